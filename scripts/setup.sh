@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Installs what the build needs on a Debian 12 machine (as root) and builds into ./build.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+pkgs=(cmake ninja-build g++ qt6-base-dev libqt6charts6-dev libgl-dev libgtest-dev libgmock-dev
+      libbenchmark-dev libjpeg62-turbo-dev libxlsxwriter-dev)
+missing=()
+for p in "${pkgs[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq "${missing[@]}"
+fi
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build -j"$(nproc)"

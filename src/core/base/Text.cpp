@@ -1,0 +1,225 @@
+#include "core/base/Text.h"
+
+#include <cstdio>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <system_error>
+
+namespace kv {
+
+std::string Trim(std::string_view s) {
+    size_t b = 0, e = s.size();
+    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (b < e && blank(s[b])) ++b;
+    while (e > b && blank(s[e - 1])) --e;
+    return std::string(s.substr(b, e - b));
+}
+
+std::string ToUpper(std::string_view s) {
+    std::string r(s);
+    for (char &c : r)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return r;
+}
+
+bool StartsWith(std::string_view s, std::string_view prefix) {
+    return s.size() >= prefix.size() && s.compare(0, prefix.size(), prefix) == 0;
+}
+
+void SplitFields(STRVECTOR_T &fields, std::string_view line) {
+    size_t i = 0, n = line.size();
+    while (i < n) {
+        while (i < n && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r' || line[i] == '\n'))
+            ++i;
+        size_t b = i;
+        while (i < n && !(line[i] == ' ' || line[i] == '\t' || line[i] == '\r' || line[i] == '\n'))
+            ++i;
+        if (i > b) fields.emplace_back(line.substr(b, i - b));
+    }
+}
+
+STRVECTOR_T SplitFields(std::string_view line) {
+    STRVECTOR_T f;
+    SplitFields(f, line);
+    return f;
+}
+
+STRVECTOR_T SplitAt(std::string_view s, char sep) {
+    STRVECTOR_T out;
+    size_t b = 0;
+    for (size_t i = 0; i <= s.size(); ++i) {
+        if (i == s.size() || s[i] == sep) {
+            out.emplace_back(s.substr(b, i - b));
+            b = i + 1;
+        }
+    }
+    return out;
+}
+
+namespace {
+// Code points of 0x80..0x9F in Windows-1252 (0 where the code page leaves the byte undefined).
+const char32_t kCp1252High[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+void AppendUtf8(std::string &out, char32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+} // namespace
+
+std::string Cp1252ToUtf8(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size() + bytes.size() / 8);
+    for (unsigned char c : bytes) {
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0xA0) {
+            char32_t cp = kCp1252High[c - 0x80];
+            AppendUtf8(out, cp ? cp : c);
+        } else {
+            AppendUtf8(out, c);
+        }
+    }
+    return out;
+}
+
+bool IsValidUtf8(std::string_view b) {
+    size_t i = 0, n = b.size();
+    while (i < n) {
+        unsigned char c = static_cast<unsigned char>(b[i]);
+        int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+        if (len == 0 || i + len > n) return false;
+        if (len == 2 && c < 0xC2) return false;
+        for (int k = 1; k < len; ++k)
+            if ((static_cast<unsigned char>(b[i + k]) >> 6) != 2) return false;
+        i += len;
+    }
+    return true;
+}
+
+std::string Utf8ToCp1252(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    size_t i = 0, n = s.size();
+    while (i < n) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        char32_t cp;
+        int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
+        if (len == 1) {
+            cp = c;
+        } else if (i + len <= n) {
+            cp = c & (0x7F >> len);
+            for (int k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+        } else {
+            cp = '?';
+            len = 1;
+        }
+        i += len;
+        if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) {
+            out += static_cast<char>(cp);
+            continue;
+        }
+        char mapped = '?';
+        for (int k = 0; k < 32; ++k)
+            if (kCp1252High[k] == cp) mapped = static_cast<char>(0x80 + k);
+        out += mapped;
+    }
+    return out;
+}
+
+std::string DecodeFileText(std::string_view bytes) {
+    if (bytes.size() >= 3 && static_cast<unsigned char>(bytes[0]) == 0xEF &&
+        static_cast<unsigned char>(bytes[1]) == 0xBB && static_cast<unsigned char>(bytes[2]) == 0xBF)
+        return std::string(bytes.substr(3));
+    if (IsValidUtf8(bytes)) return std::string(bytes);
+    return Cp1252ToUtf8(bytes);
+}
+
+bool ReadTextLines(const std::filesystem::path &file, std::vector<std::string> &lines) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    if (in.bad()) return false;
+    std::string text = DecodeFileText(ss.str());
+    lines.clear();
+    size_t b = 0, n = text.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (text[i] == '\r' || text[i] == '\n') {
+            lines.emplace_back(text, b, i - b);
+            if (text[i] == '\r' && i + 1 < n && text[i + 1] == '\n') ++i;
+            b = i + 1;
+        }
+    }
+    if (b < n) lines.emplace_back(text, b, n - b);
+    return true;
+}
+
+bool WriteBytesAtomic(const std::filesystem::path &file, std::string_view bytes,
+                      std::string *error) {
+    namespace fs = std::filesystem;
+    std::random_device rd;
+    fs::path tmp = file;
+    tmp += ".tmp" + std::to_string(rd() % 1000000);
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        if (!out) {
+            if (error) *error = "Cannot write file: " + file.string();
+            return false;
+        }
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        out.flush();
+        if (!out) {
+            if (error) *error = "Cannot write file: " + file.string();
+            std::error_code ec;
+            fs::remove(tmp, ec);
+            return false;
+        }
+    }
+    std::error_code ec;
+    fs::rename(tmp, file, ec);
+    if (ec) {
+        if (error) *error = "Cannot write file: " + file.string() + " (" + ec.message() + ")";
+        fs::remove(tmp, ec);
+        return false;
+    }
+    return true;
+}
+
+bool WriteTextLinesAtomic(const std::filesystem::path &file, const std::vector<std::string> &lines,
+                          std::string *error) {
+    std::string bytes;
+    size_t total = 0;
+    for (const auto &l : lines) total += l.size() + 2;
+    bytes.reserve(total);
+    for (const auto &l : lines) {
+        bytes += Utf8ToCp1252(l);
+        bytes += "\r\n";
+    }
+    return WriteBytesAtomic(file, bytes, error);
+}
+
+std::string OneLine(std::string_view s) {
+    std::string r(s);
+    for (char &c : r)
+        if (c == '\r' || c == '\n') c = ' ';
+    return r;
+}
+
+} // namespace kv

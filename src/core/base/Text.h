@@ -1,0 +1,44 @@
+#pragma once
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Texts inside the program are UTF-8; files on disk are Windows-1252 with CR LF.
+namespace kv {
+
+using STRVECTOR_T = std::vector<std::string>;
+
+std::string Trim(std::string_view s);
+std::string ToUpper(std::string_view s);  // ASCII letters only
+bool StartsWith(std::string_view s, std::string_view prefix);
+
+// Appends every field of the line to `fields`; fields are separated by runs of tabs and
+// blanks, so no field is empty. Does not empty the list first.
+void SplitFields(STRVECTOR_T &fields, std::string_view line);
+STRVECTOR_T SplitFields(std::string_view line);
+
+// Splits at every occurrence of `sep` (empty fields kept).
+STRVECTOR_T SplitAt(std::string_view s, char sep);
+
+// Windows-1252 <-> UTF-8. Reading accepts UTF-8 too: valid UTF-8 input is kept as it is.
+std::string Cp1252ToUtf8(std::string_view bytes);
+std::string Utf8ToCp1252(std::string_view utf8);  // characters outside 1252 become '?'
+bool IsValidUtf8(std::string_view bytes);
+std::string DecodeFileText(std::string_view bytes);  // strips a UTF-8 BOM
+
+// Reads a text file into lines (CR LF, LF or CR ends a line). False when it cannot be read.
+bool ReadTextLines(const std::filesystem::path &file, std::vector<std::string> &lines);
+
+// Writes the lines as Windows-1252 with CR LF after every line, through a temporary file in the
+// same folder that is renamed over the target, so a failed write never destroys the old file.
+// On failure returns false and puts the reason into `error`.
+bool WriteTextLinesAtomic(const std::filesystem::path &file, const std::vector<std::string> &lines,
+                          std::string *error = nullptr);
+bool WriteBytesAtomic(const std::filesystem::path &file, std::string_view bytes,
+                      std::string *error = nullptr);
+
+// A value that must stay on one line: line breaks become blanks.
+std::string OneLine(std::string_view s);
+
+} // namespace kv

@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "core/base/Guid.h"
+#include "core/base/Numbers.h"
+#include "core/base/Text.h"
+
+using namespace kv;
+
+TEST(Numbers, ParseRealIsStrictAndLocaleFree) {
+    struct Case { const char *text; bool ok; long double value; };
+    const Case cases[] = {
+        {"1.5", true, 1.5L}, {"  -2.25 ", true, -2.25L}, {"1e3", true, 1000.0L},
+        {"1,5", false, 0}, {"", false, 0}, {"abc", false, 0}, {"1.5x", false, 0},
+        {"inf", false, 0}, {"0x10", false, 0}, {"2 3", false, 0},
+    };
+    for (const auto &c : cases) {
+        auto v = ParseReal(c.text);
+        EXPECT_EQ(v.has_value(), c.ok) << c.text;
+        if (c.ok && v) EXPECT_DOUBLE_EQ(static_cast<double>(*v), static_cast<double>(c.value));
+    }
+    EXPECT_EQ(ParseInt(" 42 "), 42);
+    EXPECT_FALSE(ParseInt("4.5").has_value());
+    EXPECT_FALSE(ParseInt("-").has_value());
+}
+
+TEST(Numbers, FormatGeneralHasNoTrailingZeros) {
+    struct Case { long double v; const char *text; };
+    const Case cases[] = {
+        {0, "0"}, {1, "1"}, {0.5L, "0.5"}, {-2.25L, "-2.25"}, {20.0L, "20"},
+        {0.1L, "0.1"}, {1.0L / 3.0L, "0.333333333333333"}, {1e20L, "1E20"},
+        {1.5e-7L, "1.5E-7"}, {123456.789L, "123456.789"}, {0.00001L, "0.00001"},
+    };
+    for (const auto &c : cases) EXPECT_EQ(FormatGeneral(c.v), c.text);
+}
+
+TEST(Text, SplitFieldsMergesSeparatorRuns) {
+    EXPECT_EQ(SplitFields("  a\t\t b  c "), (STRVECTOR_T{"a", "b", "c"}));
+    EXPECT_TRUE(SplitFields(" \t ").empty());
+    STRVECTOR_T f{"x"};
+    SplitFields(f, "y z");
+    EXPECT_EQ(f, (STRVECTOR_T{"x", "y", "z"}));
+}
+
+TEST(Text, EncodingRoundTripsThroughWindows1252) {
+    const std::string utf8 = "W\xC3\xA4rme \xE2\x82\xAC \xC2\xB0" "C";  // "Wärme € °C"
+    const std::string cp = Utf8ToCp1252(utf8);
+    EXPECT_EQ(cp, std::string("W\xE4rme \x80 \xB0" "C"));
+    EXPECT_EQ(Cp1252ToUtf8(cp), utf8);
+    EXPECT_EQ(DecodeFileText(utf8), utf8);  // UTF-8 files are read as they are
+    EXPECT_EQ(DecodeFileText(cp), utf8);
+}
+
+TEST(Text, AtomicWriteUsesCrLfAndReadsAnyLineEnd) {
+    auto dir = std::filesystem::temp_directory_path() / ("kvtext" + NewGuidText());
+    std::filesystem::create_directories(dir);
+    auto file = dir / "a.txt";
+    ASSERT_TRUE(WriteTextLinesAtomic(file, {"one", "t\xC3\xA4o"}));
+    std::ifstream in(file, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(bytes, std::string("one\r\nt\xE4o\r\n"));
+    std::vector<std::string> lines;
+    ASSERT_TRUE(ReadTextLines(file, lines));
+    EXPECT_EQ(lines, (std::vector<std::string>{"one", "t\xC3\xA4o"}));
+    { std::ofstream o(file, std::ios::binary); o << "a\nb\r\nc"; }
+    ASSERT_TRUE(ReadTextLines(file, lines));
+    EXPECT_EQ(lines, (std::vector<std::string>{"a", "b", "c"}));
+    std::string err;
+    EXPECT_FALSE(WriteTextLinesAtomic(dir / "missing" / "x.txt", {"x"}, &err));
+    EXPECT_FALSE(err.empty());
+    std::filesystem::remove_all(dir);
+}
+
+TEST(Guid, IsVersion4InBraces) {
+    std::string g = NewGuidText();
+    ASSERT_EQ(g.size(), 38u);
+    EXPECT_EQ(g.front(), '{');
+    EXPECT_EQ(g[15], '4');
+    EXPECT_NE(g, NewGuidText());
+}
