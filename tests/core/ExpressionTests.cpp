@@ -105,6 +105,7 @@ TEST(Expression, VariablesLiveWithinOneText) {
     EXPECT_EQ(EvalExpression("(a=2)*(b=3)+a*b"), 12);
     EXPECT_EQ(EvalExpression("(pi=3)+pi"), 6); // a variable hides the constant
     EXPECT_EQ(EvalExpression("(ABC=5)+abc"), 10);
+    EXPECT_EQ(EvalExpression("( A = 2 ) * a"), 4);
     // A name longer than 15 characters is the same as its first 15.
     EXPECT_EQ(EvalExpression("(abcdefghijklmnoXYZ=7)+abcdefghijklmnoQ"), 14);
     // Nothing survives into the next evaluation.
