@@ -1,0 +1,54 @@
+#pragma once
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "core/platform/UiPort.h"
+
+namespace kv {
+
+// A port for tests: records every box and file choice and returns scripted answers in order;
+// once the script is used up it answers with DefaultAnswer (fitted to the buttons).
+// Installs itself as the current port while it lives and restores the previous one after.
+class ScriptedUiPort : public UiPort {
+public:
+    struct Box {
+        std::string Title;
+        std::string Text;
+        MsgIcon Icon;
+        MsgButtons Buttons;
+        MsgAnswer Answer;
+    };
+
+    explicit ScriptedUiPort(bool install = true);
+    ~ScriptedUiPort() override;
+    ScriptedUiPort(const ScriptedUiPort &) = delete;
+    ScriptedUiPort &operator=(const ScriptedUiPort &) = delete;
+
+    MsgAnswer MessageBox(const std::string &title, const std::string &text, MsgIcon icon,
+                         MsgButtons buttons) override;
+    bool ChooseFile(FileChoice &choice) override;
+    void processEvents() override { ++ProcessEventsCalls; }
+
+    // Answers for the next boxes, in order.
+    void Script(std::initializer_list<MsgAnswer> answers);
+    // Paths for the next file choices, in order; an empty path means "cancelled".
+    void ScriptFiles(std::initializer_list<std::string> paths);
+
+    // Texts of all boxes shown, in order.
+    std::vector<std::string> Texts() const;
+    void Clear() { Boxes.clear(); FileChoices.clear(); ProcessEventsCalls = 0; }
+
+    std::vector<Box> Boxes;
+    std::vector<FileChoice> FileChoices;
+    std::deque<MsgAnswer> Answers;
+    std::deque<std::string> Files;
+    MsgAnswer DefaultAnswer = MsgAnswer::Ok;
+    int ProcessEventsCalls = 0;
+
+private:
+    bool installed_;
+    UiPort *previous_ = nullptr;
+};
+
+} // namespace kv

@@ -1,0 +1,63 @@
+#pragma once
+#include <string>
+
+// Everything the core must show to a person or ask of one goes through the current port, so the
+// core never blocks headless and tests answer by script. The GUI installs its own port at start.
+namespace kv {
+
+enum class MsgIcon { None, Error, Warning, Information, Question };
+enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel };
+enum class MsgAnswer { Ok, Cancel, Yes, No };
+
+// A file choice: the caller fills title, filter, initial folder, file name and filter index;
+// on success the port puts the chosen path into FileName.
+struct FileChoice {
+    std::string Title;
+    std::string Filter;
+    std::string InitialDir;
+    std::string FileName;
+    int FilterIndex = 1;
+    bool Save = false;
+};
+
+class UiPort {
+public:
+    virtual ~UiPort() = default;
+    // A modal box. An empty title is the plain box without title (the original's ShowMessage).
+    virtual MsgAnswer MessageBox(const std::string &title, const std::string &text, MsgIcon icon,
+                                 MsgButtons buttons) = 0;
+    // True when a file was chosen; the path is then in choice.FileName.
+    virtual bool ChooseFile(FileChoice &choice) = 0;
+    // Lets the windows repaint during long work on the user-interface thread.
+    virtual void processEvents() = 0;
+
+    // The plain message box: no title, no icon, OK.
+    void ShowMessage(const std::string &text) { MessageBox("", text, MsgIcon::None, MsgButtons::Ok); }
+};
+
+// Without a GUI: shows nothing, answers every box with a configurable answer (an answer the
+// buttons do not offer is mapped to the nearest one they do), chooses no file.
+class HeadlessUiPort : public UiPort {
+public:
+    explicit HeadlessUiPort(MsgAnswer defaultAnswer = MsgAnswer::Yes)
+        : DefaultAnswer(defaultAnswer) {}
+    MsgAnswer MessageBox(const std::string &title, const std::string &text, MsgIcon icon,
+                         MsgButtons buttons) override;
+    bool ChooseFile(FileChoice &choice) override;
+    void processEvents() override {}
+
+    MsgAnswer DefaultAnswer;
+};
+
+// The answer a box with these buttons can give that is nearest to the wanted one.
+MsgAnswer FitAnswer(MsgAnswer wanted, MsgButtons buttons);
+
+// The current port; a headless one until SetUiPort installs another. Passing nullptr restores the
+// headless default. The port is not owned.
+UiPort &CurrentUi();
+void SetUiPort(UiPort *port);
+
+// Shorthand for CurrentUi().ShowMessage(text).
+void ShowMessage(const std::string &text);
+
+} // namespace kv

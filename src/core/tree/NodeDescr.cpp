@@ -1,0 +1,6 @@
+#include "core/tree/NodeDescr.h"
+
+TNodeDescr::~TNodeDescr() {
+    Element.reset();
+    Prototype.reset();
+}

@@ -1,0 +1,341 @@
+#include "core/tree/Reader.h"
+
+#include <limits>
+
+#include "core/base/Numbers.h"
+#include "core/base/Text.h"
+#include "core/platform/UiPort.h"
+#include "core/tree/NodeTypes.h"
+
+std::vector<std::string> ReaderLines;
+std::string ReaderFileName;
+std::vector<kv::TreeNode *> ReaderNodeStack;
+std::int32_t ReaderLineNumber = 0;
+std::int32_t ReaderLineCount = 0;
+std::int32_t ReaderNextLine = 0;
+std::string ReaderElementName;
+kv::TreeNode *ReaderPastedNode = nullptr;
+bool ReaderPastedExpanded = false;
+bool AskAllPending = true;
+bool CreateAllMissing = false;
+
+const std::string IndentUnit = "  ";
+
+namespace {
+
+// The line trimming of the file grammar: blanks and control characters at both ends.
+std::string TrimLine(const std::string &s) {
+    std::size_t b = 0, e = s.size();
+    auto blank = [](char c) { return static_cast<unsigned char>(c) <= 0x20; };
+    while (b < e && blank(s[b])) ++b;
+    while (e > b && blank(s[e - 1])) --e;
+    return s.substr(b, e - b);
+}
+
+// Splits a key line at its first "=". With `wholeLine` false an "=" that is the line's last
+// character is not looked at (the original searched the characters 1 to length - 1 only).
+bool SplitKeyLine(const std::string &line, bool wholeLine, std::string &key, std::string &value) {
+    const std::size_t searched = wholeLine || line.empty() ? line.size() : line.size() - 1;
+    const std::size_t pos = line.substr(0, searched).find('=');
+    if (pos == std::string::npos) return false;
+    key = TrimLine(line.substr(0, pos));
+    value = TrimLine(line.substr(pos + 1));
+    return true;
+}
+
+bool LineIndexValid(std::int32_t index) {
+    return index >= 0 && index < ReaderLineCount &&
+           static_cast<std::size_t>(index) < ReaderLines.size();
+}
+
+std::string Num(long long n) { return std::to_string(n); }
+
+[[noreturn]] void ThrowDefinition(const std::string &key) {
+    throw ReaderError(kv::ReaderFrame("In File  ") + "the definition of " + key +
+                      " will be expected !");
+}
+
+std::string KeyValue(const std::string &key, bool wholeLine) {
+    const std::string line = ReaderReadLine();
+    std::string k, v;
+    if (!SplitKeyLine(line, wholeLine, k, v) || k != key) ThrowDefinition(key);
+    return v;
+}
+
+void MarkProjectModified() {
+    if (kv::ProjectTree *tree = kv::CurrentProjectTree()) tree->SetModified(true);
+}
+
+// The common part of ReadFloatList and ReadFieldList.
+void ReadList(std::vector<std::string> &list, int n, const std::string &key, bool fieldList) {
+    SkipCommentLines();
+    std::string value = ReadKeyValueText(key);
+    // The original wrote into a caller's array of n texts; a shorter list is grown, never overrun.
+    if (n > 0 && list.size() < static_cast<std::size_t>(n)) list.resize(static_cast<std::size_t>(n));
+    int k = 0;
+    while (k < n && !value.empty()) {
+        std::string field;
+        const std::size_t comma = value.rfind(',');
+        if (comma == std::string::npos) {
+            field = TrimLine(value);
+            value.clear();
+        } else {
+            field = TrimLine(value.substr(comma + 1));
+            value = value.substr(0, comma);
+        }
+        ++k;
+        if ((!fieldList || k < n) && !IsFloatText(field)) {
+            if (fieldList)
+                throw ReaderError(kv::ReaderFrame("Invalid format in file ") + "for " + key +
+                                  " at pos. " + Num(n - k + 1) + " !");
+            throw ReaderError(kv::ReaderFrame("Invalid format in file  ") + "for " + key +
+                              " at Pos. " + Num(n - k + 1) + " !");
+        }
+        list[static_cast<std::size_t>(n - k)] = field;
+    }
+    if (fieldList && k == 8) {
+        k = n;
+        list[0].clear();
+    }
+    if (k != n || !value.empty()) {
+        if (fieldList)
+            throw ReaderError(kv::ReaderFrame("In file  ") + "for " + key + " text with " +
+                              Num(n - 1) + " float-values expected !");
+        throw ReaderError(kv::ReaderFrame("In file  ") + "for " + key + " text with " + Num(n) +
+                          " Float-values expected !");
+    }
+}
+
+} // namespace
+
+void ReaderStart(const std::vector<std::string> &lines) {
+    ReaderLines = lines;
+    ReaderLineCount = static_cast<std::int32_t>(
+        std::min<std::size_t>(ReaderLines.size(), std::numeric_limits<std::int32_t>::max()));
+    ReaderNextLine = 0;
+    ReaderLineNumber = 0;
+    ReaderNodeStack.clear();
+}
+
+void ReaderRelease() {
+    ReaderLines.clear();
+    ReaderLines.shrink_to_fit();
+    ReaderLineCount = 0;
+    ReaderNextLine = 0;
+}
+
+void ReaderPushNode(kv::TreeNode *node) { ReaderNodeStack.push_back(node); }
+
+void ReaderPopNode() {
+    if (!ReaderNodeStack.empty()) ReaderNodeStack.pop_back();
+}
+
+kv::TreeNode *ReaderTopNode() { return ReaderNodeStack.empty() ? nullptr : ReaderNodeStack.back(); }
+
+std::string ReaderReadLine() {
+    if (!LineIndexValid(ReaderNextLine))
+        throw ReaderError("List index out of bounds (" + Num(ReaderNextLine) + ")",
+                          ReaderError::Kind::ListIndex);
+    const std::string &line = ReaderLines[static_cast<std::size_t>(ReaderNextLine)];
+    ++ReaderNextLine;
+    ReaderLineNumber = ReaderNextLine;
+    return line;
+}
+
+void SkipCommentLines() {
+    while (ReaderNextLine < ReaderLineCount - 1 && LineIndexValid(ReaderNextLine) &&
+           kv::IsCommentOrEmpty(ReaderLines[static_cast<std::size_t>(ReaderNextLine)]))
+        ++ReaderNextLine;
+}
+
+std::string ReadKeyValueText(const std::string &key) { return KeyValue(key, false); }
+
+std::string ReadKeyValue(const std::string &key) {
+    SkipCommentLines();
+    return KeyValue(key, true);
+}
+
+bool ReadBoolValue(const std::string &key) {
+    SkipCommentLines();
+    const std::string v = ReadKeyValueText(key);
+    if (v == "0") return false;
+    if (v == "1") return true;
+    throw ReaderError(kv::ReaderFrame("In File  ") + "the definition of " + key +
+                      " '0' oder '1' will be expected !");
+}
+
+std::int32_t ReadIntValue(const std::string &key) {
+    SkipCommentLines();
+    const std::string v = ReadKeyValueText(key);
+    const auto n = kv::ParseInt(v);
+    if (!n || *n < std::numeric_limits<std::int32_t>::min() ||
+        *n > std::numeric_limits<std::int32_t>::max())
+        throw ReaderError(kv::ReaderFrame("In File  ") + "an integer value of " + key +
+                          " will be expected !");
+    return static_cast<std::int32_t>(*n);
+}
+
+std::string ReadFloatText(const std::string &key) {
+    SkipCommentLines();
+    const std::string v = ReadKeyValueText(key);
+    if (!IsFloatText(v))
+        throw ReaderError(kv::ReaderFrame("In File  ") + "an float value of " + key +
+                          " will be expected !");
+    return v;
+}
+
+bool IsFloatText(const std::string &text) { return kv::IsReal(text); }
+
+void ReadFloatList(std::vector<std::string> &list, int n, const std::string &key) {
+    ReadList(list, n, key, false);
+}
+
+void ReadFieldList(std::vector<std::string> &list, int n, const std::string &key) {
+    ReadList(list, n, key, true);
+}
+
+bool ParseNameLine(std::string &text) {
+    std::string k, v;
+    if (!SplitKeyLine(text, false, k, v) || k != "NAME") return false;
+    text = v;
+    return true;
+}
+
+std::string ReadNodeName() {
+    SkipCommentLines();
+    std::string line = ReaderReadLine();
+    if (!ParseNameLine(line))
+        throw ReaderError(kv::ReaderFrame("Node name in file  ") + "expected !");
+    return line;
+}
+
+bool NextLineHasKey(const std::string &key) {
+    if (ReaderNextLine >= ReaderLineCount - 1) return false;
+    SkipCommentLines();
+    if (!LineIndexValid(ReaderNextLine)) return false;
+    ReaderLineNumber = ReaderNextLine + 1;
+    std::string k, v;
+    return SplitKeyLine(ReaderLines[static_cast<std::size_t>(ReaderNextLine)], false, k, v) &&
+           k == key;
+}
+
+bool IsBeginOfType(std::int16_t nodeType) {
+    SkipCommentLines();
+    if (!LineIndexValid(ReaderNextLine)) return false;
+    return kv::BeginLineType(ReaderLines[static_cast<std::size_t>(ReaderNextLine)]) == nodeType;
+}
+
+std::int16_t ReadBeginType() {
+    SkipCommentLines();
+    return kv::BeginLineType(ReaderReadLine());
+}
+
+std::int16_t ReadEndType() {
+    SkipCommentLines();
+    return kv::EndLineType(ReaderReadLine());
+}
+
+void ExpectBegin(std::int16_t nodeType, const std::string &keyword) {
+    if (ReadBeginType() != nodeType)
+        throw ReaderError(kv::ReaderFrame("In file ") + "BEGIN " + keyword + " expected !");
+}
+
+void ExpectEnd(std::int16_t nodeType, const std::string &keyword) {
+    if (ReadEndType() != nodeType)
+        throw ReaderError(kv::ReaderFrame("In file  ") + "END " + keyword + " expected !");
+}
+
+bool CheckTrailingText() {
+    std::int32_t i = ReaderNextLine < 0 ? 0 : ReaderNextLine;
+    while (LineIndexValid(i) && kv::IsCommentOrEmpty(ReaderLines[static_cast<std::size_t>(i)])) ++i;
+    if (!LineIndexValid(i)) return false;
+    kv::ShowMessage("In file \r\n\n" + ReaderFileName + "\r\n\n" + "at line: " + Num(i) +
+                    "\r\n\n" + "not usable text exist!");
+    return true;
+}
+
+void AskCreateMissingLine(const std::string &message) {
+    if (CreateAllMissing) {
+        --ReaderNextLine;
+        MarkProjectModified();
+        return;
+    }
+    auto &ui = kv::CurrentUi();
+    if (ui.MessageBox("Refresh Project-Data", message + "\n\n Create new line ?",
+                      kv::MsgIcon::Error, kv::MsgButtons::YesNo) != kv::MsgAnswer::Yes)
+        throw ReaderError(message);
+    --ReaderNextLine;
+    MarkProjectModified();
+    if (AskAllPending) {
+        AskAllPending = false;
+        CreateAllMissing = ui.MessageBox("Refresh Project-Data", "Create all new lines ?\r\n",
+                                         kv::MsgIcon::Error,
+                                         kv::MsgButtons::YesNo) == kv::MsgAnswer::Yes;
+    }
+}
+
+void AskCreateMissingLine(const ReaderError &error) {
+    // A read past the last line consumed nothing: giving a line back would read the line before
+    // again as the missing one, so the text simply has ended too early.
+    if (error.ErrorKind == ReaderError::Kind::ListIndex) throw error;
+    AskCreateMissingLine(error.Message());
+}
+
+std::string FormatVersion(std::int32_t version) {
+    std::string text = "x.th.ze";
+    auto digit = [](long long part) { return std::to_string(part)[0]; };
+    const long long v = version;
+    text[0] = digit(v / 10000);
+    text[2] = digit((v % 10000) / 1000);
+    text[3] = digit((v % 1000) / 100);
+    text[5] = digit((v % 100) / 10);
+    text[6] = digit(v % 10);
+    return text;
+}
+
+namespace kv {
+
+bool IsCommentOrEmpty(const std::string &line) {
+    const std::string t = TrimLine(line);
+    return t.empty() || t.rfind("//", 0) == 0;
+}
+
+namespace {
+std::int16_t BlockLineType(const std::string &line, const char *word) {
+    const std::string t = TrimLine(line);
+    const std::string prefix = std::string(word) + " ";
+    if (t.size() <= prefix.size() || t.compare(0, prefix.size(), prefix) != 0)
+        return NT_NoBlockLine;
+    return NodeTypeFromKeyword(TrimLine(t.substr(prefix.size())));
+}
+} // namespace
+
+std::int16_t BeginLineType(const std::string &line) { return BlockLineType(line, "BEGIN"); }
+std::int16_t EndLineType(const std::string &line) { return BlockLineType(line, "END"); }
+
+std::string Indent(int depth) {
+    std::string s;
+    for (int i = 0; i < depth; ++i) s += IndentUnit;
+    return s;
+}
+
+std::string BeginLine(int depth, const std::string &keyword) {
+    return Indent(depth) + "BEGIN " + keyword;
+}
+
+std::string EndLine(int depth, const std::string &keyword) {
+    return Indent(depth) + "END " + keyword;
+}
+
+std::string KeyLine(int depth, const std::string &key, const std::string &value, int keyWidth) {
+    std::string k = key;
+    if (static_cast<int>(k.size()) < keyWidth) k.append(static_cast<std::size_t>(keyWidth) - k.size(), ' ');
+    return Indent(depth + 1) + k + " = " + OneLine(value);
+}
+
+std::string ReaderFrame(const char *head) {
+    return std::string(head) + "\r\n\n" + ReaderFileName + "\r\n\n" + "at line: " +
+           std::to_string(ReaderLineNumber) + "\r\n\n";
+}
+
+} // namespace kv
