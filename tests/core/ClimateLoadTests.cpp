@@ -464,3 +464,14 @@ TEST(ClimateFile, ClimateNameNeverLeavesTheClimateFolder) {
             .Ok());
     EXPECT_EQ(kv::ClimateDataFolder("/opt/kv"), fs::path("/opt/kv/Lib/ClimateData"));
 }
+
+TEST(ClimateFile, TruncatedHeaderFixtureIsRefusedAtTheMissingLine) {
+    Target t;
+    auto r = t.Load(KV_TEST_DATA "/climate/truncated-header.try");
+    EXPECT_EQ(r.Status, ClimateLoadStatus::BadLocation);
+    EXPECT_EQ(r.Message, "Invalid input for <Longitude> ! Check climate data file.");
+    EXPECT_EQ(t.texts.LAT, "48.8");
+    EXPECT_EQ(t.texts.LONG, "2.0");
+    EXPECT_TRUE(t.missing);
+    EXPECT_TRUE(t.ClimateUnchanged());
+}
