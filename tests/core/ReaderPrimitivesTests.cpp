@@ -221,8 +221,9 @@ TEST_F(Reader, FloatListNeedsExactlyNReals) {
         Load({std::string("L = ") + c.value});
         std::vector<std::string> list;
         EXPECT_EQ(Failure([&] { ReadFloatList(list, 3, "L"); }), c.message) << c.value;
-        if (c.message.empty())
+        if (c.message.empty()) {
             EXPECT_EQ(list, (std::vector<std::string>{"1", "2", "3e2"}));
+        }
     }
 }
 
