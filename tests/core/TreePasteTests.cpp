@@ -138,3 +138,23 @@ TEST_F(Paste, ReadsAGenericFolderAndWritesTheFileBackUnchanged) {
     EXPECT_EQ(written[7], "    FLAGS      = 0");
     EXPECT_EQ(written[23], "    FLAGS = 1");
 }
+
+TEST_F(Paste, ARegisteredKindReadsItsOwnBlock) {
+    std::string createdFor;
+    RegisterElementKind(
+        NT_OpakElement, [] { return std::make_unique<TGenericElement>(NT_OpakElement, false); },
+        [&](TreeNode *node) {
+            createdFor = ReaderElementName;
+            EXPECT_EQ(ReaderTopNode(), node);
+            auto e = std::make_unique<TGenericElement>(NT_OpakElement, false);
+            e->SetFlags(static_cast<std::uint32_t>(ReadIntValue("FLAGS")));
+            ReadKeyValue("DEG_ORIENT");
+            return e;
+        });
+    PasteBlock(Element);
+    UnregisterElementKind(NT_OpakElement);
+    ASSERT_EQ(folder->Count(), 1u);
+    EXPECT_EQ(createdFor, folder->Item(0)->Text());
+    EXPECT_TRUE(ui.Boxes.empty());
+    EXPECT_TRUE(ReaderNodeStack.empty());
+}
