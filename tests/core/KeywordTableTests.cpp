@@ -67,7 +67,8 @@ struct KeywordTable : ::testing::Test {
         row("CHOICE", "Choice", KW_LISTINDEX, 1, "2", "0", "5", &m.CHOICE, &r.CHOICE);
         row("OPTION", "Option", KW_OPTIONINDEX, 1, "0", "0", "2", &m.OPTION, &r.OPTION);
         row("COUNT", "Count", KW_INT, 1, "4", "1", "50", &m.COUNT, &r.COUNT);
-        row("T_INIT", "Initial temperature", KW_REAL, 1, "19.0", "-50", "100", &m.T_INIT, &r.T_INIT);
+        row("T_INIT", "Initial temperature", KW_REAL, 1, "19.0", "-50", "100", &m.T_INIT,
+            &r.T_INIT);
         row("AREA", "Area", KW_REAL, 1, "1.0", "0", "9", &m.AREA, &r.AREA, 1);
         row("NOTE", "Note", KW_MEMO, 1, "-", "?", "?", &m.NOTE, {});
         row("IDX", "Indexes", KW_INTLIST, 3, "0", "0", "50", m.IDX, r.IDX);
@@ -89,14 +90,23 @@ struct KeywordTable : ::testing::Test {
     }
     TKeywordDescr &Row(const std::string &key) {
         for (auto &d : table)
-            if (d.key == key) return d;
+            if (d.key == key)
+                return d;
         throw std::logic_error("no row " + key);
     }
     std::vector<std::string> Block() {
-        return {"  NAME = Kitchen", "  SELECT = 1",       "  FLAG = 0",
-                "  CHOICE = 3",     "  OPTION = 1",       "  COUNT = 7",
-                "  T_INIT = 21.5",  "  AREA = 2*3",       "  NOTE = a\\r\\nb",
-                "  IDX = 1, 2, 3",  "  VALS = 0.1, 0.2, 1e-1", "  TAGS = x, y, z",
+        return {"  NAME = Kitchen",
+                "  SELECT = 1",
+                "  FLAG = 0",
+                "  CHOICE = 3",
+                "  OPTION = 1",
+                "  COUNT = 7",
+                "  T_INIT = 21.5",
+                "  AREA = 2*3",
+                "  NOTE = a\\r\\nb",
+                "  IDX = 1, 2, 3",
+                "  VALS = 0.1, 0.2, 1e-1",
+                "  TAGS = x, y, z",
                 "END NODE_TEST"};
     }
 };
@@ -142,7 +152,11 @@ TEST_F(KeywordTable, EveryReaderMessageInItsFrame) {
     const std::string de = "In der Datei  \r\n\nf.kvd\nwird in Zeile: 1\n";
     const std::string deShort = "In der Datei  \nf.kvd\nwird in Zeile: 1\n";
     const std::string replaced = "\n\nValue will be replaced by standard-value !";
-    struct Case { const char *row; const char *line; std::string message; };
+    struct Case {
+        const char *row;
+        const char *line;
+        std::string message;
+    };
     const Case cases[] = {
         {"NAME", "  NAMES = x", de + "ein Eintrag für NAME erwartet !"},
         {"NAME", "  NAME =", de + "ein Eintrag für NAME erwartet !"},
@@ -154,14 +168,18 @@ TEST_F(KeywordTable, EveryReaderMessageInItsFrame) {
         {"T_INIT", "  T_INIT = 1,5",
          "In Filef.kvdat line1\na decimal-number was expected for T_INIT !" + replaced},
         {"VALS", "  VALS = 1.0, 2.0", de + "für VALS ein Text mit 3 Float-Werten erwartet !"},
-        {"VALS", "  VALS = 1.0, 2.0, 3.0, 4.0", de + "für VALS ein Text mit 3 Float-Werten erwartet !"},
+        {"VALS", "  VALS = 1.0, 2.0, 3.0, 4.0",
+         de + "für VALS ein Text mit 3 Float-Werten erwartet !"},
         {"VALS", "  VALS = ", de + "für VALS ein Text mit 3 Float-Werten erwartet !"},
         {"VALS", "  VALS = 1.0,,3.0",
-         "In der Datei  \r\n\nf.kvd\nhat in Zeile: 1\nfür VALS die Dezimalzahl auf Pos. 2 ein falsches Format !"},
+         "In der Datei  \r\n\nf.kvd\nhat in Zeile: 1\nfür VALS die Dezimalzahl auf Pos. 2 ein "
+         "falsches Format !"},
         {"IDX", "  IDX = 1, x, 3",
-         "In der Datei  \nf.kvd\nhat in Zeile: 1\nfür IDX die Ganzzahl auf Pos. 2 ein falsches Format !"},
+         "In der Datei  \nf.kvd\nhat in Zeile: 1\nfür IDX die Ganzzahl auf Pos. 2 ein falsches "
+         "Format !"},
         {"IDX", "  IDX = 1, 2", deShort + "für IDX ein Text mit 3 ganzzahligen Werten erwartet !"},
-        {"TAGS", "  TAGS = a, b, c, d", deShort + "für TAGS eine Textzeile mit 3 Strings erwartet !"},
+        {"TAGS", "  TAGS = a, b, c, d",
+         deShort + "für TAGS eine Textzeile mit 3 Strings erwartet !"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.line);
@@ -194,9 +212,12 @@ TEST_F(KeywordTable, EveryReaderMessageInItsFrame) {
     for (int i = 0; i < 3; ++i) {
         ReaderStart({frames[i].first});
         try {
-            if (i == 0) io.ExpectBegin("NODE_TB");
-            else if (i == 1) io.ExpectEnd("NODE_TB");
-            else io.ReadNodeName();
+            if (i == 0)
+                io.ExpectBegin("NODE_TB");
+            else if (i == 1)
+                io.ExpectEnd("NODE_TB");
+            else
+                io.ReadNodeName();
             ADD_FAILURE();
         } catch (const ReaderError &e) {
             EXPECT_EQ(e.Message(), frames[i].second);
@@ -236,7 +257,8 @@ TEST_F(KeywordTable, RecoveryOfMissingAndMisplacedKeyLines) {
     EXPECT_TRUE(CreateAllMissing);
     ASSERT_EQ(messages.Lines().size(), 1u);
     EXPECT_EQ(messages.Lines()[0].kind, 2);
-    EXPECT_EQ(messages.Lines()[0].text.rfind("WARNING !\tNODE_TEST (Kitchen): key line CHOICE", 0), 0u);
+    EXPECT_EQ(messages.Lines()[0].text.rfind("WARNING !\tNODE_TEST (Kitchen): key line CHOICE", 0),
+              0u);
     EXPECT_TRUE(ui.Boxes.empty()); // nothing is asked
 
     // Two key lines exchanged: the first takes its default, the second reads its own line, and
@@ -262,8 +284,9 @@ TEST_F(KeywordTable, RecoveryOfMissingAndMisplacedKeyLines) {
 }
 
 TEST_F(KeywordTable, BlanksCommentsAndCaseOfKeyLines) {
-    std::vector<std::string> lines = {"NAME=Kitchen", "", "   // a comment", "\tSELECT   =    2  ",
-                                      "  FLAG = 1", "  Choice = 1", "END"};
+    std::vector<std::string> lines = {
+        "NAME=Kitchen", "",   "   // a comment", "\tSELECT   =    2  ", "  FLAG = 1",
+        "  Choice = 1", "END"};
     ReaderStart(lines);
     io.ReadParameter(Row("NAME"));
     io.ReadParameter(Row("SELECT"));
@@ -303,13 +326,25 @@ TEST_F(KeywordTable, DefaultsChecksAndConversions) {
     io.SetDefault(Row("FLAG"));
     EXPECT_EQ(m.FLAG, 0);
 
-    struct Case { const char *row; std::function<void()> set; std::vector<std::string> msgs; };
+    struct Case {
+        const char *row;
+        std::function<void()> set;
+        std::vector<std::string> msgs;
+    };
     const Case cases[] = {
-        {"IDX", [&] { m.IDX[0] = "51"; }, {"*  Indexes (Par-Nr. 1)  :  \r\nInvalid Input! (Maximum = 50)\r\n"}},
-        {"VALS", [&] { m.VALS[1] = "1.5"; }, {"*  Values (Par-Nr. 2)  :  \r\nInvalid input! (Maximum = 1)\r\n"}},
-        {"T_INIT", [&] { m.T_INIT = "abc"; }, {"*  Initial temperature  :  \r\n\r\nUnacceptable input"}},
+        {"IDX",
+         [&] { m.IDX[0] = "51"; },
+         {"*  Indexes (Par-Nr. 1)  :  \r\nInvalid Input! (Maximum = 50)\r\n"}},
+        {"VALS",
+         [&] { m.VALS[1] = "1.5"; },
+         {"*  Values (Par-Nr. 2)  :  \r\nInvalid input! (Maximum = 1)\r\n"}},
+        {"T_INIT",
+         [&] { m.T_INIT = "abc"; },
+         {"*  Initial temperature  :  \r\n\r\nUnacceptable input"}},
         {"AREA", [&] { m.AREA = "2*5"; }, {"*  Area  :  \r\nInvalid input! (Maximum = 9)\r\n"}},
-        {"COUNT", [&] { m.COUNT = "4.5"; }, {"*  Count  :  \r\nInvalid input (Integer value expected)\r\n"}},
+        {"COUNT",
+         [&] { m.COUNT = "4.5"; },
+         {"*  Count  :  \r\nInvalid input (Integer value expected)\r\n"}},
         {"CHOICE", [&] { m.CHOICE = 6; }, {"*  Choice  :  \r\nInvalid Input! (Maximum = 5)\r\n"}},
         {"NAME", [&] { m.NAME = ""; }, {}},
     };
@@ -420,7 +455,8 @@ TEST_F(KeywordTable, AControlOfTheWrongClassStopsWithTheAssertion) {
     Row("TAGS").control = &check;
     EXPECT_THROW(io.GetFromControls(Row("TAGS")), kv::FatalAssertError);
     ASSERT_FALSE(ui.Boxes.empty());
-    EXPECT_NE(ui.Texts()[ui.Texts().size() - 3].find("unzulässiges Eingabeelement"), std::string::npos);
+    EXPECT_NE(ui.Texts()[ui.Texts().size() - 3].find("unzulässiges Eingabeelement"),
+              std::string::npos);
 }
 
 TEST_F(KeywordTable, NoProjectTreeWhenTheStateIsSetStopsWithTheAssertion) {

@@ -20,7 +20,8 @@ std::vector<std::string> DefaultProjectLines() {
 
 size_t FindLine(const std::vector<std::string> &lines, const std::string &start) {
     for (size_t i = 0; i < lines.size(); ++i)
-        if (kv::Trim(lines[i]).rfind(start, 0) == 0) return i;
+        if (kv::Trim(lines[i]).rfind(start, 0) == 0)
+            return i;
     ADD_FAILURE() << "no line " << start;
     return 0;
 }
@@ -36,13 +37,14 @@ struct Damage {
     const char *name;
     std::function<void(std::vector<std::string> &)> change;
     std::vector<kv::MsgAnswer> answers;
-    const char *title;    // title of the box that ends the load ("" plain box)
-    const char *message;  // the box text ends with this
-    bool loads;           // the load succeeds (the box is a note)
+    const char *title;   // title of the box that ends the load ("" plain box)
+    const char *message; // the box text ends with this
+    bool loads;          // the load succeeds (the box is a note)
 };
 
 struct Loading : ProjectEnv {
-    fs::path WriteProject(const std::vector<std::string> &lines, const std::string &name = "p.kvd") {
+    fs::path WriteProject(const std::vector<std::string> &lines,
+                          const std::string &name = "p.kvd") {
         fs::path p = scratch / name;
         WriteLines(p, lines);
         return p;
@@ -53,39 +55,96 @@ struct Loading : ProjectEnv {
 
 TEST_F(Loading, EveryReaderMessageOfADamagedFileIsShownAndTheLoadFails) {
     const std::vector<Damage> cases = {
-        {"header key missing", [](auto &l) { Remove(l, "COMM     ="); }, {}, "ERROR: Open Project",
-         "the definition of COMM will be expected !", false},
-        {"header keys exchanged",
-         [](auto &l) { std::swap(l[FindLine(l, "DATE")], l[FindLine(l, "ORDER")]); }, {},
-         "ERROR: Open Project", "the definition of DATE will be expected !", false},
-        {"EXPND not 0 or 1", [](auto &l) { Replace(l, "EXPND    = 1", "  EXPND    = 2"); }, {},
-         "ERROR: Open Project", "the definition of EXPND '0' oder '1' will be expected !", false},
-        {"END PROJECT missing", [](auto &l) { Remove(l, "END PROJECT"); }, {}, "ERROR: Open Project",
-         "END PROJECT expected !", false},
-        {"text ends inside a block",
-         [](auto &l) { l.resize(FindLine(l, "TRYORT") + 1); }, {}, "", "", false},
-        {"variant key without fallback missing", [](auto &l) { Remove(l, "STARTD"); }, {},
-         "ERROR: Open Project", "the definition of STARTD will be expected !", false},
-        {"FIX_INC not an integer", [](auto &l) { Replace(l, "FIX_INC", "  FIX_INC   = x"); }, {},
-         "ERROR: Open Project", "an integer value of FIX_INC will be expected !", false},
-        {"ITER not an integer", [](auto &l) { Replace(l, "ITER ", "  ITER      = 1.5"); }, {},
-         "ERROR: Open Project", "an integer value of ITER will be expected !", false},
-        {"unknown block keyword",
-         [](auto &l) { Replace(l, "BEGIN ADJOPAK_FOLDER", "  BEGIN GARAGE"); }, {},
-         "ERROR: Open Project", "  (GARAGE)", false},
-        {"folder END missing", [](auto &l) { Remove(l, "END ADJOPAK_FOLDER"); }, {},
-         "ERROR: Open Project", "END ADJOPAK_FOLDER expected !", false},
-        {"zone END missing", [](auto &l) { Remove(l, "END NODE_ZONE"); }, {}, "ERROR: Open Project",
-         "END NODE_ZONE expected !", false},
-        {"variant NAME missing", [](auto &l) { Remove(l, "NAME      = Building"); }, {},
-         "ERROR: Open Project", "expected !", false},
-        {"variant BEGIN missing", [](auto &l) { Remove(l, "BEGIN VARIANT"); }, {},
-         "ERROR: Open Project", "END PROJECT expected !", false},
-        {"guarded key missing, new line refused", [](auto &l) { Remove(l, "OBJECT"); },
-         {kv::MsgAnswer::No}, "ERROR: Open Project", "the definition of OBJECT will be expected !",
+        {"header key missing",
+         [](auto &l) { Remove(l, "COMM     ="); },
+         {},
+         "ERROR: Open Project",
+         "the definition of COMM will be expected !",
          false},
-        {"text after the project block", [](auto &l) { l.push_back("garbage"); }, {}, "",
-         "not usable text exist!", true},
+        {"header keys exchanged",
+         [](auto &l) { std::swap(l[FindLine(l, "DATE")], l[FindLine(l, "ORDER")]); },
+         {},
+         "ERROR: Open Project",
+         "the definition of DATE will be expected !",
+         false},
+        {"EXPND not 0 or 1",
+         [](auto &l) { Replace(l, "EXPND    = 1", "  EXPND    = 2"); },
+         {},
+         "ERROR: Open Project",
+         "the definition of EXPND '0' oder '1' will be expected !",
+         false},
+        {"END PROJECT missing",
+         [](auto &l) { Remove(l, "END PROJECT"); },
+         {},
+         "ERROR: Open Project",
+         "END PROJECT expected !",
+         false},
+        {"text ends inside a block",
+         [](auto &l) { l.resize(FindLine(l, "TRYORT") + 1); },
+         {},
+         "",
+         "",
+         false},
+        {"variant key without fallback missing",
+         [](auto &l) { Remove(l, "STARTD"); },
+         {},
+         "ERROR: Open Project",
+         "the definition of STARTD will be expected !",
+         false},
+        {"FIX_INC not an integer",
+         [](auto &l) { Replace(l, "FIX_INC", "  FIX_INC   = x"); },
+         {},
+         "ERROR: Open Project",
+         "an integer value of FIX_INC will be expected !",
+         false},
+        {"ITER not an integer",
+         [](auto &l) { Replace(l, "ITER ", "  ITER      = 1.5"); },
+         {},
+         "ERROR: Open Project",
+         "an integer value of ITER will be expected !",
+         false},
+        {"unknown block keyword",
+         [](auto &l) { Replace(l, "BEGIN ADJOPAK_FOLDER", "  BEGIN GARAGE"); },
+         {},
+         "ERROR: Open Project",
+         "  (GARAGE)",
+         false},
+        {"folder END missing",
+         [](auto &l) { Remove(l, "END ADJOPAK_FOLDER"); },
+         {},
+         "ERROR: Open Project",
+         "END ADJOPAK_FOLDER expected !",
+         false},
+        {"zone END missing",
+         [](auto &l) { Remove(l, "END NODE_ZONE"); },
+         {},
+         "ERROR: Open Project",
+         "END NODE_ZONE expected !",
+         false},
+        {"variant NAME missing",
+         [](auto &l) { Remove(l, "NAME      = Building"); },
+         {},
+         "ERROR: Open Project",
+         "expected !",
+         false},
+        {"variant BEGIN missing",
+         [](auto &l) { Remove(l, "BEGIN VARIANT"); },
+         {},
+         "ERROR: Open Project",
+         "END PROJECT expected !",
+         false},
+        {"guarded key missing, new line refused",
+         [](auto &l) { Remove(l, "OBJECT"); },
+         {kv::MsgAnswer::No},
+         "ERROR: Open Project",
+         "the definition of OBJECT will be expected !",
+         false},
+        {"text after the project block",
+         [](auto &l) { l.push_back("garbage"); },
+         {},
+         "",
+         "not usable text exist!",
+         true},
     };
     for (const Damage &c : cases) {
         SCOPED_TRACE(c.name);
@@ -105,7 +164,8 @@ TEST_F(Loading, EveryReaderMessageOfADamagedFileIsShownAndTheLoadFails) {
         EXPECT_TRUE(text.size() >= tail.size() &&
                     text.compare(text.size() - tail.size(), tail.size(), tail) == 0)
             << text;
-        if (!c.loads) EXPECT_EQ(tree.Count(), 0u);
+        if (!c.loads)
+            EXPECT_EQ(tree.Count(), 0u);
         EXPECT_TRUE(ReaderNodeStack.empty());
         EXPECT_TRUE(ReaderLines.empty());
     }
@@ -130,8 +190,8 @@ TEST_F(Loading, TheTrailingTextNoteNamesTheLineIndex) {
     kv::ProjectTree tree;
     EXPECT_TRUE(OpenProjectFile(tree, p));
     ASSERT_EQ(ui.Boxes.size(), 1u);
-    EXPECT_EQ(ui.Boxes[0].Text, "In file \r\n\n" + p.string() + "\r\n\n" + "at line: " +
-                                    std::to_string(lines.size() - 1) + "\r\n\n" +
+    EXPECT_EQ(ui.Boxes[0].Text, "In file \r\n\n" + p.string() + "\r\n\n" +
+                                    "at line: " + std::to_string(lines.size() - 1) + "\r\n\n" +
                                     "not usable text exist!");
 }
 

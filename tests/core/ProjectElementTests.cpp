@@ -23,13 +23,14 @@ struct ProjectElement : ProjectEnv {
     }
     static size_t Find(const std::vector<std::string> &lines, const std::string &start) {
         for (size_t i = 0; i < lines.size(); ++i)
-            if (kv::Trim(lines[i]).rfind(start, 0) == 0) return i;
+            if (kv::Trim(lines[i]).rfind(start, 0) == 0)
+                return i;
         return lines.size();
     }
 };
 
 class ProjectWindow : public IProjectEditor {
-  public:
+public:
     std::string ClassName() const override { return "TFormProject"; }
     std::string Caption() const override { return "Project: House"; }
     bool IsModified() const override { return Modified; }
@@ -50,7 +51,7 @@ class ProjectWindow : public IProjectEditor {
 
 // Records whether the whole-project save was under way while it wrote.
 class SaveProbe : public treetest::TestElement {
-  public:
+public:
     void WriteToList(kv::TreeNode *, TTextList &list, int) override {
         SawSave = ProjectSaveInProgress;
         list.push_back("  // probe");
@@ -75,7 +76,8 @@ TEST_F(ProjectElement, ZoneReferenceMismatchIsSetToTheFirstZone) {
     const std::vector<std::string> saved = ProjectFileLines(*tree);
     EXPECT_EQ(kv::Trim(saved[Find(saved, "ZONE1")]), "ZONE1 = 0");
     EXPECT_EQ(kv::Trim(saved[Find(saved, "ZONE2")]), "ZONE2 = 0");
-    EXPECT_EQ(kv::Trim(saved[Find(saved, "IDZ_2")]), "IDZ_2 = {11111111-1111-4111-8111-111111111111}");
+    EXPECT_EQ(kv::Trim(saved[Find(saved, "IDZ_2")]),
+              "IDZ_2 = {11111111-1111-4111-8111-111111111111}");
 }
 
 TEST_F(ProjectElement, AReferenceToANonExistentZoneIsSetToTheFirstZone) {
@@ -131,7 +133,8 @@ TEST_F(ProjectElement, TheProjectWindowProtocol) {
     p->Editor = &w;
     p->Calculate(root);
     ASSERT_EQ(messages.Texts().size(), 1u);
-    EXPECT_EQ(messages.Texts()[0], "WARNING !\tProject: Data from form not accepted:\r\nProject: House\r\n");
+    EXPECT_EQ(messages.Texts()[0],
+              "WARNING !\tProject: Data from form not accepted:\r\nProject: House\r\n");
     p->CloseForm();
     EXPECT_EQ(w.Closed, 1);
     p->Editor = nullptr;
@@ -165,7 +168,10 @@ TEST_F(ProjectElement, SavingIntoTheTemplatesFolderIsRefused) {
     fs::create_directories(templates / "sub");
     fs::create_directories(scratch / "Templates2");
     fs::create_directory_symlink(templates, scratch / "link");
-    struct Case { fs::path target; bool refused; };
+    struct Case {
+        fs::path target;
+        bool refused;
+    };
     const Case cases[] = {
         {templates / "template1.kvd", true},
         {templates / "sub" / "x.kvd", true},

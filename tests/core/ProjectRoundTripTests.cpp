@@ -13,12 +13,14 @@ struct RoundTrip : ProjectEnv {
     std::string SaveTwice(const fs::path &source) {
         auto first = OpenProject(source);
         EXPECT_TRUE(first) << (ui.Boxes.empty() ? "" : ui.Boxes.back().Text);
-        if (!first) return {};
+        if (!first)
+            return {};
         const fs::path a = scratch / "a.kvd", b = scratch / "b.kvd";
         EXPECT_TRUE(SaveProject(*first, a, scratch / "Templates"));
         auto second = OpenProject(a);
         EXPECT_TRUE(second);
-        if (!second) return {};
+        if (!second)
+            return {};
         EXPECT_TRUE(SaveProject(*second, b, scratch / "Templates"));
         const std::string bytesA = ReadBytes(a), bytesB = ReadBytes(b);
         EXPECT_EQ(bytesA, bytesB);

@@ -22,7 +22,8 @@ std::vector<std::string> DefaultProjectLines() {
 
 size_t FindLine(const std::vector<std::string> &lines, const std::string &start) {
     for (size_t i = 0; i < lines.size(); ++i)
-        if (kv::Trim(lines[i]).rfind(start, 0) == 0) return i;
+        if (kv::Trim(lines[i]).rfind(start, 0) == 0)
+            return i;
     ADD_FAILURE() << "no line " << start;
     return 0;
 }
@@ -39,7 +40,8 @@ struct VariantBlock : ProjectEnv {
         std::vector<std::string> lines = DefaultProjectLines();
         change(lines);
         tree = OpenProject(Write(lines));
-        if (!tree) return nullptr;
+        if (!tree)
+            return nullptr;
         return AsVariantData(NodeElement(tree->GetFirstNode()->Item(0)));
     }
     std::vector<std::string> SavedLines() {
@@ -52,21 +54,34 @@ struct VariantBlock : ProjectEnv {
 };
 
 const char *const DefaultVariantLines[] = {
-    "BEGIN VARIANT",          "  NAME      = Building / Variant", "  EXPND     = 1",
-    "  FLAGS     = 0",        "  COMM      = ",     "  OBJECT    = ",      "  STREET    = ",
-    "  NO        = ",         "  ZIP       = ",     "  LOCATION  = ",      "  DATE      = ",
-    "  STARTD    = 0",        "  STOPD     = 30",   "  STARTM    = 0",     "  STOPM     = 11",
-    "  TSTEP     = 0",        "  ITER      = 10",   "  NITER     = 4",     "  CHKITER   = 0",
-    "  CHKSZ     = 0",        "  CHKLW     = 1",    "  CHKDINVDI = 1",     "  CHKTSKY   = 1",
-    "  CALCTSKY  = 0",        "  CALCTAMB  = 0",    "  E_LW      = 0.93",  "  E_SKY     = 0.93",
-    "  HRE       = 5.5",      "  HRI       = 5.5",  "  TRYORT    = TRY Deutschland.try",
-    "  USER_LOC  = 0",        "  LAT       = 48.8", "  LONG      = 9.0",   "  L0        = 15.0",
-    "  REGION    = -1",       "  GROUNDREF = 0.2",  "  TEMULT    = 1",     "  TEADD     = 0",
-    "  IDIRMULT  = 1",        "  IDIRADD   = 0",    "  IDIFMULT  = 1",     "  IDIFADD   = 0",
-    "  INC_ANGLE = 0",        "  FIX_INC   = 0",    "  HUMIDITY  = 0.0",   "  FIX_RH    = 0",
-    "  WINDSPEED = 0.0",      "  FIX_SPEED = 0",    "  EXT_FILE  = ",      "  CHK_TE    = 0",
-    "  CHK_RAD   = 0",        "  TSKY_FILE = -1",   "  TAMB_FILE = -1",    "  TE_FILE   = -1",
-    "  IDIR_FILE = -1",       "  IDIF_FILE = -1"};
+    "BEGIN VARIANT",      "  NAME      = Building / Variant",
+    "  EXPND     = 1",    "  FLAGS     = 0",
+    "  COMM      = ",     "  OBJECT    = ",
+    "  STREET    = ",     "  NO        = ",
+    "  ZIP       = ",     "  LOCATION  = ",
+    "  DATE      = ",     "  STARTD    = 0",
+    "  STOPD     = 30",   "  STARTM    = 0",
+    "  STOPM     = 11",   "  TSTEP     = 0",
+    "  ITER      = 10",   "  NITER     = 4",
+    "  CHKITER   = 0",    "  CHKSZ     = 0",
+    "  CHKLW     = 1",    "  CHKDINVDI = 1",
+    "  CHKTSKY   = 1",    "  CALCTSKY  = 0",
+    "  CALCTAMB  = 0",    "  E_LW      = 0.93",
+    "  E_SKY     = 0.93", "  HRE       = 5.5",
+    "  HRI       = 5.5",  "  TRYORT    = TRY Deutschland.try",
+    "  USER_LOC  = 0",    "  LAT       = 48.8",
+    "  LONG      = 9.0",  "  L0        = 15.0",
+    "  REGION    = -1",   "  GROUNDREF = 0.2",
+    "  TEMULT    = 1",    "  TEADD     = 0",
+    "  IDIRMULT  = 1",    "  IDIRADD   = 0",
+    "  IDIFMULT  = 1",    "  IDIFADD   = 0",
+    "  INC_ANGLE = 0",    "  FIX_INC   = 0",
+    "  HUMIDITY  = 0.0",  "  FIX_RH    = 0",
+    "  WINDSPEED = 0.0",  "  FIX_SPEED = 0",
+    "  EXT_FILE  = ",     "  CHK_TE    = 0",
+    "  CHK_RAD   = 0",    "  TSKY_FILE = -1",
+    "  TAMB_FILE = -1",   "  TE_FILE   = -1",
+    "  IDIR_FILE = -1",   "  IDIF_FILE = -1"};
 
 } // namespace
 
@@ -78,7 +93,8 @@ TEST_F(VariantBlock, TheDefaultBlockLineForLine) {
         TTextList list;
         v.WriteToList(list, depth);
         ASSERT_GE(list.size(), 56u + 9u);
-        for (size_t i = 0; i < 56; ++i) EXPECT_EQ(list[i], I + DefaultVariantLines[i]);
+        for (size_t i = 0; i < 56; ++i)
+            EXPECT_EQ(list[i], I + DefaultVariantLines[i]);
         // The zone's default block at the variant's own depth, then the folder lines padded to
         // 44 characters, a line of 11 blanks and the END line.
         EXPECT_EQ(list[56], I);
@@ -100,13 +116,14 @@ TEST_F(VariantBlock, TheDefaultProjectBlockLineForLine) {
     TProjectData p;
     TTextList list;
     p.WriteToList(list, 0);
-    const char *const head[] = {"BEGIN PROJECT",   "  VERSION  = 40904", "  NAME     = Project",
-                                "  EXPND    = 1",  "  COMM     = ",      "  AUTHOR   = ",
-                                "  DATE     = ",   "  ORDER    = ",      "  COMPANY  = ",
-                                "  STREET   = ",   "  ZIP      = ",      "  LOCATION = ",
-                                "  REMARK   = ",   "BEGIN VARIANT"};
+    const char *const head[] = {
+        "BEGIN PROJECT", "  VERSION  = 40904", "  NAME     = Project", "  EXPND    = 1",
+        "  COMM     = ", "  AUTHOR   = ",      "  DATE     = ",        "  ORDER    = ",
+        "  COMPANY  = ", "  STREET   = ",      "  ZIP      = ",        "  LOCATION = ",
+        "  REMARK   = ", "BEGIN VARIANT"};
     ASSERT_GT(list.size(), 20u);
-    for (size_t i = 0; i < 14; ++i) EXPECT_EQ(list[i], head[i]);
+    for (size_t i = 0; i < 14; ++i)
+        EXPECT_EQ(list[i], head[i]);
     EXPECT_EQ(list[list.size() - 3], "END VARIANT");
     EXPECT_EQ(list[list.size() - 2], "END PROJECT");
     EXPECT_EQ(list[list.size() - 1], "");
@@ -156,8 +173,9 @@ TEST_F(VariantBlock, AMissingGuardedLineTakesItsFallbackAfterTheQuestions) {
     // The line question, then the question for all lines; the second missing line is silent.
     ASSERT_EQ(ui.Boxes.size(), 2u);
     EXPECT_EQ(ui.Boxes[0].Title, "Refresh Project-Data");
-    EXPECT_NE(ui.Boxes[0].Text.find("the definition of DATE will be expected !\n\n Create new line ?"),
-              std::string::npos);
+    EXPECT_NE(
+        ui.Boxes[0].Text.find("the definition of DATE will be expected !\n\n Create new line ?"),
+        std::string::npos);
     EXPECT_EQ(ui.Boxes[1].Text, "Create all new lines ?\r\n");
     EXPECT_TRUE(CreateAllMissing);
 }
@@ -194,8 +212,10 @@ TEST_F(VariantBlock, ExternalDataFileChecks) {
     EXPECT_EQ(ui.Boxes[0].Title, "NOTE");
     EXPECT_EQ(ui.Boxes[0].Buttons, kv::MsgButtons::YesNoCancel);
     EXPECT_EQ(ui.Boxes[0].Text, "Building/Variant: <Building / Variant>\r\n\nExternal data file <" +
-                                    missing + "> not found!   \r\n\nSearch external data file?\r\n\n");
-    EXPECT_EQ(ui.Boxes[1].Text, "Missing external climate data are replaced by standard climate data!");
+                                    missing +
+                                    "> not found!   \r\n\nSearch external data file?\r\n\n");
+    EXPECT_EQ(ui.Boxes[1].Text,
+              "Missing external climate data are replaced by standard climate data!");
     EXPECT_EQ(v->EXT_FILE, "");
     EXPECT_EQ(v->NoExtFile, 1);
     EXPECT_EQ(SavedLines()[FindLine(SavedLines(), "EXT_FILE")], "    EXT_FILE  = ");
@@ -220,8 +240,9 @@ TEST_F(VariantBlock, ExternalDataFileChecks) {
     // Cancel ends the variant; the loader then fails on the variant's remaining lines.
     ui.Clear();
     ui.Answers = {kv::MsgAnswer::Cancel};
-    EXPECT_EQ(OpenChanged([&](auto &l) { l[FindLine(l, "EXT_FILE")] = "  EXT_FILE  = " + missing; }),
-              nullptr);
+    EXPECT_EQ(
+        OpenChanged([&](auto &l) { l[FindLine(l, "EXT_FILE")] = "  EXT_FILE  = " + missing; }),
+        nullptr);
     EXPECT_NE(ui.Boxes.back().Text.find("END PROJECT expected !"), std::string::npos);
 }
 
@@ -231,10 +252,12 @@ TEST_F(VariantBlock, TheClimateFileIsLoadedFromTheClimateFolderOnly) {
     EXPECT_EQ(v->ClimateMissing, 0);
     EXPECT_NE(v->VarData.Climate[4000].Te, 0);
 
-    for (const char *name : {"missing.try", "../TRY Deutschland.try", "ClimateData/TRY Deutschland.try"}) {
+    for (const char *name :
+         {"missing.try", "../TRY Deutschland.try", "ClimateData/TRY Deutschland.try"}) {
         SCOPED_TRACE(name);
         ui.Clear();
-        v = OpenChanged([&](auto &l) { l[FindLine(l, "TRYORT")] = std::string("  TRYORT    = ") + name; });
+        v = OpenChanged(
+            [&](auto &l) { l[FindLine(l, "TRYORT")] = std::string("  TRYORT    = ") + name; });
         ASSERT_TRUE(v);
         EXPECT_EQ(v->ClimateMissing, 1);
         ASSERT_EQ(ui.Boxes.size(), 1u);
@@ -321,7 +344,8 @@ TEST_F(VariantBlock, ADamagedPasteAddsNothingAndShowsTheMessage) {
 
 TEST_F(VariantBlock, ExternalHeaderWithMoreThanFiftyTitlesKeepsTheFirstFifty) {
     std::string title;
-    for (int i = 0; i < 60; ++i) title += "c" + std::to_string(i) + " ";
+    for (int i = 0; i < 60; ++i)
+        title += "c" + std::to_string(i) + " ";
     const fs::path ext = scratch / "wide.ext";
     WriteLines(ext, {"# one", title, "units"});
     ReadExtFileHeader(ext.string());

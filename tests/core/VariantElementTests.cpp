@@ -15,7 +15,7 @@ struct VariantElement : ProjectEnv {};
 
 // A variant window whose OK button shows changes not taken over.
 class ModifiedVariantWindow : public IVariantEditor {
-  public:
+public:
     std::string ClassName() const override { return "TFormVariant"; }
     std::string Caption() const override { return "Variant: House"; }
     bool IsModified() const override { return true; }
@@ -53,8 +53,11 @@ TVariantData DefaultSettings() {
 } // namespace
 
 TEST_F(VariantElement, PeriodTimeStepAndIterationRules) {
-    struct Case { int startD, startM, stopD, stopM, dayStart, dayEnd, hourStart, hourEnd; };
-    const Case cases[] = {{0, 0, 30, 11, 0, 365, 0, 8760}, {14, 2, 13, 3, 73, 104, 1752, 2496},
+    struct Case {
+        int startD, startM, stopD, stopM, dayStart, dayEnd, hourStart, hourEnd;
+    };
+    const Case cases[] = {{0, 0, 30, 11, 0, 365, 0, 8760},
+                          {14, 2, 13, 3, 73, 104, 1752, 2496},
                           {0, 1, 27, 1, 31, 59, 744, 1416}};
     for (const Case &c : cases) {
         TVariantData v = DefaultSettings();
@@ -77,7 +80,8 @@ TEST_F(VariantElement, PeriodTimeStepAndIterationRules) {
         EXPECT_EQ(r.StepsPerHour, steps[t]);
     }
     const int codes[] = {1, 2, 3, 4, 5, 6, 11, 21, 25, 31, 36, 41};
-    for (int i = 0; i < 12; ++i) EXPECT_EQ(IterationCodeForChoice(i), codes[i]);
+    for (int i = 0; i < 12; ++i)
+        EXPECT_EQ(IterationCodeForChoice(i), codes[i]);
 }
 
 TEST_F(VariantElement, TransferConvertsTheSettings) {
@@ -120,7 +124,8 @@ TEST_F(VariantElement, AWeekdayTableThatCannotBeReadLeavesTheTextsEmpty) {
     TVariantData v = DefaultSettings();
     TransferSimSettings(v, v.VarData);
     ASSERT_EQ(v.VarData.WeekdayTexts.size(), 8760u);
-    for (const std::string &t : v.VarData.WeekdayTexts) ASSERT_TRUE(t.empty());
+    for (const std::string &t : v.VarData.WeekdayTexts)
+        ASSERT_TRUE(t.empty());
 }
 
 TEST_F(VariantElement, ASettingThatDoesNotConvertKeepsThePreviousNumber) {
@@ -162,7 +167,12 @@ TEST_F(VariantElement, TheExternalColumnsFillTheHourlyArrays) {
 }
 
 TEST_F(VariantElement, CheckDataReportsEveryViolationInTableOrder) {
-    struct Case { const char *niter; const char *lat; const char *lon; std::vector<std::string> msgs; };
+    struct Case {
+        const char *niter;
+        const char *lat;
+        const char *lon;
+        std::vector<std::string> msgs;
+    };
     const std::string niter = "*  General/Simulation - No. tolerance criterion  :  \r\n";
     const std::string lat = "*  Climate Data - Latitude  :  \r\n";
     const Case cases[] = {
@@ -175,7 +185,9 @@ TEST_F(VariantElement, CheckDataReportsEveryViolationInTableOrder) {
         // The count is converted as a whole number, so it is checked as one.
         {"4.5", "48.8", "9", {niter + "Invalid input (Integer value expected)\r\n"}},
         {"4", "19.99", "9", {lat + "Invalid input! (Minimum = 20)\r\n"}},
-        {"0", "x", "21",
+        {"0",
+         "x",
+         "21",
          {niter + "Invalid Input! (Minimum = 1)\r\n", lat + "\r\nUnacceptable input",
           "*  Climate Data - Longitude  :  \r\nInvalid input! (Maximum = 20)\r\n"}},
     };
@@ -256,9 +268,9 @@ TEST_F(VariantElement, CalculateWarnsOfAWindowWithChangesAndSkipsChildrenWhenLoc
     v->Lock();
     v->STARTM = 2;
     v->Calculate(vn);
-    EXPECT_EQ(e->CalculateCalls, 1);              // no child calculated
-    EXPECT_EQ(v->VarData.StartMonth, 3);          // but the settings converted
-    EXPECT_EQ(vn->ImageIndex(), 15);              // and the images refreshed
+    EXPECT_EQ(e->CalculateCalls, 1);     // no child calculated
+    EXPECT_EQ(v->VarData.StartMonth, 3); // but the settings converted
+    EXPECT_EQ(vn->ImageIndex(), 15);     // and the images refreshed
     EXPECT_EQ(messages.Lines().size(), 1u);
 }
 

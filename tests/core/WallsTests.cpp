@@ -73,11 +73,13 @@ TEST_F(Walls, WriteListsTheBlockLineForLine) {
     EXPECT_EQ(list[2], "    NAME = North");
     EXPECT_EQ(list[3], "    AREA = 2*3");
     EXPECT_EQ(list[4], "  ");
-    EXPECT_EQ(list[5], "      // Par:   Name, d, Density, Conductivity, Capacity, umin, umax, color, "
-                       "pattern, ndx, TLay, ColExtFile_H, ColExtFile_C, Tset_H, Tset_C, Gain_H, "
-                       "Gain_C, PCM_L, PCM_dT, PCM_Tm ");
-    EXPECT_EQ(list[6], "    LAYER = Con cr ete,   0.2,   2400,   2.1,   1000,   80,   130,   "
-                       "16777215,   12,   2,   007,   +2,   0,   20,   26,   0,   -5,   0,   0,   0");
+    EXPECT_EQ(list[5],
+              "      // Par:   Name, d, Density, Conductivity, Capacity, umin, umax, color, "
+              "pattern, ndx, TLay, ColExtFile_H, ColExtFile_C, Tset_H, Tset_C, Gain_H, "
+              "Gain_C, PCM_L, PCM_dT, PCM_Tm ");
+    EXPECT_EQ(list[6],
+              "    LAYER = Con cr ete,   0.2,   2400,   2.1,   1000,   80,   130,   "
+              "16777215,   12,   2,   007,   +2,   0,   20,   26,   0,   -5,   0,   0,   0");
     EXPECT_EQ(list[7], "  END OBJ_WALL");
     EXPECT_EQ(list[8], "  ");
 }
@@ -106,27 +108,34 @@ TEST_F(Walls, WrittenWallsReadBackWithPlainIntegersAndCleanNames) {
 }
 
 TEST_F(Walls, DamagedBlocksAreRejectedWithTheReaderMessages) {
-    const std::string nineteen =
-        "  LAYER = Brick,   0.24,   1800,   0.8,   1000,   5,   10,   255,   3,   2,   0,   0,   0,   "
-        "20,   26,   0,   0,   0,   0";
-    struct Case { std::vector<std::string> lines; std::string tail; };
+    const std::string nineteen = "  LAYER = Brick,   0.24,   1800,   0.8,   1000,   5,   10,   "
+                                 "255,   3,   2,   0,   0,   0,   "
+                                 "20,   26,   0,   0,   0,   0";
+    struct Case {
+        std::vector<std::string> lines;
+        std::string tail;
+    };
     const Case cases[] = {
         // Read from the right, the name of a 19-field line stands where a number is expected.
         {Block({nineteen}), "for LAYER at pos. 2 !"},
-        {Block({"  LAYER = Bri,ck,   0.24,   1800,   0.8,   1000,   5,   10,   255,   3,   2,   0,   "
-                "0,   0,   20,   26,   0,   0,   0,   0,   0"}),
+        {Block(
+             {"  LAYER = Bri,ck,   0.24,   1800,   0.8,   1000,   5,   10,   255,   3,   2,   0,   "
+              "0,   0,   20,   26,   0,   0,   0,   0,   0"}),
          "for LAYER text with 19 float-values expected !"},
         {Block({"  LAYER = 1, 2, 3, 4, 5, 6, 7, 8"}), "'' is not a valid integer value"},
-        {Block({"  LAYER = Brick,   0.24,   1800,   0.8,   1000,   5,   10,   255,   3,   2,   1.0,   "
+        {Block({"  LAYER = Brick,   0.24,   1800,   0.8,   1000,   5,   10,   255,   3,   2,   "
+                "1.0,   "
                 "0,   0,   20,   26,   0,   0,   0,   0,   0"}),
          "'1.0' is not a valid integer value"},
-        {Block({"  LAYER = Brick,   0.24,   x,   0.8,   1000,   5,   10,   255,   3,   2,   0,   0,   "
+        {Block({"  LAYER = Brick,   0.24,   x,   0.8,   1000,   5,   10,   255,   3,   2,   0,   "
+                "0,   "
                 "0,   20,   26,   0,   0,   0,   0,   0"}),
          "for LAYER at pos. 3 !"},
         {Block({}), "at line: 4\r\n\na definition of a layer will be expected !"},
         {{"BEGIN OBJ_WALL", "  AREA = 1", GoodLayer, "END OBJ_WALL", ""},
          "the definition of NAME will be expected !"},
-        {{"BEGIN OBJ_WALL", "  NAME = W", "  AREA = 1", GoodLayer, "  OTHER = 1", "END OBJ_WALL", ""},
+        {{"BEGIN OBJ_WALL", "  NAME = W", "  AREA = 1", GoodLayer, "  OTHER = 1", "END OBJ_WALL",
+          ""},
          "END OBJ_WALL expected !"},
         {{"BEGIN OPAK_ELEMENT", "END OPAK_ELEMENT", ""}, "BEGIN OBJ_WALL expected !"},
     };
@@ -160,15 +169,21 @@ TEST_F(Walls, ValidationReportsEveryViolatedValue) {
         {"2*3.5", [](TSchicht &) {}, {}},
         {"-1", [](TSchicht &) {}, {"*  Area  :  \r\nInvalid input! (Minimum = 0)\r\n"}},
         {"1", [](TSchicht &l) { l.d = "10"; }, {}},
-        {"1", [](TSchicht &l) { l.d = "10.001"; },
+        {"1",
+         [](TSchicht &l) { l.d = "10.001"; },
          {"*  Layer 1 : Thickness  :  \r\nInvalid input! (Maximum = 10)\r\n"}},
-        {"1", [](TSchicht &l) { l.ndx = "0"; },
+        {"1",
+         [](TSchicht &l) { l.ndx = "0"; },
          {"*  Layer 1 : Divisions  :  \r\nInvalid Input! (Minimum = 1)\r\n"}},
-        {"1", [](TSchicht &l) { l.ndx = "11"; },
+        {"1",
+         [](TSchicht &l) { l.ndx = "11"; },
          {"*  Layer 1 : Divisions  :  \r\nInvalid Input! (Maximum = 10)\r\n"}},
-        {"1", [](TSchicht &l) { l.ndx = "2.5"; },
+        {"1",
+         [](TSchicht &l) { l.ndx = "2.5"; },
          {"*  Layer 1 : Divisions  :  \r\nInvalid input (Integer value expected)\r\n"}},
-        {"1", [](TSchicht &l) { l.umax = "x"; }, {"*  Layer 1 : u max  :  \r\n\r\nUnacceptable input"}},
+        {"1",
+         [](TSchicht &l) { l.umax = "x"; },
+         {"*  Layer 1 : u max  :  \r\n\r\nUnacceptable input"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.area);
@@ -198,8 +213,9 @@ TEST_F(Walls, ValidationReportsEveryViolatedValue) {
     EXPECT_FALSE(w.ValidateDialog(msgs, 2));
     ASSERT_EQ(msgs.size(), 3u);
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(msgs[static_cast<size_t>(i)], "*  Layer " + std::to_string(i + 1) +
-                                                    " : Density  :  \r\nInvalid input! (Minimum = 0.1)\r\n");
+        EXPECT_EQ(msgs[static_cast<size_t>(i)],
+                  "*  Layer " + std::to_string(i + 1) +
+                      " : Density  :  \r\nInvalid input! (Minimum = 0.1)\r\n");
 }
 
 TEST_F(Walls, TheDefaultWallBlock) {
@@ -207,10 +223,17 @@ TEST_F(Walls, TheDefaultWallBlock) {
     std::vector<std::string> list;
     w.WriteDefault(list, 0);
     const std::vector<std::string> expected = {
-        "", "BEGIN OBJ_WALL", "  NAME = New external Element", "  ID   = 1", "  AREA = 1.0", "",
+        "",
+        "BEGIN OBJ_WALL",
+        "  NAME = New external Element",
+        "  ID   = 1",
+        "  AREA = 1.0",
+        "",
         "  // Par:   Name,    d,   Density,   Conductivity,    Capacity",
-        "  LAYER = Neue Schicht,   0.01,   1.0,    1.0,    1.0,    1.0,    1.0,    0,      0,      ",
-        "END OBJ_WALL", ""};
+        "  LAYER = Neue Schicht,   0.01,   1.0,    1.0,    1.0,    1.0,    1.0,    0,      0,     "
+        " ",
+        "END OBJ_WALL",
+        ""};
     EXPECT_EQ(list, expected);
     // The reader does not accept it.
     TWand back;
