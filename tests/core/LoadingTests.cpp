@@ -164,8 +164,9 @@ TEST_F(Loading, EveryReaderMessageOfADamagedFileIsShownAndTheLoadFails) {
         EXPECT_TRUE(text.size() >= tail.size() &&
                     text.compare(text.size() - tail.size(), tail.size(), tail) == 0)
             << text;
-        if (!c.loads)
+        if (!c.loads) {
             EXPECT_EQ(tree.Count(), 0u);
+        }
         EXPECT_TRUE(ReaderNodeStack.empty());
         EXPECT_TRUE(ReaderLines.empty());
     }
