@@ -13,7 +13,7 @@
 namespace {
 
 constexpr int Hours = 8760;
-const kv::Site Site{50.0L, 10.0L, 15.0L};
+const kv::SolarSite Site{50.0L, 10.0L, 15.0L};
 
 struct ClimateHour {
     Real beam, diffuse;

@@ -104,7 +104,7 @@ TEST(ReflectedIrradiance, IsotropicGround) {
 }
 
 TEST(SolarHour, FastPathEqualsThePublicRoutines) {
-    const kv::Site site{Lat, Lon, L0};
+    const kv::SolarSite site{Lat, Lon, L0};
     for (int h : {June21 + 6, June21 + 9, June21 + 13, June21 + 18, 300 * 24 + 10}) {
         const Real minutes = 60 * (h % 24);
         const kv::SunHour sun = kv::ComputeSunHour(h, minutes, site);
@@ -135,4 +135,18 @@ TEST(SolarHour, MidnightSunHourIsAveragedAcrossNorth) {
     const int hour = June21 + 23;
     EXPECT_GT(BeamIrradianceTilted(hour, minutes, 0, 100, 90, lat, 15, 15), 0);
     EXPECT_EQ(BeamIrradianceTilted(hour, minutes, 180, 100, 90, lat, 15, 15), 0);
+}
+
+TEST(SolarIrradiance, DefinedAtEveryLatitudeAndHour) {
+    for (Real lat : {-90.0L, -70.0L, 0.0L, 66.0L, 78.0L, 90.0L})
+        for (int hour : {0, 11, 2000, 4104 + 12, 4104 + 23, 8759, 8760})
+            for (Real slope : {0.0L, 45.0L, 90.0L, 180.0L}) {
+                const Real m = 60 * (hour % 24);
+                const Real b = BeamIrradianceTilted(hour, m, 200, 400, slope, lat, 10, 15);
+                const Real d = DiffuseIrradianceTilted(hour, m, 200, 100, 400, slope, lat, 10, 15);
+                ASSERT_TRUE(std::isfinite(b) && std::isfinite(d)) << lat << " " << hour;
+                EXPECT_GE(b, 0);
+                EXPECT_GE(d, 0);
+                EXPECT_LE(b, 400 / std::cos(86.0L * 3.14159265358979L / 180) + 1e-9);
+            }
 }

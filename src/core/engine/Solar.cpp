@@ -154,7 +154,7 @@ Real ExtraterrestrialNormalIrradiance(int dayOfYear) {
     return SolarConstant * (1.0L + 0.033L * std::cos(0.0172028L * dayOfYear));
 }
 
-SunInstant ComputeSunInstant(int hourIndex, Real minutes, const Site &site) {
+SunInstant ComputeSunInstant(int hourIndex, Real minutes, const SolarSite &site) {
     SunInstant s;
     s.dayOfYear = DayOfHourIndex(hourIndex);
     const DayValues &day = ValuesOfDay(s.dayOfYear);
@@ -185,7 +185,7 @@ Real MeanAzimuth(Real a, Real b) {
     return a + d * 0.5L;
 }
 
-SunHour ComputeSunHour(int hourIndex, Real minutes, const Site &site) {
+SunHour ComputeSunHour(int hourIndex, Real minutes, const SolarSite &site) {
     SunHour h;
     h.hourIndex = hourIndex;
     h.minutes = minutes;

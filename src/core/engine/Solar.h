@@ -22,7 +22,7 @@
 // is not checked against the length of the month.
 int DayOfYear(int day, int month);
 
-// Equation of time [min] of day n (series of the German daylight standard).
+// Equation of time [min] of day n (Fourier series of the usual daylight standard).
 Real EquationOfTime(Real dayOfYear);
 
 // Solar declination [deg] of day n.
@@ -77,13 +77,13 @@ struct SunInstant {
     Real level = 0;
 };
 
-struct Site {
+struct SolarSite {
     Real latitude = 0;
     Real longitude = 0;
     Real refMeridian = 0;
 };
 
-SunInstant ComputeSunInstant(int hourIndex, Real minutes, const Site &site);
+SunInstant ComputeSunInstant(int hourIndex, Real minutes, const SolarSite &site);
 
 // The sun over one hour, from (hour index, minutes) to (hour index + 1, minutes + 60), the
 // pairing every hourly caller uses for the hour's start and end.
@@ -102,7 +102,7 @@ struct SunHour {
     Real extraterrestrialNormal = 0; // W/m2
 };
 
-SunHour ComputeSunHour(int hourIndex, Real minutes, const Site &site);
+SunHour ComputeSunHour(int hourIndex, Real minutes, const SolarSite &site);
 
 // Mean of two azimuths along the shorter arc, so that an hour across north (midnight sun) is
 // not averaged to south.
