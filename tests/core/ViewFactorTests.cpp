@@ -29,6 +29,8 @@ TEST(ViewFactor, CommonEdgeObeysReciprocity) {
 TEST(ViewFactor, PerpendicularCommonEdgeWithInnerExtent) {
     // Window 1.2 high starting 0.3 below an overhang of depth 0.8, both 1.2 long.
     EXPECT_NEAR(ViewFactorPerpendicularCommonEdge(0, 0.8, 1.5, 0.3, 1.2), 0.0898466847L, 1e-9);
+    // The perpendicular rectangle set off from the line by 0.2 (the offset argument).
+    EXPECT_NEAR(ViewFactorPerpendicularCommonEdge(0.2, 0.8, 1.5, 0.3, 1.2), 0.0937447748L, 1e-9);
     // Without inner extent it is the common-edge closed form.
     EXPECT_NEAR(ViewFactorPerpendicularCommonEdge(0, 0.7, 1.3, 0, 2.1),
                 kv::ViewFactorCommonEdge(2.1, 1.3, 0.7), 1e-15);
@@ -42,6 +44,9 @@ TEST(ViewFactor, PerpendicularOffsetPart) {
     // The 0.5 m of overhang beyond the side edge of the same window.
     EXPECT_NEAR(ViewFactorPerpendicularOffset(0.5, 0.3, 0.8, 1.2, 1.2), 0.0175310467L, 1e-9);
     EXPECT_EQ(ViewFactorPerpendicularOffset(0, 0.3, 0.8, 1.2, 1.2), 0);
+    // Reciprocity: window 1.5 x 1.2 against the 0.4 x 0.7 piece beyond its edge, and back.
+    EXPECT_NEAR(1.5 * 1.2 * ViewFactorPerpendicularOffset(0.4, 0, 0.7, 1.5, 1.2),
+                0.4 * 0.7 * ViewFactorPerpendicularOffset(1.5, 0, 1.2, 0.4, 0.7), 1e-14);
     EXPECT_EQ(ViewFactorPerpendicularOffset(0.5, 0.3, 0, 1.2, 1.2), 0);
 }
 
