@@ -49,6 +49,9 @@ TScheduleRangeBar::TScheduleRangeBar(int minimum, int maximum, int displayOffset
     endSpin->setObjectName("selEnd");
     endSpin->setRange(minimum, maximum);
     endSpin->setPrefix("to ");
+    // Equal widths keep the three bars aligned whatever the range.
+    startSpin->setFixedWidth(80);
+    endSpin->setFixedWidth(80);
     auto *lay = new QHBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
     lay->addWidget(positionSlider, 1);
