@@ -54,9 +54,7 @@ ConductionStatus ConductionElement::BuildFromNodes(std::span<const NodeSpec> lis
 ConductionStatus ConductionElement::Build(std::span<const NodeSpec> list, Real startTemperature) {
     nodeCount = 0;
     nodes.clear();
-    factorised = false;
-    responseValid = false;
-    temperedResponseValid = false;
+    Invalidate();
     if (list.empty() || !std::isfinite(startTemperature))
         return ConductionStatus::InvalidInput;
     for (const NodeSpec &s : list) {
@@ -110,6 +108,17 @@ ConductionStatus ConductionElement::Build(std::span<const NodeSpec> list, Real s
     upper.assign(unknowns, 0);
     pivotInv.assign(unknowns, 0);
     upperScaled.assign(unknowns, 0);
+    pivotInvUL.assign(unknowns, 0);
+    lowerScaledUL.assign(unknowns, 0);
+    capScaledLU.assign(unknowns, 0);
+    lowerScaledLU.assign(unknowns, 0);
+    capScaledUL.assign(unknowns, 0);
+    upperScaledUL.assign(unknowns, 0);
+    capDt.assign(unknowns, 0);
+    rhsConst.assign(unknowns, 0);
+    for (std::size_t k : forcedNodes)
+        rhsConst[k] = startTemperature;
+    sourceSum = 0;
     t.assign(unknowns, startTemperature);
     tNew = t;
     h.assign(unknowns, 0);
@@ -127,10 +136,17 @@ ConductionStatus ConductionElement::Build(std::span<const NodeSpec> list, Real s
     return ConductionStatus::Ok;
 }
 
+void ConductionElement::Invalidate() {
+    factorised = false;
+    factorisedUL = false;
+    responseValid = false;
+    temperedResponseValid = false;
+}
+
 void ConductionElement::SetTimeStep(Real seconds) {
     if (seconds != stepSeconds) {
         stepSeconds = seconds;
-        factorised = false;
+        Invalidate();
     }
 }
 
@@ -138,13 +154,20 @@ void ConductionElement::SetFilm(Side side, Film f) {
     Film &cur = film[static_cast<int>(side)];
     if (cur.convective != f.convective || cur.radiative != f.radiative) {
         cur = f;
-        factorised = false;
+        Invalidate();
     }
 }
 
 void ConductionElement::SetNodeSource(std::size_t node, Real flux) {
-    if (node < nodeCount)
-        nodes[node].source = flux;
+    if (node >= nodeCount)
+        return;
+    nodes[node].source = flux;
+    if (nodes[node].kind != NodeKind::Forced)
+        rhsConst[node + 1] = flux;
+    sourceSum = 0;
+    for (const Node &n : nodes)
+        if (n.kind != NodeKind::Forced)
+            sourceSum += n.source;
 }
 
 void ConductionElement::SetTempering(std::size_t node, const TemperingSpec &spec) {
@@ -153,8 +176,10 @@ void ConductionElement::SetTempering(std::size_t node, const TemperingSpec &spec
 }
 
 void ConductionElement::SetForcedTemperature(std::size_t node, Real temperature) {
-    if (node < nodeCount && nodes[node].kind == NodeKind::Forced)
+    if (node < nodeCount && nodes[node].kind == NodeKind::Forced) {
         nodes[node].forced = temperature;
+        rhsConst[node + 1] = temperature;
+    }
 }
 
 void ConductionElement::ResetTemperatures(Real temperature) {
@@ -216,11 +241,13 @@ void ConductionElement::Assemble() {
             lower[k] = 0;
             upper[k] = 0;
             diag[k] = 1;
+            capDt[k] = 0;
             continue;
         }
+        capDt[k] = cap[k] * invDt;
         lower[k] = -conductance[k - 1];
         upper[k] = -conductance[k];
-        diag[k] = cap[k] * invDt + conductance[k - 1] + conductance[k];
+        diag[k] = capDt[k] + conductance[k - 1] + conductance[k];
     }
     lower[last] = -conductance[last - 1];
     upper[last] = 0;
@@ -240,12 +267,105 @@ bool ConductionElement::Factorise() {
             return false;
         pivotInv[k] = 1 / pivot;
         upperScaled[k] = upper[k] * pivotInv[k];
+        capScaledLU[k] = capDt[k] * pivotInv[k];
+        lowerScaledLU[k] = lower[k] * pivotInv[k];
         prevScaled = upperScaled[k];
     }
     factorised = true;
     responseValid = false;
     temperedResponseValid = false;
     return true;
+}
+
+bool ConductionElement::FactoriseUL() {
+    Assemble();
+    const std::size_t last = nodeCount + 1;
+    Real nextScaled = 0;
+    for (std::size_t k = last + 1; k-- > 0;) {
+        const Real pivot = diag[k] - (k < last ? upper[k] * nextScaled : 0);
+        const Real scale = std::fabs(diag[k]) + std::fabs(lower[k]) + std::fabs(upper[k]);
+        if (!(std::fabs(pivot) > 1e-15L * scale) || !std::isfinite(pivot))
+            return false;
+        pivotInvUL[k] = 1 / pivot;
+        lowerScaledUL[k] = lower[k] * pivotInvUL[k];
+        capScaledUL[k] = capDt[k] * pivotInvUL[k];
+        upperScaledUL[k] = upper[k] * pivotInvUL[k];
+        nextScaled = lowerScaledUL[k];
+    }
+    factorisedUL = true;
+    return true;
+}
+
+Real ConductionElement::SurfaceRhs(int side, const SurfaceDrive &d, bool withAir) const {
+    Real r = d.absorbedFlux;
+    if (withAir)
+        r += film[side].convective * d.airTemperature + film[side].radiative * d.radiantTemperature;
+    return r;
+}
+
+// Forward sweep of the LU factors with the right-hand side formed on the fly; the reduced
+// values are left in tNew.
+void ConductionElement::SweepLU(Real rhsA, Real rhsB) {
+    const std::size_t last = nodeCount + 1;
+    Real y = rhsA * pivotInv[0];
+    tNew[0] = y;
+    for (std::size_t k = 1; k < last; ++k) {
+        y = capScaledLU[k] * t[k] + rhsConst[k] * pivotInv[k] - lowerScaledLU[k] * y;
+        tNew[k] = y;
+    }
+    tNew[last] = (rhsB - lower[last] * y) * pivotInv[last];
+}
+
+bool ConductionElement::BackLU() {
+    Real x = tNew[nodeCount + 1];
+    Real check = x;
+    for (std::size_t k = nodeCount + 1; k-- > 0;) {
+        x = tNew[k] - upperScaled[k] * x;
+        tNew[k] = x;
+        check += x;
+    }
+    return std::isfinite(check);
+}
+
+void ConductionElement::SweepUL(Real rhsA, Real rhsB) {
+    const std::size_t last = nodeCount + 1;
+    Real y = rhsB * pivotInvUL[last];
+    tNew[last] = y;
+    for (std::size_t k = last - 1; k > 0; --k) {
+        y = capScaledUL[k] * t[k] + rhsConst[k] * pivotInvUL[k] - upperScaledUL[k] * y;
+        tNew[k] = y;
+    }
+    tNew[0] = (rhsA - upper[0] * y) * pivotInvUL[0];
+}
+
+bool ConductionElement::BackUL() {
+    const std::size_t last = nodeCount + 1;
+    Real x = tNew[0];
+    Real check = x;
+    for (std::size_t k = 1; k <= last; ++k) {
+        x = tNew[k] - lowerScaledUL[k] * x;
+        tNew[k] = x;
+        check += x;
+    }
+    return std::isfinite(check);
+}
+
+void ConductionElement::FinaliseLinear(const SurfaceDrive &a, const SurfaceDrive &b) {
+    const SurfaceDrive *drive[2] = {&a, &b};
+    const Real ts[2] = {tNew[0], tNew[nodeCount + 1]};
+    for (int s = 0; s < 2; ++s) {
+        SurfaceFlows &f = flows[s];
+        f.convective = film[s].convective * (drive[s]->airTemperature - ts[s]);
+        f.radiative = film[s].radiative * (drive[s]->radiantTemperature - ts[s]);
+        f.absorbed = drive[s]->absorbedFlux;
+        f.conducted = f.convective + f.radiative + f.absorbed;
+    }
+    Real heat = sourceSum;
+    const Real invDt = 1 / stepSeconds;
+    for (std::size_t k : forcedNodes)
+        heat += cap[k] * invDt * (tNew[k] - t[k]) + conductance[k - 1] * (tNew[k] - tNew[k - 1]) +
+                conductance[k] * (tNew[k] - tNew[k + 1]);
+    layerHeat = heat;
 }
 
 void ConductionElement::SolveInPlace(std::vector<Real> &x) const {
@@ -278,7 +398,7 @@ void ConductionElement::UpdatePhaseChangeCapacities(bool first) {
             c = n.mass * EnthalpySlope(n, t[k]);
         if (c != cap[k]) {
             cap[k] = c;
-            factorised = false;
+            Invalidate();
         }
     }
 }
@@ -446,6 +566,15 @@ void ConductionElement::Finalise(const SurfaceDrive &a, const SurfaceDrive &b) {
 
 ConductionStatus ConductionElement::Step(const SurfaceDrive &a, const SurfaceDrive &b) {
     coupledSide = -1;
+    if (nodeCount > 0 && stepSeconds > 0 && Linear()) {
+        if (!factorised && !Factorise())
+            return ConductionStatus::NonFinite;
+        SweepLU(SurfaceRhs(0, a, true), SurfaceRhs(1, b, true));
+        if (!BackLU())
+            return ConductionStatus::NonFinite;
+        FinaliseLinear(a, b);
+        return ConductionStatus::Ok;
+    }
     const ConductionStatus status = SolveStep(a, b, -1);
     if (status == ConductionStatus::Ok || status == ConductionStatus::NotConverged)
         Finalise(a, b);
@@ -457,6 +586,32 @@ ConductionStatus ConductionElement::BeginCoupledStep(Side side, const SurfaceDri
                                                      SurfaceCoupling &coupling) {
     const int s = static_cast<int>(side);
     coupledSide = -1;
+    if (nodeCount > 0 && stepSeconds > 0 && Linear()) {
+        // Eliminate towards the coupled surface: its reduced row gives the surface temperature
+        // as the affine function of the zone temperatures (design note 2.2).
+        Real pivotInvSurface;
+        if (s == 0) {
+            if (!factorisedUL && !FactoriseUL())
+                return ConductionStatus::NonFinite;
+            SweepUL(SurfaceRhs(0, a, false), SurfaceRhs(1, b, true));
+            coupling.alpha = tNew[0];
+            pivotInvSurface = pivotInvUL[0];
+        } else {
+            if (!factorised && !Factorise())
+                return ConductionStatus::NonFinite;
+            SweepLU(SurfaceRhs(0, a, true), SurfaceRhs(1, b, false));
+            coupling.alpha = tNew[nodeCount + 1];
+            pivotInvSurface = pivotInv[nodeCount + 1];
+        }
+        coupling.betaAir = film[s].convective * pivotInvSurface;
+        coupling.betaRadiant = film[s].radiative * pivotInvSurface;
+        if (!std::isfinite(coupling.alpha))
+            return ConductionStatus::NonFinite;
+        pendingDrive[0] = a;
+        pendingDrive[1] = b;
+        coupledSide = s;
+        return ConductionStatus::Ok;
+    }
     const ConductionStatus status = SolveStep(a, b, s);
     if (status != ConductionStatus::Ok && status != ConductionStatus::NotConverged)
         return status;
@@ -476,6 +631,23 @@ ConductionStatus ConductionElement::FinishCoupledStep(Real airTemperature,
         return ConductionStatus::InvalidInput;
     const int s = coupledSide;
     const Real drive = film[s].convective * airTemperature + film[s].radiative * radiantTemperature;
+    if (Linear()) {
+        coupledSide = -1;
+        pendingDrive[s].airTemperature = airTemperature;
+        pendingDrive[s].radiantTemperature = radiantTemperature;
+        bool ok;
+        if (s == 0) {
+            tNew[0] += drive * pivotInvUL[0];
+            ok = BackUL();
+        } else {
+            tNew[nodeCount + 1] += drive * pivotInv[nodeCount + 1];
+            ok = BackLU();
+        }
+        if (!ok)
+            return ConductionStatus::NonFinite;
+        FinaliseLinear(pendingDrive[0], pendingDrive[1]);
+        return ConductionStatus::Ok;
+    }
     const std::size_t count = nodeCount + 2;
     for (std::size_t k = 0; k < count; ++k)
         work[k] += response[k] * drive;

@@ -170,8 +170,17 @@ private:
     Real EnthalpySlope(const Node &n, Real t) const;
     Real TemperatureOfEnthalpy(const Node &n, Real h) const;
     void Assemble();
-    bool Factorise();
+    void Invalidate();
+    bool Factorise();   // LU: eliminates from side A towards side B
+    bool FactoriseUL(); // UL: eliminates from side B towards side A
     void SolveInPlace(std::vector<Real> &x) const;
+    Real SurfaceRhs(int side, const SurfaceDrive &d, bool withAir) const;
+    void SweepLU(Real rhsA, Real rhsB);
+    bool BackLU();
+    void SweepUL(Real rhsA, Real rhsB);
+    bool BackUL();
+    bool Linear() const { return temperedNodes.empty() && phaseNodes.empty(); }
+    void FinaliseLinear(const SurfaceDrive &a, const SurfaceDrive &b);
     void UpdatePhaseChangeCapacities(bool first);
     void BuildRhs(const SurfaceDrive &a, const SurfaceDrive &b, int coupledSide);
     ConductionStatus SolveStep(const SurfaceDrive &a, const SurfaceDrive &b, int coupledSide);
@@ -184,7 +193,14 @@ private:
     std::vector<Real> conductance; // between unknown k and k+1, size nodeCount + 1
     std::vector<Real> cap;         // capacity used in the current matrix, per unknown
     std::vector<Real> lower, diag, upper; // matrix rows
-    std::vector<Real> pivotInv, upperScaled; // factorisation
+    std::vector<Real> pivotInv, upperScaled; // LU factorisation
+    std::vector<Real> pivotInvUL, lowerScaledUL; // UL factorisation
+    // Sweep coefficients premultiplied by the pivots, so that the only dependent chain of a
+    // sweep is one multiply and one add per node.
+    std::vector<Real> capScaledLU, lowerScaledLU, capScaledUL, upperScaledUL;
+    std::vector<Real> capDt;       // capacity / step of each unknown (0 for surfaces and forced)
+    std::vector<Real> rhsConst;    // node source, or the imposed temperature of a forced node
+    Real sourceSum = 0;
     std::vector<Real> t, tNew;     // committed and latest temperatures, per unknown
     std::vector<Real> h, hNew;     // committed and latest enthalpy (J/kg) of phase-change nodes
     std::vector<Real> rhs, work, response; // scratch; response = A^-1 e_side of the coupled side
@@ -193,7 +209,8 @@ private:
     std::vector<Real> temperedPower;    // W/m2 applied in the last step per tempered node
     Film film[2];
     Real stepSeconds = 3600;
-    bool factorised = false;
+    bool factorised = false;   // assembled and LU-factorised
+    bool factorisedUL = false;
     bool responseValid = false;
     int responseSide = -1;
     bool temperedResponseValid = false;
