@@ -137,6 +137,7 @@ ConductionStatus ConductionElement::Build(std::span<const NodeSpec> list, Real s
 }
 
 void ConductionElement::Invalidate() {
+    assembled = false;
     factorised = false;
     factorisedUL = false;
     responseValid = false;
@@ -154,7 +155,15 @@ void ConductionElement::SetFilm(Side side, Film f) {
     Film &cur = film[static_cast<int>(side)];
     if (cur.convective != f.convective || cur.radiative != f.radiative) {
         cur = f;
+        // A film only changes its surface row: keep the rest of the assembled matrix (the
+        // outside film changes every hour).
+        const bool keep = assembled;
         Invalidate();
+        if (keep && nodeCount > 0) {
+            const std::size_t row = side == Side::A ? 0 : nodeCount + 1;
+            diag[row] = f.convective + f.radiative + conductance[side == Side::A ? 0 : nodeCount];
+            assembled = true;
+        }
     }
 }
 
@@ -252,10 +261,12 @@ void ConductionElement::Assemble() {
     lower[last] = -conductance[last - 1];
     upper[last] = 0;
     diag[last] = film[1].convective + film[1].radiative + conductance[last - 1];
+    assembled = true;
 }
 
 bool ConductionElement::Factorise() {
-    Assemble();
+    if (!assembled)
+        Assemble();
     const std::size_t count = nodeCount + 2;
     Real prevScaled = 0;
     for (std::size_t k = 0; k < count; ++k) {
@@ -278,7 +289,8 @@ bool ConductionElement::Factorise() {
 }
 
 bool ConductionElement::FactoriseUL() {
-    Assemble();
+    if (!assembled)
+        Assemble();
     const std::size_t last = nodeCount + 1;
     Real nextScaled = 0;
     for (std::size_t k = last + 1; k-- > 0;) {

@@ -211,6 +211,7 @@ private:
     Real stepSeconds = 3600;
     bool factorised = false;   // assembled and LU-factorised
     bool factorisedUL = false;
+    bool assembled = false;    // matrix rows match time step, films and capacities
     bool responseValid = false;
     int responseSide = -1;
     bool temperedResponseValid = false;
