@@ -237,7 +237,7 @@ TEST(Conduction, PhaseChangeLayerStoresLatentHeatOverItsMeltingRange) {
     e.SetFilm(Side::B, {10, 0});
     e.SetTimeStep(60);
     const Real start = e.StoredHeat();
-    Real inside = 0;     // heat that entered, J/m2
+    Real inside = 0;      // heat that entered, J/m2
     Real meltSeconds = 0; // time the middle of the layer spends in the melting range
     for (int i = 0; i < 60 * 48; ++i) {
         const Real before = e.StoredHeatCommitted();
@@ -278,7 +278,7 @@ TEST(Conduction, TemperedLayerHoldsItsSetPointWithinItsPower) {
     };
     // Node to air on each side: 0.01/2/2 + 0.05/2 + 1/10 = 0.1275 m2K/W.
     const Case cases[] = {
-        {1000, 30, 2 * 10 / 0.1275L}, // enough power: holds 30 degC with 156.9 W/m2
+        {1000, 30, 2 * 10 / 0.1275L},       // enough power: holds 30 degC with 156.9 W/m2
         {100, 20 + 100 * 0.1275L / 2, 100}, // limited: the full 100 W/m2, node below the set point
     };
     for (const Case &c : cases) {
@@ -315,8 +315,8 @@ TEST(Conduction, TemperedLayerHoldsItsSetPointWithinItsPower) {
 }
 
 TEST(Conduction, ForcedNodeImposesItsTemperature) {
-    const LayerSpec layers[] = {Layer(0.1L, 1, 2000, 1000, 2), Layer(0.02L, 1, 2000, 1000, 1,
-                                                                       NodeKind::Forced),
+    const LayerSpec layers[] = {Layer(0.1L, 1, 2000, 1000, 2),
+                                Layer(0.02L, 1, 2000, 1000, 1, NodeKind::Forced),
                                 Layer(0.1L, 1, 2000, 1000, 2)};
     ConductionElement e;
     ASSERT_EQ(e.BuildFromLayers(layers, 20), ConductionStatus::Ok);
@@ -354,11 +354,12 @@ TEST(Conduction, CoupledStepEqualsDrivenStep) {
         SurfaceCoupling c;
         // The guess does not matter for a linear element.
         ASSERT_EQ(coupled.BeginCoupledStep(Side::A, Air(0, 12), b, c), ConductionStatus::Ok);
-        const Real ts = c.alpha + c.betaAir * a.airTemperature + c.betaRadiant * a.radiantTemperature;
+        const Real ts =
+            c.alpha + c.betaAir * a.airTemperature + c.betaRadiant * a.radiantTemperature;
         ASSERT_EQ(coupled.FinishCoupledStep(a.airTemperature, a.radiantTemperature),
                   ConductionStatus::Ok);
-        EXPECT_NEAR(static_cast<double>(ts), static_cast<double>(driven.SurfaceTemperature(Side::A)),
-                    1e-12);
+        EXPECT_NEAR(static_cast<double>(ts),
+                    static_cast<double>(driven.SurfaceTemperature(Side::A)), 1e-12);
         for (std::size_t k = 0; k < driven.NodeCount(); ++k)
             EXPECT_NEAR(static_cast<double>(coupled.NodeTemperature(k)),
                         static_cast<double>(driven.NodeTemperature(k)), 1e-12);

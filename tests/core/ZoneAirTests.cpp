@@ -123,8 +123,7 @@ TEST(ZoneAir, PlantFollowsSetPointsWithinItsLimits) {
     const Case cases[] = {
         {"heating within its limit", -10, 0, 20, 26, Unlimited, Unlimited, 20, kk * 30, 0},
         {"heating at its limit", -10, 0, 20, 26, 500, Unlimited, -10 + 500 / kk, 500, 0},
-        {"cooling within its limit", 30, 5000, 20, 26, Unlimited, Unlimited, 26, 0,
-         5000 + kk * 4},
+        {"cooling within its limit", 30, 5000, 20, 26, Unlimited, Unlimited, 26, 0, 5000 + kk * 4},
         {"cooling at its limit", 30, 5000, 20, 26, Unlimited, 1000, 30 + 4000 / kk, 0, 1000},
         {"dead band floats", 22, 0, 20, 26, Unlimited, Unlimited, 22, 0, 0},
         {"no plant", -10, 0, 20, 26, 0, 0, -10, 0, 0},
@@ -198,14 +197,14 @@ TEST(ZoneAir, ZoneWithWallsConservesEnergyToRoundOff) {
             box.in.convectiveGains = 300 + 100 * std::cos(hour);
             box.in.radiativeGains = 200;
             const std::array<Real, 6> inSun{sun * Real(0.05), 0, 0, sun * Real(0.02), 0, 0};
-            const std::array<Real, 6> outSun{sun * Real(0.6), sun * Real(0.3), 0, 0,
-                                             sun * Real(0.5), 0};
+            const std::array<Real, 6> outSun{
+                sun * Real(0.6), sun * Real(0.3), 0, 0, sun * Real(0.5), 0};
             box.Step(dt, outdoor, inSun, outSun);
             Real in = box.in.convectiveGains + box.in.radiativeGains + box.out.HeatingCooling() -
                       box.out.toConductances;
             for (std::size_t i = 0; i < 6; ++i)
-                in += box.areas[i] * (inSun[i] + box.walls[i].Flows(Side::B).conducted +
-                                      box.walls[i].LayerHeat());
+                in += box.areas[i] *
+                      (inSun[i] + box.walls[i].Flows(Side::B).conducted + box.walls[i].LayerHeat());
             entered += in * dt;
             gross += std::fabs(in * dt) + std::fabs(box.out.toConductances * dt);
             box.Commit();

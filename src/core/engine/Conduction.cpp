@@ -12,7 +12,7 @@ namespace {
 constexpr Real MinMeltingRange = 0.1L;
 constexpr Real PhaseChangeTolerance = 1e-9L; // K
 constexpr int PhaseChangeMaxIterations = 100;
-constexpr Real TemperingTolerance = 1e-13L;  // relative change of a tempering power
+constexpr Real TemperingTolerance = 1e-13L; // relative change of a tempering power
 constexpr int TemperingMaxSweeps = 500;
 
 } // namespace
@@ -59,8 +59,8 @@ ConductionStatus ConductionElement::Build(std::span<const NodeSpec> list, Real s
         return ConductionStatus::InvalidInput;
     for (const NodeSpec &s : list) {
         if (!(s.thickness > 0) || !(s.conductivity > 0) || !(s.density >= 0) ||
-            !(s.capacity >= 0) || !std::isfinite(s.thickness * s.conductivity * s.density *
-                                                 s.capacity))
+            !(s.capacity >= 0) ||
+            !std::isfinite(s.thickness * s.conductivity * s.density * s.capacity))
             return ConductionStatus::InvalidInput;
         if (s.kind == NodeKind::PhaseChange &&
             (!(s.density > 0) || !(s.capacity > 0) || !(s.phaseChange.latentHeat >= 0)))
@@ -235,8 +235,8 @@ Real ConductionElement::TemperatureOfEnthalpy(const Node &n, Real value) const {
         return value / n.specificHeat;
     if (value >= h2)
         return (value - n.phaseChange.latentHeat) / n.specificHeat;
-    return t1 + (value - h1) / (n.specificHeat + n.phaseChange.latentHeat /
-                                                     n.phaseChange.meltingRange);
+    return t1 +
+           (value - h1) / (n.specificHeat + n.phaseChange.latentHeat / n.phaseChange.meltingRange);
 }
 
 void ConductionElement::Assemble() {
