@@ -87,5 +87,6 @@ TEST(ZoneHumidity, FollowsExponentialApproachAndCondensesAtSaturation) {
     // Water in the air before, plus the gain, less what saturated air can hold.
     EXPECT_NEAR(static_cast<double>(out.condensed),
                 static_cast<double>(300 * before + 0.6L - 300 * xs), 1e-12);
-    EXPECT_EQ(zone.Solve({.stepSeconds = 0}, out), ZoneHumidityStatus::InvalidInput);
+    in.stepSeconds = 0;
+    EXPECT_EQ(zone.Solve(in, out), ZoneHumidityStatus::InvalidInput);
 }
