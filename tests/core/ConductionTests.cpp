@@ -336,37 +336,69 @@ TEST(Conduction, ForcedNodeImposesItsTemperature) {
 }
 
 TEST(Conduction, CoupledStepEqualsDrivenStep) {
-    const LayerSpec layers[] = {Layer(0.015L, 0.7L, 1400, 1000, 2),
-                                Layer(0.175L, 0.99L, 1800, 1000, 6),
-                                Layer(0.1L, 0.035L, 30, 1500, 3)};
-    ConductionElement driven, coupled;
-    ASSERT_EQ(driven.BuildFromLayers(layers, 18), ConductionStatus::Ok);
-    ASSERT_EQ(coupled.BuildFromLayers(layers, 18), ConductionStatus::Ok);
-    for (ConductionElement *e : {&driven, &coupled}) {
-        e->SetFilm(Side::A, {2.5L, 5.5L});
-        e->SetFilm(Side::B, {20, 4});
-        e->SetTimeStep(900);
-    }
-    for (int i = 0; i < 20; ++i) {
-        const SurfaceDrive a{21 + Real(0.1) * i, 20 - Real(0.05) * i, 12};
-        const SurfaceDrive b{-5 + Real(0.3) * i, -12, 150};
-        ASSERT_EQ(driven.Step(a, b), ConductionStatus::Ok);
-        SurfaceCoupling c;
-        // The guess does not matter for a linear element.
-        ASSERT_EQ(coupled.BeginCoupledStep(Side::A, Air(0, 12), b, c), ConductionStatus::Ok);
-        const Real ts =
-            c.alpha + c.betaAir * a.airTemperature + c.betaRadiant * a.radiantTemperature;
-        ASSERT_EQ(coupled.FinishCoupledStep(a.airTemperature, a.radiantTemperature),
-                  ConductionStatus::Ok);
-        EXPECT_NEAR(static_cast<double>(ts),
-                    static_cast<double>(driven.SurfaceTemperature(Side::A)), 1e-12);
-        for (std::size_t k = 0; k < driven.NodeCount(); ++k)
-            EXPECT_NEAR(static_cast<double>(coupled.NodeTemperature(k)),
-                        static_cast<double>(driven.NodeTemperature(k)), 1e-12);
-        EXPECT_NEAR(static_cast<double>(coupled.Flows(Side::A).conducted),
-                    static_cast<double>(driven.Flows(Side::A).conducted), 1e-10);
-        driven.Commit();
-        coupled.Commit();
+    struct Case {
+        const char *name;
+        Side side;
+        NodeKind firstLayer;
+        bool exactGuess; // nonlinear elements decide at the guess of the zone temperatures
+        double tolerance;
+    };
+    const Case cases[] = {
+        {"linear, side A, any guess", Side::A, NodeKind::Ordinary, false, 1e-12},
+        {"linear, side B, any guess", Side::B, NodeKind::Ordinary, false, 1e-12},
+        {"tempered, exact guess", Side::A, NodeKind::Tempered, true, 1e-12},
+        {"phase change, exact guess", Side::A, NodeKind::PhaseChange, true, 1e-8},
+    };
+    for (const Case &cs : cases) {
+        LayerSpec first = Layer(0.03L, 0.7L, 1400, 1000, 2, cs.firstLayer);
+        first.tempering = {21, 40, 30, 40};
+        first.phaseChange = {150000, 1, 19};
+        const LayerSpec layers[] = {first, Layer(0.175L, 0.99L, 1800, 1000, 6),
+                                    Layer(0.1L, 0.035L, 30, 1500, 3)};
+        ConductionElement driven, coupled;
+        ASSERT_EQ(driven.BuildFromLayers(layers, 18), ConductionStatus::Ok);
+        ASSERT_EQ(coupled.BuildFromLayers(layers, 18), ConductionStatus::Ok);
+        for (ConductionElement *e : {&driven, &coupled}) {
+            e->SetFilm(Side::A, {2.5L, 5.5L});
+            e->SetFilm(Side::B, {20, 4});
+            e->SetTimeStep(900);
+        }
+        for (int i = 0; i < 20; ++i) {
+            SurfaceDrive a{21 + Real(0.1) * i, 20 - Real(0.05) * i, 12};
+            SurfaceDrive b{-5 + Real(0.3) * i, -12, 150};
+            if (cs.side == Side::B)
+                std::swap(a, b);
+            SurfaceDrive &zoneSide = cs.side == Side::A ? a : b;
+            ASSERT_EQ(driven.Step(a, b), ConductionStatus::Ok) << cs.name;
+            SurfaceDrive guessA = a, guessB = b;
+            SurfaceDrive &guess = cs.side == Side::A ? guessA : guessB;
+            if (!cs.exactGuess)
+                guess.airTemperature = guess.radiantTemperature = 0;
+            SurfaceCoupling c;
+            ASSERT_EQ(coupled.BeginCoupledStep(cs.side, guessA, guessB, c), ConductionStatus::Ok)
+                << cs.name;
+            const Real ts = c.alpha + c.betaAir * zoneSide.airTemperature +
+                            c.betaRadiant * zoneSide.radiantTemperature;
+            ASSERT_EQ(
+                coupled.FinishCoupledStep(zoneSide.airTemperature, zoneSide.radiantTemperature),
+                ConductionStatus::Ok);
+            EXPECT_NEAR(static_cast<double>(ts),
+                        static_cast<double>(driven.SurfaceTemperature(cs.side)), cs.tolerance)
+                << cs.name;
+            for (std::size_t k = 0; k < driven.NodeCount(); ++k)
+                EXPECT_NEAR(static_cast<double>(coupled.NodeTemperature(k)),
+                            static_cast<double>(driven.NodeTemperature(k)), cs.tolerance)
+                    << cs.name;
+            for (Side s : {Side::A, Side::B})
+                EXPECT_NEAR(static_cast<double>(coupled.Flows(s).conducted),
+                            static_cast<double>(driven.Flows(s).conducted), 1e3 * cs.tolerance)
+                    << cs.name;
+            EXPECT_NEAR(static_cast<double>(coupled.LayerHeat()),
+                        static_cast<double>(driven.LayerHeat()), 1e3 * cs.tolerance)
+                << cs.name;
+            driven.Commit();
+            coupled.Commit();
+        }
     }
 }
 
