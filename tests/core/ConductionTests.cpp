@@ -402,6 +402,61 @@ TEST(Conduction, CoupledStepEqualsDrivenStep) {
     }
 }
 
+// Right after a film change the kernel solves the condensed form instead of refactorising;
+// repeating the step (films unchanged then) takes the refactorised path. Both must agree, for
+// the driven step and for the coupled step on either side, forced node included.
+TEST(Conduction, FilmChangeWithoutRefactorisationGivesTheSameStep) {
+    const LayerSpec layers[] = {
+        Layer(0.015L, 0.7L, 1400, 1000, 2), Layer(0.02L, 1, 2000, 1000, 1, NodeKind::Forced),
+        Layer(0.175L, 0.99L, 1800, 1000, 5), Layer(0.1L, 0.035L, 30, 1500, 3)};
+    for (int mode : {-1, 0, 1}) {
+        ConductionElement e;
+        ASSERT_EQ(e.BuildFromLayers(layers, 18), ConductionStatus::Ok);
+        e.SetFilm(Side::A, {2.5L, 5.5L});
+        e.SetTimeStep(600);
+        for (int i = 0; i < 30; ++i) {
+            e.SetFilm(Side::B, {4 + Real(1.3) * (i % 7), 4.5L});
+            if (i % 5 == 0)
+                e.SetFilm(Side::A, {2 + Real(0.1) * i, 5.5L});
+            e.SetForcedTemperature(2, 25 + Real(0.5) * i);
+            const SurfaceDrive a{21 + Real(0.1) * i, 20, 12};
+            const SurfaceDrive b{-5 + Real(0.3) * i, -12, 150};
+            std::vector<Real> first;
+            Real firstHeat = 0;
+            for (int pass = 0; pass < 2; ++pass) {
+                if (mode < 0) {
+                    ASSERT_EQ(e.Step(a, b), ConductionStatus::Ok);
+                } else {
+                    const Side side = mode == 0 ? Side::A : Side::B;
+                    SurfaceCoupling c;
+                    ASSERT_EQ(e.BeginCoupledStep(side, a, b, c), ConductionStatus::Ok);
+                    const SurfaceDrive &z = mode == 0 ? a : b;
+                    ASSERT_EQ(e.FinishCoupledStep(z.airTemperature, z.radiantTemperature),
+                              ConductionStatus::Ok);
+                }
+                if (pass == 0) {
+                    first.clear();
+                    for (std::size_t k = 0; k < e.NodeCount(); ++k)
+                        first.push_back(e.NodeTemperature(k));
+                    first.push_back(e.SurfaceTemperature(Side::A));
+                    first.push_back(e.SurfaceTemperature(Side::B));
+                    firstHeat = e.LayerHeat();
+                }
+            }
+            for (std::size_t k = 0; k < e.NodeCount(); ++k)
+                EXPECT_NEAR(static_cast<double>(first[k]),
+                            static_cast<double>(e.NodeTemperature(k)), 1e-12)
+                    << mode << " " << i;
+            EXPECT_NEAR(static_cast<double>(first[e.NodeCount()]),
+                        static_cast<double>(e.SurfaceTemperature(Side::A)), 1e-12);
+            EXPECT_NEAR(static_cast<double>(first[e.NodeCount() + 1]),
+                        static_cast<double>(e.SurfaceTemperature(Side::B)), 1e-12);
+            EXPECT_NEAR(static_cast<double>(firstHeat), static_cast<double>(e.LayerHeat()), 1e-9);
+            e.Commit();
+        }
+    }
+}
+
 TEST(Conduction, BadInputAndNumericalFailureAreReportedNotCrashed) {
     ConductionElement e;
     EXPECT_EQ(e.BuildFromLayers({}, 20), ConductionStatus::InvalidInput);

@@ -164,10 +164,12 @@ TEST(ZoneAir, ZoneWithWallsConservesEnergyToRoundOff) {
         bool heated;
         bool phaseChange;
         int stepsPerHour;
+        bool windyFilm; // outside film changes every step
     };
-    const Case cases[] = {{"free floating", false, false, 4},
-                          {"heated, radiative share", true, false, 12},
-                          {"free floating with phase change wall", false, true, 1}};
+    const Case cases[] = {{"free floating", false, false, 4, false},
+                          {"heated, radiative share", true, false, 12, false},
+                          {"free floating with phase change wall", false, true, 1, false},
+                          {"heated, outside film changing every step", true, false, 2, true}};
     for (const Case &c : cases) {
         Box box;
         box.Build(Wall, 18);
@@ -194,6 +196,9 @@ TEST(ZoneAir, ZoneWithWallsConservesEnergyToRoundOff) {
             const Real outdoor = 5 + 8 * std::sin(hour / 24 * 2 * 3.14159265358979L);
             const Real sun = std::max(Real(0), 400 * std::sin((hour - 6) / 24 * 2 * 3.14159265L));
             box.conductances = {{25, outdoor}, {4, outdoor + 1}};
+            if (c.windyFilm)
+                for (auto &w : box.walls)
+                    w.SetFilm(Side::B, {4 + 4 * (2 + std::sin(Real(step))), 4.5L});
             box.in.convectiveGains = 300 + 100 * std::cos(hour);
             box.in.radiativeGains = 200;
             const std::array<Real, 6> inSun{sun * Real(0.05), 0, 0, sun * Real(0.02), 0, 0};

@@ -180,6 +180,11 @@ private:
     void SweepUL(Real rhsA, Real rhsB);
     bool BackUL();
     bool Linear() const { return temperedNodes.empty() && phaseNodes.empty(); }
+    bool PrepareInterior();
+    // Condensed step (design note 1.5): cells eliminated, 2 x 2 system of the surfaces.
+    bool CondensedStep(int coupled, const SurfaceDrive &a, const SurfaceDrive &b,
+                       SurfaceCoupling *coupling);
+    bool CondensedBack(Real ta, Real tb);
     void FinaliseLinear(const SurfaceDrive &a, const SurfaceDrive &b);
     void UpdatePhaseChangeCapacities(bool first);
     void BuildRhs(const SurfaceDrive &a, const SurfaceDrive &b, int coupledSide);
@@ -201,8 +206,20 @@ private:
     std::vector<Real> capDt;    // capacity / step of each unknown (0 for surfaces and forced)
     std::vector<Real> rhsConst; // node source, or the imposed temperature of a forced node
     Real sourceSum = 0;
-    std::vector<Real> t, tNew; // committed and latest temperatures, per unknown
-    std::vector<Real> h, hNew; // committed and latest enthalpy (J/kg) of phase-change nodes
+    // Interior (cells only) factorisation, independent of the films, and the relations of the
+    // first and last cell to the surface temperatures (design note 1.5).
+    std::vector<Real> inPivotInv, inUpperScaled, inCapScaled, inLowerScaled, inSurfaceA;
+    std::vector<Real> firstRowCap, firstRow; // first row of the interior inverse (x capDt)
+    Real firstOnA = 0, firstOnB = 0;         // d T_1 / d T_A, d T_1 / d T_B
+    Real constDot = 0;                       // first row of the inverse . rhsConst
+    bool interiorReady = false;
+    bool constDotValid = false;
+    bool filmChanged = false;
+    Real condensedM[2][2] = {{0, 0}, {0, 0}}, condensedB[2] = {0, 0};
+    Real pivotInvSurfaceCondensed = 0;
+    bool condensedPending = false; // the coupled step in progress took the condensed path
+    std::vector<Real> t, tNew;     // committed and latest temperatures, per unknown
+    std::vector<Real> h, hNew;     // committed and latest enthalpy (J/kg) of phase-change nodes
     std::vector<Real> rhs, work, response; // scratch; response = A^-1 e_side of the coupled side
     std::vector<std::size_t> temperedNodes, phaseNodes, forcedNodes;
     std::vector<Real> temperedResponse; // A^-1 e_k for each tempered node, stacked
