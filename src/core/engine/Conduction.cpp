@@ -120,6 +120,7 @@ ConductionStatus ConductionElement::Build(std::span<const NodeSpec> list, Real s
         v->assign(unknowns, 0);
     constDotValid = false;
     filmChanged = false;
+    anyConst = !forcedNodes.empty();
     rhsConst.assign(unknowns, 0);
     for (std::size_t k : forcedNodes)
         rhsConst[k] = startTemperature;
@@ -186,6 +187,9 @@ void ConductionElement::SetNodeSource(std::size_t node, Real flux) {
     for (const Node &n : nodes)
         if (n.kind != NodeKind::Forced)
             sourceSum += n.source;
+    anyConst = false;
+    for (Real c : rhsConst)
+        anyConst = anyConst || c != 0;
 }
 
 void ConductionElement::SetTempering(std::size_t node, const TemperingSpec &spec) {
@@ -198,6 +202,7 @@ void ConductionElement::SetForcedTemperature(std::size_t node, Real temperature)
         nodes[node].forced = temperature;
         rhsConst[node + 1] = temperature;
         constDotValid = false;
+        anyConst = true;
     }
 }
 
@@ -331,9 +336,16 @@ void ConductionElement::SweepLU(Real rhsA, Real rhsB) {
     const std::size_t last = nodeCount + 1;
     Real y = rhsA * pivotInv[0];
     tNew[0] = y;
-    for (std::size_t k = 1; k < last; ++k) {
-        y = capScaledLU[k] * t[k] + rhsConst[k] * pivotInv[k] - lowerScaledLU[k] * y;
-        tNew[k] = y;
+    if (anyConst) {
+        for (std::size_t k = 1; k < last; ++k) {
+            y = capScaledLU[k] * t[k] + rhsConst[k] * pivotInv[k] - lowerScaledLU[k] * y;
+            tNew[k] = y;
+        }
+    } else {
+        for (std::size_t k = 1; k < last; ++k) {
+            y = capScaledLU[k] * t[k] - lowerScaledLU[k] * y;
+            tNew[k] = y;
+        }
     }
     tNew[last] = (rhsB - lower[last] * y) * pivotInv[last];
 }
@@ -353,9 +365,16 @@ void ConductionElement::SweepUL(Real rhsA, Real rhsB) {
     const std::size_t last = nodeCount + 1;
     Real y = rhsB * pivotInvUL[last];
     tNew[last] = y;
-    for (std::size_t k = last - 1; k > 0; --k) {
-        y = capScaledUL[k] * t[k] + rhsConst[k] * pivotInvUL[k] - upperScaledUL[k] * y;
-        tNew[k] = y;
+    if (anyConst) {
+        for (std::size_t k = last - 1; k > 0; --k) {
+            y = capScaledUL[k] * t[k] + rhsConst[k] * pivotInvUL[k] - upperScaledUL[k] * y;
+            tNew[k] = y;
+        }
+    } else {
+        for (std::size_t k = last - 1; k > 0; --k) {
+            y = capScaledUL[k] * t[k] - upperScaledUL[k] * y;
+            tNew[k] = y;
+        }
     }
     tNew[0] = (rhsA - upper[0] * y) * pivotInvUL[0];
 }

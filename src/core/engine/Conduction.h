@@ -206,6 +206,7 @@ private:
     std::vector<Real> capDt;    // capacity / step of each unknown (0 for surfaces and forced)
     std::vector<Real> rhsConst; // node source, or the imposed temperature of a forced node
     Real sourceSum = 0;
+    bool anyConst = false; // some node has a source or is forced
     // Interior (cells only) factorisation, independent of the films, and the relations of the
     // first and last cell to the surface temperatures (design note 1.5).
     std::vector<Real> inPivotInv, inUpperScaled, inCapScaled, inLowerScaled, inSurfaceA;
