@@ -446,13 +446,21 @@ bool ConductionElement::CondensedStep(int coupled, const SurfaceDrive &a, const 
         constDotValid = true;
     }
     // Forward sweep of the cells and the first cell's free temperature.
-    Real y = 0;
-    Real first = constDot;
-    for (std::size_t k = 1; k <= n; ++k) {
-        y = inCapScaled[k] * t[k] + rhsConst[k] * inPivotInv[k] -
-            (k > 1 ? inLowerScaled[k] * y : 0);
-        tNew[k] = y;
-        first += firstRowCap[k] * t[k];
+    Real y = inCapScaled[1] * t[1] + rhsConst[1] * inPivotInv[1];
+    tNew[1] = y;
+    Real first = constDot + firstRowCap[1] * t[1];
+    if (anyConst) {
+        for (std::size_t k = 2; k <= n; ++k) {
+            y = inCapScaled[k] * t[k] + rhsConst[k] * inPivotInv[k] - inLowerScaled[k] * y;
+            tNew[k] = y;
+            first += firstRowCap[k] * t[k];
+        }
+    } else {
+        for (std::size_t k = 2; k <= n; ++k) {
+            y = inCapScaled[k] * t[k] - inLowerScaled[k] * y;
+            tNew[k] = y;
+            first += firstRowCap[k] * t[k];
+        }
     }
     const Real g0 = conductance[0], gn = conductance[n];
     const Real d0 = film[0].convective + film[0].radiative + g0;
@@ -475,13 +483,13 @@ bool ConductionElement::CondensedStep(int coupled, const SurfaceDrive &a, const 
     }
     const int s = coupled;
     const int o = 1 - s;
-    // Eliminate the other surface: the coupled one is alpha + (drive) / p.
-    const Real p = det / condensedM[o][o];
-    const Real rest = condensedB[s] - condensedM[s][o] * condensedB[o] / condensedM[o][o];
-    coupling->alpha = rest / p;
-    coupling->betaAir = film[s].convective / p;
-    coupling->betaRadiant = film[s].radiative / p;
-    pivotInvSurfaceCondensed = 1 / p;
+    // Eliminate the other surface: the coupled one is (rest + drive) / p, p = det / M_oo.
+    condensedInvOther = 1 / condensedM[o][o];
+    pivotInvSurfaceCondensed = condensedM[o][o] / det;
+    condensedRest = condensedB[s] - condensedM[s][o] * condensedB[o] * condensedInvOther;
+    coupling->alpha = condensedRest * pivotInvSurfaceCondensed;
+    coupling->betaAir = film[s].convective * pivotInvSurfaceCondensed;
+    coupling->betaRadiant = film[s].radiative * pivotInvSurfaceCondensed;
     return std::isfinite(coupling->alpha);
 }
 
@@ -807,9 +815,8 @@ ConductionStatus ConductionElement::FinishCoupledStep(Real airTemperature,
         if (condensedPending) {
             const int o = 1 - s;
             Real ts[2];
-            ts[s] = (condensedB[s] - condensedM[s][o] * condensedB[o] / condensedM[o][o] + drive) *
-                    pivotInvSurfaceCondensed;
-            ts[o] = (condensedB[o] - condensedM[o][s] * ts[s]) / condensedM[o][o];
+            ts[s] = (condensedRest + drive) * pivotInvSurfaceCondensed;
+            ts[o] = (condensedB[o] - condensedM[o][s] * ts[s]) * condensedInvOther;
             ok = CondensedBack(ts[0], ts[1]);
         } else if (s == 0) {
             tNew[0] += drive * pivotInvUL[0];

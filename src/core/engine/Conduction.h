@@ -217,7 +217,7 @@ private:
     bool constDotValid = false;
     bool filmChanged = false;
     Real condensedM[2][2] = {{0, 0}, {0, 0}}, condensedB[2] = {0, 0};
-    Real pivotInvSurfaceCondensed = 0;
+    Real pivotInvSurfaceCondensed = 0, condensedInvOther = 0, condensedRest = 0;
     bool condensedPending = false; // the coupled step in progress took the condensed path
     std::vector<Real> t, tNew;     // committed and latest temperatures, per unknown
     std::vector<Real> h, hNew;     // committed and latest enthalpy (J/kg) of phase-change nodes
