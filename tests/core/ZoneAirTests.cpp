@@ -220,6 +220,12 @@ TEST(ZoneAir, ZoneWithWallsConservesEnergyToRoundOff) {
     }
 }
 
+TEST(ZoneAir, AirFlowInKilogramsPerHourGivesItsConductance) {
+    // 36 kg/h x 1005 J/(kg K) / 3600 s/h = 10.05 W/K.
+    EXPECT_NEAR(static_cast<double>(AirFlowConductance(36)), 10.05, 1e-12);
+    EXPECT_EQ(AirFlowConductance(0), 0);
+}
+
 TEST(ZoneAir, WithoutRadiantSurfacesTheRadiantNodeTakesTheAirTemperature) {
     ZoneAir zone(20);
     const ZoneConductance loss{50, 0};

@@ -28,6 +28,11 @@ struct ZoneConductance {
     Real temperature = 0; // degC
 };
 
+// Conductance of an air flow given in kg/h: flow x c_p / 3600 with c_p = 1005 J/(kg K).
+inline constexpr Real AirFlowConductance(Real kilogramsPerHour) {
+    return kilogramsPerHour * 1005 / 3600;
+}
+
 inline constexpr Real Unlimited = std::numeric_limits<Real>::infinity();
 
 struct ZoneAirInputs {
