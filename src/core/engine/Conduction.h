@@ -140,6 +140,7 @@ public:
 
     std::size_t NodeCount() const { return nodeCount; }
     // Latest computed values (pending until Commit; equal to the committed ones after it).
+    // Between BeginCoupledStep and FinishCoupledStep they hold intermediate values.
     Real NodeTemperature(std::size_t node) const { return tNew[node + 1]; }
     Real SurfaceTemperature(Side side) const;
     SurfaceFlows Flows(Side side) const { return flows[static_cast<int>(side)]; }
