@@ -726,6 +726,7 @@ ConductionStatus ConductionElement::Step(const SurfaceDrive &a, const SurfaceDri
     if (nodeCount > 0 && stepSeconds > 0 && Linear()) {
         const bool condensed = !factorised && filmChanged;
         filmChanged = false;
+        lastIterations = 1;
         if (condensed) {
             if (!CondensedStep(-1, a, b, nullptr))
                 return ConductionStatus::NonFinite;
@@ -757,6 +758,7 @@ ConductionStatus ConductionElement::BeginCoupledStep(Side side, const SurfaceDri
         const bool condensed = !(s == 0 ? factorisedUL : factorised) && filmChanged;
         filmChanged = false;
         condensedPending = condensed;
+        lastIterations = 1;
         Real pivotInvSurface;
         if (condensed) {
             if (!CondensedStep(s, a, b, &coupling))
