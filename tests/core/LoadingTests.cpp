@@ -1,5 +1,6 @@
 #include "ProjectTestSupport.h"
 
+#include <algorithm>
 #include <functional>
 
 #include "core/project/ProjectElement.h"
@@ -338,4 +339,32 @@ TEST_F(Loading, ANewProjectHasTheDefaultNameOneVariantAndEmptyHeaderTexts) {
     EXPECT_EQ(fresh.COMM, "?");
     EXPECT_EQ(fresh.AUTHOR, "?");
     EXPECT_EQ(fresh.DATE, "?");
+}
+
+TEST_F(Loading, ElementBlocksInsideAnEnclosingBlockBecomeNodes) {
+    kv::ProjectTree tree;
+    kv::SetCurrentProjectTree(&tree);
+    kv::TreeNode *parent = tree.Add("wall");
+    ReaderStart({"  BEGIN TRANS_ELEMENT", "    NAME = East", "    EXPND = 1", "    UWERT = 1.1",
+                 "  END TRANS_ELEMENT", "  // between", "  BEGIN TRANS_ELEMENT", "    NAME = West",
+                 "    EXPND = 0", "  END TRANS_ELEMENT", "END OPAK_ELEMENT"});
+    ReaderPushNode(parent);
+    ReadElementNodes(GlazingNodeType);
+    EXPECT_EQ(ReaderTopNode(), parent);
+    EXPECT_EQ(kv::Trim(ReaderLines[static_cast<size_t>(ReaderNextLine)]), "END OPAK_ELEMENT");
+    ReaderNodeStack.clear();
+    ReaderRelease();
+    ASSERT_EQ(parent->Count(), 2u);
+    kv::TreeNode *east = parent->Item(0);
+    EXPECT_EQ(east->Text(), "East");
+    EXPECT_TRUE(east->Expanded());
+    EXPECT_EQ(east->ImageIndex(), 5);
+    EXPECT_EQ(east->Data()->NodeType, 201);
+    EXPECT_EQ(east->Data()->ElementMark, 1);
+    EXPECT_EQ(east->Data()->TypeDescr.Type, 5);
+    EXPECT_FALSE(parent->Item(1)->Expanded());
+    // Written back, the element keeps its own line.
+    TTextList out;
+    NodeElement(east)->WriteToList(east, out, 2);
+    EXPECT_NE(std::find(out.begin(), out.end(), "    UWERT = 1.1"), out.end());
 }

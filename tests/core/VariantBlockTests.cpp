@@ -252,8 +252,8 @@ TEST_F(VariantBlock, TheClimateFileIsLoadedFromTheClimateFolderOnly) {
     EXPECT_EQ(v->ClimateMissing, 0);
     EXPECT_NE(v->VarData.Climate[4000].Te, 0);
 
-    for (const char *name :
-         {"missing.try", "../TRY Deutschland.try", "ClimateData/TRY Deutschland.try"}) {
+    for (const char *name : {"missing.try", "../TRY Deutschland.try",
+                             "ClimateData/TRY Deutschland.try", "sub\\TRY Deutschland.try"}) {
         SCOPED_TRACE(name);
         ui.Clear();
         v = OpenChanged(
