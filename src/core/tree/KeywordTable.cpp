@@ -161,31 +161,12 @@ void TDataIO::ReadIntList(std::string *targets, int count, const std::string &ke
 }
 
 void TDataIO::ReadTextList(std::string *targets, int count, const std::string &key) {
-    std::string v = ReadText(key), rest;
+    std::string rest;
     int bad = 0;
     // A text list always takes n items; when the value runs out, the leading elements are empty.
-    std::string value = v;
-    int k = 0;
-    while (k < count) {
-        std::string item;
-        if (value.empty()) {
-            item.clear();
-        } else {
-            size_t comma = value.rfind(',');
-            if (comma == std::string::npos) {
-                item = kv::Trim(value);
-                value.clear();
-            } else {
-                item = kv::Trim(std::string_view(value).substr(comma + 1));
-                value = value.substr(0, comma);
-            }
-        }
-        ++k;
-        targets[count - k] = item;
-    }
-    (void)bad;
-    (void)rest;
-    if (!value.empty())
+    TakeItems(
+        ReadText(key), targets, count, true, [](const std::string &) { return true; }, rest, bad);
+    if (!rest.empty())
         Fail(FramePrefix(true, "wird in Zeile: ") + "für " + key + " eine Textzeile mit " +
              Num(count) + " Strings erwartet !");
 }
