@@ -368,3 +368,20 @@ TEST_F(Loading, ElementBlocksInsideAnEnclosingBlockBecomeNodes) {
     NodeElement(east)->WriteToList(east, out, 2);
     EXPECT_NE(std::find(out.begin(), out.end(), "    UWERT = 1.1"), out.end());
 }
+
+// A first-time user creates a project and can simulate it: the variant's default climate file is
+// shipped below the start folder and loads.
+TEST_F(Loading, ANewProjectFindsItsShippedClimate) {
+    kv::ProjectTree tree;
+    ASSERT_TRUE(NewProjectTree(tree));
+    kv::TreeNode *variantNode = tree.GetFirstNode()->Item(0);
+    auto *v = dynamic_cast<TVariantData *>(NodeElement(variantNode));
+    ASSERT_TRUE(v);
+    EXPECT_EQ(v->TRYORT, "TRY Deutschland.try");
+    EXPECT_EQ(v->ClimateMissing, 0);
+    ASSERT_EQ(v->VarData.Climate.size(), 8760u);
+    EXPECT_NEAR(static_cast<double>(v->VarData.Latitude), 48.64, 1e-9);
+    Real global = 0;
+    for (const auto &h : v->VarData.Climate) global += h.IdirH + h.IdifH;
+    EXPECT_NEAR(static_cast<double>(global / 1000), 1084.6, 1.0);
+}
