@@ -25,7 +25,8 @@ bool HasEditorFactory(const std::string &editorClass) {
 IEditorWindow *MakeEditorWindow(const std::string &editorClass, TFElementeTree *owner,
                                 TTreeElement &element, TreeNode *node) {
     auto it = Factories().find(editorClass);
-    if (it == Factories().end()) return nullptr;
+    if (it == Factories().end())
+        return nullptr;
     return it->second(owner, element, node);
 }
 

@@ -21,7 +21,8 @@ void FatalAssert(const std::string &expr, const std::string &module, int line) {
     const std::string text = FatalAssertText(expr, module, line);
     CurrentUi().MessageBox("", text, MsgIcon::Error, MsgButtons::Ok);
     CurrentUi().MessageBox("", "Abnormal program termination", MsgIcon::Error, MsgButtons::Ok);
-    if (Hook()) Hook()(text);
+    if (Hook())
+        Hook()(text);
     std::abort();
 }
 

@@ -13,7 +13,8 @@ namespace kv {
 
 void RecordStartFolder(const std::filesystem::path &folder) {
     static bool recorded = false;
-    if (recorded) return;
+    if (recorded)
+        return;
     recorded = true;
     if (!folder.empty()) {
         StartFolder = folder;

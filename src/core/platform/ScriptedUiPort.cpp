@@ -10,7 +10,8 @@ ScriptedUiPort::ScriptedUiPort(bool install) : installed_(install) {
 }
 
 ScriptedUiPort::~ScriptedUiPort() {
-    if (installed_ && &CurrentUi() == this) SetUiPort(previous_);
+    if (installed_ && &CurrentUi() == this)
+        SetUiPort(previous_);
 }
 
 MsgAnswer ScriptedUiPort::MessageBox(const std::string &title, const std::string &text,
@@ -32,7 +33,8 @@ bool ScriptedUiPort::ChooseFile(FileChoice &choice) {
         Files.pop_front();
     }
     FileChoices.push_back(choice);
-    if (path.empty()) return false;
+    if (path.empty())
+        return false;
     choice.FileName = path;
     return true;
 }
@@ -47,7 +49,8 @@ void ScriptedUiPort::ScriptFiles(std::initializer_list<std::string> paths) {
 
 std::vector<std::string> ScriptedUiPort::Texts() const {
     std::vector<std::string> texts;
-    for (const auto &box : Boxes) texts.push_back(box.Text);
+    for (const auto &box : Boxes)
+        texts.push_back(box.Text);
     return texts;
 }
 

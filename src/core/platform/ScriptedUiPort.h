@@ -37,7 +37,11 @@ public:
 
     // Texts of all boxes shown, in order.
     std::vector<std::string> Texts() const;
-    void Clear() { Boxes.clear(); FileChoices.clear(); ProcessEventsCalls = 0; }
+    void Clear() {
+        Boxes.clear();
+        FileChoices.clear();
+        ProcessEventsCalls = 0;
+    }
 
     std::vector<Box> Boxes;
     std::vector<FileChoice> FileChoices;

@@ -12,19 +12,22 @@ TreeNode::TreeNode(ProjectTree *tree, TreeNode *parent, std::string text)
 TreeNode::~TreeNode() = default;
 
 void TreeNode::SetText(const std::string &text) {
-    if (text_ == text) return;
+    if (text_ == text)
+        return;
     text_ = text;
     tree_->NotifyChanged(this);
 }
 
 void TreeNode::SetImageIndex(int index) {
-    if (imageIndex_ == index) return;
+    if (imageIndex_ == index)
+        return;
     imageIndex_ = index;
     tree_->NotifyChanged(this);
 }
 
 void TreeNode::SetSelectedIndex(int index) {
-    if (selectedIndex_ == index) return;
+    if (selectedIndex_ == index)
+        return;
     selectedIndex_ = index;
     tree_->NotifyChanged(this);
 }
@@ -47,7 +50,8 @@ TreeNode *TreeNode::GetLastChild() const {
 std::size_t TreeNode::Index() const {
     const auto &siblings = parent_ ? parent_->children_ : tree_->roots_;
     for (std::size_t i = 0; i < siblings.size(); ++i)
-        if (siblings[i].get() == this) return i;
+        if (siblings[i].get() == this)
+            return i;
     return 0;
 }
 
@@ -65,18 +69,21 @@ TreeNode *TreeNode::GetPrevSibling() const {
 
 int TreeNode::Level() const {
     int level = 0;
-    for (const TreeNode *p = parent_; p; p = p->parent_) ++level;
+    for (const TreeNode *p = parent_; p; p = p->parent_)
+        ++level;
     return level;
 }
 
 bool TreeNode::Contains(const TreeNode *node) const {
     for (; node; node = node->parent_)
-        if (node == this) return true;
+        if (node == this)
+            return true;
     return false;
 }
 
 void TreeNode::SetExpanded(bool expanded) {
-    if (expanded_ == expanded) return;
+    if (expanded_ == expanded)
+        return;
     expanded_ = expanded;
     tree_->NotifyChanged(this);
 }
@@ -97,7 +104,8 @@ ProjectTree::ProjectTree() = default;
 ProjectTree::~ProjectTree() {
     observers_.clear();
     Clear();
-    if (currentTree == this) currentTree = nullptr;
+    if (currentTree == this)
+        currentTree = nullptr;
 }
 
 TreeNode *ProjectTree::Item(std::size_t index) const {
@@ -112,9 +120,11 @@ TreeNode *ProjectTree::Attach(TreeNode *parent, std::size_t place, const std::st
     auto &siblings = parent ? parent->children_ : roots_;
     std::unique_ptr<TreeNode> node(new TreeNode(this, parent, text));
     TreeNode *added = node.get();
-    siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(std::min(place, siblings.size())),
+    siblings.insert(siblings.begin() +
+                        static_cast<std::ptrdiff_t>(std::min(place, siblings.size())),
                     std::move(node));
-    for (auto *o : observers_) o->NodeAdded(added);
+    for (auto *o : observers_)
+        o->NodeAdded(added);
     return added;
 }
 
@@ -125,40 +135,49 @@ TreeNode *ProjectTree::AddChild(TreeNode *parent, const std::string &text) {
 }
 
 TreeNode *ProjectTree::Insert(TreeNode *sibling, const std::string &text) {
-    if (!sibling) return Add(text);
+    if (!sibling)
+        return Add(text);
     return Attach(sibling->parent_, sibling->Index(), text);
 }
 
 // The deletion event: the open editor of the node's element is closed first, then the record is
 // deleted, which deletes the element and the prototype. Children go before their parent.
 void ProjectTree::DestroySubtree(TreeNode *node) {
-    for (auto &child : node->children_) DestroySubtree(child.get());
+    for (auto &child : node->children_)
+        DestroySubtree(child.get());
     if (TNodeDescr *d = node->data_.get()) {
-        if (d->Element && d->Element->Editor) d->Element->CloseForm();
+        if (d->Element && d->Element->Editor)
+            d->Element->CloseForm();
         node->data_.reset();
     }
 }
 
 void ProjectTree::Delete(TreeNode *node) {
-    if (!node || node->tree_ != this) return;
-    for (auto *o : observers_) o->NodeRemoving(node);
+    if (!node || node->tree_ != this)
+        return;
+    for (auto *o : observers_)
+        o->NodeRemoving(node);
     DestroySubtree(node);
     auto &siblings = SiblingsOf(node);
     auto it = std::find_if(siblings.begin(), siblings.end(),
                            [node](const auto &p) { return p.get() == node; });
-    if (it != siblings.end()) siblings.erase(it);
+    if (it != siblings.end())
+        siblings.erase(it);
 }
 
 void ProjectTree::Clear() {
-    for (auto &root : roots_) DestroySubtree(root.get());
+    for (auto &root : roots_)
+        DestroySubtree(root.get());
     roots_.clear();
-    for (auto *o : observers_) o->Cleared();
+    for (auto *o : observers_)
+        o->Cleared();
 }
 
 std::vector<TreeNode *> ProjectTree::AllNodes() const {
     std::vector<TreeNode *> nodes;
     std::vector<TreeNode *> stack;
-    for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) stack.push_back(it->get());
+    for (auto it = roots_.rbegin(); it != roots_.rend(); ++it)
+        stack.push_back(it->get());
     while (!stack.empty()) {
         TreeNode *n = stack.back();
         stack.pop_back();
@@ -171,22 +190,27 @@ std::vector<TreeNode *> ProjectTree::AllNodes() const {
 
 void ProjectTree::BeginUpdate() {
     if (updateDepth_++ == 0)
-        for (auto *o : observers_) o->BeginUpdate();
+        for (auto *o : observers_)
+            o->BeginUpdate();
 }
 
 void ProjectTree::EndUpdate() {
-    if (updateDepth_ == 0) return;
+    if (updateDepth_ == 0)
+        return;
     if (--updateDepth_ == 0)
-        for (auto *o : observers_) o->EndUpdate();
+        for (auto *o : observers_)
+            o->EndUpdate();
 }
 
 void ProjectTree::SetModified(bool modified) {
     modified_ = modified;
-    for (auto *o : observers_) o->ModifiedChanged(modified);
+    for (auto *o : observers_)
+        o->ModifiedChanged(modified);
 }
 
 void ProjectTree::NotifyChanged(TreeNode *node) {
-    for (auto *o : observers_) o->NodeChanged(node);
+    for (auto *o : observers_)
+        o->NodeChanged(node);
 }
 
 void ProjectTree::AddObserver(TreeObserver *observer) {
@@ -195,8 +219,7 @@ void ProjectTree::AddObserver(TreeObserver *observer) {
 }
 
 void ProjectTree::RemoveObserver(TreeObserver *observer) {
-    observers_.erase(std::remove(observers_.begin(), observers_.end(), observer),
-                     observers_.end());
+    observers_.erase(std::remove(observers_.begin(), observers_.end(), observer), observers_.end());
 }
 
 } // namespace kv

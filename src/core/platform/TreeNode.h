@@ -36,7 +36,7 @@ public:
     ProjectTree *Tree() const { return tree_; }
     std::size_t Count() const { return children_.size(); }
     bool HasChildren() const { return !children_.empty(); }
-    TreeNode *Item(std::size_t index) const;  // nullptr outside the children
+    TreeNode *Item(std::size_t index) const; // nullptr outside the children
     TreeNode *GetFirstChild() const { return Item(0); }
     TreeNode *GetLastChild() const;
     TreeNode *GetNextSibling() const;

@@ -10,8 +10,7 @@ MsgAnswer FitAnswer(MsgAnswer wanted, MsgButtons buttons) {
         return wanted == MsgAnswer::Cancel || wanted == MsgAnswer::No ? MsgAnswer::Cancel
                                                                       : MsgAnswer::Ok;
     case MsgButtons::YesNo:
-        return wanted == MsgAnswer::Yes || wanted == MsgAnswer::Ok ? MsgAnswer::Yes
-                                                                   : MsgAnswer::No;
+        return wanted == MsgAnswer::Yes || wanted == MsgAnswer::Ok ? MsgAnswer::Yes : MsgAnswer::No;
     case MsgButtons::YesNoCancel:
         return wanted == MsgAnswer::Ok ? MsgAnswer::Yes : wanted;
     }

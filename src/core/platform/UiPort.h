@@ -32,7 +32,9 @@ public:
     virtual void processEvents() = 0;
 
     // The plain message box: no title, no icon, OK.
-    void ShowMessage(const std::string &text) { MessageBox("", text, MsgIcon::None, MsgButtons::Ok); }
+    void ShowMessage(const std::string &text) {
+        MessageBox("", text, MsgIcon::None, MsgButtons::Ok);
+    }
 };
 
 // Without a GUI: shows nothing, answers every box with a configurable answer (an answer the

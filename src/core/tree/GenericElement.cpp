@@ -8,7 +8,8 @@ namespace {
 
 std::string TrimLeft(const std::string &s) {
     std::size_t b = 0;
-    while (b < s.size() && static_cast<unsigned char>(s[b]) <= 0x20) ++b;
+    while (b < s.size() && static_cast<unsigned char>(s[b]) <= 0x20)
+        ++b;
     return s.substr(b);
 }
 
@@ -20,9 +21,11 @@ bool StartsWithWord(const std::string &trimmed, const char *word) {
 // The key of a key line, or "" when the line has no "=".
 std::string KeyOf(const std::string &line) {
     const std::size_t eq = line.find('=');
-    if (eq == std::string::npos) return {};
+    if (eq == std::string::npos)
+        return {};
     std::string key = TrimLeft(line.substr(0, eq));
-    while (!key.empty() && static_cast<unsigned char>(key.back()) <= 0x20) key.pop_back();
+    while (!key.empty() && static_cast<unsigned char>(key.back()) <= 0x20)
+        key.pop_back();
     return key;
 }
 
@@ -30,7 +33,8 @@ std::string KeyOf(const std::string &line) {
 
 TGenericElement::TGenericElement(std::int16_t nodeType, bool folder)
     : NodeType(nodeType), Folder(folder) {
-    if (folder) HasEditor = 0;
+    if (folder)
+        HasEditor = 0;
 }
 
 void TGenericElement::Service(TServiceRequest &request) {
@@ -55,13 +59,15 @@ void TGenericElement::ReadBlock() {
         const std::string &line = ReaderLines[static_cast<std::size_t>(ReaderNextLine)];
         const std::string trimmed = TrimLeft(line);
         if (StartsWithWord(trimmed, "END")) {
-            if (depth == 0) return;  // the END line of this block is the caller's
+            if (depth == 0)
+                return; // the END line of this block is the caller's
             --depth;
         } else if (StartsWithWord(trimmed, "BEGIN")) {
             ++depth;
         } else if (depth == 0 && KeyOf(line) == "FLAGS") {
             const std::string value = line.substr(line.find('=') + 1);
-            if (auto n = kv::ParseInt(value)) SetFlags(static_cast<std::uint32_t>(*n));
+            if (auto n = kv::ParseInt(value))
+                SetFlags(static_cast<std::uint32_t>(*n));
         }
         Body.push_back(ReaderReadLine());
     }
@@ -96,8 +102,8 @@ void TGenericElement::WriteToList(kv::TreeNode *node, TTextList &list, int depth
 }
 
 std::unique_ptr<TTreeElement> CreateGenericElement(std::int16_t nodeType, kv::TreeNode *node) {
-    const bool folder = nodeType == NT_OpakFolder || nodeType == NT_BoundaryFolder ||
-                        nodeType == NT_AdjFolder;
+    const bool folder =
+        nodeType == NT_OpakFolder || nodeType == NT_BoundaryFolder || nodeType == NT_AdjFolder;
     auto element = std::make_unique<TGenericElement>(nodeType, folder);
     element->OwnNode = node;
     element->Name = folder && node ? node->Text() : ReaderElementName;

@@ -16,7 +16,8 @@ std::map<std::int16_t, TElementKindEntry> &Kinds() {
 // The descriptors' callbacks: the registered kind reads its block, or a generic element keeps it.
 template <std::int16_t Type> std::unique_ptr<TTreeElement> CreateOfKind(kv::TreeNode *node) {
     const TElementKindEntry *kind = FindElementKind(Type);
-    if (kind && kind->Create) return kind->Create(node);
+    if (kind && kind->Create)
+        return kind->Create(node);
     return CreateGenericElement(Type, node);
 }
 
@@ -80,7 +81,8 @@ const TNodeTypeDescr AdjFolderNodeType = {
 
 std::int16_t NodeTypeFromKeyword(const std::string &keyword) {
     for (const auto &entry : KeywordTable)
-        if (keyword == entry.Keyword) return entry.Type;
+        if (keyword == entry.Keyword)
+            return entry.Type;
     throw ReaderError(kv::ReaderFrame("Unknown node-type in file ") + "  (" + keyword + ")");
 }
 
@@ -97,17 +99,31 @@ TNodeTypeDescr GetNodeTypeDefaults(std::int16_t nodeType) {
 std::unique_ptr<TTreeElement> CreateElementForFolderType(std::int16_t nodeType) {
     std::int16_t kind = 0;
     switch (nodeType) {
-    case NT_OpakFolder: kind = NT_OpakElement; break;
+    case NT_OpakFolder:
+        kind = NT_OpakElement;
+        break;
     case NT_Glazing:
-    case NT_OpakElement: kind = NT_Window; break;
-    case NT_BoundaryFolder: kind = NT_BoundaryElement; break;
-    case NT_SpBTFolder: kind = NT_InnerElement; break;
-    case NT_AdjFolder: kind = NT_AdjElement; break;
-    case NT_AdjElement: kind = NT_AdjWindow; break;
-    default: return nullptr;
+    case NT_OpakElement:
+        kind = NT_Window;
+        break;
+    case NT_BoundaryFolder:
+        kind = NT_BoundaryElement;
+        break;
+    case NT_SpBTFolder:
+        kind = NT_InnerElement;
+        break;
+    case NT_AdjFolder:
+        kind = NT_AdjElement;
+        break;
+    case NT_AdjElement:
+        kind = NT_AdjWindow;
+        break;
+    default:
+        return nullptr;
     }
     const TElementKindEntry *entry = FindElementKind(kind);
-    if (!entry || !entry->New) return nullptr;
+    if (!entry || !entry->New)
+        return nullptr;
     return entry->New();
 }
 
@@ -125,14 +141,21 @@ const TElementKindEntry *FindElementKind(std::int16_t nodeType) {
 
 const char *KeywordOfNodeType(std::int16_t nodeType) {
     switch (nodeType) {
-    case NT_IGain: return "NODE_IGain";
-    case NT_Humid: return "NODE_Humid";
-    case NT_Infiltration: return "NODE_INFILTRATION";
-    case NT_ThermalBridges: return "NODE_TB";
-    case NT_SpBTFolder: return "NODE_SpBT";
-    default: break;
+    case NT_IGain:
+        return "NODE_IGain";
+    case NT_Humid:
+        return "NODE_Humid";
+    case NT_Infiltration:
+        return "NODE_INFILTRATION";
+    case NT_ThermalBridges:
+        return "NODE_TB";
+    case NT_SpBTFolder:
+        return "NODE_SpBT";
+    default:
+        break;
     }
     for (const auto &entry : KeywordTable)
-        if (entry.Type == nodeType) return entry.Keyword;
+        if (entry.Type == nodeType)
+            return entry.Keyword;
     return "";
 }

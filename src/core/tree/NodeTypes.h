@@ -30,9 +30,9 @@ struct TNodeTypeDescr {
 
 // Node type codes.
 enum : std::int16_t {
-    NT_ProjectDescr = 1,   // Type of ProjectNodeType only
-    NT_NoBlockLine = 3,    // what the BEGIN/END readers return for a line that is neither
-    NT_New = 4,            // NodeType of a record just constructed
+    NT_ProjectDescr = 1, // Type of ProjectNodeType only
+    NT_NoBlockLine = 3,  // what the BEGIN/END readers return for a line that is neither
+    NT_New = 4,          // NodeType of a record just constructed
     NT_Placeholder = 5,
     NT_Project = 6,
     NT_Variant = 7,

@@ -27,8 +27,10 @@ namespace {
 std::string TrimLine(const std::string &s) {
     std::size_t b = 0, e = s.size();
     auto blank = [](char c) { return static_cast<unsigned char>(c) <= 0x20; };
-    while (b < e && blank(s[b])) ++b;
-    while (e > b && blank(s[e - 1])) --e;
+    while (b < e && blank(s[b]))
+        ++b;
+    while (e > b && blank(s[e - 1]))
+        --e;
     return s.substr(b, e - b);
 }
 
@@ -37,7 +39,8 @@ std::string TrimLine(const std::string &s) {
 bool SplitKeyLine(const std::string &line, bool wholeLine, std::string &key, std::string &value) {
     const std::size_t searched = wholeLine || line.empty() ? line.size() : line.size() - 1;
     const std::size_t pos = line.substr(0, searched).find('=');
-    if (pos == std::string::npos) return false;
+    if (pos == std::string::npos)
+        return false;
     key = TrimLine(line.substr(0, pos));
     value = TrimLine(line.substr(pos + 1));
     return true;
@@ -58,12 +61,14 @@ std::string Num(long long n) { return std::to_string(n); }
 std::string KeyValue(const std::string &key, bool wholeLine) {
     const std::string line = ReaderReadLine();
     std::string k, v;
-    if (!SplitKeyLine(line, wholeLine, k, v) || k != key) ThrowDefinition(key);
+    if (!SplitKeyLine(line, wholeLine, k, v) || k != key)
+        ThrowDefinition(key);
     return v;
 }
 
 void MarkProjectModified() {
-    if (kv::ProjectTree *tree = kv::CurrentProjectTree()) tree->SetModified(true);
+    if (kv::ProjectTree *tree = kv::CurrentProjectTree())
+        tree->SetModified(true);
 }
 
 // The common part of ReadFloatList and ReadFieldList.
@@ -71,7 +76,8 @@ void ReadList(std::vector<std::string> &list, int n, const std::string &key, boo
     SkipCommentLines();
     std::string value = ReadKeyValueText(key);
     // The original wrote into a caller's array of n texts; a shorter list is grown, never overrun.
-    if (n > 0 && list.size() < static_cast<std::size_t>(n)) list.resize(static_cast<std::size_t>(n));
+    if (n > 0 && list.size() < static_cast<std::size_t>(n))
+        list.resize(static_cast<std::size_t>(n));
     int k = 0;
     while (k < n && !value.empty()) {
         std::string field;
@@ -127,7 +133,8 @@ void ReaderRelease() {
 void ReaderPushNode(kv::TreeNode *node) { ReaderNodeStack.push_back(node); }
 
 void ReaderPopNode() {
-    if (!ReaderNodeStack.empty()) ReaderNodeStack.pop_back();
+    if (!ReaderNodeStack.empty())
+        ReaderNodeStack.pop_back();
 }
 
 kv::TreeNode *ReaderTopNode() { return ReaderNodeStack.empty() ? nullptr : ReaderNodeStack.back(); }
@@ -158,8 +165,10 @@ std::string ReadKeyValue(const std::string &key) {
 bool ReadBoolValue(const std::string &key) {
     SkipCommentLines();
     const std::string v = ReadKeyValueText(key);
-    if (v == "0") return false;
-    if (v == "1") return true;
+    if (v == "0")
+        return false;
+    if (v == "1")
+        return true;
     throw ReaderError(kv::ReaderFrame("In File  ") + "the definition of " + key +
                       " '0' oder '1' will be expected !");
 }
@@ -196,7 +205,8 @@ void ReadFieldList(std::vector<std::string> &list, int n, const std::string &key
 
 bool ParseNameLine(std::string &text) {
     std::string k, v;
-    if (!SplitKeyLine(text, false, k, v) || k != "NAME") return false;
+    if (!SplitKeyLine(text, false, k, v) || k != "NAME")
+        return false;
     text = v;
     return true;
 }
@@ -210,9 +220,11 @@ std::string ReadNodeName() {
 }
 
 bool NextLineHasKey(const std::string &key) {
-    if (ReaderNextLine >= ReaderLineCount - 1) return false;
+    if (ReaderNextLine >= ReaderLineCount - 1)
+        return false;
     SkipCommentLines();
-    if (!LineIndexValid(ReaderNextLine)) return false;
+    if (!LineIndexValid(ReaderNextLine))
+        return false;
     ReaderLineNumber = ReaderNextLine + 1;
     std::string k, v;
     return SplitKeyLine(ReaderLines[static_cast<std::size_t>(ReaderNextLine)], false, k, v) &&
@@ -221,7 +233,8 @@ bool NextLineHasKey(const std::string &key) {
 
 bool IsBeginOfType(std::int16_t nodeType) {
     SkipCommentLines();
-    if (!LineIndexValid(ReaderNextLine)) return false;
+    if (!LineIndexValid(ReaderNextLine))
+        return false;
     return kv::BeginLineType(ReaderLines[static_cast<std::size_t>(ReaderNextLine)]) == nodeType;
 }
 
@@ -247,10 +260,12 @@ void ExpectEnd(std::int16_t nodeType, const std::string &keyword) {
 
 bool CheckTrailingText() {
     std::int32_t i = ReaderNextLine < 0 ? 0 : ReaderNextLine;
-    while (LineIndexValid(i) && kv::IsCommentOrEmpty(ReaderLines[static_cast<std::size_t>(i)])) ++i;
-    if (!LineIndexValid(i)) return false;
-    kv::ShowMessage("In file \r\n\n" + ReaderFileName + "\r\n\n" + "at line: " + Num(i) +
-                    "\r\n\n" + "not usable text exist!");
+    while (LineIndexValid(i) && kv::IsCommentOrEmpty(ReaderLines[static_cast<std::size_t>(i)]))
+        ++i;
+    if (!LineIndexValid(i))
+        return false;
+    kv::ShowMessage("In file \r\n\n" + ReaderFileName + "\r\n\n" + "at line: " + Num(i) + "\r\n\n" +
+                    "not usable text exist!");
     return true;
 }
 
@@ -268,16 +283,17 @@ void AskCreateMissingLine(const std::string &message) {
     MarkProjectModified();
     if (AskAllPending) {
         AskAllPending = false;
-        CreateAllMissing = ui.MessageBox("Refresh Project-Data", "Create all new lines ?\r\n",
-                                         kv::MsgIcon::Error,
-                                         kv::MsgButtons::YesNo) == kv::MsgAnswer::Yes;
+        CreateAllMissing =
+            ui.MessageBox("Refresh Project-Data", "Create all new lines ?\r\n", kv::MsgIcon::Error,
+                          kv::MsgButtons::YesNo) == kv::MsgAnswer::Yes;
     }
 }
 
 void AskCreateMissingLine(const ReaderError &error) {
     // A read past the last line consumed nothing: giving a line back would read the line before
     // again as the missing one, so the text simply has ended too early.
-    if (error.ErrorKind == ReaderError::Kind::ListIndex) throw error;
+    if (error.ErrorKind == ReaderError::Kind::ListIndex)
+        throw error;
     AskCreateMissingLine(error.Message());
 }
 
@@ -315,7 +331,8 @@ std::int16_t EndLineType(const std::string &line) { return BlockLineType(line, "
 
 std::string Indent(int depth) {
     std::string s;
-    for (int i = 0; i < depth; ++i) s += IndentUnit;
+    for (int i = 0; i < depth; ++i)
+        s += IndentUnit;
     return s;
 }
 
@@ -329,13 +346,14 @@ std::string EndLine(int depth, const std::string &keyword) {
 
 std::string KeyLine(int depth, const std::string &key, const std::string &value, int keyWidth) {
     std::string k = key;
-    if (static_cast<int>(k.size()) < keyWidth) k.append(static_cast<std::size_t>(keyWidth) - k.size(), ' ');
+    if (static_cast<int>(k.size()) < keyWidth)
+        k.append(static_cast<std::size_t>(keyWidth) - k.size(), ' ');
     return Indent(depth + 1) + k + " = " + OneLine(value);
 }
 
 std::string ReaderFrame(const char *head) {
-    return std::string(head) + "\r\n\n" + ReaderFileName + "\r\n\n" + "at line: " +
-           std::to_string(ReaderLineNumber) + "\r\n\n";
+    return std::string(head) + "\r\n\n" + ReaderFileName + "\r\n\n" +
+           "at line: " + std::to_string(ReaderLineNumber) + "\r\n\n";
 }
 
 } // namespace kv

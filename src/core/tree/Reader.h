@@ -39,7 +39,7 @@ void ReaderStart(const std::vector<std::string> &lines);
 void ReaderRelease();
 void ReaderPushNode(kv::TreeNode *node);
 void ReaderPopNode();
-kv::TreeNode *ReaderTopNode();  // nullptr when the stack is empty
+kv::TreeNode *ReaderTopNode(); // nullptr when the stack is empty
 
 // Reads the line at ReaderNextLine (untrimmed) and advances; a read past the last line throws a
 // ReaderError of kind ListIndex.
@@ -88,8 +88,7 @@ bool IsCommentOrEmpty(const std::string &line);
 std::string Indent(int depth);
 std::string BeginLine(int depth, const std::string &keyword);
 std::string EndLine(int depth, const std::string &keyword);
-std::string KeyLine(int depth, const std::string &key, const std::string &value,
-                    int keyWidth = 0);
+std::string KeyLine(int depth, const std::string &key, const std::string &value, int keyWidth = 0);
 
 // The reader message frame "In File  \r\n\n" + file + "\r\n\n" + "at line: " + n + "\r\n\n".
 std::string ReaderFrame(const char *head);

@@ -9,6 +9,6 @@ public:
     enum class Kind { Text, ListIndex };
     explicit ReaderError(const std::string &message, Kind kind = Kind::Text)
         : std::runtime_error(message), ErrorKind(kind) {}
-    const std::string Message() const { return what(); }
+    std::string Message() const { return what(); }
     Kind ErrorKind;
 };

@@ -54,23 +54,23 @@ void TTreeElement::CloseForm() { NotImplemented("CloseForm"); }
 void TTreeElement::ChildrenChanged() { NotImplemented("ChildrenChanged"); }
 void TTreeElement::Calculate(kv::TreeNode *) { NotImplemented("Calculate"); }
 
-void TTreeElement::PasteFromList(const std::string &, kv::TreeNode *target,
-                                 const TTextList &list) {
-    if (!target) return;
+void TTreeElement::PasteFromList(const std::string &, kv::TreeNode *target, const TTextList &list) {
+    if (!target)
+        return;
     kv::ProjectTree *tree = target->Tree();
     ReaderStart(list);
     kv::TreeNode *node = nullptr;
     // A paste is a boundary: whatever the text holds, nothing is thrown past it and the tree
     // keeps what it had.
     auto fail = [&](const std::string &message) {
-        if (node) tree->Delete(node);
+        if (node)
+            tree->Delete(node);
         node = nullptr;
         ReaderNodeStack.clear();
         kv::ShowMessage("Error #010: " + message);
     };
     try {
-        const TNodeTypeDescr d =
-            target->Data() ? target->Data()->TypeDescr : PlaceholderNodeType;
+        const TNodeTypeDescr d = target->Data() ? target->Data()->TypeDescr : PlaceholderNodeType;
         ExpectBegin(d.ChildType, d.ChildKeyword);
         std::string name = ReadNodeName();
         name += "(" + std::to_string(BaseCopyCounter++) + ")";
@@ -113,17 +113,20 @@ void TTreeElement::PasteFromList(const std::string &, kv::TreeNode *target,
 }
 
 void TTreeElement::CalculateChildren(kv::TreeNode *node) {
-    if (!node) return;
+    if (!node)
+        return;
     for (std::size_t i = 0; i < node->Count(); ++i) {
         kv::TreeNode *child = node->Item(i);
         TTreeElement *element = NodeElement(child);
-        if (!element) kv::FatalAssert("Element", "SrcApp\\UData", 561);
+        if (!element)
+            kv::FatalAssert("Element", "SrcApp\\UData", 561);
         element->Calculate(child);
     }
 }
 
 void TTreeElement::WriteChildren(kv::TreeNode *node, TTextList &list, int depth) {
-    if (!node) return;
+    if (!node)
+        return;
     for (std::size_t i = 0; i < node->Count(); ++i) {
         kv::TreeNode *child = node->Item(i);
         TTreeElement *element = NodeElement(child);
@@ -136,7 +139,8 @@ void TTreeElement::WriteChildren(kv::TreeNode *node, TTextList &list, int depth)
 }
 
 void TTreeElement::ServiceChildren(kv::TreeNode *node, TServiceRequest &request) {
-    if (!node) return;
+    if (!node)
+        return;
     for (std::size_t i = 0; i < node->Count(); ++i) {
         kv::TreeNode *child = node->Item(i);
         TTreeElement *element = NodeElement(child);
@@ -150,23 +154,27 @@ void TTreeElement::ServiceChildren(kv::TreeNode *node, TServiceRequest &request)
 }
 
 void TTreeElement::NotifyParent(kv::TreeNode *node) {
-    if (!node || !node->Parent()) return;
-    if (TTreeElement *parent = NodeElement(node->Parent())) parent->ChildrenChanged();
+    if (!node || !node->Parent())
+        return;
+    if (TTreeElement *parent = NodeElement(node->Parent()))
+        parent->ChildrenChanged();
 }
 
 int TTreeElement::StateImage() const {
-    if (Flags & FlagLockedByProgram) return ImageLockedByProgram;
-    if (Flags & FlagLockedByUser) return ImageLockedByUser;
-    if (Flags & FlagLockedByParent) return ImageLockedByParent;
+    if (Flags & FlagLockedByProgram)
+        return ImageLockedByProgram;
+    if (Flags & FlagLockedByUser)
+        return ImageLockedByUser;
+    if (Flags & FlagLockedByParent)
+        return ImageLockedByParent;
     return ImageIndex;
 }
 
-int TTreeElement::StateSelectedImage() const {
-    return IsAnyLock() ? StateImage() : SelectedIndex;
-}
+int TTreeElement::StateSelectedImage() const { return IsAnyLock() ? StateImage() : SelectedIndex; }
 
 void TTreeElement::UpdateStateImage(kv::TreeNode *node) {
-    if (!node) return;
+    if (!node)
+        return;
     node->SetImageIndex(StateImage());
     node->SetSelectedIndex(StateSelectedImage());
 }

@@ -13,8 +13,8 @@ class TData_Zone;
 // A request that travels down the project tree: a refresh (kinds 0 and 2) or a lock-state change
 // (kind 3 with codes 5 to 9). A plain value owned by its sender; receivers may change it.
 struct TServiceRequest {
-    std::int32_t Kind = 0;  // 0 refresh, 2 refresh of a zone's folder of inner elements, 3 lock
-    std::int32_t Code = 0;  // kind 3: 5 refresh images, 6 lock, 7 unlock, 8/9 (un)lock by parent
+    std::int32_t Kind = 0; // 0 refresh, 2 refresh of a zone's folder of inner elements, 3 lock
+    std::int32_t Code = 0; // kind 3: 5 refresh images, 6 lock, 7 unlock, 8/9 (un)lock by parent
     kv::TreeNode *TargetNode = nullptr;
     kv::TreeNode *OriginNode = nullptr;
     TVariantData *Variant = nullptr;
@@ -24,10 +24,10 @@ struct TServiceRequest {
 };
 
 // Bits of TTreeElement::Flags.
-constexpr std::uint32_t FlagLockedByUser = 1u;      // bit 0
-constexpr std::uint32_t FlagLockedByParent = 2u;    // bit 1
-constexpr std::uint32_t FlagLockedByProgram = 4u;   // bit 2
-constexpr std::uint32_t FlagMarked = 256u;          // bit 8
+constexpr std::uint32_t FlagLockedByUser = 1u;    // bit 0
+constexpr std::uint32_t FlagLockedByParent = 2u;  // bit 1
+constexpr std::uint32_t FlagLockedByProgram = 4u; // bit 2
+constexpr std::uint32_t FlagMarked = 256u;        // bit 8
 constexpr std::uint32_t FlagAnyLock = 7u;
 
 // Tree images a locked node shows instead of its own.

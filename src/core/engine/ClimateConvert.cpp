@@ -1,0 +1,129 @@
+#include "core/engine/ClimateConvert.h"
+
+#include <array>
+#include <cmath>
+
+#include "core/base/Numbers.h"
+#include "core/base/Text.h"
+#include "core/engine/ClimateFile.h"
+
+namespace kv {
+
+namespace {
+
+constexpr int MonthStart[13] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334, 365};
+
+std::string Fixed(Real v, int decimals) {
+    std::string s = FormatFixed(v, decimals);
+    // A value that rounds to zero from below would read "-0.0".
+    if (s[0] == '-' && s.find_first_not_of("-0.") == std::string::npos)
+        s.erase(0, 1);
+    return s;
+}
+
+std::string Whole(Real v) { return std::to_string(std::llround(v)); }
+
+} // namespace
+
+ClimateConvertResult ConvertHourlyCsv(const std::vector<std::string> &csvLines,
+                                      const ClimateConvertOptions &o) {
+    ClimateConvertResult r;
+    auto fail = [&](std::size_t line, const std::string &what) {
+        r.Lines.clear();
+        r.Error = "Line " + std::to_string(line + 1) + ": " + what;
+        return r;
+    };
+
+    std::size_t i = 0;
+    std::vector<std::string> sourceComments;
+    for (; i < csvLines.size() && StartsWith(csvLines[i], "#"); ++i)
+        sourceComments.push_back(csvLines[i]);
+    if (i >= csvLines.size())
+        return fail(i, "no header line");
+
+    enum { Hour, Temp, Humid, Wind, Beam, Diffuse, Count };
+    const std::array<std::string_view, Count> names = {
+        "hour_index",           "temp_C",
+        "rel_humidity_pct",     "wind_speed_ms",
+        "beam_horizontal_W_m2", "diffuse_horizontal_W_m2"};
+    std::array<int, Count> col;
+    col.fill(-1);
+    const auto header = SplitAt(csvLines[i], ',');
+    for (std::size_t k = 0; k < header.size(); ++k)
+        for (int c = 0; c < Count; ++c)
+            if (Trim(header[k]) == names[static_cast<std::size_t>(c)])
+                col[c] = static_cast<int>(k);
+    for (int c = 0; c < Count; ++c)
+        if (col[c] < 0)
+            return fail(i, "column \"" + std::string(names[static_cast<std::size_t>(c)]) +
+                               "\" missing");
+    ++i;
+
+    std::vector<std::string> data;
+    data.reserve(ClimateHoursPerYear);
+    int hour = 0;
+    for (; i < csvLines.size(); ++i) {
+        if (Trim(csvLines[i]).empty())
+            continue;
+        if (hour >= ClimateHoursPerYear)
+            return fail(i, "more than 8760 hours");
+        const auto f = SplitAt(csvLines[i], ',');
+        std::array<Real, Count> v{};
+        for (int c = 0; c < Count; ++c) {
+            const auto k = static_cast<std::size_t>(col[c]);
+            auto x = k < f.size() ? ParseReal(f[k]) : std::nullopt;
+            if (!x || !std::isfinite(*x))
+                return fail(i, "\"" + std::string(names[static_cast<std::size_t>(c)]) +
+                                   "\" is no number");
+            v[c] = *x;
+        }
+        if (v[Hour] != hour)
+            return fail(i, "hour_index " + FormatGeneral(v[Hour]) + " where " +
+                               std::to_string(hour) + " was expected");
+        const int day = hour / 24;
+        int month = 0;
+        while (day >= MonthStart[month + 1])
+            ++month;
+        // TIME MON DAY HOUR TEMP IDIRH IDIFH HUMID VWIND; HOUR is the hour of the day that ends
+        // the hour (1 to 24), as the weather service's test reference years count it.
+        data.push_back(std::to_string(hour) + "\t" + std::to_string(month + 1) + "\t" +
+                       std::to_string(day - MonthStart[month] + 1) + "\t" +
+                       std::to_string(hour % 24 + 1) + "\t" + Fixed(v[Temp], 1) + "\t" +
+                       Whole(v[Beam]) + "\t" + Whole(v[Diffuse]) + "\t" + Whole(v[Humid]) + "\t" +
+                       Fixed(v[Wind], 1));
+        ++hour;
+    }
+    if (hour != ClimateHoursPerYear)
+        return fail(csvLines.size(), std::to_string(hour) + " hours instead of 8760");
+
+    r.Lines.push_back("REFORT: " + OneLine(o.Location));
+    r.Lines.push_back("LATITUDE: " + Fixed(o.Latitude, 2));
+    r.Lines.push_back("LONGITUDE: " + Fixed(o.Longitude, 2));
+    r.Lines.push_back("REFMERIDIAN: " + Fixed(o.RefMeridian, 1));
+    r.Lines.push_back("#");
+    r.Lines.push_back("# Remarks:");
+    r.Lines.push_back(std::string(ClimateRemarkLine));
+    for (const auto &remark : o.Remarks)
+        r.Lines.push_back("# " + OneLine(remark));
+    r.Lines.push_back("#");
+    r.Lines.push_back("# Header of the source file:");
+    for (const auto &c : sourceComments)
+        r.Lines.push_back(OneLine(c));
+    r.Lines.push_back("#");
+    r.Lines.push_back(
+        "# Conversion into this file: TIME = hour of the year from 0; MON, DAY = date;"
+        " HOUR = hour of the day ending the hour (1 to 24);");
+    r.Lines.push_back("#   TEMP = temp_C to 0.1 degC; IDIRH = beam_horizontal_W_m2 and IDIFH ="
+                      " diffuse_horizontal_W_m2 rounded to whole W/m2;");
+    r.Lines.push_back("#   HUMID = rel_humidity_pct rounded to whole %; VWIND = wind_speed_ms to"
+                      " 0.1 m/s; time base local standard time, REFMERIDIAN " +
+                      Fixed(o.RefMeridian, 1) + ".");
+    r.Lines.push_back("#");
+    r.Lines.push_back(std::string(ClimateTitleLine));
+    r.Lines.push_back(std::string(ClimateUnitLine));
+    for (auto &d : data)
+        r.Lines.push_back(std::move(d));
+    return r;
+}
+
+} // namespace kv

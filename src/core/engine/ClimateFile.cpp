@@ -1,0 +1,206 @@
+#include "core/engine/ClimateFile.h"
+
+#include <algorithm>
+
+#include "core/base/Numbers.h"
+#include "core/base/Text.h"
+
+namespace kv {
+
+namespace {
+
+constexpr std::size_t HeaderLines = 4;
+constexpr std::size_t TitleAndUnitLines = 2;
+
+// Splits without allocating: the hour loop calls this 8760 times per load.
+int SplitViews(std::string_view line, std::string_view *fields, int maxFields) {
+    int n = 0;
+    std::size_t i = 0, len = line.size();
+    while (i < len && n < maxFields) {
+        while (i < len && (line[i] == ' ' || line[i] == '\t'))
+            ++i;
+        std::size_t b = i;
+        while (i < len && line[i] != ' ' && line[i] != '\t')
+            ++i;
+        if (i > b)
+            fields[n++] = line.substr(b, i - b);
+    }
+    return n;
+}
+
+std::string_view CharWindow(std::string_view line, std::size_t first, std::size_t last) {
+    // Characters `first` to `last`, counted from 1; shorter when the line ends earlier.
+    if (line.size() < first)
+        return {};
+    return line.substr(first - 1, last - first + 1);
+}
+
+} // namespace
+
+std::string MsgClimateLineCount(std::string_view name) {
+    return " More or less than 8760 data-lines in climate file: <" + std::string(name) +
+           "> \r\n\n Climate file not accepted!";
+}
+
+std::string MsgClimateDataValue(long long dataLine) {
+    return "Invalid value in data-line: " + std::to_string(dataLine) +
+           " ! Check climate data file.";
+}
+
+std::string MsgExtFileNotFound(std::string_view path) {
+    return " External Data File <" + std::string(path) + "> not found \r\n\n";
+}
+
+std::string MsgExtLineCount(std::string_view name) {
+    return " More or less than 8760 data-lines in external data file: <" + std::string(name) +
+           "> \r\n\n External data file not accepted!";
+}
+
+std::string MsgExtDataValue(long long dataLine) {
+    return "Invalid value in data-line: " + std::to_string(dataLine) +
+           " ! Check external data file.";
+}
+
+std::optional<Real> ReadClimateLocation(const std::vector<std::string> &lines,
+                                        ClimateLocationLine which, std::string *text) {
+    const auto index = static_cast<std::size_t>(which);
+    if (index >= lines.size())
+        return std::nullopt;
+    // Only the character window counts, not the keyword: latitude and longitude stand in
+    // characters 11 to 20, the reference meridian in 13 to 22.
+    std::string_view window = which == ClimateLocationLine::RefMeridian
+                                  ? CharWindow(lines[index], 13, 22)
+                                  : CharWindow(lines[index], 11, 20);
+    std::string trimmed = Trim(window);
+    auto v = ParseReal(trimmed);
+    if (v && text)
+        *text = trimmed;
+    return v;
+}
+
+std::string_view MsgForLocation(ClimateLocationLine which) {
+    switch (which) {
+    case ClimateLocationLine::Latitude:
+        return MsgInvalidLatitude;
+    case ClimateLocationLine::Longitude:
+        return MsgInvalidLongitude;
+    case ClimateLocationLine::RefMeridian:
+        return MsgInvalidRefMeridian;
+    }
+    return MsgInvalidLatitude;
+}
+
+std::size_t CountClimateComments(const std::vector<std::string> &lines) {
+    std::size_t c = 0;
+    for (std::size_t i = HeaderLines; i < lines.size() && !lines[i].empty() && lines[i][0] == '#';
+         ++i)
+        ++c;
+    return c;
+}
+
+std::size_t ClimateFirstDataLine(const std::vector<std::string> &lines) {
+    return HeaderLines + CountClimateComments(lines) + TitleAndUnitLines;
+}
+
+bool HasClimateLineCount(const std::vector<std::string> &lines) {
+    return lines.size() == ClimateFirstDataLine(lines) + ClimateHoursPerYear;
+}
+
+std::optional<ClimateDataError> ParseClimateData(const std::vector<std::string> &lines,
+                                                 std::size_t firstDataLine,
+                                                 const ClimateModifiers &m,
+                                                 const std::vector<std::string> *extLines,
+                                                 std::string_view extFileName, ClimateTable &out) {
+    auto own = [](long long line) { return ClimateDataError{false, MsgClimateDataValue(line)}; };
+    auto external = [](std::string message) { return ClimateDataError{true, std::move(message)}; };
+    if (firstDataLine + ClimateHoursPerYear > lines.size())
+        return own(static_cast<long long>(
+            lines.size() >= firstDataLine ? lines.size() - firstDataLine : 0));
+    const bool useExt = m.UsesExternalFile() && extLines != nullptr;
+    if (useExt) {
+        // The external file must reach the last hour; more lines below do no harm here.
+        if (m.ExtHeaderLines < 0 ||
+            static_cast<std::size_t>(m.ExtHeaderLines) + ClimateHoursPerYear > extLines->size())
+            return external(MsgExtLineCount(extFileName));
+    }
+    int maxExtColumn = -1;
+    if (useExt) {
+        if (m.UsesExtTemperature())
+            maxExtColumn = std::max(maxExtColumn, m.TeColumn);
+        if (m.UsesExtIdir())
+            maxExtColumn = std::max(maxExtColumn, m.IdirColumn);
+        if (m.UsesExtIdif())
+            maxExtColumn = std::max(maxExtColumn, m.IdifColumn);
+    }
+
+    ClimateTable table(ClimateHoursPerYear);
+    std::string_view f[9];
+    std::vector<std::string_view> ext(static_cast<std::size_t>(maxExtColumn + 1));
+    for (int r = 0; r < ClimateHoursPerYear; ++r) {
+        const std::string &line = lines[firstDataLine + static_cast<std::size_t>(r)];
+        // Fields after the ninth are ignored; fewer than nine cannot be an hour of the climate.
+        if (SplitViews(line, f, 9) < 9)
+            return own(r);
+        Real v[5];
+        for (int k = 0; k < 5; ++k) {
+            auto x = ParseReal(f[4 + k]);
+            if (!x)
+                return own(r);
+            v[k] = *x;
+        }
+        int extCount = 0;
+        if (useExt) {
+            const std::string &el = (*extLines)[static_cast<std::size_t>(m.ExtHeaderLines) +
+                                                static_cast<std::size_t>(r)];
+            extCount = SplitViews(el, ext.data(), maxExtColumn + 1);
+        }
+        // An external value replaces the file's value unchanged: no factor, no addend.
+        auto extValue = [&](int c) -> std::optional<Real> {
+            if (c >= extCount)
+                return std::nullopt;
+            return ParseReal(ext[static_cast<std::size_t>(c)]);
+        };
+        ClimateHour &h = table[static_cast<std::size_t>(r)];
+        if (useExt && m.UsesExtTemperature()) {
+            auto x = extValue(m.TeColumn);
+            if (!x)
+                return external(MsgExtDataValue(r));
+            h.Te = *x;
+        } else {
+            h.Te = v[0] * m.TeFactor + m.TeAddend;
+        }
+        if (useExt && m.UsesExtIdir()) {
+            auto x = extValue(m.IdirColumn);
+            if (!x)
+                return external(MsgExtDataValue(r));
+            h.IdirH = *x;
+        } else {
+            h.IdirH = v[1] * m.IdirFactor + m.IdirAddend;
+        }
+        if (useExt && m.UsesExtIdif()) {
+            auto x = extValue(m.IdifColumn);
+            if (!x)
+                return external(MsgExtDataValue(r));
+            h.IdifH = *x;
+        } else {
+            h.IdifH = v[2] * m.IdifFactor + m.IdifAddend;
+        }
+        h.RH = m.FixHumidity ? m.Humidity : v[3];
+        h.Wind = m.FixWindSpeed ? m.WindSpeed : v[4];
+    }
+    out = std::move(table);
+    return std::nullopt;
+}
+
+bool IsPlainClimateFileName(std::string_view name) {
+    if (Trim(name).empty())
+        return false;
+    if (name == "." || name.find("..") != std::string_view::npos)
+        return false;
+    for (char c : name)
+        if (c == '/' || c == '\\' || c == ':' || c == '\0')
+            return false;
+    return true;
+}
+
+} // namespace kv

@@ -1,0 +1,142 @@
+#pragma once
+// The climate file (".try"): one year of hourly outdoor climate in the program's own text format.
+//
+//   line 1            "REFORT: " + location name               (not read)
+//   line 2            "LATITUDE: " + latitude                  (characters 11 to 20)
+//   line 3            "LONGITUDE: " + longitude                (characters 11 to 20)
+//   line 4            "REFMERIDIAN: " + reference meridian     (characters 13 to 22)
+//   lines 5 ..        c comment lines, each beginning with "#" (c may be 0)
+//   next two lines    title line and unit line                 (skipped unchecked)
+//   then              exactly 8760 data lines, hour 0 first: TIME MON DAY HOUR TEMP IDIRH IDIFH
+//                     HUMID VWIND, separated by runs of tabs and blanks; fields 5 to 9 are read.
+//
+// The pieces here are shared by every reader of the format (the engine's loader and the variant
+// window's loader): both find the location by character position, count comments the same way,
+// demand the same number of lines and apply the same climate modifications hour by hour.
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/base/Real.h"
+
+constexpr int ClimateHoursPerYear = 8760;
+
+// One hour of the climate, after the climate modifications.
+struct ClimateHour {
+    Real Te = 0;    // outdoor air temperature [°C]
+    Real IdirH = 0; // direct (beam) irradiance on the horizontal plane [W/m²]
+    Real IdifH = 0; // diffuse irradiance on the horizontal plane [W/m²]
+    Real RH = 0;    // relative humidity [%]
+    Real Wind = 0;  // wind speed [m/s]
+};
+
+// The hourly climate of a year: index = hour of the year from 0 (a loaded table holds 8760 rows).
+using ClimateTable = std::vector<ClimateHour>;
+
+// What a climate load puts into a variant's simulation record. The field names are those of
+// `S_Variant_Data`, so the record can hold this or copy it field by field.
+struct ClimateYear {
+    Real Latitude = 0;    // [°], north positive
+    Real Longitude = 0;   // [°], east of Greenwich positive
+    Real RefMeridian = 0; // reference meridian of the data's time base [°]
+    ClimateTable Climate; // empty until a file has been accepted
+};
+
+// The location texts of the variant element (as they are written to the project file).
+struct ClimateLocationTexts {
+    std::string LAT;
+    std::string LONG;
+    std::string L0;
+};
+
+// The climate modifications as numbers. Field names follow `S_Variant_Data`.
+struct ClimateModifiers {
+    Real TeFactor = 1, TeAddend = 0;
+    Real IdirFactor = 1, IdirAddend = 0;
+    Real IdifFactor = 1, IdifAddend = 0;
+    bool FixHumidity = false;
+    Real Humidity = 0;
+    bool FixWindSpeed = false;
+    Real WindSpeed = 0;
+    // Columns of the external data file (from 0; -1 none). A column replaces the file's value only
+    // when external lines are handed to the parser and the matching switch is set.
+    bool ExtTemperature = false; // CHK_TE
+    bool ExtRadiation = false;   // CHK_RAD
+    int TeColumn = -1, IdirColumn = -1, IdifColumn = -1;
+    int ExtHeaderLines = 0; // line index of the external file's first data line
+
+    bool UsesExtTemperature() const { return ExtTemperature && TeColumn >= 0; }
+    bool UsesExtIdir() const { return ExtRadiation && IdirColumn >= 0; }
+    bool UsesExtIdif() const { return ExtRadiation && IdifColumn >= 0; }
+    bool UsesExternalFile() const { return UsesExtTemperature() || UsesExtIdir() || UsesExtIdif(); }
+};
+
+namespace kv {
+
+// The file's own title and unit lines, as the writers write them.
+inline constexpr std::string_view ClimateTitleLine =
+    "TIME\tMON\tDAY\tHOUR\tTEMP\tIDIRH\tIDIFH\tHUMID\tVWIND";
+inline constexpr std::string_view ClimateUnitLine =
+    "[TT]\t[MM]\t[DD]\t[HH]\t[C]\t[W/m2]\t[W/m2]\t[%]\t[m/s]";
+inline constexpr std::string_view ClimateRemarkLine = "# Kalvendor-MORAVEL Climate Data File";
+
+// Messages (shown in a box with the caption "ERROR" and the error icon).
+inline constexpr std::string_view ClimateErrorCaption = "ERROR";
+inline constexpr std::string_view MsgClimateFileMissing = "No climate data file available !";
+inline constexpr std::string_view MsgInvalidLatitude =
+    "Invalid input for <Latitude> ! Check climate data file.";
+inline constexpr std::string_view MsgInvalidLongitude =
+    "Invalid input for <Longitude> ! Check climate data file.";
+inline constexpr std::string_view MsgInvalidRefMeridian =
+    "Invalid input for <Reference-Meridian> ! Check climate data file.";
+// " More or less than 8760 data-lines in climate file: <name> \r\n\n Climate file not accepted!"
+std::string MsgClimateLineCount(std::string_view fileNameWithoutFolder);
+// "Invalid value in data-line: n ! Check climate data file." (n = hour index from 0)
+std::string MsgClimateDataValue(long long dataLine);
+// " External Data File <path> not found \r\n\n"
+std::string MsgExtFileNotFound(std::string_view path);
+// " More or less than 8760 data-lines in external data file: <name> \r\n\n External data file not
+// accepted!" -- the climate loading needs at least 8760 data lines below the external header.
+std::string MsgExtLineCount(std::string_view fileNameWithoutFolder);
+// "Invalid value in data-line: n ! Check external data file."
+std::string MsgExtDataValue(long long dataLine);
+
+// The three location lines, counted from 0 in the file: line index 1, 2 and 3.
+enum class ClimateLocationLine { Latitude = 1, Longitude = 2, RefMeridian = 3 };
+
+// Reads one location value by its character window (trimmed). Returns nothing when the line is
+// missing or the window holds no number; `text` then is unchanged.
+std::optional<Real> ReadClimateLocation(const std::vector<std::string> &lines,
+                                        ClimateLocationLine which, std::string *text = nullptr);
+std::string_view MsgForLocation(ClimateLocationLine which);
+
+// Number of comment lines: from line index 4 on, while the line begins with "#".
+std::size_t CountClimateComments(const std::vector<std::string> &lines);
+// Index of the first data line (4 + comments + 2).
+std::size_t ClimateFirstDataLine(const std::vector<std::string> &lines);
+// True when the file holds exactly the header, comments, title and unit lines and 8760 data lines.
+bool HasClimateLineCount(const std::vector<std::string> &lines);
+
+struct ClimateDataError {
+    bool External = false; // the fault is in the external data file
+    std::string Message;
+};
+
+// Reads the 8760 data lines from `firstDataLine` on into `out`, applying the modifications hour
+// by hour. `extLines` (all lines of the external data file) is needed only when `m` takes a
+// column from it; without them the file's own values are used with the factors. On failure
+// returns the message and leaves `out` untouched.
+std::optional<ClimateDataError> ParseClimateData(const std::vector<std::string> &lines,
+                                                 std::size_t firstDataLine,
+                                                 const ClimateModifiers &m,
+                                                 const std::vector<std::string> *extLines,
+                                                 std::string_view extFileName, ClimateTable &out);
+
+// A climate file name as a variant stores it (`TRYORT`): a plain file name inside the
+// climate-data folder. A name that holds a path separator, "..", a drive colon or a NUL, or is
+// empty, could reach outside the folder and is refused.
+bool IsPlainClimateFileName(std::string_view name);
+
+} // namespace kv

@@ -1,0 +1,176 @@
+#include "core/engine/ClimateLoad.h"
+
+#include "core/base/Numbers.h"
+#include "core/base/Text.h"
+
+namespace kv {
+
+namespace {
+
+// The range-check message of a text that is no number, with the label the variant's check uses.
+std::string Unacceptable(std::string_view label) {
+    return "*  " + std::string(label) + "  :  \r\n\r\nUnacceptable input";
+}
+
+bool Convert(const std::string &text, std::string_view label, Real &out, std::string &error) {
+    auto v = ParseReal(text);
+    if (!v) {
+        error = Unacceptable(label);
+        return false;
+    }
+    out = *v;
+    return true;
+}
+
+} // namespace
+
+std::filesystem::path ClimateDataFolder(const std::filesystem::path &startFolder) {
+    return startFolder / "Lib" / "ClimateData";
+}
+
+std::optional<std::filesystem::path> ClimateFilePath(const std::filesystem::path &climateFolder,
+                                                     const std::string &TRYORT) {
+    if (!IsPlainClimateFileName(TRYORT))
+        return std::nullopt;
+    return climateFolder / TRYORT;
+}
+
+std::optional<std::string> ClimateModifiersFromTexts(const ClimateVariantSettings &s,
+                                                     ClimateModifiers &m) {
+    m = ClimateModifiers{};
+    if (!s.NoExtFile) {
+        m.ExtTemperature = s.CHK_TE;
+        m.ExtRadiation = s.CHK_RAD;
+        m.TeColumn = s.TE_FILE;
+        m.IdirColumn = s.IDIR_FILE;
+        m.IdifColumn = s.IDIF_FILE;
+        m.ExtHeaderLines = s.ExtHeaderLines;
+    }
+    std::string error;
+    if (!m.UsesExtTemperature()) {
+        if (!Convert(s.TEMULT, "Climate Data - Temperature modification: Multiplication factor Te",
+                     m.TeFactor, error) ||
+            !Convert(s.TEADD, "Climate Data - Temperature modification: Addition factor Te",
+                     m.TeAddend, error))
+            return error;
+    }
+    if (!m.UsesExtIdir()) {
+        if (!Convert(s.IDIRMULT,
+                     "Climate Data - Radiation modification: Multiplication factor Idir",
+                     m.IdirFactor, error) ||
+            !Convert(s.IDIRADD, "Climate Data - Radiation modification: Addition factor Idir",
+                     m.IdirAddend, error))
+            return error;
+    }
+    if (!m.UsesExtIdif()) {
+        if (!Convert(s.IDIFMULT,
+                     "Climate Data - Radiation modification: Multiplication factor Idif",
+                     m.IdifFactor, error) ||
+            !Convert(s.IDIFADD, "Climate Data - Radiation modification: Addition factor Idif",
+                     m.IdifAddend, error))
+            return error;
+    }
+    m.FixHumidity = s.FIX_RH;
+    if (m.FixHumidity &&
+        !Convert(s.HUMIDITY, "Climate Data - Humidity modification: Constant humidity", m.Humidity,
+                 error))
+        return error;
+    m.FixWindSpeed = s.FIX_SPEED;
+    if (m.FixWindSpeed &&
+        !Convert(s.WINDSPEED, "Climate Data - Wind speed modification: Constant wind speed",
+                 m.WindSpeed, error))
+        return error;
+    return std::nullopt;
+}
+
+} // namespace kv
+
+ClimateLoadResult LoadClimateForSimulation(const std::filesystem::path &path,
+                                           const ClimateVariantSettings &settings,
+                                           ClimateYear &year, ClimateLocationTexts &texts,
+                                           bool &ClimateMissing) {
+    using namespace kv;
+    ClimateLoadResult result;
+    auto fail = [&](ClimateLoadStatus status, std::string message) {
+        result.Status = status;
+        result.Message = std::move(message);
+        ClimateMissing = true;
+        return result;
+    };
+
+    std::vector<std::string> lines;
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec) || !ReadTextLines(path, lines))
+        return fail(ClimateLoadStatus::FileMissing, std::string(MsgClimateFileMissing));
+
+    // The external file is read only when one of its columns replaces a climate value: an
+    // external file that cannot be read must not end in a failure the load does not report.
+    ClimateModifiers probe;
+    probe.ExtTemperature = settings.CHK_TE;
+    probe.ExtRadiation = settings.CHK_RAD;
+    probe.TeColumn = settings.TE_FILE;
+    probe.IdirColumn = settings.IDIR_FILE;
+    probe.IdifColumn = settings.IDIF_FILE;
+    const bool needExt = !settings.NoExtFile && probe.UsesExternalFile();
+    std::vector<std::string> extLines;
+    if (needExt) {
+        if (settings.EXT_FILE.empty() ||
+            std::filesystem::is_directory(std::filesystem::path(settings.EXT_FILE), ec) ||
+            !ReadTextLines(settings.EXT_FILE, extLines))
+            return fail(ClimateLoadStatus::ExtFileMissing, MsgExtFileNotFound(settings.EXT_FILE));
+    }
+
+    if (!settings.USER_LOC) {
+        struct Target {
+            ClimateLocationLine line;
+            Real *value;
+            std::string *text;
+        };
+        const Target targets[] = {
+            {ClimateLocationLine::Latitude, &year.Latitude, &texts.LAT},
+            {ClimateLocationLine::Longitude, &year.Longitude, &texts.LONG},
+            {ClimateLocationLine::RefMeridian, &year.RefMeridian, &texts.L0},
+        };
+        for (const Target &t : targets) {
+            auto v = ReadClimateLocation(lines, t.line, t.text);
+            if (!v)
+                return fail(ClimateLoadStatus::BadLocation, std::string(MsgForLocation(t.line)));
+            *t.value = *v;
+        }
+    }
+
+    result.SolarRecalcAll = true;
+    const std::string fileName = path.filename().string();
+    if (!HasClimateLineCount(lines))
+        return fail(ClimateLoadStatus::BadLineCount, MsgClimateLineCount(fileName));
+
+    ClimateModifiers m;
+    if (auto error = ClimateModifiersFromTexts(settings, m))
+        return fail(ClimateLoadStatus::BadModification, *error);
+
+    const std::string extName = std::filesystem::path(settings.EXT_FILE).filename().string();
+    ClimateTable table;
+    if (auto error = ParseClimateData(lines, ClimateFirstDataLine(lines), m,
+                                      needExt ? &extLines : nullptr, extName, table)) {
+        return fail(error->External ? ClimateLoadStatus::BadExternalData
+                                    : ClimateLoadStatus::BadDataValue,
+                    error->Message);
+    }
+    year.Climate = std::move(table);
+    return result;
+}
+
+ClimateLoadResult LoadClimateFromFolder(const std::filesystem::path &climateFolder,
+                                        const std::string &TRYORT,
+                                        const ClimateVariantSettings &settings, ClimateYear &year,
+                                        ClimateLocationTexts &texts, bool &ClimateMissing) {
+    auto path = kv::ClimateFilePath(climateFolder, TRYORT);
+    if (!path) {
+        ClimateLoadResult r;
+        r.Status = ClimateLoadStatus::FileMissing;
+        r.Message = std::string(kv::MsgClimateFileMissing);
+        ClimateMissing = true;
+        return r;
+    }
+    return LoadClimateForSimulation(*path, settings, year, texts, ClimateMissing);
+}

@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "ClimateTestFiles.h"
+#include "core/engine/ClimateConvert.h"
+#include "core/engine/ClimateLoad.h"
+
+using namespace climatetest;
+
+namespace {
+
+struct CsvHour {
+    double te, rh, wind, beam, diffuse;
+};
+
+CsvHour CsvValues(int h) {
+    return {-0.04 + (h % 97) * 0.37 - 15, 20 + (h % 81) * 0.99, (h % 53) * 0.26,
+            (h % 24 >= 8 && h % 24 < 16) ? (h % 611) * 1.05 : 0.0,
+            (h % 24 >= 7) ? (h % 37) * 7.45 : 0.0};
+}
+
+std::vector<std::string> Csv(int hours = 8760) {
+    std::vector<std::string> lines = {"# Test year", "#   second comment line",
+                                      "hour_index,temp_C,rel_humidity_pct,wind_speed_ms,"
+                                      "beam_horizontal_W_m2,diffuse_horizontal_W_m2"};
+    for (int h = 0; h < hours; ++h) {
+        const CsvHour v = CsvValues(h);
+        lines.push_back(std::to_string(h) + "," + kv::FormatFixed(v.te, 2) + "," +
+                        kv::FormatFixed(v.rh, 2) + "," + kv::FormatFixed(v.wind, 2) + "," +
+                        kv::FormatFixed(v.beam, 1) + "," + kv::FormatFixed(v.diffuse, 1));
+    }
+    return lines;
+}
+
+kv::ClimateConvertOptions Options() {
+    kv::ClimateConvertOptions o;
+    o.Location = "Test place";
+    o.Latitude = 48.642;
+    o.Longitude = 9.958;
+    o.Remarks = {"PVGIS (c) European Union, 2001-2023"};
+    return o;
+}
+
+} // namespace
+
+TEST(ClimateConvert, WritesHeaderCommentsTitlesAndTheWritersNumberFormats) {
+    auto r = kv::ConvertHourlyCsv(Csv(), Options());
+    ASSERT_TRUE(r.Ok()) << r.Error;
+    const auto &L = r.Lines;
+    EXPECT_EQ(L[0], "REFORT: Test place");
+    EXPECT_EQ(L[1], "LATITUDE: 48.64");
+    EXPECT_EQ(L[2], "LONGITUDE: 9.96");
+    EXPECT_EQ(L[3], "REFMERIDIAN: 15.0");
+    EXPECT_EQ(L[4], "#");
+    EXPECT_EQ(L[5], "# Remarks:");
+    EXPECT_EQ(L[6], "# Kalvendor-MORAVEL Climate Data File");
+    EXPECT_EQ(L[7], "# PVGIS (c) European Union, 2001-2023");
+    EXPECT_NE(std::find(L.begin(), L.end(), "# Test year"), L.end());
+    EXPECT_NE(std::find(L.begin(), L.end(), "#   second comment line"), L.end());
+
+    const std::size_t first = kv::ClimateFirstDataLine(L);
+    EXPECT_EQ(L[first - 2], "TIME\tMON\tDAY\tHOUR\tTEMP\tIDIRH\tIDIFH\tHUMID\tVWIND");
+    EXPECT_EQ(L[first - 1], "[TT]\t[MM]\t[DD]\t[HH]\t[C]\t[W/m2]\t[W/m2]\t[%]\t[m/s]");
+    ASSERT_EQ(L.size(), first + 8760);
+    EXPECT_TRUE(kv::HasClimateLineCount(L));
+    // Hour 0: -15.04 degC, 20.00 %, 0.00 m/s, night.
+    EXPECT_EQ(L[first], "0\t1\t1\t1\t-15.0\t0\t0\t20\t0.0");
+    struct Case {
+        int hour;
+        const char *date; // MON DAY HOUR
+    };
+    const Case cases[] = {{23, "1\t1\t24"},
+                          {24, "1\t2\t1"},
+                          {31 * 24, "2\t1\t1"},
+                          {59 * 24, "3\t1\t1"},
+                          {8759, "12\t31\t24"}};
+    for (const auto &c : cases) {
+        const auto f = kv::SplitAt(L[first + c.hour], '\t');
+        ASSERT_EQ(f.size(), 9u);
+        EXPECT_EQ(f[0], std::to_string(c.hour));
+        EXPECT_EQ(f[1] + "\t" + f[2] + "\t" + f[3], c.date) << c.hour;
+    }
+    // Hour 8 of day 0: beam 8 * 1.05 = 8.4 -> 8, diffuse 8 * 7.45 = 59.6 -> 60 (rounded).
+    const auto f8 = kv::SplitAt(L[first + 8], '\t');
+    EXPECT_EQ(f8[5], "8");
+    EXPECT_EQ(f8[6], "60");
+}
+
+TEST(ClimateConvert, ConvertedYearLoadsWithTheSourceValues) {
+    ScratchDir dir;
+    auto r = kv::ConvertHourlyCsv(Csv(), Options());
+    ASSERT_TRUE(r.Ok()) << r.Error;
+    ClimateYear year;
+    ClimateLocationTexts texts;
+    bool missing = false;
+    auto load = LoadClimateForSimulation(Write(dir / "c.try", r.Lines), {}, year, texts, missing);
+    ASSERT_TRUE(load.Ok()) << load.Message;
+    EXPECT_FALSE(missing);
+    EXPECT_NEAR(static_cast<double>(year.Latitude), 48.64, 1e-12);
+    // Tolerances: the converter's rounding plus the CSV text's own (two or one decimals).
+    for (int h = 0; h < 8760; h += 7) {
+        const CsvHour v = CsvValues(h);
+        const ClimateHour &c = year.Climate[h];
+        ASSERT_NEAR(static_cast<double>(c.Te), v.te, 0.05 + 0.005) << h;
+        ASSERT_NEAR(static_cast<double>(c.IdirH), v.beam, 0.5 + 0.05) << h;
+        ASSERT_NEAR(static_cast<double>(c.IdifH), v.diffuse, 0.5 + 0.05) << h;
+        ASSERT_NEAR(static_cast<double>(c.RH), v.rh, 0.5 + 0.005) << h;
+        ASSERT_NEAR(static_cast<double>(c.Wind), v.wind, 0.05 + 0.005) << h;
+    }
+}
+
+TEST(ClimateConvert, RefusesMalformedSource) {
+    struct Case {
+        const char *what;
+        std::vector<std::string> csv;
+        const char *error;
+    };
+    auto missingColumn = Csv();
+    missingColumn[2] = "hour_index,temp_C,rel_humidity_pct,wind_speed_ms,beam_horizontal_W_m2";
+    auto badNumber = Csv();
+    badNumber[3 + 100] = "100,warm,50,1,0,0";
+    auto outOfOrder = Csv();
+    std::swap(outOfOrder[3 + 10], outOfOrder[3 + 11]);
+    auto tooMany = Csv();
+    tooMany.push_back("8760,1,1,1,1,1");
+    const Case cases[] = {
+        {"no header", {"# only comments"}, "Line 2: no header line"},
+        {"missing column", missingColumn, "Line 3: column \"diffuse_horizontal_W_m2\" missing"},
+        {"no number", badNumber, "Line 104: \"temp_C\" is no number"},
+        {"hours out of order", outOfOrder, "Line 14: hour_index 11 where 10 was expected"},
+        {"leap year", tooMany, "Line 8764: more than 8760 hours"},
+        {"short year", Csv(8759), "Line 8763: 8759 hours instead of 8760"},
+    };
+    for (const auto &c : cases) {
+        auto r = kv::ConvertHourlyCsv(c.csv, Options());
+        EXPECT_EQ(r.Error, c.error) << c.what;
+        EXPECT_TRUE(r.Lines.empty()) << c.what;
+    }
+}

@@ -1,0 +1,477 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "ClimateTestFiles.h"
+#include "core/engine/ClimateLoad.h"
+
+using namespace climatetest;
+
+namespace {
+
+// A load into a variant whose previous climate is recognisable.
+struct Target {
+    ClimateYear year;
+    ClimateLocationTexts texts{"1.0", "2.0", "3.0"};
+    bool missing = false;
+
+    Target() {
+        year.Latitude = 1;
+        year.Longitude = 2;
+        year.RefMeridian = 3;
+        year.Climate.assign(8760, ClimateHour{99, 99, 99, 99, 99});
+    }
+    ClimateLoadResult Load(const fs::path &file, const ClimateVariantSettings &s = {}) {
+        return LoadClimateForSimulation(file, s, year, texts, missing);
+    }
+    bool ClimateUnchanged() const {
+        return year.Climate.size() == 8760 && year.Climate[0].Te == 99 &&
+               year.Climate[8759].Wind == 99;
+    }
+};
+
+void ExpectHour(const ClimateHour &h, int hour) {
+    const HourValues v = SyntheticHour(hour);
+    EXPECT_NEAR(static_cast<double>(h.Te), v.te, 1e-9) << hour;
+    EXPECT_NEAR(static_cast<double>(h.IdirH), v.idir, 1e-9) << hour;
+    EXPECT_NEAR(static_cast<double>(h.IdifH), v.idif, 1e-9) << hour;
+    EXPECT_NEAR(static_cast<double>(h.RH), v.rh, 1e-9) << hour;
+    EXPECT_NEAR(static_cast<double>(h.Wind), v.wind, 1e-9) << hour;
+}
+
+} // namespace
+
+TEST(ClimateFile, LoadsLocationAndEveryHourUnchangedWithNeutralSettings) {
+    ScratchDir dir;
+    for (int comments : {0, 1, 7}) {
+        Target t;
+        auto r = t.Load(Write(dir / "a.try", ClimateLines(comments)));
+        ASSERT_TRUE(r.Ok()) << r.Message;
+        EXPECT_TRUE(r.Message.empty());
+        EXPECT_TRUE(r.SolarRecalcAll);
+        EXPECT_FALSE(t.missing);
+        EXPECT_EQ(static_cast<double>(t.year.Latitude), 48.64);
+        EXPECT_EQ(static_cast<double>(t.year.Longitude), 9.96);
+        EXPECT_EQ(static_cast<double>(t.year.RefMeridian), 15.0);
+        EXPECT_EQ(t.texts.LAT, "48.64");
+        EXPECT_EQ(t.texts.LONG, "9.96");
+        EXPECT_EQ(t.texts.L0, "15.0");
+        ASSERT_EQ(t.year.Climate.size(), 8760u);
+        for (int h : {0, 1, 23, 4000, 8759})
+            ExpectHour(t.year.Climate[h], h);
+    }
+}
+
+TEST(ClimateFile, RejectsWrongLineCount) {
+    ScratchDir dir;
+    struct Case {
+        const char *what;
+        std::vector<std::string> lines;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"8759 data lines", ClimateLines(2, 8759)});
+    cases.push_back({"8761 data lines", ClimateLines(2, 8761)});
+    auto trailingEmpty = ClimateLines(2);
+    trailingEmpty.push_back("");
+    cases.push_back({"empty line after the last hour", trailingEmpty});
+    auto gapInComments = ClimateLines(3);
+    gapInComments.insert(gapInComments.begin() + 5, "");
+    gapInComments.erase(gapInComments.end() - 1);
+    cases.push_back({"empty line between comment lines", gapInComments});
+    for (const auto &c : cases) {
+        Target t;
+        auto r = t.Load(Write(dir / "x.try", c.lines));
+        EXPECT_EQ(r.Status, ClimateLoadStatus::BadLineCount) << c.what;
+        EXPECT_EQ(r.Message, " More or less than 8760 data-lines in climate file: <x.try> \r\n\n"
+                             " Climate file not accepted!")
+            << c.what;
+        EXPECT_TRUE(t.missing) << c.what;
+        EXPECT_TRUE(r.SolarRecalcAll) << c.what;
+        // The location is stored before the count is tested; the hours stay the old ones.
+        EXPECT_EQ(static_cast<double>(t.year.Latitude), 48.64) << c.what;
+        EXPECT_EQ(t.texts.L0, "15.0") << c.what;
+        EXPECT_TRUE(t.ClimateUnchanged()) << c.what;
+    }
+}
+
+TEST(ClimateFile, RefusesDamagedHeaderAndKeepsWhatCameBefore) {
+    ScratchDir dir;
+    struct Case {
+        std::vector<std::string> lines;
+        const char *message;
+        double lat, lon; // expected afterwards
+    };
+    const Case cases[] = {
+        {ClimateLines(2, 8760, "LATITUDE: abc"),
+         "Invalid input for <Latitude> ! Check climate data file.", 1, 2},
+        {ClimateLines(2, 8760, "LATITUDE: 48.64", "LONGITUDE: "),
+         "Invalid input for <Longitude> ! Check climate data file.", 48.64, 2},
+        {ClimateLines(2, 8760, "LATITUDE: 48.64", "LONGITUDE: 9.96", "REFMERIDIAN: 15,0"),
+         "Invalid input for <Reference-Meridian> ! Check climate data file.", 48.64, 9.96},
+        {{"REFORT: truncated"}, "Invalid input for <Latitude> ! Check climate data file.", 1, 2},
+        {{}, "Invalid input for <Latitude> ! Check climate data file.", 1, 2},
+    };
+    for (const auto &c : cases) {
+        Target t;
+        auto r = t.Load(Write(dir / "h.try", c.lines));
+        EXPECT_EQ(r.Status, ClimateLoadStatus::BadLocation) << c.message;
+        EXPECT_EQ(r.Message, c.message);
+        EXPECT_TRUE(t.missing);
+        EXPECT_FALSE(r.SolarRecalcAll) << c.message;
+        EXPECT_EQ(static_cast<double>(t.year.Latitude), c.lat) << c.message;
+        EXPECT_EQ(static_cast<double>(t.year.Longitude), c.lon) << c.message;
+        EXPECT_EQ(static_cast<double>(t.year.RefMeridian), 3) << c.message;
+        EXPECT_TRUE(t.ClimateUnchanged()) << c.message;
+    }
+}
+
+TEST(ClimateFile, ReadsLocationByCharacterWindowOnly) {
+    ScratchDir dir;
+    // Keywords do not matter; the latitude keeps only characters 11 to 20 (ten characters), the
+    // longitude and the meridian see nine characters behind the blank of their window.
+    Target t;
+    auto r =
+        t.Load(Write(dir / "w.try", ClimateLines(1, 8760, "BREITE:   48.1234567891",
+                                                 "XXXXXXXXX  7.12345678", "REFMERIDIAN:  -15")));
+    ASSERT_TRUE(r.Ok()) << r.Message;
+    EXPECT_EQ(t.texts.LAT, "48.1234567");
+    EXPECT_EQ(t.texts.LONG, "7.1234567");
+    EXPECT_EQ(t.texts.L0, "-15");
+    EXPECT_NEAR(static_cast<double>(t.year.Latitude), 48.1234567, 1e-12);
+    EXPECT_NEAR(static_cast<double>(t.year.Longitude), 7.1234567, 1e-12);
+    EXPECT_EQ(static_cast<double>(t.year.RefMeridian), -15);
+}
+
+TEST(ClimateFile, UserLocationSkipsTheLocationLines) {
+    ScratchDir dir;
+    Target t;
+    ClimateVariantSettings s;
+    s.USER_LOC = true;
+    auto r = t.Load(Write(dir / "u.try", ClimateLines(2, 8760, "LATITUDE: north", "x", "y")), s);
+    ASSERT_TRUE(r.Ok()) << r.Message;
+    EXPECT_EQ(static_cast<double>(t.year.Latitude), 1);
+    EXPECT_EQ(t.texts.LAT, "1.0");
+    EXPECT_EQ(t.texts.L0, "3.0");
+    ExpectHour(t.year.Climate[100], 100);
+}
+
+TEST(ClimateFile, MissingFileLeavesEverythingButTheMark) {
+    ScratchDir dir;
+    for (const fs::path &p : {dir / "none.try", dir.path()}) {
+        Target t;
+        auto r = t.Load(p);
+        EXPECT_EQ(r.Status, ClimateLoadStatus::FileMissing);
+        EXPECT_EQ(r.Message, "No climate data file available !");
+        EXPECT_TRUE(t.missing);
+        EXPECT_FALSE(r.SolarRecalcAll);
+        EXPECT_EQ(t.texts.LAT, "1.0");
+        EXPECT_TRUE(t.ClimateUnchanged());
+    }
+}
+
+TEST(ClimateFile, NeverClearsTheMissingMark) {
+    ScratchDir dir;
+    Target t;
+    t.missing = true;
+    ASSERT_TRUE(t.Load(Write(dir / "a.try", ClimateLines())).Ok());
+    EXPECT_TRUE(t.missing);
+}
+
+TEST(ClimateFile, AppliesFactorsAddendsAndFixedValues) {
+    ScratchDir dir;
+    // Every hour of this file holds Te 10, Idir 100, Idif 50, RH 60, wind 3.
+    auto lines = ClimateLines(1, 0);
+    for (int h = 0; h < 8760; ++h)
+        lines.push_back(std::to_string(h) + "\t1\t1\t1\t10.0\t100\t50\t60\t3.0");
+    const auto file = Write(dir / "m.try", lines);
+    struct Case {
+        const char *what;
+        std::function<void(ClimateVariantSettings &)> set;
+        ClimateHour expected;
+    };
+    const Case cases[] = {
+        {"neutral", [](auto &) {}, {10, 100, 50, 60, 3}},
+        {"Te x2 - 5",
+         [](auto &s) {
+             s.TEMULT = "2";
+             s.TEADD = "-5";
+         },
+         {15, 100, 50, 60, 3}},
+        {"Idir x1.5 + 20",
+         [](auto &s) {
+             s.IDIRMULT = "1.5";
+             s.IDIRADD = "20";
+         },
+         {10, 170, 50, 60, 3}},
+        {"Idif x0 + 7",
+         [](auto &s) {
+             s.IDIFMULT = "0";
+             s.IDIFADD = "7";
+         },
+         {10, 100, 7, 60, 3}},
+        {"fixed humidity",
+         [](auto &s) {
+             s.FIX_RH = true;
+             s.HUMIDITY = "45.5";
+         },
+         {10, 100, 50, 45.5L, 3}},
+        {"fixed wind",
+         [](auto &s) {
+             s.FIX_SPEED = true;
+             s.WINDSPEED = "0.0";
+         },
+         {10, 100, 50, 60, 0}},
+        // Texts that are not used need not be numbers.
+        {"unused fixed values",
+         [](auto &s) {
+             s.HUMIDITY = "x";
+             s.WINDSPEED = "";
+         },
+         {10, 100, 50, 60, 3}},
+        // Without an external file in use the switches fall back on the factors.
+        {"CHK_TE without external file",
+         [](auto &s) {
+             s.CHK_TE = true;
+             s.TE_FILE = 0;
+             s.TEADD = "1";
+         },
+         {11, 100, 50, 60, 3}},
+    };
+    for (const auto &c : cases) {
+        ClimateVariantSettings s;
+        c.set(s);
+        Target t;
+        auto r = t.Load(file, s);
+        ASSERT_TRUE(r.Ok()) << c.what << ": " << r.Message;
+        for (int h : {0, 8759}) {
+            const auto &x = t.year.Climate[h];
+            EXPECT_EQ(x.Te, c.expected.Te) << c.what;
+            EXPECT_EQ(x.IdirH, c.expected.IdirH) << c.what;
+            EXPECT_EQ(x.IdifH, c.expected.IdifH) << c.what;
+            EXPECT_EQ(x.RH, c.expected.RH) << c.what;
+            EXPECT_EQ(x.Wind, c.expected.Wind) << c.what;
+        }
+    }
+}
+
+TEST(ClimateFile, RefusesModificationTextThatIsNoNumber) {
+    ScratchDir dir;
+    const auto file = Write(dir / "m.try", ClimateLines());
+    struct Case {
+        std::function<void(ClimateVariantSettings &)> set;
+        const char *label;
+    };
+    const Case cases[] = {
+        {[](auto &s) { s.TEMULT = "two"; },
+         "Climate Data - Temperature modification: Multiplication factor Te"},
+        {[](auto &s) { s.IDIFADD = "1,5"; },
+         "Climate Data - Radiation modification: Addition factor Idif"},
+        {[](auto &s) {
+             s.FIX_RH = true;
+             s.HUMIDITY = "";
+         },
+         "Climate Data - Humidity modification: Constant humidity"},
+    };
+    for (const auto &c : cases) {
+        ClimateVariantSettings s;
+        c.set(s);
+        Target t;
+        auto r = t.Load(file, s);
+        EXPECT_EQ(r.Status, ClimateLoadStatus::BadModification);
+        EXPECT_EQ(r.Message, std::string("*  ") + c.label + "  :  \r\n\r\nUnacceptable input");
+        EXPECT_TRUE(t.missing);
+        EXPECT_TRUE(t.ClimateUnchanged());
+    }
+}
+
+TEST(ClimateFile, RefusesDamagedDataLineWithoutCrashing) {
+    ScratchDir dir;
+    struct Case {
+        const char *what;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"text in TEMP", "5\t1\t1\t6\tabc\t0\t0\t50\t1.0"},
+        {"decimal comma", "5\t1\t1\t6\t1,5\t0\t0\t50\t1.0"},
+        {"eight fields", "5\t1\t1\t6\t1.5\t0\t0\t50"},
+        {"empty line", ""},
+    };
+    for (const auto &c : cases) {
+        auto lines = ClimateLines(2);
+        lines[4 + 2 + 2 + 5] = c.line;
+        Target t;
+        auto r = t.Load(Write(dir / "d.try", lines));
+        EXPECT_EQ(r.Status, ClimateLoadStatus::BadDataValue) << c.what;
+        EXPECT_EQ(r.Message, "Invalid value in data-line: 5 ! Check climate data file.") << c.what;
+        EXPECT_TRUE(t.missing);
+        EXPECT_TRUE(t.ClimateUnchanged()) << c.what;
+    }
+}
+
+TEST(ClimateFile, ReadsBlankSeparatedLinesWithExtraFieldsAndLfEnds) {
+    ScratchDir dir;
+    auto lines = ClimateLines(2);
+    lines[8] = "  0  1  1  1   -2.5   300  120  81  4.0  extra  99  ";
+    std::string text;
+    for (const auto &l : lines)
+        text += l + "\n";
+    std::ofstream(dir / "lf.try", std::ios::binary) << text;
+    Target t;
+    auto r = t.Load(dir / "lf.try");
+    ASSERT_TRUE(r.Ok()) << r.Message;
+    EXPECT_EQ(t.year.Climate[0].Te, -2.5L);
+    EXPECT_EQ(t.year.Climate[0].IdirH, 300);
+    EXPECT_EQ(t.year.Climate[0].Wind, 4);
+    ExpectHour(t.year.Climate[1], 1);
+}
+
+namespace {
+
+// An external data file with two comment lines: column 0 = 100 + h/10, 1 = h, 2 = 2h.
+fs::path WriteExtFile(const fs::path &file, int dataLines = 8760) {
+    std::vector<std::string> lines = {"# comment", "# another", "Te\tIdir\tIdif\t",
+                                      "[C]\t[W]\t[W]\t"};
+    for (int h = 0; h < dataLines; ++h)
+        lines.push_back(kv::FormatGeneral(100 + h / 10.0) + "\t" + std::to_string(h) + "\t" +
+                        std::to_string(2 * h) + "\t");
+    return Write(file, lines);
+}
+
+ClimateVariantSettings ExtSettings(const fs::path &ext) {
+    ClimateVariantSettings s;
+    s.NoExtFile = false;
+    s.EXT_FILE = ext.string();
+    s.ExtHeaderLines = 4;
+    return s;
+}
+
+} // namespace
+
+TEST(ClimateFile, ExternalColumnsReplaceValuesWithoutFactors) {
+    ScratchDir dir;
+    const auto file = Write(dir / "c.try", ClimateLines());
+    const auto ext = WriteExtFile(dir / "e.ext");
+
+    ClimateVariantSettings s = ExtSettings(ext);
+    s.CHK_TE = true;
+    s.TE_FILE = 0;
+    s.TEMULT = "not used";
+    s.CHK_RAD = true;
+    s.IDIR_FILE = 2;
+    s.IDIF_FILE = -1;
+    s.IDIFMULT = "2";
+    Target t;
+    auto r = t.Load(file, s);
+    ASSERT_TRUE(r.Ok()) << r.Message;
+    for (int h : {0, 77, 8759}) {
+        const auto &x = t.year.Climate[h];
+        EXPECT_NEAR(static_cast<double>(x.Te), 100 + h / 10.0, 1e-9);
+        EXPECT_EQ(x.IdirH, 2 * h);
+        EXPECT_EQ(x.IdifH, 2 * SyntheticHour(h).idif); // from the climate file, with its factor
+        EXPECT_NEAR(static_cast<double>(x.RH), SyntheticHour(h).rh, 1e-9);
+    }
+
+    // TE_FILE -1: the climate file's temperature with the factors.
+    s.TE_FILE = -1;
+    s.TEMULT = "1";
+    s.TEADD = "0.5";
+    ASSERT_TRUE(t.Load(file, s).Ok());
+    EXPECT_NEAR(static_cast<double>(t.year.Climate[77].Te), SyntheticHour(77).te + 0.5, 1e-9);
+}
+
+TEST(ClimateFile, ReportsExternalFileFaultsInsteadOfFailingSilently) {
+    ScratchDir dir;
+    const auto file = Write(dir / "c.try", ClimateLines());
+    auto badColumn = WriteExtFile(dir / "bad.ext");
+    {
+        std::vector<std::string> lines;
+        kv::ReadTextLines(badColumn, lines);
+        lines[4 + 300] = "n/a\t1\t2";
+        Write(badColumn, lines);
+    }
+    struct Case {
+        const char *what;
+        fs::path ext;
+        int column;
+        ClimateLoadStatus status;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"unreadable", dir / "gone.ext", 0, ClimateLoadStatus::ExtFileMissing,
+         " External Data File <" + (dir / "gone.ext").string() + "> not found \r\n\n"},
+        {"too short", WriteExtFile(dir / "short.ext", 8000), 0, ClimateLoadStatus::BadExternalData,
+         " More or less than 8760 data-lines in external data file: <short.ext> \r\n\n"
+         " External data file not accepted!"},
+        {"no number", badColumn, 0, ClimateLoadStatus::BadExternalData,
+         "Invalid value in data-line: 300 ! Check external data file."},
+        {"column beyond the line", WriteExtFile(dir / "narrow.ext"), 7,
+         ClimateLoadStatus::BadExternalData,
+         "Invalid value in data-line: 0 ! Check external data file."},
+    };
+    for (const auto &c : cases) {
+        ClimateVariantSettings s = ExtSettings(c.ext);
+        s.CHK_TE = true;
+        s.TE_FILE = c.column;
+        Target t;
+        auto r = t.Load(file, s);
+        EXPECT_EQ(r.Status, c.status) << c.what;
+        EXPECT_EQ(r.Message, c.message) << c.what;
+        EXPECT_TRUE(t.missing) << c.what;
+        EXPECT_TRUE(t.ClimateUnchanged()) << c.what;
+    }
+    // An external file that supplies no column is not needed, so its absence does not matter.
+    ClimateVariantSettings s = ExtSettings(dir / "gone.ext");
+    Target t;
+    EXPECT_TRUE(t.Load(file, s).Ok());
+}
+
+TEST(ClimateFile, ClimateNameNeverLeavesTheClimateFolder) {
+    struct Case {
+        const char *name;
+        bool plain;
+    };
+    const Case cases[] = {
+        {"TRY Deutschland.try", true},
+        {"TRY_01.try", true},
+        {"../x.try", false},
+        {"..", false},
+        {"a/b.try", false},
+        {"a\\b.try", false},
+        {"/etc/passwd", false},
+        {"C:x.try", false},
+        {"", false},
+        {"   ", false},
+        {"x..try", false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(kv::IsPlainClimateFileName(c.name), c.plain) << c.name;
+
+    ScratchDir dir;
+    fs::create_directories(dir / "ClimateData");
+    Write(dir / "outside.try", ClimateLines());
+    Write(dir / "ClimateData" / "inside.try", ClimateLines());
+    Target t;
+    auto r = LoadClimateFromFolder(dir / "ClimateData", "../outside.try", {}, t.year, t.texts,
+                                   t.missing);
+    EXPECT_EQ(r.Status, ClimateLoadStatus::FileMissing);
+    EXPECT_EQ(r.Message, "No climate data file available !");
+    EXPECT_TRUE(t.missing);
+    EXPECT_TRUE(t.ClimateUnchanged());
+
+    Target u;
+    EXPECT_TRUE(
+        LoadClimateFromFolder(dir / "ClimateData", "inside.try", {}, u.year, u.texts, u.missing)
+            .Ok());
+    EXPECT_EQ(kv::ClimateDataFolder("/opt/kv"), fs::path("/opt/kv/Lib/ClimateData"));
+}
+
+TEST(ClimateFile, TruncatedHeaderFixtureIsRefusedAtTheMissingLine) {
+    Target t;
+    auto r = t.Load(KV_TEST_DATA "/climate/truncated-header.try");
+    EXPECT_EQ(r.Status, ClimateLoadStatus::BadLocation);
+    EXPECT_EQ(r.Message, "Invalid input for <Longitude> ! Check climate data file.");
+    EXPECT_EQ(t.texts.LAT, "48.8");
+    EXPECT_EQ(t.texts.LONG, "2.0");
+    EXPECT_TRUE(t.missing);
+    EXPECT_TRUE(t.ClimateUnchanged());
+}

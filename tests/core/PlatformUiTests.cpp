@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include "TreeTestElement.h"
+#include "core/platform/EditorWindow.h"
+#include "core/platform/FatalAssert.h"
+#include "core/platform/Globals.h"
+#include "core/platform/ScriptedUiPort.h"
+#include "core/platform/UiPort.h"
+
+using namespace kv;
+
+TEST(UiPort, HeadlessDefaultAnswersWithinTheOfferedButtons) {
+    HeadlessUiPort port(MsgAnswer::Yes);
+    EXPECT_EQ(port.MessageBox("T", "x", MsgIcon::Question, MsgButtons::YesNo), MsgAnswer::Yes);
+    EXPECT_EQ(port.MessageBox("T", "x", MsgIcon::Error, MsgButtons::Ok), MsgAnswer::Ok);
+    port.DefaultAnswer = MsgAnswer::Cancel;
+    EXPECT_EQ(port.MessageBox("T", "x", MsgIcon::Question, MsgButtons::YesNoCancel),
+              MsgAnswer::Cancel);
+    EXPECT_EQ(port.MessageBox("T", "x", MsgIcon::Question, MsgButtons::YesNo), MsgAnswer::No);
+    FileChoice choice;
+    EXPECT_FALSE(port.ChooseFile(choice));
+}
+
+TEST(UiPort, ScriptedPortRecordsBoxesAndAnswersInOrder) {
+    {
+        ScriptedUiPort ui;
+        EXPECT_EQ(&CurrentUi(), &ui);
+        ui.Script({MsgAnswer::No, MsgAnswer::Yes});
+        EXPECT_EQ(CurrentUi().MessageBox("WARNING", "a", MsgIcon::Warning, MsgButtons::YesNo),
+                  MsgAnswer::No);
+        EXPECT_EQ(CurrentUi().MessageBox("WARNING", "b", MsgIcon::Warning, MsgButtons::YesNo),
+                  MsgAnswer::Yes);
+        ShowMessage("plain");
+        ASSERT_EQ(ui.Boxes.size(), 3u);
+        EXPECT_EQ(ui.Boxes[0].Title, "WARNING");
+        EXPECT_EQ(ui.Boxes[0].Icon, MsgIcon::Warning);
+        EXPECT_EQ(ui.Boxes[2].Title, "");
+        EXPECT_EQ(ui.Boxes[2].Buttons, MsgButtons::Ok);
+        EXPECT_EQ(ui.Texts(), (std::vector<std::string>{"a", "b", "plain"}));
+
+        ui.ScriptFiles({"/tmp/x.ext", ""});
+        FileChoice c;
+        c.Title = "External data";
+        EXPECT_TRUE(CurrentUi().ChooseFile(c));
+        EXPECT_EQ(c.FileName, "/tmp/x.ext");
+        EXPECT_FALSE(CurrentUi().ChooseFile(c));
+        EXPECT_EQ(ui.FileChoices.at(0).Title, "External data");
+        CurrentUi().processEvents();
+        EXPECT_EQ(ui.ProcessEventsCalls, 1);
+    }
+    // The scripted port puts back the port that was current before it.
+    EXPECT_EQ(CurrentUi().MessageBox("", "", MsgIcon::None, MsgButtons::Ok), MsgAnswer::Ok);
+}
+
+TEST(FatalAssert, ShowsTheRuntimeBoxesAndStopsThroughTheHook) {
+    ScriptedUiPort ui;
+    ThrowingFatalAssert throwing;
+    try {
+        FatalAssert("pElement", "SrcApp\\UElementeTree", 412);
+        FAIL() << "FatalAssert returned";
+    } catch (const FatalAssertError &e) {
+        EXPECT_STREQ(e.what(), "Assertion failed: pElement, file SrcApp\\UElementeTree, line 412");
+    }
+    ASSERT_EQ(ui.Boxes.size(), 2u);
+    EXPECT_EQ(ui.Boxes[0].Text, "Assertion failed: pElement, file SrcApp\\UElementeTree, line 412");
+    EXPECT_EQ(ui.Boxes[1].Text, "Abnormal program termination");
+}
+
+TEST(FatalAssertDeathTest, AbortsWithoutAHook) {
+    EXPECT_DEATH(FatalAssert("0", "SrcApp\\UData", 838), "");
+}
+
+TEST(EditorFactory, MakesAWindowOnlyForARegisteredEditorClass) {
+    treetest::TestElement element;
+    treetest::FakeEditor editor;
+    EXPECT_EQ(MakeEditorWindow("TFormTest", nullptr, element, nullptr), nullptr);
+    RegisterEditorFactory("TFormTest", [&](TFElementeTree *, TTreeElement &e, TreeNode *) {
+        EXPECT_EQ(&e, &element);
+        return &editor;
+    });
+    EXPECT_TRUE(HasEditorFactory("TFormTest"));
+    EXPECT_EQ(MakeEditorWindow("TFormTest", nullptr, element, nullptr), &editor);
+    EXPECT_EQ(MakeEditorWindow("TFormOther", nullptr, element, nullptr), nullptr);
+    RegisterEditorFactory("TFormTest", {});
+    EXPECT_FALSE(HasEditorFactory("TFormTest"));
+}
+
+TEST(Globals, StartWithTheProgramStartValues) {
+    EXPECT_FALSE(ProjectSaveInProgress);
+    EXPECT_FALSE(LayerReplaceMode);
+    EXPECT_EQ(SimulationIdle, 1);
+    EXPECT_EQ(SimulationAbortedByUser, 0);
+    EXPECT_EQ(SolarRecalcAll, 1);
+}
