@@ -1,0 +1,5 @@
+#include "core/tree/ElementKinds.h"
+
+void RegisterAllElementKinds() {
+    // Each element kind adds its registration call here as it lands.
+}
