@@ -39,7 +39,8 @@ template <class Read, class Fallback> void ReadOrRecover(Read read, Fallback fal
     try {
         read();
     } catch (const ReaderError &e) {
-        if (e.ErrorKind == ReaderError::Kind::ListIndex) throw;
+        if (e.ErrorKind == ReaderError::Kind::ListIndex)
+            throw;
         ZoneDataIO().RecoverMissingKey(e.Message());
         fallback();
     }
@@ -81,9 +82,12 @@ public:
             } else if (nested == 0) {
                 const std::string key = KeyOf(line);
                 std::string value;
-                if (key == "EXPND") value = node && node->Expanded() ? "1" : "0";
-                else if (key == "FLAGS") value = IsLocked() ? "1" : "0";
-                else if (key == "NAME" && node) value = kv::OneLine(node->Text());
+                if (key == "EXPND")
+                    value = node && node->Expanded() ? "1" : "0";
+                else if (key == "FLAGS")
+                    value = IsLocked() ? "1" : "0";
+                else if (key == "NAME" && node)
+                    value = kv::OneLine(node->Text());
                 else {
                     list.push_back(line);
                     continue;
@@ -107,16 +111,19 @@ void WriteGenericChildDefault(const ChildKind &kind, TTextList &list, int depth)
     list.push_back(ind + "  EXPND = 0");
     list.push_back(ind + "  FLAGS = 0");
     list.push_back(ind + "  NAME = " + kind.Name);
-    if (kind.Type == NT_SpBTFolder) list.push_back(ind + "  SELECT = 0");
+    if (kind.Type == NT_SpBTFolder)
+        list.push_back(ind + "  SELECT = 0");
     list.push_back(ind + "END " + keyword);
     list.push_back(ind);
 }
 
 kv::TreeNode *AdjFolderOf(kv::TreeNode *variantNode) {
-    if (!variantNode) return nullptr;
+    if (!variantNode)
+        return nullptr;
     for (std::size_t i = 0; i < variantNode->Count(); ++i) {
         kv::TreeNode *child = variantNode->Item(i);
-        if (child->Data() && child->Data()->NodeType == NT_AdjFolder) return child;
+        if (child->Data() && child->Data()->NodeType == NT_AdjFolder)
+            return child;
     }
     return nullptr;
 }
@@ -149,7 +156,8 @@ void TData_Zone::WriteToList(kv::TreeNode *node, TTextList &list, int depth) {
         list.push_back(ind + "  TTh = " + kv::JoinScheduleFields(line, ZoneScheduleShape));
     for (const TDataTTc &line : TTcLines)
         list.push_back(ind + "  TTc = " + kv::JoinScheduleFields(line, ZoneScheduleShape));
-    for (const std::string &remark : Remarks) list.push_back(ind + "  ANM       = " + kv::OneLine(remark));
+    for (const std::string &remark : Remarks)
+        list.push_back(ind + "  ANM       = " + kv::OneLine(remark));
     WriteChildren(node, list, depth);
     list.push_back(ind + "END " + ZoneBlockKeyword);
     list.push_back(ind);
@@ -191,7 +199,8 @@ void WriteZoneTemplate(TTextList &list, int depth) {
         "  END BOUNDARY_FOLDER",
         "",
     };
-    for (const char *line : Literals) list.push_back(ind + PaddedLiteral(line));
+    for (const char *line : Literals)
+        list.push_back(ind + PaddedLiteral(line));
     for (const ChildKind &kind : ElementChildren) {
         const TElementKindEntry *entry = FindElementKind(kind.Type);
         if (entry && entry->New) {
@@ -217,20 +226,24 @@ kv::TreeNode *ReadZoneNode(const NodeReadContext &context, bool pasted, kv::Tree
     std::string name;
     ReadOrRecover([&] { name = io.ReadNodeName(); },
                   [&] { name = ZoneKeywordTable().front().defaultText; });
-    if (context.CopyNumber > 0) name += "(" + std::to_string(context.CopyNumber) + ")";
+    if (context.CopyNumber > 0)
+        name += "(" + std::to_string(context.CopyNumber) + ")";
 
     kv::TreeNode *top = ReaderTopNode();
     kv::ProjectTree *tree = top ? top->Tree() : kv::CurrentProjectTree();
-    if (!tree) kv::FatalAssert("FElementeTree", "SrcSim\\UForm_Zone", __LINE__);
+    if (!tree)
+        kv::FatalAssert("FElementeTree", "SrcSim\\UForm_Zone", __LINE__);
     kv::TreeNode *node = nullptr;
     if (pasted) {
         kv::TreeNode *adjFolder = AdjFolderOf(FindVariantNode(top));
-        if (!adjFolder) kv::FatalAssert("pADJfolder", "SrcSim\\UForm_Zone", 1935);
+        if (!adjFolder)
+            kv::FatalAssert("pADJfolder", "SrcSim\\UForm_Zone", 1935);
         node = tree->Insert(adjFolder, name);
     } else {
         node = tree->AddChild(top, name);
     }
-    if (created) *created = node;
+    if (created)
+        *created = node;
 
     std::unique_ptr<TData_Zone> zone = ReadZoneData(name, node);
     zone->SetFlags(static_cast<std::uint32_t>(flags));
@@ -252,7 +265,8 @@ kv::TreeNode *ReadZoneNode(const NodeReadContext &context, bool pasted, kv::Tree
     ReadZoneChildren();
     ReaderPopNode();
     ReadOrRecover([&] { io.ExpectEnd(ZoneBlockKeyword); }, [] {});
-    if (expanded) node->Expand();
+    if (expanded)
+        node->Expand();
     return node;
 }
 
@@ -262,7 +276,8 @@ void ReadZoneLines(TData_Zone &staging) {
     ReadZoneScheduleLines(ZoneScheduleKind::Heating, staging.TThLines, staging.NAME);
     ReadZoneScheduleLines(ZoneScheduleKind::Cooling, staging.TTcLines, staging.NAME);
     staging.Remarks.clear();
-    while (NextLineHasKey("ANM")) staging.Remarks.push_back(ReadKeyValue("ANM"));
+    while (NextLineHasKey("ANM"))
+        staging.Remarks.push_back(ReadKeyValue("ANM"));
 }
 } // namespace
 
@@ -321,7 +336,8 @@ void ReadGenericZoneChild(std::int16_t nodeType) {
     ZoneDataIO().ExpectBegin(keyword);
     kv::TreeNode *top = ReaderTopNode();
     kv::ProjectTree *tree = top ? top->Tree() : kv::CurrentProjectTree();
-    if (!tree) kv::FatalAssert("FElementeTree", "SrcSim\\UForm_Zone", __LINE__);
+    if (!tree)
+        kv::FatalAssert("FElementeTree", "SrcSim\\UForm_Zone", __LINE__);
     kv::TreeNode *node = tree->AddChild(top, keyword);
     auto element = std::make_unique<TGenericZoneChild>(nodeType);
     element->OwnNode = node;
@@ -330,13 +346,17 @@ void ReadGenericZoneChild(std::int16_t nodeType) {
     std::string name = keyword;
     int nested = 0;
     for (const std::string &line : element->Body) {
-        if (IsBlockLine(line, "BEGIN")) ++nested;
-        else if (IsBlockLine(line, "END")) --nested;
+        if (IsBlockLine(line, "BEGIN"))
+            ++nested;
+        else if (IsBlockLine(line, "END"))
+            --nested;
         else if (nested == 0) {
             const std::string key = KeyOf(line);
             const std::string value = kv::Trim(std::string_view(line).substr(line.find('=') + 1));
-            if (key == "EXPND") expanded = value == "1";
-            else if (key == "NAME") name = value;
+            if (key == "EXPND")
+                expanded = value == "1";
+            else if (key == "NAME")
+                name = value;
         }
     }
     ZoneDataIO().ExpectEnd(keyword);
@@ -350,14 +370,16 @@ void ReadGenericZoneChild(std::int16_t nodeType) {
     GetNodeTypeDefaults(nodeType, record->TypeDescr);
     record->Element = std::move(element);
     node->SetData(std::move(record));
-    if (expanded) node->Expand();
+    if (expanded)
+        node->Expand();
 }
 
 // ---------------------------------------------------------------------------------------------
 // Paste
 
 void TData_Zone::PasteFromList(const std::string &, kv::TreeNode *target, const TTextList &list) {
-    if (!target) return;
+    if (!target)
+        return;
     ReaderStart(list);
     ReaderPushNode(target);
     NodeReadContext context;
@@ -367,7 +389,8 @@ void TData_Zone::PasteFromList(const std::string &, kv::TreeNode *target, const 
         ReadZoneNode(context, true, &created);
     } catch (const ReaderError &e) {
         // The paste is a boundary: the partly read zone goes and the tree is as it was.
-        if (created) created->Tree()->Delete(created);
+        if (created)
+            created->Tree()->Delete(created);
         ReaderNodeStack.clear();
         ReaderRelease();
         kv::ShowMessage("Error #010: " + e.Message());
@@ -383,7 +406,8 @@ void TData_Zone::PasteFromList(const std::string &, kv::TreeNode *target, const 
 
 void RegisterZoneKind() {
     static bool registered = false;
-    if (registered) return;
+    if (registered)
+        return;
     registered = true;
     RegisterElementKind(
         NT_Zone, [] { return std::unique_ptr<TTreeElement>(std::make_unique<TData_Zone>()); },

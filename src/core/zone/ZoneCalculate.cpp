@@ -11,7 +11,8 @@
 namespace {
 
 Real OutdoorTemperature(const TVariantData *variant, int hour) {
-    if (!variant || static_cast<std::size_t>(hour) >= variant->VarData.Climate.size()) return 0;
+    if (!variant || static_cast<std::size_t>(hour) >= variant->VarData.Climate.size())
+        return 0;
     return variant->VarData.Climate[static_cast<std::size_t>(hour)].Te;
 }
 
@@ -30,8 +31,10 @@ void RunningMean(S_Data_Zone &zone, const TVariantData *variant) {
             zone.TeDailyMean[i] = daily;
             zone.TeRunningMean[i] = running;
         }
-        if (running < minimum) minimum = running;
-        if (running > maximum) maximum = running;
+        if (running < minimum)
+            minimum = running;
+        if (running > maximum)
+            maximum = running;
         previousDaily = daily;
         previousRunning = running;
     }
@@ -45,27 +48,33 @@ void EnsureHourly(std::vector<Real> &v) { v.assign(ScheduleHoursPerYear, 0); }
 
 void CalculateZone(int, S_Data_Zone &zone, TVariantData *variant) {
     zone.ExtFileValuesValid = 1;
-    if (variant) variant->VarData.ResultsValid = 0;
+    if (variant)
+        variant->VarData.ResultsValid = 0;
     EnsureHourly(zone.HeatSetPoint);
     EnsureHourly(zone.AddHeatPower);
     EnsureHourly(zone.CoolSetPoint);
-    if (zone.TeDailyMean.size() != ScheduleHoursPerYear) EnsureHourly(zone.TeDailyMean);
-    if (zone.TeRunningMean.size() != ScheduleHoursPerYear) EnsureHourly(zone.TeRunningMean);
+    if (zone.TeDailyMean.size() != ScheduleHoursPerYear)
+        EnsureHourly(zone.TeDailyMean);
+    if (zone.TeRunningMean.size() != ScheduleHoursPerYear)
+        EnsureHourly(zone.TeRunningMean);
     zone.QZH *= 1000;
     zone.QZC *= 1000;
     const bool daylight = variant && variant->VarData.DaylightSaving;
 
     if (zone.CHK_TTH)
-        for (Real &t : zone.HeatSetPoint) t = zone.TZH;
+        for (Real &t : zone.HeatSetPoint)
+            t = zone.TZH;
     else
         kv::AddScheduleLines(zone.TThNumLines, zone.HeatSetPoint, {}, daylight);
 
     if (zone.CHK_TTC) {
-        for (Real &t : zone.CoolSetPoint) t = zone.TZC;
+        for (Real &t : zone.CoolSetPoint)
+            t = zone.TZC;
         if (zone.CHK_TCTE)
             for (int h = 0; h < ScheduleHoursPerYear; ++h) {
                 const Real te = OutdoorTemperature(variant, h);
-                if (te > zone.TEMAX) zone.CoolSetPoint[static_cast<std::size_t>(h)] = te - zone.DT;
+                if (te > zone.TEMAX)
+                    zone.CoolSetPoint[static_cast<std::size_t>(h)] = te - zone.DT;
             }
     } else {
         kv::AddScheduleLines(zone.TTcNumLines, zone.CoolSetPoint, {}, daylight);

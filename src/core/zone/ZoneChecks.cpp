@@ -18,14 +18,14 @@ void TData_Zone::CheckData(bool &valid, TTextList &messages) {
 
 void TData_Zone::GetData(kv::IEditorWindow *window) {
     IZoneEditor *zoneWindow = dynamic_cast<IZoneEditor *>(window);
-    if (!zoneWindow) kv::FatalAssert("pDialog", "SrcSim\\UForm_Zone", 816);
+    if (!zoneWindow)
+        kv::FatalAssert("pDialog", "SrcSim\\UForm_Zone", 816);
     BindZoneControls(zoneWindow);
     TData_Zone &staging = ZoneStaging();
     staging = *this;
     ZoneSelectIndex = SELECT;
-    ForEachRow(ZoneKeywordTable(), 0, [](TKeywordDescr &row) {
-        ZoneDataIO().GetFromControls(row, ZoneSelectIndex);
-    });
+    ForEachRow(ZoneKeywordTable(), 0,
+               [](TKeywordDescr &row) { ZoneDataIO().GetFromControls(row, ZoneSelectIndex); });
     GridToHeatingLines(*zoneWindow, staging);
     GridToCoolingLines(*zoneWindow, staging);
     kv::IEditorWindow *editor = Editor;
@@ -35,7 +35,8 @@ void TData_Zone::GetData(kv::IEditorWindow *window) {
 
 bool TData_Zone::DialogValidData(TTextList &messages, kv::IEditorWindow *window) {
     bool valid = true;
-    if (!dynamic_cast<IZoneEditor *>(window)) kv::FatalAssert("pDialog", "SrcSim\\UForm_Zone", 1267);
+    if (!dynamic_cast<IZoneEditor *>(window))
+        kv::FatalAssert("pDialog", "SrcSim\\UForm_Zone", 1267);
     TData_Zone temporary(*this);
     try {
         temporary.GetData(window);

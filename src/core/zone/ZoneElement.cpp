@@ -159,10 +159,12 @@ IZoneEditor *ZoneEditorOf(kv::IEditorWindow *window) { return dynamic_cast<IZone
 
 // By the zone type and the variant's climate region the DIN 4108-2 reference values.
 void SetZoneDinDefaults(TData_Zone &zone, TVariantData *variant) {
-    if (!variant) return;
+    if (!variant)
+        return;
     const int type = zone.ZoneData.ZONE_TYPE;
     const int region = variant->VarData.ClimateRegion;
-    if ((type != 1 && type != 2) || region < 0 || region > 2) return;
+    if ((type != 1 && type != 2) || region < 0 || region > 2)
+        return;
     static const char *const ClimateTemps[] = {"25", "26", "27"};
     zone.CLIMATE_T = ClimateTemps[region];
     zone.MAX_OTH = type == 1 ? "1200" : "500";
@@ -201,7 +203,8 @@ TData_Zone::TData_Zone() { HasEditor = 1; }
 std::string NewZoneId() {
     // "{XXXXXXXX-XXXX-4XXX-...}": the first 32-bit field and the two 16-bit fields.
     const std::string guid = kv::NewGuidText();
-    if (guid.size() < 19) return std::string(16, '0');
+    if (guid.size() < 19)
+        return std::string(16, '0');
     return guid.substr(1, 8) + guid.substr(10, 4) + guid.substr(15, 4);
 }
 
@@ -209,14 +212,16 @@ TData_Zone *AsZone(TTreeElement *element) { return dynamic_cast<TData_Zone *>(el
 
 TData_Zone *FindZoneOfNode(kv::TreeNode *node) {
     for (kv::TreeNode *n = node; n; n = n->Parent())
-        if (TData_Zone *zone = AsZone(NodeElement(n))) return zone;
+        if (TData_Zone *zone = AsZone(NodeElement(n)))
+            return zone;
     return nullptr;
 }
 
 bool IsZoneNode(kv::TreeNode *node) { return node && AsZone(NodeElement(node)); }
 
 void CollectUnlockedZones(std::vector<TData_Zone *> &list, kv::TreeNode *node) {
-    if (!node) return;
+    if (!node)
+        return;
     for (std::size_t i = 0; i < node->Count(); ++i)
         if (TData_Zone *zone = AsZone(NodeElement(node->Item(i))); zone && !zone->IsAnyLock())
             list.push_back(zone);
@@ -224,10 +229,12 @@ void CollectUnlockedZones(std::vector<TData_Zone *> &list, kv::TreeNode *node) {
 
 TData_Zone *GetZoneByIndex(int index, kv::TreeNode *node) {
     kv::TreeNode *variantNode = FindVariantNode(node);
-    if (!variantNode || index < 0) return nullptr;
+    if (!variantNode || index < 0)
+        return nullptr;
     std::vector<TData_Zone *> zones;
     CollectUnlockedZones(zones, variantNode);
-    if (static_cast<std::size_t>(index) >= zones.size()) return nullptr;
+    if (static_cast<std::size_t>(index) >= zones.size())
+        return nullptr;
     return zones[static_cast<std::size_t>(index)];
 }
 
@@ -237,9 +244,11 @@ TData_Zone *GetZoneByIndex(int index, kv::TreeNode *node) {
 void TData_Zone::Service(TServiceRequest &request) {
     if (request.Kind == 0) {
         SetZoneDinDefaults(*this, request.Variant);
-        if (IZoneEditor *window = ZoneEditorOf(Editor)) window->UpdateZoneForm();
+        if (IZoneEditor *window = ZoneEditorOf(Editor))
+            window->UpdateZoneForm();
         TData_Zone *own = AsZone(NodeElement(ZoneNode));
-        if (!own) kv::FatalAssert("zd", "SrcSim\\UForm_Zone", __LINE__);
+        if (!own)
+            kv::FatalAssert("zd", "SrcSim\\UForm_Zone", __LINE__);
         request.Zone = own;
         request.ZoneTreeNode = ZoneNode;
         ServiceChildren(request.TargetNode, request);
@@ -263,7 +272,8 @@ kv::IEditorWindow *TData_Zone::MakeDialog(TFElementeTree *owner, kv::TreeNode *n
 
 void TData_Zone::PutData(kv::IEditorWindow *window) {
     IZoneEditor *zoneWindow = ZoneEditorOf(window);
-    if (!zoneWindow) kv::FatalAssert("pDialog", "SrcSim\\UForm_Zone", __LINE__);
+    if (!zoneWindow)
+        kv::FatalAssert("pDialog", "SrcSim\\UForm_Zone", __LINE__);
     ShowZoneData(*zoneWindow, *this);
     zoneWindow->UpdateZoneForm();
     zoneWindow->ShowGeneralSummary();
@@ -271,7 +281,8 @@ void TData_Zone::PutData(kv::IEditorWindow *window) {
 }
 
 void TData_Zone::RefreshDialog() {
-    if (IZoneEditor *window = ZoneEditorOf(Editor)) ShowZoneData(*window, *this);
+    if (IZoneEditor *window = ZoneEditorOf(Editor))
+        ShowZoneData(*window, *this);
 }
 
 void TData_Zone::CloseForm() {
@@ -287,7 +298,8 @@ void TData_Zone::ChildrenChanged() {
 }
 
 void TData_Zone::Calculate(kv::TreeNode *node) {
-    if (IsAnyLock()) return;
+    if (IsAnyLock())
+        return;
     ValidationMessages.clear();
     bool valid = true;
     CheckData(valid, ValidationMessages);
@@ -345,7 +357,8 @@ void GridToLines(IZoneEditor &window, ZoneScheduleKind kind, std::vector<TSchedu
     lines.clear();
     for (std::size_t r = 1; r <= count; ++r) {
         std::vector<std::string> fields;
-        for (int c = 0; c < 7; ++c) fields.push_back(window.ScheduleCell(kind, c, static_cast<int>(r)));
+        for (int c = 0; c < 7; ++c)
+            fields.push_back(window.ScheduleCell(kind, c, static_cast<int>(r)));
         lines.push_back(kv::ScheduleLineFromFields(fields, ZoneScheduleShape));
     }
 }
@@ -361,4 +374,3 @@ void GridToCoolingLines(IZoneEditor &window, TData_Zone &zone) {
                 window.WorkingCopy().TTcLines.size());
     zone.Remarks = window.RemarkLines();
 }
-

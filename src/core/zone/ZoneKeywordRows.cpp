@@ -83,6 +83,7 @@ const std::array<ZoneKeywordRowText, ZoneKeywordRowCount> ZoneKeywordRows = {{
 
 const ZoneKeywordRowText *FindZoneKeywordRow(const char *key) {
     for (const ZoneKeywordRowText &row : ZoneKeywordRows)
-        if (std::strcmp(row.Key, key) == 0) return &row;
+        if (std::strcmp(row.Key, key) == 0)
+            return &row;
     return nullptr;
 }
