@@ -12,7 +12,7 @@ using zonetest::Project;
 
 TEST(ZoneBlock, NewProjectHasOneDefaultZoneWithItsSevenChildren) {
     Project p;
-    ASSERT_TRUE(p.created) << (p.ui.Texts().empty() ? "" : p.ui.Texts().front());
+    ASSERT_TRUE(p.created) << ::testing::PrintToString(p.loadBoxes);
     ASSERT_EQ(p.ZoneNodes().size(), 1u);
     kv::TreeNode *zoneNode = p.ZoneNodes()[0];
     ASSERT_EQ(zoneNode->Count(), 7u);

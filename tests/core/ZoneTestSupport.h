@@ -25,6 +25,9 @@ struct Project {
         RegisterAllElementKinds();
         kv::SetTreeMessageList(&messages);
         created = NewProjectTree(tree);
+        // What the load showed (a climate file that is not there) is not the zone's business.
+        loadBoxes = ui.Texts();
+        ui.Clear();
     }
     ~Project() {
         kv::SetCurrentProjectTree(nullptr);
@@ -43,6 +46,7 @@ struct Project {
     TData_Zone *Zone(std::size_t i = 0) const { return AsZone(NodeElement(ZoneNodes().at(i))); }
 
     bool created = false;
+    std::vector<std::string> loadBoxes;
 };
 
 } // namespace zonetest
