@@ -267,3 +267,33 @@ TEST(ZoneBlock, UnreadableScheduleLineIsDroppedAndNamedTheRestLoads) {
     EXPECT_EQ(lines[0], "WARNING !\tZone: Office(8): unreadable schedule line dropped: TTh = 1,   "
                         "24,   1,   7,   1,   53");
 }
+
+TEST(ZoneBlock, ProjectFileWithAnUnreadableScheduleLineLoadsWithoutIt) {
+    kv::ScriptedUiPort ui;
+    kv::MessageList messages;
+    kv::SetTreeMessageList(&messages);
+    RegisterAllElementKinds();
+    kv::ProjectTree tree;
+    const std::string file = std::string(KV_TEST_DATA) + "/zone/unreadable_schedule_line.kvd";
+    ASSERT_TRUE(OpenProjectFile(tree, file)) << ::testing::PrintToString(ui.Texts());
+    TData_Zone *zone = AsZone(NodeElement(tree.GetFirstNode()->GetFirstChild()->GetFirstChild()));
+    ASSERT_TRUE(zone);
+    EXPECT_EQ(zone->NAME, "Office");
+    ASSERT_EQ(zone->TThLines.size(), 2u);
+    EXPECT_EQ(zone->TThLines[0].Value1, "20.0");
+    EXPECT_EQ(zone->TThLines[1].Value1, "1.0");
+    const auto boxes = ui.Texts();
+    const auto box = std::find_if(boxes.begin(), boxes.end(), [](const std::string &t) {
+        return t.find("for TTh the value in Pos. 6") != std::string::npos;
+    });
+    ASSERT_NE(box, boxes.end()) << ::testing::PrintToString(boxes);
+    EXPECT_NE(box->find("at line: 150"), std::string::npos);
+    const auto lines = messages.Texts();
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        "WARNING !\tZone: Office: unreadable schedule line dropped: TTh = 1,   "
+                        "24,   1,   7,   1,   5x,   -10000"),
+              lines.end())
+        << ::testing::PrintToString(lines);
+    kv::SetTreeMessageList(nullptr);
+    kv::SetCurrentProjectTree(nullptr);
+}

@@ -270,16 +270,16 @@ kv::TreeNode *ReadZoneNode(const NodeReadContext &context, bool pasted, kv::Tree
     return node;
 }
 
-namespace {
-// The schedule and remark lines after the keyword lines, into the staging zone.
-void ReadZoneLines(TData_Zone &staging) {
-    ReadZoneScheduleLines(ZoneScheduleKind::Heating, staging.TThLines, staging.NAME);
-    ReadZoneScheduleLines(ZoneScheduleKind::Cooling, staging.TTcLines, staging.NAME);
-    staging.Remarks.clear();
-    while (NextLineHasKey("ANM"))
-        staging.Remarks.push_back(ReadKeyValue("ANM"));
+void ReadHeatingLines(TData_Zone &zone) {
+    ReadZoneScheduleLines(ZoneScheduleKind::Heating, zone.TThLines, zone.NAME);
 }
-} // namespace
+
+void ReadCoolingLines(TData_Zone &zone) {
+    ReadZoneScheduleLines(ZoneScheduleKind::Cooling, zone.TTcLines, zone.NAME);
+    zone.Remarks.clear();
+    while (NextLineHasKey("ANM"))
+        zone.Remarks.push_back(ReadKeyValue("ANM"));
+}
 
 std::unique_ptr<TData_Zone> ReadZoneData(const std::string &name, kv::TreeNode *node) {
     TData_Zone &staging = ZoneStaging();
@@ -292,7 +292,8 @@ std::unique_ptr<TData_Zone> ReadZoneData(const std::string &name, kv::TreeNode *
                           io.SetProjectModified(true);
                       });
     });
-    ReadZoneLines(staging);
+    ReadHeatingLines(staging);
+    ReadCoolingLines(staging);
     auto zone = std::make_unique<TData_Zone>(staging);
     zone->Editor = nullptr;
     zone->ZoneNode = node;
@@ -305,7 +306,8 @@ void TData_Zone::ReadFromList(const std::string &name) {
     staging.NAME = name;
     ForEachRow(ZoneKeywordTable(), 1,
                [&](TKeywordDescr &row) { ZoneDataIO().ReadParameter(row, ZoneSelectIndex); });
-    ReadZoneLines(staging);
+    ReadHeatingLines(staging);
+    ReadCoolingLines(staging);
     const std::uint32_t flags = Flags;
     kv::IEditorWindow *editor = Editor;
     kv::TreeNode *node = ZoneNode;

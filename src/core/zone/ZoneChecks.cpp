@@ -10,10 +10,18 @@ void TData_Zone::CheckData(bool &valid, TTextList &messages) {
     ForEachRow(ZoneKeywordTable(), 0, [&](TKeywordDescr &row) {
         ZoneDataIO().CheckRange(row, valid, ZoneSelectIndex, messages);
     });
-    CheckZoneSchedule(ZoneScheduleKind::Heating, staging.CHK_TTH, staging.CHK_EXT_H,
-                      staging.TThLines, valid, messages);
-    CheckZoneSchedule(ZoneScheduleKind::Cooling, staging.CHK_TTC, staging.CHK_EXT_C,
-                      staging.TTcLines, valid, messages);
+    CheckHeatingSchedule(staging, valid, messages);
+    CheckCoolingSchedule(staging, valid, messages);
+}
+
+void CheckHeatingSchedule(const TData_Zone &zone, bool &valid, TTextList &messages) {
+    CheckZoneSchedule(ZoneScheduleKind::Heating, zone.CHK_TTH, zone.CHK_EXT_H, zone.TThLines, valid,
+                      messages);
+}
+
+void CheckCoolingSchedule(const TData_Zone &zone, bool &valid, TTextList &messages) {
+    CheckZoneSchedule(ZoneScheduleKind::Cooling, zone.CHK_TTC, zone.CHK_EXT_C, zone.TTcLines, valid,
+                      messages);
 }
 
 void TData_Zone::GetData(kv::IEditorWindow *window) {

@@ -129,6 +129,16 @@ bool IsZoneNode(kv::TreeNode *node);
 // The unlocked zones among the node's direct children, in child order.
 void CollectUnlockedZones(std::vector<TData_Zone *> &list, kv::TreeNode *node);
 
+// ---- The zone's schedules ----
+
+// Empties the zone's heating lines and reads every following "TTh" line into them.
+void ReadHeatingLines(TData_Zone &zone);
+// The same for "TTc" lines; then the zone's remark lines ("ANM") after them.
+void ReadCoolingLines(TData_Zone &zone);
+// The schedule checks of a zone (see CheckZoneSchedule).
+void CheckHeatingSchedule(const TData_Zone &zone, bool &valid, TTextList &messages);
+void CheckCoolingSchedule(const TData_Zone &zone, bool &valid, TTextList &messages);
+
 // Registers the zone kind for node type 50 and installs its block reader and default block with
 // the variant reader, once.
 void RegisterZoneKind();
