@@ -297,3 +297,28 @@ TEST(ZoneBlock, ProjectFileWithAnUnreadableScheduleLineLoadsWithoutIt) {
     kv::SetTreeMessageList(nullptr);
     kv::SetCurrentProjectTree(nullptr);
 }
+
+TEST(ZoneBlock, ReadFromListTakesTheLinesIntoTheZoneAndKeepsItsNodeAndFlags) {
+    Project p;
+    TData_Zone *zone = p.Zone();
+    zone->TZH = "23";
+    zone->Remarks = {"note"};
+    auto block = ZoneBlock(p.ZoneNodes()[0]);
+    // The lines after NAME up to the first child block.
+    const auto name = std::find_if(block.begin(), block.end(), [](const std::string &l) {
+        return kv::Trim(l).rfind("NAME =", 0) == 0;
+    });
+    ReaderStart(std::vector<std::string>(name + 1, block.end()));
+    TData_Zone target;
+    target.Lock();
+    kv::TreeNode *node = p.ZoneNodes()[0];
+    target.ZoneNode = node;
+    target.ReadFromList("Read");
+    ReaderRelease();
+    EXPECT_EQ(target.NAME, "Read");
+    EXPECT_EQ(target.TZH, "23");
+    EXPECT_EQ(target.Remarks, kv::STRVECTOR_T{"note"});
+    EXPECT_EQ(target.TThLines, zone->TThLines);
+    EXPECT_TRUE(target.IsLocked());
+    EXPECT_EQ(target.ZoneNode, node);
+}
