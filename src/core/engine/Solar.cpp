@@ -1,0 +1,205 @@
+#include "core/engine/Solar.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr Real Pi = 3.141592653589793238462643383279502884L;
+constexpr Real Deg = Pi / 180.0L;
+
+Real SinD(Real x) { return std::sin(x * Deg); }
+Real CosD(Real x) { return std::cos(x * Deg); }
+Real Clamp1(Real x) { return std::clamp(x, Real(-1), Real(1)); }
+Real AcosD(Real x) { return std::acos(Clamp1(x)) / Deg; }
+
+int DayOfHourIndex(int hourIndex) { return hourIndex / 24 + 1; }
+
+Real TrueSolarTimeOfDay(int day, Real minutes, Real longitude, Real refMeridian) {
+    return minutes / 60.0L - (refMeridian - longitude) * 4.0L / 60.0L + EquationOfTime(day) / 60.0L;
+}
+
+// Everything of a day and of a latitude that the instants of an hourly loop share. The
+// extended-precision trigonometry costs about 150 ns a call, and a year's loop asks for the same
+// day 48 times and for the same latitude throughout, so the last values are kept (per thread, so
+// the routines stay pure and safe to call from anywhere).
+struct DayValues {
+    int day = -1000000;
+    Real declination = 0, equationOfTime = 0, sinDelta = 0, cosDelta = 1, normal = 0;
+};
+
+const DayValues &ValuesOfDay(int day) {
+    thread_local DayValues cache;
+    if (cache.day != day) {
+        cache.day = day;
+        cache.declination = SolarDeclination(day);
+        cache.equationOfTime = EquationOfTime(day);
+        cache.sinDelta = SinD(cache.declination);
+        cache.cosDelta = CosD(cache.declination);
+        cache.normal = kv::ExtraterrestrialNormalIrradiance(day);
+    }
+    return cache;
+}
+
+struct LatitudeValues {
+    Real latitude = 1.0e30L, sinPhi = 0, cosPhi = 1;
+};
+
+const LatitudeValues &ValuesOfLatitude(Real latitude) {
+    thread_local LatitudeValues cache;
+    if (cache.latitude != latitude) {
+        cache.latitude = latitude;
+        cache.sinPhi = SinD(latitude);
+        cache.cosPhi = CosD(latitude);
+    }
+    return cache;
+}
+
+// Solar azimuth from the acos of the spherical triangle with the altitude not below 0 (its sine
+// and cosine given). The argument is clamped: at high latitudes (polar day and night) it leaves
+// [-1, 1] and the acos would have no value. Where the triangle degenerates (the poles, the sun
+// in the zenith) the azimuth follows from the hour angle alone.
+Real AzimuthOf(const LatitudeValues &lat, const DayValues &day, Real hourAngle, Real sinW,
+               Real cosW, Real sinAlt, Real cosAlt) {
+    // An hour angle outside [-180, 180] belongs to the neighbouring day (true solar time below
+    // 0 or above 24): fold it, so that the half of the sky is that of the actual sun. Within
+    // [-180, 180] this is the rule "morning while t <= 12".
+    Real w = hourAngle;
+    while (w > 180.0L)
+        w -= 360.0L;
+    while (w < -180.0L)
+        w += 360.0L;
+    const Real denominator = lat.cosPhi * cosAlt;
+    if (std::fabs(denominator) < 1e-9L) {
+        const Real east = sinW * day.cosDelta;
+        const Real north = cosW * day.cosDelta * lat.sinPhi - day.sinDelta * lat.cosPhi;
+        Real az = 180.0L + std::atan2(east, north) / Deg;
+        if (az >= 360.0L)
+            az -= 360.0L;
+        return az;
+    }
+    const Real a = AcosD((lat.sinPhi * sinAlt - day.sinDelta) / denominator);
+    return w <= 0 ? 180.0L - a : 180.0L + a;
+}
+
+} // namespace
+
+int DayOfYear(int day, int month) {
+    static constexpr int Offsets[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+    if (month < 1 || month > 12)
+        return 0;
+    return day + Offsets[month - 1];
+}
+
+Real EquationOfTime(Real dayOfYear) {
+    const Real x = 360.0L * dayOfYear / 365.0L;
+    return 0.0066L + 7.3525L * CosD(x + 85.9L) + 9.9359L * CosD(2 * x + 108.9L) +
+           0.3387L * CosD(3 * x + 105.2L);
+}
+
+Real SolarDeclination(Real dayOfYear) {
+    const Real x = 360.0L * dayOfYear / 365.0L;
+    return 0.3948L - 23.2559L * CosD(x + 9.1L) - 0.3915L * CosD(2 * x + 5.4L) -
+           0.1764L * CosD(3 * x + 26.0L);
+}
+
+Real TrueSolarTime(int hourIndex, Real minutes, Real longitude, Real refMeridian) {
+    return TrueSolarTimeOfDay(DayOfHourIndex(hourIndex), minutes, longitude, refMeridian);
+}
+
+Real SolarAltitude(int hourIndex, Real minutes, Real latitude, Real longitude, Real refMeridian) {
+    return kv::ComputeSunInstant(hourIndex, minutes, {latitude, longitude, refMeridian}).altitude;
+}
+
+Real SolarAzimuth(int hourIndex, Real minutes, Real latitude, Real longitude, Real refMeridian) {
+    return kv::ComputeSunInstant(hourIndex, minutes, {latitude, longitude, refMeridian}).azimuth;
+}
+
+Real IncidenceAngle(int hourIndex, Real surfaceAzimuth, Real slope, Real clockHour,
+                    Real refMeridian, Real latitude, Real longitude) {
+    const kv::SunInstant s =
+        kv::ComputeSunInstant(hourIndex, clockHour * 60.0L, {latitude, longitude, refMeridian});
+    const Real g = surfaceAzimuth - 180.0L;
+    const Real cosTheta = s.tiltSouth * CosD(g) * SinD(slope) + s.tiltWest * SinD(g) * SinD(slope) +
+                          s.level * CosD(slope);
+    return AcosD(cosTheta);
+}
+
+Real ExtraterrestrialIrradiance(int hourIndex, Real minutes, Real latitude, Real longitude,
+                                Real refMeridian) {
+    const kv::SunHour h =
+        kv::ComputeSunHour(hourIndex, minutes, {latitude, longitude, refMeridian});
+    if (!h.sunUp)
+        return 0;
+    const Real w1 = h.start.hourAngle * Deg;
+    const Real w2 = h.end.hourAngle * Deg;
+    const Real cosPart = CosD(latitude) * CosD(h.start.declination);
+    const Real sinPart = SinD(latitude) * SinD(h.start.declination);
+    Real mean;
+    if (std::fabs(w2 - w1) < 1e-12L)
+        mean = cosPart * std::cos(w1) + sinPart; // an hour of zero length: the instant
+    else
+        mean = (cosPart * (std::sin(w2) - std::sin(w1)) + sinPart * (w2 - w1)) / (w2 - w1);
+    return std::max(Real(0), h.extraterrestrialNormal * mean);
+}
+
+Real SkyTemperature(Real airTemperature) {
+    const Real t = airTemperature + 273.0L;
+    return std::pow(9.36e-6L * std::pow(t, 6), 0.25L) - 273.0L;
+}
+
+namespace kv {
+
+Real ExtraterrestrialNormalIrradiance(int dayOfYear) {
+    return SolarConstant * (1.0L + 0.033L * std::cos(0.0172028L * dayOfYear));
+}
+
+SunInstant ComputeSunInstant(int hourIndex, Real minutes, const SolarSite &site) {
+    SunInstant s;
+    s.dayOfYear = DayOfHourIndex(hourIndex);
+    const DayValues &day = ValuesOfDay(s.dayOfYear);
+    const LatitudeValues &lat = ValuesOfLatitude(site.latitude);
+    s.declination = day.declination;
+    s.equationOfTime = day.equationOfTime;
+    s.trueSolarTime = minutes / 60.0L - (site.refMeridian - site.longitude) * 4.0L / 60.0L +
+                      day.equationOfTime / 60.0L;
+    s.hourAngle = (s.trueSolarTime - 12.0L) * 15.0L;
+
+    const Real sinW = SinD(s.hourAngle), cosW = CosD(s.hourAngle);
+    s.level = cosW * lat.cosPhi * day.cosDelta + lat.sinPhi * day.sinDelta;
+    s.tiltSouth = cosW * lat.sinPhi * day.cosDelta - lat.cosPhi * day.sinDelta;
+    s.tiltWest = sinW * day.cosDelta;
+    const Real sinAlt = std::clamp(s.level, Real(0), Real(1));
+    s.altitude = std::asin(sinAlt) / Deg;
+    s.azimuth =
+        AzimuthOf(lat, day, s.hourAngle, sinW, cosW, sinAlt, std::sqrt(1 - sinAlt * sinAlt));
+    return s;
+}
+
+Real MeanAzimuth(Real a, Real b) {
+    Real d = b - a;
+    while (d > 180.0L)
+        d -= 360.0L;
+    while (d < -180.0L)
+        d += 360.0L;
+    return a + d * 0.5L;
+}
+
+SunHour ComputeSunHour(int hourIndex, Real minutes, const SolarSite &site) {
+    SunHour h;
+    h.hourIndex = hourIndex;
+    h.minutes = minutes;
+    h.start = ComputeSunInstant(hourIndex, minutes, site);
+    h.end = ComputeSunInstant(hourIndex + 1, minutes + 60.0L, site);
+    h.meanAltitude = (h.start.altitude + h.end.altitude) * 0.5L;
+    h.sunUp = h.meanAltitude > 0;
+    h.meanAzimuthSouth = MeanAzimuth(h.start.azimuth - 180.0L, h.end.azimuth - 180.0L);
+    h.cosZenith = SinD(h.meanAltitude);
+    h.sinZenith = CosD(h.meanAltitude);
+    h.cosAzimuthSouth = CosD(h.meanAzimuthSouth);
+    h.sinAzimuthSouth = SinD(h.meanAzimuthSouth);
+    h.extraterrestrialNormal = ValuesOfDay(h.start.dayOfYear).normal;
+    return h;
+}
+
+} // namespace kv

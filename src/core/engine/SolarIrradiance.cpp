@@ -1,0 +1,160 @@
+#include "core/engine/SolarIrradiance.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr Real Pi = 3.141592653589793238462643383279502884L;
+constexpr Real Deg = Pi / 180.0L;
+
+// cos 86 deg: the beam is referred to the horizontal through cos Z, which vanishes at sunrise
+// and sunset; below 4 deg of altitude the measured horizontal beam is too uncertain to be
+// multiplied by more than 1/cos 86 deg (about 14).
+const Real CosBeamCap = std::cos(86.0L * Deg);
+// cos 85 deg: the floor of the circumsolar denominator in the Perez model.
+const Real CosCircumsolarCap = std::cos(85.0L * Deg);
+// Perez: kappa for the zenith angle in radians.
+constexpr Real PerezKappa = 1.041L;
+
+// Perez, Ineichen, Seals, Michalsky, Stewart (1990), all-sites composite.
+constexpr kv::PerezCoefficients PerezTable[8] = {
+    {-0.008L, 0.588L, -0.062L, -0.060L, 0.072L, -0.022L},
+    {0.130L, 0.683L, -0.151L, -0.019L, 0.066L, -0.029L},
+    {0.330L, 0.487L, -0.221L, 0.055L, -0.064L, -0.026L},
+    {0.568L, 0.187L, -0.295L, 0.109L, -0.152L, -0.014L},
+    {0.873L, -0.392L, -0.362L, 0.226L, -0.462L, 0.001L},
+    {1.132L, -1.237L, -0.412L, 0.288L, -0.823L, 0.056L},
+    {1.060L, -1.600L, -0.359L, 0.264L, -1.127L, 0.131L},
+    {0.678L, -0.327L, -0.250L, 0.156L, -1.377L, 0.251L},
+};
+
+// Relative optical air mass, Kasten and Young (1989): finite down to the horizon, where 1/cos Z
+// is not.
+Real AirMass(Real zenithDeg) {
+    const Real z = std::min(zenithDeg, Real(90));
+    return 1.0L / (std::cos(z * Deg) + 0.50572L * std::pow(96.07995L - z, -1.6364L));
+}
+
+Real NonNegative(Real x) { return x > 0 ? x : Real(0); }
+
+} // namespace
+
+namespace kv {
+
+SurfacePlane MakeSurfacePlane(Real azimuth, Real slope) {
+    SurfacePlane p;
+    p.azimuth = azimuth;
+    p.slope = slope;
+    p.sinSlope = std::sin(slope * Deg);
+    p.cosSlope = std::cos(slope * Deg);
+    p.cosAzimuthSouth = std::cos((azimuth - 180.0L) * Deg);
+    p.sinAzimuthSouth = std::sin((azimuth - 180.0L) * Deg);
+    return p;
+}
+
+const PerezCoefficients &PerezCoefficientsOfBin(int bin) {
+    return PerezTable[std::clamp(bin, 0, 7)];
+}
+
+int PerezClearnessBin(Real epsilon) {
+    int bin = 0;
+    while (bin < 7 && epsilon >= PerezClearnessBounds[bin])
+        ++bin;
+    return bin;
+}
+
+SkyHour ComputeSkyHour(const SunHour &sun, Real diffuseHorizontal, Real beamHorizontal) {
+    SkyHour s;
+    s.sunUp = sun.sunUp;
+    s.diffuseHorizontal = NonNegative(diffuseHorizontal);
+    s.beamHorizontal = NonNegative(beamHorizontal);
+    s.circumsolarDenominator = std::max(CosCircumsolarCap, sun.cosZenith);
+    // Without the sun above the horizon (twilight diffuse) or without diffuse light the sky is
+    // taken as isotropic: F1 = F2 = 0.
+    if (!sun.sunUp || s.diffuseHorizontal <= 0)
+        return s;
+    s.beamNormal = s.beamHorizontal / std::max(sun.cosZenith, CosBeamCap);
+    const Real zenithDeg = 90.0L - sun.meanAltitude;
+    const Real z = zenithDeg * Deg;
+    const Real kz3 = PerezKappa * z * z * z;
+    s.clearness = ((s.diffuseHorizontal + s.beamNormal) / s.diffuseHorizontal + kz3) / (1 + kz3);
+    s.brightness = s.diffuseHorizontal * AirMass(zenithDeg) / sun.extraterrestrialNormal;
+    s.bin = PerezClearnessBin(s.clearness);
+    const PerezCoefficients &c = PerezTable[s.bin];
+    s.f1 = NonNegative(c.f11 + c.f12 * s.brightness + c.f13 * z);
+    s.f2 = c.f21 + c.f22 * s.brightness + c.f23 * z;
+    return s;
+}
+
+Real CosMeanIncidence(const SunHour &sun, const SurfacePlane &p) {
+    auto cosAt = [&p](const SunInstant &s) {
+        const Real c = s.tiltSouth * p.cosAzimuthSouth * p.sinSlope +
+                       s.tiltWest * p.sinAzimuthSouth * p.sinSlope + s.level * p.cosSlope;
+        return std::clamp(c, Real(-1), Real(1));
+    };
+    const Real c1 = cosAt(sun.start), c2 = cosAt(sun.end);
+    // cos((t1 + t2)/2) from the cosines alone (t1, t2 in [0, 180]): the half-angle formula,
+    // with the sign of cos((t1 + t2)/2), which is that of c1 + c2. Saves two acos and a cos
+    // per surface and hour.
+    const Real s1 = std::sqrt(1 - c1 * c1), s2 = std::sqrt(1 - c2 * c2);
+    const Real half = std::sqrt(NonNegative((1 + c1 * c2 - s1 * s2) * 0.5L));
+    const Real sum = c1 + c2;
+    return sum > 0 ? half : (sum < 0 ? -half : Real(0));
+}
+
+Real BeamOnPlane(const SunHour &sun, const SkyHour &sky, const SurfacePlane &p) {
+    if (!sun.sunUp)
+        return 0;
+    const Real cosAzDiff =
+        sun.cosAzimuthSouth * p.cosAzimuthSouth + sun.sinAzimuthSouth * p.sinAzimuthSouth;
+    const Real cosTheta = sun.cosZenith * p.cosSlope + sun.sinZenith * cosAzDiff * p.sinSlope;
+    return sky.beamHorizontal * NonNegative(cosTheta) / std::max(sun.cosZenith, CosBeamCap);
+}
+
+Real DiffuseOnPlane(const SunHour &sun, const SkyHour &sky, const SurfacePlane &p) {
+    if (p.slope < 1.0L)
+        return sky.diffuseHorizontal;
+    if (sky.diffuseHorizontal <= 0)
+        return 0;
+    const Real isotropic = (1 + p.cosSlope) * 0.5L;
+    if (sky.f1 == 0 && sky.f2 == 0)
+        return NonNegative(sky.diffuseHorizontal * isotropic);
+    const Real a = NonNegative(CosMeanIncidence(sun, p));
+    const Real factor =
+        (1 - sky.f1) * isotropic + sky.f1 * a / sky.circumsolarDenominator + sky.f2 * p.sinSlope;
+    return NonNegative(sky.diffuseHorizontal * factor);
+}
+
+Real ReflectedOnPlane(const SkyHour &sky, const SurfacePlane &p, Real groundReflectance) {
+    return NonNegative(groundReflectance * (1 - p.cosSlope) * 0.5L *
+                       (sky.diffuseHorizontal + sky.beamHorizontal));
+}
+
+} // namespace kv
+
+Real BeamIrradianceTilted(int hourIndex, Real minutes, Real surfaceAzimuth, Real beamHorizontal,
+                          Real slope, Real latitude, Real longitude, Real refMeridian) {
+    const kv::SunHour sun =
+        kv::ComputeSunHour(hourIndex, minutes, {latitude, longitude, refMeridian});
+    kv::SkyHour sky;
+    sky.beamHorizontal = NonNegative(beamHorizontal);
+    return kv::BeamOnPlane(sun, sky, kv::MakeSurfacePlane(surfaceAzimuth, slope));
+}
+
+Real DiffuseIrradianceTilted(int hourIndex, Real minutes, Real surfaceAzimuth,
+                             Real diffuseHorizontal, Real beamHorizontal, Real slope, Real latitude,
+                             Real longitude, Real refMeridian) {
+    const kv::SunHour sun =
+        kv::ComputeSunHour(hourIndex, minutes, {latitude, longitude, refMeridian});
+    const kv::SkyHour sky = kv::ComputeSkyHour(sun, diffuseHorizontal, beamHorizontal);
+    return kv::DiffuseOnPlane(sun, sky, kv::MakeSurfacePlane(surfaceAzimuth, slope));
+}
+
+Real ReflectedIrradianceTilted(Real slope, Real diffuseHorizontal, Real beamHorizontal,
+                               Real groundReflectance) {
+    kv::SkyHour sky;
+    sky.diffuseHorizontal = NonNegative(diffuseHorizontal);
+    sky.beamHorizontal = NonNegative(beamHorizontal);
+    return kv::ReflectedOnPlane(sky, kv::MakeSurfacePlane(180, slope), groundReflectance);
+}

@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "core/engine/Solar.h"
+
+// Reference values below were computed by hand (a calculator in double precision) from the
+// published series and the spherical-triangle formulas, independently of this code.
+
+namespace {
+// 21 June (day 172) starts at hour index 4104. Site: 50 N, 10 E, reference meridian 15 E.
+constexpr int June21 = 4104;
+constexpr Real Lat = 50, Lon = 10, L0 = 15;
+} // namespace
+
+TEST(SolarCalendar, DayOfYearCountsFromFirstJanuary) {
+    EXPECT_EQ(DayOfYear(1, 1), 1);
+    EXPECT_EQ(DayOfYear(1, 3), 60);
+    EXPECT_EQ(DayOfYear(21, 6), 172);
+    EXPECT_EQ(DayOfYear(31, 12), 365);
+    EXPECT_EQ(DayOfYear(31, 2), 62); // the day is not checked against the month
+    EXPECT_EQ(DayOfYear(1, 0), 0);
+    EXPECT_EQ(DayOfYear(1, 13), 0);
+}
+
+TEST(SolarGeometry, DeclinationAndEquationOfTimeFollowTheSeries) {
+    struct Case {
+        Real n, declination;
+    };
+    for (const Case c : {Case{1, -23.044289L}, Case{80, -0.017969L}, Case{172, 23.443219L},
+                         Case{355, -23.414418L}})
+        EXPECT_NEAR(SolarDeclination(c.n), c.declination, 1e-5) << "day " << c.n;
+    EXPECT_NEAR(EquationOfTime(1), -3.239661L, 1e-5);
+    EXPECT_NEAR(EquationOfTime(172), -1.607252L, 1e-5);
+}
+
+TEST(SolarGeometry, SunPositionAtKnownDateHourAndPlace) {
+    EXPECT_NEAR(TrueSolarTime(June21, 720, Lon, L0), 11.639879L, 1e-5);
+    EXPECT_NEAR(SolarAltitude(June21, 720, Lat, Lon, L0), 63.109526L, 1e-5);
+    EXPECT_NEAR(SolarAzimuth(June21, 720, Lat, Lon, L0), 168.991133L, 1e-5);
+    EXPECT_NEAR(SolarAltitude(June21, 540, Lat, Lon, L0), 42.894921L, 1e-5);
+    EXPECT_NEAR(SolarAzimuth(June21, 540, Lat, Lon, L0), 105.213311L, 1e-5);
+    // Afternoon mirrors the morning about the true solar noon.
+    const Real tst = TrueSolarTime(June21, 720, Lon, L0);
+    const Real noonMinutes = 720 + (12 - tst) * 60;
+    EXPECT_NEAR(SolarAzimuth(June21, noonMinutes - 90, Lat, Lon, L0) - 180,
+                180 - SolarAzimuth(June21, noonMinutes + 90, Lat, Lon, L0), 1e-3);
+}
+
+TEST(SolarGeometry, AltitudeIsZeroAtNight) {
+    EXPECT_EQ(SolarAltitude(June21, 0, Lat, Lon, L0), 0);
+    EXPECT_EQ(SolarAltitude(0, 1380, Lat, Lon, L0), 0);
+}
+
+TEST(SolarGeometry, AzimuthIsTrueAboveSixtyFiveDegrees) {
+    // 70 N on 21 June: the midnight sun stands due north at true solar midnight, due south at
+    // true solar noon, and at 6 h and 18 h true solar time it stands 8.44 degrees north of east and
+    // west.
+    const Real lat = 70;
+    const Real eot = EquationOfTime(172);
+    auto minutesAt = [eot](Real tst) { return tst * 60 - eot; }; // longitude = meridian
+    EXPECT_NEAR(SolarAzimuth(June21, minutesAt(12), lat, 15, 15), 180, 1e-6);
+    EXPECT_NEAR(SolarAzimuth(June21, minutesAt(6), lat, 15, 15), 81.563860L, 1e-5);
+    EXPECT_NEAR(SolarAzimuth(June21, minutesAt(18), lat, 15, 15), 278.436140L, 1e-5);
+    EXPECT_NEAR(SolarAzimuth(June21, minutesAt(24), lat, 15, 15), 360, 1e-6);
+    EXPECT_GT(SolarAltitude(June21, minutesAt(24), lat, 15, 15), 3.0);
+    // Just before true solar midnight of the previous day (t < 0): the sun is west of north,
+    // not east of it.
+    EXPECT_GT(SolarAzimuth(June21, minutesAt(-0.5), lat, 15, 15), 350);
+}
+
+TEST(SolarGeometry, EveryRoutineIsDefinedAtEveryLatitude) {
+    for (Real lat : {-90.0L, -89.99L, -66.0L, -30.0L, 0.0L, 23.44L, 65.0L, 70.0L, 89.99L, 90.0L}) {
+        for (int hour : {0, 5, 12, 2000, 4104 + 11, 6000, 8759, 8760, 8761}) {
+            const Real minutes = 60 * (hour % 24);
+            const Real alt = SolarAltitude(hour, minutes, lat, 10, 15);
+            const Real az = SolarAzimuth(hour, minutes, lat, 10, 15);
+            const Real inc = IncidenceAngle(hour, 135, 60, hour % 24, 15, lat, 10);
+            const Real ext = ExtraterrestrialIrradiance(hour, minutes, lat, 10, 15);
+            ASSERT_TRUE(std::isfinite(alt) && std::isfinite(az) && std::isfinite(inc) &&
+                        std::isfinite(ext))
+                << "lat " << lat << " hour " << hour;
+            EXPECT_GE(alt, 0);
+            EXPECT_LE(alt, 90);
+            EXPECT_GE(az, 0);
+            EXPECT_LE(az, 360);
+            EXPECT_GE(inc, 0);
+            EXPECT_LE(inc, 180);
+            EXPECT_GE(ext, 0);
+            EXPECT_LT(ext, 1400);
+        }
+    }
+}
+
+TEST(SolarGeometry, IncidenceAngleOnPlanes) {
+    // Hand values: south vertical at clock 12 h, east vertical at 9 h (21 June), west
+    // vertical at 14 h on 1 January.
+    EXPECT_NEAR(IncidenceAngle(June21, 180, 90, 12, L0, Lat, Lon), 63.642971L, 1e-5);
+    EXPECT_NEAR(IncidenceAngle(June21, 90, 90, 9, L0, Lat, Lon), 45.014357L, 1e-5);
+    EXPECT_NEAR(IncidenceAngle(14, 270, 90, 14, L0, Lat, Lon), 67.847879L, 1e-5);
+    // On the horizontal plane the angle of incidence is the zenith angle.
+    EXPECT_NEAR(IncidenceAngle(June21, 0, 0, 12, L0, Lat, Lon),
+                90 - SolarAltitude(June21, 720, Lat, Lon, L0), 1e-9);
+    // A plane facing away from the sun sees it at more than 90 degrees.
+    EXPECT_GT(IncidenceAngle(June21, 0, 90, 12, L0, Lat, Lon), 90);
+}
+
+TEST(SolarIrradiance, ExtraterrestrialIsTheHourMeanOnTheHorizontal) {
+    EXPECT_NEAR(ExtraterrestrialIrradiance(June21, 660, Lat, Lon, L0), 1149.384240L, 1e-4);
+    EXPECT_NEAR(ExtraterrestrialIrradiance(June21, 300, Lat, Lon, L0), 227.089744L, 1e-4);
+    EXPECT_EQ(ExtraterrestrialIrradiance(June21, 0, Lat, Lon, L0), 0);
+    EXPECT_EQ(ExtraterrestrialIrradiance(June21, 120, 90, Lon, L0) >= 0, true);
+    // Polar night: nothing.
+    EXPECT_EQ(ExtraterrestrialIrradiance(355 * 24, 720, 80, Lon, L0), 0);
+}
+
+TEST(SolarSky, SkyTemperatureFollowsTheFormula) {
+    EXPECT_NEAR(SkyTemperature(0), -23.504376L, 1e-5);
+    EXPECT_NEAR(SkyTemperature(20), 4.408902L, 1e-5);
+    EXPECT_NEAR(SkyTemperature(-10), -37.086613L, 1e-5);
+}
+
+TEST(SolarHour, MeanAzimuthTakesTheShorterArc) {
+    EXPECT_NEAR(kv::MeanAzimuth(100, 120), 110, 1e-12);
+    EXPECT_NEAR(std::fmod(kv::MeanAzimuth(350, 10) + 360, 360), 0, 1e-12);
+    EXPECT_NEAR(kv::MeanAzimuth(-170, 170), -180, 1e-12);
+}
