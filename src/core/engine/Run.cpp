@@ -46,7 +46,7 @@ bool PassActive() { return passActive; }
 
 void SetRunTargetResolver(RunTargetResolver resolver) { Resolver() = std::move(resolver); }
 
-RunReport RunSimulationLoop(RunTarget &target, bool runFlag) {
+RunReport RunSimulationLoop(RunTarget &target, bool runFlag, int zones) {
     RunReport report;
     RunRecord &rec = target.Record();
     const KindSteps &kinds = DefaultKindSteps();
@@ -67,7 +67,6 @@ RunReport RunSimulationLoop(RunTarget &target, bool runFlag) {
     rec.TotalVolume = 0;
     rec.TotalArea = 0;
     rec.ResultsValid = 0;
-    const int zones = target.CollectZones();
     for (int z = 0; z < zones; ++z) {
         target.CollectZoneElements(z);
         target.RefreshVariantCopy(z);
@@ -233,9 +232,10 @@ RunReport RunVariantSimulation(RunTarget &target, bool runFlag) {
         return report;
     }
     target.TransferSimSettings();
+    const int zones = target.CollectZones();
     {
         PassGuard guard;
-        report = RunSimulationLoop(target, runFlag);
+        report = RunSimulationLoop(target, runFlag, zones);
     }
     target.UpdateStatusPanel();
     if (target.VariantWindowOpen()) {

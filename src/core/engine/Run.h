@@ -106,8 +106,9 @@ struct RunReport {
     RunTimes Times;
 };
 
-// The order of work of one pass (run or update). SimulationIdle must be clear.
-RunReport RunSimulationLoop(RunTarget &target, bool runFlag);
+// The order of work of one pass (run or update) over the `zones` zones the entry collected.
+// SimulationIdle must be clear (a set flag is the stop request).
+RunReport RunSimulationLoop(RunTarget &target, bool runFlag, int zones);
 
 // The run entry on a target. Never starts a pass inside a pass.
 RunReport RunVariantSimulation(RunTarget &target, bool runFlag);
