@@ -43,8 +43,8 @@ void RunYear(benchmark::State &state) {
     const Real dt = Real(3600) / stepsPerHour;
     const Year year;
     const LayerSpec layers[] = {Layer(0.015L, 0.7L, 1400, 1000, 2),
-                                Layer(0.2L, 2.1L, 2400, 1000, 6),
-                                Layer(0.12L, 0.04L, 20, 1500, 3), Layer(0.01L, 0.87L, 1800, 1000, 1)};
+                                Layer(0.2L, 2.1L, 2400, 1000, 6), Layer(0.12L, 0.04L, 20, 1500, 3),
+                                Layer(0.01L, 0.87L, 1800, 1000, 1)};
     const std::array<Real, 6> areas{20, 20, 12, 12, 15, 15};
     const std::array<Real, 6> sunShare{0.6L, 0.2L, 0.4L, 0.1L, 0.5L, 0};
     std::array<ConductionElement, 6> walls;
@@ -97,8 +97,8 @@ void RunYear(benchmark::State &state) {
                 for (std::size_t i = 0; i < 6; ++i) {
                     SurfaceCoupling c;
                     if (walls[i].BeginCoupledStep(Side::A, {ta, ta, 5},
-                                                  {te, te, sunShare[i] * year.sun[h]}, c) !=
-                        ConductionStatus::Ok)
+                                                  {te, te, sunShare[i] * year.sun[h]},
+                                                  c) != ConductionStatus::Ok)
                         ++failures;
                     surfaces[i] = {areas[i], 2.5L, 5.0L, c};
                 }

@@ -237,7 +237,7 @@ TEST(Conduction, PhaseChangeLayerStoresLatentHeatOverItsMeltingRange) {
     e.SetFilm(Side::B, {10, 0});
     e.SetTimeStep(60);
     const Real start = e.StoredHeat();
-    Real inside = 0;     // heat that entered, J/m2
+    Real inside = 0;      // heat that entered, J/m2
     Real meltSeconds = 0; // time the middle of the layer spends in the melting range
     for (int i = 0; i < 60 * 48; ++i) {
         const Real before = e.StoredHeatCommitted();
@@ -278,7 +278,7 @@ TEST(Conduction, TemperedLayerHoldsItsSetPointWithinItsPower) {
     };
     // Node to air on each side: 0.01/2/2 + 0.05/2 + 1/10 = 0.1275 m2K/W.
     const Case cases[] = {
-        {1000, 30, 2 * 10 / 0.1275L}, // enough power: holds 30 degC with 156.9 W/m2
+        {1000, 30, 2 * 10 / 0.1275L},       // enough power: holds 30 degC with 156.9 W/m2
         {100, 20 + 100 * 0.1275L / 2, 100}, // limited: the full 100 W/m2, node below the set point
     };
     for (const Case &c : cases) {
@@ -315,8 +315,8 @@ TEST(Conduction, TemperedLayerHoldsItsSetPointWithinItsPower) {
 }
 
 TEST(Conduction, ForcedNodeImposesItsTemperature) {
-    const LayerSpec layers[] = {Layer(0.1L, 1, 2000, 1000, 2), Layer(0.02L, 1, 2000, 1000, 1,
-                                                                       NodeKind::Forced),
+    const LayerSpec layers[] = {Layer(0.1L, 1, 2000, 1000, 2),
+                                Layer(0.02L, 1, 2000, 1000, 1, NodeKind::Forced),
                                 Layer(0.1L, 1, 2000, 1000, 2)};
     ConductionElement e;
     ASSERT_EQ(e.BuildFromLayers(layers, 20), ConductionStatus::Ok);
@@ -336,36 +336,124 @@ TEST(Conduction, ForcedNodeImposesItsTemperature) {
 }
 
 TEST(Conduction, CoupledStepEqualsDrivenStep) {
-    const LayerSpec layers[] = {Layer(0.015L, 0.7L, 1400, 1000, 2),
-                                Layer(0.175L, 0.99L, 1800, 1000, 6),
-                                Layer(0.1L, 0.035L, 30, 1500, 3)};
-    ConductionElement driven, coupled;
-    ASSERT_EQ(driven.BuildFromLayers(layers, 18), ConductionStatus::Ok);
-    ASSERT_EQ(coupled.BuildFromLayers(layers, 18), ConductionStatus::Ok);
-    for (ConductionElement *e : {&driven, &coupled}) {
-        e->SetFilm(Side::A, {2.5L, 5.5L});
-        e->SetFilm(Side::B, {20, 4});
-        e->SetTimeStep(900);
+    struct Case {
+        const char *name;
+        Side side;
+        NodeKind firstLayer;
+        bool exactGuess; // nonlinear elements decide at the guess of the zone temperatures
+        double tolerance;
+    };
+    const Case cases[] = {
+        {"linear, side A, any guess", Side::A, NodeKind::Ordinary, false, 1e-12},
+        {"linear, side B, any guess", Side::B, NodeKind::Ordinary, false, 1e-12},
+        {"tempered, exact guess", Side::A, NodeKind::Tempered, true, 1e-12},
+        {"phase change, exact guess", Side::A, NodeKind::PhaseChange, true, 1e-8},
+    };
+    for (const Case &cs : cases) {
+        LayerSpec first = Layer(0.03L, 0.7L, 1400, 1000, 2, cs.firstLayer);
+        first.tempering = {21, 40, 30, 40};
+        first.phaseChange = {150000, 1, 19};
+        const LayerSpec layers[] = {first, Layer(0.175L, 0.99L, 1800, 1000, 6),
+                                    Layer(0.1L, 0.035L, 30, 1500, 3)};
+        ConductionElement driven, coupled;
+        ASSERT_EQ(driven.BuildFromLayers(layers, 18), ConductionStatus::Ok);
+        ASSERT_EQ(coupled.BuildFromLayers(layers, 18), ConductionStatus::Ok);
+        for (ConductionElement *e : {&driven, &coupled}) {
+            e->SetFilm(Side::A, {2.5L, 5.5L});
+            e->SetFilm(Side::B, {20, 4});
+            e->SetTimeStep(900);
+        }
+        for (int i = 0; i < 20; ++i) {
+            SurfaceDrive a{21 + Real(0.1) * i, 20 - Real(0.05) * i, 12};
+            SurfaceDrive b{-5 + Real(0.3) * i, -12, 150};
+            if (cs.side == Side::B)
+                std::swap(a, b);
+            SurfaceDrive &zoneSide = cs.side == Side::A ? a : b;
+            ASSERT_EQ(driven.Step(a, b), ConductionStatus::Ok) << cs.name;
+            SurfaceDrive guessA = a, guessB = b;
+            SurfaceDrive &guess = cs.side == Side::A ? guessA : guessB;
+            if (!cs.exactGuess)
+                guess.airTemperature = guess.radiantTemperature = 0;
+            SurfaceCoupling c;
+            ASSERT_EQ(coupled.BeginCoupledStep(cs.side, guessA, guessB, c), ConductionStatus::Ok)
+                << cs.name;
+            const Real ts = c.alpha + c.betaAir * zoneSide.airTemperature +
+                            c.betaRadiant * zoneSide.radiantTemperature;
+            ASSERT_EQ(
+                coupled.FinishCoupledStep(zoneSide.airTemperature, zoneSide.radiantTemperature),
+                ConductionStatus::Ok);
+            EXPECT_NEAR(static_cast<double>(ts),
+                        static_cast<double>(driven.SurfaceTemperature(cs.side)), cs.tolerance)
+                << cs.name;
+            for (std::size_t k = 0; k < driven.NodeCount(); ++k)
+                EXPECT_NEAR(static_cast<double>(coupled.NodeTemperature(k)),
+                            static_cast<double>(driven.NodeTemperature(k)), cs.tolerance)
+                    << cs.name;
+            for (Side s : {Side::A, Side::B})
+                EXPECT_NEAR(static_cast<double>(coupled.Flows(s).conducted),
+                            static_cast<double>(driven.Flows(s).conducted), 1e3 * cs.tolerance)
+                    << cs.name;
+            EXPECT_NEAR(static_cast<double>(coupled.LayerHeat()),
+                        static_cast<double>(driven.LayerHeat()), 1e3 * cs.tolerance)
+                << cs.name;
+            driven.Commit();
+            coupled.Commit();
+        }
     }
-    for (int i = 0; i < 20; ++i) {
-        const SurfaceDrive a{21 + Real(0.1) * i, 20 - Real(0.05) * i, 12};
-        const SurfaceDrive b{-5 + Real(0.3) * i, -12, 150};
-        ASSERT_EQ(driven.Step(a, b), ConductionStatus::Ok);
-        SurfaceCoupling c;
-        // The guess does not matter for a linear element.
-        ASSERT_EQ(coupled.BeginCoupledStep(Side::A, Air(0, 12), b, c), ConductionStatus::Ok);
-        const Real ts = c.alpha + c.betaAir * a.airTemperature + c.betaRadiant * a.radiantTemperature;
-        ASSERT_EQ(coupled.FinishCoupledStep(a.airTemperature, a.radiantTemperature),
-                  ConductionStatus::Ok);
-        EXPECT_NEAR(static_cast<double>(ts), static_cast<double>(driven.SurfaceTemperature(Side::A)),
-                    1e-12);
-        for (std::size_t k = 0; k < driven.NodeCount(); ++k)
-            EXPECT_NEAR(static_cast<double>(coupled.NodeTemperature(k)),
-                        static_cast<double>(driven.NodeTemperature(k)), 1e-12);
-        EXPECT_NEAR(static_cast<double>(coupled.Flows(Side::A).conducted),
-                    static_cast<double>(driven.Flows(Side::A).conducted), 1e-10);
-        driven.Commit();
-        coupled.Commit();
+}
+
+// Right after a film change the kernel solves the condensed form instead of refactorising;
+// repeating the step (films unchanged then) takes the refactorised path. Both must agree, for
+// the driven step and for the coupled step on either side, forced node included.
+TEST(Conduction, FilmChangeWithoutRefactorisationGivesTheSameStep) {
+    const LayerSpec layers[] = {
+        Layer(0.015L, 0.7L, 1400, 1000, 2), Layer(0.02L, 1, 2000, 1000, 1, NodeKind::Forced),
+        Layer(0.175L, 0.99L, 1800, 1000, 5), Layer(0.1L, 0.035L, 30, 1500, 3)};
+    for (int mode : {-1, 0, 1}) {
+        ConductionElement e;
+        ASSERT_EQ(e.BuildFromLayers(layers, 18), ConductionStatus::Ok);
+        e.SetFilm(Side::A, {2.5L, 5.5L});
+        e.SetTimeStep(600);
+        for (int i = 0; i < 30; ++i) {
+            e.SetFilm(Side::B, {4 + Real(1.3) * (i % 7), 4.5L});
+            if (i % 5 == 0)
+                e.SetFilm(Side::A, {2 + Real(0.1) * i, 5.5L});
+            e.SetForcedTemperature(2, 25 + Real(0.5) * i);
+            const SurfaceDrive a{21 + Real(0.1) * i, 20, 12};
+            const SurfaceDrive b{-5 + Real(0.3) * i, -12, 150};
+            std::vector<Real> first;
+            Real firstHeat = 0;
+            for (int pass = 0; pass < 2; ++pass) {
+                if (mode < 0) {
+                    ASSERT_EQ(e.Step(a, b), ConductionStatus::Ok);
+                } else {
+                    const Side side = mode == 0 ? Side::A : Side::B;
+                    SurfaceCoupling c;
+                    ASSERT_EQ(e.BeginCoupledStep(side, a, b, c), ConductionStatus::Ok);
+                    const SurfaceDrive &z = mode == 0 ? a : b;
+                    ASSERT_EQ(e.FinishCoupledStep(z.airTemperature, z.radiantTemperature),
+                              ConductionStatus::Ok);
+                }
+                if (pass == 0) {
+                    first.clear();
+                    for (std::size_t k = 0; k < e.NodeCount(); ++k)
+                        first.push_back(e.NodeTemperature(k));
+                    first.push_back(e.SurfaceTemperature(Side::A));
+                    first.push_back(e.SurfaceTemperature(Side::B));
+                    firstHeat = e.LayerHeat();
+                }
+            }
+            for (std::size_t k = 0; k < e.NodeCount(); ++k)
+                EXPECT_NEAR(static_cast<double>(first[k]),
+                            static_cast<double>(e.NodeTemperature(k)), 1e-12)
+                    << mode << " " << i;
+            EXPECT_NEAR(static_cast<double>(first[e.NodeCount()]),
+                        static_cast<double>(e.SurfaceTemperature(Side::A)), 1e-12);
+            EXPECT_NEAR(static_cast<double>(first[e.NodeCount() + 1]),
+                        static_cast<double>(e.SurfaceTemperature(Side::B)), 1e-12);
+            EXPECT_NEAR(static_cast<double>(firstHeat), static_cast<double>(e.LayerHeat()), 1e-9);
+            e.Commit();
+        }
     }
 }
 

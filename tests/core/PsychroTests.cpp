@@ -26,10 +26,10 @@ TEST(Psychro, HumidityRatioAndRelativeHumidityAreInverse) {
         for (Real rh : {5.0L, 40.0L, 80.0L, 100.0L}) {
             const Real x = HumidityRatio(t, rh);
             EXPECT_NEAR(static_cast<double>(RelativeHumidity(t, x)), static_cast<double>(rh), 1e-9);
-            EXPECT_NEAR(static_cast<double>(DewPoint(VapourPressure(x))),
-                        static_cast<double>(rh == 100 ? t : DewPoint(rh / 100 *
-                                                                     SaturationPressure(t))),
-                        1e-9);
+            EXPECT_NEAR(
+                static_cast<double>(DewPoint(VapourPressure(x))),
+                static_cast<double>(rh == 100 ? t : DewPoint(rh / 100 * SaturationPressure(t))),
+                1e-9);
         }
     EXPECT_NEAR(static_cast<double>(DewPoint(SaturationPressure(20))), 20.0, 1e-9);
     // Dry air at 20 degC: 101325 / (287.05 x 293.15) = 1.2041 kg/m3.
@@ -87,5 +87,6 @@ TEST(ZoneHumidity, FollowsExponentialApproachAndCondensesAtSaturation) {
     // Water in the air before, plus the gain, less what saturated air can hold.
     EXPECT_NEAR(static_cast<double>(out.condensed),
                 static_cast<double>(300 * before + 0.6L - 300 * xs), 1e-12);
-    EXPECT_EQ(zone.Solve({.stepSeconds = 0}, out), ZoneHumidityStatus::InvalidInput);
+    in.stepSeconds = 0;
+    EXPECT_EQ(zone.Solve(in, out), ZoneHumidityStatus::InvalidInput);
 }

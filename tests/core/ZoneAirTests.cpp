@@ -123,8 +123,7 @@ TEST(ZoneAir, PlantFollowsSetPointsWithinItsLimits) {
     const Case cases[] = {
         {"heating within its limit", -10, 0, 20, 26, Unlimited, Unlimited, 20, kk * 30, 0},
         {"heating at its limit", -10, 0, 20, 26, 500, Unlimited, -10 + 500 / kk, 500, 0},
-        {"cooling within its limit", 30, 5000, 20, 26, Unlimited, Unlimited, 26, 0,
-         5000 + kk * 4},
+        {"cooling within its limit", 30, 5000, 20, 26, Unlimited, Unlimited, 26, 0, 5000 + kk * 4},
         {"cooling at its limit", 30, 5000, 20, 26, Unlimited, 1000, 30 + 4000 / kk, 0, 1000},
         {"dead band floats", 22, 0, 20, 26, Unlimited, Unlimited, 22, 0, 0},
         {"no plant", -10, 0, 20, 26, 0, 0, -10, 0, 0},
@@ -165,10 +164,12 @@ TEST(ZoneAir, ZoneWithWallsConservesEnergyToRoundOff) {
         bool heated;
         bool phaseChange;
         int stepsPerHour;
+        bool windyFilm; // outside film changes every step
     };
-    const Case cases[] = {{"free floating", false, false, 4},
-                          {"heated, radiative share", true, false, 12},
-                          {"free floating with phase change wall", false, true, 1}};
+    const Case cases[] = {{"free floating", false, false, 4, false},
+                          {"heated, radiative share", true, false, 12, false},
+                          {"free floating with phase change wall", false, true, 1, false},
+                          {"heated, outside film changing every step", true, false, 2, true}};
     for (const Case &c : cases) {
         Box box;
         box.Build(Wall, 18);
@@ -195,17 +196,20 @@ TEST(ZoneAir, ZoneWithWallsConservesEnergyToRoundOff) {
             const Real outdoor = 5 + 8 * std::sin(hour / 24 * 2 * 3.14159265358979L);
             const Real sun = std::max(Real(0), 400 * std::sin((hour - 6) / 24 * 2 * 3.14159265L));
             box.conductances = {{25, outdoor}, {4, outdoor + 1}};
+            if (c.windyFilm)
+                for (auto &w : box.walls)
+                    w.SetFilm(Side::B, {4 + 4 * (2 + std::sin(Real(step))), 4.5L});
             box.in.convectiveGains = 300 + 100 * std::cos(hour);
             box.in.radiativeGains = 200;
             const std::array<Real, 6> inSun{sun * Real(0.05), 0, 0, sun * Real(0.02), 0, 0};
-            const std::array<Real, 6> outSun{sun * Real(0.6), sun * Real(0.3), 0, 0,
-                                             sun * Real(0.5), 0};
+            const std::array<Real, 6> outSun{
+                sun * Real(0.6), sun * Real(0.3), 0, 0, sun * Real(0.5), 0};
             box.Step(dt, outdoor, inSun, outSun);
             Real in = box.in.convectiveGains + box.in.radiativeGains + box.out.HeatingCooling() -
                       box.out.toConductances;
             for (std::size_t i = 0; i < 6; ++i)
-                in += box.areas[i] * (inSun[i] + box.walls[i].Flows(Side::B).conducted +
-                                      box.walls[i].LayerHeat());
+                in += box.areas[i] *
+                      (inSun[i] + box.walls[i].Flows(Side::B).conducted + box.walls[i].LayerHeat());
             entered += in * dt;
             gross += std::fabs(in * dt) + std::fabs(box.out.toConductances * dt);
             box.Commit();
@@ -214,6 +218,12 @@ TEST(ZoneAir, ZoneWithWallsConservesEnergyToRoundOff) {
         EXPECT_LT(std::fabs(change - entered), 1e-12L * gross) << c.name;
         EXPECT_GT(gross, 1e6L) << c.name;
     }
+}
+
+TEST(ZoneAir, AirFlowInKilogramsPerHourGivesItsConductance) {
+    // 36 kg/h x 1005 J/(kg K) / 3600 s/h = 10.05 W/K.
+    EXPECT_NEAR(static_cast<double>(AirFlowConductance(36)), 10.05, 1e-12);
+    EXPECT_EQ(AirFlowConductance(0), 0);
 }
 
 TEST(ZoneAir, WithoutRadiantSurfacesTheRadiantNodeTakesTheAirTemperature) {

@@ -12,7 +12,7 @@ namespace {
 constexpr Real MinMeltingRange = 0.1L;
 constexpr Real PhaseChangeTolerance = 1e-9L; // K
 constexpr int PhaseChangeMaxIterations = 100;
-constexpr Real TemperingTolerance = 1e-13L;  // relative change of a tempering power
+constexpr Real TemperingTolerance = 1e-13L; // relative change of a tempering power
 constexpr int TemperingMaxSweeps = 500;
 
 } // namespace
@@ -59,8 +59,8 @@ ConductionStatus ConductionElement::Build(std::span<const NodeSpec> list, Real s
         return ConductionStatus::InvalidInput;
     for (const NodeSpec &s : list) {
         if (!(s.thickness > 0) || !(s.conductivity > 0) || !(s.density >= 0) ||
-            !(s.capacity >= 0) || !std::isfinite(s.thickness * s.conductivity * s.density *
-                                                 s.capacity))
+            !(s.capacity >= 0) ||
+            !std::isfinite(s.thickness * s.conductivity * s.density * s.capacity))
             return ConductionStatus::InvalidInput;
         if (s.kind == NodeKind::PhaseChange &&
             (!(s.density > 0) || !(s.capacity > 0) || !(s.phaseChange.latentHeat >= 0)))
@@ -115,6 +115,12 @@ ConductionStatus ConductionElement::Build(std::span<const NodeSpec> list, Real s
     capScaledUL.assign(unknowns, 0);
     upperScaledUL.assign(unknowns, 0);
     capDt.assign(unknowns, 0);
+    for (auto *v : {&inPivotInv, &inUpperScaled, &inCapScaled, &inLowerScaled, &inSurfaceA,
+                    &firstRowCap, &firstRow})
+        v->assign(unknowns, 0);
+    constDotValid = false;
+    filmChanged = false;
+    anyConst = !forcedNodes.empty();
     rhsConst.assign(unknowns, 0);
     for (std::size_t k : forcedNodes)
         rhsConst[k] = startTemperature;
@@ -138,6 +144,7 @@ ConductionStatus ConductionElement::Build(std::span<const NodeSpec> list, Real s
 
 void ConductionElement::Invalidate() {
     assembled = false;
+    interiorReady = false;
     factorised = false;
     factorisedUL = false;
     responseValid = false;
@@ -155,14 +162,16 @@ void ConductionElement::SetFilm(Side side, Film f) {
     Film &cur = film[static_cast<int>(side)];
     if (cur.convective != f.convective || cur.radiative != f.radiative) {
         cur = f;
-        // A film only changes its surface row: keep the rest of the assembled matrix (the
-        // outside film changes every hour).
-        const bool keep = assembled;
-        Invalidate();
-        if (keep && nodeCount > 0) {
+        // A film only changes its surface row: the rest of the assembled matrix and the
+        // interior factorisation stay (the outside film changes every hour).
+        factorised = false;
+        factorisedUL = false;
+        responseValid = false;
+        temperedResponseValid = false;
+        filmChanged = true;
+        if (assembled && nodeCount > 0) {
             const std::size_t row = side == Side::A ? 0 : nodeCount + 1;
             diag[row] = f.convective + f.radiative + conductance[side == Side::A ? 0 : nodeCount];
-            assembled = true;
         }
     }
 }
@@ -173,10 +182,14 @@ void ConductionElement::SetNodeSource(std::size_t node, Real flux) {
     nodes[node].source = flux;
     if (nodes[node].kind != NodeKind::Forced)
         rhsConst[node + 1] = flux;
+    constDotValid = false;
     sourceSum = 0;
     for (const Node &n : nodes)
         if (n.kind != NodeKind::Forced)
             sourceSum += n.source;
+    anyConst = false;
+    for (Real c : rhsConst)
+        anyConst = anyConst || c != 0;
 }
 
 void ConductionElement::SetTempering(std::size_t node, const TemperingSpec &spec) {
@@ -188,6 +201,8 @@ void ConductionElement::SetForcedTemperature(std::size_t node, Real temperature)
     if (node < nodeCount && nodes[node].kind == NodeKind::Forced) {
         nodes[node].forced = temperature;
         rhsConst[node + 1] = temperature;
+        constDotValid = false;
+        anyConst = true;
     }
 }
 
@@ -235,8 +250,8 @@ Real ConductionElement::TemperatureOfEnthalpy(const Node &n, Real value) const {
         return value / n.specificHeat;
     if (value >= h2)
         return (value - n.phaseChange.latentHeat) / n.specificHeat;
-    return t1 + (value - h1) / (n.specificHeat + n.phaseChange.latentHeat /
-                                                     n.phaseChange.meltingRange);
+    return t1 +
+           (value - h1) / (n.specificHeat + n.phaseChange.latentHeat / n.phaseChange.meltingRange);
 }
 
 void ConductionElement::Assemble() {
@@ -321,9 +336,16 @@ void ConductionElement::SweepLU(Real rhsA, Real rhsB) {
     const std::size_t last = nodeCount + 1;
     Real y = rhsA * pivotInv[0];
     tNew[0] = y;
-    for (std::size_t k = 1; k < last; ++k) {
-        y = capScaledLU[k] * t[k] + rhsConst[k] * pivotInv[k] - lowerScaledLU[k] * y;
-        tNew[k] = y;
+    if (anyConst) {
+        for (std::size_t k = 1; k < last; ++k) {
+            y = capScaledLU[k] * t[k] + rhsConst[k] * pivotInv[k] - lowerScaledLU[k] * y;
+            tNew[k] = y;
+        }
+    } else {
+        for (std::size_t k = 1; k < last; ++k) {
+            y = capScaledLU[k] * t[k] - lowerScaledLU[k] * y;
+            tNew[k] = y;
+        }
     }
     tNew[last] = (rhsB - lower[last] * y) * pivotInv[last];
 }
@@ -343,9 +365,16 @@ void ConductionElement::SweepUL(Real rhsA, Real rhsB) {
     const std::size_t last = nodeCount + 1;
     Real y = rhsB * pivotInvUL[last];
     tNew[last] = y;
-    for (std::size_t k = last - 1; k > 0; --k) {
-        y = capScaledUL[k] * t[k] + rhsConst[k] * pivotInvUL[k] - upperScaledUL[k] * y;
-        tNew[k] = y;
+    if (anyConst) {
+        for (std::size_t k = last - 1; k > 0; --k) {
+            y = capScaledUL[k] * t[k] + rhsConst[k] * pivotInvUL[k] - upperScaledUL[k] * y;
+            tNew[k] = y;
+        }
+    } else {
+        for (std::size_t k = last - 1; k > 0; --k) {
+            y = capScaledUL[k] * t[k] - upperScaledUL[k] * y;
+            tNew[k] = y;
+        }
     }
     tNew[0] = (rhsA - upper[0] * y) * pivotInvUL[0];
 }
@@ -356,6 +385,122 @@ bool ConductionElement::BackUL() {
     Real check = x;
     for (std::size_t k = 1; k <= last; ++k) {
         x = tNew[k] - lowerScaledUL[k] * x;
+        tNew[k] = x;
+        check += x;
+    }
+    return std::isfinite(check);
+}
+
+bool ConductionElement::PrepareInterior() {
+    if (!assembled)
+        Assemble();
+    const std::size_t n = nodeCount;
+    // LU of the cells alone; the couplings to the surfaces move to the right-hand side.
+    Real prev = 0;
+    for (std::size_t k = 1; k <= n; ++k) {
+        const Real pivot = diag[k] - (k > 1 ? lower[k] * prev : 0);
+        const Real scale = std::fabs(diag[k]) + std::fabs(lower[k]) + std::fabs(upper[k]);
+        if (!(std::fabs(pivot) > 1e-15L * scale) || !std::isfinite(pivot))
+            return false;
+        inPivotInv[k] = 1 / pivot;
+        inUpperScaled[k] = upper[k] * inPivotInv[k];
+        inCapScaled[k] = capDt[k] * inPivotInv[k];
+        inLowerScaled[k] = lower[k] * inPivotInv[k];
+        prev = inUpperScaled[k];
+        // Forward-sweep response to a unit surface-A temperature.
+        inSurfaceA[k] = -(k > 1 ? inLowerScaled[k] * inSurfaceA[k - 1] : inLowerScaled[k]);
+    }
+    // First row of the interior inverse: solve K^T x = e_1 (K^T has sub-diagonal upper[k-1]
+    // and super-diagonal lower[k+1]); the pivots of K^T's LU equal those of K's.
+    {
+        Real y = 0;
+        for (std::size_t k = 1; k <= n; ++k) {
+            y = ((k == 1 ? 1 : 0) - (k > 1 ? upper[k - 1] * y : 0)) * inPivotInv[k];
+            firstRow[k] = y;
+        }
+        Real x = 0;
+        for (std::size_t k = n; k >= 1; --k) {
+            const Real scaled = k < n ? lower[k + 1] * inPivotInv[k] : 0;
+            x = firstRow[k] - scaled * x;
+            firstRow[k] = x;
+        }
+    }
+    for (std::size_t k = 1; k <= n; ++k)
+        firstRowCap[k] = firstRow[k] * capDt[k];
+    firstOnA = -lower[1] * firstRow[1];
+    firstOnB = -upper[n] * firstRow[n];
+    constDotValid = false;
+    interiorReady = true;
+    return std::isfinite(firstOnA) && std::isfinite(firstOnB);
+}
+
+bool ConductionElement::CondensedStep(int coupled, const SurfaceDrive &a, const SurfaceDrive &b,
+                                      SurfaceCoupling *coupling) {
+    if (!interiorReady && !PrepareInterior())
+        return false;
+    const std::size_t n = nodeCount;
+    if (!constDotValid) {
+        constDot = 0;
+        for (std::size_t k = 1; k <= n; ++k)
+            constDot += firstRow[k] * rhsConst[k];
+        constDotValid = true;
+    }
+    // Forward sweep of the cells and the first cell's free temperature.
+    Real y = inCapScaled[1] * t[1] + rhsConst[1] * inPivotInv[1];
+    tNew[1] = y;
+    Real first = constDot + firstRowCap[1] * t[1];
+    if (anyConst) {
+        for (std::size_t k = 2; k <= n; ++k) {
+            y = inCapScaled[k] * t[k] + rhsConst[k] * inPivotInv[k] - inLowerScaled[k] * y;
+            tNew[k] = y;
+            first += firstRowCap[k] * t[k];
+        }
+    } else {
+        for (std::size_t k = 2; k <= n; ++k) {
+            y = inCapScaled[k] * t[k] - inLowerScaled[k] * y;
+            tNew[k] = y;
+            first += firstRowCap[k] * t[k];
+        }
+    }
+    const Real g0 = conductance[0], gn = conductance[n];
+    const Real d0 = film[0].convective + film[0].radiative + g0;
+    const Real dn = film[1].convective + film[1].radiative + gn;
+    // Surface rows with T_1 = first + firstOnA T_A + firstOnB T_B and
+    // T_n = y_n + inSurfaceA_n T_A - inUpperScaled_n T_B.
+    condensedM[0][0] = d0 - g0 * firstOnA;
+    condensedM[0][1] = -g0 * firstOnB;
+    condensedM[1][0] = -gn * inSurfaceA[n];
+    condensedM[1][1] = dn + gn * inUpperScaled[n];
+    condensedB[0] = SurfaceRhs(0, a, coupled != 0) + g0 * first;
+    condensedB[1] = SurfaceRhs(1, b, coupled != 1) + gn * y;
+    const Real det = condensedM[0][0] * condensedM[1][1] - condensedM[0][1] * condensedM[1][0];
+    if (!(std::fabs(det) > 0) || !std::isfinite(det))
+        return false;
+    if (coupled < 0) {
+        const Real ta = (condensedB[0] * condensedM[1][1] - condensedM[0][1] * condensedB[1]) / det;
+        const Real tb = (condensedM[0][0] * condensedB[1] - condensedM[1][0] * condensedB[0]) / det;
+        return CondensedBack(ta, tb);
+    }
+    const int s = coupled;
+    const int o = 1 - s;
+    // Eliminate the other surface: the coupled one is (rest + drive) / p, p = det / M_oo.
+    condensedInvOther = 1 / condensedM[o][o];
+    pivotInvSurfaceCondensed = condensedM[o][o] / det;
+    condensedRest = condensedB[s] - condensedM[s][o] * condensedB[o] * condensedInvOther;
+    coupling->alpha = condensedRest * pivotInvSurfaceCondensed;
+    coupling->betaAir = film[s].convective * pivotInvSurfaceCondensed;
+    coupling->betaRadiant = film[s].radiative * pivotInvSurfaceCondensed;
+    return std::isfinite(coupling->alpha);
+}
+
+bool ConductionElement::CondensedBack(Real ta, Real tb) {
+    const std::size_t n = nodeCount;
+    tNew[0] = ta;
+    tNew[n + 1] = tb;
+    Real x = tb;
+    Real check = ta + tb;
+    for (std::size_t k = n; k >= 1; --k) {
+        x = tNew[k] + inSurfaceA[k] * ta - inUpperScaled[k] * x;
         tNew[k] = x;
         check += x;
     }
@@ -579,11 +724,19 @@ void ConductionElement::Finalise(const SurfaceDrive &a, const SurfaceDrive &b) {
 ConductionStatus ConductionElement::Step(const SurfaceDrive &a, const SurfaceDrive &b) {
     coupledSide = -1;
     if (nodeCount > 0 && stepSeconds > 0 && Linear()) {
-        if (!factorised && !Factorise())
-            return ConductionStatus::NonFinite;
-        SweepLU(SurfaceRhs(0, a, true), SurfaceRhs(1, b, true));
-        if (!BackLU())
-            return ConductionStatus::NonFinite;
+        const bool condensed = !factorised && filmChanged;
+        filmChanged = false;
+        lastIterations = 1;
+        if (condensed) {
+            if (!CondensedStep(-1, a, b, nullptr))
+                return ConductionStatus::NonFinite;
+        } else {
+            if (!factorised && !Factorise())
+                return ConductionStatus::NonFinite;
+            SweepLU(SurfaceRhs(0, a, true), SurfaceRhs(1, b, true));
+            if (!BackLU())
+                return ConductionStatus::NonFinite;
+        }
         FinaliseLinear(a, b);
         return ConductionStatus::Ok;
     }
@@ -600,8 +753,21 @@ ConductionStatus ConductionElement::BeginCoupledStep(Side side, const SurfaceDri
     coupledSide = -1;
     if (nodeCount > 0 && stepSeconds > 0 && Linear()) {
         // Eliminate towards the coupled surface: its reduced row gives the surface temperature
-        // as the affine function of the zone temperatures (design note 2.2).
+        // as the affine function of the zone temperatures (design note 2.2). Right after a
+        // film change the condensed form saves the refactorisation (design note 1.5).
+        const bool condensed = !(s == 0 ? factorisedUL : factorised) && filmChanged;
+        filmChanged = false;
+        condensedPending = condensed;
+        lastIterations = 1;
         Real pivotInvSurface;
+        if (condensed) {
+            if (!CondensedStep(s, a, b, &coupling))
+                return ConductionStatus::NonFinite;
+            pendingDrive[0] = a;
+            pendingDrive[1] = b;
+            coupledSide = s;
+            return ConductionStatus::Ok;
+        }
         if (s == 0) {
             if (!factorisedUL && !FactoriseUL())
                 return ConductionStatus::NonFinite;
@@ -648,7 +814,13 @@ ConductionStatus ConductionElement::FinishCoupledStep(Real airTemperature,
         pendingDrive[s].airTemperature = airTemperature;
         pendingDrive[s].radiantTemperature = radiantTemperature;
         bool ok;
-        if (s == 0) {
+        if (condensedPending) {
+            const int o = 1 - s;
+            Real ts[2];
+            ts[s] = (condensedRest + drive) * pivotInvSurfaceCondensed;
+            ts[o] = (condensedB[o] - condensedM[o][s] * ts[s]) * condensedInvOther;
+            ok = CondensedBack(ts[0], ts[1]);
+        } else if (s == 0) {
             tNew[0] += drive * pivotInvUL[0];
             ok = BackUL();
         } else {

@@ -38,9 +38,9 @@ struct TemperingSpec {
 };
 
 struct PhaseChangeSpec {
-    Real latentHeat = 0;          // J/kg
-    Real meltingRange = 0;        // K, centred on meltingTemperature (below 0.1 K taken as 0.1 K)
-    Real meltingTemperature = 0;  // degC
+    Real latentHeat = 0;         // J/kg
+    Real meltingRange = 0;       // K, centred on meltingTemperature (below 0.1 K taken as 0.1 K)
+    Real meltingTemperature = 0; // degC
 };
 
 // One sublayer (node) of the grid.
@@ -88,7 +88,7 @@ struct SurfaceFlows {
     Real convective = 0; // h_c (T_air - T_s)
     Real radiative = 0;  // h_r (T_rad - T_s)
     Real absorbed = 0;
-    Real conducted = 0;  // into the material: the sum of the three
+    Real conducted = 0; // into the material: the sum of the three
 };
 
 // Surface temperature of the coupled side as an affine function of the zone's air and radiant
@@ -101,9 +101,9 @@ struct SurfaceCoupling {
 
 enum class ConductionStatus {
     Ok,
-    InvalidInput,  // no nodes, a thickness or conductivity not above 0, a capacity below 0
-    NonFinite,     // the step produced a value that is not finite
-    NotConverged,  // the phase-change iteration hit its limit (heat is still conserved)
+    InvalidInput, // no nodes, a thickness or conductivity not above 0, a capacity below 0
+    NonFinite,    // the step produced a value that is not finite
+    NotConverged, // the phase-change iteration hit its limit (heat is still conserved)
 };
 
 // The factorised tridiagonal system is kept and reused while time step, films and node
@@ -140,6 +140,7 @@ public:
 
     std::size_t NodeCount() const { return nodeCount; }
     // Latest computed values (pending until Commit; equal to the committed ones after it).
+    // Between BeginCoupledStep and FinishCoupledStep they hold intermediate values.
     Real NodeTemperature(std::size_t node) const { return tNew[node + 1]; }
     Real SurfaceTemperature(Side side) const;
     SurfaceFlows Flows(Side side) const { return flows[static_cast<int>(side)]; }
@@ -154,19 +155,19 @@ public:
 
 private:
     struct Node {
-        Real capacity = 0;        // rho c dx, J/(m2 K); 0 when massless
-        Real mass = 0;            // rho dx, kg/m2 (phase change)
-        Real specificHeat = 0;    // c, J/(kg K)
-        Real resistance = 0;      // dx / lambda
+        Real capacity = 0;     // rho c dx, J/(m2 K); 0 when massless
+        Real mass = 0;         // rho dx, kg/m2 (phase change)
+        Real specificHeat = 0; // c, J/(kg K)
+        Real resistance = 0;   // dx / lambda
         NodeKind kind = NodeKind::Ordinary;
         TemperingSpec tempering;
         PhaseChangeSpec phaseChange;
-        Real source = 0;          // W/m2
-        Real forced = 0;          // degC
+        Real source = 0; // W/m2
+        Real forced = 0; // degC
     };
 
     ConductionStatus Build(std::span<const NodeSpec> nodes, Real startTemperature);
-    Real Enthalpy(const Node &n, Real t) const;   // J/kg
+    Real Enthalpy(const Node &n, Real t) const; // J/kg
     Real EnthalpySlope(const Node &n, Real t) const;
     Real TemperatureOfEnthalpy(const Node &n, Real h) const;
     void Assemble();
@@ -180,6 +181,11 @@ private:
     void SweepUL(Real rhsA, Real rhsB);
     bool BackUL();
     bool Linear() const { return temperedNodes.empty() && phaseNodes.empty(); }
+    bool PrepareInterior();
+    // Condensed step (design note 1.5): cells eliminated, 2 x 2 system of the surfaces.
+    bool CondensedStep(int coupled, const SurfaceDrive &a, const SurfaceDrive &b,
+                       SurfaceCoupling *coupling);
+    bool CondensedBack(Real ta, Real tb);
     void FinaliseLinear(const SurfaceDrive &a, const SurfaceDrive &b);
     void UpdatePhaseChangeCapacities(bool first);
     void BuildRhs(const SurfaceDrive &a, const SurfaceDrive &b, int coupledSide);
@@ -188,19 +194,32 @@ private:
     void Finalise(const SurfaceDrive &a, const SurfaceDrive &b);
     bool AllFinite(const std::vector<Real> &v) const;
 
-    std::size_t nodeCount = 0;  // sublayers; unknowns are nodeCount + 2 (two surface nodes)
+    std::size_t nodeCount = 0; // sublayers; unknowns are nodeCount + 2 (two surface nodes)
     std::vector<Node> nodes;
-    std::vector<Real> conductance; // between unknown k and k+1, size nodeCount + 1
-    std::vector<Real> cap;         // capacity used in the current matrix, per unknown
-    std::vector<Real> lower, diag, upper; // matrix rows
-    std::vector<Real> pivotInv, upperScaled; // LU factorisation
+    std::vector<Real> conductance;               // between unknown k and k+1, size nodeCount + 1
+    std::vector<Real> cap;                       // capacity used in the current matrix, per unknown
+    std::vector<Real> lower, diag, upper;        // matrix rows
+    std::vector<Real> pivotInv, upperScaled;     // LU factorisation
     std::vector<Real> pivotInvUL, lowerScaledUL; // UL factorisation
     // Sweep coefficients premultiplied by the pivots, so that the only dependent chain of a
     // sweep is one multiply and one add per node.
     std::vector<Real> capScaledLU, lowerScaledLU, capScaledUL, upperScaledUL;
-    std::vector<Real> capDt;       // capacity / step of each unknown (0 for surfaces and forced)
-    std::vector<Real> rhsConst;    // node source, or the imposed temperature of a forced node
+    std::vector<Real> capDt;    // capacity / step of each unknown (0 for surfaces and forced)
+    std::vector<Real> rhsConst; // node source, or the imposed temperature of a forced node
     Real sourceSum = 0;
+    bool anyConst = false; // some node has a source or is forced
+    // Interior (cells only) factorisation, independent of the films, and the relations of the
+    // first and last cell to the surface temperatures (design note 1.5).
+    std::vector<Real> inPivotInv, inUpperScaled, inCapScaled, inLowerScaled, inSurfaceA;
+    std::vector<Real> firstRowCap, firstRow; // first row of the interior inverse (x capDt)
+    Real firstOnA = 0, firstOnB = 0;         // d T_1 / d T_A, d T_1 / d T_B
+    Real constDot = 0;                       // first row of the inverse . rhsConst
+    bool interiorReady = false;
+    bool constDotValid = false;
+    bool filmChanged = false;
+    Real condensedM[2][2] = {{0, 0}, {0, 0}}, condensedB[2] = {0, 0};
+    Real pivotInvSurfaceCondensed = 0, condensedInvOther = 0, condensedRest = 0;
+    bool condensedPending = false; // the coupled step in progress took the condensed path
     std::vector<Real> t, tNew;     // committed and latest temperatures, per unknown
     std::vector<Real> h, hNew;     // committed and latest enthalpy (J/kg) of phase-change nodes
     std::vector<Real> rhs, work, response; // scratch; response = A^-1 e_side of the coupled side
@@ -209,9 +228,9 @@ private:
     std::vector<Real> temperedPower;    // W/m2 applied in the last step per tempered node
     Film film[2];
     Real stepSeconds = 3600;
-    bool factorised = false;   // assembled and LU-factorised
+    bool factorised = false; // assembled and LU-factorised
     bool factorisedUL = false;
-    bool assembled = false;    // matrix rows match time step, films and capacities
+    bool assembled = false; // matrix rows match time step, films and capacities
     bool responseValid = false;
     int responseSide = -1;
     bool temperedResponseValid = false;

@@ -16,6 +16,7 @@ ZoneAirStatus ZoneAir::Solve(const ZoneAirInputs &in, ZoneAirResult &out) {
     const Real cdt = in.heatCapacity / in.stepSeconds;
     Real m11 = cdt, m12 = 0, m21 = 0, m22 = 0;
     Real r1 = cdt * airT + in.convectiveGains, r2 = in.radiativeGains;
+    Real radiantRadSum = 0;
     for (const ZoneSurface &s : in.surfaces) {
         const Real ac = s.convective * s.area;
         const Real ar = s.radiative * s.area;
@@ -25,15 +26,13 @@ ZoneAirStatus ZoneAir::Solve(const ZoneAirInputs &in, ZoneAirResult &out) {
         m21 -= ar * s.coupling.betaAir;
         m22 += ar * (1 - s.coupling.betaRadiant);
         r2 += ar * s.coupling.alpha;
+        radiantRadSum += ar;
     }
     for (const ZoneConductance &c : in.conductances) {
         m11 += c.conductance;
         r1 += c.conductance * c.temperature;
     }
     Real radFraction = in.heatingRadiativeFraction;
-    Real radiantRadSum = 0;
-    for (const ZoneSurface &s : in.surfaces)
-        radiantRadSum += s.radiative * s.area;
     if (!(radiantRadSum > 0)) {
         // No surface sees the star node: it takes the air temperature, and what would have
         // gone to it goes to the air.

@@ -15,9 +15,9 @@ namespace kv {
 // of the step as an affine function of the zone's air and radiant temperatures (from
 // ConductionElement::BeginCoupledStep; a surface of known temperature has both betas 0).
 struct ZoneSurface {
-    Real area = 0;        // m2
-    Real convective = 0;  // W/(m2 K), film to the zone air
-    Real radiative = 0;   // W/(m2 K), film to the radiant star node
+    Real area = 0;       // m2
+    Real convective = 0; // W/(m2 K), film to the zone air
+    Real radiative = 0;  // W/(m2 K), film to the radiant star node
     SurfaceCoupling coupling;
 };
 
@@ -28,11 +28,16 @@ struct ZoneConductance {
     Real temperature = 0; // degC
 };
 
+// Conductance of an air flow given in kg/h: flow x c_p / 3600 with c_p = 1005 J/(kg K).
+inline constexpr Real AirFlowConductance(Real kilogramsPerHour) {
+    return kilogramsPerHour * 1005 / 3600;
+}
+
 inline constexpr Real Unlimited = std::numeric_limits<Real>::infinity();
 
 struct ZoneAirInputs {
     Real stepSeconds = 3600;
-    Real heatCapacity = 0;    // J/K of air and furniture (one temperature)
+    Real heatCapacity = 0; // J/K of air and furniture (one temperature)
     std::span<const ZoneSurface> surfaces;
     std::span<const ZoneConductance> conductances;
     Real convectiveGains = 0; // W into the air
@@ -41,8 +46,8 @@ struct ZoneAirInputs {
     // cooling set point below the heating set point is raised to it.
     Real heatingSetPoint = -Unlimited;
     Real coolingSetPoint = Unlimited;
-    Real maxHeating = Unlimited; // W >= 0
-    Real maxCooling = Unlimited; // W >= 0
+    Real maxHeating = Unlimited;       // W >= 0
+    Real maxCooling = Unlimited;       // W >= 0
     Real heatingRadiativeFraction = 0; // 0..1, the part of the heating that goes to the star node
 };
 
@@ -50,9 +55,9 @@ enum class ZoneAirStatus { Ok, InvalidInput, NonFinite };
 
 struct ZoneAirResult {
     Real airTemperature = 0;
-    Real radiantTemperature = 0; // star node: the h_r A weighted mean of the surfaces
-    Real heating = 0;            // W >= 0
-    Real cooling = 0;            // W >= 0 (heat removed)
+    Real radiantTemperature = 0;   // star node: the h_r A weighted mean of the surfaces
+    Real heating = 0;              // W >= 0
+    Real cooling = 0;              // W >= 0 (heat removed)
     Real toSurfacesConvective = 0; // W from the air to the surfaces
     Real toSurfacesRadiative = 0;  // W from the star node to the surfaces
     Real toConductances = 0;       // W from the air through the conductances
@@ -63,7 +68,8 @@ struct ZoneAirResult {
 // Like the elements, the zone solves from its committed state; Commit() accepts the step.
 class ZoneAir {
 public:
-    explicit ZoneAir(Real startTemperature = 20) : airT(startTemperature), airTNew(startTemperature) {}
+    explicit ZoneAir(Real startTemperature = 20)
+        : airT(startTemperature), airTNew(startTemperature) {}
     ZoneAirStatus Solve(const ZoneAirInputs &in, ZoneAirResult &out);
     void Commit() { airT = airTNew; }
     void Reset(Real temperature) { airT = airTNew = temperature; }

@@ -34,8 +34,8 @@ ZoneHumidityStatus ZoneHumidity::Solve(const ZoneHumidityInputs &in, ZoneHumidit
     }
     xNew = value;
     out.humidityRatio = value;
-    out.relativeHumidity = std::min(Real(100), RelativeHumidity(in.airTemperature, value,
-                                                                 in.pressure));
+    out.relativeHumidity =
+        std::min(Real(100), RelativeHumidity(in.airTemperature, value, in.pressure));
     return ZoneHumidityStatus::Ok;
 }
 

@@ -17,9 +17,9 @@ struct MoistureFlow {
 
 struct ZoneHumidityInputs {
     Real stepSeconds = 3600;
-    Real airMass = 0;        // kg of dry air in the zone
+    Real airMass = 0; // kg of dry air in the zone
     std::span<const MoistureFlow> flows;
-    Real moistureGain = 0;   // kg/s released into the air (negative when removed)
+    Real moistureGain = 0;    // kg/s released into the air (negative when removed)
     Real airTemperature = 20; // degC at the end of the step (for the saturation limit)
     Real pressure = StandardPressure;
 };
@@ -35,7 +35,8 @@ enum class ZoneHumidityStatus { Ok, InvalidInput, NonFinite };
 // Solves from the committed humidity ratio; Commit() accepts the step.
 class ZoneHumidity {
 public:
-    explicit ZoneHumidity(Real startHumidityRatio = 0.007L) : x(startHumidityRatio), xNew(startHumidityRatio) {}
+    explicit ZoneHumidity(Real startHumidityRatio = 0.007L)
+        : x(startHumidityRatio), xNew(startHumidityRatio) {}
     ZoneHumidityStatus Solve(const ZoneHumidityInputs &in, ZoneHumidityResult &out);
     void Commit() { x = xNew; }
     void Reset(Real humidityRatio) { x = xNew = humidityRatio; }

@@ -1,0 +1,95 @@
+#include "gui/DocumentViewer.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QUrl>
+
+namespace {
+
+// Viewers that can open a document at a page come first; the desktop's opener is the last
+// resort.
+const char *const KnownViewers[] = {"okular", "evince", "zathura", "qpdfview", "mupdf", "xdg-open"};
+
+// The one viewer process the program started. It is never deleted, so that a viewer still
+// open when the program ends stays open (deleting a QProcess kills its process).
+QProcess *&ViewerProcess() {
+    static QProcess *process = nullptr;
+    return process;
+}
+
+void EndViewer() {
+    QProcess *p = ViewerProcess();
+    if (!p || p->state() == QProcess::NotRunning)
+        return;
+    p->terminate();
+    if (!p->waitForFinished(2000)) {
+        p->kill();
+        p->waitForFinished(1000);
+    }
+}
+
+} // namespace
+
+QString FindDocumentViewer(const QString &folder, const QString &file) {
+    if (!QFileInfo(QDir(folder).filePath(file)).isFile())
+        return {};
+    for (const char *name : KnownViewers) {
+        const QString path = QStandardPaths::findExecutable(name);
+        if (!path.isEmpty())
+            return path;
+    }
+    return {};
+}
+
+QStringList DocumentViewerArguments(const QString &viewer, const QString &document, int page) {
+    const QString name = QFileInfo(viewer).fileName();
+    if (page <= 0)
+        return {document};
+    const QString p = QString::number(page);
+    if (name == "okular")
+        return {"--page", p, document};
+    if (name == "evince")
+        return {"--page-index=" + p, document};
+    if (name == "zathura")
+        return {"--page=" + p, document};
+    if (name == "qpdfview")
+        return {document + "#" + p};
+    if (name == "mupdf")
+        return {document, p};
+    return {document};
+}
+
+bool OpenDocumentInViewer(const QString &viewer, const QString &document, int page) {
+    EndViewer();
+    if (viewer.isEmpty())
+        return false;
+    QProcess *&p = ViewerProcess();
+    if (!p)
+        p = new QProcess;
+    p->setProgram(viewer);
+    p->setArguments(DocumentViewerArguments(viewer, document, page));
+    p->setProcessChannelMode(QProcess::ForwardedChannels);
+    p->start();
+    return p->waitForStarted(5000);
+}
+
+bool OpenHelpDocument(const QString &startFolder, const QString &file, int page) {
+    const QString help = QDir(startFolder).filePath("Help");
+    const QString document = QDir(help).filePath(file);
+    if (!QFileInfo(document).isFile())
+        return false;
+    const QString viewer = FindDocumentViewer(help, file);
+    if (!viewer.isEmpty() && OpenDocumentInViewer(viewer, document, page))
+        return true;
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(document));
+}
+
+qint64 DocumentViewerProcessId() {
+    QProcess *p = ViewerProcess();
+    return p && p->state() != QProcess::NotRunning ? p->processId() : 0;
+}
+
+void CloseDocumentViewer() { EndViewer(); }
