@@ -147,14 +147,15 @@ TEST(EngineSeries, LengthsOfADayAtFourStepsPerHour) {
     EXPECT_EQ(z.Series.resQhc.size(), 96u);
     EXPECT_EQ(z.Series.resPMV.size(), 96u);
     EXPECT_EQ(z.Series.resWT.size(), 96u);
-    EXPECT_EQ(z.Opaque[0].TSurfaceSiSeries.size(), 96u);
+    // Element series hold one value per simulated hour.
+    EXPECT_EQ(z.Opaque[0].TSurfaceSiSeries.size(), 24u);
     EXPECT_EQ(z.Opaque[0].TempSeries.size(), 6u);
-    EXPECT_EQ(z.Opaque[0].TempSeries[0].size(), 96u);
+    EXPECT_EQ(z.Opaque[0].TempSeries[0].size(), 24u);
     EXPECT_TRUE(z.Opaque[1].TempSeries.empty());
     // A second pass on the same model starts from empty series.
     ASSERT_EQ(RunModel(run).Outcome, DriverOutcome::Completed);
     EXPECT_EQ(run.Zones[0].Series.resTz.size(), 97u);
-    EXPECT_EQ(run.Zones[0].Opaque[0].QLayerSeries.size(), 96u);
+    EXPECT_EQ(run.Zones[0].Opaque[0].QLayerSeries.size(), 24u);
 }
 
 // The shading of the year's last hour interpolates towards an entry that does not exist: it is
@@ -170,12 +171,11 @@ TEST(EngineSeries, LastHourOfYearKeepsShadingIndexInRange) {
     run.Settings.StartHour = HoursInYear - 2;
     run.Settings.EndHour = HoursInYear;
     ASSERT_EQ(RunModel(run).Outcome, DriverOutcome::Completed);
+    // The hour's mean of the step ends at 1/4, 2/4, 3/4 and 4/4 of the hour.
     const auto &f = run.Zones[0].Opaque[0].FproSeries;
-    ASSERT_EQ(f.size(), 8u);
-    EXPECT_NEAR(f[0], 0.2L + 0.4L * 0.25L, 1e-15); // hour 8758: entries 8758 -> 8759
-    EXPECT_NEAR(f[3], 0.6L, 1e-15);
-    for (int i = 4; i < 8; ++i)
-        EXPECT_NEAR(f[i], 0.6L, 1e-15); // hour 8759: entry 8760 held at 8759
+    ASSERT_EQ(f.size(), 2u);
+    EXPECT_NEAR(f[0], 0.2L + 0.4L * 0.625L, 1e-15); // hour 8758: entries 8758 -> 8759
+    EXPECT_NEAR(f[1], 0.6L, 1e-15);                 // hour 8759: entry 8760 held at 8759
 }
 
 TEST(EngineIteration, RelativeDeviationNeverDividesByZero) {

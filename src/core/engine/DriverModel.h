@@ -93,9 +93,11 @@ struct OpaqueRun {
     std::vector<Real> IrrBeam, IrrDiffuse;
     bool RecalcIrradiance = true;
 
-    // Result series, one value per time step.
+    // Result series, one value per simulated hour: the hour's mean of each step's value (the
+    // sublayer temperatures at the hour's end).
     std::vector<Real> FproSeries, QAbsSiSeries, TSurfaceSiSeries, TSurfaceSeSeries, QLayerSeries;
     std::vector<std::vector<Real>> TempSeries; // per sublayer, when SaveLayerTemps
+    Real SumFpro = 0, SumQAbsSi = 0, SumTsi = 0, SumTse = 0, SumQLayer = 0;
 
     // Engine state.
     ConductionElement Kernel;

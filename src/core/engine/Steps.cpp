@@ -43,6 +43,7 @@ void OpaqueKindStep::ClearResults(ZoneRun &zone) {
 }
 
 StepStatus OpaqueKindStep::Prepare(ZoneRun &zone, const RunSettings &settings, std::size_t steps) {
+    const std::size_t hours = steps / static_cast<std::size_t>(std::max(1, settings.StepsPerHour));
     for (OpaqueRun &e : zone.Opaque) {
         e.Active = false;
         if (!(e.Area > 0))
@@ -59,15 +60,16 @@ StepStatus OpaqueKindStep::Prepare(ZoneRun &zone, const RunSettings &settings, s
             e.IrrBeam.assign(HoursInYear, 0);
         if (e.IrrDiffuse.size() != HoursInYear)
             e.IrrDiffuse.assign(HoursInYear, 0);
-        e.FproSeries.reserve(steps);
-        e.QAbsSiSeries.reserve(steps);
-        e.TSurfaceSiSeries.reserve(steps);
-        e.TSurfaceSeSeries.reserve(steps);
-        e.QLayerSeries.reserve(steps);
+        e.SumFpro = e.SumQAbsSi = e.SumTsi = e.SumTse = e.SumQLayer = 0;
+        e.FproSeries.reserve(hours);
+        e.QAbsSiSeries.reserve(hours);
+        e.TSurfaceSiSeries.reserve(hours);
+        e.TSurfaceSeSeries.reserve(hours);
+        e.QLayerSeries.reserve(hours);
         if (e.SaveLayerTemps) {
             e.TempSeries.resize(e.Kernel.NodeCount());
             for (auto &s : e.TempSeries)
-                s.reserve(steps);
+                s.reserve(hours);
         } else {
             e.TempSeries.clear();
         }
@@ -166,6 +168,8 @@ StepStatus OpaqueKindStep::Finish(ZoneRun &zone, const StepFrame &) {
 }
 
 void OpaqueKindStep::Commit(ZoneRun &zone, const StepFrame &frame) {
+    const bool lastOfHour = frame.SubStep + 1 >= frame.StepsPerHour;
+    const Real perStep = static_cast<Real>(1) / frame.StepsPerHour;
     for (OpaqueRun &e : zone.Opaque) {
         if (!e.Active)
             continue;
@@ -176,13 +180,21 @@ void OpaqueKindStep::Commit(ZoneRun &zone, const StepFrame &frame) {
         e.TFaceIb = e.Kernel.SurfaceTemperature(Side::A);
         e.TFaceEa = e.TFaceEb;
         e.TFaceEb = e.Kernel.SurfaceTemperature(Side::B);
-        e.FproSeries.push_back(e.FproNow);
-        e.QAbsSiSeries.push_back(in.absorbed + in.radiative);
-        e.TSurfaceSiSeries.push_back(e.TFaceIb);
-        e.TSurfaceSeSeries.push_back(e.TFaceEb);
-        e.QLayerSeries.push_back(e.Kernel.LayerHeat());
-        for (std::size_t n = 0; n < e.TempSeries.size(); ++n)
-            e.TempSeries[n].push_back(e.Kernel.NodeTemperature(n));
+        e.SumFpro += e.FproNow;
+        e.SumQAbsSi += in.absorbed + in.radiative;
+        e.SumTsi += e.TFaceIb;
+        e.SumTse += e.TFaceEb;
+        e.SumQLayer += e.Kernel.LayerHeat();
+        if (lastOfHour) {
+            e.FproSeries.push_back(e.SumFpro * perStep);
+            e.QAbsSiSeries.push_back(e.SumQAbsSi * perStep);
+            e.TSurfaceSiSeries.push_back(e.SumTsi * perStep);
+            e.TSurfaceSeSeries.push_back(e.SumTse * perStep);
+            e.QLayerSeries.push_back(e.SumQLayer * perStep);
+            e.SumFpro = e.SumQAbsSi = e.SumTsi = e.SumTse = e.SumQLayer = 0;
+            for (std::size_t n = 0; n < e.TempSeries.size(); ++n)
+                e.TempSeries[n].push_back(e.Kernel.NodeTemperature(n));
+        }
         zone.Summary.OutsideSurfacesJ += e.Area * out.conducted * frame.StepSeconds;
         zone.Summary.LayerJ += e.Area * e.Kernel.LayerHeat() * frame.StepSeconds;
     }
