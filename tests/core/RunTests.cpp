@@ -5,6 +5,8 @@
 
 #include "EngineTestModel.h"
 #include "core/engine/Run.h"
+#include "core/engine/RunVariant.h"
+#include "core/variant/VariantElement.h"
 #include "core/platform/FatalAssert.h"
 #include "core/platform/Globals.h"
 #include "core/platform/MessageList.h"
@@ -271,10 +273,38 @@ TEST_F(RunEntry, NoPassStartsInsideAPass) {
 
 TEST_F(RunEntry, NodeOutsideAVariantIsAnAssertion) {
     ThrowingFatalAssert guard;
-    SetRunTargetResolver([](TreeNode *) -> RunTarget * { return nullptr; });
+    SetRunTargetResolver([](TreeNode *) -> std::unique_ptr<RunTarget> { return nullptr; });
     EXPECT_THROW(RunVariantSimulation(static_cast<TreeNode *>(nullptr), true), FatalAssertError);
-    SetRunTargetResolver([this](TreeNode *) -> RunTarget * { return &target; });
+    SetRunTargetResolver([](TreeNode *) -> std::unique_ptr<RunTarget> {
+        auto t = std::make_unique<StubTarget>();
+        t->locked = true;
+        return t;
+    });
+    ui.Clear();
     RunVariantSimulation(static_cast<TreeNode *>(nullptr), false);
-    EXPECT_TRUE(Contains(target.calls, "check"));
+    ASSERT_EQ(ui.Boxes.size(), 1u);
+    EXPECT_EQ(ui.Boxes[0].Text, "Building-Node is locked! No calculation possible.");
     SetRunTargetResolver({});
+}
+
+// The target over the tree's variant element: refusals from its flags, the settings converted at
+// the entry and the run part of its record written back after the pass.
+TEST_F(RunEntry, VariantElementTargetConvertsSettingsAndWritesTheRecordBack) {
+    TVariantData variant;
+    variant.TSTEP = 3;
+    variant.VarData.ResultsValid = 1;
+    variant.VarData.TotalVolume = 99;
+    VariantRunTarget t(variant);
+    EXPECT_EQ(RunVariantSimulation(t, false).Outcome, RunOutcome::Completed);
+    EXPECT_EQ(variant.VarData.StepsPerHour, 12);
+    EXPECT_EQ(variant.VarData.ResultsValid, 0);
+    EXPECT_EQ(variant.VarData.TotalVolume, 0);
+
+    variant.Lock();
+    VariantRunTarget locked(variant);
+    EXPECT_EQ(RunVariantSimulation(locked, true).Outcome, RunOutcome::Locked);
+    variant.Unlock();
+    variant.ClimateMissing = 1;
+    VariantRunTarget missing(variant);
+    EXPECT_EQ(RunVariantSimulation(missing, true).Outcome, RunOutcome::ClimateMissing);
 }

@@ -248,7 +248,7 @@ RunReport RunVariantSimulation(RunTarget &target, bool runFlag) {
 } // namespace kv
 
 void RunVariantSimulation(kv::TreeNode *node, bool runFlag) {
-    kv::RunTarget *target = kv::Resolver() ? kv::Resolver()(node) : nullptr;
+    std::unique_ptr<kv::RunTarget> target = kv::Resolver() ? kv::Resolver()(node) : nullptr;
     if (!target)
         kv::FatalAssert("pVarData", "Run.cpp", __LINE__);
     kv::RunVariantSimulation(*target, runFlag);

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "core/base/Real.h"
@@ -116,9 +117,10 @@ RunReport RunVariantSimulation(RunTarget &target, bool runFlag);
 // True while a run or update pass is active.
 bool PassActive();
 
-// How the run entry finds the variant of a tree node (the variant room installs it): the
-// target of the variant that contains the node, or nullptr.
-using RunTargetResolver = std::function<RunTarget *(TreeNode *node)>;
+// How the run entry finds the variant of a tree node: a target for the variant that contains the
+// node (alive for the one pass), or none. InstallRunEntry (RunVariant.h) installs the one over
+// the tree's variant elements.
+using RunTargetResolver = std::function<std::unique_ptr<RunTarget>(TreeNode *node)>;
 void SetRunTargetResolver(RunTargetResolver resolver);
 
 } // namespace kv
