@@ -25,6 +25,8 @@ public:
     ClimateLoadResult LoadClimate() override;
     VariantRun &BuildModel() override;
     void UpdateStatusPanel() override;
+    // The engine model of the last pass, with its results.
+    const VariantRun &Model() const { return model; }
 
 private:
     TVariantData &variant;
