@@ -72,17 +72,18 @@ int main(int argc, char **argv) {
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
             const double cpu = static_cast<double>(std::clock() - cpu0) / CLOCKS_PER_SEC;
             std::cout << "Variant: " << variant->NAME << "  (outcome "
-                      << static_cast<int>(report.Outcome) << ", "
-                      << report.Driver.HoursDone << " h)\n";
+                      << static_cast<int>(report.Outcome) << ", " << report.Driver.HoursDone
+                      << " h)\n";
             const kv::VariantRun &model = target.Model();
             if (model.Zones.empty())
                 std::cout << "  no zone to step\n";
             for (const kv::ZoneRun &z : model.Zones) {
                 const kv::ZoneRunSummary &m = z.Summary;
-                std::cout << "  Zone " << z.Name << ": heating " << Fixed(m.HeatingEnergyWh / 1000, 3)
-                          << " kWh, cooling " << Fixed(m.CoolingEnergyWh / 1000, 3)
-                          << " kWh, peak heating " << Fixed(m.PeakHeatingW, 1)
-                          << " W, peak cooling " << Fixed(m.PeakCoolingW, 1) << " W, T min/mean/max "
+                std::cout << "  Zone " << z.Name << ": heating "
+                          << Fixed(m.HeatingEnergyWh / 1000, 3) << " kWh, cooling "
+                          << Fixed(m.CoolingEnergyWh / 1000, 3) << " kWh, peak heating "
+                          << Fixed(m.PeakHeatingW, 1) << " W, peak cooling "
+                          << Fixed(m.PeakCoolingW, 1) << " W, T min/mean/max "
                           << Fixed(m.MinTemperature, 2) << " / " << Fixed(m.MeanTemperature, 2)
                           << " / " << Fixed(m.MaxTemperature, 2) << " degC\n";
             }

@@ -97,8 +97,8 @@ TEST(EngineBalance, FreeFloatingYearClosesToRoundOff) {
     for (const OpaqueRun &e : z.Opaque)
         stored += e.Area * (e.Kernel.StoredHeatCommitted() - e.StartStoredHeat);
     const ZoneRunSummary &m = z.Summary;
-    const Real in = m.GainsJ + m.OutsideSurfacesJ + m.LayerJ + m.HeatingJ - m.CoolingJ -
-                    m.ConductancesJ;
+    const Real in =
+        m.GainsJ + m.OutsideSurfacesJ + m.LayerJ + m.HeatingJ - m.CoolingJ - m.ConductancesJ;
     const Real gross = m.GainsJ + std::fabs(m.OutsideSurfacesJ) + std::fabs(m.ConductancesJ);
     EXPECT_GT(gross, 1e9);
     EXPECT_NEAR(in, stored, gross * 1e-12);
@@ -191,7 +191,7 @@ TEST(EngineIteration, CodesAndTolerances) {
         bool automatic;
         Real tolerance;
     };
-    const Case cases[] = {{1, false, 0},  {6, false, 0},      {11, false, 0},    {21, false, 0},
+    const Case cases[] = {{1, false, 0}, {6, false, 0},    {11, false, 0},   {21, false, 0},
                           {25, true, 1}, {31, true, 0.5L}, {36, true, 0.1L}, {41, true, 0.01L}};
     for (const Case &c : cases) {
         EXPECT_EQ(IsAutomaticIteration(c.code), c.automatic) << c.code;
@@ -305,13 +305,13 @@ TEST(EngineComfort, PmvAndDegreeHoursInOperatingHours) {
     const ZoneRun &z = run.Zones[0];
     // Everything stays at 30 degC: 4 K over the limit in 10 operating hours.
     EXPECT_NEAR(z.Summary.OverTempDegreeHours, 40, 1e-6);
-    const ComfortResult expected = ComputePmvPpd(SelectComfortClothing([&] {
-                                                     ComfortInputs c = z.Comfort;
-                                                     c.Zt = 30;
-                                                     return c;
-                                                 }()),
-                                                 z.Comfort.Met, z.Comfort.Wme, z.Comfort.Vel,
-                                                 z.Series.resRH[5], 30, 30);
+    const ComfortResult expected =
+        ComputePmvPpd(SelectComfortClothing([&] {
+                          ComfortInputs c = z.Comfort;
+                          c.Zt = 30;
+                          return c;
+                      }()),
+                      z.Comfort.Met, z.Comfort.Wme, z.Comfort.Vel, z.Series.resRH[5], 30, 30);
     EXPECT_NEAR(z.Series.resPMV[5], expected.constants.PMV, 1e-6);
     EXPECT_EQ(z.Series.resWT[9], 1);
     EXPECT_EQ(z.Series.resWT[20], 0);

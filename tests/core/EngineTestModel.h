@@ -38,8 +38,7 @@ inline std::vector<ClimateHour> SwingingClimate() {
         const Real te = 10 + 10 * season + 5 * day;
         const int hod = h % 24;
         const Real sunShape =
-            (hod >= 6 && hod < 19) ? std::sin(std::numbers::pi_v<Real> * (hod - 6 + 0.5L) / 13)
-                                   : 0;
+            (hod >= 6 && hod < 19) ? std::sin(std::numbers::pi_v<Real> * (hod - 6 + 0.5L) / 13) : 0;
         const Real strength = 0.6L + 0.4L * season;
         c[h] = {te, 350 * sunShape * strength, 120 * sunShape, 65 + 10 * day, 2 + day};
     }

@@ -6,11 +6,11 @@
 #include "EngineTestModel.h"
 #include "core/engine/Run.h"
 #include "core/engine/RunVariant.h"
-#include "core/variant/VariantElement.h"
 #include "core/platform/FatalAssert.h"
 #include "core/platform/Globals.h"
 #include "core/platform/MessageList.h"
 #include "core/platform/ScriptedUiPort.h"
+#include "core/variant/VariantElement.h"
 
 using namespace kv;
 using namespace kv::test;
@@ -147,9 +147,9 @@ TEST_F(RunEntry, UpdatePassPreparesClearsAndChecksWithoutClimateOrLoop) {
     const RunReport r = RunVariantSimulation(target, false);
     EXPECT_EQ(r.Outcome, RunOutcome::Completed);
     const std::vector<std::string> expected = {
-        "transfer", "zones", "collect", "copy",   "flags",       "loads",  "totals", "bridges",
-        "clear",    "model", "store",   "editors", "check", "zoneresults", "status", "table",
-        "summary"};
+        "transfer", "zones",       "collect", "copy",  "flags",  "loads",
+        "totals",   "bridges",     "clear",   "model", "store",  "editors",
+        "check",    "zoneresults", "status",  "table", "summary"};
     EXPECT_EQ(target.calls, expected);
     EXPECT_EQ(target.record.ErrorCount, 0); // counters restart at the first zone
     EXPECT_EQ(target.record.TotalVolume, 150);

@@ -9,17 +9,21 @@
 namespace kv {
 
 bool IsAutomaticIteration(int iterationCode) {
-    return iterationCode == 25 || iterationCode == 31 || iterationCode == 36 ||
-           iterationCode == 41;
+    return iterationCode == 25 || iterationCode == 31 || iterationCode == 36 || iterationCode == 41;
 }
 
 Real IterationTolerancePct(int iterationCode) {
     switch (iterationCode) {
-    case 25: return 1;
-    case 31: return 0.5L;
-    case 36: return 0.1L;
-    case 41: return 0.01L;
-    default: return 0;
+    case 25:
+        return 1;
+    case 31:
+        return 0.5L;
+    case 36:
+        return 0.1L;
+    case 41:
+        return 0.01L;
+    default:
+        return 0;
     }
 }
 
@@ -33,8 +37,8 @@ void ZoneSeries::Clear() {
 void ZoneSeries::Reserve(std::size_t steps) {
     resTz.reserve(steps + 1);
     resTr.reserve(steps + 1);
-    for (auto *v : {&resQsi, &resQinf, &resQvent, &resQcoup, &resItrans, &resQabs, &resQic,
-                    &resQir, &resQhc, &resPMV, &resQwb, &resTop, &resRH})
+    for (auto *v : {&resQsi, &resQinf, &resQvent, &resQcoup, &resItrans, &resQabs, &resQic, &resQir,
+                    &resQhc, &resPMV, &resQwb, &resTop, &resRH})
         v->reserve(steps);
     resWT.reserve(steps);
 }
@@ -57,9 +61,12 @@ Real RelativeDeviationPct(Real current, Real previous, Real floor) {
 
 Real SkyTemperatureOfHour(const RunSettings &settings, int hour, Real te) {
     switch (settings.SkyTempSource) {
-    case 1: return te;
-    case 2: return HourlyValue(settings.SkyTempHourly, hour, te);
-    default: return SkyTemperature(te);
+    case 1:
+        return te;
+    case 2:
+        return HourlyValue(settings.SkyTempHourly, hour, te);
+    default:
+        return SkyTemperature(te);
     }
 }
 
@@ -131,8 +138,8 @@ void AllocateRunIrradiance(VariantRun &run, const KindSteps &kinds, bool recalcA
     std::vector<SolarHour> table(static_cast<std::size_t>(hours));
     for (int k = 0; k < hours; ++k) {
         const int h = ClampHour(s.StartHour + k);
-        const ClimateHour c = static_cast<std::size_t>(h) < run.Climate.size() ? run.Climate[h]
-                                                                               : ClimateHour{};
+        const ClimateHour c =
+            static_cast<std::size_t>(h) < run.Climate.size() ? run.Climate[h] : ClimateHour{};
         // An hour runs from its clock minute to the next: the sun at its start and at its end.
         table[k].Sun = ComputeSunHour(h, static_cast<Real>((h % 24) * 60), s.Site);
         table[k].Sky = ComputeSkyHour(table[k].Sun, c.IdifH, c.IdirH);
@@ -244,9 +251,9 @@ void CommitZone(ZoneRun &zone, const KindSteps &kinds, const StepFrame &frame) {
 
     const Real top = (ta + tr) / 2;
     const int h = ClampHour(frame.Hour);
-    const bool operating =
-        !zone.OperatingHours.empty() && static_cast<std::size_t>(h) < zone.OperatingHours.size() &&
-        zone.OperatingHours[h] == 1;
+    const bool operating = !zone.OperatingHours.empty() &&
+                           static_cast<std::size_t>(h) < zone.OperatingHours.size() &&
+                           zone.OperatingHours[h] == 1;
     if (operating && zone.ZoneType > 0 && zone.OperatingHoursDefined && top > zone.ComfortLimit)
         zone.Summary.OverTempDegreeHours += (top - zone.ComfortLimit) * dt / 3600;
 
@@ -317,8 +324,8 @@ DriverResult RunHours(VariantRun &run, const KindSteps &kinds, const HourCallbac
         frame.Hour = h;
         frame.StepsPerHour = steps;
         frame.StepSeconds = dt;
-        const ClimateHour c = static_cast<std::size_t>(h) < run.Climate.size() ? run.Climate[h]
-                                                                               : ClimateHour{};
+        const ClimateHour c =
+            static_cast<std::size_t>(h) < run.Climate.size() ? run.Climate[h] : ClimateHour{};
         frame.Te = c.Te;
         frame.RelativeHumidity = c.RH;
         frame.SkyTemperature = SkyTemperatureOfHour(s, h, c.Te);
@@ -363,7 +370,8 @@ DriverResult RunHours(VariantRun &run, const KindSteps &kinds, const HourCallbac
                     if (iterations > 1) {
                         // Temperatures against 1 K, powers against 1 W: a zone at 0 degC or
                         // without plant never divides by zero.
-                        devT = std::max(devT, RelativeDeviationPct(ta, zone.PreviousAirTemperature, 1));
+                        devT = std::max(devT,
+                                        RelativeDeviationPct(ta, zone.PreviousAirTemperature, 1));
                         devQ = std::max(devQ, RelativeDeviationPct(q, zone.PreviousHeatCool, 1));
                     }
                     zone.PreviousAirTemperature = ta;

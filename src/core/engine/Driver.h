@@ -24,8 +24,8 @@ struct IterationStats {
 
 struct DriverResult {
     DriverOutcome Outcome = DriverOutcome::Completed;
-    int HoursDone = 0;    // simulated hours completed
-    int HourReached = 0;  // hour of the year after the last completed hour
+    int HoursDone = 0;   // simulated hours completed
+    int HourReached = 0; // hour of the year after the last completed hour
     IterationStats Stats;
     std::string FailedZone; // where a step failed
     std::string FailedKind;

@@ -101,12 +101,12 @@ struct OpaqueRun {
 
     // Engine state.
     ConductionElement Kernel;
-    Film OutFilm;            // of the current hour
-    Real OutRadiant = 0;     // radiant temperature the outside surface sees this hour
+    Film OutFilm;                     // of the current hour
+    Real OutRadiant = 0;              // radiant temperature the outside surface sees this hour
     Real BeamNow = 0, DiffuseNow = 0; // irradiance of the current hour
-    Real FproNow = 0;        // shaded fraction of the current step
-    Real AbsorbedInside = 0; // W/m2 of the current step
-    bool Active = false;     // has area and a valid kernel
+    Real FproNow = 0;                 // shaded fraction of the current step
+    Real AbsorbedInside = 0;          // W/m2 of the current step
+    bool Active = false;              // has area and a valid kernel
     Real TFaceIa = 0, TFaceIb = 0, TFaceEa = 0, TFaceEb = 0;
     Real StartStoredHeat = 0; // J/m2 at the run's start (for the balance)
 };
@@ -119,18 +119,18 @@ struct ZoneRunSummary {
     Real OverTempDegreeHours = 0;
     int ConvergenceProblems = 0;
     // Energies of the zone's balance over the run [J]; what flows in is positive.
-    Real GainsJ = 0;          // internal gains and transmitted solar
+    Real GainsJ = 0;           // internal gains and transmitted solar
     Real OutsideSurfacesJ = 0; // conducted in at the outside surfaces of external elements
-    Real ConductancesJ = 0;   // to thermal bridges and air flows (positive out of the zone)
-    Real LayerJ = 0;          // put into the elements' layers (tempering, sources)
+    Real ConductancesJ = 0;    // to thermal bridges and air flows (positive out of the zone)
+    Real LayerJ = 0;           // put into the elements' layers (tempering, sources)
     Real HeatingJ = 0, CoolingJ = 0;
     int Steps = 0;
 };
 
 // One value per time step; resTz and resTr start with the start value.
 struct ZoneSeries {
-    std::vector<Real> resTz, resTr, resQsi, resQinf, resQvent, resQcoup, resItrans, resQabs,
-        resQic, resQir, resQhc, resPMV, resQwb, resTop, resRH;
+    std::vector<Real> resTz, resTr, resQsi, resQinf, resQvent, resQcoup, resItrans, resQabs, resQic,
+        resQir, resQhc, resPMV, resQwb, resTop, resRH;
     std::vector<std::int32_t> resWT;
     void Clear();
     void Reserve(std::size_t steps);

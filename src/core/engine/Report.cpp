@@ -47,10 +47,8 @@ std::vector<std::string> FinishedReportLines(const DriverResult &result, const R
         " CPU time: " + FormatFixed(times.CpuSeconds, 2) + " sec",
         " Iterations per time step: min. " + std::to_string(s.MinIterations) + " / max. " +
             std::to_string(s.MaxIterations),
-        " Mean deviation zone temperature: " + FormatFixed(s.MeanDeviationTemperaturePct, 4) +
-            " %",
-        " Mean deviation heating/cooling power: " + FormatFixed(s.MeanDeviationPowerPct, 4) +
-            " %",
+        " Mean deviation zone temperature: " + FormatFixed(s.MeanDeviationTemperaturePct, 4) + " %",
+        " Mean deviation heating/cooling power: " + FormatFixed(s.MeanDeviationPowerPct, 4) + " %",
     };
 }
 

@@ -30,8 +30,7 @@ inline constexpr std::string_view TextConvergenceProblem = "CONVERGENCE PROBLEM 
 inline constexpr std::string_view TextSolarError = "SOLAR RADIATION ERROR !!!  ";
 inline constexpr std::string_view TextFinished =
     " ************** SIMULATION FINISHED **************";
-inline constexpr std::string_view TextAborted =
-    " ************** SIMULATION ABORTED **************";
+inline constexpr std::string_view TextAborted = " ************** SIMULATION ABORTED **************";
 inline constexpr std::string_view TextAbnormal = " Abnormal termination!";
 inline constexpr std::string_view TextAbortedByUser =
     " ********** SIMULATION ABORTED BY USER **********";
@@ -44,8 +43,7 @@ inline constexpr std::string_view TextMainRunning = " SIMULATION RUNNING...";
 inline constexpr Real PowerDeviationWarningPct = 25;
 
 // The box after a numerical failure: the headline and what to change, by iteration setting.
-std::string ConvergenceProblemText(int iterationCode, std::string_view zone,
-                                   std::string_view kind);
+std::string ConvergenceProblemText(int iterationCode, std::string_view zone, std::string_view kind);
 // The box after a run whose checks found errors.
 std::string ErrorsAfterRunText(int errorCount);
 // The warning after a run whose mean power deviation is above the limit.

@@ -84,10 +84,9 @@ RunReport RunSimulationLoop(RunTarget &target, bool runFlag, int zones) {
     if (runFlag) {
         // D. Pre-run checks.
         if (!target.AllInputFormsAccepted()) {
-            const MsgAnswer a =
-                CurrentUi().MessageBox(std::string(TitleSimulationWarning),
-                                       std::string(TextFormsNotAccepted), MsgIcon::Warning,
-                                       MsgButtons::YesNo);
+            const MsgAnswer a = CurrentUi().MessageBox(std::string(TitleSimulationWarning),
+                                                       std::string(TextFormsNotAccepted),
+                                                       MsgIcon::Warning, MsgButtons::YesNo);
             if (a != MsgAnswer::Yes) {
                 report.Outcome = RunOutcome::FormsNotAccepted;
                 return report;
@@ -129,17 +128,25 @@ RunReport RunSimulationLoop(RunTarget &target, bool runFlag, int zones) {
             });
             rec.IterationLimit = report.Driver.Stats.MaxIterations;
             switch (report.Driver.Outcome) {
-            case DriverOutcome::Completed: report.Outcome = RunOutcome::Completed; break;
-            case DriverOutcome::StoppedByUser: report.Outcome = RunOutcome::StoppedByUser; break;
-            case DriverOutcome::Failed: report.Outcome = RunOutcome::Failed; break;
-            case DriverOutcome::SolarError: report.Outcome = RunOutcome::SolarError; break;
+            case DriverOutcome::Completed:
+                report.Outcome = RunOutcome::Completed;
+                break;
+            case DriverOutcome::StoppedByUser:
+                report.Outcome = RunOutcome::StoppedByUser;
+                break;
+            case DriverOutcome::Failed:
+                report.Outcome = RunOutcome::Failed;
+                break;
+            case DriverOutcome::SolarError:
+                report.Outcome = RunOutcome::SolarError;
+                break;
             }
         }
         if (report.Outcome == RunOutcome::Failed) {
             SimulationIdle = 1;
             ErrorBox(TitleSimulationError,
-                     ConvergenceProblemText(model.Settings.IterationCode,
-                                            report.Driver.FailedZone, report.Driver.FailedKind));
+                     ConvergenceProblemText(model.Settings.IterationCode, report.Driver.FailedZone,
+                                            report.Driver.FailedKind));
         } else if (report.Outcome == RunOutcome::SolarError) {
             SimulationIdle = 1;
             rec.SolarError = 1;
@@ -150,22 +157,23 @@ RunReport RunSimulationLoop(RunTarget &target, bool runFlag, int zones) {
         report.Times.WallSeconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
         report.Times.CpuSeconds = CpuSecondsNow() - cpuStart;
-        rec.CalcSeconds = static_cast<int>(std::lround(static_cast<double>(report.Times.WallSeconds)));
+        rec.CalcSeconds =
+            static_cast<int>(std::lround(static_cast<double>(report.Times.WallSeconds)));
         rec.HeatingEnergy = 0;
         rec.CoolingEnergy = 0;
         for (const ZoneRun &zone : model.Zones) {
             rec.HeatingEnergy += zone.Summary.HeatingEnergyWh;
             rec.CoolingEnergy += zone.Summary.CoolingEnergyWh;
         }
-        if (report.Outcome == RunOutcome::Completed ||
-            report.Outcome == RunOutcome::StoppedByUser)
+        if (report.Outcome == RunOutcome::Completed || report.Outcome == RunOutcome::StoppedByUser)
             rec.ResultsValid = 1;
         ran = true;
         ClearMessages();
         AddMessage(MessageKindPlain, TextUpdateForms);
     }
     target.StoreResults(report.Driver);
-    target.EndProgress(static_cast<int>(std::lround(static_cast<double>(report.Times.WallSeconds))));
+    target.EndProgress(
+        static_cast<int>(std::lround(static_cast<double>(report.Times.WallSeconds))));
 
     // G.3 Editors and checks of every zone.
     for (int z = 0; z < zones; ++z) {
@@ -205,10 +213,10 @@ RunReport RunSimulationLoop(RunTarget &target, bool runFlag, int zones) {
         if (rec.ErrorCount > 0)
             ErrorBox(TitleError, ErrorsAfterRunText(rec.ErrorCount));
         else if (report.Driver.Stats.MeanDeviationPowerPct > PowerDeviationWarningPct)
-            CurrentUi().MessageBox(std::string(TitleSimulationWarning),
-                                   PowerDeviationWarningText(
-                                       report.Driver.Stats.MeanDeviationPowerPct),
-                                   MsgIcon::Warning, MsgButtons::Ok);
+            CurrentUi().MessageBox(
+                std::string(TitleSimulationWarning),
+                PowerDeviationWarningText(report.Driver.Stats.MeanDeviationPowerPct),
+                MsgIcon::Warning, MsgButtons::Ok);
     }
     return report;
 }

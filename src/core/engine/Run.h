@@ -89,9 +89,9 @@ public:
 };
 
 enum class RunOutcome {
-    Completed,      // run completed (or the update pass done)
+    Completed, // run completed (or the update pass done)
     StoppedByUser,
-    Failed,         // an element step failed
+    Failed, // an element step failed
     SolarError,
     ClimateMissing, // refused: the climate file was not found
     Locked,         // refused: the variant is locked

@@ -110,9 +110,8 @@ StepStatus OpaqueKindStep::BeginHour(ZoneRun &zone, const RunSettings &settings,
             return StepStatus::SolarError;
         // The simulated hour J = h + 1 reads the film of entry J - 1.
         const Real hce = HourlyValue(e.HceHourly, h, e.HceFixed);
-        e.OutRadiant = OutsideRadiantTemperature(settings, e.VfSky, e.VfGround,
-                                                 frame.SkyTemperature, frame.EnvTemperature,
-                                                 frame.Te);
+        e.OutRadiant = OutsideRadiantTemperature(
+            settings, e.VfSky, e.VfGround, frame.SkyTemperature, frame.EnvTemperature, frame.Te);
         const Film film = OutsideFilm(settings, hce, e.EpsE, frame.Te, e.OutRadiant);
         if (film.convective != e.OutFilm.convective || film.radiative != e.OutFilm.radiative) {
             e.OutFilm = film;

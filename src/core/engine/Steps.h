@@ -17,11 +17,11 @@ enum class StepStatus { Ok, Failed, SolarError };
 
 // Everything constant within one sub-step.
 struct StepFrame {
-    int Hour = 0;          // hour of the year, 0..8759 (the simulated hour J is Hour + 1)
-    int SubStep = 0;       // 0..StepsPerHour-1
+    int Hour = 0;    // hour of the year, 0..8759 (the simulated hour J is Hour + 1)
+    int SubStep = 0; // 0..StepsPerHour-1
     int StepsPerHour = 1;
     Real StepSeconds = 3600;
-    Real EndFraction = 1;  // the step's end within the hour, (SubStep + 1) / StepsPerHour
+    Real EndFraction = 1; // the step's end within the hour, (SubStep + 1) / StepsPerHour
     // Outdoor conditions of the hour.
     Real Te = 0;
     Real RelativeHumidity = 0;
@@ -99,7 +99,7 @@ Film InsideFilm(const RunSettings &settings, Real hci);
 // The outside film of a surface in an hour (hc from the hourly film coefficient).
 Film OutsideFilm(const RunSettings &settings, Real hce, Real epsE, Real te, Real radiantTemp);
 // The radiant temperature the outside surface sees: sky, ground and surroundings by view factors.
-Real OutsideRadiantTemperature(const RunSettings &settings, Real vfSky, Real vfGround,
-                               Real skyTemp, Real envTemp, Real te);
+Real OutsideRadiantTemperature(const RunSettings &settings, Real vfSky, Real vfGround, Real skyTemp,
+                               Real envTemp, Real te);
 
 } // namespace kv
