@@ -53,7 +53,10 @@ void RunYear(benchmark::State &state) {
         w.SetFilm(Side::A, {2.5L, 5.0L});
         w.SetTimeStep(dt);
     }
+    // Area and films of a surface stay; each step only renews its coupling (written in place).
     std::array<ZoneSurface, 6> surfaces{};
+    for (std::size_t i = 0; i < 6; ++i)
+        surfaces[i] = {areas[i], 2.5L, 5.0L, {}};
     std::array<ZoneConductance, 2> conductances{};
     ZoneAir zone(20);
     ZoneHumidity humidity;
@@ -94,14 +97,11 @@ void RunYear(benchmark::State &state) {
             in.radiativeGains = in.convectiveGains / 2;
             for (int s = 0; s < stepsPerHour; ++s) {
                 const Real ta = zone.CommittedAirTemperature();
-                for (std::size_t i = 0; i < 6; ++i) {
-                    SurfaceCoupling c;
+                for (std::size_t i = 0; i < 6; ++i)
                     if (walls[i].BeginCoupledStep(Side::A, {ta, ta, 5},
                                                   {te, te, sunShare[i] * year.sun[h]},
-                                                  c) != ConductionStatus::Ok)
+                                                  surfaces[i].coupling) != ConductionStatus::Ok)
                         ++failures;
-                    surfaces[i] = {areas[i], 2.5L, 5.0L, c};
-                }
                 if (zone.Solve(in, out) != ZoneAirStatus::Ok)
                     ++failures;
                 for (auto &w : walls) {

@@ -52,7 +52,9 @@ ComfortResult ComputePmvPpd(Real clo, Real met, Real wme, Real vel, Real rh, Rea
     bool converged = false;
     while (n < ComfortMaxIterations) {
         c.xf = (c.xf + c.xn) / 2.0L;
-        c.hcn = 2.38L * std::pow(std::fabs(100.0L * c.xf - c.taa), 0.25L);
+        // x^0.25 as two square roots: the same value to the last bit or two, at a fraction of
+        // the cost of a general power (this runs in every step with comfort on).
+        c.hcn = 2.38L * std::sqrt(std::sqrt(std::fabs(100.0L * c.xf - c.taa)));
         c.hc = c.hcf > c.hcn ? c.hcf : c.hcn;
         const Real xf4 = c.xf * c.xf * c.xf * c.xf;
         c.xn = (c.p5 + c.p4 * c.hc - c.p2 * xf4) / (100.0L + c.p3 * c.hc);

@@ -127,6 +127,8 @@ ConductionStatus ConductionElement::Build(std::span<const NodeSpec> list, Real s
     sourceSum = 0;
     t.assign(unknowns, startTemperature);
     tNew = t;
+    pending = false;
+    linear = temperedNodes.empty() && phaseNodes.empty();
     h.assign(unknowns, 0);
     for (std::size_t k : phaseNodes)
         h[k] = Enthalpy(nodes[k - 1], startTemperature);
@@ -137,6 +139,7 @@ ConductionStatus ConductionElement::Build(std::span<const NodeSpec> list, Real s
     temperedResponse.assign(unknowns * temperedNodes.size(), 0);
     temperedPower.assign(temperedNodes.size(), 0);
     flows[0] = flows[1] = SurfaceFlows{};
+    flowsStored = true;
     layerHeat = 0;
     coupledSide = -1;
     return ConductionStatus::Ok;
@@ -161,6 +164,12 @@ void ConductionElement::SetTimeStep(Real seconds) {
 void ConductionElement::SetFilm(Side side, Film f) {
     Film &cur = film[static_cast<int>(side)];
     if (cur.convective != f.convective || cur.radiative != f.radiative) {
+        if (!flowsStored) {
+            // The last step's flows were formed with the old film.
+            flows[0] = Flows(Side::A);
+            flows[1] = Flows(Side::B);
+            flowsStored = true;
+        }
         cur = f;
         // A film only changes its surface row: the rest of the assembled matrix and the
         // interior factorisation stay (the outside film changes every hour).
@@ -209,15 +218,10 @@ void ConductionElement::SetForcedTemperature(std::size_t node, Real temperature)
 void ConductionElement::ResetTemperatures(Real temperature) {
     std::fill(t.begin(), t.end(), temperature);
     tNew = t;
+    pending = false;
     for (std::size_t k : phaseNodes)
         h[k] = Enthalpy(nodes[k - 1], temperature);
     hNew = h;
-}
-
-Real ConductionElement::SurfaceTemperature(Side side) const {
-    if (nodeCount == 0)
-        return 0;
-    return side == Side::A ? tNew[0] : tNew[nodeCount + 1];
 }
 
 // Enthalpy per kg relative to 0 degC, with the latent heat released linearly over the melting
@@ -331,10 +335,12 @@ Real ConductionElement::SurfaceRhs(int side, const SurfaceDrive &d, bool withAir
 }
 
 // Forward sweep of the LU factors with the right-hand side formed on the fly; the reduced
-// values are left in tNew.
-void ConductionElement::SweepLU(Real rhsA, Real rhsB) {
+// values are left in tNew. Side A is never the coupled side here.
+inline void ConductionElement::SweepLU(const SurfaceDrive &a, const SurfaceDrive &b,
+                                       bool withAirB) {
     const std::size_t last = nodeCount + 1;
-    Real y = rhsA * pivotInv[0];
+    const Real rhsB = SurfaceRhs(1, b, withAirB);
+    Real y = SurfaceRhs(0, a, true) * pivotInv[0];
     tNew[0] = y;
     if (anyConst) {
         for (std::size_t k = 1; k < last; ++k) {
@@ -350,20 +356,22 @@ void ConductionElement::SweepLU(Real rhsA, Real rhsB) {
     tNew[last] = (rhsB - lower[last] * y) * pivotInv[last];
 }
 
-bool ConductionElement::BackLU() {
-    Real x = tNew[nodeCount + 1];
-    Real check = x;
+// Every value enters the chain of the back substitution (a zero coefficient turns an infinity
+// into a NaN), so the last value is finite only if all are.
+inline bool ConductionElement::BackLU(Real x) {
+    tNew[nodeCount + 1] = x;
     for (std::size_t k = nodeCount + 1; k-- > 0;) {
         x = tNew[k] - upperScaled[k] * x;
         tNew[k] = x;
-        check += x;
     }
-    return std::isfinite(check);
+    return std::isfinite(x);
 }
 
-void ConductionElement::SweepUL(Real rhsA, Real rhsB) {
+inline void ConductionElement::SweepUL(const SurfaceDrive &a, const SurfaceDrive &b,
+                                       bool withAirA) {
     const std::size_t last = nodeCount + 1;
-    Real y = rhsB * pivotInvUL[last];
+    const Real rhsA = SurfaceRhs(0, a, withAirA);
+    Real y = SurfaceRhs(1, b, true) * pivotInvUL[last];
     tNew[last] = y;
     if (anyConst) {
         for (std::size_t k = last - 1; k > 0; --k) {
@@ -379,16 +387,14 @@ void ConductionElement::SweepUL(Real rhsA, Real rhsB) {
     tNew[0] = (rhsA - upper[0] * y) * pivotInvUL[0];
 }
 
-bool ConductionElement::BackUL() {
+inline bool ConductionElement::BackUL(Real x) {
     const std::size_t last = nodeCount + 1;
-    Real x = tNew[0];
-    Real check = x;
+    tNew[0] = x;
     for (std::size_t k = 1; k <= last; ++k) {
         x = tNew[k] - lowerScaledUL[k] * x;
         tNew[k] = x;
-        check += x;
     }
-    return std::isfinite(check);
+    return std::isfinite(x);
 }
 
 bool ConductionElement::PrepareInterior() {
@@ -498,24 +504,19 @@ bool ConductionElement::CondensedBack(Real ta, Real tb) {
     tNew[0] = ta;
     tNew[n + 1] = tb;
     Real x = tb;
-    Real check = ta + tb;
     for (std::size_t k = n; k >= 1; --k) {
         x = tNew[k] + inSurfaceA[k] * ta - inUpperScaled[k] * x;
         tNew[k] = x;
-        check += x;
     }
-    return std::isfinite(check);
+    return std::isfinite(x + ta);
 }
 
-void ConductionElement::FinaliseLinear(const SurfaceDrive &a, const SurfaceDrive &b) {
-    const SurfaceDrive *drive[2] = {&a, &b};
-    const Real ts[2] = {tNew[0], tNew[nodeCount + 1]};
-    for (int s = 0; s < 2; ++s) {
-        SurfaceFlows &f = flows[s];
-        f.convective = film[s].convective * (drive[s]->airTemperature - ts[s]);
-        f.radiative = film[s].radiative * (drive[s]->radiantTemperature - ts[s]);
-        f.absorbed = drive[s]->absorbedFlux;
-        f.conducted = f.convective + f.radiative + f.absorbed;
+// The step's drives are in stepDrive; Flows() forms the surface flows from them.
+void ConductionElement::FinaliseLinear() {
+    flowsStored = false;
+    if (forcedNodes.empty()) {
+        layerHeat = sourceSum;
+        return;
     }
     Real heat = sourceSum;
     const Real invDt = 1 / stepSeconds;
@@ -699,15 +700,9 @@ void ConductionElement::Finalise(const SurfaceDrive &a, const SurfaceDrive &b) {
         hNew[k] = h[k] + cap[k] * (work[k] - t[k]) / n.mass;
         tNew[k] = TemperatureOfEnthalpy(n, hNew[k]);
     }
-    const SurfaceDrive *drive[2] = {&a, &b};
-    const Real ts[2] = {work[0], work[last]};
-    for (int s = 0; s < 2; ++s) {
-        SurfaceFlows &f = flows[s];
-        f.convective = film[s].convective * (drive[s]->airTemperature - ts[s]);
-        f.radiative = film[s].radiative * (drive[s]->radiantTemperature - ts[s]);
-        f.absorbed = drive[s]->absorbedFlux;
-        f.conducted = f.convective + f.radiative + f.absorbed;
-    }
+    stepDrive[0] = a;
+    stepDrive[1] = b;
+    flowsStored = false;
     Real heat = 0;
     for (const Node &n : nodes)
         if (n.kind != NodeKind::Forced)
@@ -723,7 +718,8 @@ void ConductionElement::Finalise(const SurfaceDrive &a, const SurfaceDrive &b) {
 
 ConductionStatus ConductionElement::Step(const SurfaceDrive &a, const SurfaceDrive &b) {
     coupledSide = -1;
-    if (nodeCount > 0 && stepSeconds > 0 && Linear()) {
+    pending = true;
+    if (linear && nodeCount > 0 && stepSeconds > 0) {
         const bool condensed = !factorised && filmChanged;
         filmChanged = false;
         lastIterations = 1;
@@ -733,11 +729,13 @@ ConductionStatus ConductionElement::Step(const SurfaceDrive &a, const SurfaceDri
         } else {
             if (!factorised && !Factorise())
                 return ConductionStatus::NonFinite;
-            SweepLU(SurfaceRhs(0, a, true), SurfaceRhs(1, b, true));
-            if (!BackLU())
+            SweepLU(a, b, true);
+            if (!BackLU(tNew[nodeCount + 1]))
                 return ConductionStatus::NonFinite;
         }
-        FinaliseLinear(a, b);
+        stepDrive[0] = a;
+        stepDrive[1] = b;
+        FinaliseLinear();
         return ConductionStatus::Ok;
     }
     const ConductionStatus status = SolveStep(a, b, -1);
@@ -751,7 +749,8 @@ ConductionStatus ConductionElement::BeginCoupledStep(Side side, const SurfaceDri
                                                      SurfaceCoupling &coupling) {
     const int s = static_cast<int>(side);
     coupledSide = -1;
-    if (nodeCount > 0 && stepSeconds > 0 && Linear()) {
+    pending = true;
+    if (linear && nodeCount > 0 && stepSeconds > 0) {
         // Eliminate towards the coupled surface: its reduced row gives the surface temperature
         // as the affine function of the zone temperatures (design note 2.2). Right after a
         // film change the condensed form saves the refactorisation (design note 1.5).
@@ -759,25 +758,25 @@ ConductionStatus ConductionElement::BeginCoupledStep(Side side, const SurfaceDri
         filmChanged = false;
         condensedPending = condensed;
         lastIterations = 1;
-        Real pivotInvSurface;
+        stepDrive[0] = a;
+        stepDrive[1] = b;
         if (condensed) {
             if (!CondensedStep(s, a, b, &coupling))
                 return ConductionStatus::NonFinite;
-            pendingDrive[0] = a;
-            pendingDrive[1] = b;
             coupledSide = s;
             return ConductionStatus::Ok;
         }
+        Real pivotInvSurface;
         if (s == 0) {
             if (!factorisedUL && !FactoriseUL())
                 return ConductionStatus::NonFinite;
-            SweepUL(SurfaceRhs(0, a, false), SurfaceRhs(1, b, true));
+            SweepUL(a, b, false);
             coupling.alpha = tNew[0];
             pivotInvSurface = pivotInvUL[0];
         } else {
             if (!factorised && !Factorise())
                 return ConductionStatus::NonFinite;
-            SweepLU(SurfaceRhs(0, a, true), SurfaceRhs(1, b, false));
+            SweepLU(a, b, false);
             coupling.alpha = tNew[nodeCount + 1];
             pivotInvSurface = pivotInv[nodeCount + 1];
         }
@@ -785,8 +784,6 @@ ConductionStatus ConductionElement::BeginCoupledStep(Side side, const SurfaceDri
         coupling.betaRadiant = film[s].radiative * pivotInvSurface;
         if (!std::isfinite(coupling.alpha))
             return ConductionStatus::NonFinite;
-        pendingDrive[0] = a;
-        pendingDrive[1] = b;
         coupledSide = s;
         return ConductionStatus::Ok;
     }
@@ -797,8 +794,8 @@ ConductionStatus ConductionElement::BeginCoupledStep(Side side, const SurfaceDri
     coupling.alpha = work[k];
     coupling.betaAir = response[k] * film[s].convective;
     coupling.betaRadiant = response[k] * film[s].radiative;
-    pendingDrive[0] = a;
-    pendingDrive[1] = b;
+    stepDrive[0] = a;
+    stepDrive[1] = b;
     coupledSide = s;
     return status;
 }
@@ -808,11 +805,11 @@ ConductionStatus ConductionElement::FinishCoupledStep(Real airTemperature,
     if (coupledSide < 0)
         return ConductionStatus::InvalidInput;
     const int s = coupledSide;
+    coupledSide = -1;
     const Real drive = film[s].convective * airTemperature + film[s].radiative * radiantTemperature;
-    if (Linear()) {
-        coupledSide = -1;
-        pendingDrive[s].airTemperature = airTemperature;
-        pendingDrive[s].radiantTemperature = radiantTemperature;
+    stepDrive[s].airTemperature = airTemperature;
+    stepDrive[s].radiantTemperature = radiantTemperature;
+    if (linear) {
         bool ok;
         if (condensedPending) {
             const int o = 1 - s;
@@ -821,40 +818,41 @@ ConductionStatus ConductionElement::FinishCoupledStep(Real airTemperature,
             ts[o] = (condensedB[o] - condensedM[o][s] * ts[s]) * condensedInvOther;
             ok = CondensedBack(ts[0], ts[1]);
         } else if (s == 0) {
-            tNew[0] += drive * pivotInvUL[0];
-            ok = BackUL();
+            ok = BackUL(tNew[0] + drive * pivotInvUL[0]);
         } else {
-            tNew[nodeCount + 1] += drive * pivotInv[nodeCount + 1];
-            ok = BackLU();
+            ok = BackLU(tNew[nodeCount + 1] + drive * pivotInv[nodeCount + 1]);
         }
         if (!ok)
             return ConductionStatus::NonFinite;
-        FinaliseLinear(pendingDrive[0], pendingDrive[1]);
+        FinaliseLinear();
         return ConductionStatus::Ok;
     }
     const std::size_t count = nodeCount + 2;
     for (std::size_t k = 0; k < count; ++k)
         work[k] += response[k] * drive;
-    pendingDrive[s].airTemperature = airTemperature;
-    pendingDrive[s].radiantTemperature = radiantTemperature;
-    coupledSide = -1;
     if (!AllFinite(work))
         return ConductionStatus::NonFinite;
-    Finalise(pendingDrive[0], pendingDrive[1]);
+    Finalise(stepDrive[0], stepDrive[1]);
     return ConductionStatus::Ok;
 }
 
+// Swapping the buffers accepts the step without copying it: every step writes all of tNew
+// before it reads any of it.
 void ConductionElement::Commit() {
-    t = tNew;
+    if (!pending)
+        return;
+    t.swap(tNew);
+    pending = false;
     for (std::size_t k : phaseNodes)
         h[k] = hNew[k];
 }
 
 Real ConductionElement::StoredHeat() const {
+    const std::vector<Real> &temps = Latest();
     Real sum = 0;
     for (std::size_t j = 0; j < nodeCount; ++j) {
         const Node &n = nodes[j];
-        sum += n.kind == NodeKind::PhaseChange ? n.mass * hNew[j + 1] : n.capacity * tNew[j + 1];
+        sum += n.kind == NodeKind::PhaseChange ? n.mass * hNew[j + 1] : n.capacity * temps[j + 1];
     }
     return sum;
 }

@@ -109,7 +109,8 @@ enum class ConductionStatus {
 // The factorised tridiagonal system is kept and reused while time step, films and node
 // capacities stay the same. Stepping computes a pending state from the committed one; Commit()
 // makes it the committed state, so a driver may repeat a step in its iterations and commit
-// the last. Nothing allocates after Build*.
+// the last. Nothing allocates after Build*. After a step that failed, temperatures and flows
+// are not meaningful until the next successful step; the committed state is kept.
 class ConductionElement {
 public:
     ConductionStatus BuildFromLayers(std::span<const LayerSpec> layers, Real startTemperature);
@@ -141,9 +142,24 @@ public:
     std::size_t NodeCount() const { return nodeCount; }
     // Latest computed values (pending until Commit; equal to the committed ones after it).
     // Between BeginCoupledStep and FinishCoupledStep they hold intermediate values.
-    Real NodeTemperature(std::size_t node) const { return tNew[node + 1]; }
-    Real SurfaceTemperature(Side side) const;
-    SurfaceFlows Flows(Side side) const { return flows[static_cast<int>(side)]; }
+    Real NodeTemperature(std::size_t node) const { return Latest()[node + 1]; }
+    Real SurfaceTemperature(Side side) const {
+        return nodeCount == 0 ? 0 : Latest()[side == Side::A ? 0 : nodeCount + 1];
+    }
+    // Formed when asked: the driver reads a few of the terms, and storing all of them after every
+    // step cost more than forming them (80-bit stores are slow).
+    SurfaceFlows Flows(Side side) const {
+        const int s = static_cast<int>(side);
+        if (flowsStored)
+            return flows[s];
+        const Real ts = Latest()[s == 0 ? 0 : nodeCount + 1];
+        SurfaceFlows f;
+        f.convective = film[s].convective * (stepDrive[s].airTemperature - ts);
+        f.radiative = film[s].radiative * (stepDrive[s].radiantTemperature - ts);
+        f.absorbed = stepDrive[s].absorbedFlux;
+        f.conducted = f.convective + f.radiative + f.absorbed;
+        return f;
+    }
     // Heat put into the nodes during the last step by tempering, node sources and forced
     // temperatures, W/m2 (negative when removed).
     Real LayerHeat() const { return layerHeat; }
@@ -176,17 +192,22 @@ private:
     bool FactoriseUL(); // UL: eliminates from side B towards side A
     void SolveInPlace(std::vector<Real> &x) const;
     Real SurfaceRhs(int side, const SurfaceDrive &d, bool withAir) const;
-    void SweepLU(Real rhsA, Real rhsB);
-    bool BackLU();
-    void SweepUL(Real rhsA, Real rhsB);
-    bool BackUL();
-    bool Linear() const { return temperedNodes.empty() && phaseNodes.empty(); }
+    // The sweeps take the drives, not the right-hand sides: 80-bit arguments would pass through
+    // memory. withAirA/B add the film terms of a side that is not coupled.
+    void SweepLU(const SurfaceDrive &a, const SurfaceDrive &b, bool withAirB);
+    bool BackLU(Real last); // from the last unknown's final value
+    void SweepUL(const SurfaceDrive &a, const SurfaceDrive &b, bool withAirA);
+    bool BackUL(Real first); // from the first unknown's final value
+    bool Linear() const { return linear; }
+    // The latest values: pending after a step, committed after Commit (the two buffers are
+    // swapped, never copied).
+    const std::vector<Real> &Latest() const { return pending ? tNew : t; }
     bool PrepareInterior();
     // Condensed step (design note 1.5): cells eliminated, 2 x 2 system of the surfaces.
     bool CondensedStep(int coupled, const SurfaceDrive &a, const SurfaceDrive &b,
                        SurfaceCoupling *coupling);
     bool CondensedBack(Real ta, Real tb);
-    void FinaliseLinear(const SurfaceDrive &a, const SurfaceDrive &b);
+    void FinaliseLinear();
     void UpdatePhaseChangeCapacities(bool first);
     void BuildRhs(const SurfaceDrive &a, const SurfaceDrive &b, int coupledSide);
     ConductionStatus SolveStep(const SurfaceDrive &a, const SurfaceDrive &b, int coupledSide);
@@ -235,8 +256,13 @@ private:
     int responseSide = -1;
     bool temperedResponseValid = false;
     int coupledSide = -1;
-    SurfaceDrive pendingDrive[2];
+    bool linear = true;   // no tempered and no phase-change node: one solve per step
+    bool pending = false; // tNew holds a step not yet committed
+    // The drives of the last step, from which Flows() forms the surface flows with the films;
+    // a film change after the step stores the flows first (flowsStored).
+    SurfaceDrive stepDrive[2];
     SurfaceFlows flows[2];
+    bool flowsStored = true;
     Real layerHeat = 0;
     int lastIterations = 0;
 };

@@ -13,25 +13,32 @@ ZoneAirStatus ZoneAir::Solve(const ZoneAirInputs &in, ZoneAirResult &out) {
 
     // Air row:  m11 Ta + m12 Tr = r1 (+ convective share of the plant)
     // Star row: m21 Ta + m22 Tr = r2 (+ radiative share of the plant)
-    const Real cdt = in.heatCapacity / in.stepSeconds;
-    Real m11 = cdt, m12 = 0, m21 = 0, m22 = 0;
-    Real r1 = cdt * airT + in.convectiveGains, r2 = in.radiativeGains;
+    // The surface terms of each row are kept apart (sc.., sr..): the heat to the surfaces is
+    // the same sums applied to the solution, so one pass over the surfaces serves both.
+    Real scAir = 0, scRad = 0, scConst = 0; // sum h_c A (1 - beta_a), h_c A beta_r, h_c A alpha
+    Real srAir = 0, srRad = 0, srConst = 0; // sum h_r A beta_a, h_r A (1 - beta_r), h_r A alpha
     Real radiantRadSum = 0;
     for (const ZoneSurface &s : in.surfaces) {
         const Real ac = s.convective * s.area;
         const Real ar = s.radiative * s.area;
-        m11 += ac * (1 - s.coupling.betaAir);
-        m12 -= ac * s.coupling.betaRadiant;
-        r1 += ac * s.coupling.alpha;
-        m21 -= ar * s.coupling.betaAir;
-        m22 += ar * (1 - s.coupling.betaRadiant);
-        r2 += ar * s.coupling.alpha;
+        scAir += ac * (1 - s.coupling.betaAir);
+        scRad += ac * s.coupling.betaRadiant;
+        scConst += ac * s.coupling.alpha;
+        srAir += ar * s.coupling.betaAir;
+        srRad += ar * (1 - s.coupling.betaRadiant);
+        srConst += ar * s.coupling.alpha;
         radiantRadSum += ar;
     }
+    Real gSum = 0, gConst = 0;
     for (const ZoneConductance &c : in.conductances) {
-        m11 += c.conductance;
-        r1 += c.conductance * c.temperature;
+        gSum += c.conductance;
+        gConst += c.conductance * c.temperature;
     }
+    const Real cdt = in.heatCapacity / in.stepSeconds;
+    const Real m11 = cdt + scAir + gSum, m12 = -scRad;
+    Real m21 = -srAir, m22 = srRad;
+    Real r1 = cdt * airT + in.convectiveGains + scConst + gConst;
+    Real r2 = in.radiativeGains + srConst;
     Real radFraction = in.heatingRadiativeFraction;
     if (!(radiantRadSum > 0)) {
         // No surface sees the star node: it takes the air temperature, and what would have
@@ -45,10 +52,11 @@ ZoneAirStatus ZoneAir::Solve(const ZoneAirInputs &in, ZoneAirResult &out) {
     const Real det = m11 * m22 - m12 * m21;
     if (det == 0 || !std::isfinite(det))
         return ZoneAirStatus::NonFinite;
-    const Real freeAir = (r1 * m22 - m12 * r2) / det;
+    const Real invDet = 1 / det;
+    const Real freeAir = (r1 * m22 - m12 * r2) * invDet;
     // Air temperature rise per watt of heating (with its radiative share) and of cooling.
-    const Real perHeating = ((1 - radFraction) * m22 - m12 * radFraction) / det;
-    const Real perCooling = m22 / det;
+    const Real perHeating = ((1 - radFraction) * m22 - m12 * radFraction) * invDet;
+    const Real perCooling = m22 * invDet;
 
     const Real heatSet = in.heatingSetPoint;
     const Real coolSet = std::max(in.coolingSetPoint, in.heatingSetPoint);
@@ -65,16 +73,10 @@ ZoneAirStatus ZoneAir::Solve(const ZoneAirInputs &in, ZoneAirResult &out) {
     out.radiantTemperature = tr;
     out.heating = heating;
     out.cooling = cooling;
-    out.toSurfacesConvective = 0;
-    out.toSurfacesRadiative = 0;
-    for (const ZoneSurface &s : in.surfaces) {
-        const Real ts = s.coupling.alpha + s.coupling.betaAir * ta + s.coupling.betaRadiant * tr;
-        out.toSurfacesConvective += s.convective * s.area * (ta - ts);
-        out.toSurfacesRadiative += s.radiative * s.area * (tr - ts);
-    }
-    out.toConductances = 0;
-    for (const ZoneConductance &c : in.conductances)
-        out.toConductances += c.conductance * (ta - c.temperature);
+    // sum h_c A (T_a - T_s) and sum h_r A (T_r - T_s) with T_s = alpha + beta_a T_a + beta_r T_r.
+    out.toSurfacesConvective = scAir * ta - scRad * tr - scConst;
+    out.toSurfacesRadiative = srRad * tr - srAir * ta - srConst;
+    out.toConductances = gSum * ta - gConst;
     out.storedChange = in.heatCapacity * (ta - airT);
     if (!std::isfinite(ta) || !std::isfinite(tr) || !std::isfinite(out.toSurfacesConvective) ||
         !std::isfinite(out.toConductances))

@@ -25,8 +25,11 @@ ZoneHumidityStatus ZoneHumidity::Solve(const ZoneHumidityInputs &in, ZoneHumidit
     // Drying below zero cannot happen: what a negative gain would remove beyond the water
     // present is simply not removed.
     value = std::max(value, Real(0));
-    // Water beyond saturation condenses (on the coldest surfaces; not tracked further).
-    const Real xs = SaturationHumidityRatio(in.airTemperature, in.pressure);
+    // Water beyond saturation condenses (on the coldest surfaces; not tracked further). The
+    // saturation pressure serves both the limit and the relative humidity (one exponential per
+    // step).
+    const Real ps = SaturationPressure(in.airTemperature);
+    const Real xs = HumidityRatioOfVapourPressure(ps, in.pressure);
     out.condensed = 0;
     if (value > xs) {
         out.condensed = (value - xs) * lhs * in.stepSeconds;
@@ -34,8 +37,7 @@ ZoneHumidityStatus ZoneHumidity::Solve(const ZoneHumidityInputs &in, ZoneHumidit
     }
     xNew = value;
     out.humidityRatio = value;
-    out.relativeHumidity =
-        std::min(Real(100), RelativeHumidity(in.airTemperature, value, in.pressure));
+    out.relativeHumidity = std::min(Real(100), 100 * VapourPressure(value, in.pressure) / ps);
     return ZoneHumidityStatus::Ok;
 }
 
