@@ -14,16 +14,20 @@ ZoneAirStatus ZoneAir::Solve(const ZoneAirInputs &in, ZoneAirResult &out) {
     // Air row:  m11 Ta + m12 Tr = r1 (+ convective share of the plant)
     // Star row: m21 Ta + m22 Tr = r2 (+ radiative share of the plant)
     // The surface terms of each row are kept apart (sc.., sr..): the heat to the surfaces is
-    // the same sums applied to the solution, so one pass over the surfaces serves both.
+    // the same sums applied to the solution, so the surfaces are read once per row. Each row has
+    // its own pass: seven sums at once would not fit the x87 registers and would be spilled to
+    // memory in every turn of the loop.
     Real scAir = 0, scRad = 0, scConst = 0; // sum h_c A (1 - beta_a), h_c A beta_r, h_c A alpha
-    Real srAir = 0, srRad = 0, srConst = 0; // sum h_r A beta_a, h_r A (1 - beta_r), h_r A alpha
-    Real radiantRadSum = 0;
     for (const ZoneSurface &s : in.surfaces) {
         const Real ac = s.convective * s.area;
-        const Real ar = s.radiative * s.area;
         scAir += ac * (1 - s.coupling.betaAir);
         scRad += ac * s.coupling.betaRadiant;
         scConst += ac * s.coupling.alpha;
+    }
+    Real srAir = 0, srRad = 0, srConst = 0; // sum h_r A beta_a, h_r A (1 - beta_r), h_r A alpha
+    Real radiantRadSum = 0;
+    for (const ZoneSurface &s : in.surfaces) {
+        const Real ar = s.radiative * s.area;
         srAir += ar * s.coupling.betaAir;
         srRad += ar * (1 - s.coupling.betaRadiant);
         srConst += ar * s.coupling.alpha;
