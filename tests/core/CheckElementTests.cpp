@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "CheckTestSupport.h"
-#include "core/check/OpaqueChecks.h"
+#include "core/check/ExternalElementChecks.h"
 
 using Lines = std::vector<std::string>;
 

@@ -1,4 +1,4 @@
-#include "core/check/OpaqueChecks.h"
+#include "core/check/ExternalElementChecks.h"
 
 #include <string>
 
