@@ -245,6 +245,18 @@ const VariantCase VariantCases[] = {
      1,
      0,
      0},
+    {"ExternalTeColumnBeyondTheFile",
+     [](auto &b) {
+         b.variant.VarData.ExtTemperature = 1;
+         b.variant.VarData.ExtFileInUse = 1;
+         b.variant.VarData.ExtColumnCount = 3;
+         b.variant.TE_FILE = 3;
+     },
+     {" WARNING !\tClimate Data: Manipulated climate data by user",
+      " ERROR !\tClimate Data: Temperature Te: No column for external file selected"},
+     1,
+     1,
+     0},
     {"EnvironmentTemperatureWithoutColumn",
      [](auto &b) {
          b.variant.VarData.EnvTempSource = 1;
@@ -378,6 +390,25 @@ const VariantCase ZoneCases[] = {
       " ERROR !\tHEATING: No column for external file selected -> Check additional power in "
       "form: Zone 1"},
      4,
+     0,
+     0},
+    {"HeatingColumnsBeyondTheLoadedFile",
+     [](auto &b) {
+         b.variant.VarData.ExtFileInUse = 1;
+         b.variant.VarData.ExtColumnCount = 2;
+         b.zone.CHK_EXT_H = 1;
+         b.zone.COLFILE_H = 1; // the last column: fine
+         b.zone.CHK_EXT_HP = 1;
+         b.zone.COLFILE_HP = 2;
+         b.zone.CHK_CL = 1;
+         b.zone.CHK_EXT_C = 1;
+         b.zone.COLFILE_C = 7;
+     },
+     {" ERROR !\tHEATING: No column for external file selected -> Check additional power in "
+      "form: Zone 1",
+      " ERROR !\tCOOLING: No column for external file selected -> Check set-temperature in form: "
+      "Zone 1"},
+     2,
      0,
      0},
     {"CoolingInDinZoneFromMissingFile",

@@ -71,6 +71,10 @@ Real PlausibilityCall::MinutesPerStep() const {
     return Variant ? ::MinutesPerStep(Variant->VarData.StepSeconds) : 60;
 }
 
+bool ExtColumnInvalid(int column, const S_Variant_Data &variant) {
+    return column < 0 || (variant.ExtFileInUse == 1 && column >= variant.ExtColumnCount);
+}
+
 // ---- Header, settings, climate ----
 
 void CheckHeader(TVariantData &variant, CheckReport &report) {
@@ -131,26 +135,27 @@ void CheckClimateData(TVariantData &variant, CheckReport &report) {
         report.Line(CheckKind::Warning,
                     " WARNING !\tClimate Data: Manipulated geographical location by user");
     // The column choices are read from the element: the record keeps them only while a file is
-    // in use, and without one the "no file" lines already speak.
-    if (v.ExtTemperature == 1 && variant.TE_FILE < 0)
+    // in use, and without one the "no file" lines already speak. A column the file does not
+    // have (a file replaced by one with fewer columns) is reported like a missing one.
+    if (v.ExtTemperature == 1 && ExtColumnInvalid(variant.TE_FILE, v))
         report.Line(CheckKind::Error, " ERROR !\tClimate Data: Temperature Te: No column for "
                                       "external file selected");
-    if (v.ExtRadiation == 1 && variant.IDIR_FILE < 0)
+    if (v.ExtRadiation == 1 && ExtColumnInvalid(variant.IDIR_FILE, v))
         report.Line(CheckKind::Error, " ERROR !\tClimate Data: Radiation Ibh: No column for "
                                       "external file selected");
-    if (v.ExtRadiation == 1 && variant.IDIF_FILE < 0)
+    if (v.ExtRadiation == 1 && ExtColumnInvalid(variant.IDIF_FILE, v))
         report.Line(CheckKind::Error, " ERROR !\tClimate Data: Radiation Idh: No column for "
                                       "external file selected");
     if (v.SkyTempSource == 2 && !extFile)
         report.Line(CheckKind::Error,
                     " ERROR !\tLong Wave Radiation: Sky temperature: No external file loaded");
-    if (v.SkyTempSource == 2 && variant.TSKY_FILE < 0)
+    if (v.SkyTempSource == 2 && ExtColumnInvalid(variant.TSKY_FILE, v))
         report.Line(CheckKind::Error, " ERROR !\tLong Wave Radiation: Sky temperature: No column "
                                       "for external file selected");
     if (v.EnvTempSource == 1 && !extFile)
         report.Line(CheckKind::Error,
                     " ERROR !\tLong Wave Radiation: Environment temp.: No external file loaded");
-    if (v.EnvTempSource == 1 && variant.TAMB_FILE < 0)
+    if (v.EnvTempSource == 1 && ExtColumnInvalid(variant.TAMB_FILE, v))
         report.Line(CheckKind::Error, " ERROR !\tLong Wave Radiation: Environment temp.: No column "
                                       "for external file selected");
 }
@@ -170,6 +175,7 @@ void CheckZone(const ZoneCheckView &z, bool extFileLoaded, CheckReport &report) 
     const auto error = [&](std::string text) { report.Line(CheckKind::Error, text); };
     const auto warning = [&](std::string text) { report.Line(CheckKind::Warning, text); };
     const std::string dinLead = " WARNING !\tSummerly heat protection: ";
+    const S_Variant_Data &columns = report.Variant().VarData;
 
     if (z.VZ < 0.1L)
         error(" ERROR !\tNo zone volume defined");
@@ -203,14 +209,14 @@ void CheckZone(const ZoneCheckView &z, bool extFileLoaded, CheckReport &report) 
         if (z.CHK_EXT_H == 1 && !extFileLoaded)
             error(" ERROR !\tHEATING: No external file loaded -> Check set-temperature in form: " +
                   name);
-        if (z.CHK_EXT_H == 1 && z.COLFILE_H < 0)
+        if (z.CHK_EXT_H == 1 && ExtColumnInvalid(z.COLFILE_H, columns))
             error(" ERROR !\tHEATING: No column for external file selected -> Check "
                   "set-temperature in form: " +
                   name);
         if (z.CHK_EXT_HP == 1 && !extFileLoaded)
             error(" ERROR !\tHEATING: No external file loaded -> Check additional power in form: " +
                   name);
-        if (z.CHK_EXT_HP == 1 && z.COLFILE_HP < 0)
+        if (z.CHK_EXT_HP == 1 && ExtColumnInvalid(z.COLFILE_HP, columns))
             error(" ERROR !\tHEATING: No column for external file selected -> Check additional "
                   "power in form: " +
                   name);
@@ -221,7 +227,7 @@ void CheckZone(const ZoneCheckView &z, bool extFileLoaded, CheckReport &report) 
     if (cooling && z.CHK_EXT_C == 1 && !extFileLoaded)
         error(" ERROR !\tCOOLING: No external file loaded -> Check set-temperature in form: " +
               name);
-    if (cooling && z.CHK_EXT_C == 1 && z.COLFILE_C < 0)
+    if (cooling && z.CHK_EXT_C == 1 && ExtColumnInvalid(z.COLFILE_C, columns))
         error(" ERROR !\tCOOLING: No column for external file selected -> Check set-temperature "
               "in form: " +
               name);

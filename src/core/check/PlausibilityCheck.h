@@ -8,6 +8,7 @@
 #include "core/check/CheckReport.h"
 
 class TVariantData;
+struct S_Variant_Data;
 struct S_Var_BT_opak;
 struct S_Var_BT_trans;
 struct S_Var_BT_ErdBT;
@@ -102,6 +103,11 @@ void CheckHeader(TVariantData &variant, CheckReport &report);
 void CheckSimulationSettings(TVariantData &variant, int firstZoneType, CheckReport &report);
 void CheckClimateData(TVariantData &variant, CheckReport &report);
 void CheckZone(const ZoneCheckView &zone, bool extFileLoaded, CheckReport &report);
+
+// A chosen column of the external data file that cannot be read: none chosen (negative), or,
+// with the file loaded, not one of its columns. The "No column ... selected" lines use it, so an
+// index never reaches a reader unchecked.
+bool ExtColumnInvalid(int column, const S_Variant_Data &variant);
 
 // `FsiSum` as the comparison with 1 sees it: fixed point, six significant digits, four decimals.
 Real RoundedFsiSum(Real fsiSum);
