@@ -121,8 +121,8 @@ TEST_F(OpaqueBlock, DefaultBlockReadsAsTheDefaultElement) {
     EXPECT_EQ(block[0], "  ");
     // The lines are padded to 31 characters after the indentation.
     EXPECT_EQ(block[1], "  BEGIN OPAK_ELEMENT" + std::string(13, ' '));
-    EXPECT_NE(std::find(block.begin(), block.end(), "  " + std::string("  FSKY = 0.33") +
-                                                          std::string(18, ' ')),
+    EXPECT_NE(std::find(block.begin(), block.end(),
+                        "  " + std::string("  FSKY = 0.33") + std::string(18, ' ')),
               block.end());
 
     TTextList lines = {"BEGIN OPAK_FOLDER", "  NAME = F", "  EXPND = 0", "  FLAGS = 0"};
@@ -143,7 +143,8 @@ TEST_F(OpaqueBlock, DefaultBlockReadsAsTheDefaultElement) {
     EXPECT_EQ(e.GL_NORM, 1);
     EXPECT_EQ(e.GL_T_Ta, "-20.0");
     EXPECT_EQ(e.GL_HSE, "25.0");
-    for (std::size_t k = 0; k < 8; ++k) EXPECT_EQ(e.FS_Hh[k], expected.FS_Hh[k]);
+    for (std::size_t k = 0; k < 8; ++k)
+        EXPECT_EQ(e.FS_Hh[k], expected.FS_Hh[k]);
     ASSERT_EQ(e.AnzahlBereiche(), 1);
     EXPECT_EQ(e.Walls[0].NAME, "");
     EXPECT_EQ(e.Walls[0].AREA, "0.0");
@@ -176,8 +177,9 @@ TEST_F(OpaqueBlock, MissingLineWithFallbackIsCreatedOnYes) {
     EXPECT_EQ(e.AnzahlBereiche(), 2);
     EXPECT_TRUE(tree.Modified());
     ASSERT_GE(ui.Boxes.size(), 1u);
-    EXPECT_NE(ui.Boxes[0].Text.find("the definition of EPSE will be expected !\n\n Create new line ?"),
-              std::string::npos);
+    EXPECT_NE(
+        ui.Boxes[0].Text.find("the definition of EPSE will be expected !\n\n Create new line ?"),
+        std::string::npos);
 }
 
 TEST_F(OpaqueBlock, MissingStrictLineStopsTheReadWithoutQuestion) {
@@ -214,8 +216,9 @@ TEST_F(OpaqueBlock, BlockWithoutSectionFailsWithTheSectionMessage) {
         ReadFolderNode(OpakFolderNodeType);
         FAIL() << "read passed";
     } catch (const ReaderError &e) {
-        EXPECT_NE(e.Message().find("the definition of a section (BEGIN OBJ_WALL) will be expected !"),
-                  std::string::npos);
+        EXPECT_NE(
+            e.Message().find("the definition of a section (BEGIN OBJ_WALL) will be expected !"),
+            std::string::npos);
     }
     ReaderRelease();
 }
@@ -234,8 +237,13 @@ TEST_F(OpaqueBlock, FolderWithoutElementsWritesItsFourLinesAndReadsBack) {
     f->Service(refresh);
     EXPECT_FALSE(f->IsLockedByProgram());
     f->Lock();
-    const TTextList expected = {"", "BEGIN OPAK_FOLDER", "  NAME    = Empty", "  EXPND   = 0",
-                                "  FLAGS   = 1", "END OPAK_FOLDER", ""};
+    const TTextList expected = {"",
+                                "BEGIN OPAK_FOLDER",
+                                "  NAME    = Empty",
+                                "  EXPND   = 0",
+                                "  FLAGS   = 1",
+                                "END OPAK_FOLDER",
+                                ""};
     EXPECT_EQ(Write(folder), expected);
 }
 

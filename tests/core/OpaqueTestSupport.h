@@ -67,8 +67,10 @@ inline TBTopak DefaultElement() {
     e.AI = e.AE = "0.6";
     e.EPSI = e.EPSE = "0.9";
     e.H = e.L = "1.0";
-    for (auto &t : e.FS_Dh) t = "0.0";
-    for (auto &t : e.FS_Hh) t = "0.0";
+    for (auto &t : e.FS_Dh)
+        t = "0.0";
+    for (auto &t : e.FS_Hh)
+        t = "0.0";
     e.FS_DH = e.FS_OP = e.FS_Oa = e.FS_Ob1 = e.FS_Ob2 = "0.0";
     e.FS_SP1 = e.FS_Sa1 = e.FS_Sa11 = e.FS_Sb1 = "0.0";
     e.FS_SP2 = e.FS_Sa2 = e.FS_Sa22 = e.FS_Sb2 = "0.0";

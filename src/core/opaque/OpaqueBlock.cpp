@@ -8,7 +8,6 @@
 #include "core/tree/NodeTypes.h"
 #include "core/tree/Reader.h"
 
-
 namespace {
 
 enum class KeyKind { Text, Int, Bool, Float, IntText };
@@ -18,7 +17,7 @@ using FieldRef = std::variant<std::string TBTopak::*, std::int32_t TBTopak::*,
 
 struct KeyDef {
     const char *Key;
-    const char *Prefix;  // as written, after the indentation
+    const char *Prefix; // as written, after the indentation
     KeyKind Kind;
     const char *Fallback; // nullptr: a failure ends the read
     const char *Default;  // the value in the default block
@@ -105,9 +104,12 @@ std::string ValueText(TBTopak &e, const KeyDef &def) {
     return std::visit(
         [&](auto field) -> std::string {
             using F = decltype(field);
-            if constexpr (std::is_same_v<F, int>) return HorizonText(e, field);
-            else if constexpr (std::is_same_v<F, std::string TBTopak::*>) return e.*field;
-            else return std::to_string(static_cast<long long>(e.*field));
+            if constexpr (std::is_same_v<F, int>)
+                return HorizonText(e, field);
+            else if constexpr (std::is_same_v<F, std::string TBTopak::*>)
+                return e.*field;
+            else
+                return std::to_string(static_cast<long long>(e.*field));
         },
         def.Field);
 }
@@ -132,11 +134,16 @@ void Store(TBTopak &e, const KeyDef &def, const std::string &text) {
 // Reads one key line by its kind; the value as the text to store.
 std::string ReadKey(const KeyDef &def) {
     switch (def.Kind) {
-    case KeyKind::Text: return ReadKeyValue(def.Key);
-    case KeyKind::Int: return std::to_string(ReadIntValue(def.Key));
-    case KeyKind::Bool: return ReadBoolValue(def.Key) ? "1" : "0";
-    case KeyKind::Float: return ReadFloatText(def.Key);
-    case KeyKind::IntText: return std::to_string(ReadIntValue(def.Key));
+    case KeyKind::Text:
+        return ReadKeyValue(def.Key);
+    case KeyKind::Int:
+        return std::to_string(ReadIntValue(def.Key));
+    case KeyKind::Bool:
+        return ReadBoolValue(def.Key) ? "1" : "0";
+    case KeyKind::Float:
+        return ReadFloatText(def.Key);
+    case KeyKind::IntText:
+        return std::to_string(ReadIntValue(def.Key));
     }
     return {};
 }
@@ -156,7 +163,8 @@ void TBTopak::WriteToList(kv::TreeNode *node, TTextList &list, int depth) {
     list.push_back(ind + "  FLAGS = " + (IsLocked() ? "1" : "0"));
     for (const KeyDef &def : KeyTable())
         list.push_back(ind + def.Prefix + kv::OneLine(ValueText(*this, def)));
-    for (const TWand &wall : Walls) wall.WriteToList(list, depth + 1);
+    for (const TWand &wall : Walls)
+        wall.WriteToList(list, depth + 1);
     WriteChildren(node, list, depth);
     list.push_back(ind + "END OPAK_ELEMENT");
 }
@@ -171,18 +179,22 @@ void TBTopak::WriteToList(TTextList &list, int depth) {
     add("  FLAGS = 0");
     for (const KeyDef &def : KeyTable()) {
         const std::string key = def.Key;
-        if (key == "FSKY") add("  FSKY = 0.33");
-        else if (key == "SIDEW") add("  SIDEW =  0");
-        else add(def.Prefix + std::string(def.Default));
+        if (key == "FSKY")
+            add("  FSKY = 0.33");
+        else if (key == "SIDEW")
+            add("  SIDEW =  0");
+        else
+            add(def.Prefix + std::string(def.Default));
     }
     add("");
     add("  BEGIN OBJ_WALL");
     add("    NAME  =");
     add("    AREA  = 0.0");
     add("");
-    list.push_back(ind + "    // Par:   Name, d, Density, Conductivity, Capacity, umin, umax, color, "
-                         "pattern, ndx, TLay, ColExtFile_H, ColExtFile_C, Tset_H, Tset_C, Gain_H, "
-                         "Gain_C, PCM_L, PCM_dT, PCM_Tm ");
+    list.push_back(ind +
+                   "    // Par:   Name, d, Density, Conductivity, Capacity, umin, umax, color, "
+                   "pattern, ndx, TLay, ColExtFile_H, ColExtFile_C, Tset_H, Tset_C, Gain_H, "
+                   "Gain_C, PCM_L, PCM_dT, PCM_Tm ");
     list.push_back(ind + "    LAYER = Layer 1,  0.1,   1000,   1.0,     1000, 0.1,   1.0,   "
                          "16777215,    7,    3,    0,       0,           0,          0.0,   0.0, "
                          "   0.0,    0.0,   100.0,  4.0,   20.0");
@@ -207,18 +219,21 @@ void TBTopak::ReadFromList(const std::string &name) {
         }
     }
     ReadWalls();
-    if (iBereich >= AnzahlBereiche()) iBereich = AnzahlBereiche() - 1;
+    if (iBereich >= AnzahlBereiche())
+        iBereich = AnzahlBereiche() - 1;
     // The editor and the conversion use it as a section index.
-    if (iBereich < 0) iBereich = 0;
+    if (iBereich < 0)
+        iBereich = 0;
     SaveSchichtTemp = 0;
-ReadElementNodes(GlazingNodeType);
+    ReadElementNodes(GlazingNodeType);
 }
 
 void TBTopak::ReadWalls() {
     Walls.clear();
     SkipCommentLines();
     if (!IsBeginOfType(NT_Wall)) {
-        if (ReaderNextLine < ReaderLineCount) ReaderLineNumber = ReaderNextLine + 1;
+        if (ReaderNextLine < ReaderLineCount)
+            ReaderLineNumber = ReaderNextLine + 1;
         throw ReaderError(kv::ReaderFrame("In File  ") +
                           "the definition of a section (BEGIN OBJ_WALL) will be expected !");
     }

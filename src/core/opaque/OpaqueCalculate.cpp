@@ -14,7 +14,8 @@ namespace {
 // The start temperature of every sublayer: the zone's.
 Real ZoneStartTemperature(kv::TreeNode *node) {
 #ifdef KV_OPAK_HAVE_ZONE
-    if (TData_Zone *zone = FindZoneOfNode(node)) return zone->ZoneData.T_INIT;
+    if (TData_Zone *zone = FindZoneOfNode(node))
+        return zone->ZoneData.T_INIT;
 #else
     (void)node;
 #endif
@@ -39,15 +40,16 @@ OpakPrepContext OpakContextOf(TVariantData &variant, kv::TreeNode *node) {
     return c;
 }
 
-void CalculateBTopak(kv::IEditorWindow *, S_Var_BT_opak &record, TVariantData &variant,
-                     TBTopak *, int, int, kv::TreeNode *node) {
+void CalculateBTopak(kv::IEditorWindow *, S_Var_BT_opak &record, TVariantData &variant, TBTopak *,
+                     int, int, kv::TreeNode *node) {
     const OpakPrepContext context = OpakContextOf(variant, node);
     variant.VarData.ResultsValid = 0;
     PrepareOpakRecord(record, context);
 }
 
 void TBTopak::Calculate(kv::TreeNode *node) {
-    if (IsAnyLock()) return;
+    if (IsAnyLock())
+        return;
     bool valid = true;
     try {
         UpdateNumericData();
@@ -55,7 +57,8 @@ void TBTopak::Calculate(kv::TreeNode *node) {
         valid = false;
     }
     TVariantData *variant = FindVariantData(node);
-    if (!variant) kv::FatalAssert("TheVariant", "SrcApp\\UVarBTopak", 0);
+    if (!variant)
+        kv::FatalAssert("TheVariant", "SrcApp\\UVarBTopak", 0);
     // A run must never use numbers that do not follow from the inputs: invalid inputs stop the
     // recalculation with one warning.
     TTextList findings;
@@ -69,9 +72,9 @@ void TBTopak::Calculate(kv::TreeNode *node) {
     IOpakEditor *editor = OpenEditor();
     if (editor && editor->IsModified())
         AddMessage(kv::MessageKindWarning,
-                             "WARNING !\tChanges from the input-form were not confirmed with "
-                             "<OK>! Check form: " +
-                                 editor->Caption());
+                   "WARNING !\tChanges from the input-form were not confirmed with "
+                   "<OK>! Check form: " +
+                       editor->Caption());
     CalculateBTopak(editor, Data, *variant, this, 0, kind, node);
     CalculateChildren(node);
 }

@@ -75,8 +75,8 @@ const std::vector<RangeRule> &RangeRules() {
              50.0L},
             {"Moisture Calculation - Inside heat transfer coefficient <hsi>", &T::GL_HSI, 0, false,
              0.0001L, 1000.0L},
-            {"Moisture Calculation - Outside heat transfer coefficient <hse>", &T::GL_HSE, 0,
-             false, 0.0001L, 1000.0L},
+            {"Moisture Calculation - Outside heat transfer coefficient <hse>", &T::GL_HSE, 0, false,
+             0.0001L, 1000.0L},
         };
         r.insert(r.end(), rest.begin(), rest.end());
         return r;
@@ -93,7 +93,8 @@ bool WholeNumberWithin(const std::string &text, long long minimum, long long max
 // The divisions of a layer as the conversion reads them (truncated); 0 for no number.
 int Divisions(const TSchicht &layer) {
     const std::optional<Real> n = kv::ParseReal(layer.ndx);
-    if (!n || !std::isfinite(static_cast<double>(*n)) || *n < 0) return 0;
+    if (!n || !std::isfinite(static_cast<double>(*n)) || *n < 0)
+        return 0;
     return *n > 1e6L ? 1000000 : static_cast<int>(*n);
 }
 
@@ -104,7 +105,8 @@ void TBTopak::CheckData(bool &valid, TTextList &messages) {
         messages.push_back(text);
         valid = false;
     };
-    if (iBereich == -1) fail("*  General  Section:   Invalid choice.");
+    if (iBereich == -1)
+        fail("*  General  Section:   Invalid choice.");
     if (DEG_ORIENT.empty() || DEG_SLOPE.empty()) {
         fail("*  General Settings - Element orientation or slope  :  Unacceptable input");
     } else {
@@ -116,9 +118,10 @@ void TBTopak::CheckData(bool &valid, TTextList &messages) {
     }
     for (const RangeRule &rule : RangeRules()) {
         const std::string &text =
-            rule.Field ? this->*rule.Field
-                       : (rule.Horizon % 2 == 0 ? FS_Dh : FS_Hh)[static_cast<std::size_t>(
-                             rule.Horizon / 2)];
+            rule.Field
+                ? this->*rule.Field
+                : (rule.Horizon % 2 == 0 ? FS_Dh
+                                         : FS_Hh)[static_cast<std::size_t>(rule.Horizon / 2)];
         if (rule.Integer)
             CheckIntTextRange(valid, text, static_cast<long long>(rule.Minimum), rule.Label,
                               messages, static_cast<long long>(rule.Maximum));
@@ -126,11 +129,13 @@ void TBTopak::CheckData(bool &valid, TTextList &messages) {
             CheckFloatRange(valid, text, messages, rule.Label, rule.Maximum, rule.Minimum);
     }
     for (std::size_t i = 0; i < Walls.size(); ++i)
-        if (!Walls[i].ValidateDialog(messages, static_cast<int>(i))) valid = false;
+        if (!Walls[i].ValidateDialog(messages, static_cast<int>(i)))
+            valid = false;
     // The run's layer grid has room for 100 nodes per section; refuse more before any run.
     for (const TWand &wall : Walls) {
         long long nodes = 0;
-        for (const TSchicht &layer : wall.Layers) nodes += Divisions(layer);
+        for (const TSchicht &layer : wall.Layers)
+            nodes += Divisions(layer);
         if (nodes > OpakMaxSublayers || wall.Layers.size() > OpakMaxSublayers) {
             fail(" Number of layers or sublayers exceeds maximum of 100 !");
             break;
@@ -139,7 +144,8 @@ void TBTopak::CheckData(bool &valid, TTextList &messages) {
 }
 
 bool TBTopak::DialogValidData(TTextList &messages, kv::IEditorWindow *window) {
-    if (!dynamic_cast<IOpakEditor *>(window)) kv::FatalAssert("pDialog", "SrcApp\\UVarBTopak", 0);
+    if (!dynamic_cast<IOpakEditor *>(window))
+        kv::FatalAssert("pDialog", "SrcApp\\UVarBTopak", 0);
     TBTopak temporary;
     bool valid = true;
     temporary.GetData(window);

@@ -9,13 +9,15 @@ namespace {
 
 Real Number(const std::string &text) {
     const std::optional<Real> v = kv::ParseReal(text);
-    if (!v) throw OpakConversionError{text};
+    if (!v)
+        throw OpakConversionError{text};
     return *v;
 }
 
 std::int32_t WholeNumber(const std::string &text) {
     const std::optional<long long> v = kv::ParseInt(text);
-    if (!v || *v < INT32_MIN || *v > INT32_MAX) throw OpakConversionError{text};
+    if (!v || *v < INT32_MIN || *v > INT32_MAX)
+        throw OpakConversionError{text};
     return static_cast<std::int32_t>(*v);
 }
 
@@ -126,17 +128,21 @@ void TBTopak::UpdateNumericData() {
             // The section check refuses such a text; until then the section has no area.
         }
         gross.push_back(area);
-        for (const TSchicht &layer : wall.Layers) section.Layers.push_back(ConvertLayer(layer));
+        for (const TSchicht &layer : wall.Layers)
+            section.Layers.push_back(ConvertLayer(layer));
         r.Sections.push_back(std::move(section));
     }
     // The windows sit in the element once: their area is taken from the sections in proportion
     // to the sections' areas (all from the first when the sections have no area to share).
     Real grossSum = 0;
-    for (Real a : gross) grossSum += a;
+    for (Real a : gross)
+        grossSum += a;
     for (std::size_t i = 0; i < r.Sections.size(); ++i) {
         Real net = gross[i];
-        if (grossSum > 0) net -= r.WindowArea * gross[i] / grossSum;
-        else if (i == 0) net -= r.WindowArea;
+        if (grossSum > 0)
+            net -= r.WindowArea * gross[i] / grossSum;
+        else if (i == 0)
+            net -= r.WindowArea;
         r.Sections[i].Area = net;
     }
     r.SectionCount = static_cast<std::int32_t>(r.Sections.size());

@@ -21,15 +21,20 @@ constexpr const char *Module = "SrcApp\\UVarBTopak";
 // A window's area from its block text: the AREA key line of the block's own level.
 std::optional<Real> GenericWindowArea(TTreeElement &element) {
     auto *generic = dynamic_cast<TGenericElement *>(&element);
-    if (!generic || generic->NodeType != NT_Window) return std::nullopt;
+    if (!generic || generic->NodeType != NT_Window)
+        return std::nullopt;
     int depth = 0;
     for (const std::string &line : generic->Body) {
         const std::string t = kv::Trim(line);
-        if (t.rfind("BEGIN ", 0) == 0) ++depth;
-        else if (t.rfind("END ", 0) == 0) --depth;
-        if (depth != 0) continue;
+        if (t.rfind("BEGIN ", 0) == 0)
+            ++depth;
+        else if (t.rfind("END ", 0) == 0)
+            --depth;
+        if (depth != 0)
+            continue;
         const std::size_t eq = t.find('=');
-        if (eq == std::string::npos || kv::Trim(t.substr(0, eq)) != "AREA") continue;
+        if (eq == std::string::npos || kv::Trim(t.substr(0, eq)) != "AREA")
+            continue;
         try {
             return EvalExpression(kv::Trim(t.substr(eq + 1)));
         } catch (const kv::EvalError &) {
@@ -50,7 +55,8 @@ OpakWindowAreaProvider &WindowAreaProvider() {
 void ResetOpakCopyCounter() { OpakCopyCounter = 1; }
 
 void SetOpakWindowAreaProvider(OpakWindowAreaProvider provider) {
-    WindowAreaProvider() = provider ? std::move(provider) : OpakWindowAreaProvider(GenericWindowArea);
+    WindowAreaProvider() =
+        provider ? std::move(provider) : OpakWindowAreaProvider(GenericWindowArea);
 }
 
 std::string OpakNotRecalculatedText(const std::string &name) {
@@ -70,12 +76,14 @@ kv::TreeNode *TBTopak::FindParentNode(kv::TreeNode *node, int &kind) {
 }
 
 void TBTopak::Service(TServiceRequest &request) {
-    if (!OwnNode) kv::FatalAssert("pTreeNode", Module, 0);
+    if (!OwnNode)
+        kv::FatalAssert("pTreeNode", Module, 0);
     int kind = 0;
     FindParentNode(OwnNode, kind);
     if (request.Kind == 0 || request.Kind == 1) {
         ReplaceLayerMaterial(request.Variant, kind);
-        if (IOpakEditor *editor = OpenEditor()) editor->UpdateForm();
+        if (IOpakEditor *editor = OpenEditor())
+            editor->UpdateForm();
         ServiceChildren(request.TargetNode ? request.TargetNode : OwnNode, request);
     } else if (request.Kind == 3) {
         HandleService(OwnNode, request);
@@ -88,7 +96,8 @@ bool TBTopak::DialogGood(kv::IEditorWindow *window) {
 
 kv::IEditorWindow *TBTopak::MakeDialog(TFElementeTree *owner, kv::TreeNode *node) {
     if (OpakFormCount > 3) {
-        kv::ShowMessage("Can not open further Form !\n\rOpen Forms exceeds the limit. \n\nClose a Form.");
+        kv::ShowMessage(
+            "Can not open further Form !\n\rOpen Forms exceeds the limit. \n\nClose a Form.");
         return nullptr;
     }
     return kv::MakeEditorWindow(OpakEditorClass, owner, *this, node);
@@ -96,7 +105,8 @@ kv::IEditorWindow *TBTopak::MakeDialog(TFElementeTree *owner, kv::TreeNode *node
 
 void TBTopak::GetData(kv::IEditorWindow *window) {
     auto *editor = dynamic_cast<IOpakEditor *>(window);
-    if (!editor) kv::FatalAssert("pDialog", Module, 0);
+    if (!editor)
+        kv::FatalAssert("pDialog", Module, 0);
     editor->StoreToElement(*this);
     try {
         UpdateNumericData();
@@ -107,40 +117,48 @@ void TBTopak::GetData(kv::IEditorWindow *window) {
 
 void TBTopak::PutData(kv::IEditorWindow *window) {
     auto *editor = dynamic_cast<IOpakEditor *>(window);
-    if (!editor) kv::FatalAssert("pDialog", Module, 0);
+    if (!editor)
+        kv::FatalAssert("pDialog", Module, 0);
     editor->LoadFromElement(*this);
     editor->UpdateForm();
     editor->ShowResults();
 }
 
 void TBTopak::CloseForm() {
-    if (!Editor) return;
+    if (!Editor)
+        return;
     kv::IEditorWindow *editor = Editor;
     Editor = nullptr;
     editor->Close();
 }
 
 void TBTopak::ChildrenChanged() {
-    if (IOpakEditor *editor = OpenEditor()) editor->FillWindowGrid();
+    if (IOpakEditor *editor = OpenEditor())
+        editor->FillWindowGrid();
     NotifyParent(OwnNode);
 }
 
 Real TBTopak::WindowAreaSum(kv::TreeNode *node) {
     Real sum = 0;
-    if (!node) return 0;
+    if (!node)
+        return 0;
     for (std::size_t i = 0; i < node->Count(); ++i) {
         TTreeElement *window = NodeElement(node->Item(i));
-        if (!window) kv::FatalAssert("transBT", Module, 0);
+        if (!window)
+            kv::FatalAssert("transBT", Module, 0);
         const std::optional<Real> area = WindowAreaProvider()(*window);
-        if (!area) kv::FatalAssert("transBT", Module, 0);
+        if (!area)
+            kv::FatalAssert("transBT", Module, 0);
         // Only the user's own lock takes a window out; a lock through the parent does not.
-        if (!window->IsLocked()) sum += *area;
+        if (!window->IsLocked())
+            sum += *area;
     }
     return sum;
 }
 
 void TBTopak::CopyLayerThicknesses() {
-    if (Walls.empty()) return;
+    if (Walls.empty())
+        return;
     const std::vector<TSchicht> &first = Walls[0].Layers;
     for (std::size_t s = 1; s < Walls.size(); ++s)
         for (std::size_t j = 0; j < first.size() && j < Walls[s].Layers.size(); ++j)
@@ -149,7 +167,8 @@ void TBTopak::CopyLayerThicknesses() {
 
 void TBTopak::PasteFromList(const std::string &nameWord, kv::TreeNode *target,
                             const TTextList &list) {
-    if (!target) return;
+    if (!target)
+        return;
     kv::ProjectTree *tree = target->Tree();
     ReaderPastedNode = nullptr;
     ReaderStart(list);
@@ -158,7 +177,8 @@ void TBTopak::PasteFromList(const std::string &nameWord, kv::TreeNode *target,
         const TNodeTypeDescr d = target->Data() ? target->Data()->TypeDescr : OpakFolderNodeType;
         ExpectBegin(d.ChildType, d.ChildKeyword);
         std::string name = ReadNodeName();
-        if (nameWord != "no_name_merge") name += "(" + std::to_string(OpakCopyCounter++) + ")";
+        if (nameWord != "no_name_merge")
+            name += "(" + std::to_string(OpakCopyCounter++) + ")";
         const bool expanded = ReadBoolValue("EXPND");
         node = tree->AddChild(target, name);
         ReaderPushNode(node);
@@ -184,15 +204,18 @@ void TBTopak::PasteFromList(const std::string &nameWord, kv::TreeNode *target,
 
         int kind = 0;
         auto *opak = dynamic_cast<TBTopak *>(created);
-        if (opak) opak->FindParentNode(node, kind);
+        if (opak)
+            opak->FindParentNode(node, kind);
         node->SetImageIndex(d.ChildImage);
         node->SetSelectedIndex(d.ChildSelectedImage);
         created->ImageIndex = d.ChildImage;
         created->SelectedIndex = d.ChildSelectedImage;
         ExpectEnd(d.ChildType, d.ChildKeyword);
-        if (opak) opak->ReplaceLayerMaterial(nullptr, kind);
+        if (opak)
+            opak->ReplaceLayerMaterial(nullptr, kind);
     } catch (const ReaderError &e) {
-        if (node) tree->Delete(node);
+        if (node)
+            tree->Delete(node);
         ReaderNodeStack.clear();
         kv::ShowMessage("Error #010: " + e.Message());
     }

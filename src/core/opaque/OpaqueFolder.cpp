@@ -34,7 +34,8 @@ void TVarFolder_opak::WriteToList(kv::TreeNode *node, TTextList &list, int depth
 }
 
 void TVarFolder_opak::Calculate(kv::TreeNode *node) {
-    if (IsAnyLock()) return;
+    if (IsAnyLock())
+        return;
     CalculateChildren(node);
 }
 
@@ -58,7 +59,8 @@ void ClearOpakFolderProgramLock(TVarFolder_opak &folder) { folder.ClearProgramLo
 
 void RefreshNodeStates(kv::TreeNode *node) {
     TTreeElement *element = NodeElement(node);
-    if (!element) kv::FatalAssert("pElement", "SrcApp\\UVarBTopak", 0);
+    if (!element)
+        kv::FatalAssert("pElement", "SrcApp\\UVarBTopak", 0);
     TServiceRequest request;
     request.Kind = 3;
     request.Code = 5;
@@ -69,9 +71,8 @@ void RefreshNodeStates(kv::TreeNode *node) {
 
 void RegisterOpakKinds() {
     RegisterElementKind(
-        NT_OpakFolder, []() -> std::unique_ptr<TTreeElement> {
-            return std::make_unique<TVarFolder_opak>();
-        },
+        NT_OpakFolder,
+        []() -> std::unique_ptr<TTreeElement> { return std::make_unique<TVarFolder_opak>(); },
         [](kv::TreeNode *node) { return CreateOpakFolder(node); });
     RegisterElementKind(
         NT_OpakElement, [] { return NewOpakElement(); },

@@ -42,10 +42,12 @@ private:
 // that is missing or not a number counts 0 and clears `valuesOk`.
 Real ColumnValue(const kv::STRVECTOR_T &fields, int column, int columnCount, Real factor,
                  std::uint8_t &valuesOk) {
-    if (column <= 0 || column > columnCount) return 0;
+    if (column <= 0 || column > columnCount)
+        return 0;
     const std::size_t index = static_cast<std::size_t>(column - 1);
     std::optional<Real> value;
-    if (index < fields.size()) value = kv::ParseReal(fields[index]);
+    if (index < fields.size())
+        value = kv::ParseReal(fields[index]);
     if (!value) {
         valuesOk = 0;
         return 0;
@@ -57,7 +59,8 @@ Real ColumnValue(const kv::STRVECTOR_T &fields, int column, int columnCount, Rea
 
 void OpakResistances(S_Var_BT_opak &rec) {
     Real areaSum = 0;
-    for (const S_Var_WandBereich &s : rec.Sections) areaSum += s.Area;
+    for (const S_Var_WandBereich &s : rec.Sections)
+        areaSum += s.Area;
     rec.AreaTotal = areaSum < 0 ? 0 : areaSum;
 
     const Real films = FilmResistance(rec.Hci) + FilmResistance(rec.Hce);
@@ -66,7 +69,8 @@ void OpakResistances(S_Var_BT_opak &rec) {
         rec.RUpper = rec.RLower = rec.RValue = rec.UValue = rec.WindowRatio = 0;
         return;
     }
-    for (S_Var_BereichSchicht &layer : rec.Sections[0].Layers) layer.GSum = layer.REq = 0;
+    for (S_Var_BereichSchicht &layer : rec.Sections[0].Layers)
+        layer.GSum = layer.REq = 0;
     Real upperSum = 0;
     Real lower = 0;
     for (std::size_t i = 0; i < n; ++i) {
@@ -86,12 +90,14 @@ void OpakResistances(S_Var_BT_opak &rec) {
                 S_Var_BereichSchicht &base = first.Layers[static_cast<std::size_t>(j)];
                 base.GSum += layer.GWeighted;
                 base.REq = base.GSum > 0 ? 1 / base.GSum : 0;
-                if (i + 1 == n) lower += base.REq;
+                if (i + 1 == n)
+                    lower += base.REq;
             }
         }
         s.RT = s.SumR + films;
         s.U = s.RT > 0 ? 1 / s.RT : 0;
-        if (s.RT > 0) upperSum += s.Weight / s.RT;
+        if (s.RT > 0)
+            upperSum += s.Weight / s.RT;
     }
     rec.RUpper = upperSum > 0 ? 1 / upperSum : 0;
     rec.RLower = rec.RUpper > 0 ? lower + films : 0;
@@ -106,7 +112,8 @@ void OpakResistances(S_Var_BT_opak &rec) {
 void OpakEffectiveCapacity(S_Var_BT_opak &rec) {
     rec.CWirkTotal = 0;
     rec.DWirkTotal = 0;
-    if (rec.Sections.empty()) return;
+    if (rec.Sections.empty())
+        return;
     S_Var_WandBereich &first = rec.Sections[0];
     const Real limit = 0.1L;
     Real depth = 0;
@@ -122,7 +129,8 @@ void OpakEffectiveCapacity(S_Var_BT_opak &rec) {
             dwirk = depth + layer.d > limit ? limit - depth : layer.d;
             depth += layer.d;
         }
-        if (!(dwirk > 0)) dwirk = 0;
+        if (!(dwirk > 0))
+            dwirk = 0;
         layer.dwirkLayer = dwirk;
         layer.CwirkLayer = dwirk * (layer.Capacity * layer.Density) / 3600;
         rec.CWirkTotal += first.Area * layer.CwirkLayer;
@@ -204,7 +212,8 @@ void OpakHourlyHce(S_Var_BT_opak &rec, const ClimateTable *climate) {
 }
 
 void OpakGlaserCheck(S_Var_BT_opak &rec) {
-    if (rec.Sections.empty()) return;
+    if (rec.Sections.empty())
+        return;
     const int current =
         std::clamp(rec.CurrentSection, 0, static_cast<int>(rec.Sections.size()) - 1);
     S_Var_WandBereich &section = rec.Sections[static_cast<std::size_t>(current)];
@@ -233,13 +242,15 @@ void OpakGlaserCheck(S_Var_BT_opak &rec) {
     const GlaserResult r = CheckGlaser(in);
     const std::array<Real, GlaserQuantities::Count> values = r.Values.Values();
     for (std::size_t i = 0; i < values.size(); ++i)
-        if (r.Calculated || static_cast<int>(i) != GlaserValuePcV) rec.GlaserValues[i] = values[i];
+        if (r.Calculated || static_cast<int>(i) != GlaserValuePcV)
+            rec.GlaserValues[i] = values[i];
     rec.GlaserOk = r.GlaserOk;
     rec.GlaserCode = r.GlaserCode;
     rec.DewPlaneCount = r.DewPlaneCount;
     rec.EvapPlaneCount = r.EvapPlaneCount;
     rec.PlanesMerged = r.PlanesMerged;
-    if (!r.Calculated) return;
+    if (!r.Calculated)
+        return;
     section.SumRGlaser = r.RLayersGlaser;
     section.UGlaser = r.UGlaser;
     for (std::size_t j = 0; j < r.Layers.size() && j < section.Layers.size(); ++j) {
@@ -277,7 +288,8 @@ int OpakMaxSublayerCount(const S_Var_BT_opak &rec) {
     int most = 0;
     for (const S_Var_WandBereich &s : rec.Sections) {
         int count = 0;
-        for (const S_Var_BereichSchicht &l : s.Layers) count += std::max(l.ndx, 0);
+        for (const S_Var_BereichSchicht &l : s.Layers)
+            count += std::max(l.ndx, 0);
         most = std::max({most, count, static_cast<int>(s.Layers.size())});
     }
     return most;

@@ -39,7 +39,8 @@ void S_Var_BT_opak::Reset() {
     QLayerSeries.clear();
     ShadingFactor.assign(OpakHoursPerYear, 0);
     for (int i = 0; i < static_cast<int>(GlaserValues.size()); ++i)
-        if (i != GlaserValuePcV) GlaserValues[static_cast<std::size_t>(i)] = 0;
+        if (i != GlaserValuePcV)
+            GlaserValues[static_cast<std::size_t>(i)] = 0;
     GlaserOk = 0;
     GlaserCode = 0;
     DewPlaneCount = 0;
@@ -48,7 +49,8 @@ void S_Var_BT_opak::Reset() {
 }
 
 Real OpakHourlyAt(const std::vector<Real> &series, int hour) {
-    if (series.empty()) return 0;
+    if (series.empty())
+        return 0;
     const int last = static_cast<int>(series.size()) - 1;
     return series[static_cast<std::size_t>(std::clamp(hour, 0, last))];
 }

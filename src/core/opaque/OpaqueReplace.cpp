@@ -36,7 +36,8 @@ void TBTopak::ReplaceLayerMaterial(TVariantData *variant, int) {
         for (TWand &wall : Walls)
             for (std::size_t i = 0; i < wall.Layers.size(); ++i) {
                 TSchicht &layer = wall.Layers[i];
-                if (!Matches(layer, v)) continue;
+                if (!Matches(layer, v))
+                    continue;
                 layer.Name = v.lb_new_Layername;
                 layer.d = v.lb_new_d;
                 layer.Conductivity = v.lb_new_lam;
@@ -46,12 +47,15 @@ void TBTopak::ReplaceLayerMaterial(TVariantData *variant, int) {
             }
         for (std::size_t i : replacedIndexes)
             for (TWand &wall : Walls)
-                if (i < wall.Layers.size()) wall.Layers[i].d = v.lb_new_d;
+                if (i < wall.Layers.size())
+                    wall.Layers[i].d = v.lb_new_d;
         if (!replacedIndexes.empty()) {
             // The numbers follow the new inputs at once: the element is recalculated when it
             // stands in a variant, and the variant's results no longer hold.
-            if (!variant && OwnNode) variant = FindVariantData(OwnNode);
-            if (variant) variant->VarData.ResultsValid = 0;
+            if (!variant && OwnNode)
+                variant = FindVariantData(OwnNode);
+            if (variant)
+                variant->VarData.ResultsValid = 0;
             if (OwnNode && variant) {
                 Calculate(OwnNode);
             } else {
