@@ -192,9 +192,9 @@ void ConductionElement::SetNodeSource(std::size_t node, Real flux) {
         anyConst = anyConst || c != 0;
 }
 
-void ConductionElement::SetTempering(std::size_t node, const TemperingSpec &spec) {
+void ConductionElement::SetTempering(std::size_t node, const TemperingSpec &settings) {
     if (node < nodeCount && nodes[node].kind == NodeKind::Tempered)
-        nodes[node].tempering = spec;
+        nodes[node].tempering = settings;
 }
 
 void ConductionElement::SetForcedTemperature(std::size_t node, Real temperature) {

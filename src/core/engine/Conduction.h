@@ -121,7 +121,7 @@ public:
     // A fixed heat source in a node for the following steps, W/m2 (any node kind).
     void SetNodeSource(std::size_t node, Real flux);
     // Changes set points and powers of a tempered node (the node must be Tempered).
-    void SetTempering(std::size_t node, const TemperingSpec &spec);
+    void SetTempering(std::size_t node, const TemperingSpec &settings);
     // The temperature of a Forced node for the following steps.
     void SetForcedTemperature(std::size_t node, Real temperature);
     // Every node (and both surfaces) to one temperature, committed.
