@@ -4,10 +4,7 @@
 #include "core/platform/MessageList.h"
 #include "core/variant/VariantElement.h"
 
-#if __has_include("core/zone/ZoneElement.h")
 #include "core/zone/ZoneElement.h"
-#define KV_OPAK_HAVE_ZONE 1
-#endif
 
 namespace {
 

@@ -7,10 +7,7 @@
 #include "core/tree/NodeTypes.h"
 #include "core/tree/Reader.h"
 
-#if __has_include("core/variant/VariantElement.h")
 #include "core/variant/VariantElement.h"
-#define KV_OPAK_HAVE_VARIANT 1
-#endif
 
 void TVarFolder_opak::Service(TServiceRequest &request) {
     if (request.Kind == 0) {
@@ -42,10 +39,8 @@ void TVarFolder_opak::Calculate(kv::TreeNode *node) {
 void TVarFolder_opak::ChildrenChanged() {
     RefreshNodeStates(OwnNode);
     Calculate(OwnNode);
-#ifdef KV_OPAK_HAVE_VARIANT
     if (kv::TreeNode *variantNode = FindVariantNode(OwnNode))
         CallRunVariantSimulation(variantNode, false);
-#endif
 }
 
 std::unique_ptr<TTreeElement> CreateOpakFolder(kv::TreeNode *node) {
