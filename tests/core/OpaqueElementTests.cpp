@@ -5,6 +5,7 @@
 #include "core/opaque/OpaqueHooks.h"
 #include "core/opaque/OpaqueReplace.h"
 #include "core/platform/Globals.h"
+#include "core/zone/ZoneElement.h"
 
 using namespace opaquetest;
 
@@ -99,6 +100,19 @@ TEST_F(OpaqueElement, CalculatePreparesTheRecordAndInvalidatesResults) {
     EXPECT_NEAR(D(e->Data.UValue), 1 / (0.1 + 0.45), 1e-12);
     EXPECT_EQ(e->Data.Sections[0].SubLayerCount, 3);
     EXPECT_TRUE(messages.Lines().empty());
+}
+
+TEST_F(OpaqueElement, SublayersStartAtTheZoneStartTemperature) {
+    auto zone = std::make_unique<TNodeDescr>();
+    zone->NodeType = NT_Zone;
+    auto zoneElement = std::make_unique<TData_Zone>();
+    zoneElement->ZoneData.T_INIT = 17.5L;
+    zone->Element = std::move(zoneElement);
+    zoneNode->SetData(std::move(zone));
+    TBTopak *e = AddElement(DefaultElement());
+    e->Calculate(e->OwnNode);
+    ASSERT_EQ(e->Data.Sections[0].SubLayers.size(), 3u);
+    EXPECT_EQ(D(e->Data.Sections[0].SubLayers[2].TStart), 17.5);
 }
 
 TEST_F(OpaqueElement, LockedElementIsNotRecalculated) {

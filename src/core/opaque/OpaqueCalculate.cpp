@@ -3,19 +3,15 @@
 #include "core/platform/FatalAssert.h"
 #include "core/platform/MessageList.h"
 #include "core/variant/VariantElement.h"
-
 #include "core/zone/ZoneElement.h"
 
 namespace {
 
-// The start temperature of every sublayer: the zone's.
+// The start temperature of every sublayer: the zone's. An element outside a zone starts at
+// 20 degC.
 Real ZoneStartTemperature(kv::TreeNode *node) {
-#ifdef KV_OPAK_HAVE_ZONE
     if (TData_Zone *zone = FindZoneOfNode(node))
         return zone->ZoneData.T_INIT;
-#else
-    (void)node;
-#endif
     return 20;
 }
 
