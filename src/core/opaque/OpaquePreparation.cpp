@@ -8,6 +8,7 @@
 #include "core/base/Numbers.h"
 #include "core/base/Text.h"
 #include "core/opaque/Glaser.h"
+#include "core/opaque/OpaqueResults.h"
 
 namespace {
 
@@ -218,27 +219,7 @@ void OpakGlaserCheck(S_Var_BT_opak &rec) {
         std::clamp(rec.CurrentSection, 0, static_cast<int>(rec.Sections.size()) - 1);
     S_Var_WandBereich &section = rec.Sections[static_cast<std::size_t>(current)];
 
-    GlaserInput in;
-    in.AreaTotal = rec.AreaTotal;
-    in.UValue = rec.UValue;
-    in.SectionArea = section.Area;
-    const int layers = LayerLimit(section);
-    for (int j = 0; j < layers; ++j) {
-        const S_Var_BereichSchicht &l = section.Layers[static_cast<std::size_t>(j)];
-        in.Layers.push_back({l.Name, l.d, l.Conductivity, l.Density, l.umin, l.umax});
-    }
-    in.GlHsi = rec.GlHsi;
-    in.GlHse = rec.GlHse;
-    in.GlTi = rec.GlTi;
-    in.GlTa = rec.GlTa;
-    in.GlPhiI = rec.GlPhiI;
-    in.GlPhiA = rec.GlPhiA;
-    in.GlTt = rec.GlTt;
-    in.GlVT = rec.GlVT;
-    in.GlVTo = rec.GlVTo;
-    in.GlVPhi = rec.GlVPhi;
-    in.GlVt = rec.GlVt;
-
+    const GlaserInput in = OpakGlaserInput(rec);
     const GlaserResult r = CheckGlaser(in);
     const std::array<Real, GlaserQuantities::Count> values = r.Values.Values();
     for (std::size_t i = 0; i < values.size(); ++i)
