@@ -10,17 +10,28 @@
 
 namespace kv::test {
 
+inline LayerSpec Layer(Real thickness, Real conductivity, Real density, Real capacity,
+                       int divisions) {
+    LayerSpec l;
+    l.thickness = thickness;
+    l.conductivity = conductivity;
+    l.density = density;
+    l.capacity = capacity;
+    l.divisions = divisions;
+    return l;
+}
+
 // 20 cm concrete inside, 10 cm insulation outside.
 inline std::vector<LayerSpec> WallLayers(int concreteDivisions = 4, int insulationDivisions = 2) {
-    LayerSpec concrete{0.2L, 2.0L, 2400, 1000, concreteDivisions};
-    LayerSpec insulation{0.1L, 0.04L, 30, 1400, insulationDivisions};
+    LayerSpec concrete = Layer(0.2L, 2.0L, 2400, 1000, concreteDivisions);
+    LayerSpec insulation = Layer(0.1L, 0.04L, 30, 1400, insulationDivisions);
     return {concrete, insulation};
 }
 
 inline std::vector<LayerSpec> LightLayers() {
-    LayerSpec board{0.02L, 0.25L, 900, 1000, 1};
-    LayerSpec wool{0.12L, 0.035L, 20, 1000, 3};
-    LayerSpec board2{0.02L, 0.25L, 900, 1000, 1};
+    LayerSpec board = Layer(0.02L, 0.25L, 900, 1000, 1);
+    LayerSpec wool = Layer(0.12L, 0.035L, 20, 1000, 3);
+    LayerSpec board2 = Layer(0.02L, 0.25L, 900, 1000, 1);
     return {board, wool, board2};
 }
 
