@@ -5,13 +5,15 @@
 
 #include "core/base/Numbers.h"
 #include "core/check/LayerChecks.h"
+#include "core/check/VariantCheck.h"
 #include "core/platform/MessageList.h"
 #include "core/variant/VariantElement.h"
 
 namespace {
 
 std::array<CheckGroupFunction, CheckGroupCount> &Groups() {
-    static std::array<CheckGroupFunction, CheckGroupCount> groups{};
+    // The kinds built with the check install themselves here; later kinds call SetCheckGroup.
+    static std::array<CheckGroupFunction, CheckGroupCount> groups{&CheckExternalElementGroup};
     return groups;
 }
 

@@ -1,5 +1,6 @@
 #include "core/check/VariantCheck.h"
 
+#include "core/opaque/OpaqueRecord.h"
 #include "core/zone/ZoneElement.h"
 
 ZoneCheckView ZoneCheckViewOf(TData_Zone &zone) {
@@ -29,6 +30,38 @@ ZoneCheckView ZoneCheckViewOf(TData_Zone &zone) {
     v.FsiSum = z.ZoneTotals.FsiSum;
     v.EnvelopeArea = z.ZoneTotals.EnvelopeArea;
     return v;
+}
+
+OpaqueCheckView OpaqueCheckViewOf(const S_Var_BT_opak &r) {
+    OpaqueCheckView v;
+    v.Name = r.Name;
+    v.AreaTotal = r.AreaTotal;
+    v.UValue = r.UValue;
+    v.RValue = r.RValue;
+    v.Hci = r.Hci;
+    v.Hce = r.Hce;
+    v.Fsi = r.Fsi;
+    v.AlphaE = r.AlphaE;
+    v.ExtValuesOk = r.ExtValuesOk;
+    if (!r.Sections.empty()) {
+        const S_Var_WandBereich &s = r.Sections.front();
+        v.Section0.LayerCount = s.LayerCount;
+        v.Section0.SubLayerCount = s.SubLayerCount;
+        for (const S_Var_BereichSchicht &l : s.Layers)
+            v.Section0.Layers.push_back({l.d, l.Density, l.Conductivity, l.Capacity, l.ndx, l.TLay,
+                                         l.ColExtFile_H, l.ColExtFile_C});
+    }
+    return v;
+}
+
+void CheckExternalElementGroup(const PlausibilityCall &call, CheckReport &report) {
+    if (!call.External)
+        return;
+    std::vector<OpaqueCheckView> views;
+    views.reserve(call.External->size());
+    for (const S_Var_BT_opak &r : *call.External)
+        views.push_back(OpaqueCheckViewOf(r));
+    CheckExternalElements(views, call.ExtFileLoaded(), call.MinutesPerStep(), report);
 }
 
 void CheckVariantPlausibility(int zoneIndex, TVariantData &variant, TData_Zone &zone,

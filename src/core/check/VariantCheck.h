@@ -21,3 +21,7 @@ void CheckVariantPlausibility(int zoneIndex, TVariantData &variant, TData_Zone &
 
 // What the zone checks read of a zone.
 ZoneCheckView ZoneCheckViewOf(TData_Zone &zone);
+// What the element checks read of an external opaque element's record.
+OpaqueCheckView OpaqueCheckViewOf(const S_Var_BT_opak &record);
+// The group of the external opaque elements, as the frame runs it.
+void CheckExternalElementGroup(const PlausibilityCall &call, CheckReport &report);

@@ -18,6 +18,7 @@ struct S_ADJ_BT_opak;
 //
 // A kind the driver does not collect is passed as nullptr. Kinds whose records are not built yet
 // reset their sums and contribute nothing; each kind adds its loop where it lands.
+void SumOpakTotals(TData_Zone &zone, int zoneIndex, std::vector<S_Var_BT_opak> *records);
 void SumErdTotals(TData_Zone &zone, std::vector<S_Var_BT_ErdBT> *records);
 void SumInnenTotals(TData_Zone &zone, std::vector<S_Var_BT_InnenBT> *records);
 // All unlocked elements between zones of the variant; only faces towards `zoneIndex` count.
@@ -27,3 +28,6 @@ void SumWindowTotals(TData_Zone &zone, std::vector<S_Var_BT_trans> *records);
 Real SumZoneTotals(TData_Zone &zone);
 // Returns CwirkTotal.
 Real SumZoneCategoryValues(TData_Zone &zone);
+
+// The layers of an element's first wall section as the layer list takes them.
+std::vector<LayerListEntry> OpakLayerEntries(const S_Var_BT_opak &record);
