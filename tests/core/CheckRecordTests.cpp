@@ -53,6 +53,20 @@ TEST(ZoneTotalsRecords, OpaqueElementsOfAZoneSummedSeriesEmptiedLayersListed) {
               (TLayerCollection::Column{"Wood", "0.02", "0.13", "500", "1600", "3", "0"}));
 }
 
+TEST(ZoneTotalsRecords, AllSevenForTwoZonesOfAPass) {
+    TData_Zone first, second;
+    first.ZoneData.GEOSURF = second.ZoneData.GEOSURF = 1;
+    std::vector<S_Var_BT_opak> a{Wall("N", 10)}, b{Wall("S", 30)};
+    b[0].Sections[0].Layers[0].Name = "Brick";
+    SumAllZoneTotals(first, 0, &a, nullptr, nullptr, nullptr, nullptr);
+    SumAllZoneTotals(second, 1, &b, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_DOUBLE_EQ(first.ZoneData.ZoneTotals.EnvelopeArea, 10);
+    EXPECT_DOUBLE_EQ(second.ZoneData.ZoneTotals.EnvelopeArea, 30);
+    EXPECT_DOUBLE_EQ(second.ZoneData.ZoneTotals.FsiShareOpak, 1);
+    EXPECT_DOUBLE_EQ(second.ZoneData.ZoneTotals.CwirkTotal, 100);
+    EXPECT_EQ(grid_CollectAllLayer().LayerCount(), 2); // both zones' layers in one list
+}
+
 TEST(CheckRecords, ExternalElementLinesFromTheRecordsWithTheirBlankLine) {
     kv::MessageList list;
     kv::SetTreeMessageList(&list);

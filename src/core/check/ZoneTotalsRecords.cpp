@@ -64,3 +64,15 @@ Real SumZoneTotals(TData_Zone &zone) {
 Real SumZoneCategoryValues(TData_Zone &zone) {
     return SumZoneCategoryValues(zone.ZoneData.ZoneTotals);
 }
+
+void SumAllZoneTotals(TData_Zone &zone, int zoneIndex, std::vector<S_Var_BT_opak> *external,
+                      std::vector<S_Var_BT_ErdBT> *ground, std::vector<S_Var_BT_InnenBT> *inner,
+                      std::vector<S_ADJ_BT_opak> *adjacent, std::vector<S_Var_BT_trans> *windows) {
+    SumOpakTotals(zone, zoneIndex, external);
+    SumErdTotals(zone, ground);
+    SumInnenTotals(zone, inner);
+    SumAdjTotals(zone, adjacent, zoneIndex);
+    SumWindowTotals(zone, windows);
+    SumZoneTotals(zone);
+    SumZoneCategoryValues(zone);
+}

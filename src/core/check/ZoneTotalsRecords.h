@@ -29,5 +29,10 @@ Real SumZoneTotals(TData_Zone &zone);
 // Returns CwirkTotal.
 Real SumZoneCategoryValues(TData_Zone &zone);
 
+// The seven routines in their order for one zone: the one call the driver's totals hook makes.
+void SumAllZoneTotals(TData_Zone &zone, int zoneIndex, std::vector<S_Var_BT_opak> *external,
+                      std::vector<S_Var_BT_ErdBT> *ground, std::vector<S_Var_BT_InnenBT> *inner,
+                      std::vector<S_ADJ_BT_opak> *adjacent, std::vector<S_Var_BT_trans> *windows);
+
 // The layers of an element's first wall section as the layer list takes them.
 std::vector<LayerListEntry> OpakLayerEntries(const S_Var_BT_opak &record);
