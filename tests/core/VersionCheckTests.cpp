@@ -35,8 +35,9 @@ TEST(VersionCheck, PageCases) {
     for (const auto &c : cases) {
         auto r = kv::EvaluateVersionPage(c.page);
         EXPECT_EQ(r.outcome, c.outcome) << c.page;
-        if (c.outcome != VersionCheckOutcome::NoVersion)
+        if (c.outcome != VersionCheckOutcome::NoVersion) {
             EXPECT_EQ(r.publishedVersion, c.version) << c.page;
+        }
     }
 }
 

@@ -1,0 +1,763 @@
+#include "core/tree/KeywordTable.h"
+
+#include "core/base/Numbers.h"
+#include "core/base/Text.h"
+#include "core/tree/KeywordTableDeps.h"
+
+namespace {
+
+std::string Num(long long v) { return std::to_string(v); }
+
+// Key and value of a key line. The "=" is looked for at positions 1 to length-1 only, so an "="
+// that ends the line counts as no key line.
+bool SplitKeyLine(const std::string &line, std::string &key, std::string &value) {
+    size_t eq = line.find('=');
+    if (eq == std::string::npos || eq + 1 >= line.size()) return false;
+    key = kv::Trim(std::string_view(line).substr(0, eq));
+    value = kv::Trim(std::string_view(line).substr(eq + 1));
+    return true;
+}
+
+template <class T> T *As(const KwTextTarget &t) {
+    auto p = std::get_if<T *>(&t);
+    return p ? *p : nullptr;
+}
+template <class T> T *AsNum(const KwNumTarget &t) {
+    auto p = std::get_if<T *>(&t);
+    return p ? *p : nullptr;
+}
+
+bool IsKnownType(unsigned char t) { return (t >= 1 && t <= 8) || (t >= 12 && t <= 14); }
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Line readers
+
+std::string TDataIO::TakeLine() {
+    std::string line = kwdeps::ReaderLineAt(kwdeps::ReaderNextLine());
+    kwdeps::SetReaderNextLine(kwdeps::ReaderNextLine() + 1);
+    kwdeps::SetReaderLineNumber(kwdeps::ReaderNextLine());
+    return line;
+}
+
+void TDataIO::Fail(const std::string &message) {
+    errorText = message;
+    kwdeps::ThrowReaderText(errorText);
+}
+
+std::string TDataIO::FramePrefix(bool shortFrame, const char *verb) const {
+    return std::string(shortFrame ? "In der Datei  \n" : "In der Datei  \r\n\n") +
+           kwdeps::ReaderFileName() + "\n" + verb + Num(kwdeps::ReaderLineNumber()) + "\n";
+}
+
+void TDataIO::SkipCommentLines() {
+    while (kwdeps::ReaderNextLine() < kwdeps::ReaderLineCount() - 1) {
+        lineText = kv::Trim(kwdeps::ReaderLineAt(kwdeps::ReaderNextLine()));
+        if (lineText.empty() || kv::StartsWith(lineText, "//"))
+            kwdeps::SetReaderNextLine(kwdeps::ReaderNextLine() + 1);
+        else
+            break;
+    }
+}
+
+std::string TDataIO::ReadKeyValue(const std::string &key) {
+    std::string line = TakeLine();
+    std::string k, v;
+    if (!SplitKeyLine(line, k, v) || k != key)
+        Fail(FramePrefix(false, "wird in Zeile: ") + "ein Eintrag für " + key + " erwartet !");
+    return v;
+}
+
+std::string TDataIO::ReadText(const std::string &key) {
+    SkipCommentLines();
+    return ReadKeyValue(key);
+}
+
+std::string TDataIO::ReadFloatText(const std::string &key) {
+    std::string v = ReadText(key);
+    if (!IsFloatText(v))
+        Fail("In File" + kwdeps::ReaderFileName() + "at line" + Num(kwdeps::ReaderLineNumber()) +
+             "\n" + "a decimal-number was expected for " + key + " !");
+    return v;
+}
+
+std::string TDataIO::ReadIntText(const std::string &key) {
+    std::string v = ReadText(key);
+    if (!IsIntText(v))
+        Fail(FramePrefix(false, "wird in Zeile: ") + "für " + key + " eine Ganzzahl erwartet !");
+    return v;
+}
+
+int TDataIO::ReadInt(const std::string &key) {
+    return static_cast<int>(*kv::ParseInt(ReadIntText(key)));
+}
+
+bool TDataIO::ReadBool(const std::string &key) {
+    std::string v = ReadText(key);
+    if (v == "0") return false;
+    if (v == "1") return true;
+    Fail(FramePrefix(false, "wird in Zeile: ") + "für " + key + "  '0' oder '1' erwartet !");
+}
+
+namespace {
+// Takes the items of a comma-separated value from the right; the k-th item taken lands in
+// element n-k, so the line's first item is element 0. Returns the number of items taken; `rest`
+// keeps what is left of the value. `check` answers false for an item that has the wrong form and
+// then `badPos` holds its position counted from the left.
+template <class Check>
+int TakeItems(std::string value, std::string *targets, int n, bool always, Check check,
+              std::string &rest, int &badPos) {
+    int k = 0;
+    badPos = 0;
+    while (k < n && (always || !value.empty())) {
+        std::string item;
+        size_t comma = value.rfind(',');
+        if (comma == std::string::npos) {
+            item = kv::Trim(value);
+            value.clear();
+        } else {
+            item = kv::Trim(std::string_view(value).substr(comma + 1));
+            value = value.substr(0, comma);
+        }
+        ++k;
+        if (!check(item)) {
+            badPos = n - k + 1;
+            rest = value;
+            return k;
+        }
+        targets[n - k] = item;
+    }
+    rest = value;
+    return k;
+}
+} // namespace
+
+void TDataIO::ReadFloatList(std::string *targets, int count, const std::string &key) {
+    std::string v = ReadText(key), rest;
+    int bad = 0;
+    int k = TakeItems(v, targets, count, false, IsFloatText, rest, bad);
+    if (bad)
+        Fail(FramePrefix(false, "hat in Zeile: ") + "für " + key + " die Dezimalzahl auf Pos. " +
+             Num(bad) + " ein falsches Format !");
+    if (k != count || !rest.empty())
+        Fail(FramePrefix(false, "wird in Zeile: ") + "für " + key + " ein Text mit " + Num(count) +
+             " Float-Werten erwartet !");
+}
+
+void TDataIO::ReadIntList(std::string *targets, int count, const std::string &key) {
+    std::string v = ReadText(key), rest;
+    int bad = 0;
+    int k = TakeItems(v, targets, count, false, IsIntText, rest, bad);
+    if (bad)
+        Fail(FramePrefix(true, "hat in Zeile: ") + "für " + key + " die Ganzzahl auf Pos. " +
+             Num(bad) + " ein falsches Format !");
+    if (k != count || !rest.empty())
+        Fail(FramePrefix(true, "wird in Zeile: ") + "für " + key + " ein Text mit " + Num(count) +
+             " ganzzahligen Werten erwartet !");
+}
+
+void TDataIO::ReadTextList(std::string *targets, int count, const std::string &key) {
+    std::string v = ReadText(key), rest;
+    int bad = 0;
+    // A text list always takes n items; when the value runs out, the leading elements are empty.
+    std::string value = v;
+    int k = 0;
+    while (k < count) {
+        std::string item;
+        if (value.empty()) {
+            item.clear();
+        } else {
+            size_t comma = value.rfind(',');
+            if (comma == std::string::npos) {
+                item = kv::Trim(value);
+                value.clear();
+            } else {
+                item = kv::Trim(std::string_view(value).substr(comma + 1));
+                value = value.substr(0, comma);
+            }
+        }
+        ++k;
+        targets[count - k] = item;
+    }
+    (void)bad;
+    (void)rest;
+    if (!value.empty())
+        Fail(FramePrefix(true, "wird in Zeile: ") + "für " + key + " eine Textzeile mit " +
+             Num(count) + " Strings erwartet !");
+}
+
+bool TDataIO::ReadBegin(const std::string &key) {
+    SkipCommentLines();
+    lineText = kv::Trim(TakeLine());
+    return lineText.size() > 6 && kv::StartsWith(lineText, "BEGIN") && lineText[5] == ' ' &&
+           kv::Trim(std::string_view(lineText).substr(6)) == key;
+}
+
+bool TDataIO::ReadEnd(const std::string &key) {
+    SkipCommentLines();
+    lineText = kv::Trim(TakeLine());
+    return lineText.size() > 4 && kv::StartsWith(lineText, "END") && lineText[3] == ' ' &&
+           kv::Trim(std::string_view(lineText).substr(4)) == key;
+}
+
+void TDataIO::ExpectBegin(const std::string &key) {
+    if (!ReadBegin(key)) Fail(FramePrefix(false, "wird in Zeile: ") + "BEGIN " + key + " erwartet !");
+}
+
+void TDataIO::ExpectEnd(const std::string &key) {
+    if (!ReadEnd(key)) Fail(FramePrefix(false, "wird in Zeile: ") + "END " + key + " erwartet !");
+}
+
+bool TDataIO::ParseNameLine(std::string &line) const {
+    std::string k, v;
+    if (!SplitKeyLine(line, k, v) || k != "NAME") return false;
+    line = v;
+    return true;
+}
+
+std::string TDataIO::ReadNodeName() {
+    SkipCommentLines();
+    std::string line = TakeLine();
+    if (!ParseNameLine(line))
+        Fail(FramePrefix(false, "wird in Zeile: ") + "die Bezeichnung des Knotens erwartet !");
+    return line;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Text conversions
+
+std::string TDataIO::EscapeLineBreaks(const std::string &text) {
+    std::string r;
+    r.reserve(text.size());
+    for (char c : text) {
+        if (c == '\r')
+            r += "\\r";
+        else if (c == '\n')
+            r += "\\n";
+        else
+            r += c;
+    }
+    return r;
+}
+
+std::string TDataIO::UnescapeLineBreaks(const std::string &text) {
+    std::string r;
+    r.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 1 < text.size() && (text[i + 1] == 'r' || text[i + 1] == 'n')) {
+            r += text[i + 1] == 'r' ? '\r' : '\n';
+            ++i;
+        } else {
+            r += text[i];
+        }
+    }
+    return r;
+}
+
+bool TDataIO::IsFloatText(const std::string &text) { return kv::IsReal(text); }
+
+bool TDataIO::IsIntText(const std::string &text) {
+    auto v = kv::ParseInt(text);
+    return v && *v >= INT32_MIN && *v <= INT32_MAX;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Row operations
+
+std::string TDataIO::ValueToText(const TKeywordDescr &row, int /*index*/) const {
+    switch (row.type) {
+    case KW_BOOL:
+        if (auto b = As<unsigned char>(row.textTarget)) return Num(*b);
+        break;
+    case KW_LISTINDEX:
+    case KW_OPTIONINDEX:
+    case KW_SELECTINDEX:
+        if (auto i = As<int>(row.textTarget)) return Num(*i);
+        break;
+    case KW_INT:
+    case KW_REAL:
+    case KW_TEXT:
+        if (auto s = As<std::string>(row.textTarget)) return *s;
+        break;
+    case KW_MEMO:
+        if (auto s = As<std::string>(row.textTarget)) return EscapeLineBreaks(*s);
+        break;
+    case KW_INTLIST:
+    case KW_REALLIST:
+    case KW_TEXTLIST:
+        if (auto s = As<std::string>(row.textTarget)) {
+            std::string r;
+            for (int i = 0; i < row.count; ++i) r += (i ? ", " : "") + s[i];
+            return r;
+        }
+        break;
+    default:
+        kwdeps::Assert("0", __LINE__);
+    }
+    kwdeps::Assert("TextTarget", __LINE__);
+}
+
+std::string TDataIO::DefaultToText(const TKeywordDescr &row) const {
+    if (row.type == KW_INTLIST || row.type == KW_REALLIST || row.type == KW_TEXTLIST) {
+        std::string r;
+        for (int i = 0; i < row.count; ++i) r += (i ? ", " : "") + row.defaultText;
+        return r;
+    }
+    if (!IsKnownType(row.type)) kwdeps::Assert("0", __LINE__);
+    return row.defaultText;
+}
+
+void TDataIO::SetDefault(const TKeywordDescr &row) const {
+    switch (row.type) {
+    case KW_BOOL:
+        if (auto b = As<unsigned char>(row.textTarget)) {
+            auto v = kv::ParseInt(row.defaultText);
+            *b = (v && *v != 0) ? 1 : 0;
+        }
+        return;
+    case KW_LISTINDEX:
+    case KW_OPTIONINDEX:
+    case KW_SELECTINDEX:
+        if (auto i = As<int>(row.textTarget)) *i = static_cast<int>(kv::ParseInt(row.defaultText).value_or(0));
+        return;
+    case KW_INT:
+    case KW_REAL:
+    case KW_TEXT:
+    case KW_MEMO:
+        if (auto s = As<std::string>(row.textTarget)) *s = row.defaultText;
+        return;
+    case KW_INTLIST:
+    case KW_REALLIST:
+    case KW_TEXTLIST:
+        if (auto s = As<std::string>(row.textTarget))
+            for (int i = 0; i < row.count; ++i) s[i] = row.defaultText;
+        return;
+    default:
+        kwdeps::Assert("0", __LINE__);
+    }
+}
+
+void TDataIO::TextToValue(const TKeywordDescr &row, int /*index*/) const {
+    switch (row.type) {
+    case KW_BOOL: {
+        auto b = As<unsigned char>(row.textTarget);
+        auto n = AsNum<unsigned char>(row.numTarget);
+        if (b && n) *n = *b;
+        return;
+    }
+    case KW_LISTINDEX:
+    case KW_OPTIONINDEX:
+    case KW_SELECTINDEX: {
+        auto i = As<int>(row.textTarget);
+        auto n = AsNum<int>(row.numTarget);
+        if (i && n) *n = *i;
+        return;
+    }
+    case KW_INT: {
+        // A text that is no integer keeps the previous number; the check reports the text.
+        auto s = As<std::string>(row.textTarget);
+        auto n = AsNum<int>(row.numTarget);
+        if (s && n && IsIntText(*s)) *n = static_cast<int>(*kv::ParseInt(*s));
+        return;
+    }
+    case KW_REAL: {
+        auto s = As<std::string>(row.textTarget);
+        auto n = AsNum<Real>(row.numTarget);
+        if (!s || !n) return;
+        if (row.expression) {
+            try {
+                *n = kwdeps::Evaluate(*s);
+            } catch (const kwdeps::ReaderTextError &e) {
+                kwdeps::ShowPlainMessage(kwdeps::MessageOf(e));
+            }
+        } else if (auto v = kv::ParseReal(*s)) {
+            *n = *v;
+        }
+        return;
+    }
+    case KW_INTLIST: {
+        auto s = As<std::string>(row.textTarget);
+        auto n = AsNum<int>(row.numTarget);
+        if (s && n)
+            for (int i = 0; i < row.count; ++i)
+                if (IsIntText(s[i])) n[i] = static_cast<int>(*kv::ParseInt(s[i]));
+        return;
+    }
+    case KW_REALLIST: {
+        auto s = As<std::string>(row.textTarget);
+        auto n = AsNum<Real>(row.numTarget);
+        if (s && n)
+            for (int i = 0; i < row.count; ++i)
+                if (auto v = kv::ParseReal(s[i])) n[i] = *v;
+        return;
+    }
+    default:
+        return;
+    }
+}
+
+namespace {
+// Bound text read as a real and cut to an integer; false when it is no number.
+bool IntBound(const std::string &text, int &out) {
+    auto v = kv::ParseReal(text);
+    if (!v) return false;
+    out = static_cast<int>(*v);
+    return true;
+}
+} // namespace
+
+void TDataIO::CheckRange(const TKeywordDescr &row, bool &valid, int index,
+                         std::vector<std::string> &messages) const {
+    switch (row.type) {
+    case KW_LISTINDEX:
+    case KW_OPTIONINDEX:
+    case KW_SELECTINDEX:
+    case KW_INT: {
+        int lo = 0, hi = 0;
+        if (!IntBound(row.minimum, lo) || !IntBound(row.maximum, hi)) return;
+        kwdeps::CheckIntText(valid, ValueToText(row, index), lo, row.label, messages, hi);
+        return;
+    }
+    case KW_REAL: {
+        auto lo = kv::ParseReal(row.minimum);
+        auto hi = kv::ParseReal(row.maximum);
+        auto s = As<std::string>(row.textTarget);
+        if (!s) return;
+        std::string text = *s;
+        if (row.expression) {
+            try {
+                text = kv::FormatGeneral(kwdeps::Evaluate(text));
+            } catch (const kwdeps::ReaderTextError &e) {
+                valid = false;
+                messages.push_back(kwdeps::MessageOf(e));
+                return;
+            }
+        }
+        kwdeps::CheckFloat(valid, text, messages, row.label, hi.value_or(0), lo.value_or(0));
+        return;
+    }
+    case KW_INTLIST:
+    case KW_REALLIST: {
+        auto s = As<std::string>(row.textTarget);
+        if (!s) return;
+        for (int k = 1; k <= row.count; ++k) {
+            std::string label = row.label + " (Par-Nr. " + Num(k) + ")";
+            if (row.type == KW_INTLIST) {
+                int lo = 0, hi = 0;
+                if (!IntBound(row.minimum, lo) || !IntBound(row.maximum, hi)) return;
+                kwdeps::CheckIntText(valid, s[k - 1], lo, label, messages, hi);
+            } else {
+                auto lo = kv::ParseReal(row.minimum);
+                auto hi = kv::ParseReal(row.maximum);
+                kwdeps::CheckFloat(valid, s[k - 1], messages, label, hi.value_or(0), lo.value_or(0));
+            }
+        }
+        return;
+    }
+    default:
+        return;
+    }
+}
+
+void TDataIO::ReadParameter(const TKeywordDescr &row, int /*index*/) {
+    switch (row.type) {
+    case KW_BOOL: {
+        bool b = ReadBool(row.key);
+        if (auto t = As<unsigned char>(row.textTarget)) *t = b ? 1 : 0;
+        return;
+    }
+    case KW_LISTINDEX:
+    case KW_OPTIONINDEX:
+    case KW_SELECTINDEX: {
+        int v = ReadInt(row.key);
+        if (auto t = As<int>(row.textTarget)) *t = v;
+        return;
+    }
+    case KW_INT: {
+        std::string v = ReadIntText(row.key);
+        if (auto t = As<std::string>(row.textTarget)) *t = v;
+        return;
+    }
+    case KW_REAL: {
+        std::string v;
+        try {
+            if (row.expression) {
+                v = ReadText(row.key);
+                kwdeps::Evaluate(v);
+            } else {
+                v = ReadFloatText(row.key);
+            }
+        } catch (const kwdeps::ReaderTextError &e) {
+            SetProjectModified(true);
+            Fail(kwdeps::MessageOf(e) + "\n\nValue will be replaced by standard-value !");
+        } catch (const ReaderError &e) {
+            if (e.ErrorKind == ReaderError::Kind::ListIndex) throw;
+            SetProjectModified(true);
+            Fail(e.Message() + "\n\nValue will be replaced by standard-value !");
+        }
+        if (auto t = As<std::string>(row.textTarget)) *t = v;
+        return;
+    }
+    case KW_TEXT: {
+        std::string v = ReadText(row.key);
+        if (auto t = As<std::string>(row.textTarget)) *t = v;
+        return;
+    }
+    case KW_MEMO: {
+        std::string v = UnescapeLineBreaks(ReadText(row.key));
+        if (auto t = As<std::string>(row.textTarget)) *t = v;
+        return;
+    }
+    case KW_INTLIST:
+    case KW_REALLIST:
+    case KW_TEXTLIST: {
+        auto t = As<std::string>(row.textTarget);
+        std::vector<std::string> tmp(static_cast<size_t>(row.count));
+        if (t)
+            for (int i = 0; i < row.count; ++i) tmp[static_cast<size_t>(i)] = t[i];
+        if (row.type == KW_INTLIST) ReadIntList(tmp.data(), row.count, row.key);
+        else if (row.type == KW_REALLIST) ReadFloatList(tmp.data(), row.count, row.key);
+        else ReadTextList(tmp.data(), row.count, row.key);
+        if (t)
+            for (int i = 0; i < row.count; ++i) t[i] = tmp[static_cast<size_t>(i)];
+        return;
+    }
+    default:
+        kwdeps::Assert("0", __LINE__);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Controls
+
+void TDataIO::GetFromControls(const TKeywordDescr &row, int index) const {
+    if (!row.control) return;
+    switch (row.type) {
+    case KW_BOOL: {
+        auto c = dynamic_cast<KwCheckBox *>(row.control);
+        if (!c) kwdeps::Assert("pCheck", __LINE__);
+        if (auto t = As<unsigned char>(row.textTarget)) *t = c->Checked() ? 1 : 0;
+        return;
+    }
+    case KW_LISTINDEX: {
+        auto c = dynamic_cast<KwComboBox *>(row.control);
+        if (!c) kwdeps::Assert("pCombo", __LINE__);
+        if (auto t = As<int>(row.textTarget)) *t = c->ItemIndex();
+        return;
+    }
+    case KW_OPTIONINDEX: {
+        auto c = dynamic_cast<KwRadioGroup *>(row.control);
+        if (!c) kwdeps::Assert("pRGroup", __LINE__);
+        if (auto t = As<int>(row.textTarget)) *t = c->ItemIndex();
+        return;
+    }
+    case KW_SELECTINDEX:
+        return;
+    case KW_INT:
+    case KW_TEXT: {
+        auto c = dynamic_cast<KwEdit *>(row.control);
+        if (!c) kwdeps::Assert("pEdit", __LINE__);
+        if (auto t = As<std::string>(row.textTarget)) *t = c->Text();
+        return;
+    }
+    case KW_MEMO: {
+        auto c = dynamic_cast<KwMemo *>(row.control);
+        if (!c) kwdeps::Assert("pMemo", __LINE__);
+        if (auto t = As<std::string>(row.textTarget)) *t = c->Text();
+        return;
+    }
+    case KW_REAL: {
+        auto t = As<std::string>(row.textTarget);
+        if (auto g = dynamic_cast<KwStringGrid *>(row.control)) {
+            if (t) *t = g->Cell(row.gridCol, row.gridRow);
+            return;
+        }
+        auto c = dynamic_cast<KwEdit *>(row.control);
+        if (!c) kwdeps::Assert("pEdit", __LINE__);
+        if (t) *t = c->Text();
+        return;
+    }
+    case KW_INTLIST:
+    case KW_REALLIST:
+    case KW_TEXTLIST: {
+        auto t = As<std::string>(row.textTarget);
+        if (auto g = dynamic_cast<KwStringGrid *>(row.control)) {
+            for (int i = 0; i < row.count; ++i) {
+                int col = row.gridDirection ? row.gridCol : row.gridCol + i;
+                int r = row.gridDirection ? row.gridRow + i : row.gridRow;
+                if (t) t[i] = g->Cell(col, r);
+            }
+            return;
+        }
+        if (auto e = dynamic_cast<KwEdit *>(row.control)) {
+            if (t && index >= 0 && index < row.count) t[index] = e->Text();
+            return;
+        }
+        kwdeps::ShowPlainMessage("Dem Array von Parametern ist in Tabelle 'DI_XXX')\nein "
+                                 "unzulässiges Eingabeelement (TComponent) zugeordnet");
+        kwdeps::Assert("0", __LINE__);
+    }
+    default:
+        kwdeps::Assert("0", __LINE__);
+    }
+}
+
+void TDataIO::PutToControls(const TKeywordDescr &row, int index) const {
+    if (!row.control) return;
+    switch (row.type) {
+    case KW_BOOL: {
+        auto c = dynamic_cast<KwCheckBox *>(row.control);
+        if (!c) kwdeps::Assert("pCheck", __LINE__);
+        if (auto t = As<unsigned char>(row.textTarget)) c->SetChecked(*t != 0);
+        return;
+    }
+    case KW_LISTINDEX: {
+        auto c = dynamic_cast<KwComboBox *>(row.control);
+        if (!c) kwdeps::Assert("pCombo", __LINE__);
+        if (auto t = As<int>(row.textTarget)) c->SetItemIndex(*t);
+        return;
+    }
+    case KW_OPTIONINDEX: {
+        auto c = dynamic_cast<KwRadioGroup *>(row.control);
+        if (!c) kwdeps::Assert("pRGroup", __LINE__);
+        if (auto t = As<int>(row.textTarget)) c->SetItemIndex(*t);
+        return;
+    }
+    case KW_SELECTINDEX:
+        return;
+    case KW_INT:
+    case KW_TEXT: {
+        auto c = dynamic_cast<KwEdit *>(row.control);
+        if (!c) kwdeps::Assert("pEdit", __LINE__);
+        if (auto t = As<std::string>(row.textTarget)) c->SetText(*t);
+        return;
+    }
+    case KW_MEMO: {
+        auto c = dynamic_cast<KwMemo *>(row.control);
+        if (!c) kwdeps::Assert("pMemo", __LINE__);
+        if (auto t = As<std::string>(row.textTarget)) c->SetText(*t);
+        return;
+    }
+    case KW_REAL: {
+        auto t = As<std::string>(row.textTarget);
+        if (auto g = dynamic_cast<KwStringGrid *>(row.control)) {
+            if (t) g->SetCell(row.gridCol, row.gridRow, *t);
+            return;
+        }
+        auto c = dynamic_cast<KwEdit *>(row.control);
+        if (!c) kwdeps::Assert("pEdit", __LINE__);
+        if (t) c->SetText(*t);
+        return;
+    }
+    case KW_INTLIST:
+    case KW_REALLIST:
+    case KW_TEXTLIST: {
+        auto t = As<std::string>(row.textTarget);
+        if (auto g = dynamic_cast<KwStringGrid *>(row.control)) {
+            for (int i = 0; i < row.count; ++i) {
+                int col = row.gridDirection ? row.gridCol : row.gridCol + i;
+                int r = row.gridDirection ? row.gridRow + i : row.gridRow;
+                if (t) g->SetCell(col, r, t[i]);
+            }
+            return;
+        }
+        if (auto e = dynamic_cast<KwEdit *>(row.control)) {
+            if (t && index >= 0 && index < row.count) e->SetText(t[index]);
+            return;
+        }
+        kwdeps::ShowPlainMessage("Dem Array von Parametern ist in Tabelle 'DI_XXX')\nein "
+                                 "unzulässiges Eingabeelement (TComponent) zugeordnet");
+        kwdeps::Assert("0", __LINE__);
+    }
+    default:
+        kwdeps::Assert("0", __LINE__);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Recovery and project state
+
+void TDataIO::RecoverMissingKey(const std::string & /*message*/) {
+    kwdeps::SetCreateAllMissing(true);
+    kwdeps::SetReaderNextLine(kwdeps::ReaderNextLine() - 1);
+    kwdeps::SetTreeModified(true);
+}
+
+void TDataIO::SetProjectModified(bool modified) const { kwdeps::SetTreeModified(modified); }
+
+// ---------------------------------------------------------------------------------------------
+// The walks of a table kind
+
+void WriteTableRows(const TDataIO &io, std::vector<TKeywordDescr> &table, TTextList &list,
+                    int depth) {
+    const std::string ind = std::string(static_cast<size_t>(depth > 0 ? depth : 0) * 2, ' ');
+    ForEachRow(table, 0, [&](TKeywordDescr &row) {
+        list.push_back(ind + "  " + row.key + " = " + io.ValueToText(row));
+    });
+}
+
+void WriteDefaultRows(const TDataIO &io, std::vector<TKeywordDescr> &table, TTextList &list,
+                      int depth) {
+    const std::string ind = std::string(static_cast<size_t>(depth > 0 ? depth : 0) * 2, ' ');
+    ForEachRow(table, 0, [&](TKeywordDescr &row) {
+        list.push_back(ind + "  " + row.key + " = " + io.DefaultToText(row));
+    });
+}
+
+std::string ReadTableRowsWithRecovery(TDataIO &io, std::vector<TKeywordDescr> &table, int first,
+                                      const std::string &blockKeyword, const std::string &name) {
+    std::string firstFallback;
+    ForEachRow(table, first, [&](TKeywordDescr &row) {
+        try {
+            io.ReadParameter(row);
+        } catch (const ReaderError &e) {
+            // A text that ended inside the block is no missing key line: it ends the read.
+            if (e.ErrorKind == ReaderError::Kind::ListIndex) throw;
+            io.RecoverMissingKey(e.Message());
+            io.SetDefault(row);
+            io.SetProjectModified(true);
+            if (firstFallback.empty()) firstFallback = row.key;
+        }
+    });
+    if (!firstFallback.empty())
+        kwdeps::AddMessage(2, "WARNING !\t" + blockKeyword + " (" + name + "): key line " +
+                                  firstFallback +
+                                  " missing or invalid; it and the keys after it that did not "
+                                  "read were set to their standard values");
+    return firstFallback;
+}
+
+void ReadTableRows(TDataIO &io, std::vector<TKeywordDescr> &table, int first) {
+    ForEachRow(table, first, [&](TKeywordDescr &row) { io.ReadParameter(row); });
+}
+
+void CheckTableRows(const TDataIO &io, std::vector<TKeywordDescr> &table, bool &valid,
+                    TTextList &messages) {
+    ForEachRow(table, 0, [&](TKeywordDescr &row) { io.CheckRange(row, valid, 0, messages); });
+}
+
+void ConvertTableRows(const TDataIO &io, std::vector<TKeywordDescr> &table) {
+    ForEachRow(table, 0, [&](TKeywordDescr &row) { io.TextToValue(row); });
+}
+
+void TableFromControls(const TDataIO &io, std::vector<TKeywordDescr> &table) {
+    ForEachRow(table, 0, [&](TKeywordDescr &row) { io.GetFromControls(row); });
+}
+
+void TableToControls(const TDataIO &io, std::vector<TKeywordDescr> &table) {
+    ForEachRow(table, 0, [&](TKeywordDescr &row) { io.PutToControls(row); });
+}
+
+namespace kwdeps {
+namespace {
+std::vector<CounterReset> &Resets() {
+    static std::vector<CounterReset> resets;
+    return resets;
+}
+} // namespace
+void ResetElementCopyCounters() {
+    for (CounterReset r : Resets()) r();
+}
+void RegisterCopyCounterReset(CounterReset reset) { Resets().push_back(reset); }
+} // namespace kwdeps

@@ -1,0 +1,278 @@
+#include "core/tree/Loading.h"
+
+#include "core/base/Text.h"
+#include "core/platform/FatalAssert.h"
+#include "core/platform/MessageList.h"
+#include "core/platform/UiPort.h"
+#include "core/project/ProjectElement.h"
+#include "core/tree/NodeDescr.h"
+#include "core/tree/Reader.h"
+#include "core/variant/VariantBlock.h"
+#include "core/variant/VariantElement.h"
+
+namespace {
+
+// The reader's collecting element for the PROJECT header; one for the whole program.
+TProjectData &ProjectCollector() {
+    static TProjectData collector;
+    return collector;
+}
+
+void *PopupOf() {
+    kv::ProjectTree *tree = kv::CurrentProjectTree();
+    return tree ? tree->PopupMenu : nullptr;
+}
+
+kv::TreeNode *AddNodeBelowTop(const std::string &text) {
+    kv::ProjectTree *tree = kv::CurrentProjectTree();
+    if (!tree) kv::FatalAssert("FElementeTree", "Uloadtree", 0);
+    return tree->AddChild(ReaderTopNode(), text);
+}
+
+// One element block below `parent`, after its BEGIN line.
+void ReadElementBlock(const TNodeTypeDescr &d, kv::TreeNode *parent) {
+    const std::string name = ReadNodeName();
+    const bool expanded = ReadBoolValue("EXPND");
+    kv::TreeNode *child = kv::CurrentProjectTree()->AddChild(parent, name);
+    ReaderPushNode(child);
+    ReaderElementName = name;
+    std::unique_ptr<TTreeElement> element = d.ChildCreate(child);
+    ReaderPopNode();
+    auto record = std::make_unique<TNodeDescr>();
+    record->NodeType = d.ChildType;
+    record->Expanded = expanded ? 1 : 0;
+    record->ElementMark = 1;
+    record->ZoneMark = 0;
+    record->Popup = PopupOf();
+    record->TypeDescr = GetNodeTypeDefaults(d.ChildType);
+    record->Prototype = CreateElementForFolderType(d.ChildType);
+    child->SetImageIndex(d.ChildImage);
+    child->SetSelectedIndex(d.ChildSelectedImage);
+    element->ImageIndex = d.ChildImage;
+    element->SelectedIndex = d.ChildSelectedImage;
+    record->Element = std::move(element);
+    child->SetData(std::move(record));
+    child->SetText(name);
+    ExpectEnd(d.ChildType, d.ChildKeyword);
+    if (expanded) child->Expand();
+}
+
+// The state a load may change and that a failed load gives back.
+struct SavedState {
+    kv::ProjectTree *currentTree;
+    TVariantData variantTemplate;
+    SavedState() : currentTree(kv::CurrentProjectTree()), variantTemplate(VariantTemplate) {}
+    void Restore() {
+        VariantTemplate = variantTemplate;
+        kv::SetCurrentProjectTree(currentTree);
+    }
+};
+
+// Reads ReaderLines into the tree and shows a failure under `title`. True on success.
+bool RunLoad(kv::ProjectTree &tree, const std::string &title) {
+    try {
+        LoadProjectTree(tree);
+        return true;
+    } catch (const ReaderError &e) {
+        if (e.ErrorKind == ReaderError::Kind::ListIndex)
+            kv::ShowMessage(e.Message());
+        else
+            kv::CurrentUi().MessageBox(title, e.Message(), kv::MsgIcon::Error, kv::MsgButtons::Ok);
+    } catch (const kv::FatalAssertError &) {
+        throw;
+    } catch (const std::exception &e) {
+        // A conversion that failed inside an element reader: shown like a reader text, and the
+        // partly built tree goes with the failed load.
+        kv::CurrentUi().MessageBox(title, e.what(), kv::MsgIcon::Error, kv::MsgButtons::Ok);
+    }
+    return false;
+}
+
+void FinishFailed(kv::ProjectTree &tree, SavedState &saved) {
+    ReaderNodeStack.clear();
+    tree.Clear();
+    tree.SetModified(false);
+    saved.Restore();
+}
+
+} // namespace
+
+void ReadFolderNode(const TNodeTypeDescr &d) {
+    ExpectBegin(d.Type, d.Keyword);
+    const std::string name = ReadNodeName();
+    const bool expanded = ReadBoolValue("EXPND");
+    kv::TreeNode *node = AddNodeBelowTop(name);
+    std::unique_ptr<TTreeElement> element = d.Create(node);
+    auto record = std::make_unique<TNodeDescr>();
+    record->NodeType = d.Type;
+    record->Expanded = expanded ? 1 : 0;
+    record->ElementMark = 0;
+    record->ZoneMark = 0;
+    record->Popup = PopupOf();
+    record->TypeDescr = d;
+    record->Prototype = CreateElementForFolderType(d.Type);
+    node->SetImageIndex(d.Image);
+    node->SetSelectedIndex(d.SelectedImage);
+    element->ImageIndex = d.Image;
+    element->SelectedIndex = d.SelectedImage;
+    record->Element = std::move(element);
+    node->SetData(std::move(record));
+    if (d.HasChildren) {
+        ReaderPushNode(node);
+        std::int16_t t = ReadBeginType();
+        while (t == d.ChildType) {
+            ReadElementBlock(d, node);
+            t = ReadBeginType();
+        }
+        --ReaderNextLine;
+        ReaderPopNode();
+    }
+    ExpectEnd(d.Type, d.Keyword);
+    if (expanded) node->Expand();
+}
+
+void ReadElementNodes(const TNodeTypeDescr &d) {
+    if (!d.HasChildren) return;
+    std::int16_t t = ReadBeginType();
+    kv::TreeNode *parent = ReaderTopNode();
+    while (t == d.ChildType) {
+        ReadElementBlock(d, parent);
+        t = ReadBeginType();
+    }
+    --ReaderNextLine;
+}
+
+void LoadProjectTree(kv::ProjectTree &tree) {
+    RegisterVariantKind();
+    ReaderLineCount = static_cast<std::int32_t>(ReaderLines.size());
+    ReaderNextLine = 0;
+    ClearMessages();
+    ReaderNodeStack.clear();
+    ExpectBegin(NT_Project, "PROJECT");
+    std::int32_t version = 0;
+    try {
+        version = ReadIntValue("VERSION");
+    } catch (const ReaderError &e) {
+        if (e.ErrorKind == ReaderError::Kind::ListIndex) throw;
+        version = 0;
+        --ReaderNextLine;
+    }
+    if (version < ProgramVersion) {
+        const std::string text = "Version of project file (V " + FormatVersion(version) +
+                                 ") :\r\n\n" + ReaderFileName + "\r\n\n" +
+                                 "older than program-version (V " + FormatVersion(ProgramVersion) +
+                                 ")." + "\r\n\n" + "Refresh project ?";
+        if (kv::CurrentUi().MessageBox("WARNING", text, kv::MsgIcon::Warning,
+                                       kv::MsgButtons::YesNo) != kv::MsgAnswer::Yes)
+            throw ReaderError("Reading interrupt by user\r\n\n");
+        tree.SetModified(true);
+    } else if (version > ProgramVersion) {
+        throw ReaderError("Program version (V " + FormatVersion(ProgramVersion) +
+                          ") older than \r\nproject file (V " + FormatVersion(version) +
+                          ").\r\n\nCan not read procect file\r\n\n");
+    }
+    const std::string name = ReadNodeName();
+    const bool expanded = ReadBoolValue("EXPND");
+    kv::TreeNode *root = tree.Add(name);
+    ReaderPushNode(root);
+
+    TProjectData &c = ProjectCollector();
+    c.NAME = name;
+    c.COMM = ReadKeyValue("COMM");
+    c.AUTHOR = ReadKeyValue("AUTHOR");
+    c.DATE = ReadKeyValue("DATE");
+    c.ORDER = ReadKeyValue("ORDER");
+    c.COMPANY = ReadKeyValue("COMPANY");
+    c.STREET = ReadKeyValue("STREET");
+    c.ZIP = ReadKeyValue("ZIP");
+    c.LOCATION = ReadKeyValue("LOCATION");
+    c.REMARK = ReadKeyValue("REMARK");
+    c.Remarks.clear();
+    while (NextLineHasKey("ANM")) c.Remarks.push_back(ReadKeyValue("ANM"));
+
+    auto record = std::make_unique<TNodeDescr>();
+    record->NodeType = NT_Project;
+    record->Expanded = expanded ? 1 : 0;
+    record->ElementMark = 0;
+    record->ZoneMark = 0;
+    record->Popup = tree.PopupMenu;
+    record->TypeDescr = ProjectNodeType;
+    record->Prototype = std::make_unique<TVariantData>();
+    root->SetImageIndex(0);
+    root->SetSelectedIndex(0);
+    c.ImageIndex = c.SelectedIndex = 0;
+    record->Element = std::make_unique<TProjectData>(c);
+    static_cast<TProjectData *>(record->Element.get())->ProjectNode = root;
+    root->SetData(std::move(record));
+
+    std::int16_t t = ReadBeginType();
+    while (t == NT_Variant) {
+        ReadVariantNode();
+        t = ReadBeginType();
+    }
+    --ReaderNextLine;
+    ExpectEnd(NT_Project, "PROJECT");
+    if (expanded) root->Expand();
+    ReaderPopNode();
+    CheckTrailingText();
+    CheckAdjWallZoneRefs();
+}
+
+bool OpenProjectFile(kv::ProjectTree &tree, const std::filesystem::path &fileName,
+                     bool *projectLoading) {
+    SavedState saved;
+    kv::SetCurrentProjectTree(&tree);
+    if (projectLoading) *projectLoading = true;
+    ReaderFileName = fileName.string();
+    tree.Clear();
+    tree.BeginUpdate();
+    std::vector<std::string> lines;
+    if (!kv::ReadTextLines(fileName, lines)) {
+        kv::CurrentUi().MessageBox("ERROR: Open Project",
+                                   "Can not open chossen file: \r\n\n" + fileName.string(),
+                                   kv::MsgIcon::Error, kv::MsgButtons::Ok);
+        tree.EndUpdate();
+        ReaderRelease();
+        FinishFailed(tree, saved);
+        return false;
+    }
+    ReaderStart(lines);
+    const bool result = RunLoad(tree, "ERROR: Open Project");
+    tree.EndUpdate();
+    ReaderRelease();
+    if (projectLoading) *projectLoading = !result;
+    if (!result) FinishFailed(tree, saved);
+    return result;
+}
+
+bool NewProjectTree(kv::ProjectTree &tree, bool *projectLoading) {
+    SavedState saved;
+    kv::SetCurrentProjectTree(&tree);
+    if (projectLoading) *projectLoading = true;
+    tree.Clear();
+    tree.BeginUpdate();
+    std::vector<std::string> lines;
+    {
+        TProjectData project;
+        project.WriteToList(lines, 0);
+    }
+    ReaderStart(lines);
+    const bool result = RunLoad(tree, "ERROR: Open New Project");
+    tree.EndUpdate();
+    ReaderRelease();
+    if (projectLoading) *projectLoading = !result;
+    if (!result) FinishFailed(tree, saved);
+    return result;
+}
+
+std::unique_ptr<kv::ProjectTree> OpenProject(const std::filesystem::path &fileName) {
+    auto tree = std::make_unique<kv::ProjectTree>();
+    if (!OpenProjectFile(*tree, fileName)) return nullptr;
+    return tree;
+}
+
+std::unique_ptr<kv::ProjectTree> CreateNewProject() {
+    auto tree = std::make_unique<kv::ProjectTree>();
+    if (!NewProjectTree(*tree)) return nullptr;
+    return tree;
+}

@@ -1,0 +1,50 @@
+#include "core/tree/Saving.h"
+
+#include "core/base/Text.h"
+#include "core/platform/Globals.h"
+#include "core/platform/UiPort.h"
+#include "core/tree/TreeElement.h"
+
+std::vector<std::string> ProjectFileLines(kv::ProjectTree &tree) {
+    std::vector<std::string> lines;
+    kv::TreeNode *root = tree.GetFirstNode();
+    if (TTreeElement *project = NodeElement(root)) project->WriteToList(root, lines, 0);
+    return lines;
+}
+
+bool PathIsInside(const std::filesystem::path &file, const std::filesystem::path &folder) {
+    if (folder.empty()) return false;
+    std::error_code ec;
+    std::filesystem::path f = std::filesystem::weakly_canonical(std::filesystem::absolute(file, ec), ec);
+    if (ec) return false;
+    std::filesystem::path d = std::filesystem::weakly_canonical(std::filesystem::absolute(folder, ec), ec);
+    if (ec) return false;
+    auto fi = f.begin();
+    for (auto di = d.begin(); di != d.end(); ++di, ++fi) {
+        if (di->empty()) continue; // a trailing separator
+        if (fi == f.end() || *fi != *di) return false;
+    }
+    return true;
+}
+
+bool SaveProject(kv::ProjectTree &tree, const std::filesystem::path &fileName,
+                 const std::filesystem::path &templatesFolder) {
+    ProjectSaveInProgress = true;
+    std::vector<std::string> lines = ProjectFileLines(tree);
+    bool ok = false;
+    if (PathIsInside(fileName, templatesFolder)) {
+        kv::CurrentUi().MessageBox("ERROR",
+                                   "Project templates can not be overwritten !\r\n\n"
+                                   "Save the project in another folder.",
+                                   kv::MsgIcon::Error, kv::MsgButtons::Ok);
+    } else {
+        std::string error;
+        ok = kv::WriteTextLinesAtomic(fileName, lines, &error);
+        if (!ok)
+            kv::CurrentUi().MessageBox("ERROR", "Can not save project file: \r\n\n" +
+                                                    fileName.string() + "\r\n\n" + error,
+                                       kv::MsgIcon::Error, kv::MsgButtons::Ok);
+    }
+    ProjectSaveInProgress = false;
+    return ok;
+}

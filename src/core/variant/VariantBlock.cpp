@@ -1,0 +1,509 @@
+#include "core/variant/VariantBlock.h"
+
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+
+#include "core/base/Numbers.h"
+#include "core/base/Text.h"
+#include "core/engine/ClimateLoad.h"
+#include "core/engine/ExtDataHeader.h"
+#include "core/platform/Globals.h"
+#include "core/platform/UiPort.h"
+#include "core/tree/GenericElement.h"
+#include "core/tree/Loading.h"
+#include "core/tree/NodeDescr.h"
+#include "core/tree/Reader.h"
+#include "core/variant/VariantElement.h"
+#include "core/variant/VariantZones.h"
+
+namespace {
+
+enum class VK { Text, Int, Flag, Niter, IncAngle, FixInc };
+
+// One key line of the VARIANT block after FLAGS. `fallback` is the value a missing line gets
+// (nullptr: the load fails instead).
+struct VariantKey {
+    const char *key;
+    VK kind;
+    std::string TVariantData::*text;
+    int TVariantData::*number;
+    unsigned char TVariantData::*flag;
+    const char *fallback;
+};
+
+using V = TVariantData;
+constexpr std::string V::*NoText = nullptr;
+constexpr int V::*NoInt = nullptr;
+constexpr unsigned char V::*NoFlag = nullptr;
+
+const VariantKey kKeys[] = {
+    {"COMM", VK::Text, &V::COMM, NoInt, NoFlag, nullptr},
+    {"OBJECT", VK::Text, &V::OBJECT, NoInt, NoFlag, ""},
+    {"STREET", VK::Text, &V::STREET, NoInt, NoFlag, ""},
+    {"NO", VK::Text, &V::NO, NoInt, NoFlag, ""},
+    {"ZIP", VK::Text, &V::ZIP, NoInt, NoFlag, ""},
+    {"LOCATION", VK::Text, &V::LOCATION, NoInt, NoFlag, ""},
+    {"DATE", VK::Text, &V::DATE, NoInt, NoFlag, "<date>"},
+    {"STARTD", VK::Int, NoText, &V::STARTD, NoFlag, nullptr},
+    {"STOPD", VK::Int, NoText, &V::STOPD, NoFlag, nullptr},
+    {"STARTM", VK::Int, NoText, &V::STARTM, NoFlag, nullptr},
+    {"STOPM", VK::Int, NoText, &V::STOPM, NoFlag, nullptr},
+    {"TSTEP", VK::Int, NoText, &V::TSTEP, NoFlag, nullptr},
+    {"ITER", VK::Int, NoText, &V::ITER, NoFlag, nullptr},
+    {"NITER", VK::Niter, &V::NITER, NoInt, NoFlag, "4"},
+    {"CHKITER", VK::Flag, NoText, NoInt, &V::CHKITER, "0"},
+    {"CHKSZ", VK::Flag, NoText, NoInt, &V::CHKSZ, "0"},
+    {"CHKLW", VK::Flag, NoText, NoInt, &V::CHKLW, nullptr},
+    {"CHKDINVDI", VK::Flag, NoText, NoInt, &V::CHKDINVDI, "1"},
+    {"CHKTSKY", VK::Flag, NoText, NoInt, &V::CHKTSKY, nullptr},
+    {"CALCTSKY", VK::Int, NoText, &V::CALCTSKY, NoFlag, "0"},
+    {"CALCTAMB", VK::Int, NoText, &V::CALCTAMB, NoFlag, "0"},
+    {"E_LW", VK::Text, &V::E_LW, NoInt, NoFlag, "0.93"},
+    {"E_SKY", VK::Text, &V::E_SKY, NoInt, NoFlag, "0.93"},
+    {"HRE", VK::Text, &V::HRE, NoInt, NoFlag, "5.5"},
+    {"HRI", VK::Text, &V::HRI, NoInt, NoFlag, "5.5"},
+    {"TRYORT", VK::Text, &V::TRYORT, NoInt, NoFlag, nullptr},
+    {"USER_LOC", VK::Flag, NoText, NoInt, &V::USER_LOC, "0"},
+    {"LAT", VK::Text, &V::LAT, NoInt, NoFlag, "0.0"},
+    {"LONG", VK::Text, &V::LONG, NoInt, NoFlag, "0.0"},
+    {"L0", VK::Text, &V::L0, NoInt, NoFlag, "0.0"},
+    {"REGION", VK::Int, NoText, &V::REGION, NoFlag, "-1"},
+    {"GROUNDREF", VK::Text, &V::GROUNDREF, NoInt, NoFlag, "0.2"},
+    {"TEMULT", VK::Text, &V::TEMULT, NoInt, NoFlag, "1"},
+    {"TEADD", VK::Text, &V::TEADD, NoInt, NoFlag, "0"},
+    {"IDIRMULT", VK::Text, &V::IDIRMULT, NoInt, NoFlag, "1"},
+    {"IDIRADD", VK::Text, &V::IDIRADD, NoInt, NoFlag, "0"},
+    {"IDIFMULT", VK::Text, &V::IDIFMULT, NoInt, NoFlag, "1"},
+    {"IDIFADD", VK::Text, &V::IDIFADD, NoInt, NoFlag, "0"},
+    {"INC_ANGLE", VK::IncAngle, NoText, NoInt, NoFlag, nullptr},
+    {"FIX_INC", VK::FixInc, NoText, NoInt, NoFlag, nullptr},
+    {"HUMIDITY", VK::Text, &V::HUMIDITY, NoInt, NoFlag, "0.0"},
+    {"FIX_RH", VK::Flag, NoText, NoInt, &V::FIX_RH, "0"},
+    {"WINDSPEED", VK::Text, &V::WINDSPEED, NoInt, NoFlag, "0.0"},
+    {"FIX_SPEED", VK::Flag, NoText, NoInt, &V::FIX_SPEED, "0"},
+    {"EXT_FILE", VK::Text, &V::EXT_FILE, NoInt, NoFlag, ""},
+    {"CHK_TE", VK::Flag, NoText, NoInt, &V::CHK_TE, "0"},
+    {"CHK_RAD", VK::Flag, NoText, NoInt, &V::CHK_RAD, "0"},
+    {"TSKY_FILE", VK::Int, NoText, &V::TSKY_FILE, NoFlag, "-1"},
+    {"TAMB_FILE", VK::Int, NoText, &V::TAMB_FILE, NoFlag, "-1"},
+    {"TE_FILE", VK::Int, NoText, &V::TE_FILE, NoFlag, "-1"},
+    {"IDIR_FILE", VK::Int, NoText, &V::IDIR_FILE, NoFlag, "-1"},
+    {"IDIF_FILE", VK::Int, NoText, &V::IDIF_FILE, NoFlag, "-1"},
+};
+
+// I + "  " + key padded to 10 + "= " + value.
+std::string VariantKeyLine(const std::string &ind, const std::string &key, const std::string &value) {
+    std::string k = key;
+    if (k.size() < 10) k.resize(10, ' ');
+    return ind + "  " + k + "= " + value;
+}
+
+std::string WrittenValue(const TVariantData &v, const VariantKey &k) {
+    const std::string key = k.key;
+    if (key == "CHKITER" || key == "INC_ANGLE" || key == "FIX_INC") return "0";
+    if (key == "CHKDINVDI") return "1";
+    switch (k.kind) {
+    case VK::Text:
+    case VK::Niter:
+        return v.*(k.text);
+    case VK::Int:
+        return std::to_string(v.*(k.number));
+    case VK::Flag:
+        return std::to_string(static_cast<int>(v.*(k.flag)));
+    default:
+        return "0";
+    }
+}
+
+void ReadOneKey(TVariantData &v, const VariantKey &k) {
+    switch (k.kind) {
+    case VK::Text:
+        v.*(k.text) = ReadKeyValue(k.key);
+        break;
+    case VK::Niter:
+        v.*(k.text) = std::to_string(ReadIntValue(k.key));
+        break;
+    case VK::Int:
+        v.*(k.number) = ReadIntValue(k.key);
+        break;
+    case VK::Flag:
+        v.*(k.flag) = ReadIntValue(k.key) != 0 ? 1 : 0;
+        break;
+    case VK::IncAngle:
+        ReadKeyValue(k.key);
+        break;
+    case VK::FixInc:
+        ReadIntValue(k.key);
+        break;
+    }
+}
+
+void SetFallback(TVariantData &v, const VariantKey &k) {
+    std::string value = k.fallback;
+    if (value == "<date>") value = VariantDateText();
+    switch (k.kind) {
+    case VK::Text:
+    case VK::Niter:
+        v.*(k.text) = value;
+        break;
+    case VK::Int:
+        v.*(k.number) = static_cast<int>(kv::ParseInt(value).value_or(0));
+        break;
+    case VK::Flag:
+        v.*(k.flag) = value == "1" ? 1 : 0;
+        break;
+    default:
+        break;
+    }
+}
+
+ZoneBlockReader zoneReader = nullptr;
+ZoneDefaultBlockWriter zoneDefaultWriter = nullptr;
+
+// The external data file named in the template: read its header, or ask for it.
+// Answers false when the user cancelled the reading of the variant.
+bool CheckExtFile(const std::string &name) {
+    TVariantData &t = VariantTemplate;
+    const std::string path = t.EXT_FILE;
+    if (path.empty()) {
+        t.NoExtFile = 1;
+        return true;
+    }
+    std::error_code ec;
+    if (std::filesystem::exists(std::filesystem::path(path), ec)) {
+        ReadExtFileHeader(path);
+        t.NoExtFile = 0;
+        return true;
+    }
+    auto &ui = kv::CurrentUi();
+    kv::MsgAnswer a = ui.MessageBox(
+        "NOTE",
+        "Building/Variant: <" + name + ">\r\n\n" + "External data file <" + path +
+            "> not found!   " + "\r\n\n" + "Search external data file?" + "\r\n\n",
+        kv::MsgIcon::Warning, kv::MsgButtons::YesNoCancel);
+    if (a == kv::MsgAnswer::Cancel) return false;
+    if (a == kv::MsgAnswer::Yes) {
+        kv::FileChoice choice;
+        choice.Title = "Open External Data File";
+        choice.Filter = "External data file (*.ext)|*.EXT|External data file (*.dat)|*.DAT";
+        choice.FilterIndex = 1;
+        if (ui.ChooseFile(choice) && !choice.FileName.empty()) {
+            t.EXT_FILE = choice.FileName;
+            ReadExtFileHeader(t.EXT_FILE);
+            t.NoExtFile = 0;
+            if (kv::ProjectTree *tree = kv::CurrentProjectTree()) tree->SetModified(true);
+            return true;
+        }
+    }
+    if (t.CHK_TE || t.CHK_RAD)
+        ui.MessageBox("NOTE", "Missing external climate data are replaced by standard climate data!",
+                      kv::MsgIcon::Warning, kv::MsgButtons::Ok);
+    t.NoExtFile = 1;
+    t.EXT_FILE.clear();
+    return true;
+}
+
+// The climate file named in the template, in the climate folder below the start folder. The
+// template's climate is emptied first, so a variant whose file is missing or refused never runs
+// on the climate of the variant read before it.
+void CheckClimateFile(const std::string &name) {
+    TVariantData &t = VariantTemplate;
+    t.ClimateMissing = 0;
+    t.VarData.Climate.assign(HoursPerYear, ClimateHour{});
+    const std::filesystem::path folder = kv::ClimateDataFolder(StartFolder);
+    // A name holding a folder part ("..", a separator) would reach outside the climate folder:
+    // it counts as a missing file.
+    std::optional<std::filesystem::path> path = kv::ClimateFilePath(folder, t.TRYORT);
+    std::error_code ec;
+    if (!path || !std::filesystem::is_regular_file(*path, ec)) {
+        kv::CurrentUi().MessageBox(
+            "ERROR",
+            "Project: <" + name + ">\r\n\n" + "Climate file not found! Check path and filename." +
+                "\r\n\n" +
+                "(Climate file must exist in Kalvendor subdirectory: ...\\Lib\\ClimateData\\)" +
+                "\r\n\n",
+            kv::MsgIcon::Error, kv::MsgButtons::Ok);
+        t.ClimateMissing = 1;
+        return;
+    }
+    ClimateYear year;
+    year.Latitude = t.VarData.Latitude;
+    year.Longitude = t.VarData.Longitude;
+    year.RefMeridian = t.VarData.RefMeridian;
+    year.Climate = std::move(t.VarData.Climate);
+    ClimateLocationTexts texts{t.LAT, t.LONG, t.L0};
+    bool missing = false;
+    ClimateLoadResult r =
+        LoadClimateForSimulation(*path, ClimateSettingsOf(t), year, texts, missing);
+    t.VarData.Climate = std::move(year.Climate);
+    if (t.VarData.Climate.size() != static_cast<size_t>(HoursPerYear))
+        t.VarData.Climate.assign(HoursPerYear, ClimateHour{});
+    if (!t.USER_LOC) {
+        t.VarData.Latitude = year.Latitude;
+        t.VarData.Longitude = year.Longitude;
+        t.VarData.RefMeridian = year.RefMeridian;
+        t.LAT = texts.LAT;
+        t.LONG = texts.LONG;
+        t.L0 = texts.L0;
+    }
+    if (r.SolarRecalcAll) SolarRecalcAll = 1;
+    if (!r.Ok()) {
+        kv::CurrentUi().MessageBox("ERROR", r.Message, kv::MsgIcon::Error, kv::MsgButtons::Ok);
+        t.ClimateMissing = 1;
+    }
+    if (missing) t.ClimateMissing = 1;
+}
+
+void ReadZonesAndFolder() {
+    std::int16_t t = ReadBeginType();
+    while (t == NT_Zone) {
+        --ReaderNextLine;
+        ReadZoneBlock();
+        t = ReadBeginType();
+    }
+    --ReaderNextLine;
+    ReadFolderNode(AdjFolderNodeType);
+    ExpectEnd(NT_Variant, "VARIANT");
+}
+
+std::unique_ptr<TNodeDescr> VariantRecord(bool expanded) {
+    auto d = std::make_unique<TNodeDescr>();
+    d->NodeType = NT_Variant;
+    d->Expanded = expanded ? 1 : 0;
+    d->ElementMark = 1;
+    d->ZoneMark = 0;
+    if (kv::ProjectTree *tree = kv::CurrentProjectTree()) d->Popup = tree->PopupMenu;
+    d->TypeDescr = VariantNodeType;
+    if (const TElementKindEntry *zone = FindElementKind(NT_Zone); zone && zone->New)
+        d->Prototype = zone->New();
+    return d;
+}
+
+} // namespace
+
+std::string VariantDateText() {
+    std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    return std::to_string(tm.tm_mday) + ". " + std::to_string(tm.tm_mon + 1) + ". " +
+           std::to_string(tm.tm_year + 1900);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Writing
+
+void TVariantData::WriteToList(kv::TreeNode *node, TTextList &list, int depth) {
+    const std::string ind = kv::Indent(depth);
+    list.push_back(ind);
+    list.push_back(ind + "BEGIN VARIANT");
+    list.push_back(VariantKeyLine(ind, "NAME", NAME));
+    list.push_back(VariantKeyLine(ind, "EXPND", node && node->Expanded() ? "1" : "0"));
+    list.push_back(VariantKeyLine(ind, "FLAGS", std::to_string(Flags)));
+    for (const VariantKey &k : kKeys) list.push_back(VariantKeyLine(ind, k.key, WrittenValue(*this, k)));
+    for (const std::string &r : Remarks) list.push_back(ind + "  ANM       = " + r);
+    if (node) WriteChildren(node, list, depth);
+    list.push_back(ind + "END VARIANT");
+    list.push_back(ind);
+}
+
+void TVariantData::WriteToList(TTextList &list, int depth) {
+    const std::string ind = kv::Indent(depth);
+    static const char *const kDefault[] = {
+        "  NAME      = Building / Variant", "  EXPND     = 1", "  FLAGS     = 0",
+        "  COMM      = ", "  OBJECT    = ", "  STREET    = ", "  NO        = ",
+        "  ZIP       = ", "  LOCATION  = ", "  DATE      = ", "  STARTD    = 0",
+        "  STOPD     = 30", "  STARTM    = 0", "  STOPM     = 11", "  TSTEP     = 0",
+        "  ITER      = 10", "  NITER     = 4", "  CHKITER   = 0", "  CHKSZ     = 0",
+        "  CHKLW     = 1", "  CHKDINVDI = 1", "  CHKTSKY   = 1", "  CALCTSKY  = 0",
+        "  CALCTAMB  = 0", "  E_LW      = 0.93", "  E_SKY     = 0.93", "  HRE       = 5.5",
+        "  HRI       = 5.5", "  TRYORT    = TRY Deutschland.try", "  USER_LOC  = 0",
+        "  LAT       = 48.8", "  LONG      = 9.0", "  L0        = 15.0", "  REGION    = -1",
+        "  GROUNDREF = 0.2", "  TEMULT    = 1", "  TEADD     = 0", "  IDIRMULT  = 1",
+        "  IDIRADD   = 0", "  IDIFMULT  = 1", "  IDIFADD   = 0", "  INC_ANGLE = 0",
+        "  FIX_INC   = 0", "  HUMIDITY  = 0.0", "  FIX_RH    = 0", "  WINDSPEED = 0.0",
+        "  FIX_SPEED = 0", "  EXT_FILE  = ", "  CHK_TE    = 0", "  CHK_RAD   = 0",
+        "  TSKY_FILE = -1", "  TAMB_FILE = -1", "  TE_FILE   = -1", "  IDIR_FILE = -1",
+        "  IDIF_FILE = -1"};
+    list.push_back(ind + "BEGIN VARIANT");
+    for (const char *line : kDefault) list.push_back(ind + line);
+    WriteZoneDefaultBlock(list, depth);
+    auto pad44 = [](std::string s) {
+        s.resize(44, ' ');
+        return s;
+    };
+    list.push_back(ind + pad44(""));
+    list.push_back(ind + pad44("  BEGIN ADJOPAK_FOLDER"));
+    list.push_back(ind + pad44("    NAME    = ADJACENT"));
+    list.push_back(ind + pad44("    EXPND   = 0"));
+    list.push_back(ind + pad44("    FLAGS   = 0"));
+    list.push_back(ind + pad44("  END ADJOPAK_FOLDER"));
+    list.push_back(ind + pad44(""));
+    list.push_back(ind + std::string(11, ' '));
+    list.push_back(ind + "END VARIANT");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Zones
+
+void SetZoneBlockReader(ZoneBlockReader reader) { zoneReader = reader; }
+void SetZoneDefaultBlockWriter(ZoneDefaultBlockWriter writer) { zoneDefaultWriter = writer; }
+
+void ReadZoneBlock() {
+    if (zoneReader) {
+        zoneReader();
+        return;
+    }
+    ReadGenericZoneBlock();
+}
+
+void WriteZoneDefaultBlock(TTextList &list, int depth) {
+    if (zoneDefaultWriter) {
+        zoneDefaultWriter(list, depth);
+        return;
+    }
+    const std::string ind = kv::Indent(depth);
+    list.push_back(ind);
+    list.push_back(ind + "BEGIN NODE_ZONE");
+    list.push_back(ind + "  EXPND = 0");
+    list.push_back(ind + "  FLAGS = 0");
+    list.push_back(ind + "  NAME = Zone");
+    list.push_back(ind + "END NODE_ZONE");
+    list.push_back(ind);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reading
+
+void ReadExtFileHeader(const std::string &path) {
+    std::vector<std::string> lines;
+    if (!kv::ReadTextLines(std::filesystem::path(path), lines)) return;
+    kv::ExtFileHeader h = kv::ReadExtFileHeader(lines);
+    TVariantData &t = VariantTemplate;
+    // More titles than the variant has room for: the first 50 are kept.
+    for (int k = 0; k < h.ExtColumnCount && k < MaxExtColumns; ++k) {
+        t.ExtColumnTitles[static_cast<size_t>(k)] = h.ExtColumnTitles[static_cast<size_t>(k)];
+        t.VarData.ExtColumnTitles[static_cast<size_t>(k)] = h.ExtColumnTitles[static_cast<size_t>(k)];
+    }
+    t.ExtColumnCount = t.VarData.ExtColumnCount = h.ExtColumnCount;
+    t.ExtHeaderLines = t.VarData.ExtHeaderLines = h.ExtHeaderLines;
+}
+
+void ReadVariantKeywords(const std::string &name) {
+    TVariantData &t = VariantTemplate;
+    t.NAME = name;
+    t.SetFlags(static_cast<std::uint32_t>(ReadIntValue("FLAGS")));
+    for (const VariantKey &k : kKeys) {
+        const bool extFile = std::string(k.key) == "EXT_FILE";
+        if (extFile) t.NoExtFile = 0;
+        if (!k.fallback) {
+            ReadOneKey(t, k);
+        } else {
+            try {
+                ReadOneKey(t, k);
+            } catch (const ReaderError &e) {
+                AskCreateMissingLine(e);
+                SetFallback(t, k);
+            }
+        }
+        if (extFile && t.EXT_FILE.empty()) t.NoExtFile = 1;
+    }
+    t.Remarks.clear();
+    while (NextLineHasKey("ANM")) t.Remarks.push_back(ReadKeyValue("ANM"));
+}
+
+void ReadVariantNode() {
+    const std::string name = ReadNodeName();
+    const bool expanded = ReadBoolValue("EXPND");
+    kv::ProjectTree *tree = kv::CurrentProjectTree();
+    kv::TreeNode *node = tree->AddChild(ReaderTopNode(), name);
+    ReaderPushNode(node);
+    ReadVariantKeywords(name);
+    // Cancel in the question about a missing external data file ends the reading of this
+    // variant here; the loader then meets the variant's remaining lines and fails.
+    if (!CheckExtFile(name)) return;
+    CheckClimateFile(name);
+    auto record = VariantRecord(expanded);
+    record->Element = std::make_unique<TVariantData>(VariantTemplate, node);
+    TTreeElement *v = record->Element.get();
+    node->SetData(std::move(record));
+    node->SetImageIndex(1);
+    node->SetSelectedIndex(1);
+    v->ImageIndex = v->SelectedIndex = 1;
+    ReadZonesAndFolder();
+    if (expanded) node->Expand();
+    ReaderPopNode();
+}
+
+void ReadVariantBlock() {
+    ReadVariantKeywords(ReaderElementName);
+    // A pasted variant takes its own external data header and climate, never the ones of the
+    // variant read before it.
+    TVariantData &t = VariantTemplate;
+    std::error_code ec;
+    if (!t.EXT_FILE.empty() && std::filesystem::exists(std::filesystem::path(t.EXT_FILE), ec))
+        ReadExtFileHeader(t.EXT_FILE);
+    CheckClimateFile(ReaderElementName);
+    ReadZonesAndFolder();
+    if (ReaderPastedExpanded && ReaderPastedNode) ReaderPastedNode->Expand();
+}
+
+TTreeElement *NewVariantFromTemplate(kv::TreeNode *node) {
+    ReadVariantBlock();
+    auto *v = new TVariantData(VariantTemplate, node);
+    return v;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Paste
+
+void TVariantData::PasteFromList(const std::string & /*nameWord*/, kv::TreeNode *target,
+                                 const TTextList &list) {
+    kv::ProjectTree *tree = kv::CurrentProjectTree();
+    if (!tree || !target || !target->Data()) return;
+    ReaderStart(list);
+    while (ReaderTopNode()) ReaderPopNode();
+    kv::TreeNode *node = nullptr;
+    try {
+        const TNodeTypeDescr &td = target->Data()->TypeDescr;
+        ExpectBegin(td.ChildType, td.ChildKeyword);
+        const int n = VariantCopyCounter++;
+        const std::string name = ReadNodeName() + "(" + std::to_string(n) + ")";
+        const bool expanded = ReadBoolValue("EXPND");
+        node = tree->AddChild(target, name);
+        ReaderPushNode(node);
+        ReaderPastedExpanded = expanded;
+        ReaderPastedNode = node;
+        ReaderElementName = name;
+        // While the block is read, the lookup of the variant from the nodes being created finds
+        // a variant holding the settings read so far: a scratch copy of the template stands in.
+        auto record = VariantRecord(expanded);
+        record->TypeDescr = GetNodeTypeDefaults(td.ChildType);
+        record->Element = std::make_unique<TVariantData>(VariantTemplate, node);
+        node->SetData(std::move(record));
+        node->SetText(name);
+        node->SetImageIndex(VariantNodeType.Image);
+        node->SetSelectedIndex(VariantNodeType.SelectedImage);
+        std::unique_ptr<TTreeElement> v(NewVariantFromTemplate(node));
+        v->ImageIndex = node->ImageIndex();
+        v->SelectedIndex = node->SelectedIndex();
+        node->Data()->Element = std::move(v);
+        ReaderPopNode();
+        TTreeElement *created = node->Data()->Element.get();
+        created->Calculate(node);
+        CallRunVariantSimulation(FindVariantNode(node), false);
+    } catch (const ReaderError &e) {
+        if (node) tree->Delete(node);
+        kv::ShowMessage("Error #010: " + e.Message());
+    }
+    ReaderRelease();
+}
+
+void RegisterVariantKind() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    RegisterElementKind(
+        NT_Variant, [] { return std::unique_ptr<TTreeElement>(std::make_unique<TVariantData>()); },
+        [](kv::TreeNode *node) { return std::unique_ptr<TTreeElement>(NewVariantFromTemplate(node)); });
+}

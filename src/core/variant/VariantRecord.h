@@ -1,0 +1,94 @@
+#pragma once
+#include <array>
+#include <string>
+#include <vector>
+
+#include "core/base/Real.h"
+#include "core/engine/ClimateFile.h"
+
+// Hours of the year the simulation works on: 365 days, no leap day.
+constexpr int HoursPerYear = 8760;
+// The external data file and the variant keep at most this many column titles.
+constexpr int MaxExtColumns = 50;
+
+// The numeric record of a building variant: settings as the simulation uses them, the hourly
+// climate with its modifications applied, the external-data columns, period and step, run state
+// and totals. Always copied whole.
+struct S_Variant_Data {
+    int StartDay = 0;
+    int StopDay = 0;
+    int StartMonth = 0;
+    int StopMonth = 0;
+    int TimeStepChoice = 0;
+    int IterationCode = 0;
+    int IterationLimit = 0;
+    int ToleranceRepeats = 0;
+    unsigned char DaylightSaving = 0;
+    int CalcSeconds = 0;
+    unsigned char LongWaveInside = 0;
+    unsigned char LongWaveOutside = 0;
+    int SkyTempSource = 0;
+    int EnvTempSource = 0;
+    Real Hre = 0;
+    Real Hri = 0;
+    unsigned char UserLocation = 0;
+    std::vector<Real> EnvTempHourly = std::vector<Real>(HoursPerYear, 0);
+    std::vector<Real> SkyTempHourly = std::vector<Real>(HoursPerYear, 0);
+    std::vector<std::string> WeekdayTexts = std::vector<std::string>(HoursPerYear);
+    unsigned char ExtTemperature = 0;
+    Real TeFactor = 0;
+    Real TeAddend = 0;
+    unsigned char FixHumidity = 0;
+    Real Humidity = 0;
+    unsigned char FixWindSpeed = 0;
+    Real WindSpeed = 0;
+    unsigned char ExtRadiation = 0;
+    Real IdirFactor = 0;
+    Real IdifFactor = 0;
+    Real IdirAddend = 0;
+    Real IdifAddend = 0;
+    Real GroundReflectance = 0;
+    // Per hour: outdoor air temperature, direct and diffuse irradiance, relative humidity, wind
+    // speed, with the climate modifications applied.
+    ClimateTable Climate = ClimateTable(HoursPerYear);
+    Real Longitude = 0;
+    Real Latitude = 0;
+    Real RefMeridian = 0;
+    int ClimateRegion = 0;
+    unsigned char AzimuthInvalid = 0;
+    unsigned char ExtFileInUse = 0;
+    int ExtColumnCount = 0;
+    int ExtHeaderLines = 0;
+    std::array<std::string, MaxExtColumns> ExtColumnTitles{};
+    int TskyColumn = 0;
+    int TambColumn = 0;
+    int TeColumn = 0;
+    int IdirColumn = 0;
+    int IdifColumn = 0;
+    int StartDayOfYear = 0;
+    int EndDayOfYear = 0;
+    int StartHour = 0;
+    int EndHour = 0;
+    int StepSeconds = 0;
+    int StepsPerHour = 0;
+    int HourCounter = 0;
+    Real HeatingEnergy = 0;
+    Real CoolingEnergy = 0;
+    Real TotalVolume = 0;
+    Real TotalArea = 0;
+    unsigned char ResultsValid = 0;
+    unsigned char SolarError = 0;
+};
+
+// Days before the first of the month (1..12) in a year without leap day; 0 outside 1..12.
+int DaysBeforeMonth(int month);
+
+// The derived rules of the record, applied by the settings conversion.
+// Period: from StartDay/StartMonth/StopDay/StopMonth to the days of the year and the hours.
+void ApplyPeriodRules(S_Variant_Data &rec);
+// Time step: StepSeconds and StepsPerHour from TimeStepChoice (0..4). A choice outside the list
+// falls back to the hourly step, so the step length is never zero.
+void ApplyTimeStepRules(S_Variant_Data &rec);
+// The iteration code of an iteration choice 0..11 (1..6, 11, 21, 25, 31, 36, 41); a choice outside
+// the list gives 1 (one iteration per step).
+int IterationCodeForChoice(int iterChoice);

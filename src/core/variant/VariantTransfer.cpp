@@ -1,0 +1,99 @@
+#include <filesystem>
+
+#include "core/base/Numbers.h"
+#include "core/base/Text.h"
+#include "core/engine/Weekdays.h"
+#include "core/platform/Globals.h"
+#include "core/variant/VariantElement.h"
+
+namespace {
+
+// A setting that does not read as a number keeps the record's previous value; the variant's
+// check reports the text before any run uses it.
+void ToReal(const std::string &text, Real &target) {
+    if (auto v = kv::ParseReal(text)) target = *v;
+}
+
+// Hour k of a column of the external data file: data line `headerLines` + k, field `column`;
+// 0 for a missing field or one that is no number. Files with more than a year of data lines are
+// not taken (the arrays keep what they held).
+void ReadExtColumn(const std::string &path, int headerLines, int column, std::vector<Real> &out) {
+    if (column < 0 || path.empty()) return;
+    std::vector<std::string> lines;
+    if (!kv::ReadTextLines(std::filesystem::path(path), lines)) return;
+    if (static_cast<int>(lines.size()) - headerLines > HoursPerYear) return;
+    for (int k = 0; k < HoursPerYear; ++k) {
+        size_t line = static_cast<size_t>(headerLines + k);
+        Real v = 0;
+        if (line < lines.size()) {
+            kv::STRVECTOR_T fields = kv::SplitFields(lines[line]);
+            if (static_cast<size_t>(column) < fields.size())
+                v = kv::ParseReal(fields[static_cast<size_t>(column)]).value_or(0);
+        }
+        out[static_cast<size_t>(k)] = v;
+    }
+}
+
+} // namespace
+
+void TransferSimSettings(TVariantData &v, S_Variant_Data &r) {
+    r.StartDay = v.STARTD;
+    r.StopDay = v.STOPD + 1;
+    r.StartMonth = v.STARTM + 1;
+    r.StopMonth = v.STOPM + 1;
+    r.TimeStepChoice = v.TSTEP;
+    r.IterationCode = IterationCodeForChoice(v.ITER);
+    if (auto n = kv::ParseInt(v.NITER)) r.ToleranceRepeats = static_cast<int>(*n);
+    r.DaylightSaving = v.CHKSZ;
+    r.LongWaveInside = v.CHKLW;
+    r.LongWaveOutside = v.CHKTSKY;
+    r.SkyTempSource = v.CALCTSKY;
+    r.EnvTempSource = v.CALCTAMB;
+    ToReal(v.HRE, r.Hre);
+    ToReal(v.HRI, r.Hri);
+    r.UserLocation = v.USER_LOC;
+    ToReal(v.TEMULT, r.TeFactor);
+    ToReal(v.TEADD, r.TeAddend);
+    r.FixHumidity = v.FIX_RH;
+    ToReal(v.HUMIDITY, r.Humidity);
+    r.FixWindSpeed = v.FIX_SPEED;
+    ToReal(v.WINDSPEED, r.WindSpeed);
+    ToReal(v.IDIRMULT, r.IdirFactor);
+    ToReal(v.IDIFMULT, r.IdifFactor);
+    ToReal(v.IDIRADD, r.IdirAddend);
+    ToReal(v.IDIFADD, r.IdifAddend);
+    ToReal(v.GROUNDREF, r.GroundReflectance);
+    ToReal(v.LONG, r.Longitude);
+    ToReal(v.LAT, r.Latitude);
+    ToReal(v.L0, r.RefMeridian);
+    r.ClimateRegion = v.REGION;
+    ApplyPeriodRules(r);
+    ApplyTimeStepRules(r);
+    r.WeekdayTexts = kv::ReadWeekdayTable(kv::WeekdayFilePath(StartFolder));
+
+    if (v.NoExtFile) {
+        r.ExtFileInUse = 0;
+        r.ExtHeaderLines = 0;
+        r.ExtTemperature = 0;
+        r.ExtRadiation = 0;
+        v.ExtHeaderLines = 0;
+        return;
+    }
+    r.ExtFileInUse = 1;
+    r.ExtColumnCount = v.ExtColumnCount;
+    r.ExtHeaderLines = v.ExtHeaderLines;
+    r.ExtColumnTitles = v.ExtColumnTitles;
+    r.ExtTemperature = v.CHK_TE;
+    r.ExtRadiation = v.CHK_RAD;
+    r.TskyColumn = v.TSKY_FILE;
+    r.TambColumn = v.TAMB_FILE;
+    r.TeColumn = v.TE_FILE;
+    r.IdirColumn = v.IDIR_FILE;
+    r.IdifColumn = v.IDIF_FILE;
+    if (r.ExtHeaderLines > 1) {
+        if (r.SkyTempSource == 2)
+            ReadExtColumn(v.EXT_FILE, r.ExtHeaderLines, r.TskyColumn, r.SkyTempHourly);
+        if (r.EnvTempSource == 1)
+            ReadExtColumn(v.EXT_FILE, r.ExtHeaderLines, r.TambColumn, r.EnvTempHourly);
+    }
+}
