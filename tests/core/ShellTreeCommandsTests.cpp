@@ -132,10 +132,10 @@ TEST_F(ShellTree, DuplicateAddsACopyBesideTheNode) {
 }
 
 TEST_F(ShellTree, DuplicateWhereTheParentTakesNoSuchChildIsRefused) {
-    cmd.SelectNode(zone1); // a zone below a variant record without a prototype
+    cmd.SelectNode(opak1); // a folder: its zone takes no pasted folders
     EXPECT_FALSE(cmd.NodeDuplicateClick());
     EXPECT_EQ(ui.Texts(), std::vector<std::string>{TextNoCopyPossible});
-    EXPECT_EQ(variant->Count(), 3u);
+    EXPECT_EQ(zone1->Count(), 1u);
 }
 
 TEST_F(ShellTree, NewPastesTheDefaultBlockAndLeavesTheClipboardAlone) {
@@ -198,6 +198,19 @@ TEST_F(ShellTree, TheLastUnlockedZoneIsNotCut) {
     EXPECT_TRUE(cmd.NodeDeleteClick());
     EXPECT_EQ(variant->Count(), 2u);
     EXPECT_TRUE(ui.Boxes.empty());
+}
+
+TEST_F(ShellTree, AZoneAnElementBetweenZonesRefersToIsNotDeleted) {
+    TreeNode *a = Node(adj, "Wall A", NT_AdjElement, 1, PlaceholderNodeType, nullptr);
+    auto *g = static_cast<TGenericElement *>(El(a));
+    g->Body = {"  ZONE1 = 0", "  ZONE2 = 1"};
+    cmd.SelectNode(zone2);
+    EXPECT_FALSE(cmd.NodeDeleteClick());
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>{TextZoneUsedByAdj});
+    g->Body = {"  ZONE1 = 0", "  ZONE2 = 0"};
+    ui.Clear();
+    EXPECT_TRUE(cmd.NodeDeleteClick());
+    EXPECT_EQ(variant->Count(), 2u);
 }
 
 // ---- lock, unlock, mark ----

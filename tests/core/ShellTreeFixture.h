@@ -10,6 +10,7 @@
 #include "core/shell/ShellProject.h"
 #include "core/shell/TreeCommands.h"
 #include "core/tree/GenericElement.h"
+#include "core/tree/Loading.h"
 #include "core/tree/NodeDescr.h"
 #include "core/tree/Reader.h"
 
@@ -49,18 +50,19 @@ struct ShellTree : ::testing::Test {
                 runs.push_back(node);
         });
         kv::ProjectTree &tree = cmd.Tree();
-        project = Node(nullptr, "Project", NT_Project, 0, ProjectNodeType,
-                       std::make_unique<ProtoElement>(NT_Variant, "Variant"));
-        variant = Node(project, "Variant 1", NT_Variant, 1, VariantNodeType, nullptr);
-        zone1 = Node(variant, "Zone 1", NT_Zone, 1, PlaceholderNodeType, nullptr);
+        ASSERT_TRUE(NewProjectTree(tree, &cmd.ProjectLoading));
+        // The default project: a variant with one zone and the folder between zones. Each zone
+        // gets a folder of external opaque elements here, and the first one an element.
+        project = tree.GetFirstNode();
+        variant = project->Item(0);
+        zone1 = variant->Item(0);
+        adj = variant->Item(1);
         opak1 = Node(zone1, "External", NT_OpakFolder, 0, OpakFolderNodeType,
                      std::make_unique<ProtoElement>(NT_OpakElement, "New wall"));
         wall = Node(opak1, "North", NT_OpakElement, 1, PlaceholderNodeType, nullptr);
-        zone2 = Node(variant, "Zone 2", NT_Zone, 1, PlaceholderNodeType, nullptr);
+        zone2 = Node(variant, "Zone 2", NT_Zone, 1, PlaceholderNodeType, nullptr, adj);
         Node(zone2, "External", NT_OpakFolder, 0, OpakFolderNodeType,
              std::make_unique<ProtoElement>(NT_OpakElement, "New wall"));
-        adj = Node(variant, "Between zones", NT_AdjFolder, 0, AdjFolderNodeType,
-                   std::make_unique<ProtoElement>(NT_AdjElement, "New adjacent"));
         tree.SetModified(false);
         ui.Clear();
     }
@@ -68,8 +70,9 @@ struct ShellTree : ::testing::Test {
 
     kv::TreeNode *Node(kv::TreeNode *parent, const std::string &name, std::int16_t type,
                        int elementMark, const TNodeTypeDescr &descr,
-                       std::unique_ptr<TTreeElement> prototype) {
-        kv::TreeNode *node = cmd.Tree().AddChild(parent, name);
+                       std::unique_ptr<TTreeElement> prototype, kv::TreeNode *before = nullptr) {
+        kv::TreeNode *node =
+            before ? cmd.Tree().Insert(before, name) : cmd.Tree().AddChild(parent, name);
         const bool folder = type == NT_OpakFolder || type == NT_AdjFolder;
         auto element = std::make_unique<TGenericElement>(type, folder);
         element->Name = name;

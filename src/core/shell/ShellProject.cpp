@@ -1,7 +1,13 @@
 #include "core/shell/ShellProject.h"
 
+#include "core/base/Numbers.h"
+#include "core/base/Text.h"
+#include "core/platform/MessageList.h"
+#include "core/project/ProjectElement.h"
+#include "core/tree/GenericElement.h"
 #include "core/tree/NodeDescr.h"
 #include "core/tree/TreeElement.h"
+#include "core/variant/VariantElement.h"
 
 namespace kv {
 
@@ -11,49 +17,119 @@ RunEntryFunc &RunHook() {
     return hook;
 }
 
-TreeNode *RootNode() {
-    ProjectTree *tree = CurrentProjectTree();
-    return tree ? tree->GetFirstNode() : nullptr;
+// A zone index of an element between zones, from the element or, for a kind kept as its block,
+// from its own key line; -1 when there is none.
+int ZoneIndexOf(TTreeElement *element, const char *key) {
+    if (auto *refs = dynamic_cast<IAdjZoneRefs *>(element))
+        return std::string(key) == "ZONE1" ? refs->Zone1() : refs->Zone2();
+    auto *generic = dynamic_cast<TGenericElement *>(element);
+    if (!generic)
+        return -1;
+    int nested = 0;
+    for (const std::string &line : generic->Body) {
+        const std::string t = Trim(line);
+        if (t.rfind("BEGIN ", 0) == 0)
+            ++nested;
+        else if (t.rfind("END ", 0) == 0)
+            --nested;
+        else if (nested == 0) {
+            const std::size_t eq = line.find('=');
+            if (eq != std::string::npos && Trim(line.substr(0, eq)) == key) {
+                auto n = ParseInt(Trim(line.substr(eq + 1)));
+                return n ? static_cast<int>(*n) : -1;
+            }
+        }
+    }
+    return -1;
 }
 } // namespace
 
-void ShellRefreshStates() {
-    TreeNode *root = RootNode();
-    TTreeElement *project = NodeElement(root);
-    if (!project)
-        return;
-    TServiceRequest request;
-    request.Kind = 3;
-    request.Code = 5;
-    request.TargetNode = root;
-    request.OriginNode = root;
-    project->Service(request);
-    project->Calculate(root);
-    for (std::size_t i = 0; i < root->Count(); ++i)
-        ShellUpdatePass(root->Item(i));
-}
+void ShellRefreshStates() { RefreshElementStates(); }
 
 void ShellUpdatePass(TreeNode *variantNode) {
-    if (variantNode)
-        CallRunEntry(variantNode, false);
+    if (variantNode && FindVariantData(variantNode))
+        CallRunVariantSimulation(variantNode, false);
 }
 
 void ShellRefreshSubtree(TreeNode *node) {
-    TTreeElement *element = NodeElement(node);
-    if (!element)
-        return;
-    TServiceRequest request;
-    request.Kind = 0;
-    request.TargetNode = node;
-    request.OriginNode = node;
-    element->Service(request);
+    if (node && FindVariantData(node))
+        RefreshVariantNode(node);
 }
 
-void ShellCheckAdjZoneRefs() {}
+void ShellCheckAdjZoneRefs() { CheckAdjWallZoneRefs(); }
 
-void ShellResetCopyCounters() {}
+void ShellResetCopyCounters() { ResetCopyCounters(); }
 
-bool ShellZoneUsedByAdjacent(TreeNode *) { return false; }
+bool ShellZoneUsedByAdjacent(TreeNode *zoneNode) {
+    TreeNode *variant = zoneNode ? zoneNode->Parent() : nullptr;
+    if (!variant)
+        return false;
+    // The indexes count the unlocked zones in tree order.
+    int index = -1, n = 0;
+    TreeNode *folder = nullptr;
+    for (std::size_t i = 0; i < variant->Count(); ++i) {
+        TreeNode *child = variant->Item(i);
+        const TNodeDescr *d = child->Data();
+        if (!d)
+            continue;
+        if (d->NodeType == NT_AdjFolder && !folder)
+            folder = child;
+        if (d->NodeType == NT_Zone && d->Element && !d->Element->IsAnyLock()) {
+            if (child == zoneNode)
+                index = n;
+            ++n;
+        }
+    }
+    if (index < 0 || !folder)
+        return false;
+    for (std::size_t i = 0; i < folder->Count(); ++i) {
+        TTreeElement *element = NodeElement(folder->Item(i));
+        if (element &&
+            (ZoneIndexOf(element, "ZONE1") == index || ZoneIndexOf(element, "ZONE2") == index))
+            return true;
+    }
+    return false;
+}
+
+void ShellShowVariantState(TreeNode *variantNode) {
+    TVariantData *variant = FindVariantData(variantNode);
+    if (!variant)
+        return;
+    if (variant->VarData.ResultsValid)
+        ShowMessageCounts(variant->ErrorCount, variant->WarningCount, variant->NoteCount);
+    else
+        ShellUpdatePass(variantNode);
+}
+
+StatusPanelInput StatusOfVariant(TreeNode *node) {
+    StatusPanelInput in;
+    TVariantData *v = FindVariantData(node);
+    if (!v)
+        return in;
+    in.Errors = v->ErrorCount;
+    in.Warnings = v->WarningCount;
+    in.Notes = v->NoteCount;
+    in.ClimateFile = v->TRYORT;
+    in.ClimateMissing = v->ClimateMissing != 0;
+    auto is = [](const std::string &text, Real value) {
+        auto n = ParseReal(text);
+        return !n || *n == value;
+    };
+    in.ClimateManipulated = !is(v->TEMULT, 1) || !is(v->TEADD, 0) || !is(v->IDIRMULT, 1) ||
+                            !is(v->IDIFMULT, 1) || !is(v->IDIRADD, 0) || !is(v->IDIFADD, 0) ||
+                            v->FIX_RH || v->FIX_SPEED;
+    const S_Variant_Data &r = v->VarData;
+    in.StepSeconds = r.StepSeconds > 0 ? r.StepSeconds : 3600;
+    in.StartDay = r.StartDay;
+    in.StartMonth = r.StartMonth;
+    in.StopDay = r.StopDay;
+    in.StopMonth = r.StopMonth;
+    in.ResultsValid = r.ResultsValid != 0;
+    in.CalcSeconds = r.CalcSeconds;
+    in.HeatingEnergyWh = r.HeatingEnergy;
+    in.CoolingEnergyWh = r.CoolingEnergy;
+    return in;
+}
 
 void SetRunEntryHook(RunEntryFunc hook) { RunHook() = std::move(hook); }
 

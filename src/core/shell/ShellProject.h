@@ -2,6 +2,7 @@
 #include <functional>
 
 #include "core/platform/TreeNode.h"
+#include "core/shell/StatusPanel.h"
 
 // The project-wide operations the shell's commands end with, in one place: the tree window and
 // the main window call these and never the element kinds' modules directly.
@@ -20,6 +21,12 @@ void ShellCheckAdjZoneRefs();
 void ShellResetCopyCounters();
 // True when an opaque element between zones of the zone's variant refers to the zone.
 bool ShellZoneUsedByAdjacent(TreeNode *zoneNode);
+
+// A selection while idle: a variant with valid results shows its counters, any other gets an
+// update pass.
+void ShellShowVariantState(TreeNode *variantNode);
+// The status panel's input for the variant that contains the node (defaults without one).
+StatusPanelInput StatusOfVariant(TreeNode *node);
 
 // The run entry: RUN calls it with the variant node and the run flag set. The engine registers
 // the real run; until then it does nothing. An empty function restores that default.

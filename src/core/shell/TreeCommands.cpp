@@ -100,7 +100,7 @@ void TreeCommands::SelectNode(TreeNode *node) {
         return;
     ClearMessages();
     if (TreeNode *variant = VariantNodeOf(node))
-        ShellUpdatePass(variant);
+        ShellShowVariantState(variant);
 }
 
 bool TreeCommands::RefusedDuringRun() {
