@@ -19,7 +19,7 @@ const TNodeDescr &Record(std::int16_t type, std::int16_t childType = 0) {
 class CountingEditor : public IEditorWindow {
 public:
     explicit CountingEditor(std::string cls = "TFormTest", bool modified = false)
-        : cls_(std::move(cls)), Modified(modified) {}
+        : Modified(modified), cls_(std::move(cls)) {}
     std::string ClassName() const override { return cls_; }
     std::string Caption() const override { return cls_; }
     bool IsModified() const override { return Modified; }

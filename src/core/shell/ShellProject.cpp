@@ -131,6 +131,20 @@ StatusPanelInput StatusOfVariant(TreeNode *node) {
     return in;
 }
 
+namespace {
+std::function<void(TreeNode *)> &StatusHook() {
+    static std::function<void(TreeNode *)> hook;
+    return hook;
+}
+} // namespace
+
+void UpdateStatusPanel(TreeNode *node) {
+    if (StatusHook())
+        StatusHook()(node);
+}
+
+void SetStatusPanelHook(std::function<void(TreeNode *node)> hook) { StatusHook() = std::move(hook); }
+
 void SetRunEntryHook(RunEntryFunc hook) { RunHook() = std::move(hook); }
 
 void CallRunEntry(TreeNode *variantNode, bool run) {

@@ -28,6 +28,11 @@ void ShellShowVariantState(TreeNode *variantNode);
 // The status panel's input for the variant that contains the node (defaults without one).
 StatusPanelInput StatusOfVariant(TreeNode *node);
 
+// The main window's status panel for the variant of the node; the run entry calls it after a
+// pass. The main window installs the panel; without one nothing happens.
+void UpdateStatusPanel(TreeNode *node);
+void SetStatusPanelHook(std::function<void(TreeNode *node)> hook);
+
 // The run entry: RUN calls it with the variant node and the run flag set. The engine registers
 // the real run; until then it does nothing. An empty function restores that default.
 using RunEntryFunc = std::function<void(TreeNode *variantNode, bool run)>;

@@ -70,21 +70,20 @@ bool CanRemoveNode(const TreeNode *node) {
 
 TreeCommands::TreeCommands() {
     tree_.AddObserver(this);
-    previousTree_ = CurrentProjectTree();
     SetCurrentProjectTree(&tree_);
-    previousMessages_ = TreeMessageList();
     SetTreeMessageList(&messages_);
     ShellResetCopyCounters();
 }
 
 TreeCommands::~TreeCommands() {
     tree_.RemoveObserver(this);
-    if (CurrentProjectTree() == &tree_)
-        SetCurrentProjectTree(previousTree_ == &tree_ ? nullptr : previousTree_);
-    if (TreeMessageList() == &messages_)
-        SetTreeMessageList(previousMessages_ == &messages_ ? nullptr : previousMessages_);
     // The nodes go first, while the editors they close can still reach this tree.
     tree_.Clear();
+    // With the tree window gone there is no project and no message list.
+    if (CurrentProjectTree() == &tree_)
+        SetCurrentProjectTree(nullptr);
+    if (TreeMessageList() == &messages_)
+        SetTreeMessageList(nullptr);
 }
 
 void TreeCommands::NodeRemoving(TreeNode *node) {

@@ -136,8 +136,6 @@ private:
     MessageList messages_;
     NodeClipboard clipboard_;
     TreeNode *selected_ = nullptr;
-    ProjectTree *previousTree_ = nullptr;
-    MessageList *previousMessages_ = nullptr;
 };
 
 } // namespace kv
