@@ -72,8 +72,10 @@ void TProjectData::WriteToList(kv::TreeNode *node, TTextList &list, int depth) {
     list.push_back(ind + "  ZIP      = " + ZIP);
     list.push_back(ind + "  LOCATION = " + LOCATION);
     list.push_back(ind + "  REMARK   = " + REMARK);
-    for (const std::string &r : Remarks) list.push_back(ind + "  ANM       = " + r);
-    if (node) WriteChildren(node, list, depth);
+    for (const std::string &r : Remarks)
+        list.push_back(ind + "  ANM       = " + r);
+    if (node)
+        WriteChildren(node, list, depth);
     list.push_back(ind + "END PROJECT");
     list.push_back(ind);
 }
@@ -84,9 +86,9 @@ void TProjectData::WriteToList(TTextList &list, int depth) {
     list.push_back(ind + "  VERSION  = " + std::to_string(ProgramVersion));
     list.push_back(ind + "  NAME     = Project");
     list.push_back(ind + "  EXPND    = 1");
-    for (const char *key : {"  COMM     = ", "  AUTHOR   = ", "  DATE     = ", "  ORDER    = ",
-                            "  COMPANY  = ", "  STREET   = ", "  ZIP      = ", "  LOCATION = ",
-                            "  REMARK   = "})
+    for (const char *key :
+         {"  COMM     = ", "  AUTHOR   = ", "  DATE     = ", "  ORDER    = ", "  COMPANY  = ",
+          "  STREET   = ", "  ZIP      = ", "  LOCATION = ", "  REMARK   = "})
         list.push_back(ind + key);
     {
         TVariantData variant;
@@ -97,31 +99,38 @@ void TProjectData::WriteToList(TTextList &list, int depth) {
 }
 
 void TProjectData::CloseForm() {
-    if (Editor && Editor->ClassName() == "TFormProject") Editor->Close();
+    if (Editor && Editor->ClassName() == "TFormProject")
+        Editor->Close();
 }
 
 void TProjectData::Calculate(kv::TreeNode *node) {
     if (Editor && Editor->ClassName() == "TFormProject" && Editor->IsModified())
         AddMessage(2, "WARNING !\tProject: Data from form not accepted:\r\n" + Editor->Caption() +
                           "\r\n");
-    if (node) CalculateChildren(node);
+    if (node)
+        CalculateChildren(node);
 }
 
 std::string BoolToText(unsigned char value) { return std::to_string(static_cast<int>(value)); }
 
 void RefreshAllVariants() {
     kv::ProjectTree *tree = kv::CurrentProjectTree();
-    if (!tree) return;
+    if (!tree)
+        return;
     kv::TreeNode *root = tree->GetFirstNode();
-    if (!root) return;
-    for (size_t i = 0; i < root->Count(); ++i) CallRunVariantSimulation(root->Item(i), false);
+    if (!root)
+        return;
+    for (size_t i = 0; i < root->Count(); ++i)
+        CallRunVariantSimulation(root->Item(i), false);
 }
 
 void RefreshElementStates() {
     kv::ProjectTree *tree = kv::CurrentProjectTree();
-    if (!tree) return;
+    if (!tree)
+        return;
     kv::TreeNode *root = tree->GetFirstNode();
-    if (!root || !NodeElement(root)) return;
+    if (!root || !NodeElement(root))
+        return;
     TServiceRequest request;
     request.Kind = 3;
     request.Code = 5;
@@ -137,10 +146,12 @@ void CollectVariantNodes(std::vector<kv::TreeNode *> &list) {
     list.clear();
     kv::ProjectTree *tree = kv::CurrentProjectTree();
     kv::TreeNode *root = tree ? tree->GetFirstNode() : nullptr;
-    if (!root) return;
+    if (!root)
+        return;
     for (size_t i = 0; i < root->Count(); ++i) {
         kv::TreeNode *n = root->Item(i);
-        if (!AsVariantData(NodeElement(n))) kv::FatalAssert("pVariant", "SrcApp\\UProject", 137);
+        if (!AsVariantData(NodeElement(n)))
+            kv::FatalAssert("pVariant", "SrcApp\\UProject", 137);
         list.push_back(n);
     }
 }
@@ -149,7 +160,7 @@ namespace {
 
 // A generic opaque element between zones: its references are key lines of its kept block.
 class GenericAdjRefs : public IAdjZoneRefs {
-  public:
+public:
     explicit GenericAdjRefs(TGenericElement &e) : e_(e) {}
     std::string AdjName() const override {
         std::string n = Value("NAME");
@@ -168,17 +179,20 @@ class GenericAdjRefs : public IAdjZoneRefs {
         Set("IDZ_2", id2);
     }
 
-  private:
+private:
     // Own key lines only: nested blocks (wall sections, windows) are passed by.
     template <class F> bool Visit(const std::string &key, F f) const {
         int nested = 0;
         for (std::string &line : e_.Body) {
             const std::string t = kv::Trim(line);
-            if (t.rfind("BEGIN ", 0) == 0) ++nested;
-            else if (t.rfind("END ", 0) == 0) --nested;
+            if (t.rfind("BEGIN ", 0) == 0)
+                ++nested;
+            else if (t.rfind("END ", 0) == 0)
+                --nested;
             else if (nested == 0) {
                 size_t eq = line.find('=');
-                if (eq != std::string::npos && kv::Trim(std::string_view(line).substr(0, eq)) == key) {
+                if (eq != std::string::npos &&
+                    kv::Trim(std::string_view(line).substr(0, eq)) == key) {
                     f(line, eq);
                     return true;
                 }
@@ -188,7 +202,9 @@ class GenericAdjRefs : public IAdjZoneRefs {
     }
     std::string Value(const std::string &key) const {
         std::string v;
-        Visit(key, [&](std::string &line, size_t eq) { v = kv::Trim(std::string_view(line).substr(eq + 1)); });
+        Visit(key, [&](std::string &line, size_t eq) {
+            v = kv::Trim(std::string_view(line).substr(eq + 1));
+        });
         return v;
     }
     int Int(const std::string &key) const {
@@ -196,13 +212,15 @@ class GenericAdjRefs : public IAdjZoneRefs {
         return n ? static_cast<int>(*n) : -1;
     }
     void Set(const std::string &key, const std::string &value) {
-        Visit(key, [&](std::string &line, size_t eq) { line = line.substr(0, eq + 1) + " " + value; });
+        Visit(key,
+              [&](std::string &line, size_t eq) { line = line.substr(0, eq + 1) + " " + value; });
     }
     TGenericElement &e_;
 };
 
 std::string ZoneIdOf(TTreeElement *zone) {
-    if (auto *z = dynamic_cast<IZoneIdentity *>(zone)) return z->ZoneIdText();
+    if (auto *z = dynamic_cast<IZoneIdentity *>(zone))
+        return z->ZoneIdText();
     return {};
 }
 
@@ -228,18 +246,23 @@ void CheckAdjWallZoneRefs() {
         kv::TreeNode *folder = nullptr;
         for (size_t i = 0; i < vn->Count() && !folder; ++i) {
             TNodeDescr *d = vn->Item(i)->Data();
-            if (d && d->NodeType == NT_AdjFolder) folder = vn->Item(i);
+            if (d && d->NodeType == NT_AdjFolder)
+                folder = vn->Item(i);
         }
-        if (!folder) kv::FatalAssert("pADJfolder", "SrcApp\\UProject", 189);
+        if (!folder)
+            kv::FatalAssert("pADJfolder", "SrcApp\\UProject", 189);
         for (size_t i = 0; i < folder->Count(); ++i) {
             TTreeElement *e = NodeElement(folder->Item(i));
-            if (!e) kv::FatalAssert("adjBT", "SrcApp\\UProject", 206);
-            if (e->Editor) e->Editor->Close();
+            if (!e)
+                kv::FatalAssert("adjBT", "SrcApp\\UProject", 206);
+            if (e->Editor)
+                e->Editor->Close();
             std::unique_ptr<IAdjZoneRefs> owned;
             IAdjZoneRefs *refs = dynamic_cast<IAdjZoneRefs *>(e);
             if (!refs) {
                 auto *g = dynamic_cast<TGenericElement *>(e);
-                if (!g || g->NodeType != NT_AdjElement) kv::FatalAssert("adjBT", "SrcApp\\UProject", 206);
+                if (!g || g->NodeType != NT_AdjElement)
+                    kv::FatalAssert("adjBT", "SrcApp\\UProject", 206);
                 owned = std::make_unique<GenericAdjRefs>(*g);
                 refs = owned.get();
             }
@@ -251,17 +274,22 @@ void CheckAdjWallZoneRefs() {
                     refs->IdZone2() != ZoneIdOf(zones[static_cast<size_t>(z2)])) {
                     refs->SetZones(0, 0);
                     refs->SetZoneIds(first, first);
-                    if (kv::ProjectTree *t = kv::CurrentProjectTree()) t->SetModified(true);
-                    AddMessage(2, "WARNING !\tZone-ID mismatch in ADJ wall (" + refs->AdjName() + ")");
+                    if (kv::ProjectTree *t = kv::CurrentProjectTree())
+                        t->SetModified(true);
+                    AddMessage(2,
+                               "WARNING !\tZone-ID mismatch in ADJ wall (" + refs->AdjName() + ")");
                     AddMessage(2, "\t\tADJ wall is set to first zone");
                 }
             } else {
                 refs->SetZones(0, 0);
                 // A kept block is written as read, so it gets the identifiers the element's own
                 // writer would take from the first zone.
-                if (owned) refs->SetZoneIds(first, first);
-                if (kv::ProjectTree *t = kv::CurrentProjectTree()) t->SetModified(true);
-                AddMessage(2, "WARNING !\tADJ wall (" + refs->AdjName() + ")references non-existent zone");
+                if (owned)
+                    refs->SetZoneIds(first, first);
+                if (kv::ProjectTree *t = kv::CurrentProjectTree())
+                    t->SetModified(true);
+                AddMessage(2, "WARNING !\tADJ wall (" + refs->AdjName() +
+                                  ")references non-existent zone");
                 AddMessage(2, "\t\tADJ wall is set to first zone");
             }
         }

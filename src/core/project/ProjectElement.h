@@ -10,7 +10,7 @@ class TProjectData;
 
 // What the project element asks of the project window beyond the common editor protocol.
 class IProjectEditor : public kv::IEditorWindow {
-  public:
+public:
     // Copies the element into the window's working copy and controls.
     virtual void ShowProjectData(const TProjectData &project) = 0;
     virtual void ShowCompareChart() = 0;
@@ -20,7 +20,7 @@ class IProjectEditor : public kv::IEditorWindow {
 
 // The element of the root node: the project's header texts and remark lines, the PROJECT block.
 class TProjectData : public TTreeElement {
-  public:
+public:
     std::string NAME = "Project";
     std::string COMM = "?";
     std::string AUTHOR = "?";
@@ -70,14 +70,14 @@ void CheckAdjWallZoneRefs();
 
 // A zone that knows its stored identifier.
 class IZoneIdentity {
-  public:
+public:
     virtual ~IZoneIdentity() = default;
     virtual std::string ZoneIdText() const = 0;
 };
 
 // An opaque element between zones as the zone-reference check sees it.
 class IAdjZoneRefs {
-  public:
+public:
     virtual ~IAdjZoneRefs() = default;
     virtual std::string AdjName() const = 0;
     virtual int Zone1() const = 0;

@@ -12,7 +12,8 @@ std::string Num(long long v) { return std::to_string(v); }
 // that ends the line counts as no key line.
 bool SplitKeyLine(const std::string &line, std::string &key, std::string &value) {
     size_t eq = line.find('=');
-    if (eq == std::string::npos || eq + 1 >= line.size()) return false;
+    if (eq == std::string::npos || eq + 1 >= line.size())
+        return false;
     key = kv::Trim(std::string_view(line).substr(0, eq));
     value = kv::Trim(std::string_view(line).substr(eq + 1));
     return true;
@@ -95,8 +96,10 @@ int TDataIO::ReadInt(const std::string &key) {
 
 bool TDataIO::ReadBool(const std::string &key) {
     std::string v = ReadText(key);
-    if (v == "0") return false;
-    if (v == "1") return true;
+    if (v == "0")
+        return false;
+    if (v == "1")
+        return true;
     Fail(FramePrefix(false, "wird in Zeile: ") + "für " + key + "  '0' oder '1' erwartet !");
 }
 
@@ -158,31 +161,12 @@ void TDataIO::ReadIntList(std::string *targets, int count, const std::string &ke
 }
 
 void TDataIO::ReadTextList(std::string *targets, int count, const std::string &key) {
-    std::string v = ReadText(key), rest;
+    std::string rest;
     int bad = 0;
     // A text list always takes n items; when the value runs out, the leading elements are empty.
-    std::string value = v;
-    int k = 0;
-    while (k < count) {
-        std::string item;
-        if (value.empty()) {
-            item.clear();
-        } else {
-            size_t comma = value.rfind(',');
-            if (comma == std::string::npos) {
-                item = kv::Trim(value);
-                value.clear();
-            } else {
-                item = kv::Trim(std::string_view(value).substr(comma + 1));
-                value = value.substr(0, comma);
-            }
-        }
-        ++k;
-        targets[count - k] = item;
-    }
-    (void)bad;
-    (void)rest;
-    if (!value.empty())
+    TakeItems(
+        ReadText(key), targets, count, true, [](const std::string &) { return true; }, rest, bad);
+    if (!rest.empty())
         Fail(FramePrefix(true, "wird in Zeile: ") + "für " + key + " eine Textzeile mit " +
              Num(count) + " Strings erwartet !");
 }
@@ -202,16 +186,19 @@ bool TDataIO::ReadEnd(const std::string &key) {
 }
 
 void TDataIO::ExpectBegin(const std::string &key) {
-    if (!ReadBegin(key)) Fail(FramePrefix(false, "wird in Zeile: ") + "BEGIN " + key + " erwartet !");
+    if (!ReadBegin(key))
+        Fail(FramePrefix(false, "wird in Zeile: ") + "BEGIN " + key + " erwartet !");
 }
 
 void TDataIO::ExpectEnd(const std::string &key) {
-    if (!ReadEnd(key)) Fail(FramePrefix(false, "wird in Zeile: ") + "END " + key + " erwartet !");
+    if (!ReadEnd(key))
+        Fail(FramePrefix(false, "wird in Zeile: ") + "END " + key + " erwartet !");
 }
 
 bool TDataIO::ParseNameLine(std::string &line) const {
     std::string k, v;
-    if (!SplitKeyLine(line, k, v) || k != "NAME") return false;
+    if (!SplitKeyLine(line, k, v) || k != "NAME")
+        return false;
     line = v;
     return true;
 }
@@ -268,27 +255,32 @@ bool TDataIO::IsIntText(const std::string &text) {
 std::string TDataIO::ValueToText(const TKeywordDescr &row, int /*index*/) const {
     switch (row.type) {
     case KW_BOOL:
-        if (auto b = As<unsigned char>(row.textTarget)) return Num(*b);
+        if (auto b = As<unsigned char>(row.textTarget))
+            return Num(*b);
         break;
     case KW_LISTINDEX:
     case KW_OPTIONINDEX:
     case KW_SELECTINDEX:
-        if (auto i = As<int>(row.textTarget)) return Num(*i);
+        if (auto i = As<int>(row.textTarget))
+            return Num(*i);
         break;
     case KW_INT:
     case KW_REAL:
     case KW_TEXT:
-        if (auto s = As<std::string>(row.textTarget)) return *s;
+        if (auto s = As<std::string>(row.textTarget))
+            return *s;
         break;
     case KW_MEMO:
-        if (auto s = As<std::string>(row.textTarget)) return EscapeLineBreaks(*s);
+        if (auto s = As<std::string>(row.textTarget))
+            return EscapeLineBreaks(*s);
         break;
     case KW_INTLIST:
     case KW_REALLIST:
     case KW_TEXTLIST:
         if (auto s = As<std::string>(row.textTarget)) {
             std::string r;
-            for (int i = 0; i < row.count; ++i) r += (i ? ", " : "") + s[i];
+            for (int i = 0; i < row.count; ++i)
+                r += (i ? ", " : "") + s[i];
             return r;
         }
         break;
@@ -301,10 +293,12 @@ std::string TDataIO::ValueToText(const TKeywordDescr &row, int /*index*/) const 
 std::string TDataIO::DefaultToText(const TKeywordDescr &row) const {
     if (row.type == KW_INTLIST || row.type == KW_REALLIST || row.type == KW_TEXTLIST) {
         std::string r;
-        for (int i = 0; i < row.count; ++i) r += (i ? ", " : "") + row.defaultText;
+        for (int i = 0; i < row.count; ++i)
+            r += (i ? ", " : "") + row.defaultText;
         return r;
     }
-    if (!IsKnownType(row.type)) kwdeps::Assert("0", __LINE__);
+    if (!IsKnownType(row.type))
+        kwdeps::Assert("0", __LINE__);
     return row.defaultText;
 }
 
@@ -319,19 +313,22 @@ void TDataIO::SetDefault(const TKeywordDescr &row) const {
     case KW_LISTINDEX:
     case KW_OPTIONINDEX:
     case KW_SELECTINDEX:
-        if (auto i = As<int>(row.textTarget)) *i = static_cast<int>(kv::ParseInt(row.defaultText).value_or(0));
+        if (auto i = As<int>(row.textTarget))
+            *i = static_cast<int>(kv::ParseInt(row.defaultText).value_or(0));
         return;
     case KW_INT:
     case KW_REAL:
     case KW_TEXT:
     case KW_MEMO:
-        if (auto s = As<std::string>(row.textTarget)) *s = row.defaultText;
+        if (auto s = As<std::string>(row.textTarget))
+            *s = row.defaultText;
         return;
     case KW_INTLIST:
     case KW_REALLIST:
     case KW_TEXTLIST:
         if (auto s = As<std::string>(row.textTarget))
-            for (int i = 0; i < row.count; ++i) s[i] = row.defaultText;
+            for (int i = 0; i < row.count; ++i)
+                s[i] = row.defaultText;
         return;
     default:
         kwdeps::Assert("0", __LINE__);
@@ -343,7 +340,8 @@ void TDataIO::TextToValue(const TKeywordDescr &row, int /*index*/) const {
     case KW_BOOL: {
         auto b = As<unsigned char>(row.textTarget);
         auto n = AsNum<unsigned char>(row.numTarget);
-        if (b && n) *n = *b;
+        if (b && n)
+            *n = *b;
         return;
     }
     case KW_LISTINDEX:
@@ -351,20 +349,23 @@ void TDataIO::TextToValue(const TKeywordDescr &row, int /*index*/) const {
     case KW_SELECTINDEX: {
         auto i = As<int>(row.textTarget);
         auto n = AsNum<int>(row.numTarget);
-        if (i && n) *n = *i;
+        if (i && n)
+            *n = *i;
         return;
     }
     case KW_INT: {
         // A text that is no integer keeps the previous number; the check reports the text.
         auto s = As<std::string>(row.textTarget);
         auto n = AsNum<int>(row.numTarget);
-        if (s && n && IsIntText(*s)) *n = static_cast<int>(*kv::ParseInt(*s));
+        if (s && n && IsIntText(*s))
+            *n = static_cast<int>(*kv::ParseInt(*s));
         return;
     }
     case KW_REAL: {
         auto s = As<std::string>(row.textTarget);
         auto n = AsNum<Real>(row.numTarget);
-        if (!s || !n) return;
+        if (!s || !n)
+            return;
         if (row.expression) {
             try {
                 *n = kwdeps::Evaluate(*s);
@@ -381,7 +382,8 @@ void TDataIO::TextToValue(const TKeywordDescr &row, int /*index*/) const {
         auto n = AsNum<int>(row.numTarget);
         if (s && n)
             for (int i = 0; i < row.count; ++i)
-                if (IsIntText(s[i])) n[i] = static_cast<int>(*kv::ParseInt(s[i]));
+                if (IsIntText(s[i]))
+                    n[i] = static_cast<int>(*kv::ParseInt(s[i]));
         return;
     }
     case KW_REALLIST: {
@@ -389,7 +391,8 @@ void TDataIO::TextToValue(const TKeywordDescr &row, int /*index*/) const {
         auto n = AsNum<Real>(row.numTarget);
         if (s && n)
             for (int i = 0; i < row.count; ++i)
-                if (auto v = kv::ParseReal(s[i])) n[i] = *v;
+                if (auto v = kv::ParseReal(s[i]))
+                    n[i] = *v;
         return;
     }
     default:
@@ -401,7 +404,8 @@ namespace {
 // Bound text read as a real and cut to an integer; false when it is no number.
 bool IntBound(const std::string &text, int &out) {
     auto v = kv::ParseReal(text);
-    if (!v) return false;
+    if (!v)
+        return false;
     out = static_cast<int>(*v);
     return true;
 }
@@ -415,7 +419,8 @@ void TDataIO::CheckRange(const TKeywordDescr &row, bool &valid, int index,
     case KW_SELECTINDEX:
     case KW_INT: {
         int lo = 0, hi = 0;
-        if (!IntBound(row.minimum, lo) || !IntBound(row.maximum, hi)) return;
+        if (!IntBound(row.minimum, lo) || !IntBound(row.maximum, hi))
+            return;
         kwdeps::CheckIntText(valid, ValueToText(row, index), lo, row.label, messages, hi);
         return;
     }
@@ -423,7 +428,8 @@ void TDataIO::CheckRange(const TKeywordDescr &row, bool &valid, int index,
         auto lo = kv::ParseReal(row.minimum);
         auto hi = kv::ParseReal(row.maximum);
         auto s = As<std::string>(row.textTarget);
-        if (!s) return;
+        if (!s)
+            return;
         std::string text = *s;
         if (row.expression) {
             try {
@@ -440,17 +446,20 @@ void TDataIO::CheckRange(const TKeywordDescr &row, bool &valid, int index,
     case KW_INTLIST:
     case KW_REALLIST: {
         auto s = As<std::string>(row.textTarget);
-        if (!s) return;
+        if (!s)
+            return;
         for (int k = 1; k <= row.count; ++k) {
             std::string label = row.label + " (Par-Nr. " + Num(k) + ")";
             if (row.type == KW_INTLIST) {
                 int lo = 0, hi = 0;
-                if (!IntBound(row.minimum, lo) || !IntBound(row.maximum, hi)) return;
+                if (!IntBound(row.minimum, lo) || !IntBound(row.maximum, hi))
+                    return;
                 kwdeps::CheckIntText(valid, s[k - 1], lo, label, messages, hi);
             } else {
                 auto lo = kv::ParseReal(row.minimum);
                 auto hi = kv::ParseReal(row.maximum);
-                kwdeps::CheckFloat(valid, s[k - 1], messages, label, hi.value_or(0), lo.value_or(0));
+                kwdeps::CheckFloat(valid, s[k - 1], messages, label, hi.value_or(0),
+                                   lo.value_or(0));
             }
         }
         return;
@@ -464,19 +473,22 @@ void TDataIO::ReadParameter(const TKeywordDescr &row, int /*index*/) {
     switch (row.type) {
     case KW_BOOL: {
         bool b = ReadBool(row.key);
-        if (auto t = As<unsigned char>(row.textTarget)) *t = b ? 1 : 0;
+        if (auto t = As<unsigned char>(row.textTarget))
+            *t = b ? 1 : 0;
         return;
     }
     case KW_LISTINDEX:
     case KW_OPTIONINDEX:
     case KW_SELECTINDEX: {
         int v = ReadInt(row.key);
-        if (auto t = As<int>(row.textTarget)) *t = v;
+        if (auto t = As<int>(row.textTarget))
+            *t = v;
         return;
     }
     case KW_INT: {
         std::string v = ReadIntText(row.key);
-        if (auto t = As<std::string>(row.textTarget)) *t = v;
+        if (auto t = As<std::string>(row.textTarget))
+            *t = v;
         return;
     }
     case KW_REAL: {
@@ -492,21 +504,25 @@ void TDataIO::ReadParameter(const TKeywordDescr &row, int /*index*/) {
             SetProjectModified(true);
             Fail(kwdeps::MessageOf(e) + "\n\nValue will be replaced by standard-value !");
         } catch (const ReaderError &e) {
-            if (e.ErrorKind == ReaderError::Kind::ListIndex) throw;
+            if (e.ErrorKind == ReaderError::Kind::ListIndex)
+                throw;
             SetProjectModified(true);
             Fail(e.Message() + "\n\nValue will be replaced by standard-value !");
         }
-        if (auto t = As<std::string>(row.textTarget)) *t = v;
+        if (auto t = As<std::string>(row.textTarget))
+            *t = v;
         return;
     }
     case KW_TEXT: {
         std::string v = ReadText(row.key);
-        if (auto t = As<std::string>(row.textTarget)) *t = v;
+        if (auto t = As<std::string>(row.textTarget))
+            *t = v;
         return;
     }
     case KW_MEMO: {
         std::string v = UnescapeLineBreaks(ReadText(row.key));
-        if (auto t = As<std::string>(row.textTarget)) *t = v;
+        if (auto t = As<std::string>(row.textTarget))
+            *t = v;
         return;
     }
     case KW_INTLIST:
@@ -515,12 +531,17 @@ void TDataIO::ReadParameter(const TKeywordDescr &row, int /*index*/) {
         auto t = As<std::string>(row.textTarget);
         std::vector<std::string> tmp(static_cast<size_t>(row.count));
         if (t)
-            for (int i = 0; i < row.count; ++i) tmp[static_cast<size_t>(i)] = t[i];
-        if (row.type == KW_INTLIST) ReadIntList(tmp.data(), row.count, row.key);
-        else if (row.type == KW_REALLIST) ReadFloatList(tmp.data(), row.count, row.key);
-        else ReadTextList(tmp.data(), row.count, row.key);
+            for (int i = 0; i < row.count; ++i)
+                tmp[static_cast<size_t>(i)] = t[i];
+        if (row.type == KW_INTLIST)
+            ReadIntList(tmp.data(), row.count, row.key);
+        else if (row.type == KW_REALLIST)
+            ReadFloatList(tmp.data(), row.count, row.key);
+        else
+            ReadTextList(tmp.data(), row.count, row.key);
         if (t)
-            for (int i = 0; i < row.count; ++i) t[i] = tmp[static_cast<size_t>(i)];
+            for (int i = 0; i < row.count; ++i)
+                t[i] = tmp[static_cast<size_t>(i)];
         return;
     }
     default:
@@ -532,24 +553,31 @@ void TDataIO::ReadParameter(const TKeywordDescr &row, int /*index*/) {
 // Controls
 
 void TDataIO::GetFromControls(const TKeywordDescr &row, int index) const {
-    if (!row.control) return;
+    if (!row.control)
+        return;
     switch (row.type) {
     case KW_BOOL: {
         auto c = dynamic_cast<KwCheckBox *>(row.control);
-        if (!c) kwdeps::Assert("pCheck", __LINE__);
-        if (auto t = As<unsigned char>(row.textTarget)) *t = c->Checked() ? 1 : 0;
+        if (!c)
+            kwdeps::Assert("pCheck", __LINE__);
+        if (auto t = As<unsigned char>(row.textTarget))
+            *t = c->Checked() ? 1 : 0;
         return;
     }
     case KW_LISTINDEX: {
         auto c = dynamic_cast<KwComboBox *>(row.control);
-        if (!c) kwdeps::Assert("pCombo", __LINE__);
-        if (auto t = As<int>(row.textTarget)) *t = c->ItemIndex();
+        if (!c)
+            kwdeps::Assert("pCombo", __LINE__);
+        if (auto t = As<int>(row.textTarget))
+            *t = c->ItemIndex();
         return;
     }
     case KW_OPTIONINDEX: {
         auto c = dynamic_cast<KwRadioGroup *>(row.control);
-        if (!c) kwdeps::Assert("pRGroup", __LINE__);
-        if (auto t = As<int>(row.textTarget)) *t = c->ItemIndex();
+        if (!c)
+            kwdeps::Assert("pRGroup", __LINE__);
+        if (auto t = As<int>(row.textTarget))
+            *t = c->ItemIndex();
         return;
     }
     case KW_SELECTINDEX:
@@ -557,25 +585,32 @@ void TDataIO::GetFromControls(const TKeywordDescr &row, int index) const {
     case KW_INT:
     case KW_TEXT: {
         auto c = dynamic_cast<KwEdit *>(row.control);
-        if (!c) kwdeps::Assert("pEdit", __LINE__);
-        if (auto t = As<std::string>(row.textTarget)) *t = c->Text();
+        if (!c)
+            kwdeps::Assert("pEdit", __LINE__);
+        if (auto t = As<std::string>(row.textTarget))
+            *t = c->Text();
         return;
     }
     case KW_MEMO: {
         auto c = dynamic_cast<KwMemo *>(row.control);
-        if (!c) kwdeps::Assert("pMemo", __LINE__);
-        if (auto t = As<std::string>(row.textTarget)) *t = c->Text();
+        if (!c)
+            kwdeps::Assert("pMemo", __LINE__);
+        if (auto t = As<std::string>(row.textTarget))
+            *t = c->Text();
         return;
     }
     case KW_REAL: {
         auto t = As<std::string>(row.textTarget);
         if (auto g = dynamic_cast<KwStringGrid *>(row.control)) {
-            if (t) *t = g->Cell(row.gridCol, row.gridRow);
+            if (t)
+                *t = g->Cell(row.gridCol, row.gridRow);
             return;
         }
         auto c = dynamic_cast<KwEdit *>(row.control);
-        if (!c) kwdeps::Assert("pEdit", __LINE__);
-        if (t) *t = c->Text();
+        if (!c)
+            kwdeps::Assert("pEdit", __LINE__);
+        if (t)
+            *t = c->Text();
         return;
     }
     case KW_INTLIST:
@@ -586,12 +621,14 @@ void TDataIO::GetFromControls(const TKeywordDescr &row, int index) const {
             for (int i = 0; i < row.count; ++i) {
                 int col = row.gridDirection ? row.gridCol : row.gridCol + i;
                 int r = row.gridDirection ? row.gridRow + i : row.gridRow;
-                if (t) t[i] = g->Cell(col, r);
+                if (t)
+                    t[i] = g->Cell(col, r);
             }
             return;
         }
         if (auto e = dynamic_cast<KwEdit *>(row.control)) {
-            if (t && index >= 0 && index < row.count) t[index] = e->Text();
+            if (t && index >= 0 && index < row.count)
+                t[index] = e->Text();
             return;
         }
         kwdeps::ShowPlainMessage("Dem Array von Parametern ist in Tabelle 'DI_XXX')\nein "
@@ -604,24 +641,31 @@ void TDataIO::GetFromControls(const TKeywordDescr &row, int index) const {
 }
 
 void TDataIO::PutToControls(const TKeywordDescr &row, int index) const {
-    if (!row.control) return;
+    if (!row.control)
+        return;
     switch (row.type) {
     case KW_BOOL: {
         auto c = dynamic_cast<KwCheckBox *>(row.control);
-        if (!c) kwdeps::Assert("pCheck", __LINE__);
-        if (auto t = As<unsigned char>(row.textTarget)) c->SetChecked(*t != 0);
+        if (!c)
+            kwdeps::Assert("pCheck", __LINE__);
+        if (auto t = As<unsigned char>(row.textTarget))
+            c->SetChecked(*t != 0);
         return;
     }
     case KW_LISTINDEX: {
         auto c = dynamic_cast<KwComboBox *>(row.control);
-        if (!c) kwdeps::Assert("pCombo", __LINE__);
-        if (auto t = As<int>(row.textTarget)) c->SetItemIndex(*t);
+        if (!c)
+            kwdeps::Assert("pCombo", __LINE__);
+        if (auto t = As<int>(row.textTarget))
+            c->SetItemIndex(*t);
         return;
     }
     case KW_OPTIONINDEX: {
         auto c = dynamic_cast<KwRadioGroup *>(row.control);
-        if (!c) kwdeps::Assert("pRGroup", __LINE__);
-        if (auto t = As<int>(row.textTarget)) c->SetItemIndex(*t);
+        if (!c)
+            kwdeps::Assert("pRGroup", __LINE__);
+        if (auto t = As<int>(row.textTarget))
+            c->SetItemIndex(*t);
         return;
     }
     case KW_SELECTINDEX:
@@ -629,25 +673,32 @@ void TDataIO::PutToControls(const TKeywordDescr &row, int index) const {
     case KW_INT:
     case KW_TEXT: {
         auto c = dynamic_cast<KwEdit *>(row.control);
-        if (!c) kwdeps::Assert("pEdit", __LINE__);
-        if (auto t = As<std::string>(row.textTarget)) c->SetText(*t);
+        if (!c)
+            kwdeps::Assert("pEdit", __LINE__);
+        if (auto t = As<std::string>(row.textTarget))
+            c->SetText(*t);
         return;
     }
     case KW_MEMO: {
         auto c = dynamic_cast<KwMemo *>(row.control);
-        if (!c) kwdeps::Assert("pMemo", __LINE__);
-        if (auto t = As<std::string>(row.textTarget)) c->SetText(*t);
+        if (!c)
+            kwdeps::Assert("pMemo", __LINE__);
+        if (auto t = As<std::string>(row.textTarget))
+            c->SetText(*t);
         return;
     }
     case KW_REAL: {
         auto t = As<std::string>(row.textTarget);
         if (auto g = dynamic_cast<KwStringGrid *>(row.control)) {
-            if (t) g->SetCell(row.gridCol, row.gridRow, *t);
+            if (t)
+                g->SetCell(row.gridCol, row.gridRow, *t);
             return;
         }
         auto c = dynamic_cast<KwEdit *>(row.control);
-        if (!c) kwdeps::Assert("pEdit", __LINE__);
-        if (t) c->SetText(*t);
+        if (!c)
+            kwdeps::Assert("pEdit", __LINE__);
+        if (t)
+            c->SetText(*t);
         return;
     }
     case KW_INTLIST:
@@ -658,12 +709,14 @@ void TDataIO::PutToControls(const TKeywordDescr &row, int index) const {
             for (int i = 0; i < row.count; ++i) {
                 int col = row.gridDirection ? row.gridCol : row.gridCol + i;
                 int r = row.gridDirection ? row.gridRow + i : row.gridRow;
-                if (t) g->SetCell(col, r, t[i]);
+                if (t)
+                    g->SetCell(col, r, t[i]);
             }
             return;
         }
         if (auto e = dynamic_cast<KwEdit *>(row.control)) {
-            if (t && index >= 0 && index < row.count) e->SetText(t[index]);
+            if (t && index >= 0 && index < row.count)
+                e->SetText(t[index]);
             return;
         }
         kwdeps::ShowPlainMessage("Dem Array von Parametern ist in Tabelle 'DI_XXX')\nein "
@@ -713,11 +766,13 @@ std::string ReadTableRowsWithRecovery(TDataIO &io, std::vector<TKeywordDescr> &t
             io.ReadParameter(row);
         } catch (const ReaderError &e) {
             // A text that ended inside the block is no missing key line: it ends the read.
-            if (e.ErrorKind == ReaderError::Kind::ListIndex) throw;
+            if (e.ErrorKind == ReaderError::Kind::ListIndex)
+                throw;
             io.RecoverMissingKey(e.Message());
             io.SetDefault(row);
             io.SetProjectModified(true);
-            if (firstFallback.empty()) firstFallback = row.key;
+            if (firstFallback.empty())
+                firstFallback = row.key;
         }
     });
     if (!firstFallback.empty())
@@ -757,7 +812,8 @@ std::vector<CounterReset> &Resets() {
 }
 } // namespace
 void ResetElementCopyCounters() {
-    for (CounterReset r : Resets()) r();
+    for (CounterReset r : Resets())
+        r();
 }
 void RegisterCopyCounterReset(CounterReset reset) { Resets().push_back(reset); }
 } // namespace kwdeps

@@ -24,36 +24,36 @@ enum : unsigned char {
 // The editor side of the engine: the control classes it moves values through. The Qt windows
 // implement these; tests implement them headless.
 class KwControl {
-  public:
+public:
     virtual ~KwControl() = default;
 };
 class KwCheckBox : public KwControl {
-  public:
+public:
     virtual bool Checked() const = 0;
     virtual void SetChecked(bool checked) = 0;
 };
 class KwComboBox : public KwControl {
-  public:
+public:
     virtual int ItemIndex() const = 0;
     virtual void SetItemIndex(int index) = 0;
 };
 class KwRadioGroup : public KwControl {
-  public:
+public:
     virtual int ItemIndex() const = 0;
     virtual void SetItemIndex(int index) = 0;
 };
 class KwEdit : public KwControl {
-  public:
+public:
     virtual std::string Text() const = 0;
     virtual void SetText(const std::string &text) = 0;
 };
 class KwMemo : public KwControl {
-  public:
+public:
     virtual std::string Text() const = 0;
     virtual void SetText(const std::string &text) = 0;
 };
 class KwStringGrid : public KwControl {
-  public:
+public:
     virtual std::string Cell(int col, int row) const = 0;
     virtual void SetCell(int col, int row, const std::string &text) = 0;
 };
@@ -87,7 +87,7 @@ struct TKeywordDescr {
 // The table-driven engine: reads, writes, defaults, checks, converts and shows the rows of a
 // keyword table. It reads the project text through the shared reader state.
 class TDataIO {
-  public:
+public:
     // Row operations.
     std::string ValueToText(const TKeywordDescr &row, int index = 0) const;
     std::string DefaultToText(const TKeywordDescr &row) const;
@@ -130,7 +130,7 @@ class TDataIO {
     const std::string &LineText() const { return lineText; }
     const std::string &ErrorText() const { return errorText; }
 
-  private:
+private:
     [[noreturn]] void Fail(const std::string &message);
     std::string TakeLine();
     std::string FramePrefix(bool shortFrame, const char *verb) const;

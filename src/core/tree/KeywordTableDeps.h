@@ -40,7 +40,8 @@ inline void SetAskAllPending(bool v) { ::AskAllPending = v; }
 
 inline void SetTreeModified(bool modified) {
     kv::ProjectTree *tree = kv::CurrentProjectTree();
-    if (!tree) kv::FatalAssert("FElementeTree", "UBTdataIO", 0);
+    if (!tree)
+        kv::FatalAssert("FElementeTree", "UBTdataIO", 0);
     tree->SetModified(modified);
 }
 

@@ -25,7 +25,8 @@ void *PopupOf() {
 
 kv::TreeNode *AddNodeBelowTop(const std::string &text) {
     kv::ProjectTree *tree = kv::CurrentProjectTree();
-    if (!tree) kv::FatalAssert("FElementeTree", "Uloadtree", 0);
+    if (!tree)
+        kv::FatalAssert("FElementeTree", "Uloadtree", 0);
     return tree->AddChild(ReaderTopNode(), text);
 }
 
@@ -54,7 +55,8 @@ void ReadElementBlock(const TNodeTypeDescr &d, kv::TreeNode *parent) {
     child->SetData(std::move(record));
     child->SetText(name);
     ExpectEnd(d.ChildType, d.ChildKeyword);
-    if (expanded) child->Expand();
+    if (expanded)
+        child->Expand();
 }
 
 // The state a load may change and that a failed load gives back.
@@ -128,11 +130,13 @@ void ReadFolderNode(const TNodeTypeDescr &d) {
         ReaderPopNode();
     }
     ExpectEnd(d.Type, d.Keyword);
-    if (expanded) node->Expand();
+    if (expanded)
+        node->Expand();
 }
 
 void ReadElementNodes(const TNodeTypeDescr &d) {
-    if (!d.HasChildren) return;
+    if (!d.HasChildren)
+        return;
     std::int16_t t = ReadBeginType();
     kv::TreeNode *parent = ReaderTopNode();
     while (t == d.ChildType) {
@@ -153,7 +157,8 @@ void LoadProjectTree(kv::ProjectTree &tree) {
     try {
         version = ReadIntValue("VERSION");
     } catch (const ReaderError &e) {
-        if (e.ErrorKind == ReaderError::Kind::ListIndex) throw;
+        if (e.ErrorKind == ReaderError::Kind::ListIndex)
+            throw;
         version = 0;
         --ReaderNextLine;
     }
@@ -188,7 +193,8 @@ void LoadProjectTree(kv::ProjectTree &tree) {
     c.LOCATION = ReadKeyValue("LOCATION");
     c.REMARK = ReadKeyValue("REMARK");
     c.Remarks.clear();
-    while (NextLineHasKey("ANM")) c.Remarks.push_back(ReadKeyValue("ANM"));
+    while (NextLineHasKey("ANM"))
+        c.Remarks.push_back(ReadKeyValue("ANM"));
 
     auto record = std::make_unique<TNodeDescr>();
     record->NodeType = NT_Project;
@@ -212,7 +218,8 @@ void LoadProjectTree(kv::ProjectTree &tree) {
     }
     --ReaderNextLine;
     ExpectEnd(NT_Project, "PROJECT");
-    if (expanded) root->Expand();
+    if (expanded)
+        root->Expand();
     ReaderPopNode();
     CheckTrailingText();
     CheckAdjWallZoneRefs();
@@ -222,7 +229,8 @@ bool OpenProjectFile(kv::ProjectTree &tree, const std::filesystem::path &fileNam
                      bool *projectLoading) {
     SavedState saved;
     kv::SetCurrentProjectTree(&tree);
-    if (projectLoading) *projectLoading = true;
+    if (projectLoading)
+        *projectLoading = true;
     ReaderFileName = fileName.string();
     tree.Clear();
     tree.BeginUpdate();
@@ -240,15 +248,18 @@ bool OpenProjectFile(kv::ProjectTree &tree, const std::filesystem::path &fileNam
     const bool result = RunLoad(tree, "ERROR: Open Project");
     tree.EndUpdate();
     ReaderRelease();
-    if (projectLoading) *projectLoading = !result;
-    if (!result) FinishFailed(tree, saved);
+    if (projectLoading)
+        *projectLoading = !result;
+    if (!result)
+        FinishFailed(tree, saved);
     return result;
 }
 
 bool NewProjectTree(kv::ProjectTree &tree, bool *projectLoading) {
     SavedState saved;
     kv::SetCurrentProjectTree(&tree);
-    if (projectLoading) *projectLoading = true;
+    if (projectLoading)
+        *projectLoading = true;
     tree.Clear();
     tree.BeginUpdate();
     std::vector<std::string> lines;
@@ -260,19 +271,23 @@ bool NewProjectTree(kv::ProjectTree &tree, bool *projectLoading) {
     const bool result = RunLoad(tree, "ERROR: Open New Project");
     tree.EndUpdate();
     ReaderRelease();
-    if (projectLoading) *projectLoading = !result;
-    if (!result) FinishFailed(tree, saved);
+    if (projectLoading)
+        *projectLoading = !result;
+    if (!result)
+        FinishFailed(tree, saved);
     return result;
 }
 
 std::unique_ptr<kv::ProjectTree> OpenProject(const std::filesystem::path &fileName) {
     auto tree = std::make_unique<kv::ProjectTree>();
-    if (!OpenProjectFile(*tree, fileName)) return nullptr;
+    if (!OpenProjectFile(*tree, fileName))
+        return nullptr;
     return tree;
 }
 
 std::unique_ptr<kv::ProjectTree> CreateNewProject() {
     auto tree = std::make_unique<kv::ProjectTree>();
-    if (!NewProjectTree(*tree)) return nullptr;
+    if (!NewProjectTree(*tree))
+        return nullptr;
     return tree;
 }

@@ -8,21 +8,29 @@
 std::vector<std::string> ProjectFileLines(kv::ProjectTree &tree) {
     std::vector<std::string> lines;
     kv::TreeNode *root = tree.GetFirstNode();
-    if (TTreeElement *project = NodeElement(root)) project->WriteToList(root, lines, 0);
+    if (TTreeElement *project = NodeElement(root))
+        project->WriteToList(root, lines, 0);
     return lines;
 }
 
 bool PathIsInside(const std::filesystem::path &file, const std::filesystem::path &folder) {
-    if (folder.empty()) return false;
+    if (folder.empty())
+        return false;
     std::error_code ec;
-    std::filesystem::path f = std::filesystem::weakly_canonical(std::filesystem::absolute(file, ec), ec);
-    if (ec) return false;
-    std::filesystem::path d = std::filesystem::weakly_canonical(std::filesystem::absolute(folder, ec), ec);
-    if (ec) return false;
+    std::filesystem::path f =
+        std::filesystem::weakly_canonical(std::filesystem::absolute(file, ec), ec);
+    if (ec)
+        return false;
+    std::filesystem::path d =
+        std::filesystem::weakly_canonical(std::filesystem::absolute(folder, ec), ec);
+    if (ec)
+        return false;
     auto fi = f.begin();
     for (auto di = d.begin(); di != d.end(); ++di, ++fi) {
-        if (di->empty()) continue; // a trailing separator
-        if (fi == f.end() || *fi != *di) return false;
+        if (di->empty())
+            continue; // a trailing separator
+        if (fi == f.end() || *fi != *di)
+            return false;
     }
     return true;
 }
@@ -41,9 +49,9 @@ bool SaveProject(kv::ProjectTree &tree, const std::filesystem::path &fileName,
         std::string error;
         ok = kv::WriteTextLinesAtomic(fileName, lines, &error);
         if (!ok)
-            kv::CurrentUi().MessageBox("ERROR", "Can not save project file: \r\n\n" +
-                                                    fileName.string() + "\r\n\n" + error,
-                                       kv::MsgIcon::Error, kv::MsgButtons::Ok);
+            kv::CurrentUi().MessageBox(
+                "ERROR", "Can not save project file: \r\n\n" + fileName.string() + "\r\n\n" + error,
+                kv::MsgIcon::Error, kv::MsgButtons::Ok);
     }
     ProjectSaveInProgress = false;
     return ok;

@@ -1,13 +1,22 @@
 #include "core/tree/Walls.h"
 
+#include "core/base/Expression.h"
+#include "core/base/Numbers.h"
+#include "core/platform/InputChecks.h"
+#include "core/tree/NodeTypes.h"
+#include "core/tree/Reader.h"
+
 namespace {
-std::string Indent(int depth) { return std::string(static_cast<size_t>(depth > 0 ? depth : 0) * 2, ' '); }
+std::string Indent(int depth) {
+    return std::string(static_cast<size_t>(depth > 0 ? depth : 0) * 2, ' ');
+}
 } // namespace
 
 std::string LayerLineValue(const TSchicht &l) {
     std::string name = l.Name;
     for (char &c : name)
-        if (c == ',' || c == '=') c = ' ';
+        if (c == ',' || c == '=')
+            c = ' ';
     const std::string sep = ",   ";
     std::string r = name;
     for (const std::string *f : {&l.d, &l.Density, &l.Conductivity, &l.Capacity, &l.umin, &l.umax})
@@ -27,10 +36,12 @@ void TWand::WriteToList(std::vector<std::string> &list, int depth) const {
     list.push_back(ind + "  NAME = " + NAME);
     list.push_back(ind + "  AREA = " + AREA);
     list.push_back(ind);
-    list.push_back(ind + "    // Par:   Name, d, Density, Conductivity, Capacity, umin, umax, color, "
-                         "pattern, ndx, TLay, ColExtFile_H, ColExtFile_C, Tset_H, Tset_C, Gain_H, "
-                         "Gain_C, PCM_L, PCM_dT, PCM_Tm ");
-    for (const TSchicht &l : Layers) list.push_back(ind + "  LAYER = " + LayerLineValue(l));
+    list.push_back(ind +
+                   "    // Par:   Name, d, Density, Conductivity, Capacity, umin, umax, color, "
+                   "pattern, ndx, TLay, ColExtFile_H, ColExtFile_C, Tset_H, Tset_C, Gain_H, "
+                   "Gain_C, PCM_L, PCM_dT, PCM_Tm ");
+    for (const TSchicht &l : Layers)
+        list.push_back(ind + "  LAYER = " + LayerLineValue(l));
     list.push_back(ind + "END OBJ_WALL");
     list.push_back(ind);
 }
@@ -45,8 +56,10 @@ void TWand::WriteDefault(std::vector<std::string> &list, int depth) const {
     list.push_back(ind);
     list.push_back(ind + "  // Par:   Name,    d,   Density,   Conductivity,    Capacity");
     std::string layer = "  LAYER = Neue Schicht,   0.01,   ";
-    for (int i = 0; i < 5; ++i) layer += "1.0,    ";
-    for (int i = 0; i < 2; ++i) layer += "0,      ";
+    for (int i = 0; i < 5; ++i)
+        layer += "1.0,    ";
+    for (int i = 0; i < 2; ++i)
+        layer += "0,      ";
     list.push_back(ind + layer);
     list.push_back(ind + "END OBJ_WALL");
     list.push_back(ind);
@@ -55,20 +68,14 @@ void TWand::WriteDefault(std::vector<std::string> &list, int depth) const {
 // ---------------------------------------------------------------------------------------------
 // Reading and checking
 
-#include "core/base/Expression.h"
-#include "core/base/Numbers.h"
-#include "core/platform/InputChecks.h"
-#include "core/tree/NodeTypes.h"
-#include "core/tree/Reader.h"
-
 namespace {
 // The integer of a layer field; a field that passed the number test but is no whole number ends
 // the read like the platform's conversion did, with a message naming the text.
 int LayerInt(const std::string &text) {
     auto v = kv::ParseInt(text);
     if (!v || *v < INT32_MIN || *v > INT32_MAX)
-        throw ReaderError("In File  \r\n\n" + ReaderFileName + "\r\n\n" + "at line: " +
-                          std::to_string(ReaderLineNumber) + "\r\n\n'" + text +
+        throw ReaderError("In File  \r\n\n" + ReaderFileName + "\r\n\n" +
+                          "at line: " + std::to_string(ReaderLineNumber) + "\r\n\n'" + text +
                           "' is not a valid integer value");
     return static_cast<int>(*v);
 }
@@ -107,8 +114,8 @@ void ReadWallBlock(TWand &wall) {
     wall.NAME = ReadKeyValue("NAME");
     wall.AREA = ReadKeyValue("AREA");
     if (!NextLineHasKey("LAYER"))
-        throw ReaderError("In File \r\n\n" + ReaderFileName + "\r\n\n" + "at line: " +
-                          std::to_string(ReaderLineNumber) + "\r\n\n" +
+        throw ReaderError("In File \r\n\n" + ReaderFileName + "\r\n\n" +
+                          "at line: " + std::to_string(ReaderLineNumber) + "\r\n\n" +
                           "a definition of a layer will be expected !");
     do {
         ReadLayerLine(wall.Layers);

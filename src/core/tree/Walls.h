@@ -30,7 +30,7 @@ struct TSchicht {
 // One wall section: its name, its area as typed (a number or an expression) and its layers, the
 // first layer first.
 class TWand {
-  public:
+public:
     TWand() { Layers.reserve(1); }
     virtual ~TWand() = default;
     TWand(const TWand &) = default;

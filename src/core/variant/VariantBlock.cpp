@@ -93,16 +93,20 @@ const VariantKey kKeys[] = {
 };
 
 // I + "  " + key padded to 10 + "= " + value.
-std::string VariantKeyLine(const std::string &ind, const std::string &key, const std::string &value) {
+std::string VariantKeyLine(const std::string &ind, const std::string &key,
+                           const std::string &value) {
     std::string k = key;
-    if (k.size() < 10) k.resize(10, ' ');
+    if (k.size() < 10)
+        k.resize(10, ' ');
     return ind + "  " + k + "= " + value;
 }
 
 std::string WrittenValue(const TVariantData &v, const VariantKey &k) {
     const std::string key = k.key;
-    if (key == "CHKITER" || key == "INC_ANGLE" || key == "FIX_INC") return "0";
-    if (key == "CHKDINVDI") return "1";
+    if (key == "CHKITER" || key == "INC_ANGLE" || key == "FIX_INC")
+        return "0";
+    if (key == "CHKDINVDI")
+        return "1";
     switch (k.kind) {
     case VK::Text:
     case VK::Niter:
@@ -141,7 +145,8 @@ void ReadOneKey(TVariantData &v, const VariantKey &k) {
 
 void SetFallback(TVariantData &v, const VariantKey &k) {
     std::string value = k.fallback;
-    if (value == "<date>") value = VariantDateText();
+    if (value == "<date>")
+        value = VariantDateText();
     switch (k.kind) {
     case VK::Text:
     case VK::Niter:
@@ -177,12 +182,13 @@ bool CheckExtFile(const std::string &name) {
         return true;
     }
     auto &ui = kv::CurrentUi();
-    kv::MsgAnswer a = ui.MessageBox(
-        "NOTE",
-        "Building/Variant: <" + name + ">\r\n\n" + "External data file <" + path +
-            "> not found!   " + "\r\n\n" + "Search external data file?" + "\r\n\n",
-        kv::MsgIcon::Warning, kv::MsgButtons::YesNoCancel);
-    if (a == kv::MsgAnswer::Cancel) return false;
+    kv::MsgAnswer a =
+        ui.MessageBox("NOTE",
+                      "Building/Variant: <" + name + ">\r\n\n" + "External data file <" + path +
+                          "> not found!   " + "\r\n\n" + "Search external data file?" + "\r\n\n",
+                      kv::MsgIcon::Warning, kv::MsgButtons::YesNoCancel);
+    if (a == kv::MsgAnswer::Cancel)
+        return false;
     if (a == kv::MsgAnswer::Yes) {
         kv::FileChoice choice;
         choice.Title = "Open External Data File";
@@ -192,12 +198,14 @@ bool CheckExtFile(const std::string &name) {
             t.EXT_FILE = choice.FileName;
             ReadExtFileHeader(t.EXT_FILE);
             t.NoExtFile = 0;
-            if (kv::ProjectTree *tree = kv::CurrentProjectTree()) tree->SetModified(true);
+            if (kv::ProjectTree *tree = kv::CurrentProjectTree())
+                tree->SetModified(true);
             return true;
         }
     }
     if (t.CHK_TE || t.CHK_RAD)
-        ui.MessageBox("NOTE", "Missing external climate data are replaced by standard climate data!",
+        ui.MessageBox("NOTE",
+                      "Missing external climate data are replaced by standard climate data!",
                       kv::MsgIcon::Warning, kv::MsgButtons::Ok);
     t.NoExtFile = 1;
     t.EXT_FILE.clear();
@@ -247,12 +255,14 @@ void CheckClimateFile(const std::string &name) {
         t.LONG = texts.LONG;
         t.L0 = texts.L0;
     }
-    if (r.SolarRecalcAll) SolarRecalcAll = 1;
+    if (r.SolarRecalcAll)
+        SolarRecalcAll = 1;
     if (!r.Ok()) {
         kv::CurrentUi().MessageBox("ERROR", r.Message, kv::MsgIcon::Error, kv::MsgButtons::Ok);
         t.ClimateMissing = 1;
     }
-    if (missing) t.ClimateMissing = 1;
+    if (missing)
+        t.ClimateMissing = 1;
 }
 
 void ReadZonesAndFolder() {
@@ -273,7 +283,8 @@ std::unique_ptr<TNodeDescr> VariantRecord(bool expanded) {
     d->Expanded = expanded ? 1 : 0;
     d->ElementMark = 1;
     d->ZoneMark = 0;
-    if (kv::ProjectTree *tree = kv::CurrentProjectTree()) d->Popup = tree->PopupMenu;
+    if (kv::ProjectTree *tree = kv::CurrentProjectTree())
+        d->Popup = tree->PopupMenu;
     d->TypeDescr = VariantNodeType;
     if (const TElementKindEntry *zone = FindElementKind(NT_Zone); zone && zone->New)
         d->Prototype = zone->New();
@@ -300,33 +311,76 @@ void TVariantData::WriteToList(kv::TreeNode *node, TTextList &list, int depth) {
     list.push_back(VariantKeyLine(ind, "NAME", NAME));
     list.push_back(VariantKeyLine(ind, "EXPND", node && node->Expanded() ? "1" : "0"));
     list.push_back(VariantKeyLine(ind, "FLAGS", std::to_string(Flags)));
-    for (const VariantKey &k : kKeys) list.push_back(VariantKeyLine(ind, k.key, WrittenValue(*this, k)));
-    for (const std::string &r : Remarks) list.push_back(ind + "  ANM       = " + r);
-    if (node) WriteChildren(node, list, depth);
+    for (const VariantKey &k : kKeys)
+        list.push_back(VariantKeyLine(ind, k.key, WrittenValue(*this, k)));
+    for (const std::string &r : Remarks)
+        list.push_back(ind + "  ANM       = " + r);
+    if (node)
+        WriteChildren(node, list, depth);
     list.push_back(ind + "END VARIANT");
     list.push_back(ind);
 }
 
 void TVariantData::WriteToList(TTextList &list, int depth) {
     const std::string ind = kv::Indent(depth);
-    static const char *const kDefault[] = {
-        "  NAME      = Building / Variant", "  EXPND     = 1", "  FLAGS     = 0",
-        "  COMM      = ", "  OBJECT    = ", "  STREET    = ", "  NO        = ",
-        "  ZIP       = ", "  LOCATION  = ", "  DATE      = ", "  STARTD    = 0",
-        "  STOPD     = 30", "  STARTM    = 0", "  STOPM     = 11", "  TSTEP     = 0",
-        "  ITER      = 10", "  NITER     = 4", "  CHKITER   = 0", "  CHKSZ     = 0",
-        "  CHKLW     = 1", "  CHKDINVDI = 1", "  CHKTSKY   = 1", "  CALCTSKY  = 0",
-        "  CALCTAMB  = 0", "  E_LW      = 0.93", "  E_SKY     = 0.93", "  HRE       = 5.5",
-        "  HRI       = 5.5", "  TRYORT    = TRY Deutschland.try", "  USER_LOC  = 0",
-        "  LAT       = 48.8", "  LONG      = 9.0", "  L0        = 15.0", "  REGION    = -1",
-        "  GROUNDREF = 0.2", "  TEMULT    = 1", "  TEADD     = 0", "  IDIRMULT  = 1",
-        "  IDIRADD   = 0", "  IDIFMULT  = 1", "  IDIFADD   = 0", "  INC_ANGLE = 0",
-        "  FIX_INC   = 0", "  HUMIDITY  = 0.0", "  FIX_RH    = 0", "  WINDSPEED = 0.0",
-        "  FIX_SPEED = 0", "  EXT_FILE  = ", "  CHK_TE    = 0", "  CHK_RAD   = 0",
-        "  TSKY_FILE = -1", "  TAMB_FILE = -1", "  TE_FILE   = -1", "  IDIR_FILE = -1",
-        "  IDIF_FILE = -1"};
+    static const char *const kDefault[] = {"  NAME      = Building / Variant",
+                                           "  EXPND     = 1",
+                                           "  FLAGS     = 0",
+                                           "  COMM      = ",
+                                           "  OBJECT    = ",
+                                           "  STREET    = ",
+                                           "  NO        = ",
+                                           "  ZIP       = ",
+                                           "  LOCATION  = ",
+                                           "  DATE      = ",
+                                           "  STARTD    = 0",
+                                           "  STOPD     = 30",
+                                           "  STARTM    = 0",
+                                           "  STOPM     = 11",
+                                           "  TSTEP     = 0",
+                                           "  ITER      = 10",
+                                           "  NITER     = 4",
+                                           "  CHKITER   = 0",
+                                           "  CHKSZ     = 0",
+                                           "  CHKLW     = 1",
+                                           "  CHKDINVDI = 1",
+                                           "  CHKTSKY   = 1",
+                                           "  CALCTSKY  = 0",
+                                           "  CALCTAMB  = 0",
+                                           "  E_LW      = 0.93",
+                                           "  E_SKY     = 0.93",
+                                           "  HRE       = 5.5",
+                                           "  HRI       = 5.5",
+                                           "  TRYORT    = TRY Deutschland.try",
+                                           "  USER_LOC  = 0",
+                                           "  LAT       = 48.8",
+                                           "  LONG      = 9.0",
+                                           "  L0        = 15.0",
+                                           "  REGION    = -1",
+                                           "  GROUNDREF = 0.2",
+                                           "  TEMULT    = 1",
+                                           "  TEADD     = 0",
+                                           "  IDIRMULT  = 1",
+                                           "  IDIRADD   = 0",
+                                           "  IDIFMULT  = 1",
+                                           "  IDIFADD   = 0",
+                                           "  INC_ANGLE = 0",
+                                           "  FIX_INC   = 0",
+                                           "  HUMIDITY  = 0.0",
+                                           "  FIX_RH    = 0",
+                                           "  WINDSPEED = 0.0",
+                                           "  FIX_SPEED = 0",
+                                           "  EXT_FILE  = ",
+                                           "  CHK_TE    = 0",
+                                           "  CHK_RAD   = 0",
+                                           "  TSKY_FILE = -1",
+                                           "  TAMB_FILE = -1",
+                                           "  TE_FILE   = -1",
+                                           "  IDIR_FILE = -1",
+                                           "  IDIF_FILE = -1"};
     list.push_back(ind + "BEGIN VARIANT");
-    for (const char *line : kDefault) list.push_back(ind + line);
+    for (const char *line : kDefault)
+        list.push_back(ind + line);
     WriteZoneDefaultBlock(list, depth);
     auto pad44 = [](std::string s) {
         s.resize(44, ' ');
@@ -377,13 +431,15 @@ void WriteZoneDefaultBlock(TTextList &list, int depth) {
 
 void ReadExtFileHeader(const std::string &path) {
     std::vector<std::string> lines;
-    if (!kv::ReadTextLines(std::filesystem::path(path), lines)) return;
+    if (!kv::ReadTextLines(std::filesystem::path(path), lines))
+        return;
     kv::ExtFileHeader h = kv::ReadExtFileHeader(lines);
     TVariantData &t = VariantTemplate;
     // More titles than the variant has room for: the first 50 are kept.
     for (int k = 0; k < h.ExtColumnCount && k < MaxExtColumns; ++k) {
         t.ExtColumnTitles[static_cast<size_t>(k)] = h.ExtColumnTitles[static_cast<size_t>(k)];
-        t.VarData.ExtColumnTitles[static_cast<size_t>(k)] = h.ExtColumnTitles[static_cast<size_t>(k)];
+        t.VarData.ExtColumnTitles[static_cast<size_t>(k)] =
+            h.ExtColumnTitles[static_cast<size_t>(k)];
     }
     t.ExtColumnCount = t.VarData.ExtColumnCount = h.ExtColumnCount;
     t.ExtHeaderLines = t.VarData.ExtHeaderLines = h.ExtHeaderLines;
@@ -395,7 +451,8 @@ void ReadVariantKeywords(const std::string &name) {
     t.SetFlags(static_cast<std::uint32_t>(ReadIntValue("FLAGS")));
     for (const VariantKey &k : kKeys) {
         const bool extFile = std::string(k.key) == "EXT_FILE";
-        if (extFile) t.NoExtFile = 0;
+        if (extFile)
+            t.NoExtFile = 0;
         if (!k.fallback) {
             ReadOneKey(t, k);
         } else {
@@ -406,10 +463,12 @@ void ReadVariantKeywords(const std::string &name) {
                 SetFallback(t, k);
             }
         }
-        if (extFile && t.EXT_FILE.empty()) t.NoExtFile = 1;
+        if (extFile && t.EXT_FILE.empty())
+            t.NoExtFile = 1;
     }
     t.Remarks.clear();
-    while (NextLineHasKey("ANM")) t.Remarks.push_back(ReadKeyValue("ANM"));
+    while (NextLineHasKey("ANM"))
+        t.Remarks.push_back(ReadKeyValue("ANM"));
 }
 
 void ReadVariantNode() {
@@ -421,7 +480,8 @@ void ReadVariantNode() {
     ReadVariantKeywords(name);
     // Cancel in the question about a missing external data file ends the reading of this
     // variant here; the loader then meets the variant's remaining lines and fails.
-    if (!CheckExtFile(name)) return;
+    if (!CheckExtFile(name))
+        return;
     CheckClimateFile(name);
     auto record = VariantRecord(expanded);
     record->Element = std::make_unique<TVariantData>(VariantTemplate, node);
@@ -431,7 +491,8 @@ void ReadVariantNode() {
     node->SetSelectedIndex(1);
     v->ImageIndex = v->SelectedIndex = 1;
     ReadZonesAndFolder();
-    if (expanded) node->Expand();
+    if (expanded)
+        node->Expand();
     ReaderPopNode();
 }
 
@@ -445,7 +506,8 @@ void ReadVariantBlock() {
         ReadExtFileHeader(t.EXT_FILE);
     CheckClimateFile(ReaderElementName);
     ReadZonesAndFolder();
-    if (ReaderPastedExpanded && ReaderPastedNode) ReaderPastedNode->Expand();
+    if (ReaderPastedExpanded && ReaderPastedNode)
+        ReaderPastedNode->Expand();
 }
 
 TTreeElement *NewVariantFromTemplate(kv::TreeNode *node) {
@@ -460,9 +522,11 @@ TTreeElement *NewVariantFromTemplate(kv::TreeNode *node) {
 void TVariantData::PasteFromList(const std::string & /*nameWord*/, kv::TreeNode *target,
                                  const TTextList &list) {
     kv::ProjectTree *tree = kv::CurrentProjectTree();
-    if (!tree || !target || !target->Data()) return;
+    if (!tree || !target || !target->Data())
+        return;
     ReaderStart(list);
-    while (ReaderTopNode()) ReaderPopNode();
+    while (ReaderTopNode())
+        ReaderPopNode();
     kv::TreeNode *node = nullptr;
     try {
         const TNodeTypeDescr &td = target->Data()->TypeDescr;
@@ -493,7 +557,8 @@ void TVariantData::PasteFromList(const std::string & /*nameWord*/, kv::TreeNode 
         created->Calculate(node);
         CallRunVariantSimulation(FindVariantNode(node), false);
     } catch (const ReaderError &e) {
-        if (node) tree->Delete(node);
+        if (node)
+            tree->Delete(node);
         kv::ShowMessage("Error #010: " + e.Message());
     }
     ReaderRelease();
@@ -501,9 +566,12 @@ void TVariantData::PasteFromList(const std::string & /*nameWord*/, kv::TreeNode 
 
 void RegisterVariantKind() {
     static bool done = false;
-    if (done) return;
+    if (done)
+        return;
     done = true;
     RegisterElementKind(
         NT_Variant, [] { return std::unique_ptr<TTreeElement>(std::make_unique<TVariantData>()); },
-        [](kv::TreeNode *node) { return std::unique_ptr<TTreeElement>(NewVariantFromTemplate(node)); });
+        [](kv::TreeNode *node) {
+            return std::unique_ptr<TTreeElement>(NewVariantFromTemplate(node));
+        });
 }

@@ -6,7 +6,7 @@ class TVariantData;
 // What the variant element asks of its editor window beyond the common editor protocol. The GUI's
 // variant window implements it.
 class IVariantEditor : public kv::IEditorWindow {
-  public:
+public:
     // Copies the window's controls into the variant.
     virtual void StoreData(TVariantData &variant) = 0;
     // Copies the variant into the window's working copy and controls.

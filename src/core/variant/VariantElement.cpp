@@ -44,7 +44,8 @@ kv::IEditorWindow *TVariantData::MakeDialog(TFElementeTree *owner, kv::TreeNode 
 namespace {
 IVariantEditor *VariantEditorOf(kv::IEditorWindow *window) {
     auto *w = dynamic_cast<IVariantEditor *>(window);
-    if (!w || window->ClassName() != "TFormVariant") kv::FatalAssert("pDialog", "SrcApp\\UVariant", 0);
+    if (!w || window->ClassName() != "TFormVariant")
+        kv::FatalAssert("pDialog", "SrcApp\\UVariant", 0);
     return w;
 }
 } // namespace
@@ -95,11 +96,13 @@ void TVariantData::CheckData(bool &valid, TTextList &messages) {
         {&LONG, "Climate Data - Longitude", -20, 20},
         {&L0, "Climate Data - Ref. Meridian", -15, 15},
     };
-    for (const Row &r : rows) kwdeps::CheckFloat(valid, *r.text, messages, r.label, r.maximum, r.minimum);
+    for (const Row &r : rows)
+        kwdeps::CheckFloat(valid, *r.text, messages, r.label, r.maximum, r.minimum);
 }
 
 void TVariantData::CloseForm() {
-    if (Editor && Editor->ClassName() == "TFormVariant") Editor->Close();
+    if (Editor && Editor->ClassName() == "TFormVariant")
+        Editor->Close();
 }
 
 void TVariantData::ChildrenChanged() {
@@ -114,37 +117,44 @@ void TVariantData::ChildrenChanged() {
 
 void TVariantData::Calculate(kv::TreeNode *node) {
     TransferSimSettings(*this, VarData);
-    if (node) RefreshVariantNode(node);
-    if (IsAnyLock()) return;
+    if (node)
+        RefreshVariantNode(node);
+    if (IsAnyLock())
+        return;
     if (Editor && Editor->ClassName() == "TFormVariant" && Editor->IsModified())
         kwdeps::AddMessage(2, "WARNING !\tVariant: Data from form not accepted: \r\n" +
                                   Editor->Caption() + "\r\n");
-    if (node) CalculateChildren(node);
+    if (node)
+        CalculateChildren(node);
 }
 
 TVariantData *AsVariantData(TTreeElement *element) { return dynamic_cast<TVariantData *>(element); }
 
 TVariantData *FindVariantData(kv::TreeNode *node) {
     for (kv::TreeNode *n = node; n; n = n->Parent())
-        if (auto *v = AsVariantData(NodeElement(n))) return v;
+        if (auto *v = AsVariantData(NodeElement(n)))
+            return v;
     return nullptr;
 }
 
 kv::TreeNode *FindVariantNode(kv::TreeNode *node) {
     for (kv::TreeNode *n = node; n; n = n->Parent())
-        if (AsVariantData(NodeElement(n))) return n;
+        if (AsVariantData(NodeElement(n)))
+            return n;
     return nullptr;
 }
 
 std::string GetVariantName(kv::TreeNode *node) {
     TVariantData *v = FindVariantData(node);
-    if (!v) kv::FatalAssert("pVarData", "SrcApp\\UVariant", 0);
+    if (!v)
+        kv::FatalAssert("pVarData", "SrcApp\\UVariant", 0);
     return v->GetName();
 }
 
 void RefreshVariantNode(kv::TreeNode *node) {
     TVariantData *v = FindVariantData(node);
-    if (!v) kv::FatalAssert("pVarData", "SrcApp\\UVariant", 0);
+    if (!v)
+        kv::FatalAssert("pVarData", "SrcApp\\UVariant", 0);
     TServiceRequest refresh;
     refresh.Kind = 0;
     refresh.TargetNode = node;
@@ -167,7 +177,8 @@ void ResetCopyCounters() {
 namespace {
 void DefaultUpdatePass(kv::TreeNode *variantNode, bool /*run*/) {
     // Until the engine's run entry is installed, an update pass is the settings conversion.
-    if (TVariantData *v = FindVariantData(variantNode)) TransferSimSettings(*v, v->VarData);
+    if (TVariantData *v = FindVariantData(variantNode))
+        TransferSimSettings(*v, v->VarData);
 }
 RunVariantSimulationHook runHook = &DefaultUpdatePass;
 } // namespace
@@ -177,6 +188,7 @@ void SetRunVariantSimulationHook(RunVariantSimulationHook hook) {
 }
 
 void CallRunVariantSimulation(kv::TreeNode *variantNode, bool run) {
-    if (!variantNode) return;
+    if (!variantNode)
+        return;
     runHook(variantNode, run);
 }

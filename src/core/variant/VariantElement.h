@@ -11,7 +11,7 @@
 // The element of one building variant: general data, simulation and climate settings as typed,
 // the file marks, the check counters and the numeric record rebuilt by Calculate.
 class TVariantData : public TTreeElement {
-  public:
+public:
     std::string NAME;
     std::string COMM;
     std::string OBJECT, STREET, NO, ZIP, LOCATION;

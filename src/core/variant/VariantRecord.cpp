@@ -2,7 +2,8 @@
 
 int DaysBeforeMonth(int month) {
     static const int kDays[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
-    if (month < 1 || month > 12) return 0;
+    if (month < 1 || month > 12)
+        return 0;
     return kDays[month - 1];
 }
 
@@ -17,13 +18,15 @@ void ApplyTimeStepRules(S_Variant_Data &rec) {
     static const int kSeconds[5] = {3600, 1800, 900, 300, 60};
     static const int kSteps[5] = {1, 2, 4, 12, 60};
     int c = rec.TimeStepChoice;
-    if (c < 0 || c > 4) c = 0;
+    if (c < 0 || c > 4)
+        c = 0;
     rec.StepSeconds = kSeconds[c];
     rec.StepsPerHour = kSteps[c];
 }
 
 int IterationCodeForChoice(int iterChoice) {
     static const int kCodes[12] = {1, 2, 3, 4, 5, 6, 11, 21, 25, 31, 36, 41};
-    if (iterChoice < 0 || iterChoice > 11) return 1;
+    if (iterChoice < 0 || iterChoice > 11)
+        return 1;
     return kCodes[iterChoice];
 }

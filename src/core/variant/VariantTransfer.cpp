@@ -11,17 +11,21 @@ namespace {
 // A setting that does not read as a number keeps the record's previous value; the variant's
 // check reports the text before any run uses it.
 void ToReal(const std::string &text, Real &target) {
-    if (auto v = kv::ParseReal(text)) target = *v;
+    if (auto v = kv::ParseReal(text))
+        target = *v;
 }
 
 // Hour k of a column of the external data file: data line `headerLines` + k, field `column`;
 // 0 for a missing field or one that is no number. Files with more than a year of data lines are
 // not taken (the arrays keep what they held).
 void ReadExtColumn(const std::string &path, int headerLines, int column, std::vector<Real> &out) {
-    if (column < 0 || path.empty()) return;
+    if (column < 0 || path.empty())
+        return;
     std::vector<std::string> lines;
-    if (!kv::ReadTextLines(std::filesystem::path(path), lines)) return;
-    if (static_cast<int>(lines.size()) - headerLines > HoursPerYear) return;
+    if (!kv::ReadTextLines(std::filesystem::path(path), lines))
+        return;
+    if (static_cast<int>(lines.size()) - headerLines > HoursPerYear)
+        return;
     for (int k = 0; k < HoursPerYear; ++k) {
         size_t line = static_cast<size_t>(headerLines + k);
         Real v = 0;
@@ -43,7 +47,8 @@ void TransferSimSettings(TVariantData &v, S_Variant_Data &r) {
     r.StopMonth = v.STOPM + 1;
     r.TimeStepChoice = v.TSTEP;
     r.IterationCode = IterationCodeForChoice(v.ITER);
-    if (auto n = kv::ParseInt(v.NITER)) r.ToleranceRepeats = static_cast<int>(*n);
+    if (auto n = kv::ParseInt(v.NITER))
+        r.ToleranceRepeats = static_cast<int>(*n);
     r.DaylightSaving = v.CHKSZ;
     r.LongWaveInside = v.CHKLW;
     r.LongWaveOutside = v.CHKTSKY;

@@ -9,7 +9,8 @@ namespace {
 // The key of a line of the block's own level, or "" for none.
 std::string KeyOf(const std::string &line) {
     const size_t eq = line.find('=');
-    if (eq == std::string::npos) return {};
+    if (eq == std::string::npos)
+        return {};
     return kv::Trim(std::string_view(line).substr(0, eq));
 }
 
@@ -28,9 +29,12 @@ bool IsBlockLine(const std::string &line, const char *word) {
 std::string TGenericZoneElement::ZoneIdText() const {
     int nested = 0;
     for (const std::string &line : Body) {
-        if (IsBlockLine(line, "BEGIN")) ++nested;
-        else if (IsBlockLine(line, "END")) --nested;
-        else if (nested == 0 && KeyOf(line) == "ZONE_ID") return ValueOf(line);
+        if (IsBlockLine(line, "BEGIN"))
+            ++nested;
+        else if (IsBlockLine(line, "END"))
+            --nested;
+        else if (nested == 0 && KeyOf(line) == "ZONE_ID")
+            return ValueOf(line);
     }
     return {};
 }
@@ -48,9 +52,12 @@ void TGenericZoneElement::WriteToList(kv::TreeNode *node, TTextList &list, int d
         } else if (nested == 0) {
             const std::string key = KeyOf(line);
             std::string value;
-            if (key == "EXPND") value = node && node->Expanded() ? "1" : "0";
-            else if (key == "FLAGS") value = IsLocked() ? "1" : "0";
-            else if (key == "NAME" && node) value = node->Text();
+            if (key == "EXPND")
+                value = node && node->Expanded() ? "1" : "0";
+            else if (key == "FLAGS")
+                value = IsLocked() ? "1" : "0";
+            else if (key == "NAME" && node)
+                value = node->Text();
             else {
                 list.push_back(line);
                 continue;
@@ -75,11 +82,14 @@ void ReadGenericZoneBlock() {
     int nested = 0;
     bool named = false;
     for (const std::string &line : element->Body) {
-        if (IsBlockLine(line, "BEGIN")) ++nested;
-        else if (IsBlockLine(line, "END")) --nested;
+        if (IsBlockLine(line, "BEGIN"))
+            ++nested;
+        else if (IsBlockLine(line, "END"))
+            --nested;
         else if (nested == 0) {
             const std::string key = KeyOf(line);
-            if (key == "EXPND") expanded = ValueOf(line) == "1";
+            if (key == "EXPND")
+                expanded = ValueOf(line) == "1";
             else if (key == "NAME" && !named) {
                 element->Name = ValueOf(line);
                 named = true;
@@ -100,5 +110,6 @@ void ReadGenericZoneBlock() {
     element->ImageIndex = element->SelectedIndex = 2;
     record->Element = std::move(element);
     node->SetData(std::move(record));
-    if (expanded) node->Expand();
+    if (expanded)
+        node->Expand();
 }

@@ -6,7 +6,7 @@
 // child blocks) exactly as read and writes it back, with the EXPND, FLAGS and NAME lines taken
 // from the node, so every project round-trips.
 class TGenericZoneElement : public TGenericElement, public IZoneIdentity {
-  public:
+public:
     std::string ZoneIdText() const override;
     TGenericZoneElement() : TGenericElement(50, false) {}
     void WriteToList(kv::TreeNode *node, TTextList &list, int depth) override;

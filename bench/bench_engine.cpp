@@ -1,0 +1,78 @@
+// Speed of the driver: a one-zone box of six layered surfaces over a year.
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include "../tests/core/EngineTestModel.h"
+#include "core/engine/Driver.h"
+
+using namespace kv;
+using namespace kv::test;
+
+namespace {
+
+const std::vector<ClimateHour> &Climate() {
+    static const std::vector<ClimateHour> c = SwingingClimate();
+    return c;
+}
+
+VariantRun MakeRun(int stepsPerHour, std::vector<Real> &heat, std::vector<Real> &cool) {
+    heat.assign(HoursInYear, 20);
+    cool.assign(HoursInYear, 26);
+    ZoneRun zone = BoxZone(WallLayers(), 12);
+    zone.Heating = zone.Cooling = true;
+    zone.HeatSetPoint = heat;
+    zone.CoolSetPoint = cool;
+    return BoxRun(Climate(), std::move(zone), stepsPerHour);
+}
+
+// The hour loop alone (the irradiance of the surfaces is already allocated, as in every run
+// after the first when neither climate nor orientation changed).
+void BM_EngineYearBox(benchmark::State &state) {
+    const int steps = static_cast<int>(state.range(0));
+    std::vector<Real> heat, cool;
+    VariantRun run = MakeRun(steps, heat, cool);
+    PrepareRun(run, DefaultKindSteps());
+    AllocateRunIrradiance(run, DefaultKindSteps(), true);
+    for (auto _ : state) {
+        state.PauseTiming();
+        PrepareRun(run, DefaultKindSteps());
+        state.ResumeTiming();
+        const DriverResult r = RunHours(run, DefaultKindSteps());
+        benchmark::DoNotOptimize(r);
+    }
+    state.counters["heating_kWh"] = run.Zones[0].Summary.HeatingEnergyWh / 1000;
+    state.counters["steps"] = static_cast<double>(HoursInYear) * steps;
+}
+BENCHMARK(BM_EngineYearBox)->Arg(1)->Arg(4)->Arg(12)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EngineYearBox)->Arg(60)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The allocation of a year's irradiance for the six surfaces.
+void BM_EngineIrradianceYear(benchmark::State &state) {
+    std::vector<Real> heat, cool;
+    VariantRun run = MakeRun(1, heat, cool);
+    PrepareRun(run, DefaultKindSteps());
+    for (auto _ : state)
+        AllocateRunIrradiance(run, DefaultKindSteps(), true);
+}
+BENCHMARK(BM_EngineIrradianceYear)->Unit(benchmark::kMillisecond);
+
+// The whole run of a year at 60 steps per hour, once, with the resident memory it leaves.
+void BM_EngineYearBoxResidentMemory(benchmark::State &state) {
+    for (auto _ : state) {
+        std::vector<Real> heat, cool;
+        VariantRun run = MakeRun(60, heat, cool);
+        PrepareRun(run, DefaultKindSteps());
+        AllocateRunIrradiance(run, DefaultKindSteps(), true);
+        const DriverResult r = RunHours(run, DefaultKindSteps());
+        benchmark::DoNotOptimize(r);
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        state.counters["maxRSS_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024;
+    }
+}
+BENCHMARK(BM_EngineYearBoxResidentMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,882 @@
+#include "core/engine/Conduction.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kv {
+
+namespace {
+
+// Below this width the latent heat would be a step the implicit solve cannot follow (design
+// note 1.4); the narrowest range a material data sheet gives is wider anyway.
+constexpr Real MinMeltingRange = 0.1L;
+constexpr Real PhaseChangeTolerance = 1e-9L; // K
+constexpr int PhaseChangeMaxIterations = 100;
+constexpr Real TemperingTolerance = 1e-13L; // relative change of a tempering power
+constexpr int TemperingMaxSweeps = 500;
+
+} // namespace
+
+Real LinearisedRadiativeCoefficient(Real emissivity, Real meanTemperatureC) {
+    const Real tk = meanTemperatureC + 273.15L;
+    return 4 * emissivity * StefanBoltzmann * tk * tk * tk;
+}
+
+ConductionStatus ConductionElement::BuildFromLayers(std::span<const LayerSpec> layers,
+                                                    Real startTemperature) {
+    std::vector<NodeSpec> list;
+    for (const LayerSpec &l : layers) {
+        if (l.divisions < 1)
+            return ConductionStatus::InvalidInput;
+        const Real share = Real(1) / l.divisions;
+        for (int k = 0; k < l.divisions; ++k) {
+            NodeSpec n;
+            n.thickness = l.thickness * share;
+            n.conductivity = l.conductivity;
+            n.density = l.density;
+            n.capacity = l.capacity;
+            n.kind = l.kind;
+            n.tempering = l.tempering;
+            n.tempering.heatingPower *= share;
+            n.tempering.coolingPower *= share;
+            n.phaseChange = l.phaseChange;
+            list.push_back(n);
+        }
+    }
+    return Build(list, startTemperature);
+}
+
+ConductionStatus ConductionElement::BuildFromNodes(std::span<const NodeSpec> list,
+                                                   Real startTemperature) {
+    return Build(list, startTemperature);
+}
+
+ConductionStatus ConductionElement::Build(std::span<const NodeSpec> list, Real startTemperature) {
+    nodeCount = 0;
+    nodes.clear();
+    Invalidate();
+    if (list.empty() || !std::isfinite(startTemperature))
+        return ConductionStatus::InvalidInput;
+    for (const NodeSpec &s : list) {
+        if (!(s.thickness > 0) || !(s.conductivity > 0) || !(s.density >= 0) ||
+            !(s.capacity >= 0) ||
+            !std::isfinite(s.thickness * s.conductivity * s.density * s.capacity))
+            return ConductionStatus::InvalidInput;
+        if (s.kind == NodeKind::PhaseChange &&
+            (!(s.density > 0) || !(s.capacity > 0) || !(s.phaseChange.latentHeat >= 0)))
+            return ConductionStatus::InvalidInput;
+    }
+    const std::size_t n = list.size();
+    const std::size_t unknowns = n + 2;
+    nodes.resize(n);
+    temperedNodes.clear();
+    phaseNodes.clear();
+    forcedNodes.clear();
+    for (std::size_t j = 0; j < n; ++j) {
+        const NodeSpec &s = list[j];
+        Node &node = nodes[j];
+        node = Node{};
+        node.kind = s.kind;
+        node.resistance = s.thickness / s.conductivity;
+        if (s.kind != NodeKind::Massless) {
+            node.mass = s.density * s.thickness;
+            node.specificHeat = s.capacity;
+            node.capacity = node.mass * s.capacity;
+        }
+        node.tempering = s.tempering;
+        node.phaseChange = s.phaseChange;
+        node.phaseChange.meltingRange = std::max(node.phaseChange.meltingRange, MinMeltingRange);
+        node.forced = startTemperature;
+        if (s.kind == NodeKind::Tempered)
+            temperedNodes.push_back(j + 1);
+        if (s.kind == NodeKind::PhaseChange)
+            phaseNodes.push_back(j + 1);
+        if (s.kind == NodeKind::Forced)
+            forcedNodes.push_back(j + 1);
+    }
+    nodeCount = n;
+    conductance.assign(n + 1, 0);
+    conductance[0] = 2 / nodes[0].resistance;
+    for (std::size_t k = 1; k < n; ++k)
+        conductance[k] = 1 / (nodes[k - 1].resistance / 2 + nodes[k].resistance / 2);
+    conductance[n] = 2 / nodes[n - 1].resistance;
+    cap.assign(unknowns, 0);
+    for (std::size_t j = 0; j < n; ++j)
+        cap[j + 1] = nodes[j].capacity;
+    lower.assign(unknowns, 0);
+    diag.assign(unknowns, 0);
+    upper.assign(unknowns, 0);
+    pivotInv.assign(unknowns, 0);
+    upperScaled.assign(unknowns, 0);
+    pivotInvUL.assign(unknowns, 0);
+    lowerScaledUL.assign(unknowns, 0);
+    capScaledLU.assign(unknowns, 0);
+    lowerScaledLU.assign(unknowns, 0);
+    capScaledUL.assign(unknowns, 0);
+    upperScaledUL.assign(unknowns, 0);
+    capDt.assign(unknowns, 0);
+    for (auto *v : {&inPivotInv, &inUpperScaled, &inCapScaled, &inLowerScaled, &inSurfaceA,
+                    &firstRowCap, &firstRow})
+        v->assign(unknowns, 0);
+    constDotValid = false;
+    filmChanged = false;
+    anyConst = !forcedNodes.empty();
+    rhsConst.assign(unknowns, 0);
+    for (std::size_t k : forcedNodes)
+        rhsConst[k] = startTemperature;
+    sourceSum = 0;
+    t.assign(unknowns, startTemperature);
+    tNew = t;
+    h.assign(unknowns, 0);
+    for (std::size_t k : phaseNodes)
+        h[k] = Enthalpy(nodes[k - 1], startTemperature);
+    hNew = h;
+    rhs.assign(unknowns, 0);
+    work.assign(unknowns, 0);
+    response.assign(unknowns, 0);
+    temperedResponse.assign(unknowns * temperedNodes.size(), 0);
+    temperedPower.assign(temperedNodes.size(), 0);
+    flows[0] = flows[1] = SurfaceFlows{};
+    layerHeat = 0;
+    coupledSide = -1;
+    return ConductionStatus::Ok;
+}
+
+void ConductionElement::Invalidate() {
+    assembled = false;
+    interiorReady = false;
+    factorised = false;
+    factorisedUL = false;
+    responseValid = false;
+    temperedResponseValid = false;
+}
+
+void ConductionElement::SetTimeStep(Real seconds) {
+    if (seconds != stepSeconds) {
+        stepSeconds = seconds;
+        Invalidate();
+    }
+}
+
+void ConductionElement::SetFilm(Side side, Film f) {
+    Film &cur = film[static_cast<int>(side)];
+    if (cur.convective != f.convective || cur.radiative != f.radiative) {
+        cur = f;
+        // A film only changes its surface row: the rest of the assembled matrix and the
+        // interior factorisation stay (the outside film changes every hour).
+        factorised = false;
+        factorisedUL = false;
+        responseValid = false;
+        temperedResponseValid = false;
+        filmChanged = true;
+        if (assembled && nodeCount > 0) {
+            const std::size_t row = side == Side::A ? 0 : nodeCount + 1;
+            diag[row] = f.convective + f.radiative + conductance[side == Side::A ? 0 : nodeCount];
+        }
+    }
+}
+
+void ConductionElement::SetNodeSource(std::size_t node, Real flux) {
+    if (node >= nodeCount)
+        return;
+    nodes[node].source = flux;
+    if (nodes[node].kind != NodeKind::Forced)
+        rhsConst[node + 1] = flux;
+    constDotValid = false;
+    sourceSum = 0;
+    for (const Node &n : nodes)
+        if (n.kind != NodeKind::Forced)
+            sourceSum += n.source;
+    anyConst = false;
+    for (Real c : rhsConst)
+        anyConst = anyConst || c != 0;
+}
+
+void ConductionElement::SetTempering(std::size_t node, const TemperingSpec &settings) {
+    if (node < nodeCount && nodes[node].kind == NodeKind::Tempered)
+        nodes[node].tempering = settings;
+}
+
+void ConductionElement::SetForcedTemperature(std::size_t node, Real temperature) {
+    if (node < nodeCount && nodes[node].kind == NodeKind::Forced) {
+        nodes[node].forced = temperature;
+        rhsConst[node + 1] = temperature;
+        constDotValid = false;
+        anyConst = true;
+    }
+}
+
+void ConductionElement::ResetTemperatures(Real temperature) {
+    std::fill(t.begin(), t.end(), temperature);
+    tNew = t;
+    for (std::size_t k : phaseNodes)
+        h[k] = Enthalpy(nodes[k - 1], temperature);
+    hNew = h;
+}
+
+Real ConductionElement::SurfaceTemperature(Side side) const {
+    if (nodeCount == 0)
+        return 0;
+    return side == Side::A ? tNew[0] : tNew[nodeCount + 1];
+}
+
+// Enthalpy per kg relative to 0 degC, with the latent heat released linearly over the melting
+// range (design note 1.4).
+Real ConductionElement::Enthalpy(const Node &n, Real temp) const {
+    const Real t1 = n.phaseChange.meltingTemperature - n.phaseChange.meltingRange / 2;
+    const Real t2 = t1 + n.phaseChange.meltingRange;
+    Real fraction = 0;
+    if (temp >= t2)
+        fraction = 1;
+    else if (temp > t1)
+        fraction = (temp - t1) / n.phaseChange.meltingRange;
+    return n.specificHeat * temp + n.phaseChange.latentHeat * fraction;
+}
+
+Real ConductionElement::EnthalpySlope(const Node &n, Real temp) const {
+    const Real t1 = n.phaseChange.meltingTemperature - n.phaseChange.meltingRange / 2;
+    const Real t2 = t1 + n.phaseChange.meltingRange;
+    if (temp >= t1 && temp < t2)
+        return n.specificHeat + n.phaseChange.latentHeat / n.phaseChange.meltingRange;
+    return n.specificHeat;
+}
+
+Real ConductionElement::TemperatureOfEnthalpy(const Node &n, Real value) const {
+    const Real t1 = n.phaseChange.meltingTemperature - n.phaseChange.meltingRange / 2;
+    const Real t2 = t1 + n.phaseChange.meltingRange;
+    const Real h1 = n.specificHeat * t1;
+    const Real h2 = n.specificHeat * t2 + n.phaseChange.latentHeat;
+    if (value <= h1)
+        return value / n.specificHeat;
+    if (value >= h2)
+        return (value - n.phaseChange.latentHeat) / n.specificHeat;
+    return t1 +
+           (value - h1) / (n.specificHeat + n.phaseChange.latentHeat / n.phaseChange.meltingRange);
+}
+
+void ConductionElement::Assemble() {
+    const std::size_t last = nodeCount + 1;
+    const Real invDt = 1 / stepSeconds;
+    diag[0] = film[0].convective + film[0].radiative + conductance[0];
+    upper[0] = -conductance[0];
+    lower[0] = 0;
+    for (std::size_t k = 1; k < last; ++k) {
+        if (nodes[k - 1].kind == NodeKind::Forced) {
+            lower[k] = 0;
+            upper[k] = 0;
+            diag[k] = 1;
+            capDt[k] = 0;
+            continue;
+        }
+        capDt[k] = cap[k] * invDt;
+        lower[k] = -conductance[k - 1];
+        upper[k] = -conductance[k];
+        diag[k] = capDt[k] + conductance[k - 1] + conductance[k];
+    }
+    lower[last] = -conductance[last - 1];
+    upper[last] = 0;
+    diag[last] = film[1].convective + film[1].radiative + conductance[last - 1];
+    assembled = true;
+}
+
+bool ConductionElement::Factorise() {
+    if (!assembled)
+        Assemble();
+    const std::size_t count = nodeCount + 2;
+    Real prevScaled = 0;
+    for (std::size_t k = 0; k < count; ++k) {
+        const Real pivot = diag[k] - (k > 0 ? lower[k] * prevScaled : 0);
+        // A pivot lost in the rounding of its row means a singular system (e.g. a massless
+        // element with two adiabatic surfaces): report it rather than return huge numbers.
+        const Real scale = std::fabs(diag[k]) + std::fabs(lower[k]) + std::fabs(upper[k]);
+        if (!(std::fabs(pivot) > 1e-15L * scale) || !std::isfinite(pivot))
+            return false;
+        pivotInv[k] = 1 / pivot;
+        upperScaled[k] = upper[k] * pivotInv[k];
+        capScaledLU[k] = capDt[k] * pivotInv[k];
+        lowerScaledLU[k] = lower[k] * pivotInv[k];
+        prevScaled = upperScaled[k];
+    }
+    factorised = true;
+    responseValid = false;
+    temperedResponseValid = false;
+    return true;
+}
+
+bool ConductionElement::FactoriseUL() {
+    if (!assembled)
+        Assemble();
+    const std::size_t last = nodeCount + 1;
+    Real nextScaled = 0;
+    for (std::size_t k = last + 1; k-- > 0;) {
+        const Real pivot = diag[k] - (k < last ? upper[k] * nextScaled : 0);
+        const Real scale = std::fabs(diag[k]) + std::fabs(lower[k]) + std::fabs(upper[k]);
+        if (!(std::fabs(pivot) > 1e-15L * scale) || !std::isfinite(pivot))
+            return false;
+        pivotInvUL[k] = 1 / pivot;
+        lowerScaledUL[k] = lower[k] * pivotInvUL[k];
+        capScaledUL[k] = capDt[k] * pivotInvUL[k];
+        upperScaledUL[k] = upper[k] * pivotInvUL[k];
+        nextScaled = lowerScaledUL[k];
+    }
+    factorisedUL = true;
+    return true;
+}
+
+Real ConductionElement::SurfaceRhs(int side, const SurfaceDrive &d, bool withAir) const {
+    Real r = d.absorbedFlux;
+    if (withAir)
+        r += film[side].convective * d.airTemperature + film[side].radiative * d.radiantTemperature;
+    return r;
+}
+
+// Forward sweep of the LU factors with the right-hand side formed on the fly; the reduced
+// values are left in tNew.
+void ConductionElement::SweepLU(Real rhsA, Real rhsB) {
+    const std::size_t last = nodeCount + 1;
+    Real y = rhsA * pivotInv[0];
+    tNew[0] = y;
+    if (anyConst) {
+        for (std::size_t k = 1; k < last; ++k) {
+            y = capScaledLU[k] * t[k] + rhsConst[k] * pivotInv[k] - lowerScaledLU[k] * y;
+            tNew[k] = y;
+        }
+    } else {
+        for (std::size_t k = 1; k < last; ++k) {
+            y = capScaledLU[k] * t[k] - lowerScaledLU[k] * y;
+            tNew[k] = y;
+        }
+    }
+    tNew[last] = (rhsB - lower[last] * y) * pivotInv[last];
+}
+
+bool ConductionElement::BackLU() {
+    Real x = tNew[nodeCount + 1];
+    Real check = x;
+    for (std::size_t k = nodeCount + 1; k-- > 0;) {
+        x = tNew[k] - upperScaled[k] * x;
+        tNew[k] = x;
+        check += x;
+    }
+    return std::isfinite(check);
+}
+
+void ConductionElement::SweepUL(Real rhsA, Real rhsB) {
+    const std::size_t last = nodeCount + 1;
+    Real y = rhsB * pivotInvUL[last];
+    tNew[last] = y;
+    if (anyConst) {
+        for (std::size_t k = last - 1; k > 0; --k) {
+            y = capScaledUL[k] * t[k] + rhsConst[k] * pivotInvUL[k] - upperScaledUL[k] * y;
+            tNew[k] = y;
+        }
+    } else {
+        for (std::size_t k = last - 1; k > 0; --k) {
+            y = capScaledUL[k] * t[k] - upperScaledUL[k] * y;
+            tNew[k] = y;
+        }
+    }
+    tNew[0] = (rhsA - upper[0] * y) * pivotInvUL[0];
+}
+
+bool ConductionElement::BackUL() {
+    const std::size_t last = nodeCount + 1;
+    Real x = tNew[0];
+    Real check = x;
+    for (std::size_t k = 1; k <= last; ++k) {
+        x = tNew[k] - lowerScaledUL[k] * x;
+        tNew[k] = x;
+        check += x;
+    }
+    return std::isfinite(check);
+}
+
+bool ConductionElement::PrepareInterior() {
+    if (!assembled)
+        Assemble();
+    const std::size_t n = nodeCount;
+    // LU of the cells alone; the couplings to the surfaces move to the right-hand side.
+    Real prev = 0;
+    for (std::size_t k = 1; k <= n; ++k) {
+        const Real pivot = diag[k] - (k > 1 ? lower[k] * prev : 0);
+        const Real scale = std::fabs(diag[k]) + std::fabs(lower[k]) + std::fabs(upper[k]);
+        if (!(std::fabs(pivot) > 1e-15L * scale) || !std::isfinite(pivot))
+            return false;
+        inPivotInv[k] = 1 / pivot;
+        inUpperScaled[k] = upper[k] * inPivotInv[k];
+        inCapScaled[k] = capDt[k] * inPivotInv[k];
+        inLowerScaled[k] = lower[k] * inPivotInv[k];
+        prev = inUpperScaled[k];
+        // Forward-sweep response to a unit surface-A temperature.
+        inSurfaceA[k] = -(k > 1 ? inLowerScaled[k] * inSurfaceA[k - 1] : inLowerScaled[k]);
+    }
+    // First row of the interior inverse: solve K^T x = e_1 (K^T has sub-diagonal upper[k-1]
+    // and super-diagonal lower[k+1]); the pivots of K^T's LU equal those of K's.
+    {
+        Real y = 0;
+        for (std::size_t k = 1; k <= n; ++k) {
+            y = ((k == 1 ? 1 : 0) - (k > 1 ? upper[k - 1] * y : 0)) * inPivotInv[k];
+            firstRow[k] = y;
+        }
+        Real x = 0;
+        for (std::size_t k = n; k >= 1; --k) {
+            const Real scaled = k < n ? lower[k + 1] * inPivotInv[k] : 0;
+            x = firstRow[k] - scaled * x;
+            firstRow[k] = x;
+        }
+    }
+    for (std::size_t k = 1; k <= n; ++k)
+        firstRowCap[k] = firstRow[k] * capDt[k];
+    firstOnA = -lower[1] * firstRow[1];
+    firstOnB = -upper[n] * firstRow[n];
+    constDotValid = false;
+    interiorReady = true;
+    return std::isfinite(firstOnA) && std::isfinite(firstOnB);
+}
+
+bool ConductionElement::CondensedStep(int coupled, const SurfaceDrive &a, const SurfaceDrive &b,
+                                      SurfaceCoupling *coupling) {
+    if (!interiorReady && !PrepareInterior())
+        return false;
+    const std::size_t n = nodeCount;
+    if (!constDotValid) {
+        constDot = 0;
+        for (std::size_t k = 1; k <= n; ++k)
+            constDot += firstRow[k] * rhsConst[k];
+        constDotValid = true;
+    }
+    // Forward sweep of the cells and the first cell's free temperature.
+    Real y = inCapScaled[1] * t[1] + rhsConst[1] * inPivotInv[1];
+    tNew[1] = y;
+    Real first = constDot + firstRowCap[1] * t[1];
+    if (anyConst) {
+        for (std::size_t k = 2; k <= n; ++k) {
+            y = inCapScaled[k] * t[k] + rhsConst[k] * inPivotInv[k] - inLowerScaled[k] * y;
+            tNew[k] = y;
+            first += firstRowCap[k] * t[k];
+        }
+    } else {
+        for (std::size_t k = 2; k <= n; ++k) {
+            y = inCapScaled[k] * t[k] - inLowerScaled[k] * y;
+            tNew[k] = y;
+            first += firstRowCap[k] * t[k];
+        }
+    }
+    const Real g0 = conductance[0], gn = conductance[n];
+    const Real d0 = film[0].convective + film[0].radiative + g0;
+    const Real dn = film[1].convective + film[1].radiative + gn;
+    // Surface rows with T_1 = first + firstOnA T_A + firstOnB T_B and
+    // T_n = y_n + inSurfaceA_n T_A - inUpperScaled_n T_B.
+    condensedM[0][0] = d0 - g0 * firstOnA;
+    condensedM[0][1] = -g0 * firstOnB;
+    condensedM[1][0] = -gn * inSurfaceA[n];
+    condensedM[1][1] = dn + gn * inUpperScaled[n];
+    condensedB[0] = SurfaceRhs(0, a, coupled != 0) + g0 * first;
+    condensedB[1] = SurfaceRhs(1, b, coupled != 1) + gn * y;
+    const Real det = condensedM[0][0] * condensedM[1][1] - condensedM[0][1] * condensedM[1][0];
+    if (!(std::fabs(det) > 0) || !std::isfinite(det))
+        return false;
+    if (coupled < 0) {
+        const Real ta = (condensedB[0] * condensedM[1][1] - condensedM[0][1] * condensedB[1]) / det;
+        const Real tb = (condensedM[0][0] * condensedB[1] - condensedM[1][0] * condensedB[0]) / det;
+        return CondensedBack(ta, tb);
+    }
+    const int s = coupled;
+    const int o = 1 - s;
+    // Eliminate the other surface: the coupled one is (rest + drive) / p, p = det / M_oo.
+    condensedInvOther = 1 / condensedM[o][o];
+    pivotInvSurfaceCondensed = condensedM[o][o] / det;
+    condensedRest = condensedB[s] - condensedM[s][o] * condensedB[o] * condensedInvOther;
+    coupling->alpha = condensedRest * pivotInvSurfaceCondensed;
+    coupling->betaAir = film[s].convective * pivotInvSurfaceCondensed;
+    coupling->betaRadiant = film[s].radiative * pivotInvSurfaceCondensed;
+    return std::isfinite(coupling->alpha);
+}
+
+bool ConductionElement::CondensedBack(Real ta, Real tb) {
+    const std::size_t n = nodeCount;
+    tNew[0] = ta;
+    tNew[n + 1] = tb;
+    Real x = tb;
+    Real check = ta + tb;
+    for (std::size_t k = n; k >= 1; --k) {
+        x = tNew[k] + inSurfaceA[k] * ta - inUpperScaled[k] * x;
+        tNew[k] = x;
+        check += x;
+    }
+    return std::isfinite(check);
+}
+
+void ConductionElement::FinaliseLinear(const SurfaceDrive &a, const SurfaceDrive &b) {
+    const SurfaceDrive *drive[2] = {&a, &b};
+    const Real ts[2] = {tNew[0], tNew[nodeCount + 1]};
+    for (int s = 0; s < 2; ++s) {
+        SurfaceFlows &f = flows[s];
+        f.convective = film[s].convective * (drive[s]->airTemperature - ts[s]);
+        f.radiative = film[s].radiative * (drive[s]->radiantTemperature - ts[s]);
+        f.absorbed = drive[s]->absorbedFlux;
+        f.conducted = f.convective + f.radiative + f.absorbed;
+    }
+    Real heat = sourceSum;
+    const Real invDt = 1 / stepSeconds;
+    for (std::size_t k : forcedNodes)
+        heat += cap[k] * invDt * (tNew[k] - t[k]) + conductance[k - 1] * (tNew[k] - tNew[k - 1]) +
+                conductance[k] * (tNew[k] - tNew[k + 1]);
+    layerHeat = heat;
+}
+
+void ConductionElement::SolveInPlace(std::vector<Real> &x) const {
+    const std::size_t count = nodeCount + 2;
+    x[0] *= pivotInv[0];
+    for (std::size_t k = 1; k < count; ++k)
+        x[k] = (x[k] - lower[k] * x[k - 1]) * pivotInv[k];
+    for (std::size_t k = count - 1; k-- > 0;)
+        x[k] -= upperScaled[k] * x[k + 1];
+}
+
+bool ConductionElement::AllFinite(const std::vector<Real> &v) const {
+    Real sum = 0;
+    for (Real x : v)
+        sum += x * 0;
+    return sum == 0; // any inf or nan makes x * 0 a nan
+}
+
+// Chord capacity between the committed temperature and the current estimate (held in tNew):
+// with it the stored heat of the linear solve equals the enthalpy difference exactly.
+void ConductionElement::UpdatePhaseChangeCapacities(bool first) {
+    for (std::size_t k : phaseNodes) {
+        const Node &n = nodes[k - 1];
+        const Real est = first ? t[k] : tNew[k];
+        const Real dT = est - t[k];
+        Real c;
+        if (std::fabs(dT) > 1e-7L)
+            c = n.mass * (Enthalpy(n, est) - h[k]) / dT;
+        else
+            c = n.mass * EnthalpySlope(n, t[k]);
+        if (c != cap[k]) {
+            cap[k] = c;
+            Invalidate();
+        }
+    }
+}
+
+void ConductionElement::BuildRhs(const SurfaceDrive &a, const SurfaceDrive &b, int coupled) {
+    const std::size_t last = nodeCount + 1;
+    const Real invDt = 1 / stepSeconds;
+    rhs[0] = a.absorbedFlux;
+    if (coupled != 0)
+        rhs[0] += film[0].convective * a.airTemperature + film[0].radiative * a.radiantTemperature;
+    for (std::size_t k = 1; k < last; ++k) {
+        const Node &n = nodes[k - 1];
+        rhs[k] = n.kind == NodeKind::Forced ? n.forced : cap[k] * invDt * t[k] + n.source;
+    }
+    rhs[last] = b.absorbedFlux;
+    if (coupled != 1)
+        rhs[last] +=
+            film[1].convective * b.airTemperature + film[1].radiative * b.radiantTemperature;
+}
+
+// Projected Gauss-Seidel over the tempered nodes: each one's power is either zero, the power
+// that holds its set point, or its limit. The node-to-node influence G = A^-1 restricted to the
+// tempered nodes is positive definite for an element without forced nodes, so the sweeps
+// converge; with one tempered node the first sweep is exact.
+void ConductionElement::ApplyTempering(const std::vector<Real> &base, std::vector<Real> &x) {
+    const std::size_t m = temperedNodes.size();
+    const std::size_t count = nodeCount + 2;
+    if (!temperedResponseValid) {
+        for (std::size_t j = 0; j < m; ++j) {
+            std::fill(rhs.begin(), rhs.end(), Real(0));
+            rhs[temperedNodes[j]] = 1;
+            SolveInPlace(rhs);
+            std::copy(rhs.begin(), rhs.end(), temperedResponse.begin() + j * count);
+        }
+        temperedResponseValid = true;
+    }
+    auto g = [&](std::size_t row, std::size_t col) {
+        return temperedResponse[col * count + temperedNodes[row]];
+    };
+    std::fill(temperedPower.begin(), temperedPower.end(), Real(0));
+    for (int sweep = 0; sweep < TemperingMaxSweeps; ++sweep) {
+        Real change = 0;
+        for (std::size_t j = 0; j < m; ++j) {
+            const TemperingSpec &ts = nodes[temperedNodes[j] - 1].tempering;
+            Real temp = base[temperedNodes[j]];
+            for (std::size_t k = 0; k < m; ++k)
+                if (k != j)
+                    temp += g(j, k) * temperedPower[k];
+            const Real gjj = g(j, j);
+            Real q = 0;
+            const Real heat = (ts.heatingSetPoint - temp) / gjj;
+            if (heat > 0 && ts.heatingPower > 0) {
+                q = std::min(heat, ts.heatingPower);
+            } else {
+                const Real cool = (ts.coolingSetPoint - temp) / gjj;
+                if (cool < 0 && ts.coolingPower > 0)
+                    q = std::max(cool, -ts.coolingPower);
+            }
+            change = std::max(change, std::fabs(q - temperedPower[j]) / (1 + std::fabs(q)));
+            temperedPower[j] = q;
+        }
+        if (change < TemperingTolerance || m == 1)
+            break;
+    }
+    for (std::size_t j = 0; j < m; ++j) {
+        const Real q = temperedPower[j];
+        if (q == 0)
+            continue;
+        const Real *col = &temperedResponse[j * count];
+        for (std::size_t k = 0; k < count; ++k)
+            x[k] += q * col[k];
+    }
+}
+
+ConductionStatus ConductionElement::SolveStep(const SurfaceDrive &a, const SurfaceDrive &b,
+                                              int coupled) {
+    if (nodeCount == 0)
+        return ConductionStatus::InvalidInput;
+    if (!(stepSeconds > 0))
+        return ConductionStatus::InvalidInput;
+    const std::size_t count = nodeCount + 2;
+    const SurfaceDrive &guess = coupled == 0 ? a : b;
+    const Film &cf = film[coupled == 0 ? 0 : 1];
+    ConductionStatus status = ConductionStatus::Ok;
+    lastIterations = 0;
+    for (int iter = 0;; ++iter) {
+        lastIterations = iter + 1;
+        UpdatePhaseChangeCapacities(iter == 0);
+        if (!factorised && !Factorise())
+            return ConductionStatus::NonFinite;
+        if (coupled >= 0 && (!responseValid || responseSide != coupled)) {
+            std::fill(response.begin(), response.end(), Real(0));
+            response[coupled == 0 ? 0 : count - 1] = 1;
+            SolveInPlace(response);
+            responseValid = true;
+            responseSide = coupled;
+        }
+        BuildRhs(a, b, coupled);
+        std::copy(rhs.begin(), rhs.end(), work.begin());
+        SolveInPlace(work);
+        // work now holds the solution without the coupled side's air and radiant drive.
+        const Real drive = coupled >= 0 ? cf.convective * guess.airTemperature +
+                                              cf.radiative * guess.radiantTemperature
+                                        : 0;
+        if (!temperedNodes.empty()) {
+            for (std::size_t k = 0; k < count; ++k)
+                tNew[k] = work[k] + (coupled >= 0 ? response[k] * drive : 0);
+            ApplyTempering(tNew, work);
+        }
+        if (phaseNodes.empty())
+            break;
+        Real worst = 0;
+        for (std::size_t k : phaseNodes) {
+            const Node &n = nodes[k - 1];
+            const Real lin = work[k] + (coupled >= 0 ? response[k] * drive : 0);
+            hNew[k] = h[k] + cap[k] * (lin - t[k]) / n.mass;
+            const Real back = TemperatureOfEnthalpy(n, hNew[k]);
+            worst = std::max(worst, std::fabs(back - lin));
+            tNew[k] = back; // next estimate
+        }
+        if (worst < PhaseChangeTolerance)
+            break;
+        if (iter + 1 >= PhaseChangeMaxIterations) {
+            status = ConductionStatus::NotConverged;
+            break;
+        }
+    }
+    if (!AllFinite(work))
+        return ConductionStatus::NonFinite;
+    return status;
+}
+
+void ConductionElement::Finalise(const SurfaceDrive &a, const SurfaceDrive &b) {
+    const std::size_t last = nodeCount + 1;
+    for (std::size_t k = 0; k <= last; ++k)
+        tNew[k] = work[k];
+    // The heat each phase-change node took is that of the linear solve (work); its state is the
+    // enthalpy, and its temperature follows from it.
+    for (std::size_t k : phaseNodes) {
+        const Node &n = nodes[k - 1];
+        hNew[k] = h[k] + cap[k] * (work[k] - t[k]) / n.mass;
+        tNew[k] = TemperatureOfEnthalpy(n, hNew[k]);
+    }
+    const SurfaceDrive *drive[2] = {&a, &b};
+    const Real ts[2] = {work[0], work[last]};
+    for (int s = 0; s < 2; ++s) {
+        SurfaceFlows &f = flows[s];
+        f.convective = film[s].convective * (drive[s]->airTemperature - ts[s]);
+        f.radiative = film[s].radiative * (drive[s]->radiantTemperature - ts[s]);
+        f.absorbed = drive[s]->absorbedFlux;
+        f.conducted = f.convective + f.radiative + f.absorbed;
+    }
+    Real heat = 0;
+    for (const Node &n : nodes)
+        if (n.kind != NodeKind::Forced)
+            heat += n.source;
+    for (Real q : temperedPower)
+        heat += q;
+    const Real invDt = 1 / stepSeconds;
+    for (std::size_t k : forcedNodes)
+        heat += cap[k] * invDt * (work[k] - t[k]) + conductance[k - 1] * (work[k] - work[k - 1]) +
+                conductance[k] * (work[k] - work[k + 1]);
+    layerHeat = heat;
+}
+
+ConductionStatus ConductionElement::Step(const SurfaceDrive &a, const SurfaceDrive &b) {
+    coupledSide = -1;
+    if (nodeCount > 0 && stepSeconds > 0 && Linear()) {
+        const bool condensed = !factorised && filmChanged;
+        filmChanged = false;
+        lastIterations = 1;
+        if (condensed) {
+            if (!CondensedStep(-1, a, b, nullptr))
+                return ConductionStatus::NonFinite;
+        } else {
+            if (!factorised && !Factorise())
+                return ConductionStatus::NonFinite;
+            SweepLU(SurfaceRhs(0, a, true), SurfaceRhs(1, b, true));
+            if (!BackLU())
+                return ConductionStatus::NonFinite;
+        }
+        FinaliseLinear(a, b);
+        return ConductionStatus::Ok;
+    }
+    const ConductionStatus status = SolveStep(a, b, -1);
+    if (status == ConductionStatus::Ok || status == ConductionStatus::NotConverged)
+        Finalise(a, b);
+    return status;
+}
+
+ConductionStatus ConductionElement::BeginCoupledStep(Side side, const SurfaceDrive &a,
+                                                     const SurfaceDrive &b,
+                                                     SurfaceCoupling &coupling) {
+    const int s = static_cast<int>(side);
+    coupledSide = -1;
+    if (nodeCount > 0 && stepSeconds > 0 && Linear()) {
+        // Eliminate towards the coupled surface: its reduced row gives the surface temperature
+        // as the affine function of the zone temperatures (design note 2.2). Right after a
+        // film change the condensed form saves the refactorisation (design note 1.5).
+        const bool condensed = !(s == 0 ? factorisedUL : factorised) && filmChanged;
+        filmChanged = false;
+        condensedPending = condensed;
+        lastIterations = 1;
+        Real pivotInvSurface;
+        if (condensed) {
+            if (!CondensedStep(s, a, b, &coupling))
+                return ConductionStatus::NonFinite;
+            pendingDrive[0] = a;
+            pendingDrive[1] = b;
+            coupledSide = s;
+            return ConductionStatus::Ok;
+        }
+        if (s == 0) {
+            if (!factorisedUL && !FactoriseUL())
+                return ConductionStatus::NonFinite;
+            SweepUL(SurfaceRhs(0, a, false), SurfaceRhs(1, b, true));
+            coupling.alpha = tNew[0];
+            pivotInvSurface = pivotInvUL[0];
+        } else {
+            if (!factorised && !Factorise())
+                return ConductionStatus::NonFinite;
+            SweepLU(SurfaceRhs(0, a, true), SurfaceRhs(1, b, false));
+            coupling.alpha = tNew[nodeCount + 1];
+            pivotInvSurface = pivotInv[nodeCount + 1];
+        }
+        coupling.betaAir = film[s].convective * pivotInvSurface;
+        coupling.betaRadiant = film[s].radiative * pivotInvSurface;
+        if (!std::isfinite(coupling.alpha))
+            return ConductionStatus::NonFinite;
+        pendingDrive[0] = a;
+        pendingDrive[1] = b;
+        coupledSide = s;
+        return ConductionStatus::Ok;
+    }
+    const ConductionStatus status = SolveStep(a, b, s);
+    if (status != ConductionStatus::Ok && status != ConductionStatus::NotConverged)
+        return status;
+    const std::size_t k = s == 0 ? 0 : nodeCount + 1;
+    coupling.alpha = work[k];
+    coupling.betaAir = response[k] * film[s].convective;
+    coupling.betaRadiant = response[k] * film[s].radiative;
+    pendingDrive[0] = a;
+    pendingDrive[1] = b;
+    coupledSide = s;
+    return status;
+}
+
+ConductionStatus ConductionElement::FinishCoupledStep(Real airTemperature,
+                                                      Real radiantTemperature) {
+    if (coupledSide < 0)
+        return ConductionStatus::InvalidInput;
+    const int s = coupledSide;
+    const Real drive = film[s].convective * airTemperature + film[s].radiative * radiantTemperature;
+    if (Linear()) {
+        coupledSide = -1;
+        pendingDrive[s].airTemperature = airTemperature;
+        pendingDrive[s].radiantTemperature = radiantTemperature;
+        bool ok;
+        if (condensedPending) {
+            const int o = 1 - s;
+            Real ts[2];
+            ts[s] = (condensedRest + drive) * pivotInvSurfaceCondensed;
+            ts[o] = (condensedB[o] - condensedM[o][s] * ts[s]) * condensedInvOther;
+            ok = CondensedBack(ts[0], ts[1]);
+        } else if (s == 0) {
+            tNew[0] += drive * pivotInvUL[0];
+            ok = BackUL();
+        } else {
+            tNew[nodeCount + 1] += drive * pivotInv[nodeCount + 1];
+            ok = BackLU();
+        }
+        if (!ok)
+            return ConductionStatus::NonFinite;
+        FinaliseLinear(pendingDrive[0], pendingDrive[1]);
+        return ConductionStatus::Ok;
+    }
+    const std::size_t count = nodeCount + 2;
+    for (std::size_t k = 0; k < count; ++k)
+        work[k] += response[k] * drive;
+    pendingDrive[s].airTemperature = airTemperature;
+    pendingDrive[s].radiantTemperature = radiantTemperature;
+    coupledSide = -1;
+    if (!AllFinite(work))
+        return ConductionStatus::NonFinite;
+    Finalise(pendingDrive[0], pendingDrive[1]);
+    return ConductionStatus::Ok;
+}
+
+void ConductionElement::Commit() {
+    t = tNew;
+    for (std::size_t k : phaseNodes)
+        h[k] = hNew[k];
+}
+
+Real ConductionElement::StoredHeat() const {
+    Real sum = 0;
+    for (std::size_t j = 0; j < nodeCount; ++j) {
+        const Node &n = nodes[j];
+        sum += n.kind == NodeKind::PhaseChange ? n.mass * hNew[j + 1] : n.capacity * tNew[j + 1];
+    }
+    return sum;
+}
+
+Real ConductionElement::StoredHeatCommitted() const {
+    Real sum = 0;
+    for (std::size_t j = 0; j < nodeCount; ++j) {
+        const Node &n = nodes[j];
+        sum += n.kind == NodeKind::PhaseChange ? n.mass * h[j + 1] : n.capacity * t[j + 1];
+    }
+    return sum;
+}
+
+Real ConductionElement::SteadyStateTransmittance() const {
+    const Real ha = film[0].convective + film[0].radiative;
+    const Real hb = film[1].convective + film[1].radiative;
+    if (!(ha > 0) || !(hb > 0) || nodeCount == 0)
+        return 0;
+    Real r = 1 / ha + 1 / hb;
+    for (const Node &n : nodes)
+        r += n.resistance;
+    return 1 / r;
+}
+
+} // namespace kv

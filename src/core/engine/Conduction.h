@@ -1,0 +1,244 @@
+#pragma once
+// One-dimensional transient conduction through a layered element (external, ground, inner and
+// between-zone elements all use it). Equations and discretisation: ENGINE_DESIGN.md, section 1.
+//
+// All quantities are per square metre of element: heat flows in W/m2, capacities in J/(m2 K),
+// stored heat in J/m2. Side A is the first node of the list (the inside of external elements),
+// side B the last node.
+
+#include <cstddef>
+#include <span>
+#include <vector>
+
+#include "core/base/Real.h"
+
+namespace kv {
+
+// Stefan-Boltzmann constant as the long-wave models of the program use it.
+inline constexpr Real StefanBoltzmann = 5.67e-8L;
+
+// h_r = 4 eps sigma Tm^3 for a surface exchanging long-wave radiation around mean temperature Tm.
+Real LinearisedRadiativeCoefficient(Real emissivity, Real meanTemperatureC);
+
+enum class NodeKind {
+    Ordinary,    // capacity and resistance
+    Tempered,    // ordinary, plus a controlled heating/cooling source held to set temperatures
+    PhaseChange, // latent heat spread linearly over the melting range (enthalpy method)
+    Massless,    // resistance only
+    Forced,      // temperature imposed each step (e.g. from an external data column)
+};
+
+// Heating acts while the node is colder than heatingSetPoint, cooling while it is warmer than
+// coolingSetPoint; each as much as is needed to hold the set point, up to its power (W/m2 >= 0).
+struct TemperingSpec {
+    Real heatingSetPoint = 0;
+    Real heatingPower = 0;
+    Real coolingSetPoint = 0;
+    Real coolingPower = 0;
+};
+
+struct PhaseChangeSpec {
+    Real latentHeat = 0;         // J/kg
+    Real meltingRange = 0;       // K, centred on meltingTemperature (below 0.1 K taken as 0.1 K)
+    Real meltingTemperature = 0; // degC
+};
+
+// One sublayer (node) of the grid.
+struct NodeSpec {
+    Real thickness = 0;    // m, > 0
+    Real conductivity = 0; // W/(m K), > 0
+    Real density = 0;      // kg/m3
+    Real capacity = 0;     // J/(kg K)
+    NodeKind kind = NodeKind::Ordinary;
+    TemperingSpec tempering;
+    PhaseChangeSpec phaseChange;
+};
+
+// One layer, divided into `divisions` equal sublayers. The tempering powers are those of the
+// whole layer (W/m2); each sublayer receives its share.
+struct LayerSpec {
+    Real thickness = 0;
+    Real conductivity = 0;
+    Real density = 0;
+    Real capacity = 0;
+    int divisions = 1;
+    NodeKind kind = NodeKind::Ordinary;
+    TemperingSpec tempering;
+    PhaseChangeSpec phaseChange;
+};
+
+enum class Side { A = 0, B = 1 };
+
+// Surface film: convective coefficient to the air, linearised radiative coefficient to the
+// radiant temperature (W/(m2 K)). Both zero makes the surface adiabatic.
+struct Film {
+    Real convective = 0;
+    Real radiative = 0;
+};
+
+// What drives one surface during a step (values at the end of the step).
+struct SurfaceDrive {
+    Real airTemperature = 0;     // degC
+    Real radiantTemperature = 0; // degC
+    Real absorbedFlux = 0;       // W/m2 absorbed at the surface (solar, radiative gains)
+};
+
+// Heat flows at one surface during the last step, W/m2, positive towards the element.
+struct SurfaceFlows {
+    Real convective = 0; // h_c (T_air - T_s)
+    Real radiative = 0;  // h_r (T_rad - T_s)
+    Real absorbed = 0;
+    Real conducted = 0; // into the material: the sum of the three
+};
+
+// Surface temperature of the coupled side as an affine function of the zone's air and radiant
+// temperatures at the end of the step: T_s = alpha + betaAir T_air + betaRadiant T_rad.
+struct SurfaceCoupling {
+    Real alpha = 0;
+    Real betaAir = 0;
+    Real betaRadiant = 0;
+};
+
+enum class ConductionStatus {
+    Ok,
+    InvalidInput, // no nodes, a thickness or conductivity not above 0, a capacity below 0
+    NonFinite,    // the step produced a value that is not finite
+    NotConverged, // the phase-change iteration hit its limit (heat is still conserved)
+};
+
+// The factorised tridiagonal system is kept and reused while time step, films and node
+// capacities stay the same. Stepping computes a pending state from the committed one; Commit()
+// makes it the committed state, so a driver may repeat a step in its iterations and commit
+// the last. Nothing allocates after Build*.
+class ConductionElement {
+public:
+    ConductionStatus BuildFromLayers(std::span<const LayerSpec> layers, Real startTemperature);
+    ConductionStatus BuildFromNodes(std::span<const NodeSpec> nodes, Real startTemperature);
+
+    void SetTimeStep(Real seconds);
+    void SetFilm(Side side, Film film);
+    Film GetFilm(Side side) const { return film[static_cast<int>(side)]; }
+    // A fixed heat source in a node for the following steps, W/m2 (any node kind).
+    void SetNodeSource(std::size_t node, Real flux);
+    // Changes set points and powers of a tempered node (the node must be Tempered).
+    void SetTempering(std::size_t node, const TemperingSpec &settings);
+    // The temperature of a Forced node for the following steps.
+    void SetForcedTemperature(std::size_t node, Real temperature);
+    // Every node (and both surfaces) to one temperature, committed.
+    void ResetTemperatures(Real temperature);
+
+    // Both surfaces driven by given temperatures.
+    ConductionStatus Step(const SurfaceDrive &a, const SurfaceDrive &b);
+    // Exact implicit coupling of one side to a zone: the drive of the coupled side supplies the
+    // absorbed flux and the guessed air and radiant temperatures (used only to decide tempering
+    // and to linearise phase change); the other side is driven as in Step.
+    ConductionStatus BeginCoupledStep(Side coupled, const SurfaceDrive &a, const SurfaceDrive &b,
+                                      SurfaceCoupling &coupling);
+    // Back-substitutes the solved zone temperatures into the element.
+    ConductionStatus FinishCoupledStep(Real airTemperature, Real radiantTemperature);
+    void Commit();
+
+    std::size_t NodeCount() const { return nodeCount; }
+    // Latest computed values (pending until Commit; equal to the committed ones after it).
+    // Between BeginCoupledStep and FinishCoupledStep they hold intermediate values.
+    Real NodeTemperature(std::size_t node) const { return tNew[node + 1]; }
+    Real SurfaceTemperature(Side side) const;
+    SurfaceFlows Flows(Side side) const { return flows[static_cast<int>(side)]; }
+    // Heat put into the nodes during the last step by tempering, node sources and forced
+    // temperatures, W/m2 (negative when removed).
+    Real LayerHeat() const { return layerHeat; }
+    // Heat stored in the element relative to 0 degC (latent heat of melted fractions included).
+    Real StoredHeat() const;
+    Real StoredHeatCommitted() const;
+    Real SteadyStateTransmittance() const; // U of the element with the current films, W/(m2 K)
+    int LastIterations() const { return lastIterations; }
+
+private:
+    struct Node {
+        Real capacity = 0;     // rho c dx, J/(m2 K); 0 when massless
+        Real mass = 0;         // rho dx, kg/m2 (phase change)
+        Real specificHeat = 0; // c, J/(kg K)
+        Real resistance = 0;   // dx / lambda
+        NodeKind kind = NodeKind::Ordinary;
+        TemperingSpec tempering;
+        PhaseChangeSpec phaseChange;
+        Real source = 0; // W/m2
+        Real forced = 0; // degC
+    };
+
+    ConductionStatus Build(std::span<const NodeSpec> nodes, Real startTemperature);
+    Real Enthalpy(const Node &n, Real t) const; // J/kg
+    Real EnthalpySlope(const Node &n, Real t) const;
+    Real TemperatureOfEnthalpy(const Node &n, Real h) const;
+    void Assemble();
+    void Invalidate();
+    bool Factorise();   // LU: eliminates from side A towards side B
+    bool FactoriseUL(); // UL: eliminates from side B towards side A
+    void SolveInPlace(std::vector<Real> &x) const;
+    Real SurfaceRhs(int side, const SurfaceDrive &d, bool withAir) const;
+    void SweepLU(Real rhsA, Real rhsB);
+    bool BackLU();
+    void SweepUL(Real rhsA, Real rhsB);
+    bool BackUL();
+    bool Linear() const { return temperedNodes.empty() && phaseNodes.empty(); }
+    bool PrepareInterior();
+    // Condensed step (design note 1.5): cells eliminated, 2 x 2 system of the surfaces.
+    bool CondensedStep(int coupled, const SurfaceDrive &a, const SurfaceDrive &b,
+                       SurfaceCoupling *coupling);
+    bool CondensedBack(Real ta, Real tb);
+    void FinaliseLinear(const SurfaceDrive &a, const SurfaceDrive &b);
+    void UpdatePhaseChangeCapacities(bool first);
+    void BuildRhs(const SurfaceDrive &a, const SurfaceDrive &b, int coupledSide);
+    ConductionStatus SolveStep(const SurfaceDrive &a, const SurfaceDrive &b, int coupledSide);
+    void ApplyTempering(const std::vector<Real> &base, std::vector<Real> &x);
+    void Finalise(const SurfaceDrive &a, const SurfaceDrive &b);
+    bool AllFinite(const std::vector<Real> &v) const;
+
+    std::size_t nodeCount = 0; // sublayers; unknowns are nodeCount + 2 (two surface nodes)
+    std::vector<Node> nodes;
+    std::vector<Real> conductance;               // between unknown k and k+1, size nodeCount + 1
+    std::vector<Real> cap;                       // capacity used in the current matrix, per unknown
+    std::vector<Real> lower, diag, upper;        // matrix rows
+    std::vector<Real> pivotInv, upperScaled;     // LU factorisation
+    std::vector<Real> pivotInvUL, lowerScaledUL; // UL factorisation
+    // Sweep coefficients premultiplied by the pivots, so that the only dependent chain of a
+    // sweep is one multiply and one add per node.
+    std::vector<Real> capScaledLU, lowerScaledLU, capScaledUL, upperScaledUL;
+    std::vector<Real> capDt;    // capacity / step of each unknown (0 for surfaces and forced)
+    std::vector<Real> rhsConst; // node source, or the imposed temperature of a forced node
+    Real sourceSum = 0;
+    bool anyConst = false; // some node has a source or is forced
+    // Interior (cells only) factorisation, independent of the films, and the relations of the
+    // first and last cell to the surface temperatures (design note 1.5).
+    std::vector<Real> inPivotInv, inUpperScaled, inCapScaled, inLowerScaled, inSurfaceA;
+    std::vector<Real> firstRowCap, firstRow; // first row of the interior inverse (x capDt)
+    Real firstOnA = 0, firstOnB = 0;         // d T_1 / d T_A, d T_1 / d T_B
+    Real constDot = 0;                       // first row of the inverse . rhsConst
+    bool interiorReady = false;
+    bool constDotValid = false;
+    bool filmChanged = false;
+    Real condensedM[2][2] = {{0, 0}, {0, 0}}, condensedB[2] = {0, 0};
+    Real pivotInvSurfaceCondensed = 0, condensedInvOther = 0, condensedRest = 0;
+    bool condensedPending = false; // the coupled step in progress took the condensed path
+    std::vector<Real> t, tNew;     // committed and latest temperatures, per unknown
+    std::vector<Real> h, hNew;     // committed and latest enthalpy (J/kg) of phase-change nodes
+    std::vector<Real> rhs, work, response; // scratch; response = A^-1 e_side of the coupled side
+    std::vector<std::size_t> temperedNodes, phaseNodes, forcedNodes;
+    std::vector<Real> temperedResponse; // A^-1 e_k for each tempered node, stacked
+    std::vector<Real> temperedPower;    // W/m2 applied in the last step per tempered node
+    Film film[2];
+    Real stepSeconds = 3600;
+    bool factorised = false; // assembled and LU-factorised
+    bool factorisedUL = false;
+    bool assembled = false; // matrix rows match time step, films and capacities
+    bool responseValid = false;
+    int responseSide = -1;
+    bool temperedResponseValid = false;
+    int coupledSide = -1;
+    SurfaceDrive pendingDrive[2];
+    SurfaceFlows flows[2];
+    Real layerHeat = 0;
+    int lastIterations = 0;
+};
+
+} // namespace kv

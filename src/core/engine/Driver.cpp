@@ -1,0 +1,422 @@
+#include "core/engine/Driver.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/engine/Psychro.h"
+#include "core/engine/Solar.h"
+
+namespace kv {
+
+bool IsAutomaticIteration(int iterationCode) {
+    return iterationCode == 25 || iterationCode == 31 || iterationCode == 36 || iterationCode == 41;
+}
+
+Real IterationTolerancePct(int iterationCode) {
+    switch (iterationCode) {
+    case 25:
+        return 1;
+    case 31:
+        return 0.5L;
+    case 36:
+        return 0.1L;
+    case 41:
+        return 0.01L;
+    default:
+        return 0;
+    }
+}
+
+void ZoneSeries::Clear() {
+    for (auto *v : {&resTz, &resTr, &resQsi, &resQinf, &resQvent, &resQcoup, &resItrans, &resQabs,
+                    &resQic, &resQir, &resQhc, &resPMV, &resQwb, &resTop, &resRH})
+        v->clear();
+    resWT.clear();
+}
+
+void ZoneSeries::Reserve(std::size_t steps) {
+    resTz.reserve(steps + 1);
+    resTr.reserve(steps + 1);
+    for (auto *v : {&resQsi, &resQinf, &resQvent, &resQcoup, &resItrans, &resQabs, &resQic, &resQir,
+                    &resQhc, &resPMV, &resQwb, &resTop, &resRH})
+        v->reserve(steps);
+    resWT.reserve(steps);
+}
+
+void SumTotalsFromElements(ZoneRun &zone) {
+    zone.FsiWeightTotal = 0;
+    zone.AreaEpsTotal = 0;
+    for (const OpaqueRun &e : zone.Opaque) {
+        if (!(e.Area > 0))
+            continue;
+        zone.FsiWeightTotal += e.SolarWeight;
+        zone.AreaEpsTotal += e.Area * e.EpsI;
+    }
+}
+
+Real RelativeDeviationPct(Real current, Real previous, Real floor) {
+    const Real scale = std::max({std::fabs(current), std::fabs(previous), floor});
+    return std::fabs(current - previous) / scale * 100;
+}
+
+Real SkyTemperatureOfHour(const RunSettings &settings, int hour, Real te) {
+    switch (settings.SkyTempSource) {
+    case 1:
+        return te;
+    case 2:
+        return HourlyValue(settings.SkyTempHourly, hour, te);
+    default:
+        return SkyTemperature(te);
+    }
+}
+
+Real EnvTemperatureOfHour(const RunSettings &settings, int hour, Real te) {
+    return settings.EnvTempSource == 1 ? HourlyValue(settings.EnvTempHourly, hour, te) : te;
+}
+
+void ClearRunResults(VariantRun &run, const KindSteps &kinds) {
+    for (ZoneRun &zone : run.Zones) {
+        zone.Series.Clear();
+        zone.Summary = {};
+        for (ZoneKindStep *k : kinds)
+            if (k)
+                k->ClearResults(zone);
+    }
+}
+
+namespace {
+
+// The period's hours, at least none; start and end kept within the year.
+int PeriodHours(const RunSettings &s) {
+    const int start = std::clamp(s.StartHour, 0, HoursInYear);
+    const int end = std::clamp(s.EndHour, start, HoursInYear);
+    return end - start;
+}
+
+} // namespace
+
+StepStatus PrepareRun(VariantRun &run, const KindSteps &kinds, std::string *failedZone,
+                      std::string *failedKind) {
+    ClearRunResults(run, kinds);
+    const int steps = PeriodHours(run.Settings) * std::max(1, run.Settings.StepsPerHour);
+    for (ZoneRun &zone : run.Zones) {
+        const Real t0 = zone.StartTemperature;
+        zone.Air.Reset(t0);
+        zone.Humidity.Reset(HumidityRatio(t0, zone.StartRelativeHumidity));
+        zone.AirResult = {};
+        zone.AirResult.airTemperature = t0;
+        zone.AirResult.radiantTemperature = t0;
+        zone.PreviousAirTemperature = t0;
+        zone.PreviousHeatCool = 0;
+        zone.StartAirStored = zone.HeatCapacity * t0;
+        zone.Series.Reserve(static_cast<std::size_t>(steps));
+        zone.Series.resTz.push_back(t0);
+        zone.Series.resTr.push_back(t0);
+        zone.Summary.MinTemperature = zone.Summary.MaxTemperature = t0;
+        std::size_t surfaces = zone.Opaque.size();
+        zone.Step.Surfaces.reserve(surfaces + 16);
+        zone.Step.Conductances.reserve(16);
+        zone.Step.MoistureFlows.reserve(16);
+        for (ZoneKindStep *k : kinds) {
+            if (!k)
+                continue;
+            if (k->Prepare(zone, run.Settings, static_cast<std::size_t>(steps)) != StepStatus::Ok) {
+                if (failedZone)
+                    *failedZone = zone.Name;
+                if (failedKind)
+                    *failedKind = std::string(k->Kind());
+                return StepStatus::Failed;
+            }
+        }
+    }
+    return StepStatus::Ok;
+}
+
+void AllocateRunIrradiance(VariantRun &run, const KindSteps &kinds, bool recalcAll) {
+    const RunSettings &s = run.Settings;
+    const int hours = PeriodHours(s);
+    std::vector<SolarHour> table(static_cast<std::size_t>(hours));
+    for (int k = 0; k < hours; ++k) {
+        const int h = ClampHour(s.StartHour + k);
+        const ClimateHour c =
+            static_cast<std::size_t>(h) < run.Climate.size() ? run.Climate[h] : ClimateHour{};
+        // An hour runs from its clock minute to the next: the sun at its start and at its end.
+        table[k].Sun = ComputeSunHour(h, static_cast<Real>((h % 24) * 60), s.Site);
+        table[k].Sky = ComputeSkyHour(table[k].Sun, c.IdifH, c.IdirH);
+    }
+    for (ZoneRun &zone : run.Zones)
+        for (ZoneKindStep *k : kinds)
+            if (k)
+                k->AllocateIrradiance(zone, s, table, recalcAll);
+}
+
+namespace {
+
+// One iteration of one zone: its kinds in order, its air balance, its kinds again.
+StepStatus IterateZone(ZoneRun &zone, const RunSettings &settings, const KindSteps &kinds,
+                       const StepFrame &frame, const char **failedKind) {
+    ZoneStepInputs &in = zone.Step;
+    in.Reset();
+    const int h = frame.Hour;
+    in.ConvectiveGains = HourlyValue(zone.GainsConvective, h, 0);
+    in.RadiativeGains = HourlyValue(zone.GainsRadiative, h, 0);
+    in.MoistureGainKgPerS = HourlyValue(zone.MoistureGainKgPerH, h, 0) / 3600;
+    if (zone.BridgeConductance != 0)
+        in.Conductances.push_back({zone.BridgeConductance, frame.Te});
+    for (ZoneKindStep *k : kinds) {
+        if (!k)
+            continue;
+        const StepStatus st = k->Begin(zone, settings, frame);
+        if (st != StepStatus::Ok) {
+            *failedKind = k->Kind().data();
+            return st;
+        }
+    }
+    ZoneAirInputs air;
+    air.stepSeconds = frame.StepSeconds;
+    air.heatCapacity = zone.HeatCapacity;
+    air.surfaces = in.Surfaces;
+    air.conductances = in.Conductances;
+    air.convectiveGains = in.ConvectiveGains;
+    air.radiativeGains = 0;
+    // Gains that no surface can take (a zone without surfaces or weights) go to the air.
+    if (!(zone.FsiWeightTotal > 0))
+        air.convectiveGains += in.TransmittedSolar;
+    if (!(zone.AreaEpsTotal > 0))
+        air.convectiveGains += in.RadiativeGains;
+    if (zone.Heating && !zone.HeatSetPoint.empty()) {
+        air.heatingSetPoint = HourlyValue(zone.HeatSetPoint, h, 0);
+        air.maxHeating = zone.MaxHeatingW;
+        air.heatingRadiativeFraction = zone.HeatingRadiativeFraction;
+    } else {
+        air.maxHeating = 0;
+    }
+    if (zone.Cooling && !zone.CoolSetPoint.empty()) {
+        air.coolingSetPoint = HourlyValue(zone.CoolSetPoint, h, 0);
+        air.maxCooling = zone.MaxCoolingW;
+    } else {
+        air.maxCooling = 0;
+    }
+    if (zone.Air.Solve(air, zone.AirResult) != ZoneAirStatus::Ok) {
+        *failedKind = "zone air";
+        return StepStatus::Failed;
+    }
+    for (ZoneKindStep *k : kinds) {
+        if (!k)
+            continue;
+        if (k->Finish(zone, frame) != StepStatus::Ok) {
+            *failedKind = k->Kind().data();
+            return StepStatus::Failed;
+        }
+    }
+    return StepStatus::Ok;
+}
+
+// The last iteration's work: accept the step, humidity, comfort, series and sums.
+void CommitZone(ZoneRun &zone, const KindSteps &kinds, const StepFrame &frame) {
+    for (ZoneKindStep *k : kinds)
+        if (k)
+            k->Commit(zone, frame);
+    zone.Air.Commit();
+    const ZoneAirResult &r = zone.AirResult;
+    const ZoneStepInputs &in = zone.Step;
+    const Real ta = r.airTemperature;
+    const Real tr = r.radiantTemperature;
+    const Real dt = frame.StepSeconds;
+
+    Real rh = zone.StartRelativeHumidity;
+    if (zone.Volume > 0) {
+        ZoneHumidityInputs hin;
+        hin.stepSeconds = dt;
+        hin.airMass = DryAirDensity(ta) * zone.Volume;
+        hin.flows = in.MoistureFlows;
+        hin.moistureGain = in.MoistureGainKgPerS;
+        hin.airTemperature = ta;
+        ZoneHumidityResult hout;
+        if (zone.Humidity.Solve(hin, hout) == ZoneHumidityStatus::Ok) {
+            zone.Humidity.Commit();
+            rh = hout.relativeHumidity;
+        }
+    }
+
+    Real pmv = PmvNotComputed;
+    if (zone.ComfortOn) {
+        ComfortInputs c = zone.Comfort;
+        c.Zt = ta;
+        c.Tr = tr;
+        const ComfortResult cr =
+            ComputePmvPpd(SelectComfortClothing(c), c.Met, c.Wme, c.Vel, rh, ta, tr);
+        pmv = cr.constants.PMV;
+    }
+
+    const Real top = (ta + tr) / 2;
+    const int h = ClampHour(frame.Hour);
+    const bool operating = !zone.OperatingHours.empty() &&
+                           static_cast<std::size_t>(h) < zone.OperatingHours.size() &&
+                           zone.OperatingHours[h] == 1;
+    if (operating && zone.ZoneType > 0 && zone.OperatingHoursDefined && top > zone.ComfortLimit)
+        zone.Summary.OverTempDegreeHours += (top - zone.ComfortLimit) * dt / 3600;
+
+    ZoneSeries &s = zone.Series;
+    s.resTz.push_back(ta);
+    s.resTr.push_back(tr);
+    s.resQsi.push_back(r.toSurfacesConvective);
+    s.resQinf.push_back(in.InfiltrationW);
+    s.resQvent.push_back(in.VentilationW);
+    s.resQcoup.push_back(in.CouplingW);
+    s.resItrans.push_back(in.TransmittedSolar);
+    s.resQabs.push_back(in.TransmittedSolar + in.RadiativeGains);
+    s.resQic.push_back(in.ConvectiveGains);
+    s.resQir.push_back(in.RadiativeGains);
+    s.resQhc.push_back(r.HeatingCooling());
+    s.resPMV.push_back(pmv);
+    s.resQwb.push_back((ta - frame.Te) * zone.BridgeConductance);
+    s.resTop.push_back(top);
+    s.resRH.push_back(rh);
+    s.resWT.push_back(operating ? 1 : 0);
+
+    ZoneRunSummary &m = zone.Summary;
+    m.GainsJ += (in.ConvectiveGains + in.RadiativeGains + in.TransmittedSolar) * dt;
+    m.ConductancesJ += r.toConductances * dt;
+    m.HeatingJ += r.heating * dt;
+    m.CoolingJ += r.cooling * dt;
+    m.PeakHeatingW = std::max(m.PeakHeatingW, r.heating);
+    m.PeakCoolingW = std::max(m.PeakCoolingW, r.cooling);
+    m.MinTemperature = std::min(m.MinTemperature, ta);
+    m.MaxTemperature = std::max(m.MaxTemperature, ta);
+    m.MeanTemperature += ta; // divided by the step count at the end
+    ++m.Steps;
+}
+
+} // namespace
+
+DriverResult RunHours(VariantRun &run, const KindSteps &kinds, const HourCallback &onHour) {
+    DriverResult result;
+    const RunSettings &s = run.Settings;
+    const int start = std::clamp(s.StartHour, 0, HoursInYear);
+    const int hours = PeriodHours(s);
+    const int steps = std::max(1, s.StepsPerHour);
+    const Real dt = static_cast<Real>(3600) / steps;
+    const bool automatic = IsAutomaticIteration(s.IterationCode);
+    const int maxIterations = std::max(1, s.IterationCode);
+    const Real tolerance = IterationTolerancePct(s.IterationCode);
+    const int repeats = std::max(1, s.ToleranceRepeats);
+    result.HourReached = start;
+    Real sumDevT = 0, sumDevQ = 0;
+    long long devSteps = 0;
+    bool first = true;
+    const auto finish = [&run, &result]() -> DriverResult & {
+        for (ZoneRun &zone : run.Zones) {
+            ZoneRunSummary &m = zone.Summary;
+            if (m.Steps > 0)
+                m.MeanTemperature /= m.Steps;
+            else
+                m.MeanTemperature = zone.StartTemperature;
+            m.HeatingEnergyWh = m.HeatingJ / 3600;
+            m.CoolingEnergyWh = m.CoolingJ / 3600;
+        }
+        return result;
+    };
+
+    for (int k = 0; k < hours; ++k) {
+        const int h = start + k;
+        StepFrame frame;
+        frame.Hour = h;
+        frame.StepsPerHour = steps;
+        frame.StepSeconds = dt;
+        const ClimateHour c =
+            static_cast<std::size_t>(h) < run.Climate.size() ? run.Climate[h] : ClimateHour{};
+        frame.Te = c.Te;
+        frame.RelativeHumidity = c.RH;
+        frame.SkyTemperature = SkyTemperatureOfHour(s, h, c.Te);
+        frame.EnvTemperature = EnvTemperatureOfHour(s, h, c.Te);
+        for (ZoneRun &zone : run.Zones)
+            for (ZoneKindStep *kind : kinds)
+                if (kind) {
+                    const StepStatus st = kind->BeginHour(zone, s, frame);
+                    if (st != StepStatus::Ok) {
+                        result.Outcome = st == StepStatus::SolarError ? DriverOutcome::SolarError
+                                                                      : DriverOutcome::Failed;
+                        result.FailedZone = zone.Name;
+                        result.FailedKind = std::string(kind->Kind());
+                        return finish();
+                    }
+                }
+        for (int sub = 0; sub < steps; ++sub) {
+            frame.SubStep = sub;
+            frame.EndFraction = static_cast<Real>(sub + 1) / steps;
+            frame.FirstStepOfRun = first;
+            first = false;
+            int iterations = 0;
+            int inTolerance = 0;
+            Real devT = 0, devQ = 0;
+            bool converged = !automatic;
+            while (iterations < maxIterations) {
+                ++iterations;
+                devT = devQ = 0;
+                for (ZoneRun &zone : run.Zones) {
+                    const char *failedKind = "";
+                    const StepStatus st = IterateZone(zone, s, kinds, frame, &failedKind);
+                    if (st != StepStatus::Ok) {
+                        ++zone.Summary.ConvergenceProblems;
+                        result.Outcome = st == StepStatus::SolarError ? DriverOutcome::SolarError
+                                                                      : DriverOutcome::Failed;
+                        result.FailedZone = zone.Name;
+                        result.FailedKind = failedKind;
+                        return finish();
+                    }
+                    const Real ta = zone.AirResult.airTemperature;
+                    const Real q = zone.AirResult.HeatingCooling();
+                    if (iterations > 1) {
+                        // Temperatures against 1 K, powers against 1 W: a zone at 0 degC or
+                        // without plant never divides by zero.
+                        devT = std::max(devT,
+                                        RelativeDeviationPct(ta, zone.PreviousAirTemperature, 1));
+                        devQ = std::max(devQ, RelativeDeviationPct(q, zone.PreviousHeatCool, 1));
+                    }
+                    zone.PreviousAirTemperature = ta;
+                    zone.PreviousHeatCool = q;
+                }
+                if (!automatic || iterations < 2)
+                    continue;
+                if (devT <= tolerance && devQ <= tolerance) {
+                    if (++inTolerance >= repeats) {
+                        converged = true;
+                        break;
+                    }
+                } else {
+                    inTolerance = 0;
+                }
+            }
+            if (!converged) {
+                ++result.Stats.NotConvergedSteps;
+                for (ZoneRun &zone : run.Zones)
+                    ++zone.Summary.ConvergenceProblems;
+            }
+            for (ZoneRun &zone : run.Zones)
+                CommitZone(zone, kinds, frame);
+            IterationStats &st = result.Stats;
+            st.MinIterations = st.Steps == 0 ? iterations : std::min(st.MinIterations, iterations);
+            st.MaxIterations = std::max(st.MaxIterations, iterations);
+            ++st.Steps;
+            if (iterations > 1) {
+                sumDevT += devT;
+                sumDevQ += devQ;
+                ++devSteps;
+            }
+        }
+        result.HoursDone = k + 1;
+        result.HourReached = h + 1;
+        if (devSteps > 0) {
+            result.Stats.MeanDeviationTemperaturePct = sumDevT / devSteps;
+            result.Stats.MeanDeviationPowerPct = sumDevQ / devSteps;
+        }
+        if (onHour && onHour(k + 1, hours) && k + 1 < hours) {
+            result.Outcome = DriverOutcome::StoppedByUser;
+            break;
+        }
+    }
+    return finish();
+}
+
+} // namespace kv

@@ -1,0 +1,60 @@
+#pragma once
+// The hour, sub-step and iteration loops of a run over the engine model of one variant. The run
+// entry (Run.h) prepares the model from the tree and reports; this part knows neither.
+
+#include <functional>
+#include <string>
+
+#include "core/engine/DriverModel.h"
+#include "core/engine/Steps.h"
+
+namespace kv {
+
+enum class DriverOutcome { Completed, StoppedByUser, Failed, SolarError };
+
+// Iteration statistics of a run for its report.
+struct IterationStats {
+    int MinIterations = 0;
+    int MaxIterations = 0;
+    long long Steps = 0;
+    long long NotConvergedSteps = 0; // automatic setting: the code reached above the tolerance
+    Real MeanDeviationTemperaturePct = 0;
+    Real MeanDeviationPowerPct = 0;
+};
+
+struct DriverResult {
+    DriverOutcome Outcome = DriverOutcome::Completed;
+    int HoursDone = 0;   // simulated hours completed
+    int HourReached = 0; // hour of the year after the last completed hour
+    IterationStats Stats;
+    std::string FailedZone; // where a step failed
+    std::string FailedKind;
+};
+
+// Called once per simulated hour after its last sub-step with the hours done and the hours of
+// the period; returns true to stop after this hour.
+using HourCallback = std::function<bool(int hoursDone, int hoursTotal)>;
+
+// Relative deviation in per cent between two iterates, measured against the larger magnitude
+// of the two but never against less than `floor` (no division by zero when both are 0).
+Real RelativeDeviationPct(Real current, Real previous, Real floor);
+
+// Empties every result series of every zone and element of the model.
+void ClearRunResults(VariantRun &run, const KindSteps &kinds);
+
+// Clears the results, builds the kernels, sets the start state of every zone and element and
+// reserves the series for the whole period. Returns the zone and kind that failed, if any.
+StepStatus PrepareRun(VariantRun &run, const KindSteps &kinds, std::string *failedZone = nullptr,
+                      std::string *failedKind = nullptr);
+
+// Irradiance of every surface for the hours of the period (those whose flag asks, or all).
+void AllocateRunIrradiance(VariantRun &run, const KindSteps &kinds, bool recalcAll);
+
+// The hour loop over StartHour .. EndHour - 1. Requires PrepareRun.
+DriverResult RunHours(VariantRun &run, const KindSteps &kinds, const HourCallback &onHour = {});
+
+// Outdoor conditions of an hour under the variant's settings.
+Real SkyTemperatureOfHour(const RunSettings &settings, int hour, Real te);
+Real EnvTemperatureOfHour(const RunSettings &settings, int hour, Real te);
+
+} // namespace kv

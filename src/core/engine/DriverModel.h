@@ -1,0 +1,217 @@
+#pragma once
+// What the driver steps: the run settings of a variant and, per zone, the zone's inputs and the
+// engine-side form of its elements, one vector per element kind. The element rooms fill these
+// from their simulation records before the hour loop (and read the result series back after
+// it); the driver itself knows no tree and no record. Equations: DRIVER_DESIGN.md.
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "core/base/Real.h"
+#include "core/engine/ClimateFile.h"
+#include "core/engine/Comfort.h"
+#include "core/engine/Conduction.h"
+#include "core/engine/Solar.h"
+#include "core/engine/ZoneAir.h"
+#include "core/engine/ZoneAirHumidity.h"
+
+namespace kv {
+
+inline constexpr int HoursInYear = 8760;
+// Irradiance on a surface above this is taken as a fault of the climate or of the geometry.
+inline constexpr Real SolarIrradianceLimit = 1360;
+// The PMV series holds this where comfort is not computed.
+inline constexpr Real PmvNotComputed = 99.9L;
+
+// An hour index kept within the year: the hour after the last maps to the last, the hour before
+// the first to the first.
+constexpr int ClampHour(int hour) {
+    return hour < 0 ? 0 : (hour >= HoursInYear ? HoursInYear - 1 : hour);
+}
+
+// A value of an hourly array at a clamped index; `fallback` when the array is empty.
+inline Real HourlyValue(std::span<const Real> hourly, int hour, Real fallback = 0) {
+    if (hourly.empty())
+        return fallback;
+    const int h = ClampHour(hour);
+    return static_cast<std::size_t>(h) < hourly.size() ? hourly[h] : hourly.back();
+}
+
+// Iteration codes: 1..6, 11 and 21 are fixed counts; 25, 31, 36 and 41 iterate to a tolerance
+// with the code as the most iterations.
+bool IsAutomaticIteration(int iterationCode);
+// Tolerance in per cent of an automatic code (1, 0.5, 0.1, 0.01); 0 for a fixed count.
+Real IterationTolerancePct(int iterationCode);
+
+struct RunSettings {
+    int StartHour = 0;
+    int EndHour = HoursInYear;
+    int StepsPerHour = 1;
+    int IterationCode = 1;
+    int ToleranceRepeats = 1;
+    // Inside surfaces: with the long-wave exchange on, each surface exchanges with the zone's
+    // radiant node through Hri; without it Hri joins the convective film to the air.
+    bool LongWaveInside = true;
+    Real Hri = 5.5L;
+    // Outside surfaces: with the long-wave exchange on, each surface exchanges with sky, ground and
+    // surroundings by its view factors and emissivity; without it Hre joins the convective film to
+    // the outdoor air.
+    bool LongWaveOutside = true;
+    Real Hre = 5.5L;
+    int SkyTempSource = 0; // 0 from the air temperature, 1 equal to it, 2 the hourly column
+    int EnvTempSource = 0; // 0 equal to the air temperature, 1 the hourly column
+    std::span<const Real> SkyTempHourly;
+    std::span<const Real> EnvTempHourly;
+    Real GroundReflectance = 0.2L;
+    SolarSite Site;
+
+    int StepSeconds() const { return 3600 / (StepsPerHour > 0 ? StepsPerHour : 1); }
+};
+
+// One external opaque element (section 0 only) as the engine steps it. Side A of the kernel is
+// the inside surface, side B the outside surface.
+struct OpaqueRun {
+    std::string Name;
+    std::vector<LayerSpec> Layers; // from inside to outside
+    Real Area = 0;                 // m2
+    Real Hci = 2.5L;               // inside convective film
+    Real HceFixed = 20;            // outside film where no hourly value is given
+    Real AlphaE = 0.6L;            // outside solar absorptance
+    Real EpsI = 0.9L, EpsE = 0.9L;
+    Real VfSky = 0.5L, VfGround = 0.5L; // the rest of the outside view is the surroundings
+    Real FSkyHorizon = 1;               // diffuse share the horizon leaves
+    Real SolarWeight = 0;               // weight of the inside solar distribution (zone totals)
+    Real Azimuth = 180, Tilt = 90;
+    bool SaveLayerTemps = false;
+
+    // Hourly inputs of the preparation (8760 values or empty): outside film and shaded fraction.
+    std::span<const Real> HceHourly;
+    std::span<const Real> ShadingFactor;
+    // Hourly irradiance on the outside surface, filled by the allocation before the hour loop.
+    std::vector<Real> IrrBeam, IrrDiffuse;
+    bool RecalcIrradiance = true;
+
+    // Result series, one value per simulated hour: the hour's mean of each step's value (the
+    // sublayer temperatures at the hour's end).
+    std::vector<Real> FproSeries, QAbsSiSeries, TSurfaceSiSeries, TSurfaceSeSeries, QLayerSeries;
+    std::vector<std::vector<Real>> TempSeries; // per sublayer, when SaveLayerTemps
+    Real SumFpro = 0, SumQAbsSi = 0, SumTsi = 0, SumTse = 0, SumQLayer = 0;
+
+    // Engine state.
+    ConductionElement Kernel;
+    Film OutFilm;                     // of the current hour
+    Real OutRadiant = 0;              // radiant temperature the outside surface sees this hour
+    Real BeamNow = 0, DiffuseNow = 0; // irradiance of the current hour
+    Real FproNow = 0;                 // shaded fraction of the current step
+    Real AbsorbedInside = 0;          // W/m2 of the current step
+    bool Active = false;              // has area and a valid kernel
+    Real TFaceIa = 0, TFaceIb = 0, TFaceEa = 0, TFaceEb = 0;
+    Real StartStoredHeat = 0; // J/m2 at the run's start (for the balance)
+};
+
+// The run results of a zone.
+struct ZoneRunSummary {
+    Real HeatingEnergyWh = 0, CoolingEnergyWh = 0;
+    Real PeakHeatingW = 0, PeakCoolingW = 0;
+    Real MinTemperature = 0, MaxTemperature = 0, MeanTemperature = 0;
+    Real OverTempDegreeHours = 0;
+    int ConvergenceProblems = 0;
+    // Energies of the zone's balance over the run [J]; what flows in is positive.
+    Real GainsJ = 0;           // internal gains and transmitted solar
+    Real OutsideSurfacesJ = 0; // conducted in at the outside surfaces of external elements
+    Real ConductancesJ = 0;    // to thermal bridges and air flows (positive out of the zone)
+    Real LayerJ = 0;           // put into the elements' layers (tempering, sources)
+    Real HeatingJ = 0, CoolingJ = 0;
+    int Steps = 0;
+};
+
+// One value per time step; resTz and resTr start with the start value.
+struct ZoneSeries {
+    std::vector<Real> resTz, resTr, resQsi, resQinf, resQvent, resQcoup, resItrans, resQabs, resQic,
+        resQir, resQhc, resPMV, resQwb, resTop, resRH;
+    std::vector<std::int32_t> resWT;
+    void Clear();
+    void Reserve(std::size_t steps);
+};
+
+// What one zone's kinds add up within an iteration before the air balance.
+struct ZoneStepInputs {
+    std::vector<ZoneSurface> Surfaces;         // one per inside surface, in kind order
+    std::vector<ZoneConductance> Conductances; // bridges, air flows, interzonal flows
+    Real ConvectiveGains = 0;                  // W into the air
+    Real RadiativeGains = 0;                   // W spread over the surfaces by area x emissivity
+    Real TransmittedSolar = 0;                 // W spread over the surfaces by the solar weights
+    Real InfiltrationW = 0, VentilationW = 0, CouplingW = 0; // for the series, filled after
+    Real MoistureGainKgPerS = 0;
+    std::vector<MoistureFlow> MoistureFlows;
+    void Reset() {
+        Surfaces.clear();
+        Conductances.clear();
+        ConvectiveGains = RadiativeGains = TransmittedSolar = 0;
+        InfiltrationW = VentilationW = CouplingW = 0;
+        MoistureGainKgPerS = 0;
+        MoistureFlows.clear();
+    }
+};
+
+struct ZoneRun {
+    std::string Name;
+    Real Volume = 0;            // m3
+    Real FloorArea = 0;         // m2 (AN)
+    Real HeatCapacity = 0;      // J/K of air and furniture
+    Real StartTemperature = 20; // degC
+    Real StartRelativeHumidity = 50;
+
+    // Ideal heating and cooling to the hourly set points (8760 values or empty: no plant).
+    bool Heating = false, Cooling = false;
+    std::span<const Real> HeatSetPoint, CoolSetPoint;
+    Real MaxHeatingW = Unlimited, MaxCoolingW = Unlimited;
+    Real HeatingRadiativeFraction = 0;
+    // Thermal bridges between the zone air and the outdoor air [W/K].
+    Real BridgeConductance = 0;
+    // Hourly internal gains [W] and moisture gain [kg/h] (8760 values or empty).
+    std::span<const Real> GainsConvective, GainsRadiative, MoistureGainKgPerH;
+
+    // Comfort and over-temperature degree hours.
+    bool ComfortOn = false;
+    ComfortInputs Comfort;
+    std::span<const std::uint8_t> OperatingHours; // 1 in operating hours (8760 or empty)
+    bool OperatingHoursDefined = false;
+    int ZoneType = 0;
+    Real ComfortLimit = 26; // degC of operative temperature
+
+    // Totals the steps use to distribute gains: sums over every inside surface of the zone.
+    Real FsiWeightTotal = 0;
+    Real AreaEpsTotal = 0;
+
+    // Elements, one vector per kind.
+    std::vector<OpaqueRun> Opaque;
+
+    // Results.
+    ZoneSeries Series;
+    ZoneRunSummary Summary;
+
+    // Engine state.
+    ZoneAir Air;
+    ZoneHumidity Humidity;
+    ZoneStepInputs Step;
+    ZoneAirResult AirResult;
+    Real PreviousAirTemperature = 0; // of the iteration before (convergence)
+    Real PreviousHeatCool = 0;
+    Real StartAirStored = 0;
+};
+
+// Fills FsiWeightTotal and AreaEpsTotal from the zone's elements (for callers without the
+// preparation's zone totals).
+void SumTotalsFromElements(ZoneRun &zone);
+
+// The hourly outdoor climate and the zones of one variant's run.
+struct VariantRun {
+    RunSettings Settings;
+    std::span<const ClimateHour> Climate; // 8760 hours
+    std::vector<ZoneRun> Zones;
+};
+
+} // namespace kv

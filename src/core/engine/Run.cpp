@@ -1,0 +1,263 @@
+#include "core/engine/Run.h"
+
+#include <chrono>
+#include <cmath>
+#include <ctime>
+
+#include "core/platform/FatalAssert.h"
+#include "core/platform/Globals.h"
+#include "core/platform/MessageList.h"
+#include "core/platform/UiPort.h"
+
+namespace kv {
+
+namespace {
+
+bool passActive = false;
+RunTargetResolver &Resolver() {
+    static RunTargetResolver resolver;
+    return resolver;
+}
+
+void ErrorBox(std::string_view title, std::string_view text) {
+    CurrentUi().MessageBox(std::string(title), std::string(text), MsgIcon::Error, MsgButtons::Ok);
+}
+
+Real CpuSecondsNow() { return static_cast<Real>(std::clock()) / CLOCKS_PER_SEC; }
+
+// Marks a pass active for its whole length, also when a hook throws.
+class PassGuard {
+public:
+    PassGuard() {
+        passActive = true;
+        SimulationIdle = 0;
+    }
+    ~PassGuard() {
+        SimulationIdle = 1;
+        passActive = false;
+    }
+    PassGuard(const PassGuard &) = delete;
+    PassGuard &operator=(const PassGuard &) = delete;
+};
+
+} // namespace
+
+bool PassActive() { return passActive; }
+
+void SetRunTargetResolver(RunTargetResolver resolver) { Resolver() = std::move(resolver); }
+
+RunReport RunSimulationLoop(RunTarget &target, bool runFlag, int zones) {
+    RunReport report;
+    RunRecord &rec = target.Record();
+    const KindSteps &kinds = DefaultKindSteps();
+
+    // A. The climate of the year into the record of the variant being run.
+    if (runFlag) {
+        const ClimateLoadResult load = target.LoadClimate();
+        if (load.SolarRecalcAll)
+            SolarRecalcAll = 1;
+        if (!load.Ok()) {
+            ErrorBox(TitleError, load.Message);
+            report.Outcome = RunOutcome::ClimateLoadFailed;
+            return report;
+        }
+    }
+
+    // B, C. Totals and the zones' preparation; a pass's results start empty.
+    rec.TotalVolume = 0;
+    rec.TotalArea = 0;
+    rec.ResultsValid = 0;
+    for (int z = 0; z < zones; ++z) {
+        target.CollectZoneElements(z);
+        target.RefreshVariantCopy(z);
+        target.UpdateIrradianceFlags(z);
+        target.FindZoneLoads(z);
+        target.SumZoneTotals(z);
+        target.AddZoneVolumeArea(z, rec.TotalVolume, rec.TotalArea);
+        target.CalculateThermalBridges(z);
+        target.ClearZoneResults(z);
+    }
+    VariantRun &model = target.BuildModel();
+    ClearRunResults(model, kinds);
+
+    bool ran = false;
+    if (runFlag) {
+        // D. Pre-run checks.
+        if (!target.AllInputFormsAccepted()) {
+            const MsgAnswer a = CurrentUi().MessageBox(std::string(TitleSimulationWarning),
+                                                       std::string(TextFormsNotAccepted),
+                                                       MsgIcon::Warning, MsgButtons::YesNo);
+            if (a != MsgAnswer::Yes) {
+                report.Outcome = RunOutcome::FormsNotAccepted;
+                return report;
+            }
+        }
+        if (rec.ErrorCount != 0) {
+            SimulationIdle = 1;
+            ErrorBox(TitleError, TextErrorsExist);
+            report.Outcome = RunOutcome::ErrorsExist;
+            return report;
+        }
+
+        // E. Set-up.
+        ClearMessages();
+        AddMessage(MessageKindPlain, TextAllocateSolar);
+        const auto wallStart = std::chrono::steady_clock::now();
+        const Real cpuStart = CpuSecondsNow();
+        rec.SolarError = 0;
+        std::string failedZone, failedKind;
+        if (PrepareRun(model, kinds, &failedZone, &failedKind) != StepStatus::Ok) {
+            report.Outcome = RunOutcome::Failed;
+            report.Driver.Outcome = DriverOutcome::Failed;
+            report.Driver.FailedZone = failedZone;
+            report.Driver.FailedKind = failedKind;
+        } else {
+            AllocateRunIrradiance(model, kinds, SolarRecalcAll != 0);
+            SolarRecalcAll = 0;
+            ClearMessages();
+            AddMessage(MessageKindPlain, TextSimulationRunning);
+
+            // F. The hour loop.
+            rec.HourCounter = 0;
+            rec.IterationLimit = model.Settings.IterationCode;
+            report.Driver = RunHours(model, kinds, [&](int hoursDone, int hoursTotal) {
+                rec.HourCounter = hoursDone == 1 ? 2 : rec.HourCounter + 1;
+                CurrentUi().processEvents();
+                target.ShowProgress(hoursDone, hoursTotal);
+                return SimulationIdle != 0;
+            });
+            rec.IterationLimit = report.Driver.Stats.MaxIterations;
+            switch (report.Driver.Outcome) {
+            case DriverOutcome::Completed:
+                report.Outcome = RunOutcome::Completed;
+                break;
+            case DriverOutcome::StoppedByUser:
+                report.Outcome = RunOutcome::StoppedByUser;
+                break;
+            case DriverOutcome::Failed:
+                report.Outcome = RunOutcome::Failed;
+                break;
+            case DriverOutcome::SolarError:
+                report.Outcome = RunOutcome::SolarError;
+                break;
+            }
+        }
+        if (report.Outcome == RunOutcome::Failed) {
+            SimulationIdle = 1;
+            ErrorBox(TitleSimulationError,
+                     ConvergenceProblemText(model.Settings.IterationCode, report.Driver.FailedZone,
+                                            report.Driver.FailedKind));
+        } else if (report.Outcome == RunOutcome::SolarError) {
+            SimulationIdle = 1;
+            rec.SolarError = 1;
+            ErrorBox(TitleSimulationError, TextSolarError);
+        }
+
+        // G.1 Times, energies, validity.
+        report.Times.WallSeconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+        report.Times.CpuSeconds = CpuSecondsNow() - cpuStart;
+        rec.CalcSeconds =
+            static_cast<int>(std::lround(static_cast<double>(report.Times.WallSeconds)));
+        rec.HeatingEnergy = 0;
+        rec.CoolingEnergy = 0;
+        for (const ZoneRun &zone : model.Zones) {
+            rec.HeatingEnergy += zone.Summary.HeatingEnergyWh;
+            rec.CoolingEnergy += zone.Summary.CoolingEnergyWh;
+        }
+        if (report.Outcome == RunOutcome::Completed || report.Outcome == RunOutcome::StoppedByUser)
+            rec.ResultsValid = 1;
+        ran = true;
+        ClearMessages();
+        AddMessage(MessageKindPlain, TextUpdateForms);
+    }
+    target.StoreResults(report.Driver);
+    target.EndProgress(
+        static_cast<int>(std::lround(static_cast<double>(report.Times.WallSeconds))));
+
+    // G.3 Editors and checks of every zone.
+    for (int z = 0; z < zones; ++z) {
+        target.RefreshResultEditors(z);
+        if (z == 0)
+            rec.ErrorCount = rec.WarningCount = rec.NoteCount = 0;
+        target.CheckPlausibility(z);
+    }
+
+    // G.4 Run report.
+    if (ran) {
+        switch (report.Outcome) {
+        case RunOutcome::Completed:
+            if (rec.ErrorCount == 0) {
+                AddMessage(MessageKindSuccess, TextFinished);
+                for (const std::string &line : FinishedReportLines(report.Driver, report.Times))
+                    AddMessage(MessageKindPlain, line);
+            }
+            break;
+        case RunOutcome::StoppedByUser:
+            AddMessage(MessageKindError, TextAbortedByUser);
+            AddMessage(MessageKindPlain,
+                       std::string(TextSimulationHours) + std::to_string(report.Driver.HoursDone));
+            SimulationAbortedByUser = 0;
+            break;
+        default:
+            ClearMessages();
+            AddMessage(MessageKindError, TextAborted);
+            AddMessage(MessageKindError, TextAbnormal);
+            break;
+        }
+    }
+
+    // G.5, G.6
+    target.ShowZoneResults();
+    if (ran) {
+        if (rec.ErrorCount > 0)
+            ErrorBox(TitleError, ErrorsAfterRunText(rec.ErrorCount));
+        else if (report.Driver.Stats.MeanDeviationPowerPct > PowerDeviationWarningPct)
+            CurrentUi().MessageBox(
+                std::string(TitleSimulationWarning),
+                PowerDeviationWarningText(report.Driver.Stats.MeanDeviationPowerPct),
+                MsgIcon::Warning, MsgButtons::Ok);
+    }
+    return report;
+}
+
+RunReport RunVariantSimulation(RunTarget &target, bool runFlag) {
+    RunReport report;
+    if (passActive) {
+        // A recalculation asked for while a pass runs is the caller's to defer.
+        report.Outcome = RunOutcome::PassActive;
+        return report;
+    }
+    if (target.ClimateMissing()) {
+        CurrentUi().MessageBox("", std::string(TextClimateNotFound), MsgIcon::Error,
+                               MsgButtons::Ok);
+        report.Outcome = RunOutcome::ClimateMissing;
+        return report;
+    }
+    if (target.Locked()) {
+        ErrorBox(TitleError, TextVariantLocked);
+        report.Outcome = RunOutcome::Locked;
+        return report;
+    }
+    target.TransferSimSettings();
+    const int zones = target.CollectZones();
+    {
+        PassGuard guard;
+        report = RunSimulationLoop(target, runFlag, zones);
+    }
+    target.UpdateStatusPanel();
+    if (target.VariantWindowOpen()) {
+        target.FillElementTable();
+        target.WriteSummaryReport();
+    }
+    return report;
+}
+
+} // namespace kv
+
+void RunVariantSimulation(kv::TreeNode *node, bool runFlag) {
+    std::unique_ptr<kv::RunTarget> target = kv::Resolver() ? kv::Resolver()(node) : nullptr;
+    if (!target)
+        kv::FatalAssert("pVarData", "Run.cpp", __LINE__);
+    kv::RunVariantSimulation(*target, runFlag);
+}

@@ -1,0 +1,130 @@
+#pragma once
+// The run entry: `RunVariantSimulation` performs a run (run flag set) or an update pass (flag
+// clear) of one variant; `RunSimulationLoop` is its driver, in the order of work every pass
+// keeps. Both reach the variant, its zones, their records and open editors only through a
+// RunTarget, which the variant room implements; each step of the preparation that another room
+// owns (collectors, zone totals, thermal bridges, checks, result editors) is one hook of it.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "core/base/Real.h"
+#include "core/engine/ClimateLoad.h"
+#include "core/engine/Driver.h"
+#include "core/engine/Report.h"
+
+namespace kv {
+
+class TreeNode;
+
+// The run part of the variant's simulation record, by the record's names, and the three
+// counters of its last check.
+struct RunRecord {
+    int IterationLimit = 0;
+    int HourCounter = 0;
+    int CalcSeconds = 0;
+    Real HeatingEnergy = 0; // Wh
+    Real CoolingEnergy = 0; // Wh
+    Real TotalVolume = 0;
+    Real TotalArea = 0;
+    std::uint8_t ResultsValid = 0;
+    std::uint8_t SolarError = 0;
+    int ErrorCount = 0;
+    int WarningCount = 0;
+    int NoteCount = 0;
+};
+
+class RunTarget {
+public:
+    virtual ~RunTarget() = default;
+
+    // ---- Refusals of the entry ----
+    virtual bool ClimateMissing() const = 0;
+    virtual bool Locked() const = 0;
+    virtual RunRecord &Record() = 0;
+
+    // ---- Entry: settings and zones ----
+    virtual void TransferSimSettings() {}
+    // The variant's unlocked zones in tree order; returns their count.
+    virtual int CollectZones() = 0;
+
+    // ---- A. Run only: the climate of the year into this variant's own record ----
+    virtual ClimateLoadResult LoadClimate() = 0;
+
+    // ---- C. Zone preparation, for zone 0, 1, ... in every pass, in this order ----
+    virtual void CollectZoneElements(int /*zone*/) {}
+    virtual void RefreshVariantCopy(int /*zone*/) {}
+    virtual void UpdateIrradianceFlags(int /*zone*/) {}
+    virtual void FindZoneLoads(int /*zone*/) {}
+    virtual void SumZoneTotals(int /*zone*/) {}
+    virtual void AddZoneVolumeArea(int /*zone*/, Real & /*volume*/, Real & /*area*/) {}
+    virtual void CalculateThermalBridges(int /*zone*/) {}
+    virtual void ClearZoneResults(int /*zone*/) {}
+    // The engine model of the prepared zones (records read into engine form).
+    virtual VariantRun &BuildModel() = 0;
+
+    // ---- D. Run only ----
+    // False when an open editor of the variant holds changes not taken over.
+    virtual bool AllInputFormsAccepted() { return true; }
+
+    // ---- F. Once per simulated hour ----
+    virtual void ShowProgress(int /*hoursDone*/, int /*hoursTotal*/) {}
+
+    // ---- G. After the loops ----
+    // The model's results into the records (series moved, run results written).
+    virtual void StoreResults(const DriverResult & /*result*/) {}
+    virtual void EndProgress(int /*seconds*/) {}
+    virtual void RefreshResultEditors(int /*zone*/) {}
+    // The plausibility check of one zone; the counters in Record() were reset before zone 0.
+    virtual void CheckPlausibility(int /*zone*/) {}
+    virtual void ShowZoneResults() {}
+
+    // ---- Back in the entry ----
+    virtual void UpdateStatusPanel() {}
+    virtual bool VariantWindowOpen() { return false; }
+    virtual void FillElementTable() {}
+    virtual void WriteSummaryReport() {}
+};
+
+enum class RunOutcome {
+    Completed, // run completed (or the update pass done)
+    StoppedByUser,
+    Failed, // an element step failed
+    SolarError,
+    ClimateMissing, // refused: the climate file was not found
+    Locked,         // refused: the variant is locked
+    PassActive,     // refused: a pass is already running
+    ClimateLoadFailed,
+    FormsNotAccepted, // the user declined to run with editors holding changes
+    ErrorsExist,      // refused: the last check found errors
+};
+
+struct RunReport {
+    RunOutcome Outcome = RunOutcome::Completed;
+    DriverResult Driver;
+    RunTimes Times;
+};
+
+// The order of work of one pass (run or update) over the `zones` zones the entry collected.
+// SimulationIdle must be clear (a set flag is the stop request).
+RunReport RunSimulationLoop(RunTarget &target, bool runFlag, int zones);
+
+// The run entry on a target. Never starts a pass inside a pass.
+RunReport RunVariantSimulation(RunTarget &target, bool runFlag);
+
+// True while a run or update pass is active.
+bool PassActive();
+
+// How the run entry finds the variant of a tree node: a target for the variant that contains the
+// node (alive for the one pass), or none. InstallRunEntry (RunVariant.h) installs the one over
+// the tree's variant elements.
+using RunTargetResolver = std::function<std::unique_ptr<RunTarget>(TreeNode *node)>;
+void SetRunTargetResolver(RunTargetResolver resolver);
+
+} // namespace kv
+
+// The run entry as the tree window, the variant window and the recalculations call it: the
+// variant that contains `node`, with the run flag set (a run) or clear (an update pass).
+void RunVariantSimulation(kv::TreeNode *node, bool runFlag);

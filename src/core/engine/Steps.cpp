@@ -1,0 +1,214 @@
+#include "core/engine/Steps.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kv {
+
+Film InsideFilm(const RunSettings &settings, Real hci) {
+    // Without the long-wave exchange the fixed radiative coefficient still carries heat, to the
+    // air temperature (design note, section D2).
+    if (settings.LongWaveInside)
+        return {hci, settings.Hri};
+    return {hci + settings.Hri, 0};
+}
+
+Real OutsideRadiantTemperature(const RunSettings &, Real vfSky, Real vfGround, Real skyTemp,
+                               Real envTemp, Real) {
+    const Real sky = std::clamp<Real>(vfSky, 0, 1);
+    const Real ground = std::clamp<Real>(vfGround, 0, 1 - sky);
+    const Real rest = 1 - sky - ground;
+    // Ground and surroundings both radiate at the environment temperature.
+    return sky * skyTemp + (ground + rest) * envTemp;
+}
+
+Film OutsideFilm(const RunSettings &settings, Real hce, Real epsE, Real te, Real radiantTemp) {
+    if (settings.LongWaveOutside)
+        return {hce, LinearisedRadiativeCoefficient(epsE, (te + radiantTemp) / 2)};
+    return {hce + settings.Hre, 0};
+}
+
+// ---------------------------------------------------------------------------------------------
+
+void OpaqueKindStep::ClearResults(ZoneRun &zone) {
+    for (OpaqueRun &e : zone.Opaque) {
+        e.FproSeries.clear();
+        e.QAbsSiSeries.clear();
+        e.TSurfaceSiSeries.clear();
+        e.TSurfaceSeSeries.clear();
+        e.QLayerSeries.clear();
+        for (auto &s : e.TempSeries)
+            s.clear();
+    }
+}
+
+StepStatus OpaqueKindStep::Prepare(ZoneRun &zone, const RunSettings &settings, std::size_t steps) {
+    const std::size_t hours = steps / static_cast<std::size_t>(std::max(1, settings.StepsPerHour));
+    for (OpaqueRun &e : zone.Opaque) {
+        e.Active = false;
+        if (!(e.Area > 0))
+            continue; // an element without area takes no part in the balance
+        if (e.Kernel.BuildFromLayers(e.Layers, zone.StartTemperature) != ConductionStatus::Ok)
+            return StepStatus::Failed;
+        e.Kernel.SetTimeStep(settings.StepSeconds());
+        e.Kernel.SetFilm(Side::A, InsideFilm(settings, e.Hci));
+        e.OutFilm = {e.HceFixed, 0};
+        e.Kernel.SetFilm(Side::B, e.OutFilm);
+        e.TFaceIa = e.TFaceIb = e.TFaceEa = e.TFaceEb = zone.StartTemperature;
+        e.StartStoredHeat = e.Kernel.StoredHeatCommitted();
+        if (e.IrrBeam.size() != HoursInYear)
+            e.IrrBeam.assign(HoursInYear, 0);
+        if (e.IrrDiffuse.size() != HoursInYear)
+            e.IrrDiffuse.assign(HoursInYear, 0);
+        e.SumFpro = e.SumQAbsSi = e.SumTsi = e.SumTse = e.SumQLayer = 0;
+        e.FproSeries.reserve(hours);
+        e.QAbsSiSeries.reserve(hours);
+        e.TSurfaceSiSeries.reserve(hours);
+        e.TSurfaceSeSeries.reserve(hours);
+        e.QLayerSeries.reserve(hours);
+        if (e.SaveLayerTemps) {
+            e.TempSeries.resize(e.Kernel.NodeCount());
+            for (auto &s : e.TempSeries)
+                s.reserve(hours);
+        } else {
+            e.TempSeries.clear();
+        }
+        e.Active = true;
+    }
+    return StepStatus::Ok;
+}
+
+void OpaqueKindStep::AllocateIrradiance(ZoneRun &zone, const RunSettings &settings,
+                                        std::span<const SolarHour> hours, bool recalcAll) {
+    for (OpaqueRun &e : zone.Opaque) {
+        if (!recalcAll && !e.RecalcIrradiance)
+            continue;
+        if (e.IrrBeam.size() != HoursInYear)
+            e.IrrBeam.assign(HoursInYear, 0);
+        if (e.IrrDiffuse.size() != HoursInYear)
+            e.IrrDiffuse.assign(HoursInYear, 0);
+        const SurfacePlane plane = MakeSurfacePlane(e.Azimuth, e.Tilt);
+        for (std::size_t k = 0; k < hours.size(); ++k) {
+            const int h = ClampHour(settings.StartHour + static_cast<int>(k));
+            const SolarHour &sh = hours[k];
+            e.IrrBeam[h] = BeamOnPlane(sh.Sun, sh.Sky, plane);
+            e.IrrDiffuse[h] = DiffuseOnPlane(sh.Sun, sh.Sky, plane) +
+                              ReflectedOnPlane(sh.Sky, plane, settings.GroundReflectance);
+        }
+    }
+}
+
+StepStatus OpaqueKindStep::BeginHour(ZoneRun &zone, const RunSettings &settings,
+                                     const StepFrame &frame) {
+    const int h = ClampHour(frame.Hour);
+    for (OpaqueRun &e : zone.Opaque) {
+        if (!e.Active)
+            continue;
+        e.BeamNow = e.IrrBeam[h];
+        e.DiffuseNow = e.IrrDiffuse[h];
+        if (!(e.BeamNow + e.DiffuseNow <= SolarIrradianceLimit))
+            return StepStatus::SolarError;
+        // The simulated hour J = h + 1 reads the film of entry J - 1.
+        const Real hce = HourlyValue(e.HceHourly, h, e.HceFixed);
+        e.OutRadiant = OutsideRadiantTemperature(
+            settings, e.VfSky, e.VfGround, frame.SkyTemperature, frame.EnvTemperature, frame.Te);
+        const Film film = OutsideFilm(settings, hce, e.EpsE, frame.Te, e.OutRadiant);
+        if (film.convective != e.OutFilm.convective || film.radiative != e.OutFilm.radiative) {
+            e.OutFilm = film;
+            e.Kernel.SetFilm(Side::B, film);
+        }
+    }
+    return StepStatus::Ok;
+}
+
+StepStatus OpaqueKindStep::Begin(ZoneRun &zone, const RunSettings &, const StepFrame &frame) {
+    const ZoneStepInputs &in = zone.Step;
+    const Real solarPerWeight =
+        zone.FsiWeightTotal > 0 ? in.TransmittedSolar / zone.FsiWeightTotal : 0;
+    const Real gainPerAreaEps = zone.AreaEpsTotal > 0 ? in.RadiativeGains / zone.AreaEpsTotal : 0;
+    const Real airGuess = zone.Air.AirTemperature();
+    const Real radGuess = zone.AirResult.radiantTemperature;
+    // Shading of the simulated hour J = Hour + 1 runs from entry J - 1 to entry J over the hour;
+    // entry J is clamped to the year's last hour.
+    const int j = frame.Hour + 1;
+    const Real f = frame.EndFraction;
+    for (OpaqueRun &e : zone.Opaque) {
+        if (!e.Active)
+            continue;
+        const Real s0 = HourlyValue(e.ShadingFactor, j - 1, 0);
+        const Real s1 = HourlyValue(e.ShadingFactor, j, 0);
+        e.FproNow = std::clamp<Real>(s0 + (s1 - s0) * f, 0, 1);
+        const Real absorbedOut =
+            e.AlphaE * ((1 - e.FproNow) * e.BeamNow + e.FSkyHorizon * e.DiffuseNow);
+        e.AbsorbedInside =
+            (solarPerWeight * e.SolarWeight + gainPerAreaEps * e.Area * e.EpsI) / e.Area;
+        SurfaceCoupling coupling;
+        const ConductionStatus st =
+            e.Kernel.BeginCoupledStep(Side::A, {airGuess, radGuess, e.AbsorbedInside},
+                                      {frame.Te, e.OutRadiant, absorbedOut}, coupling);
+        if (st != ConductionStatus::Ok && st != ConductionStatus::NotConverged)
+            return StepStatus::Failed;
+        const Film film = e.Kernel.GetFilm(Side::A);
+        zone.Step.Surfaces.push_back({e.Area, film.convective, film.radiative, coupling});
+    }
+    return StepStatus::Ok;
+}
+
+StepStatus OpaqueKindStep::Finish(ZoneRun &zone, const StepFrame &) {
+    for (OpaqueRun &e : zone.Opaque) {
+        if (!e.Active)
+            continue;
+        const ConductionStatus st = e.Kernel.FinishCoupledStep(zone.AirResult.airTemperature,
+                                                               zone.AirResult.radiantTemperature);
+        if (st != ConductionStatus::Ok && st != ConductionStatus::NotConverged)
+            return StepStatus::Failed;
+    }
+    return StepStatus::Ok;
+}
+
+void OpaqueKindStep::Commit(ZoneRun &zone, const StepFrame &frame) {
+    const bool lastOfHour = frame.SubStep + 1 >= frame.StepsPerHour;
+    const Real perStep = static_cast<Real>(1) / frame.StepsPerHour;
+    for (OpaqueRun &e : zone.Opaque) {
+        if (!e.Active)
+            continue;
+        e.Kernel.Commit();
+        const SurfaceFlows in = e.Kernel.Flows(Side::A);
+        const SurfaceFlows out = e.Kernel.Flows(Side::B);
+        e.TFaceIa = e.TFaceIb;
+        e.TFaceIb = e.Kernel.SurfaceTemperature(Side::A);
+        e.TFaceEa = e.TFaceEb;
+        e.TFaceEb = e.Kernel.SurfaceTemperature(Side::B);
+        e.SumFpro += e.FproNow;
+        e.SumQAbsSi += in.absorbed + in.radiative;
+        e.SumTsi += e.TFaceIb;
+        e.SumTse += e.TFaceEb;
+        e.SumQLayer += e.Kernel.LayerHeat();
+        if (lastOfHour) {
+            e.FproSeries.push_back(e.SumFpro * perStep);
+            e.QAbsSiSeries.push_back(e.SumQAbsSi * perStep);
+            e.TSurfaceSiSeries.push_back(e.SumTsi * perStep);
+            e.TSurfaceSeSeries.push_back(e.SumTse * perStep);
+            e.QLayerSeries.push_back(e.SumQLayer * perStep);
+            e.SumFpro = e.SumQAbsSi = e.SumTsi = e.SumTse = e.SumQLayer = 0;
+            for (std::size_t n = 0; n < e.TempSeries.size(); ++n)
+                e.TempSeries[n].push_back(e.Kernel.NodeTemperature(n));
+        }
+        zone.Summary.OutsideSurfacesJ += e.Area * out.conducted * frame.StepSeconds;
+        zone.Summary.LayerJ += e.Area * e.Kernel.LayerHeat() * frame.StepSeconds;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+
+const KindSteps &DefaultKindSteps() {
+    static OpaqueKindStep opaque;
+    static const KindSteps steps = [] {
+        KindSteps s{};
+        s[static_cast<std::size_t>(KindSlot::Opaque)] = &opaque;
+        return s;
+    }();
+    return steps;
+}
+
+} // namespace kv

@@ -1,0 +1,105 @@
+#pragma once
+// Per-kind element steps of the driver. Each element kind that takes part in a zone's heat
+// balance provides one ZoneKindStep; the driver calls the kinds of a zone in the fixed order of
+// KindSlot within every iteration, solves the zone air balance, then lets every kind take the
+// solved zone temperatures back. A kind not built yet has an empty slot.
+
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+#include "core/engine/DriverModel.h"
+#include "core/engine/SolarIrradiance.h"
+
+namespace kv {
+
+enum class StepStatus { Ok, Failed, SolarError };
+
+// Everything constant within one sub-step.
+struct StepFrame {
+    int Hour = 0;    // hour of the year, 0..8759 (the simulated hour J is Hour + 1)
+    int SubStep = 0; // 0..StepsPerHour-1
+    int StepsPerHour = 1;
+    Real StepSeconds = 3600;
+    Real EndFraction = 1; // the step's end within the hour, (SubStep + 1) / StepsPerHour
+    // Outdoor conditions of the hour.
+    Real Te = 0;
+    Real RelativeHumidity = 0;
+    Real SkyTemperature = 0;
+    Real EnvTemperature = 0; // ground and surroundings
+    bool FirstStepOfRun = false;
+};
+
+// The sun and sky of one hour, computed once for every surface of the variant.
+struct SolarHour {
+    SunHour Sun;
+    SkyHour Sky;
+};
+
+// The order in which the kinds of a zone are stepped in every iteration.
+enum class KindSlot : int {
+    InternalGains = 0,
+    Windows,
+    AirExchange,
+    Opaque,
+    Ground,
+    Inner,
+    Adjacent,
+    Count
+};
+
+class ZoneKindStep {
+public:
+    virtual ~ZoneKindStep() = default;
+    virtual std::string_view Kind() const = 0;
+    // Before the hour loop: clears the kind's result series of the zone.
+    virtual void ClearResults(ZoneRun &zone) = 0;
+    // Before the hour loop: builds the kernels, sets the start state and reserves the series
+    // for `steps` time steps (the hour loop allocates nothing).
+    virtual StepStatus Prepare(ZoneRun &zone, const RunSettings &settings, std::size_t steps) = 0;
+    // Before the hour loop, run only: irradiance of every surface for the hours of the period
+    // (`hours`[k] is hour StartHour + k), where the surface's flag or `recalcAll` asks for it.
+    virtual void AllocateIrradiance(ZoneRun &, const RunSettings &, std::span<const SolarHour>,
+                                    bool /*recalcAll*/) {}
+    // Once per hour before its sub-steps: values constant within the hour (films, irradiance).
+    virtual StepStatus BeginHour(ZoneRun &, const RunSettings &, const StepFrame &) {
+        return StepStatus::Ok;
+    }
+    // Every iteration: adds the kind's surfaces, conductances and gains to zone.Step.
+    virtual StepStatus Begin(ZoneRun &zone, const RunSettings &settings,
+                             const StepFrame &frame) = 0;
+    // Every iteration, after the air balance: takes the zone temperatures back.
+    virtual StepStatus Finish(ZoneRun &zone, const StepFrame &frame) = 0;
+    // Last iteration of a sub-step: accepts the step and appends the series.
+    virtual void Commit(ZoneRun &zone, const StepFrame &frame) = 0;
+};
+
+using KindSteps = std::array<ZoneKindStep *, static_cast<std::size_t>(KindSlot::Count)>;
+
+// The kinds the engine steps now, in slot order (empty slots for kinds not yet built).
+const KindSteps &DefaultKindSteps();
+
+// External opaque elements.
+class OpaqueKindStep final : public ZoneKindStep {
+public:
+    std::string_view Kind() const override { return "external opaque"; }
+    void ClearResults(ZoneRun &zone) override;
+    StepStatus Prepare(ZoneRun &zone, const RunSettings &settings, std::size_t steps) override;
+    void AllocateIrradiance(ZoneRun &zone, const RunSettings &settings,
+                            std::span<const SolarHour> hours, bool recalcAll) override;
+    StepStatus BeginHour(ZoneRun &zone, const RunSettings &settings,
+                         const StepFrame &frame) override;
+    StepStatus Begin(ZoneRun &zone, const RunSettings &settings, const StepFrame &frame) override;
+    StepStatus Finish(ZoneRun &zone, const StepFrame &frame) override;
+    void Commit(ZoneRun &zone, const StepFrame &frame) override;
+};
+
+// The inside films of a surface under the variant's settings.
+Film InsideFilm(const RunSettings &settings, Real hci);
+// The outside film of a surface in an hour (hc from the hourly film coefficient).
+Film OutsideFilm(const RunSettings &settings, Real hce, Real epsE, Real te, Real radiantTemp);
+// The radiant temperature the outside surface sees: sky, ground and surroundings by view factors.
+Real OutsideRadiantTemperature(const RunSettings &settings, Real vfSky, Real vfGround, Real skyTemp,
+                               Real envTemp, Real te);
+
+} // namespace kv

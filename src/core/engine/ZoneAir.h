@@ -1,0 +1,84 @@
+#pragma once
+// Implicit heat balance of one zone's air (with its furniture) and of the zone's radiant star
+// node, coupled exactly to the inside surfaces of the zone's elements, with ideal heating and
+// cooling to set points within power limits. Equations: ENGINE_DESIGN.md, section 2.
+
+#include <limits>
+#include <span>
+
+#include "core/base/Real.h"
+#include "core/engine/Conduction.h"
+
+namespace kv {
+
+// One inside surface seen from the zone: area, film coefficients and its temperature at the end
+// of the step as an affine function of the zone's air and radiant temperatures (from
+// ConductionElement::BeginCoupledStep; a surface of known temperature has both betas 0).
+struct ZoneSurface {
+    Real area = 0;       // m2
+    Real convective = 0; // W/(m2 K), film to the zone air
+    Real radiative = 0;  // W/(m2 K), film to the radiant star node
+    SurfaceCoupling coupling;
+};
+
+// A conductance between the zone air and a given temperature: thermal bridges and transmission
+// to outdoors, air flows (mass flow x cp), interzonal flows at the other zone's temperature.
+struct ZoneConductance {
+    Real conductance = 0; // W/K
+    Real temperature = 0; // degC
+};
+
+// Conductance of an air flow given in kg/h: flow x c_p / 3600 with c_p = 1005 J/(kg K).
+inline constexpr Real AirFlowConductance(Real kilogramsPerHour) {
+    return kilogramsPerHour * 1005 / 3600;
+}
+
+inline constexpr Real Unlimited = std::numeric_limits<Real>::infinity();
+
+struct ZoneAirInputs {
+    Real stepSeconds = 3600;
+    Real heatCapacity = 0; // J/K of air and furniture (one temperature)
+    std::span<const ZoneSurface> surfaces;
+    std::span<const ZoneConductance> conductances;
+    Real convectiveGains = 0; // W into the air
+    Real radiativeGains = 0;  // W into the radiant star node (spread over the surfaces)
+    // Ideal heating and cooling of the air temperature. Without heating use a limit of 0; a
+    // cooling set point below the heating set point is raised to it.
+    Real heatingSetPoint = -Unlimited;
+    Real coolingSetPoint = Unlimited;
+    Real maxHeating = Unlimited;       // W >= 0
+    Real maxCooling = Unlimited;       // W >= 0
+    Real heatingRadiativeFraction = 0; // 0..1, the part of the heating that goes to the star node
+};
+
+enum class ZoneAirStatus { Ok, InvalidInput, NonFinite };
+
+struct ZoneAirResult {
+    Real airTemperature = 0;
+    Real radiantTemperature = 0;   // star node: the h_r A weighted mean of the surfaces
+    Real heating = 0;              // W >= 0
+    Real cooling = 0;              // W >= 0 (heat removed)
+    Real toSurfacesConvective = 0; // W from the air to the surfaces
+    Real toSurfacesRadiative = 0;  // W from the star node to the surfaces
+    Real toConductances = 0;       // W from the air through the conductances
+    Real storedChange = 0;         // J change of the heat in air and furniture over the step
+    Real HeatingCooling() const { return heating - cooling; } // heating positive
+};
+
+// Like the elements, the zone solves from its committed state; Commit() accepts the step.
+class ZoneAir {
+public:
+    explicit ZoneAir(Real startTemperature = 20)
+        : airT(startTemperature), airTNew(startTemperature) {}
+    ZoneAirStatus Solve(const ZoneAirInputs &in, ZoneAirResult &out);
+    void Commit() { airT = airTNew; }
+    void Reset(Real temperature) { airT = airTNew = temperature; }
+    Real AirTemperature() const { return airTNew; }
+    Real CommittedAirTemperature() const { return airT; }
+
+private:
+    Real airT;
+    Real airTNew;
+};
+
+} // namespace kv

@@ -1,0 +1,42 @@
+#include "core/engine/ZoneAirHumidity.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kv {
+
+ZoneHumidityStatus ZoneHumidity::Solve(const ZoneHumidityInputs &in, ZoneHumidityResult &out) {
+    if (!(in.stepSeconds > 0) || !(in.airMass >= 0))
+        return ZoneHumidityStatus::InvalidInput;
+    const Real mdt = in.airMass / in.stepSeconds;
+    Real lhs = mdt;
+    Real rhs = mdt * x + in.moistureGain;
+    for (const MoistureFlow &f : in.flows) {
+        if (!(f.massFlow >= 0))
+            return ZoneHumidityStatus::InvalidInput;
+        lhs += f.massFlow;
+        rhs += f.massFlow * f.humidityRatio;
+    }
+    if (!(lhs > 0))
+        return ZoneHumidityStatus::NonFinite;
+    Real value = rhs / lhs;
+    if (!std::isfinite(value))
+        return ZoneHumidityStatus::NonFinite;
+    // Drying below zero cannot happen: what a negative gain would remove beyond the water
+    // present is simply not removed.
+    value = std::max(value, Real(0));
+    // Water beyond saturation condenses (on the coldest surfaces; not tracked further).
+    const Real xs = SaturationHumidityRatio(in.airTemperature, in.pressure);
+    out.condensed = 0;
+    if (value > xs) {
+        out.condensed = (value - xs) * lhs * in.stepSeconds;
+        value = xs;
+    }
+    xNew = value;
+    out.humidityRatio = value;
+    out.relativeHumidity =
+        std::min(Real(100), RelativeHumidity(in.airTemperature, value, in.pressure));
+    return ZoneHumidityStatus::Ok;
+}
+
+} // namespace kv

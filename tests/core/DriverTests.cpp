@@ -1,0 +1,358 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "EngineTestModel.h"
+#include "core/engine/Driver.h"
+
+using namespace kv;
+using namespace kv::test;
+
+namespace {
+
+DriverResult RunModel(VariantRun &run, const HourCallback &cb = {}) {
+    EXPECT_EQ(PrepareRun(run, DefaultKindSteps()), StepStatus::Ok);
+    AllocateRunIrradiance(run, DefaultKindSteps(), true);
+    return RunHours(run, DefaultKindSteps(), cb);
+}
+
+std::vector<Real> Constant(Real v) { return std::vector<Real>(HoursInYear, v); }
+
+} // namespace
+
+// Identical surfaces all reach one inside temperature, so the radiant node (which has no source
+// of its own) carries no net heat: the air heats the surfaces through the convective film alone.
+TEST(EngineSteadyState, HeatingEqualsTransmissionAndBridges) {
+    const auto climate = ConstantClimate(-5);
+    const auto layers = WallLayers();
+    ZoneRun zone = BoxZone(layers, 12);
+    const auto setPoint = Constant(20);
+    zone.Heating = true;
+    zone.HeatSetPoint = setPoint;
+    zone.BridgeConductance = 3.5L;
+    VariantRun run = BoxRun(climate, std::move(zone));
+    run.Settings.LongWaveInside = true;
+    run.Settings.Hri = 5.5L;
+    run.Settings.LongWaveOutside = false;
+    run.Settings.Hre = 5.5L;
+    const DriverResult r = RunModel(run);
+    ASSERT_EQ(r.Outcome, DriverOutcome::Completed);
+    const Real u = SteadyU(layers, 2.5L, 20 + 5.5L);
+    const Real expected = (6 * 12 * u + 3.5L) * 25;
+    const Real lastHeating = run.Zones[0].Series.resQhc.back();
+    EXPECT_NEAR(lastHeating, expected, expected * 1e-3);
+    EXPECT_NEAR(run.Zones[0].Series.resTz.back(), 20, 1e-9);
+}
+
+// Without the long-wave exchange each surface is tied to the air alone: the elements may differ.
+TEST(EngineSteadyState, MixedConstructionsWithoutLongWave) {
+    const auto climate = ConstantClimate(2);
+    const auto heavy = WallLayers();
+    const auto light = LightLayers();
+    ZoneRun zone = BoxZone(heavy, 10);
+    zone.Opaque[1].Layers = light;
+    zone.Opaque[3].Layers = light;
+    zone.Opaque[4].Area = 25;
+    zone.Opaque[4].HceFixed = 8;
+    SumTotalsFromElements(zone);
+    const auto setPoint = Constant(21);
+    zone.Heating = true;
+    zone.HeatSetPoint = setPoint;
+    zone.BridgeConductance = 1.25L;
+    VariantRun run = BoxRun(climate, std::move(zone));
+    run.Settings.LongWaveInside = false;
+    run.Settings.LongWaveOutside = false;
+    run.Settings.Hri = 5.5L;
+    run.Settings.Hre = 4.5L;
+    ASSERT_EQ(RunModel(run).Outcome, DriverOutcome::Completed);
+    Real ua = 1.25L;
+    for (const OpaqueRun &e : run.Zones[0].Opaque)
+        ua += e.Area * SteadyU(e.Layers, e.Hci + 5.5L, e.HceFixed + 4.5L);
+    const Real expected = ua * 19;
+    EXPECT_NEAR(run.Zones[0].Series.resQhc.back(), expected, expected * 1e-3);
+}
+
+// Everything that enters the zone and its walls over a year is stored or leaves again.
+TEST(EngineBalance, FreeFloatingYearClosesToRoundOff) {
+    const auto climate = SwingingClimate();
+    ZoneRun zone = BoxZone(WallLayers(), 12);
+    std::vector<Real> gainsC(HoursInYear), gainsR(HoursInYear);
+    for (int h = 0; h < HoursInYear; ++h) {
+        gainsC[h] = (h % 24 >= 8 && h % 24 < 18) ? 150 : 20;
+        gainsR[h] = (h % 24 >= 8 && h % 24 < 18) ? 100 : 0;
+    }
+    zone.GainsConvective = gainsC;
+    zone.GainsRadiative = gainsR;
+    zone.BridgeConductance = 2;
+    std::vector<Real> shading(HoursInYear);
+    for (int h = 0; h < HoursInYear; ++h)
+        shading[h] = 0.5L + 0.5L * std::sin(h * 0.1L);
+    zone.Opaque[2].ShadingFactor = shading;
+    VariantRun run = BoxRun(climate, std::move(zone), 2);
+    const DriverResult r = RunModel(run);
+    ASSERT_EQ(r.Outcome, DriverOutcome::Completed);
+    const ZoneRun &z = run.Zones[0];
+    Real stored = z.HeatCapacity * z.Air.CommittedAirTemperature() - z.StartAirStored;
+    for (const OpaqueRun &e : z.Opaque)
+        stored += e.Area * (e.Kernel.StoredHeatCommitted() - e.StartStoredHeat);
+    const ZoneRunSummary &m = z.Summary;
+    const Real in =
+        m.GainsJ + m.OutsideSurfacesJ + m.LayerJ + m.HeatingJ - m.CoolingJ - m.ConductancesJ;
+    const Real gross = m.GainsJ + std::fabs(m.OutsideSurfacesJ) + std::fabs(m.ConductancesJ);
+    EXPECT_GT(gross, 1e9);
+    EXPECT_NEAR(in, stored, gross * 1e-12);
+    // The sun reached the walls and the zone floated well away from its start.
+    EXPECT_GT(m.MaxTemperature - m.MinTemperature, 5);
+}
+
+// Implicit time stepping converges at first order: the answer settles as the step shrinks.
+TEST(EngineTimeStep, EnergyConvergesAsStepShrinks) {
+    const auto climate = SwingingClimate();
+    const auto heat = Constant(20);
+    const auto cool = Constant(26);
+    const int steps[] = {1, 2, 4, 12, 60};
+    std::vector<Real> energy;
+    for (int n : steps) {
+        ZoneRun zone = BoxZone(LightLayers(), 12);
+        zone.Heating = zone.Cooling = true;
+        zone.HeatSetPoint = heat;
+        zone.CoolSetPoint = cool;
+        VariantRun run = BoxRun(climate, std::move(zone), n);
+        run.Settings.StartHour = 0;
+        run.Settings.EndHour = 24 * 30;
+        ASSERT_EQ(RunModel(run).Outcome, DriverOutcome::Completed);
+        energy.push_back(run.Zones[0].Summary.HeatingEnergyWh);
+    }
+    const Real reference = energy.back();
+    ASSERT_GT(reference, 0);
+    for (std::size_t i = 0; i + 2 < energy.size(); ++i)
+        EXPECT_LT(std::fabs(energy[i + 1] - reference), std::fabs(energy[i] - reference) + 1e-9)
+            << "steps " << steps[i + 1];
+    EXPECT_LT(std::fabs(energy[3] - reference), reference * 0.01);
+}
+
+// One day at four steps per hour: the temperature series carries the start value first.
+TEST(EngineSeries, LengthsOfADayAtFourStepsPerHour) {
+    const auto climate = ConstantClimate(5);
+    ZoneRun zone = BoxZone(WallLayers(), 12);
+    zone.Opaque[0].SaveLayerTemps = true;
+    VariantRun run = BoxRun(climate, std::move(zone), 4);
+    run.Settings.StartHour = 24 * 40;
+    run.Settings.EndHour = 24 * 41;
+    ASSERT_EQ(RunModel(run).Outcome, DriverOutcome::Completed);
+    const ZoneRun &z = run.Zones[0];
+    EXPECT_EQ(z.Series.resTz.size(), 97u);
+    EXPECT_EQ(z.Series.resTr.size(), 97u);
+    EXPECT_EQ(z.Series.resQhc.size(), 96u);
+    EXPECT_EQ(z.Series.resPMV.size(), 96u);
+    EXPECT_EQ(z.Series.resWT.size(), 96u);
+    // Element series hold one value per simulated hour.
+    EXPECT_EQ(z.Opaque[0].TSurfaceSiSeries.size(), 24u);
+    EXPECT_EQ(z.Opaque[0].TempSeries.size(), 6u);
+    EXPECT_EQ(z.Opaque[0].TempSeries[0].size(), 24u);
+    EXPECT_TRUE(z.Opaque[1].TempSeries.empty());
+    // A second pass on the same model starts from empty series.
+    ASSERT_EQ(RunModel(run).Outcome, DriverOutcome::Completed);
+    EXPECT_EQ(run.Zones[0].Series.resTz.size(), 97u);
+    EXPECT_EQ(run.Zones[0].Opaque[0].QLayerSeries.size(), 24u);
+}
+
+// The shading of the year's last hour interpolates towards an entry that does not exist: it is
+// held at the last entry instead of read past the array.
+TEST(EngineSeries, LastHourOfYearKeepsShadingIndexInRange) {
+    const auto climate = ConstantClimate(5);
+    ZoneRun zone = BoxZone(WallLayers(), 12);
+    std::vector<Real> shading(HoursInYear, 0);
+    shading[HoursInYear - 2] = 0.2L;
+    shading[HoursInYear - 1] = 0.6L;
+    zone.Opaque[0].ShadingFactor = shading;
+    VariantRun run = BoxRun(climate, std::move(zone), 4);
+    run.Settings.StartHour = HoursInYear - 2;
+    run.Settings.EndHour = HoursInYear;
+    ASSERT_EQ(RunModel(run).Outcome, DriverOutcome::Completed);
+    // The hour's mean of the step ends at 1/4, 2/4, 3/4 and 4/4 of the hour.
+    const auto &f = run.Zones[0].Opaque[0].FproSeries;
+    ASSERT_EQ(f.size(), 2u);
+    EXPECT_NEAR(f[0], 0.2L + 0.4L * 0.625L, 1e-15); // hour 8758: entries 8758 -> 8759
+    EXPECT_NEAR(f[1], 0.6L, 1e-15);                 // hour 8759: entry 8760 held at 8759
+}
+
+TEST(EngineIteration, RelativeDeviationNeverDividesByZero) {
+    EXPECT_EQ(RelativeDeviationPct(0, 0, 1), 0);
+    EXPECT_NEAR(RelativeDeviationPct(0.5L, 0, 1), 50, 1e-12);
+    EXPECT_NEAR(RelativeDeviationPct(200, 100, 1), 50, 1e-12);
+    EXPECT_TRUE(std::isfinite(RelativeDeviationPct(1e-30L, -1e-30L, 1)));
+}
+
+TEST(EngineIteration, CodesAndTolerances) {
+    struct Case {
+        int code;
+        bool automatic;
+        Real tolerance;
+    };
+    const Case cases[] = {{1, false, 0}, {6, false, 0},    {11, false, 0},   {21, false, 0},
+                          {25, true, 1}, {31, true, 0.5L}, {36, true, 0.1L}, {41, true, 0.01L}};
+    for (const Case &c : cases) {
+        EXPECT_EQ(IsAutomaticIteration(c.code), c.automatic) << c.code;
+        EXPECT_EQ(IterationTolerancePct(c.code), c.tolerance) << c.code;
+    }
+}
+
+// A fixed count iterates exactly that often; an automatic setting stops once the deviation has
+// stayed within the tolerance the set number of times in a row (a linear zone settles at once).
+TEST(EngineIteration, FixedAndAutomaticCounts) {
+    const auto climate = ConstantClimate(0);
+    struct Case {
+        int code, repeats, expected;
+    };
+    for (const Case c : {Case{6, 1, 6}, Case{21, 3, 21}, Case{25, 3, 4}, Case{41, 1, 2}}) {
+        VariantRun run = BoxRun(climate, BoxZone(WallLayers(), 12));
+        run.Settings.EndHour = 3;
+        run.Settings.IterationCode = c.code;
+        run.Settings.ToleranceRepeats = c.repeats;
+        const DriverResult r = RunModel(run);
+        ASSERT_EQ(r.Outcome, DriverOutcome::Completed);
+        EXPECT_EQ(r.Stats.MinIterations, c.expected) << c.code;
+        EXPECT_EQ(r.Stats.MaxIterations, c.expected) << c.code;
+        EXPECT_EQ(r.Stats.NotConvergedSteps, 0);
+    }
+}
+
+// A kind whose step fails in a given hour, beside the real opaque step.
+namespace {
+class FailingStep final : public ZoneKindStep {
+public:
+    explicit FailingStep(int failHour) : failHour(failHour) {}
+    std::string_view Kind() const override { return "test kind"; }
+    void ClearResults(ZoneRun &) override { ++clears; }
+    StepStatus Prepare(ZoneRun &, const RunSettings &, std::size_t) override {
+        return StepStatus::Ok;
+    }
+    StepStatus Begin(ZoneRun &zone, const RunSettings &, const StepFrame &f) override {
+        zone.Step.ConvectiveGains += 10;
+        return f.Hour == failHour ? StepStatus::Failed : StepStatus::Ok;
+    }
+    StepStatus Finish(ZoneRun &, const StepFrame &) override { return StepStatus::Ok; }
+    void Commit(ZoneRun &, const StepFrame &) override { ++commits; }
+    int failHour;
+    int clears = 0, commits = 0;
+};
+} // namespace
+
+TEST(EngineFailure, FailingStepEndsAllLoopsAtOnce) {
+    const auto climate = ConstantClimate(0);
+    VariantRun run = BoxRun(climate, BoxZone(WallLayers(), 12), 4);
+    run.Settings.EndHour = 48;
+    FailingStep failing(5);
+    KindSteps kinds = DefaultKindSteps();
+    kinds[static_cast<int>(KindSlot::Ground)] = &failing;
+    ASSERT_EQ(PrepareRun(run, kinds), StepStatus::Ok);
+    EXPECT_EQ(failing.clears, 1);
+    const DriverResult r = RunHours(run, kinds);
+    EXPECT_EQ(r.Outcome, DriverOutcome::Failed);
+    EXPECT_EQ(r.HoursDone, 5);
+    EXPECT_EQ(r.FailedKind, "test kind");
+    EXPECT_EQ(r.FailedZone, "Box");
+    EXPECT_EQ(failing.commits, 20);
+    EXPECT_EQ(run.Zones[0].Series.resQhc.size(), 20u);
+    EXPECT_EQ(run.Zones[0].Summary.ConvergenceProblems, 1);
+}
+
+TEST(EngineFailure, IrradianceAboveLimitIsSolarError) {
+    const auto climate = ConstantClimate(0);
+    VariantRun run = BoxRun(climate, BoxZone(WallLayers(), 12));
+    run.Settings.EndHour = 10;
+    ASSERT_EQ(PrepareRun(run, DefaultKindSteps()), StepStatus::Ok);
+    run.Zones[0].Opaque[2].IrrBeam[7] = 1400;
+    const DriverResult r = RunHours(run, DefaultKindSteps());
+    EXPECT_EQ(r.Outcome, DriverOutcome::SolarError);
+    EXPECT_EQ(r.HoursDone, 7);
+}
+
+TEST(EngineStop, StopRequestHonouredAfterTheHour) {
+    const auto climate = ConstantClimate(0);
+    VariantRun run = BoxRun(climate, BoxZone(WallLayers(), 12), 12);
+    int calls = 0;
+    const DriverResult r = RunModel(run, [&](int done, int total) {
+        ++calls;
+        EXPECT_EQ(total, HoursInYear);
+        return done == 10;
+    });
+    EXPECT_EQ(r.Outcome, DriverOutcome::StoppedByUser);
+    EXPECT_EQ(calls, 10);
+    EXPECT_EQ(r.HoursDone, 10);
+    EXPECT_EQ(run.Zones[0].Series.resQhc.size(), 120u);
+}
+
+// Comfort per step, operative temperature and degree hours in operating hours only.
+TEST(EngineComfort, PmvAndDegreeHoursInOperatingHours) {
+    const auto climate = ConstantClimate(30);
+    ZoneRun zone = BoxZone(LightLayers(), 12);
+    zone.StartTemperature = 30;
+    zone.ComfortOn = true;
+    std::vector<std::uint8_t> operating(HoursInYear, 0);
+    for (int h = 0; h < 24; ++h)
+        operating[h] = (h >= 8 && h < 18) ? 1 : 0;
+    zone.OperatingHours = operating;
+    zone.OperatingHoursDefined = true;
+    zone.ZoneType = 1;
+    zone.ComfortLimit = 26;
+    VariantRun run = BoxRun(climate, std::move(zone));
+    run.Settings.EndHour = 24;
+    run.Settings.LongWaveOutside = false;
+    ASSERT_EQ(RunModel(run).Outcome, DriverOutcome::Completed);
+    const ZoneRun &z = run.Zones[0];
+    // Everything stays at 30 degC: 4 K over the limit in 10 operating hours.
+    EXPECT_NEAR(z.Summary.OverTempDegreeHours, 40, 1e-6);
+    const ComfortResult expected =
+        ComputePmvPpd(SelectComfortClothing([&] {
+                          ComfortInputs c = z.Comfort;
+                          c.Zt = 30;
+                          return c;
+                      }()),
+                      z.Comfort.Met, z.Comfort.Wme, z.Comfort.Vel, z.Series.resRH[5], 30, 30);
+    EXPECT_NEAR(z.Series.resPMV[5], expected.constants.PMV, 1e-6);
+    EXPECT_EQ(z.Series.resWT[9], 1);
+    EXPECT_EQ(z.Series.resWT[20], 0);
+    EXPECT_NEAR(z.Series.resTop[3], 30, 1e-9);
+}
+
+TEST(EngineComfort, PmvMarkedWhereNotComputed) {
+    const auto climate = ConstantClimate(10);
+    VariantRun run = BoxRun(climate, BoxZone(WallLayers(), 12));
+    run.Settings.EndHour = 2;
+    ASSERT_EQ(RunModel(run).Outcome, DriverOutcome::Completed);
+    EXPECT_EQ(run.Zones[0].Series.resPMV[0], PmvNotComputed);
+}
+
+// Power limits hold: a heater too small for the load lets the zone fall below its set point.
+TEST(EngineZone, HeatingLimitedToItsPower) {
+    const auto climate = ConstantClimate(-10);
+    ZoneRun zone = BoxZone(LightLayers(), 12);
+    const auto setPoint = Constant(20);
+    zone.Heating = true;
+    zone.HeatSetPoint = setPoint;
+    zone.MaxHeatingW = 100;
+    VariantRun run = BoxRun(climate, std::move(zone));
+    run.Settings.EndHour = 24 * 10;
+    ASSERT_EQ(RunModel(run).Outcome, DriverOutcome::Completed);
+    const ZoneRun &z = run.Zones[0];
+    EXPECT_NEAR(z.Series.resQhc.back(), 100, 1e-9);
+    EXPECT_LT(z.Series.resTz.back(), 19);
+    EXPECT_NEAR(z.Summary.PeakHeatingW, 100, 1e-9);
+}
+
+// Humidity: a moisture source raises the zone's relative humidity.
+TEST(EngineZone, MoistureGainRaisesHumidity) {
+    const auto climate = ConstantClimate(20);
+    ZoneRun zone = BoxZone(WallLayers(), 12);
+    std::vector<Real> moisture(HoursInYear, 0.2L); // kg/h
+    zone.MoistureGainKgPerH = moisture;
+    VariantRun run = BoxRun(climate, std::move(zone));
+    run.Settings.EndHour = 5;
+    ASSERT_EQ(RunModel(run).Outcome, DriverOutcome::Completed);
+    const auto &rh = run.Zones[0].Series.resRH;
+    EXPECT_GT(rh[4], rh[0]);
+    EXPECT_GT(rh[0], 50);
+}

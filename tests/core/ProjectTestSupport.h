@@ -1,0 +1,71 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/base/Text.h"
+#include "core/platform/Globals.h"
+#include "core/platform/MessageList.h"
+#include "core/platform/ScriptedUiPort.h"
+#include "core/platform/TreeNode.h"
+#include "core/tree/Reader.h"
+#include "core/variant/VariantElement.h"
+
+namespace projtest {
+
+namespace fs = std::filesystem;
+
+inline const fs::path DataDir = fs::path(KV_TEST_DATA) / "project";
+
+// A fresh scratch folder per test, removed afterwards.
+inline fs::path ScratchDir(const std::string &name) {
+    fs::path p = fs::temp_directory_path() / ("kv_proj_" + name + "_" + std::to_string(::getpid()));
+    fs::remove_all(p);
+    fs::create_directories(p);
+    return p;
+}
+
+inline std::string ReadBytes(const fs::path &p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+inline void WriteLines(const fs::path &p, const std::vector<std::string> &lines) {
+    ASSERT_TRUE(kv::WriteTextLinesAtomic(p, lines));
+}
+
+// The program state a project test works in: the source tree as start folder (its Lib holds the
+// shipped climate and weekday table), a scripted UI, a message list standing for the tree
+// window's, fresh copy counters; all given back afterwards.
+struct ProjectEnv : ::testing::Test {
+    kv::ScriptedUiPort ui;
+    kv::MessageList messages;
+    fs::path savedStart;
+    fs::path scratch;
+
+    void SetUp() override {
+        savedStart = StartFolder;
+        StartFolder = fs::path(KV_SOURCE_DIR);
+        kv::SetTreeMessageList(&messages);
+        ResetCopyCounters();
+        ReaderFileName.clear();
+        ui.DefaultAnswer = kv::MsgAnswer::Yes;
+        const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
+        scratch = ScratchDir(std::string(info->test_suite_name()) + "_" + info->name());
+    }
+    void TearDown() override {
+        StartFolder = savedStart;
+        kv::SetTreeMessageList(nullptr);
+        kv::SetCurrentProjectTree(nullptr);
+        std::error_code ec;
+        fs::remove_all(scratch, ec);
+    }
+};
+
+} // namespace projtest

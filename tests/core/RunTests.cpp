@@ -1,0 +1,310 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "EngineTestModel.h"
+#include "core/engine/Run.h"
+#include "core/engine/RunVariant.h"
+#include "core/platform/FatalAssert.h"
+#include "core/platform/Globals.h"
+#include "core/platform/MessageList.h"
+#include "core/platform/ScriptedUiPort.h"
+#include "core/variant/VariantElement.h"
+
+using namespace kv;
+using namespace kv::test;
+
+namespace {
+
+// A variant of one box zone that writes down every hook the pass calls.
+class StubTarget : public RunTarget {
+public:
+    StubTarget() : climate(ConstantClimate(0)) {}
+
+    bool ClimateMissing() const override { return climateMissing; }
+    bool Locked() const override { return locked; }
+    RunRecord &Record() override { return record; }
+    void TransferSimSettings() override { calls.push_back("transfer"); }
+    int CollectZones() override {
+        calls.push_back("zones");
+        return 1;
+    }
+    ClimateLoadResult LoadClimate() override {
+        calls.push_back("climate");
+        return climateResult;
+    }
+    void CollectZoneElements(int) override { calls.push_back("collect"); }
+    void RefreshVariantCopy(int) override { calls.push_back("copy"); }
+    void UpdateIrradianceFlags(int) override { calls.push_back("flags"); }
+    void FindZoneLoads(int) override { calls.push_back("loads"); }
+    void SumZoneTotals(int) override { calls.push_back("totals"); }
+    void AddZoneVolumeArea(int, Real &volume, Real &area) override {
+        volume += 150;
+        area += 50;
+    }
+    void CalculateThermalBridges(int) override { calls.push_back("bridges"); }
+    void ClearZoneResults(int) override { calls.push_back("clear"); }
+    VariantRun &BuildModel() override {
+        calls.push_back("model");
+        model = BoxRun(climate, BoxZone(WallLayers(), 12));
+        model.Settings.EndHour = hours;
+        auto &z = model.Zones[0];
+        z.Heating = true;
+        setPoint.assign(HoursInYear, 20);
+        z.HeatSetPoint = setPoint;
+        return model;
+    }
+    bool AllInputFormsAccepted() override { return formsAccepted; }
+    void ShowProgress(int done, int) override {
+        ++progressCalls;
+        if (done == stopAfter) {
+            SimulationIdle = 1; // what STOP does
+            SimulationAbortedByUser = 1;
+        }
+    }
+    void StoreResults(const DriverResult &) override { calls.push_back("store"); }
+    void RefreshResultEditors(int) override { calls.push_back("editors"); }
+    void CheckPlausibility(int) override {
+        calls.push_back("check");
+        record.ErrorCount += checkErrors;
+        insidePass = PassActive();
+    }
+    void ShowZoneResults() override { calls.push_back("zoneresults"); }
+    void UpdateStatusPanel() override { calls.push_back("status"); }
+    bool VariantWindowOpen() override { return windowOpen; }
+    void FillElementTable() override { calls.push_back("table"); }
+    void WriteSummaryReport() override { calls.push_back("summary"); }
+
+    std::vector<ClimateHour> climate;
+    std::vector<Real> setPoint;
+    VariantRun model;
+    RunRecord record;
+    ClimateLoadResult climateResult;
+    bool climateMissing = false, locked = false, formsAccepted = true, windowOpen = true;
+    int hours = 24, stopAfter = -1, checkErrors = 0, progressCalls = 0;
+    bool insidePass = false;
+    std::vector<std::string> calls;
+};
+
+bool Contains(const std::vector<std::string> &v, const std::string &s) {
+    return std::find(v.begin(), v.end(), s) != v.end();
+}
+
+class RunEntry : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetTreeMessageList(&messages);
+        SimulationIdle = 1;
+        SimulationAbortedByUser = 0;
+        SolarRecalcAll = 1;
+    }
+    void TearDown() override { SetTreeMessageList(nullptr); }
+    MessageList messages;
+    ScriptedUiPort ui;
+    StubTarget target;
+};
+
+} // namespace
+
+TEST_F(RunEntry, LockedVariantIsRefusedWithoutPassOrRefresh) {
+    target.locked = true;
+    const RunReport r = RunVariantSimulation(target, true);
+    EXPECT_EQ(r.Outcome, RunOutcome::Locked);
+    ASSERT_EQ(ui.Boxes.size(), 1u);
+    EXPECT_EQ(ui.Boxes[0].Title, "ERROR");
+    EXPECT_EQ(ui.Boxes[0].Text, "Building-Node is locked! No calculation possible.");
+    EXPECT_TRUE(target.calls.empty()); // no driver, no status panel, no table, no report
+    EXPECT_EQ(SimulationIdle, 1);
+}
+
+TEST_F(RunEntry, MissingClimateIsRefusedInBothModes) {
+    target.climateMissing = true;
+    for (bool runFlag : {true, false}) {
+        ui.Clear();
+        EXPECT_EQ(RunVariantSimulation(target, runFlag).Outcome, RunOutcome::ClimateMissing);
+        ASSERT_EQ(ui.Boxes.size(), 1u);
+        EXPECT_EQ(ui.Boxes[0].Text, "Climate file not found! Check path and filename.");
+    }
+    EXPECT_TRUE(target.calls.empty());
+}
+
+TEST_F(RunEntry, ErrorsOfTheLastCheckRefuseTheRun) {
+    target.record.ErrorCount = 1;
+    const RunReport r = RunVariantSimulation(target, true);
+    EXPECT_EQ(r.Outcome, RunOutcome::ErrorsExist);
+    ASSERT_EQ(ui.Boxes.size(), 1u);
+    EXPECT_EQ(ui.Boxes[0].Title, "ERROR");
+    EXPECT_EQ(ui.Boxes[0].Text, " Error(s) exists! \r\n\n No simulation possible! \r\n\n Check "
+                                "messages for further informations.");
+    EXPECT_EQ(ui.ProcessEventsCalls, 0); // no hour loop
+    EXPECT_FALSE(Contains(target.calls, "check"));
+    EXPECT_EQ(SimulationIdle, 1);
+}
+
+TEST_F(RunEntry, UpdatePassPreparesClearsAndChecksWithoutClimateOrLoop) {
+    target.record.ErrorCount = 3; // an update pass is not refused by errors: it checks again
+    const RunReport r = RunVariantSimulation(target, false);
+    EXPECT_EQ(r.Outcome, RunOutcome::Completed);
+    const std::vector<std::string> expected = {
+        "transfer", "zones",       "collect", "copy",  "flags",  "loads",
+        "totals",   "bridges",     "clear",   "model", "store",  "editors",
+        "check",    "zoneresults", "status",  "table", "summary"};
+    EXPECT_EQ(target.calls, expected);
+    EXPECT_EQ(target.record.ErrorCount, 0); // counters restart at the first zone
+    EXPECT_EQ(target.record.TotalVolume, 150);
+    EXPECT_EQ(target.record.TotalArea, 50);
+    EXPECT_EQ(target.record.ResultsValid, 0);
+    EXPECT_TRUE(ui.Boxes.empty());
+    EXPECT_TRUE(messages.Lines().empty());
+    EXPECT_TRUE(target.insidePass);
+    EXPECT_FALSE(PassActive());
+    EXPECT_EQ(SolarRecalcAll, 1); // only a run consumes it
+}
+
+TEST_F(RunEntry, CompletedRunReportsAndMarksResultsValid) {
+    const RunReport r = RunVariantSimulation(target, true);
+    ASSERT_EQ(r.Outcome, RunOutcome::Completed);
+    EXPECT_EQ(target.calls.front(), "transfer");
+    EXPECT_EQ(target.calls[2], "climate");
+    EXPECT_EQ(target.record.ResultsValid, 1);
+    EXPECT_EQ(target.record.HourCounter, 25); // 2 in the first hour, then one more per hour
+    EXPECT_EQ(ui.ProcessEventsCalls, 24);
+    EXPECT_EQ(target.progressCalls, 24);
+    EXPECT_EQ(SolarRecalcAll, 0);
+    EXPECT_GT(target.record.HeatingEnergy, 0);
+    EXPECT_NEAR(target.record.HeatingEnergy, target.model.Zones[0].Summary.HeatingEnergyWh, 1e-9);
+    const auto texts = messages.Texts();
+    ASSERT_GE(texts.size(), 8u);
+    EXPECT_EQ(texts[0], " Update forms ...");
+    EXPECT_EQ(texts[1], " ************** SIMULATION FINISHED **************");
+    EXPECT_EQ(texts[2], " Simulation-hours: 24");
+    EXPECT_EQ(messages.Lines()[1].kind, MessageKindSuccess);
+    EXPECT_TRUE(ui.Boxes.empty());
+    EXPECT_EQ(SimulationIdle, 1);
+}
+
+TEST_F(RunEntry, UserStopReportsHoursAndClearsTheFlag) {
+    target.hours = 100;
+    target.stopAfter = 10;
+    const RunReport r = RunVariantSimulation(target, true);
+    EXPECT_EQ(r.Outcome, RunOutcome::StoppedByUser);
+    EXPECT_EQ(r.Driver.HoursDone, 10);
+    const auto texts = messages.Texts();
+    ASSERT_GE(texts.size(), 3u);
+    EXPECT_EQ(texts[texts.size() - 2], " ********** SIMULATION ABORTED BY USER **********");
+    EXPECT_EQ(texts.back(), " Simulation-hours: 10");
+    EXPECT_EQ(target.record.ResultsValid, 1);
+    EXPECT_EQ(SimulationAbortedByUser, 0);
+    EXPECT_EQ(SimulationIdle, 1);
+    EXPECT_EQ(target.model.Zones[0].Series.resQhc.size(), 10u);
+}
+
+TEST_F(RunEntry, DeclinedQuestionAboutOpenFormsEndsThePass) {
+    target.formsAccepted = false;
+    ui.Script({MsgAnswer::No});
+    EXPECT_EQ(RunVariantSimulation(target, true).Outcome, RunOutcome::FormsNotAccepted);
+    ASSERT_EQ(ui.Boxes.size(), 1u);
+    EXPECT_EQ(ui.Boxes[0].Title, " SIMULATION WARNING");
+    EXPECT_EQ(ui.Boxes[0].Text, "Not all open input forms have been updated.\r\n\r\nWould you "
+                                "like to start the simulation anyway?");
+    EXPECT_EQ(ui.ProcessEventsCalls, 0);
+
+    ui.Clear();
+    ui.Script({MsgAnswer::Yes});
+    EXPECT_EQ(RunVariantSimulation(target, true).Outcome, RunOutcome::Completed);
+}
+
+TEST_F(RunEntry, ClimateLoadFailureShowsItsMessage) {
+    target.climateResult.Status = ClimateLoadStatus::BadLineCount;
+    target.climateResult.Message = " More or less than 8760 data-lines in climate file: <x.try> "
+                                   "\r\n\n Climate file not accepted!";
+    target.climateResult.SolarRecalcAll = true;
+    SolarRecalcAll = 0;
+    EXPECT_EQ(RunVariantSimulation(target, true).Outcome, RunOutcome::ClimateLoadFailed);
+    ASSERT_EQ(ui.Boxes.size(), 1u);
+    EXPECT_EQ(ui.Boxes[0].Text, target.climateResult.Message);
+    EXPECT_EQ(SolarRecalcAll, 1);
+    EXPECT_FALSE(Contains(target.calls, "collect"));
+}
+
+TEST_F(RunEntry, FailedElementStepAbortsWithConvergenceBox) {
+    // A layer without conductivity cannot be built: the run ends before its first hour.
+    target.hours = 5;
+    struct BrokenTarget : StubTarget {
+        VariantRun &BuildModel() override {
+            StubTarget::BuildModel();
+            model.Zones[0].Opaque[3].Layers[0].conductivity = 0;
+            return model;
+        }
+    } broken;
+    const RunReport r = RunVariantSimulation(broken, true);
+    EXPECT_EQ(r.Outcome, RunOutcome::Failed);
+    ASSERT_EQ(ui.Boxes.size(), 1u);
+    EXPECT_EQ(ui.Boxes[0].Title, " SIMULATION - ERROR !!!");
+    EXPECT_EQ(ui.Boxes[0].Text.rfind("CONVERGENCE PROBLEM !!!", 0), 0u);
+    const auto texts = messages.Texts();
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0], " ************** SIMULATION ABORTED **************");
+    EXPECT_EQ(texts[1], " Abnormal termination!");
+    EXPECT_EQ(broken.record.ResultsValid, 0);
+}
+
+TEST_F(RunEntry, ErrorsFoundAfterTheRunShowTheErrorBoxInsteadOfTheReport) {
+    target.checkErrors = 2;
+    EXPECT_EQ(RunVariantSimulation(target, true).Outcome, RunOutcome::Completed);
+    for (const auto &t : messages.Texts())
+        EXPECT_NE(t, " ************** SIMULATION FINISHED **************");
+    ASSERT_EQ(ui.Boxes.size(), 1u);
+    EXPECT_EQ(ui.Boxes[0].Title, "ERROR");
+}
+
+TEST_F(RunEntry, NoPassStartsInsideAPass) {
+    struct Nested : StubTarget {
+        void CheckPlausibility(int z) override {
+            StubTarget::CheckPlausibility(z);
+            inner = RunVariantSimulation(*this, false).Outcome;
+        }
+        RunOutcome inner = RunOutcome::Completed;
+    } nested;
+    EXPECT_EQ(RunVariantSimulation(nested, false).Outcome, RunOutcome::Completed);
+    EXPECT_EQ(nested.inner, RunOutcome::PassActive);
+}
+
+TEST_F(RunEntry, NodeOutsideAVariantIsAnAssertion) {
+    ThrowingFatalAssert guard;
+    SetRunTargetResolver([](TreeNode *) -> std::unique_ptr<RunTarget> { return nullptr; });
+    EXPECT_THROW(RunVariantSimulation(static_cast<TreeNode *>(nullptr), true), FatalAssertError);
+    SetRunTargetResolver([](TreeNode *) -> std::unique_ptr<RunTarget> {
+        auto t = std::make_unique<StubTarget>();
+        t->locked = true;
+        return t;
+    });
+    ui.Clear();
+    RunVariantSimulation(static_cast<TreeNode *>(nullptr), false);
+    ASSERT_EQ(ui.Boxes.size(), 1u);
+    EXPECT_EQ(ui.Boxes[0].Text, "Building-Node is locked! No calculation possible.");
+    SetRunTargetResolver({});
+}
+
+// The target over the tree's variant element: refusals from its flags, the settings converted at
+// the entry and the run part of its record written back after the pass.
+TEST_F(RunEntry, VariantElementTargetConvertsSettingsAndWritesTheRecordBack) {
+    TVariantData variant;
+    variant.TSTEP = 3;
+    variant.VarData.ResultsValid = 1;
+    variant.VarData.TotalVolume = 99;
+    VariantRunTarget t(variant);
+    EXPECT_EQ(RunVariantSimulation(t, false).Outcome, RunOutcome::Completed);
+    EXPECT_EQ(variant.VarData.StepsPerHour, 12);
+    EXPECT_EQ(variant.VarData.ResultsValid, 0);
+    EXPECT_EQ(variant.VarData.TotalVolume, 0);
+
+    variant.Lock();
+    VariantRunTarget locked(variant);
+    EXPECT_EQ(RunVariantSimulation(locked, true).Outcome, RunOutcome::Locked);
+    variant.Unlock();
+    variant.ClimateMissing = 1;
+    VariantRunTarget missing(variant);
+    EXPECT_EQ(RunVariantSimulation(missing, true).Outcome, RunOutcome::ClimateMissing);
+}

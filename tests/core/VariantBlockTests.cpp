@@ -1,0 +1,355 @@
+#include "ProjectTestSupport.h"
+
+#include "core/project/ProjectElement.h"
+#include "core/tree/Loading.h"
+#include "core/tree/NodeDescr.h"
+#include "core/tree/Saving.h"
+#include "core/variant/VariantBlock.h"
+#include "core/variant/VariantZones.h"
+
+#include <functional>
+
+using namespace projtest;
+
+namespace {
+
+std::vector<std::string> DefaultProjectLines() {
+    std::vector<std::string> lines;
+    TProjectData project;
+    project.WriteToList(lines, 0);
+    return lines;
+}
+
+size_t FindLine(const std::vector<std::string> &lines, const std::string &start) {
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (kv::Trim(lines[i]).rfind(start, 0) == 0)
+            return i;
+    ADD_FAILURE() << "no line " << start;
+    return 0;
+}
+
+struct VariantBlock : ProjectEnv {
+    fs::path Write(const std::vector<std::string> &lines) {
+        fs::path p = scratch / "v.kvd";
+        WriteLines(p, lines);
+        return p;
+    }
+    // Opens the default project changed by `change`; the first variant element, or nullptr.
+    std::unique_ptr<kv::ProjectTree> tree;
+    TVariantData *OpenChanged(const std::function<void(std::vector<std::string> &)> &change) {
+        std::vector<std::string> lines = DefaultProjectLines();
+        change(lines);
+        tree = OpenProject(Write(lines));
+        if (!tree)
+            return nullptr;
+        return AsVariantData(NodeElement(tree->GetFirstNode()->Item(0)));
+    }
+    std::vector<std::string> SavedLines() {
+        const fs::path p = scratch / "saved.kvd";
+        EXPECT_TRUE(SaveProject(*tree, p, scratch / "Templates"));
+        std::vector<std::string> lines;
+        kv::ReadTextLines(p, lines);
+        return lines;
+    }
+};
+
+const char *const DefaultVariantLines[] = {
+    "BEGIN VARIANT",      "  NAME      = Building / Variant",
+    "  EXPND     = 1",    "  FLAGS     = 0",
+    "  COMM      = ",     "  OBJECT    = ",
+    "  STREET    = ",     "  NO        = ",
+    "  ZIP       = ",     "  LOCATION  = ",
+    "  DATE      = ",     "  STARTD    = 0",
+    "  STOPD     = 30",   "  STARTM    = 0",
+    "  STOPM     = 11",   "  TSTEP     = 0",
+    "  ITER      = 10",   "  NITER     = 4",
+    "  CHKITER   = 0",    "  CHKSZ     = 0",
+    "  CHKLW     = 1",    "  CHKDINVDI = 1",
+    "  CHKTSKY   = 1",    "  CALCTSKY  = 0",
+    "  CALCTAMB  = 0",    "  E_LW      = 0.93",
+    "  E_SKY     = 0.93", "  HRE       = 5.5",
+    "  HRI       = 5.5",  "  TRYORT    = TRY Deutschland.try",
+    "  USER_LOC  = 0",    "  LAT       = 48.8",
+    "  LONG      = 9.0",  "  L0        = 15.0",
+    "  REGION    = -1",   "  GROUNDREF = 0.2",
+    "  TEMULT    = 1",    "  TEADD     = 0",
+    "  IDIRMULT  = 1",    "  IDIRADD   = 0",
+    "  IDIFMULT  = 1",    "  IDIFADD   = 0",
+    "  INC_ANGLE = 0",    "  FIX_INC   = 0",
+    "  HUMIDITY  = 0.0",  "  FIX_RH    = 0",
+    "  WINDSPEED = 0.0",  "  FIX_SPEED = 0",
+    "  EXT_FILE  = ",     "  CHK_TE    = 0",
+    "  CHK_RAD   = 0",    "  TSKY_FILE = -1",
+    "  TAMB_FILE = -1",   "  TE_FILE   = -1",
+    "  IDIR_FILE = -1",   "  IDIF_FILE = -1"};
+
+} // namespace
+
+TEST_F(VariantBlock, TheDefaultBlockLineForLine) {
+    for (int depth : {0, 1}) {
+        SCOPED_TRACE(depth);
+        const std::string I(static_cast<size_t>(depth) * 2, ' ');
+        TVariantData v;
+        TTextList list;
+        v.WriteToList(list, depth);
+        ASSERT_GE(list.size(), 56u + 9u);
+        for (size_t i = 0; i < 56; ++i)
+            EXPECT_EQ(list[i], I + DefaultVariantLines[i]);
+        // The zone's default block at the variant's own depth, then the folder lines padded to
+        // 44 characters, a line of 11 blanks and the END line.
+        EXPECT_EQ(list[56], I);
+        EXPECT_EQ(list[57], I + "BEGIN NODE_ZONE");
+        const size_t n = list.size();
+        EXPECT_EQ(list[n - 9], I + std::string(44, ' '));
+        EXPECT_EQ(list[n - 8], I + "  BEGIN ADJOPAK_FOLDER" + std::string(22, ' '));
+        EXPECT_EQ(list[n - 7], I + "    NAME    = ADJACENT" + std::string(22, ' '));
+        EXPECT_EQ(list[n - 6], I + "    EXPND   = 0" + std::string(29, ' '));
+        EXPECT_EQ(list[n - 5], I + "    FLAGS   = 0" + std::string(29, ' '));
+        EXPECT_EQ(list[n - 4], I + "  END ADJOPAK_FOLDER" + std::string(24, ' '));
+        EXPECT_EQ(list[n - 3], I + std::string(44, ' '));
+        EXPECT_EQ(list[n - 2], I + std::string(11, ' '));
+        EXPECT_EQ(list[n - 1], I + "END VARIANT");
+    }
+}
+
+TEST_F(VariantBlock, TheDefaultProjectBlockLineForLine) {
+    TProjectData p;
+    TTextList list;
+    p.WriteToList(list, 0);
+    const char *const head[] = {
+        "BEGIN PROJECT", "  VERSION  = 40904", "  NAME     = Project", "  EXPND    = 1",
+        "  COMM     = ", "  AUTHOR   = ",      "  DATE     = ",        "  ORDER    = ",
+        "  COMPANY  = ", "  STREET   = ",      "  ZIP      = ",        "  LOCATION = ",
+        "  REMARK   = ", "BEGIN VARIANT"};
+    ASSERT_GT(list.size(), 20u);
+    for (size_t i = 0; i < 14; ++i)
+        EXPECT_EQ(list[i], head[i]);
+    EXPECT_EQ(list[list.size() - 3], "END VARIANT");
+    EXPECT_EQ(list[list.size() - 2], "END PROJECT");
+    EXPECT_EQ(list[list.size() - 1], "");
+}
+
+TEST_F(VariantBlock, ASavedVariantStandsAtDepthOneWithItsMarkedFlagsAndFixedLines) {
+    TVariantData *v = OpenChanged([](auto &) {});
+    ASSERT_TRUE(v);
+    v->SetMark();
+    v->CHKDINVDI = 0;
+    v->CHKITER = 1;
+    v->Remarks = {"  padded remark  "};
+    std::vector<std::string> lines = SavedLines();
+    const size_t b = FindLine(lines, "BEGIN VARIANT");
+    EXPECT_EQ(lines[b - 1], "  ");
+    EXPECT_EQ(lines[b], "  BEGIN VARIANT");
+    EXPECT_EQ(lines[b + 1], "    NAME      = Building / Variant");
+    EXPECT_EQ(lines[FindLine(lines, "FLAGS     =")], "    FLAGS     = 256");
+    EXPECT_EQ(lines[FindLine(lines, "CHKDINVDI")], "    CHKDINVDI = 1");
+    EXPECT_EQ(lines[FindLine(lines, "CHKITER")], "    CHKITER   = 0");
+    EXPECT_EQ(lines[FindLine(lines, "ANM")], "    ANM       =   padded remark  ");
+    const size_t e = FindLine(lines, "END VARIANT");
+    EXPECT_EQ(lines[e], "  END VARIANT");
+    EXPECT_EQ(lines[e + 1], "  ");
+    EXPECT_EQ(lines[FindLine(lines, "BEGIN NODE_ZONE")], "    BEGIN NODE_ZONE");
+
+    tree = OpenProject(scratch / "saved.kvd");
+    ASSERT_TRUE(tree);
+    auto *back = AsVariantData(NodeElement(tree->GetFirstNode()->Item(0)));
+    ASSERT_TRUE(back);
+    EXPECT_TRUE(back->IsMarked());
+    EXPECT_EQ(back->CHKDINVDI, 1);
+    EXPECT_EQ(back->CHKITER, 0);
+    EXPECT_EQ(back->Remarks, (kv::STRVECTOR_T{"padded remark"}));
+}
+
+TEST_F(VariantBlock, AMissingGuardedLineTakesItsFallbackAfterTheQuestions) {
+    ui.Answers = {kv::MsgAnswer::Yes, kv::MsgAnswer::Yes};
+    TVariantData *v = OpenChanged([](auto &l) {
+        l.erase(l.begin() + static_cast<long>(FindLine(l, "DATE      =")));
+        l.erase(l.begin() + static_cast<long>(FindLine(l, "HRE")));
+    });
+    ASSERT_TRUE(v);
+    EXPECT_EQ(v->DATE, VariantDateText());
+    EXPECT_EQ(v->HRE, "5.5");
+    EXPECT_TRUE(tree->Modified());
+    // The line question, then the question for all lines; the second missing line is silent.
+    ASSERT_EQ(ui.Boxes.size(), 2u);
+    EXPECT_EQ(ui.Boxes[0].Title, "Refresh Project-Data");
+    EXPECT_NE(
+        ui.Boxes[0].Text.find("the definition of DATE will be expected !\n\n Create new line ?"),
+        std::string::npos);
+    EXPECT_EQ(ui.Boxes[1].Text, "Create all new lines ?\r\n");
+    EXPECT_TRUE(CreateAllMissing);
+}
+
+TEST_F(VariantBlock, AWrongValueOfAGuardedKeyFallsBackAndTheNextUnguardedKeyFails) {
+    ui.DefaultAnswer = kv::MsgAnswer::Yes;
+    // CALCTSKY holds no integer: it and every guarded key after it take their fallback from the
+    // line given back, until TRYORT (no fallback) fails the load on that line.
+    tree = nullptr;
+    std::vector<std::string> lines = DefaultProjectLines();
+    lines[FindLine(lines, "CALCTSKY")] = "  CALCTSKY  = x";
+    EXPECT_EQ(OpenProject(Write(lines)), nullptr);
+    EXPECT_NE(ui.Boxes.back().Text.find("the definition of TRYORT will be expected !"),
+              std::string::npos);
+}
+
+TEST_F(VariantBlock, ExternalDataFileChecks) {
+    // Empty: no question, no file in use.
+    TVariantData *v = OpenChanged([](auto &) {});
+    ASSERT_TRUE(v);
+    EXPECT_EQ(v->NoExtFile, 1);
+    EXPECT_TRUE(ui.Boxes.empty());
+
+    // Missing with CHK_TE set, answered No: the note, then no file.
+    ui.Clear();
+    ui.Answers = {kv::MsgAnswer::No};
+    const std::string missing = (scratch / "gone.ext").string();
+    v = OpenChanged([&](auto &l) {
+        l[FindLine(l, "EXT_FILE")] = "  EXT_FILE  = " + missing;
+        l[FindLine(l, "CHK_TE")] = "  CHK_TE    = 1";
+    });
+    ASSERT_TRUE(v);
+    ASSERT_EQ(ui.Boxes.size(), 2u);
+    EXPECT_EQ(ui.Boxes[0].Title, "NOTE");
+    EXPECT_EQ(ui.Boxes[0].Buttons, kv::MsgButtons::YesNoCancel);
+    EXPECT_EQ(ui.Boxes[0].Text, "Building/Variant: <Building / Variant>\r\n\nExternal data file <" +
+                                    missing +
+                                    "> not found!   \r\n\nSearch external data file?\r\n\n");
+    EXPECT_EQ(ui.Boxes[1].Text,
+              "Missing external climate data are replaced by standard climate data!");
+    EXPECT_EQ(v->EXT_FILE, "");
+    EXPECT_EQ(v->NoExtFile, 1);
+    EXPECT_EQ(SavedLines()[FindLine(SavedLines(), "EXT_FILE")], "    EXT_FILE  = ");
+
+    // Missing, answered Yes with a file chosen: its header is read and the project is modified.
+    const fs::path ext = scratch / "data.ext";
+    WriteLines(ext, {"# first", "# second", "Te\tIdir    Idif", "[C] [W] [W]", "1 2 3"});
+    ui.Clear();
+    ui.Answers = {kv::MsgAnswer::Yes};
+    ui.ScriptFiles({ext.string()});
+    v = OpenChanged([&](auto &l) { l[FindLine(l, "EXT_FILE")] = "  EXT_FILE  = " + missing; });
+    ASSERT_TRUE(v);
+    EXPECT_EQ(v->EXT_FILE, ext.string());
+    EXPECT_EQ(v->NoExtFile, 0);
+    EXPECT_EQ(v->ExtColumnCount, 3);
+    EXPECT_EQ(v->ExtHeaderLines, 4);
+    EXPECT_EQ(v->ExtColumnTitles[2], "Idif");
+    EXPECT_TRUE(tree->Modified());
+    ASSERT_EQ(ui.FileChoices.size(), 1u);
+    EXPECT_EQ(ui.FileChoices[0].Title, "Open External Data File");
+
+    // Cancel ends the variant; the loader then fails on the variant's remaining lines.
+    ui.Clear();
+    ui.Answers = {kv::MsgAnswer::Cancel};
+    EXPECT_EQ(
+        OpenChanged([&](auto &l) { l[FindLine(l, "EXT_FILE")] = "  EXT_FILE  = " + missing; }),
+        nullptr);
+    EXPECT_NE(ui.Boxes.back().Text.find("END PROJECT expected !"), std::string::npos);
+}
+
+TEST_F(VariantBlock, TheClimateFileIsLoadedFromTheClimateFolderOnly) {
+    TVariantData *v = OpenChanged([](auto &) {});
+    ASSERT_TRUE(v);
+    EXPECT_EQ(v->ClimateMissing, 0);
+    EXPECT_NE(v->VarData.Climate[4000].Te, 0);
+
+    for (const char *name : {"missing.try", "../TRY Deutschland.try",
+                             "ClimateData/TRY Deutschland.try", "sub\\TRY Deutschland.try"}) {
+        SCOPED_TRACE(name);
+        ui.Clear();
+        v = OpenChanged(
+            [&](auto &l) { l[FindLine(l, "TRYORT")] = std::string("  TRYORT    = ") + name; });
+        ASSERT_TRUE(v);
+        EXPECT_EQ(v->ClimateMissing, 1);
+        ASSERT_EQ(ui.Boxes.size(), 1u);
+        EXPECT_EQ(ui.Boxes[0].Title, "ERROR");
+        EXPECT_EQ(ui.Boxes[0].Text,
+                  "Project: <Building / Variant>\r\n\nClimate file not found! Check path and "
+                  "filename.\r\n\n(Climate file must exist in Kalvendor subdirectory: "
+                  "...\\Lib\\ClimateData\\)\r\n\n");
+        // It never runs on the climate of the variant read before it.
+        EXPECT_EQ(v->VarData.Climate[4000].Te, 0);
+    }
+}
+
+TEST_F(VariantBlock, PastingTheDefaultBlockTwiceNumbersTheCopies) {
+    tree = CreateNewProject();
+    ASSERT_TRUE(tree);
+    kv::TreeNode *root = tree->GetFirstNode();
+    TTreeElement *proto = root->Data()->Prototype.get();
+    ASSERT_TRUE(proto);
+    for (int i = 0; i < 2; ++i) {
+        TTextList list;
+        proto->WriteToList(list, 0);
+        proto->PasteFromList("", root, list);
+    }
+    ASSERT_EQ(root->Count(), 3u);
+    EXPECT_EQ(root->Item(1)->Text(), "Building / Variant(1)");
+    EXPECT_EQ(root->Item(2)->Text(), "Building / Variant(2)");
+    for (size_t i = 1; i < 3; ++i) {
+        kv::TreeNode *n = root->Item(i);
+        auto *v = AsVariantData(NodeElement(n));
+        ASSERT_TRUE(v);
+        EXPECT_EQ(v->VariantNode, n);
+        EXPECT_EQ(v->NAME, n->Text());
+        EXPECT_TRUE(n->Expanded());
+        ASSERT_EQ(n->Count(), 2u);
+        EXPECT_EQ(n->Item(0)->Data()->NodeType, 50);
+        EXPECT_EQ(n->Item(1)->Text(), "ADJACENT");
+        EXPECT_EQ(v->VarData.EndHour, 8760); // recalculated
+        EXPECT_EQ(n->ImageIndex(), 1);
+    }
+    EXPECT_TRUE(ReaderLines.empty());
+}
+
+TEST_F(VariantBlock, APastedVariantLoadsItsOwnClimateOrIsMarkedMissing) {
+    tree = CreateNewProject();
+    ASSERT_TRUE(tree);
+    kv::TreeNode *root = tree->GetFirstNode();
+    ASSERT_NE(VariantTemplate.VarData.Climate[4000].Te, 0); // the template holds a climate
+    TTextList list;
+    root->Data()->Prototype->WriteToList(list, 0);
+    list[FindLine(list, "TRYORT")] = "  TRYORT    = elsewhere.try";
+    ui.Clear();
+    root->Data()->Prototype->PasteFromList("Copy of ", root, list);
+    ASSERT_EQ(root->Count(), 2u);
+    auto *v = AsVariantData(NodeElement(root->Item(1)));
+    ASSERT_TRUE(v);
+    EXPECT_EQ(v->ClimateMissing, 1);
+    EXPECT_EQ(v->VarData.Climate[4000].Te, 0);
+}
+
+TEST_F(VariantBlock, ADamagedPasteAddsNothingAndShowsTheMessage) {
+    tree = CreateNewProject();
+    ASSERT_TRUE(tree);
+    kv::TreeNode *root = tree->GetFirstNode();
+    TTextList list;
+    root->Data()->Prototype->WriteToList(list, 0);
+    list.erase(list.begin() + static_cast<long>(FindLine(list, "STARTD")));
+    const int counter = VariantCopyCounter;
+    ui.Clear();
+    root->Data()->Prototype->PasteFromList("", root, list);
+    EXPECT_EQ(root->Count(), 1u);
+    EXPECT_EQ(VariantCopyCounter, counter + 1);
+    ASSERT_FALSE(ui.Boxes.empty());
+    EXPECT_EQ(ui.Boxes.back().Text.rfind("Error #010: ", 0), 0u);
+    EXPECT_NE(ui.Boxes.back().Text.find("the definition of STARTD will be expected !"),
+              std::string::npos);
+
+    // A block of another kind.
+    ui.Clear();
+    root->Data()->Prototype->PasteFromList("", root, {"BEGIN NODE_ZONE", "END NODE_ZONE"});
+    EXPECT_EQ(root->Count(), 1u);
+    EXPECT_NE(ui.Boxes.back().Text.find("BEGIN VARIANT expected !"), std::string::npos);
+}
+
+TEST_F(VariantBlock, ExternalHeaderWithMoreThanFiftyTitlesKeepsTheFirstFifty) {
+    std::string title;
+    for (int i = 0; i < 60; ++i)
+        title += "c" + std::to_string(i) + " ";
+    const fs::path ext = scratch / "wide.ext";
+    WriteLines(ext, {"# one", title, "units"});
+    ReadExtFileHeader(ext.string());
+    EXPECT_EQ(VariantTemplate.ExtColumnCount, 50);
+    EXPECT_EQ(VariantTemplate.ExtColumnTitles[49], "c49");
+    EXPECT_EQ(VariantTemplate.ExtHeaderLines, 3);
+}
