@@ -2,7 +2,10 @@
 
 #include "core/platform/Globals.h"
 #include "core/platform/UiPort.h"
+#include "core/engine/RunVariant.h"
+#include "core/shell/ShellProject.h"
 #include "core/tree/ElementKinds.h"
+#include "core/variant/VariantElement.h"
 #include "gui/MainWindow.h"
 #include "gui/ProjectForm.h"
 #include "gui/QtUiPort.h"
@@ -20,6 +23,9 @@ int main(int argc, char **argv) {
 
     RegisterAllElementKinds();
     RegisterProjectForm();
+    // RUN goes to the engine's run entry.
+    kv::InstallRunEntry();
+    kv::SetRunEntryHook([](kv::TreeNode *variant, bool run) { CallRunVariantSimulation(variant, run); });
 
     TMainForm form;
     QtUiPort ui(&form);
