@@ -1,8 +1,8 @@
 #include <QApplication>
 
+#include "core/engine/RunVariant.h"
 #include "core/platform/Globals.h"
 #include "core/platform/UiPort.h"
-#include "core/engine/RunVariant.h"
 #include "core/shell/ShellProject.h"
 #include "core/tree/ElementKinds.h"
 #include "core/variant/VariantElement.h"
@@ -25,7 +25,8 @@ int main(int argc, char **argv) {
     RegisterProjectForm();
     // RUN goes to the engine's run entry.
     kv::InstallRunEntry();
-    kv::SetRunEntryHook([](kv::TreeNode *variant, bool run) { CallRunVariantSimulation(variant, run); });
+    kv::SetRunEntryHook(
+        [](kv::TreeNode *variant, bool run) { CallRunVariantSimulation(variant, run); });
 
     TMainForm form;
     QtUiPort ui(&form);

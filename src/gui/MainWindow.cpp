@@ -166,9 +166,8 @@ void TMainForm::BuildMenusAndTools() {
         AboutForm about(this);
         about.exec();
     });
-    connect(manual, &QAction::triggered, this, [] {
-        OpenHelpDocument(QString::fromStdString(StartFolder.string()), "Manual.pdf");
-    });
+    connect(manual, &QAction::triggered, this,
+            [] { OpenHelpDocument(QString::fromStdString(StartFolder.string()), "Manual.pdf"); });
 
     QToolBar *bar = addToolBar("Project");
     bar->setObjectName("ToolBar1");
@@ -270,9 +269,9 @@ void TMainForm::RememberRecent(const QString &path) {
 
 TFElementeTree *TMainForm::MakeTreeWindow(const QString &caption) {
     auto *tree = new TFElementeTree(mdi);
-    QMdiSubWindow *sub = mdi->addSubWindow(tree, Qt::SubWindow | Qt::CustomizeWindowHint |
-                                                     Qt::WindowTitleHint |
-                                                     Qt::WindowMinMaxButtonsHint);
+    QMdiSubWindow *sub =
+        mdi->addSubWindow(tree, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                    Qt::WindowMinMaxButtonsHint);
     sub->setObjectName("sub_ElementeTree");
     sub->setGeometry(settings->ReadInt(kv::SetTreeLeft, kv::DefaultTreeLeft),
                      settings->ReadInt(kv::SetTreeTop, kv::DefaultTreeTop),
@@ -459,8 +458,8 @@ void TMainForm::RunStateChanged(bool running) {
 }
 
 void TMainForm::UpdateStatusPanel(kv::TreeNode *node) {
-    QLabel *all[] = {lb_Errors, lb_Warnings, lb_Notes, lb_Climate,
-                     lb_TimeStep, lb_Period, lb_Result, lb_Demand};
+    QLabel *all[] = {lb_Errors,   lb_Warnings, lb_Notes,  lb_Climate,
+                     lb_TimeStep, lb_Period,   lb_Result, lb_Demand};
     if (!node || !kv::VariantNodeOf(node)) {
         for (QLabel *l : all) {
             l->clear();

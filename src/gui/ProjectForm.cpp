@@ -24,8 +24,8 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QUrl>
-#include <QValueAxis>
 #include <QVBoxLayout>
+#include <QValueAxis>
 
 #if KV_HAVE_XLSXWRITER
 #include <xlsxwriter.h>
@@ -418,18 +418,18 @@ bool TFormProject::ExportComparison(const QString &path, bool open) {
 }
 
 void RegisterProjectForm() {
-    kv::RegisterEditorFactory(
-        "TFormProject",
-        [](TFElementeTree *owner, TTreeElement &element, kv::TreeNode *node) -> kv::IEditorWindow * {
-            auto *project = dynamic_cast<TProjectData *>(&element);
-            if (!owner || !project)
-                return nullptr;
-            auto *form = new TFormProject(owner, *project, node);
-            QMdiSubWindow *sub = owner->AddEditorWindow(form);
-            if (sub) {
-                sub->resize(780, 560);
-                sub->show();
-            }
-            return static_cast<TEditorBase *>(form);
-        });
+    kv::RegisterEditorFactory("TFormProject",
+                              [](TFElementeTree *owner, TTreeElement &element,
+                                 kv::TreeNode *node) -> kv::IEditorWindow * {
+                                  auto *project = dynamic_cast<TProjectData *>(&element);
+                                  if (!owner || !project)
+                                      return nullptr;
+                                  auto *form = new TFormProject(owner, *project, node);
+                                  QMdiSubWindow *sub = owner->AddEditorWindow(form);
+                                  if (sub) {
+                                      sub->resize(780, 560);
+                                      sub->show();
+                                  }
+                                  return static_cast<TEditorBase *>(form);
+                              });
 }

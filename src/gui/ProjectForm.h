@@ -69,8 +69,8 @@ public:
     // The working copy of the project element.
     TProjectData Work;
 
-    QLineEdit *editName, *editComm, *editAuthor, *editDate, *edit_AuftragNr, *edit_Firma,
-        *edit_Str, *edit_PLZ, *edit_Ort, *edit_ImgPath;
+    QLineEdit *editName, *editComm, *editAuthor, *editDate, *edit_AuftragNr, *edit_Firma, *edit_Str,
+        *edit_PLZ, *edit_Ort, *edit_ImgPath;
     QPlainTextEdit *memo_Anm;
     QLabel *img_Plan;
     QPushButton *btn_LoadImage, *btn_PasteImage, *btn_SaveImage, *btn_Excel;

@@ -64,12 +64,12 @@ QIcon TFElementeTree::NodeIcon(int index) {
         QColor colour;
     };
     static const Look looks[] = {
-        {"P", QColor(70, 90, 140)},   {"V", QColor(40, 90, 200)},  {"Z", QColor(230, 140, 30)},
-        {"E", QColor(170, 140, 90)},  {"W", QColor(140, 80, 40)},  {"G", QColor(40, 170, 200)},
-        {"B", QColor(90, 140, 70)},   {"b", QColor(40, 110, 40)},  {"I", QColor(150, 110, 170)},
-        {"i", QColor(120, 70, 150)},  {"T", QColor(200, 60, 60)},  {"L", QColor(60, 160, 160)},
-        {"H", QColor(60, 100, 180)},  {"A", QColor(120, 120, 60)}, {"a", QColor(160, 160, 40)},
-        {"X", QColor(220, 0, 0)},     {"x", QColor(240, 130, 130)}, {"#", QColor(120, 0, 0)}};
+        {"P", QColor(70, 90, 140)},  {"V", QColor(40, 90, 200)},   {"Z", QColor(230, 140, 30)},
+        {"E", QColor(170, 140, 90)}, {"W", QColor(140, 80, 40)},   {"G", QColor(40, 170, 200)},
+        {"B", QColor(90, 140, 70)},  {"b", QColor(40, 110, 40)},   {"I", QColor(150, 110, 170)},
+        {"i", QColor(120, 70, 150)}, {"T", QColor(200, 60, 60)},   {"L", QColor(60, 160, 160)},
+        {"H", QColor(60, 100, 180)}, {"A", QColor(120, 120, 60)},  {"a", QColor(160, 160, 40)},
+        {"X", QColor(220, 0, 0)},    {"x", QColor(240, 130, 130)}, {"#", QColor(120, 0, 0)}};
     static std::vector<QIcon> icons;
     if (icons.empty()) {
         for (const Look &l : looks) {
@@ -248,9 +248,8 @@ void TFElementeTree::BuildControls() {
 
     connect(TV, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem *item) { CurrentItemChanged(item); });
-    connect(TV, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item) {
-        commands_.TVDblClick(NodeOf(item));
-    });
+    connect(TV, &QTreeWidget::itemDoubleClicked, this,
+            [this](QTreeWidgetItem *item) { commands_.TVDblClick(NodeOf(item)); });
     connect(TV, &QTreeWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { ShowPopup(pos); });
     connect(TV, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *item) {

@@ -66,6 +66,7 @@ TEST(ShellStatusPanel, TheDefaultVariantReadsItsClimateAndPeriod) {
     EXPECT_EQ(in.ClimateFile, "TRY Deutschland.try");
     EXPECT_FALSE(in.ClimateManipulated);
     EXPECT_FALSE(in.ResultsValid);
+    EXPECT_EQ(ComposeStatusPanel(in).Period, " Period: 01.01. - 31.12.");
     EXPECT_EQ(ComposeStatusPanel(in).Result, "New simulation required");
     EXPECT_EQ(StatusOfVariant(cmd.Tree().GetFirstNode()).ClimateFile, ""); // the project node
 }

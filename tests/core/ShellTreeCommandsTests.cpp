@@ -63,9 +63,9 @@ TEST(ShellPaste, CanPasteIntoRefusesOtherPairsUnlessTheChildType) {
 TEST(ShellImages, NodeImageIndexTable) {
     struct Case {
         int type, kind, image;
-    } cases[] = {{200, 2, 4}, {200, 0, 0}, {201, 0, 5}, {201, 3, 5}, {602, 0, 5},
-                 {204, 0, 7}, {601, 0, 14}, {105, 0, 10}, {105, 1, 0}, {6, 0, 0},
-                 {7, 0, 0},  {100, 0, 0}, {106, 0, 0}, {107, 0, 0}, {205, 0, 0}, {600, 0, 0}};
+    } cases[] = {{200, 2, 4},  {200, 0, 0},  {201, 0, 5}, {201, 3, 5}, {602, 0, 5}, {204, 0, 7},
+                 {601, 0, 14}, {105, 0, 10}, {105, 1, 0}, {6, 0, 0},   {7, 0, 0},   {100, 0, 0},
+                 {106, 0, 0},  {107, 0, 0},  {205, 0, 0}, {600, 0, 0}};
     for (const Case &c : cases)
         EXPECT_EQ(NodeImageIndex(static_cast<std::int16_t>(c.type), c.kind), c.image)
             << c.type << "/" << c.kind;

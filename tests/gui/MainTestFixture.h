@@ -5,9 +5,9 @@
 
 #include <QAction>
 #include <QFile>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolButton>
-#include <QPushButton>
 #include <memory>
 
 #include "core/platform/Globals.h"
@@ -63,8 +63,7 @@ struct MainFixture : ::testing::Test {
         std::vector<std::string> texts;
         if (Tree())
             for (kv::TreeNode *n : Tree()->Tree().AllNodes())
-                texts.push_back(std::string(static_cast<std::size_t>(n->Level()), ' ') +
-                                n->Text());
+                texts.push_back(std::string(static_cast<std::size_t>(n->Level()), ' ') + n->Text());
         return texts;
     }
     static void WriteFile(const QString &path, const QByteArray &content) {

@@ -23,10 +23,10 @@ bool CommitOpenForms(const std::vector<IEditorWindow *> &editors) {
         if (cls == "TFormBTAdj" || cls == "TFormWinAdj")
             continue;
         editor->BringToFront();
-        const MsgAnswer answer = CurrentUi().MessageBox(
-            TitleWarning,
-            std::string(TextDataChanged) + "\r\n\n" + TextAcceptChangedData + "\r\n\n",
-            MsgIcon::Warning, MsgButtons::YesNoCancel);
+        const MsgAnswer answer = CurrentUi().MessageBox(TitleWarning,
+                                                        std::string(TextDataChanged) + "\r\n\n" +
+                                                            TextAcceptChangedData + "\r\n\n",
+                                                        MsgIcon::Warning, MsgButtons::YesNoCancel);
         if (answer != MsgAnswer::Yes)
             return false;
         if (!editor->TakeOver())
@@ -54,8 +54,6 @@ bool RefuseProjectCommandDuringRun() {
     return true;
 }
 
-std::string ProjectCaption(const std::filesystem::path &file) {
-    return file.filename().string();
-}
+std::string ProjectCaption(const std::filesystem::path &file) { return file.filename().string(); }
 
 } // namespace kv

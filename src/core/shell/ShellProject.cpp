@@ -120,10 +120,11 @@ StatusPanelInput StatusOfVariant(TreeNode *node) {
                             v->FIX_RH || v->FIX_SPEED;
     const S_Variant_Data &r = v->VarData;
     in.StepSeconds = r.StepSeconds > 0 ? r.StepSeconds : 3600;
-    in.StartDay = r.StartDay;
-    in.StartMonth = r.StartMonth;
-    in.StopDay = r.StopDay;
-    in.StopMonth = r.StopMonth;
+    // The period is kept as list indexes (day 0 is the 1st, month 0 January).
+    in.StartDay = v->STARTD + 1;
+    in.StartMonth = v->STARTM + 1;
+    in.StopDay = v->STOPD + 1;
+    in.StopMonth = v->STOPM + 1;
     in.ResultsValid = r.ResultsValid != 0;
     in.CalcSeconds = r.CalcSeconds;
     in.HeatingEnergyWh = r.HeatingEnergy;
@@ -143,7 +144,9 @@ void UpdateStatusPanel(TreeNode *node) {
         StatusHook()(node);
 }
 
-void SetStatusPanelHook(std::function<void(TreeNode *node)> hook) { StatusHook() = std::move(hook); }
+void SetStatusPanelHook(std::function<void(TreeNode *node)> hook) {
+    StatusHook() = std::move(hook);
+}
 
 void SetRunEntryHook(RunEntryFunc hook) { RunHook() = std::move(hook); }
 

@@ -26,9 +26,12 @@ struct PastingScope {
 
 bool CanPasteInto(std::int16_t clipboardType, const TNodeDescr &target) {
     static constexpr std::pair<std::int16_t, std::int16_t> Pairs[] = {
-        {NT_Project, NT_Variant},       {NT_Variant, NT_Zone},
-        {NT_OpakFolder, NT_OpakElement}, {NT_OpakElement, NT_Window},
-        {NT_BoundaryFolder, NT_BoundaryElement}, {NT_AdjFolder, NT_AdjElement},
+        {NT_Project, NT_Variant},
+        {NT_Variant, NT_Zone},
+        {NT_OpakFolder, NT_OpakElement},
+        {NT_OpakElement, NT_Window},
+        {NT_BoundaryFolder, NT_BoundaryElement},
+        {NT_AdjFolder, NT_AdjElement},
         {NT_AdjElement, NT_AdjWindow}};
     for (const auto &[parent, child] : Pairs)
         if (target.NodeType == parent && clipboardType == child)
@@ -271,8 +274,7 @@ bool TreeCommands::RemoveSelected(bool copyFirst) {
         for (std::size_t i = 0; i < variant->Count(); ++i) {
             TreeNode *child = variant->Item(i);
             TTreeElement *zone = NodeElement(child);
-            if (child->Data() && child->Data()->NodeType == NT_Zone && zone &&
-                !zone->IsAnyLock())
+            if (child->Data() && child->Data()->NodeType == NT_Zone && zone && !zone->IsAnyLock())
                 ++unlocked;
         }
         if (unlocked < 2) {
