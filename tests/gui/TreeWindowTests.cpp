@@ -85,8 +85,9 @@ TEST_F(TreeWindow, NodesShowTheirImagesAndTheLockImages) {
     EXPECT_EQ(zone->ImageIndex(), ImageLockedByUser);
     EXPECT_EQ(Item(zone)->icon(0).pixmap(16, 16).toImage(),
               TFElementeTree::NodeIcon(ImageLockedByUser).pixmap(16, 16).toImage());
-    if (zone->Count() > 0)
+    if (zone->Count() > 0) {
         EXPECT_EQ(zone->Item(0)->ImageIndex(), ImageLockedByParent);
+    }
 }
 
 TEST_F(TreeWindow, DoubleClickOnALockedNodeIsRefused) {
