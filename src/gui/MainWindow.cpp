@@ -256,11 +256,12 @@ void TMainForm::RefreshRecentMenu() {
     }
 }
 
-void TMainForm::RememberRecent(const QString &path) {
+void TMainForm::RememberRecent(const QString &path, bool opened) {
     if (PathIsInside(path.toStdString(), templatesFolder.toStdString()))
         return;
     kv::PushRecentProject(*settings, QFileInfo(path).absoluteFilePath().toStdString());
-    settings->Write(kv::SetImportDir, QFileInfo(path).absolutePath().toStdString());
+    if (opened)
+        settings->Write(kv::SetImportDir, QFileInfo(path).absolutePath().toStdString());
     settings->Flush();
     RefreshRecentMenu();
 }
@@ -381,7 +382,7 @@ bool TMainForm::OpenProjectFile(const QString &path) {
     tree->FileName = QFileInfo(path).absoluteFilePath();
     tree->SetProjectCaption(Q(kv::ProjectCaption(path.toStdString())));
     ReaderFileName = path.toStdString();
-    RememberRecent(path);
+    RememberRecent(path, true);
     kv::Shared().ResetForProject();
     const bool modified = tree->Commands().Modified();
     kv::ShellRefreshStates();
@@ -430,7 +431,7 @@ bool TMainForm::SaveProjectAs(const QString &path) {
     FElementeTree->SetProjectCaption(Q(kv::ProjectCaption(file.toStdString())));
     ReaderFileName = file.toStdString();
     FElementeTree->Commands().SetModified(false);
-    RememberRecent(file);
+    RememberRecent(file, false);
     return true;
 }
 
@@ -500,8 +501,11 @@ void TMainForm::showEvent(QShowEvent *event) {
 }
 
 void TMainForm::FirstTick() {
-    if (firstTickDone && firstTickTimer.isActive())
+    // The start window waits until the terms of use were accepted.
+    if (!isEnabled() && isVisible()) {
+        firstTickTimer.start();
         return;
+    }
     firstTickDone = true;
     if (settings->ReadBool(kv::SetOpenTemplate, true))
         ShowStartForm();

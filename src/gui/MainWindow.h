@@ -106,7 +106,8 @@ private:
     void BuildStatusPanel();
     void ReadSettings();
     void RefreshRecentMenu();
-    void RememberRecent(const QString &path);
+    // Puts the file first in the recent list; an opened file's folder becomes IDIR.
+    void RememberRecent(const QString &path, bool opened);
     // Creates the tree window (and its MDI frame) at the stored place.
     TFElementeTree *MakeTreeWindow(const QString &caption);
     void ReleaseTreeWindow();
