@@ -214,3 +214,25 @@ TEST_F(TreeWindow, ScreenshotOfTheMainWindowWithAProjectOpen) {
     QApplication::processEvents();
     EXPECT_TRUE(form->grab().save(QString::fromLocal8Bit(target), "PNG"));
 }
+
+TEST_F(TreeWindow, AddNodeMakesAZoneAndTheLastZoneIsNotCut) {
+    Tree()->SelectNode(Variant());
+    if (!Variant()->Data()->Prototype)
+        GTEST_SKIP() << "the zone kind is not installed";
+    const std::size_t before = Variant()->Count();
+    Click("btn_AddNode");
+    ASSERT_EQ(Variant()->Count(), before + 1);
+    kv::TreeNode *added = nullptr;
+    for (std::size_t i = 0; i < Variant()->Count(); ++i)
+        if (Variant()->Item(i)->Data()->NodeType == NT_Zone)
+            added = Variant()->Item(i);
+    ASSERT_NE(added, nullptr);
+    Tree()->SelectNode(added);
+    Trigger("mnu_Delete");
+    EXPECT_EQ(Variant()->Count(), before);
+    EXPECT_TRUE(ui.Boxes.empty());
+    Tree()->SelectNode(Variant()->Item(0));
+    Trigger("mnu_Cut");
+    EXPECT_EQ(Variant()->Count(), before);
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>{kv::TextLastZone});
+}
