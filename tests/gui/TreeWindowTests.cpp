@@ -206,6 +206,7 @@ TEST_F(TreeWindow, ScreenshotOfTheMainWindowWithAProjectOpen) {
     Trigger("mnu_Duplicate");
     Tree()->SelectNode(Root()->Item(1));
     Trigger("mnu_Lock");
+    Variant()->Item(0)->Expand();
     Tree()->SelectNode(Variant());
     emit Tree()->TV->itemDoubleClicked(Item(Root()), 0);
     if (auto *p = form->findChild<TFormProject *>("TFormProject"))
