@@ -31,6 +31,13 @@ TEST(ZoneBlock, NewProjectHasOneDefaultZoneWithItsSevenChildren) {
     EXPECT_TRUE(zone->Remarks.empty());
     EXPECT_EQ(zoneNode->Data()->NodeType, NT_Zone);
     EXPECT_EQ(zoneNode->ImageIndex(), 2);
+    // The zone can be cut or deleted; its fixed children only with it.
+    EXPECT_EQ(zoneNode->Data()->ElementMark, 1);
+    const int images[] = {8, 10, 11, 12, 18};
+    for (std::size_t i = 2; i < 7; ++i) {
+        EXPECT_EQ(zoneNode->Item(i)->Data()->ElementMark, 0) << i;
+        EXPECT_EQ(zoneNode->Item(i)->ImageIndex(), images[i - 2]) << i;
+    }
 }
 
 namespace {
@@ -137,7 +144,9 @@ TEST(ZoneBlock, WritesTheLinesAtTheTreeDepth) {
     EXPECT_EQ(lines[78], "      TTh = 1,   24,   1,   7,   1,   53,   0.0");
     EXPECT_EQ(lines[79], "      TTc = 1,   24,   1,   7,   1,   53,   0.0");
     EXPECT_EQ(lines[80], "      ANM       = r");
-    EXPECT_EQ(lines[81], "      BEGIN OPAK_FOLDER"); // the first child block at depth 3
+    // The first child block at depth 3; the folder's block opens with a line of indentation only.
+    EXPECT_EQ(lines[81], "      ");
+    EXPECT_EQ(lines[82], "      BEGIN OPAK_FOLDER");
     EXPECT_EQ(lines[lines.size() - 2], "    END NODE_ZONE");
     EXPECT_EQ(lines.back(), "    ");
 }
