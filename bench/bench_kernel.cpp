@@ -95,11 +95,15 @@ void RunYear(benchmark::State &state) {
             airFlow = {0.01L, 0.005L};
             in.convectiveGains = (h % 24 >= 8 && h % 24 < 18) ? 400 : 100;
             in.radiativeGains = in.convectiveGains / 2;
+            // What is constant within the hour is formed once per hour.
+            std::array<SurfaceDrive, 6> outsideDrive;
+            for (std::size_t i = 0; i < 6; ++i)
+                outsideDrive[i] = {te, te, sunShare[i] * year.sun[h]};
             for (int s = 0; s < stepsPerHour; ++s) {
                 const Real ta = zone.CommittedAirTemperature();
+                const SurfaceDrive insideDrive{ta, ta, 5};
                 for (std::size_t i = 0; i < 6; ++i)
-                    if (walls[i].BeginCoupledStep(Side::A, {ta, ta, 5},
-                                                  {te, te, sunShare[i] * year.sun[h]},
+                    if (walls[i].BeginCoupledStep(Side::A, insideDrive, outsideDrive[i],
                                                   surfaces[i].coupling) != ConductionStatus::Ok)
                         ++failures;
                 if (zone.Solve(in, out) != ZoneAirStatus::Ok)

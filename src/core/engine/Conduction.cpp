@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace kv {
 
 namespace {
+
+// A value copied as bytes: an x87 store of an 80-bit value is far slower than a plain move.
+inline void CopyReal(Real &to, const Real &from) { std::memcpy(&to, &from, sizeof(Real)); }
 
 // Below this width the latent heat would be a step the implicit solve cannot follow (design
 // note 1.4); the narrowest range a material data sheet gives is wider anyway.
@@ -515,7 +519,7 @@ bool ConductionElement::CondensedBack(Real ta, Real tb) {
 void ConductionElement::FinaliseLinear() {
     flowsStored = false;
     if (forcedNodes.empty()) {
-        layerHeat = sourceSum;
+        CopyReal(layerHeat, sourceSum);
         return;
     }
     Real heat = sourceSum;
@@ -836,13 +840,7 @@ ConductionStatus ConductionElement::FinishCoupledStep(Real airTemperature,
     return ConductionStatus::Ok;
 }
 
-// Swapping the buffers accepts the step without copying it: every step writes all of tNew
-// before it reads any of it.
-void ConductionElement::Commit() {
-    if (!pending)
-        return;
-    t.swap(tNew);
-    pending = false;
+void ConductionElement::CommitEnthalpies() {
     for (std::size_t k : phaseNodes)
         h[k] = hNew[k];
 }

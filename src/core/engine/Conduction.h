@@ -137,7 +137,16 @@ public:
                                       SurfaceCoupling &coupling);
     // Back-substitutes the solved zone temperatures into the element.
     ConductionStatus FinishCoupledStep(Real airTemperature, Real radiantTemperature);
-    void Commit();
+    // Swapping the buffers accepts the step without copying it: every step writes all of tNew
+    // before it reads any of it.
+    void Commit() {
+        if (!pending)
+            return;
+        t.swap(tNew);
+        pending = false;
+        if (!phaseNodes.empty())
+            CommitEnthalpies();
+    }
 
     std::size_t NodeCount() const { return nodeCount; }
     // Latest computed values (pending until Commit; equal to the committed ones after it).
@@ -208,6 +217,7 @@ private:
                        SurfaceCoupling *coupling);
     bool CondensedBack(Real ta, Real tb);
     void FinaliseLinear();
+    void CommitEnthalpies();
     void UpdatePhaseChangeCapacities(bool first);
     void BuildRhs(const SurfaceDrive &a, const SurfaceDrive &b, int coupledSide);
     ConductionStatus SolveStep(const SurfaceDrive &a, const SurfaceDrive &b, int coupledSide);
