@@ -457,6 +457,49 @@ TEST(Conduction, FilmChangeWithoutRefactorisationGivesTheSameStep) {
     }
 }
 
+// Commit accepts the step once (a second Commit changes nothing), the values read after it are
+// the committed ones, and the flows of a step stay those of its films when a film changes
+// before they are read (the driver sets the next hour's outside film after the last step).
+TEST(Conduction, CommitAndFlowsKeepTheLastStep) {
+    const LayerSpec layers[] = {Layer(0.2L, 2.0L, 2400, 1000, 4), Layer(0.1L, 0.04L, 30, 1400, 2)};
+    for (bool coupled : {false, true}) {
+        ConductionElement e;
+        ASSERT_EQ(e.BuildFromLayers(layers, 20), ConductionStatus::Ok);
+        e.SetFilm(Side::A, {2.5L, 5.5L});
+        e.SetFilm(Side::B, {20, 4});
+        e.SetTimeStep(900);
+        EXPECT_EQ(e.Flows(Side::A).conducted, 0); // no step yet
+        const SurfaceDrive a{21, 20, 3}, b{-5, -10, 100};
+        for (int i = 0; i < 3; ++i) {
+            if (coupled) {
+                SurfaceCoupling c;
+                ASSERT_EQ(e.BeginCoupledStep(Side::A, a, b, c), ConductionStatus::Ok);
+                ASSERT_EQ(e.FinishCoupledStep(a.airTemperature, a.radiantTemperature),
+                          ConductionStatus::Ok);
+            } else {
+                ASSERT_EQ(e.Step(a, b), ConductionStatus::Ok);
+            }
+            e.Commit();
+        }
+        std::vector<Real> after;
+        for (std::size_t k = 0; k < e.NodeCount(); ++k)
+            after.push_back(e.NodeTemperature(k));
+        const Real ts = e.SurfaceTemperature(Side::B);
+        const SurfaceFlows out = e.Flows(Side::B);
+        // By hand from the step's film and drive: h_c (T_air - T_s) + h_r (T_rad - T_s) + q.
+        EXPECT_EQ(out.convective, 20 * (b.airTemperature - ts));
+        EXPECT_EQ(out.radiative, 4 * (b.radiantTemperature - ts));
+        EXPECT_EQ(out.conducted, out.convective + out.radiative + b.absorbedFlux);
+        e.Commit();
+        e.SetFilm(Side::B, {35, 4});
+        EXPECT_EQ(e.Flows(Side::B).conducted, out.conducted) << coupled;
+        EXPECT_EQ(e.SurfaceTemperature(Side::B), ts) << coupled;
+        for (std::size_t k = 0; k < e.NodeCount(); ++k)
+            EXPECT_EQ(e.NodeTemperature(k), after[k]) << coupled << " " << k;
+        EXPECT_EQ(e.StoredHeat(), e.StoredHeatCommitted()) << coupled;
+    }
+}
+
 TEST(Conduction, BadInputAndNumericalFailureAreReportedNotCrashed) {
     ConductionElement e;
     EXPECT_EQ(e.BuildFromLayers({}, 20), ConductionStatus::InvalidInput);

@@ -168,12 +168,6 @@ void ConductionElement::SetTimeStep(Real seconds) {
 void ConductionElement::SetFilm(Side side, Film f) {
     Film &cur = film[static_cast<int>(side)];
     if (cur.convective != f.convective || cur.radiative != f.radiative) {
-        if (!flowsStored) {
-            // The last step's flows were formed with the old film.
-            flows[0] = Flows(Side::A);
-            flows[1] = Flows(Side::B);
-            flowsStored = true;
-        }
         cur = f;
         // A film only changes its surface row: the rest of the assembled matrix and the
         // interior factorisation stay (the outside film changes every hour).
@@ -473,33 +467,34 @@ bool ConductionElement::CondensedStep(int coupled, const SurfaceDrive &a, const 
         }
     }
     const Real g0 = conductance[0], gn = conductance[n];
-    const Real d0 = film[0].convective + film[0].radiative + g0;
-    const Real dn = film[1].convective + film[1].radiative + gn;
     // Surface rows with T_1 = first + firstOnA T_A + firstOnB T_B and
     // T_n = y_n + inSurfaceA_n T_A - inUpperScaled_n T_B.
-    condensedM[0][0] = d0 - g0 * firstOnA;
-    condensedM[0][1] = -g0 * firstOnB;
-    condensedM[1][0] = -gn * inSurfaceA[n];
-    condensedM[1][1] = dn + gn * inUpperScaled[n];
-    condensedB[0] = SurfaceRhs(0, a, coupled != 0) + g0 * first;
-    condensedB[1] = SurfaceRhs(1, b, coupled != 1) + gn * y;
-    const Real det = condensedM[0][0] * condensedM[1][1] - condensedM[0][1] * condensedM[1][0];
+    const Real m00 = film[0].convective + film[0].radiative + g0 - g0 * firstOnA;
+    const Real m01 = -g0 * firstOnB;
+    const Real m10 = -gn * inSurfaceA[n];
+    const Real m11 = film[1].convective + film[1].radiative + gn + gn * inUpperScaled[n];
+    const Real b0 = SurfaceRhs(0, a, coupled != 0) + g0 * first;
+    const Real b1 = SurfaceRhs(1, b, coupled != 1) + gn * y;
+    const Real det = m00 * m11 - m01 * m10;
     if (!(std::fabs(det) > 0) || !std::isfinite(det))
         return false;
     if (coupled < 0) {
-        const Real ta = (condensedB[0] * condensedM[1][1] - condensedM[0][1] * condensedB[1]) / det;
-        const Real tb = (condensedM[0][0] * condensedB[1] - condensedM[1][0] * condensedB[0]) / det;
+        const Real ta = (b0 * m11 - m01 * b1) / det;
+        const Real tb = (m00 * b1 - m10 * b0) / det;
         return CondensedBack(ta, tb);
     }
-    const int s = coupled;
-    const int o = 1 - s;
-    // Eliminate the other surface: the coupled one is (rest + drive) / p, p = det / M_oo.
-    condensedInvOther = 1 / condensedM[o][o];
-    pivotInvSurfaceCondensed = condensedM[o][o] / det;
-    condensedRest = condensedB[s] - condensedM[s][o] * condensedB[o] * condensedInvOther;
+    // Eliminate the other surface o: the coupled one is (rest + drive) / p, p = det / M_oo.
+    // Only what the back substitution needs is kept.
+    const Real mOO = coupled == 0 ? m11 : m00;
+    const Real mSO = coupled == 0 ? m01 : m10;
+    condensedOther = coupled == 0 ? b1 : b0;
+    condensedOtherOnSurface = coupled == 0 ? m10 : m01;
+    condensedInvOther = 1 / mOO;
+    pivotInvSurfaceCondensed = mOO / det;
+    condensedRest = (coupled == 0 ? b0 : b1) - mSO * condensedOther * condensedInvOther;
     coupling->alpha = condensedRest * pivotInvSurfaceCondensed;
-    coupling->betaAir = film[s].convective * pivotInvSurfaceCondensed;
-    coupling->betaRadiant = film[s].radiative * pivotInvSurfaceCondensed;
+    coupling->betaAir = film[coupled].convective * pivotInvSurfaceCondensed;
+    coupling->betaRadiant = film[coupled].radiative * pivotInvSurfaceCondensed;
     return std::isfinite(coupling->alpha);
 }
 
@@ -515,8 +510,11 @@ bool ConductionElement::CondensedBack(Real ta, Real tb) {
     return std::isfinite(x + ta);
 }
 
-// The step's drives are in stepDrive; Flows() forms the surface flows from them.
+// The step's drives are in stepDrive; Flows() forms the surface flows from them and the films
+// of the step (a film may change before the flows are read).
 void ConductionElement::FinaliseLinear() {
+    stepFilm[0] = film[0];
+    stepFilm[1] = film[1];
     flowsStored = false;
     if (forcedNodes.empty()) {
         CopyReal(layerHeat, sourceSum);
@@ -706,6 +704,8 @@ void ConductionElement::Finalise(const SurfaceDrive &a, const SurfaceDrive &b) {
     }
     stepDrive[0] = a;
     stepDrive[1] = b;
+    stepFilm[0] = film[0];
+    stepFilm[1] = film[1];
     flowsStored = false;
     Real heat = 0;
     for (const Node &n : nodes)
@@ -819,7 +819,7 @@ ConductionStatus ConductionElement::FinishCoupledStep(Real airTemperature,
             const int o = 1 - s;
             Real ts[2];
             ts[s] = (condensedRest + drive) * pivotInvSurfaceCondensed;
-            ts[o] = (condensedB[o] - condensedM[o][s] * ts[s]) * condensedInvOther;
+            ts[o] = (condensedOther - condensedOtherOnSurface * ts[s]) * condensedInvOther;
             ok = CondensedBack(ts[0], ts[1]);
         } else if (s == 0) {
             ok = BackUL(tNew[0] + drive * pivotInvUL[0]);

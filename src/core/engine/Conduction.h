@@ -163,8 +163,8 @@ public:
             return flows[s];
         const Real ts = Latest()[s == 0 ? 0 : nodeCount + 1];
         SurfaceFlows f;
-        f.convective = film[s].convective * (stepDrive[s].airTemperature - ts);
-        f.radiative = film[s].radiative * (stepDrive[s].radiantTemperature - ts);
+        f.convective = stepFilm[s].convective * (stepDrive[s].airTemperature - ts);
+        f.radiative = stepFilm[s].radiative * (stepDrive[s].radiantTemperature - ts);
         f.absorbed = stepDrive[s].absorbedFlux;
         f.conducted = f.convective + f.radiative + f.absorbed;
         return f;
@@ -248,8 +248,11 @@ private:
     bool interiorReady = false;
     bool constDotValid = false;
     bool filmChanged = false;
-    Real condensedM[2][2] = {{0, 0}, {0, 0}}, condensedB[2] = {0, 0};
-    Real pivotInvSurfaceCondensed = 0, condensedInvOther = 0, condensedRest = 0;
+    // The other surface's row of the condensed 2 x 2 system, kept for the back substitution:
+    // M_oo T_o + M_os T_s = B_o.
+    Real condensedOther = 0, condensedOtherOnSurface = 0,
+         condensedInvOther = 0; // B_o, M_os, 1/M_oo
+    Real pivotInvSurfaceCondensed = 0, condensedRest = 0;
     bool condensedPending = false; // the coupled step in progress took the condensed path
     std::vector<Real> t, tNew;     // committed and latest temperatures, per unknown
     std::vector<Real> h, hNew;     // committed and latest enthalpy (J/kg) of phase-change nodes
@@ -268,9 +271,10 @@ private:
     int coupledSide = -1;
     bool linear = true;   // no tempered and no phase-change node: one solve per step
     bool pending = false; // tNew holds a step not yet committed
-    // The drives of the last step, from which Flows() forms the surface flows with the films;
-    // a film change after the step stores the flows first (flowsStored).
+    // The drives and films of the last step, from which Flows() forms the surface flows
+    // (flowsStored: no step yet, the stored zero flows hold).
     SurfaceDrive stepDrive[2];
+    Film stepFilm[2];
     SurfaceFlows flows[2];
     bool flowsStored = true;
     Real layerHeat = 0;
