@@ -433,6 +433,14 @@ bool ConductionElement::PrepareInterior() {
         firstRowCap[k] = firstRow[k] * capDt[k];
     firstOnA = -lower[1] * firstRow[1];
     firstOnB = -upper[n] * firstRow[n];
+    // The cells' part of the surface rows of the condensed system, with
+    // T_1 = first + firstOnA T_A + firstOnB T_B and T_n = y_n + inSurfaceA_n T_A - inUpperScaled_n
+    // T_B.
+    const Real g0 = conductance[0], gn = conductance[n];
+    condensedCells[0][0] = g0 - g0 * firstOnA;
+    condensedCells[0][1] = -g0 * firstOnB;
+    condensedCells[1][0] = -gn * inSurfaceA[n];
+    condensedCells[1][1] = gn + gn * inUpperScaled[n];
     constDotValid = false;
     interiorReady = true;
     return std::isfinite(firstOnA) && std::isfinite(firstOnB);
@@ -461,20 +469,19 @@ bool ConductionElement::CondensedStep(int coupled, const SurfaceDrive &a, const 
         }
     } else {
         for (std::size_t k = 2; k <= n; ++k) {
-            y = inCapScaled[k] * t[k] - inLowerScaled[k] * y;
+            const Real tk = t[k]; // one 80-bit load for both uses
+            y = inCapScaled[k] * tk - inLowerScaled[k] * y;
             tNew[k] = y;
-            first += firstRowCap[k] * t[k];
+            first += firstRowCap[k] * tk;
         }
     }
-    const Real g0 = conductance[0], gn = conductance[n];
-    // Surface rows with T_1 = first + firstOnA T_A + firstOnB T_B and
-    // T_n = y_n + inSurfaceA_n T_A - inUpperScaled_n T_B.
-    const Real m00 = film[0].convective + film[0].radiative + g0 - g0 * firstOnA;
-    const Real m01 = -g0 * firstOnB;
-    const Real m10 = -gn * inSurfaceA[n];
-    const Real m11 = film[1].convective + film[1].radiative + gn + gn * inUpperScaled[n];
-    const Real b0 = SurfaceRhs(0, a, coupled != 0) + g0 * first;
-    const Real b1 = SurfaceRhs(1, b, coupled != 1) + gn * y;
+    // Surface rows: the film terms plus the cells' part (condensedCells, film-independent).
+    const Real m00 = film[0].convective + film[0].radiative + condensedCells[0][0];
+    const Real m01 = condensedCells[0][1];
+    const Real m10 = condensedCells[1][0];
+    const Real m11 = film[1].convective + film[1].radiative + condensedCells[1][1];
+    const Real b0 = SurfaceRhs(0, a, coupled != 0) + conductance[0] * first;
+    const Real b1 = SurfaceRhs(1, b, coupled != 1) + conductance[n] * y;
     const Real det = m00 * m11 - m01 * m10;
     if (!(std::fabs(det) > 0) || !std::isfinite(det))
         return false;

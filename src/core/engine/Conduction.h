@@ -245,6 +245,8 @@ private:
     std::vector<Real> firstRowCap, firstRow; // first row of the interior inverse (x capDt)
     Real firstOnA = 0, firstOnB = 0;         // d T_1 / d T_A, d T_1 / d T_B
     Real constDot = 0;                       // first row of the inverse . rhsConst
+    Real condensedCells[2][2] = {{0, 0},
+                                 {0, 0}}; // surface rows of the condensed system, cells' part
     bool interiorReady = false;
     bool constDotValid = false;
     bool filmChanged = false;
