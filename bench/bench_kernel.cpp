@@ -38,13 +38,13 @@ struct Year {
     }
 };
 
-void RunYear(benchmark::State &state) {
-    const int stepsPerHour = static_cast<int>(state.range(0));
+// `refine` multiplies every layer's sublayers (12 per wall at 1).
+void Run(benchmark::State &state, int stepsPerHour, int refine) {
     const Real dt = Real(3600) / stepsPerHour;
     const Year year;
-    const LayerSpec layers[] = {Layer(0.015L, 0.7L, 1400, 1000, 2),
-                                Layer(0.2L, 2.1L, 2400, 1000, 6), Layer(0.12L, 0.04L, 20, 1500, 3),
-                                Layer(0.01L, 0.87L, 1800, 1000, 1)};
+    const LayerSpec layers[] = {
+        Layer(0.015L, 0.7L, 1400, 1000, 2 * refine), Layer(0.2L, 2.1L, 2400, 1000, 6 * refine),
+        Layer(0.12L, 0.04L, 20, 1500, 3 * refine), Layer(0.01L, 0.87L, 1800, 1000, refine)};
     const std::array<Real, 6> areas{20, 20, 12, 12, 15, 15};
     const std::array<Real, 6> sunShare{0.6L, 0.2L, 0.4L, 0.1L, 0.5L, 0};
     std::array<ConductionElement, 6> walls;
@@ -131,5 +131,11 @@ void RunYear(benchmark::State &state) {
 
 } // namespace
 
+void RunYear(benchmark::State &state) { Run(state, static_cast<int>(state.range(0)), 1); }
+
+// The cost per step should grow with the sublayers and nothing else (4 steps per hour).
+void RunYearSublayers(benchmark::State &state) { Run(state, 4, static_cast<int>(state.range(0))); }
+
 BENCHMARK(RunYear)->Arg(1)->Arg(4)->Arg(60)->Unit(benchmark::kMillisecond);
+BENCHMARK(RunYearSublayers)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();
