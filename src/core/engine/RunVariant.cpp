@@ -1,7 +1,10 @@
 #include "core/engine/RunVariant.h"
 
+#include "core/engine/RunZone.h"
 #include "core/platform/Globals.h"
+#include "core/platform/TreeNode.h"
 #include "core/variant/VariantElement.h"
+#include "core/zone/ZoneElement.h"
 
 namespace kv {
 
@@ -41,9 +44,26 @@ void WriteBack(const RunRecord &r, TVariantData &v) {
     v.NoteCount = r.NoteCount;
 }
 
+ZoneCheckHook &CheckHook() {
+    static ZoneCheckHook hook;
+    return hook;
+}
+
 } // namespace
 
+// What a pass keeps of one zone: the zone element, its node and its collected elements.
+struct VariantRunTarget::ZoneSlot {
+    TData_Zone *Zone = nullptr;
+    TreeNode *Node = nullptr;
+};
+
 VariantRunTarget::VariantRunTarget(TVariantData &v) : variant(v), record(RecordOf(v)) {}
+
+VariantRunTarget::~VariantRunTarget() = default;
+
+int VariantRunTarget::ZoneCount() const { return static_cast<int>(zones.size()); }
+
+TData_Zone &VariantRunTarget::Zone(int z) { return *zones[static_cast<std::size_t>(z)].Zone; }
 
 bool VariantRunTarget::ClimateMissing() const { return variant.ClimateMissing != 0; }
 
@@ -51,7 +71,20 @@ bool VariantRunTarget::Locked() const { return variant.IsAnyLock(); }
 
 void VariantRunTarget::TransferSimSettings() { ::TransferSimSettings(variant, variant.VarData); }
 
-int VariantRunTarget::CollectZones() { return 0; }
+int VariantRunTarget::CollectZones() {
+    zones.clear();
+    TreeNode *node = variant.VariantNode ? variant.VariantNode : nullptr;
+    if (!node)
+        return 0;
+    for (std::size_t i = 0; i < node->Count(); ++i) {
+        TreeNode *child = node->Item(i);
+        TData_Zone *zone = AsZone(NodeElement(child));
+        if (!zone || zone->IsAnyLock())
+            continue;
+        zones.push_back({zone, child});
+    }
+    return static_cast<int>(zones.size());
+}
 
 ClimateLoadResult VariantRunTarget::LoadClimate() {
     // The climate goes into the record of the variant being run, never into the readers'
@@ -78,6 +111,35 @@ ClimateLoadResult VariantRunTarget::LoadClimate() {
     return r;
 }
 
+void VariantRunTarget::CollectZoneElements(int z) {
+    ZoneSlot &slot = zones[static_cast<std::size_t>(z)];
+    TData_Zone &zone = *slot.Zone;
+    zone.OpakRecords.clear();
+    zone.WindowRecords.clear();
+    zone.InnerRecords.clear();
+    zone.GroundRecords.clear();
+    zone.AdjRecords.clear();
+}
+
+void VariantRunTarget::RefreshVariantCopy(int z) {
+    TData_Zone &zone = *zones[static_cast<std::size_t>(z)].Zone;
+    zone.VariantCopy = TVariantData(variant, variant.VariantNode);
+}
+
+void VariantRunTarget::UpdateIrradianceFlags(int) {}
+
+void VariantRunTarget::SumZoneTotals(int) {}
+
+void VariantRunTarget::AddZoneVolumeArea(int z, Real &volume, Real &area) {
+    const S_Data_Zone &d = zones[static_cast<std::size_t>(z)].Zone->ZoneData;
+    volume += d.VZ;
+    area += d.AN;
+}
+
+void VariantRunTarget::ClearZoneResults(int z) {
+    ClearZoneRecordResults(zones[static_cast<std::size_t>(z)].Zone->ZoneData);
+}
+
 VariantRun &VariantRunTarget::BuildModel() {
     const S_Variant_Data &d = variant.VarData;
     RunSettings &s = model.Settings;
@@ -98,10 +160,38 @@ VariantRun &VariantRunTarget::BuildModel() {
     s.Site = {d.Latitude, d.Longitude, d.RefMeridian};
     model.Climate = d.Climate;
     model.Zones.clear();
+    model.Zones.resize(zones.size());
+    for (std::size_t z = 0; z < zones.size(); ++z) {
+        TData_Zone &zone = *zones[z].Zone;
+        ZoneRun &run = model.Zones[z];
+        BuildZoneRun(zone.NAME, zone.ZoneData, run);
+        SumTotalsFromElements(run);
+    }
     return model;
 }
 
+void VariantRunTarget::StoreResults(const DriverResult &) {
+    for (std::size_t z = 0; z < zones.size() && z < model.Zones.size(); ++z)
+        StoreZoneRun(model.Zones[z], zones[z].Zone->ZoneData);
+}
+
+void VariantRunTarget::CheckPlausibility(int z) {
+    ZoneCheckHook &hook = CheckHook();
+    if (!hook)
+        return;
+    // The check counts into the variant; the pass keeps its counters in the record.
+    variant.ErrorCount = record.ErrorCount;
+    variant.WarningCount = record.WarningCount;
+    variant.NoteCount = record.NoteCount;
+    hook(variant, z, *zones[static_cast<std::size_t>(z)].Zone);
+    record.ErrorCount = variant.ErrorCount;
+    record.WarningCount = variant.WarningCount;
+    record.NoteCount = variant.NoteCount;
+}
+
 void VariantRunTarget::UpdateStatusPanel() { WriteBack(record, variant); }
+
+void SetZoneCheckHook(ZoneCheckHook hook) { CheckHook() = std::move(hook); }
 
 void InstallRunEntry() {
     SetRunTargetResolver([](TreeNode *node) -> std::unique_ptr<RunTarget> {
