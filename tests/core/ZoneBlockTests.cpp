@@ -137,7 +137,9 @@ TEST(ZoneBlock, WritesTheLinesAtTheTreeDepth) {
     EXPECT_EQ(lines[78], "      TTh = 1,   24,   1,   7,   1,   53,   0.0");
     EXPECT_EQ(lines[79], "      TTc = 1,   24,   1,   7,   1,   53,   0.0");
     EXPECT_EQ(lines[80], "      ANM       = r");
-    EXPECT_EQ(lines[81], "      BEGIN OPAK_FOLDER"); // the first child block at depth 3
+    // The first child block at depth 3; the folder's block opens with a line of indentation only.
+    EXPECT_EQ(lines[81], "      ");
+    EXPECT_EQ(lines[82], "      BEGIN OPAK_FOLDER");
     EXPECT_EQ(lines[lines.size() - 2], "    END NODE_ZONE");
     EXPECT_EQ(lines.back(), "    ");
 }

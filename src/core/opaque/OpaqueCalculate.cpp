@@ -1,0 +1,73 @@
+#include "core/opaque/OpaqueCalculate.h"
+
+#include "core/platform/FatalAssert.h"
+#include "core/platform/MessageList.h"
+#include "core/variant/VariantElement.h"
+#include "core/zone/ZoneElement.h"
+
+namespace {
+
+// The start temperature of every sublayer: the zone's. An element outside a zone starts at
+// 20 degC.
+Real ZoneStartTemperature(kv::TreeNode *node) {
+    if (TData_Zone *zone = FindZoneOfNode(node))
+        return zone->ZoneData.T_INIT;
+    return 20;
+}
+
+} // namespace
+
+OpakPrepContext OpakContextOf(TVariantData &variant, kv::TreeNode *node) {
+    const S_Variant_Data &v = variant.VarData;
+    OpakPrepContext c;
+    c.SecondsPerStep = v.StepSeconds > 0 ? v.StepSeconds : 3600;
+    c.Latitude = v.Latitude;
+    c.Longitude = v.Longitude;
+    c.RefMeridian = v.RefMeridian;
+    c.Climate = &v.Climate;
+    c.StartTemperature = ZoneStartTemperature(node);
+    c.ExtFileLoaded = v.ExtFileInUse == 1;
+    c.ExtColumnCount = v.ExtColumnCount;
+    c.ExtFirstDataLine = v.ExtHeaderLines;
+    c.ExtFile = std::filesystem::path(variant.EXT_FILE);
+    return c;
+}
+
+void CalculateBTopak(kv::IEditorWindow *, S_Var_BT_opak &record, TVariantData &variant, TBTopak *,
+                     int, int, kv::TreeNode *node) {
+    const OpakPrepContext context = OpakContextOf(variant, node);
+    variant.VarData.ResultsValid = 0;
+    PrepareOpakRecord(record, context);
+}
+
+void TBTopak::Calculate(kv::TreeNode *node) {
+    if (IsAnyLock())
+        return;
+    bool valid = true;
+    try {
+        UpdateNumericData();
+    } catch (const OpakConversionError &) {
+        valid = false;
+    }
+    TVariantData *variant = FindVariantData(node);
+    if (!variant)
+        kv::FatalAssert("TheVariant", "SrcApp\\UVarBTopak", 0);
+    // A run must never use numbers that do not follow from the inputs: invalid inputs stop the
+    // recalculation with one warning.
+    TTextList findings;
+    CheckData(valid, findings);
+    if (!valid) {
+        AddMessage(kv::MessageKindWarning, OpakNotRecalculatedText(NAME));
+        return;
+    }
+    int kind = 0;
+    FindParentNode(node, kind);
+    IOpakEditor *editor = OpenEditor();
+    if (editor && editor->IsModified())
+        AddMessage(kv::MessageKindWarning,
+                   "WARNING !\tChanges from the input-form were not confirmed with "
+                   "<OK>! Check form: " +
+                       editor->Caption());
+    CalculateBTopak(editor, Data, *variant, this, 0, kind, node);
+    CalculateChildren(node);
+}

@@ -1,0 +1,154 @@
+// The input checks of the opaque element.
+#include <cmath>
+#include <optional>
+
+#include "core/base/Numbers.h"
+#include "core/opaque/OpaqueElement.h"
+#include "core/platform/FatalAssert.h"
+#include "core/platform/InputChecks.h"
+
+namespace {
+
+struct RangeRule {
+    const char *Label;
+    std::string TBTopak::*Field; // nullptr: a horizon text
+    int Horizon;                 // 0..15: FS_Dh1, FS_Hh1, ... FS_Hh8
+    bool Integer;
+    Real Minimum;
+    Real Maximum;
+};
+
+const std::vector<RangeRule> &RangeRules() {
+    static const std::vector<RangeRule> rules = [] {
+        using T = TBTopak;
+        std::vector<RangeRule> r = {
+            {"General Settings - View factor to sky <Fsky>", &T::FSKY, 0, false, 0.0L, 1.0L},
+            {"General Settings - Inside heat transfer coefficient <hci>", &T::HSI, 0, false,
+             0.0001L, 1000.0L},
+            {"General Settings - Outside heat transfer coefficient <hce>", &T::HSE, 0, false,
+             0.0001L, 1000.0L},
+            {"General Settings - Inside solar distribution coefficient <fs(i)>", &T::AI, 0, false,
+             0.0L, 1.0L},
+            {"General Settings - Outside solar absorption coefficient <a(e)>", &T::AE, 0, false,
+             0.0L, 1000000.0L},
+            {"General Settings - Inside longwave emission coefficient <e(i)>", &T::EPSI, 0, false,
+             0.001L, 1.0L},
+            {"General Settings - Outside longwave emission coefficient <e(e)>", &T::EPSE, 0, false,
+             0.001L, 1.0L},
+            {"Shading - Element width <B>", &T::L, 0, false, 0.1L, 10000.0L},
+            {"Shading - Element height <H>", &T::H, 0, false, 0.1L, 10000.0L},
+        };
+        static std::string labels[16];
+        for (int k = 0; k < 8; ++k) {
+            labels[2 * k] = "Horizontal shading - Distance <d" + std::to_string(k + 1) + ">";
+            labels[2 * k + 1] =
+                "Horizontal shading - Shading-Height <h" + std::to_string(k + 1) + ">";
+        }
+        for (int i = 0; i < 16; ++i)
+            r.push_back({labels[i].c_str(), nullptr, i, false, 0.0L, 10000.0L});
+        const std::vector<RangeRule> rest = {
+            {"Horizontal Shading - Ground-Distance <g>", &T::FS_DH, 0, false, 0.0L, 10000.0L},
+            {"Overhang shading - Width overhang  <P>", &T::FS_OP, 0, false, 0.0L, 10000.0L},
+            {"Overhang shading - Distance overhang <a>", &T::FS_Oa, 0, false, 0.0L, 100.0L},
+            {"Overhang shading - Left distance <b1>", &T::FS_Ob1, 0, false, -100.0L, 100.0L},
+            {"Overhang shading - Right distance <b2>", &T::FS_Ob2, 0, false, -100.0L, 100.0L},
+            {"Sidewing shading - Length <P1>", &T::FS_SP1, 0, false, 0.0L, 100.0L},
+            {"Sidewing shading - Distance <a1>", &T::FS_Sa1, 0, false, -100.0L, 100.0L},
+            {"Sidewing shading - Distance <a1'>", &T::FS_Sa11, 0, false, -100.0L, 100.0L},
+            {"Sidewing shading - Distance <b1>", &T::FS_Sb1, 0, false, 0.0L, 100.0L},
+            {"Sidewing shading - Length <P2>", &T::FS_SP2, 0, false, 0.0L, 100.0L},
+            {"Sidewing shading - Distance <a2>", &T::FS_Sa2, 0, false, -100.0L, 100.0L},
+            {"Sidewing shading - Distance <a2'>", &T::FS_Sa22, 0, false, -100.0L, 100.0L},
+            {"Sidewing shading - Distance <b2>", &T::FS_Sb2, 0, false, 0.0L, 100.0L},
+            {"Moisture Calculation - Time, Dew Periode", &T::GL_Tt, 0, true, 0, 8760},
+            {"Moisture Calculation - Inside, air temperature", &T::GL_T_Ti, 0, false, 0.0L, 50.0L},
+            {"Moisture Calculation - Inside, humidity", &T::GL_T_Phii, 0, false, 0.0L, 100.0L},
+            {"Moisture Calculation - Outside, air temperature", &T::GL_T_Ta, 0, false, -20.0L,
+             50.0L},
+            {"Moisture Calculation - Outside, humidity", &T::GL_T_Phia, 0, false, 0.0L, 100.0L},
+            {"Moisture Calculation - Time, Evaporation Periode", &T::GL_Vt, 0, true, 0, 8760},
+            {"Moisture Calculation - Inside=Outside, humidity", &T::GL_V_Phi, 0, false, 0.0L,
+             100.0L},
+            {"Moisture Calculation - Roof, surface temperature", &T::GL_V_To, 0, false, 0.0L,
+             60.0L},
+            {"Moisture Calculation - Inside=Outside, air temperature", &T::GL_V_T, 0, false, 0.0L,
+             50.0L},
+            {"Moisture Calculation - Inside heat transfer coefficient <hsi>", &T::GL_HSI, 0, false,
+             0.0001L, 1000.0L},
+            {"Moisture Calculation - Outside heat transfer coefficient <hse>", &T::GL_HSE, 0, false,
+             0.0001L, 1000.0L},
+        };
+        r.insert(r.end(), rest.begin(), rest.end());
+        return r;
+    }();
+    return rules;
+}
+
+// A whole number within the limits; a text that is none counts as outside them.
+bool WholeNumberWithin(const std::string &text, long long minimum, long long maximum) {
+    const std::optional<long long> n = kv::ParseInt(text);
+    return n && *n >= minimum && *n <= maximum;
+}
+
+// The divisions of a layer as the conversion reads them (truncated); 0 for no number.
+int Divisions(const TSchicht &layer) {
+    const std::optional<Real> n = kv::ParseReal(layer.ndx);
+    if (!n || !std::isfinite(static_cast<double>(*n)) || *n < 0)
+        return 0;
+    return *n > 1e6L ? 1000000 : static_cast<int>(*n);
+}
+
+} // namespace
+
+void TBTopak::CheckData(bool &valid, TTextList &messages) {
+    auto fail = [&](const char *text) {
+        messages.push_back(text);
+        valid = false;
+    };
+    if (iBereich == -1)
+        fail("*  General  Section:   Invalid choice.");
+    if (DEG_ORIENT.empty() || DEG_SLOPE.empty()) {
+        fail("*  General Settings - Element orientation or slope  :  Unacceptable input");
+    } else {
+        if (ORIENT == -1 || !WholeNumberWithin(DEG_ORIENT, 0, 360))
+            fail("*  General Settings - Orientation:   Invalid input! (Minimum = 0° / Maximum "
+                 "360°)");
+        if (SLOPE == -1 || !WholeNumberWithin(DEG_SLOPE, 0, 120))
+            fail("*  General Settings - Slope:   Invalid input! (Minimum = 0° / Maximum 120°)");
+    }
+    for (const RangeRule &rule : RangeRules()) {
+        const std::string &text =
+            rule.Field
+                ? this->*rule.Field
+                : (rule.Horizon % 2 == 0 ? FS_Dh
+                                         : FS_Hh)[static_cast<std::size_t>(rule.Horizon / 2)];
+        if (rule.Integer)
+            CheckIntTextRange(valid, text, static_cast<long long>(rule.Minimum), rule.Label,
+                              messages, static_cast<long long>(rule.Maximum));
+        else
+            CheckFloatRange(valid, text, messages, rule.Label, rule.Maximum, rule.Minimum);
+    }
+    for (std::size_t i = 0; i < Walls.size(); ++i)
+        if (!Walls[i].ValidateDialog(messages, static_cast<int>(i)))
+            valid = false;
+    // The run's layer grid has room for 100 nodes per section; refuse more before any run.
+    for (const TWand &wall : Walls) {
+        long long nodes = 0;
+        for (const TSchicht &layer : wall.Layers)
+            nodes += Divisions(layer);
+        if (nodes > OpakMaxSublayers || wall.Layers.size() > OpakMaxSublayers) {
+            fail(" Number of layers or sublayers exceeds maximum of 100 !");
+            break;
+        }
+    }
+}
+
+bool TBTopak::DialogValidData(TTextList &messages, kv::IEditorWindow *window) {
+    if (!dynamic_cast<IOpakEditor *>(window))
+        kv::FatalAssert("pDialog", "SrcApp\\UVarBTopak", 0);
+    TBTopak temporary;
+    bool valid = true;
+    temporary.GetData(window);
+    temporary.CheckData(valid, messages);
+    return valid;
+}

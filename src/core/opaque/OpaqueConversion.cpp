@@ -1,0 +1,149 @@
+// Conversion of the opaque element's texts and sections into its simulation record.
+#include <cmath>
+
+#include "core/base/Expression.h"
+#include "core/base/Numbers.h"
+#include "core/opaque/OpaqueElement.h"
+
+namespace {
+
+Real Number(const std::string &text) {
+    const std::optional<Real> v = kv::ParseReal(text);
+    if (!v)
+        throw OpakConversionError{text};
+    return *v;
+}
+
+std::int32_t WholeNumber(const std::string &text) {
+    const std::optional<long long> v = kv::ParseInt(text);
+    if (!v || *v < INT32_MIN || *v > INT32_MAX)
+        throw OpakConversionError{text};
+    return static_cast<std::int32_t>(*v);
+}
+
+// A number text cut to its whole part (3.7 gives 3).
+std::int32_t Truncated(const std::string &text) {
+    const Real v = Number(text);
+    if (!std::isfinite(static_cast<double>(v)) || v < INT32_MIN || v > INT32_MAX)
+        throw OpakConversionError{text};
+    return static_cast<std::int32_t>(std::trunc(v));
+}
+
+S_Var_BereichSchicht ConvertLayer(const TSchicht &t) {
+    S_Var_BereichSchicht l;
+    l.Name = t.Name;
+    l.d = Number(t.d);
+    l.Density = Number(t.Density);
+    l.Conductivity = Number(t.Conductivity);
+    l.Capacity = Number(t.Capacity);
+    l.ndx = Truncated(t.ndx);
+    l.umin = Number(t.umin);
+    l.umax = Number(t.umax);
+    l.color = t.color;
+    l.pattern = t.pattern;
+    l.TLay = Truncated(t.TLay);
+    l.ColExtFile_H = Truncated(t.ColExtFile_H);
+    l.ColExtFile_C = Truncated(t.ColExtFile_C);
+    l.Tset_H = Number(t.Tset_H);
+    l.Tset_C = Number(t.Tset_C);
+    l.Gain_H = Number(t.Gain_H);
+    l.Gain_C = Number(t.Gain_C);
+    l.PCM_L = Number(t.PCM_L);
+    l.PCM_dT = Number(t.PCM_dT);
+    l.PCM_Tm = Number(t.PCM_Tm);
+    return l;
+}
+
+} // namespace
+
+void TBTopak::UpdateNumericData() {
+    S_Var_BT_opak &r = Data;
+    r.Name = NAME;
+    r.Orient = ORIENT;
+    r.Slope = SLOPE;
+    r.Azimuth = WholeNumber(DEG_ORIENT);
+    r.Tilt = WholeNumber(DEG_SLOPE);
+    r.FSky = Number(FSKY);
+    r.Hci = Number(HSI);
+    r.Hce = Number(HSE);
+    r.FixedHce = EXT_HSE;
+    r.HceColumn = COLFILE;
+    r.Fsi = Number(AI);
+    r.AlphaE = Number(AE);
+    r.EpsI = Number(EPSI);
+    r.EpsE = Number(EPSE);
+    r.RotLay = ROTLAY;
+    r.SaveLayerTemps = SaveSchichtTemp;
+    r.Height = Number(H);
+    r.Width = Number(L);
+    r.Horizon = HORIZ;
+    r.HorizonDirectOnly = HDIR;
+    for (std::size_t k = 0; k < 8; ++k) {
+        r.HorizonSectors[k].Distance = Number(FS_Dh[k]);
+        r.HorizonSectors[k].Height = Number(FS_Hh[k]);
+    }
+    r.GroundDistance = Number(FS_DH);
+    r.Overhang = OVERH;
+    r.OverhangP = Number(FS_OP);
+    r.OverhangA = Number(FS_Oa);
+    r.OverhangB1 = Number(FS_Ob1);
+    r.OverhangB2 = Number(FS_Ob2);
+    r.SideFins = SIDEW;
+    r.Fin1P = Number(FS_SP1);
+    r.Fin1A = Number(FS_Sa1);
+    r.Fin1A2 = Number(FS_Sa11);
+    r.Fin1B = Number(FS_Sb1);
+    r.Fin2P = Number(FS_SP2);
+    r.Fin2A = Number(FS_Sa2);
+    r.Fin2A2 = Number(FS_Sa22);
+    r.Fin2B = Number(FS_Sb2);
+    r.GlTi = Number(GL_T_Ti);
+    r.GlTa = Number(GL_T_Ta);
+    r.GlPhiI = Number(GL_T_Phii);
+    r.GlPhiA = Number(GL_T_Phia);
+    r.GlTt = Number(GL_Tt);
+    r.GlVt = Number(GL_Vt);
+    r.GlVPhi = Number(GL_V_Phi);
+    r.GlVTo = Number(GL_V_To);
+    r.GlVT = Number(GL_V_T);
+    r.GlHsi = Number(GL_HSI);
+    r.GlHse = Number(GL_HSE);
+    r.GlRegion = GL_RG;
+    r.GlNorm = GL_NORM != 0 ? 1 : 0;
+
+    r.WindowArea = OwnNode ? WindowAreaSum(OwnNode) : 0;
+    r.SectionCount = AnzahlBereiche();
+    r.CurrentSection = iBereich;
+
+    r.Sections.clear();
+    std::vector<Real> gross;
+    for (const TWand &wall : Walls) {
+        S_Var_WandBereich section;
+        section.Layers.clear();
+        section.LayerCount = static_cast<std::int32_t>(wall.Layers.size());
+        Real area = 0;
+        try {
+            area = EvalExpression(wall.AREA);
+        } catch (const kv::EvalError &) {
+            // The section check refuses such a text; until then the section has no area.
+        }
+        gross.push_back(area);
+        for (const TSchicht &layer : wall.Layers)
+            section.Layers.push_back(ConvertLayer(layer));
+        r.Sections.push_back(std::move(section));
+    }
+    // The windows sit in the element once: their area is taken from the sections in proportion
+    // to the sections' areas (all from the first when the sections have no area to share).
+    Real grossSum = 0;
+    for (Real a : gross)
+        grossSum += a;
+    for (std::size_t i = 0; i < r.Sections.size(); ++i) {
+        Real net = gross[i];
+        if (grossSum > 0)
+            net -= r.WindowArea * gross[i] / grossSum;
+        else if (i == 0)
+            net -= r.WindowArea;
+        r.Sections[i].Area = net;
+    }
+    r.SectionCount = static_cast<std::int32_t>(r.Sections.size());
+}

@@ -1,0 +1,233 @@
+// The opaque element's tree protocol, factories and small operations.
+#include "core/opaque/OpaqueElement.h"
+
+#include "core/base/Expression.h"
+#include "core/base/Text.h"
+#include "core/opaque/OpaqueFolder.h"
+#include "core/platform/FatalAssert.h"
+#include "core/platform/UiPort.h"
+#include "core/tree/GenericElement.h"
+#include "core/tree/NodeDescr.h"
+#include "core/tree/NodeTypes.h"
+#include "core/tree/Reader.h"
+
+std::int32_t OpakCopyCounter = 1;
+std::uint16_t OpakFormCount = 0;
+
+namespace {
+
+constexpr const char *Module = "SrcApp\\UVarBTopak";
+
+// A window's area from its block text: the AREA key line of the block's own level.
+std::optional<Real> GenericWindowArea(TTreeElement &element) {
+    auto *generic = dynamic_cast<TGenericElement *>(&element);
+    if (!generic || generic->NodeType != NT_Window)
+        return std::nullopt;
+    int depth = 0;
+    for (const std::string &line : generic->Body) {
+        const std::string t = kv::Trim(line);
+        if (t.rfind("BEGIN ", 0) == 0)
+            ++depth;
+        else if (t.rfind("END ", 0) == 0)
+            --depth;
+        if (depth != 0)
+            continue;
+        const std::size_t eq = t.find('=');
+        if (eq == std::string::npos || kv::Trim(t.substr(0, eq)) != "AREA")
+            continue;
+        try {
+            return EvalExpression(kv::Trim(t.substr(eq + 1)));
+        } catch (const kv::EvalError &) {
+            kv::ShowMessage("Invalid Window Area !");
+            return Real(0);
+        }
+    }
+    return Real(0);
+}
+
+OpakWindowAreaProvider &WindowAreaProvider() {
+    static OpakWindowAreaProvider provider = GenericWindowArea;
+    return provider;
+}
+
+} // namespace
+
+void ResetOpakCopyCounter() { OpakCopyCounter = 1; }
+
+void SetOpakWindowAreaProvider(OpakWindowAreaProvider provider) {
+    WindowAreaProvider() =
+        provider ? std::move(provider) : OpakWindowAreaProvider(GenericWindowArea);
+}
+
+std::string OpakNotRecalculatedText(const std::string &name) {
+    return "WARNING !\tExternal Element: " + name + " not recalculated (invalid input)";
+}
+
+TBTopak::TBTopak() : Walls(1) {}
+
+IOpakEditor *TBTopak::OpenEditor() const { return dynamic_cast<IOpakEditor *>(Editor); }
+
+kv::TreeNode *TBTopak::FindParentNode(kv::TreeNode *node, int &kind) {
+    kv::TreeNode *parent = node ? node->Parent() : nullptr;
+    if (!parent || !dynamic_cast<TVarFolder_opak *>(NodeElement(parent)))
+        kv::FatalAssert("0", Module, 0);
+    kind = OpakParentKind;
+    return parent;
+}
+
+void TBTopak::Service(TServiceRequest &request) {
+    if (!OwnNode)
+        kv::FatalAssert("pTreeNode", Module, 0);
+    int kind = 0;
+    FindParentNode(OwnNode, kind);
+    if (request.Kind == 0 || request.Kind == 1) {
+        ReplaceLayerMaterial(request.Variant, kind);
+        if (IOpakEditor *editor = OpenEditor())
+            editor->UpdateForm();
+        ServiceChildren(request.TargetNode ? request.TargetNode : OwnNode, request);
+    } else if (request.Kind == 3) {
+        HandleService(OwnNode, request);
+    }
+}
+
+bool TBTopak::DialogGood(kv::IEditorWindow *window) {
+    return window && window->ClassName() == OpakEditorClass;
+}
+
+kv::IEditorWindow *TBTopak::MakeDialog(TFElementeTree *owner, kv::TreeNode *node) {
+    if (OpakFormCount > 3) {
+        kv::ShowMessage(
+            "Can not open further Form !\n\rOpen Forms exceeds the limit. \n\nClose a Form.");
+        return nullptr;
+    }
+    return kv::MakeEditorWindow(OpakEditorClass, owner, *this, node);
+}
+
+void TBTopak::GetData(kv::IEditorWindow *window) {
+    auto *editor = dynamic_cast<IOpakEditor *>(window);
+    if (!editor)
+        kv::FatalAssert("pDialog", Module, 0);
+    editor->StoreToElement(*this);
+    try {
+        UpdateNumericData();
+    } catch (const OpakConversionError &) {
+        // The checks report the text; the recalculation refuses to run on it.
+    }
+}
+
+void TBTopak::PutData(kv::IEditorWindow *window) {
+    auto *editor = dynamic_cast<IOpakEditor *>(window);
+    if (!editor)
+        kv::FatalAssert("pDialog", Module, 0);
+    editor->LoadFromElement(*this);
+    editor->UpdateForm();
+    editor->ShowResults();
+}
+
+void TBTopak::CloseForm() {
+    if (!Editor)
+        return;
+    kv::IEditorWindow *editor = Editor;
+    Editor = nullptr;
+    editor->Close();
+}
+
+void TBTopak::ChildrenChanged() {
+    if (IOpakEditor *editor = OpenEditor())
+        editor->FillWindowGrid();
+    NotifyParent(OwnNode);
+}
+
+Real TBTopak::WindowAreaSum(kv::TreeNode *node) {
+    Real sum = 0;
+    if (!node)
+        return 0;
+    for (std::size_t i = 0; i < node->Count(); ++i) {
+        TTreeElement *window = NodeElement(node->Item(i));
+        if (!window)
+            kv::FatalAssert("transBT", Module, 0);
+        const std::optional<Real> area = WindowAreaProvider()(*window);
+        if (!area)
+            kv::FatalAssert("transBT", Module, 0);
+        // Only the user's own lock takes a window out; a lock through the parent does not.
+        if (!window->IsLocked())
+            sum += *area;
+    }
+    return sum;
+}
+
+void TBTopak::CopyLayerThicknesses() {
+    if (Walls.empty())
+        return;
+    const std::vector<TSchicht> &first = Walls[0].Layers;
+    for (std::size_t s = 1; s < Walls.size(); ++s)
+        for (std::size_t j = 0; j < first.size() && j < Walls[s].Layers.size(); ++j)
+            Walls[s].Layers[j].d = first[j].d;
+}
+
+void TBTopak::PasteFromList(const std::string &nameWord, kv::TreeNode *target,
+                            const TTextList &list) {
+    if (!target)
+        return;
+    kv::ProjectTree *tree = target->Tree();
+    ReaderPastedNode = nullptr;
+    ReaderStart(list);
+    kv::TreeNode *node = nullptr;
+    try {
+        const TNodeTypeDescr d = target->Data() ? target->Data()->TypeDescr : OpakFolderNodeType;
+        ExpectBegin(d.ChildType, d.ChildKeyword);
+        std::string name = ReadNodeName();
+        if (nameWord != "no_name_merge")
+            name += "(" + std::to_string(OpakCopyCounter++) + ")";
+        const bool expanded = ReadBoolValue("EXPND");
+        node = tree->AddChild(target, name);
+        ReaderPushNode(node);
+        ReaderPastedNode = node;
+        ReaderPastedExpanded = expanded;
+        ReaderElementName = name;
+        std::unique_ptr<TTreeElement> element =
+            d.ChildCreate ? d.ChildCreate(node) : CreateOpakElement(node);
+        ReaderPopNode();
+
+        auto record = std::make_unique<TNodeDescr>();
+        record->NodeType = d.ChildType;
+        record->Element = std::move(element);
+        record->Expanded = expanded;
+        record->ElementMark = 1;
+        record->ZoneMark = 0;
+        record->Popup = tree->PopupMenu;
+        GetNodeTypeDefaults(d.ChildType, record->TypeDescr);
+        record->Prototype = CreateElementForFolderType(d.ChildType);
+        TTreeElement *created = record->Element.get();
+        node->SetData(std::move(record));
+        node->SetText(name);
+
+        int kind = 0;
+        auto *opak = dynamic_cast<TBTopak *>(created);
+        if (opak)
+            opak->FindParentNode(node, kind);
+        node->SetImageIndex(d.ChildImage);
+        node->SetSelectedIndex(d.ChildSelectedImage);
+        created->ImageIndex = d.ChildImage;
+        created->SelectedIndex = d.ChildSelectedImage;
+        ExpectEnd(d.ChildType, d.ChildKeyword);
+        if (opak)
+            opak->ReplaceLayerMaterial(nullptr, kind);
+    } catch (const ReaderError &e) {
+        if (node)
+            tree->Delete(node);
+        ReaderNodeStack.clear();
+        kv::ShowMessage("Error #010: " + e.Message());
+    }
+    ReaderRelease();
+}
+
+std::unique_ptr<TTreeElement> CreateOpakElement(kv::TreeNode *node) {
+    TBTopak temporary;
+    temporary.ReadFromList(ReaderElementName);
+    auto element = std::make_unique<TBTopak>(temporary);
+    element->OwnNode = node;
+    return element;
+}
+
+std::unique_ptr<TTreeElement> NewOpakElement() { return std::make_unique<TBTopak>(); }

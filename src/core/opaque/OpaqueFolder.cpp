@@ -1,0 +1,75 @@
+#include "core/opaque/OpaqueFolder.h"
+
+#include "core/base/Text.h"
+#include "core/opaque/OpaqueElement.h"
+#include "core/platform/FatalAssert.h"
+#include "core/platform/UiPort.h"
+#include "core/tree/NodeTypes.h"
+#include "core/tree/Reader.h"
+
+#include "core/variant/VariantElement.h"
+
+void TVarFolder_opak::Service(TServiceRequest &request) {
+    if (request.Kind == 0) {
+        ClearOpakFolderProgramLock(*this);
+        ServiceChildren(request.TargetNode ? request.TargetNode : OwnNode, request);
+    } else if (request.Kind == 3) {
+        HandleService(OwnNode, request);
+    }
+}
+
+void TVarFolder_opak::WriteToList(kv::TreeNode *node, TTextList &list, int depth) {
+    const std::string ind = kv::Indent(depth);
+    list.push_back(ind);
+    list.push_back(ind + "BEGIN OPAK_FOLDER");
+    list.push_back(ind + "  NAME    = " + kv::OneLine(node ? node->Text() : std::string()));
+    list.push_back(ind + "  EXPND   = " + (node && node->Expanded() ? "1" : "0"));
+    list.push_back(ind + "  FLAGS   = " + (IsLocked() ? "1" : "0"));
+    WriteChildren(node, list, depth);
+    list.push_back(ind + "END OPAK_FOLDER");
+    list.push_back(ind);
+}
+
+void TVarFolder_opak::Calculate(kv::TreeNode *node) {
+    if (IsAnyLock())
+        return;
+    CalculateChildren(node);
+}
+
+void TVarFolder_opak::ChildrenChanged() {
+    RefreshNodeStates(OwnNode);
+    Calculate(OwnNode);
+    if (kv::TreeNode *variantNode = FindVariantNode(OwnNode))
+        CallRunVariantSimulation(variantNode, false);
+}
+
+std::unique_ptr<TTreeElement> CreateOpakFolder(kv::TreeNode *node) {
+    auto folder = std::make_unique<TVarFolder_opak>();
+    folder->OwnNode = node;
+    folder->SetFlags(static_cast<std::uint32_t>(ReadIntValue("FLAGS")));
+    return folder;
+}
+
+void ClearOpakFolderProgramLock(TVarFolder_opak &folder) { folder.ClearProgramLock(); }
+
+void RefreshNodeStates(kv::TreeNode *node) {
+    TTreeElement *element = NodeElement(node);
+    if (!element)
+        kv::FatalAssert("pElement", "SrcApp\\UVarBTopak", 0);
+    TServiceRequest request;
+    request.Kind = 3;
+    request.Code = 5;
+    request.OriginNode = node;
+    element->Service(request);
+    kv::CurrentUi().processEvents();
+}
+
+void RegisterOpakKinds() {
+    RegisterElementKind(
+        NT_OpakFolder,
+        []() -> std::unique_ptr<TTreeElement> { return std::make_unique<TVarFolder_opak>(); },
+        [](kv::TreeNode *node) { return CreateOpakFolder(node); });
+    RegisterElementKind(
+        NT_OpakElement, [] { return NewOpakElement(); },
+        [](kv::TreeNode *node) { return CreateOpakElement(node); });
+}
