@@ -1,6 +1,8 @@
 #include "core/engine/RunVariant.h"
 
+#include "core/engine/RunOpaque.h"
 #include "core/engine/RunZone.h"
+#include "core/opaque/OpaqueHooks.h"
 #include "core/platform/Globals.h"
 #include "core/platform/TreeNode.h"
 #include "core/variant/VariantElement.h"
@@ -55,6 +57,10 @@ ZoneCheckHook &CheckHook() {
 struct VariantRunTarget::ZoneSlot {
     TData_Zone *Zone = nullptr;
     TreeNode *Node = nullptr;
+    // Copies of the external opaque elements' records (the pointers are the zone's) and the
+    // elements of their unlocked windows.
+    std::vector<S_Var_BT_opak> OpakCopies;
+    std::vector<TTreeElement *> Windows;
 };
 
 VariantRunTarget::VariantRunTarget(TVariantData &v) : variant(v), record(RecordOf(v)) {}
@@ -81,7 +87,7 @@ int VariantRunTarget::CollectZones() {
         TData_Zone *zone = AsZone(NodeElement(child));
         if (!zone || zone->IsAnyLock())
             continue;
-        zones.push_back({zone, child});
+        zones.push_back({zone, child, {}, {}});
     }
     return static_cast<int>(zones.size());
 }
@@ -119,6 +125,9 @@ void VariantRunTarget::CollectZoneElements(int z) {
     zone.InnerRecords.clear();
     zone.GroundRecords.clear();
     zone.AdjRecords.clear();
+    slot.OpakCopies.clear();
+    slot.Windows.clear();
+    CollectOpakElements(slot.OpakCopies, zone.OpakRecords, slot.Node, slot.Windows);
 }
 
 void VariantRunTarget::RefreshVariantCopy(int z) {
@@ -126,7 +135,18 @@ void VariantRunTarget::RefreshVariantCopy(int z) {
     zone.VariantCopy = TVariantData(variant, variant.VariantNode);
 }
 
-void VariantRunTarget::UpdateIrradianceFlags(int) {}
+void VariantRunTarget::UpdateIrradianceFlags(int z) {
+    ZoneSlot &slot = zones[static_cast<std::size_t>(z)];
+    for (std::size_t i = 0; i < slot.Zone->OpakRecords.size(); ++i) {
+        S_Var_BT_opak &own = *slot.Zone->OpakRecords[i];
+        UpdateOpaqueIrradianceFlag(own);
+        if (i < slot.OpakCopies.size()) {
+            slot.OpakCopies[i].RecalcIrradiance = own.RecalcIrradiance;
+            slot.OpakCopies[i].AzimuthDone = own.AzimuthDone;
+            slot.OpakCopies[i].TiltDone = own.TiltDone;
+        }
+    }
+}
 
 void VariantRunTarget::SumZoneTotals(int) {}
 
@@ -137,7 +157,12 @@ void VariantRunTarget::AddZoneVolumeArea(int z, Real &volume, Real &area) {
 }
 
 void VariantRunTarget::ClearZoneResults(int z) {
-    ClearZoneRecordResults(zones[static_cast<std::size_t>(z)].Zone->ZoneData);
+    ZoneSlot &slot = zones[static_cast<std::size_t>(z)];
+    ClearZoneRecordResults(slot.Zone->ZoneData);
+    for (S_Var_BT_opak *own : slot.Zone->OpakRecords)
+        ClearOpaqueRecordResults(*own);
+    for (S_Var_BT_opak &copy : slot.OpakCopies)
+        ClearOpaqueRecordResults(copy);
 }
 
 VariantRun &VariantRunTarget::BuildModel() {
@@ -165,14 +190,23 @@ VariantRun &VariantRunTarget::BuildModel() {
         TData_Zone &zone = *zones[z].Zone;
         ZoneRun &run = model.Zones[z];
         BuildZoneRun(zone.NAME, zone.ZoneData, run);
+        AddOpaqueRuns(run, zone.OpakRecords, zone.ZoneData.GEOSURF != 0);
+        // The inside gains go to the surfaces the engine steps; kinds it does not step yet
+        // would otherwise take a share of them out of the balance.
         SumTotalsFromElements(run);
     }
     return model;
 }
 
-void VariantRunTarget::StoreResults(const DriverResult &) {
-    for (std::size_t z = 0; z < zones.size() && z < model.Zones.size(); ++z)
-        StoreZoneRun(model.Zones[z], zones[z].Zone->ZoneData);
+void VariantRunTarget::StoreResults(const DriverResult &result) {
+    // A run that stepped an hour had computed the irradiance of every surface that asked for it.
+    const bool irradianceComputed = result.HoursDone > 0;
+    for (std::size_t z = 0; z < zones.size() && z < model.Zones.size(); ++z) {
+        ZoneSlot &slot = zones[z];
+        StoreOpaqueRuns(model.Zones[z], slot.Zone->OpakRecords, slot.OpakCopies,
+                        irradianceComputed);
+        StoreZoneRun(model.Zones[z], slot.Zone->ZoneData);
+    }
 }
 
 void VariantRunTarget::CheckPlausibility(int z) {
