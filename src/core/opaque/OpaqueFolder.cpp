@@ -4,6 +4,7 @@
 #include "core/opaque/OpaqueElement.h"
 #include "core/platform/FatalAssert.h"
 #include "core/platform/UiPort.h"
+#include "core/tree/KeywordTableDeps.h"
 #include "core/tree/NodeTypes.h"
 #include "core/tree/Reader.h"
 
@@ -72,4 +73,10 @@ void RegisterOpakKinds() {
     RegisterElementKind(
         NT_OpakElement, [] { return NewOpakElement(); },
         [](kv::TreeNode *node) { return CreateOpakElement(node); });
+    // The paste name counter starts again with every project, like the other kinds' counters.
+    static const bool counterRegistered = [] {
+        kwdeps::RegisterCopyCounterReset(&ResetOpakCopyCounter);
+        return true;
+    }();
+    (void)counterRegistered;
 }
