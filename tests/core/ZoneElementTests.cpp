@@ -323,7 +323,9 @@ TEST(ZonePreparation, FixedTemperaturesAndTheAmbientFollowingCoolingSetPoint) {
     EXPECT_EQ(z.QZH, 2500);
     for (int h : {0, 4000, 8759})
         EXPECT_EQ(z.HeatSetPoint[h], 20);
-    EXPECT_EQ(z.CoolSetPoint[100], 24);
+    // 32 degrees outside: Te - dT = 24 would cool the hotter hour harder than the limit hour;
+    // the set point never falls below the fixed 26 (see CoolingSetpointForOutdoor).
+    EXPECT_EQ(z.CoolSetPoint[100], 26);
     EXPECT_EQ(z.CoolSetPoint[101], 26);
     // A constant 10 degrees: daily and running mean 10, axis bounds 4 and 26.
     EXPECT_EQ(z.TeDailyMean[5000], 10);

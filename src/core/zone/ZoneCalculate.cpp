@@ -1,48 +1,58 @@
-// The zone's part of the run preparation in the form the zone element needs until the full
-// preparation (external data columns, comfort constants) replaces this file.
+// The zone's run preparation: hourly set points and heating power, the set-point order check,
+// the comfort constants, the DIN 4108-2 reference values and the outdoor means.
 #include "core/zone/ZoneCalculate.h"
 
-#include <cmath>
-#include <span>
+#include <algorithm>
+#include <filesystem>
+#include <vector>
 
+#include "core/check/ZonePreparation.h"
+#include "core/engine/Comfort.h"
+#include "core/engine/ComfortReference.h"
 #include "core/platform/UiPort.h"
 #include "core/variant/VariantElement.h"
 
 namespace {
 
-Real OutdoorTemperature(const TVariantData *variant, int hour) {
-    if (!variant || static_cast<std::size_t>(hour) >= variant->VarData.Climate.size())
-        return 0;
-    return variant->VarData.Climate[static_cast<std::size_t>(hour)].Te;
+// Outdoor temperature of every hour of the variant's climate year; 0 where there is none.
+std::vector<Real> OutdoorTemperatures(const TVariantData *variant) {
+    std::vector<Real> te(ScheduleHoursPerYear, 0);
+    if (!variant)
+        return te;
+    const ClimateTable &climate = variant->VarData.Climate;
+    const std::size_t hours = std::min<std::size_t>(climate.size(), te.size());
+    for (std::size_t h = 0; h < hours; ++h)
+        te[h] = climate[h].Te;
+    return te;
 }
 
-void RunningMean(S_Data_Zone &zone, const TVariantData *variant) {
-    Real minimum = 5, maximum = 25;
-    Real previousDaily = 0, previousRunning = 0;
-    for (int day = 0; day < ScheduleHoursPerYear / ScheduleHoursPerDay; ++day) {
-        Real sum = 0;
-        for (int h = 0; h < ScheduleHoursPerDay; ++h)
-            sum += OutdoorTemperature(variant, day * ScheduleHoursPerDay + h);
-        const Real daily = sum / ScheduleHoursPerDay;
-        const Real running =
-            day == 0 ? daily : (1 - zone.a_TRM) * previousDaily + zone.a_TRM * previousRunning;
-        for (int h = 0; h < ScheduleHoursPerDay; ++h) {
-            const std::size_t i = static_cast<std::size_t>(day * ScheduleHoursPerDay + h);
-            zone.TeDailyMean[i] = daily;
-            zone.TeRunningMean[i] = running;
-        }
-        if (running < minimum)
-            minimum = running;
-        if (running > maximum)
-            maximum = running;
-        previousDaily = daily;
-        previousRunning = running;
-    }
-    zone.TrmMin = std::trunc(minimum) - 1;
-    zone.TrmMax = std::trunc(maximum) + 1;
+// A chosen column of the external data file into an hourly array, when the file is in use.
+void ReadColumnIfChosen(std::uint8_t chosen, std::int32_t column, const TVariantData *variant,
+                        std::vector<Real> &hourly, bool &valuesOk) {
+    if (!chosen || !variant)
+        return;
+    const S_Variant_Data &v = variant->VarData;
+    if (v.ExtFileInUse != 1 || v.ExtHeaderLines < 2)
+        return;
+    ReadExtDataColumn(std::filesystem::path(variant->EXT_FILE), v.ExtHeaderLines, column,
+                      v.ExtColumnCount, hourly, valuesOk);
 }
 
-void EnsureHourly(std::vector<Real> &v) { v.assign(ScheduleHoursPerYear, 0); }
+ComfortInputs ComfortSettings(const S_Data_Zone &zone) {
+    ComfortInputs in;
+    in.Clo = zone.CLO;
+    in.CloHeatingPeriod = zone.CLO_HP;
+    in.CloCoolingPeriod = zone.CLO_CP;
+    in.TzHeatingPeriod = zone.T_LT_TZ;
+    in.TzCoolingPeriod = zone.T_GT_TZ;
+    in.Met = zone.MET;
+    in.Wme = zone.WME;
+    in.Vel = zone.VEL;
+    in.Rh = zone.RH;
+    in.Zt = zone.ZT;
+    in.Tr = zone.TR;
+    return in;
+}
 
 } // namespace
 
@@ -50,47 +60,58 @@ void CalculateZone(int, S_Data_Zone &zone, TVariantData *variant) {
     zone.ExtFileValuesValid = 1;
     if (variant)
         variant->VarData.ResultsValid = 0;
-    EnsureHourly(zone.HeatSetPoint);
-    EnsureHourly(zone.AddHeatPower);
-    EnsureHourly(zone.CoolSetPoint);
-    if (zone.TeDailyMean.size() != ScheduleHoursPerYear)
-        EnsureHourly(zone.TeDailyMean);
-    if (zone.TeRunningMean.size() != ScheduleHoursPerYear)
-        EnsureHourly(zone.TeRunningMean);
+    zone.HeatSetPoint.assign(ScheduleHoursPerYear, 0);
+    zone.AddHeatPower.assign(ScheduleHoursPerYear, 0);
+    zone.CoolSetPoint.assign(ScheduleHoursPerYear, 0);
+    // The limited powers are entered in kW; the run works in W. The next conversion restores them.
     zone.QZH *= 1000;
     zone.QZC *= 1000;
-    const bool daylight = variant && variant->VarData.DaylightSaving;
+    const std::vector<Real> te = OutdoorTemperatures(variant);
+    const bool daylight = variant && variant->VarData.DaylightSaving == 1;
 
-    if (zone.CHK_TTH)
-        for (Real &t : zone.HeatSetPoint)
-            t = zone.TZH;
-    else
+    if (zone.CHK_TTH == 1)
+        std::fill(zone.HeatSetPoint.begin(), zone.HeatSetPoint.end(), zone.TZH);
+    if (zone.CHK_TTC == 1) {
+        for (std::size_t h = 0; h < zone.CoolSetPoint.size(); ++h)
+            zone.CoolSetPoint[h] =
+                zone.CHK_TCTE == 1 ? CoolingSetpointForOutdoor(zone.TZC, te[h], zone.TEMAX, zone.DT)
+                                   : zone.TZC;
+    }
+    if (zone.CHK_TTH == 0)
         kv::AddScheduleLines(zone.TThNumLines, zone.HeatSetPoint, {}, daylight);
-
-    if (zone.CHK_TTC) {
-        for (Real &t : zone.CoolSetPoint)
-            t = zone.TZC;
-        if (zone.CHK_TCTE)
-            for (int h = 0; h < ScheduleHoursPerYear; ++h) {
-                const Real te = OutdoorTemperature(variant, h);
-                if (te > zone.TEMAX)
-                    zone.CoolSetPoint[static_cast<std::size_t>(h)] = te - zone.DT;
-            }
-    } else {
+    if (zone.CHK_TTC == 0)
         kv::AddScheduleLines(zone.TTcNumLines, zone.CoolSetPoint, {}, daylight);
+
+    // File values replace the hours they reach; they are clock hours and are not shifted.
+    bool valuesOk = true;
+    ReadColumnIfChosen(zone.CHK_EXT_H, zone.COLFILE_H, variant, zone.HeatSetPoint, valuesOk);
+    ReadColumnIfChosen(zone.CHK_EXT_HP, zone.COLFILE_HP, variant, zone.AddHeatPower, valuesOk);
+    ReadColumnIfChosen(zone.CHK_EXT_C, zone.COLFILE_C, variant, zone.CoolSetPoint, valuesOk);
+    if (!valuesOk)
+        zone.ExtFileValuesValid = 0;
+
+    if (zone.CHK_HL == 1 && zone.CHK_CL == 1)
+        if (const auto hour = FirstSetpointConflict(zone.HeatSetPoint, zone.CoolSetPoint))
+            kv::CurrentUi().MessageBox(SetpointConflictTitle, SetpointConflictText(*hour),
+                                       kv::MsgIcon::Error, kv::MsgButtons::Ok);
+
+    if (zone.CHK_TC == 1) {
+        const ComfortResult comfort = CalculateComfortConstants(ComfortSettings(zone));
+        zone.CLO = comfort.cloUsed;
+        const auto values = comfort.constants.Values();
+        std::copy(values.begin(), values.end(), zone.ComfortConstants.begin());
     }
 
-    if (zone.CHK_HL && zone.CHK_CL)
-        for (int h = 0; h < ScheduleHoursPerYear; ++h)
-            if (zone.CoolSetPoint[static_cast<std::size_t>(h)] <
-                zone.HeatSetPoint[static_cast<std::size_t>(h)]) {
-                kv::CurrentUi().MessageBox(
-                    "ERROR: Set-Temperatures",
-                    "Time: " + std::to_string(h) +
-                        "[h] : Set-temperature cooling lower than set-temperature heating",
-                    kv::MsgIcon::Error, kv::MsgButtons::Ok);
-                break;
-            }
+    if (variant)
+        if (const auto din =
+                Din4108ReferenceValues(zone.ZONE_TYPE, variant->VarData.ClimateRegion)) {
+            zone.CLIMATE_T = din->ClimateT;
+            zone.MAX_OTH = din->MaxOth;
+        }
 
-    RunningMean(zone, variant);
+    OutdoorMeans means = ComputeOutdoorMeans(te, zone.a_TRM);
+    zone.TeDailyMean = std::move(means.TeDailyMean);
+    zone.TeRunningMean = std::move(means.TeRunningMean);
+    zone.TrmMin = means.TrmAxisMin;
+    zone.TrmMax = means.TrmAxisMax;
 }

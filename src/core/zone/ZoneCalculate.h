@@ -3,9 +3,11 @@
 
 class TVariantData;
 
-// Prepares a zone's hourly inputs from its converted settings: set points of every hour from the
-// fixed temperatures or the schedules (with the daylight-saving shift), the cooling set point
-// following the outdoor temperature, the set-temperature check and the daily and running mean
-// outdoor temperatures. The first argument is not used. Without a variant the variant's parts are
-// left out.
+// Prepares a zone's record for a run from its freshly converted settings: the hourly heating and
+// cooling set points (fixed values, schedule lines with the daylight-saving shift, the cooling set
+// point that follows the outdoor temperature, columns of the external data file), the additional
+// heating power from the file, the limited powers in W, the set-point order check (one box for
+// the first hour), the comfort constants, the DIN 4108-2 reference values and the daily and
+// running mean outdoor temperatures. The first argument is not used. Without a variant the
+// variant's parts (climate, file, region) are left out.
 void CalculateZone(int unused, S_Data_Zone &zone, TVariantData *variant);

@@ -5,6 +5,7 @@
 
 #include "core/base/Real.h"
 #include "core/base/Schedule.h"
+#include "core/check/ZoneTotals.h"
 
 // One numeric line of the heating (cooling) set-temperature schedule: the six bounds less one and
 // the set temperature in Value1.
@@ -35,13 +36,6 @@ struct S_ZoneResultSeries {
             s.clear();
         IntSeries.clear();
     }
-};
-
-// The totals of the zone's elements by kind, formed at the start of every run and update pass.
-struct S_ZoneTotals {
-    std::array<Real, 30> Sums{};
-    std::array<std::uint8_t, 2> Marks{};
-    std::array<Real, 9> Further{};
 };
 
 // The numeric zone record: settings as numbers, the numeric schedule lines, the hourly inputs of

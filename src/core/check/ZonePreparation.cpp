@@ -1,0 +1,59 @@
+#include "core/check/ZonePreparation.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "core/base/Numbers.h"
+#include "core/base/Text.h"
+
+namespace {
+constexpr int HoursOfYear = 8760;
+}
+
+Real CoolingSetpointForOutdoor(Real fixed, Real te, Real teMax, Real dt) {
+    if (te <= teMax)
+        return fixed;
+    const Real distance = std::max(dt, teMax - fixed);
+    return std::max(fixed, te - distance);
+}
+
+ExtColumnRead ReadExtDataColumn(const std::filesystem::path &file, int firstDataLine, int column,
+                                int columnCount, std::span<Real> hourly, bool &valuesOk) {
+    if (column < 0 || column >= columnCount)
+        return ExtColumnRead::InvalidColumn;
+    std::vector<std::string> lines;
+    if (file.empty() || !kv::ReadTextLines(file, lines))
+        return ExtColumnRead::NoFile;
+    const long long dataLines = static_cast<long long>(lines.size()) - firstDataLine;
+    if (dataLines > HoursOfYear)
+        return ExtColumnRead::TooManyLines;
+    kv::STRVECTOR_T fields;
+    std::size_t k = 0;
+    for (long long i = std::max(firstDataLine, 0);
+         i < static_cast<long long>(lines.size()) && k < hourly.size(); ++i, ++k) {
+        fields.clear();
+        kv::SplitFields(fields, lines[static_cast<std::size_t>(i)]);
+        std::optional<Real> value;
+        if (static_cast<std::size_t>(column) < fields.size())
+            value = kv::ParseReal(fields[static_cast<std::size_t>(column)]);
+        if (!value)
+            valuesOk = false;
+        hourly[k] = value.value_or(0);
+    }
+    return ExtColumnRead::Read;
+}
+
+std::optional<int> FirstSetpointConflict(std::span<const Real> heating,
+                                         std::span<const Real> cooling) {
+    const std::size_t hours = std::min(heating.size(), cooling.size());
+    for (std::size_t h = 0; h < hours; ++h)
+        if (heating[h] > cooling[h])
+            return static_cast<int>(h);
+    return std::nullopt;
+}
+
+std::string SetpointConflictText(int hour) {
+    return "Time: " + std::to_string(hour) +
+           "[h] : Set-temperature cooling lower than set-temperature heating";
+}
