@@ -75,7 +75,6 @@ struct EngineBox : ProjectEnv {
         kv::InstallRunEntry();
     }
     void TearDown() override {
-        kv::SetZoneCheckHook({});
         kv::SetRunTargetResolver({});
         SetRunVariantSimulationHook(nullptr);
         tree.reset();
@@ -253,18 +252,17 @@ TEST_F(EngineBox, LockedElementTakesNoPart) {
                 1e-3L * expected);
 }
 
-TEST_F(EngineBox, ErrorOfTheChecksRefusesTheRun) {
+TEST_F(EngineBox, UpdatePassChecksAndAnErrorRefusesTheRun) {
     Open();
-    int calls = 0;
-    kv::SetZoneCheckHook([&calls](TVariantData &variant, int zoneIndex, TData_Zone &zone) {
-        ++calls;
-        EXPECT_EQ(zoneIndex, 0);
-        EXPECT_EQ(zone.NAME, "Box");
-        ++variant.ErrorCount;
-    });
+    EXPECT_EQ(Variant("Box").ErrorCount, 0);
+    // A heating set temperature from an external file the variant does not have.
+    Zone("Box").ZoneData.CHK_EXT_H = 1;
     Update("Box");
-    EXPECT_EQ(calls, 1);
     EXPECT_EQ(Variant("Box").ErrorCount, 1);
+    bool listed = false;
+    for (const std::string &line : messages.Texts())
+        listed |= line.find("HEATING: No external file loaded") != std::string::npos;
+    EXPECT_TRUE(listed);
     ui.Boxes.clear();
     Run("Box");
     ASSERT_EQ(ui.Boxes.size(), 1u);
@@ -273,4 +271,20 @@ TEST_F(EngineBox, ErrorOfTheChecksRefusesTheRun) {
                                 "messages for further informations.");
     EXPECT_EQ(Variant("Box").VarData.ResultsValid, 0);
     EXPECT_TRUE(Series("Box", kv::ZoneSeriesSlot::resTz).empty());
+    // Mended, the next update pass clears the count and the run goes ahead.
+    Zone("Box").ZoneData.CHK_EXT_H = 0;
+    Update("Box");
+    EXPECT_EQ(Variant("Box").ErrorCount, 0);
+    Run("Box");
+    EXPECT_EQ(Variant("Box").VarData.ResultsValid, 1);
+}
+
+TEST_F(EngineBox, ZoneTotalsComeFromTheCollectedElements) {
+    Open();
+    Update("Box");
+    const S_ZoneTotals &t = Zone("Box").ZoneData.ZoneTotals;
+    EXPECT_NEAR(t.AreaOpak, BoxArea, 1e-12L);
+    EXPECT_NEAR(t.AreaEpsOpak, 0.9L * BoxArea, 1e-12L);
+    // Automatic distribution: each surface weighs its area times its factor 1.
+    EXPECT_NEAR(t.FsiWeightOpak, BoxArea, 1e-12L);
 }

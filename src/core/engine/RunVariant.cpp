@@ -1,5 +1,7 @@
 #include "core/engine/RunVariant.h"
 
+#include "core/check/VariantCheck.h"
+#include "core/check/ZoneTotalsRecords.h"
 #include "core/engine/RunOpaque.h"
 #include "core/engine/RunZone.h"
 #include "core/opaque/OpaqueHooks.h"
@@ -44,11 +46,6 @@ void WriteBack(const RunRecord &r, TVariantData &v) {
     v.ErrorCount = r.ErrorCount;
     v.WarningCount = r.WarningCount;
     v.NoteCount = r.NoteCount;
-}
-
-ZoneCheckHook &CheckHook() {
-    static ZoneCheckHook hook;
-    return hook;
 }
 
 } // namespace
@@ -148,7 +145,10 @@ void VariantRunTarget::UpdateIrradianceFlags(int z) {
     }
 }
 
-void VariantRunTarget::SumZoneTotals(int) {}
+void VariantRunTarget::SumZoneTotals(int z) {
+    ZoneSlot &slot = zones[static_cast<std::size_t>(z)];
+    SumAllZoneTotals(*slot.Zone, z, &slot.OpakCopies, nullptr, nullptr, nullptr, nullptr);
+}
 
 void VariantRunTarget::AddZoneVolumeArea(int z, Real &volume, Real &area) {
     const S_Data_Zone &d = zones[static_cast<std::size_t>(z)].Zone->ZoneData;
@@ -210,22 +210,19 @@ void VariantRunTarget::StoreResults(const DriverResult &result) {
 }
 
 void VariantRunTarget::CheckPlausibility(int z) {
-    ZoneCheckHook &hook = CheckHook();
-    if (!hook)
-        return;
+    ZoneSlot &slot = zones[static_cast<std::size_t>(z)];
     // The check counts into the variant; the pass keeps its counters in the record.
     variant.ErrorCount = record.ErrorCount;
     variant.WarningCount = record.WarningCount;
     variant.NoteCount = record.NoteCount;
-    hook(variant, z, *zones[static_cast<std::size_t>(z)].Zone);
+    CheckVariantPlausibility(z, variant, *slot.Zone, nullptr, nullptr, nullptr, nullptr, nullptr,
+                             nullptr, nullptr, nullptr, &slot.OpakCopies);
     record.ErrorCount = variant.ErrorCount;
     record.WarningCount = variant.WarningCount;
     record.NoteCount = variant.NoteCount;
 }
 
 void VariantRunTarget::UpdateStatusPanel() { WriteBack(record, variant); }
-
-void SetZoneCheckHook(ZoneCheckHook hook) { CheckHook() = std::move(hook); }
 
 void InstallRunEntry() {
     SetRunTargetResolver([](TreeNode *node) -> std::unique_ptr<RunTarget> {

@@ -1,7 +1,6 @@
 #pragma once
 // The run target over the tree's variant element, and the installation of the run entry.
 
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -53,11 +52,6 @@ private:
     VariantRun model;
     std::vector<ZoneSlot> zones;
 };
-
-// The plausibility check of one zone of a pass; the run's refusal follows the variant's error
-// count it leaves. Until the checks are installed a pass checks nothing.
-using ZoneCheckHook = std::function<void(TVariantData &variant, int zoneIndex, TData_Zone &zone)>;
-void SetZoneCheckHook(ZoneCheckHook hook);
 
 // Makes RunVariantSimulation(node, runFlag) the variant room's run hook and resolves nodes to
 // their variant. The program calls it once at start (headless tools too).
