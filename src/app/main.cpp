@@ -1,11 +1,38 @@
 #include <QApplication>
 
+#include "core/engine/RunVariant.h"
+#include "core/platform/Globals.h"
+#include "core/platform/UiPort.h"
+#include "core/shell/ShellProject.h"
+#include "core/tree/ElementKinds.h"
+#include "core/variant/VariantElement.h"
 #include "gui/MainWindow.h"
+#include "gui/ProjectForm.h"
+#include "gui/QtUiPort.h"
+#include "gui/SplashForm.h"
 
 int main(int argc, char **argv) {
     QApplication app(argc, argv);
+    QApplication::setOrganizationName("Kalvendor_MORAVEL");
     QApplication::setApplicationName("Kalvendor-MORAVEL");
+
+    auto *splash = new SplashForm;
+    splash->show();
+    QApplication::processEvents();
+    kv::RecordStartFolder(splash->startFolder().toStdString());
+
+    RegisterAllElementKinds();
+    RegisterProjectForm();
+    // RUN goes to the engine's run entry.
+    kv::InstallRunEntry();
+    kv::SetRunEntryHook(
+        [](kv::TreeNode *variant, bool run) { CallRunVariantSimulation(variant, run); });
+
     TMainForm form;
-    form.showMaximized();
-    return app.exec();
+    QtUiPort ui(&form);
+    kv::SetUiPort(&ui);
+    form.show();
+    const int result = app.exec();
+    kv::SetUiPort(nullptr);
+    return result;
 }

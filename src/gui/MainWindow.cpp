@@ -1,11 +1,549 @@
 #include "gui/MainWindow.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include "core/platform/Globals.h"
+#include "core/platform/SettingsStore.h"
+#include "core/platform/UiPort.h"
+#include "core/platform/VersionCheck.h"
+#include "core/shell/MainShared.h"
+#include "core/shell/ProjectCommands.h"
+#include "core/shell/ShellProject.h"
+#include "core/shell/ShellTexts.h"
+#include "core/shell/StatusPanel.h"
+#include "core/tree/Loading.h"
+#include "core/tree/Reader.h"
+#include "core/tree/Saving.h"
+#include "gui/AboutForm.h"
+#include "gui/DocumentViewer.h"
+#include "gui/QtSettingsStore.h"
+#include "gui/SplashForm.h"
+#include "gui/StartForm.h"
+#include "gui/TermsForm.h"
+#include "gui/TreeWindow.h"
+#include "gui/UpdateCheck.h"
+
+namespace {
+
+QString Q(const std::string &s) { return QString::fromStdString(s); }
+
+// A colour setting (0x00BBGGRR as decimal text) as a Qt colour.
+QColor SettingColour(std::uint32_t bgr) {
+    return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF),
+                  static_cast<int>((bgr >> 16) & 0xFF));
+}
+
+constexpr const char *ProjectFilter = "Project files (*.kvd)|*.kvd|All files (*)|*";
+
+} // namespace
 
 TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent) {
+    ownSettings = std::make_unique<QtSettingsStore>();
+    settings = ownSettings.get();
+    Init(Options{});
+}
+
+TMainForm::TMainForm(SettingsStore &store, const Options &options, QWidget *parent)
+    : QMainWindow(parent), settings(&store) {
+    Init(options);
+}
+
+TFElementeTree *TMainForm::TreeWindow() const { return FElementeTree.data(); }
+
+TMainForm::~TMainForm() {
+    kv::SetStatusPanelHook({});
+    ReleaseTreeWindow();
+}
+
+void TMainForm::Init(const Options &options) {
     setObjectName("MainForm");
     setWindowTitle("Kalvendor-MORAVEL");
+    templatesFolder = options.templatesFolder.isEmpty()
+                          ? QDir(QCoreApplication::applicationDirPath()).filePath("Templates")
+                          : options.templatesFolder;
     mdi = new QMdiArea(this);
     mdi->setObjectName("mdiArea");
     setCentralWidget(mdi);
+
+    kv::WriteFirstRunDefaults(*settings, StartFolder);
+    versionWasOlder = kv::StoredVersionIsOlder(*settings, kv::ProgramVersion);
+    ReadSettings();
+
+    BuildMenusAndTools();
+    BuildStatusPanel();
+    RefreshRecentMenu();
+    SetSaveButtons(false, false);
+    kv::SetStatusPanelHook([this](kv::TreeNode *node) { UpdateStatusPanel(node); });
+
+    firstTickTimer.setSingleShot(true);
+    firstTickTimer.setInterval(100);
+    connect(&firstTickTimer, &QTimer::timeout, this, &TMainForm::FirstTick);
+    updateTimer.setSingleShot(true);
+    updateTimer.setInterval(10000);
+    connect(&updateTimer, &QTimer::timeout, this, [this] {
+        if (!updateCheck)
+            updateCheck = new TUpdateCheck(*settings, this, this);
+        if (!updateCheck->isRunning())
+            updateCheck->start(true);
+    });
+    if (!options.startTimers) {
+        firstTickDone = true;
+    }
+    // Enabled by the terms gate when the window is shown.
+    setEnabled(false);
+    setWindowState(Qt::WindowMaximized);
+}
+
+void TMainForm::ReadSettings() {
+    kv::MainShared &s = kv::Shared();
+    const int bg = settings->ReadInt(kv::SetBackgroundColor, kv::DefaultBackgroundColor);
+    s.panel_FormColor = static_cast<std::uint32_t>(bg);
+    ApplyColours();
+}
+
+void TMainForm::ApplyColours() {
+    if (mdi)
+        mdi->setBackground(SettingColour(kv::Shared().panel_FormColor).darker(115));
+}
+
+void TMainForm::BuildMenusAndTools() {
+    QMenu *file = menuBar()->addMenu("&File");
+    file->setObjectName("mnu_File");
+    auto action = [this](QMenu *menu, const char *name, const QString &text) {
+        QAction *a = menu->addAction(text);
+        a->setObjectName(name);
+        return a;
+    };
+    mnu_New = action(file, "mnu_New", "New project");
+    mnu_Open = action(file, "mnu_Open", "Open project ...");
+    QMenu *recent = file->addMenu("Recent projects");
+    recent->setObjectName("mnu_RecentMenu");
+    for (int i = 0; i < 10; ++i) {
+        mnu_Recent[i] = recent->addAction(QString());
+        mnu_Recent[i]->setObjectName(QString("mnu_Recent%1").arg(i + 1));
+        connect(mnu_Recent[i], &QAction::triggered, this, [this, i] { OpenRecent(i + 1); });
+    }
+    file->addSeparator();
+    mnu_Save = action(file, "mnu_Save", "Save project");
+    mnu_SaveAs = action(file, "mnu_SaveAs", "Save project as ...");
+    file->addSeparator();
+    mnu_StartForm = action(file, "mnu_StartForm", "Start window ...");
+    file->addSeparator();
+    mnu_Exit = action(file, "mnu_Exit", "Exit");
+    QMenu *sim = menuBar()->addMenu("&Simulation");
+    mnu_Start = action(sim, "mnu_Start", "START");
+    mnu_Stop = action(sim, "mnu_Stop", "STOP");
+    QMenu *help = menuBar()->addMenu("&Help");
+    mnu_About = action(help, "mnu_About", "About ...");
+    QAction *manual = action(help, "mnu_Manual", "Manual");
+
+    connect(mnu_New, &QAction::triggered, this, [this] { CreateNewProject(); });
+    connect(mnu_Open, &QAction::triggered, this, [this] { OpenProject(); });
+    connect(mnu_Save, &QAction::triggered, this, [this] { SaveProject(); });
+    connect(mnu_SaveAs, &QAction::triggered, this, [this] { SaveProjectAs(); });
+    connect(mnu_StartForm, &QAction::triggered, this, [this] { ShowStartForm(); });
+    connect(mnu_Exit, &QAction::triggered, this, &QWidget::close);
+    connect(mnu_Start, &QAction::triggered, this, &TMainForm::StartSimClick);
+    connect(mnu_Stop, &QAction::triggered, this, &TMainForm::StopSimClick);
+    connect(mnu_About, &QAction::triggered, this, [this] {
+        AboutForm about(this);
+        about.exec();
+    });
+    connect(manual, &QAction::triggered, this,
+            [] { OpenHelpDocument(QString::fromStdString(StartFolder.string()), "Manual.pdf"); });
+
+    QToolBar *bar = addToolBar("Project");
+    bar->setObjectName("ToolBar1");
+    bar->setMovable(false);
+    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    auto tool = [bar](const char *name, const QString &text) {
+        auto *b = new QToolButton(bar);
+        b->setObjectName(name);
+        b->setText(text);
+        b->setAutoRaise(true);
+        bar->addWidget(b);
+        return b;
+    };
+    btn_New = tool("btn_New", "New");
+    bt_Open = tool("bt_Open", "Open");
+    auto *recentButton = tool("btn_Recent", "Recent");
+    recentButton->setMenu(recent);
+    recentButton->setPopupMode(QToolButton::InstantPopup);
+    btn_Save = tool("btn_Save", "Save");
+    btn_SaveAs = tool("btn_SaveAs", "Save As");
+    bar->addSeparator();
+    btn_StartSim = tool("btn_StartSim", "START");
+    btn_StopSim = tool("btn_StopSim", "STOP");
+    btn_StartSim->setStyleSheet("font-weight: bold; color: darkgreen");
+    btn_StopSim->setStyleSheet("font-weight: bold; color: darkred");
+    btn_StopSim->setEnabled(false);
+    bar->addSeparator();
+    lb_SimMessage = new QLabel(bar);
+    lb_SimMessage->setObjectName("lb_SimMessage");
+    lb_SimMessage->setMinimumWidth(200);
+    bar->addWidget(lb_SimMessage);
+    gauge_Progress = new QProgressBar(bar);
+    gauge_Progress->setObjectName("gauge_Progress");
+    gauge_Progress->setMaximumWidth(200);
+    gauge_Progress->setVisible(false);
+    bar->addWidget(gauge_Progress);
+
+    connect(btn_New, &QToolButton::clicked, this, [this] { CreateNewProject(); });
+    connect(bt_Open, &QToolButton::clicked, this, [this] { OpenProject(); });
+    connect(btn_Save, &QToolButton::clicked, this, [this] { SaveProject(); });
+    connect(btn_SaveAs, &QToolButton::clicked, this, [this] { SaveProjectAs(); });
+    connect(btn_StartSim, &QToolButton::clicked, this, &TMainForm::StartSimClick);
+    connect(btn_StopSim, &QToolButton::clicked, this, &TMainForm::StopSimClick);
+}
+
+void TMainForm::BuildStatusPanel() {
+    auto *panel = new QFrame(this);
+    panel->setObjectName("panel_Status");
+    panel->setFrameShape(QFrame::StyledPanel);
+    auto *grid = new QGridLayout(panel);
+    grid->setContentsMargins(6, 2, 6, 2);
+    auto label = [panel](const char *name) {
+        auto *l = new QLabel(panel);
+        l->setObjectName(name);
+        l->setAutoFillBackground(true);
+        return l;
+    };
+    lb_Errors = label("lb_Errors");
+    lb_Warnings = label("lb_Warnings");
+    lb_Notes = label("lb_Notes");
+    lb_Climate = label("lb_Climate");
+    lb_TimeStep = label("lb_TimeStep");
+    lb_Period = label("lb_Period");
+    lb_Result = label("lb_Result");
+    lb_Demand = label("lb_Demand");
+    grid->addWidget(lb_Errors, 0, 0);
+    grid->addWidget(lb_Warnings, 0, 1);
+    grid->addWidget(lb_Notes, 0, 2);
+    grid->addWidget(lb_Climate, 0, 3);
+    grid->addWidget(lb_TimeStep, 0, 4);
+    grid->addWidget(lb_Period, 0, 5);
+    grid->addWidget(lb_Result, 0, 6);
+    grid->addWidget(lb_Demand, 0, 7);
+    grid->setColumnStretch(8, 1);
+    statusBar()->addWidget(panel, 1);
+}
+
+// ---- settings and the recent list ----
+
+void TMainForm::RefreshRecentMenu() {
+    const std::vector<std::string> recent = kv::ReadRecentProjects(*settings);
+    for (int i = 0; i < 10; ++i) {
+        const bool used = i < static_cast<int>(recent.size());
+        mnu_Recent[i]->setVisible(used);
+        mnu_Recent[i]->setText(used ? QString("&%1  %2").arg(i + 1).arg(Q(recent[i])) : QString());
+    }
+}
+
+void TMainForm::RememberRecent(const QString &path, bool opened) {
+    if (PathIsInside(path.toStdString(), templatesFolder.toStdString()))
+        return;
+    kv::PushRecentProject(*settings, QFileInfo(path).absoluteFilePath().toStdString());
+    if (opened)
+        settings->Write(kv::SetImportDir, QFileInfo(path).absolutePath().toStdString());
+    settings->Flush();
+    RefreshRecentMenu();
+}
+
+// ---- the tree window ----
+
+TFElementeTree *TMainForm::MakeTreeWindow(const QString &caption) {
+    auto *tree = new TFElementeTree(mdi);
+    QMdiSubWindow *sub =
+        mdi->addSubWindow(tree, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                    Qt::WindowMinMaxButtonsHint);
+    sub->setObjectName("sub_ElementeTree");
+    sub->setGeometry(settings->ReadInt(kv::SetTreeLeft, kv::DefaultTreeLeft),
+                     settings->ReadInt(kv::SetTreeTop, kv::DefaultTreeTop),
+                     settings->ReadInt(kv::SetTreeWidth, kv::DefaultTreeWidth),
+                     settings->ReadInt(kv::SetTreeHeight, kv::DefaultTreeHeight));
+    tree->SetProjectCaption(caption);
+    tree->OnModifiedChanged = [this](bool modified) { SetSaveButtons(true, modified); };
+    tree->OnSelectionChanged = [this](kv::TreeNode *node) { UpdateStatusPanel(node); };
+    tree->OnRunStateChanged = [this](bool running) { RunStateChanged(running); };
+    FElementeTree = tree;
+    treeSub = sub;
+    sub->show();
+    return tree;
+}
+
+void TMainForm::StoreTreePlacement() {
+    if (!treeSub)
+        return;
+    const QRect g = treeSub->geometry();
+    settings->WriteInt(kv::SetTreeLeft, g.left());
+    settings->WriteInt(kv::SetTreeTop, g.top());
+    settings->WriteInt(kv::SetTreeWidth, g.width());
+    settings->WriteInt(kv::SetTreeHeight, g.height());
+    settings->Flush();
+}
+
+void TMainForm::ReleaseTreeWindow() {
+    StoreTreePlacement();
+    // At once, not later: with the window go the project, its editors and its message list.
+    delete treeSub.data();
+    FElementeTree = nullptr;
+    treeSub = nullptr;
+    if (lb_Errors)
+        UpdateStatusPanel(nullptr);
+    if (btn_Save)
+        SetSaveButtons(false, false);
+}
+
+void TMainForm::SetSaveButtons(bool projectOpen, bool modified) {
+    btn_Save->setVisible(projectOpen && modified);
+    mnu_Save->setEnabled(projectOpen);
+    btn_SaveAs->setEnabled(projectOpen);
+    mnu_SaveAs->setEnabled(projectOpen);
+    btn_StartSim->setEnabled(projectOpen && SimulationIdle);
+}
+
+// ---- project commands ----
+
+bool TMainForm::AskSaveCurrentProject() {
+    if (!FElementeTree)
+        return true;
+    return kv::QuerySaveProject(FElementeTree->Commands().Modified(),
+                                [this] { return SaveProject(); });
+}
+
+bool TMainForm::CreateNewProject() {
+    if (kv::RefuseProjectCommandDuringRun() || !AskSaveCurrentProject())
+        return false;
+    ReleaseTreeWindow();
+    TFElementeTree *tree = MakeTreeWindow("Project.kvd");
+    if (!NewProjectTree(tree->Tree(), &tree->Commands().ProjectLoading)) {
+        ReleaseTreeWindow();
+        return false;
+    }
+    kv::Shared().ResetForProject();
+    kv::ShellRefreshStates();
+    tree->Commands().SetModified(false);
+    SetSaveButtons(true, false);
+    tree->SelectNode(tree->Tree().GetFirstNode());
+    return true;
+}
+
+bool TMainForm::OpenProject(const QString &path) {
+    if (kv::RefuseProjectCommandDuringRun())
+        return false;
+    QString file = path;
+    if (file.isEmpty()) {
+        kv::FileChoice choice;
+        choice.Title = "Open project";
+        choice.Filter = ProjectFilter;
+        choice.InitialDir = settings->ReadString(kv::SetImportDir);
+        if (!kv::CurrentUi().ChooseFile(choice))
+            return false;
+        file = Q(choice.FileName);
+    }
+    return OpenProjectFile(file);
+}
+
+bool TMainForm::OpenRecent(int index1) {
+    const std::vector<std::string> recent = kv::ReadRecentProjects(*settings);
+    if (index1 < 1 || index1 > static_cast<int>(recent.size()))
+        return false;
+    return OpenProject(Q(recent[static_cast<std::size_t>(index1 - 1)]));
+}
+
+bool TMainForm::OpenProjectFile(const QString &path) {
+    if (kv::RefuseProjectCommandDuringRun() || !AskSaveCurrentProject())
+        return false;
+    TFElementeTree *tree = FElementeTree ? FElementeTree.data() : MakeTreeWindow("");
+    // Edits and the clipboard of the project before belong to it alone.
+    tree->Commands().Clipboard() = {};
+    if (!::OpenProjectFile(tree->Tree(), path.toStdString(), &tree->Commands().ProjectLoading)) {
+        ReleaseTreeWindow();
+        return false;
+    }
+    kv::SetCurrentProjectTree(&tree->Tree());
+    tree->FileName = QFileInfo(path).absoluteFilePath();
+    tree->SetProjectCaption(Q(kv::ProjectCaption(path.toStdString())));
+    ReaderFileName = path.toStdString();
+    RememberRecent(path, true);
+    kv::Shared().ResetForProject();
+    const bool modified = tree->Commands().Modified();
+    kv::ShellRefreshStates();
+    tree->Commands().SetModified(modified);
+    SetSaveButtons(true, modified);
+    tree->SelectNode(tree->Tree().GetFirstNode());
+    return true;
+}
+
+bool TMainForm::SaveProject() {
+    if (kv::RefuseProjectCommandDuringRun() || !FElementeTree)
+        return false;
+    if (FElementeTree->FileName.isEmpty())
+        return SaveProjectAs();
+    if (!kv::CommitOpenForms(kv::OpenEditors(FElementeTree->Tree())))
+        return false;
+    if (!::SaveProject(FElementeTree->Tree(), FElementeTree->FileName.toStdString(),
+                       templatesFolder.toStdString()))
+        return false;
+    FElementeTree->Commands().SetModified(false);
+    return true;
+}
+
+bool TMainForm::SaveProjectAs(const QString &path) {
+    if (kv::RefuseProjectCommandDuringRun() || !FElementeTree)
+        return false;
+    if (!kv::CommitOpenForms(kv::OpenEditors(FElementeTree->Tree())))
+        return false;
+    QString file = path;
+    if (file.isEmpty()) {
+        kv::FileChoice choice;
+        choice.Title = "Save project as";
+        choice.Filter = ProjectFilter;
+        choice.Save = true;
+        choice.InitialDir = settings->ReadString(kv::SetImportDir);
+        choice.FileName = FElementeTree->Commands().Caption;
+        if (!kv::CurrentUi().ChooseFile(choice))
+            return false;
+        file = Q(choice.FileName);
+    }
+    if (QFileInfo(file).suffix().isEmpty())
+        file += ".kvd";
+    if (!::SaveProject(FElementeTree->Tree(), file.toStdString(), templatesFolder.toStdString()))
+        return false;
+    FElementeTree->FileName = QFileInfo(file).absoluteFilePath();
+    FElementeTree->SetProjectCaption(Q(kv::ProjectCaption(file.toStdString())));
+    ReaderFileName = file.toStdString();
+    FElementeTree->Commands().SetModified(false);
+    RememberRecent(file, false);
+    return true;
+}
+
+// ---- START, STOP and the status panel ----
+
+void TMainForm::StartSimClick() {
+    if (FElementeTree && !FElementeTree->Running())
+        FElementeTree->Btn_RunClick();
+}
+
+void TMainForm::StopSimClick() {
+    if (FElementeTree)
+        FElementeTree->Btn_StopClick();
+}
+
+void TMainForm::RunStateChanged(bool running) {
+    btn_StartSim->setEnabled(!running);
+    btn_StopSim->setEnabled(running);
+    mnu_Start->setEnabled(!running);
+    const kv::MainShared &s = kv::Shared();
+    lb_SimMessage->setText(Q(s.lb_SimMessage));
+    lb_SimMessage->setStyleSheet(s.lb_SimMessageRed ? "color: red; font-weight: bold" : "");
+    if (!running && FElementeTree)
+        UpdateStatusPanel(FElementeTree->Commands().Selected());
+}
+
+void TMainForm::UpdateStatusPanel(kv::TreeNode *node) {
+    QLabel *all[] = {lb_Errors,   lb_Warnings, lb_Notes,  lb_Climate,
+                     lb_TimeStep, lb_Period,   lb_Result, lb_Demand};
+    if (!node || !kv::VariantNodeOf(node)) {
+        for (QLabel *l : all) {
+            l->clear();
+            l->setStyleSheet("");
+        }
+        return;
+    }
+    const kv::StatusPanelInput in = kv::StatusOfVariant(node);
+    const kv::StatusPanelText t = kv::ComposeStatusPanel(in);
+    lb_Errors->setText(Q(t.Errors));
+    lb_Warnings->setText(Q(t.Warnings));
+    lb_Notes->setText(Q(t.Notes));
+    lb_Errors->setStyleSheet(in.Errors ? "background: red; color: white" : "");
+    lb_Warnings->setStyleSheet(in.Warnings ? "background: blue; color: white" : "");
+    lb_Climate->setText(Q(t.Climate));
+    lb_Climate->setStyleSheet(t.ClimateWarning ? "color: red" : "");
+    lb_TimeStep->setText(Q(t.TimeStep));
+    lb_Period->setText(Q(t.Period));
+    lb_Result->setText(Q(t.Result));
+    lb_Demand->setText(Q(t.Demand));
+}
+
+// ---- start-up ----
+
+void TMainForm::showEvent(QShowEvent *event) {
+    QMainWindow::showEvent(event);
+    if (shownOnce)
+        return;
+    shownOnce = true;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *splash = qobject_cast<SplashForm *>(w))
+            splash->closeWhenShownFor(2000);
+    TermsForm::ApplyTermsGate(*settings, this);
+    if (!firstTickDone) {
+        firstTickTimer.start();
+        updateTimer.start();
+    }
+}
+
+void TMainForm::FirstTick() {
+    // The start window waits until the terms of use were accepted.
+    if (!isEnabled() && isVisible()) {
+        firstTickTimer.start();
+        return;
+    }
+    firstTickDone = true;
+    if (settings->ReadBool(kv::SetOpenTemplate, true))
+        ShowStartForm();
+    if (versionWasOlder)
+        OpenHelpDocument(QString::fromStdString(StartFolder.string()), "UpdateInfo.pdf");
+    settings->Write(kv::SetVersion, std::to_string(kv::ProgramVersion));
+    settings->Flush();
+}
+
+void TMainForm::ShowStartForm() {
+    StartForm form(*settings, templatesFolder, this);
+    form.exec();
+    const StartChoice c = form.choice();
+    switch (c.kind) {
+    case StartChoice::NewProject:
+        CreateNewProject();
+        break;
+    case StartChoice::ManualAndNewProject:
+        OpenHelpDocument(QString::fromStdString(StartFolder.string()), "Manual.pdf");
+        CreateNewProject();
+        break;
+    case StartChoice::Template:
+    case StartChoice::RecentProject:
+    case StartChoice::OpenFile:
+        OpenProjectFile(c.path);
+        break;
+    case StartChoice::None:
+        break;
+    }
+    RefreshRecentMenu();
+}
+
+void TMainForm::closeEvent(QCloseEvent *event) {
+    if (kv::RefuseProjectCommandDuringRun() || !AskSaveCurrentProject()) {
+        event->ignore();
+        return;
+    }
+    ReleaseTreeWindow();
+    settings->Flush();
+    event->accept();
 }

@@ -1,15 +1,133 @@
 #pragma once
 #include <QMainWindow>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+#include <memory>
 
+class QAction;
+class QLabel;
 class QMdiArea;
+class QMdiSubWindow;
+class QToolButton;
+class QProgressBar;
+class SettingsStore;
+class TFElementeTree;
+class TUpdateCheck;
+class SplashForm;
 
-// The program's main window; the full shell (menus, tree window, status panel) builds on it.
+namespace kv {
+class TreeNode;
+}
+
+// The program's main window: the MDI area with the project tree window and the editors, the
+// project commands (New, Open, recent projects, Save, Save As), START and STOP, and the status
+// panel of the selected node's variant.
 class TMainForm : public QMainWindow {
     Q_OBJECT
 public:
+    struct Options {
+        // The start-up timers (start window after 100 ms, online check after 10 s).
+        bool startTimers = true;
+        // The Templates folder; by default the one beside the executable.
+        QString templatesFolder;
+    };
+
+    // Settings of the user's own INI file.
     explicit TMainForm(QWidget *parent = nullptr);
+    TMainForm(SettingsStore &settings, const Options &options, QWidget *parent = nullptr);
+    ~TMainForm() override;
+
     QMdiArea *mdiArea() const { return mdi; }
+    SettingsStore &Settings() { return *settings; }
+    QString TemplatesFolder() const { return templatesFolder; }
+
+    // The project tree window; none while no project is open.
+    TFElementeTree *TreeWindow() const;
+
+    // ---- project commands ----
+    // True when a new project is open afterwards.
+    bool CreateNewProject();
+    // Asks for a file when `path` is empty. True when the project was opened.
+    bool OpenProject(const QString &path = {});
+    // Loads a file into a new or emptied tree window; a failed load closes it.
+    bool OpenProjectFile(const QString &path);
+    bool SaveProject();
+    // Asks for the file when `path` is empty.
+    bool SaveProjectAs(const QString &path = {});
+    // The recent project at 1..10.
+    bool OpenRecent(int index1);
+
+    void StartSimClick();
+    void StopSimClick();
+
+    // The status panel for the variant of the node.
+    void UpdateStatusPanel(kv::TreeNode *node);
+
+    // The first tick of the 100 ms timer (tests call it directly).
+    void FirstTick();
+    // The stored version was older than the program's (noted at creation).
+    bool StoredVersionWasOlder() const { return versionWasOlder; }
+
+    QAction *mnu_New = nullptr;
+    QAction *mnu_Open = nullptr;
+    QAction *mnu_Save = nullptr;
+    QAction *mnu_SaveAs = nullptr;
+    QAction *mnu_Exit = nullptr;
+    QAction *mnu_Recent[10] = {};
+    QAction *mnu_Start = nullptr;
+    QAction *mnu_Stop = nullptr;
+    QAction *mnu_About = nullptr;
+    QAction *mnu_StartForm = nullptr;
+    QToolButton *btn_New = nullptr;
+    QToolButton *bt_Open = nullptr;
+    QToolButton *btn_Save = nullptr;
+    QToolButton *btn_SaveAs = nullptr;
+    QToolButton *btn_StartSim = nullptr;
+    QToolButton *btn_StopSim = nullptr;
+    QLabel *lb_SimMessage = nullptr;
+    QLabel *lb_Errors = nullptr;
+    QLabel *lb_Warnings = nullptr;
+    QLabel *lb_Notes = nullptr;
+    QLabel *lb_Climate = nullptr;
+    QLabel *lb_TimeStep = nullptr;
+    QLabel *lb_Period = nullptr;
+    QLabel *lb_Result = nullptr;
+    QLabel *lb_Demand = nullptr;
+    QProgressBar *gauge_Progress = nullptr;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
+    void Init(const Options &options);
+    void BuildMenusAndTools();
+    void BuildStatusPanel();
+    void ReadSettings();
+    void RefreshRecentMenu();
+    // Puts the file first in the recent list; an opened file's folder becomes IDIR.
+    void RememberRecent(const QString &path, bool opened);
+    // Creates the tree window (and its MDI frame) at the stored place.
+    TFElementeTree *MakeTreeWindow(const QString &caption);
+    void ReleaseTreeWindow();
+    void StoreTreePlacement();
+    void SetSaveButtons(bool projectOpen, bool modified);
+    void ShowStartForm();
+    void ApplyColours();
+    bool AskSaveCurrentProject();
+    void RunStateChanged(bool running);
+
     QMdiArea *mdi = nullptr;
+    std::unique_ptr<SettingsStore> ownSettings;
+    SettingsStore *settings = nullptr;
+    QString templatesFolder;
+    QPointer<TFElementeTree> FElementeTree;
+    QPointer<QMdiSubWindow> treeSub;
+    QTimer firstTickTimer;
+    QTimer updateTimer;
+    TUpdateCheck *updateCheck = nullptr;
+    bool versionWasOlder = false;
+    bool firstTickDone = false;
+    bool shownOnce = false;
 };

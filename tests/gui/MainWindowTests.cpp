@@ -1,20 +1,220 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QTreeWidget>
 
+#include "MainTestFixture.h"
+#include "core/platform/Globals.h"
+#include "core/shell/ShellTexts.h"
+#include "core/tree/ElementKinds.h"
 #include "gui/MainWindow.h"
+#include "gui/ProjectForm.h"
+#include "gui/QtSettingsStore.h"
+#include "gui/TreeWindow.h"
 
 int main(int argc, char **argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The library folders (the default climate among them) lie below the source folder.
+    kv::RecordStartFolder(KV_SOURCE_DIR);
+    RegisterAllElementKinds();
+    RegisterProjectForm();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
 
+using maintest::MainFixture;
+
 TEST(MainWindow, ShowsTitleAndMdiArea) {
-    TMainForm form;
+    MemorySettingsStore store;
+    TMainForm::Options o;
+    o.startTimers = false;
+    TMainForm form(store, o);
     form.show();
     EXPECT_EQ(form.windowTitle(), "Kalvendor-MORAVEL");
     EXPECT_NE(form.findChild<QMdiArea *>("mdiArea"), nullptr);
+    EXPECT_TRUE(form.windowState() & Qt::WindowMaximized);
+    EXPECT_EQ(form.TreeWindow(), nullptr);
+}
+
+TEST(MainWindow, FirstRunWritesTheDefaultSettings) {
+    MemorySettingsStore store;
+    TMainForm::Options o;
+    o.startTimers = false;
+    TMainForm form(store, o);
+    EXPECT_EQ(store.ReadString("BGCOLOR"), "16513015");
+    EXPECT_EQ(store.ReadString("prjtree_left"), "50");
+    EXPECT_EQ(store.ReadString("prjtree_top"), "50");
+    EXPECT_EQ(store.ReadString("prjtree_width"), "380");
+    EXPECT_EQ(store.ReadString("prjtree_height"), "500");
+    EXPECT_FALSE(store.ReadString("WallLibPath").empty());
+    EXPECT_FALSE(store.ReadString("LayerLibPath").empty());
+    EXPECT_TRUE(form.StoredVersionWasOlder());
+    store.Write("OPEN_TEMPLATE", "0");
+    form.FirstTick();
+    EXPECT_EQ(store.ReadString("VERSION"), "40904");
+}
+
+TEST_F(MainFixture, NewShowsTheDefaultProjectInTheTreeWindow) {
+    Click("btn_New");
+    ASSERT_NE(Tree(), nullptr);
+    QTreeWidget *tv = Tree()->findChild<QTreeWidget *>("TV");
+    ASSERT_NE(tv, nullptr);
+    ASSERT_EQ(tv->topLevelItemCount(), 1);
+    EXPECT_EQ(tv->topLevelItem(0)->text(0), "Project");
+    EXPECT_EQ(tv->topLevelItem(0)->child(0)->text(0), "Building / Variant");
+    EXPECT_EQ(Tree()->windowTitle(), "Project.kvd");
+    EXPECT_FALSE(Tree()->Commands().Modified());
+    EXPECT_TRUE(ui.Boxes.empty());
+}
+
+TEST_F(MainFixture, CopyAndInsertThroughTheTreeWindowsControls) {
+    Click("btn_New");
+    kv::TreeNode *root = Tree()->Tree().GetFirstNode();
+    Tree()->SelectNode(root->Item(0));
+    Trigger("mnu_Copy");
+    // The system clipboard gets the node clipboard's blocks as text.
+    EXPECT_TRUE(QApplication::clipboard()->text().contains("BEGIN VARIANT"));
+    EXPECT_EQ(QApplication::clipboard()->text().count("\r\n") + 1,
+              static_cast<int>(Tree()->Commands().Clipboard().Lines.size()));
+    Tree()->SelectNode(root);
+    Trigger("mnu_Insert");
+    ASSERT_EQ(root->Count(), 2u);
+    QTreeWidget *tv = Tree()->TV;
+    ASSERT_EQ(tv->topLevelItem(0)->childCount(), 2);
+    EXPECT_TRUE(tv->topLevelItem(0)->child(1)->text(0).startsWith("Building / Variant("));
+    EXPECT_TRUE(Tree()->Commands().Modified());
+    EXPECT_TRUE(form->btn_Save->isVisible());
+}
+
+TEST_F(MainFixture, SaveAsThenReopenFromTheRecentListGivesTheSameTree) {
+    Click("btn_New");
+    kv::TreeNode *root = Tree()->Tree().GetFirstNode();
+    Tree()->SelectNode(root->Item(0));
+    Click("btn_AddNode"); // no prototype below a variant yet: nothing happens
+    Tree()->SelectNode(root->Item(0));
+    Trigger("mnu_Duplicate");
+    Tree()->SelectNode(root->Item(1));
+    Trigger("mnu_Lock");
+    const std::vector<std::string> before = TreeTexts();
+    const QString file = dir.filePath("house.kvd");
+    ui.ScriptFiles({file.toStdString()});
+    Click("btn_SaveAs");
+    ASSERT_TRUE(QFileInfo::exists(file));
+    EXPECT_FALSE(Tree()->Commands().Modified());
+    EXPECT_EQ(Tree()->windowTitle(), "house.kvd");
+    EXPECT_EQ(store.ReadString("MRU1"), QFileInfo(file).absoluteFilePath().toStdString());
+
+    Click("btn_New"); // the project was saved: no question
+    EXPECT_TRUE(ui.Boxes.empty());
+    EXPECT_EQ(Tree()->Tree().GetFirstNode()->Count(), 1u);
+
+    Trigger("mnu_Recent1");
+    EXPECT_EQ(TreeTexts(), before);
+    EXPECT_EQ(Tree()->windowTitle(), "house.kvd");
+    EXPECT_EQ(Tree()->Tree().GetFirstNode()->Item(1)->ImageIndex(), 15); // still locked
+    EXPECT_TRUE(ui.Boxes.empty());
+}
+
+TEST_F(MainFixture, OpenAsksForTheFileAndAFailedLoadClosesTheTreeWindow) {
+    Click("btn_New");
+    const QString bad = dir.filePath("bad.kvd");
+    WriteFile(bad, "BEGIN SOMETHING\r\n");
+    ui.ScriptFiles({bad.toStdString()});
+    Click("bt_Open");
+    EXPECT_EQ(Tree(), nullptr);
+    ASSERT_EQ(ui.Boxes.size(), 1u);
+    EXPECT_EQ(ui.Boxes[0].Title, "ERROR: Open Project");
+    EXPECT_EQ(kv::CurrentProjectTree(), nullptr);
+}
+
+TEST_F(MainFixture, NewOnAModifiedProjectAsksSaveProject) {
+    Click("btn_New");
+    kv::TreeNode *root = Tree()->Tree().GetFirstNode();
+    Tree()->SelectNode(root->Item(0));
+    Trigger("mnu_Duplicate");
+    ui.Script({kv::MsgAnswer::Cancel});
+    Click("btn_New");
+    ASSERT_EQ(ui.Boxes.size(), 1u);
+    EXPECT_EQ(ui.Boxes[0].Text, "Save Project ?");
+    EXPECT_EQ(Tree()->Tree().GetFirstNode()->Count(), 2u); // kept
+    ui.Script({kv::MsgAnswer::No});
+    Click("btn_New");
+    EXPECT_EQ(Tree()->Tree().GetFirstNode()->Count(), 1u); // discarded
+}
+
+TEST_F(MainFixture, ProjectCommandsAreRefusedDuringARun) {
+    Click("btn_New");
+    SimulationIdle = 0;
+    Click("btn_New");
+    Click("btn_SaveAs");
+    SimulationIdle = 1;
+    ASSERT_EQ(ui.Boxes.size(), 2u);
+    EXPECT_EQ(ui.Boxes[0].Text, " Not possible during simulation run !");
+    EXPECT_TRUE(ui.FileChoices.empty());
+}
+
+TEST_F(MainFixture, StartPressesRunAndShowsTheRunningState) {
+    Click("btn_New");
+    std::vector<bool> seen;
+    kv::SetRunEntryHook([&](kv::TreeNode *, bool run) {
+        if (run) {
+            seen.push_back(form->btn_StopSim->isEnabled());
+            EXPECT_EQ(form->lb_SimMessage->text(), " SIMULATION RUNNING...");
+            EXPECT_EQ(Tree()->Btn_Run->text(), "STOP");
+        }
+    });
+    Tree()->SelectNode(Tree()->Tree().GetFirstNode()->Item(0));
+    Click("btn_StartSim");
+    kv::SetRunEntryHook({});
+    EXPECT_EQ(seen, std::vector<bool>{true});
+    EXPECT_EQ(Tree()->Btn_Run->text(), "RUN");
+    EXPECT_TRUE(form->lb_SimMessage->text().isEmpty());
+    EXPECT_FALSE(form->btn_StopSim->isEnabled());
+}
+
+TEST_F(MainFixture, StatusPanelShowsTheSelectedVariant) {
+    Click("btn_New");
+    Tree()->SelectNode(Tree()->Tree().GetFirstNode()->Item(0));
+    EXPECT_EQ(form->lb_Errors->text().left(9), " Errors: ");
+    EXPECT_EQ(form->lb_Result->text(), "New simulation required");
+    EXPECT_TRUE(form->lb_Climate->text().contains("TRY Deutschland.try") ||
+                form->lb_Climate->text() == " No climate file loaded !!!");
+    Tree()->SelectNode(Tree()->Tree().GetFirstNode());
+    EXPECT_TRUE(form->lb_Result->text().isEmpty());
+}
+
+TEST(MainWindowSettings, TreeWindowPlacementSurvivesARestart) {
+    QTemporaryDir dir;
+    const QString ini = dir.filePath("settings.ini");
+    kv::ScriptedUiPort ui;
+    {
+        QtSettingsStore store(ini);
+        store.Write("ACPT", "1");
+        TMainForm::Options o;
+        o.startTimers = false;
+        TMainForm form(store, o);
+        form.show();
+        ASSERT_TRUE(form.CreateNewProject());
+        form.findChild<QMdiSubWindow *>("sub_ElementeTree")->setGeometry(70, 80, 400, 520);
+        form.close();
+    }
+    QtSettingsStore store(ini);
+    EXPECT_EQ(store.ReadInt("prjtree_left", 0), 70);
+    EXPECT_EQ(store.ReadInt("prjtree_width", 0), 400);
+    TMainForm::Options o;
+    o.startTimers = false;
+    TMainForm form(store, o);
+    form.show();
+    ASSERT_TRUE(form.CreateNewProject());
+    const QRect g = form.findChild<QMdiSubWindow *>("sub_ElementeTree")->geometry();
+    EXPECT_EQ(g, QRect(70, 80, 400, 520));
 }

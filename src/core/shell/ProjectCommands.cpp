@@ -1,0 +1,59 @@
+#include "core/shell/ProjectCommands.h"
+
+#include "core/platform/Globals.h"
+#include "core/platform/UiPort.h"
+#include "core/shell/ShellTexts.h"
+#include "core/tree/TreeElement.h"
+
+namespace kv {
+
+std::vector<IEditorWindow *> OpenEditors(const ProjectTree &tree) {
+    std::vector<IEditorWindow *> editors;
+    for (TreeNode *node : tree.AllNodes())
+        if (TTreeElement *element = NodeElement(node); element && element->Editor)
+            editors.push_back(element->Editor);
+    return editors;
+}
+
+bool CommitOpenForms(const std::vector<IEditorWindow *> &editors) {
+    for (IEditorWindow *editor : editors) {
+        if (!editor || !editor->IsModified())
+            continue;
+        const std::string cls = editor->ClassName();
+        if (cls == "TFormBTAdj" || cls == "TFormWinAdj")
+            continue;
+        editor->BringToFront();
+        const MsgAnswer answer = CurrentUi().MessageBox(TitleWarning,
+                                                        std::string(TextDataChanged) + "\r\n\n" +
+                                                            TextAcceptChangedData + "\r\n\n",
+                                                        MsgIcon::Warning, MsgButtons::YesNoCancel);
+        if (answer != MsgAnswer::Yes)
+            return false;
+        if (!editor->TakeOver())
+            return false;
+    }
+    return true;
+}
+
+bool QuerySaveProject(bool modified, const std::function<bool()> &save) {
+    if (!modified)
+        return true;
+    const MsgAnswer answer =
+        CurrentUi().MessageBox("", TextSaveProject, MsgIcon::Question, MsgButtons::YesNoCancel);
+    if (answer == MsgAnswer::No)
+        return true;
+    if (answer == MsgAnswer::Yes)
+        return save && save();
+    return false;
+}
+
+bool RefuseProjectCommandDuringRun() {
+    if (SimulationIdle)
+        return false;
+    CurrentUi().MessageBox(TitleError, TextNotDuringRun, MsgIcon::Error, MsgButtons::Ok);
+    return true;
+}
+
+std::string ProjectCaption(const std::filesystem::path &file) { return file.filename().string(); }
+
+} // namespace kv

@@ -1,0 +1,442 @@
+#include "core/shell/TreeCommands.h"
+
+#include <algorithm>
+
+#include "core/platform/FatalAssert.h"
+#include "core/platform/Globals.h"
+#include "core/platform/UiPort.h"
+#include "core/shell/ShellProject.h"
+#include "core/shell/ShellTexts.h"
+
+namespace kv {
+
+namespace {
+constexpr const char *TreeModule = "SrcApp\\UElementeTree";
+
+void ErrorBox(const char *text) {
+    CurrentUi().MessageBox(TitleError, text, MsgIcon::Error, MsgButtons::Ok);
+}
+
+struct PastingScope {
+    explicit PastingScope(bool &flag) : flag_(flag) { flag_ = true; }
+    ~PastingScope() { flag_ = false; }
+    bool &flag_;
+};
+} // namespace
+
+bool CanPasteInto(std::int16_t clipboardType, const TNodeDescr &target) {
+    static constexpr std::pair<std::int16_t, std::int16_t> Pairs[] = {
+        {NT_Project, NT_Variant},
+        {NT_Variant, NT_Zone},
+        {NT_OpakFolder, NT_OpakElement},
+        {NT_OpakElement, NT_Window},
+        {NT_BoundaryFolder, NT_BoundaryElement},
+        {NT_AdjFolder, NT_AdjElement},
+        {NT_AdjElement, NT_AdjWindow}};
+    for (const auto &[parent, child] : Pairs)
+        if (target.NodeType == parent && clipboardType == child)
+            return true;
+    return clipboardType == target.TypeDescr.ChildType;
+}
+
+int NodeImageIndex(std::int16_t nodeType, int kind) {
+    switch (nodeType) {
+    case NT_Project:
+    case NT_Variant:
+    case NT_OpakFolder:
+    case NT_BoundaryFolder:
+    case NT_SpBTFolder:
+    case NT_InnerElement:
+    case NT_AdjFolder:
+        return 0;
+    case NT_ThermalBridges:
+        return kind == 0 ? 10 : 0;
+    case NT_OpakElement:
+        return kind == 2 ? 4 : 0;
+    case NT_Window:
+    case NT_AdjWindow:
+        return 5;
+    case NT_BoundaryElement:
+        return 7;
+    case NT_AdjElement:
+        return 14;
+    default:
+        FatalAssert("0", TreeModule, 0);
+    }
+}
+
+bool CanRemoveNode(const TreeNode *node) {
+    return node && (!node->Data() || node->Data()->ElementMark == 1);
+}
+
+// ---- TreeCommands ----
+
+TreeCommands::TreeCommands() {
+    tree_.AddObserver(this);
+    SetCurrentProjectTree(&tree_);
+    SetTreeMessageList(&messages_);
+    ShellResetCopyCounters();
+}
+
+TreeCommands::~TreeCommands() {
+    tree_.RemoveObserver(this);
+    // The nodes go first, while the editors they close can still reach this tree.
+    tree_.Clear();
+    // With the tree window gone there is no project and no message list.
+    if (CurrentProjectTree() == &tree_)
+        SetCurrentProjectTree(nullptr);
+    if (TreeMessageList() == &messages_)
+        SetTreeMessageList(nullptr);
+}
+
+void TreeCommands::NodeRemoving(TreeNode *node) {
+    if (node && selected_ && node->Contains(selected_))
+        selected_ = nullptr;
+}
+
+void TreeCommands::Cleared() { selected_ = nullptr; }
+
+void TreeCommands::SelectNode(TreeNode *node) {
+    selected_ = node;
+    if (!SimulationIdle)
+        return;
+    ClearMessages();
+    if (TreeNode *variant = VariantNodeOf(node))
+        ShellShowVariantState(variant);
+}
+
+bool TreeCommands::RefusedDuringRun() {
+    if (SimulationIdle)
+        return false;
+    ErrorBox(TextOptionDuringRun);
+    return true;
+}
+
+TTreeElement *TreeCommands::SelectedElement() const { return NodeElement(selected_); }
+
+void TreeCommands::StructureChanged() {
+    SetModified(true);
+    ShellRefreshStates();
+}
+
+// ---- editors ----
+
+void TreeCommands::OpenNodeDialog(TreeNode *node) {
+    TTreeElement *element = NodeElement(node);
+    if (!element)
+        return;
+    if (!element->Editor) {
+        element->Editor = element->MakeDialog(Owner, node);
+        if (element->Editor)
+            element->PutData(element->Editor);
+    }
+    if (element->Editor)
+        element->Editor->BringToFront();
+}
+
+bool TreeCommands::AcceptDialog(TreeNode *node, IEditorWindow *window) {
+    TTreeElement *element = NodeElement(node);
+    if (!element)
+        FatalAssert("pElement", TreeModule, 0);
+    element->GetData(window);
+    node->SetText(element->GetName());
+    SetModified(true);
+    return true;
+}
+
+void TreeCommands::CloseNodeDialog(TreeNode *node) {
+    TTreeElement *element = NodeElement(node);
+    if (element && element->Editor)
+        element->CloseForm();
+}
+
+void TreeCommands::NotifyChildrenChanged(TreeNode *node) {
+    if (TTreeElement *element = NodeElement(node))
+        element->ChildrenChanged();
+}
+
+void TreeCommands::TVDblClick(TreeNode *node) {
+    TTreeElement *element = NodeElement(node);
+    if (!element || !element->HasEditor)
+        return;
+    if (element->IsAnyLock()) {
+        ErrorBox(TextNodeLocked);
+        return;
+    }
+    OpenNodeDialog(node);
+}
+
+void TreeCommands::TVEnter(TreeNode *node) {
+    TTreeElement *element = NodeElement(node);
+    if (element && element->HasEditor)
+        OpenNodeDialog(node);
+}
+
+// ---- node commands ----
+
+bool TreeCommands::NodeCopyClick() {
+    if (RefusedDuringRun())
+        return false;
+    TTreeElement *element = SelectedElement();
+    if (!element)
+        return false;
+    clipboard_.Lines.clear();
+    clipboard_.NodeType = selected_->Data()->NodeType;
+    element->WriteToList(selected_, clipboard_.Lines, 0);
+    if (OnClipboardFilled)
+        OnClipboardFilled(clipboard_.Lines);
+    return false;
+}
+
+bool TreeCommands::NodeInsertClick() {
+    if (RefusedDuringRun())
+        return false;
+    if (!selected_ || !selected_->Data())
+        return false;
+    TNodeDescr *record = selected_->Data();
+    if (clipboard_.Empty() || !record->Prototype || !CanPasteInto(clipboard_.NodeType, *record)) {
+        ShowMessage(TextCannotInsertHere);
+        return false;
+    }
+    TreeNode *target = selected_;
+    const std::size_t before = target->Count();
+    {
+        PastingScope scope(Pasting);
+        record->Prototype->PasteFromList(CopyNameWord, target, clipboard_.Lines);
+    }
+    if (target->Count() == before)
+        return false;
+    target->Expand();
+    StructureChanged();
+    return true;
+}
+
+bool TreeCommands::NodeDuplicateClick() {
+    if (RefusedDuringRun())
+        return false;
+    TTreeElement *element = SelectedElement();
+    if (!element)
+        return false;
+    TreeNode *parent = selected_->Parent();
+    TNodeDescr *parentRecord = parent ? parent->Data() : nullptr;
+    const std::int16_t type = selected_->Data()->NodeType;
+    if (!parentRecord || !parentRecord->Prototype || !CanPasteInto(type, *parentRecord)) {
+        ShowMessage(TextNoCopyPossible);
+        return false;
+    }
+    NodeCopyClick();
+    const std::size_t before = parent->Count();
+    {
+        PastingScope scope(Pasting);
+        parentRecord->Prototype->PasteFromList(CopyNameWord, parent, clipboard_.Lines);
+    }
+    if (parent->Count() == before)
+        return false;
+    StructureChanged();
+    return true;
+}
+
+bool TreeCommands::NodeNewClick() {
+    if (RefusedDuringRun())
+        return false;
+    if (!selected_ || !selected_->Data() || !selected_->Data()->Prototype)
+        return false;
+    TNodeDescr *record = selected_->Data();
+    TreeNode *target = selected_;
+    // The default block goes through a list of its own: the node clipboard keeps what the user
+    // copied, and its node type keeps matching its lines.
+    TTextList block;
+    record->Prototype->WriteToList(block, 0);
+    const std::size_t before = target->Count();
+    {
+        PastingScope scope(Pasting);
+        record->Prototype->PasteFromList("", target, block);
+    }
+    if (target->Count() == before)
+        return false;
+    if (TTreeElement *element = NodeElement(target))
+        element->ChildrenChanged();
+    target->Expand();
+    StructureChanged();
+    return true;
+}
+
+bool TreeCommands::RemoveSelected(bool copyFirst) {
+    if (RefusedDuringRun())
+        return false;
+    TreeNode *node = selected_;
+    if (!node || !node->Parent() || !CanRemoveNode(node))
+        return false;
+    const bool isZone = node->Data() && node->Data()->NodeType == NT_Zone;
+    if (isZone) {
+        TreeNode *variant = node->Parent();
+        int unlocked = 0;
+        for (std::size_t i = 0; i < variant->Count(); ++i) {
+            TreeNode *child = variant->Item(i);
+            TTreeElement *zone = NodeElement(child);
+            if (child->Data() && child->Data()->NodeType == NT_Zone && zone && !zone->IsAnyLock())
+                ++unlocked;
+        }
+        if (unlocked < 2) {
+            ShowMessage(TextLastZone);
+            return false;
+        }
+        if (ShellZoneUsedByAdjacent(node)) {
+            ShowMessage(TextZoneUsedByAdj);
+            return false;
+        }
+    }
+    if (copyFirst)
+        NodeCopyClick();
+    TreeNode *variant = VariantNodeOf(node);
+    if (variant == node)
+        variant = nullptr;
+    TreeNode *parent = node->Parent();
+    tree_.Delete(node);
+    if (isZone)
+        ShellCheckAdjZoneRefs();
+    if (variant)
+        ShellUpdatePass(variant);
+    StructureChanged();
+    if (OnSelectRequest)
+        OnSelectRequest(parent);
+    return true;
+}
+
+bool TreeCommands::NodeCutClick() { return RemoveSelected(true); }
+bool TreeCommands::NodeDeleteClick() { return RemoveSelected(false); }
+
+bool TreeCommands::SendLock(bool lock) {
+    if (RefusedDuringRun())
+        return false;
+    TTreeElement *element = SelectedElement();
+    if (!element)
+        return false;
+    if (element->IsLockedByProgram()) {
+        ErrorBox(TextNodeLockedByProgram);
+        return false;
+    }
+    if (element->IsLockedByParent()) {
+        ErrorBox(TextNodeLockedByParent);
+        return false;
+    }
+    if (!lock || !element->IsLocked()) {
+        TServiceRequest request;
+        request.Kind = 3;
+        request.Code = lock ? 6 : 7;
+        request.TargetNode = selected_;
+        request.OriginNode = selected_;
+        element->Service(request);
+    }
+    if (!lock)
+        SolarRecalcAll = 1;
+    StructureChanged();
+    return true;
+}
+
+bool TreeCommands::NodeLockClick() { return SendLock(true); }
+bool TreeCommands::NodeUnlockClick() { return SendLock(false); }
+
+bool TreeCommands::NodeMarkClick() {
+    if (RefusedDuringRun())
+        return false;
+    TTreeElement *element = SelectedElement();
+    if (!element)
+        return false;
+    element->SetMark();
+    return true;
+}
+
+TreeCommands::MenuState TreeCommands::PreparePopupMenu(TreeNode *node) const {
+    MenuState m;
+    const TNodeDescr *record = node ? node->Data() : nullptr;
+    if (!record)
+        return m;
+    const bool isElement = record->ElementMark == 1;
+    const bool hasPrototype = record->Prototype != nullptr;
+    m.Copy = record->Element != nullptr;
+    m.Cut = isElement && node->Parent();
+    m.Delete = isElement && node->Parent();
+    m.Duplicate = record->Element != nullptr && node->Parent();
+    m.New = hasPrototype;
+    m.Insert = hasPrototype;
+    m.Lock = record->Element != nullptr;
+    m.Unlock = record->Element != nullptr;
+    if (record->NodeType == NT_AdjElement) {
+        m.TypeItem = "ADJACENT ELEMENT";
+        m.NewCaption = "New window";
+        m.InsertCaption = "Insert copy of window";
+        m.New = false;
+        m.Insert = false;
+        m.Mark = true;
+    } else if (record->NodeType == NT_AdjWindow) {
+        m.TypeItem = "WINDOW";
+        m.Mark = true;
+    } else {
+        m.Mark = isElement;
+    }
+    return m;
+}
+
+bool TreeCommands::AddButtonApplies(const TreeNode *node) {
+    const TNodeDescr *record = node ? node->Data() : nullptr;
+    if (!record)
+        return false;
+    switch (record->NodeType) {
+    case NT_Project:
+    case NT_Variant:
+    case NT_OpakFolder:
+    case NT_OpakElement:
+    case NT_BoundaryFolder:
+    case NT_SpBTFolder:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// ---- RUN and STOP ----
+
+bool TreeCommands::BtnRunClick() {
+    if (!SimulationIdle)
+        return false;
+    if (!selected_ || !selected_->Parent() || !NodeElement(selected_)) {
+        ShowMessage(TextNoValidRunNode);
+        return false;
+    }
+    TreeNode *variant = VariantNodeOf(selected_);
+    if (OnRunStateChanged)
+        OnRunStateChanged(true);
+    ShellRefreshSubtree(selected_);
+    CallRunEntry(variant, true);
+    if (OnRunStateChanged)
+        OnRunStateChanged(false);
+    return true;
+}
+
+void TreeCommands::BtnStopClick() {
+    if (SimulationIdle)
+        return;
+    SimulationIdle = 1;
+    SimulationAbortedByUser = 1;
+}
+
+bool TreeCommands::CanClose() {
+    if (SimulationIdle)
+        return true;
+    ErrorBox(TextNotDuringRun);
+    return false;
+}
+
+TTextList TreeCommands::ProjectLines() {
+    TTextList lines;
+    TreeNode *root = tree_.GetFirstNode();
+    if (TTreeElement *project = NodeElement(root)) {
+        ProjectSaveInProgress = true;
+        project->WriteToList(root, lines, 0);
+        ProjectSaveInProgress = false;
+    }
+    return lines;
+}
+
+} // namespace kv

@@ -1,0 +1,141 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/platform/MessageList.h"
+#include "core/platform/TreeNode.h"
+#include "core/tree/NodeDescr.h"
+#include "core/tree/TreeElement.h"
+
+class TFElementeTree;
+
+namespace kv {
+
+// The node clipboard of the tree window: the blocks of the last Copy or Cut, as the project file
+// writes them, and the node type of the copied node.
+struct NodeClipboard {
+    TTextList Lines;
+    std::int16_t NodeType = 0;
+    bool Empty() const { return Lines.empty(); }
+};
+
+// True when a node of `clipboardType` may be pasted below a node with this record: the pairs
+// project/variant, variant/zone, opaque folder/opaque element, opaque element/window, boundary
+// folder/boundary element, folder between zones/element between zones and element between
+// zones/its window, or any type the record names as its child type.
+bool CanPasteInto(std::int16_t clipboardType, const TNodeDescr &target);
+
+// The tree image of a node type; `kind` distinguishes thermal-bridge nodes (0 gives 10) and
+// opaque elements (2 gives 4). An unlisted type is an internal failure.
+int NodeImageIndex(std::int16_t nodeType, int kind);
+
+// True when Cut and Delete may act on the node: it has no record, or its record marks an
+// element.
+bool CanRemoveNode(const TreeNode *node);
+
+// The project tree window without its widgets: the tree, the node clipboard, the message list,
+// the selection and every node command with its refusals. Boxes go through the UI port. While it
+// lives its tree is the current project tree and its message list the program's.
+class TreeCommands : public TreeObserver {
+public:
+    TreeCommands();
+    ~TreeCommands() override;
+    TreeCommands(const TreeCommands &) = delete;
+    TreeCommands &operator=(const TreeCommands &) = delete;
+
+    ProjectTree &Tree() { return tree_; }
+    MessageList &Messages() { return messages_; }
+    NodeClipboard &Clipboard() { return clipboard_; }
+    const NodeClipboard &Clipboard() const { return clipboard_; }
+
+    // The window that owns the editors this tree opens (none headless).
+    TFElementeTree *Owner = nullptr;
+    // Set while a project text is read into the tree; while set the overlay paints nothing.
+    bool ProjectLoading = false;
+    // Set while a paste runs.
+    bool Pasting = false;
+    // The window caption: the project file's name with its extension, without its folder.
+    std::string Caption = "Project.kvd";
+
+    TreeNode *Selected() const { return selected_; }
+    // The selection change: while no pass runs the message list is cleared and the node's
+    // variant shows its state (or gets an update pass).
+    void SelectNode(TreeNode *node);
+
+    bool Modified() const { return tree_.Modified(); }
+    void SetModified(bool modified) { tree_.SetModified(modified); }
+
+    // ---- editors ----
+    void OpenNodeDialog(TreeNode *node);
+    bool AcceptDialog(TreeNode *node, IEditorWindow *window);
+    void CloseNodeDialog(TreeNode *node);
+    void NotifyChildrenChanged(TreeNode *node);
+    // Double-click: nothing without an editor, the lock refusal for a locked node, else open.
+    void TVDblClick(TreeNode *node);
+    // Enter on a node: opens without the lock test.
+    void TVEnter(TreeNode *node);
+
+    // ---- node commands on the selected node ----
+    // Each first refuses while a pass runs (" Option not possible during simulation run !").
+    // True when the tree changed.
+    bool NodeCopyClick();
+    bool NodeCutClick();
+    bool NodeInsertClick();
+    bool NodeDuplicateClick();
+    bool NodeNewClick();
+    bool NodeDeleteClick();
+    bool NodeLockClick();
+    bool NodeUnlockClick();
+    bool NodeMarkClick();
+
+    // The commands a popup offers for the node (the window hides the others).
+    struct MenuState {
+        bool Copy = false, Cut = false, Insert = false, Duplicate = false, New = false,
+             Delete = false, Lock = false, Unlock = false, Mark = false;
+        std::string TypeItem; // "ADJACENT ELEMENT", "WINDOW" or ""
+        std::string NewCaption = "New";
+        std::string InsertCaption = "Insert copy";
+    };
+    MenuState PreparePopupMenu(TreeNode *node) const;
+    // Whether the window's " Add Node " button applies to the node.
+    static bool AddButtonApplies(const TreeNode *node);
+
+    // ---- RUN and STOP ----
+    // RUN for the selected node. False when refused (no valid node, a pass running).
+    bool BtnRunClick();
+    // STOP: the idle flag is the driver's stop request; the report names the user stop.
+    void BtnStopClick();
+    // Closing the window: refused while a pass runs.
+    bool CanClose();
+
+    // ---- saving ----
+    // The whole project as its file's lines.
+    TTextList ProjectLines();
+
+    // Hooks for the window. Each may be empty.
+    std::function<void(bool running)> OnRunStateChanged;
+    std::function<void(const TTextList &lines)> OnClipboardFilled;
+    std::function<void(TreeNode *node)> OnSelectRequest;
+
+    // TreeObserver
+    void NodeRemoving(TreeNode *node) override;
+    void Cleared() override;
+
+private:
+    bool RefusedDuringRun();
+    // The selected element, or none; ok is false when no node with an element is selected.
+    TTreeElement *SelectedElement() const;
+    void StructureChanged();
+    bool RemoveSelected(bool copyFirst);
+    bool SendLock(bool lock);
+
+    ProjectTree tree_;
+    MessageList messages_;
+    NodeClipboard clipboard_;
+    TreeNode *selected_ = nullptr;
+};
+
+} // namespace kv

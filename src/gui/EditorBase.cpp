@@ -1,0 +1,149 @@
+#include "gui/EditorBase.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "core/platform/Globals.h"
+#include "core/platform/InputChecks.h"
+#include "core/platform/MessageList.h"
+#include "core/platform/UiPort.h"
+#include "core/shell/ShellTexts.h"
+#include "core/tree/TreeElement.h"
+#include "gui/TreeWindow.h"
+
+TEditorBase::TEditorBase(TFElementeTree *owner, TTreeElement &element, kv::TreeNode *node,
+                         const QString &className, QWidget *parent)
+    : QWidget(parent), owner_(owner), element_(&element), node_(node), className_(className) {
+    setObjectName(className);
+    btnUebernehmen = new QPushButton("OK", this);
+    btnUebernehmen->setObjectName("btnUebernehmen");
+    btnUebernehmen->setVisible(false);
+    btnCancel = new QPushButton("Cancel", this);
+    btnCancel->setObjectName("btnCancel");
+    connect(btnUebernehmen, &QPushButton::clicked, this, [this] { AcceptData(); });
+    connect(btnCancel, &QPushButton::clicked, this, [this] { CancelClick(); });
+}
+
+TEditorBase::~TEditorBase() { Detach(); }
+
+std::string TEditorBase::Caption() const {
+    QString t = windowTitle();
+    t.remove("[*]");
+    return t.toStdString();
+}
+
+QMdiSubWindow *TEditorBase::SubWindow() const {
+    return qobject_cast<QMdiSubWindow *>(parentWidget());
+}
+
+void TEditorBase::BringToFront() {
+    if (QMdiSubWindow *sub = SubWindow()) {
+        sub->showNormal();
+        if (QMdiArea *area = sub->mdiArea())
+            area->setActiveSubWindow(sub);
+        sub->raise();
+    } else {
+        showNormal();
+        raise();
+        activateWindow();
+    }
+}
+
+void TEditorBase::Close() {
+    closeWithoutQuestion_ = true;
+    Detach();
+    if (QMdiSubWindow *sub = SubWindow())
+        sub->close();
+    else
+        close();
+}
+
+void TEditorBase::RefreshData() {
+    if (element_)
+        element_->PutData(this);
+}
+
+void TEditorBase::SetModified(bool modified) {
+    modified_ = modified;
+    btnUebernehmen->setVisible(modified);
+    setWindowModified(modified);
+    if (QMdiSubWindow *sub = SubWindow())
+        sub->setWindowModified(modified);
+}
+
+bool TEditorBase::AcceptData() {
+    if (!SimulationIdle) {
+        kv::CurrentUi().MessageBox(kv::TitleError, kv::TextOptionDuringRun, kv::MsgIcon::Error,
+                                   kv::MsgButtons::Ok);
+        return false;
+    }
+    if (!element_ || !owner_)
+        return false;
+    if (!ValidateAndAccept())
+        return false;
+    SetModified(false);
+    return true;
+}
+
+bool TEditorBase::ValidateAndAccept() {
+    ValidationMessages.clear();
+    if (!element_->DialogValidData(ValidationMessages, this)) {
+        BringToFront();
+        const kv::InputErrorBox box =
+            kv::ComposeInputErrors(element_->GetName(), ValidationMessages);
+        kv::CurrentUi().MessageBox(box.title, box.text, kv::MsgIcon::Error, kv::MsgButtons::Ok);
+        return false;
+    }
+    owner_->Commands().AcceptDialog(node_, this);
+    AfterAccept();
+    return true;
+}
+
+void TEditorBase::AfterAccept() {
+    ClearMessages();
+    if (node_ && node_->Parent())
+        owner_->Commands().NotifyChildrenChanged(node_->Parent());
+}
+
+void TEditorBase::SetContent(QWidget *content) {
+    auto *lay = new QVBoxLayout(this);
+    lay->setContentsMargins(4, 4, 4, 4);
+    lay->addWidget(content, 1);
+    auto *row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(btnUebernehmen);
+    row->addWidget(btnCancel);
+    lay->addLayout(row);
+}
+
+void TEditorBase::CancelClick() {
+    closeWithoutQuestion_ = true;
+    if (QMdiSubWindow *sub = SubWindow())
+        sub->close();
+    else
+        close();
+}
+
+void TEditorBase::closeEvent(QCloseEvent *event) {
+    if (modified_ && !closeWithoutQuestion_ && SimulationIdle) {
+        const kv::MsgAnswer answer = kv::CurrentUi().MessageBox(
+            kv::TitleWarning, (CloseQuestionLine1 + "\r\n\n" + CloseQuestionLine2).toStdString(),
+            kv::MsgIcon::Question, kv::MsgButtons::YesNoCancel);
+        if (answer == kv::MsgAnswer::Cancel || (answer == kv::MsgAnswer::Yes && !AcceptData())) {
+            event->ignore();
+            return;
+        }
+    }
+    Detach();
+    event->accept();
+}
+
+void TEditorBase::Detach() {
+    if (element_ && element_->Editor == this)
+        element_->Editor = nullptr;
+    element_ = nullptr;
+}

@@ -1,0 +1,75 @@
+#pragma once
+#include <QString>
+#include <QWidget>
+
+#include "core/platform/EditorWindow.h"
+#include "core/platform/TreeNode.h"
+
+class QPushButton;
+class QMdiSubWindow;
+class TTreeElement;
+class TFElementeTree;
+
+// What every editor window shares: the OK button `btnUebernehmen` shown exactly while changes
+// are pending (and the title's change mark with it), OK refused during a run, the close question
+// (take over, discard, keep open; no question during a run), and the link to its element, which
+// it drops when it closes. Each editor only fills and reads its controls.
+class TEditorBase : public QWidget, public kv::IEditorWindow {
+    Q_OBJECT
+public:
+    TEditorBase(TFElementeTree *owner, TTreeElement &element, kv::TreeNode *node,
+                const QString &className, QWidget *parent = nullptr);
+    ~TEditorBase() override;
+
+    // kv::IEditorWindow
+    std::string ClassName() const override { return className_.toStdString(); }
+    std::string Caption() const override;
+    bool IsModified() const override { return modified_; }
+    void BringToFront() override;
+    void Close() override;
+    void RefreshData() override;
+    bool TakeOver() override { return AcceptData(); }
+
+    // Marks the window changed (every edit calls it) or unchanged.
+    void SetModified(bool modified);
+    // OK: refused while a pass runs; otherwise validates and takes the data over.
+    bool AcceptData();
+
+    kv::TreeNode *Node() const { return node_; }
+    TTreeElement *Element() const { return element_; }
+    TFElementeTree *Owner() const { return owner_; }
+    // The MDI frame around the editor, once it has one.
+    QMdiSubWindow *SubWindow() const;
+
+    QPushButton *btnUebernehmen = nullptr;
+    QPushButton *btnCancel = nullptr;
+
+    // The close question's two lines.
+    QString CloseQuestionLine1 = "Form-data has been changed.";
+    QString CloseQuestionLine2 = "Accept modified data ?";
+
+protected:
+    // Validates the window's input and takes it over into the element. The default asks the
+    // element's DialogValidData, shows the collected messages, lets the tree window take the
+    // data over and ends with AfterAccept. False when nothing was taken over.
+    virtual bool ValidateAndAccept();
+    // After a take-over: the element's parent hears of the change (its recalculation).
+    virtual void AfterAccept();
+    // Puts the bottom row with OK and Cancel under `content`.
+    void SetContent(QWidget *content);
+    // Cancel: closes without taking anything over.
+    virtual void CancelClick();
+
+    void closeEvent(QCloseEvent *event) override;
+
+    bool closeWithoutQuestion_ = false;
+
+private:
+    void Detach();
+
+    TFElementeTree *owner_;
+    TTreeElement *element_;
+    kv::TreeNode *node_;
+    QString className_;
+    bool modified_ = false;
+};

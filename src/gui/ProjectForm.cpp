@@ -1,0 +1,435 @@
+#include "gui/ProjectForm.h"
+
+#include <QApplication>
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QImageReader>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <QValueAxis>
+
+#if KV_HAVE_XLSXWRITER
+#include <xlsxwriter.h>
+#endif
+
+#include "core/base/Numbers.h"
+#include "core/platform/UiPort.h"
+#include "core/tree/NodeDescr.h"
+#include "core/tree/Saving.h"
+#include "core/variant/VariantElement.h"
+#include "gui/MainWindow.h"
+#include "gui/TreeWindow.h"
+
+namespace {
+QString Q(const std::string &s) { return QString::fromStdString(s); }
+} // namespace
+
+std::vector<VariantComparisonRow> CollectVariantComparison(kv::TreeNode *root) {
+    std::vector<VariantComparisonRow> rows;
+    if (!root)
+        return rows;
+    for (std::size_t i = 0; i < root->Count(); ++i) {
+        kv::TreeNode *node = root->Item(i);
+        TVariantData *v = AsVariantData(NodeElement(node));
+        if (!v)
+            continue;
+        VariantComparisonRow row;
+        row.Name = node->Text();
+        for (std::size_t k = 0; k < node->Count(); ++k)
+            if (node->Item(k)->Data() && node->Item(k)->Data()->NodeType == NT_Zone)
+                ++row.Zones;
+        row.ResultsValid = v->VarData.ResultsValid != 0;
+        row.HeatingKWh = v->VarData.HeatingEnergy / 1000;
+        row.CoolingKWh = v->VarData.CoolingEnergy / 1000;
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+bool ExportComparisonWorkbook(const std::vector<VariantComparisonRow> &rows,
+                              const std::string &projectName, const std::string &path,
+                              std::string *error) {
+#if KV_HAVE_XLSXWRITER
+    lxw_workbook *book = workbook_new(path.c_str());
+    if (!book) {
+        if (error)
+            *error = "Can not create the workbook " + path;
+        return false;
+    }
+    lxw_worksheet *sheet = workbook_add_worksheet(book, "Variants");
+    lxw_format *bold = workbook_add_format(book);
+    format_set_bold(bold);
+    worksheet_write_string(sheet, 0, 0, ("Project: " + projectName).c_str(), bold);
+    const char *titles[] = {"Variant", "Zones", "Heating [kWh]", "Cooling [kWh]", "Results"};
+    for (int c = 0; c < 5; ++c)
+        worksheet_write_string(sheet, 2, static_cast<lxw_col_t>(c), titles[c], bold);
+    lxw_row_t r = 3;
+    for (const VariantComparisonRow &row : rows) {
+        worksheet_write_string(sheet, r, 0, row.Name.c_str(), nullptr);
+        worksheet_write_number(sheet, r, 1, row.Zones, nullptr);
+        if (row.ResultsValid) {
+            worksheet_write_number(sheet, r, 2, static_cast<double>(row.HeatingKWh), nullptr);
+            worksheet_write_number(sheet, r, 3, static_cast<double>(row.CoolingKWh), nullptr);
+            worksheet_write_string(sheet, r, 4, "valid", nullptr);
+        } else {
+            worksheet_write_string(sheet, r, 4, "New simulation required", nullptr);
+        }
+        ++r;
+    }
+    worksheet_set_column(sheet, 0, 0, 30, nullptr);
+    worksheet_set_column(sheet, 1, 4, 16, nullptr);
+    const lxw_error result = workbook_close(book);
+    if (result != LXW_NO_ERROR) {
+        if (error)
+            *error = std::string("Can not write the workbook: ") + lxw_strerror(result);
+        return false;
+    }
+    return true;
+#else
+    (void)rows;
+    (void)projectName;
+    (void)path;
+    if (error)
+        *error = "This program was built without the workbook writer.";
+    return false;
+#endif
+}
+
+TFormProject::TFormProject(TFElementeTree *owner, TProjectData &element, kv::TreeNode *node,
+                           QWidget *parent)
+    : TEditorBase(owner, element, node, "TFormProject", parent) {
+    CloseQuestionLine1 = "Project-data has been changed.";
+    CloseQuestionLine2 = "Accept new data into project ?";
+
+    auto *tabs = new QTabWidget(this);
+    tabs->setObjectName("PageControl1");
+
+    auto *general = new QWidget(tabs);
+    auto edit = [general](const char *name) {
+        auto *e = new QLineEdit(general);
+        e->setObjectName(name);
+        return e;
+    };
+    editName = edit("editName");
+    editComm = edit("editComm");
+    editAuthor = edit("editAuthor");
+    editDate = edit("editDate");
+    edit_AuftragNr = edit("edit_AuftragNr");
+    edit_Firma = edit("edit_Firma");
+    edit_Str = edit("edit_Str");
+    edit_PLZ = edit("edit_PLZ");
+    edit_Ort = edit("edit_Ort");
+    edit_ImgPath = edit("edit_ImgPath");
+    editComm->setVisible(false);
+    edit_PLZ->setVisible(false);
+    edit_ImgPath->setVisible(false);
+    memo_Anm = new QPlainTextEdit(general);
+    memo_Anm->setObjectName("memo_Anm");
+    auto *form = new QFormLayout;
+    form->addRow("Project", editName);
+    form->addRow("Name", editAuthor);
+    form->addRow("Date", editDate);
+    form->addRow("Project number", edit_AuftragNr);
+    form->addRow("Company", edit_Firma);
+    form->addRow("Street", edit_Str);
+    form->addRow("City", edit_Ort);
+    form->addRow("Remarks", memo_Anm);
+
+    img_Plan = new QLabel(general);
+    img_Plan->setObjectName("img_Plan");
+    img_Plan->setMinimumSize(240, 180);
+    img_Plan->setAlignment(Qt::AlignCenter);
+    img_Plan->setFrameShape(QFrame::StyledPanel);
+    btn_LoadImage = new QPushButton("Load plan ...", general);
+    btn_LoadImage->setObjectName("btn_LoadImage");
+    btn_PasteImage = new QPushButton("Paste plan", general);
+    btn_PasteImage->setObjectName("btn_PasteImage");
+    btn_SaveImage = new QPushButton("Save plan as JPEG ...", general);
+    btn_SaveImage->setObjectName("btn_SaveImage");
+    auto *planButtons = new QHBoxLayout;
+    planButtons->addWidget(btn_LoadImage);
+    planButtons->addWidget(btn_PasteImage);
+    planButtons->addWidget(btn_SaveImage);
+    auto *plan = new QVBoxLayout;
+    plan->addWidget(img_Plan, 1);
+    plan->addLayout(planButtons);
+    auto *generalLayout = new QHBoxLayout(general);
+    generalLayout->addLayout(form, 1);
+    generalLayout->addLayout(plan, 1);
+    tabs->addTab(general, "Project");
+
+    auto *compare = new QWidget(tabs);
+    grid_Compare = new QTableWidget(compare);
+    grid_Compare->setObjectName("grid_Compare");
+    grid_Compare->setColumnCount(4);
+    grid_Compare->setHorizontalHeaderLabels({"Variant", "Zones", "Heating [kWh]", "Cooling [kWh]"});
+    grid_Compare->horizontalHeader()->setStretchLastSection(true);
+    grid_Compare->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    chart_Compare = new QChartView(compare);
+    chart_Compare->setObjectName("chart_Compare");
+    chart_Compare->setMinimumHeight(200);
+    btn_Excel = new QPushButton("Export to workbook ...", compare);
+    btn_Excel->setObjectName("btn_Excel");
+    auto *cl = new QVBoxLayout(compare);
+    cl->addWidget(grid_Compare, 1);
+    cl->addWidget(chart_Compare, 2);
+    cl->addWidget(btn_Excel, 0, Qt::AlignLeft);
+    tabs->addTab(compare, "Variant comparison");
+
+    SetContent(tabs);
+    resize(760, 520);
+
+    for (QLineEdit *e : {editName, editComm, editAuthor, editDate, edit_AuftragNr, edit_Firma,
+                         edit_Str, edit_PLZ, edit_Ort, edit_ImgPath})
+        connect(e, &QLineEdit::textEdited, this, [this] {
+            if (!filling_)
+                SetModified(true);
+        });
+    connect(memo_Anm, &QPlainTextEdit::textChanged, this, [this] {
+        if (!filling_)
+            SetModified(true);
+    });
+    connect(btn_LoadImage, &QPushButton::clicked, this, [this] {
+        kv::FileChoice choice;
+        choice.Title = "Plan image";
+        choice.Filter = "Pictures (*.jpg *.jpeg *.png *.bmp)|*.jpg;*.jpeg;*.png;*.bmp";
+        if (kv::CurrentUi().ChooseFile(choice))
+            LoadPlanImage(Q(choice.FileName));
+    });
+    connect(btn_PasteImage, &QPushButton::clicked, this, [this] { PastePlanImage(); });
+    connect(btn_SaveImage, &QPushButton::clicked, this, [this] {
+        kv::FileChoice choice;
+        choice.Title = "Save plan image";
+        choice.Filter = "JPEG pictures (*.jpg)|*.jpg";
+        choice.Save = true;
+        if (kv::CurrentUi().ChooseFile(choice))
+            SavePlanImage(Q(choice.FileName));
+    });
+    connect(btn_Excel, &QPushButton::clicked, this, [this] {
+        kv::FileChoice choice;
+        choice.Title = "Export variant comparison";
+        choice.Filter = "Workbooks (*.xlsx)|*.xlsx";
+        choice.Save = true;
+        choice.FileName = Work.NAME + ".xlsx";
+        if (kv::CurrentUi().ChooseFile(choice))
+            ExportComparison(Q(choice.FileName));
+    });
+}
+
+void TFormProject::ShowProjectData(const TProjectData &project) {
+    Work = project;
+    filling_ = true;
+    editName->setText(Q(Work.NAME));
+    editComm->setText(Q(Work.COMM));
+    editAuthor->setText(Q(Work.AUTHOR));
+    editDate->setText(Q(Work.DATE));
+    edit_AuftragNr->setText(Q(Work.ORDER));
+    edit_Firma->setText(Q(Work.COMPANY));
+    edit_Str->setText(Q(Work.STREET));
+    edit_PLZ->setText(Q(Work.ZIP));
+    edit_Ort->setText(Q(Work.LOCATION));
+    edit_ImgPath->setText(Q(Work.REMARK));
+    QStringList lines;
+    for (const std::string &l : Work.Remarks)
+        lines << Q(l);
+    memo_Anm->setPlainText(lines.join('\n'));
+    filling_ = false;
+
+    plan_ = QImage();
+    // A template shows its preview picture; any other project the picture named in REMARK.
+    TFElementeTree *tree = Owner();
+    const QString file = tree ? tree->FileName : QString();
+    auto *main = qobject_cast<TMainForm *>(window());
+    const QString templates = main ? main->TemplatesFolder() : QString();
+    const QRegularExpression templateName("^template(\\d)\\.kvd$");
+    const auto match = templateName.match(QFileInfo(file).fileName());
+    if (!file.isEmpty() && !templates.isEmpty() &&
+        PathIsInside(file.toStdString(), templates.toStdString()) && match.hasMatch()) {
+        plan_ = QImage(QDir(templates).filePath("image_template" + match.captured(1) + ".jpg"));
+    } else if (!Work.REMARK.empty()) {
+        plan_ = QImage(Q(Work.REMARK));
+    }
+    ShowPlan();
+    setWindowTitle("Project: " + Q(Work.NAME) + "[*]");
+    SetModified(false);
+}
+
+void TFormProject::StoreProjectData(TProjectData &project) {
+    project.NAME = editName->text().toStdString();
+    project.COMM = editComm->text().toStdString();
+    project.AUTHOR = editAuthor->text().toStdString();
+    project.DATE = editDate->text().toStdString();
+    project.ORDER = edit_AuftragNr->text().toStdString();
+    project.COMPANY = edit_Firma->text().toStdString();
+    project.STREET = edit_Str->text().toStdString();
+    project.ZIP = edit_PLZ->text().toStdString();
+    project.LOCATION = edit_Ort->text().toStdString();
+    project.REMARK = edit_ImgPath->text().toStdString();
+    project.Remarks.clear();
+    const QString text = memo_Anm->toPlainText();
+    if (!text.isEmpty())
+        for (const QString &l : text.split('\n'))
+            project.Remarks.push_back(l.toStdString());
+}
+
+void TFormProject::AfterAccept() {
+    StoreProjectData(Work);
+    setWindowTitle("Project: " + Q(Work.NAME) + "[*]");
+}
+
+void TFormProject::CancelClick() { TEditorBase::CancelClick(); }
+
+void TFormProject::ShowPlan() {
+    if (plan_.isNull()) {
+        img_Plan->setPixmap(QPixmap());
+        img_Plan->setText("(no plan)");
+        return;
+    }
+    img_Plan->setPixmap(QPixmap::fromImage(
+        plan_.scaled(img_Plan->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+}
+
+bool TFormProject::LoadPlanImage(const QString &path) {
+    QImageReader reader(path);
+    QImage img = reader.read();
+    if (img.isNull()) {
+        kv::CurrentUi().MessageBox("ERROR", "Can not read picture: \r\n\n" + path.toStdString(),
+                                   kv::MsgIcon::Error, kv::MsgButtons::Ok);
+        return false;
+    }
+    plan_ = img;
+    edit_ImgPath->setText(path);
+    ShowPlan();
+    SetModified(true);
+    return true;
+}
+
+bool TFormProject::PastePlanImage() {
+    const QImage img = QApplication::clipboard()->image();
+    if (img.isNull())
+        return false;
+    plan_ = img;
+    ShowPlan();
+    SetModified(true);
+    return true;
+}
+
+bool TFormProject::SavePlanImage(const QString &path) {
+    if (plan_.isNull())
+        return false;
+    QString file = path;
+    if (QFileInfo(file).suffix().isEmpty())
+        file += ".jpg";
+    if (!plan_.save(file, "JPEG")) {
+        kv::CurrentUi().MessageBox("ERROR", "Can not save picture: \r\n\n" + file.toStdString(),
+                                   kv::MsgIcon::Error, kv::MsgButtons::Ok);
+        return false;
+    }
+    edit_ImgPath->setText(file);
+    SetModified(true);
+    return true;
+}
+
+void TFormProject::FillCompareGrid() {
+    kv::TreeNode *root = Node();
+    const std::vector<VariantComparisonRow> rows = CollectVariantComparison(root);
+    grid_Compare->setRowCount(static_cast<int>(rows.size()));
+    for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
+        const VariantComparisonRow &row = rows[static_cast<std::size_t>(r)];
+        grid_Compare->setItem(r, 0, new QTableWidgetItem(Q(row.Name)));
+        grid_Compare->setItem(r, 1, new QTableWidgetItem(QString::number(row.Zones)));
+        const QString none = "-";
+        grid_Compare->setItem(
+            r, 2,
+            new QTableWidgetItem(row.ResultsValid ? Q(kv::FormatFixed(row.HeatingKWh, 1)) : none));
+        grid_Compare->setItem(
+            r, 3,
+            new QTableWidgetItem(row.ResultsValid ? Q(kv::FormatFixed(row.CoolingKWh, 1)) : none));
+    }
+}
+
+void TFormProject::ShowCompareChart() {
+    FillCompareGrid();
+    auto *chart = new QChart;
+    chart->setTitle("Heating and cooling demand of the variants [kWh]");
+    auto *heating = new QBarSet("Heating");
+    auto *cooling = new QBarSet("Cooling");
+    heating->setColor(QColor(220, 60, 40));
+    cooling->setColor(QColor(40, 90, 220));
+    QStringList names;
+    qreal top = 1;
+    for (int r = 0; r < grid_Compare->rowCount(); ++r) {
+        names << grid_Compare->item(r, 0)->text();
+        const qreal h = grid_Compare->item(r, 2)->text().toDouble();
+        const qreal c = grid_Compare->item(r, 3)->text().toDouble();
+        *heating << h;
+        *cooling << c;
+        top = std::max({top, h, c});
+    }
+    auto *series = new QBarSeries;
+    series->append(heating);
+    series->append(cooling);
+    chart->addSeries(series);
+    auto *x = new QBarCategoryAxis;
+    x->append(names);
+    auto *y = new QValueAxis;
+    y->setRange(0, top * 1.1);
+    chart->addAxis(x, Qt::AlignBottom);
+    chart->addAxis(y, Qt::AlignLeft);
+    series->attachAxis(x);
+    series->attachAxis(y);
+    QChart *old = chart_Compare->chart();
+    chart_Compare->setChart(chart);
+    delete old;
+}
+
+bool TFormProject::ExportComparison(const QString &path, bool open) {
+    QString file = path;
+    if (QFileInfo(file).suffix().isEmpty())
+        file += ".xlsx";
+    std::string error;
+    if (!ExportComparisonWorkbook(CollectVariantComparison(Node()), Work.NAME, file.toStdString(),
+                                  &error)) {
+        kv::CurrentUi().MessageBox("ERROR", error, kv::MsgIcon::Error, kv::MsgButtons::Ok);
+        return false;
+    }
+    if (open)
+        QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+    return true;
+}
+
+void RegisterProjectForm() {
+    kv::RegisterEditorFactory("TFormProject",
+                              [](TFElementeTree *owner, TTreeElement &element,
+                                 kv::TreeNode *node) -> kv::IEditorWindow * {
+                                  auto *project = dynamic_cast<TProjectData *>(&element);
+                                  if (!owner || !project)
+                                      return nullptr;
+                                  auto *form = new TFormProject(owner, *project, node);
+                                  QMdiSubWindow *sub = owner->AddEditorWindow(form);
+                                  if (sub) {
+                                      sub->resize(780, 560);
+                                      sub->show();
+                                  }
+                                  return static_cast<TEditorBase *>(form);
+                              });
+}

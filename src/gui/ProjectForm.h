@@ -1,0 +1,91 @@
+#pragma once
+#include <QImage>
+
+#include "core/base/Real.h"
+#include <QString>
+#include <vector>
+
+#include "core/project/ProjectElement.h"
+#include "gui/EditorBase.h"
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTableWidget;
+class QChartView;
+
+// One row of the variant comparison.
+struct VariantComparisonRow {
+    std::string Name;
+    int Zones = 0;
+    Real HeatingKWh = 0;
+    Real CoolingKWh = 0;
+    bool ResultsValid = false;
+};
+
+// The rows of the comparison for the variants of the project tree, in tree order.
+std::vector<VariantComparisonRow> CollectVariantComparison(kv::TreeNode *root);
+
+// Writes the comparison as an .xlsx workbook: a title row and one row per variant. False (with
+// a reason) when the workbook could not be written or the program was built without the
+// workbook writer.
+bool ExportComparisonWorkbook(const std::vector<VariantComparisonRow> &rows,
+                              const std::string &projectName, const std::string &path,
+                              std::string *error = nullptr);
+
+// The project window: the project's general data, remarks, plan image and the comparison of its
+// variants with chart and workbook export.
+class TFormProject : public TEditorBase, public IProjectEditor {
+    Q_OBJECT
+public:
+    TFormProject(TFElementeTree *owner, TProjectData &element, kv::TreeNode *node,
+                 QWidget *parent = nullptr);
+
+    // kv::IEditorWindow, once for both bases.
+    std::string ClassName() const override { return TEditorBase::ClassName(); }
+    std::string Caption() const override { return TEditorBase::Caption(); }
+    bool IsModified() const override { return TEditorBase::IsModified(); }
+    void BringToFront() override { TEditorBase::BringToFront(); }
+    void Close() override { TEditorBase::Close(); }
+    void RefreshData() override { TEditorBase::RefreshData(); }
+    bool TakeOver() override { return TEditorBase::TakeOver(); }
+
+    // IProjectEditor
+    void ShowProjectData(const TProjectData &project) override;
+    void ShowCompareChart() override;
+    void StoreProjectData(TProjectData &project) override;
+
+    // Fills the comparison grid from the tree.
+    void FillCompareGrid();
+    // The plan image: from a file, from the clipboard, saved as JPEG (which sets its path).
+    bool LoadPlanImage(const QString &path);
+    bool PastePlanImage();
+    bool SavePlanImage(const QString &path);
+    // Writes the comparison workbook and opens it with the desktop's program.
+    bool ExportComparison(const QString &path, bool open = true);
+    const QImage &PlanImage() const { return plan_; }
+
+    // The working copy of the project element.
+    TProjectData Work;
+
+    QLineEdit *editName, *editComm, *editAuthor, *editDate, *edit_AuftragNr, *edit_Firma, *edit_Str,
+        *edit_PLZ, *edit_Ort, *edit_ImgPath;
+    QPlainTextEdit *memo_Anm;
+    QLabel *img_Plan;
+    QPushButton *btn_LoadImage, *btn_PasteImage, *btn_SaveImage, *btn_Excel;
+    QTableWidget *grid_Compare;
+    QChartView *chart_Compare;
+
+protected:
+    void AfterAccept() override;
+    void CancelClick() override;
+
+private:
+    void ShowPlan();
+    bool filling_ = false;
+    QImage plan_;
+};
+
+// Registers the project window with the editor factory.
+void RegisterProjectForm();

@@ -1,0 +1,97 @@
+#include "gui/QtUiPort.h"
+
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QStringList>
+
+namespace {
+QString Q(const std::string &s) { return QString::fromStdString(s); }
+} // namespace
+
+kv::MsgAnswer QtUiPort::MessageBox(const std::string &title, const std::string &text,
+                                   kv::MsgIcon icon, kv::MsgButtons buttons) {
+    QMessageBox box(parent_.data());
+    // An empty title is the plain box; Qt would put the application's name there.
+    box.setWindowTitle(title.empty() ? QCoreApplication::applicationName() : Q(title));
+    box.setText(Q(text));
+    switch (icon) {
+    case kv::MsgIcon::Error:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case kv::MsgIcon::Warning:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case kv::MsgIcon::Information:
+        box.setIcon(QMessageBox::Information);
+        break;
+    case kv::MsgIcon::Question:
+        box.setIcon(QMessageBox::Question);
+        break;
+    case kv::MsgIcon::None:
+        box.setIcon(QMessageBox::NoIcon);
+        break;
+    }
+    switch (buttons) {
+    case kv::MsgButtons::Ok:
+        box.setStandardButtons(QMessageBox::Ok);
+        break;
+    case kv::MsgButtons::OkCancel:
+        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        break;
+    case kv::MsgButtons::YesNo:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        break;
+    case kv::MsgButtons::YesNoCancel:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        break;
+    }
+    switch (box.exec()) {
+    case QMessageBox::Ok:
+        return kv::MsgAnswer::Ok;
+    case QMessageBox::Yes:
+        return kv::MsgAnswer::Yes;
+    case QMessageBox::No:
+        return kv::MsgAnswer::No;
+    default:
+        return kv::FitAnswer(kv::MsgAnswer::Cancel, buttons);
+    }
+}
+
+QString QtUiPort::QtFilter(const std::string &filter) {
+    const QString f = Q(filter);
+    if (!f.contains('|'))
+        return f;
+    const QStringList parts = f.split('|');
+    QStringList out;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString label = parts[i];
+        const QString patterns = parts[i + 1];
+        if (!label.contains('('))
+            label += " (" + QString(patterns).replace(';', ' ') + ")";
+        out << label;
+    }
+    return out.join(";;");
+}
+
+bool QtUiPort::ChooseFile(kv::FileChoice &choice) {
+    const QString filter = QtFilter(choice.Filter);
+    const QStringList filters = filter.split(";;");
+    QString selected = choice.FilterIndex >= 1 && choice.FilterIndex <= filters.size()
+                           ? filters[choice.FilterIndex - 1]
+                           : QString();
+    QString start = Q(choice.InitialDir);
+    if (!choice.FileName.empty())
+        start = start.isEmpty() ? Q(choice.FileName) : start + "/" + Q(choice.FileName);
+    const QString path = choice.Save ? QFileDialog::getSaveFileName(parent_.data(), Q(choice.Title),
+                                                                    start, filter, &selected)
+                                     : QFileDialog::getOpenFileName(parent_.data(), Q(choice.Title),
+                                                                    start, filter, &selected);
+    if (path.isEmpty())
+        return false;
+    choice.FileName = path.toStdString();
+    choice.FilterIndex = static_cast<int>(filters.indexOf(selected)) + 1;
+    return true;
+}
+
+void QtUiPort::processEvents() { QCoreApplication::processEvents(); }

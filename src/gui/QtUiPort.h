@@ -1,0 +1,26 @@
+#pragma once
+#include <QPointer>
+#include <QWidget>
+
+#include "core/platform/UiPort.h"
+
+// The core's boxes, file choices and event pumping on Qt: QMessageBox with the system's titles
+// and buttons, QFileDialog, QCoreApplication::processEvents.
+class QtUiPort : public kv::UiPort {
+public:
+    // Boxes are centred over `parent` while it exists.
+    explicit QtUiPort(QWidget *parent = nullptr) : parent_(parent) {}
+    void SetParent(QWidget *parent) { parent_ = parent; }
+
+    kv::MsgAnswer MessageBox(const std::string &title, const std::string &text, kv::MsgIcon icon,
+                             kv::MsgButtons buttons) override;
+    bool ChooseFile(kv::FileChoice &choice) override;
+    void processEvents() override;
+
+    // "Project files (*.kvd)|*.kvd|All files (*.*)|*.*" (the original's filter form) as a Qt
+    // filter list; a filter already in Qt's form is kept.
+    static QString QtFilter(const std::string &filter);
+
+private:
+    QPointer<QWidget> parent_;
+};

@@ -1,0 +1,112 @@
+#pragma once
+#include <QIcon>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <unordered_map>
+#include <vector>
+
+#include "core/shell/TreeCommands.h"
+
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QAction;
+class QPushButton;
+class QTextEdit;
+class QTreeWidget;
+class QTreeWidgetItem;
+class TEditorBase;
+
+// The project tree window: a view over the core's tree with the node popup, the node command
+// buttons, RUN and STOP and the message panel. The commands themselves are the core's.
+class TFElementeTree : public QWidget, public kv::TreeObserver {
+    Q_OBJECT
+public:
+    // `mdi`: the main window's area, where the editors this window opens go.
+    explicit TFElementeTree(QMdiArea *mdi, QWidget *parent = nullptr);
+    ~TFElementeTree() override;
+
+    kv::TreeCommands &Commands() { return commands_; }
+    kv::ProjectTree &Tree() { return commands_.Tree(); }
+
+    // The project file this window holds ("" for a new project never saved).
+    QString FileName;
+    // Sets the caption (the file's name with its extension).
+    void SetProjectCaption(const QString &caption);
+
+    // Puts an editor into the main window's area as an MDI child that deletes itself on close.
+    QMdiSubWindow *AddEditorWindow(TEditorBase *editor);
+
+    // The tree view's item of a node, and back.
+    QTreeWidgetItem *ItemOf(const kv::TreeNode *node) const;
+    kv::TreeNode *NodeOf(const QTreeWidgetItem *item) const;
+    // Selects a node in the view (and so in the core).
+    void SelectNode(kv::TreeNode *node);
+    // The node image of an index (0..17: the node kinds, then the three lock states).
+    static QIcon NodeIcon(int index);
+
+    // RUN and STOP (the main window's START and STOP press them).
+    void Btn_RunClick();
+    void Btn_StopClick();
+    bool Running() const { return running_; }
+    // Redraws the message panel from the core's list.
+    void RenderMessages();
+
+    QTreeWidget *TV = nullptr;
+    QMenu *PrjTreePopup = nullptr;
+    QLabel *lb_Header = nullptr;
+    QTextEdit *memo_Msg = nullptr;
+    QLabel *lb_Fehler = nullptr;
+    QLabel *lb_Warnung = nullptr;
+    QLabel *lb_Hinweis = nullptr;
+    QPushButton *Btn_Run = nullptr;
+    QPushButton *btn_AddNode = nullptr;
+    QPushButton *btn_Copy = nullptr;
+    QPushButton *btn_Insert = nullptr;
+    QPushButton *btn_Delete = nullptr;
+    QAction *mnu_TypeItem = nullptr;
+    QAction *mnu_New = nullptr;
+    QAction *mnu_Copy = nullptr;
+    QAction *mnu_Cut = nullptr;
+    QAction *mnu_Insert = nullptr;
+    QAction *mnu_Duplicate = nullptr;
+    QAction *mnu_Delete = nullptr;
+    QAction *mnu_Lock = nullptr;
+    QAction *mnu_Unlock = nullptr;
+    QAction *mnu_Mark = nullptr;
+
+    // The main window hears of these.
+    std::function<void(bool modified)> OnModifiedChanged;
+    std::function<void(kv::TreeNode *node)> OnSelectionChanged;
+    std::function<void(bool running)> OnRunStateChanged;
+
+    // kv::TreeObserver
+    void NodeAdded(kv::TreeNode *node) override;
+    void NodeRemoving(kv::TreeNode *node) override;
+    void NodeChanged(kv::TreeNode *node) override;
+    void Cleared() override;
+    void BeginUpdate() override;
+    void EndUpdate() override;
+    void ModifiedChanged(bool modified) override;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void BuildControls();
+    void RunCommand(bool (kv::TreeCommands::*command)());
+    void ShowPopup(const QPoint &pos);
+    void UpdateItem(kv::TreeNode *node, QTreeWidgetItem *item);
+    void ForgetSubtree(kv::TreeNode *node);
+    void CurrentItemChanged(QTreeWidgetItem *item);
+
+    kv::TreeCommands commands_;
+    QMdiArea *mdi_;
+    std::unordered_map<const kv::TreeNode *, QTreeWidgetItem *> items_;
+    std::unordered_map<const QTreeWidgetItem *, kv::TreeNode *> nodes_;
+    int messageSubscription_ = 0;
+    bool syncing_ = false;
+    bool running_ = false;
+};

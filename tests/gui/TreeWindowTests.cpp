@@ -1,0 +1,239 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFileInfo>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QTreeWidget>
+
+#include "MainTestFixture.h"
+#include "core/platform/MessageList.h"
+#include "core/project/ProjectElement.h"
+#include "core/shell/ShellTexts.h"
+#include "core/tree/NodeDescr.h"
+#include "gui/ProjectForm.h"
+
+using maintest::MainFixture;
+
+namespace {
+
+struct TreeWindow : MainFixture {
+    void SetUp() override {
+        MainFixture::SetUp();
+        ASSERT_TRUE(form->CreateNewProject());
+        ui.Clear();
+    }
+    kv::TreeNode *Root() { return Tree()->Tree().GetFirstNode(); }
+    kv::TreeNode *Variant() { return Root()->Item(0); }
+    QTreeWidgetItem *Item(kv::TreeNode *n) { return Tree()->ItemOf(n); }
+};
+
+QColor CharColour(const QTextBlock &block) {
+    return block.begin().fragment().charFormat().foreground().color();
+}
+bool CharBold(const QTextBlock &block) {
+    return block.begin().fragment().charFormat().fontWeight() == QFont::Bold;
+}
+
+} // namespace
+
+TEST_F(TreeWindow, MessagePanelShowsColoursBoldLinesHeaderAndCounters) {
+    ClearMessages();
+    SetMessageHeader(" MESSAGES:");
+    AddMessage(1, " ERROR !\tfirst");
+    AddMessage(10, "bold after red");
+    AddMessage(2, " WARNING !\tsecond");
+    AddMessage(5, "green");
+    ShowMessageCounts(2, 1, 0);
+    QTextEdit *memo = Tree()->findChild<QTextEdit *>("memo_Msg");
+    ASSERT_NE(memo, nullptr);
+    QTextDocument *doc = memo->document();
+    ASSERT_EQ(doc->blockCount(), 4);
+    EXPECT_EQ(doc->findBlockByNumber(0).text(), " ERROR !\tfirst");
+    EXPECT_EQ(CharColour(doc->findBlockByNumber(0)), QColor(255, 0, 0));
+    EXPECT_FALSE(CharBold(doc->findBlockByNumber(0)));
+    EXPECT_EQ(CharColour(doc->findBlockByNumber(1)), QColor(255, 0, 0));
+    EXPECT_TRUE(CharBold(doc->findBlockByNumber(1)));
+    EXPECT_EQ(CharColour(doc->findBlockByNumber(2)), QColor(0, 0, 128));
+    EXPECT_EQ(CharColour(doc->findBlockByNumber(3)), QColor(0, 128, 0));
+    EXPECT_EQ(Tree()->findChild<QLabel *>("lb_Header")->text(), " MESSAGES:");
+    QLabel *errors = Tree()->findChild<QLabel *>("lb_Fehler");
+    EXPECT_EQ(errors->text(), " Errors: 2");
+    EXPECT_EQ(errors->palette().color(QPalette::Window), QColor(255, 0, 0));
+    EXPECT_EQ(Tree()->findChild<QLabel *>("lb_Warnung")->text(), " Warnings: 1");
+    EXPECT_EQ(Tree()->findChild<QLabel *>("lb_Hinweis")->palette().color(QPalette::Window),
+              QColor(242, 242, 249));
+    ClearMessages();
+    EXPECT_TRUE(memo->toPlainText().isEmpty());
+    EXPECT_TRUE(errors->text().isEmpty());
+}
+
+TEST_F(TreeWindow, NodesShowTheirImagesAndTheLockImages) {
+    kv::TreeNode *zone = Variant()->Item(0);
+    const QImage before = Item(zone)->icon(0).pixmap(16, 16).toImage();
+    EXPECT_EQ(before, TFElementeTree::NodeIcon(zone->ImageIndex()).pixmap(16, 16).toImage());
+    Tree()->SelectNode(zone);
+    Trigger("mnu_Lock");
+    EXPECT_EQ(zone->ImageIndex(), ImageLockedByUser);
+    EXPECT_EQ(Item(zone)->icon(0).pixmap(16, 16).toImage(),
+              TFElementeTree::NodeIcon(ImageLockedByUser).pixmap(16, 16).toImage());
+    if (zone->Count() > 0) {
+        EXPECT_EQ(zone->Item(0)->ImageIndex(), ImageLockedByParent);
+    }
+}
+
+TEST_F(TreeWindow, DoubleClickOnALockedNodeIsRefused) {
+    Tree()->SelectNode(Variant());
+    Trigger("mnu_Lock");
+    ui.Clear();
+    emit Tree()->TV->itemDoubleClicked(Item(Variant()), 0);
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>{kv::TextNodeLocked});
+}
+
+TEST_F(TreeWindow, ThePopupIsRefusedDuringARun) {
+    SimulationIdle = 0;
+    const QRect r = Tree()->TV->visualItemRect(Item(Root()));
+    emit Tree()->TV->customContextMenuRequested(r.center());
+    SimulationIdle = 1;
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>{kv::TextOptionDuringRun});
+}
+
+TEST_F(TreeWindow, DeleteAndCutThroughThePopup) {
+    Tree()->SelectNode(Variant());
+    Trigger("mnu_Duplicate");
+    ASSERT_EQ(Root()->Count(), 2u);
+    Tree()->SelectNode(Root()->Item(1));
+    Trigger("mnu_Delete");
+    EXPECT_EQ(Root()->Count(), 1u);
+    EXPECT_EQ(Tree()->TV->topLevelItem(0)->childCount(), 1);
+}
+
+TEST_F(TreeWindow, TheProjectWindowOpensTakesOverAndExports) {
+    emit Tree()->TV->itemDoubleClicked(Item(Root()), 0);
+    auto *project = form->findChild<TFormProject *>("TFormProject");
+    ASSERT_NE(project, nullptr);
+    EXPECT_EQ(NodeElement(Root())->Editor,
+              static_cast<kv::IEditorWindow *>(static_cast<TEditorBase *>(project)));
+    EXPECT_EQ(project->Caption(), "Project: Project");
+    QPushButton *ok = project->findChild<QPushButton *>("btnUebernehmen");
+    EXPECT_FALSE(ok->isVisibleTo(project));
+    QLineEdit *name = project->findChild<QLineEdit *>("editName");
+    name->setText("Town hall");
+    emit name->textEdited("Town hall");
+    EXPECT_TRUE(ok->isVisibleTo(project));
+    EXPECT_TRUE(project->IsModified());
+
+    SimulationIdle = 0;
+    ok->click();
+    SimulationIdle = 1;
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>{kv::TextOptionDuringRun});
+    EXPECT_EQ(Root()->Text(), "Project");
+
+    ok->click();
+    EXPECT_EQ(Root()->Text(), "Town hall");
+    EXPECT_FALSE(project->IsModified());
+    EXPECT_TRUE(Tree()->Commands().Modified());
+
+    auto *grid = project->findChild<QTableWidget *>("grid_Compare");
+    ASSERT_EQ(grid->rowCount(), 1);
+    EXPECT_EQ(grid->item(0, 0)->text(), "Building / Variant");
+#if KV_HAVE_XLSXWRITER
+    const QString book = dir.filePath("compare.xlsx");
+    EXPECT_TRUE(project->ExportComparison(book, false));
+    EXPECT_GT(QFileInfo(book).size(), 1000);
+#endif
+
+    // A plan image from the clipboard, saved as JPEG, becomes the project's plan.
+    QImage img(64, 48, QImage::Format_RGB32);
+    img.fill(Qt::darkCyan);
+    QApplication::clipboard()->setImage(img);
+    if (project->PastePlanImage()) {
+        const QString jpg = dir.filePath("plan");
+        ASSERT_TRUE(project->SavePlanImage(jpg));
+        EXPECT_TRUE(QFileInfo::exists(jpg + ".jpg"));
+        EXPECT_EQ(project->findChild<QLineEdit *>("edit_ImgPath")->text(), jpg + ".jpg");
+    }
+}
+
+TEST_F(TreeWindow, ClosingAChangedEditorAsksAndCancelKeepsItOpen) {
+    emit Tree()->TV->itemDoubleClicked(Item(Root()), 0);
+    auto *project = form->findChild<TFormProject *>("TFormProject");
+    ASSERT_NE(project, nullptr);
+    project->SetModified(true);
+    ui.Script({kv::MsgAnswer::Cancel});
+    project->SubWindow()->close();
+    ASSERT_EQ(ui.Boxes.size(), 1u);
+    EXPECT_EQ(ui.Boxes[0].Text,
+              "Project-data has been changed.\r\n\nAccept new data into project ?");
+    EXPECT_EQ(NodeElement(Root())->Editor,
+              static_cast<kv::IEditorWindow *>(static_cast<TEditorBase *>(project)));
+    ui.Script({kv::MsgAnswer::No});
+    project->SubWindow()->close();
+    EXPECT_EQ(NodeElement(Root())->Editor, nullptr);
+}
+
+TEST_F(TreeWindow, SaveCommitsAChangedEditorFirst) {
+    emit Tree()->TV->itemDoubleClicked(Item(Root()), 0);
+    auto *project = form->findChild<TFormProject *>("TFormProject");
+    ASSERT_NE(project, nullptr);
+    project->findChild<QLineEdit *>("editAuthor")->setText("M. Muster");
+    project->SetModified(true);
+    ui.Script({kv::MsgAnswer::Yes});
+    ui.ScriptFiles({dir.filePath("commit.kvd").toStdString()});
+    Click("btn_SaveAs");
+    ASSERT_GE(ui.Boxes.size(), 1u);
+    EXPECT_EQ(ui.Boxes[0].Text,
+              "Data has been changed.\r\n\nAccept changed data into Project ?\r\n\n");
+    EXPECT_EQ(static_cast<TProjectData *>(NodeElement(Root()))->AUTHOR, "M. Muster");
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath("commit.kvd")));
+}
+
+TEST_F(TreeWindow, ScreenshotOfTheMainWindowWithAProjectOpen) {
+    const QByteArray target = qgetenv("KV_SCREENSHOT");
+    if (target.isEmpty())
+        GTEST_SKIP() << "set KV_SCREENSHOT to a PNG path to take the screenshot";
+    form->setWindowState(Qt::WindowNoState);
+    form->resize(1280, 760);
+    Tree()->SelectNode(Variant());
+    Trigger("mnu_Duplicate");
+    Tree()->SelectNode(Root()->Item(1));
+    Trigger("mnu_Lock");
+    Variant()->Item(0)->Expand();
+    Tree()->SelectNode(Variant());
+    emit Tree()->TV->itemDoubleClicked(Item(Root()), 0);
+    if (auto *p = form->findChild<TFormProject *>("TFormProject"))
+        p->SubWindow()->setGeometry(450, 20, 780, 540);
+    AddMessage(2, " WARNING !\tAn example warning of the plausibility check");
+    QApplication::processEvents();
+    EXPECT_TRUE(form->grab().save(QString::fromLocal8Bit(target), "PNG"));
+}
+
+TEST_F(TreeWindow, AddNodeMakesAZoneAndTheLastZoneIsNotCut) {
+    Tree()->SelectNode(Variant());
+    if (!Variant()->Data()->Prototype)
+        GTEST_SKIP() << "the zone kind is not installed";
+    const std::size_t before = Variant()->Count();
+    Click("btn_AddNode");
+    ASSERT_EQ(Variant()->Count(), before + 1);
+    kv::TreeNode *added = nullptr;
+    for (std::size_t i = 0; i < Variant()->Count(); ++i)
+        if (Variant()->Item(i)->Data()->NodeType == NT_Zone)
+            added = Variant()->Item(i);
+    ASSERT_NE(added, nullptr);
+    Tree()->SelectNode(added);
+    Trigger("mnu_Delete");
+    EXPECT_EQ(Variant()->Count(), before);
+    EXPECT_TRUE(ui.Boxes.empty());
+    Tree()->SelectNode(Variant()->Item(0));
+    Trigger("mnu_Cut");
+    EXPECT_EQ(Variant()->Count(), before);
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>{kv::TextLastZone});
+}
