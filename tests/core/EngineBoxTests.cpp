@@ -280,11 +280,87 @@ TEST_F(EngineBox, UpdatePassChecksAndAnErrorRefusesTheRun) {
 }
 
 TEST_F(EngineBox, ZoneTotalsComeFromTheCollectedElements) {
-    Open();
-    Update("Box");
+    Open(); // its update passes form the totals
     const S_ZoneTotals &t = Zone("Box").ZoneData.ZoneTotals;
     EXPECT_NEAR(t.AreaOpak, BoxArea, 1e-12L);
     EXPECT_NEAR(t.AreaEpsOpak, 0.9L * BoxArea, 1e-12L);
     // Automatic distribution: each surface weighs its area times its factor 1.
     EXPECT_NEAR(t.FsiWeightOpak, BoxArea, 1e-12L);
+}
+
+TEST_F(EngineBox, LimitedHeatingPowerHoldsTheSteadyZoneBelowItsSetPoint) {
+    Open();
+    // 0.2 kW as entered; the zone's recalculation turns it into W.
+    TData_Zone &zone = Zone("Box steady");
+    zone.CHK_LHL = 1;
+    zone.QZH = "0.2";
+    zone.Calculate(VariantNode("Box steady")->Item(0));
+    ASSERT_EQ(zone.ZoneData.QZH, 200);
+    Run("Box steady");
+    const Real u = 1 / (1 / (2.5L + 5.5L) + LayerResistance() + 1 / (20 + 5.5L));
+    const Real tz = -10 + 200 / (u * BoxArea);
+    EXPECT_NEAR(Series("Box steady", kv::ZoneSeriesSlot::resTz).back(), tz, 1e-3L);
+    EXPECT_NEAR(Series("Box steady", kv::ZoneSeriesSlot::resQhc).back(), 200, 1e-9L);
+}
+
+TEST(RunZone, RecordReadIntoTheEngineForm) {
+    S_Data_Zone z;
+    z.VZ = 50;
+    z.AN = 20;
+    z.T_INIT = 18;
+    z.CHK_AN = 1;
+    z.CAIR = 0.34L;
+    z.CHK_HL = 1;
+    z.CHK_LHL = 1;
+    z.QZH = 1500; // W after the preparation
+    z.QH_RADPART = 30;
+    z.CHK_CL = 0;
+    z.ZONE_TYPE = 2;
+    z.CLIMATE_T = 27;
+    kv::ZoneRun run;
+    kv::BuildZoneRun("Z", z, run);
+    EXPECT_EQ(run.Name, "Z");
+    EXPECT_NEAR(run.HeatCapacity, 0.34L * 3600 * 50, 1e-9L);
+    EXPECT_EQ(run.StartTemperature, 18);
+    EXPECT_TRUE(run.Heating);
+    EXPECT_EQ(run.MaxHeatingW, 1500);
+    EXPECT_NEAR(run.HeatingRadiativeFraction, 0.3L, 1e-15L);
+    EXPECT_FALSE(run.Cooling);
+    EXPECT_EQ(run.HeatSetPoint.size(), 8760u);
+    EXPECT_EQ(run.ZoneType, 2);
+    EXPECT_EQ(run.ComfortLimit, 27);
+    // Unlimited without the limit; the air's own capacity without the fixed capacitance.
+    z.CHK_LHL = 0;
+    z.CHK_AN = 0;
+    kv::BuildZoneRun("Z", z, run);
+    EXPECT_EQ(run.MaxHeatingW, kv::Unlimited);
+    EXPECT_NEAR(run.HeatCapacity, 50 * 1005 * 1.21L, 0.02L * 50 * 1005 * 1.21L);
+}
+
+TEST(RunZone, SeriesGoIntoTheirSlotsAndFiguresIntoTheResults) {
+    kv::ZoneRun run;
+    run.Series.resTz = {20, 21};
+    run.Series.resQhc = {300};
+    run.Series.resWT = {1};
+    run.Summary.HeatingEnergyWh = 300;
+    run.Summary.CoolingEnergyWh = 5;
+    run.Summary.OverTempDegreeHours = 2.5L;
+    run.Summary.ConvergenceProblems = 3;
+    S_Data_Zone z;
+    kv::ZoneRealSeries(z.ResultSeries, kv::ZoneSeriesSlot::Free2).push_back(1); // cleared
+    kv::StoreZoneRun(run, z);
+    EXPECT_EQ(kv::ZoneRealSeries(z.ResultSeries, kv::ZoneSeriesSlot::resTz),
+              (std::vector<Real>{20, 21}));
+    EXPECT_EQ(kv::ZoneRealSeries(z.ResultSeries, kv::ZoneSeriesSlot::resQhc),
+              (std::vector<Real>{300}));
+    // The sixteenth series holds the integers; the real slots after it shift by one.
+    EXPECT_EQ(z.ResultSeries.IntSeries, (std::vector<std::int32_t>{1}));
+    EXPECT_EQ(&kv::ZoneRealSeries(z.ResultSeries, kv::ZoneSeriesSlot::Free2),
+              &z.ResultSeries.RealSeries[16]);
+    EXPECT_TRUE(kv::ZoneRealSeries(z.ResultSeries, kv::ZoneSeriesSlot::Free2).empty());
+    EXPECT_EQ(z.RunResults.Values[kv::ZoneHeatingEnergyWh], 300);
+    EXPECT_EQ(z.RunResults.Values[kv::ZoneCoolingEnergyWh], 5);
+    EXPECT_EQ(z.RunResults.OverTempDegreeHours, 2.5L);
+    EXPECT_EQ(z.RunResults.ConvergenceProblems, 3);
+    EXPECT_TRUE(run.Series.resTz.empty());
 }
