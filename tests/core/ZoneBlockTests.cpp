@@ -31,6 +31,13 @@ TEST(ZoneBlock, NewProjectHasOneDefaultZoneWithItsSevenChildren) {
     EXPECT_TRUE(zone->Remarks.empty());
     EXPECT_EQ(zoneNode->Data()->NodeType, NT_Zone);
     EXPECT_EQ(zoneNode->ImageIndex(), 2);
+    // The zone can be cut or deleted; its fixed children only with it.
+    EXPECT_EQ(zoneNode->Data()->ElementMark, 1);
+    const int images[] = {8, 10, 11, 12, 18};
+    for (std::size_t i = 2; i < 7; ++i) {
+        EXPECT_EQ(zoneNode->Item(i)->Data()->ElementMark, 0) << i;
+        EXPECT_EQ(zoneNode->Item(i)->ImageIndex(), images[i - 2]) << i;
+    }
 }
 
 namespace {

@@ -14,18 +14,19 @@
 
 namespace {
 
-// The five element children of a zone after its two folders, in file order, with the name a
-// generic default block gives them.
+// The five fixed children of a zone after its two folders, in file order, with the name a
+// generic default block gives them (the readers' fallback names) and their tree image.
 struct ChildKind {
     std::int16_t Type;
     const char *Name;
+    int Image;
 };
 constexpr ChildKind ElementChildren[] = {
-    {NT_SpBTFolder, "INTERNAL"},
-    {NT_ThermalBridges, "Thermal bridges"},
-    {NT_Infiltration, "Infiltration / Ventilation"},
-    {NT_IGain, "Internal gains"},
-    {NT_Humid, "Humidity sources"},
+    {NT_SpBTFolder, "INTERNAL", 8},
+    {NT_ThermalBridges, "Thermal Bridges", 10},
+    {NT_Infiltration, "Infiltration / Ventilation", 11},
+    {NT_IGain, "Internal Gains", 12},
+    {NT_Humid, "Humidity", 18},
 };
 
 std::map<std::int16_t, ZoneChildReader> &ChildReaders() {
@@ -367,11 +368,17 @@ void ReadGenericZoneChild(std::int16_t nodeType) {
     auto record = std::make_unique<TNodeDescr>();
     record->NodeType = nodeType;
     record->Expanded = expanded ? 1 : 0;
-    record->ElementMark = 1;
+    // The fixed children of a zone are never cut or deleted on their own.
+    record->ElementMark = 0;
     record->Popup = tree->PopupMenu;
     GetNodeTypeDefaults(nodeType, record->TypeDescr);
     record->Element = std::move(element);
     node->SetData(std::move(record));
+    for (const ChildKind &kind : ElementChildren)
+        if (kind.Type == nodeType) {
+            node->SetImageIndex(kind.Image);
+            node->SetSelectedIndex(kind.Image);
+        }
     if (expanded)
         node->Expand();
 }
