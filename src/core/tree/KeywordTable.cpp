@@ -552,30 +552,51 @@ void TDataIO::ReadParameter(const TKeywordDescr &row, int /*index*/) {
 // ---------------------------------------------------------------------------------------------
 // Controls
 
+namespace {
+
+// The row's control as the kind its type needs; any other control is a fault of the table.
+template <class C> C *ControlAs(const TKeywordDescr &row, const char *name, int line) {
+    auto c = dynamic_cast<C *>(row.control);
+    if (!c)
+        kwdeps::Assert(name, line);
+    return c;
+}
+
+// Calls `cell(col, gridRow, i)` for each item of a list row, along the grid's row or column.
+template <class Cell> void ForEachListCell(const TKeywordDescr &row, Cell cell) {
+    for (int i = 0; i < row.count; ++i) {
+        int col = row.gridDirection ? row.gridCol : row.gridCol + i;
+        int r = row.gridDirection ? row.gridRow + i : row.gridRow;
+        cell(col, r, i);
+    }
+}
+
+[[noreturn]] void RejectListControl(int line) {
+    kwdeps::ShowPlainMessage("Dem Array von Parametern ist in Tabelle 'DI_XXX')\nein "
+                             "unzulässiges Eingabeelement (TComponent) zugeordnet");
+    kwdeps::Assert("0", line);
+}
+
+} // namespace
+
 void TDataIO::GetFromControls(const TKeywordDescr &row, int index) const {
     if (!row.control)
         return;
     switch (row.type) {
     case KW_BOOL: {
-        auto c = dynamic_cast<KwCheckBox *>(row.control);
-        if (!c)
-            kwdeps::Assert("pCheck", __LINE__);
+        auto c = ControlAs<KwCheckBox>(row, "pCheck", __LINE__);
         if (auto t = As<unsigned char>(row.textTarget))
             *t = c->Checked() ? 1 : 0;
         return;
     }
     case KW_LISTINDEX: {
-        auto c = dynamic_cast<KwComboBox *>(row.control);
-        if (!c)
-            kwdeps::Assert("pCombo", __LINE__);
+        auto c = ControlAs<KwComboBox>(row, "pCombo", __LINE__);
         if (auto t = As<int>(row.textTarget))
             *t = c->ItemIndex();
         return;
     }
     case KW_OPTIONINDEX: {
-        auto c = dynamic_cast<KwRadioGroup *>(row.control);
-        if (!c)
-            kwdeps::Assert("pRGroup", __LINE__);
+        auto c = ControlAs<KwRadioGroup>(row, "pRGroup", __LINE__);
         if (auto t = As<int>(row.textTarget))
             *t = c->ItemIndex();
         return;
@@ -584,17 +605,13 @@ void TDataIO::GetFromControls(const TKeywordDescr &row, int index) const {
         return;
     case KW_INT:
     case KW_TEXT: {
-        auto c = dynamic_cast<KwEdit *>(row.control);
-        if (!c)
-            kwdeps::Assert("pEdit", __LINE__);
+        auto c = ControlAs<KwEdit>(row, "pEdit", __LINE__);
         if (auto t = As<std::string>(row.textTarget))
             *t = c->Text();
         return;
     }
     case KW_MEMO: {
-        auto c = dynamic_cast<KwMemo *>(row.control);
-        if (!c)
-            kwdeps::Assert("pMemo", __LINE__);
+        auto c = ControlAs<KwMemo>(row, "pMemo", __LINE__);
         if (auto t = As<std::string>(row.textTarget))
             *t = c->Text();
         return;
@@ -606,9 +623,7 @@ void TDataIO::GetFromControls(const TKeywordDescr &row, int index) const {
                 *t = g->Cell(row.gridCol, row.gridRow);
             return;
         }
-        auto c = dynamic_cast<KwEdit *>(row.control);
-        if (!c)
-            kwdeps::Assert("pEdit", __LINE__);
+        auto c = ControlAs<KwEdit>(row, "pEdit", __LINE__);
         if (t)
             *t = c->Text();
         return;
@@ -618,12 +633,10 @@ void TDataIO::GetFromControls(const TKeywordDescr &row, int index) const {
     case KW_TEXTLIST: {
         auto t = As<std::string>(row.textTarget);
         if (auto g = dynamic_cast<KwStringGrid *>(row.control)) {
-            for (int i = 0; i < row.count; ++i) {
-                int col = row.gridDirection ? row.gridCol : row.gridCol + i;
-                int r = row.gridDirection ? row.gridRow + i : row.gridRow;
+            ForEachListCell(row, [&](int col, int r, int i) {
                 if (t)
                     t[i] = g->Cell(col, r);
-            }
+            });
             return;
         }
         if (auto e = dynamic_cast<KwEdit *>(row.control)) {
@@ -631,9 +644,7 @@ void TDataIO::GetFromControls(const TKeywordDescr &row, int index) const {
                 t[index] = e->Text();
             return;
         }
-        kwdeps::ShowPlainMessage("Dem Array von Parametern ist in Tabelle 'DI_XXX')\nein "
-                                 "unzulässiges Eingabeelement (TComponent) zugeordnet");
-        kwdeps::Assert("0", __LINE__);
+        RejectListControl(__LINE__);
     }
     default:
         kwdeps::Assert("0", __LINE__);
@@ -645,25 +656,19 @@ void TDataIO::PutToControls(const TKeywordDescr &row, int index) const {
         return;
     switch (row.type) {
     case KW_BOOL: {
-        auto c = dynamic_cast<KwCheckBox *>(row.control);
-        if (!c)
-            kwdeps::Assert("pCheck", __LINE__);
+        auto c = ControlAs<KwCheckBox>(row, "pCheck", __LINE__);
         if (auto t = As<unsigned char>(row.textTarget))
             c->SetChecked(*t != 0);
         return;
     }
     case KW_LISTINDEX: {
-        auto c = dynamic_cast<KwComboBox *>(row.control);
-        if (!c)
-            kwdeps::Assert("pCombo", __LINE__);
+        auto c = ControlAs<KwComboBox>(row, "pCombo", __LINE__);
         if (auto t = As<int>(row.textTarget))
             c->SetItemIndex(*t);
         return;
     }
     case KW_OPTIONINDEX: {
-        auto c = dynamic_cast<KwRadioGroup *>(row.control);
-        if (!c)
-            kwdeps::Assert("pRGroup", __LINE__);
+        auto c = ControlAs<KwRadioGroup>(row, "pRGroup", __LINE__);
         if (auto t = As<int>(row.textTarget))
             c->SetItemIndex(*t);
         return;
@@ -672,17 +677,13 @@ void TDataIO::PutToControls(const TKeywordDescr &row, int index) const {
         return;
     case KW_INT:
     case KW_TEXT: {
-        auto c = dynamic_cast<KwEdit *>(row.control);
-        if (!c)
-            kwdeps::Assert("pEdit", __LINE__);
+        auto c = ControlAs<KwEdit>(row, "pEdit", __LINE__);
         if (auto t = As<std::string>(row.textTarget))
             c->SetText(*t);
         return;
     }
     case KW_MEMO: {
-        auto c = dynamic_cast<KwMemo *>(row.control);
-        if (!c)
-            kwdeps::Assert("pMemo", __LINE__);
+        auto c = ControlAs<KwMemo>(row, "pMemo", __LINE__);
         if (auto t = As<std::string>(row.textTarget))
             c->SetText(*t);
         return;
@@ -694,9 +695,7 @@ void TDataIO::PutToControls(const TKeywordDescr &row, int index) const {
                 g->SetCell(row.gridCol, row.gridRow, *t);
             return;
         }
-        auto c = dynamic_cast<KwEdit *>(row.control);
-        if (!c)
-            kwdeps::Assert("pEdit", __LINE__);
+        auto c = ControlAs<KwEdit>(row, "pEdit", __LINE__);
         if (t)
             c->SetText(*t);
         return;
@@ -706,12 +705,10 @@ void TDataIO::PutToControls(const TKeywordDescr &row, int index) const {
     case KW_TEXTLIST: {
         auto t = As<std::string>(row.textTarget);
         if (auto g = dynamic_cast<KwStringGrid *>(row.control)) {
-            for (int i = 0; i < row.count; ++i) {
-                int col = row.gridDirection ? row.gridCol : row.gridCol + i;
-                int r = row.gridDirection ? row.gridRow + i : row.gridRow;
+            ForEachListCell(row, [&](int col, int r, int i) {
                 if (t)
                     g->SetCell(col, r, t[i]);
-            }
+            });
             return;
         }
         if (auto e = dynamic_cast<KwEdit *>(row.control)) {
@@ -719,9 +716,7 @@ void TDataIO::PutToControls(const TKeywordDescr &row, int index) const {
                 e->SetText(t[index]);
             return;
         }
-        kwdeps::ShowPlainMessage("Dem Array von Parametern ist in Tabelle 'DI_XXX')\nein "
-                                 "unzulässiges Eingabeelement (TComponent) zugeordnet");
-        kwdeps::Assert("0", __LINE__);
+        RejectListControl(__LINE__);
     }
     default:
         kwdeps::Assert("0", __LINE__);
