@@ -19,11 +19,8 @@ bool SplitKeyLine(const std::string &line, std::string &key, std::string &value)
     return true;
 }
 
-template <class T> T *As(const KwTextTarget &t) {
-    auto p = std::get_if<T *>(&t);
-    return p ? *p : nullptr;
-}
-template <class T> T *AsNum(const KwNumTarget &t) {
+// The target of a row as a pointer to T, or nullptr when the row points at another type.
+template <class T, class Target> T *As(const Target &t) {
     auto p = std::get_if<T *>(&t);
     return p ? *p : nullptr;
 }
@@ -171,18 +168,25 @@ void TDataIO::ReadTextList(std::string *targets, int count, const std::string &k
              Num(count) + " Strings erwartet !");
 }
 
+namespace {
+// A BEGIN or END line of the block `key`: the word, one blank, then the key.
+bool IsBlockLineOf(const std::string &line, const std::string &word, const std::string &key) {
+    return line.size() > word.size() + 1 && kv::StartsWith(line, word) &&
+           line[word.size()] == ' ' &&
+           kv::Trim(std::string_view(line).substr(word.size() + 1)) == key;
+}
+} // namespace
+
 bool TDataIO::ReadBegin(const std::string &key) {
     SkipCommentLines();
     lineText = kv::Trim(TakeLine());
-    return lineText.size() > 6 && kv::StartsWith(lineText, "BEGIN") && lineText[5] == ' ' &&
-           kv::Trim(std::string_view(lineText).substr(6)) == key;
+    return IsBlockLineOf(lineText, "BEGIN", key);
 }
 
 bool TDataIO::ReadEnd(const std::string &key) {
     SkipCommentLines();
     lineText = kv::Trim(TakeLine());
-    return lineText.size() > 4 && kv::StartsWith(lineText, "END") && lineText[3] == ' ' &&
-           kv::Trim(std::string_view(lineText).substr(4)) == key;
+    return IsBlockLineOf(lineText, "END", key);
 }
 
 void TDataIO::ExpectBegin(const std::string &key) {
@@ -339,7 +343,7 @@ void TDataIO::TextToValue(const TKeywordDescr &row, int /*index*/) const {
     switch (row.type) {
     case KW_BOOL: {
         auto b = As<unsigned char>(row.textTarget);
-        auto n = AsNum<unsigned char>(row.numTarget);
+        auto n = As<unsigned char>(row.numTarget);
         if (b && n)
             *n = *b;
         return;
@@ -348,7 +352,7 @@ void TDataIO::TextToValue(const TKeywordDescr &row, int /*index*/) const {
     case KW_OPTIONINDEX:
     case KW_SELECTINDEX: {
         auto i = As<int>(row.textTarget);
-        auto n = AsNum<int>(row.numTarget);
+        auto n = As<int>(row.numTarget);
         if (i && n)
             *n = *i;
         return;
@@ -356,14 +360,14 @@ void TDataIO::TextToValue(const TKeywordDescr &row, int /*index*/) const {
     case KW_INT: {
         // A text that is no integer keeps the previous number; the check reports the text.
         auto s = As<std::string>(row.textTarget);
-        auto n = AsNum<int>(row.numTarget);
+        auto n = As<int>(row.numTarget);
         if (s && n && IsIntText(*s))
             *n = static_cast<int>(*kv::ParseInt(*s));
         return;
     }
     case KW_REAL: {
         auto s = As<std::string>(row.textTarget);
-        auto n = AsNum<Real>(row.numTarget);
+        auto n = As<Real>(row.numTarget);
         if (!s || !n)
             return;
         if (row.expression) {
@@ -379,7 +383,7 @@ void TDataIO::TextToValue(const TKeywordDescr &row, int /*index*/) const {
     }
     case KW_INTLIST: {
         auto s = As<std::string>(row.textTarget);
-        auto n = AsNum<int>(row.numTarget);
+        auto n = As<int>(row.numTarget);
         if (s && n)
             for (int i = 0; i < row.count; ++i)
                 if (IsIntText(s[i]))
@@ -388,7 +392,7 @@ void TDataIO::TextToValue(const TKeywordDescr &row, int /*index*/) const {
     }
     case KW_REALLIST: {
         auto s = As<std::string>(row.textTarget);
-        auto n = AsNum<Real>(row.numTarget);
+        auto n = As<Real>(row.numTarget);
         if (s && n)
             for (int i = 0; i < row.count; ++i)
                 if (auto v = kv::ParseReal(s[i]))
@@ -737,20 +741,25 @@ void TDataIO::SetProjectModified(bool modified) const { kwdeps::SetTreeModified(
 // ---------------------------------------------------------------------------------------------
 // The walks of a table kind
 
-void WriteTableRows(const TDataIO &io, std::vector<TKeywordDescr> &table, TTextList &list,
-                    int depth) {
+namespace {
+// One "key = value" line a row, the value given by `text`, indented below the block's BEGIN line.
+template <class Text>
+void WriteRows(std::vector<TKeywordDescr> &table, TTextList &list, int depth, Text text) {
     const std::string ind = std::string(static_cast<size_t>(depth > 0 ? depth : 0) * 2, ' ');
     ForEachRow(table, 0, [&](TKeywordDescr &row) {
-        list.push_back(ind + "  " + row.key + " = " + io.ValueToText(row));
+        list.push_back(ind + "  " + row.key + " = " + text(row));
     });
+}
+} // namespace
+
+void WriteTableRows(const TDataIO &io, std::vector<TKeywordDescr> &table, TTextList &list,
+                    int depth) {
+    WriteRows(table, list, depth, [&](const TKeywordDescr &row) { return io.ValueToText(row); });
 }
 
 void WriteDefaultRows(const TDataIO &io, std::vector<TKeywordDescr> &table, TTextList &list,
                       int depth) {
-    const std::string ind = std::string(static_cast<size_t>(depth > 0 ? depth : 0) * 2, ' ');
-    ForEachRow(table, 0, [&](TKeywordDescr &row) {
-        list.push_back(ind + "  " + row.key + " = " + io.DefaultToText(row));
-    });
+    WriteRows(table, list, depth, [&](const TKeywordDescr &row) { return io.DefaultToText(row); });
 }
 
 std::string ReadTableRowsWithRecovery(TDataIO &io, std::vector<TKeywordDescr> &table, int first,
