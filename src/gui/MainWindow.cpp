@@ -202,8 +202,9 @@ void TMainForm::BuildMenusAndTools() {
     gauge_Progress = new QProgressBar(bar);
     gauge_Progress->setObjectName("gauge_Progress");
     gauge_Progress->setMaximumWidth(200);
-    gauge_Progress->setVisible(false);
-    bar->addWidget(gauge_Progress);
+    // A tool bar shows and hides its widgets through their actions.
+    gaugeAction = bar->addWidget(gauge_Progress);
+    gaugeAction->setVisible(false);
 
     connect(btn_New, &QToolButton::clicked, this, [this] { CreateNewProject(); });
     connect(bt_Open, &QToolButton::clicked, this, [this] { OpenProject(); });
@@ -513,6 +514,16 @@ void TMainForm::FirstTick() {
         OpenHelpDocument(QString::fromStdString(StartFolder.string()), "UpdateInfo.pdf");
     settings->Write(kv::SetVersion, std::to_string(kv::ProgramVersion));
     settings->Flush();
+}
+
+void TMainForm::ShowRunProgress(int hoursDone, int hoursTotal) {
+    if (hoursTotal <= 0) {
+        gaugeAction->setVisible(false);
+        return;
+    }
+    gauge_Progress->setRange(0, hoursTotal);
+    gauge_Progress->setValue(hoursDone);
+    gaugeAction->setVisible(true);
 }
 
 void TMainForm::ShowStartForm() {

@@ -207,6 +207,16 @@ TEST_F(EngineBox, SteadyVariantGivesUATimesTemperatureDifference) {
         EXPECT_NEAR(e->Data.TSurfaceSiSeries.back(), tsi, 1e-3L) << e->Data.Name;
 }
 
+TEST_F(EngineBox, RunShowsItsProgressOncePerHourAndHidesItAtTheEnd) {
+    Open();
+    Run("Box steady");
+    ASSERT_EQ(ui.Progress.size(), 8761u);
+    EXPECT_EQ(ui.Progress.front(), (std::pair<int, int>{1, 8760}));
+    EXPECT_EQ(ui.Progress[8759], (std::pair<int, int>{8760, 8760}));
+    EXPECT_EQ(ui.Progress.back(), (std::pair<int, int>{0, 0}));
+    EXPECT_GE(ui.ProcessEventsCalls, 8760);
+}
+
 TEST_F(EngineBox, EveryPassStartsWithEmptySeries) {
     Open();
     Run("Box steady");
