@@ -166,8 +166,7 @@ void TMainForm::BuildMenusAndTools() {
         AboutForm about(this);
         about.exec();
     });
-    connect(manual, &QAction::triggered, this,
-            [] { OpenHelpDocument(QString::fromStdString(StartFolder.string()), "Manual.pdf"); });
+    connect(manual, &QAction::triggered, this, [] { OpenManual(); });
 
     QToolBar *bar = addToolBar("Project");
     bar->setObjectName("ToolBar1");
@@ -516,6 +515,16 @@ void TMainForm::FirstTick() {
     settings->Flush();
 }
 
+void TMainForm::OpenManual() {
+    // The manual is not shipped with every installation: say so instead of doing nothing.
+    const QString start = QString::fromStdString(StartFolder.string());
+    if (!OpenHelpDocument(start, "Manual.pdf"))
+        kv::CurrentUi().MessageBox(
+            "NOTE", "The manual could not be opened:\r\n\n" +
+                        QDir(start).filePath("Help/Manual.pdf").toStdString(),
+            kv::MsgIcon::Information, kv::MsgButtons::Ok);
+}
+
 void TMainForm::ShowRunProgress(int hoursDone, int hoursTotal) {
     if (hoursTotal <= 0) {
         gaugeAction->setVisible(false);
@@ -535,7 +544,7 @@ void TMainForm::ShowStartForm() {
         CreateNewProject();
         break;
     case StartChoice::ManualAndNewProject:
-        OpenHelpDocument(QString::fromStdString(StartFolder.string()), "Manual.pdf");
+        OpenManual();
         CreateNewProject();
         break;
     case StartChoice::Template:

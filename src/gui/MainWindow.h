@@ -40,6 +40,8 @@ public:
 
     // The run's progress gauge: shown while a run steps its hours, hidden at hoursTotal 0.
     void ShowRunProgress(int hoursDone, int hoursTotal);
+    // Opens Help/Manual.pdf below the start folder, or tells why it cannot.
+    static void OpenManual();
 
     QMdiArea *mdiArea() const { return mdi; }
     SettingsStore &Settings() { return *settings; }

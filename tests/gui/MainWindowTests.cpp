@@ -14,6 +14,7 @@
 
 #include "MainTestFixture.h"
 #include "core/platform/Globals.h"
+#include "core/platform/ScriptedUiPort.h"
 #include "core/shell/ShellTexts.h"
 #include "core/tree/ElementKinds.h"
 #include "gui/MainWindow.h"
@@ -66,6 +67,18 @@ TEST(MainWindow, ProgressGaugeFollowsTheRunThroughThePort) {
     ui.ShowRunProgress(0, 0);
     QApplication::processEvents();
     EXPECT_FALSE(gauge->isVisible());
+}
+
+TEST(MainWindow, AMissingManualIsNamedInANote) {
+    QTemporaryDir dir;
+    const std::filesystem::path saved = StartFolder;
+    StartFolder = dir.path().toStdString();
+    kv::ScriptedUiPort ui;
+    TMainForm::OpenManual();
+    StartFolder = saved;
+    ASSERT_EQ(ui.Boxes.size(), 1u);
+    EXPECT_EQ(ui.Boxes[0].Title, "NOTE");
+    EXPECT_NE(ui.Boxes[0].Text.find("Manual.pdf"), std::string::npos);
 }
 
 TEST(MainWindow, FirstRunWritesTheDefaultSettings) {
