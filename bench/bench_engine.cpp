@@ -5,6 +5,14 @@
 
 #include "../tests/core/EngineTestModel.h"
 #include "core/engine/Driver.h"
+#include "core/engine/RunVariant.h"
+#include "core/platform/Globals.h"
+#include "core/platform/MessageList.h"
+#include "core/platform/ScriptedUiPort.h"
+#include "core/project/ProjectElement.h"
+#include "core/tree/ElementKinds.h"
+#include "core/tree/Loading.h"
+#include "core/variant/VariantElement.h"
 
 using namespace kv;
 using namespace kv::test;
@@ -72,6 +80,38 @@ void BM_EngineYearBoxResidentMemory(benchmark::State &state) {
     }
 }
 BENCHMARK(BM_EngineYearBoxResidentMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A whole run of the box project's first variant through the run entry: climate load, the zone's
+// preparation, the model from the records, the year and the results back into the records.
+void BM_EngineBoxProjectRun(benchmark::State &state) {
+    ScriptedUiPort ui;
+    ui.DefaultAnswer = MsgAnswer::Yes;
+    SetUiPort(&ui);
+    MessageList messages;
+    SetTreeMessageList(&messages);
+    StartFolder = KV_SOURCE_DIR;
+    RegisterAllElementKinds();
+    InstallRunEntry();
+    std::unique_ptr<ProjectTree> tree =
+        OpenProject(std::filesystem::path(KV_TEST_DATA) / "engine" / "box.kvd");
+    if (!tree) {
+        state.SkipWithError("box.kvd not loaded");
+        return;
+    }
+    RefreshElementStates();
+    TVariantData *variant = FindVariantData(tree->GetFirstNode()->Item(0));
+    for (auto _ : state) {
+        VariantRunTarget target(*variant);
+        const RunReport r = RunVariantSimulation(target, true);
+        benchmark::DoNotOptimize(r);
+    }
+    state.counters["heating_kWh"] = static_cast<double>(variant->VarData.HeatingEnergy / 1000);
+    tree.reset();
+    SetCurrentProjectTree(nullptr);
+    SetTreeMessageList(nullptr);
+    SetUiPort(nullptr);
+}
+BENCHMARK(BM_EngineBoxProjectRun)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -16,6 +16,7 @@
 #include "core/platform/Globals.h"
 #include "core/platform/MessageList.h"
 #include "core/platform/UiPort.h"
+#include "core/project/ProjectElement.h"
 #include "core/tree/ElementKinds.h"
 #include "core/tree/Loading.h"
 #include "core/variant/VariantElement.h"
@@ -55,6 +56,8 @@ int main(int argc, char **argv) {
         std::cerr << "kv_run: the project could not be loaded\n";
         return 1;
     }
+    // As after opening in the program: every element recalculated, every variant updated.
+    RefreshElementStates();
     int variants = 0;
     for (std::size_t r = 0; r < tree->Count(); ++r) {
         kv::TreeNode *project = tree->Item(r);

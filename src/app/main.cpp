@@ -30,6 +30,7 @@ int main(int argc, char **argv) {
 
     TMainForm form;
     QtUiPort ui(&form);
+    ui.SetProgressSink([&form](int done, int total) { form.ShowRunProgress(done, total); });
     kv::SetUiPort(&ui);
     form.show();
     const int result = app.exec();

@@ -166,8 +166,7 @@ void TMainForm::BuildMenusAndTools() {
         AboutForm about(this);
         about.exec();
     });
-    connect(manual, &QAction::triggered, this,
-            [] { OpenHelpDocument(QString::fromStdString(StartFolder.string()), "Manual.pdf"); });
+    connect(manual, &QAction::triggered, this, [] { OpenManual(); });
 
     QToolBar *bar = addToolBar("Project");
     bar->setObjectName("ToolBar1");
@@ -202,8 +201,9 @@ void TMainForm::BuildMenusAndTools() {
     gauge_Progress = new QProgressBar(bar);
     gauge_Progress->setObjectName("gauge_Progress");
     gauge_Progress->setMaximumWidth(200);
-    gauge_Progress->setVisible(false);
-    bar->addWidget(gauge_Progress);
+    // A tool bar shows and hides its widgets through their actions.
+    gaugeAction = bar->addWidget(gauge_Progress);
+    gaugeAction->setVisible(false);
 
     connect(btn_New, &QToolButton::clicked, this, [this] { CreateNewProject(); });
     connect(bt_Open, &QToolButton::clicked, this, [this] { OpenProject(); });
@@ -515,6 +515,26 @@ void TMainForm::FirstTick() {
     settings->Flush();
 }
 
+void TMainForm::OpenManual() {
+    // The manual is not shipped with every installation: say so instead of doing nothing.
+    const QString start = QString::fromStdString(StartFolder.string());
+    if (!OpenHelpDocument(start, "Manual.pdf"))
+        kv::CurrentUi().MessageBox(
+            "NOTE", "The manual could not be opened:\r\n\n" +
+                        QDir(start).filePath("Help/Manual.pdf").toStdString(),
+            kv::MsgIcon::Information, kv::MsgButtons::Ok);
+}
+
+void TMainForm::ShowRunProgress(int hoursDone, int hoursTotal) {
+    if (hoursTotal <= 0) {
+        gaugeAction->setVisible(false);
+        return;
+    }
+    gauge_Progress->setRange(0, hoursTotal);
+    gauge_Progress->setValue(hoursDone);
+    gaugeAction->setVisible(true);
+}
+
 void TMainForm::ShowStartForm() {
     StartForm form(*settings, templatesFolder, this);
     form.exec();
@@ -524,7 +544,7 @@ void TMainForm::ShowStartForm() {
         CreateNewProject();
         break;
     case StartChoice::ManualAndNewProject:
-        OpenHelpDocument(QString::fromStdString(StartFolder.string()), "Manual.pdf");
+        OpenManual();
         CreateNewProject();
         break;
     case StartChoice::Template:

@@ -38,6 +38,11 @@ public:
     TMainForm(SettingsStore &settings, const Options &options, QWidget *parent = nullptr);
     ~TMainForm() override;
 
+    // The run's progress gauge: shown while a run steps its hours, hidden at hoursTotal 0.
+    void ShowRunProgress(int hoursDone, int hoursTotal);
+    // Opens Help/Manual.pdf below the start folder, or tells why it cannot.
+    static void OpenManual();
+
     QMdiArea *mdiArea() const { return mdi; }
     SettingsStore &Settings() { return *settings; }
     QString TemplatesFolder() const { return templatesFolder; }
@@ -95,6 +100,7 @@ public:
     QLabel *lb_Result = nullptr;
     QLabel *lb_Demand = nullptr;
     QProgressBar *gauge_Progress = nullptr;
+    QAction *gaugeAction = nullptr;
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+
 #include <QPointer>
 #include <QWidget>
 
@@ -16,6 +18,12 @@ public:
                              kv::MsgButtons buttons) override;
     bool ChooseFile(kv::FileChoice &choice) override;
     void processEvents() override;
+    void ShowRunProgress(int hoursDone, int hoursTotal) override {
+        if (progress_)
+            progress_(hoursDone, hoursTotal);
+    }
+    // Where the run's progress is shown (the main window's gauge).
+    void SetProgressSink(std::function<void(int, int)> sink) { progress_ = std::move(sink); }
 
     // "Project files (*.kvd)|*.kvd|All files (*.*)|*.*" (the original's filter form) as a Qt
     // filter list; a filter already in Qt's form is kept.
@@ -23,4 +31,5 @@ public:
 
 private:
     QPointer<QWidget> parent_;
+    std::function<void(int, int)> progress_;
 };

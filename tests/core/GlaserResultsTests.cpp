@@ -2,34 +2,12 @@
 
 #include <vector>
 
+#include "GlaserTestSupport.h"
 #include "core/opaque/GlaserResults.h"
 
+using namespace glasertest;
+
 namespace {
-
-GlaserLayer Layer(const char *name, Real d, Real lambda, Real muMin, Real muMax, Real rho) {
-    GlaserLayer l;
-    l.Name = name;
-    l.Thickness = d;
-    l.Lambda = lambda;
-    l.MuMin = muMin;
-    l.MuMax = muMax;
-    l.Density = rho;
-    return l;
-}
-
-GlaserInput Wall(std::vector<GlaserLayer> layers) {
-    GlaserInput in;
-    in.AreaTotal = in.SectionArea = 10;
-    in.UValue = 0.3L;
-    in.Layers = std::move(layers);
-    ApplyGlaserStandardClimate(in, 0);
-    return in;
-}
-
-GlaserInput InsulatedInside() {
-    return Wall(
-        {Layer("Wool", 0.1L, 0.04L, 1, 1, 30), Layer("Concrete", 0.15L, 2.0L, 70, 150, 2400)});
-}
 
 // A result with chosen masses and planes, to drive the page's rules directly.
 GlaserResult Masses(Real mc1, Real mc2, Real mev1, Real mev2, int planes = 1, bool merged = false) {

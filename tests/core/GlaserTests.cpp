@@ -3,37 +3,14 @@
 #include <cmath>
 #include <vector>
 
+#include "GlaserTestSupport.h"
 #include "core/opaque/Glaser.h"
+
+using namespace glasertest;
 
 namespace {
 
 double D(Real v) { return static_cast<double>(v); }
-
-GlaserLayer Layer(Real d, Real lambda, Real muMin, Real muMax, Real rho) {
-    GlaserLayer l;
-    l.Name = "layer";
-    l.Thickness = d;
-    l.Lambda = lambda;
-    l.MuMin = muMin;
-    l.MuMax = muMax;
-    l.Density = rho;
-    return l;
-}
-
-GlaserInput Wall(std::vector<GlaserLayer> layers) {
-    GlaserInput in;
-    in.AreaTotal = 10;
-    in.SectionArea = 10;
-    in.UValue = 0.3L;
-    in.Layers = std::move(layers);
-    ApplyGlaserStandardClimate(in, 0);
-    return in;
-}
-
-// Mineral wool 0.1 m on the inside of 0.15 m concrete: one condensation plane between them.
-GlaserInput InsulatedInside() {
-    return Wall({Layer(0.1L, 0.04L, 1, 1, 30), Layer(0.15L, 2.0L, 70, 150, 2400)});
-}
 
 } // namespace
 

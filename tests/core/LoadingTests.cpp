@@ -12,21 +12,6 @@ using namespace projtest;
 
 namespace {
 
-std::vector<std::string> DefaultProjectLines() {
-    std::vector<std::string> lines;
-    TProjectData project;
-    project.WriteToList(lines, 0);
-    return lines;
-}
-
-size_t FindLine(const std::vector<std::string> &lines, const std::string &start) {
-    for (size_t i = 0; i < lines.size(); ++i)
-        if (kv::Trim(lines[i]).rfind(start, 0) == 0)
-            return i;
-    ADD_FAILURE() << "no line " << start;
-    return 0;
-}
-
 void Remove(std::vector<std::string> &l, const std::string &start) {
     l.erase(l.begin() + static_cast<long>(FindLine(l, start)));
 }
@@ -382,6 +367,7 @@ TEST_F(Loading, ANewProjectFindsItsShippedClimate) {
     ASSERT_EQ(v->VarData.Climate.size(), 8760u);
     EXPECT_NEAR(static_cast<double>(v->VarData.Latitude), 48.64, 1e-9);
     Real global = 0;
-    for (const auto &h : v->VarData.Climate) global += h.IdirH + h.IdifH;
+    for (const auto &h : v->VarData.Climate)
+        global += h.IdirH + h.IdifH;
     EXPECT_NEAR(static_cast<double>(global / 1000), 1084.6, 1.0);
 }

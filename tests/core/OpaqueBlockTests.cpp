@@ -42,6 +42,21 @@ protected:
         ADD_FAILURE() << key;
         return lines;
     }
+    // The reader's message for a folder block that must not read; "" (and a failure) if it reads.
+    std::string ReadFolderError(const TTextList &lines) {
+        folderNode->Delete();
+        ReaderStart(lines);
+        ReaderPushNode(zoneNode);
+        std::string message;
+        try {
+            ReadFolderNode(OpakFolderNodeType);
+            ADD_FAILURE() << "read passed";
+        } catch (const ReaderError &e) {
+            message = e.Message();
+        }
+        ReaderRelease();
+        return message;
+    }
 };
 
 } // namespace
@@ -183,17 +198,8 @@ TEST_F(OpaqueBlock, MissingLineWithFallbackIsCreatedOnYes) {
 }
 
 TEST_F(OpaqueBlock, MissingStrictLineStopsTheReadWithoutQuestion) {
-    TTextList lines = Remove(FixtureLines(), "HSI");
-    folderNode->Delete();
-    ReaderStart(lines);
-    ReaderPushNode(zoneNode);
-    try {
-        ReadFolderNode(OpakFolderNodeType);
-        FAIL() << "read passed";
-    } catch (const ReaderError &e) {
-        EXPECT_NE(e.Message().find("the definition of HSI will be expected !"), std::string::npos);
-    }
-    ReaderRelease();
+    const std::string message = ReadFolderError(Remove(FixtureLines(), "HSI"));
+    EXPECT_NE(message.find("the definition of HSI will be expected !"), std::string::npos);
     EXPECT_TRUE(ui.Boxes.empty());
 }
 
@@ -209,18 +215,9 @@ TEST_F(OpaqueBlock, BlockWithoutSectionFailsWithTheSectionMessage) {
     const auto wall = std::find(lines.begin(), lines.end(), "    BEGIN OBJ_WALL");
     const auto end = std::find(lines.begin(), lines.end(), "  END OPAK_ELEMENT");
     lines.erase(wall, end);
-    folderNode->Delete();
-    ReaderStart(lines);
-    ReaderPushNode(zoneNode);
-    try {
-        ReadFolderNode(OpakFolderNodeType);
-        FAIL() << "read passed";
-    } catch (const ReaderError &e) {
-        EXPECT_NE(
-            e.Message().find("the definition of a section (BEGIN OBJ_WALL) will be expected !"),
-            std::string::npos);
-    }
-    ReaderRelease();
+    EXPECT_NE(ReadFolderError(lines).find(
+                  "the definition of a section (BEGIN OBJ_WALL) will be expected !"),
+              std::string::npos);
 }
 
 TEST_F(OpaqueBlock, FolderWithoutElementsWritesItsFourLinesAndReadsBack) {

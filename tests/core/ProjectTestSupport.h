@@ -12,6 +12,7 @@
 #include "core/platform/MessageList.h"
 #include "core/platform/ScriptedUiPort.h"
 #include "core/platform/TreeNode.h"
+#include "core/project/ProjectElement.h"
 #include "core/tree/Reader.h"
 #include "core/variant/VariantElement.h"
 
@@ -38,6 +39,23 @@ inline std::string ReadBytes(const fs::path &p) {
 
 inline void WriteLines(const fs::path &p, const std::vector<std::string> &lines) {
     ASSERT_TRUE(kv::WriteTextLinesAtomic(p, lines));
+}
+
+// The lines a new default project writes.
+inline std::vector<std::string> DefaultProjectLines() {
+    std::vector<std::string> lines;
+    TProjectData project;
+    project.WriteToList(lines, 0);
+    return lines;
+}
+
+// The index of the first line that starts with `start` after its indentation.
+inline size_t FindLine(const std::vector<std::string> &lines, const std::string &start) {
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (kv::Trim(lines[i]).rfind(start, 0) == 0)
+            return i;
+    ADD_FAILURE() << "no line " << start;
+    return 0;
 }
 
 // The program state a project test works in: the source tree as start folder (its Lib holds the

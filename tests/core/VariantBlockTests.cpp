@@ -13,21 +13,6 @@ using namespace projtest;
 
 namespace {
 
-std::vector<std::string> DefaultProjectLines() {
-    std::vector<std::string> lines;
-    TProjectData project;
-    project.WriteToList(lines, 0);
-    return lines;
-}
-
-size_t FindLine(const std::vector<std::string> &lines, const std::string &start) {
-    for (size_t i = 0; i < lines.size(); ++i)
-        if (kv::Trim(lines[i]).rfind(start, 0) == 0)
-            return i;
-    ADD_FAILURE() << "no line " << start;
-    return 0;
-}
-
 struct VariantBlock : ProjectEnv {
     fs::path Write(const std::vector<std::string> &lines) {
         fs::path p = scratch / "v.kvd";

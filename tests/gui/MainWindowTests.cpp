@@ -7,17 +7,20 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QProgressBar>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QTreeWidget>
 
 #include "MainTestFixture.h"
 #include "core/platform/Globals.h"
+#include "core/platform/ScriptedUiPort.h"
 #include "core/shell/ShellTexts.h"
 #include "core/tree/ElementKinds.h"
 #include "gui/MainWindow.h"
 #include "gui/ProjectForm.h"
 #include "gui/QtSettingsStore.h"
+#include "gui/QtUiPort.h"
 #include "gui/TreeWindow.h"
 
 int main(int argc, char **argv) {
@@ -43,6 +46,39 @@ TEST(MainWindow, ShowsTitleAndMdiArea) {
     EXPECT_NE(form.findChild<QMdiArea *>("mdiArea"), nullptr);
     EXPECT_TRUE(form.windowState() & Qt::WindowMaximized);
     EXPECT_EQ(form.TreeWindow(), nullptr);
+}
+
+TEST(MainWindow, ProgressGaugeFollowsTheRunThroughThePort) {
+    MemorySettingsStore store;
+    TMainForm::Options o;
+    o.startTimers = false;
+    TMainForm form(store, o);
+    form.show();
+    QtUiPort ui(&form);
+    ui.SetProgressSink([&form](int done, int total) { form.ShowRunProgress(done, total); });
+    auto *gauge = form.findChild<QProgressBar *>("gauge_Progress");
+    ASSERT_NE(gauge, nullptr);
+    EXPECT_FALSE(gauge->isVisible());
+    ui.ShowRunProgress(24, 8760);
+    QApplication::processEvents();
+    EXPECT_TRUE(gauge->isVisible());
+    EXPECT_EQ(gauge->maximum(), 8760);
+    EXPECT_EQ(gauge->value(), 24);
+    ui.ShowRunProgress(0, 0);
+    QApplication::processEvents();
+    EXPECT_FALSE(gauge->isVisible());
+}
+
+TEST(MainWindow, AMissingManualIsNamedInANote) {
+    QTemporaryDir dir;
+    const std::filesystem::path saved = StartFolder;
+    StartFolder = dir.path().toStdString();
+    kv::ScriptedUiPort ui;
+    TMainForm::OpenManual();
+    StartFolder = saved;
+    ASSERT_EQ(ui.Boxes.size(), 1u);
+    EXPECT_EQ(ui.Boxes[0].Title, "NOTE");
+    EXPECT_NE(ui.Boxes[0].Text.find("Manual.pdf"), std::string::npos);
 }
 
 TEST(MainWindow, FirstRunWritesTheDefaultSettings) {

@@ -122,11 +122,13 @@ RunReport RunSimulationLoop(RunTarget &target, bool runFlag, int zones) {
             rec.IterationLimit = model.Settings.IterationCode;
             report.Driver = RunHours(model, kinds, [&](int hoursDone, int hoursTotal) {
                 rec.HourCounter = hoursDone == 1 ? 2 : rec.HourCounter + 1;
+                CurrentUi().ShowRunProgress(hoursDone, hoursTotal);
                 CurrentUi().processEvents();
                 target.ShowProgress(hoursDone, hoursTotal);
                 return SimulationIdle != 0;
             });
             rec.IterationLimit = report.Driver.Stats.MaxIterations;
+            CurrentUi().ShowRunProgress(0, 0);
             switch (report.Driver.Outcome) {
             case DriverOutcome::Completed:
                 report.Outcome = RunOutcome::Completed;

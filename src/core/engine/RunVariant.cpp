@@ -1,7 +1,14 @@
 #include "core/engine/RunVariant.h"
 
+#include "core/check/VariantCheck.h"
+#include "core/check/ZoneTotalsRecords.h"
+#include "core/engine/RunOpaque.h"
+#include "core/engine/RunZone.h"
+#include "core/opaque/OpaqueHooks.h"
 #include "core/platform/Globals.h"
+#include "core/platform/TreeNode.h"
 #include "core/variant/VariantElement.h"
+#include "core/zone/ZoneElement.h"
 
 namespace kv {
 
@@ -43,7 +50,23 @@ void WriteBack(const RunRecord &r, TVariantData &v) {
 
 } // namespace
 
+// What a pass keeps of one zone: the zone element, its node and its collected elements.
+struct VariantRunTarget::ZoneSlot {
+    TData_Zone *Zone = nullptr;
+    TreeNode *Node = nullptr;
+    // Copies of the external opaque elements' records (the pointers are the zone's) and the
+    // elements of their unlocked windows.
+    std::vector<S_Var_BT_opak> OpakCopies;
+    std::vector<TTreeElement *> Windows;
+};
+
 VariantRunTarget::VariantRunTarget(TVariantData &v) : variant(v), record(RecordOf(v)) {}
+
+VariantRunTarget::~VariantRunTarget() = default;
+
+int VariantRunTarget::ZoneCount() const { return static_cast<int>(zones.size()); }
+
+TData_Zone &VariantRunTarget::Zone(int z) { return *zones[static_cast<std::size_t>(z)].Zone; }
 
 bool VariantRunTarget::ClimateMissing() const { return variant.ClimateMissing != 0; }
 
@@ -51,7 +74,20 @@ bool VariantRunTarget::Locked() const { return variant.IsAnyLock(); }
 
 void VariantRunTarget::TransferSimSettings() { ::TransferSimSettings(variant, variant.VarData); }
 
-int VariantRunTarget::CollectZones() { return 0; }
+int VariantRunTarget::CollectZones() {
+    zones.clear();
+    TreeNode *node = variant.VariantNode ? variant.VariantNode : nullptr;
+    if (!node)
+        return 0;
+    for (std::size_t i = 0; i < node->Count(); ++i) {
+        TreeNode *child = node->Item(i);
+        TData_Zone *zone = AsZone(NodeElement(child));
+        if (!zone || zone->IsAnyLock())
+            continue;
+        zones.push_back({zone, child, {}, {}});
+    }
+    return static_cast<int>(zones.size());
+}
 
 ClimateLoadResult VariantRunTarget::LoadClimate() {
     // The climate goes into the record of the variant being run, never into the readers'
@@ -78,6 +114,57 @@ ClimateLoadResult VariantRunTarget::LoadClimate() {
     return r;
 }
 
+void VariantRunTarget::CollectZoneElements(int z) {
+    ZoneSlot &slot = zones[static_cast<std::size_t>(z)];
+    TData_Zone &zone = *slot.Zone;
+    zone.OpakRecords.clear();
+    zone.WindowRecords.clear();
+    zone.InnerRecords.clear();
+    zone.GroundRecords.clear();
+    zone.AdjRecords.clear();
+    slot.OpakCopies.clear();
+    slot.Windows.clear();
+    CollectOpakElements(slot.OpakCopies, zone.OpakRecords, slot.Node, slot.Windows);
+}
+
+void VariantRunTarget::RefreshVariantCopy(int z) {
+    TData_Zone &zone = *zones[static_cast<std::size_t>(z)].Zone;
+    zone.VariantCopy = TVariantData(variant, variant.VariantNode);
+}
+
+void VariantRunTarget::UpdateIrradianceFlags(int z) {
+    ZoneSlot &slot = zones[static_cast<std::size_t>(z)];
+    for (std::size_t i = 0; i < slot.Zone->OpakRecords.size(); ++i) {
+        S_Var_BT_opak &own = *slot.Zone->OpakRecords[i];
+        UpdateOpaqueIrradianceFlag(own);
+        if (i < slot.OpakCopies.size()) {
+            slot.OpakCopies[i].RecalcIrradiance = own.RecalcIrradiance;
+            slot.OpakCopies[i].AzimuthDone = own.AzimuthDone;
+            slot.OpakCopies[i].TiltDone = own.TiltDone;
+        }
+    }
+}
+
+void VariantRunTarget::SumZoneTotals(int z) {
+    ZoneSlot &slot = zones[static_cast<std::size_t>(z)];
+    SumAllZoneTotals(*slot.Zone, z, &slot.OpakCopies, nullptr, nullptr, nullptr, nullptr);
+}
+
+void VariantRunTarget::AddZoneVolumeArea(int z, Real &volume, Real &area) {
+    const S_Data_Zone &d = zones[static_cast<std::size_t>(z)].Zone->ZoneData;
+    volume += d.VZ;
+    area += d.AN;
+}
+
+void VariantRunTarget::ClearZoneResults(int z) {
+    ZoneSlot &slot = zones[static_cast<std::size_t>(z)];
+    ClearZoneRecordResults(slot.Zone->ZoneData);
+    for (S_Var_BT_opak *own : slot.Zone->OpakRecords)
+        ClearOpaqueRecordResults(*own);
+    for (S_Var_BT_opak &copy : slot.OpakCopies)
+        ClearOpaqueRecordResults(copy);
+}
+
 VariantRun &VariantRunTarget::BuildModel() {
     const S_Variant_Data &d = variant.VarData;
     RunSettings &s = model.Settings;
@@ -98,7 +185,41 @@ VariantRun &VariantRunTarget::BuildModel() {
     s.Site = {d.Latitude, d.Longitude, d.RefMeridian};
     model.Climate = d.Climate;
     model.Zones.clear();
+    model.Zones.resize(zones.size());
+    for (std::size_t z = 0; z < zones.size(); ++z) {
+        TData_Zone &zone = *zones[z].Zone;
+        ZoneRun &run = model.Zones[z];
+        BuildZoneRun(zone.NAME, zone.ZoneData, run);
+        AddOpaqueRuns(run, zone.OpakRecords, zone.ZoneData.GEOSURF != 0);
+        // The inside gains go to the surfaces the engine steps; kinds it does not step yet
+        // would otherwise take a share of them out of the balance.
+        SumTotalsFromElements(run);
+    }
     return model;
+}
+
+void VariantRunTarget::StoreResults(const DriverResult &result) {
+    // A run that stepped an hour had computed the irradiance of every surface that asked for it.
+    const bool irradianceComputed = result.HoursDone > 0;
+    for (std::size_t z = 0; z < zones.size() && z < model.Zones.size(); ++z) {
+        ZoneSlot &slot = zones[z];
+        StoreOpaqueRuns(model.Zones[z], slot.Zone->OpakRecords, slot.OpakCopies,
+                        irradianceComputed);
+        StoreZoneRun(model.Zones[z], slot.Zone->ZoneData);
+    }
+}
+
+void VariantRunTarget::CheckPlausibility(int z) {
+    ZoneSlot &slot = zones[static_cast<std::size_t>(z)];
+    // The check counts into the variant; the pass keeps its counters in the record.
+    variant.ErrorCount = record.ErrorCount;
+    variant.WarningCount = record.WarningCount;
+    variant.NoteCount = record.NoteCount;
+    CheckVariantPlausibility(z, variant, *slot.Zone, nullptr, nullptr, nullptr, nullptr, nullptr,
+                             nullptr, nullptr, nullptr, &slot.OpakCopies);
+    record.ErrorCount = variant.ErrorCount;
+    record.WarningCount = variant.WarningCount;
+    record.NoteCount = variant.NoteCount;
 }
 
 void VariantRunTarget::UpdateStatusPanel() { WriteBack(record, variant); }

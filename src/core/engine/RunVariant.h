@@ -2,20 +2,25 @@
 // The run target over the tree's variant element, and the installation of the run entry.
 
 #include <memory>
+#include <vector>
 
 #include "core/engine/Run.h"
 
 class TVariantData;
+class TData_Zone;
 
 namespace kv {
 
+class TreeNode;
+
 // One pass over a variant element: its flags, its numeric record (the run part is read before
-// the pass and written back after it), its climate and its zones. Zone kinds plug their
-// preparation into the per-zone hooks as their rooms land; until then the variant has no zones
-// the engine can step.
+// the pass and written back after it), its climate and its unlocked zones with their elements.
+// Every pass prepares each zone from its records, builds the engine model from them and, after a
+// run, writes the series back into the zone's and every element's own record.
 class VariantRunTarget : public RunTarget {
 public:
     explicit VariantRunTarget(TVariantData &variant);
+    ~VariantRunTarget() override;
 
     bool ClimateMissing() const override;
     bool Locked() const override;
@@ -23,15 +28,29 @@ public:
     void TransferSimSettings() override;
     int CollectZones() override;
     ClimateLoadResult LoadClimate() override;
+    void CollectZoneElements(int zone) override;
+    void RefreshVariantCopy(int zone) override;
+    void UpdateIrradianceFlags(int zone) override;
+    void SumZoneTotals(int zone) override;
+    void AddZoneVolumeArea(int zone, Real &volume, Real &area) override;
+    void ClearZoneResults(int zone) override;
     VariantRun &BuildModel() override;
+    void StoreResults(const DriverResult &result) override;
+    void CheckPlausibility(int zone) override;
     void UpdateStatusPanel() override;
-    // The engine model of the last pass, with its results.
+
+    // The engine model of the last pass, with its figures (the series went into the records).
     const VariantRun &Model() const { return model; }
+    // The zones of the pass in tree order.
+    int ZoneCount() const;
+    TData_Zone &Zone(int zone);
 
 private:
+    struct ZoneSlot;
     TVariantData &variant;
     RunRecord record;
     VariantRun model;
+    std::vector<ZoneSlot> zones;
 };
 
 // Makes RunVariantSimulation(node, runFlag) the variant room's run hook and resolves nodes to

@@ -12,46 +12,51 @@ TBTopak &OpakAt(kv::TreeNode *node) {
         kv::FatalAssert("opakBT", Module, 0);
     return *element;
 }
+
+// Calls `act` with each opaque element of the zone's first folder and its node.
+template <class Act> void ForEachOpak(kv::TreeNode *zoneNode, Act act) {
+    kv::TreeNode *folder = zoneNode ? zoneNode->GetFirstChild() : nullptr;
+    if (!folder)
+        return;
+    for (std::size_t i = 0; i < folder->Count(); ++i) {
+        kv::TreeNode *node = folder->Item(i);
+        act(node, OpakAt(node));
+    }
+}
+
+// Calls `act` with each window element below an opaque element's node.
+template <class Act> void ForEachWindowOf(kv::TreeNode *opakNode, Act act) {
+    for (std::size_t w = 0; w < opakNode->Count(); ++w) {
+        TTreeElement *window = NodeElement(opakNode->Item(w));
+        if (!window)
+            kv::FatalAssert("transBT", Module, 0);
+        act(*window);
+    }
+}
 } // namespace
 
 void CollectOpakElements(std::vector<S_Var_BT_opak> &elementCopies,
                          std::vector<S_Var_BT_opak *> &elementPointers, kv::TreeNode *zoneNode,
                          std::vector<TTreeElement *> &windows) {
-    kv::TreeNode *folder = zoneNode ? zoneNode->GetFirstChild() : nullptr;
-    if (!folder)
-        return;
-    for (std::size_t i = 0; i < folder->Count(); ++i) {
-        kv::TreeNode *node = folder->Item(i);
-        TBTopak &element = OpakAt(node);
+    ForEachOpak(zoneNode, [&](kv::TreeNode *node, TBTopak &element) {
         if (element.IsAnyLock())
-            continue;
+            return;
         elementPointers.push_back(&element.Data);
         elementCopies.push_back(element.Data);
-        for (std::size_t w = 0; w < node->Count(); ++w) {
-            TTreeElement *window = NodeElement(node->Item(w));
-            if (!window)
-                kv::FatalAssert("transBT", Module, 0);
-            if (!window->IsAnyLock())
-                windows.push_back(window);
-        }
-    }
+        ForEachWindowOf(node, [&](TTreeElement &window) {
+            if (!window.IsAnyLock())
+                windows.push_back(&window);
+        });
+    });
 }
 
 void RefreshOpakResultForms(kv::TreeNode *zoneNode, TVariantData *) {
-    kv::TreeNode *folder = zoneNode ? zoneNode->GetFirstChild() : nullptr;
-    if (!folder)
-        return;
-    for (std::size_t i = 0; i < folder->Count(); ++i) {
-        kv::TreeNode *node = folder->Item(i);
-        TBTopak &element = OpakAt(node);
+    ForEachOpak(zoneNode, [](kv::TreeNode *node, TBTopak &element) {
         if (IOpakEditor *editor = element.OpenEditor())
             editor->ShowResults();
-        for (std::size_t w = 0; w < node->Count(); ++w) {
-            TTreeElement *window = NodeElement(node->Item(w));
-            if (!window)
-                kv::FatalAssert("transBT", Module, 0);
-            if (window->Editor)
-                window->Editor->RefreshData();
-        }
-    }
+        ForEachWindowOf(node, [](TTreeElement &window) {
+            if (window.Editor)
+                window.Editor->RefreshData();
+        });
+    });
 }

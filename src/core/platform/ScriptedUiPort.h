@@ -1,6 +1,7 @@
 #pragma once
 #include <deque>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/platform/UiPort.h"
@@ -29,6 +30,9 @@ public:
                          MsgButtons buttons) override;
     bool ChooseFile(FileChoice &choice) override;
     void processEvents() override { ++ProcessEventsCalls; }
+    void ShowRunProgress(int hoursDone, int hoursTotal) override {
+        Progress.emplace_back(hoursDone, hoursTotal);
+    }
 
     // Answers for the next boxes, in order.
     void Script(std::initializer_list<MsgAnswer> answers);
@@ -45,6 +49,7 @@ public:
 
     std::vector<Box> Boxes;
     std::vector<FileChoice> FileChoices;
+    std::vector<std::pair<int, int>> Progress;
     std::deque<MsgAnswer> Answers;
     std::deque<std::string> Files;
     MsgAnswer DefaultAnswer = MsgAnswer::Ok;

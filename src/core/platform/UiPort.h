@@ -30,6 +30,9 @@ public:
     virtual bool ChooseFile(FileChoice &choice) = 0;
     // Lets the windows repaint during long work on the user-interface thread.
     virtual void processEvents() = 0;
+    // Progress of a simulation run, once per simulated hour; a run's end is hoursDone 0 and
+    // hoursTotal 0. Headless, nothing is shown.
+    virtual void ShowRunProgress(int /*hoursDone*/, int /*hoursTotal*/) {}
 
     // The plain message box: no title, no icon, OK.
     void ShowMessage(const std::string &text) {

@@ -1,6 +1,7 @@
 #include "core/tree/GenericElement.h"
 
 #include "core/base/Numbers.h"
+#include "core/base/Text.h"
 #include "core/tree/NodeTypes.h"
 #include "core/tree/Reader.h"
 
@@ -99,6 +100,47 @@ void TGenericElement::WriteToList(kv::TreeNode *node, TTextList &list, int depth
     }
     WriteChildren(node, list, depth);
     list.push_back(kv::EndLine(depth, keyword));
+}
+
+void TGenericElement::WriteWholeBody(kv::TreeNode *node, TTextList &list, int depth,
+                                     const std::string &keyword,
+                                     const std::optional<std::string> &name) const {
+    // A BEGIN or END word counts only with something after it.
+    auto isBlockLine = [](const std::string &line, const char *word) {
+        const std::string t = kv::Trim(line);
+        const std::string prefix = std::string(word) + " ";
+        return t.size() > prefix.size() && t.compare(0, prefix.size(), prefix) == 0;
+    };
+    const std::string ind = kv::Indent(depth);
+    list.push_back(ind);
+    list.push_back(ind + "BEGIN " + keyword);
+    int nested = 0;
+    for (const std::string &line : Body) {
+        if (isBlockLine(line, "BEGIN")) {
+            ++nested;
+        } else if (isBlockLine(line, "END")) {
+            --nested;
+        } else if (nested == 0) {
+            const std::size_t eq = line.find('=');
+            const std::string key = eq == std::string::npos
+                                        ? std::string()
+                                        : kv::Trim(std::string_view(line).substr(0, eq));
+            std::optional<std::string> value;
+            if (key == "EXPND")
+                value = node && node->Expanded() ? "1" : "0";
+            else if (key == "FLAGS")
+                value = IsLocked() ? "1" : "0";
+            else if (key == "NAME")
+                value = name;
+            if (value) {
+                list.push_back(line.substr(0, eq + 1) + " " + *value);
+                continue;
+            }
+        }
+        list.push_back(line);
+    }
+    list.push_back(ind + "END " + keyword);
+    list.push_back(ind);
 }
 
 std::unique_ptr<TTreeElement> CreateGenericElement(std::int16_t nodeType, kv::TreeNode *node) {

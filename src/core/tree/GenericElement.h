@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,13 @@ public:
     kv::TreeNode *OwnNode = nullptr;
     // The block's lines after NAME and EXPND, as read.
     std::vector<std::string> Body;
+
+protected:
+    // Writes a block whose Body holds every own line (NAME and EXPND included) and its child
+    // blocks, framed by a line of indentation on each side. The own-level EXPND and FLAGS lines
+    // take their values from the node and the lock; the NAME line takes `name` when given.
+    void WriteWholeBody(kv::TreeNode *node, TTextList &list, int depth, const std::string &keyword,
+                        const std::optional<std::string> &name) const;
 };
 
 // The reader callback used for a kind that is not registered: a TGenericElement named

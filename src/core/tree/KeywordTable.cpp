@@ -19,11 +19,8 @@ bool SplitKeyLine(const std::string &line, std::string &key, std::string &value)
     return true;
 }
 
-template <class T> T *As(const KwTextTarget &t) {
-    auto p = std::get_if<T *>(&t);
-    return p ? *p : nullptr;
-}
-template <class T> T *AsNum(const KwNumTarget &t) {
+// The target of a row as a pointer to T, or nullptr when the row points at another type.
+template <class T, class Target> T *As(const Target &t) {
     auto p = std::get_if<T *>(&t);
     return p ? *p : nullptr;
 }
@@ -171,18 +168,25 @@ void TDataIO::ReadTextList(std::string *targets, int count, const std::string &k
              Num(count) + " Strings erwartet !");
 }
 
+namespace {
+// A BEGIN or END line of the block `key`: the word, one blank, then the key.
+bool IsBlockLineOf(const std::string &line, const std::string &word, const std::string &key) {
+    return line.size() > word.size() + 1 && kv::StartsWith(line, word) &&
+           line[word.size()] == ' ' &&
+           kv::Trim(std::string_view(line).substr(word.size() + 1)) == key;
+}
+} // namespace
+
 bool TDataIO::ReadBegin(const std::string &key) {
     SkipCommentLines();
     lineText = kv::Trim(TakeLine());
-    return lineText.size() > 6 && kv::StartsWith(lineText, "BEGIN") && lineText[5] == ' ' &&
-           kv::Trim(std::string_view(lineText).substr(6)) == key;
+    return IsBlockLineOf(lineText, "BEGIN", key);
 }
 
 bool TDataIO::ReadEnd(const std::string &key) {
     SkipCommentLines();
     lineText = kv::Trim(TakeLine());
-    return lineText.size() > 4 && kv::StartsWith(lineText, "END") && lineText[3] == ' ' &&
-           kv::Trim(std::string_view(lineText).substr(4)) == key;
+    return IsBlockLineOf(lineText, "END", key);
 }
 
 void TDataIO::ExpectBegin(const std::string &key) {
@@ -339,7 +343,7 @@ void TDataIO::TextToValue(const TKeywordDescr &row, int /*index*/) const {
     switch (row.type) {
     case KW_BOOL: {
         auto b = As<unsigned char>(row.textTarget);
-        auto n = AsNum<unsigned char>(row.numTarget);
+        auto n = As<unsigned char>(row.numTarget);
         if (b && n)
             *n = *b;
         return;
@@ -348,7 +352,7 @@ void TDataIO::TextToValue(const TKeywordDescr &row, int /*index*/) const {
     case KW_OPTIONINDEX:
     case KW_SELECTINDEX: {
         auto i = As<int>(row.textTarget);
-        auto n = AsNum<int>(row.numTarget);
+        auto n = As<int>(row.numTarget);
         if (i && n)
             *n = *i;
         return;
@@ -356,14 +360,14 @@ void TDataIO::TextToValue(const TKeywordDescr &row, int /*index*/) const {
     case KW_INT: {
         // A text that is no integer keeps the previous number; the check reports the text.
         auto s = As<std::string>(row.textTarget);
-        auto n = AsNum<int>(row.numTarget);
+        auto n = As<int>(row.numTarget);
         if (s && n && IsIntText(*s))
             *n = static_cast<int>(*kv::ParseInt(*s));
         return;
     }
     case KW_REAL: {
         auto s = As<std::string>(row.textTarget);
-        auto n = AsNum<Real>(row.numTarget);
+        auto n = As<Real>(row.numTarget);
         if (!s || !n)
             return;
         if (row.expression) {
@@ -379,7 +383,7 @@ void TDataIO::TextToValue(const TKeywordDescr &row, int /*index*/) const {
     }
     case KW_INTLIST: {
         auto s = As<std::string>(row.textTarget);
-        auto n = AsNum<int>(row.numTarget);
+        auto n = As<int>(row.numTarget);
         if (s && n)
             for (int i = 0; i < row.count; ++i)
                 if (IsIntText(s[i]))
@@ -388,7 +392,7 @@ void TDataIO::TextToValue(const TKeywordDescr &row, int /*index*/) const {
     }
     case KW_REALLIST: {
         auto s = As<std::string>(row.textTarget);
-        auto n = AsNum<Real>(row.numTarget);
+        auto n = As<Real>(row.numTarget);
         if (s && n)
             for (int i = 0; i < row.count; ++i)
                 if (auto v = kv::ParseReal(s[i]))
@@ -552,30 +556,51 @@ void TDataIO::ReadParameter(const TKeywordDescr &row, int /*index*/) {
 // ---------------------------------------------------------------------------------------------
 // Controls
 
+namespace {
+
+// The row's control as the kind its type needs; any other control is a fault of the table.
+template <class C> C *ControlAs(const TKeywordDescr &row, const char *name, int line) {
+    auto c = dynamic_cast<C *>(row.control);
+    if (!c)
+        kwdeps::Assert(name, line);
+    return c;
+}
+
+// Calls `cell(col, gridRow, i)` for each item of a list row, along the grid's row or column.
+template <class Cell> void ForEachListCell(const TKeywordDescr &row, Cell cell) {
+    for (int i = 0; i < row.count; ++i) {
+        int col = row.gridDirection ? row.gridCol : row.gridCol + i;
+        int r = row.gridDirection ? row.gridRow + i : row.gridRow;
+        cell(col, r, i);
+    }
+}
+
+[[noreturn]] void RejectListControl(int line) {
+    kwdeps::ShowPlainMessage("Dem Array von Parametern ist in Tabelle 'DI_XXX')\nein "
+                             "unzulässiges Eingabeelement (TComponent) zugeordnet");
+    kwdeps::Assert("0", line);
+}
+
+} // namespace
+
 void TDataIO::GetFromControls(const TKeywordDescr &row, int index) const {
     if (!row.control)
         return;
     switch (row.type) {
     case KW_BOOL: {
-        auto c = dynamic_cast<KwCheckBox *>(row.control);
-        if (!c)
-            kwdeps::Assert("pCheck", __LINE__);
+        auto c = ControlAs<KwCheckBox>(row, "pCheck", __LINE__);
         if (auto t = As<unsigned char>(row.textTarget))
             *t = c->Checked() ? 1 : 0;
         return;
     }
     case KW_LISTINDEX: {
-        auto c = dynamic_cast<KwComboBox *>(row.control);
-        if (!c)
-            kwdeps::Assert("pCombo", __LINE__);
+        auto c = ControlAs<KwComboBox>(row, "pCombo", __LINE__);
         if (auto t = As<int>(row.textTarget))
             *t = c->ItemIndex();
         return;
     }
     case KW_OPTIONINDEX: {
-        auto c = dynamic_cast<KwRadioGroup *>(row.control);
-        if (!c)
-            kwdeps::Assert("pRGroup", __LINE__);
+        auto c = ControlAs<KwRadioGroup>(row, "pRGroup", __LINE__);
         if (auto t = As<int>(row.textTarget))
             *t = c->ItemIndex();
         return;
@@ -584,17 +609,13 @@ void TDataIO::GetFromControls(const TKeywordDescr &row, int index) const {
         return;
     case KW_INT:
     case KW_TEXT: {
-        auto c = dynamic_cast<KwEdit *>(row.control);
-        if (!c)
-            kwdeps::Assert("pEdit", __LINE__);
+        auto c = ControlAs<KwEdit>(row, "pEdit", __LINE__);
         if (auto t = As<std::string>(row.textTarget))
             *t = c->Text();
         return;
     }
     case KW_MEMO: {
-        auto c = dynamic_cast<KwMemo *>(row.control);
-        if (!c)
-            kwdeps::Assert("pMemo", __LINE__);
+        auto c = ControlAs<KwMemo>(row, "pMemo", __LINE__);
         if (auto t = As<std::string>(row.textTarget))
             *t = c->Text();
         return;
@@ -606,9 +627,7 @@ void TDataIO::GetFromControls(const TKeywordDescr &row, int index) const {
                 *t = g->Cell(row.gridCol, row.gridRow);
             return;
         }
-        auto c = dynamic_cast<KwEdit *>(row.control);
-        if (!c)
-            kwdeps::Assert("pEdit", __LINE__);
+        auto c = ControlAs<KwEdit>(row, "pEdit", __LINE__);
         if (t)
             *t = c->Text();
         return;
@@ -618,12 +637,10 @@ void TDataIO::GetFromControls(const TKeywordDescr &row, int index) const {
     case KW_TEXTLIST: {
         auto t = As<std::string>(row.textTarget);
         if (auto g = dynamic_cast<KwStringGrid *>(row.control)) {
-            for (int i = 0; i < row.count; ++i) {
-                int col = row.gridDirection ? row.gridCol : row.gridCol + i;
-                int r = row.gridDirection ? row.gridRow + i : row.gridRow;
+            ForEachListCell(row, [&](int col, int r, int i) {
                 if (t)
                     t[i] = g->Cell(col, r);
-            }
+            });
             return;
         }
         if (auto e = dynamic_cast<KwEdit *>(row.control)) {
@@ -631,9 +648,7 @@ void TDataIO::GetFromControls(const TKeywordDescr &row, int index) const {
                 t[index] = e->Text();
             return;
         }
-        kwdeps::ShowPlainMessage("Dem Array von Parametern ist in Tabelle 'DI_XXX')\nein "
-                                 "unzulässiges Eingabeelement (TComponent) zugeordnet");
-        kwdeps::Assert("0", __LINE__);
+        RejectListControl(__LINE__);
     }
     default:
         kwdeps::Assert("0", __LINE__);
@@ -645,25 +660,19 @@ void TDataIO::PutToControls(const TKeywordDescr &row, int index) const {
         return;
     switch (row.type) {
     case KW_BOOL: {
-        auto c = dynamic_cast<KwCheckBox *>(row.control);
-        if (!c)
-            kwdeps::Assert("pCheck", __LINE__);
+        auto c = ControlAs<KwCheckBox>(row, "pCheck", __LINE__);
         if (auto t = As<unsigned char>(row.textTarget))
             c->SetChecked(*t != 0);
         return;
     }
     case KW_LISTINDEX: {
-        auto c = dynamic_cast<KwComboBox *>(row.control);
-        if (!c)
-            kwdeps::Assert("pCombo", __LINE__);
+        auto c = ControlAs<KwComboBox>(row, "pCombo", __LINE__);
         if (auto t = As<int>(row.textTarget))
             c->SetItemIndex(*t);
         return;
     }
     case KW_OPTIONINDEX: {
-        auto c = dynamic_cast<KwRadioGroup *>(row.control);
-        if (!c)
-            kwdeps::Assert("pRGroup", __LINE__);
+        auto c = ControlAs<KwRadioGroup>(row, "pRGroup", __LINE__);
         if (auto t = As<int>(row.textTarget))
             c->SetItemIndex(*t);
         return;
@@ -672,17 +681,13 @@ void TDataIO::PutToControls(const TKeywordDescr &row, int index) const {
         return;
     case KW_INT:
     case KW_TEXT: {
-        auto c = dynamic_cast<KwEdit *>(row.control);
-        if (!c)
-            kwdeps::Assert("pEdit", __LINE__);
+        auto c = ControlAs<KwEdit>(row, "pEdit", __LINE__);
         if (auto t = As<std::string>(row.textTarget))
             c->SetText(*t);
         return;
     }
     case KW_MEMO: {
-        auto c = dynamic_cast<KwMemo *>(row.control);
-        if (!c)
-            kwdeps::Assert("pMemo", __LINE__);
+        auto c = ControlAs<KwMemo>(row, "pMemo", __LINE__);
         if (auto t = As<std::string>(row.textTarget))
             c->SetText(*t);
         return;
@@ -694,9 +699,7 @@ void TDataIO::PutToControls(const TKeywordDescr &row, int index) const {
                 g->SetCell(row.gridCol, row.gridRow, *t);
             return;
         }
-        auto c = dynamic_cast<KwEdit *>(row.control);
-        if (!c)
-            kwdeps::Assert("pEdit", __LINE__);
+        auto c = ControlAs<KwEdit>(row, "pEdit", __LINE__);
         if (t)
             c->SetText(*t);
         return;
@@ -706,12 +709,10 @@ void TDataIO::PutToControls(const TKeywordDescr &row, int index) const {
     case KW_TEXTLIST: {
         auto t = As<std::string>(row.textTarget);
         if (auto g = dynamic_cast<KwStringGrid *>(row.control)) {
-            for (int i = 0; i < row.count; ++i) {
-                int col = row.gridDirection ? row.gridCol : row.gridCol + i;
-                int r = row.gridDirection ? row.gridRow + i : row.gridRow;
+            ForEachListCell(row, [&](int col, int r, int i) {
                 if (t)
                     g->SetCell(col, r, t[i]);
-            }
+            });
             return;
         }
         if (auto e = dynamic_cast<KwEdit *>(row.control)) {
@@ -719,9 +720,7 @@ void TDataIO::PutToControls(const TKeywordDescr &row, int index) const {
                 e->SetText(t[index]);
             return;
         }
-        kwdeps::ShowPlainMessage("Dem Array von Parametern ist in Tabelle 'DI_XXX')\nein "
-                                 "unzulässiges Eingabeelement (TComponent) zugeordnet");
-        kwdeps::Assert("0", __LINE__);
+        RejectListControl(__LINE__);
     }
     default:
         kwdeps::Assert("0", __LINE__);
@@ -742,20 +741,25 @@ void TDataIO::SetProjectModified(bool modified) const { kwdeps::SetTreeModified(
 // ---------------------------------------------------------------------------------------------
 // The walks of a table kind
 
-void WriteTableRows(const TDataIO &io, std::vector<TKeywordDescr> &table, TTextList &list,
-                    int depth) {
+namespace {
+// One "key = value" line a row, the value given by `text`, indented below the block's BEGIN line.
+template <class Text>
+void WriteRows(std::vector<TKeywordDescr> &table, TTextList &list, int depth, Text text) {
     const std::string ind = std::string(static_cast<size_t>(depth > 0 ? depth : 0) * 2, ' ');
     ForEachRow(table, 0, [&](TKeywordDescr &row) {
-        list.push_back(ind + "  " + row.key + " = " + io.ValueToText(row));
+        list.push_back(ind + "  " + row.key + " = " + text(row));
     });
+}
+} // namespace
+
+void WriteTableRows(const TDataIO &io, std::vector<TKeywordDescr> &table, TTextList &list,
+                    int depth) {
+    WriteRows(table, list, depth, [&](const TKeywordDescr &row) { return io.ValueToText(row); });
 }
 
 void WriteDefaultRows(const TDataIO &io, std::vector<TKeywordDescr> &table, TTextList &list,
                       int depth) {
-    const std::string ind = std::string(static_cast<size_t>(depth > 0 ? depth : 0) * 2, ' ');
-    ForEachRow(table, 0, [&](TKeywordDescr &row) {
-        list.push_back(ind + "  " + row.key + " = " + io.DefaultToText(row));
-    });
+    WriteRows(table, list, depth, [&](const TKeywordDescr &row) { return io.DefaultToText(row); });
 }
 
 std::string ReadTableRowsWithRecovery(TDataIO &io, std::vector<TKeywordDescr> &table, int first,

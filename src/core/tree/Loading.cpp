@@ -225,15 +225,40 @@ void LoadProjectTree(kv::ProjectTree &tree) {
     CheckAdjWallZoneRefs();
 }
 
-bool OpenProjectFile(kv::ProjectTree &tree, const std::filesystem::path &fileName,
-                     bool *projectLoading) {
-    SavedState saved;
+namespace {
+
+// How every load starts: the tree becomes the current one, the loading mark is set and the tree
+// is emptied and held from updating.
+void StartLoad(kv::ProjectTree &tree, bool *projectLoading) {
     kv::SetCurrentProjectTree(&tree);
     if (projectLoading)
         *projectLoading = true;
-    ReaderFileName = fileName.string();
     tree.Clear();
     tree.BeginUpdate();
+}
+
+// Reads `lines` into the started tree. A failure keeps the loading mark set and gives back what
+// was current before.
+bool LoadStartedTree(kv::ProjectTree &tree, SavedState &saved, bool *projectLoading,
+                     const std::vector<std::string> &lines, const std::string &title) {
+    ReaderStart(lines);
+    const bool result = RunLoad(tree, title);
+    tree.EndUpdate();
+    ReaderRelease();
+    if (projectLoading)
+        *projectLoading = !result;
+    if (!result)
+        FinishFailed(tree, saved);
+    return result;
+}
+
+} // namespace
+
+bool OpenProjectFile(kv::ProjectTree &tree, const std::filesystem::path &fileName,
+                     bool *projectLoading) {
+    SavedState saved;
+    ReaderFileName = fileName.string();
+    StartLoad(tree, projectLoading);
     std::vector<std::string> lines;
     if (!kv::ReadTextLines(fileName, lines)) {
         kv::CurrentUi().MessageBox("ERROR: Open Project",
@@ -244,38 +269,18 @@ bool OpenProjectFile(kv::ProjectTree &tree, const std::filesystem::path &fileNam
         FinishFailed(tree, saved);
         return false;
     }
-    ReaderStart(lines);
-    const bool result = RunLoad(tree, "ERROR: Open Project");
-    tree.EndUpdate();
-    ReaderRelease();
-    if (projectLoading)
-        *projectLoading = !result;
-    if (!result)
-        FinishFailed(tree, saved);
-    return result;
+    return LoadStartedTree(tree, saved, projectLoading, lines, "ERROR: Open Project");
 }
 
 bool NewProjectTree(kv::ProjectTree &tree, bool *projectLoading) {
     SavedState saved;
-    kv::SetCurrentProjectTree(&tree);
-    if (projectLoading)
-        *projectLoading = true;
-    tree.Clear();
-    tree.BeginUpdate();
+    StartLoad(tree, projectLoading);
     std::vector<std::string> lines;
     {
         TProjectData project;
         project.WriteToList(lines, 0);
     }
-    ReaderStart(lines);
-    const bool result = RunLoad(tree, "ERROR: Open New Project");
-    tree.EndUpdate();
-    ReaderRelease();
-    if (projectLoading)
-        *projectLoading = !result;
-    if (!result)
-        FinishFailed(tree, saved);
-    return result;
+    return LoadStartedTree(tree, saved, projectLoading, lines, "ERROR: Open New Project");
 }
 
 std::unique_ptr<kv::ProjectTree> OpenProject(const std::filesystem::path &fileName) {

@@ -12,6 +12,21 @@ namespace {
 void NotImplemented(const char *operation) {
     kv::ShowMessage(std::string("'") + operation + "' not implemented");
 }
+
+// Calls `act` with each child of `node` and its element, in order; a child that carries no
+// element gets `missing` instead.
+template <class Missing, class Act>
+void ForEachChildElement(kv::TreeNode *node, Missing missing, Act act) {
+    if (!node)
+        return;
+    for (std::size_t i = 0; i < node->Count(); ++i) {
+        kv::TreeNode *child = node->Item(i);
+        if (TTreeElement *element = NodeElement(child))
+            act(child, element);
+        else
+            missing();
+    }
+}
 } // namespace
 
 TTreeElement *NodeElement(const kv::TreeNode *node) {
@@ -113,44 +128,26 @@ void TTreeElement::PasteFromList(const std::string &, kv::TreeNode *target, cons
 }
 
 void TTreeElement::CalculateChildren(kv::TreeNode *node) {
-    if (!node)
-        return;
-    for (std::size_t i = 0; i < node->Count(); ++i) {
-        kv::TreeNode *child = node->Item(i);
-        TTreeElement *element = NodeElement(child);
-        if (!element)
-            kv::FatalAssert("Element", "SrcApp\\UData", 561);
-        element->Calculate(child);
-    }
+    ForEachChildElement(
+        node, [] { kv::FatalAssert("Element", "SrcApp\\UData", 561); },
+        [](kv::TreeNode *child, TTreeElement *element) { element->Calculate(child); });
 }
 
 void TTreeElement::WriteChildren(kv::TreeNode *node, TTextList &list, int depth) {
-    if (!node)
-        return;
-    for (std::size_t i = 0; i < node->Count(); ++i) {
-        kv::TreeNode *child = node->Item(i);
-        TTreeElement *element = NodeElement(child);
-        if (!element) {
-            kv::ShowMessage("Child has no Dataobject");
-            continue;
-        }
-        element->WriteToList(child, list, depth + 1);
-    }
+    ForEachChildElement(
+        node, [] { kv::ShowMessage("Child has no Dataobject"); },
+        [&](kv::TreeNode *child, TTreeElement *element) {
+            element->WriteToList(child, list, depth + 1);
+        });
 }
 
 void TTreeElement::ServiceChildren(kv::TreeNode *node, TServiceRequest &request) {
-    if (!node)
-        return;
-    for (std::size_t i = 0; i < node->Count(); ++i) {
-        kv::TreeNode *child = node->Item(i);
-        TTreeElement *element = NodeElement(child);
-        if (!element) {
-            kv::ShowMessage("Child has no Service");
-            continue;
-        }
-        request.TargetNode = child;
-        element->Service(request);
-    }
+    ForEachChildElement(
+        node, [] { kv::ShowMessage("Child has no Service"); },
+        [&](kv::TreeNode *child, TTreeElement *element) {
+            request.TargetNode = child;
+            element->Service(request);
+        });
 }
 
 void TTreeElement::NotifyParent(kv::TreeNode *node) {

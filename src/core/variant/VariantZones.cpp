@@ -40,35 +40,8 @@ std::string TGenericZoneElement::ZoneIdText() const {
 }
 
 void TGenericZoneElement::WriteToList(kv::TreeNode *node, TTextList &list, int depth) {
-    const std::string ind = kv::Indent(depth);
-    list.push_back(ind);
-    list.push_back(ind + "BEGIN NODE_ZONE");
-    int nested = 0;
-    for (const std::string &line : Body) {
-        if (IsBlockLine(line, "BEGIN")) {
-            ++nested;
-        } else if (IsBlockLine(line, "END")) {
-            --nested;
-        } else if (nested == 0) {
-            const std::string key = KeyOf(line);
-            std::string value;
-            if (key == "EXPND")
-                value = node && node->Expanded() ? "1" : "0";
-            else if (key == "FLAGS")
-                value = IsLocked() ? "1" : "0";
-            else if (key == "NAME" && node)
-                value = node->Text();
-            else {
-                list.push_back(line);
-                continue;
-            }
-            list.push_back(line.substr(0, line.find('=') + 1) + " " + value);
-            continue;
-        }
-        list.push_back(line);
-    }
-    list.push_back(ind + "END NODE_ZONE");
-    list.push_back(ind);
+    WriteWholeBody(node, list, depth, "NODE_ZONE",
+                   node ? std::optional<std::string>(node->Text()) : std::nullopt);
 }
 
 void ReadGenericZoneBlock() {

@@ -70,36 +70,8 @@ public:
     explicit TGenericZoneChild(std::int16_t type) : TGenericElement(type, false) {}
 
     void WriteToList(kv::TreeNode *node, TTextList &list, int depth) override {
-        const std::string ind = kv::Indent(depth);
-        const std::string keyword = KeywordOfNodeType(NodeType);
-        list.push_back(ind);
-        list.push_back(ind + "BEGIN " + keyword);
-        int nested = 0;
-        for (const std::string &line : Body) {
-            if (IsBlockLine(line, "BEGIN")) {
-                ++nested;
-            } else if (IsBlockLine(line, "END")) {
-                --nested;
-            } else if (nested == 0) {
-                const std::string key = KeyOf(line);
-                std::string value;
-                if (key == "EXPND")
-                    value = node && node->Expanded() ? "1" : "0";
-                else if (key == "FLAGS")
-                    value = IsLocked() ? "1" : "0";
-                else if (key == "NAME" && node)
-                    value = kv::OneLine(node->Text());
-                else {
-                    list.push_back(line);
-                    continue;
-                }
-                list.push_back(line.substr(0, line.find('=') + 1) + " " + value);
-                continue;
-            }
-            list.push_back(line);
-        }
-        list.push_back(ind + "END " + keyword);
-        list.push_back(ind);
+        WriteWholeBody(node, list, depth, KeywordOfNodeType(NodeType),
+                       node ? std::optional<std::string>(kv::OneLine(node->Text())) : std::nullopt);
     }
     using TTreeElement::WriteToList;
 };

@@ -1,0 +1,376 @@
+// The whole chain on a project file: file -> elements -> recalculation -> update pass -> run ->
+// results in the zone's and the elements' own records. The fixture box.kvd holds one insulated
+// box zone (four walls, roof and a floor taken as external for now) in two variants: "Box" in the
+// shipped climate and "Box steady" with a constant -10 degC, no sun and every film to the air.
+#include "ProjectTestSupport.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "core/base/Numbers.h"
+#include "core/base/Text.h"
+#include "core/engine/ClimateLoad.h"
+#include "core/engine/Report.h"
+#include "core/engine/RunVariant.h"
+#include "core/engine/RunZone.h"
+#include "core/opaque/OpaqueElement.h"
+#include "core/project/ProjectElement.h"
+#include "core/tree/ElementKinds.h"
+#include "core/tree/Loading.h"
+#include "core/tree/Saving.h"
+#include "core/zone/ZoneElement.h"
+
+using namespace projtest;
+
+namespace {
+
+const fs::path BoxFile = fs::path(KV_TEST_DATA) / "engine" / "box.kvd";
+
+// The construction of every surface, inside to outside: thickness [m] and conductivity [W/mK].
+struct HandLayer {
+    Real d, lambda;
+};
+constexpr HandLayer BoxLayers[] = {{0.015L, 0.7L}, {0.175L, 0.99L}, {0.2L, 0.035L}, {0.01L, 0.87L}};
+// South, east, north, west, roof, floor of a 5 m x 4 m x 2.5 m box.
+constexpr Real BoxArea = 12.5L + 10 + 12.5L + 10 + 20 + 20;
+
+Real LayerResistance() {
+    Real r = 0;
+    for (const HandLayer &l : BoxLayers)
+        r += l.d / l.lambda;
+    return r;
+}
+
+// Heating degree hours below 20 degC of the shipped climate, read straight from its data lines.
+Real DegreeHoursBelow20() {
+    std::vector<std::string> lines;
+    EXPECT_TRUE(
+        kv::ReadTextLines(kv::ClimateDataFolder(KV_SOURCE_DIR) / "TRY Deutschland.try", lines));
+    Real sum = 0;
+    bool data = false;
+    int hours = 0;
+    for (const std::string &line : lines) {
+        if (!data) {
+            data = line.rfind("TIME", 0) == 0;
+            continue;
+        }
+        const kv::STRVECTOR_T f = kv::SplitFields(line);
+        if (f.size() < 5 || !kv::ParseReal(f[0]))
+            continue; // the units line
+        const Real te = kv::ParseReal(f[4]).value_or(0);
+        sum += te < 20 ? 20 - te : 0;
+        ++hours;
+    }
+    EXPECT_EQ(hours, 8760);
+    return sum;
+}
+
+struct EngineBox : ProjectEnv {
+    std::unique_ptr<kv::ProjectTree> tree;
+
+    void SetUp() override {
+        ProjectEnv::SetUp();
+        RegisterAllElementKinds();
+        kv::InstallRunEntry();
+    }
+    void TearDown() override {
+        kv::SetRunTargetResolver({});
+        SetRunVariantSimulationHook(nullptr);
+        tree.reset();
+        ProjectEnv::TearDown();
+    }
+
+    // Opens the fixture and recalculates it as the program does after opening.
+    void Open() {
+        tree = OpenProject(BoxFile);
+        ASSERT_TRUE(tree) << (ui.Boxes.empty() ? "" : ui.Boxes.back().Text);
+        RefreshElementStates();
+    }
+    kv::TreeNode *VariantNode(const std::string &name) {
+        kv::TreeNode *project = tree->GetFirstNode();
+        for (std::size_t i = 0; i < project->Count(); ++i)
+            if (project->Item(i)->Text() == name)
+                return project->Item(i);
+        ADD_FAILURE() << "no variant " << name;
+        return nullptr;
+    }
+    TVariantData &Variant(const std::string &name) { return *FindVariantData(VariantNode(name)); }
+    TData_Zone &Zone(const std::string &variant) {
+        return *AsZone(NodeElement(VariantNode(variant)->Item(0)));
+    }
+    std::vector<TBTopak *> Elements(const std::string &variant) {
+        std::vector<TBTopak *> list;
+        kv::TreeNode *folder = VariantNode(variant)->Item(0)->GetFirstChild();
+        for (std::size_t i = 0; i < folder->Count(); ++i)
+            list.push_back(dynamic_cast<TBTopak *>(NodeElement(folder->Item(i))));
+        return list;
+    }
+    void Run(const std::string &variant) { RunVariantSimulation(VariantNode(variant), true); }
+    void Update(const std::string &variant) { RunVariantSimulation(VariantNode(variant), false); }
+    const std::vector<Real> &Series(const std::string &variant, kv::ZoneSeriesSlot slot) {
+        return kv::ZoneRealSeries(Zone(variant).ZoneData.ResultSeries, slot);
+    }
+};
+
+} // namespace
+
+TEST_F(EngineBox, FixtureIsTheWritersOwnText) {
+    tree = OpenProject(BoxFile);
+    ASSERT_TRUE(tree);
+    const fs::path saved = scratch / "box.kvd";
+    ASSERT_TRUE(SaveProject(*tree, saved, scratch / "Templates"));
+    EXPECT_EQ(ReadBytes(saved), ReadBytes(BoxFile));
+    EXPECT_TRUE(ui.Boxes.empty());
+}
+
+TEST_F(EngineBox, RunFillsTheZoneAndEveryElementRecord) {
+    Open();
+    Run("Box");
+    const TVariantData &v = Variant("Box");
+    EXPECT_EQ(v.VarData.ResultsValid, 1);
+    EXPECT_EQ(v.ErrorCount, 0);
+    EXPECT_EQ(v.VarData.TotalVolume, 50);
+    EXPECT_EQ(v.VarData.TotalArea, 20);
+
+    // One value per step of the year; the temperatures lead with the start value.
+    using kv::ZoneSeriesSlot;
+    EXPECT_EQ(Series("Box", ZoneSeriesSlot::resTz).size(), 8761u);
+    EXPECT_EQ(Series("Box", ZoneSeriesSlot::resTr).size(), 8761u);
+    EXPECT_EQ(Series("Box", ZoneSeriesSlot::resTz).front(), 20);
+    for (ZoneSeriesSlot s : {ZoneSeriesSlot::resQsi, ZoneSeriesSlot::resQhc, ZoneSeriesSlot::resPMV,
+                             ZoneSeriesSlot::resTop})
+        EXPECT_EQ(Series("Box", s).size(), 8760u);
+    EXPECT_EQ(Zone("Box").ZoneData.ResultSeries.IntSeries.size(), 8760u);
+    EXPECT_EQ(Series("Box", ZoneSeriesSlot::resPMV).back(), kv::PmvNotComputed);
+
+    const std::vector<TBTopak *> elements = Elements("Box");
+    ASSERT_EQ(elements.size(), 6u);
+    for (const TBTopak *e : elements) {
+        const S_Var_BT_opak &r = e->Data;
+        EXPECT_EQ(r.TSurfaceSiSeries.size(), 8760u) << r.Name;
+        EXPECT_EQ(r.TSurfaceSeSeries.size(), 8760u) << r.Name;
+        EXPECT_EQ(r.FproSeries.size(), 8760u) << r.Name;
+        EXPECT_EQ(r.QAbsSiSeries.size(), 8760u) << r.Name;
+        EXPECT_EQ(r.QLayerSeries.size(), 8760u) << r.Name;
+        // Irradiance computed for the element's orientation.
+        EXPECT_EQ(r.RecalcIrradiance, 0) << r.Name;
+        EXPECT_EQ(r.AzimuthDone, r.Azimuth) << r.Name;
+    }
+    // The south wall sees more sun over the year than the north wall.
+    Real south = 0, north = 0;
+    for (int h = 0; h < 8760; ++h) {
+        south += elements[0]->Data.IrrBeam[h] + elements[0]->Data.IrrDiffuse[h];
+        north += elements[2]->Data.IrrBeam[h] + elements[2]->Data.IrrDiffuse[h];
+    }
+    EXPECT_GT(south, 1.5L * north);
+
+    // The run's figures in the zone record and in the variant.
+    const S_ZoneRunResults &zr = Zone("Box").ZoneData.RunResults;
+    EXPECT_EQ(zr.Values[kv::ZoneHeatingEnergyWh], v.VarData.HeatingEnergy);
+    EXPECT_EQ(zr.Values[kv::ZoneCoolingEnergyWh], 0);
+    EXPECT_EQ(zr.ConvergenceProblems, 0);
+    Real sum = 0;
+    for (Real q : Series("Box", ZoneSeriesSlot::resQhc))
+        sum += q; // one step per hour: W over an hour is Wh
+    EXPECT_NEAR(sum, v.VarData.HeatingEnergy, 1e-6L * sum);
+}
+
+TEST_F(EngineBox, HeatingEnergyIsThatOfTheDegreeHours) {
+    Open();
+    Run("Box");
+    // U A times the heating degree hours with the standard film resistances: heat lost through
+    // the envelope whenever it is colder outside than the set point. The box has no gains but
+    // the little sun its opaque surfaces pass, so the two agree within the bound.
+    const Real ua = BoxArea / (0.13L + LayerResistance() + 0.04L);
+    const Real handWh = ua * DegreeHoursBelow20();
+    const Real simWh = Variant("Box").VarData.HeatingEnergy;
+    EXPECT_GT(handWh, 1000e3L); // a well-insulated 85 m2 box in a German climate
+    EXPECT_LT(handWh, 2000e3L);
+    EXPECT_NEAR(simWh, handWh, 0.3L * handWh);
+}
+
+TEST_F(EngineBox, SteadyVariantGivesUATimesTemperatureDifference) {
+    Open();
+    Run("Box steady");
+    ASSERT_EQ(Variant("Box steady").VarData.ResultsValid, 1);
+    // Without the long-wave exchange both radiative films join the convective ones: inside
+    // hci 2.5 + hri 5.5, outside hce 20 (fixed) + hre 5.5; the climate is 0 x Te - 10.
+    const Real u = 1 / (1 / (2.5L + 5.5L) + LayerResistance() + 1 / (20 + 5.5L));
+    const Real expected = u * BoxArea * (20 - (-10));
+    const std::vector<Real> &q = Series("Box steady", kv::ZoneSeriesSlot::resQhc);
+    ASSERT_EQ(q.size(), 8760u);
+    EXPECT_NEAR(q.back(), expected, 1e-3L * expected);
+    // Every surface at its steady inside temperature.
+    const Real tsi = 20 - u * 30 / (2.5L + 5.5L);
+    for (const TBTopak *e : Elements("Box steady"))
+        EXPECT_NEAR(e->Data.TSurfaceSiSeries.back(), tsi, 1e-3L) << e->Data.Name;
+}
+
+TEST_F(EngineBox, RunShowsItsProgressOncePerHourAndHidesItAtTheEnd) {
+    Open();
+    Run("Box steady");
+    ASSERT_EQ(ui.Progress.size(), 8761u);
+    EXPECT_EQ(ui.Progress.front(), (std::pair<int, int>{1, 8760}));
+    EXPECT_EQ(ui.Progress[8759], (std::pair<int, int>{8760, 8760}));
+    EXPECT_EQ(ui.Progress.back(), (std::pair<int, int>{0, 0}));
+    EXPECT_GE(ui.ProcessEventsCalls, 8760);
+}
+
+TEST_F(EngineBox, EveryPassStartsWithEmptySeries) {
+    Open();
+    Run("Box steady");
+    const Real first = Variant("Box steady").VarData.HeatingEnergy;
+    Run("Box steady");
+    EXPECT_EQ(Series("Box steady", kv::ZoneSeriesSlot::resTz).size(), 8761u);
+    EXPECT_EQ(Elements("Box steady")[0]->Data.TSurfaceSiSeries.size(), 8760u);
+    EXPECT_NEAR(Variant("Box steady").VarData.HeatingEnergy, first, 1e-9L * first);
+    // An update pass clears the series and the validity of the results.
+    Update("Box steady");
+    EXPECT_TRUE(Series("Box steady", kv::ZoneSeriesSlot::resTz).empty());
+    EXPECT_TRUE(Elements("Box steady")[0]->Data.TSurfaceSiSeries.empty());
+    EXPECT_EQ(Variant("Box steady").VarData.ResultsValid, 0);
+}
+
+TEST_F(EngineBox, IrradianceFlagStaysSetUntilARunComputedIt) {
+    Open();
+    S_Var_BT_opak &south = Elements("Box")[0]->Data;
+    Run("Box");
+    ASSERT_EQ(south.RecalcIrradiance, 0);
+    // Turned to the west: the update passes mark it, and a second pass keeps the mark (the
+    // irradiance of the old orientation must not survive into the next run).
+    south.Azimuth = 270;
+    Update("Box");
+    EXPECT_EQ(south.RecalcIrradiance, 1);
+    EXPECT_EQ(south.AzimuthDone, 270);
+    Update("Box");
+    EXPECT_EQ(south.RecalcIrradiance, 1);
+    Run("Box");
+    EXPECT_EQ(south.RecalcIrradiance, 0);
+}
+
+TEST_F(EngineBox, LockedElementTakesNoPart) {
+    Open();
+    TBTopak &roof = *Elements("Box steady")[4];
+    roof.SetFlags(roof.Flags | FlagLockedByUser);
+    Run("Box steady");
+    EXPECT_TRUE(roof.Data.TSurfaceSiSeries.empty());
+    EXPECT_EQ(Zone("Box steady").OpakRecords.size(), 5u);
+    const Real u = 1 / (1 / (2.5L + 5.5L) + LayerResistance() + 1 / (20 + 5.5L));
+    const Real expected = u * (BoxArea - 20) * 30;
+    EXPECT_NEAR(Series("Box steady", kv::ZoneSeriesSlot::resQhc).back(), expected,
+                1e-3L * expected);
+}
+
+TEST_F(EngineBox, UpdatePassChecksAndAnErrorRefusesTheRun) {
+    Open();
+    EXPECT_EQ(Variant("Box").ErrorCount, 0);
+    // A heating set temperature from an external file the variant does not have.
+    Zone("Box").ZoneData.CHK_EXT_H = 1;
+    Update("Box");
+    EXPECT_EQ(Variant("Box").ErrorCount, 1);
+    bool listed = false;
+    for (const std::string &line : messages.Texts())
+        listed |= line.find("HEATING: No external file loaded") != std::string::npos;
+    EXPECT_TRUE(listed);
+    ui.Boxes.clear();
+    Run("Box");
+    ASSERT_EQ(ui.Boxes.size(), 1u);
+    EXPECT_EQ(ui.Boxes[0].Title, "ERROR");
+    EXPECT_EQ(ui.Boxes[0].Text, " Error(s) exists! \r\n\n No simulation possible! \r\n\n Check "
+                                "messages for further informations.");
+    EXPECT_EQ(Variant("Box").VarData.ResultsValid, 0);
+    EXPECT_TRUE(Series("Box", kv::ZoneSeriesSlot::resTz).empty());
+    // Mended, the next update pass clears the count and the run goes ahead.
+    Zone("Box").ZoneData.CHK_EXT_H = 0;
+    Update("Box");
+    EXPECT_EQ(Variant("Box").ErrorCount, 0);
+    Run("Box");
+    EXPECT_EQ(Variant("Box").VarData.ResultsValid, 1);
+}
+
+TEST_F(EngineBox, ZoneTotalsComeFromTheCollectedElements) {
+    Open(); // its update passes form the totals
+    const S_ZoneTotals &t = Zone("Box").ZoneData.ZoneTotals;
+    EXPECT_NEAR(t.AreaOpak, BoxArea, 1e-12L);
+    EXPECT_NEAR(t.AreaEpsOpak, 0.9L * BoxArea, 1e-12L);
+    // Automatic distribution: each surface weighs its area times its factor 1.
+    EXPECT_NEAR(t.FsiWeightOpak, BoxArea, 1e-12L);
+}
+
+TEST_F(EngineBox, LimitedHeatingPowerHoldsTheSteadyZoneBelowItsSetPoint) {
+    Open();
+    // 0.2 kW as entered; the zone's recalculation turns it into W.
+    TData_Zone &zone = Zone("Box steady");
+    zone.CHK_LHL = 1;
+    zone.QZH = "0.2";
+    zone.Calculate(VariantNode("Box steady")->Item(0));
+    ASSERT_EQ(zone.ZoneData.QZH, 200);
+    Run("Box steady");
+    const Real u = 1 / (1 / (2.5L + 5.5L) + LayerResistance() + 1 / (20 + 5.5L));
+    const Real tz = -10 + 200 / (u * BoxArea);
+    EXPECT_NEAR(Series("Box steady", kv::ZoneSeriesSlot::resTz).back(), tz, 1e-3L);
+    EXPECT_NEAR(Series("Box steady", kv::ZoneSeriesSlot::resQhc).back(), 200, 1e-9L);
+}
+
+TEST(RunZone, RecordReadIntoTheEngineForm) {
+    S_Data_Zone z;
+    z.VZ = 50;
+    z.AN = 20;
+    z.T_INIT = 18;
+    z.CHK_AN = 1;
+    z.CAIR = 0.34L;
+    z.CHK_HL = 1;
+    z.CHK_LHL = 1;
+    z.QZH = 1500; // W after the preparation
+    z.QH_RADPART = 30;
+    z.CHK_CL = 0;
+    z.ZONE_TYPE = 2;
+    z.CLIMATE_T = 27;
+    kv::ZoneRun run;
+    kv::BuildZoneRun("Z", z, run);
+    EXPECT_EQ(run.Name, "Z");
+    EXPECT_NEAR(run.HeatCapacity, 0.34L * 3600 * 50, 1e-9L);
+    EXPECT_EQ(run.StartTemperature, 18);
+    EXPECT_TRUE(run.Heating);
+    EXPECT_EQ(run.MaxHeatingW, 1500);
+    EXPECT_NEAR(run.HeatingRadiativeFraction, 0.3L, 1e-15L);
+    EXPECT_FALSE(run.Cooling);
+    EXPECT_EQ(run.HeatSetPoint.size(), 8760u);
+    EXPECT_EQ(run.ZoneType, 2);
+    EXPECT_EQ(run.ComfortLimit, 27);
+    // Unlimited without the limit; the air's own capacity without the fixed capacitance.
+    z.CHK_LHL = 0;
+    z.CHK_AN = 0;
+    kv::BuildZoneRun("Z", z, run);
+    EXPECT_EQ(run.MaxHeatingW, kv::Unlimited);
+    EXPECT_NEAR(run.HeatCapacity, 50 * 1005 * 1.21L, 0.02L * 50 * 1005 * 1.21L);
+}
+
+TEST(RunZone, SeriesGoIntoTheirSlotsAndFiguresIntoTheResults) {
+    kv::ZoneRun run;
+    run.Series.resTz = {20, 21};
+    run.Series.resQhc = {300};
+    run.Series.resWT = {1};
+    run.Summary.HeatingEnergyWh = 300;
+    run.Summary.CoolingEnergyWh = 5;
+    run.Summary.OverTempDegreeHours = 2.5L;
+    run.Summary.ConvergenceProblems = 3;
+    S_Data_Zone z;
+    kv::ZoneRealSeries(z.ResultSeries, kv::ZoneSeriesSlot::Free2).push_back(1); // cleared
+    kv::StoreZoneRun(run, z);
+    EXPECT_EQ(kv::ZoneRealSeries(z.ResultSeries, kv::ZoneSeriesSlot::resTz),
+              (std::vector<Real>{20, 21}));
+    EXPECT_EQ(kv::ZoneRealSeries(z.ResultSeries, kv::ZoneSeriesSlot::resQhc),
+              (std::vector<Real>{300}));
+    // The sixteenth series holds the integers; the real slots after it shift by one.
+    EXPECT_EQ(z.ResultSeries.IntSeries, (std::vector<std::int32_t>{1}));
+    EXPECT_EQ(&kv::ZoneRealSeries(z.ResultSeries, kv::ZoneSeriesSlot::Free2),
+              &z.ResultSeries.RealSeries[16]);
+    EXPECT_TRUE(kv::ZoneRealSeries(z.ResultSeries, kv::ZoneSeriesSlot::Free2).empty());
+    EXPECT_EQ(z.RunResults.Values[kv::ZoneHeatingEnergyWh], 300);
+    EXPECT_EQ(z.RunResults.Values[kv::ZoneCoolingEnergyWh], 5);
+    EXPECT_EQ(z.RunResults.OverTempDegreeHours, 2.5L);
+    EXPECT_EQ(z.RunResults.ConvergenceProblems, 3);
+    EXPECT_TRUE(run.Series.resTz.empty());
+}
