@@ -147,6 +147,21 @@ TEST(ComfortPmv, NonConvergenceGivesMarkers) {
     EXPECT_EQ(broken.constants.PPD, 999.9L);
 }
 
+// The PMV of every time step comes from ComputePmv: the very value of the full procedure, on the
+// standard's table, in heavy clothing that does not converge, and for a damaged input.
+TEST(ComfortPmv, PmvAloneEqualsTheFullProcedure) {
+    std::vector<Iso7730Row> rows = Iso7730Table;
+    rows.push_back({22, 22, 0, 50, 1.2L, 40, 0, 0});
+    rows.push_back({std::numeric_limits<Real>::quiet_NaN(), 22, 0.1L, 50, 1.2L, 1, 0, 0});
+    rows.push_back({30, 35, 0.05L, 80, 2.0L, 0.3L, 0, 0});
+    for (const Iso7730Row &row : rows) {
+        const Real full =
+            ComputePmvPpd(row.clo, row.met, 0.1L, row.vel, row.rh, row.ta, row.tr).constants.PMV;
+        EXPECT_EQ(ComputePmv(row.clo, row.met, 0.1L, row.vel, row.rh, row.ta, row.tr), full)
+            << static_cast<double>(row.ta) << " " << static_cast<double>(row.clo);
+    }
+}
+
 TEST(ComfortPmv, PpdIsFivePercentAtNeutralAndSymmetric) {
     EXPECT_NEAR(static_cast<double>(PpdFromPmv(0)), 5.0, 1e-15);
     EXPECT_NEAR(static_cast<double>(PpdFromPmv(0.5L)), static_cast<double>(PpdFromPmv(-0.5L)),

@@ -21,11 +21,14 @@ Real PpdFromPmv(Real pmv) {
     return 100.0L - 95.0L * std::exp(-0.03353L * pmv2 * pmv2 - 0.2179L * pmv2);
 }
 
-ComfortResult ComputePmvPpd(Real clo, Real met, Real wme, Real vel, Real rh, Real ta, Real tr) {
-    ComfortResult result;
-    result.cloUsed = clo;
-    ComfortConstants &c = result.constants;
+namespace {
 
+// The procedure of EN ISO 7730 up to PMV; `c` receives its quantities. False when the clothing
+// surface temperature does not converge (PMV and the heat losses are then not formed). Inlined
+// into both callers, so that ComputePmv keeps its quantities in registers and drops the unused.
+[[gnu::always_inline]] inline bool PmvProcedure(Real clo, Real met, Real wme, Real vel, Real rh,
+                                                Real ta, Real tr, ComfortConstants &c,
+                                                int &iterations) {
     c.pa = rh * 10.0L * std::exp(16.6536L - 4030.183L / (ta + 235.0L));
     c.icl = 0.155L * clo;
     c.M = 58.15L * met;
@@ -64,16 +67,9 @@ ComfortResult ComputePmvPpd(Real clo, Real met, Real wme, Real vel, Real rh, Rea
             break;
         }
     }
-    result.iterations = n;
-    result.converged = converged;
-
-    // A pass that converges in exactly the last allowed iteration still counts: the marker
-    // stands for "no convergence", and a NaN anywhere (a damaged input) never converges.
-    if (!converged) {
-        c.PMV = PmvFailureMarker;
-        c.PPD = PpdFailureMarker;
-        return result;
-    }
+    iterations = n;
+    if (!converged)
+        return false;
 
     c.tcl = 100.0L * c.xn - 273.0L;
     c.hl1 = 0.00305L * (5733.0L - 6.99L * c.MW - c.pa);
@@ -85,8 +81,31 @@ ComfortResult ComputePmvPpd(Real clo, Real met, Real wme, Real vel, Real rh, Rea
     c.hl6 = c.fcl * c.hc * (c.tcl - ta);
     c.ts = 0.303L * std::exp(-0.036L * c.M) + 0.028L;
     c.PMV = c.ts * (c.MW - c.hl1 - c.hl2 - c.hl3 - c.hl4 - c.hl5 - c.hl6);
-    c.PPD = PpdFromPmv(c.PMV);
+    return true;
+}
+
+} // namespace
+
+ComfortResult ComputePmvPpd(Real clo, Real met, Real wme, Real vel, Real rh, Real ta, Real tr) {
+    ComfortResult result;
+    result.cloUsed = clo;
+    ComfortConstants &c = result.constants;
+    result.converged = PmvProcedure(clo, met, wme, vel, rh, ta, tr, c, result.iterations);
+    // A pass that converges in exactly the last allowed iteration still counts: the marker
+    // stands for "no convergence", and a NaN anywhere (a damaged input) never converges.
+    if (result.converged) {
+        c.PPD = PpdFromPmv(c.PMV);
+    } else {
+        c.PMV = PmvFailureMarker;
+        c.PPD = PpdFailureMarker;
+    }
     return result;
+}
+
+Real ComputePmv(Real clo, Real met, Real wme, Real vel, Real rh, Real ta, Real tr) {
+    ComfortConstants c;
+    int iterations = 0;
+    return PmvProcedure(clo, met, wme, vel, rh, ta, tr, c, iterations) ? c.PMV : PmvFailureMarker;
 }
 
 ComfortResult CalculateComfortConstants(const ComfortInputs &in) {

@@ -55,6 +55,10 @@ Real SelectComfortClothing(const ComfortInputs &in);
 // PMV/PPD for the given clothing [clo]; the clothing switch is not applied.
 ComfortResult ComputePmvPpd(Real clo, Real met, Real wme, Real vel, Real rh, Real ta, Real tr);
 
+// PMV alone, equal to ComputePmvPpd's (the failure marker included), for a value in every time
+// step: without the thirty constants and PPD it costs a fraction of ComputePmvPpd.
+Real ComputePmv(Real clo, Real met, Real wme, Real vel, Real rh, Real ta, Real tr);
+
 // The zone's comfort constants: clothing switch, then PMV/PPD.
 ComfortResult CalculateComfortConstants(const ComfortInputs &in);
 
