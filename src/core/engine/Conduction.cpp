@@ -458,9 +458,14 @@ bool ConductionElement::CondensedStep(int coupled, const SurfaceDrive &a, const 
         constDotValid = true;
     }
     // Forward sweep of the cells and the first cell's free temperature.
-    Real y = inCapScaled[1] * t[1] + rhsConst[1] * inPivotInv[1];
+    const Real t1 = t[1];
+    Real y = inCapScaled[1] * t1;
+    Real first = firstRowCap[1] * t1;
+    if (anyConst) {
+        y += rhsConst[1] * inPivotInv[1];
+        first += constDot;
+    }
     tNew[1] = y;
-    Real first = constDot + firstRowCap[1] * t[1];
     if (anyConst) {
         for (std::size_t k = 2; k <= n; ++k) {
             y = inCapScaled[k] * t[k] + rhsConst[k] * inPivotInv[k] - inLowerScaled[k] * y;
@@ -495,7 +500,6 @@ bool ConductionElement::CondensedStep(int coupled, const SurfaceDrive &a, const 
     const Real mOO = coupled == 0 ? m11 : m00;
     const Real mSO = coupled == 0 ? m01 : m10;
     condensedOther = coupled == 0 ? b1 : b0;
-    condensedOtherOnSurface = coupled == 0 ? m10 : m01;
     condensedInvOther = 1 / mOO;
     pivotInvSurfaceCondensed = mOO / det;
     condensedRest = (coupled == 0 ? b0 : b1) - mSO * condensedOther * condensedInvOther;
@@ -826,7 +830,7 @@ ConductionStatus ConductionElement::FinishCoupledStep(Real airTemperature,
             const int o = 1 - s;
             Real ts[2];
             ts[s] = (condensedRest + drive) * pivotInvSurfaceCondensed;
-            ts[o] = (condensedOther - condensedOtherOnSurface * ts[s]) * condensedInvOther;
+            ts[o] = (condensedOther - condensedCells[o][s] * ts[s]) * condensedInvOther;
             ok = CondensedBack(ts[0], ts[1]);
         } else if (s == 0) {
             ok = BackUL(tNew[0] + drive * pivotInvUL[0]);

@@ -251,9 +251,8 @@ private:
     bool constDotValid = false;
     bool filmChanged = false;
     // The other surface's row of the condensed 2 x 2 system, kept for the back substitution:
-    // M_oo T_o + M_os T_s = B_o.
-    Real condensedOther = 0, condensedOtherOnSurface = 0,
-         condensedInvOther = 0; // B_o, M_os, 1/M_oo
+    // M_oo T_o + M_os T_s = B_o (M_os is condensedCells[o][s]).
+    Real condensedOther = 0, condensedInvOther = 0; // B_o, 1 / M_oo
     Real pivotInvSurfaceCondensed = 0, condensedRest = 0;
     bool condensedPending = false; // the coupled step in progress took the condensed path
     std::vector<Real> t, tNew;     // committed and latest temperatures, per unknown
