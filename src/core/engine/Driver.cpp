@@ -152,38 +152,16 @@ void AllocateRunIrradiance(VariantRun &run, const KindSteps &kinds, bool recalcA
 
 namespace {
 
-// One iteration of one zone: its kinds in order, its air balance, its kinds again.
-StepStatus IterateZone(ZoneRun &zone, const RunSettings &settings, const KindSteps &kinds,
-                       const StepFrame &frame, const char **failedKind) {
-    ZoneStepInputs &in = zone.Step;
-    in.Reset();
+// What stays constant within the hour: gains, step, capacity, set points and limits.
+void PrepareZoneHour(ZoneRun &zone, const StepFrame &frame) {
     const int h = frame.Hour;
-    in.ConvectiveGains = HourlyValue(zone.GainsConvective, h, 0);
-    in.RadiativeGains = HourlyValue(zone.GainsRadiative, h, 0);
-    in.MoistureGainKgPerS = HourlyValue(zone.MoistureGainKgPerH, h, 0) / 3600;
-    if (zone.BridgeConductance != 0)
-        in.Conductances.push_back({zone.BridgeConductance, frame.Te});
-    for (ZoneKindStep *k : kinds) {
-        if (!k)
-            continue;
-        const StepStatus st = k->Begin(zone, settings, frame);
-        if (st != StepStatus::Ok) {
-            *failedKind = k->Kind().data();
-            return st;
-        }
-    }
-    ZoneAirInputs air;
+    zone.HourConvectiveGains = HourlyValue(zone.GainsConvective, h, 0);
+    zone.HourRadiativeGains = HourlyValue(zone.GainsRadiative, h, 0);
+    zone.HourMoistureGainKgPerS = HourlyValue(zone.MoistureGainKgPerH, h, 0) / 3600;
+    ZoneAirInputs &air = zone.AirInputs;
+    air = ZoneAirInputs{};
     air.stepSeconds = frame.StepSeconds;
     air.heatCapacity = zone.HeatCapacity;
-    air.surfaces = in.Surfaces;
-    air.conductances = in.Conductances;
-    air.convectiveGains = in.ConvectiveGains;
-    air.radiativeGains = 0;
-    // Gains that no surface can take (a zone without surfaces or weights) go to the air.
-    if (!(zone.FsiWeightTotal > 0))
-        air.convectiveGains += in.TransmittedSolar;
-    if (!(zone.AreaEpsTotal > 0))
-        air.convectiveGains += in.RadiativeGains;
     if (zone.Heating && !zone.HeatSetPoint.empty()) {
         air.heatingSetPoint = HourlyValue(zone.HeatSetPoint, h, 0);
         air.maxHeating = zone.MaxHeatingW;
@@ -197,6 +175,38 @@ StepStatus IterateZone(ZoneRun &zone, const RunSettings &settings, const KindSte
     } else {
         air.maxCooling = 0;
     }
+}
+
+// One iteration of one zone: its kinds in order, its air balance, its kinds again.
+StepStatus IterateZone(ZoneRun &zone, const RunSettings &settings, const KindSteps &kinds,
+                       const StepFrame &frame, const char **failedKind) {
+    ZoneStepInputs &in = zone.Step;
+    in.Reset();
+    in.ConvectiveGains = zone.HourConvectiveGains;
+    in.RadiativeGains = zone.HourRadiativeGains;
+    in.MoistureGainKgPerS = zone.HourMoistureGainKgPerS;
+    if (zone.BridgeConductance != 0)
+        in.Conductances.push_back({zone.BridgeConductance, frame.Te});
+    for (ZoneKindStep *k : kinds) {
+        if (!k)
+            continue;
+        const StepStatus st = k->Begin(zone, settings, frame);
+        if (st != StepStatus::Ok) {
+            *failedKind = k->Kind().data();
+            return st;
+        }
+    }
+    // Step, capacity, set points and limits were set for the hour (PrepareZoneHour).
+    ZoneAirInputs &air = zone.AirInputs;
+    air.surfaces = in.Surfaces;
+    air.conductances = in.Conductances;
+    air.convectiveGains = in.ConvectiveGains;
+    air.radiativeGains = 0;
+    // Gains that no surface can take (a zone without surfaces or weights) go to the air.
+    if (!(zone.FsiWeightTotal > 0))
+        air.convectiveGains += in.TransmittedSolar;
+    if (!(zone.AreaEpsTotal > 0))
+        air.convectiveGains += in.RadiativeGains;
     if (zone.Air.Solve(air, zone.AirResult) != ZoneAirStatus::Ok) {
         *failedKind = "zone air";
         return StepStatus::Failed;
@@ -226,7 +236,7 @@ void CommitZone(ZoneRun &zone, const KindSteps &kinds, const StepFrame &frame) {
 
     Real rh = zone.StartRelativeHumidity;
     if (zone.Volume > 0) {
-        ZoneHumidityInputs hin;
+        ZoneHumidityInputs &hin = zone.HumidityInputs;
         hin.stepSeconds = dt;
         hin.airMass = DryAirDensity(ta) * zone.Volume;
         hin.flows = in.MoistureFlows;
@@ -243,10 +253,7 @@ void CommitZone(ZoneRun &zone, const KindSteps &kinds, const StepFrame &frame) {
     if (zone.ComfortOn) {
         ComfortInputs c = zone.Comfort;
         c.Zt = ta;
-        c.Tr = tr;
-        const ComfortResult cr =
-            ComputePmvPpd(SelectComfortClothing(c), c.Met, c.Wme, c.Vel, rh, ta, tr);
-        pmv = cr.constants.PMV;
+        pmv = ComputePmv(SelectComfortClothing(c), c.Met, c.Wme, c.Vel, rh, ta, tr);
     }
 
     const Real top = (ta + tr) / 2;
@@ -330,6 +337,8 @@ DriverResult RunHours(VariantRun &run, const KindSteps &kinds, const HourCallbac
         frame.RelativeHumidity = c.RH;
         frame.SkyTemperature = SkyTemperatureOfHour(s, h, c.Te);
         frame.EnvTemperature = EnvTemperatureOfHour(s, h, c.Te);
+        for (ZoneRun &zone : run.Zones)
+            PrepareZoneHour(zone, frame);
         for (ZoneRun &zone : run.Zones)
             for (ZoneKindStep *kind : kinds)
                 if (kind) {

@@ -105,7 +105,11 @@ struct OpaqueRun {
     Real OutRadiant = 0;              // radiant temperature the outside surface sees this hour
     Real BeamNow = 0, DiffuseNow = 0; // irradiance of the current hour
     Real FproNow = 0;                 // shaded fraction of the current step
-    Real AbsorbedInside = 0;          // W/m2 of the current step
+    // Constant within the hour or the run, formed outside the steps.
+    Real ShadeStart = 0, ShadeEnd = 0; // shaded fraction at the hour's start and end
+    Real SolarWeightPerArea = 0;       // SolarWeight / Area
+    SurfaceDrive OutsideDrive;         // air and radiant temperature of the hour; flux per step
+    ZoneSurface InsideSurface;         // area and inside films; coupling per step
     bool Active = false;              // has area and a valid kernel
     Real TFaceIa = 0, TFaceIb = 0, TFaceEa = 0, TFaceEb = 0;
     Real StartStoredHeat = 0; // J/m2 at the run's start (for the balance)
@@ -197,6 +201,9 @@ struct ZoneRun {
     ZoneAir Air;
     ZoneHumidity Humidity;
     ZoneStepInputs Step;
+    ZoneAirInputs AirInputs; // the hour's set points and limits stay; spans and gains per step
+    ZoneHumidityInputs HumidityInputs;
+    Real HourConvectiveGains = 0, HourRadiativeGains = 0, HourMoistureGainKgPerS = 0;
     ZoneAirResult AirResult;
     Real PreviousAirTemperature = 0; // of the iteration before (convergence)
     Real PreviousHeatCool = 0;

@@ -145,7 +145,10 @@ Real ExtraterrestrialIrradiance(int hourIndex, Real minutes, Real latitude, Real
 
 Real SkyTemperature(Real airTemperature) {
     const Real t = airTemperature + 273.0L;
-    return std::pow(9.36e-6L * std::pow(t, 6), 0.25L) - 273.0L;
+    // (9.36e-6 t^6)^(1/4) = 9.36e-6^(1/4) t^(3/2): one square root instead of two general
+    // powers in every hour.
+    constexpr Real Factor = 0.05531194905403054858L; // 9.36e-6^(1/4)
+    return Factor * t * std::sqrt(t) - 273.0L;
 }
 
 namespace kv {

@@ -61,6 +61,9 @@ StepStatus OpaqueKindStep::Prepare(ZoneRun &zone, const RunSettings &settings, s
         if (e.IrrDiffuse.size() != HoursInYear)
             e.IrrDiffuse.assign(HoursInYear, 0);
         e.SumFpro = e.SumQAbsSi = e.SumTsi = e.SumTse = e.SumQLayer = 0;
+        e.SolarWeightPerArea = e.SolarWeight / e.Area;
+        const Film inside = e.Kernel.GetFilm(Side::A);
+        e.InsideSurface = {e.Area, inside.convective, inside.radiative, {}};
         e.FproSeries.reserve(hours);
         e.QAbsSiSeries.reserve(hours);
         e.TSurfaceSiSeries.reserve(hours);
@@ -113,6 +116,11 @@ StepStatus OpaqueKindStep::BeginHour(ZoneRun &zone, const RunSettings &settings,
         e.OutRadiant = OutsideRadiantTemperature(
             settings, e.VfSky, e.VfGround, frame.SkyTemperature, frame.EnvTemperature, frame.Te);
         const Film film = OutsideFilm(settings, hce, e.EpsE, frame.Te, e.OutRadiant);
+        e.OutsideDrive = {frame.Te, e.OutRadiant, 0};
+        // Shading of the simulated hour J = h + 1 runs from entry J - 1 to entry J; entry J is
+        // clamped to the year's last hour.
+        e.ShadeStart = HourlyValue(e.ShadingFactor, frame.Hour, 0);
+        e.ShadeEnd = HourlyValue(e.ShadingFactor, frame.Hour + 1, 0);
         if (film.convective != e.OutFilm.convective || film.radiative != e.OutFilm.radiative) {
             e.OutFilm = film;
             e.Kernel.SetFilm(Side::B, film);
@@ -126,30 +134,21 @@ StepStatus OpaqueKindStep::Begin(ZoneRun &zone, const RunSettings &, const StepF
     const Real solarPerWeight =
         zone.FsiWeightTotal > 0 ? in.TransmittedSolar / zone.FsiWeightTotal : 0;
     const Real gainPerAreaEps = zone.AreaEpsTotal > 0 ? in.RadiativeGains / zone.AreaEpsTotal : 0;
-    const Real airGuess = zone.Air.AirTemperature();
-    const Real radGuess = zone.AirResult.radiantTemperature;
-    // Shading of the simulated hour J = Hour + 1 runs from entry J - 1 to entry J over the hour;
-    // entry J is clamped to the year's last hour.
-    const int j = frame.Hour + 1;
+    SurfaceDrive inside{zone.Air.AirTemperature(), zone.AirResult.radiantTemperature, 0};
     const Real f = frame.EndFraction;
     for (OpaqueRun &e : zone.Opaque) {
         if (!e.Active)
             continue;
-        const Real s0 = HourlyValue(e.ShadingFactor, j - 1, 0);
-        const Real s1 = HourlyValue(e.ShadingFactor, j, 0);
-        e.FproNow = std::clamp<Real>(s0 + (s1 - s0) * f, 0, 1);
-        const Real absorbedOut =
+        e.FproNow = std::clamp<Real>(e.ShadeStart + (e.ShadeEnd - e.ShadeStart) * f, 0, 1);
+        e.OutsideDrive.absorbedFlux =
             e.AlphaE * ((1 - e.FproNow) * e.BeamNow + e.FSkyHorizon * e.DiffuseNow);
-        e.AbsorbedInside =
-            (solarPerWeight * e.SolarWeight + gainPerAreaEps * e.Area * e.EpsI) / e.Area;
-        SurfaceCoupling coupling;
-        const ConductionStatus st =
-            e.Kernel.BeginCoupledStep(Side::A, {airGuess, radGuess, e.AbsorbedInside},
-                                      {frame.Te, e.OutRadiant, absorbedOut}, coupling);
+        inside.absorbedFlux = solarPerWeight * e.SolarWeightPerArea + gainPerAreaEps * e.EpsI;
+        // The surface is copied whole (area and films stay) and its coupling written in place.
+        zone.Step.Surfaces.push_back(e.InsideSurface);
+        const ConductionStatus st = e.Kernel.BeginCoupledStep(
+            Side::A, inside, e.OutsideDrive, zone.Step.Surfaces.back().coupling);
         if (st != ConductionStatus::Ok && st != ConductionStatus::NotConverged)
             return StepStatus::Failed;
-        const Film film = e.Kernel.GetFilm(Side::A);
-        zone.Step.Surfaces.push_back({e.Area, film.convective, film.radiative, coupling});
     }
     return StepStatus::Ok;
 }
@@ -169,34 +168,55 @@ StepStatus OpaqueKindStep::Finish(ZoneRun &zone, const StepFrame &) {
 void OpaqueKindStep::Commit(ZoneRun &zone, const StepFrame &frame) {
     const bool lastOfHour = frame.SubStep + 1 >= frame.StepsPerHour;
     const Real perStep = static_cast<Real>(1) / frame.StepsPerHour;
+    Real outsideW = 0, layerW = 0;
     for (OpaqueRun &e : zone.Opaque) {
         if (!e.Active)
             continue;
         e.Kernel.Commit();
         const SurfaceFlows in = e.Kernel.Flows(Side::A);
         const SurfaceFlows out = e.Kernel.Flows(Side::B);
+        const Real tsi = e.Kernel.SurfaceTemperature(Side::A);
+        const Real tse = e.Kernel.SurfaceTemperature(Side::B);
         e.TFaceIa = e.TFaceIb;
-        e.TFaceIb = e.Kernel.SurfaceTemperature(Side::A);
+        e.TFaceIb = tsi;
         e.TFaceEa = e.TFaceEb;
-        e.TFaceEb = e.Kernel.SurfaceTemperature(Side::B);
-        e.SumFpro += e.FproNow;
-        e.SumQAbsSi += in.absorbed + in.radiative;
-        e.SumTsi += e.TFaceIb;
-        e.SumTse += e.TFaceEb;
-        e.SumQLayer += e.Kernel.LayerHeat();
-        if (lastOfHour) {
-            e.FproSeries.push_back(e.SumFpro * perStep);
-            e.QAbsSiSeries.push_back(e.SumQAbsSi * perStep);
-            e.TSurfaceSiSeries.push_back(e.SumTsi * perStep);
-            e.TSurfaceSeSeries.push_back(e.SumTse * perStep);
-            e.QLayerSeries.push_back(e.SumQLayer * perStep);
-            e.SumFpro = e.SumQAbsSi = e.SumTsi = e.SumTse = e.SumQLayer = 0;
+        e.TFaceEb = tse;
+        const Real qAbs = in.absorbed + in.radiative;
+        const Real qLayer = e.Kernel.LayerHeat();
+        if (frame.StepsPerHour == 1) {
+            // The hour's mean is the step's value.
+            e.FproSeries.push_back(e.FproNow);
+            e.QAbsSiSeries.push_back(qAbs);
+            e.TSurfaceSiSeries.push_back(tsi);
+            e.TSurfaceSeSeries.push_back(tse);
+            e.QLayerSeries.push_back(qLayer);
+        } else {
+            e.SumFpro += e.FproNow;
+            e.SumQAbsSi += qAbs;
+            e.SumTsi += tsi;
+            e.SumTse += tse;
+            e.SumQLayer += qLayer;
+            if (lastOfHour) {
+                e.FproSeries.push_back(e.SumFpro * perStep);
+                e.QAbsSiSeries.push_back(e.SumQAbsSi * perStep);
+                e.TSurfaceSiSeries.push_back(e.SumTsi * perStep);
+                e.TSurfaceSeSeries.push_back(e.SumTse * perStep);
+                e.QLayerSeries.push_back(e.SumQLayer * perStep);
+                e.SumFpro = 0;
+                e.SumQAbsSi = 0;
+                e.SumTsi = 0;
+                e.SumTse = 0;
+                e.SumQLayer = 0;
+            }
+        }
+        if (lastOfHour)
             for (std::size_t n = 0; n < e.TempSeries.size(); ++n)
                 e.TempSeries[n].push_back(e.Kernel.NodeTemperature(n));
-        }
-        zone.Summary.OutsideSurfacesJ += e.Area * out.conducted * frame.StepSeconds;
-        zone.Summary.LayerJ += e.Area * e.Kernel.LayerHeat() * frame.StepSeconds;
+        outsideW += e.Area * out.conducted;
+        layerW += e.Area * qLayer;
     }
+    zone.Summary.OutsideSurfacesJ += outsideW * frame.StepSeconds;
+    zone.Summary.LayerJ += layerW * frame.StepSeconds;
 }
 
 // ---------------------------------------------------------------------------------------------
