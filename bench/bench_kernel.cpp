@@ -15,16 +15,6 @@ using namespace kv;
 
 namespace {
 
-LayerSpec Layer(Real d, Real lambda, Real rho, Real c, int divisions) {
-    LayerSpec l;
-    l.thickness = d;
-    l.conductivity = lambda;
-    l.density = rho;
-    l.capacity = c;
-    l.divisions = divisions;
-    return l;
-}
-
 struct Year {
     std::vector<Real> outdoor, wind, sun;
     Year() : outdoor(8760), wind(8760), sun(8760) {

@@ -11,18 +11,6 @@ namespace {
 
 constexpr Real Pi = 3.141592653589793238462643383279502884L;
 
-LayerSpec Layer(Real d, Real lambda, Real rho, Real c, int divisions,
-                NodeKind kind = NodeKind::Ordinary) {
-    LayerSpec l;
-    l.thickness = d;
-    l.conductivity = lambda;
-    l.density = rho;
-    l.capacity = c;
-    l.divisions = divisions;
-    l.kind = kind;
-    return l;
-}
-
 SurfaceDrive Air(Real t, Real absorbed = 0) { return SurfaceDrive{t, t, absorbed}; }
 
 // Slab 0 <= x <= L, initially at T0 throughout (in equilibrium with both airs at T0); at t = 0

@@ -10,17 +10,6 @@
 
 namespace kv::test {
 
-inline LayerSpec Layer(Real thickness, Real conductivity, Real density, Real capacity,
-                       int divisions) {
-    LayerSpec l;
-    l.thickness = thickness;
-    l.conductivity = conductivity;
-    l.density = density;
-    l.capacity = capacity;
-    l.divisions = divisions;
-    return l;
-}
-
 // 20 cm concrete inside, 10 cm insulation outside.
 inline std::vector<LayerSpec> WallLayers(int concreteDivisions = 4, int insulationDivisions = 2) {
     LayerSpec concrete = Layer(0.2L, 2.0L, 2400, 1000, concreteDivisions);

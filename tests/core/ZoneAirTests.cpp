@@ -11,18 +11,6 @@ using namespace kv;
 
 namespace {
 
-LayerSpec Layer(Real d, Real lambda, Real rho, Real c, int divisions,
-                NodeKind kind = NodeKind::Ordinary) {
-    LayerSpec l;
-    l.thickness = d;
-    l.conductivity = lambda;
-    l.density = rho;
-    l.capacity = c;
-    l.divisions = divisions;
-    l.kind = kind;
-    return l;
-}
-
 // A box of six layered surfaces around one zone, stepped with the exact implicit coupling.
 struct Box {
     std::array<ConductionElement, 6> walls;

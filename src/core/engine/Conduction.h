@@ -67,6 +67,19 @@ struct LayerSpec {
     PhaseChangeSpec phaseChange;
 };
 
+// A layer of one material divided into `divisions` sublayers.
+inline LayerSpec Layer(Real thickness, Real conductivity, Real density, Real capacity,
+                       int divisions, NodeKind kind = NodeKind::Ordinary) {
+    LayerSpec l;
+    l.thickness = thickness;
+    l.conductivity = conductivity;
+    l.density = density;
+    l.capacity = capacity;
+    l.divisions = divisions;
+    l.kind = kind;
+    return l;
+}
+
 enum class Side { A = 0, B = 1 };
 
 // Surface film: convective coefficient to the air, linearised radiative coefficient to the
