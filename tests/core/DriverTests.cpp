@@ -45,6 +45,39 @@ TEST(EngineSteadyState, HeatingEqualsTransmissionAndBridges) {
     EXPECT_NEAR(run.Zones[0].Series.resTz.back(), 20, 1e-9);
 }
 
+// The additional heating power of an hour goes to the air whatever the set point and counts as
+// heating: below the loss the ideal heating makes up the rest, above it the zone warms up.
+TEST(EngineSteadyState, ExtraHeatingPowerCountsAsHeating) {
+    const auto climate = ConstantClimate(-5);
+    const auto layers = WallLayers();
+    const Real u = SteadyU(layers, 2.5L, 20 + 5.5L);
+    const Real loss = 6 * 12 * u * 25;
+    const auto setPoint = Constant(20);
+    for (const Real extra : {loss / 2, 2 * loss}) {
+        ZoneRun zone = BoxZone(layers, 12);
+        zone.Heating = true;
+        zone.HeatSetPoint = setPoint;
+        const auto extraSeries = Constant(extra);
+        zone.ExtraHeatingW = extraSeries;
+        VariantRun run = BoxRun(climate, std::move(zone));
+        run.Settings.LongWaveInside = true;
+        run.Settings.Hri = 5.5L;
+        run.Settings.LongWaveOutside = false;
+        run.Settings.Hre = 5.5L;
+        ASSERT_EQ(RunModel(run).Outcome, DriverOutcome::Completed);
+        const ZoneRun &z = run.Zones[0];
+        if (extra < loss) {
+            EXPECT_NEAR(z.Series.resQhc.back(), loss, loss * 1e-3) << extra;
+            EXPECT_NEAR(z.Series.resTz.back(), 20, 1e-9);
+        } else {
+            // Steady above the set point: the loss equals the extra power.
+            EXPECT_NEAR(z.Series.resQhc.back(), extra, 1e-9L) << extra;
+            EXPECT_NEAR(z.Series.resTz.back(), 20 + (extra - loss) / (6 * 12 * u), 0.05);
+        }
+        EXPECT_NEAR(z.Summary.PeakHeatingW, std::max(extra, loss), loss * 1e-3);
+    }
+}
+
 // Without the long-wave exchange each surface is tied to the air alone: the elements may differ.
 TEST(EngineSteadyState, MixedConstructionsWithoutLongWave) {
     const auto climate = ConstantClimate(2);

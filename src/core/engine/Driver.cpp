@@ -158,6 +158,7 @@ void PrepareZoneHour(ZoneRun &zone, const StepFrame &frame) {
     zone.HourConvectiveGains = HourlyValue(zone.GainsConvective, h, 0);
     zone.HourRadiativeGains = HourlyValue(zone.GainsRadiative, h, 0);
     zone.HourMoistureGainKgPerS = HourlyValue(zone.MoistureGainKgPerH, h, 0) / 3600;
+    zone.HourExtraHeatingW = std::max<Real>(0, HourlyValue(zone.ExtraHeatingW, h, 0));
     ZoneAirInputs &air = zone.AirInputs;
     air = ZoneAirInputs{};
     air.stepSeconds = frame.StepSeconds;
@@ -200,7 +201,7 @@ StepStatus IterateZone(ZoneRun &zone, const RunSettings &settings, const KindSte
     ZoneAirInputs &air = zone.AirInputs;
     air.surfaces = in.Surfaces;
     air.conductances = in.Conductances;
-    air.convectiveGains = in.ConvectiveGains;
+    air.convectiveGains = in.ConvectiveGains + zone.HourExtraHeatingW;
     air.radiativeGains = 0;
     // Gains that no surface can take (a zone without surfaces or weights) go to the air.
     if (!(zone.FsiWeightTotal > 0))
@@ -275,7 +276,7 @@ void CommitZone(ZoneRun &zone, const KindSteps &kinds, const StepFrame &frame) {
     s.resQabs.push_back(in.TransmittedSolar + in.RadiativeGains);
     s.resQic.push_back(in.ConvectiveGains);
     s.resQir.push_back(in.RadiativeGains);
-    s.resQhc.push_back(r.HeatingCooling());
+    s.resQhc.push_back(r.HeatingCooling() + zone.HourExtraHeatingW);
     s.resPMV.push_back(pmv);
     s.resQwb.push_back((ta - frame.Te) * zone.BridgeConductance);
     s.resTop.push_back(top);
@@ -285,9 +286,10 @@ void CommitZone(ZoneRun &zone, const KindSteps &kinds, const StepFrame &frame) {
     ZoneRunSummary &m = zone.Summary;
     m.GainsJ += (in.ConvectiveGains + in.RadiativeGains + in.TransmittedSolar) * dt;
     m.ConductancesJ += r.toConductances * dt;
-    m.HeatingJ += r.heating * dt;
+    const Real heatingW = r.heating + zone.HourExtraHeatingW;
+    m.HeatingJ += heatingW * dt;
     m.CoolingJ += r.cooling * dt;
-    m.PeakHeatingW = std::max(m.PeakHeatingW, r.heating);
+    m.PeakHeatingW = std::max(m.PeakHeatingW, heatingW);
     m.PeakCoolingW = std::max(m.PeakCoolingW, r.cooling);
     m.MinTemperature = std::min(m.MinTemperature, ta);
     m.MaxTemperature = std::max(m.MaxTemperature, ta);

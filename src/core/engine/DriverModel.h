@@ -173,6 +173,9 @@ struct ZoneRun {
     std::span<const Real> HeatSetPoint, CoolSetPoint;
     Real MaxHeatingW = Unlimited, MaxCoolingW = Unlimited;
     Real HeatingRadiativeFraction = 0;
+    // Additional heating power of each hour [W] (8760 values or empty): delivered to the air
+    // whatever the set point, and counted as heating.
+    std::span<const Real> ExtraHeatingW;
     // Thermal bridges between the zone air and the outdoor air [W/K].
     Real BridgeConductance = 0;
     // Hourly internal gains [W] and moisture gain [kg/h] (8760 values or empty).
@@ -204,6 +207,7 @@ struct ZoneRun {
     ZoneAirInputs AirInputs; // the hour's set points and limits stay; spans and gains per step
     ZoneHumidityInputs HumidityInputs;
     Real HourConvectiveGains = 0, HourRadiativeGains = 0, HourMoistureGainKgPerS = 0;
+    Real HourExtraHeatingW = 0;
     ZoneAirResult AirResult;
     Real PreviousAirTemperature = 0; // of the iteration before (convergence)
     Real PreviousHeatCool = 0;

@@ -53,6 +53,7 @@ void BuildZoneRun(const std::string &name, const S_Data_Zone &z, ZoneRun &run) {
     run.HeatSetPoint = z.HeatSetPoint;
     run.MaxHeatingW = z.CHK_LHL ? z.QZH : Unlimited;
     run.HeatingRadiativeFraction = z.QH_RADPART / 100;
+    run.ExtraHeatingW = z.AddHeatPower;
     run.Cooling = z.CHK_CL != 0;
     run.CoolSetPoint = z.CoolSetPoint;
     run.MaxCoolingW = z.CHK_LCL ? z.QZC : Unlimited;
