@@ -35,35 +35,35 @@ kv::OpaqueRun MakeOpaqueRun(const S_Var_BT_opak &r) {
     const int layers = std::clamp(s.LayerCount, 0, static_cast<int>(s.Layers.size()));
     for (int j = 0; j < layers; ++j) {
         const S_Var_BereichSchicht &l = s.Layers[static_cast<std::size_t>(j)];
-        kv::LayerSpec spec;
-        spec.thickness = l.d;
-        spec.conductivity = l.Conductivity;
-        spec.density = l.Density;
-        spec.capacity = l.Capacity;
-        spec.divisions = l.ndx;
+        kv::LayerSpec layer;
+        layer.thickness = l.d;
+        layer.conductivity = l.Conductivity;
+        layer.density = l.Density;
+        layer.capacity = l.Capacity;
+        layer.divisions = l.ndx;
         switch (l.TLay) {
         case OpakLayerTempered:
-            spec.kind = kv::NodeKind::Tempered;
+            layer.kind = kv::NodeKind::Tempered;
             break;
         case OpakLayerPhaseChange:
-            spec.kind = kv::NodeKind::PhaseChange;
+            layer.kind = kv::NodeKind::PhaseChange;
             break;
         case OpakLayerMassless:
-            spec.kind = kv::NodeKind::Massless;
+            layer.kind = kv::NodeKind::Massless;
             break;
         default:
-            spec.kind = kv::NodeKind::Ordinary;
+            layer.kind = kv::NodeKind::Ordinary;
             break;
         }
         const Real area = r.AreaTotal > 0 ? r.AreaTotal : 1;
-        spec.tempering.heatingSetPoint = l.Tset_H;
-        spec.tempering.heatingPower = std::max<Real>(l.Gain_H, 0) / area;
-        spec.tempering.coolingSetPoint = l.Tset_C;
-        spec.tempering.coolingPower = std::max<Real>(l.Gain_C, 0) / area;
-        spec.phaseChange.latentHeat = l.PCM_L * 1000; // kJ/kg to J/kg
-        spec.phaseChange.meltingRange = l.PCM_dT;
-        spec.phaseChange.meltingTemperature = l.PCM_Tm;
-        run.Layers.push_back(spec);
+        layer.tempering.heatingSetPoint = l.Tset_H;
+        layer.tempering.heatingPower = std::max<Real>(l.Gain_H, 0) / area;
+        layer.tempering.coolingSetPoint = l.Tset_C;
+        layer.tempering.coolingPower = std::max<Real>(l.Gain_C, 0) / area;
+        layer.phaseChange.latentHeat = l.PCM_L * 1000; // kJ/kg to J/kg
+        layer.phaseChange.meltingRange = l.PCM_dT;
+        layer.phaseChange.meltingTemperature = l.PCM_Tm;
+        run.Layers.push_back(layer);
     }
     return run;
 }
