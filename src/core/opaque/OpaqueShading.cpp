@@ -90,19 +90,18 @@ Real OpakShadingForSun(S_Var_BT_opak &rec, const OpakSunPosition &sun) {
 void OpakHourlyShading(S_Var_BT_opak &rec, const OpakPrepContext &ctx) {
     rec.ShadingFactor.assign(OpakHoursPerYear, 0);
     rec.FSkyHorizon = OpakHorizonSkyFactor(rec);
-    const Real lat = ctx.Latitude, lon = ctx.Longitude, ref = ctx.RefMeridian;
+    const kv::SolarSite site{ctx.Latitude, ctx.Longitude, ctx.RefMeridian};
     // Entry m holds the hour from the end of hour m to the end of hour m + 1; the hour counter
     // 8760 has no entry in the year's array (a read of it takes entry 8759).
     for (int m = 1; m < OpakHoursPerYear; ++m) {
-        const Real minute = static_cast<Real>(60 * (m % 24));
+        // One sun per hour: its start and end instants give every angle the shading reads.
+        const kv::SunHour h = kv::ComputeSunHour(m, static_cast<Real>(60 * (m % 24)), site);
         OpakSunPosition sun;
-        sun.TrueSolarTime = TrueSolarTime(m, minute, lon, ref);
-        const Real az0 = SolarAzimuth(m, minute, lat, lon, ref);
-        sun.AzimuthEnd = SolarAzimuth(m + 1, minute + 60, lat, lon, ref);
-        const Real alt0 = SolarAltitude(m, minute, lat, lon, ref);
-        sun.AltitudeEnd = SolarAltitude(m + 1, minute + 60, lat, lon, ref);
-        sun.AzimuthMean = (az0 + sun.AzimuthEnd) * Real(0.5);
-        sun.AltitudeMean = (alt0 + sun.AltitudeEnd) * Real(0.5);
+        sun.TrueSolarTime = h.start.trueSolarTime;
+        sun.AzimuthEnd = h.end.azimuth;
+        sun.AltitudeEnd = h.end.altitude;
+        sun.AzimuthMean = (h.start.azimuth + sun.AzimuthEnd) * Real(0.5);
+        sun.AltitudeMean = (h.start.altitude + sun.AltitudeEnd) * Real(0.5);
         rec.ShadingFactor[static_cast<std::size_t>(m)] = OpakShadingForSun(rec, sun);
     }
 }
