@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "OpaqueTestSupport.h"
+#include "core/engine/DriverModel.h"
 #include "core/opaque/OpaquePreparation.h"
 
 using namespace opaquetest;
@@ -257,8 +258,8 @@ TEST(OpaqueShading, YearArrayStaysInsideTheYear) {
     const S_Var_BT_opak r = Prepared(e, context);
     ASSERT_EQ(r.ShadingFactor.size(), 8760u);
     EXPECT_EQ(D(r.ShadingFactor[0]), 0);
-    EXPECT_EQ(D(OpakShadingAt(r, 8760)), D(r.ShadingFactor[8759]));
-    EXPECT_EQ(D(OpakShadingAt(r, -1)), 0);
+    EXPECT_EQ(D(kv::HourlyValue(r.ShadingFactor, 8760)), D(r.ShadingFactor[8759]));
+    EXPECT_EQ(D(kv::HourlyValue(r.ShadingFactor, -1)), 0);
     // Noon in June: the sun stands high over the south facade and the overhang shades it.
     const int june = (31 + 28 + 31 + 30 + 31 + 20) * 24 + 11;
     EXPECT_GT(D(r.ShadingFactor[june]), 0.3);

@@ -151,12 +151,5 @@ void ShiftForDaylightSaving(std::span<Real> hourly) {
         hourly[static_cast<std::size_t>(h - 1)] = hourly[static_cast<std::size_t>(h)];
 }
 
-int ClampHourIndex(long long hour) {
-    if (hour < 0)
-        return 0;
-    if (hour >= ScheduleHoursPerYear)
-        return ScheduleHoursPerYear - 1;
-    return static_cast<int>(hour);
-}
 
 } // namespace kv

@@ -95,6 +95,10 @@ void AddScheduleLines(const std::vector<TScheduleNumLine> &lines, std::span<Real
 void ShiftForDaylightSaving(std::span<Real> hourly);
 
 // An hour index kept within the year: below 0 gives 0, above 8759 gives 8759.
-int ClampHourIndex(long long hour);
+constexpr int ClampHourIndex(long long hour) {
+    return hour < 0 ? 0
+                    : (hour >= ScheduleHoursPerYear ? ScheduleHoursPerYear - 1
+                                                    : static_cast<int>(hour));
+}
 
 } // namespace kv

@@ -137,7 +137,7 @@ void AllocateRunIrradiance(VariantRun &run, const KindSteps &kinds, bool recalcA
     const int hours = PeriodHours(s);
     std::vector<SolarHour> table(static_cast<std::size_t>(hours));
     for (int k = 0; k < hours; ++k) {
-        const int h = ClampHour(s.StartHour + k);
+        const int h = ClampHourIndex(s.StartHour + k);
         const ClimateHour c =
             static_cast<std::size_t>(h) < run.Climate.size() ? run.Climate[h] : ClimateHour{};
         // An hour runs from its clock minute to the next: the sun at its start and at its end.
@@ -258,7 +258,7 @@ void CommitZone(ZoneRun &zone, const KindSteps &kinds, const StepFrame &frame) {
     }
 
     const Real top = (ta + tr) / 2;
-    const int h = ClampHour(frame.Hour);
+    const int h = ClampHourIndex(frame.Hour);
     const bool operating = !zone.OperatingHours.empty() &&
                            static_cast<std::size_t>(h) < zone.OperatingHours.size() &&
                            zone.OperatingHours[h] == 1;

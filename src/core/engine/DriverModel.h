@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/base/Real.h"
+#include "core/base/Schedule.h"
 #include "core/engine/ClimateFile.h"
 #include "core/engine/Comfort.h"
 #include "core/engine/Conduction.h"
@@ -25,17 +26,11 @@ inline constexpr Real SolarIrradianceLimit = 1360;
 // The PMV series holds this where comfort is not computed.
 inline constexpr Real PmvNotComputed = 99.9L;
 
-// An hour index kept within the year: the hour after the last maps to the last, the hour before
-// the first to the first.
-constexpr int ClampHour(int hour) {
-    return hour < 0 ? 0 : (hour >= HoursInYear ? HoursInYear - 1 : hour);
-}
-
 // A value of an hourly array at a clamped index; `fallback` when the array is empty.
 inline Real HourlyValue(std::span<const Real> hourly, int hour, Real fallback = 0) {
     if (hourly.empty())
         return fallback;
-    const int h = ClampHour(hour);
+    const int h = ClampHourIndex(hour);
     return static_cast<std::size_t>(h) < hourly.size() ? hourly[h] : hourly.back();
 }
 

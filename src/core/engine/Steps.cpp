@@ -92,7 +92,7 @@ void OpaqueKindStep::AllocateIrradiance(ZoneRun &zone, const RunSettings &settin
             e.IrrDiffuse.assign(HoursInYear, 0);
         const SurfacePlane plane = MakeSurfacePlane(e.Azimuth, e.Tilt);
         for (std::size_t k = 0; k < hours.size(); ++k) {
-            const int h = ClampHour(settings.StartHour + static_cast<int>(k));
+            const int h = ClampHourIndex(settings.StartHour + static_cast<int>(k));
             const SolarHour &sh = hours[k];
             e.IrrBeam[h] = BeamOnPlane(sh.Sun, sh.Sky, plane);
             e.IrrDiffuse[h] = DiffuseOnPlane(sh.Sun, sh.Sky, plane) +
@@ -103,7 +103,7 @@ void OpaqueKindStep::AllocateIrradiance(ZoneRun &zone, const RunSettings &settin
 
 StepStatus OpaqueKindStep::BeginHour(ZoneRun &zone, const RunSettings &settings,
                                      const StepFrame &frame) {
-    const int h = ClampHour(frame.Hour);
+    const int h = ClampHourIndex(frame.Hour);
     for (OpaqueRun &e : zone.Opaque) {
         if (!e.Active)
             continue;

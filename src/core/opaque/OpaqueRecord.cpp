@@ -48,13 +48,3 @@ void S_Var_BT_opak::Reset() {
     PlanesMerged = 0;
 }
 
-Real OpakHourlyAt(const std::vector<Real> &series, int hour) {
-    if (series.empty())
-        return 0;
-    const int last = static_cast<int>(series.size()) - 1;
-    return series[static_cast<std::size_t>(std::clamp(hour, 0, last))];
-}
-
-Real OpakShadingAt(const S_Var_BT_opak &record, int hour) {
-    return OpakHourlyAt(record.ShadingFactor, hour);
-}

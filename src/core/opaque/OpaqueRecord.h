@@ -182,7 +182,7 @@ struct S_Var_BT_opak {
     Real Fo = 0, Fs = 0, Fh = 0; // working values of the hour last prepared
     Real FSkyHorizon = 1;
     // Entry k: shaded fraction for the hour between the ends of hours k and k + 1. Entry 0 is
-    // never computed. Read it through OpakShadingAt, which keeps the index inside the year.
+    // never computed. Readers keep the index inside the year (the engine's HourlyValue).
     std::vector<Real> ShadingFactor = std::vector<Real>(OpakHoursPerYear, 0);
     std::array<Real, 44> GlaserValues{};
     std::uint8_t GlaserOk = 0;
@@ -202,8 +202,3 @@ struct S_Var_BT_opak {
 // Index of the saturation pressure at the evaporation temperature ("Pc"), which Reset keeps.
 constexpr int GlaserValuePcV = 36;
 
-// The hourly shading factor of an hour index; an index past either end of the year reads the
-// nearest hour of the year, so the hour after the last (8760) reads the last.
-Real OpakShadingAt(const S_Var_BT_opak &record, int hour);
-// The same rule for any hourly array of the record.
-Real OpakHourlyAt(const std::vector<Real> &series, int hour);
