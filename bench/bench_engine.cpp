@@ -25,8 +25,8 @@ const std::vector<ClimateHour> &Climate() {
 }
 
 VariantRun MakeRun(int stepsPerHour, std::vector<Real> &heat, std::vector<Real> &cool) {
-    heat.assign(HoursInYear, 20);
-    cool.assign(HoursInYear, 26);
+    heat.assign(HoursPerYear, 20);
+    cool.assign(HoursPerYear, 26);
     ZoneRun zone = BoxZone(WallLayers(), 12);
     zone.Heating = zone.Cooling = true;
     zone.HeatSetPoint = heat;
@@ -50,7 +50,7 @@ void BM_EngineYearBox(benchmark::State &state) {
         benchmark::DoNotOptimize(r);
     }
     state.counters["heating_kWh"] = run.Zones[0].Summary.HeatingEnergyWh / 1000;
-    state.counters["steps"] = static_cast<double>(HoursInYear) * steps;
+    state.counters["steps"] = static_cast<double>(HoursPerYear) * steps;
 }
 BENCHMARK(BM_EngineYearBox)->Arg(1)->Arg(4)->Arg(12)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EngineYearBox)->Arg(60)->Iterations(3)->Unit(benchmark::kMillisecond);

@@ -10,6 +10,7 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
+#include "core/base/Calendar.h"
 #include "core/base/Numbers.h"
 #include "core/platform/ScheduleCopyBuffer.h"
 
@@ -253,7 +254,7 @@ void Tform_schedule::btnUebernehmenClick() {
         const QString on = QString::fromStdString(kv::FormatGeneral(*value, 15));
         const QString off = "0";
         const int column = r + 1;
-        for (int y = 0; y < 8760; ++y) {
+        for (int y = 0; y < HoursPerYear; ++y) {
             bool sel = kv::ScheduleHourSelected(y, tb_Hour->SelStart(), tb_Hour->SelEnd(),
                                                 tb_Day->SelStart(), tb_Day->SelEnd(),
                                                 tb_Week->SelStart(), tb_Week->SelEnd());

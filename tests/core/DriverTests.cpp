@@ -17,7 +17,7 @@ DriverResult RunModel(VariantRun &run, const HourCallback &cb = {}) {
     return RunHours(run, DefaultKindSteps(), cb);
 }
 
-std::vector<Real> Constant(Real v) { return std::vector<Real>(HoursInYear, v); }
+std::vector<Real> Constant(Real v) { return std::vector<Real>(HoursPerYear, v); }
 
 } // namespace
 
@@ -110,16 +110,16 @@ TEST(EngineSteadyState, MixedConstructionsWithoutLongWave) {
 TEST(EngineBalance, FreeFloatingYearClosesToRoundOff) {
     const auto climate = SwingingClimate();
     ZoneRun zone = BoxZone(WallLayers(), 12);
-    std::vector<Real> gainsC(HoursInYear), gainsR(HoursInYear);
-    for (int h = 0; h < HoursInYear; ++h) {
+    std::vector<Real> gainsC(HoursPerYear), gainsR(HoursPerYear);
+    for (int h = 0; h < HoursPerYear; ++h) {
         gainsC[h] = (h % 24 >= 8 && h % 24 < 18) ? 150 : 20;
         gainsR[h] = (h % 24 >= 8 && h % 24 < 18) ? 100 : 0;
     }
     zone.GainsConvective = gainsC;
     zone.GainsRadiative = gainsR;
     zone.BridgeConductance = 2;
-    std::vector<Real> shading(HoursInYear);
-    for (int h = 0; h < HoursInYear; ++h)
+    std::vector<Real> shading(HoursPerYear);
+    for (int h = 0; h < HoursPerYear; ++h)
         shading[h] = 0.5L + 0.5L * std::sin(h * 0.1L);
     zone.Opaque[2].ShadingFactor = shading;
     VariantRun run = BoxRun(climate, std::move(zone), 2);
@@ -196,13 +196,13 @@ TEST(EngineSeries, LengthsOfADayAtFourStepsPerHour) {
 TEST(EngineSeries, LastHourOfYearKeepsShadingIndexInRange) {
     const auto climate = ConstantClimate(5);
     ZoneRun zone = BoxZone(WallLayers(), 12);
-    std::vector<Real> shading(HoursInYear, 0);
-    shading[HoursInYear - 2] = 0.2L;
-    shading[HoursInYear - 1] = 0.6L;
+    std::vector<Real> shading(HoursPerYear, 0);
+    shading[HoursPerYear - 2] = 0.2L;
+    shading[HoursPerYear - 1] = 0.6L;
     zone.Opaque[0].ShadingFactor = shading;
     VariantRun run = BoxRun(climate, std::move(zone), 4);
-    run.Settings.StartHour = HoursInYear - 2;
-    run.Settings.EndHour = HoursInYear;
+    run.Settings.StartHour = HoursPerYear - 2;
+    run.Settings.EndHour = HoursPerYear;
     ASSERT_EQ(RunModel(run).Outcome, DriverOutcome::Completed);
     // The hour's mean of the step ends at 1/4, 2/4, 3/4 and 4/4 of the hour.
     const auto &f = run.Zones[0].Opaque[0].FproSeries;
@@ -309,7 +309,7 @@ TEST(EngineStop, StopRequestHonouredAfterTheHour) {
     int calls = 0;
     const DriverResult r = RunModel(run, [&](int done, int total) {
         ++calls;
-        EXPECT_EQ(total, HoursInYear);
+        EXPECT_EQ(total, HoursPerYear);
         return done == 10;
     });
     EXPECT_EQ(r.Outcome, DriverOutcome::StoppedByUser);
@@ -324,7 +324,7 @@ TEST(EngineComfort, PmvAndDegreeHoursInOperatingHours) {
     ZoneRun zone = BoxZone(LightLayers(), 12);
     zone.StartTemperature = 30;
     zone.ComfortOn = true;
-    std::vector<std::uint8_t> operating(HoursInYear, 0);
+    std::vector<std::uint8_t> operating(HoursPerYear, 0);
     for (int h = 0; h < 24; ++h)
         operating[h] = (h >= 8 && h < 18) ? 1 : 0;
     zone.OperatingHours = operating;
@@ -380,7 +380,7 @@ TEST(EngineZone, HeatingLimitedToItsPower) {
 TEST(EngineZone, MoistureGainRaisesHumidity) {
     const auto climate = ConstantClimate(20);
     ZoneRun zone = BoxZone(WallLayers(), 12);
-    std::vector<Real> moisture(HoursInYear, 0.2L); // kg/h
+    std::vector<Real> moisture(HoursPerYear, 0.2L); // kg/h
     zone.MoistureGainKgPerH = moisture;
     VariantRun run = BoxRun(climate, std::move(zone));
     run.Settings.EndHour = 5;

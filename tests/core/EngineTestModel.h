@@ -26,15 +26,15 @@ inline std::vector<LayerSpec> LightLayers() {
 
 // A constant climate: temperature, no sun, still air.
 inline std::vector<ClimateHour> ConstantClimate(Real te, Real rh = 70) {
-    return std::vector<ClimateHour>(HoursInYear, ClimateHour{te, 0, 0, rh, 0});
+    return std::vector<ClimateHour>(HoursPerYear, ClimateHour{te, 0, 0, rh, 0});
 }
 
 // A year with daily and seasonal swings and sun by day.
 inline std::vector<ClimateHour> SwingingClimate() {
-    std::vector<ClimateHour> c(HoursInYear);
-    for (int h = 0; h < HoursInYear; ++h) {
+    std::vector<ClimateHour> c(HoursPerYear);
+    for (int h = 0; h < HoursPerYear; ++h) {
         const Real day = std::sin(2 * std::numbers::pi_v<Real> * ((h % 24) - 9) / 24);
-        const Real season = -std::cos(2 * std::numbers::pi_v<Real> * (h - 480) / HoursInYear);
+        const Real season = -std::cos(2 * std::numbers::pi_v<Real> * (h - 480) / HoursPerYear);
         const Real te = 10 + 10 * season + 5 * day;
         const int hod = h % 24;
         const Real sunShape =
@@ -80,7 +80,7 @@ inline VariantRun BoxRun(const std::vector<ClimateHour> &climate, ZoneRun zone,
                          int stepsPerHour = 1) {
     VariantRun run;
     run.Settings.StartHour = 0;
-    run.Settings.EndHour = HoursInYear;
+    run.Settings.EndHour = HoursPerYear;
     run.Settings.StepsPerHour = stepsPerHour;
     run.Settings.IterationCode = 1;
     run.Settings.Site = {48.8L, 9.0L, 15.0L};

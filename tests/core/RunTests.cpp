@@ -51,7 +51,7 @@ public:
         model.Settings.EndHour = hours;
         auto &z = model.Zones[0];
         z.Heating = true;
-        setPoint.assign(HoursInYear, 20);
+        setPoint.assign(HoursPerYear, 20);
         z.HeatSetPoint = setPoint;
         return model;
     }

@@ -23,7 +23,7 @@ TScheduleNumLine Num(Real hf, Real ht, Real df, Real dt, Real wf, Real wt, Real 
     return n;
 }
 
-std::vector<Real> Year() { return std::vector<Real>(ScheduleHoursPerYear, 0); }
+std::vector<Real> Year() { return std::vector<Real>(HoursPerYear, 0); }
 
 // Independent reading of an hour index: 1-based week, day of the seven-day cycle and hour of day.
 struct Calendar {
@@ -36,7 +36,7 @@ Calendar At(int h) { return {h / 168 + 1, (h % 168) / 24 + 1, h % 24 + 1}; }
 TEST(ScheduleEvaluation, WholeYearLineCoversEveryHour) {
     auto year = Year();
     kv::AddScheduleLines({Num(1, 24, 1, 7, 1, 53, 20)}, year, {}, false);
-    for (int h = 0; h < ScheduleHoursPerYear; ++h)
+    for (int h = 0; h < HoursPerYear; ++h)
         ASSERT_EQ(year[h], 20) << h;
 }
 
@@ -45,7 +45,7 @@ TEST(ScheduleEvaluation, LineOverWeeksDaysAndHoursCoversExactlyItsRange) {
     auto year = Year();
     kv::AddScheduleLines({Num(9, 17, 2, 5, 3, 10, 1.5)}, year, {}, false);
     int covered = 0;
-    for (int h = 0; h < ScheduleHoursPerYear; ++h) {
+    for (int h = 0; h < HoursPerYear; ++h) {
         const Calendar c = At(h);
         const bool inside =
             c.week >= 3 && c.week <= 10 && c.day >= 2 && c.day <= 5 && c.hour >= 9 && c.hour <= 17;
@@ -91,7 +91,7 @@ TEST(ScheduleEvaluation, DaylightSavingShiftsTheSummerHoursOneHourEarlier) {
     // the value, inside that span the hours 7..15, and 7203 keeps its own.
     auto year = Year();
     kv::AddScheduleLines({Num(9, 17, 1, 7, 1, 53, 1)}, year, {}, true);
-    for (int h = 0; h < ScheduleHoursPerYear; ++h) {
+    for (int h = 0; h < HoursPerYear; ++h) {
         const int hourOfDay = h % 24;
         bool expected;
         if (h >= 1993 && h <= 7202)

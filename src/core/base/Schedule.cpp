@@ -125,9 +125,9 @@ std::optional<TScheduleNumLine> ToScheduleNumLine(const TScheduleLine &line, TSc
 void AddScheduleLines(const std::vector<TScheduleNumLine> &lines, std::span<Real> first,
                       std::span<Real> second, bool daylightSaving) {
     const int hoursFirst =
-        static_cast<int>(std::min<std::size_t>(first.size(), ScheduleHoursPerYear));
+        static_cast<int>(std::min<std::size_t>(first.size(), HoursPerYear));
     const int hoursSecond =
-        static_cast<int>(std::min<std::size_t>(second.size(), ScheduleHoursPerYear));
+        static_cast<int>(std::min<std::size_t>(second.size(), HoursPerYear));
     const int hours = std::max(hoursFirst, hoursSecond);
     for (const TScheduleNumLine &line : lines) {
         for (int h = 0; h < hours; ++h) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/base/Calendar.h"
 #include "core/base/Real.h"
 
 // Schedule lines, shared by every kind that has them (zone set temperatures, window shading, air
@@ -14,8 +15,6 @@
 // one or two values and, in some kinds, a remark. Overlapping lines add up. Week 53 holds only
 // the last day of the year (hours 8736..8759).
 
-// Hours of the simulation year (no leap day); every hourly array is indexed 0..8759.
-inline constexpr int ScheduleHoursPerYear = 8760;
 inline constexpr int ScheduleHoursPerDay = 24;
 inline constexpr int ScheduleHoursPerWeek = 168;
 
@@ -97,7 +96,7 @@ void ShiftForDaylightSaving(std::span<Real> hourly);
 // An hour index kept within the year: below 0 gives 0, above 8759 gives 8759.
 constexpr int ClampHourIndex(long long hour) {
     return hour < 0 ? 0
-                    : (hour >= ScheduleHoursPerYear ? ScheduleHoursPerYear - 1
+                    : (hour >= HoursPerYear ? HoursPerYear - 1
                                                     : static_cast<int>(hour));
 }
 

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "core/base/Calendar.h"
 #include "core/base/Numbers.h"
 #include "core/base/Text.h"
 
 namespace {
-constexpr int HoursOfYear = 8760;
 }
 
 Real CoolingSetpointForOutdoor(Real fixed, Real te, Real teMax, Real dt) {
@@ -26,7 +26,7 @@ ExtColumnRead ReadExtDataColumn(const std::filesystem::path &file, int firstData
     if (file.empty() || !kv::ReadTextLines(file, lines))
         return ExtColumnRead::NoFile;
     const long long dataLines = static_cast<long long>(lines.size()) - firstDataLine;
-    if (dataLines > HoursOfYear)
+    if (dataLines > HoursPerYear)
         return ExtColumnRead::TooManyLines;
     kv::STRVECTOR_T fields;
     std::size_t k = 0;

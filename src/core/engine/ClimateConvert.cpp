@@ -60,12 +60,12 @@ ClimateConvertResult ConvertHourlyCsv(const std::vector<std::string> &csvLines,
     ++i;
 
     std::vector<std::string> data;
-    data.reserve(ClimateHoursPerYear);
+    data.reserve(HoursPerYear);
     int hour = 0;
     for (; i < csvLines.size(); ++i) {
         if (Trim(csvLines[i]).empty())
             continue;
-        if (hour >= ClimateHoursPerYear)
+        if (hour >= HoursPerYear)
             return fail(i, "more than 8760 hours");
         const auto f = SplitAt(csvLines[i], ',');
         std::array<Real, Count> v{};
@@ -93,7 +93,7 @@ ClimateConvertResult ConvertHourlyCsv(const std::vector<std::string> &csvLines,
                        Fixed(v[Wind], 1));
         ++hour;
     }
-    if (hour != ClimateHoursPerYear)
+    if (hour != HoursPerYear)
         return fail(csvLines.size(), std::to_string(hour) + " hours instead of 8760");
 
     r.Lines.push_back("REFORT: " + OneLine(o.Location));

@@ -103,7 +103,7 @@ std::size_t ClimateFirstDataLine(const std::vector<std::string> &lines) {
 }
 
 bool HasClimateLineCount(const std::vector<std::string> &lines) {
-    return lines.size() == ClimateFirstDataLine(lines) + ClimateHoursPerYear;
+    return lines.size() == ClimateFirstDataLine(lines) + HoursPerYear;
 }
 
 std::optional<ClimateDataError> ParseClimateData(const std::vector<std::string> &lines,
@@ -113,14 +113,14 @@ std::optional<ClimateDataError> ParseClimateData(const std::vector<std::string> 
                                                  std::string_view extFileName, ClimateTable &out) {
     auto own = [](long long line) { return ClimateDataError{false, MsgClimateDataValue(line)}; };
     auto external = [](std::string message) { return ClimateDataError{true, std::move(message)}; };
-    if (firstDataLine + ClimateHoursPerYear > lines.size())
+    if (firstDataLine + HoursPerYear > lines.size())
         return own(static_cast<long long>(
             lines.size() >= firstDataLine ? lines.size() - firstDataLine : 0));
     const bool useExt = m.UsesExternalFile() && extLines != nullptr;
     if (useExt) {
         // The external file must reach the last hour; more lines below do no harm here.
         if (m.ExtHeaderLines < 0 ||
-            static_cast<std::size_t>(m.ExtHeaderLines) + ClimateHoursPerYear > extLines->size())
+            static_cast<std::size_t>(m.ExtHeaderLines) + HoursPerYear > extLines->size())
             return external(MsgExtLineCount(extFileName));
     }
     int maxExtColumn = -1;
@@ -133,10 +133,10 @@ std::optional<ClimateDataError> ParseClimateData(const std::vector<std::string> 
             maxExtColumn = std::max(maxExtColumn, m.IdifColumn);
     }
 
-    ClimateTable table(ClimateHoursPerYear);
+    ClimateTable table(HoursPerYear);
     std::string_view f[9];
     std::vector<std::string_view> ext(static_cast<std::size_t>(maxExtColumn + 1));
-    for (int r = 0; r < ClimateHoursPerYear; ++r) {
+    for (int r = 0; r < HoursPerYear; ++r) {
         const std::string &line = lines[firstDataLine + static_cast<std::size_t>(r)];
         // Fields after the ninth are ignored; fewer than nine cannot be an hour of the climate.
         if (SplitViews(line, f, 9) < 9)

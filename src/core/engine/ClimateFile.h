@@ -19,9 +19,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/base/Calendar.h"
 #include "core/base/Real.h"
-
-constexpr int ClimateHoursPerYear = 8760;
 
 // One hour of the climate, after the climate modifications.
 struct ClimateHour {

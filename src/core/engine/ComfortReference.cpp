@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/base/Calendar.h"
+
 OutdoorMeans ComputeOutdoorMeans(std::span<const Real> hourlyTe, Real a) {
-    constexpr int HoursPerYear = 8760;
     OutdoorMeans means;
     means.TeDailyMean.assign(HoursPerYear, 0);
     means.TeRunningMean.assign(HoursPerYear, 0);

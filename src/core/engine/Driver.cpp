@@ -88,8 +88,8 @@ namespace {
 
 // The period's hours, at least none; start and end kept within the year.
 int PeriodHours(const RunSettings &s) {
-    const int start = std::clamp(s.StartHour, 0, HoursInYear);
-    const int end = std::clamp(s.EndHour, start, HoursInYear);
+    const int start = std::clamp(s.StartHour, 0, HoursPerYear);
+    const int end = std::clamp(s.EndHour, start, HoursPerYear);
     return end - start;
 }
 
@@ -302,7 +302,7 @@ void CommitZone(ZoneRun &zone, const KindSteps &kinds, const StepFrame &frame) {
 DriverResult RunHours(VariantRun &run, const KindSteps &kinds, const HourCallback &onHour) {
     DriverResult result;
     const RunSettings &s = run.Settings;
-    const int start = std::clamp(s.StartHour, 0, HoursInYear);
+    const int start = std::clamp(s.StartHour, 0, HoursPerYear);
     const int hours = PeriodHours(s);
     const int steps = std::max(1, s.StepsPerHour);
     const Real dt = static_cast<Real>(3600) / steps;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/base/Calendar.h"
 #include "core/base/Real.h"
 #include "core/base/Schedule.h"
 #include "core/engine/ClimateFile.h"
@@ -20,7 +21,6 @@
 
 namespace kv {
 
-inline constexpr int HoursInYear = 8760;
 // Irradiance on a surface above this is taken as a fault of the climate or of the geometry.
 inline constexpr Real SolarIrradianceLimit = 1360;
 // The PMV series holds this where comfort is not computed.
@@ -42,7 +42,7 @@ Real IterationTolerancePct(int iterationCode);
 
 struct RunSettings {
     int StartHour = 0;
-    int EndHour = HoursInYear;
+    int EndHour = HoursPerYear;
     int StepsPerHour = 1;
     int IterationCode = 1;
     int ToleranceRepeats = 1;

@@ -56,10 +56,10 @@ StepStatus OpaqueKindStep::Prepare(ZoneRun &zone, const RunSettings &settings, s
         e.Kernel.SetFilm(Side::B, e.OutFilm);
         e.TFaceIa = e.TFaceIb = e.TFaceEa = e.TFaceEb = zone.StartTemperature;
         e.StartStoredHeat = e.Kernel.StoredHeatCommitted();
-        if (e.IrrBeam.size() != HoursInYear)
-            e.IrrBeam.assign(HoursInYear, 0);
-        if (e.IrrDiffuse.size() != HoursInYear)
-            e.IrrDiffuse.assign(HoursInYear, 0);
+        if (e.IrrBeam.size() != HoursPerYear)
+            e.IrrBeam.assign(HoursPerYear, 0);
+        if (e.IrrDiffuse.size() != HoursPerYear)
+            e.IrrDiffuse.assign(HoursPerYear, 0);
         e.SumFpro = e.SumQAbsSi = e.SumTsi = e.SumTse = e.SumQLayer = 0;
         e.SolarWeightPerArea = e.SolarWeight / e.Area;
         const Film inside = e.Kernel.GetFilm(Side::A);
@@ -86,10 +86,10 @@ void OpaqueKindStep::AllocateIrradiance(ZoneRun &zone, const RunSettings &settin
     for (OpaqueRun &e : zone.Opaque) {
         if (!recalcAll && !e.RecalcIrradiance)
             continue;
-        if (e.IrrBeam.size() != HoursInYear)
-            e.IrrBeam.assign(HoursInYear, 0);
-        if (e.IrrDiffuse.size() != HoursInYear)
-            e.IrrDiffuse.assign(HoursInYear, 0);
+        if (e.IrrBeam.size() != HoursPerYear)
+            e.IrrBeam.assign(HoursPerYear, 0);
+        if (e.IrrDiffuse.size() != HoursPerYear)
+            e.IrrDiffuse.assign(HoursPerYear, 0);
         const SurfacePlane plane = MakeSurfacePlane(e.Azimuth, e.Tilt);
         for (std::size_t k = 0; k < hours.size(); ++k) {
             const int h = ClampHourIndex(settings.StartHour + static_cast<int>(k));

@@ -11,8 +11,8 @@ const char *const WeekdayNames[7] = {"Monday", "Tuesday",  "Wednesday", "Thursda
 
 std::vector<std::string> MakeWeekdayLines() {
     std::vector<std::string> lines;
-    lines.reserve(WeekdayTableSize);
-    for (int h = 0; h < WeekdayTableSize; ++h)
+    lines.reserve(HoursPerYear);
+    for (int h = 0; h < HoursPerYear; ++h)
         lines.emplace_back(WeekdayNames[(h / 24) % 7]);
     return lines;
 }
@@ -22,12 +22,12 @@ std::filesystem::path WeekdayFilePath(const std::filesystem::path &startFolder) 
 }
 
 std::vector<std::string> ReadWeekdayTable(const std::filesystem::path &file) {
-    std::vector<std::string> table(WeekdayTableSize);
+    std::vector<std::string> table(HoursPerYear);
     std::vector<std::string> lines;
     std::error_code ec;
     if (std::filesystem::is_directory(file, ec) || !ReadTextLines(file, lines))
         return table;
-    const std::size_t n = std::min<std::size_t>(lines.size(), WeekdayTableSize);
+    const std::size_t n = std::min<std::size_t>(lines.size(), HoursPerYear);
     for (std::size_t k = 0; k < n; ++k)
         table[k] = std::move(lines[k]);
     return table;

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-namespace kv {
+#include "core/base/Calendar.h"
 
-inline constexpr int WeekdayTableSize = 8760;
+namespace kv {
 
 // The names the shipped table holds, Monday first (day of the year 0 is a Monday).
 extern const char *const WeekdayNames[7];

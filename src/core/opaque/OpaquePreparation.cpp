@@ -199,8 +199,8 @@ void OpakBuildSublayers(S_Var_BT_opak &rec, const OpakPrepContext &context) {
 }
 
 void OpakHourlyHce(S_Var_BT_opak &rec, const ClimateTable *climate) {
-    rec.HceHourly.assign(OpakHoursPerYear, 0);
-    for (int i = 0; i < OpakHoursPerYear; ++i) {
+    rec.HceHourly.assign(HoursPerYear, 0);
+    for (int i = 0; i < HoursPerYear; ++i) {
         if (rec.FixedHce == 1) {
             rec.HceHourly[static_cast<std::size_t>(i)] = rec.Hce;
             continue;

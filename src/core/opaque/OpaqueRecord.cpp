@@ -37,7 +37,7 @@ void S_Var_BT_opak::Reset() {
     TSurfaceSiSeries.clear();
     TSurfaceSeSeries.clear();
     QLayerSeries.clear();
-    ShadingFactor.assign(OpakHoursPerYear, 0);
+    ShadingFactor.assign(HoursPerYear, 0);
     for (int i = 0; i < static_cast<int>(GlaserValues.size()); ++i)
         if (i != GlaserValuePcV)
             GlaserValues[static_cast<std::size_t>(i)] = 0;

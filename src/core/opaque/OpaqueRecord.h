@@ -8,10 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "core/base/Calendar.h"
 #include "core/base/Real.h"
 
-// Hours of the year every hourly array of the record covers (0 = first hour of 1 January).
-constexpr int OpakHoursPerYear = 8760;
 // A section's layers and sublayers each number at most this many; the check refuses more.
 constexpr int OpakMaxSublayers = 100;
 // Fourier number of a node without heat capacity (massless layer, or no capacity or density).
@@ -176,14 +175,14 @@ struct S_Var_BT_opak {
     std::vector<Real> TSurfaceSiSeries;
     std::vector<Real> TSurfaceSeSeries;
     std::vector<Real> QLayerSeries;
-    std::vector<Real> HceHourly = std::vector<Real>(OpakHoursPerYear, 0);
-    std::vector<Real> IrrBeam = std::vector<Real>(OpakHoursPerYear, 0);
-    std::vector<Real> IrrDiffuse = std::vector<Real>(OpakHoursPerYear, 0);
+    std::vector<Real> HceHourly = std::vector<Real>(HoursPerYear, 0);
+    std::vector<Real> IrrBeam = std::vector<Real>(HoursPerYear, 0);
+    std::vector<Real> IrrDiffuse = std::vector<Real>(HoursPerYear, 0);
     Real Fo = 0, Fs = 0, Fh = 0; // working values of the hour last prepared
     Real FSkyHorizon = 1;
     // Entry k: shaded fraction for the hour between the ends of hours k and k + 1. Entry 0 is
     // never computed. Readers keep the index inside the year (the engine's HourlyValue).
-    std::vector<Real> ShadingFactor = std::vector<Real>(OpakHoursPerYear, 0);
+    std::vector<Real> ShadingFactor = std::vector<Real>(HoursPerYear, 0);
     std::array<Real, 44> GlaserValues{};
     std::uint8_t GlaserOk = 0;
     std::int32_t GlaserCode = 0;

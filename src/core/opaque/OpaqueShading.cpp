@@ -88,12 +88,12 @@ Real OpakShadingForSun(S_Var_BT_opak &rec, const OpakSunPosition &sun) {
 }
 
 void OpakHourlyShading(S_Var_BT_opak &rec, const OpakPrepContext &ctx) {
-    rec.ShadingFactor.assign(OpakHoursPerYear, 0);
+    rec.ShadingFactor.assign(HoursPerYear, 0);
     rec.FSkyHorizon = OpakHorizonSkyFactor(rec);
     const kv::SolarSite site{ctx.Latitude, ctx.Longitude, ctx.RefMeridian};
     // Entry m holds the hour from the end of hour m to the end of hour m + 1; the hour counter
     // 8760 has no entry in the year's array (a read of it takes entry 8759).
-    for (int m = 1; m < OpakHoursPerYear; ++m) {
+    for (int m = 1; m < HoursPerYear; ++m) {
         // One sun per hour: its start and end instants give every angle the shading reads.
         const kv::SunHour h = kv::ComputeSunHour(m, static_cast<Real>(60 * (m % 24)), site);
         OpakSunPosition sun;

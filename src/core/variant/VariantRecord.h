@@ -3,11 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "core/base/Calendar.h"
 #include "core/base/Real.h"
 #include "core/engine/ClimateFile.h"
 
-// Hours of the year the simulation works on: 365 days, no leap day.
-constexpr int HoursPerYear = 8760;
 // The external data file and the variant keep at most this many column titles.
 constexpr int MaxExtColumns = 50;
 

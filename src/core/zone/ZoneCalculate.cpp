@@ -16,7 +16,7 @@ namespace {
 
 // Outdoor temperature of every hour of the variant's climate year; 0 where there is none.
 std::vector<Real> OutdoorTemperatures(const TVariantData *variant) {
-    std::vector<Real> te(ScheduleHoursPerYear, 0);
+    std::vector<Real> te(HoursPerYear, 0);
     if (!variant)
         return te;
     const ClimateTable &climate = variant->VarData.Climate;
@@ -60,9 +60,9 @@ void CalculateZone(int, S_Data_Zone &zone, TVariantData *variant) {
     zone.ExtFileValuesValid = 1;
     if (variant)
         variant->VarData.ResultsValid = 0;
-    zone.HeatSetPoint.assign(ScheduleHoursPerYear, 0);
-    zone.AddHeatPower.assign(ScheduleHoursPerYear, 0);
-    zone.CoolSetPoint.assign(ScheduleHoursPerYear, 0);
+    zone.HeatSetPoint.assign(HoursPerYear, 0);
+    zone.AddHeatPower.assign(HoursPerYear, 0);
+    zone.CoolSetPoint.assign(HoursPerYear, 0);
     // The limited powers are entered in kW; the run works in W. The next conversion restores them.
     zone.QZH *= 1000;
     zone.QZC *= 1000;

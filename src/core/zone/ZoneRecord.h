@@ -90,15 +90,15 @@ struct S_Data_Zone {
     Real Tup_CP_CatI = 0, Tup_CP_CatII = 0, Tup_CP_CatIII = 0;
 
     // ---- Hourly inputs (run preparation), hour index 0..8759 ----
-    std::vector<Real> HeatSetPoint = std::vector<Real>(ScheduleHoursPerYear, 0);
-    std::vector<Real> AddHeatPower = std::vector<Real>(ScheduleHoursPerYear, 0);
-    std::vector<Real> CoolSetPoint = std::vector<Real>(ScheduleHoursPerYear, 0);
-    std::vector<Real> TeDailyMean = std::vector<Real>(ScheduleHoursPerYear, 0);
-    std::vector<Real> TeRunningMean = std::vector<Real>(ScheduleHoursPerYear, 0);
+    std::vector<Real> HeatSetPoint = std::vector<Real>(HoursPerYear, 0);
+    std::vector<Real> AddHeatPower = std::vector<Real>(HoursPerYear, 0);
+    std::vector<Real> CoolSetPoint = std::vector<Real>(HoursPerYear, 0);
+    std::vector<Real> TeDailyMean = std::vector<Real>(HoursPerYear, 0);
+    std::vector<Real> TeRunningMean = std::vector<Real>(HoursPerYear, 0);
     Real TrmMin = 0, TrmMax = 0;
 
     // ---- Usage (preparation of the internal gains) ----
-    std::vector<std::uint8_t> UsageHours = std::vector<std::uint8_t>(ScheduleHoursPerYear, 0);
+    std::vector<std::uint8_t> UsageHours = std::vector<std::uint8_t>(HoursPerYear, 0);
     std::uint8_t UsageMark = 0;
     std::int32_t UsageHourCount = 0;
 
