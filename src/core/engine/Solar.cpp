@@ -3,13 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/base/DegreeTrig.h"
+
 namespace {
 
 constexpr Real Pi = 3.141592653589793238462643383279502884L;
 constexpr Real Deg = Pi / 180.0L;
 
-Real SinD(Real x) { return std::sin(x * Deg); }
-Real CosD(Real x) { return std::cos(x * Deg); }
+Real SinD(Real x) { return kv::SinDeg(x); }
+Real CosD(Real x) { return kv::CosDeg(x); }
 Real Clamp1(Real x) { return std::clamp(x, Real(-1), Real(1)); }
 Real AcosD(Real x) { return std::acos(Clamp1(x)) / Deg; }
 
@@ -168,7 +170,8 @@ SunInstant ComputeSunInstant(int hourIndex, Real minutes, const SolarSite &site)
                       day.equationOfTime / 60.0L;
     s.hourAngle = (s.trueSolarTime - 12.0L) * 15.0L;
 
-    const Real sinW = SinD(s.hourAngle), cosW = CosD(s.hourAngle);
+    Real sinW, cosW;
+    kv::SinCosDeg(s.hourAngle, sinW, cosW);
     s.level = cosW * lat.cosPhi * day.cosDelta + lat.sinPhi * day.sinDelta;
     s.tiltSouth = cosW * lat.sinPhi * day.cosDelta - lat.cosPhi * day.sinDelta;
     s.tiltWest = sinW * day.cosDelta;
@@ -197,10 +200,8 @@ SunHour ComputeSunHour(int hourIndex, Real minutes, const SolarSite &site) {
     h.meanAltitude = (h.start.altitude + h.end.altitude) * 0.5L;
     h.sunUp = h.meanAltitude > 0;
     h.meanAzimuthSouth = MeanAzimuth(h.start.azimuth - 180.0L, h.end.azimuth - 180.0L);
-    h.cosZenith = SinD(h.meanAltitude);
-    h.sinZenith = CosD(h.meanAltitude);
-    h.cosAzimuthSouth = CosD(h.meanAzimuthSouth);
-    h.sinAzimuthSouth = SinD(h.meanAzimuthSouth);
+    SinCosDeg(h.meanAltitude, h.cosZenith, h.sinZenith);
+    SinCosDeg(h.meanAzimuthSouth, h.sinAzimuthSouth, h.cosAzimuthSouth);
     h.extraterrestrialNormal = ValuesOfDay(h.start.dayOfYear).normal;
     return h;
 }

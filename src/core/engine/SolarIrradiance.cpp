@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/base/DegreeTrig.h"
+
 namespace {
 
 constexpr Real Pi = 3.141592653589793238462643383279502884L;
@@ -33,7 +35,8 @@ constexpr kv::PerezCoefficients PerezTable[8] = {
 // is not.
 Real AirMass(Real zenithDeg) {
     const Real z = std::min(zenithDeg, Real(90));
-    return 1.0L / (std::cos(z * Deg) + 0.50572L * std::pow(96.07995L - z, -1.6364L));
+    // x^-1.6364 as exp(-1.6364 ln x): the extended-precision pow is several times slower.
+    return 1.0L / (kv::CosDeg(z) + 0.50572L * std::exp(-1.6364L * std::log(96.07995L - z)));
 }
 
 Real NonNegative(Real x) { return x > 0 ? x : Real(0); }
@@ -46,10 +49,8 @@ SurfacePlane MakeSurfacePlane(Real azimuth, Real slope) {
     SurfacePlane p;
     p.azimuth = azimuth;
     p.slope = slope;
-    p.sinSlope = std::sin(slope * Deg);
-    p.cosSlope = std::cos(slope * Deg);
-    p.cosAzimuthSouth = std::cos((azimuth - 180.0L) * Deg);
-    p.sinAzimuthSouth = std::sin((azimuth - 180.0L) * Deg);
+    SinCosDeg(slope, p.sinSlope, p.cosSlope);
+    SinCosDeg(azimuth - 180.0L, p.sinAzimuthSouth, p.cosAzimuthSouth);
     return p;
 }
 
