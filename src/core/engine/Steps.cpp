@@ -109,6 +109,11 @@ StepStatus OpaqueKindStep::BeginHour(ZoneRun &zone, const RunSettings &settings,
             continue;
         e.BeamNow = e.IrrBeam[h];
         e.DiffuseNow = e.IrrDiffuse[h];
+        // The steps of the hour evict the year's irradiance from the cache before the next
+        // hour reads it: fetch a few hours ahead.
+        const int ahead = std::min(h + 8, HoursPerYear - 1);
+        __builtin_prefetch(&e.IrrBeam[ahead]);
+        __builtin_prefetch(&e.IrrDiffuse[ahead]);
         if (!(e.BeamNow + e.DiffuseNow <= SolarIrradianceLimit))
             return StepStatus::SolarError;
         // The simulated hour J = h + 1 reads the film of entry J - 1.
