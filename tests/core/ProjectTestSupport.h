@@ -13,6 +13,7 @@
 #include "core/platform/ScriptedUiPort.h"
 #include "core/platform/TreeNode.h"
 #include "core/project/ProjectElement.h"
+#include "core/tree/ElementKinds.h"
 #include "core/tree/Reader.h"
 #include "core/variant/VariantElement.h"
 
@@ -60,7 +61,8 @@ inline size_t FindLine(const std::vector<std::string> &lines, const std::string 
 
 // The program state a project test works in: the source tree as start folder (its Lib holds the
 // shipped climate and weekday table), a scripted UI, a message list standing for the tree
-// window's, fresh copy counters; all given back afterwards.
+// window's, fresh copy counters, zones and opaque elements as generic blocks (a fixture that
+// needs the kinds registers them after this); all given back afterwards.
 struct ProjectEnv : ::testing::Test {
     kv::ScriptedUiPort ui;
     kv::MessageList messages;
@@ -71,6 +73,7 @@ struct ProjectEnv : ::testing::Test {
         savedStart = StartFolder;
         StartFolder = fs::path(KV_SOURCE_DIR);
         kv::SetTreeMessageList(&messages);
+        UnregisterAllElementKinds();
         ResetCopyCounters();
         ReaderFileName.clear();
         ui.DefaultAnswer = kv::MsgAnswer::Yes;

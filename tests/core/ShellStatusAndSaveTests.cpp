@@ -7,6 +7,7 @@
 #include "core/shell/ShellProject.h"
 #include "core/shell/StatusPanel.h"
 #include "core/shell/TreeCommands.h"
+#include "core/tree/ElementKinds.h"
 #include "core/tree/Loading.h"
 #include "core/tree/Saving.h"
 
@@ -95,6 +96,7 @@ std::vector<std::string> TreeTexts(ProjectTree &tree) {
 
 TEST(ShellSave, AProjectSavedAndReopenedHasTheSameTree) {
     ScriptedUiPort ui;
+    RegisterAllElementKinds(); // the program's own kinds, as it saves and reads them
     const auto dir = std::filesystem::temp_directory_path() / "kv_shell_save_test";
     std::filesystem::create_directories(dir / "Templates");
     const auto file = dir / "saved.kvd";
@@ -114,6 +116,8 @@ TEST(ShellSave, AProjectSavedAndReopenedHasTheSameTree) {
     ASSERT_TRUE(OpenProjectFile(reopened.Tree(), file, &reopened.ProjectLoading));
     EXPECT_FALSE(reopened.ProjectLoading);
     EXPECT_EQ(TreeTexts(reopened.Tree()), before);
-    EXPECT_EQ(before.size(), 7u);
+    // The project and two variants, each with its zone, the zone's seven children and the folder
+    // between zones.
+    EXPECT_EQ(before.size(), 21u);
     std::filesystem::remove_all(dir);
 }

@@ -9,6 +9,7 @@
 #include "core/platform/ScriptedUiPort.h"
 #include "core/shell/ShellProject.h"
 #include "core/shell/TreeCommands.h"
+#include "core/tree/ElementKinds.h"
 #include "core/tree/GenericElement.h"
 #include "core/tree/Loading.h"
 #include "core/tree/NodeDescr.h"
@@ -41,7 +42,8 @@ struct ShellTree : ::testing::Test {
     std::vector<kv::TreeNode *> runs;
 
     void SetUp() override {
-        for (int t : {7, 50, 100, 200, 201, 600, 601, 602})
+        UnregisterAllElementKinds();
+        for (int t : {7, 201, 600, 601, 602})
             UnregisterElementKind(static_cast<std::int16_t>(t));
         SimulationIdle = 1;
         SimulationAbortedByUser = 0;

@@ -1,10 +1,20 @@
 #include "core/tree/ElementKinds.h"
 
 #include "core/opaque/OpaqueFolder.h"
+#include "core/tree/NodeTypes.h"
+#include "core/variant/VariantBlock.h"
 #include "core/zone/ZoneElement.h"
 
 void RegisterAllElementKinds() {
     // Each element kind adds its registration call here as it lands.
     RegisterZoneKind();
     RegisterOpakKinds();
+}
+
+void UnregisterAllElementKinds() {
+    UnregisterElementKind(NT_Zone);
+    UnregisterElementKind(NT_OpakFolder);
+    UnregisterElementKind(NT_OpakElement);
+    SetZoneBlockReader(nullptr);
+    SetZoneDefaultBlockWriter(nullptr);
 }

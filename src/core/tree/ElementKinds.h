@@ -4,3 +4,8 @@
 // library, so each kind's registration is an explicit call made from here (the program's main and
 // the tests call this once at start).
 void RegisterAllElementKinds();
+
+// Back to the state before RegisterAllElementKinds: zone and opaque blocks are kept as generic
+// elements holding their text. Tests of the tree, the loader and the shell that work on such
+// generic blocks call it first, so that they do not depend on what ran before them.
+void UnregisterAllElementKinds();

@@ -386,10 +386,6 @@ void TData_Zone::PasteFromList(const std::string &, kv::TreeNode *target, const 
 // Registration
 
 void RegisterZoneKind() {
-    static bool registered = false;
-    if (registered)
-        return;
-    registered = true;
     RegisterElementKind(
         NT_Zone, [] { return std::unique_ptr<TTreeElement>(std::make_unique<TData_Zone>()); },
         [](kv::TreeNode *node) -> std::unique_ptr<TTreeElement> {
