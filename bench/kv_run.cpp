@@ -1,4 +1,5 @@
-// Loads a project file, runs every variant headless and prints the results of every zone.
+// Benchmark program: loads a project file, runs every variant headless and prints the results of
+// every zone with the wall and CPU time of each run.
 //
 //   kv_run PROJECT.kvd [START_FOLDER]
 //
