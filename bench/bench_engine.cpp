@@ -55,6 +55,28 @@ void BM_EngineYearBox(benchmark::State &state) {
 BENCHMARK(BM_EngineYearBox)->Arg(1)->Arg(4)->Arg(12)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EngineYearBox)->Arg(60)->Iterations(3)->Unit(benchmark::kMillisecond);
 
+// The hour loop with 1 to 16 such zones at 4 steps per hour: the cost grows with the zones.
+void BM_EngineYearZones(benchmark::State &state) {
+    std::vector<Real> heat, cool;
+    VariantRun run = MakeRun(4, heat, cool);
+    const ZoneRun one = run.Zones[0];
+    for (int z = 1; z < state.range(0); ++z) {
+        run.Zones.push_back(one);
+        run.Zones.back().Name = "Box " + std::to_string(z + 1);
+    }
+    PrepareRun(run, DefaultKindSteps());
+    AllocateRunIrradiance(run, DefaultKindSteps(), true);
+    for (auto _ : state) {
+        state.PauseTiming();
+        PrepareRun(run, DefaultKindSteps());
+        state.ResumeTiming();
+        const DriverResult r = RunHours(run, DefaultKindSteps());
+        benchmark::DoNotOptimize(r);
+    }
+    state.counters["zones"] = static_cast<double>(run.Zones.size());
+}
+BENCHMARK(BM_EngineYearZones)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Arg(16)->Unit(benchmark::kMillisecond);
+
 // The allocation of a year's irradiance for the six surfaces.
 void BM_EngineIrradianceYear(benchmark::State &state) {
     std::vector<Real> heat, cool;
