@@ -94,8 +94,7 @@ struct OpaqueRun {
     std::vector<std::vector<Real>> TempSeries; // per sublayer, when SaveLayerTemps
     Real SumFpro = 0, SumQAbsSi = 0, SumTsi = 0, SumTse = 0, SumQLayer = 0;
 
-    // Engine state.
-    ConductionElement Kernel;
+    // Engine state (the kernel last: the fields the steps read stay together).
     Film OutFilm;                     // of the current hour
     Real OutRadiant = 0;              // radiant temperature the outside surface sees this hour
     Real BeamNow = 0, DiffuseNow = 0; // irradiance of the current hour
@@ -108,6 +107,7 @@ struct OpaqueRun {
     bool Active = false;              // has area and a valid kernel
     Real TFaceIa = 0, TFaceIb = 0, TFaceEa = 0, TFaceEb = 0;
     Real StartStoredHeat = 0; // J/m2 at the run's start (for the balance)
+    ConductionElement Kernel;
 };
 
 // The run results of a zone.
