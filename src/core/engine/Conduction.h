@@ -238,20 +238,27 @@ private:
     void Finalise(const SurfaceDrive &a, const SurfaceDrive &b);
     bool AllFinite(const std::vector<Real> &v) const;
 
+    // What every step reads comes first, so that one element's step touches few cache lines;
+    // the rest follows.
     std::size_t nodeCount = 0; // sublayers; unknowns are nodeCount + 2 (two surface nodes)
-    std::vector<Node> nodes;
-    std::vector<Real> conductance;               // between unknown k and k+1, size nodeCount + 1
-    std::vector<Real> cap;                       // capacity used in the current matrix, per unknown
-    std::vector<Real> lower, diag, upper;        // matrix rows
-    std::vector<Real> pivotInv, upperScaled;     // LU factorisation
-    std::vector<Real> pivotInvUL, lowerScaledUL; // UL factorisation
-    // Sweep coefficients premultiplied by the pivots, so that the only dependent chain of a
-    // sweep is one multiply and one add per node.
-    std::vector<Real> capScaledLU, lowerScaledLU, capScaledUL, upperScaledUL;
-    std::vector<Real> capDt;    // capacity / step of each unknown (0 for surfaces and forced)
-    std::vector<Real> rhsConst; // node source, or the imposed temperature of a forced node
-    Real sourceSum = 0;
+    std::vector<Real> t, tNew; // committed and latest temperatures, per unknown
+    Film film[2];
+    bool factorised = false; // assembled and LU-factorised
+    bool factorisedUL = false;
+    bool assembled = false; // matrix rows match time step, films and capacities
+    bool interiorReady = false;
+    bool constDotValid = false;
+    bool filmChanged = false;
+    bool linear = true;   // no tempered and no phase-change node: one solve per step
+    bool pending = false; // tNew holds a step not yet committed
     bool anyConst = false; // some node has a source or is forced
+    bool condensedPending = false; // the coupled step in progress took the condensed path
+    bool flowsStored = true;
+    bool responseValid = false;
+    bool temperedResponseValid = false;
+    int coupledSide = -1;
+    int responseSide = -1;
+    int lastIterations = 0;
     // Interior (cells only) factorisation, independent of the films, and the relations of the
     // first and last cell to the surface temperatures (design note 1.5).
     std::vector<Real> inPivotInv, inUpperScaled, inCapScaled, inLowerScaled, inSurfaceA;
@@ -260,39 +267,34 @@ private:
     Real constDot = 0;                       // first row of the inverse . rhsConst
     Real condensedCells[2][2] = {{0, 0},
                                  {0, 0}}; // surface rows of the condensed system, cells' part
-    bool interiorReady = false;
-    bool constDotValid = false;
-    bool filmChanged = false;
     // The other surface's row of the condensed 2 x 2 system, kept for the back substitution:
     // M_oo T_o + M_os T_s = B_o (M_os is condensedCells[o][s]).
     Real condensedOther = 0, condensedInvOther = 0; // B_o, 1 / M_oo
     Real pivotInvSurfaceCondensed = 0, condensedRest = 0;
-    bool condensedPending = false; // the coupled step in progress took the condensed path
-    std::vector<Real> t, tNew;     // committed and latest temperatures, per unknown
-    std::vector<Real> h, hNew;     // committed and latest enthalpy (J/kg) of phase-change nodes
-    std::vector<Real> rhs, work, response; // scratch; response = A^-1 e_side of the coupled side
-    std::vector<std::size_t> temperedNodes, phaseNodes, forcedNodes;
-    std::vector<Real> temperedResponse; // A^-1 e_k for each tempered node, stacked
-    std::vector<Real> temperedPower;    // W/m2 applied in the last step per tempered node
-    Film film[2];
-    Real stepSeconds = 3600;
-    bool factorised = false; // assembled and LU-factorised
-    bool factorisedUL = false;
-    bool assembled = false; // matrix rows match time step, films and capacities
-    bool responseValid = false;
-    int responseSide = -1;
-    bool temperedResponseValid = false;
-    int coupledSide = -1;
-    bool linear = true;   // no tempered and no phase-change node: one solve per step
-    bool pending = false; // tNew holds a step not yet committed
     // The drives and films of the last step, from which Flows() forms the surface flows
     // (flowsStored: no step yet, the stored zero flows hold).
     SurfaceDrive stepDrive[2];
     Film stepFilm[2];
-    SurfaceFlows flows[2];
-    bool flowsStored = true;
+    Real sourceSum = 0;
     Real layerHeat = 0;
-    int lastIterations = 0;
+    std::vector<Real> conductance;               // between unknown k and k+1, size nodeCount + 1
+    std::vector<Real> rhsConst; // node source, or the imposed temperature of a forced node
+    // Sweep coefficients premultiplied by the pivots, so that the only dependent chain of a
+    // sweep is one multiply and one add per node.
+    std::vector<Real> capScaledLU, lowerScaledLU, capScaledUL, upperScaledUL;
+    std::vector<Real> pivotInv, upperScaled;     // LU factorisation
+    std::vector<Real> pivotInvUL, lowerScaledUL; // UL factorisation
+    std::vector<Real> lower, diag, upper;        // matrix rows
+    std::vector<std::size_t> temperedNodes, phaseNodes, forcedNodes;
+    Real stepSeconds = 3600;
+    std::vector<Node> nodes;
+    std::vector<Real> cap;                       // capacity used in the current matrix, per unknown
+    std::vector<Real> capDt;    // capacity / step of each unknown (0 for surfaces and forced)
+    std::vector<Real> h, hNew;     // committed and latest enthalpy (J/kg) of phase-change nodes
+    std::vector<Real> rhs, work, response; // scratch; response = A^-1 e_side of the coupled side
+    std::vector<Real> temperedResponse; // A^-1 e_k for each tempered node, stacked
+    std::vector<Real> temperedPower;    // W/m2 applied in the last step per tempered node
+    SurfaceFlows flows[2];
 };
 
 } // namespace kv
