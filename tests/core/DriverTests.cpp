@@ -191,6 +191,23 @@ TEST(EngineSeries, LengthsOfADayAtFourStepsPerHour) {
     EXPECT_EQ(run.Zones[0].Opaque[0].QLayerSeries.size(), 24u);
 }
 
+// The element keeps the surface temperatures of the run's last two steps for its record.
+TEST(EngineSeries, LastTwoSurfaceTemperaturesAreKept) {
+    const auto climate = SwingingClimate();
+    VariantRun run = BoxRun(climate, BoxZone(WallLayers(), 12), 1);
+    run.Settings.StartHour = 24 * 100;
+    run.Settings.EndHour = 24 * 101;
+    ASSERT_EQ(RunModel(run).Outcome, DriverOutcome::Completed);
+    const OpaqueRun &e = run.Zones[0].Opaque[2];
+    const auto &si = e.TSurfaceSiSeries, &se = e.TSurfaceSeSeries;
+    ASSERT_EQ(si.size(), 24u);
+    EXPECT_EQ(e.TFaceIb, si[23]);
+    EXPECT_EQ(e.TFaceIa, si[22]);
+    EXPECT_EQ(e.TFaceEb, se[23]);
+    EXPECT_EQ(e.TFaceEa, se[22]);
+    EXPECT_NE(e.TFaceEa, e.TFaceEb);
+}
+
 // The shading of the year's last hour interpolates towards an entry that does not exist: it is
 // held at the last entry instead of read past the array.
 TEST(EngineSeries, LastHourOfYearKeepsShadingIndexInRange) {

@@ -168,6 +168,17 @@ public:
     Real SurfaceTemperature(Side side) const {
         return nodeCount == 0 ? 0 : Latest()[side == Side::A ? 0 : nodeCount + 1];
     }
+    Real CommittedSurfaceTemperature(Side side) const {
+        return nodeCount == 0 ? 0 : t[side == Side::A ? 0 : nodeCount + 1];
+    }
+    // The surface temperature one step before the committed one (the start temperature before
+    // the first step). A step computed and not committed overwrites it: then the committed one.
+    Real PreviousSurfaceTemperature(Side side) const {
+        if (nodeCount == 0)
+            return 0;
+        const std::vector<Real> &before = pending ? t : tNew;
+        return before[side == Side::A ? 0 : nodeCount + 1];
+    }
     // Formed when asked: the driver reads a few of the terms, and storing all of them after every
     // step cost more than forming them (80-bit stores are slow).
     SurfaceFlows Flows(Side side) const {

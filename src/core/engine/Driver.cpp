@@ -314,8 +314,11 @@ DriverResult RunHours(VariantRun &run, const KindSteps &kinds, const HourCallbac
     Real sumDevT = 0, sumDevQ = 0;
     long long devSteps = 0;
     bool first = true;
-    const auto finish = [&run, &result]() -> DriverResult & {
+    const auto finish = [&run, &kinds, &result]() -> DriverResult & {
         for (ZoneRun &zone : run.Zones) {
+            for (ZoneKindStep *k : kinds)
+                if (k)
+                    k->EndRun(zone);
             ZoneRunSummary &m = zone.Summary;
             if (m.Steps > 0)
                 m.MeanTemperature /= m.Steps;

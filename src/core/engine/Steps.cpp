@@ -182,10 +182,6 @@ void OpaqueKindStep::Commit(ZoneRun &zone, const StepFrame &frame) {
         const SurfaceFlows out = e.Kernel.Flows(Side::B);
         const Real tsi = e.Kernel.SurfaceTemperature(Side::A);
         const Real tse = e.Kernel.SurfaceTemperature(Side::B);
-        e.TFaceIa = e.TFaceIb;
-        e.TFaceIb = tsi;
-        e.TFaceEa = e.TFaceEb;
-        e.TFaceEb = tse;
         const Real qAbs = in.absorbed + in.radiative;
         const Real qLayer = e.Kernel.LayerHeat();
         if (frame.StepsPerHour == 1) {
@@ -222,6 +218,19 @@ void OpaqueKindStep::Commit(ZoneRun &zone, const StepFrame &frame) {
     }
     zone.Summary.OutsideSurfacesJ += outsideW * frame.StepSeconds;
     zone.Summary.LayerJ += layerW * frame.StepSeconds;
+}
+
+// The surface temperatures of the last two committed steps, from the kernel's two states rather
+// than shifted after every step.
+void OpaqueKindStep::EndRun(ZoneRun &zone) {
+    for (OpaqueRun &e : zone.Opaque) {
+        if (!e.Active)
+            continue;
+        e.TFaceIa = e.Kernel.PreviousSurfaceTemperature(Side::A);
+        e.TFaceIb = e.Kernel.CommittedSurfaceTemperature(Side::A);
+        e.TFaceEa = e.Kernel.PreviousSurfaceTemperature(Side::B);
+        e.TFaceEb = e.Kernel.CommittedSurfaceTemperature(Side::B);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -72,6 +72,8 @@ public:
     virtual StepStatus Finish(ZoneRun &zone, const StepFrame &frame) = 0;
     // Last iteration of a sub-step: accepts the step and appends the series.
     virtual void Commit(ZoneRun &zone, const StepFrame &frame) = 0;
+    // After the hour loop, however it ended: what only the last steps decide.
+    virtual void EndRun(ZoneRun &) {}
 };
 
 using KindSteps = std::array<ZoneKindStep *, static_cast<std::size_t>(KindSlot::Count)>;
@@ -92,6 +94,7 @@ public:
     StepStatus Begin(ZoneRun &zone, const RunSettings &settings, const StepFrame &frame) override;
     StepStatus Finish(ZoneRun &zone, const StepFrame &frame) override;
     void Commit(ZoneRun &zone, const StepFrame &frame) override;
+    void EndRun(ZoneRun &zone) override;
 };
 
 // The inside films of a surface under the variant's settings.
