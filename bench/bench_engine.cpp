@@ -55,7 +55,7 @@ void BM_EngineYearBox(benchmark::State &state) {
 BENCHMARK(BM_EngineYearBox)->Arg(1)->Arg(4)->Arg(12)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EngineYearBox)->Arg(60)->Iterations(3)->Unit(benchmark::kMillisecond);
 
-// The hour loop with 1 to 16 such zones at 4 steps per hour: the cost grows with the zones.
+// The hour loop with 1 to 16 such zones at 4 steps per hour: the cost is proportional to the zones.
 void BM_EngineYearZones(benchmark::State &state) {
     std::vector<Real> heat, cool;
     VariantRun run = MakeRun(4, heat, cool);
@@ -66,6 +66,9 @@ void BM_EngineYearZones(benchmark::State &state) {
     }
     PrepareRun(run, DefaultKindSteps());
     AllocateRunIrradiance(run, DefaultKindSteps(), true);
+    // One run before timing: its series touch their memory for the first time, which costs the
+    // operating system's page faults once per run, not per zone and step.
+    RunHours(run, DefaultKindSteps());
     for (auto _ : state) {
         state.PauseTiming();
         PrepareRun(run, DefaultKindSteps());
