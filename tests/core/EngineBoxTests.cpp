@@ -221,7 +221,10 @@ TEST_F(EngineBox, EveryPassStartsWithEmptySeries) {
     Open();
     Run("Box steady");
     const Real first = Variant("Box steady").VarData.HeatingEnergy;
+    const Real *firstSeries = Series("Box steady", kv::ZoneSeriesSlot::resQhc).data();
     Run("Box steady");
+    // The second run writes into the memory of the first run's series (no new year's worth).
+    EXPECT_EQ(Series("Box steady", kv::ZoneSeriesSlot::resQhc).data(), firstSeries);
     EXPECT_EQ(Series("Box steady", kv::ZoneSeriesSlot::resTz).size(), 8761u);
     EXPECT_EQ(Elements("Box steady")[0]->Data.TSurfaceSiSeries.size(), 8760u);
     EXPECT_NEAR(Variant("Box steady").VarData.HeatingEnergy, first, 1e-9L * first);

@@ -190,6 +190,7 @@ VariantRun &VariantRunTarget::BuildModel() {
         TData_Zone &zone = *zones[z].Zone;
         ZoneRun &run = model.Zones[z];
         BuildZoneRun(zone.NAME, zone.ZoneData, run);
+        LendZoneSeries(zone.ZoneData, run);
         AddOpaqueRuns(run, zone.OpakRecords, zone.ZoneData.GEOSURF != 0);
         // The inside gains go to the surfaces the engine steps; kinds it does not step yet
         // would otherwise take a share of them out of the balance.

@@ -19,6 +19,25 @@ constexpr Real AirSpecificHeat = 1005;
 // Wh to J.
 constexpr Real SecondsPerHour = 3600;
 
+// The engine's series with the record slot each one goes to.
+template <class Fn> void ForEachRealSeries(ZoneSeries &s, Fn fn) {
+    fn(ZoneSeriesSlot::resTz, s.resTz);
+    fn(ZoneSeriesSlot::resTr, s.resTr);
+    fn(ZoneSeriesSlot::resQsi, s.resQsi);
+    fn(ZoneSeriesSlot::resQinf, s.resQinf);
+    fn(ZoneSeriesSlot::resQvent, s.resQvent);
+    fn(ZoneSeriesSlot::resQcoup, s.resQcoup);
+    fn(ZoneSeriesSlot::resItrans, s.resItrans);
+    fn(ZoneSeriesSlot::resQabs, s.resQabs);
+    fn(ZoneSeriesSlot::resQic, s.resQic);
+    fn(ZoneSeriesSlot::resQir, s.resQir);
+    fn(ZoneSeriesSlot::resQhc, s.resQhc);
+    fn(ZoneSeriesSlot::resPMV, s.resPMV);
+    fn(ZoneSeriesSlot::resQwb, s.resQwb);
+    fn(ZoneSeriesSlot::resTop, s.resTop);
+    fn(ZoneSeriesSlot::resRH, s.resRH);
+}
+
 } // namespace
 
 std::vector<Real> &ZoneRealSeries(S_ZoneResultSeries &series, ZoneSeriesSlot slot) {
@@ -78,29 +97,25 @@ void BuildZoneRun(const std::string &name, const S_Data_Zone &z, ZoneRun &run) {
     run.ComfortLimit = z.CLIMATE_T;
 }
 
+void LendZoneSeries(S_Data_Zone &zone, ZoneRun &run) {
+    ZoneSeries &s = run.Series;
+    S_ZoneResultSeries &from = zone.ResultSeries;
+    ForEachRealSeries(s, [&from](ZoneSeriesSlot slot, std::vector<Real> &v) {
+        v.swap(ZoneRealSeries(from, slot));
+        v.clear();
+    });
+    s.resWT.swap(from.IntSeries);
+    s.resWT.clear();
+}
+
 void StoreZoneRun(ZoneRun &run, S_Data_Zone &zone) {
     ZoneSeries &s = run.Series;
     S_ZoneResultSeries &out = zone.ResultSeries;
     out.Clear();
-    const auto put = [&out](ZoneSeriesSlot slot, std::vector<Real> &v) {
+    ForEachRealSeries(s, [&out](ZoneSeriesSlot slot, std::vector<Real> &v) {
         ZoneRealSeries(out, slot) = std::move(v);
         v.clear();
-    };
-    put(ZoneSeriesSlot::resTz, s.resTz);
-    put(ZoneSeriesSlot::resTr, s.resTr);
-    put(ZoneSeriesSlot::resQsi, s.resQsi);
-    put(ZoneSeriesSlot::resQinf, s.resQinf);
-    put(ZoneSeriesSlot::resQvent, s.resQvent);
-    put(ZoneSeriesSlot::resQcoup, s.resQcoup);
-    put(ZoneSeriesSlot::resItrans, s.resItrans);
-    put(ZoneSeriesSlot::resQabs, s.resQabs);
-    put(ZoneSeriesSlot::resQic, s.resQic);
-    put(ZoneSeriesSlot::resQir, s.resQir);
-    put(ZoneSeriesSlot::resQhc, s.resQhc);
-    put(ZoneSeriesSlot::resPMV, s.resPMV);
-    put(ZoneSeriesSlot::resQwb, s.resQwb);
-    put(ZoneSeriesSlot::resTop, s.resTop);
-    put(ZoneSeriesSlot::resRH, s.resRH);
+    });
     out.IntSeries = std::move(s.resWT);
     s.resWT.clear();
 

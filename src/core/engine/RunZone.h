@@ -58,6 +58,11 @@ void ClearZoneRecordResults(S_Data_Zone &zone);
 // point into `zone`, which must outlive the run. Elements are the caller's.
 void BuildZoneRun(const std::string &name, const S_Data_Zone &zone, ZoneRun &run);
 
+// The record's (emptied) series lend their memory to the run's series: a year's series at short
+// steps take a hundred megabytes and more, and memory written by an earlier run costs no page
+// faults. StoreZoneRun gives it back.
+void LendZoneSeries(S_Data_Zone &zone, ZoneRun &run);
+
 // The zone's series (moved out of `run`) and figures into the record.
 void StoreZoneRun(ZoneRun &run, S_Data_Zone &zone);
 
