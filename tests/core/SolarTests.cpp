@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
+#include "core/base/DegreeTrig.h"
 #include "core/engine/Solar.h"
 
 // Reference values below were computed by hand (a calculator in double precision) from the
@@ -124,4 +126,31 @@ TEST(SolarHour, MeanAzimuthTakesTheShorterArc) {
     EXPECT_NEAR(kv::MeanAzimuth(100, 120), 110, 1e-12);
     EXPECT_NEAR(std::fmod(kv::MeanAzimuth(350, 10) + 360, 360), 0, 1e-12);
     EXPECT_NEAR(kv::MeanAzimuth(-170, 170), -180, 1e-12);
+}
+
+// The quarter-turn reduction of the degree sine and cosine: every quadrant and sign, exact values
+// at the axes, agreement with the library far from zero, and NaN passed on.
+TEST(DegreeTrig, EveryQuadrantAgreesWithTheLibrary) {
+    struct Exact {
+        Real deg, sin, cos;
+    };
+    const Exact exact[] = {{0, 0, 1},    {90, 1, 0},     {180, 0, -1}, {270, -1, 0},
+                           {360, 0, 1},  {-90, -1, 0},   {-180, 0, -1}, {450, 1, 0},
+                           {-270, 1, 0}, {720, 0, 1}};
+    for (const Exact &e : exact) {
+        Real s, c;
+        kv::SinCosDeg(e.deg, s, c);
+        EXPECT_EQ(s, e.sin) << e.deg;
+        EXPECT_EQ(c, e.cos) << e.deg;
+    }
+    constexpr Real Deg = 3.141592653589793238462643383279502884L / 180;
+    for (Real x = -1000; x <= 1000; x += 7.3L) {
+        Real s, c;
+        kv::SinCosDeg(x, s, c);
+        EXPECT_NEAR(static_cast<double>(s), static_cast<double>(std::sin(x * Deg)), 1e-15) << x;
+        EXPECT_NEAR(static_cast<double>(c), static_cast<double>(std::cos(x * Deg)), 1e-15) << x;
+        EXPECT_NEAR(static_cast<double>(s * s + c * c), 1.0, 1e-15) << x;
+    }
+    EXPECT_TRUE(std::isnan(kv::SinDeg(std::numeric_limits<Real>::quiet_NaN())));
+    EXPECT_TRUE(std::isnan(kv::CosDeg(std::numeric_limits<Real>::infinity())));
 }
