@@ -167,6 +167,15 @@ const VariantCase VariantCases[] = {
      0,
      0,
      1},
+    {"PeriodEndsBeforeItBegins",
+     [](auto &b) {
+         b.variant.VarData.StartHour = 24 * 150;
+         b.variant.VarData.EndHour = 24 * 59;
+     },
+     {" ERROR !\tSimulation settings: The simulation period ends before it begins"},
+     1,
+     0,
+     0},
     {"NoClimate",
      [](auto &b) { b.variant.ClimateMissing = 1; },
      {" WARNING !\tNo climate-file loaded"},

@@ -23,6 +23,7 @@ struct CheckTestBench {
         v.IterationCode = 3;
         v.ToleranceRepeats = 3;
         v.StepSeconds = 3600;
+        v.EndHour = 8760; // the whole year
         v.Latitude = 50;
         zone.Name = "Zone 1";
         zone.VZ = 100;

@@ -94,6 +94,11 @@ void CheckHeader(TVariantData &variant, CheckReport &report) {
 
 void CheckSimulationSettings(TVariantData &variant, int firstZoneType, CheckReport &report) {
     const S_Variant_Data &v = variant.VarData;
+    // A period that ends before it begins covers no hour: a run over it would report a finished
+    // simulation without a result.
+    if (v.EndHour <= v.StartHour)
+        report.Line(CheckKind::Error,
+                    " ERROR !\tSimulation settings: The simulation period ends before it begins");
     // The iteration code counts passes per time step: below 3, fewer than two inner iterations.
     const bool fewIterations = v.IterationCode < 3;
     if (v.LongWaveInside == 0 && fewIterations)
