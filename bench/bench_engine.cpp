@@ -34,14 +34,14 @@ VariantRun MakeRun(int stepsPerHour, std::vector<Real> &heat, std::vector<Real> 
     return BoxRun(Climate(), std::move(zone), stepsPerHour);
 }
 
-// The hour loop alone (the irradiance of the surfaces is already allocated, as in every run
-// after the first when neither climate nor orientation changed).
-void BM_EngineYearBox(benchmark::State &state) {
-    const int steps = static_cast<int>(state.range(0));
-    std::vector<Real> heat, cool;
-    VariantRun run = MakeRun(steps, heat, cool);
+// Times the hour loop alone (the irradiance of the surfaces is already allocated, as in every run
+// after the first when neither climate nor orientation changed). A warm-up run first touches the
+// series' memory, whose page faults a real run pays once, not per zone and step.
+void TimeHourLoop(benchmark::State &state, VariantRun &run, bool warmUp) {
     PrepareRun(run, DefaultKindSteps());
     AllocateRunIrradiance(run, DefaultKindSteps(), true);
+    if (warmUp)
+        RunHours(run, DefaultKindSteps());
     for (auto _ : state) {
         state.PauseTiming();
         PrepareRun(run, DefaultKindSteps());
@@ -49,6 +49,13 @@ void BM_EngineYearBox(benchmark::State &state) {
         const DriverResult r = RunHours(run, DefaultKindSteps());
         benchmark::DoNotOptimize(r);
     }
+}
+
+void BM_EngineYearBox(benchmark::State &state) {
+    const int steps = static_cast<int>(state.range(0));
+    std::vector<Real> heat, cool;
+    VariantRun run = MakeRun(steps, heat, cool);
+    TimeHourLoop(state, run, false);
     state.counters["heating_kWh"] = run.Zones[0].Summary.HeatingEnergyWh / 1000;
     state.counters["steps"] = static_cast<double>(HoursPerYear) * steps;
 }
@@ -64,18 +71,7 @@ void BM_EngineYearZones(benchmark::State &state) {
         run.Zones.push_back(one);
         run.Zones.back().Name = "Box " + std::to_string(z + 1);
     }
-    PrepareRun(run, DefaultKindSteps());
-    AllocateRunIrradiance(run, DefaultKindSteps(), true);
-    // One run before timing: its series touch their memory for the first time, which costs the
-    // operating system's page faults once per run, not per zone and step.
-    RunHours(run, DefaultKindSteps());
-    for (auto _ : state) {
-        state.PauseTiming();
-        PrepareRun(run, DefaultKindSteps());
-        state.ResumeTiming();
-        const DriverResult r = RunHours(run, DefaultKindSteps());
-        benchmark::DoNotOptimize(r);
-    }
+    TimeHourLoop(state, run, true);
     state.counters["zones"] = static_cast<double>(run.Zones.size());
 }
 BENCHMARK(BM_EngineYearZones)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Arg(16)->Unit(benchmark::kMillisecond);

@@ -165,20 +165,11 @@ public:
     // Latest computed values (pending until Commit; equal to the committed ones after it).
     // Between BeginCoupledStep and FinishCoupledStep they hold intermediate values.
     Real NodeTemperature(std::size_t node) const { return Latest()[node + 1]; }
-    Real SurfaceTemperature(Side side) const {
-        return nodeCount == 0 ? 0 : Latest()[side == Side::A ? 0 : nodeCount + 1];
-    }
-    Real CommittedSurfaceTemperature(Side side) const {
-        return nodeCount == 0 ? 0 : t[side == Side::A ? 0 : nodeCount + 1];
-    }
+    Real SurfaceTemperature(Side side) const { return SurfaceOf(Latest(), side); }
+    Real CommittedSurfaceTemperature(Side side) const { return SurfaceOf(t, side); }
     // The surface temperature one step before the committed one (the start temperature before
     // the first step). A step computed and not committed overwrites it: then the committed one.
-    Real PreviousSurfaceTemperature(Side side) const {
-        if (nodeCount == 0)
-            return 0;
-        const std::vector<Real> &before = pending ? t : tNew;
-        return before[side == Side::A ? 0 : nodeCount + 1];
-    }
+    Real PreviousSurfaceTemperature(Side side) const { return SurfaceOf(pending ? t : tNew, side); }
     // Formed when asked: the driver reads a few of the terms, and storing all of them after every
     // step cost more than forming them (80-bit stores are slow).
     SurfaceFlows Flows(Side side) const {
@@ -235,6 +226,9 @@ private:
     // The latest values: pending after a step, committed after Commit (the two buffers are
     // swapped, never copied).
     const std::vector<Real> &Latest() const { return pending ? tNew : t; }
+    Real SurfaceOf(const std::vector<Real> &temps, Side side) const {
+        return nodeCount == 0 ? 0 : temps[side == Side::A ? 0 : nodeCount + 1];
+    }
     bool PrepareInterior();
     // Condensed step (design note 1.5): cells eliminated, 2 x 2 system of the surfaces.
     bool CondensedStep(int coupled, const SurfaceDrive &a, const SurfaceDrive &b,
@@ -260,9 +254,9 @@ private:
     bool interiorReady = false;
     bool constDotValid = false;
     bool filmChanged = false;
-    bool linear = true;   // no tempered and no phase-change node: one solve per step
-    bool pending = false; // tNew holds a step not yet committed
-    bool anyConst = false; // some node has a source or is forced
+    bool linear = true;            // no tempered and no phase-change node: one solve per step
+    bool pending = false;          // tNew holds a step not yet committed
+    bool anyConst = false;         // some node has a source or is forced
     bool condensedPending = false; // the coupled step in progress took the condensed path
     bool flowsStored = true;
     bool responseValid = false;
@@ -288,8 +282,8 @@ private:
     Film stepFilm[2];
     Real sourceSum = 0;
     Real layerHeat = 0;
-    std::vector<Real> conductance;               // between unknown k and k+1, size nodeCount + 1
-    std::vector<Real> rhsConst; // node source, or the imposed temperature of a forced node
+    std::vector<Real> conductance; // between unknown k and k+1, size nodeCount + 1
+    std::vector<Real> rhsConst;    // node source, or the imposed temperature of a forced node
     // Sweep coefficients premultiplied by the pivots, so that the only dependent chain of a
     // sweep is one multiply and one add per node.
     std::vector<Real> capScaledLU, lowerScaledLU, capScaledUL, upperScaledUL;
@@ -299,12 +293,12 @@ private:
     std::vector<std::size_t> temperedNodes, phaseNodes, forcedNodes;
     Real stepSeconds = 3600;
     std::vector<Node> nodes;
-    std::vector<Real> cap;                       // capacity used in the current matrix, per unknown
-    std::vector<Real> capDt;    // capacity / step of each unknown (0 for surfaces and forced)
-    std::vector<Real> h, hNew;     // committed and latest enthalpy (J/kg) of phase-change nodes
+    std::vector<Real> cap;     // capacity used in the current matrix, per unknown
+    std::vector<Real> capDt;   // capacity / step of each unknown (0 for surfaces and forced)
+    std::vector<Real> h, hNew; // committed and latest enthalpy (J/kg) of phase-change nodes
     std::vector<Real> rhs, work, response; // scratch; response = A^-1 e_side of the coupled side
-    std::vector<Real> temperedResponse; // A^-1 e_k for each tempered node, stacked
-    std::vector<Real> temperedPower;    // W/m2 applied in the last step per tempered node
+    std::vector<Real> temperedResponse;    // A^-1 e_k for each tempered node, stacked
+    std::vector<Real> temperedPower;       // W/m2 applied in the last step per tempered node
     SurfaceFlows flows[2];
 };
 

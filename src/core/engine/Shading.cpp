@@ -4,10 +4,11 @@
 #include <array>
 #include <cmath>
 
+#include "core/base/DegreeTrig.h"
+
 namespace {
 
-constexpr Real Pi = 3.141592653589793238462643383279502884L;
-constexpr Real Deg = Pi / 180.0L;
+constexpr Real Deg = kv::RadiansPerDegree;
 
 // Stand-in for a distance or extension entered as exactly 0: the shading inputs use 0 for "not
 // given", and a projection flush with the window edge still leaves a reveal.

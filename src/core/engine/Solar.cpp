@@ -7,11 +7,10 @@
 
 namespace {
 
-constexpr Real Pi = 3.141592653589793238462643383279502884L;
-constexpr Real Deg = Pi / 180.0L;
+constexpr Real Deg = kv::RadiansPerDegree;
+using kv::CosDeg;
+using kv::SinDeg;
 
-Real SinD(Real x) { return kv::SinDeg(x); }
-Real CosD(Real x) { return kv::CosDeg(x); }
 Real Clamp1(Real x) { return std::clamp(x, Real(-1), Real(1)); }
 Real AcosD(Real x) { return std::acos(Clamp1(x)) / Deg; }
 
@@ -36,8 +35,7 @@ const DayValues &ValuesOfDay(int day) {
         cache.day = day;
         cache.declination = SolarDeclination(day);
         cache.equationOfTime = EquationOfTime(day);
-        cache.sinDelta = SinD(cache.declination);
-        cache.cosDelta = CosD(cache.declination);
+        kv::SinCosDeg(cache.declination, cache.sinDelta, cache.cosDelta);
         cache.normal = kv::ExtraterrestrialNormalIrradiance(day);
     }
     return cache;
@@ -51,8 +49,7 @@ const LatitudeValues &ValuesOfLatitude(Real latitude) {
     thread_local LatitudeValues cache;
     if (cache.latitude != latitude) {
         cache.latitude = latitude;
-        cache.sinPhi = SinD(latitude);
-        cache.cosPhi = CosD(latitude);
+        kv::SinCosDeg(latitude, cache.sinPhi, cache.cosPhi);
     }
     return cache;
 }
@@ -95,14 +92,14 @@ int DayOfYear(int day, int month) {
 
 Real EquationOfTime(Real dayOfYear) {
     const Real x = 360.0L * dayOfYear / 365.0L;
-    return 0.0066L + 7.3525L * CosD(x + 85.9L) + 9.9359L * CosD(2 * x + 108.9L) +
-           0.3387L * CosD(3 * x + 105.2L);
+    return 0.0066L + 7.3525L * CosDeg(x + 85.9L) + 9.9359L * CosDeg(2 * x + 108.9L) +
+           0.3387L * CosDeg(3 * x + 105.2L);
 }
 
 Real SolarDeclination(Real dayOfYear) {
     const Real x = 360.0L * dayOfYear / 365.0L;
-    return 0.3948L - 23.2559L * CosD(x + 9.1L) - 0.3915L * CosD(2 * x + 5.4L) -
-           0.1764L * CosD(3 * x + 26.0L);
+    return 0.3948L - 23.2559L * CosDeg(x + 9.1L) - 0.3915L * CosDeg(2 * x + 5.4L) -
+           0.1764L * CosDeg(3 * x + 26.0L);
 }
 
 Real TrueSolarTime(int hourIndex, Real minutes, Real longitude, Real refMeridian) {
@@ -122,8 +119,8 @@ Real IncidenceAngle(int hourIndex, Real surfaceAzimuth, Real slope, Real clockHo
     const kv::SunInstant s =
         kv::ComputeSunInstant(hourIndex, clockHour * 60.0L, {latitude, longitude, refMeridian});
     const Real g = surfaceAzimuth - 180.0L;
-    const Real cosTheta = s.tiltSouth * CosD(g) * SinD(slope) + s.tiltWest * SinD(g) * SinD(slope) +
-                          s.level * CosD(slope);
+    const Real cosTheta = s.tiltSouth * CosDeg(g) * SinDeg(slope) +
+                          s.tiltWest * SinDeg(g) * SinDeg(slope) + s.level * CosDeg(slope);
     return AcosD(cosTheta);
 }
 
@@ -135,8 +132,8 @@ Real ExtraterrestrialIrradiance(int hourIndex, Real minutes, Real latitude, Real
         return 0;
     const Real w1 = h.start.hourAngle * Deg;
     const Real w2 = h.end.hourAngle * Deg;
-    const Real cosPart = CosD(latitude) * CosD(h.start.declination);
-    const Real sinPart = SinD(latitude) * SinD(h.start.declination);
+    const Real cosPart = CosDeg(latitude) * CosDeg(h.start.declination);
+    const Real sinPart = SinDeg(latitude) * SinDeg(h.start.declination);
     Real mean;
     if (std::fabs(w2 - w1) < 1e-12L)
         mean = cosPart * std::cos(w1) + sinPart; // an hour of zero length: the instant

@@ -7,8 +7,7 @@
 
 namespace {
 
-constexpr Real Pi = 3.141592653589793238462643383279502884L;
-constexpr Real Deg = Pi / 180.0L;
+constexpr Real Deg = kv::RadiansPerDegree;
 
 // cos 86 deg: the beam is referred to the horizontal through cos Z, which vanishes at sunrise
 // and sunset; below 4 deg of altitude the measured horizontal beam is too uncertain to be

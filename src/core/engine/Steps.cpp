@@ -150,8 +150,8 @@ StepStatus OpaqueKindStep::Begin(ZoneRun &zone, const RunSettings &, const StepF
         inside.absorbedFlux = solarPerWeight * e.SolarWeightPerArea + gainPerAreaEps * e.EpsI;
         // The surface is copied whole (area and films stay) and its coupling written in place.
         zone.Step.Surfaces.push_back(e.InsideSurface);
-        const ConductionStatus st = e.Kernel.BeginCoupledStep(
-            Side::A, inside, e.OutsideDrive, zone.Step.Surfaces.back().coupling);
+        const ConductionStatus st = e.Kernel.BeginCoupledStep(Side::A, inside, e.OutsideDrive,
+                                                              zone.Step.Surfaces.back().coupling);
         if (st != ConductionStatus::Ok && st != ConductionStatus::NotConverged)
             return StepStatus::Failed;
     }

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/base/DegreeTrig.h"
+
 namespace {
 
-constexpr Real Pi = 3.141592653589793238462643383279502884L;
+constexpr Real Pi = kv::PiReal;
 
 // A F between [0, y] and [0, z] of two perpendicular planes, aligned over `length`.
 Real ExchangeFromLine(Real length, Real y, Real z) {

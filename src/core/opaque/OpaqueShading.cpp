@@ -1,8 +1,8 @@
 // Hourly shading and view factors of an external opaque element.
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
+#include "core/base/DegreeTrig.h"
 #include "core/engine/Shading.h"
 #include "core/engine/Solar.h"
 #include "core/engine/ViewFactor.h"
@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr Real Pi = std::numbers::pi_v<Real>;
+constexpr Real Pi = kv::PiReal;
 
 Real Clip01(Real v) { return std::clamp(v, Real(0), Real(1)); }
 
