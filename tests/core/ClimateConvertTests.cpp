@@ -138,3 +138,35 @@ TEST(ClimateConvert, RefusesMalformedSource) {
         EXPECT_TRUE(r.Lines.empty()) << c.what;
     }
 }
+
+TEST(ClimateConvert, StationYearGivesTheBeamAsGlobalLessDiffuse) {
+    // The airport stations' years name their columns otherwise and give the global, not the
+    // beam, on the horizontal; rounding may leave the global a little below the diffuse.
+    std::vector<std::string> csv = {
+        "# station year",
+        "hour_index,dry_bulb_C,rel_humidity_pct,wind_speed_ms,global_horizontal_Wh_m2,"
+        "direct_normal_Wh_m2,diffuse_horizontal_Wh_m2,month"};
+    for (int h = 0; h < 8760; ++h) {
+        const int global = h % 24 >= 8 && h % 24 < 16 ? 400 + h % 7 : (h % 24 == 7 ? 9 : 0);
+        const int diffuse = h % 24 >= 8 && h % 24 < 16 ? 100 : (h % 24 == 7 ? 10 : 0);
+        csv.push_back(std::to_string(h) + ",-3.2,85,2.5," + std::to_string(global) + ",999," +
+                      std::to_string(diffuse) + ",1");
+    }
+    auto r = kv::ConvertHourlyCsv(csv, Options());
+    ASSERT_TRUE(r.Ok()) << r.Error;
+    ScratchDir dir;
+    ClimateYear year;
+    ClimateLocationTexts texts;
+    bool missing = false;
+    ASSERT_TRUE(LoadClimateForSimulation(Write(dir / "s.try", r.Lines), {}, year, texts, missing)
+                    .Ok());
+    struct Case {
+        int hour;
+        double beam, diffuse;
+    } cases[] = {{10, 400 + 10 % 7 - 100, 100}, {7, 0, 10}, {0, 0, 0}};
+    for (const auto &c : cases) {
+        EXPECT_EQ(static_cast<double>(year.Climate[c.hour].IdirH), c.beam) << c.hour;
+        EXPECT_EQ(static_cast<double>(year.Climate[c.hour].IdifH), c.diffuse) << c.hour;
+        EXPECT_NEAR(static_cast<double>(year.Climate[c.hour].Te), -3.2, 1e-9) << c.hour;
+    }
+}

@@ -1,5 +1,6 @@
 #include "core/engine/ClimateConvert.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -42,20 +43,37 @@ ClimateConvertResult ConvertHourlyCsv(const std::vector<std::string> &csvLines,
         return fail(i, "no header line");
 
     enum { Hour, Temp, Humid, Wind, Beam, Diffuse, Count };
-    const std::array<std::string_view, Count> names = {
-        "hour_index",           "temp_C",
-        "rel_humidity_pct",     "wind_speed_ms",
-        "beam_horizontal_W_m2", "diffuse_horizontal_W_m2"};
+    // Each quantity under its first name, or its second where the source names it so. A source
+    // that gives the global instead of the beam on the horizontal (weather years of the
+    // airport stations) has its beam formed as global minus diffuse.
+    const std::array<std::array<std::string_view, 2>, Count> names = {{
+        {"hour_index", ""},
+        {"temp_C", "dry_bulb_C"},
+        {"rel_humidity_pct", ""},
+        {"wind_speed_ms", ""},
+        {"beam_horizontal_W_m2", ""},
+        {"diffuse_horizontal_W_m2", "diffuse_horizontal_Wh_m2"},
+    }};
     std::array<int, Count> col;
     col.fill(-1);
+    int globalCol = -1;
     const auto header = SplitAt(csvLines[i], ',');
-    for (std::size_t k = 0; k < header.size(); ++k)
+    for (std::size_t k = 0; k < header.size(); ++k) {
+        const auto name = Trim(header[k]);
+        if (name == "global_horizontal_Wh_m2")
+            globalCol = static_cast<int>(k);
         for (int c = 0; c < Count; ++c)
-            if (Trim(header[k]) == names[static_cast<std::size_t>(c)])
-                col[c] = static_cast<int>(k);
+            for (const auto alias : names[static_cast<std::size_t>(c)])
+                if (!alias.empty() && name == alias && col[c] < 0)
+                    col[c] = static_cast<int>(k);
+    }
+    const bool beamFromGlobal = col[Beam] < 0 && globalCol >= 0;
+    if (beamFromGlobal)
+        col[Beam] = globalCol;
     for (int c = 0; c < Count; ++c)
         if (col[c] < 0)
-            return fail(i, "column \"" + std::string(names[static_cast<std::size_t>(c)]) +
+            return fail(i, "column \"" +
+                               std::string(names[static_cast<std::size_t>(c)][0]) +
                                "\" missing");
     ++i;
 
@@ -73,10 +91,12 @@ ClimateConvertResult ConvertHourlyCsv(const std::vector<std::string> &csvLines,
             const auto k = static_cast<std::size_t>(col[c]);
             auto x = k < f.size() ? ParseReal(f[k]) : std::nullopt;
             if (!x || !std::isfinite(*x))
-                return fail(i, "\"" + std::string(names[static_cast<std::size_t>(c)]) +
+                return fail(i, "\"" + std::string(names[static_cast<std::size_t>(c)][0]) +
                                    "\" is no number");
             v[c] = *x;
         }
+        if (beamFromGlobal)
+            v[Beam] = std::max<Real>(v[Beam] - v[Diffuse], 0);
         if (v[Hour] != hour)
             return fail(i, "hour_index " + FormatGeneral(v[Hour]) + " where " +
                                std::to_string(hour) + " was expected");
@@ -113,8 +133,12 @@ ClimateConvertResult ConvertHourlyCsv(const std::vector<std::string> &csvLines,
     r.Lines.push_back(
         "# Conversion into this file: TIME = hour of the year from 0; MON, DAY = date;"
         " HOUR = hour of the day ending the hour (1 to 24);");
-    r.Lines.push_back("#   TEMP = temp_C to 0.1 degC; IDIRH = beam_horizontal_W_m2 and IDIFH ="
-                      " diffuse_horizontal_W_m2 rounded to whole W/m2;");
+    if (beamFromGlobal)
+        r.Lines.push_back("#   TEMP = dry-bulb temperature to 0.1 degC; IDIRH = global minus diffuse"
+                          " horizontal and IDIFH = diffuse horizontal rounded to whole W/m2;");
+    else
+        r.Lines.push_back("#   TEMP = temp_C to 0.1 degC; IDIRH = beam_horizontal_W_m2 and IDIFH ="
+                          " diffuse_horizontal_W_m2 rounded to whole W/m2;");
     r.Lines.push_back("#   HUMID = rel_humidity_pct rounded to whole %; VWIND = wind_speed_ms to"
                       " 0.1 m/s; time base local standard time, REFMERIDIAN " +
                       Fixed(o.RefMeridian, 1) + ".");

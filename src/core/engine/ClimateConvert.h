@@ -23,8 +23,9 @@ struct ClimateConvertResult {
     bool Ok() const { return Error.empty(); }
 };
 
-// The CSV columns read, by name: hour_index, temp_C, rel_humidity_pct, wind_speed_ms,
-// beam_horizontal_W_m2, diffuse_horizontal_W_m2 (others are ignored). The CSV's own comment
+// The CSV columns read, by name: hour_index, temp_C (or dry_bulb_C), rel_humidity_pct,
+// wind_speed_ms, beam_horizontal_W_m2 (or global_horizontal_Wh_m2, less the diffuse),
+// diffuse_horizontal_W_m2 (or diffuse_horizontal_Wh_m2); others are ignored. The CSV's own comment
 // lines are copied into the climate file's comments.
 ClimateConvertResult ConvertHourlyCsv(const std::vector<std::string> &csvLines,
                                       const ClimateConvertOptions &options);
