@@ -268,8 +268,13 @@ void TMainForm::RememberRecent(const QString &path, bool opened) {
 
 // ---- the tree window ----
 
-TFElementeTree *TMainForm::MakeTreeWindow(const QString &caption) {
-    auto *tree = new TFElementeTree(mdi);
+TFElementeTree *TMainForm::NewTreeWindow() {
+    sharedBeforeLoad = kv::Shared();
+    readerFileBeforeLoad = ReaderFileName;
+    return new TFElementeTree(mdi);
+}
+
+void TMainForm::AttachTreeWindow(TFElementeTree *tree, const QString &caption) {
     QMdiSubWindow *sub =
         mdi->addSubWindow(tree, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                     Qt::WindowMinMaxButtonsHint);
@@ -285,7 +290,23 @@ TFElementeTree *TMainForm::MakeTreeWindow(const QString &caption) {
     FElementeTree = tree;
     treeSub = sub;
     sub->show();
-    return tree;
+}
+
+TFElementeTree *TMainForm::ReplaceTreeWindow(TFElementeTree *loaded, const QString &caption) {
+    ReleaseTreeWindow();
+    // The loaded window was current while it read; the old one's release must not leave it so.
+    loaded->Commands().MakeCurrent();
+    AttachTreeWindow(loaded, caption);
+    return loaded;
+}
+
+void TMainForm::DropFailedTreeWindow(TFElementeTree *failed) {
+    delete failed;
+    kv::Shared() = sharedBeforeLoad;
+    ReaderFileName = readerFileBeforeLoad;
+    // The project that was open before is the program's project again, with its message list.
+    if (FElementeTree)
+        FElementeTree->Commands().MakeCurrent();
 }
 
 void TMainForm::StoreTreePlacement() {
@@ -331,12 +352,13 @@ bool TMainForm::AskSaveCurrentProject() {
 bool TMainForm::CreateNewProject() {
     if (kv::RefuseProjectCommandDuringRun() || !AskSaveCurrentProject())
         return false;
-    ReleaseTreeWindow();
-    TFElementeTree *tree = MakeTreeWindow("Project.kvd");
+    // The project that is open stays as it is until the new one stands.
+    TFElementeTree *tree = NewTreeWindow();
     if (!NewProjectTree(tree->Tree(), &tree->Commands().ProjectLoading)) {
-        ReleaseTreeWindow();
+        DropFailedTreeWindow(tree);
         return false;
     }
+    ReplaceTreeWindow(tree, "Project.kvd");
     kv::Shared().ResetForProject();
     kv::ShellRefreshStates();
     tree->Commands().SetModified(false);
@@ -371,16 +393,15 @@ bool TMainForm::OpenRecent(int index1) {
 bool TMainForm::OpenProjectFile(const QString &path) {
     if (kv::RefuseProjectCommandDuringRun() || !AskSaveCurrentProject())
         return false;
-    TFElementeTree *tree = FElementeTree ? FElementeTree.data() : MakeTreeWindow("");
-    // Edits and the clipboard of the project before belong to it alone.
-    tree->Commands().Clipboard() = {};
+    // The file is read into a window of its own: a load that fails leaves the open project, its
+    // edits, its clipboard and its editors exactly as they were.
+    TFElementeTree *tree = NewTreeWindow();
     if (!::OpenProjectFile(tree->Tree(), path.toStdString(), &tree->Commands().ProjectLoading)) {
-        ReleaseTreeWindow();
+        DropFailedTreeWindow(tree);
         return false;
     }
-    kv::SetCurrentProjectTree(&tree->Tree());
+    ReplaceTreeWindow(tree, Q(kv::ProjectCaption(path.toStdString())));
     tree->FileName = QFileInfo(path).absoluteFilePath();
-    tree->SetProjectCaption(Q(kv::ProjectCaption(path.toStdString())));
     ReaderFileName = path.toStdString();
     RememberRecent(path, true);
     kv::Shared().ResetForProject();
@@ -519,10 +540,10 @@ void TMainForm::OpenManual() {
     // The manual is not shipped with every installation: say so instead of doing nothing.
     const QString start = QString::fromStdString(StartFolder.string());
     if (!OpenHelpDocument(start, "Manual.pdf"))
-        kv::CurrentUi().MessageBox(
-            "NOTE", "The manual could not be opened:\r\n\n" +
-                        QDir(start).filePath("Help/Manual.pdf").toStdString(),
-            kv::MsgIcon::Information, kv::MsgButtons::Ok);
+        kv::CurrentUi().MessageBox("NOTE",
+                                   "The manual could not be opened:\r\n\n" +
+                                       QDir(start).filePath("Help/Manual.pdf").toStdString(),
+                                   kv::MsgIcon::Information, kv::MsgButtons::Ok);
 }
 
 void TMainForm::ShowRunProgress(int hoursDone, int hoursTotal) {

@@ -4,6 +4,9 @@
 #include <QString>
 #include <QTimer>
 #include <memory>
+#include <string>
+
+#include "core/shell/MainShared.h"
 
 class QAction;
 class QLabel;
@@ -55,7 +58,8 @@ public:
     bool CreateNewProject();
     // Asks for a file when `path` is empty. True when the project was opened.
     bool OpenProject(const QString &path = {});
-    // Loads a file into a new or emptied tree window; a failed load closes it.
+    // Loads a file into a new tree window that replaces the open one; a failed load leaves the
+    // open project as it was.
     bool OpenProjectFile(const QString &path);
     bool SaveProject();
     // Asks for the file when `path` is empty.
@@ -114,8 +118,15 @@ private:
     void RefreshRecentMenu();
     // Puts the file first in the recent list; an opened file's folder becomes IDIR.
     void RememberRecent(const QString &path, bool opened);
-    // Creates the tree window (and its MDI frame) at the stored place.
-    TFElementeTree *MakeTreeWindow(const QString &caption);
+    // A tree window outside the MDI area, to read a project into; attached once it loaded.
+    TFElementeTree *NewTreeWindow();
+    // Puts the tree window into the MDI area at the stored place.
+    void AttachTreeWindow(TFElementeTree *tree, const QString &caption);
+    // Releases the open tree window and puts the loaded one in its place.
+    TFElementeTree *ReplaceTreeWindow(TFElementeTree *loaded, const QString &caption);
+    // Deletes a window whose load failed; the open one is current again and the shared state
+    // and reader file name are those from before the load.
+    void DropFailedTreeWindow(TFElementeTree *failed);
     void ReleaseTreeWindow();
     void StoreTreePlacement();
     void SetSaveButtons(bool projectOpen, bool modified);
@@ -130,6 +141,8 @@ private:
     QString templatesFolder;
     QPointer<TFElementeTree> FElementeTree;
     QPointer<QMdiSubWindow> treeSub;
+    kv::MainShared sharedBeforeLoad;
+    std::string readerFileBeforeLoad;
     QTimer firstTickTimer;
     QTimer updateTimer;
     TUpdateCheck *updateCheck = nullptr;

@@ -160,13 +160,14 @@ TEST_F(MainFixture, SaveAsThenReopenFromTheRecentListGivesTheSameTree) {
     EXPECT_TRUE(ui.Boxes.empty());
 }
 
-TEST_F(MainFixture, OpenAsksForTheFileAndAFailedLoadClosesTheTreeWindow) {
-    Click("btn_New");
+TEST_F(MainFixture, OpenAsksForTheFileAndAFailedLoadWithoutAProjectLeavesNone) {
     const QString bad = dir.filePath("bad.kvd");
     WriteFile(bad, "BEGIN SOMETHING\r\n");
     ui.ScriptFiles({bad.toStdString()});
     Click("bt_Open");
+    ASSERT_EQ(ui.FileChoices.size(), 1u);
     EXPECT_EQ(Tree(), nullptr);
+    EXPECT_TRUE(form->mdiArea()->subWindowList().isEmpty());
     ASSERT_EQ(ui.Boxes.size(), 1u);
     EXPECT_EQ(ui.Boxes[0].Title, "ERROR: Open Project");
     EXPECT_EQ(kv::CurrentProjectTree(), nullptr);

@@ -89,6 +89,11 @@ TreeCommands::~TreeCommands() {
         SetTreeMessageList(nullptr);
 }
 
+void TreeCommands::MakeCurrent() {
+    SetCurrentProjectTree(&tree_);
+    SetTreeMessageList(&messages_);
+}
+
 void TreeCommands::NodeRemoving(TreeNode *node) {
     if (node && selected_ && node->Contains(selected_))
         selected_ = nullptr;

@@ -47,6 +47,9 @@ public:
     TreeCommands &operator=(const TreeCommands &) = delete;
 
     ProjectTree &Tree() { return tree_; }
+    // Makes this tree the current project tree and its list the program's message list again
+    // (after another tree was read in and dropped).
+    void MakeCurrent();
     MessageList &Messages() { return messages_; }
     NodeClipboard &Clipboard() { return clipboard_; }
     const NodeClipboard &Clipboard() const { return clipboard_; }

@@ -1,5 +1,7 @@
 #include "core/tree/Loading.h"
 
+#include <optional>
+
 #include "core/base/Text.h"
 #include "core/platform/FatalAssert.h"
 #include "core/platform/MessageList.h"
@@ -70,16 +72,45 @@ struct SavedState {
     }
 };
 
+// A file cut off before its end: every END closes the block begun last, and at the last line
+// blocks are still open. The message names the file, its last line and the innermost open block
+// (the PROJECT block when none was begun). A reader that stops inside such a file stops for the
+// missing text, whatever it expected to read, so the cut is what the user must hear of.
+std::optional<std::string> EndsEarlyText(bool readPastEnd) {
+    std::vector<std::pair<std::string, std::size_t>> open;
+    for (std::size_t i = 0; i < ReaderLines.size(); ++i) {
+        const std::string t = kv::Trim(ReaderLines[i]);
+        if (t.rfind("BEGIN ", 0) == 0) {
+            open.emplace_back(kv::Trim(t.substr(6)), i + 1);
+        } else if (t.rfind("END ", 0) == 0) {
+            const bool matches = !open.empty() && open.back().first == kv::Trim(t.substr(4));
+            if (!matches && !readPastEnd)
+                return std::nullopt; // a damaged file, not a cut one
+            if (!open.empty())
+                open.pop_back();
+        }
+    }
+    // With only the PROJECT block open the reader's own "END PROJECT expected" says it.
+    if (!readPastEnd && open.size() < 2)
+        return std::nullopt;
+    std::string text = "In File  \r\n\n" + ReaderFileName + "\r\n\n" + "the file ends after line " +
+                       std::to_string(ReaderLines.size()) + ", before the block ";
+    if (open.empty())
+        return text + "PROJECT is complete !";
+    return text + open.back().first + " begun at line " + std::to_string(open.back().second) +
+           " is complete !";
+}
+
 // Reads ReaderLines into the tree and shows a failure under `title`. True on success.
 bool RunLoad(kv::ProjectTree &tree, const std::string &title) {
     try {
         LoadProjectTree(tree);
         return true;
     } catch (const ReaderError &e) {
-        if (e.ErrorKind == ReaderError::Kind::ListIndex)
-            kv::ShowMessage(e.Message());
-        else
-            kv::CurrentUi().MessageBox(title, e.Message(), kv::MsgIcon::Error, kv::MsgButtons::Ok);
+        const std::optional<std::string> cut =
+            EndsEarlyText(e.ErrorKind == ReaderError::Kind::ListIndex);
+        kv::CurrentUi().MessageBox(title, cut ? *cut : e.Message(), kv::MsgIcon::Error,
+                                   kv::MsgButtons::Ok);
     } catch (const kv::FatalAssertError &) {
         throw;
     } catch (const std::exception &e) {
