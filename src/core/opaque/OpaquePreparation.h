@@ -6,6 +6,7 @@
 
 #include "core/base/Real.h"
 #include "core/engine/ClimateFile.h"
+#include "core/opaque/LayeredPreparation.h"
 #include "core/opaque/OpaqueRecord.h"
 
 // What the preparation reads of the variant and the zone.
@@ -65,6 +66,9 @@ void OpakViewFactors(S_Var_BT_opak &record);
 
 // The condensation check of the current section; results into the record and the layers.
 void OpakGlaserCheck(S_Var_BT_opak &record);
+
+// The layered part of the context.
+LayeredContext LayeredContextOf(const OpakPrepContext &context);
 
 // Reset and every step above in order.
 void PrepareOpakRecord(S_Var_BT_opak &record, const OpakPrepContext &context);

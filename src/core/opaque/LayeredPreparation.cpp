@@ -1,0 +1,265 @@
+#include "core/opaque/LayeredPreparation.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "core/base/Calendar.h"
+#include "core/base/Numbers.h"
+#include "core/base/Text.h"
+
+namespace {
+
+Real FilmResistance(Real h) { return h > 0 ? 1 / h : 0; }
+
+int LayerLimit(const S_Var_WandBereich &section) {
+    return std::clamp(section.LayerCount, 0, static_cast<int>(section.Layers.size()));
+}
+
+bool Insulating(const S_Var_BereichSchicht &layer) {
+    return layer.Conductivity <= 0.1L &&
+           (layer.Conductivity <= 0 || layer.d / layer.Conductivity >= 0.25L);
+}
+
+// The data lines of the external file, read once per preparation.
+class ExtLines {
+public:
+    explicit ExtLines(const LayeredContext &context) : context_(context) {}
+    const std::vector<std::string> *Get() {
+        if (!tried_) {
+            tried_ = true;
+            std::vector<std::string> all;
+            if (!context_.ExtFile.empty() && kv::ReadTextLines(context_.ExtFile, all)) {
+                const std::size_t first = static_cast<std::size_t>(std::max(0, context_.ExtFirstDataLine));
+                for (std::size_t i = first; i < all.size(); ++i)
+                    lines_.push_back(std::move(all[i]));
+                loaded_ = true;
+            }
+        }
+        return loaded_ ? &lines_ : nullptr;
+    }
+
+private:
+    const LayeredContext &context_;
+    bool tried_ = false;
+    bool loaded_ = false;
+    std::vector<std::string> lines_;
+};
+
+// Field `index` (from 0) of a split line as a number; missing or no number: 0, mark cleared.
+Real FieldValue(const kv::STRVECTOR_T &fields, std::size_t index, std::uint8_t &valuesOk) {
+    std::optional<Real> value;
+    if (index < fields.size())
+        value = kv::ParseReal(fields[index]);
+    if (!value) {
+        valuesOk = 0;
+        return 0;
+    }
+    return *value;
+}
+
+} // namespace
+
+LayeredResistanceResult LayeredResistances(std::vector<S_Var_WandBereich> &sections, Real h1,
+                                           Real h2) {
+    LayeredResistanceResult out;
+    Real areaSum = 0;
+    for (const S_Var_WandBereich &s : sections)
+        areaSum += s.Area;
+    out.Area = areaSum < 0 ? 0 : areaSum;
+    const Real films = FilmResistance(h1) + FilmResistance(h2);
+    const std::size_t n = sections.size();
+    if (n == 0)
+        return out;
+    for (S_Var_BereichSchicht &layer : sections[0].Layers)
+        layer.GSum = layer.REq = 0;
+    Real upperSum = 0;
+    Real lower = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        S_Var_WandBereich &s = sections[i];
+        s.Weight = areaSum > 0 ? s.Area / areaSum : Real(1) / static_cast<Real>(n);
+        s.SumR = 0;
+        S_Var_WandBereich &first = sections[0];
+        const int layers = LayerLimit(s);
+        for (int j = 0; j < layers; ++j) {
+            S_Var_BereichSchicht &layer = s.Layers[static_cast<std::size_t>(j)];
+            layer.R = layer.Conductivity > 0 ? layer.d / layer.Conductivity : 0;
+            s.SumR += layer.R;
+            layer.GWeighted = layer.R > 0 ? s.Weight / layer.R : 0;
+            if (static_cast<std::size_t>(j) < first.Layers.size()) {
+                S_Var_BereichSchicht &base = first.Layers[static_cast<std::size_t>(j)];
+                base.GSum += layer.GWeighted;
+                base.REq = base.GSum > 0 ? 1 / base.GSum : 0;
+                if (i + 1 == n)
+                    lower += base.REq;
+            }
+        }
+        s.RT = s.SumR + films;
+        s.U = s.RT > 0 ? 1 / s.RT : 0;
+        if (s.RT > 0)
+            upperSum += s.Weight / s.RT;
+    }
+    out.RUpper = upperSum > 0 ? 1 / upperSum : 0;
+    out.RLower = out.RUpper > 0 ? lower + films : 0;
+    const Real mean = (out.RUpper + out.RLower) * Real(0.5);
+    out.U = mean > 0 ? 1 / mean : 0;
+    out.R = out.U != 0 ? 1 / out.U - films : 0;
+    return out;
+}
+
+LayeredCapacityResult LayeredEffectiveCapacity(std::vector<S_Var_WandBereich> &sections,
+                                               const LayeredCapacityRule &rule) {
+    LayeredCapacityResult out;
+    const std::size_t count = rule.AllSections ? sections.size() : std::min<std::size_t>(1, sections.size());
+    for (std::size_t si = 0; si < count; ++si) {
+        S_Var_WandBereich &s = sections[si];
+        const int layers = LayerLimit(s);
+        Real thickness = 0;
+        for (int j = 0; j < layers; ++j)
+            thickness += s.Layers[static_cast<std::size_t>(j)].d;
+        Real limit = rule.Limit;
+        if (rule.HalfThickness)
+            limit = std::min(limit, thickness / 2);
+        for (int j = 0; j < layers; ++j)
+            s.Layers[static_cast<std::size_t>(j)].CwirkLayer =
+                s.Layers[static_cast<std::size_t>(j)].dwirkLayer = 0;
+        const int passes = rule.BothFaces ? 2 : 1;
+        for (int pass = 0; pass < passes; ++pass) {
+            Real depth = 0;
+            for (int k = 0; k < layers; ++k) {
+                const int j = pass == 0 ? k : layers - 1 - k;
+                S_Var_BereichSchicht &layer = s.Layers[static_cast<std::size_t>(j)];
+                Real dwirk = 0;
+                if (Insulating(layer)) {
+                    depth = 100; // nothing behind an insulating layer counts from this face
+                } else {
+                    dwirk = depth + layer.d > limit ? limit - depth : layer.d;
+                    depth += layer.d;
+                }
+                if (!(dwirk > 0))
+                    dwirk = 0;
+                layer.dwirkLayer = dwirk;
+                layer.CwirkLayer = dwirk * layer.Capacity * layer.Density / 3600;
+                out.CEff += s.Area * layer.CwirkLayer;
+                if (si == 0)
+                    out.DEff += dwirk;
+            }
+        }
+    }
+    return out;
+}
+
+void LayeredSublayers(std::vector<S_Var_WandBereich> &sections, const LayeredContext &context,
+                      std::uint8_t &valuesOk, bool forcedTemperature) {
+    ExtLines ext(context);
+    const bool fileUsable = context.ExtFileLoaded && context.ExtFirstDataLine > 1;
+    for (S_Var_WandBereich &s : sections) {
+        s.SubLayerCount = 0;
+        s.SubLayers.clear();
+        const int layers = LayerLimit(s);
+        for (int j = 0; j < layers; ++j) {
+            const S_Var_BereichSchicht &layer = s.Layers[static_cast<std::size_t>(j)];
+            const bool stores =
+                layer.TLay < OpakLayerMassless || (forcedTemperature && layer.TLay == 4);
+            for (int k = 0; k < layer.ndx; ++k) {
+                S_Var_BereichSubSchicht sub;
+                sub.dx = layer.d / layer.ndx;
+                sub.Density = layer.Density;
+                sub.Conductivity = layer.Conductivity;
+                sub.Capacity = layer.Capacity;
+                sub.TLay = layer.TLay;
+                sub.ColExtFile_H = layer.ColExtFile_H;
+                sub.ColExtFile_C = layer.ColExtFile_C;
+                sub.Tset_H = layer.Tset_H;
+                sub.Tset_C = layer.Tset_C;
+                sub.PCM_L = layer.PCM_L;
+                sub.PCM_dT = layer.PCM_dT;
+                sub.PCM_Tm = layer.PCM_Tm;
+                sub.Gain_H = layer.Gain_H / layer.ndx;
+                sub.Gain_C = layer.Gain_C / layer.ndx;
+                if (stores && layer.Capacity > 0 && layer.Density != 0 && sub.dx > 0) {
+                    sub.a = layer.Conductivity / (layer.Density * layer.Capacity);
+                    sub.Fo = context.SecondsPerStep * sub.a / (sub.dx * sub.dx);
+                } else {
+                    sub.Fo = OpakMasslessFourier;
+                }
+                sub.TStart = sub.T = context.StartTemperature;
+                const bool tempered = layer.TLay == OpakLayerTempered;
+                const bool forced = forcedTemperature && layer.TLay == 4;
+                if (s.Area > 0 && (tempered || forced) && fileUsable) {
+                    const std::vector<std::string> *lines = ext.Get();
+                    if (lines && lines->size() <= static_cast<std::size_t>(HoursPerYear)) {
+                        for (const std::string &line : *lines) {
+                            const kv::STRVECTOR_T fields = kv::SplitFields(line);
+                            if (forced) {
+                                const int c = layer.ColExtFile_H;
+                                sub.GainFile_H.push_back(
+                                    c >= 0 && c <= context.ExtColumnCount
+                                        ? FieldValue(fields, static_cast<std::size_t>(c), valuesOk)
+                                        : 0);
+                                continue;
+                            }
+                            const int ch = layer.ColExtFile_H, cc = layer.ColExtFile_C;
+                            sub.GainFile_H.push_back(
+                                ch >= 1 && ch <= context.ExtColumnCount
+                                    ? FieldValue(fields, static_cast<std::size_t>(ch - 1), valuesOk) *
+                                          sub.Gain_H
+                                    : 0);
+                            sub.GainFile_C.push_back(
+                                cc >= 1 && cc <= context.ExtColumnCount
+                                    ? FieldValue(fields, static_cast<std::size_t>(cc - 1), valuesOk) *
+                                          sub.Gain_C
+                                    : 0);
+                        }
+                    }
+                }
+                s.SubLayers.push_back(std::move(sub));
+                ++s.SubLayerCount;
+            }
+        }
+    }
+}
+
+std::vector<Real> ExternalColumn(const LayeredContext &context, int column, std::uint8_t &valuesOk,
+                                 std::string &problem) {
+    std::vector<Real> values(HoursPerYear, 0);
+    problem.clear();
+    if (!context.ExtFileLoaded || context.ExtFile.empty())
+        return values;
+    if (column < 0 || column >= std::max(context.ExtColumnCount, 1)) {
+        valuesOk = 0;
+        problem = "No valid column selected";
+        return values;
+    }
+    ExtLines ext(context);
+    const std::vector<std::string> *lines = ext.Get();
+    if (!lines) {
+        valuesOk = 0;
+        problem = "External file not readable";
+        return values;
+    }
+    if (lines->size() != static_cast<std::size_t>(HoursPerYear)) {
+        valuesOk = 0;
+        problem = "External file without 8760 data rows";
+    }
+    const std::size_t rows = std::min<std::size_t>(lines->size(), HoursPerYear);
+    std::uint8_t fieldsOk = 1;
+    for (std::size_t h = 0; h < rows; ++h)
+        values[h] = FieldValue(kv::SplitFields((*lines)[h]), static_cast<std::size_t>(column), fieldsOk);
+    if (!fieldsOk) {
+        valuesOk = 0;
+        if (problem.empty())
+            problem = "Invalid value in external file (check decimal separator)";
+    }
+    return values;
+}
+
+int LayeredMaxSublayers(const std::vector<S_Var_WandBereich> &sections) {
+    int most = 0;
+    for (const S_Var_WandBereich &s : sections) {
+        int count = 0;
+        for (const S_Var_BereichSchicht &l : s.Layers)
+            count += std::max(l.ndx, 0);
+        most = std::max({most, count, static_cast<int>(s.Layers.size())});
+    }
+    return most;
+}
