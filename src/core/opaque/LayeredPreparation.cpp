@@ -29,7 +29,8 @@ public:
             tried_ = true;
             std::vector<std::string> all;
             if (!context_.ExtFile.empty() && kv::ReadTextLines(context_.ExtFile, all)) {
-                const std::size_t first = static_cast<std::size_t>(std::max(0, context_.ExtFirstDataLine));
+                const std::size_t first =
+                    static_cast<std::size_t>(std::max(0, context_.ExtFirstDataLine));
                 for (std::size_t i = first; i < all.size(); ++i)
                     lines_.push_back(std::move(all[i]));
                 loaded_ = true;
@@ -109,7 +110,8 @@ LayeredResistanceResult LayeredResistances(std::vector<S_Var_WandBereich> &secti
 LayeredCapacityResult LayeredEffectiveCapacity(std::vector<S_Var_WandBereich> &sections,
                                                const LayeredCapacityRule &rule) {
     LayeredCapacityResult out;
-    const std::size_t count = rule.AllSections ? sections.size() : std::min<std::size_t>(1, sections.size());
+    const std::size_t count =
+        rule.AllSections ? sections.size() : std::min<std::size_t>(1, sections.size());
     for (std::size_t si = 0; si < count; ++si) {
         S_Var_WandBereich &s = sections[si];
         const int layers = LayerLimit(s);
@@ -201,12 +203,14 @@ void LayeredSublayers(std::vector<S_Var_WandBereich> &sections, const LayeredCon
                             const int ch = layer.ColExtFile_H, cc = layer.ColExtFile_C;
                             sub.GainFile_H.push_back(
                                 ch >= 1 && ch <= context.ExtColumnCount
-                                    ? FieldValue(fields, static_cast<std::size_t>(ch - 1), valuesOk) *
+                                    ? FieldValue(fields, static_cast<std::size_t>(ch - 1),
+                                                 valuesOk) *
                                           sub.Gain_H
                                     : 0);
                             sub.GainFile_C.push_back(
                                 cc >= 1 && cc <= context.ExtColumnCount
-                                    ? FieldValue(fields, static_cast<std::size_t>(cc - 1), valuesOk) *
+                                    ? FieldValue(fields, static_cast<std::size_t>(cc - 1),
+                                                 valuesOk) *
                                           sub.Gain_C
                                     : 0);
                         }
@@ -244,7 +248,8 @@ std::vector<Real> ExternalColumn(const LayeredContext &context, int column, std:
     const std::size_t rows = std::min<std::size_t>(lines->size(), HoursPerYear);
     std::uint8_t fieldsOk = 1;
     for (std::size_t h = 0; h < rows; ++h)
-        values[h] = FieldValue(kv::SplitFields((*lines)[h]), static_cast<std::size_t>(column), fieldsOk);
+        values[h] =
+            FieldValue(kv::SplitFields((*lines)[h]), static_cast<std::size_t>(column), fieldsOk);
     if (!fieldsOk) {
         valuesOk = 0;
         if (problem.empty())

@@ -36,7 +36,7 @@ LayeredResistanceResult LayeredResistances(std::vector<S_Var_WandBereich> &secti
 
 // Which faces store heat for the zone and how deep a face reaches.
 struct LayeredCapacityRule {
-    bool BothFaces = false; // inner elements: side 2 counts as well, from the last layer
+    bool BothFaces = false;     // inner elements: side 2 counts as well, from the last layer
     bool HalfThickness = false; // limit also to half the section's thickness
     bool AllSections = true;    // every section with its own area and layers
     Real Limit = 0.1L;          // [m]

@@ -11,8 +11,6 @@
 #include "core/opaque/LayeredPreparation.h"
 #include "core/opaque/OpaqueResults.h"
 
-
-
 void OpakResistances(S_Var_BT_opak &rec) {
     const LayeredResistanceResult r = LayeredResistances(rec.Sections, rec.Hci, rec.Hce);
     rec.AreaTotal = r.Area;

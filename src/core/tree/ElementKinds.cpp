@@ -1,5 +1,6 @@
 #include "core/tree/ElementKinds.h"
 
+#include "core/ground/GroundElement.h"
 #include "core/opaque/OpaqueFolder.h"
 #include "core/tree/NodeTypes.h"
 #include "core/variant/VariantBlock.h"
@@ -9,12 +10,15 @@ void RegisterAllElementKinds() {
     // Each element kind adds its registration call here as it lands.
     RegisterZoneKind();
     RegisterOpakKinds();
+    RegisterErdBTKinds();
 }
 
 void UnregisterAllElementKinds() {
     UnregisterElementKind(NT_Zone);
     UnregisterElementKind(NT_OpakFolder);
     UnregisterElementKind(NT_OpakElement);
+    UnregisterElementKind(NT_BoundaryFolder);
+    UnregisterElementKind(NT_BoundaryElement);
     SetZoneBlockReader(nullptr);
     SetZoneDefaultBlockWriter(nullptr);
 }

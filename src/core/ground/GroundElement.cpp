@@ -1,0 +1,342 @@
+// The ground element's and its folder's tree protocol, factories and the engine's entry points.
+#include "core/ground/GroundElement.h"
+
+#include "core/base/Text.h"
+#include "core/platform/FatalAssert.h"
+#include "core/platform/MessageList.h"
+#include "core/platform/UiPort.h"
+#include "core/tree/KeywordTableDeps.h"
+#include "core/tree/NodeDescr.h"
+#include "core/tree/NodeTypes.h"
+#include "core/tree/Reader.h"
+#include "core/variant/VariantElement.h"
+
+std::int32_t ErdBTCopyCounter = 1;
+std::uint16_t ErdBTFormCount = 0;
+
+namespace {
+constexpr const char *Module = "SrcSim\\UForm_ErdBT";
+
+void CheckErdBTParentFolder(kv::TreeNode *node) {
+    kv::TreeNode *parent = node ? node->Parent() : nullptr;
+    if (!parent || !dynamic_cast<TVarFolder_ErdBT *>(NodeElement(parent)))
+        kv::FatalAssert("pFolderNode", Module, 0);
+}
+
+kv::TreeNode *BoundaryFolderOf(kv::TreeNode *zoneNode) {
+    if (!zoneNode)
+        kv::FatalAssert("pNodeZone", Module, 0);
+    for (std::size_t i = 0; i < zoneNode->Count(); ++i)
+        if (dynamic_cast<TVarFolder_ErdBT *>(NodeElement(zoneNode->Item(i))))
+            return zoneNode->Item(i);
+    kv::FatalAssert("pFolderNode", Module, 0);
+    return nullptr;
+}
+
+TData_ErdBT &ErdAt(kv::TreeNode *node) {
+    auto *element = dynamic_cast<TData_ErdBT *>(NodeElement(node));
+    if (!element)
+        kv::FatalAssert("ErdBT_BT", Module, 0);
+    return *element;
+}
+
+// The unlocked ground elements of the folder in tree order.
+std::vector<kv::TreeNode *> UnlockedSiblings(kv::TreeNode *folder) {
+    std::vector<kv::TreeNode *> nodes;
+    if (!folder)
+        return nodes;
+    for (std::size_t i = 0; i < folder->Count(); ++i) {
+        auto *e = dynamic_cast<TData_ErdBT *>(NodeElement(folder->Item(i)));
+        if (e && !e->IsAnyLock())
+            nodes.push_back(folder->Item(i));
+    }
+    return nodes;
+}
+
+} // namespace
+
+void ResetErdBTCopyCounter() { ErdBTCopyCounter = 1; }
+
+TData_ErdBT::TData_ErdBT() : Walls(1) {}
+
+IErdBTEditor *TData_ErdBT::OpenEditor() const { return dynamic_cast<IErdBTEditor *>(Editor); }
+
+kv::TreeNode *TData_ErdBT::Linked() {
+    if (LinkPending && OwnNode && OwnNode->Parent()) {
+        LinkPending = false;
+        const std::vector<kv::TreeNode *> list = UnlockedSiblings(OwnNode->Parent());
+        LinkedNode = TC_BOUND >= 0 && static_cast<std::size_t>(TC_BOUND) < list.size()
+                         ? list[static_cast<std::size_t>(TC_BOUND)]
+                         : nullptr;
+    }
+    // A node deleted since is no longer a child of the folder.
+    if (LinkedNode && OwnNode && LinkedNode->Parent() != OwnNode->Parent())
+        LinkedNode = nullptr;
+    return LinkedNode;
+}
+
+std::int32_t TData_ErdBT::LinkedPosition() {
+    if (!OwnNode || !OwnNode->Parent())
+        return TC_BOUND;
+    kv::TreeNode *linked = Linked();
+    const std::vector<kv::TreeNode *> list = UnlockedSiblings(OwnNode->Parent());
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (list[i] == linked)
+            return static_cast<std::int32_t>(i);
+    return TC_BOUND;
+}
+
+void TData_ErdBT::Service(TServiceRequest &request) {
+    if (!OwnNode)
+        kv::FatalAssert("pTreeNode", Module, 0);
+    CheckErdBTParentFolder(OwnNode);
+    if (request.Kind == 0 || request.Kind == 1) {
+        ReplaceLayerMaterialErdBT(*this, request.Variant);
+        if (IErdBTEditor *editor = OpenEditor())
+            editor->UpdateInfo();
+    } else if (request.Kind == 3) {
+        HandleService(OwnNode, request);
+    }
+}
+
+bool TData_ErdBT::DialogGood(kv::IEditorWindow *window) {
+    return window && window->ClassName() == ErdBTEditorClass;
+}
+
+kv::IEditorWindow *TData_ErdBT::MakeDialog(TFElementeTree *owner, kv::TreeNode *node) {
+    if (ErdBTFormCount > 3) {
+        kv::ShowMessage(
+            "Can not open further Form !\n\rOpen Forms exceeds the limit. \n\nClose a Form.");
+        return nullptr;
+    }
+    return kv::MakeEditorWindow(ErdBTEditorClass, owner, *this, node);
+}
+
+void TData_ErdBT::GetData(kv::IEditorWindow *window) {
+    auto *editor = dynamic_cast<IErdBTEditor *>(window);
+    if (!editor)
+        kv::FatalAssert("pDialog", Module, 0);
+    editor->StoreToElement(*this);
+    CopyFirstSectionThicknessesBP();
+    ErdBTToNumeric(*this);
+}
+
+void TData_ErdBT::PutData(kv::IEditorWindow *window) {
+    auto *editor = dynamic_cast<IErdBTEditor *>(window);
+    if (!editor)
+        kv::FatalAssert("pDialog", Module, 0);
+    editor->LoadFromElement(*this);
+    editor->UpdateInfo();
+    editor->ShowResults();
+}
+
+bool TData_ErdBT::DialogValidData(TTextList &messages, kv::IEditorWindow *window) {
+    if (!dynamic_cast<IErdBTEditor *>(window))
+        kv::FatalAssert("pDialog", Module, 0);
+    TData_ErdBT temporary;
+    bool valid = true;
+    try {
+        temporary.GetData(window);
+    } catch (const ErdBTConversionError &) {
+        // The range checks report the text.
+    }
+    temporary.CheckData(valid, messages);
+    return valid;
+}
+
+void TData_ErdBT::CloseForm() {
+    if (!Editor)
+        return;
+    kv::IEditorWindow *editor = Editor;
+    Editor = nullptr;
+    editor->Close();
+}
+
+void TData_ErdBT::CopyFirstSectionThicknessesBP() {
+    if (Walls.empty())
+        return;
+    const std::vector<TSchicht> &first = Walls[0].Layers;
+    for (std::size_t s = 1; s < Walls.size(); ++s)
+        for (std::size_t j = 0; j < first.size() && j < Walls[s].Layers.size(); ++j)
+            Walls[s].Layers[j].d = first[j].d;
+}
+
+void TData_ErdBT::Calculate(kv::TreeNode *node) {
+    if (IsAnyLock())
+        return;
+    bool valid = true;
+    try {
+        ErdBTToNumeric(*this);
+    } catch (const ErdBTConversionError &) {
+        valid = false;
+    }
+    TVariantData *variant = FindVariantData(node);
+    if (!variant)
+        kv::FatalAssert("TheVariant", Module, 0);
+    CheckErdBTParentFolder(node);
+    TTextList findings;
+    CheckData(valid, findings);
+    if (!valid) {
+        AddMessage(kv::MessageKindWarning,
+                   "WARNING !\tBoundary Element: " + NAME + " not recalculated (invalid input)");
+        return;
+    }
+    IErdBTEditor *editor = OpenEditor();
+    if (editor && editor->IsModified())
+        AddMessage(kv::MessageKindWarning,
+                   "WARNING:\tChanges from the input-form were not confirmed with <OK>! Check "
+                   "form: " +
+                       editor->Caption());
+    CalculateErdBT(Data, *variant, node);
+    CalculateChildren(node);
+}
+
+void TData_ErdBT::PasteFromList(const std::string &nameWord, kv::TreeNode *target,
+                                const TTextList &list) {
+    if (!target)
+        return;
+    kv::ProjectTree *tree = target->Tree();
+    ReaderPastedNode = nullptr;
+    ReaderStart(list);
+    kv::TreeNode *node = nullptr;
+    try {
+        const TNodeTypeDescr d =
+            target->Data() ? target->Data()->TypeDescr : BoundaryFolderNodeType;
+        ExpectBegin(d.ChildType, d.ChildKeyword);
+        std::string name = ReadNodeName();
+        if (nameWord != "no_name_merge")
+            name += "(" + std::to_string(ErdBTCopyCounter++) + ")";
+        const bool expanded = ReadBoolValue("EXPND");
+        node = tree->AddChild(target, name);
+        ReaderPushNode(node);
+        ReaderPastedNode = node;
+        ReaderPastedExpanded = expanded;
+        ReaderElementName = name;
+        std::unique_ptr<TTreeElement> element = NewErdBTFromFile(node);
+        ReaderPopNode();
+
+        auto record = std::make_unique<TNodeDescr>();
+        record->NodeType = NT_BoundaryElement;
+        record->Element = std::move(element);
+        record->Expanded = expanded;
+        record->ElementMark = 1;
+        record->ZoneMark = 0;
+        record->Popup = tree->PopupMenu;
+        GetNodeTypeDefaults(NT_BoundaryElement, record->TypeDescr);
+        TTreeElement *created = record->Element.get();
+        node->SetData(std::move(record));
+        node->SetText(name);
+        node->SetImageIndex(7);
+        node->SetSelectedIndex(7);
+        created->ImageIndex = 7;
+        created->SelectedIndex = 7;
+        ExpectEnd(d.ChildType, d.ChildKeyword);
+        auto *ground = static_cast<TData_ErdBT *>(created);
+        CheckErdBTParentFolder(node);
+        ReplaceLayerMaterialErdBT(*ground, FindVariantData(node));
+    } catch (const ReaderError &e) {
+        if (node)
+            tree->Delete(node);
+        ReaderNodeStack.clear();
+        kv::ShowMessage("Error #010: " + e.Message());
+    }
+    ReaderRelease();
+}
+
+void TVarFolder_ErdBT::Service(TServiceRequest &request) {
+    if (request.Kind == 0) {
+        ClearProgramLock();
+        ServiceChildren(request.TargetNode ? request.TargetNode : OwnNode, request);
+    } else if (request.Kind == 3) {
+        HandleService(OwnNode, request);
+    }
+}
+
+void TVarFolder_ErdBT::Calculate(kv::TreeNode *node) {
+    if (IsAnyLock())
+        return;
+    CalculateChildren(node);
+}
+
+void TVarFolder_ErdBT::ChildrenChanged() {
+    Calculate(OwnNode);
+    if (kv::TreeNode *variantNode = FindVariantNode(OwnNode))
+        CallRunVariantSimulation(variantNode, false);
+}
+
+void CollectBoundaryElements(std::vector<S_Var_BT_ErdBT> &copies,
+                             std::vector<S_Var_BT_ErdBT *> &pointers, kv::TreeNode *zoneNode) {
+    kv::TreeNode *folder = BoundaryFolderOf(zoneNode);
+    const std::vector<kv::TreeNode *> unlocked = UnlockedSiblings(folder);
+    for (std::size_t i = 0; i < folder->Count(); ++i) {
+        TData_ErdBT &e = ErdAt(folder->Item(i));
+        if (e.IsAnyLock())
+            continue;
+        // The link is re-read from the element each pass: its position in this very list.
+        e.Data.LinkValid = 1;
+        if (e.Data.BoundKind == BoundLinked) {
+            kv::TreeNode *linked = e.Linked();
+            e.Data.LinkedIndex = -1;
+            for (std::size_t k = 0; k < unlocked.size(); ++k)
+                if (unlocked[k] == linked && linked != folder->Item(i))
+                    e.Data.LinkedIndex = static_cast<std::int32_t>(k);
+            e.Data.LinkValid = e.Data.LinkedIndex >= 0 ? 1 : 0;
+        }
+        pointers.push_back(&e.Data);
+        copies.push_back(e.Data);
+    }
+}
+
+std::vector<std::string> CheckBoundaryLinks(std::vector<S_Var_BT_ErdBT *> &pointers) {
+    std::vector<std::string> broken;
+    for (std::size_t i = 0; i < pointers.size(); ++i) {
+        S_Var_BT_ErdBT &r = *pointers[i];
+        if (r.BoundKind != BoundLinked)
+            continue;
+        if (r.LinkedIndex < 0 || static_cast<std::size_t>(r.LinkedIndex) >= pointers.size() ||
+            static_cast<std::size_t>(r.LinkedIndex) == i)
+            r.LinkValid = 0;
+        if (!r.LinkValid)
+            broken.push_back(r.Name);
+    }
+    return broken;
+}
+
+void ShowBoundaryResultsInEditors(kv::TreeNode *zoneNode, TVariantData *) {
+    kv::TreeNode *folder = BoundaryFolderOf(zoneNode);
+    for (std::size_t i = 0; i < folder->Count(); ++i)
+        if (IErdBTEditor *editor = ErdAt(folder->Item(i)).OpenEditor())
+            editor->ShowResults();
+}
+
+std::unique_ptr<TTreeElement> NewErdBTFromFile(kv::TreeNode *node) {
+    TData_ErdBT temporary;
+    temporary.ReadFromList(ReaderElementName);
+    auto element = std::make_unique<TData_ErdBT>(temporary);
+    element->OwnNode = node;
+    return element;
+}
+
+std::unique_ptr<TTreeElement> NewErdBTData() { return std::make_unique<TData_ErdBT>(); }
+
+std::unique_ptr<TTreeElement> NewErdBTFolderFromFile(kv::TreeNode *node) {
+    auto folder = std::make_unique<TVarFolder_ErdBT>();
+    folder->OwnNode = node;
+    folder->SetFlags(static_cast<std::uint32_t>(ReadIntValue("FLAGS")));
+    return folder;
+}
+
+void RegisterErdBTKinds() {
+    RegisterElementKind(
+        NT_BoundaryFolder,
+        []() -> std::unique_ptr<TTreeElement> { return std::make_unique<TVarFolder_ErdBT>(); },
+        [](kv::TreeNode *node) { return NewErdBTFolderFromFile(node); });
+    RegisterElementKind(
+        NT_BoundaryElement, [] { return NewErdBTData(); },
+        [](kv::TreeNode *node) { return NewErdBTFromFile(node); });
+    static const bool counterRegistered = [] {
+        kwdeps::RegisterCopyCounterReset(&ResetErdBTCopyCounter);
+        return true;
+    }();
+    (void)counterRegistered;
+}

@@ -1,0 +1,349 @@
+// Checks, conversion and run preparation of the ground element.
+#include <cmath>
+#include <optional>
+
+#include "core/base/Expression.h"
+#include "core/base/Numbers.h"
+#include "core/ground/GroundElement.h"
+#include "core/opaque/OpaqueReplace.h"
+#include "core/platform/Globals.h"
+#include "core/platform/InputChecks.h"
+#include "core/platform/MessageList.h"
+#include "core/variant/VariantElement.h"
+#include "core/zone/ZoneElement.h"
+
+namespace {
+
+struct RangeRule {
+    const char *Label;
+    std::string TData_ErdBT::*Field;
+    Real Minimum;
+    Real Maximum;
+};
+
+const std::vector<RangeRule> &RangeRules() {
+    using T = TData_ErdBT;
+    static const std::vector<RangeRule> rules = {
+        {"General Settings - Inside heat transfer coefficient <hsi>", &T::HSI, 0.0001L, 1000},
+        {"General Settings - Boundary heat transfer coefficient <hse>", &T::HSE, 0.0001L, 1000},
+        {"General Settings - Inside distribution factor <fs(i)>", &T::AI, 0, 1},
+        {"General Settings - Boundary distribution factor <fs(b)>", &T::AE, 0, 1},
+        {"General Settings - Inside longwave emission coefficient <e(i)>", &T::EPSI, 0.001L, 1},
+        {"General Settings / Boundary Conditions - <T-SET>", &T::TESET, -100, 100},
+        {"General Settings / Boundary Conditions - <M1>", &T::M1, -100, 100},
+        {"General Settings / Boundary Conditions - <B1>", &T::B1, -100, 100},
+        {"General Settings / Boundary Conditions - <M2>", &T::M2, -100, 100},
+        {"General Settings / Boundary Conditions - <B2>", &T::B2, -100, 100},
+        {"General Settings / Boundary Conditions - Yearly mean temperature <Tmean>", &T::TBOUND,
+         -100, 100},
+        {"General Settings / Boundary Conditions - Yearly temperature amplitude <T^>", &T::TAMPL,
+         -100, 100},
+        {"General Settings / Boundary Conditions - Ground phase shift <P>", &T::TPHASE, -365, 365},
+        {"General Settings / Boundary Conditions - Ground depth <z>", &T::DGROUND, 0, 100},
+        {"General Settings / Boundary Conditions - Ground density <r>", &T::RGROUND, 0.1L, 10000},
+        {"General Settings / Boundary Conditions - Ground conductivity <k>", &T::KGROUND, 0.01L,
+         100},
+        {"General Settings / Boundary Conditions - Ground capacity, <c>", &T::CGROUND, 0.1L, 10000},
+        {"General Settings / Boundary Conditions - Boundary-Reduction-Factor <Fx>", &T::FX, -1, 2},
+        {"General Settings / Boundary Conditions - Zone mean temperature <Tz,mean>", &T::TZMEAN, 0,
+         50},
+        {"General Settings / Boundary Conditions - Thickness of external wall <w>", &T::WWALL, 0,
+         10},
+        {"General Settings / Boundary Conditions - Perimeter <P>", &T::P_PERI, 1, 10000},
+        {"General Settings / Boundary Conditions - Conductivity of perimeter insulation <l>",
+         &T::K_PERI, 0.001L, 100},
+        {"General Settings / Boundary Conditions - Tickness of perimeter insulation <d>",
+         &T::D_PERI, 0.001L, 10},
+        {"General Settings / Boundary Conditions - Height/width of perimeter insulation <H>",
+         &T::H_PERI, 0.01L, 100},
+    };
+    return rules;
+}
+
+Real Number(const std::string &text) {
+    const std::optional<Real> v = kv::ParseReal(text);
+    if (!v)
+        throw ErdBTConversionError{text};
+    return *v;
+}
+
+std::int32_t Truncated(const std::string &text) {
+    const Real v = Number(text);
+    if (!std::isfinite(static_cast<double>(v)) || v < INT32_MIN || v > INT32_MAX)
+        throw ErdBTConversionError{text};
+    return static_cast<std::int32_t>(std::trunc(v));
+}
+
+S_Var_BereichSchicht ConvertLayer(const TSchicht &t) {
+    S_Var_BereichSchicht l;
+    l.Name = t.Name;
+    l.d = Number(t.d);
+    l.Density = Number(t.Density);
+    l.Conductivity = Number(t.Conductivity);
+    l.Capacity = Number(t.Capacity);
+    l.ndx = Truncated(t.ndx);
+    l.umin = 1;
+    l.umax = 1;
+    l.color = t.color;
+    l.pattern = t.pattern;
+    l.TLay = Truncated(t.TLay);
+    l.ColExtFile_H = Truncated(t.ColExtFile_H);
+    l.ColExtFile_C = Truncated(t.ColExtFile_C);
+    l.Tset_H = Number(t.Tset_H);
+    l.Tset_C = Number(t.Tset_C);
+    l.Gain_H = Number(t.Gain_H);
+    l.Gain_C = Number(t.Gain_C);
+    l.PCM_L = Number(t.PCM_L);
+    l.PCM_dT = Number(t.PCM_dT);
+    l.PCM_Tm = Number(t.PCM_Tm);
+    return l;
+}
+
+bool SameNumber(const std::string &a, const std::string &b) {
+    const std::optional<Real> x = kv::ParseReal(a), y = kv::ParseReal(b);
+    return x && y && *x == *y;
+}
+
+// The ground heat transfer of a slab or basement after the standard's simplified method; the
+// standard's rounded pi is part of its tabulated results and kept.
+void IsoGround(S_Var_BT_ErdBT &r) {
+    constexpr Real Pi = 3.1416L;
+    const Real A = r.Area, P = r.P_PERI, lambda = r.KGROUND;
+    r.BPrime = P > 0 ? A / (0.5L * P) : 0;
+    r.Dt = r.WWALL + lambda * (1 / r.HSI + r.RConstruction + 1 / r.HSE);
+    r.Delta = std::sqrt(lambda * 3.15e7L / (Pi * r.RGROUND * r.CGROUND));
+    r.Beta = 1;
+    r.DPrime = 0;
+    r.DeltaPsi = 0;
+    const Real B = r.BPrime, dt = r.Dt, delta = r.Delta;
+    if (r.BoundKind == BoundIsoBasementWall && r.DGROUND <= 0.1L)
+        r.DGROUND = 0.1L;
+    const Real z = r.DGROUND;
+    switch (r.BoundKind) {
+    case BoundIsoBasementFloor: {
+        const Real dz = dt + 0.5L * z;
+        r.U0 = B > dz && dt > 0 ? 2 * lambda / (Pi * B + dz) * std::log(Pi * B / dz + 1)
+                                : lambda / (0.457L * B + dz);
+        break;
+    }
+    case BoundIsoBasementWall:
+        r.U0 = 2 * lambda / (Pi * z) * (1 + 0.5L * dt / (dt + z)) * std::log(z / dt + 1);
+        break;
+    default:
+        r.U0 = dt < B && dt > 0 ? 2 * lambda / (Pi * B + dt) * std::log(Pi * B / dt + 1)
+                                : lambda / (0.457L * B + dt);
+    }
+    r.Hg = A * r.U0;
+    switch (r.BoundKind) {
+    case BoundIsoPlate:
+        r.Hpe = 0.37L * P * lambda * std::log(delta / dt + 1);
+        break;
+    case BoundIsoPlateHorizontal:
+    case BoundIsoPlateVertical: {
+        const Real D = r.BoundKind == BoundIsoPlateVertical ? 2 * r.H_PERI : r.H_PERI;
+        if (r.BoundKind == BoundIsoPlateVertical)
+            r.Beta = 2;
+        const Real dn = r.D_PERI;
+        r.DPrime = r.K_PERI > 0 ? dn * lambda / r.K_PERI - dn : 0;
+        r.DeltaPsi = -(lambda / Pi) * (std::log(D / dt + 1) - std::log(D / (dt + r.DPrime) + 1));
+        r.Hg += P * r.DeltaPsi;
+        const Real e = std::exp(-D / delta);
+        r.Hpe = 0.37L * P * lambda *
+                ((1 - e) * std::log(delta / (dt + r.DPrime) + 1) + e * std::log(delta / dt + 1));
+        break;
+    }
+    case BoundIsoBasementFloor:
+        r.Hpe = 0.37L * P * lambda * std::exp(-z / delta) * std::log(delta / dt + 1);
+        break;
+    case BoundIsoBasementWall:
+        r.Hpe = 2 * 0.37L * P * lambda * (1 - std::exp(-z / delta)) * std::log(delta / dt + 1);
+        break;
+    default:
+        break;
+    }
+    const Real UA = r.U * A;
+    for (int h = 0; h < HoursPerYear; ++h) {
+        const Real phi =
+            r.Hg * (r.TZMEAN - r.TBOUND) +
+            r.Hpe * r.TAMPL * std::cos(2 * Pi * (h - 732 * r.TPHASE - 732 * r.Beta) / 8760);
+        r.PhiWork = phi;
+        r.TbHourly[static_cast<std::size_t>(h)] = UA > 0 ? r.TZMEAN - phi / UA : r.TZMEAN;
+    }
+}
+
+} // namespace
+
+void TData_ErdBT::CheckData(bool &valid, TTextList &messages) {
+    if (iActBereich == -1) {
+        messages.push_back("* Ground-Section:   Invalid choice.");
+        valid = false;
+    }
+    for (const RangeRule &rule : RangeRules())
+        CheckFloatRange(valid, this->*rule.Field, messages, rule.Label, rule.Maximum, rule.Minimum);
+    for (std::size_t i = 0; i < Walls.size(); ++i)
+        if (!Walls[i].ValidateDialog(messages, static_cast<int>(i)))
+            valid = false;
+}
+
+void ErdBTToNumeric(TData_ErdBT &e) {
+    S_Var_BT_ErdBT &r = e.Data;
+    r.Name = e.NAME;
+    r.BTName = e.BTNAME;
+    r.BoundKind = e.BOUND;
+    r.LinkedIndex = e.TC_BOUND;
+    r.TSEL = e.TSEL;
+    r.COLFILE = e.COLFILE;
+    r.ROTLAY = e.ROTLAY;
+    r.ActSection = e.iActBereich;
+    r.HSI = Number(e.HSI);
+    r.HSE = Number(e.HSE);
+    r.AI = Number(e.AI);
+    r.AE = Number(e.AE);
+    r.EPSI = Number(e.EPSI);
+    r.TESET = Number(e.TESET);
+    r.M1 = Number(e.M1);
+    r.M2 = Number(e.M2);
+    r.B1 = Number(e.B1);
+    r.B2 = Number(e.B2);
+    r.FX = Number(e.FX);
+    r.TBOUND = Number(e.TBOUND);
+    r.TAMPL = Number(e.TAMPL);
+    r.TPHASE = Number(e.TPHASE);
+    r.DGROUND = Number(e.DGROUND);
+    r.KGROUND = Number(e.KGROUND);
+    r.RGROUND = Number(e.RGROUND);
+    r.CGROUND = Number(e.CGROUND);
+    r.TZMEAN = Number(e.TZMEAN);
+    r.WWALL = Number(e.WWALL);
+    r.P_PERI = Number(e.P_PERI);
+    r.K_PERI = Number(e.K_PERI);
+    r.D_PERI = Number(e.D_PERI);
+    r.H_PERI = Number(e.H_PERI);
+    r.SectionCount = e.AnzahlBereicheBP();
+    r.KeepLayerTemps = e.SaveSchichtTemp;
+    r.Sections.clear();
+    for (const TWand &wall : e.Walls) {
+        S_Var_WandBereich section;
+        section.Layers.clear();
+        section.LayerCount = static_cast<std::int32_t>(wall.Layers.size());
+        try {
+            section.Area = EvalExpression(wall.AREA);
+        } catch (const kv::EvalError &) {
+            section.Area = 0; // the section check refuses such a text
+        }
+        for (const TSchicht &layer : wall.Layers)
+            section.Layers.push_back(ConvertLayer(layer));
+        r.Sections.push_back(std::move(section));
+    }
+}
+
+void ResetErdBTResults(S_Var_BT_ErdBT &r) {
+    for (S_Var_WandBereich &s : r.Sections) {
+        s.SumR = s.Weight = s.RT = 0;
+        for (S_Var_BereichSchicht &l : s.Layers)
+            l.R = l.GWeighted = l.GSum = l.REq = l.CwirkLayer = l.dwirkLayer = 0;
+    }
+    r.TbFile.assign(HoursPerYear, 0);
+    r.TbHourly.assign(HoursPerYear, 0);
+    r.QsiSeries.clear();
+    r.TsiSeries.clear();
+    r.TsbSeries.clear();
+    r.QLayerSeries.clear();
+    r.Area = r.RUpper = r.RLower = r.RConstruction = r.U = r.CEff = r.DEff = 0;
+    r.BPrime = r.Dt = r.DPrime = r.U0 = r.DeltaPsi = r.PhiWork = r.Delta = r.Beta = 0;
+    r.Hg = r.Hpe = 0;
+}
+
+ErdBTContext ErdBTContextOf(TVariantData &variant, kv::TreeNode *node) {
+    const S_Variant_Data &v = variant.VarData;
+    ErdBTContext c;
+    c.Layered.SecondsPerStep = v.StepSeconds > 0 ? v.StepSeconds : 3600;
+    TData_Zone *zone = FindZoneOfNode(node);
+    c.Layered.StartTemperature = zone ? zone->ZoneData.T_INIT : 20;
+    c.Layered.ExtFileLoaded = v.ExtFileInUse == 1;
+    c.Layered.ExtColumnCount = v.ExtColumnCount;
+    c.Layered.ExtFirstDataLine = v.ExtHeaderLines;
+    c.Layered.ExtFile = std::filesystem::path(variant.EXT_FILE);
+    return c;
+}
+
+void CalculateErdBT(S_Var_BT_ErdBT &r, const ErdBTContext &context) {
+    r.DataValid = 1;
+    ResetErdBTResults(r);
+    r.TsiStart = r.TsiEnd = context.Layered.StartTemperature;
+
+    const LayeredResistanceResult res = LayeredResistances(r.Sections, r.HSI, r.HSE);
+    r.Area = res.Area;
+    r.RUpper = res.RUpper;
+    r.RLower = res.RLower;
+    r.U = res.U;
+    r.RConstruction = res.R;
+
+    LayeredCapacityRule rule;
+    rule.HalfThickness =
+        r.BoundKind == BoundZone || r.BoundKind == BoundIdentical || r.BoundKind == BoundAdiabatic;
+    const LayeredCapacityResult cap = LayeredEffectiveCapacity(r.Sections, rule);
+    r.CEff = cap.CEff;
+    r.DEff = cap.DEff;
+
+    LayeredSublayers(r.Sections, context.Layered, r.DataValid);
+
+    if (r.BoundKind == BoundGroundSine) {
+        // The annual wave damped and delayed by the ground above the depth; the year's angular
+        // frequency with the rounded pi of the method.
+        const Real omega = 1.991374936580416e-7L;
+        const Real a = r.KGROUND / (r.RGROUND * r.CGROUND);
+        const Real k = std::sqrt(omega / (2 * a));
+        const Real amplitude = r.TAMPL * std::exp(-k * r.DGROUND);
+        for (int h = 0; h < HoursPerYear; ++h)
+            r.TbHourly[static_cast<std::size_t>(h)] =
+                r.TBOUND +
+                amplitude * std::sin(omega * 3600 * (h + 24 * (r.TPHASE - 120)) - k * r.DGROUND);
+    } else if (r.BoundKind == BoundExtFile) {
+        std::string problem;
+        r.TbFile = ExternalColumn(context.Layered, r.COLFILE, r.DataValid, problem);
+        if (!problem.empty())
+            AddMessage(kv::MessageKindWarning,
+                       "WARNING !\tBoundary Element: " + r.Name + ": " + problem);
+    } else if (r.BoundKind >= BoundIsoPlate && r.BoundKind <= BoundIsoBasementWall && r.Area > 0) {
+        IsoGround(r);
+    }
+}
+
+void CalculateErdBT(S_Var_BT_ErdBT &record, TVariantData &variant, kv::TreeNode *node) {
+    variant.VarData.ResultsValid = 0;
+    CalculateErdBT(record, ErdBTContextOf(variant, node));
+}
+
+void ReplaceLayerMaterialErdBT(TData_ErdBT &e, TVariantData *variant) {
+    e.ClearProgramLock();
+    if (LayerReplaceMode) {
+        const TLayerReplaceValues &v = LayerReplaceValues;
+        bool replaced = false;
+        for (TWand &wall : e.Walls)
+            for (std::size_t i = 0; i < wall.Layers.size(); ++i) {
+                TSchicht &l = wall.Layers[i];
+                if (l.Name != v.lb_old_Layername || !SameNumber(l.d, v.lb_old_d) ||
+                    !SameNumber(l.Conductivity, v.lb_old_lam) ||
+                    !SameNumber(l.Density, v.lb_old_rho) || !SameNumber(l.Capacity, v.lb_old_c))
+                    continue;
+                l.Name = v.lb_new_Layername;
+                l.d = v.lb_new_d;
+                l.Conductivity = v.lb_new_lam;
+                l.Density = v.lb_new_rho;
+                l.Capacity = v.lb_new_c;
+                replaced = true;
+            }
+        if (replaced) {
+            // Every section keeps one thickness per layer index, and the numbers follow.
+            e.CopyFirstSectionThicknessesBP();
+            if (!variant && e.OwnNode)
+                variant = FindVariantData(e.OwnNode);
+            if (variant)
+                variant->VarData.ResultsValid = 0;
+            if (e.OwnNode && variant)
+                e.Calculate(e.OwnNode);
+        }
+    }
+    e.Data.KeepLayerTemps = e.SaveSchichtTemp == 1 ? 1 : 0;
+}
