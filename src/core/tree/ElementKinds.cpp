@@ -1,9 +1,11 @@
 #include "core/tree/ElementKinds.h"
 
 #include "core/ground/GroundElement.h"
+#include "core/opaque/OpaqueElement.h"
 #include "core/opaque/OpaqueFolder.h"
 #include "core/tree/NodeTypes.h"
 #include "core/variant/VariantBlock.h"
+#include "core/window/WindowElement.h"
 #include "core/zone/ZoneElement.h"
 
 void RegisterAllElementKinds() {
@@ -11,6 +13,7 @@ void RegisterAllElementKinds() {
     RegisterZoneKind();
     RegisterOpakKinds();
     RegisterErdBTKinds();
+    RegisterWindowKind();
 }
 
 void UnregisterAllElementKinds() {
@@ -19,6 +22,8 @@ void UnregisterAllElementKinds() {
     UnregisterElementKind(NT_OpakElement);
     UnregisterElementKind(NT_BoundaryFolder);
     UnregisterElementKind(NT_BoundaryElement);
+    UnregisterElementKind(NT_Window);
+    SetOpakWindowAreaProvider(nullptr);
     SetZoneBlockReader(nullptr);
     SetZoneDefaultBlockWriter(nullptr);
 }

@@ -1,0 +1,239 @@
+// The window's tree protocol, factories and services to its opaque element.
+#include "core/window/WindowElement.h"
+
+#include "core/base/Expression.h"
+#include "core/base/Numbers.h"
+#include "core/base/Text.h"
+#include "core/opaque/OpaqueElement.h"
+#include "core/opaque/OpaqueFolder.h"
+#include "core/platform/FatalAssert.h"
+#include "core/platform/MessageList.h"
+#include "core/platform/UiPort.h"
+#include "core/tree/KeywordTableDeps.h"
+#include "core/tree/NodeDescr.h"
+#include "core/tree/NodeTypes.h"
+#include "core/tree/Reader.h"
+#include "core/variant/VariantElement.h"
+#include "core/window/WindowPreparation.h"
+
+std::int32_t WindowCopyCounter = 1;
+std::uint16_t OpenWindowEditorCount = 0;
+
+void ResetWindowCopyCounter() { WindowCopyCounter = 1; }
+
+std::string WindowNotRecalculatedText(const std::string &name) {
+    return "WARNING !\tWindow: " + name + " not recalculated (invalid input)";
+}
+
+IWindowEditor *TBTWindow::OpenEditor() const { return dynamic_cast<IWindowEditor *>(Editor); }
+
+int TBTWindow::FindParentNode(kv::TreeNode *node) {
+    kv::TreeNode *parent = node ? node->Parent() : nullptr;
+    kv::TreeNode *grand = parent ? parent->Parent() : nullptr;
+    if (!grand || !dynamic_cast<TVarFolder_opak *>(NodeElement(grand)))
+        kv::FatalAssert("0", WindowModule, 0);
+    return 0;
+}
+
+void TBTWindow::Service(TServiceRequest &request) {
+    if (!OwnNode)
+        kv::FatalAssert("pThisNode", WindowModule, 0);
+    FindParentNode(OwnNode);
+    if (request.Kind == 0 || request.Kind == 1) {
+        AdjustShadingInput(OwnNode);
+        if (IWindowEditor *editor = OpenEditor())
+            editor->UpdateForm();
+    } else if (request.Kind == 3) {
+        HandleService(OwnNode, request);
+    }
+}
+
+bool TBTWindow::DialogGood(kv::IEditorWindow *window) {
+    return window && window->ClassName() == WindowEditorClass;
+}
+
+kv::IEditorWindow *TBTWindow::MakeDialog(TFElementeTree *owner, kv::TreeNode *node) {
+    if (OpenWindowEditorCount > 3) {
+        kv::ShowMessage(
+            "Can not open further Form !\n\rOpen Forms exceeds the limit. \n\nClose a Form.");
+        return nullptr;
+    }
+    return kv::MakeEditorWindow(WindowEditorClass, owner, *this, node);
+}
+
+void TBTWindow::GetData(kv::IEditorWindow *window) {
+    auto *editor = dynamic_cast<IWindowEditor *>(window);
+    if (!editor)
+        kv::FatalAssert("pDialog", WindowModule, 0);
+    editor->StoreToElement(*this);
+    TT = editor->GridToScheduleLines();
+    try {
+        UpdateNumericData();
+    } catch (const WindowConversionError &) {
+        // The check reports the text; the recalculation refuses to run on it.
+    }
+}
+
+void TBTWindow::PutData(kv::IEditorWindow *window) {
+    auto *editor = dynamic_cast<IWindowEditor *>(window);
+    if (!editor)
+        kv::FatalAssert("pDialog", WindowModule, 0);
+    editor->LoadFromElement(*this);
+    editor->UpdateForm();
+    editor->ShowResults();
+}
+
+void TBTWindow::CloseForm() {
+    if (!Editor || !DialogGood(Editor))
+        return;
+    kv::IEditorWindow *editor = Editor;
+    Editor = nullptr;
+    editor->Close();
+}
+
+void TBTWindow::InheritOrientation(int index, const std::string &degrees) {
+    if (IWindowEditor *editor = OpenEditor()) {
+        if (!editor->SetOrientation(index, degrees)) {
+            ORIENT = index;
+            DEG_ORIENT = degrees;
+        }
+        return;
+    }
+    if (ORDIFF == 0) {
+        ORIENT = index;
+        DEG_ORIENT = degrees;
+    }
+}
+
+void TBTWindow::InheritSlope(int index, const std::string &degrees) {
+    const auto slope = kv::ParseInt(degrees);
+    if ((!slope || *slope != 90) && ORDIFF == 0 && (HORIZ || OVERH || SIDEW)) {
+        kv::CurrentUi().MessageBox("NOTE",
+                                   "Horizontal-, overhang-, and sidewing shading will be ignored "
+                                   "\r\nwhen using non-perpendicular orientations!  \r\n \r\n"
+                                   "Check element: " +
+                                       NAME,
+                                   kv::MsgIcon::Information, kv::MsgButtons::Ok);
+        HORIZ = OVERH = SIDEW = 0;
+    }
+    if (IWindowEditor *editor = OpenEditor()) {
+        if (!editor->SetSlope(index, degrees)) {
+            SLOPE = index;
+            DEG_SLOPE = degrees;
+        }
+        return;
+    }
+    if (ORDIFF == 0) {
+        SLOPE = index;
+        DEG_SLOPE = degrees;
+    }
+}
+
+Real TBTWindow::WindowArea() {
+    try {
+        return EvalExpression(AREA);
+    } catch (const kv::EvalError &) {
+        kv::ShowMessage("Invalid Window Area !");
+        return 0;
+    }
+}
+
+void TBTWindow::Calculate(kv::TreeNode *node) {
+    if (IsAnyLock())
+        return;
+    bool converted = true;
+    try {
+        UpdateNumericData();
+    } catch (const WindowConversionError &) {
+        converted = false;
+    }
+    TVariantData *variant = FindVariantData(node);
+    if (!variant)
+        kv::FatalAssert("TheVariant", WindowModule, 0);
+    const int kind = FindParentNode(node);
+    // A run must never use numbers that do not follow from the inputs.
+    if (!converted) {
+        variant->VarData.ResultsValid = 0;
+        AddMessage(kv::MessageKindWarning, WindowNotRecalculatedText(NAME));
+        return;
+    }
+    IWindowEditor *editor = OpenEditor();
+    if (editor && editor->IsModified())
+        AddMessage(kv::MessageKindWarning,
+                   "WARNING !\tChanges from the input-form were not confirmed with "
+                   "<OK>! Check form: " +
+                       editor->Caption());
+    CalculateBTWindow(Data, *variant, kind, node);
+    CalculateChildren(node);
+}
+
+void TBTWindow::PasteFromList(const std::string &nameWord, kv::TreeNode *target,
+                              const TTextList &list) {
+    if (!target)
+        return;
+    kv::ProjectTree *tree = target->Tree();
+    ReaderPastedNode = nullptr;
+    ReaderStart(list);
+    ReaderNodeStack.clear();
+    kv::TreeNode *node = nullptr;
+    try {
+        ExpectBegin(NT_Window, "TRANS_ELEMENT");
+        std::string name = ReadNodeName();
+        if (nameWord == "no_name_merge") {
+            // the read name as it stands
+        } else {
+            name += "(" + std::to_string(WindowCopyCounter++) + ")";
+        }
+        const bool expanded = ReadBoolValue("EXPND");
+        node = tree->AddChild(target, name);
+        ReaderPushNode(node);
+        ReaderPastedNode = node;
+        ReaderPastedExpanded = expanded;
+        ReaderElementName = name;
+        std::unique_ptr<TTreeElement> element = CreateWindowElement(node);
+        ReaderPopNode();
+
+        auto record = std::make_unique<TNodeDescr>();
+        record->NodeType = NT_Window;
+        record->Element = std::move(element);
+        record->Expanded = expanded;
+        record->ElementMark = 1;
+        record->ZoneMark = 0;
+        record->Popup = tree->PopupMenu;
+        GetNodeTypeDefaults(NT_Window, record->TypeDescr);
+        auto *window = static_cast<TBTWindow *>(record->Element.get());
+        node->SetData(std::move(record));
+        node->SetText(name);
+        window->FindParentNode(node);
+        node->SetImageIndex(5);
+        node->SetSelectedIndex(5);
+        window->ImageIndex = window->SelectedIndex = 5;
+        ExpectEnd(NT_Window, "TRANS_ELEMENT");
+        window->AdjustShadingInput(node);
+    } catch (const ReaderError &e) {
+        if (node)
+            tree->Delete(node);
+        ReaderNodeStack.clear();
+        kv::ShowMessage("Error #010: " + e.Message());
+    }
+    ReaderRelease();
+}
+
+std::unique_ptr<TTreeElement> NewWindowElement() { return std::make_unique<TBTWindow>(); }
+
+void RegisterWindowKind() {
+    RegisterElementKind(
+        NT_Window, [] { return NewWindowElement(); },
+        [](kv::TreeNode *node) { return CreateWindowElement(node); });
+    SetOpakWindowAreaProvider([](TTreeElement &element) -> std::optional<Real> {
+        auto *window = dynamic_cast<TBTWindow *>(&element);
+        if (!window)
+            return std::nullopt;
+        return window->WindowArea();
+    });
+    static const bool counterRegistered = [] {
+        kwdeps::RegisterCopyCounterReset(&ResetWindowCopyCounter);
+        return true;
+    }();
+    (void)counterRegistered;
+}

@@ -1,0 +1,273 @@
+#include "core/window/WindowPreparation.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/base/Numbers.h"
+#include "core/base/Text.h"
+#include "core/engine/ProjectionShading.h"
+#include "core/engine/Solar.h"
+#include "core/platform/MessageList.h"
+#include "core/platform/UiPort.h"
+#include "core/variant/VariantElement.h"
+#include "core/window/WindowElement.h"
+#include "core/zone/ZoneElement.h"
+
+namespace {
+
+kv::ProjectionGeometry GeometryOf(const S_Var_BT_trans &r) {
+    kv::ProjectionGeometry g;
+    g.Azimuth = r.DegOrient;
+    g.Width = r.L;
+    g.Height = r.H;
+    g.Horizon = r.Horiz == 1;
+    g.HorizonDirectOnly = r.HDirOnly != 0;
+    g.GroundDistance = r.FsDH;
+    for (std::size_t k = 0; k < 8; ++k) {
+        g.SectorDistance[k] = r.FsHor[2 * k];
+        g.SectorHeight[k] = r.FsHor[2 * k + 1];
+    }
+    g.Overhang = r.Overh == 1;
+    g.OverhangP = r.FsOP;
+    g.OverhangA = r.FsOa;
+    g.OverhangB1 = r.FsOb1;
+    g.OverhangB2 = r.FsOb2;
+    g.SideFins = r.Sidew == 1;
+    g.Fin1P = r.FsSP1;
+    g.Fin1A = r.FsSa1;
+    g.Fin1A2 = r.FsSa11;
+    g.Fin1B = r.FsSb1;
+    g.Fin2P = r.FsSP2;
+    g.Fin2A = r.FsSa2;
+    g.Fin2A2 = r.FsSa22;
+    g.Fin2B = r.FsSb2;
+    return g;
+}
+
+} // namespace
+
+Real WindowRatedG(const S_Var_BT_trans &r) {
+    const Real tau = r.TRN[0];
+    const Real a1 = r.ABS1[0], a2 = r.ABS2[0], a3 = r.ABS3[0];
+    const Real p1 = r.Rinv[0], p2 = r.Rinv[1], p3 = r.Rinv[2];
+    const Real d1 = r.dGap[0] * Real(0.001), d2 = r.dGap[1] * Real(0.001);
+    const Real l1 = r.lGap[0], l2 = r.lGap[1];
+    if (r.nPane == 1 && p1 > 0)
+        return tau + a1 * Real(7.7) * (1 / Real(32.7));
+    if (r.nPane == 2 && p1 > 0 && p2 > 0 && l1 > 0 && d1 > 0) {
+        const Real lambda = l1 / d1 + 1 / p1 + 1 / p2;
+        return tau + ((a1 + a2) * Real(0.04) + a2 / lambda) / (1 / lambda + Real(0.17));
+    }
+    if (r.nPane == 3 && p1 > 0 && p2 > 0 && p3 > 0 && l1 > 0 && l2 > 0 && d1 > 0 && d2 > 0) {
+        const Real lambda1 = l1 / d1 + 1 / p1 + Real(0.5) / p2;
+        const Real lambda2 = l2 / d2 + Real(0.5) / p2 + 1 / p3;
+        return tau + (a3 / lambda2 + (a2 + a3) / lambda1 + (a1 + a2 + a3) * Real(0.04)) /
+                         (1 / lambda1 + Real(0.17) + 1 / lambda2);
+    }
+    return r.g;
+}
+
+void WindowGlazingValues(S_Var_BT_trans &r) {
+    r.Af = r.Area * r.Ff * Real(0.01);
+    r.Ag = r.Area - r.Af;
+    if (r.GlazingChoice == 0) {
+        r.nPane = 1;
+        r.Ug = 5.88L;
+    }
+    const Real films = WindowRsiRated + WindowRseRated;
+    const Real p1 = r.Rinv[0], p2 = r.Rinv[1], p3 = r.Rinv[2];
+    const Real d1 = r.dGap[0] * Real(0.001), d2 = r.dGap[1] * Real(0.001);
+    if (r.UserOptics == 0 && r.FixU == 1) {
+        Real denominator = 0, width = 0;
+        bool applies = false;
+        if (r.nPane == 2 && r.Ug > 0 && p1 > 0 && p2 > 0) {
+            denominator = 1 / r.Ug - films - 1 / p1 - 1 / p2;
+            width = d1;
+            applies = true;
+        } else if (r.nPane == 3 && r.Ug > 0 && p1 > 0 && p2 > 0 && p3 > 0) {
+            denominator = 1 / r.Ug - films - 1 / p1 - 1 / p2 - 1 / p3;
+            width = d1 + d2;
+            applies = true;
+        }
+        if (applies) {
+            if (denominator > 0) {
+                r.lGap[0] = width / denominator;
+                if (r.nPane == 3)
+                    r.lGap[1] = r.lGap[0];
+            } else {
+                // The panes alone already resist more than the fixed U allows: no gas can give
+                // it, so the entered conductivity stays.
+                AddMessage(kv::MessageKindWarning,
+                           "WARNING !\tWindow: " + r.Name + " U-value " + kv::FormatGeneral(r.Ug) +
+                               " cannot be reached with its panes; the gas conductivity entered "
+                               "is kept");
+            }
+        }
+    }
+    if (r.UserOptics == 1) {
+        const Real l1 = r.lGap[0], l2 = r.lGap[1];
+        if (r.nPane == 1 && p1 > 0) {
+            r.Ug = 1 / (1 / p1 + films);
+        } else if (r.nPane == 2 && p1 > 0 && p2 > 0 && l1 > 0) {
+            r.Ug = 1 / (1 / p1 + films + d1 / l1 + 1 / p2);
+        } else if (r.nPane == 3 && p1 > 0 && p2 > 0 && p3 > 0 && l1 > 0 && l2 > 0) {
+            r.Ug = 1 / (1 / p1 + films + d1 / l1 + 1 / p2 + d2 / l2 + 1 / p3);
+        }
+        r.g = WindowRatedG(r);
+    }
+    r.Rf = r.Uf > 0 ? 1 / r.Uf - 1 / Real(7.7) - Real(0.04) : 0;
+}
+
+void WindowHourlyShadingInputs(S_Var_BT_trans &r, const WindowPrepContext &c) {
+    r.Fe_h.assign(HoursPerYear, 0);
+    r.Re_h.assign(HoursPerYear, 0);
+    r.ai_h.assign(HoursPerYear, 0);
+    r.Ug_h.assign(HoursPerYear, 0);
+    if (r.FixAi == 1 && r.DegAi > 90)
+        r.DegAi = 90;
+    for (int h = 0; h < HoursPerYear; ++h) {
+        const int k = h % 24;
+        if (r.FixAi == 1) {
+            r.ai_h[h] = r.DegAi;
+        } else {
+            const Real a0 = IncidenceAngle(h, r.DegOrient, r.DegSlope, k, c.RefMeridian, c.Latitude,
+                                           c.Longitude);
+            const Real a1 = IncidenceAngle(h + 1, r.DegOrient, r.DegSlope, k + 1, c.RefMeridian,
+                                           c.Latitude, c.Longitude);
+            r.ai_h[h] = (a0 + a1) / 2;
+        }
+        if (r.ChoFS == 0) {
+            r.Fe_h[h] = r.FeConst;
+            if (r.FeConst > 0)
+                r.Re_h[h] = r.ReConst;
+        }
+    }
+    if (r.ChoFS == 2) {
+        for (std::size_t n = 0; n < r.TTrows.size(); ++n) {
+            const S_TTwin_NumData &row = r.TTrows[n];
+            TScheduleNumLine line;
+            line.HourFrom = row.HourFrom;
+            line.HourTo = row.HourTo;
+            line.DayFrom = row.DayFrom;
+            line.DayTo = row.DayTo;
+            line.WeekFrom = row.WeekFrom;
+            line.WeekTo = row.WeekTo;
+            for (int h = 0; h < HoursPerYear; ++h) {
+                const Real f = line.Covers(h) ? 1 : 0;
+                r.Fe_h[h] = std::min<Real>(r.Fe_h[h] + row.Fe * f, 1);
+                if (r.ai_h[h] > 90)
+                    r.Fe_h[h] = 0;
+                if (r.Fe_h[h] > 0)
+                    r.Re_h[h] += row.Re * f;
+            }
+        }
+        if (c.DaylightSaving && !r.TTrows.empty()) {
+            kv::ShiftForDaylightSaving(r.Fe_h);
+            kv::ShiftForDaylightSaving(r.Re_h);
+        }
+    }
+    if (r.ChoFS == 3 && c.ExtFileLoaded && c.ExtFirstDataLine > 1) {
+        if (r.ColFile < 0 || r.ColFile >= c.ExtColumnCount || r.ColFileRe < 0 ||
+            r.ColFileRe >= c.ExtColumnCount) {
+            kv::CurrentUi().MessageBox("ERROR",
+                                       "SHADING: Input-error external file: No valid column "
+                                       "selected!",
+                                       kv::MsgIcon::Error, kv::MsgButtons::Ok);
+            return;
+        }
+        std::vector<std::string> lines;
+        if (c.ExtFile.empty() || !kv::ReadTextLines(c.ExtFile, lines))
+            return;
+        const long long count = static_cast<long long>(lines.size());
+        if (count - c.ExtFirstDataLine > HoursPerYear)
+            return;
+        for (long long l = c.ExtFirstDataLine; l < count; ++l) {
+            const std::size_t h = static_cast<std::size_t>(l - c.ExtFirstDataLine);
+            const kv::STRVECTOR_T fields = kv::SplitFields(lines[static_cast<std::size_t>(l)]);
+            const auto field = [&](int col) -> std::optional<Real> {
+                if (static_cast<std::size_t>(col) >= fields.size())
+                    return std::nullopt;
+                return kv::ParseReal(fields[static_cast<std::size_t>(col)]);
+            };
+            const auto fe = field(r.ColFile);
+            if (!fe) {
+                r.ExtFileOk = 0;
+                continue;
+            }
+            r.Fe_h[h] = std::clamp<Real>(*fe, 0, 1);
+            if (r.Fe_h[h] > 0) {
+                const auto re = field(r.ColFileRe);
+                if (!re) {
+                    r.Fe_h[h] = 0;
+                    r.ExtFileOk = 0;
+                    continue;
+                }
+                r.Re_h[h] = *re;
+            }
+        }
+    }
+}
+
+void WindowProjectionShading(S_Var_BT_trans &r, const WindowPrepContext &c) {
+    r.Fpro_h.assign(HoursPerYear + 1, 0);
+    const kv::ProjectionGeometry g = GeometryOf(r);
+    r.FhDif = kv::HorizonSkyFactor(g);
+    kv::HourlyProjectionShading(g, {c.Latitude, c.Longitude, c.RefMeridian}, r.Fpro_h);
+    const kv::ProjectionViewFactors v = kv::ProjectionViewFactorsOf(g, r.FhDif);
+    r.VFo = v.Overhang;
+    r.VFs1 = v.Fin1;
+    r.VFs1Sky = v.Fin1Upper;
+    r.VFs1Gnd = v.Fin1Lower;
+    r.VFs2 = v.Fin2;
+    r.VFs2Sky = v.Fin2Upper;
+    r.VFs2Gnd = v.Fin2Lower;
+    r.VFsky = v.Sky;
+    r.VFgnd = v.Ground;
+}
+
+void PrepareWindowRecord(S_Var_BT_trans &r, const WindowPrepContext &c) {
+    r.ExtFileOk = 1;
+    r.ClearResults();
+    r.ShadeOnStart = r.ShadeOnEnd = 0;
+    r.Tnode.fill(c.StartTemperature);
+    r.TsiStart = r.TsiEnd = r.TseStart = r.TseEnd = c.StartTemperature;
+    r.hce_h.assign(HoursPerYear, 0);
+    for (int h = 0; h < HoursPerYear; ++h) {
+        Real wind = 0;
+        if (c.Climate && static_cast<std::size_t>(h) < c.Climate->size())
+            wind = (*c.Climate)[static_cast<std::size_t>(h)].Wind;
+        r.hce_h[h] = r.hceFixed == 1 ? r.hce : 4 + 4 * wind;
+    }
+    if (r.ChoFS == 4) {
+        const std::string value = SunscreenThreshold(c.ZoneType, r.DegOrient);
+        if (!value.empty())
+            r.Imax = *kv::ParseReal(value);
+    }
+    WindowGlazingValues(r);
+    WindowHourlyShadingInputs(r, c);
+    WindowProjectionShading(r, c);
+}
+
+WindowPrepContext WindowContextOf(TVariantData &variant, kv::TreeNode *node) {
+    const S_Variant_Data &v = variant.VarData;
+    WindowPrepContext c;
+    c.Latitude = v.Latitude;
+    c.Longitude = v.Longitude;
+    c.RefMeridian = v.RefMeridian;
+    c.Climate = &v.Climate;
+    if (TData_Zone *zone = FindZoneOfNode(node)) {
+        c.StartTemperature = zone->ZoneData.T_INIT;
+        c.ZoneType = zone->ZONE_TYPE;
+    }
+    c.DaylightSaving = variant.CHKSZ == 1;
+    c.ExtFileLoaded = v.ExtFileInUse == 1;
+    c.ExtColumnCount = v.ExtColumnCount;
+    c.ExtFirstDataLine = v.ExtHeaderLines;
+    c.ExtFile = std::filesystem::path(variant.EXT_FILE);
+    return c;
+}
+
+void CalculateBTWindow(S_Var_BT_trans &record, TVariantData &variant, int, kv::TreeNode *node) {
+    variant.VarData.ResultsValid = 0;
+    PrepareWindowRecord(record, WindowContextOf(variant, node));
+}

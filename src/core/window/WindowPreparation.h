@@ -1,0 +1,51 @@
+#pragma once
+// Preparation of a window's record for runs: areas, glazing values, hourly film, blind factors,
+// angle of incidence, projection shading and view factors.
+#include <filesystem>
+#include <string>
+
+#include "core/base/Real.h"
+#include "core/engine/ClimateFile.h"
+#include "core/platform/TreeNode.h"
+#include "core/window/WindowRecord.h"
+
+class TVariantData;
+
+struct WindowPrepContext {
+    Real Latitude = 0, Longitude = 0, RefMeridian = 0;
+    const ClimateTable *Climate = nullptr; // wind of every hour; none: wind 0
+    Real StartTemperature = 20;
+    int ZoneType = 0;
+    bool DaylightSaving = false;
+    bool ExtFileLoaded = false;
+    int ExtColumnCount = 0;
+    int ExtFirstDataLine = 0; // index of the first data line
+    std::filesystem::path ExtFile;
+};
+
+// Surface resistances of the glazing's rated U-value.
+inline constexpr Real WindowRsiRated = 1 / Real(7.7);
+inline constexpr Real WindowRseRated = 0.04L;
+
+// Every step in order. Messages (the column box, the back-calculation warning) go through the
+// UI port and the message list.
+void PrepareWindowRecord(S_Var_BT_trans &record, const WindowPrepContext &context);
+
+// The glazing values: frame and glazing area, library entry 0, gas conductivity from a fixed U,
+// U and g from the panes, frame resistance.
+void WindowGlazingValues(S_Var_BT_trans &record);
+
+// The rated g-value of the panes' optics at normal incidence (secondary heat by the pane model).
+Real WindowRatedG(const S_Var_BT_trans &record);
+
+// The hourly blind factors Fe_h and Re_h of the shading control, and the angle of incidence.
+void WindowHourlyShadingInputs(S_Var_BT_trans &record, const WindowPrepContext &context);
+
+// Projection shading Fpro_h (entries 1..8760) and the view factors.
+void WindowProjectionShading(S_Var_BT_trans &record, const WindowPrepContext &context);
+
+WindowPrepContext WindowContextOf(TVariantData &variant, kv::TreeNode *node);
+
+// The record prepared for the window on `node` in `variant` (kind 0); clears the variant's
+// results-valid mark.
+void CalculateBTWindow(S_Var_BT_trans &record, TVariantData &variant, int kind, kv::TreeNode *node);
