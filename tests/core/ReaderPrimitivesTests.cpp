@@ -377,6 +377,6 @@ TEST_F(Recovery, ATextThatEndedTooEarlyIsNotRecovered) {
 TEST(BlockWriting, KeyLinesAreIndentedAndKeptOnOneLine) {
     EXPECT_EQ(BeginLine(2, "NODE_ZONE"), "    BEGIN NODE_ZONE");
     EXPECT_EQ(EndLine(0, "PROJECT"), "END PROJECT");
-    EXPECT_EQ(KeyLine(1, "NAME", "a\r\nb\nc"), "    NAME = a  b c");
+    EXPECT_EQ(KeyLine(1, "NAME", "a\r\nb\nc"), "    NAME = a b c");
     EXPECT_EQ(KeyLine(0, "A", "1", 5), "  A     = 1");
 }

@@ -216,9 +216,22 @@ bool WriteTextLinesAtomic(const std::filesystem::path &file, const std::vector<s
 }
 
 std::string OneLine(std::string_view s) {
-    std::string r(s);
-    for (char &c : r)
-        if (c == '\r' || c == '\n') c = ' ';
+    std::string r;
+    r.reserve(s.size());
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '\r' || s[i] == '\n') {
+            r += ' ';
+            if (s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n') ++i;
+        } else {
+            r += s[i];
+        }
+    }
+    return r;
+}
+
+std::string KeyValueLine(std::string_view head, std::string_view value) {
+    std::string r(head);
+    r += OneLine(value);
     return r;
 }
 

@@ -38,7 +38,10 @@ bool WriteTextLinesAtomic(const std::filesystem::path &file, const std::vector<s
 bool WriteBytesAtomic(const std::filesystem::path &file, std::string_view bytes,
                       std::string *error = nullptr);
 
-// A value that must stay on one line: line breaks become blanks.
+// A value that must stay on one line: each line break (CR, LF or CR LF) becomes one blank.
 std::string OneLine(std::string_view s);
+// The one way every block writer puts a value after its key: `head` is the indented key with its
+// "= ", the value follows on the same line, so a pasted line break never splits a key line.
+std::string KeyValueLine(std::string_view head, std::string_view value);
 
 } // namespace kv

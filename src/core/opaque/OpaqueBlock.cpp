@@ -158,11 +158,11 @@ void TBTopak::WriteToList(kv::TreeNode *node, TTextList &list, int depth) {
     const std::string ind = kv::Indent(depth);
     list.push_back(ind);
     list.push_back(ind + "BEGIN OPAK_ELEMENT");
-    list.push_back(ind + "  NAME  = " + kv::OneLine(NAME));
+    list.push_back(kv::KeyValueLine(ind + "  NAME  = ", NAME));
     list.push_back(ind + "  EXPND = " + (node && node->Expanded() ? "1" : "0"));
     list.push_back(ind + "  FLAGS = " + (IsLocked() ? "1" : "0"));
     for (const KeyDef &def : KeyTable())
-        list.push_back(ind + def.Prefix + kv::OneLine(ValueText(*this, def)));
+        list.push_back(kv::KeyValueLine(ind + def.Prefix, ValueText(*this, def)));
     for (const TWand &wall : Walls)
         wall.WriteToList(list, depth + 1);
     WriteChildren(node, list, depth);

@@ -61,19 +61,19 @@ void TProjectData::WriteToList(kv::TreeNode *node, TTextList &list, int depth) {
     const std::string ind = kv::Indent(depth);
     list.push_back(ind + "BEGIN PROJECT");
     list.push_back(ind + "  VERSION  = " + std::to_string(ProgramVersion));
-    list.push_back(ind + "  NAME     = " + NAME);
+    list.push_back(kv::KeyValueLine(ind + "  NAME     = ", NAME));
     list.push_back(ind + "  EXPND    = " + std::string(node && node->Expanded() ? "1" : "0"));
-    list.push_back(ind + "  COMM     = " + COMM);
-    list.push_back(ind + "  AUTHOR   = " + AUTHOR);
-    list.push_back(ind + "  DATE     = " + DATE);
-    list.push_back(ind + "  ORDER    = " + ORDER);
-    list.push_back(ind + "  COMPANY  = " + COMPANY);
-    list.push_back(ind + "  STREET   = " + STREET);
-    list.push_back(ind + "  ZIP      = " + ZIP);
-    list.push_back(ind + "  LOCATION = " + LOCATION);
-    list.push_back(ind + "  REMARK   = " + REMARK);
+    list.push_back(kv::KeyValueLine(ind + "  COMM     = ", COMM));
+    list.push_back(kv::KeyValueLine(ind + "  AUTHOR   = ", AUTHOR));
+    list.push_back(kv::KeyValueLine(ind + "  DATE     = ", DATE));
+    list.push_back(kv::KeyValueLine(ind + "  ORDER    = ", ORDER));
+    list.push_back(kv::KeyValueLine(ind + "  COMPANY  = ", COMPANY));
+    list.push_back(kv::KeyValueLine(ind + "  STREET   = ", STREET));
+    list.push_back(kv::KeyValueLine(ind + "  ZIP      = ", ZIP));
+    list.push_back(kv::KeyValueLine(ind + "  LOCATION = ", LOCATION));
+    list.push_back(kv::KeyValueLine(ind + "  REMARK   = ", REMARK));
     for (const std::string &r : Remarks)
-        list.push_back(ind + "  ANM       = " + r);
+        list.push_back(kv::KeyValueLine(ind + "  ANM       = ", r));
     if (node)
         WriteChildren(node, list, depth);
     list.push_back(ind + "END PROJECT");

@@ -92,7 +92,7 @@ void TGenericElement::WriteToList(kv::TreeNode *node, TTextList &list, int depth
                 --nested;
             else if (nested == 0 && KeyOf(line) == "FLAGS") {
                 // Lock and Unlock change the word; the file keeps only the user's lock.
-                list.push_back(line.substr(0, line.find('=') + 1) + " " + flags);
+                list.push_back(kv::KeyValueLine(line.substr(0, line.find('=') + 1) + " ", flags));
                 continue;
             }
             list.push_back(line);
@@ -133,7 +133,7 @@ void TGenericElement::WriteWholeBody(kv::TreeNode *node, TTextList &list, int de
             else if (key == "NAME")
                 value = name;
             if (value) {
-                list.push_back(line.substr(0, eq + 1) + " " + *value);
+                list.push_back(kv::KeyValueLine(line.substr(0, eq + 1) + " ", *value));
                 continue;
             }
         }

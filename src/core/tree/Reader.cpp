@@ -348,7 +348,7 @@ std::string KeyLine(int depth, const std::string &key, const std::string &value,
     std::string k = key;
     if (static_cast<int>(k.size()) < keyWidth)
         k.append(static_cast<std::size_t>(keyWidth) - k.size(), ' ');
-    return Indent(depth + 1) + k + " = " + OneLine(value);
+    return KeyValueLine(Indent(depth + 1) + k + " = ", value);
 }
 
 std::string ReaderFrame(const char *head) {

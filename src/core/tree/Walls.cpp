@@ -33,15 +33,15 @@ void TWand::WriteToList(std::vector<std::string> &list, int depth) const {
     const std::string ind = Indent(depth);
     list.push_back(ind);
     list.push_back(ind + "BEGIN OBJ_WALL");
-    list.push_back(ind + "  NAME = " + NAME);
-    list.push_back(ind + "  AREA = " + AREA);
+    list.push_back(kv::KeyValueLine(ind + "  NAME = ", NAME));
+    list.push_back(kv::KeyValueLine(ind + "  AREA = ", AREA));
     list.push_back(ind);
     list.push_back(ind +
                    "    // Par:   Name, d, Density, Conductivity, Capacity, umin, umax, color, "
                    "pattern, ndx, TLay, ColExtFile_H, ColExtFile_C, Tset_H, Tset_C, Gain_H, "
                    "Gain_C, PCM_L, PCM_dT, PCM_Tm ");
     for (const TSchicht &l : Layers)
-        list.push_back(ind + "  LAYER = " + LayerLineValue(l));
+        list.push_back(kv::KeyValueLine(ind + "  LAYER = ", LayerLineValue(l)));
     list.push_back(ind + "END OBJ_WALL");
     list.push_back(ind);
 }

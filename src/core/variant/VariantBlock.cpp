@@ -98,7 +98,7 @@ std::string VariantKeyLine(const std::string &ind, const std::string &key,
     std::string k = key;
     if (k.size() < 10)
         k.resize(10, ' ');
-    return ind + "  " + k + "= " + value;
+    return kv::KeyValueLine(ind + "  " + k + "= ", value);
 }
 
 std::string WrittenValue(const TVariantData &v, const VariantKey &k) {
@@ -310,11 +310,13 @@ void TVariantData::WriteToList(kv::TreeNode *node, TTextList &list, int depth) {
     list.push_back(ind + "BEGIN VARIANT");
     list.push_back(VariantKeyLine(ind, "NAME", NAME));
     list.push_back(VariantKeyLine(ind, "EXPND", node && node->Expanded() ? "1" : "0"));
-    list.push_back(VariantKeyLine(ind, "FLAGS", std::to_string(Flags)));
+    // The reader takes the word as a signed 32-bit number; written the same way, every word it
+    // accepted ("-1" included) reads back.
+    list.push_back(VariantKeyLine(ind, "FLAGS", std::to_string(static_cast<std::int32_t>(Flags))));
     for (const VariantKey &k : kKeys)
         list.push_back(VariantKeyLine(ind, k.key, WrittenValue(*this, k)));
     for (const std::string &r : Remarks)
-        list.push_back(ind + "  ANM       = " + r);
+        list.push_back(kv::KeyValueLine(ind + "  ANM       = ", r));
     if (node)
         WriteChildren(node, list, depth);
     list.push_back(ind + "END VARIANT");

@@ -71,7 +71,7 @@ public:
 
     void WriteToList(kv::TreeNode *node, TTextList &list, int depth) override {
         WriteWholeBody(node, list, depth, KeywordOfNodeType(NodeType),
-                       node ? std::optional<std::string>(kv::OneLine(node->Text())) : std::nullopt);
+                       node ? std::optional<std::string>(node->Text()) : std::nullopt);
     }
     using TTreeElement::WriteToList;
 };
@@ -123,14 +123,14 @@ void TData_Zone::WriteToList(kv::TreeNode *node, TTextList &list, int depth) {
         const std::string value = row.key == "ZONE_ID"
                                       ? IdForWriting(ZoneStaging().ZONE_ID)
                                       : ZoneDataIO().ValueToText(row, ZoneSelectIndex);
-        list.push_back(ind + "  " + row.key + " = " + kv::OneLine(value));
+        list.push_back(kv::KeyValueLine(ind + "  " + row.key + " = ", value));
     });
     for (const TDataTTh &line : TThLines)
         list.push_back(ind + "  TTh = " + kv::JoinScheduleFields(line, ZoneScheduleShape));
     for (const TDataTTc &line : TTcLines)
         list.push_back(ind + "  TTc = " + kv::JoinScheduleFields(line, ZoneScheduleShape));
     for (const std::string &remark : Remarks)
-        list.push_back(ind + "  ANM       = " + kv::OneLine(remark));
+        list.push_back(kv::KeyValueLine(ind + "  ANM       = ", remark));
     WriteChildren(node, list, depth);
     list.push_back(ind + "END " + ZoneBlockKeyword);
     list.push_back(ind);

@@ -1,0 +1,154 @@
+#include "ProjectTestSupport.h"
+
+#include <functional>
+
+#include "core/opaque/OpaqueElement.h"
+#include "core/project/ProjectElement.h"
+#include "core/tree/ElementKinds.h"
+#include "core/tree/Loading.h"
+#include "core/tree/NodeDescr.h"
+#include "core/tree/Saving.h"
+#include "core/variant/VariantElement.h"
+#include "core/zone/ZoneElement.h"
+
+using namespace projtest;
+
+namespace {
+
+struct FileValues : ProjectEnv {
+    void TearDown() override {
+        UnregisterAllElementKinds();
+        ProjectEnv::TearDown();
+    }
+};
+
+void ForEachNode(kv::TreeNode *node, const std::function<void(kv::TreeNode *)> &f) {
+    f(node);
+    for (std::size_t i = 0; i < node->Count(); ++i)
+        ForEachNode(node->Item(i), f);
+}
+
+// Puts `text` into every free text a user can type or paste into the tree: node names, the
+// project's and variant's address fields, comments and remarks, zone and opaque element names.
+void TypeEverywhere(kv::ProjectTree &tree, const std::string &text) {
+    ForEachNode(tree.GetFirstNode(), [&](kv::TreeNode *node) {
+        TTreeElement *e = NodeElement(node);
+        if (auto *p = dynamic_cast<TProjectData *>(e)) {
+            for (std::string *f : {&p->NAME, &p->COMM, &p->AUTHOR, &p->ORDER, &p->COMPANY,
+                                   &p->STREET, &p->ZIP, &p->LOCATION, &p->REMARK})
+                *f = text;
+            p->Remarks.push_back(text);
+        } else if (auto *v = dynamic_cast<TVariantData *>(e)) {
+            for (std::string *f :
+                 {&v->NAME, &v->COMM, &v->OBJECT, &v->STREET, &v->NO, &v->ZIP, &v->LOCATION})
+                *f = text;
+            v->Remarks.push_back(text);
+        } else if (auto *z = dynamic_cast<TData_Zone *>(e)) {
+            z->NAME = z->COMM = text;
+            z->Remarks.push_back(text);
+        } else if (auto *o = dynamic_cast<TBTopak *>(e)) {
+            o->NAME = o->COMM = text;
+            for (TWand &wall : o->Walls) {
+                wall.NAME = text;
+                for (TSchicht &layer : wall.Layers)
+                    layer.Name = text;
+            }
+        }
+        node->SetText(text);
+    });
+}
+
+} // namespace
+
+// A line break pasted into any field used to split its key line, and the saved project could not
+// be opened again. Every block writer, the keeper of kinds without their own class included,
+// writes each value on one line.
+TEST_F(FileValues, LineBreaksInAnyFieldKeepTheSavedProjectOpenable) {
+    for (const bool kinds : {false, true}) {
+        for (const std::string brk : {"\r", "\n", "\r\n"}) {
+            SCOPED_TRACE(std::string(kinds ? "with kinds, " : "generic, ") + (brk == "\r" ? "CR"
+                                                                              : brk == "\n"
+                                                                                  ? "LF"
+                                                                                  : "CR LF"));
+            if (kinds)
+                RegisterAllElementKinds();
+            else
+                UnregisterAllElementKinds();
+            // The generic keepers hold every kind of block; the kinds' own readers read the box.
+            auto tree = OpenProject(kinds ? DataDir / ".." / "engine" / "box.kvd"
+                                          : DataDir / "allkinds.kvd");
+            ASSERT_TRUE(tree) << (ui.Boxes.empty() ? "" : ui.Boxes.back().Text);
+            TypeEverywhere(*tree, "Main" + brk + "Street 7");
+            const fs::path file = scratch / "breaks.kvd";
+            ASSERT_TRUE(SaveProject(*tree, file, scratch / "Templates"));
+            ui.Boxes.clear();
+            auto reopened = OpenProject(file);
+            ASSERT_TRUE(reopened) << (ui.Boxes.empty() ? "" : ui.Boxes.back().Text);
+            EXPECT_TRUE(ui.Boxes.empty());
+            auto *project = dynamic_cast<TProjectData *>(NodeElement(reopened->GetFirstNode()));
+            ASSERT_TRUE(project);
+            EXPECT_EQ(project->STREET, "Main Street 7");
+            EXPECT_EQ(project->Remarks.back(), "Main Street 7");
+            int named = 0;
+            ForEachNode(reopened->GetFirstNode(), [&](kv::TreeNode *node) {
+                EXPECT_EQ(node->Text().find_first_of("\r\n"), std::string::npos);
+                if (node->Text() == "Main Street 7")
+                    ++named;
+                if (auto *o = dynamic_cast<TBTopak *>(NodeElement(node))) {
+                    EXPECT_EQ(o->COMM, "Main Street 7");
+                    ASSERT_FALSE(o->Walls.empty());
+                    EXPECT_EQ(o->Walls[0].NAME, "Main Street 7");
+                }
+            });
+            // The project, the variants, zones, opaque and generic elements keep their names.
+            EXPECT_GE(named, 8);
+        }
+    }
+}
+
+namespace {
+
+// The box project with every key line of `keys` given `value`.
+std::vector<std::string> WithValue(std::vector<std::string> lines,
+                                   const std::vector<std::string> &keys, const std::string &value) {
+    for (std::string &line : lines) {
+        const std::size_t eq = line.find('=');
+        if (eq == std::string::npos)
+            continue;
+        const std::string key = kv::Trim(line.substr(0, eq));
+        for (const std::string &k : keys)
+            if (key == k)
+                line = line.substr(0, eq + 1) + " " + value;
+    }
+    return lines;
+}
+
+} // namespace
+
+// Whatever integer a reader accepts, the writer writes in a form the reader accepts again, and the
+// second save equals the first ("-1" in FLAGS was written back as 4294967295, which no reader
+// accepted).
+TEST_F(FileValues, EveryAcceptedIntegerKeyValueSavesInAFormThatReadsBack) {
+    RegisterAllElementKinds();
+    std::vector<std::string> box;
+    ASSERT_TRUE(kv::ReadTextLines(DataDir / ".." / "engine" / "box.kvd", box));
+    // The integer keys of the variant, zone, opaque element and folder blocks.
+    const std::vector<std::string> keys = {
+        "FLAGS",  "STARTD",   "STOPD",    "STARTM",    "STOPM",     "TSTEP",
+        "ITER",   "CALCTSKY", "CALCTAMB", "REGION",    "TE_FILE",   "TSKY_FILE",
+        "ORIENT", "SLOPE",    "ROTLAY",   "COLFILE",   "RANGE",     "GL_RG",
+        "GL_Tt",  "SELECT",   "TYPE_DIN", "COLFILE_H", "ZONE_TYPE", "CLIMATE_REG"};
+    for (const char *value : {"-1", "0", "5", "256", "+7", "007", "2147483647", "-2147483648"}) {
+        SCOPED_TRACE(value);
+        const fs::path source = scratch / "in.kvd", a = scratch / "a.kvd", b = scratch / "b.kvd";
+        WriteLines(source, WithValue(box, keys, value));
+        auto first = OpenProject(source);
+        ASSERT_TRUE(first) << (ui.Boxes.empty() ? "" : ui.Boxes.back().Text);
+        ASSERT_TRUE(SaveProject(*first, a, scratch / "Templates"));
+        ui.Boxes.clear();
+        auto second = OpenProject(a);
+        ASSERT_TRUE(second) << (ui.Boxes.empty() ? "" : ui.Boxes.back().Text);
+        ASSERT_TRUE(SaveProject(*second, b, scratch / "Templates"));
+        EXPECT_EQ(ReadBytes(a), ReadBytes(b));
+    }
+}
