@@ -7,6 +7,7 @@
 #include "core/variant/VariantBlock.h"
 #include "core/window/WindowElement.h"
 #include "core/zone/ZoneElement.h"
+#include "core/zoneloads/ZoneLoadKinds.h"
 
 void RegisterAllElementKinds() {
     // Each element kind adds its registration call here as it lands.
@@ -14,6 +15,7 @@ void RegisterAllElementKinds() {
     RegisterOpakKinds();
     RegisterErdBTKinds();
     RegisterWindowKind();
+    RegisterZoneLoadKinds();
 }
 
 void UnregisterAllElementKinds() {
@@ -24,6 +26,7 @@ void UnregisterAllElementKinds() {
     UnregisterElementKind(NT_BoundaryElement);
     UnregisterElementKind(NT_Window);
     SetOpakWindowAreaProvider(nullptr);
+    UnregisterZoneLoadKinds();
     SetZoneBlockReader(nullptr);
     SetZoneDefaultBlockWriter(nullptr);
 }

@@ -1,0 +1,341 @@
+// The air exchange prepared for a run: hourly infiltration, increased infiltration and its marks,
+// ventilation and inlet temperature, window widths and wind, the design figures of window
+// airing; the DIN 4108-2 preset lines and the airing summary.
+#include <algorithm>
+#include <cmath>
+
+#include "core/airexchange/AirExchangeElement.h"
+#include "core/base/Numbers.h"
+#include "core/engine/WindowAiring.h"
+#include "core/platform/UiPort.h"
+#include "core/variant/VariantElement.h"
+#include "core/zone/ZoneElement.h"
+
+namespace {
+
+void ShowColumnError(const char *text) {
+    kv::CurrentUi().MessageBox("ERROR", text, kv::MsgIcon::Error, kv::MsgButtons::Ok);
+}
+
+bool ExtFileUsable(const TVariantData *variant) {
+    return variant && variant->VarData.ExtFileInUse == 1 && variant->VarData.ExtHeaderLines >= 2;
+}
+
+// One column of the external file into an hourly series (a column outside the file: the box and
+// the series as it was). Negative values become 0 where `noNegative`.
+void ReadColumn(const TVariantData *variant, int column, const char *errorText,
+                std::vector<Real> &hourly, bool noNegative, std::uint8_t &valuesOk) {
+    if (!ExtFileUsable(variant))
+        return;
+    if (!ExtColumnValid(variant, column)) {
+        ShowColumnError(errorText);
+        return;
+    }
+    ForEachExtDataLine(variant, [&](std::size_t k, const std::vector<std::string> &f) {
+        const auto v = ExtField(f, column);
+        if (!v)
+            valuesOk = 0;
+        const Real value = v.value_or(0);
+        hourly[k] = noNegative ? std::max<Real>(0, value) : value;
+    });
+}
+
+// The inlet temperature that follows the outdoor air: Fx Te + Tx within the limits, the upper
+// applied last (so Tin,min above Tin,max ends at Tin,max).
+Real LimitedInlet(Real value, const S_Data_Luftw &d) {
+    if (value < d.TIN_MIN)
+        value = d.TIN_MIN;
+    if (value > d.TIN_MAX)
+        value = d.TIN_MAX;
+    return value;
+}
+
+template <class T> void ShiftInt(std::vector<T> &hourly) {
+    for (int h = DaylightShiftFirstHour; h <= DaylightShiftLastHour && h < HoursPerYear; ++h)
+        hourly[h - 1] = hourly[h];
+}
+
+} // namespace
+
+kv::AiringInputs LuftwAiringInputs(const S_Data_Luftw &d) {
+    kv::AiringInputs in;
+    in.Group1 = {d.W1A, d.W1B, d.H1, d.NO1, d.CHK_INCWIN1 != 0};
+    in.Group2 = {d.W2A, d.W2B, d.H2, d.NO2, d.CHK_INCWIN2 != 0};
+    in.Group2On = d.CHK_WINGROUP2 != 0;
+    in.ForcedConvection = d.CHK_FC != 0;
+    in.Dcp = d.DCP;
+    in.LevelDifference = d.DH;
+    return in;
+}
+
+void CalculateLuftwFrom(S_Data_Luftw &d, const LuftwPreparationContext &c,
+                        const TVariantData *variant) {
+    d.ExtDataOk = 1;
+    d.HasDayAirLines = d.HasNightAirLines = 0;
+    const auto zero = [](auto &v) { v.assign(HoursPerYear, 0); };
+    zero(d.HourlyAirChange);
+    zero(d.HourlyExtraAirChange);
+    zero(d.DayAirCount);
+    zero(d.NightAirCount);
+    zero(d.HourlyVentRate);
+    zero(d.HourlyInletTemp);
+    zero(d.HourlyInletHumidity);
+    d.HourlyWindSpeed.assign(HoursPerYear, d.V_WIND);
+    d.HourlyWidth1.assign(HoursPerYear, d.W1A);
+    d.HourlyWidth2.assign(HoursPerYear, d.W2A);
+    const auto te = [&c](int h) {
+        return static_cast<std::size_t>(h) < c.OutdoorTemperature.size() ? c.OutdoorTemperature[h]
+                                                                         : Real(0);
+    };
+
+    if (d.CHOICE == 0 || d.CHOICE == 1) {
+        std::fill(d.HourlyAirChange.begin(), d.HourlyAirChange.end(), d.N);
+    } else if (d.CHOICE == 2 || (d.CHOICE == 5 && c.ZoneType > 0)) {
+        const bool extraOn = d.CHK_addN || d.CHK_addNA;
+        for (const S_TTair_NumData &line : d.AirLines) {
+            const char mark = line.Remark.empty() ? '\0' : line.Remark.front();
+            const bool day = extraOn && mark == '+';
+            const bool night = extraOn && mark == '*';
+            d.HasDayAirLines |= day ? 1 : 0;
+            d.HasNightAirLines |= night ? 1 : 0;
+            for (int h = 0; h < HoursPerYear; ++h) {
+                if (!line.Covers(h))
+                    continue;
+                if (day || night) {
+                    d.HourlyExtraAirChange[h] += line.Value1;
+                    (day ? d.DayAirCount : d.NightAirCount)[h] += 1;
+                } else {
+                    d.HourlyAirChange[h] += line.Value1;
+                }
+            }
+        }
+        if (c.DaylightSaving && !d.AirLines.empty()) {
+            kv::ShiftForDaylightSaving(d.HourlyAirChange);
+            kv::ShiftForDaylightSaving(d.HourlyExtraAirChange);
+            ShiftInt(d.DayAirCount);
+            ShiftInt(d.NightAirCount);
+        }
+    } else if (d.CHOICE == 3) {
+        ReadColumn(variant, d.COLFILE,
+                   "INFILTRATION: Input-error external file: No valid column selected!",
+                   d.HourlyAirChange, true, d.ExtDataOk);
+    } else if (d.CHOICE == 4) {
+        if (d.CHK_WIND)
+            ReadColumn(variant, d.COLFILE_WIND,
+                       "INFILTRATION: Input-error external file: No valid column for wind-speed "
+                       "selected!",
+                       d.HourlyWindSpeed, false, d.ExtDataOk);
+        if (d.CHK_EXT_W1A)
+            ReadColumn(variant, d.COLFILE_W1,
+                       "INFILTRATION: Input-error external file: No valid column for "
+                       "opening-width W1 selected!",
+                       d.HourlyWidth1, false, d.ExtDataOk);
+        if (d.CHK_EXT_W2A)
+            ReadColumn(variant, d.COLFILE_W2,
+                       "INFILTRATION: Input-error external file: No valid column for "
+                       "opening-width W2 selected!",
+                       d.HourlyWidth2, false, d.ExtDataOk);
+        d.AiringFigures =
+            kv::ComputeAiringFigures(LuftwAiringInputs(d), d.DT, d.V_WIND, c.ZoneVolume);
+    }
+
+    switch (d.CHOICE_VENT) {
+    case 1:
+        for (int h = 0; h < HoursPerYear; ++h) {
+            d.HourlyVentRate[h] = d.V;
+            d.HourlyInletTemp[h] = d.CHK_TIN ? LimitedInlet(d.FX * te(h) + d.TX, d) : d.TIN;
+        }
+        break;
+    case 2:
+        kv::AddScheduleLines(d.VentLines, d.HourlyVentRate, d.HourlyInletTemp, c.DaylightSaving);
+        if (d.CHK_TIN)
+            for (int h = 0; h < HoursPerYear; ++h)
+                d.HourlyInletTemp[h] = LimitedInlet(d.HourlyInletTemp[h] * te(h) + d.TX, d);
+        break;
+    case 3:
+        if (!ExtFileUsable(variant))
+            break;
+        if (!ExtColumnValid(variant, d.COLFILE_VENT) ||
+            (!d.CHK_TIN && !ExtColumnValid(variant, d.COLFILE_TIN))) {
+            ShowColumnError("VENTILATION: Input-error external file: No valid column selected!");
+            break;
+        }
+        ForEachExtDataLine(variant, [&](std::size_t k, const std::vector<std::string> &f) {
+            const int h = static_cast<int>(k);
+            const auto rate = ExtField(f, d.COLFILE_VENT);
+            if (d.CHK_TIN) {
+                if (!rate)
+                    d.ExtDataOk = 0;
+                d.HourlyVentRate[h] = std::max<Real>(0, rate.value_or(0));
+                d.HourlyInletTemp[h] = LimitedInlet(d.FX * te(h) + d.TX, d);
+                return;
+            }
+            const auto tin = ExtField(f, d.COLFILE_TIN);
+            if (!rate || !tin) {
+                d.ExtDataOk = 0;
+                d.HourlyVentRate[h] = d.HourlyInletTemp[h] = 0;
+                return;
+            }
+            d.HourlyVentRate[h] = std::max<Real>(0, *rate);
+            d.HourlyInletTemp[h] = *tin;
+        });
+        break;
+    default:
+        break;
+    }
+}
+
+void CalculateLuftw(S_Data_Luftw &data, TVariantData *variant, kv::TreeNode *node) {
+    TData_Zone *zone = FindZoneOfNode(node);
+    LuftwPreparationContext c;
+    if (zone) {
+        zone->ZoneData.ZoneTotals.AddNightAirChange = data.CHK_addNA;
+        zone->ZoneData.ZoneTotals.AddDayAirChange = data.CHK_addN;
+        c.ZoneVolume = zone->ZoneData.VZ;
+        c.ZoneType = zone->ZoneData.ZONE_TYPE;
+    }
+    c.OutdoorTemperature.assign(HoursPerYear, 0);
+    if (variant) {
+        variant->VarData.ResultsValid = 0;
+        c.DaylightSaving = variant->VarData.DaylightSaving == 1;
+        const ClimateTable &climate = variant->VarData.Climate;
+        for (std::size_t h = 0; h < climate.size() && h < HoursPerYear; ++h)
+            c.OutdoorTemperature[h] = climate[h].Te;
+    }
+    CalculateLuftwFrom(data, c, variant);
+}
+
+// ---------------------------------------------------------------------------------------------
+// DIN 4108-2 preset lines
+
+Real DinOfficeAirChange(Real area, Real volume, const std::string &areaText,
+                        const std::string &volumeText) {
+    constexpr Real Basic = 0.24L;
+    Real n = Basic;
+    if (volume > 0.1L && area > 1) {
+        n = area / volume * 4;
+    } else {
+        const auto a = kv::ParseReal(areaText);
+        const auto v = kv::ParseReal(volumeText);
+        // Texts that are no numbers, or no volume, leave the basic rate.
+        if (a && v && *v > 0)
+            n = *a / *v * 4;
+    }
+    return n <= Basic ? Basic : n;
+}
+
+std::vector<TDataTTair> DinInfiltrationLines(int zoneType, Real officeRate, bool nightly,
+                                             bool daytime) {
+    const auto fixed = [](Real v) { return kv::FormatFixed(v, 2); };
+    const char *nightRemark = "*  increased nightly air change";
+    const char *dayRemark = "+  occasional increased daytime air change";
+    const auto line = [](const char *h1, const char *h2, const char *d1, const char *d2,
+                         std::string value, std::string remark) {
+        return TDataTTair{h1, h2, d1, d2, "1", "53", std::move(value), "", std::move(remark)};
+    };
+    std::vector<TDataTTair> lines;
+    if (zoneType == 1) {
+        constexpr Real Basic = 0.5L;
+        const std::string night = nightly ? fixed(2 - Basic) : "0.0";
+        const std::string nightText = nightly ? nightRemark : "";
+        lines.push_back(line("1", "24", "1", "7", fixed(Basic), "basic air change"));
+        lines.push_back(line("1", "6", "1", "7", night, nightText));
+        lines.push_back(line("7", "23", "1", "7", daytime ? fixed(3 - Basic) : "0.0",
+                             daytime ? dayRemark : ""));
+        lines.push_back(line("24", "24", "1", "7", night, nightText));
+    } else if (zoneType == 2) {
+        constexpr Real Basic = 0.24L;
+        const std::string night = nightly ? fixed(2 - Basic) : "0.0";
+        const std::string nightText = nightly ? nightRemark : "";
+        lines.push_back(line("1", "24", "1", "7", fixed(Basic), "basic air change"));
+        lines.push_back(line("1", "7", "1", "5", night, nightText));
+        lines.push_back(line("8", "18", "1", "5", fixed(officeRate - Basic), "basic air change"));
+        lines.push_back(line("8", "18", "1", "5", daytime ? fixed(3 - officeRate) : "0.0",
+                             daytime ? dayRemark : "basic air change"));
+        lines.push_back(line("19", "24", "1", "5", night, nightText));
+        lines.push_back(line("1", "24", "6", "7", night, nightText));
+    }
+    return lines;
+}
+
+void TData_Luftw::FillDefaultInfiltrationTable(TVariantData *variant, kv::TreeNode *node) {
+    ClearProgramLock();
+    TData_Zone *zone = FindZoneOfNode(node);
+    const std::int32_t choice = CHOICE;
+    const std::uint8_t din = CHK_INF_DIN4108;
+    const std::string tn = TN, teMin = TE_MIN_inc, dt1 = DT1, dt2 = DT2;
+    const std::vector<TDataTTair> lines = AirLineTexts;
+    if (CHK_INF_DIN4108 == 1) {
+        CHOICE = 5;
+        CHK_INF_DIN4108 = 0;
+    }
+    if (CHOICE == 5 && zone) {
+        if (zone->ZONE_TYPE == 0) {
+            CHOICE = 0;
+        } else {
+            TN = "23.0";
+            TE_MIN_inc = "-20.0";
+            DT1 = "0.0";
+            DT2 = "0.0";
+            const Real n = DinOfficeAirChange(zone->ZoneData.AN, zone->ZoneData.VZ, zone->AN_data,
+                                              zone->VZ_data);
+            AirLineTexts = DinInfiltrationLines(zone->ZONE_TYPE, n, CHK_addNA != 0, CHK_addN != 0);
+        }
+    }
+    const bool changed = CHOICE != choice || CHK_INF_DIN4108 != din || TN != tn ||
+                         TE_MIN_inc != teMin || DT1 != dt1 || DT2 != dt2 || AirLineTexts != lines;
+    // New inputs and old hourly series must not meet in a run.
+    if (changed && node) {
+        if (variant)
+            variant->VarData.ResultsValid = 0;
+        Calculate(node);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Window-airing summary
+
+std::vector<std::string> AiringSummaryLines(const S_Data_Luftw &d, Real zoneVolume,
+                                            bool groupTwoShown) {
+    const auto &a = d.AiringFigures;
+    const auto fig = [](const char *label, Real v, int decimals, const char *unit) {
+        return std::string(label) + kv::FormatFixed(v, decimals) + unit;
+    };
+    std::vector<std::string> lines{"RESULTS:"};
+    if (d.CHK_WIND || d.CHK_EXT_W1A || d.CHK_EXT_W2A) {
+        lines.insert(lines.end(), {"", " No results available because of variable areas, or",
+                                   " wind speed from external file. Numerical data see tabsheet",
+                                   " <Results> when simulation is finished"});
+        return lines;
+    }
+    const auto group = [&](int base) {
+        lines.push_back(fig("Free section area:\t", a[base], 2, " [m\xC2\xB2]"));
+        lines.push_back(
+            fig("NC volume-flow:\t", a[base + 1], 1, " [m\xC2\xB3/h] (natural convection)"));
+        lines.push_back(
+            fig("FC volume-flow:\t", a[base + 2], 1, " [m\xC2\xB3/h] (forced convection)"));
+        lines.push_back(fig("Total volume-flow:\t", a[base + 3], 1, " [m\xC2\xB3/h]"));
+        lines.push_back(fig("Infiltration:\t", a[base + 4], 2, " [1/h]"));
+    };
+    lines.push_back(fig("Zone volume:\t", zoneVolume, 1, " [m\xC2\xB3]"));
+    lines.push_back("");
+    lines.push_back(
+        "Results Window Group 1: ---------------------------------------------------------");
+    group(0);
+    if (!groupTwoShown)
+        return lines;
+    lines.push_back("");
+    lines.push_back(
+        "Results Window Group 2: ---------------------------------------------------------");
+    group(5);
+    lines.push_back("");
+    lines.push_back(
+        "Results cross ventilation: ----------------------------------------------------------");
+    lines.push_back(fig("Total eff. area:\t", a[10], 2, " [m\xC2\xB2]"));
+    lines.push_back(fig("NC volume flow:\t", a[11], 1, " [m\xC2\xB3/h] (natural convection)"));
+    lines.push_back(fig("FC volume flow:\t", a[12], 1, " [m\xC2\xB3/h] (forced convection)"));
+    lines.push_back(fig("Total volume flow:\t", a[13], 1, " [m\xC2\xB3/h] (cross ventilation)"));
+    lines.push_back(fig("Total volume flow:\t", a[14], 1, " [m\xC2\xB3/h] (single window groups)"));
+    lines.push_back(fig("Resulting infiltration:\t", a[15], 2, " [1/h]"));
+    return lines;
+}

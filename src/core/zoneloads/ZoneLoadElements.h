@@ -1,0 +1,110 @@
+#pragma once
+// The zone's internal gains, humidity sources and thermal bridges.
+#include <string>
+#include <vector>
+
+#include "core/base/Schedule.h"
+#include "core/zoneloads/ZoneLoadFrame.h"
+#include "core/zoneloads/ZoneLoadRecords.h"
+
+class TData_Zone;
+
+// One gains line as typed: bounds, convective (Value1) and radiative (Value2) gain, remark.
+using TDataTT = TScheduleLine;
+// One humidity line as typed: bounds, moisture gain in kg/h (Value1), remark.
+using TDataTThumid = TScheduleLine;
+
+// One linear thermal bridge as typed.
+struct TWBruecke {
+    std::string Remark, Length, Psi, Number;
+    friend bool operator==(const TWBruecke &, const TWBruecke &) = default;
+};
+
+class TData_IGain : public TZoneLoadElement {
+public:
+    std::int32_t CHOICE = 0;
+    std::uint8_t CHK_SIMPLE = 0;
+    std::string GainConvective, GainRadiative;
+    std::int32_t ColConvective = 0, ColRadiative = 0, ColOperating = 0;
+    std::vector<TDataTT> Lines;
+    S_Data_IGain Data;
+
+    const ZoneLoadKindTexts &Texts() const override;
+    std::vector<TKeywordDescr> &BoundTable() override;
+    void WriteLines(TTextList &list, const std::string &indent) const override;
+    void WriteDefaultLines(TTextList &list, const std::string &indent) const override;
+    void ReadLines() override;
+    void CheckLines(bool &valid, TTextList &messages) override;
+    void Convert() override;
+    void Prepare(TVariantData *variant, kv::TreeNode *node) override;
+    void Refresh(TServiceRequest &request) override;
+};
+
+class TData_Humid : public TZoneLoadElement {
+public:
+    std::int32_t CHOICE = 0;
+    std::string HUMID;
+    std::int32_t COLFILE = 0;
+    std::vector<TDataTThumid> Lines;
+    S_Data_Humid Data;
+
+    const ZoneLoadKindTexts &Texts() const override;
+    std::vector<TKeywordDescr> &BoundTable() override;
+    void WriteLines(TTextList &list, const std::string &indent) const override;
+    void WriteDefaultLines(TTextList &list, const std::string &indent) const override;
+    void ReadLines() override;
+    void CheckLines(bool &valid, TTextList &messages) override;
+    void Convert() override;
+    void Prepare(TVariantData *variant, kv::TreeNode *node) override;
+    void Refresh(TServiceRequest &request) override;
+};
+
+class TData_WB : public TZoneLoadElement {
+public:
+    std::int32_t CHOICE = 0;
+    std::uint8_t CHK_A = 0;
+    std::string A, A_USER, UTB;
+    std::vector<TWBruecke> Lines;
+    S_Data_WB Data;
+
+    const ZoneLoadKindTexts &Texts() const override;
+    std::vector<TKeywordDescr> &BoundTable() override;
+    void WriteLines(TTextList &list, const std::string &indent) const override;
+    void WriteDefaultLines(TTextList &list, const std::string &indent) const override;
+    void ReadLines() override;
+    void CheckLines(bool &valid, TTextList &messages) override;
+    void Convert() override;
+    void Prepare(TVariantData *variant, kv::TreeNode *node) override;
+    void Refresh(TServiceRequest &request) override;
+};
+
+// ---- Preparation ----
+
+// The hourly gains of the record and the zone's operating hours (OperatingHourFlags,
+// OperatingHoursDefined, OperatingHourCount of the zone record).
+void CalculateIGain(S_Data_IGain &data, TVariantData *variant, kv::TreeNode *node);
+// At a refresh: the standard gains of the zone's usage after DIN 4108-2 into the inputs.
+void ApplyDinStandardGains(TData_IGain &element, TVariantData *variant, kv::TreeNode *node);
+// The gain texts of the standard gains: residential A x 100/24, non-residential A x 144/11 W.
+std::string DinResidentialGainText(Real area);
+std::string DinOfficeGainText(Real area);
+// The four lines of a non-residential zone's standard gains.
+std::vector<TDataTT> DinOfficeGainLines(Real area);
+
+void CalculateHumid(S_Data_Humid &data, TVariantData *variant, kv::TreeNode *node);
+void ClearHumidProgramLock(TData_Humid &element);
+
+void CalculateWB(S_Data_WB &data, TVariantData *variant, kv::TreeNode *node);
+void ClearWBProgramLock(TData_WB &element);
+// The element hangs directly below a zone; anything else is an internal fault.
+void CheckWBParentZone(TData_WB &element, kv::TreeNode *node);
+
+// ---- Finders and reader hooks ----
+TData_Humid *FindHumidData(kv::TreeNode *zoneNode);
+S_Data_IGain *FindIGainData(kv::TreeNode *zoneNode);
+S_Data_WB *FindWBData(kv::TreeNode *zoneNode);
+void LoadIGainNode();
+void LoadHumidNode();
+void LoadWBNode();
+// Runs Calculate of the zone's thermal-bridge element (in every pass, after the zone totals).
+void CalculateThermalBridges(kv::TreeNode *zoneNode);

@@ -1,0 +1,141 @@
+#pragma once
+// The frame shared by the zone's load elements (internal gains, humidity sources, thermal bridges
+// and the air exchange): keyword values on the table engine, a list of text lines, a numeric
+// record the run reads, one block in the project file, a loader with recovery, a finder and the
+// recalculation protocol. Each kind says only what differs.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/base/Schedule.h"
+#include "core/tree/KeywordTable.h"
+#include "core/tree/TreeElement.h"
+
+class TVariantData;
+
+// The fixed texts and codes of one kind.
+struct ZoneLoadKindTexts {
+    std::int16_t NodeType;
+    const char *BlockKeyword; // "NODE_Humid"
+    const char *FallbackName; // the name when the NAME line cannot be read
+    int Image;                // tree image, normal and selected
+    const char *KindName;     // in the line of a failed recalculation
+    const char *NotAccepted;  // the warning of a recalculation while the editor holds changes
+    bool FlagsTolerated;      // a missing FLAGS line falls back to 0 instead of ending the load
+};
+
+// One row of a kind's keyword table as text (the row's targets are bound per element).
+struct ZoneLoadRowText {
+    const char *Key;
+    const char *Label;
+    unsigned char Type;
+    const char *Default;
+    const char *Minimum;
+    const char *Maximum;
+    unsigned char ControlKind;
+};
+
+// A table of rows whose targets can be bound to one element and its record at a time.
+std::vector<TKeywordDescr> BuildZoneLoadTable(const ZoneLoadRowText *rows, std::size_t count);
+
+class TZoneLoadElement : public TTreeElement {
+public:
+    std::string NAME;
+    std::int32_t SELECT = 0;
+    kv::TreeNode *pTreeNode = nullptr;
+
+    virtual const ZoneLoadKindTexts &Texts() const = 0;
+    // The kind's table with every row's targets pointing into this element and its record.
+    virtual std::vector<TKeywordDescr> &BoundTable() = 0;
+    // The text lines of the block after the key lines, and those of a new element.
+    virtual void WriteLines(TTextList &list, const std::string &indent) const = 0;
+    virtual void WriteDefaultLines(TTextList &list, const std::string &indent) const = 0;
+    // Reads the kind's text lines at the reader's position (unreadable lines are dropped and
+    // named, never replaced by lines of extreme values).
+    virtual void ReadLines() = 0;
+    // The kind's own checks after the rows.
+    virtual void CheckLines(bool &valid, TTextList &messages) = 0;
+    // Texts into the numeric record.
+    virtual void Convert() = 0;
+    // The preparation for a run, after the conversion.
+    virtual void Prepare(TVariantData *variant, kv::TreeNode *node) = 0;
+    // The kind's part of a refresh request (kind 0).
+    virtual void Refresh(TServiceRequest &request) = 0;
+
+    void ClassHook(void *) override {}
+    void Service(TServiceRequest &request) override;
+    bool DialogGood(kv::IEditorWindow *) override { return false; }
+    kv::IEditorWindow *MakeDialog(TFElementeTree *, kv::TreeNode *) override { return nullptr; }
+    std::string GetName() override { return NAME; }
+    void WriteToList(kv::TreeNode *node, TTextList &list, int depth) override;
+    void WriteToList(TTextList &list, int depth) override;
+    void CheckData(bool &valid, TTextList &messages) override;
+    void ReadFromList(const std::string &name) override;
+    void CloseForm() override {}
+    void ChildrenChanged() override {}
+    void Calculate(kv::TreeNode *node) override;
+    void PasteFromList(const std::string &, kv::TreeNode *, const TTextList &) override {}
+
+    // Rows from row 1 on, with recovery, then the text lines: what the loader reads after the
+    // name line.
+    void ReadBody(const std::string &name);
+};
+
+// The engine object of the zone-load kinds (one is enough: every operation finishes its work on
+// the table before the next starts).
+TDataIO &ZoneLoadIO();
+
+// Reads one block of the kind at the reader's position into `element` and hangs its node as the
+// last child of the node on top of the reader's stack. Missing BEGIN, EXPND, NAME and END lines
+// are tolerated; FLAGS as the kind says.
+kv::TreeNode *LoadZoneLoadNode(std::unique_ptr<TZoneLoadElement> element);
+
+// The first child of the zone node whose element is of the kind T; nullptr when there is none.
+template <class T> T *FindZoneChild(kv::TreeNode *zoneNode) {
+    if (!zoneNode)
+        return nullptr;
+    for (std::size_t i = 0; i < zoneNode->Count(); ++i)
+        if (auto *e = dynamic_cast<T *>(NodeElement(zoneNode->Item(i))))
+            return e;
+    return nullptr;
+}
+
+// Schedule lines shared by the kinds: reads every following line with `key`, dropping each
+// unreadable one with a message that names the element.
+void ReadZoneLoadScheduleLines(const char *key, const TScheduleShape &shape,
+                               std::vector<TScheduleLine> &lines, const char *kindName,
+                               const std::string &elementName);
+// "  KEY = " and the fields joined by ",   ", for each line.
+void WriteZoneLoadScheduleLines(const char *key, const TScheduleShape &shape,
+                                const std::vector<TScheduleLine> &lines, TTextList &list,
+                                const std::string &indent);
+// Numeric lines of the text lines; a line whose text does not convert is left out (the check
+// reports it when the schedule is in use).
+std::vector<TScheduleNumLine> ConvertZoneLoadSchedule(const std::vector<TScheduleLine> &lines,
+                                                      const TScheduleShape &shape);
+// Range and order checks of schedule lines: bounds, then each value against its limits.
+struct ZoneLoadScheduleCheck {
+    const char *MissingText; // box when there is no line; nullptr: no test
+    const char *LabelPrefix; // "Schedule Humidity, Line "
+    const char *OrderHour, *OrderDay, *OrderWeek;
+    const char *Value1Label; // " : abs. humid"
+    Real Value1Min, Value1Max;
+    const char *Value2Label; // nullptr when the line has one value
+    Real Value2Min, Value2Max;
+};
+void CheckZoneLoadSchedule(const std::vector<TScheduleLine> &lines,
+                           const ZoneLoadScheduleCheck &check, bool &valid, TTextList &messages);
+
+// The data lines of the variant's external data file, when one is in use and its first data line
+// is at least 2: `row`(k, fields) for data line k (hour k). Nothing when the file cannot be read
+// or holds more than a year of data lines. Returns whether lines were handed on.
+bool ForEachExtDataLine(
+    const TVariantData *variant,
+    const std::function<void(std::size_t, const std::vector<std::string> &)> &row);
+// Whether `column` is one of the columns of the variant's external data file.
+bool ExtColumnValid(const TVariantData *variant, int column);
+// A field of a data line as a number; nothing when it is missing or no number.
+std::optional<Real> ExtField(const std::vector<std::string> &fields, int column);

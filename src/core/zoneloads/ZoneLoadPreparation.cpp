@@ -1,0 +1,258 @@
+// The preparation of the zone loads for a run: hourly gains and operating hours, the standard
+// gains after DIN 4108-2, hourly moisture gains and the thermal-bridge conductance.
+#include <algorithm>
+
+#include "core/base/Numbers.h"
+#include "core/platform/FatalAssert.h"
+#include "core/platform/UiPort.h"
+#include "core/tree/NodeDescr.h"
+#include "core/variant/VariantElement.h"
+#include "core/zone/ZoneElement.h"
+#include "core/zoneloads/ZoneLoadElements.h"
+
+namespace {
+
+// The simulated hours [first, end) of the variant's period; the whole year without a variant.
+void PeriodOf(const TVariantData *variant, int &first, int &end) {
+    first = 0;
+    end = HoursPerYear;
+    if (!variant)
+        return;
+    first = std::clamp(variant->VarData.StartHour, 0, HoursPerYear);
+    end = std::clamp(variant->VarData.EndHour, first, HoursPerYear);
+}
+
+bool DaylightSavingOf(const TVariantData *variant) {
+    return variant && variant->VarData.DaylightSaving == 1;
+}
+
+void ShowColumnError(const char *text) {
+    kv::CurrentUi().MessageBox("ERROR", text, kv::MsgIcon::Error, kv::MsgButtons::Ok);
+}
+
+// Whether the external file is one the preparations read (loaded, first data line at least 2).
+bool ExtFileUsable(const TVariantData *variant) {
+    return variant && variant->VarData.ExtFileInUse == 1 && variant->VarData.ExtHeaderLines >= 2;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Internal gains
+
+void CalculateIGain(S_Data_IGain &data, TVariantData *variant, kv::TreeNode *node) {
+    if (variant)
+        variant->VarData.ResultsValid = 0;
+    data.ExtDataOk = 1;
+    std::fill(data.HourlyConvective.begin(), data.HourlyConvective.end(), Real(0));
+    std::fill(data.HourlyRadiative.begin(), data.HourlyRadiative.end(), Real(0));
+    data.HourlyConvective.resize(HoursPerYear, 0);
+    data.HourlyRadiative.resize(HoursPerYear, 0);
+    TData_Zone *zone = FindZoneOfNode(node);
+    std::vector<std::uint8_t> scratchFlags(HoursPerYear, 0);
+    S_Data_Zone scratchZone;
+    S_Data_Zone &z = zone ? zone->ZoneData : scratchZone;
+    std::vector<std::uint8_t> &flags = zone ? z.UsageHours : scratchFlags;
+    flags.assign(HoursPerYear, 0);
+    z.UsageMark = 0;
+    z.UsageHourCount = 0;
+    int first = 0, end = HoursPerYear;
+    PeriodOf(variant, first, end);
+    const int zoneType = z.ZONE_TYPE;
+
+    if (data.CHOICE == 0 || (data.CHOICE == 3 && zoneType == 1)) {
+        z.UsageMark = 1;
+        for (int h = first; h < end; ++h) {
+            data.HourlyConvective[h] = data.GainConvective;
+            data.HourlyRadiative[h] = data.GainRadiative;
+            flags[h] = 1;
+            ++z.UsageHourCount;
+        }
+    } else if (data.CHOICE == 1 || (data.CHOICE == 3 && zoneType == 2)) {
+        kv::AddScheduleLines(data.Lines, data.HourlyConvective, data.HourlyRadiative, false);
+        std::vector<Real> operating(HoursPerYear, 0);
+        for (const S_TT_NumData &line : data.Lines) {
+            if (line.Remark.empty() || line.Remark.front() != '*')
+                continue;
+            z.UsageMark = 1;
+            for (int h = 0; h < HoursPerYear; ++h)
+                if (line.Covers(h))
+                    operating[h] = 1;
+        }
+        for (int h = first; h < end; ++h)
+            if (operating[h] > 0)
+                ++z.UsageHourCount;
+        if (DaylightSavingOf(variant)) {
+            kv::ShiftForDaylightSaving(data.HourlyConvective);
+            kv::ShiftForDaylightSaving(data.HourlyRadiative);
+            kv::ShiftForDaylightSaving(operating);
+        }
+        for (int h = 0; h < HoursPerYear; ++h)
+            flags[h] = operating[h] > 0 ? 1 : 0;
+    } else if (data.CHOICE == 2 && ExtFileUsable(variant)) {
+        if (!ExtColumnValid(variant, data.ColConvective) ||
+            !ExtColumnValid(variant, data.ColRadiative) ||
+            !ExtColumnValid(variant, data.ColOperating)) {
+            ShowColumnError("INTERNAL GAINS: Input-error external file: No valid column selected!");
+        } else {
+            ForEachExtDataLine(variant, [&](std::size_t k, const std::vector<std::string> &f) {
+                const auto conv = ExtField(f, data.ColConvective);
+                const auto rad = ExtField(f, data.ColRadiative);
+                const auto oper = ExtField(f, data.ColOperating);
+                if (!conv || !rad || !oper) {
+                    data.ExtDataOk = 0;
+                    return;
+                }
+                data.HourlyConvective[k] = *conv;
+                data.HourlyRadiative[k] = *rad;
+                const int h = static_cast<int>(k);
+                if (*oper > 0 && h >= first && h < end) {
+                    z.UsageMark = 1;
+                    flags[k] = 1;
+                    ++z.UsageHourCount;
+                }
+            });
+        }
+    }
+}
+
+std::string DinResidentialGainText(Real area) { return kv::FormatFixed(area * 100 / 24, 2); }
+
+std::string DinOfficeGainText(Real area) { return kv::FormatFixed(area * 144 / 11, 2); }
+
+std::vector<TDataTT> DinOfficeGainLines(Real area) {
+    return {
+        {"1", "7", "1", "5", "1", "53", "0.0", "0.0", ""},
+        {"8", "18", "1", "5", "1", "53", DinOfficeGainText(area), "0.0", "*  operating hours"},
+        {"19", "24", "1", "5", "1", "53", "0.0", "0.0", ""},
+        {"1", "24", "6", "7", "1", "53", "0.0", "0.0", ""},
+    };
+}
+
+void ApplyDinStandardGains(TData_IGain &element, TVariantData *variant, kv::TreeNode *node) {
+    element.ClearProgramLock();
+    TData_Zone *zone = FindZoneOfNode(node);
+    const std::int32_t choice = element.CHOICE;
+    const std::uint8_t simple = element.CHK_SIMPLE;
+    const std::string conv = element.GainConvective, rad = element.GainRadiative;
+    const std::vector<TDataTT> lines = element.Lines;
+    if (element.CHK_SIMPLE == 1) {
+        element.CHOICE = 3;
+        element.CHK_SIMPLE = 0;
+    }
+    if (element.CHOICE == 3 && zone) {
+        const Real area = kv::ParseReal(zone->AN_data).value_or(0);
+        switch (zone->ZONE_TYPE) {
+        case 0:
+            element.CHOICE = 0;
+            break;
+        case 1:
+            element.GainConvective = DinResidentialGainText(area);
+            element.GainRadiative = "0.0";
+            break;
+        case 2:
+            element.Lines = DinOfficeGainLines(area);
+            break;
+        default:
+            break;
+        }
+    }
+    const bool changed = element.CHOICE != choice || element.CHK_SIMPLE != simple ||
+                         element.GainConvective != conv || element.GainRadiative != rad ||
+                         element.Lines != lines;
+    // New inputs and old hourly gains must not meet in a run.
+    if (changed && node) {
+        if (variant)
+            variant->VarData.ResultsValid = 0;
+        element.Calculate(node);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Humidity
+
+void CalculateHumid(S_Data_Humid &data, TVariantData *variant, kv::TreeNode *) {
+    if (variant)
+        variant->VarData.ResultsValid = 0;
+    data.ExtDataOk = 1;
+    data.HourlyMoisture.assign(HoursPerYear, 0);
+    switch (data.CHOICE) {
+    case 1:
+        std::fill(data.HourlyMoisture.begin(), data.HourlyMoisture.end(), data.HUMID);
+        break;
+    case 2:
+        kv::AddScheduleLines(data.Lines, data.HourlyMoisture, {}, DaylightSavingOf(variant));
+        break;
+    case 3:
+        if (!ExtFileUsable(variant))
+            break;
+        if (!ExtColumnValid(variant, data.COLFILE)) {
+            ShowColumnError("HUMIDITY: Input-error external file: No valid column selected!");
+            break;
+        }
+        ForEachExtDataLine(variant, [&](std::size_t k, const std::vector<std::string> &f) {
+            const auto v = ExtField(f, data.COLFILE);
+            if (!v)
+                data.ExtDataOk = 0;
+            data.HourlyMoisture[k] = std::max<Real>(0, v.value_or(0));
+        });
+        break;
+    default:
+        break;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Thermal bridges
+
+void CheckWBParentZone(TData_WB &, kv::TreeNode *node) {
+    kv::TreeNode *parent = node ? node->Parent() : nullptr;
+    if (!parent || !AsZone(NodeElement(parent)))
+        kv::FatalAssert("0", "SrcSim\\UForm_WB", __LINE__);
+}
+
+void CalculateWB(S_Data_WB &data, TVariantData *variant, kv::TreeNode *node) {
+    TData_Zone *zone = FindZoneOfNode(node);
+    if (variant)
+        variant->VarData.ResultsValid = 0;
+    data.AreaUsed = data.AreaExternal = data.AreaBoundary = data.HWB = 0;
+    const Real envelope = zone ? zone->ZoneData.ZoneTotals.EnvelopeArea : 0;
+    if (data.CHOICE != 0 && data.CHOICE != 1)
+        return;
+    data.AreaUsed = data.CHK_A == 1 ? data.A_USER : envelope;
+    if (data.CHOICE == 0) {
+        data.HWB = data.AreaUsed > 0 ? data.UTB * data.AreaUsed : 0;
+        if (zone) {
+            data.AreaExternal = zone->ZoneData.ZoneTotals.AreaOpakWin;
+            data.AreaBoundary = zone->ZoneData.ZoneTotals.AreaErdEnvelope;
+        }
+        return;
+    }
+    for (const S_WB_NumData &line : data.Lines)
+        data.HWB += static_cast<Real>(line.Number) * line.Psi * line.Length;
+    data.UTB = envelope > 0 && data.AreaUsed > 0 ? data.HWB / data.AreaUsed : 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Finders and loaders
+
+TData_Humid *FindHumidData(kv::TreeNode *zoneNode) { return FindZoneChild<TData_Humid>(zoneNode); }
+
+S_Data_IGain *FindIGainData(kv::TreeNode *zoneNode) {
+    TData_IGain *e = FindZoneChild<TData_IGain>(zoneNode);
+    return e ? &e->Data : nullptr;
+}
+
+S_Data_WB *FindWBData(kv::TreeNode *zoneNode) {
+    TData_WB *e = FindZoneChild<TData_WB>(zoneNode);
+    return e ? &e->Data : nullptr;
+}
+
+void LoadIGainNode() { LoadZoneLoadNode(std::make_unique<TData_IGain>()); }
+void LoadHumidNode() { LoadZoneLoadNode(std::make_unique<TData_Humid>()); }
+void LoadWBNode() { LoadZoneLoadNode(std::make_unique<TData_WB>()); }
+
+void CalculateThermalBridges(kv::TreeNode *zoneNode) {
+    if (TData_WB *e = FindZoneChild<TData_WB>(zoneNode))
+        e->Calculate(e->pTreeNode);
+}
