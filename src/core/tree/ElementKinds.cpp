@@ -1,6 +1,7 @@
 #include "core/tree/ElementKinds.h"
 
 #include "core/ground/GroundElement.h"
+#include "core/inner/InnerElement.h"
 #include "core/opaque/OpaqueElement.h"
 #include "core/opaque/OpaqueFolder.h"
 #include "core/tree/NodeTypes.h"
@@ -16,6 +17,7 @@ void RegisterAllElementKinds() {
     RegisterErdBTKinds();
     RegisterWindowKind();
     RegisterZoneLoadKinds();
+    RegisterInnenBTKinds();
 }
 
 void UnregisterAllElementKinds() {
@@ -27,6 +29,7 @@ void UnregisterAllElementKinds() {
     UnregisterElementKind(NT_Window);
     SetOpakWindowAreaProvider(nullptr);
     UnregisterZoneLoadKinds();
+    UnregisterInnenBTKinds();
     SetZoneBlockReader(nullptr);
     SetZoneDefaultBlockWriter(nullptr);
 }

@@ -1,0 +1,276 @@
+// The inner element's and its folder's tree protocol, factories and the engine's entry points.
+#include "core/inner/InnerElement.h"
+
+#include "core/platform/FatalAssert.h"
+#include "core/platform/MessageList.h"
+#include "core/platform/UiPort.h"
+#include "core/tree/KeywordTableDeps.h"
+#include "core/tree/NodeDescr.h"
+#include "core/tree/NodeTypes.h"
+#include "core/tree/Reader.h"
+#include "core/variant/VariantElement.h"
+#include "core/zone/ZoneBlock.h"
+
+std::int32_t InnenBTCopyCounter = 1;
+std::uint16_t InnenBTFormCount = 0;
+
+namespace {
+constexpr const char *Module = "SrcSim\\UForm_InnenBT";
+
+kv::TreeNode *InnerFolderOf(kv::TreeNode *zoneNode, const char *assertion) {
+    if (zoneNode)
+        for (std::size_t i = 0; i < zoneNode->Count(); ++i)
+            if (dynamic_cast<TData_SpBT *>(NodeElement(zoneNode->Item(i))))
+                return zoneNode->Item(i);
+    kv::FatalAssert(assertion, Module, 0);
+    return nullptr;
+}
+
+TData_InnenBT &InnerAt(kv::TreeNode *node) {
+    auto *element = dynamic_cast<TData_InnenBT *>(NodeElement(node));
+    if (!element)
+        kv::FatalAssert("InnenBT_BT", Module, 0);
+    return *element;
+}
+
+} // namespace
+
+void ResetInnenBTCopyCounter() { InnenBTCopyCounter = 1; }
+
+TData_InnenBT::TData_InnenBT() : Walls(1) {}
+
+IInnenBTEditor *TData_InnenBT::OpenEditor() const { return dynamic_cast<IInnenBTEditor *>(Editor); }
+
+void TData_InnenBT::Service(TServiceRequest &request) {
+    if (request.Kind == 0 || request.Kind == 2) {
+        ReplaceLayerMaterialInnenBT(*this, request.Variant);
+        if (IInnenBTEditor *editor = OpenEditor())
+            editor->UpdateInfo();
+    } else if (request.Kind == 3) {
+        HandleService(OwnNode, request);
+    }
+}
+
+bool TData_InnenBT::DialogGood(kv::IEditorWindow *window) {
+    return window && window->ClassName() == InnenBTEditorClass;
+}
+
+kv::IEditorWindow *TData_InnenBT::MakeDialog(TFElementeTree *owner, kv::TreeNode *node) {
+    if (InnenBTFormCount > 3)
+        return nullptr;
+    return kv::MakeEditorWindow(InnenBTEditorClass, owner, *this, node);
+}
+
+void TData_InnenBT::GetData(kv::IEditorWindow *window) {
+    auto *editor = dynamic_cast<IInnenBTEditor *>(window);
+    if (!editor)
+        kv::FatalAssert("pDialog", Module, 0);
+    editor->StoreToElement(*this);
+    ConvertInnenBTWall(*this);
+}
+
+void TData_InnenBT::PutData(kv::IEditorWindow *window) {
+    auto *editor = dynamic_cast<IInnenBTEditor *>(window);
+    if (!editor)
+        kv::FatalAssert("pDialog", Module, 0);
+    editor->LoadFromElement(*this);
+    editor->UpdateInfo();
+    editor->ShowResults();
+}
+
+bool TData_InnenBT::DialogValidData(TTextList &messages, kv::IEditorWindow *window) {
+    if (!dynamic_cast<IInnenBTEditor *>(window))
+        kv::FatalAssert("pDialog", Module, 0);
+    bool valid = true;
+    TData_InnenBT temporary;
+    try {
+        temporary.GetData(window);
+    } catch (const InnenBTConversionError &) {
+        // The range checks report the text.
+    }
+    temporary.CheckData(valid, messages);
+    return valid;
+}
+
+void TData_InnenBT::CloseForm() {
+    if (!Editor)
+        return;
+    kv::IEditorWindow *editor = Editor;
+    Editor = nullptr;
+    editor->Close();
+}
+
+void TData_InnenBT::Calculate(kv::TreeNode *node) {
+    if (IsAnyLock())
+        return;
+    TVariantData *variant = FindVariantData(node);
+    if (!variant)
+        kv::FatalAssert("TheVariant", Module, 0);
+    // A run never uses numbers that do not follow from the inputs.
+    bool valid = true;
+    try {
+        ConvertInnenBTWall(*this);
+    } catch (const InnenBTConversionError &) {
+        valid = false;
+    }
+    TTextList findings;
+    CheckData(valid, findings);
+    if (!valid) {
+        AddMessage(kv::MessageKindWarning,
+                   "WARNING !\tInternal Element: " + Name + " not recalculated (invalid input)");
+        return;
+    }
+    IInnenBTEditor *editor = OpenEditor();
+    if (editor && editor->IsModified())
+        AddMessage(kv::MessageKindWarning,
+                   "WARNING:\tChanges from the input-form were not confirmed with <OK>! Check "
+                   "form: " +
+                       editor->Caption());
+    CalculateInnenBT(SimData, node, *variant);
+    CalculateChildren(node);
+}
+
+void TData_InnenBT::PasteFromList(const std::string &nameWord, kv::TreeNode *target,
+                                  const TTextList &list) {
+    if (!target)
+        return;
+    kv::ProjectTree *tree = target->Tree();
+    ReaderPastedNode = nullptr;
+    ReaderStart(list);
+    kv::TreeNode *node = nullptr;
+    try {
+        ExpectBegin(NT_InnerElement, "Internal_ELEMENT");
+        std::string name = ReadNodeName();
+        if (nameWord != "no_name_merge")
+            name += "(" + std::to_string(InnenBTCopyCounter++) + ")";
+        const bool expanded = ReadBoolValue("EXPND");
+        node = tree->AddChild(target, name);
+        ReaderPushNode(node);
+        ReaderElementName = name;
+        std::unique_ptr<TTreeElement> element = CreateInnenBTElement(node);
+        ReaderPopNode();
+        auto record = std::make_unique<TNodeDescr>();
+        record->NodeType = NT_InnerElement;
+        record->Element = std::move(element);
+        record->Expanded = expanded;
+        record->ElementMark = 1;
+        record->Popup = tree->PopupMenu;
+        GetNodeTypeDefaults(NT_InnerElement, record->TypeDescr);
+        TTreeElement *created = record->Element.get();
+        node->SetData(std::move(record));
+        node->SetText(name);
+        node->SetImageIndex(9);
+        node->SetSelectedIndex(9);
+        created->ImageIndex = created->SelectedIndex = 9;
+        ExpectEnd(NT_InnerElement, "Internal_ELEMENT");
+        ReplaceLayerMaterialInnenBT(*static_cast<TData_InnenBT *>(created), FindVariantData(node));
+    } catch (const ReaderError &e) {
+        if (node)
+            tree->Delete(node);
+        ReaderNodeStack.clear();
+        kv::ShowMessage("Error #010: " + e.Message());
+    }
+    ReaderRelease();
+}
+
+void TData_SpBT::Service(TServiceRequest &request) {
+    if (request.Kind == 0 || request.Kind == 2) {
+        ClearProgramLock();
+        ServiceChildren(OwnNode, request);
+    } else if (request.Kind == 3) {
+        HandleService(OwnNode, request);
+    }
+}
+
+void TData_SpBT::CheckData(bool &valid, TTextList &messages) {
+    if (SELECT < 0 || SELECT > 12) {
+        valid = false;
+        messages.push_back("*  Sel.  :  \r\nInvalid Input! (Minimum = 0 / Maximum = 12)\r\n");
+    }
+}
+
+void TData_SpBT::Calculate(kv::TreeNode *node) {
+    if (IsAnyLock())
+        return;
+    bool valid = true;
+    TTextList findings;
+    CheckData(valid, findings);
+    if (!valid) {
+        AddMessage(kv::MessageKindWarning,
+                   "WARNING !\tINTERNAL: " + NAME + " not recalculated (invalid input)");
+        return;
+    }
+    if (!FindVariantData(node))
+        kv::FatalAssert("vd", "SrcSim\\UForm_SpBT", 0);
+    CalculateChildren(node);
+}
+
+void TData_SpBT::ChildrenChanged() {
+    RefreshSpBTStates(OwnNode);
+    Calculate(OwnNode);
+    if (kv::TreeNode *variantNode = FindVariantNode(OwnNode))
+        CallRunVariantSimulation(variantNode, false);
+}
+
+void RefreshSpBTStates(kv::TreeNode *node) {
+    auto *folder = dynamic_cast<TData_SpBT *>(NodeElement(node));
+    if (!folder)
+        kv::FatalAssert("pSpBT", "SrcSim\\UForm_SpBT", 0);
+    TServiceRequest refresh;
+    refresh.Kind = 2;
+    refresh.Variant = FindVariantData(node);
+    refresh.TargetNode = node;
+    folder->Service(refresh);
+    TServiceRequest images;
+    images.Kind = 3;
+    images.Code = 5;
+    images.OriginNode = node;
+    folder->Service(images);
+    kv::CurrentUi().processEvents();
+}
+
+void CollectInnenBTElements(std::vector<S_Var_BT_InnenBT> &copies,
+                            std::vector<S_Var_BT_InnenBT *> &references, kv::TreeNode *zoneNode) {
+    kv::TreeNode *folder = InnerFolderOf(zoneNode, "pFolderNode");
+    for (std::size_t i = 0; i < folder->Count(); ++i) {
+        TData_InnenBT &e = InnerAt(folder->Item(i));
+        if (e.IsAnyLock())
+            continue;
+        references.push_back(&e.SimData);
+        copies.push_back(e.SimData);
+    }
+}
+
+void UpdateInnenBTResults(kv::TreeNode *zoneNode, TVariantData *) {
+    kv::TreeNode *folder = InnerFolderOf(zoneNode, "pFolderSPMassen");
+    for (std::size_t i = 0; i < folder->Count(); ++i)
+        if (IInnenBTEditor *editor = InnerAt(folder->Item(i)).OpenEditor())
+            editor->ShowResults();
+}
+
+std::unique_ptr<TTreeElement> CreateInnenBTElement(kv::TreeNode *node) {
+    TData_InnenBT temporary;
+    temporary.ReadFromList(ReaderElementName);
+    auto element = std::make_unique<TData_InnenBT>(temporary);
+    element->OwnNode = node;
+    return element;
+}
+
+std::unique_ptr<TTreeElement> NewInnenBTData() { return std::make_unique<TData_InnenBT>(); }
+
+void RegisterInnenBTKinds() {
+    RegisterElementKind(
+        NT_InnerElement, [] { return NewInnenBTData(); },
+        [](kv::TreeNode *node) { return CreateInnenBTElement(node); });
+    SetZoneChildReader(NT_SpBTFolder, &ReadSpBTNode);
+    static const bool counterRegistered = [] {
+        kwdeps::RegisterCopyCounterReset(&ResetInnenBTCopyCounter);
+        return true;
+    }();
+    (void)counterRegistered;
+}
+
+void UnregisterInnenBTKinds() {
+    UnregisterElementKind(NT_InnerElement);
+    SetZoneChildReader(NT_SpBTFolder, nullptr);
+}

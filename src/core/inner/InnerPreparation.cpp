@@ -1,0 +1,182 @@
+// Checks, conversion and run preparation of the inner element.
+#include <cmath>
+#include <optional>
+
+#include "core/base/Expression.h"
+#include "core/base/Numbers.h"
+#include "core/inner/InnerElement.h"
+#include "core/opaque/OpaqueReplace.h"
+#include "core/platform/Globals.h"
+#include "core/platform/InputChecks.h"
+#include "core/variant/VariantElement.h"
+#include "core/zone/ZoneElement.h"
+
+namespace {
+
+Real Number(const std::string &text) {
+    const std::optional<Real> v = kv::ParseReal(text);
+    if (!v)
+        throw InnenBTConversionError{text};
+    return *v;
+}
+
+std::int32_t Truncated(const std::string &text) {
+    const Real v = Number(text);
+    if (!std::isfinite(static_cast<double>(v)) || v < INT32_MIN || v > INT32_MAX)
+        throw InnenBTConversionError{text};
+    return static_cast<std::int32_t>(std::trunc(v));
+}
+
+bool SameNumber(const std::string &a, const std::string &b) {
+    const std::optional<Real> x = kv::ParseReal(a), y = kv::ParseReal(b);
+    return x && y && *x == *y;
+}
+
+} // namespace
+
+void TData_InnenBT::CheckData(bool &valid, TTextList &messages) {
+    struct Rule {
+        const char *Label;
+        const std::string &Text;
+        Real Minimum, Maximum;
+    };
+    const Rule rules[] = {
+        {"General Settings - Heat transfer coefficient (side 1) <hsi-1>", Hsi1, 0.0001L, 1000},
+        {"General Settings - Heat transfer coefficient (side 2) <hsi-2>", Hsi2, 0.0001L, 1000},
+        {"General Settings - Solar distribution coefficient (side 1) <fs1>", Fs1, 0, 1},
+        {"General Settings - Solar distribution coefficient (side 2) <fs2>", Fs2, 0, 1},
+        {"General Settings - Longwave emission coefficient (side 1) <e1>", Eps1, 0.001L, 1},
+        {"General Settings - Longwave emission coefficient (side 2) <e2>", Eps2, 0.001L, 1},
+    };
+    for (const Rule &r : rules)
+        CheckFloatRange(valid, r.Text, messages, r.Label, r.Maximum, r.Minimum);
+    if (!Walls.empty() && !Walls[0].ValidateDialog(messages, 0))
+        valid = false;
+}
+
+void ConvertInnenBTWall(TData_InnenBT &e) {
+    S_Var_BT_InnenBT &r = e.SimData;
+    r.Name = e.Name;
+    r.Hsi1 = Number(e.Hsi1);
+    r.Hsi2 = Number(e.Hsi2);
+    r.Fs1 = Number(e.Fs1);
+    r.Fs2 = Number(e.Fs2);
+    r.Eps1 = Number(e.Eps1);
+    r.Eps2 = Number(e.Eps2);
+    r.RotLay = e.RotLay;
+    r.SaveLayerTemps = e.SaveLayerTemps;
+    r.SectionCount = static_cast<std::int32_t>(e.Walls.size());
+    r.CurrentSection = e.Range;
+    r.Sections.clear();
+    for (const TWand &wall : e.Walls) {
+        S_Var_WandBereich s;
+        s.Layers.clear();
+        s.LayerCount = static_cast<std::int32_t>(wall.Layers.size());
+        try {
+            s.Area = EvalExpression(wall.AREA);
+        } catch (const kv::EvalError &) {
+            s.Area = 0; // the wall check refuses such a text
+        }
+        for (const TSchicht &t : wall.Layers) {
+            S_Var_BereichSchicht l;
+            l.Name = t.Name;
+            l.d = Number(t.d);
+            l.Density = Number(t.Density);
+            l.Conductivity = Number(t.Conductivity);
+            l.Capacity = Number(t.Capacity);
+            l.ndx = Truncated(t.ndx);
+            l.umin = l.umax = 1;
+            l.color = t.color;
+            l.pattern = t.pattern;
+            l.TLay = Truncated(t.TLay);
+            l.ColExtFile_H = Truncated(t.ColExtFile_H);
+            l.ColExtFile_C = Truncated(t.ColExtFile_C);
+            l.Tset_H = Number(t.Tset_H);
+            l.Tset_C = Number(t.Tset_C);
+            l.Gain_H = Number(t.Gain_H);
+            l.Gain_C = Number(t.Gain_C);
+            l.PCM_L = Number(t.PCM_L);
+            l.PCM_dT = Number(t.PCM_dT);
+            l.PCM_Tm = Number(t.PCM_Tm);
+            s.Layers.push_back(std::move(l));
+        }
+        r.Sections.push_back(std::move(s));
+    }
+}
+
+void ResetInnenBTResults(S_Var_BT_InnenBT &r) {
+    for (S_Var_WandBereich &s : r.Sections) {
+        s.SumR = s.Weight = s.RT = s.U = 0;
+        for (S_Var_BereichSchicht &l : s.Layers)
+            l.R = l.GWeighted = l.GSum = l.REq = l.CwirkLayer = l.dwirkLayer = 0;
+    }
+    r.Qabs1.clear();
+    r.Qabs2.clear();
+    r.Tsi1.clear();
+    r.Tsi2.clear();
+    r.Qlayer.clear();
+    r.R = r.Area = r.U = r.Ceff = r.Deff = 0;
+}
+
+void CalculateInnenBT(S_Var_BT_InnenBT &r, const LayeredContext &context) {
+    r.ExtDataValid = 1;
+    ResetInnenBTResults(r);
+    if (r.Sections.empty())
+        return;
+    r.Area = r.Sections[0].Area;
+    const LayeredResistanceResult res = LayeredResistances(r.Sections, r.Hsi1, r.Hsi2);
+    r.U = res.U;
+    r.R = r.Sections[0].SumR;
+    LayeredCapacityRule rule;
+    rule.BothFaces = true;
+    rule.HalfThickness = true;
+    const LayeredCapacityResult cap = LayeredEffectiveCapacity(r.Sections, rule);
+    r.Ceff = cap.CEff;
+    r.Deff = cap.DEff;
+    LayeredSublayers(r.Sections, context, r.ExtDataValid, true);
+    r.Tsi1Old = r.Tsi1New = r.Tsi2Old = r.Tsi2New = context.StartTemperature;
+}
+
+void CalculateInnenBT(S_Var_BT_InnenBT &record, kv::TreeNode *node, TVariantData &variant) {
+    const S_Variant_Data &v = variant.VarData;
+    variant.VarData.ResultsValid = 0;
+    LayeredContext c;
+    c.SecondsPerStep = v.StepSeconds > 0 ? v.StepSeconds : 3600;
+    TData_Zone *zone = FindZoneOfNode(node);
+    c.StartTemperature = zone ? zone->ZoneData.T_INIT : 20;
+    c.ExtFileLoaded = v.ExtFileInUse == 1;
+    c.ExtColumnCount = v.ExtColumnCount;
+    c.ExtFirstDataLine = v.ExtHeaderLines;
+    c.ExtFile = std::filesystem::path(variant.EXT_FILE);
+    CalculateInnenBT(record, c);
+}
+
+void ReplaceLayerMaterialInnenBT(TData_InnenBT &e, TVariantData *variant) {
+    e.ClearProgramLock();
+    if (LayerReplaceMode && !e.Walls.empty()) {
+        const TLayerReplaceValues &v = LayerReplaceValues;
+        bool replaced = false;
+        for (TSchicht &l : e.Walls[0].Layers) {
+            if (l.Name != v.lb_old_Layername || !SameNumber(l.d, v.lb_old_d) ||
+                !SameNumber(l.Conductivity, v.lb_old_lam) || !SameNumber(l.Density, v.lb_old_rho) ||
+                !SameNumber(l.Capacity, v.lb_old_c))
+                continue;
+            l.Name = v.lb_new_Layername;
+            l.d = v.lb_new_d;
+            l.Conductivity = v.lb_new_lam;
+            l.Density = v.lb_new_rho;
+            l.Capacity = v.lb_new_c;
+            replaced = true;
+        }
+        // The numbers follow the inputs at once and the variant's results no longer hold.
+        if (replaced) {
+            if (!variant && e.OwnNode)
+                variant = FindVariantData(e.OwnNode);
+            if (variant)
+                variant->VarData.ResultsValid = 0;
+            if (e.OwnNode && variant)
+                e.Calculate(e.OwnNode);
+        }
+    }
+    e.SimData.SaveLayerTemps = e.SaveLayerTemps;
+}
