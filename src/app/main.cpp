@@ -10,6 +10,7 @@
 #include "gui/ProjectForm.h"
 #include "gui/QtUiPort.h"
 #include "gui/SplashForm.h"
+#include "gui/variant/VariantForm.h"
 
 int main(int argc, char **argv) {
     QApplication app(argc, argv);
@@ -23,6 +24,7 @@ int main(int argc, char **argv) {
 
     RegisterAllElementKinds();
     RegisterProjectForm();
+    RegisterVariantForm();
     // RUN goes to the engine's run entry.
     kv::InstallRunEntry();
     kv::SetRunEntryHook(

@@ -38,6 +38,13 @@ public:
     void StoreResults(const DriverResult &result) override;
     void CheckPlausibility(int zone) override;
     void UpdateStatusPanel() override;
+    // The open variant window's progress display, results and summary (RunVariantEditor.cpp).
+    bool VariantWindowOpen() override;
+    void ShowProgress(int hoursDone, int hoursTotal) override;
+    void EndProgress(int seconds) override;
+    void ShowZoneResults() override;
+    void FillElementTable() override;
+    void WriteSummaryReport() override;
 
     // The engine model of the last pass, with its figures (the series went into the records).
     const VariantRun &Model() const { return model; }
@@ -51,6 +58,7 @@ private:
     RunRecord record;
     VariantRun model;
     std::vector<ZoneSlot> zones;
+    bool progressShown = false;
 };
 
 // Makes RunVariantSimulation(node, runFlag) the variant room's run hook and resolves nodes to

@@ -1,0 +1,39 @@
+#include "core/results/ResultTable.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "core/base/Numbers.h"
+
+namespace kv {
+
+std::string FixedText(Real value, int precision, int decimals) {
+    if (!std::isfinite(static_cast<double>(value)))
+        return "";
+    const Real limit = std::pow(10.0L, static_cast<Real>(precision - decimals));
+    if (std::fabs(value) >= limit)
+        return FormatGeneral(value, precision);
+    return FormatFixed(value, decimals);
+}
+
+void DayMonthOf(int dayOfYear, int &day, int &month) {
+    static const int kStart[13] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334, 365};
+    dayOfYear = ((dayOfYear % 365) + 365) % 365;
+    month = 1;
+    while (month < 12 && dayOfYear >= kStart[month])
+        ++month;
+    day = dayOfYear - kStart[month - 1] + 1;
+}
+
+std::string DateLabel(Real hourOfYear) {
+    const long long minutes = std::llround(static_cast<double>(hourOfYear * 60));
+    const int dayOfYear = static_cast<int>(minutes / 1440);
+    const int inDay = static_cast<int>(minutes % 1440);
+    int day = 1, month = 1;
+    DayMonthOf(dayOfYear, day, month);
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%02d.%02d/%02d:%02d", day, month, inDay / 60, inDay % 60);
+    return buf;
+}
+
+} // namespace kv

@@ -1,0 +1,4 @@
+#include "core/variant/VariantWindowState.h"
+
+bool ClimateReloadPending = false;
+bool SliderSync = false;

@@ -1,0 +1,221 @@
+#include "core/variant/ZoneResults.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "core/base/Calendar.h"
+#include "core/engine/Weekdays.h"
+
+namespace kv {
+
+namespace {
+constexpr Real NaN = std::numeric_limits<Real>::quiet_NaN();
+
+Real At(const std::vector<Real> *v, long long i) {
+    if (!v || i < 0 || static_cast<size_t>(i) >= v->size())
+        return 0;
+    return (*v)[static_cast<size_t>(i)];
+}
+} // namespace
+
+int MonthOfHour(int hour) {
+    static const int kStart[12] = {0,    744,  1416, 2160, 2880, 3624,
+                                   4344, 5088, 5832, 6552, 7296, 8016};
+    int m = 0;
+    while (m < 11 && hour >= kStart[m + 1])
+        ++m;
+    return m;
+}
+
+ZoneResultTable::ZoneResultTable(ZoneResultInput input) : in_(std::move(input)) {
+    if (in_.StepsPerHour < 1)
+        in_.StepsPerHour = 1;
+    long long rows =
+        in_.HourCount > 0 ? static_cast<long long>(in_.StepsPerHour) * (in_.HourCount - 1) + 1 : 0;
+    // No series is read past its end: a run stopped early or a record from elsewhere may hold
+    // fewer values than the counter says.
+    for (const ZoneResultZone &z : in_.Zones) {
+        rows = std::min<long long>(rows, z.Tz ? static_cast<long long>(z.Tz->size()) : 0);
+        rows = std::min<long long>(rows, z.Qz ? static_cast<long long>(z.Qz->size()) + 1 : 0);
+    }
+    dataRows_ = static_cast<int>(std::max<long long>(rows, 0));
+}
+
+Real ZoneResultTable::HourOfYear(int r) const {
+    return in_.StartHour + 1 + static_cast<Real>(r) / in_.StepsPerHour;
+}
+
+Real ZoneResultTable::Te(int r) const {
+    if (!in_.Climate || in_.Climate->empty())
+        return 0;
+    const int n = in_.StepsPerHour;
+    // Row r belongs to hour N of the run with sub-step P; the last hour gives one row only,
+    // which takes the last sub-step's share of the hour.
+    const int N = r / n;
+    int P = r % n;
+    if (r > 0 && r == dataRows_ - 1 && P == 0)
+        P = n - 1;
+    const int last = static_cast<int>(in_.Climate->size()) - 1;
+    const int h = std::min(in_.StartHour + N, last);
+    const Real te = (*in_.Climate)[static_cast<size_t>(h)].Te;
+    if (h >= last || P == 0)
+        return te;
+    const Real next = (*in_.Climate)[static_cast<size_t>(h + 1)].Te;
+    return te + static_cast<Real>(P) / n * (next - te);
+}
+
+Real ZoneResultTable::Tz(int zone, int r) const {
+    return At(in_.Zones[static_cast<size_t>(zone)].Tz, r);
+}
+
+Real ZoneResultTable::Qz(int zone, int r) const {
+    return r == 0 ? 0 : At(in_.Zones[static_cast<size_t>(zone)].Qz, r - 1);
+}
+
+Real ZoneResultTable::Qtot(int r) const {
+    Real a = 0;
+    for (int j = 0; j < zoneCount(); ++j)
+        a += Qz(j, r);
+    return a;
+}
+
+Real ZoneResultTable::Value(int r, int c) const {
+    if (r < 0 || r >= dataRows_)
+        return NaN;
+    if (c == 0)
+        return HourOfYear(r);
+    if (c == 2)
+        return Te(r);
+    const int z = zoneCount();
+    if (c >= 3 && c < 3 + z)
+        return Tz(c - 3, r);
+    if (c >= 3 + z && c < 3 + 2 * z)
+        return Qz(c - 3 - z, r);
+    if (c == 3 + 2 * z)
+        return Qtot(r);
+    return NaN;
+}
+
+std::string ZoneResultTable::Cell(int row, int c) const {
+    const int z = zoneCount();
+    if (row < 2) {
+        if (c == 0)
+            return row == 0 ? "Simulation-Hour" : "[h]";
+        if (c == 1)
+            return row == 0 ? "Time" : "DD.MM/hh:mm";
+        if (c == 2)
+            return row == 0 ? "Te" : "[°C]";
+        if (c >= 3 && c < 3 + z)
+            return row == 0 ? "Tz" + std::to_string(c - 2) + ": " + ZoneName(c - 3) : "[°C]";
+        if (c >= 3 + z && c < 3 + 2 * z)
+            return row == 0 ? "Qz" + std::to_string(c - 2 - z) + ": " + ZoneName(c - 3 - z) : "[W]";
+        if (c == 3 + 2 * z)
+            return row == 0 ? "Qtot" : "[W]";
+        return "";
+    }
+    const int r = row - 2;
+    if (r >= dataRows_)
+        return "";
+    if (c == 0)
+        return FixedText(HourOfYear(r), 12, 8);
+    if (c == 1) {
+        // The weekday follows the hour as the first column shows it.
+        const Real t = HourOfYear(r);
+        const long long k = static_cast<long long>(std::floor(static_cast<double>(t) + 5e-9));
+        static const std::vector<std::string> none;
+        const std::string &wd = WeekdayTextAt(in_.Weekdays ? *in_.Weekdays : none, k);
+        return wd + " " + DateLabel(t) + " ";
+    }
+    if (c == 2 || (c >= 3 && c < 3 + z))
+        return FixedText(Value(r, c), 6, 2);
+    if (c >= 3 + z && c <= 3 + 2 * z) {
+        if (r == 0)
+            return "0.0";
+        return FixedText(Value(r, c), 10, 1);
+    }
+    return "";
+}
+
+ZoneResultSummary ZoneResultTable::Summary() const {
+    ZoneResultSummary s;
+    const int n = in_.StepsPerHour;
+    for (int r = 0; r < dataRows_; ++r) {
+        Real a = 0, plus = 0, minus = 0;
+        for (int j = 0; j < zoneCount(); ++j) {
+            const Real t = Tz(j, r);
+            if (t > s.Tmax) {
+                s.Tmax = t;
+                s.TmaxZone = ZoneName(j);
+            }
+            if (t < s.Tmin) {
+                s.Tmin = t;
+                s.TminZone = ZoneName(j);
+            }
+            const Real q = Qz(j, r);
+            a += q;
+            (q >= 0 ? plus : minus) += q;
+        }
+        // The peaks are those of whole rows: a running sum over part of the zones is no load
+        // the building ever had.
+        s.PeakHeatingW = std::max(s.PeakHeatingW, a);
+        s.PeakCoolingW = std::max(s.PeakCoolingW, -a);
+        const int m = MonthOfHour(std::min(in_.StartHour + r / n, HoursPerYear - 1));
+        s.HeatingWh[static_cast<size_t>(m)] += plus / n;
+        s.CoolingWh[static_cast<size_t>(m)] += minus / n;
+    }
+    for (int m = 0; m < 12; ++m) {
+        s.YearHeatingWh += s.HeatingWh[static_cast<size_t>(m)];
+        s.YearCoolingWh += s.CoolingWh[static_cast<size_t>(m)];
+    }
+    return s;
+}
+
+ZoneSummaryTexts SummaryTexts(const ZoneResultSummary &s) {
+    ZoneSummaryTexts t;
+    for (size_t m = 0; m < 12; ++m) {
+        t.Heating[m] = FixedText(s.HeatingWh[m] * 0.001L, 10, 1);
+        t.Cooling[m] = FixedText(-s.CoolingWh[m] * 0.001L, 10, 1);
+    }
+    t.Heating[12] = FixedText(s.YearHeatingWh * 0.001L, 10, 1);
+    t.Cooling[12] = FixedText(-s.YearCoolingWh * 0.001L, 10, 1);
+    t.Qhmax = FixedText(s.PeakHeatingW * 0.001L, 10, 1) + " [kW] (all zones)";
+    t.Qcmax = FixedText(s.PeakCoolingW * 0.001L, 10, 1) + " [kW] (all zones)";
+    t.Tzmax = " Tz,max = " + FixedText(s.Tmax, 5, 1) + " [°C]  (" + s.TmaxZone + ")";
+    t.Tzmin = " Tz,min  = " + FixedText(s.Tmin, 5, 1) + " [°C]  (" + s.TminZone + ")";
+    return t;
+}
+
+} // namespace kv
+
+#include "core/engine/RunZone.h"
+#include "core/platform/TreeNode.h"
+#include "core/variant/VariantElement.h"
+#include "core/zone/ZoneElement.h"
+
+namespace kv {
+
+ZoneResultInput ZoneResultInputOf(TreeNode *node) {
+    ZoneResultInput in;
+    TVariantData *v = FindVariantData(node);
+    TreeNode *vn = FindVariantNode(node);
+    if (!v || !vn)
+        return in;
+    const S_Variant_Data &d = v->VarData;
+    in.StartHour = d.StartHour;
+    in.StepsPerHour = d.StepsPerHour > 0 ? d.StepsPerHour : 1;
+    in.HourCount = d.HourCounter;
+    in.Climate = &d.Climate;
+    in.Weekdays = &d.WeekdayTexts;
+    for (std::size_t i = 0; i < vn->Count(); ++i) {
+        TData_Zone *zone = AsZone(NodeElement(vn->Item(i)));
+        if (!zone || zone->IsAnyLock())
+            continue;
+        const S_ZoneResultSeries &s = zone->ZoneData.ResultSeries;
+        in.Zones.push_back({zone->NAME, &ZoneRealSeries(s, ZoneSeriesSlot::resTz),
+                            &ZoneRealSeries(s, ZoneSeriesSlot::resQhc)});
+    }
+    return in;
+}
+
+} // namespace kv

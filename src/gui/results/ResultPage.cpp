@@ -1,0 +1,477 @@
+#include "gui/results/ResultPage.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QAreaSeries>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDateTime>
+#include <QDateTimeAxis>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLegendMarker>
+#include <QLineSeries>
+#include <QMenu>
+#include <QPixmap>
+#include <QScrollBar>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <QValueAxis>
+#include <cmath>
+#include <limits>
+
+// ---- table model ----
+
+void TResultTableModel::SetTable(std::shared_ptr<const kv::ResultTable> table) {
+    beginResetModel();
+    table_ = std::move(table);
+    endResetModel();
+}
+
+int TResultTableModel::rowCount(const QModelIndex &parent) const {
+    return parent.isValid() || !table_ ? 0 : table_->Rows();
+}
+
+int TResultTableModel::columnCount(const QModelIndex &parent) const {
+    return parent.isValid() || !table_ ? 0 : table_->Columns();
+}
+
+QVariant TResultTableModel::data(const QModelIndex &index, int role) const {
+    if (!table_ || !index.isValid())
+        return {};
+    const bool fixed = index.row() < table_->TitleRows() || index.column() < table_->LabelColumns();
+    switch (role) {
+    case Qt::DisplayRole:
+        return QString::fromStdString(table_->Cell(index.row(), index.column()));
+    case Qt::BackgroundRole:
+        return fixed ? QVariant(QColor(217, 220, 230)) : QVariant();
+    case Qt::TextAlignmentRole:
+        return index.row() < table_->TitleRows() ? QVariant(Qt::AlignLeft | Qt::AlignVCenter)
+                                                 : QVariant(Qt::AlignRight | Qt::AlignVCenter);
+    default:
+        return {};
+    }
+}
+
+// ---- date scale ----
+
+namespace {
+// 1 January 00:00 of 2001, a year without leap day, in the axis' own (local) time: day 2 of
+// the results' scale.
+qint64 YearStartMs() {
+    static const qint64 ms = QDateTime(QDate(2001, 1, 1), QTime(0, 0)).toMSecsSinceEpoch();
+    return ms;
+}
+} // namespace
+
+qreal DaysToAxisMs(qreal days) { return YearStartMs() + (days - 2) * 86400000.0; }
+qreal AxisMsToDays(qreal ms) { return (ms - YearStartMs()) / 86400000.0 + 2; }
+
+// ---- chart ----
+
+TResultChart::TResultChart(const QString &objectName, const QString &yTitle, QWidget *parent)
+    : QChartView(parent) {
+    setObjectName(objectName);
+    setToolTip(" Use right mouse-click for further options ");
+    auto *chart = new QChart;
+    chart->setBackgroundBrush(Qt::black);
+    chart->setBackgroundRoundness(0);
+    chart->setMargins(QMargins(2, 2, 2, 2));
+    chart->legend()->setAlignment(Qt::AlignRight);
+    chart->legend()->setLabelColor(Qt::gray);
+    setChart(chart);
+    setRenderHint(QPainter::Antialiasing, false);
+    setFocusPolicy(Qt::StrongFocus);
+
+    axisX_ = new QDateTimeAxis;
+    axisX_->setFormat("dd/MM");
+    axisY_ = new QValueAxis;
+    axisY_->setLabelFormat("%.2f");
+    axisY_->setTitleText(yTitle);
+    for (QAbstractAxis *a :
+         {static_cast<QAbstractAxis *>(axisX_), static_cast<QAbstractAxis *>(axisY_)}) {
+        a->setLinePenColor(QColor(0, 64, 0));
+        a->setGridLineColor(QColor(0, 64, 0));
+        a->setLabelsColor(Qt::gray);
+        a->setTitleBrush(Qt::gray);
+    }
+    chart->addAxis(axisX_, Qt::AlignBottom);
+    chart->addAxis(axisY_, Qt::AlignLeft);
+
+    cursorSeries_ = new QLineSeries;
+    cursorSeries_->setName("ScrollBar");
+    cursorSeries_->setColor(QColor(0, 255, 0));
+    cursorSeries_->setPointLabelsVisible(true);
+    cursorSeries_->setPointLabelsColor(QColor(0, 255, 0));
+    cursorSeries_->setPointLabelsFormat("@yPoint");
+    chart->addSeries(cursorSeries_);
+    cursorSeries_->attachAxis(axisX_);
+    cursorSeries_->attachAxis(axisY_);
+    for (QLegendMarker *m : chart->legend()->markers(cursorSeries_))
+        m->setVisible(false);
+
+    popup_ = new QMenu(this);
+    popup_->setObjectName(objectName + "_Popup");
+    copy_ = new QAction("Copy chart to clipboard", this);
+    copy_->setObjectName(objectName + "_Copy");
+    connect(copy_, &QAction::triggered, this, &TResultChart::CopyToClipboard);
+    popup_->addAction(copy_);
+    popup_->addSeparator();
+    SetTimeRange(from_, to_);
+}
+
+int TResultChart::AddSeries(const QString &title, const QColor &colour, bool area) {
+    auto *line = new QLineSeries;
+    line->setName(title);
+    line->setColor(colour);
+    QAbstractSeries *shown = line;
+    if (area) {
+        auto *a = new QAreaSeries(line);
+        a->setName(title);
+        a->setColor(colour);
+        a->setBorderColor(colour);
+        a->setPen(Qt::NoPen);
+        shown = a;
+    }
+    chart()->addSeries(shown);
+    shown->attachAxis(axisX_);
+    shown->attachAxis(axisY_);
+    const int index = static_cast<int>(lines_.size());
+    lines_.push_back(line);
+    values_.emplace_back();
+    auto *act = new QAction(title, this);
+    act->setObjectName(objectName() + "_Series" + QString::number(index));
+    act->setCheckable(true);
+    act->setChecked(true);
+    connect(act, &QAction::toggled, this, [this, index](bool on) { SetSeriesVisible(index, on); });
+    popup_->addAction(act);
+    actions_.push_back(act);
+    return index;
+}
+
+void TResultChart::SetSeries(int index, const QList<QPointF> &points) {
+    QList<QPointF> drawn;
+    const qsizetype n = points.size();
+    if (n > MaxDrawnPoints) {
+        // Smallest and largest value of each slice, in the order they occur.
+        const qsizetype slices = MaxDrawnPoints / 2;
+        drawn.reserve(MaxDrawnPoints);
+        for (qsizetype s = 0; s < slices; ++s) {
+            const qsizetype a = s * n / slices, b = (s + 1) * n / slices;
+            qsizetype lo = a, hi = a;
+            for (qsizetype i = a; i < b; ++i) {
+                if (points[i].y() < points[lo].y())
+                    lo = i;
+                if (points[i].y() > points[hi].y())
+                    hi = i;
+            }
+            drawn.append(points[std::min(lo, hi)]);
+            if (lo != hi)
+                drawn.append(points[std::max(lo, hi)]);
+        }
+    } else {
+        drawn.reserve(n);
+        for (const QPointF &p : points)
+            drawn.append(QPointF(DaysToAxisMs(p.x()), p.y()));
+    }
+    if (n > MaxDrawnPoints)
+        for (QPointF &p : drawn)
+            p.setX(DaysToAxisMs(p.x()));
+    lines_[static_cast<size_t>(index)]->replace(drawn);
+    values_[static_cast<size_t>(index)] = points;
+}
+
+void TResultChart::SetSeriesVisible(int index, bool visible) {
+    QLineSeries *line = lines_[static_cast<size_t>(index)];
+    QAbstractSeries *shown = line;
+    for (QAbstractSeries *s : chart()->series())
+        if (auto *a = qobject_cast<QAreaSeries *>(s); a && a->upperSeries() == line)
+            shown = a;
+    shown->setVisible(visible);
+    QAction *act = actions_[static_cast<size_t>(index)];
+    if (act->isChecked() != visible) {
+        const QSignalBlocker block(act);
+        act->setChecked(visible);
+    }
+    for (QLegendMarker *m : chart()->legend()->markers(shown))
+        m->setVisible(visible);
+}
+
+bool TResultChart::SeriesVisible(int index) const {
+    return actions_[static_cast<size_t>(index)]->isChecked();
+}
+
+void TResultChart::SetSeriesTitle(int index, const QString &title) {
+    lines_[static_cast<size_t>(index)]->setName(title);
+    for (QAbstractSeries *s : chart()->series())
+        if (auto *a = qobject_cast<QAreaSeries *>(s);
+            a && a->upperSeries() == lines_[static_cast<size_t>(index)])
+            a->setName(title);
+    actions_[static_cast<size_t>(index)]->setText(title);
+}
+
+void TResultChart::FitValues() {
+    qreal lo = std::numeric_limits<qreal>::max(), hi = std::numeric_limits<qreal>::lowest();
+    for (size_t i = 0; i < lines_.size(); ++i) {
+        if (!actions_[i]->isChecked())
+            continue;
+        for (const QPointF &p : values_[i]) {
+            if (p.x() < from_ || p.x() > to_)
+                continue;
+            lo = std::min(lo, p.y());
+            hi = std::max(hi, p.y());
+        }
+    }
+    if (lo > hi) {
+        lo = 0;
+        hi = 1;
+    }
+    if (hi - lo < 1e-9) {
+        lo -= 1;
+        hi += 1;
+    }
+    axisY_->setRange(lo, hi);
+    if (std::isfinite(cursor_))
+        SetCursor(cursor_);
+}
+
+void TResultChart::SetCursor(qreal days) {
+    cursor_ = days;
+    if (!std::isfinite(days)) {
+        cursorSeries_->clear();
+        return;
+    }
+    const qreal x = DaysToAxisMs(days);
+    cursorSeries_->replace(QList<QPointF>{{x, axisY_->min()}, {x, axisY_->max()}});
+}
+
+void TResultChart::SetTimeRange(qreal fromDays, qreal toDays) {
+    if (toDays <= fromDays)
+        toDays = fromDays + 1.0 / 24;
+    from_ = fromDays;
+    to_ = toDays;
+    axisX_->setRange(QDateTime::fromMSecsSinceEpoch(qint64(DaysToAxisMs(fromDays))),
+                     QDateTime::fromMSecsSinceEpoch(qint64(DaysToAxisMs(toDays))));
+}
+
+void TResultChart::SetFullRange(qreal fromDays, qreal toDays) {
+    fullFrom_ = fromDays;
+    fullTo_ = toDays;
+    SetTimeRange(fromDays, toDays);
+    FitValues();
+}
+
+void TResultChart::ZoomIn() {
+    const qreal centre =
+        std::isfinite(cursor_) && cursor_ >= from_ && cursor_ <= to_ ? cursor_ : (from_ + to_) / 2;
+    const qreal half = std::max((to_ - from_) / 4, 1.0 / 48);
+    SetTimeRange(std::max(fullFrom_, centre - half), std::min(fullTo_, centre + half));
+    FitValues();
+}
+
+void TResultChart::ZoomOut() {
+    const qreal centre = (from_ + to_) / 2;
+    const qreal half = to_ - from_;
+    SetTimeRange(std::max(fullFrom_, centre - half), std::min(fullTo_, centre + half));
+    FitValues();
+}
+
+void TResultChart::ZoomAll() {
+    SetTimeRange(fullFrom_, fullTo_);
+    FitValues();
+}
+
+void TResultChart::CopyToClipboard() { QApplication::clipboard()->setPixmap(grab()); }
+
+void TResultChart::keyPressEvent(QKeyEvent *event) {
+    switch (event->key()) {
+    case Qt::Key_Plus:
+        ZoomIn();
+        return;
+    case Qt::Key_Minus:
+        ZoomOut();
+        return;
+    case Qt::Key_Home:
+        ZoomAll();
+        return;
+    default:
+        QChartView::keyPressEvent(event);
+    }
+}
+
+void TResultChart::contextMenuEvent(QContextMenuEvent *event) { popup_->popup(event->globalPos()); }
+
+// ---- page ----
+
+TResultPage::TResultPage(const QString &tableName, const QString &sliderName, QWidget *parent)
+    : QWidget(parent) {
+    model_ = new TResultTableModel(this);
+    view_ = new QTableView(this);
+    view_->setObjectName(tableName);
+    view_->setModel(model_);
+    view_->horizontalHeader()->hide();
+    view_->verticalHeader()->hide();
+    view_->verticalHeader()->setDefaultSectionSize(17);
+    view_->horizontalHeader()->setDefaultSectionSize(70);
+    view_->setToolTip(" Use right mouse-click for further options ");
+    view_->setContextMenuPolicy(Qt::CustomContextMenu);
+    tablePopup_ = new QMenu(this);
+    tablePopup_->setObjectName(tableName + "_Popup");
+    QAction *all = tablePopup_->addAction("Copy table to clipboard");
+    all->setObjectName(tableName + "_CopyAll");
+    connect(all, &QAction::triggered, this, [this] { CopyTable(false); });
+    QAction *sel = tablePopup_->addAction("Copy selected cells to clipboard");
+    sel->setObjectName(tableName + "_CopySelection");
+    connect(sel, &QAction::triggered, this, [this] { CopyTable(true); });
+    connect(view_, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &p) { tablePopup_->popup(view_->viewport()->mapToGlobal(p)); });
+
+    chartBox_ = new QWidget(this);
+    auto *chartLay = new QVBoxLayout(chartBox_);
+    chartLay->setContentsMargins(0, 0, 0, 0);
+    slider_ = new QScrollBar(Qt::Horizontal, this);
+    slider_->setObjectName(sliderName);
+    slider_->setRange(0, 0);
+    connect(slider_, &QScrollBar::valueChanged, this, &TResultPage::onSlider);
+    value_ = new QLabel(this);
+    value_->setObjectName(sliderName + "_Value");
+
+    auto *lay = new QVBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->addWidget(view_, 1);
+    lay->addWidget(chartBox_, 1);
+    lay->addWidget(slider_);
+    lay->addWidget(value_);
+    chartBox_->hide();
+}
+
+void TResultPage::SetTable(std::shared_ptr<const kv::ResultTable> table) {
+    model_->SetTable(std::move(table));
+    const int rows = Table() ? Table()->DataRows() : 0;
+    const QSignalBlocker block(slider_);
+    slider_->setRange(0, std::max(0, rows - 1));
+    slider_->setValue(0);
+    if (Table() && Table()->Columns() > 1) {
+        view_->setColumnWidth(0, 83);
+        view_->setColumnWidth(1, 91);
+    }
+    onSlider(0);
+}
+
+TResultChart *TResultPage::AddChart(const QString &objectName, const QString &yTitle) {
+    auto *c = new TResultChart(objectName, yTitle, chartBox_);
+    chartBox_->layout()->addWidget(c);
+    charts_.push_back(c);
+    return c;
+}
+
+void TResultPage::FillSeriesFromColumn(TResultChart *chart, int series, int column) {
+    QList<QPointF> pts;
+    const kv::ResultTable *t = Table();
+    if (t) {
+        const int rows = t->DataRows();
+        pts.reserve(rows);
+        for (int r = 0; r < rows; ++r)
+            pts.append(
+                QPointF(static_cast<qreal>(t->X(r)), static_cast<qreal>(t->Value(r, column))));
+    }
+    chart->SetSeries(series, pts);
+}
+
+void TResultPage::ShowTable() {
+    chartBox_->hide();
+    view_->show();
+}
+
+void TResultPage::ShowCharts() {
+    view_->hide();
+    chartBox_->show();
+}
+
+bool TResultPage::TableShown() const { return !view_->isHidden(); }
+
+void TResultPage::SetRow(int dataRow) { slider_->setValue(dataRow); }
+
+int TResultPage::Row() const { return slider_->value(); }
+
+QString TResultPage::ValueText() const { return value_->text(); }
+
+void TResultPage::onSlider(int row) {
+    const kv::ResultTable *t = Table();
+    if (!t || t->DataRows() == 0) {
+        value_->clear();
+        for (TResultChart *c : charts_)
+            c->SetCursor(std::numeric_limits<qreal>::quiet_NaN());
+        return;
+    }
+    const int tr = t->TitleRows() + row;
+    QStringList parts;
+    for (int c = 0; c < t->Columns(); ++c) {
+        const QString title = QString::fromStdString(t->Cell(0, c));
+        parts << (c < t->LabelColumns() ? QString::fromStdString(t->Cell(tr, c)).trimmed()
+                                        : title + " = " + QString::fromStdString(t->Cell(tr, c)));
+    }
+    value_->setText(parts.join("   "));
+    const qreal x = static_cast<qreal>(t->X(row));
+    for (TResultChart *c : charts_)
+        c->SetCursor(x);
+    if (TableShown())
+        view_->scrollTo(model_->index(tr, 0));
+}
+
+QString TResultPage::TableText(bool selectionOnly) const {
+    const kv::ResultTable *t = Table();
+    if (!t)
+        return {};
+    int r0 = 0, r1 = t->Rows() - 1, c0 = 0, c1 = t->Columns() - 1;
+    if (selectionOnly) {
+        const QModelIndexList sel = view_->selectionModel()->selectedIndexes();
+        if (sel.isEmpty())
+            return {};
+        r0 = c0 = std::numeric_limits<int>::max();
+        r1 = c1 = -1;
+        for (const QModelIndex &i : sel) {
+            r0 = std::min(r0, i.row());
+            r1 = std::max(r1, i.row());
+            c0 = std::min(c0, i.column());
+            c1 = std::max(c1, i.column());
+        }
+    }
+    QString out;
+    for (int r = r0; r <= r1; ++r) {
+        for (int c = c0; c <= c1; ++c) {
+            if (c > c0)
+                out += '\t';
+            out += QString::fromStdString(t->Cell(r, c));
+        }
+        out += "\r\n";
+    }
+    return out;
+}
+
+void TResultPage::CopyTable(bool selectionOnly) {
+    QApplication::clipboard()->setText(TableText(selectionOnly));
+}
+
+TResultPage::ColumnStats TResultPage::EvaluateColumn(int column) const {
+    ColumnStats s;
+    const kv::ResultTable *t = Table();
+    if (!t)
+        return s;
+    for (int r = 0; r < t->DataRows(); ++r) {
+        const Real v = t->Value(r, column);
+        if (!std::isfinite(static_cast<double>(v)))
+            continue;
+        if (s.Count == 0)
+            s.Max = s.Min = v;
+        s.Sum += v;
+        s.Max = std::max(s.Max, v);
+        s.Min = std::min(s.Min, v);
+        ++s.Count;
+    }
+    if (s.Count)
+        s.Mean = s.Sum / s.Count;
+    return s;
+}

@@ -1,0 +1,157 @@
+#pragma once
+// The result page every editor with run results shares: a table view over a core result table
+// (cells formatted when they are drawn), charts of its columns against time with a time cursor,
+// a slider that moves the cursor and shows the values at it, zoom keys and the menus of both.
+#include <QAbstractTableModel>
+#include <QChartView>
+#include <QColor>
+#include <QList>
+#include <QPointF>
+#include <QString>
+#include <QWidget>
+#include <memory>
+#include <vector>
+
+#include "core/results/ResultTable.h"
+
+class QDateTimeAxis;
+class QLabel;
+class QLineSeries;
+class QAreaSeries;
+class QMenu;
+class QAction;
+class QScrollBar;
+class QTableView;
+class QValueAxis;
+
+// A table model over a core result table; it keeps no texts of its own.
+class TResultTableModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit TResultTableModel(QObject *parent = nullptr) : QAbstractTableModel(parent) {}
+    void SetTable(std::shared_ptr<const kv::ResultTable> table);
+    const kv::ResultTable *Table() const { return table_.get(); }
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+
+private:
+    std::shared_ptr<const kv::ResultTable> table_;
+};
+
+// Days on the results' date scale (2.0 = 1 January 00:00 of a year without leap day) as the
+// milliseconds a date axis takes, and back.
+qreal DaysToAxisMs(qreal days);
+qreal AxisMsToDays(qreal ms);
+
+// A chart of result series against time: black ground, dark green grid, legend on the right,
+// "dd/mm" time axis, line series by index and a cursor series (a vertical line at the slider's
+// time, not in the legend).
+class TResultChart : public QChartView {
+    Q_OBJECT
+public:
+    TResultChart(const QString &objectName, const QString &yTitle, QWidget *parent = nullptr);
+
+    // Adds a line series (or, with `area`, an area under a line) and returns its index.
+    int AddSeries(const QString &title, const QColor &colour, bool area = false);
+    int SeriesCount() const { return static_cast<int>(lines_.size()); }
+    QLineSeries *Line(int index) const { return lines_[static_cast<size_t>(index)]; }
+    // Fills a series with one replace (days on the date scale as x); very long series are
+    // reduced to the smallest and largest value per slice, which a chart of that width shows alike.
+    void SetSeries(int index, const QList<QPointF> &daysAndValues);
+    void SetSeriesVisible(int index, bool visible);
+    bool SeriesVisible(int index) const;
+    void SetSeriesTitle(int index, const QString &title);
+    // Places the cursor at a time (days) across the current value range; hides it for NaN.
+    void SetCursor(qreal days);
+    qreal Cursor() const { return cursor_; }
+    // The time range shown (days), and the full range it returns to.
+    void SetTimeRange(qreal fromDays, qreal toDays);
+    void SetFullRange(qreal fromDays, qreal toDays);
+    qreal RangeFrom() const { return from_; }
+    qreal RangeTo() const { return to_; }
+    // Zoom keys: '+' halves, '-' doubles the time range around the cursor; Home shows all.
+    void ZoomIn();
+    void ZoomOut();
+    void ZoomAll();
+    // Fits the value axis to the visible series.
+    void FitValues();
+    QLineSeries *CursorSeries() const { return cursorSeries_; }
+    QMenu *Popup() const { return popup_; }
+    // The chart's menu items that switch a series (index i), and copy.
+    QAction *SeriesAction(int index) const { return actions_[static_cast<size_t>(index)]; }
+    QAction *CopyAction() const { return copy_; }
+    void CopyToClipboard();
+
+    // Series beyond this many points are reduced for drawing.
+    static constexpr int MaxDrawnPoints = 20000;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+
+private:
+    std::vector<QLineSeries *> lines_;
+    std::vector<QAction *> actions_;
+    std::vector<QList<QPointF>> values_;
+    QLineSeries *cursorSeries_ = nullptr;
+    QDateTimeAxis *axisX_ = nullptr;
+    QValueAxis *axisY_ = nullptr;
+    QMenu *popup_ = nullptr;
+    QAction *copy_ = nullptr;
+    qreal cursor_ = 0;
+    qreal from_ = 2, to_ = 367, fullFrom_ = 2, fullTo_ = 367;
+};
+
+// Table, charts, slider and value display over one result table.
+class TResultPage : public QWidget {
+    Q_OBJECT
+public:
+    // `tableName` and `sliderName` are the objectNames of the table and the slider.
+    TResultPage(const QString &tableName, const QString &sliderName, QWidget *parent = nullptr);
+
+    // Shows a table; the charts are filled by the owner (it knows which columns go where).
+    void SetTable(std::shared_ptr<const kv::ResultTable> table);
+    const kv::ResultTable *Table() const { return model_->Table(); }
+    // A chart below the table, or in place of it (ShowCharts).
+    TResultChart *AddChart(const QString &objectName, const QString &yTitle);
+    TResultChart *Chart(int i) const { return charts_[static_cast<size_t>(i)]; }
+    int ChartCount() const { return static_cast<int>(charts_.size()); }
+    // The series of a chart from one table column (data rows in order).
+    void FillSeriesFromColumn(TResultChart *chart, int series, int column);
+    // View: the table or the charts.
+    void ShowTable();
+    void ShowCharts();
+    bool TableShown() const;
+
+    // Slider position = data row; it moves the cursors and writes the values at the row.
+    void SetRow(int dataRow);
+    int Row() const;
+    QString ValueText() const;
+
+    // The table's copies: all cells as tab-separated lines, or the selected cells.
+    QString TableText(bool selectionOnly) const;
+    void CopyTable(bool selectionOnly);
+    // Sum, mean, maximum and minimum of the data cells of a column (EvaluateGridColumn).
+    struct ColumnStats {
+        int Count = 0;
+        Real Sum = 0, Mean = 0, Max = 0, Min = 0;
+    };
+    ColumnStats EvaluateColumn(int column) const;
+
+    QTableView *TableView() const { return view_; }
+    QScrollBar *Slider() const { return slider_; }
+    QLabel *ValueLabel() const { return value_; }
+    TResultTableModel *Model() const { return model_; }
+    QMenu *TablePopup() const { return tablePopup_; }
+
+private:
+    void onSlider(int row);
+    TResultTableModel *model_;
+    QTableView *view_;
+    QWidget *chartBox_;
+    std::vector<TResultChart *> charts_;
+    QScrollBar *slider_;
+    QLabel *value_;
+    QMenu *tablePopup_;
+};

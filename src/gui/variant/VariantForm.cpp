@@ -1,0 +1,1365 @@
+#include "gui/variant/VariantForm.h"
+
+#include <QButtonGroup>
+#include <QChart>
+#include <QChartView>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <QValueAxis>
+#include <cmath>
+
+#include "core/base/Numbers.h"
+#include "core/engine/DriverModel.h"
+#include "core/platform/Globals.h"
+#include "core/platform/InputChecks.h"
+#include "core/platform/MessageList.h"
+#include "core/platform/TreeNode.h"
+#include "core/platform/UiPort.h"
+#include "core/shell/ShellTexts.h"
+#include "core/variant/VariantPeriod.h"
+#include "core/variant/VariantWindowState.h"
+#include "core/variant/ZoneResults.h"
+#include "gui/DocumentViewer.h"
+#include "gui/TreeWindow.h"
+#include "gui/results/ResultPage.h"
+
+namespace {
+
+const char *const kStartRunning = " Option not possible! Simulation still running!";
+const char *const kErrorsExist = " Error(s) exists! \r\n\n No simulation possible! \r\n\n Check "
+                                 "messages for further informations.";
+const QColor kOrange = QColor(0xFF, 0x80, 0x40); // 4227327 as BGR
+
+enum class KeyFilter { Int, Float, SignedFloat };
+
+QLineEdit *Edit(QWidget *parent, const char *name, int maxLength) {
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(name);
+    e->setMaxLength(maxLength);
+    return e;
+}
+
+QComboBox *Combo(QWidget *parent, const char *name, const QStringList &items) {
+    auto *c = new QComboBox(parent);
+    c->setObjectName(name);
+    c->addItems(items);
+    return c;
+}
+
+QCheckBox *Check(QWidget *parent, const char *name, const char *text) {
+    auto *c = new QCheckBox(text, parent);
+    c->setObjectName(name);
+    return c;
+}
+
+QLabel *Label(QWidget *parent, const char *name, const QString &text = {}) {
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(name);
+    return l;
+}
+
+QPushButton *Button(QWidget *parent, const char *name, const QString &text,
+                    const QString &hint = {}) {
+    auto *b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    if (!hint.isEmpty())
+        b->setToolTip(hint);
+    return b;
+}
+
+QString Q(const std::string &s) { return QString::fromStdString(s); }
+std::string S(const QString &s) { return s.toStdString(); }
+
+void SetEditColour(QLineEdit *e, bool highlighted) {
+    QPalette p = e->palette();
+    p.setColor(QPalette::Base,
+               highlighted ? kOrange : e->parentWidget()->palette().color(QPalette::Base));
+    e->setPalette(p);
+}
+
+QStringList Days() {
+    QStringList l;
+    for (int d = 1; d <= 31; ++d)
+        l << QString::number(d);
+    return l;
+}
+const QStringList kMonths = {"Jan ", "Feb ", "Mar ", "Apr ", "May ", "Jun ",
+                             "Jul ", "Aug ", "Sep ", "Oct ", "Nov ", "Dec "};
+
+void SetIndex(QComboBox *c, int index) {
+    const QSignalBlocker block(c);
+    c->setCurrentIndex(index >= -1 && index < c->count() ? index : -1);
+}
+
+} // namespace
+
+TFormVariant::TFormVariant(TFElementeTree *owner, TVariantData &element, kv::TreeNode *node,
+                           QWidget *parent)
+    : TEditorBase(owner, element, node, "TFormVariant", parent) {
+    ++OpenVariantWindows;
+    setWindowTitle("Variant");
+    setMinimumSize(700, 490);
+
+    btnCancel->setText("X");
+    btnCancel->setToolTip("Close form");
+    btnCancel->setStyleSheet("color: rgb(44, 122, 188);");
+    btnUebernehmen->setToolTip("Accept data");
+    btnUebernehmen->setStyleSheet("color: red; font-weight: bold;");
+    btnUebernehmen->setDefault(true);
+    // OK, START and the progress panel share one handler.
+    disconnect(btnUebernehmen, &QPushButton::clicked, this, nullptr);
+    connect(btnUebernehmen, &QPushButton::clicked, this,
+            [this] { btnUebernehmen_Click(btnUebernehmen); });
+    SpeedButton1 = Button(this, "SpeedButton1", "OK");
+    SpeedButton1->setStyleSheet("color: grey;");
+    btn_Help = Button(this, "btn_Help", "?", "Help");
+    connect(btn_Help, &QPushButton::clicked, this, &TFormVariant::btn_HelpClick);
+    lb_NoValidData =
+        Label(this, "lb_NoValidData",
+              "Data has been changed  -  Results not valid  -  Start new simulation !");
+    lb_NoValidData->setStyleSheet("color: red;");
+    lb_NoValidData->hide();
+    // The grey OK stands where the red one is while nothing is changed.
+    btnUebernehmen->installEventFilter(this);
+
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName("PageControl1");
+    PageControl1->addTab(BuildGeneralPage(), " General / Simulation ");
+    PageControl1->addTab(BuildClimatePage(), " Climate Data ");
+    PageControl1->addTab(BuildExternalPage(), " External Data ");
+    PageControl1->addTab(BuildResultsPage(), " Results ");
+    PageControl1->addTab(BuildSummaryPage(), " Simulation Summary ");
+    const char *pageNames[] = {"ts_General", "ts_Climate", "ts_externalData", "ts_Results",
+                               "ts_Report"};
+    for (int i = 0; i < 5; ++i)
+        PageControl1->widget(i)->setObjectName(pageNames[i]);
+
+    auto *lay = new QVBoxLayout(this);
+    lay->setContentsMargins(4, 4, 4, 4);
+    lay->addWidget(PageControl1, 1);
+    auto *bottom = new QWidget(this);
+    bottom->setObjectName("panel_Bottom");
+    auto *row = new QHBoxLayout(bottom);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(btnCancel);
+    row->addWidget(btnUebernehmen);
+    row->addWidget(SpeedButton1);
+    row->addWidget(btn_Help);
+    row->addWidget(lb_NoValidData, 1);
+    lay->addWidget(bottom);
+
+    for (QLineEdit *e : findChildren<QLineEdit *>())
+        if (e->property("keyFilter").isValid())
+            e->installEventFilter(this);
+    built_ = true;
+    FillElementTable();
+    SetModified(false);
+}
+
+TFormVariant::~TFormVariant() {
+    if (OpenVariantWindows > 0)
+        --OpenVariantWindows;
+}
+
+TVariantData *TFormVariant::TreeVariant() const { return FindVariantData(Node()); }
+
+// ---------------------------------------------------------------- pages
+
+QWidget *TFormVariant::BuildGeneralPage() {
+    auto *page = new QWidget(this);
+    auto *grid = new QGridLayout(page);
+
+    auto *general = new QGroupBox("General", page);
+    auto *gf = new QFormLayout(general);
+    editName = Edit(general, "editName", 60);
+    editName->setToolTip(" Building/Variant name (displayed in the project tree)  ");
+    editComm = Edit(general, "editComm", 100);
+    edit_Objekt = Edit(general, "edit_Objekt", 40);
+    edit_Str = Edit(general, "edit_Str", 40);
+    edit_Nr = Edit(general, "edit_Nr", 10);
+    edit_PLZ = Edit(general, "edit_PLZ", 8);
+    edit_Ort = Edit(general, "edit_Ort", 30);
+    edit_Date = Edit(general, "edit_Date", 25);
+    for (QLineEdit *e : {edit_Nr, edit_PLZ, edit_Date})
+        e->hide();
+    gf->addRow("Name", editName);
+    gf->addRow("Object", edit_Objekt);
+    gf->addRow("Description", editComm);
+    gf->addRow("Street / No.", edit_Str);
+    gf->addRow("City", edit_Ort);
+    ClearGeneral = Button(general, "ClearGeneral", "Clear");
+    gf->addRow(ClearGeneral);
+    connect(ClearGeneral, &QPushButton::clicked, this, [this] {
+        for (QLineEdit *e :
+             {edit_Objekt, editComm, edit_Str, edit_Nr, edit_PLZ, edit_Ort, edit_Date})
+            e->clear();
+        SetModified(true);
+    });
+    auto *remarks = new QGroupBox("Remarks", page);
+    auto *rl = new QVBoxLayout(remarks);
+    memo_VarAnm = new QPlainTextEdit(remarks);
+    memo_VarAnm->setObjectName("memo_VarAnm");
+    ClearMemo = Button(remarks, "ClearMemo", "Clear");
+    rl->addWidget(memo_VarAnm);
+    rl->addWidget(ClearMemo);
+    connect(ClearMemo, &QPushButton::clicked, this, [this] {
+        memo_VarAnm->clear();
+        SetModified(true);
+    });
+    grid->addWidget(general, 0, 0);
+    grid->addWidget(remarks, 1, 0);
+
+    auto *sim = new QGroupBox("Simulation", page);
+    auto *sl = new QGridLayout(sim);
+    sl->addWidget(new QLabel("| --------- Start --------- | --------- Stop --------- |", sim), 0, 0,
+                  1, 4);
+    combo_StartDay = Combo(sim, "combo_StartDay", Days());
+    combo_StartMon = Combo(sim, "combo_StartMon", kMonths);
+    combo_StopDay = Combo(sim, "combo_StopDay", Days());
+    combo_StopMon = Combo(sim, "combo_StopMon", kMonths);
+    sl->addWidget(combo_StartDay, 1, 0);
+    sl->addWidget(combo_StartMon, 1, 1);
+    sl->addWidget(combo_StopDay, 1, 2);
+    sl->addWidget(combo_StopMon, 1, 3);
+    lb_JTStart = Label(sim, "lb_JTStart");
+    lb_JTEnd = Label(sim, "lb_JTEnd");
+    lb_JHStart = Label(sim, "lb_JHStart");
+    lb_JHEnd = Label(sim, "lb_JHEnd");
+    sl->addWidget(lb_JTStart, 2, 0);
+    sl->addWidget(lb_JHStart, 2, 1);
+    sl->addWidget(lb_JTEnd, 2, 2);
+    sl->addWidget(lb_JHEnd, 2, 3);
+    combo_TimeStep =
+        Combo(sim, "combo_TimeStep", {"60 min ", "30 min ", "15 min ", "  5 min ", "  1 min "});
+    combo_Iteration = Combo(sim, "combo_Iteration",
+                            {"none  ", "1 ", "2 ", "3 ", "4 ", "5 ", "10 ", "20 ", "auto 10%",
+                             "auto 5%", "auto 1%", "auto 0.1%"});
+    sl->addWidget(new QLabel("Time step", sim), 3, 0);
+    sl->addWidget(combo_TimeStep, 3, 1);
+    sl->addWidget(new QLabel("Iterations", sim), 3, 2);
+    sl->addWidget(combo_Iteration, 3, 3);
+    for (QComboBox *c : {combo_StartDay, combo_StartMon, combo_StopDay, combo_StopMon,
+                         combo_TimeStep, combo_Iteration})
+        connect(c, &QComboBox::currentIndexChanged, this, [this, c] { combo_StartDayChange(c); });
+
+    lb_AdvancedIterSettings = Label(sim, "lb_AdvancedIterSettings", ">>>");
+    lb_AdvancedIterSettings->installEventFilter(this);
+    panel_AdvancedIter = new QWidget(sim);
+    panel_AdvancedIter->setObjectName("panel_AdvancedIter");
+    auto *al = new QHBoxLayout(panel_AdvancedIter);
+    edit_AnzIter = Edit(panel_AdvancedIter, "edit_AnzIter", 2);
+    edit_AnzIter->setProperty("keyFilter", int(KeyFilter::Int));
+    al->addWidget(new QLabel("No. of iteration-accuracy", panel_AdvancedIter));
+    al->addWidget(edit_AnzIter);
+    al->addWidget(new QLabel("in sequence", panel_AdvancedIter));
+    panel_AdvancedIter->hide();
+    sl->addWidget(lb_AdvancedIterSettings, 4, 0);
+    sl->addWidget(panel_AdvancedIter, 4, 1, 1, 3);
+
+    sbtn_Calc = Button(sim, "sbtn_Calc", "START", " START Simulation ");
+    sbtn_Stop = Button(sim, "sbtn_Stop", "X", " STOP Simulation ");
+    sbtn_Stop->setStyleSheet("color: red; font-weight: bold;");
+    sbtn_Stop->hide();
+    panelGauge = Button(sim, "panelGauge", "");
+    panelGauge->setFlat(true);
+    auto *gl = new QHBoxLayout(panelGauge);
+    gl->setContentsMargins(2, 2, 2, 2);
+    gauge_Progress = new QProgressBar(panelGauge);
+    gauge_Progress->setObjectName("gauge_Progress");
+    gauge_Progress->setStyleSheet("QProgressBar { background: black; color: lime; } "
+                                  "QProgressBar::chunk { background: lime; }");
+    gl->addWidget(gauge_Progress);
+    panelGauge->hide();
+    chk_ProgressBar = Check(sim, "chk_ProgressBar", "show/hide progress ");
+    chk_ProgressBar->setChecked(true);
+    chk_ProgressBar->hide();
+    lb_CT = Label(sim, "lb_CT");
+    lb_CT->hide();
+    connect(sbtn_Calc, &QPushButton::clicked, this, [this] { btnUebernehmen_Click(sbtn_Calc); });
+    connect(sbtn_Stop, &QPushButton::clicked, this, &TFormVariant::sbtn_StopClick);
+    connect(panelGauge, &QPushButton::clicked, this, [this] { btnUebernehmen_Click(panelGauge); });
+    sl->addWidget(sbtn_Calc, 5, 0);
+    sl->addWidget(sbtn_Stop, 5, 1);
+    sl->addWidget(panelGauge, 5, 2, 1, 2);
+    sl->addWidget(chk_ProgressBar, 6, 0, 1, 2);
+    sl->addWidget(lb_CT, 6, 2, 1, 2);
+
+    chk_SZ = Check(sim, "chk_SZ", "Daylight saving time ");
+    lb_SZ = Label(sim, "lb_SZ",
+                  "(automatic adaption of all schedules from 25.03.  02:00  to  28.10.  03:00   :  "
+                  "- 1 hour) ");
+    sl->addWidget(chk_SZ, 7, 0, 1, 2);
+    sl->addWidget(lb_SZ, 8, 0, 1, 4);
+    grid->addWidget(sim, 0, 1);
+
+    auto *lw = new QGroupBox("Longwave Radiation", page);
+    auto *ll = new QGridLayout(lw);
+    chk_LW_in = Check(lw, "chk_LW_in", "Calculate inside surface longwave radiance exchange ");
+    chk_LW_out = Check(lw, "chk_LW_out", "Calculate outside surface longwave radiance exchange ");
+    chk_eDINVDI = Check(lw, "chk_eDINVDI", "");
+    chk_eDINVDI->hide();
+    combo_Tsky =
+        Combo(lw, "combo_Tsky",
+              {"Calculate sky temperature ", "Sky temperature = Ambient air temperature Te ",
+               "Sky temperature from ext. file:     Column: "});
+    combo_Tamb = Combo(lw, "combo_Tamb",
+                       {"Environment temperature = Ambient air temperature Te",
+                        "Environment temp. from ext. file:  Column:"});
+    combo_extFileTsky = Combo(lw, "combo_extFileTsky", {});
+    combo_extFileTamb = Combo(lw, "combo_extFileTamb", {});
+    edit_eLW = Edit(lw, "edit_eLW", 6);
+    edit_eSky = Edit(lw, "edit_eSky", 6);
+    edit_eLW->hide();
+    edit_eSky->hide();
+    edit_hre = Edit(lw, "edit_hre", 6);
+    edit_hri = Edit(lw, "edit_hri", 6);
+    lb_hre = Label(lw, "lb_hre",
+                   "Fixed radiative heat transfer coefficient  hre [W/m²K] (all outside surfaces)");
+    lb_hri =
+        Label(lw, "lb_hri",
+              "Fixed radiative heat transfer coefficient    hri [W/m²K] (all inside surfaces)");
+    ll->addWidget(chk_LW_out, 0, 0, 1, 2);
+    ll->addWidget(combo_Tsky, 1, 0);
+    ll->addWidget(combo_extFileTsky, 1, 1);
+    ll->addWidget(combo_Tamb, 2, 0);
+    ll->addWidget(combo_extFileTamb, 2, 1);
+    ll->addWidget(lb_hre, 3, 0);
+    ll->addWidget(edit_hre, 3, 1);
+    ll->addWidget(chk_LW_in, 4, 0, 1, 2);
+    ll->addWidget(lb_hri, 5, 0);
+    ll->addWidget(edit_hri, 5, 1);
+    grid->addWidget(lw, 1, 1);
+    for (QCheckBox *c : {chk_LW_in, chk_LW_out, chk_SZ, chk_eDINVDI})
+        connect(c, &QCheckBox::toggled, this, [this, c] { chk_LW_inClick(c); });
+    for (QComboBox *c : {combo_Tsky, combo_Tamb, combo_extFileTsky, combo_extFileTamb})
+        connect(c, &QComboBox::currentIndexChanged, this, [this, c] { chk_LW_inClick(c); });
+
+    for (QLineEdit *e : {edit_eLW, edit_eSky, edit_hre, edit_hri})
+        e->setProperty("keyFilter", int(KeyFilter::Float));
+    for (QLineEdit *e : {editName, editComm, edit_Objekt, edit_Str, edit_Nr, edit_PLZ, edit_Ort,
+                         edit_Date, edit_AnzIter, edit_eLW, edit_eSky, edit_hre, edit_hri})
+        connect(e, &QLineEdit::textChanged, this, &TFormVariant::DataChanged);
+    connect(memo_VarAnm, &QPlainTextEdit::textChanged, this, &TFormVariant::DataChanged);
+    edit_Date->installEventFilter(this);
+
+    // The live graph of a run: the chosen zone's air temperature and Te, hour by hour.
+    panel_PerformanceGraph = new QWidget(page);
+    panel_PerformanceGraph->setObjectName("panel_PerformanceGraph");
+    auto *pl = new QVBoxLayout(panel_PerformanceGraph);
+    comboPerformanceZone = Combo(panel_PerformanceGraph, "comboPerformanceZone", {});
+    chart_Performance = new QChartView(panel_PerformanceGraph);
+    chart_Performance->setObjectName("chart_Performance");
+    auto *pc = new QChart;
+    pc->setBackgroundBrush(Qt::black);
+    pc->legend()->setLabelColor(Qt::gray);
+    perfTe_ = new QLineSeries;
+    perfTe_->setName("Te");
+    perfTe_->setColor(Qt::blue);
+    perfTz_ = new QLineSeries;
+    perfTz_->setName("Tz");
+    perfTz_->setColor(Qt::red);
+    pc->addSeries(perfTe_);
+    pc->addSeries(perfTz_);
+    perfX_ = new QValueAxis;
+    perfX_->setLabelFormat("%d");
+    perfX_->setTitleText("Simulation-Hour [h]");
+    perfY_ = new QValueAxis;
+    perfY_->setTitleText("T [°C]");
+    pc->addAxis(perfX_, Qt::AlignBottom);
+    pc->addAxis(perfY_, Qt::AlignLeft);
+    for (QLineSeries *s : {perfTe_, perfTz_}) {
+        s->attachAxis(perfX_);
+        s->attachAxis(perfY_);
+    }
+    chart_Performance->setChart(pc);
+    pl->addWidget(comboPerformanceZone);
+    pl->addWidget(chart_Performance, 1);
+    panel_PerformanceGraph->hide();
+    connect(comboPerformanceZone, &QComboBox::currentIndexChanged, this, [this] {
+        perfTz_->clear();
+        perfTz_->setName(comboPerformanceZone->currentText());
+    });
+    grid->addWidget(panel_PerformanceGraph, 2, 0, 1, 2);
+    return page;
+}
+
+QWidget *TFormVariant::BuildClimatePage() {
+    auto *page = new QWidget(this);
+    auto *grid = new QGridLayout(page);
+    auto *file = new QGroupBox("Climate file", page);
+    auto *fl = new QGridLayout(file);
+    lb_TRYOrtFile = Label(file, "lb_TRYOrtFile");
+    button_TRY = Button(file, "button_TRY", "...", " Select climate file ");
+    chk_UserLocation = Check(file, "chk_UserLocation", "Location by user ");
+    edit_Lat = Edit(file, "edit_Lat", 5);
+    edit_Long = Edit(file, "edit_Long", 5);
+    edit_Lo = Edit(file, "edit_Lo", 4);
+    fl->addWidget(lb_TRYOrtFile, 0, 0, 1, 2);
+    fl->addWidget(button_TRY, 0, 2);
+    fl->addWidget(chk_UserLocation, 1, 0, 1, 3);
+    fl->addWidget(new QLabel("Latitude [°]", file), 2, 0);
+    fl->addWidget(edit_Lat, 2, 1);
+    fl->addWidget(new QLabel("Longitude [°]", file), 3, 0);
+    fl->addWidget(edit_Long, 3, 1);
+    fl->addWidget(new QLabel("Ref. Meridian [°]", file), 4, 0);
+    fl->addWidget(edit_Lo, 4, 1);
+    rb_ClimateRegion = new QGroupBox("Climate region", file);
+    rb_ClimateRegion->setObjectName("rb_ClimateRegion");
+    regionGroup = new QButtonGroup(rb_ClimateRegion);
+    auto *rl = new QHBoxLayout(rb_ClimateRegion);
+    const char *regionNames[] = {"rb_ClimateRegionA", "rb_ClimateRegionB", "rb_ClimateRegionC"};
+    const char *regionTexts[] = {"A ", "B ", "C "};
+    for (int i = 0; i < 3; ++i) {
+        auto *rb = new QRadioButton(regionTexts[i], rb_ClimateRegion);
+        rb->setObjectName(regionNames[i]);
+        regionGroup->addButton(rb, i);
+        rl->addWidget(rb);
+    }
+    regionGroup->setExclusive(true);
+    fl->addWidget(rb_ClimateRegion, 5, 0, 1, 3);
+    grid->addWidget(file, 0, 0);
+
+    auto *mod = new QGroupBox("Modifications", page);
+    mod->setObjectName("panel_ModifyClimate");
+    auto *ml = new QGridLayout(mod);
+    edit_TeMult = Edit(mod, "edit_TeMult", 6);
+    edit_TeAdd = Edit(mod, "edit_TeAdd", 6);
+    edit_IdirMult = Edit(mod, "edit_IdirMult", 6);
+    edit_IdirAdd = Edit(mod, "edit_IdirAdd", 6);
+    edit_IdifMult = Edit(mod, "edit_IdifMult", 6);
+    edit_IdifAdd = Edit(mod, "edit_IdifAdd", 6);
+    ml->addWidget(new QLabel("Te = ", mod), 0, 0);
+    ml->addWidget(edit_TeMult, 0, 1);
+    ml->addWidget(new QLabel(" x Te + ", mod), 0, 2);
+    ml->addWidget(edit_TeAdd, 0, 3);
+    ml->addWidget(new QLabel("Idir = ", mod), 1, 0);
+    ml->addWidget(edit_IdirMult, 1, 1);
+    ml->addWidget(new QLabel(" x Idir + ", mod), 1, 2);
+    ml->addWidget(edit_IdirAdd, 1, 3);
+    ml->addWidget(new QLabel("Idif = ", mod), 2, 0);
+    ml->addWidget(edit_IdifMult, 2, 1);
+    ml->addWidget(new QLabel(" x Idif + ", mod), 2, 2);
+    ml->addWidget(edit_IdifAdd, 2, 3);
+    chk_Fixed_RH = Check(mod, "chk_Fixed_RH", "Constant humidity");
+    edit_RH = Edit(mod, "edit_RH", 4);
+    chk_Fixed_WG = Check(mod, "chk_Fixed_WG", "Constant wind speed ");
+    edit_WG = Edit(mod, "edit_WG", 4);
+    edit_GRef = Edit(mod, "edit_GRef", 4);
+    ml->addWidget(chk_Fixed_RH, 3, 0, 1, 3);
+    ml->addWidget(edit_RH, 3, 3);
+    ml->addWidget(chk_Fixed_WG, 4, 0, 1, 3);
+    ml->addWidget(edit_WG, 4, 3);
+    ml->addWidget(new QLabel("Ground reflectance", mod), 5, 0, 1, 3);
+    ml->addWidget(edit_GRef, 5, 3);
+    chk_UserTe = Check(mod, "chk_UserTe", "Temperature from external file ");
+    chk_UserRad = Check(mod, "chk_UserRad", "Radiation from external file ");
+    panel_UserT = new QWidget(mod);
+    panel_UserT->setObjectName("panel_UserT");
+    auto *ut = new QHBoxLayout(panel_UserT);
+    combo_extFileTe = Combo(panel_UserT, "combo_extFileTe", {});
+    ut->addWidget(new QLabel("Te: column", panel_UserT));
+    ut->addWidget(combo_extFileTe);
+    panel_UserRad = new QWidget(mod);
+    panel_UserRad->setObjectName("panel_UserRad");
+    auto *ur = new QHBoxLayout(panel_UserRad);
+    combo_extFileIdir = Combo(panel_UserRad, "combo_extFileIdir", {});
+    combo_extFileIdif = Combo(panel_UserRad, "combo_extFileIdif", {});
+    ur->addWidget(new QLabel("Idir:", panel_UserRad));
+    ur->addWidget(combo_extFileIdir);
+    ur->addWidget(new QLabel("Idif:", panel_UserRad));
+    ur->addWidget(combo_extFileIdif);
+    ml->addWidget(chk_UserTe, 6, 0, 1, 2);
+    ml->addWidget(panel_UserT, 6, 2, 1, 2);
+    ml->addWidget(chk_UserRad, 7, 0, 1, 2);
+    ml->addWidget(panel_UserRad, 7, 2, 1, 2);
+    grid->addWidget(mod, 0, 1);
+
+    for (QLineEdit *e : {edit_TeMult, edit_TeAdd, edit_Lat, edit_Long, edit_Lo})
+        e->setProperty("keyFilter", int(KeyFilter::SignedFloat));
+    for (QLineEdit *e :
+         {edit_IdirMult, edit_IdirAdd, edit_IdifMult, edit_IdifAdd, edit_RH, edit_WG, edit_GRef})
+        e->setProperty("keyFilter", int(KeyFilter::Float));
+    for (QLineEdit *e : {edit_Lat, edit_Long, edit_Lo, edit_TeMult, edit_TeAdd, edit_IdirMult,
+                         edit_IdirAdd, edit_IdifMult, edit_IdifAdd, edit_RH, edit_WG, edit_GRef})
+        connect(e, &QLineEdit::textChanged, this, &TFormVariant::edit_TeMultChange);
+    for (QCheckBox *c : {chk_UserLocation, chk_Fixed_RH, chk_Fixed_WG, chk_UserTe, chk_UserRad})
+        connect(c, &QCheckBox::toggled, this, &TFormVariant::edit_TeMultChange);
+    for (QComboBox *c : {combo_extFileTe, combo_extFileIdir, combo_extFileIdif})
+        connect(c, &QComboBox::currentIndexChanged, this, &TFormVariant::edit_TeMultChange);
+    connect(regionGroup, &QButtonGroup::idClicked, this, &TFormVariant::edit_TeMultChange);
+    grid->setRowStretch(1, 1);
+    return page;
+}
+
+QWidget *TFormVariant::BuildExternalPage() {
+    auto *page = new QWidget(this);
+    auto *lay = new QVBoxLayout(page);
+    lb_BoundaryPathFileName = Label(page, "lb_BoundaryPathFileName");
+    lb_BoundaryFile = Label(page, "lb_BoundaryFile");
+    lb_BoundaryFile->hide();
+    NoColumns = Label(page, "NoColumns", "0");
+    NoColumns->hide();
+    lay->addWidget(lb_BoundaryPathFileName);
+    lay->addWidget(lb_BoundaryFile);
+    lay->addWidget(NoColumns);
+    lay->addStretch(1);
+    return page;
+}
+
+QWidget *TFormVariant::BuildResultsPage() {
+    auto *page = new QWidget(this);
+    auto *lay = new QVBoxLayout(page);
+    auto *buttons = new QHBoxLayout;
+    bt_Result1 = Button(page, "bt_Result1", "Charts");
+    bt_Result2 = Button(page, "bt_Result2", "Table");
+    bt_Result3 = Button(page, "bt_Result3", "Monthly Summary");
+    combo_addTz = Combo(page, "combo_addTz", {});
+    combo_addTz->setToolTip("Add additional layer temperature ");
+    combo_addQz = Combo(page, "combo_addQz", {});
+    combo_addQz->setToolTip("Add additional layer temperature ");
+    combo_addTz->hide();
+    combo_addQz->hide();
+    buttons->addWidget(bt_Result1);
+    buttons->addWidget(bt_Result2);
+    buttons->addWidget(bt_Result3);
+    buttons->addWidget(combo_addTz);
+    buttons->addWidget(combo_addQz);
+    buttons->addStretch(1);
+    lay->addLayout(buttons);
+
+    resultPage = new TResultPage("transGrid", "scrollBar_Qh", page);
+    resultPage->setObjectName("resultPage");
+    transGraphT = resultPage->AddChart("transGraphT", "T [°C]");
+    transGraphQ = resultPage->AddChart("transGraphQ", "Q [W]  (+ heating load)");
+    const QColor colours[] = {
+        Qt::blue, Qt::red, Qt::yellow, Qt::cyan, Qt::white, QColor(255, 128, 0), QColor(0, 185, 0)};
+    const QColor qColours[] = {
+        Qt::gray, Qt::red, Qt::yellow, Qt::cyan, Qt::white, QColor(255, 128, 0), QColor(0, 185, 0)};
+    transGraphT->AddSeries("Te :   ", colours[0]);
+    transGraphQ->AddSeries("Qtot : ", qColours[0], true);
+    for (int i = 1; i <= 6; ++i) {
+        transGraphT->AddSeries(QString("Tz%1 :  ").arg(i), colours[i]);
+        transGraphQ->AddSeries(QString("Qz%1 :  ").arg(i), qColours[i]);
+    }
+    for (int i = 0; i <= 6; ++i) {
+        transGraphT->SeriesAction(i)->setObjectName(QString("MenuItemT%1").arg(i));
+        transGraphQ->SeriesAction(i)->setObjectName(QString("MenuItemQ%1").arg(i));
+    }
+    transGraphT->SeriesAction(0)->setText("Te");
+    transGraphQ->SeriesAction(0)->setText("Qtot (all zones)");
+    transGraphT->SeriesAction(6)->setText("Additional Tz");
+    transGraphQ->SeriesAction(6)->setText("Additional Qz");
+    lay->addWidget(resultPage, 1);
+
+    auto *summary = new QWidget(page);
+    summary->setObjectName("panel_TabQh");
+    auto *sl = new QGridLayout(summary);
+    sl->addWidget(new QLabel("Monthly Summary (all zones)", summary), 0, 0, 1, 2);
+    grid_QhQc = new QTableWidget(18, 3, summary);
+    grid_QhQc->setObjectName("grid_QhQc");
+    grid_QhQc->horizontalHeader()->hide();
+    grid_QhQc->verticalHeader()->hide();
+    grid_QhQc->verticalHeader()->setDefaultSectionSize(18);
+    grid_QhQc->horizontalHeader()->setDefaultSectionSize(100);
+    const char *months[] = {" January",   " February", " March",    " April",
+                            " May",       " June",     " July",     " August",
+                            " September", " October",  " November", " December"};
+    auto set = [this](int row, int col, const QString &t) {
+        grid_QhQc->setItem(row, col, new QTableWidgetItem(t));
+    };
+    set(0, 0, " MONTH");
+    for (int m = 0; m < 12; ++m)
+        set(m + 2, 0, months[m]);
+    set(14, 0, " YEAR");
+    set(15, 0, " ");
+    set(16, 0, " Peak heating Qh");
+    set(17, 0, " Peak cooling Qc");
+    set(0, 1, "     Q-heating");
+    set(1, 1, "       [kWh]");
+    set(0, 2, "     Q-cooling");
+    set(1, 2, "       [kWh]");
+    sl->addWidget(grid_QhQc, 1, 0, 6, 1);
+    lb_QhYear = Label(summary, "lb_QhYear");
+    lb_QcYear = Label(summary, "lb_QcYear");
+    lb_Qhmax = Label(summary, "lb_Qhmax");
+    lb_Qcmax = Label(summary, "lb_Qcmax");
+    lb_Tzmax = Label(summary, "lb_Tzmax");
+    lb_Tzmin = Label(summary, "lb_Tzmin");
+    int r = 1;
+    for (QLabel *l : {lb_QhYear, lb_QcYear, lb_Qhmax, lb_Qcmax, lb_Tzmax, lb_Tzmin})
+        sl->addWidget(l, r++, 1);
+    summary->hide();
+    lay->addWidget(summary, 1);
+
+    connect(bt_Result1, &QPushButton::clicked, this, [this, summary] {
+        summary->hide();
+        resultPage->show();
+        resultPage->ShowCharts();
+    });
+    connect(bt_Result2, &QPushButton::clicked, this, [this, summary] {
+        summary->hide();
+        resultPage->show();
+        resultPage->ShowTable();
+    });
+    connect(bt_Result3, &QPushButton::clicked, this, [this, summary] {
+        resultPage->hide();
+        summary->show();
+    });
+    connect(combo_addTz, &QComboBox::currentIndexChanged, this,
+            [this] { SetAddZoneSeries(transGraphT, combo_addTz, true); });
+    connect(combo_addQz, &QComboBox::currentIndexChanged, this,
+            [this] { SetAddZoneSeries(transGraphQ, combo_addQz, false); });
+    connect(transGraphT->SeriesAction(6), &QAction::toggled, combo_addTz, &QWidget::setVisible);
+    connect(transGraphQ->SeriesAction(6), &QAction::toggled, combo_addQz, &QWidget::setVisible);
+    return page;
+}
+
+QWidget *TFormVariant::BuildSummaryPage() {
+    auto *page = new QWidget(this);
+    auto *lay = new QVBoxLayout(page);
+    sgrid_BT = new QTableWidget(2, 14, page);
+    sgrid_BT->setObjectName("sgrid_BT");
+    sgrid_BT->horizontalHeader()->hide();
+    sgrid_BT->verticalHeader()->hide();
+    const char *row0[] = {" ZONE",       " ELEMENT - TYPE", " NAME",    " ORIENT. /", "     AREA",
+                          " U-VALUE *)", "  g-VALUE",       " SHADING", "     hci",   "     hce",
+                          "      fsi",   "   abs-e",        "    Fsky", " REMARKS"};
+    for (int c = 0; c < 14; ++c)
+        sgrid_BT->setItem(0, c, new QTableWidgetItem(row0[c]));
+    const std::pair<int, const char *> row1[] = {
+        {3, " SLOPE"},       {4, "       [m²]"}, {5, "    [W/m²K]"}, {6, "      [ - ]"},
+        {7, "       [ - ]"}, {8, " [W/m²K]"},    {9, " [W/m²K]"},    {10, "     [ - ]"},
+        {11, "     [ - ]"},  {12, "     [ - ]"}};
+    for (const auto &[c, t] : row1)
+        sgrid_BT->setItem(1, c, new QTableWidgetItem(t));
+    // The wheel never scrolls the element table.
+    sgrid_BT->viewport()->installEventFilter(this);
+    gridLayer = new QTableWidget(1, 5, page);
+    gridLayer->setObjectName("gridLayer");
+    gridLayer->horizontalHeader()->hide();
+    gridLayer->verticalHeader()->hide();
+    const char *layer0[] = {" Layer", " Thickness [m]", " Conductivity [W/mK]", " Density [kg/m³]",
+                            " Capacity [J/KgK]"};
+    for (int c = 0; c < 5; ++c)
+        gridLayer->setItem(0, c, new QTableWidgetItem(layer0[c]));
+    panel_ModifyLayer = new QWidget(page);
+    panel_ModifyLayer->setObjectName("panel_ModifyLayer");
+    panel_ModifyLayer->hide();
+    StaticText60 = Label(page, "StaticText60",
+                         "Click <OK> to modify selected layer properties in all element-forms");
+    StaticText60->hide();
+    lay->addWidget(sgrid_BT, 2);
+    lay->addWidget(gridLayer, 1);
+    lay->addWidget(panel_ModifyLayer);
+    lay->addWidget(StaticText60);
+    return page;
+}
+
+// ---------------------------------------------------------------- transfer
+
+void TFormVariant::ShowData(const TVariantData &v) {
+    filling_ = true;
+    if (&v != &work_) {
+        kv::TreeNode *keepNode = work_.VariantNode;
+        work_ = v;
+        work_.VariantNode = keepNode;
+        work_.Editor = nullptr;
+    }
+    const TVariantData &d = work_;
+    editName->setText(Q(d.NAME));
+    editComm->setText(Q(d.COMM));
+    edit_Objekt->setText(Q(d.OBJECT));
+    edit_Str->setText(Q(d.STREET));
+    edit_Nr->setText(Q(d.NO));
+    edit_PLZ->setText(Q(d.ZIP));
+    edit_Ort->setText(Q(d.LOCATION));
+    edit_Date->setText(Q(d.DATE));
+    SetIndex(combo_StartDay, d.STARTD);
+    SetIndex(combo_StartMon, d.STARTM);
+    SetIndex(combo_StopDay, d.STOPD);
+    SetIndex(combo_StopMon, d.STOPM);
+    SetIndex(combo_TimeStep, d.TSTEP);
+    SetIndex(combo_Iteration, d.ITER);
+    edit_AnzIter->setText(Q(d.NITER));
+    chk_SZ->setChecked(d.CHKSZ != 0);
+    chk_LW_in->setChecked(d.CHKLW != 0);
+    chk_LW_out->setChecked(d.CHKTSKY != 0);
+    chk_eDINVDI->setChecked(d.CHKDINVDI != 0);
+    SetIndex(combo_Tsky, d.CALCTSKY);
+    SetIndex(combo_Tamb, d.CALCTAMB);
+    FillExtColumnLists(d);
+    SetIndex(combo_extFileTsky, d.TSKY_FILE);
+    SetIndex(combo_extFileTamb, d.TAMB_FILE);
+    edit_eLW->setText(Q(d.E_LW));
+    edit_eSky->setText(Q(d.E_SKY));
+    edit_hre->setText(Q(d.HRE));
+    edit_hri->setText(Q(d.HRI));
+    lb_TRYOrtFile->setText(Q(d.TRYORT));
+    chk_UserLocation->setChecked(d.USER_LOC != 0);
+    edit_Lat->setText(Q(d.LAT));
+    edit_Long->setText(Q(d.LONG));
+    edit_Lo->setText(Q(d.L0));
+    edit_TeMult->setText(Q(d.TEMULT));
+    edit_TeAdd->setText(Q(d.TEADD));
+    edit_IdirMult->setText(Q(d.IDIRMULT));
+    edit_IdirAdd->setText(Q(d.IDIRADD));
+    edit_IdifMult->setText(Q(d.IDIFMULT));
+    edit_IdifAdd->setText(Q(d.IDIFADD));
+    edit_RH->setText(Q(d.HUMIDITY));
+    chk_Fixed_RH->setChecked(d.FIX_RH != 0);
+    edit_WG->setText(Q(d.WINDSPEED));
+    chk_Fixed_WG->setChecked(d.FIX_SPEED != 0);
+    edit_GRef->setText(Q(d.GROUNDREF));
+    chk_UserTe->setChecked(d.CHK_TE != 0);
+    chk_UserRad->setChecked(d.CHK_RAD != 0);
+    SetIndex(combo_extFileTe, d.TE_FILE);
+    lb_BoundaryFile->setText(QFileInfo(Q(d.EXT_FILE)).fileName());
+    lb_BoundaryPathFileName->setText(Q(d.EXT_FILE));
+    lb_BoundaryPathFileName->setToolTip(Q(d.EXT_FILE));
+    NoColumns->setText(QString::number(d.ExtColumnCount));
+    {
+        const QSignalBlocker block(regionGroup);
+        if (QAbstractButton *b = regionGroup->button(d.REGION)) {
+            b->setChecked(true);
+        } else {
+            regionGroup->setExclusive(false);
+            for (QAbstractButton *rb : regionGroup->buttons())
+                rb->setChecked(false);
+            regionGroup->setExclusive(true);
+        }
+    }
+    const kv::PeriodLabels labels = kv::PeriodLabelTexts(d.STARTD, d.STARTM, d.STOPD, d.STOPM);
+    lb_JTStart->setText(Q(labels.DayStart));
+    lb_JTEnd->setText(Q(labels.DayEnd));
+    lb_JHStart->setText(Q(labels.HourStart));
+    lb_JHEnd->setText(Q(labels.HourEnd));
+    QStringList remarks;
+    for (const std::string &line : d.Remarks)
+        remarks << Q(line);
+    memo_VarAnm->setPlainText(remarks.join('\n'));
+    setWindowTitle(" " + editName->text());
+    UpdateSimSettingsControls();
+    filling_ = false;
+    SetModified(false);
+}
+
+void TFormVariant::StoreData(TVariantData &v) {
+    v.NAME = S(editName->text());
+    v.COMM = S(editComm->text());
+    v.OBJECT = S(edit_Objekt->text());
+    v.STREET = S(edit_Str->text());
+    v.NO = S(edit_Nr->text());
+    v.ZIP = S(edit_PLZ->text());
+    v.LOCATION = S(edit_Ort->text());
+    v.DATE = S(edit_Date->text());
+    v.STARTD = combo_StartDay->currentIndex();
+    v.STARTM = combo_StartMon->currentIndex();
+    v.STOPD = combo_StopDay->currentIndex();
+    v.STOPM = combo_StopMon->currentIndex();
+    v.TSTEP = combo_TimeStep->currentIndex();
+    v.ITER = combo_Iteration->currentIndex();
+    v.NITER = S(edit_AnzIter->text());
+    v.CHKSZ = chk_SZ->isChecked();
+    v.CHKLW = chk_LW_in->isChecked();
+    v.CHKTSKY = chk_LW_out->isChecked();
+    v.CHKDINVDI = chk_eDINVDI->isChecked();
+    v.CALCTSKY = combo_Tsky->currentIndex();
+    v.CALCTAMB = combo_Tamb->currentIndex();
+    v.TSKY_FILE = combo_extFileTsky->currentIndex();
+    v.TAMB_FILE = combo_extFileTamb->currentIndex();
+    v.E_LW = S(edit_eLW->text());
+    v.E_SKY = S(edit_eSky->text());
+    v.HRE = S(edit_hre->text());
+    v.HRI = S(edit_hri->text());
+    v.TRYORT = S(lb_TRYOrtFile->text());
+    v.USER_LOC = chk_UserLocation->isChecked();
+    v.LAT = S(edit_Lat->text());
+    v.LONG = S(edit_Long->text());
+    v.L0 = S(edit_Lo->text());
+    v.REGION = regionGroup->checkedId();
+    v.TEMULT = S(edit_TeMult->text());
+    v.TEADD = S(edit_TeAdd->text());
+    v.IDIRMULT = S(edit_IdirMult->text());
+    v.IDIRADD = S(edit_IdirAdd->text());
+    v.IDIFMULT = S(edit_IdifMult->text());
+    v.IDIFADD = S(edit_IdifAdd->text());
+    v.HUMIDITY = S(edit_RH->text());
+    v.FIX_RH = chk_Fixed_RH->isChecked();
+    v.WINDSPEED = S(edit_WG->text());
+    v.FIX_SPEED = chk_Fixed_WG->isChecked();
+    v.GROUNDREF = S(edit_GRef->text());
+    v.CHK_TE = chk_UserTe->isChecked();
+    v.CHK_RAD = chk_UserRad->isChecked();
+    v.TE_FILE = combo_extFileTe->currentIndex();
+    v.IDIR_FILE = combo_extFileIdir->currentIndex();
+    v.IDIF_FILE = combo_extFileIdif->currentIndex();
+    v.EXT_FILE = S(lb_BoundaryPathFileName->text());
+    v.ExtColumnCount = static_cast<int>(kv::ParseInt(S(NoColumns->text())).value_or(0));
+    v.Remarks.clear();
+    const QString text = memo_VarAnm->toPlainText();
+    if (!text.isEmpty())
+        for (const QString &line : text.split('\n'))
+            v.Remarks.push_back(S(line));
+}
+
+void TFormVariant::FillExtColumnLists(const TVariantData &v) {
+    QStringList titles;
+    if (!v.NoExtFile)
+        for (int i = 0; i < v.ExtColumnCount && i < MaxExtColumns; ++i)
+            titles << Q(v.ExtColumnTitles[static_cast<size_t>(i)]);
+    for (QComboBox *c : {combo_extFileTsky, combo_extFileTamb, combo_extFileTe, combo_extFileIdir,
+                         combo_extFileIdif}) {
+        const QSignalBlocker block(c);
+        const int keep = c->currentIndex();
+        c->clear();
+        c->addItems(titles);
+        c->setCurrentIndex(keep < c->count() ? keep : -1);
+    }
+}
+
+// ---------------------------------------------------------------- change handlers
+
+void TFormVariant::DataChanged() {
+    if (filling_)
+        return;
+    UpdateSimSettingsControls();
+    SetModified(true);
+}
+
+void TFormVariant::combo_StartDayChange(QObject *sender) {
+    if (filling_)
+        return;
+    const kv::PeriodLabels blank = kv::BlankPeriodLabels();
+    lb_JTStart->setText(Q(blank.DayStart));
+    lb_JTEnd->setText(Q(blank.DayEnd));
+    lb_JHStart->setText(Q(blank.HourStart));
+    lb_JHEnd->setText(Q(blank.HourEnd));
+    const kv::PeriodCheck c =
+        kv::CheckSimulationPeriod(combo_StartDay->currentIndex(), combo_StartMon->currentIndex(),
+                                  combo_StopDay->currentIndex(), combo_StopMon->currentIndex());
+    if (c.Corrected) {
+        SetIndex(combo_StartDay, c.StartDay);
+        SetIndex(combo_StartMon, c.StartMonth);
+        SetIndex(combo_StopDay, c.StopDay);
+        SetIndex(combo_StopMon, c.StopMonth);
+        kv::CurrentUi().MessageBox("", c.Message, kv::MsgIcon::None, kv::MsgButtons::Ok);
+    }
+    if (sender == combo_StartDay || sender == combo_StartMon || sender == combo_StopDay ||
+        sender == combo_StopMon)
+        SolarRecalcAll = 1;
+    UpdateSimSettingsControls();
+    SetModified(true);
+}
+
+void TFormVariant::chk_LW_inClick(QObject *sender) {
+    if (filling_ || busy_)
+        return;
+    if (sender == chk_LW_out && chk_LW_out->isChecked() && combo_Iteration->currentIndex() == 0)
+        SetIndex(combo_Iteration, 1);
+    if (sender == chk_LW_in && chk_LW_in->isChecked() && combo_Iteration->currentIndex() < 2)
+        SetIndex(combo_Iteration, 10);
+    UpdateSimSettingsControls();
+    SetModified(true);
+}
+
+void TFormVariant::edit_TeMultChange() {
+    if (filling_)
+        return;
+    SolarRecalcAll = 1;
+    ClimateReloadPending = true;
+    SetModified(true);
+    UpdateSimSettingsControls();
+}
+
+void TFormVariant::UpdateSimSettingsControls() {
+    const bool wasFilling = filling_;
+    filling_ = true;
+    const TVariantData *v = TreeVariant();
+    if (v && v->ClimateMissing) {
+        lb_TRYOrtFile->setText(" ???");
+        for (QLineEdit *e : {edit_Lat, edit_Long, edit_Lo})
+            e->setText("???");
+    }
+    lb_SZ->setVisible(chk_SZ->isChecked());
+    const bool lwOut = chk_LW_out->isChecked();
+    edit_hre->setVisible(!lwOut);
+    lb_hre->setVisible(!lwOut);
+    combo_Tsky->setVisible(lwOut);
+    combo_Tamb->setVisible(lwOut);
+    combo_extFileTsky->setVisible(lwOut && combo_Tsky->currentIndex() == 2);
+    combo_extFileTamb->setVisible(lwOut && combo_Tamb->currentIndex() == 1);
+    edit_hri->setVisible(!chk_LW_in->isChecked());
+    lb_hri->setVisible(!chk_LW_in->isChecked());
+    lb_AdvancedIterSettings->setVisible(combo_Iteration->currentIndex() >= 8);
+    if (combo_Iteration->currentIndex() < 8)
+        panel_AdvancedIter->hide();
+
+    // A text that is no number leaves its edit's colour as it was and stops nothing.
+    const std::pair<QLineEdit *, Real> factors[] = {{edit_TeMult, 1},   {edit_TeAdd, 0},
+                                                    {edit_IdirMult, 1}, {edit_IdirAdd, 0},
+                                                    {edit_IdifMult, 1}, {edit_IdifAdd, 0}};
+    for (const auto &[e, neutral] : factors)
+        if (auto value = kv::ParseReal(S(e->text())))
+            SetEditColour(e, *value != neutral);
+    edit_RH->setVisible(chk_Fixed_RH->isChecked());
+    chk_Fixed_RH->setText(chk_Fixed_RH->isChecked() ? "Const. humidity   [%] "
+                                                    : "Constant humidity ");
+    edit_WG->setVisible(chk_Fixed_WG->isChecked());
+    chk_Fixed_WG->setText(chk_Fixed_WG->isChecked() ? "Const. v-wind [m/s] "
+                                                    : "Constant wind speed ");
+    if (auto g = kv::ParseReal(S(edit_GRef->text()))) {
+        if (*g > 1)
+            edit_GRef->setText("1.0");
+        else if (*g < 0)
+            edit_GRef->setText("0.0");
+    }
+    panel_UserT->setVisible(chk_UserTe->isChecked());
+    panel_UserRad->setVisible(chk_UserRad->isChecked());
+    const bool userLoc = chk_UserLocation->isChecked();
+    for (QLineEdit *e : {edit_Lat, edit_Long, edit_Lo}) {
+        e->setEnabled(userLoc);
+        SetEditColour(e, userLoc);
+    }
+    if (v && v->NoExtFile) {
+        for (QComboBox *c : {combo_extFileTsky, combo_extFileTamb, combo_extFileTe,
+                             combo_extFileIdir, combo_extFileIdif}) {
+            const QSignalBlocker block(c);
+            c->clear();
+            c->setCurrentIndex(-1);
+        }
+        chk_UserTe->setChecked(false);
+        chk_UserRad->setChecked(false);
+        chk_UserTe->setEnabled(false);
+        chk_UserRad->setEnabled(false);
+        panel_UserT->hide();
+        panel_UserRad->hide();
+        SetIndex(combo_Tamb, 0);
+        if (combo_Tsky->currentIndex() == 2) {
+            SetIndex(combo_Tsky, 0);
+            kv::CurrentUi().MessageBox(kv::TitleError,
+                                       "Selection of  outside surface longwave radiance exchange "
+                                       "not permitted. No external data file available!",
+                                       kv::MsgIcon::Error, kv::MsgButtons::Ok);
+        }
+    } else {
+        chk_UserTe->setEnabled(true);
+        chk_UserRad->setEnabled(true);
+    }
+    filling_ = wasFilling;
+}
+
+bool TFormVariant::eventFilter(QObject *watched, QEvent *event) {
+    if (!built_)
+        return TEditorBase::eventFilter(watched, event);
+    if (watched == btnUebernehmen &&
+        (event->type() == QEvent::Show || event->type() == QEvent::Hide ||
+         event->type() == QEvent::HideToParent || event->type() == QEvent::ShowToParent)) {
+        SpeedButton1->setVisible(btnUebernehmen->isHidden());
+        return false;
+    }
+    if (watched == lb_AdvancedIterSettings && event->type() == QEvent::MouseButtonRelease) {
+        const bool open = panel_AdvancedIter->isHidden();
+        panel_AdvancedIter->setVisible(open);
+        lb_AdvancedIterSettings->setText(open ? "<<<" : ">>>");
+        return true;
+    }
+    if (watched == edit_Date && event->type() == QEvent::MouseButtonDblClick) {
+        edit_Date->setText(Q(kv::DateText()));
+        return true;
+    }
+    if (watched == sgrid_BT->viewport() && event->type() == QEvent::Wheel)
+        return true;
+    if (event->type() == QEvent::KeyPress) {
+        auto *edit = qobject_cast<QLineEdit *>(watched);
+        const QVariant mode = edit ? edit->property("keyFilter") : QVariant();
+        if (mode.isValid()) {
+            auto *key = static_cast<QKeyEvent *>(event);
+            const QString t = key->text();
+            if (t.isEmpty() || key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete ||
+                t[0].unicode() < 32)
+                return false;
+            const QChar c = t[0];
+            const auto m = static_cast<KeyFilter>(mode.toInt());
+            if (c.isDigit() && c.unicode() < 128)
+                return false;
+            if (m != KeyFilter::Int && (c == '.' || c == ',')) {
+                if (c == ',') {
+                    edit->insert(".");
+                    return true;
+                }
+                return false;
+            }
+            if (m == KeyFilter::SignedFloat && c == '-')
+                return false;
+            return true;
+        }
+    }
+    return TEditorBase::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------- OK, START, STOP, closing
+
+bool TFormVariant::ValidateAndAccept() {
+    ValidationMessages.clear();
+    TTreeElement *element = Element();
+    if (!element || !Owner())
+        return false;
+    if (!element->DialogValidData(ValidationMessages, static_cast<TEditorBase *>(this))) {
+        BringToFront();
+        const kv::InputErrorBox box =
+            kv::ComposeInputErrors(S(editName->text()), ValidationMessages);
+        kv::CurrentUi().MessageBox(box.title, box.text, kv::MsgIcon::Error, kv::MsgButtons::Ok);
+        return false;
+    }
+    UpdateSimSettingsControls();
+    StoreData(work_);
+    ShowData(work_);
+    Owner()->Commands().AcceptDialog(Node(), static_cast<TEditorBase *>(this));
+    SetModified(false);
+    RecalculateVariant();
+    return true;
+}
+
+void TFormVariant::RecalculateVariant() {
+    ClearMessages();
+    if (TVariantData *v = TreeVariant())
+        v->Calculate(Node());
+    CallRunVariantSimulation(FindVariantNode(Node()), false);
+}
+
+void TFormVariant::ShowRunningButtons(bool running) {
+    sbtn_Calc->setVisible(!running);
+    sbtn_Stop->setVisible(running);
+    btnCancel->setVisible(!running);
+    btn_Help->setVisible(!running);
+    if (running) {
+        btnUebernehmen->hide();
+        SpeedButton1->hide();
+    } else {
+        SpeedButton1->setVisible(btnUebernehmen->isHidden());
+    }
+    if (Owner() && Owner()->Btn_Run)
+        Owner()->Btn_Run->setEnabled(!running);
+    if (QWidget *top = window())
+        if (auto *start = top->findChild<QWidget *>("btn_StartSim"))
+            start->setEnabled(!running);
+}
+
+void TFormVariant::btnUebernehmen_Click(QObject *sender) {
+    const bool start = sender == sbtn_Calc;
+    // A click on the progress panel is refused during a run like OK.
+    if (!SimulationIdle) {
+        kv::CurrentUi().MessageBox(kv::TitleError, start ? kStartRunning : kv::TextOptionDuringRun,
+                                   kv::MsgIcon::Error, kv::MsgButtons::Ok);
+        return;
+    }
+    const bool accepted = AcceptData();
+    if (accepted)
+        RefreshVariantNode(Node());
+    // (The climate file is read again here once the climate page's loading is built.)
+    button_TRY->setEnabled(true);
+    if (start) {
+        TVariantData *v = TreeVariant();
+        if (!v || v->ClimateMissing)
+            return;
+        if (v->ErrorCount > 0) {
+            kv::CurrentUi().MessageBox(kv::TitleError, kErrorsExist, kv::MsgIcon::Error,
+                                       kv::MsgButtons::Ok);
+            return;
+        }
+        ShowRunningButtons(true);
+        panelGauge->show();
+        SimulationAbortedByUser = 0;
+        CallRunVariantSimulation(FindVariantNode(Node()), true);
+        // An untaken value stays in its field, so the window stays changed.
+        SetModified(!accepted);
+        ShowRunningButtons(false);
+    }
+    LayerReplaceMode = false;
+    panel_ModifyLayer->hide();
+    StaticText60->hide();
+}
+
+void TFormVariant::sbtn_StopClick() {
+    sbtn_Calc->show();
+    sbtn_Stop->hide();
+    panelGauge->hide();
+    btnCancel->show();
+    SetModified(true);
+    SimulationIdle = 1;
+    SimulationAbortedByUser = 1;
+    if (Owner() && Owner()->Btn_Run)
+        Owner()->Btn_Run->setEnabled(true);
+    if (QWidget *top = window())
+        if (auto *startSim = top->findChild<QWidget *>("btn_StartSim"))
+            startSim->setEnabled(true);
+    LayerReplaceMode = false;
+    panel_ModifyLayer->hide();
+    StaticText60->hide();
+}
+
+void TFormVariant::CancelClick() {
+    closeAccepted_ = true;
+    if (QMdiSubWindow *sub = SubWindow())
+        sub->close();
+    else
+        close();
+}
+
+void TFormVariant::closeEvent(QCloseEvent *event) {
+    if (!SimulationIdle) {
+        kv::CurrentUi().MessageBox(kv::TitleError, kv::TextOptionDuringRun, kv::MsgIcon::Error,
+                                   kv::MsgButtons::Ok);
+        event->ignore();
+        return;
+    }
+    const std::string title = S(editName->text().left(64));
+    if (!closeAccepted_ && !closeWithoutQuestion_ && IsModified()) {
+        BringToFront();
+        const kv::MsgAnswer a = kv::CurrentUi().MessageBox(
+            title, "Form-data has been changed.\r\n\nAccept modified data ?\r\n\n",
+            kv::MsgIcon::Question, kv::MsgButtons::YesNoCancel);
+        if (a == kv::MsgAnswer::Cancel) {
+            event->ignore();
+            return;
+        }
+        if (a == kv::MsgAnswer::Yes) {
+            closeAccepted_ = AcceptData();
+            if (!closeAccepted_) {
+                event->ignore();
+                return;
+            }
+        }
+    }
+    if (!closeWithoutQuestion_ && Owner() && Element())
+        RecalculateVariant();
+    // The question has been asked (or needed none): the base only lets the element go.
+    closeWithoutQuestion_ = true;
+    TEditorBase::closeEvent(event);
+}
+
+// ---------------------------------------------------------------- help
+
+int TFormVariant::HelpPage() const {
+    static const int pages[] = {18, 21, 27, 29, 30};
+    const int i = PageControl1->currentIndex();
+    return i >= 0 && i < 5 ? pages[i] : 18;
+}
+
+void TFormVariant::btn_HelpClick() {
+    const QString folder = QString::fromStdString((StartFolder / "Help").string());
+    const QString viewer = FindDocumentViewer(folder, "Manual.pdf");
+    if (viewer.isEmpty() || !OpenDocumentInViewer(viewer, folder + "/Manual.pdf", HelpPage()))
+        kv::ShowMessage("File <Manual.pdf> not found ! \n\nPossible causes: \n\r- Subdirectory "
+                        "<HELP> not available \n\r- Helpfile does not exist \n\r- No valid "
+                        "pdf-Reader available. Use Adobe Acrobat Reader (> Version 5.0)");
+}
+
+// ---------------------------------------------------------------- run progress
+
+void TFormVariant::ResetPerformanceGraph(const VariantProgress &p) {
+    perfTe_->clear();
+    perfTz_->clear();
+    QStringList names;
+    if (p.Model)
+        for (const kv::ZoneRun &z : p.Model->Zones)
+            names << Q(z.Name);
+    QStringList current;
+    for (int i = 0; i < comboPerformanceZone->count(); ++i)
+        current << comboPerformanceZone->itemText(i);
+    if (current != names) {
+        const QSignalBlocker block(comboPerformanceZone);
+        comboPerformanceZone->clear();
+        comboPerformanceZone->addItems(names);
+        comboPerformanceZone->setCurrentIndex(names.isEmpty() ? -1 : 0);
+    }
+    perfTz_->setName(comboPerformanceZone->currentText());
+    const int first = p.HourOfYear;
+    perfX_->setRange(first, first + std::max(1, p.HoursTotal));
+    perfLo_ = perfHi_ = static_cast<qreal>(p.Te);
+}
+
+void TFormVariant::ShowProgress(const VariantProgress &p) {
+    sbtn_Calc->hide();
+    sbtn_Stop->show();
+    chk_ProgressBar->show();
+    if (chk_ProgressBar->isChecked()) {
+        lb_CT->hide();
+        panelGauge->show();
+        gauge_Progress->setMaximum(std::max(1, p.HoursTotal));
+        gauge_Progress->setValue(p.HoursDone);
+        panel_PerformanceGraph->show();
+    } else {
+        panelGauge->hide();
+        panel_PerformanceGraph->hide();
+        lb_CT->setText("SIMULATION RUNNING...");
+        lb_CT->show();
+    }
+    if (p.HoursDone <= 1)
+        ResetPerformanceGraph(p);
+    const qreal x = p.HourOfYear + 1;
+    perfTe_->append(x, static_cast<qreal>(p.Te));
+    perfLo_ = std::min(perfLo_, static_cast<qreal>(p.Te));
+    perfHi_ = std::max(perfHi_, static_cast<qreal>(p.Te));
+    const int z = comboPerformanceZone->currentIndex();
+    if (p.Model && z >= 0 && static_cast<size_t>(z) < p.Model->Zones.size()) {
+        const qreal tz =
+            static_cast<qreal>(p.Model->Zones[static_cast<size_t>(z)].Air.AirTemperature());
+        perfTz_->append(x, tz);
+        perfLo_ = std::min(perfLo_, tz);
+        perfHi_ = std::max(perfHi_, tz);
+    }
+    perfY_->setRange(std::floor(perfLo_) - 1, std::ceil(perfHi_) + 1);
+}
+
+void TFormVariant::EndProgress(int seconds) {
+    panelGauge->hide();
+    sbtn_Stop->hide();
+    chk_ProgressBar->hide();
+    panel_PerformanceGraph->hide();
+    sbtn_Calc->show();
+    lb_CT->setText("END SIMULATION  |  computing time: " + QString::number(seconds) + " sec");
+    lb_CT->show();
+}
+
+// ---------------------------------------------------------------- results
+
+void TFormVariant::SetAddZoneSeries(TResultChart *chart, QComboBox *combo, bool temperature) {
+    if (busy_ || !zoneTable_ || combo->currentIndex() < 0)
+        return;
+    const int zone = 5 + combo->currentIndex();
+    if (zone >= zoneTable_->ZoneCount())
+        return;
+    resultPage->FillSeriesFromColumn(
+        chart, 6, temperature ? zoneTable_->TzColumn(zone) : zoneTable_->QzColumn(zone));
+    chart->SetSeriesTitle(6, combo->currentText());
+    chart->SetSeriesVisible(6, true);
+    chart->FitValues();
+}
+
+void TFormVariant::ShowZoneResults() {
+    TVariantData *v = TreeVariant();
+    if (!v)
+        return;
+    if (v->VarData.ExtFileInUse)
+        FillExtColumnLists(*v);
+    for (auto [c, index] : {std::pair{combo_extFileTsky, v->VarData.TskyColumn},
+                            {combo_extFileTamb, v->VarData.TambColumn},
+                            {combo_extFileTe, v->VarData.TeColumn},
+                            {combo_extFileIdir, v->VarData.IdirColumn},
+                            {combo_extFileIdif, v->VarData.IdifColumn}})
+        SetIndex(c, v->VarData.ExtFileInUse ? index : -1);
+    lb_NoValidData->hide();
+    if (!v->VarData.ResultsValid) {
+        lb_NoValidData->show();
+        lb_CT->setText("START SIMULATION");
+        lb_CT->show();
+        return;
+    }
+    busy_ = true;
+    zoneTable_ = std::make_shared<kv::ZoneResultTable>(kv::ZoneResultInputOf(Node()));
+    const kv::ZoneResultTable &t = *zoneTable_;
+    resultPage->SetTable(zoneTable_);
+    const int Z = t.ZoneCount();
+    for (TResultChart *c : {transGraphT, transGraphQ})
+        for (int i = 0; i < c->SeriesCount(); ++i) {
+            c->SetSeries(i, {});
+            c->SetSeriesVisible(i, false);
+        }
+    resultPage->FillSeriesFromColumn(transGraphT, 0, 2);
+    resultPage->FillSeriesFromColumn(transGraphQ, 0, t.QtotColumn());
+    transGraphT->SetSeriesVisible(0, true);
+    transGraphQ->SetSeriesVisible(0, true);
+    for (int j = 0; j < Z && j < 5; ++j) {
+        resultPage->FillSeriesFromColumn(transGraphT, j + 1, t.TzColumn(j));
+        resultPage->FillSeriesFromColumn(transGraphQ, j + 1, t.QzColumn(j));
+        transGraphT->SetSeriesVisible(j + 1, true);
+        transGraphQ->SetSeriesVisible(j + 1, true);
+        transGraphT->SeriesAction(j + 1)->setText(QString("Tz%1: ").arg(j + 1) + Q(t.ZoneName(j)));
+        transGraphQ->SeriesAction(j + 1)->setText(QString("Qz%1: ").arg(j + 1) + Q(t.ZoneName(j)));
+    }
+    for (int i = 1; i <= 6; ++i) {
+        transGraphT->SeriesAction(i)->setEnabled(i <= std::min(Z, 5));
+        transGraphQ->SeriesAction(i)->setEnabled(i <= std::min(Z, 5));
+    }
+    {
+        const QSignalBlocker bt(combo_addTz), bq(combo_addQz);
+        combo_addTz->clear();
+        combo_addQz->clear();
+        combo_addTz->hide();
+        combo_addQz->hide();
+        if (Z > 5) {
+            transGraphT->SeriesAction(6)->setEnabled(true);
+            transGraphQ->SeriesAction(6)->setEnabled(true);
+            for (int k = 5; k < Z; ++k) {
+                combo_addTz->addItem(Q(t.Cell(0, t.TzColumn(k))));
+                combo_addQz->addItem(Q(t.Cell(0, t.QzColumn(k))));
+            }
+            combo_addTz->setCurrentIndex(0);
+            combo_addQz->setCurrentIndex(0);
+        }
+    }
+    const S_Variant_Data &d = v->VarData;
+    for (TResultChart *c : {transGraphT, transGraphQ})
+        c->SetFullRange(d.StartDayOfYear + 2 + 1.0 / 24, d.EndDayOfYear + 2);
+
+    const kv::ZoneSummaryTexts s = kv::SummaryTexts(t.Summary());
+    for (int m = 0; m < 13; ++m) {
+        grid_QhQc->setItem(m + 2, 1, new QTableWidgetItem(Q(s.Heating[static_cast<size_t>(m)])));
+        grid_QhQc->setItem(m + 2, 2, new QTableWidgetItem(Q(s.Cooling[static_cast<size_t>(m)])));
+    }
+    lb_QhYear->setText(Q(s.Heating[12]));
+    lb_QcYear->setText(Q(s.Cooling[12]));
+    lb_Qhmax->setText(Q(s.Qhmax));
+    lb_Qcmax->setText(Q(s.Qcmax));
+    lb_Tzmax->setText(Q(s.Tzmax));
+    lb_Tzmin->setText(Q(s.Tzmin));
+    busy_ = false;
+}
+
+void TFormVariant::FillElementTable() {
+    // The element rows come with the simulation summary; the two heading rows stay.
+    sgrid_BT->setRowCount(2);
+}
+
+void TFormVariant::WriteSummaryReport() {}
+
+// ---------------------------------------------------------------- registration
+
+void RegisterVariantForm() {
+    kv::RegisterEditorFactory("TFormVariant",
+                              [](TFElementeTree *owner, TTreeElement &element,
+                                 kv::TreeNode *node) -> kv::IEditorWindow * {
+                                  auto *v = dynamic_cast<TVariantData *>(&element);
+                                  if (!v || !owner)
+                                      return nullptr;
+                                  auto *w = new TFormVariant(owner, *v, node);
+                                  if (QMdiSubWindow *sub = owner->AddEditorWindow(w)) {
+                                      sub->resize(716, 528);
+                                      sub->show();
+                                  }
+                                  return static_cast<TEditorBase *>(w);
+                              });
+}

@@ -1,0 +1,151 @@
+#pragma once
+// The variant window: general data and simulation settings, START and STOP with the progress
+// display, the climate, the external data file, the results of the last run and the summary.
+// Everything it shows is computed in the core; the window copies texts and numbers into controls.
+#include <QString>
+#include <memory>
+
+#include "core/variant/VariantEditor.h"
+#include "core/variant/VariantElement.h"
+#include "gui/EditorBase.h"
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QLineSeries;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QTabWidget;
+class QTableWidget;
+class QChartView;
+class QValueAxis;
+class TResultPage;
+class TResultChart;
+namespace kv {
+class ZoneResultTable;
+}
+
+class TFormVariant : public TEditorBase, public IVariantEditor {
+    Q_OBJECT
+public:
+    TFormVariant(TFElementeTree *owner, TVariantData &element, kv::TreeNode *node,
+                 QWidget *parent = nullptr);
+    ~TFormVariant() override;
+
+    // kv::IEditorWindow, once for both bases.
+    std::string ClassName() const override { return TEditorBase::ClassName(); }
+    std::string Caption() const override { return TEditorBase::Caption(); }
+    bool IsModified() const override { return TEditorBase::IsModified(); }
+    void BringToFront() override { TEditorBase::BringToFront(); }
+    void Close() override { TEditorBase::Close(); }
+    void RefreshData() override { TEditorBase::RefreshData(); }
+    bool TakeOver() override { return TEditorBase::TakeOver(); }
+
+    // IVariantEditor
+    void StoreData(TVariantData &variant) override;
+    void ShowData(const TVariantData &variant) override;
+    void ShowZoneResults() override;
+    void FillElementTable() override;
+    void WriteSummaryReport() override;
+    void ShowProgress(const VariantProgress &progress) override;
+    void EndProgress(int seconds) override;
+
+    // Refreshes which settings controls show, their colours and lists; changes no setting.
+    void UpdateSimSettingsControls();
+    // The message list cleared, the variant recalculated and updated.
+    void RecalculateVariant();
+    // OK, START and the progress panel.
+    void btnUebernehmen_Click(QObject *sender);
+    void sbtn_StopClick();
+    // The help page of the active page (18, 21, 27, 29, 30).
+    int HelpPage() const;
+    void btn_HelpClick();
+
+    const TVariantData &WorkData() const { return work_; }
+    bool Filling() const { return filling_; }
+    // The zone table of the results page (none before the first valid results).
+    const kv::ZoneResultTable *ZoneTable() const { return zoneTable_.get(); }
+
+    // ---- controls, by their names ----
+    QTabWidget *PageControl1;
+    QPushButton *SpeedButton1, *btn_Help;
+    QLabel *lb_NoValidData;
+    // General / Simulation
+    QLineEdit *editName, *editComm, *edit_Objekt, *edit_Str, *edit_Nr, *edit_PLZ, *edit_Ort,
+        *edit_Date, *edit_AnzIter, *edit_eLW, *edit_eSky, *edit_hre, *edit_hri;
+    QPushButton *ClearGeneral, *ClearMemo;
+    QPlainTextEdit *memo_VarAnm;
+    QComboBox *combo_StartDay, *combo_StartMon, *combo_StopDay, *combo_StopMon, *combo_TimeStep,
+        *combo_Iteration, *combo_Tsky, *combo_Tamb, *combo_extFileTsky, *combo_extFileTamb;
+    QLabel *lb_JTStart, *lb_JTEnd, *lb_JHStart, *lb_JHEnd, *lb_SZ, *lb_AdvancedIterSettings, *lb_CT,
+        *lb_hre, *lb_hri;
+    QWidget *panel_AdvancedIter;
+    QCheckBox *chk_SZ, *chk_LW_in, *chk_LW_out, *chk_eDINVDI, *chk_ProgressBar;
+    QPushButton *sbtn_Calc, *sbtn_Stop, *panelGauge;
+    QProgressBar *gauge_Progress;
+    QWidget *panel_PerformanceGraph;
+    QChartView *chart_Performance;
+    QComboBox *comboPerformanceZone;
+    // Climate Data
+    QLabel *lb_TRYOrtFile;
+    QPushButton *button_TRY;
+    QCheckBox *chk_UserLocation, *chk_Fixed_RH, *chk_Fixed_WG, *chk_UserTe, *chk_UserRad;
+    QLineEdit *edit_Lat, *edit_Long, *edit_Lo, *edit_TeMult, *edit_TeAdd, *edit_IdirMult,
+        *edit_IdirAdd, *edit_IdifMult, *edit_IdifAdd, *edit_RH, *edit_WG, *edit_GRef;
+    QGroupBox *rb_ClimateRegion;
+    QButtonGroup *regionGroup;
+    QWidget *panel_UserT, *panel_UserRad;
+    QComboBox *combo_extFileTe, *combo_extFileIdir, *combo_extFileIdif;
+    // External Data
+    QLabel *lb_BoundaryPathFileName, *lb_BoundaryFile, *NoColumns;
+    // Results
+    TResultPage *resultPage;
+    TResultChart *transGraphT, *transGraphQ;
+    QTableWidget *grid_QhQc;
+    QLabel *lb_QhYear, *lb_QcYear, *lb_Qhmax, *lb_Qcmax, *lb_Tzmax, *lb_Tzmin;
+    QPushButton *bt_Result1, *bt_Result2, *bt_Result3;
+    QComboBox *combo_addTz, *combo_addQz;
+    // Simulation Summary
+    QTableWidget *sgrid_BT, *gridLayer;
+    QWidget *panel_ModifyLayer;
+    QLabel *StaticText60;
+
+protected:
+    bool ValidateAndAccept() override;
+    void CancelClick() override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QWidget *BuildGeneralPage();
+    QWidget *BuildClimatePage();
+    QWidget *BuildExternalPage();
+    QWidget *BuildResultsPage();
+    QWidget *BuildSummaryPage();
+    void DataChanged();
+    void combo_StartDayChange(QObject *sender);
+    void chk_LW_inClick(QObject *sender);
+    void edit_TeMultChange();
+    void ShowRunningButtons(bool running);
+    void FillExtColumnLists(const TVariantData &v);
+    void SetAddZoneSeries(TResultChart *chart, QComboBox *combo, bool temperature);
+    void ResetPerformanceGraph(const VariantProgress &p);
+    TVariantData *TreeVariant() const;
+
+    TVariantData work_;
+    bool built_ = false;
+    bool filling_ = false;
+    bool closeAccepted_ = false;
+    bool busy_ = false;
+    std::shared_ptr<kv::ZoneResultTable> zoneTable_;
+    QLineSeries *perfTe_ = nullptr, *perfTz_ = nullptr;
+    QValueAxis *perfX_ = nullptr, *perfY_ = nullptr;
+    qreal perfLo_ = 0, perfHi_ = 0;
+};
+
+// Registers the variant window with the editor factory.
+void RegisterVariantForm();

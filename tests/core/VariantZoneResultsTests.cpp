@@ -1,0 +1,123 @@
+// The Results page's table and monthly summary from synthetic zone series: row counts, hours and
+// times of the rows, interpolated Te, the start row, the month of a row and the peaks.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "core/engine/Weekdays.h"
+#include "core/variant/ZoneResults.h"
+
+using kv::ZoneResultInput;
+using kv::ZoneResultTable;
+
+namespace {
+
+struct Fixture {
+    ClimateTable climate = ClimateTable(HoursPerYear);
+    std::vector<std::string> weekdays = kv::MakeWeekdayLines();
+    std::vector<std::vector<Real>> tz, qz;
+
+    Fixture() {
+        for (int h = 0; h < HoursPerYear; ++h)
+            climate[static_cast<size_t>(h)].Te = h % 24; // 0..23 over each day
+    }
+    ZoneResultInput Input(int startHour, int n, int H, int zones) {
+        ZoneResultInput in;
+        in.StartHour = startHour;
+        in.StepsPerHour = n;
+        in.HourCount = H;
+        in.Climate = &climate;
+        in.Weekdays = &weekdays;
+        const size_t steps = static_cast<size_t>(n) * static_cast<size_t>(H - 1);
+        tz.assign(static_cast<size_t>(zones), std::vector<Real>(steps + 1, 20));
+        qz.assign(static_cast<size_t>(zones), std::vector<Real>(steps, 0));
+        for (int z = 0; z < zones; ++z)
+            in.Zones.push_back({"Zone " + std::to_string(z + 1), &tz[static_cast<size_t>(z)],
+                                &qz[static_cast<size_t>(z)]});
+        return in;
+    }
+};
+
+} // namespace
+
+TEST(ZoneResults, YearAtOneStepPerHour) {
+    Fixture f;
+    ZoneResultInput in = f.Input(0, 1, HoursPerYear, 1);
+    f.qz[0].assign(f.qz[0].size(), 1000); // 1 kW heating every hour
+    ZoneResultTable t(in);
+    ASSERT_EQ(t.DataRows(), 8760);
+    EXPECT_EQ(t.Rows(), 8762);
+    EXPECT_EQ(t.Columns(), 6);
+    EXPECT_EQ(t.Cell(2, 0), "1.00000000");
+    EXPECT_EQ(t.Cell(2, 1), std::string(kv::WeekdayNames[0]) + " 01.01/01:00 ");
+    EXPECT_EQ(t.Cell(8761, 0), "8760.00000000");
+    // The end of the year is midnight of 1 January; the weekday is that of the last hour.
+    EXPECT_EQ(t.Cell(8761, 1), f.weekdays[8759] + " 01.01/00:00 ");
+    EXPECT_EQ(t.Cell(0, 3), "Tz1: Zone 1");
+    EXPECT_EQ(t.Cell(1, 4), "[W]");
+    EXPECT_EQ(t.Cell(0, 5), "Qtot");
+    EXPECT_EQ(t.Cell(2, 4), "0.0"); // the start row has no load
+    EXPECT_EQ(t.Cell(3, 4), "1000.0");
+    EXPECT_DOUBLE_EQ(static_cast<double>(t.X(0)), 2 + 1.0 / 24);
+    EXPECT_DOUBLE_EQ(static_cast<double>(t.X(8759)), 367);
+    const kv::ZoneResultSummary s = t.Summary();
+    // January: 744 rows of which the first is the start row; the month follows the run's hour.
+    EXPECT_NEAR(static_cast<double>(s.HeatingWh[0]), 743 * 1000.0, 1e-6);
+    EXPECT_NEAR(static_cast<double>(s.HeatingWh[1]), 672 * 1000.0, 1e-6);
+    EXPECT_NEAR(static_cast<double>(s.YearHeatingWh), 8759 * 1000.0, 1e-6);
+    const kv::ZoneSummaryTexts texts = kv::SummaryTexts(s);
+    EXPECT_EQ(texts.Heating[12], "8759.0");
+    EXPECT_EQ(texts.Qhmax, "1.0 [kW] (all zones)");
+    EXPECT_EQ(texts.Tzmax, " Tz,max = 20.0 [°C]  (Zone 1)");
+    EXPECT_EQ(texts.Tzmin, " Tz,min  = 20.0 [°C]  (Zone 1)");
+}
+
+TEST(ZoneResults, DayAtFourStepsPerHour) {
+    Fixture f;
+    ZoneResultInput in = f.Input(0, 4, 24, 1);
+    ZoneResultTable t(in);
+    ASSERT_EQ(t.DataRows(), 93);
+    EXPECT_EQ(t.Cell(2, 0), "1.00000000");
+    EXPECT_EQ(t.Cell(3, 0), "1.25000000");
+    EXPECT_NE(t.Cell(3, 1).find("01.01/01:15"), std::string::npos);
+    EXPECT_NE(t.Cell(94, 1).find("02.01/00:00"), std::string::npos);
+    // Te of row r: hour N = r / 4, sub-step P = r % 4 between Te[N] and Te[N + 1].
+    EXPECT_DOUBLE_EQ(static_cast<double>(t.Te(0)), 0);
+    EXPECT_DOUBLE_EQ(static_cast<double>(t.Te(5)), 1.25);
+    // The last row is hour 23 with P = 3, between 23 degC and the next day's 0 degC.
+    EXPECT_DOUBLE_EQ(static_cast<double>(t.Te(92)), 23 + 0.75 * (0 - 23));
+    EXPECT_EQ(t.Cell(2 + 5, 2), "1.25");
+}
+
+TEST(ZoneResults, PeaksAreWholeRowTotals) {
+    Fixture f;
+    ZoneResultInput in = f.Input(0, 1, 3, 2);
+    f.qz[0] = {1000, 200};
+    f.qz[1] = {-500, -900};
+    f.tz[0] = {20, 22, 18};
+    f.tz[1] = {19, 25, 25};
+    ZoneResultTable t(in);
+    EXPECT_EQ(t.Cell(3, t.QtotColumn()), "500.0");
+    const kv::ZoneResultSummary s = t.Summary();
+    EXPECT_NEAR(static_cast<double>(s.PeakHeatingW), 500, 1e-9); // not the 1000 W of zone 1 alone
+    EXPECT_NEAR(static_cast<double>(s.PeakCoolingW), 700, 1e-9);
+    EXPECT_NEAR(static_cast<double>(s.HeatingWh[0]), 1200, 1e-9);
+    EXPECT_NEAR(static_cast<double>(s.CoolingWh[0]), -1400, 1e-9);
+    // Ties keep the earlier zone.
+    EXPECT_EQ(s.TmaxZone, "Zone 2");
+    EXPECT_NEAR(static_cast<double>(s.Tmax), 25, 1e-9);
+    EXPECT_EQ(s.TminZone, "Zone 1");
+}
+
+TEST(ZoneResults, NoSeriesIsReadPastItsEnd) {
+    Fixture f;
+    ZoneResultInput in = f.Input(0, 2, 10, 1);
+    f.tz[0].resize(7); // a run that stopped early
+    ZoneResultTable t(in);
+    EXPECT_EQ(t.DataRows(), 7);
+    EXPECT_EQ(t.Cell(9, 0), "");
+    ZoneResultInput none = f.Input(0, 1, 5, 0);
+    ZoneResultTable empty(none);
+    EXPECT_EQ(empty.Columns(), 4);
+    EXPECT_EQ(empty.Cell(3, 3), "0.0");
+}

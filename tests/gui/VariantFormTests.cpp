@@ -1,0 +1,290 @@
+// The variant window driven offscreen through its controls, with the tree's variant element as
+// the judge of what was taken over.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+
+#include "MainTestFixture.h"
+#include "core/engine/RunVariant.h"
+#include "core/platform/MessageList.h"
+#include "core/variant/VariantElement.h"
+#include "gui/variant/VariantForm.h"
+
+using maintest::MainFixture;
+
+namespace {
+
+struct VariantWindow : MainFixture {
+    TFormVariant *w = nullptr;
+
+    void SetUp() override {
+        MainFixture::SetUp();
+        RegisterVariantForm();
+        kv::InstallRunEntry();
+    }
+    void TearDown() override {
+        kv::RegisterEditorFactory("TFormVariant", {});
+        kv::SetRunTargetResolver({});
+        SetRunVariantSimulationHook(nullptr);
+        MainFixture::TearDown();
+    }
+    kv::TreeNode *Root() { return Tree()->Tree().GetFirstNode(); }
+    kv::TreeNode *VariantNode(int i = 0) { return Root()->Item(static_cast<std::size_t>(i)); }
+    TVariantData &Variant(int i = 0) { return *FindVariantData(VariantNode(i)); }
+    void NewProject() {
+        ASSERT_TRUE(form->CreateNewProject());
+        Open(0);
+    }
+    void OpenBox() {
+        ASSERT_TRUE(form->OpenProjectFile(QString(KV_TEST_DATA) + "/engine/box.kvd"));
+        Open(0);
+    }
+    void Open(int i) {
+        Tree()->Commands().OpenNodeDialog(VariantNode(i));
+        w = dynamic_cast<TFormVariant *>(
+            static_cast<TEditorBase *>(dynamic_cast<TEditorBase *>(Variant(i).Editor)));
+        ASSERT_NE(w, nullptr);
+        ui.Clear();
+    }
+    template <class T> T *C(const char *name) {
+        T *c = w->findChild<T *>(name);
+        EXPECT_NE(c, nullptr) << name;
+        return c;
+    }
+    bool Shown(const char *name) { return C<QWidget>(name)->isVisibleTo(w); }
+    // Sets the four period lists without their handler, then runs it through the time step.
+    void SetPeriod(int sd, int sm, int ed, int em) {
+        for (auto [n, v] : {std::pair{"combo_StartDay", sd},
+                            {"combo_StartMon", sm},
+                            {"combo_StopDay", ed},
+                            {"combo_StopMon", em}}) {
+            QComboBox *c = C<QComboBox>(n);
+            const QSignalBlocker b(c);
+            c->setCurrentIndex(v);
+        }
+        QComboBox *step = C<QComboBox>("combo_TimeStep");
+        step->setCurrentIndex(step->currentIndex() == 0 ? 1 : 0);
+    }
+};
+
+} // namespace
+
+TEST_F(VariantWindow, NewVariantShowsItsDefaultsUnchanged) {
+    NewProject();
+    EXPECT_EQ(C<QLineEdit>("editName")->text().toStdString(), Variant().NAME);
+    EXPECT_EQ(C<QLabel>("lb_JTStart")->text(), "Day: 1");
+    EXPECT_EQ(C<QLabel>("lb_JTEnd")->text(), "Day: 365");
+    EXPECT_EQ(C<QLabel>("lb_JHStart")->text(), "Hour: 1");
+    EXPECT_EQ(C<QLabel>("lb_JHEnd")->text(), "Hour: 8760");
+    EXPECT_FALSE(Shown("btnUebernehmen"));
+    EXPECT_TRUE(Shown("SpeedButton1"));
+    EXPECT_EQ(OpenVariantWindows, 1);
+    EXPECT_EQ(w->windowTitle(), " " + C<QLineEdit>("editName")->text());
+}
+
+TEST_F(VariantWindow, OkTakesTheControlsOverIntoTheTree) {
+    NewProject();
+    C<QLineEdit>("editName")->setText("House A");
+    C<QLineEdit>("edit_Ort")->setText("Ulm");
+    C<QComboBox>("combo_TimeStep")->setCurrentIndex(2);
+    C<QPlainTextEdit>("memo_VarAnm")->setPlainText("first\n\nthird");
+    EXPECT_TRUE(Shown("btnUebernehmen"));
+    EXPECT_FALSE(Shown("SpeedButton1"));
+    C<QPushButton>("btnUebernehmen")->click();
+    EXPECT_EQ(Variant().NAME, "House A");
+    EXPECT_EQ(Variant().LOCATION, "Ulm");
+    EXPECT_EQ(Variant().TSTEP, 2);
+    EXPECT_EQ(Variant().Remarks, (kv::STRVECTOR_T{"first", "", "third"}));
+    EXPECT_EQ(w->WorkData().NAME, "House A");
+    EXPECT_FALSE(Shown("btnUebernehmen"));
+    EXPECT_EQ(VariantNode()->Text(), "House A");
+    // Refilled from the working copy: the period labels show numbers again.
+    EXPECT_EQ(C<QLabel>("lb_JTStart")->text(), "Day: 1");
+}
+
+TEST_F(VariantWindow, InvalidLatitudeKeepsTheElementAndTheRedOk) {
+    NewProject();
+    const std::string before = Variant().LAT;
+    C<QCheckBox>("chk_UserLocation")->setChecked(true);
+    C<QLineEdit>("edit_Lat")->setText("70");
+    C<QPushButton>("btnUebernehmen")->click();
+    ASSERT_EQ(ui.Boxes.size(), 1u);
+    EXPECT_NE(ui.Boxes[0].Text.find("Climate Data - Latitude"), std::string::npos);
+    EXPECT_TRUE(Shown("btnUebernehmen"));
+    EXPECT_EQ(Variant().LAT, before);
+    EXPECT_EQ(C<QLineEdit>("edit_Lat")->text(), "70");
+}
+
+TEST_F(VariantWindow, PeriodCheckCorrectsTheMonths) {
+    NewProject();
+    const char *both = "Start- and end month will be changed automatically!";
+    const char *startOnly = "Start month will be changed automatically!";
+    struct Case {
+        int sd, sm, ed, em;     // list indexes: day - 1, month - 1
+        int xsd, xsm, xed, xem; // after the check
+        const char *message;    // nullptr: none
+    } cases[] = {
+        {9, 4, 2, 4, 9, 4, 2, 5, both},            // 10 May .. 3 May -> 3 June
+        {19, 11, 4, 11, 19, 10, 4, 11, startOnly}, // 20 Dec .. 5 Dec -> start 20 Nov
+        {4, 11, 2, 2, 4, 10, 2, 11, both},         // 5 Dec .. 3 Mar -> 5 Nov .. 3 Dec
+        {0, 2, 27, 1, 0, 2, 27, 3, both},          // 1 Mar .. 28 Feb -> 28 Apr
+        {6, 6, 6, 6, 6, 6, 6, 6, nullptr},         // one day
+        {30, 1, 0, 2, 30, 1, 30, 1, both},         // 31 Feb .. 1 Mar: one day at the start
+    };
+    for (const Case &c : cases) {
+        ui.Clear();
+        SolarRecalcAll = 0;
+        SetPeriod(c.sd, c.sm, c.ed, c.em);
+        SCOPED_TRACE(testing::Message()
+                     << c.sd + 1 << "." << c.sm + 1 << " .. " << c.ed + 1 << "." << c.em + 1);
+        EXPECT_EQ(C<QComboBox>("combo_StartDay")->currentIndex(), c.xsd);
+        EXPECT_EQ(C<QComboBox>("combo_StartMon")->currentIndex(), c.xsm);
+        EXPECT_EQ(C<QComboBox>("combo_StopDay")->currentIndex(), c.xed);
+        EXPECT_EQ(C<QComboBox>("combo_StopMon")->currentIndex(), c.xem);
+        if (c.message) {
+            ASSERT_EQ(ui.Boxes.size(), 1u);
+            EXPECT_NE(ui.Boxes[0].Text.find(c.message), std::string::npos);
+            EXPECT_EQ(ui.Boxes[0].Title, "");
+        } else {
+            EXPECT_TRUE(ui.Boxes.empty());
+        }
+        EXPECT_EQ(C<QLabel>("lb_JTStart")->text(), "Day: ---");
+        EXPECT_EQ(C<QLabel>("lb_JHEnd")->text(), "Hour: ---");
+        EXPECT_TRUE(Shown("btnUebernehmen"));
+        // Only the time step changed: no new irradiance is asked for.
+        EXPECT_EQ(SolarRecalcAll, 0);
+    }
+    C<QComboBox>("combo_StopDay")->setCurrentIndex(20);
+    EXPECT_EQ(SolarRecalcAll, 1);
+}
+
+TEST_F(VariantWindow, KeyFiltersLetOnlyNumbersIn) {
+    NewProject();
+    struct Case {
+        const char *edit, *typed, *expected;
+    } cases[] = {
+        {"edit_hre", "1,5a-", "1.5"}, {"edit_TeMult", "-1,2x", "-1.2"},
+        {"edit_Lat", "-4a8", "-48"},  {"edit_AnzIter", "1.2a3", "12"},
+        {"edit_GRef", "0,3", "0.3"},
+    };
+    C<QCheckBox>("chk_UserLocation")->setChecked(true); // the location edits take input
+    for (const Case &c : cases) {
+        QLineEdit *e = C<QLineEdit>(c.edit);
+        e->clear();
+        QTest::keyClicks(e, c.typed);
+        EXPECT_EQ(e->text().toStdString(), c.expected) << c.edit;
+    }
+}
+
+TEST_F(VariantWindow, StartRunsTwoDaysAndFillsTheResults) {
+    OpenBox();
+    SetPeriod(0, 0, 1, 0);                              // 1 .. 2 January
+    C<QComboBox>("combo_TimeStep")->setCurrentIndex(1); // 30 min
+    int progressCalls = 0;
+    QObject::connect(C<QProgressBar>("gauge_Progress"), &QProgressBar::valueChanged,
+                     [&](int) { ++progressCalls; });
+    C<QPushButton>("sbtn_Calc")->click();
+    const S_Variant_Data &d = Variant().VarData;
+    EXPECT_EQ(d.ResultsValid, 1);
+    EXPECT_EQ(d.StepsPerHour, 2);
+    EXPECT_GT(progressCalls, 40);
+    const int H = d.HourCounter;
+    EXPECT_EQ(H, 49);
+    QTableView *grid = C<QTableView>("transGrid");
+    EXPECT_EQ(grid->model()->rowCount(), 2 * (H - 1) + 3);
+    EXPECT_EQ(grid->model()->columnCount(), 2 * 1 + 4);
+    EXPECT_EQ(grid->model()->index(2, 0).data().toString(), "1.00000000");
+    EXPECT_EQ(grid->model()->index(3, 0).data().toString(), "1.50000000");
+    EXPECT_TRUE(grid->model()->index(2, 1).data().toString().contains("01.01/01:00"));
+    EXPECT_EQ(grid->model()->index(0, 3).data().toString(), "Tz1: Box");
+    EXPECT_EQ(grid->model()->index(2, 4).data().toString(), "0.0");
+    EXPECT_TRUE(C<QLabel>("lb_CT")->text().startsWith("END SIMULATION  |  computing time: "));
+    EXPECT_TRUE(C<QLabel>("lb_CT")->text().endsWith(" sec"));
+    EXPECT_FALSE(Shown("panelGauge"));
+    EXPECT_FALSE(Shown("sbtn_Stop"));
+    EXPECT_TRUE(Shown("sbtn_Calc"));
+    EXPECT_TRUE(Shown("btnCancel"));
+    EXPECT_TRUE(Shown("btn_Help"));
+    EXPECT_FALSE(Shown("btnUebernehmen"));
+    EXPECT_FALSE(Shown("lb_NoValidData"));
+    EXPECT_FALSE(C<QLabel>("lb_Qhmax")->text().isEmpty());
+    EXPECT_EQ(C<QComboBox>("comboPerformanceZone")->currentText(), "Box");
+}
+
+TEST_F(VariantWindow, StopFromTheProgressEndsAfterThatHour) {
+    OpenBox();
+    SetPeriod(0, 0, 1, 0);
+    C<QPushButton>("btnUebernehmen")->click();
+    QPushButton *stop = C<QPushButton>("sbtn_Stop");
+    QProgressBar *gauge = C<QProgressBar>("gauge_Progress");
+    // During the run OK, START and closing are refused.
+    std::vector<std::string> refusals;
+    QObject::connect(gauge, &QProgressBar::valueChanged, [&](int hours) {
+        if (hours == 3) {
+            C<QPushButton>("btnUebernehmen")->click();
+            C<QPushButton>("sbtn_Calc")->click();
+            C<QPushButton>("panelGauge")->click();
+            w->SubWindow()->close();
+            for (const auto &b : ui.Boxes)
+                refusals.push_back(b.Text);
+        }
+        if (hours == 5)
+            stop->click();
+    });
+    ui.Clear();
+    C<QPushButton>("sbtn_Calc")->click();
+    ASSERT_EQ(refusals.size(), 4u);
+    EXPECT_EQ(refusals[0], " Option not possible during simulation run !");
+    EXPECT_EQ(refusals[1], " Option not possible! Simulation still running!");
+    EXPECT_EQ(refusals[2], " Option not possible during simulation run !");
+    EXPECT_EQ(refusals[3], " Option not possible during simulation run !");
+    EXPECT_EQ(Variant().VarData.ResultsValid, 1);
+    EXPECT_EQ(Variant().VarData.HourCounter, 6);
+    bool stoppedByUser = false;
+    for (const std::string &line : kv::TreeMessageList()->Texts())
+        stoppedByUser |= line.find("ABORTED BY USER") != std::string::npos;
+    EXPECT_TRUE(stoppedByUser);
+    const int n = Variant().VarData.StepsPerHour;
+    EXPECT_EQ(C<QTableView>("transGrid")->model()->rowCount(), n * 5 + 3);
+    EXPECT_NE(Variant().Editor, nullptr); // the window is still open
+    EXPECT_TRUE(Shown("sbtn_Calc"));
+}
+
+TEST_F(VariantWindow, ClosingAsksOnlyWhenChanged) {
+    NewProject();
+    C<QLineEdit>("edit_Ort")->setText("Ulm");
+    ui.Script({kv::MsgAnswer::Cancel});
+    w->SubWindow()->close();
+    ASSERT_EQ(ui.Boxes.size(), 1u);
+    EXPECT_EQ(ui.Boxes[0].Text, "Form-data has been changed.\r\n\nAccept modified data ?\r\n\n");
+    EXPECT_EQ(ui.Boxes[0].Title, Variant().NAME);
+    EXPECT_NE(Variant().Editor, nullptr);
+    EXPECT_TRUE(Shown("btnUebernehmen"));
+    ui.Clear();
+    ui.Script({kv::MsgAnswer::Yes});
+    w->SubWindow()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(Variant().LOCATION, "Ulm");
+    EXPECT_EQ(Variant().Editor, nullptr);
+    EXPECT_EQ(OpenVariantWindows, 0);
+}
+
+TEST_F(VariantWindow, CancelDropsChangesWithoutAQuestion) {
+    NewProject();
+    C<QLineEdit>("edit_Ort")->setText("Ulm");
+    C<QPushButton>("btnCancel")->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(ui.Boxes.empty());
+    EXPECT_EQ(Variant().LOCATION, "");
+    EXPECT_EQ(Variant().Editor, nullptr);
+}
