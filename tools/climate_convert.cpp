@@ -3,6 +3,7 @@
 //
 //   climate_convert INPUT.csv OUTPUT.try --location NAME --latitude DEG --longitude DEG
 //                   [--meridian DEG] [--remark TEXT]...
+//   climate_convert --sky INPUT.csv OUTPUT.dat
 //   climate_convert --weekdays OUTPUT.txt
 #include <cstdio>
 #include <string>
@@ -19,6 +20,7 @@ int Usage() {
     std::fprintf(stderr,
                  "usage: climate_convert INPUT.csv OUTPUT.try --location NAME --latitude DEG\n"
                  "                       --longitude DEG [--meridian DEG] [--remark TEXT]...\n"
+                 "       climate_convert --sky INPUT.csv OUTPUT.dat\n"
                  "       climate_convert --weekdays OUTPUT.txt\n");
     return 2;
 }
@@ -38,6 +40,20 @@ int main(int argc, char **argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() == 2 && args[0] == "--weekdays")
         return Write(args[1], kv::MakeWeekdayLines()) ? 0 : 1;
+    if (args.size() == 3 && args[0] == "--sky") {
+        std::vector<std::string> csv;
+        if (!kv::ReadTextLines(args[1], csv)) {
+            std::fprintf(stderr, "climate_convert: cannot read %s\n", args[1].c_str());
+            return 1;
+        }
+        auto result = kv::ConvertSkyTemperatureCsv(csv);
+        if (!result.Ok()) {
+            std::fprintf(stderr, "climate_convert: %s: %s\n", args[1].c_str(),
+                         result.Error.c_str());
+            return 1;
+        }
+        return Write(args[2], result.Lines) ? 0 : 1;
+    }
 
     std::vector<std::string> files;
     kv::ClimateConvertOptions options;

@@ -5,6 +5,7 @@
 #include "ClimateTestFiles.h"
 #include "core/engine/ClimateConvert.h"
 #include "core/engine/ClimateLoad.h"
+#include "core/engine/ExtDataHeader.h"
 
 using namespace climatetest;
 
@@ -169,4 +170,28 @@ TEST(ClimateConvert, StationYearGivesTheBeamAsGlobalLessDiffuse) {
         EXPECT_EQ(static_cast<double>(year.Climate[c.hour].IdifH), c.diffuse) << c.hour;
         EXPECT_NEAR(static_cast<double>(year.Climate[c.hour].Te), -3.2, 1e-9) << c.hour;
     }
+}
+
+TEST(ClimateConvert, SkyTemperatureFileFromTheMeasuredLongWaveIrradiance) {
+    // A black body at T emits sigma T^4: 315.64 W/m2 at 0 degC, 232.6 at -20, 402.4 at +18.
+    const double sigma = 5.670374419e-8;
+    auto ir = [&](double c) { return sigma * std::pow(c + 273.15, 4); };
+    std::vector<std::string> csv = {"# station year", "hour_index,dry_bulb_C,horizontal_IR_Wh_m2"};
+    const double temps[] = {0, -20, 18};
+    for (int h = 0; h < 8760; ++h)
+        csv.push_back(std::to_string(h) + ",1," + kv::FormatFixed(ir(temps[h % 3]), 6));
+    auto r = kv::ConvertSkyTemperatureCsv(csv);
+    ASSERT_TRUE(r.Ok()) << r.Error;
+    const auto header = kv::ReadExtFileHeader(r.Lines);
+    ASSERT_EQ(header.ExtColumnCount, 1);
+    EXPECT_EQ(header.ExtColumnTitles[0], "TSKY");
+    ASSERT_EQ(r.Lines.size(), static_cast<std::size_t>(header.ExtHeaderLines + 8760));
+    const char *expected[] = {"0.00\t", "-20.00\t", "18.00\t"};
+    for (int h = 0; h < 3; ++h)
+        EXPECT_EQ(r.Lines[static_cast<std::size_t>(header.ExtHeaderLines + h)], expected[h]);
+
+    auto noIr = csv;
+    noIr[2 + 5] = "5,1,0";
+    EXPECT_EQ(kv::ConvertSkyTemperatureCsv(noIr).Error,
+              "Line 8: \"horizontal_IR_Wh_m2\" is no positive number");
 }

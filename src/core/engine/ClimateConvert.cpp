@@ -150,4 +150,53 @@ ClimateConvertResult ConvertHourlyCsv(const std::vector<std::string> &csvLines,
     return r;
 }
 
+ClimateConvertResult ConvertSkyTemperatureCsv(const std::vector<std::string> &csvLines) {
+    ClimateConvertResult r;
+    auto fail = [&](std::size_t line, const std::string &what) {
+        r.Lines.clear();
+        r.Error = "Line " + std::to_string(line + 1) + ": " + what;
+        return r;
+    };
+    std::size_t i = 0;
+    std::vector<std::string> sourceComments;
+    for (; i < csvLines.size() && StartsWith(csvLines[i], "#"); ++i)
+        sourceComments.push_back(csvLines[i]);
+    if (i >= csvLines.size())
+        return fail(i, "no header line");
+    int col = -1;
+    const auto header = SplitAt(csvLines[i], ',');
+    for (std::size_t k = 0; k < header.size(); ++k)
+        if (Trim(header[k]) == "horizontal_IR_Wh_m2")
+            col = static_cast<int>(k);
+    if (col < 0)
+        return fail(i, "column \"horizontal_IR_Wh_m2\" missing");
+    ++i;
+
+    constexpr Real Sigma = 5.670374419e-8L; // Stefan-Boltzmann constant [W/(m2 K4)]
+    r.Lines.push_back("# Sky temperature of every hour from the measured long-wave irradiance of"
+                      " the sky on the horizontal,");
+    r.Lines.push_back("#   TSKY = (IR / 5.670374419E-8)^(1/4) - 273.15, to 0.01 degC.");
+    for (const auto &c : sourceComments)
+        r.Lines.push_back(OneLine(c));
+    r.Lines.push_back("TSKY\t");
+    r.Lines.push_back("[C]\t");
+    int hour = 0;
+    for (; i < csvLines.size(); ++i) {
+        if (Trim(csvLines[i]).empty())
+            continue;
+        if (hour >= HoursPerYear)
+            return fail(i, "more than 8760 hours");
+        const auto f = SplitAt(csvLines[i], ',');
+        const auto k = static_cast<std::size_t>(col);
+        auto ir = k < f.size() ? ParseReal(f[k]) : std::nullopt;
+        if (!ir || !std::isfinite(*ir) || *ir <= 0)
+            return fail(i, "\"horizontal_IR_Wh_m2\" is no positive number");
+        r.Lines.push_back(Fixed(std::pow(*ir / Sigma, Real(0.25)) - Real(273.15), 2) + "\t");
+        ++hour;
+    }
+    if (hour != HoursPerYear)
+        return fail(csvLines.size(), std::to_string(hour) + " hours instead of 8760");
+    return r;
+}
+
 } // namespace kv

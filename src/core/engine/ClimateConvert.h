@@ -30,4 +30,11 @@ struct ClimateConvertResult {
 ClimateConvertResult ConvertHourlyCsv(const std::vector<std::string> &csvLines,
                                       const ClimateConvertOptions &options);
 
+// An external data file (one column "TSKY" in degC) with the sky temperature of every hour, from
+// the CSV's measured long-wave irradiance of the sky on the horizontal (column
+// horizontal_IR_Wh_m2): the temperature of a black body that emits as much,
+// T_sky = (IR / sigma)^(1/4). Weather years that carry it describe clouds and moisture of the
+// sky, which an estimate from the air temperature alone cannot.
+ClimateConvertResult ConvertSkyTemperatureCsv(const std::vector<std::string> &csvLines);
+
 } // namespace kv
