@@ -12,6 +12,7 @@
 #include "core/base/Calendar.h"
 #include "core/base/Real.h"
 #include "core/base/Schedule.h"
+#include "core/engine/AirExchangeRun.h"
 #include "core/engine/ClimateFile.h"
 #include "core/engine/Comfort.h"
 #include "core/engine/Conduction.h"
@@ -104,7 +105,7 @@ struct OpaqueRun {
     Real SolarWeightPerArea = 0;       // SolarWeight / Area
     SurfaceDrive OutsideDrive;         // air and radiant temperature of the hour; flux per step
     ZoneSurface InsideSurface;         // area and inside films; coupling per step
-    bool Active = false;              // has area and a valid kernel
+    bool Active = false;               // has area and a valid kernel
     Real TFaceIa = 0, TFaceIb = 0, TFaceEa = 0, TFaceEb = 0;
     Real StartStoredHeat = 0; // J/m2 at the run's start (for the balance)
     ConductionElement Kernel;
@@ -190,6 +191,7 @@ struct ZoneRun {
 
     // Elements, one vector per kind.
     std::vector<OpaqueRun> Opaque;
+    AirExchangeRun AirExchange;
 
     // Results.
     ZoneSeries Series;

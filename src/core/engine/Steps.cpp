@@ -1,5 +1,7 @@
 #include "core/engine/Steps.h"
 
+#include "core/engine/AirExchangeStep.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -237,8 +239,10 @@ void OpaqueKindStep::EndRun(ZoneRun &zone) {
 
 const KindSteps &DefaultKindSteps() {
     static OpaqueKindStep opaque;
+    static AirExchangeKindStep airExchange;
     static const KindSteps steps = [] {
         KindSteps s{};
+        s[static_cast<std::size_t>(KindSlot::AirExchange)] = &airExchange;
         s[static_cast<std::size_t>(KindSlot::Opaque)] = &opaque;
         return s;
     }();

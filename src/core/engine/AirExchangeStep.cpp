@@ -1,0 +1,108 @@
+#include "core/engine/AirExchangeStep.h"
+
+#include <cmath>
+
+#include "core/engine/Psychro.h"
+
+namespace kv {
+
+namespace {
+
+template <class T> T ValueAt(std::span<const T> hourly, int hour) {
+    if (hourly.empty())
+        return T{};
+    const int h = ClampHourIndex(hour);
+    return static_cast<std::size_t>(h) < hourly.size() ? hourly[h] : hourly.back();
+}
+
+// Mass flow [kg/s] of n air changes an hour of a volume V of air at temperature t.
+Real AirMassFlow(Real airChange, Real volume, Real t) {
+    return DryAirDensity(t) * airChange * volume / 3600;
+}
+
+} // namespace
+
+Real InfiltrationAirChange(const AirExchangeRun &a, int hour, Real te, Real tz,
+                           Real heatingSetPoint, Real volume, bool &extraApplied) {
+    extraApplied = false;
+    Real n = ValueAt(a.AirChange, hour);
+    if (a.Choice == 1 && te > a.TeMin && te < a.TeMax && (!a.TeBelowTz || te < tz) && tz > a.TzMin)
+        n = a.NTeMax;
+    if (a.Choice == 4) {
+        AiringInputs in = a.Airing;
+        in.Group1.Width = ValueAt(a.Width1, hour);
+        in.Group2.Width = ValueAt(a.Width2, hour);
+        n = ComputeAiringFigures(in, std::fabs(tz - te), ValueAt(a.WindSpeed, hour), volume)[15];
+    }
+    const Real extra = ValueAt(a.ExtraAirChange, hour);
+    if (extra != 0) {
+        const bool day = a.AddDay && ValueAt(a.DayCount, hour) > 0 && tz > a.Tn && te > a.TeMinInc;
+        const bool night = a.AddNight && ValueAt(a.NightCount, hour) > 0 && tz > te + a.Dt1 &&
+                           tz > heatingSetPoint + a.Dt2;
+        if (day || night) {
+            n += extra;
+            extraApplied = true;
+        }
+    }
+    // A negative rate would be air leaving without any entering: no flow.
+    return n > 0 ? n : 0;
+}
+
+void AirExchangeKindStep::ClearResults(ZoneRun &zone) { zone.AirExchange.ExtraAirFlags.clear(); }
+
+StepStatus AirExchangeKindStep::Prepare(ZoneRun &zone, const RunSettings &, std::size_t steps) {
+    AirExchangeRun &a = zone.AirExchange;
+    a.ExtraAirFlags.clear();
+    if (a.Present)
+        a.ExtraAirFlags.reserve(steps);
+    a.InfiltrationConductance = a.VentilationConductance = 0;
+    a.ExtraApplied = false;
+    return StepStatus::Ok;
+}
+
+StepStatus AirExchangeKindStep::Begin(ZoneRun &zone, const RunSettings &, const StepFrame &f) {
+    AirExchangeRun &a = zone.AirExchange;
+    if (!a.Present || !(zone.Volume > 0))
+        return StepStatus::Ok;
+    const Real tz = zone.Air.CommittedAirTemperature();
+    const Real setPoint =
+        zone.HeatSetPoint.empty() ? -Unlimited : HourlyValue(zone.HeatSetPoint, f.Hour, 0);
+    a.AirChangeNow =
+        InfiltrationAirChange(a, f.Hour, f.Te, tz, setPoint, zone.Volume, a.ExtraApplied);
+    const Real xe = HumidityRatio(f.Te, f.RelativeHumidity);
+    const Real infiltration = AirMassFlow(a.AirChangeNow, zone.Volume, f.Te);
+    a.InfiltrationConductance = infiltration * DryAirCp;
+    if (infiltration > 0) {
+        zone.Step.Conductances.push_back({a.InfiltrationConductance, f.Te});
+        zone.Step.MoistureFlows.push_back({infiltration, xe});
+    }
+    const Real rate = ValueAt(a.VentRate, f.Hour);
+    a.InletTemperature = ValueAt(a.InletTemp, f.Hour);
+    const Real ventilation = rate > 0 ? AirMassFlow(rate, zone.Volume, a.InletTemperature) : 0;
+    a.VentilationConductance = ventilation * DryAirCp;
+    if (ventilation > 0) {
+        zone.Step.Conductances.push_back({a.VentilationConductance, a.InletTemperature});
+        // The inlet air is outdoor air heated or cooled without adding or removing water.
+        zone.Step.MoistureFlows.push_back({ventilation, xe});
+    }
+    return StepStatus::Ok;
+}
+
+StepStatus AirExchangeKindStep::Finish(ZoneRun &zone, const StepFrame &f) {
+    const AirExchangeRun &a = zone.AirExchange;
+    if (!a.Present)
+        return StepStatus::Ok;
+    const Real tz = zone.AirResult.airTemperature;
+    // Losses positive, as the thermal bridges' series.
+    zone.Step.InfiltrationW = a.InfiltrationConductance * (tz - f.Te);
+    zone.Step.VentilationW = a.VentilationConductance * (tz - a.InletTemperature);
+    return StepStatus::Ok;
+}
+
+void AirExchangeKindStep::Commit(ZoneRun &zone, const StepFrame &) {
+    AirExchangeRun &a = zone.AirExchange;
+    if (a.Present)
+        a.ExtraAirFlags.push_back(a.ExtraApplied ? 1 : 0);
+}
+
+} // namespace kv
