@@ -5,12 +5,12 @@
 
 #include "../tests/core/EngineTestModel.h"
 #include "core/engine/Driver.h"
-#include "core/engine/RunVariant.h"
 #include "core/platform/Globals.h"
 #include "core/platform/MessageList.h"
 #include "core/platform/ScriptedUiPort.h"
 #include "core/project/ProjectElement.h"
-#include "core/tree/ElementKinds.h"
+#include "core/run/ElementKinds.h"
+#include "core/run/RunVariant.h"
 #include "core/tree/Loading.h"
 #include "core/variant/VariantElement.h"
 
@@ -74,7 +74,13 @@ void BM_EngineYearZones(benchmark::State &state) {
     TimeHourLoop(state, run, true);
     state.counters["zones"] = static_cast<double>(run.Zones.size());
 }
-BENCHMARK(BM_EngineYearZones)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Arg(16)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EngineYearZones)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Arg(8)
+    ->Arg(16)
+    ->Unit(benchmark::kMillisecond);
 
 // The allocation of a year's irradiance for the six surfaces.
 void BM_EngineIrradianceYear(benchmark::State &state) {

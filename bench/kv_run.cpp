@@ -13,12 +13,12 @@
 #include <string>
 
 #include "core/base/Numbers.h"
-#include "core/engine/RunVariant.h"
 #include "core/platform/Globals.h"
 #include "core/platform/MessageList.h"
 #include "core/platform/UiPort.h"
 #include "core/project/ProjectElement.h"
-#include "core/tree/ElementKinds.h"
+#include "core/run/ElementKinds.h"
+#include "core/run/RunVariant.h"
 #include "core/tree/Loading.h"
 #include "core/variant/VariantElement.h"
 

@@ -1,10 +1,10 @@
 #include <QApplication>
 
-#include "core/engine/RunVariant.h"
 #include "core/platform/Globals.h"
 #include "core/platform/UiPort.h"
+#include "core/run/ElementKinds.h"
+#include "core/run/RunVariant.h"
 #include "core/shell/ShellProject.h"
-#include "core/tree/ElementKinds.h"
 #include "core/variant/VariantElement.h"
 #include "gui/MainWindow.h"
 #include "gui/ProjectForm.h"

@@ -12,14 +12,14 @@
 #include "core/base/Text.h"
 #include "core/engine/ClimateLoad.h"
 #include "core/engine/Report.h"
-#include "core/engine/RunVariant.h"
-#include "core/engine/RunZone.h"
 #include "core/opaque/OpaqueElement.h"
 #include "core/project/ProjectElement.h"
-#include "core/tree/ElementKinds.h"
+#include "core/run/ElementKinds.h"
+#include "core/run/RunVariant.h"
 #include "core/tree/Loading.h"
 #include "core/tree/Saving.h"
 #include "core/zone/ZoneElement.h"
+#include "core/zone/ZoneEngine.h"
 
 using namespace projtest;
 

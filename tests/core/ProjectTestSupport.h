@@ -13,7 +13,7 @@
 #include "core/platform/ScriptedUiPort.h"
 #include "core/platform/TreeNode.h"
 #include "core/project/ProjectElement.h"
-#include "core/tree/ElementKinds.h"
+#include "core/run/ElementKinds.h"
 #include "core/tree/Reader.h"
 #include "core/variant/VariantElement.h"
 

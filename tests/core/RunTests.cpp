@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "EngineTestModel.h"
-#include "core/engine/Run.h"
-#include "core/engine/RunVariant.h"
 #include "core/platform/FatalAssert.h"
 #include "core/platform/Globals.h"
 #include "core/platform/MessageList.h"
 #include "core/platform/ScriptedUiPort.h"
+#include "core/run/Run.h"
+#include "core/run/RunVariant.h"
 #include "core/variant/VariantElement.h"
 
 using namespace kv;

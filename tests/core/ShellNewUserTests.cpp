@@ -3,14 +3,14 @@
 // simulates a year with the shipped climate.
 #include "ProjectTestSupport.h"
 
-#include "core/engine/RunVariant.h"
-#include "core/engine/RunZone.h"
 #include "core/opaque/OpaqueElement.h"
+#include "core/run/ElementKinds.h"
+#include "core/run/RunVariant.h"
 #include "core/shell/ShellProject.h"
 #include "core/shell/TreeCommands.h"
-#include "core/tree/ElementKinds.h"
 #include "core/tree/Loading.h"
 #include "core/zone/ZoneElement.h"
+#include "core/zone/ZoneEngine.h"
 
 using namespace projtest;
 

@@ -3,11 +3,11 @@
 #include <filesystem>
 
 #include "core/platform/ScriptedUiPort.h"
+#include "core/run/ElementKinds.h"
 #include "core/shell/MainShared.h"
 #include "core/shell/ShellProject.h"
 #include "core/shell/StatusPanel.h"
 #include "core/shell/TreeCommands.h"
-#include "core/tree/ElementKinds.h"
 #include "core/tree/Loading.h"
 #include "core/tree/Saving.h"
 

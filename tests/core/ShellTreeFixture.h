@@ -7,9 +7,9 @@
 
 #include "core/platform/Globals.h"
 #include "core/platform/ScriptedUiPort.h"
+#include "core/run/ElementKinds.h"
 #include "core/shell/ShellProject.h"
 #include "core/shell/TreeCommands.h"
-#include "core/tree/ElementKinds.h"
 #include "core/tree/GenericElement.h"
 #include "core/tree/Loading.h"
 #include "core/tree/NodeDescr.h"

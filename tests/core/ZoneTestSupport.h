@@ -7,7 +7,7 @@
 #include "core/platform/MessageList.h"
 #include "core/platform/ScriptedUiPort.h"
 #include "core/platform/TreeNode.h"
-#include "core/tree/ElementKinds.h"
+#include "core/run/ElementKinds.h"
 #include "core/tree/Loading.h"
 #include "core/tree/NodeDescr.h"
 #include "core/zone/ZoneElement.h"

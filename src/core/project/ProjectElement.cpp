@@ -8,7 +8,9 @@
 #include "core/platform/UiPort.h"
 #include "core/tree/GenericElement.h"
 #include "core/tree/NodeDescr.h"
+#include "core/tree/NodeTypes.h"
 #include "core/tree/Reader.h"
+#include "core/variant/VariantBlock.h"
 #include "core/variant/VariantElement.h"
 
 TProjectData::TProjectData(const TProjectData &source) : TTreeElement(source) {
@@ -294,4 +296,49 @@ void CheckAdjWallZoneRefs() {
             }
         }
     }
+}
+
+namespace {
+
+// The reader's collecting element for the PROJECT header; one for the whole program.
+TProjectData &ProjectCollector() {
+    static TProjectData collector;
+    return collector;
+}
+
+// The header lines after NAME and EXPND, at the reader's position, into the root's element.
+std::unique_ptr<TTreeElement> ReadProjectHeader(kv::TreeNode *root) {
+    TProjectData &c = ProjectCollector();
+    c.NAME = root->Text();
+    c.COMM = ReadKeyValue("COMM");
+    c.AUTHOR = ReadKeyValue("AUTHOR");
+    c.DATE = ReadKeyValue("DATE");
+    c.ORDER = ReadKeyValue("ORDER");
+    c.COMPANY = ReadKeyValue("COMPANY");
+    c.STREET = ReadKeyValue("STREET");
+    c.ZIP = ReadKeyValue("ZIP");
+    c.LOCATION = ReadKeyValue("LOCATION");
+    c.REMARK = ReadKeyValue("REMARK");
+    c.Remarks.clear();
+    while (NextLineHasKey("ANM"))
+        c.Remarks.push_back(ReadKeyValue("ANM"));
+    auto project = std::make_unique<TProjectData>(c);
+    project->ProjectNode = root;
+    return project;
+}
+
+// The project and the variants are read by every load, whoever starts the program or a test.
+[[maybe_unused]] const bool ProjectKindRegistered = (RegisterProjectKind(), true);
+
+} // namespace
+
+void RegisterProjectKind() {
+    TLoadKindHooks project;
+    project.New = [] { return std::unique_ptr<TTreeElement>(std::make_unique<TProjectData>()); };
+    project.ReadHeader = &ReadProjectHeader;
+    // The variant is a registered kind from the first load on (pasted variants read through it).
+    project.BeforeLoad = &RegisterVariantKind;
+    project.AfterLoad = &CheckAdjWallZoneRefs;
+    SetLoadKindHooks(NT_Project, std::move(project));
+    RegisterVariantLoadHooks();
 }

@@ -68,6 +68,10 @@ void CollectVariantNodes(std::vector<kv::TreeNode *> &list);
 // list.
 void CheckAdjWallZoneRefs();
 
+// Gives the loader the project's hooks (its header lines read into the root's element, the zone
+// references repaired after a load) and the variant's. Done as the program starts.
+void RegisterProjectKind();
+
 // A zone that knows its stored identifier.
 class IZoneIdentity {
 public:

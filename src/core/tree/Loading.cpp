@@ -1,23 +1,27 @@
 #include "core/tree/Loading.h"
 
+#include <functional>
 #include <optional>
+#include <vector>
 
 #include "core/base/Text.h"
 #include "core/platform/FatalAssert.h"
 #include "core/platform/MessageList.h"
 #include "core/platform/UiPort.h"
-#include "core/project/ProjectElement.h"
 #include "core/tree/NodeDescr.h"
+#include "core/tree/NodeTypes.h"
 #include "core/tree/Reader.h"
-#include "core/variant/VariantBlock.h"
-#include "core/variant/VariantElement.h"
+#include "core/tree/TreeElement.h"
 
 namespace {
 
-// The reader's collecting element for the PROJECT header; one for the whole program.
-TProjectData &ProjectCollector() {
-    static TProjectData collector;
-    return collector;
+// The project and the variants are read by the loader itself; their rooms register them with the
+// kind registry as the program starts.
+const TLoadKindHooks &TopKind(std::int16_t nodeType) {
+    const TLoadKindHooks *kind = FindLoadKindHooks(nodeType);
+    if (!kind || !kind->New || (nodeType == NT_Project ? !kind->ReadHeader : !kind->ReadNode))
+        kv::FatalAssert("FElementeTree", "Uloadtree", nodeType);
+    return *kind;
 }
 
 void *PopupOf() {
@@ -64,10 +68,17 @@ void ReadElementBlock(const TNodeTypeDescr &d, kv::TreeNode *parent) {
 // The state a load may change and that a failed load gives back.
 struct SavedState {
     kv::ProjectTree *currentTree;
-    TVariantData variantTemplate;
-    SavedState() : currentTree(kv::CurrentProjectTree()), variantTemplate(VariantTemplate) {}
+    std::vector<std::function<void()>> restorers;
+    SavedState() : currentTree(kv::CurrentProjectTree()) {
+        for (std::int16_t type : {NT_Project, NT_Variant}) {
+            const TLoadKindHooks *kind = FindLoadKindHooks(type);
+            if (kind && kind->SaveLoadState)
+                restorers.push_back(kind->SaveLoadState());
+        }
+    }
     void Restore() {
-        VariantTemplate = variantTemplate;
+        for (const std::function<void()> &restore : restorers)
+            restore();
         kv::SetCurrentProjectTree(currentTree);
     }
 };
@@ -178,7 +189,10 @@ void ReadElementNodes(const TNodeTypeDescr &d) {
 }
 
 void LoadProjectTree(kv::ProjectTree &tree) {
-    RegisterVariantKind();
+    const TLoadKindHooks &project = TopKind(NT_Project);
+    const TLoadKindHooks &variant = TopKind(NT_Variant);
+    if (project.BeforeLoad)
+        project.BeforeLoad();
     ReaderLineCount = static_cast<std::int32_t>(ReaderLines.size());
     ReaderNextLine = 0;
     ClearMessages();
@@ -212,20 +226,9 @@ void LoadProjectTree(kv::ProjectTree &tree) {
     kv::TreeNode *root = tree.Add(name);
     ReaderPushNode(root);
 
-    TProjectData &c = ProjectCollector();
-    c.NAME = name;
-    c.COMM = ReadKeyValue("COMM");
-    c.AUTHOR = ReadKeyValue("AUTHOR");
-    c.DATE = ReadKeyValue("DATE");
-    c.ORDER = ReadKeyValue("ORDER");
-    c.COMPANY = ReadKeyValue("COMPANY");
-    c.STREET = ReadKeyValue("STREET");
-    c.ZIP = ReadKeyValue("ZIP");
-    c.LOCATION = ReadKeyValue("LOCATION");
-    c.REMARK = ReadKeyValue("REMARK");
-    c.Remarks.clear();
-    while (NextLineHasKey("ANM"))
-        c.Remarks.push_back(ReadKeyValue("ANM"));
+    // The root's element reads the header lines; the root's text is the project's name.
+    std::unique_ptr<TTreeElement> element = project.ReadHeader(root);
+    element->ImageIndex = element->SelectedIndex = 0;
 
     auto record = std::make_unique<TNodeDescr>();
     record->NodeType = NT_Project;
@@ -234,17 +237,15 @@ void LoadProjectTree(kv::ProjectTree &tree) {
     record->ZoneMark = 0;
     record->Popup = tree.PopupMenu;
     record->TypeDescr = ProjectNodeType;
-    record->Prototype = std::make_unique<TVariantData>();
+    record->Prototype = variant.New();
     root->SetImageIndex(0);
     root->SetSelectedIndex(0);
-    c.ImageIndex = c.SelectedIndex = 0;
-    record->Element = std::make_unique<TProjectData>(c);
-    static_cast<TProjectData *>(record->Element.get())->ProjectNode = root;
+    record->Element = std::move(element);
     root->SetData(std::move(record));
 
     std::int16_t t = ReadBeginType();
     while (t == NT_Variant) {
-        ReadVariantNode();
+        variant.ReadNode();
         t = ReadBeginType();
     }
     --ReaderNextLine;
@@ -253,7 +254,8 @@ void LoadProjectTree(kv::ProjectTree &tree) {
         root->Expand();
     ReaderPopNode();
     CheckTrailingText();
-    CheckAdjWallZoneRefs();
+    if (project.AfterLoad)
+        project.AfterLoad();
 }
 
 namespace {
@@ -307,10 +309,7 @@ bool NewProjectTree(kv::ProjectTree &tree, bool *projectLoading) {
     SavedState saved;
     StartLoad(tree, projectLoading);
     std::vector<std::string> lines;
-    {
-        TProjectData project;
-        project.WriteToList(lines, 0);
-    }
+    TopKind(NT_Project).New()->WriteToList(lines, 0);
     return LoadStartedTree(tree, saved, projectLoading, lines, "ERROR: Open New Project");
 }
 

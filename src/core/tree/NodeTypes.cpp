@@ -134,6 +134,24 @@ void RegisterElementKind(std::int16_t nodeType, TElementNewFunc newElement,
 
 void UnregisterElementKind(std::int16_t nodeType) { Kinds().erase(nodeType); }
 
+namespace {
+
+std::map<std::int16_t, TLoadKindHooks> &LoadKinds() {
+    static std::map<std::int16_t, TLoadKindHooks> kinds;
+    return kinds;
+}
+
+} // namespace
+
+void SetLoadKindHooks(std::int16_t nodeType, TLoadKindHooks hooks) {
+    LoadKinds()[nodeType] = std::move(hooks);
+}
+
+const TLoadKindHooks *FindLoadKindHooks(std::int16_t nodeType) {
+    auto it = LoadKinds().find(nodeType);
+    return it == LoadKinds().end() ? nullptr : &it->second;
+}
+
 const TElementKindEntry *FindElementKind(std::int16_t nodeType) {
     auto it = Kinds().find(nodeType);
     return it == Kinds().end() ? nullptr : &it->second;

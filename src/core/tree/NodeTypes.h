@@ -106,3 +106,28 @@ const TElementKindEntry *FindElementKind(std::int16_t nodeType);
 
 // The block keyword written for a node type ("OPAK_ELEMENT" for 200, ...); "" for an unknown type.
 const char *KeywordOfNodeType(std::int16_t nodeType);
+
+// ---- The kinds the loader reads itself ----
+//
+// The project (NT_Project) and the variants (NT_Variant) are read by the project loader at the
+// top of a file; their rooms give it these hooks as the program starts. They stay when a kind is
+// unregistered: a project is read with variants even where the variant's blocks are pasted as
+// generic text.
+struct TLoadKindHooks {
+    // A default element of the kind (the new project's lines, the project's prototype).
+    TElementNewFunc New;
+    // Project: the header lines after NAME and EXPND into the root's element.
+    TElementReadFunc ReadHeader;
+    // Variant: one block after its BEGIN line, below the reader's top node, adding its own node.
+    std::function<void()> ReadNode;
+    // Project: run before and after a whole file is read.
+    std::function<void()> BeforeLoad;
+    std::function<void()> AfterLoad;
+    // Keeps what a load may change of the kind's shared state; the returned function gives it
+    // back after a failed load.
+    std::function<std::function<void()>()> SaveLoadState;
+};
+
+void SetLoadKindHooks(std::int16_t nodeType, TLoadKindHooks hooks);
+// nullptr when the kind's room gave none.
+const TLoadKindHooks *FindLoadKindHooks(std::int16_t nodeType);

@@ -577,3 +577,15 @@ void RegisterVariantKind() {
             return std::unique_ptr<TTreeElement>(NewVariantFromTemplate(node));
         });
 }
+
+void RegisterVariantLoadHooks() {
+    TLoadKindHooks variant;
+    variant.New = [] { return std::unique_ptr<TTreeElement>(std::make_unique<TVariantData>()); };
+    variant.ReadNode = &ReadVariantNode;
+    // A failed load gives the readers' template back as it was.
+    variant.SaveLoadState = [] {
+        return std::function<void()>(
+            [saved = TVariantData(VariantTemplate)] { VariantTemplate = saved; });
+    };
+    SetLoadKindHooks(NT_Variant, std::move(variant));
+}

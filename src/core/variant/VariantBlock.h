@@ -34,3 +34,6 @@ std::string VariantDateText();
 // Registers the variant as the element kind of node type 7 (its reader callback and its default
 // element), once.
 void RegisterVariantKind();
+// Gives the project loader the variant's hooks (its block reader, its default element, the
+// readers' template kept over a failed load).
+void RegisterVariantLoadHooks();

@@ -1,9 +1,10 @@
-#include "core/tree/ElementKinds.h"
+#include "core/run/ElementKinds.h"
 
 #include "core/ground/GroundElement.h"
 #include "core/inner/InnerElement.h"
 #include "core/opaque/OpaqueElement.h"
 #include "core/opaque/OpaqueFolder.h"
+#include "core/project/ProjectElement.h"
 #include "core/tree/NodeTypes.h"
 #include "core/variant/VariantBlock.h"
 #include "core/window/WindowElement.h"
@@ -12,6 +13,7 @@
 
 void RegisterAllElementKinds() {
     // Each element kind adds its registration call here as it lands.
+    RegisterProjectKind();
     RegisterZoneKind();
     RegisterOpakKinds();
     RegisterErdBTKinds();

@@ -1,8 +1,9 @@
 #pragma once
 
-// Registers every element kind the program knows with the node-type registry. Core is a static
-// library, so each kind's registration is an explicit call made from here (the program's main and
-// the tests call this once at start).
+// Registers every element kind the program knows with the node-type registry of the tree room.
+// Core is a static library, so each kind's registration is an explicit call made from here (the
+// program's main and the tests call this once at start); the project and the variant, which every
+// load needs, also register themselves as the program starts.
 void RegisterAllElementKinds();
 
 // Back to the state before RegisterAllElementKinds: zone and opaque blocks are kept as generic

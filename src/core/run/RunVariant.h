@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/engine/Run.h"
+#include "core/run/Run.h"
 
 class TVariantData;
 class TData_Zone;

@@ -1,14 +1,14 @@
-#include "core/engine/RunVariant.h"
+#include "core/run/RunVariant.h"
 
 #include "core/check/VariantCheck.h"
 #include "core/check/ZoneTotalsRecords.h"
-#include "core/engine/RunOpaque.h"
-#include "core/engine/RunZone.h"
+#include "core/opaque/OpaqueEngine.h"
 #include "core/opaque/OpaqueHooks.h"
 #include "core/platform/Globals.h"
 #include "core/platform/TreeNode.h"
 #include "core/variant/VariantElement.h"
 #include "core/zone/ZoneElement.h"
+#include "core/zone/ZoneEngine.h"
 
 namespace kv {
 

@@ -1,4 +1,4 @@
-#include "core/engine/Run.h"
+#include "core/run/Run.h"
 
 #include <chrono>
 #include <cmath>

@@ -2,8 +2,9 @@
 // The run entry: `RunVariantSimulation` performs a run (run flag set) or an update pass (flag
 // clear) of one variant; `RunSimulationLoop` is its driver, in the order of work every pass
 // keeps. Both reach the variant, its zones, their records and open editors only through a
-// RunTarget, which the variant room implements; each step of the preparation that another room
-// owns (collectors, zone totals, thermal bridges, checks, result editors) is one hook of it.
+// RunTarget, which RunVariant.h implements over the variant; each step of the preparation that
+// another room owns (collectors, zone totals, thermal bridges, checks, result editors) is one hook
+// of it.
 
 #include <cstdint>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "core/engine/RunZone.h"
+#include "core/zone/ZoneEngine.h"
 
 #include "core/engine/Psychro.h"
 
