@@ -4,7 +4,7 @@
 
 #include "core/opaque/OpaqueElement.h"
 #include "core/project/ProjectElement.h"
-#include "core/tree/ElementKinds.h"
+#include "core/run/ElementKinds.h"
 #include "core/tree/Loading.h"
 #include "core/tree/NodeDescr.h"
 #include "core/tree/Saving.h"
