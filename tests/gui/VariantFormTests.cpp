@@ -15,8 +15,8 @@
 #include <QTimer>
 
 #include "MainTestFixture.h"
-#include "core/engine/RunVariant.h"
 #include "core/platform/MessageList.h"
+#include "core/run/RunVariant.h"
 #include "core/variant/VariantElement.h"
 #include "gui/variant/VariantForm.h"
 

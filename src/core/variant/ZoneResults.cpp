@@ -188,10 +188,10 @@ ZoneSummaryTexts SummaryTexts(const ZoneResultSummary &s) {
 
 } // namespace kv
 
-#include "core/engine/RunZone.h"
 #include "core/platform/TreeNode.h"
 #include "core/variant/VariantElement.h"
 #include "core/zone/ZoneElement.h"
+#include "core/zone/ZoneEngine.h"
 
 namespace kv {
 

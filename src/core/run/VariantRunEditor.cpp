@@ -3,7 +3,7 @@
 // engine model in place while the hook runs.
 #include <algorithm>
 
-#include "core/engine/RunVariant.h"
+#include "core/run/RunVariant.h"
 #include "core/variant/VariantEditor.h"
 #include "core/variant/VariantElement.h"
 
