@@ -18,6 +18,7 @@
 #include "core/platform/MessageList.h"
 #include "core/run/RunVariant.h"
 #include "core/variant/VariantElement.h"
+#include "core/variant/VariantWindowState.h"
 #include "gui/variant/VariantForm.h"
 
 using maintest::MainFixture;
@@ -287,4 +288,24 @@ TEST_F(VariantWindow, CancelDropsChangesWithoutAQuestion) {
     EXPECT_TRUE(ui.Boxes.empty());
     EXPECT_EQ(Variant().LOCATION, "");
     EXPECT_EQ(Variant().Editor, nullptr);
+}
+
+TEST_F(VariantWindow, ModifiedClimateIsReadAgainOnOk) {
+    NewProject();
+    const Real te0 = Variant().VarData.Climate[100].Te;
+    QTableView *grid = C<QTableView>("grid_TI");
+    EXPECT_EQ(grid->model()->rowCount(), 8762);
+    const QString before = grid->model()->index(102, 2).data().toString();
+    C<QLineEdit>("edit_TeAdd")->setText("2");
+    EXPECT_TRUE(Shown("btnUebernehmen"));
+    C<QPushButton>("btnUebernehmen")->click();
+    EXPECT_TRUE(ui.Boxes.empty()) << (ui.Boxes.empty() ? "" : ui.Boxes[0].Text);
+    EXPECT_NEAR(static_cast<double>(Variant().VarData.Climate[100].Te),
+                static_cast<double>(te0 + 2), 1e-9);
+    EXPECT_FALSE(ClimateReloadPending);
+    EXPECT_NE(grid->model()->index(102, 2).data().toString(), before);
+    EXPECT_FALSE(Shown("btnUebernehmen"));
+    // A factor text that is no number stops nothing and leaves the colour.
+    C<QLineEdit>("edit_TeMult")->setText("-");
+    EXPECT_TRUE(ui.Boxes.empty());
 }

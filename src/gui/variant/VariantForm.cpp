@@ -31,6 +31,7 @@
 #include <cmath>
 
 #include "core/base/Numbers.h"
+#include "core/engine/ClimateLoad.h"
 #include "core/engine/DriverModel.h"
 #include "core/platform/Globals.h"
 #include "core/platform/InputChecks.h"
@@ -38,6 +39,8 @@
 #include "core/platform/TreeNode.h"
 #include "core/platform/UiPort.h"
 #include "core/shell/ShellTexts.h"
+#include "core/variant/ClimateEvaluation.h"
+#include "core/variant/VariantClimate.h"
 #include "core/variant/VariantPeriod.h"
 #include "core/variant/VariantWindowState.h"
 #include "core/variant/ZoneResults.h"
@@ -508,8 +511,123 @@ QWidget *TFormVariant::BuildClimatePage() {
         connect(c, &QCheckBox::toggled, this, &TFormVariant::edit_TeMultChange);
     for (QComboBox *c : {combo_extFileTe, combo_extFileIdir, combo_extFileIdif})
         connect(c, &QComboBox::currentIndexChanged, this, &TFormVariant::edit_TeMultChange);
-    connect(regionGroup, &QButtonGroup::idClicked, this, &TFormVariant::edit_TeMultChange);
-    grid->setRowStretch(1, 1);
+    connect(regionGroup, &QButtonGroup::idClicked, this,
+            [this] { button_TRYClick(rb_ClimateRegion); });
+    connect(button_TRY, &QPushButton::clicked, this, [this] { button_TRYClick(button_TRY); });
+    lb_NoteDWD_ClimateData = Label(file, "lb_NoteDWD_ClimateData",
+                                   "Climate regions: test reference years of the weather service");
+    lb_NoteDWD_ClimateData->hide();
+    fl->addWidget(lb_NoteDWD_ClimateData, 6, 0, 1, 3);
+
+    // Views: region map, charts, hourly table, monthly summary.
+    auto *views = new QHBoxLayout;
+    btn_ClimateMap = Button(page, "btn_ClimateMap", "Map");
+    btn_ClimateChart = Button(page, "btn_ClimateChart", "Charts");
+    btn_ClimateGrid = Button(page, "btn_ClimateGrid", "Table");
+    btn_ClimateSum = Button(page, "btn_ClimateSum", "Summary");
+    combo_Neig = Combo(page, "combo_Neig", {"0° (horiz.)", "30°", "45°", "60°", "90°"});
+    combo_Ori = Combo(page, "combo_Ori",
+                      {"South", "South - East", "South - West", "East", "West", "North - West",
+                       "North - East", "North"});
+    for (QWidget *b :
+         {static_cast<QWidget *>(btn_ClimateMap), static_cast<QWidget *>(btn_ClimateChart),
+          static_cast<QWidget *>(btn_ClimateGrid), static_cast<QWidget *>(btn_ClimateSum),
+          static_cast<QWidget *>(combo_Neig), static_cast<QWidget *>(combo_Ori)})
+        views->addWidget(b);
+    views->addStretch(1);
+    grid->addLayout(views, 1, 0, 1, 2);
+
+    panel_ClimateMap = new QWidget(page);
+    panel_ClimateMap->setObjectName("panel_ClimateMap");
+    panel_ClimateData = new QWidget(page);
+    panel_ClimateData->setObjectName("panel_ClimateData");
+    auto *dl = new QVBoxLayout(panel_ClimateData);
+    dl->setContentsMargins(0, 0, 0, 0);
+    Label26 = Label(panel_ClimateData, "Label26");
+    lb_Error_Idif_az = Label(panel_ClimateData, "lb_Error_Idif_az");
+    lb_Error_Idif_az->setStyleSheet("color: red;");
+    lb_Error_Idif_az->hide();
+    climatePage = new TResultPage("grid_TI", "scrollBar_Te", panel_ClimateData);
+    chart_T = climatePage->AddChart("chart_T", "");
+    chart_I = climatePage->AddChart("chart_I", "[W/m²]");
+    chart_T->AddSeries("Te", Qt::red);
+    chart_T->AddSeries("Tsky", Qt::cyan);
+    chart_T->AddSeries("RH", Qt::green);
+    chart_T->AddSeries("WS", Qt::white);
+    chart_I->AddSeries("Idir", Qt::yellow);
+    chart_I->AddSeries("Idif", QColor(255, 128, 0));
+    chart_I->AddSeries("Ig", Qt::gray);
+    chart_I->AddSeries("zz", Qt::cyan);
+    chart_I->AddSeries("az", Qt::magenta);
+    // Humidity, wind and the sun's angles start switched off; their menu items show them.
+    for (int i : {2, 3})
+        chart_T->SetSeriesVisible(i, false);
+    for (int i : {3, 4})
+        chart_I->SetSeriesVisible(i, false);
+    dl->addWidget(Label26);
+    dl->addWidget(lb_Error_Idif_az);
+    dl->addWidget(climatePage, 1);
+    panel_ClimateSum = new QWidget(page);
+    panel_ClimateSum->setObjectName("panel_ClimateSum");
+    auto *cs = new QVBoxLayout(panel_ClimateSum);
+    grid_ClimateSum1 = new QTableWidget(14, 5, panel_ClimateSum);
+    grid_ClimateSum1->setObjectName("grid_ClimateSum1");
+    grid_ClimateSum2 = new QTableWidget(2, 5, panel_ClimateSum);
+    grid_ClimateSum2->setObjectName("grid_ClimateSum2");
+    for (QTableWidget *t : {grid_ClimateSum1, grid_ClimateSum2}) {
+        t->horizontalHeader()->hide();
+        t->verticalHeader()->hide();
+    }
+    const char *monthNames[] = {"January",   "February", "March",    "April",
+                                "May",       "June",     "July",     "August",
+                                "September", "October",  "November", "December"};
+    grid_ClimateSum1->setItem(0, 0, new QTableWidgetItem("MONTH *)"));
+    for (int m = 0; m < 12; ++m)
+        grid_ClimateSum1->setItem(m + 2, 0, new QTableWidgetItem(monthNames[m]));
+    const char *sumTitles[] = {" Te", " Idir", " Idif + Ig", " Itot"};
+    const char *sumUnits[] = {" [°C]", " [W/m²]", " [W/m²]", " [W/m²]"};
+    for (int c = 0; c < 4; ++c) {
+        grid_ClimateSum1->setItem(0, c + 1, new QTableWidgetItem(sumTitles[c]));
+        grid_ClimateSum1->setItem(1, c + 1, new QTableWidgetItem(sumUnits[c]));
+    }
+    grid_ClimateSum2->setItem(0, 1, new QTableWidgetItem(" "));
+    for (int c = 2; c <= 4; ++c)
+        grid_ClimateSum2->setItem(0, c, new QTableWidgetItem(" kWh/m²a"));
+    grid_ClimateSum2->setItem(1, 0, new QTableWidgetItem("YEAR"));
+    cs->addWidget(grid_ClimateSum1, 1);
+    cs->addWidget(grid_ClimateSum2);
+    panel_ClimateMap->hide();
+    panel_ClimateSum->hide();
+    grid->addWidget(panel_ClimateMap, 2, 0, 1, 2);
+    grid->addWidget(panel_ClimateData, 2, 0, 1, 2);
+    grid->addWidget(panel_ClimateSum, 2, 0, 1, 2);
+    grid->setRowStretch(2, 1);
+    connect(btn_ClimateMap, &QPushButton::clicked, this, [this] {
+        panel_ClimateData->hide();
+        panel_ClimateSum->hide();
+        panel_ClimateMap->show();
+    });
+    connect(btn_ClimateChart, &QPushButton::clicked, this, [this] {
+        panel_ClimateMap->hide();
+        panel_ClimateSum->hide();
+        panel_ClimateData->show();
+        climatePage->ShowCharts();
+    });
+    connect(btn_ClimateGrid, &QPushButton::clicked, this, [this] {
+        ShowClimateEvaluation();
+        panel_ClimateMap->hide();
+        panel_ClimateSum->hide();
+        panel_ClimateData->show();
+        climatePage->ShowTable();
+    });
+    connect(btn_ClimateSum, &QPushButton::clicked, this, [this] {
+        ShowClimateEvaluation();
+        panel_ClimateMap->hide();
+        panel_ClimateData->hide();
+        panel_ClimateSum->show();
+    });
+    for (QComboBox *c : {combo_Neig, combo_Ori})
+        connect(c, &QComboBox::currentIndexChanged, this, [this] { ShowClimateEvaluation(); });
     return page;
 }
 
@@ -742,7 +860,11 @@ void TFormVariant::ShowData(const TVariantData &v) {
     {
         const QSignalBlocker block(regionGroup);
         if (QAbstractButton *b = regionGroup->button(d.REGION)) {
+            // Showing another region counts as a click on the group: its file is loaded.
+            const bool changed = !b->isChecked();
             b->setChecked(true);
+            if (changed)
+                button_TRYClick(rb_ClimateRegion);
         } else {
             regionGroup->setExclusive(false);
             for (QAbstractButton *rb : regionGroup->buttons())
@@ -761,6 +883,14 @@ void TFormVariant::ShowData(const TVariantData &v) {
     memo_VarAnm->setPlainText(remarks.join('\n'));
     setWindowTitle(" " + editName->text());
     UpdateSimSettingsControls();
+    if (!evaluated_) {
+        // What the window shows when it first opens: the horizontal plane's evaluation.
+        evaluated_ = true;
+        const QSignalBlocker bn(combo_Neig), bo(combo_Ori);
+        combo_Neig->setCurrentIndex(0);
+        combo_Ori->setCurrentIndex(0);
+        ShowClimateEvaluation();
+    }
     filling_ = false;
     SetModified(false);
 }
@@ -880,6 +1010,8 @@ void TFormVariant::chk_LW_inClick(QObject *sender) {
         SetIndex(combo_Iteration, 1);
     if (sender == chk_LW_in && chk_LW_in->isChecked() && combo_Iteration->currentIndex() < 2)
         SetIndex(combo_Iteration, 10);
+    if (sender == combo_Tsky || sender == combo_extFileTsky)
+        ShowClimateEvaluation();
     UpdateSimSettingsControls();
     SetModified(true);
 }
@@ -1078,7 +1210,9 @@ void TFormVariant::btnUebernehmen_Click(QObject *sender) {
     const bool accepted = AcceptData();
     if (accepted)
         RefreshVariantNode(Node());
-    // (The climate file is read again here once the climate page's loading is built.)
+    if (ClimateReloadPending)
+        LoadClimateFile(QString::fromStdString(
+            (kv::ClimateDataFolder(StartFolder) / S(lb_TRYOrtFile->text())).string()));
     button_TRY->setEnabled(true);
     if (start) {
         TVariantData *v = TreeVariant();
@@ -1158,6 +1292,115 @@ void TFormVariant::closeEvent(QCloseEvent *event) {
     // The question has been asked (or needed none): the base only lets the element go.
     closeWithoutQuestion_ = true;
     TEditorBase::closeEvent(event);
+}
+
+// ---------------------------------------------------------------- climate
+
+bool TFormVariant::LoadClimateFile(const QString &path) {
+    TVariantData *v = TreeVariant();
+    if (!v)
+        return false;
+    const kv::VariantClimateLoad r =
+        kv::LoadVariantClimate(*v, S(path), chk_UserLocation->isChecked());
+    if (!r.Attempted)
+        return false;
+    if (!r.Result.Ok()) {
+        kv::CurrentUi().MessageBox(kv::TitleError, r.Result.Message, kv::MsgIcon::Error,
+                                   kv::MsgButtons::Ok);
+        return false;
+    }
+    // The element already holds what the edits show; filling them marks nothing changed.
+    const bool wasFilling = filling_;
+    filling_ = true;
+    if (r.LocationRead) {
+        edit_Lat->setText(Q(r.LatText));
+        edit_Long->setText(Q(r.LongText));
+        edit_Lo->setText(Q(r.L0Text));
+    }
+    lb_TRYOrtFile->setText(Q(r.FileName));
+    filling_ = wasFilling;
+    ShowClimateEvaluation();
+    return true;
+}
+
+void TFormVariant::ShowClimateEvaluation() {
+    TVariantData *v = TreeVariant();
+    if (!v)
+        return;
+    const S_Variant_Data &d = v->VarData;
+    kv::ClimateEvaluationInput in;
+    in.Climate = &d.Climate;
+    in.Latitude = d.Latitude;
+    in.Longitude = d.Longitude;
+    in.RefMeridian = d.RefMeridian;
+    in.GroundReflectance = d.GroundReflectance;
+    in.SkyChoice = combo_Tsky->currentIndex();
+    in.ExtSkyTemperature = &d.SkyTempHourly;
+    in.Plane = {combo_Neig->currentIndex(), combo_Ori->currentIndex()};
+    combo_Ori->setEnabled(in.Plane.SlopeItem != 0);
+    climateTable_ = std::make_shared<kv::ClimateYearTable>(in);
+    const kv::ClimateYearTable &t = *climateTable_;
+    v->VarData.AzimuthInvalid = t.AzimuthInvalidLoop() != 0;
+    lb_Error_Idif_az->setText(Q(t.AzimuthWarningText()));
+    lb_Error_Idif_az->setVisible(t.AzimuthInvalidLoop() != 0);
+    Label26->setText(Q(t.PlaneLabel()));
+    climatePage->SetTable(climateTable_);
+    const int tColumns[] = {kv::CcTe, kv::CcTsky, kv::CcRH, kv::CcWS};
+    for (int i = 0; i < 4; ++i)
+        climatePage->FillSeriesFromColumn(chart_T, i, tColumns[i]);
+    const int iColumns[] = {kv::CcIdir, kv::CcIdif, kv::CcIg, kv::CcZz, kv::CcAz};
+    for (int i = 0; i < 5; ++i)
+        climatePage->FillSeriesFromColumn(chart_I, i, iColumns[i]);
+    for (TResultChart *c : {chart_T, chart_I})
+        c->SetFullRange(2 + 1.0 / 24, 367);
+    for (int m = 0; m < 12; ++m)
+        for (int c = 1; c <= 4; ++c)
+            grid_ClimateSum1->setItem(m + 2, c, new QTableWidgetItem(Q(t.MonthCell(m, c))));
+    for (int c = 1; c <= 4; ++c)
+        grid_ClimateSum2->setItem(1, c, new QTableWidgetItem(Q(t.YearCell(c))));
+}
+
+void TFormVariant::button_TRYClick(QObject *sender) {
+    {
+        const QSignalBlocker block(chk_UserLocation);
+        chk_UserLocation->setChecked(false);
+    }
+    const QString folder = QString::fromStdString(kv::ClimateDataFolder(StartFolder).string());
+    static const char *const regionFiles[3] = {
+        "Klimaregion_A_DWD_2011.try", "Klimaregion_B_DWD_2011.try", "Klimaregion_C_DWD_2011.try"};
+    if (sender == button_TRY) {
+        kv::FileChoice choice;
+        choice.Title = "Open Climate File";
+        choice.Filter = "Climate-Data (Kalvendor-Format) (*.try)|*.TRY";
+        choice.InitialDir = S(folder);
+        choice.FilterIndex = 1;
+        if (kv::CurrentUi().ChooseFile(choice)) {
+            {
+                const QSignalBlocker bn(combo_Neig), bo(combo_Ori);
+                combo_Neig->setCurrentIndex(0);
+                combo_Ori->setCurrentIndex(0);
+            }
+            LoadClimateFile(Q(choice.FileName));
+            const QSignalBlocker block(regionGroup);
+            regionGroup->setExclusive(false);
+            for (QAbstractButton *b : regionGroup->buttons())
+                b->setChecked(false);
+            regionGroup->setExclusive(true);
+            for (int i = 0; i < 3; ++i)
+                if (QFileInfo(Q(choice.FileName)) == QFileInfo(folder + "/" + regionFiles[i]))
+                    regionGroup->button(i)->setChecked(true);
+        }
+        AcceptData();
+    }
+    lb_NoteDWD_ClimateData->hide();
+    const int region = regionGroup->checkedId();
+    if (region >= 0 && region < 3) {
+        lb_NoteDWD_ClimateData->show();
+        if (sender == rb_ClimateRegion)
+            LoadClimateFile(folder + "/" + regionFiles[region]);
+    }
+    if (!filling_)
+        SetModified(true);
 }
 
 // ---------------------------------------------------------------- help

@@ -27,7 +27,8 @@ class TResultPage;
 class TResultChart;
 namespace kv {
 class ZoneResultTable;
-}
+class ClimateYearTable;
+} // namespace kv
 
 class TFormVariant : public TEditorBase, public IVariantEditor {
     Q_OBJECT
@@ -53,6 +54,15 @@ public:
     void WriteSummaryReport() override;
     void ShowProgress(const VariantProgress &progress) override;
     void EndProgress(int seconds) override;
+
+    // The climate file into the tree's variant (committed only when complete); false with the
+    // reason shown when it was not taken.
+    bool LoadClimateFile(const QString &path);
+    // The climate page's year table, charts and monthly summary for the chosen plane.
+    void ShowClimateEvaluation();
+    // The climate file button and the region group (sender: button_TRY or rb_ClimateRegion).
+    void button_TRYClick(QObject *sender);
+    const kv::ClimateYearTable *ClimateTable() const { return climateTable_.get(); }
 
     // Refreshes which settings controls show, their colours and lists; changes no setting.
     void UpdateSimSettingsControls();
@@ -100,6 +110,13 @@ public:
     QButtonGroup *regionGroup;
     QWidget *panel_UserT, *panel_UserRad;
     QComboBox *combo_extFileTe, *combo_extFileIdir, *combo_extFileIdif;
+    QComboBox *combo_Neig, *combo_Ori;
+    QPushButton *btn_ClimateMap, *btn_ClimateChart, *btn_ClimateGrid, *btn_ClimateSum;
+    QWidget *panel_ClimateMap, *panel_ClimateData, *panel_ClimateSum;
+    TResultPage *climatePage;
+    TResultChart *chart_T, *chart_I;
+    QTableWidget *grid_ClimateSum1, *grid_ClimateSum2;
+    QLabel *lb_Error_Idif_az, *Label26, *lb_NoteDWD_ClimateData;
     // External Data
     QLabel *lb_BoundaryPathFileName, *lb_BoundaryFile, *NoColumns;
     // Results
@@ -138,10 +155,12 @@ private:
 
     TVariantData work_;
     bool built_ = false;
+    bool evaluated_ = false;
     bool filling_ = false;
     bool closeAccepted_ = false;
     bool busy_ = false;
     std::shared_ptr<kv::ZoneResultTable> zoneTable_;
+    std::shared_ptr<kv::ClimateYearTable> climateTable_;
     QLineSeries *perfTe_ = nullptr, *perfTz_ = nullptr;
     QValueAxis *perfX_ = nullptr, *perfY_ = nullptr;
     qreal perfLo_ = 0, perfHi_ = 0;

@@ -1,0 +1,57 @@
+#include "core/variant/VariantClimate.h"
+
+#include "core/base/Numbers.h"
+#include "core/platform/Globals.h"
+#include "core/variant/VariantElement.h"
+#include "core/variant/VariantWindowState.h"
+
+namespace kv {
+
+VariantClimateLoad LoadVariantClimate(TVariantData &v, const std::filesystem::path &path,
+                                      bool chkUserLocation) {
+    VariantClimateLoad out;
+    if (path.empty()) {
+        v.ClimateMissing = 1;
+        return out;
+    }
+    out.Attempted = true;
+    ClimateVariantSettings settings = ClimateSettingsOf(v);
+    settings.USER_LOC = v.VarData.UserLocation != 0;
+    ClimateYear scratch;
+    scratch.Latitude = v.VarData.Latitude;
+    scratch.Longitude = v.VarData.Longitude;
+    scratch.RefMeridian = v.VarData.RefMeridian;
+    ClimateLocationTexts texts{v.LAT, v.LONG, v.L0};
+    bool missing = false;
+    out.Result = LoadClimateForSimulation(path, settings, scratch, texts, missing);
+    if (out.Result.SolarRecalcAll)
+        SolarRecalcAll = 1;
+    if (!out.Result.Ok()) {
+        v.ClimateMissing = 1;
+        return out;
+    }
+    v.VarData.Climate = std::move(scratch.Climate);
+    if (!settings.USER_LOC) {
+        v.VarData.Latitude = scratch.Latitude;
+        v.VarData.Longitude = scratch.Longitude;
+        v.VarData.RefMeridian = scratch.RefMeridian;
+        // The edits' own texts reach the element only through OK and its range check: with
+        // the user's box on they stay in the edits and the element keeps its texts.
+        if (!chkUserLocation) {
+            out.LocationRead = true;
+            out.LatText = FormatFixed(scratch.Latitude, 2);
+            out.LongText = FormatFixed(scratch.Longitude, 2);
+            out.L0Text = FormatFixed(scratch.RefMeridian, 1);
+            v.LAT = out.LatText;
+            v.LONG = out.LongText;
+            v.L0 = out.L0Text;
+        }
+    }
+    out.FileName = path.filename().string();
+    v.ClimateMissing = 0;
+    ClimateReloadPending = false;
+    SolarRecalcAll = 1;
+    return out;
+}
+
+} // namespace kv

@@ -1,0 +1,194 @@
+// The variant window's climate load and the climate page's evaluation, on synthetic files.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "ClimateTestFiles.h"
+#include "core/platform/Globals.h"
+#include "core/variant/ClimateEvaluation.h"
+#include "core/variant/VariantClimate.h"
+#include "core/variant/VariantElement.h"
+#include "core/variant/VariantWindowState.h"
+
+using namespace climatetest;
+
+namespace {
+
+TVariantData VariantAt(Real lat) {
+    TVariantData v;
+    v.LAT = "50.0";
+    v.LONG = "8.0";
+    v.L0 = "15.0";
+    v.TEMULT = "1";
+    v.TEADD = "0";
+    v.IDIRMULT = v.IDIFMULT = "1";
+    v.IDIRADD = v.IDIFADD = "0";
+    v.NoExtFile = 1;
+    v.VarData.Latitude = lat;
+    v.VarData.Longitude = 8;
+    v.VarData.RefMeridian = 15;
+    for (ClimateHour &h : v.VarData.Climate)
+        h.Te = 99;
+    return v;
+}
+
+} // namespace
+
+TEST(VariantClimate, LoadsCompleteFilesAndLeavesTheVariantOnEveryRejection) {
+    ScratchDir dir;
+    struct Case {
+        const char *what;
+        std::vector<std::string> lines;
+        bool accepted;
+        const char *message; // part of the box text
+    } cases[] = {
+        {"no comments", ClimateLines(0), true, ""},
+        {"three comments", ClimateLines(3), true, ""},
+        {"8759 data lines", ClimateLines(0, 8759), false, "More or less than 8760 data-lines"},
+        {"8761 data lines", ClimateLines(0, 8761), false, "More or less than 8760 data-lines"},
+        {"bad latitude", ClimateLines(0, 8760, "LATITUDE: north"), false, "<Latitude>"},
+        {"bad reference meridian",
+         ClimateLines(0, 8760, "LATITUDE: 48.64", "LONGITUDE: 9.96", "REFMERIDIAN: x"), false,
+         "<Reference-Meridian>"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path file = Write(dir / "test.try", c.lines);
+        TVariantData v = VariantAt(50);
+        ClimateReloadPending = true;
+        const kv::VariantClimateLoad r = kv::LoadVariantClimate(v, file, false);
+        EXPECT_TRUE(r.Attempted);
+        EXPECT_EQ(r.Result.Ok(), c.accepted);
+        if (c.accepted) {
+            EXPECT_EQ(v.ClimateMissing, 0);
+            EXPECT_FALSE(ClimateReloadPending);
+            EXPECT_NEAR(static_cast<double>(v.VarData.Latitude), 48.64, 1e-12);
+            EXPECT_EQ(v.LAT, "48.64");
+            EXPECT_EQ(v.LONG, "9.96");
+            EXPECT_EQ(v.L0, "15.0");
+            EXPECT_EQ(r.FileName, "test.try");
+            EXPECT_NEAR(static_cast<double>(v.VarData.Climate[5].Te), SyntheticHour(5).te, 1e-12);
+        } else {
+            EXPECT_NE(r.Result.Message.find(c.message), std::string::npos) << r.Result.Message;
+            EXPECT_EQ(v.ClimateMissing, 1);
+            EXPECT_TRUE(ClimateReloadPending);
+            // Location and climate as before.
+            EXPECT_EQ(static_cast<double>(v.VarData.Latitude), 50.0);
+            EXPECT_EQ(v.LAT, "50.0");
+            EXPECT_EQ(v.VarData.Climate[5].Te, 99);
+        }
+    }
+    // A missing file and an empty path.
+    TVariantData v = VariantAt(50);
+    const kv::VariantClimateLoad missing = kv::LoadVariantClimate(v, dir / "none.try", false);
+    EXPECT_FALSE(missing.Result.Ok());
+    EXPECT_EQ(v.ClimateMissing, 1);
+    EXPECT_EQ(v.LAT, "50.0");
+    v.ClimateMissing = 0;
+    EXPECT_FALSE(kv::LoadVariantClimate(v, "", false).Attempted);
+    EXPECT_EQ(v.ClimateMissing, 1);
+}
+
+TEST(VariantClimate, UserLocationKeepsTheElementsTexts) {
+    ScratchDir dir;
+    const fs::path file = Write(dir / "test.try", ClimateLines(0));
+    TVariantData v = VariantAt(50);
+    // The box is on but not yet taken over: the file's numbers, the element's texts.
+    const kv::VariantClimateLoad r = kv::LoadVariantClimate(v, file, true);
+    ASSERT_TRUE(r.Result.Ok());
+    EXPECT_FALSE(r.LocationRead);
+    EXPECT_NEAR(static_cast<double>(v.VarData.Latitude), 48.64, 1e-12);
+    EXPECT_EQ(v.LAT, "50.0");
+    // Taken over: the location lines are not read at all.
+    v.VarData.UserLocation = 1;
+    v.VarData.Latitude = 50;
+    ASSERT_TRUE(kv::LoadVariantClimate(
+                    v, Write(dir / "bad.try", ClimateLines(0, 8760, "LATITUDE: ?")), true)
+                    .Result.Ok());
+    EXPECT_EQ(static_cast<double>(v.VarData.Latitude), 50.0);
+}
+
+TEST(VariantClimate, ExternalColumnReplacesTeUnchanged) {
+    ScratchDir dir;
+    const fs::path file = Write(dir / "test.try", ClimateLines(0));
+    std::vector<std::string> ext = {"T_ext\tother", "[C]\t[-]"};
+    for (int h = 0; h < 8760; ++h)
+        ext.push_back(std::to_string(h % 17) + "\t1");
+    const fs::path extFile = Write(dir / "ext.txt", ext);
+    TVariantData v = VariantAt(50);
+    v.NoExtFile = 0;
+    v.EXT_FILE = extFile.string();
+    v.ExtHeaderLines = 2;
+    v.CHK_TE = 1;
+    v.TE_FILE = 0;
+    v.TEMULT = "2"; // applies to the climate file's values only
+    v.IDIRMULT = "2";
+    ASSERT_TRUE(kv::LoadVariantClimate(v, file, false).Result.Ok());
+    EXPECT_EQ(static_cast<double>(v.VarData.Climate[20].Te), 20 % 17);
+    EXPECT_NEAR(static_cast<double>(v.VarData.Climate[20].IdirH), 2 * SyntheticHour(20).idir, 1e-9);
+}
+
+TEST(ClimateEvaluation, HorizontalPlaneAndYearlyMean) {
+    ClimateTable climate(HoursPerYear);
+    for (int h = 0; h < HoursPerYear; ++h) {
+        const HourValues s = SyntheticHour(h);
+        climate[static_cast<size_t>(h)] = {static_cast<Real>(s.te), static_cast<Real>(s.idir),
+                                           static_cast<Real>(s.idif), static_cast<Real>(s.rh),
+                                           static_cast<Real>(s.wind)};
+    }
+    kv::ClimateEvaluationInput in;
+    in.Climate = &climate;
+    in.Latitude = 48.64L;
+    in.Longitude = 9.96L;
+    in.RefMeridian = 15;
+    in.GroundReflectance = 0.2L;
+    kv::ClimateYearTable t(in);
+    EXPECT_EQ(t.Rows(), 8762);
+    EXPECT_EQ(t.Cell(0, kv::CcIdir), "Idir H");
+    EXPECT_EQ(t.Cell(2, kv::CcTime), "01.01/01:00 ");
+    EXPECT_EQ(t.Cell(8761, kv::CcTime), "01.01/00:00 ");
+    EXPECT_EQ(t.PlaneLabel(), "values for horizontal orientation");
+    for (int g = 0; g < HoursPerYear; g += 7) {
+        ASSERT_NEAR(static_cast<double>(t.Value(g, kv::CcIdif)),
+                    static_cast<double>(climate[static_cast<size_t>(g)].IdifH), 1e-9)
+            << g;
+        ASSERT_EQ(static_cast<double>(t.Value(g, kv::CcIg)), 0.0) << g;
+    }
+    // The year's Te is the mean of the monthly means, not of the hours.
+    Real monthly = 0;
+    const int hours[12] = {744, 672, 744, 720, 744, 720, 744, 744, 720, 744, 720, 744};
+    int h0 = 0;
+    for (int m = 0; m < 12; ++m) {
+        Real sum = 0;
+        for (int h = h0; h < h0 + hours[m]; ++h)
+            sum += climate[static_cast<size_t>(h)].Te;
+        h0 += hours[m];
+        EXPECT_NEAR(static_cast<double>(t.Sums().Te[static_cast<size_t>(m)]),
+                    static_cast<double>(sum / hours[m]), 1e-9);
+        monthly += sum / hours[m];
+    }
+    EXPECT_NEAR(static_cast<double>(t.Sums().YearTe), static_cast<double>(monthly / 12), 1e-9);
+    EXPECT_EQ(t.AzimuthInvalidLoop(), 2); // the synthetic year has diffuse light at 01:00
+
+    // South at 30 degrees: the titles carry plane and slope.
+    in.Plane = {1, 0};
+    kv::ClimateYearTable south(in);
+    EXPECT_EQ(south.Cell(0, kv::CcItot), "Itot S30°");
+    EXPECT_EQ(south.PlaneLabel(), "values for orientation: 30° South");
+    EXPECT_EQ(south.PlaneTitle(), "South / 30°");
+}
+
+TEST(ClimateEvaluation, RadiationWithoutSunIsReportedOnce) {
+    ClimateTable climate(HoursPerYear);
+    climate[0].IdifH = 50; // midnight hour of 1 January
+    climate[1].IdifH = 50;
+    kv::ClimateEvaluationInput in;
+    in.Climate = &climate;
+    in.Latitude = 48;
+    in.Longitude = 9;
+    in.RefMeridian = 15;
+    kv::ClimateYearTable t(in);
+    EXPECT_EQ(t.AzimuthInvalidLoop(), 1);
+    EXPECT_EQ(t.AzimuthWarningText(), "Radiation data without valid azimuth angle at loop: 1. "
+                                      "Check Longitude and/or ref. Meridian !");
+}
