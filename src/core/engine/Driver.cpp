@@ -52,6 +52,13 @@ void SumTotalsFromElements(ZoneRun &zone) {
         zone.FsiWeightTotal += e.SolarWeight;
         zone.AreaEpsTotal += e.Area * e.EpsI;
     }
+    for (const WindowRun &w : zone.Windows) {
+        if (!(w.GlazingArea > 0))
+            continue;
+        zone.FsiWeightTotal += w.SolarWeight;
+        const int inner = std::clamp(w.Panes.Panes, 1, 3) - 1;
+        zone.AreaEpsTotal += w.GlazingArea * w.Panes.EmisIn[static_cast<std::size_t>(inner)];
+    }
 }
 
 Real RelativeDeviationPct(Real current, Real previous, Real floor) {
@@ -113,7 +120,7 @@ StepStatus PrepareRun(VariantRun &run, const KindSteps &kinds, std::string *fail
         zone.Series.resTz.push_back(t0);
         zone.Series.resTr.push_back(t0);
         zone.Summary.MinTemperature = zone.Summary.MaxTemperature = t0;
-        std::size_t surfaces = zone.Opaque.size();
+        std::size_t surfaces = zone.Opaque.size() + zone.Windows.size();
         zone.Step.Surfaces.reserve(surfaces + 16);
         zone.Step.Conductances.reserve(16);
         zone.Step.MoistureFlows.reserve(16);
@@ -201,7 +208,7 @@ StepStatus IterateZone(ZoneRun &zone, const RunSettings &settings, const KindSte
     ZoneAirInputs &air = zone.AirInputs;
     air.surfaces = in.Surfaces;
     air.conductances = in.Conductances;
-    air.convectiveGains = in.ConvectiveGains + zone.HourExtraHeatingW;
+    air.convectiveGains = in.ConvectiveGains + in.SolarToAir + zone.HourExtraHeatingW;
     air.radiativeGains = 0;
     // Gains that no surface can take (a zone without surfaces or weights) go to the air.
     if (!(zone.FsiWeightTotal > 0))
@@ -272,7 +279,7 @@ void CommitZone(ZoneRun &zone, const KindSteps &kinds, const StepFrame &frame) {
     s.resQinf.push_back(in.InfiltrationW);
     s.resQvent.push_back(in.VentilationW);
     s.resQcoup.push_back(in.CouplingW);
-    s.resItrans.push_back(in.TransmittedSolar);
+    s.resItrans.push_back(in.TransmittedSolar + in.SolarToAir);
     s.resQabs.push_back(in.TransmittedSolar + in.RadiativeGains);
     s.resQic.push_back(in.ConvectiveGains);
     s.resQir.push_back(in.RadiativeGains);
@@ -284,7 +291,7 @@ void CommitZone(ZoneRun &zone, const KindSteps &kinds, const StepFrame &frame) {
     s.resWT.push_back(operating ? 1 : 0);
 
     ZoneRunSummary &m = zone.Summary;
-    m.GainsJ += (in.ConvectiveGains + in.RadiativeGains + in.TransmittedSolar) * dt;
+    m.GainsJ += (in.ConvectiveGains + in.RadiativeGains + in.TransmittedSolar + in.SolarToAir) * dt;
     m.ConductancesJ += r.toConductances * dt;
     const Real heatingW = r.heating + zone.HourExtraHeatingW;
     m.HeatingJ += heatingW * dt;

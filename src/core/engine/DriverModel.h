@@ -17,6 +17,7 @@
 #include "core/engine/Comfort.h"
 #include "core/engine/Conduction.h"
 #include "core/engine/Solar.h"
+#include "core/engine/WindowRun.h"
 #include "core/engine/ZoneAir.h"
 #include "core/engine/ZoneAirHumidity.h"
 
@@ -143,13 +144,14 @@ struct ZoneStepInputs {
     Real ConvectiveGains = 0;                  // W into the air
     Real RadiativeGains = 0;                   // W spread over the surfaces by area x emissivity
     Real TransmittedSolar = 0;                 // W spread over the surfaces by the solar weights
+    Real SolarToAir = 0;                       // W of transmitted solar that goes to the air
     Real InfiltrationW = 0, VentilationW = 0, CouplingW = 0; // for the series, filled after
     Real MoistureGainKgPerS = 0;
     std::vector<MoistureFlow> MoistureFlows;
     void Reset() {
         Surfaces.clear();
         Conductances.clear();
-        ConvectiveGains = RadiativeGains = TransmittedSolar = 0;
+        ConvectiveGains = RadiativeGains = TransmittedSolar = SolarToAir = 0;
         InfiltrationW = VentilationW = CouplingW = 0;
         MoistureGainKgPerS = 0;
         MoistureFlows.clear();
@@ -189,9 +191,13 @@ struct ZoneRun {
     Real FsiWeightTotal = 0;
     Real AreaEpsTotal = 0;
 
+    // Share of the solar radiation transmitted by the windows that heats the air directly.
+    Real SolarToAirFraction = 0;
+
     // Elements, one vector per kind.
     std::vector<OpaqueRun> Opaque;
     AirExchangeRun AirExchange;
+    std::vector<WindowRun> Windows;
 
     // Results.
     ZoneSeries Series;

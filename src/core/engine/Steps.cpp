@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/engine/WindowStep.h"
+
 namespace kv {
 
 Film InsideFilm(const RunSettings &settings, Real hci) {
@@ -240,10 +242,12 @@ void OpaqueKindStep::EndRun(ZoneRun &zone) {
 const KindSteps &DefaultKindSteps() {
     static OpaqueKindStep opaque;
     static AirExchangeKindStep airExchange;
+    static WindowKindStep windows;
     static const KindSteps steps = [] {
         KindSteps s{};
         s[static_cast<std::size_t>(KindSlot::AirExchange)] = &airExchange;
         s[static_cast<std::size_t>(KindSlot::Opaque)] = &opaque;
+        s[static_cast<std::size_t>(KindSlot::Windows)] = &windows;
         return s;
     }();
     return steps;

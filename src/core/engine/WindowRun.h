@@ -1,0 +1,86 @@
+#pragma once
+// One window as the driver steps it (the window room fills it from the record and reads the
+// series back). Panes count from outside; the node series run from the inside.
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "core/base/Real.h"
+#include "core/engine/WindowModel.h"
+
+namespace kv {
+
+inline constexpr int WindowRunNodes = 5;
+
+struct WindowRun {
+    std::string Name;
+    Real GlazingArea = 0; // Ag, m2
+    Real FrameArea = 0;   // Af, m2
+    Real FrameU = 0;      // Uf with its films, to the outdoor air
+    Glazing Panes;
+    Real Hci = 2.5L;
+    Real HceFixed = 20;
+    Real Fsky = 0.5L;     // long-wave view of the outer face to the sky
+    Real DiffuseView = 1; // VFsky + VFgnd: the diffuse share the projections leave
+    Real SolarWeight = 0; // weight of the inside solar distribution (zone totals)
+    Real Azimuth = 180, Tilt = 90;
+    // Optics over the angle of incidence (0..90 by 10, then diffuse).
+    std::array<Real, 11> Trn{}, RefBack{};
+    std::array<std::array<Real, 11>, 3> Abs{};
+    // Shading control: 0 constant, 1 radiation-dependent, 2 schedule, 3 external file,
+    // 4 sunscreen control.
+    int Control = 0;
+    Real FeActive = 0, ReActive = 0; // factor and resistance while the controlled shade is on
+    Real Imax = 0, Imin = 0, Tmax = 0;
+
+    // Hourly inputs of the preparation (8760 values, projection shading 8761, or empty).
+    std::span<const Real> HceHourly, FeHourly, ReHourly, FproHourly, IncidenceHourly;
+    std::vector<Real> IrrBeam, IrrDiffuse; // filled by the allocation
+    bool RecalcIrradiance = true;
+
+    // Results: one value per time step, node temperatures from the inside; the glazing's U per
+    // hour (8760).
+    std::vector<Real> resFtot, resItrans, resQabs, resTsi, resTse;
+    std::array<std::vector<Real>, WindowRunNodes> resTnode;
+    std::vector<Real> UgHourly;
+    Real SolarLossJ = 0; // inside solar that left through the glazing over the run
+
+    // Engine state.
+    bool Active = false;
+    int NodeCount = 0;               // panes
+    std::array<Real, 3> T{}, TNew{}; // pane temperatures, committed and pending
+    std::array<Real, 3> Capacity{};  // J/(m2 K)
+    // Of the hour.
+    Real OutConv = 0, OutRad = 0, OutRadiantTemp = 0, Te = 0;
+    Real BeamNow = 0, DiffuseNow = 0, Incidence = 0, FeNow = 0, ReNow = 0;
+    Real FproStart = 0, FproEnd = 0;
+    Real TauBeam = 0, TauDiffuse = 0, LeaveShare = 0;
+    std::array<Real, 3> AbsBeam{}, AbsDiffuse{};
+    Film Inside;
+    // Of the step (kept from the iteration's Begin to its Finish and Commit).
+    bool ShadeOnStart = false, ShadeOnEnd = false;
+    int DecidedStep = -1;
+    Real Fpro = 0, Ftot = 0, TransmittedW = 0, QabsW = 0;
+    std::array<Real, 3> Source{};    // W/m2 absorbed in each pane
+    Real SurfaceFlux = 0;            // W/m2 absorbed at the inner face
+    Real LeavingW = 0;               // inside solar leaving this iteration
+    Real GOut = 0, TOutCombined = 0; // outer pane to the outdoor air and sky
+    std::array<Real, 2> GGap{}, HGap{};
+    Real GIn = 0; // inner pane to the inner face
+    std::array<Real, 3> Xb{}, Xa{}, Xr{};
+    Real InnerSum = 0; // hci + hri + pane conductance of the inner face
+    Real Tsi = 0, Tse = 0;
+    Real StartStoredHeat = 0; // J/m2
+
+    // J/m2 stored in the panes (pending state when a step is computed and not committed).
+    Real StoredHeat() const {
+        Real s = 0;
+        for (int i = 0; i < NodeCount; ++i)
+            s += Capacity[static_cast<std::size_t>(i)] * T[static_cast<std::size_t>(i)];
+        return s;
+    }
+};
+
+} // namespace kv

@@ -1,0 +1,366 @@
+#include "core/engine/WindowStep.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kv {
+
+namespace {
+
+// Conductance of half a pane (its node sits in the middle).
+Real HalfPane(const WindowRun &w, int i) {
+    const Real c = w.Panes.Conductance[static_cast<std::size_t>(i)];
+    return c > 0 ? 2 * c : 1e9L;
+}
+
+Real Series(Real a, Real b) { return a > 0 && b > 0 ? 1 / (1 / a + 1 / b) : 0; }
+
+// Solves the panes' tridiagonal system for the right-hand sides b, the unit response to the
+// zone air and to the radiant node (both entering at the inner pane).
+void SolvePanes(WindowRun &w, Real dt) {
+    const int n = w.NodeCount;
+    std::array<Real, 3> diag{}, lower{}, upper{}, b{}, ra{}, rr{};
+    for (int i = 0; i < n; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        const Real c = w.Capacity[k] / dt;
+        Real d = c;
+        b[k] = c * w.T[k] + w.Source[k];
+        if (i == 0) {
+            d += w.GOut;
+            b[k] += w.GOut * w.TOutCombined;
+        }
+        if (i > 0) {
+            d += w.GGap[k - 1];
+            lower[k] = -w.GGap[k - 1];
+        }
+        if (i + 1 < n) {
+            d += w.GGap[k];
+            upper[k] = -w.GGap[k];
+        }
+        if (i + 1 == n) {
+            // The inner face is massless: eliminated into the inner pane's row.
+            const Real g = w.GIn;
+            const Real s = w.InnerSum;
+            d += g * (w.Inside.convective + w.Inside.radiative) / s;
+            b[k] += g * w.SurfaceFlux / s;
+            ra[k] = g * w.Inside.convective / s;
+            rr[k] = g * w.Inside.radiative / s;
+        }
+        diag[k] = d;
+    }
+    // Thomas algorithm, three right-hand sides.
+    for (int i = 1; i < n; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        const Real m = lower[k] / diag[k - 1];
+        diag[k] -= m * upper[k - 1];
+        b[k] -= m * b[k - 1];
+        ra[k] -= m * ra[k - 1];
+        rr[k] -= m * rr[k - 1];
+    }
+    for (int i = n - 1; i >= 0; --i) {
+        const auto k = static_cast<std::size_t>(i);
+        Real xb = b[k], xa = ra[k], xr = rr[k];
+        if (i + 1 < n) {
+            xb -= upper[k] * w.Xb[k + 1];
+            xa -= upper[k] * w.Xa[k + 1];
+            xr -= upper[k] * w.Xr[k + 1];
+        }
+        w.Xb[k] = xb / diag[k];
+        w.Xa[k] = xa / diag[k];
+        w.Xr[k] = xr / diag[k];
+    }
+}
+
+} // namespace
+
+Real WindowCurrentU(const WindowRun &w) {
+    Real r = 0;
+    const Real ho = w.OutConv + w.OutRad;
+    if (ho > 0)
+        r += 1 / ho;
+    for (int i = 0; i < w.NodeCount; ++i)
+        if (w.Panes.Conductance[static_cast<std::size_t>(i)] > 0)
+            r += 1 / w.Panes.Conductance[static_cast<std::size_t>(i)];
+    for (int i = 0; i + 1 < w.NodeCount; ++i)
+        if (w.HGap[static_cast<std::size_t>(i)] > 0)
+            r += 1 / w.HGap[static_cast<std::size_t>(i)];
+    const Real hi = w.Inside.convective + w.Inside.radiative;
+    if (hi > 0)
+        r += 1 / hi;
+    return r > 0 ? 1 / r : 0;
+}
+
+void WindowKindStep::ClearResults(ZoneRun &zone) {
+    for (WindowRun &w : zone.Windows) {
+        for (auto *v : {&w.resFtot, &w.resItrans, &w.resQabs, &w.resTsi, &w.resTse})
+            v->clear();
+        for (auto &v : w.resTnode)
+            v.clear();
+        w.UgHourly.assign(HoursPerYear, 0);
+        w.SolarLossJ = 0;
+    }
+}
+
+StepStatus WindowKindStep::Prepare(ZoneRun &zone, const RunSettings &settings, std::size_t steps) {
+    for (WindowRun &w : zone.Windows) {
+        w.Active = false;
+        if (!(w.GlazingArea > 0) && !(w.FrameArea > 0))
+            continue;
+        w.NodeCount = std::clamp(w.Panes.Panes, 1, 3);
+        for (int i = 0; i < 3; ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            w.Capacity[k] = i < w.NodeCount
+                                ? GlassVolumetricCapacity * std::max<Real>(0, w.Panes.Thickness[k])
+                                : 0;
+            w.T[k] = w.TNew[k] = zone.StartTemperature;
+        }
+        w.Inside = InsideFilm(settings, w.Hci);
+        w.OutConv = w.HceFixed;
+        w.OutRad = 0;
+        w.Tsi = w.Tse = zone.StartTemperature;
+        w.ShadeOnStart = w.ShadeOnEnd = false;
+        w.DecidedStep = -1;
+        w.HGap = {};
+        w.StartStoredHeat = w.StoredHeat();
+        if (w.IrrBeam.size() != HoursPerYear)
+            w.IrrBeam.assign(HoursPerYear, 0);
+        if (w.IrrDiffuse.size() != HoursPerYear)
+            w.IrrDiffuse.assign(HoursPerYear, 0);
+        if (w.UgHourly.size() != HoursPerYear)
+            w.UgHourly.assign(HoursPerYear, 0);
+        for (auto *v : {&w.resFtot, &w.resItrans, &w.resQabs, &w.resTsi, &w.resTse})
+            v->reserve(steps);
+        for (int i = 0; i < 2 * w.NodeCount - 1; ++i)
+            w.resTnode[static_cast<std::size_t>(i)].reserve(steps);
+        // The optics of diffuse light, constant over the run; of the inside diffuse light that
+        // falls on the glazing (and is counted absorbed there by the distribution) what the
+        // glazing transmits leaves, the rest heats the inner pane.
+        w.TauDiffuse = w.Trn[10];
+        for (int i = 0; i < 3; ++i)
+            w.AbsDiffuse[static_cast<std::size_t>(i)] = w.Abs[static_cast<std::size_t>(i)][10];
+        const Real rb = w.RefBack[10];
+        w.LeaveShare = rb < 1 ? std::clamp<Real>(w.TauDiffuse / (1 - rb), 0, 1) : 0;
+        w.Active = true;
+    }
+    return StepStatus::Ok;
+}
+
+void WindowKindStep::AllocateIrradiance(ZoneRun &zone, const RunSettings &settings,
+                                        std::span<const SolarHour> hours, bool recalcAll) {
+    for (WindowRun &w : zone.Windows) {
+        if (!recalcAll && !w.RecalcIrradiance)
+            continue;
+        if (w.IrrBeam.size() != HoursPerYear)
+            w.IrrBeam.assign(HoursPerYear, 0);
+        if (w.IrrDiffuse.size() != HoursPerYear)
+            w.IrrDiffuse.assign(HoursPerYear, 0);
+        const SurfacePlane plane = MakeSurfacePlane(w.Azimuth, w.Tilt);
+        for (std::size_t k = 0; k < hours.size(); ++k) {
+            const int h = ClampHourIndex(settings.StartHour + static_cast<int>(k));
+            const SolarHour &sh = hours[k];
+            w.IrrBeam[h] = BeamOnPlane(sh.Sun, sh.Sky, plane);
+            w.IrrDiffuse[h] = DiffuseOnPlane(sh.Sun, sh.Sky, plane) +
+                              ReflectedOnPlane(sh.Sky, plane, settings.GroundReflectance);
+        }
+    }
+}
+
+StepStatus WindowKindStep::BeginHour(ZoneRun &zone, const RunSettings &settings,
+                                     const StepFrame &frame) {
+    const int h = ClampHourIndex(frame.Hour);
+    for (WindowRun &w : zone.Windows) {
+        if (!w.Active)
+            continue;
+        // Irradiance and incidence are the hour's values; the projection shading runs from
+        // entry J - 1 to J of the simulated hour J = h + 1.
+        w.BeamNow = w.IrrBeam[static_cast<std::size_t>(h)];
+        w.DiffuseNow = w.IrrDiffuse[static_cast<std::size_t>(h)];
+        if (!(w.BeamNow + w.DiffuseNow <= SolarIrradianceLimit))
+            return StepStatus::SolarError;
+        w.Incidence = HourlyValue(w.IncidenceHourly, h, 0);
+        w.FproStart = std::clamp<Real>(HourlyValue(w.FproHourly, h, 0), 0, 1);
+        const std::size_t end = static_cast<std::size_t>(h) + 1;
+        w.FproEnd = std::clamp<Real>(
+            end < w.FproHourly.size() ? w.FproHourly[end] : HourlyValue(w.FproHourly, h + 1, 0), 0,
+            1);
+        w.FeNow = std::clamp<Real>(HourlyValue(w.FeHourly, h, 0), 0, 1);
+        w.ReNow = std::max<Real>(0, HourlyValue(w.ReHourly, h, 0));
+        w.TauBeam = OpticalAt(std::span<const Real, 11>(w.Trn), w.Incidence);
+        for (int i = 0; i < 3; ++i)
+            w.AbsBeam[static_cast<std::size_t>(i)] = OpticalAt(
+                std::span<const Real, 11>(w.Abs[static_cast<std::size_t>(i)]), w.Incidence);
+        const Real hce = HourlyValue(w.HceHourly, h, w.HceFixed);
+        w.Te = frame.Te;
+        w.OutRadiantTemp = OutsideRadiantTemperature(settings, w.Fsky, 0, frame.SkyTemperature,
+                                                     frame.EnvTemperature, frame.Te);
+        const Film out = OutsideFilm(settings, hce, w.Panes.EmisOut[0], frame.Te, w.OutRadiantTemp);
+        w.OutConv = out.convective;
+        w.OutRad = out.radiative;
+    }
+    return StepStatus::Ok;
+}
+
+StepStatus WindowKindStep::Begin(ZoneRun &zone, const RunSettings &, const StepFrame &frame) {
+    if (zone.Windows.empty())
+        return StepStatus::Ok;
+    ZoneStepInputs &in = zone.Step;
+    const int stepId = frame.Hour * frame.StepsPerHour + frame.SubStep;
+    const Real fsol = std::clamp<Real>(zone.SolarToAirFraction, 0, 1);
+    // First the sun: what every window transmits joins the zone's solar before any window takes
+    // its own share of it.
+    for (WindowRun &w : zone.Windows) {
+        if (!w.Active)
+            continue;
+        const bool firstIteration = w.DecidedStep != stepId;
+        if (firstIteration) {
+            w.DecidedStep = stepId;
+            w.ShadeOnStart = w.ShadeOnEnd;
+            w.Fpro = w.FproStart + (w.FproEnd - w.FproStart) * frame.EndFraction;
+        }
+        const Real beam = (1 - w.Fpro) * w.BeamNow;
+        const Real diffuse = w.DiffuseView * w.DiffuseNow;
+        Real f = w.Control == 1 || w.Control == 4 ? 0 : w.FeNow;
+        Real re = w.Control == 1 || w.Control == 4 ? 0 : w.ReNow;
+        if (w.Control == 1 || w.Control == 4) {
+            if (firstIteration) {
+                // Decided once per step on the zone temperature the step starts from.
+                const Real tz = zone.Air.CommittedAirTemperature();
+                const Real total = beam + diffuse;
+                w.ShadeOnEnd =
+                    tz > w.Tmax && (total > w.Imax || (w.ShadeOnStart && total > w.Imin));
+            }
+            if (w.ShadeOnEnd) {
+                f = 1 - (1 - w.FeActive) * (1 - f);
+                re = w.ReActive;
+            }
+        }
+        w.Ftot = 1 - (1 - f) * (1 - w.Fpro);
+        const Real open = 1 - f;
+        const Real transmitted = open * (beam * w.TauBeam + diffuse * w.TauDiffuse);
+        for (int i = 0; i < 3; ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            w.Source[k] =
+                i < w.NodeCount ? open * (beam * w.AbsBeam[k] + diffuse * w.AbsDiffuse[k]) : 0;
+        }
+        w.TransmittedW = transmitted * w.GlazingArea;
+        in.SolarToAir += fsol * w.TransmittedW;
+        in.TransmittedSolar += (1 - fsol) * w.TransmittedW;
+        // Outside: film to air and sky, with the blind's resistance in series.
+        const Real ho = w.OutConv + w.OutRad;
+        w.TOutCombined = ho > 0 ? (w.OutConv * w.Te + w.OutRad * w.OutRadiantTemp) / ho : w.Te;
+        const Real hoShaded = re > 0 && ho > 0 ? 1 / (1 / ho + re) : ho;
+        w.GOut = Series(HalfPane(w, 0), hoShaded);
+    }
+    const Real solarPerWeight =
+        zone.FsiWeightTotal > 0 ? in.TransmittedSolar / zone.FsiWeightTotal : 0;
+    const Real gainPerAreaEps = zone.AreaEpsTotal > 0 ? in.RadiativeGains / zone.AreaEpsTotal : 0;
+    for (WindowRun &w : zone.Windows) {
+        if (!w.Active)
+            continue;
+        if (w.FrameArea > 0 && w.FrameU > 0)
+            in.Conductances.push_back({w.FrameArea * w.FrameU, frame.Te});
+        if (!(w.GlazingArea > 0))
+            continue;
+        const int n = w.NodeCount;
+        const auto inner = static_cast<std::size_t>(n - 1);
+        // Inside solar on the glazing: the transmitted share leaves, the rest heats the inner pane.
+        const Real insideSolar = solarPerWeight * w.SolarWeight / w.GlazingArea;
+        w.LeavingW = w.LeaveShare * insideSolar * w.GlazingArea;
+        w.Source[inner] += (1 - w.LeaveShare) * insideSolar;
+        w.SurfaceFlux = gainPerAreaEps * w.Panes.EmisIn[inner];
+        w.QabsW = (insideSolar + w.SurfaceFlux) * w.GlazingArea;
+        // Gaps at the latest estimate of the pane temperatures (the step before, then each
+        // iteration's solution).
+        const std::array<Real, 3> &t = w.TNew;
+        for (int i = 0; i + 1 < n; ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            const GapConductance hg = GlazingGap(w.Panes, i, t[k], t[k + 1]);
+            w.HGap[k] = hg.Total();
+            w.GGap[k] = w.HGap[k] > 0
+                            ? 1 / (1 / HalfPane(w, i) + 1 / w.HGap[k] + 1 / HalfPane(w, i + 1))
+                            : 0;
+        }
+        w.GIn = HalfPane(w, n - 1);
+        w.InnerSum = w.Inside.convective + w.Inside.radiative + w.GIn;
+        SolvePanes(w, frame.StepSeconds);
+        // T_s = (hc Ta + hr Tr + q + G T_n) / sum, with T_n affine in Ta and Tr.
+        ZoneSurface s{w.GlazingArea, w.Inside.convective, w.Inside.radiative, {}};
+        s.coupling.alpha = (w.SurfaceFlux + w.GIn * w.Xb[inner]) / w.InnerSum;
+        s.coupling.betaAir = (w.Inside.convective + w.GIn * w.Xa[inner]) / w.InnerSum;
+        s.coupling.betaRadiant = (w.Inside.radiative + w.GIn * w.Xr[inner]) / w.InnerSum;
+        in.Surfaces.push_back(s);
+    }
+    return StepStatus::Ok;
+}
+
+StepStatus WindowKindStep::Finish(ZoneRun &zone, const StepFrame &) {
+    const Real ta = zone.AirResult.airTemperature;
+    const Real tr = zone.AirResult.radiantTemperature;
+    for (WindowRun &w : zone.Windows) {
+        if (!w.Active || !(w.GlazingArea > 0))
+            continue;
+        for (int i = 0; i < w.NodeCount; ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            w.TNew[k] = w.Xb[k] + w.Xa[k] * ta + w.Xr[k] * tr;
+            if (!std::isfinite(static_cast<double>(w.TNew[k])))
+                return StepStatus::Failed;
+        }
+        const auto inner = static_cast<std::size_t>(w.NodeCount - 1);
+        w.Tsi = (w.Inside.convective * ta + w.Inside.radiative * tr + w.SurfaceFlux +
+                 w.GIn * w.TNew[inner]) /
+                w.InnerSum;
+        // Outer face: between the half pane and the (shaded) outside film.
+        const Real g = HalfPane(w, 0);
+        const Real ho = w.GOut > 0 && g > w.GOut ? 1 / (1 / w.GOut - 1 / g) : 0;
+        w.Tse = ho > 0 ? (g * w.TNew[0] + ho * w.TOutCombined) / (g + ho) : w.TNew[0];
+    }
+    return StepStatus::Ok;
+}
+
+void WindowKindStep::Commit(ZoneRun &zone, const StepFrame &frame) {
+    const Real dt = frame.StepSeconds;
+    const bool lastOfHour = frame.SubStep + 1 >= frame.StepsPerHour;
+    Real outsideW = 0;
+    for (WindowRun &w : zone.Windows) {
+        if (!w.Active || !(w.GlazingArea > 0))
+            continue;
+        // What came in from outside over the step: through the outer film and absorbed in the
+        // panes from the sun, less the inside solar that left.
+        Real solarOut = 0;
+        for (int i = 0; i < w.NodeCount; ++i)
+            solarOut += w.Source[static_cast<std::size_t>(i)];
+        const Real insideSolarToPane =
+            w.QabsW / w.GlazingArea - w.SurfaceFlux - w.LeavingW / w.GlazingArea;
+        solarOut -= insideSolarToPane;
+        outsideW += w.GlazingArea * (w.GOut * (w.TOutCombined - w.TNew[0]) + solarOut) - w.LeavingW;
+        w.SolarLossJ += w.LeavingW * dt;
+        w.T = w.TNew;
+        const int n = w.NodeCount;
+        w.resFtot.push_back(w.Ftot);
+        w.resItrans.push_back(w.TransmittedW);
+        w.resQabs.push_back(w.QabsW);
+        w.resTsi.push_back(w.Tsi);
+        w.resTse.push_back(w.Tse);
+        // From the inside: inner pane, gap, next pane, ...; a gap at the mean of its panes.
+        for (int j = 0; j < 2 * n - 1; ++j) {
+            const int pane = n - 1 - j / 2;
+            const Real v = j % 2 == 0 ? w.T[static_cast<std::size_t>(pane)]
+                                      : (w.T[static_cast<std::size_t>(pane)] +
+                                         w.T[static_cast<std::size_t>(pane - 1)]) /
+                                            2;
+            w.resTnode[static_cast<std::size_t>(j)].push_back(v);
+        }
+        if (lastOfHour) {
+            // The gaps at the step's final temperatures.
+            for (int i = 0; i + 1 < n; ++i)
+                w.HGap[static_cast<std::size_t>(i)] =
+                    GlazingGap(w.Panes, i, w.T[static_cast<std::size_t>(i)],
+                               w.T[static_cast<std::size_t>(i + 1)])
+                        .Total();
+            w.UgHourly[static_cast<std::size_t>(ClampHourIndex(frame.Hour))] = WindowCurrentU(w);
+        }
+    }
+    zone.Summary.OutsideSurfacesJ += outsideW * dt;
+}
+
+} // namespace kv
