@@ -249,24 +249,60 @@ TEST(EngineIteration, CodesAndTolerances) {
     }
 }
 
-// A fixed count iterates exactly that often; an automatic setting stops once the deviation has
-// stayed within the tolerance the set number of times in a row (a linear zone settles at once).
+// A fixed count iterates exactly that often. An automatic setting stops once the deviation has
+// stayed within the tolerance the set number of times in a row; a single zone whose surfaces
+// all couple exactly is solved by the first iteration, while two zones, or a phase-change layer
+// linearised about the guessed temperatures, go on to the tolerance.
 TEST(EngineIteration, FixedAndAutomaticCounts) {
     const auto climate = ConstantClimate(0);
+    std::vector<LayerSpec> pcm = WallLayers();
+    pcm[0].kind = NodeKind::PhaseChange;
+    pcm[0].phaseChange = {180000, 2, 20};
     struct Case {
-        int code, repeats, expected;
+        int code, repeats, zones;
+        bool phaseChange;
+        int minExpected, maxExpected;
     };
-    for (const Case c : {Case{6, 1, 6}, Case{21, 3, 21}, Case{25, 3, 4}, Case{41, 1, 2}}) {
-        VariantRun run = BoxRun(climate, BoxZone(WallLayers(), 12));
+    for (const Case c :
+         {Case{6, 1, 1, false, 6, 6}, Case{21, 3, 1, false, 21, 21}, Case{25, 3, 1, false, 1, 1},
+          Case{41, 1, 1, false, 1, 1}, Case{25, 3, 2, false, 4, 4}, Case{41, 1, 2, false, 2, 2},
+          Case{25, 3, 1, true, 4, 25}}) {
+        VariantRun run = BoxRun(climate, BoxZone(c.phaseChange ? pcm : WallLayers(), 12));
+        if (c.zones == 2)
+            run.Zones.push_back(BoxZone(WallLayers(), 10));
         run.Settings.EndHour = 3;
         run.Settings.IterationCode = c.code;
         run.Settings.ToleranceRepeats = c.repeats;
         const DriverResult r = RunModel(run);
         ASSERT_EQ(r.Outcome, DriverOutcome::Completed);
-        EXPECT_EQ(r.Stats.MinIterations, c.expected) << c.code;
-        EXPECT_EQ(r.Stats.MaxIterations, c.expected) << c.code;
+        EXPECT_EQ(r.Stats.MinIterations, c.minExpected) << c.code << " " << c.zones;
+        EXPECT_LE(r.Stats.MaxIterations, c.maxExpected) << c.code << " " << c.zones;
+        EXPECT_GE(r.Stats.MaxIterations, c.minExpected) << c.code << " " << c.zones;
         EXPECT_EQ(r.Stats.NotConvergedSteps, 0);
     }
+}
+
+// Stopping after the first iteration of an exact single-zone step changes no result: the same
+// year with a fixed count of four iterations gives the same energy and temperatures.
+TEST(EngineIteration, ExactSingleZoneStepGivesTheIteratedResult) {
+    const auto climate = SwingingClimate();
+    VariantRun fixed = BoxRun(climate, BoxZone(WallLayers(), 12), 4);
+    fixed.Settings.EndHour = 24 * 30;
+    fixed.Zones[0].Heating = true;
+    const std::vector<Real> setPoint = Constant(20);
+    fixed.Zones[0].HeatSetPoint = setPoint;
+    VariantRun automatic = fixed;
+    fixed.Settings.IterationCode = 4;
+    automatic.Settings.IterationCode = 41;
+    automatic.Settings.ToleranceRepeats = 3;
+    ASSERT_EQ(RunModel(fixed).Outcome, DriverOutcome::Completed);
+    const DriverResult r = RunModel(automatic);
+    ASSERT_EQ(r.Outcome, DriverOutcome::Completed);
+    EXPECT_EQ(r.Stats.MaxIterations, 1);
+    const ZoneRunSummary &a = automatic.Zones[0].Summary, &f = fixed.Zones[0].Summary;
+    EXPECT_NEAR(a.HeatingEnergyWh, f.HeatingEnergyWh, 1e-9L * f.HeatingEnergyWh);
+    EXPECT_NEAR(a.MaxTemperature, f.MaxTemperature, 1e-9L);
+    EXPECT_NEAR(a.MeanTemperature, f.MeanTemperature, 1e-9L);
 }
 
 // A kind whose step fails in a given hour, beside the real opaque step.

@@ -257,6 +257,8 @@ TEST_F(RunEntry, ErrorsFoundAfterTheRunShowTheErrorBoxInsteadOfTheReport) {
         EXPECT_NE(t, " ************** SIMULATION FINISHED **************");
     ASSERT_EQ(ui.Boxes.size(), 1u);
     EXPECT_EQ(ui.Boxes[0].Title, "ERROR");
+    EXPECT_EQ(ui.Boxes[0].Text, " Error(s) exists! \r\n\n No simulation possible! \r\n\n Check "
+                                "messages for further informations.");
 }
 
 TEST_F(RunEntry, NoPassStartsInsideAPass) {

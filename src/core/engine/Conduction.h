@@ -162,6 +162,9 @@ public:
     }
 
     std::size_t NodeCount() const { return nodeCount; }
+    // False when a coupled step rests on the guessed zone temperatures (tempered or phase-change
+    // nodes decided or linearised about them).
+    bool Linear() const { return linear; }
     // Latest computed values (pending until Commit; equal to the committed ones after it).
     // Between BeginCoupledStep and FinishCoupledStep they hold intermediate values.
     Real NodeTemperature(std::size_t node) const { return Latest()[node + 1]; }
@@ -222,7 +225,6 @@ private:
     bool BackLU(Real last); // from the last unknown's final value
     void SweepUL(const SurfaceDrive &a, const SurfaceDrive &b, bool withAirA);
     bool BackUL(Real first); // from the first unknown's final value
-    bool Linear() const { return linear; }
     // The latest values: pending after a step, committed after Commit (the two buffers are
     // swapped, never copied).
     const std::vector<Real> &Latest() const { return pending ? tNew : t; }

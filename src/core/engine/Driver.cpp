@@ -398,8 +398,17 @@ DriverResult RunHours(VariantRun &run, const KindSteps &kinds, const HourCallbac
                     zone.PreviousAirTemperature = ta;
                     zone.PreviousHeatCool = q;
                 }
-                if (!automatic || iterations < 2)
+                if (!automatic)
                     continue;
+                // One zone whose kinds all couple exactly: the first iteration solved the step,
+                // and further ones would only repeat it.
+                if (iterations == 1) {
+                    if (run.Zones.size() == 1 && !run.Zones.front().Step.NeedsIteration) {
+                        converged = true;
+                        break;
+                    }
+                    continue;
+                }
                 if (devT <= tolerance && devQ <= tolerance) {
                     if (++inTolerance >= repeats) {
                         converged = true;

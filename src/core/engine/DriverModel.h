@@ -148,6 +148,10 @@ struct ZoneStepInputs {
     Real InfiltrationW = 0, VentilationW = 0, CouplingW = 0; // for the series, filled after
     Real MoistureGainKgPerS = 0;
     std::vector<MoistureFlow> MoistureFlows;
+    // Set in Begin by a kind whose coupling to the zone rests on the iteration's guess of the
+    // zone temperatures (phase change linearised about them, a model solved explicitly). A
+    // single zone whose kinds all couple exactly has its step solved by the first iteration.
+    bool NeedsIteration = false;
     void Reset() {
         Surfaces.clear();
         Conductances.clear();
@@ -155,6 +159,7 @@ struct ZoneStepInputs {
         InfiltrationW = VentilationW = CouplingW = 0;
         MoistureGainKgPerS = 0;
         MoistureFlows.clear();
+        NeedsIteration = false;
     }
 };
 

@@ -25,11 +25,6 @@ std::string ConvergenceProblemText(int iterationCode, std::string_view zone,
     return text;
 }
 
-std::string ErrorsAfterRunText(int errorCount) {
-    return " Error(s) found: " + std::to_string(errorCount) +
-           " \r\n\n Check messages for further informations.";
-}
-
 std::string PowerDeviationWarningText(Real meanDeviationPct) {
     return " Mean deviation of heating/cooling power: " + FormatFixed(meanDeviationPct, 1) +
            " % \r\n\n Results may be inaccurate. Choose more iterations or a shorter time step.";

@@ -44,8 +44,6 @@ inline constexpr Real PowerDeviationWarningPct = 25;
 
 // The box after a numerical failure: the headline and what to change, by iteration setting.
 std::string ConvergenceProblemText(int iterationCode, std::string_view zone, std::string_view kind);
-// The box after a run whose checks found errors.
-std::string ErrorsAfterRunText(int errorCount);
 // The warning after a run whose mean power deviation is above the limit.
 std::string PowerDeviationWarningText(Real meanDeviationPct);
 // The variant window's line at the end of a pass.

@@ -156,6 +156,8 @@ StepStatus OpaqueKindStep::Begin(ZoneRun &zone, const RunSettings &, const StepF
         zone.Step.Surfaces.push_back(e.InsideSurface);
         const ConductionStatus st = e.Kernel.BeginCoupledStep(Side::A, inside, e.OutsideDrive,
                                                               zone.Step.Surfaces.back().coupling);
+        if (!e.Kernel.Linear())
+            zone.Step.NeedsIteration = true;
         if (st != ConductionStatus::Ok && st != ConductionStatus::NotConverged)
             return StepStatus::Failed;
     }

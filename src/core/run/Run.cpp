@@ -213,7 +213,7 @@ RunReport RunSimulationLoop(RunTarget &target, bool runFlag, int zones) {
     target.ShowZoneResults();
     if (ran) {
         if (rec.ErrorCount > 0)
-            ErrorBox(TitleError, ErrorsAfterRunText(rec.ErrorCount));
+            ErrorBox(TitleError, TextErrorsExist);
         else if (report.Driver.Stats.MeanDeviationPowerPct > PowerDeviationWarningPct)
             CurrentUi().MessageBox(
                 std::string(TitleSimulationWarning),
