@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <string>
 
 #include "OpaqueTestSupport.h"
 #include "core/engine/DriverModel.h"
@@ -270,10 +271,35 @@ TEST(OpaqueShading, YearArrayStaysInsideTheYear) {
     for (Real f : plain.ShadingFactor)
         ASSERT_EQ(D(f), 0);
     EXPECT_EQ(D(plain.FSkyHorizon), 1);
-    EXPECT_EQ(D(plain.ViewFactors.VfSky), 0.5);
-    EXPECT_EQ(D(plain.ViewFactors.VfGround), 0.5);
     EXPECT_GT(D(r.ViewFactors.VfOverhang), 0);
-    EXPECT_NEAR(D(r.ViewFactors.VfSky), 0.5 - D(r.ViewFactors.VfOverhang), 1e-15);
+    EXPECT_NEAR(D(r.ViewFactors.VfSky), D(r.FSky) - D(r.ViewFactors.VfOverhang), 1e-15);
+}
+
+// The element's own sky view factor is its sky share: a flat roof sees the whole sky, a wall half
+// of it; the rest of the view is ground and surroundings, and an overhang takes its part from
+// the sky.
+TEST(OpaqueShading, SkyShareIsTheElementsSkyViewFactor) {
+    OpakPrepContext context;
+    context.Latitude = 48.8L;
+    context.Longitude = 9.2L;
+    context.RefMeridian = 15;
+    for (const char *fsky : {"1.0", "0.5", "0.3"}) {
+        TBTopak e = WithWalls({Wall("10", {Layer("A", "0.2", "1")})});
+        e.FSKY = fsky;
+        const double share = std::stod(fsky);
+        const S_Var_BT_opak plain = Prepared(e, context);
+        EXPECT_NEAR(D(plain.ViewFactors.VfSky), share, 1e-15) << fsky;
+        EXPECT_NEAR(D(plain.ViewFactors.VfGround), 1 - share, 1e-15) << fsky;
+
+        e.OVERH = 1;
+        e.FS_OP = "1.0";
+        e.FS_Oa = "0.2";
+        e.FS_Ob1 = e.FS_Ob2 = "1.0";
+        const S_Var_BT_opak shaded = Prepared(e, context);
+        ASSERT_GT(D(shaded.ViewFactors.VfOverhang), 0);
+        EXPECT_NEAR(D(shaded.ViewFactors.VfSky), share - D(shaded.ViewFactors.VfOverhang), 1e-15)
+            << fsky;
+    }
 }
 
 namespace {

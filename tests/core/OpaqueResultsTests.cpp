@@ -58,8 +58,9 @@ TEST(OpaqueResults, AreasResistanceAndCapacityTexts) {
     EXPECT_EQ(rows.lb_Cwirk, "Cwirk = 800.0 [Wh/K] / d-wirk = 0.100 [m]");
     EXPECT_EQ(rows.lb_VF_H, "diffuse shading factor = 0.00");
     EXPECT_EQ(rows.lb_VF_O, "view factor = 0.000");
-    EXPECT_EQ(rows.lb_VF_S, "0.500");
-    EXPECT_EQ(rows.lb_VF_G, "0.500");
+    // The element's own sky view factor (0.33 by default); the rest is ground and surroundings.
+    EXPECT_EQ(rows.lb_VF_S, "0.330");
+    EXPECT_EQ(rows.lb_VF_G, "0.670");
 }
 
 TEST(OpaqueResults, WindowsLargerThanTheWallShowTheErrorLine) {

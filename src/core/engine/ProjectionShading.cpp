@@ -89,7 +89,9 @@ Real HorizonSkyFactor(const ProjectionGeometry &g) {
     return sky / Pi;
 }
 
-ProjectionViewFactors ProjectionViewFactorsOf(const ProjectionGeometry &g, Real skyHorizonFactor) {
+ProjectionViewFactors ProjectionViewFactorsOf(const ProjectionGeometry &g, Real skyHorizonFactor,
+                                              Real skyShare) {
+    skyShare = std::clamp<Real>(skyShare, 0, 1);
     ProjectionViewFactors v;
     if (g.Overhang && g.OverhangP > 0)
         v.Overhang = ViewFactorPerpendicularCommonEdge(0, g.OverhangP, g.Height + g.OverhangA,
@@ -110,11 +112,12 @@ ProjectionViewFactors ProjectionViewFactorsOf(const ProjectionGeometry &g, Real 
         v.Fin2Upper = ViewFactorPerpendicularOffset(g.Fin2A, g.Fin2B, g.Fin2P, g.Height, g.Width);
         v.Fin2Lower = ViewFactorPerpendicularOffset(g.Fin2A2, g.Fin2B, g.Fin2P, g.Height, g.Width);
     }
-    v.Sky = (Real(0.5) - v.Overhang - Real(0.5) * v.Fin1 - v.Fin1Upper - Real(0.5) * v.Fin2 -
+    v.Sky = (skyShare - v.Overhang - Real(0.5) * v.Fin1 - v.Fin1Upper - Real(0.5) * v.Fin2 -
              v.Fin2Upper) *
             skyHorizonFactor;
-    v.Ground = (Real(0.5) - Real(0.5) * v.Fin1 - v.Fin1Lower - Real(0.5) * v.Fin2 - v.Fin2Lower) *
-               skyHorizonFactor;
+    v.Ground =
+        (1 - skyShare - Real(0.5) * v.Fin1 - v.Fin1Lower - Real(0.5) * v.Fin2 - v.Fin2Lower) *
+        skyHorizonFactor;
     return v;
 }
 

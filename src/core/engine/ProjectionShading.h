@@ -55,7 +55,11 @@ struct ProjectionViewFactors {
     Real Fin2 = 0, Fin2Upper = 0, Fin2Lower = 0;
     Real Sky = 0.5L, Ground = 0.5L;
 };
-ProjectionViewFactors ProjectionViewFactorsOf(const ProjectionGeometry &g, Real skyHorizonFactor);
+// `skyShare` is the sky's share of the surface's view without obstructions (the element's own
+// sky view factor; a vertical wall sees half the sky), the rest goes to ground and surroundings.
+// The obstructions take their parts from the sky and the ground, and the horizon reduces both.
+ProjectionViewFactors ProjectionViewFactorsOf(const ProjectionGeometry &g, Real skyHorizonFactor,
+                                              Real skyShare = 0.5L);
 
 // The total shaded fraction for the hour counters m = 1..hourly.size() - 1 into hourly[m] (entry
 // m: the hour from the end of hour m - 1 to the end of hour m, with the sun of the clock hour m

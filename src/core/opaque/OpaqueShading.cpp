@@ -62,7 +62,7 @@ void OpakHourlyShading(S_Var_BT_opak &rec, const OpakPrepContext &ctx) {
 
 void OpakViewFactors(S_Var_BT_opak &rec) {
     const kv::ProjectionViewFactors p =
-        kv::ProjectionViewFactorsOf(GeometryOf(rec), rec.FSkyHorizon);
+        kv::ProjectionViewFactorsOf(GeometryOf(rec), rec.FSkyHorizon, rec.FSky);
     S_OpakViewFactors &v = rec.ViewFactors;
     v.VfOverhang = p.Overhang;
     v.VfFin1 = p.Fin1;
