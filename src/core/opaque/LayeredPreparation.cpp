@@ -128,7 +128,8 @@ LayeredCapacityResult LayeredEffectiveCapacity(std::vector<S_Var_WandBereich> &s
         for (int pass = 0; pass < passes; ++pass) {
             Real depth = 0;
             for (int k = 0; k < layers; ++k) {
-                const int j = pass == 0 ? k : layers - 1 - k;
+                const bool fromSecond = pass == 1 || rule.SecondFaceOnly;
+                const int j = fromSecond ? layers - 1 - k : k;
                 S_Var_BereichSchicht &layer = s.Layers[static_cast<std::size_t>(j)];
                 Real dwirk = 0;
                 if (Insulating(layer)) {

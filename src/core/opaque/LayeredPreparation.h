@@ -36,10 +36,11 @@ LayeredResistanceResult LayeredResistances(std::vector<S_Var_WandBereich> &secti
 
 // Which faces store heat for the zone and how deep a face reaches.
 struct LayeredCapacityRule {
-    bool BothFaces = false;     // inner elements: side 2 counts as well, from the last layer
-    bool HalfThickness = false; // limit also to half the section's thickness
-    bool AllSections = true;    // every section with its own area and layers
-    Real Limit = 0.1L;          // [m]
+    bool BothFaces = false;      // inner elements: side 2 counts as well, from the last layer
+    bool SecondFaceOnly = false; // seen from the face of the last layer alone
+    bool HalfThickness = false;  // limit also to half the section's thickness
+    bool AllSections = true;     // every section with its own area and layers
+    Real Limit = 0.1L;           // [m]
 };
 
 struct LayeredCapacityResult {

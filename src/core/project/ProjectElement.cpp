@@ -268,6 +268,8 @@ void CheckAdjWallZoneRefs() {
                 owned = std::make_unique<GenericAdjRefs>(*g);
                 refs = owned.get();
             }
+            if (refs->ResolveByIdentity())
+                continue;
             const int count = static_cast<int>(zones.size());
             const int z1 = refs->Zone1(), z2 = refs->Zone2();
             const std::string first = count > 0 ? ZoneIdOf(zones[0]) : std::string("NONE");

@@ -90,4 +90,7 @@ public:
     virtual std::string IdZone2() const = 0;
     virtual void SetZones(int zone1, int zone2) = 0;
     virtual void SetZoneIds(const std::string &id1, const std::string &id2) = 0;
+    // An element that names its zones by identity settles its indexes itself: true when both
+    // identifiers now name zones of the variant (the check then leaves it alone).
+    virtual bool ResolveByIdentity() { return false; }
 };

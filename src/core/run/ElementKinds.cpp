@@ -1,5 +1,6 @@
 #include "core/run/ElementKinds.h"
 
+#include "core/adjacent/AdjacentElement.h"
 #include "core/ground/GroundElement.h"
 #include "core/inner/InnerElement.h"
 #include "core/opaque/OpaqueElement.h"
@@ -20,6 +21,7 @@ void RegisterAllElementKinds() {
     RegisterWindowKind();
     RegisterZoneLoadKinds();
     RegisterInnenBTKinds();
+    RegisterBTadjKinds();
 }
 
 void UnregisterAllElementKinds() {
@@ -32,6 +34,7 @@ void UnregisterAllElementKinds() {
     SetOpakWindowAreaProvider(nullptr);
     UnregisterZoneLoadKinds();
     UnregisterInnenBTKinds();
+    UnregisterBTadjKinds();
     SetZoneBlockReader(nullptr);
     SetZoneDefaultBlockWriter(nullptr);
 }

@@ -1,0 +1,355 @@
+// The element between zones and its folder: tree protocol, zone identities, factories and the
+// engine's entry points.
+#include "core/adjacent/AdjacentElement.h"
+
+#include "core/platform/FatalAssert.h"
+#include "core/platform/MessageList.h"
+#include "core/platform/UiPort.h"
+#include "core/tree/KeywordTableDeps.h"
+#include "core/tree/NodeDescr.h"
+#include "core/tree/NodeTypes.h"
+#include "core/tree/Reader.h"
+#include "core/variant/VariantElement.h"
+#include "core/zone/ZoneElement.h"
+
+std::int32_t BTadjCopyCounter = 1;
+std::uint16_t BTadjFormCount = 0;
+
+namespace {
+constexpr const char *Module = "SrcSim\\UForm_AdjWall";
+
+kv::TreeNode *AdjFolderOf(kv::TreeNode *variantNode) {
+    if (variantNode)
+        for (std::size_t i = 0; i < variantNode->Count(); ++i)
+            if (dynamic_cast<TFolder_adj *>(NodeElement(variantNode->Item(i))))
+                return variantNode->Item(i);
+    kv::FatalAssert("pADJfolder", Module, 0);
+    return nullptr;
+}
+
+TBTadj &AdjAt(kv::TreeNode *node) {
+    auto *e = dynamic_cast<TBTadj *>(NodeElement(node));
+    if (!e)
+        kv::FatalAssert("adjBT", Module, 0);
+    return *e;
+}
+
+// Every zone of the variant (locked ones included) and the active ones, in tree order.
+struct ZoneLists {
+    std::vector<TData_Zone *> All;
+    std::vector<TData_Zone *> Active;
+};
+
+ZoneLists ZonesOf(kv::TreeNode *variantNode) {
+    ZoneLists z;
+    if (!variantNode)
+        return z;
+    for (std::size_t i = 0; i < variantNode->Count(); ++i)
+        if (auto *zone = dynamic_cast<TData_Zone *>(NodeElement(variantNode->Item(i))))
+            z.All.push_back(zone);
+    CollectUnlockedZones(z.Active, variantNode);
+    return z;
+}
+
+int ActivePosition(const ZoneLists &z, const std::string &id) {
+    for (std::size_t i = 0; i < z.Active.size(); ++i)
+        if (z.Active[i]->ZONE_ID == id)
+            return static_cast<int>(i);
+    return -1;
+}
+
+bool NamesAZone(const ZoneLists &z, const std::string &id) {
+    for (const TData_Zone *zone : z.All)
+        if (zone->ZONE_ID == id)
+            return true;
+    return false;
+}
+
+// One side: the identifier wins when it names a zone; one naming none adopts the zone at the
+// index. False when neither gives a zone.
+bool ResolveSide(const ZoneLists &z, std::string &id, std::int32_t &index) {
+    if (id != "NONE" && NamesAZone(z, id)) {
+        const int position = ActivePosition(z, id);
+        if (position >= 0)
+            index = position;
+        return true;
+    }
+    if (index >= 0 && static_cast<std::size_t>(index) < z.Active.size()) {
+        id = z.Active[static_cast<std::size_t>(index)]->ZONE_ID;
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void ResetBTadjCopyCounter() { BTadjCopyCounter = 1; }
+
+TBTadj::TBTadj() : Walls(1) {}
+
+IBTadjEditor *TBTadj::OpenEditor() const { return dynamic_cast<IBTadjEditor *>(Editor); }
+
+bool TBTadj::ResolveByIdentity() {
+    kv::TreeNode *variantNode = OwnNode ? FindVariantNode(OwnNode) : nullptr;
+    if (!variantNode)
+        return false;
+    const ZoneLists z = ZonesOf(variantNode);
+    const bool first = ResolveSide(z, IDZ_1, ZONE1);
+    const bool second = ResolveSide(z, IDZ_2, ZONE2);
+    return first && second;
+}
+
+std::string ZoneIdOfIndex(const TBTadj &element, int index) {
+    kv::TreeNode *variantNode = element.OwnNode ? FindVariantNode(element.OwnNode) : nullptr;
+    const ZoneLists z = ZonesOf(variantNode);
+    if (index < 0 || static_cast<std::size_t>(index) >= z.Active.size())
+        return "NONE";
+    return z.Active[static_cast<std::size_t>(index)]->ZONE_ID;
+}
+
+bool ZoneIdNamesAZone(const TBTadj &element, const std::string &id) {
+    kv::TreeNode *variantNode = element.OwnNode ? FindVariantNode(element.OwnNode) : nullptr;
+    return id != "NONE" && NamesAZone(ZonesOf(variantNode), id);
+}
+
+void TBTadj::Service(TServiceRequest &request) {
+    if (!OwnNode)
+        kv::FatalAssert("pTreeNode", Module, 0);
+    if (request.Kind == 0 || request.Kind == 1) {
+        ReplaceLayerMaterial(request.Variant);
+        if (IBTadjEditor *editor = OpenEditor())
+            editor->UpdateForm();
+        ServiceChildren(request.TargetNode ? request.TargetNode : OwnNode, request);
+    } else if (request.Kind == 3) {
+        HandleService(OwnNode, request);
+    }
+}
+
+bool TBTadj::DialogGood(kv::IEditorWindow *window) {
+    return window && window->ClassName() == BTadjEditorClass;
+}
+
+kv::IEditorWindow *TBTadj::MakeDialog(TFElementeTree *owner, kv::TreeNode *node) {
+    if (BTadjFormCount > 3) {
+        kv::ShowMessage(
+            "Can not open further Form !\n\rOpen Forms exceeds the limit. \n\nClose a Form.");
+        return nullptr;
+    }
+    return kv::MakeEditorWindow(BTadjEditorClass, owner, *this, node);
+}
+
+void TBTadj::GetData(kv::IEditorWindow *window) {
+    auto *editor = dynamic_cast<IBTadjEditor *>(window);
+    if (!editor)
+        kv::FatalAssert("pDialog", Module, 0);
+    editor->StoreToElement(*this);
+    CopyFirstSectionThicknesses(*this);
+    BTadjToNumeric(*this);
+}
+
+void TBTadj::PutData(kv::IEditorWindow *window) {
+    auto *editor = dynamic_cast<IBTadjEditor *>(window);
+    if (!editor)
+        kv::FatalAssert("pDialog", Module, 0);
+    editor->LoadFromElement(*this);
+    editor->UpdateForm();
+    editor->ShowResults();
+}
+
+bool TBTadj::DialogValidData(TTextList &messages, kv::IEditorWindow *window) {
+    if (!dynamic_cast<IBTadjEditor *>(window))
+        kv::FatalAssert("pDialog", Module, 0);
+    TBTadj temporary;
+    try {
+        temporary.GetData(window);
+    } catch (const BTadjConversionError &) {
+        // The checks report the text.
+    }
+    bool valid = true;
+    temporary.CheckData(valid, messages);
+    // Every coupling line must convert, whatever the mode: a line that does not would stop the
+    // next recalculation.
+    if (valid)
+        for (const TDataTTcoup &line : temporary.Lines)
+            if (!kv::ToScheduleNumLine(line, CouplingShape)) {
+                messages.push_back("*  Interzonal Air Coupling: Schedule-Line  :  \r\n\r\n"
+                                   "Unacceptable input");
+                valid = false;
+                break;
+            }
+    return valid;
+}
+
+void TBTadj::CloseForm() {
+    if (!Editor)
+        return;
+    kv::IEditorWindow *editor = Editor;
+    Editor = nullptr;
+    editor->Close();
+}
+
+void TBTadj::ChildrenChanged() {
+    if (IBTadjEditor *editor = OpenEditor())
+        editor->CollectWindowNodes();
+    NotifyParent(OwnNode);
+}
+
+void TBTadj::Calculate(kv::TreeNode *node) {
+    if (IsAnyLock())
+        return;
+    TVariantData *variant = FindVariantData(node);
+    if (!variant)
+        kv::FatalAssert("TheVariant", Module, 0);
+    bool valid = true;
+    try {
+        BTadjToNumeric(*this);
+    } catch (const BTadjConversionError &) {
+        valid = false;
+    }
+    TTextList findings;
+    if (valid)
+        CheckBTadjForRecalculation(*this, valid, findings);
+    if (!valid) {
+        AddMessage(kv::MessageKindWarning,
+                   "WARNING !\tAdjacent Element: " + NAME + " not recalculated (invalid input)");
+        return;
+    }
+    CalculateBTadj(Data, *variant, this, node);
+    CalculateChildren(node);
+}
+
+void TBTadj::PasteFromList(const std::string &nameWord, kv::TreeNode *target,
+                           const TTextList &list) {
+    if (!target)
+        return;
+    kv::ProjectTree *tree = target->Tree();
+    ReaderPastedNode = nullptr;
+    ReaderStart(list);
+    kv::TreeNode *node = nullptr;
+    try {
+        ExpectBegin(NT_AdjElement, "ADJOPAK_ELEMENT");
+        std::string name = ReadNodeName();
+        if (nameWord != "no_name_merge")
+            name += "(" + std::to_string(BTadjCopyCounter++) + ")";
+        const bool expanded = ReadBoolValue("EXPND");
+        node = tree->AddChild(target, name);
+        ReaderPushNode(node);
+        ReaderPastedNode = node;
+        ReaderPastedExpanded = expanded;
+        ReaderElementName = name;
+        std::unique_ptr<TTreeElement> element = CreateBTadjElement(node);
+        ReaderPopNode();
+        auto record = std::make_unique<TNodeDescr>();
+        record->NodeType = NT_AdjElement;
+        record->Element = std::move(element);
+        record->Expanded = expanded;
+        record->ElementMark = 1;
+        record->Popup = tree->PopupMenu;
+        GetNodeTypeDefaults(NT_AdjElement, record->TypeDescr);
+        record->Prototype = CreateElementForFolderType(NT_AdjElement);
+        TTreeElement *created = record->Element.get();
+        node->SetData(std::move(record));
+        node->SetText(name);
+        node->SetImageIndex(14);
+        node->SetSelectedIndex(14);
+        created->ImageIndex = created->SelectedIndex = 14;
+        ExpectEnd(NT_AdjElement, "ADJOPAK_ELEMENT");
+        auto *adj = static_cast<TBTadj *>(created);
+        adj->ResolveByIdentity();
+        adj->ReplaceLayerMaterial(FindVariantData(node));
+    } catch (const ReaderError &e) {
+        if (node)
+            tree->Delete(node);
+        ReaderNodeStack.clear();
+        kv::ShowMessage("Error #010: " + e.Message());
+    }
+    ReaderRelease();
+}
+
+void TFolder_adj::Service(TServiceRequest &request) {
+    if (request.Kind == 0) {
+        ClearProgramLock();
+        ServiceChildren(request.TargetNode ? request.TargetNode : OwnNode, request);
+    } else if (request.Kind == 3) {
+        HandleService(OwnNode, request);
+    }
+}
+
+void TFolder_adj::Calculate(kv::TreeNode *node) {
+    if (IsAnyLock())
+        return;
+    CalculateChildren(node);
+}
+
+void TFolder_adj::ChildrenChanged() {
+    TServiceRequest images;
+    images.Kind = 3;
+    images.Code = 5;
+    images.OriginNode = OwnNode;
+    Service(images);
+    kv::CurrentUi().processEvents();
+    Calculate(OwnNode);
+    if (kv::TreeNode *variantNode = FindVariantNode(OwnNode))
+        CallRunVariantSimulation(variantNode, false);
+}
+
+void CollectAdjacentElements(std::vector<S_ADJ_BT_opak> &copies,
+                             std::vector<S_ADJ_BT_opak *> &pointers, kv::TreeNode *variantNode) {
+    kv::TreeNode *folder = AdjFolderOf(variantNode);
+    const ZoneLists z = ZonesOf(variantNode);
+    for (std::size_t i = 0; i < folder->Count(); ++i) {
+        TBTadj &e = AdjAt(folder->Item(i));
+        if (e.IsAnyLock())
+            continue;
+        e.ResolveByIdentity();
+        e.Data.Zone1 = ActivePosition(z, e.IDZ_1);
+        e.Data.Zone2 = ActivePosition(z, e.IDZ_2);
+        pointers.push_back(&e.Data);
+        copies.push_back(e.Data);
+    }
+}
+
+void ShowAdjacentResultsInEditors(kv::TreeNode *variantNode, TVariantData *) {
+    kv::TreeNode *folder = AdjFolderOf(variantNode);
+    for (std::size_t i = 0; i < folder->Count(); ++i)
+        if (IBTadjEditor *editor = AdjAt(folder->Item(i)).OpenEditor())
+            editor->ShowResults();
+}
+
+std::unique_ptr<TTreeElement> CreateBTadjElement(kv::TreeNode *node) {
+    TBTadj temporary;
+    temporary.OwnNode = node;
+    temporary.ReadFromList(ReaderElementName);
+    auto element = std::make_unique<TBTadj>(temporary);
+    element->OwnNode = node;
+    return element;
+}
+
+std::unique_ptr<TTreeElement> NewBTadjData() { return std::make_unique<TBTadj>(); }
+
+std::unique_ptr<TTreeElement> CreateAdjFolder(kv::TreeNode *node) {
+    auto folder = std::make_unique<TFolder_adj>();
+    folder->OwnNode = node;
+    folder->SetFlags(static_cast<std::uint32_t>(ReadIntValue("FLAGS")));
+    return folder;
+}
+
+void RegisterBTadjKinds() {
+    RegisterElementKind(
+        NT_AdjFolder,
+        []() -> std::unique_ptr<TTreeElement> { return std::make_unique<TFolder_adj>(); },
+        [](kv::TreeNode *node) { return CreateAdjFolder(node); });
+    RegisterElementKind(
+        NT_AdjElement, [] { return NewBTadjData(); },
+        [](kv::TreeNode *node) { return CreateBTadjElement(node); });
+    static const bool counterRegistered = [] {
+        kwdeps::RegisterCopyCounterReset(&ResetBTadjCopyCounter);
+        return true;
+    }();
+    (void)counterRegistered;
+}
+
+void UnregisterBTadjKinds() {
+    UnregisterElementKind(NT_AdjFolder);
+    UnregisterElementKind(NT_AdjElement);
+}

@@ -1,0 +1,318 @@
+// Checks, conversion and run preparation of the element between zones.
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "core/adjacent/AdjacentElement.h"
+#include "core/base/Expression.h"
+#include "core/base/Numbers.h"
+#include "core/base/ScheduleReader.h"
+#include "core/opaque/OpaqueReplace.h"
+#include "core/platform/Globals.h"
+#include "core/platform/InputChecks.h"
+#include "core/platform/MessageList.h"
+#include "core/platform/UiPort.h"
+#include "core/variant/VariantElement.h"
+#include "core/zone/ZoneElement.h"
+
+namespace {
+
+Real Number(const std::string &text) {
+    const std::optional<Real> v = kv::ParseReal(text);
+    if (!v)
+        throw BTadjConversionError{text};
+    return *v;
+}
+
+std::int32_t Truncated(const std::string &text) {
+    const Real v = Number(text);
+    if (!std::isfinite(static_cast<double>(v)) || v < INT32_MIN || v > INT32_MAX)
+        throw BTadjConversionError{text};
+    return static_cast<std::int32_t>(std::trunc(v));
+}
+
+bool SameNumber(const std::string &a, const std::string &b) {
+    const std::optional<Real> x = kv::ParseReal(a), y = kv::ParseReal(b);
+    return x && y && *x == *y;
+}
+
+void CheckGeneral(TBTadj &e, bool &valid, TTextList &messages) {
+    auto fail = [&](const char *text) {
+        messages.push_back(text);
+        valid = false;
+    };
+    if (e.iBereich == -1)
+        fail("*  Section:   Invalid choice.");
+    if (e.ORIENT == -1)
+        fail("*  General Settings  Orientation:   Invalid choice.");
+    if (e.SLOPE == -1)
+        fail("*  General Settings - Slope:   Invalid choice.");
+    struct Rule {
+        const char *Label;
+        const std::string &Text;
+        Real Minimum, Maximum;
+    };
+    const Rule rules[] = {
+        {"General Settings - Heat transfer coefficient, (zone 1) <hsi1>", e.HSI, 0.0001L, 1000},
+        {"General Settings - Heat transfer coefficient, (zone 2) <hsi2>", e.HSE, 0.0001L, 1000},
+        {"General Settings - Solar distribution coefficient, (zone 1) <fs1>", e.AI, 0, 1},
+        {"General Settings - Solar distribution coefficient, (zone 2) <fs2>", e.AE, 0, 1},
+        {"General Settings - Longwave emission coefficient (zone 1) <e1>", e.EPS1, 0.001L, 1},
+        {"General Settings - Longwave emission coefficient (zone 2) <e2>", e.EPS2, 0.001L, 1},
+        {"General Settings  Interzonal Air Coupling - Coupling air flow zone 1 -> zone 2:  "
+         "<m-flow>",
+         e.MFLOW12, 0, 1000000},
+        {"General Settings  Interzonal Air Coupling - Coupling air flow zone 2 -> zone 1:  "
+         "<m-flow>",
+         e.MFLOW21, 0, 1000000},
+    };
+    for (const Rule &r : rules)
+        CheckFloatRange(valid, r.Text, messages, r.Label, r.Maximum, r.Minimum);
+    for (std::size_t i = 0; i < e.Walls.size(); ++i)
+        if (!e.Walls[i].ValidateDialog(messages, static_cast<int>(i)))
+            valid = false;
+}
+
+std::string LineLabel(std::size_t i) {
+    return "Interzonal Air Coupling: Schedule-Line " + std::to_string(i + 1);
+}
+
+void CheckFlows(const TDataTTcoup &line, std::size_t i, bool &valid, TTextList &messages) {
+    const std::string label = LineLabel(i) + " : Coupling";
+    CheckFloatRange(valid, line.Value1, messages, label, 1000000, 0);
+    CheckFloatRange(valid, line.Value2, messages, label, 1000000, 0);
+}
+
+} // namespace
+
+void CheckCouplingSchedule(TBTadj &e, bool &valid, TTextList &messages) {
+    if (e.CHOICE == CouplingSchedule && e.Lines.empty()) {
+        kv::ShowMessage("Error Schedule Interzonal Air Coupling:  No Line(s) defined!\n\r");
+        valid = false;
+    }
+    const kv::ScheduleOrderTexts order{
+        "Interzonal Air Coupling: Schedule <HOUR>: \n\rSecond value must be greater than first "
+        "value!",
+        "Interzonal Air Coupling: Schedule <DAY>: \n\rSecond value must be greater than first "
+        "value!",
+        "Interzonal Air Coupling: Schedule <WEEK>: \n\rSecond value must be greater than first "
+        "value!"};
+    for (std::size_t i = 0; i < e.Lines.size(); ++i) {
+        kv::CheckScheduleBounds(e.Lines[i], LineLabel(i), valid, messages, order);
+        CheckFlows(e.Lines[i], i, valid, messages);
+    }
+}
+
+void TBTadj::CheckData(bool &valid, TTextList &messages) {
+    CheckGeneral(*this, valid, messages);
+    if (CHOICE == CouplingSchedule)
+        CheckCouplingSchedule(*this, valid, messages);
+}
+
+void CheckBTadjForRecalculation(TBTadj &e, bool &valid, TTextList &messages) {
+    CheckGeneral(e, valid, messages);
+    for (std::size_t i = 0; i < e.Lines.size(); ++i)
+        if (!kv::ToScheduleNumLine(e.Lines[i], CouplingShape)) {
+            messages.push_back(LineLabel(i));
+            valid = false;
+        }
+}
+
+void CopyFirstSectionThicknesses(TBTadj &e) {
+    if (e.Walls.empty())
+        return;
+    const std::vector<TSchicht> &first = e.Walls[0].Layers;
+    for (std::size_t s = 1; s < e.Walls.size(); ++s)
+        for (std::size_t j = 0; j < first.size() && j < e.Walls[s].Layers.size(); ++j)
+            e.Walls[s].Layers[j].d = first[j].d;
+}
+
+void BTadjToNumeric(TBTadj &e) {
+    S_ADJ_BT_opak &r = e.Data;
+    r.Name = e.NAME;
+    r.Orient = e.ORIENT;
+    r.Slope = e.SLOPE;
+    r.Zone1 = e.ZONE1;
+    r.Zone2 = e.ZONE2;
+    r.Hsi1 = Number(e.HSI);
+    r.Hsi2 = Number(e.HSE);
+    r.Fs1 = Number(e.AI);
+    r.Fs2 = Number(e.AE);
+    r.Eps1 = Number(e.EPS1);
+    r.Eps2 = Number(e.EPS2);
+    r.Position = e.ROTLAY;
+    r.KeepLayerTemps = e.SaveSchichtTemp;
+    r.CouplingMode = e.CHOICE;
+    r.M12 = Number(e.MFLOW12);
+    r.M21 = Number(e.MFLOW21);
+    r.C12 = e.CFILE12;
+    r.C21 = e.CFILE21;
+    r.Lines.clear();
+    for (const TDataTTcoup &line : e.Lines) {
+        const std::optional<TScheduleNumLine> n = kv::ToScheduleNumLine(line, CouplingShape);
+        if (!n)
+            throw BTadjConversionError{kv::JoinScheduleFields(line, CouplingShape)};
+        r.Lines.push_back(*n);
+    }
+    r.SectionCount = e.AnzahlBereiche();
+    r.CurrentSection = e.iBereich;
+    r.Sections.clear();
+    for (const TWand &wall : e.Walls) {
+        S_ADJ_WandBereich s;
+        s.Layers.clear();
+        s.LayerCount = static_cast<std::int32_t>(wall.Layers.size());
+        try {
+            s.Area = EvalExpression(wall.AREA);
+        } catch (const kv::EvalError &) {
+            s.Area = 0; // the section check refuses such a text
+        }
+        for (const TSchicht &t : wall.Layers) {
+            S_Var_BereichSchicht l;
+            l.Name = t.Name;
+            l.d = Number(t.d);
+            l.Density = Number(t.Density);
+            l.Conductivity = Number(t.Conductivity);
+            l.Capacity = Number(t.Capacity);
+            l.ndx = Truncated(t.ndx);
+            l.umin = l.umax = 1;
+            l.color = t.color;
+            l.pattern = t.pattern;
+            l.TLay = Truncated(t.TLay);
+            l.ColExtFile_H = Truncated(t.ColExtFile_H);
+            l.ColExtFile_C = Truncated(t.ColExtFile_C);
+            l.Tset_H = Number(t.Tset_H);
+            l.Tset_C = Number(t.Tset_C);
+            l.Gain_H = Number(t.Gain_H);
+            l.Gain_C = Number(t.Gain_C);
+            l.PCM_L = Number(t.PCM_L);
+            l.PCM_dT = Number(t.PCM_dT);
+            l.PCM_Tm = Number(t.PCM_Tm);
+            s.Layers.push_back(std::move(l));
+        }
+        r.Sections.push_back(std::move(s));
+    }
+}
+
+AdjContext AdjContextOf(TVariantData &variant, kv::TreeNode *node) {
+    const S_Variant_Data &v = variant.VarData;
+    AdjContext c;
+    c.Layered.SecondsPerStep = v.StepSeconds > 0 ? v.StepSeconds : 3600;
+    TData_Zone *zone = node ? GetZoneByIndex(0, node) : nullptr;
+    c.Layered.StartTemperature = zone ? zone->ZoneData.T_INIT : 20;
+    c.Layered.ExtFileLoaded = v.ExtFileInUse == 1;
+    c.Layered.ExtColumnCount = v.ExtColumnCount;
+    c.Layered.ExtFirstDataLine = v.ExtHeaderLines;
+    c.Layered.ExtFile = std::filesystem::path(variant.EXT_FILE);
+    c.DaylightSaving = v.DaylightSaving == 1;
+    return c;
+}
+
+void CalculateBTadj(S_ADJ_BT_opak &r, const AdjContext &context) {
+    r.ValuesValid = 1;
+    r.Qabs1.clear();
+    r.Qabs2.clear();
+    r.Ts1.clear();
+    r.Ts2.clear();
+    r.Qc12.clear();
+    r.Qc21.clear();
+    r.QLayer.clear();
+    const LayeredResistanceResult res = LayeredResistances(r.Sections, r.Hsi1, r.Hsi2);
+    r.A = res.Area;
+    r.RUpper = res.RUpper;
+    r.RLower = res.RLower;
+    r.U = res.U;
+    r.R = res.R;
+    LayeredCapacityRule rule;
+    rule.HalfThickness = true;
+    const LayeredCapacityResult c1 = LayeredEffectiveCapacity(r.Sections, rule);
+    rule.SecondFaceOnly = true;
+    const LayeredCapacityResult c2 = LayeredEffectiveCapacity(r.Sections, rule);
+    r.Cwirk1 = c1.CEff;
+    r.d1 = c1.DEff;
+    r.Cwirk2 = c2.CEff;
+    r.d2 = c2.DEff;
+    LayeredSublayers(r.Sections, context.Layered, r.ValuesValid);
+
+    r.Flow12.assign(HoursPerYear, 0);
+    r.Flow21.assign(HoursPerYear, 0);
+    switch (r.CouplingMode) {
+    case CouplingConstant:
+        std::fill(r.Flow12.begin(), r.Flow12.end(), r.M12);
+        std::fill(r.Flow21.begin(), r.Flow21.end(), r.M21);
+        break;
+    case CouplingSchedule:
+        kv::AddScheduleLines(r.Lines, r.Flow12, r.Flow21, context.DaylightSaving);
+        break;
+    case CouplingFile: {
+        if (!context.Layered.ExtFileLoaded)
+            break;
+        std::string problem12, problem21;
+        std::vector<Real> f12 = ExternalColumn(context.Layered, r.C12, r.ValuesValid, problem12);
+        std::vector<Real> f21 = ExternalColumn(context.Layered, r.C21, r.ValuesValid, problem21);
+        bool negative = false;
+        for (int h = 0; h < HoursPerYear; ++h) {
+            auto clamp = [&](Real v) {
+                if (v < 0)
+                    negative = true;
+                return v < 0 ? Real(0) : v;
+            };
+            r.Flow12[static_cast<std::size_t>(h)] = clamp(f12[static_cast<std::size_t>(h)]);
+            r.Flow21[static_cast<std::size_t>(h)] = clamp(f21[static_cast<std::size_t>(h)]);
+        }
+        const std::string problem = !problem12.empty() ? problem12 : problem21;
+        if (!problem.empty())
+            AddMessage(kv::MessageKindWarning,
+                       "WARNING !\tAdjacent Element: " + r.Name + ": " + problem);
+        if (negative)
+            AddMessage(kv::MessageKindWarning, "WARNING !\tAdjacent Element: " + r.Name +
+                                                   ": Negative coupling values set to 0.0");
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void CalculateBTadj(S_ADJ_BT_opak &record, TVariantData &variant, TBTadj *element,
+                    kv::TreeNode *node) {
+    variant.VarData.ResultsValid = 0;
+    if (element)
+        element->ResolveByIdentity();
+    AdjContext context = AdjContextOf(variant, node);
+    if (element) {
+        if (TData_Zone *zone1 = GetZoneByIndex(element->ZONE1, node))
+            context.Layered.StartTemperature = zone1->ZoneData.T_INIT;
+    }
+    CalculateBTadj(record, context);
+}
+
+void TBTadj::ReplaceLayerMaterial(TVariantData *variant) {
+    ClearProgramLock();
+    if (LayerReplaceMode && !Walls.empty()) {
+        const TLayerReplaceValues &v = LayerReplaceValues;
+        bool replaced = false;
+        for (TSchicht &l : Walls[0].Layers) {
+            if (l.Name != v.lb_old_Layername || !SameNumber(l.d, v.lb_old_d) ||
+                !SameNumber(l.Conductivity, v.lb_old_lam) || !SameNumber(l.Density, v.lb_old_rho) ||
+                !SameNumber(l.Capacity, v.lb_old_c))
+                continue;
+            l.Name = v.lb_new_Layername;
+            l.d = v.lb_new_d;
+            l.Conductivity = v.lb_new_lam;
+            l.Density = v.lb_new_rho;
+            l.Capacity = v.lb_new_c;
+            replaced = true;
+        }
+        if (replaced) {
+            // Every section keeps one thickness per layer index, and the numbers follow.
+            CopyFirstSectionThicknesses(*this);
+            if (!variant && OwnNode)
+                variant = FindVariantData(OwnNode);
+            if (variant)
+                variant->VarData.ResultsValid = 0;
+            if (OwnNode && variant)
+                Calculate(OwnNode);
+        }
+    }
+    Data.KeepLayerTemps = SaveSchichtTemp == 1 ? 1 : 0;
+}

@@ -1,0 +1,54 @@
+#pragma once
+// The simulation record of an opaque element between two zones: its layered sections from the
+// zone-1 face to the zone-2 face, the two zones it joins and the air it carries between them.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/base/Calendar.h"
+#include "core/base/Real.h"
+#include "core/base/Schedule.h"
+#include "core/opaque/OpaqueRecord.h"
+
+using S_ADJ_WandBereich = S_Var_WandBereich;
+using S_TTcoup_NumData = TScheduleNumLine;
+
+// Coupling modes (CHOICE).
+enum : std::int32_t {
+    CouplingOff = 0,
+    CouplingConstant = 1,
+    CouplingSchedule = 2,
+    CouplingFile = 3
+};
+
+struct S_ADJ_BT_opak {
+    std::vector<S_ADJ_WandBereich> Sections;
+    std::string Name;
+    Real RUpper = 0, RLower = 0;
+    Real R = 0; // without the two films
+    Real U = 0;
+    Real A = 0;
+    Real Hsi1 = 0, Hsi2 = 0;
+    Real Fs1 = 0, Fs2 = 0;
+    Real Eps1 = 0, Eps2 = 0;
+    std::int32_t Position = 0;
+    std::int32_t Orient = 0;
+    std::int32_t Slope = 0;
+    // Positions in the variant's list of active zones when the record was prepared or collected;
+    // -1 for a zone that is locked (the element is then not stepped).
+    std::int32_t Zone1 = 0, Zone2 = 0;
+    std::int32_t CurrentSection = 0;
+    std::int32_t CouplingMode = CouplingOff;
+    Real M12 = 0, M21 = 0; // [kg/h]
+    std::int32_t C12 = 0, C21 = 0;
+    std::vector<Real> Flow12 = std::vector<Real>(HoursPerYear, 0); // [kg/h]
+    std::vector<Real> Flow21 = std::vector<Real>(HoursPerYear, 0);
+    std::vector<S_TTcoup_NumData> Lines;
+    std::int32_t SectionCount = 0;
+    std::uint8_t KeepLayerTemps = 0;
+    std::uint8_t ValuesValid = 1; // 0: a flow of the external file was not a number
+    // One value per time step of the last run.
+    std::vector<Real> Qabs1, Qabs2, Ts1, Ts2, Qc12, Qc21, QLayer;
+    Real Cwirk1 = 0, Cwirk2 = 0; // [Wh/K]
+    Real d1 = 0, d2 = 0;         // [m]
+};
