@@ -309,3 +309,45 @@ TEST_F(VariantWindow, ModifiedClimateIsReadAgainOnOk) {
     C<QLineEdit>("edit_TeMult")->setText("-");
     EXPECT_TRUE(ui.Boxes.empty());
 }
+
+TEST_F(VariantWindow, NewExternalTableIsSavedByOkAndRemoveLeavesNoPath) {
+    NewProject();
+    ui.Script({kv::MsgAnswer::Yes});
+    C<QPushButton>("btn_NewExtFile")->click();
+    EXPECT_TRUE(Shown("btnUebernehmen"));
+    EXPECT_EQ(C<QTableView>("grid_User")->model()->rowCount(), 8762);
+    const std::string path = dir.filePath("boundary").toStdString();
+    ui.Script({kv::MsgAnswer::Ok});
+    ui.ScriptFiles({path});
+    C<QPushButton>("btnUebernehmen")->click();
+    EXPECT_EQ(Variant().EXT_FILE, path);
+    EXPECT_EQ(Variant().NoExtFile, 0);
+    EXPECT_EQ(Variant().ExtFileChanged, 0);
+    EXPECT_EQ(Variant().ExtColumnCount, 1);
+    EXPECT_EQ(Variant().ExtColumnTitles[0], "Col-Title");
+    EXPECT_EQ(C<QComboBox>("combo_extFileTe")->count(), 1);
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(path)));
+    EXPECT_FALSE(Shown("btnUebernehmen"));
+
+    ui.Clear();
+    ui.Script({kv::MsgAnswer::Yes});
+    C<QPushButton>("btn_DelExtFile")->click();
+    EXPECT_EQ(Variant().NoExtFile, 1);
+    EXPECT_EQ(Variant().EXT_FILE, "");
+    EXPECT_EQ(C<QLabel>("lb_BoundaryPathFileName")->text(), "");
+}
+
+TEST_F(VariantWindow, LoadingAShortExternalFileIsRefused) {
+    NewProject();
+    QStringList lines = {"A", "[-]"};
+    for (int h = 0; h < 8759; ++h)
+        lines << "1";
+    const QString path = dir.filePath("short.ext");
+    WriteFile(path, lines.join("\r\n").toLatin1());
+    ui.ScriptFiles({path.toStdString()});
+    C<QPushButton>("btn_LoadExtFile")->click();
+    ASSERT_FALSE(ui.Boxes.empty());
+    EXPECT_NE(ui.Boxes[0].Text.find("External data file not accepted!"), std::string::npos);
+    EXPECT_EQ(Variant().NoExtFile, 1);
+    EXPECT_EQ(Variant().EXT_FILE, "");
+}

@@ -1,9 +1,12 @@
 #include "gui/variant/VariantForm.h"
 
+#include <QAbstractTableModel>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFileInfo>
@@ -40,6 +43,7 @@
 #include "core/platform/UiPort.h"
 #include "core/shell/ShellTexts.h"
 #include "core/variant/ClimateEvaluation.h"
+#include "core/variant/ExternalData.h"
 #include "core/variant/VariantClimate.h"
 #include "core/variant/VariantPeriod.h"
 #include "core/variant/VariantWindowState.h"
@@ -117,6 +121,49 @@ void SetIndex(QComboBox *c, int index) {
 }
 
 } // namespace
+
+// The external data table as grid_User edits it: data cells only, every edit a change of the table.
+class TExtTableModel : public QAbstractTableModel {
+public:
+    TExtTableModel(std::shared_ptr<kv::ExtDataTable> &table, std::function<void()> changed,
+                   QObject *parent)
+        : QAbstractTableModel(parent), table_(table), changed_(std::move(changed)) {}
+    void Reset() {
+        beginResetModel();
+        endResetModel();
+    }
+    int rowCount(const QModelIndex &p = {}) const override {
+        return p.isValid() || !table_ ? 0 : table_->Rows();
+    }
+    int columnCount(const QModelIndex &p = {}) const override {
+        return p.isValid() || !table_ ? 0 : table_->Columns();
+    }
+    QVariant data(const QModelIndex &i, int role) const override {
+        if (!table_ || !i.isValid())
+            return {};
+        if (role == Qt::DisplayRole || role == Qt::EditRole)
+            return QString::fromStdString(table_->Cell(i.row(), i.column()));
+        if (role == Qt::BackgroundRole && (i.row() < 2 || i.column() < 2))
+            return QColor(217, 220, 230);
+        return {};
+    }
+    Qt::ItemFlags flags(const QModelIndex &i) const override {
+        Qt::ItemFlags f = QAbstractTableModel::flags(i);
+        return i.column() >= 2 ? f | Qt::ItemIsEditable : f;
+    }
+    bool setData(const QModelIndex &i, const QVariant &v, int role) override {
+        if (!table_ || role != Qt::EditRole ||
+            !table_->SetCell(i.row(), i.column(), v.toString().toStdString()))
+            return false;
+        emit dataChanged(i, i);
+        changed_();
+        return true;
+    }
+
+private:
+    std::shared_ptr<kv::ExtDataTable> &table_;
+    std::function<void()> changed_;
+};
 
 TFormVariant::TFormVariant(TFElementeTree *owner, TVariantData &element, kv::TreeNode *node,
                            QWidget *parent)
@@ -639,10 +686,80 @@ QWidget *TFormVariant::BuildExternalPage() {
     lb_BoundaryFile->hide();
     NoColumns = Label(page, "NoColumns", "0");
     NoColumns->hide();
+    auto *buttons = new QHBoxLayout;
+    btn_NewExtFile = Button(page, "btn_NewExtFile", "New");
+    btn_LoadExtFile = Button(page, "btn_LoadExtFile", "Open");
+    btn_SaveExtFile = Button(page, "btn_SaveExtFile", "Save");
+    btn_DelExtFile = Button(page, "btn_DelExtFile", "Remove");
+    btn_EditExtFile = Button(page, "btn_EditExtFile", "Table");
+    btn_GraphExtFile = Button(page, "btn_GraphExtFile", "Chart");
+    combo_Column = Combo(page, "combo_Column", {});
+    for (QWidget *b :
+         {static_cast<QWidget *>(btn_NewExtFile), static_cast<QWidget *>(btn_LoadExtFile),
+          static_cast<QWidget *>(btn_SaveExtFile), static_cast<QWidget *>(btn_DelExtFile),
+          static_cast<QWidget *>(btn_EditExtFile), static_cast<QWidget *>(btn_GraphExtFile),
+          static_cast<QWidget *>(combo_Column)})
+        buttons->addWidget(b);
+    buttons->addStretch(1);
+    lay->addLayout(buttons);
     lay->addWidget(lb_BoundaryPathFileName);
     lay->addWidget(lb_BoundaryFile);
     lay->addWidget(NoColumns);
-    lay->addStretch(1);
+    memo_UserFile = new QPlainTextEdit(page);
+    memo_UserFile->setObjectName("memo_UserFile");
+    memo_UserFile->setMaximumHeight(90);
+    lay->addWidget(memo_UserFile);
+    extTable_ = std::make_shared<kv::ExtDataTable>();
+    extModel_ = new TExtTableModel(
+        extTable_, [this] { ExtTableChanged(); }, this);
+    grid_User = new QTableView(page);
+    grid_User->setObjectName("grid_User");
+    grid_User->setModel(extModel_);
+    grid_User->horizontalHeader()->hide();
+    grid_User->verticalHeader()->hide();
+    grid_User->verticalHeader()->setDefaultSectionSize(17);
+    grid_User->setContextMenuPolicy(Qt::CustomContextMenu);
+    Popup_UserGrid = new QMenu(this);
+    Popup_UserGrid->setObjectName("Popup_UserGrid");
+    QAction *ins = Popup_UserGrid->addAction("Insert column");
+    ins->setObjectName("InsertColumn");
+    connect(ins, &QAction::triggered, this, [this] { InsertColumnClick(); });
+    QAction *del = Popup_UserGrid->addAction("Delete column");
+    del->setObjectName("DeleteColumn");
+    connect(del, &QAction::triggered, this, [this] { DeleteColumnClick(); });
+    QAction *paste = Popup_UserGrid->addAction("Insert column values from clipboard");
+    paste->setObjectName("PasteColumn");
+    connect(paste, &QAction::triggered, this, [this] { PasteColumnClick(); });
+    connect(grid_User, &QWidget::customContextMenuRequested, this, [this](const QPoint &p) {
+        Popup_UserGrid->popup(grid_User->viewport()->mapToGlobal(p));
+    });
+    lay->addWidget(grid_User, 1);
+    chart_UserData = new TResultChart("chart_UserData", "", page);
+    chart_UserData->AddSeries("", Qt::yellow);
+    chart_UserData->hide();
+    lay->addWidget(chart_UserData, 1);
+    connect(btn_NewExtFile, &QPushButton::clicked, this, &TFormVariant::NewExtFileClick);
+    connect(btn_LoadExtFile, &QPushButton::clicked, this, &TFormVariant::LoadExtFileClick);
+    connect(btn_SaveExtFile, &QPushButton::clicked, this, &TFormVariant::SaveExtFileClick);
+    connect(btn_DelExtFile, &QPushButton::clicked, this, &TFormVariant::DelExtFileClick);
+    connect(btn_EditExtFile, &QPushButton::clicked, this, [this] {
+        FillExtGrid();
+        chart_UserData->hide();
+        grid_User->show();
+    });
+    connect(btn_GraphExtFile, &QPushButton::clicked, this, [this] {
+        grid_User->hide();
+        chart_UserData->show();
+        combo_ColumnChange();
+    });
+    connect(combo_Column, &QComboBox::currentIndexChanged, this, [this] {
+        if (!filling_)
+            combo_ColumnChange();
+    });
+    connect(memo_UserFile, &QPlainTextEdit::textChanged, this, [this] {
+        if (!filling_)
+            ExtTableChanged();
+    });
     return page;
 }
 
@@ -890,6 +1007,7 @@ void TFormVariant::ShowData(const TVariantData &v) {
         combo_Neig->setCurrentIndex(0);
         combo_Ori->setCurrentIndex(0);
         ShowClimateEvaluation();
+        FillExtGrid();
     }
     filling_ = false;
     SetModified(false);
@@ -1166,6 +1284,14 @@ bool TFormVariant::ValidateAndAccept() {
         return false;
     }
     UpdateSimSettingsControls();
+    // What no control holds comes from the element: the file marks and the file's titles.
+    if (const TVariantData *tv = TreeVariant()) {
+        work_.NoExtFile = tv->NoExtFile;
+        work_.ExtFileChanged = tv->ExtFileChanged;
+        work_.ExtHeaderLines = tv->ExtHeaderLines;
+        work_.ExtColumnTitles = tv->ExtColumnTitles;
+        work_.ClimateMissing = tv->ClimateMissing;
+    }
     StoreData(work_);
     ShowData(work_);
     Owner()->Commands().AcceptDialog(Node(), static_cast<TEditorBase *>(this));
@@ -1206,6 +1332,36 @@ void TFormVariant::btnUebernehmen_Click(QObject *sender) {
         kv::CurrentUi().MessageBox(kv::TitleError, start ? kStartRunning : kv::TextOptionDuringRun,
                                    kv::MsgIcon::Error, kv::MsgButtons::Ok);
         return;
+    }
+    TVariantData *tv = TreeVariant();
+    if (sender == btnUebernehmen && tv && tv->ExtFileChanged) {
+        if (QFileInfo(Q(tv->EXT_FILE)).fileName().isEmpty() &&
+            kv::CurrentUi().MessageBox(kv::TitleNote, "Save external data file?",
+                                       kv::MsgIcon::Question,
+                                       kv::MsgButtons::OkCancel) == kv::MsgAnswer::Ok) {
+            kv::FileChoice choice;
+            choice.Title = "Save external data file as ...";
+            choice.Filter = "(*.ext)|*.EXT";
+            choice.FileName = tv->EXT_FILE;
+            choice.FilterIndex = 1;
+            choice.InitialDir = StartFolder.string();
+            choice.Save = true;
+            if (kv::CurrentUi().ChooseFile(choice))
+                tv->EXT_FILE = choice.FileName;
+        }
+        if (!tv->EXT_FILE.empty()) {
+            SetExtLabels(Q(tv->EXT_FILE));
+            SaveExtFile(Q(tv->EXT_FILE));
+            ReadExtFile(Q(tv->EXT_FILE));
+            FillExtGrid();
+            tv->ExtFileChanged = 0;
+        } else {
+            // The unsaved table is dropped: no file, no path.
+            tv->ExtFileChanged = 0;
+            kv::RemoveExtFile(*tv);
+            SetExtLabels("");
+            UpdateSimSettingsControls();
+        }
     }
     const bool accepted = AcceptData();
     if (accepted)
@@ -1401,6 +1557,252 @@ void TFormVariant::button_TRYClick(QObject *sender) {
     }
     if (!filling_)
         SetModified(true);
+}
+
+// ---------------------------------------------------------------- external data
+
+void TFormVariant::SetExtLabels(const QString &path) {
+    lb_BoundaryFile->setText(QFileInfo(path).fileName());
+    lb_BoundaryPathFileName->setText(path);
+    lb_BoundaryPathFileName->setToolTip(path);
+    lb_BoundaryPathFileName->setVisible(true);
+}
+
+void TFormVariant::ExtTableChanged() {
+    if (TVariantData *v = TreeVariant())
+        v->ExtFileChanged = 1;
+    SetModified(true);
+}
+
+bool TFormVariant::ReadExtFile(const QString &path) {
+    TVariantData *v = TreeVariant();
+    if (!v)
+        return false;
+    const kv::ExtReadResult r = kv::ReadExtFile(*v, S(path));
+    const bool was = filling_;
+    filling_ = true;
+    if (r.Accepted) {
+        SetExtLabels(path);
+        NoColumns->setText(QString::number(v->ExtColumnCount));
+    } else {
+        SetExtLabels("");
+        NoColumns->setText("0");
+    }
+    QStringList titles;
+    for (int i = 0; r.Accepted && i < v->ExtColumnCount; ++i)
+        titles << Q(v->ExtColumnTitles[static_cast<size_t>(i)]);
+    for (QComboBox *c : {combo_extFileTsky, combo_extFileTamb, combo_extFileTe, combo_extFileIdir,
+                         combo_extFileIdif}) {
+        const QSignalBlocker block(c);
+        const int keep = c->currentIndex();
+        c->clear();
+        c->addItems(titles);
+        c->setCurrentIndex(keep < c->count() ? keep : -1);
+    }
+    {
+        const QSignalBlocker block(combo_Column);
+        combo_Column->clear();
+        for (int i = 0; i < titles.size(); ++i)
+            combo_Column->addItem(QString::number(i + 1) + " : " + titles[i]);
+        combo_Column->setCurrentIndex(-1);
+    }
+    filling_ = was;
+    if (!r.Accepted)
+        kv::CurrentUi().MessageBox(kv::TitleError, r.Message, kv::MsgIcon::Error,
+                                   kv::MsgButtons::Ok);
+    return r.Accepted;
+}
+
+void TFormVariant::FillExtGrid() {
+    TVariantData *v = TreeVariant();
+    const bool was = filling_;
+    filling_ = true;
+    // An earlier file's cells never stay behind.
+    extTable_->Clear();
+    if (v && !v->NoExtFile && !v->EXT_FILE.empty()) {
+        if (!extTable_->Read(v->EXT_FILE))
+            kv::CurrentUi().MessageBox(kv::TitleError,
+                                       " External Data File <" + v->EXT_FILE + "> not found \r\n\n",
+                                       kv::MsgIcon::Error, kv::MsgButtons::Ok);
+    }
+    QStringList comments;
+    for (const std::string &c : extTable_->Comments)
+        comments << Q(c);
+    memo_UserFile->setPlainText(comments.join('\n'));
+    extModel_->Reset();
+    filling_ = was;
+}
+
+bool TFormVariant::SaveExtFile(const QString &path) {
+    extTable_->Comments.clear();
+    const QString text = memo_UserFile->toPlainText();
+    if (!text.isEmpty())
+        for (const QString &line : text.split('\n'))
+            extTable_->Comments.push_back(S(line));
+    std::string error;
+    const bool ok = extTable_->Save(S(path), &error);
+    extModel_->Reset();
+    if (!ok)
+        kv::CurrentUi().MessageBox(kv::TitleError, error, kv::MsgIcon::Error, kv::MsgButtons::Ok);
+    return ok;
+}
+
+void TFormVariant::NewExtFileClick() {
+    if (kv::CurrentUi().MessageBox(kv::TitleNote, "Create a new external data file?",
+                                   kv::MsgIcon::Question,
+                                   kv::MsgButtons::YesNo) != kv::MsgAnswer::Yes) {
+        grid_User->show();
+        return;
+    }
+    TVariantData *v = TreeVariant();
+    if (!v)
+        return;
+    const bool was = filling_;
+    filling_ = true;
+    v->EXT_FILE.clear();
+    SetExtLabels("");
+    *extTable_ = kv::ExtDataTable::New();
+    QStringList comments;
+    for (const std::string &c : extTable_->Comments)
+        comments << Q(c);
+    memo_UserFile->setPlainText(comments.join('\n'));
+    extModel_->Reset();
+    NoColumns->setText("1");
+    v->ExtColumnCount = v->VarData.ExtColumnCount = 1;
+    ClimateReloadPending = true;
+    v->ExtFileChanged = 1;
+    filling_ = was;
+    chart_UserData->hide();
+    grid_User->show();
+    SetModified(true);
+}
+
+void TFormVariant::LoadExtFileClick() {
+    kv::FileChoice choice;
+    choice.Title = "Open External Data File";
+    choice.Filter = "External data file (*.ext)|*.EXT|External data file (*.dat)|*.DAT";
+    choice.FilterIndex = 1;
+    if (!kv::CurrentUi().ChooseFile(choice))
+        return;
+    chart_UserData->hide();
+    grid_User->show();
+    ReadExtFile(Q(choice.FileName));
+    FillExtGrid();
+    ClimateReloadPending = true;
+    combo_ColumnChange();
+    if (AcceptData())
+        RefreshVariantNode(Node());
+}
+
+void TFormVariant::SaveExtFileClick() {
+    TVariantData *v = TreeVariant();
+    if (!v)
+        return;
+    if (kv::CurrentUi().MessageBox(kv::TitleNote, "Save external data file?", kv::MsgIcon::Question,
+                                   kv::MsgButtons::OkCancel) == kv::MsgAnswer::Ok) {
+        kv::FileChoice choice;
+        choice.Title = "Save external data file as ...";
+        choice.Filter = "(*.ext)|*.EXT";
+        choice.FileName = v->EXT_FILE;
+        choice.FilterIndex = 1;
+        choice.InitialDir = StartFolder.string();
+        choice.Save = true;
+        if (kv::CurrentUi().ChooseFile(choice)) {
+            QString path = Q(choice.FileName);
+            if (QFileInfo(path).suffix().isEmpty())
+                path += ".txt";
+            v->NoExtFile = 0;
+            v->EXT_FILE = S(path);
+            SetExtLabels(path);
+            SaveExtFile(path);
+            if (AcceptData())
+                RefreshVariantNode(Node());
+        }
+    }
+    chart_UserData->hide();
+    grid_User->show();
+}
+
+void TFormVariant::DelExtFileClick() {
+    if (kv::CurrentUi().MessageBox(S(editName->text().left(64)), "Remove external data file?",
+                                   kv::MsgIcon::Question,
+                                   kv::MsgButtons::YesNo) == kv::MsgAnswer::Yes) {
+        if (TVariantData *v = TreeVariant())
+            kv::RemoveExtFile(*v);
+        SetExtLabels("");
+        NoColumns->setText("0");
+        chart_UserData->SetSeries(0, {});
+        ClimateReloadPending = true;
+        extTable_->Clear();
+        extModel_->Reset();
+        grid_User->hide();
+        chart_UserData->hide();
+        if (AcceptData())
+            RefreshVariantNode(Node());
+    }
+    btnUebernehmen_Click(nullptr);
+}
+
+void TFormVariant::combo_ColumnChange() {
+    chart_UserData->SetSeries(0, {});
+    TVariantData *v = TreeVariant();
+    if (!v || v->NoExtFile)
+        return;
+    if (combo_Column->count() > 0 && combo_Column->currentIndex() < 0) {
+        const QSignalBlocker block(combo_Column);
+        combo_Column->setCurrentIndex(0);
+    }
+    const int column = combo_Column->currentIndex();
+    if (column < 0)
+        return;
+    if (extTable_->Rows() == 0)
+        FillExtGrid();
+    QList<QPointF> points;
+    const int rows = std::min(extTable_->DataRows(), HoursPerYear);
+    points.reserve(rows);
+    for (int k = 0; k < rows; ++k)
+        points.append(QPointF(static_cast<qreal>(extTable_->X(k)),
+                              static_cast<qreal>(extTable_->Value(k, column + 2))));
+    chart_UserData->SetSeries(0, points);
+    chart_UserData->SetSeriesTitle(0, combo_Column->currentText());
+    chart_UserData->SetFullRange(2, 367);
+}
+
+bool TFormVariant::InsertColumnClick() {
+    const int at = std::max(0, grid_User->currentIndex().column() - 2);
+    if (!extTable_->InsertColumn(extTable_->DataColumns() == 0 ? 0 : at + 1)) {
+        kv::CurrentUi().MessageBox(kv::TitleNote, " Not more than 50 columns allowed!",
+                                   kv::MsgIcon::Information, kv::MsgButtons::Ok);
+        return false;
+    }
+    extModel_->Reset();
+    NoColumns->setText(QString::number(extTable_->DataColumns()));
+    ExtTableChanged();
+    return true;
+}
+
+bool TFormVariant::DeleteColumnClick() {
+    const int column = grid_User->currentIndex().column() - 2;
+    if (!extTable_->DeleteColumn(column))
+        return false;
+    extModel_->Reset();
+    NoColumns->setText(QString::number(extTable_->DataColumns()));
+    ExtTableChanged();
+    return true;
+}
+
+int TFormVariant::PasteColumnClick() {
+    const QModelIndex at = grid_User->currentIndex();
+    if (!at.isValid() || at.column() < 2)
+        return 0;
+    std::vector<std::string> lines;
+    for (const QString &l : QApplication::clipboard()->text().split('\n', Qt::SkipEmptyParts))
+        lines.push_back(S(l.trimmed()));
+    const int n = extTable_->PasteColumn(at.column() - 2, at.row(), lines);
+    extModel_->Reset();
+    if (n > 0)
+        ExtTableChanged();
+    return n;
 }
 
 // ---------------------------------------------------------------- help

@@ -28,7 +28,10 @@ class TResultChart;
 namespace kv {
 class ZoneResultTable;
 class ClimateYearTable;
+class ExtDataTable;
 } // namespace kv
+class QTableView;
+class TExtTableModel; // namespace kv
 
 class TFormVariant : public TEditorBase, public IVariantEditor {
     Q_OBJECT
@@ -63,6 +66,22 @@ public:
     // The climate file button and the region group (sender: button_TRY or rb_ClimateRegion).
     void button_TRYClick(QObject *sender);
     const kv::ClimateYearTable *ClimateTable() const { return climateTable_.get(); }
+
+    // External data: the file into the variant (false with the reason shown), the table from
+    // the file, the table into a file, and the page's commands.
+    bool ReadExtFile(const QString &path);
+    void FillExtGrid();
+    bool SaveExtFile(const QString &path);
+    void NewExtFileClick();
+    void LoadExtFileClick();
+    void SaveExtFileClick();
+    void DelExtFileClick();
+    void combo_ColumnChange();
+    // The table commands of grid_User on the current cell.
+    bool InsertColumnClick();
+    bool DeleteColumnClick();
+    int PasteColumnClick();
+    const kv::ExtDataTable &ExtTable() const { return *extTable_; }
 
     // Refreshes which settings controls show, their colours and lists; changes no setting.
     void UpdateSimSettingsControls();
@@ -119,6 +138,13 @@ public:
     QLabel *lb_Error_Idif_az, *Label26, *lb_NoteDWD_ClimateData;
     // External Data
     QLabel *lb_BoundaryPathFileName, *lb_BoundaryFile, *NoColumns;
+    QPushButton *btn_NewExtFile, *btn_LoadExtFile, *btn_SaveExtFile, *btn_DelExtFile,
+        *btn_EditExtFile, *btn_GraphExtFile;
+    QPlainTextEdit *memo_UserFile;
+    QTableView *grid_User;
+    QComboBox *combo_Column;
+    TResultChart *chart_UserData;
+    QMenu *Popup_UserGrid;
     // Results
     TResultPage *resultPage;
     TResultChart *transGraphT, *transGraphQ;
@@ -161,6 +187,10 @@ private:
     bool busy_ = false;
     std::shared_ptr<kv::ZoneResultTable> zoneTable_;
     std::shared_ptr<kv::ClimateYearTable> climateTable_;
+    std::shared_ptr<kv::ExtDataTable> extTable_;
+    TExtTableModel *extModel_ = nullptr;
+    void ExtTableChanged();
+    void SetExtLabels(const QString &path);
     QLineSeries *perfTe_ = nullptr, *perfTz_ = nullptr;
     QValueAxis *perfX_ = nullptr, *perfY_ = nullptr;
     qreal perfLo_ = 0, perfHi_ = 0;

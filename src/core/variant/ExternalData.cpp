@@ -1,0 +1,200 @@
+#include "core/variant/ExternalData.h"
+
+#include <limits>
+
+#include "core/base/Calendar.h"
+#include "core/base/Numbers.h"
+#include "core/base/Text.h"
+#include "core/engine/ExtDataHeader.h"
+#include "core/engine/Weekdays.h"
+#include "core/variant/VariantElement.h"
+#include "core/variant/VariantWindowState.h"
+
+namespace kv {
+
+std::string ExtRowLabel(int k, const std::vector<std::string> &weekdays) {
+    const std::string date = DateLabel(k + 1);
+    if (k >= HoursPerYear - 1)
+        return date;
+    return WeekdayTextAt(weekdays, k + 1) + " " + date;
+}
+
+std::string ExtDataTable::Cell(int row, int column) const {
+    if (row < 0 || row >= Rows() || column < 0 || column >= Columns())
+        return "";
+    if (column == 0)
+        return row == 0 ? "Simul.Hour" : row == 1 ? "[h]" : std::to_string(row - 1);
+    if (column == 1) {
+        static const std::vector<std::string> weekdays = MakeWeekdayLines();
+        return row == 0 ? "Time" : row == 1 ? "[DD.MM/hh:mm]" : ExtRowLabel(row - 2, weekdays);
+    }
+    const auto &r = rows_[static_cast<size_t>(row)];
+    const size_t c = static_cast<size_t>(column - 2);
+    return c < r.size() ? r[c] : "";
+}
+
+Real ExtDataTable::Value(int dataRow, int column) const {
+    if (column < 2)
+        return std::numeric_limits<Real>::quiet_NaN();
+    return ParseReal(Cell(dataRow + 2, column)).value_or(0);
+}
+
+bool ExtDataTable::SetCell(int row, int column, const std::string &text) {
+    if (row < 0 || row >= Rows() || column < 2 || column >= Columns())
+        return false;
+    auto &r = rows_[static_cast<size_t>(row)];
+    if (r.size() < static_cast<size_t>(dataColumns_))
+        r.resize(static_cast<size_t>(dataColumns_));
+    r[static_cast<size_t>(column - 2)] = text;
+    return true;
+}
+
+void ExtDataTable::Clear() {
+    Comments.clear();
+    rows_.clear();
+    dataColumns_ = 0;
+}
+
+void ExtDataTable::EnsureRows(int rows) {
+    if (Rows() < rows)
+        rows_.resize(static_cast<size_t>(rows));
+}
+
+ExtDataTable ExtDataTable::New() {
+    ExtDataTable t;
+    t.Comments = {"# NOTES:", "# " + std::string(98, '*'),
+                  "# - Write optional description in this comment section",
+                  "# - Number of columns is limited to 50",
+                  "# - Use right-mouse-click in table for further options"};
+    t.rows_.assign(HoursPerYear + 2, {"0.0"});
+    t.rows_[0] = {"Col-Title"};
+    t.rows_[1] = {"[Unit]"};
+    t.dataColumns_ = 1;
+    return t;
+}
+
+bool ExtDataTable::Read(const std::filesystem::path &path) {
+    Clear();
+    std::vector<std::string> lines;
+    if (!ReadTextLines(path, lines))
+        return false;
+    size_t i = 0;
+    while (i < lines.size() && !lines[i].empty() && lines[i][0] == '#')
+        Comments.push_back(lines[i++]);
+    for (; i < lines.size(); ++i) {
+        STRVECTOR_T fields = SplitFields(lines[i]);
+        if (fields.size() > static_cast<size_t>(MaxColumns))
+            fields.resize(MaxColumns);
+        dataColumns_ = std::max(dataColumns_, static_cast<int>(fields.size()));
+        rows_.push_back(std::move(fields));
+    }
+    return true;
+}
+
+std::vector<std::string> ExtDataTable::FileLines() {
+    std::vector<std::string> out;
+    for (const std::string &c : Comments)
+        out.push_back(!c.empty() && c[0] == '#' ? c : "# " + c);
+    for (int r = 0; r < Rows(); ++r) {
+        std::string line;
+        for (int c = 2; c < Columns(); ++c) {
+            std::string cell = Cell(r, c);
+            if (r < 2) {
+                if (cell.empty()) {
+                    cell = "???";
+                    SetCell(r, c, cell);
+                }
+            } else {
+                cell = FormatGeneral(ParseReal(cell).value_or(0));
+            }
+            line += cell + "\t";
+        }
+        out.push_back(line);
+    }
+    return out;
+}
+
+bool ExtDataTable::Save(const std::filesystem::path &path, std::string *error) {
+    return WriteTextLinesAtomic(path, FileLines(), error);
+}
+
+bool ExtDataTable::InsertColumn(int at) {
+    if (dataColumns_ >= MaxColumns)
+        return false;
+    EnsureRows(HoursPerYear + 2);
+    at = std::clamp(at, 0, dataColumns_);
+    for (int r = 0; r < Rows(); ++r) {
+        auto &row = rows_[static_cast<size_t>(r)];
+        row.resize(static_cast<size_t>(dataColumns_));
+        row.insert(row.begin() + at, r == 0 ? "Col-Title" : r == 1 ? "[Unit]" : "0.0");
+    }
+    ++dataColumns_;
+    return true;
+}
+
+bool ExtDataTable::DeleteColumn(int column) {
+    if (column < 0 || column >= dataColumns_)
+        return false;
+    for (auto &row : rows_)
+        if (static_cast<size_t>(column) < row.size())
+            row.erase(row.begin() + column);
+    --dataColumns_;
+    return true;
+}
+
+int ExtDataTable::PasteColumn(int column, int fromRow, const std::vector<std::string> &lines) {
+    if (column < 0 || column >= dataColumns_)
+        return 0;
+    if (fromRow < 2)
+        fromRow = 2;
+    int written = 0;
+    for (const std::string &line : lines) {
+        const int row = fromRow + written;
+        if (row >= Rows())
+            break;
+        const STRVECTOR_T fields = SplitFields(line);
+        SetCell(row, column + 2, fields.empty() ? "" : fields[0]);
+        ++written;
+    }
+    return written;
+}
+
+void ExtDataTable::FillColumn(int column, int fromRow, int toRow, const std::string &value) {
+    for (int r = std::max(2, fromRow); r <= toRow && r < Rows(); ++r)
+        SetCell(r, column + 2, value);
+}
+
+ExtReadResult ReadExtFile(TVariantData &v, const std::filesystem::path &path) {
+    ExtReadResult out;
+    std::vector<std::string> lines;
+    const bool readable = !path.empty() && ReadTextLines(path, lines);
+    const ExtFileHeader h = readable ? ReadExtFileHeader(lines) : ExtFileHeader{};
+    const long long dataLines = static_cast<long long>(lines.size()) - h.ExtHeaderLines;
+    if (!readable || dataLines != HoursPerYear) {
+        out.Message = readable ? " More or less than 8760 data-lines in external data file: <" +
+                                     path.filename().string() +
+                                     "> \r\n\n External data file not accepted!"
+                               : " External Data File <" + path.string() + "> not found \r\n\n";
+        RemoveExtFile(v);
+        return out;
+    }
+    v.NoExtFile = 0;
+    v.EXT_FILE = path.string();
+    v.ExtColumnCount = v.VarData.ExtColumnCount = h.ExtColumnCount;
+    v.ExtHeaderLines = v.VarData.ExtHeaderLines = h.ExtHeaderLines;
+    v.ExtColumnTitles = {};
+    for (int j = 0; j < h.ExtColumnCount && j < MaxExtColumns; ++j)
+        v.ExtColumnTitles[static_cast<size_t>(j)] = h.ExtColumnTitles[static_cast<size_t>(j)];
+    v.VarData.ExtColumnTitles = v.ExtColumnTitles;
+    out.Accepted = true;
+    return out;
+}
+
+void RemoveExtFile(TVariantData &v) {
+    v.NoExtFile = 1;
+    v.EXT_FILE.clear();
+    v.VarData.ExtColumnCount = 0;
+    v.VarData.ExtFileInUse = 0;
+}
+
+} // namespace kv

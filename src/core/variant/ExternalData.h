@@ -1,0 +1,78 @@
+#pragma once
+// The variant's external data file as the External Data page keeps it: the comment lines, then a
+// table of title row, unit row and one row per hour of the year, every data column one series.
+// Reading, writing, the column commands of the table and the variant's side of Load, Save, New
+// and Remove.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/base/Real.h"
+#include "core/results/ResultTable.h"
+
+class TVariantData;
+
+namespace kv {
+
+// The table behind grid_User: columns 0 (hour) and 1 (date label) are labels, data column j is
+// table column j + 2; row 0 titles, row 1 units, data row k is table row k + 2.
+class ExtDataTable : public ResultTable {
+public:
+    static constexpr int MaxColumns = 50;
+
+    int Rows() const override { return static_cast<int>(rows_.size()); }
+    int Columns() const override { return dataColumns_ + 2; }
+    std::string Cell(int row, int column) const override;
+    Real Value(int dataRow, int column) const override;
+    Real X(int dataRow) const override { return 2 + static_cast<Real>(dataRow + 1) / 24; }
+
+    int DataColumns() const { return dataColumns_; }
+    // Sets a data cell (column >= 2); label columns are not editable.
+    bool SetCell(int row, int column, const std::string &text);
+    // Empties everything: no comment lines, no rows.
+    void Clear();
+
+    // The comment section (each line as it stands in the file, "#" included).
+    std::vector<std::string> Comments;
+
+    // A new table: the five note lines, one column "Col-Title" / "[Unit]" with 0.0 in every hour.
+    static ExtDataTable New();
+    // Reads a file (Clear first, so nothing of an earlier file stays); false when unreadable.
+    bool Read(const std::filesystem::path &path);
+    // The lines a save writes: comments (a line without "#" gets "# "), titles and units ("???"
+    // for an empty cell, which is set in the table too), data as numbers (0 for no number).
+    std::vector<std::string> FileLines();
+    bool Save(const std::filesystem::path &path, std::string *error = nullptr);
+
+    // Column commands. Insert refuses beyond 50 data columns (false).
+    bool InsertColumn(int atDataColumn);
+    bool DeleteColumn(int dataColumn);
+    // Pastes lines of text into a data column from a row on; a paste that starts on a title row
+    // starts at the first data row. Returns the rows written.
+    int PasteColumn(int dataColumn, int fromRow, const std::vector<std::string> &lines);
+    // Fills data rows [fromRow, toRow] of a column with a value.
+    void FillColumn(int dataColumn, int fromRow, int toRow, const std::string &value);
+
+private:
+    void EnsureRows(int rows);
+    std::vector<std::vector<std::string>> rows_; // data cells only (columns from 2)
+    int dataColumns_ = 0;
+};
+
+// The hour label of data row k: weekday, day, month, hour and minute of the end of hour k; the
+// last row (k = 8759) without weekday.
+std::string ExtRowLabel(int dataRow, const std::vector<std::string> &weekdays);
+
+// The variant's side of reading a file: titles, count and first data line into the variant and
+// its record; a file that is not exactly 8760 data rows, or cannot be read, is not taken (the
+// variant is left without external data file, EXT_FILE emptied) and the message says why.
+struct ExtReadResult {
+    bool Accepted = false;
+    std::string Message;
+};
+ExtReadResult ReadExtFile(TVariantData &variant, const std::filesystem::path &path);
+
+// Remove: no external file in use and no path left behind.
+void RemoveExtFile(TVariantData &variant);
+
+} // namespace kv

@@ -1,0 +1,96 @@
+// The External Data page's table and the variant's side of its file commands.
+#include <gtest/gtest.h>
+
+#include "ClimateTestFiles.h"
+#include "core/base/Text.h"
+#include "core/variant/ExternalData.h"
+#include "core/variant/VariantElement.h"
+
+using namespace climatetest;
+
+TEST(ExternalData, NewSaveAndReadBack) {
+    ScratchDir dir;
+    kv::ExtDataTable t = kv::ExtDataTable::New();
+    EXPECT_EQ(t.Rows(), 8762);
+    EXPECT_EQ(t.Columns(), 3);
+    EXPECT_EQ(t.Cell(0, 2), "Col-Title");
+    EXPECT_EQ(t.Cell(1, 2), "[Unit]");
+    EXPECT_EQ(t.Cell(2, 0), "1");
+    EXPECT_NE(t.Cell(2, 1).find("01.01/01:00"), std::string::npos);
+    EXPECT_EQ(t.Cell(8761, 1), "01.01/00:00"); // the last hour has no weekday
+    ASSERT_TRUE(t.InsertColumn(1));
+    t.SetCell(0, 3, ""); // saved as ???
+    t.SetCell(5, 3, "12.5");
+    t.SetCell(6, 3, "abc"); // no number: 0
+    ASSERT_TRUE(t.Save(dir / "data.txt"));
+    std::vector<std::string> lines;
+    ASSERT_TRUE(kv::ReadTextLines(dir / "data.txt", lines));
+    ASSERT_EQ(lines.size(), 5u + 8762u);
+    EXPECT_EQ(lines[0], "# NOTES:");
+    EXPECT_EQ(lines[5], "Col-Title\t???\t");
+    EXPECT_EQ(lines[6], "[Unit]\t[Unit]\t");
+    EXPECT_EQ(lines[5 + 5], "0\t12.5\t");
+    EXPECT_EQ(lines[5 + 6], "0\t0\t");
+
+    TVariantData v;
+    const kv::ExtReadResult r = kv::ReadExtFile(v, dir / "data.txt");
+    ASSERT_TRUE(r.Accepted) << r.Message;
+    EXPECT_EQ(v.NoExtFile, 0);
+    EXPECT_EQ(v.ExtColumnCount, 2);
+    EXPECT_EQ(v.ExtHeaderLines, 7);
+    EXPECT_EQ(v.ExtColumnTitles[1], "???");
+
+    // Reading another file empties the table first.
+    kv::ExtDataTable back = kv::ExtDataTable::New();
+    back.InsertColumn(1);
+    back.InsertColumn(1);
+    ASSERT_TRUE(back.Read(dir / "data.txt"));
+    EXPECT_EQ(back.DataColumns(), 2);
+    EXPECT_EQ(back.Cell(2 + 3, 3), "12.5");
+    EXPECT_EQ(back.Comments.size(), 5u);
+}
+
+TEST(ExternalData, FilesThatAreNotAYearAreRefusedAndLeaveNoPath) {
+    ScratchDir dir;
+    for (int rows : {8759, 8761}) {
+        std::vector<std::string> lines = {"# c", "A\tB", "[-]\t[-]"};
+        for (int h = 0; h < rows; ++h)
+            lines.push_back("1\t2");
+        const fs::path file = Write(dir / "short.txt", lines);
+        TVariantData v;
+        v.NoExtFile = 0;
+        v.EXT_FILE = "old.txt";
+        const kv::ExtReadResult r = kv::ReadExtFile(v, file);
+        EXPECT_FALSE(r.Accepted);
+        EXPECT_EQ(r.Message,
+                  " More or less than 8760 data-lines in external data file: <short.txt> "
+                  "\r\n\n External data file not accepted!");
+        EXPECT_EQ(v.NoExtFile, 1);
+        EXPECT_EQ(v.EXT_FILE, "");
+    }
+    TVariantData v;
+    EXPECT_FALSE(kv::ReadExtFile(v, dir / "none.txt").Accepted);
+    v.NoExtFile = 0;
+    v.EXT_FILE = "x.txt";
+    kv::RemoveExtFile(v);
+    EXPECT_EQ(v.NoExtFile, 1);
+    EXPECT_EQ(v.EXT_FILE, "");
+}
+
+TEST(ExternalData, ColumnCommands) {
+    kv::ExtDataTable t = kv::ExtDataTable::New();
+    while (t.DataColumns() < kv::ExtDataTable::MaxColumns)
+        ASSERT_TRUE(t.InsertColumn(t.DataColumns()));
+    EXPECT_FALSE(t.InsertColumn(0)); // not more than 50
+    ASSERT_TRUE(t.DeleteColumn(49));
+    EXPECT_EQ(t.DataColumns(), 49);
+    // A paste that starts on the title row starts at the first data row.
+    EXPECT_EQ(t.PasteColumn(0, 0, {"1.5", "2.5\tignored"}), 2);
+    EXPECT_EQ(t.Cell(0, 2), "Col-Title");
+    EXPECT_EQ(t.Cell(2, 2), "1.5");
+    EXPECT_EQ(t.Cell(3, 2), "2.5");
+    t.FillColumn(1, 0, 4, "7");
+    EXPECT_EQ(t.Cell(1, 3), "[Unit]");
+    EXPECT_EQ(t.Cell(4, 3), "7");
+    EXPECT_EQ(t.Cell(5, 3), "0.0");
+}
