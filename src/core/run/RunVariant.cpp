@@ -9,6 +9,8 @@
 #include "core/variant/VariantElement.h"
 #include "core/zone/ZoneElement.h"
 #include "core/zone/ZoneEngine.h"
+#include "core/zoneloads/ZoneLoadElements.h"
+#include "core/zoneloads/ZoneLoadEngine.h"
 
 namespace kv {
 
@@ -58,6 +60,7 @@ struct VariantRunTarget::ZoneSlot {
     // elements of their unlocked windows.
     std::vector<S_Var_BT_opak> OpakCopies;
     std::vector<TTreeElement *> Windows;
+    ZoneLoadRecords Loads;
 };
 
 VariantRunTarget::VariantRunTarget(TVariantData &v) : variant(v), record(RecordOf(v)) {}
@@ -84,7 +87,7 @@ int VariantRunTarget::CollectZones() {
         TData_Zone *zone = AsZone(NodeElement(child));
         if (!zone || zone->IsAnyLock())
             continue;
-        zones.push_back({zone, child, {}, {}});
+        zones.push_back({zone, child, {}, {}, {}});
     }
     return static_cast<int>(zones.size());
 }
@@ -145,6 +148,16 @@ void VariantRunTarget::UpdateIrradianceFlags(int z) {
     }
 }
 
+void VariantRunTarget::FindZoneLoads(int z) {
+    ZoneSlot &slot = zones[static_cast<std::size_t>(z)];
+    slot.Loads = ::FindZoneLoads(slot.Node);
+}
+
+void VariantRunTarget::CalculateThermalBridges(int z) {
+    // After the zone totals: the simplified method works on the zone's areas of this pass.
+    ::CalculateThermalBridges(zones[static_cast<std::size_t>(z)].Node);
+}
+
 void VariantRunTarget::SumZoneTotals(int z) {
     ZoneSlot &slot = zones[static_cast<std::size_t>(z)];
     SumAllZoneTotals(*slot.Zone, z, &slot.OpakCopies, nullptr, nullptr, nullptr, nullptr);
@@ -163,6 +176,7 @@ void VariantRunTarget::ClearZoneResults(int z) {
         ClearOpaqueRecordResults(*own);
     for (S_Var_BT_opak &copy : slot.OpakCopies)
         ClearOpaqueRecordResults(copy);
+    ClearZoneLoadRecordResults(slot.Loads);
 }
 
 VariantRun &VariantRunTarget::BuildModel() {
@@ -192,6 +206,7 @@ VariantRun &VariantRunTarget::BuildModel() {
         BuildZoneRun(zone.NAME, zone.ZoneData, run);
         LendZoneSeries(zone.ZoneData, run);
         AddOpaqueRuns(run, zone.OpakRecords, zone.ZoneData.GEOSURF != 0);
+        AddZoneLoadRuns(run, zones[z].Loads);
         // The inside gains go to the surfaces the engine steps; kinds it does not step yet
         // would otherwise take a share of them out of the balance.
         SumTotalsFromElements(run);
@@ -206,6 +221,7 @@ void VariantRunTarget::StoreResults(const DriverResult &result) {
         ZoneSlot &slot = zones[z];
         StoreOpaqueRuns(model.Zones[z], slot.Zone->OpakRecords, slot.OpakCopies,
                         irradianceComputed);
+        StoreZoneLoadRuns(model.Zones[z], slot.Loads);
         StoreZoneRun(model.Zones[z], slot.Zone->ZoneData);
     }
 }
@@ -216,8 +232,10 @@ void VariantRunTarget::CheckPlausibility(int z) {
     variant.ErrorCount = record.ErrorCount;
     variant.WarningCount = record.WarningCount;
     variant.NoteCount = record.NoteCount;
-    CheckVariantPlausibility(z, variant, *slot.Zone, nullptr, nullptr, nullptr, nullptr, nullptr,
-                             nullptr, nullptr, nullptr, &slot.OpakCopies);
+    const ZoneLoadRecords &l = slot.Loads;
+    CheckVariantPlausibility(z, variant, *slot.Zone, nullptr, nullptr, l.Bridges, l.AirExchange,
+                             l.Humidity ? &l.Humidity->Data : nullptr, l.Gains, nullptr, nullptr,
+                             &slot.OpakCopies);
     record.ErrorCount = variant.ErrorCount;
     record.WarningCount = variant.WarningCount;
     record.NoteCount = variant.NoteCount;

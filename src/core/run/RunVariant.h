@@ -31,7 +31,9 @@ public:
     void CollectZoneElements(int zone) override;
     void RefreshVariantCopy(int zone) override;
     void UpdateIrradianceFlags(int zone) override;
+    void FindZoneLoads(int zone) override;
     void SumZoneTotals(int zone) override;
+    void CalculateThermalBridges(int zone) override;
     void AddZoneVolumeArea(int zone, Real &volume, Real &area) override;
     void ClearZoneResults(int zone) override;
     VariantRun &BuildModel() override;
