@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <fstream>
-#include <random>
 #include <sstream>
 #include <system_error>
 
@@ -168,37 +167,6 @@ bool ReadTextLines(const std::filesystem::path &file, std::vector<std::string> &
         }
     }
     if (b < n) lines.emplace_back(text, b, n - b);
-    return true;
-}
-
-bool WriteBytesAtomic(const std::filesystem::path &file, std::string_view bytes,
-                      std::string *error) {
-    namespace fs = std::filesystem;
-    std::random_device rd;
-    fs::path tmp = file;
-    tmp += ".tmp" + std::to_string(rd() % 1000000);
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            if (error) *error = "Cannot write file: " + file.string();
-            return false;
-        }
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) {
-            if (error) *error = "Cannot write file: " + file.string();
-            std::error_code ec;
-            fs::remove(tmp, ec);
-            return false;
-        }
-    }
-    std::error_code ec;
-    fs::rename(tmp, file, ec);
-    if (ec) {
-        if (error) *error = "Cannot write file: " + file.string() + " (" + ec.message() + ")";
-        fs::remove(tmp, ec);
-        return false;
-    }
     return true;
 }
 

@@ -31,8 +31,9 @@ std::string DecodeFileText(std::string_view bytes);  // strips a UTF-8 BOM
 bool ReadTextLines(const std::filesystem::path &file, std::vector<std::string> &lines);
 
 // Writes the lines as Windows-1252 with CR LF after every line, through a temporary file in the
-// same folder that is renamed over the target, so a failed write never destroys the old file.
-// On failure returns false and puts the reason into `error`.
+// same folder that is renamed over the target, so a failed write never destroys the old file
+// (the rules of such a save are in AtomicFile.h). On failure returns false and puts the reason
+// into `error`.
 bool WriteTextLinesAtomic(const std::filesystem::path &file, const std::vector<std::string> &lines,
                           std::string *error = nullptr);
 bool WriteBytesAtomic(const std::filesystem::path &file, std::string_view bytes,

@@ -1,0 +1,170 @@
+#include "core/base/AtomicFile.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "core/base/Text.h"
+
+namespace kv {
+
+namespace fs = std::filesystem;
+
+fs::path AtomicTempPath(const fs::path &target) {
+    fs::path tmp = target;
+    tmp += ".tmp";
+    return tmp;
+}
+
+std::optional<fs::path> SaveTargetOf(const fs::path &file) {
+    fs::path p = file;
+    // The kernel's own limit of links followed in one path.
+    for (int hops = 0; hops < 40; ++hops) {
+        std::error_code ec;
+        if (!fs::is_symlink(fs::symlink_status(p, ec)))
+            return p;
+        const fs::path next = fs::read_symlink(p, ec);
+        if (ec)
+            return std::nullopt;
+        p = next.is_absolute() ? next : p.parent_path() / next;
+    }
+    return std::nullopt;
+}
+
+std::string FileErrorReason(int errorNumber) {
+    switch (errorNumber) {
+    case ENOSPC:
+        return "The disk is full.";
+    case EDQUOT:
+        return "The disk quota is used up.";
+    case EACCES:
+    case EPERM:
+        return "Permission denied.";
+    case EROFS:
+        return "The file system is read-only.";
+    case ENOENT:
+        return "The folder does not exist.";
+    case ENOTDIR:
+        return "A part of the path is not a folder.";
+    case EISDIR:
+        return "The name belongs to a folder.";
+    case ENAMETOOLONG:
+        return "The file name is too long.";
+    case ELOOP:
+        return "Too many symbolic links in the path.";
+    case EFBIG:
+        return "The file is larger than the system allows.";
+    case EIO:
+        return "Input/output error of the disk.";
+    default:
+        return std::strerror(errorNumber) + std::string(".");
+    }
+}
+
+namespace {
+
+bool Fail(std::string *error, std::string reason) {
+    if (error)
+        *error = std::move(reason);
+    return false;
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<size_t>(n));
+    }
+    return true;
+}
+
+// The rename is on the disk only once the folder's entry is: best effort, a folder that cannot
+// be opened or synced (some network file systems) does not fail a save that already happened.
+void SyncFolder(const fs::path &folder) {
+    const int dir =
+        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0)
+        return;
+    ::fsync(dir);
+    ::close(dir);
+}
+
+} // namespace
+
+bool WriteBytesAtomic(const fs::path &file, std::string_view bytes, std::string *error) {
+    const std::optional<fs::path> resolved = SaveTargetOf(file);
+    if (!resolved)
+        return Fail(error, FileErrorReason(ELOOP));
+    const fs::path &target = *resolved;
+
+    struct stat original {};
+    const bool exists = ::stat(target.c_str(), &original) == 0;
+    if (!exists && errno != ENOENT)
+        return Fail(error, FileErrorReason(errno));
+    if (exists) {
+        if (S_ISDIR(original.st_mode))
+            return Fail(error, FileErrorReason(EISDIR));
+        if (!S_ISREG(original.st_mode))
+            return Fail(error, "The name belongs to a device or pipe, not a file.");
+        // Checked on the bits first: the administrator may write anything, yet a file that
+        // nobody may write was marked read-only on purpose.
+        if ((original.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+            return Fail(error, "The file is read-only.");
+        if (::access(target.c_str(), W_OK) != 0)
+            return Fail(error, FileErrorReason(errno));
+    }
+
+    const fs::path tmp = AtomicTempPath(target);
+    // A stray file of a killed save (or anything else of that name) is replaced, never followed.
+    if (::unlink(tmp.c_str()) != 0 && errno != ENOENT && errno != EISDIR)
+        return Fail(error, FileErrorReason(errno));
+    const mode_t mode = exists ? (original.st_mode & 07777) : 0666;
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd < 0)
+        return Fail(error, FileErrorReason(errno));
+    bool ok = true;
+    int failure = 0;
+    if (exists) {
+        // The umask narrowed the bits of open(); the original's bits are restored exactly. Owner
+        // and group follow where the process may set them (as the administrator or the owner).
+        if (::fchown(fd, original.st_uid, original.st_gid) != 0 &&
+            ::fchown(fd, static_cast<uid_t>(-1), original.st_gid) != 0) {
+            // Not permitted: the new file belongs to the one who saves, as any new file does.
+        }
+        if (::fchmod(fd, original.st_mode & 07777) != 0) {
+            ok = false;
+            failure = errno;
+        }
+    }
+    if (ok && !WriteAll(fd, bytes)) {
+        ok = false;
+        failure = errno;
+    }
+    if (ok && ::fsync(fd) != 0) {
+        ok = false;
+        failure = errno;
+    }
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        failure = errno;
+    }
+    if (ok && ::rename(tmp.c_str(), target.c_str()) != 0) {
+        ok = false;
+        failure = errno;
+    }
+    if (!ok) {
+        ::unlink(tmp.c_str());
+        return Fail(error, FileErrorReason(failure));
+    }
+    SyncFolder(target.parent_path());
+    return true;
+}
+
+} // namespace kv
