@@ -242,6 +242,11 @@ TEST(Expression, DomainErrorsAndOverflowAreErrorsNotInfOrNan) {
         {"cosh(1000)", kv::EvalResultOutOfRange, "cosh"},
         {"10^400", kv::EvalResultOutOfRange, "^"},
         {"(a=10^300*10^300)", kv::EvalResultOutOfRange, "a"},
+        // Finite in 80 bits, beyond a double: the field that takes the value could not hold it.
+        {"10^300*10^300", kv::EvalResultOutOfRange, ""},
+        {"-10^300*10^300", kv::EvalResultOutOfRange, ""},
+        {"10^308+10^308", kv::EvalResultOutOfRange, ""},
+        {"(10^300*10^300)", kv::EvalResultOutOfRange, ""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
@@ -257,6 +262,9 @@ TEST(Expression, DomainErrorsAndOverflowAreErrorsNotInfOrNan) {
     // An 80-bit intermediate beyond the double range is still a finite result.
     EXPECT_EQ(EvalExpression("10^300*10^300/10^300"), Rounded("1E300"));
     EXPECT_EQ(EvalExpression("(-8)^2"), 64);
+    // The largest and smallest magnitudes a double holds still pass.
+    EXPECT_EQ(EvalExpressionText("1.7976931348623*10^308"), "1.7976931348623E308");
+    EXPECT_EQ(EvalExpressionText("10^-300*10^-7"), "1E-307");
 }
 
 TEST(Expression, CountsPositionsInCharacters) {

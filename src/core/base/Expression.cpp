@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <limits>
 
 #include "core/base/Numbers.h"
 
@@ -153,6 +154,10 @@ public:
             if (kind_ == EndOfText)
                 ThrowEvalError(EvalEmptyExpression);
             isAssignment = EvalAssignment(value);
+            // Sums and products run in 80 bits, but every caller keeps the result in a double
+            // or in a text a double reads back: 10^300*10^300 is finite only here.
+            if (!FitsDouble(value))
+                ThrowEvalError(EvalResultOutOfRange, "");
             // Text after a complete expression ("1e3", "2 3", "(1+2))") would be silently
             // dropped; the user meant something else, so it is refused.
             if (kind_ != EndOfText)
@@ -228,6 +233,10 @@ private:
 
     bool NextCharIs(char c) const { return pos_ < text_.size() && text_[pos_] == c; }
     bool TokenIs(const char *delimiter) const { return kind_ == Delimiter && token_ == delimiter; }
+
+    static bool FitsDouble(Real value) {
+        return std::isfinite(value) && std::fabs(value) <= std::numeric_limits<double>::max();
+    }
 
     // No simulation input may become inf or NaN: such a value ends the evaluation.
     void RequireFinite(Real value, const std::string &token) {
@@ -417,8 +426,9 @@ private:
     }
 
     bool StoreVariable(const std::string &name, Real value) {
+        if (!FitsDouble(value))
+            ThrowEvalError(EvalResultOutOfRange, name);
         const double stored = static_cast<double>(value);
-        RequireFinite(stored, name);
         ForgetVariable(name);
         for (Slot &slot : variables_)
             if (slot.name.empty()) {
