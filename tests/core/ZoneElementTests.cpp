@@ -208,6 +208,8 @@ TEST(ZoneWindow, GetDataTakesWhatTheWindowShowsAndOnlyTheWorkingCopysLines) {
     EXPECT_TRUE(zone->Remarks.empty());
     EXPECT_EQ(zone->SELECT, 7);
     EXPECT_EQ(zone->Editor, &window);
+    // The window ends before the project does, whose end would close it through this pointer.
+    zone->Editor = nullptr;
 }
 
 TEST(ZoneWindow, DialogValidDataJudgesTheWindowAndChangesNothing) {
