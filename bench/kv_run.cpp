@@ -13,6 +13,7 @@
 #include <string>
 
 #include "core/base/Numbers.h"
+#include "core/engine/EnergyBalance.h"
 #include "core/platform/Globals.h"
 #include "core/platform/MessageList.h"
 #include "core/platform/UiPort.h"
@@ -90,6 +91,9 @@ int main(int argc, char **argv) {
                           << Fixed(m.PeakCoolingW, 1) << " W, T min/mean/max "
                           << Fixed(m.MinTemperature, 2) << " / " << Fixed(m.MeanTemperature, 2)
                           << " / " << Fixed(m.MaxTemperature, 2) << " degC\n";
+                const kv::ZoneEnergyBalance b = kv::EnergyBalanceOf(z);
+                std::printf("  energy balance: residual %.3e J of %.3e J\n",
+                            static_cast<double>(b.Residual()), static_cast<double>(b.GrossJ));
             }
             std::printf("  wall %.3f s, CPU %.3f s\n", wall, cpu);
             for (const auto &line : messages.Texts())

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/opaque/OpaqueRecord.h"
+#include "core/window/WindowRecord.h"
 #include "core/zone/ZoneElement.h"
 
 namespace {
@@ -52,9 +53,30 @@ void SumAdjTotals(TData_Zone &zone, std::vector<S_ADJ_BT_opak> *, int) {
     BeginAdjTotals(zone.ZoneData.ZoneTotals);
 }
 
-void SumWindowTotals(TData_Zone &zone, std::vector<S_Var_BT_trans> *) {
-    BeginWindowTotals(zone.ZoneData.ZoneTotals);
-    EndWindowTotals(zone.ZoneData.ZoneTotals, zone.ZoneData.AN, 0);
+void SumWindowTotals(TData_Zone &zone, std::vector<S_Var_BT_trans> *records) {
+    S_ZoneTotals &totals = zone.ZoneData.ZoneTotals;
+    BeginWindowTotals(totals);
+    int count = 0;
+    if (records) {
+        for (S_Var_BT_trans &r : *records) {
+            for (auto *v : {&r.resFtot, &r.resItrans, &r.resQabs, &r.resTsi, &r.resTse})
+                v->clear();
+            TotalsWindow w;
+            w.Area = r.Area;
+            w.GlazingArea = r.Ag;
+            w.Fsi = r.fsi;
+            w.BackReflectanceDiffuse = r.REF_B[WindowDiffuseColumn];
+            w.Panes = r.nPane;
+            w.PaneEmissivity = {r.eB[0], r.eB[1], r.eB[2]};
+            w.GGlas = r.g;
+            w.FsiMax = r.FeImax;
+            w.Orientation = r.DegOrient;
+            w.Slope = r.DegSlope;
+            AddWindow(totals, GeoSurf(zone), w);
+            ++count;
+        }
+    }
+    EndWindowTotals(totals, zone.ZoneData.AN, count);
 }
 
 Real SumZoneTotals(TData_Zone &zone) {

@@ -216,6 +216,15 @@ StepStatus WindowKindStep::Begin(ZoneRun &zone, const RunSettings &, const StepF
             w.DecidedStep = stepId;
             w.ShadeOnStart = w.ShadeOnEnd;
             w.Fpro = w.FproStart + (w.FproEnd - w.FproStart) * frame.EndFraction;
+            // The gaps' coefficients once per step, at the pane temperatures the step starts
+            // from; the step itself stays implicit in every temperature.
+            for (int i = 0; i + 1 < w.NodeCount; ++i) {
+                const auto k = static_cast<std::size_t>(i);
+                w.HGap[k] = GlazingGap(w.Panes, i, w.T[k], w.T[k + 1]).Total();
+                w.GGap[k] = w.HGap[k] > 0
+                                ? 1 / (1 / HalfPane(w, i) + 1 / w.HGap[k] + 1 / HalfPane(w, i + 1))
+                                : 0;
+            }
         }
         const Real beam = (1 - w.Fpro) * w.BeamNow;
         const Real diffuse = w.DiffuseView * w.DiffuseNow;
@@ -269,17 +278,6 @@ StepStatus WindowKindStep::Begin(ZoneRun &zone, const RunSettings &, const StepF
         w.Source[inner] += (1 - w.LeaveShare) * insideSolar;
         w.SurfaceFlux = gainPerAreaEps * w.Panes.EmisIn[inner];
         w.QabsW = (insideSolar + w.SurfaceFlux) * w.GlazingArea;
-        // Gaps at the latest estimate of the pane temperatures (the step before, then each
-        // iteration's solution).
-        const std::array<Real, 3> &t = w.TNew;
-        for (int i = 0; i + 1 < n; ++i) {
-            const auto k = static_cast<std::size_t>(i);
-            const GapConductance hg = GlazingGap(w.Panes, i, t[k], t[k + 1]);
-            w.HGap[k] = hg.Total();
-            w.GGap[k] = w.HGap[k] > 0
-                            ? 1 / (1 / HalfPane(w, i) + 1 / w.HGap[k] + 1 / HalfPane(w, i + 1))
-                            : 0;
-        }
         w.GIn = HalfPane(w, n - 1);
         w.InnerSum = w.Inside.convective + w.Inside.radiative + w.GIn;
         SolvePanes(w, frame.StepSeconds);

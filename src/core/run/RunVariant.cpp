@@ -7,6 +7,7 @@
 #include "core/platform/Globals.h"
 #include "core/platform/TreeNode.h"
 #include "core/variant/VariantElement.h"
+#include "core/window/WindowEngine.h"
 #include "core/zone/ZoneElement.h"
 #include "core/zone/ZoneEngine.h"
 #include "core/zoneloads/ZoneLoadElements.h"
@@ -61,6 +62,8 @@ struct VariantRunTarget::ZoneSlot {
     std::vector<S_Var_BT_opak> OpakCopies;
     std::vector<TTreeElement *> Windows;
     ZoneLoadRecords Loads;
+    // Copies of the windows' records, in the order of the zone's window pointers.
+    std::vector<S_Var_BT_trans> WindowCopies;
 };
 
 VariantRunTarget::VariantRunTarget(TVariantData &v) : variant(v), record(RecordOf(v)) {}
@@ -87,7 +90,7 @@ int VariantRunTarget::CollectZones() {
         TData_Zone *zone = AsZone(NodeElement(child));
         if (!zone || zone->IsAnyLock())
             continue;
-        zones.push_back({zone, child, {}, {}, {}});
+        zones.push_back({zone, child, {}, {}, {}, {}});
     }
     return static_cast<int>(zones.size());
 }
@@ -128,6 +131,7 @@ void VariantRunTarget::CollectZoneElements(int z) {
     slot.OpakCopies.clear();
     slot.Windows.clear();
     CollectOpakElements(slot.OpakCopies, zone.OpakRecords, slot.Node, slot.Windows);
+    CollectWindowRecords(slot.Windows, slot.WindowCopies, zone.WindowRecords);
 }
 
 void VariantRunTarget::RefreshVariantCopy(int z) {
@@ -146,6 +150,9 @@ void VariantRunTarget::UpdateIrradianceFlags(int z) {
             slot.OpakCopies[i].TiltDone = own.TiltDone;
         }
     }
+    for (std::size_t i = 0; i < slot.Zone->WindowRecords.size(); ++i)
+        UpdateWindowIrradianceFlag(*slot.Zone->WindowRecords[i],
+                                   i < slot.WindowCopies.size() ? &slot.WindowCopies[i] : nullptr);
 }
 
 void VariantRunTarget::FindZoneLoads(int z) {
@@ -160,7 +167,8 @@ void VariantRunTarget::CalculateThermalBridges(int z) {
 
 void VariantRunTarget::SumZoneTotals(int z) {
     ZoneSlot &slot = zones[static_cast<std::size_t>(z)];
-    SumAllZoneTotals(*slot.Zone, z, &slot.OpakCopies, nullptr, nullptr, nullptr, nullptr);
+    SumAllZoneTotals(*slot.Zone, z, &slot.OpakCopies, nullptr, nullptr, nullptr,
+                     &slot.WindowCopies);
 }
 
 void VariantRunTarget::AddZoneVolumeArea(int z, Real &volume, Real &area) {
@@ -177,6 +185,8 @@ void VariantRunTarget::ClearZoneResults(int z) {
     for (S_Var_BT_opak &copy : slot.OpakCopies)
         ClearOpaqueRecordResults(copy);
     ClearZoneLoadRecordResults(slot.Loads);
+    for (S_Var_BT_trans *own : slot.Zone->WindowRecords)
+        ClearWindowRecordResults(*own);
 }
 
 VariantRun &VariantRunTarget::BuildModel() {
@@ -207,6 +217,8 @@ VariantRun &VariantRunTarget::BuildModel() {
         LendZoneSeries(zone.ZoneData, run);
         AddOpaqueRuns(run, zone.OpakRecords, zone.ZoneData.GEOSURF != 0);
         AddZoneLoadRuns(run, zones[z].Loads);
+        AddWindowRuns(run, zone.WindowRecords, zone.ZoneData.GEOSURF != 0);
+        run.SolarToAirFraction = zone.ZoneData.FSOL;
         // The inside gains go to the surfaces the engine steps; kinds it does not step yet
         // would otherwise take a share of them out of the balance.
         SumTotalsFromElements(run);
@@ -222,6 +234,8 @@ void VariantRunTarget::StoreResults(const DriverResult &result) {
         StoreOpaqueRuns(model.Zones[z], slot.Zone->OpakRecords, slot.OpakCopies,
                         irradianceComputed);
         StoreZoneLoadRuns(model.Zones[z], slot.Loads);
+        StoreWindowRuns(model.Zones[z], slot.Zone->WindowRecords, slot.WindowCopies,
+                        irradianceComputed);
         StoreZoneRun(model.Zones[z], slot.Zone->ZoneData);
     }
 }

@@ -1,0 +1,23 @@
+#include "core/engine/EnergyBalance.h"
+
+#include <cmath>
+
+namespace kv {
+
+ZoneEnergyBalance EnergyBalanceOf(const ZoneRun &z) {
+    ZoneEnergyBalance b;
+    b.StoredJ = z.HeatCapacity * z.Air.CommittedAirTemperature() - z.StartAirStored;
+    for (const OpaqueRun &e : z.Opaque)
+        if (e.Active)
+            b.StoredJ += e.Area * (e.Kernel.StoredHeatCommitted() - e.StartStoredHeat);
+    for (const WindowRun &w : z.Windows)
+        if (w.Active)
+            b.StoredJ += w.GlazingArea * (w.StoredHeat() - w.StartStoredHeat);
+    const ZoneRunSummary &m = z.Summary;
+    b.InJ = m.GainsJ + m.OutsideSurfacesJ + m.LayerJ + m.HeatingJ - m.CoolingJ - m.ConductancesJ;
+    b.GrossJ = std::fabs(m.GainsJ) + std::fabs(m.OutsideSurfacesJ) + std::fabs(m.LayerJ) +
+               m.HeatingJ + m.CoolingJ + std::fabs(m.ConductancesJ);
+    return b;
+}
+
+} // namespace kv

@@ -1,0 +1,105 @@
+// The whole chain with windows on a project file: a one-zone box in the lightweight test geometry
+// (8 x 6 x 2.7 m, two south windows of 3 x 2 m, light constructions) read, recalculated, run
+// for a year through the run target kv_run uses, with the results in the windows' own records.
+#include "ProjectTestSupport.h"
+
+#include <cmath>
+
+#include "core/engine/EnergyBalance.h"
+#include "core/project/ProjectElement.h"
+#include "core/run/ElementKinds.h"
+#include "core/run/RunVariant.h"
+#include "core/tree/Loading.h"
+#include "core/tree/Saving.h"
+#include "core/window/WindowElement.h"
+#include "core/zone/ZoneElement.h"
+#include "core/zone/ZoneEngine.h"
+
+using namespace projtest;
+
+namespace {
+
+const fs::path BoxFile = fs::path(KV_TEST_DATA) / "window" / "box600.kvd";
+
+struct WindowBox : ProjectEnv {
+    std::unique_ptr<kv::ProjectTree> tree;
+    void SetUp() override {
+        ProjectEnv::SetUp();
+        RegisterAllElementKinds();
+        kv::InstallRunEntry();
+    }
+    void TearDown() override {
+        kv::SetRunTargetResolver({});
+        SetRunVariantSimulationHook(nullptr);
+        tree.reset();
+        ProjectEnv::TearDown();
+    }
+    TVariantData &Variant(std::size_t i) { return *FindVariantData(tree->GetFirstNode()->Item(i)); }
+    std::vector<TBTWindow *> Windows(std::size_t variant) {
+        std::vector<TBTWindow *> list;
+        kv::TreeNode *south = tree->GetFirstNode()->Item(variant)->Item(0)->Item(0)->Item(0);
+        for (std::size_t i = 0; i < south->Count(); ++i)
+            list.push_back(dynamic_cast<TBTWindow *>(NodeElement(south->Item(i))));
+        return list;
+    }
+};
+
+TEST_F(WindowBox, FixtureIsTheWritersOwnText) {
+    tree = OpenProject(BoxFile);
+    ASSERT_TRUE(tree) << (ui.Boxes.empty() ? "" : ui.Boxes.back().Text);
+    const fs::path saved = scratch / "box600.kvd";
+    ASSERT_TRUE(SaveProject(*tree, saved, scratch / "Templates"));
+    EXPECT_EQ(ReadBytes(saved), ReadBytes(BoxFile));
+    EXPECT_TRUE(ui.Boxes.empty());
+}
+
+TEST_F(WindowBox, AYearRunClosesTheBalanceAndFillsTheWindowRecords) {
+    tree = OpenProject(BoxFile);
+    ASSERT_TRUE(tree);
+    RefreshElementStates();
+    TVariantData &v = Variant(0);
+    kv::VariantRunTarget target(v);
+    const kv::RunReport report = kv::RunVariantSimulation(target, true);
+    for (const auto &b : ui.Boxes)
+        ADD_FAILURE() << b.Text;
+    ASSERT_EQ(report.Driver.HoursDone, 8760);
+    EXPECT_EQ(v.ErrorCount, 0);
+    const kv::ZoneRun &z = target.Model().Zones.at(0);
+    ASSERT_EQ(z.Windows.size(), 2u);
+    const kv::ZoneEnergyBalance b = kv::EnergyBalanceOf(z);
+    EXPECT_GT(b.GrossJ, 1e10);
+    EXPECT_NEAR(double(b.Residual()), 0, double(b.GrossJ) * 1e-12);
+    EXPECT_GT(z.Summary.HeatingJ, 0);
+    EXPECT_GT(z.Summary.CoolingJ, 0);
+
+    // Every step's values in the windows' own records; the zone's transmitted solar is theirs.
+    const std::vector<TBTWindow *> windows = Windows(0);
+    ASSERT_EQ(windows.size(), 2u);
+    const S_Var_BT_trans &r = windows[0]->Data;
+    EXPECT_EQ(r.resItrans.size(), 8760u);
+    EXPECT_EQ(r.resTnode[0].size(), 8760u);
+    EXPECT_EQ(r.resTnode[2].size(), 8760u);
+    EXPECT_TRUE(r.resTnode[3].empty());
+    EXPECT_EQ(r.SolarRecalc, 0);
+    EXPECT_NEAR(double(r.Ag), 6.0, 1e-12);
+    const std::vector<Real> &zoneTrans = kv::ZoneRealSeries(
+        AsZone(NodeElement(tree->GetFirstNode()->Item(0)->Item(0)))->ZoneData.ResultSeries,
+        kv::ZoneSeriesSlot::resItrans);
+    ASSERT_EQ(zoneTrans.size(), 8760u);
+    Real sum = 0, zoneSum = 0;
+    for (std::size_t h = 0; h < 8760; ++h) {
+        sum += r.resItrans[h] + windows[1]->Data.resItrans[h];
+        zoneSum += zoneTrans[h];
+    }
+    EXPECT_GT(sum, 1e6);
+    EXPECT_NEAR(double(zoneSum), double(sum), double(sum) * 1e-12);
+    // The glazing's U of a winter night lies near the rated value of clear double glazing.
+    EXPECT_GT(r.Ug_h[100], 2.3L);
+    EXPECT_LT(r.Ug_h[100], 3.3L);
+    // The zone totals take the windows: 12 m2 of glazing.
+    EXPECT_NEAR(double(AsZone(NodeElement(tree->GetFirstNode()->Item(0)->Item(0)))
+                           ->ZoneData.ZoneTotals.AreaWin),
+                12.0, 1e-12);
+}
+
+} // namespace
