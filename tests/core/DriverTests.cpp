@@ -442,3 +442,69 @@ TEST(EngineZone, MoistureGainRaisesHumidity) {
     EXPECT_GT(rh[4], rh[0]);
     EXPECT_GT(rh[0], 50);
 }
+
+namespace {
+
+// The steady state of a zone held at `ta` with `count` identical surfaces of outside conductance
+// k[g] (surface to outdoor air) in each of two groups, each surface tied to the air by hc and to
+// the radiant star node by its linearised coefficient 4 eps sigma Tm^3, Tm the mean of the
+// surface and the star node: the heating power, solved by fixed point on the coefficients.
+Real HandNetworkHeating(Real ta, Real te, Real hc, Real eps, const Real area[2], const Real k[2]) {
+    Real ts[2] = {ta, ta}, tr = ta;
+    for (int it = 0; it < 200; ++it) {
+        Real hr[2], d[2], w[2];
+        Real num = 0, den = 0;
+        for (int g = 0; g < 2; ++g) {
+            const Real tm = (ts[g] + tr) / 2 + 273.15L;
+            hr[g] = 4 * eps * 5.67e-8L * tm * tm * tm;
+            d[g] = hc + hr[g] + k[g];
+            w[g] = area[g] * hr[g] / d[g];
+            num += w[g] * (hc * ta + k[g] * te);
+            den += w[g] * (hc + k[g]);
+        }
+        tr = num / den;
+        for (int g = 0; g < 2; ++g)
+            ts[g] = (hc * ta + hr[g] * tr + k[g] * te) / d[g];
+    }
+    return hc * (area[0] * (ta - ts[0]) + area[1] * (ta - ts[1]));
+}
+
+} // namespace
+
+// With the inside long-wave exchange on, each surface's emissivity sets its radiative
+// coefficient: a room of low-emissivity surfaces moves less heat from its warm walls to its one
+// cold wall and needs less heating; at steady state the run matches the hand-solved network.
+TEST(EngineSteadyState, InsideEmissivitySetsTheRadiativeExchange) {
+    const auto climate = ConstantClimate(-10);
+    const std::vector<LayerSpec> insulated = LightLayers();
+    const std::vector<LayerSpec> weak = {Layer(0.05L, 1.0L, 2000, 1000, 2)};
+    const Real hOut = 20 + 5.5L;
+    const auto setPoint = Constant(20);
+    Real heating[2] = {0, 0};
+    const Real eps[2] = {0.1L, 0.9L};
+    for (int c = 0; c < 2; ++c) {
+        ZoneRun zone = BoxZone(insulated, 12);
+        zone.Opaque[0].Layers = weak;
+        for (OpaqueRun &e : zone.Opaque)
+            e.EpsI = eps[c];
+        SumTotalsFromElements(zone);
+        zone.Heating = true;
+        zone.HeatSetPoint = setPoint;
+        VariantRun run = BoxRun(climate, std::move(zone));
+        run.Settings.EndHour = 24 * 20;
+        run.Settings.LongWaveInside = true;
+        run.Settings.Hri = 5.5L; // must not matter with the exchange on
+        run.Settings.LongWaveOutside = false;
+        run.Settings.Hre = 5.5L;
+        ASSERT_EQ(RunModel(run).Outcome, DriverOutcome::Completed);
+        heating[c] = run.Zones[0].Series.resQhc.back();
+
+        const Real kInsulated = 1 / (1 / SteadyU(insulated, 1e30L, hOut));
+        const Real kWeak = 1 / (1 / SteadyU(weak, 1e30L, hOut));
+        const Real area[2] = {5 * 12, 12};
+        const Real k[2] = {kInsulated, kWeak};
+        const Real expected = HandNetworkHeating(20, -10, 2.5L, eps[c], area, k);
+        EXPECT_NEAR(heating[c], expected, expected * 1e-6) << "eps " << static_cast<double>(eps[c]);
+    }
+    EXPECT_LT(heating[0], 0.97L * heating[1]);
+}

@@ -17,6 +17,15 @@ Film InsideFilm(const RunSettings &settings, Real hci) {
     return {hci + settings.Hri, 0};
 }
 
+Film InsideFilm(const RunSettings &settings, Real hci, Real epsI, Real meanTemperatureC) {
+    // With the long-wave exchange the surface's own emissivity sets its radiative coefficient;
+    // the variant's fixed coefficient stands only for the exchange switched off.
+    if (settings.LongWaveInside)
+        return {hci,
+                LinearisedRadiativeCoefficient(std::clamp<Real>(epsI, 0, 1), meanTemperatureC)};
+    return {hci + settings.Hri, 0};
+}
+
 Real OutsideRadiantTemperature(const RunSettings &, Real vfSky, Real vfGround, Real skyTemp,
                                Real envTemp, Real) {
     const Real sky = std::clamp<Real>(vfSky, 0, 1);
@@ -55,7 +64,7 @@ StepStatus OpaqueKindStep::Prepare(ZoneRun &zone, const RunSettings &settings, s
         if (e.Kernel.BuildFromLayers(e.Layers, zone.StartTemperature) != ConductionStatus::Ok)
             return StepStatus::Failed;
         e.Kernel.SetTimeStep(settings.StepSeconds());
-        e.Kernel.SetFilm(Side::A, InsideFilm(settings, e.Hci));
+        e.Kernel.SetFilm(Side::A, InsideFilm(settings, e.Hci, e.EpsI, zone.StartTemperature));
         e.OutFilm = {e.HceFixed, 0};
         e.Kernel.SetFilm(Side::B, e.OutFilm);
         e.TFaceIa = e.TFaceIb = e.TFaceEa = e.TFaceEb = zone.StartTemperature;
@@ -133,6 +142,19 @@ StepStatus OpaqueKindStep::BeginHour(ZoneRun &zone, const RunSettings &settings,
         if (film.convective != e.OutFilm.convective || film.radiative != e.OutFilm.radiative) {
             e.OutFilm = film;
             e.Kernel.SetFilm(Side::B, film);
+        }
+        if (settings.LongWaveInside) {
+            // Linearised about the mean of the surface and the radiant temperature of the last
+            // step, once an hour: the step itself stays linear and exactly coupled.
+            const Real tm = (e.Kernel.CommittedSurfaceTemperature(Side::A) +
+                             zone.AirResult.radiantTemperature) /
+                            2;
+            const Film inside = InsideFilm(settings, e.Hci, e.EpsI, tm);
+            if (inside.radiative != e.InsideSurface.radiative) {
+                e.Kernel.SetFilm(Side::A, inside);
+                e.InsideSurface.convective = inside.convective;
+                e.InsideSurface.radiative = inside.radiative;
+            }
         }
     }
     return StepStatus::Ok;

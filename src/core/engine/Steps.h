@@ -97,7 +97,12 @@ public:
     void EndRun(ZoneRun &zone) override;
 };
 
-// The inside films of a surface under the variant's settings.
+// The inside films of a surface under the variant's settings: with the long-wave exchange on,
+// h_r = 4 eps sigma Tm^3 of the surface's emissivity about the mean temperature Tm of the surface
+// and the zone's radiant node; off, the variant's fixed coefficient added to the convective film.
+Film InsideFilm(const RunSettings &settings, Real hci, Real epsI, Real meanTemperatureC);
+// The same with the variant's fixed radiative coefficient in either case, for a surface whose
+// kind has no inside emissivity yet.
 Film InsideFilm(const RunSettings &settings, Real hci);
 // The outside film of a surface in an hour (hc from the hourly film coefficient).
 Film OutsideFilm(const RunSettings &settings, Real hce, Real epsE, Real te, Real radiantTemp);
