@@ -1,0 +1,95 @@
+// What the variant window's pages compute: a year's climate evaluation and the zone result table
+// of a year at one-minute steps (built, summed and a screenful of cells formatted).
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+
+#include "core/engine/ClimateLoad.h"
+#include "core/engine/Weekdays.h"
+#include "core/variant/ClimateEvaluation.h"
+#include "core/variant/ZoneResults.h"
+
+namespace {
+
+ClimateTable ShippedYear() {
+    ClimateVariantSettings s;
+    ClimateYear year;
+    ClimateLocationTexts texts;
+    bool missing = false;
+    LoadClimateForSimulation(kv::ClimateDataFolder(KV_SOURCE_DIR) / "TRY Deutschland.try", s, year,
+                             texts, missing);
+    return year.Climate;
+}
+
+void BM_ClimateEvaluationYear(benchmark::State &state) {
+    const ClimateTable climate = ShippedYear();
+    kv::ClimateEvaluationInput in;
+    in.Climate = &climate;
+    in.Latitude = 48.8L;
+    in.Longitude = 9.0L;
+    in.RefMeridian = 15;
+    in.GroundReflectance = 0.2L;
+    in.Plane = {4, 0}; // south, vertical
+    for (auto _ : state) {
+        kv::ClimateYearTable t(in);
+        benchmark::DoNotOptimize(t.Sums().YearItot);
+    }
+    state.SetItemsProcessed(state.iterations() * 8760);
+}
+BENCHMARK(BM_ClimateEvaluationYear)->Unit(benchmark::kMillisecond);
+
+struct MinuteYear {
+    ClimateTable climate = ShippedYear();
+    std::vector<std::string> weekdays = kv::MakeWeekdayLines();
+    std::vector<std::vector<Real>> tz, qz;
+    kv::ZoneResultInput Input(int zones) {
+        const size_t steps = static_cast<size_t>(60) * (HoursPerYear - 1);
+        tz.assign(static_cast<size_t>(zones), std::vector<Real>(steps + 1));
+        qz.assign(static_cast<size_t>(zones), std::vector<Real>(steps));
+        for (size_t i = 0; i < steps; ++i)
+            for (int z = 0; z < zones; ++z) {
+                tz[static_cast<size_t>(z)][i] = 20 + std::sin(static_cast<double>(i) * 1e-3);
+                qz[static_cast<size_t>(z)][i] = 1000 * std::cos(static_cast<double>(i) * 1e-3);
+            }
+        kv::ZoneResultInput in;
+        in.StepsPerHour = 60;
+        in.HourCount = HoursPerYear;
+        in.Climate = &climate;
+        in.Weekdays = &weekdays;
+        for (int z = 0; z < zones; ++z)
+            in.Zones.push_back({"Zone", &tz[static_cast<size_t>(z)], &qz[static_cast<size_t>(z)]});
+        return in;
+    }
+};
+
+// Building the table of 525,541 rows and the monthly summary over all of them.
+void BM_ZoneTableYearAtOneMinute(benchmark::State &state) {
+    MinuteYear y;
+    const kv::ZoneResultInput in = y.Input(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        kv::ZoneResultTable t(in);
+        const kv::ZoneResultSummary s = t.Summary();
+        benchmark::DoNotOptimize(s.YearHeatingWh);
+    }
+    state.SetItemsProcessed(state.iterations() * (60 * (HoursPerYear - 1) + 1));
+}
+BENCHMARK(BM_ZoneTableYearAtOneMinute)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
+
+// What a view pays per screen: 40 rows of every column formatted, anywhere in the year.
+void BM_ZoneTableScreenOfCells(benchmark::State &state) {
+    MinuteYear y;
+    const kv::ZoneResultTable t(y.Input(4));
+    int row = 2;
+    for (auto _ : state) {
+        for (int r = row; r < row + 40; ++r)
+            for (int c = 0; c < t.Columns(); ++c)
+                benchmark::DoNotOptimize(t.Cell(r, c));
+        row = (row + 7919) % (t.Rows() - 50) + 2;
+    }
+    state.SetItemsProcessed(state.iterations() * 40 * t.Columns());
+}
+BENCHMARK(BM_ZoneTableScreenOfCells)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
