@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/engine/Weekdays.h"
+#include "core/variant/ElementResults.h"
 #include "core/variant/ZoneResults.h"
 
 using kv::ZoneResultInput;
@@ -120,4 +121,40 @@ TEST(ZoneResults, NoSeriesIsReadPastItsEnd) {
     ZoneResultTable empty(none);
     EXPECT_EQ(empty.Columns(), 4);
     EXPECT_EQ(empty.Cell(3, 3), "0.0");
+}
+
+TEST(ZoneResults, HourlyMeansLeaveTheStartStateOut) {
+    Fixture f;
+    ZoneResultInput in = f.Input(0, 4, 3, 1);
+    f.tz[0] = {100, 1, 2, 3, 4, 5, 6, 7, 8, 9}; // start state 100, then two hours of four steps
+    ZoneResultTable t(in);
+    const std::vector<Real> means = kv::HourlyMeans(t, t.TzColumn(0), 4);
+    ASSERT_EQ(means.size(), 2u);
+    EXPECT_DOUBLE_EQ(static_cast<double>(means[0]), 2.5);
+    EXPECT_DOUBLE_EQ(static_cast<double>(means[1]), 6.5);
+}
+
+TEST(ElementResults, HourlySeriesGiveEveryStepItsHour) {
+    std::vector<Real> hourly = {10, 11}; // kept per hour
+    std::vector<Real> perStep = {1, 2, 3, 4, 5, 6, 7, 8};
+    kv::ElementResultInput in;
+    in.StepsPerHour = 4;
+    in.HourCount = 3;
+    in.Columns = {{"Z", "Wall", "Tsi", &hourly, 20}, {"Z", "Roof", "Tse", &perStep, 0}};
+    kv::ElementResultTable t(in);
+    ASSERT_EQ(t.Rows(), 4 * 2 + 5);
+    EXPECT_EQ(t.Cell(0, 2), "Z");
+    EXPECT_EQ(t.Cell(1, 2), "Wall");
+    EXPECT_EQ(t.Cell(3, 2), "[°C]");
+    EXPECT_EQ(t.Cell(4, 2), "20.0"); // the start state: the zone's start temperature
+    EXPECT_EQ(t.Cell(4, 3), "0.0");
+    EXPECT_EQ(t.Cell(5, 2), "10.0");
+    EXPECT_EQ(t.Cell(8, 2), "10.0");
+    EXPECT_EQ(t.Cell(9, 2), "11.0");
+    EXPECT_EQ(t.Cell(12, 2), "11.0");
+    EXPECT_EQ(t.Cell(12, 3), "8.0");
+    EXPECT_EQ(t.Cell(5, 0), "1.25000000");
+    // A series shorter than the run is never read past its end.
+    hourly.resize(1);
+    EXPECT_EQ(t.Cell(12, 2), "0.0");
 }

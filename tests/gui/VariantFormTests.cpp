@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -19,6 +20,7 @@
 #include "core/run/RunVariant.h"
 #include "core/variant/VariantElement.h"
 #include "core/variant/VariantWindowState.h"
+#include "gui/results/ResultPage.h"
 #include "gui/variant/VariantForm.h"
 
 using maintest::MainFixture;
@@ -220,6 +222,20 @@ TEST_F(VariantWindow, StartRunsTwoDaysAndFillsTheResults) {
     EXPECT_FALSE(Shown("lb_NoValidData"));
     EXPECT_FALSE(C<QLabel>("lb_Qhmax")->text().isEmpty());
     EXPECT_EQ(C<QComboBox>("comboPerformanceZone")->currentText(), "Box");
+
+    // The element table: every surface's inside temperature, the start row the zone's.
+    C<QRadioButton>("rb_Tsi")->setChecked(true);
+    QTableView *collect = C<QTableView>("grid_Collect");
+    EXPECT_EQ(collect->model()->rowCount(), 2 * (H - 1) + 5);
+    EXPECT_EQ(collect->model()->columnCount(), 2 + 6);
+    EXPECT_EQ(collect->model()->index(1, 2).data().toString(), "South wall");
+    EXPECT_EQ(collect->model()->index(2, 2).data().toString(), "Tsi");
+    EXPECT_EQ(collect->model()->index(4, 2).data().toString(),
+              grid->model()->index(2, 3).data().toString().left(4));
+    // Hourly means of Tz: title, unit and one line per simulated hour.
+    const QStringList means = w->resultPage->HourlyMeansText(3).split("\r\n", Qt::SkipEmptyParts);
+    EXPECT_EQ(means.size(), 2 + (H - 1));
+    EXPECT_FALSE(w->resultPage->EvaluationText(3, "MAX").isEmpty());
 }
 
 TEST_F(VariantWindow, StopFromTheProgressEndsAfterThatHour) {

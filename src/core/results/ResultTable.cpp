@@ -16,6 +16,24 @@ std::string FixedText(Real value, int precision, int decimals) {
     return FormatFixed(value, decimals);
 }
 
+std::vector<Real> HourlyMeans(const ResultTable &table, int column, int n) {
+    std::vector<Real> out;
+    if (n < 1 || column < table.LabelColumns())
+        return out;
+    const int rows = table.DataRows();
+    for (int first = 1; first + n <= rows; first += n) {
+        Real sum = 0;
+        for (int r = first; r < first + n; ++r) {
+            const Real v = table.Value(r, column);
+            if (!std::isfinite(static_cast<double>(v)))
+                return {};
+            sum += v;
+        }
+        out.push_back(sum / n);
+    }
+    return out;
+}
+
 void DayMonthOf(int dayOfYear, int &day, int &month) {
     static const int kStart[13] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334, 365};
     dayOfYear = ((dayOfYear % 365) + 365) % 365;

@@ -3,6 +3,7 @@
 // (or per hour), every cell formatted only when a view asks for it, so a year at one-minute steps
 // costs no texts until it is looked at.
 #include <string>
+#include <vector>
 
 #include "core/base/Real.h"
 
@@ -26,6 +27,10 @@ public:
     virtual Real X(int dataRow) const = 0;
     int DataRows() const { return Rows() > TitleRows() ? Rows() - TitleRows() : 0; }
 };
+
+// The hourly means of a column: the data rows after the start state (data row 0) in groups of
+// `stepsPerHour`, one mean per complete group; nothing when a cell of a group is no number.
+std::vector<Real> HourlyMeans(const ResultTable &table, int column, int stepsPerHour);
 
 // Fixed notation with `decimals` decimals; the general format when the integer part alone
 // would need more than `precision` digits.

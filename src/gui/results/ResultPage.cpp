@@ -14,6 +14,7 @@
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPixmap>
 #include <QScrollBar>
 #include <QTableView>
@@ -21,6 +22,9 @@
 #include <QValueAxis>
 #include <cmath>
 #include <limits>
+
+#include "core/platform/GridStats.h"
+#include "core/platform/UiPort.h"
 
 // ---- table model ----
 
@@ -325,8 +329,40 @@ TResultPage::TResultPage(const QString &tableName, const QString &sliderName, QW
     QAction *sel = tablePopup_->addAction("Copy selected cells to clipboard");
     sel->setObjectName(tableName + "_CopySelection");
     connect(sel, &QAction::triggered, this, [this] { CopyTable(true); });
-    connect(view_, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &p) { tablePopup_->popup(view_->viewport()->mapToGlobal(p)); });
+    QAction *col = tablePopup_->addAction("Copy column to clipboard");
+    col->setObjectName(tableName + "_CopyColumn");
+    connect(col, &QAction::triggered, this,
+            [this] { QApplication::clipboard()->setText(ColumnText(menuColumn_)); });
+    means_ = tablePopup_->addAction("Copy column to clipboard (hourly mean values)");
+    means_->setObjectName(tableName + "_CopyHourlyMeans");
+    connect(means_, &QAction::triggered, this, [this] {
+        const QString text = HourlyMeansText(menuColumn_);
+        if (!text.isEmpty())
+            QApplication::clipboard()->setText(text);
+    });
+    QMenu *eval = tablePopup_->addMenu("Evaluation");
+    eval->setObjectName(tableName + "_Evaluation");
+    for (const char *word : {"MEAN", "MEAN+", "MEAN-", "SUM+", "SUM-", "MAX", "MIN"}) {
+        QAction *a = eval->addAction(word);
+        a->setObjectName(tableName + "_" + word);
+        connect(a, &QAction::triggered, this, [this, word] {
+            const QString text = EvaluationText(menuColumn_, word);
+            if (!text.isEmpty())
+                kv::CurrentUi().MessageBox(evalTitle_, text.toStdString(), kv::MsgIcon::Information,
+                                           kv::MsgButtons::Ok);
+        });
+    }
+    connect(view_, &QWidget::customContextMenuRequested, this, [this, eval](const QPoint &p) {
+        // The menu acts on the column under the mouse, which becomes the selection.
+        const QModelIndex at = view_->indexAt(p);
+        menuColumn_ = at.isValid() ? at.column() : -1;
+        const int labels = Table() ? Table()->LabelColumns() : 2;
+        eval->setEnabled(menuColumn_ >= labels);
+        means_->setVisible(menuColumn_ >= labels && stepsPerHour_ > 1);
+        if (at.isValid())
+            view_->selectColumn(at.column());
+        tablePopup_->popup(view_->viewport()->mapToGlobal(p));
+    });
 
     chartBox_ = new QWidget(this);
     auto *chartLay = new QVBoxLayout(chartBox_);
@@ -453,6 +489,45 @@ QString TResultPage::TableText(bool selectionOnly) const {
 
 void TResultPage::CopyTable(bool selectionOnly) {
     QApplication::clipboard()->setText(TableText(selectionOnly));
+}
+
+QString TResultPage::ColumnText(int column) const {
+    const kv::ResultTable *t = Table();
+    if (!t || column < 0 || column >= t->Columns())
+        return {};
+    QString out;
+    for (int r = 0; r < t->Rows(); ++r)
+        out += QString::fromStdString(t->Cell(r, column)) + "\r\n";
+    return out;
+}
+
+QString TResultPage::HourlyMeansText(int column) const {
+    const kv::ResultTable *t = Table();
+    if (!t || column < t->LabelColumns() || column >= t->Columns())
+        return {};
+    const std::vector<Real> means = kv::HourlyMeans(*t, column, stepsPerHour_);
+    if (means.empty())
+        return {};
+    const int titles = t->TitleRows();
+    QString out = QString::fromStdString(t->Cell(titles - 2, column)) + "\r\n" +
+                  QString::fromStdString(t->Cell(titles - 1, column)) + "\r\n";
+    for (Real m : means)
+        out += QString::fromStdString(kv::FixedText(m, 10, 2)) + "\r\n";
+    return out;
+}
+
+QString TResultPage::EvaluationText(int column, const QString &word) const {
+    const kv::ResultTable *t = Table();
+    if (!t || column < t->LabelColumns() || column >= t->Columns())
+        return {};
+    const bool extreme = word == "MAX" || word == "MIN";
+    const int first = t->TitleRows() + (extreme ? 1 : 0);
+    const auto note = EvaluateGridColumn([t](int row, int col) { return t->Cell(row, col); },
+                                         t->Rows(), column, word.toStdString(), first);
+    if (!note)
+        return {};
+    evalTitle_ = note->title;
+    return QString::fromStdString(note->text);
 }
 
 TResultPage::ColumnStats TResultPage::EvaluateColumn(int column) const {

@@ -139,6 +139,15 @@ public:
     };
     ColumnStats EvaluateColumn(int column) const;
 
+    // Steps per hour of the table's rows (the hourly means are offered above 1).
+    void SetStepsPerHour(int n) { stepsPerHour_ = n; }
+    // The column copies: every row of the column, or its title, unit and hourly means.
+    QString ColumnText(int column) const;
+    QString HourlyMeansText(int column) const;
+    // The evaluation note of a column for one of "MEAN", "MEAN+", "MEAN-", "SUM+", "SUM-", "MAX",
+    // "MIN"; the maximum and minimum leave the start state out.
+    QString EvaluationText(int column, const QString &word) const;
+
     QTableView *TableView() const { return view_; }
     QScrollBar *Slider() const { return slider_; }
     QLabel *ValueLabel() const { return value_; }
@@ -154,4 +163,8 @@ private:
     QScrollBar *slider_;
     QLabel *value_;
     QMenu *tablePopup_;
+    QAction *means_ = nullptr;
+    int stepsPerHour_ = 1;
+    int menuColumn_ = -1;
+    mutable std::string evalTitle_ = "NOTE";
 };

@@ -43,6 +43,7 @@
 #include "core/platform/UiPort.h"
 #include "core/shell/ShellTexts.h"
 #include "core/variant/ClimateEvaluation.h"
+#include "core/variant/ElementResults.h"
 #include "core/variant/ExternalData.h"
 #include "core/variant/VariantClimate.h"
 #include "core/variant/VariantPeriod.h"
@@ -807,6 +808,32 @@ QWidget *TFormVariant::BuildResultsPage() {
     transGraphT->SeriesAction(6)->setText("Additional Tz");
     transGraphQ->SeriesAction(6)->setText("Additional Qz");
     lay->addWidget(resultPage, 1);
+    collectPage = new TResultPage("grid_Collect", "scrollBar_Collect", page);
+    collectPage->setObjectName("collectPage");
+    collectPage->hide();
+    lay->addWidget(collectPage, 1);
+    auto *collect = new QWidget(page);
+    collect->setObjectName("panel_Collect");
+    auto *cl = new QHBoxLayout(collect);
+    rb_TQ_Zone = new QRadioButton("Zone temp. / energy demand ", collect);
+    rb_TQ_Zone->setObjectName("rb_TQ_Zone");
+    rb_Tsi = new QRadioButton("Inside surface temperatures ", collect);
+    rb_Tsi->setObjectName("rb_Tsi");
+    rb_Tse = new QRadioButton("Outside surface temperatures ", collect);
+    rb_Tse->setObjectName("rb_Tse");
+    rb_Itrans = new QRadioButton("Incomming solar radiation ", collect);
+    rb_Itrans->setObjectName("rb_Itrans");
+    rb_TQ_Zone->setChecked(true);
+    int q = 0;
+    for (QRadioButton *rb : {rb_TQ_Zone, rb_Tsi, rb_Tse, rb_Itrans}) {
+        cl->addWidget(rb);
+        connect(rb, &QRadioButton::toggled, this, [this, q](bool on) {
+            if (on)
+                FillElementResults(q);
+        });
+        ++q;
+    }
+    lay->addWidget(collect);
 
     auto *summary = new QWidget(page);
     summary->setObjectName("panel_TabQh");
@@ -857,6 +884,10 @@ QWidget *TFormVariant::BuildResultsPage() {
         summary->hide();
         resultPage->show();
         resultPage->ShowTable();
+        FillElementResults(rb_TQ_Zone->isChecked() ? 0
+                           : rb_Tsi->isChecked()   ? 1
+                           : rb_Tse->isChecked()   ? 2
+                                                   : 3);
     });
     connect(bt_Result3, &QPushButton::clicked, this, [this, summary] {
         resultPage->hide();
@@ -1921,12 +1952,21 @@ void TFormVariant::ShowZoneResults() {
         lb_NoValidData->show();
         lb_CT->setText("START SIMULATION");
         lb_CT->show();
+        rb_TQ_Zone->setChecked(true);
+        for (QRadioButton *rb : {rb_Tsi, rb_Tse, rb_Itrans})
+            rb->setEnabled(false);
         return;
     }
+    for (QRadioButton *rb : {rb_Tsi, rb_Tse, rb_Itrans})
+        rb->setEnabled(true);
     busy_ = true;
     zoneTable_ = std::make_shared<kv::ZoneResultTable>(kv::ZoneResultInputOf(Node()));
     const kv::ZoneResultTable &t = *zoneTable_;
     resultPage->SetTable(zoneTable_);
+    resultPage->SetStepsPerHour(v->VarData.StepsPerHour);
+    collectPage->SetStepsPerHour(v->VarData.StepsPerHour);
+    if (!rb_TQ_Zone->isChecked())
+        FillElementResults(rb_Tsi->isChecked() ? 1 : rb_Tse->isChecked() ? 2 : 3);
     const int Z = t.ZoneCount();
     for (TResultChart *c : {transGraphT, transGraphQ})
         for (int i = 0; i < c->SeriesCount(); ++i) {
@@ -1982,6 +2022,21 @@ void TFormVariant::ShowZoneResults() {
     lb_Tzmax->setText(Q(s.Tzmax));
     lb_Tzmin->setText(Q(s.Tzmin));
     busy_ = false;
+}
+
+void TFormVariant::FillElementResults(int quantity) {
+    if (quantity == 0) {
+        collectPage->hide();
+        resultPage->show();
+        return;
+    }
+    const kv::ElementQuantity q = quantity == 1   ? kv::ElementQuantity::Tsi
+                                  : quantity == 2 ? kv::ElementQuantity::Tse
+                                                  : kv::ElementQuantity::Itrans;
+    elementTable_ = std::make_shared<kv::ElementResultTable>(kv::ElementResultInputOf(Node(), q));
+    collectPage->SetTable(elementTable_);
+    resultPage->hide();
+    collectPage->show();
 }
 
 void TFormVariant::FillElementTable() {

@@ -19,6 +19,7 @@ class QLineSeries;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
+class QRadioButton;
 class QTabWidget;
 class QTableWidget;
 class QChartView;
@@ -29,6 +30,7 @@ namespace kv {
 class ZoneResultTable;
 class ClimateYearTable;
 class ExtDataTable;
+class ResultTable;
 } // namespace kv
 class QTableView;
 class TExtTableModel; // namespace kv
@@ -152,6 +154,10 @@ public:
     QLabel *lb_QhYear, *lb_QcYear, *lb_Qhmax, *lb_Qcmax, *lb_Tzmax, *lb_Tzmin;
     QPushButton *bt_Result1, *bt_Result2, *bt_Result3;
     QComboBox *combo_addTz, *combo_addQz;
+    QRadioButton *rb_TQ_Zone, *rb_Tsi, *rb_Tse, *rb_Itrans;
+    TResultPage *collectPage;
+    // The element table of one quantity (0 zone view, 1 Tsi, 2 Tse, 3 I-trans).
+    void FillElementResults(int quantity);
     // Simulation Summary
     QTableWidget *sgrid_BT, *gridLayer;
     QWidget *panel_ModifyLayer;
@@ -186,6 +192,7 @@ private:
     bool closeAccepted_ = false;
     bool busy_ = false;
     std::shared_ptr<kv::ZoneResultTable> zoneTable_;
+    std::shared_ptr<kv::ResultTable> elementTable_;
     std::shared_ptr<kv::ClimateYearTable> climateTable_;
     std::shared_ptr<kv::ExtDataTable> extTable_;
     TExtTableModel *extModel_ = nullptr;
