@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "core/adjacent/AdjacentRecord.h"
+#include "core/ground/GroundRecord.h"
+#include "core/inner/InnerRecord.h"
 #include "core/opaque/OpaqueRecord.h"
 #include "core/window/WindowRecord.h"
 #include "core/zone/ZoneElement.h"
@@ -10,11 +13,12 @@ namespace {
 bool GeoSurf(const TData_Zone &zone) { return zone.ZoneData.GEOSURF == 1; }
 } // namespace
 
-std::vector<LayerListEntry> OpakLayerEntries(const S_Var_BT_opak &record) {
+namespace {
+std::vector<LayerListEntry> LayerEntries(const std::vector<S_Var_WandBereich> &sections) {
     std::vector<LayerListEntry> entries;
-    if (record.Sections.empty())
+    if (sections.empty())
         return entries;
-    const S_Var_WandBereich &section = record.Sections.front();
+    const S_Var_WandBereich &section = sections.front();
     const std::size_t count = static_cast<std::size_t>(std::clamp<std::int32_t>(
         section.LayerCount, 0, static_cast<std::int32_t>(section.Layers.size())));
     for (std::size_t i = 0; i < count; ++i) {
@@ -23,6 +27,11 @@ std::vector<LayerListEntry> OpakLayerEntries(const S_Var_BT_opak &record) {
                            layer.color, layer.pattern});
     }
     return entries;
+}
+} // namespace
+
+std::vector<LayerListEntry> OpakLayerEntries(const S_Var_BT_opak &record) {
+    return LayerEntries(record.Sections);
 }
 
 void SumOpakTotals(TData_Zone &zone, int zoneIndex, std::vector<S_Var_BT_opak> *records) {
@@ -41,16 +50,54 @@ void SumOpakTotals(TData_Zone &zone, int zoneIndex, std::vector<S_Var_BT_opak> *
     }
 }
 
-void SumErdTotals(TData_Zone &zone, std::vector<S_Var_BT_ErdBT> *) {
-    BeginErdTotals(zone.ZoneData.ZoneTotals);
+void SumErdTotals(TData_Zone &zone, std::vector<S_Var_BT_ErdBT> *records) {
+    S_ZoneTotals &totals = zone.ZoneData.ZoneTotals;
+    BeginErdTotals(totals);
+    if (!records)
+        return;
+    for (S_Var_BT_ErdBT &r : *records) {
+        r.QsiSeries.clear();
+        r.TsiSeries.clear();
+        r.TsbSeries.clear();
+        r.QLayerSeries.clear();
+        AddErdSurface(totals, GeoSurf(zone), {r.Area, r.AI, r.EPSI, r.CEff}, r.BoundKind,
+                      LayerEntries(r.Sections));
+    }
 }
 
-void SumInnenTotals(TData_Zone &zone, std::vector<S_Var_BT_InnenBT> *) {
-    BeginInnenTotals(zone.ZoneData.ZoneTotals);
+void SumInnenTotals(TData_Zone &zone, std::vector<S_Var_BT_InnenBT> *records) {
+    S_ZoneTotals &totals = zone.ZoneData.ZoneTotals;
+    BeginInnenTotals(totals);
+    if (!records)
+        return;
+    for (S_Var_BT_InnenBT &r : *records) {
+        r.Qabs1.clear();
+        r.Qabs2.clear();
+        r.Tsi1.clear();
+        r.Tsi2.clear();
+        r.Qlayer.clear();
+        AddInnenSurface(totals, GeoSurf(zone), {r.Area, r.Fs1, r.Eps1, r.Ceff}, r.Fs2, r.Eps2,
+                        LayerEntries(r.Sections));
+    }
 }
 
-void SumAdjTotals(TData_Zone &zone, std::vector<S_ADJ_BT_opak> *, int) {
-    BeginAdjTotals(zone.ZoneData.ZoneTotals);
+void SumAdjTotals(TData_Zone &zone, std::vector<S_ADJ_BT_opak> *records, int zoneIndex) {
+    S_ZoneTotals &totals = zone.ZoneData.ZoneTotals;
+    BeginAdjTotals(totals);
+    if (!records)
+        return;
+    for (S_ADJ_BT_opak &r : *records) {
+        r.Qabs1.clear();
+        r.Qabs2.clear();
+        r.Ts1.clear();
+        r.Ts2.clear();
+        r.Qc12.clear();
+        r.Qc21.clear();
+        r.QLayer.clear();
+        AddAdjElement(totals, GeoSurf(zone), zoneIndex, r.Zone1, r.Zone2,
+                      {r.A, r.Fs1, r.Eps1, r.Cwirk1}, {r.A, r.Fs2, r.Eps2, r.Cwirk2},
+                      LayerEntries(r.Sections));
+    }
 }
 
 void SumWindowTotals(TData_Zone &zone, std::vector<S_Var_BT_trans> *records) {

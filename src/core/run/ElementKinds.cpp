@@ -1,6 +1,7 @@
 #include "core/run/ElementKinds.h"
 
 #include "core/adjacent/AdjacentElement.h"
+#include "core/check/LayeredElementChecks.h"
 #include "core/ground/GroundElement.h"
 #include "core/inner/InnerElement.h"
 #include "core/opaque/OpaqueElement.h"
@@ -22,6 +23,7 @@ void RegisterAllElementKinds() {
     RegisterZoneLoadKinds();
     RegisterInnenBTKinds();
     RegisterBTadjKinds();
+    InstallLayeredElementChecks();
 }
 
 void UnregisterAllElementKinds() {
@@ -35,6 +37,9 @@ void UnregisterAllElementKinds() {
     UnregisterZoneLoadKinds();
     UnregisterInnenBTKinds();
     UnregisterBTadjKinds();
+    SetCheckGroup(CheckGroup::BoundaryElements, nullptr);
+    SetCheckGroup(CheckGroup::InternalElements, nullptr);
+    SetCheckGroup(CheckGroup::AdjacentElements, nullptr);
     SetZoneBlockReader(nullptr);
     SetZoneDefaultBlockWriter(nullptr);
 }

@@ -1,7 +1,10 @@
 #include "core/run/RunVariant.h"
 
+#include "core/adjacent/AdjacentElement.h"
 #include "core/check/VariantCheck.h"
 #include "core/check/ZoneTotalsRecords.h"
+#include "core/ground/GroundElement.h"
+#include "core/inner/InnerElement.h"
 #include "core/opaque/OpaqueEngine.h"
 #include "core/opaque/OpaqueHooks.h"
 #include "core/platform/Globals.h"
@@ -51,6 +54,14 @@ void WriteBack(const RunRecord &r, TVariantData &v) {
     v.NoteCount = r.NoteCount;
 }
 
+// Kinds whose folder is kept as read text (not registered) take no part.
+template <class Folder> bool HasChildElement(TreeNode *node) {
+    for (std::size_t i = 0; node && i < node->Count(); ++i)
+        if (dynamic_cast<Folder *>(NodeElement(node->Item(i))))
+            return true;
+    return false;
+}
+
 } // namespace
 
 // What a pass keeps of one zone: the zone element, its node and its collected elements.
@@ -64,6 +75,9 @@ struct VariantRunTarget::ZoneSlot {
     ZoneLoadRecords Loads;
     // Copies of the windows' records, in the order of the zone's window pointers.
     std::vector<S_Var_BT_trans> WindowCopies;
+    std::vector<S_Var_BT_ErdBT> GroundCopies;
+    std::vector<S_Var_BT_InnenBT> InnerCopies;
+    std::vector<S_ADJ_BT_opak> AdjCopies;
 };
 
 VariantRunTarget::VariantRunTarget(TVariantData &v) : variant(v), record(RecordOf(v)) {}
@@ -90,7 +104,7 @@ int VariantRunTarget::CollectZones() {
         TData_Zone *zone = AsZone(NodeElement(child));
         if (!zone || zone->IsAnyLock())
             continue;
-        zones.push_back({zone, child, {}, {}, {}, {}});
+        zones.push_back({zone, child, {}, {}, {}, {}, {}, {}, {}});
     }
     return static_cast<int>(zones.size());
 }
@@ -132,6 +146,18 @@ void VariantRunTarget::CollectZoneElements(int z) {
     slot.Windows.clear();
     CollectOpakElements(slot.OpakCopies, zone.OpakRecords, slot.Node, slot.Windows);
     CollectWindowRecords(slot.Windows, slot.WindowCopies, zone.WindowRecords);
+    slot.GroundCopies.clear();
+    slot.InnerCopies.clear();
+    slot.AdjCopies.clear();
+    if (HasChildElement<TVarFolder_ErdBT>(slot.Node))
+        CollectBoundaryElements(slot.GroundCopies, zone.GroundRecords, slot.Node);
+    CheckBoundaryLinks(zone.GroundRecords);
+    for (std::size_t i = 0; i < slot.GroundCopies.size(); ++i)
+        slot.GroundCopies[i].LinkValid = zone.GroundRecords[i]->LinkValid;
+    if (HasChildElement<TData_SpBT>(slot.Node))
+        CollectInnenBTElements(slot.InnerCopies, zone.InnerRecords, slot.Node);
+    if (variant.VariantNode && HasChildElement<TFolder_adj>(variant.VariantNode))
+        CollectAdjacentElements(slot.AdjCopies, zone.AdjRecords, variant.VariantNode);
 }
 
 void VariantRunTarget::RefreshVariantCopy(int z) {
@@ -167,8 +193,8 @@ void VariantRunTarget::CalculateThermalBridges(int z) {
 
 void VariantRunTarget::SumZoneTotals(int z) {
     ZoneSlot &slot = zones[static_cast<std::size_t>(z)];
-    SumAllZoneTotals(*slot.Zone, z, &slot.OpakCopies, nullptr, nullptr, nullptr,
-                     &slot.WindowCopies);
+    SumAllZoneTotals(*slot.Zone, z, &slot.OpakCopies, &slot.GroundCopies, &slot.InnerCopies,
+                     &slot.AdjCopies, &slot.WindowCopies);
 }
 
 void VariantRunTarget::AddZoneVolumeArea(int z, Real &volume, Real &area) {
@@ -187,6 +213,29 @@ void VariantRunTarget::ClearZoneResults(int z) {
     ClearZoneLoadRecordResults(slot.Loads);
     for (S_Var_BT_trans *own : slot.Zone->WindowRecords)
         ClearWindowRecordResults(*own);
+    // Every pass clears the series it appends to (the copies are cleared by the totals).
+    for (S_Var_BT_ErdBT *own : slot.Zone->GroundRecords) {
+        own->QsiSeries.clear();
+        own->TsiSeries.clear();
+        own->TsbSeries.clear();
+        own->QLayerSeries.clear();
+    }
+    for (S_Var_BT_InnenBT *own : slot.Zone->InnerRecords) {
+        own->Qabs1.clear();
+        own->Qabs2.clear();
+        own->Tsi1.clear();
+        own->Tsi2.clear();
+        own->Qlayer.clear();
+    }
+    for (S_ADJ_BT_opak *own : slot.Zone->AdjRecords) {
+        own->Qabs1.clear();
+        own->Qabs2.clear();
+        own->Ts1.clear();
+        own->Ts2.clear();
+        own->Qc12.clear();
+        own->Qc21.clear();
+        own->QLayer.clear();
+    }
 }
 
 VariantRun &VariantRunTarget::BuildModel() {
@@ -247,12 +296,22 @@ void VariantRunTarget::CheckPlausibility(int z) {
     variant.WarningCount = record.WarningCount;
     variant.NoteCount = record.NoteCount;
     const ZoneLoadRecords &l = slot.Loads;
-    CheckVariantPlausibility(z, variant, *slot.Zone, nullptr, nullptr, l.Bridges, l.AirExchange,
-                             l.Humidity ? &l.Humidity->Data : nullptr, l.Gains, nullptr, nullptr,
-                             &slot.OpakCopies);
+    CheckVariantPlausibility(z, variant, *slot.Zone, &slot.GroundCopies, &slot.InnerCopies,
+                             l.Bridges, l.AirExchange, l.Humidity ? &l.Humidity->Data : nullptr,
+                             l.Gains, nullptr, &slot.AdjCopies, &slot.OpakCopies);
     record.ErrorCount = variant.ErrorCount;
     record.WarningCount = variant.WarningCount;
     record.NoteCount = variant.NoteCount;
+}
+
+void VariantRunTarget::RefreshResultEditors(int z) {
+    ZoneSlot &slot = zones[static_cast<std::size_t>(z)];
+    if (HasChildElement<TVarFolder_ErdBT>(slot.Node))
+        ShowBoundaryResultsInEditors(slot.Node, &variant);
+    if (HasChildElement<TData_SpBT>(slot.Node))
+        UpdateInnenBTResults(slot.Node, &variant);
+    if (z == 0 && variant.VariantNode && HasChildElement<TFolder_adj>(variant.VariantNode))
+        ShowAdjacentResultsInEditors(variant.VariantNode, &variant);
 }
 
 void VariantRunTarget::UpdateStatusPanel() { WriteBack(record, variant); }

@@ -39,6 +39,7 @@ public:
     VariantRun &BuildModel() override;
     void StoreResults(const DriverResult &result) override;
     void CheckPlausibility(int zone) override;
+    void RefreshResultEditors(int zone) override;
     void UpdateStatusPanel() override;
     // The open variant window's progress display, results and summary (RunVariantEditor.cpp).
     bool VariantWindowOpen() override;
