@@ -61,8 +61,7 @@ protected:
     }
     void TearDown() override {
         opaquetest::Tree::TearDown();
-        UnregisterElementKind(NT_Window);
-        SetOpakWindowAreaProvider(nullptr);
+        UnregisterWindowKind();
     }
 
     // Pastes a block below the wall as New does; the window or nullptr when it failed.

@@ -32,8 +32,7 @@ void UnregisterAllElementKinds() {
     UnregisterElementKind(NT_OpakElement);
     UnregisterElementKind(NT_BoundaryFolder);
     UnregisterElementKind(NT_BoundaryElement);
-    UnregisterElementKind(NT_Window);
-    SetOpakWindowAreaProvider(nullptr);
+    UnregisterWindowKind();
     UnregisterZoneLoadKinds();
     UnregisterInnenBTKinds();
     UnregisterBTadjKinds();

@@ -298,7 +298,7 @@ void VariantRunTarget::CheckPlausibility(int z) {
     const ZoneLoadRecords &l = slot.Loads;
     CheckVariantPlausibility(z, variant, *slot.Zone, &slot.GroundCopies, &slot.InnerCopies,
                              l.Bridges, l.AirExchange, l.Humidity ? &l.Humidity->Data : nullptr,
-                             l.Gains, nullptr, &slot.AdjCopies, &slot.OpakCopies);
+                             l.Gains, &slot.WindowCopies, &slot.AdjCopies, &slot.OpakCopies);
     record.ErrorCount = variant.ErrorCount;
     record.WarningCount = variant.WarningCount;
     record.NoteCount = variant.NoteCount;

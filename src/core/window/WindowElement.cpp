@@ -4,6 +4,7 @@
 #include "core/base/Expression.h"
 #include "core/base/Numbers.h"
 #include "core/base/Text.h"
+#include "core/check/PlausibilityCheck.h"
 #include "core/opaque/OpaqueElement.h"
 #include "core/opaque/OpaqueFolder.h"
 #include "core/platform/FatalAssert.h"
@@ -231,9 +232,16 @@ void RegisterWindowKind() {
             return std::nullopt;
         return window->WindowArea();
     });
+    SetCheckGroup(CheckGroup::GlazingElements, &CheckGlazingElementGroup);
     static const bool counterRegistered = [] {
         kwdeps::RegisterCopyCounterReset(&ResetWindowCopyCounter);
         return true;
     }();
     (void)counterRegistered;
+}
+
+void UnregisterWindowKind() {
+    UnregisterElementKind(NT_Window);
+    SetOpakWindowAreaProvider(nullptr);
+    SetCheckGroup(CheckGroup::GlazingElements, nullptr);
 }

@@ -134,7 +134,12 @@ void ResetWindowCopyCounter();
 std::unique_ptr<TTreeElement> NewWindowElement();
 // Reads the body of a TRANS_ELEMENT block at the reader's position (after NAME and EXPND).
 std::unique_ptr<TTreeElement> CreateWindowElement(kv::TreeNode *node);
+// Registers the kind, the window area for the opaque element and the glazing check group.
 void RegisterWindowKind();
+void UnregisterWindowKind();
+struct PlausibilityCall;
+class CheckReport;
+void CheckGlazingElementGroup(const PlausibilityCall &call, CheckReport &report);
 
 // The text of the failed-recalculation warning.
 std::string WindowNotRecalculatedText(const std::string &name);
