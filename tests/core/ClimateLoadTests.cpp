@@ -407,6 +407,14 @@ TEST(ClimateFile, ReportsExternalFileFaultsInsteadOfFailingSilently) {
         {"column beyond the line", WriteExtFile(dir / "narrow.ext"), 7,
          ClimateLoadStatus::BadExternalData,
          "Invalid value in data-line: 0 ! Check external data file."},
+        // Columns no file can have (a damaged project): neither gigabytes asked for nor an
+        // overflow of the column count.
+        {"column 500000000", WriteExtFile(dir / "narrow.ext"), 500000000,
+         ClimateLoadStatus::BadExternalData,
+         "Invalid value in data-line: 0 ! Check external data file."},
+        {"column INT_MAX", WriteExtFile(dir / "narrow.ext"), 2147483647,
+         ClimateLoadStatus::BadExternalData,
+         "Invalid value in data-line: 0 ! Check external data file."},
     };
     for (const auto &c : cases) {
         ClimateVariantSettings s = ExtSettings(c.ext);

@@ -177,6 +177,57 @@ TEST_F(VariantBlock, AWrongValueOfAGuardedKeyFallsBackAndTheNextUnguardedKeyFail
               std::string::npos);
 }
 
+TEST_F(VariantBlock, PeriodAndColumnKeysOutsideTheirBoundsTakeTheirStandardValueWithAWarning) {
+    struct Case {
+        const char *key;
+        const char *value;
+        int TVariantData::*field;
+        int expected;
+    };
+    const Case cases[] = {
+        {"STARTD", "2147483647", &TVariantData::STARTD, 0},
+        {"STOPD", "31", &TVariantData::STOPD, 30},
+        {"STARTM", "-1", &TVariantData::STARTM, 0},
+        {"STOPM", "2147483647", &TVariantData::STOPM, 11},
+        {"TE_FILE", "500000000", &TVariantData::TE_FILE, -1},
+        {"IDIR_FILE", "50", &TVariantData::IDIR_FILE, -1},
+        {"IDIF_FILE", "-2147483648", &TVariantData::IDIF_FILE, -1},
+        {"TSKY_FILE", "-2", &TVariantData::TSKY_FILE, -1},
+        {"TAMB_FILE", "2147483647", &TVariantData::TAMB_FILE, -1},
+        // The bounds themselves are kept.
+        {"STOPD", "0", &TVariantData::STOPD, 0},
+        {"TE_FILE", "49", &TVariantData::TE_FILE, 49},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " = " + c.value);
+        messages.ClearMessages();
+        TVariantData *v = OpenChanged([&](auto &l) {
+            const size_t i = FindLine(l, std::string(c.key) + " ");
+            l[i] = l[i].substr(0, l[i].find('=') + 2) + c.value;
+        });
+        ASSERT_TRUE(v);
+        EXPECT_EQ(v->*(c.field), c.expected);
+        const bool replaced = std::to_string(c.expected) != c.value;
+        EXPECT_EQ(tree->Modified(), replaced);
+        std::string warnings;
+        for (const std::string &line : messages.Texts())
+            warnings += line + "\n";
+        EXPECT_EQ(warnings.find(std::string("): ") + c.key + " = " + c.value + " outside ") !=
+                      std::string::npos,
+                  replaced)
+            << warnings;
+        // The run's period arithmetic works on the sound value.
+        TransferSimSettings(*v, v->VarData);
+        EXPECT_GE(v->VarData.EndHour, 0);
+        EXPECT_LE(v->VarData.EndHour, 8760);
+        // The saved file holds the sound value and opens again without a warning.
+        const std::vector<std::string> saved = SavedLines();
+        EXPECT_EQ(kv::Trim(saved[FindLine(saved, std::string(c.key) + " ")]),
+                  kv::Trim(std::string(c.key) + std::string(10 - std::string(c.key).size(), ' ') +
+                           "= " + std::to_string(c.expected)));
+    }
+}
+
 TEST_F(VariantBlock, ExternalDataFileChecks) {
     // Empty: no question, no file in use.
     TVariantData *v = OpenChanged([](auto &) {});

@@ -4,6 +4,7 @@
 
 #include "core/base/Numbers.h"
 #include "core/base/Text.h"
+#include "core/engine/ExtDataHeader.h"
 
 namespace kv {
 
@@ -132,6 +133,11 @@ std::optional<ClimateDataError> ParseClimateData(const std::vector<std::string> 
         if (m.UsesExtIdif())
             maxExtColumn = std::max(maxExtColumn, m.IdifColumn);
     }
+
+    // No external data file has more than ExtMaxColumns columns; a column beyond them (a number
+    // from a damaged project file) is one the file does not have, like any other missing field.
+    if (maxExtColumn >= ExtMaxColumns)
+        return external(MsgExtDataValue(0));
 
     ClimateTable table(HoursPerYear);
     std::string_view f[9];

@@ -9,6 +9,7 @@
 #include "core/engine/ClimateLoad.h"
 #include "core/engine/ExtDataHeader.h"
 #include "core/platform/Globals.h"
+#include "core/platform/MessageList.h"
 #include "core/platform/UiPort.h"
 #include "core/tree/GenericElement.h"
 #include "core/tree/Loading.h"
@@ -91,6 +92,46 @@ const VariantKey kKeys[] = {
     {"IDIR_FILE", VK::Int, NoText, &V::IDIR_FILE, NoFlag, "-1"},
     {"IDIF_FILE", VK::Int, NoText, &V::IDIF_FILE, NoFlag, "-1"},
 };
+
+// Whole-number keys that index a table or enter the date arithmetic of the period, with the
+// value a key outside its bounds gets. A damaged file's STOPD = 2147483647 would overflow the
+// period's hours, TE_FILE = 500000000 would ask for gigabytes of columns.
+struct IntBound {
+    const char *key;
+    int minimum, maximum, standard;
+};
+const IntBound kIntBounds[] = {
+    {"STARTD", 0, 30, 0},
+    {"STOPD", 0, 30, 30},
+    {"STARTM", 0, 11, 0},
+    {"STOPM", 0, 11, 11},
+    {"TSKY_FILE", -1, MaxExtColumns - 1, -1},
+    {"TAMB_FILE", -1, MaxExtColumns - 1, -1},
+    {"TE_FILE", -1, MaxExtColumns - 1, -1},
+    {"IDIR_FILE", -1, MaxExtColumns - 1, -1},
+    {"IDIF_FILE", -1, MaxExtColumns - 1, -1},
+};
+
+// A value outside its key's bounds is replaced by the standard value, with a warning that names
+// the key, and the project is marked modified so that a save writes the sound value.
+void BoundIntKey(TVariantData &v, const VariantKey &k, const std::string &name) {
+    if (k.kind != VK::Int)
+        return;
+    for (const IntBound &b : kIntBounds) {
+        if (std::string_view(b.key) != k.key)
+            continue;
+        int &value = v.*(k.number);
+        if (value >= b.minimum && value <= b.maximum)
+            return;
+        AddMessage(2, "WARNING !\tVariant (" + name + "): " + k.key + " = " +
+                          std::to_string(value) + " outside " + std::to_string(b.minimum) + " to " +
+                          std::to_string(b.maximum) + "; set to " + std::to_string(b.standard));
+        value = b.standard;
+        if (kv::ProjectTree *tree = kv::CurrentProjectTree())
+            tree->SetModified(true);
+        return;
+    }
+}
 
 // I + "  " + key padded to 10 + "= " + value.
 std::string VariantKeyLine(const std::string &ind, const std::string &key,
@@ -465,6 +506,7 @@ void ReadVariantKeywords(const std::string &name) {
                 SetFallback(t, k);
             }
         }
+        BoundIntKey(t, k, name);
         if (extFile && t.EXT_FILE.empty())
             t.NoExtFile = 1;
     }
