@@ -1,0 +1,40 @@
+// The readers of an external data file: its header as the variant reads it at load, and a column
+// as the zone preparation reads it, for every column the file names and the bounds beyond.
+#include <array>
+#include <climits>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "FuzzSupport.h"
+#include "core/base/Text.h"
+#include "core/check/ZonePreparation.h"
+#include "core/engine/ExtDataHeader.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+    const fuzz::fs::path file = fuzz::ScratchFolder() / "data.ext";
+    fuzz::WriteFile(file, std::string_view(reinterpret_cast<const char *>(data), size));
+    std::vector<std::string> lines;
+    if (!kv::ReadTextLines(file, lines))
+        fuzz::Broken("a regular file that cannot be read");
+    const kv::ExtFileHeader h = kv::ReadExtFileHeader(lines);
+    if (h.ExtColumnCount < 0 || h.ExtColumnCount > kv::ExtMaxColumns ||
+        h.ExtColumnTitles.size() != static_cast<std::size_t>(h.ExtColumnCount))
+        fuzz::Broken("a header with more titles than the variant holds");
+    if (h.ExtHeaderLines != h.CommentLines + 2)
+        fuzz::Broken("the first data line is not after the comments, titles and units");
+
+    static std::array<Real, 8760> hourly;
+    std::vector<int> columns = {-1, INT_MAX, INT_MIN, 500000000, h.ExtColumnCount};
+    for (int k = 0; k < h.ExtColumnCount; ++k)
+        columns.push_back(k);
+    for (int column : columns) {
+        bool valuesOk = true;
+        const ExtColumnRead r =
+            ReadExtDataColumn(file, h.ExtHeaderLines, column, h.ExtColumnCount, hourly, valuesOk);
+        const bool valid = column >= 0 && column < h.ExtColumnCount;
+        if ((r == ExtColumnRead::InvalidColumn) == valid)
+            fuzz::Broken("a column judged wrongly", std::to_string(column));
+    }
+    return 0;
+}
