@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 
 #include "ClimateTestFiles.h"
@@ -60,6 +61,40 @@ TEST(ClimateFile, LoadsLocationAndEveryHourUnchangedWithNeutralSettings) {
         for (int h : {0, 1, 23, 4000, 8759})
             ExpectHour(t.year.Climate[h], h);
     }
+}
+
+TEST(ClimateFile, AFileChangedSinceTheLastLoadIsReadAgainEvenAtTheSameSize) {
+    ScratchDir dir;
+    std::vector<std::string> lines = ClimateLines();
+    const fs::path file = Write(dir / "a.try", lines);
+    const size_t hour5 = lines.size() - 8760 + 5;
+    auto rewrite = [&](const std::string &line, int secondsLater) {
+        const auto before = fs::last_write_time(file);
+        lines[hour5] = line;
+        Write(file, lines);
+        fs::last_write_time(file, before + std::chrono::seconds(secondsLater));
+    };
+    Target first;
+    ASSERT_TRUE(first.Load(file).Ok());
+    ExpectHour(first.year.Climate[5], 5);
+    // Each line has the length of the one it replaces, so only the time of change tells.
+    const std::string line = lines[hour5];
+    std::string warmer = line;
+    warmer[warmer.find("\t-9.5\t") + 2] = '8';
+    ASSERT_EQ(warmer.size(), line.size());
+    rewrite(warmer, 2);
+    Target second;
+    ASSERT_TRUE(second.Load(file).Ok());
+    EXPECT_EQ(static_cast<double>(second.year.Climate[5].Te), -8.5);
+    std::string damaged = line;
+    damaged[damaged.find("\t-9.5\t") + 1] = 'x';
+    rewrite(damaged, 4);
+    Target third;
+    EXPECT_EQ(third.Load(file).Status, ClimateLoadStatus::BadDataValue);
+    rewrite(line, 6);
+    Target fourth;
+    ASSERT_TRUE(fourth.Load(file).Ok());
+    ExpectHour(fourth.year.Climate[5], 5);
 }
 
 TEST(ClimateFile, RejectsWrongLineCount) {

@@ -22,6 +22,57 @@ bool Convert(const std::string &text, std::string_view label, Real &out, std::st
     return true;
 }
 
+// The climate file read last, its lines and its hours as the file gives them. A project names
+// the same climate file in each of its variants, and every variant is loaded with it: reading
+// and converting the file anew for each made opening a project of a thousand variants take half
+// a minute, almost all of it in the allocations of the lines. The file is read again whenever its
+// size or time of change differs.
+struct ClimateFileCache {
+    bool valid = false;
+    std::filesystem::path path;
+    std::uintmax_t size = 0;
+    std::filesystem::file_time_type changed{};
+    std::vector<std::string> lines;
+    bool parsed = false;
+    std::optional<ClimateDataError> error; // of the hours as the file gives them
+    ClimateTable hours;
+};
+
+// The lines of the file, from the cache when the file is unchanged; nullptr when it cannot be
+// read. The runs and loads of the program happen on one thread.
+ClimateFileCache *ReadClimateFile(const std::filesystem::path &path) {
+    static ClimateFileCache cache;
+    std::error_code sizeError, timeError;
+    const std::uintmax_t size = std::filesystem::file_size(path, sizeError);
+    const auto changed = std::filesystem::last_write_time(path, timeError);
+    if (cache.valid && !sizeError && !timeError && cache.path == path && cache.size == size &&
+        cache.changed == changed)
+        return &cache;
+    cache = ClimateFileCache{};
+    if (!ReadTextLines(path, cache.lines))
+        return nullptr;
+    cache.valid = !sizeError && !timeError;
+    cache.path = path;
+    cache.size = size;
+    cache.changed = changed;
+    return &cache;
+}
+
+// The year with the variant's modifications, from the hours as the file gives them: the same
+// arithmetic as the parser applies to each hour, so the result is the same to the last bit.
+void ApplyModifiers(const ClimateTable &hours, const ClimateModifiers &m, ClimateTable &out) {
+    out.resize(hours.size());
+    for (std::size_t r = 0; r < hours.size(); ++r) {
+        const ClimateHour &v = hours[r];
+        ClimateHour &h = out[r];
+        h.Te = v.Te * m.TeFactor + m.TeAddend;
+        h.IdirH = v.IdirH * m.IdirFactor + m.IdirAddend;
+        h.IdifH = v.IdifH * m.IdifFactor + m.IdifAddend;
+        h.RH = m.FixHumidity ? m.Humidity : v.RH;
+        h.Wind = m.FixWindSpeed ? m.WindSpeed : v.Wind;
+    }
+}
+
 } // namespace
 
 std::filesystem::path ClimateDataFolder(const std::filesystem::path &startFolder) {
@@ -98,10 +149,12 @@ ClimateLoadResult LoadClimateForSimulation(const std::filesystem::path &path,
         return result;
     };
 
-    std::vector<std::string> lines;
     std::error_code ec;
-    if (std::filesystem::is_directory(path, ec) || !ReadTextLines(path, lines))
+    ClimateFileCache *file =
+        std::filesystem::is_directory(path, ec) ? nullptr : ReadClimateFile(path);
+    if (!file)
         return fail(ClimateLoadStatus::FileMissing, std::string(MsgClimateFileMissing));
+    const std::vector<std::string> &lines = file->lines;
 
     // The external file is read only when one of its columns replaces a climate value: an
     // external file that cannot be read must not end in a failure the load does not report.
@@ -148,10 +201,21 @@ ClimateLoadResult LoadClimateForSimulation(const std::filesystem::path &path,
     if (auto error = ClimateModifiersFromTexts(settings, m))
         return fail(ClimateLoadStatus::BadModification, *error);
 
+    if (!needExt) {
+        if (!file->parsed) {
+            file->error = ParseClimateData(lines, ClimateFirstDataLine(lines), ClimateModifiers{},
+                                           nullptr, "", file->hours);
+            file->parsed = true;
+        }
+        if (file->error)
+            return fail(ClimateLoadStatus::BadDataValue, file->error->Message);
+        ApplyModifiers(file->hours, m, year.Climate);
+        return result;
+    }
     const std::string extName = std::filesystem::path(settings.EXT_FILE).filename().string();
     ClimateTable table;
-    if (auto error = ParseClimateData(lines, ClimateFirstDataLine(lines), m,
-                                      needExt ? &extLines : nullptr, extName, table)) {
+    if (auto error =
+            ParseClimateData(lines, ClimateFirstDataLine(lines), m, &extLines, extName, table)) {
         return fail(error->External ? ClimateLoadStatus::BadExternalData
                                     : ClimateLoadStatus::BadDataValue,
                     error->Message);
