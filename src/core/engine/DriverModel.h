@@ -17,6 +17,7 @@
 #include "core/engine/Comfort.h"
 #include "core/engine/Conduction.h"
 #include "core/engine/Solar.h"
+#include "core/engine/TemperedLayers.h"
 #include "core/engine/WindowRun.h"
 #include "core/engine/ZoneAir.h"
 #include "core/engine/ZoneAirHumidity.h"
@@ -67,15 +68,18 @@ struct RunSettings {
     int StepSeconds() const { return 3600 / (StepsPerHour > 0 ? StepsPerHour : 1); }
 };
 
-// One external opaque element (section 0 only) as the engine steps it. Side A of the kernel is
-// the inside surface, side B the outside surface.
+// One wall section of an external opaque element as the engine steps it: an element of several
+// sections gives one run per section, each with its own layers over its own area. Side A of the
+// kernel is the inside surface, side B the outside surface.
 struct OpaqueRun {
     std::string Name;
-    std::vector<LayerSpec> Layers; // from inside to outside
-    Real Area = 0;                 // m2
-    Real Hci = 2.5L;               // inside convective film
-    Real HceFixed = 20;            // outside film where no hourly value is given
-    Real AlphaE = 0.6L;            // outside solar absorptance
+    int Element = 0;                    // the element's place among the zone's (sections share it)
+    std::vector<LayerSpec> Layers;      // from inside to outside
+    std::vector<TemperedNode> Tempered; // sublayers of tempered layers, with their gains
+    Real Area = 0;                      // m2
+    Real Hci = 2.5L;                    // inside convective film
+    Real HceFixed = 20;                 // outside film where no hourly value is given
+    Real AlphaE = 0.6L;                 // outside solar absorptance
     Real EpsI = 0.9L, EpsE = 0.9L;
     Real VfSky = 0.5L, VfGround = 0.5L; // the rest of the outside view is the surroundings
     Real FSkyHorizon = 1;               // diffuse share the horizon leaves

@@ -64,6 +64,8 @@ StepStatus OpaqueKindStep::Prepare(ZoneRun &zone, const RunSettings &settings, s
         if (e.Kernel.BuildFromLayers(e.Layers, zone.StartTemperature) != ConductionStatus::Ok)
             return StepStatus::Failed;
         e.Kernel.SetTimeStep(settings.StepSeconds());
+        for (TemperedNode &n : e.Tempered)
+            n.SourceFlux = 0;
         e.Kernel.SetFilm(Side::A, InsideFilm(settings, e.Hci, e.EpsI, zone.StartTemperature));
         e.OutFilm = {e.HceFixed, 0};
         e.Kernel.SetFilm(Side::B, e.OutFilm);
@@ -167,9 +169,12 @@ StepStatus OpaqueKindStep::Begin(ZoneRun &zone, const RunSettings &, const StepF
     const Real gainPerAreaEps = zone.AreaEpsTotal > 0 ? in.RadiativeGains / zone.AreaEpsTotal : 0;
     SurfaceDrive inside{zone.Air.AirTemperature(), zone.AirResult.radiantTemperature, 0};
     const Real f = frame.EndFraction;
+    const Real controllingAir = zone.Air.CommittedAirTemperature();
     for (OpaqueRun &e : zone.Opaque) {
         if (!e.Active)
             continue;
+        if (!e.Tempered.empty())
+            ApplyTemperedNodes(e.Kernel, e.Tempered, e.Area, frame.Hour, controllingAir);
         e.FproNow = std::clamp<Real>(e.ShadeStart + (e.ShadeEnd - e.ShadeStart) * f, 0, 1);
         e.OutsideDrive.absorbedFlux =
             e.AlphaE * ((1 - e.FproNow) * e.BeamNow + e.FSkyHorizon * e.DiffuseNow);

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
-kv::OpaqueRun MakeOpaqueRun(const S_Var_BT_opak &r) {
+#include "core/opaque/LayeredEngine.h"
+
+kv::OpaqueRun MakeOpaqueRun(const S_Var_BT_opak &r, std::size_t section) {
     kv::OpaqueRun run;
     run.Name = r.Name;
     run.Area = r.AreaTotal;
@@ -29,69 +31,88 @@ kv::OpaqueRun MakeOpaqueRun(const S_Var_BT_opak &r) {
     run.TFaceEb = r.TFaceEb;
     if (r.Sections.empty())
         return run;
-    // The engine steps the first section for the whole element; gains of tempered layers are
-    // given per square metre of it.
-    const S_Var_WandBereich &s = r.Sections[0];
-    const int layers = std::clamp(s.LayerCount, 0, static_cast<int>(s.Layers.size()));
-    for (int j = 0; j < layers; ++j) {
-        const S_Var_BereichSchicht &l = s.Layers[static_cast<std::size_t>(j)];
-        kv::LayerSpec layer;
-        layer.thickness = l.d;
-        layer.conductivity = l.Conductivity;
-        layer.density = l.Density;
-        layer.capacity = l.Capacity;
-        layer.divisions = l.ndx;
-        switch (l.TLay) {
-        case OpakLayerTempered:
-            layer.kind = kv::NodeKind::Tempered;
-            break;
-        case OpakLayerPhaseChange:
-            layer.kind = kv::NodeKind::PhaseChange;
-            break;
-        case OpakLayerMassless:
-            layer.kind = kv::NodeKind::Massless;
-            break;
-        default:
-            layer.kind = kv::NodeKind::Ordinary;
-            break;
-        }
-        const Real area = r.AreaTotal > 0 ? r.AreaTotal : 1;
-        layer.tempering.heatingSetPoint = l.Tset_H;
-        layer.tempering.heatingPower = std::max<Real>(l.Gain_H, 0) / area;
-        layer.tempering.coolingSetPoint = l.Tset_C;
-        layer.tempering.coolingPower = std::max<Real>(l.Gain_C, 0) / area;
-        layer.phaseChange.latentHeat = l.PCM_L * 1000; // kJ/kg to J/kg
-        layer.phaseChange.meltingRange = l.PCM_dT;
-        layer.phaseChange.meltingTemperature = l.PCM_Tm;
-        run.Layers.push_back(layer);
+    const std::size_t at = std::min(section, r.Sections.size() - 1);
+    LayeredSectionRun(r.Sections[at], run.Layers, run.Tempered);
+    // Every section with its own share of the element's area; the shares add up to the element.
+    if (r.Sections.size() > 1) {
+        Real sum = 0;
+        for (const S_Var_WandBereich &s : r.Sections)
+            sum += std::max<Real>(s.Area, 0);
+        run.Area = sum > 0 ? r.AreaTotal * std::max<Real>(r.Sections[at].Area, 0) / sum : 0;
     }
     return run;
 }
 
 void StoreOpaqueRunResults(kv::OpaqueRun &run, S_Var_BT_opak &r) {
-    r.FproSeries = std::move(run.FproSeries);
-    r.QAbsSiSeries = std::move(run.QAbsSiSeries);
-    r.TSurfaceSiSeries = std::move(run.TSurfaceSiSeries);
-    r.TSurfaceSeSeries = std::move(run.TSurfaceSeSeries);
-    r.QLayerSeries = std::move(run.QLayerSeries);
-    r.TFaceIa = run.TFaceIa;
-    r.TFaceIb = run.TFaceIb;
-    r.TFaceEa = run.TFaceEa;
-    r.TFaceEb = run.TFaceEb;
-    r.RecalcIrradiance = run.RecalcIrradiance ? 1 : 0;
-    if (run.IrrBeam.size() == r.IrrBeam.size())
-        r.IrrBeam = run.IrrBeam;
-    if (run.IrrDiffuse.size() == r.IrrDiffuse.size())
-        r.IrrDiffuse = run.IrrDiffuse;
-    if (r.Sections.empty())
+    StoreOpaqueSectionResults(std::span<kv::OpaqueRun>(&run, 1), r);
+}
+
+namespace {
+
+// The area-weighted mean of one series over the sections, hour by hour.
+std::vector<Real> WeightedSeries(std::span<kv::OpaqueRun> runs,
+                                 std::vector<Real> kv::OpaqueRun::*series) {
+    if (runs.size() == 1)
+        return std::move(runs[0].*series);
+    Real area = 0;
+    std::size_t hours = 0;
+    for (const kv::OpaqueRun &run : runs) {
+        area += run.Area;
+        hours = std::max(hours, (run.*series).size());
+    }
+    std::vector<Real> out(hours, 0);
+    for (const kv::OpaqueRun &run : runs) {
+        const Real w = area > 0 ? run.Area / area : 0;
+        const std::vector<Real> &v = run.*series;
+        for (std::size_t h = 0; h < v.size(); ++h)
+            out[h] += w * v[h];
+    }
+    return out;
+}
+
+Real WeightedValue(std::span<const kv::OpaqueRun> runs, Real kv::OpaqueRun::*value) {
+    if (runs.size() == 1)
+        return runs[0].*value;
+    Real area = 0, sum = 0;
+    for (const kv::OpaqueRun &run : runs) {
+        area += run.Area;
+        sum += run.Area * (run.*value);
+    }
+    return area > 0 ? sum / area : runs[0].*value;
+}
+
+} // namespace
+
+void StoreOpaqueSectionResults(std::span<kv::OpaqueRun> runs, S_Var_BT_opak &r) {
+    if (runs.empty())
         return;
-    std::vector<S_Var_BereichSubSchicht> &subs = r.Sections[0].SubLayers;
-    for (std::size_t i = 0; i < subs.size(); ++i) {
-        subs[i].TStore.clear();
-        if (i < run.TempSeries.size())
-            subs[i].TStore = std::move(run.TempSeries[i]);
-        if (!subs[i].TStore.empty())
-            subs[i].T = subs[i].TStore.back();
+    kv::OpaqueRun &first = runs[0];
+    // The shaded fraction is the element's; the rest are means over the element's area.
+    r.FproSeries = std::move(first.FproSeries);
+    r.QAbsSiSeries = WeightedSeries(runs, &kv::OpaqueRun::QAbsSiSeries);
+    r.TSurfaceSiSeries = WeightedSeries(runs, &kv::OpaqueRun::TSurfaceSiSeries);
+    r.TSurfaceSeSeries = WeightedSeries(runs, &kv::OpaqueRun::TSurfaceSeSeries);
+    r.QLayerSeries = WeightedSeries(runs, &kv::OpaqueRun::QLayerSeries);
+    r.TFaceIa = WeightedValue(runs, &kv::OpaqueRun::TFaceIa);
+    r.TFaceIb = WeightedValue(runs, &kv::OpaqueRun::TFaceIb);
+    r.TFaceEa = WeightedValue(runs, &kv::OpaqueRun::TFaceEa);
+    r.TFaceEb = WeightedValue(runs, &kv::OpaqueRun::TFaceEb);
+    r.RecalcIrradiance = first.RecalcIrradiance ? 1 : 0;
+    if (first.IrrBeam.size() == r.IrrBeam.size())
+        r.IrrBeam = first.IrrBeam;
+    if (first.IrrDiffuse.size() == r.IrrDiffuse.size())
+        r.IrrDiffuse = first.IrrDiffuse;
+    // Each section keeps the temperatures of its own sublayers.
+    for (std::size_t k = 0; k < runs.size() && k < r.Sections.size(); ++k) {
+        std::vector<S_Var_BereichSubSchicht> &subs = r.Sections[k].SubLayers;
+        kv::OpaqueRun &run = runs[k];
+        for (std::size_t i = 0; i < subs.size(); ++i) {
+            subs[i].TStore.clear();
+            if (i < run.TempSeries.size())
+                subs[i].TStore = std::move(run.TempSeries[i]);
+            if (!subs[i].TStore.empty())
+                subs[i].T = subs[i].TStore.back();
+        }
     }
 }
 
@@ -111,28 +132,46 @@ void ClearOpaqueRecordResults(S_Var_BT_opak &record) {
     record.TSurfaceSiSeries.clear();
     record.TSurfaceSeSeries.clear();
     record.QLayerSeries.clear();
-    if (!record.Sections.empty())
-        for (S_Var_BereichSubSchicht &s : record.Sections[0].SubLayers)
+    for (S_Var_WandBereich &section : record.Sections)
+        for (S_Var_BereichSubSchicht &s : section.SubLayers)
             s.TStore.clear();
 }
 
 void AddOpaqueRuns(ZoneRun &zone, const std::vector<S_Var_BT_opak *> &records, bool geoSurf) {
     zone.Opaque.reserve(zone.Opaque.size() + records.size());
-    for (const S_Var_BT_opak *r : records) {
-        OpaqueRun run = MakeOpaqueRun(*r);
-        run.SolarWeight = geoSurf ? r->AreaTotal * r->Fsi : r->Fsi;
-        zone.Opaque.push_back(std::move(run));
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const S_Var_BT_opak *r = records[i];
+        const Real weight = geoSurf ? r->AreaTotal * r->Fsi : r->Fsi;
+        const std::size_t sections = std::max<std::size_t>(1, r->Sections.size());
+        for (std::size_t k = 0; k < sections; ++k) {
+            OpaqueRun run = MakeOpaqueRun(*r, k);
+            run.Element = static_cast<int>(i);
+            // The element's solar weight spread over its sections by their area.
+            run.SolarWeight = sections == 1      ? weight
+                              : r->AreaTotal > 0 ? weight * run.Area / r->AreaTotal
+                                                 : 0;
+            zone.Opaque.push_back(std::move(run));
+        }
     }
 }
 
 void StoreOpaqueRuns(ZoneRun &zone, const std::vector<S_Var_BT_opak *> &records,
                      std::vector<S_Var_BT_opak> &copies, bool irradianceComputed) {
-    for (std::size_t i = 0; i < records.size() && i < zone.Opaque.size(); ++i) {
-        OpaqueRun &run = zone.Opaque[i];
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        // The element's sections stand together in the zone's list.
+        std::size_t end = at;
+        while (end < zone.Opaque.size() && zone.Opaque[end].Element == static_cast<int>(i))
+            ++end;
+        if (end == at)
+            continue;
+        std::span<OpaqueRun> runs(zone.Opaque.data() + at, end - at);
+        at = end;
         if (irradianceComputed)
-            run.RecalcIrradiance = false;
+            for (OpaqueRun &run : runs)
+                run.RecalcIrradiance = false;
         S_Var_BT_opak &own = *records[i];
-        StoreOpaqueRunResults(run, own);
+        StoreOpaqueSectionResults(runs, own);
         if (i < copies.size()) {
             S_Var_BT_opak &copy = copies[i];
             copy.IrrBeam = own.IrrBeam;

@@ -1,18 +1,23 @@
 #pragma once
 // The external opaque elements' part of a run: their own records in the engine's form and the
 // results back, as the run target's BuildModel and StoreResults call it for each zone.
+#include <span>
 #include <vector>
 
 #include "core/engine/DriverModel.h"
 #include "core/opaque/OpaqueRecord.h"
 
-// The engine form of a prepared record. The hourly spans point into the record, which must
-// outlive the run model.
-kv::OpaqueRun MakeOpaqueRun(const S_Var_BT_opak &record);
+// The engine form of one section of a prepared record (the last one when `section` is beyond
+// them): the element's settings with the section's layers and tempered sublayers over the
+// section's share of the element's area (the whole area for a single section). The hourly spans
+// point into the record, which must outlive the run model.
+kv::OpaqueRun MakeOpaqueRun(const S_Var_BT_opak &record, std::size_t section = 0);
 
-// The run's result series into the record (the record's series are replaced, never appended
-// to): the five hourly series and, while layer temperatures are kept, the temperatures of the
-// first section's sublayers.
+// The runs of the element's sections into the record (the record's series are replaced, never
+// appended to): the shaded fraction, the area-weighted means of the other hourly series and of
+// the last surface temperatures, and each section's sublayer temperatures while they are kept.
+void StoreOpaqueSectionResults(std::span<kv::OpaqueRun> runs, S_Var_BT_opak &record);
+// The same for a single-section element.
 void StoreOpaqueRunResults(kv::OpaqueRun &run, S_Var_BT_opak &record);
 
 namespace kv {
@@ -25,8 +30,10 @@ void UpdateOpaqueIrradianceFlag(S_Var_BT_opak &record);
 // Empties the element's own result series (every pass starts with none).
 void ClearOpaqueRecordResults(S_Var_BT_opak &record);
 
-// Appends the engine form of each record to the zone. With the automatic inside solar
-// distribution a surface weighs its area times its factor, otherwise its factor alone.
+// Appends the engine form of each record to the zone, one run per wall section (the sections of
+// an element stand together and carry its place among the records). With the automatic inside
+// solar distribution an element weighs its area times its factor, otherwise its factor alone,
+// spread over its sections by their area.
 void AddOpaqueRuns(ZoneRun &zone, const std::vector<S_Var_BT_opak *> &records, bool geoSurf);
 
 // The zone's opaque results into the own records (and the irradiance into the zone's copies).

@@ -23,8 +23,8 @@ void OpakResistances(S_Var_BT_opak &rec) {
 }
 
 void OpakEffectiveCapacity(S_Var_BT_opak &rec) {
+    // Every section stores heat for the zone with its own layers over its own area.
     LayeredCapacityRule rule;
-    rule.AllSections = false;
     const LayeredCapacityResult c = LayeredEffectiveCapacity(rec.Sections, rule);
     rec.CWirkTotal = c.CEff;
     rec.DWirkTotal = c.DEff;
