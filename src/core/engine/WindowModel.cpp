@@ -16,24 +16,30 @@ constexpr Real Pressure = 101325;
 
 Real Positive(Real v) { return v > 0 ? v : 0; }
 
+// The correlations' powers are empirical fits of four significant digits: taken in double
+// precision, which costs a fraction of the 80-bit power.
+Real Pow(Real base, double exponent) {
+    return static_cast<Real>(std::pow(static_cast<double>(base), exponent));
+}
+Real Cbrt(Real v) { return static_cast<Real>(std::cbrt(static_cast<double>(v))); }
+
 // Vertical layer: the larger of the two correlations of the standard.
 Real Nusselt90(Real ra, Real aspect) {
     Real nu1;
     if (ra > 5e4L)
-        nu1 = 0.0673838L * std::cbrt(ra);
+        nu1 = 0.0673838L * Cbrt(ra);
     else if (ra > 1e4L)
-        nu1 = 0.028154L * std::pow(ra, 0.4134L);
+        nu1 = 0.028154L * Pow(ra, 0.4134);
     else
-        nu1 = 1 + 1.7596678e-10L * std::pow(ra, 2.2984755L);
-    const Real nu2 = aspect > 0 ? 0.242L * std::pow(ra / aspect, 0.272L) : 0;
+        nu1 = 1 + 1.7596678e-10L * Pow(ra, 2.2984755);
+    const Real nu2 = aspect > 0 ? 0.242L * Pow(ra / aspect, 0.272) : 0;
     return std::max(nu1, nu2);
 }
 
 Real Nusselt60(Real ra, Real aspect) {
-    const Real g = 0.5L / std::pow(1 + std::pow(ra / 3160, 20.6L), 0.1L);
-    const Real nu1 =
-        std::pow(1 + std::pow(0.0936L * std::pow(ra, 0.314L) / (1 + g), 7), 1 / Real(7));
-    const Real nu2 = (0.104L + (aspect > 0 ? 0.175L / aspect : 0)) * std::pow(ra, 0.283L);
+    const Real g = 0.5L / Pow(1 + Pow(ra / 3160, 20.6), 0.1);
+    const Real nu1 = Pow(1 + Pow(0.0936L * Pow(ra, 0.314) / (1 + g), 7), 1 / 7.0);
+    const Real nu2 = (0.104L + (aspect > 0 ? 0.175L / aspect : 0)) * Pow(ra, 0.283);
     return std::max(nu1, nu2);
 }
 
@@ -42,9 +48,9 @@ Real NusseltBelow60(Real ra, Real tiltDeg) {
     const Real rc = ra * std::cos(t);
     if (!(rc > 0))
         return 1;
-    const Real s = std::pow(std::sin(1.8L * t), 1.6L);
+    const Real s = Pow(std::sin(1.8L * t), 1.6);
     return 1 + 1.44L * Positive(1 - 1708 / rc) * (1 - 1708 * s / rc) +
-           Positive(std::cbrt(rc / 5830) - 1);
+           Positive(Cbrt(rc / 5830) - 1);
 }
 
 } // namespace
