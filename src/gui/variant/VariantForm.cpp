@@ -15,6 +15,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -43,6 +44,7 @@
 #include "core/platform/UiPort.h"
 #include "core/shell/ShellTexts.h"
 #include "core/variant/ClimateEvaluation.h"
+#include "core/variant/ClimateImport.h"
 #include "core/variant/ElementResults.h"
 #include "core/variant/ExternalData.h"
 #include "core/variant/VariantClimate.h"
@@ -562,8 +564,11 @@ QWidget *TFormVariant::BuildClimatePage() {
     connect(regionGroup, &QButtonGroup::idClicked, this,
             [this] { button_TRYClick(rb_ClimateRegion); });
     connect(button_TRY, &QPushButton::clicked, this, [this] { button_TRYClick(button_TRY); });
-    lb_NoteDWD_ClimateData = Label(file, "lb_NoteDWD_ClimateData",
-                                   "Climate regions: test reference years of the weather service");
+    lb_NoteDWD_ClimateData =
+        Label(file, "lb_NoteDWD_ClimateData",
+              "Note: Because of faulty reference times of the DWD climate data set, the longitude "
+              "was corrected and corresponds to the referece meridian of 15.0°");
+    lb_NoteDWD_ClimateData->setWordWrap(true);
     lb_NoteDWD_ClimateData->hide();
     fl->addWidget(lb_NoteDWD_ClimateData, 6, 0, 1, 3);
 
@@ -1558,7 +1563,8 @@ void TFormVariant::button_TRYClick(QObject *sender) {
     if (sender == button_TRY) {
         kv::FileChoice choice;
         choice.Title = "Open Climate File";
-        choice.Filter = "Climate-Data (Kalvendor-Format) (*.try)|*.TRY";
+        choice.Filter = "Climate-Data (Kalvendor-Format) (*.try)|*.TRY|Climate-Data (DWD-Format) "
+                        "(*.dat)|*.DAT";
         choice.InitialDir = S(folder);
         choice.FilterIndex = 1;
         if (kv::CurrentUi().ChooseFile(choice)) {
@@ -1567,7 +1573,26 @@ void TFormVariant::button_TRYClick(QObject *sender) {
                 combo_Neig->setCurrentIndex(0);
                 combo_Ori->setCurrentIndex(0);
             }
-            LoadClimateFile(Q(choice.FileName));
+            QString path = Q(choice.FileName);
+            if (choice.FilterIndex == 2 ||
+                QFileInfo(path).suffix().compare("dat", Qt::CaseInsensitive) == 0) {
+                const std::string written = kv::ImportDwdClimate(
+                    S(path), kv::ClimateDataFolder(StartFolder),
+                    [this](const std::string &caption, const std::string &prompt,
+                           const std::string &def) -> std::optional<std::string> {
+                        bool ok = false;
+                        const QString text = QInputDialog::getText(this, Q(caption), Q(prompt),
+                                                                   QLineEdit::Normal, Q(def), &ok);
+                        if (!ok)
+                            return std::nullopt;
+                        return S(text);
+                    });
+                // An import given up keeps the climate loaded before and the OK as it was.
+                if (written.empty())
+                    return;
+                path = folder + "/" + Q(written);
+            }
+            LoadClimateFile(path);
             const QSignalBlocker block(regionGroup);
             regionGroup->setExclusive(false);
             for (QAbstractButton *b : regionGroup->buttons())
