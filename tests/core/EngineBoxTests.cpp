@@ -5,6 +5,7 @@
 #include "ProjectTestSupport.h"
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -290,6 +291,76 @@ TEST_F(EngineBox, UpdatePassChecksAndAnErrorRefusesTheRun) {
     EXPECT_EQ(Variant("Box").ErrorCount, 0);
     Run("Box");
     EXPECT_EQ(Variant("Box").VarData.ResultsValid, 1);
+}
+
+namespace {
+
+// An open editor as the run target sees it: whether it holds changes, and its refreshes.
+struct TestEditor : kv::IEditorWindow {
+    bool modified = false;
+    int refreshes = 0;
+    std::function<void()> onRefresh;
+    std::string ClassName() const override { return "TForm_Zone"; }
+    std::string Caption() const override { return "Box"; }
+    bool IsModified() const override { return modified; }
+    void BringToFront() override {}
+    void Close() override {}
+    void RefreshData() override {
+        ++refreshes;
+        if (onRefresh)
+            onRefresh();
+    }
+    bool TakeOver() override { return true; }
+};
+
+} // namespace
+
+// A run asks first when an open editor of the variant holds changes not taken over; after a pass
+// the open editors of the zone show its data, except one holding changes; an update pass asked
+// for while a pass runs follows it.
+TEST_F(EngineBox, OpenEditorsAreAskedAboutAndRefreshedAndLatePassesFollow) {
+    Open();
+    TestEditor editor;
+    editor.modified = true;
+    Zone("Box").Editor = &editor;
+    ui.Boxes.clear();
+    ui.Script({kv::MsgAnswer::No});
+    Run("Box");
+    ASSERT_EQ(ui.Boxes.size(), 1u);
+    EXPECT_EQ(ui.Boxes[0].Title, " SIMULATION WARNING");
+    EXPECT_EQ(ui.Boxes[0].Text, "Not all open input forms have been updated.\r\n\r\nWould you "
+                                "like to start the simulation anyway?");
+    EXPECT_EQ(Variant("Box").VarData.ResultsValid, 0);
+
+    ui.Script({kv::MsgAnswer::Yes});
+    Run("Box");
+    EXPECT_EQ(Variant("Box").VarData.ResultsValid, 1);
+    EXPECT_EQ(editor.refreshes, 0); // its changes stay
+
+    editor.modified = false;
+    ui.Boxes.clear();
+    Run("Box");
+    EXPECT_TRUE(ui.Boxes.empty());
+    EXPECT_EQ(editor.refreshes, 1);
+    EXPECT_EQ(Variant("Box").VarData.ResultsValid, 1);
+
+    // The refresh asks for a recalculation of the zone's variant while the run still goes on:
+    // it is done after the run (its update pass refreshes the editor again and, the inputs being
+    // those of a recalculation, leaves no valid results).
+    kv::TreeNode *zoneNode = VariantNode("Box")->Item(0);
+    bool asked = false;
+    editor.onRefresh = [&] {
+        if (asked)
+            return;
+        asked = true;
+        ASSERT_TRUE(kv::PassActive());
+        RunVariantSimulation(zoneNode, false);
+    };
+    Run("Box");
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(editor.refreshes, 3);
+    EXPECT_EQ(Variant("Box").VarData.ResultsValid, 0);
+    Zone("Box").Editor = nullptr;
 }
 
 TEST_F(EngineBox, ZoneTotalsComeFromTheCollectedElements) {

@@ -1,12 +1,15 @@
 #include "core/run/Run.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <ctime>
+#include <vector>
 
 #include "core/platform/FatalAssert.h"
 #include "core/platform/Globals.h"
 #include "core/platform/MessageList.h"
+#include "core/platform/TreeNode.h"
 #include "core/platform/UiPort.h"
 
 namespace kv {
@@ -39,6 +42,60 @@ public:
     PassGuard(const PassGuard &) = delete;
     PassGuard &operator=(const PassGuard &) = delete;
 };
+
+} // namespace
+
+namespace {
+
+// Update passes asked for while a pass ran (an editor taking its data over, a recalculation),
+// each node once, in the order asked.
+std::vector<TreeNode *> &DeferredPasses() {
+    static std::vector<TreeNode *> nodes;
+    return nodes;
+}
+
+bool Contains(const TreeNode *within, const TreeNode *node) {
+    if (within == node)
+        return true;
+    for (std::size_t i = 0; i < within->Count(); ++i)
+        if (Contains(within->Item(i), node))
+            return true;
+    return false;
+}
+
+// The node may have gone with its branch while the pass processed the user's events.
+bool InCurrentTree(const TreeNode *node) {
+    const ProjectTree *tree = CurrentProjectTree();
+    if (!tree)
+        return false;
+    for (std::size_t i = 0; i < tree->Count(); ++i)
+        if (Contains(tree->Item(i), node))
+            return true;
+    return false;
+}
+
+// Runs the deferred update passes after a pass. A deferred pass that asks for further passes is
+// followed by them, a few rounds at most, so passes that keep asking for each other cannot hold
+// the program.
+void RunDeferredPasses() {
+    static bool running = false;
+    if (running)
+        return;
+    running = true;
+    for (int round = 0; round < 3 && !DeferredPasses().empty(); ++round) {
+        std::vector<TreeNode *> nodes;
+        nodes.swap(DeferredPasses());
+        for (TreeNode *n : nodes) {
+            if (!InCurrentTree(n))
+                continue;
+            std::unique_ptr<RunTarget> next = Resolver() ? Resolver()(n) : nullptr;
+            if (next)
+                RunVariantSimulation(*next, false);
+        }
+    }
+    DeferredPasses().clear();
+    running = false;
+}
 
 } // namespace
 
@@ -252,12 +309,21 @@ RunReport RunVariantSimulation(RunTarget &target, bool runFlag) {
         target.FillElementTable();
         target.WriteSummaryReport();
     }
+    RunDeferredPasses();
     return report;
 }
 
 } // namespace kv
 
 void RunVariantSimulation(kv::TreeNode *node, bool runFlag) {
+    if (kv::PassActive()) {
+        // A run is asked for only by a person, who cannot while a pass runs; an update pass is
+        // done after the pass, since the pass may have used the data before they changed.
+        auto &deferred = kv::DeferredPasses();
+        if (!runFlag && node && std::find(deferred.begin(), deferred.end(), node) == deferred.end())
+            deferred.push_back(node);
+        return;
+    }
     std::unique_ptr<kv::RunTarget> target = kv::Resolver() ? kv::Resolver()(node) : nullptr;
     if (!target)
         kv::FatalAssert("pVarData", "Run.cpp", __LINE__);

@@ -62,6 +62,16 @@ template <class Folder> bool HasChildElement(TreeNode *node) {
     return false;
 }
 
+// Calls `fn` with the element of `node` and of every node below it.
+template <class Fn> void ForEachElement(TreeNode *node, Fn fn) {
+    if (!node)
+        return;
+    if (TTreeElement *e = NodeElement(node))
+        fn(*e);
+    for (std::size_t i = 0; i < node->Count(); ++i)
+        ForEachElement(node->Item(i), fn);
+}
+
 } // namespace
 
 // What a pass keeps of one zone: the zone element, its node and its collected elements.
@@ -289,6 +299,15 @@ void VariantRunTarget::StoreResults(const DriverResult &result) {
     }
 }
 
+bool VariantRunTarget::AllInputFormsAccepted() {
+    bool accepted = true;
+    ForEachElement(variant.VariantNode, [&accepted](TTreeElement &e) {
+        if (e.Editor && e.Editor->IsModified())
+            accepted = false;
+    });
+    return accepted;
+}
+
 void VariantRunTarget::CheckPlausibility(int z) {
     ZoneSlot &slot = zones[static_cast<std::size_t>(z)];
     // The check counts into the variant; the pass keeps its counters in the record.
@@ -306,6 +325,12 @@ void VariantRunTarget::CheckPlausibility(int z) {
 
 void VariantRunTarget::RefreshResultEditors(int z) {
     ZoneSlot &slot = zones[static_cast<std::size_t>(z)];
+    // The open editors of the zone show the pass's data; one that holds changes not taken over
+    // keeps them (the user chose to run anyway).
+    ForEachElement(slot.Node, [](TTreeElement &e) {
+        if (e.Editor && !e.Editor->IsModified())
+            e.Editor->RefreshData();
+    });
     if (HasChildElement<TVarFolder_ErdBT>(slot.Node))
         ShowBoundaryResultsInEditors(slot.Node, &variant);
     if (HasChildElement<TData_SpBT>(slot.Node))

@@ -38,6 +38,7 @@ public:
     void ClearZoneResults(int zone) override;
     VariantRun &BuildModel() override;
     void StoreResults(const DriverResult &result) override;
+    bool AllInputFormsAccepted() override;
     void CheckPlausibility(int zone) override;
     void RefreshResultEditors(int zone) override;
     void UpdateStatusPanel() override;
