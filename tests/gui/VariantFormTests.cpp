@@ -367,3 +367,49 @@ TEST_F(VariantWindow, LoadingAShortExternalFileIsRefused) {
     EXPECT_EQ(Variant().NoExtFile, 1);
     EXPECT_EQ(Variant().EXT_FILE, "");
 }
+
+TEST_F(VariantWindow, AFifthWindowIsRefusedAndHelpFollowsThePage) {
+    ASSERT_TRUE(form->CreateNewProject());
+    // Four variants, four windows.
+    for (int i = 1; i < 5; ++i) {
+        Tree()->SelectNode(Root());
+        ASSERT_TRUE(Tree()->Commands().NodeNewClick() || Root()->Count() > static_cast<size_t>(i));
+    }
+    ASSERT_GE(Root()->Count(), 5u);
+    for (int i = 0; i < 4; ++i)
+        Open(i);
+    EXPECT_EQ(OpenVariantWindows, 4);
+    ui.Clear();
+    Tree()->Commands().OpenNodeDialog(VariantNode(4));
+    EXPECT_EQ(Variant(4).Editor, nullptr);
+    EXPECT_EQ(OpenVariantWindows, 4);
+    ASSERT_EQ(ui.Boxes.size(), 1u);
+    EXPECT_NE(ui.Boxes[0].Text.find("Open Variant-Forms exceeds the limit"), std::string::npos);
+    const int pages[] = {18, 21, 27, 29, 30};
+    for (int p = 0; p < 5; ++p) {
+        w->PageControl1->setCurrentIndex(p);
+        EXPECT_EQ(w->HelpPage(), pages[p]);
+    }
+    if (qEnvironmentVariableIsSet("KV_SCREENSHOT")) {
+        w->SubWindow()->resize(900, 700);
+        w->PageControl1->setCurrentIndex(0);
+        w->grab().save("/tmp/variant-general.png");
+        w->PageControl1->setCurrentIndex(1);
+        w->grab().save("/tmp/variant-climate.png");
+    }
+}
+
+TEST_F(VariantWindow, StartWithAnInvalidValueRunsTheStoredSettings) {
+    OpenBox();
+    SetPeriod(0, 0, 0, 0);
+    C<QPushButton>("btnUebernehmen")->click();
+    ui.Clear();
+    C<QLineEdit>("edit_hre")->setText(""); // an invalid value: the box, then the run anyway
+    C<QPushButton>("sbtn_Calc")->click();
+    ASSERT_FALSE(ui.Boxes.empty());
+    EXPECT_NE(ui.Boxes[0].Text.find("hre"), std::string::npos);
+    EXPECT_EQ(Variant().VarData.ResultsValid, 1);
+    EXPECT_EQ(Variant().VarData.HourCounter, 25);
+    // The field still holds the untaken value, so the window stays changed.
+    EXPECT_TRUE(Shown("btnUebernehmen"));
+}

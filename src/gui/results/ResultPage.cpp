@@ -453,7 +453,8 @@ void TResultPage::onSlider(int row) {
     const qreal x = static_cast<qreal>(t->X(row));
     for (TResultChart *c : charts_)
         c->SetCursor(x);
-    if (TableShown())
+    // The first row keeps the title rows in view.
+    if (TableShown() && row > 0)
         view_->scrollTo(model_->index(tr, 0));
 }
 
