@@ -287,6 +287,8 @@ void TMainForm::AttachTreeWindow(TFElementeTree *tree, const QString &caption) {
     tree->OnModifiedChanged = [this](bool modified) { SetSaveButtons(true, modified); };
     tree->OnSelectionChanged = [this](kv::TreeNode *node) { UpdateStatusPanel(node); };
     tree->OnRunStateChanged = [this](bool running) { RunStateChanged(running); };
+    // The panel's counters follow the list's, so the two never disagree.
+    tree->OnMessagesChanged = [this, tree] { UpdateStatusPanel(tree->Commands().Selected()); };
     FElementeTree = tree;
     treeSub = sub;
     sub->show();
@@ -501,6 +503,7 @@ void TMainForm::UpdateStatusPanel(kv::TreeNode *node) {
     lb_TimeStep->setText(Q(t.TimeStep));
     lb_Period->setText(Q(t.Period));
     lb_Result->setText(Q(t.Result));
+    lb_Result->setStyleSheet(t.ResultPartial ? "color: red; font-weight: bold" : "");
     lb_Demand->setText(Q(t.Demand));
 }
 

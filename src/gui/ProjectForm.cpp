@@ -33,6 +33,7 @@
 
 #include "core/base/Numbers.h"
 #include "core/platform/UiPort.h"
+#include "core/shell/StatusPanel.h"
 #include "core/tree/NodeDescr.h"
 #include "core/tree/Saving.h"
 #include "core/variant/VariantElement.h"
@@ -42,6 +43,13 @@
 namespace {
 QString Q(const std::string &s) { return QString::fromStdString(s); }
 } // namespace
+
+std::string VariantComparisonRow::ResultsText() const {
+    if (!ResultsValid)
+        return "New simulation required";
+    const std::string partial = kv::PartialResultsText(ResultsStopped, ResultHours, PeriodHours);
+    return partial.empty() ? "complete" : partial;
+}
 
 std::vector<VariantComparisonRow> CollectVariantComparison(kv::TreeNode *root) {
     std::vector<VariantComparisonRow> rows;
@@ -58,6 +66,9 @@ std::vector<VariantComparisonRow> CollectVariantComparison(kv::TreeNode *root) {
             if (node->Item(k)->Data() && node->Item(k)->Data()->NodeType == NT_Zone)
                 ++row.Zones;
         row.ResultsValid = v->VarData.ResultsValid != 0;
+        row.ResultsStopped = row.ResultsValid && v->VarData.ResultsStopped != 0;
+        row.ResultHours = v->VarData.ResultHours;
+        row.PeriodHours = v->VarData.EndHour - v->VarData.StartHour;
         row.HeatingKWh = v->VarData.HeatingEnergy / 1000;
         row.CoolingKWh = v->VarData.CoolingEnergy / 1000;
         rows.push_back(row);
@@ -89,10 +100,8 @@ bool ExportComparisonWorkbook(const std::vector<VariantComparisonRow> &rows,
         if (row.ResultsValid) {
             worksheet_write_number(sheet, r, 2, static_cast<double>(row.HeatingKWh), nullptr);
             worksheet_write_number(sheet, r, 3, static_cast<double>(row.CoolingKWh), nullptr);
-            worksheet_write_string(sheet, r, 4, "valid", nullptr);
-        } else {
-            worksheet_write_string(sheet, r, 4, "New simulation required", nullptr);
         }
+        worksheet_write_string(sheet, r, 4, row.ResultsText().c_str(), nullptr);
         ++r;
     }
     worksheet_set_column(sheet, 0, 0, 30, nullptr);
@@ -180,8 +189,9 @@ TFormProject::TFormProject(TFElementeTree *owner, TProjectData &element, kv::Tre
     auto *compare = new QWidget(tabs);
     grid_Compare = new QTableWidget(compare);
     grid_Compare->setObjectName("grid_Compare");
-    grid_Compare->setColumnCount(4);
-    grid_Compare->setHorizontalHeaderLabels({"Variant", "Zones", "Heating [kWh]", "Cooling [kWh]"});
+    grid_Compare->setColumnCount(5);
+    grid_Compare->setHorizontalHeaderLabels(
+        {"Variant", "Zones", "Heating [kWh]", "Cooling [kWh]", "Results"});
     grid_Compare->horizontalHeader()->setStretchLastSection(true);
     grid_Compare->setEditTriggers(QAbstractItemView::NoEditTriggers);
     chart_Compare = new QChartView(compare);
@@ -364,6 +374,10 @@ void TFormProject::FillCompareGrid() {
         grid_Compare->setItem(
             r, 3,
             new QTableWidgetItem(row.ResultsValid ? Q(kv::FormatFixed(row.CoolingKWh, 1)) : none));
+        auto *results = new QTableWidgetItem(Q(row.ResultsText()));
+        if (row.ResultsStopped)
+            results->setForeground(Qt::red);
+        grid_Compare->setItem(r, 4, results);
     }
 }
 
@@ -377,8 +391,15 @@ void TFormProject::ShowCompareChart() {
     cooling->setColor(QColor(40, 90, 220));
     QStringList names;
     qreal top = 1;
+    const std::vector<VariantComparisonRow> rows = CollectVariantComparison(Node());
     for (int r = 0; r < grid_Compare->rowCount(); ++r) {
-        names << grid_Compare->item(r, 0)->text();
+        // A stopped run's bars stand beside complete ones only under its mark.
+        QString name = grid_Compare->item(r, 0)->text();
+        if (r < static_cast<int>(rows.size()) && rows[static_cast<std::size_t>(r)].ResultsStopped)
+            name += QString(" (stopped: %1 of %2 h)")
+                        .arg(rows[static_cast<std::size_t>(r)].ResultHours)
+                        .arg(rows[static_cast<std::size_t>(r)].PeriodHours);
+        names << name;
         const qreal h = grid_Compare->item(r, 2)->text().toDouble();
         const qreal c = grid_Compare->item(r, 3)->text().toDouble();
         *heating << h;

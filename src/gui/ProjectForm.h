@@ -22,6 +22,12 @@ struct VariantComparisonRow {
     Real HeatingKWh = 0;
     Real CoolingKWh = 0;
     bool ResultsValid = false;
+    // Results of a run the user stopped: they cover ResultHours of the PeriodHours.
+    bool ResultsStopped = false;
+    int ResultHours = 0;
+    int PeriodHours = 0;
+    // "complete", "stopped by user after ... hours" or "New simulation required".
+    std::string ResultsText() const;
 };
 
 // The rows of the comparison for the variants of the project tree, in tree order.

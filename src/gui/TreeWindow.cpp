@@ -64,7 +64,7 @@ QIcon TFElementeTree::NodeIcon(int index) {
         QColor colour;
     };
     static const Look looks[] = {
-        {"", QColor(110, 120, 140)},  {"V", QColor(40, 90, 200)},   {"Z", QColor(230, 140, 30)},
+        {"", QColor(110, 120, 140)}, {"V", QColor(40, 90, 200)},   {"Z", QColor(230, 140, 30)},
         {"E", QColor(170, 140, 90)}, {"W", QColor(140, 80, 40)},   {"G", QColor(40, 170, 200)},
         {"B", QColor(90, 140, 70)},  {"b", QColor(40, 110, 40)},   {"I", QColor(150, 110, 170)},
         {"i", QColor(120, 70, 150)}, {"T", QColor(200, 60, 60)},   {"L", QColor(60, 160, 160)},
@@ -100,8 +100,12 @@ TFElementeTree::TFElementeTree(QMdiArea *mdi, QWidget *parent) : QWidget(parent)
     commands_.Owner = this;
     Tree().AddObserver(this);
     Tree().PopupMenu = PrjTreePopup;
-    messageSubscription_ = commands_.Messages().Subscribe(
-        [this](const kv::MessageList &, kv::MessageChange) { RenderMessages(); });
+    messageSubscription_ =
+        commands_.Messages().Subscribe([this](const kv::MessageList &, kv::MessageChange change) {
+            RenderMessages();
+            if (change != kv::MessageChange::LineAdded && OnMessagesChanged)
+                OnMessagesChanged();
+        });
     commands_.OnClipboardFilled = [](const TTextList &lines) {
         QStringList text;
         for (const std::string &l : lines)

@@ -81,6 +81,8 @@ public:
     std::function<void(bool modified)> OnModifiedChanged;
     std::function<void(kv::TreeNode *node)> OnSelectionChanged;
     std::function<void(bool running)> OnRunStateChanged;
+    // The list was emptied, shown again or got its counters (not on every line).
+    std::function<void()> OnMessagesChanged;
 
     // kv::TreeObserver
     void NodeAdded(kv::TreeNode *node) override;

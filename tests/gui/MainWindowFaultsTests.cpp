@@ -3,14 +3,26 @@
 // boxes through the scripted port.
 #include <gtest/gtest.h>
 
+#include <QBarCategoryAxis>
+#include <QChart>
+#include <QChartView>
 #include <QFile>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QProcess>
+#include <QTableWidget>
 #include <QTextStream>
 
 #include "MainTestFixture.h"
+#include "core/base/Text.h"
+#include "core/run/RunVariant.h"
+#include "core/opaque/OpaqueElement.h"
 #include "core/platform/MessageList.h"
+#include "core/tree/NodeTypes.h"
 #include "core/tree/Reader.h"
+#include "core/variant/VariantElement.h"
+#include "gui/ProjectForm.h"
 
 using maintest::MainFixture;
 
@@ -115,4 +127,176 @@ TEST_F(MainFixture, AFileThatEndsEarlyNamesTheBlockAndTheLine) {
         EXPECT_EQ(ui.Boxes[0].Text, "In File  \r\n\n" + file.toStdString() + "\r\n\n" + c.says);
         EXPECT_EQ(Tree(), nullptr);
     }
+}
+
+namespace {
+
+// The engine's run entry behind RUN and the update passes, for the tests that run.
+struct RunEntryInstalled {
+    RunEntryInstalled() {
+        kv::InstallRunEntry();
+        kv::SetRunEntryHook(
+            [](kv::TreeNode *variant, bool run) { CallRunVariantSimulation(variant, run); });
+    }
+    ~RunEntryInstalled() {
+        kv::SetRunEntryHook({});
+        kv::SetRunTargetResolver({});
+        SetRunVariantSimulationHook(nullptr);
+    }
+};
+
+// A port that presses the main window's STOP when the run reaches an hour.
+struct StopAtHour : kv::ScriptedUiPort {
+    int hour = 0;
+    std::function<void()> stop;
+    void ShowRunProgress(int hoursDone, int hoursTotal) override {
+        kv::ScriptedUiPort::ShowRunProgress(hoursDone, hoursTotal);
+        if (hoursDone == hour && stop)
+            stop();
+    }
+};
+
+int CountLines(const kv::MessageList &list, const std::string &start) {
+    int n = 0;
+    for (const std::string &t : list.Texts())
+        if (kv::Trim(t).rfind(start, 0) == 0)
+            ++n;
+    return n;
+}
+
+std::string CounterText(const char *label, int n) { return std::string(label) + std::to_string(n); }
+
+} // namespace
+
+// Add Node writes the check once; the counters of the tree window and the status panel are
+// those of the lines shown, and selecting the new element shows its own error line.
+TEST_F(MainFixture, AddNodeWritesTheCheckOnceAndTheCountersFollowTheLines) {
+    RunEntryInstalled entry;
+    Click("btn_New");
+    kv::TreeNode *variant = Tree()->Tree().GetFirstNode()->Item(0);
+    kv::TreeNode *external = variant->Item(0)->Item(0);
+    ASSERT_EQ(external->Data()->NodeType, NT_OpakFolder);
+    Tree()->SelectNode(external);
+    Click("btn_AddNode");
+    ASSERT_EQ(external->Count(), 1u);
+
+    auto expectCountersOfTheLines = [&](const char *when) {
+        SCOPED_TRACE(when);
+        const kv::MessageList &list = Tree()->Commands().Messages();
+        int zones = 0;
+        for (std::size_t i = 0; i < variant->Count(); ++i)
+            zones += variant->Item(i)->Data()->NodeType == NT_Zone ? 1 : 0;
+        EXPECT_EQ(CountLines(list, "ZONE:"), zones) << ::testing::PrintToString(list.Texts());
+        const int errors = CountLines(list, "ERROR !");
+        const int warnings = CountLines(list, "WARNING !");
+        EXPECT_EQ(errors, 1);
+        EXPECT_EQ(Tree()->lb_Fehler->text().toStdString(), CounterText(" Errors: ", errors));
+        EXPECT_EQ(Tree()->lb_Warnung->text().toStdString(), CounterText(" Warnings: ", warnings));
+        EXPECT_EQ(form->lb_Errors->text().toStdString(), CounterText(" Errors: ", errors));
+        EXPECT_EQ(form->lb_Warnings->text().toStdString(), CounterText(" Warnings: ", warnings));
+        bool named = false;
+        for (const std::string &t : list.Texts())
+            named = named || (t.find("ERROR !") != std::string::npos &&
+                              t.find(external->Item(0)->Text()) != std::string::npos);
+        EXPECT_TRUE(named);
+    };
+    expectCountersOfTheLines("after Add Node");
+    Tree()->SelectNode(external->Item(0));
+    expectCountersOfTheLines("the new element selected");
+    Tree()->SelectNode(variant);
+    expectCountersOfTheLines("the variant selected");
+    Click("btn_AddNode"); // a second zone: its check once beside the first
+    ASSERT_EQ(variant->Item(1)->Data()->NodeType, NT_Zone);
+    expectCountersOfTheLines("a zone added");
+}
+
+namespace {
+
+// Reads one member of an .xlsx workbook (a zip archive) through the system's unzip.
+QString WorkbookPart(const QString &book, const QString &part) {
+    QProcess unzip;
+    unzip.start("unzip", {"-p", book, part});
+    if (!unzip.waitForFinished(10000) || unzip.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(unzip.readAllStandardOutput());
+}
+
+} // namespace
+
+// STOP pressed at hour 3000 of 8760: the results stay viewable, but the status panel, the
+// comparison grid and chart of the project window and the exported workbook all say that the
+// run was stopped and how many hours it covers, beside a variant whose run completed.
+TEST_F(MainFixture, AStoppedRunIsMarkedWhereverItsResultsAreShown) {
+    RunEntryInstalled entry;
+    Click("btn_New");
+    kv::TreeNode *root = Tree()->Tree().GetFirstNode();
+    kv::TreeNode *external = root->Item(0)->Item(0)->Item(0);
+    Tree()->SelectNode(external);
+    Click("btn_AddNode");
+    auto *wall = dynamic_cast<TBTopak *>(NodeElement(external->Item(0)));
+    ASSERT_TRUE(wall && !wall->Walls.empty());
+    wall->Walls[0].AREA = "12"; // as the wall's editor takes it over
+    wall->Calculate(external->Item(0));
+    Tree()->SelectNode(root->Item(0));
+    Trigger("mnu_Duplicate");
+    ASSERT_EQ(root->Count(), 2u);
+
+    // The copy runs its whole year.
+    Tree()->SelectNode(root->Item(1));
+    Click("btn_StartSim");
+    ASSERT_EQ(FindVariantData(root->Item(1))->VarData.ResultsValid, 1)
+        << ::testing::PrintToString(ui.Texts());
+    EXPECT_TRUE(form->lb_Result->text().startsWith("Simulation finished!"));
+
+    // The first is stopped from the progress callback at hour 3000.
+    {
+        StopAtHour stopping;
+        stopping.hour = 3000;
+        stopping.stop = [this] { Click("btn_StopSim"); };
+        Tree()->SelectNode(root->Item(0));
+        Click("btn_StartSim");
+        EXPECT_TRUE(stopping.Boxes.empty()) << ::testing::PrintToString(stopping.Texts());
+    }
+    const TVariantData *stopped = FindVariantData(root->Item(0));
+    ASSERT_EQ(stopped->VarData.ResultsValid, 1);
+    EXPECT_EQ(stopped->VarData.ResultHours, 3000);
+    const std::string mark = "stopped by user after 3000 of 8760 hours";
+    const std::vector<std::string> report = Tree()->Commands().Messages().Texts();
+    EXPECT_NE(std::find(report.begin(), report.end(), " Simulation-hours: 3000"), report.end());
+
+    EXPECT_EQ(form->lb_Result->text().toStdString().rfind("Simulation " + mark + "!", 0), 0u)
+        << form->lb_Result->text().toStdString();
+    EXPECT_TRUE(form->lb_Demand->text().endsWith("(3000 of 8760 hours only)"));
+    // Its element selected, the list still shows the run's report.
+    Tree()->SelectNode(external->Item(0));
+    EXPECT_EQ(Tree()->Commands().Messages().Texts(), report);
+    EXPECT_TRUE(form->lb_Result->text().contains(QString::fromStdString(mark)));
+
+    Tree()->Commands().OpenNodeDialog(root);
+    auto *project = form->findChild<TFormProject *>("TFormProject");
+    ASSERT_NE(project, nullptr);
+    project->ShowCompareChart();
+    auto *grid = project->findChild<QTableWidget *>("grid_Compare");
+    ASSERT_EQ(grid->rowCount(), 2);
+    EXPECT_EQ(grid->item(0, 4)->text().toStdString(), mark);
+    EXPECT_EQ(grid->item(1, 4)->text(), "complete");
+    auto *chart = project->findChild<QChartView *>("chart_Compare")->chart();
+    QStringList categories;
+    for (QAbstractAxis *axis : chart->axes(Qt::Horizontal))
+        if (auto *bars = qobject_cast<QBarCategoryAxis *>(axis))
+            categories = bars->categories();
+    ASSERT_EQ(categories.size(), 2);
+    EXPECT_TRUE(categories[0].endsWith("(stopped: 3000 of 8760 h)")) << categories[0].toStdString();
+    EXPECT_EQ(categories[1], QString::fromStdString(root->Item(1)->Text()));
+
+#if KV_HAVE_XLSXWRITER
+    const QString book = dir.filePath("compare.xlsx");
+    ASSERT_TRUE(project->ExportComparison(book, false));
+    const QString strings = WorkbookPart(book, "xl/sharedStrings.xml");
+    if (strings.isEmpty())
+        GTEST_SKIP() << "no unzip to read the workbook with";
+    EXPECT_TRUE(strings.contains(QString::fromStdString(mark)));
+    EXPECT_TRUE(strings.contains(">complete<"));
+    EXPECT_FALSE(strings.contains(">valid<"));
+#endif
 }

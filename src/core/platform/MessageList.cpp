@@ -38,6 +38,7 @@ void MessageList::ResetCounters() {
 void MessageList::ClearMessages() {
     header_.clear();
     lines_.clear();
+    ++clears_;
     currentColour_ = MessageColour::Black;
     ResetCounters();
     Notify(MessageChange::Cleared);
@@ -71,6 +72,28 @@ void MessageList::ShowMessageCounts(int errors, int warnings, int notes) {
 void MessageList::SetHeader(std::string_view header) {
     header_ = std::string(header);
     Notify(MessageChange::HeaderChanged);
+}
+
+MessageSnapshot MessageList::Snapshot() const {
+    return {header_, lines_, currentColour_, errors_, warnings_, notes_, true};
+}
+
+MessageSnapshot MessageList::SnapshotSince(const Mark &mark) const {
+    MessageSnapshot s = Snapshot();
+    if (mark.clears == clears_ && mark.line <= s.lines.size())
+        s.lines.erase(s.lines.begin(), s.lines.begin() + static_cast<std::ptrdiff_t>(mark.line));
+    return s;
+}
+
+void MessageList::Restore(const MessageSnapshot &snapshot) {
+    header_ = snapshot.header;
+    lines_ = snapshot.lines;
+    ++clears_;
+    currentColour_ = snapshot.colour;
+    errors_ = snapshot.errors;
+    warnings_ = snapshot.warnings;
+    notes_ = snapshot.notes;
+    Notify(MessageChange::Restored);
 }
 
 STRVECTOR_T MessageList::Texts() const {

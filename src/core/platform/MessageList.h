@@ -53,7 +53,17 @@ inline constexpr Rgb CounterNeutralBackground{242, 242, 249};
 inline constexpr Rgb CounterErrorBackground{255, 0, 0};
 inline constexpr Rgb CounterWarningBackground{0, 0, 255};
 
-enum class MessageChange { Cleared, LineAdded, HeaderChanged, CountsChanged };
+enum class MessageChange { Cleared, LineAdded, HeaderChanged, CountsChanged, Restored };
+
+// Everything a list shows, kept to be shown again: a variant keeps the lines of its last pass so
+// that selecting it (or any of its elements) shows them without a pass that would end its results.
+struct MessageSnapshot {
+    std::string header;
+    std::vector<MessageLine> lines;
+    MessageColour colour = MessageColour::Black;
+    MessageCounter errors, warnings, notes;
+    bool taken = false;
+};
 
 class MessageList {
 public:
@@ -69,6 +79,17 @@ public:
     // " Errors: " + n on red, " Warnings: " + n on blue when not zero, " Notes: " + n.
     void ShowMessageCounts(int errors, int warnings, int notes);
     void SetHeader(std::string_view header);
+    MessageSnapshot Snapshot() const;
+    // Where the list stands now; a snapshot since the mark holds the lines added after it (all
+    // lines when the list was emptied in between) and the present header and counters.
+    struct Mark {
+        std::size_t line = 0;
+        unsigned clears = 0;
+    };
+    Mark Here() const { return {lines_.size(), clears_}; }
+    MessageSnapshot SnapshotSince(const Mark &mark) const;
+    // Shows the snapshot's header, lines and counters in place of the present ones.
+    void Restore(const MessageSnapshot &snapshot);
 
     const std::string &Header() const { return header_; }
     const std::vector<MessageLine> &Lines() const { return lines_; }
@@ -88,6 +109,7 @@ private:
 
     std::string header_;
     std::vector<MessageLine> lines_;
+    unsigned clears_ = 0;
     MessageColour currentColour_ = MessageColour::Black;
     MessageCounter errors_, warnings_, notes_;
     std::vector<std::pair<int, Observer>> observers_;

@@ -124,6 +124,8 @@ RunReport RunSimulationLoop(RunTarget &target, bool runFlag, int zones) {
     rec.TotalVolume = 0;
     rec.TotalArea = 0;
     rec.ResultsValid = 0;
+    rec.ResultsStopped = 0;
+    rec.ResultHours = 0;
     for (int z = 0; z < zones; ++z) {
         target.CollectZoneElements(z);
         target.RefreshVariantCopy(z);
@@ -224,8 +226,12 @@ RunReport RunSimulationLoop(RunTarget &target, bool runFlag, int zones) {
             rec.HeatingEnergy += zone.Summary.HeatingEnergyWh;
             rec.CoolingEnergy += zone.Summary.CoolingEnergyWh;
         }
-        if (report.Outcome == RunOutcome::Completed || report.Outcome == RunOutcome::StoppedByUser)
+        if (report.Outcome == RunOutcome::Completed ||
+            report.Outcome == RunOutcome::StoppedByUser) {
             rec.ResultsValid = 1;
+            rec.ResultHours = report.Driver.HoursDone;
+            rec.ResultsStopped = report.Outcome == RunOutcome::StoppedByUser ? 1 : 0;
+        }
         ran = true;
         ClearMessages();
         AddMessage(MessageKindPlain, TextUpdateForms);
@@ -241,6 +247,8 @@ RunReport RunSimulationLoop(RunTarget &target, bool runFlag, int zones) {
             rec.ErrorCount = rec.WarningCount = rec.NoteCount = 0;
         target.CheckPlausibility(z);
     }
+    // The counters always belong to the check just written.
+    ShowMessageCounts(rec.ErrorCount, rec.WarningCount, rec.NoteCount);
 
     // G.4 Run report.
     if (ran) {
@@ -300,10 +308,16 @@ RunReport RunVariantSimulation(RunTarget &target, bool runFlag) {
     }
     target.TransferSimSettings();
     const int zones = target.CollectZones();
+    MessageList *list = TreeMessageList();
+    const MessageList::Mark mark = list ? list->Here() : MessageList::Mark{};
     {
         PassGuard guard;
         report = RunSimulationLoop(target, runFlag, zones);
     }
+    // What this pass wrote, for the variant to show again when it or one of its nodes is
+    // selected later.
+    if (list && list == TreeMessageList())
+        target.Record().PassMessages = list->SnapshotSince(mark);
     target.UpdateStatusPanel();
     if (target.VariantWindowOpen()) {
         target.FillElementTable();

@@ -15,6 +15,7 @@
 #include "core/engine/ClimateLoad.h"
 #include "core/engine/Driver.h"
 #include "core/engine/Report.h"
+#include "core/platform/MessageList.h"
 
 namespace kv {
 
@@ -32,9 +33,14 @@ struct RunRecord {
     Real TotalArea = 0;
     std::uint8_t ResultsValid = 0;
     std::uint8_t SolarError = 0;
+    // Valid results of a run the user stopped: they cover ResultHours of the period only.
+    std::uint8_t ResultsStopped = 0;
+    int ResultHours = 0;
     int ErrorCount = 0;
     int WarningCount = 0;
     int NoteCount = 0;
+    // The message list as this pass left it: its check, its report and the counters.
+    MessageSnapshot PassMessages;
 };
 
 class RunTarget {

@@ -32,6 +32,8 @@ RunRecord RecordOf(const TVariantData &v) {
     r.TotalArea = d.TotalArea;
     r.ResultsValid = d.ResultsValid;
     r.SolarError = d.SolarError;
+    r.ResultsStopped = d.ResultsStopped;
+    r.ResultHours = d.ResultHours;
     r.ErrorCount = v.ErrorCount;
     r.WarningCount = v.WarningCount;
     r.NoteCount = v.NoteCount;
@@ -49,6 +51,10 @@ void WriteBack(const RunRecord &r, TVariantData &v) {
     d.TotalArea = r.TotalArea;
     d.ResultsValid = r.ResultsValid;
     d.SolarError = r.SolarError;
+    d.ResultsStopped = r.ResultsStopped;
+    d.ResultHours = r.ResultHours;
+    if (r.PassMessages.taken)
+        v.PassMessages = r.PassMessages;
     v.ErrorCount = r.ErrorCount;
     v.WarningCount = r.WarningCount;
     v.NoteCount = r.NoteCount;

@@ -95,10 +95,25 @@ void ShellShowVariantState(TreeNode *variantNode) {
     TVariantData *variant = FindVariantData(variantNode);
     if (!variant)
         return;
-    if (variant->VarData.ResultsValid)
-        ShowMessageCounts(variant->ErrorCount, variant->WarningCount, variant->NoteCount);
-    else
+    if (!variant->VarData.ResultsValid) {
+        ClearMessages();
         ShellUpdatePass(variantNode);
+        return;
+    }
+    // A pass would end the results: the lines of the last one are shown again.
+    if (!ShellShowVariantMessages(variantNode)) {
+        ClearMessages();
+        ShowMessageCounts(variant->ErrorCount, variant->WarningCount, variant->NoteCount);
+    }
+}
+
+bool ShellShowVariantMessages(TreeNode *variantNode) {
+    TVariantData *variant = FindVariantData(variantNode);
+    MessageList *list = TreeMessageList();
+    if (!variant || !list || !variant->PassMessages.taken)
+        return false;
+    list->Restore(variant->PassMessages);
+    return true;
 }
 
 StatusPanelInput StatusOfVariant(TreeNode *node) {
@@ -126,6 +141,9 @@ StatusPanelInput StatusOfVariant(TreeNode *node) {
     in.StopDay = v->STOPD + 1;
     in.StopMonth = v->STOPM + 1;
     in.ResultsValid = r.ResultsValid != 0;
+    in.ResultsStopped = r.ResultsStopped != 0;
+    in.ResultHours = r.ResultHours;
+    in.PeriodHours = r.EndHour - r.StartHour;
     in.CalcSeconds = r.CalcSeconds;
     in.HeatingEnergyWh = r.HeatingEnergy;
     in.CoolingEnergyWh = r.CoolingEnergy;

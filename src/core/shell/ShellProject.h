@@ -22,9 +22,11 @@ void ShellResetCopyCounters();
 // True when an opaque element between zones of the zone's variant refers to the zone.
 bool ShellZoneUsedByAdjacent(TreeNode *zoneNode);
 
-// A selection while idle: a variant with valid results shows its counters, any other gets an
-// update pass.
+// A selection while idle: a variant with valid results shows the lines and counters of its last
+// pass again, any other gets an update pass.
 void ShellShowVariantState(TreeNode *variantNode);
+// Shows the lines and counters the variant's last pass left; false when it has none yet.
+bool ShellShowVariantMessages(TreeNode *variantNode);
 // The status panel's input for the variant that contains the node (defaults without one).
 StatusPanelInput StatusOfVariant(TreeNode *node);
 

@@ -39,14 +39,29 @@ StatusPanelText ComposeStatusPanel(const StatusPanelInput &in) {
                  TwoDigits(in.StopDay) + "." + TwoDigits(in.StopMonth) + ".";
 
     if (in.ResultsValid) {
-        out.Result =
-            "Simulation finished!   (calc. time: " + std::to_string(in.CalcSeconds) + " sec)";
+        // A stopped run keeps its results viewable, but never under the finished run's words.
+        const std::string partial =
+            PartialResultsText(in.ResultsStopped, in.ResultHours, in.PeriodHours);
+        out.ResultPartial = !partial.empty();
+        out.Result = (partial.empty() ? std::string("Simulation finished!")
+                                      : "Simulation " + partial + "!") +
+                     "   (calc. time: " + std::to_string(in.CalcSeconds) + " sec)";
         out.Demand = " Heating: " + FormatFixed(in.HeatingEnergyWh / 1000, 1) +
                      " kWh   Cooling: " + FormatFixed(in.CoolingEnergyWh / 1000, 1) + " kWh";
+        if (!partial.empty())
+            out.Demand += "   (" + std::to_string(in.ResultHours) + " of " +
+                          std::to_string(in.PeriodHours) + " hours only)";
     } else {
         out.Result = TextNewSimulationRequired;
     }
     return out;
+}
+
+std::string PartialResultsText(bool stopped, int resultHours, int periodHours) {
+    if (!stopped)
+        return {};
+    return "stopped by user after " + std::to_string(resultHours) + " of " +
+           std::to_string(periodHours) + " hours";
 }
 
 } // namespace kv

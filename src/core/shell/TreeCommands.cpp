@@ -105,9 +105,10 @@ void TreeCommands::SelectNode(TreeNode *node) {
     selected_ = node;
     if (!SimulationIdle)
         return;
-    ClearMessages();
     if (TreeNode *variant = VariantNodeOf(node))
         ShellShowVariantState(variant);
+    else
+        ClearMessages();
 }
 
 bool TreeCommands::RefusedDuringRun() {
@@ -122,6 +123,9 @@ TTreeElement *TreeCommands::SelectedElement() const { return NodeElement(selecte
 void TreeCommands::StructureChanged() {
     SetModified(true);
     ShellRefreshStates();
+    // The passes of every variant wrote one after the other; the list shows the selected one's.
+    if (TreeNode *variant = VariantNodeOf(selected_))
+        ShellShowVariantMessages(variant);
 }
 
 // ---- editors ----

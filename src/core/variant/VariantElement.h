@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/base/Text.h"
+#include "core/platform/MessageList.h"
 #include "core/tree/TreeElement.h"
 #include "core/variant/VariantRecord.h"
 
@@ -52,6 +53,8 @@ public:
     unsigned char NoExtFile = 0;
     unsigned char ExtFileChanged = 0;
     int ErrorCount = 0, WarningCount = 0, NoteCount = 0;
+    // The message list as the variant's last run or update pass left it (check and report).
+    kv::MessageSnapshot PassMessages;
     S_Variant_Data VarData;
     kv::STRVECTOR_T Remarks;
     kv::TreeNode *VariantNode = nullptr;

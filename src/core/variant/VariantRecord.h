@@ -77,6 +77,10 @@ struct S_Variant_Data {
     Real TotalArea = 0;
     unsigned char ResultsValid = 0;
     unsigned char SolarError = 0;
+    // The valid results end where the user stopped the run: they cover ResultHours of the
+    // period's EndHour - StartHour hours only.
+    unsigned char ResultsStopped = 0;
+    int ResultHours = 0;
 };
 
 // Days before the first of the month (1..12) in a year without leap day; 0 outside 1..12.
