@@ -508,3 +508,44 @@ TEST(EngineSteadyState, InsideEmissivitySetsTheRadiativeExchange) {
     }
     EXPECT_LT(heating[0], 0.97L * heating[1]);
 }
+
+// The warm-up steps the period's first days once and discards them: with weather that repeats
+// every day, the period then starts in the state a two-day run reaches after its first day.
+TEST(EngineWarmup, StartsThePeriodFromTheStateAfterTheWarmupDays) {
+    const auto swing = SwingingClimate();
+    std::vector<ClimateHour> daily(HoursPerYear);
+    for (int h = 0; h < HoursPerYear; ++h)
+        daily[h] = {swing[h % 24].Te, 0, 0, swing[h % 24].RH, swing[h % 24].Wind};
+    const auto setPoint = Constant(21);
+    auto box = [&](int hours, int warmup) {
+        ZoneRun zone = BoxZone(LightLayers(), 12);
+        zone.Heating = true;
+        zone.HeatSetPoint = setPoint;
+        VariantRun run = BoxRun(daily, std::move(zone), 4);
+        run.Settings.EndHour = hours;
+        run.Settings.WarmupDays = warmup;
+        return run;
+    };
+    VariantRun twoDays = box(48, 0);
+    VariantRun warmed = box(24, 1);
+    int reported = 0;
+    ASSERT_EQ(RunModel(twoDays).Outcome, DriverOutcome::Completed);
+    const DriverResult r = RunModel(warmed, [&](int, int) { return ++reported, false; });
+    ASSERT_EQ(r.Outcome, DriverOutcome::Completed);
+    EXPECT_EQ(r.HoursDone, 24);
+    EXPECT_EQ(reported, 24); // the warm-up shows no progress
+    const ZoneSeries &a = twoDays.Zones[0].Series;
+    const ZoneSeries &b = warmed.Zones[0].Series;
+    ASSERT_EQ(b.resTz.size(), 97u);
+    ASSERT_EQ(b.resQhc.size(), 96u);
+    for (std::size_t i = 0; i < b.resQhc.size(); ++i) {
+        EXPECT_NEAR(static_cast<double>(b.resTz[i]), static_cast<double>(a.resTz[96 + i]), 1e-9);
+        EXPECT_NEAR(static_cast<double>(b.resQhc[i]), static_cast<double>(a.resQhc[96 + i]), 1e-6);
+    }
+    Real secondDayHeatingJ = 0;
+    for (std::size_t i = 96; i < a.resQhc.size(); ++i)
+        secondDayHeatingJ += std::max<Real>(a.resQhc[i], 0) * 900;
+    EXPECT_NEAR(static_cast<double>(warmed.Zones[0].Summary.HeatingJ),
+                static_cast<double>(secondDayHeatingJ), 1e-6 * static_cast<double>(secondDayHeatingJ));
+    EXPECT_GT(secondDayHeatingJ, 0);
+}

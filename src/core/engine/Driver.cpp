@@ -306,7 +306,9 @@ void CommitZone(ZoneRun &zone, const KindSteps &kinds, const StepFrame &frame) {
 
 } // namespace
 
-DriverResult RunHours(VariantRun &run, const KindSteps &kinds, const HourCallback &onHour) {
+namespace {
+
+DriverResult RunPeriodHours(VariantRun &run, const KindSteps &kinds, const HourCallback &onHour) {
     DriverResult result;
     const RunSettings &s = run.Settings;
     const int start = std::clamp(s.StartHour, 0, HoursPerYear);
@@ -447,6 +449,42 @@ DriverResult RunHours(VariantRun &run, const KindSteps &kinds, const HourCallbac
         }
     }
     return finish();
+}
+
+// After the warm-up: the state stays, what was recorded goes, and the series start again from
+// the state reached.
+void RestartRecording(VariantRun &run, const KindSteps &kinds) {
+    for (ZoneRun &zone : run.Zones) {
+        const Real ta = zone.AirResult.airTemperature;
+        const Real tr = zone.AirResult.radiantTemperature;
+        zone.Series.Clear();
+        zone.Series.resTz.push_back(ta);
+        zone.Series.resTr.push_back(tr);
+        zone.Summary = {};
+        zone.Summary.MinTemperature = zone.Summary.MaxTemperature = ta;
+        zone.StartAirStored = zone.HeatCapacity * ta;
+        for (ZoneKindStep *k : kinds)
+            if (k)
+                k->ClearResults(zone);
+    }
+}
+
+} // namespace
+
+DriverResult RunHours(VariantRun &run, const KindSteps &kinds, const HourCallback &onHour) {
+    RunSettings &s = run.Settings;
+    const int start = std::clamp(s.StartHour, 0, HoursPerYear);
+    const int warmup = std::min(PeriodHours(s), std::max(0, s.WarmupDays) * 24);
+    if (warmup > 0) {
+        const int end = s.EndHour;
+        s.EndHour = start + warmup;
+        DriverResult w = RunPeriodHours(run, kinds, {});
+        s.EndHour = end;
+        if (w.Outcome != DriverOutcome::Completed)
+            return w;
+        RestartRecording(run, kinds);
+    }
+    return RunPeriodHours(run, kinds, onHour);
 }
 
 } // namespace kv

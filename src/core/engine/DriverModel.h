@@ -64,6 +64,10 @@ struct RunSettings {
     std::span<const Real> EnvTempHourly;
     Real GroundReflectance = 0.2L;
     SolarSite Site;
+    // Days at the start of the period stepped once before it, their results discarded, so the
+    // period starts from a settled state instead of the zones' start temperatures
+    // (ENGINE_DESIGN.md, warm-up). 0: the period starts cold.
+    int WarmupDays = 0;
 
     int StepSeconds() const { return 3600 / (StepsPerHour > 0 ? StepsPerHour : 1); }
 };

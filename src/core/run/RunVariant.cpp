@@ -262,6 +262,7 @@ VariantRun &VariantRunTarget::BuildModel() {
     s.StepsPerHour = d.StepsPerHour > 0 ? d.StepsPerHour : 1;
     s.IterationCode = d.IterationCode > 0 ? d.IterationCode : 1;
     s.ToleranceRepeats = d.ToleranceRepeats > 0 ? d.ToleranceRepeats : 1;
+    s.WarmupDays = d.WarmupDays > 0 ? d.WarmupDays : 0;
     s.LongWaveInside = d.LongWaveInside != 0;
     s.Hri = d.Hri;
     s.LongWaveOutside = d.LongWaveOutside != 0;

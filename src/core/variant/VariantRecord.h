@@ -22,6 +22,9 @@ struct S_Variant_Data {
     int IterationCode = 0;
     int IterationLimit = 0;
     int ToleranceRepeats = 0;
+    // Days stepped before the period and discarded; not in the file: a run that needs a settled
+    // start (the validation runner) sets it.
+    int WarmupDays = 0;
     unsigned char DaylightSaving = 0;
     int CalcSeconds = 0;
     unsigned char LongWaveInside = 0;
