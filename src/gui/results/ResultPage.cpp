@@ -133,6 +133,8 @@ int TResultChart::AddSeries(const QString &title, const QColor &colour, bool are
     QAbstractSeries *shown = line;
     if (area) {
         auto *a = new QAreaSeries(line);
+        // The area does not own its upper line; as its child the line ends with it.
+        line->setParent(a);
         a->setName(title);
         a->setColor(colour);
         a->setBorderColor(colour);
