@@ -3,7 +3,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 pkgs=(cmake ninja-build g++ qt6-base-dev libqt6charts6-dev libgl-dev libgtest-dev libgmock-dev
-      libbenchmark-dev libjpeg62-turbo-dev libxlsxwriter-dev)
+      libbenchmark-dev libjpeg62-turbo-dev libxlsxwriter-dev
+      clang libclang-rt-dev) # the sanitizer build and the fuzz targets of scripts/test.sh
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
