@@ -134,6 +134,27 @@ void PrintBalance(const kv::ZoneRun &zone) {
               << ", conducted in at outside surfaces " << mwh(m.OutsideSurfacesJ)
               << ", bridges and air flows " << mwh(-m.ConductancesJ) << ", layers " << mwh(m.LayerJ)
               << ", heating " << mwh(m.HeatingJ) << ", cooling " << mwh(-m.CoolingJ) << "\n";
+    // Irradiance of the hours of the period on each surface, before shading and absorption.
+    auto incident = [](const std::vector<Real> &beam, const std::vector<Real> &diffuse) {
+        Real sum = 0;
+        for (std::size_t h = 0; h < beam.size() && h < diffuse.size(); ++h)
+            sum += beam[h] + diffuse[h];
+        return kv::FormatFixed(sum / 1000, 0);
+    };
+    std::cout << "    incident [kWh/m2]:";
+    for (const kv::OpaqueRun &e : zone.Opaque)
+        std::cout << " " << e.Name << " " << incident(e.IrrBeam, e.IrrDiffuse) << ";";
+    std::cout << "\n";
+    for (const kv::WindowRun &w : zone.Windows) {
+        Real ug = 0;
+        int n = 0;
+        for (std::size_t h = 0; h < 744 && h < w.UgHourly.size(); ++h)
+            if (w.UgHourly[h] > 0)
+                ug += w.UgHourly[h], ++n;
+        std::cout << "    " << w.Name << ": incident " << incident(w.IrrBeam, w.IrrDiffuse)
+                  << " kWh/m2, mean Ug in January " << kv::FormatFixed(n ? ug / n : 0, 3)
+                  << " W/m2K, inside sun left through it " << mwh(w.SolarLossJ) << " MWh\n";
+    }
 }
 
 } // namespace

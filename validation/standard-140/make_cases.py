@@ -76,6 +76,12 @@ def optics_row(index, given=None):
     return ", ".join("%.3f" % v for v in values)
 
 
+# The transmitted sun falls on the surfaces in the fractions the case gives for programs that
+# take fixed fractions (floor 0.642, ceiling 0.167, east and west 0.038, north 0.053, south wall
+# 0.027, windows 0.035, half on each); the window model decides how much of the windows' share
+# leaves through them and how much their panes absorb.
+WINDOW_FSI = "0.0175"
+
 TRN_GIVEN = [0.703, 0.702, 0.699, 0.692, 0.678, 0.646, 0.577, 0.438, 0.208, 0.0, 0.601]
 
 # Layers, inside to outside: name, d [m], density, conductivity, capacity, divisions.
@@ -114,7 +120,7 @@ def layer_line(ind, layer):
     return ind + "LAYER = " + ",   ".join(fields)
 
 
-def opaque(ind, name, azimuth, slope, fsky, hsi, ae, hse_fixed, hse, h, l, area, layers,
+def opaque(ind, name, azimuth, slope, fsky, hsi, ae, hse_fixed, hse, h, l, area, layers, fsi,
            windows=()):
     i2 = ind + "  "
     out = ["", ind + "BEGIN OPAK_ELEMENT",
@@ -123,7 +129,7 @@ def opaque(ind, name, azimuth, slope, fsky, hsi, ae, hse_fixed, hse, h, l, area,
            i2 + "DEG_ORIENT= %d" % azimuth, i2 + "DEG_SLOPE = %d" % slope,
            i2 + "FSKY  = " + fmt(fsky), i2 + "HSI   = " + fmt(hsi), i2 + "HSE   = " + fmt(hse),
            i2 + "ROTLAY  = 0", i2 + "EXT_HSE = %d" % hse_fixed, i2 + "COLFILE = 0",
-           i2 + "AI    = 0.6", i2 + "AE    = " + fmt(ae), i2 + "EPSI  = 0.9",
+           i2 + "AI    = " + fmt(fsi), i2 + "AE    = " + fmt(ae), i2 + "EPSI  = 0.9",
            i2 + "EPSE  = 0.9", i2 + "RANGE = 0", i2 + "H      = " + fmt(h),
            i2 + "L      = " + fmt(l), i2 + "HORIZ  = 0", i2 + "HDIR   = 0"]
     for k in range(1, 9):
@@ -157,7 +163,7 @@ def window(name):
             ("COMM  = ", "double clear glazing, no frame"),
             ("ORDIFF= ", "0"), ("ORIENT= ", "0"), ("SLOPE = ", "0"),
             ("DEG_ORIENT= ", "180"), ("DEG_SLOPE = ", "90"), ("FSKY = ", "0.5"),
-            ("FIX_AI= ", "0"), ("DEG_AI= ", "0"), ("FSI   = ", "1.0"), ("AREA  = ", "3*2"),
+            ("FIX_AI= ", "0"), ("DEG_AI= ", "0"), ("FSI   = ", WINDOW_FSI), ("AREA  = ", "3*2"),
             ("H     = ", "2.0"), ("L     = ", "3.0"), ("HSI   = ", "2.5"), ("HSE   = ", "20.0"),
             ("EXT_HSE = ", "0"), ("UGLAS = ", "2.1"), ("GGLAS = ", "0.769"),
             ("UFRM  = ", "1.0"), ("FFRM  = ", "0.0"), ("CHK_RADDIN = 0", None),
@@ -212,7 +218,9 @@ HEADER = """// Validation case {case} of the thermal-fabric test ({kind}), enter
 // - Inside films: convection after EN ISO 6946 by the direction of the heat flow in the heating
 //   case (walls and windows 2.5, ceiling 5.0, floor 0.7 W/m2K); long-wave exchange between the
 //   surfaces by their emissivities (0.9 opaque, 0.84 glass).
-// - Transmitted sun spread over the surfaces by the program's automatic solar distribution.
+// - Transmitted sun spread over the surfaces in the fixed fractions the case gives (floor 0.642,
+//   ceiling 0.167, east and west 0.038, north 0.053, south wall 0.027, windows 0.035; of the
+//   windows' share their model lets tau / (1 - rho) leave, their panes absorb the rest).
 // - Windows: two panes 3.048 mm (1.0 W/mK), 12 mm air gap with the program's gap convection and
 //   long-wave exchange, no frame; transmittance over the incidence angle as the case gives it;
 //   reflectance and pane absorptance from Fresnel's equations for an uncoated pane that reproduces
@@ -233,7 +241,7 @@ def zone_block(template_zone, case):
         key = s.split("=")[0].strip() if "=" in s else None
         ind = line[:len(line) - len(line.lstrip())]
         repl = {"NAME": "Zone", "COMM": "8 x 6 x 2.7 m", "VZ": "8*6*2.7", "VZ_data": "129.6",
-                "AN": "8*6", "AN_data": "48", "CAIR": "0.286", "GEOSURF": "1", "FSOL": "0.0",
+                "AN": "8*6", "AN_data": "48", "CAIR": "0.286", "GEOSURF": "0", "FSOL": "0.0",
                 "CHK_HL": "1", "CHK_LHL": "0", "CHK_TTH": "1", "TZH": "20.0", "QZH": "0.0",
                 "QH_RADPART": "0", "CHK_CL": "1", "CHK_LCL": "0", "CHK_TTC": "1",
                 "TZC": "27.0", "QZC": "0.0", "T_INIT": "20.0", "ZONE_ID":
@@ -283,17 +291,18 @@ def main():
         c = CASES[case]
         walls = c["wall"]
         lines += opaque("        ", "South wall", 180, 90, 0.5, 2.5, 0.6, 0, 20.0, 2.7, 8.0,
-                        "8*2.7", walls, windows=(window("South window 1"),
-                                                 window("South window 2")))
+                        "8*2.7", walls, 0.027, windows=(window("South window 1"),
+                                                        window("South window 2")))
         lines += opaque("        ", "North wall", 0, 90, 0.5, 2.5, 0.6, 0, 20.0, 2.7, 8.0,
-                        "8*2.7", walls)
+                        "8*2.7", walls, 0.053)
         lines += opaque("        ", "East wall", 90, 90, 0.5, 2.5, 0.6, 0, 20.0, 2.7, 6.0,
-                        "6*2.7", walls)
+                        "6*2.7", walls, 0.038)
         lines += opaque("        ", "West wall", 270, 90, 0.5, 2.5, 0.6, 0, 20.0, 2.7, 6.0,
-                        "6*2.7", walls)
-        lines += opaque("        ", "Roof", 180, 0, 1.0, 5.0, 0.6, 0, 20.0, 6.0, 8.0, "8*6", ROOF)
+                        "6*2.7", walls, 0.038)
+        lines += opaque("        ", "Roof", 180, 0, 1.0, 5.0, 0.6, 0, 20.0, 6.0, 8.0, "8*6", ROOF,
+                        0.167)
         lines += opaque("        ", "Floor", 180, 120, 0.0, 0.7, 0.0, 1, 0.57, 6.0, 8.0, "8*6",
-                        c["floor"])
+                        c["floor"], 0.642)
         rest = box[fend:zend + 1] + box[zend + 1:vend + 1] + box[vend + 1:]
         # Only the first variant of the template; its loads get the case's values.
         out_rest = []
