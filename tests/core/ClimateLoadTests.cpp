@@ -3,6 +3,8 @@
 #include <chrono>
 #include <fstream>
 
+#include <sys/stat.h>
+
 #include "ClimateTestFiles.h"
 #include "core/engine/ClimateLoad.h"
 
@@ -431,9 +433,23 @@ TEST(ClimateFile, ReportsExternalFileFaultsInsteadOfFailingSilently) {
         ClimateLoadStatus status;
         std::string message;
     };
+    ASSERT_EQ(::mkfifo((dir / "fifo.ext").c_str(), 0600), 0);
+    { // sparse: the size alone is over the bound
+        std::ofstream(dir / "huge.ext").close();
+        fs::resize_file(dir / "huge.ext", kv::DataFileMaxBytes + 1);
+    }
     const Case cases[] = {
         {"unreadable", dir / "gone.ext", 0, ClimateLoadStatus::ExtFileMissing,
          " External Data File <" + (dir / "gone.ext").string() + "> not found \r\n\n"},
+        {"a device", "/dev/zero", 0, ClimateLoadStatus::ExtFileMissing,
+         " External Data File </dev/zero> is no regular file (device, pipe or folder): not read "
+         "! \r\n\n"},
+        {"a pipe without writer", dir / "fifo.ext", 0, ClimateLoadStatus::ExtFileMissing,
+         " External Data File <" + (dir / "fifo.ext").string() +
+             "> is no regular file (device, pipe or folder): not read ! \r\n\n"},
+        {"over the bound", dir / "huge.ext", 0, ClimateLoadStatus::ExtFileMissing,
+         " External Data File <" + (dir / "huge.ext").string() +
+             "> is larger than 16 MB: not read ! \r\n\n"},
         {"too short", WriteExtFile(dir / "short.ext", 8000), 0, ClimateLoadStatus::BadExternalData,
          " More or less than 8760 data-lines in external data file: <short.ext> \r\n\n"
          " External data file not accepted!"},
@@ -466,6 +482,31 @@ TEST(ClimateFile, ReportsExternalFileFaultsInsteadOfFailingSilently) {
     ClimateVariantSettings s = ExtSettings(dir / "gone.ext");
     Target t;
     EXPECT_TRUE(t.Load(file, s).Ok());
+}
+
+// A climate file that is a device, a pipe or too large ends the load with its reason, quickly.
+TEST(ClimateFile, OnlyRegularFilesWithinTheBoundAreRead) {
+    ScratchDir dir;
+    ASSERT_EQ(::mkfifo((dir / "fifo.try").c_str(), 0600), 0);
+    std::ofstream(dir / "huge.try").close();
+    fs::resize_file(dir / "huge.try", kv::DataFileMaxBytes + 1);
+    const std::pair<fs::path, const char *> cases[] = {{"/dev/zero", "is no regular file"},
+                                                       {dir / "fifo.try", "is no regular file"},
+                                                       {dir / "huge.try", "is larger than 16 MB"}};
+    for (const auto &[file, reason] : cases) {
+        Target t;
+        auto r = t.Load(file);
+        EXPECT_EQ(r.Status, ClimateLoadStatus::FileMissing) << file;
+        EXPECT_EQ(r.Message.rfind(" Climate data file <" + file.string() + "> " + reason, 0), 0u)
+            << r.Message;
+        EXPECT_TRUE(t.missing);
+        EXPECT_TRUE(t.ClimateUnchanged());
+    }
+    // A file just within the bound is read (and here refused for its content only).
+    std::ofstream(dir / "edge.try").close();
+    fs::resize_file(dir / "edge.try", kv::DataFileMaxBytes);
+    std::vector<std::string> lines;
+    EXPECT_TRUE(kv::ReadDataFileLines(dir / "edge.try", lines));
 }
 
 TEST(ClimateFile, ClimateNameNeverLeavesTheClimateFolder) {

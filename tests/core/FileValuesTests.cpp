@@ -152,3 +152,25 @@ TEST_F(FileValues, EveryAcceptedIntegerKeyValueSavesInAFormThatReadsBack) {
         EXPECT_EQ(ReadBytes(a), ReadBytes(b));
     }
 }
+
+// An external data file that is a device, a pipe or too large is refused with its reason when the
+// project is opened; the project opens, the name stays in the variant and is saved again.
+TEST_F(FileValues, AnExternalDataFileThatIsNoRegularFileIsNamedAndNotRead) {
+    RegisterAllElementKinds();
+    std::vector<std::string> box;
+    ASSERT_TRUE(kv::ReadTextLines(DataDir / ".." / "engine" / "box.kvd", box));
+    const fs::path source = scratch / "in.kvd", saved = scratch / "saved.kvd";
+    WriteLines(source, WithValue(box, {"EXT_FILE"}, "/dev/zero"));
+    ui.Boxes.clear();
+    auto tree = OpenProject(source);
+    ASSERT_TRUE(tree);
+    ASSERT_FALSE(ui.Boxes.empty());
+    EXPECT_EQ(ui.Boxes[0].Text, "Building/Variant: <Box>\r\n\nExternal data file </dev/zero> is no "
+                                "regular file (device, pipe or folder): not read !\r\n\n");
+    auto *variant = dynamic_cast<TVariantData *>(NodeElement(tree->GetFirstNode()->Item(0)));
+    ASSERT_TRUE(variant);
+    EXPECT_EQ(variant->EXT_FILE, "/dev/zero");
+    EXPECT_EQ(variant->NoExtFile, 1);
+    ASSERT_TRUE(SaveProject(*tree, saved, scratch / "Templates"));
+    EXPECT_NE(ReadBytes(saved).find("EXT_FILE  = /dev/zero\r\n"), std::string::npos);
+}

@@ -1,9 +1,13 @@
 #include "core/base/Text.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace kv {
 
@@ -150,13 +154,50 @@ std::string DecodeFileText(std::string_view bytes) {
     return Cp1252ToUtf8(bytes);
 }
 
-bool ReadTextLines(const std::filesystem::path &file, std::vector<std::string> &lines) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) return false;
-    std::string text = DecodeFileText(ss.str());
+bool ReadTextLines(const std::filesystem::path &file, std::vector<std::string> &lines,
+                   std::uintmax_t maxBytes, TextFileRefusal *why) {
+    auto refuse = [&](TextFileRefusal r) {
+        if (why)
+            *why = r;
+        return false;
+    };
+    if (why)
+        *why = TextFileRefusal::None;
+    // Opened without blocking (a FIFO without writer would wait forever) and checked on the open
+    // descriptor, so what is read is what was checked.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return refuse(errno == ENOENT || errno == ENOTDIR ? TextFileRefusal::Missing
+                                                          : TextFileRefusal::Unreadable);
+    struct FdCloser {
+        int fd;
+        ~FdCloser() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        return refuse(TextFileRefusal::Unreadable);
+    if (!S_ISREG(st.st_mode))
+        return refuse(TextFileRefusal::NotRegular);
+    if (static_cast<std::uintmax_t>(st.st_size) > maxBytes)
+        return refuse(TextFileRefusal::TooLarge);
+    std::string bytes;
+    bytes.reserve(static_cast<size_t>(st.st_size));
+    char buf[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return refuse(TextFileRefusal::Unreadable);
+        }
+        if (n == 0)
+            break;
+        // A file that grows while it is read is held to the same bound.
+        if (bytes.size() + static_cast<size_t>(n) > maxBytes)
+            return refuse(TextFileRefusal::TooLarge);
+        bytes.append(buf, static_cast<size_t>(n));
+    }
+    std::string text = DecodeFileText(bytes);
     lines.clear();
     size_t b = 0, n = text.size();
     for (size_t i = 0; i < n; ++i) {
@@ -168,6 +209,27 @@ bool ReadTextLines(const std::filesystem::path &file, std::vector<std::string> &
     }
     if (b < n) lines.emplace_back(text, b, n - b);
     return true;
+}
+
+bool ReadDataFileLines(const std::filesystem::path &file, std::vector<std::string> &lines,
+                       TextFileRefusal *why) {
+    return ReadTextLines(file, lines, DataFileMaxBytes, why);
+}
+
+std::string TextFileRefusalText(TextFileRefusal why, std::uintmax_t maxBytes) {
+    switch (why) {
+    case TextFileRefusal::None:
+        return {};
+    case TextFileRefusal::Missing:
+        return " not found";
+    case TextFileRefusal::NotRegular:
+        return " is no regular file (device, pipe or folder): not read";
+    case TextFileRefusal::TooLarge:
+        return " is larger than " + std::to_string(maxBytes / (1024 * 1024)) + " MB: not read";
+    case TextFileRefusal::Unreadable:
+        return " can not be read";
+    }
+    return {};
 }
 
 bool WriteTextLinesAtomic(const std::filesystem::path &file, const std::vector<std::string> &lines,

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -27,8 +28,25 @@ std::string Utf8ToCp1252(std::string_view utf8);  // characters outside 1252 bec
 bool IsValidUtf8(std::string_view bytes);
 std::string DecodeFileText(std::string_view bytes);  // strips a UTF-8 BOM
 
-// Reads a text file into lines (CR LF, LF or CR ends a line). False when it cannot be read.
-bool ReadTextLines(const std::filesystem::path &file, std::vector<std::string> &lines);
+// Why a text file was not read.
+enum class TextFileRefusal { None, Missing, NotRegular, TooLarge, Unreadable };
+
+// The largest climate or external data file read: a year of hourly data with fifty columns is
+// well under it, and a device or a runaway file never fills the memory.
+inline constexpr std::uintmax_t DataFileMaxBytes = 16u * 1024u * 1024u;
+// The largest project or library file read.
+inline constexpr std::uintmax_t TextFileMaxBytes = 1024u * 1024u * 1024u;
+
+// Reads a text file into lines (CR LF, LF or CR ends a line). Only a regular file (or a link to
+// one) of at most `maxBytes` is read, so a FIFO or a device never blocks or floods the reader.
+// False when it is not read; `why` then says why.
+bool ReadTextLines(const std::filesystem::path &file, std::vector<std::string> &lines,
+                   std::uintmax_t maxBytes = TextFileMaxBytes, TextFileRefusal *why = nullptr);
+// A climate or external data file: ReadTextLines with DataFileMaxBytes.
+bool ReadDataFileLines(const std::filesystem::path &file, std::vector<std::string> &lines,
+                       TextFileRefusal *why = nullptr);
+// The words that say why a file was not read, e.g. " is no regular file ...". Empty for None.
+std::string TextFileRefusalText(TextFileRefusal why, std::uintmax_t maxBytes = DataFileMaxBytes);
 
 // Writes the lines as Windows-1252 with CR LF after every line, through a temporary file in the
 // same folder that is renamed over the target, so a failed write never destroys the old file

@@ -23,7 +23,7 @@ ExtColumnRead ReadExtDataColumn(const std::filesystem::path &file, int firstData
     if (column < 0 || column >= columnCount)
         return ExtColumnRead::InvalidColumn;
     std::vector<std::string> lines;
-    if (file.empty() || !kv::ReadTextLines(file, lines))
+    if (file.empty() || !kv::ReadDataFileLines(file, lines))
         return ExtColumnRead::NoFile;
     const long long dataLines = static_cast<long long>(lines.size()) - firstDataLine;
     if (dataLines > HoursPerYear)

@@ -52,6 +52,11 @@ std::string MsgExtFileNotFound(std::string_view path) {
     return " External Data File <" + std::string(path) + "> not found \r\n\n";
 }
 
+std::string MsgDataFileRefused(std::string_view what, std::string_view path, TextFileRefusal why) {
+    return " " + std::string(what) + " <" + std::string(path) + ">" + TextFileRefusalText(why) +
+           " ! \r\n\n";
+}
+
 std::string MsgExtLineCount(std::string_view name) {
     return " More or less than 8760 data-lines in external data file: <" + std::string(name) +
            "> \r\n\n External data file not accepted!";

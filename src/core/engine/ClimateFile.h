@@ -21,6 +21,7 @@
 
 #include "core/base/Calendar.h"
 #include "core/base/Real.h"
+#include "core/base/Text.h"
 
 // One hour of the climate, after the climate modifications.
 struct ClimateHour {
@@ -96,6 +97,8 @@ std::string MsgClimateLineCount(std::string_view fileNameWithoutFolder);
 std::string MsgClimateDataValue(long long dataLine);
 // " External Data File <path> not found \r\n\n"
 std::string MsgExtFileNotFound(std::string_view path);
+// A climate or external data file that is no regular file or too large: `what` names the kind.
+std::string MsgDataFileRefused(std::string_view what, std::string_view path, TextFileRefusal why);
 // " More or less than 8760 data-lines in external data file: <name> \r\n\n External data file not
 // accepted!" -- the climate loading needs at least 8760 data lines below the external header.
 std::string MsgExtLineCount(std::string_view fileNameWithoutFolder);

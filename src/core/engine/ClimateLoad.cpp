@@ -40,7 +40,7 @@ struct ClimateFileCache {
 
 // The lines of the file, from the cache when the file is unchanged; nullptr when it cannot be
 // read. The runs and loads of the program happen on one thread.
-ClimateFileCache *ReadClimateFile(const std::filesystem::path &path) {
+ClimateFileCache *ReadClimateFile(const std::filesystem::path &path, TextFileRefusal *why) {
     static ClimateFileCache cache;
     std::error_code sizeError, timeError;
     const std::uintmax_t size = std::filesystem::file_size(path, sizeError);
@@ -49,7 +49,7 @@ ClimateFileCache *ReadClimateFile(const std::filesystem::path &path) {
         cache.changed == changed)
         return &cache;
     cache = ClimateFileCache{};
-    if (!ReadTextLines(path, cache.lines))
+    if (!ReadDataFileLines(path, cache.lines, why))
         return nullptr;
     cache.valid = !sizeError && !timeError;
     cache.path = path;
@@ -150,10 +150,14 @@ ClimateLoadResult LoadClimateForSimulation(const std::filesystem::path &path,
     };
 
     std::error_code ec;
+    TextFileRefusal why = TextFileRefusal::None;
     ClimateFileCache *file =
-        std::filesystem::is_directory(path, ec) ? nullptr : ReadClimateFile(path);
+        std::filesystem::is_directory(path, ec) ? nullptr : ReadClimateFile(path, &why);
     if (!file)
-        return fail(ClimateLoadStatus::FileMissing, std::string(MsgClimateFileMissing));
+        return fail(ClimateLoadStatus::FileMissing,
+                    why == TextFileRefusal::NotRegular || why == TextFileRefusal::TooLarge
+                        ? MsgDataFileRefused("Climate data file", path.string(), why)
+                        : std::string(MsgClimateFileMissing));
     const std::vector<std::string> &lines = file->lines;
 
     // The external file is read only when one of its columns replaces a climate value: an
@@ -168,9 +172,11 @@ ClimateLoadResult LoadClimateForSimulation(const std::filesystem::path &path,
     std::vector<std::string> extLines;
     if (needExt) {
         if (settings.EXT_FILE.empty() ||
-            std::filesystem::is_directory(std::filesystem::path(settings.EXT_FILE), ec) ||
-            !ReadTextLines(settings.EXT_FILE, extLines))
-            return fail(ClimateLoadStatus::ExtFileMissing, MsgExtFileNotFound(settings.EXT_FILE));
+            !ReadDataFileLines(std::filesystem::path(settings.EXT_FILE), extLines, &why))
+            return fail(ClimateLoadStatus::ExtFileMissing,
+                        why == TextFileRefusal::NotRegular || why == TextFileRefusal::TooLarge
+                            ? MsgDataFileRefused("External Data File", settings.EXT_FILE, why)
+                            : MsgExtFileNotFound(settings.EXT_FILE));
     }
 
     if (!settings.USER_LOC) {

@@ -28,7 +28,7 @@ public:
         if (!tried_) {
             tried_ = true;
             std::vector<std::string> all;
-            if (!context_.ExtFile.empty() && kv::ReadTextLines(context_.ExtFile, all)) {
+            if (!context_.ExtFile.empty() && kv::ReadDataFileLines(context_.ExtFile, all)) {
                 const std::size_t first =
                     static_cast<std::size_t>(std::max(0, context_.ExtFirstDataLine));
                 for (std::size_t i = first; i < all.size(); ++i)

@@ -207,6 +207,15 @@ void SetFallback(TVariantData &v, const VariantKey &k) {
 ZoneBlockReader zoneReader = nullptr;
 ZoneDefaultBlockWriter zoneDefaultWriter = nullptr;
 
+// A device, pipe or oversized file named as the external data file: its name stays in the
+// variant (nothing typed is lost), but no column of it is used.
+void ShowExtFileRefused(const std::string &name, const std::string &path, kv::TextFileRefusal why) {
+    kv::CurrentUi().MessageBox("NOTE",
+                               "Building/Variant: <" + name + ">\r\n\n" + "External data file <" +
+                                   path + ">" + kv::TextFileRefusalText(why) + " !\r\n\n",
+                               kv::MsgIcon::Warning, kv::MsgButtons::Ok);
+}
+
 // The external data file named in the template: read its header, or ask for it.
 // Answers false when the user cancelled the reading of the variant.
 bool CheckExtFile(const std::string &name) {
@@ -218,8 +227,10 @@ bool CheckExtFile(const std::string &name) {
     }
     std::error_code ec;
     if (std::filesystem::exists(std::filesystem::path(path), ec)) {
-        ReadExtFileHeader(path);
-        t.NoExtFile = 0;
+        const kv::TextFileRefusal why = ReadExtFileHeader(path);
+        t.NoExtFile = why == kv::TextFileRefusal::None ? 0 : 1;
+        if (t.NoExtFile)
+            ShowExtFileRefused(name, path, why);
         return true;
     }
     auto &ui = kv::CurrentUi();
@@ -237,8 +248,10 @@ bool CheckExtFile(const std::string &name) {
         choice.FilterIndex = 1;
         if (ui.ChooseFile(choice) && !choice.FileName.empty()) {
             t.EXT_FILE = choice.FileName;
-            ReadExtFileHeader(t.EXT_FILE);
-            t.NoExtFile = 0;
+            const kv::TextFileRefusal why = ReadExtFileHeader(t.EXT_FILE);
+            t.NoExtFile = why == kv::TextFileRefusal::None ? 0 : 1;
+            if (t.NoExtFile)
+                ShowExtFileRefused(name, t.EXT_FILE, why);
             if (kv::ProjectTree *tree = kv::CurrentProjectTree())
                 tree->SetModified(true);
             return true;
@@ -472,10 +485,11 @@ void WriteZoneDefaultBlock(TTextList &list, int depth) {
 // ---------------------------------------------------------------------------------------------
 // Reading
 
-void ReadExtFileHeader(const std::string &path) {
+kv::TextFileRefusal ReadExtFileHeader(const std::string &path) {
     std::vector<std::string> lines;
-    if (!kv::ReadTextLines(std::filesystem::path(path), lines))
-        return;
+    kv::TextFileRefusal why = kv::TextFileRefusal::None;
+    if (!kv::ReadDataFileLines(std::filesystem::path(path), lines, &why))
+        return why;
     kv::ExtFileHeader h = kv::ReadExtFileHeader(lines);
     TVariantData &t = VariantTemplate;
     // More titles than the variant has room for: the first 50 are kept.
@@ -486,6 +500,7 @@ void ReadExtFileHeader(const std::string &path) {
     }
     t.ExtColumnCount = t.VarData.ExtColumnCount = h.ExtColumnCount;
     t.ExtHeaderLines = t.VarData.ExtHeaderLines = h.ExtHeaderLines;
+    return kv::TextFileRefusal::None;
 }
 
 void ReadVariantKeywords(const std::string &name) {
@@ -546,8 +561,13 @@ void ReadVariantBlock() {
     // variant read before it.
     TVariantData &t = VariantTemplate;
     std::error_code ec;
-    if (!t.EXT_FILE.empty() && std::filesystem::exists(std::filesystem::path(t.EXT_FILE), ec))
-        ReadExtFileHeader(t.EXT_FILE);
+    if (!t.EXT_FILE.empty() && std::filesystem::exists(std::filesystem::path(t.EXT_FILE), ec)) {
+        const kv::TextFileRefusal why = ReadExtFileHeader(t.EXT_FILE);
+        if (why != kv::TextFileRefusal::None) {
+            t.NoExtFile = 1;
+            ShowExtFileRefused(ReaderElementName, t.EXT_FILE, why);
+        }
+    }
     CheckClimateFile(ReaderElementName);
     ReadZonesAndFolder();
     if (ReaderPastedExpanded && ReaderPastedNode)

@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <string>
 
+#include "core/base/Text.h"
 #include "core/tree/TreeElement.h"
 
 // Reading and writing the VARIANT block. Every reader reads into VariantTemplate and builds the
@@ -14,8 +15,8 @@ void ReadVariantNode();
 // Key lines 3 to 55 and the remark lines into VariantTemplate, which takes the name.
 void ReadVariantKeywords(const std::string &name);
 // The comment lines and the title line of an external data file into VariantTemplate. A file
-// that cannot be read changes nothing.
-void ReadExtFileHeader(const std::string &path);
+// that is not read (missing, no regular file, too large) changes nothing; the answer says why.
+kv::TextFileRefusal ReadExtFileHeader(const std::string &path);
 // The rest of a pasted VARIANT block after its NAME and EXPND lines.
 void ReadVariantBlock();
 

@@ -22,7 +22,7 @@ void ReadExtColumn(const std::string &path, int headerLines, int column, std::ve
     if (column < 0 || path.empty())
         return;
     std::vector<std::string> lines;
-    if (!kv::ReadTextLines(std::filesystem::path(path), lines))
+    if (!kv::ReadDataFileLines(std::filesystem::path(path), lines))
         return;
     if (static_cast<int>(lines.size()) - headerLines > HoursPerYear)
         return;

@@ -176,7 +176,7 @@ void WindowHourlyShadingInputs(S_Var_BT_trans &r, const WindowPrepContext &c) {
             return;
         }
         std::vector<std::string> lines;
-        if (c.ExtFile.empty() || !kv::ReadTextLines(c.ExtFile, lines))
+        if (c.ExtFile.empty() || !kv::ReadDataFileLines(c.ExtFile, lines))
             return;
         const long long count = static_cast<long long>(lines.size());
         if (count - c.ExtFirstDataLine > HoursPerYear)
