@@ -118,15 +118,21 @@ TEST_F(RunEntry, LockedVariantIsRefusedWithoutPassOrRefresh) {
     EXPECT_EQ(SimulationIdle, 1);
 }
 
-TEST_F(RunEntry, MissingClimateIsRefusedInBothModes) {
+// The load said it once: a run is refused with one titled box, an update pass checks silently
+// (the check writes the missing climate as an error).
+TEST_F(RunEntry, MissingClimateRefusesTheRunWithOneBoxAndLetsTheUpdatePassCheck) {
     target.climateMissing = true;
-    for (bool runFlag : {true, false}) {
-        ui.Clear();
-        EXPECT_EQ(RunVariantSimulation(target, runFlag).Outcome, RunOutcome::ClimateMissing);
-        ASSERT_EQ(ui.Boxes.size(), 1u);
-        EXPECT_EQ(ui.Boxes[0].Text, "Climate file not found! Check path and filename.");
-    }
+    EXPECT_EQ(RunVariantSimulation(target, true).Outcome, RunOutcome::ClimateMissing);
+    ASSERT_EQ(ui.Boxes.size(), 1u);
+    EXPECT_EQ(ui.Boxes[0].Title, "ERROR");
+    EXPECT_EQ(ui.Boxes[0].Text, "Climate file not found! Check path and filename.");
     EXPECT_TRUE(target.calls.empty());
+
+    ui.Clear();
+    EXPECT_EQ(RunVariantSimulation(target, false).Outcome, RunOutcome::Completed);
+    EXPECT_TRUE(ui.Boxes.empty());
+    EXPECT_TRUE(Contains(target.calls, "check"));
+    EXPECT_FALSE(Contains(target.calls, "climate"));
 }
 
 TEST_F(RunEntry, ErrorsOfTheLastCheckRefuseTheRun) {

@@ -1,5 +1,6 @@
 #include "ProjectTestSupport.h"
 
+#include "core/engine/ClimateLoad.h"
 #include "core/project/ProjectElement.h"
 #include "core/tree/Loading.h"
 #include "core/tree/NodeDescr.h"
@@ -298,10 +299,11 @@ TEST_F(VariantBlock, TheClimateFileIsLoadedFromTheClimateFolderOnly) {
         EXPECT_EQ(v->ClimateMissing, 1);
         ASSERT_EQ(ui.Boxes.size(), 1u);
         EXPECT_EQ(ui.Boxes[0].Title, "ERROR");
+        // The path the program looked at, as this system writes it.
         EXPECT_EQ(ui.Boxes[0].Text,
                   "Project: <Building / Variant>\r\n\nClimate file not found! Check path and "
-                  "filename.\r\n\n(Climate file must exist in Kalvendor subdirectory: "
-                  "...\\Lib\\ClimateData\\)\r\n\n");
+                  "filename.\r\n\n" +
+                      (kv::ClimateDataFolder(StartFolder) / name).string() + "\r\n\n");
         // It never runs on the climate of the variant read before it.
         EXPECT_EQ(v->VarData.Climate[4000].Te, 0);
     }

@@ -16,9 +16,9 @@
 
 #include "MainTestFixture.h"
 #include "core/base/Text.h"
-#include "core/run/RunVariant.h"
 #include "core/opaque/OpaqueElement.h"
 #include "core/platform/MessageList.h"
+#include "core/run/RunVariant.h"
 #include "core/tree/NodeTypes.h"
 #include "core/tree/Reader.h"
 #include "core/variant/VariantElement.h"
@@ -299,4 +299,101 @@ TEST_F(MainFixture, AStoppedRunIsMarkedWhereverItsResultsAreShown) {
     EXPECT_TRUE(strings.contains(">complete<"));
     EXPECT_FALSE(strings.contains(">valid<"));
 #endif
+}
+
+namespace {
+
+// The default project saved with another climate file named in its variant.
+QByteArray ProjectWithClimate(MainFixture &f, const QString &climate) {
+    const QString file = f.dir.filePath("plain.kvd");
+    f.ui.ScriptFiles({file.toStdString()});
+    f.Click("btn_New");
+    f.Click("btn_SaveAs");
+    QFile in(file);
+    EXPECT_TRUE(in.open(QIODevice::ReadOnly));
+    QByteArray text = in.readAll();
+    const int at = text.indexOf("TRYORT");
+    const int end = text.indexOf("\r\n", at);
+    EXPECT_GT(at, 0);
+    text.replace(at, end - at, "TRYORT    = " + climate.toUtf8());
+    return text;
+}
+
+} // namespace
+
+// A missing climate file is said once per load, with the real path, and stands in the message
+// list as an error; START is refused with one box. A cut climate file gives its own message
+// only.
+TEST_F(MainFixture, AMissingOrCutClimateFileIsSaidOnceAndStandsInTheList) {
+    RunEntryInstalled entry;
+    // A start folder of the test's own, whose climate folder holds half of the shipped year.
+    struct StartFolderScope {
+        std::filesystem::path saved = StartFolder;
+        ~StartFolderScope() { StartFolder = saved; }
+    } scope;
+    const std::filesystem::path shipped =
+        StartFolder / "Lib" / "ClimateData" / "TRY Deutschland.try";
+    StartFolder = dir.path().toStdString();
+    const std::filesystem::path climateDir = StartFolder / "Lib" / "ClimateData";
+    std::filesystem::create_directories(climateDir);
+    const std::string cutName = "cut.try";
+    {
+        QFile full(QString::fromStdString(shipped.string()));
+        ASSERT_TRUE(full.open(QIODevice::ReadOnly));
+        QByteArray half;
+        for (int i = 0; i < 4000 && !full.atEnd(); ++i)
+            half += full.readLine();
+        WriteFile(QString::fromStdString((climateDir / cutName).string()), half);
+    }
+    struct Case {
+        const char *name;
+        std::string file;
+        std::string says;
+    } cases[] = {
+        {"missing", "nowhere.try", "Climate file not found! Check path and filename."},
+        {"cut", cutName, "More or less than 8760 data-lines in climate file"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray text = ProjectWithClimate(*this, QString::fromStdString(c.file));
+        const QString file = dir.filePath(QString("%1.kvd").arg(c.name));
+        WriteFile(file, text);
+        ui.Clear();
+        ASSERT_TRUE(form->OpenProjectFile(file)) << ::testing::PrintToString(ui.Texts());
+        const std::string path = (climateDir / c.file).string();
+        if (std::string(c.name) == "missing")
+            EXPECT_NE(ui.Boxes.empty() ? std::string::npos : ui.Boxes[0].Text.find(path),
+                      std::string::npos);
+        ASSERT_EQ(ui.Boxes.size(), 1u) << ::testing::PrintToString(ui.Texts());
+        EXPECT_NE(ui.Boxes[0].Title, "");
+        EXPECT_NE(ui.Boxes[0].Text.find(c.says), std::string::npos) << ui.Boxes[0].Text;
+        EXPECT_NE(ui.Boxes[0].Text.find(c.file), std::string::npos) << ui.Boxes[0].Text;
+        EXPECT_EQ(ui.Boxes[0].Text.find('\\'), std::string::npos) << ui.Boxes[0].Text;
+
+        kv::TreeNode *variant = Tree()->Tree().GetFirstNode()->Item(0);
+        for (int i = 0; i < 2; ++i) {
+            Tree()->SelectNode(variant->Item(0));
+            Tree()->SelectNode(variant);
+        }
+        EXPECT_EQ(ui.Boxes.size(), 1u) << ::testing::PrintToString(ui.Texts());
+        const kv::MessageList &list = Tree()->Commands().Messages();
+        int climateErrors = 0;
+        for (const std::string &t : list.Texts())
+            climateErrors +=
+                t.find("ERROR !") != std::string::npos && t.find(c.file) != std::string::npos;
+        EXPECT_EQ(climateErrors, 1) << ::testing::PrintToString(list.Texts());
+        EXPECT_EQ(list.Errors().count, CountLines(list, "ERROR !"));
+        EXPECT_GE(list.Errors().count, 1);
+        EXPECT_EQ(form->lb_Errors->text().toStdString(),
+                  CounterText(" Errors: ", list.Errors().count));
+
+        ui.Clear();
+        Click("btn_StartSim");
+        ASSERT_EQ(ui.Boxes.size(), 1u) << ::testing::PrintToString(ui.Texts());
+        EXPECT_NE(ui.Boxes[0].Title, "");
+        EXPECT_NE(ui.Boxes[0].Text.find(c.file), std::string::npos) << ui.Boxes[0].Text;
+        if (std::string(c.name) == "cut")
+            EXPECT_EQ(ui.Boxes[0].Text.find("not found"), std::string::npos);
+        EXPECT_EQ(FindVariantData(variant)->VarData.ResultsValid, 0);
+    }
 }

@@ -295,9 +295,10 @@ RunReport RunVariantSimulation(RunTarget &target, bool runFlag) {
         report.Outcome = RunOutcome::PassActive;
         return report;
     }
-    if (target.ClimateMissing()) {
-        CurrentUi().MessageBox("", std::string(TextClimateNotFound), MsgIcon::Error,
-                               MsgButtons::Ok);
+    // The load said it once; an update pass writes it into the check as an error (the target's
+    // check does), and only a run is refused with its one box.
+    if (runFlag && target.ClimateMissing()) {
+        ErrorBox(TitleError, target.ClimateProblem());
         report.Outcome = RunOutcome::ClimateMissing;
         return report;
     }

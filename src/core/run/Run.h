@@ -49,6 +49,8 @@ public:
 
     // ---- Refusals of the entry ----
     virtual bool ClimateMissing() const = 0;
+    // Why: the text of the one box that refuses a run, and of the check's error line.
+    virtual std::string ClimateProblem() const { return std::string(TextClimateNotFound); }
     virtual bool Locked() const = 0;
     virtual RunRecord &Record() = 0;
 

@@ -106,6 +106,13 @@ TData_Zone &VariantRunTarget::Zone(int z) { return *zones[static_cast<std::size_
 
 bool VariantRunTarget::ClimateMissing() const { return variant.ClimateMissing != 0; }
 
+std::string VariantRunTarget::ClimateProblem() const {
+    if (!variant.ClimateProblem.empty())
+        return variant.ClimateProblem;
+    return std::string(TextClimateNotFound) + "\r\n\n" +
+           (ClimateDataFolder(StartFolder) / variant.TRYORT).string();
+}
+
 bool VariantRunTarget::Locked() const { return variant.IsAnyLock(); }
 
 void VariantRunTarget::TransferSimSettings() { ::TransferSimSettings(variant, variant.VarData); }
@@ -328,6 +335,18 @@ void VariantRunTarget::CheckPlausibility(int z) {
     record.ErrorCount = variant.ErrorCount;
     record.WarningCount = variant.WarningCount;
     record.NoteCount = variant.NoteCount;
+    // No run without its climate: the check says so beside the zone's own findings.
+    if (z == 0 && ClimateMissing()) {
+        std::string problem = ClimateProblem();
+        for (std::size_t at; (at = problem.find("\r\n\n")) != std::string::npos;)
+            problem.replace(at, 3, "  ");
+        for (std::size_t at; (at = problem.find("\r\n")) != std::string::npos;)
+            problem.replace(at, 2, " ");
+        AddMessage(MessageKindError, " ERROR !\tClimate:\t" + problem);
+        AddMessage(MessageKindPlain, " ");
+        ++record.ErrorCount;
+        variant.ErrorCount = record.ErrorCount;
+    }
 }
 
 void VariantRunTarget::RefreshResultEditors(int z) {

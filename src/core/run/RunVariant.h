@@ -23,6 +23,7 @@ public:
     ~VariantRunTarget() override;
 
     bool ClimateMissing() const override;
+    std::string ClimateProblem() const override;
     bool Locked() const override;
     RunRecord &Record() override { return record; }
     void TransferSimSettings() override;

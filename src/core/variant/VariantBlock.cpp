@@ -272,6 +272,7 @@ bool CheckExtFile(const std::string &name) {
 void CheckClimateFile(const std::string &name) {
     TVariantData &t = VariantTemplate;
     t.ClimateMissing = 0;
+    t.ClimateProblem.clear();
     t.VarData.Climate.assign(HoursPerYear, ClimateHour{});
     const std::filesystem::path folder = kv::ClimateDataFolder(StartFolder);
     // A name holding a folder part ("..", a separator) would reach outside the climate folder:
@@ -279,13 +280,12 @@ void CheckClimateFile(const std::string &name) {
     std::optional<std::filesystem::path> path = kv::ClimateFilePath(folder, t.TRYORT);
     std::error_code ec;
     if (!path || !std::filesystem::is_regular_file(*path, ec)) {
-        kv::CurrentUi().MessageBox(
-            "ERROR",
-            "Project: <" + name + ">\r\n\n" + "Climate file not found! Check path and filename." +
-                "\r\n\n" +
-                "(Climate file must exist in Kalvendor subdirectory: ...\\Lib\\ClimateData\\)" +
-                "\r\n\n",
-            kv::MsgIcon::Error, kv::MsgButtons::Ok);
+        // The path the program looked at, as this system writes it.
+        t.ClimateProblem = "Climate file not found! Check path and filename.\r\n\n" +
+                           (path ? *path : folder / t.TRYORT).string();
+        kv::CurrentUi().MessageBox("ERROR",
+                                   "Project: <" + name + ">\r\n\n" + t.ClimateProblem + "\r\n\n",
+                                   kv::MsgIcon::Error, kv::MsgButtons::Ok);
         t.ClimateMissing = 1;
         return;
     }
@@ -314,6 +314,7 @@ void CheckClimateFile(const std::string &name) {
     if (!r.Ok()) {
         kv::CurrentUi().MessageBox("ERROR", r.Message, kv::MsgIcon::Error, kv::MsgButtons::Ok);
         t.ClimateMissing = 1;
+        t.ClimateProblem = r.Message;
     }
     if (missing)
         t.ClimateMissing = 1;

@@ -28,6 +28,7 @@ VariantClimateLoad LoadVariantClimate(TVariantData &v, const std::filesystem::pa
         SolarRecalcAll = 1;
     if (!out.Result.Ok()) {
         v.ClimateMissing = 1;
+        v.ClimateProblem = out.Result.Message;
         return out;
     }
     v.VarData.Climate = std::move(scratch.Climate);
@@ -49,6 +50,7 @@ VariantClimateLoad LoadVariantClimate(TVariantData &v, const std::filesystem::pa
     }
     out.FileName = path.filename().string();
     v.ClimateMissing = 0;
+    v.ClimateProblem.clear();
     ClimateReloadPending = false;
     SolarRecalcAll = 1;
     return out;

@@ -50,6 +50,9 @@ public:
     unsigned char CHK_RAD = 0;
     int TSKY_FILE = 0, TAMB_FILE = 0, TE_FILE = 0, IDIR_FILE = 0, IDIF_FILE = 0;
     unsigned char ClimateMissing = 0;
+    // Why the climate is missing, as the load said it (file not found with its path, or the
+    // reader's own message); empty while the climate is there.
+    std::string ClimateProblem;
     unsigned char NoExtFile = 0;
     unsigned char ExtFileChanged = 0;
     int ErrorCount = 0, WarningCount = 0, NoteCount = 0;
