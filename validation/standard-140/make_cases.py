@@ -82,6 +82,15 @@ def optics_row(index, given=None):
 # leaves through them and how much their panes absorb.
 WINDOW_FSI = "0.0175"
 
+# The case gives the assembly's U, 2.10 W/m2K air to air. The program's glazing U is rated with
+# the films 1/7.7 + 0.04 m2K/W; with "U fixed" the gap is a constant conductance, so the gap's
+# equivalent conductivity is the one that gives 2.10 with the two panes (3.048 mm, 1.0 W/mK):
+# 0.012 / (1/2.10 - 1/7.7 - 0.04 - 2 x 0.003048) = 0.0400 W/mK. The gap model of the program
+# (convection and long-wave exchange after ISO 15099) gives this glazing 2.85 W/m2K in January
+# under the run's films, which is not the window the case describes.
+U_GIVEN = 2.10
+GAP_CONDUCTIVITY = 0.012 / (1 / U_GIVEN - 1 / 7.7 - 0.04 - 2 * 0.003048 / 1.0)
+
 TRN_GIVEN = [0.703, 0.702, 0.699, 0.692, 0.678, 0.646, 0.577, 0.438, 0.208, 0.0, 0.601]
 
 # Layers, inside to outside: name, d [m], density, conductivity, capacity, divisions.
@@ -178,7 +187,7 @@ def window(name):
                ("SIDEW = ", "0"), ("FS_SP1 = ", "0.0"), ("FS_Sa1 = ", "0.0"),
                ("FS_Sa11 = ", "0.0"), ("FS_Sb1 = ", "0.0"), ("FS_SP2 = ", "0.0"),
                ("FS_Sa2 = ", "0.0"), ("FS_Sa22 = ", "0.0"), ("FS_Sb2 = ", "0.0"),
-               ("USER_OP= ", "1"), ("FIX_U = ", "0"), ("CHOICE= ", "13"),
+               ("USER_OP= ", "1"), ("FIX_U = ", "1"), ("CHOICE= ", "13"),
                ("G_NAME= ", "Double clear glazing 3.048/12 air/3.048"), ("WIN_ID= ", "0"),
                ("NPANE = ", "2"), ("D1    = ", "3.048"), ("D2    = ", "3.048"),
                ("D3    = ", "0.0"),
@@ -187,7 +196,7 @@ def window(name):
                ("eF1   = ", "0.84"), ("eF2   = ", "0.84"), ("eF3   = ", "0.0"),
                ("eB1   = ", "0.84"), ("eB2   = ", "0.84"), ("eB3   = ", "0.0"),
                ("D_GAP1   = ", "12.0"), ("D_GAP2   = ", "0.0"), ("GAS_GAP1 = ", "Air"),
-               ("GAS_GAP2 = ", ""), ("COND_GAP1= ", "0.0"), ("COND_GAP2= ", "0.0"),
+               ("GAS_GAP2 = ", ""), ("COND_GAP1= ", "%.4f" % GAP_CONDUCTIVITY), ("COND_GAP2= ", "0.0"),
                ("TRN      = ", optics_row(0, TRN_GIVEN)),
                ("TRNvis   = ", optics_row(0, TRN_GIVEN)),
                ("REF_F    = ", optics_row(1)), ("REF_Fvis = ", optics_row(1)),
@@ -221,10 +230,14 @@ HEADER = """// Validation case {case} of the thermal-fabric test ({kind}), enter
 // - Transmitted sun spread over the surfaces in the fixed fractions the case gives (floor 0.642,
 //   ceiling 0.167, east and west 0.038, north 0.053, south wall 0.027, windows 0.035; of the
 //   windows' share their model lets tau / (1 - rho) leave, their panes absorb the rest).
-// - Windows: two panes 3.048 mm (1.0 W/mK), 12 mm air gap with the program's gap convection and
-//   long-wave exchange, no frame; transmittance over the incidence angle as the case gives it;
-//   reflectance and pane absorptance from Fresnel's equations for an uncoated pane that reproduces
-//   the case's pane values 0.834 / 0.075 at normal incidence (n 1.5207, alpha 31.44 1/m).
+// - Windows: two panes 3.048 mm (1.0 W/mK), 12 mm air gap, no frame, entered with the case's
+//   assembly U of 2.10 W/m2K: "U fixed", the gap a constant conductance of equivalent conductivity
+//   0.0400 W/mK, which gives 2.10 with the program's rated films (1/7.7 and 0.04 m2K/W); the
+//   program's own gap model (ISO 15099) would give this glazing 2.85 W/m2K in January under the
+//   run's films, which is not the window the case describes. Transmittance over the incidence
+//   angle as the case gives it; reflectance and pane absorptance from Fresnel's equations for an
+//   uncoated pane that reproduces the case's pane values 0.834 / 0.075 at normal incidence
+//   (n 1.5207, alpha 31.44 1/m).
 // - Infiltration 0.414 air changes per hour: the program's air density is that of sea level, so the
 //   case's 0.5 changes at the site's density (1.0156 kg/m3) are entered as the same mass flow.
 // - Air capacity 0.286 Wh/m3K: the site's density times the case's specific heat, no furniture.
