@@ -19,10 +19,13 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include "core/base/Text.h"
 #include "core/platform/Globals.h"
+#include "core/platform/MessageList.h"
 #include "core/platform/SettingsStore.h"
 #include "core/platform/UiPort.h"
 #include "core/platform/VersionCheck.h"
+#include "core/shell/LoadWarnings.h"
 #include "core/shell/MainShared.h"
 #include "core/shell/ProjectCommands.h"
 #include "core/shell/ShellProject.h"
@@ -412,7 +415,22 @@ bool TMainForm::OpenProjectFile(const QString &path) {
     tree->Commands().SetModified(modified);
     SetSaveButtons(true, modified);
     tree->SelectNode(tree->Tree().GetFirstNode());
+    ShowLoadWarnings(path);
     return true;
+}
+
+void TMainForm::ShowLoadWarnings(const QString &path) {
+    std::vector<std::string> lines;
+    if (!FElementeTree || !kv::ReadTextLines(path.toStdString(), lines))
+        return;
+    const std::vector<std::string> warnings =
+        kv::NonNumericValueWarnings(FElementeTree->Tree(), lines);
+    if (warnings.empty())
+        return;
+    for (const std::string &w : warnings)
+        AddMessage(kv::MessageKindWarning, w);
+    AddMessage(kv::MessageKindPlain, " ");
+    ShowMessageCounts(0, static_cast<int>(warnings.size()), 0);
 }
 
 bool TMainForm::SaveProject() {

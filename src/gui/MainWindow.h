@@ -133,6 +133,9 @@ private:
     void ShowStartForm();
     void ApplyColours();
     bool AskSaveCurrentProject();
+    // The values of the file just opened that are no number where a number belongs, as
+    // warnings in the message list.
+    void ShowLoadWarnings(const QString &path);
     void RunStateChanged(bool running);
 
     QMdiArea *mdi = nullptr;

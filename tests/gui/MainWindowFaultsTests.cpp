@@ -397,3 +397,54 @@ TEST_F(MainFixture, AMissingOrCutClimateFileIsSaidOnceAndStandsInTheList) {
         EXPECT_EQ(FindVariantData(variant)->VarData.ResultsValid, 0);
     }
 }
+
+// A value that is no number where a number belongs loads as typed, and the message list names
+// the element and the key of each such value once.
+TEST_F(MainFixture, ValuesThatAreNoNumberAreNamedWithTheirElementAndKeyAtLoad) {
+    // A new project with one new wall, saved.
+    Click("btn_New");
+    kv::TreeNode *external = Tree()->Tree().GetFirstNode()->Item(0)->Item(0)->Item(0);
+    Tree()->SelectNode(external);
+    Click("btn_AddNode");
+    const std::string wall = external->Item(0)->Text();
+    const QString plain = dir.filePath("plain.kvd");
+    ASSERT_TRUE(form->SaveProjectAs(plain));
+    QFile in(plain);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    QByteArray text = in.readAll();
+    in.close();
+    auto replace = [&text](const QByteArray &from, const QByteArray &to) {
+        const int at = text.indexOf(from);
+        ASSERT_GE(at, 0) << from.toStdString();
+        const int end = text.indexOf('\n', at);
+        text.replace(at, end - at, to + "\r");
+    };
+    replace("AREA", "AREA = abc");
+    replace("LAT ", "LAT       = abc");
+    replace("  H      =", "  H      = 2,7");
+    const QString file = dir.filePath("words.kvd");
+    WriteFile(file, text);
+    ASSERT_TRUE(form->OpenProjectFile(file)) << ::testing::PrintToString(ui.Texts());
+    const std::vector<std::string> lines = Tree()->Commands().Messages().Texts();
+    auto named = [&lines](const std::string &key, const std::string &element) {
+        int n = 0;
+        for (const std::string &l : lines)
+            n += l.find("WARNING !") != std::string::npos &&
+                 l.find(key + " is no number") != std::string::npos &&
+                 l.find("<" + element + ">") != std::string::npos;
+        return n;
+    };
+    EXPECT_EQ(named("AREA = abc", wall), 1) << ::testing::PrintToString(lines);
+    EXPECT_EQ(named("LAT = abc", "Building / Variant"), 1) << ::testing::PrintToString(lines);
+    EXPECT_EQ(named("H = 2,7", wall), 1) << ::testing::PrintToString(lines);
+    EXPECT_EQ(Tree()->lb_Warnung->text(), " Warnings: 3");
+    // Numbers and expressions pass: nothing else is named.
+    EXPECT_EQ(CountLines(Tree()->Commands().Messages(), "WARNING !"), 3);
+    // The text is kept: saved again, it is in the file as typed.
+    const QString again = dir.filePath("again.kvd");
+    ASSERT_TRUE(form->SaveProjectAs(again));
+    QFile saved(again);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QByteArray savedText = saved.readAll();
+    EXPECT_TRUE(savedText.contains("= abc"));
+}
