@@ -12,6 +12,7 @@
 #include "core/tree/Loading.h"
 #include "core/tree/Saving.h"
 #include "core/window/WindowElement.h"
+#include "core/window/WindowTransfer.h"
 #include "core/zone/ZoneElement.h"
 #include "core/zone/ZoneEngine.h"
 
@@ -100,6 +101,50 @@ TEST_F(WindowBox, AYearRunClosesTheBalanceAndFillsTheWindowRecords) {
     EXPECT_NEAR(double(AsZone(NodeElement(tree->GetFirstNode()->Item(0)->Item(0)))
                            ->ZoneData.ZoneTotals.AreaWin),
                 12.0, 1e-12);
+}
+
+// The transfer walks the windows of the zone's folder of external elements: marked ones take the
+// data and keep their own name, area, orientation and lock; the project is recalculated.
+TEST_F(WindowBox, MarkedWindowsTakeTheDataAndKeepTheirOwn) {
+    tree = OpenProject(BoxFile);
+    ASSERT_TRUE(tree);
+    RefreshElementStates();
+    const std::vector<TBTWindow *> w = Windows(0);
+    TBTWindow *source = w[0], *target = w[1];
+    kv::TreeNode *sourceNode = source->OwnNode;
+    source->H = "2.2";
+    source->CHO_FS = 2;
+    source->ORDIFF = 1;
+    source->TT = {{"8", "16", "1", "5", "1", "53", "0.5", "0.1", ""}};
+    target->AREA = "4";
+    target->DEG_ORIENT = "170";
+    EXPECT_FALSE(AnyWindowMarked(sourceNode));
+    EXPECT_EQ(TransferToMarkedWindows(*source, sourceNode), 0);
+    EXPECT_EQ(ui.Boxes.back().Text, "No element selected !");
+
+    target->SetMark();
+    EXPECT_TRUE(AnyWindowMarked(sourceNode));
+    source->Lock(); // a locked source does not lock its targets
+    EXPECT_EQ(TransferToMarkedWindows(*source, sourceNode), 1);
+    EXPECT_EQ(target->NAME, "East window");
+    EXPECT_EQ(target->AREA, "4");
+    EXPECT_EQ(target->DEG_ORIENT, "170");
+    EXPECT_EQ(target->H, "2.2");
+    EXPECT_EQ(target->ORDIFF, 1);
+    EXPECT_EQ(target->TT.size(), 1u);
+    EXPECT_TRUE(target->IsMarked());
+    EXPECT_FALSE(target->IsAnyLock());
+    // The recalculation rebuilt the target's numbers from its new inputs.
+    EXPECT_NEAR(double(target->Data.Area), 4.0, 1e-12);
+    EXPECT_NEAR(double(target->Data.H), 2.2, 1e-12);
+    EXPECT_EQ(target->Data.Name, "East window");
+    EXPECT_EQ(target->Data.DegOrient, 170);
+
+    // A locked target stays as it was.
+    source->H = "1.5";
+    target->Lock();
+    EXPECT_EQ(TransferToMarkedWindows(*source, sourceNode), 1);
+    EXPECT_EQ(target->H, "2.2");
 }
 
 } // namespace

@@ -1,0 +1,48 @@
+#pragma once
+// The window library file "WinLib.dat": the glazing list and the detail block of a glazing, read
+// by their column positions. Read only, by absolute path.
+#include <array>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/window/WindowElement.h"
+
+// Start folder / Lib / Win_Lib / WinLib.dat.
+std::filesystem::path WindowLibraryFile(const std::filesystem::path &startFolder);
+// The box text when the file cannot be read (title "ERROR: Window Library").
+inline constexpr const char *WindowLibraryMissingText =
+    "Window Library File <WinLib.dat> in default path <..\\Kalvendor3Lib\\Win_Lib> not found "
+    "\r\n\n";
+
+// False (and the box) when the file cannot be read.
+bool ReadWindowLibrary(const std::filesystem::path &file, std::vector<std::string> &lines);
+
+// The text at [begin, end) of a line (what exists of it), trimmed of blanks and control
+// characters.
+std::string LibraryField(const std::string &line, std::size_t begin, std::size_t end);
+
+// The entries of the glazing list (lines from index 3 up to "END_ID"): "ID  : name  U = u / g = g".
+std::vector<std::string> WindowLibraryList(const std::vector<std::string> &lines);
+// The ID the detail lookup takes from an entry text (its first six characters, trimmed), and the
+// g-value taken over (four characters from the blank after the first "g = ").
+std::string LibraryEntryId(const std::string &entry);
+std::string LibraryEntryG(const std::string &entry);
+
+struct WindowLibraryGlazing {
+    std::string Id, Description, Panes, U;
+    std::array<std::string, 2> Gas, GapWidth, GapConductivity;
+    std::array<std::string, 3> EmisOut, EmisIn, Thickness, Conductance;
+    WindowOpticalTexts Optics;
+    // False when the block runs past the start or the end of the file: the lines that exist are
+    // read, the missing ones give empty fields.
+    bool Complete = true;
+};
+
+// The first block from line `firstLine` on whose ID line holds `id`; false when there is none.
+bool FindLibraryGlazing(const std::vector<std::string> &lines, const std::string &id,
+                        WindowLibraryGlazing &glazing, std::size_t firstLine = 0);
+
+// The glazing's texts into a window's inputs (G_NAME, WIN_ID, NPANE when a whole number, panes,
+// gaps, optics, UGLAS).
+void ApplyLibraryGlazing(const WindowLibraryGlazing &glazing, TBTWindow &window);

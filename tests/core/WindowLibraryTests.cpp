@@ -1,0 +1,188 @@
+// The glazing input rules, the window library file and the transfer to marked windows.
+#include "WindowTestSupport.h"
+#include "core/window/GlazingRules.h"
+#include "core/window/WindowLibrary.h"
+
+using namespace windowtest;
+
+namespace {
+
+// A valid table of a triple glazing.
+GlazingTable ValidTable() {
+    GlazingTable t;
+    for (int row = 1; row <= 9; ++row)
+        for (int col = 1; col <= 11; ++col)
+            t[row][col] = "0.1";
+    for (int col = 1; col <= 3; ++col) {
+        t[11][col] = "4";
+        t[12][col] = "225";
+        t[13][col] = "0.84";
+        t[14][col] = "0.84";
+    }
+    for (int col = 1; col <= 2; ++col) {
+        t[16][col] = "16";
+        t[17][col] = "Argon";
+        t[18][col] = "0.0162";
+    }
+    return t;
+}
+
+TEST(GlazingRules, ClearedCellsCorrectionsAndMessages) {
+    const std::string end = "  \r\n\r\n";
+    {
+        GlazingTable t = ValidTable();
+        EXPECT_EQ(ApplyGlazingRules(t, 2), "");
+        EXPECT_EQ(t[11][3], "0");
+        EXPECT_EQ(t[17][2], "0");
+        EXPECT_EQ(t[6][1], "0");   // Abs-3 of the excluded pane
+        EXPECT_EQ(t[5][1], "0.1"); // Abs-2 stays
+        EXPECT_EQ(t[9][1], "0.1"); // the visible rows stay
+    }
+    struct Case {
+        int panes;
+        std::function<void(GlazingTable &)> change;
+        std::string message;
+        std::function<void(const GlazingTable &)> expect;
+    };
+    const std::vector<Case> cases = {
+        {2, [](GlazingTable &t) { t[11][2] = "0"; },
+         "Invalid thickness for 2.pane: (thickness will be set to 4 mm)" + end,
+         [](const GlazingTable &t) { EXPECT_EQ(t[11][2], "4"); }},
+        {1, [](GlazingTable &t) { t[12][1] = "-5"; },
+         "Invalid value for 1.pane (1/R will be set to 225 W/m²K)" + end,
+         [](const GlazingTable &t) {
+             EXPECT_EQ(t[12][1], "225");
+             EXPECT_EQ(t[16][1], "0");
+             EXPECT_EQ(t[5][3], "0");
+             EXPECT_EQ(t[6][3], "0");
+         }},
+        {3,
+         [](GlazingTable &t) {
+             t[17][1] = "argon";
+             t[17][2] = "Argon ";
+             t[18][2] = "0";
+         },
+         "Invalid gas-name for 2.gap (only Air, Argon or Krypton are valid names, gas and "
+         "conductivity will be set to <Air>)" +
+             end,
+         [](const GlazingTable &t) {
+             EXPECT_EQ(t[17][2], "Air");
+             EXPECT_EQ(t[18][2], "0.024");
+         }},
+        {2,
+         [](GlazingTable &t) {
+             t[17][1] = "Krypton";
+             t[18][1] = "0";
+         },
+         "Invalid conductivity for 1.gap (conductivity will be set to 0.024 W/mK)" + end,
+         [](const GlazingTable &t) { EXPECT_EQ(t[17][1], "Krypton"); }},
+        {2,
+         [](GlazingTable &t) {
+             t[13][1] = "1.5";
+             t[14][2] = "0";
+         },
+         "Invalid Emis B value for 2.pane (Emis B will be set to 0.84)" + end,
+         [](const GlazingTable &t) { EXPECT_EQ(t[13][1], "1.5"); }},
+        {3,
+         [](GlazingTable &t) {
+             t[11][3] = "";
+             t[17][1] = "Xenon";
+         },
+         "Invalid thickness for 3.pane: (thickness will be set to 4 mm)" + end +
+             "Invalid gas-name for 1.gap (only Air, Argon or Krypton are valid names, gas and "
+             "conductivity will be set to <Air>)" +
+             end,
+         [](const GlazingTable &t) { EXPECT_EQ(t[11][3], "4"); }},
+    };
+    for (const Case &c : cases) {
+        GlazingTable t = ValidTable();
+        c.change(t);
+        EXPECT_EQ(ApplyGlazingRules(t, c.panes), c.message);
+        c.expect(t);
+        // A corrected table holds no finding at the next refresh.
+        EXPECT_EQ(ApplyGlazingRules(t, c.panes), "");
+    }
+    kv::ScriptedUiPort ui;
+    GlazingTable t = ValidTable();
+    t[11][1] = "x";
+    ApplyGlazingRulesWithBox(t, 3);
+    ASSERT_EQ(ui.Boxes.size(), 1u);
+    EXPECT_EQ(ui.Boxes[0].Title, "ERROR: Optical Properties");
+    EXPECT_EQ(ui.Boxes[0].Text, "INPUT-ERROR: \r\n \r\nInvalid thickness for 1.pane: (thickness "
+                                "will be set to 4 mm)" +
+                                    end);
+    t = ValidTable();
+    EXPECT_EQ(ApplyGlazingRules(t, 0), "");
+    EXPECT_EQ(t[11][3], "4");
+}
+
+TEST(WindowLibrary, ListAndBlocksOfTheFixture) {
+    kv::ScriptedUiPort ui;
+    std::vector<std::string> lines;
+    ASSERT_TRUE(ReadWindowLibrary(Data / "WinLib.dat", lines));
+    const std::vector<std::string> list = WindowLibraryList(lines);
+    ASSERT_EQ(list.size(), 5u);
+    EXPECT_EQ(list[1], "2005  : Double Ar low-e  U = 1.3 / g = 0.625");
+    EXPECT_EQ(list[2], "  :   U =  / g = ");
+    EXPECT_EQ(LibraryEntryId(list[1]), "2005");
+    EXPECT_EQ(LibraryEntryG(list[1]), "0.62");
+    EXPECT_EQ(LibraryEntryG(list[0]), "0.85");
+    EXPECT_EQ(LibraryEntryId(list[3]), "77  :"); // a short ID is never found
+    WindowLibraryGlazing g;
+    EXPECT_FALSE(FindLibraryGlazing(lines, LibraryEntryId(list[3]), g));
+
+    // The first of two blocks of one ID.
+    ASSERT_TRUE(FindLibraryGlazing(lines, "2005", g));
+    EXPECT_TRUE(g.Complete);
+    EXPECT_EQ(g.Description, "Waermeschutzglas,Ar, 1.3 75/62");
+    EXPECT_EQ(g.Panes, "2");
+    EXPECT_EQ(g.Gas[0], "Argon");
+    EXPECT_EQ(g.GapWidth[0], "16");
+    EXPECT_EQ(g.GapConductivity[0], "0.0162");
+    EXPECT_EQ(g.Optics[OptTRN][0], "0.462");
+    EXPECT_EQ(g.Optics[OptTRN][10], "0.384");
+    EXPECT_EQ(g.Optics[OptABS2][10], "0.189");
+    EXPECT_EQ(g.Optics[OptREF_Bvis][3], "0.109");
+    EXPECT_EQ(g.EmisOut[1], "0.10");
+    EXPECT_EQ(g.Conductance[1], "225");
+    EXPECT_EQ(g.U, "1.3");
+    TBTWindow w;
+    ApplyLibraryGlazing(g, w);
+    EXPECT_EQ(w.WIN_ID, "2005");
+    EXPECT_EQ(w.NPANE, 2);
+    EXPECT_EQ(w.EF[1], "0.10");
+    EXPECT_EQ(w.UGLAS, "1.3");
+
+    // A block that runs past the end of the file reads what exists.
+    ASSERT_TRUE(FindLibraryGlazing(lines, "3001", g));
+    EXPECT_FALSE(g.Complete);
+    EXPECT_EQ(g.Gas[1], "Krypton");
+    EXPECT_EQ(g.Optics[OptREF_Bvis][0], "0.109");
+    EXPECT_EQ(g.EmisOut[0], "");
+    EXPECT_EQ(g.U, "");
+
+    // A missing file: the box, no lines.
+    EXPECT_FALSE(ReadWindowLibrary(Data / "none" / "WinLib.dat", lines));
+    ASSERT_EQ(ui.Boxes.size(), 1u);
+    EXPECT_EQ(ui.Boxes[0].Title, "ERROR: Window Library");
+    EXPECT_TRUE(lines.empty());
+    EXPECT_EQ(WindowLibraryFile("/start"), std::filesystem::path("/start/Lib/Win_Lib/WinLib.dat"));
+}
+
+TEST(WindowLibrary, OpticalRowShiftedRightReadsTheSame) {
+    const std::string base =
+        "TRN  0.462 0.465 0.458 0.448 0.436 0.412 0.360 0.263 0.121 0.000 0.384";
+    std::vector<std::string> lines(60, "x");
+    lines[1] = "Window ID    9999";
+    for (int shift : {0, 3, 5, 6}) {
+        lines[18] =
+            base.substr(0, 5) + std::string(static_cast<std::size_t>(shift), ' ') + base.substr(5);
+        WindowLibraryGlazing g;
+        ASSERT_TRUE(FindLibraryGlazing(lines, "9999", g));
+        EXPECT_EQ(g.Optics[OptTRN][0], "0.462") << shift;
+        EXPECT_EQ(g.Optics[OptTRN][9], "0.000") << shift;
+        EXPECT_EQ(g.Optics[OptTRN][10], shift < 6 ? "0.384" : "0.38") << shift;
+    }
+}
+
+} // namespace
