@@ -97,6 +97,12 @@ TEST_F(WindowBox, AYearRunClosesTheBalanceAndFillsTheWindowRecords) {
     // The glazing's U of a winter night lies near the rated value of clear double glazing.
     EXPECT_GT(r.Ug_h[100], 2.3L);
     EXPECT_LT(r.Ug_h[100], 3.3L);
+    // An update pass starts the windows' own series anew and appends nothing.
+    kv::VariantRunTarget update(v);
+    kv::RunVariantSimulation(update, false);
+    EXPECT_TRUE(windows[0]->Data.resItrans.empty());
+    EXPECT_TRUE(windows[0]->Data.resTnode[0].empty());
+    EXPECT_EQ(windows[0]->Data.Ug_h[100], 0);
     // The zone totals take the windows: 12 m2 of glazing.
     EXPECT_NEAR(double(AsZone(NodeElement(tree->GetFirstNode()->Item(0)->Item(0)))
                            ->ZoneData.ZoneTotals.AreaWin),
