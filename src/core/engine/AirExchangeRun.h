@@ -35,6 +35,11 @@ struct AirExchangeRun {
     // Result: one mark per time step, the increased infiltration was applied.
     std::vector<std::uint8_t> ExtraAirFlags;
 
+    // Constant within the hour.
+    Real OutdoorHumidityRatio = 0;
+    Real OutdoorMassPerAirChange = 0; // kg/s of one air change an hour
+    Real HeatingSetPoint = 0;
+    Real VentilationMassFlow = 0; // kg/s
     // State of the current step.
     Real InfiltrationConductance = 0, VentilationConductance = 0; // W/K
     Real InletTemperature = 0;

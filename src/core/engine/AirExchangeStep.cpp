@@ -55,8 +55,24 @@ StepStatus AirExchangeKindStep::Prepare(ZoneRun &zone, const RunSettings &, std:
     a.ExtraAirFlags.clear();
     if (a.Present)
         a.ExtraAirFlags.reserve(steps);
-    a.InfiltrationConductance = a.VentilationConductance = 0;
+    a.InfiltrationConductance = a.VentilationConductance = a.VentilationMassFlow = 0;
     a.ExtraApplied = false;
+    return StepStatus::Ok;
+}
+
+StepStatus AirExchangeKindStep::BeginHour(ZoneRun &zone, const RunSettings &, const StepFrame &f) {
+    AirExchangeRun &a = zone.AirExchange;
+    if (!a.Present || !(zone.Volume > 0))
+        return StepStatus::Ok;
+    // What stays constant within the hour: the outdoor air's ratio and density, the ventilation.
+    a.OutdoorHumidityRatio = HumidityRatio(f.Te, f.RelativeHumidity);
+    a.OutdoorMassPerAirChange = AirMassFlow(1, zone.Volume, f.Te);
+    a.HeatingSetPoint =
+        zone.HeatSetPoint.empty() ? -Unlimited : HourlyValue(zone.HeatSetPoint, f.Hour, 0);
+    const Real rate = ValueAt(a.VentRate, f.Hour);
+    a.InletTemperature = ValueAt(a.InletTemp, f.Hour);
+    a.VentilationMassFlow = rate > 0 ? AirMassFlow(rate, zone.Volume, a.InletTemperature) : 0;
+    a.VentilationConductance = a.VentilationMassFlow * DryAirCp;
     return StepStatus::Ok;
 }
 
@@ -65,25 +81,18 @@ StepStatus AirExchangeKindStep::Begin(ZoneRun &zone, const RunSettings &, const 
     if (!a.Present || !(zone.Volume > 0))
         return StepStatus::Ok;
     const Real tz = zone.Air.CommittedAirTemperature();
-    const Real setPoint =
-        zone.HeatSetPoint.empty() ? -Unlimited : HourlyValue(zone.HeatSetPoint, f.Hour, 0);
     a.AirChangeNow =
-        InfiltrationAirChange(a, f.Hour, f.Te, tz, setPoint, zone.Volume, a.ExtraApplied);
-    const Real xe = HumidityRatio(f.Te, f.RelativeHumidity);
-    const Real infiltration = AirMassFlow(a.AirChangeNow, zone.Volume, f.Te);
+        InfiltrationAirChange(a, f.Hour, f.Te, tz, a.HeatingSetPoint, zone.Volume, a.ExtraApplied);
+    const Real infiltration = a.AirChangeNow * a.OutdoorMassPerAirChange;
     a.InfiltrationConductance = infiltration * DryAirCp;
     if (infiltration > 0) {
         zone.Step.Conductances.push_back({a.InfiltrationConductance, f.Te});
-        zone.Step.MoistureFlows.push_back({infiltration, xe});
+        zone.Step.MoistureFlows.push_back({infiltration, a.OutdoorHumidityRatio});
     }
-    const Real rate = ValueAt(a.VentRate, f.Hour);
-    a.InletTemperature = ValueAt(a.InletTemp, f.Hour);
-    const Real ventilation = rate > 0 ? AirMassFlow(rate, zone.Volume, a.InletTemperature) : 0;
-    a.VentilationConductance = ventilation * DryAirCp;
-    if (ventilation > 0) {
+    if (a.VentilationMassFlow > 0) {
         zone.Step.Conductances.push_back({a.VentilationConductance, a.InletTemperature});
         // The inlet air is outdoor air heated or cooled without adding or removing water.
-        zone.Step.MoistureFlows.push_back({ventilation, xe});
+        zone.Step.MoistureFlows.push_back({a.VentilationMassFlow, a.OutdoorHumidityRatio});
     }
     return StepStatus::Ok;
 }

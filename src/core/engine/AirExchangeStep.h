@@ -11,6 +11,8 @@ public:
     std::string_view Kind() const override { return "air exchange"; }
     void ClearResults(ZoneRun &zone) override;
     StepStatus Prepare(ZoneRun &zone, const RunSettings &settings, std::size_t steps) override;
+    StepStatus BeginHour(ZoneRun &zone, const RunSettings &settings,
+                         const StepFrame &frame) override;
     StepStatus Begin(ZoneRun &zone, const RunSettings &settings, const StepFrame &frame) override;
     StepStatus Finish(ZoneRun &zone, const StepFrame &frame) override;
     void Commit(ZoneRun &zone, const StepFrame &frame) override;
