@@ -266,7 +266,7 @@ TEST_F(MainFixture, AStoppedRunIsMarkedWhereverItsResultsAreShown) {
 
     EXPECT_EQ(form->lb_Result->text().toStdString().rfind("Simulation " + mark + "!", 0), 0u)
         << form->lb_Result->text().toStdString();
-    EXPECT_TRUE(form->lb_Demand->text().endsWith("(3000 of 8760 hours only)"));
+    EXPECT_TRUE(form->lb_Demand->text().endsWith("(3000 of 8760 h)"));
     // Its element selected, the list still shows the run's report.
     Tree()->SelectNode(external->Item(0));
     EXPECT_EQ(Tree()->Commands().Messages().Texts(), report);

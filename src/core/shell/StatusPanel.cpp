@@ -50,7 +50,7 @@ StatusPanelText ComposeStatusPanel(const StatusPanelInput &in) {
                      " kWh   Cooling: " + FormatFixed(in.CoolingEnergyWh / 1000, 1) + " kWh";
         if (!partial.empty())
             out.Demand += "   (" + std::to_string(in.ResultHours) + " of " +
-                          std::to_string(in.PeriodHours) + " hours only)";
+                          std::to_string(in.PeriodHours) + " h)";
     } else {
         out.Result = TextNewSimulationRequired;
     }
