@@ -49,8 +49,10 @@ TEST(Text, EncodingRoundTripsThroughWindows1252) {
     const std::string cp = Utf8ToCp1252(utf8);
     EXPECT_EQ(cp, std::string("W\xE4rme \x80 \xB0" "C"));
     EXPECT_EQ(Cp1252ToUtf8(cp), utf8);
-    EXPECT_EQ(DecodeFileText(utf8), utf8);  // UTF-8 files are read as they are
+    EXPECT_EQ(DecodeFileText("\xEF\xBB\xBF" + utf8), utf8); // UTF-8 files carry the mark
     EXPECT_EQ(DecodeFileText(cp), utf8);
+    // Without the mark a file is Windows-1252, even where its bytes happen to be valid UTF-8.
+    EXPECT_EQ(DecodeFileText("\xD8\xB6"), "\xC3\x98\xC2\xB6"); // "Ø¶", not U+0636
 }
 
 TEST(Text, AtomicWriteUsesCrLfAndReadsAnyLineEnd) {

@@ -174,3 +174,51 @@ TEST_F(FileValues, AnExternalDataFileThatIsNoRegularFileIsNamedAndNotRead) {
     ASSERT_TRUE(SaveProject(*tree, saved, scratch / "Templates"));
     EXPECT_NE(ReadBytes(saved).find("EXT_FILE  = /dev/zero\r\n"), std::string::npos);
 }
+
+// The file's encoding is decided once per file: Windows-1252 unless it starts with the UTF-8 mark.
+// A text with a character outside Windows-1252 makes the saved file UTF-8 with the mark instead
+// of losing the character to "?", and the writer keeps the mark from then on; in every case save,
+// open, save gives the same bytes and the text as typed.
+TEST_F(FileValues, EncodingIsDecidedOncePerFileAndSaveOpenSaveKeepsTheBytes) {
+    const std::string bom = "\xEF\xBB\xBF";
+    struct Case {
+        const char *what;
+        std::string name; // typed as the project's name (UTF-8 inside the program)
+        bool marked;      // the file it is opened from starts with the mark
+        bool savedMarked; // the saved file starts with the mark
+    };
+    const Case cases[] = {
+        // "Box Ø¶" in Windows-1252 is D8 B6, valid UTF-8 for U+0636: it must stay "Box Ø¶".
+        {"Windows-1252 bytes that look like UTF-8", "Box \xC3\x98\xC2\xB6", false, false},
+        {"outside Windows-1252", "Box \xE2\x98\x83 \xE2\x82\xBD \xCE\xA9", false, true},
+        {"a marked file stays marked", "Box", true, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        auto tree = CreateNewProject();
+        ASSERT_TRUE(tree);
+        auto *project = dynamic_cast<TProjectData *>(NodeElement(tree->GetFirstNode()));
+        ASSERT_TRUE(project);
+        project->NAME = c.name;
+        tree->GetFirstNode()->SetText(c.name);
+        const fs::path source = scratch / "source.kvd", a = scratch / "a.kvd",
+                       b = scratch / "b.kvd";
+        ASSERT_TRUE(SaveProject(*tree, source, scratch / "Templates"));
+        const std::string text = ReadBytes(source);
+        EXPECT_EQ(text.rfind(bom, 0) == 0, c.savedMarked && !c.marked);
+        if (c.marked)
+            std::ofstream(source, std::ios::binary | std::ios::trunc) << bom << text;
+        auto opened = OpenProject(source);
+        ASSERT_TRUE(opened);
+        EXPECT_EQ(opened->GetFirstNode()->Text(), c.name);
+        ASSERT_TRUE(SaveProject(*opened, a, scratch / "Templates"));
+        auto reopened = OpenProject(a);
+        ASSERT_TRUE(reopened);
+        EXPECT_EQ(reopened->GetFirstNode()->Text(), c.name);
+        ASSERT_TRUE(SaveProject(*reopened, b, scratch / "Templates"));
+        const std::string bytesA = ReadBytes(a);
+        EXPECT_EQ(bytesA, ReadBytes(b));
+        EXPECT_EQ(bytesA.rfind(bom, 0) == 0, c.savedMarked);
+        EXPECT_EQ(bytesA.find('?'), std::string::npos);
+    }
+}

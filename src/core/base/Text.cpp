@@ -146,16 +146,55 @@ std::string Utf8ToCp1252(std::string_view s) {
     return out;
 }
 
-std::string DecodeFileText(std::string_view bytes) {
+std::string DecodeFileText(std::string_view bytes, TextEncoding *encoding) {
     if (bytes.size() >= 3 && static_cast<unsigned char>(bytes[0]) == 0xEF &&
-        static_cast<unsigned char>(bytes[1]) == 0xBB && static_cast<unsigned char>(bytes[2]) == 0xBF)
-        return std::string(bytes.substr(3));
-    if (IsValidUtf8(bytes)) return std::string(bytes);
+        static_cast<unsigned char>(bytes[1]) == 0xBB &&
+        static_cast<unsigned char>(bytes[2]) == 0xBF) {
+        if (encoding)
+            *encoding = TextEncoding::Utf8Bom;
+        // Damaged sequences in a marked file are read byte by byte as Windows-1252, so no text
+        // inside the program is invalid UTF-8.
+        std::string_view body = bytes.substr(3);
+        return IsValidUtf8(body) ? std::string(body) : Cp1252ToUtf8(body);
+    }
+    if (encoding)
+        *encoding = TextEncoding::Cp1252;
     return Cp1252ToUtf8(bytes);
 }
 
+bool FitsCp1252(std::string_view utf8) {
+    for (size_t i = 0; i < utf8.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(utf8[i]);
+        if (c < 0x80)
+            continue;
+        // Only whole characters are looked at: one that converts to '?' has no place.
+        size_t len = (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
+        if (i + len > utf8.size())
+            return false;
+        if (Utf8ToCp1252(utf8.substr(i, len)) == "?")
+            return false;
+        i += len - 1;
+    }
+    return true;
+}
+
+std::string EncodeFileText(const std::vector<std::string> &lines, TextEncoding encoding) {
+    std::string bytes;
+    size_t total = 3;
+    for (const auto &l : lines)
+        total += l.size() + 2;
+    bytes.reserve(total);
+    if (encoding == TextEncoding::Utf8Bom)
+        bytes += "\xEF\xBB\xBF";
+    for (const auto &l : lines) {
+        bytes += encoding == TextEncoding::Utf8Bom ? l : Utf8ToCp1252(l);
+        bytes += "\r\n";
+    }
+    return bytes;
+}
+
 bool ReadTextLines(const std::filesystem::path &file, std::vector<std::string> &lines,
-                   std::uintmax_t maxBytes, TextFileRefusal *why) {
+                   std::uintmax_t maxBytes, TextFileRefusal *why, TextEncoding *encoding) {
     auto refuse = [&](TextFileRefusal r) {
         if (why)
             *why = r;
@@ -197,7 +236,7 @@ bool ReadTextLines(const std::filesystem::path &file, std::vector<std::string> &
             return refuse(TextFileRefusal::TooLarge);
         bytes.append(buf, static_cast<size_t>(n));
     }
-    std::string text = DecodeFileText(bytes);
+    std::string text = DecodeFileText(bytes, encoding);
     lines.clear();
     size_t b = 0, n = text.size();
     for (size_t i = 0; i < n; ++i) {
@@ -233,16 +272,8 @@ std::string TextFileRefusalText(TextFileRefusal why, std::uintmax_t maxBytes) {
 }
 
 bool WriteTextLinesAtomic(const std::filesystem::path &file, const std::vector<std::string> &lines,
-                          std::string *error) {
-    std::string bytes;
-    size_t total = 0;
-    for (const auto &l : lines) total += l.size() + 2;
-    bytes.reserve(total);
-    for (const auto &l : lines) {
-        bytes += Utf8ToCp1252(l);
-        bytes += "\r\n";
-    }
-    return WriteBytesAtomic(file, bytes, error);
+                          std::string *error, TextEncoding encoding) {
+    return WriteBytesAtomic(file, EncodeFileText(lines, encoding), error);
 }
 
 std::string OneLine(std::string_view s) {

@@ -26,7 +26,15 @@ STRVECTOR_T SplitAt(std::string_view s, char sep);
 std::string Cp1252ToUtf8(std::string_view bytes);
 std::string Utf8ToCp1252(std::string_view utf8);  // characters outside 1252 become '?'
 bool IsValidUtf8(std::string_view bytes);
-std::string DecodeFileText(std::string_view bytes);  // strips a UTF-8 BOM
+// How a text file is encoded, decided once per file: Windows-1252, unless the file starts with a
+// UTF-8 byte order mark. A file is never guessed to be UTF-8 from its bytes (a Windows-1252 text
+// such as "\xD8\xB6" is valid UTF-8 too), so what is read back is what was written.
+enum class TextEncoding { Cp1252, Utf8Bom };
+std::string DecodeFileText(std::string_view bytes, TextEncoding *encoding = nullptr);
+// The bytes of the lines in the encoding, each line ended by CR LF (with the mark first for UTF-8).
+std::string EncodeFileText(const std::vector<std::string> &lines, TextEncoding encoding);
+// True when every character of the UTF-8 text has a place in Windows-1252.
+bool FitsCp1252(std::string_view utf8);
 
 // Why a text file was not read.
 enum class TextFileRefusal { None, Missing, NotRegular, TooLarge, Unreadable };
@@ -41,7 +49,8 @@ inline constexpr std::uintmax_t TextFileMaxBytes = 1024u * 1024u * 1024u;
 // one) of at most `maxBytes` is read, so a FIFO or a device never blocks or floods the reader.
 // False when it is not read; `why` then says why.
 bool ReadTextLines(const std::filesystem::path &file, std::vector<std::string> &lines,
-                   std::uintmax_t maxBytes = TextFileMaxBytes, TextFileRefusal *why = nullptr);
+                   std::uintmax_t maxBytes = TextFileMaxBytes, TextFileRefusal *why = nullptr,
+                   TextEncoding *encoding = nullptr);
 // A climate or external data file: ReadTextLines with DataFileMaxBytes.
 bool ReadDataFileLines(const std::filesystem::path &file, std::vector<std::string> &lines,
                        TextFileRefusal *why = nullptr);
@@ -53,7 +62,8 @@ std::string TextFileRefusalText(TextFileRefusal why, std::uintmax_t maxBytes = D
 // (the rules of such a save are in AtomicFile.h). On failure returns false and puts the reason
 // into `error`.
 bool WriteTextLinesAtomic(const std::filesystem::path &file, const std::vector<std::string> &lines,
-                          std::string *error = nullptr);
+                          std::string *error = nullptr,
+                          TextEncoding encoding = TextEncoding::Cp1252);
 bool WriteBytesAtomic(const std::filesystem::path &file, std::string_view bytes,
                       std::string *error = nullptr);
 

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "core/base/Text.h"
+
 struct TNodeDescr;
 
 namespace kv {
@@ -123,6 +125,9 @@ public:
 
     // The popup menu of the tree window that node records keep (opaque to the core).
     void *PopupMenu = nullptr;
+    // The encoding of the project's file: as it was opened, or UTF-8 with its mark once a text
+    // with a character outside Windows-1252 was saved. Every later save keeps it.
+    TextEncoding FileEncoding = TextEncoding::Cp1252;
 
     void AddObserver(TreeObserver *observer);
     void RemoveObserver(TreeObserver *observer);

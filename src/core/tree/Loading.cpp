@@ -293,7 +293,8 @@ bool OpenProjectFile(kv::ProjectTree &tree, const std::filesystem::path &fileNam
     ReaderFileName = fileName.string();
     StartLoad(tree, projectLoading);
     std::vector<std::string> lines;
-    if (!kv::ReadTextLines(fileName, lines)) {
+    kv::TextEncoding encoding = kv::TextEncoding::Cp1252;
+    if (!kv::ReadTextLines(fileName, lines, kv::TextFileMaxBytes, nullptr, &encoding)) {
         kv::CurrentUi().MessageBox("ERROR: Open Project",
                                    "Can not open chossen file: \r\n\n" + fileName.string(),
                                    kv::MsgIcon::Error, kv::MsgButtons::Ok);
@@ -302,7 +303,10 @@ bool OpenProjectFile(kv::ProjectTree &tree, const std::filesystem::path &fileNam
         FinishFailed(tree, saved);
         return false;
     }
-    return LoadStartedTree(tree, saved, projectLoading, lines, "ERROR: Open Project");
+    const bool ok = LoadStartedTree(tree, saved, projectLoading, lines, "ERROR: Open Project");
+    if (ok)
+        tree.FileEncoding = encoding;
+    return ok;
 }
 
 bool NewProjectTree(kv::ProjectTree &tree, bool *projectLoading) {
@@ -310,7 +314,10 @@ bool NewProjectTree(kv::ProjectTree &tree, bool *projectLoading) {
     StartLoad(tree, projectLoading);
     std::vector<std::string> lines;
     TopKind(NT_Project).New()->WriteToList(lines, 0);
-    return LoadStartedTree(tree, saved, projectLoading, lines, "ERROR: Open New Project");
+    const bool ok = LoadStartedTree(tree, saved, projectLoading, lines, "ERROR: Open New Project");
+    if (ok)
+        tree.FileEncoding = kv::TextEncoding::Cp1252;
+    return ok;
 }
 
 std::unique_ptr<kv::ProjectTree> OpenProject(const std::filesystem::path &fileName) {

@@ -1,5 +1,7 @@
 #include "core/tree/Saving.h"
 
+#include <algorithm>
+
 #include "core/base/Text.h"
 #include "core/platform/Globals.h"
 #include "core/platform/UiPort.h"
@@ -46,8 +48,17 @@ bool SaveProject(kv::ProjectTree &tree, const std::filesystem::path &fileName,
                                    "Save the project in another folder.",
                                    kv::MsgIcon::Error, kv::MsgButtons::Ok);
     } else {
+        // Nothing typed is lost: a character outside Windows-1252 makes the file UTF-8 with its
+        // mark, which the reader recognises, and the file stays so at every later save.
+        kv::TextEncoding encoding = tree.FileEncoding;
+        if (encoding == kv::TextEncoding::Cp1252 &&
+            !std::all_of(lines.begin(), lines.end(),
+                         [](const std::string &l) { return kv::FitsCp1252(l); }))
+            encoding = kv::TextEncoding::Utf8Bom;
         std::string error;
-        ok = kv::WriteTextLinesAtomic(fileName, lines, &error);
+        ok = kv::WriteTextLinesAtomic(fileName, lines, &error, encoding);
+        if (ok)
+            tree.FileEncoding = encoding;
         if (!ok)
             kv::CurrentUi().MessageBox(
                 "ERROR", "Can not save project file: \r\n\n" + fileName.string() + "\r\n\n" + error,
