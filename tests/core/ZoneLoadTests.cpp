@@ -513,6 +513,49 @@ TEST(InternalGains, ConstantScheduleAndOperatingHours) {
     EXPECT_EQ(z.UsageHours[24 * 150 + 6], 1);
 }
 
+// Three columns of the external file: gains and operating hours; an unreadable field zeroes both
+// gains of its hour and leaves it out of the operating hours.
+TEST(InternalGains, ExternalFileColumns) {
+    Project p;
+    kv::TreeNode *zoneNode = p.ZoneNodes()[0];
+    TData_IGain *g = FindZoneChild<TData_IGain>(zoneNode);
+    TVariantData *v = FindVariantData(zoneNode);
+    const auto file = std::filesystem::temp_directory_path() /
+                      ("kv_gains_" + std::to_string(::getpid()) + ".txt");
+    {
+        std::ofstream out(file);
+        out << "title\nunits\n100 50 1\n200 x 1\n300 60 0\n";
+    }
+    v->VarData.StartHour = 0;
+    v->VarData.EndHour = 8760;
+    v->VarData.ExtFileInUse = 1;
+    v->VarData.ExtHeaderLines = 2;
+    v->VarData.ExtColumnCount = 3;
+    v->EXT_FILE = file.string();
+    g->CHOICE = 2;
+    g->ColConvective = 0;
+    g->ColRadiative = 1;
+    g->ColOperating = 2;
+    g->Calculate(g->pTreeNode);
+    const S_Data_Zone &z = p.Zone()->ZoneData;
+    EXPECT_EQ(g->Data.HourlyConvective[0], 100);
+    EXPECT_EQ(g->Data.HourlyRadiative[0], 50);
+    EXPECT_EQ(g->Data.HourlyConvective[1], 0);
+    EXPECT_EQ(g->Data.HourlyConvective[2], 300);
+    EXPECT_EQ(g->Data.ExtDataOk, 0);
+    EXPECT_EQ(z.UsageHourCount, 1);
+    EXPECT_EQ(z.UsageHours[0], 1);
+    EXPECT_EQ(z.UsageHours[1], 0);
+    g->ColOperating = 3;
+    p.ui.Clear();
+    g->Calculate(g->pTreeNode);
+    EXPECT_EQ(p.ui.Texts(),
+              std::vector<std::string>{
+                  "INTERNAL GAINS: Input-error external file: No valid column selected!"});
+    EXPECT_EQ(g->Data.HourlyConvective[0], 0);
+    std::filesystem::remove(file);
+}
+
 TEST(InternalGains, StandardGainsOfTheZoneTypes) {
     Project p;
     kv::TreeNode *zoneNode = p.ZoneNodes()[0];
@@ -562,6 +605,41 @@ TEST(Humidity, ConstantScheduleAndFile) {
     h->HUMID = "0.1";
     h->Calculate(h->pTreeNode);
     EXPECT_EQ(h->Data.HourlyMoisture[77], Real(0.1L));
+
+    // Summer time moves a line at 09:00-10:00 an hour earlier; the constant does not move.
+    TVariantData *v = FindVariantData(zoneNode);
+    v->VarData.DaylightSaving = 1;
+    h->CHOICE = 2;
+    h->Lines = {{"10", "10", "1", "7", "1", "53", "0.3", "", ""}};
+    h->Calculate(h->pTreeNode);
+    EXPECT_EQ(h->Data.HourlyMoisture[24 * 150 + 8], Real(0.3L));
+    EXPECT_EQ(h->Data.HourlyMoisture[24 * 150 + 9], 0);
+    EXPECT_EQ(h->Data.HourlyMoisture[24 * 10 + 9], Real(0.3L));
+
+    // From the file: a negative value gives 0, a missing field 0 and the values-valid mark 0.
+    const auto file = std::filesystem::temp_directory_path() /
+                      ("kv_humid_" + std::to_string(::getpid()) + ".txt");
+    {
+        std::ofstream out(file);
+        out << "title\nunits\n1 0.25\n2 -0.1\n3\n";
+    }
+    v->VarData.ExtFileInUse = 1;
+    v->VarData.ExtHeaderLines = 2;
+    v->VarData.ExtColumnCount = 2;
+    v->EXT_FILE = file.string();
+    h->CHOICE = 3;
+    h->COLFILE = 1;
+    h->Calculate(h->pTreeNode);
+    EXPECT_EQ(h->Data.HourlyMoisture[0], Real(0.25L));
+    EXPECT_EQ(h->Data.HourlyMoisture[1], 0);
+    EXPECT_EQ(h->Data.HourlyMoisture[2], 0);
+    EXPECT_EQ(h->Data.ExtDataOk, 0);
+    h->COLFILE = 2;
+    p.ui.Clear();
+    h->Calculate(h->pTreeNode);
+    EXPECT_EQ(p.ui.Texts(), std::vector<std::string>{
+                                "HUMIDITY: Input-error external file: No valid column selected!"});
+    std::filesystem::remove(file);
 }
 
 TEST(ThermalBridges, ConductanceOfBothMethods) {
