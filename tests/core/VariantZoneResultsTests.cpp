@@ -6,6 +6,7 @@
 
 #include "core/engine/Weekdays.h"
 #include "core/variant/ElementResults.h"
+#include "core/variant/VariantPeriod.h"
 #include "core/variant/ZoneResults.h"
 
 using kv::ZoneResultInput;
@@ -157,4 +158,19 @@ TEST(ElementResults, HourlySeriesGiveEveryStepItsHour) {
     // A series shorter than the run is never read past its end.
     hourly.resize(1);
     EXPECT_EQ(t.Cell(12, 2), "0.0");
+}
+
+TEST(VariantTexts, DateAndTimeWithoutLeadingZeros) {
+    std::tm t{};
+    t.tm_mday = 5;
+    t.tm_mon = 2;
+    t.tm_year = 112;
+    t.tm_hour = 9;
+    t.tm_min = 5;
+    EXPECT_EQ(kv::DateText(t), "5. 3. 2012");
+    EXPECT_EQ(kv::TimeText(t), "9:5");
+    const kv::PeriodLabels l = kv::PeriodLabelTexts(30, 1, 0, 2); // 31 February .. 1 March
+    EXPECT_EQ(l.DayStart, "Day: 62");
+    EXPECT_EQ(l.DayEnd, "Day: 60");
+    EXPECT_EQ(l.HourEnd, "Hour: 1440");
 }

@@ -413,3 +413,17 @@ TEST_F(VariantWindow, StartWithAnInvalidValueRunsTheStoredSettings) {
     // The field still holds the untaken value, so the window stays changed.
     EXPECT_TRUE(Shown("btnUebernehmen"));
 }
+
+TEST_F(VariantWindow, EnterTakesOverAndEscapeCloses) {
+    NewProject();
+    QTest::keyClick(w, Qt::Key_Return); // nothing changed: the grey OK does nothing
+    EXPECT_TRUE(ui.Boxes.empty());
+    C<QLineEdit>("edit_Ort")->setText("Ulm");
+    QTest::keyClick(w, Qt::Key_Return);
+    EXPECT_EQ(Variant().LOCATION, "Ulm");
+    C<QLineEdit>("edit_Ort")->setText("Bonn");
+    QTest::keyClick(w, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(Variant().LOCATION, "Ulm");
+    EXPECT_EQ(Variant().Editor, nullptr);
+}

@@ -168,6 +168,8 @@ protected:
     void CancelClick() override;
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // Escape presses the cancel button while it shows, Enter the red OK while it shows.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     QWidget *BuildGeneralPage();
