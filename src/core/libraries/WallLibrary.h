@@ -1,0 +1,56 @@
+#pragma once
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/tree/Walls.h"
+
+// One construction of the wall library: a name and one or more wall sections. The comment comes
+// from the element an entry was made from and is never written to a library file.
+class TWandWDB {
+public:
+    TWandWDB() = default;
+    virtual ~TWandWDB() = default;
+    TWandWDB(const TWandWDB &) = default;
+    TWandWDB &operator=(const TWandWDB &) = default;
+
+    // Reads one entry at the reader's next line. A reader error is shown in a box and answered
+    // with false.
+    bool ReadFromFile();
+    void WriteToList(std::vector<std::string> &list, int level) const;
+    // Case-blind order of the names (ASCII letters only), a prefix first.
+    static bool LessByName(const TWandWDB &a, const TWandWDB &b);
+
+    std::string name;
+    std::string comment;
+    std::vector<TWand> sections;
+};
+
+// The entries of the category file loaded last, in display order.
+extern std::vector<TWandWDB> WallLibraryEntries;
+
+namespace kv {
+
+inline const char *const WallLibraryTitle = "ERROR: Wall Library";
+
+enum class WallLibraryLoad {
+    Loaded,
+    // The file could not be opened or read: the window shows its path state and dialog.
+    OpenFailed,
+    NoEntries,
+    ReadFailed,
+};
+
+// The file side of loading a category file into WallLibraryEntries: every failure has shown its
+// message when this returns, and anything but Loaded leaves the list empty. On Loaded or a failure
+// after opening, ReaderFileName is `path`.
+WallLibraryLoad LoadWallLibraryFile(const std::filesystem::path &path);
+
+// Writes WallLibraryEntries to `path` through a temporary file. A failed write is shown in a box
+// and answered with false; the old file is then untouched.
+bool SaveWallLibraryFile(const std::filesystem::path &path);
+
+// The lines SaveWallLibraryFile writes.
+std::vector<std::string> WallLibraryLines(const std::vector<TWandWDB> &entries);
+
+} // namespace kv
