@@ -1,0 +1,119 @@
+// The help buttons open the manual at fixed pages; these tests read the typeset manual the way a
+// viewer shows it, so that a page that overflows (and pushes every later topic one page on) is
+// caught here rather than by a user who lands in the wrong chapter.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool HaveProgram(const char *name) {
+    const std::string command = std::string("command -v ") + name + " >/dev/null 2>&1";
+    return std::system(command.c_str()) == 0;
+}
+
+// The text pdftotext finds on one page (or the whole document for page 0), empty when it fails.
+std::string PdfText(const fs::path &pdf, int page, int *status) {
+    std::string command = "pdftotext -q";
+    if (page > 0)
+        command += " -f " + std::to_string(page) + " -l " + std::to_string(page);
+    command += " '" + pdf.string() + "' - 2>/dev/null";
+    std::string text;
+    FILE *pipe = popen(command.c_str(), "r");
+    if (!pipe) {
+        *status = -1;
+        return text;
+    }
+    std::array<char, 4096> buffer{};
+    size_t n = 0;
+    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+        text.append(buffer.data(), n);
+    *status = pclose(pipe);
+    return text;
+}
+
+fs::path HelpFolder() { return fs::path(KV_SOURCE_DIR) / "Help"; }
+
+} // namespace
+
+TEST(Manual, EveryHelpPageHoldsItsTopicHeading) {
+    if (!HaveProgram("gropdf") || !HaveProgram("pdftotext"))
+        GTEST_SKIP() << "groff's PDF output or pdftotext is not installed";
+    const fs::path manual = HelpFolder() / "Manual.pdf";
+    ASSERT_TRUE(fs::is_regular_file(manual)) << manual << " was not built";
+    struct Page {
+        int page;
+        const char *heading;
+    };
+    // The pages the windows' help buttons open, with the heading of the topic each must show.
+    const Page pages[] = {
+        {1, "Getting Started"},
+        {18, "Variant: General and Simulation"},
+        {21, "Variant: Climate Data"},
+        {27, "Variant: External Data"},
+        {29, "Variant: Results"},
+        {30, "Variant: Simulation Summary"},
+        {32, "Zone: General Settings"},
+        {34, "Zone: Heating and Cooling"},
+        {36, "Zone: Thermal Comfort"},
+        {37, "Zone: Results"},
+        {38, "Zone: Monthly Summary"},
+        {42, "External Wall: General Settings"},
+        {44, "External Wall: Construction"},
+        {46, "External Wall: Shading"},
+        {47, "External Wall: Results"},
+        {48, "External Wall: Moisture Calculation"},
+        {51, "Window: General Settings"},
+        {54, "Window: Shading"},
+        {59, "Window: Results"},
+        {60, "Ground Element: General Settings"},
+        {65, "Ground Element: Results"},
+        {66, "Inner Element: General Settings"},
+        {67, "Inner Element: Construction and Results"},
+        {68, "Elements Between Zones: General Settings"},
+        {70, "Elements Between Zones: Construction and Results"},
+        {71, "Thermal Bridges: General Settings"},
+        {72, "Thermal Bridges: Results"},
+        {73, "Air Exchange: Infiltration"},
+        {77, "Air Exchange: Ventilation"},
+        {79, "Air Exchange: Results"},
+        {80, "Internal Gains: General Settings"},
+        {81, "Internal Gains: Results"},
+        {82, "Humidity Sources: General Settings"},
+        {83, "Humidity Sources: Results"},
+        {84, "Material Library"},
+        {86, "Wall Library"},
+        {90, "Calculator"},
+    };
+    for (const Page &p : pages) {
+        int status = 0;
+        const std::string text = PdfText(manual, p.page, &status);
+        ASSERT_EQ(status, 0) << "pdftotext could not read page " << p.page;
+        EXPECT_NE(text.find(p.heading), std::string::npos)
+            << "page " << p.page << " does not hold \"" << p.heading << "\":\n"
+            << text.substr(0, 300);
+    }
+    // The pages between the help pages hold chapters of their own, not blank fill.
+    for (int page : {2, 22, 39, 55, 75, 88}) {
+        int status = 0;
+        const std::string text = PdfText(manual, page, &status);
+        EXPECT_GT(text.size(), 300u) << "page " << page << " is nearly empty";
+    }
+}
+
+TEST(Manual, UpdateNotesOpenAndNameTheVersion) {
+    if (!HaveProgram("gropdf") || !HaveProgram("pdftotext"))
+        GTEST_SKIP() << "groff's PDF output or pdftotext is not installed";
+    const fs::path notes = HelpFolder() / "UpdateInfo.pdf";
+    ASSERT_TRUE(fs::is_regular_file(notes)) << notes << " was not built";
+    int status = 0;
+    const std::string text = PdfText(notes, 0, &status);
+    ASSERT_EQ(status, 0) << "pdftotext could not open " << notes;
+    EXPECT_NE(text.find("4.09.04"), std::string::npos);
+}
