@@ -3,8 +3,10 @@
 #include <functional>
 
 #include "core/opaque/OpaqueElement.h"
+#include "core/platform/Globals.h"
 #include "core/project/ProjectElement.h"
 #include "core/run/ElementKinds.h"
+#include "core/shell/TreeCommands.h"
 #include "core/tree/Loading.h"
 #include "core/tree/NodeDescr.h"
 #include "core/tree/Saving.h"
@@ -221,4 +223,27 @@ TEST_F(FileValues, EncodingIsDecidedOncePerFileAndSaveOpenSaveKeepsTheBytes) {
         EXPECT_EQ(bytesA.rfind(bom, 0) == 0, c.savedMarked);
         EXPECT_EQ(bytesA.find('?'), std::string::npos);
     }
+}
+
+// The warnings of a load (here a schedule line dropped) stay in the message list when the
+// program selects the root after Open, so the user sees why the project is modified.
+TEST_F(FileValues, LoadWarningsStayAfterTheRootIsSelected) {
+    RegisterAllElementKinds();
+    kv::TreeCommands cmd;
+    ASSERT_TRUE(OpenProjectFile(cmd.Tree(),
+                                fs::path(KV_TEST_DATA) / "zone" / "unreadable_schedule_line.kvd"));
+    const auto hasWarning = [&] {
+        for (const std::string &t : kv::TreeMessageList()->Texts())
+            if (t.rfind("WARNING !", 0) == 0)
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(hasWarning());
+    cmd.SelectNode(cmd.Tree().GetFirstNode());
+    EXPECT_TRUE(hasWarning());
+    // Whatever empties the list afterwards ends the hold.
+    ClearMessages();
+    AddMessage(1, "a later line");
+    cmd.SelectNode(cmd.Tree().GetFirstNode());
+    EXPECT_TRUE(kv::TreeMessageList()->Texts().empty());
 }

@@ -39,6 +39,7 @@ void MessageList::ClearMessages() {
     header_.clear();
     lines_.clear();
     ++clears_;
+    loadHeld_ = false;
     currentColour_ = MessageColour::Black;
     ResetCounters();
     Notify(MessageChange::Cleared);

@@ -73,6 +73,10 @@ public:
 
     // Empties the header, the three counters and the lines; the colour returns to black.
     void ClearMessages();
+    // The lines now shown are a load's: selecting a node outside a variant keeps them, so the
+    // user sees why the project opened modified. Emptying the list ends the hold.
+    void HoldLoadMessages() { loadHeld_ = !lines_.empty(); }
+    bool LoadMessagesHeld() const { return loadHeld_; }
     // Appends one line, never bold except for kind 10: kinds 0 to 5 choose the colour, kind 10
     // is bold in the colour of the line before, any other kind keeps that colour.
     void AddMessage(int kind, std::string_view text);
@@ -104,6 +108,7 @@ public:
     void Unsubscribe(int id);
 
 private:
+    bool loadHeld_ = false;
     void Notify(MessageChange change);
     void ResetCounters();
 

@@ -107,7 +107,7 @@ void TreeCommands::SelectNode(TreeNode *node) {
         return;
     if (TreeNode *variant = VariantNodeOf(node))
         ShellShowVariantState(variant);
-    else
+    else if (MessageList *list = TreeMessageList(); !list || !list->LoadMessagesHeld())
         ClearMessages();
 }
 

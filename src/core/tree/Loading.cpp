@@ -256,6 +256,8 @@ void LoadProjectTree(kv::ProjectTree &tree) {
     CheckTrailingText();
     if (project.AfterLoad)
         project.AfterLoad();
+    if (kv::MessageList *list = kv::TreeMessageList())
+        list->HoldLoadMessages();
 }
 
 namespace {
