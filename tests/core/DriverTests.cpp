@@ -509,8 +509,9 @@ TEST(EngineSteadyState, InsideEmissivitySetsTheRadiativeExchange) {
     EXPECT_LT(heating[0], 0.97L * heating[1]);
 }
 
-// The warm-up steps the period's first days once and discards them: with weather that repeats
-// every day, the period then starts in the state a two-day run reaches after its first day.
+// The warm-up steps the period's first day and discards it: with weather that repeats every day,
+// the period then starts in the state a two-day run reaches after its first day, and more warm-up
+// days bring the start towards the day's periodic state.
 TEST(EngineWarmup, StartsThePeriodFromTheStateAfterTheWarmupDays) {
     const auto swing = SwingingClimate();
     std::vector<ClimateHour> daily(HoursPerYear);
@@ -546,6 +547,18 @@ TEST(EngineWarmup, StartsThePeriodFromTheStateAfterTheWarmupDays) {
     for (std::size_t i = 96; i < a.resQhc.size(); ++i)
         secondDayHeatingJ += std::max<Real>(a.resQhc[i], 0) * 900;
     EXPECT_NEAR(static_cast<double>(warmed.Zones[0].Summary.HeatingJ),
-                static_cast<double>(secondDayHeatingJ), 1e-6 * static_cast<double>(secondDayHeatingJ));
+                static_cast<double>(secondDayHeatingJ),
+                1e-6 * static_cast<double>(secondDayHeatingJ));
     EXPECT_GT(secondDayHeatingJ, 0);
+
+    // A week of a two-day period: the start settles, so more days change less and less.
+    auto heating = [&](int warmup) {
+        VariantRun run = box(48, warmup);
+        EXPECT_EQ(RunModel(run).Outcome, DriverOutcome::Completed);
+        EXPECT_EQ(run.Zones[0].Series.resQhc.size(), 192u);
+        return run.Zones[0].Summary.HeatingJ;
+    };
+    const Real h1 = heating(1), h10 = heating(10), h20 = heating(20);
+    EXPECT_LT(std::fabs(h20 - h10), std::fabs(h10 - h1));
+    EXPECT_LT(std::fabs(h20 - h10), 1e-3L * h20);
 }

@@ -474,15 +474,19 @@ void RestartRecording(VariantRun &run, const KindSteps &kinds) {
 DriverResult RunHours(VariantRun &run, const KindSteps &kinds, const HourCallback &onHour) {
     RunSettings &s = run.Settings;
     const int start = std::clamp(s.StartHour, 0, HoursPerYear);
-    const int warmup = std::min(PeriodHours(s), std::max(0, s.WarmupDays) * 24);
-    if (warmup > 0) {
+    const int day = std::min(PeriodHours(s), 24);
+    if (day > 0 && s.WarmupDays > 0) {
         const int end = s.EndHour;
-        s.EndHour = start + warmup;
-        DriverResult w = RunPeriodHours(run, kinds, {});
+        s.EndHour = start + day;
+        for (int d = 0; d < s.WarmupDays; ++d) {
+            DriverResult w = RunPeriodHours(run, kinds, {});
+            RestartRecording(run, kinds);
+            if (w.Outcome != DriverOutcome::Completed) {
+                s.EndHour = end;
+                return w;
+            }
+        }
         s.EndHour = end;
-        if (w.Outcome != DriverOutcome::Completed)
-            return w;
-        RestartRecording(run, kinds);
     }
     return RunPeriodHours(run, kinds, onHour);
 }
