@@ -6,6 +6,7 @@
 #include "core/opaque/OpaqueFolder.h"
 #include "core/platform/FatalAssert.h"
 #include "core/platform/UiPort.h"
+#include "core/tree/EditorSlot.h"
 #include "core/tree/GenericElement.h"
 #include "core/tree/NodeDescr.h"
 #include "core/tree/NodeTypes.h"
@@ -95,19 +96,11 @@ bool TBTopak::DialogGood(kv::IEditorWindow *window) {
 }
 
 kv::IEditorWindow *TBTopak::MakeDialog(TFElementeTree *owner, kv::TreeNode *node) {
-    if (OpakFormCount > 3) {
-        kv::ShowMessage(
-            "Can not open further Form !\n\rOpen Forms exceeds the limit. \n\nClose a Form.");
-        return nullptr;
-    }
-    return kv::MakeEditorWindow(OpakEditorClass, owner, *this, node);
+    return MakeEditorWithinLimit(OpakFormCount, OpakEditorClass, owner, *this, node);
 }
 
 void TBTopak::GetData(kv::IEditorWindow *window) {
-    auto *editor = dynamic_cast<IOpakEditor *>(window);
-    if (!editor)
-        kv::FatalAssert("pDialog", Module, 0);
-    editor->StoreToElement(*this);
+    EditorBehind<IOpakEditor>(window, Module).StoreToElement(*this);
     try {
         UpdateNumericData();
     } catch (const OpakConversionError &) {
@@ -116,12 +109,7 @@ void TBTopak::GetData(kv::IEditorWindow *window) {
 }
 
 void TBTopak::PutData(kv::IEditorWindow *window) {
-    auto *editor = dynamic_cast<IOpakEditor *>(window);
-    if (!editor)
-        kv::FatalAssert("pDialog", Module, 0);
-    editor->LoadFromElement(*this);
-    editor->UpdateForm();
-    editor->ShowResults();
+    PutElementToEditor<IOpakEditor>(window, *this, Module);
 }
 
 void TBTopak::CloseForm() {

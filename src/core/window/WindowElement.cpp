@@ -10,6 +10,7 @@
 #include "core/platform/FatalAssert.h"
 #include "core/platform/MessageList.h"
 #include "core/platform/UiPort.h"
+#include "core/tree/EditorSlot.h"
 #include "core/tree/KeywordTableDeps.h"
 #include "core/tree/NodeDescr.h"
 #include "core/tree/NodeTypes.h"
@@ -54,20 +55,13 @@ bool TBTWindow::DialogGood(kv::IEditorWindow *window) {
 }
 
 kv::IEditorWindow *TBTWindow::MakeDialog(TFElementeTree *owner, kv::TreeNode *node) {
-    if (OpenWindowEditorCount > 3) {
-        kv::ShowMessage(
-            "Can not open further Form !\n\rOpen Forms exceeds the limit. \n\nClose a Form.");
-        return nullptr;
-    }
-    return kv::MakeEditorWindow(WindowEditorClass, owner, *this, node);
+    return MakeEditorWithinLimit(OpenWindowEditorCount, WindowEditorClass, owner, *this, node);
 }
 
 void TBTWindow::GetData(kv::IEditorWindow *window) {
-    auto *editor = dynamic_cast<IWindowEditor *>(window);
-    if (!editor)
-        kv::FatalAssert("pDialog", WindowModule, 0);
-    editor->StoreToElement(*this);
-    TT = editor->GridToScheduleLines();
+    IWindowEditor &editor = EditorBehind<IWindowEditor>(window, WindowModule);
+    editor.StoreToElement(*this);
+    TT = editor.GridToScheduleLines();
     try {
         UpdateNumericData();
     } catch (const WindowConversionError &) {
@@ -76,12 +70,7 @@ void TBTWindow::GetData(kv::IEditorWindow *window) {
 }
 
 void TBTWindow::PutData(kv::IEditorWindow *window) {
-    auto *editor = dynamic_cast<IWindowEditor *>(window);
-    if (!editor)
-        kv::FatalAssert("pDialog", WindowModule, 0);
-    editor->LoadFromElement(*this);
-    editor->UpdateForm();
-    editor->ShowResults();
+    PutElementToEditor<IWindowEditor>(window, *this, WindowModule);
 }
 
 void TBTWindow::CloseForm() {

@@ -1,0 +1,41 @@
+#pragma once
+// What the elements with an editor window of their own do alike: open it within the limit of
+// open forms of their kind and reach their editor's interface behind the window.
+#include <cstdint>
+#include <string>
+
+#include "core/platform/EditorWindow.h"
+#include "core/platform/FatalAssert.h"
+#include "core/platform/UiPort.h"
+
+// Opens the element's editor unless more than three of its kind are open already; then the user
+// is told to close one and nothing opens.
+inline kv::IEditorWindow *MakeEditorWithinLimit(std::uint16_t openOfKind,
+                                                const std::string &editorClass,
+                                                TFElementeTree *owner, TTreeElement &element,
+                                                kv::TreeNode *node) {
+    if (openOfKind > 3) {
+        kv::ShowMessage(
+            "Can not open further Form !\n\rOpen Forms exceeds the limit. \n\nClose a Form.");
+        return nullptr;
+    }
+    return kv::MakeEditorWindow(editorClass, owner, element, node);
+}
+
+// The element's own editor interface behind a window; a window of another kind is an internal
+// fault.
+template <class Editor> Editor &EditorBehind(kv::IEditorWindow *window, const char *module) {
+    auto *editor = dynamic_cast<Editor *>(window);
+    if (!editor)
+        kv::FatalAssert("pDialog", module, 0);
+    return *editor;
+}
+
+// Shows the element's inputs and results in its editor.
+template <class Editor, class Element>
+void PutElementToEditor(kv::IEditorWindow *window, Element &element, const char *module) {
+    Editor &editor = EditorBehind<Editor>(window, module);
+    editor.LoadFromElement(element);
+    editor.UpdateForm();
+    editor.ShowResults();
+}
