@@ -20,6 +20,9 @@ namespace {
 struct FileValues : ProjectEnv {
     void TearDown() override {
         UnregisterAllElementKinds();
+        // A load answered "Create all new lines ?" with Yes; later tests ask afresh.
+        AskAllPending = true;
+        CreateAllMissing = false;
         ProjectEnv::TearDown();
     }
 };
