@@ -24,23 +24,31 @@ std::string Fixed(Real v, int decimals) {
 
 std::string Whole(Real v) { return std::to_string(std::llround(v)); }
 
+// A conversion stopped at a line of the source (counted from 0; the message counts from 1).
+ClimateConvertResult Failure(std::size_t line, const std::string &what) {
+    ClimateConvertResult r;
+    r.Error = "Line " + std::to_string(line + 1) + ": " + what;
+    return r;
+}
+
+// The source's own comment lines ('#') before its header; the index of the line after them.
+std::size_t SkipSourceComments(const std::vector<std::string> &csvLines,
+                               std::vector<std::string> &comments) {
+    std::size_t i = 0;
+    for (; i < csvLines.size() && StartsWith(csvLines[i], "#"); ++i)
+        comments.push_back(csvLines[i]);
+    return i;
+}
+
 } // namespace
 
 ClimateConvertResult ConvertHourlyCsv(const std::vector<std::string> &csvLines,
                                       const ClimateConvertOptions &o) {
     ClimateConvertResult r;
-    auto fail = [&](std::size_t line, const std::string &what) {
-        r.Lines.clear();
-        r.Error = "Line " + std::to_string(line + 1) + ": " + what;
-        return r;
-    };
-
-    std::size_t i = 0;
     std::vector<std::string> sourceComments;
-    for (; i < csvLines.size() && StartsWith(csvLines[i], "#"); ++i)
-        sourceComments.push_back(csvLines[i]);
+    std::size_t i = SkipSourceComments(csvLines, sourceComments);
     if (i >= csvLines.size())
-        return fail(i, "no header line");
+        return Failure(i, "no header line");
 
     enum { Hour, Temp, Humid, Wind, Beam, Diffuse, Count };
     // Each quantity under its first name, or its second where the source names it so. A source
@@ -72,9 +80,8 @@ ClimateConvertResult ConvertHourlyCsv(const std::vector<std::string> &csvLines,
         col[Beam] = globalCol;
     for (int c = 0; c < Count; ++c)
         if (col[c] < 0)
-            return fail(i, "column \"" +
-                               std::string(names[static_cast<std::size_t>(c)][0]) +
-                               "\" missing");
+            return Failure(i, "column \"" + std::string(names[static_cast<std::size_t>(c)][0]) +
+                                  "\" missing");
     ++i;
 
     std::vector<std::string> data;
@@ -84,22 +91,22 @@ ClimateConvertResult ConvertHourlyCsv(const std::vector<std::string> &csvLines,
         if (Trim(csvLines[i]).empty())
             continue;
         if (hour >= HoursPerYear)
-            return fail(i, "more than 8760 hours");
+            return Failure(i, "more than 8760 hours");
         const auto f = SplitAt(csvLines[i], ',');
         std::array<Real, Count> v{};
         for (int c = 0; c < Count; ++c) {
             const auto k = static_cast<std::size_t>(col[c]);
             auto x = k < f.size() ? ParseReal(f[k]) : std::nullopt;
             if (!x || !std::isfinite(*x))
-                return fail(i, "\"" + std::string(names[static_cast<std::size_t>(c)][0]) +
-                                   "\" is no number");
+                return Failure(i, "\"" + std::string(names[static_cast<std::size_t>(c)][0]) +
+                                      "\" is no number");
             v[c] = *x;
         }
         if (beamFromGlobal)
             v[Beam] = std::max<Real>(v[Beam] - v[Diffuse], 0);
         if (v[Hour] != hour)
-            return fail(i, "hour_index " + FormatGeneral(v[Hour]) + " where " +
-                               std::to_string(hour) + " was expected");
+            return Failure(i, "hour_index " + FormatGeneral(v[Hour]) + " where " +
+                                  std::to_string(hour) + " was expected");
         const int day = hour / 24;
         int month = 0;
         while (day >= MonthStart[month + 1])
@@ -114,7 +121,7 @@ ClimateConvertResult ConvertHourlyCsv(const std::vector<std::string> &csvLines,
         ++hour;
     }
     if (hour != HoursPerYear)
-        return fail(csvLines.size(), std::to_string(hour) + " hours instead of 8760");
+        return Failure(csvLines.size(), std::to_string(hour) + " hours instead of 8760");
 
     r.Lines.push_back("REFORT: " + OneLine(o.Location));
     r.Lines.push_back("LATITUDE: " + Fixed(o.Latitude, 2));
@@ -134,8 +141,9 @@ ClimateConvertResult ConvertHourlyCsv(const std::vector<std::string> &csvLines,
         "# Conversion into this file: TIME = hour of the year from 0; MON, DAY = date;"
         " HOUR = hour of the day ending the hour (1 to 24);");
     if (beamFromGlobal)
-        r.Lines.push_back("#   TEMP = dry-bulb temperature to 0.1 degC; IDIRH = global minus diffuse"
-                          " horizontal and IDIFH = diffuse horizontal rounded to whole W/m2;");
+        r.Lines.push_back(
+            "#   TEMP = dry-bulb temperature to 0.1 degC; IDIRH = global minus diffuse"
+            " horizontal and IDIFH = diffuse horizontal rounded to whole W/m2;");
     else
         r.Lines.push_back("#   TEMP = temp_C to 0.1 degC; IDIRH = beam_horizontal_W_m2 and IDIFH ="
                           " diffuse_horizontal_W_m2 rounded to whole W/m2;");
@@ -152,24 +160,17 @@ ClimateConvertResult ConvertHourlyCsv(const std::vector<std::string> &csvLines,
 
 ClimateConvertResult ConvertSkyTemperatureCsv(const std::vector<std::string> &csvLines) {
     ClimateConvertResult r;
-    auto fail = [&](std::size_t line, const std::string &what) {
-        r.Lines.clear();
-        r.Error = "Line " + std::to_string(line + 1) + ": " + what;
-        return r;
-    };
-    std::size_t i = 0;
     std::vector<std::string> sourceComments;
-    for (; i < csvLines.size() && StartsWith(csvLines[i], "#"); ++i)
-        sourceComments.push_back(csvLines[i]);
+    std::size_t i = SkipSourceComments(csvLines, sourceComments);
     if (i >= csvLines.size())
-        return fail(i, "no header line");
+        return Failure(i, "no header line");
     int col = -1;
     const auto header = SplitAt(csvLines[i], ',');
     for (std::size_t k = 0; k < header.size(); ++k)
         if (Trim(header[k]) == "horizontal_IR_Wh_m2")
             col = static_cast<int>(k);
     if (col < 0)
-        return fail(i, "column \"horizontal_IR_Wh_m2\" missing");
+        return Failure(i, "column \"horizontal_IR_Wh_m2\" missing");
     ++i;
 
     constexpr Real Sigma = 5.670374419e-8L; // Stefan-Boltzmann constant [W/(m2 K4)]
@@ -185,17 +186,17 @@ ClimateConvertResult ConvertSkyTemperatureCsv(const std::vector<std::string> &cs
         if (Trim(csvLines[i]).empty())
             continue;
         if (hour >= HoursPerYear)
-            return fail(i, "more than 8760 hours");
+            return Failure(i, "more than 8760 hours");
         const auto f = SplitAt(csvLines[i], ',');
         const auto k = static_cast<std::size_t>(col);
         auto ir = k < f.size() ? ParseReal(f[k]) : std::nullopt;
         if (!ir || !std::isfinite(*ir) || *ir <= 0)
-            return fail(i, "\"horizontal_IR_Wh_m2\" is no positive number");
+            return Failure(i, "\"horizontal_IR_Wh_m2\" is no positive number");
         r.Lines.push_back(Fixed(std::pow(*ir / Sigma, Real(0.25)) - Real(273.15), 2) + "\t");
         ++hour;
     }
     if (hour != HoursPerYear)
-        return fail(csvLines.size(), std::to_string(hour) + " hours instead of 8760");
+        return Failure(csvLines.size(), std::to_string(hour) + " hours instead of 8760");
     return r;
 }
 
