@@ -59,6 +59,25 @@ void SumTotalsFromElements(ZoneRun &zone) {
         const int inner = std::clamp(w.Panes.Panes, 1, 3) - 1;
         zone.AreaEpsTotal += w.GlazingArea * w.Panes.EmisIn[static_cast<std::size_t>(inner)];
     }
+    for (const GroundRun &g : zone.Ground) {
+        if (!(g.Area > 0))
+            continue;
+        zone.FsiWeightTotal += g.Fsi + (g.BoundKind == 4 ? g.Fsb : 0);
+        zone.AreaEpsTotal += g.Area * g.EpsI * (g.BoundKind == 4 ? 2 : 1);
+    }
+    for (const InnerRun &e : zone.Inner) {
+        if (!(e.Area > 0))
+            continue;
+        zone.FsiWeightTotal += e.Fs1 + e.Fs2;
+        zone.AreaEpsTotal += e.Area * (e.Eps1 + e.Eps2);
+    }
+    for (const AdjacentFace &f : zone.AdjacentFaces) {
+        const AdjacentRun &e = *f.Element;
+        if (!(e.Area > 0))
+            continue;
+        zone.FsiWeightTotal += f.Side == 0 ? e.Fs1 : e.Fs2;
+        zone.AreaEpsTotal += e.Area * (f.Side == 0 ? e.Eps1 : e.Eps2);
+    }
 }
 
 Real RelativeDeviationPct(Real current, Real previous, Real floor) {

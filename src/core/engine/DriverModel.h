@@ -16,6 +16,7 @@
 #include "core/engine/ClimateFile.h"
 #include "core/engine/Comfort.h"
 #include "core/engine/Conduction.h"
+#include "core/engine/LayeredRun.h"
 #include "core/engine/Solar.h"
 #include "core/engine/TemperedLayers.h"
 #include "core/engine/WindowRun.h"
@@ -211,6 +212,9 @@ struct ZoneRun {
     std::vector<OpaqueRun> Opaque;
     AirExchangeRun AirExchange;
     std::vector<WindowRun> Windows;
+    std::vector<GroundRun> Ground;
+    std::vector<InnerRun> Inner;
+    std::vector<AdjacentFace> AdjacentFaces; // faces of the variant's elements between zones
 
     // Results.
     ZoneSeries Series;
@@ -239,6 +243,8 @@ struct VariantRun {
     RunSettings Settings;
     std::span<const ClimateHour> Climate; // 8760 hours
     std::vector<ZoneRun> Zones;
+    // Elements between zones; their faces are listed in the zones they face.
+    std::vector<AdjacentRun> Adjacent;
 };
 
 } // namespace kv

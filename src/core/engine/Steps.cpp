@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/engine/LayeredSteps.h"
 #include "core/engine/WindowStep.h"
 
 namespace kv {
@@ -272,11 +273,17 @@ const KindSteps &DefaultKindSteps() {
     static OpaqueKindStep opaque;
     static AirExchangeKindStep airExchange;
     static WindowKindStep windows;
+    static GroundKindStep ground;
+    static InnerKindStep inner;
+    static AdjacentKindStep adjacent;
     static const KindSteps steps = [] {
         KindSteps s{};
         s[static_cast<std::size_t>(KindSlot::AirExchange)] = &airExchange;
         s[static_cast<std::size_t>(KindSlot::Opaque)] = &opaque;
         s[static_cast<std::size_t>(KindSlot::Windows)] = &windows;
+        s[static_cast<std::size_t>(KindSlot::Ground)] = &ground;
+        s[static_cast<std::size_t>(KindSlot::Inner)] = &inner;
+        s[static_cast<std::size_t>(KindSlot::Adjacent)] = &adjacent;
         return s;
     }();
     return steps;

@@ -4,6 +4,7 @@
 #include "core/check/VariantCheck.h"
 #include "core/check/ZoneTotalsRecords.h"
 #include "core/ground/GroundElement.h"
+#include "core/ground/GroundEngine.h"
 #include "core/inner/InnerElement.h"
 #include "core/opaque/OpaqueEngine.h"
 #include "core/opaque/OpaqueHooks.h"
@@ -292,10 +293,20 @@ VariantRun &VariantRunTarget::BuildModel() {
         AddZoneLoadRuns(run, zones[z].Loads);
         AddWindowRuns(run, zone.WindowRecords, zone.ZoneData.GEOSURF != 0);
         run.SolarToAirFraction = zone.ZoneData.FSOL;
-        // The inside gains go to the surfaces the engine steps; kinds it does not step yet
-        // would otherwise take a share of them out of the balance.
-        SumTotalsFromElements(run);
+        AddGroundRuns(run, zone.GroundRecords, zone.ZoneData.GEOSURF != 0);
+        AddInnerRuns(run, zone.InnerRecords, zone.ZoneData.GEOSURF != 0);
     }
+    // The variant's elements between zones, collected with every zone: the first zone's list.
+    std::vector<bool> geoSurf;
+    for (const ZoneSlot &slot : zones)
+        geoSurf.push_back(slot.Zone->ZoneData.GEOSURF != 0);
+    AddAdjacentRuns(model,
+                    zones.empty() ? std::vector<S_ADJ_BT_opak *>{} : zones.front().Zone->AdjRecords,
+                    geoSurf);
+    // The inside gains go to the surfaces the engine steps; kinds it does not step yet would
+    // otherwise take a share of them out of the balance.
+    for (ZoneRun &run : model.Zones)
+        SumTotalsFromElements(run);
     return model;
 }
 
@@ -309,8 +320,12 @@ void VariantRunTarget::StoreResults(const DriverResult &result) {
         StoreZoneLoadRuns(model.Zones[z], slot.Loads);
         StoreWindowRuns(model.Zones[z], slot.Zone->WindowRecords, slot.WindowCopies,
                         irradianceComputed);
+        StoreGroundRuns(model.Zones[z], slot.Zone->GroundRecords);
+        StoreInnerRuns(model.Zones[z], slot.Zone->InnerRecords);
         StoreZoneRun(model.Zones[z], slot.Zone->ZoneData);
     }
+    if (!zones.empty())
+        StoreAdjacentRuns(model, zones.front().Zone->AdjRecords);
 }
 
 bool VariantRunTarget::AllInputFormsAccepted() {

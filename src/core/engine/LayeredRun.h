@@ -1,0 +1,101 @@
+#pragma once
+// The engine's form of the ground, inner and between-zones elements (section 0 of each). Their
+// kernels couple both faces: a face's drive may be affine in the zone's air and radiant
+// temperatures. Equations: ENGINE_DESIGN.md, section 1.6.
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "core/base/Real.h"
+#include "core/engine/Conduction.h"
+#include "core/engine/ZoneAir.h"
+
+namespace kv {
+
+// The drive of one face as a function of the zone's air (x) and radiant (y) temperatures at the
+// end of the step.
+struct AffineDrive {
+    Real air0 = 0, airX = 0, airY = 0;
+    Real rad0 = 0, radX = 0, radY = 0;
+    Real absorbed = 0; // W/m2
+    SurfaceDrive At(Real x, Real y) const {
+        return {air0 + airX * x + airY * y, rad0 + radX * x + radY * y, absorbed};
+    }
+};
+
+// Both faces' temperatures as affine functions of the zone's temperatures: three solves of the
+// step (the kernel is linear in its drives), then the final solve with the solved values.
+ConductionStatus CoupleAffine(ConductionElement &kernel, const AffineDrive &a, const AffineDrive &b,
+                              SurfaceCoupling &couplingA, SurfaceCoupling &couplingB);
+
+struct GroundRun {
+    std::string Name;
+    std::vector<LayerSpec> Layers; // inside first
+    Real Area = 0;
+    Real Hsi = 2.5L, Hse = 2.5L;
+    Real Fsi = 0, Fsb = 0; // solar weights of the inside and (kind 4) boundary faces
+    Real EpsI = 0.9L;
+    int BoundKind = 4;
+    int TSel = 0;
+    Real TeSet = 0, M1 = 1, B1 = 0, M2 = 1, B2 = 0, Fx = 1;
+    std::span<const Real> Tb; // hourly boundary temperature (kinds 0, 6 to 11)
+    int Linked = -1;          // kind 12: index in the zone's ground vector
+    bool SaveLayerTemps = false;
+
+    std::vector<Real> QsiSeries, TsiSeries, TsbSeries, QLayerSeries;
+
+    bool Active = false;
+    AffineDrive DriveA, DriveB;
+    ZoneSurface Inside, Boundary;
+    ConductionElement Kernel;
+};
+
+struct InnerRun {
+    std::string Name;
+    std::vector<LayerSpec> Layers; // side 1 first
+    Real Area = 0;
+    Real Hsi1 = 2.5L, Hsi2 = 2.5L;
+    Real Fs1 = 0, Fs2 = 0; // solar weights
+    Real Eps1 = 0.9L, Eps2 = 0.9L;
+    bool SaveLayerTemps = false;
+
+    std::vector<Real> Qabs1, Qabs2, Tsi1, Tsi2, Qlayer;
+
+    bool Active = false;
+    AffineDrive DriveA, DriveB;
+    ZoneSurface Face1, Face2;
+    ConductionElement Kernel;
+};
+
+struct ZoneRun;
+
+// An element between two zones: face A in zone 1, face B in zone 2, one kernel committed once
+// per step.
+struct AdjacentRun {
+    std::string Name;
+    std::vector<LayerSpec> Layers; // zone-1 face first
+    Real Area = 0;
+    Real Hsi1 = 2.5L, Hsi2 = 2.5L;
+    Real Fs1 = 0, Fs2 = 0; // solar weights in their zones
+    Real Eps1 = 0.9L, Eps2 = 0.9L;
+    int Zone1 = -1, Zone2 = -1;           // positions in the run's zones; -1: not stepped
+    std::span<const Real> Flow12, Flow21; // kg/h, hourly
+
+    std::vector<Real> Qabs1, Qabs2, Ts1, Ts2, Qc12, Qc21, QLayer;
+
+    bool Active = false;
+    ZoneRun *Zones[2] = {nullptr, nullptr};
+    Real Absorbed[2] = {0, 0}; // W/m2 of the faces in the last Begin of their zones
+    long long CommittedStep = -1;
+    ConductionElement Kernel;
+};
+
+// A face of an element between zones as its zone steps it.
+struct AdjacentFace {
+    AdjacentRun *Element = nullptr;
+    int Side = 0; // 0: face A (this is zone 1), 1: face B (zone 2)
+    ZoneSurface Surface;
+};
+
+} // namespace kv
