@@ -55,6 +55,19 @@ kv::WindowRun MakeWindowRun(const S_Var_BT_trans &r, bool geoSurf) {
     return w;
 }
 
+namespace {
+
+void SwapResultSeries(S_Var_BT_trans &a, S_Var_BT_trans &b) {
+    a.resFtot.swap(b.resFtot);
+    a.resItrans.swap(b.resItrans);
+    a.resQabs.swap(b.resQabs);
+    a.resTsi.swap(b.resTsi);
+    a.resTse.swap(b.resTse);
+    a.resTnode.swap(b.resTnode);
+}
+
+} // namespace
+
 void CollectWindowRecords(const std::vector<TTreeElement *> &windows,
                           std::vector<S_Var_BT_trans> &copies,
                           std::vector<S_Var_BT_trans *> &records) {
@@ -68,19 +81,9 @@ void CollectWindowRecords(const std::vector<TTreeElement *> &windows,
         S_Var_BT_trans &own = window->Data;
         // The copy leaves the result series behind: a run appends to the own record only.
         S_Var_BT_trans results;
-        results.resFtot.swap(own.resFtot);
-        results.resItrans.swap(own.resItrans);
-        results.resQabs.swap(own.resQabs);
-        results.resTsi.swap(own.resTsi);
-        results.resTse.swap(own.resTse);
-        results.resTnode.swap(own.resTnode);
+        SwapResultSeries(results, own);
         copies.push_back(own);
-        own.resFtot.swap(results.resFtot);
-        own.resItrans.swap(results.resItrans);
-        own.resQabs.swap(results.resQabs);
-        own.resTsi.swap(results.resTsi);
-        own.resTse.swap(results.resTse);
-        own.resTnode.swap(results.resTnode);
+        SwapResultSeries(own, results);
         records.push_back(&own);
     }
 }
