@@ -81,18 +81,25 @@ void TBTWindow::CloseForm() {
     editor->Close();
 }
 
+namespace {
+
+// The wall's orientation or slope into the window unless the window keeps its own: an open
+// editor tells from its tick box (confirmed or not), else ORDIFF does.
+void TakeFromWall(TBTWindow &window, bool (IWindowEditor::*showInEditor)(int, const std::string &),
+                  std::int32_t &index, std::string &degreesText, int wallIndex,
+                  const std::string &degrees) {
+    IWindowEditor *editor = window.OpenEditor();
+    const bool keepsOwn = editor ? (editor->*showInEditor)(wallIndex, degrees) : window.ORDIFF != 0;
+    if (!keepsOwn) {
+        index = wallIndex;
+        degreesText = degrees;
+    }
+}
+
+} // namespace
+
 void TBTWindow::InheritOrientation(int index, const std::string &degrees) {
-    if (IWindowEditor *editor = OpenEditor()) {
-        if (!editor->SetOrientation(index, degrees)) {
-            ORIENT = index;
-            DEG_ORIENT = degrees;
-        }
-        return;
-    }
-    if (ORDIFF == 0) {
-        ORIENT = index;
-        DEG_ORIENT = degrees;
-    }
+    TakeFromWall(*this, &IWindowEditor::SetOrientation, ORIENT, DEG_ORIENT, index, degrees);
 }
 
 void TBTWindow::InheritSlope(int index, const std::string &degrees) {
@@ -106,17 +113,7 @@ void TBTWindow::InheritSlope(int index, const std::string &degrees) {
                                    kv::MsgIcon::Information, kv::MsgButtons::Ok);
         HORIZ = OVERH = SIDEW = 0;
     }
-    if (IWindowEditor *editor = OpenEditor()) {
-        if (!editor->SetSlope(index, degrees)) {
-            SLOPE = index;
-            DEG_SLOPE = degrees;
-        }
-        return;
-    }
-    if (ORDIFF == 0) {
-        SLOPE = index;
-        DEG_SLOPE = degrees;
-    }
+    TakeFromWall(*this, &IWindowEditor::SetSlope, SLOPE, DEG_SLOPE, index, degrees);
 }
 
 Real TBTWindow::WindowArea() {
