@@ -1,6 +1,8 @@
 // The inner element and the zone's folder of inner elements: blocks, checks and preparation.
 #include <gtest/gtest.h>
 
+#include "core/tree/Reader.h"
+
 #include <fstream>
 
 #include "OpaqueTestSupport.h"
@@ -22,6 +24,9 @@ protected:
     kv::TreeNode *folderNode = nullptr;
 
     void SetUp() override {
+        // Each test reads as a freshly opened tree window: the reader asks again.
+        AskAllPending = true;
+        CreateAllMissing = false;
         RegisterInnenBTKinds();
         kv::SetCurrentProjectTree(&tree);
         kv::SetTreeMessageList(&messages);
