@@ -2,6 +2,7 @@
 
 #include "core/platform/FatalAssert.h"
 #include "core/platform/MessageList.h"
+#include "core/tree/EditorSlot.h"
 #include "core/variant/VariantElement.h"
 #include "core/zone/ZoneElement.h"
 
@@ -63,11 +64,7 @@ void TBTopak::Calculate(kv::TreeNode *node) {
     int kind = 0;
     FindParentNode(node, kind);
     IOpakEditor *editor = OpenEditor();
-    if (editor && editor->IsModified())
-        AddMessage(kv::MessageKindWarning,
-                   "WARNING !\tChanges from the input-form were not confirmed with "
-                   "<OK>! Check form: " +
-                       editor->Caption());
+    WarnOfUnconfirmedEditor(editor);
     CalculateBTopak(editor, Data, *variant, this, 0, kind, node);
     CalculateChildren(node);
 }

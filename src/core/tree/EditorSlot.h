@@ -6,6 +6,7 @@
 
 #include "core/platform/EditorWindow.h"
 #include "core/platform/FatalAssert.h"
+#include "core/platform/MessageList.h"
 #include "core/platform/UiPort.h"
 
 // Opens the element's editor unless more than three of its kind are open already; then the user
@@ -38,4 +39,14 @@ void PutElementToEditor(kv::IEditorWindow *window, Element &element, const char 
     editor.LoadFromElement(element);
     editor.UpdateForm();
     editor.ShowResults();
+}
+
+// Before a recalculation: an open editor holding changes not taken over is named in a warning,
+// since the run goes on with the element's values as they were.
+inline void WarnOfUnconfirmedEditor(const kv::IEditorWindow *editor) {
+    if (editor && editor->IsModified())
+        ::AddMessage(kv::MessageKindWarning,
+                     "WARNING !\tChanges from the input-form were not confirmed with <OK>! Check "
+                     "form: " +
+                         editor->Caption());
 }

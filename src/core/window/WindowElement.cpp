@@ -144,12 +144,7 @@ void TBTWindow::Calculate(kv::TreeNode *node) {
         AddMessage(kv::MessageKindWarning, WindowNotRecalculatedText(NAME));
         return;
     }
-    IWindowEditor *editor = OpenEditor();
-    if (editor && editor->IsModified())
-        AddMessage(kv::MessageKindWarning,
-                   "WARNING !\tChanges from the input-form were not confirmed with "
-                   "<OK>! Check form: " +
-                       editor->Caption());
+    WarnOfUnconfirmedEditor(OpenEditor());
     CalculateBTWindow(Data, *variant, kind, node);
     CalculateChildren(node);
 }
