@@ -281,3 +281,28 @@ TEST(WindowEngine, BoxWithWindowsClosesItsEnergyBalance) {
 }
 
 } // namespace
+
+// With the inside long-wave exchange on, the inner face's own emissivity sets its radiative
+// coefficient: a low-emissivity inner face couples less to the room's surfaces and loses less;
+// with the exchange off the variant's fixed coefficient holds for both.
+TEST(WindowEngine, InnerFaceEmissivitySetsTheInsideLongWaveExchange) {
+    const auto climate = ConstantClimate(-10);
+    const auto setPoint = Constant(20);
+    auto heating = [&](Real emissivity, bool longWave) {
+        ZoneRun zone = BoxZone(WallLayers(), 12);
+        WindowRun w = DefaultWindow(6);
+        w.Panes.EmisIn[1] = emissivity;
+        zone.Windows.push_back(std::move(w));
+        SumTotalsFromElements(zone);
+        zone.Heating = true;
+        zone.HeatSetPoint = setPoint;
+        VariantRun run = BoxRun(climate, std::move(zone));
+        run.Settings.EndHour = 24 * 20;
+        run.Settings.LongWaveInside = longWave;
+        EXPECT_EQ(RunModel(run).Outcome, DriverOutcome::Completed);
+        return run.Zones[0].Series.resQhc.back();
+    };
+    const Real low = heating(0.1L, true), high = heating(0.84L, true);
+    EXPECT_LT(low, 0.97L * high);
+    EXPECT_NEAR(double(heating(0.1L, false)), double(heating(0.84L, false)), 1e-9);
+}

@@ -7,6 +7,16 @@ namespace kv {
 
 namespace {
 
+// The face the room sees: the inside face of the innermost pane.
+Real InnerFaceEmissivity(const WindowRun &w) {
+    const int inner = std::clamp(w.Panes.Panes, 1, 3) - 1;
+    return w.Panes.EmisIn[static_cast<std::size_t>(inner)];
+}
+
+} // namespace
+
+namespace {
+
 // Conductance of half a pane (its node sits in the middle).
 Real HalfPane(const WindowRun &w, int i) {
     const Real c = w.Panes.Conductance[static_cast<std::size_t>(i)];
@@ -114,7 +124,7 @@ StepStatus WindowKindStep::Prepare(ZoneRun &zone, const RunSettings &settings, s
                                 : 0;
             w.T[k] = w.TNew[k] = zone.StartTemperature;
         }
-        w.Inside = InsideFilm(settings, w.Hci);
+        w.Inside = InsideFilm(settings, w.Hci, InnerFaceEmissivity(w), zone.StartTemperature);
         w.OutConv = w.HceFixed;
         w.OutRad = 0;
         w.Tsi = w.Tse = zone.StartTemperature;
@@ -194,6 +204,12 @@ StepStatus WindowKindStep::BeginHour(ZoneRun &zone, const RunSettings &settings,
         w.OutRadiantTemp = OutsideRadiantTemperature(settings, w.Fsky, 0, frame.SkyTemperature,
                                                      frame.EnvTemperature, frame.Te);
         const Film out = OutsideFilm(settings, hce, w.Panes.EmisOut[0], frame.Te, w.OutRadiantTemp);
+        if (settings.LongWaveInside) {
+            // As for the opaque surfaces: the inner face's own emissivity, linearised once an
+            // hour about the mean of the face and the radiant temperature of the last step.
+            w.Inside = InsideFilm(settings, w.Hci, InnerFaceEmissivity(w),
+                                  (w.Tsi + zone.AirResult.radiantTemperature) / 2);
+        }
         w.OutConv = out.convective;
         w.OutRad = out.radiative;
     }
