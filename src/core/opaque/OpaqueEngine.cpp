@@ -86,8 +86,15 @@ Real WeightedValue(std::span<const kv::OpaqueRun> runs, Real kv::OpaqueRun::*val
 void StoreOpaqueSectionResults(std::span<kv::OpaqueRun> runs, S_Var_BT_opak &r) {
     if (runs.empty())
         return;
-    kv::OpaqueRun &first = runs[0];
-    // The shaded fraction is the element's; the rest are means over the element's area.
+    // The shaded fraction is the element's (any stepped section has it); the rest are means over
+    // the element's area. A section without area is not stepped and has no series.
+    kv::OpaqueRun *stepped = &runs[0];
+    for (kv::OpaqueRun &run : runs)
+        if (run.Area > 0) {
+            stepped = &run;
+            break;
+        }
+    kv::OpaqueRun &first = *stepped;
     r.FproSeries = std::move(first.FproSeries);
     r.QAbsSiSeries = WeightedSeries(runs, &kv::OpaqueRun::QAbsSiSeries);
     r.TSurfaceSiSeries = WeightedSeries(runs, &kv::OpaqueRun::TSurfaceSiSeries);
