@@ -5,6 +5,7 @@
 #include "core/platform/FatalAssert.h"
 #include "core/platform/MessageList.h"
 #include "core/platform/UiPort.h"
+#include "core/tree/EditorSlot.h"
 #include "core/tree/KeywordTableDeps.h"
 #include "core/tree/NodeDescr.h"
 #include "core/tree/NodeTypes.h"
@@ -130,30 +131,17 @@ bool TBTadj::DialogGood(kv::IEditorWindow *window) {
 }
 
 kv::IEditorWindow *TBTadj::MakeDialog(TFElementeTree *owner, kv::TreeNode *node) {
-    if (BTadjFormCount > 3) {
-        kv::ShowMessage(
-            "Can not open further Form !\n\rOpen Forms exceeds the limit. \n\nClose a Form.");
-        return nullptr;
-    }
-    return kv::MakeEditorWindow(BTadjEditorClass, owner, *this, node);
+    return MakeEditorWithinLimit(BTadjFormCount, BTadjEditorClass, owner, *this, node);
 }
 
 void TBTadj::GetData(kv::IEditorWindow *window) {
-    auto *editor = dynamic_cast<IBTadjEditor *>(window);
-    if (!editor)
-        kv::FatalAssert("pDialog", Module, 0);
-    editor->StoreToElement(*this);
+    EditorBehind<IBTadjEditor>(window, Module).StoreToElement(*this);
     CopyFirstSectionThicknesses(*this);
     BTadjToNumeric(*this);
 }
 
 void TBTadj::PutData(kv::IEditorWindow *window) {
-    auto *editor = dynamic_cast<IBTadjEditor *>(window);
-    if (!editor)
-        kv::FatalAssert("pDialog", Module, 0);
-    editor->LoadFromElement(*this);
-    editor->UpdateForm();
-    editor->ShowResults();
+    PutElementToEditor<IBTadjEditor>(window, *this, Module);
 }
 
 bool TBTadj::DialogValidData(TTextList &messages, kv::IEditorWindow *window) {

@@ -5,6 +5,7 @@
 #include "core/platform/FatalAssert.h"
 #include "core/platform/MessageList.h"
 #include "core/platform/UiPort.h"
+#include "core/tree/EditorSlot.h"
 #include "core/tree/KeywordTableDeps.h"
 #include "core/tree/NodeDescr.h"
 #include "core/tree/NodeTypes.h"
@@ -104,30 +105,20 @@ bool TData_ErdBT::DialogGood(kv::IEditorWindow *window) {
 }
 
 kv::IEditorWindow *TData_ErdBT::MakeDialog(TFElementeTree *owner, kv::TreeNode *node) {
-    if (ErdBTFormCount > 3) {
-        kv::ShowMessage(
-            "Can not open further Form !\n\rOpen Forms exceeds the limit. \n\nClose a Form.");
-        return nullptr;
-    }
-    return kv::MakeEditorWindow(ErdBTEditorClass, owner, *this, node);
+    return MakeEditorWithinLimit(ErdBTFormCount, ErdBTEditorClass, owner, *this, node);
 }
 
 void TData_ErdBT::GetData(kv::IEditorWindow *window) {
-    auto *editor = dynamic_cast<IErdBTEditor *>(window);
-    if (!editor)
-        kv::FatalAssert("pDialog", Module, 0);
-    editor->StoreToElement(*this);
+    EditorBehind<IErdBTEditor>(window, Module).StoreToElement(*this);
     CopyFirstSectionThicknessesBP();
     ErdBTToNumeric(*this);
 }
 
 void TData_ErdBT::PutData(kv::IEditorWindow *window) {
-    auto *editor = dynamic_cast<IErdBTEditor *>(window);
-    if (!editor)
-        kv::FatalAssert("pDialog", Module, 0);
-    editor->LoadFromElement(*this);
-    editor->UpdateInfo();
-    editor->ShowResults();
+    IErdBTEditor &editor = EditorBehind<IErdBTEditor>(window, Module);
+    editor.LoadFromElement(*this);
+    editor.UpdateInfo();
+    editor.ShowResults();
 }
 
 bool TData_ErdBT::DialogValidData(TTextList &messages, kv::IEditorWindow *window) {

@@ -4,6 +4,7 @@
 #include "core/platform/FatalAssert.h"
 #include "core/platform/MessageList.h"
 #include "core/platform/UiPort.h"
+#include "core/tree/EditorSlot.h"
 #include "core/tree/KeywordTableDeps.h"
 #include "core/tree/NodeDescr.h"
 #include "core/tree/NodeTypes.h"
@@ -62,20 +63,15 @@ kv::IEditorWindow *TData_InnenBT::MakeDialog(TFElementeTree *owner, kv::TreeNode
 }
 
 void TData_InnenBT::GetData(kv::IEditorWindow *window) {
-    auto *editor = dynamic_cast<IInnenBTEditor *>(window);
-    if (!editor)
-        kv::FatalAssert("pDialog", Module, 0);
-    editor->StoreToElement(*this);
+    EditorBehind<IInnenBTEditor>(window, Module).StoreToElement(*this);
     ConvertInnenBTWall(*this);
 }
 
 void TData_InnenBT::PutData(kv::IEditorWindow *window) {
-    auto *editor = dynamic_cast<IInnenBTEditor *>(window);
-    if (!editor)
-        kv::FatalAssert("pDialog", Module, 0);
-    editor->LoadFromElement(*this);
-    editor->UpdateInfo();
-    editor->ShowResults();
+    IInnenBTEditor &editor = EditorBehind<IInnenBTEditor>(window, Module);
+    editor.LoadFromElement(*this);
+    editor.UpdateInfo();
+    editor.ShowResults();
 }
 
 bool TData_InnenBT::DialogValidData(TTextList &messages, kv::IEditorWindow *window) {
