@@ -5,6 +5,7 @@
 #include "core/base/Expression.h"
 #include "core/base/Numbers.h"
 #include "core/ground/GroundElement.h"
+#include "core/opaque/LayerConversion.h"
 #include "core/opaque/OpaqueReplace.h"
 #include "core/platform/Globals.h"
 #include "core/platform/InputChecks.h"
@@ -60,44 +61,7 @@ const std::vector<RangeRule> &RangeRules() {
     return rules;
 }
 
-Real Number(const std::string &text) {
-    const std::optional<Real> v = kv::ParseReal(text);
-    if (!v)
-        throw ErdBTConversionError{text};
-    return *v;
-}
-
-std::int32_t Truncated(const std::string &text) {
-    const Real v = Number(text);
-    if (!std::isfinite(static_cast<double>(v)) || v < INT32_MIN || v > INT32_MAX)
-        throw ErdBTConversionError{text};
-    return static_cast<std::int32_t>(std::trunc(v));
-}
-
-S_Var_BereichSchicht ConvertLayer(const TSchicht &t) {
-    S_Var_BereichSchicht l;
-    l.Name = t.Name;
-    l.d = Number(t.d);
-    l.Density = Number(t.Density);
-    l.Conductivity = Number(t.Conductivity);
-    l.Capacity = Number(t.Capacity);
-    l.ndx = Truncated(t.ndx);
-    l.umin = 1;
-    l.umax = 1;
-    l.color = t.color;
-    l.pattern = t.pattern;
-    l.TLay = Truncated(t.TLay);
-    l.ColExtFile_H = Truncated(t.ColExtFile_H);
-    l.ColExtFile_C = Truncated(t.ColExtFile_C);
-    l.Tset_H = Number(t.Tset_H);
-    l.Tset_C = Number(t.Tset_C);
-    l.Gain_H = Number(t.Gain_H);
-    l.Gain_C = Number(t.Gain_C);
-    l.PCM_L = Number(t.PCM_L);
-    l.PCM_dT = Number(t.PCM_dT);
-    l.PCM_Tm = Number(t.PCM_Tm);
-    return l;
-}
+Real Number(const std::string &text) { return NumberOrThrow<ErdBTConversionError>(text); }
 
 bool SameNumber(const std::string &a, const std::string &b) {
     const std::optional<Real> x = kv::ParseReal(a), y = kv::ParseReal(b);
@@ -232,7 +196,7 @@ void ErdBTToNumeric(TData_ErdBT &e) {
             section.Area = 0; // the section check refuses such a text
         }
         for (const TSchicht &layer : wall.Layers)
-            section.Layers.push_back(ConvertLayer(layer));
+            section.Layers.push_back(ConvertUnitRangeLayer<ErdBTConversionError>(layer));
         r.Sections.push_back(std::move(section));
     }
 }

@@ -5,6 +5,7 @@
 #include "core/base/Expression.h"
 #include "core/base/Numbers.h"
 #include "core/inner/InnerElement.h"
+#include "core/opaque/LayerConversion.h"
 #include "core/opaque/OpaqueReplace.h"
 #include "core/platform/Globals.h"
 #include "core/platform/InputChecks.h"
@@ -13,19 +14,7 @@
 
 namespace {
 
-Real Number(const std::string &text) {
-    const std::optional<Real> v = kv::ParseReal(text);
-    if (!v)
-        throw InnenBTConversionError{text};
-    return *v;
-}
-
-std::int32_t Truncated(const std::string &text) {
-    const Real v = Number(text);
-    if (!std::isfinite(static_cast<double>(v)) || v < INT32_MIN || v > INT32_MAX)
-        throw InnenBTConversionError{text};
-    return static_cast<std::int32_t>(std::trunc(v));
-}
+Real Number(const std::string &text) { return NumberOrThrow<InnenBTConversionError>(text); }
 
 bool SameNumber(const std::string &a, const std::string &b) {
     const std::optional<Real> x = kv::ParseReal(a), y = kv::ParseReal(b);
@@ -77,29 +66,8 @@ void ConvertInnenBTWall(TData_InnenBT &e) {
         } catch (const kv::EvalError &) {
             s.Area = 0; // the wall check refuses such a text
         }
-        for (const TSchicht &t : wall.Layers) {
-            S_Var_BereichSchicht l;
-            l.Name = t.Name;
-            l.d = Number(t.d);
-            l.Density = Number(t.Density);
-            l.Conductivity = Number(t.Conductivity);
-            l.Capacity = Number(t.Capacity);
-            l.ndx = Truncated(t.ndx);
-            l.umin = l.umax = 1;
-            l.color = t.color;
-            l.pattern = t.pattern;
-            l.TLay = Truncated(t.TLay);
-            l.ColExtFile_H = Truncated(t.ColExtFile_H);
-            l.ColExtFile_C = Truncated(t.ColExtFile_C);
-            l.Tset_H = Number(t.Tset_H);
-            l.Tset_C = Number(t.Tset_C);
-            l.Gain_H = Number(t.Gain_H);
-            l.Gain_C = Number(t.Gain_C);
-            l.PCM_L = Number(t.PCM_L);
-            l.PCM_dT = Number(t.PCM_dT);
-            l.PCM_Tm = Number(t.PCM_Tm);
-            s.Layers.push_back(std::move(l));
-        }
+        for (const TSchicht &t : wall.Layers)
+            s.Layers.push_back(ConvertUnitRangeLayer<InnenBTConversionError>(t));
         r.Sections.push_back(std::move(s));
     }
 }

@@ -1,0 +1,55 @@
+#pragma once
+// Conversion of a wall layer's texts into its simulation record, for the layered elements whose
+// layers carry no moisture range of their own. Each element names the error it throws at the
+// first text that is no number, so that its own message reports that text.
+#include <cmath>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "core/base/Numbers.h"
+#include "core/opaque/OpaqueRecord.h"
+#include "core/tree/Walls.h"
+
+template <class Error> Real NumberOrThrow(const std::string &text) {
+    const std::optional<Real> v = kv::ParseReal(text);
+    if (!v)
+        throw Error{text};
+    return *v;
+}
+
+// A number text cut to its whole part (3.7 gives 3).
+template <class Error> std::int32_t TruncatedOrThrow(const std::string &text) {
+    const Real v = NumberOrThrow<Error>(text);
+    if (!std::isfinite(static_cast<double>(v)) || v < INT32_MIN || v > INT32_MAX)
+        throw Error{text};
+    return static_cast<std::int32_t>(std::trunc(v));
+}
+
+// The layer with its moisture range fixed at 1.
+template <class Error> S_Var_BereichSchicht ConvertUnitRangeLayer(const TSchicht &t) {
+    const auto number = NumberOrThrow<Error>;
+    const auto truncated = TruncatedOrThrow<Error>;
+    S_Var_BereichSchicht l;
+    l.Name = t.Name;
+    l.d = number(t.d);
+    l.Density = number(t.Density);
+    l.Conductivity = number(t.Conductivity);
+    l.Capacity = number(t.Capacity);
+    l.ndx = truncated(t.ndx);
+    l.umin = 1;
+    l.umax = 1;
+    l.color = t.color;
+    l.pattern = t.pattern;
+    l.TLay = truncated(t.TLay);
+    l.ColExtFile_H = truncated(t.ColExtFile_H);
+    l.ColExtFile_C = truncated(t.ColExtFile_C);
+    l.Tset_H = number(t.Tset_H);
+    l.Tset_C = number(t.Tset_C);
+    l.Gain_H = number(t.Gain_H);
+    l.Gain_C = number(t.Gain_C);
+    l.PCM_L = number(t.PCM_L);
+    l.PCM_dT = number(t.PCM_dT);
+    l.PCM_Tm = number(t.PCM_Tm);
+    return l;
+}
