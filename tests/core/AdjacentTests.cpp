@@ -74,21 +74,8 @@ protected:
         return lines;
     }
     std::string Read(const TTextList &lines) {
-        if (folderNode)
-            folderNode->Delete();
-        folderNode = nullptr;
-        ReaderStart(lines);
-        ReaderPushNode(variantNode);
-        std::string message;
-        try {
-            ReadFolderNode(AdjFolderNodeType);
-            folderNode = variantNode->GetLastChild();
-        } catch (const ReaderError &e) {
-            message = e.Message();
-        }
-        ReaderNodeStack.clear();
-        ReaderRelease();
-        return message;
+        return ReadFolderBelow(variantNode, folderNode, lines,
+                               [] { ReadFolderNode(AdjFolderNodeType); });
     }
     TBTadj &At(std::size_t i) { return *dynamic_cast<TBTadj *>(NodeElement(folderNode->Item(i))); }
     TTextList Write() {

@@ -57,15 +57,6 @@ protected:
         lines.push_back("END BOUNDARY_FOLDER");
         return lines;
     }
-    static TTextList Replace(TTextList lines, const std::string &key, const std::string &value) {
-        for (std::string &l : lines)
-            if (kv::Trim(l).rfind(key + " ", 0) == 0) {
-                l = "    " + key + " = " + value;
-                return lines;
-            }
-        ADD_FAILURE() << key;
-        return lines;
-    }
     static TTextList Remove(TTextList lines, const std::vector<std::string> &keys) {
         for (const std::string &key : keys)
             for (auto it = lines.begin(); it != lines.end(); ++it)
@@ -77,21 +68,8 @@ protected:
     }
     // Reads a folder block below the zone; the reader's message when it fails.
     std::string Read(const TTextList &lines) {
-        if (folderNode)
-            folderNode->Delete();
-        folderNode = nullptr;
-        ReaderStart(lines);
-        ReaderPushNode(zoneNode);
-        std::string message;
-        try {
-            ReadFolderNode(BoundaryFolderNodeType);
-            folderNode = zoneNode->GetLastChild();
-        } catch (const ReaderError &e) {
-            message = e.Message();
-        }
-        ReaderNodeStack.clear();
-        ReaderRelease();
-        return message;
+        return ReadFolderBelow(zoneNode, folderNode, lines,
+                               [] { ReadFolderNode(BoundaryFolderNodeType); });
     }
     TData_ErdBT &At(std::size_t i) {
         return *dynamic_cast<TData_ErdBT *>(NodeElement(folderNode->Item(i)));
@@ -200,7 +178,7 @@ TEST_F(Ground, MissingOptionalLinesTakeTheirFallbacksSilently) {
 
 TEST_F(Ground, BadOptionalLineFallsThroughToTheNextStrictKey) {
     // The bad KGROUND line is offered to every optional key up to FX; COLFILE then fails.
-    const std::string message = Read(Folder({Replace(DefaultBlock(), "KGROUND", "abc")}));
+    const std::string message = Read(Folder({ReplaceKey(DefaultBlock(), "KGROUND", "abc")}));
     EXPECT_NE(message.find("COLFILE"), std::string::npos) << message;
 }
 
@@ -212,7 +190,7 @@ TEST_F(Ground, MissingRotlayAsksAndNoStopsTheLoad) {
 }
 
 TEST_F(Ground, SectionsRangeAndMissingSection) {
-    TTextList two = Replace(DefaultBlock(), "RANGE", "5");
+    TTextList two = ReplaceKey(DefaultBlock(), "RANGE", "5");
     TTextList wall;
     TWand w;
     w.AREA = "3";
@@ -246,7 +224,7 @@ TEST_F(Ground, PasteCountsNamesAndRefusesADamagedBlock) {
     EXPECT_EQ(folderNode->Item(1)->Text(), "Boundary Element(2)");
     EXPECT_EQ(folderNode->Item(2)->Text(), "Boundary Element");
 
-    prototype.PasteFromList("", folderNode, Replace(block, "BOUND", "x"));
+    prototype.PasteFromList("", folderNode, ReplaceKey(block, "BOUND", "x"));
     EXPECT_EQ(folderNode->Count(), 3u);
     ASSERT_FALSE(ui.Boxes.empty());
     EXPECT_EQ(ui.Boxes.back().Text.rfind("Error #010: ", 0), 0u);
@@ -382,9 +360,9 @@ TEST_F(Ground, ExternalFileWithoutAYearOfRowsClearsTheValidMark) {
 }
 
 TEST_F(Ground, LinkedElementIsHeldThroughLockingAndWrittenAsItsPosition) {
-    TTextList a = Replace(DefaultBlock(), "BTNAME", "A");
-    TTextList b = Replace(DefaultBlock(), "BTNAME", "B");
-    TTextList c = Replace(Replace(DefaultBlock(), "BOUND", "12"), "TC_BOUND", "1");
+    TTextList a = ReplaceKey(DefaultBlock(), "BTNAME", "A");
+    TTextList b = ReplaceKey(DefaultBlock(), "BTNAME", "B");
+    TTextList c = ReplaceKey(ReplaceKey(DefaultBlock(), "BOUND", "12"), "TC_BOUND", "1");
     ASSERT_EQ(Read(Folder({a, b, c})), "");
     std::vector<S_Var_BT_ErdBT> copies;
     std::vector<S_Var_BT_ErdBT *> pointers;

@@ -56,15 +56,6 @@ protected:
         head.push_back("END NODE_SpBT");
         return head;
     }
-    static TTextList Replace(TTextList lines, const std::string &key, const std::string &value) {
-        for (std::string &l : lines)
-            if (kv::Trim(l).rfind(key + " ", 0) == 0) {
-                l = "    " + key + " = " + value;
-                return lines;
-            }
-        ADD_FAILURE() << key;
-        return lines;
-    }
     static TTextList Remove(TTextList lines, const std::string &key) {
         for (auto it = lines.begin(); it != lines.end(); ++it)
             if (kv::Trim(*it).rfind(key + " ", 0) == 0) {
@@ -74,21 +65,7 @@ protected:
         return lines;
     }
     std::string Read(const TTextList &lines) {
-        if (folderNode)
-            folderNode->Delete();
-        folderNode = nullptr;
-        ReaderStart(lines);
-        ReaderPushNode(zoneNode);
-        std::string message;
-        try {
-            ReadSpBTNode();
-            folderNode = zoneNode->GetLastChild();
-        } catch (const ReaderError &e) {
-            message = e.Message();
-        }
-        ReaderNodeStack.clear();
-        ReaderRelease();
-        return message;
+        return ReadFolderBelow(zoneNode, folderNode, lines, [] { ReadSpBTNode(); });
     }
     TData_SpBT &FolderElement() { return *dynamic_cast<TData_SpBT *>(NodeElement(folderNode)); }
     TData_InnenBT &At(std::size_t i) {
@@ -150,8 +127,8 @@ TEST_F(Inner, FolderLinesFallBackAndAMissingFlagsLineStopsTheLoad) {
 
 TEST_F(Inner, ElementReaderEdges) {
     // RANGE 3 reads as 0, -1 stays (and nothing indexes with it).
-    ASSERT_EQ(Read(Folder({Replace(DefaultElement(), "RANGE", "3"),
-                           Replace(DefaultElement(), "RANGE", "-1")})),
+    ASSERT_EQ(Read(Folder({ReplaceKey(DefaultElement(), "RANGE", "3"),
+                           ReplaceKey(DefaultElement(), "RANGE", "-1")})),
               "");
     EXPECT_EQ(At(0).Range, 0);
     EXPECT_EQ(At(1).Range, -1);
@@ -192,7 +169,7 @@ TEST_F(Inner, CheckLimitsAndAFailedCheckStopsTheRecalculation) {
         EXPECT_EQ(found.size(), c.Valid ? 0u : 1u) << c.Text;
     }
 
-    ASSERT_EQ(Read(Folder({Replace(DefaultElement(), "EPS1", "x")})), "");
+    ASSERT_EQ(Read(Folder({ReplaceKey(DefaultElement(), "EPS1", "x")})), "");
     At(0).Calculate(folderNode->Item(0));
     ASSERT_EQ(messages.Lines().size(), 1u);
     EXPECT_EQ(messages.Lines()[0].text,

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "core/base/Text.h"
 #include "core/opaque/OpaqueElement.h"
 #include "core/opaque/OpaqueFolder.h"
 #include "core/platform/MessageList.h"
@@ -84,6 +85,39 @@ inline TBTopak DefaultElement() {
     e.GL_HSE = "25.0";
     e.Walls = {Wall("10", {Layer("Layer 1", "0.1", "1.0")})};
     return e;
+}
+
+// The lines with the first line of `key` set to `value`; a key that is not there fails the test.
+inline TTextList ReplaceKey(TTextList lines, const std::string &key, const std::string &value) {
+    for (std::string &l : lines)
+        if (kv::Trim(l).rfind(key + " ", 0) == 0) {
+            l = "    " + key + " = " + value;
+            return lines;
+        }
+    ADD_FAILURE() << key;
+    return lines;
+}
+
+// Reads a folder block below `parent` with `read`, in place of the folder read before; the
+// reader's message when it fails.
+template <class ReadBlock>
+std::string ReadFolderBelow(kv::TreeNode *parent, kv::TreeNode *&folderNode, const TTextList &lines,
+                            ReadBlock read) {
+    if (folderNode)
+        folderNode->Delete();
+    folderNode = nullptr;
+    ReaderStart(lines);
+    ReaderPushNode(parent);
+    std::string message;
+    try {
+        read();
+        folderNode = parent->GetLastChild();
+    } catch (const ReaderError &e) {
+        message = e.Message();
+    }
+    ReaderNodeStack.clear();
+    ReaderRelease();
+    return message;
 }
 
 class Tree : public ::testing::Test {
