@@ -172,12 +172,7 @@ void TData_ErdBT::Calculate(kv::TreeNode *node) {
                    "WARNING !\tBoundary Element: " + NAME + " not recalculated (invalid input)");
         return;
     }
-    IErdBTEditor *editor = OpenEditor();
-    if (editor && editor->IsModified())
-        AddMessage(kv::MessageKindWarning,
-                   "WARNING:\tChanges from the input-form were not confirmed with <OK>! Check "
-                   "form: " +
-                       editor->Caption());
+    WarnOfUnconfirmedEditor(OpenEditor(), "WARNING:");
     CalculateErdBT(Data, *variant, node);
     CalculateChildren(node);
 }

@@ -116,12 +116,7 @@ void TData_InnenBT::Calculate(kv::TreeNode *node) {
                    "WARNING !\tInternal Element: " + Name + " not recalculated (invalid input)");
         return;
     }
-    IInnenBTEditor *editor = OpenEditor();
-    if (editor && editor->IsModified())
-        AddMessage(kv::MessageKindWarning,
-                   "WARNING:\tChanges from the input-form were not confirmed with <OK>! Check "
-                   "form: " +
-                       editor->Caption());
+    WarnOfUnconfirmedEditor(OpenEditor(), "WARNING:");
     CalculateInnenBT(SimData, node, *variant);
     CalculateChildren(node);
 }

@@ -42,11 +42,14 @@ void PutElementToEditor(kv::IEditorWindow *window, Element &element, const char 
 }
 
 // Before a recalculation: an open editor holding changes not taken over is named in a warning,
-// since the run goes on with the element's values as they were.
-inline void WarnOfUnconfirmedEditor(const kv::IEditorWindow *editor) {
+// since the run goes on with the element's values as they were. The inner and the ground element
+// lead their warning with "WARNING:".
+inline void WarnOfUnconfirmedEditor(const kv::IEditorWindow *editor,
+                                    const std::string &lead = "WARNING !") {
     if (editor && editor->IsModified())
         ::AddMessage(kv::MessageKindWarning,
-                     "WARNING !\tChanges from the input-form were not confirmed with <OK>! Check "
-                     "form: " +
+                     lead +
+                         "\tChanges from the input-form were not confirmed with <OK>! Check "
+                         "form: " +
                          editor->Caption());
 }
