@@ -145,20 +145,7 @@ void BTadjToNumeric(TBTadj &e) {
     }
     r.SectionCount = e.AnzahlBereiche();
     r.CurrentSection = e.iBereich;
-    r.Sections.clear();
-    for (const TWand &wall : e.Walls) {
-        S_ADJ_WandBereich s;
-        s.Layers.clear();
-        s.LayerCount = static_cast<std::int32_t>(wall.Layers.size());
-        try {
-            s.Area = EvalExpression(wall.AREA);
-        } catch (const kv::EvalError &) {
-            s.Area = 0; // the section check refuses such a text
-        }
-        for (const TSchicht &t : wall.Layers)
-            s.Layers.push_back(ConvertUnitRangeLayer<BTadjConversionError>(t));
-        r.Sections.push_back(std::move(s));
-    }
+    ConvertUnitRangeSections<BTadjConversionError>(e.Walls, r.Sections);
 }
 
 AdjContext AdjContextOf(TVariantData &variant, kv::TreeNode *node) {

@@ -185,20 +185,7 @@ void ErdBTToNumeric(TData_ErdBT &e) {
     r.H_PERI = Number(e.H_PERI);
     r.SectionCount = e.AnzahlBereicheBP();
     r.KeepLayerTemps = e.SaveSchichtTemp;
-    r.Sections.clear();
-    for (const TWand &wall : e.Walls) {
-        S_Var_WandBereich section;
-        section.Layers.clear();
-        section.LayerCount = static_cast<std::int32_t>(wall.Layers.size());
-        try {
-            section.Area = EvalExpression(wall.AREA);
-        } catch (const kv::EvalError &) {
-            section.Area = 0; // the section check refuses such a text
-        }
-        for (const TSchicht &layer : wall.Layers)
-            section.Layers.push_back(ConvertUnitRangeLayer<ErdBTConversionError>(layer));
-        r.Sections.push_back(std::move(section));
-    }
+    ConvertUnitRangeSections<ErdBTConversionError>(e.Walls, r.Sections);
 }
 
 void ResetErdBTResults(S_Var_BT_ErdBT &r) {

@@ -56,20 +56,7 @@ void ConvertInnenBTWall(TData_InnenBT &e) {
     r.SaveLayerTemps = e.SaveLayerTemps;
     r.SectionCount = static_cast<std::int32_t>(e.Walls.size());
     r.CurrentSection = e.Range;
-    r.Sections.clear();
-    for (const TWand &wall : e.Walls) {
-        S_Var_WandBereich s;
-        s.Layers.clear();
-        s.LayerCount = static_cast<std::int32_t>(wall.Layers.size());
-        try {
-            s.Area = EvalExpression(wall.AREA);
-        } catch (const kv::EvalError &) {
-            s.Area = 0; // the wall check refuses such a text
-        }
-        for (const TSchicht &t : wall.Layers)
-            s.Layers.push_back(ConvertUnitRangeLayer<InnenBTConversionError>(t));
-        r.Sections.push_back(std::move(s));
-    }
+    ConvertUnitRangeSections<InnenBTConversionError>(e.Walls, r.Sections);
 }
 
 void ResetInnenBTResults(S_Var_BT_InnenBT &r) {

@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "core/base/Expression.h"
 #include "core/base/Numbers.h"
 #include "core/opaque/OpaqueRecord.h"
 #include "core/tree/Walls.h"
@@ -52,4 +54,24 @@ template <class Error> S_Var_BereichSchicht ConvertUnitRangeLayer(const TSchicht
     l.PCM_dT = number(t.PCM_dT);
     l.PCM_Tm = number(t.PCM_Tm);
     return l;
+}
+
+// The walls' sections with their layers as above, in place of those converted before. An area
+// that does not evaluate is kept as 0; the section check refuses such a text.
+template <class Error, class Section>
+void ConvertUnitRangeSections(const std::vector<TWand> &walls, std::vector<Section> &sections) {
+    sections.clear();
+    for (const TWand &wall : walls) {
+        Section s;
+        s.Layers.clear();
+        s.LayerCount = static_cast<std::int32_t>(wall.Layers.size());
+        try {
+            s.Area = EvalExpression(wall.AREA);
+        } catch (const kv::EvalError &) {
+            s.Area = 0;
+        }
+        for (const TSchicht &t : wall.Layers)
+            s.Layers.push_back(ConvertUnitRangeLayer<Error>(t));
+        sections.push_back(std::move(s));
+    }
 }
