@@ -169,12 +169,7 @@ TEST_F(Adjacent, PasteNamesAndDamagedBlocks) {
     ASSERT_EQ(Read(Folder({})), "");
     ResetBTadjCopyCounter();
     TBTadj prototype;
-    TTextList block;
-    prototype.WriteToList(block, 0);
-    block.erase(block.begin());
-    prototype.PasteFromList("", folderNode, block);
-    prototype.PasteFromList("Copy of ", folderNode, block);
-    prototype.PasteFromList("no_name_merge", folderNode, block);
+    const TTextList block = PasteThreeCopies(prototype, folderNode);
     ASSERT_EQ(folderNode->Count(), 3u);
     EXPECT_EQ(folderNode->Item(0)->Text(), "Adjacent Element(1)");
     EXPECT_EQ(folderNode->Item(1)->Text(), "Adjacent Element(2)");

@@ -213,12 +213,7 @@ TEST_F(Ground, PasteCountsNamesAndRefusesADamagedBlock) {
     ASSERT_EQ(Read(Folder({})), "");
     ResetErdBTCopyCounter();
     TData_ErdBT prototype;
-    TTextList block;
-    prototype.WriteToList(block, 0);
-    block.erase(block.begin());
-    prototype.PasteFromList("", folderNode, block);
-    prototype.PasteFromList("Copy of ", folderNode, block);
-    prototype.PasteFromList("no_name_merge", folderNode, block);
+    const TTextList block = PasteThreeCopies(prototype, folderNode);
     ASSERT_EQ(folderNode->Count(), 3u);
     EXPECT_EQ(folderNode->Item(0)->Text(), "Boundary Element(1)");
     EXPECT_EQ(folderNode->Item(1)->Text(), "Boundary Element(2)");

@@ -120,6 +120,18 @@ std::string ReadFolderBelow(kv::TreeNode *parent, kv::TreeNode *&folderNode, con
     return message;
 }
 
+// Pastes the element's own block below `folder` three times: as a numbered copy, again with a
+// name word, and without the name merge. Returns that block for further pastes.
+template <class Element> TTextList PasteThreeCopies(Element &prototype, kv::TreeNode *folder) {
+    TTextList block;
+    prototype.WriteToList(block, 0);
+    block.erase(block.begin());
+    prototype.PasteFromList("", folder, block);
+    prototype.PasteFromList("Copy of ", folder, block);
+    prototype.PasteFromList("no_name_merge", folder, block);
+    return block;
+}
+
 class Tree : public ::testing::Test {
 protected:
     kv::ProjectTree tree;
