@@ -117,13 +117,7 @@ void TBTadj::WriteToList(TTextList &list, int depth) {
                              "    AREA  = 0.0",
                              ""})
         list.push_back(ind + Pad(line, 31));
-    list.push_back(ind +
-                   "    // Par:   Name, d, Density, Conductivity, Capacity, umin, umax, color, "
-                   "pattern, ndx, TLay, ColExtFile_H, ColExtFile_C, Tset_H, Tset_C, Gain_H, "
-                   "Gain_C, PCM_L, PCM_dT, PCM_Tm ");
-    list.push_back(ind + "    LAYER = Layer 1,  0.1,   1000,   1.0,     1000, 0.1,   1.0,   "
-                         "16777215,    7,    3,    0,       0,           0,          0.0,   0.0, "
-                         "   0.0,    0.0,   100.0,  4.0,   20.0");
+    WriteDefaultLayerLines(list, ind);
     list.push_back(ind + Pad("  END OBJ_WALL", 31));
     list.push_back(ind + Pad("", 31));
     list.push_back(ind + Pad("END ADJOPAK_ELEMENT", 34));

@@ -158,13 +158,7 @@ void TData_ErdBT::WriteToList(TTextList &list, int depth) {
     add("    NAME  =");
     add("    AREA  = 0.0");
     add("");
-    list.push_back(ind +
-                   "    // Par:   Name, d, Density, Conductivity, Capacity, umin, umax, color, "
-                   "pattern, ndx, TLay, ColExtFile_H, ColExtFile_C, Tset_H, Tset_C, Gain_H, "
-                   "Gain_C, PCM_L, PCM_dT, PCM_Tm ");
-    list.push_back(ind + "    LAYER = Layer 1,  0.1,   1000,   1.0,     1000, 0.1,   1.0,   "
-                         "16777215,    7,    3,    0,       0,           0,          0.0,   0.0, "
-                         "   0.0,    0.0,   100.0,  4.0,   20.0");
+    WriteDefaultLayerLines(list, ind);
     add("  END OBJ_WALL");
     add("");
     add("END BOUNDARY_ELEMENT");

@@ -147,3 +147,13 @@ bool TWand::ValidateDialog(std::vector<std::string> &messages, int /*sectionInde
     }
     return valid;
 }
+
+void WriteDefaultLayerLines(std::vector<std::string> &list, const std::string &indent) {
+    list.push_back(indent +
+                   "    // Par:   Name, d, Density, Conductivity, Capacity, umin, umax, color, "
+                   "pattern, ndx, TLay, ColExtFile_H, ColExtFile_C, Tset_H, Tset_C, Gain_H, "
+                   "Gain_C, PCM_L, PCM_dT, PCM_Tm ");
+    list.push_back(indent + "    LAYER = Layer 1,  0.1,   1000,   1.0,     1000, 0.1,   1.0,   "
+                            "16777215,    7,    3,    0,       0,           0,          "
+                            "0.0,   0.0,    0.0,    0.0,   100.0,  4.0,   20.0");
+}

@@ -58,3 +58,7 @@ std::string LayerLineValue(const TSchicht &layer);
 void ReadWallBlock(TWand &wall);
 // Reads the next LAYER line and appends one layer.
 void ReadLayerLine(std::vector<TSchicht> &layers);
+
+// The parameter comment and the one default LAYER line of a new element's wall block, each
+// behind `indent`.
+void WriteDefaultLayerLines(std::vector<std::string> &list, const std::string &indent);
