@@ -168,13 +168,7 @@ bool TBTadj::DialogValidData(TTextList &messages, kv::IEditorWindow *window) {
     return valid;
 }
 
-void TBTadj::CloseForm() {
-    if (!Editor)
-        return;
-    kv::IEditorWindow *editor = Editor;
-    Editor = nullptr;
-    editor->Close();
-}
+void TBTadj::CloseForm() { CloseEditorIn(Editor); }
 
 void TBTadj::ChildrenChanged() {
     if (IBTadjEditor *editor = OpenEditor())

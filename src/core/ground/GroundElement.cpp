@@ -135,13 +135,7 @@ bool TData_ErdBT::DialogValidData(TTextList &messages, kv::IEditorWindow *window
     return valid;
 }
 
-void TData_ErdBT::CloseForm() {
-    if (!Editor)
-        return;
-    kv::IEditorWindow *editor = Editor;
-    Editor = nullptr;
-    editor->Close();
-}
+void TData_ErdBT::CloseForm() { CloseEditorIn(Editor); }
 
 void TData_ErdBT::CopyFirstSectionThicknessesBP() {
     if (Walls.empty())

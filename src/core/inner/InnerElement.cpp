@@ -88,13 +88,7 @@ bool TData_InnenBT::DialogValidData(TTextList &messages, kv::IEditorWindow *wind
     return valid;
 }
 
-void TData_InnenBT::CloseForm() {
-    if (!Editor)
-        return;
-    kv::IEditorWindow *editor = Editor;
-    Editor = nullptr;
-    editor->Close();
-}
+void TData_InnenBT::CloseForm() { CloseEditorIn(Editor); }
 
 void TData_InnenBT::Calculate(kv::TreeNode *node) {
     if (IsAnyLock())

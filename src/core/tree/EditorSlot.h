@@ -23,6 +23,16 @@ inline kv::IEditorWindow *MakeEditorWithinLimit(std::uint16_t openOfKind,
     return kv::MakeEditorWindow(editorClass, owner, element, node);
 }
 
+// Closes the element's editor. The slot is emptied first, so that whatever the closing window
+// reports back finds the element without an editor.
+inline void CloseEditorIn(kv::IEditorWindow *&slot) {
+    if (!slot)
+        return;
+    kv::IEditorWindow *editor = slot;
+    slot = nullptr;
+    editor->Close();
+}
+
 // The element's own editor interface behind a window; a window of another kind is an internal
 // fault.
 template <class Editor> Editor &EditorBehind(kv::IEditorWindow *window, const char *module) {
