@@ -122,17 +122,8 @@ void TData_ErdBT::PutData(kv::IEditorWindow *window) {
 }
 
 bool TData_ErdBT::DialogValidData(TTextList &messages, kv::IEditorWindow *window) {
-    if (!dynamic_cast<IErdBTEditor *>(window))
-        kv::FatalAssert("pDialog", Module, 0);
-    TData_ErdBT temporary;
-    bool valid = true;
-    try {
-        temporary.GetData(window);
-    } catch (const ErdBTConversionError &) {
-        // The range checks report the text.
-    }
-    temporary.CheckData(valid, messages);
-    return valid;
+    return EditorInputsValid<IErdBTEditor, TData_ErdBT, ErdBTConversionError>(window, messages,
+                                                                              Module);
 }
 
 void TData_ErdBT::CloseForm() { CloseEditorIn(Editor); }

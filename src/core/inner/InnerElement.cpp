@@ -75,17 +75,8 @@ void TData_InnenBT::PutData(kv::IEditorWindow *window) {
 }
 
 bool TData_InnenBT::DialogValidData(TTextList &messages, kv::IEditorWindow *window) {
-    if (!dynamic_cast<IInnenBTEditor *>(window))
-        kv::FatalAssert("pDialog", Module, 0);
-    bool valid = true;
-    TData_InnenBT temporary;
-    try {
-        temporary.GetData(window);
-    } catch (const InnenBTConversionError &) {
-        // The range checks report the text.
-    }
-    temporary.CheckData(valid, messages);
-    return valid;
+    return EditorInputsValid<IInnenBTEditor, TData_InnenBT, InnenBTConversionError>(
+        window, messages, Module);
 }
 
 void TData_InnenBT::CloseForm() { CloseEditorIn(Editor); }

@@ -3,6 +3,7 @@
 // open forms of their kind and reach their editor's interface behind the window.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/platform/EditorWindow.h"
 #include "core/platform/FatalAssert.h"
@@ -40,6 +41,23 @@ template <class Editor> Editor &EditorBehind(kv::IEditorWindow *window, const ch
     if (!editor)
         kv::FatalAssert("pDialog", module, 0);
     return *editor;
+}
+
+// Whether the inputs in the element's editor pass the element's checks. They are taken over into
+// a copy, so the element itself stays as it was; a text that does not convert is left to the
+// checks to report.
+template <class Editor, class Element, class ConversionError>
+bool EditorInputsValid(kv::IEditorWindow *window, std::vector<std::string> &messages,
+                       const char *module) {
+    EditorBehind<Editor>(window, module);
+    Element temporary;
+    bool valid = true;
+    try {
+        temporary.GetData(window);
+    } catch (const ConversionError &) {
+    }
+    temporary.CheckData(valid, messages);
+    return valid;
 }
 
 // Shows the element's inputs and results in its editor.
