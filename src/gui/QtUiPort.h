@@ -25,7 +25,7 @@ public:
     // Where the run's progress is shown (the main window's gauge).
     void SetProgressSink(std::function<void(int, int)> sink) { progress_ = std::move(sink); }
 
-    // "Project files (*.kvd)|*.kvd|All files (*.*)|*.*" (the original's filter form) as a Qt
+    // "Project files (*.kvd)|*.kvd|All files (*.*)|*.*" (the filter form the core writes) as a Qt
     // filter list; a filter already in Qt's form is kept.
     static QString QtFilter(const std::string &filter);
 

@@ -132,7 +132,7 @@ bool WriteBytesAtomic(const fs::path &file, std::string_view bytes, std::string 
     bool ok = true;
     int failure = 0;
     if (exists) {
-        // The umask narrowed the bits of open(); the original's bits are restored exactly. Owner
+        // The umask narrowed the bits of open(); the existing file's bits are restored exactly. Owner
         // and group follow where the process may set them (as the administrator or the owner).
         if (::fchown(fd, original.st_uid, original.st_gid) != 0 &&
             ::fchown(fd, static_cast<uid_t>(-1), original.st_gid) != 0) {

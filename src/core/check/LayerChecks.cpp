@@ -6,7 +6,7 @@
 
 namespace {
 
-// Weight of the recommended sublayer thickness; chosen with the original grid rules.
+// Weight of the recommended sublayer thickness in the grid rule.
 constexpr Real GridFactor = 0.06L;
 constexpr int MasslessLayer = 3;
 constexpr int TemperedLayer = 1;

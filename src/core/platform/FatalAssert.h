@@ -4,7 +4,7 @@
 #include <string>
 
 // An internal consistency failure (a tree node without the object it must carry) stops the
-// program in release builds too, after the box the original showed.
+// program in release builds too, after a box that says so.
 namespace kv {
 
 // The box text: "Assertion failed: " + expr + ", file " + module + ", line " + line.

@@ -23,7 +23,7 @@ struct FileChoice {
 class UiPort {
 public:
     virtual ~UiPort() = default;
-    // A modal box. An empty title is the plain box without title (the original's ShowMessage).
+    // A modal box. An empty title is the plain box without title (a plain message).
     virtual MsgAnswer MessageBox(const std::string &title, const std::string &text, MsgIcon icon,
                                  MsgButtons buttons) = 0;
     // True when a file was chosen; the path is then in choice.FileName.

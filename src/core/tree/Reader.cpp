@@ -35,7 +35,7 @@ std::string TrimLine(const std::string &s) {
 }
 
 // Splits a key line at its first "=". With `wholeLine` false an "=" that is the line's last
-// character is not looked at (the original searched the characters 1 to length - 1 only).
+// character is not looked at (only the characters 1 to length - 1 are searched).
 bool SplitKeyLine(const std::string &line, bool wholeLine, std::string &key, std::string &value) {
     const std::size_t searched = wholeLine || line.empty() ? line.size() : line.size() - 1;
     const std::size_t pos = line.substr(0, searched).find('=');
@@ -75,7 +75,7 @@ void MarkProjectModified() {
 void ReadList(std::vector<std::string> &list, int n, const std::string &key, bool fieldList) {
     SkipCommentLines();
     std::string value = ReadKeyValueText(key);
-    // The original wrote into a caller's array of n texts; a shorter list is grown, never overrun.
+    // The caller asks for n texts; a shorter list is grown, never overrun.
     if (n > 0 && list.size() < static_cast<std::size_t>(n))
         list.resize(static_cast<std::size_t>(n));
     int k = 0;

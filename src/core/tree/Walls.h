@@ -37,7 +37,7 @@ public:
     TWand &operator=(const TWand &) = default;
 
     // The block of a new wall. Nothing reads it back: its ID line and its nine-field LAYER line
-    // are what the original wrote, kept for compatibility of the text only.
+    // are kept as the file format has them, for compatibility of the text only.
     virtual void WriteDefault(std::vector<std::string> &list, int depth) const;
     // The OBJ_WALL block with one LAYER line per layer.
     virtual void WriteToList(std::vector<std::string> &list, int depth) const;

@@ -109,6 +109,5 @@ using RunVariantSimulationHook = void (*)(kv::TreeNode *variantNode, bool run);
 void SetRunVariantSimulationHook(RunVariantSimulationHook hook);
 void CallRunVariantSimulation(kv::TreeNode *variantNode, bool run);
 
-// Converts the variant's text settings into its numeric record (see the record's rules). The two
-// trailing arguments of the original are unused and left out.
+// Converts the variant's text settings into its numeric record (see the record's rules).
 void TransferSimSettings(TVariantData &variant, S_Variant_Data &record);
