@@ -1,6 +1,7 @@
 // The element between zones and its folder: tree protocol, zone identities, factories and the
 // engine's entry points.
 #include "core/adjacent/AdjacentElement.h"
+#include "core/tree/FolderHead.h"
 
 #include "core/platform/FatalAssert.h"
 #include "core/platform/MessageList.h"
@@ -310,10 +311,7 @@ std::unique_ptr<TTreeElement> CreateBTadjElement(kv::TreeNode *node) {
 std::unique_ptr<TTreeElement> NewBTadjData() { return std::make_unique<TBTadj>(); }
 
 std::unique_ptr<TTreeElement> CreateAdjFolder(kv::TreeNode *node) {
-    auto folder = std::make_unique<TFolder_adj>();
-    folder->OwnNode = node;
-    folder->SetFlags(static_cast<std::uint32_t>(ReadIntValue("FLAGS")));
-    return folder;
+    return ReadFolderHead<TFolder_adj>(node);
 }
 
 void RegisterBTadjKinds() {
@@ -324,11 +322,7 @@ void RegisterBTadjKinds() {
     RegisterElementKind(
         NT_AdjElement, [] { return NewBTadjData(); },
         [](kv::TreeNode *node) { return CreateBTadjElement(node); });
-    static const bool counterRegistered = [] {
-        kwdeps::RegisterCopyCounterReset(&ResetBTadjCopyCounter);
-        return true;
-    }();
-    (void)counterRegistered;
+    kwdeps::RegisterCopyCounterReset(&ResetBTadjCopyCounter);
 }
 
 void UnregisterBTadjKinds() {

@@ -1,5 +1,6 @@
 // The ground element's and its folder's tree protocol, factories and the engine's entry points.
 #include "core/ground/GroundElement.h"
+#include "core/tree/FolderHead.h"
 
 #include "core/base/Text.h"
 #include "core/platform/FatalAssert.h"
@@ -291,10 +292,7 @@ std::unique_ptr<TTreeElement> NewErdBTFromFile(kv::TreeNode *node) {
 std::unique_ptr<TTreeElement> NewErdBTData() { return std::make_unique<TData_ErdBT>(); }
 
 std::unique_ptr<TTreeElement> NewErdBTFolderFromFile(kv::TreeNode *node) {
-    auto folder = std::make_unique<TVarFolder_ErdBT>();
-    folder->OwnNode = node;
-    folder->SetFlags(static_cast<std::uint32_t>(ReadIntValue("FLAGS")));
-    return folder;
+    return ReadFolderHead<TVarFolder_ErdBT>(node);
 }
 
 void RegisterErdBTKinds() {
@@ -305,9 +303,5 @@ void RegisterErdBTKinds() {
     RegisterElementKind(
         NT_BoundaryElement, [] { return NewErdBTData(); },
         [](kv::TreeNode *node) { return NewErdBTFromFile(node); });
-    static const bool counterRegistered = [] {
-        kwdeps::RegisterCopyCounterReset(&ResetErdBTCopyCounter);
-        return true;
-    }();
-    (void)counterRegistered;
+    kwdeps::RegisterCopyCounterReset(&ResetErdBTCopyCounter);
 }

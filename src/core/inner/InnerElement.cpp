@@ -239,11 +239,7 @@ void RegisterInnenBTKinds() {
         NT_InnerElement, [] { return NewInnenBTData(); },
         [](kv::TreeNode *node) { return CreateInnenBTElement(node); });
     SetZoneChildReader(NT_SpBTFolder, &ReadSpBTNode);
-    static const bool counterRegistered = [] {
-        kwdeps::RegisterCopyCounterReset(&ResetInnenBTCopyCounter);
-        return true;
-    }();
-    (void)counterRegistered;
+    kwdeps::RegisterCopyCounterReset(&ResetInnenBTCopyCounter);
 }
 
 void UnregisterInnenBTKinds() {

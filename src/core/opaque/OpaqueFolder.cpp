@@ -1,4 +1,5 @@
 #include "core/opaque/OpaqueFolder.h"
+#include "core/tree/FolderHead.h"
 
 #include "core/base/Text.h"
 #include "core/opaque/OpaqueElement.h"
@@ -45,10 +46,7 @@ void TVarFolder_opak::ChildrenChanged() {
 }
 
 std::unique_ptr<TTreeElement> CreateOpakFolder(kv::TreeNode *node) {
-    auto folder = std::make_unique<TVarFolder_opak>();
-    folder->OwnNode = node;
-    folder->SetFlags(static_cast<std::uint32_t>(ReadIntValue("FLAGS")));
-    return folder;
+    return ReadFolderHead<TVarFolder_opak>(node);
 }
 
 void ClearOpakFolderProgramLock(TVarFolder_opak &folder) { folder.ClearProgramLock(); }
@@ -74,9 +72,5 @@ void RegisterOpakKinds() {
         NT_OpakElement, [] { return NewOpakElement(); },
         [](kv::TreeNode *node) { return CreateOpakElement(node); });
     // The paste name counter starts again with every project, like the other kinds' counters.
-    static const bool counterRegistered = [] {
-        kwdeps::RegisterCopyCounterReset(&ResetOpakCopyCounter);
-        return true;
-    }();
-    (void)counterRegistered;
+    kwdeps::RegisterCopyCounterReset(&ResetOpakCopyCounter);
 }

@@ -1,5 +1,7 @@
 #include "core/tree/KeywordTable.h"
 
+#include <algorithm>
+
 #include "core/base/Numbers.h"
 #include "core/base/Text.h"
 #include "core/tree/KeywordTableDeps.h"
@@ -819,5 +821,10 @@ void ResetElementCopyCounters() {
     for (CounterReset r : Resets())
         r();
 }
-void RegisterCopyCounterReset(CounterReset reset) { Resets().push_back(reset); }
+void RegisterCopyCounterReset(CounterReset reset) {
+    // Kinds register again whenever the registry is filled anew; one reset each is enough.
+    auto &resets = Resets();
+    if (std::find(resets.begin(), resets.end(), reset) == resets.end())
+        resets.push_back(reset);
+}
 } // namespace kwdeps

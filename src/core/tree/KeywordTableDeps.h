@@ -80,6 +80,7 @@ inline void CheckIntText(bool &valid, const std::string &text, int minimum,
 // The paste counters of the element kinds that keep one; the kinds register a reset.
 void ResetElementCopyCounters();
 using CounterReset = void (*)();
+// A reset registered before is not added again.
 void RegisterCopyCounterReset(CounterReset reset);
 
 } // namespace kwdeps

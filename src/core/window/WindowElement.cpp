@@ -214,11 +214,7 @@ void RegisterWindowKind() {
         return window->WindowArea();
     });
     SetCheckGroup(CheckGroup::GlazingElements, &CheckGlazingElementGroup);
-    static const bool counterRegistered = [] {
-        kwdeps::RegisterCopyCounterReset(&ResetWindowCopyCounter);
-        return true;
-    }();
-    (void)counterRegistered;
+    kwdeps::RegisterCopyCounterReset(&ResetWindowCopyCounter);
 }
 
 void UnregisterWindowKind() {
