@@ -5,6 +5,7 @@
 
 #include "ClimateTestFiles.h"
 #include "core/platform/Globals.h"
+#include "core/run/RunVariant.h"
 #include "core/variant/ClimateEvaluation.h"
 #include "core/variant/VariantClimate.h"
 #include "core/variant/VariantElement.h"
@@ -191,4 +192,43 @@ TEST(ClimateEvaluation, RadiationWithoutSunIsReportedOnce) {
     EXPECT_EQ(t.AzimuthInvalidLoop(), 1);
     EXPECT_EQ(t.AzimuthWarningText(), "Radiation data without valid azimuth angle at loop: 1. "
                                       "Check Longitude and/or ref. Meridian !");
+}
+
+// The run reads the climate itself: a file refused after its location lines leaves the
+// location texts and numbers as they were, like the climate; an accepted one takes both.
+TEST(VariantClimate, RunLoaderKeepsTheLocationOfARefusedFile) {
+    ScratchDir dir;
+    const fs::path folder = dir.path() / "Lib" / "ClimateData";
+    fs::create_directories(folder);
+    Write(folder / "short.try", ClimateLines(0, 8759));
+    Write(folder / "bad-value.try", [] {
+        auto lines = ClimateLines(0);
+        lines.back() = "8759\t1\t1\t1\tabc\t0\t0\t50\t1";
+        return lines;
+    }());
+    Write(folder / "good.try", ClimateLines(0));
+    const fs::path keep = StartFolder;
+    StartFolder = dir.path();
+    for (const char *file : {"short.try", "bad-value.try", "none.try"}) {
+        SCOPED_TRACE(file);
+        TVariantData v = VariantAt(50);
+        v.TRYORT = file;
+        kv::VariantRunTarget t(v);
+        EXPECT_FALSE(t.LoadClimate().Ok());
+        EXPECT_EQ(v.LAT, "50.0");
+        EXPECT_EQ(v.LONG, "8.0");
+        EXPECT_EQ(v.L0, "15.0");
+        EXPECT_EQ(static_cast<double>(v.VarData.Latitude), 50.0);
+        EXPECT_EQ(static_cast<double>(v.VarData.Longitude), 8.0);
+        EXPECT_EQ(v.VarData.Climate[5].Te, 99);
+        EXPECT_EQ(v.ClimateMissing, 1);
+    }
+    TVariantData v = VariantAt(50);
+    v.TRYORT = "good.try";
+    kv::VariantRunTarget t(v);
+    EXPECT_TRUE(t.LoadClimate().Ok());
+    EXPECT_EQ(v.LAT, "48.64");
+    EXPECT_NEAR(static_cast<double>(v.VarData.Latitude), 48.64, 1e-12);
+    EXPECT_NEAR(static_cast<double>(v.VarData.Climate[5].Te), SyntheticHour(5).te, 1e-12);
+    StartFolder = keep;
 }

@@ -246,7 +246,7 @@ TEST_F(VariantWindow, StopFromTheProgressEndsAfterThatHour) {
     QProgressBar *gauge = C<QProgressBar>("gauge_Progress");
     // During the run OK, START and closing are refused.
     std::vector<std::string> refusals;
-    QObject::connect(gauge, &QProgressBar::valueChanged, [&](int hours) {
+    const auto during = QObject::connect(gauge, &QProgressBar::valueChanged, [&](int hours) {
         if (hours == 3) {
             C<QPushButton>("btnUebernehmen")->click();
             C<QPushButton>("sbtn_Calc")->click();
@@ -275,6 +275,20 @@ TEST_F(VariantWindow, StopFromTheProgressEndsAfterThatHour) {
     EXPECT_EQ(C<QTableView>("transGrid")->model()->rowCount(), n * 5 + 3);
     EXPECT_NE(Variant().Editor, nullptr); // the window is still open
     EXPECT_TRUE(Shown("sbtn_Calc"));
+    // The results and the summary page say the run was cut short and how far it went; a
+    // complete run takes the mark away.
+    for (const char *mark : {"lb_ResultsStopped", "lb_ReportStopped"}) {
+        EXPECT_FALSE(C<QLabel>(mark)->isHidden()) << mark;
+        EXPECT_EQ(C<QLabel>(mark)->text(), "Simulation stopped by user after 5 of 48 hours!  The "
+                                           "results cover these hours only.");
+    }
+    QObject::disconnect(during);
+    ui.Clear();
+    C<QPushButton>("sbtn_Calc")->click();
+    EXPECT_EQ(Variant().VarData.ResultsStopped, 0);
+    EXPECT_EQ(Variant().VarData.HourCounter, 49);
+    EXPECT_TRUE(C<QLabel>("lb_ResultsStopped")->isHidden());
+    EXPECT_TRUE(C<QLabel>("lb_ReportStopped")->isHidden());
 }
 
 TEST_F(VariantWindow, ClosingAsksOnlyWhenChanged) {

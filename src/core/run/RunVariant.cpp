@@ -147,14 +147,17 @@ ClimateLoadResult VariantRunTarget::LoadClimate() {
         LoadClimateFromFolder(ClimateDataFolder(StartFolder), variant.TRYORT,
                               ClimateSettingsOf(variant), year, texts, missing);
     variant.ClimateMissing = missing ? 1 : 0;
+    // The location lines come before the hours in the file: a file refused after them must
+    // leave the location as it was, like the climate.
+    if (!r.Ok())
+        return r;
     variant.VarData.Latitude = year.Latitude;
     variant.VarData.Longitude = year.Longitude;
     variant.VarData.RefMeridian = year.RefMeridian;
     variant.LAT = texts.LAT;
     variant.LONG = texts.LONG;
     variant.L0 = texts.L0;
-    if (r.Ok())
-        variant.VarData.Climate = std::move(year.Climate);
+    variant.VarData.Climate = std::move(year.Climate);
     return r;
 }
 

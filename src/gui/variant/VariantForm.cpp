@@ -43,6 +43,7 @@
 #include "core/platform/TreeNode.h"
 #include "core/platform/UiPort.h"
 #include "core/shell/ShellTexts.h"
+#include "core/shell/StatusPanel.h"
 #include "core/variant/ClimateEvaluation.h"
 #include "core/variant/ClimateImport.h"
 #include "core/variant/ElementResults.h"
@@ -789,6 +790,10 @@ QWidget *TFormVariant::BuildResultsPage() {
     buttons->addWidget(combo_addQz);
     buttons->addStretch(1);
     lay->addLayout(buttons);
+    lb_ResultsStopped = Label(page, "lb_ResultsStopped");
+    lb_ResultsStopped->setStyleSheet("color: red; font-weight: bold;");
+    lb_ResultsStopped->hide();
+    lay->addWidget(lb_ResultsStopped);
 
     resultPage = new TResultPage("transGrid", "scrollBar_Qh", page);
     resultPage->setObjectName("resultPage");
@@ -910,6 +915,10 @@ QWidget *TFormVariant::BuildResultsPage() {
 QWidget *TFormVariant::BuildSummaryPage() {
     auto *page = new QWidget(this);
     auto *lay = new QVBoxLayout(page);
+    lb_ReportStopped = Label(page, "lb_ReportStopped");
+    lb_ReportStopped->setStyleSheet("color: red; font-weight: bold;");
+    lb_ReportStopped->hide();
+    lay->addWidget(lb_ReportStopped);
     sgrid_BT = new QTableWidget(2, 14, page);
     sgrid_BT->setObjectName("sgrid_BT");
     sgrid_BT->horizontalHeader()->hide();
@@ -1986,6 +1995,7 @@ void TFormVariant::ShowZoneResults() {
                             {combo_extFileIdif, v->VarData.IdifColumn}})
         SetIndex(c, v->VarData.ExtFileInUse ? index : -1);
     lb_NoValidData->hide();
+    ShowStoppedMark();
     if (!v->VarData.ResultsValid) {
         lb_NoValidData->show();
         lb_CT->setText("START SIMULATION");
@@ -2080,6 +2090,29 @@ void TFormVariant::FillElementResults(int quantity) {
 void TFormVariant::FillElementTable() {
     // The element rows come with the simulation summary; the two heading rows stay.
     sgrid_BT->setRowCount(2);
+    ShowStoppedMark();
+}
+
+QString TFormVariant::StoppedRunText() const {
+    const TVariantData *v = TreeVariant();
+    if (!v || !v->VarData.ResultsValid)
+        return {};
+    const S_Variant_Data &d = v->VarData;
+    const std::string partial =
+        kv::PartialResultsText(d.ResultsStopped != 0, d.ResultHours, d.EndHour - d.StartHour);
+    if (partial.empty())
+        return {};
+    return "Simulation " + Q(partial) + "!  The results cover these hours only.";
+}
+
+void TFormVariant::ShowStoppedMark() {
+    if (!built_)
+        return;
+    const QString text = StoppedRunText();
+    for (QLabel *l : {lb_ResultsStopped, lb_ReportStopped}) {
+        l->setText(text);
+        l->setVisible(!text.isEmpty());
+    }
 }
 
 void TFormVariant::WriteSummaryReport() {}

@@ -154,6 +154,8 @@ public:
     QLabel *lb_QhYear, *lb_QcYear, *lb_Qhmax, *lb_Qcmax, *lb_Tzmax, *lb_Tzmin;
     QPushButton *bt_Result1, *bt_Result2, *bt_Result3;
     QComboBox *combo_addTz, *combo_addQz;
+    // The mark of results a user's STOP cut short, on the results and the summary page.
+    QLabel *lb_ResultsStopped, *lb_ReportStopped;
     QRadioButton *rb_TQ_Zone, *rb_Tsi, *rb_Tse, *rb_Itrans;
     TResultPage *collectPage;
     // The element table of one quantity (0 zone view, 1 Tsi, 2 Tse, 3 I-trans).
@@ -185,6 +187,9 @@ private:
     void FillExtColumnLists(const TVariantData &v);
     void SetAddZoneSeries(TResultChart *chart, QComboBox *combo, bool temperature);
     void ResetPerformanceGraph(const VariantProgress &p);
+    // The stopped-run text of the tree's variant, empty for complete or no results.
+    QString StoppedRunText() const;
+    void ShowStoppedMark();
     TVariantData *TreeVariant() const;
 
     TVariantData work_;
