@@ -2,6 +2,8 @@
 
 #include <functional>
 
+#include "core/ground/GroundElement.h"
+#include "core/inner/InnerElement.h"
 #include "core/opaque/OpaqueElement.h"
 #include "core/platform/Globals.h"
 #include "core/project/ProjectElement.h"
@@ -11,7 +13,9 @@
 #include "core/tree/NodeDescr.h"
 #include "core/tree/Saving.h"
 #include "core/variant/VariantElement.h"
+#include "core/window/WindowElement.h"
 #include "core/zone/ZoneElement.h"
+#include "core/zoneloads/ZoneLoadElements.h"
 
 using namespace projtest;
 
@@ -31,6 +35,14 @@ void ForEachNode(kv::TreeNode *node, const std::function<void(kv::TreeNode *)> &
     f(node);
     for (std::size_t i = 0; i < node->Count(); ++i)
         ForEachNode(node->Item(i), f);
+}
+
+void TypeIntoWalls(std::vector<TWand> &walls, const std::string &text) {
+    for (TWand &wall : walls) {
+        wall.NAME = text;
+        for (TSchicht &layer : wall.Layers)
+            layer.Name = text;
+    }
 }
 
 // Puts `text` into every free text a user can type or paste into the tree: node names, the
@@ -53,14 +65,44 @@ void TypeEverywhere(kv::ProjectTree &tree, const std::string &text) {
             z->Remarks.push_back(text);
         } else if (auto *o = dynamic_cast<TBTopak *>(e)) {
             o->NAME = o->COMM = text;
-            for (TWand &wall : o->Walls) {
-                wall.NAME = text;
-                for (TSchicht &layer : wall.Layers)
-                    layer.Name = text;
-            }
+            TypeIntoWalls(o->Walls, text);
+        } else if (auto *w = dynamic_cast<TBTWindow *>(e)) {
+            w->NAME = w->COMM = w->COMM_FC = text;
+        } else if (auto *g = dynamic_cast<TData_ErdBT *>(e)) {
+            g->NAME = g->COMM = text;
+            TypeIntoWalls(g->Walls, text);
+        } else if (auto *i = dynamic_cast<TData_InnenBT *>(e)) {
+            i->Name = i->Comment = text;
+            TypeIntoWalls(i->Walls, text);
+        } else if (auto *gains = dynamic_cast<TData_IGain *>(e)) {
+            gains->Lines.push_back({"1", "24", "1", "7", "1", "53", "100", "50", text});
+        } else if (auto *humid = dynamic_cast<TData_Humid *>(e)) {
+            humid->Lines.push_back({"1", "24", "1", "7", "1", "53", "0.1", "", text});
+        } else if (auto *bridges = dynamic_cast<TData_WB *>(e)) {
+            bridges->Lines.push_back({text, "2.0", "0.1", "1"});
         }
         node->SetText(text);
     });
+}
+
+// The box project with a default window, ground and inner element of the kinds' own writers in
+// its first zone.
+fs::path BoxWithEveryKind(const fs::path &box, const fs::path &out) {
+    std::vector<std::string> lines;
+    EXPECT_TRUE(kv::ReadTextLines(box, lines));
+    auto insertBefore = [&](const std::string &end, TTreeElement &&element, int depth) {
+        TTextList block;
+        element.WriteToList(block, depth);
+        auto at = std::find_if(lines.begin(), lines.end(),
+                               [&](const std::string &l) { return kv::Trim(l) == end; });
+        ASSERT_NE(at, lines.end()) << end;
+        lines.insert(at, block.begin(), block.end());
+    };
+    insertBefore("END OPAK_ELEMENT", TBTWindow(), 5);
+    insertBefore("END BOUNDARY_FOLDER", TData_ErdBT(), 4);
+    insertBefore("END NODE_SpBT", TData_InnenBT(), 4);
+    WriteLines(out, lines);
+    return out;
 }
 
 } // namespace
@@ -69,19 +111,25 @@ void TypeEverywhere(kv::ProjectTree &tree, const std::string &text) {
 // be opened again. Every block writer, the keeper of kinds without their own class included,
 // writes each value on one line.
 TEST_F(FileValues, LineBreaksInAnyFieldKeepTheSavedProjectOpenable) {
-    for (const bool kinds : {false, true}) {
+    // The generic keepers hold every kind of block; the kinds' own readers read the box and the
+    // project of every kind.
+    const fs::path box = DataDir / ".." / "engine" / "box.kvd";
+    const std::pair<bool, fs::path> projects[] = {
+        {false, DataDir / "allkinds.kvd"},
+        {true, box},
+        {true, BoxWithEveryKind(box, scratch / "everykind.kvd")}};
+    for (const auto &[kinds, source] : projects) {
         for (const std::string brk : {"\r", "\n", "\r\n"}) {
-            SCOPED_TRACE(std::string(kinds ? "with kinds, " : "generic, ") + (brk == "\r" ? "CR"
-                                                                              : brk == "\n"
-                                                                                  ? "LF"
-                                                                                  : "CR LF"));
+            SCOPED_TRACE(std::string(kinds ? "with kinds, " : "generic, ") +
+                         source.filename().string() + ", " +
+                         (brk == "\r"   ? "CR"
+                          : brk == "\n" ? "LF"
+                                        : "CR LF"));
             if (kinds)
                 RegisterAllElementKinds();
             else
                 UnregisterAllElementKinds();
-            // The generic keepers hold every kind of block; the kinds' own readers read the box.
-            auto tree = OpenProject(kinds ? DataDir / ".." / "engine" / "box.kvd"
-                                          : DataDir / "allkinds.kvd");
+            auto tree = OpenProject(source);
             ASSERT_TRUE(tree) << (ui.Boxes.empty() ? "" : ui.Boxes.back().Text);
             TypeEverywhere(*tree, "Main" + brk + "Street 7");
             const fs::path file = scratch / "breaks.kvd";
@@ -94,19 +142,45 @@ TEST_F(FileValues, LineBreaksInAnyFieldKeepTheSavedProjectOpenable) {
             ASSERT_TRUE(project);
             EXPECT_EQ(project->STREET, "Main Street 7");
             EXPECT_EQ(project->Remarks.back(), "Main Street 7");
-            int named = 0;
+            int named = 0, kindsRead = 0;
             ForEachNode(reopened->GetFirstNode(), [&](kv::TreeNode *node) {
                 EXPECT_EQ(node->Text().find_first_of("\r\n"), std::string::npos);
                 if (node->Text() == "Main Street 7")
                     ++named;
-                if (auto *o = dynamic_cast<TBTopak *>(NodeElement(node))) {
+                TTreeElement *e = NodeElement(node);
+                if (auto *o = dynamic_cast<TBTopak *>(e)) {
                     EXPECT_EQ(o->COMM, "Main Street 7");
                     ASSERT_FALSE(o->Walls.empty());
                     EXPECT_EQ(o->Walls[0].NAME, "Main Street 7");
+                } else if (auto *w = dynamic_cast<TBTWindow *>(e)) {
+                    EXPECT_EQ(w->COMM_FC, "Main Street 7");
+                    ++kindsRead;
+                } else if (auto *g = dynamic_cast<TData_ErdBT *>(e)) {
+                    EXPECT_EQ(g->COMM, "Main Street 7");
+                    ASSERT_FALSE(g->Walls.empty());
+                    EXPECT_EQ(g->Walls[0].NAME, "Main Street 7");
+                    ++kindsRead;
+                } else if (auto *i = dynamic_cast<TData_InnenBT *>(e)) {
+                    EXPECT_EQ(i->Comment, "Main Street 7");
+                    ++kindsRead;
+                } else if (auto *gains = dynamic_cast<TData_IGain *>(e)) {
+                    ASSERT_FALSE(gains->Lines.empty());
+                    EXPECT_EQ(gains->Lines.back().Remark, "Main Street 7");
+                    ++kindsRead;
+                } else if (auto *humid = dynamic_cast<TData_Humid *>(e)) {
+                    ASSERT_FALSE(humid->Lines.empty());
+                    EXPECT_EQ(humid->Lines.back().Remark, "Main Street 7");
+                    ++kindsRead;
+                } else if (auto *bridges = dynamic_cast<TData_WB *>(e)) {
+                    ASSERT_FALSE(bridges->Lines.empty());
+                    EXPECT_EQ(bridges->Lines.back().Remark, "Main Street 7");
+                    ++kindsRead;
                 }
             });
             // The project, the variants, zones, opaque and generic elements keep their names.
             EXPECT_GE(named, 8);
+            if (source.filename() == "everykind.kvd")
+                EXPECT_GE(kindsRead, 6);
         }
     }
 }

@@ -32,7 +32,7 @@ void TFolder_adj::WriteToList(kv::TreeNode *node, TTextList &list, int depth) {
     const std::string ind = kv::Indent(depth);
     list.push_back(ind);
     list.push_back(ind + "BEGIN ADJOPAK_FOLDER");
-    list.push_back(ind + "  NAME    = " + kv::OneLine(node ? node->Text() : std::string()));
+    list.push_back(kv::KeyValueLine(ind + "  NAME    = ", node ? node->Text() : std::string()));
     list.push_back(ind + "  EXPND   = " + (node && node->Expanded() ? "1" : "0"));
     list.push_back(ind + "  FLAGS   = " + (IsLocked() ? "1" : "0"));
     WriteChildren(node, list, depth);
@@ -44,7 +44,7 @@ void TBTadj::WriteToList(kv::TreeNode *node, TTextList &list, int depth) {
     ResolveByIdentity();
     const std::string ind = kv::Indent(depth);
     auto key = [&](const char *prefix, const std::string &value) {
-        list.push_back(ind + prefix + kv::OneLine(value));
+        list.push_back(kv::KeyValueLine(ind + prefix, value));
     };
     list.push_back(ind);
     list.push_back(ind + "BEGIN ADJOPAK_ELEMENT");

@@ -120,7 +120,7 @@ void TVarFolder_ErdBT::WriteToList(kv::TreeNode *node, TTextList &list, int dept
     const std::string ind = kv::Indent(depth);
     list.push_back(ind);
     list.push_back(ind + "BEGIN BOUNDARY_FOLDER");
-    list.push_back(ind + "  NAME    = " + kv::OneLine(node ? node->Text() : std::string()));
+    list.push_back(kv::KeyValueLine(ind + "  NAME    = ", node ? node->Text() : std::string()));
     list.push_back(ind + "  EXPND   = " + (node && node->Expanded() ? "1" : "0"));
     list.push_back(ind + "  FLAGS   = " + (IsLocked() ? "1" : "0"));
     WriteChildren(node, list, depth);
@@ -132,11 +132,11 @@ void TData_ErdBT::WriteToList(kv::TreeNode *node, TTextList &list, int depth) {
     const std::string ind = kv::Indent(depth);
     list.push_back(ind);
     list.push_back(ind + "BEGIN BOUNDARY_ELEMENT");
-    list.push_back(ind + "  NAME  = " + kv::OneLine(NAME));
+    list.push_back(kv::KeyValueLine(ind + "  NAME  = ", NAME));
     list.push_back(ind + "  EXPND = " + (node && node->Expanded() ? "1" : "0"));
     list.push_back(ind + "  FLAGS = " + (IsLocked() ? "1" : "0"));
     for (const KeyDef &def : KeyTable())
-        list.push_back(ind + def.Prefix + kv::OneLine(ValueText(*this, def)));
+        list.push_back(kv::KeyValueLine(ind + def.Prefix, ValueText(*this, def)));
     for (const TWand &wall : Walls)
         wall.WriteToList(list, depth + 1);
     WriteChildren(node, list, depth);

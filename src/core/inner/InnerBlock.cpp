@@ -29,18 +29,18 @@ void TData_InnenBT::WriteToList(kv::TreeNode *node, TTextList &list, int depth) 
     const std::string ind = kv::Indent(depth);
     list.push_back(ind);
     list.push_back(ind + "BEGIN Internal_ELEMENT");
-    list.push_back(ind + "  NAME  = " + kv::OneLine(Name));
+    list.push_back(kv::KeyValueLine(ind + "  NAME  = ", Name));
     list.push_back(ind + "  EXPND = " + (node && node->Expanded() ? "1" : "0"));
     list.push_back(ind + "  FLAGS = " + (IsLocked() ? "1" : "0"));
-    list.push_back(ind + "  COMM  = " + kv::OneLine(Comment));
+    list.push_back(kv::KeyValueLine(ind + "  COMM  = ", Comment));
     list.push_back(ind + "  RANGE = " + std::to_string(Range));
-    list.push_back(ind + "  HSI1  = " + kv::OneLine(Hsi1));
-    list.push_back(ind + "  HSI2  = " + kv::OneLine(Hsi2));
+    list.push_back(kv::KeyValueLine(ind + "  HSI1  = ", Hsi1));
+    list.push_back(kv::KeyValueLine(ind + "  HSI2  = ", Hsi2));
     list.push_back(ind + "  ROTLAY  = " + std::to_string(RotLay));
-    list.push_back(ind + "  ABS1  = " + kv::OneLine(Fs1));
-    list.push_back(ind + "  ABS2  = " + kv::OneLine(Fs2));
-    list.push_back(ind + "  EPS1  = " + kv::OneLine(Eps1));
-    list.push_back(ind + "  EPS2  = " + kv::OneLine(Eps2));
+    list.push_back(kv::KeyValueLine(ind + "  ABS1  = ", Fs1));
+    list.push_back(kv::KeyValueLine(ind + "  ABS2  = ", Fs2));
+    list.push_back(kv::KeyValueLine(ind + "  EPS1  = ", Eps1));
+    list.push_back(kv::KeyValueLine(ind + "  EPS2  = ", Eps2));
     for (const TWand &wall : Walls)
         wall.WriteToList(list, depth + 1);
     WriteChildren(node, list, depth);
@@ -111,7 +111,7 @@ void TData_SpBT::WriteToList(kv::TreeNode *node, TTextList &list, int depth) {
     list.push_back(ind + "BEGIN NODE_SpBT");
     list.push_back(ind + "  EXPND = " + (node && node->Expanded() ? "1" : "0"));
     list.push_back(ind + "  FLAGS = " + (IsLocked() ? "1" : "0"));
-    list.push_back(ind + "  NAME = " + kv::OneLine(NAME));
+    list.push_back(kv::KeyValueLine(ind + "  NAME = ", NAME));
     list.push_back(ind + "  SELECT = " + std::to_string(SELECT));
     WriteChildren(node, list, depth);
     list.push_back(ind + "END NODE_SpBT");

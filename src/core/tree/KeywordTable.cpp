@@ -749,7 +749,7 @@ template <class Text>
 void WriteRows(std::vector<TKeywordDescr> &table, TTextList &list, int depth, Text text) {
     const std::string ind = std::string(static_cast<size_t>(depth > 0 ? depth : 0) * 2, ' ');
     ForEachRow(table, 0, [&](TKeywordDescr &row) {
-        list.push_back(ind + "  " + row.key + " = " + text(row));
+        list.push_back(kv::KeyValueLine(ind + "  " + row.key + " = ", text(row)));
     });
 }
 } // namespace

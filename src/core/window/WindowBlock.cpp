@@ -257,7 +257,7 @@ void WriteBlock(TBTWindow *e, kv::TreeNode *node, TTextList &list, int depth) {
     const std::string ind = kv::Indent(depth);
     list.push_back(ind);
     list.push_back(ind + "BEGIN TRANS_ELEMENT");
-    list.push_back(ind + "  NAME  = " + (e ? kv::OneLine(e->NAME) : std::string("Window")));
+    list.push_back(kv::KeyValueLine(ind + "  NAME  = ", e ? e->NAME : std::string("Window")));
     list.push_back(ind + "  EXPND = " + (node && node->Expanded() ? "1" : "0"));
     list.push_back(ind + "  FLAGS = " + (e && e->IsLocked() ? "1" : "0"));
     for (const KeyDef &def : KeyTable()) {
@@ -265,15 +265,15 @@ void WriteBlock(TBTWindow *e, kv::TreeNode *node, TTextList &list, int depth) {
             list.push_back(ind + "  CHK_RADDIN = 0");
             continue;
         }
-        list.push_back(ind + def.Prefix + (e ? kv::OneLine(ValueText(*e, def)) : def.Default));
+        list.push_back(kv::KeyValueLine(ind + def.Prefix, e ? ValueText(*e, def) : def.Default));
     }
     if (!e) {
         list.push_back(ind + "  // Par:    ");
         list.push_back(ind + "  TT    = 1,   24,   1,   7,   1,   53,   0.0,  0.0");
     } else {
         for (const TDataTTwin &line : e->TT)
-            list.push_back(ind + "  TT    =      " +
-                           kv::OneLine(kv::JoinScheduleFields(line, ScheduleTwoValues)));
+            list.push_back(kv::KeyValueLine(ind + "  TT    =      ",
+                                            kv::JoinScheduleFields(line, ScheduleTwoValues)));
     }
     list.push_back(ind + "END TRANS_ELEMENT");
 }

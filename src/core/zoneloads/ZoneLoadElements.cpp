@@ -217,8 +217,8 @@ std::vector<TKeywordDescr> &TData_WB::BoundTable() {
 
 void TData_WB::WriteLines(TTextList &list, const std::string &indent) const {
     for (const TWBruecke &b : Lines)
-        list.push_back(indent + "  TB = " + kv::OneLine(b.Remark) + ",   " + b.Length + ",   " +
-                       b.Psi + ",   " + b.Number);
+        list.push_back(kv::KeyValueLine(indent + "  TB = ", b.Remark + ",   " + b.Length + ",   " +
+                                                                b.Psi + ",   " + b.Number));
 }
 
 void TData_WB::WriteDefaultLines(TTextList &list, const std::string &indent) const {

@@ -211,7 +211,8 @@ void WriteZoneLoadScheduleLines(const char *key, const TScheduleShape &shape,
                                 const std::vector<TScheduleLine> &lines, TTextList &list,
                                 const std::string &indent) {
     for (const TScheduleLine &line : lines)
-        list.push_back(indent + "  " + key + " = " + kv::JoinScheduleFields(line, shape));
+        list.push_back(
+            kv::KeyValueLine(indent + "  " + key + " = ", kv::JoinScheduleFields(line, shape)));
 }
 
 std::vector<TScheduleNumLine> ConvertZoneLoadSchedule(const std::vector<TScheduleLine> &lines,
