@@ -1,5 +1,6 @@
 #include "core/run/ElementKinds.h"
 
+#include "core/adjacent/AdjWindow.h"
 #include "core/adjacent/AdjacentElement.h"
 #include "core/check/LayeredElementChecks.h"
 #include "core/ground/GroundElement.h"
@@ -23,6 +24,7 @@ void RegisterAllElementKinds() {
     RegisterZoneLoadKinds();
     RegisterInnenBTKinds();
     RegisterBTadjKinds();
+    RegisterADJWindowKind();
     InstallLayeredElementChecks();
 }
 
@@ -36,6 +38,7 @@ void UnregisterAllElementKinds() {
     UnregisterZoneLoadKinds();
     UnregisterInnenBTKinds();
     UnregisterBTadjKinds();
+    UnregisterADJWindowKind();
     SetCheckGroup(CheckGroup::BoundaryElements, nullptr);
     SetCheckGroup(CheckGroup::InternalElements, nullptr);
     SetCheckGroup(CheckGroup::AdjacentElements, nullptr);

@@ -1,0 +1,320 @@
+// The window between zones: tree protocol, checks, numeric record and the hooks of its wall.
+#include "core/adjacent/AdjWindow.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "core/adjacent/AdjacentElement.h"
+#include "core/base/Expression.h"
+#include "core/base/Numbers.h"
+#include "core/platform/FatalAssert.h"
+#include "core/platform/InputChecks.h"
+#include "core/platform/MessageList.h"
+#include "core/platform/UiPort.h"
+#include "core/tree/EditorSlot.h"
+#include "core/tree/KeywordTableDeps.h"
+#include "core/tree/NodeDescr.h"
+#include "core/tree/NodeTypes.h"
+#include "core/tree/Reader.h"
+#include "core/variant/VariantElement.h"
+#include "core/zone/ZoneElement.h"
+
+std::int32_t ADJWindowCopyCounter = 1;
+std::uint16_t ADJWindowFormCount = 0;
+
+namespace {
+constexpr const char *Module = "SrcSim\\UForm_AdjWin";
+constexpr int WindowImage = 5;
+
+// The grandparent of a window's node must carry the folder of elements between zones.
+void CheckADJWindowParent(kv::TreeNode *node) {
+    kv::TreeNode *parent = node ? node->Parent() : nullptr;
+    kv::TreeNode *grandparent = parent ? parent->Parent() : nullptr;
+    if (!grandparent || !dynamic_cast<TFolder_adj *>(NodeElement(grandparent)))
+        kv::FatalAssert("0", Module, 0);
+}
+
+Real Number(const std::string &text) {
+    const std::optional<Real> v = kv::ParseReal(text);
+    if (!v)
+        throw ADJWindowConversionError{text};
+    return *v;
+}
+
+void CheckArea(const TADJWindow &e, bool &valid, TTextList &messages) {
+    try {
+        const Real area = EvalExpression(e.AREA);
+        CheckFloatRange(valid, kv::FormatGeneral(area), messages, "Window-Area", 1000000, 0);
+    } catch (const kv::EvalError &error) {
+        messages.push_back(std::string("*  Area-Calculation: ") + error.what());
+        valid = false;
+    }
+}
+
+void CheckChoices(const TADJWindow &e, bool &valid, TTextList &messages) {
+    auto fail = [&](const char *text) {
+        messages.push_back(text);
+        valid = false;
+    };
+    if (e.ORIENT == -1)
+        fail("*  Orientation:   Invalid Choice");
+    if (e.SLOPE == -1)
+        fail("*  Slope:   Invalid Choice");
+    if (e.CHOICE == -1)
+        fail("*  Choice:   Invalid Choice");
+    if (e.NPANE < 0)
+        fail("*  No. of Panes less than 1:   Invalid Choice");
+}
+
+struct RangeRule {
+    const char *Label;
+    std::string TADJWindow::*Field;
+    Real Minimum, Maximum;
+};
+
+// The stored values first; the three shading inputs live in the editor only.
+constexpr RangeRule StoredRanges[] = {
+    {"U-Value Glazing", &TADJWindow::UGLAS, 0, 1000}, {"g-Value Glazing", &TADJWindow::GGLAS, 0, 1},
+    {"U-Value Frame", &TADJWindow::UFRM, 0, 1000},    {"Frame Portion", &TADJWindow::FFRM, 0, 100},
+    {"Geo-Surf-Factor", &TADJWindow::FSI, 0, 1},
+};
+constexpr RangeRule ShadingRanges[] = {
+    {"External Shading Factor", &TADJWindow::FS_EXT, 0, 1},
+    {"External Shading Factor", &TADJWindow::FS_MAX, 0, 1},
+    {"max. Irradiation", &TADJWindow::IMAX, 0, 1300},
+};
+
+void CheckRanges(TADJWindow &e, const RangeRule *begin, const RangeRule *end, bool &valid,
+                 TTextList &messages) {
+    for (const RangeRule *r = begin; r != end; ++r)
+        CheckFloatRange(valid, e.*(r->Field), messages, r->Label, r->Maximum, r->Minimum);
+}
+
+} // namespace
+
+void ResetADJWindowCopyCounter() { ADJWindowCopyCounter = 1; }
+
+TADJWindow::TADJWindow() { HasEditor = 1; }
+
+IADJWindowEditor *TADJWindow::OpenEditor() const {
+    return dynamic_cast<IADJWindowEditor *>(Editor);
+}
+
+void TADJWindow::Service(TServiceRequest &request) {
+    if (!OwnNode)
+        kv::FatalAssert("pThisNode", Module, 0);
+    CheckADJWindowParent(OwnNode);
+    if (request.Kind == 0 || request.Kind == 1) {
+        ClearADJWindowProgramLock(*this);
+        if (IADJWindowEditor *editor = OpenEditor())
+            RefreshADJWindowForm(editor);
+    } else if (request.Kind == 3) {
+        HandleService(OwnNode, request);
+    }
+}
+
+bool TADJWindow::DialogGood(kv::IEditorWindow *window) {
+    return window && window->ClassName() == ADJWindowEditorClass;
+}
+
+kv::IEditorWindow *TADJWindow::MakeDialog(TFElementeTree *owner, kv::TreeNode *node) {
+    return MakeEditorWithinLimit(ADJWindowFormCount, ADJWindowEditorClass, owner, *this, node);
+}
+
+void TADJWindow::GetData(kv::IEditorWindow *window) {
+    EditorBehind<IADJWindowEditor>(window, Module).StoreToElement(*this);
+    ADJWindowToNumeric(*this);
+}
+
+void TADJWindow::PutData(kv::IEditorWindow *window) {
+    IADJWindowEditor &editor = EditorBehind<IADJWindowEditor>(window, Module);
+    editor.LoadFromElement(*this);
+    RefreshADJWindowForm(&editor);
+    editor.ShowResults();
+}
+
+bool TADJWindow::DialogValidData(TTextList &messages, kv::IEditorWindow *window) {
+    return EditorInputsValid<IADJWindowEditor, TADJWindow, ADJWindowConversionError>(
+        window, messages, Module);
+}
+
+void TADJWindow::CheckData(bool &valid, TTextList &messages) {
+    CheckArea(*this, valid, messages);
+    CheckChoices(*this, valid, messages);
+    CheckRanges(*this, std::begin(StoredRanges), std::end(StoredRanges), valid, messages);
+    CheckRanges(*this, std::begin(ShadingRanges), std::end(ShadingRanges), valid, messages);
+    for (std::size_t column = 0; column < ADJOpticalColumns; ++column)
+        for (std::size_t row = 0; row < ADJOpticalRows; ++row)
+            CheckFloatRange(valid, OPT[row][column], messages, "Glazing-Data", 1, 0);
+}
+
+void CheckADJWindowForRecalculation(TADJWindow &e, bool &valid, TTextList &messages) {
+    CheckArea(e, valid, messages);
+    CheckChoices(e, valid, messages);
+    CheckRanges(e, std::begin(StoredRanges), std::end(StoredRanges), valid, messages);
+}
+
+void TADJWindow::CloseForm() { CloseEditorIn(Editor); }
+
+void TADJWindow::Calculate(kv::TreeNode *node) {
+    if (IsAnyLock())
+        return;
+    TVariantData *variant = FindVariantData(node);
+    if (!variant)
+        kv::FatalAssert("TheVariant", Module, 0);
+    if (ORDIFF == 0 && !dynamic_cast<TBTadj *>(NodeElement(node ? node->Parent() : nullptr)))
+        kv::FatalAssert("0", Module, 0);
+    CheckADJWindowParent(node);
+    WarnOfUnconfirmedEditor(Editor);
+    bool valid = true;
+    try {
+        ADJWindowToNumeric(*this);
+    } catch (const ADJWindowConversionError &) {
+        valid = false;
+    }
+    TTextList findings;
+    if (valid)
+        CheckADJWindowForRecalculation(*this, valid, findings);
+    if (!valid) {
+        AddMessage(kv::MessageKindWarning,
+                   "WARNING !\tAdjacent Window: " + NAME + " not recalculated (invalid input)");
+        return;
+    }
+    CalculateADJWindow(Data, variant, node);
+    CalculateChildren(node);
+}
+
+void TADJWindow::PasteFromList(const std::string &nameWord, kv::TreeNode *target,
+                               const TTextList &list) {
+    if (!target)
+        return;
+    kv::ProjectTree *tree = target->Tree();
+    ReaderPastedNode = nullptr;
+    ReaderStart(list);
+    kv::TreeNode *node = nullptr;
+    try {
+        ExpectBegin(NT_AdjWindow, "ADJTRANS_ELEMENT");
+        std::string name = ReadNodeName();
+        if (nameWord != "no_name_merge")
+            name += "(" + std::to_string(ADJWindowCopyCounter++) + ")";
+        const bool expanded = ReadBoolValue("EXPND");
+        node = tree->AddChild(target, name);
+        ReaderPushNode(node);
+        ReaderPastedNode = node;
+        ReaderPastedExpanded = expanded;
+        ReaderElementName = name;
+        std::unique_ptr<TTreeElement> element = CreateADJWindowElement(node);
+        ReaderPopNode();
+        auto record = std::make_unique<TNodeDescr>();
+        record->NodeType = NT_AdjWindow;
+        record->Element = std::move(element);
+        record->Expanded = expanded;
+        record->ElementMark = 1;
+        record->Popup = tree->PopupMenu;
+        GetNodeTypeDefaults(NT_AdjWindow, record->TypeDescr);
+        TTreeElement *created = record->Element.get();
+        node->SetData(std::move(record));
+        node->SetText(name);
+        CheckADJWindowParent(node);
+        node->SetImageIndex(WindowImage);
+        node->SetSelectedIndex(WindowImage);
+        created->ImageIndex = created->SelectedIndex = WindowImage;
+        ExpectEnd(NT_AdjWindow, "ADJTRANS_ELEMENT");
+        CheckADJWindowParent(node);
+        ClearADJWindowProgramLock(*created);
+    } catch (const ReaderError &e) {
+        if (node)
+            tree->Delete(node);
+        ReaderNodeStack.clear();
+        kv::ShowMessage("Error #010: " + e.Message());
+    }
+    ReaderRelease();
+}
+
+void ADJWindowToNumeric(TADJWindow &e) {
+    S_ADJtrans r = e.Data;
+    try {
+        r.Area = EvalExpression(e.AREA);
+    } catch (const kv::EvalError &) {
+        // The previous area stays; the checks name the expression.
+    }
+    r.Name = e.NAME;
+    r.UGlas = Number(e.UGLAS);
+    r.GGlas = Number(e.GGLAS);
+    r.UFrame = Number(e.UFRM);
+    r.FrameShare = Number(e.FFRM);
+    r.Fsi = Number(e.FSI);
+    r.Choice = e.CHOICE;
+    r.Orient = e.ORIENT;
+    r.Slope = e.SLOPE;
+    r.Panes = e.NPANE;
+    e.Data = std::move(r);
+}
+
+void SetWindowOrientation(TADJWindow &window, int index) {
+    if (IADJWindowEditor *editor = window.OpenEditor()) {
+        if (!editor->SetOrientation(index))
+            window.ORIENT = index;
+        return;
+    }
+    if (window.ORDIFF != 1)
+        window.ORIENT = index;
+}
+
+void SetWindowSlope(TADJWindow &window, int index) {
+    if (IADJWindowEditor *editor = window.OpenEditor()) {
+        if (!editor->SetSlope(index))
+            window.SLOPE = index;
+        return;
+    }
+    if (window.ORDIFF != 1)
+        window.SLOPE = index;
+}
+
+Real ADJWindowAreaOf(kv::TreeNode *wallNode) {
+    Real area = 0;
+    if (!wallNode)
+        return area;
+    for (std::size_t i = 0; i < wallNode->Count(); ++i) {
+        auto *w = dynamic_cast<TADJWindow *>(NodeElement(wallNode->Item(i)));
+        if (!w || w->IsAnyLock())
+            continue;
+        try {
+            const Real a = EvalExpression(w->AREA);
+            if (a > 0)
+                area += a;
+        } catch (const kv::EvalError &) {
+            // The window's own check reports the expression; it takes no area meanwhile.
+        }
+    }
+    return area;
+}
+
+void CalculateADJWindow(S_ADJtrans &record, TVariantData *, kv::TreeNode *) {
+    record.Ts1.clear();
+    record.Ts2.clear();
+    record.Q12.clear();
+}
+
+void ClearADJWindowProgramLock(TTreeElement &element) { element.ClearProgramLock(); }
+
+void RefreshADJWindowForm(IADJWindowEditor *editor) {
+    if (editor)
+        editor->UpdateForm();
+}
+
+void ShowADJWindowResults(IADJWindowEditor *editor, kv::TreeNode *) {
+    if (editor)
+        editor->ShowResults();
+}
+
+std::unique_ptr<TTreeElement> NewADJWindowData() { return std::make_unique<TADJWindow>(); }
+
+void RegisterADJWindowKind() {
+    RegisterElementKind(
+        NT_AdjWindow, [] { return NewADJWindowData(); },
+        [](kv::TreeNode *node) { return CreateADJWindowElement(node); });
+    kwdeps::RegisterCopyCounterReset(&ResetADJWindowCopyCounter);
+}
+
+void UnregisterADJWindowKind() { UnregisterElementKind(NT_AdjWindow); }

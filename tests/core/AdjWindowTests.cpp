@@ -1,0 +1,277 @@
+// The window between zones: block, paste, checks, conversion and the wall's orientation.
+#include <gtest/gtest.h>
+
+#include "OpaqueTestSupport.h"
+#include "core/adjacent/AdjWindow.h"
+#include "core/adjacent/AdjacentElement.h"
+#include "core/base/Text.h"
+#include "core/tree/Loading.h"
+#include "core/zone/ZoneElement.h"
+
+using namespace opaquetest;
+
+namespace {
+
+class AdjWindow : public ::testing::Test {
+protected:
+    kv::ProjectTree tree;
+    kv::ScriptedUiPort ui;
+    kv::MessageList messages;
+    kv::TreeNode *variantNode = nullptr;
+    kv::TreeNode *folderNode = nullptr;
+
+    void SetUp() override {
+        RegisterBTadjKinds();
+        RegisterADJWindowKind();
+        kv::SetCurrentProjectTree(&tree);
+        kv::SetTreeMessageList(&messages);
+        kv::TreeNode *project = tree.Add("Project");
+        variantNode = tree.AddChild(project, "Variant");
+        auto v = std::make_unique<TNodeDescr>();
+        v->NodeType = NT_Variant;
+        v->Element = std::make_unique<TVariantData>();
+        variantNode->SetData(std::move(v));
+    }
+    void TearDown() override {
+        tree.Clear();
+        kv::SetTreeMessageList(nullptr);
+        kv::SetCurrentProjectTree(nullptr);
+        UnregisterADJWindowKind();
+        UnregisterBTadjKinds();
+    }
+    // A folder with one element between zones holding the given window blocks.
+    static TTextList Folder(const std::vector<TTextList> &windows) {
+        TTextList element;
+        TBTadj().WriteToList(element, 1);
+        const auto end = element.end() - 1; // before "END ADJOPAK_ELEMENT"
+        TTextList lines = {"BEGIN ADJOPAK_FOLDER", "  NAME    = ADJACENT", "  EXPND   = 0",
+                           "  FLAGS   = 0"};
+        lines.insert(lines.end(), element.begin(), end);
+        for (const TTextList &w : windows)
+            for (const std::string &l : w)
+                lines.push_back("    " + l);
+        lines.push_back(*end);
+        lines.push_back("END ADJOPAK_FOLDER");
+        return lines;
+    }
+    std::string Read(const TTextList &lines) {
+        return ReadFolderBelow(variantNode, folderNode, lines,
+                               [] { ReadFolderNode(AdjFolderNodeType); });
+    }
+    kv::TreeNode *WallNode() { return folderNode->Item(0); }
+    TADJWindow &Window(std::size_t i) {
+        return *dynamic_cast<TADJWindow *>(NodeElement(WallNode()->Item(i)));
+    }
+    TTextList Write() {
+        TTextList out;
+        NodeElement(folderNode)->WriteToList(folderNode, out, 0);
+        return out;
+    }
+};
+
+TTextList DefaultBlock() {
+    TTextList lines;
+    TADJWindow().WriteToList(lines, 0);
+    return lines;
+}
+
+TTextList WithKey(TTextList lines, const std::string &key, const std::string &value) {
+    for (std::string &l : lines)
+        if (kv::Trim(l).rfind(key, 0) == 0 && kv::Trim(l).find('=') != std::string::npos &&
+            kv::Trim(kv::Trim(l).substr(0, kv::Trim(l).find('='))) == key) {
+            l = l.substr(0, l.find('=') + 1) + " " + value;
+            return lines;
+        }
+    ADD_FAILURE() << key;
+    return lines;
+}
+
+TTextList Without(TTextList lines, const std::string &key) {
+    std::erase_if(lines, [&](const std::string &l) { return kv::Trim(l).rfind(key, 0) == 0; });
+    return lines;
+}
+
+TADJWindow Valid() {
+    TADJWindow w;
+    w.NAME = "Glass door";
+    w.AREA = "2*1.5";
+    w.FSI = "0.5";
+    w.UGLAS = "1.1";
+    w.GGLAS = "0.6";
+    w.UFRM = "1.4";
+    w.FFRM = "25";
+    w.FS_EXT = w.FS_MAX = "0";
+    w.IMAX = "0";
+    for (auto &row : w.OPT)
+        row.fill("0.5");
+    return w;
+}
+
+} // namespace
+
+TEST_F(AdjWindow, DefaultBlockAndRoundTripKeepTheStoredFields) {
+    EXPECT_EQ(DefaultBlock(),
+              (TTextList{"", "BEGIN ADJTRANS_ELEMENT", "  NAME  = Window", "  EXPND = 0",
+                         "  FLAGS = 0", "  COMM  = ", "  ORDIFF= 0", "  ORIENT= 0", "  SLOPE = 0",
+                         "  FSI   = 0.0", "  AREA  = 0.0", "  UGLAS = 0.0", "  GGLAS = 0.0",
+                         "  UFRM  = 0.0", "  FFRM  = 30.0", "END ADJTRANS_ELEMENT"}));
+    TTextList block = DefaultBlock();
+    block = WithKey(block, "NAME", "Glass door");
+    block = WithKey(block, "EXPND", "1");
+    block = WithKey(block, "FLAGS", "1");
+    block = WithKey(block, "COMM", "to the hall, east");
+    block = WithKey(block, "ORDIFF", "1");
+    block = WithKey(block, "ORIENT", "3");
+    block = WithKey(block, "SLOPE", "2");
+    block = WithKey(block, "AREA", "2*1.5");
+    block = WithKey(block, "UGLAS", "1.1");
+    ASSERT_EQ(Read(Folder({block, DefaultBlock()})), "");
+    ASSERT_EQ(WallNode()->Count(), 2u);
+    TADJWindow &w = Window(0);
+    EXPECT_EQ(w.NAME, "Glass door");
+    EXPECT_EQ(w.COMM, "to the hall, east");
+    EXPECT_EQ(w.ORDIFF, 1);
+    EXPECT_EQ(w.ORIENT, 3);
+    EXPECT_EQ(w.SLOPE, 2);
+    EXPECT_EQ(w.AREA, "2*1.5");
+    EXPECT_TRUE(w.IsLocked());
+    EXPECT_TRUE(WallNode()->Item(0)->Expanded());
+    EXPECT_EQ(Window(1).FFRM, "30.0");
+    // Written and read again, the text does not change.
+    const TTextList first = Write();
+    ASSERT_EQ(Read(first), "");
+    EXPECT_EQ(Write(), first);
+}
+
+TEST_F(AdjWindow, ALostKeyLineIsOfferedBackOrEndsTheReading) {
+    // Refused: the reader's message of the key it expected.
+    ui.Script({kv::MsgAnswer::No});
+    const std::string refused = Read(Folder({Without(DefaultBlock(), "COMM")}));
+    EXPECT_NE(refused.find("the definition of COMM will be expected !"), std::string::npos)
+        << refused;
+    // Accepted: the new window's value.
+    ui.Script({kv::MsgAnswer::Yes, kv::MsgAnswer::No});
+    ASSERT_EQ(Read(Folder({Without(WithKey(DefaultBlock(), "AREA", "4"), "FFRM")})), "");
+    EXPECT_EQ(Window(0).FFRM, "30.0");
+    EXPECT_EQ(Window(0).AREA, "4");
+    // Keys in another order: the first that does not match is the one asked about.
+    ui.Script({kv::MsgAnswer::No});
+    TTextList swapped = DefaultBlock();
+    std::swap(swapped[9], swapped[10]); // FSI and AREA
+    const std::string order = Read(Folder({swapped}));
+    EXPECT_NE(order.find("FSI"), std::string::npos) << order;
+}
+
+TEST_F(AdjWindow, PasteNamesAndADamagedBlock) {
+    ASSERT_EQ(Read(Folder({})), "");
+    ResetADJWindowCopyCounter();
+    TADJWindow prototype;
+    const TTextList block = PasteThreeCopies(prototype, WallNode());
+    ASSERT_EQ(WallNode()->Count(), 3u);
+    EXPECT_EQ(WallNode()->Item(0)->Text(), "Window(1)");
+    EXPECT_EQ(WallNode()->Item(1)->Text(), "Window(2)");
+    EXPECT_EQ(WallNode()->Item(2)->Text(), "Window");
+    EXPECT_EQ(WallNode()->Item(2)->ImageIndex(), 5);
+    // A pasted window has the program lock cleared at once.
+    TTextList locked = WithKey(block, "FLAGS", "4");
+    prototype.PasteFromList("no_name_merge", WallNode(), locked);
+    EXPECT_FALSE(Window(3).IsAnyLock());
+    ui.Script({kv::MsgAnswer::No});
+    prototype.PasteFromList("", WallNode(), TTextList(block.begin() + 1, block.end()));
+    EXPECT_EQ(WallNode()->Count(), 4u);
+    EXPECT_EQ(ui.Boxes.back().Text.rfind("Error #010: ", 0), 0u);
+}
+
+TEST_F(AdjWindow, CheckLimitsAtTheirEdgesWithTheirMessageLines) {
+    struct Case {
+        std::string TADJWindow::*Field;
+        const char *Text;
+        const char *Message; // "" when the value passes
+    };
+    const Case cases[] = {
+        {&TADJWindow::FFRM, "100", ""},
+        {&TADJWindow::FFRM, "100.1", "*  Frame Portion  :  \r\nInvalid input! (Maximum = 100)\r\n"},
+        {&TADJWindow::GGLAS, "-0.01",
+         "*  g-Value Glazing  :  \r\nInvalid input! (Minimum = 0)\r\n"},
+        {&TADJWindow::UGLAS, "x", "*  U-Value Glazing  :  \r\n\r\nUnacceptable input"},
+        {&TADJWindow::FSI, "1", ""},
+        {&TADJWindow::FSI, "1.5", "*  Geo-Surf-Factor  :  \r\nInvalid input! (Maximum = 1)\r\n"},
+        {&TADJWindow::IMAX, "1300", ""},
+        {&TADJWindow::IMAX, "1301",
+         "*  max. Irradiation  :  \r\nInvalid input! (Maximum = 1300)\r\n"},
+        {&TADJWindow::AREA, "1000000", ""},
+        {&TADJWindow::AREA, "-1", "*  Window-Area  :  \r\nInvalid input! (Minimum = 0)\r\n"},
+        {&TADJWindow::AREA, "2*", "*  Area-Calculation: "},
+    };
+    for (const Case &c : cases) {
+        TADJWindow w = Valid();
+        w.*c.Field = c.Text;
+        bool valid = true;
+        TTextList found;
+        w.CheckData(valid, found);
+        EXPECT_EQ(valid, std::string(c.Message).empty()) << c.Text;
+        if (*c.Message) {
+            ASSERT_EQ(found.size(), 1u) << c.Text;
+            EXPECT_EQ(found[0].rfind(c.Message, 0), 0u) << found[0];
+        }
+    }
+    struct Choice {
+        std::int32_t TADJWindow::*Field;
+        std::int32_t Value;
+        const char *Message;
+    };
+    const Choice choices[] = {
+        {&TADJWindow::ORIENT, -1, "*  Orientation:   Invalid Choice"},
+        {&TADJWindow::SLOPE, -1, "*  Slope:   Invalid Choice"},
+        {&TADJWindow::CHOICE, -1, "*  Choice:   Invalid Choice"},
+        {&TADJWindow::NPANE, -1, "*  No. of Panes less than 1:   Invalid Choice"},
+        {&TADJWindow::NPANE, 0, ""}};
+    for (const Choice &c : choices) {
+        TADJWindow w = Valid();
+        w.*c.Field = c.Value;
+        bool valid = true;
+        TTextList found;
+        w.CheckData(valid, found);
+        EXPECT_EQ(found, *c.Message ? TTextList{c.Message} : TTextList{});
+    }
+    // An empty optical cell is no number.
+    TADJWindow w = Valid();
+    w.OPT[5][10] = "";
+    bool valid = true;
+    TTextList found;
+    w.CheckData(valid, found);
+    EXPECT_EQ(found, TTextList{"*  Glazing-Data  :  \r\n\r\nUnacceptable input"});
+}
+
+TEST_F(AdjWindow, ConversionIsAllOrNothing) {
+    TADJWindow w = Valid();
+    ADJWindowToNumeric(w);
+    EXPECT_EQ(w.Data.Area, 3);
+    EXPECT_EQ(w.Data.UGlas, 1.1L);
+    EXPECT_EQ(w.Data.FrameShare, 25);
+    // A field that is no number: the record keeps every earlier value.
+    w.UGLAS = "2.0";
+    w.FFRM = "a lot";
+    EXPECT_THROW(ADJWindowToNumeric(w), ADJWindowConversionError);
+    EXPECT_EQ(w.Data.UGlas, 1.1L);
+    // An area that does not evaluate keeps the previous area; the rest converts.
+    w.FFRM = "20";
+    w.AREA = "3*(";
+    ADJWindowToNumeric(w);
+    EXPECT_EQ(w.Data.Area, 3);
+    EXPECT_EQ(w.Data.UGlas, 2);
+}
+
+TEST_F(AdjWindow, TheWallsOrientationReachesWindowsThatFollowIt) {
+    TADJWindow follows = Valid(), own = Valid();
+    own.ORDIFF = 1;
+    own.ORIENT = 7;
+    for (TADJWindow *w : {&follows, &own}) {
+        SetWindowOrientation(*w, 3);
+        SetWindowSlope(*w, 2);
+    }
+    EXPECT_EQ(follows.ORIENT, 3);
+    EXPECT_EQ(follows.SLOPE, 2);
+    EXPECT_EQ(own.ORIENT, 7);
+    EXPECT_EQ(own.SLOPE, 0);
+}
