@@ -8,7 +8,8 @@
 // its folder validation/); the cases' external data file is found from the working directory.
 // --steps sets the time steps per hour (1, 2, 4, 12 or 60), --warmup the days stepped before the
 // year and discarded (default 10), --check makes the exit status 1 when a figure leaves its
-// range, --balance prints the zone's energy balance by term.
+// range, --balance prints the zone's energy balance by term and, for every inside surface, how
+// often it is warmer than the air and the heat its convective film moves each way.
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "core/base/Numbers.h"
+#include "core/opaque/OpaqueRecord.h"
 #include "core/platform/Globals.h"
 #include "core/platform/MessageList.h"
 #include "core/platform/UiPort.h"
@@ -29,6 +31,7 @@
 #include "core/run/RunVariant.h"
 #include "core/tree/Loading.h"
 #include "core/variant/VariantElement.h"
+#include "core/window/WindowRecord.h"
 #include "core/zone/ZoneElement.h"
 #include "core/zone/ZoneEngine.h"
 
@@ -127,7 +130,7 @@ std::string HourText(int hour) {
     return text;
 }
 
-void PrintBalance(const kv::ZoneRun &zone) {
+void PrintBalance(const kv::ZoneRun &zone, TData_Zone &records) {
     const kv::ZoneRunSummary &m = zone.Summary;
     auto mwh = [](Real j) { return kv::FormatFixed(j / 3.6e9L, 3); };
     std::cout << "    balance [MWh, into the zone positive]: gains and sun " << mwh(m.GainsJ)
@@ -145,6 +148,48 @@ void PrintBalance(const kv::ZoneRun &zone) {
     for (const kv::OpaqueRun &e : zone.Opaque)
         std::cout << " " << e.Name << " " << incident(e.IrrBeam, e.IrrDiffuse) << ";";
     std::cout << "\n";
+    // Direction of the inside convective heat flow of every surface: the share of the hours in
+    // which the surface is warmer than the air, and the heat its film gives the air in those
+    // hours and takes from it in the others (hourly means).
+    const std::vector<Real> tz =
+        kv::ZoneRealSeries(records.ZoneData.ResultSeries, kv::ZoneSeriesSlot::resTz);
+    const std::size_t hours = records.OpakRecords.empty() || !records.OpakRecords[0]
+                                  ? 0
+                                  : records.OpakRecords[0]->TSurfaceSiSeries.size();
+    const std::size_t perHour = hours && tz.size() > 1 ? (tz.size() - 1) / hours : 0;
+    auto airOfHour = [&](std::size_t h) {
+        Real sum = 0;
+        for (std::size_t i = 1 + h * perHour; i < 1 + (h + 1) * perHour; ++i)
+            sum += tz[i];
+        return sum / static_cast<Real>(perHour);
+    };
+    auto film = [&](const std::string &name, Real area, Real hc, auto surfaceOfHour) {
+        Real toAir = 0, fromAir = 0;
+        std::size_t warmer = 0;
+        for (std::size_t h = 0; h < hours; ++h) {
+            const Real q = hc * area * (surfaceOfHour(h) - airOfHour(h)) * 3600;
+            (q > 0 ? toAir : fromAir) += q;
+            warmer += q > 0;
+        }
+        std::cout << "      " << name << ": warmer than the air in " << 100 * warmer / hours
+                  << " % of the hours, convection to the air " << mwh(toAir) << " in those, "
+                  << mwh(fromAir) << " in the others\n";
+    };
+    if (perHour > 0) {
+        std::cout << "    inside convection (hourly means):\n";
+        for (const S_Var_BT_opak *e : records.OpakRecords)
+            if (e && e->TSurfaceSiSeries.size() == hours)
+                film(e->Name, e->AreaTotal, e->Hci,
+                     [&](std::size_t h) { return e->TSurfaceSiSeries[h]; });
+        for (const S_Var_BT_trans *w : records.WindowRecords)
+            if (w && w->resTsi.size() == hours * perHour)
+                film(w->Name, w->Ag, w->hci, [&](std::size_t h) {
+                    Real sum = 0;
+                    for (std::size_t i = h * perHour; i < (h + 1) * perHour; ++i)
+                        sum += w->resTsi[i];
+                    return sum / static_cast<Real>(perHour);
+                });
+    }
     for (const kv::WindowRun &w : zone.Windows) {
         Real ug = 0;
         int n = 0;
@@ -256,7 +301,7 @@ int main(int argc, char **argv) {
         std::printf("      peak heating %s, peak cooling %s\n", HourText(f.peakHeatingHour).c_str(),
                     HourText(f.peakCoolingHour).c_str());
         if (balance)
-            PrintBalance(model.Zones[0]);
+            PrintBalance(model.Zones[0], *zoneData);
         std::printf("S140 case=%s steps=%d warmup_days=%d heating_MWh=%.4f cooling_MWh=%.4f "
                     "peak_heating_kW=%.4f peak_cooling_kW=%.4f in_range=%d cpu_s=%.3f\n",
                     name.c_str(), steps, warmup, f.heatingMWh, f.coolingMWh, f.peakHeatingKW,
