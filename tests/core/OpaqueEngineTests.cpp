@@ -7,6 +7,7 @@
 #include "OpaqueTestSupport.h"
 #include "core/engine/Driver.h"
 #include "core/opaque/OpaqueEngine.h"
+#include "core/opaque/OpaqueHourResults.h"
 #include "core/opaque/OpaquePreparation.h"
 
 using namespace opaquetest;
@@ -191,4 +192,30 @@ TEST(OpaqueEngine, EverySectionStepsWithItsOwnLayers) {
     const Real cBoard = 0.02L * 900 * 1000 / 3600, cBrick = 0.05L * 1800 * 900 / 3600;
     EXPECT_NEAR(static_cast<double>(e.Data.CWirkTotal),
                 static_cast<double>(0.75L * total * cBoard + 0.25L * total * cBrick), 1e-9);
+}
+
+// The Results page shows the layer gain in watts: the engine's per-m2 series times the net area,
+// so a constant heating gain reads as the gain that was set.
+TEST(OpaqueEngine, ResultTableShowsATemperedLayersSetGain) {
+    TBTopak e = DefaultElement();
+    e.Walls = {Wall("8", {Layer("Plaster", "0.015", "0.7", "1400", "1000", "1"),
+                          Layer("Heated screed", "0.05", "1.4", "2000", "1000", "2", "1"),
+                          Layer("Insulation", "0.1", "0.04", "30", "1400", "2")})};
+    TSchicht &t = e.Walls[0].Layers[1];
+    t.Tset_H = "30";
+    t.Gain_H = "400";
+    t.Tset_C = "40";
+    e.UpdateNumericData();
+    PrepareOpakRecord(e.Data, {});
+    ElementZone zone({&e.Data}, 0, 24);
+    zone.Run();
+    StoreOpaqueRunResults(zone.run.Zones[0].Opaque[0], e.Data);
+    kv::OpakHourInput in;
+    in.Record = &e.Data;
+    in.StepsPerHour = 1;
+    in.HourCount = 24;
+    const kv::OpakHourTable table(in);
+    for (int d = 1; d < table.DataRows(); ++d)
+        ASSERT_NEAR(static_cast<double>(table.Value(d, kv::OpakColQlayer)), 400, 1e-9) << d;
+    EXPECT_EQ(table.Cell(5, kv::OpakColQlayer), "400.0");
 }

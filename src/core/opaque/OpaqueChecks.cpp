@@ -131,6 +131,14 @@ void TBTopak::CheckData(bool &valid, TTextList &messages) {
     for (std::size_t i = 0; i < Walls.size(); ++i)
         if (!Walls[i].ValidateDialog(messages, static_cast<int>(i)))
             valid = false;
+    // Every section shares the first section's layers and thicknesses; a file whose sections
+    // differ in their layer count cannot be run.
+    for (std::size_t i = 1; i < Walls.size(); ++i)
+        if (Walls[i].Layers.size() != Walls[0].Layers.size()) {
+            messages.push_back("*  Construction - Wall section (" + std::to_string(i + 1) +
+                               "):   Number of layers differs from wall section (1) !");
+            valid = false;
+        }
     // The run's layer grid has room for 100 nodes per section; refuse more before any run.
     for (const TWand &wall : Walls) {
         long long nodes = 0;

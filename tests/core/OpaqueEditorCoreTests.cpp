@@ -1,0 +1,413 @@
+// The editor-side figures of the opaque element: the hourly table, the layer profile, the layer
+// grid's rules and buffer, and the transfers between elements.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "OpaqueTestSupport.h"
+#include "core/libraries/WallLibrary.h"
+#include "core/opaque/LayerGridRules.h"
+#include "core/opaque/OpaqueHourResults.h"
+#include "core/opaque/OpaqueTransfer.h"
+#include "core/shell/MainShared.h"
+
+using namespace opaquetest;
+
+namespace {
+
+// A record as a run of `hours` stored hours leaves it: hourly element series, per-step zone
+// series, a climate whose Te is the hour index / 100.
+struct HourCase {
+    S_Var_BT_opak record;
+    ClimateTable climate = ClimateTable(HoursPerYear);
+    std::vector<Real> tz, qhc;
+    kv::OpakHourInput in;
+
+    HourCase(int startDay, int n, int hourCount) {
+        record.AreaTotal = 10;
+        record.Hci = 2.5L;
+        record.AlphaE = 0.5L;
+        for (int h = 0; h < HoursPerYear; ++h) {
+            climate[h].Te = h / 100.0L;
+            record.IrrBeam[h] = h % 24 >= 8 && h % 24 <= 16 ? 300 : 0;
+            record.IrrDiffuse[h] = h % 24 >= 8 && h % 24 <= 16 ? 100 : 0;
+            record.ShadingFactor[h] = 0.25L;
+        }
+        const int steps = n * (hourCount - 1);
+        for (int k = 0; k < hourCount - 1; ++k) {
+            record.TSurfaceSiSeries.push_back(19 + k % 3);
+            record.TSurfaceSeSeries.push_back(5 + k % 2);
+            record.QAbsSiSeries.push_back(2);
+            record.QLayerSeries.push_back(0);
+            record.FproSeries.push_back(0.4L);
+        }
+        tz.push_back(20);
+        for (int k = 0; k < steps; ++k) {
+            tz.push_back(20 + (k % 7) / 10.0L);
+            qhc.push_back(k % 2 ? 100 : -50);
+        }
+        in.Record = &record;
+        in.StartDay = startDay;
+        in.StepsPerHour = n;
+        in.HourCount = hourCount;
+        in.Climate = &climate;
+        in.Tz = &tz;
+        in.Qhc = &qhc;
+        in.HeatingLoad = true;
+        in.CoolingLoad = true;
+    }
+    kv::OpakHourTable Table() const { return kv::OpakHourTable(in); }
+};
+
+} // namespace
+
+TEST(OpaqueHourTable, RowsTimesAndTheStartRowForPeriodsAndSteps) {
+    struct Case {
+        const char *name;
+        int startDay, n, hours, rows;
+        const char *firstHour, *firstTime, *secondTime;
+    };
+    const Case cases[] = {
+        {"year at 1 step", 0, 1, 8760, 8762, "1.00000000", "01.01/01:00 ", "01.01/02:00 "},
+        {"day at 4 steps", 0, 4, 24, 95, "1.00000000", "01.01/01:00 ", "01.01/01:15 "},
+        {"from 1 March", 59, 1, 24, 26, "1417.00000000", "01.03/01:00 ", "01.03/02:00 "},
+    };
+    for (const Case &c : cases) {
+        HourCase h(c.startDay, c.n, c.hours);
+        const kv::OpakHourTable t = h.Table();
+        EXPECT_EQ(t.Rows(), c.rows) << c.name;
+        EXPECT_EQ(t.Columns(), 13) << c.name;
+        EXPECT_EQ(t.Cell(2, kv::OpakColHour), c.firstHour) << c.name;
+        EXPECT_EQ(t.Cell(2, kv::OpakColTime), c.firstTime) << c.name;
+        EXPECT_EQ(t.Cell(3, kv::OpakColTime), c.secondTime) << c.name;
+        EXPECT_EQ(t.Cell(2, kv::OpakColMark), "-") << c.name;
+        // The start row: Tsi = Tz, Tse = Te, no flows.
+        EXPECT_EQ(t.Value(0, kv::OpakColTsi), t.Value(0, kv::OpakColTz)) << c.name;
+        EXPECT_EQ(t.Value(0, kv::OpakColTse), t.Value(0, kv::OpakColTe)) << c.name;
+        EXPECT_EQ(t.Cell(2, kv::OpakColQsi), "0.0") << c.name;
+        EXPECT_EQ(t.Cell(2, t.FtotColumn()), "0.00") << c.name;
+    }
+    // The last row of a year is hour 8760 with Te of climate hour 8759, no sun.
+    HourCase year(0, 1, 8760);
+    const kv::OpakHourTable t = year.Table();
+    const int last = t.DataRows() - 1;
+    EXPECT_EQ(t.Cell(last + 2, kv::OpakColHour), "8760.00000000");
+    EXPECT_EQ(static_cast<double>(t.Value(last, kv::OpakColTe)), 87.59);
+    EXPECT_EQ(static_cast<double>(t.Value(last, kv::OpakColIabs)), 0);
+    EXPECT_EQ(t.Cell(last + 2, kv::OpakColTime), "01.01/00:00 ");
+}
+
+// Every step row of an hour shows that hour's element value; Te is interpolated between the
+// hours; the last hour gives its last step only.
+TEST(OpaqueHourTable, StepRowsShowTheirHoursValueAndInterpolateTe) {
+    HourCase h(0, 4, 24);
+    const kv::OpakHourTable t = h.Table();
+    // Data rows 1 to 4 are steps 0 to 3, which belong to stored hour 0.
+    for (int d = 1; d <= 4; ++d)
+        EXPECT_EQ(static_cast<double>(t.Value(d, kv::OpakColTsi)), 19) << d;
+    EXPECT_EQ(static_cast<double>(t.Value(5, kv::OpakColTsi)), 20); // step 4: hour 1
+    // Row d = 1: hour P = 0, q = 1, R = 1: Te = Te[0] + 1/4 (Te[1] - Te[0]).
+    EXPECT_NEAR(static_cast<double>(t.Value(1, kv::OpakColTe)), 0.0025, 1e-15);
+    EXPECT_EQ(t.Cell(t.Rows() - 1, kv::OpakColTime), "02.01/00:00 ");
+    EXPECT_EQ(static_cast<double>(t.Value(t.DataRows() - 1, kv::OpakColTsi)),
+              static_cast<double>(h.record.TSurfaceSiSeries[22]));
+}
+
+// Qsi over the net area with the convective film, plus HRI when the inside long-wave exchange is
+// off; Qabs,si and Qlayer are the per-m2 series over the net area, not halved.
+TEST(OpaqueHourTable, FlowsInWattsOverTheNetArea) {
+    HourCase h(0, 1, 48);
+    h.in.LongWaveInside = false;
+    h.in.Hri = 5;
+    h.record.QLayerSeries.assign(47, 40);
+    const kv::OpakHourTable t = h.Table();
+    const int d = 5; // step 4
+    const Real tsi = h.record.TSurfaceSiSeries[4];
+    const Real tz = h.tz[5];
+    EXPECT_NEAR(static_cast<double>(t.Value(d, kv::OpakColQsi)),
+                static_cast<double>(10 * 7.5L * (tsi - tz)), 1e-12);
+    EXPECT_EQ(static_cast<double>(t.Value(d, kv::OpakColQabs)), 20);
+    EXPECT_EQ(static_cast<double>(t.Value(d, kv::OpakColQlayer)), 400);
+    h.in.LongWaveInside = true;
+    EXPECT_NEAR(static_cast<double>(h.Table().Value(d, kv::OpakColQsi)),
+                static_cast<double>(10 * 2.5L * (tsi - tz)), 1e-12);
+}
+
+TEST(OpaqueHourTable, NightRowsShowNoShadingAndDayRowsTheStoredFactors) {
+    HourCase h(0, 1, 48);
+    const kv::OpakHourTable t = h.Table();
+    // Data row 3 ends hour 4 (night); data row 12 ends hour 13 (sun).
+    EXPECT_EQ(t.Cell(3 + 2, t.FproColumn()), "0.00");
+    EXPECT_EQ(t.Cell(3 + 2, t.FtotColumn()), "0.00");
+    EXPECT_EQ(t.Cell(12 + 2, t.FproColumn()), "0.25");
+    EXPECT_EQ(t.Cell(12 + 2, t.FtotColumn()), "0.40");
+    // Iabs,se = (1 - Ftot) (Ib + Id) a(e), Ib and Id of the row's climate hour.
+    EXPECT_NEAR(static_cast<double>(t.Value(12, kv::OpakColIabs)), 0.6 * 400 * 0.5, 1e-12);
+    EXPECT_EQ(t.Cell(12 + 2, kv::OpakColMark), "H"); // step 11: +100 W
+    EXPECT_EQ(t.Cell(13 + 2, kv::OpakColMark), "C"); // step 12: -50 W
+    h.in.HeatingLoad = false;
+    EXPECT_EQ(h.Table().Cell(12 + 2, kv::OpakColMark), "-");
+}
+
+// A locked element keeps series of an earlier, shorter run: its rows past them stay empty.
+TEST(OpaqueHourTable, ShortSeriesLeaveEmptyCells) {
+    HourCase h(0, 1, 48);
+    h.record.TSurfaceSiSeries.resize(10);
+    h.record.FproSeries.resize(10);
+    h.record.SaveLayerTemps = 1;
+    h.record.Sections[0].SubLayers.resize(3);
+    h.record.Sections[0].SubLayers[1].TStore.assign(10, 12);
+    const kv::OpakHourTable t = h.Table();
+    EXPECT_EQ(t.Columns(), 16);
+    EXPECT_EQ(t.Cell(0, kv::OpakColFirstLayer + 1), "Tlay.2");
+    EXPECT_EQ(t.Cell(10 + 2, kv::OpakColTsi), "19.0"); // step 9: the last stored hour
+    EXPECT_EQ(t.Cell(11 + 2, kv::OpakColTsi), "");
+    EXPECT_EQ(t.Cell(11 + 2, kv::OpakColQsi), "");
+    EXPECT_EQ(t.Cell(11 + 2, kv::OpakColIabs), "");
+    EXPECT_EQ(t.Cell(11 + 2, kv::OpakColFirstLayer + 1), "");
+    EXPECT_EQ(t.Cell(5 + 2, kv::OpakColFirstLayer + 1), "12.0");
+    EXPECT_EQ(t.Cell(5 + 2, kv::OpakColFirstLayer), "");
+    EXPECT_EQ(t.Cell(2, kv::OpakColFirstLayer), "20.0"); // start row: Tz
+    h.qhc.resize(3);
+    EXPECT_EQ(h.Table().Cell(8, kv::OpakColMark), "");
+}
+
+// The boundary between two sublayers lies at the half resistances' weight: with 0.04 and 2.0 W/mK
+// and 0.1 m each, R1 = 1.25 and R2 = 0.025, so Tb = 10 + 10 * 1.25 / 1.275.
+TEST(OpaqueHourTable, ProfileBoundaryFollowsTheHalfResistances) {
+    EXPECT_NEAR(static_cast<double>(kv::OpakProfileBoundary(10, 20, 0.1L, 0.04L, 0.1L, 2.0L)),
+                10 + 10 * 1.25 / 1.275, 1e-12);
+    EXPECT_NEAR(static_cast<double>(kv::OpakProfileBoundary(10, 20, 0.1L, 2.0L, 0.1L, 0.04L)),
+                10 + 10 * 0.025 / 1.275, 1e-12);
+}
+
+TEST(OpaqueHourTable, ProfileRunsFromTheZoneThroughTheSublayersToTheOutside) {
+    HourCase h(0, 1, 48);
+    h.record.SaveLayerTemps = 1;
+    auto &subs = h.record.Sections[0].SubLayers;
+    subs.resize(2);
+    subs[0].dx = subs[1].dx = 0.1L;
+    subs[0].Conductivity = 0.04L;
+    subs[1].Conductivity = 2.0L;
+    subs[0].TStore.assign(47, 10);
+    subs[1].TStore.assign(47, 20);
+    const kv::OpakHourTable t = h.Table();
+    const auto p = kv::OpakProfile(t, h.record, 5);
+    ASSERT_EQ(p.size(), 7u);
+    EXPECT_NEAR(static_cast<double>(p[0].x), -0.1, 1e-15);
+    EXPECT_NEAR(static_cast<double>(p[2].x), 0.05, 1e-15);
+    EXPECT_NEAR(static_cast<double>(p[3].y), 10 + 10 * 1.25 / 1.275, 1e-12);
+    EXPECT_NEAR(static_cast<double>(p[6].x), 0.3, 1e-15);
+    // A row without layer temperatures gives no profile rather than a read past the series.
+    subs[1].TStore.resize(2);
+    EXPECT_TRUE(kv::OpakProfile(h.Table(), h.record, 5).empty());
+}
+
+TEST(LayerGridRules, DivisionsOfTheOuterLayers) {
+    struct Case {
+        const char *name;
+        Real d, lambda, rho, c, h;
+        int minutes, expected;
+    };
+    const Case cases[] = {
+        {"worked example", 0.2L, 1.0L, 2000, 1000, 2.5L, 60, 8},
+        {"thick layer clamped", 1.0L, 1.0L, 2000, 1000, 2.5L, 60, 10},
+        {"thin layer", 0.001L, 1.0L, 2000, 1000, 2.5L, 60, 1},
+        {"no density", 0.5L, 1.0L, 0, 1000, 2.5L, 60, 1},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(kv::LayerDivisions(c.d, c.lambda, c.rho, c.c, c.h, c.minutes), c.expected)
+            << c.name;
+    // The node size of the worked example by hand.
+    const double dx = (150 + std::sqrt(0.0225 + 28800000.0)) / 240000;
+    EXPECT_NEAR(dx, 0.023, 1e-3);
+    EXPECT_EQ(kv::StepMinutesOfChoice(0), 60);
+    EXPECT_EQ(kv::StepMinutesOfChoice(4), 1);
+}
+
+TEST(LayerGridRules, EmptyCellsTakeTheirDefaultsWithOneMessageEach) {
+    const kv::LayerGridLayout layout = kv::OpaqueLayerLayout();
+    kv::LayerColumn col = kv::LayerToColumn(Layer("Brick", "0.24", "0.8"), 2, layout);
+    ASSERT_EQ(col.size(), 19u);
+    EXPECT_EQ(col[0], " Layer 2");
+    col[2].clear();
+    col[14].clear();
+    col[9] = ""; // the layer type is not tested
+    std::vector<std::string> messages;
+    const TSchicht l = kv::LayerFromColumn(col, layout, messages);
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0], "Invalid layer thickness !  \r\n \r\nLayer thickness will be set to "
+                           "default 0.001 [m].");
+    EXPECT_EQ(messages[1],
+              "Invalid layer gains !  \r\n \r\nLayer gains will be set to default value (0.0 [W])");
+    EXPECT_EQ(col[2], "0.001");
+    EXPECT_EQ(l.d, "0.001");
+    EXPECT_EQ(l.Gain_H, "0.0");
+    EXPECT_EQ(l.TLay, "");
+    EXPECT_EQ(l.Name, "Brick");
+    // A text that is no number passes unchanged.
+    col[3] = "abc";
+    messages.clear();
+    EXPECT_EQ(kv::LayerFromColumn(col, layout, messages).Conductivity, "abc");
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST(LayerGridRules, BufferTranslatesRowsBetweenTheKinds) {
+    kv::MainShared shared;
+    const kv::LayerGridLayout op = kv::OpaqueLayerLayout();
+    std::vector<TSchicht> first = {Layer("A", "0.1", "1"), Layer("B", "0.2", "0.5"),
+                                   Layer("C", "0.3", "2")};
+    first[1].color = 255;
+    first[1].pattern = 12;
+    first[1].umin = "20";
+    first[1].TLay = "1";
+    std::vector<kv::LayerColumn> cols;
+    for (std::size_t i = 0; i < first.size(); ++i)
+        cols.push_back(kv::LayerToColumn(first[i], static_cast<int>(i) + 1, op));
+
+    kv::CopyLayersToBuffer(shared, op, cols, first, 1, "W");
+    EXPECT_EQ(shared.lb_Grid_TabCol, "col");
+    EXPECT_EQ(shared.lb_GridKind, "opBT");
+    EXPECT_EQ(shared.lb_GridName, "W");
+    ASSERT_EQ(shared.grid_ZA.size(), 1u);
+    ASSERT_EQ(shared.grid_ZA[0].size(), 21u);
+    EXPECT_EQ(shared.grid_ZA[0][0], " Layer 2");
+    EXPECT_EQ(shared.grid_ZA[0][19], "255");
+    EXPECT_EQ(shared.grid_ZA[0][20], "12");
+    EXPECT_TRUE(kv::BufferMenu(shared).InsertLayer);
+    EXPECT_FALSE(kv::BufferMenu(shared).InsertAll);
+
+    // Into the layout without diffusion rows: u dropped, the type row moves up by two.
+    const kv::LayerGridLayout adj = kv::LayerLayoutOfKind("adjBT");
+    auto ins = kv::LayersFromBuffer(shared, adj, false, 0);
+    ASSERT_EQ(ins.size(), 1u);
+    ASSERT_EQ(ins[0].Rows.size(), 17u);
+    EXPECT_EQ(ins[0].Rows[1], "B");
+    EXPECT_EQ(ins[0].Rows[7], "1");
+    EXPECT_EQ(ins[0].Colour, 255);
+    EXPECT_EQ(ins[0].Pattern, 12);
+    EXPECT_EQ(ins[0].Target, 0);
+
+    // A ground layer into the opaque layout: both u rows "1.0", the type from row 7 into row 9.
+    std::vector<kv::LayerColumn> groundCols = {kv::LayerToColumn(first[1], 1, adj)};
+    const kv::LayerGridLayout erd = kv::LayerLayoutOfKind("erdBT");
+    kv::CopyLayersToBuffer(shared, erd, groundCols, {first[1]}, -1, "G");
+    EXPECT_EQ(shared.grid_ZA[0].size(), 19u);
+    const kv::BufferMenuState menu = kv::BufferMenu(shared);
+    EXPECT_FALSE(menu.InsertLayer);
+    EXPECT_TRUE(menu.InsertAll);
+    EXPECT_EQ(menu.InsertAllCaption, " Insert all layers  (G)");
+    ins = kv::LayersFromBuffer(shared, op, true, -1);
+    ASSERT_EQ(ins.size(), 1u);
+    EXPECT_EQ(ins[0].Rows[7], "1.0");
+    EXPECT_EQ(ins[0].Rows[8], "1.0");
+    EXPECT_EQ(ins[0].Rows[9], "1");
+    EXPECT_TRUE(ins[0].WithHeader);
+
+    // An optical table is never inserted.
+    shared.lb_GridKind = "winBT";
+    shared.lb_Grid_TabCol.clear();
+    EXPECT_TRUE(kv::LayersFromBuffer(shared, op, true, -1).empty());
+    EXPECT_FALSE(kv::BufferMenu(shared).InsertLayer);
+    EXPECT_FALSE(kv::BufferMenu(shared).InsertAll);
+}
+
+class OpaqueTransfer : public Tree {};
+
+TEST_F(OpaqueTransfer, LibraryWallKeepsAreasOrAsksForAnotherSectionCount) {
+    TBTopak e = DefaultElement();
+    e.Walls = {Wall("12", {Layer("Old", "0.1", "1")}), Wall("3", {Layer("Old", "0.1", "1")})};
+    TWandWDB entry;
+    entry.name = "Lib";
+    entry.sections = {Wall("99", {Layer("New", "0.2", "0.5"), Layer("New2", "0.1", "1")}),
+                      Wall("98", {Layer("New", "0.2", "0.5"), Layer("New2", "0.1", "1")})};
+    entry.sections[0].NAME = "Lib section";
+    ASSERT_TRUE(TakeWallSections(e.Walls, entry, LibraryWallQuestionForEditor()));
+    EXPECT_TRUE(ui.Boxes.empty());
+    EXPECT_EQ(e.Walls[0].AREA, "12");
+    EXPECT_EQ(e.Walls[1].AREA, "3");
+    EXPECT_EQ(e.Walls[0].NAME, "Lib section");
+    EXPECT_EQ(e.Walls[1].Layers.size(), 2u);
+
+    entry.sections.resize(1);
+    ui.Script({kv::MsgAnswer::No});
+    EXPECT_FALSE(TakeWallSections(e.Walls, entry, LibraryWallQuestionForEditor()));
+    EXPECT_EQ(e.Walls.size(), 2u);
+    ui.Script({kv::MsgAnswer::Yes});
+    EXPECT_TRUE(TakeWallSections(e.Walls, entry, LibraryWallQuestionForEditor()));
+    ASSERT_EQ(e.Walls.size(), 1u);
+    EXPECT_EQ(e.Walls[0].AREA, "1.0");
+    ASSERT_EQ(ui.Boxes.size(), 2u);
+    EXPECT_EQ(ui.Boxes[0].Title, "Accept Wall from Database");
+}
+
+// The library wall into an element without editor, and a transfer into a tree element, both
+// recalculate the target: its record follows its own inputs and its variant's results are no
+// longer valid.
+TEST_F(OpaqueTransfer, TargetsKeepTheirIdentityAndAreRecalculated) {
+    TBTopak source = DefaultElement();
+    source.NAME = "Source";
+    source.HSI = "7.7";
+    source.Walls = {Wall("10", {Layer("Brick", "0.24", "0.8", "1800", "1000"),
+                                Layer("Wool", "0.1", "0.04", "30", "1000")})};
+    TBTopak target = DefaultElement();
+    target.ORIENT = 5;
+    target.DEG_ORIENT = "180";
+    target.COMM = "mine";
+    target.Flags = FlagMarked | FlagLockedByProgram;
+    target.Walls[0].AREA = "4";
+    TBTopak *t = AddElement(target, "Target");
+    kv::TreeNode *node = folderNode->Item(0);
+    variant->VarData.ResultsValid = 1;
+    t->Flags = FlagMarked; // unlocked for the recalculation
+    ASSERT_TRUE(TransferOpakData(*t, node, source));
+    EXPECT_EQ(t->NAME, "External Element");
+    EXPECT_EQ(t->COMM, "mine");
+    EXPECT_EQ(t->DEG_ORIENT, "180");
+    EXPECT_EQ(t->HSI, "7.7");
+    EXPECT_EQ(t->Walls[0].AREA, "4");
+    EXPECT_EQ(t->Walls[0].Layers.size(), 2u);
+    EXPECT_TRUE(t->IsMarked());
+    EXPECT_EQ(t->OwnNode, node);
+    EXPECT_EQ(t->Data.Azimuth, 180);
+    EXPECT_NEAR(static_cast<double>(t->Data.AreaTotal), 4, 1e-12);
+    EXPECT_EQ(variant->VarData.ResultsValid, 0);
+    EXPECT_TRUE(tree.Modified());
+
+    // Another section count is refused with its box.
+    source.Walls.push_back(source.Walls[0]);
+    EXPECT_FALSE(TransferOpakData(*t, node, source));
+    ASSERT_FALSE(ui.Boxes.empty());
+    EXPECT_EQ(ui.Boxes.back().Title, "ERROR");
+
+    TWandWDB entry;
+    entry.sections = {Wall("50", {Layer("Concrete", "0.3", "2.0", "2400", "1000")})};
+    variant->VarData.ResultsValid = 1;
+    tree.SetModified(false);
+    ASSERT_TRUE(AssignDatabaseWall(*t, node, entry));
+    EXPECT_FALSE(t->IsMarked());
+    EXPECT_EQ(t->Walls[0].AREA, "4");
+    EXPECT_EQ(t->Walls[0].Layers[0].Name, "Concrete");
+    EXPECT_NEAR(static_cast<double>(t->Data.RValue), 0.15, 1e-12);
+    EXPECT_EQ(variant->VarData.ResultsValid, 0);
+    EXPECT_TRUE(tree.Modified());
+}
+
+// A file may hold sections with another layer count: the check names the section, and copying
+// the first section's thicknesses touches no layer that is missing.
+TEST(OpaqueSections, DifferingLayerCountsAreReportedAndNotOverrun) {
+    TBTopak e = DefaultElement();
+    e.Walls = {Wall("10", {Layer("A", "0.1", "1"), Layer("B", "0.2", "1"), Layer("C", "0.3", "1")}),
+               Wall("5", {Layer("A", "0.5", "1")})};
+    e.CopyLayerThicknesses();
+    ASSERT_EQ(e.Walls[1].Layers.size(), 1u);
+    EXPECT_EQ(e.Walls[1].Layers[0].d, "0.1");
+    bool valid = true;
+    TTextList messages;
+    e.CheckData(valid, messages);
+    EXPECT_FALSE(valid);
+    EXPECT_NE(std::find(messages.begin(), messages.end(),
+                        "*  Construction - Wall section (2):   Number of layers differs from wall "
+                        "section (1) !"),
+              messages.end());
+}
