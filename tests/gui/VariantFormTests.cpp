@@ -6,18 +6,22 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLineSeries>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include "MainTestFixture.h"
 #include "core/platform/MessageList.h"
 #include "core/run/RunVariant.h"
+#include "core/shell/MainShared.h"
 #include "core/variant/VariantElement.h"
 #include "core/variant/VariantWindowState.h"
 #include "gui/results/ResultPage.h"
@@ -440,4 +444,100 @@ TEST_F(VariantWindow, EnterTakesOverAndEscapeCloses) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(Variant().LOCATION, "Ulm");
     EXPECT_EQ(Variant().Editor, nullptr);
+}
+
+// The zone charts after a run: each slider moves its own chart's cursor and writes the values at
+// it into the legend; with Shift held the other slider follows; the axis buttons move one end of
+// the value axis by a tenth of its span; the digit keys zoom around the cursor.
+TEST_F(VariantWindow, ResultSlidersAxisButtonsAndZoomKeys) {
+    OpenBox();
+    SetPeriod(0, 0, 1, 0);
+    C<QComboBox>("combo_TimeStep")->setCurrentIndex(1); // 30 min: n = 2
+    C<QPushButton>("sbtn_Calc")->click();
+    ASSERT_EQ(Variant().VarData.ResultsValid, 1);
+    auto *T = C<TResultChart>("transGraphT");
+    auto *Qc = C<TResultChart>("transGraphQ");
+    QScrollBar *sT = C<QScrollBar>("scrollBar_T");
+    QScrollBar *sQ = C<QScrollBar>("scrollBar_Qh");
+    QTableView *grid = C<QTableView>("transGrid");
+    auto cell = [&](int row, int col) { return grid->model()->index(row, col).data().toString(); };
+
+    sT->setValue(7);
+    EXPECT_EQ(T->Line(0)->name(), "Te :   " + cell(9, 2) + " °C");
+    EXPECT_EQ(T->Line(1)->name(), "Tz1: Box :  " + cell(9, 3) + " °C");
+    EXPECT_EQ(sQ->value(), 0); // no Shift: the other chart stays
+    EXPECT_EQ(kv::Shared().lb_Loop, "7");
+    // The range follows the time axis: the whole period, n steps per hour.
+    const int lo = sT->minimum(), hi = sT->maximum();
+    EXPECT_LE(lo, 0);
+    EXPECT_GE(hi, 2 * 47);
+    EXPECT_LE(hi, 2 * 48 + 1);
+    // Positions outside the rows select the first and the last row.
+    sT->setValue(lo);
+    EXPECT_EQ(w->resultPage->ChartRow(T), 0);
+    sT->setValue(hi);
+    EXPECT_NEAR(T->Cursor(), T->RangeTo(), 1e-9); // the end of the period's last day
+    EXPECT_NEAR(T->RangeTo(), 4.0, 1e-12);
+
+    QTest::keyPress(sT, Qt::Key_Shift, Qt::ShiftModifier);
+    sT->setValue(20);
+    EXPECT_EQ(sQ->value(), 20);
+    EXPECT_EQ(Qc->Line(0)->name(),
+              "Qtot : " + cell(22, Variant().VarData.StepsPerHour * 0 + 5) + " W");
+    QTest::keyRelease(sT, Qt::Key_Shift);
+    sT->setValue(30);
+    EXPECT_EQ(sQ->value(), 20);
+
+    // Axis buttons: 0 .. 100 becomes 0 .. 110 with the upper arrow, 10 .. 110 with the lower
+    // pair's upper arrow; reset fits the values again.
+    const qreal y0 = T->ValueMin(), y1 = T->ValueMax(), a = 0.1 * (y1 - y0);
+    C<QToolButton>("UpDownL1Up")->click();
+    EXPECT_NEAR(T->ValueMax(), y1 + a, 1e-9);
+    C<QToolButton>("UpDownL2Up")->click();
+    EXPECT_NEAR(T->ValueMin(), y0 + 0.1 * (y1 + a - y0), 1e-9);
+    EXPECT_TRUE(T->ValueAxisManual());
+    C<QToolButton>("UpDownL")->click();
+    EXPECT_FALSE(T->ValueAxisManual());
+    EXPECT_NEAR(T->ValueMax(), y1, 1e-9);
+
+    // Keys 5 and 6 show the same window of +/- 6.125 days around the cursor, key 1 +/- 1.02.
+    for (auto [key, half] : {std::pair{'5', 6.125}, {'6', 6.125}, {'1', 1.0208333}}) {
+        QTest::keyClick(T, key);
+        EXPECT_NEAR(T->RangeTo() - T->RangeFrom(), 2 * half, 1e-6) << key;
+        EXPECT_NEAR((T->RangeTo() + T->RangeFrom()) / 2, T->Cursor(), 1e-9) << key;
+    }
+    // The slider's range follows the zoomed axis at its next move.
+    sT->setValue(31);
+    EXPECT_NEAR(sT->maximum() - sT->minimum(), 2 * 24 * 2 * 1.0208333 + 3, 1);
+    QTest::keyClick(T, ' ');
+    EXPECT_GT(T->RangeTo() - T->RangeFrom(), 1.9);
+}
+
+// The two climate sliders: the whole year runs to position 8759, which shows hour 8760; below 0
+// the first hour; with Shift held the radiation chart follows the temperature chart.
+TEST_F(VariantWindow, ClimateSlidersFollowEachOtherWithShift) {
+    NewProject();
+    auto *T = C<TResultChart>("chart_T");
+    auto *I = C<TResultChart>("chart_I");
+    QScrollBar *sTe = C<QScrollBar>("scrollBar_Te");
+    QScrollBar *sI = C<QScrollBar>("scrollBar_I");
+    QTableView *grid = C<QTableView>("grid_TI");
+    sTe->setValue(100);
+    EXPECT_EQ(sTe->maximum(), 8759);
+    EXPECT_LT(sTe->minimum(), 0);
+    EXPECT_EQ(T->Line(0)->name(),
+              "Te : " + grid->model()->index(102, 2).data().toString().trimmed() + " °C");
+    EXPECT_EQ(sI->value(), 0);
+    QTest::keyPress(sTe, Qt::Key_Shift, Qt::ShiftModifier);
+    sTe->setValue(8759);
+    QTest::keyRelease(sTe, Qt::Key_Shift);
+    EXPECT_EQ(sI->value(), 8759);
+    EXPECT_EQ(w->climatePage->ChartRow(I), 8759);
+    EXPECT_NEAR(I->Cursor(), 2 + 8760.0 / 24, 1e-9);
+    EXPECT_TRUE(I->Line(0)->name().startsWith("Idir: "));
+    // A cursor on the last day: key "1" would start the window after day 365, so it resets.
+    QTest::keyClick(I, '1');
+    EXPECT_NEAR(I->RangeFrom(), 2 + 1.0 / 24, 1e-9);
+    sTe->setValue(-1);
+    EXPECT_EQ(w->climatePage->ChartRow(T), 0);
 }

@@ -7,6 +7,7 @@
 #include <QContextMenuEvent>
 #include <QDateTime>
 #include <QDateTimeAxis>
+#include <QGridLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -18,8 +19,10 @@
 #include <QPixmap>
 #include <QScrollBar>
 #include <QTableView>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QValueAxis>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -219,6 +222,11 @@ void TResultChart::SetSeriesTitle(int index, const QString &title) {
 }
 
 void TResultChart::FitValues() {
+    if (manualY_) {
+        if (std::isfinite(cursor_))
+            SetCursor(cursor_);
+        return;
+    }
     qreal lo = std::numeric_limits<qreal>::max(), hi = std::numeric_limits<qreal>::lowest();
     for (size_t i = 0; i < lines_.size(); ++i) {
         if (!actions_[i]->isChecked())
@@ -291,7 +299,125 @@ void TResultChart::ZoomAll() {
 
 void TResultChart::CopyToClipboard() { QApplication::clipboard()->setPixmap(grab()); }
 
+qreal TResultChart::ValueMin() const { return axisY_->min(); }
+qreal TResultChart::ValueMax() const { return axisY_->max(); }
+
+bool TResultChart::ZoomAroundCursor(QChar digit) {
+    static const qreal factors[] = {5, 0.5, 1, 1.5, 2, 3, 3, 3.5, 4, 4.5}; // keys 0 .. 9
+    if (!digit.isDigit() || digit.unicode() > '9')
+        return false;
+    const qreal w = 2.04166666666667 * factors[digit.unicode() - '0'];
+    // A window that would begin after the year's last day is refused like a chart that would
+    // refuse the minimum: the chart is reset instead.
+    if (cursorSeries_->count() == 0 || !std::isfinite(cursor_) || cursor_ - w > 365) {
+        ResetAxes();
+        return true;
+    }
+    SetTimeRange(cursor_ - w, cursor_ + w);
+    FitValues();
+    return true;
+}
+
+void TResultChart::MoveValueAxisEnd(bool upperEnd, bool up) {
+    const qreal lo = axisY_->min(), hi = axisY_->max();
+    const qreal a = 0.1 * (hi - lo);
+    manualY_ = true;
+    if (!(lo + a < hi)) {
+        // An empty or inverted value range: the upper buttons give the time axis back.
+        if (upperEnd)
+            SetTimeRange(fullFrom_, fullTo_);
+        return;
+    }
+    if (upperEnd)
+        axisY_->setMax(up ? hi + a : hi - a);
+    else
+        axisY_->setMin(up ? lo + a : lo - a);
+    if (std::isfinite(cursor_))
+        SetCursor(cursor_);
+}
+
+void TResultChart::ResetAxes() {
+    manualY_ = false;
+    ZoomAll();
+}
+
+QWidget *TResultChart::AxisButtons(const QString &upperName, const QString &resetName,
+                                   const QString &lowerName) {
+    auto *strip = new QWidget(parentWidget());
+    strip->setObjectName(objectName() + "_AxisButtons");
+    auto *lay = new QVBoxLayout(strip);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->setSpacing(1);
+    auto arrow = [strip](const QString &name, Qt::ArrowType type, const QString &hint) {
+        auto *b = new QToolButton(strip);
+        b->setObjectName(name);
+        b->setArrowType(type);
+        b->setToolTip(hint);
+        b->setFixedSize(16, 14);
+        return b;
+    };
+    auto pair = [&](const QString &name, bool upperEnd) {
+        auto *box = new QWidget(strip);
+        box->setObjectName(name);
+        box->setToolTip(" Change Axis ");
+        auto *bl = new QVBoxLayout(box);
+        bl->setContentsMargins(0, 0, 0, 0);
+        bl->setSpacing(0);
+        QToolButton *upB = arrow(name + "Up", Qt::UpArrow, " Change Axis ");
+        QToolButton *downB = arrow(name + "Down", Qt::DownArrow, " Change Axis ");
+        connect(upB, &QToolButton::clicked, this,
+                [this, upperEnd] { MoveValueAxisEnd(upperEnd, true); });
+        connect(downB, &QToolButton::clicked, this,
+                [this, upperEnd] { MoveValueAxisEnd(upperEnd, false); });
+        bl->addWidget(upB);
+        bl->addWidget(downB);
+        return box;
+    };
+    lay->addWidget(pair(upperName, true));
+    lay->addStretch(1);
+    auto *reset = new QToolButton(strip);
+    reset->setObjectName(resetName);
+    reset->setText("o");
+    reset->setToolTip(" Reset Chart ");
+    reset->setFixedSize(16, 16);
+    connect(reset, &QToolButton::clicked, this, &TResultChart::ResetAxes);
+    lay->addWidget(reset);
+    lay->addStretch(1);
+    lay->addWidget(pair(lowerName, false));
+    return strip;
+}
+
+void TResultChart::ToggleBackground() {
+    black_ = !black_;
+    chart()->setBackgroundBrush(black_ ? QBrush(Qt::black) : QBrush(Qt::white));
+    const QColor grid = black_ ? QColor(0, 64, 0) : QColor(128, 128, 128);
+    for (QAbstractAxis *a : chart()->axes())
+        a->setGridLineColor(grid);
+    const QColor mark = black_ ? QColor(0, 255, 0) : QColor(0, 128, 0);
+    cursorSeries_->setColor(mark);
+    cursorSeries_->setPointLabelsColor(mark);
+}
+
+void TResultChart::SetTimeTitle(const QString &title) { axisX_->setTitleText(title); }
+
+void TResultChart::SetLegendVisible(bool visible) { chart()->legend()->setVisible(visible); }
+
 void TResultChart::keyPressEvent(QKeyEvent *event) {
+    const QString text = event->text();
+    if (text.size() == 1 && ZoomAroundCursor(text[0]))
+        return;
+    if (text == " ") {
+        ResetAxes();
+        return;
+    }
+    if (text == "b") {
+        ToggleBackground();
+        return;
+    }
+    if (text == "l") {
+        emit legendKeyPressed();
+        return;
+    }
     switch (event->key()) {
     case Qt::Key_Plus:
         ZoomIn();
@@ -391,6 +517,11 @@ void TResultPage::SetTable(std::shared_ptr<const kv::ResultTable> table) {
     const QSignalBlocker block(slider_);
     slider_->setRange(0, std::max(0, rows - 1));
     slider_->setValue(0);
+    for (const ChartSlot &c : chartSliders_) {
+        const QSignalBlocker b(c.slider);
+        c.slider->setRange(0, std::max(0, rows - 1));
+        c.slider->setValue(0);
+    }
     if (Table() && Table()->Columns() > 1) {
         view_->setColumnWidth(0, 83);
         view_->setColumnWidth(1, 91);
@@ -399,10 +530,114 @@ void TResultPage::SetTable(std::shared_ptr<const kv::ResultTable> table) {
 }
 
 TResultChart *TResultPage::AddChart(const QString &objectName, const QString &yTitle) {
-    auto *c = new TResultChart(objectName, yTitle, chartBox_);
-    chartBox_->layout()->addWidget(c);
+    // Each chart sits in a cell that can take axis buttons at its left and a slider below.
+    auto *cell = new QWidget(chartBox_);
+    cell->setObjectName(objectName + "_Cell");
+    auto *grid = new QGridLayout(cell);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(1);
+    auto *c = new TResultChart(objectName, yTitle, cell);
+    grid->addWidget(c, 0, 1);
+    grid->setColumnStretch(1, 1);
+    grid->setRowStretch(0, 1);
+    chartBox_->layout()->addWidget(cell);
     charts_.push_back(c);
     return c;
+}
+
+QWidget *TResultPage::AddAxisButtons(TResultChart *chart, const QString &upperName,
+                                     const QString &resetName, const QString &lowerName) {
+    QWidget *strip = chart->AxisButtons(upperName, resetName, lowerName);
+    if (auto *grid = qobject_cast<QGridLayout *>(chart->parentWidget()->layout()))
+        grid->addWidget(strip, 0, 0);
+    return strip;
+}
+
+QScrollBar *TResultPage::AddChartSlider(TResultChart *chart, const QString &sliderName) {
+    auto *s = new QScrollBar(Qt::Horizontal, chart->parentWidget());
+    s->setObjectName(sliderName);
+    s->setPageStep(24);
+    s->setToolTip(" Press <SHIFT> to syncronize the sliders ");
+    s->setRange(0, 0);
+    s->installEventFilter(this);
+    if (auto *grid = qobject_cast<QGridLayout *>(chart->parentWidget()->layout()))
+        grid->addWidget(s, 1, 1);
+    chartSliders_.push_back({chart, s});
+    connect(s, &QScrollBar::valueChanged, this, [this, chart] { onChartSlider(chart); });
+    slider_->hide();
+    value_->hide();
+    return s;
+}
+
+QScrollBar *TResultPage::ChartSlider(const TResultChart *chart) const {
+    for (const ChartSlot &c : chartSliders_)
+        if (c.chart == chart)
+            return c.slider;
+    return nullptr;
+}
+
+int TResultPage::ChartRow(const TResultChart *chart) const {
+    const QScrollBar *s = ChartSlider(chart);
+    const int rows = Table() ? Table()->DataRows() : 0;
+    if (!s || rows == 0)
+        return 0;
+    return std::clamp(s->value(), 0, rows - 1);
+}
+
+std::pair<int, int> TResultPage::SliderRange(const TResultChart *chart) const {
+    const kv::ResultTable *t = Table();
+    if (!t || t->DataRows() == 0)
+        return {0, 0};
+    // Positions count the steps from the first data row's time; 49.000000000000085 hours is
+    // the date of 1 January 01:00 as the date scale keeps it (2.04166666666667 days).
+    const Real n = stepsPerHour_;
+    const Real h0 = 24 * (t->X(0) - 2);
+    const Real c = 49.000000000000085L;
+    const Real xmin = chart->RangeFrom(), xmax = chart->RangeTo();
+    const auto lo = static_cast<long long>(n * 24 * xmin - n * c - n * h0);
+    const auto hi = static_cast<long long>(n * 24 * xmax - n * c - n * h0 + n + 1);
+    return {static_cast<int>(lo), static_cast<int>(std::max(lo, hi))};
+}
+
+void TResultPage::onChartSlider(TResultChart *chart) {
+    QScrollBar *s = ChartSlider(chart);
+    if (!s || rangeBusy_)
+        return;
+    if (*sync_)
+        for (const ChartSlot &other : chartSliders_)
+            if (other.slider != s && other.slider->value() != s->value()) {
+                const int keep = s->value();
+                other.slider->setValue(keep);
+            }
+    {
+        // The range follows the chart's time axis as it is now (after a zoom or a reset).
+        rangeBusy_ = true;
+        const QSignalBlocker block(s);
+        const auto [lo, hi] = SliderRange(chart);
+        const int keep = s->value();
+        s->setRange(lo, hi);
+        s->setValue(keep);
+        rangeBusy_ = false;
+    }
+    const kv::ResultTable *t = Table();
+    if (!t || t->DataRows() == 0) {
+        chart->SetCursor(std::numeric_limits<qreal>::quiet_NaN());
+        return;
+    }
+    const int row = ChartRow(chart);
+    chart->SetCursor(static_cast<qreal>(t->X(row)));
+    emit chartRowChanged(chart, row);
+}
+
+bool TResultPage::eventFilter(QObject *watched, QEvent *event) {
+    if (qobject_cast<QScrollBar *>(watched)) {
+        if (event->type() == QEvent::KeyPress &&
+            (static_cast<QKeyEvent *>(event)->modifiers() & Qt::ShiftModifier))
+            *sync_ = true;
+        else if (event->type() == QEvent::KeyRelease)
+            *sync_ = false;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TResultPage::FillSeriesFromColumn(TResultChart *chart, int series, int column) {
@@ -479,12 +714,12 @@ QString TResultPage::TableText(bool selectionOnly) const {
         }
     }
     QString out;
+    if (!selectionOnly && copyTitles_)
+        for (const QString &line : copyTitles_())
+            out += line + "\r\n";
     for (int r = r0; r <= r1; ++r) {
-        for (int c = c0; c <= c1; ++c) {
-            if (c > c0)
-                out += '\t';
-            out += QString::fromStdString(t->Cell(r, c));
-        }
+        for (int c = c0; c <= c1; ++c)
+            out += QString::fromStdString(t->Cell(r, c)) + '\t';
         out += "\r\n";
     }
     return out;
@@ -499,7 +734,14 @@ QString TResultPage::ColumnText(int column) const {
     if (!t || column < 0 || column >= t->Columns())
         return {};
     QString out;
-    for (int r = 0; r < t->Rows(); ++r)
+    if (columnTitleRows_.empty()) {
+        for (int r = 0; r < t->TitleRows(); ++r)
+            out += QString::fromStdString(t->Cell(r, column)) + "\r\n";
+    } else {
+        for (int r : columnTitleRows_)
+            out += QString::fromStdString(t->Cell(r, column)) + "\r\n";
+    }
+    for (int r = t->TitleRows(); r < t->Rows(); ++r)
         out += QString::fromStdString(t->Cell(r, column)) + "\r\n";
     return out;
 }
@@ -512,8 +754,13 @@ QString TResultPage::HourlyMeansText(int column) const {
     if (means.empty())
         return {};
     const int titles = t->TitleRows();
-    QString out = QString::fromStdString(t->Cell(titles - 2, column)) + "\r\n" +
-                  QString::fromStdString(t->Cell(titles - 1, column)) + "\r\n";
+    QString out;
+    if (columnTitleRows_.empty())
+        out = QString::fromStdString(t->Cell(titles - 2, column)) + "\r\n" +
+              QString::fromStdString(t->Cell(titles - 1, column)) + "\r\n";
+    else
+        for (int r : columnTitleRows_)
+            out += QString::fromStdString(t->Cell(r, column)) + "\r\n";
     for (Real m : means)
         out += QString::fromStdString(kv::FixedText(m, 10, 2)) + "\r\n";
     return out;

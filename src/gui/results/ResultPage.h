@@ -9,7 +9,9 @@
 #include <QPointF>
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "core/results/ResultTable.h"
@@ -77,6 +79,27 @@ public:
     // Fits the value axis to the visible series.
     void FitValues();
     QLineSeries *CursorSeries() const { return cursorSeries_; }
+    // Digit keys: the time axis shows the cursor's time +/- 2 days 1 hour times the key's factor
+    // ("1" 0.5 ... "0" 5); without a cursor, or past the year's end, the chart is reset instead.
+    // False for a key that is no digit.
+    bool ZoomAroundCursor(QChar digit);
+    // The axis buttons: an end of the value axis moved by a tenth of its span (the value axis
+    // then stays where it was put), and the reset to the full time range and fitted values.
+    void MoveValueAxisEnd(bool upperEnd, bool up);
+    void ResetAxes();
+    bool ValueAxisManual() const { return manualY_; }
+    qreal ValueMin() const;
+    qreal ValueMax() const;
+    // A strip of the axis buttons for the left edge of the chart: upper-end pair, reset and
+    // lower-end pair, by the given names (the pairs' arrows are name + "Up" and name + "Down").
+    QWidget *AxisButtons(const QString &upperName, const QString &resetName,
+                         const QString &lowerName);
+    // Black ground with a lime cursor, or white with a green one.
+    void ToggleBackground();
+    bool BlackBackground() const { return black_; }
+    void SetLegendVisible(bool visible);
+    // The title of the time axis (the slider writes the cursor's hour into it).
+    void SetTimeTitle(const QString &title);
     QMenu *Popup() const { return popup_; }
     // The chart's menu items that switch a series (index i), and copy.
     QAction *SeriesAction(int index) const { return actions_[static_cast<size_t>(index)]; }
@@ -86,11 +109,17 @@ public:
     // Series beyond this many points are reduced for drawing.
     static constexpr int MaxDrawnPoints = 20000;
 
+signals:
+    // Key "l": the owner switches the legends (of all its charts alike).
+    void legendKeyPressed();
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
+    bool manualY_ = false;
+    bool black_ = true;
     std::vector<QLineSeries *> lines_;
     std::vector<QAction *> actions_;
     std::vector<QList<QPointF>> values_;
@@ -116,6 +145,22 @@ public:
     // A chart below the table, or in place of it (ShowCharts).
     TResultChart *AddChart(const QString &objectName, const QString &yTitle);
     TResultChart *Chart(int i) const { return charts_[static_cast<size_t>(i)]; }
+    // A time slider of its own under a chart: its position p selects data row p (positions
+    // below 0 the first row, above the last the last row), its range follows the chart's time
+    // axis at each move, and while Shift is held on it the other charts' sliders follow it.
+    // The page's own slider then hides.
+    QScrollBar *AddChartSlider(TResultChart *chart, const QString &sliderName);
+    // The chart's axis buttons at its left edge (TResultChart::AxisButtons).
+    QWidget *AddAxisButtons(TResultChart *chart, const QString &upperName, const QString &resetName,
+                            const QString &lowerName);
+    QScrollBar *ChartSlider(const TResultChart *chart) const;
+    // The data row a chart's slider selects.
+    int ChartRow(const TResultChart *chart) const;
+    // The flag the sliders hold while Shift is pressed on one of them (shared with the owner's
+    // other pages when given).
+    void SetSyncFlag(bool *flag) { sync_ = flag ? flag : &ownSync_; }
+    // The range a chart's slider takes from the chart's present time axis.
+    std::pair<int, int> SliderRange(const TResultChart *chart) const;
     int ChartCount() const { return static_cast<int>(charts_.size()); }
     // The series of a chart from one table column (data rows in order).
     void FillSeriesFromColumn(TResultChart *chart, int series, int column);
@@ -129,8 +174,13 @@ public:
     int Row() const;
     QString ValueText() const;
 
-    // The table's copies: all cells as tab-separated lines, or the selected cells.
+    // The table's copies: every cell followed by a tab, CR LF after each row; the whole table
+    // starts with the title lines the owner gives.
     QString TableText(bool selectionOnly) const;
+    void SetCopyTitleLines(std::function<QStringList()> lines) { copyTitles_ = std::move(lines); }
+    // The title rows a column copy starts with (all title rows by default; the hourly means
+    // then take the last two).
+    void SetColumnCopyTitleRows(std::vector<int> rows) { columnTitleRows_ = std::move(rows); }
     void CopyTable(bool selectionOnly);
     // Sum, mean, maximum and minimum of the data cells of a column (EvaluateGridColumn).
     struct ColumnStats {
@@ -154,8 +204,27 @@ public:
     TResultTableModel *Model() const { return model_; }
     QMenu *TablePopup() const { return tablePopup_; }
 
+protected:
+    // Shift pressed on a chart slider sets the sync flag; any key released clears it.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+signals:
+    // A chart's own slider selected a data row (the owner writes the values into the titles).
+    void chartRowChanged(TResultChart *chart, int dataRow);
+
 private:
     void onSlider(int row);
+    void onChartSlider(TResultChart *chart);
+    struct ChartSlot {
+        TResultChart *chart;
+        QScrollBar *slider;
+    };
+    std::vector<ChartSlot> chartSliders_;
+    bool ownSync_ = false;
+    bool *sync_ = &ownSync_;
+    bool rangeBusy_ = false;
+    std::function<QStringList()> copyTitles_;
+    std::vector<int> columnTitleRows_;
     TResultTableModel *model_;
     QTableView *view_;
     QWidget *chartBox_;

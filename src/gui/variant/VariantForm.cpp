@@ -42,6 +42,7 @@
 #include "core/platform/MessageList.h"
 #include "core/platform/TreeNode.h"
 #include "core/platform/UiPort.h"
+#include "core/shell/MainShared.h"
 #include "core/shell/ShellTexts.h"
 #include "core/shell/StatusPanel.h"
 #include "core/variant/ClimateEvaluation.h"
@@ -601,9 +602,21 @@ QWidget *TFormVariant::BuildClimatePage() {
     lb_Error_Idif_az = Label(panel_ClimateData, "lb_Error_Idif_az");
     lb_Error_Idif_az->setStyleSheet("color: red;");
     lb_Error_Idif_az->hide();
-    climatePage = new TResultPage("grid_TI", "scrollBar_Te", panel_ClimateData);
+    climatePage = new TResultPage("grid_TI", "scrollBar_Climate", panel_ClimateData);
     chart_T = climatePage->AddChart("chart_T", "");
     chart_I = climatePage->AddChart("chart_I", "[W/m²]");
+    scrollBar_Te = climatePage->AddChartSlider(chart_T, "scrollBar_Te");
+    scrollBar_I = climatePage->AddChartSlider(chart_I, "scrollBar_I");
+    climatePage->SetSyncFlag(&SliderSync);
+    climatePage->AddAxisButtons(chart_T, "UpDownCD1a", "UpDownCD1", "UpDownCD1b");
+    climatePage->AddAxisButtons(chart_I, "UpDownCD2a", "UpDownCD2", "UpDownCD2b");
+    connect(climatePage, &TResultPage::chartRowChanged, this, &TFormVariant::ClimateSliderMoved);
+    for (TResultChart *c : {chart_T, chart_I})
+        connect(c, &TResultChart::legendKeyPressed, this, [this] {
+            const bool show = !chart_T->chart()->legend()->isVisible();
+            chart_T->SetLegendVisible(show);
+            chart_I->SetLegendVisible(show);
+        });
     chart_T->AddSeries("Te", Qt::red);
     chart_T->AddSeries("Tsky", Qt::cyan);
     chart_T->AddSeries("RH", Qt::green);
@@ -795,10 +808,23 @@ QWidget *TFormVariant::BuildResultsPage() {
     lb_ResultsStopped->hide();
     lay->addWidget(lb_ResultsStopped);
 
-    resultPage = new TResultPage("transGrid", "scrollBar_Qh", page);
+    resultPage = new TResultPage("transGrid", "scrollBar_Results", page);
     resultPage->setObjectName("resultPage");
     transGraphT = resultPage->AddChart("transGraphT", "T [°C]");
     transGraphQ = resultPage->AddChart("transGraphQ", "Q [W]  (+ heating load)");
+    scrollBar_T = resultPage->AddChartSlider(transGraphT, "scrollBar_T");
+    scrollBar_Qh = resultPage->AddChartSlider(transGraphQ, "scrollBar_Qh");
+    resultPage->SetSyncFlag(&SliderSync);
+    resultPage->AddAxisButtons(transGraphT, "UpDownL1", "UpDownL", "UpDownL2");
+    resultPage->AddAxisButtons(transGraphQ, "UpDownR1", "UpDownR", "UpDownR2");
+    connect(resultPage, &TResultPage::chartRowChanged, this, &TFormVariant::ResultSliderMoved);
+    // Key "l" on either zone chart switches both legends.
+    for (TResultChart *c : {transGraphT, transGraphQ})
+        connect(c, &TResultChart::legendKeyPressed, this, [this] {
+            const bool show = !transGraphT->chart()->legend()->isVisible();
+            transGraphT->SetLegendVisible(show);
+            transGraphQ->SetLegendVisible(show);
+        });
     const QColor colours[] = {
         Qt::blue, Qt::red, Qt::yellow, Qt::cyan, Qt::white, QColor(255, 128, 0), QColor(0, 185, 0)};
     const QColor qColours[] = {
@@ -2070,6 +2096,67 @@ void TFormVariant::ShowZoneResults() {
     lb_Tzmax->setText(Q(s.Tzmax));
     lb_Tzmin->setText(Q(s.Tzmin));
     busy_ = false;
+}
+
+void TFormVariant::ResultSliderMoved(TResultChart *chart, int row) {
+    const TVariantData *v = TreeVariant();
+    if (!zoneTable_ || !v || !v->VarData.ResultsValid)
+        return;
+    const kv::ZoneResultTable &t = *zoneTable_;
+    const int r = t.TitleRows() + row;
+    const int Z = t.ZoneCount();
+    auto cell = [&](int column) { return Q(t.Cell(r, column)); };
+    auto title = [&](int column) { return Q(t.Cell(0, column)); };
+    if (chart == transGraphT) {
+        chart->SetSeriesTitle(0, "Te :   " + cell(2) + " °C");
+        for (int j = 0; j < Z && j < 5; ++j)
+            chart->SetSeriesTitle(j + 1,
+                                  title(t.TzColumn(j)) + " :  " + cell(t.TzColumn(j)) + " °C");
+        if (combo_addTz->isVisible() && combo_addTz->currentIndex() >= 0) {
+            const int c = t.TzColumn(5 + combo_addTz->currentIndex());
+            chart->SetSeriesTitle(6, title(c) + " : " + cell(c) + " °C");
+        }
+    } else {
+        chart->SetSeriesTitle(0, "Qtot : " + cell(t.QtotColumn()) + " W");
+        for (int j = 0; j < Z && j < 5; ++j)
+            chart->SetSeriesTitle(j + 1,
+                                  title(t.QzColumn(j)) + " :  " + cell(t.QzColumn(j)) + " W");
+        if (combo_addQz->isVisible() && combo_addQz->currentIndex() >= 0) {
+            const int c = t.QzColumn(5 + combo_addQz->currentIndex());
+            chart->SetSeriesTitle(6, title(c) + " : " + cell(c) + " W");
+        }
+    }
+    const Real hour = 24 * (t.X(row) - 2);
+    chart->SetTimeTitle("TIME   (loop = " + Q(kv::FixedText(hour, 8, 2)) + ")");
+    if (QScrollBar *s = resultPage->ChartSlider(chart))
+        kv::Shared().lb_Loop = std::to_string(s->value());
+}
+
+void TFormVariant::ClimateSliderMoved(TResultChart *chart, int row) {
+    if (!climateTable_)
+        return;
+    const kv::ClimateYearTable &t = *climateTable_;
+    const int r = t.TitleRows() + row;
+    auto cell = [&](int column) { return Q(t.Cell(r, column)).trimmed(); };
+    if (chart == chart_T) {
+        chart->SetSeriesTitle(0, "Te : " + cell(kv::CcTe) + " °C");
+        chart->SetSeriesTitle(1, "Tsky : " + cell(kv::CcTsky) + " °C");
+        chart->SetSeriesTitle(2, "RH : " + cell(kv::CcRH) + " %");
+        chart->SetSeriesTitle(3, "WS : " + cell(kv::CcWS) + " m/s");
+    } else {
+        chart->SetSeriesTitle(0, "Idir: " + cell(kv::CcIdir) + " W/m²");
+        chart->SetSeriesTitle(1, "Idif: " + cell(kv::CcIdif) + " W/m²");
+        chart->SetSeriesTitle(2, "Ig: " + cell(kv::CcIg) + " W/m²");
+        chart->SetSeriesTitle(3, "zz: " + cell(kv::CcZz) + " °");
+        chart->SetSeriesTitle(4, "az: " + cell(kv::CcAz) + " °");
+    }
+    const Real loop = 24 * (t.X(row) - 2);
+    QString axis = "TIME   (loop = " + Q(kv::FixedText(loop, 8, 2)) + ")";
+    if (chart == chart_I)
+        axis += " " + Label26->text();
+    chart->SetTimeTitle(axis);
+    if (QScrollBar *s = climatePage->ChartSlider(chart))
+        kv::Shared().lb_Loop = std::to_string(s->value());
 }
 
 void TFormVariant::FillElementResults(int quantity) {

@@ -20,6 +20,7 @@ class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
+class QScrollBar;
 class QTabWidget;
 class QTableWidget;
 class QChartView;
@@ -150,6 +151,7 @@ public:
     // Results
     TResultPage *resultPage;
     TResultChart *transGraphT, *transGraphQ;
+    QScrollBar *scrollBar_T, *scrollBar_Qh, *scrollBar_Te, *scrollBar_I;
     QTableWidget *grid_QhQc;
     QLabel *lb_QhYear, *lb_QcYear, *lb_Qhmax, *lb_Qcmax, *lb_Tzmax, *lb_Tzmin;
     QPushButton *bt_Result1, *bt_Result2, *bt_Result3;
@@ -187,6 +189,10 @@ private:
     void FillExtColumnLists(const TVariantData &v);
     void SetAddZoneSeries(TResultChart *chart, QComboBox *combo, bool temperature);
     void ResetPerformanceGraph(const VariantProgress &p);
+    // A chart slider moved: the values at the cursor into the series titles, its hour into the
+    // time axis' title and the main window's loop text.
+    void ResultSliderMoved(TResultChart *chart, int dataRow);
+    void ClimateSliderMoved(TResultChart *chart, int dataRow);
     // The stopped-run text of the tree's variant, empty for complete or no results.
     QString StoppedRunText() const;
     void ShowStoppedMark();
