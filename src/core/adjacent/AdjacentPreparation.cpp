@@ -3,6 +3,7 @@
 #include <cmath>
 #include <optional>
 
+#include "core/adjacent/AdjWindow.h"
 #include "core/adjacent/AdjacentElement.h"
 #include "core/base/Expression.h"
 #include "core/base/Numbers.h"
@@ -239,6 +240,14 @@ void CalculateBTadj(S_ADJ_BT_opak &record, TVariantData &variant, TBTadj *elemen
             context.Layered.StartTemperature = zone1->ZoneData.T_INIT;
     }
     CalculateBTadj(record, context);
+    // The windows set into the element take their area off it, as they do off an external wall.
+    const Real windows = ADJWindowAreaOf(node);
+    if (windows > 0 && record.A > 0) {
+        const Real net = std::max<Real>(record.A - windows, 0);
+        record.Cwirk1 *= net / record.A;
+        record.Cwirk2 *= net / record.A;
+        record.A = net;
+    }
 }
 
 void TBTadj::ReplaceLayerMaterial(TVariantData *variant) {

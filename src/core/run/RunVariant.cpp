@@ -1,5 +1,6 @@
 #include "core/run/RunVariant.h"
 
+#include "core/adjacent/AdjWindowEngine.h"
 #include "core/adjacent/AdjacentElement.h"
 #include "core/check/VariantCheck.h"
 #include "core/check/ZoneTotalsRecords.h"
@@ -97,7 +98,8 @@ struct VariantRunTarget::ZoneSlot {
     std::vector<S_ADJ_BT_opak> AdjCopies;
 };
 
-VariantRunTarget::VariantRunTarget(TVariantData &v) : variant(v), record(RecordOf(v)) {}
+VariantRunTarget::VariantRunTarget(TVariantData &v)
+    : variant(v), record(RecordOf(v)), adjWindows(std::make_unique<ADJWindowRunParts>()) {}
 
 VariantRunTarget::~VariantRunTarget() = default;
 
@@ -185,6 +187,7 @@ void VariantRunTarget::CollectZoneElements(int z) {
         CollectInnenBTElements(slot.InnerCopies, zone.InnerRecords, slot.Node);
     if (variant.VariantNode && HasChildElement<TFolder_adj>(variant.VariantNode))
         CollectAdjacentElements(slot.AdjCopies, zone.AdjRecords, variant.VariantNode);
+    CollectADJWindowParts(*adjWindows, variant.VariantNode, zone.AdjRecords);
 }
 
 void VariantRunTarget::RefreshVariantCopy(int z) {
@@ -222,6 +225,7 @@ void VariantRunTarget::SumZoneTotals(int z) {
     ZoneSlot &slot = zones[static_cast<std::size_t>(z)];
     SumAllZoneTotals(*slot.Zone, z, &slot.OpakCopies, &slot.GroundCopies, &slot.InnerCopies,
                      &slot.AdjCopies, &slot.WindowCopies);
+    SumADJWindowTotals(*slot.Zone, z, *adjWindows);
 }
 
 void VariantRunTarget::AddZoneVolumeArea(int z, Real &volume, Real &area) {
@@ -303,9 +307,11 @@ VariantRun &VariantRunTarget::BuildModel() {
     std::vector<bool> geoSurf;
     for (const ZoneSlot &slot : zones)
         geoSurf.push_back(slot.Zone->ZoneData.GEOSURF != 0);
-    AddAdjacentRuns(model,
-                    zones.empty() ? std::vector<S_ADJ_BT_opak *>{} : zones.front().Zone->AdjRecords,
-                    geoSurf);
+    // The windows set into them step as elements between zones of their own (glazing, frame).
+    CollectADJWindowParts(*adjWindows, variant.VariantNode,
+                          zones.empty() ? std::vector<S_ADJ_BT_opak *>{}
+                                        : zones.front().Zone->AdjRecords);
+    AddAdjacentRuns(model, adjWindows->Records, geoSurf);
     // The inside gains go to the surfaces the engine steps; kinds it does not step yet would
     // otherwise take a share of them out of the balance.
     for (ZoneRun &run : model.Zones)
@@ -327,8 +333,10 @@ void VariantRunTarget::StoreResults(const DriverResult &result) {
         StoreInnerRuns(model.Zones[z], slot.Zone->InnerRecords);
         StoreZoneRun(model.Zones[z], slot.Zone->ZoneData);
     }
-    if (!zones.empty())
-        StoreAdjacentRuns(model, zones.front().Zone->AdjRecords);
+    if (!zones.empty()) {
+        StoreAdjacentRuns(model, adjWindows->Records);
+        StoreADJWindowResults(*adjWindows);
+    }
 }
 
 bool VariantRunTarget::AllInputFormsAccepted() {

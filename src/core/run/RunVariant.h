@@ -8,6 +8,7 @@
 
 class TVariantData;
 class TData_Zone;
+struct ADJWindowRunParts;
 
 namespace kv {
 
@@ -63,6 +64,7 @@ private:
     RunRecord record;
     VariantRun model;
     std::vector<ZoneSlot> zones;
+    std::unique_ptr<ADJWindowRunParts> adjWindows;
     bool progressShown = false;
 };
 

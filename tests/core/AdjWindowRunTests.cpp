@@ -1,0 +1,120 @@
+// A window between zones in a run, from the project file to the results. The fixture
+// twozones.kvd holds the steady variant of the engine box twice: "Box" heated to 20 degC, "Hall"
+// unheated, both losing to a constant -10 degC through their six walls, and between them a
+// partition of 10 m2 brick with a 4 m2 glass door (Ug 1.1, Uf 1.4, frame 25 %). Without the
+// long-wave exchange every inside film is 2.5 + 5.5 W/m2K to the air, so the steady state is a
+// network of conductances that the test solves by hand.
+#include "ProjectTestSupport.h"
+
+#include <cmath>
+
+#include "core/adjacent/AdjWindow.h"
+#include "core/adjacent/AdjWindowEngine.h"
+#include "core/adjacent/AdjacentElement.h"
+#include "core/opaque/OpaqueElement.h"
+#include "core/project/ProjectElement.h"
+#include "core/run/ElementKinds.h"
+#include "core/run/RunVariant.h"
+#include "core/tree/Loading.h"
+#include "core/tree/Saving.h"
+#include "core/zone/ZoneElement.h"
+#include "core/zone/ZoneEngine.h"
+
+using namespace projtest;
+
+namespace {
+
+const fs::path TwoZonesFile = fs::path(KV_TEST_DATA) / "adjacent" / "twozones.kvd";
+
+constexpr Real Film = 2.5L + 5.5L;
+// The boxes' walls, inside to outside: d [m] / lambda [W/mK].
+constexpr Real BoxLayersR = 0.015L / 0.7L + 0.175L / 0.99L + 0.2L / 0.035L + 0.01L / 0.87L;
+constexpr Real BoxArea = 12.5L + 10 + 12.5L + 10 + 20 + 20;
+constexpr Real BoxUA = BoxArea / (1 / Film + BoxLayersR + 1 / (20 + 5.5L));
+constexpr Real RatedFilms = 0.04L + 1 / 7.7L;
+
+// Conductance between the two zone airs of a part whose layers resist `r`.
+constexpr Real Between(Real area, Real r) { return area / (1 / Film + r + 1 / Film); }
+
+struct AdjWindowRun : ProjectEnv {
+    std::unique_ptr<kv::ProjectTree> tree;
+
+    void SetUp() override {
+        ProjectEnv::SetUp();
+        RegisterAllElementKinds();
+        kv::InstallRunEntry();
+        tree = OpenProject(TwoZonesFile);
+        ASSERT_TRUE(tree) << (ui.Boxes.empty() ? "" : ui.Boxes.back().Text);
+        RefreshElementStates();
+    }
+    void TearDown() override {
+        kv::SetRunTargetResolver({});
+        SetRunVariantSimulationHook(nullptr);
+        tree.reset();
+        ProjectEnv::TearDown();
+    }
+    kv::TreeNode *VariantNode() { return tree->GetFirstNode()->Item(0); }
+    TVariantData &Variant() { return *FindVariantData(VariantNode()); }
+    TData_Zone &Zone(std::size_t i) { return *AsZone(NodeElement(VariantNode()->Item(i))); }
+    kv::TreeNode *PartitionNode() {
+        kv::TreeNode *v = VariantNode();
+        return v->Item(v->Count() - 1)->Item(0);
+    }
+    TBTadj &Partition() { return *dynamic_cast<TBTadj *>(NodeElement(PartitionNode())); }
+    TADJWindow &Door() {
+        return *dynamic_cast<TADJWindow *>(NodeElement(PartitionNode()->Item(0)));
+    }
+    void Run() { RunVariantSimulation(VariantNode(), true); }
+    Real Last(std::size_t zone, kv::ZoneSeriesSlot slot) {
+        const std::vector<Real> &s = kv::ZoneRealSeries(Zone(zone).ZoneData.ResultSeries, slot);
+        EXPECT_GE(s.size(), 8760u);
+        return s.empty() ? 0 : s.back();
+    }
+};
+
+} // namespace
+
+TEST_F(AdjWindowRun, FixtureIsTheWritersOwnText) {
+    const fs::path saved = scratch / "twozones.kvd";
+    ASSERT_TRUE(SaveProject(*tree, saved, scratch / "Templates"));
+    EXPECT_EQ(ReadBytes(saved), ReadBytes(TwoZonesFile));
+    EXPECT_TRUE(ui.Boxes.empty());
+    ASSERT_EQ(PartitionNode()->Count(), 1u);
+    EXPECT_EQ(Door().NAME, "Glass door");
+}
+
+TEST_F(AdjWindowRun, SteadyHeatThroughTheWindowIsThatOfItsConductances) {
+    // The door takes its 4 m2 off the partition.
+    EXPECT_EQ(Partition().Data.A, 6);
+    struct Case {
+        const char *DoorArea;
+        Real WallArea;
+    };
+    // The partition with its door, then a door as large as the partition (no wall left).
+    for (const Case &c : {Case{"2*2", 6}, Case{"10", 0}}) {
+        SCOPED_TRACE(c.DoorArea);
+        Door().AREA = c.DoorArea;
+        NodeElement(VariantNode())->Calculate(VariantNode());
+        Run();
+        ASSERT_EQ(Variant().VarData.ResultsValid, 1);
+        const Real doorArea = Door().Data.Area;
+        const Real glazing = Between(doorArea * 0.75L, 1 / 1.1L - RatedFilms);
+        const Real frame = Between(doorArea * 0.25L, 1 / 1.4L - RatedFilms);
+        const Real wall = Between(c.WallArea, 0.24L / 0.8L);
+        const Real h12 = glazing + frame + wall;
+        const Real t1 = 20, te = -10;
+        const Real t2 = (h12 * t1 + BoxUA * te) / (h12 + BoxUA);
+        EXPECT_NEAR(Last(0, kv::ZoneSeriesSlot::resTz), t1, 1e-9L);
+        EXPECT_NEAR(Last(1, kv::ZoneSeriesSlot::resTz), t2, 1e-9L);
+        // The heating of the box covers its own walls and the heat through the partition; the
+        // two boxes together lose exactly what it gives.
+        const Real heating = Last(0, kv::ZoneSeriesSlot::resQhc);
+        EXPECT_NEAR(heating, BoxUA * (t1 - te) + h12 * (t1 - t2), 1e-9L * heating);
+        EXPECT_NEAR(heating, BoxUA * (t1 - te) + BoxUA * (t2 - te), 1e-9L * heating);
+        // The glazing's faces sit where its films put them.
+        const Real q = glazing / (doorArea * 0.75L) * (t1 - t2);
+        ASSERT_EQ(Door().Data.Ts1.size(), 8760u);
+        EXPECT_NEAR(Door().Data.Ts1.back(), t1 - q / Film, 1e-9L);
+        EXPECT_NEAR(Door().Data.Ts2.back(), t2 + q / Film, 1e-9L);
+    }
+}
