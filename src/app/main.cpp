@@ -11,6 +11,7 @@
 #include "gui/QtUiPort.h"
 #include "gui/SplashForm.h"
 #include "gui/variant/VariantForm.h"
+#include "gui/zoneloads/ZoneLoadEditor.h"
 
 int main(int argc, char **argv) {
     QApplication app(argc, argv);
@@ -25,6 +26,7 @@ int main(int argc, char **argv) {
     RegisterAllElementKinds();
     RegisterProjectForm();
     RegisterVariantForm();
+    RegisterZoneLoadForms();
     // RUN goes to the engine's run entry.
     kv::InstallRunEntry();
     kv::SetRunEntryHook(

@@ -131,7 +131,9 @@ void TEditorBase::CancelClick() {
 void TEditorBase::closeEvent(QCloseEvent *event) {
     if (modified_ && !closeWithoutQuestion_ && SimulationIdle) {
         const kv::MsgAnswer answer = kv::CurrentUi().MessageBox(
-            kv::TitleWarning, (CloseQuestionLine1 + "\r\n\n" + CloseQuestionLine2).toStdString(),
+            CloseQuestionTitle.isEmpty() ? std::string(kv::TitleWarning)
+                                         : CloseQuestionTitle.toStdString(),
+            (CloseQuestionLine1 + "\r\n\n" + CloseQuestionLine2).toStdString(),
             kv::MsgIcon::Question, kv::MsgButtons::YesNoCancel);
         if (answer == kv::MsgAnswer::Cancel || (answer == kv::MsgAnswer::Yes && !AcceptData())) {
             event->ignore();

@@ -47,6 +47,8 @@ public:
     // The close question's two lines.
     QString CloseQuestionLine1 = "Form-data has been changed.";
     QString CloseQuestionLine2 = "Accept modified data ?";
+    // The close question's title; empty: "WARNING".
+    QString CloseQuestionTitle;
 
 protected:
     // Validates the window's input and takes it over into the element. The default asks the

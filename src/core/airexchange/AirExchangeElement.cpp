@@ -79,7 +79,9 @@ const ZoneLoadKindTexts LuftwTexts{NT_Infiltration,
                                    "Infiltration/Ventilation",
                                    "WARNING !\tInfiltration/Ventilation: Data not undertaken from "
                                    "Form:\r\n",
-                                   false};
+                                   false,
+                                   "TForm_Luftw",
+                                   "Only 3 Infiltration-Forms can be open at the same time  \n\rClose a form."};
 
 void Bind(TKeywordDescr &row, KwTextTarget text, KwNumTarget num) {
     row.textTarget = text;
@@ -89,6 +91,10 @@ void Bind(TKeywordDescr &row, KwTextTarget text, KwNumTarget num) {
 } // namespace
 
 const ZoneLoadKindTexts &TData_Luftw::Texts() const { return LuftwTexts; }
+
+std::unique_ptr<TZoneLoadElement> TData_Luftw::Clone() const {
+    return std::make_unique<TData_Luftw>(*this);
+}
 
 std::vector<TKeywordDescr> &TData_Luftw::BoundTable() {
     static std::vector<TKeywordDescr> table = BuildZoneLoadTable(LuftwRows, std::size(LuftwRows));

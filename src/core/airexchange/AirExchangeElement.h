@@ -133,6 +133,7 @@ public:
     std::vector<TDataTTvent> VentLineTexts;
 
     const ZoneLoadKindTexts &Texts() const override;
+    std::unique_ptr<TZoneLoadElement> Clone() const override;
     std::vector<TKeywordDescr> &BoundTable() override;
     void WriteLines(TTextList &list, const std::string &indent) const override;
     void WriteDefaultLines(TTextList &list, const std::string &indent) const override;

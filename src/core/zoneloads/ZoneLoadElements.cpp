@@ -52,18 +52,22 @@ const ZoneLoadRowText WBRows[] = {
 const ZoneLoadKindTexts IGainTexts{
     NT_IGain, "NODE_IGain",     "Internal Gains",
     12,       "Internal gains", "WARNING:\tInternal gains: Data not accepted:\r\n",
-    true};
+    true,     "TForm_IGain",
+    "Only 3 Internal-Gain-Forms may be open at the same time  \n\rClose a form."};
 const ZoneLoadKindTexts HumidTexts{
     NT_Humid, "NODE_Humid",        "Humidity",
     18,       "Internal humidity", "WARNING !\tInternal humidity: Data not accepted:\r\n",
-    true};
+    true,     "TForm_Humid",
+    "Only 3 Humidity-Forms may be open at the same time  \n\rClose a form."};
 const ZoneLoadKindTexts WBTexts{NT_ThermalBridges,
                                 "NODE_TB",
                                 "Thermal Bridges",
                                 10,
                                 "Thermal Bridges",
                                 "WARNING:\t<Thermal Bridges> : Data not accepted:\r\n",
-                                false};
+                                false,
+                                "TForm_WB",
+                                "Only 3 Forms of this type may be open at the same time  \n\rClose a form."};
 
 const char *const IGainLineKey = "TT";
 const char *const HumidLineKey = "TThumid";
@@ -75,6 +79,10 @@ const char *const WBLineKey = "TB";
 // Internal gains
 
 const ZoneLoadKindTexts &TData_IGain::Texts() const { return IGainTexts; }
+
+std::unique_ptr<TZoneLoadElement> TData_IGain::Clone() const {
+    return std::make_unique<TData_IGain>(*this);
+}
 
 std::vector<TKeywordDescr> &TData_IGain::BoundTable() {
     static std::vector<TKeywordDescr> table = BuildZoneLoadTable(IGainRows, std::size(IGainRows));
@@ -139,6 +147,10 @@ void TData_IGain::Refresh(TServiceRequest &request) {
 
 const ZoneLoadKindTexts &TData_Humid::Texts() const { return HumidTexts; }
 
+std::unique_ptr<TZoneLoadElement> TData_Humid::Clone() const {
+    return std::make_unique<TData_Humid>(*this);
+}
+
 std::vector<TKeywordDescr> &TData_Humid::BoundTable() {
     static std::vector<TKeywordDescr> table = BuildZoneLoadTable(HumidRows, std::size(HumidRows));
     Bind(table[0], &NAME, {});
@@ -198,6 +210,10 @@ void ClearHumidProgramLock(TData_Humid &element) { element.ClearProgramLock(); }
 // Thermal bridges
 
 const ZoneLoadKindTexts &TData_WB::Texts() const { return WBTexts; }
+
+std::unique_ptr<TZoneLoadElement> TData_WB::Clone() const {
+    return std::make_unique<TData_WB>(*this);
+}
 
 std::vector<TKeywordDescr> &TData_WB::BoundTable() {
     static std::vector<TKeywordDescr> table = [] {

@@ -30,6 +30,7 @@ public:
     S_Data_IGain Data;
 
     const ZoneLoadKindTexts &Texts() const override;
+    std::unique_ptr<TZoneLoadElement> Clone() const override;
     std::vector<TKeywordDescr> &BoundTable() override;
     void WriteLines(TTextList &list, const std::string &indent) const override;
     void WriteDefaultLines(TTextList &list, const std::string &indent) const override;
@@ -49,6 +50,7 @@ public:
     S_Data_Humid Data;
 
     const ZoneLoadKindTexts &Texts() const override;
+    std::unique_ptr<TZoneLoadElement> Clone() const override;
     std::vector<TKeywordDescr> &BoundTable() override;
     void WriteLines(TTextList &list, const std::string &indent) const override;
     void WriteDefaultLines(TTextList &list, const std::string &indent) const override;
@@ -68,6 +70,7 @@ public:
     S_Data_WB Data;
 
     const ZoneLoadKindTexts &Texts() const override;
+    std::unique_ptr<TZoneLoadElement> Clone() const override;
     std::vector<TKeywordDescr> &BoundTable() override;
     void WriteLines(TTextList &list, const std::string &indent) const override;
     void WriteDefaultLines(TTextList &list, const std::string &indent) const override;

@@ -1,14 +1,17 @@
 #include "core/zoneloads/ZoneLoadFrame.h"
 
 #include <filesystem>
+#include <map>
 
 #include "core/base/Numbers.h"
 #include "core/base/ScheduleReader.h"
 #include "core/base/Text.h"
+#include "core/platform/EditorWindow.h"
 #include "core/platform/FatalAssert.h"
 #include "core/platform/InputChecks.h"
 #include "core/platform/MessageList.h"
 #include "core/platform/UiPort.h"
+#include "core/tree/EditorSlot.h"
 #include "core/tree/NodeDescr.h"
 #include "core/tree/Reader.h"
 #include "core/tree/ReaderError.h"
@@ -76,12 +79,63 @@ std::vector<TKeywordDescr> BuildZoneLoadTable(const ZoneLoadRowText *rows, std::
     return table;
 }
 
-void TZoneLoadElement::Service(TServiceRequest &request) {
-    if (request.Kind == 0)
-        Refresh(request);
-    else if (request.Kind == 3)
-        HandleService(pTreeNode, request);
+std::uint16_t &ZoneLoadEditorCount(const std::string &editorClass) {
+    static std::map<std::string, std::uint16_t> counts;
+    return counts[editorClass];
 }
+
+void TZoneLoadElement::Service(TServiceRequest &request) {
+    if (request.Kind == 0) {
+        Refresh(request);
+        if (auto *editor = dynamic_cast<IZoneLoadEditor *>(Editor))
+            editor->UpdateForm();
+    } else if (request.Kind == 3) {
+        HandleService(pTreeNode, request);
+    }
+}
+
+bool TZoneLoadElement::DialogGood(kv::IEditorWindow *window) {
+    return window && Texts().EditorClass && window->ClassName() == Texts().EditorClass;
+}
+
+kv::IEditorWindow *TZoneLoadElement::MakeDialog(TFElementeTree *owner, kv::TreeNode *node) {
+    const ZoneLoadKindTexts &texts = Texts();
+    if (!texts.EditorClass)
+        return nullptr;
+    if (ZoneLoadEditorCount(texts.EditorClass) >= 3) {
+        kv::ShowMessage(texts.EditorRefusal);
+        return nullptr;
+    }
+    return kv::MakeEditorWindow(texts.EditorClass, owner, *this, node);
+}
+
+void TZoneLoadElement::GetData(kv::IEditorWindow *window) {
+    EditorBehind<IZoneLoadEditor>(window, Texts().BlockKeyword).StoreToElement(*this);
+    Convert();
+}
+
+void TZoneLoadElement::PutData(kv::IEditorWindow *window) {
+    IZoneLoadEditor &editor = EditorBehind<IZoneLoadEditor>(window, Texts().BlockKeyword);
+    editor.LoadFromElement(*this);
+    editor.UpdateForm();
+    editor.ShowResults();
+}
+
+bool TZoneLoadElement::DialogValidData(TTextList &messages, kv::IEditorWindow *window) {
+    EditorBehind<IZoneLoadEditor>(window, Texts().BlockKeyword);
+    std::unique_ptr<TZoneLoadElement> copy = Clone();
+    copy->Editor = nullptr;
+    bool valid = true;
+    try {
+        copy->GetData(window);
+    } catch (const std::exception &) {
+        // A text that does not convert is left to the checks to report.
+    }
+    copy->CheckData(valid, messages);
+    return valid;
+}
+
+void TZoneLoadElement::CloseForm() { CloseEditorIn(Editor); }
 
 void TZoneLoadElement::WriteToList(kv::TreeNode *node, TTextList &list, int depth) {
     const std::string ind = kv::Indent(depth);
@@ -141,6 +195,8 @@ void TZoneLoadElement::Calculate(kv::TreeNode *node) {
         return;
     }
     Convert();
+    if (Editor && Editor->IsModified())
+        AddMessage(kv::MessageKindWarning, Texts().NotAccepted + Editor->Caption() + "\r\n");
     Prepare(variant, node);
     CalculateChildren(node);
 }

@@ -25,7 +25,25 @@ struct ZoneLoadKindTexts {
     const char *KindName;     // in the line of a failed recalculation
     const char *NotAccepted;  // the warning of a recalculation while the editor holds changes
     bool FlagsTolerated;      // a missing FLAGS line falls back to 0 instead of ending the load
+    const char *EditorClass = nullptr;   // "TForm_Humid"
+    const char *EditorRefusal = nullptr; // the box when three editors of the kind are open
 };
+
+class TZoneLoadElement;
+
+// What the elements need of their editor window: its controls bound to the kind's table rows and
+// its grids read into the lines (StoreToElement), the element shown (LoadFromElement), the
+// window arranged for its choices (UpdateForm) and the results drawn from the element's record.
+class IZoneLoadEditor : public kv::IEditorWindow {
+public:
+    virtual void StoreToElement(TZoneLoadElement &element) = 0;
+    virtual void LoadFromElement(TZoneLoadElement &element) = 0;
+    virtual void UpdateForm() = 0;
+    virtual void ShowResults() = 0;
+};
+
+// The open editors of one editor class; the windows count themselves in and out.
+std::uint16_t &ZoneLoadEditorCount(const std::string &editorClass);
 
 // One row of a kind's keyword table as text (the row's targets are bound per element).
 struct ZoneLoadRowText {
@@ -67,14 +85,20 @@ public:
 
     void ClassHook(void *) override {}
     void Service(TServiceRequest &request) override;
-    bool DialogGood(kv::IEditorWindow *) override { return false; }
-    kv::IEditorWindow *MakeDialog(TFElementeTree *, kv::TreeNode *) override { return nullptr; }
+    // A copy of the whole element (the editor's working copy, the copy the input checks judge).
+    virtual std::unique_ptr<TZoneLoadElement> Clone() const = 0;
+
+    bool DialogGood(kv::IEditorWindow *window) override;
+    kv::IEditorWindow *MakeDialog(TFElementeTree *owner, kv::TreeNode *node) override;
+    void GetData(kv::IEditorWindow *window) override;
+    void PutData(kv::IEditorWindow *window) override;
+    bool DialogValidData(TTextList &messages, kv::IEditorWindow *window) override;
     std::string GetName() override { return NAME; }
     void WriteToList(kv::TreeNode *node, TTextList &list, int depth) override;
     void WriteToList(TTextList &list, int depth) override;
     void CheckData(bool &valid, TTextList &messages) override;
     void ReadFromList(const std::string &name) override;
-    void CloseForm() override {}
+    void CloseForm() override;
     void ChildrenChanged() override {}
     void Calculate(kv::TreeNode *node) override;
     void PasteFromList(const std::string &, kv::TreeNode *, const TTextList &) override {}

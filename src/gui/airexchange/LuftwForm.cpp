@@ -1,0 +1,1052 @@
+#include "gui/airexchange/LuftwForm.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineSeries>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "core/airexchange/AirExchangeEditing.h"
+#include "core/airexchange/AirExchangeResults.h"
+#include "core/base/Numbers.h"
+#include "core/base/Text.h"
+#include "core/platform/ScheduleCopyBuffer.h"
+#include "core/platform/UiPort.h"
+#include "core/variant/VariantElement.h"
+#include "core/zone/ZoneElement.h"
+#include "core/zoneloads/ScheduleEditing.h"
+#include "gui/TreeWindow.h"
+#include "gui/results/ResultPage.h"
+#include "gui/schedule/HourlyChart.h"
+#include "gui/schedule/ScheduleGrid.h"
+
+namespace {
+
+// One line buffer per schedule for all air-exchange editors.
+std::shared_ptr<TScheduleLineBuffer> AirLineBuffer() {
+    static auto b = std::make_shared<TScheduleLineBuffer>();
+    return b;
+}
+std::shared_ptr<TScheduleLineBuffer> VentLineBuffer() {
+    static auto b = std::make_shared<TScheduleLineBuffer>();
+    return b;
+}
+
+QString Q(const std::string &s) { return QString::fromStdString(s); }
+
+// Keyword rows of the table by their control (table order).
+enum Row {
+    rNAME = 0,
+    rCHOICE = 2,
+    rN,
+    rN_TEMAX,
+    rTE_MAX,
+    rTE_MIN,
+    rTZ_MIN,
+    rCHK_Te_LT_Tz,
+    rCOLFILE,
+    rCHK_FC,
+    rCHK_WIND,
+    rCOLFILE_WIND,
+    rV_WIND,
+    rCHK_AUTOCP,
+    rDCP,
+    rH,
+    rL,
+    rW,
+    rCHK_OPEN_AB,
+    rCHK_OPEN_CD,
+    rCHK_WindA,
+    rCHK_WindC,
+    rDT,
+    rNO1,
+    rCHK_EXT_W1A,
+    rCOLFILE_W1,
+    rW1A,
+    rCHK_INCWIN1,
+    rW1B,
+    rH1,
+    rCHK_WINGROUP2,
+    rNO2,
+    rCHK_EXT_W2A,
+    rCOLFILE_W2,
+    rW2A,
+    rCHK_INCWIN2,
+    rW2B,
+    rH2,
+    rDH,
+    rCHOICE_VENT,
+    rCHK_TIN,
+    rV,
+    rTIN,
+    rHIN,
+    rFX,
+    rTX,
+    rTIN_MAX,
+    rTIN_MIN,
+    rCOLFILE_VENT,
+    rCOLFILE_TIN,
+    rCOLFILE_Hin,
+    rCHK_addN,
+    rCHK_addNA,
+    rTN,
+    rTE_MIN_inc,
+    rDT1,
+    rDT2,
+    rCHK_INF_DIN4108
+};
+
+QWidget *Panel(const char *name, QWidget *parent) {
+    auto *w = new QWidget(parent);
+    w->setObjectName(name);
+    return w;
+}
+
+} // namespace
+
+TForm_Luftw::TForm_Luftw(TFElementeTree *owner, TData_Luftw &element, kv::TreeNode *node,
+                         QWidget *parent)
+    : TZoneLoadEditorBase(owner, element, node, "TForm_Luftw", parent) {
+    setWindowTitle(" Infiltration / Ventilation");
+    CloseQuestionLine2 = "Accept new data into project ?\r\n\n";
+    Build();
+    Bind(rNAME, edit_NodeName);
+}
+
+TForm_Luftw::~TForm_Luftw() = default;
+
+TData_Luftw &TForm_Luftw::Work() { return static_cast<TData_Luftw &>(WorkData()); }
+
+QLineEdit *TForm_Luftw::Edit(const char *name, KeyFilter filter) {
+    auto *e = new QLineEdit(this);
+    e->setObjectName(name);
+    Filter(e, filter);
+    return e;
+}
+
+QCheckBox *TForm_Luftw::Check(const char *name, const QString &caption) {
+    auto *c = new QCheckBox(caption, this);
+    c->setObjectName(name);
+    return c;
+}
+
+QComboBox *TForm_Luftw::Combo(const char *name) {
+    auto *c = new QComboBox(this);
+    c->setObjectName(name);
+    return c;
+}
+
+void TForm_Luftw::Show(const char *name, bool visible) {
+    if (QWidget *w = findChild<QWidget *>(name))
+        w->setVisible(visible);
+}
+
+void TForm_Luftw::Build() {
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName("PageControl1");
+    ts_Inf = BuildInfiltrationPage();
+    ts_Vent = BuildVentilationPage();
+    ts_Result = BuildResultPage();
+    PageControl1->addTab(ts_Inf, " Infiltration ");
+    PageControl1->addTab(ts_Vent, " Ventilation = OFF ");
+    PageControl1->addTab(ts_Result, " Results ");
+    auto *box = new QWidget(this);
+    auto *lay = new QVBoxLayout(box);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->addWidget(PageControl1, 1);
+    lb_NoValidData =
+        new QLabel("Data has been changed  -  Results not valid  -  Start new simulation !", box);
+    lb_NoValidData->setObjectName("lb_NoValidData");
+    lb_NoValidData->setStyleSheet("color: red;");
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(lb_NoValidData, 1);
+    bottom->addWidget(btn_Help);
+    lay->addLayout(bottom);
+    SetContent(box);
+
+    // Bindings in table order; each list, check box and choice also has its handler.
+    const std::pair<Row, const char *> edits[] = {{rN, "edit_n"},
+                                                  {rN_TEMAX, "edit_nTeMax"},
+                                                  {rTE_MAX, "edit_TeMax"},
+                                                  {rTE_MIN, "edit_TeMin"},
+                                                  {rTZ_MIN, "edit_TzMin"},
+                                                  {rV_WIND, "edit_vWind"},
+                                                  {rDCP, "edit_dcp"},
+                                                  {rH, "edit_H"},
+                                                  {rL, "edit_L"},
+                                                  {rW, "edit_W"},
+                                                  {rDT, "edit_dT"},
+                                                  {rNO1, "edit_No1"},
+                                                  {rW1A, "edit_W1a"},
+                                                  {rW1B, "edit_W1b"},
+                                                  {rH1, "edit_H1"},
+                                                  {rNO2, "edit_No2"},
+                                                  {rW2A, "edit_W2a"},
+                                                  {rW2B, "edit_W2b"},
+                                                  {rH2, "edit_H2"},
+                                                  {rDH, "edit_dh"},
+                                                  {rV, "edit_mFlow"},
+                                                  {rTIN, "edit_Tin"},
+                                                  {rHIN, "edit_Hin"},
+                                                  {rFX, "edit_Fx"},
+                                                  {rTX, "edit_Tx"},
+                                                  {rTIN_MAX, "edit_TinMax"},
+                                                  {rTIN_MIN, "edit_TinMin"},
+                                                  {rTN, "edit_Tn"},
+                                                  {rTE_MIN_inc, "edit_IncTeMin"},
+                                                  {rDT1, "edit_dT1"},
+                                                  {rDT2, "edit_dT2"}};
+    for (auto [row, name] : edits)
+        Bind(row, W<QLineEdit>(name));
+    const std::pair<Row, const char *> checks[] = {
+        {rCHK_Te_LT_Tz, "chk_Te_LT_Tz"},   {rCHK_FC, "chk_FC"},
+        {rCHK_WIND, "chk_WindSpeed"},      {rCHK_AUTOCP, "chk_AutoCP"},
+        {rCHK_OPEN_AB, "chk_OpenAB"},      {rCHK_OPEN_CD, "chk_OpenCD"},
+        {rCHK_WindA, "chk_WindA"},         {rCHK_WindC, "chk_WindC"},
+        {rCHK_EXT_W1A, "chk_extFileW1"},   {rCHK_INCWIN1, "chk_InclineWin1"},
+        {rCHK_WINGROUP2, "chk_WinGroup2"}, {rCHK_EXT_W2A, "chk_extFileW2"},
+        {rCHK_INCWIN2, "chk_InclineWin2"}, {rCHK_TIN, "chk_Tin"},
+        {rCHK_addN, "chk_Tagluft"},        {rCHK_addNA, "chk_Nachtluft"},
+        {rCHK_INF_DIN4108, "chk_NotUsed"}};
+    for (auto [row, name] : checks)
+        Bind(row, W<QCheckBox>(name));
+    const std::pair<Row, const char *> combos[] = {
+        {rCHOICE, "combo_Airchange"},           {rCOLFILE, "combo_extFile"},
+        {rCOLFILE_WIND, "combo_extFileWind"},   {rCOLFILE_W1, "combo_extFileW1"},
+        {rCOLFILE_W2, "combo_extFileW2"},       {rCHOICE_VENT, "combo_Vent"},
+        {rCOLFILE_VENT, "combo_extFile_mFlow"}, {rCOLFILE_TIN, "combo_extFile_Tin"},
+        {rCOLFILE_Hin, "combo_extFile_Hin"}};
+    for (auto [row, name] : combos)
+        Bind(row, W<QComboBox>(name));
+
+    // Choice handlers.
+    for (const char *n : {"combo_Airchange", "combo_Vent"}) {
+        QComboBox *c = W<QComboBox>(n);
+        connect(c, &QComboBox::currentIndexChanged, this, [this, c] { rg_AirchangeClick(c); });
+    }
+    for (const char *n : {"chk_WindSpeed", "chk_extFileW1", "chk_extFileW2"}) {
+        QCheckBox *c = W<QCheckBox>(n);
+        connect(c, &QCheckBox::clicked, this, [this, c] { rg_AirchangeClick(c); });
+    }
+    for (const char *n : {"chk_Te_LT_Tz", "chk_Nachtluft", "chk_Tagluft", "chk_InclineWin1",
+                          "chk_InclineWin2", "chk_Tin", "chk_NotUsed"})
+        connect(W<QCheckBox>(n), &QCheckBox::clicked, this, [this] { chk_TinClick(); });
+    for (const char *n : {"chk_FC", "chk_AutoCP", "chk_WindA", "chk_WindC", "chk_OpenAB",
+                          "chk_OpenCD", "chk_WinGroup2"}) {
+        QCheckBox *c = W<QCheckBox>(n);
+        connect(c, &QCheckBox::clicked, this, [this, c] { chk_OpenABClick(c); });
+    }
+    for (const char *n :
+         {"combo_extFile", "combo_extFileWind", "combo_extFileW1", "combo_extFileW2",
+          "combo_extFile_mFlow", "combo_extFile_Tin", "combo_extFile_Hin"})
+        connect(W<QComboBox>(n), &QComboBox::currentIndexChanged, this, [this] { DataChanged(); });
+}
+
+QWidget *TForm_Luftw::BuildInfiltrationPage() {
+    auto *page = Panel("ts_Inf", this);
+    auto *lay = new QVBoxLayout(page);
+    auto *panel_1 = new QLabel(" Infiltration Settings ", page);
+    panel_1->setObjectName("panel_1");
+    lay->addWidget(panel_1);
+    combo_Airchange = Combo("combo_Airchange");
+    combo_Airchange->setToolTip(" Select infiltration type ");
+    combo_Airchange->addItems({" Constant value ", " Controlled infiltration ",
+                               " Schedule (optional controlled increased infiltration) ",
+                               " Infiltration data from external file ",
+                               " Automatic infiltration (large openings) ",
+                               " Infiltration according to DIN 4108-2 "});
+    lay->addWidget(combo_Airchange);
+    auto *notUsed = Check("chk_NotUsed", "not used");
+    notUsed->setVisible(false);
+    lay->addWidget(notUsed);
+
+    auto row = [this](QGridLayout *g, int r, const QString &label, QWidget *w) {
+        g->addWidget(new QLabel(label, this), r, 0);
+        g->addWidget(w, r, 1);
+    };
+    // Constant and controlled infiltration.
+    QWidget *na = Panel("panel_Na", page);
+    auto *gna = new QGridLayout(na);
+    row(gna, 0, "Infiltration rate (air change rate)                          n  [1/h]",
+        Edit("edit_n", KeyFilter::Float));
+    QWidget *nb = Panel("panel_Nb", na);
+    auto *gnb = new QGridLayout(nb);
+    row(gnb, 0, "IF ambient temperature Te > Te,min               Te,min   [°C]",
+        Edit("edit_TeMin", KeyFilter::Signed));
+    row(gnb, 1, "AND ambient temperature Te < Te,max              Te,max  [°C]",
+        Edit("edit_TeMax", KeyFilter::Signed));
+    gnb->addWidget(Check("chk_Te_LT_Tz", "ambient temperature Te < zone temperature Tz "), 2, 0, 1,
+                   2);
+    row(gnb, 3, "AND zone temperature Tz > Tz,min                    Tz,min   [°C]",
+        Edit("edit_TzMin", KeyFilter::Signed));
+    row(gnb, 4, "THEN infiltration rate (air change rate)                          n  [1/h]",
+        Edit("edit_nTeMax", KeyFilter::Float));
+    gna->addWidget(nb, 1, 0, 1, 2);
+    lay->addWidget(na);
+
+    // Schedule options.
+    QWidget *tt1a = Panel("panel_TT1a", page);
+    auto *gtt = new QGridLayout(tt1a);
+    gtt->addWidget(Check("chk_Tagluft", "Daytime controlled increased infiltration "), 0, 0);
+    QWidget *day = Panel("panel_TTday", tt1a);
+    auto *gday = new QGridLayout(day);
+    row(gday, 0, "Tn [°C]", Edit("edit_Tn", KeyFilter::Float));
+    row(gday, 1, "Te,min [°C]", Edit("edit_IncTeMin", KeyFilter::Signed));
+    gtt->addWidget(day, 1, 0);
+    gtt->addWidget(Check("chk_Nachtluft", "Nightly controlled increased infiltration "), 0, 1);
+    QWidget *night = Panel("panel_TTnight", tt1a);
+    auto *gnight = new QGridLayout(night);
+    row(gnight, 0, " dT1 [°C]", Edit("edit_dT1", KeyFilter::Signed));
+    row(gnight, 1, " dT2 [°C]", Edit("edit_dT2", KeyFilter::Signed));
+    gtt->addWidget(night, 1, 1);
+    auto *gtot = new QLabel("NOTE: In case of increased nightly infiltration, window sun "
+                            "protection with gtot <= 0.4 is required.",
+                            tt1a);
+    gtot->setObjectName("lb_gtot04");
+    gtt->addWidget(gtot, 2, 0, 1, 2);
+    lay->addWidget(tt1a);
+
+    QWidget *tt = Panel("panel_TT", page);
+    auto *ltt = new QVBoxLayout(tt);
+    TScheduleGrid::Config air;
+    air.Shape = AirLineShape;
+    air.Kind = std::string(TScheduleCopyBuffer::KindInfiltration);
+    air.TableHeadings = {"Schedule Infiltration:", " ",
+                         "from:\t to:\t from:\t to:\t from:\t to:\t Air change:\t Remarks:",
+                         "Hour\t Hour\t Day\t Day\t Week\t Week\t [1/h]"};
+    air.Widths = {33, 33, 33, 33, 33, 33, 57, 171};
+    air.Signed = {false};
+    air.MenuPrefix = "TTair";
+    air.DialogItem = "Open schedule infiltration . . .";
+    grid_TT = new TScheduleGrid("grid_TT", air, AirLineBuffer(), tt);
+    QAction *office = grid_TT->AddMenuItem("TTAddOfficeExample", "Example for office-zone");
+    QAction *living = grid_TT->AddMenuItem("TTAddLivingExample", "Example for living-zone");
+    connect(office, &QAction::triggered, this, &TForm_Luftw::AddOfficeExample);
+    connect(living, &QAction::triggered, this, &TForm_Luftw::AddLivingExample);
+    connect(grid_TT->DialogAction(), &QAction::triggered, this,
+            [this] { OpenScheduleDialog(grid_TT, 1, "Infiltration [1/h]", ""); });
+    connect(grid_TT, &TScheduleGrid::edited, this, [this] { DataChanged(); });
+    connect(grid_TT, &TScheduleGrid::tableReplaced, this, [this] { UpdateLuftwForm(); });
+    ltt->addWidget(grid_TT, 1);
+    chartTT = new THourlyChart("chartTT", "scrollBarTT", [](const QString &span, int n) {
+        return span == "year" ? QString("infiltration [1/h]  (year)")
+                              : "infiltration [1/h]  (" + span + ": " + QString::number(n) + ")";
+    });
+    chartTT->AddSeries("basic infiltration", true);
+    chartTT->AddSeries("increased infiltration", false);
+    chartTT->AddSeries("", true);
+    ltt->addWidget(chartTT, 1);
+    lay->addWidget(tt, 1);
+
+    // External file.
+    QWidget *ext = Panel("panel_Extern", page);
+    auto *gext = new QGridLayout(ext);
+    row(gext, 0, "Column external file for infiltration rate   [1/h]", Combo("combo_extFile"));
+    auto *noExt = new QLabel("ERROR: No external file !!!", ext);
+    noExt->setObjectName("lb_NoExtFile");
+    gext->addWidget(noExt, 1, 0, 1, 2);
+    chartExtFile =
+        new THourlyChart("chartExtFile", "scrollBarExtFile", [](const QString &span, int n) {
+            return span == "year"
+                       ? QString("infiltration [1/h]  (year)")
+                       : "infiltration [1/h]  (" + span + ": " + QString::number(n) + ")";
+        });
+    chartExtFile->AddSeries("infiltration rate", true);
+    chartExtFile->AddSeries("", true);
+    gext->addWidget(chartExtFile, 2, 0, 1, 2);
+    lay->addWidget(ext, 1);
+
+    // Window airing.
+    QWidget *a1 = Panel("panel_Auto1", page);
+    auto *ga1 = new QGridLayout(a1);
+    row(ga1, 0, "Temperature difference zone - outside                 dT [K]",
+        Edit("edit_dT", KeyFilter::Float));
+    ga1->addWidget(Check("chk_FC", "Forced convection (wind-pressure) "), 1, 0);
+    ga1->addWidget(Check("chk_WindSpeed", "Wind speed from ext. file         Col. [m/s] "), 2, 0);
+    QComboBox *wind = Combo("combo_extFileWind");
+    wind->setToolTip(" Select column of external file ");
+    ga1->addWidget(wind, 2, 1);
+    auto *noWind = new QLabel("ERROR: No external file !!!", a1);
+    noWind->setObjectName("lb_NoExtFile_Wind");
+    ga1->addWidget(noWind, 3, 1);
+    auto *lbv = new QLabel("v [m/s]", a1);
+    lbv->setObjectName("lb_vWind");
+    ga1->addWidget(lbv, 4, 0);
+    ga1->addWidget(Edit("edit_vWind", KeyFilter::Float), 4, 1);
+    ga1->addWidget(Check("chk_AutoCP", "Calculate pressure-coefficient dcp  "), 5, 0);
+    auto *lbdcp = new QLabel("dcp [-]", a1);
+    lbdcp->setObjectName("lb_dcp");
+    ga1->addWidget(lbdcp, 6, 0);
+    ga1->addWidget(Edit("edit_dcp", KeyFilter::Float), 6, 1);
+    QWidget *cp = Panel("panel_CP", a1);
+    auto *gcp = new QGridLayout(cp);
+    row(gcp, 0, "Height of building                                          H   [m]",
+        Edit("edit_H", KeyFilter::Float));
+    row(gcp, 1, "Length of building                                          L   [m]",
+        Edit("edit_L", KeyFilter::Float));
+    row(gcp, 2, "Width of building                                           W  [m]",
+        Edit("edit_W", KeyFilter::Float));
+    gcp->addWidget(Check("chk_OpenAB", "Openings in A - B "), 3, 0);
+    gcp->addWidget(Check("chk_OpenCD", "Openings in C - D "), 3, 1);
+    gcp->addWidget(Check("chk_WindA", "Wind on facade A "), 4, 0);
+    gcp->addWidget(Check("chk_WindC", "Wind on facade C "), 4, 1);
+    ga1->addWidget(cp, 7, 0, 1, 2);
+    lay->addWidget(a1);
+
+    QWidget *a2 = Panel("panel_Auto2", page);
+    auto *ga2 = new QGridLayout(a2);
+    ga2->addWidget(new QLabel("Window Group 1", a2), 0, 0);
+    row(ga2, 1, "No.", Edit("edit_No1", KeyFilter::Integer));
+    ga2->addWidget(Check("chk_extFileW1", "Opening width from ext. file"), 2, 0);
+    ga2->addWidget(Combo("combo_extFileW1"), 2, 1);
+    auto *noW1 = new QLabel("ERROR: No external file !!!", a2);
+    noW1->setObjectName("lb_NoExtFile_WG1");
+    ga2->addWidget(noW1, 3, 1);
+    auto *lbw1a = new QLabel("Width               W [m]", a2);
+    lbw1a->setObjectName("lb_W1a");
+    ga2->addWidget(lbw1a, 4, 0);
+    ga2->addWidget(Edit("edit_W1a", KeyFilter::Float), 4, 1);
+    ga2->addWidget(Check("chk_InclineWin1", "Bottom hung window "), 5, 0);
+    auto *lbw1b = new QLabel("Opening width   w [m]", a2);
+    lbw1b->setObjectName("lb_W1b");
+    ga2->addWidget(lbw1b, 6, 0);
+    ga2->addWidget(Edit("edit_W1b", KeyFilter::Float), 6, 1);
+    row(ga2, 7, "Height               H [m]", Edit("edit_H1", KeyFilter::Float));
+    ga2->addWidget(Check("chk_WinGroup2", "Window Group 2 "), 8, 0);
+    QWidget *g2 = Panel("panel_WinGroup2", a2);
+    auto *gg2 = new QGridLayout(g2);
+    row(gg2, 0, "No.", Edit("edit_No2", KeyFilter::Integer));
+    gg2->addWidget(Check("chk_extFileW2", "Opening width from ext. file"), 1, 0);
+    gg2->addWidget(Combo("combo_extFileW2"), 1, 1);
+    auto *noW2 = new QLabel("ERROR: No external file !!!", g2);
+    noW2->setObjectName("lb_NoExtFile_WG2");
+    gg2->addWidget(noW2, 2, 1);
+    auto *lbw2a = new QLabel("Width               W [m]", g2);
+    lbw2a->setObjectName("lb_W2a");
+    gg2->addWidget(lbw2a, 3, 0);
+    gg2->addWidget(Edit("edit_W2a", KeyFilter::Float), 3, 1);
+    gg2->addWidget(Check("chk_InclineWin2", "Bottom hung window "), 4, 0);
+    auto *lbw2b = new QLabel("Opening width   w [m]", g2);
+    lbw2b->setObjectName("lb_W2b");
+    gg2->addWidget(lbw2b, 5, 0);
+    gg2->addWidget(Edit("edit_W2b", KeyFilter::Float), 5, 1);
+    row(gg2, 6, "Height               H [m]", Edit("edit_H2", KeyFilter::Float));
+    row(gg2, 7, "Level difference to window group 1                    dH [m]",
+        Edit("edit_dh", KeyFilter::Float));
+    ga2->addWidget(g2, 9, 0, 1, 2);
+    memo_nResults = new QPlainTextEdit(a2);
+    memo_nResults->setObjectName("memo_nResults");
+    memo_nResults->setReadOnly(true);
+    ga2->addWidget(memo_nResults, 0, 2, 10, 1);
+    lay->addWidget(a2, 1);
+    lay->addStretch(0);
+    auto *memoGrid = new QPlainTextEdit(page);
+    memoGrid->setObjectName("memoGrid");
+    memoGrid->setVisible(false);
+    return page;
+}
+
+QWidget *TForm_Luftw::BuildVentilationPage() {
+    auto *page = Panel("ts_Vent", this);
+    auto *lay = new QVBoxLayout(page);
+    auto *p2 = new QLabel(" Ventilation Settings ", page);
+    p2->setObjectName("Panel2");
+    lay->addWidget(p2);
+    combo_Vent = Combo("combo_Vent");
+    combo_Vent->setToolTip(" Select ventilation type ");
+    combo_Vent->addItems({" VENTILATION OFF ", " Constant value ", " Schedule ",
+                          " Ventilation data from external file "});
+    lay->addWidget(combo_Vent);
+    lay->addWidget(Check("chk_Tin", "Inlet temperature = function of ambient temperature Te  "));
+    auto row = [this](QGridLayout *g, int r, const QString &label, QWidget *w,
+                      const char *labelName = nullptr) {
+        auto *l = new QLabel(label, this);
+        if (labelName)
+            l->setObjectName(labelName);
+        g->addWidget(l, r, 0);
+        g->addWidget(w, r, 1);
+    };
+    QWidget *vent = Panel("panel_Vent", page);
+    auto *gv = new QGridLayout(vent);
+    row(gv, 0, "Ventilation air change rate                          n-vent  [1/h]",
+        Edit("edit_mFlow", KeyFilter::Float));
+    row(gv, 1, "Inlet temperature                                        Tin          [°C]",
+        Edit("edit_Tin", KeyFilter::Signed), "lb_Tin");
+    row(gv, 2, "Relative humidity                                        Hin          [%]",
+        Edit("edit_Hin", KeyFilter::Float), "lb_Humidity");
+    W<QLabel>("lb_Humidity")->setVisible(false);
+    W<QLineEdit>("edit_Hin")->setVisible(false);
+    lay->addWidget(vent);
+    QWidget *tin = Panel("panel_TinVent", page);
+    auto *gt = new QGridLayout(tin);
+    gt->addWidget(new QLabel(" Tin =  Fx * Te + Tx ", tin), 0, 0, 1, 2);
+    row(gt, 1, "Base temperature                                      Tx          [°C]",
+        Edit("edit_Tx", KeyFilter::Signed));
+    row(gt, 2, "Temperature reduction factor                    Fx             [-]",
+        Edit("edit_Fx", KeyFilter::Float), "lb_FxVent");
+    row(gt, 3, "Min. inlet temperature                                Tin,min   [°C]",
+        Edit("edit_TinMin", KeyFilter::Signed));
+    row(gt, 4, "Max. inlet temperature                               Tin,max  [°C]",
+        Edit("edit_TinMax", KeyFilter::Signed));
+    lay->addWidget(tin);
+    lb_WarningTin =
+        new QLabel("INPUT ERROR :  Tin,min > Tin,max    :    Tin,min will be ignored !", page);
+    lb_WarningTin->setObjectName("lb_WarningTin");
+    lb_WarningTin->setStyleSheet("color: red;");
+    lay->addWidget(lb_WarningTin);
+    QWidget *ef = Panel("panel_extFileVent", page);
+    auto *ge = new QGridLayout(ef);
+    row(ge, 0, "Column ext. file for ventilation rate      [1/h]", Combo("combo_extFile_mFlow"));
+    row(ge, 1, "Column ext. file for inlet temperature     [°C]", Combo("combo_extFile_Tin"),
+        "lb_extFile_Tin");
+    row(ge, 2, "Column ext. file for relative humidity  [kg/h]", Combo("combo_extFile_Hin"),
+        "lb_extFile_Humid");
+    W<QLabel>("lb_extFile_Humid")->setVisible(false);
+    W<QComboBox>("combo_extFile_Hin")->setVisible(false);
+    auto *noExt = new QLabel("ERROR: No external file !!!", ef);
+    noExt->setObjectName("lb_NoExtFileVent");
+    ge->addWidget(noExt, 3, 0, 1, 2);
+    chartExtFileVent = new THourlyChart(
+        "chartExtFileVent", "scrollBarExtFileVent", [](const QString &span, int n) {
+            if (span == "year")
+                return QString(" <<  ventilation [1/h]                  year                  "
+                               "temperature [°C]  >>");
+            if (span == "month")
+                return " <<  ventilation [1/h]            month: " + QString::number(n) +
+                       "                tTemperature [°C]  >>";
+            return " <<  ventilation [1/h]            " + span + ": " + QString::number(n) +
+                   "                temperature [°C]  >>";
+        });
+    chartExtFileVent->AddSeries("Vent.", true);
+    chartExtFileVent->AddSeries("Tin", false, true);
+    chartExtFileVent->AddSeries("Te", false, true);
+    chartExtFileVent->AddSeries("dummy", true);
+    ge->addWidget(chartExtFileVent, 4, 0, 1, 2);
+    lay->addWidget(ef, 1);
+
+    QWidget *tt = Panel("panel_TTVent", page);
+    auto *ltt = new QVBoxLayout(tt);
+    TScheduleGrid::Config vent2;
+    vent2.Shape = VentLineShape;
+    vent2.Kind = std::string(TScheduleCopyBuffer::KindVentilation);
+    vent2.TableHeadings = {
+        "Schedule Ventilation:", " ",
+        "from:\t to:\t from:\t to:\t from:\t to:\t Ventilation:\t T-inlet:\t Remarks:",
+        "Hour\t Hour\t Day\t Day\t Week\t Week\t [1/h]\t [°C]"};
+    vent2.Widths = {30, 30, 30, 30, 30, 30, 57, 44, 194};
+    vent2.Signed = {true, true};
+    vent2.MenuPrefix = "TTvent";
+    vent2.DialogItem = "Open schedule ventilation . . .";
+    VentGrid_TT = new TScheduleGrid("VentGrid_TT", vent2, VentLineBuffer(), tt);
+    connect(VentGrid_TT->DialogAction(), &QAction::triggered, this, [this] {
+        OpenScheduleDialog(VentGrid_TT, 2, "Ventilation [1/h]", W<QLabel>("lb_TinTT")->text());
+    });
+    connect(VentGrid_TT, &TScheduleGrid::edited, this, [this] { DataChanged(); });
+    connect(VentGrid_TT, &TScheduleGrid::tableReplaced, this, [this] { UpdateLuftwForm(); });
+    auto *tinTT = new QLabel("Tin  [°C]", tt);
+    tinTT->setObjectName("lb_TinTT");
+    ltt->addWidget(tinTT);
+    ltt->addWidget(VentGrid_TT, 1);
+    chartTTVent =
+        new THourlyChart("chartTTVent", "scrollBarTTVent", [](const QString &span, int n) {
+            if (span == "year")
+                return QString(" <<  ventilation [1/h]                year                "
+                               "temperature [°C]  >>");
+            return " <<  ventilation [1/h]          " + span + ": " + QString::number(n) +
+                   "              temperature [°C]  >>";
+        });
+    chartTTVent->AddSeries("Vent.", true);
+    chartTTVent->AddSeries("Tin", false, true);
+    chartTTVent->AddSeries("Te", false, true);
+    chartTTVent->AddSeries("dummy", true);
+    ltt->addWidget(chartTTVent, 1);
+    lay->addWidget(tt, 1);
+    lay->addStretch(0);
+    return page;
+}
+
+QWidget *TForm_Luftw::BuildResultPage() {
+    auto *page = Panel("ts_Result", this);
+    auto *lay = new QVBoxLayout(page);
+    resultPage = new TResultPage("transGrid", "scrollBarTime", page);
+    transGraph = resultPage->AddChart("transGraph", "T[°C]  /  n [1/h]");
+    const std::pair<const char *, QColor> series[] = {
+        {"Te", Qt::blue},          {"Tz", Qt::red},
+        {"Tin", Qt::cyan},         {"n", Qt::white},
+        {"n++", QColor(0x5F5F5F)}, {"n-vent", QColor(0x800040)},
+        {"Qinf", Qt::magenta},     {"Qvent", QColor(0xFF8080)},
+        {"H/C", Qt::yellow}};
+    for (const auto &[title, colour] : series)
+        transGraph->AddSeries(title, colour);
+    lay->addWidget(resultPage, 1);
+    return page;
+}
+
+// ---------------------------------------------------------------- element <-> grids
+
+void TForm_Luftw::GridsToElement(TZoneLoadElement &element) {
+    auto &e = static_cast<TData_Luftw &>(element);
+    e.AirLineTexts = grid_TT->Lines();
+    e.VentLineTexts = VentGrid_TT->Lines();
+}
+
+void TForm_Luftw::ElementToGrids(TZoneLoadElement &element) {
+    auto &e = static_cast<TData_Luftw &>(element);
+    grid_TT->SetLines(e.AirLineTexts);
+    VentGrid_TT->SetLines(e.VentLineTexts);
+}
+
+TScheduleGrid *TForm_Luftw::ScheduleGrid(int schedule) {
+    return schedule == 2 ? VentGrid_TT : grid_TT;
+}
+
+QString TForm_Luftw::HelpPage() const {
+    const int i = PageControl1->currentIndex();
+    return i == 0 ? "73" : i == 1 ? "77" : "79";
+}
+
+// ---------------------------------------------------------------- settings logic
+
+void TForm_Luftw::FillColumns(QComboBox *combo) {
+    const QSignalBlocker b(combo);
+    combo->clear();
+    TVariantData *v = FindVariantData(Node());
+    if (v && v->VarData.ExtFileInUse == 1)
+        for (int i = 0; i < v->VarData.ExtColumnCount && i < MaxExtColumns; ++i)
+            combo->addItem(Q(v->VarData.ExtColumnTitles[static_cast<std::size_t>(i)]));
+    combo->setCurrentIndex(-1);
+}
+
+void TForm_Luftw::LookUpDcp() {
+    auto number = [this](const char *n) {
+        return kv::ParseReal(kv::Trim(W<QLineEdit>(n)->text().toStdString())).value_or(0);
+    };
+    const Real h = number("edit_H"), l = number("edit_L"), w = number("edit_W");
+    std::optional<std::string> dcp;
+    if (w != 0)
+        dcp = kv::LuftwDcpValue(h / w, l / w, W<QCheckBox>("chk_OpenAB")->isChecked(),
+                                W<QCheckBox>("chk_WindA")->isChecked());
+    W<QLineEdit>("edit_dcp")->setText(Q(dcp.value_or("0.0")));
+    if (!dcp)
+        kv::CurrentUi().MessageBox("ERROR", kv::LuftwDcpError, kv::MsgIcon::Error,
+                                   kv::MsgButtons::Ok);
+}
+
+void TForm_Luftw::ShowDinPresets(int zoneType) {
+    TData_Zone *zone = FindZoneOfNode(Node());
+    if (!zone)
+        return;
+    const Real n =
+        DinOfficeAirChange(zone->ZoneData.AN, zone->ZoneData.VZ, zone->AN_data, zone->VZ_data);
+    const std::vector<TDataTTair> lines =
+        DinInfiltrationLines(zoneType, n, W<QCheckBox>("chk_Nachtluft")->isChecked(),
+                             W<QCheckBox>("chk_Tagluft")->isChecked());
+    // Only the grid shows them; the working copy holds the lines the choice prepared.
+    const int count = grid_TT->LineCount();
+    std::vector<TScheduleLine> shown = grid_TT->Lines();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i < shown.size())
+            shown[i] = lines[i];
+        else
+            shown.push_back(lines[i]);
+    }
+    grid_TT->SetLines(shown);
+    (void)count;
+}
+
+void TForm_Luftw::UpdateLuftwForm() {
+    SetFillLock(true);
+    TVariantData *v = FindVariantData(Node());
+    TData_Zone *zone = FindZoneOfNode(Node());
+    const bool hasExt = v && v->VarData.ExtFileInUse == 1;
+    const int zoneType = zone ? zone->ZONE_TYPE : 0;
+    auto *panel_1 = W<QLabel>("panel_1");
+    panel_1->setText("Infiltration Settings ");
+    PageControl1->setTabText(1, " Ventilation = OFF ");
+    for (const char *n : {"panel_ScheduleHelp1", "panel_ScheduleHelp2", "lb_gtot04"})
+        Show(n, false);
+
+    QCheckBox *notUsed = W<QCheckBox>("chk_NotUsed");
+    if (notUsed->isChecked()) {
+        combo_Airchange->setCurrentIndex(5);
+        notUsed->setChecked(false);
+    }
+    if (combo_Airchange->currentIndex() == 5 && zoneType == 0)
+        combo_Airchange->setCurrentIndex(0);
+    const int c = combo_Airchange->currentIndex();
+    if (c >= 0) {
+        const bool shownFor[6][6] = {
+            // panel_Na, panel_Nb, panel_TT1a, panel_TT, panel_Extern, panel_Auto
+            {true, false, false, false, false, false}, {true, true, false, false, false, false},
+            {false, false, true, true, false, false},  {false, false, false, false, true, false},
+            {false, false, false, false, false, true}, {false, false, true, true, false, false}};
+        const char *panels[] = {"panel_Na", "panel_Nb", "panel_TT1a", "panel_TT", "panel_Extern"};
+        for (int i = 0; i < 5; ++i)
+            Show(panels[i], shownFor[c][i]);
+        Show("panel_Auto1", shownFor[c][5]);
+        Show("panel_Auto2", shownFor[c][5]);
+    }
+    const bool infOn =
+        kv::InfiltrationOn(c, W<QLineEdit>("edit_n")->text().toStdString(),
+                           W<QLineEdit>("edit_nTeMax")->text().toStdString(), hasExt);
+    if (resultPage)
+        resultPage->Model()->setHeaderData(6, Qt::Horizontal, c == 4 ? "v-Wind" : "n++");
+    transGraph->SetSeriesTitle(4, c == 4 ? "v-Wind : " : "n++ :   ");
+    const bool din = c == 5;
+    for (const char *n : {"edit_Tn", "edit_IncTeMin", "edit_dT1", "edit_dT2"})
+        W<QLineEdit>(n)->setEnabled(!din);
+    grid_TT->setEnabled(!din);
+    if (c == 2 || c == 5) {
+        Show("panel_TTday", W<QCheckBox>("chk_Tagluft")->isChecked());
+        Show("panel_TTnight", W<QCheckBox>("chk_Nachtluft")->isChecked());
+    }
+    if (din) {
+        Show("lb_gtot04", true);
+        W<QLineEdit>("edit_Tn")->setText("23.0");
+        W<QLineEdit>("edit_IncTeMin")->setText("-20.0");
+        W<QLineEdit>("edit_dT1")->setText("0.0");
+        W<QLineEdit>("edit_dT2")->setText("0.0");
+        if (zoneType == 1)
+            panel_1->setText("Infiltration settings for zone-type: Apartment");
+        else if (zoneType == 2)
+            panel_1->setText("Infiltration settings for zone-type: Office");
+        ShowDinPresets(zoneType);
+    }
+    if (c == 3) {
+        Show("lb_NoExtFile", !hasExt);
+        if (!hasExt)
+            W<QComboBox>("combo_extFile")->clear();
+    }
+    if (c == 4) {
+        const bool fc = W<QCheckBox>("chk_FC")->isChecked();
+        QCheckBox *ws = W<QCheckBox>("chk_WindSpeed");
+        if (!fc)
+            ws->setChecked(false);
+        for (const char *n : {"chk_WindSpeed", "lb_vWind", "chk_AutoCP", "lb_dcp", "edit_dcp"})
+            Show(n, fc);
+        const bool fromFile = fc && ws->isChecked();
+        Show("combo_extFileWind", fromFile);
+        Show("lb_NoExtFile_Wind", fromFile && !hasExt);
+        if (fromFile && !hasExt)
+            W<QComboBox>("combo_extFileWind")->clear();
+        ws->setText(fromFile ? "Wind speed from ext. file         Col. [m/s] "
+                             : "Wind speed from external file ");
+        Show("edit_vWind", fc && !fromFile);
+        const bool autoCp = fc && W<QCheckBox>("chk_AutoCP")->isChecked();
+        W<QLineEdit>("edit_dcp")->setEnabled(!autoCp);
+        Show("panel_CP", autoCp);
+        if (autoCp)
+            LookUpDcp();
+        for (int g = 1; g <= 2; ++g) {
+            const QString s = QString::number(g);
+            const bool ext = W<QCheckBox>(("chk_extFileW" + s).toLatin1())->isChecked();
+            W<QCheckBox>(("chk_extFileW" + s).toLatin1())
+                ->setText(ext ? "Opening width from ext. file      Col. [m] "
+                              : "Opening width from ext. file ");
+            Show(("combo_extFileW" + s).toLatin1(), ext);
+            Show(("lb_NoExtFile_WG" + s).toLatin1(), ext && !hasExt);
+            Show(("lb_W" + s + "a").toLatin1(), !ext);
+            Show(("edit_W" + s + "a").toLatin1(), !ext);
+            const bool tilted = W<QCheckBox>(("chk_InclineWin" + s).toLatin1())->isChecked();
+            Show(("lb_W" + s + "b").toLatin1(), tilted);
+            Show(("edit_W" + s + "b").toLatin1(), tilted);
+        }
+        Show("panel_WinGroup2", W<QCheckBox>("chk_WinGroup2")->isChecked());
+    }
+
+    // Ventilation.
+    const int vc = combo_Vent->currentIndex();
+    const bool ventOn =
+        kv::VentilationOn(vc, W<QLineEdit>("edit_mFlow")->text().toStdString(), hasExt);
+    if (vc < 1) {
+        for (const char *n :
+             {"chk_Tin", "panel_Vent", "panel_TTVent", "panel_extFileVent", "panel_TinVent"})
+            Show(n, false);
+    } else {
+        Show("chk_Tin", true);
+        W<QLineEdit>("edit_Fx")->setEnabled(true);
+        Show("panel_Vent", vc == 1);
+        Show("panel_TTVent", vc == 2);
+        Show("panel_extFileVent", vc == 3);
+        if (vc == 3) {
+            Show("lb_NoExtFileVent", !hasExt);
+            if (!hasExt)
+                for (const char *n :
+                     {"combo_extFile_mFlow", "combo_extFile_Tin", "combo_extFile_Hin"})
+                    W<QComboBox>(n)->clear();
+        }
+        const bool tinFollows = W<QCheckBox>("chk_Tin")->isChecked();
+        Show("panel_TinVent", tinFollows);
+        Show("lb_Tin", !tinFollows);
+        Show("edit_Tin", !tinFollows);
+        Show("lb_extFile_Tin", !(tinFollows && vc == 3));
+        Show("combo_extFile_Tin", !(tinFollows && vc == 3));
+        W<QLabel>("lb_TinTT")->setText(tinFollows ? "   Fx    [-]" : "Tin  [°C]");
+        W<QLabel>("lb_FxVent")
+            ->setText("Temperature reduction factor                    Fx             [-]");
+        if (tinFollows && vc == 2) {
+            W<QLineEdit>("edit_Fx")->setEnabled(false);
+            W<QLabel>("lb_FxVent")->setText("Temperature reduction factor  (set Fx in schedule)");
+        }
+    }
+    if (ventOn)
+        PageControl1->setTabText(1, " Ventilation = ON ");
+    edit_NodeName->setText(Q(kv::LuftwInfoName(infOn, ventOn)));
+    PageControl1->setTabVisible(2, infOn || ventOn);
+    SetFillLock(false);
+}
+
+void TForm_Luftw::rg_AirchangeClick(QObject *sender) {
+    if (FillLock())
+        return;
+    TData_Zone *zone = FindZoneOfNode(Node());
+    const int zoneType = zone ? zone->ZONE_TYPE : 0;
+    const int c = combo_Airchange->currentIndex();
+    if (sender == combo_Airchange && c == 5) {
+        if (zoneType == 0) {
+            kv::CurrentUi().MessageBox(
+                "NOTE",
+                "Selection not possible! \r\nNo evaluation according to DIN 4108-2 defined. "
+                "\r\nCheck settings in <ZONE> form.\r\n\r\nSelection will be set to <Constant "
+                "value> !!!",
+                kv::MsgIcon::Information, kv::MsgButtons::Ok);
+        } else if (zoneType == 1 || zoneType == 2) {
+            std::vector<TScheduleLine> blank(zoneType == 1 ? 4 : 6,
+                                             kv::BlankScheduleLine(AirLineShape));
+            grid_TT->SetLines(blank);
+            grid_TT->Item("DelTable")->setEnabled(true);
+        }
+    }
+    if (sender == combo_Airchange && c == 3)
+        FillColumns(W<QComboBox>("combo_extFile"));
+    if (sender == combo_Airchange && c == 4)
+        for (const char *n : {"combo_extFileWind", "combo_extFileW1", "combo_extFileW2"})
+            FillColumns(W<QComboBox>(n));
+    if (c == 4) {
+        if (sender == W<QCheckBox>("chk_WindSpeed"))
+            FillColumns(W<QComboBox>("combo_extFileWind"));
+        if (sender == W<QCheckBox>("chk_extFileW1"))
+            FillColumns(W<QComboBox>("combo_extFileW1"));
+        if (sender == W<QCheckBox>("chk_extFileW2"))
+            FillColumns(W<QComboBox>("combo_extFileW2"));
+    }
+    if (sender == combo_Vent && combo_Vent->currentIndex() == 3)
+        for (const char *n : {"combo_extFile_Tin", "combo_extFile_mFlow", "combo_extFile_Hin"})
+            FillColumns(W<QComboBox>(n));
+    UpdateLuftwForm();
+    DataChanged();
+}
+
+void TForm_Luftw::chk_TinClick() {
+    if (FillLock())
+        return;
+    UpdateLuftwForm();
+    DataChanged();
+}
+
+void TForm_Luftw::chk_OpenABClick(QObject *sender) {
+    if (FillLock())
+        return;
+    const std::pair<const char *, const char *> pairs[] = {{"chk_OpenAB", "chk_OpenCD"},
+                                                           {"chk_WindA", "chk_WindC"}};
+    for (auto [a, b] : pairs) {
+        QCheckBox *ca = W<QCheckBox>(a), *cb = W<QCheckBox>(b);
+        if (sender == ca)
+            cb->setChecked(!ca->isChecked());
+        else if (sender == cb)
+            ca->setChecked(!cb->isChecked());
+    }
+    UpdateLuftwForm();
+    DataChanged();
+}
+
+// ---------------------------------------------------------------- example lines
+
+void TForm_Luftw::SetInfiltrationExampleLine(int /*offset*/, int kind, int bufferRow) {
+    const TScheduleLine line =
+        kind == 999 ? kv::LineFromCopyBuffer(ScheduleCopyBuffer, bufferRow,
+                                             TScheduleCopyBuffer::KindInfiltration, AirLineShape)
+                    : kv::InfiltrationExampleLine(kind);
+    grid_TT->InsertLine(line);
+}
+
+void TForm_Luftw::SetVentilationExampleLine(int /*offset*/, int kind, int bufferRow) {
+    const TScheduleLine line =
+        kind == 999 ? kv::LineFromCopyBuffer(ScheduleCopyBuffer, bufferRow,
+                                             TScheduleCopyBuffer::KindVentilation, VentLineShape)
+                    : kv::BlankScheduleLine(VentLineShape);
+    VentGrid_TT->InsertLine(line);
+}
+
+void TForm_Luftw::AddOfficeExample() {
+    grid_TT->SetLines({});
+    for (int k = 1; k <= 6; ++k)
+        SetInfiltrationExampleLine(1, k, 0);
+}
+
+void TForm_Luftw::AddLivingExample() {
+    grid_TT->SetLines({});
+    W<QCheckBox>("chk_Tagluft")->setChecked(true);
+    W<QLineEdit>("edit_Tn")->setText("23.0");
+    W<QCheckBox>("chk_Nachtluft")->setChecked(true);
+    W<QLineEdit>("edit_dT1")->setText("0.0");
+    W<QLineEdit>("edit_dT2")->setText("0.0");
+    for (int k = 11; k <= 14; ++k)
+        SetInfiltrationExampleLine(1, k, 0);
+    UpdateLuftwForm();
+}
+
+// ---------------------------------------------------------------- results
+
+void TForm_Luftw::ShowResults() {
+    auto *e = dynamic_cast<TData_Luftw *>(Element());
+    if (e)
+        ShowLuftwResults(e->Data);
+}
+
+void TForm_Luftw::ShowLuftwResults(const S_Data_Luftw &d) {
+    TData_Zone *zone = FindZoneOfNode(Node());
+    TVariantData *v = FindVariantData(Node());
+    SetFillLock(true);
+    findChild<QPlainTextEdit *>("memoGrid")->clear();
+    for (int i = 0; i < 3; ++i)
+        chartTT->Clear(i);
+    lb_WarningTin->setVisible(d.TIN_MAX < d.TIN_MIN);
+    const int c = combo_Airchange->currentIndex();
+    Real M = 0;
+    if (c == 2 || c == 5 || combo_Vent->currentIndex() == 2) {
+        for (int i = 0; i < 4; ++i)
+            chartTTVent->Clear(i);
+        chartTT->SetSteps(0, d.HourlyAirChange);
+        chartTT->SetSteps(1, d.HourlyAirChange, &d.HourlyExtraAirChange);
+        std::vector<Real> te(HoursPerYear, 0);
+        if (v)
+            for (int h = 0; h < HoursPerYear; ++h)
+                te[static_cast<std::size_t>(h)] =
+                    v->VarData.Climate[static_cast<std::size_t>(h)].Te;
+        chartTTVent->SetSteps(0, d.HourlyVentRate);
+        chartTTVent->SetSteps(1, d.HourlyInletTemp);
+        chartTTVent->SetSteps(2, te);
+        Real ma = 0, me = 0, mv = 0, mt = 0, nt = 0;
+        for (int h = 0; h < HoursPerYear; ++h) {
+            const auto i = static_cast<std::size_t>(h);
+            ma = std::max(ma, d.HourlyAirChange[i]);
+            me = std::max(me, d.HourlyExtraAirChange[i]);
+            mv = std::max(mv, d.HourlyVentRate[i]);
+            mt = std::max({mt, d.HourlyInletTemp[i], te[i]});
+            nt = std::min({nt, d.HourlyInletTemp[i], te[i]});
+        }
+        M = std::max(ma, me);
+        chartTT->SetLeftRange(0, M * 0.5L + M + 1);
+        chartTT->SetRightRange(0, M * 0.5L + M + 1);
+        chartTTVent->SetLeftRange(0, mv + 1);
+        chartTTVent->SetRightRange(nt + nt * 0.2L, mt * 0.2L + mt);
+    }
+    auto fillColumns = [&](QComboBox *combo, int selected) {
+        FillColumns(combo);
+        combo->setCurrentIndex(selected >= 0 && selected < combo->count() ? selected : -1);
+    };
+    if (d.CHOICE == 3) {
+        chartExtFile->Clear(0);
+        chartExtFile->Clear(1);
+        fillColumns(W<QComboBox>("combo_extFile"), d.COLFILE);
+        chartExtFile->SetSteps(0, d.HourlyAirChange);
+        for (Real x : d.HourlyAirChange)
+            M = std::max(M, x);
+        chartExtFile->SetLeftRange(0, M * 0.5L + M + 1);
+    }
+    if (d.CHOICE == 4) {
+        if (d.CHK_WIND)
+            fillColumns(W<QComboBox>("combo_extFileWind"), d.COLFILE_WIND);
+        if (d.CHK_EXT_W1A)
+            fillColumns(W<QComboBox>("combo_extFileW1"), d.COLFILE_W1);
+        if (d.CHK_EXT_W2A)
+            fillColumns(W<QComboBox>("combo_extFileW2"), d.COLFILE_W2);
+        QStringList lines;
+        for (const std::string &l : AiringSummaryLines(d, zone ? zone->ZoneData.VZ : 0,
+                                                       W<QCheckBox>("chk_WinGroup2")->isChecked()))
+            lines << Q(l);
+        memo_nResults->setPlainText(lines.join("\n"));
+    }
+    if (d.CHOICE_VENT == 3) {
+        fillColumns(W<QComboBox>("combo_extFile_Tin"), d.COLFILE_TIN);
+        fillColumns(W<QComboBox>("combo_extFile_mFlow"), d.COLFILE_VENT);
+        fillColumns(W<QComboBox>("combo_extFile_Hin"), d.COLFILE_Hin);
+        for (int i = 0; i < 4; ++i)
+            chartExtFileVent->Clear(i);
+        std::vector<Real> te(HoursPerYear, 0);
+        if (v)
+            for (int h = 0; h < HoursPerYear; ++h)
+                te[static_cast<std::size_t>(h)] =
+                    v->VarData.Climate[static_cast<std::size_t>(h)].Te;
+        chartExtFileVent->SetSteps(0, d.HourlyVentRate);
+        chartExtFileVent->SetSteps(1, d.HourlyInletTemp);
+        chartExtFileVent->SetSteps(2, te);
+        Real mv = 0, mt = 0, nt = 0;
+        for (int h = 0; h < HoursPerYear; ++h) {
+            const auto i = static_cast<std::size_t>(h);
+            mv = std::max(mv, d.HourlyVentRate[i]);
+            mt = std::max({mt, d.HourlyInletTemp[i], te[i]});
+            nt = std::min({nt, d.HourlyInletTemp[i], te[i]});
+        }
+        chartExtFileVent->SetLeftRange(0, mv + 1);
+        chartExtFileVent->SetRightRange(nt + nt * 0.2L, mt * 0.2L + mt);
+    }
+    const bool valid = v && v->VarData.ResultsValid;
+    if (valid)
+        FillResults(d);
+    SetFillLock(false);
+    lb_NoValidData->setVisible(!valid);
+}
+
+void TForm_Luftw::FillResults(const S_Data_Luftw &d) {
+    const bool windColumn = combo_Airchange->currentIndex() == 4;
+    results_ = std::make_shared<kv::AirExchangeResultTable>(
+        kv::AirExchangeResultInputOf(Node(), d, windColumn));
+    TVariantData *v = FindVariantData(Node());
+    resultPage->SetStepsPerHour(v && v->VarData.StepsPerHour > 0 ? v->VarData.StepsPerHour : 1);
+    resultPage->SetTable(results_);
+    const bool ventShown = combo_Vent->currentIndex() > 0;
+    // Series 0 Te, 1 Tz, 2 Tin, 3 n, 4 n++, 5 n-vent, 6 Qinf, 7 Qvent, 8 H/C.
+    const int columns[9] = {3, 4, 8, 5, 6, 9, 7, 10, 2};
+    const bool active[9] = {true, true, ventShown, true, false, ventShown, true, ventShown, false};
+    for (int s = 0; s < 9; ++s) {
+        if ((s == 2 || s == 5 || s == 7) && d.CHOICE_VENT == 0)
+            transGraph->SetSeries(s, {});
+        else
+            resultPage->FillSeriesFromColumn(transGraph, s, columns[s]);
+        transGraph->SetSeriesVisible(s, active[s]);
+    }
+    if (results_->DataRows() > 0) {
+        transGraph->SetFullRange(results_->X(0) - 1.0 / 24, results_->X(results_->DataRows() - 1));
+        transGraph->ZoomAll();
+    }
+}
+
+// ---------------------------------------------------------------- registration
+
+void RegisterLuftwForm() {
+    kv::RegisterEditorFactory("TForm_Luftw",
+                              [](TFElementeTree *owner, TTreeElement &element,
+                                 kv::TreeNode *node) -> kv::IEditorWindow * {
+                                  auto *e = dynamic_cast<TData_Luftw *>(&element);
+                                  if (!e || !owner)
+                                      return nullptr;
+                                  auto *w = new TForm_Luftw(owner, *e, node);
+                                  if (QMdiSubWindow *sub = owner->AddEditorWindow(w)) {
+                                      sub->resize(716, 528);
+                                      sub->show();
+                                  }
+                                  return static_cast<TEditorBase *>(w);
+                              });
+}

@@ -1,0 +1,86 @@
+#pragma once
+// The air-exchange editor: infiltration and ventilation settings with their schedule grids and
+// input charts, the window-airing figures and the hourly results of the last run.
+#include <QString>
+#include <memory>
+
+#include "core/airexchange/AirExchangeElement.h"
+#include "gui/zoneloads/ZoneLoadEditor.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPlainTextEdit;
+class QTabWidget;
+class QWidget;
+class TScheduleGrid;
+class THourlyChart;
+class TResultPage;
+class TResultChart;
+namespace kv {
+class AirExchangeResultTable;
+}
+
+class TForm_Luftw : public TZoneLoadEditorBase {
+    Q_OBJECT
+public:
+    TForm_Luftw(TFElementeTree *owner, TData_Luftw &element, kv::TreeNode *node,
+                QWidget *parent = nullptr);
+    ~TForm_Luftw() override;
+
+    // IZoneLoadEditor
+    void UpdateForm() override { UpdateLuftwForm(); }
+    void ShowResults() override;
+    ScheduleCaller ScheduleCallerKind() const override { return ScheduleCaller::AirExchangeEditor; }
+    QString HelpPage() const override;
+
+    // The settings logic: panels by choice, information texts, dcp, the DIN 4108-2 presets.
+    void UpdateLuftwForm();
+    void rg_AirchangeClick(QObject *sender);
+    void chk_TinClick();
+    void chk_OpenABClick(QObject *sender);
+    // The example lines (kinds 0 to 6, 11 to 14; 999 a row of the copy buffer).
+    void SetInfiltrationExampleLine(int offset, int kind, int bufferRow);
+    void SetVentilationExampleLine(int offset, int kind, int bufferRow);
+    void AddOfficeExample();
+    void AddLivingExample();
+    // What ShowLuftwResults writes, from the tree element's record.
+    void ShowLuftwResults(const S_Data_Luftw &data);
+
+    const kv::AirExchangeResultTable *ResultTable() const { return results_.get(); }
+
+    QTabWidget *PageControl1 = nullptr;
+    QWidget *ts_Inf = nullptr, *ts_Vent = nullptr, *ts_Result = nullptr;
+    QComboBox *combo_Airchange = nullptr, *combo_Vent = nullptr;
+    TScheduleGrid *grid_TT = nullptr, *VentGrid_TT = nullptr;
+    THourlyChart *chartTT = nullptr, *chartTTVent = nullptr, *chartExtFile = nullptr,
+                 *chartExtFileVent = nullptr;
+    QPlainTextEdit *memo_nResults = nullptr;
+    QLabel *lb_WarningTin = nullptr, *lb_NoValidData = nullptr;
+    TResultPage *resultPage = nullptr;
+    TResultChart *transGraph = nullptr;
+
+protected:
+    void GridsToElement(TZoneLoadElement &element) override;
+    void ElementToGrids(TZoneLoadElement &element) override;
+    TScheduleGrid *ScheduleGrid(int schedule) override;
+
+private:
+    void Build();
+    QWidget *BuildInfiltrationPage();
+    QWidget *BuildVentilationPage();
+    QWidget *BuildResultPage();
+    QLineEdit *Edit(const char *name, KeyFilter filter);
+    QCheckBox *Check(const char *name, const QString &caption);
+    QComboBox *Combo(const char *name);
+    template <class T> T *W(const char *name) const { return findChild<T *>(name); }
+    void Show(const char *name, bool visible);
+    void FillColumns(QComboBox *combo);
+    void LookUpDcp();
+    void ShowDinPresets(int zoneType);
+    TData_Luftw &Work();
+    void FillResults(const S_Data_Luftw &data);
+    std::shared_ptr<kv::AirExchangeResultTable> results_;
+};
+
+void RegisterLuftwForm();

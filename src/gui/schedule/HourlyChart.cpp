@@ -1,0 +1,148 @@
+#include "gui/schedule/HourlyChart.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QAreaSeries>
+#include <QChart>
+#include <QChartView>
+#include <QContextMenuEvent>
+#include <QLineSeries>
+#include <QMenu>
+#include <QScrollBar>
+#include <QVBoxLayout>
+#include <QValueAxis>
+
+#include "core/base/Calendar.h"
+
+THourlyChart::THourlyChart(const QString &chartName, const QString &scrollName, TitleFunction title,
+                           QWidget *parent)
+    : QWidget(parent), title_(std::move(title)) {
+    chart_ = new QChart;
+    chart_->legend()->setAlignment(Qt::AlignBottom);
+    view_ = new QChartView(chart_, this);
+    view_->setObjectName(chartName);
+    view_->setContextMenuPolicy(Qt::CustomContextMenu);
+    x_ = new QValueAxis;
+    x_->setLabelFormat("%d");
+    xTop_ = new QValueAxis;
+    xTop_->setLabelFormat("%d");
+    left_ = new QValueAxis;
+    chart_->addAxis(x_, Qt::AlignBottom);
+    chart_->addAxis(xTop_, Qt::AlignTop);
+    chart_->addAxis(left_, Qt::AlignLeft);
+    bar_ = new QScrollBar(Qt::Horizontal, this);
+    bar_->setObjectName(scrollName);
+    popup_ = new QMenu(this);
+    popup_->setObjectName(chartName + "_Popup");
+    auto *group = new QActionGroup(this);
+    const char *names[] = {"Daily course", "Weekly course", "Monthly course", "Yearly course"};
+    const int hours[] = {24, 168, 730, 8760};
+    for (int i = 0; i < 4; ++i) {
+        QAction *a = popup_->addAction(names[i]);
+        a->setObjectName(chartName + "_Span" + QString::number(hours[i]));
+        a->setCheckable(true);
+        a->setChecked(hours[i] == 168);
+        group->addAction(a);
+        const int h = hours[i];
+        connect(a, &QAction::triggered, this, [this, h] { SetSpan(h); });
+        spans_.push_back(a);
+    }
+    connect(view_, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &p) { popup_->popup(view_->mapToGlobal(p)); });
+    connect(bar_, &QScrollBar::valueChanged, this, [this] { Apply(); });
+    auto *lay = new QVBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->addWidget(view_, 1);
+    lay->addWidget(bar_);
+    SetSpan(168);
+}
+
+int THourlyChart::AddSeries(const QString &title, bool area, bool rightAxis) {
+    auto *line = new QLineSeries(this);
+    line->setName(title);
+    QAbstractSeries *s = line;
+    if (area) {
+        auto *a = new QAreaSeries(line);
+        a->setName(title);
+        a->setOpacity(0.6);
+        s = a;
+    }
+    chart_->addSeries(s);
+    s->attachAxis(x_);
+    if (rightAxis) {
+        if (!right_) {
+            right_ = new QValueAxis;
+            chart_->addAxis(right_, Qt::AlignRight);
+        }
+        s->attachAxis(right_);
+    } else {
+        s->attachAxis(left_);
+    }
+    lines_.push_back(line);
+    return static_cast<int>(lines_.size()) - 1;
+}
+
+void THourlyChart::Clear(int series) { lines_[static_cast<std::size_t>(series)]->clear(); }
+
+void THourlyChart::SetSteps(int series, const std::vector<Real> &hourly,
+                            const std::vector<Real> *plus) {
+    QList<QPointF> pts;
+    const int n = std::min<int>(HoursPerYear, static_cast<int>(hourly.size()));
+    pts.reserve(2 * n);
+    for (int h = 0; h < n; ++h) {
+        qreal v = static_cast<qreal>(hourly[static_cast<std::size_t>(h)]);
+        if (plus && static_cast<std::size_t>(h) < plus->size())
+            v += static_cast<qreal>((*plus)[static_cast<std::size_t>(h)]);
+        pts.append(QPointF(h, v));
+        pts.append(QPointF(h + 1, v));
+    }
+    lines_[static_cast<std::size_t>(series)]->replace(pts);
+}
+
+int THourlyChart::PointCount(int series) const {
+    return static_cast<int>(lines_[static_cast<std::size_t>(series)]->count());
+}
+
+void THourlyChart::SetLeftRange(Real minimum, Real maximum) {
+    left_->setRange(static_cast<qreal>(minimum), static_cast<qreal>(maximum));
+}
+void THourlyChart::SetRightRange(Real minimum, Real maximum) {
+    if (right_)
+        right_->setRange(static_cast<qreal>(minimum), static_cast<qreal>(maximum));
+}
+Real THourlyChart::LeftMax() const { return left_->max(); }
+Real THourlyChart::RightMin() const { return right_ ? right_->min() : 0; }
+Real THourlyChart::RightMax() const { return right_ ? right_->max() : 0; }
+
+void THourlyChart::SetSpan(int hours) {
+    span_ = hours;
+    for (QAction *a : spans_)
+        a->setChecked(a->objectName().endsWith("_Span" + QString::number(hours)));
+    const QSignalBlocker b(bar_);
+    if (hours == 24)
+        bar_->setRange(0, 8736), bar_->setPageStep(24), bar_->setSingleStep(1);
+    else if (hours == 168)
+        bar_->setRange(0, 8592), bar_->setPageStep(168), bar_->setSingleStep(24);
+    else if (hours == 730)
+        bar_->setRange(0, 8030), bar_->setPageStep(730), bar_->setSingleStep(168);
+    else
+        bar_->setValue(0);
+    bar_->setVisible(hours != 8760);
+    Apply();
+}
+
+void THourlyChart::SetPosition(int hour) { bar_->setValue(hour); }
+
+Real THourlyChart::WindowFrom() const { return x_->min(); }
+Real THourlyChart::WindowTo() const { return x_->max(); }
+QString THourlyChart::Title() const { return chart_->title(); }
+
+void THourlyChart::Apply() {
+    const int s = span_;
+    const int p = s == 8760 ? 0 : bar_->value();
+    x_->setRange(p, p + s);
+    const int n = p / s + 1;
+    xTop_->setRange(n, (p + s) / s + 1);
+    const QString word = s == 24 ? "day" : s == 168 ? "week" : s == 730 ? "month" : "year";
+    chart_->setTitle(title_ ? title_(word, n) : QString());
+}

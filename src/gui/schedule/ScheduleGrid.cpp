@@ -1,0 +1,310 @@
+#include "gui/schedule/ScheduleGrid.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QStyledItemDelegate>
+
+#include "core/platform/ScheduleCopyBuffer.h"
+#include "core/platform/UiPort.h"
+#include "core/zoneloads/ScheduleEditing.h"
+
+namespace {
+
+QString Q(const std::string &s) { return QString::fromStdString(s); }
+
+// The cell editor of a schedule grid: each key passes the column's filter.
+class ScheduleCellDelegate : public QStyledItemDelegate {
+public:
+    explicit ScheduleCellDelegate(TScheduleGrid *grid) : QStyledItemDelegate(grid), grid_(grid) {}
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                          const QModelIndex &index) const override {
+        QWidget *w = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto *e = qobject_cast<QLineEdit *>(w)) {
+            e->setProperty("scheduleColumn", index.column());
+            e->installEventFilter(const_cast<ScheduleCellDelegate *>(this));
+        }
+        return w;
+    }
+    bool eventFilter(QObject *o, QEvent *ev) override {
+        if (ev->type() == QEvent::KeyPress) {
+            auto *e = qobject_cast<QLineEdit *>(o);
+            auto *k = static_cast<QKeyEvent *>(ev);
+            if (e && !k->text().isEmpty() && k->text()[0].isPrint()) {
+                QChar c = k->text()[0];
+                const int column = e->property("scheduleColumn").toInt();
+                if (!TScheduleGrid::FilterKey(column, grid_->Settings().Shape,
+                                              grid_->Settings().Signed, e->text(), c))
+                    return true;
+                if (c != k->text()[0]) {
+                    e->insert(QString(c));
+                    return true;
+                }
+            }
+        }
+        return QStyledItemDelegate::eventFilter(o, ev);
+    }
+
+private:
+    TScheduleGrid *grid_;
+};
+
+} // namespace
+
+TScheduleGrid::TScheduleGrid(const QString &objectName, Config config,
+                             std::shared_ptr<TScheduleLineBuffer> lineBuffer, QWidget *parent)
+    : QTableWidget(parent), config_(std::move(config)), buffer_(std::move(lineBuffer)) {
+    setObjectName(objectName);
+    const int columns = static_cast<int>(kv::ScheduleLineCells({}, config_.Shape).size());
+    setColumnCount(columns);
+    setRowCount(2);
+    horizontalHeader()->setVisible(false);
+    verticalHeader()->setVisible(false);
+    for (int c = 0; c < columns && c < static_cast<int>(config_.Widths.size()); ++c)
+        setColumnWidth(c, config_.Widths[static_cast<std::size_t>(c)]);
+    horizontalHeader()->setStretchLastSection(true);
+    setItemDelegate(new ScheduleCellDelegate(this));
+    connect(this, &QTableWidget::cellChanged, this, [this](int row, int) {
+        if (!filling_ && row >= 1)
+            emit edited();
+    });
+    connect(this, &QTableWidget::cellClicked, this,
+            [this](int row, int) { selected_ = row >= 1 && row <= lineCount_ ? row - 1 : -1; });
+
+    popup_ = new QMenu(this);
+    popup_->setObjectName(objectName + "_Popup");
+    auto add = [&](const QString &suffix, const QString &caption, void (TScheduleGrid::*f)()) {
+        QAction *a = popup_->addAction(caption);
+        a->setObjectName(config_.MenuPrefix + suffix);
+        if (f)
+            connect(a, &QAction::triggered, this, f);
+        return a;
+    };
+    add("AddLine", "Add line", &TScheduleGrid::AddLine);
+    add("CopyLine", "Copy line", &TScheduleGrid::CopyLine);
+    add("DelLine", "Delete line", &TScheduleGrid::DeleteLine);
+    add("InsertLine", "Insert line", &TScheduleGrid::PasteLine);
+    tableSeparator_ = popup_->addSeparator();
+    add("DelTable", "Delete table", &TScheduleGrid::DeleteTable);
+    add("CopyTable", "Copy table", &TScheduleGrid::CopyTable);
+    add("InsertTable", "Insert table", &TScheduleGrid::InsertTable);
+    popup_->addSeparator();
+    dialog_ = add("OpenSchedule", config_.DialogItem, nullptr);
+    Fill({});
+}
+
+QAction *TScheduleGrid::Item(const QString &suffix) const {
+    return popup_->findChild<QAction *>(config_.MenuPrefix + suffix);
+}
+
+QAction *TScheduleGrid::AddMenuItem(const QString &objectName, const QString &caption) {
+    auto *a = new QAction(caption, popup_);
+    a->setObjectName(objectName);
+    popup_->insertAction(tableSeparator_, a);
+    return a;
+}
+
+void TScheduleGrid::Fill(const std::vector<TScheduleLine> &lines) {
+    filling_ = true;
+    lineCount_ = static_cast<int>(lines.size());
+    setRowCount(std::max(2, lineCount_ + 1));
+    for (int c = 0; c < columnCount(); ++c) {
+        auto *title = new QTableWidgetItem;
+        title->setFlags(Qt::ItemIsEnabled);
+        setItem(0, c, title);
+    }
+    for (int r = 0; r < std::max(1, lineCount_); ++r) {
+        const std::vector<std::string> cells =
+            r < lineCount_
+                ? kv::ScheduleLineCells(lines[static_cast<std::size_t>(r)], config_.Shape)
+                : std::vector<std::string>(static_cast<std::size_t>(columnCount()));
+        for (int c = 0; c < columnCount(); ++c) {
+            auto *item = new QTableWidgetItem(Q(cells[static_cast<std::size_t>(c)]));
+            if (r >= lineCount_)
+                item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+            setItem(r + 1, c, item);
+        }
+    }
+    filling_ = false;
+}
+
+void TScheduleGrid::SetLines(const std::vector<TScheduleLine> &lines) {
+    Fill(lines);
+    selected_ = -1;
+}
+
+std::vector<TScheduleLine> TScheduleGrid::Lines() const {
+    std::vector<TScheduleLine> lines;
+    for (int r = 1; r <= lineCount_; ++r) {
+        std::vector<std::string> cells;
+        for (int c = 0; c < columnCount(); ++c) {
+            const QTableWidgetItem *i = item(r, c);
+            cells.push_back(i ? i->text().toStdString() : std::string());
+        }
+        lines.push_back(kv::ScheduleLineFromCells(cells, config_.Shape));
+    }
+    return lines;
+}
+
+void TScheduleGrid::InsertLine(const TScheduleLine &line) {
+    const int col = columnAt(0), row = rowAt(0);
+    std::vector<TScheduleLine> lines = Lines();
+    kv::InsertScheduleLine(lines, selected_, 1, line);
+    Fill(lines);
+    Item("DelTable")->setEnabled(true);
+    if (col >= 0 && row >= 0)
+        scrollToItem(item(row, col), QAbstractItemView::PositionAtTop);
+    emit edited();
+}
+
+void TScheduleGrid::ReplaceLines(const std::vector<TScheduleLine> &lines) {
+    Fill(lines);
+    selected_ = -1;
+    emit tableReplaced();
+    emit edited();
+}
+
+void TScheduleGrid::AddLine() { InsertLine(kv::BlankScheduleLine(config_.Shape)); }
+
+void TScheduleGrid::CopyLine() {
+    if (selected_ >= 0 && selected_ < lineCount_) {
+        buffer_->Line = Lines()[static_cast<std::size_t>(selected_)];
+        buffer_->Filled = true;
+    }
+    selected_ = -1;
+}
+
+void TScheduleGrid::DeleteLine() {
+    if (selected_ < 0 || selected_ >= lineCount_) {
+        selected_ = -1;
+        return;
+    }
+    if (lineCount_ <= 1) {
+        kv::CurrentUi().MessageBox("ERROR", " Last line can't delete!", kv::MsgIcon::Error,
+                                   kv::MsgButtons::Ok);
+        return;
+    }
+    std::vector<TScheduleLine> lines = Lines();
+    buffer_->Line = lines[static_cast<std::size_t>(selected_)];
+    buffer_->Filled = true;
+    lines.erase(lines.begin() + selected_);
+    if (selected_ == 0)
+        Item("DelTable")->setEnabled(false);
+    Fill(lines);
+    selected_ = -1;
+    emit edited();
+}
+
+void TScheduleGrid::PasteLine() {
+    if (selected_ < 0 || selected_ >= lineCount_ || !buffer_->Filled) {
+        selected_ = -1;
+        return;
+    }
+    std::vector<TScheduleLine> lines = Lines();
+    lines[static_cast<std::size_t>(selected_)] = buffer_->Line;
+    Fill(lines);
+    selected_ = -1;
+    emit edited();
+}
+
+void TScheduleGrid::DeleteTable() {
+    std::vector<TScheduleLine> lines = Lines();
+    if (!lines.empty()) {
+        buffer_->Line = lines.back();
+        buffer_->Filled = true;
+    }
+    Fill({kv::BlankScheduleLine(config_.Shape)});
+    selected_ = -1;
+    Item("DelTable")->setEnabled(false);
+    emit tableReplaced();
+    emit edited();
+}
+
+void TScheduleGrid::CopyTable() {
+    std::vector<std::string> headings;
+    for (const QString &h : config_.TableHeadings)
+        headings.push_back(h.toStdString());
+    const std::vector<TScheduleLine> lines = Lines();
+    QApplication::clipboard()->setText(Q(kv::ScheduleTableText(headings, lines, config_.Shape)));
+    const kv::ScheduleCopyResult r =
+        kv::CopyScheduleToBuffer(ScheduleCopyBuffer, config_.Kind, lines, config_.Shape);
+    if (!r.Error.empty())
+        kv::CurrentUi().MessageBox("ERROR", r.Error, kv::MsgIcon::Error, kv::MsgButtons::Ok);
+    else if (r.LeftOut > 0)
+        kv::CurrentUi().MessageBox("NOTE", TScheduleCopyBuffer::TruncationNote(lineCount_),
+                                   kv::MsgIcon::Information, kv::MsgButtons::Ok);
+}
+
+void TScheduleGrid::InsertTable() {
+    const auto lines = kv::ScheduleLinesFromBuffer(ScheduleCopyBuffer, config_.Kind, config_.Shape);
+    if (!lines) {
+        kv::CurrentUi().MessageBox("NOTE", " Option impossible! \t Copy schedule first!",
+                                   kv::MsgIcon::Information, kv::MsgButtons::Ok);
+        return;
+    }
+    std::vector<TScheduleLine> old = Lines();
+    if (!old.empty()) {
+        buffer_->Line = old.back();
+        buffer_->Filled = true;
+    }
+    Item("DelLine")->setEnabled(true);
+    Item("DelTable")->setEnabled(true);
+    ReplaceLines(*lines);
+}
+
+void TScheduleGrid::UpdateScheduleMenu(int line) {
+    selected_ = line >= 0 && line < lineCount_ ? line : -1;
+    const bool onLine = selected_ >= 0;
+    Item("CopyLine")->setEnabled(onLine);
+    Item("DelLine")->setEnabled(onLine);
+    Item("InsertLine")->setEnabled(onLine && buffer_->Filled);
+}
+
+void TScheduleGrid::SetCellText(int row, int column, const QString &text) {
+    if (row < 1 || row > lineCount_ || column < 0 || column >= columnCount())
+        return;
+    QString t = text;
+    if (config_.Shape.HasRemark && column == columnCount() - 1)
+        t = Q(kv::CleanScheduleRemark(text.toStdString()));
+    item(row, column)->setText(t);
+}
+
+bool TScheduleGrid::FilterKey(int column, const TScheduleShape &shape,
+                              const std::vector<bool> &signedValues, const QString &current,
+                              QChar &key) {
+    const int remarkColumn = shape.HasRemark ? 6 + shape.ValueCount : -1;
+    if (column == remarkColumn) {
+        // A remark is one field of a comma-separated line.
+        if (key == ',')
+            key = ';';
+        return true;
+    }
+    if (column < 6)
+        return key.isDigit() && current.size() < 2;
+    if (key == ',')
+        key = '.';
+    const std::size_t v = static_cast<std::size_t>(column - 6);
+    const bool allowMinus = v < signedValues.size() && signedValues[v];
+    return key.isDigit() || key == '.' || (allowMinus && key == '-');
+}
+
+void TScheduleGrid::contextMenuEvent(QContextMenuEvent *event) {
+    const int row = rowAt(event->pos().y());
+    UpdateScheduleMenu(row >= 1 ? row - 1 : -1);
+    popup_->popup(event->globalPos());
+}
+
+void TScheduleGrid::keyPressEvent(QKeyEvent *event) {
+    if (lineCount_ == 0 && !event->text().isEmpty()) {
+        kv::CurrentUi().MessageBox("NOTE",
+                                   "NOTICE: \r\nInsert a new schedule-line first (use right "
+                                   "mouse-button)",
+                                   kv::MsgIcon::Warning, kv::MsgButtons::Ok);
+        return;
+    }
+    QTableWidget::keyPressEvent(event);
+}

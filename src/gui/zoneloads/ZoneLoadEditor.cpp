@@ -1,0 +1,213 @@
+#include "gui/zoneloads/ZoneLoadEditor.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+
+#include "core/platform/Globals.h"
+#include "core/platform/UiPort.h"
+#include "core/zoneloads/ScheduleEditing.h"
+#include "gui/DocumentViewer.h"
+#include "gui/TreeWindow.h"
+#include "gui/schedule/ScheduleGrid.h"
+
+bool KwQtCheck::Checked() const { return c_->isChecked(); }
+void KwQtCheck::SetChecked(bool checked) { c_->setChecked(checked); }
+int KwQtCombo::ItemIndex() const { return c_->currentIndex(); }
+void KwQtCombo::SetItemIndex(int index) {
+    c_->setCurrentIndex(index >= 0 && index < c_->count() ? index : -1);
+}
+
+TZoneLoadEditorBase::TZoneLoadEditorBase(TFElementeTree *owner, TZoneLoadElement &element,
+                                         kv::TreeNode *node, const QString &className,
+                                         QWidget *parent)
+    : TEditorBase(owner, element, node, className, parent), work_(element.Clone()) {
+    work_->Editor = nullptr;
+    ++ZoneLoadEditorCount(className.toStdString());
+    btnCancel->setText("X");
+    btnCancel->setToolTip("Close form");
+    btnUebernehmen->setToolTip("Accept data");
+    btnUebernehmen->setStyleSheet("color: red; font-weight: bold;");
+    btn_Help = new QPushButton("?", this);
+    btn_Help->setObjectName("btn_Help");
+    btn_Help->setToolTip("Help");
+    connect(btn_Help, &QPushButton::clicked, this, &TZoneLoadEditorBase::btn_HelpClick);
+    edit_NodeName = new QLineEdit(this);
+    edit_NodeName->setObjectName("edit_NodeName");
+    edit_NodeName->setVisible(false);
+    CloseQuestionLine2 = "Accept data into project ?\r\n\n";
+}
+
+TZoneLoadEditorBase::~TZoneLoadEditorBase() {
+    Tform_schedule::Release(this);
+    std::uint16_t &count = ZoneLoadEditorCount(TEditorBase::ClassName());
+    if (count > 0)
+        --count;
+}
+
+void TZoneLoadEditorBase::Close() {
+    Tform_schedule::Release(this);
+    TEditorBase::Close();
+}
+
+void TZoneLoadEditorBase::Bind(int row, QLineEdit *edit) {
+    bindings_.push_back({row, std::make_unique<KwQtEdit>(edit)});
+}
+void TZoneLoadEditorBase::Bind(int row, QCheckBox *check) {
+    bindings_.push_back({row, std::make_unique<KwQtCheck>(check)});
+}
+void TZoneLoadEditorBase::Bind(int row, QComboBox *combo) {
+    bindings_.push_back({row, std::make_unique<KwQtCombo>(combo)});
+}
+
+void TZoneLoadEditorBase::BindRows(std::vector<TKeywordDescr> &table) {
+    for (TKeywordDescr &row : table)
+        row.control = nullptr;
+    for (Binding &b : bindings_)
+        table[static_cast<std::size_t>(b.Row)].control = b.Control.get();
+}
+
+void TZoneLoadEditorBase::StoreToElement(TZoneLoadElement &element) {
+    std::vector<TKeywordDescr> &table = element.BoundTable();
+    BindRows(table);
+    TableFromControls(ZoneLoadIO(), table);
+    for (TKeywordDescr &row : table)
+        row.control = nullptr;
+    GridsToElement(element);
+}
+
+void TZoneLoadEditorBase::LoadFromElement(TZoneLoadElement &element) {
+    fillLock_ = true;
+    work_ = element.Clone();
+    work_->Editor = nullptr;
+    std::vector<TKeywordDescr> &table = work_->BoundTable();
+    BindRows(table);
+    TableToControls(ZoneLoadIO(), table);
+    for (TKeywordDescr &row : table)
+        row.control = nullptr;
+    ElementToGrids(*work_);
+    const std::string name = work_->NAME.substr(0, 63);
+    CloseQuestionTitle = QString::fromStdString(name);
+    fillLock_ = false;
+    SetModified(false);
+}
+
+void TZoneLoadEditorBase::DataChanged() {
+    if (!fillLock_)
+        SetModified(true);
+}
+
+bool TZoneLoadEditorBase::CheckKey(KeyFilter filter, QChar &key) {
+    if (key == QChar(8) || key == QChar(127))
+        return true;
+    if (filter != KeyFilter::Integer && key == ',')
+        key = '.';
+    if (key.isDigit())
+        return true;
+    if (filter == KeyFilter::Integer)
+        return false;
+    return key == '.' || (filter == KeyFilter::Signed && key == '-');
+}
+
+void TZoneLoadEditorBase::Filter(QLineEdit *edit, KeyFilter filter) {
+    edit->setProperty("keyFilter", static_cast<int>(filter));
+    edit->installEventFilter(this);
+    connect(edit, &QLineEdit::textChanged, this, [this] { DataChanged(); });
+}
+
+bool TZoneLoadEditorBase::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() == QEvent::KeyPress) {
+        auto *edit = qobject_cast<QLineEdit *>(watched);
+        auto *k = static_cast<QKeyEvent *>(event);
+        if (edit && edit->property("keyFilter").isValid() && !k->text().isEmpty() &&
+            k->text()[0].isPrint()) {
+            QChar c = k->text()[0];
+            if (!CheckKey(static_cast<KeyFilter>(edit->property("keyFilter").toInt()), c))
+                return true;
+            if (c != k->text()[0]) {
+                edit->insert(QString(c));
+                return true;
+            }
+        }
+    }
+    return TEditorBase::eventFilter(watched, event);
+}
+
+void TZoneLoadEditorBase::SetScheduleCell(int schedule, int row, int column, const QString &text) {
+    if (TScheduleGrid *g = ScheduleGrid(schedule))
+        g->SetCellText(row, column, text);
+}
+
+void TZoneLoadEditorBase::OpenScheduleDialog(TScheduleGrid *grid, int schedule,
+                                             const QString &unit1, const QString &unit2) {
+    const int line = grid->Selected();
+    if (line < 0 || line >= grid->LineCount())
+        return;
+    const TScheduleLine l = grid->Lines()[static_cast<std::size_t>(line)];
+    bool ok = true;
+    auto whole = [&ok](const std::string &t) {
+        bool good = false;
+        const int v = QString::fromStdString(t).trimmed().toInt(&good);
+        ok = ok && good;
+        return v;
+    };
+    const int h1 = whole(l.HourFrom), h2 = whole(l.HourTo), d1 = whole(l.DayFrom),
+              d2 = whole(l.DayTo), w1 = whole(l.WeekFrom), w2 = whole(l.WeekTo);
+    Tform_schedule *d = Tform_schedule::Open(Owner());
+    d->SetCallingForm(this, true);
+    if (!ok) {
+        kv::CurrentUi().MessageBox("ERROR", "A bound of the line is not a whole number.",
+                                   kv::MsgIcon::Error, kv::MsgButtons::Ok);
+        return;
+    }
+    d->panel_1->setText("SCHEDULE - LINE ");
+    d->lb_SchedLine->setText(QString::number(line + 1));
+    d->edit_Comm->setEnabled(true);
+    d->edit_Comm->setText(QString::fromStdString(l.Remark));
+    d->tb_Hour->SetSelStart(h1);
+    d->tb_Hour->SetSelEnd(h2);
+    d->tb_Hour->SetPosition(h1);
+    d->tb_Day->SetSelStart(d1 - 1);
+    d->tb_Day->SetSelEnd(d2 - 1);
+    d->tb_Day->SetPosition(d1 - 1);
+    d->tb_Week->SetSelStart(w1 - 1);
+    d->tb_Week->SetSelEnd(w2 - 1);
+    d->tb_Week->SetPosition(w1 - 1);
+    d->btn_WeekStart->setText("Start: " + QString::fromStdString(l.WeekFrom));
+    d->btn_WeekEnd->setText("End: " + QString::fromStdString(l.WeekTo));
+    d->lb_Unit1->setText(unit1);
+    d->edit_Value1->setText(QString::fromStdString(l.Value1));
+    d->lb_Unit2->setVisible(!unit2.isEmpty());
+    d->edit_Value2->setVisible(!unit2.isEmpty());
+    d->lb_Unit2->setText(unit2);
+    d->edit_Value2->setText(QString::fromStdString(l.Value2));
+    d->lb_AnzSched->setText(QString::number(schedule));
+    d->show();
+}
+
+bool TZoneLoadEditorBase::ValidateAndAccept() {
+    UpdateForm();
+    if (!TEditorBase::ValidateAndAccept())
+        return false;
+    if (Element())
+        LoadFromElement(*static_cast<TZoneLoadElement *>(Element()));
+    return true;
+}
+
+void TZoneLoadEditorBase::closeEvent(QCloseEvent *event) {
+    Tform_schedule::Release(this);
+    TEditorBase::closeEvent(event);
+}
+
+void TZoneLoadEditorBase::btn_HelpClick() {
+    const QString folder = QString::fromStdString((StartFolder / "Help").string());
+    const QString viewer = FindDocumentViewer(folder, "Manual.pdf");
+    if (viewer.isEmpty() ||
+        !OpenDocumentInViewer(viewer, folder + "/Manual.pdf", HelpPage().toInt()))
+        kv::ShowMessage("File <Manual.pdf> not found ! \n\nPossible causes: \n\r- Subdirectory "
+                        "<HELP> not available \n\r- Helpfile does not exist \n\r- No valid "
+                        "pdf-Reader available. Use Adobe Acrobat Reader (> Version 5.0)");
+}

@@ -1,0 +1,126 @@
+#pragma once
+// The frame of the zone-load editors (air exchange, internal gains, humidity, thermal bridges):
+// a working copy of the element, its controls bound to the kind's keyword rows, the fill lock
+// that keeps the program's own writes from showing OK, the limit of open editors of the kind,
+// the close question with the element's name as title, the key filters and help.
+#include <QLineEdit>
+#include <QString>
+#include <memory>
+#include <vector>
+
+#include "core/tree/KeywordTable.h"
+#include "core/zoneloads/ZoneLoadFrame.h"
+#include "gui/EditorBase.h"
+#include "gui/ScheduleDialog.h"
+
+class QCheckBox;
+class QComboBox;
+class TScheduleGrid;
+
+// The keyword engine's control classes over Qt controls.
+class KwQtEdit : public KwEdit {
+public:
+    explicit KwQtEdit(QLineEdit *e) : e_(e) {}
+    std::string Text() const override { return e_->text().toStdString(); }
+    void SetText(const std::string &t) override { e_->setText(QString::fromStdString(t)); }
+
+private:
+    QLineEdit *e_;
+};
+class KwQtCheck : public KwCheckBox {
+public:
+    explicit KwQtCheck(QCheckBox *c) : c_(c) {}
+    bool Checked() const override;
+    void SetChecked(bool checked) override;
+
+private:
+    QCheckBox *c_;
+};
+class KwQtCombo : public KwComboBox {
+public:
+    explicit KwQtCombo(QComboBox *c) : c_(c) {}
+    int ItemIndex() const override;
+    void SetItemIndex(int index) override;
+
+private:
+    QComboBox *c_;
+};
+
+// Key filters of the numeric edits.
+enum class KeyFilter { Float, Signed, Integer };
+
+class TZoneLoadEditorBase : public TEditorBase,
+                            public IZoneLoadEditor,
+                            public ScheduleDialogTarget {
+    Q_OBJECT
+public:
+    TZoneLoadEditorBase(TFElementeTree *owner, TZoneLoadElement &element, kv::TreeNode *node,
+                        const QString &className, QWidget *parent = nullptr);
+    ~TZoneLoadEditorBase() override;
+
+    // kv::IEditorWindow, once for both bases.
+    std::string ClassName() const override { return TEditorBase::ClassName(); }
+    std::string Caption() const override { return TEditorBase::Caption(); }
+    bool IsModified() const override { return TEditorBase::IsModified(); }
+    void BringToFront() override { TEditorBase::BringToFront(); }
+    void Close() override;
+    void RefreshData() override { TEditorBase::RefreshData(); }
+    bool TakeOver() override { return TEditorBase::TakeOver(); }
+
+    // IZoneLoadEditor: the bound rows and the grids of the kind.
+    void StoreToElement(TZoneLoadElement &element) override;
+    void LoadFromElement(TZoneLoadElement &element) override;
+
+    // ScheduleDialogTarget
+    QString ScheduleCallerCaption() const override { return windowTitle(); }
+    void SetScheduleCell(int schedule, int row, int column, const QString &text) override;
+    void ShowAcceptButton() override { SetModified(true); }
+
+    // Shows OK unless the program itself writes into the controls.
+    void DataChanged();
+    bool FillLock() const { return fillLock_; }
+    void SetFillLock(bool lock) { fillLock_ = lock; }
+    // The working copy (the element as shown, with the grids' operations applied).
+    TZoneLoadElement &WorkData() { return *work_; }
+    // The key filter: true when the key passes (',' may become '.').
+    static bool CheckKey(KeyFilter filter, QChar &key);
+    // The help page of the page in front ("" when none).
+    virtual QString HelpPage() const = 0;
+    void btn_HelpClick();
+
+protected:
+    // Binds an edit, check box or list to row `row` of the kind's table.
+    void Bind(int row, QLineEdit *edit);
+    void Bind(int row, QCheckBox *check);
+    void Bind(int row, QComboBox *combo);
+    // A numeric edit with its key filter; its changes call DataChanged.
+    void Filter(QLineEdit *edit, KeyFilter filter);
+    // The kind's grids into the element's lines, and the element's lines into the grids.
+    virtual void GridsToElement(TZoneLoadElement &element) = 0;
+    virtual void ElementToGrids(TZoneLoadElement &element) = 0;
+    // The schedule grid of a dialog schedule number (1 or 2); none by default.
+    virtual TScheduleGrid *ScheduleGrid(int) { return nullptr; }
+    // Opens the schedule-line dialog on the grid's selected line.
+    void OpenScheduleDialog(TScheduleGrid *grid, int schedule, const QString &unit1,
+                            const QString &unit2);
+
+    bool ValidateAndAccept() override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+    QPushButton *btn_Help = nullptr;
+    QLineEdit *edit_NodeName = nullptr;
+
+private:
+    void BindRows(std::vector<TKeywordDescr> &table);
+    struct Binding {
+        int Row;
+        std::unique_ptr<KwControl> Control;
+    };
+    std::vector<Binding> bindings_;
+    std::unique_ptr<TZoneLoadElement> work_;
+    bool fillLock_ = false;
+};
+
+// Registers the editors of the four kinds with the tree window's editor factories.
+void RegisterZoneLoadForms();

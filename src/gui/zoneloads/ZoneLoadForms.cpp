@@ -1,0 +1,4 @@
+#include "gui/airexchange/LuftwForm.h"
+#include "gui/zoneloads/ZoneLoadEditor.h"
+
+void RegisterZoneLoadForms() { RegisterLuftwForm(); }

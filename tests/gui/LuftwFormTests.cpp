@@ -1,0 +1,380 @@
+// The air-exchange editor driven offscreen through its controls, with the tree's element and its
+// record as the judge of what was taken over.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+
+#include "MainTestFixture.h"
+#include "core/airexchange/AirExchangeElement.h"
+#include "core/airexchange/AirExchangeResults.h"
+#include "core/platform/ScheduleCopyBuffer.h"
+#include "core/run/RunVariant.h"
+#include "core/variant/VariantElement.h"
+#include "core/zone/ZoneElement.h"
+#include "gui/airexchange/LuftwForm.h"
+#include "gui/results/ResultPage.h"
+#include "gui/schedule/ScheduleGrid.h"
+
+using kv::MsgAnswer;
+using maintest::MainFixture;
+
+namespace {
+
+struct LuftwWindow : MainFixture {
+    TForm_Luftw *w = nullptr;
+
+    void SetUp() override {
+        MainFixture::SetUp();
+        RegisterZoneLoadForms();
+        kv::InstallRunEntry();
+        ScheduleCopyBuffer.Clear();
+    }
+    void TearDown() override {
+        kv::RegisterEditorFactory("TForm_Luftw", {});
+        kv::SetRunTargetResolver({});
+        SetRunVariantSimulationHook(nullptr);
+        MainFixture::TearDown();
+    }
+    kv::TreeNode *VariantNode() { return Tree()->Tree().GetFirstNode()->Item(0); }
+    kv::TreeNode *ZoneNode() { return VariantNode()->Item(0); }
+    TData_Luftw &Element() { return *FindLuftwData(ZoneNode()); }
+    void OpenBox() {
+        ASSERT_TRUE(form->OpenProjectFile(QString(KV_TEST_DATA) + "/engine/box.kvd"));
+        Open();
+    }
+    void Open() {
+        Tree()->Commands().OpenNodeDialog(Element().pTreeNode);
+        w = dynamic_cast<TForm_Luftw *>(
+            static_cast<TEditorBase *>(dynamic_cast<TEditorBase *>(Element().Editor)));
+        ASSERT_NE(w, nullptr);
+        ui.Clear();
+    }
+    template <class T> T *C(const char *name) {
+        T *c = w->findChild<T *>(name);
+        EXPECT_NE(c, nullptr) << name;
+        return c;
+    }
+    bool Shown(const char *name) { return !C<QWidget>(name)->isHidden(); }
+    void Tick(const char *name) {
+        if (!C<QCheckBox>(name)->isChecked())
+            C<QCheckBox>(name)->click();
+    }
+    static void Flush() {
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    void Type(const char *edit, const QString &keys) {
+        QLineEdit *e = C<QLineEdit>(edit);
+        e->clear();
+        QTest::keyClicks(e, keys);
+    }
+    QAction *Item(TScheduleGrid *g, const char *suffix) { return g->Item(suffix); }
+};
+
+} // namespace
+
+TEST_F(LuftwWindow, OpensUnchangedAndOkTakesTheChoicesOver) {
+    OpenBox();
+    EXPECT_FALSE(Shown("btnUebernehmen"));
+    EXPECT_EQ(ZoneLoadEditorCount("TForm_Luftw"), 1);
+    C<QComboBox>("combo_Airchange")->setCurrentIndex(0);
+    Type("edit_n", "0,7");
+    EXPECT_EQ(C<QLineEdit>("edit_n")->text(), "0.7");
+    C<QCheckBox>("chk_Tagluft")->setChecked(true);
+    C<QComboBox>("combo_Vent")->setCurrentIndex(1);
+    Type("edit_mFlow", "1.5");
+    EXPECT_TRUE(Shown("btnUebernehmen"));
+    C<QPushButton>("btnUebernehmen")->click();
+    EXPECT_TRUE(ui.Boxes.empty()) << ui.Texts().front();
+    EXPECT_EQ(Element().CHOICE, 0);
+    EXPECT_EQ(Element().N, "0.7");
+    EXPECT_EQ(Element().CHK_addN, 1);
+    EXPECT_EQ(Element().CHOICE_VENT, 1);
+    EXPECT_DOUBLE_EQ(static_cast<double>(Element().Data.N), 0.7);
+    EXPECT_DOUBLE_EQ(static_cast<double>(Element().Data.V), 1.5);
+    EXPECT_EQ(Element().NAME, "Infiltration = ON / Ventilation = ON");
+    EXPECT_EQ(Element().pTreeNode->Text(), "Infiltration = ON / Ventilation = ON");
+    EXPECT_FALSE(Shown("btnUebernehmen"));
+    EXPECT_TRUE(Shown("panel_Vent"));
+    EXPECT_EQ(C<QTabWidget>("PageControl1")->tabText(1), " Ventilation = ON ");
+}
+
+TEST_F(LuftwWindow, KeyFiltersOfTheFields) {
+    OpenBox();
+    struct Case {
+        const char *Edit;
+        const char *Keys;
+        const char *Shown;
+    } cases[] = {{"edit_n", "1,5", "1.5"},
+                 {"edit_n", "-2a", "2"},
+                 {"edit_TeMin", "-3,5", "-3.5"},
+                 {"edit_No1", "2,b1", "21"}};
+    for (const Case &c : cases) {
+        Type(c.Edit, c.Keys);
+        EXPECT_EQ(C<QLineEdit>(c.Edit)->text(), c.Shown) << c.Edit << " " << c.Keys;
+    }
+}
+
+TEST_F(LuftwWindow, InvalidInputShowsTheLinesAndTakesNothingOver) {
+    OpenBox();
+    const std::string before = Element().N;
+    C<QComboBox>("combo_Airchange")->setCurrentIndex(0);
+    C<QLineEdit>("edit_n")->setText("5000");
+    C<QPushButton>("btnUebernehmen")->click();
+    ASSERT_EQ(ui.Boxes.size(), 1u);
+    EXPECT_NE(ui.Boxes[0].Text.find("Infiltration - Air change rate <n>"), std::string::npos)
+        << ui.Boxes[0].Text;
+    EXPECT_EQ(Element().N, before);
+    EXPECT_TRUE(Shown("btnUebernehmen"));
+}
+
+TEST_F(LuftwWindow, OkDuringARunIsRefused) {
+    OpenBox();
+    C<QLineEdit>("edit_n")->setText("0.9");
+    SimulationIdle = 0;
+    C<QPushButton>("btnUebernehmen")->click();
+    SimulationIdle = 1;
+    ASSERT_EQ(ui.Boxes.size(), 1u);
+    EXPECT_EQ(ui.Boxes[0].Text, " Option not possible during simulation run !");
+    EXPECT_NE(Element().N, "0.9");
+    EXPECT_TRUE(Shown("btnUebernehmen"));
+}
+
+TEST_F(LuftwWindow, CloseQuestionYesNoCancel) {
+    for (MsgAnswer answer : {MsgAnswer::Cancel, MsgAnswer::No, MsgAnswer::Yes}) {
+        SCOPED_TRACE(static_cast<int>(answer));
+        if (!w)
+            OpenBox();
+        else
+            Open();
+        C<QComboBox>("combo_Airchange")->setCurrentIndex(0);
+        C<QLineEdit>("edit_n")->setText("0.33");
+        ui.Script({answer});
+        const std::string title = Element().NAME.substr(0, 63);
+        w->SubWindow()->close();
+        ASSERT_EQ(ui.Boxes.size(), 1u);
+        EXPECT_EQ(ui.Boxes[0].Text,
+                  "Form-data has been changed.\r\n\nAccept new data into project ?\r\n\n");
+        EXPECT_EQ(ui.Boxes[0].Title, title);
+        Flush();
+        if (answer == MsgAnswer::Cancel) {
+            EXPECT_EQ(Element().Editor,
+                      static_cast<kv::IEditorWindow *>(static_cast<TEditorBase *>(w)));
+            w->Close();
+        } else {
+            EXPECT_EQ(Element().Editor, nullptr);
+        }
+        Flush();
+        EXPECT_EQ(Element().N == "0.33", answer == MsgAnswer::Yes);
+        w = reinterpret_cast<TForm_Luftw *>(1); // opened again in the next round
+    }
+    EXPECT_EQ(ZoneLoadEditorCount("TForm_Luftw"), 0);
+}
+
+TEST_F(LuftwWindow, FourthEditorOfAKindIsRefusedWithItsText) {
+    OpenBox();
+    w->Close();
+    QApplication::processEvents();
+    struct Kind {
+        const char *EditorClass;
+        const char *Text;
+    } kinds[] = {
+        {"TForm_Luftw",
+         "Only 3 Infiltration-Forms can be open at the same time  \n\rClose a form."},
+    };
+    for (const Kind &k : kinds) {
+        ZoneLoadEditorCount(k.EditorClass) = 3;
+        ui.Clear();
+        Tree()->Commands().OpenNodeDialog(Element().pTreeNode);
+        EXPECT_EQ(Element().Editor, nullptr);
+        ASSERT_EQ(ui.Boxes.size(), 1u);
+        EXPECT_EQ(ui.Boxes[0].Text, k.Text);
+        ZoneLoadEditorCount(k.EditorClass) = 0;
+    }
+}
+
+TEST_F(LuftwWindow, ExampleLinesAndTables) {
+    OpenBox();
+    C<QComboBox>("combo_Airchange")->setCurrentIndex(2);
+    TScheduleGrid *g = w->grid_TT;
+    Item(g, "DelTable")->trigger();
+    ASSERT_EQ(g->LineCount(), 1);
+    w->findChild<QAction *>("TTAddOfficeExample")->trigger();
+    std::vector<TScheduleLine> office = g->Lines();
+    ASSERT_EQ(office.size(), 6u);
+    EXPECT_EQ(office[0],
+              (TScheduleLine{"1", "24", "1", "7", "1", "53", "0.24", "", "minimum air change"}));
+    EXPECT_EQ(office[5], (TScheduleLine{"1", "24", "6", "7", "1", "53", "1.76", "",
+                                        "*  occasional increased weekend air change"}));
+    // Insert table with an empty buffer: the note, the table stays.
+    Item(g, "InsertTable")->trigger();
+    ASSERT_EQ(ui.Boxes.size(), 1u);
+    EXPECT_EQ(ui.Boxes[0].Text, " Option impossible! \t Copy schedule first!");
+    EXPECT_EQ(g->LineCount(), 6);
+
+    w->findChild<QAction *>("TTAddLivingExample")->trigger();
+    const std::vector<TScheduleLine> living = g->Lines();
+    ASSERT_EQ(living.size(), 4u);
+    EXPECT_EQ(living[3], (TScheduleLine{"24", "24", "1", "7", "1", "53", "1.5", "",
+                                        "*  increased nightly air change"}));
+    EXPECT_TRUE(C<QCheckBox>("chk_Tagluft")->isChecked());
+    EXPECT_EQ(C<QLineEdit>("edit_Tn")->text(), "23.0");
+
+    // Copy table: clipboard text and the buffer; into the ventilation grid the values become 0.0.
+    Item(g, "CopyTable")->trigger();
+    const QString text = QApplication::clipboard()->text();
+    EXPECT_TRUE(text.startsWith("Schedule Infiltration:\r\n \r\nfrom:\t to:\t from:\t to:\t "
+                                "from:\t to:\t Air change:\t Remarks:\r\nHour\t Hour\t Day\t "
+                                "Day\t Week\t Week\t [1/h]\r\n\t\t\t\t\t\t\t\t\r\n1\t24\t1\t7\t"
+                                "1\t53\t0.5\tbasic air change\t\r\n"))
+        << text.toStdString();
+    EXPECT_EQ(ScheduleCopyBuffer.Count, 5);
+    EXPECT_EQ(ScheduleCopyBuffer.Kind, "AIR");
+    C<QComboBox>("combo_Vent")->setCurrentIndex(2);
+    Item(w->VentGrid_TT, "InsertTable")->trigger();
+    const std::vector<TScheduleLine> vent = w->VentGrid_TT->Lines();
+    ASSERT_EQ(vent.size(), 4u);
+    EXPECT_EQ(vent[1], (TScheduleLine{"1", "6", "1", "7", "1", "53", "0.0", "0.0",
+                                      "*  increased nightly air change"}));
+    Item(g, "DelTable")->trigger();
+    Item(g, "InsertTable")->trigger();
+    EXPECT_EQ(g->Lines(), living);
+    C<QPushButton>("btnUebernehmen")->click();
+    EXPECT_EQ(Element().AirLineTexts, living);
+    EXPECT_EQ(Element().VentLineTexts, vent);
+}
+
+TEST_F(LuftwWindow, DinPresetsOfTheZoneTypes) {
+    OpenBox();
+    TData_Zone &zone = *FindZoneOfNode(ZoneNode());
+    zone.ZoneData.AN = 100;
+    zone.ZoneData.VZ = 300;
+    struct Case {
+        int ZoneType;
+        int Choice;
+        std::size_t Lines;
+        const char *Line3;
+    } cases[] = {{0, 0, 0, ""}, {1, 5, 4, "2.50"}, {2, 5, 6, "1.09"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.ZoneType);
+        zone.ZONE_TYPE = c.ZoneType;
+        C<QCheckBox>("chk_Tagluft")->setChecked(true);
+        ui.Clear();
+        C<QComboBox>("combo_Airchange")->setCurrentIndex(1);
+        C<QComboBox>("combo_Airchange")->setCurrentIndex(5);
+        EXPECT_EQ(C<QComboBox>("combo_Airchange")->currentIndex(), c.Choice);
+        if (c.ZoneType == 0) {
+            ASSERT_EQ(ui.Boxes.size(), 1u);
+            EXPECT_EQ(ui.Boxes[0].Title, "NOTE");
+            continue;
+        }
+        const std::vector<TScheduleLine> lines = w->grid_TT->Lines();
+        ASSERT_EQ(lines.size(), c.Lines);
+        EXPECT_EQ(lines[2].Value1, c.Line3);
+        EXPECT_FALSE(w->grid_TT->isEnabled());
+        EXPECT_EQ(C<QLineEdit>("edit_Tn")->text(), "23.0");
+    }
+}
+
+TEST_F(LuftwWindow, DcpLookupAndItsRangeBox) {
+    OpenBox();
+    C<QComboBox>("combo_Airchange")->setCurrentIndex(4);
+    Tick("chk_FC");
+    C<QLineEdit>("edit_H")->setText("10");
+    C<QLineEdit>("edit_W")->setText("10");
+    C<QLineEdit>("edit_L")->setText("15");
+    Tick("chk_OpenAB");
+    Tick("chk_WindA");
+    if (C<QCheckBox>("chk_AutoCP")->isChecked())
+        C<QCheckBox>("chk_AutoCP")->click();
+    EXPECT_FALSE(C<QCheckBox>("chk_OpenCD")->isChecked());
+    ui.Clear();
+    C<QCheckBox>("chk_AutoCP")->click();
+    EXPECT_EQ(C<QLineEdit>("edit_dcp")->text(), "1.1");
+    EXPECT_FALSE(C<QLineEdit>("edit_dcp")->isEnabled());
+    C<QCheckBox>("chk_OpenCD")->click();
+    C<QCheckBox>("chk_WindC")->click();
+    EXPECT_EQ(C<QLineEdit>("edit_dcp")->text(), "0.9");
+    EXPECT_TRUE(ui.Boxes.empty());
+    C<QLineEdit>("edit_L")->setText("10");
+    C<QCheckBox>("chk_WindA")->click();
+    EXPECT_EQ(C<QLineEdit>("edit_dcp")->text(), "0.0");
+    ASSERT_EQ(ui.Boxes.size(), 1u);
+    EXPECT_EQ(ui.Boxes[0].Title, "ERROR");
+}
+
+TEST_F(LuftwWindow, AiringMemoOfOneAndTwoGroups) {
+    OpenBox();
+    TData_Luftw &e = Element();
+    e.CHOICE = 4;
+    e.Data.CHOICE = 4;
+    e.Data.AiringFigures[0] = 1.234;
+    e.Data.AiringFigures[3] = 100;
+    e.Data.AiringFigures[14] = 100;
+    e.Data.AiringFigures[15] = 0.5;
+    w->RefreshData();
+    const QStringList one = C<QPlainTextEdit>("memo_nResults")->toPlainText().split("\n");
+    EXPECT_EQ(one.front(), "RESULTS:");
+    EXPECT_EQ(one.back(), "Infiltration:\t0.00 [1/h]");
+    EXPECT_TRUE(one.contains("Free section area:\t1.23 [m²]"));
+    C<QCheckBox>("chk_WinGroup2")->setChecked(true);
+    w->ShowLuftwResults(e.Data);
+    const QStringList two = C<QPlainTextEdit>("memo_nResults")->toPlainText().split("\n");
+    EXPECT_EQ(two.back(), "Resulting infiltration:\t0.50 [1/h]");
+    e.Data.CHK_WIND = 1;
+    w->ShowLuftwResults(e.Data);
+    EXPECT_EQ(C<QPlainTextEdit>("memo_nResults")->toPlainText().split("\n").size(), 5);
+    EXPECT_FALSE(Shown("btnUebernehmen"));
+}
+
+TEST_F(LuftwWindow, ResultsOfARecordedRunForThreeStepSizes) {
+    ASSERT_TRUE(form->OpenProjectFile(QString(KV_TEST_DATA) + "/engine/box.kvd"));
+    TVariantData &v = *FindVariantData(VariantNode());
+    struct Case {
+        int Step;
+        int s;
+    } cases[] = {{0, 1}, {2, 4}, {4, 60}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.s);
+        v.STARTD = 0;
+        v.STARTM = 0;
+        v.STOPD = 1;
+        v.STOPM = 0;
+        v.TSTEP = c.Step;
+        CallRunVariantSimulation(VariantNode(), true);
+        ASSERT_EQ(v.VarData.ResultsValid, 1);
+        ASSERT_EQ(v.VarData.StepsPerHour, c.s);
+        const int m = v.VarData.HourCounter;
+        ASSERT_EQ(m, 49);
+        Open();
+        QTableView *grid = C<QTableView>("transGrid");
+        EXPECT_EQ(grid->model()->rowCount(), c.s * (m - 1) + 3);
+        EXPECT_EQ(grid->model()->columnCount(), 11);
+        auto cell = [&](int r, int col) { return grid->model()->index(r, col).data().toString(); };
+        EXPECT_EQ(cell(0, 6), "n++");
+        EXPECT_EQ(cell(2, 0), "1.00000000");
+        EXPECT_TRUE(cell(2, 1).endsWith(" 01.01/01:00 ")) << cell(2, 1).toStdString();
+        EXPECT_EQ(cell(2, 2), "-");
+        const int last = grid->model()->rowCount() - 1;
+        EXPECT_EQ(cell(last, 0), "49.00000000");
+        EXPECT_TRUE(cell(last, 1).endsWith(" 03.01/01:00 ")) << cell(last, 1).toStdString();
+        if (c.s == 4)
+            EXPECT_EQ(cell(3, 0), "1.25000000");
+        EXPECT_EQ(cell(2, 8), ""); // ventilation off
+        EXPECT_FALSE(Shown("lb_NoValidData"));
+        w->Close();
+        QApplication::processEvents();
+    }
+}
