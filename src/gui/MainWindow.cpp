@@ -1,5 +1,7 @@
 #include "gui/MainWindow.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -423,14 +425,24 @@ void TMainForm::ShowLoadWarnings(const QString &path) {
     std::vector<std::string> lines;
     if (!FElementeTree || !kv::ReadTextLines(path.toStdString(), lines))
         return;
-    const std::vector<std::string> warnings =
-        kv::NonNumericValueWarnings(FElementeTree->Tree(), lines);
-    if (warnings.empty())
+    // The readers of keyword tables name such a value themselves, in the same words.
+    const std::vector<std::string> said = FElementeTree->Commands().Messages().Texts();
+    std::vector<std::string> warnings;
+    for (std::string &w : kv::NonNumericValueWarnings(FElementeTree->Tree(), lines))
+        if (std::find(said.begin(), said.end(), w) == said.end())
+            warnings.push_back(std::move(w));
+    if (warnings.empty() && said.empty())
         return;
     for (const std::string &w : warnings)
         AddMessage(kv::MessageKindWarning, w);
-    AddMessage(kv::MessageKindPlain, " ");
-    ShowMessageCounts(0, static_cast<int>(warnings.size()), 0);
+    if (!warnings.empty())
+        AddMessage(kv::MessageKindPlain, " ");
+    // The counter counts every warning line of the load, the readers' own included.
+    int counted = 0;
+    for (const std::string &line : FElementeTree->Commands().Messages().Texts())
+        counted += line.find("WARNING !") != std::string::npos;
+    if (counted > 0)
+        ShowMessageCounts(0, counted, 0);
 }
 
 bool TMainForm::SaveProject() {

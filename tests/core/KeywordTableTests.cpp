@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 
 #include "core/platform/FatalAssert.h"
@@ -261,20 +262,45 @@ TEST_F(KeywordTable, RecoveryOfMissingAndMisplacedKeyLines) {
               0u);
     EXPECT_TRUE(ui.Boxes.empty()); // nothing is asked
 
-    // Two key lines exchanged: the first takes its default, the second reads its own line, and
-    // every row after them takes its default, since the first row's line is given back to each.
-    messages.ClearMessages();
-    lines = Block();
-    std::swap(lines[4], lines[5]); // COUNT before OPTION
-    m = Mirror{};
-    ReaderStart(lines);
-    EXPECT_EQ(ReadTableRowsWithRecovery(io, table, 0, "NODE_TEST", "Kitchen"), "OPTION");
-    EXPECT_EQ(m.OPTION, 0);
-    EXPECT_EQ(m.COUNT, "7");
-    EXPECT_EQ(m.T_INIT, "19.0");
-    EXPECT_EQ(m.TAGS[0], "NONE");
-    EXPECT_EQ(kv::Trim(ReaderLines[static_cast<size_t>(ReaderNextLine)]), "OPTION = 1");
-    EXPECT_EQ(messages.Lines().size(), 1u);
+    // Each fault costs only its own line: every other row reads what is written, the reader
+    // stands after the block's rows, and each fault is named in one warning line.
+    struct Fault {
+        const char *what;
+        std::function<void(std::vector<std::string> &)> spoil;
+        const char *fellBack;
+        std::string warning;
+    };
+    const Fault faults[] = {
+        {"exchanged", [](auto &l) { std::swap(l[4], l[5]); }, "",
+         "WARNING !\tNODE_TEST (Kitchen): key line COUNT out of order (line 5)"},
+        {"no number", [](auto &l) { l[6] = "  T_INIT = 19,5"; }, "T_INIT",
+         " WARNING !\tNODE_TEST:\t<Kitchen> : T_INIT = 19,5 is no number (line 7, kept as typed)"},
+        {"bad choice", [](auto &l) { l[3] = "  CHOICE = x"; }, "CHOICE",
+         "WARNING !\tNODE_TEST (Kitchen): CHOICE = x is not valid (line 4)"},
+        {"misspelt", [](auto &l) { l[5] = "  CUONT = 7"; }, "COUNT",
+         "WARNING !\tNODE_TEST (Kitchen): key line COUNT missing"},
+    };
+    for (const Fault &f : faults) {
+        SCOPED_TRACE(f.what);
+        messages.ClearMessages();
+        lines = Block();
+        f.spoil(lines);
+        m = Mirror{};
+        ReaderStart(lines);
+        EXPECT_EQ(ReadTableRowsWithRecovery(io, table, 0, "NODE_TEST", "Kitchen"), f.fellBack);
+        EXPECT_EQ(m.OPTION, 1);
+        EXPECT_EQ(m.COUNT, std::string(f.what) == "misspelt" ? "4" : "7"); // its default
+        EXPECT_EQ(m.T_INIT, std::string(f.what) == "no number" ? "19,5" : "21.5");
+        EXPECT_EQ(m.TAGS[0], "x");
+        EXPECT_EQ(m.TAGS[2], "z");
+        EXPECT_EQ(kv::Trim(ReaderLines[static_cast<size_t>(ReaderNextLine)]), "END NODE_TEST");
+        bool named = false;
+        for (const auto &line : messages.Lines())
+            named = named || line.text.rfind(f.warning, 0) == 0;
+        EXPECT_TRUE(named) << (messages.Lines().empty() ? "" : messages.Lines()[0].text);
+        // A misspelt key line is named too: it is left out of the saved block.
+        EXPECT_EQ(messages.Lines().size(), std::string(f.what) == "misspelt" ? 2u : 1u);
+    }
 
     // A text that ends inside the block is no missing line.
     lines = Block();
@@ -340,11 +366,11 @@ TEST_F(KeywordTable, DefaultsChecksAndConversions) {
          {"*  Values (Par-Nr. 2)  :  \r\nInvalid input! (Maximum = 1)\r\n"}},
         {"T_INIT",
          [&] { m.T_INIT = "abc"; },
-         {"*  Initial temperature  :  \r\n\r\nUnacceptable input"}},
+         {"*  Initial temperature  :  \r\n\r\nUnacceptable input: T_INIT = abc is no number"}},
         {"AREA", [&] { m.AREA = "2*5"; }, {"*  Area  :  \r\nInvalid input! (Maximum = 9)\r\n"}},
         {"COUNT",
          [&] { m.COUNT = "4.5"; },
-         {"*  Count  :  \r\nInvalid input (Integer value expected)\r\n"}},
+         {"*  Count  :  \r\nInvalid input (Integer value expected): COUNT = 4.5\r\n"}},
         {"CHOICE", [&] { m.CHOICE = 6; }, {"*  Choice  :  \r\nInvalid Input! (Maximum = 5)\r\n"}},
         {"NAME", [&] { m.NAME = ""; }, {}},
     };

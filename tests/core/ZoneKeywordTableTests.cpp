@@ -175,7 +175,10 @@ TEST(ZoneValidation, EachRowTypeGivesItsMessageAndClearsTheFlag) {
         {"T_INIT", "200", {}},
         {"T_INIT", "-100", {}},
         {"T_INIT", "200.5", {ti + "Invalid input! (Maximum = 200)\r\n"}},
-        {"TZH", "abc", {"*  Heating - Set-temp. heating <Th,zone>  :  \r\n\r\nUnacceptable input"}},
+        {"TZH",
+         "abc",
+         {"*  Heating - Set-temp. heating <Th,zone>  :  \r\n\r\nUnacceptable input: TZH = abc is "
+          "no number"}},
         {"COLFILE_H", "-1", {}},
         {"CLIMATE_REG", "-1", {"*  NOT USED  :  \r\nInvalid Input! (Minimum = 0)\r\n"}},
         {"SELECT", "13", {"*  Select  :  \r\nInvalid Input! (Maximum = 12)\r\n"}},

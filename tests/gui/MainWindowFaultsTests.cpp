@@ -19,6 +19,7 @@
 #include "core/opaque/OpaqueElement.h"
 #include "core/platform/MessageList.h"
 #include "core/run/RunVariant.h"
+#include "core/tree/NodeDescr.h"
 #include "core/tree/NodeTypes.h"
 #include "core/tree/Reader.h"
 #include "core/variant/VariantElement.h"
@@ -407,6 +408,13 @@ TEST_F(MainFixture, ValuesThatAreNoNumberAreNamedWithTheirElementAndKeyAtLoad) {
     Tree()->SelectNode(external);
     Click("btn_AddNode");
     const std::string wall = external->Item(0)->Text();
+    kv::TreeNode *zoneNode = Tree()->Tree().GetFirstNode()->Item(0)->Item(0);
+    const std::string zone = zoneNode->Text();
+    std::string gains;
+    for (std::size_t i = 0; i < zoneNode->Count(); ++i)
+        if (zoneNode->Item(i)->Data() && zoneNode->Item(i)->Data()->NodeType == NT_IGain)
+            gains = zoneNode->Item(i)->Text();
+    ASSERT_FALSE(gains.empty());
     const QString plain = dir.filePath("plain.kvd");
     ASSERT_TRUE(form->SaveProjectAs(plain));
     QFile in(plain);
@@ -422,6 +430,9 @@ TEST_F(MainFixture, ValuesThatAreNoNumberAreNamedWithTheirElementAndKeyAtLoad) {
     replace("AREA", "AREA = abc");
     replace("LAT ", "LAT       = abc");
     replace("  H      =", "  H      = 2,7");
+    // Keyword-table blocks: the zone and its internal gains.
+    replace("T_INIT", "T_INIT = 19,5");
+    replace("IGAIN", "IGAIN = abc");
     const QString file = dir.filePath("words.kvd");
     WriteFile(file, text);
     ASSERT_TRUE(form->OpenProjectFile(file)) << ::testing::PrintToString(ui.Texts());
@@ -437,9 +448,16 @@ TEST_F(MainFixture, ValuesThatAreNoNumberAreNamedWithTheirElementAndKeyAtLoad) {
     EXPECT_EQ(named("AREA = abc", wall), 1) << ::testing::PrintToString(lines);
     EXPECT_EQ(named("LAT = abc", "Building / Variant"), 1) << ::testing::PrintToString(lines);
     EXPECT_EQ(named("H = 2,7", wall), 1) << ::testing::PrintToString(lines);
-    EXPECT_EQ(Tree()->lb_Warnung->text(), " Warnings: 3");
-    // Numbers and expressions pass: nothing else is named.
-    EXPECT_EQ(CountLines(Tree()->Commands().Messages(), "WARNING !"), 3);
+    EXPECT_EQ(named("T_INIT = 19,5", zone), 1) << ::testing::PrintToString(lines);
+    EXPECT_EQ(named("IGAIN = abc", gains), 1) << ::testing::PrintToString(lines);
+    // The zone refuses its spoilt value when the load recalculates it, and says so.
+    EXPECT_EQ(
+        CountLines(Tree()->Commands().Messages(), "WARNING !\tZone: " + zone + " not recalculated"),
+        1);
+    EXPECT_EQ(Tree()->lb_Warnung->text(), " Warnings: 6") << ::testing::PrintToString(lines);
+    // Numbers and expressions pass: nothing else is named, and the blocks after a spoilt value
+    // read as written.
+    EXPECT_EQ(CountLines(Tree()->Commands().Messages(), "WARNING !"), 6);
     // The text is kept: saved again, it is in the file as typed.
     const QString again = dir.filePath("again.kvd");
     ASSERT_TRUE(form->SaveProjectAs(again));

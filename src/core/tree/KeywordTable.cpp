@@ -427,7 +427,15 @@ void TDataIO::CheckRange(const TKeywordDescr &row, bool &valid, int index,
         int lo = 0, hi = 0;
         if (!IntBound(row.minimum, lo) || !IntBound(row.maximum, hi))
             return;
-        kwdeps::CheckIntText(valid, ValueToText(row, index), lo, row.label, messages, hi);
+        const std::string text = ValueToText(row, index);
+        if (row.type == KW_INT && !kv::ParseInt(text)) {
+            valid = false;
+            messages.push_back("*  " + row.label +
+                               "  :  \r\nInvalid input (Integer value expected): " + row.key +
+                               " = " + text + "\r\n");
+            return;
+        }
+        kwdeps::CheckIntText(valid, text, lo, row.label, messages, hi);
         return;
     }
     case KW_REAL: {
@@ -445,6 +453,13 @@ void TDataIO::CheckRange(const TKeywordDescr &row, bool &valid, int index,
                 messages.push_back(kwdeps::MessageOf(e));
                 return;
             }
+        }
+        if (!row.expression && !kv::ParseReal(text)) {
+            // The text as read names its key, so a user finds the line that holds it.
+            valid = false;
+            messages.push_back("*  " + row.label + "  :  \r\n\r\nUnacceptable input: " + row.key +
+                               " = " + text + " is no number");
+            return;
         }
         kwdeps::CheckFloat(valid, text, messages, row.label, hi.value_or(0), lo.value_or(0));
         return;
@@ -764,28 +779,136 @@ void WriteDefaultRows(const TDataIO &io, std::vector<TKeywordDescr> &table, TTex
     WriteRows(table, list, depth, [&](const TKeywordDescr &row) { return io.DefaultToText(row); });
 }
 
+namespace {
+
+// The key of a key line: the trimmed text before its first "=", "" for a line without one.
+std::string LineKey(const std::string &line) {
+    const size_t eq = line.find('=');
+    return eq == std::string::npos ? std::string() : kv::Trim(std::string_view(line).substr(0, eq));
+}
+
+std::string LineValue(const std::string &line) {
+    const size_t eq = line.find('=');
+    return eq == std::string::npos ? std::string()
+                                   : kv::Trim(std::string_view(line).substr(eq + 1));
+}
+
+bool IsBlockLine(const std::string &trimmed) {
+    return kv::StartsWith(trimmed, "BEGIN ") || kv::StartsWith(trimmed, "END ") ||
+           trimmed == "BEGIN" || trimmed == "END";
+}
+
+// A row whose value is kept as the text it holds: a number typed as text.
+bool KeepsTypedText(const TKeywordDescr &row) {
+    return (row.type == KW_INT || row.type == KW_REAL) &&
+           std::holds_alternative<std::string *>(row.textTarget) &&
+           std::get<std::string *>(row.textTarget);
+}
+
+} // namespace
+
 std::string ReadTableRowsWithRecovery(TDataIO &io, std::vector<TKeywordDescr> &table, int first,
                                       const std::string &blockKeyword, const std::string &name) {
+    std::vector<TKeywordDescr *> rows;
+    ForEachRow(table, first, [&](TKeywordDescr &row) { rows.push_back(&row); });
+    const int count = kwdeps::ReaderLineCount();
+    auto lineAt = [](int i) { return kv::Trim(kwdeps::ReaderLineAt(i)); };
+    auto nextUsed = [&](int i) {
+        while (i < count && kv::IsCommentOrEmpty(lineAt(i)))
+            ++i;
+        return i;
+    };
+
+    // The rows' lines are found by their keys, so a line left out, exchanged or spoilt costs only
+    // its own row: the n-th line of a key goes to the n-th row of that key. The rows' lines end at
+    // the first line no row takes, unless a line of a row not yet found follows that one line.
+    std::vector<int> lineOf(rows.size(), -1);
+    std::vector<int> strays;
+    auto rowFor = [&](const std::string &key) {
+        for (size_t r = 0; r < rows.size(); ++r)
+            if (lineOf[r] < 0 && rows[r]->key == key)
+                return static_cast<int>(r);
+        return -1;
+    };
+    int i = nextUsed(kwdeps::ReaderNextLine());
+    int end = kwdeps::ReaderNextLine();
+    while (i < count && !IsBlockLine(lineAt(i))) {
+        const int r = rowFor(LineKey(lineAt(i)));
+        if (r >= 0) {
+            lineOf[static_cast<size_t>(r)] = i;
+            end = i + 1;
+            i = nextUsed(i + 1);
+            continue;
+        }
+        const int j = nextUsed(i + 1);
+        if (j >= count || IsBlockLine(lineAt(j)) || rowFor(LineKey(lineAt(j))) < 0)
+            break;
+        strays.push_back(i);
+        i = j;
+    }
+    const bool textEnds = i >= count;
+
+    std::vector<std::string> faults;
     std::string firstFallback;
-    ForEachRow(table, first, [&](TKeywordDescr &row) {
+    const std::string head = "WARNING !\t" + blockKeyword + " (" + name + "): ";
+    int lastLine = -1;
+    for (size_t r = 0; r < rows.size(); ++r) {
+        TKeywordDescr &row = *rows[r];
+        const int at = lineOf[r];
+        if (at < 0) {
+            // A text that ends inside the block is no missing line: the read fails as before.
+            if (textEnds) {
+                kwdeps::SetReaderNextLine(count);
+                io.ReadParameter(row);
+            }
+            io.SetDefault(row);
+            faults.push_back(head + "key line " + row.key +
+                             " missing; it was set to its standard value");
+            if (firstFallback.empty())
+                firstFallback = row.key;
+            continue;
+        }
+        if (at < lastLine)
+            faults.push_back(head + "key line " + row.key + " out of order (line " + Num(at + 1) +
+                             "); it was read and is saved in its place");
+        lastLine = std::max(lastLine, at);
+        kwdeps::SetReaderNextLine(at);
         try {
             io.ReadParameter(row);
         } catch (const ReaderError &e) {
-            // A text that ended inside the block is no missing key line: it ends the read.
             if (e.ErrorKind == ReaderError::Kind::ListIndex)
                 throw;
-            io.RecoverMissingKey(e.Message());
-            io.SetDefault(row);
-            io.SetProjectModified(true);
+            const std::string value = LineValue(lineAt(at));
+            if (KeepsTypedText(row)) {
+                // Nothing typed is lost: the check of the element refuses the text by its key.
+                *std::get<std::string *>(row.textTarget) = value;
+                // The same words as the scan of a whole file at Open, which then adds no second
+                // line.
+                faults.push_back(" WARNING !\t" + blockKeyword + ":\t<" + name + "> : " + row.key +
+                                 " = " + value + " is no number (line " + Num(at + 1) +
+                                 ", kept as typed)");
+            } else {
+                io.SetDefault(row);
+                faults.push_back(head + row.key + " = " + value + " is not valid (line " +
+                                 Num(at + 1) + "); it was set to its standard value");
+            }
             if (firstFallback.empty())
                 firstFallback = row.key;
         }
-    });
-    if (!firstFallback.empty())
-        kwdeps::AddMessage(2, "WARNING !\t" + blockKeyword + " (" + name + "): key line " +
-                                  firstFallback +
-                                  " missing or invalid; it and the keys after it that did not "
-                                  "read were set to their standard values");
+    }
+    for (int s : strays)
+        faults.push_back(head + "line " + Num(s + 1) + " \"" + lineAt(s) +
+                         "\" is no key line of the block; it was left out");
+    kwdeps::SetReaderNextLine(end);
+    kwdeps::SetReaderLineNumber(end);
+    if (faults.empty())
+        return firstFallback;
+    // No missing line of the rest of the load asks the user any more, and the file is written
+    // whole at the next save.
+    kwdeps::SetCreateAllMissing(true);
+    io.SetProjectModified(true);
+    for (const std::string &f : faults)
+        kwdeps::AddMessage(2, f);
     return firstFallback;
 }
 

@@ -258,13 +258,7 @@ std::unique_ptr<TData_Zone> ReadZoneData(const std::string &name, kv::TreeNode *
     TData_Zone &staging = ZoneStaging();
     TDataIO &io = ZoneDataIO();
     staging.NAME = name;
-    ForEachRow(ZoneKeywordTable(), 1, [&](TKeywordDescr &row) {
-        ReadOrRecover([&] { io.ReadParameter(row, ZoneSelectIndex); },
-                      [&] {
-                          io.SetDefault(row);
-                          io.SetProjectModified(true);
-                      });
-    });
+    ReadTableRowsWithRecovery(io, ZoneKeywordTable(), 1, ZoneBlockKeyword, name);
     ReadHeatingLines(staging);
     ReadCoolingLines(staging);
     auto zone = std::make_unique<TData_Zone>(staging);
@@ -277,8 +271,7 @@ void TData_Zone::ReadFromList(const std::string &name) {
     TData_Zone &staging = ZoneStaging();
     staging = *this;
     staging.NAME = name;
-    ForEachRow(ZoneKeywordTable(), 1,
-               [&](TKeywordDescr &row) { ZoneDataIO().ReadParameter(row, ZoneSelectIndex); });
+    ReadTableRowsWithRecovery(ZoneDataIO(), ZoneKeywordTable(), 1, ZoneBlockKeyword, name);
     ReadHeatingLines(staging);
     ReadCoolingLines(staging);
     const std::uint32_t flags = Flags;

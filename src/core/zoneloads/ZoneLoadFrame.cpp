@@ -171,7 +171,7 @@ void TZoneLoadElement::CheckData(bool &valid, TTextList &messages) {
 
 void TZoneLoadElement::ReadFromList(const std::string &name) {
     NAME = name;
-    ReadTableRows(ZoneLoadIO(), BoundTable(), 1);
+    ReadTableRowsWithRecovery(ZoneLoadIO(), BoundTable(), 1, Texts().BlockKeyword, name);
     ReadLines();
 }
 
