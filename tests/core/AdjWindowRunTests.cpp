@@ -7,6 +7,9 @@
 #include "ProjectTestSupport.h"
 
 #include <cmath>
+#include <cstdio>
+
+#include "core/engine/EnergyBalance.h"
 
 #include "core/adjacent/AdjWindow.h"
 #include "core/adjacent/AdjWindowEngine.h"
@@ -88,16 +91,20 @@ TEST_F(AdjWindowRun, SteadyHeatThroughTheWindowIsThatOfItsConductances) {
     EXPECT_EQ(Partition().Data.A, 6);
     struct Case {
         const char *DoorArea;
+        bool Locked;
         Real WallArea;
     };
-    // The partition with its door, then a door as large as the partition (no wall left).
-    for (const Case &c : {Case{"2*2", 6}, Case{"10", 0}}) {
+    // The partition with its door, a door as large as the partition (no wall left), and a
+    // locked door that takes no part (the partition keeps its whole area).
+    for (const Case &c : {Case{"2*2", false, 6}, Case{"10", false, 0}, Case{"2*2", true, 10}}) {
         SCOPED_TRACE(c.DoorArea);
         Door().AREA = c.DoorArea;
+        Door().SetFlags(c.Locked ? 1u : 0u);
         NodeElement(VariantNode())->Calculate(VariantNode());
         Run();
         ASSERT_EQ(Variant().VarData.ResultsValid, 1);
-        const Real doorArea = Door().Data.Area;
+        EXPECT_EQ(Partition().Data.A, c.WallArea);
+        const Real doorArea = c.Locked ? 0 : Door().Data.Area;
         const Real glazing = Between(doorArea * 0.75L, 1 / 1.1L - RatedFilms);
         const Real frame = Between(doorArea * 0.25L, 1 / 1.4L - RatedFilms);
         const Real wall = Between(c.WallArea, 0.24L / 0.8L);
@@ -111,10 +118,61 @@ TEST_F(AdjWindowRun, SteadyHeatThroughTheWindowIsThatOfItsConductances) {
         const Real heating = Last(0, kv::ZoneSeriesSlot::resQhc);
         EXPECT_NEAR(heating, BoxUA * (t1 - te) + h12 * (t1 - t2), 1e-9L * heating);
         EXPECT_NEAR(heating, BoxUA * (t1 - te) + BoxUA * (t2 - te), 1e-9L * heating);
+        if (c.Locked)
+            continue;
         // The glazing's faces sit where its films put them.
         const Real q = glazing / (doorArea * 0.75L) * (t1 - t2);
         ASSERT_EQ(Door().Data.Ts1.size(), 8760u);
         EXPECT_NEAR(Door().Data.Ts1.back(), t1 - q / Film, 1e-9L);
         EXPECT_NEAR(Door().Data.Ts2.back(), t2 + q / Film, 1e-9L);
     }
+}
+
+TEST_F(AdjWindowRun, BothZonesAndTheElementsBetweenThemCloseTheirBalance) {
+    // The fixture in the shipped climate with the long-wave exchange on: what the two zones'
+    // own balances leave over is what the partition, the glazing and the frame stored.
+    std::vector<std::string> lines;
+    ASSERT_TRUE(kv::ReadTextLines(TwoZonesFile, lines));
+    for (std::string &l : lines) {
+        const std::string t = kv::Trim(l);
+        for (const auto &[key, value] : {std::pair<std::string, std::string>{"TEMULT", "1"},
+                                         {"TEADD", "0"},
+                                         {"IDIRMULT", "1"},
+                                         {"IDIFMULT", "1"},
+                                         {"CHKLW", "1"}})
+            if (t.rfind(key + " ", 0) == 0)
+                l = l.substr(0, l.find('=') + 1) + " " + value;
+    }
+    const fs::path file = scratch / "twozones-climate.kvd";
+    WriteLines(file, lines);
+    tree.reset();
+    tree = OpenProject(file);
+    ASSERT_TRUE(tree);
+    RefreshElementStates();
+    kv::VariantRunTarget target(Variant());
+    const kv::RunReport report = kv::RunVariantSimulation(target, true);
+    ASSERT_EQ(report.Driver.HoursDone, 8760);
+    const kv::VariantRun &model = target.Model();
+    ASSERT_EQ(model.Zones.size(), 2u);
+    ASSERT_EQ(model.Adjacent.size(), 3u); // partition, glazing, frame
+    Real residual = 0, gross = 0;
+    for (const kv::ZoneRun &z : model.Zones) {
+        const kv::ZoneEnergyBalance b = kv::EnergyBalanceOf(z);
+        residual += b.Residual();
+        gross += b.GrossJ;
+    }
+    Real stored = 0;
+    for (const kv::AdjacentRun &e : model.Adjacent) {
+        Real capacity = 0;
+        for (const kv::LayerSpec &l : e.Layers)
+            if (l.kind != kv::NodeKind::Massless)
+                capacity += l.density * l.capacity * l.thickness;
+        stored += e.Area * (e.Kernel.StoredHeatCommitted() - capacity * 20);
+    }
+    EXPECT_GT(model.Zones[0].Summary.HeatingJ, 1e9L);
+    EXPECT_GT(gross, 1e10L);
+    std::printf("two zones, a year: residual %.6Le J, stored between %.6Le J, difference %.3Le J, "
+                "gross %.6Le J\n",
+                residual, stored, residual - stored, gross);
+    EXPECT_NEAR(double(residual - stored), 0, double(gross) * 1e-12);
 }

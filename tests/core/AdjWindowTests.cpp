@@ -3,6 +3,7 @@
 
 #include "OpaqueTestSupport.h"
 #include "core/adjacent/AdjWindow.h"
+#include "core/adjacent/AdjWindowEngine.h"
 #include "core/adjacent/AdjacentElement.h"
 #include "core/base/Text.h"
 #include "core/tree/Loading.h"
@@ -274,4 +275,61 @@ TEST_F(AdjWindow, TheWallsOrientationReachesWindowsThatFollowIt) {
     EXPECT_EQ(follows.SLOPE, 2);
     EXPECT_EQ(own.ORIENT, 7);
     EXPECT_EQ(own.SLOPE, 0);
+}
+
+TEST(AdjWindowParts, GlazingAndFrameCarryTheirUValuesWithoutTheRatedFilms) {
+    S_ADJ_BT_opak wall;
+    wall.Hsi1 = 2.5L;
+    wall.Hsi2 = 7.7L;
+    wall.Zone1 = 0;
+    wall.Zone2 = 1;
+    S_ADJtrans w;
+    w.Name = "Door";
+    w.Area = 4;
+    w.FrameShare = 25;
+    w.UGlas = 1.1L;
+    w.UFrame = 1.4L;
+    w.Fsi = 0.3L;
+    const Real films = 0.04L + 1 / 7.7L;
+    struct Case {
+        std::int32_t Panes;
+        std::size_t Layers; // panes and gaps
+    };
+    // Typed values count as a double glazing; a single pane keeps the rest behind it.
+    for (const Case &c : {Case{0, 3}, Case{1, 2}, Case{2, 3}, Case{3, 5}}) {
+        w.Panes = c.Panes;
+        S_ADJ_BT_opak g;
+        ASSERT_TRUE(ADJGlazingRecord(w, wall, g));
+        ASSERT_EQ(g.Sections.size(), 1u);
+        EXPECT_EQ(g.Sections[0].Layers.size(), c.Layers) << c.Panes;
+        Real r = 0;
+        for (const S_Var_BereichSchicht &l : g.Sections[0].Layers)
+            r += l.d / l.Conductivity;
+        EXPECT_NEAR(double(r), double(1 / 1.1L - films), 1e-15) << c.Panes;
+        EXPECT_EQ(g.A, 3);
+        EXPECT_EQ(g.Fs1, 0.3L);
+        EXPECT_EQ(g.Zone2, 1);
+        EXPECT_EQ(g.Hsi2, 7.7L);
+    }
+    S_ADJ_BT_opak f;
+    ASSERT_TRUE(ADJFrameRecord(w, wall, f));
+    EXPECT_EQ(f.A, 1);
+    EXPECT_EQ(f.Fs1, 0);
+    EXPECT_NEAR(double(f.Sections[0].Layers[0].d / f.Sections[0].Layers[0].Conductivity),
+                double(1 / 1.4L - films), 1e-15);
+    // A glazing better than its films allow keeps the panes' capacity with little resistance
+    // and says so; U 0 or a frame share of 100 leaves no glazing.
+    w.Panes = 2;
+    w.UGlas = 7;
+    std::string problem;
+    S_ADJ_BT_opak g;
+    ASSERT_TRUE(ADJGlazingRecord(w, wall, g, &problem));
+    EXPECT_FALSE(problem.empty());
+    EXPECT_EQ(g.Sections[0].Layers.size(), 2u);
+    EXPECT_GT(g.Sections[0].Layers[0].Density, 0);
+    w.UGlas = 0;
+    EXPECT_FALSE(ADJGlazingRecord(w, wall, g));
+    w.UGlas = 1.1L;
+    w.FrameShare = 100;
+    EXPECT_FALSE(ADJGlazingRecord(w, wall, g));
 }
