@@ -1,0 +1,99 @@
+// The eight shipped project templates, through the program's own reader, writer, check and run:
+// each opens without a message, saves back byte for byte, passes the plausibility check and runs
+// a year with annual demands inside the bands stated for it.
+#include "ProjectTestSupport.h"
+
+#include "core/run/RunVariant.h"
+#include "core/tree/Loading.h"
+#include "core/tree/Saving.h"
+#include "core/zone/ZoneElement.h"
+
+using namespace projtest;
+
+namespace {
+
+const fs::path TemplatesDir = fs::path(KV_SOURCE_DIR) / "Templates";
+
+fs::path TemplateFile(int n) { return TemplatesDir / ("template" + std::to_string(n) + ".kvd"); }
+
+struct ShippedTemplates : ProjectEnv {
+    void SetUp() override {
+        ProjectEnv::SetUp();
+        RegisterAllElementKinds();
+        kv::InstallRunEntry();
+    }
+    void TearDown() override {
+        kv::SetRunTargetResolver({});
+        SetRunVariantSimulationHook(nullptr);
+        ProjectEnv::TearDown();
+    }
+};
+
+// Annual demand of the whole template per m2 of floor area, kWh/(m2 a): the bands a building of
+// this kind reaches with the shipped constructions on the shipped climate (insulated envelope,
+// U of about 0.2 W/m2K, double low-e glazing). They catch a template or an engine gone wrong,
+// not the last digit.
+struct Band {
+    int n;
+    double heatingMin, heatingMax, coolingMin, coolingMax;
+};
+
+const Band Bands[] = {
+    {1, 20, 70, 0, 0},  // living room, one facade, no cooling
+    {2, 20, 70, 3, 40}, // office with blinds, cooled to 26 C
+    {3, 35, 90, 0, 0},  // two-storey house
+    {4, 15, 60, 0, 0},  // flat between other flats
+    {5, 30, 90, 0, 15}, // office floor, south offices cooled
+    {6, 20, 70, 0, 0},  // bungalow with heated basement
+    {8, 35, 100, 0, 0}, // attic room
+};
+
+} // namespace
+
+TEST_F(ShippedTemplates, OpenWithoutMessageAndSaveByteForByte) {
+    for (int n = 1; n <= 8; ++n) {
+        SCOPED_TRACE("template " + std::to_string(n));
+        messages.ClearMessages();
+        ui.Boxes.clear();
+        std::unique_ptr<kv::ProjectTree> tree = OpenProject(TemplateFile(n));
+        ASSERT_TRUE(tree);
+        EXPECT_TRUE(ui.Boxes.empty()) << ui.Boxes.front().Text;
+        EXPECT_TRUE(messages.Texts().empty()) << messages.Texts().front();
+        const fs::path saved = scratch / ("template" + std::to_string(n) + ".kvd");
+        ASSERT_TRUE(SaveProject(*tree, saved, scratch / "Templates"));
+        EXPECT_EQ(ReadBytes(saved), ReadBytes(TemplateFile(n)));
+    }
+}
+
+TEST_F(ShippedTemplates, RunAYearWithDemandsInsideTheirBands) {
+    for (const Band &band : Bands) {
+        SCOPED_TRACE("template " + std::to_string(band.n));
+        std::unique_ptr<kv::ProjectTree> tree = OpenProject(TemplateFile(band.n));
+        ASSERT_TRUE(tree);
+        RefreshElementStates();
+        kv::TreeNode *project = tree->GetFirstNode();
+        ASSERT_EQ(project->Count(), 1u);
+        TVariantData &variant = *FindVariantData(project->Item(0));
+        kv::VariantRunTarget target(variant);
+        const kv::RunReport report = kv::RunVariantSimulation(target, true);
+        for (const auto &b : ui.Boxes)
+            ADD_FAILURE() << b.Text;
+        ui.Boxes.clear();
+        ASSERT_EQ(report.Driver.HoursDone, 8760);
+        EXPECT_EQ(variant.ErrorCount, 0);
+        double heating = 0, cooling = 0, floor = 0;
+        for (const kv::ZoneRun &z : target.Model().Zones) {
+            heating += double(z.Summary.HeatingEnergyWh) / 1000;
+            cooling += double(z.Summary.CoolingEnergyWh) / 1000;
+        }
+        for (std::size_t i = 0; i < project->Item(0)->Count(); ++i)
+            if (auto *zone = dynamic_cast<TData_Zone *>(NodeElement(project->Item(0)->Item(i))))
+                floor += double(zone->ZoneData.AN);
+        ASSERT_GT(floor, 0);
+        EXPECT_GE(heating / floor, band.heatingMin);
+        EXPECT_LE(heating / floor, band.heatingMax);
+        EXPECT_GE(cooling / floor, band.coolingMin);
+        EXPECT_LE(cooling / floor, band.coolingMax);
+        kv::SetCurrentProjectTree(nullptr);
+    }
+}
