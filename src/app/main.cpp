@@ -12,6 +12,7 @@
 #include "gui/SplashForm.h"
 #include "gui/variant/VariantForm.h"
 #include "gui/zoneloads/ZoneLoadEditor.h"
+#include "gui/window/WindowForm.h"
 
 int main(int argc, char **argv) {
     QApplication app(argc, argv);
@@ -27,6 +28,7 @@ int main(int argc, char **argv) {
     RegisterProjectForm();
     RegisterVariantForm();
     RegisterZoneLoadForms();
+    RegisterWindowForm();
     // RUN goes to the engine's run entry.
     kv::InstallRunEntry();
     kv::SetRunEntryHook(

@@ -1,0 +1,477 @@
+#include "core/window/WindowResultViews.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "core/base/Calendar.h"
+#include "core/base/Numbers.h"
+#include "core/engine/ProjectionShading.h"
+#include "core/engine/Solar.h"
+#include "core/variant/VariantElement.h"
+#include "core/zone/ZoneElement.h"
+#include "core/zone/ZoneEngine.h"
+
+namespace {
+
+constexpr Real NaN = std::numeric_limits<Real>::quiet_NaN();
+constexpr Real Deg = Real(3.14159265358979323846L) / 180;
+
+Real At(const std::vector<Real> &v, long long i) {
+    return i >= 0 && i < static_cast<long long>(v.size()) ? v[static_cast<std::size_t>(i)] : 0;
+}
+Real At(const std::vector<Real> *v, long long i) { return v ? At(*v, i) : 0; }
+
+int LayersOf(int panes) { return panes == 3 ? 5 : panes == 2 ? 3 : 1; }
+
+} // namespace
+
+WindowResultInput WindowResultInputOf(const S_Var_BT_trans &record, kv::TreeNode *windowNode) {
+    WindowResultInput in;
+    in.Record = &record;
+    TVariantData *v = FindVariantData(windowNode);
+    if (!v)
+        return in;
+    const S_Variant_Data &d = v->VarData;
+    in.StartHour = d.StartHour;
+    in.StepsPerHour = d.StepsPerHour > 0 ? d.StepsPerHour : 1;
+    in.HourCount = d.HourCounter;
+    in.Climate = &d.Climate;
+    in.LongWaveInside = v->CHKLW != 0;
+    in.Hri = d.Hri;
+    if (TData_Zone *zone = FindZoneOfNode(windowNode)) {
+        const S_ZoneResultSeries &s = zone->ZoneData.ResultSeries;
+        in.Tz = &kv::ZoneRealSeries(s, kv::ZoneSeriesSlot::resTz);
+        in.Qhc = &kv::ZoneRealSeries(s, kv::ZoneSeriesSlot::resQhc);
+        in.Heating = zone->CHK_HL != 0;
+        in.Cooling = zone->CHK_CL != 0;
+    }
+    return in;
+}
+
+WindowResultTable::WindowResultTable(WindowResultInput input) : in_(std::move(input)) {
+    if (in_.StepsPerHour < 1)
+        in_.StepsPerHour = 1;
+    const int panes = in_.Record ? in_.Record->nPane : 1;
+    layers_ = LayersOf(panes);
+    if (!in_.Record || in_.HourCount < 1) {
+        dataRows_ = 0;
+        return;
+    }
+    long long rows = static_cast<long long>(in_.StepsPerHour) * (in_.HourCount - 1) + 1;
+    // A stopped or short run never reads past the series it left.
+    if (in_.Tz)
+        rows = std::min<long long>(rows, static_cast<long long>(in_.Tz->size()));
+    else
+        rows = 0;
+    rows = std::min<long long>(rows, static_cast<long long>(in_.Record->resTsi.size()) + 1);
+    dataRows_ = static_cast<int>(std::max<long long>(rows, 0));
+}
+
+int WindowResultTable::HourIndex(int r) const {
+    const int s = in_.StepsPerHour;
+    const int S = r < s * (in_.HourCount - 1) ? r / s : in_.HourCount - 1;
+    return in_.StartHour + 1 + S;
+}
+
+Real WindowResultTable::HourOfYear(int r) const {
+    return static_cast<Real>(in_.StartHour) + 1 + static_cast<Real>(r) / in_.StepsPerHour;
+}
+
+WindowResultTable::Row WindowResultTable::Compute(int r) const {
+    const S_Var_BT_trans &rec = *in_.Record;
+    const int s = in_.StepsPerHour;
+    const bool last = r >= s * (in_.HourCount - 1);
+    const int U = last ? s - 1 : r % s;
+    const int t = HourIndex(r);
+    const Real w = static_cast<Real>(U) / s;
+    Row row{};
+    auto climate = [&](int h) -> Real {
+        if (!in_.Climate || in_.Climate->empty())
+            return 0;
+        const int n = static_cast<int>(in_.Climate->size());
+        return (*in_.Climate)[static_cast<std::size_t>(std::clamp(h, 0, n - 1))].Te;
+    };
+    auto interp = [&](const std::vector<Real> &a) {
+        return At(a, t - 1) + w * (At(a, t) - At(a, t - 1));
+    };
+    if (t < HoursPerYear) {
+        row.Te = climate(t - 1) + w * (climate(t) - climate(t - 1));
+        row.Idir = interp(rec.Idir_h);
+        row.Idif = interp(rec.Idif_h);
+        row.Fpro = interp(rec.Fpro_h);
+        row.ai = interp(rec.ai_h);
+        row.Ug = At(rec.Ug_h, t);
+    } else {
+        row.Te = climate(t - 1);
+        row.ai = At(rec.ai_h, t - 1);
+    }
+    row.Tz = At(in_.Tz, r);
+    const int k = r - 1;
+    if (r == 0) {
+        row.Tsi = row.Tz;
+        row.Tse = row.Te;
+        const Real mid = (row.Tsi + row.Tse) / 2;
+        if (layers_ == 1)
+            row.Layer = {mid};
+        else if (layers_ == 3)
+            row.Layer = {row.Tsi, mid, row.Tse};
+        else
+            row.Layer = {row.Tsi, row.Tsi, mid, row.Tse, row.Tse};
+    } else {
+        row.Qabs = At(rec.resQabs, k);
+        row.Tsi = At(rec.resTsi, k);
+        row.Tse = At(rec.resTse, k);
+        row.Ftot = At(rec.resFtot, k);
+        row.Itrans = At(rec.resItrans, k);
+        for (int i = 0; i < layers_; ++i)
+            row.Layer[static_cast<std::size_t>(i)] =
+                At(rec.resTnode[static_cast<std::size_t>(i)], k);
+        const Real hi = in_.LongWaveInside ? rec.hci : rec.hci + in_.Hri;
+        const Real qc = rec.Ag * hi * (row.Tz - row.Tsi);
+        const Real qf = rec.Af * rec.Uf * (row.Tz - row.Te);
+        row.Qsi = -(qc + qf);
+        const Real q = At(in_.Qhc, k);
+        row.Flag = in_.Heating && q > 0 ? 1 : in_.Cooling && q < 0 ? -1 : 0;
+    }
+    row.Idir *= rec.Ag;
+    row.Idif *= rec.Ag;
+    if (row.Idir + row.Idif <= 0)
+        row.Fpro = row.Ftot = 0;
+    if (row.ai > 90)
+        row.ai = 0;
+    return row;
+}
+
+Real WindowResultTable::Value(int r, int c) const {
+    if (r < 0 || r >= dataRows_ || c < 0 || c >= Columns())
+        return NaN;
+    if (c == 0)
+        return HourOfYear(r);
+    if (c == 1)
+        return NaN;
+    const Row row = Compute(r);
+    switch (c) {
+    case 2:
+        return row.Flag;
+    case 3:
+        return row.Idir;
+    case 4:
+        return row.Idif;
+    case 5:
+        return row.Itrans;
+    case 6:
+        return row.Qabs;
+    case 7:
+        return row.Qsi;
+    case 8:
+        return row.Tz;
+    case 9:
+        return row.Tsi;
+    default:
+        break;
+    }
+    if (c < 10 + layers_)
+        return row.Layer[static_cast<std::size_t>(c - 10)];
+    switch (c - layers_) {
+    case 10:
+        return row.Tse;
+    case 11:
+        return row.Te;
+    case 12:
+        return row.Fpro;
+    case 13:
+        return row.Ftot;
+    case 14:
+        return row.ai;
+    default:
+        return row.Ug;
+    }
+}
+
+std::string WindowResultTable::Cell(int row, int c) const {
+    if (row < 2) {
+        static const char *head[][2] = {{"Simulation-Hour", "[h]"},
+                                        {"Time", "DD.MM/hh:mm"},
+                                        {"Heating", "Cooling"},
+                                        {"Idir", "[W]"},
+                                        {"Idif", "[W]"},
+                                        {"Itrans", "[W]"},
+                                        {"Qabs", "[W]"},
+                                        {"Qsi", "[W]"},
+                                        {"Tz", "[°C]"},
+                                        {"Tsi", "[°C]"}};
+        static const char *tail[][2] = {{"Tse", "[°C]"}, {"Te", "[°C]"}, {"Fpro", "[-]"},
+                                        {"Ftot", "[-]"}, {"ai", "[°]"},  {"Ug", "[W/m²K]"}};
+        static const char *layerNames[3][5] = {{"Tlay."},
+                                               {"Tlay.1", "Tgap", "Tlay.2"},
+                                               {"Tlay.1", "Tgap_1", "Tlay.2", "Tgap_2", "Tlay.3"}};
+        if (c < 10)
+            return head[c][row];
+        if (c < 10 + layers_)
+            return row == 0 ? layerNames[layers_ / 2][c - 10] : "[°C]";
+        if (c - 10 - layers_ < 6)
+            return tail[c - 10 - layers_][row];
+        return {};
+    }
+    const int r = row - 2;
+    if (r >= dataRows_ || c < 0 || c >= Columns())
+        return {};
+    if (c == 0)
+        return kv::FixedText(HourOfYear(r), 12, 8);
+    if (c == 1)
+        return kv::DateLabel(HourOfYear(r)) + " ";
+    if (c == 2) {
+        const Real f = Value(r, 2);
+        return f > 0 ? "H" : f < 0 ? "C" : "-";
+    }
+    const Real v = Value(r, c);
+    if (c <= 7)
+        return kv::FixedText(v, 8, 1);
+    if (c == 8)
+        return kv::FixedText(v, 6, 2);
+    if (c == 9)
+        return kv::FixedText(v, 6, 1);
+    if (c < 10 + layers_)
+        return kv::FixedText(v, 5, 1);
+    switch (c - layers_) {
+    case 10:
+    case 11:
+        return kv::FixedText(v, 6, 1);
+    case 14:
+        return kv::FixedText(v, 8, 1);
+    default:
+        return kv::FixedText(v, 8, 2);
+    }
+}
+
+bool WindowResultTable::MeanUg(Real &mean) const {
+    Real sum = 0;
+    long long n = 0;
+    for (int r = 0; r < dataRows_; ++r) {
+        const int t = HourIndex(r);
+        if (t >= HoursPerYear)
+            continue;
+        sum += At(in_.Record->Ug_h, t);
+        ++n;
+    }
+    if (n == 0)
+        return false;
+    mean = sum / static_cast<Real>(n);
+    return true;
+}
+
+std::string WindowResultTable::MeanUgText() const {
+    Real mean = 0;
+    if (!MeanUg(mean))
+        return ": U-glazing (Umean: -.- - W/m²K)";
+    return ": U-glazing (Umean: " + kv::FixedText(mean, 5, 2) + " W/m²K)";
+}
+
+// ---------------------------------------------------------------- hour view
+
+WindowHourView WindowHourViewOf(const S_Var_BT_trans &rec, const kv::ResultTable &table,
+                                int dataRow) {
+    WindowHourView v;
+    const int C = table.Columns();
+    const int row = dataRow + 2;
+    const std::string time = table.Cell(row, 1);
+    v.Time = time.substr(0, 5) + ".";
+    v.BigTime = time.size() > 6 ? time.substr(6) : "";
+    // Layers from the inner surface outwards: pane 1, gap 1, pane 2, gap 2, pane 3.
+    std::vector<Real> widths;
+    const int panes = rec.nPane;
+    if (panes >= 1 && panes <= 3) {
+        for (int p = 0; p < panes; ++p) {
+            if (p > 0)
+                widths.push_back(rec.dGap[static_cast<std::size_t>(p - 1)]);
+            widths.push_back(rec.D[static_cast<std::size_t>(p)]);
+        }
+    }
+    const int n = static_cast<int>(widths.size());
+    v.Outline = {{0, -15}, {0, 50}, {0, -15}, {0, 50}};
+    Real x = 0;
+    for (Real w : widths) {
+        v.Outline.insert(v.Outline.end(), {{x, -15}, {x, 50}, {x + w, 50}, {x + w, -15}});
+        x += w;
+    }
+    const Real X = x;
+    v.Top = {{0, 50}, {X, 50}};
+    v.Bottom = {{0, -15}, {X, -15}};
+    auto val = [&](int c) { return table.Value(dataRow, c); };
+    v.Profile = {{-5, val(8)}, {0, val(9)}};
+    if (n > 0) {
+        x = 0;
+        for (int i = 0; i < n; ++i) {
+            const Real w = widths[static_cast<std::size_t>(i)];
+            v.Profile.push_back({x + w / 2, val(10 + i)});
+            x += w;
+        }
+        v.Profile.push_back({X, val(10 + n)});
+        v.Profile.push_back({X + 5, val(11 + n)});
+    }
+    const Real itot = val(3) + val(4), itrans = val(5);
+    const Real ftot = val(C - 3), ai = val(C - 2), ug = val(C - 1);
+    if (ug > 0)
+        v.Ug = "Ug = " + kv::FixedText(ug, 5, 2) + " [ W/m² K ]";
+    if (itot > 0) {
+        v.Sun = true;
+        v.Itot = "<<<  Itot = " + kv::FixedText(itot / rec.Ag, 10, 1) + " [ W/m² ]";
+        v.Itrans = "Itrans = " + kv::FixedText(itrans / rec.Ag, 10, 1) + " [ W/m² ]  <<<";
+        if (ftot > 0) {
+            v.Shaded = true;
+            v.Ftot = "F tot = " + kv::FixedText(ftot, 4, 2) + " [ - ]";
+            v.Fc = "Fc = " + kv::FixedText(1 - ftot, 4, 2) + " [ - ]";
+        }
+        v.ai = "ai = " + kv::FixedText(ai, 4, 1) + " °";
+    }
+    return v;
+}
+
+// ---------------------------------------------------------------- sun geometry
+
+std::string SunClockText(Real hours) {
+    const long long h = static_cast<long long>(hours);
+    const long long m = static_cast<long long>(60 * (hours - static_cast<Real>(h)));
+    return std::to_string(h) + ":" + std::to_string(m);
+}
+
+std::string MinuteClockText(int minute) {
+    const int m = minute % 60;
+    return std::to_string(minute / 60) + ":" + (m < 10 ? "0" : "") + std::to_string(m);
+}
+
+WindowSunView WindowSunViewOf(const WindowSunInput &in) {
+    WindowSunView v;
+    const Real phi = in.Latitude;
+    // Beyond 65 degrees north or south the sunrise angle can be undefined.
+    if (std::fabs(phi) > 65)
+        return v;
+    v.Shown = true;
+    const int n = std::max(1, DayOfYear(in.DayIndex + 1, in.MonthIndex + 1));
+    const Real J = Real(360) * n / 365;
+    auto cosd = [](Real a) { return std::cos(a * Deg); };
+    auto sind = [](Real a) { return std::sin(a * Deg); };
+    const Real E = Real(0.0066) + Real(7.3525) * cosd(J + Real(85.9)) +
+                   Real(9.9359) * cosd(2 * J + Real(108.9)) +
+                   Real(0.3387) * cosd(3 * J + Real(105.2));
+    const Real delta = Real(0.3948) - Real(23.2559) * cosd(J + Real(9.1)) -
+                       Real(0.3915) * cosd(2 * J + Real(5.4)) - Real(0.1764) * cosd(3 * J + 26);
+    const Real corr = (in.RefMeridian - in.Longitude) * 4;
+    const Real tanProduct = std::clamp<Real>(-std::tan(phi * Deg) * std::tan(delta * Deg), -1, 1);
+    const Real w0 = std::acos(tanProduct) / Deg;
+    const Real tr = 12 - w0 / 15 - E / 60 + corr / 60;
+    const Real ts = 12 + w0 / 15 - E / 60 + corr / 60;
+    auto minuteOf = [](Real t) {
+        const long long h = static_cast<long long>(t);
+        return static_cast<int>(60 * h + static_cast<long long>(60 * (t - static_cast<Real>(h))));
+    };
+    const int mr = minuteOf(tr), ms = minuteOf(ts);
+    int m = in.Minute;
+    if (m < mr)
+        m = mr, v.SliderMoved = true;
+    else if (m > ms)
+        m = ms, v.SliderMoved = true;
+    v.Minute = m;
+    const Real T = Real(m) / 60 - corr / 60 + E / 60;
+    const Real omega = -(12 - T) * 15;
+    Real alpha = std::asin(std::clamp<Real>(
+                     cosd(omega) * cosd(phi) * cosd(delta) + sind(phi) * sind(delta), -1, 1)) /
+                 Deg;
+    if (alpha < 0)
+        alpha = 0;
+    const Real cosArg = std::clamp<Real>(
+        (sind(alpha) * sind(phi) - sind(delta)) / (cosd(alpha) * cosd(phi)), -1, 1);
+    const Real A = T <= 12 ? 180 - std::acos(cosArg) / Deg : std::acos(cosArg) / Deg + 180;
+    const Real beta = in.Slope, gw = in.Orient;
+    const Real s1 = -sind(delta) * cosd(phi) + cosd(delta) * sind(phi) * cosd(omega);
+    const Real s2 = cosd(delta) * sind(omega);
+    const Real s3 = sind(delta) * sind(phi) + cosd(delta) * cosd(phi) * cosd(omega);
+    const Real n1 = cosd(90 - beta) * cosd(gw - 180), n2 = cosd(90 - beta) * sind(gw - 180),
+               n3 = sind(90 - beta);
+    const Real theta = std::acos(std::clamp<Real>(s1 * n1 + s2 * n2 + s3 * n3, -1, 1)) / Deg;
+    Real gamma = std::fabs(static_cast<Real>(in.RecordOrient) - A);
+    if (gamma > 180)
+        gamma = 360 - gamma;
+    if (beta == 0)
+        gamma = 0;
+    v.Altitude = alpha, v.Azimuth = A, v.Incidence = theta, v.Gamma = gamma;
+    v.GeoPos = "Geo. pos.: Latitude: " + kv::FormatGeneral(phi) +
+               "°   Longitude: " + kv::FormatGeneral(in.Longitude) + "°";
+    v.Sunrise = "Sunrise: " + SunClockText(tr);
+    v.Sunset = "Sunset: " + SunClockText(ts);
+    v.Clock = MinuteClockText(m);
+    v.Alt = kv::FixedText(alpha, 4, 1) + "°";
+    v.Azimut = kv::FixedText(A, 3, 1) + "°";
+    v.IncidentFixed = in.FixedAi;
+    v.Incident = in.FixedAi ? in.AiText + "° fix" : kv::FixedText(theta, 3, 1) + "°";
+    v.SlopeText = "Slope: " + in.SlopeText + "°";
+    v.GammaText = "gamma: " + kv::FixedText(gamma, 3, 1) + "°";
+    v.Daylight = mr < m && m < ms;
+
+    // Picture: the window's proportions in a box of 125 x 85 pixels.
+    Real H = in.H, L = in.L;
+    if (!in.Overhang && !in.Fins)
+        H = Real(1.3), L = 2;
+    Real wp = 0, hp = 0, k = 0;
+    if (H < L && L > 0)
+        k = 125 / L, wp = 125, hp = H * k;
+    else if (H > 0)
+        k = 85 / H, hp = 85, wp = L * k;
+    v.PictureWidth = static_cast<int>(wp);
+    v.PictureHeight = static_cast<int>(hp);
+    v.Scale = k;
+
+    // The hour's blind factor; the last minutes of the year stay in its last hour.
+    const int hour = std::clamp(24 * (n - 1) + m / 60, 0, HoursPerYear - 1);
+    v.Fe = in.Fe ? At(*in.Fe, hour) : 0;
+    v.FeText = "Fe : --.--";
+    if (gamma < 90 && v.Fe > 0)
+        v.FeText = "Fe : " + kv::FixedText(v.Fe, 3, 2);
+
+    // The projections' shares: the routine the preparation uses for every hour of the run.
+    kv::ProjectionGeometry g;
+    g.Azimuth = in.RecordOrient;
+    g.Width = in.L;
+    g.Height = in.H;
+    g.Horizon = in.Horizon;
+    g.GroundDistance = in.GroundDistance;
+    g.SectorDistance = in.SectorDistance;
+    g.SectorHeight = in.SectorHeight;
+    g.Overhang = in.Overhang;
+    g.OverhangP = in.OP, g.OverhangA = in.Oa, g.OverhangB1 = in.Ob1, g.OverhangB2 = in.Ob2;
+    g.SideFins = in.Fins;
+    g.Fin1P = in.SP1, g.Fin1A = in.Sa1, g.Fin1A2 = in.Sa11, g.Fin1B = in.Sb1;
+    g.Fin2P = in.SP2, g.Fin2A = in.Sa2, g.Fin2A2 = in.Sa22, g.Fin2B = in.Sb2;
+    kv::ProjectionSun sun;
+    sun.TrueSolarTime = T;
+    sun.AzimuthEnd = sun.AzimuthMean = A;
+    sun.AltitudeEnd = sun.AltitudeMean = alpha;
+    kv::ProjectionFractions f;
+    if (gamma < 90 && alpha > 0)
+        f = kv::ProjectionShadingForSun(g, sun);
+    v.Fh = in.Horizon ? f.Horizon : 0;
+    v.Fo = in.Overhang ? f.Overhang : 0;
+    v.Fs = in.Fins ? f.Fins : 0;
+    v.FhText = in.Horizon ? "Fh : " + kv::FixedText(v.Fh, 4, 2) : "Fh : --.--";
+    v.FoText = in.Overhang ? "Fo : " + kv::FixedText(v.Fo, 4, 2) : "Fo : --.--";
+    v.FsText = in.Fins ? "Fs : " + kv::FixedText(v.Fs, 4, 2) : "Fs : --.--";
+    if (in.Horizon) {
+        const Real o = kv::HorizonSectorStart(in.RecordOrient, T);
+        for (int i = 0; i < 8; ++i) {
+            const Real d = in.SectorDistance[static_cast<std::size_t>(i)];
+            const Real h = in.SectorHeight[static_cast<std::size_t>(i)];
+            const Real eps =
+                d > 0 && h > 0 ? std::atan((h - in.GroundDistance) / d) / Deg : Real(0);
+            const Real si = Real(22.5) * i + o;
+            v.HorizonOutline.insert(
+                v.HorizonOutline.end(),
+                {{si, 0}, {si, eps}, {si + Real(22.5), eps}, {si + Real(22.5), 0}});
+        }
+    }
+    const Real fp = v.Fh + v.Fo + v.Fs;
+    v.Ftot = std::clamp<Real>(1 - (1 - v.Fe) * (1 - fp), 0, 1);
+    v.FgesText = kv::FixedText(v.Ftot, 4, 2);
+    v.FcText = "Fc     : " + kv::FixedText(1 - v.Ftot, 4, 2);
+    return v;
+}

@@ -1,0 +1,1049 @@
+// The window editor: set-up, the mapping between the element and the controls, OK and closing,
+// the refresh of dependent controls, orientation, glazing and transfer.
+#include "gui/window/WindowForm.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QtCharts/QChart>
+#include <QtCharts/QChartView>
+#include <QtCharts/QLineSeries>
+#include <QtCharts/QValueAxis>
+#include <cmath>
+
+#include "core/base/Expression.h"
+#include "core/base/Numbers.h"
+#include "core/opaque/OpaqueElement.h"
+#include "core/platform/FatalAssert.h"
+#include "core/platform/Globals.h"
+#include "core/platform/InputChecks.h"
+#include "core/platform/MessageList.h"
+#include "core/platform/UiPort.h"
+#include "core/results/ResultTable.h"
+#include "core/shell/MainShared.h"
+#include "core/tree/NodeDescr.h"
+#include "core/variant/VariantElement.h"
+#include "core/window/GlazingRules.h"
+#include "core/window/WindowEditorRules.h"
+#include "core/window/WindowLibrary.h"
+#include "core/window/WindowResultViews.h"
+#include "core/window/WindowTransfer.h"
+#include "core/zone/ZoneElement.h"
+#include "gui/DocumentViewer.h"
+#include "gui/TreeWindow.h"
+#include "gui/results/ResultPage.h"
+#include "gui/window/WindowFormParts.h"
+
+bool LayerPlayActive = false;
+TDataTTwin ScheduleLineClipboard;
+bool ScheduleLineCopied = false;
+
+namespace {
+
+QString Q(const std::string &s) { return QString::fromStdString(s); }
+std::string S(const QString &s) { return s.toStdString(); }
+
+// Sets the busy flag for a scope and restores what it was.
+struct BusyScope {
+    bool &flag;
+    bool old;
+    explicit BusyScope(bool &f) : flag(f), old(f) { flag = true; }
+    ~BusyScope() { flag = old; }
+};
+
+const char *const OpticsRowTitles[19] = {
+    " Inc. angle", " Tsol",   " Rsol (front)", " Rsol (back)",       " Abs-1 (front)",
+    " Abs-2",      " Abs-3",  " Tvis",         " Rvis (front)",      " Rvis (back)",
+    " Pane-Nr.",   " d [mm]", " 1/R [W/m²K]",  " Emis. (front) [-]", " Emis. (back) [-]",
+    " Gap-Nr.",    " d [mm]", " Gas",          " Cond [W/mK]"};
+const char *const OpticsColumnTitles[11] = {"   0°", " 10°", " 20°", " 30°", " 40°",   " 50°",
+                                            " 60°",  " 70°", " 80°", " 90°", "diffuse"};
+// Grid rows of the optical lists, in the order of the element's OPT rows.
+const int OpticsGridRow[OptRowCount] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+
+} // namespace
+
+// ---------------------------------------------------------------- set-up
+
+TFormVarBTtrans::TFormVarBTtrans(TFElementeTree *owner, TBTWindow &element, kv::TreeNode *node,
+                                 QWidget *parent)
+    : TEditorBase(owner, element, node, WindowEditorClass, parent) {
+    setWindowTitle("Window");
+    setMinimumSize(716 - 16, 528 - 38);
+    btnCancel->setText("X");
+    btnCancel->setToolTip("Close form");
+    btnUebernehmen->setToolTip("Accept data");
+    btnUebernehmen->setStyleSheet("color: red; font-weight: bold;");
+    btnUebernehmen->setDefault(true);
+
+    auto *content = new QWidget(this);
+    auto *lay = new QVBoxLayout(content);
+    lay->setContentsMargins(0, 0, 0, 0);
+    PageControl = WinParts::Named(new QTabWidget(content), "PageControl");
+    lay->addWidget(PageControl, 1);
+    ts_General = WinParts::Named(new QWidget, "ts_General");
+    ts_Shading = WinParts::Named(new QWidget, "ts_Shading");
+    ts_Result = WinParts::Named(new QWidget, "ts_Result");
+    PageControl->addTab(ts_General, " General Settings ");
+    PageControl->addTab(ts_Shading, " Shading ");
+    PageControl->addTab(ts_Result, " Results ");
+    BuildGeneralPage();
+    BuildShadingPage();
+    BuildResultPage();
+
+    // Bottom bar: X, OK, help, transfer, the invalid-results notice.
+    auto *bottom = WinParts::Named(new QWidget(content), "panel_Bottom");
+    auto *row = new QHBoxLayout(bottom);
+    row->setContentsMargins(2, 2, 2, 2);
+    btn_Help = WinParts::Named(new QPushButton("?", bottom), "btn_Help");
+    btn_Help->setToolTip("Help");
+    btnUebernehmenAll = WinParts::Named(new QPushButton(">>", bottom), "btnUebernehmenAll");
+    btnUebernehmenAll->setToolTip(" Transfer data to selected external elements in this zone");
+    btnUebernehmenAll->setVisible(false);
+    lb_NoValidData = WinParts::Named(
+        new QLabel("Data has been changed  -  Results not valid  -  Start new simulation !",
+                   bottom),
+        "lb_NoValidData");
+    lb_NoValidData->setStyleSheet("color: red;");
+    lb_NoValidData->setVisible(false);
+    row->addWidget(btn_Help);
+    row->addWidget(btnUebernehmenAll);
+    row->addWidget(lb_NoValidData, 1);
+    lay->addWidget(bottom);
+    SetContent(content);
+    connect(btn_Help, &QPushButton::clicked, this, [this] { btn_HelpClick(); });
+    connect(btnUebernehmenAll, &QPushButton::clicked, this, [this] { btnUebernehmenAllClick(); });
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName("Timer1");
+    Timer1->setInterval(500);
+    connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+    Timer1->start();
+    Timer2 = new QTimer(this);
+    Timer2->setObjectName("Timer2");
+    Timer2->setInterval(1);
+    connect(Timer2, &QTimer::timeout, this, [this] { Timer2Timer(); });
+
+    InitGrids();
+    FillGlazingList();
+    EnableOrientationControls(chkOrientDiff->isChecked());
+    if (comboOrient->currentIndex() == 0)
+        comboNeigung->setEnabled(false);
+}
+
+TFormVarBTtrans::~TFormVarBTtrans() {
+    Tform_schedule::Release(this);
+    Uncount();
+}
+
+void TFormVarBTtrans::Uncount() {
+    // A closed editor no longer counts, although Qt deletes it only later.
+    if (counted_ && OpenWindowEditorCount > 0)
+        --OpenWindowEditorCount;
+    counted_ = false;
+}
+
+void TFormVarBTtrans::InitGrids() {
+    busy_ = false;
+    closeWithoutQuestion_ = false;
+    ++OpenWindowEditorCount;
+    counted_ = true;
+    PageControl->setCurrentWidget(ts_General);
+    pc_Shading->setCurrentWidget(ts_External);
+    for (const char *item : WindowOrientItems)
+        comboOrient->addItem(QString::fromUtf8(item));
+    for (const char *item : WindowSlopeItems)
+        comboNeigung->addItem(QString::fromUtf8(item));
+    combo_Day->setCurrentIndex(0);
+    combo_Mon->setCurrentIndex(5);
+    for (int r = 0; r < 19; ++r)
+        WinParts::SetCell(grid_OP, r, 0, OpticsRowTitles[r]);
+    for (int c = 0; c < 11; ++c)
+        WinParts::SetCell(grid_OP, 0, c + 1, OpticsColumnTitles[c]);
+    const char *pane[] = {"   1", "   2", "   3", "(front ->", "back)"};
+    for (int c = 0; c < 5; ++c)
+        WinParts::SetCell(grid_OP, 10, c + 1, pane[c]);
+    WinParts::SetCell(grid_OP, 15, 1, "   1");
+    WinParts::SetCell(grid_OP, 15, 2, "   2");
+    const char *hor[] = {"         Sector", " Distance d [m]", "  Height h [m]"};
+    for (int c = 0; c < 3; ++c)
+        WinParts::SetCell(grid_FsHorizontal, 0, c, hor[c]);
+    grid_OP->clearSelection();
+    grid_FsHorizontal->clearSelection();
+    grid_TT->clearSelection();
+}
+
+void TFormVarBTtrans::FillGlazingList() {
+    std::vector<std::string> lines;
+    const bool read = ReadWindowLibrary(WindowLibraryFile(StartFolder), lines);
+    combo_Auswahl->clear();
+    if (!read)
+        return;
+    for (const std::string &entry : WindowLibraryList(lines))
+        combo_Auswahl->addItem(QString::fromLatin1(entry.c_str()));
+    combo_Auswahl->setCurrentIndex(-1);
+}
+
+// ---------------------------------------------------------------- element <-> controls
+
+void TFormVarBTtrans::LoadFromElement(TBTWindow &element) {
+    BusyScope busy(busy_);
+    if (&element != &work_) {
+        kv::TreeNode *ownNode = work_.OwnNode;
+        work_ = element;
+        if (!work_.OwnNode)
+            work_.OwnNode = ownNode ? ownNode : Node();
+        work_.Editor = nullptr;
+    }
+    const TBTWindow &e = work_;
+    editName->setText(Q(e.NAME));
+    editComm->setText(Q(e.COMM));
+    editArea->setText(Q(e.AREA));
+    ShowAreaLabel(false);
+    edit_H->setText(Q(e.H));
+    edit_L->setText(Q(e.L));
+    editFSI->setText(Q(e.FSI));
+    editHci->setText(Q(e.HSI));
+    editHce->setText(Q(e.HSE));
+    chk_hce->setChecked(e.EXT_HSE != 0);
+    lb_Ufix->setText(Q(e.UGLAS));
+    lb_g->setText(Q(e.GGLAS));
+    edit_Uf->setText(Q(e.UFRM));
+    edit_Ff->setText(Q(e.FFRM));
+    combo_Auswahl->setCurrentIndex(e.CHOICE < combo_Auswahl->count() ? e.CHOICE : -1);
+    combo_Shading->setCurrentIndex(e.CHO_FS >= 0 && e.CHO_FS <= 4 ? e.CHO_FS : -1);
+    edit_FcName->setText(Q(e.COMM_FC));
+    edit_FeConst->setText(Q(e.FS_EXT));
+    edit_ReShade->setText(Q(e.RE_EXT));
+    edit_FeImax->setText(Q(e.FSIMAX));
+    edit_ReImax->setText(Q(e.RSIMAX));
+    edit_Imax->setText(Q(e.IMAX));
+    edit_Imin->setText(Q(e.IMIN));
+    edit_Tmax->setText(Q(e.TMAX));
+    combo_extFileFe->setCurrentIndex(e.COLFILE < combo_extFileFe->count() ? e.COLFILE : -1);
+    combo_extFileRe->setCurrentIndex(e.COLFILE_RE < combo_extFileRe->count() ? e.COLFILE_RE : -1);
+    chk_Horizont->setChecked(e.HORIZ != 0);
+    chk_H_DirRad_only->setChecked(e.HDIR != 0);
+    for (int k = 0; k < 8; ++k) {
+        WinParts::SetCell(grid_FsHorizontal, k + 1, 1, e.FS_Hor[static_cast<size_t>(2 * k)]);
+        WinParts::SetCell(grid_FsHorizontal, k + 1, 2, e.FS_Hor[static_cast<size_t>(2 * k + 1)]);
+    }
+    WinParts::SetCell(grid_FsHorizontal, 9, 2, e.FS_DH);
+    chk_Overhang->setChecked(e.OVERH != 0);
+    edit_OP->setText(Q(e.FS_OP));
+    edit_Oa->setText(Q(e.FS_Oa));
+    edit_Ob1->setText(Q(e.FS_Ob1));
+    edit_Ob2->setText(Q(e.FS_Ob2));
+    chk_Sidewing->setChecked(e.SIDEW != 0);
+    edit_SP1->setText(Q(e.FS_SP1));
+    edit_Sa1->setText(Q(e.FS_Sa1));
+    edit_Sa11->setText(Q(e.FS_Sa11));
+    edit_Sb1->setText(Q(e.FS_Sb1));
+    edit_SP2->setText(Q(e.FS_SP2));
+    edit_Sa2->setText(Q(e.FS_Sa2));
+    edit_Sa22->setText(Q(e.FS_Sa22));
+    edit_Sb2->setText(Q(e.FS_Sb2));
+    chk_UserOptik->setChecked(e.USER_OP != 0);
+    chk_fixedU->setChecked(e.FIX_U != 0);
+    lb_Description->setText(Q(e.G_NAME));
+    chart_opticalProp->chart()->setTitle(lb_Description->text());
+    lb_Win_ID->setText(Q(e.WIN_ID));
+    combo_nPane->setCurrentIndex(e.NPANE >= 1 && e.NPANE <= 3 ? e.NPANE - 1 : -1);
+    for (int p = 0; p < 3; ++p) {
+        WinParts::SetCell(grid_OP, 11, p + 1, e.D[static_cast<size_t>(p)]);
+        WinParts::SetCell(grid_OP, 12, p + 1, e.RINV[static_cast<size_t>(p)]);
+        WinParts::SetCell(grid_OP, 13, p + 1, e.EF[static_cast<size_t>(p)]);
+        WinParts::SetCell(grid_OP, 14, p + 1, e.EB[static_cast<size_t>(p)]);
+    }
+    for (int g = 0; g < 2; ++g) {
+        WinParts::SetCell(grid_OP, 16, g + 1, e.D_GAP[static_cast<size_t>(g)]);
+        WinParts::SetCell(grid_OP, 17, g + 1, e.GAS_GAP[static_cast<size_t>(g)]);
+        WinParts::SetCell(grid_OP, 18, g + 1, e.COND_GAP[static_cast<size_t>(g)]);
+    }
+    for (int r = 0; r < OptRowCount; ++r)
+        for (int c = 0; c < 11; ++c)
+            WinParts::SetCell(grid_OP, OpticsGridRow[r], c + 1,
+                              e.OPT[static_cast<size_t>(r)][static_cast<size_t>(c)]);
+    FillScheduleGrid(work_);
+    setWindowTitle(Q(work_.GetName()));
+    chkOrientDiff->setChecked(e.ORDIFF != 0);
+    EnableOrientationControls(chkOrientDiff->isChecked());
+    comboOrient->setCurrentIndex(e.ORIENT >= 0 && e.ORIENT <= 9 ? e.ORIENT : -1);
+    comboNeigung->setCurrentIndex(e.SLOPE >= 0 && e.SLOPE <= 4 ? e.SLOPE : -1);
+    edit_Orient->setText(Q(e.DEG_ORIENT));
+    edit_Slope->setText(Q(e.DEG_SLOPE));
+    edit_Fsky->setText(Q(e.FSKY));
+    chk_Fixed_ai->setChecked(e.FIX_AI != 0);
+    edit_ai->setText(Q(e.DEG_AI));
+    TakeWallOrientation();
+    SetModified(false);
+    busy_ = false;
+    UpdateBTWindowForm();
+}
+
+void TFormVarBTtrans::StoreToElement(TBTWindow &e) {
+    e.NAME = S(editName->text());
+    e.COMM = S(editComm->text());
+    e.FSI = S(editFSI->text());
+    e.AREA = S(editArea->text());
+    e.H = S(edit_H->text());
+    e.L = S(edit_L->text());
+    e.HSI = S(editHci->text());
+    e.HSE = S(editHce->text());
+    e.EXT_HSE = chk_hce->isChecked();
+    e.UGLAS = S(lb_Ufix->text());
+    e.GGLAS = S(lb_g->text());
+    e.UFRM = S(edit_Uf->text());
+    e.FFRM = S(edit_Ff->text());
+    const char *frameNote = "NOTICE: \r\nFrame U-value out of range!  U-value will be set to "
+                            "maximum of 5.88 [W/m²K]";
+    const auto ug = kv::ParseReal(e.UGLAS);
+    if (ug && *ug > Real(5.88001)) {
+        kv::CurrentUi().MessageBox("NOTE",
+                                   "NOTICE: \r\nGlazing U-value out of range!  U-value will be "
+                                   "set to maximum of 5.88 [W/m²K]",
+                                   kv::MsgIcon::Warning, kv::MsgButtons::Ok);
+        e.UGLAS = "5.88";
+        lb_Ufix->setText("5.88");
+    }
+    const auto uf = kv::ParseReal(e.UFRM);
+    if (e.UFRM.empty() || (uf && *uf > Real(5.88001))) {
+        kv::CurrentUi().MessageBox("NOTE", frameNote, kv::MsgIcon::Warning, kv::MsgButtons::Ok);
+        e.UFRM = "5.88";
+        const BusyScope busy(busy_);
+        edit_Uf->setText("5.88");
+    }
+    e.ORIENT = comboOrient->currentIndex();
+    e.DEG_ORIENT = S(edit_Orient->text());
+    e.SLOPE = comboNeigung->currentIndex();
+    e.DEG_SLOPE = S(edit_Slope->text());
+    e.FSKY = S(edit_Fsky->text());
+    e.FIX_AI = chk_Fixed_ai->isChecked();
+    e.DEG_AI = S(edit_ai->text());
+    e.CHOICE = combo_Auswahl->currentIndex();
+    e.ORDIFF = chkOrientDiff->isChecked();
+    e.CHK_RADDIN = 0;
+    e.CHO_FS = combo_Shading->currentIndex();
+    e.COMM_FC = S(edit_FcName->text());
+    e.FS_EXT = S(edit_FeConst->text());
+    e.RE_EXT = S(edit_ReShade->text());
+    e.FSIMAX = S(edit_FeImax->text());
+    e.RSIMAX = S(edit_ReImax->text());
+    e.IMAX = S(edit_Imax->text());
+    e.IMIN = S(edit_Imin->text());
+    e.TMAX = S(edit_Tmax->text());
+    e.COLFILE = combo_extFileFe->currentIndex();
+    e.COLFILE_RE = combo_extFileRe->currentIndex();
+    e.HORIZ = chk_Horizont->isChecked();
+    e.HDIR = chk_H_DirRad_only->isChecked();
+    for (int k = 0; k < 8; ++k) {
+        e.FS_Hor[static_cast<size_t>(2 * k)] = WinParts::Cell(grid_FsHorizontal, k + 1, 1);
+        e.FS_Hor[static_cast<size_t>(2 * k + 1)] = WinParts::Cell(grid_FsHorizontal, k + 1, 2);
+    }
+    e.FS_DH = WinParts::Cell(grid_FsHorizontal, 9, 2);
+    e.OVERH = chk_Overhang->isChecked();
+    e.FS_OP = S(edit_OP->text());
+    e.FS_Oa = S(edit_Oa->text());
+    e.FS_Ob1 = S(edit_Ob1->text());
+    e.FS_Ob2 = S(edit_Ob2->text());
+    e.SIDEW = chk_Sidewing->isChecked();
+    e.FS_SP1 = S(edit_SP1->text());
+    e.FS_Sa1 = S(edit_Sa1->text());
+    e.FS_Sa11 = S(edit_Sa11->text());
+    e.FS_Sb1 = S(edit_Sb1->text());
+    e.FS_SP2 = S(edit_SP2->text());
+    e.FS_Sa2 = S(edit_Sa2->text());
+    e.FS_Sa22 = S(edit_Sa22->text());
+    e.FS_Sb2 = S(edit_Sb2->text());
+    e.USER_OP = chk_UserOptik->isChecked();
+    e.FIX_U = chk_fixedU->isChecked();
+    e.G_NAME = S(lb_Description->text());
+    e.WIN_ID = S(lb_Win_ID->text());
+    e.NPANE = combo_nPane->currentIndex() + 1;
+    for (int p = 0; p < 3; ++p) {
+        e.D[static_cast<size_t>(p)] = WinParts::Cell(grid_OP, 11, p + 1);
+        e.RINV[static_cast<size_t>(p)] = WinParts::Cell(grid_OP, 12, p + 1);
+        e.EF[static_cast<size_t>(p)] = WinParts::Cell(grid_OP, 13, p + 1);
+        e.EB[static_cast<size_t>(p)] = WinParts::Cell(grid_OP, 14, p + 1);
+    }
+    for (int g = 0; g < 2; ++g) {
+        e.D_GAP[static_cast<size_t>(g)] = WinParts::Cell(grid_OP, 16, g + 1);
+        e.GAS_GAP[static_cast<size_t>(g)] = WinParts::Cell(grid_OP, 17, g + 1);
+        e.COND_GAP[static_cast<size_t>(g)] = WinParts::Cell(grid_OP, 18, g + 1);
+    }
+    for (int r = 0; r < OptRowCount; ++r)
+        for (int c = 0; c < 11; ++c)
+            e.OPT[static_cast<size_t>(r)][static_cast<size_t>(c)] =
+                WinParts::Cell(grid_OP, OpticsGridRow[r], c + 1);
+}
+
+void TFormVarBTtrans::ShowAreaLabel(bool fromRecord) {
+    Real area = 0;
+    if (fromRecord) {
+        area = work_.Data.Area;
+    } else {
+        try {
+            area = EvalExpression(work_.AREA);
+        } catch (const kv::EvalError &e) {
+            labelACalc->setText(" ---");
+            kv::CurrentUi().MessageBox("ERROR: Area-Calculation", e.what(), kv::MsgIcon::Error,
+                                       kv::MsgButtons::Ok);
+            return;
+        }
+    }
+    labelACalc->setText(Q(kv::FormatFixed(area, 2)));
+    labelACalc->setStyleSheet(area > 0 ? "color: rgb(96,96,96);" : "color: rgb(255,0,0);");
+}
+
+// ---------------------------------------------------------------- changes, OK, closing
+
+void TFormVarBTtrans::DataChanged() {
+    if (!busy_)
+        SetModified(true);
+}
+
+void TFormVarBTtrans::edit_UChange(QObject *sender) {
+    if (busy_)
+        return;
+    if (sender == combo_nPane)
+        for (QAction *a : MenuItemTQ7_n)
+            a->setChecked(false);
+    if (sender == combo_Shading) {
+        TData_Zone *zone = FindZoneOfNode(Node());
+        if (combo_Shading->currentIndex() == 4 && zone && zone->ZONE_TYPE == 0) {
+            kv::CurrentUi().MessageBox(
+                "",
+                "WRONG SELECTION\r\n\r\nNo selection <Sunscreen control according to DIN 4108-2> "
+                "possible. Selection will be set to <Radiation-dependent shading-factor>. Check "
+                "settings <Evaluation DIN 4108-2> in the zone form for using this option.",
+                kv::MsgIcon::Error, kv::MsgButtons::Ok);
+            const BusyScope busy(busy_);
+            combo_Shading->setCurrentIndex(1);
+        }
+        if (combo_Shading->currentIndex() == 3) {
+            const BusyScope busy(busy_);
+            combo_extFileFe->clear();
+            combo_extFileRe->clear();
+            TVariantData *v = FindVariantData(Node());
+            if (v && v->ExtColumnCount > 0 && !v->NoExtFile)
+                for (int i = 0; i < v->ExtColumnCount && i < MaxExtColumns; ++i) {
+                    combo_extFileFe->addItem(Q(v->ExtColumnTitles[static_cast<size_t>(i)]));
+                    combo_extFileRe->addItem(Q(v->ExtColumnTitles[static_cast<size_t>(i)]));
+                }
+            combo_extFileFe->setCurrentIndex(-1);
+            combo_extFileRe->setCurrentIndex(-1);
+        }
+    }
+    if (sender == chk_Fixed_ai && chk_Fixed_ai->isChecked())
+        kv::CurrentUi().MessageBox(
+            "NOTE",
+            " WARNING: Fixed angle of incidence!\r\n\r\nUse this option for test-runs only!  ",
+            kv::MsgIcon::Information, kv::MsgButtons::Ok);
+    UpdateBTWindowForm();
+    DataChanged();
+}
+
+bool TFormVarBTtrans::ApplyData() {
+    if (!Owner())
+        return false;
+    ClearMessages();
+    ValidationMessages.clear();
+    TBTWindow *element = TreeElement();
+    if (!element)
+        kv::FatalAssert("pData", WindowModule, 0);
+    if (!work_.DialogValidData(ValidationMessages, static_cast<TEditorBase *>(this))) {
+        BringToFront();
+        const kv::InputErrorBox box =
+            kv::ComposeInputErrors(S(editName->text()), ValidationMessages);
+        kv::CurrentUi().MessageBox(box.title, box.text, kv::MsgIcon::Error, kv::MsgButtons::Ok);
+        return false;
+    }
+    work_.GetData(static_cast<TEditorBase *>(this));
+    LoadFromElement(work_);
+    try {
+        work_.UpdateNumericData();
+    } catch (const WindowConversionError &) {
+    }
+    ShowAreaLabel(true);
+    Owner()->Commands().AcceptDialog(Node(), static_cast<TEditorBase *>(this));
+    if (Node() && Node()->Parent())
+        Owner()->Commands().NotifyChildrenChanged(Node()->Parent());
+    SetModified(false);
+    return true;
+}
+
+bool TFormVarBTtrans::ValidateAndAccept() {
+    panel_orient->hide();
+    panel_slope->hide();
+    return ApplyData();
+}
+
+void TFormVarBTtrans::CancelClick() {
+    LayerPlayActive = false;
+    TEditorBase::CancelClick();
+}
+
+void TFormVarBTtrans::closeEvent(QCloseEvent *event) {
+    Tform_schedule::Release(this);
+    if (IsModified() && !closeWithoutQuestion_ && SimulationIdle) {
+        BringToFront();
+        const std::string title = S(editName->text()).substr(0, 63);
+        const kv::MsgAnswer answer = kv::CurrentUi().MessageBox(
+            title, "Form-data has been changed.\r\n\nAccept modified data ?\r\n\n",
+            kv::MsgIcon::Warning, kv::MsgButtons::YesNoCancel);
+        if (answer == kv::MsgAnswer::Cancel || (answer == kv::MsgAnswer::Yes && !AcceptData())) {
+            event->ignore();
+            return;
+        }
+    }
+    closeWithoutQuestion_ = true;
+    TEditorBase::closeEvent(event);
+    if (event->isAccepted())
+        Uncount();
+}
+
+TBTWindow *TFormVarBTtrans::TreeElement() const {
+    return dynamic_cast<TBTWindow *>(NodeElement(Node()));
+}
+
+void TFormVarBTtrans::btn_HelpClick() {
+    const int page = PageControl->currentWidget() == ts_General   ? 51
+                     : PageControl->currentWidget() == ts_Shading ? 54
+                                                                  : 59;
+    if (!OpenHelpDocument(QString::fromStdString(StartFolder.string()), "Manual.pdf", page))
+        kv::ShowMessage("File <Manual.pdf> not found ! \n\nPossible causes: \n\r- Subdirectory "
+                        "<HELP> not available \n\r- Helpfile does not exist \n\r- No valid "
+                        "pdf-Reader available. Use Adobe Acrobat Reader (> Version 5.0)");
+}
+
+// ---------------------------------------------------------------- orientation
+
+void TFormVarBTtrans::EnableOrientationControls(bool own) {
+    edit_Orient->setEnabled(true);
+    edit_Slope->setEnabled(true);
+    comboOrient->setEnabled(own);
+    comboNeigung->setEnabled(own);
+    const bool otherOrient = comboOrient->currentIndex() == 9;
+    const bool otherSlope = comboNeigung->currentIndex() == 4;
+    edit_Orient->setVisible(otherOrient);
+    edit_Orient->setEnabled(own && otherOrient);
+    edit_Slope->setVisible(otherSlope);
+    edit_Slope->setEnabled(own && otherSlope);
+}
+
+void TFormVarBTtrans::TakeWallOrientation() {
+    if (chkOrientDiff->isChecked())
+        return;
+    kv::TreeNode *parent = Node() ? Node()->Parent() : nullptr;
+    auto *wall = dynamic_cast<TBTopak *>(NodeElement(parent));
+    if (!wall)
+        kv::FatalAssert("FormOpakBT", WindowModule, 0);
+    int orient = wall->ORIENT, slope = wall->SLOPE;
+    QString degOrient = Q(wall->DEG_ORIENT), degSlope = Q(wall->DEG_SLOPE);
+    // An open wall editor shows the wall's orientation as the user has it now.
+    if (auto *editor = dynamic_cast<QWidget *>(wall->Editor)) {
+        auto *o = editor->findChild<QComboBox *>("comboOrient");
+        auto *s = editor->findChild<QComboBox *>("comboNeigung");
+        auto *eo = editor->findChild<QLineEdit *>("edit_Orient");
+        auto *es = editor->findChild<QLineEdit *>("edit_Slope");
+        if (o && s && eo && es) {
+            orient = o->currentIndex();
+            slope = s->currentIndex();
+            degOrient = eo->text();
+            degSlope = es->text();
+        }
+    }
+    if (comboOrient->currentIndex() == orient && comboNeigung->currentIndex() == slope &&
+        edit_Orient->text() == degOrient && edit_Slope->text() == degSlope)
+        return;
+    {
+        const BusyScope busy(busy_);
+        comboOrient->setCurrentIndex(orient);
+        comboNeigung->setCurrentIndex(slope);
+        edit_Orient->setText(degOrient);
+        edit_Slope->setText(degSlope);
+    }
+    DataChanged();
+}
+
+bool TFormVarBTtrans::SetOrientation(int index, const std::string &degrees) {
+    const bool own = chkOrientDiff->isChecked();
+    if (!own) {
+        const BusyScope busy(busy_);
+        comboOrient->setCurrentIndex(index);
+        edit_Orient->setText(Q(degrees));
+    }
+    UpdateBTWindowForm();
+    return own;
+}
+
+bool TFormVarBTtrans::SetSlope(int index, const std::string &degrees) {
+    const bool own = chkOrientDiff->isChecked();
+    if (!own) {
+        const BusyScope busy(busy_);
+        comboNeigung->setCurrentIndex(index);
+        edit_Slope->setText(Q(degrees));
+    }
+    UpdateBTWindowForm();
+    return own;
+}
+
+void TFormVarBTtrans::UpdatePicker(QLineEdit *sender, bool open) {
+    const auto value = kv::ParseInt(S(sender->text()));
+    if (!value) {
+        if (!sender->text().isEmpty() || open)
+            kv::ShowMessage("'" + S(sender->text()) + "' is not a valid integer value");
+        return;
+    }
+    const bool orient = sender == edit_Orient;
+    QScrollBar *bar = orient ? ScrollBar_Orient : ScrollBar_Slope;
+    bar->setValue(static_cast<int>(*value));
+    if (open)
+        (orient ? panel_orient : panel_slope)->show();
+    (orient ? img_Orient : img_Slope)->SetAngle(bar->value(), orient);
+}
+
+// ---------------------------------------------------------------- refresh
+
+int TFormVarBTtrans::Panes() const { return combo_nPane->currentIndex() + 1; }
+
+void TFormVarBTtrans::UpdateBTWindowForm() {
+    const BusyScope busy(busy_);
+    TData_Zone *zone = FindZoneOfNode(Node());
+    TVariantData *variant = FindVariantData(Node());
+    panel_Info_hc->hide();
+    btn_Info_hc->setText("?");
+    chk_Overhang->setEnabled(true);
+    chk_Sidewing->setEnabled(true);
+    chk_Horizont->setEnabled(true);
+    chk_H_DirRad_only->setVisible(true);
+    edit_Orient->hide();
+    edit_Slope->hide();
+    edit_Orient->setEnabled(true);
+    edit_Slope->setEnabled(true);
+    const int oi = comboOrient->currentIndex(), si = comboNeigung->currentIndex();
+    if (chkOrientDiff->isChecked()) {
+        if (oi == 9)
+            edit_Orient->show();
+        if (si == 4)
+            edit_Slope->show();
+        if (oi == 0) {
+            comboNeigung->setEnabled(false);
+            edit_Orient->hide();
+            edit_Orient->setText("0");
+            edit_Slope->hide();
+            edit_Slope->setText("0");
+        } else {
+            comboNeigung->setEnabled(true);
+            if (oi >= 1 && oi <= 8)
+                edit_Orient->setText(Q(OrientDegreesOfItem(oi)));
+            if (si >= 0 && si <= 3)
+                edit_Slope->setText(Q(SlopeDegreesOfItem(si)));
+        }
+    } else {
+        if (oi == 9) {
+            edit_Orient->show();
+            edit_Orient->setEnabled(false);
+        }
+        if (si == 4) {
+            edit_Slope->show();
+            edit_Slope->setEnabled(false);
+        }
+    }
+    if (chk_Fixed_ai->isChecked()) {
+        chk_Fixed_ai->setText(
+            QString::fromUtf8("Fixed angle of incidence (0°: perpendicular)     ai [°] "));
+        edit_ai->show();
+    } else {
+        chk_Fixed_ai->setText("Fixed angle of incidence ");
+        edit_ai->hide();
+    }
+    lb_NoHorizontShading->hide();
+    lb_NoOverShading->hide();
+    lb_NoSideShading->hide();
+    const OrientationLabels labels = OrientationLabelsFor(oi, S(edit_Orient->text()));
+    lb_OriHor->setText(Q(labels.Hor));
+    lb_OriSA->setText(Q(labels.SA));
+    lb_OriSU->setText(Q(labels.SU));
+    lb_OriOver->setText(Q(labels.Over));
+    lb_OriSide1->setText(Q(labels.Over));
+    lb_OriSide2->setText(lb_OriSide1->text());
+    if (oi == 0) {
+        comboNeigung->setEnabled(false);
+        edit_Orient->hide();
+        edit_Slope->hide();
+    }
+    const auto slope = kv::ParseInt(S(edit_Slope->text()));
+    if (slope && *slope != 90) {
+        if (chk_Horizont->isChecked() || chk_Overhang->isChecked() || chk_Sidewing->isChecked())
+            kv::CurrentUi().MessageBox("WARNING",
+                                       "Horizontal-, overhang-, and sidewing shading will be "
+                                       "ignored \r\nwhen using non-perpendicular orientations!",
+                                       kv::MsgIcon::Warning, kv::MsgButtons::Ok);
+        for (QCheckBox *b : {chk_Horizont, chk_Overhang, chk_Sidewing}) {
+            b->setChecked(false);
+            b->setEnabled(false);
+        }
+        chk_H_DirRad_only->hide();
+        lb_NoHorizontShading->setText("Horizontal shading only for vertical slope (90°) permitted");
+        lb_NoOverShading->setText("Overhang shading only for vertical slope (90°) permitted");
+        lb_NoSideShading->setText("Sidewing shading only for vertical slope (90°) permitted");
+        lb_NoHorizontShading->show();
+        lb_NoOverShading->show();
+        lb_NoSideShading->show();
+    }
+    const auto theta = kv::ParseInt(S(edit_Orient->text()));
+    if (theta) {
+        const auto bounds = HorizonSectorBounds(static_cast<int>(*theta));
+        for (int k = 1; k <= 8; ++k)
+            WinParts::SetCell(grid_FsHorizontal, k, 0, HorizonSectorRowText(bounds, k));
+        for (int i = 0; i < 9; ++i)
+            lb_HS[static_cast<size_t>(i)]->setText(
+                Q(AngleText(bounds[static_cast<size_t>(i)]) + "°"));
+    }
+    const int zoneTypeNumeric = zone ? zone->ZoneData.ZONE_TYPE : 1;
+    const int zoneTypeEntered = zone ? zone->ZONE_TYPE : 1;
+    if (zoneTypeNumeric == 0 && combo_Shading->currentIndex() == 4)
+        combo_Shading->setCurrentIndex(1);
+    if (chk_hce->isChecked()) {
+        editHce->show();
+        lb_hce->setText(QString::fromUtf8("hce [W/m²K]"));
+    } else {
+        editHce->hide();
+        lb_hce->setText(QString::fromUtf8("hce [W/m²K] = 4 + 4 * v"));
+    }
+    if (zoneTypeEntered == 0 && combo_Shading->currentIndex() == 4)
+        combo_Shading->setCurrentIndex(1);
+    const int cho = combo_Shading->currentIndex();
+    if (cho >= 0) {
+        panel_extShade->setVisible(cho == 0);
+        panel_T->setVisible(cho == 1 || cho == 4);
+        panel_Schedule->setVisible(cho == 2);
+        panel_extFile->setVisible(cho == 3);
+        edit_Imax->setEnabled(cho != 4);
+        edit_Imin->setEnabled(cho != 4);
+        const bool ext = variant && variant->ExtColumnCount > 0 && !variant->NoExtFile;
+        lb_NoExtFile->setVisible(cho == 3 && !ext);
+    }
+    if (cho == 4 && theta) {
+        const QString t = Q(SunscreenThresholdText(zoneTypeNumeric, static_cast<int>(*theta)));
+        edit_Imax->setText(t);
+        edit_Imin->setText(t);
+    }
+    panel_HL->hide();
+    const bool hor = chk_Horizont->isChecked();
+    grid_FsHorizontal->setVisible(hor);
+    chk_H_DirRad_only->setVisible(hor && chk_H_DirRad_only->isVisible());
+    lb_ON_h->setVisible(hor);
+    auto limit = [this](QLineEdit *field, QLineEdit *size, Real factor, const char *text) {
+        const auto v = kv::ParseReal(S(field->text()));
+        if (!v || *v >= 0)
+            return;
+        const auto sz = kv::ParseReal(S(size->text()));
+        if (!sz)
+            return;
+        if (auto corrected = NegativeDistanceCorrection(*v, *sz * factor)) {
+            kv::CurrentUi().MessageBox("ERROR", text, kv::MsgIcon::Error, kv::MsgButtons::Ok);
+            field->setText(Q(*corrected));
+        }
+    };
+    if (chk_Overhang->isChecked()) {
+        if (pc_Shading->currentWidget() == ts_Overhang)
+            panel_HL->show();
+        lb_ON_o->show();
+        limit(edit_Ob1, edit_L, 1, OverhangB1LimitText);
+        limit(edit_Ob2, edit_L, 1, OverhangB2LimitText);
+    } else {
+        lb_ON_o->hide();
+    }
+    if (chk_Sidewing->isChecked()) {
+        if (pc_Shading->currentWidget() == ts_Sidewing)
+            panel_HL->show();
+        lb_ON_s->show();
+        limit(edit_Sa1, edit_H, Real(0.5), FinA1LimitText);
+        limit(edit_Sa2, edit_H, Real(0.5), FinA2LimitText);
+    } else {
+        lb_ON_s->hide();
+    }
+    const ShadingTabState tab =
+        ShadingTabStateOf(cho, hor, chk_Overhang->isChecked(), chk_Sidewing->isChecked(),
+                          S(edit_FeConst->text()), S(edit_FeImax->text()));
+    PageControl->setTabText(PageControl->indexOf(ts_Shading), Q(tab.Caption()));
+    lb_ON_ext->setVisible(tab.BlindMarker);
+    lb_Anm->hide();
+    combo_Auswahl->setToolTip(combo_Auswahl->currentText());
+    ApplyGlazingRules();
+    // Hourly chart: the series the menu asks for.
+    if (MenuItemTQleftAxis->isChecked()) {
+        transGraph->SetSeriesVisible(5, MenuItemTQ[5]->isChecked());
+        transGraph->SetSeriesVisible(6, MenuItemTQ[6]->isChecked());
+        const auto captions = LayerItemCaptions(Panes());
+        for (int i = 0; i < 5; ++i) {
+            QAction *a = MenuItemTQ7_n[static_cast<size_t>(i)];
+            a->setVisible(!captions[static_cast<size_t>(i)].empty());
+            if (!captions[static_cast<size_t>(i)].empty())
+                a->setText(Q(captions[static_cast<size_t>(i)]));
+        }
+        bool anyLayer = false;
+        for (QAction *a : MenuItemTQ7_n)
+            anyLayer = anyLayer || a->isChecked();
+        if (anyLayer)
+            combo_TQlayerChange();
+        else
+            transGraph->SetSeriesVisible(7, false);
+        for (int i = 8; i <= 13; ++i)
+            transGraph->SetSeriesVisible(i, MenuItemTQ[static_cast<size_t>(i)]->isChecked());
+    }
+    if (MenuItemTQrightAxis->isChecked())
+        for (int i = 0; i <= 4; ++i)
+            transGraph->SetSeriesVisible(i, MenuItemTQ[static_cast<size_t>(i)]->isChecked());
+}
+
+void TFormVarBTtrans::ApplyGlazingRules() {
+    if (!chk_UserOptik->isChecked()) {
+        chart_opticalProp->show();
+        combo_Auswahl->setEnabled(true);
+        combo_nPane->setEnabled(false);
+        ShowGraphic->setChecked(true);
+        Deletetable1->setEnabled(false);
+        Deletetable1->setVisible(false);
+        mi_CopyTable->setEnabled(false);
+        mi_InsertTable->setEnabled(false);
+        grid_OP->hide();
+        grid_OP->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        return;
+    }
+    chart_opticalProp->hide();
+    ShowGraphic->setChecked(false);
+    Deletetable1->setEnabled(true);
+    Deletetable1->setVisible(true);
+    mi_CopyTable->setEnabled(true);
+    mi_InsertTable->setEnabled(kv::Shared().lb_GridKind == "winBT");
+    combo_Auswahl->setEnabled(false);
+    combo_nPane->setEnabled(true);
+    grid_OP->show();
+    grid_OP->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed);
+    lb_Win_ID->setText("---");
+    lb_Description->setText("User Settings");
+    chart_opticalProp->chart()->setTitle("User Settings");
+    const int panes = Panes();
+    if (panes < 1 || panes > 3)
+        return;
+    GlazingTable table;
+    for (int r = 0; r < 19; ++r)
+        for (int c = 0; c < 12; ++c)
+            table[static_cast<size_t>(r)][static_cast<size_t>(c)] = WinParts::Cell(grid_OP, r, c);
+    ApplyGlazingRulesWithBox(table, panes);
+    for (int r = 0; r < 19; ++r)
+        for (int c = 1; c < 12; ++c)
+            if (r != 0 && r != 10 && r != 15)
+                WinParts::SetCell(grid_OP, r, c,
+                                  table[static_cast<size_t>(r)][static_cast<size_t>(c)]);
+}
+
+// ---------------------------------------------------------------- glazing
+
+void TFormVarBTtrans::comboRahmenGruppeChange(QObject *sender) {
+    panel_orient->hide();
+    panel_slope->hide();
+    if (busy_)
+        return;
+    if (sender == chk_UserOptik && !chk_UserOptik->isChecked()) {
+        const kv::MsgAnswer a = kv::CurrentUi().MessageBox(
+            "NOTE", " Reload optical properties from glazing-library into table ?   ",
+            kv::MsgIcon::Question, kv::MsgButtons::YesNo);
+        if (a != kv::MsgAnswer::Yes) {
+            chk_UserOptik->setChecked(true);
+            return;
+        }
+    }
+    for (QAction *a : MenuItemTQ7_n)
+        a->setChecked(false);
+    if (!chk_UserOptik->isChecked() && combo_Auswahl->currentIndex() >= 0) {
+        const std::string entry = combo_Auswahl->currentText().toLatin1().toStdString();
+        const std::string id = LibraryEntryId(entry);
+        combo_Auswahl->setToolTip(combo_Auswahl->currentText());
+        lb_g->setText(Q(LibraryEntryG(entry)));
+        std::vector<std::string> lines;
+        WindowLibraryGlazing glazing;
+        if (ReadWindowLibrary(WindowLibraryFile(StartFolder), lines) &&
+            FindLibraryGlazing(lines, id, glazing)) {
+            const BusyScope busy(busy_);
+            lb_Win_ID->setText(Q(glazing.Id));
+            lb_Description->setText(QString::fromLatin1(glazing.Description.c_str()));
+            chart_opticalProp->chart()->setTitle(lb_Description->text());
+            const auto panes = kv::ParseInt(glazing.Panes);
+            combo_nPane->setCurrentIndex(
+                panes && *panes >= 1 && *panes <= 3 ? static_cast<int>(*panes) - 1 : -1);
+            for (int p = 0; p < 3; ++p) {
+                WinParts::SetCell(grid_OP, 11, p + 1, glazing.Thickness[static_cast<size_t>(p)]);
+                WinParts::SetCell(grid_OP, 12, p + 1, glazing.Conductance[static_cast<size_t>(p)]);
+                WinParts::SetCell(grid_OP, 13, p + 1, glazing.EmisOut[static_cast<size_t>(p)]);
+                WinParts::SetCell(grid_OP, 14, p + 1, glazing.EmisIn[static_cast<size_t>(p)]);
+            }
+            for (int g = 0; g < 2; ++g) {
+                WinParts::SetCell(grid_OP, 16, g + 1, glazing.GapWidth[static_cast<size_t>(g)]);
+                WinParts::SetCell(grid_OP, 17, g + 1, glazing.Gas[static_cast<size_t>(g)]);
+                WinParts::SetCell(grid_OP, 18, g + 1,
+                                  glazing.GapConductivity[static_cast<size_t>(g)]);
+            }
+            for (int r = 0; r < OptRowCount; ++r)
+                for (int c = 0; c < 11; ++c)
+                    WinParts::SetCell(
+                        grid_OP, OpticsGridRow[r], c + 1,
+                        glazing.Optics[static_cast<size_t>(r)][static_cast<size_t>(c)]);
+            lb_Ufix->setText(Q(glazing.U));
+        }
+    }
+    DataChanged();
+    UpdateBTWindowForm();
+}
+
+void TFormVarBTtrans::OpticMenuDelTableClick() {
+    if (!chk_UserOptik->isChecked())
+        return;
+    {
+        const BusyScope busy(busy_);
+        for (int r = 1; r <= 9; ++r)
+            for (int c = 1; c <= 11; ++c)
+                WinParts::SetCell(grid_OP, r, c, "0.0");
+        for (int r = 11; r <= 14; ++r)
+            for (int c = 1; c <= 3; ++c)
+                WinParts::SetCell(grid_OP, r, c, "0.0");
+        for (int r = 16; r <= 18; ++r)
+            for (int c = 1; c <= 2; ++c)
+                WinParts::SetCell(grid_OP, r, c, "0.0");
+    }
+    UpdateBTWindowForm();
+    DataChanged();
+}
+
+void TFormVarBTtrans::OpticMenuCopyTableClick() {
+    QString text = "Optical Properties:\r\nWindow: " + combo_Auswahl->currentText() + "\r\n\r\n";
+    kv::MainShared &sh = kv::Shared();
+    sh.grid_ZA.assign(19, std::vector<std::string>(12));
+    for (int r = 0; r < 19; ++r) {
+        for (int c = 0; c < 12; ++c) {
+            const std::string cell = WinParts::Cell(grid_OP, r, c);
+            text += Q(cell) + "\t";
+            sh.grid_ZA[static_cast<size_t>(r)][static_cast<size_t>(c)] = cell;
+        }
+        text += "\r\n";
+    }
+    QApplication::clipboard()->setText(text);
+    sh.lb_GridKind = "winBT";
+    sh.lb_Grid_TabCol.clear();
+}
+
+void TFormVarBTtrans::mi_InsertTableClick() {
+    const kv::MainShared &sh = kv::Shared();
+    if (sh.lb_GridKind != "winBT")
+        return;
+    {
+        const BusyScope busy(busy_);
+        for (size_t r = 0; r < sh.grid_ZA.size() && r < 19; ++r)
+            for (size_t c = 0; c < sh.grid_ZA[r].size() && c < 12; ++c)
+                WinParts::SetCell(grid_OP, static_cast<int>(r), static_cast<int>(c),
+                                  sh.grid_ZA[r][c]);
+    }
+    DataChanged();
+}
+
+void TFormVarBTtrans::mi_ClearHorShadeTableClick() {
+    {
+        const BusyScope busy(busy_);
+        for (int r = 1; r <= 9; ++r)
+            for (int c = 1; c <= 2; ++c)
+                WinParts::SetCell(grid_FsHorizontal, r, c, "0.0");
+    }
+    DataChanged();
+}
+
+bool TFormVarBTtrans::OpticsKeyAllowed(int r, int c, QChar ch, QString &refusal) const {
+    const int panes = Panes();
+    if (panes < 1 || panes > 3)
+        return true;
+    bool cell = false, freeText = false;
+    if (r >= 1 && r <= 9)
+        cell = c >= 1 && r <= (panes == 1 ? 7 : panes == 2 ? 8 : 9);
+    else if (r >= 11 && r <= 14)
+        cell = c >= 1 && c <= panes;
+    else if (r >= 16 && r <= 18)
+        cell = c >= 1 && c <= panes - 1;
+    freeText = r == 17 && panes > 1;
+    if (!cell) {
+        refusal = "No input possible. Select an other cell!  ";
+        return false;
+    }
+    const ushort u = ch.unicode();
+    if (u == 8 || u == 127)
+        return true;
+    if (!freeText && !(ch.isDigit() || ch == '.'))
+        return false;
+    if (WinParts::Cell(grid_OP, r, c).size() >= 8)
+        return false;
+    if ((panes == 1 && (r == 5 || r == 6)) || (panes == 2 && r == 6)) {
+        refusal = "No input possible. Select an other row!  ";
+        return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- transfer
+
+void TFormVarBTtrans::Timer1Timer() { btnUebernehmenAll->setVisible(AnyWindowMarked(Node())); }
+
+void TFormVarBTtrans::btnUebernehmenAllClick() {
+    if (IsModified()) {
+        kv::CurrentUi().MessageBox(
+            "ERROR", "Data in form not updated ! \r\n\r\n Press <Accept> before using this option",
+            kv::MsgIcon::Error, kv::MsgButtons::Ok);
+        return;
+    }
+    TransferToMarkedWindows(work_, Node());
+}
+
+bool TFormVarBTtrans::TransferToForm(const TBTWindow &source) {
+    TBTWindow kept = work_;
+    TransferWindowData(work_, source);
+    work_.ORDIFF = kept.ORDIFF;
+    LoadFromElement(work_);
+    return true;
+}
+
+// ---------------------------------------------------------------- registration
+
+void RegisterWindowForm() {
+    kv::RegisterEditorFactory(WindowEditorClass,
+                              [](TFElementeTree *owner, TTreeElement &element,
+                                 kv::TreeNode *node) -> kv::IEditorWindow * {
+                                  auto *w = dynamic_cast<TBTWindow *>(&element);
+                                  if (!w || !owner)
+                                      return nullptr;
+                                  auto *form = new TFormVarBTtrans(owner, *w, node);
+                                  if (QMdiSubWindow *sub = owner->AddEditorWindow(form)) {
+                                      sub->resize(716, 528);
+                                      sub->show();
+                                  }
+                                  return static_cast<TEditorBase *>(form);
+                              });
+}

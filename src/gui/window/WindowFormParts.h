@@ -1,0 +1,45 @@
+#pragma once
+// Small pieces of the window editor: named controls, grid cells as texts and the hand-drawn
+// pictures (compass, slope, the window with its shadows).
+#include <QColor>
+#include <QPolygonF>
+#include <QTableWidget>
+#include <QWidget>
+#include <string>
+#include <vector>
+
+namespace WinParts {
+
+template <class T> T *Named(T *w, const char *name) {
+    w->setObjectName(name);
+    return w;
+}
+
+void SetCell(QTableWidget *grid, int row, int column, const std::string &text);
+void SetCell(QTableWidget *grid, int row, int column, const char *text);
+std::string Cell(const QTableWidget *grid, int row, int column);
+
+} // namespace WinParts
+
+// A picture drawn by hand: the compass needle, the slope line or the window with its shadows.
+class TWindowPicture : public QWidget {
+    Q_OBJECT
+public:
+    enum class Kind { Compass, Slope, Window };
+    TWindowPicture(Kind kind, QWidget *parent = nullptr);
+    void SetAngle(int degrees, bool compass);
+    int Angle() const { return angle_; }
+    // The window picture: fill colour and the shadow polygons (pixels).
+    void SetWindow(const QColor &fill, const std::vector<std::pair<QPolygonF, QColor>> &shadows);
+    // The end point of the needle or slope line (pixels), as last drawn.
+    QPointF LineEnd() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    Kind kind_;
+    int angle_ = 0;
+    QColor fill_ = Qt::black;
+    std::vector<std::pair<QPolygonF, QColor>> shadows_;
+};

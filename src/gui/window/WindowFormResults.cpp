@@ -1,0 +1,634 @@
+// The window editor's results: the labels and year charts of the other pages, the hourly chart
+// and table, the layer profile and the sun view.
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QtCharts/QChart>
+#include <QtCharts/QChartView>
+#include <QtCharts/QLineSeries>
+#include <QtCharts/QScatterSeries>
+#include <QtCharts/QValueAxis>
+#include <cmath>
+
+#include "core/base/Numbers.h"
+#include "core/platform/FatalAssert.h"
+#include "core/results/ResultTable.h"
+#include "core/shell/MainShared.h"
+#include "core/tree/NodeDescr.h"
+#include "core/variant/VariantElement.h"
+#include "core/window/WindowResultViews.h"
+#include "core/zone/ZoneElement.h"
+#include "gui/results/ResultPage.h"
+#include "gui/window/WindowForm.h"
+#include "gui/window/WindowFormParts.h"
+
+using WinParts::Named;
+
+namespace {
+
+QString Q(const std::string &s) { return QString::fromStdString(s); }
+std::string S(const QString &s) { return s.toStdString(); }
+
+struct BusyScope {
+    bool &flag;
+    bool old;
+    explicit BusyScope(bool &f) : flag(f), old(f) { flag = true; }
+    ~BusyScope() { flag = old; }
+};
+
+QColor Packed(unsigned v) { return QColor(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF); }
+
+struct SeriesSpec {
+    const char *title;
+    QColor colour;
+    const char *item;
+};
+
+} // namespace
+
+void TFormVarBTtrans::BuildResultPage() {
+    auto *lay = new QVBoxLayout(ts_Result);
+    auto *buttons = new QHBoxLayout;
+    bt_Result1 = Named(new QPushButton("Chart", ts_Result), "bt_Result1");
+    bt_Result1->setToolTip(" Chart ");
+    bt_Result2 = Named(new QPushButton("Table", ts_Result), "bt_Result2");
+    bt_Result2->setToolTip(" Numerical results ");
+    bt_Result3 = Named(new QPushButton("Layers", ts_Result), "bt_Result3");
+    bt_Result3->setToolTip("Layer temperatures");
+    for (QPushButton *b : {bt_Result1, bt_Result2, bt_Result3})
+        buttons->addWidget(b);
+    buttons->addStretch(1);
+    lay->addLayout(buttons);
+    connect(bt_Result1, &QPushButton::clicked, this, [this] { bt_ResultClick(1); });
+    connect(bt_Result2, &QPushButton::clicked, this, [this] { bt_ResultClick(2); });
+    connect(bt_Result3, &QPushButton::clicked, this, [this] { bt_ResultClick(3); });
+
+    // Chart view.
+    panel_transGraph = Named(new QWidget(ts_Result), "panel_transGraph");
+    {
+        auto *v = new QVBoxLayout(panel_transGraph);
+        v->addWidget(new QLabel("Graphical Results", panel_transGraph));
+        transGraph = new TResultChart("transGraph", QString::fromUtf8("T [°C]"), panel_transGraph);
+        const SeriesSpec specs[] = {
+            {"Idir : ", Packed(63993), "    Idir        : direct radiation (outside)"},
+            {"Idif :  ", Packed(42148), "    Idif        : diffuse radiation (outside)"},
+            {"Itrans :  ", QColor(0, 128, 0), "    Itrans    : transmitted radiation (dir + dif)"},
+            {"Qabs : ", Packed(6487906), "    Qabs     : inside surface radiation gains"},
+            {"Qsi : ", Qt::white, "    Qsi        : inside surface heat flow"},
+            {"Tz :   ", Qt::red, "    Tz        : zone air temperature"},
+            {"Tsi : ", Packed(33023), "    Tsi       : surface temperature (inside)"},
+            {"Tlay :  ", Packed(16744576), "    Tlay     : layer temperature ..."},
+            {"Tse :  ", Qt::cyan, "    Tse      : surface temperature (outside)"},
+            {"Te :   ", Qt::blue, "    Te        : ambient air temperature"},
+            {"Fpro : ", Qt::white, "    Fpro    : projection shading factor (direct radiation)"},
+            {"Ftot : ", Packed(8454143),
+             "    Ftot     : total shading factor (dir. +diff. radiation)"},
+            {"Ug :  ", QColor(128, 0, 128), "    Ug       :  U-Value glazing"},
+            {"H/C :   ", Packed(8388863), "    H/C     : heating / cooling flags"},
+        };
+        for (const SeriesSpec &s : specs)
+            transGraph->AddSeries(QString::fromUtf8(s.title), s.colour);
+        scrollBarTime = Named(new QScrollBar(Qt::Horizontal, panel_transGraph), "scrollBarTime");
+        lb_SeriesValue =
+            Named(new QLabel(" Move mouse over a line ", panel_transGraph), "lb_SeriesValue");
+        lb_SeriesValue->hide();
+        v->addWidget(transGraph, 1);
+        v->addWidget(scrollBarTime);
+        v->addWidget(lb_SeriesValue);
+        ChartPopup = Named(new QMenu(this), "ChartPopup");
+        ChartPopup->addAction("Chart Data");
+        auto *bg = Named(ChartPopup->addAction("Switch background  <b>"), "mi_Background");
+        MenuItemLegend =
+            Named(ChartPopup->addAction("Legend                        <l>"), "MenuItemLegend");
+        MenuItemTQleftAxis = Named(ChartPopup->addAction("SHOW LEFT AXIS"), "MenuItemTQleftAxis");
+        MenuItemTQ.assign(14, nullptr);
+        for (int i : {5, 6, 7, 8, 9, 10, 11, 12, 13}) {
+            QAction *a = ChartPopup->addAction(QString::fromUtf8(specs[i].item));
+            a->setObjectName(QString("MenuItemTQ%1").arg(i));
+            MenuItemTQ[static_cast<size_t>(i)] = a;
+            if (i == 7) {
+                auto *sub = new QMenu(this);
+                a->setMenu(sub);
+                for (int k = 1; k <= 5; ++k) {
+                    QAction *l = sub->addAction(QString("WinLayer %1").arg(k));
+                    l->setObjectName(QString("MenuItemTQ7_%1").arg(k));
+                    l->setCheckable(true);
+                    MenuItemTQ7_n.push_back(l);
+                    connect(l, &QAction::triggered, this, [this, l] { MenuItemTQValuesClick(l); });
+                }
+            }
+        }
+        MenuItemTQrightAxis =
+            Named(ChartPopup->addAction("SHOW RIGHT AXIS"), "MenuItemTQrightAxis");
+        for (int i = 0; i <= 4; ++i) {
+            QAction *a = ChartPopup->addAction(QString::fromUtf8(specs[i].item));
+            a->setObjectName(QString("MenuItemTQ%1").arg(i));
+            MenuItemTQ[static_cast<size_t>(i)] = a;
+        }
+        auto *copy = Named(ChartPopup->addAction("Copy chart to clipboard"), "CopyClipboard");
+        MenuItemTQValues = Named(ChartPopup->addAction("Display values when mouse is over a line"),
+                                 "MenuItemTQValues");
+        for (QAction *a : ChartPopup->actions())
+            if (a != bg && a != copy && !a->text().startsWith("Chart Data") && !a->isSeparator()) {
+                a->setCheckable(a != MenuItemTQ[7]);
+                connect(a, &QAction::triggered, this, [this, a] { MenuItemTQValuesClick(a); });
+            }
+        connect(copy, &QAction::triggered, transGraph, &TResultChart::CopyToClipboard);
+        connect(bg, &QAction::triggered, this, [this] {
+            const bool black = transGraph->chart()->backgroundBrush().color() == Qt::black;
+            transGraph->chart()->setBackgroundBrush(black ? Qt::white : Qt::black);
+        });
+        MenuItemLegend->setChecked(true);
+        MenuItemTQleftAxis->setChecked(true);
+        MenuItemTQrightAxis->setChecked(true);
+        transGraph->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(transGraph, &QWidget::customContextMenuRequested, this,
+                [this](const QPoint &pos) { ChartPopup->popup(transGraph->mapToGlobal(pos)); });
+        connect(scrollBarTime, &QScrollBar::valueChanged, this, [this](int v) { SetResultRow(v); });
+    }
+    // Table view.
+    panel_transTab = Named(new QWidget(ts_Result), "panel_transTab");
+    {
+        auto *v = new QVBoxLayout(panel_transTab);
+        auto *head = new QHBoxLayout;
+        head->addWidget(new QLabel(" Numerical Results ", panel_transTab), 1);
+        chk_Legende = Named(new QPushButton("?", panel_transTab), "chk_Legende");
+        chk_Legende->setToolTip("Show / hide legend");
+        head->addWidget(chk_Legende);
+        v->addLayout(head);
+        transGrid = Named(new QTableView(panel_transTab), "transGrid");
+        transGrid->horizontalHeader()->hide();
+        transGrid->verticalHeader()->hide();
+        transGrid->setToolTip(" Use right mouse-click for further options ");
+        model_ = new TResultTableModel(this);
+        transGrid->setModel(model_);
+        v->addWidget(transGrid, 1);
+        panel_Legende = Named(new QWidget(panel_transTab), "panel_Legende");
+        auto *lg = new QVBoxLayout(panel_Legende);
+        Label59 =
+            Named(new QLabel(QString::fromUtf8(": U-glazing (Umean: -.- - W/m²K)"), panel_Legende),
+                  "Label59");
+        lg->addWidget(new QLabel("H / C : heating / cooling flag", panel_Legende));
+        lg->addWidget(Label59);
+        panel_Legende->hide();
+        v->addWidget(panel_Legende);
+        connect(chk_Legende, &QPushButton::clicked, this, [this] {
+            const bool show = chk_Legende->text() == "?";
+            chk_Legende->setText(show ? "X" : "?");
+            panel_Legende->setVisible(show);
+        });
+        connect(transGrid, &QTableView::clicked, this, [this](const QModelIndex &i) {
+            if (i.row() > 1)
+                scrollBarTime->setValue(i.row() - 2);
+        });
+        TablePopup = Named(new QMenu(this), "TablePopup");
+        TablePopup->addAction("Numerical Results");
+        auto *copyTable = Named(TablePopup->addAction("Copy table to clipboard"), "MenuItem3");
+        connect(copyTable, &QAction::triggered, this, [this] {
+            const kv::ResultTable *t = model_->Table();
+            if (!t)
+                return;
+            QString text = "Element:    \t" + editName->text() + "\r\n \r\n";
+            for (int r = 0; r < t->Rows(); ++r) {
+                for (int c = 0; c < t->Columns(); ++c)
+                    text += Q(t->Cell(r, c)) + "\t";
+                text += "\r\n";
+            }
+            QApplication::clipboard()->setText(text);
+        });
+        transGrid->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(transGrid, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+            TablePopup->popup(transGrid->viewport()->mapToGlobal(pos));
+        });
+    }
+    // Layer view.
+    panel_transGraphS = Named(new QWidget(ts_Result), "panel_transGraphS");
+    {
+        auto *v = new QVBoxLayout(panel_transGraphS);
+        v->addWidget(new QLabel("Layer-Temperatures ", panel_transGraphS));
+        transGraphS = Named(new QChartView(panel_transGraphS), "transGraphS");
+        auto *chart = new QChart;
+        auto *x = new QValueAxis;
+        auto *y = new QValueAxis;
+        y->setRange(-15, 50);
+        y->setTitleText(QString::fromUtf8("Layer Temperature [°C]"));
+        chart->addAxis(x, Qt::AlignBottom);
+        chart->addAxis(y, Qt::AlignLeft);
+        for (int i = 0; i < 4; ++i) {
+            auto *s = new QLineSeries;
+            s->setName(i < 3 ? "layer" : "temp");
+            s->setColor(i < 3 ? QColor(192, 192, 192) : Qt::red);
+            s->setPointsVisible(i == 3);
+            chart->addSeries(s);
+            s->attachAxis(x);
+            s->attachAxis(y);
+        }
+        chart->legend()->hide();
+        transGraphS->setChart(chart);
+        auto *labels = new QHBoxLayout;
+        lb_Time = Named(new QLabel(panel_transGraphS), "lb_Time");
+        lb_BigTime = Named(new QLabel(panel_transGraphS), "lb_BigTime");
+        lb_Ug = Named(new QLabel(panel_transGraphS), "lb_Ug");
+        lb_Itot = Named(new QLabel(panel_transGraphS), "lb_Itot");
+        lb_Itrans = Named(new QLabel(panel_transGraphS), "lb_Itrans");
+        lb_Ftot = Named(new QLabel(panel_transGraphS), "lb_Ftot");
+        lb_Ftotc = Named(new QLabel(panel_transGraphS), "lb_Ftotc");
+        lb_ai = Named(new QLabel(panel_transGraphS), "lb_ai");
+        img_sun = Named(new QLabel(QString::fromUtf8("☀"), panel_transGraphS), "img_sun");
+        shape_Ftot = Named(new QLabel("////", panel_transGraphS), "shape_Ftot");
+        for (QWidget *w :
+             std::initializer_list<QWidget *>{lb_Time, lb_BigTime, img_sun, lb_Itot, lb_Itrans,
+                                              shape_Ftot, lb_Ftot, lb_Ftotc, lb_ai, lb_Ug})
+            labels->addWidget(w);
+        v->addLayout(labels);
+        v->addWidget(transGraphS, 1);
+        auto *row = new QHBoxLayout;
+        scrollBar_ST = Named(new QScrollBar(Qt::Horizontal, panel_transGraphS), "scrollBar_ST");
+        btn_PlayLayer = Named(new QPushButton(">", panel_transGraphS), "btn_PlayLayer");
+        btn_PlayLayer->setToolTip(" automatic slider");
+        row->addWidget(scrollBar_ST, 1);
+        row->addWidget(btn_PlayLayer);
+        v->addLayout(row);
+        connect(scrollBar_ST, &QScrollBar::valueChanged, this, [this] {
+            ShowHourView();
+            btn_PlayLayer->show();
+        });
+        connect(btn_PlayLayer, &QPushButton::clicked, this, [this] {
+            LayerPlayActive = !LayerPlayActive;
+            if (LayerPlayActive)
+                Timer2->start();
+        });
+    }
+    for (QWidget *w : {panel_transGraph, panel_transTab, panel_transGraphS})
+        lay->addWidget(w, 1);
+    panel_transTab->hide();
+    panel_transGraphS->hide();
+}
+
+void TFormVarBTtrans::bt_ResultClick(int view) {
+    LayerPlayActive = false;
+    panel_transGraph->setVisible(view == 1);
+    panel_transTab->setVisible(view == 2);
+    panel_transGraphS->setVisible(view == 3);
+    const QString active = "background: " + Packed(kv::Shared().ActiveBtnCol).name() + ";";
+    bt_Result1->setStyleSheet(view == 1 ? active : "");
+    bt_Result2->setStyleSheet(view == 2 ? active : "");
+    bt_Result3->setStyleSheet(view == 3 ? active : "");
+    if (view == 2)
+        transGrid->scrollTo(model_->index(std::max(scrollBarTime->value(), 0) + 2, 0),
+                            QAbstractItemView::PositionAtTop);
+}
+
+void TFormVarBTtrans::Timer2Timer() {
+    if (LayerPlayActive && scrollBar_ST->value() < scrollBar_ST->maximum()) {
+        scrollBar_ST->setValue(scrollBar_ST->value() + 1);
+    } else {
+        LayerPlayActive = false;
+        Timer2->stop();
+    }
+}
+
+void TFormVarBTtrans::ShowResults() {
+    const BusyScope busy(busy_);
+    TBTWindow *element = TreeElement();
+    if (!element)
+        kv::FatalAssert("pData", WindowModule, 0);
+    ShowBTWindowResults(element->Data);
+}
+
+void TFormVarBTtrans::FillOpticsChart() {
+    const auto series = chart_opticalProp->chart()->series();
+    const int panes = Panes();
+    for (int s = 0; s < 6; ++s) {
+        QList<QPointF> points;
+        const bool used = s < 3 || (s - 2) <= panes;
+        if (used)
+            for (int i = 0; i <= 10; ++i) {
+                const auto v = kv::ParseReal(WinParts::Cell(grid_OP, s + 1, i + 1));
+                points.append({10.0 * i, v ? static_cast<double>(*v) : 0.0});
+            }
+        static_cast<QLineSeries *>(series[s])->replace(points);
+    }
+}
+
+void TFormVarBTtrans::ShowBTWindowResults(const S_Var_BT_trans &rec) {
+    TVariantData *variant = FindVariantData(Node());
+    auto F = [](Real v, int p, int d) { return Q(kv::FixedText(v, p, d)); };
+    lb_Aglazing->setText("Glazing area Ag : " + F(rec.Ag, 8, 2) + QString::fromUtf8(" [m²]"));
+    lb_Ag->setText("Ag = " + F(rec.Ag, 8, 2) + QString::fromUtf8(" [ m² ]"));
+    lb_Aframe->setText("Frame area Af : " + F(rec.Af, 8, 2) + QString::fromUtf8(" [m²]"));
+    lb_Fc1->setText("reduction factor  Fc = " + F(1 - rec.FeConst, 8, 2) + " [-]");
+    lb_Fc2->setText("reduction factor  Fc = " + F(1 - rec.FeImax, 8, 2) + " [-]");
+    if (rec.UserOptics)
+        lb_g->setText(F(rec.g, 8, 2));
+    else if (rec.nPane >= 1 && rec.nPane <= 3)
+        combo_nPane->setCurrentIndex(rec.nPane - 1);
+    lb_Ufix->setText(F(rec.Ug, 8, 2));
+    Label59->setText(QString::fromUtf8(": U-glazing (Umean: -.- - W/m²K)"));
+    if (rec.FixAi)
+        edit_ai->setText(F(rec.DegAi, 3, 0));
+    lb_GeoSurf->hide();
+    lb_VF_H->setText("diffuse shading factor = " + F(1 - rec.FhDif, 8, 2));
+    lb_VF_O->setText("view factor = " + F(rec.VFo, 8, 3));
+    lb_VF_L->setText("view factor = " + F(rec.VFs1 + rec.VFs1Sky + rec.VFs1Gnd, 8, 3));
+    lb_VF_R->setText("view factor = " + F(rec.VFs2 + rec.VFs2Sky + rec.VFs2Gnd, 8, 3));
+    lb_VF_S->setText(F(rec.VFsky, 8, 3));
+    lb_VF_G->setText(F(rec.VFgnd, 8, 3));
+    FillYearChart(chartTT, rec);
+    FillOpticsChart();
+    if (rec.ChoFS == 3 && variant) {
+        combo_extFileFe->clear();
+        combo_extFileRe->clear();
+        for (int i = 0; i < variant->ExtColumnCount && i < MaxExtColumns; ++i) {
+            combo_extFileFe->addItem(Q(variant->ExtColumnTitles[static_cast<size_t>(i)]));
+            combo_extFileRe->addItem(Q(variant->ExtColumnTitles[static_cast<size_t>(i)]));
+        }
+        combo_extFileFe->setCurrentIndex(rec.ColFile);
+        combo_extFileRe->setCurrentIndex(rec.ColFileRe);
+        FillYearChart(chartExtFe, rec);
+    }
+    const bool valid = variant && variant->VarData.ResultsValid == 1;
+    if (valid && rec.nPane > 0 && rec.Area > 0) {
+        table_ = std::make_shared<::WindowResultTable>(WindowResultInputOf(rec, Node()));
+        model_->SetTable(table_);
+        const int rows = table_->DataRows();
+        QList<QPointF> pts;
+        pts.reserve(rows);
+        static const int seriesColumn[14] = {3, 4, 5, 6, 7, 8, 9, -1, -6, -5, -4, -3, -1, 2};
+        for (int s = 0; s < 14; ++s) {
+            if (s == 7)
+                continue;
+            int column = seriesColumn[s];
+            if (s >= 8 && s <= 12)
+                column = s == 12 ? table_->Columns() - 1 : table_->Columns() + column;
+            pts.clear();
+            for (int r = (s == 13 ? 1 : 0); r < rows; ++r)
+                pts.append({double(table_->X(r)), double(table_->Value(r, column))});
+            transGraph->SetSeries(s, pts);
+        }
+        transGraph->SetSeries(7, {});
+        Label59->setText(Q(table_->MeanUgText()));
+        scrollBarTime->setRange(0, std::max(rows - 1, 0));
+        const S_Variant_Data &d = variant->VarData;
+        transGraph->SetFullRange(d.StartDayOfYear + 2 + 1.0 / 24, d.EndDayOfYear + 2);
+        transGraph->ZoomAll();
+        for (int s = 0; s < 14; ++s)
+            transGraph->SetSeriesVisible(s, s == 2 || s == 4 || s == 5 || s == 9);
+        for (int i = 0; i < 14; ++i)
+            if (MenuItemTQ[static_cast<size_t>(i)]) {
+                MenuItemTQ[static_cast<size_t>(i)]->setChecked(i == 2 || i == 4 || i == 5 ||
+                                                               i == 9);
+                MenuItemTQ[static_cast<size_t>(i)]->setEnabled(true);
+            }
+        MenuItemTQleftAxis->setChecked(true);
+        MenuItemTQrightAxis->setChecked(true);
+        MenuItemTQValues->setChecked(false);
+        lb_SeriesValue->hide();
+    }
+    lb_NoValidData->setVisible(!valid);
+    ShowHourView();
+}
+
+void TFormVarBTtrans::SetResultRow(int position) {
+    TVariantData *variant = FindVariantData(Node());
+    if (!table_ || !variant || variant->VarData.ResultsValid != 1)
+        return;
+    const int rows = table_->DataRows();
+    if (rows <= 0)
+        return;
+    const int q = std::clamp(position, 0, rows - 1);
+    const Real t = table_->HourOfYear(q);
+    transGraph->SetCursor(static_cast<qreal>(t / 24 + 2));
+    const int steps = variant->VarData.StepsPerHour;
+    const int h = std::clamp(static_cast<int>(steps == 2 ? t + Real(0.4) : t), 0, HoursPerYear - 1);
+    (void)h;
+    auto cell = [this, q](int c) { return Q(table_->Cell(q + 2, c)); };
+    const int C = table_->Columns();
+    transGraph->SetSeriesTitle(0, "Idir :   " + cell(3) + " W");
+    transGraph->SetSeriesTitle(1, "Idif :   " + cell(4) + " W");
+    transGraph->SetSeriesTitle(2, "Itrans : " + cell(5) + " W");
+    transGraph->SetSeriesTitle(3, "Qabs :   " + cell(6) + " W");
+    transGraph->SetSeriesTitle(4, "Qsi :    " + cell(7) + " W");
+    transGraph->SetSeriesTitle(5, "Tz :     " + cell(8) + QString::fromUtf8(" °C"));
+    transGraph->SetSeriesTitle(6, "Tsi :    " + cell(9) + QString::fromUtf8(" °C"));
+    transGraph->SetSeriesTitle(8, "Tse :    " + cell(C - 6) + QString::fromUtf8(" °C"));
+    transGraph->SetSeriesTitle(9, "Te :     " + cell(C - 5) + QString::fromUtf8(" °C"));
+    transGraph->SetSeriesTitle(10, "Fpro :   " + cell(C - 4));
+    transGraph->SetSeriesTitle(11, "Ftot :   " + cell(C - 3));
+    transGraph->SetSeriesTitle(12, "Ug :     " + cell(C - 1) + QString::fromUtf8(" W/m²K"));
+    const QString flag = cell(2);
+    transGraph->SetSeriesTitle(13, flag == "H" ? "Heating " : flag == "C" ? "Cooling " : "-");
+    kv::Shared().lb_Loop = std::to_string(position);
+}
+
+void TFormVarBTtrans::ShowHourView() {
+    const BusyScope busy(busy_);
+    TBTWindow *element = TreeElement();
+    if (!element)
+        kv::FatalAssert("pData", WindowModule, 0);
+    TVariantData *variant = FindVariantData(Node());
+    const S_Var_BT_trans &rec = element->Data;
+    if (!table_ || !variant || variant->VarData.ResultsValid != 1 || rec.Area <= 0)
+        return;
+    scrollBar_ST->setRange(0, std::max(table_->Rows() - 3, 0));
+    const WindowHourView v = WindowHourViewOf(rec, *table_, scrollBar_ST->value());
+    lb_Time->setText(Q(v.Time));
+    lb_BigTime->setText(Q(v.BigTime));
+    const auto series = transGraphS->chart()->series();
+    auto fill = [](QAbstractSeries *s, const std::vector<std::pair<Real, Real>> &pts) {
+        QList<QPointF> list;
+        for (const auto &[x, y] : pts)
+            list.append({double(x), double(y)});
+        static_cast<QLineSeries *>(s)->replace(list);
+    };
+    fill(series[0], v.Outline);
+    fill(series[1], v.Top);
+    fill(series[2], v.Bottom);
+    fill(series[3], v.Profile);
+    if (auto *x = qobject_cast<QValueAxis *>(transGraphS->chart()->axes(Qt::Horizontal).value(0))) {
+        double lo = 0, hi = 1;
+        for (const auto &[px, py] : v.Profile) {
+            lo = std::min(lo, double(px));
+            hi = std::max(hi, double(px));
+        }
+        x->setRange(lo - 1, hi + 1);
+    }
+    auto set = [](QLabel *l, const std::string &text) {
+        l->setText(Q(text));
+        l->setVisible(!text.empty());
+    };
+    set(lb_Ug, v.Ug);
+    set(lb_Itot, v.Itot);
+    set(lb_Itrans, v.Itrans);
+    set(lb_Ftot, v.Ftot);
+    set(lb_Ftotc, v.Fc);
+    set(lb_ai, v.ai);
+    img_sun->setVisible(v.Sun);
+    shape_Ftot->setVisible(v.Shaded);
+}
+
+void TFormVarBTtrans::ShowSunGeometry() {
+    if (busy_)
+        return;
+    const BusyScope busy(busy_);
+    TBTWindow *element = TreeElement();
+    TVariantData *variant = FindVariantData(Node());
+    if (!element || !variant)
+        return;
+    WindowSunInput in;
+    const S_Variant_Data &d = variant->VarData;
+    in.Latitude = d.Latitude;
+    in.Longitude = d.Longitude;
+    in.RefMeridian = d.RefMeridian;
+    in.DayIndex = combo_Day->currentIndex();
+    in.MonthIndex = combo_Mon->currentIndex();
+    in.Minute = std::abs(scrollBar_SolPos->value());
+    auto num = [](const QString &t) {
+        const auto v = kv::ParseReal(S(t));
+        return v ? *v : Real(0);
+    };
+    in.Orient = static_cast<int>(num(edit_Orient->text()));
+    in.Slope = static_cast<int>(num(edit_Slope->text()));
+    in.SlopeText = S(edit_Slope->text());
+    in.RecordOrient = element->Data.DegOrient;
+    in.Fe = &element->Data.Fe_h;
+    in.H = num(edit_H->text());
+    in.L = num(edit_L->text());
+    in.FixedAi = chk_Fixed_ai->isChecked();
+    in.AiText = S(edit_ai->text());
+    in.Horizon = chk_Horizont->isChecked();
+    for (int k = 0; k < 8; ++k) {
+        in.SectorDistance[static_cast<size_t>(k)] =
+            num(Q(WinParts::Cell(grid_FsHorizontal, k + 1, 1)));
+        in.SectorHeight[static_cast<size_t>(k)] =
+            num(Q(WinParts::Cell(grid_FsHorizontal, k + 1, 2)));
+    }
+    in.GroundDistance = num(Q(WinParts::Cell(grid_FsHorizontal, 9, 2)));
+    in.Overhang = chk_Overhang->isChecked();
+    in.OP = num(edit_OP->text()), in.Oa = num(edit_Oa->text());
+    in.Ob1 = num(edit_Ob1->text()), in.Ob2 = num(edit_Ob2->text());
+    in.Fins = chk_Sidewing->isChecked();
+    in.SP1 = num(edit_SP1->text()), in.Sa1 = num(edit_Sa1->text()),
+    in.Sa11 = num(edit_Sa11->text());
+    in.Sb1 = num(edit_Sb1->text()), in.SP2 = num(edit_SP2->text()), in.Sa2 = num(edit_Sa2->text());
+    in.Sa22 = num(edit_Sa22->text()), in.Sb2 = num(edit_Sb2->text());
+    const WindowSunView v = WindowSunViewOf(in);
+    if (!v.Shown)
+        return;
+    if (v.SliderMoved)
+        scrollBar_SolPos->setValue(-v.Minute);
+    lb_geoPos->setText(QString::fromUtf8(v.GeoPos.c_str()));
+    lb_Sunrise->setText(Q(v.Sunrise));
+    lb_Sunset->setText(Q(v.Sunset));
+    lb_CET->setText(Q(v.Clock));
+    lb_Alt->setText(QString::fromUtf8(v.Alt.c_str()));
+    lb_Azimut->setText(QString::fromUtf8(v.Azimut.c_str()));
+    lb_Incident->setText(QString::fromUtf8(v.Incident.c_str()));
+    lb_Incident->setStyleSheet(v.IncidentFixed ? "color: red;" : "color: rgb(0,255,0);");
+    lb_Slope->setText(QString::fromUtf8(v.SlopeText.c_str()));
+    lb_gamma->setText(QString::fromUtf8(v.GammaText.c_str()));
+    lb_Fe->setText(Q(v.FeText));
+    lb_Fh->setText(Q(v.FhText));
+    lb_Fo->setText(Q(v.FoText));
+    lb_Fs->setText(Q(v.FsText));
+    lb_Fges->setText(Q(v.FgesText));
+    lb_Fc->setText(Q(v.FcText));
+    const auto series = chart_SolPos->chart()->series();
+    static_cast<QScatterSeries *>(series[0])->replace(
+        {QPointF(double(v.Azimuth), double(v.Altitude))});
+    static_cast<QScatterSeries *>(series[1])->replace({QPointF(in.Orient, 0)});
+    QList<QPointF> outline;
+    for (const auto &[x, y] : v.HorizonOutline)
+        outline.append({double(x), double(y)});
+    static_cast<QLineSeries *>(series[2])->replace(outline);
+    // The window picture: blue by day (light while the sun is in front), dark teal while the
+    // blind is down, the projections' shares as shadows from the top and bottom.
+    QColor fill = Qt::black;
+    if (v.Daylight)
+        fill = v.Gamma < 90 ? QColor(196, 241, 251) : QColor(0, 0, 255);
+    if (v.Gamma < 90 && v.Fe > 0 && v.Daylight)
+        fill = QColor(0, 119, 119);
+    const double W = v.PictureWidth, H = v.PictureHeight;
+    std::vector<std::pair<QPolygonF, QColor>> shadows;
+    if (v.Gamma < 90 && v.Fh > 0)
+        shadows.push_back({QPolygonF({QPointF(0, H - v.Fh * H), QPointF(W, H - v.Fh * H),
+                                      QPointF(W, H), QPointF(0, H)}),
+                           QColor(128, 128, 0)});
+    if (v.Gamma < 90 && v.Fo > 0)
+        shadows.push_back(
+            {QPolygonF({QPointF(0, 0), QPointF(W, 0), QPointF(W, v.Fo * H), QPointF(0, v.Fo * H)}),
+             QColor(128, 128, 128)});
+    if (v.Gamma < 90 && v.Fs > 0) {
+        const double side = v.Fs * W;
+        const bool right = v.Azimuth <= in.Orient;
+        shadows.push_back(
+            {right ? QPolygonF(
+                         {QPointF(W - side, 0), QPointF(W, 0), QPointF(W, H), QPointF(W - side, H)})
+                   : QPolygonF({QPointF(0, 0), QPointF(side, 0), QPointF(side, H), QPointF(0, H)}),
+             QColor(128, 128, 128)});
+    }
+    pb_Win->setFixedSize(std::max(v.PictureWidth, 1), std::max(v.PictureHeight, 1));
+    pb_Win->SetWindow(fill, shadows);
+}
+
+void TFormVarBTtrans::combo_TQlayerChange() {
+    if (!table_)
+        return;
+    int column = 1;
+    for (int k = 0; k < 5; ++k)
+        if (MenuItemTQ7_n[static_cast<size_t>(k)]->isChecked())
+            column = 10 + k;
+    if (column >= 10 + table_->Layers()) {
+        for (QAction *a : MenuItemTQ7_n)
+            a->setChecked(false);
+        transGraph->SetSeriesVisible(7, false);
+        return;
+    }
+    QList<QPointF> pts;
+    const int rows = table_->DataRows();
+    for (int r = 0; r + 1 < rows; ++r)
+        pts.append({double(table_->X(r)), double(table_->Value(r, column))});
+    transGraph->SetSeries(7, pts);
+    transGraph->SetSeriesVisible(7, true);
+}
+
+void TFormVarBTtrans::MenuItemTQValuesClick(QAction *item) {
+    if (busy_)
+        return;
+    if (item == MenuItemTQValues) {
+        lb_SeriesValue->setVisible(item->isChecked());
+    } else if (item == MenuItemTQleftAxis) {
+        for (int i = 5; i <= 13; ++i) {
+            MenuItemTQ[static_cast<size_t>(i)]->setEnabled(item->isChecked());
+            if (!item->isChecked())
+                transGraph->SetSeriesVisible(i, false);
+        }
+    } else if (item == MenuItemTQrightAxis) {
+        for (int i = 0; i <= 4; ++i) {
+            MenuItemTQ[static_cast<size_t>(i)]->setEnabled(item->isChecked());
+            if (!item->isChecked())
+                transGraph->SetSeriesVisible(i, false);
+        }
+    } else if (item == MenuItemLegend) {
+        transGraph->chart()->legend()->setVisible(item->isChecked());
+    } else if (std::find(MenuItemTQ7_n.begin(), MenuItemTQ7_n.end(), item) != MenuItemTQ7_n.end()) {
+        if (item->isChecked())
+            for (QAction *a : MenuItemTQ7_n)
+                if (a != item)
+                    a->setChecked(false);
+    }
+    UpdateBTWindowForm();
+}
