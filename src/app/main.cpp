@@ -11,8 +11,8 @@
 #include "gui/QtUiPort.h"
 #include "gui/SplashForm.h"
 #include "gui/variant/VariantForm.h"
-#include "gui/zoneloads/ZoneLoadEditor.h"
 #include "gui/window/WindowForm.h"
+#include "gui/zoneloads/ZoneLoadEditor.h"
 
 int main(int argc, char **argv) {
     QApplication app(argc, argv);
