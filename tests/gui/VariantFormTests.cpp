@@ -2,7 +2,9 @@
 // the judge of what was taken over.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -286,6 +288,10 @@ TEST_F(VariantWindow, StopFromTheProgressEndsAfterThatHour) {
         EXPECT_EQ(C<QLabel>(mark)->text(), "Simulation stopped by user after 5 of 48 hours!  The "
                                            "results cover these hours only.");
     }
+    // The table's copy says it too.
+    w->findChild<QAction *>("MenuItem3")->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text().split("\r\n").value(1),
+              C<QLabel>("lb_ResultsStopped")->text());
     QObject::disconnect(during);
     ui.Clear();
     C<QPushButton>("sbtn_Calc")->click();
@@ -540,4 +546,61 @@ TEST_F(VariantWindow, ClimateSlidersFollowEachOtherWithShift) {
     EXPECT_NEAR(I->RangeFrom(), 2 + 1.0 / 24, 1e-9);
     sTe->setValue(-1);
     EXPECT_EQ(w->climatePage->ChartRow(T), 0);
+}
+
+// The clipboard copies of the tables: the zone table under its two title lines, the climate
+// table under its header, the element column with element name and quantity, and the small
+// tables row by row, every cell followed by a tab.
+TEST_F(VariantWindow, TableCopiesCarryTheirTitleLines) {
+    OpenBox();
+    SetPeriod(0, 0, 0, 0);
+    C<QLineEdit>("editName")->setText("Box A");
+    C<QPushButton>("sbtn_Calc")->click();
+    ASSERT_EQ(Variant().VarData.ResultsValid, 1);
+    auto copied = [&](const char *action) {
+        QAction *a = w->findChild<QAction *>(action);
+        EXPECT_NE(a, nullptr) << action;
+        if (a)
+            a->trigger();
+        return QApplication::clipboard()->text().split("\r\n");
+    };
+    QTableView *grid = C<QTableView>("transGrid");
+    QStringList lines = copied("MenuItem3");
+    EXPECT_EQ(lines[0], "Variant-Results: \tBox A");
+    EXPECT_EQ(lines[1], " ");
+    EXPECT_EQ(lines.size(), 2 + grid->model()->rowCount() + 1); // the text ends with CR LF
+    EXPECT_TRUE(lines[2].startsWith("Simul.Hour") || lines[2].endsWith("\t"));
+    EXPECT_EQ(lines[4].count('\t'), grid->model()->columnCount());
+    EXPECT_TRUE(lines[4].endsWith('\t'));
+
+    lines = copied("MenuItem0");
+    EXPECT_EQ(lines.size(), 16 + 1);
+    EXPECT_TRUE(lines[0].startsWith(" MONTH\t"));
+    EXPECT_TRUE(lines[14].startsWith(" YEAR\t"));
+    EXPECT_EQ(lines[15], " \t\t\t");
+
+    C<QComboBox>("combo_Neig")->setCurrentIndex(4);
+    lines = copied("MenuItem5");
+    EXPECT_EQ(lines[0], "CLIMATE  DATA");
+    EXPECT_EQ(lines[1], "");
+    EXPECT_EQ(lines[2], "Climate data file: " + C<QLabel>("lb_TRYOrtFile")->text());
+    EXPECT_EQ(lines[3], "Radiation data and incident angle for: Slope = 90°, Orientation = South");
+    EXPECT_EQ(lines[4], "");
+    EXPECT_EQ(lines.size(), 5 + 8762 + 1);
+
+    lines = copied("MenuItem10");
+    EXPECT_EQ(lines[3], "Radiation data for: Slope = 90°, Orientation = South");
+    EXPECT_TRUE(lines[5].startsWith("MONTH *)\t"));
+    EXPECT_EQ(lines[5 + 14], "");
+    EXPECT_TRUE(lines[5 + 16].startsWith("YEAR\t"));
+    EXPECT_EQ(lines[5 + 17], "");
+    EXPECT_EQ(lines[5 + 22], "*) Average monthly values");
+
+    // The element table's column: element name and quantity, then the data rows.
+    C<QRadioButton>("rb_Tsi")->setChecked(true);
+    const QString column = w->collectPage->ColumnText(2);
+    lines = column.split("\r\n");
+    EXPECT_EQ(lines[0], "South wall");
+    EXPECT_EQ(lines[1], "Tsi");
+    EXPECT_EQ(lines.size(), 2 + C<QTableView>("grid_Collect")->model()->rowCount() - 4 + 1);
 }

@@ -228,6 +228,7 @@ TFormVariant::TFormVariant(TFElementeTree *owner, TVariantData &element, kv::Tre
     for (QLineEdit *e : findChildren<QLineEdit *>())
         if (e->property("keyFilter").isValid())
             e->installEventFilter(this);
+    NameTableMenus();
     built_ = true;
     FillElementTable();
     SetModified(false);
@@ -239,6 +240,109 @@ TFormVariant::~TFormVariant() {
 }
 
 TVariantData *TFormVariant::TreeVariant() const { return FindVariantData(Node()); }
+
+namespace {
+// Rows of a small table as the clipboard gets them: every cell followed by a tab.
+QString GridRowsText(const QTableWidget *grid, int firstRow, int lastRow) {
+    QString out;
+    for (int r = firstRow; r <= lastRow && r < grid->rowCount(); ++r) {
+        for (int c = 0; c < grid->columnCount(); ++c) {
+            const QTableWidgetItem *item = grid->item(r, c);
+            out += (item ? item->text() : QString()) + '\t';
+        }
+        out += "\r\n";
+    }
+    return out;
+}
+
+void Rename(QObject *parent, const QString &from, const QString &to) {
+    if (auto *a = parent->findChild<QObject *>(from))
+        a->setObjectName(to);
+}
+} // namespace
+
+void TFormVariant::NameTableMenus() {
+    struct Names {
+        TResultPage *page;
+        QString table, copyTable, copyColumn, hourlyMeans, evaluation, suffix;
+    };
+    const Names names[] = {
+        {resultPage, "transGrid", "MenuItem3", "MenuItem4", "MenuItem4a", "Evaluation1", "1"},
+        {collectPage, "grid_Collect", "MenuItem7", "MenuItem8", "MenuItem8a", "Evaluation2", "2"},
+        {climatePage, "grid_TI", "MenuItem5", "MenuItem6", "", "Evaluation3", "3"},
+    };
+    const std::pair<const char *, const char *> items[] = {
+        {"MEAN", "mi_MeanVal"},     {"MEAN+", "mi_MeanPositive"}, {"MEAN-", "mi_MeanNegative"},
+        {"SUM+", "mi_SumPositive"}, {"SUM-", "mi_SumNegative"},   {"MAX", "mi_Max"},
+        {"MIN", "mi_Min"}};
+    for (const Names &n : names) {
+        Rename(n.page, n.table + "_CopyAll", n.copyTable);
+        Rename(n.page, n.table + "_CopyColumn", n.copyColumn);
+        if (!n.hourlyMeans.isEmpty())
+            Rename(n.page, n.table + "_CopyHourlyMeans", n.hourlyMeans);
+        Rename(n.page, n.table + "_Evaluation", n.evaluation);
+        for (const auto &[word, name] : items)
+            Rename(n.page, n.table + "_" + word, QString(name) + n.suffix);
+    }
+    resultPage->SetCopyTitleLines([this] {
+        // A stopped run's copy says so where the table's second title line stands.
+        const QString stopped = StoppedRunText();
+        return QStringList{"Variant-Results: \t" + editName->text(),
+                           stopped.isEmpty() ? QString(" ") : stopped};
+    });
+    climatePage->SetCopyTitleLines([this] {
+        return QStringList{
+            "CLIMATE  DATA", "", "Climate data file: " + lb_TRYOrtFile->text(),
+            "Radiation data and incident angle for: Slope = " + combo_Neig->currentText() +
+                ", Orientation = " + combo_Ori->currentText(),
+            ""};
+    });
+    // The element table's column copies name the element and the quantity.
+    collectPage->SetColumnCopyTitleRows({1, 2});
+    AddSmallTableCopy(grid_QhQc, "ZAcopyGrid_Mon", "MenuItem0",
+                      [this] { return MonthlySummaryText(); });
+    AddSmallTableCopy(gridLayer, "ZAcopyLayer", "MenuItem11", [this] { return LayerTableText(); });
+    for (QTableWidget *g : {grid_ClimateSum1, grid_ClimateSum2})
+        AddSmallTableCopy(g, g == grid_ClimateSum1 ? "ZAcopyClimate_Mon" : "ZAcopyClimate_Mon2",
+                          g == grid_ClimateSum1 ? "MenuItem10" : "MenuItem10b",
+                          [this] { return ClimateSummaryText(); });
+}
+
+void TFormVariant::AddSmallTableCopy(QTableWidget *grid, const QString &menuName,
+                                     const QString &itemName, std::function<QString()> text) {
+    auto *menu = new QMenu(this);
+    menu->setObjectName(menuName);
+    QAction *copy = menu->addAction("Copy table to clipboard");
+    copy->setObjectName(itemName);
+    connect(copy, &QAction::triggered, this,
+            [text = std::move(text)] { QApplication::clipboard()->setText(text()); });
+    grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(grid, &QWidget::customContextMenuRequested, this,
+            [grid, menu](const QPoint &p) { menu->popup(grid->viewport()->mapToGlobal(p)); });
+}
+
+QString TFormVariant::MonthlySummaryText() const {
+    // The last two rows hold only the peak labels.
+    return GridRowsText(grid_QhQc, 0, 15);
+}
+
+QString TFormVariant::LayerTableText() const {
+    return GridRowsText(gridLayer, 0, gridLayer->rowCount() - 1);
+}
+
+QString TFormVariant::ClimateSummaryText() const {
+    QString out = "CLIMATE  DATA\r\n\r\nClimate data file: " + lb_TRYOrtFile->text() + "\r\n" +
+                  "Radiation data for: Slope = " + combo_Neig->currentText() +
+                  ", Orientation = " + combo_Ori->currentText() + "\r\n\r\n";
+    out += GridRowsText(grid_ClimateSum1, 0, grid_ClimateSum1->rowCount() - 1) + "\r\n";
+    out += GridRowsText(grid_ClimateSum2, 0, grid_ClimateSum2->rowCount() - 1) + "\r\n";
+    for (const char *line :
+         {"Te :\t Ambient temperature", "Idir :\t Beam (direct) radiation",
+          "Idif + Ig :\t Diffuse radiation intensity (inluding ground reflection)",
+          "Itot :\t Total radiation", "*) Average monthly values"})
+        out += QString(line) + "\r\n";
+    return out;
+}
 
 // ---------------------------------------------------------------- pages
 

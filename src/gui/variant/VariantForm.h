@@ -3,6 +3,7 @@
 // display, the climate, the external data file, the results of the last run and the summary.
 // Everything it shows is computed in the core; the window copies texts and numbers into controls.
 #include <QString>
+#include <functional>
 #include <memory>
 
 #include "core/variant/VariantEditor.h"
@@ -85,6 +86,12 @@ public:
     bool DeleteColumnClick();
     int PasteColumnClick();
     const kv::ExtDataTable &ExtTable() const { return *extTable_; }
+
+    // The clipboard texts of the small tables: grid_QhQc rows 0 to 15, every row of gridLayer,
+    // and the climate page's monthly summary with its header and legend lines.
+    QString MonthlySummaryText() const;
+    QString LayerTableText() const;
+    QString ClimateSummaryText() const;
 
     // Refreshes which settings controls show, their colours and lists; changes no setting.
     void UpdateSimSettingsControls();
@@ -189,6 +196,11 @@ private:
     void FillExtColumnLists(const TVariantData &v);
     void SetAddZoneSeries(TResultChart *chart, QComboBox *combo, bool temperature);
     void ResetPerformanceGraph(const VariantProgress &p);
+    // The table copies' menus under the names they have on every page, and the small tables'
+    // copies (monthly summaries, layer table).
+    void NameTableMenus();
+    void AddSmallTableCopy(QTableWidget *grid, const QString &menuName, const QString &itemName,
+                           std::function<QString()> text);
     // A chart slider moved: the values at the cursor into the series titles, its hour into the
     // time axis' title and the main window's loop text.
     void ResultSliderMoved(TResultChart *chart, int dataRow);
