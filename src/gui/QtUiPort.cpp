@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QStringList>
 
@@ -45,6 +46,9 @@ kv::MsgAnswer QtUiPort::MessageBox(const std::string &title, const std::string &
     case kv::MsgButtons::YesNoCancel:
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         break;
+    case kv::MsgButtons::YesAllCancel:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::YesToAll | QMessageBox::Cancel);
+        break;
     }
     switch (box.exec()) {
     case QMessageBox::Ok:
@@ -53,6 +57,8 @@ kv::MsgAnswer QtUiPort::MessageBox(const std::string &title, const std::string &
         return kv::MsgAnswer::Yes;
     case QMessageBox::No:
         return kv::MsgAnswer::No;
+    case QMessageBox::YesToAll:
+        return kv::MsgAnswer::YesToAll;
     default:
         return kv::FitAnswer(kv::MsgAnswer::Cancel, buttons);
     }
@@ -72,6 +78,16 @@ QString QtUiPort::QtFilter(const std::string &filter) {
         out << label;
     }
     return out.join(";;");
+}
+
+std::optional<std::string> QtUiPort::InputBox(const std::string &caption, const std::string &prompt,
+                                              const std::string &defaultText) {
+    bool ok = false;
+    const QString text = QInputDialog::getText(parent_.data(), Q(caption), Q(prompt),
+                                               QLineEdit::Normal, Q(defaultText), &ok);
+    if (!ok)
+        return std::nullopt;
+    return text.toStdString();
 }
 
 bool QtUiPort::ChooseFile(kv::FileChoice &choice) {

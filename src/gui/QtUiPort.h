@@ -17,6 +17,8 @@ public:
     kv::MsgAnswer MessageBox(const std::string &title, const std::string &text, kv::MsgIcon icon,
                              kv::MsgButtons buttons) override;
     bool ChooseFile(kv::FileChoice &choice) override;
+    std::optional<std::string> InputBox(const std::string &caption, const std::string &prompt,
+                                        const std::string &defaultText) override;
     void processEvents() override;
     void ShowRunProgress(int hoursDone, int hoursTotal) override {
         if (progress_)

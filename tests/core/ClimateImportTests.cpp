@@ -89,13 +89,18 @@ TEST(ClimateImport, TryLayoutKeepsOrStops) {
     }
 }
 
+// The window's path: the typed values come from the UI port's input boxes.
 TEST(ClimateImport, KooLayoutTakesTheTypedPlaceAsAPlainName) {
     ScratchDir dir;
     kv::ScriptedUiPort ui;
-    Inputs in;
-    in.answers = {std::string("Ulm/Test.place"), std::string("48,4"), std::string("9.9 + 0.1")};
-    const std::string name = kv::ImportDwdClimate(Data / "small-koo.dat", dir.path(), in.Asker());
+    ui.ScriptInputs({std::string("Ulm/Test.place"), std::string("48,4"), std::string("9.9 + 0.1")});
+    const std::string name = kv::ImportDwdClimate(Data / "small-koo.dat", dir.path());
     ASSERT_EQ(name, "UlmTest.try");
+    ASSERT_EQ(ui.InputBoxes.size(), 3u);
+    EXPECT_EQ(ui.InputBoxes[0].Caption, "Location");
+    EXPECT_EQ(ui.InputBoxes[1].Caption, "Latitude");
+    EXPECT_EQ(ui.InputBoxes[2].Caption, "Longitude");
+    Inputs in;
     const auto l = Lines(dir / name);
     EXPECT_EQ(l[0], "REFORT: Ulm/Test.place");
     EXPECT_EQ(l[1], "LATITUDE: 48.40");

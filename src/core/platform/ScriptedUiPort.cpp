@@ -39,6 +39,21 @@ bool ScriptedUiPort::ChooseFile(FileChoice &choice) {
     return true;
 }
 
+std::optional<std::string> ScriptedUiPort::InputBox(const std::string &caption,
+                                                    const std::string &prompt,
+                                                    const std::string &defaultText) {
+    InputBoxes.push_back({caption, prompt, defaultText});
+    if (Inputs.empty())
+        return defaultText;
+    std::optional<std::string> text = Inputs.front();
+    Inputs.pop_front();
+    return text;
+}
+
+void ScriptedUiPort::ScriptInputs(std::initializer_list<std::optional<std::string>> texts) {
+    Inputs.insert(Inputs.end(), texts.begin(), texts.end());
+}
+
 void ScriptedUiPort::Script(std::initializer_list<MsgAnswer> answers) {
     Answers.insert(Answers.end(), answers.begin(), answers.end());
 }

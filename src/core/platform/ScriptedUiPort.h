@@ -1,5 +1,6 @@
 #pragma once
 #include <deque>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,6 +30,9 @@ public:
     MsgAnswer MessageBox(const std::string &title, const std::string &text, MsgIcon icon,
                          MsgButtons buttons) override;
     bool ChooseFile(FileChoice &choice) override;
+    // Takes the next scripted input (none: cancelled); without a script, the default.
+    std::optional<std::string> InputBox(const std::string &caption, const std::string &prompt,
+                                        const std::string &defaultText) override;
     void processEvents() override { ++ProcessEventsCalls; }
     void ShowRunProgress(int hoursDone, int hoursTotal) override {
         Progress.emplace_back(hoursDone, hoursTotal);
@@ -39,16 +43,25 @@ public:
     // Paths for the next file choices, in order; an empty path means "cancelled".
     void ScriptFiles(std::initializer_list<std::string> paths);
 
+    // Texts for the next input boxes, in order; std::nullopt means "cancelled".
+    void ScriptInputs(std::initializer_list<std::optional<std::string>> texts);
+
     // Texts of all boxes shown, in order.
     std::vector<std::string> Texts() const;
     void Clear() {
         Boxes.clear();
         FileChoices.clear();
+        InputBoxes.clear();
         ProcessEventsCalls = 0;
     }
 
     std::vector<Box> Boxes;
     std::vector<FileChoice> FileChoices;
+    struct Input {
+        std::string Caption, Prompt, Default;
+    };
+    std::vector<Input> InputBoxes;
+    std::deque<std::optional<std::string>> Inputs;
     std::vector<std::pair<int, int>> Progress;
     std::deque<MsgAnswer> Answers;
     std::deque<std::string> Files;

@@ -10,9 +10,17 @@ MsgAnswer FitAnswer(MsgAnswer wanted, MsgButtons buttons) {
         return wanted == MsgAnswer::Cancel || wanted == MsgAnswer::No ? MsgAnswer::Cancel
                                                                       : MsgAnswer::Ok;
     case MsgButtons::YesNo:
-        return wanted == MsgAnswer::Yes || wanted == MsgAnswer::Ok ? MsgAnswer::Yes : MsgAnswer::No;
+        return wanted == MsgAnswer::Yes || wanted == MsgAnswer::Ok || wanted == MsgAnswer::YesToAll
+                   ? MsgAnswer::Yes
+                   : MsgAnswer::No;
     case MsgButtons::YesNoCancel:
-        return wanted == MsgAnswer::Ok ? MsgAnswer::Yes : wanted;
+        return wanted == MsgAnswer::Ok         ? MsgAnswer::Yes
+               : wanted == MsgAnswer::YesToAll ? MsgAnswer::Yes
+                                               : wanted;
+    case MsgButtons::YesAllCancel:
+        return wanted == MsgAnswer::Ok   ? MsgAnswer::Yes
+               : wanted == MsgAnswer::No ? MsgAnswer::Cancel
+                                         : wanted;
     }
     return wanted;
 }

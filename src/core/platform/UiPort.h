@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 
 // Everything the core must show to a person or ask of one goes through the current port, so the
@@ -6,8 +7,9 @@
 namespace kv {
 
 enum class MsgIcon { None, Error, Warning, Information, Question };
-enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel };
-enum class MsgAnswer { Ok, Cancel, Yes, No };
+// YesAllCancel: Yes, Yes to All and Cancel.
+enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel, YesAllCancel };
+enum class MsgAnswer { Ok, Cancel, Yes, No, YesToAll };
 
 // A file choice: the caller fills title, filter, initial folder, file name and filter index;
 // on success the port puts the chosen path into FileName.
@@ -28,6 +30,13 @@ public:
                                  MsgButtons buttons) = 0;
     // True when a file was chosen; the path is then in choice.FileName.
     virtual bool ChooseFile(FileChoice &choice) = 0;
+    // An input box with a caption, a prompt and a default text: the text typed, or none when
+    // the box was cancelled. Headless, the default is taken.
+    virtual std::optional<std::string> InputBox(const std::string & /*caption*/,
+                                                const std::string & /*prompt*/,
+                                                const std::string &defaultText) {
+        return defaultText;
+    }
     // Lets the windows repaint during long work on the user-interface thread.
     virtual void processEvents() = 0;
     // Progress of a simulation run, once per simulated hour; a run's end is hoursDone 0 and

@@ -92,7 +92,8 @@ std::string ImportDwdClimate(const std::filesystem::path &source,
     std::string typedName;
     auto askValue = [&](const std::string &caption, const std::string &prompt,
                         const std::string &def) -> std::string {
-        const std::optional<std::string> a = ask ? ask(caption, prompt, def) : std::nullopt;
+        const std::optional<std::string> a =
+            ask ? ask(caption, prompt, def) : CurrentUi().InputBox(caption, prompt, def);
         return a ? *a : def;
     };
     if (koo) {

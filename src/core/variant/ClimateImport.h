@@ -1,7 +1,7 @@
 #pragma once
 // The import of a weather-service test reference year (fixed-column "TRY" or "Koo" layout) into
 // a climate file of the program's own format in the climate-data folder. Messages and questions
-// go through the UI port; the typed values through an input callback.
+// go through the UI port, and so do the typed values unless the caller answers them itself.
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -10,6 +10,7 @@
 namespace kv {
 
 // An input box: caption, prompt, default; nothing for Cancel (which counts as the default).
+// Without one, the UI port's input box asks.
 using InputAsker = std::function<std::optional<std::string>(
     const std::string &caption, const std::string &prompt, const std::string &defaultText)>;
 
@@ -18,7 +19,8 @@ using InputAsker = std::function<std::optional<std::string>(
 // The base is the source's name, or for the "Koo" layout the typed location name, made a plain
 // file name; an existing file of that name is replaced only after a Yes.
 std::string ImportDwdClimate(const std::filesystem::path &source,
-                             const std::filesystem::path &climateFolder, const InputAsker &ask);
+                             const std::filesystem::path &climateFolder,
+                             const InputAsker &ask = {});
 
 // The climate file names of the region map: the file of a pixel colour (0xRRGGBB), or nothing.
 std::optional<std::string> RegionFileOfColour(unsigned rgb);

@@ -15,7 +15,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -1728,17 +1727,8 @@ void TFormVariant::button_TRYClick(QObject *sender) {
             QString path = Q(choice.FileName);
             if (choice.FilterIndex == 2 ||
                 QFileInfo(path).suffix().compare("dat", Qt::CaseInsensitive) == 0) {
-                const std::string written = kv::ImportDwdClimate(
-                    S(path), kv::ClimateDataFolder(StartFolder),
-                    [this](const std::string &caption, const std::string &prompt,
-                           const std::string &def) -> std::optional<std::string> {
-                        bool ok = false;
-                        const QString text = QInputDialog::getText(this, Q(caption), Q(prompt),
-                                                                   QLineEdit::Normal, Q(def), &ok);
-                        if (!ok)
-                            return std::nullopt;
-                        return S(text);
-                    });
+                const std::string written =
+                    kv::ImportDwdClimate(S(path), kv::ClimateDataFolder(StartFolder));
                 // An import given up keeps the climate loaded before and the OK as it was.
                 if (written.empty())
                     return;
