@@ -61,7 +61,10 @@ TEST_F(ShippedTemplates, OpenWithoutMessageAndSaveByteForByte) {
         EXPECT_TRUE(messages.Texts().empty()) << messages.Texts().front();
         const fs::path saved = scratch / ("template" + std::to_string(n) + ".kvd");
         ASSERT_TRUE(SaveProject(*tree, saved, scratch / "Templates"));
-        EXPECT_EQ(ReadBytes(saved), ReadBytes(TemplateFile(n)));
+        // A writer that changes its form on purpose regenerates the templates:
+        // python3 tools/make_templates.py build/kv_resave Templates
+        EXPECT_EQ(ReadBytes(saved), ReadBytes(TemplateFile(n)))
+            << "regenerate with: python3 tools/make_templates.py build/kv_resave Templates";
     }
 }
 
