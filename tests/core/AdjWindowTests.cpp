@@ -144,23 +144,42 @@ TEST_F(AdjWindow, DefaultBlockAndRoundTripKeepTheStoredFields) {
     EXPECT_EQ(Write(), first);
 }
 
-TEST_F(AdjWindow, ALostKeyLineIsOfferedBackOrEndsTheReading) {
-    // Refused: the reader's message of the key it expected.
-    ui.Script({kv::MsgAnswer::No});
-    const std::string refused = Read(Folder({Without(DefaultBlock(), "COMM")}));
-    EXPECT_NE(refused.find("the definition of COMM will be expected !"), std::string::npos)
-        << refused;
-    // Accepted: the new window's value.
-    ui.Script({kv::MsgAnswer::Yes, kv::MsgAnswer::No});
-    ASSERT_EQ(Read(Folder({Without(WithKey(DefaultBlock(), "AREA", "4"), "FFRM")})), "");
-    EXPECT_EQ(Window(0).FFRM, "30.0");
-    EXPECT_EQ(Window(0).AREA, "4");
-    // Keys in another order: the first that does not match is the one asked about.
-    ui.Script({kv::MsgAnswer::No});
-    TTextList swapped = DefaultBlock();
-    std::swap(swapped[9], swapped[10]); // FSI and AREA
-    const std::string order = Read(Folder({swapped}));
-    EXPECT_NE(order.find("FSI"), std::string::npos) << order;
+TEST_F(AdjWindow, ALostExchangedOrSpoiltKeyLineCostsOnlyItsOwnKey) {
+    TTextList block = WithKey(DefaultBlock(), "AREA", "4");
+    block = WithKey(block, "UGLAS", "1,1");
+    block = WithKey(block, "FSI", "0.4");
+    std::swap(block[9], block[10]); // AREA before FSI
+    block = Without(block, "COMM");
+    block = Without(block, "FFRM");
+    ASSERT_EQ(Read(Folder({block})), "");
+    TADJWindow &w = Window(0);
+    EXPECT_EQ(w.COMM, "");
+    EXPECT_EQ(w.AREA, "4");
+    EXPECT_EQ(w.FSI, "0.4");
+    EXPECT_EQ(w.UGLAS, "1,1"); // kept as typed; the check names it
+    EXPECT_EQ(w.FFRM, "30.0");
+    EXPECT_TRUE(ui.Boxes.empty());
+    std::string lines;
+    for (const auto &m : messages.Lines())
+        lines += m.text + "\n";
+    for (const char *part : {"ADJTRANS_ELEMENT (Window): key line COMM missing",
+                             "ADJTRANS_ELEMENT (Window): key line FFRM missing",
+                             "key line AREA out of order", "UGLAS = 1,1 is no number"})
+        EXPECT_NE(lines.find(part), std::string::npos) << part << "\n" << lines;
+    bool valid = true;
+    TTextList found;
+    CheckADJWindowForRecalculation(w, valid, found);
+    EXPECT_EQ(found, TTextList{"*  U-Value Glazing  :  \r\n\r\nUnacceptable input"});
+    // A text that ends inside the block is no missing line: it ends the reading.
+    TTextList cut = DefaultBlock();
+    cut.resize(8);
+    TTextList folder = {"BEGIN ADJOPAK_FOLDER", "  NAME    = ADJACENT", "  EXPND   = 0",
+                        "  FLAGS   = 0"};
+    TTextList element;
+    TBTadj().WriteToList(element, 1);
+    folder.insert(folder.end(), element.begin(), element.end() - 1);
+    folder.insert(folder.end(), cut.begin(), cut.end());
+    EXPECT_NE(Read(folder), "");
 }
 
 TEST_F(AdjWindow, PasteNamesAndADamagedBlock) {

@@ -4,37 +4,35 @@
 #include "core/adjacent/AdjWindow.h"
 #include "core/base/Numbers.h"
 #include "core/base/Text.h"
+#include "core/tree/KeywordTable.h"
 #include "core/tree/Loading.h"
 #include "core/tree/NodeTypes.h"
 #include "core/tree/Reader.h"
 
 namespace {
 
-enum class KeyKind { Text, Int, Bool };
-
 using FieldRef =
     std::variant<std::string TADJWindow::*, std::int32_t TADJWindow::*, std::uint8_t TADJWindow::*>;
 
 struct KeyDef {
     const char *Key;
-    const char *Head; // after the indentation, with its "= "
-    KeyKind Kind;
+    const char *Head;    // after the indentation, with its "= "
     const char *Default; // the default block's value, and the value of a line created on reading
     FieldRef Field;
 };
 
 // The key lines after FLAGS, in block order.
 const KeyDef KeyTable[] = {
-    {"COMM", "  COMM  = ", KeyKind::Text, "", &TADJWindow::COMM},
-    {"ORDIFF", "  ORDIFF= ", KeyKind::Bool, "0", &TADJWindow::ORDIFF},
-    {"ORIENT", "  ORIENT= ", KeyKind::Int, "0", &TADJWindow::ORIENT},
-    {"SLOPE", "  SLOPE = ", KeyKind::Int, "0", &TADJWindow::SLOPE},
-    {"FSI", "  FSI   = ", KeyKind::Text, "0.0", &TADJWindow::FSI},
-    {"AREA", "  AREA  = ", KeyKind::Text, "0.0", &TADJWindow::AREA},
-    {"UGLAS", "  UGLAS = ", KeyKind::Text, "0.0", &TADJWindow::UGLAS},
-    {"GGLAS", "  GGLAS = ", KeyKind::Text, "0.0", &TADJWindow::GGLAS},
-    {"UFRM", "  UFRM  = ", KeyKind::Text, "0.0", &TADJWindow::UFRM},
-    {"FFRM", "  FFRM  = ", KeyKind::Text, "30.0", &TADJWindow::FFRM},
+    {"COMM", "  COMM  = ", "", &TADJWindow::COMM},
+    {"ORDIFF", "  ORDIFF= ", "0", &TADJWindow::ORDIFF},
+    {"ORIENT", "  ORIENT= ", "0", &TADJWindow::ORIENT},
+    {"SLOPE", "  SLOPE = ", "0", &TADJWindow::SLOPE},
+    {"FSI", "  FSI   = ", "0.0", &TADJWindow::FSI},
+    {"AREA", "  AREA  = ", "0.0", &TADJWindow::AREA},
+    {"UGLAS", "  UGLAS = ", "0.0", &TADJWindow::UGLAS},
+    {"GGLAS", "  GGLAS = ", "0.0", &TADJWindow::GGLAS},
+    {"UFRM", "  UFRM  = ", "0.0", &TADJWindow::UFRM},
+    {"FFRM", "  FFRM  = ", "30.0", &TADJWindow::FFRM},
 };
 
 std::string ValueText(const TADJWindow &e, const KeyDef &def) {
@@ -46,31 +44,6 @@ std::string ValueText(const TADJWindow &e, const KeyDef &def) {
                 return std::to_string(static_cast<long long>(e.*field));
         },
         def.Field);
-}
-
-void Store(TADJWindow &e, const KeyDef &def, const std::string &text) {
-    std::visit(
-        [&](auto field) {
-            if constexpr (std::is_same_v<decltype(field), std::string TADJWindow::*>) {
-                e.*field = text;
-            } else {
-                const auto n = kv::ParseInt(text);
-                e.*field = static_cast<std::remove_reference_t<decltype(e.*field)>>(n ? *n : 0);
-            }
-        },
-        def.Field);
-}
-
-std::string ReadKey(const KeyDef &def) {
-    switch (def.Kind) {
-    case KeyKind::Text:
-        return ReadKeyValue(def.Key);
-    case KeyKind::Int:
-        return std::to_string(ReadIntValue(def.Key));
-    case KeyKind::Bool:
-        return ReadBoolValue(def.Key) ? "1" : "0";
-    }
-    return {};
 }
 
 void WriteBlock(const TADJWindow *e, const kv::TreeNode *node, TTextList &list, int depth) {
@@ -97,22 +70,32 @@ void TADJWindow::WriteToList(TTextList &list, int depth) {
 
 void TADJWindow::ReadFromList(const std::string &name) {
     NAME = name;
-    try {
-        SetFlags(static_cast<std::uint32_t>(ReadIntValue("FLAGS")));
-    } catch (const ReaderError &e) {
-        AskCreateMissingLine(e); // throws when the line is not to be created
-        SetFlags(0);
-    }
-    for (const KeyDef &def : KeyTable) {
-        try {
-            Store(*this, def, ReadKey(def));
-        } catch (const ReaderError &e) {
-            // A line lost from the block is offered back with the new window's value, as for
-            // the other kinds; refused, the message ends the reading.
-            AskCreateMissingLine(e);
-            Store(*this, def, def.Default);
-        }
-    }
+    // The key lines are found by their keys, as in the other kinds' blocks: a line left out,
+    // exchanged or spoilt costs only its own key (its default, one warning line), and a number
+    // that does not read is kept as typed for the check to name.
+    int flags = 0;
+    auto row = [](const char *key, unsigned char type, const char *value, KwTextTarget target,
+                  int expression = 0) {
+        TKeywordDescr r;
+        r.key = key;
+        r.label = key;
+        r.type = type;
+        r.defaultText = value;
+        r.textTarget = target;
+        r.expression = expression;
+        return r;
+    };
+    std::vector<TKeywordDescr> table = {
+        row("FLAGS", KW_SELECTINDEX, "0", &flags), row("COMM", KW_TEXT, "", &COMM),
+        row("ORDIFF", KW_BOOL, "0", &ORDIFF),      row("ORIENT", KW_LISTINDEX, "0", &ORIENT),
+        row("SLOPE", KW_LISTINDEX, "0", &SLOPE),   row("FSI", KW_REAL, "0.0", &FSI),
+        row("AREA", KW_REAL, "0.0", &AREA, 1),     row("UGLAS", KW_REAL, "0.0", &UGLAS),
+        row("GGLAS", KW_REAL, "0.0", &GGLAS),      row("UFRM", KW_REAL, "0.0", &UFRM),
+        row("FFRM", KW_REAL, "30.0", &FFRM),
+    };
+    static TDataIO io;
+    ReadTableRowsWithRecovery(io, table, 0, "ADJTRANS_ELEMENT", name);
+    SetFlags(static_cast<std::uint32_t>(flags));
 }
 
 std::unique_ptr<TTreeElement> CreateADJWindowElement(kv::TreeNode *node) {
