@@ -1,0 +1,563 @@
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "core/base/Numbers.h"
+#include "core/base/Text.h"
+#include "core/platform/ScheduleCopyBuffer.h"
+#include "core/platform/UiPort.h"
+#include "core/variant/VariantElement.h"
+#include "core/zone/ZoneElement.h"
+#include "core/zoneloads/ScheduleEditing.h"
+#include "core/zoneloads/ZoneLoadResults.h"
+#include "gui/TreeWindow.h"
+#include "gui/results/ResultPage.h"
+#include "gui/schedule/HourlyChart.h"
+#include "gui/schedule/ScheduleGrid.h"
+#include "gui/zoneloads/ZoneLoadForms.h"
+
+namespace {
+
+std::shared_ptr<TScheduleLineBuffer> GainLineBuffer() {
+    static auto b = std::make_shared<TScheduleLineBuffer>();
+    return b;
+}
+QWidget *Panel(const char *name, QWidget *parent) {
+    auto *w = new QWidget(parent);
+    w->setObjectName(name);
+    return w;
+}
+QString Q(const std::string &s) { return QString::fromStdString(s); }
+QString Fixed(Real v, int decimals) { return Q(kv::FixedText(v, 10, decimals)); }
+
+// The standard gains of the buttons 1 to 9: caption, convective and radiative watts; the
+// non-domestic set first, then the domestic one.
+struct StandardGain {
+    const char *Caption;
+    double Con, Rad;
+};
+const StandardGain OfficeGains[9] = {
+    {"+  Person (very light work)                 90 W  (50% conv. 50% rad.)", 45, 45},
+    {"+  Person (light work)                       110 W  (50% conv. 50% rad.)", 55, 55},
+    {"+  Person (heavy work)                    120 W  (50% conv. 50% rad.)", 60, 60},
+    {"+  Printer                                            50 W  (100% conv.)", 50, 0},
+    {"+  Terminal                                         80 W  (50% conv. 50% rad.)", 40, 40},
+    {"+  PC with monitor                            140 W  (50% conv. 50% rad.)", 70, 70},
+    {"+  PC with color monitor                   230 W  (50% conv. 50% rad.)", 115, 115},
+    {"+  Lighting (50 - 100 m²)                     35 W  (50% conv. 50% rad.)", 17.5, 17.5},
+    {"+  Lighting ( > 100 m² )                       45 W  (50% conv. 50% rad.)", 22.5, 22.5}};
+const StandardGain DomesticGains[9] = {
+    OfficeGains[0],
+    OfficeGains[1],
+    {"+  Television                                      35 W  (50% conv. 50% rad.)", 17.5, 17.5},
+    {"+  Refrigerator                                    40 W  (50% conv. 50% rad.)", 20, 20},
+    {"+  Freezer                                           90 W  (50% conv. 50% rad.)", 45, 45},
+    {"+  Washing machine                          10 W  (50% conv. 50% rad.)", 5, 5},
+    {"+  Dishwasher                                    20 W  (50% conv. 50% rad.)", 10, 10},
+    OfficeGains[7],
+    OfficeGains[8]};
+
+} // namespace
+
+TForm_IGain::TForm_IGain(TFElementeTree *owner, TData_IGain &element, kv::TreeNode *node,
+                         QWidget *parent)
+    : TZoneLoadEditorBase(owner, element, node, "TForm_IGain", parent) {
+    setWindowTitle(" Internal Heat Gains");
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName("PageControl1");
+    QWidget *general = Panel("ts_General", this);
+    auto *lay = new QVBoxLayout(general);
+    auto *header = new QLabel("Internal Heat Gains", general);
+    header->setObjectName("panel_1");
+    lay->addWidget(header);
+    combo_Qi = new QComboBox(general);
+    combo_Qi->setObjectName("combo_Qi");
+    combo_Qi->setToolTip(" Select gain type ");
+    combo_Qi->addItems({" Constant value ", " Schedule ", " Internal gains from external file ",
+                        " Internal gains according to DIN 4108-2 "});
+    lay->addWidget(combo_Qi);
+    auto label = [general](const char *name, const QString &text) {
+        auto *l = new QLabel(text, general);
+        l->setObjectName(name);
+        return l;
+    };
+    auto *notUsed = new QCheckBox("not used", general);
+    notUsed->setObjectName("chk_NotUsed");
+    notUsed->setVisible(false);
+    auto *gainType = new QCheckBox(general);
+    gainType->setObjectName("chk_GainType");
+    gainType->setChecked(true);
+    gainType->setVisible(false);
+    auto *an = new QHBoxLayout;
+    an->addWidget(
+        new QLabel("Effective zone area                                       AN", general));
+    an->addWidget(label("lb_An", "---"));
+    lay->addLayout(an);
+
+    QWidget *fix = Panel("panel_FixGain", general);
+    auto *gf = new QGridLayout(fix);
+    auto *con = new QLineEdit(fix);
+    con->setObjectName("edit_IgainCon");
+    con->setMaxLength(10);
+    auto *rad = new QLineEdit(fix);
+    rad->setObjectName("edit_IgainRad");
+    rad->setMaxLength(10);
+    Filter(con, KeyFilter::Signed);
+    Filter(rad, KeyFilter::Signed);
+    gf->addWidget(
+        new QLabel("Convective heat gains                                  Qic    [W]", fix), 0, 0);
+    gf->addWidget(con, 0, 1);
+    gf->addWidget(
+        new QLabel("Radiative heat gains                                     Qir     [W]", fix), 1,
+        0);
+    gf->addWidget(rad, 1, 1);
+    lay->addWidget(fix);
+
+    QWidget *ext = Panel("panel_extFile", general);
+    auto *ge = new QGridLayout(ext);
+    const char *cols[3] = {"combo_extFileCon", "combo_extFileRad", "combo_extFileStd"};
+    const char *colLabels[3] = {"Convective gains [W]", "Radiative gains [W]",
+                                "Operating hours [h]"};
+    for (int i = 0; i < 3; ++i) {
+        auto *c = new QComboBox(ext);
+        c->setObjectName(cols[i]);
+        c->setToolTip(" Select column of external file ");
+        ge->addWidget(new QLabel(colLabels[i], ext), i, 0);
+        ge->addWidget(c, i, 1);
+        connect(c, &QComboBox::currentIndexChanged, this, [this] { DataChanged(); });
+    }
+    auto *noExt = label("lb_NoExtFile", "ERROR: No external file !!!");
+    noExt->setStyleSheet("color: red;");
+    ge->addWidget(noExt, 3, 0, 1, 2);
+    ge->addWidget(label("lb_extFile_WTyear", "---"), 4, 0);
+    chartExtFile =
+        new THourlyChart("chartExtFile", "scrollBarExtFile", [](const QString &span, int n) {
+            return span == "year"
+                       ? QString("internal gains [W]  (year)")
+                       : "internal gains [W]  (" + span + ": " + QString::number(n) + ")";
+        });
+    chartExtFile->AddSeries("operating hours", true);
+    chartExtFile->AddSeries("Qi,conv", true);
+    chartExtFile->AddSeries("Qi,rad", false);
+    ge->addWidget(chartExtFile, 5, 0, 1, 2);
+    lay->addWidget(ext, 1);
+
+    QWidget *add = Panel("panel_AddGain", general);
+    auto *ga = new QGridLayout(add);
+    ga->addWidget(label("panel_2", "Examples of Heat Gains"), 0, 0);
+    ga->addWidget(label("lb_SeRow", "1"), 0, 1);
+    for (int i = 0; i <= 9; ++i) {
+        auto *b = new QPushButton(i == 0 ? "-   Clear gains" : OfficeGains[i - 1].Caption, add);
+        b->setObjectName("btn_Add" + QString::number(i));
+        b->setToolTip(i == 0 ? "Click to clear gains" : "Click to add gains");
+        connect(b, &QPushButton::clicked, this, [this, i] { btn_Add1Click(i); });
+        ga->addWidget(b, 1 + (i + 9) % 10, 0, 1, 2);
+    }
+    auto *office = new QPushButton("Typical non-domestic gains", add);
+    office->setObjectName("btn_OfficeGains");
+    auto *domestic = new QPushButton("Typical domestic gains", add);
+    domestic->setObjectName("btn_DomesticGains");
+    connect(office, &QPushButton::clicked, this, [this] { btn_OfficeGainsClick(true); });
+    connect(domestic, &QPushButton::clicked, this, [this] { btn_OfficeGainsClick(false); });
+    ga->addWidget(office, 11, 0);
+    ga->addWidget(domestic, 11, 1);
+    auto *wt = new QPushButton("*   Activate operating hours for this line", add);
+    wt->setObjectName("btn_AddWT");
+    connect(wt, &QPushButton::clicked, this, &TForm_IGain::MarkWorkingTimesClick);
+    ga->addWidget(wt, 12, 0, 1, 2);
+    lay->addWidget(add);
+
+    QWidget *tt = Panel("panel_TT", general);
+    auto *lt = new QVBoxLayout(tt);
+    TScheduleGrid::Config c;
+    c.Shape = ScheduleTwoValuesRemark;
+    c.Kind = std::string(TScheduleCopyBuffer::KindGains);
+    c.TableHeadings = {"Schedule Internal Gains:", " ",
+                       "from:\t to:\t from:\t to:\t from:\t to:\t Conv. Gain:\t Rad. Gain:\t "
+                       "Remarks:",
+                       "Hour\t Hour\t Day\t Day\t Week\t Week\t [W]\t [W]"};
+    c.Widths = {30, 30, 30, 30, 30, 30, 55, 55, 180};
+    c.Signed = {true, true};
+    c.MenuPrefix = "TT";
+    c.DialogItem = "Open schedule internal gains . . . ";
+    grid_TT = new TScheduleGrid("grid_TT", c, GainLineBuffer(), tt);
+    QAction *mark =
+        grid_TT->AddMenuItem("MarkWorkingTimes", "*  Activate working hours for this line");
+    QAction *example =
+        grid_TT->AddMenuItem("TTAdd3Lines", "Example for office-zone according to DIN 4108-2");
+    connect(mark, &QAction::triggered, this, &TForm_IGain::MarkWorkingTimesClick);
+    connect(example, &QAction::triggered, this, &TForm_IGain::AddOfficeExample);
+    connect(grid_TT->DialogAction(), &QAction::triggered, this,
+            [this] { OpenScheduleDialog(grid_TT, 1, "Conv. Gain [W]", "Rad. Gain [W]"); });
+    connect(grid_TT, &TScheduleGrid::edited, this, [this] { DataChanged(); });
+    connect(grid_TT, &TScheduleGrid::tableReplaced, this, [this] { UpdateIGainFormTexts(); });
+    connect(grid_TT, &QTableWidget::currentCellChanged, this, [this](int row) {
+        if (row < 0)
+            return;
+        selectedGainLine_ = row;
+        if (row > 0 && combo_Qi->currentIndex() == 1) {
+            findChild<QLabel *>("lb_SeRow")->setText(QString::number(row));
+            const QTableWidgetItem *it = grid_TT->item(row, 8);
+            const bool marked = it && it->text().startsWith('*');
+            findChild<QPushButton *>("btn_AddWT")
+                ->setText(marked ? "*   Dectivate operating hours for this line"
+                                 : "*   Activate operating hours for this line");
+        }
+    });
+    lt->addWidget(grid_TT, 1);
+    chartTT = new THourlyChart("chartTT", "scrollBarTT", [](const QString &span, int n) {
+        return span == "year" ? QString("internal gains [W]  (year)")
+                              : "internal gains [W]  (" + span + ": " + QString::number(n) + ")";
+    });
+    chartTT->AddSeries("operating hours", true);
+    chartTT->AddSeries("Qi,conv", true);
+    chartTT->AddSeries("Qi,rad", false);
+    lt->addWidget(chartTT, 1);
+    lay->addWidget(tt, 1);
+    lay->addWidget(label("panel_WorkTime", "For indicating operating hours, use  *  sign as "
+                                           "first remark character in corresponding "
+                                           "schedule-line"));
+    QWidget *rem = Panel("panel_RemGain", general);
+    auto *gr = new QGridLayout(rem);
+    const char *remNames[4] = {"lb_q", "lb_WTday", "lb_qWT", "lb_WTyear"};
+    for (int i = 0; i < 4; ++i) {
+        auto *l = new QLabel("---", rem);
+        l->setObjectName(remNames[i]);
+        gr->addWidget(l, i / 2, i % 2);
+    }
+    lay->addWidget(rem);
+    lay->addWidget(label("lb_AutoSetting", "Automatic settings. No input required! "));
+    lay->addStretch(0);
+
+    QWidget *result = Panel("ts_Result", this);
+    auto *lr = new QVBoxLayout(result);
+    resultPage = new TResultPage("transGrid", "scrollBarTime", result);
+    transGraph = resultPage->AddChart("transGraph", "Tz [°C]");
+    const std::pair<const char *, QColor> series[] = {
+        {"Te", Qt::blue},           {"Tz", Qt::red},      {"Qcon", Qt::green},
+        {"Qrad", QColor(0xFF8040)}, {"Qtot", Qt::yellow}, {"WT", Qt::gray}};
+    for (const auto &[title, colour] : series)
+        transGraph->AddSeries(title, colour);
+    lr->addWidget(resultPage, 1);
+
+    PageControl1->addTab(general, " General Settings ");
+    PageControl1->addTab(result, " Results ");
+    auto *box = new QWidget(this);
+    auto *bl = new QVBoxLayout(box);
+    bl->setContentsMargins(0, 0, 0, 0);
+    bl->addWidget(PageControl1, 1);
+    lb_NoValidData =
+        new QLabel("Data has been changed  -  Results not valid  -  Start new simulation !", box);
+    lb_NoValidData->setObjectName("lb_NoValidData");
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(lb_NoValidData, 1);
+    bottom->addWidget(btn_Help);
+    bl->addLayout(bottom);
+    SetContent(box);
+
+    Bind(0, edit_NodeName);
+    Bind(2, combo_Qi);
+    Bind(3, con);
+    Bind(4, rad);
+    for (int i = 0; i < 3; ++i)
+        Bind(5 + i, findChild<QComboBox *>(cols[i]));
+    Bind(8, notUsed);
+    connect(combo_Qi, &QComboBox::currentIndexChanged, this, [this] { rg_QiClick(); });
+    connect(notUsed, &QCheckBox::clicked, this, [this] {
+        UpdateIGainFormTexts();
+        DataChanged();
+    });
+}
+
+TForm_IGain::~TForm_IGain() = default;
+
+QString TForm_IGain::HelpPage() const { return PageControl1->currentIndex() == 0 ? "80" : "81"; }
+
+void TForm_IGain::Show(const char *name, bool visible) {
+    if (QWidget *w = findChild<QWidget *>(name))
+        w->setVisible(visible);
+}
+
+void TForm_IGain::FillColumns(QComboBox *combo) {
+    const QSignalBlocker b(combo);
+    combo->clear();
+    TVariantData *v = FindVariantData(Node());
+    if (v && v->VarData.ExtFileInUse == 1)
+        for (int i = 0; i < v->VarData.ExtColumnCount && i < MaxExtColumns; ++i)
+            combo->addItem(Q(v->VarData.ExtColumnTitles[static_cast<std::size_t>(i)]));
+    combo->setCurrentIndex(-1);
+}
+
+void TForm_IGain::GridsToElement(TZoneLoadElement &element) {
+    static_cast<TData_IGain &>(element).Lines = grid_TT->Lines();
+}
+
+void TForm_IGain::ElementToGrids(TZoneLoadElement &element) {
+    grid_TT->SetLines(static_cast<TData_IGain &>(element).Lines);
+    setWindowTitle(" Internal Gains");
+}
+
+void TForm_IGain::UpdateIGainFormTexts() {
+    SetFillLock(true);
+    TVariantData *v = FindVariantData(Node());
+    TData_Zone *zone = FindZoneOfNode(Node());
+    const int zoneType = zone ? zone->ZoneData.ZONE_TYPE : 0;
+    const bool hasExt = v && v->VarData.ExtFileInUse == 1;
+    QString status = "Internal Gains = OFF";
+    findChild<QLabel *>("panel_1")->setText("Internal Heat Gains");
+    for (const char *n : {"panel_RemGain", "panel_FixGain", "panel_TT", "panel_extFile",
+                          "btn_AddWT", "panel_AddGain", "panel_WorkTime", "lb_AutoSetting"})
+        Show(n, false);
+    QCheckBox *notUsed = W<QCheckBox>("chk_NotUsed");
+    if (notUsed->isChecked()) {
+        combo_Qi->setCurrentIndex(3);
+        notUsed->setChecked(false);
+    }
+    if (combo_Qi->currentIndex() == 3 && zoneType == 0)
+        combo_Qi->setCurrentIndex(0);
+    QLineEdit *con = W<QLineEdit>("edit_IgainCon"), *rad = W<QLineEdit>("edit_IgainRad");
+    con->setEnabled(true);
+    rad->setEnabled(true);
+    grid_TT->setEnabled(true);
+    const int c = combo_Qi->currentIndex();
+    if (c == 0) {
+        Show("panel_FixGain", true);
+        Show("panel_AddGain", true);
+        W<QLabel>("panel_2")->setText("Examples of Heat Gains");
+        Show("lb_SeRow", false);
+        const auto a = kv::ParseReal(kv::Trim(con->text().toStdString()));
+        const auto b = kv::ParseReal(kv::Trim(rad->text().toStdString()));
+        if (!con->text().trimmed().isEmpty() && !rad->text().trimmed().isEmpty() &&
+            ((a && *a != 0) || (b && *b != 0)))
+            status = "Internal Gains = ON";
+    } else if (c == 1) {
+        Show("panel_TT", true);
+        Show("panel_WorkTime", true);
+        Show("panel_AddGain", true);
+        W<QLabel>("panel_2")->setText("Set Heat Gains for Schedule-Line");
+        Show("lb_SeRow", true);
+        status = "Internal Gains = ON";
+    } else if (c == 2) {
+        Show("panel_extFile", true);
+        Show("lb_NoExtFile", !hasExt);
+        if (hasExt) {
+            status = "Internal Gains = ON";
+        } else {
+            for (const char *n : {"combo_extFileCon", "combo_extFileRad", "combo_extFileStd"})
+                W<QComboBox>(n)->clear();
+        }
+    } else if (c == 3) {
+        Show("lb_AutoSetting", true);
+        status = "Internal Gains = ON";
+        const Real an = zone ? zone->ZoneData.AN : 0;
+        W<QLabel>("lb_An")->setText(Fixed(an, 1) + " [m²]");
+        if (zoneType == 1) {
+            W<QLabel>("panel_1")->setText("Internal heat-gains for zone-type: Apartment");
+            Show("panel_FixGain", true);
+            con->setEnabled(false);
+            rad->setEnabled(false);
+            con->setText(Fixed(an * 4.166666666666667L, 2));
+            rad->setText("0.0");
+            Show("panel_RemGain", true);
+        } else if (zoneType == 2) {
+            W<QLabel>("panel_1")->setText("Internal heat-gains for zone-type: Office");
+            Show("panel_RemGain", true);
+            Show("panel_TT", true);
+            grid_TT->setEnabled(false);
+            std::vector<TDataTT> lines = DinOfficeGainLines(an);
+            lines[1].Value1 = kv::FixedText(an * 13.090909090909092L, 10, 1);
+            std::vector<TScheduleLine> shown = grid_TT->Lines();
+            shown.resize(std::max(shown.size(), lines.size()));
+            for (std::size_t i = 0; i < lines.size(); ++i)
+                shown[i] = lines[i];
+            grid_TT->SetLines(shown);
+        }
+    }
+    edit_NodeName->setText(status);
+    SetFillLock(false);
+}
+
+void TForm_IGain::rg_QiClick() {
+    if (FillLock())
+        return;
+    TData_Zone *zone = FindZoneOfNode(Node());
+    const int zoneType = zone ? zone->ZoneData.ZONE_TYPE : 0;
+    for (const char *n : {"lb_WTday", "lb_WTyear", "lb_extFile_WTyear", "lb_An", "lb_q", "lb_qWT"})
+        W<QLabel>(n)->setText("---");
+    const int c = combo_Qi->currentIndex();
+    if (c == 1) {
+        selectedGainLine_ = 1;
+        W<QLabel>("lb_SeRow")->setText("1");
+    }
+    if (c == 3 && zoneType == 0)
+        kv::CurrentUi().MessageBox(
+            "NOTE",
+            "Selection not possible! \r\nNo evaluation according to DIN 4108-2 defined. \r\nCheck "
+            "settings in <ZONE> form.\r\n\r\nSelection will be set to <Constant value> !!!",
+            kv::MsgIcon::Information, kv::MsgButtons::Ok);
+    if (c == 3 && zoneType == 2) {
+        grid_TT->SetLines(
+            std::vector<TScheduleLine>(4, kv::BlankScheduleLine(ScheduleTwoValuesRemark)));
+        grid_TT->Item("DelTable")->setEnabled(true);
+    }
+    if (c == 2)
+        for (const char *n : {"combo_extFileCon", "combo_extFileRad", "combo_extFileStd"})
+            FillColumns(W<QComboBox>(n));
+    UpdateIGainFormTexts();
+    DataChanged();
+}
+
+void TForm_IGain::btn_Add1Click(int button) {
+    W<QLabel>("lb_q")->setText("---");
+    W<QLabel>("lb_qWT")->setText("---");
+    const bool office = W<QCheckBox>("chk_GainType")->isChecked();
+    const double addCon = button == 0 ? 0 : (office ? OfficeGains : DomesticGains)[button - 1].Con;
+    const double addRad = button == 0 ? 0 : (office ? OfficeGains : DomesticGains)[button - 1].Rad;
+    auto apply = [&](const QString &conText, const QString &radText, QString &conOut,
+                     QString &radOut) {
+        const auto a = kv::ParseReal(kv::Trim(conText.toStdString()));
+        const auto b = kv::ParseReal(kv::Trim(radText.toStdString()));
+        if (!a || !b) {
+            kv::CurrentUi().MessageBox("ERROR",
+                                       "'" + (a ? radText : conText).toStdString() +
+                                           "' is not a valid floating point value.",
+                                       kv::MsgIcon::Error, kv::MsgButtons::Ok);
+            return false;
+        }
+        conOut = Q(kv::FixedText(button == 0 ? 0 : *a + addCon, 8, 1));
+        radOut = Q(kv::FixedText(button == 0 ? 0 : *b + addRad, 8, 1));
+        return true;
+    };
+    const int c = combo_Qi->currentIndex();
+    QString con, rad;
+    if (c == 0) {
+        QLineEdit *ec = W<QLineEdit>("edit_IgainCon"), *er = W<QLineEdit>("edit_IgainRad");
+        if (!apply(ec->text(), er->text(), con, rad))
+            return;
+        ec->setText(con);
+        er->setText(rad);
+    } else if (c == 1 && selectedGainLine_ > 0 && selectedGainLine_ <= grid_TT->LineCount()) {
+        const int r = selectedGainLine_;
+        if (!apply(grid_TT->item(r, 6)->text(), grid_TT->item(r, 7)->text(), con, rad))
+            return;
+        grid_TT->SetCellText(r, 6, con);
+        grid_TT->SetCellText(r, 7, rad);
+    }
+    DataChanged();
+}
+
+void TForm_IGain::btn_OfficeGainsClick(bool office) {
+    W<QCheckBox>("chk_GainType")->setChecked(office);
+    W<QPushButton>("btn_OfficeGains")
+        ->setStyleSheet(office ? "color: #3159BF;" : "color: #606060;");
+    W<QPushButton>("btn_DomesticGains")
+        ->setStyleSheet(office ? "color: #606060;" : "color: #3159BF;");
+    const StandardGain *set = office ? OfficeGains : DomesticGains;
+    for (int i = 3; i <= 7; ++i)
+        W<QPushButton>(("btn_Add" + QString::number(i)).toLatin1())->setText(set[i - 1].Caption);
+}
+
+void TForm_IGain::MarkWorkingTimesClick() {
+    const int r = selectedGainLine_;
+    if (r <= 0 || r > grid_TT->LineCount())
+        return;
+    const std::string remark = grid_TT->item(r, 8)->text().toStdString();
+    const bool marked = !remark.empty() && remark[0] == '*';
+    grid_TT->SetCellText(r, 8, Q(kv::MarkOperatingRemark(remark, !marked)));
+    W<QPushButton>("btn_AddWT")
+        ->setText(marked ? "*   Activate operating hours for this line"
+                         : "*   Dectivate operating hours for this line");
+    DataChanged();
+}
+
+void TForm_IGain::AddOfficeExample() {
+    TData_Zone *zone = FindZoneOfNode(Node());
+    grid_TT->SetLines({});
+    for (const TDataTT &line : DinOfficeGainLines(zone ? zone->ZoneData.AN : 0))
+        grid_TT->InsertLine(line);
+}
+
+void TForm_IGain::ShowResults() {
+    if (auto *e = dynamic_cast<TData_IGain *>(Element()))
+        ShowIGainResults(e->Data);
+}
+
+void TForm_IGain::ShowIGainResults(const S_Data_IGain &d) {
+    TVariantData *v = FindVariantData(Node());
+    TData_Zone *zone = FindZoneOfNode(Node());
+    SetFillLock(true);
+    for (const char *n : {"lb_WTday", "lb_WTyear", "lb_extFile_WTyear", "lb_An", "lb_q", "lb_qWT"})
+        W<QLabel>(n)->setText("---");
+    const Real an = zone ? zone->ZoneData.AN : 0;
+    const int zoneType = zone ? zone->ZoneData.ZONE_TYPE : 0;
+    const Real hours = zone ? zone->ZoneData.UsageHourCount : 0;
+    W<QLabel>("lb_An")->setText(Fixed(an, 1) + " [m²]");
+    W<QLabel>("lb_WTyear")->setText(Fixed(hours, 0) + " [h/a]");
+    W<QLabel>("lb_extFile_WTyear")->setText(Fixed(hours, 0));
+    const int c = combo_Qi->currentIndex();
+    if (c == 0 || (c == 3 && zoneType == 1)) {
+        W<QLabel>("lb_WTday")->setText("24 [h/d]");
+        const Real q = d.GainConvective + d.GainRadiative;
+        if (an != 0) {
+            W<QLabel>("lb_q")->setText(Fixed(q / an, 2) + " [W/m²]");
+            W<QLabel>("lb_qWT")->setText(Fixed(q * 24 / an, 1) + " [Wh/m² d]");
+        }
+    } else if (c == 3 && zoneType == 2) {
+        W<QLabel>("lb_WTday")->setText("11 [h/d]");
+        W<QLabel>("lb_q")->setText("13.09 [W/m²]");
+        W<QLabel>("lb_qWT")->setText("144.0 [Wh/m² d]");
+    }
+    auto drawGains = [&](THourlyChart *chart, bool setAxis) {
+        for (int i = 0; i < 3; ++i)
+            chart->Clear(i);
+        chart->SetSteps(1, d.HourlyConvective);
+        chart->SetSteps(2, d.HourlyRadiative);
+        Real M = 10, m = 0;
+        std::vector<Real> band(HoursPerYear, 0);
+        for (int h = 0; h < HoursPerYear; ++h) {
+            const auto i = static_cast<std::size_t>(h);
+            M = std::max({M, d.HourlyConvective[i], d.HourlyRadiative[i]});
+            m = std::min({m, d.HourlyConvective[i], d.HourlyRadiative[i]});
+            const bool on = zone && zone->ZoneData.UsageHours[i];
+            band[i] = on ? M + M / 3 : m;
+        }
+        chart->SetSteps(0, band);
+        if (setAxis)
+            chart->SetLeftRange(m, M + M / 3);
+    };
+    if (c == 1 || (c == 3 && zoneType == 2))
+        drawGains(chartTT, true);
+    if (d.CHOICE == 2) {
+        const char *cols[3] = {"combo_extFileCon", "combo_extFileRad", "combo_extFileStd"};
+        const int sel[3] = {d.ColConvective, d.ColRadiative, d.ColOperating};
+        for (int i = 0; i < 3; ++i) {
+            QComboBox *combo = W<QComboBox>(cols[i]);
+            FillColumns(combo);
+            combo->setCurrentIndex(sel[i] >= 0 && sel[i] < combo->count() ? sel[i] : -1);
+        }
+        if (v && v->VarData.ExtFileInUse == 1)
+            drawGains(chartExtFile, false);
+    }
+    const bool valid = v && v->VarData.ResultsValid;
+    if (valid) {
+        results_ = std::make_shared<kv::ZoneLoadResultTable>(
+            kv::ZoneLoadResultInputOf(Node(), kv::ZoneLoadResultKind::Gains));
+        resultPage->SetStepsPerHour(v->VarData.StepsPerHour > 0 ? v->VarData.StepsPerHour : 1);
+        resultPage->SetTable(results_);
+        for (int s = 0; s < 6; ++s)
+            resultPage->FillSeriesFromColumn(transGraph, s, s + 2);
+        if (results_->DataRows() > 0) {
+            transGraph->SetFullRange(results_->X(0) - 1.0 / 24,
+                                     results_->X(results_->DataRows() - 1));
+            transGraph->ZoomAll();
+        }
+    }
+    lb_NoValidData->setVisible(!valid);
+    SetFillLock(false);
+}

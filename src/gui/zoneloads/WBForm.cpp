@@ -1,0 +1,477 @@
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "core/base/Numbers.h"
+#include "core/base/Text.h"
+#include "core/platform/Globals.h"
+#include "core/platform/MessageList.h"
+#include "core/platform/UiPort.h"
+#include "core/variant/VariantElement.h"
+#include "core/zoneloads/ZoneLoadResults.h"
+#include "gui/TreeWindow.h"
+#include "gui/results/ResultPage.h"
+#include "gui/zoneloads/ZoneLoadForms.h"
+
+namespace {
+
+// The copied bridge, shared by all thermal-bridge editors.
+struct WBClipboard {
+    TWBruecke Line;
+    bool Filled = false;
+};
+WBClipboard &WBLineClipboard() {
+    static WBClipboard c;
+    return c;
+}
+
+QWidget *Panel(const char *name, QWidget *parent) {
+    auto *w = new QWidget(parent);
+    w->setObjectName(name);
+    return w;
+}
+QString Q(const std::string &s) { return QString::fromStdString(s); }
+
+// Column order of the grid: remark, number, length, PSI.
+std::array<std::string, 4> Cells(const TWBruecke &b) {
+    return {b.Remark, b.Number, b.Length, b.Psi};
+}
+
+class WBCellDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                          const QModelIndex &index) const override {
+        QWidget *w = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto *e = qobject_cast<QLineEdit *>(w)) {
+            e->setProperty("wbColumn", index.column());
+            e->installEventFilter(const_cast<WBCellDelegate *>(this));
+        }
+        return w;
+    }
+    bool eventFilter(QObject *o, QEvent *ev) override {
+        if (ev->type() == QEvent::KeyPress) {
+            auto *e = qobject_cast<QLineEdit *>(o);
+            auto *k = static_cast<QKeyEvent *>(ev);
+            if (e && !k->text().isEmpty() && k->text()[0].isPrint()) {
+                QChar c = k->text()[0];
+                if (!TForm_WB::FilterLineKey(e->property("wbColumn").toInt(), e->text(), c))
+                    return true;
+                if (c != k->text()[0]) {
+                    e->insert(QString(c));
+                    return true;
+                }
+            }
+        }
+        return QStyledItemDelegate::eventFilter(o, ev);
+    }
+};
+
+} // namespace
+
+TForm_WB::TForm_WB(TFElementeTree *owner, TData_WB &element, kv::TreeNode *node, QWidget *parent)
+    : TZoneLoadEditorBase(owner, element, node, "TForm_WB", parent) {
+    setWindowTitle(" Thermal Bridges");
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName("PageControl1");
+    QWidget *general = Panel("ts_General", this);
+    auto *lay = new QVBoxLayout(general);
+    combo_TB = new QComboBox(general);
+    combo_TB->setObjectName("combo_TB");
+    combo_TB->addItems(
+        {"Simplified method (specific U-value) ", "Detailed method (PSI - values) "});
+    lay->addWidget(combo_TB);
+    auto label = [](const char *name, const QString &text, QWidget *parent) {
+        auto *l = new QLabel(text, parent);
+        l->setObjectName(name);
+        return l;
+    };
+
+    QWidget *p1 = Panel("panel_WB1", general);
+    auto *g1 = new QGridLayout(p1);
+    auto *ages = new QCheckBox("User defined total perimeter-area  ", p1);
+    ages->setObjectName("chk_Ages");
+    g1->addWidget(ages, 0, 0);
+    auto *eqa = new QLineEdit(p1);
+    eqa->setObjectName("edit_EQ_A");
+    eqa->setToolTip("Total heat transferring perimeter-area :  A [ m² ]");
+    g1->addWidget(eqa, 0, 1);
+    g1->addWidget(label("lb_SumA", "ΣA", p1), 1, 0);
+    g1->addWidget(label("labelACalc", "", p1), 1, 1);
+    g1->addWidget(label("lb_A_external", "", p1), 2, 0);
+    g1->addWidget(label("lb_A_boundary", "", p1), 2, 1);
+    g1->addWidget(label("lb_check_area",
+                        "Note: Whether the area of the boundary elements are taken into "
+                        "account, depends on their boundary condition",
+                        p1),
+                  3, 0, 1, 2);
+    auto *wb = new QLineEdit(p1);
+    wb->setObjectName("edit_WB");
+    wb->setMaxLength(8);
+    Filter(wb, KeyFilter::Signed);
+    g1->addWidget(new QLabel("dUtb [W/m²K]", p1), 4, 0);
+    g1->addWidget(wb, 4, 1);
+    g1->addWidget(label("lb_HWB", "--.--", p1), 5, 1);
+    auto *agesEdit = new QLineEdit(p1);
+    agesEdit->setObjectName("edit_Ages");
+    agesEdit->setVisible(false);
+    lay->addWidget(p1);
+
+    QWidget *p2 = Panel("panel_WB2", general);
+    auto *l2 = new QVBoxLayout(p2);
+    grid_WB = new QTableWidget(2, 4, p2);
+    grid_WB->setObjectName("grid_WB");
+    grid_WB->setToolTip(" Use right mouse-button for further options ");
+    grid_WB->horizontalHeader()->setVisible(false);
+    grid_WB->verticalHeader()->setVisible(false);
+    grid_WB->setItemDelegate(new WBCellDelegate(grid_WB));
+    grid_WB->installEventFilter(this);
+    l2->addWidget(grid_WB, 1);
+    l2->addWidget(label("lb_PsiGes", "", p2));
+    lay->addWidget(p2, 1);
+    lay->addWidget(Panel("panel_WB3", general));
+    lay->addStretch(0);
+    connect(grid_WB, &QTableWidget::cellChanged, this, [this](int row) {
+        if (!busy_ && row >= 1) {
+            W<QLabel>("lb_PsiGes")->setText("--.--");
+            DataChanged();
+        }
+    });
+
+    auto *popup = new QMenu(this);
+    popup->setObjectName("WBPopup");
+    auto add = [&](const char *name, const QString &caption, void (TForm_WB::*f)()) {
+        QAction *a = popup->addAction(caption);
+        a->setObjectName(name);
+        connect(a, &QAction::triggered, this, f);
+    };
+    add("WBAddLine", "Add line", nullptr);
+    connect(findChild<QAction *>("WBAddLine"), &QAction::triggered, this, [this] {
+        InsertLine(1);
+        findChild<QAction *>("WBDelTable")->setEnabled(true);
+    });
+    add("WBDelLine", "Delete line", &TForm_WB::CutLine);
+    add("WBDelTable", "Delete table", &TForm_WB::DeleteTable);
+    popup->addSeparator();
+    add("WBCopyLine", "Copy line data", &TForm_WB::CopyLineData);
+    add("WBInsertLine", "Insert copied data", &TForm_WB::InsertCopiedData);
+    popup->addSeparator();
+    add("WBCopyTable", "Copy table to clipboard", &TForm_WB::CopyTable);
+
+    QWidget *result = Panel("ts_Result", this);
+    auto *lr = new QVBoxLayout(result);
+    resultPage = new TResultPage("transGrid", "scrollBarTime", result);
+    transGraph = resultPage->AddChart("transGraph", "Q-TB [W]");
+    transGraph->AddSeries("Q-TB", Qt::white);
+    lr->addWidget(resultPage, 1);
+    PageControl1->addTab(general, " General Settings ");
+    PageControl1->addTab(result, " Results ");
+    auto *box = new QWidget(this);
+    auto *bl = new QVBoxLayout(box);
+    bl->setContentsMargins(0, 0, 0, 0);
+    bl->addWidget(PageControl1, 1);
+    lb_NoValidData =
+        new QLabel("Data has been changed  -  Results not valid  -  Start new simulation !", box);
+    lb_NoValidData->setObjectName("lb_NoValidData");
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(lb_NoValidData, 1);
+    bottom->addWidget(btn_Help);
+    bl->addLayout(bottom);
+    SetContent(box);
+
+    Bind(0, edit_NodeName);
+    Bind(2, combo_TB);
+    Bind(3, ages);
+    Bind(4, agesEdit);
+    Bind(5, eqa);
+    Bind(6, wb);
+    auto summary = [this] {
+        if (busy_ || FillLock())
+            return;
+        UpdateWBSummary();
+        DataChanged();
+    };
+    connect(combo_TB, &QComboBox::currentIndexChanged, this, summary);
+    connect(ages, &QCheckBox::clicked, this, summary);
+    connect(wb, &QLineEdit::textChanged, this, [this, wb] { edit_WBChange(wb); });
+    connect(eqa, &QLineEdit::textChanged, this, [this, eqa] {
+        W<QLabel>("labelACalc")->clear();
+        edit_WBChange(eqa);
+    });
+    connect(agesEdit, &QLineEdit::textChanged, this, [this, agesEdit] { edit_WBChange(agesEdit); });
+}
+
+TForm_WB::~TForm_WB() = default;
+
+QString TForm_WB::HelpPage() const { return PageControl1->currentIndex() == 0 ? "71" : "72"; }
+
+bool TForm_WB::FilterLineKey(int column, const QString &current, QChar &key) {
+    if (column == 0)
+        return key != ',' && key != '=' && current.size() <= 100;
+    if (current.size() > 7)
+        return false;
+    if (column == 1)
+        return key.isDigit();
+    if (key == ',')
+        key = '.';
+    return key.isDigit() || key == '.' || (column == 3 && key == '-');
+}
+
+void TForm_WB::FillLineGrid(const std::vector<TWBruecke> &lines) {
+    busy_ = true;
+    lineCount_ = static_cast<int>(lines.size());
+    grid_WB->setRowCount(std::max(2, lineCount_ + 1));
+    const char *titles[4] = {" Remarks", "  No.", " L [m]", "      [W/mK]"};
+    for (int c = 0; c < 4; ++c) {
+        auto *t = new QTableWidgetItem(titles[c]);
+        t->setFlags(Qt::ItemIsEnabled);
+        grid_WB->setItem(0, c, t);
+    }
+    for (int r = 0; r < std::max(1, lineCount_); ++r) {
+        const auto cells = r < lineCount_ ? Cells(lines[static_cast<std::size_t>(r)])
+                                          : std::array<std::string, 4>{};
+        for (int c = 0; c < 4; ++c) {
+            auto *item = new QTableWidgetItem(Q(cells[static_cast<std::size_t>(c)]));
+            if (r >= lineCount_)
+                item->setFlags(Qt::ItemIsEnabled);
+            grid_WB->setItem(r + 1, c, item);
+        }
+    }
+    busy_ = false;
+}
+
+std::vector<TWBruecke> TForm_WB::ReadLineGrid() const {
+    std::vector<TWBruecke> lines;
+    auto text = [this](int r, int c) {
+        const QTableWidgetItem *i = grid_WB->item(r, c);
+        return i ? i->text().toStdString() : std::string();
+    };
+    for (int r = 1; r <= lineCount_; ++r)
+        lines.push_back({text(r, 0), text(r, 2), text(r, 3), text(r, 1)});
+    return lines;
+}
+
+void TForm_WB::GridsToElement(TZoneLoadElement &element) {
+    static_cast<TData_WB &>(element).Lines = ReadLineGrid();
+}
+
+void TForm_WB::ElementToGrids(TZoneLoadElement &element) {
+    FillLineGrid(static_cast<TData_WB &>(element).Lines);
+    selectedLine_ = -1;
+}
+
+void TForm_WB::EnableLineMenu(int row) {
+    const bool onLine = row >= 1 && row <= lineCount_;
+    findChild<QAction *>("WBAddLine")->setEnabled(true);
+    findChild<QAction *>("WBCopyLine")->setEnabled(onLine);
+    findChild<QAction *>("WBDelLine")->setEnabled(onLine);
+    findChild<QAction *>("WBInsertLine")->setEnabled(onLine && WBLineClipboard().Filled);
+}
+
+void TForm_WB::InsertLine(int offset) {
+    std::vector<TWBruecke> lines = ReadLineGrid();
+    const int n = static_cast<int>(lines.size());
+    int sel = selectedLine_;
+    if (sel == -1 && n > 0)
+        sel = n - 1;
+    const TWBruecke line{"---", "0.0", "0.0", "1"};
+    if (sel >= 0 && sel < n)
+        lines.insert(lines.begin() + std::min(sel + offset, n), line);
+    else
+        lines.insert(lines.begin(), line);
+    FillLineGrid(lines);
+    UpdateWBSummary();
+    SetModified(true);
+    selectedLine_ = -1;
+}
+
+void TForm_WB::CutLine() {
+    std::vector<TWBruecke> lines = ReadLineGrid();
+    if (lines.size() == 1) {
+        kv::CurrentUi().MessageBox("ERROR", " Last line can't delete!", kv::MsgIcon::Error,
+                                   kv::MsgButtons::Ok);
+        return;
+    }
+    if (selectedLine_ >= 0 && selectedLine_ < static_cast<int>(lines.size())) {
+        WBLineClipboard() = {lines[static_cast<std::size_t>(selectedLine_)], true};
+        lines.erase(lines.begin() + selectedLine_);
+        FillLineGrid(lines);
+        UpdateWBSummary();
+        SetModified(true);
+    }
+    selectedLine_ = -1;
+}
+
+void TForm_WB::CopyLineData() {
+    const std::vector<TWBruecke> lines = ReadLineGrid();
+    if (selectedLine_ >= 0 && selectedLine_ < static_cast<int>(lines.size()))
+        WBLineClipboard() = {lines[static_cast<std::size_t>(selectedLine_)], true};
+    selectedLine_ = -1;
+}
+
+void TForm_WB::InsertCopiedData() {
+    std::vector<TWBruecke> lines = ReadLineGrid();
+    if (selectedLine_ >= 0 && selectedLine_ < static_cast<int>(lines.size()) &&
+        WBLineClipboard().Filled) {
+        lines[static_cast<std::size_t>(selectedLine_)] = WBLineClipboard().Line;
+        FillLineGrid(lines);
+        UpdateWBSummary();
+        SetModified(true);
+    }
+    selectedLine_ = -1;
+}
+
+void TForm_WB::DeleteTable() {
+    const std::vector<TWBruecke> lines = ReadLineGrid();
+    if (!lines.empty())
+        WBLineClipboard() = {lines.back(), true};
+    FillLineGrid({});
+    selectedLine_ = -1;
+    InsertLine(1);
+    findChild<QAction *>("WBDelTable")->setEnabled(false);
+}
+
+void TForm_WB::CopyTable() {
+    QString text = "Thermal Bridges:\r\n \r\nRemarks:\t No. [-]\t L [m]\t PSI [W/mK]\r\n";
+    for (int r = 1; r < grid_WB->rowCount(); ++r) {
+        for (int c = 0; c < 4; ++c) {
+            const QTableWidgetItem *i = grid_WB->item(r, c);
+            text += (i ? i->text() : QString()) + "\t";
+        }
+        text += "\r\n";
+    }
+    QApplication::clipboard()->setText(text);
+}
+
+bool TForm_WB::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == grid_WB) {
+        if (event->type() == QEvent::KeyPress && lineCount_ == 0 &&
+            !static_cast<QKeyEvent *>(event)->text().isEmpty()) {
+            kv::CurrentUi().MessageBox("NOTE",
+                                       "NOTE: \r\nInsert a new line first (use right mouse-button)",
+                                       kv::MsgIcon::Warning, kv::MsgButtons::Ok);
+            return true;
+        }
+        if (event->type() == QEvent::ContextMenu) {
+            auto *e = static_cast<QContextMenuEvent *>(event);
+            const int row = grid_WB->rowAt(e->pos().y());
+            selectedLine_ = row >= 1 && row <= lineCount_ ? row - 1 : -1;
+            EnableLineMenu(row);
+            findChild<QMenu *>("WBPopup")->popup(e->globalPos());
+            return true;
+        }
+    }
+    return TZoneLoadEditorBase::eventFilter(watched, event);
+}
+
+void TForm_WB::UpdateWBSummary() {
+    busy_ = true;
+    SetFillLock(true);
+    W<QWidget>("panel_WB3")->setVisible(false);
+    const bool simplified = combo_TB->currentIndex() == 0;
+    W<QWidget>("panel_WB1")->setVisible(simplified);
+    W<QWidget>("panel_WB2")->setVisible(!simplified);
+    const bool user = W<QCheckBox>("chk_Ages")->isChecked();
+    W<QLabel>("lb_SumA")->setVisible(!user);
+    W<QLineEdit>("edit_EQ_A")->setVisible(user);
+    W<QLabel>("labelACalc")->clear();
+    W<QLabel>("lb_HWB")->setText("--.--");
+    QString name = "Thermal Bridges";
+    bool results = true;
+    const QString wb = W<QLineEdit>("edit_WB")->text().trimmed();
+    if (simplified && !wb.isEmpty() && kv::ParseReal(wb.toStdString()).value_or(1) == 0) {
+        name = "Thermal Bridges : NONE";
+        results = false;
+    }
+    edit_NodeName->setText(name);
+    PageControl1->setTabVisible(1, results);
+    SetFillLock(false);
+    busy_ = false;
+}
+
+void TForm_WB::ShowResults() {
+    if (auto *e = dynamic_cast<TData_WB *>(Element()))
+        ShowWBResults(e->Data);
+}
+
+void TForm_WB::ShowWBResults(const S_Data_WB &d) {
+    busy_ = true;
+    if (combo_TB->currentIndex() == 0) {
+        const QString area = Q(kv::FixedText(d.AreaUsed, 15, 2));
+        QLineEdit *ages = W<QLineEdit>("edit_Ages");
+        // The area the pass used follows into the element once the pass has ended.
+        ages->setText(area);
+        const auto *e = dynamic_cast<const TData_WB *>(Element());
+        const std::optional<Real> held = e ? kv::ParseReal(kv::Trim(e->A)) : std::nullopt;
+        if (e && (!held || kv::FormatFixed(*held, 2) != area.toStdString()))
+            TakeOverArea();
+        W<QLabel>("labelACalc")->setText(area);
+        W<QLabel>("lb_A_external")->setText(Q(kv::FixedText(d.AreaExternal, 10, 2)));
+        W<QLabel>("lb_A_boundary")->setText(Q(kv::FixedText(d.AreaBoundary, 10, 2)));
+        W<QLabel>("lb_HWB")->setText(Q(kv::FixedText(d.HWB, 10, 2)));
+    } else {
+        W<QLabel>("lb_PsiGes")->setText(Q(kv::FixedText(d.HWB, 10, 2)) + " [W/K]");
+    }
+    TVariantData *v = FindVariantData(Node());
+    const bool valid = v && v->VarData.ResultsValid;
+    if (valid) {
+        results_ = std::make_shared<kv::ZoneLoadResultTable>(
+            kv::ZoneLoadResultInputOf(Node(), kv::ZoneLoadResultKind::ThermalBridges));
+        resultPage->SetStepsPerHour(v->VarData.StepsPerHour > 0 ? v->VarData.StepsPerHour : 1);
+        resultPage->SetTable(results_);
+        resultPage->FillSeriesFromColumn(transGraph, 0, 2);
+        if (results_->DataRows() > 0) {
+            transGraph->SetFullRange(results_->X(0) - 1.0 / 24,
+                                     results_->X(results_->DataRows() - 1));
+            transGraph->ZoomAll();
+        }
+    }
+    lb_NoValidData->setVisible(!valid);
+    busy_ = false;
+}
+
+void TForm_WB::edit_WBChange(QObject *) {
+    if (busy_ || FillLock())
+        return;
+    UpdateWBSummary();
+    DataChanged();
+}
+
+void TForm_WB::TakeOverArea() {
+    if (areaPending_)
+        return;
+    areaPending_ = true;
+    // Not inside the pass that showed the area: the take-over starts a pass of its own.
+    QTimer::singleShot(0, this, [this] {
+        areaPending_ = false;
+        if (!SimulationIdle) {
+            TakeOverArea();
+            return;
+        }
+        if (IsModified() || !Element())
+            return;
+        auto *e = static_cast<TData_WB *>(Element());
+        const std::optional<Real> held = kv::ParseReal(kv::Trim(e->A));
+        if (held && kv::FormatFixed(*held, 2) == kv::FormatFixed(e->Data.AreaUsed, 2))
+            return;
+        W<QLineEdit>("edit_Ages")->setText(Q(kv::FixedText(e->Data.AreaUsed, 15, 2)));
+        SetModified(true);
+        if (TakeOver())
+            ClearMessages();
+    });
+}

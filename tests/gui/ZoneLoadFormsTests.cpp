@@ -1,0 +1,287 @@
+// The editors of the internal gains, the humidity sources and the thermal bridges driven
+// offscreen through their controls; the tree's elements and records judge what was taken over.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTableWidget>
+
+#include "MainTestFixture.h"
+#include "core/airexchange/AirExchangeElement.h"
+#include "core/base/Numbers.h"
+#include "core/platform/ScheduleCopyBuffer.h"
+#include "core/run/RunVariant.h"
+#include "core/variant/VariantElement.h"
+#include "core/zone/ZoneElement.h"
+#include "core/zoneloads/ZoneLoadElements.h"
+#include "gui/schedule/ScheduleGrid.h"
+#include "gui/zoneloads/ZoneLoadForms.h"
+
+using kv::MsgAnswer;
+using maintest::MainFixture;
+
+namespace {
+
+struct ZoneLoadWindows : MainFixture {
+    void SetUp() override {
+        MainFixture::SetUp();
+        RegisterZoneLoadForms();
+        kv::InstallRunEntry();
+        ScheduleCopyBuffer.Clear();
+        ASSERT_TRUE(form->OpenProjectFile(QString(KV_TEST_DATA) + "/engine/box.kvd"));
+    }
+    void TearDown() override {
+        for (const char *c : {"TForm_Luftw", "TForm_Humid", "TForm_IGain", "TForm_WB"})
+            kv::RegisterEditorFactory(c, {});
+        kv::SetRunTargetResolver({});
+        SetRunVariantSimulationHook(nullptr);
+        MainFixture::TearDown();
+    }
+    kv::TreeNode *VariantNode() { return Tree()->Tree().GetFirstNode()->Item(0); }
+    kv::TreeNode *ZoneNode() { return VariantNode()->Item(0); }
+    template <class E> E &Element() { return *FindZoneChild<E>(ZoneNode()); }
+    template <class Form, class E> Form *Open() {
+        Tree()->Commands().OpenNodeDialog(Element<E>().pTreeNode);
+        auto *f = dynamic_cast<Form *>(
+            static_cast<TEditorBase *>(dynamic_cast<TEditorBase *>(Element<E>().Editor)));
+        EXPECT_NE(f, nullptr);
+        ui.Clear();
+        return f;
+    }
+    template <class T> static T *C(QWidget *w, const char *name) {
+        T *c = w->findChild<T *>(name);
+        EXPECT_NE(c, nullptr) << name;
+        return c;
+    }
+    static void Flush() {
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+};
+
+} // namespace
+
+TEST_F(ZoneLoadWindows, GainsButtonsAndOkChangeTheElement) {
+    auto *w = Open<TForm_IGain, TData_IGain>();
+    C<QComboBox>(w, "combo_Qi")->setCurrentIndex(0);
+    EXPECT_EQ(C<QLineEdit>(w, "edit_NodeName")->text(), "Internal Gains = OFF");
+    C<QPushButton>(w, "btn_DomesticGains")->click();
+    C<QPushButton>(w, "btn_Add4")->click();
+    EXPECT_EQ(C<QLineEdit>(w, "edit_IgainCon")->text(), "20.0");
+    C<QPushButton>(w, "btn_OfficeGains")->click();
+    EXPECT_TRUE(C<QPushButton>(w, "btn_Add4")->text().startsWith("+  Printer"));
+    C<QPushButton>(w, "btn_Add0")->click();
+    for (const char *b : {"btn_Add1", "btn_Add1", "btn_Add4"})
+        C<QPushButton>(w, b)->click();
+    EXPECT_EQ(C<QLineEdit>(w, "edit_IgainCon")->text(), "140.0");
+    EXPECT_EQ(C<QLineEdit>(w, "edit_IgainRad")->text(), "90.0");
+    C<QPushButton>(w, "btnUebernehmen")->click();
+    EXPECT_TRUE(ui.Boxes.empty());
+    EXPECT_EQ(Element<TData_IGain>().GainConvective, "140.0");
+    EXPECT_DOUBLE_EQ(static_cast<double>(Element<TData_IGain>().Data.GainRadiative), 90.0);
+    EXPECT_EQ(Element<TData_IGain>().pTreeNode->Text(), "Internal Gains = ON");
+    EXPECT_TRUE(C<QPushButton>(w, "btnUebernehmen")->isHidden());
+}
+
+TEST_F(ZoneLoadWindows, GainsScheduleLinesAndTheOperatingHourMark) {
+    auto *w = Open<TForm_IGain, TData_IGain>();
+    C<QComboBox>(w, "combo_Qi")->setCurrentIndex(1);
+    TScheduleGrid *g = w->grid_TT;
+    ASSERT_EQ(g->LineCount(), 0);
+    g->AddLine();
+    ASSERT_EQ(g->LineCount(), 1);
+    g->SetCellText(1, 8, "*x");
+    w->SetSelectedGainLine(1);
+    w->MarkWorkingTimesClick();
+    EXPECT_EQ(g->item(1, 8)->text(), "x"); // the star only: no other character goes with it
+    w->MarkWorkingTimesClick();
+    EXPECT_EQ(g->item(1, 8)->text(), "* x");
+    w->MarkWorkingTimesClick();
+    EXPECT_EQ(g->item(1, 8)->text(), "x");
+    g->SetCellText(1, 8, "a,b");
+    EXPECT_EQ(g->item(1, 8)->text(), "a;b");
+    C<QPushButton>(w, "btn_Add6")->click();
+    EXPECT_EQ(g->item(1, 6)->text(), "70.0");
+    w->findChild<QAction *>("TTAdd3Lines")->trigger();
+    ASSERT_EQ(g->LineCount(), 4);
+    EXPECT_EQ(g->item(2, 8)->text(), "*  operating hours");
+    C<QPushButton>(w, "btnUebernehmen")->click();
+    ASSERT_TRUE(ui.Boxes.empty()) << ui.Texts().front();
+    EXPECT_EQ(Element<TData_IGain>().CHOICE, 1);
+    EXPECT_EQ(Element<TData_IGain>().Lines.size(), 4u);
+}
+
+TEST_F(ZoneLoadWindows, InsertTableTakesValuesOnlyFromItsOwnKind) {
+    auto *w = Open<TForm_IGain, TData_IGain>();
+    C<QComboBox>(w, "combo_Qi")->setCurrentIndex(1);
+    struct Case {
+        const char *Kind;
+        const char *Value1;
+    } cases[] = {{"IGAIN", "120"}, {"AIR", "0.0"}, {"VENT", "0.0"}, {"TSET", "0.0"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Kind);
+        ScheduleCopyLine line{{8, 18, 1, 5, 1, 53}, {120, 30}, "office"};
+        ScheduleCopyBuffer.StoreTable(c.Kind, {line, line});
+        w->grid_TT->Item("InsertTable")->trigger();
+        const std::vector<TScheduleLine> lines = w->grid_TT->Lines();
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_EQ(lines[0].HourFrom, "8");
+        EXPECT_EQ(lines[0].WeekTo, "53");
+        EXPECT_EQ(lines[0].Value1, c.Value1);
+        EXPECT_EQ(lines[0].Remark, "office");
+    }
+}
+
+TEST_F(ZoneLoadWindows, HumidityEditorIsHeldOff) {
+    Element<TData_Humid>().CHOICE = 2;
+    auto *w = Open<TForm_Humid, TData_Humid>();
+    EXPECT_EQ(C<QComboBox>(w, "combo_Humid")->currentIndex(), 0);
+    EXPECT_FALSE(C<QComboBox>(w, "combo_Humid")->isEnabled());
+    EXPECT_FALSE(C<QLabel>(w, "StaticText18")->isHidden());
+    EXPECT_EQ(C<QLineEdit>(w, "edit_NodeName")->text(), "Humidity = OFF");
+    EXPECT_FALSE(w->PageControl1->isTabVisible(1));
+    EXPECT_TRUE(C<QPushButton>(w, "btnUebernehmen")->isHidden());
+    EXPECT_EQ(w->HelpPage(), "82");
+    w->SubWindow()->close();
+    Flush();
+    EXPECT_TRUE(ui.Boxes.empty());
+    EXPECT_EQ(Element<TData_Humid>().CHOICE, 2);
+    EXPECT_EQ(Element<TData_Humid>().NAME, "Humidity");
+}
+
+TEST_F(ZoneLoadWindows, ThermalBridgesNoneAndTheLineList) {
+    auto *w = Open<TForm_WB, TData_WB>();
+    C<QComboBox>(w, "combo_TB")->setCurrentIndex(0);
+    C<QLineEdit>(w, "edit_WB")->setText("0");
+    EXPECT_FALSE(w->PageControl1->isTabVisible(1));
+    C<QPushButton>(w, "btnUebernehmen")->click();
+    EXPECT_EQ(Element<TData_WB>().NAME, "Thermal Bridges : NONE");
+
+    C<QComboBox>(w, "combo_TB")->setCurrentIndex(1);
+    w->DeleteTable();
+    ASSERT_EQ(w->ReadLineGrid(), (std::vector<TWBruecke>{{"---", "0.0", "0.0", "1"}}));
+    w->grid_WB->item(1, 0)->setText("Corner");
+    w->grid_WB->item(1, 1)->setText("2");
+    w->grid_WB->item(1, 2)->setText("12.5");
+    w->grid_WB->item(1, 3)->setText("0.06");
+    w->CopyTable();
+    EXPECT_EQ(QApplication::clipboard()->text(),
+              "Thermal Bridges:\r\n \r\nRemarks:\t No. [-]\t L [m]\t PSI [W/mK]\r\n"
+              "Corner\t2\t12.5\t0.06\t\r\n");
+    w->SetSelectedLine(-1);
+    w->InsertLine(1);
+    w->SetSelectedLine(0);
+    w->CutLine();
+    w->SetSelectedLine(0);
+    w->InsertCopiedData();
+    EXPECT_EQ(w->ReadLineGrid(), (std::vector<TWBruecke>{{"Corner", "12.5", "0.06", "2"}}));
+    w->SetSelectedLine(0);
+    w->CutLine();
+    ASSERT_EQ(ui.Boxes.size(), 1u);
+    EXPECT_EQ(ui.Boxes[0].Text, " Last line can't delete!");
+    struct Key {
+        int Column;
+        QChar In;
+        bool Passes;
+        QChar Out;
+    } keys[] = {{0, ',', false, ','}, {0, '=', false, '='}, {1, '.', false, '.'},
+                {2, '-', false, '-'}, {3, '-', true, '-'},  {2, ',', true, '.'}};
+    for (const Key &k : keys) {
+        QChar c = k.In;
+        EXPECT_EQ(TForm_WB::FilterLineKey(k.Column, "", c), k.Passes) << k.Column;
+        if (k.Passes)
+            EXPECT_EQ(c, k.Out);
+    }
+    C<QPushButton>(w, "btnUebernehmen")->click();
+    EXPECT_TRUE(ui.Boxes.size() == 1u);
+    EXPECT_EQ(Element<TData_WB>().CHOICE, 1);
+    EXPECT_EQ(Element<TData_WB>().NAME, "Thermal Bridges");
+    EXPECT_DOUBLE_EQ(static_cast<double>(Element<TData_WB>().Data.HWB), 2 * 12.5 * 0.06);
+}
+
+TEST_F(ZoneLoadWindows, FourthEditorOfEachKindIsRefusedWithItsText) {
+    struct Kind {
+        const char *EditorClass;
+        TTreeElement *Element;
+        const char *Text;
+    } kinds[] = {
+        {"TForm_Luftw", FindLuftwData(ZoneNode()),
+         "Only 3 Infiltration-Forms can be open at the same time  \n\rClose a form."},
+        {"TForm_Humid", &Element<TData_Humid>(),
+         "Only 3 Humidity-Forms may be open at the same time  \n\rClose a form."},
+        {"TForm_IGain", &Element<TData_IGain>(),
+         "Only 3 Internal-Gain-Forms may be open at the same time  \n\rClose a form."},
+        {"TForm_WB", &Element<TData_WB>(),
+         "Only 3 Forms of this type may be open at the same time  \n\rClose a form."},
+    };
+    for (const Kind &k : kinds) {
+        SCOPED_TRACE(k.EditorClass);
+        ZoneLoadEditorCount(k.EditorClass) = 3;
+        ui.Clear();
+        Tree()->Commands().OpenNodeDialog(static_cast<TZoneLoadElement *>(k.Element)->pTreeNode);
+        EXPECT_EQ(k.Element->Editor, nullptr);
+        ASSERT_EQ(ui.Boxes.size(), 1u);
+        EXPECT_EQ(ui.Boxes[0].Text, k.Text);
+        ZoneLoadEditorCount(k.EditorClass) = 0;
+    }
+}
+
+TEST_F(ZoneLoadWindows, CloseQuestionOfTheZoneLoadEditors) {
+    for (MsgAnswer answer : {MsgAnswer::Cancel, MsgAnswer::No, MsgAnswer::Yes}) {
+        SCOPED_TRACE(static_cast<int>(answer));
+        auto *w = Open<TForm_WB, TData_WB>();
+        C<QLineEdit>(w, "edit_WB")->setText("0.05");
+        ui.Script({answer});
+        const std::string title = Element<TData_WB>().NAME;
+        w->SubWindow()->close();
+        ASSERT_EQ(ui.Boxes.size(), 1u);
+        EXPECT_EQ(ui.Boxes[0].Title, title);
+        EXPECT_EQ(ui.Boxes[0].Text,
+                  "Form-data has been changed.\r\n\nAccept data into project ?\r\n\n");
+        Flush();
+        if (answer == MsgAnswer::Cancel)
+            w->Close();
+        Flush();
+        EXPECT_EQ(Element<TData_WB>().UTB == "0.05", answer == MsgAnswer::Yes);
+    }
+    EXPECT_EQ(ZoneLoadEditorCount("TForm_WB"), 0);
+}
+
+TEST_F(ZoneLoadWindows, ResultsOfARecordedRun) {
+    TVariantData &v = *FindVariantData(VariantNode());
+    v.STARTD = 0;
+    v.STARTM = 0;
+    v.STOPD = 1;
+    v.STOPM = 0;
+    v.TSTEP = 2;
+    Element<TData_WB>().UTB = "0.1";
+    CallRunVariantSimulation(VariantNode(), true);
+    ASSERT_EQ(v.VarData.ResultsValid, 1);
+    const int m = v.VarData.HourCounter, s = v.VarData.StepsPerHour;
+    auto *g = Open<TForm_IGain, TData_IGain>();
+    QTableView *grid = C<QTableView>(g, "transGrid");
+    EXPECT_EQ(grid->model()->rowCount(), s * (m - 1) + 3);
+    EXPECT_EQ(grid->model()->columnCount(), 8);
+    EXPECT_EQ(grid->model()->index(0, 6).data().toString(), "Qi_tot");
+    EXPECT_EQ(grid->model()->index(3, 0).data().toString(), "1.25000000");
+    auto *b = Open<TForm_WB, TData_WB>();
+    QTableView *bridges = C<QTableView>(b, "transGrid");
+    EXPECT_EQ(bridges->model()->rowCount(), s * (m - 1) + 3);
+    EXPECT_EQ(bridges->model()->columnCount(), 3);
+    EXPECT_EQ(bridges->model()->index(0, 2).data().toString(), "Q-TB");
+    // The area the pass used is taken over once the pass has ended.
+    Flush();
+    const Real area = Element<TData_WB>().Data.AreaUsed;
+    EXPECT_GT(area, 0);
+    EXPECT_EQ(Element<TData_WB>().A, kv::FormatFixed(area, 2));
+    EXPECT_EQ(SimulationIdle, 1);
+}
