@@ -64,21 +64,22 @@ void Build(Model &m, int stepsPerHour, bool joined) {
     run.Zones[1].Opaque = {Wall(90), Wall(0)};
     GroundRun floor;
     floor.Area = 30;
-    floor.Layers = {Layer(0.2L, 2.0L, 2400, 1000, 4), Layer(0.1L, 0.04L, 30, 1400, 2)};
+    floor.Sections = {
+        SectionOf({Layer(0.2L, 2.0L, 2400, 1000, 4), Layer(0.1L, 0.04L, 30, 1400, 2)}, 30)};
     floor.Fsi = 30;
     floor.BoundKind = 0;
     floor.Tb = m.tb;
     run.Zones[0].Ground.push_back(floor);
     InnerRun inner;
     inner.Area = 20;
-    inner.Layers = {Layer(0.115L, 0.8L, 1600, 1000, 3)};
+    inner.Sections = {SectionOf({Layer(0.115L, 0.8L, 1600, 1000, 3)}, 20)};
     inner.Fs1 = inner.Fs2 = 20;
     run.Zones[1].Inner.push_back(inner);
     const std::vector<LayerSpec> partition = {Layer(0.175L, 0.99L, 1800, 1000, 4)};
     if (joined) {
         AdjacentRun p;
         p.Area = 12;
-        p.Layers = partition;
+        p.Sections = {SectionOf(partition, 12)};
         p.Fs1 = p.Fs2 = 12;
         p.Zone1 = 0;
         p.Zone2 = 1;
@@ -88,12 +89,12 @@ void Build(Model &m, int stepsPerHour, bool joined) {
         AdjacentRun &e = run.Adjacent.back();
         e.Zones[0] = &run.Zones[0];
         e.Zones[1] = &run.Zones[1];
-        run.Zones[0].AdjacentFaces.push_back({&e, 0, {}});
-        run.Zones[1].AdjacentFaces.push_back({&e, 1, {}});
+        run.Zones[0].AdjacentFaces.push_back({&e, 0});
+        run.Zones[1].AdjacentFaces.push_back({&e, 1});
     } else {
         GroundRun half;
         half.Area = 12;
-        half.Layers = partition;
+        half.Sections = {SectionOf(partition, 12)};
         half.Fsi = 12;
         half.BoundKind = 5;
         run.Zones[0].Ground.push_back(half);

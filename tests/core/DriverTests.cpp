@@ -250,9 +250,9 @@ TEST(EngineIteration, CodesAndTolerances) {
 }
 
 // A fixed count iterates exactly that often. An automatic setting stops once the deviation has
-// stayed within the tolerance the set number of times in a row; a single zone whose surfaces
-// all couple exactly is solved by the first iteration, while two zones, or a phase-change layer
-// linearised about the guessed temperatures, go on to the tolerance.
+// stayed within the tolerance the set number of times in a row; zones whose surfaces all couple
+// exactly are solved by the first iteration, while a phase-change layer linearised about the
+// guessed temperatures goes on to the tolerance.
 TEST(EngineIteration, FixedAndAutomaticCounts) {
     const auto climate = ConstantClimate(0);
     std::vector<LayerSpec> pcm = WallLayers();
@@ -265,7 +265,7 @@ TEST(EngineIteration, FixedAndAutomaticCounts) {
     };
     for (const Case c :
          {Case{6, 1, 1, false, 6, 6}, Case{21, 3, 1, false, 21, 21}, Case{25, 3, 1, false, 1, 1},
-          Case{41, 1, 1, false, 1, 1}, Case{25, 3, 2, false, 4, 4}, Case{41, 1, 2, false, 2, 2},
+          Case{41, 1, 1, false, 1, 1}, Case{25, 3, 2, false, 1, 1}, Case{41, 1, 2, false, 1, 1},
           Case{25, 3, 1, true, 4, 25}}) {
         VariantRun run = BoxRun(climate, BoxZone(c.phaseChange ? pcm : WallLayers(), 12));
         if (c.zones == 2)

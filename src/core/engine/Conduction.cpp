@@ -91,6 +91,7 @@ ConductionStatus ConductionElement::Build(std::span<const NodeSpec> list, Real s
         node.phaseChange = s.phaseChange;
         node.phaseChange.meltingRange = std::max(node.phaseChange.meltingRange, MinMeltingRange);
         node.forced = startTemperature;
+        node.forcible = s.kind == NodeKind::Forced;
         if (s.kind == NodeKind::Tempered)
             temperedNodes.push_back(j + 1);
         if (s.kind == NodeKind::PhaseChange)
@@ -140,6 +141,7 @@ ConductionStatus ConductionElement::Build(std::span<const NodeSpec> list, Real s
     rhs.assign(unknowns, 0);
     work.assign(unknowns, 0);
     response.assign(unknowns, 0);
+    responseB.assign(unknowns, 0);
     temperedResponse.assign(unknowns * temperedNodes.size(), 0);
     temperedPower.assign(temperedNodes.size(), 0);
     flows[0] = flows[1] = SurfaceFlows{};
@@ -211,6 +213,32 @@ void ConductionElement::SetForcedTemperature(std::size_t node, Real temperature)
         constDotValid = false;
         anyConst = true;
     }
+}
+
+void ConductionElement::SetForced(std::size_t node, bool held, Real temperature) {
+    if (node >= nodeCount || !nodes[node].forcible)
+        return;
+    Node &n = nodes[node];
+    const bool was = n.kind == NodeKind::Forced;
+    if (held)
+        n.forced = temperature;
+    if (held != was) {
+        n.kind = held ? NodeKind::Forced : NodeKind::Ordinary;
+        forcedNodes.clear();
+        sourceSum = 0;
+        for (std::size_t j = 0; j < nodeCount; ++j) {
+            if (nodes[j].kind == NodeKind::Forced)
+                forcedNodes.push_back(j + 1);
+            else
+                sourceSum += nodes[j].source;
+        }
+        Invalidate();
+    }
+    rhsConst[node + 1] = held ? temperature : n.source;
+    constDotValid = false;
+    anyConst = false;
+    for (Real c : rhsConst)
+        anyConst = anyConst || c != 0;
 }
 
 void ConductionElement::ResetTemperatures(Real temperature) {
@@ -848,6 +876,127 @@ ConductionStatus ConductionElement::FinishCoupledStep(Real airTemperature,
     if (!AllFinite(work))
         return ConductionStatus::NonFinite;
     Finalise(stepDrive[0], stepDrive[1]);
+    return ConductionStatus::Ok;
+}
+
+ConductionStatus ConductionElement::BeginTwoSidedStep(const SurfaceDrive &a, const SurfaceDrive &b,
+                                                      TwoSidedCoupling &coupling) {
+    coupledSide = -1;
+    pending = true;
+    if (nodeCount == 0 || !(stepSeconds > 0))
+        return ConductionStatus::InvalidInput;
+    const std::size_t last = nodeCount + 1;
+    if (linear) {
+        // The condensed form (design note 1.5): the cells reduced onto the two surfaces, whose
+        // 2 x 2 system is inverted here once; the film drives stay out of its right-hand side.
+        if (!interiorReady && !PrepareInterior())
+            return ConductionStatus::NonFinite;
+        const std::size_t n = nodeCount;
+        if (!constDotValid) {
+            constDot = 0;
+            for (std::size_t k = 1; k <= n; ++k)
+                constDot += firstRow[k] * rhsConst[k];
+            constDotValid = true;
+        }
+        Real y = inCapScaled[1] * t[1];
+        Real first = firstRowCap[1] * t[1];
+        if (anyConst) {
+            y += rhsConst[1] * inPivotInv[1];
+            first += constDot;
+        }
+        tNew[1] = y;
+        if (anyConst) {
+            for (std::size_t k = 2; k <= n; ++k) {
+                const Real tk = t[k];
+                y = inCapScaled[k] * tk + rhsConst[k] * inPivotInv[k] - inLowerScaled[k] * y;
+                tNew[k] = y;
+                first += firstRowCap[k] * tk;
+            }
+        } else {
+            for (std::size_t k = 2; k <= n; ++k) {
+                const Real tk = t[k];
+                y = inCapScaled[k] * tk - inLowerScaled[k] * y;
+                tNew[k] = y;
+                first += firstRowCap[k] * tk;
+            }
+        }
+        const Real m00 = film[0].convective + film[0].radiative + condensedCells[0][0];
+        const Real m01 = condensedCells[0][1];
+        const Real m10 = condensedCells[1][0];
+        const Real m11 = film[1].convective + film[1].radiative + condensedCells[1][1];
+        const Real det = m00 * m11 - m01 * m10;
+        if (!(std::fabs(det) > 0) || !std::isfinite(det))
+            return ConductionStatus::NonFinite;
+        const Real inv = 1 / det;
+        const Real b0 = a.absorbedFlux + conductance[0] * first;
+        const Real b1 = b.absorbedFlux + conductance[n] * y;
+        coupling.onA[0] = m11 * inv;
+        coupling.onB[0] = -m01 * inv;
+        coupling.onA[1] = -m10 * inv;
+        coupling.onB[1] = m00 * inv;
+        coupling.alpha[0] = coupling.onA[0] * b0 + coupling.onB[0] * b1;
+        coupling.alpha[1] = coupling.onA[1] * b0 + coupling.onB[1] * b1;
+        if (!std::isfinite(coupling.alpha[0] + coupling.alpha[1]))
+            return ConductionStatus::NonFinite;
+    } else {
+        // Linearised about the guessed drives: the step at the guess, then the responses of the
+        // converged matrix to a unit film drive on either side, subtracted again.
+        const ConductionStatus st = SolveStep(a, b, -1);
+        if (st != ConductionStatus::Ok && st != ConductionStatus::NotConverged)
+            return st;
+        std::fill(response.begin(), response.end(), Real(0));
+        response[0] = 1;
+        SolveInPlace(response);
+        std::fill(responseB.begin(), responseB.end(), Real(0));
+        responseB[last] = 1;
+        SolveInPlace(responseB);
+        responseValid = false; // the one-sided response is not held in `response` any more
+        const Real dA =
+            film[0].convective * a.airTemperature + film[0].radiative * a.radiantTemperature;
+        const Real dB =
+            film[1].convective * b.airTemperature + film[1].radiative * b.radiantTemperature;
+        for (std::size_t k = 0; k <= last; ++k)
+            work[k] -= response[k] * dA + responseB[k] * dB;
+        coupling.alpha[0] = work[0];
+        coupling.alpha[1] = work[last];
+        coupling.onA[0] = response[0];
+        coupling.onA[1] = response[last];
+        coupling.onB[0] = responseB[0];
+        coupling.onB[1] = responseB[last];
+        if (!AllFinite(work))
+            return ConductionStatus::NonFinite;
+    }
+    twoSided = coupling;
+    coupledSide = 2;
+    return ConductionStatus::Ok;
+}
+
+ConductionStatus ConductionElement::FinishTwoSidedStep(const SurfaceDrive &a,
+                                                       const SurfaceDrive &b) {
+    if (coupledSide != 2)
+        return ConductionStatus::InvalidInput;
+    coupledSide = -1;
+    const std::size_t last = nodeCount + 1;
+    const Real dA =
+        film[0].convective * a.airTemperature + film[0].radiative * a.radiantTemperature;
+    const Real dB =
+        film[1].convective * b.airTemperature + film[1].radiative * b.radiantTemperature;
+    if (linear) {
+        const TwoSidedCoupling &c = twoSided;
+        const Real ta = c.alpha[0] + c.onA[0] * dA + c.onB[0] * dB;
+        const Real tb = c.alpha[1] + c.onA[1] * dA + c.onB[1] * dB;
+        if (!CondensedBack(ta, tb))
+            return ConductionStatus::NonFinite;
+        stepDrive[0] = a;
+        stepDrive[1] = b;
+        FinaliseLinear();
+        return ConductionStatus::Ok;
+    }
+    for (std::size_t k = 0; k <= last; ++k)
+        work[k] += response[k] * dA + responseB[k] * dB;
+    if (!AllFinite(work))
+        return ConductionStatus::NonFinite;
+    Finalise(a, b);
     return ConductionStatus::Ok;
 }
 

@@ -112,6 +112,15 @@ struct SurfaceCoupling {
     Real betaRadiant = 0;
 };
 
+// Both surface temperatures at the end of a step as affine functions of the two film drives
+// d_A = h_c,A T_air,A + h_r,A T_rad,A and d_B (W/m2, the same for side B):
+// T_s = alpha[s] + onA[s] d_A + onB[s] d_B for s = 0 (side A) and 1 (side B).
+struct TwoSidedCoupling {
+    Real alpha[2] = {0, 0};
+    Real onA[2] = {0, 0};
+    Real onB[2] = {0, 0};
+};
+
 enum class ConductionStatus {
     Ok,
     InvalidInput, // no nodes, a thickness or conductivity not above 0, a capacity below 0
@@ -138,6 +147,9 @@ public:
     void SetTempering(std::size_t node, const TemperingSpec &settings);
     // The temperature of a Forced node for the following steps.
     void SetForcedTemperature(std::size_t node, Real temperature);
+    // A node built Forced: held at `temperature` for the following steps (`held`), or released
+    // to conduct and store as an ordinary node. Switching changes the matrix (refactorised).
+    void SetForced(std::size_t node, bool held, Real temperature);
     // Every node (and both surfaces) to one temperature, committed.
     void ResetTemperatures(Real temperature);
 
@@ -150,6 +162,13 @@ public:
                                       SurfaceCoupling &coupling);
     // Back-substitutes the solved zone temperatures into the element.
     ConductionStatus FinishCoupledStep(Real airTemperature, Real radiantTemperature);
+    // Both sides coupled at once (design note 9.1): the drives supply the absorbed fluxes and
+    // the guessed air and radiant temperatures (used only to linearise phase change); `coupling`
+    // gives both surface temperatures as functions of the two film drives. Finish takes the final
+    // drives of both sides.
+    ConductionStatus BeginTwoSidedStep(const SurfaceDrive &a, const SurfaceDrive &b,
+                                       TwoSidedCoupling &coupling);
+    ConductionStatus FinishTwoSidedStep(const SurfaceDrive &a, const SurfaceDrive &b);
     // Swapping the buffers accepts the step without copying it: every step writes all of tNew
     // before it reads any of it.
     void Commit() {
@@ -205,8 +224,9 @@ private:
         NodeKind kind = NodeKind::Ordinary;
         TemperingSpec tempering;
         PhaseChangeSpec phaseChange;
-        Real source = 0; // W/m2
-        Real forced = 0; // degC
+        Real source = 0;       // W/m2
+        Real forced = 0;       // degC
+        bool forcible = false; // built Forced: may be held or released
     };
 
     ConductionStatus Build(std::span<const NodeSpec> nodes, Real startTemperature);
@@ -301,6 +321,8 @@ private:
     std::vector<Real> rhs, work, response; // scratch; response = A^-1 e_side of the coupled side
     std::vector<Real> temperedResponse;    // A^-1 e_k for each tempered node, stacked
     std::vector<Real> temperedPower;       // W/m2 applied in the last step per tempered node
+    std::vector<Real> responseB;           // A^-1 e_B (two-sided step with phase change)
+    TwoSidedCoupling twoSided;             // of the two-sided step in progress
     SurfaceFlows flows[2];
 };
 

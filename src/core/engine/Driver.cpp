@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/engine/JoinedZones.h"
 #include "core/engine/Psychro.h"
 #include "core/engine/Solar.h"
 
@@ -108,6 +109,9 @@ void ClearRunResults(VariantRun &run, const KindSteps &kinds) {
             if (k)
                 k->ClearResults(zone);
     }
+    for (ZoneKindStep *k : kinds)
+        if (k)
+            k->ClearJoinedResults(run);
 }
 
 namespace {
@@ -153,6 +157,15 @@ StepStatus PrepareRun(VariantRun &run, const KindSteps &kinds, std::string *fail
                     *failedKind = std::string(k->Kind());
                 return StepStatus::Failed;
             }
+        }
+    }
+    for (ZoneKindStep *k : kinds) {
+        if (k && k->PrepareJoined(run, static_cast<std::size_t>(steps)) != StepStatus::Ok) {
+            if (failedZone)
+                *failedZone = run.Zones.empty() ? std::string() : run.Zones.front().Name;
+            if (failedKind)
+                *failedKind = std::string(k->Kind());
+            return StepStatus::Failed;
         }
     }
     return StepStatus::Ok;
@@ -204,9 +217,9 @@ void PrepareZoneHour(ZoneRun &zone, const StepFrame &frame) {
     }
 }
 
-// One iteration of one zone: its kinds in order, its air balance, its kinds again.
-StepStatus IterateZone(ZoneRun &zone, const RunSettings &settings, const KindSteps &kinds,
-                       const StepFrame &frame, const char **failedKind) {
+// The first half of one zone's iteration: its kinds in order add surfaces, conductances and gains.
+StepStatus BeginZone(ZoneRun &zone, const RunSettings &settings, const KindSteps &kinds,
+                     const StepFrame &frame, const char **failedKind) {
     ZoneStepInputs &in = zone.Step;
     in.Reset();
     in.ConvectiveGains = zone.HourConvectiveGains;
@@ -223,6 +236,12 @@ StepStatus IterateZone(ZoneRun &zone, const RunSettings &settings, const KindSte
             return st;
         }
     }
+    return StepStatus::Ok;
+}
+
+// The inputs of the zone's air balance from what its kinds added.
+void FillAirInputs(ZoneRun &zone) {
+    const ZoneStepInputs &in = zone.Step;
     // Step, capacity, set points and limits were set for the hour (PrepareZoneHour).
     ZoneAirInputs &air = zone.AirInputs;
     air.surfaces = in.Surfaces;
@@ -234,14 +253,75 @@ StepStatus IterateZone(ZoneRun &zone, const RunSettings &settings, const KindSte
         air.convectiveGains += in.TransmittedSolar;
     if (!(zone.AreaEpsTotal > 0))
         air.convectiveGains += in.RadiativeGains;
-    if (zone.Air.Solve(air, zone.AirResult) != ZoneAirStatus::Ok) {
-        *failedKind = "zone air";
-        return StepStatus::Failed;
-    }
+}
+
+// The second half: the kinds take the solved zone temperatures back.
+StepStatus FinishZone(ZoneRun &zone, const KindSteps &kinds, const StepFrame &frame,
+                      const char **failedKind) {
     for (ZoneKindStep *k : kinds) {
         if (!k)
             continue;
         if (k->Finish(zone, frame) != StepStatus::Ok) {
+            *failedKind = k->Kind().data();
+            return StepStatus::Failed;
+        }
+    }
+    return StepStatus::Ok;
+}
+
+// One iteration of every zone: the zones' kinds, then the elements between zones, then the air
+// balances (each zone alone, or the zones joined by elements between zones as one system), then
+// the kinds again.
+StepStatus IterateZones(VariantRun &run, const KindSteps &kinds, const StepFrame &frame,
+                        JoinedZonesSolver &solver, std::vector<int> &groups,
+                        std::vector<int> &members, ZoneRun **failedZone, const char **failedKind) {
+    const RunSettings &s = run.Settings;
+    for (ZoneRun &zone : run.Zones) {
+        const StepStatus st = BeginZone(zone, s, kinds, frame, failedKind);
+        if (st != StepStatus::Ok) {
+            *failedZone = &zone;
+            return st;
+        }
+    }
+    for (ZoneKindStep *k : kinds) {
+        if (!k)
+            continue;
+        const StepStatus st = k->BeginJoined(run, frame);
+        if (st != StepStatus::Ok) {
+            *failedKind = k->Kind().data();
+            return st;
+        }
+    }
+    for (ZoneRun &zone : run.Zones)
+        FillAirInputs(zone);
+    FindJoinedGroups(run.Zones, groups);
+    const std::size_t n = run.Zones.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (groups[i] != static_cast<int>(i))
+            continue;
+        members.clear();
+        for (std::size_t j = i; j < n; ++j)
+            if (groups[j] == static_cast<int>(i))
+                members.push_back(static_cast<int>(j));
+        ZoneRun &zone = run.Zones[i];
+        const bool alone = members.size() == 1 && zone.Step.JoinedSurfaces.empty() &&
+                           zone.Step.JoinedFlows.empty();
+        const ZoneAirStatus st = alone ? zone.Air.Solve(zone.AirInputs, zone.AirResult)
+                                       : solver.Solve(run.Zones, members);
+        if (st != ZoneAirStatus::Ok) {
+            *failedZone = &zone;
+            *failedKind = "zone air";
+            return StepStatus::Failed;
+        }
+    }
+    for (ZoneRun &zone : run.Zones) {
+        if (FinishZone(zone, kinds, frame, failedKind) != StepStatus::Ok) {
+            *failedZone = &zone;
+            return StepStatus::Failed;
+        }
+    }
+    for (ZoneKindStep *k : kinds) {
+        if (k && k->FinishJoined(run, frame) != StepStatus::Ok) {
             *failedKind = k->Kind().data();
             return StepStatus::Failed;
         }
@@ -342,7 +422,14 @@ DriverResult RunPeriodHours(VariantRun &run, const KindSteps &kinds, const HourC
     Real sumDevT = 0, sumDevQ = 0;
     long long devSteps = 0;
     bool first = true;
+    JoinedZonesSolver solver;
+    std::vector<int> groups, members;
+    groups.reserve(run.Zones.size());
+    members.reserve(run.Zones.size());
     const auto finish = [&run, &kinds, &result]() -> DriverResult & {
+        for (ZoneKindStep *k : kinds)
+            if (k)
+                k->EndRunJoined(run);
         for (ZoneRun &zone : run.Zones) {
             for (ZoneKindStep *k : kinds)
                 if (k)
@@ -384,6 +471,13 @@ DriverResult RunPeriodHours(VariantRun &run, const KindSteps &kinds, const HourC
                         return finish();
                     }
                 }
+        for (ZoneKindStep *kind : kinds)
+            if (kind && kind->BeginHourJoined(run, frame) != StepStatus::Ok) {
+                result.Outcome = DriverOutcome::Failed;
+                result.FailedZone = run.Zones.empty() ? std::string() : run.Zones.front().Name;
+                result.FailedKind = std::string(kind->Kind());
+                return finish();
+            }
         for (int sub = 0; sub < steps; ++sub) {
             frame.SubStep = sub;
             frame.EndFraction = static_cast<Real>(sub + 1) / steps;
@@ -396,17 +490,25 @@ DriverResult RunPeriodHours(VariantRun &run, const KindSteps &kinds, const HourC
             while (iterations < maxIterations) {
                 ++iterations;
                 devT = devQ = 0;
-                for (ZoneRun &zone : run.Zones) {
+                {
                     const char *failedKind = "";
-                    const StepStatus st = IterateZone(zone, s, kinds, frame, &failedKind);
+                    ZoneRun *failedZone = nullptr;
+                    const StepStatus st = IterateZones(run, kinds, frame, solver, groups, members,
+                                                       &failedZone, &failedKind);
                     if (st != StepStatus::Ok) {
-                        ++zone.Summary.ConvergenceProblems;
+                        if (!failedZone && !run.Zones.empty())
+                            failedZone = &run.Zones.front();
+                        if (failedZone) {
+                            ++failedZone->Summary.ConvergenceProblems;
+                            result.FailedZone = failedZone->Name;
+                        }
                         result.Outcome = st == StepStatus::SolarError ? DriverOutcome::SolarError
                                                                       : DriverOutcome::Failed;
-                        result.FailedZone = zone.Name;
                         result.FailedKind = failedKind;
                         return finish();
                     }
+                }
+                for (ZoneRun &zone : run.Zones) {
                     const Real ta = zone.AirResult.airTemperature;
                     const Real q = zone.AirResult.HeatingCooling();
                     if (iterations > 1) {
@@ -421,10 +523,13 @@ DriverResult RunPeriodHours(VariantRun &run, const KindSteps &kinds, const HourC
                 }
                 if (!automatic)
                     continue;
-                // One zone whose kinds all couple exactly: the first iteration solved the step,
-                // and further ones would only repeat it.
+                // Zones whose kinds all couple exactly, joined zones solved together: the first
+                // iteration solved the step, and further ones would only repeat it.
                 if (iterations == 1) {
-                    if (run.Zones.size() == 1 && !run.Zones.front().Step.NeedsIteration) {
+                    bool exact = true;
+                    for (const ZoneRun &zone : run.Zones)
+                        exact = exact && !zone.Step.NeedsIteration;
+                    if (exact) {
                         converged = true;
                         break;
                     }
@@ -446,6 +551,9 @@ DriverResult RunPeriodHours(VariantRun &run, const KindSteps &kinds, const HourC
             }
             for (ZoneRun &zone : run.Zones)
                 CommitZone(zone, kinds, frame);
+            for (ZoneKindStep *kind : kinds)
+                if (kind)
+                    kind->CommitJoined(run, frame);
             IterationStats &st = result.Stats;
             st.MinIterations = st.Steps == 0 ? iterations : std::min(st.MinIterations, iterations);
             st.MaxIterations = std::max(st.MaxIterations, iterations);
@@ -486,6 +594,9 @@ void RestartRecording(VariantRun &run, const KindSteps &kinds) {
             if (k)
                 k->ClearResults(zone);
     }
+    for (ZoneKindStep *k : kinds)
+        if (k)
+            k->ClearJoinedResults(run);
 }
 
 } // namespace

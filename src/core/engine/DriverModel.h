@@ -149,11 +149,15 @@ struct ZoneSeries {
 // What one zone's kinds add up within an iteration before the air balance.
 struct ZoneStepInputs {
     std::vector<ZoneSurface> Surfaces;         // one per inside surface, in kind order
-    std::vector<ZoneConductance> Conductances; // bridges, air flows, interzonal flows
-    Real ConvectiveGains = 0;                  // W into the air
-    Real RadiativeGains = 0;                   // W spread over the surfaces by area x emissivity
-    Real TransmittedSolar = 0;                 // W spread over the surfaces by the solar weights
-    Real SolarToAir = 0;                       // W of transmitted solar that goes to the air
+    std::vector<ZoneConductance> Conductances; // bridges, air flows to given temperatures
+    // Faces of elements between zones and air from other zones: they join this zone's solve
+    // to the other zones' (filled by the kinds' BeginJoined).
+    std::vector<JoinedSurface> JoinedSurfaces;
+    std::vector<JoinedFlow> JoinedFlows;
+    Real ConvectiveGains = 0;  // W into the air
+    Real RadiativeGains = 0;   // W spread over the surfaces by area x emissivity
+    Real TransmittedSolar = 0; // W spread over the surfaces by the solar weights
+    Real SolarToAir = 0;       // W of transmitted solar that goes to the air
     Real InfiltrationW = 0, VentilationW = 0, CouplingW = 0; // for the series, filled after
     Real MoistureGainKgPerS = 0;
     std::vector<MoistureFlow> MoistureFlows;
@@ -164,6 +168,8 @@ struct ZoneStepInputs {
     void Reset() {
         Surfaces.clear();
         Conductances.clear();
+        JoinedSurfaces.clear();
+        JoinedFlows.clear();
         ConvectiveGains = RadiativeGains = TransmittedSolar = SolarToAir = 0;
         InfiltrationW = VentilationW = CouplingW = 0;
         MoistureGainKgPerS = 0;

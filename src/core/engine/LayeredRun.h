@@ -1,7 +1,8 @@
 #pragma once
-// The engine's form of the ground, inner and between-zones elements (section 0 of each). Their
-// kernels couple both faces: a face's drive may be affine in the zone's air and radiant
-// temperatures. Equations: ENGINE_DESIGN.md, section 1.6.
+// The engine's form of the ground, inner and between-zones elements. Each wall section has its own
+// kernel over its share of the element's area; a kernel couples both faces at once (their
+// temperatures affine in the film drives of both), and a face's drive may be affine in the
+// temperatures of the zone it lies in. Equations: ENGINE_DESIGN.md, section 9.
 #include <cstdint>
 #include <span>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "core/base/Real.h"
 #include "core/engine/Conduction.h"
+#include "core/engine/TemperedLayers.h"
 #include "core/engine/ZoneAir.h"
 
 namespace kv {
@@ -24,14 +26,35 @@ struct AffineDrive {
     }
 };
 
-// Both faces' temperatures as affine functions of the zone's temperatures: three solves of the
-// step (the kernel is linear in its drives), then the final solve with the solved values.
-ConductionStatus CoupleAffine(ConductionElement &kernel, const AffineDrive &a, const AffineDrive &b,
-                              SurfaceCoupling &couplingA, SurfaceCoupling &couplingB);
+// A sublayer of a forced-temperature layer (inner elements): held at the hour's value of its
+// external data column; an hour whose value is 0 leaves it an ordinary node.
+struct ForcedNode {
+    std::size_t Node = 0;
+    std::span<const Real> Hourly; // degC, 8760 values, or empty (never held)
+};
+
+// One wall section of an element: its layers (face A first), tempered and forced sublayers and its
+// share of the element's area.
+struct LayeredSection {
+    std::vector<LayerSpec> Layers;
+    std::vector<TemperedNode> Tempered;
+    std::vector<ForcedNode> Forced;
+    Real Area = 0;
+    TwoSidedCoupling Coupling; // of the step in progress
+    ConductionElement Kernel;
+};
+
+// A section of given layers over `area`, without tempered or forced sublayers.
+inline LayeredSection SectionOf(std::vector<LayerSpec> layers, Real area) {
+    LayeredSection s;
+    s.Layers = std::move(layers);
+    s.Area = area;
+    return s;
+}
 
 struct GroundRun {
     std::string Name;
-    std::vector<LayerSpec> Layers; // inside first
+    std::vector<LayeredSection> Sections; // inside first
     Real Area = 0;
     Real Hsi = 2.5L, Hse = 2.5L;
     Real Fsi = 0, Fsb = 0; // solar weights of the inside and (kind 4) boundary faces
@@ -48,12 +71,11 @@ struct GroundRun {
     bool Active = false;
     AffineDrive DriveA, DriveB;
     ZoneSurface Inside, Boundary;
-    ConductionElement Kernel;
 };
 
 struct InnerRun {
     std::string Name;
-    std::vector<LayerSpec> Layers; // side 1 first
+    std::vector<LayeredSection> Sections; // side 1 first
     Real Area = 0;
     Real Hsi1 = 2.5L, Hsi2 = 2.5L;
     Real Fs1 = 0, Fs2 = 0; // solar weights
@@ -65,16 +87,15 @@ struct InnerRun {
     bool Active = false;
     AffineDrive DriveA, DriveB;
     ZoneSurface Face1, Face2;
-    ConductionElement Kernel;
 };
 
 struct ZoneRun;
 
-// An element between two zones: face A in zone 1, face B in zone 2, one kernel committed once
-// per step.
+// An element between two zones: face A in zone 1, face B in zone 2, stepped once per variant step
+// with the two zones solved together (ENGINE_DESIGN.md, 9.5).
 struct AdjacentRun {
     std::string Name;
-    std::vector<LayerSpec> Layers; // zone-1 face first
+    std::vector<LayeredSection> Sections; // zone-1 face first
     Real Area = 0;
     Real Hsi1 = 2.5L, Hsi2 = 2.5L;
     Real Fs1 = 0, Fs2 = 0; // solar weights in their zones
@@ -86,16 +107,14 @@ struct AdjacentRun {
 
     bool Active = false;
     ZoneRun *Zones[2] = {nullptr, nullptr};
-    Real Absorbed[2] = {0, 0}; // W/m2 of the faces in the last Begin of their zones
-    long long CommittedStep = -1;
-    ConductionElement Kernel;
+    Film Films[2];             // inside films of face A (zone 1) and face B (zone 2)
+    Real Absorbed[2] = {0, 0}; // W/m2 of the faces in the step in progress
 };
 
-// A face of an element between zones as its zone steps it.
+// A face of an element between zones in the zone it lies in (for the zone's totals).
 struct AdjacentFace {
     AdjacentRun *Element = nullptr;
     int Side = 0; // 0: face A (this is zone 1), 1: face B (zone 2)
-    ZoneSurface Surface;
 };
 
 } // namespace kv

@@ -4,26 +4,6 @@
 
 namespace kv {
 
-ConductionStatus CoupleAffine(ConductionElement &kernel, const AffineDrive &a, const AffineDrive &b,
-                              SurfaceCoupling &couplingA, SurfaceCoupling &couplingB) {
-    Real ta[3], tb[3];
-    const Real probes[3][2] = {{0, 0}, {1, 0}, {0, 1}};
-    ConductionStatus worst = ConductionStatus::Ok;
-    for (int k = 0; k < 3; ++k) {
-        const ConductionStatus st =
-            kernel.Step(a.At(probes[k][0], probes[k][1]), b.At(probes[k][0], probes[k][1]));
-        if (st != ConductionStatus::Ok && st != ConductionStatus::NotConverged)
-            return st;
-        if (st != ConductionStatus::Ok)
-            worst = st;
-        ta[k] = kernel.SurfaceTemperature(Side::A);
-        tb[k] = kernel.SurfaceTemperature(Side::B);
-    }
-    couplingA = {ta[0], ta[1] - ta[0], ta[2] - ta[0]};
-    couplingB = {tb[0], tb[1] - tb[0], tb[2] - tb[0]};
-    return worst;
-}
-
 namespace {
 
 bool Failed(ConductionStatus st) {
@@ -49,12 +29,115 @@ template <class... Series> void ReserveAll(std::size_t steps, Series &...series)
     (series.reserve(steps), ...);
 }
 
-bool PrepareKernel(ConductionElement &kernel, const std::vector<LayerSpec> &layers, Real start,
-                   const RunSettings &settings) {
-    if (kernel.BuildFromLayers(layers, start) != ConductionStatus::Ok)
-        return false;
-    kernel.SetTimeStep(settings.StepSeconds());
+// Every section's kernel at the start temperature, with the element's films.
+bool PrepareSections(std::vector<LayeredSection> &sections, Real start, const RunSettings &settings,
+                     const Film &a, const Film &b) {
+    for (LayeredSection &s : sections) {
+        if (!(s.Area > 0))
+            continue;
+        if (s.Kernel.BuildFromLayers(s.Layers, start) != ConductionStatus::Ok)
+            return false;
+        s.Kernel.SetTimeStep(settings.StepSeconds());
+        s.Kernel.SetFilm(Side::A, a);
+        s.Kernel.SetFilm(Side::B, b);
+        for (TemperedNode &n : s.Tempered)
+            n.SourceFlux = 0;
+        // A forced sublayer is held only in hours that give it a value.
+        for (const ForcedNode &f : s.Forced)
+            s.Kernel.SetForced(f.Node, false, 0);
+    }
     return true;
+}
+
+// The film drive h_c T_air + h_r T_rad of an affine face drive, as constant, x and y terms.
+struct Affine {
+    Real c = 0, x = 0, y = 0;
+};
+Affine FilmDrive(const Film &f, const AffineDrive &d) {
+    return {f.convective * d.air0 + f.radiative * d.rad0,
+            f.convective * d.airX + f.radiative * d.radX,
+            f.convective * d.airY + f.radiative * d.radY};
+}
+
+// Begins every section's step with both faces coupled, the tempered layers set by the step-start
+// air of the controlling zone; the faces' couplings to the zone are the sections' couplings
+// weighted by area. `guessX`, `guessY`: the zone's latest temperatures (phase change only).
+bool BeginSections(std::vector<LayeredSection> &sections, Real area, const AffineDrive &a,
+                   const AffineDrive &b, Real guessX, Real guessY, int hour, Real controllingAir,
+                   SurfaceCoupling &faceA, SurfaceCoupling &faceB, bool &linear) {
+    faceA = faceB = {};
+    const SurfaceDrive ga = a.At(guessX, guessY), gb = b.At(guessX, guessY);
+    for (LayeredSection &s : sections) {
+        if (!(s.Area > 0))
+            continue;
+        if (!s.Tempered.empty())
+            ApplyTemperedNodes(s.Kernel, s.Tempered, s.Area, hour, controllingAir);
+        if (Failed(s.Kernel.BeginTwoSidedStep(ga, gb, s.Coupling)))
+            return false;
+        linear = linear && s.Kernel.Linear();
+        const Affine da = FilmDrive(s.Kernel.GetFilm(Side::A), a);
+        const Affine db = FilmDrive(s.Kernel.GetFilm(Side::B), b);
+        const Real w = s.Area / area;
+        const TwoSidedCoupling &c = s.Coupling;
+        for (int side = 0; side < 2; ++side) {
+            SurfaceCoupling &f = side == 0 ? faceA : faceB;
+            f.alpha += w * (c.alpha[side] + c.onA[side] * da.c + c.onB[side] * db.c);
+            f.betaAir += w * (c.onA[side] * da.x + c.onB[side] * db.x);
+            f.betaRadiant += w * (c.onA[side] * da.y + c.onB[side] * db.y);
+        }
+    }
+    return true;
+}
+
+bool FinishSections(std::vector<LayeredSection> &sections, const SurfaceDrive &a,
+                    const SurfaceDrive &b) {
+    for (LayeredSection &s : sections)
+        if (s.Area > 0 && Failed(s.Kernel.FinishTwoSidedStep(a, b)))
+            return false;
+    return true;
+}
+
+// Area-weighted sums over the sections after the commit.
+struct SectionSums {
+    Real QabsA = 0, QabsB = 0; // W
+    Real TsA = 0, TsB = 0;     // degC (area-weighted means)
+    Real ConductedB = 0;       // W into the element at face B
+    Real LayerW = 0;           // W
+};
+SectionSums CommitSections(std::vector<LayeredSection> &sections, Real area) {
+    SectionSums m;
+    for (LayeredSection &s : sections) {
+        if (!(s.Area > 0))
+            continue;
+        s.Kernel.Commit();
+        const SurfaceFlows a = s.Kernel.Flows(Side::A), b = s.Kernel.Flows(Side::B);
+        m.QabsA += (a.absorbed + a.radiative) * s.Area;
+        m.QabsB += (b.absorbed + b.radiative) * s.Area;
+        m.TsA += s.Kernel.SurfaceTemperature(Side::A) * s.Area;
+        m.TsB += s.Kernel.SurfaceTemperature(Side::B) * s.Area;
+        m.ConductedB += b.conducted * s.Area;
+        m.LayerW += s.Kernel.LayerHeat() * s.Area;
+    }
+    m.TsA /= area;
+    m.TsB /= area;
+    return m;
+}
+
+Real InsideSurfaceTemperature(const GroundRun &g) {
+    Real sum = 0;
+    for (const LayeredSection &s : g.Sections)
+        if (s.Area > 0)
+            sum += s.Area * s.Kernel.SurfaceTemperature(Side::A);
+    return sum / g.Area;
+}
+
+// The element's area is the sum of its stepped sections'.
+bool SumSectionAreas(std::vector<LayeredSection> &sections, Real &area) {
+    area = 0;
+    for (const LayeredSection &s : sections)
+        if (s.Area > 0)
+            area += s.Area;
+    return area > 0;
 }
 
 } // namespace
@@ -74,18 +157,16 @@ void GroundKindStep::ClearResults(ZoneRun &zone) {
 StepStatus GroundKindStep::Prepare(ZoneRun &zone, const RunSettings &settings, std::size_t steps) {
     for (GroundRun &g : zone.Ground) {
         g.Active = false;
-        if (!(g.Area > 0))
+        if (!SumSectionAreas(g.Sections, g.Area))
             continue;
-        if (!PrepareKernel(g.Kernel, g.Layers, zone.StartTemperature, settings))
-            return StepStatus::Failed;
         const Film inside = InsideFilm(settings, g.Hsi, g.EpsI, zone.StartTemperature);
-        g.Kernel.SetFilm(Side::A, inside);
         Film boundary{g.Hse, 0};
         if (g.BoundKind == 4)
             boundary = InsideFilm(settings, g.Hse, g.EpsI, zone.StartTemperature);
         else if (g.BoundKind == 5)
             boundary = {0, 0};
-        g.Kernel.SetFilm(Side::B, boundary);
+        if (!PrepareSections(g.Sections, zone.StartTemperature, settings, inside, boundary))
+            return StepStatus::Failed;
         g.Inside = {g.Area, inside.convective, inside.radiative, {}};
         g.Boundary = {g.Area, boundary.convective, boundary.radiative, {}};
         ReserveAll(steps, g.QsiSeries, g.TsiSeries, g.TsbSeries, g.QLayerSeries);
@@ -97,6 +178,7 @@ StepStatus GroundKindStep::Prepare(ZoneRun &zone, const RunSettings &settings, s
 StepStatus GroundKindStep::Begin(ZoneRun &zone, const RunSettings &, const StepFrame &frame) {
     const ZoneShares shares = SharesOf(zone);
     const Real stepStartAir = zone.Air.CommittedAirTemperature();
+    const Real guessX = zone.Air.AirTemperature(), guessY = zone.AirResult.radiantTemperature;
     for (std::size_t i = 0; i < zone.Ground.size(); ++i) {
         GroundRun &g = zone.Ground[i];
         if (!g.Active)
@@ -130,8 +212,7 @@ StepStatus GroundKindStep::Begin(ZoneRun &zone, const RunSettings &, const StepF
             Real t = frame.Te;
             if (g.Linked >= 0 && static_cast<std::size_t>(g.Linked) < zone.Ground.size() &&
                 zone.Ground[static_cast<std::size_t>(g.Linked)].Active)
-                t = zone.Ground[static_cast<std::size_t>(g.Linked)].Kernel.SurfaceTemperature(
-                    Side::A);
+                t = InsideSurfaceTemperature(zone.Ground[static_cast<std::size_t>(g.Linked)]);
             g.DriveB = FixedDrive(t, t, 0);
             zone.Step.NeedsIteration = true;
             break;
@@ -144,13 +225,14 @@ StepStatus GroundKindStep::Begin(ZoneRun &zone, const RunSettings &, const StepF
             g.DriveB = FixedDrive(t, t, 0);
         }
         }
-        if (Failed(
-                CoupleAffine(g.Kernel, g.DriveA, g.DriveB, g.Inside.coupling, g.Boundary.coupling)))
+        bool linear = true;
+        if (!BeginSections(g.Sections, g.Area, g.DriveA, g.DriveB, guessX, guessY, frame.Hour,
+                           stepStartAir, g.Inside.coupling, g.Boundary.coupling, linear))
             return StepStatus::Failed;
         zone.Step.Surfaces.push_back(g.Inside);
         if (g.BoundKind == 4)
             zone.Step.Surfaces.push_back(g.Boundary);
-        if (!g.Kernel.Linear())
+        if (!linear)
             zone.Step.NeedsIteration = true;
     }
     return StepStatus::Ok;
@@ -159,7 +241,7 @@ StepStatus GroundKindStep::Begin(ZoneRun &zone, const RunSettings &, const StepF
 StepStatus GroundKindStep::Finish(ZoneRun &zone, const StepFrame &) {
     const Real x = zone.AirResult.airTemperature, y = zone.AirResult.radiantTemperature;
     for (GroundRun &g : zone.Ground)
-        if (g.Active && Failed(g.Kernel.Step(g.DriveA.At(x, y), g.DriveB.At(x, y))))
+        if (g.Active && !FinishSections(g.Sections, g.DriveA.At(x, y), g.DriveB.At(x, y)))
             return StepStatus::Failed;
     return StepStatus::Ok;
 }
@@ -169,15 +251,14 @@ void GroundKindStep::Commit(ZoneRun &zone, const StepFrame &frame) {
     for (GroundRun &g : zone.Ground) {
         if (!g.Active)
             continue;
-        g.Kernel.Commit();
-        const SurfaceFlows in = g.Kernel.Flows(Side::A);
-        g.QsiSeries.push_back((in.absorbed + in.radiative) * g.Area);
-        g.TsiSeries.push_back(g.Kernel.SurfaceTemperature(Side::A));
-        g.TsbSeries.push_back(g.Kernel.SurfaceTemperature(Side::B));
-        g.QLayerSeries.push_back(g.Kernel.LayerHeat());
+        const SectionSums m = CommitSections(g.Sections, g.Area);
+        g.QsiSeries.push_back(m.QabsA);
+        g.TsiSeries.push_back(m.TsA);
+        g.TsbSeries.push_back(m.TsB);
+        g.QLayerSeries.push_back(m.LayerW / g.Area);
         if (g.BoundKind != 4)
-            boundaryW += g.Area * g.Kernel.Flows(Side::B).conducted;
-        layerW += g.Area * g.Kernel.LayerHeat();
+            boundaryW += m.ConductedB;
+        layerW += m.LayerW;
     }
     zone.Summary.OutsideSurfacesJ += boundaryW * frame.StepSeconds;
     zone.Summary.LayerJ += layerW * frame.StepSeconds;
@@ -199,14 +280,12 @@ void InnerKindStep::ClearResults(ZoneRun &zone) {
 StepStatus InnerKindStep::Prepare(ZoneRun &zone, const RunSettings &settings, std::size_t steps) {
     for (InnerRun &e : zone.Inner) {
         e.Active = false;
-        if (!(e.Area > 0))
+        if (!SumSectionAreas(e.Sections, e.Area))
             continue;
-        if (!PrepareKernel(e.Kernel, e.Layers, zone.StartTemperature, settings))
-            return StepStatus::Failed;
         const Film f1 = InsideFilm(settings, e.Hsi1, e.Eps1, zone.StartTemperature);
         const Film f2 = InsideFilm(settings, e.Hsi2, e.Eps2, zone.StartTemperature);
-        e.Kernel.SetFilm(Side::A, f1);
-        e.Kernel.SetFilm(Side::B, f2);
+        if (!PrepareSections(e.Sections, zone.StartTemperature, settings, f1, f2))
+            return StepStatus::Failed;
         e.Face1 = {e.Area, f1.convective, f1.radiative, {}};
         e.Face2 = {e.Area, f2.convective, f2.radiative, {}};
         ReserveAll(steps, e.Qabs1, e.Qabs2, e.Tsi1, e.Tsi2, e.Qlayer);
@@ -215,8 +294,23 @@ StepStatus InnerKindStep::Prepare(ZoneRun &zone, const RunSettings &settings, st
     return StepStatus::Ok;
 }
 
-StepStatus InnerKindStep::Begin(ZoneRun &zone, const RunSettings &, const StepFrame &) {
+StepStatus InnerKindStep::BeginHour(ZoneRun &zone, const RunSettings &, const StepFrame &frame) {
+    for (InnerRun &e : zone.Inner) {
+        if (!e.Active)
+            continue;
+        for (LayeredSection &s : e.Sections)
+            for (const ForcedNode &f : s.Forced) {
+                const Real t = HourlyValue(f.Hourly, frame.Hour, 0);
+                s.Kernel.SetForced(f.Node, t != 0, t);
+            }
+    }
+    return StepStatus::Ok;
+}
+
+StepStatus InnerKindStep::Begin(ZoneRun &zone, const RunSettings &, const StepFrame &frame) {
     const ZoneShares shares = SharesOf(zone);
+    const Real stepStartAir = zone.Air.CommittedAirTemperature();
+    const Real guessX = zone.Air.AirTemperature(), guessY = zone.AirResult.radiantTemperature;
     for (InnerRun &e : zone.Inner) {
         if (!e.Active)
             continue;
@@ -224,11 +318,13 @@ StepStatus InnerKindStep::Begin(ZoneRun &zone, const RunSettings &, const StepFr
             ZoneDrive(shares.SolarPerWeight * e.Fs1 / e.Area + shares.GainPerAreaEps * e.Eps1);
         e.DriveB =
             ZoneDrive(shares.SolarPerWeight * e.Fs2 / e.Area + shares.GainPerAreaEps * e.Eps2);
-        if (Failed(CoupleAffine(e.Kernel, e.DriveA, e.DriveB, e.Face1.coupling, e.Face2.coupling)))
+        bool linear = true;
+        if (!BeginSections(e.Sections, e.Area, e.DriveA, e.DriveB, guessX, guessY, frame.Hour,
+                           stepStartAir, e.Face1.coupling, e.Face2.coupling, linear))
             return StepStatus::Failed;
         zone.Step.Surfaces.push_back(e.Face1);
         zone.Step.Surfaces.push_back(e.Face2);
-        if (!e.Kernel.Linear())
+        if (!linear)
             zone.Step.NeedsIteration = true;
     }
     return StepStatus::Ok;
@@ -237,7 +333,7 @@ StepStatus InnerKindStep::Begin(ZoneRun &zone, const RunSettings &, const StepFr
 StepStatus InnerKindStep::Finish(ZoneRun &zone, const StepFrame &) {
     const Real x = zone.AirResult.airTemperature, y = zone.AirResult.radiantTemperature;
     for (InnerRun &e : zone.Inner)
-        if (e.Active && Failed(e.Kernel.Step(e.DriveA.At(x, y), e.DriveB.At(x, y))))
+        if (e.Active && !FinishSections(e.Sections, e.DriveA.At(x, y), e.DriveB.At(x, y)))
             return StepStatus::Failed;
     return StepStatus::Ok;
 }
@@ -247,14 +343,13 @@ void InnerKindStep::Commit(ZoneRun &zone, const StepFrame &frame) {
     for (InnerRun &e : zone.Inner) {
         if (!e.Active)
             continue;
-        e.Kernel.Commit();
-        const SurfaceFlows a = e.Kernel.Flows(Side::A), b = e.Kernel.Flows(Side::B);
-        e.Qabs1.push_back((a.absorbed + a.radiative) * e.Area);
-        e.Qabs2.push_back((b.absorbed + b.radiative) * e.Area);
-        e.Tsi1.push_back(e.Kernel.SurfaceTemperature(Side::A));
-        e.Tsi2.push_back(e.Kernel.SurfaceTemperature(Side::B));
-        e.Qlayer.push_back(e.Kernel.LayerHeat());
-        layerW += e.Area * e.Kernel.LayerHeat();
+        const SectionSums m = CommitSections(e.Sections, e.Area);
+        e.Qabs1.push_back(m.QabsA);
+        e.Qabs2.push_back(m.QabsB);
+        e.Tsi1.push_back(m.TsA);
+        e.Tsi2.push_back(m.TsB);
+        e.Qlayer.push_back(m.LayerW / e.Area);
+        layerW += m.LayerW;
     }
     zone.Summary.LayerJ += layerW * frame.StepSeconds;
 }
@@ -262,11 +357,8 @@ void InnerKindStep::Commit(ZoneRun &zone, const StepFrame &frame) {
 // ---------------------------------------------------------------------------------------------
 // Between zones
 
-void AdjacentKindStep::ClearResults(ZoneRun &zone) {
-    for (AdjacentFace &f : zone.AdjacentFaces) {
-        if (f.Side != 0 && f.Element->Zones[0])
-            continue; // the element's series are cleared once, by its zone-1 face
-        AdjacentRun &e = *f.Element;
+void AdjacentKindStep::ClearJoinedResults(VariantRun &run) {
+    for (AdjacentRun &e : run.Adjacent) {
         e.Qabs1.clear();
         e.Qabs2.clear();
         e.Ts1.clear();
@@ -277,26 +369,18 @@ void AdjacentKindStep::ClearResults(ZoneRun &zone) {
     }
 }
 
-StepStatus AdjacentKindStep::Prepare(ZoneRun &zone, const RunSettings &settings,
-                                     std::size_t steps) {
-    for (AdjacentFace &f : zone.AdjacentFaces) {
-        AdjacentRun &e = *f.Element;
-        const Real hsi = f.Side == 0 ? e.Hsi1 : e.Hsi2;
-        const Real eps = f.Side == 0 ? e.Eps1 : e.Eps2;
-        const Film film = InsideFilm(settings, hsi, eps, zone.StartTemperature);
-        f.Surface = {e.Area, film.convective, film.radiative, {}};
-        // The kernel is built once, by the face stepped first.
-        if (e.CommittedStep == -2)
-            continue;
+StepStatus AdjacentKindStep::PrepareJoined(VariantRun &run, std::size_t steps) {
+    const RunSettings &settings = run.Settings;
+    for (AdjacentRun &e : run.Adjacent) {
         e.Active = false;
-        e.CommittedStep = -2;
-        if (!(e.Area > 0) || !e.Zones[0] || !e.Zones[1])
+        if (!e.Zones[0] || !e.Zones[1] || e.Zone1 < 0 || e.Zone2 < 0 ||
+            !SumSectionAreas(e.Sections, e.Area))
             continue;
         const Real start = (e.Zones[0]->StartTemperature + e.Zones[1]->StartTemperature) / 2;
-        if (!PrepareKernel(e.Kernel, e.Layers, start, settings))
+        e.Films[0] = InsideFilm(settings, e.Hsi1, e.Eps1, start);
+        e.Films[1] = InsideFilm(settings, e.Hsi2, e.Eps2, start);
+        if (!PrepareSections(e.Sections, start, settings, e.Films[0], e.Films[1]))
             return StepStatus::Failed;
-        e.Kernel.SetFilm(Side::A, InsideFilm(settings, e.Hsi1, e.Eps1, start));
-        e.Kernel.SetFilm(Side::B, InsideFilm(settings, e.Hsi2, e.Eps2, start));
         ReserveAll(steps, e.Qabs1, e.Qabs2, e.Ts1, e.Ts2, e.Qc12, e.Qc21, e.QLayer);
         e.Absorbed[0] = e.Absorbed[1] = 0;
         e.Active = true;
@@ -304,74 +388,93 @@ StepStatus AdjacentKindStep::Prepare(ZoneRun &zone, const RunSettings &settings,
     return StepStatus::Ok;
 }
 
-StepStatus AdjacentKindStep::Begin(ZoneRun &zone, const RunSettings &, const StepFrame &frame) {
-    const ZoneShares shares = SharesOf(zone);
+StepStatus AdjacentKindStep::BeginJoined(VariantRun &run, const StepFrame &frame) {
     const int h = ClampHourIndex(frame.Hour);
-    for (AdjacentFace &f : zone.AdjacentFaces) {
-        AdjacentRun &e = *f.Element;
+    for (AdjacentRun &e : run.Adjacent) {
         if (!e.Active)
             continue;
-        const int s = f.Side;
-        const ZoneRun &other = *e.Zones[1 - s];
-        e.Absorbed[s] = shares.SolarPerWeight * (s == 0 ? e.Fs1 : e.Fs2) / e.Area +
-                        shares.GainPerAreaEps * (s == 0 ? e.Eps1 : e.Eps2);
-        const AffineDrive own = ZoneDrive(e.Absorbed[s]);
-        const AffineDrive far = FixedDrive(other.Air.AirTemperature(),
-                                           other.AirResult.radiantTemperature, e.Absorbed[1 - s]);
-        SurfaceCoupling unused;
-        const ConductionStatus st =
-            s == 0 ? CoupleAffine(e.Kernel, own, far, f.Surface.coupling, unused)
-                   : CoupleAffine(e.Kernel, far, own, unused, f.Surface.coupling);
-        if (Failed(st))
-            return StepStatus::Failed;
-        zone.Step.Surfaces.push_back(f.Surface);
+        ZoneRun &z1 = *e.Zones[0], &z2 = *e.Zones[1];
+        const ZoneShares s1 = SharesOf(z1), s2 = SharesOf(z2);
+        e.Absorbed[0] = s1.SolarPerWeight * e.Fs1 / e.Area + s1.GainPerAreaEps * e.Eps1;
+        e.Absorbed[1] = s2.SolarPerWeight * e.Fs2 / e.Area + s2.GainPerAreaEps * e.Eps2;
+        const SurfaceDrive guess1{z1.Air.AirTemperature(), z1.AirResult.radiantTemperature,
+                                  e.Absorbed[0]};
+        const SurfaceDrive guess2{z2.Air.AirTemperature(), z2.AirResult.radiantTemperature,
+                                  e.Absorbed[1]};
+        // Tempered layers follow the air of zone 1.
+        const Real controllingAir = z1.Air.CommittedAirTemperature();
+        JoinedSurface a, b; // face A in zone 1, face B in zone 2
+        a.face = {e.Area, e.Films[0].convective, e.Films[0].radiative, {}};
+        b.face = {e.Area, e.Films[1].convective, e.Films[1].radiative, {}};
+        a.other = e.Zone2;
+        b.other = e.Zone1;
+        bool linear = true;
+        for (LayeredSection &s : e.Sections) {
+            if (!(s.Area > 0))
+                continue;
+            if (!s.Tempered.empty())
+                ApplyTemperedNodes(s.Kernel, s.Tempered, s.Area, frame.Hour, controllingAir);
+            if (Failed(s.Kernel.BeginTwoSidedStep(guess1, guess2, s.Coupling)))
+                return StepStatus::Failed;
+            linear = linear && s.Kernel.Linear();
+            const TwoSidedCoupling &c = s.Coupling;
+            const Film &fa = e.Films[0], &fb = e.Films[1];
+            const Real w = s.Area / e.Area;
+            a.face.coupling.alpha += w * c.alpha[0];
+            a.face.coupling.betaAir += w * c.onA[0] * fa.convective;
+            a.face.coupling.betaRadiant += w * c.onA[0] * fa.radiative;
+            a.otherAir += w * c.onB[0] * fb.convective;
+            a.otherRadiant += w * c.onB[0] * fb.radiative;
+            b.face.coupling.alpha += w * c.alpha[1];
+            b.face.coupling.betaAir += w * c.onB[1] * fb.convective;
+            b.face.coupling.betaRadiant += w * c.onB[1] * fb.radiative;
+            b.otherAir += w * c.onA[1] * fa.convective;
+            b.otherRadiant += w * c.onA[1] * fa.radiative;
+        }
+        z1.Step.JoinedSurfaces.push_back(a);
+        z2.Step.JoinedSurfaces.push_back(b);
         // Flow12 enters zone 2 at zone 1's temperature, Flow21 zone 1 at zone 2's.
-        const Real flow = s == 1 ? HourlyValue(e.Flow12, h, 0) : HourlyValue(e.Flow21, h, 0);
-        if (flow > 0)
-            zone.Step.Conductances.push_back(
-                {AirFlowConductance(flow), other.Air.AirTemperature()});
-        zone.Step.NeedsIteration = true;
+        const Real flow12 = HourlyValue(e.Flow12, h, 0), flow21 = HourlyValue(e.Flow21, h, 0);
+        if (flow12 > 0)
+            z2.Step.JoinedFlows.push_back({AirFlowConductance(flow12), e.Zone1});
+        if (flow21 > 0)
+            z1.Step.JoinedFlows.push_back({AirFlowConductance(flow21), e.Zone2});
+        if (!linear)
+            z1.Step.NeedsIteration = z2.Step.NeedsIteration = true;
     }
     return StepStatus::Ok;
 }
 
-StepStatus AdjacentKindStep::Finish(ZoneRun &zone, const StepFrame &) {
-    const Real x = zone.AirResult.airTemperature, y = zone.AirResult.radiantTemperature;
-    for (AdjacentFace &f : zone.AdjacentFaces) {
-        AdjacentRun &e = *f.Element;
+StepStatus AdjacentKindStep::FinishJoined(VariantRun &run, const StepFrame &) {
+    for (AdjacentRun &e : run.Adjacent) {
         if (!e.Active)
             continue;
-        const ZoneRun &other = *e.Zones[1 - f.Side];
-        const SurfaceDrive own{x, y, e.Absorbed[f.Side]};
-        const SurfaceDrive far{other.Air.AirTemperature(), other.AirResult.radiantTemperature,
-                               e.Absorbed[1 - f.Side]};
-        if (Failed(f.Side == 0 ? e.Kernel.Step(own, far) : e.Kernel.Step(far, own)))
+        const ZoneAirResult &z1 = e.Zones[0]->AirResult, &z2 = e.Zones[1]->AirResult;
+        if (!FinishSections(e.Sections, {z1.airTemperature, z1.radiantTemperature, e.Absorbed[0]},
+                            {z2.airTemperature, z2.radiantTemperature, e.Absorbed[1]}))
             return StepStatus::Failed;
     }
     return StepStatus::Ok;
 }
 
-void AdjacentKindStep::Commit(ZoneRun &zone, const StepFrame &frame) {
-    Real layerW = 0;
-    for (AdjacentFace &f : zone.AdjacentFaces) {
-        AdjacentRun &e = *f.Element;
-        if (!e.Active || e.CommittedStep == zone.Summary.Steps)
+void AdjacentKindStep::CommitJoined(VariantRun &run, const StepFrame &frame) {
+    const int h = ClampHourIndex(frame.Hour);
+    for (AdjacentRun &e : run.Adjacent) {
+        if (!e.Active)
             continue;
-        e.CommittedStep = zone.Summary.Steps;
-        e.Kernel.Commit();
-        const SurfaceFlows a = e.Kernel.Flows(Side::A), b = e.Kernel.Flows(Side::B);
-        const int h = ClampHourIndex(frame.Hour);
-        const Real t1 = e.Zones[0]->Air.AirTemperature(), t2 = e.Zones[1]->Air.AirTemperature();
-        e.Qabs1.push_back((a.absorbed + a.radiative) * e.Area);
-        e.Qabs2.push_back((b.absorbed + b.radiative) * e.Area);
-        e.Ts1.push_back(e.Kernel.SurfaceTemperature(Side::A));
-        e.Ts2.push_back(e.Kernel.SurfaceTemperature(Side::B));
+        const SectionSums m = CommitSections(e.Sections, e.Area);
+        const Real t1 = e.Zones[0]->AirResult.airTemperature;
+        const Real t2 = e.Zones[1]->AirResult.airTemperature;
+        e.Qabs1.push_back(m.QabsA);
+        e.Qabs2.push_back(m.QabsB);
+        e.Ts1.push_back(m.TsA);
+        e.Ts2.push_back(m.TsB);
         e.Qc12.push_back(AirFlowConductance(HourlyValue(e.Flow12, h, 0)) * (t1 - t2));
         e.Qc21.push_back(AirFlowConductance(HourlyValue(e.Flow21, h, 0)) * (t2 - t1));
-        e.QLayer.push_back(e.Kernel.LayerHeat());
-        layerW += e.Area * e.Kernel.LayerHeat();
+        e.QLayer.push_back(m.LayerW / e.Area);
+        // The element's layer heat counts in the balance of zone 1, whose air controls it.
+        e.Zones[0]->Summary.LayerJ += m.LayerW * frame.StepSeconds;
     }
-    zone.Summary.LayerJ += layerW * frame.StepSeconds;
 }
 
 } // namespace kv

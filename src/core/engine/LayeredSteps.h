@@ -19,21 +19,32 @@ public:
     std::string_view Kind() const override { return "inner"; }
     void ClearResults(ZoneRun &zone) override;
     StepStatus Prepare(ZoneRun &zone, const RunSettings &settings, std::size_t steps) override;
+    StepStatus BeginHour(ZoneRun &zone, const RunSettings &settings,
+                         const StepFrame &frame) override;
     StepStatus Begin(ZoneRun &zone, const RunSettings &settings, const StepFrame &frame) override;
     StepStatus Finish(ZoneRun &zone, const StepFrame &frame) override;
     void Commit(ZoneRun &zone, const StepFrame &frame) override;
 };
 
-// Each zone steps the faces it holds; the element's kernel sees the other zone at its latest
-// temperatures and is committed once per step.
+// Elements between zones: stepped once per variant step, their two zones solved together.
 class AdjacentKindStep final : public ZoneKindStep {
 public:
     std::string_view Kind() const override { return "between zones"; }
-    void ClearResults(ZoneRun &zone) override;
-    StepStatus Prepare(ZoneRun &zone, const RunSettings &settings, std::size_t steps) override;
-    StepStatus Begin(ZoneRun &zone, const RunSettings &settings, const StepFrame &frame) override;
-    StepStatus Finish(ZoneRun &zone, const StepFrame &frame) override;
-    void Commit(ZoneRun &zone, const StepFrame &frame) override;
+    void ClearResults(ZoneRun &) override {}
+    StepStatus Prepare(ZoneRun &, const RunSettings &, std::size_t) override {
+        return StepStatus::Ok;
+    }
+    StepStatus Begin(ZoneRun &, const RunSettings &, const StepFrame &) override {
+        return StepStatus::Ok;
+    }
+    StepStatus Finish(ZoneRun &, const StepFrame &) override { return StepStatus::Ok; }
+    void Commit(ZoneRun &, const StepFrame &) override {}
+
+    void ClearJoinedResults(VariantRun &run) override;
+    StepStatus PrepareJoined(VariantRun &run, std::size_t steps) override;
+    StepStatus BeginJoined(VariantRun &run, const StepFrame &frame) override;
+    StepStatus FinishJoined(VariantRun &run, const StepFrame &frame) override;
+    void CommitJoined(VariantRun &run, const StepFrame &frame) override;
 };
 
 } // namespace kv

@@ -74,6 +74,24 @@ public:
     virtual void Commit(ZoneRun &zone, const StepFrame &frame) = 0;
     // After the hour loop, however it ended: what only the last steps decide.
     virtual void EndRun(ZoneRun &) {}
+
+    // Elements between two zones (partitions, windows between zones) are stepped once per
+    // variant, not per zone. The driver calls these after the per-zone hook of the same name
+    // has run for every zone (ENGINE_DESIGN.md, 9.5):
+    // - BeginJoined, every iteration: each face goes as a JoinedSurface into the Step of the
+    //   zone it lies in (its temperature affine in both zones' air and radiant temperatures),
+    //   each air flow between zones as a JoinedFlow into the Step of the zone it enters; the
+    //   zones' own inputs (transmitted solar, radiative gains) are complete by then;
+    // - the zones joined by these entries are then solved as one linear system;
+    // - FinishJoined: every zone's AirResult holds its solved temperatures;
+    // - CommitJoined, last iteration: accept the step and append the series.
+    virtual void ClearJoinedResults(VariantRun &) {}
+    virtual StepStatus PrepareJoined(VariantRun &, std::size_t /*steps*/) { return StepStatus::Ok; }
+    virtual StepStatus BeginHourJoined(VariantRun &, const StepFrame &) { return StepStatus::Ok; }
+    virtual StepStatus BeginJoined(VariantRun &, const StepFrame &) { return StepStatus::Ok; }
+    virtual StepStatus FinishJoined(VariantRun &, const StepFrame &) { return StepStatus::Ok; }
+    virtual void CommitJoined(VariantRun &, const StepFrame &) {}
+    virtual void EndRunJoined(VariantRun &) {}
 };
 
 using KindSteps = std::array<ZoneKindStep *, static_cast<std::size_t>(KindSlot::Count)>;

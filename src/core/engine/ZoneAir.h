@@ -28,6 +28,22 @@ struct ZoneConductance {
     Real temperature = 0; // degC
 };
 
+// A face of an element between two zones (a partition, a window between zones) as the zone it
+// lies in sees it: its temperature at the end of the step is affine in the air and radiant
+// temperatures of both zones, T_s = face.coupling (this zone) + otherAir T_a,o + otherRadiant
+// T_r,o. Zones joined by such faces are solved together (JoinedZones.h).
+struct JoinedSurface {
+    ZoneSurface face;
+    int other = -1; // position of the other zone in the run
+    Real otherAir = 0, otherRadiant = 0;
+};
+
+// Air entering the zone from another zone at that zone's air temperature (end of the step).
+struct JoinedFlow {
+    Real conductance = 0; // W/K
+    int other = -1;       // position of the other zone in the run
+};
+
 // Conductance of an air flow given in kg/h: flow x c_p / 3600 with c_p = 1005 J/(kg K).
 inline constexpr Real AirFlowConductance(Real kilogramsPerHour) {
     return kilogramsPerHour * 1005 / 3600;
@@ -73,6 +89,8 @@ public:
     ZoneAirStatus Solve(const ZoneAirInputs &in, ZoneAirResult &out);
     void Commit() { airT = airTNew; }
     void Reset(Real temperature) { airT = airTNew = temperature; }
+    // The air temperature of a step solved together with other zones (JoinedZones.h).
+    void SetSolvedAirTemperature(Real temperature) { airTNew = temperature; }
     Real AirTemperature() const { return airTNew; }
     Real CommittedAirTemperature() const { return airT; }
 

@@ -1,13 +1,52 @@
 #include "core/ground/GroundEngine.h"
 
-#include "core/opaque/LayeredLayers.h"
+#include <algorithm>
+
+#include "core/opaque/LayeredEngine.h"
 
 namespace kv {
 
 namespace {
-const S_Var_WandBereich *FirstSection(const std::vector<S_Var_WandBereich> &s) {
-    return s.empty() ? nullptr : &s.front();
+
+// One kernel per wall section, each over its share of the element's area (the shares add up to
+// the element's area), as the external opaque element steps its sections.
+std::vector<LayeredSection> SectionsOf(const std::vector<S_Var_WandBereich> &records, Real area,
+                                       bool forcedLayers = false) {
+    std::vector<LayeredSection> out(records.size());
+    Real sum = 0;
+    for (const S_Var_WandBereich &r : records)
+        sum += std::max<Real>(r.Area, 0);
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const S_Var_WandBereich &r = records[i];
+        LayeredSection &s = out[i];
+        LayeredSectionRun(r, s.Layers, s.Tempered);
+        if (records.size() == 1)
+            s.Area = area;
+        else
+            s.Area = sum > 0 ? area * std::max<Real>(r.Area, 0) / sum : 0;
+        if (!forcedLayers)
+            continue;
+        // Forced-temperature layers of inner elements: their sublayers take the hourly column.
+        std::size_t node = 0;
+        for (std::size_t j = 0; j < s.Layers.size() && j < r.Layers.size(); ++j) {
+            const std::size_t divisions =
+                static_cast<std::size_t>(std::max(1, s.Layers[j].divisions));
+            if (r.Layers[j].TLay == InnerLayerForced) {
+                s.Layers[j].kind = NodeKind::Forced;
+                for (std::size_t k = 0; k < divisions; ++k) {
+                    ForcedNode f;
+                    f.Node = node + k;
+                    if (node + k < r.SubLayers.size())
+                        f.Hourly = r.SubLayers[node + k].GainFile_H;
+                    s.Forced.push_back(f);
+                }
+            }
+            node += divisions;
+        }
+    }
+    return out;
 }
+
 } // namespace
 
 void AddGroundRuns(ZoneRun &zone, const std::vector<S_Var_BT_ErdBT *> &records, bool geoSurf) {
@@ -17,8 +56,7 @@ void AddGroundRuns(ZoneRun &zone, const std::vector<S_Var_BT_ErdBT *> &records, 
         GroundRun g;
         g.Name = r->Name;
         g.Area = r->Area;
-        if (const S_Var_WandBereich *s = FirstSection(r->Sections))
-            g.Layers = LayerSpecsOf(*s, r->Area);
+        g.Sections = SectionsOf(r->Sections, r->Area);
         g.Hsi = r->HSI;
         g.Hse = r->HSE;
         g.Fsi = geoSurf ? r->Area * r->AI : r->AI;
@@ -60,8 +98,7 @@ void AddInnerRuns(ZoneRun &zone, const std::vector<S_Var_BT_InnenBT *> &records,
         InnerRun e;
         e.Name = r->Name;
         e.Area = r->Area;
-        if (const S_Var_WandBereich *s = FirstSection(r->Sections))
-            e.Layers = LayerSpecsOf(*s, r->Area);
+        e.Sections = SectionsOf(r->Sections, r->Area, true);
         e.Hsi1 = r->Hsi1;
         e.Hsi2 = r->Hsi2;
         e.Fs1 = geoSurf ? r->Area * r->Fs1 : r->Fs1;
@@ -96,8 +133,7 @@ void AddAdjacentRuns(VariantRun &run, const std::vector<S_ADJ_BT_opak *> &record
         AdjacentRun e;
         e.Name = r->Name;
         e.Area = r->A;
-        if (const S_Var_WandBereich *s = FirstSection(r->Sections))
-            e.Layers = LayerSpecsOf(*s, r->A);
+        e.Sections = SectionsOf(r->Sections, r->A);
         e.Hsi1 = r->Hsi1;
         e.Hsi2 = r->Hsi2;
         e.Eps1 = r->Eps1;
@@ -124,8 +160,8 @@ void AddAdjacentRuns(VariantRun &run, const std::vector<S_ADJ_BT_opak *> &record
             continue;
         e.Zones[0] = &run.Zones[static_cast<std::size_t>(e.Zone1)];
         e.Zones[1] = &run.Zones[static_cast<std::size_t>(e.Zone2)];
-        e.Zones[0]->AdjacentFaces.push_back({&e, 0, {}});
-        e.Zones[1]->AdjacentFaces.push_back({&e, 1, {}});
+        e.Zones[0]->AdjacentFaces.push_back({&e, 0});
+        e.Zones[1]->AdjacentFaces.push_back({&e, 1});
     }
 }
 
