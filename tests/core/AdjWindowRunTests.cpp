@@ -162,13 +162,14 @@ TEST_F(AdjWindowRun, BothZonesAndTheElementsBetweenThemCloseTheirBalance) {
         gross += b.GrossJ;
     }
     Real stored = 0;
-    for (const kv::AdjacentRun &e : model.Adjacent) {
-        Real capacity = 0;
-        for (const kv::LayerSpec &l : e.Layers)
-            if (l.kind != kv::NodeKind::Massless)
-                capacity += l.density * l.capacity * l.thickness;
-        stored += e.Area * (e.Kernel.StoredHeatCommitted() - capacity * 20);
-    }
+    for (const kv::AdjacentRun &e : model.Adjacent)
+        for (const kv::LayeredSection &s : e.Sections) {
+            Real capacity = 0;
+            for (const kv::LayerSpec &l : s.Layers)
+                if (l.kind != kv::NodeKind::Massless)
+                    capacity += l.density * l.capacity * l.thickness;
+            stored += s.Area * (s.Kernel.StoredHeatCommitted() - capacity * 20);
+        }
     EXPECT_GT(model.Zones[0].Summary.HeatingJ, 1e9L);
     EXPECT_GT(gross, 1e10L);
     std::printf("two zones, a year: residual %.6Le J, stored between %.6Le J, difference %.3Le J, "
