@@ -448,3 +448,91 @@ TEST(RunZone, SeriesGoIntoTheirSlotsAndFiguresIntoTheResults) {
     EXPECT_EQ(z.RunResults.ConvergenceProblems, 3);
     EXPECT_TRUE(run.Series.resTz.empty());
 }
+
+namespace {
+
+int LinesWith(const kv::MessageList &list, const std::string &part) {
+    int n = 0;
+    for (const std::string &line : list.Texts())
+        n += line.find(part) != std::string::npos;
+    return n;
+}
+
+} // namespace
+
+// Inputs the element's check refuses never reach the run: the record keeps the numbers of the last
+// accepted inputs, the element is marked, and the check of the next pass names each fault of the
+// element as an error, so the run is refused instead of going ahead with 0 errors.
+TEST_F(EngineBox, ARefusedRecalculationKeepsTheRecordAndRefusesTheRun) {
+    Open();
+    Update("Box");
+    ASSERT_EQ(Variant("Box").ErrorCount, 0);
+    TBTopak &wall = *Elements("Box")[0];
+    const Real u = wall.Data.UValue, area = wall.Data.AreaTotal;
+    const Real lambda = wall.Data.Sections[0].Layers[0].Conductivity;
+    // As an editor's take-over leaves them: one layer without conductivity, one more than the
+    // kernels take, a height that is no number.
+    wall.Walls[0].Layers[0].Conductivity = "0";
+    wall.Walls[0].Layers[1].ndx = "150";
+    wall.H = "2,7";
+    wall.Calculate(wall.OwnNode);
+    EXPECT_EQ(LinesWith(messages, "WARNING !\tExternal Element: " + wall.NAME +
+                                      " not recalculated (invalid input)"),
+              1);
+    messages.ClearMessages();
+    Update("Box");
+    EXPECT_EQ(wall.Data.UValue, u);
+    EXPECT_EQ(wall.Data.AreaTotal, area);
+    EXPECT_EQ(wall.Data.Sections[0].Layers[0].Conductivity, lambda);
+    EXPECT_EQ(wall.Data.Sections[0].Layers[1].ndx, 4);
+    EXPECT_EQ(Variant("Box").ErrorCount, 4) << ::testing::PrintToString(messages.Texts());
+    const std::string head = " ERROR !\tExternal element:\t<" + wall.NAME + "> : Input refused";
+    EXPECT_EQ(LinesWith(messages, head), 4);
+    EXPECT_EQ(LinesWith(messages, "Layer 1 : Conduction : Invalid input! (Minimum = 0.001)"), 1);
+    EXPECT_EQ(LinesWith(messages, "Layer 2 : Divisions : Invalid Input! (Maximum = 10)"), 1);
+    EXPECT_EQ(LinesWith(messages, "Number of layers or sublayers exceeds maximum of 100"), 1);
+    EXPECT_EQ(LinesWith(messages, "Unacceptable input: H = 2,7 is no number"), 1);
+    // The checks on the stale numbers say nothing of them.
+    EXPECT_EQ(LinesWith(messages, "Facade area"), 0);
+    EXPECT_EQ(LinesWith(messages, "U/R-Value"), 0);
+    ui.Boxes.clear();
+    Run("Box");
+    ASSERT_EQ(ui.Boxes.size(), 1u);
+    EXPECT_EQ(ui.Boxes[0].Title, "ERROR");
+    EXPECT_EQ(Variant("Box").VarData.ResultsValid, 0);
+
+    // Mended, the element is recalculated from its inputs and the run goes ahead.
+    wall.Walls[0].Layers[0].Conductivity = "0.35";
+    wall.Walls[0].Layers[1].ndx = "4";
+    wall.H = "2.7";
+    wall.Calculate(wall.OwnNode);
+    Update("Box");
+    EXPECT_EQ(Variant("Box").ErrorCount, 0);
+    EXPECT_TRUE(wall.Data.InvalidInput.empty());
+    EXPECT_EQ(wall.Data.Sections[0].Layers[0].Conductivity, 0.35L);
+    EXPECT_LT(wall.Data.UValue, u);
+    Run("Box");
+    EXPECT_EQ(Variant("Box").VarData.ResultsValid, 1);
+}
+
+// A project saved with layers its check refuses: each fault gets its own message from the
+// element's texts, not a consequence of the numbers that were never converted.
+TEST_F(EngineBox, InvalidLayersOfALoadedProjectAreNamedByTheirOwnMessages) {
+    std::vector<std::string> lines;
+    ASSERT_TRUE(kv::ReadTextLines(BoxFile, lines));
+    const std::size_t layer = FindLine(lines, "LAYER");
+    lines[layer] = "            LAYER = Lime plaster,   0.015,   1400,   0,   1000,   10,   10,   "
+                   "16777215,   7,   150,   0,   0,   0,   20,   26,   0,   0,   0,   0,   0";
+    WriteLines(scratch / "spoilt.kvd", lines);
+    tree = OpenProject(scratch / "spoilt.kvd");
+    ASSERT_TRUE(tree);
+    RefreshElementStates();
+    messages.ClearMessages();
+    Update("Box");
+    EXPECT_EQ(LinesWith(messages, "Layer 1 : Conduction : Invalid input! (Minimum = 0.001)"), 1);
+    EXPECT_EQ(LinesWith(messages, "Layer 1 : Divisions : Invalid Input! (Maximum = 10)"), 1);
+    EXPECT_EQ(LinesWith(messages, "Number of layers or sublayers exceeds maximum of 100"), 1);
+    EXPECT_EQ(LinesWith(messages, "Facade area"), 0);
+    EXPECT_EQ(LinesWith(messages, "U/R-Value"), 0);
+    EXPECT_EQ(Variant("Box").ErrorCount, 3) << ::testing::PrintToString(messages.Texts());
+}

@@ -26,8 +26,9 @@ std::string Max(const std::string &label, const std::string &max) {
 std::string Min(const std::string &label, const std::string &min) {
     return Head(label) + "Invalid input! (Minimum = " + min + ")\r\n";
 }
-std::string NoNumber(const std::string &label) {
-    return Head(label) + "\r\n" + "Unacceptable input";
+// A text that is no number is named with its key line as typed.
+std::string NoNumber(const std::string &label, const std::string &keyLine) {
+    return Head(label) + "\r\n" + "Unacceptable input: " + keyLine + " is no number";
 }
 
 const std::string Orientation =
@@ -70,7 +71,7 @@ const std::vector<CheckCase> Cases = {
      {Min("General Settings - Inside heat transfer coefficient <hci>", "0.0001")}},
     {"outside coefficient empty",
      [](TBTopak &e) { e.HSE = ""; },
-     {NoNumber("General Settings - Outside heat transfer coefficient <hce>")}},
+     {NoNumber("General Settings - Outside heat transfer coefficient <hce>", "HSE = ")}},
     {"absorption 5 passes", [](TBTopak &e) { e.AE = "5.0"; }, {}},
     {"inside distribution above 1",
      [](TBTopak &e) { e.AI = "1.5"; },
@@ -93,7 +94,7 @@ const std::vector<CheckCase> Cases = {
      {Min("Horizontal shading - Distance <d1>", "0")}},
     {"horizon height of sector 8",
      [](TBTopak &e) { e.FS_Hh[7] = "abc"; },
-     {NoNumber("Horizontal shading - Shading-Height <h8>")}},
+     {NoNumber("Horizontal shading - Shading-Height <h8>", "FS_Hh8 = abc")}},
     {"ground distance",
      [](TBTopak &e) { e.FS_DH = "-0.1"; },
      {Min("Horizontal Shading - Ground-Distance <g>", "0")}},
@@ -119,8 +120,9 @@ const std::vector<CheckCase> Cases = {
          e.FS_Sb2 = "100.5";
      },
      {Max("Sidewing shading - Length <P1>", "100"), Min("Sidewing shading - Distance <a1>", "-100"),
-      NoNumber("Sidewing shading - Distance <a1'>"), Min("Sidewing shading - Distance <b1>", "0"),
-      Min("Sidewing shading - Length <P2>", "0"), Max("Sidewing shading - Distance <a2>", "100"),
+      NoNumber("Sidewing shading - Distance <a1'>", "FS_Sa11 = x"),
+      Min("Sidewing shading - Distance <b1>", "0"), Min("Sidewing shading - Length <P2>", "0"),
+      Max("Sidewing shading - Distance <a2>", "100"),
       Max("Sidewing shading - Distance <b2>", "100")}},
     {"dew period 8760 passes", [](TBTopak &e) { e.GL_Tt = "8760"; }, {}},
     {"dew period 8761",
@@ -129,7 +131,7 @@ const std::vector<CheckCase> Cases = {
     {"evaporation period not whole",
      [](TBTopak &e) { e.GL_Vt = "12.5"; },
      {Head("Moisture Calculation - Time, Evaporation Periode") +
-      "Invalid input (Integer value expected)\r\n"}},
+      "Invalid input (Integer value expected): GL_Vt = 12.5\r\n"}},
     {"moisture climate",
      [](TBTopak &e) {
          e.GL_T_Ti = "51";

@@ -78,7 +78,7 @@ TEST_F(OpaqueElement, WindowAreaIsTakenFromTheElementOnce) {
     EXPECT_NEAR(D(e->Data.WindowArea), 0.5, 1e-15);
 }
 
-TEST_F(OpaqueElement, ConversionTruncatesDivisionsAndStopsAtTheFirstBadNumber) {
+TEST_F(OpaqueElement, ConversionTruncatesDivisionsAndIsAllOrNothing) {
     TBTopak e = DefaultElement();
     e.Walls[0].Layers[0].ndx = "3.7";
     e.Walls[0].Layers[0].TLay = "2";
@@ -86,10 +86,14 @@ TEST_F(OpaqueElement, ConversionTruncatesDivisionsAndStopsAtTheFirstBadNumber) {
     EXPECT_EQ(e.Data.Sections[0].Layers[0].ndx, 3);
     EXPECT_EQ(e.Data.Sections[0].Layers[0].TLay, 2);
     EXPECT_EQ(e.Data.WindowArea, 0); // no node, no windows
+    const Real fsky = e.Data.FSky;
     e.HSE = "x";
     e.FSKY = "0.7";
+    e.Walls[0].Layers[0].ndx = "5";
     EXPECT_THROW(e.UpdateNumericData(), OpakConversionError);
-    EXPECT_EQ(D(e.Data.FSky), D(0.7L)); // converted before the failure
+    // A text that fails leaves the record as it was, the fields before it included.
+    EXPECT_EQ(D(e.Data.FSky), D(fsky));
+    EXPECT_EQ(e.Data.Sections[0].Layers[0].ndx, 3);
 }
 
 TEST_F(OpaqueElement, CalculatePreparesTheRecordAndInvalidatesResults) {

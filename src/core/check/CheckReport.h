@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/base/Real.h"
 
@@ -73,6 +74,11 @@ private:
     const ElementPrefixes &prefixes_;
     std::string name_;
 };
+
+// An element whose last recalculation was refused: each finding of its own check becomes one
+// error line (its numbers are those of the last accepted inputs, so the checks on them would
+// speak of values the user no longer sees). Answers whether the element was refused.
+bool ReportRefusedInput(const std::vector<std::string> &findings, ElementLines &lines);
 
 // One fixed-text row of an element table: the line is written when the condition holds.
 template <class View> struct ElementCheckRow {

@@ -66,6 +66,8 @@ void CheckExternalElements(const std::vector<OpaqueCheckView> &elements, bool ex
                            Real minutesPerStep, CheckReport &report) {
     for (const OpaqueCheckView &e : elements) {
         ElementLines lines(report, ExternalElementPrefixes, e.Name);
+        if (ReportRefusedInput(e.InvalidInput, lines))
+            continue;
         RunElementRows(HeadRows, e, extFileLoaded, lines);
         CheckLayerDiscretisation(e.Section0, e.Hci, e.Hce, minutesPerStep,
                                  LayerCheckOrder::External, lines);

@@ -18,6 +18,7 @@ struct OpaqueCheckView {
     Real AlphaE = 0;
     std::uint8_t ExtValuesOk = 1;
     CheckSection Section0;
+    std::vector<std::string> InvalidInput; // the findings of a refused recalculation
 };
 
 // The lines of the external opaque elements of a zone, element by element.

@@ -55,6 +55,25 @@ void ElementLines::Line(CheckKind kind, std::string_view suffix) {
     report_.Line(kind, text);
 }
 
+bool ReportRefusedInput(const std::vector<std::string> &findings, ElementLines &lines) {
+    for (const std::string &finding : findings) {
+        // A finding of an input form spans lines and starts with its bullet: one line here.
+        std::string text;
+        for (char c : finding) {
+            const bool blank = c == '\r' || c == '\n' || c == '\t' || c == ' ';
+            if (blank && (text.empty() || text.back() == ' '))
+                continue;
+            text += blank ? ' ' : c;
+        }
+        if (!text.empty() && text.front() == '*')
+            text.erase(0, text.find_first_not_of("* "));
+        while (!text.empty() && text.back() == ' ')
+            text.pop_back();
+        lines.Line(CheckKind::Error, "> : Input refused, element not recalculated: " + text);
+    }
+    return !findings.empty();
+}
+
 // ---- Groups ----
 
 void SetCheckGroup(CheckGroup group, CheckGroupFunction function) {

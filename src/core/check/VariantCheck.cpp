@@ -43,6 +43,7 @@ OpaqueCheckView OpaqueCheckViewOf(const S_Var_BT_opak &r) {
     v.Fsi = r.Fsi;
     v.AlphaE = r.AlphaE;
     v.ExtValuesOk = r.ExtValuesOk;
+    v.InvalidInput = r.InvalidInput;
     if (!r.Sections.empty()) {
         const S_Var_WandBereich &s = r.Sections.front();
         v.Section0.LayerCount = s.LayerCount;

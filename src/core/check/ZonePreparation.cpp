@@ -8,8 +8,7 @@
 #include "core/base/Numbers.h"
 #include "core/base/Text.h"
 
-namespace {
-}
+namespace {}
 
 Real CoolingSetpointForOutdoor(Real fixed, Real te, Real teMax, Real dt) {
     if (te <= teMax)

@@ -44,23 +44,32 @@ void CalculateBTopak(kv::IEditorWindow *, S_Var_BT_opak &record, TVariantData &v
 void TBTopak::Calculate(kv::TreeNode *node) {
     if (IsAnyLock())
         return;
-    bool valid = true;
-    try {
-        UpdateNumericData();
-    } catch (const OpakConversionError &) {
-        valid = false;
-    }
     TVariantData *variant = FindVariantData(node);
     if (!variant)
         kv::FatalAssert("TheVariant", "SrcApp\\UVarBTopak", 0);
-    // A run must never use numbers that do not follow from the inputs: invalid inputs stop the
-    // recalculation with one warning.
+    // The texts are checked before anything is converted, so each fault gets its own message;
+    // the conversion is all or nothing, so a refused input never leaves half of its numbers in
+    // the record a run uses.
+    bool valid = true;
     TTextList findings;
     CheckData(valid, findings);
+    const S_Var_BT_opak accepted = Data;
+    if (valid) {
+        try {
+            UpdateNumericData();
+        } catch (const OpakConversionError &e) {
+            valid = false;
+            findings.push_back("*  Conversion: " + e.Text + " is no number");
+        }
+    }
     if (!valid) {
+        Data = accepted;
+        Data.Name = NAME;
+        Data.InvalidInput = findings;
         AddMessage(kv::MessageKindWarning, OpakNotRecalculatedText(NAME));
         return;
     }
+    Data.InvalidInput.clear();
     int kind = 0;
     FindParentNode(node, kind);
     IOpakEditor *editor = OpenEditor();

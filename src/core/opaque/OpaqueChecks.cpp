@@ -16,27 +16,29 @@ struct RangeRule {
     bool Integer;
     Real Minimum;
     Real Maximum;
+    const char *Key = nullptr; // the key line of the block; a horizon text gets its own
 };
 
 const std::vector<RangeRule> &RangeRules() {
     static const std::vector<RangeRule> rules = [] {
         using T = TBTopak;
         std::vector<RangeRule> r = {
-            {"General Settings - View factor to sky <Fsky>", &T::FSKY, 0, false, 0.0L, 1.0L},
+            {"General Settings - View factor to sky <Fsky>", &T::FSKY, 0, false, 0.0L, 1.0L,
+             "FSKY"},
             {"General Settings - Inside heat transfer coefficient <hci>", &T::HSI, 0, false,
-             0.0001L, 1000.0L},
+             0.0001L, 1000.0L, "HSI"},
             {"General Settings - Outside heat transfer coefficient <hce>", &T::HSE, 0, false,
-             0.0001L, 1000.0L},
+             0.0001L, 1000.0L, "HSE"},
             {"General Settings - Inside solar distribution coefficient <fs(i)>", &T::AI, 0, false,
-             0.0L, 1.0L},
+             0.0L, 1.0L, "AI"},
             {"General Settings - Outside solar absorption coefficient <a(e)>", &T::AE, 0, false,
-             0.0L, 1000000.0L},
+             0.0L, 1000000.0L, "AE"},
             {"General Settings - Inside longwave emission coefficient <e(i)>", &T::EPSI, 0, false,
-             0.001L, 1.0L},
+             0.001L, 1.0L, "EPSI"},
             {"General Settings - Outside longwave emission coefficient <e(e)>", &T::EPSE, 0, false,
-             0.001L, 1.0L},
-            {"Shading - Element width <B>", &T::L, 0, false, 0.1L, 10000.0L},
-            {"Shading - Element height <H>", &T::H, 0, false, 0.1L, 10000.0L},
+             0.001L, 1.0L, "EPSE"},
+            {"Shading - Element width <B>", &T::L, 0, false, 0.1L, 10000.0L, "L"},
+            {"Shading - Element height <H>", &T::H, 0, false, 0.1L, 10000.0L, "H"},
         };
         static std::string labels[16];
         for (int k = 0; k < 8; ++k) {
@@ -47,36 +49,47 @@ const std::vector<RangeRule> &RangeRules() {
         for (int i = 0; i < 16; ++i)
             r.push_back({labels[i].c_str(), nullptr, i, false, 0.0L, 10000.0L});
         const std::vector<RangeRule> rest = {
-            {"Horizontal Shading - Ground-Distance <g>", &T::FS_DH, 0, false, 0.0L, 10000.0L},
-            {"Overhang shading - Width overhang  <P>", &T::FS_OP, 0, false, 0.0L, 10000.0L},
-            {"Overhang shading - Distance overhang <a>", &T::FS_Oa, 0, false, 0.0L, 100.0L},
-            {"Overhang shading - Left distance <b1>", &T::FS_Ob1, 0, false, -100.0L, 100.0L},
-            {"Overhang shading - Right distance <b2>", &T::FS_Ob2, 0, false, -100.0L, 100.0L},
-            {"Sidewing shading - Length <P1>", &T::FS_SP1, 0, false, 0.0L, 100.0L},
-            {"Sidewing shading - Distance <a1>", &T::FS_Sa1, 0, false, -100.0L, 100.0L},
-            {"Sidewing shading - Distance <a1'>", &T::FS_Sa11, 0, false, -100.0L, 100.0L},
-            {"Sidewing shading - Distance <b1>", &T::FS_Sb1, 0, false, 0.0L, 100.0L},
-            {"Sidewing shading - Length <P2>", &T::FS_SP2, 0, false, 0.0L, 100.0L},
-            {"Sidewing shading - Distance <a2>", &T::FS_Sa2, 0, false, -100.0L, 100.0L},
-            {"Sidewing shading - Distance <a2'>", &T::FS_Sa22, 0, false, -100.0L, 100.0L},
-            {"Sidewing shading - Distance <b2>", &T::FS_Sb2, 0, false, 0.0L, 100.0L},
-            {"Moisture Calculation - Time, Dew Periode", &T::GL_Tt, 0, true, 0, 8760},
-            {"Moisture Calculation - Inside, air temperature", &T::GL_T_Ti, 0, false, 0.0L, 50.0L},
-            {"Moisture Calculation - Inside, humidity", &T::GL_T_Phii, 0, false, 0.0L, 100.0L},
+            {"Horizontal Shading - Ground-Distance <g>", &T::FS_DH, 0, false, 0.0L, 10000.0L,
+             "FS_DH"},
+            {"Overhang shading - Width overhang  <P>", &T::FS_OP, 0, false, 0.0L, 10000.0L,
+             "FS_OP"},
+            {"Overhang shading - Distance overhang <a>", &T::FS_Oa, 0, false, 0.0L, 100.0L,
+             "FS_Oa"},
+            {"Overhang shading - Left distance <b1>", &T::FS_Ob1, 0, false, -100.0L, 100.0L,
+             "FS_Ob1"},
+            {"Overhang shading - Right distance <b2>", &T::FS_Ob2, 0, false, -100.0L, 100.0L,
+             "FS_Ob2"},
+            {"Sidewing shading - Length <P1>", &T::FS_SP1, 0, false, 0.0L, 100.0L, "FS_SP1"},
+            {"Sidewing shading - Distance <a1>", &T::FS_Sa1, 0, false, -100.0L, 100.0L, "FS_Sa1"},
+            {"Sidewing shading - Distance <a1'>", &T::FS_Sa11, 0, false, -100.0L, 100.0L,
+             "FS_Sa11"},
+            {"Sidewing shading - Distance <b1>", &T::FS_Sb1, 0, false, 0.0L, 100.0L, "FS_Sb1"},
+            {"Sidewing shading - Length <P2>", &T::FS_SP2, 0, false, 0.0L, 100.0L, "FS_SP2"},
+            {"Sidewing shading - Distance <a2>", &T::FS_Sa2, 0, false, -100.0L, 100.0L, "FS_Sa2"},
+            {"Sidewing shading - Distance <a2'>", &T::FS_Sa22, 0, false, -100.0L, 100.0L,
+             "FS_Sa22"},
+            {"Sidewing shading - Distance <b2>", &T::FS_Sb2, 0, false, 0.0L, 100.0L, "FS_Sb2"},
+            {"Moisture Calculation - Time, Dew Periode", &T::GL_Tt, 0, true, 0, 8760, "GL_Tt"},
+            {"Moisture Calculation - Inside, air temperature", &T::GL_T_Ti, 0, false, 0.0L, 50.0L,
+             "GL_T_Ti"},
+            {"Moisture Calculation - Inside, humidity", &T::GL_T_Phii, 0, false, 0.0L, 100.0L,
+             "GL_T_Phii"},
             {"Moisture Calculation - Outside, air temperature", &T::GL_T_Ta, 0, false, -20.0L,
-             50.0L},
-            {"Moisture Calculation - Outside, humidity", &T::GL_T_Phia, 0, false, 0.0L, 100.0L},
-            {"Moisture Calculation - Time, Evaporation Periode", &T::GL_Vt, 0, true, 0, 8760},
+             50.0L, "GL_T_Ta"},
+            {"Moisture Calculation - Outside, humidity", &T::GL_T_Phia, 0, false, 0.0L, 100.0L,
+             "GL_T_Phia"},
+            {"Moisture Calculation - Time, Evaporation Periode", &T::GL_Vt, 0, true, 0, 8760,
+             "GL_Vt"},
             {"Moisture Calculation - Inside=Outside, humidity", &T::GL_V_Phi, 0, false, 0.0L,
-             100.0L},
-            {"Moisture Calculation - Roof, surface temperature", &T::GL_V_To, 0, false, 0.0L,
-             60.0L},
+             100.0L, "GL_V_Phi"},
+            {"Moisture Calculation - Roof, surface temperature", &T::GL_V_To, 0, false, 0.0L, 60.0L,
+             "GL_V_To"},
             {"Moisture Calculation - Inside=Outside, air temperature", &T::GL_V_T, 0, false, 0.0L,
-             50.0L},
+             50.0L, "GL_V_T"},
             {"Moisture Calculation - Inside heat transfer coefficient <hsi>", &T::GL_HSI, 0, false,
-             0.0001L, 1000.0L},
+             0.0001L, 1000.0L, "GL_HSI"},
             {"Moisture Calculation - Outside heat transfer coefficient <hse>", &T::GL_HSE, 0, false,
-             0.0001L, 1000.0L},
+             0.0001L, 1000.0L, "GL_HSE"},
         };
         r.insert(r.end(), rest.begin(), rest.end());
         return r;
@@ -122,11 +135,14 @@ void TBTopak::CheckData(bool &valid, TTextList &messages) {
                 ? this->*rule.Field
                 : (rule.Horizon % 2 == 0 ? FS_Dh
                                          : FS_Hh)[static_cast<std::size_t>(rule.Horizon / 2)];
+        const std::string key = rule.Key ? std::string(rule.Key)
+                                         : std::string(rule.Horizon % 2 == 0 ? "FS_Dh" : "FS_Hh") +
+                                               std::to_string(rule.Horizon / 2 + 1);
         if (rule.Integer)
-            CheckIntTextRange(valid, text, static_cast<long long>(rule.Minimum), rule.Label,
-                              messages, static_cast<long long>(rule.Maximum));
+            CheckIntTextKey(valid, text, static_cast<long long>(rule.Minimum), rule.Label, key,
+                            messages, static_cast<long long>(rule.Maximum));
         else
-            CheckFloatRange(valid, text, messages, rule.Label, rule.Maximum, rule.Minimum);
+            CheckFloatKey(valid, text, messages, rule.Label, key, rule.Maximum, rule.Minimum);
     }
     for (std::size_t i = 0; i < Walls.size(); ++i)
         if (!Walls[i].ValidateDialog(messages, static_cast<int>(i)))

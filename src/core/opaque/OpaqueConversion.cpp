@@ -57,7 +57,8 @@ S_Var_BereichSchicht ConvertLayer(const TSchicht &t) {
 } // namespace
 
 void TBTopak::UpdateNumericData() {
-    S_Var_BT_opak &r = Data;
+    // Converted into a copy: a text that fails leaves the record as it was.
+    S_Var_BT_opak r = Data;
     r.Name = NAME;
     r.Orient = ORIENT;
     r.Slope = SLOPE;
@@ -146,4 +147,5 @@ void TBTopak::UpdateNumericData() {
         r.Sections[i].Area = net;
     }
     r.SectionCount = static_cast<std::int32_t>(r.Sections.size());
+    Data = std::move(r);
 }

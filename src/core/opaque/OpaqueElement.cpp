@@ -101,6 +101,12 @@ kv::IEditorWindow *TBTopak::MakeDialog(TFElementeTree *owner, kv::TreeNode *node
 
 void TBTopak::GetData(kv::IEditorWindow *window) {
     EditorBehind<IOpakEditor>(window, Module).StoreToElement(*this);
+    // Inputs the check refuses never reach the record; the recalculation reports them.
+    bool valid = true;
+    TTextList findings;
+    CheckData(valid, findings);
+    if (!valid)
+        return;
     try {
         UpdateNumericData();
     } catch (const OpakConversionError &) {

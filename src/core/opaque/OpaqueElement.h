@@ -109,8 +109,8 @@ public:
 
     int AnzahlBereiche() const { return static_cast<int>(Walls.size()); }
 
-    // Converts the texts and sections into the record's inputs. Throws OpakConversionError at
-    // the first text that is not a number (the fields converted before it keep their values).
+    // Converts the texts and sections into the record's inputs, all or nothing: throws
+    // OpakConversionError at the first text that is not a number and leaves the record as it was.
     void UpdateNumericData();
     // The total area of the unlocked windows below the node.
     Real WindowAreaSum(kv::TreeNode *node);

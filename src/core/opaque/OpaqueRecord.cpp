@@ -47,4 +47,3 @@ void S_Var_BT_opak::Reset() {
     EvapPlaneCount = 0;
     PlanesMerged = 0;
 }
-

@@ -118,6 +118,9 @@ struct S_OpakHorizonSector {
 struct S_Var_BT_opak {
     std::vector<S_Var_WandBereich> Sections;
     std::string Name;
+    // The findings of the element's check when its last recalculation was refused; the numbers
+    // are then those of the last accepted inputs, and the plausibility check refuses the run.
+    std::vector<std::string> InvalidInput;
     Real RUpper = 0;
     Real RLower = 0;
     Real RValue = 0; // construction resistance without surface films
@@ -200,4 +203,3 @@ struct S_Var_BT_opak {
 
 // Index of the saturation pressure at the evaporation temperature ("Pc"), which Reset keeps.
 constexpr int GlaserValuePcV = 36;
-

@@ -54,6 +54,30 @@ void CheckIntTextRange(bool &valid, std::string_view text, long long minimum,
     CheckIntRange(valid, *value, minimum, label, messages, maximum);
 }
 
+void CheckFloatKey(bool &valid, std::string_view text, kv::STRVECTOR_T &messages,
+                   std::string_view label, std::string_view key, Real maximum, Real minimum) {
+    if (!kv::ParseReal(text)) {
+        Append(valid, messages,
+               LabelHead(label) + "\r\nUnacceptable input: " + std::string(key) + " = " +
+                   std::string(text) + " is no number");
+        return;
+    }
+    CheckFloatRange(valid, text, messages, label, maximum, minimum);
+}
+
+void CheckIntTextKey(bool &valid, std::string_view text, long long minimum, std::string_view label,
+                     std::string_view key, kv::STRVECTOR_T &messages, long long maximum) {
+    const std::optional<long long> value = kv::ParseInt(text);
+    if (!value || *value < std::numeric_limits<std::int32_t>::min() ||
+        *value > std::numeric_limits<std::int32_t>::max()) {
+        Append(valid, messages,
+               LabelHead(label) + "Invalid input (Integer value expected): " + std::string(key) +
+                   " = " + std::string(text) + "\r\n");
+        return;
+    }
+    CheckIntRange(valid, *value, minimum, label, messages, maximum);
+}
+
 namespace kv {
 
 namespace {

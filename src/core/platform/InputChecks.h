@@ -29,6 +29,14 @@ void CheckIntRange(bool &valid, long long value, long long minimum, std::string_
 void CheckIntTextRange(bool &valid, std::string_view text, long long minimum,
                        std::string_view label, kv::STRVECTOR_T &messages, long long maximum);
 
+// As CheckFloatRange and CheckIntTextRange, for a value read from a key line: a text that is no
+// number names the key and the text as typed, so the user finds the line that holds it
+// ("...Unacceptable input: H = 2,7 is no number").
+void CheckFloatKey(bool &valid, std::string_view text, kv::STRVECTOR_T &messages,
+                   std::string_view label, std::string_view key, Real maximum, Real minimum);
+void CheckIntTextKey(bool &valid, std::string_view text, long long minimum, std::string_view label,
+                     std::string_view key, kv::STRVECTOR_T &messages, long long maximum);
+
 namespace kv {
 
 // What the input-error box shows: the title and the text. The box itself (error icon, OK) is

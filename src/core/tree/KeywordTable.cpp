@@ -428,14 +428,10 @@ void TDataIO::CheckRange(const TKeywordDescr &row, bool &valid, int index,
         if (!IntBound(row.minimum, lo) || !IntBound(row.maximum, hi))
             return;
         const std::string text = ValueToText(row, index);
-        if (row.type == KW_INT && !kv::ParseInt(text)) {
-            valid = false;
-            messages.push_back("*  " + row.label +
-                               "  :  \r\nInvalid input (Integer value expected): " + row.key +
-                               " = " + text + "\r\n");
-            return;
-        }
-        kwdeps::CheckIntText(valid, text, lo, row.label, messages, hi);
+        if (row.type == KW_INT)
+            CheckIntTextKey(valid, text, lo, row.label, row.key, messages, hi);
+        else
+            kwdeps::CheckIntText(valid, text, lo, row.label, messages, hi);
         return;
     }
     case KW_REAL: {
@@ -454,14 +450,7 @@ void TDataIO::CheckRange(const TKeywordDescr &row, bool &valid, int index,
                 return;
             }
         }
-        if (!row.expression && !kv::ParseReal(text)) {
-            // The text as read names its key, so a user finds the line that holds it.
-            valid = false;
-            messages.push_back("*  " + row.label + "  :  \r\n\r\nUnacceptable input: " + row.key +
-                               " = " + text + " is no number");
-            return;
-        }
-        kwdeps::CheckFloat(valid, text, messages, row.label, hi.value_or(0), lo.value_or(0));
+        CheckFloatKey(valid, text, messages, row.label, row.key, hi.value_or(0), lo.value_or(0));
         return;
     }
     case KW_INTLIST:

@@ -130,7 +130,8 @@ bool TWand::ValidateDialog(std::vector<std::string> &messages, int /*sectionInde
         CheckFloatRange(valid, kv::FormatGeneral(area), messages, "Area", 1000000, 0);
     } catch (const kv::EvalError &e) {
         // An assignment at the top level gives no number: reported the same way.
-        messages.push_back(std::string("*  Area-Calculation: ") + e.what());
+        messages.push_back(std::string("*  Area-Calculation: ") + e.what() + " (AREA = " + AREA +
+                           ")");
         valid = false;
     }
     int n = 0;
