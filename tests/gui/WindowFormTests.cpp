@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
@@ -17,8 +18,12 @@
 #include "MainTestFixture.h"
 #include "core/platform/Globals.h"
 #include "core/platform/ScheduleCopyBuffer.h"
+#include "core/project/ProjectElement.h"
+#include "core/run/RunVariant.h"
 #include "core/shell/MainShared.h"
+#include "core/shell/ShellProject.h"
 #include "core/tree/NodeDescr.h"
+#include "core/variant/VariantElement.h"
 #include "core/window/WindowElement.h"
 #include "gui/window/WindowForm.h"
 
@@ -34,9 +39,16 @@ struct WindowEditor : MainFixture {
     void SetUp() override {
         MainFixture::SetUp();
         RegisterWindowForm();
+        kv::InstallRunEntry();
         oldStart = StartFolder;
         StartFolder = start.path().toStdString();
         std::filesystem::create_directories(StartFolder / "Lib" / "Win_Lib");
+        // The shipped climate and calendar; the window library is the small fixture.
+        for (const auto &entry :
+             std::filesystem::directory_iterator(std::filesystem::path(KV_SOURCE_DIR) / "Lib"))
+            if (entry.path().filename() != "Win_Lib")
+                std::filesystem::create_symlink(entry.path(),
+                                                StartFolder / "Lib" / entry.path().filename());
         std::filesystem::copy_file(std::string(KV_TEST_DATA) + "/window/WinLib.dat",
                                    StartFolder / "Lib" / "Win_Lib" / "WinLib.dat");
         ASSERT_TRUE(form->OpenProjectFile(QString(KV_TEST_DATA) + "/window/box600.kvd"));
@@ -45,6 +57,8 @@ struct WindowEditor : MainFixture {
     void TearDown() override {
         form.reset();
         kv::RegisterEditorFactory(WindowEditorClass, {});
+        kv::SetRunTargetResolver({});
+        SetRunVariantSimulationHook(nullptr);
         StartFolder = oldStart;
         MainFixture::TearDown();
     }
@@ -209,4 +223,233 @@ TEST_F(WindowEditor, OkDuringARunIsRefused) {
     ASSERT_EQ(ui.Boxes.size(), 1u);
     EXPECT_EQ(ui.Boxes[0].Text, " Option not possible during simulation run !");
     EXPECT_NE(Element("West window").COMM, "during run");
+}
+
+TEST_F(WindowEditor, LibraryFillsTheListAndAChoiceFillsTheGlazing) {
+    Open("West window");
+    QComboBox *list = C<QComboBox>("combo_Auswahl");
+    ASSERT_EQ(list->count(), 5);
+    EXPECT_EQ(list->itemText(0).toStdString(), "1001  : Single clear 4  U = 5.8 / g = 0.85");
+    EXPECT_EQ(list->itemText(2).toStdString(), "  :   U =  / g = ");
+    list->setCurrentIndex(0);
+    EXPECT_TRUE(Modified());
+    EXPECT_EQ(C<QLabel>("lb_Win_ID")->text(), "1001");
+    EXPECT_EQ(C<QLabel>("lb_Ufix")->text(), "5.8");
+    EXPECT_EQ(C<QLabel>("lb_g")->text(), "0.85");
+    EXPECT_EQ(C<QComboBox>("combo_nPane")->currentIndex(), 0);
+    EXPECT_EQ(Cell("grid_OP", 1, 1), "0.462");
+    EXPECT_EQ(Cell("grid_OP", 11, 1), "4");
+    EXPECT_EQ(Cell("grid_OP", 12, 1), "225");
+    Ok();
+    EXPECT_EQ(Element("West window").WIN_ID, "1001");
+    EXPECT_EQ(Element("West window").NPANE, 1);
+    EXPECT_EQ(Element("West window").CHOICE, 0);
+}
+
+TEST_F(WindowEditor, OwnOpticsApplyTheGlazingRules) {
+    struct Case {
+        int paneItem;
+        int row, col;
+        const char *value;
+        const char *message; // nullptr: no box
+        const char *after;
+    } cases[] = {
+        {1, 11, 2, "0", "Invalid thickness for 2.pane: (thickness will be set to 4 mm)", "4"},
+        {0, 12, 1, "-5", "Invalid value for 1.pane (1/R will be set to 225 W/m²K)", "225"},
+        {1, 17, 1, "Argon ", "Invalid gas-name for 1.gap", "Air"},
+        {1, 17, 1, "KRYPTON", nullptr, "KRYPTON"},
+        {1, 13, 1, "1.5", nullptr, "1.5"},
+        {1, 13, 1, "0", "Invalid Emis F value for 1.pane", "0.84"},
+    };
+    Open("West window");
+    C<QCheckBox>("chk_UserOptik")->click();
+    EXPECT_TRUE(C<QTableWidget>("grid_OP")->isVisibleTo(w));
+    EXPECT_EQ(C<QLabel>("lb_Description")->text(), "User Settings");
+    int n = 0;
+    for (const Case &c : cases) {
+        C<QComboBox>("combo_nPane")->setCurrentIndex(c.paneItem);
+        SetCell("grid_OP", c.row, c.col, c.value);
+        ui.Clear();
+        // Any change of a field that refreshes the window runs the rules.
+        C<QLineEdit>("editHci")->setText(QString::number(++n));
+        if (c.message) {
+            ASSERT_EQ(ui.Boxes.size(), 1u) << c.value;
+            EXPECT_EQ(ui.Boxes[0].Title, "ERROR: Optical Properties");
+            EXPECT_EQ(ui.Boxes[0].Text.rfind("INPUT-ERROR: \r\n \r\n", 0), 0u);
+            EXPECT_NE(ui.Boxes[0].Text.find(c.message), std::string::npos) << ui.Boxes[0].Text;
+        } else {
+            EXPECT_TRUE(ui.Boxes.empty()) << c.value << ": " << ui.Texts()[0];
+        }
+        EXPECT_EQ(Cell("grid_OP", c.row, c.col), c.after) << c.value;
+    }
+    // Two panes: the third pane and the second gap are cleared.
+    EXPECT_EQ(Cell("grid_OP", 11, 3), "0");
+    EXPECT_EQ(Cell("grid_OP", 16, 2), "0");
+}
+
+TEST_F(WindowEditor, KeysOfTheOpticsGridFollowThePaneCount) {
+    Open("West window");
+    C<QCheckBox>("chk_UserOptik")->click();
+    C<QComboBox>("combo_nPane")->setCurrentIndex(0);
+    QTableWidget *g = C<QTableWidget>("grid_OP");
+    struct Case {
+        int row, col;
+        const char *refusal;
+    } cases[] = {{8, 1, "No input possible. Select an other cell!  "},
+                 {5, 1, "No input possible. Select an other row!  "},
+                 {12, 2, "No input possible. Select an other cell!  "},
+                 {11, 1, nullptr}};
+    for (const Case &c : cases) {
+        ui.Clear();
+        g->setCurrentCell(c.row, c.col);
+        QTest::keyClick(g, Qt::Key_5, Qt::NoModifier);
+        if (c.refusal) {
+            ASSERT_EQ(ui.Boxes.size(), 1u) << c.row;
+            EXPECT_EQ(ui.Boxes[0].Text, c.refusal);
+        } else {
+            EXPECT_TRUE(ui.Boxes.empty()) << c.row;
+        }
+    }
+}
+
+TEST_F(WindowEditor, MissingLibraryShowsItsBoxAndLosesNothing) {
+    std::filesystem::remove(StartFolder / "Lib" / "Win_Lib" / "WinLib.dat");
+    const std::string before = Element("West window").G_NAME;
+    Tree()->Commands().OpenNodeDialog(Node("West window"));
+    w = dynamic_cast<TFormVarBTtrans *>(Element("West window").Editor);
+    ASSERT_NE(w, nullptr);
+    ASSERT_FALSE(ui.Boxes.empty());
+    EXPECT_EQ(ui.Boxes[0].Title, "ERROR: Window Library");
+    EXPECT_EQ(C<QComboBox>("combo_Auswahl")->count(), 0);
+    EXPECT_EQ(Cell("grid_OP", 1, 1), "0.703");
+    EXPECT_EQ(C<QLabel>("lb_Description")->text().toStdString(), before);
+    EXPECT_FALSE(Modified());
+}
+
+TEST_F(WindowEditor, ScheduleLineCommands) {
+    Open("West window");
+    QTableWidget *g = C<QTableWidget>("grid_TT");
+    // An empty table shows one empty row; "Add line" gives the one default line.
+    EXPECT_EQ(g->rowCount(), 1);
+    Trigger("TTMenuNewRight");
+    ASSERT_EQ(g->rowCount(), 1);
+    EXPECT_EQ(Cell("grid_TT", 0, 5), "53");
+    Trigger("TTMenuNewRight");
+    SetCell("grid_TT", 1, 6, "0.5");
+    Trigger("TTMenuNewRight"); // none selected: appended
+    EXPECT_EQ(g->rowCount(), 3);
+    EXPECT_EQ(Cell("grid_TT", 1, 6), "0.5");
+    w->SelectedScheduleLine = 0; // line 1 right-clicked: the new line becomes line 2
+    Trigger("TTMenuNewRight");
+    EXPECT_EQ(Cell("grid_TT", 1, 6), "0.0");
+    EXPECT_EQ(Cell("grid_TT", 2, 6), "0.5");
+    // Copy line 3, insert it over line 4.
+    w->SelectedScheduleLine = 2;
+    Trigger("TTMenuCopy");
+    w->SelectedScheduleLine = 3;
+    Trigger("TTMenuInsertCopy");
+    EXPECT_EQ(Cell("grid_TT", 3, 6), "0.5");
+    // Delete table leaves one default line; the last line is never deleted.
+    Trigger("TTCutTable");
+    EXPECT_EQ(g->rowCount(), 1);
+    EXPECT_EQ(ScheduleLineClipboard.Value1, "0.5");
+    ui.Clear();
+    w->SelectedScheduleLine = 0;
+    Trigger("TTMenuCut");
+    ASSERT_EQ(ui.Boxes.size(), 1u);
+    EXPECT_EQ(ui.Boxes[0].Text, " Last line can't delete!");
+    EXPECT_EQ(g->rowCount(), 1);
+}
+
+TEST_F(WindowEditor, ScheduleTablesPassThroughTheBuffer) {
+    struct Case {
+        const char *kind;
+        const char *fe;
+    } cases[] = {{"WIN", "0.6"}, {"TSET", "0.0"}};
+    for (const Case &c : cases) {
+        ScheduleCopyLine a, b;
+        a.bounds = {1, 12, 1, 5, 1, 53};
+        a.values = {Real(0.6), Real(0.2)};
+        b.bounds = {13, 24, 6, 7, 10, 20};
+        b.values = {Real(0.3), 0};
+        ScheduleCopyBuffer.StoreTable(c.kind, {a, b});
+        Open("East window");
+        Trigger("InsertTable");
+        ASSERT_EQ(C<QTableWidget>("grid_TT")->rowCount(), 2) << c.kind;
+        EXPECT_EQ(Cell("grid_TT", 0, 1), "12");
+        EXPECT_EQ(Cell("grid_TT", 1, 4), "10");
+        EXPECT_EQ(Cell("grid_TT", 0, 6), c.fe) << c.kind;
+        EXPECT_TRUE(Modified());
+        w->btnCancel->click();
+        QApplication::processEvents();
+    }
+    // Copy table in one editor, insert in another.
+    Open("West window");
+    Trigger("TTMenuNewRight");
+    Trigger("TTMenuNewRight");
+    SetCell("grid_TT", 1, 6, "0.25");
+    Trigger("Copytabletoclipboard2");
+    EXPECT_EQ(ScheduleCopyBuffer.Kind, "WIN");
+    EXPECT_EQ(ScheduleCopyBuffer.Count, 3);
+    Open("East window");
+    Trigger("InsertTable");
+    ASSERT_EQ(C<QTableWidget>("grid_TT")->rowCount(), 2);
+    EXPECT_EQ(Cell("grid_TT", 1, 6), "0.25");
+    // A cell that is no number leaves the buffer as it was.
+    SetCell("grid_TT", 0, 0, "x");
+    ui.Clear();
+    Trigger("Copytabletoclipboard2");
+    EXPECT_FALSE(ui.Boxes.empty());
+    EXPECT_EQ(ScheduleCopyBuffer.Count, 3);
+    EXPECT_EQ(ScheduleCopyBuffer.Line(0)->bounds[0], 1);
+}
+
+TEST_F(WindowEditor, TransferButtonFollowsTheMarkAndKeepsTheTargetsOwnFields) {
+    Open("West window");
+    C<QLineEdit>("edit_Uf")->setText("1.9");
+    C<QLineEdit>("edit_H")->setText("1.1");
+    Ok();
+    QPushButton *transfer = C<QPushButton>("btnUebernehmenAll");
+    EXPECT_FALSE(transfer->isVisibleTo(w));
+    TBTWindow &east = Element("East window");
+    const std::string area = east.AREA, orient = east.DEG_ORIENT;
+    east.SetMark();
+    QTest::qWait(600);
+    EXPECT_TRUE(transfer->isVisibleTo(w));
+    transfer->click();
+    EXPECT_EQ(east.NAME, "East window");
+    EXPECT_EQ(east.AREA, area);
+    EXPECT_EQ(east.DEG_ORIENT, orient);
+    EXPECT_EQ(east.UFRM, "1.9");
+    EXPECT_EQ(east.H, "1.1");
+    EXPECT_TRUE(east.IsMarked());
+    east.ClearMark();
+    QTest::qWait(600);
+    EXPECT_FALSE(transfer->isVisibleTo(w));
+}
+
+TEST_F(WindowEditor, ResultsOfARunReachTheOpenEditorWithoutLosingItsChanges) {
+    RefreshElementStates();
+    for (int variant : {0, 1}) {
+        Open("West window", variant);
+        C<QLineEdit>("editComm")->setText("not yet taken over");
+        TVariantData &v = *FindVariantData(Node("West window", variant));
+        kv::VariantRunTarget target(v);
+        kv::RunVariantSimulation(target, true);
+        ASSERT_EQ(v.VarData.ResultsValid, 1);
+        const int s = v.VarData.StepsPerHour, u = v.VarData.HourCounter;
+        QTableView *grid = C<QTableView>("transGrid");
+        EXPECT_EQ(grid->model()->rowCount(), s * (u - 1) + 3) << s;
+        EXPECT_EQ(grid->model()->columnCount(), 19);
+        EXPECT_EQ(C<QLineEdit>("editComm")->text(), "not yet taken over");
+        EXPECT_TRUE(Modified());
+        EXPECT_NE(C<QLabel>("Label59")->text().toStdString().find("Umean: "), std::string::npos);
+        EXPECT_FALSE(C<QLabel>("lb_NoValidData")->isVisibleTo(w));
+        // The layer view follows its slider: position p shows table row p + 2.
+        C<QScrollBar>("scrollBar_ST")->setValue(5);
+        EXPECT_EQ(C<QLabel>("lb_Time")->text().toStdString(),
+                  grid->model()->index(7, 1).data().toString().left(5).toStdString() + ".");
+        w->btnCancel->click();
+        QApplication::processEvents();
+    }
 }

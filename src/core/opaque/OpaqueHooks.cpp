@@ -2,6 +2,7 @@
 
 #include "core/opaque/OpaqueElement.h"
 #include "core/platform/FatalAssert.h"
+#include "core/window/WindowElement.h"
 
 namespace {
 constexpr const char *Module = "SrcApp\\UVarBTopak";
@@ -54,9 +55,10 @@ void RefreshOpakResultForms(kv::TreeNode *zoneNode, TVariantData *) {
     ForEachOpak(zoneNode, [](kv::TreeNode *node, TBTopak &element) {
         if (IOpakEditor *editor = element.OpenEditor())
             editor->ShowResults();
+        // Only the results: reloading the inputs would drop what the user has not taken over.
         ForEachWindowOf(node, [](TTreeElement &window) {
-            if (window.Editor)
-                window.Editor->RefreshData();
+            if (auto *editor = dynamic_cast<IWindowEditor *>(window.Editor))
+                editor->ShowResults();
         });
     });
 }

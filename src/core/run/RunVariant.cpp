@@ -1,5 +1,7 @@
 #include "core/run/RunVariant.h"
 
+#include "core/window/WindowElement.h"
+
 #include "core/adjacent/AdjWindowEngine.h"
 #include "core/adjacent/AdjacentElement.h"
 #include "core/check/VariantCheck.h"
@@ -12,6 +14,7 @@
 #include "core/platform/Globals.h"
 #include "core/platform/TreeNode.h"
 #include "core/variant/VariantElement.h"
+#include "core/window/WindowElement.h"
 #include "core/window/WindowEngine.h"
 #include "core/zone/ZoneElement.h"
 #include "core/zone/ZoneEngine.h"
@@ -377,10 +380,15 @@ void VariantRunTarget::CheckPlausibility(int z) {
 
 void VariantRunTarget::RefreshResultEditors(int z) {
     ZoneSlot &slot = zones[static_cast<std::size_t>(z)];
+    // The result views read the pass's validity and hour counter from the variant.
+    WriteBack(record, variant);
     // The open editors of the zone show the pass's data; one that holds changes not taken over
     // keeps them (the user chose to run anyway).
     ForEachElement(slot.Node, [](TTreeElement &e) {
-        if (e.Editor && !e.Editor->IsModified())
+        // A window editor shows the new results whatever it holds, its inputs stay as typed.
+        if (auto *window = dynamic_cast<IWindowEditor *>(e.Editor))
+            window->ShowResults();
+        else if (e.Editor && !e.Editor->IsModified())
             e.Editor->RefreshData();
     });
     if (HasChildElement<TVarFolder_ErdBT>(slot.Node))

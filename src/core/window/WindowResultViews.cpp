@@ -189,6 +189,22 @@ Real WindowResultTable::Value(int r, int c) const {
     }
 }
 
+void WindowResultTable::RowValues(int r, std::vector<Real> &out) const {
+    out.assign(static_cast<std::size_t>(Columns()), NaN);
+    if (r < 0 || r >= dataRows_)
+        return;
+    const Row row = Compute(r);
+    const Real head[] = {HourOfYear(r), NaN,      row.Flag, row.Idir, row.Idif,
+                         row.Itrans,    row.Qabs, row.Qsi,  row.Tz,   row.Tsi};
+    std::size_t c = 0;
+    for (Real v : head)
+        out[c++] = v;
+    for (int i = 0; i < layers_; ++i)
+        out[c++] = row.Layer[static_cast<std::size_t>(i)];
+    for (Real v : {row.Tse, row.Te, row.Fpro, row.Ftot, row.ai, row.Ug})
+        out[c++] = v;
+}
+
 std::string WindowResultTable::Cell(int row, int c) const {
     if (row < 2) {
         static const char *head[][2] = {{"Simulation-Hour", "[h]"},

@@ -43,6 +43,8 @@ public:
     Real Value(int dataRow, int column) const override;
     Real X(int dataRow) const override { return HourOfYear(dataRow) / 24 + 2; }
 
+    // Every column's value of a data row at once (Columns() values; NaN for the time text).
+    void RowValues(int dataRow, std::vector<Real> &out) const;
     int Layers() const { return layers_; }
     Real HourOfYear(int dataRow) const;
     // Hour index t of a data row (the hour whose end it lies in).

@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <cmath>
 
+#include "core/window/WindowResultViews.h"
+
 namespace WinParts {
 
 void SetCell(QTableWidget *grid, int row, int column, const std::string &text) {
@@ -92,4 +94,23 @@ void TWindowPicture::paintEvent(QPaintEvent *) {
     p.drawLine(end, QPointF(0, end.y()));
     p.drawLine(QPointF(0, end.y()), QPointF(0, cy));
     p.drawLine(0, W / 2, W - 10, H / 2 + 3);
+}
+
+std::vector<QList<QPointF>> WindowChartSeries(const WindowResultTable &t) {
+    std::vector<QList<QPointF>> series(14);
+    const int rows = t.DataRows(), C = t.Columns();
+    // Table column of each series; the layer series is drawn on demand.
+    const int column[14] = {3, 4, 5, 6, 7, 8, 9, -1, C - 6, C - 5, C - 4, C - 3, C - 1, 2};
+    for (auto &s : series)
+        s.reserve(rows);
+    std::vector<Real> v;
+    for (int r = 0; r < rows; ++r) {
+        t.RowValues(r, v);
+        const double x = static_cast<double>(t.X(r));
+        for (int s = 0; s < 14; ++s)
+            if (column[s] >= 0 && (s != 13 || r > 0))
+                series[static_cast<std::size_t>(s)].append(
+                    {x, static_cast<double>(v[static_cast<std::size_t>(column[s])])});
+    }
+    return series;
 }

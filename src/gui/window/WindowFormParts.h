@@ -2,6 +2,8 @@
 // Small pieces of the window editor: named controls, grid cells as texts and the hand-drawn
 // pictures (compass, slope, the window with its shadows).
 #include <QColor>
+#include <QList>
+#include <QPointF>
 #include <QPolygonF>
 #include <QTableWidget>
 #include <QWidget>
@@ -20,6 +22,11 @@ void SetCell(QTableWidget *grid, int row, int column, const char *text);
 std::string Cell(const QTableWidget *grid, int row, int column);
 
 } // namespace WinParts
+
+class WindowResultTable;
+// The points of the hourly chart's series 0..13 (series 7, the layers, stays empty), one pass
+// over the table's rows.
+std::vector<QList<QPointF>> WindowChartSeries(const WindowResultTable &table);
 
 // A picture drawn by hand: the compass needle, the slope line or the window with its shadows.
 class TWindowPicture : public QWidget {

@@ -365,21 +365,9 @@ void TFormVarBTtrans::ShowBTWindowResults(const S_Var_BT_trans &rec) {
         table_ = std::make_shared<::WindowResultTable>(WindowResultInputOf(rec, Node()));
         model_->SetTable(table_);
         const int rows = table_->DataRows();
-        QList<QPointF> pts;
-        pts.reserve(rows);
-        static const int seriesColumn[14] = {3, 4, 5, 6, 7, 8, 9, -1, -6, -5, -4, -3, -1, 2};
-        for (int s = 0; s < 14; ++s) {
-            if (s == 7)
-                continue;
-            int column = seriesColumn[s];
-            if (s >= 8 && s <= 12)
-                column = s == 12 ? table_->Columns() - 1 : table_->Columns() + column;
-            pts.clear();
-            for (int r = (s == 13 ? 1 : 0); r < rows; ++r)
-                pts.append({double(table_->X(r)), double(table_->Value(r, column))});
-            transGraph->SetSeries(s, pts);
-        }
-        transGraph->SetSeries(7, {});
+        const std::vector<QList<QPointF>> series = WindowChartSeries(*table_);
+        for (int i = 0; i < 14; ++i)
+            transGraph->SetSeries(i, series[static_cast<std::size_t>(i)]);
         Label59->setText(Q(table_->MeanUgText()));
         scrollBarTime->setRange(0, std::max(rows - 1, 0));
         const S_Variant_Data &d = variant->VarData;
