@@ -94,3 +94,53 @@ TEST(ExternalData, ColumnCommands) {
     EXPECT_EQ(t.Cell(4, 3), "7");
     EXPECT_EQ(t.Cell(5, 3), "0.0");
 }
+
+// The grid's fill, paste and shift commands on a whole year's column.
+TEST(ExternalData, FillPasteAndShiftCommands) {
+    kv::ExtDataTable t = kv::ExtDataTable::New();
+    std::vector<std::string> day;
+    for (int h = 0; h < 24; ++h)
+        day.push_back(std::to_string(h * 10));
+    // 24 lines from the title row: repeated they fill every data row in turn, else 24 rows.
+    EXPECT_TRUE(t.PasteCanRepeat(0, 24));
+    EXPECT_EQ(t.PasteColumn(0, 0, day, true), 8760);
+    EXPECT_EQ(t.Cell(0, 2), "Col-Title");
+    EXPECT_EQ(t.Cell(2, 2), "0");
+    EXPECT_EQ(t.Cell(2 + 24 * 100 + 5, 2), "50");
+    EXPECT_EQ(t.Cell(8761, 2), "230");
+    kv::ExtDataTable once = kv::ExtDataTable::New();
+    EXPECT_EQ(once.PasteColumn(0, 8750, day), 12); // cut at the last row
+    EXPECT_FALSE(once.PasteCanRepeat(8750, 24));
+
+    // Double click on row 26 with Yes to All: rows 2 .. 25 repeat down; with Yes, row 25's
+    // text goes down; rows up to 2 fill nothing.
+    kv::ExtDataTable f = kv::ExtDataTable::New();
+    for (int h = 0; h < 24; ++h)
+        f.SetCell(2 + h, 2, day[static_cast<size_t>(h)]);
+    EXPECT_EQ(f.FillDown(0, 2, true), 0);
+    EXPECT_EQ(f.FillDown(0, 26, true), 8761 - 26 + 1);
+    EXPECT_EQ(f.Cell(26, 2), "0");
+    EXPECT_EQ(f.Cell(49, 2), "230");
+    EXPECT_EQ(f.Cell(8761, 2), "230");
+    EXPECT_EQ(f.FillDown(0, 30, false), 8761 - 30 + 1);
+    EXPECT_EQ(f.Cell(30, 2), "30");
+    EXPECT_EQ(f.Cell(8761, 2), "30");
+
+    // Shifting by +1 hour twice and by -1 hour twice gives the column as it was.
+    kv::ExtDataTable s = kv::ExtDataTable::New();
+    s.PasteColumn(0, 2, day, true);
+    s.ShiftColumn(0, +1);
+    EXPECT_EQ(s.Cell(2, 2), "230"); // the last row's value comes first
+    EXPECT_EQ(s.Cell(3, 2), "0");
+    EXPECT_EQ(s.Cell(1, 2), "[Unit]");
+    s.ShiftColumn(0, +1);
+    s.ShiftColumn(0, -1);
+    s.ShiftColumn(0, -1);
+    for (int r = 2; r < s.Rows(); r += 997)
+        EXPECT_EQ(s.Cell(r, 2), t.Cell(r, 2)) << r;
+
+    s.EmptyCells();
+    EXPECT_EQ(s.Cell(0, 2), "");
+    EXPECT_EQ(s.Cell(500, 2), "");
+    EXPECT_EQ(s.DataColumns(), 1);
+}

@@ -26,6 +26,7 @@
 #include "core/shell/MainShared.h"
 #include "core/variant/VariantElement.h"
 #include "core/variant/VariantWindowState.h"
+#include "gui/ScheduleDialog.h"
 #include "gui/results/ResultPage.h"
 #include "gui/variant/VariantForm.h"
 
@@ -603,4 +604,91 @@ TEST_F(VariantWindow, TableCopiesCarryTheirTitleLines) {
     EXPECT_EQ(lines[0], "South wall");
     EXPECT_EQ(lines[1], "Tsi");
     EXPECT_EQ(lines.size(), 2 + C<QTableView>("grid_Collect")->model()->rowCount() - 4 + 1);
+}
+
+// The external data grid: its key filter, the double-click fill, the paste with its repeat
+// question, the schedule dialog filling a column, and the refusal to delete the last column.
+TEST_F(VariantWindow, ExternalGridKeysFillPasteAndSchedule) {
+    NewProject();
+    ui.Script({kv::MsgAnswer::Yes});
+    C<QPushButton>("btn_NewExtFile")->click();
+    Variant().ExtFileChanged = 0;
+    QTableView *grid = C<QTableView>("grid_User");
+    QAbstractItemModel *m = grid->model();
+    auto cell = [&](int r, int c) { return m->index(r, c).data().toString(); };
+    w->PageControl1->setCurrentIndex(2);
+    // The first key opens the cell's editor, the others go into it.
+    auto type = [&](int r, int c, const char *keys) {
+        grid->setCurrentIndex(m->index(r, c));
+        QTest::keyClick(grid, keys[0]);
+        auto *editor = grid->findChild<QLineEdit *>("grid_User_Editor");
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClicks(editor, keys + 1);
+        QTest::keyClick(editor, Qt::Key_Return);
+        // The delegate commits and closes the editor through the event queue.
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    // Data cells: a comma is a point, letters and blanks are dropped; titles take no blank and
+    // end at 11 characters.
+    type(5, 2, "1,5 x");
+    EXPECT_EQ(cell(5, 2), "1.5");
+    EXPECT_EQ(Variant().ExtFileChanged, 1);
+    type(0, 2, "Heat gains and more");
+    EXPECT_EQ(cell(0, 2), "Heatgainsan");
+
+    // Double click on row 26 with Yes to All repeats rows 2 .. 25 down to the last row.
+    for (int h = 0; h < 24; ++h)
+        m->setData(m->index(2 + h, 2), QString::number(h));
+    grid->scrollTo(m->index(26, 2));
+    QCoreApplication::processEvents();
+    ui.Clear();
+    ui.Script({kv::MsgAnswer::YesToAll});
+    const QPoint at = grid->visualRect(m->index(26, 2)).center();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+    ASSERT_EQ(ui.Boxes.size(), 1u);
+    EXPECT_EQ(ui.Boxes[0].Buttons, kv::MsgButtons::YesAllCancel);
+    EXPECT_NE(ui.Boxes[0].Text.find("If previous value (23)"), std::string::npos);
+    EXPECT_EQ(cell(26, 2), "0");
+    EXPECT_EQ(cell(8761, 2), "23");
+
+    // 24 lines from the clipboard into the selected column, repeated after a Yes.
+    QStringList day;
+    for (int h = 0; h < 24; ++h)
+        day << QString::number(100 + h);
+    QApplication::clipboard()->setText(day.join("\r\n"));
+    grid->setCurrentIndex(m->index(0, 2));
+    ui.Clear();
+    ui.Script({kv::MsgAnswer::Yes});
+    w->findChild<QAction *>("InsertData")->trigger();
+    ASSERT_EQ(ui.Boxes.size(), 1u);
+    EXPECT_EQ(cell(2, 2), "100");
+    EXPECT_EQ(cell(8761, 2), "123");
+    EXPECT_EQ(cell(0, 2), "Heatgainsan");
+
+    // The schedule dialog fills the column: 2 from 8:00 to 17:00 on working days, else 0.
+    w->findChild<QAction *>("CreateSchedule")->trigger();
+    Tform_schedule *d = Tform_schedule::Instance();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->lb_SchedLine->text(), "1");
+    EXPECT_EQ(d->lb_Unit1->text(), "Heatgainsan [Unit]");
+    EXPECT_EQ(d->edit_Comm->text(), "External Data");
+    d->tb_Hour->SetSelStart(8);
+    d->tb_Hour->SetSelEnd(17);
+    d->tb_Day->SetSelStart(0);
+    d->tb_Day->SetSelEnd(4);
+    d->edit_Value1->setText("2");
+    d->btnUebernehmenClick();
+    EXPECT_EQ(cell(2, 2), "0");
+    EXPECT_EQ(cell(2 + 7, 2), "2");
+    EXPECT_EQ(cell(2 + 17, 2), "0");
+    EXPECT_TRUE(Shown("btnUebernehmen"));
+
+    // The only data column cannot go.
+    ui.Clear();
+    w->findChild<QAction *>("DeletColumn")->trigger();
+    ASSERT_EQ(ui.Boxes.size(), 1u);
+    EXPECT_EQ(ui.Boxes[0].Text, " Can't delete last column!");
+    EXPECT_EQ(m->columnCount(), 3);
 }

@@ -1,5 +1,7 @@
 #include "core/variant/ExternalData.h"
 
+#include <algorithm>
+
 #include <limits>
 
 #include "core/base/Calendar.h"
@@ -142,20 +144,64 @@ bool ExtDataTable::DeleteColumn(int column) {
     return true;
 }
 
-int ExtDataTable::PasteColumn(int column, int fromRow, const std::vector<std::string> &lines) {
-    if (column < 0 || column >= dataColumns_)
+int ExtDataTable::PasteColumn(int column, int fromRow, const std::vector<std::string> &lines,
+                              bool repeat) {
+    if (column < 0 || column >= dataColumns_ || lines.empty())
         return 0;
     if (fromRow < 2)
         fromRow = 2;
     int written = 0;
-    for (const std::string &line : lines) {
-        const int row = fromRow + written;
-        if (row >= Rows())
-            break;
-        const STRVECTOR_T fields = SplitFields(line);
-        SetCell(row, column + 2, fields.empty() ? "" : fields[0]);
-        ++written;
-    }
+    do {
+        for (const std::string &line : lines) {
+            const int row = fromRow + written;
+            if (row >= Rows())
+                return written;
+            const STRVECTOR_T fields = SplitFields(line);
+            SetCell(row, column + 2, fields.empty() ? "" : fields[0]);
+            ++written;
+        }
+    } while (repeat);
+    return written;
+}
+
+bool ExtDataTable::PasteCanRepeat(int fromRow, int lines) const {
+    fromRow = std::max(fromRow, 2);
+    return lines > 0 && (Rows() - fromRow) / lines > 1;
+}
+
+void ExtDataTable::ShiftColumn(int column, int by) {
+    if (column < 0 || column >= dataColumns_ || Rows() <= 3)
+        return;
+    std::vector<std::string> values;
+    for (int r = 2; r < Rows(); ++r)
+        values.push_back(Cell(r, column + 2));
+    if (by > 0)
+        std::rotate(values.rbegin(), values.rbegin() + 1, values.rend());
+    else
+        std::rotate(values.begin(), values.begin() + 1, values.end());
+    for (int r = 2; r < Rows(); ++r)
+        SetCell(r, column + 2, values[static_cast<size_t>(r - 2)]);
+}
+
+void ExtDataTable::EmptyCells() {
+    for (auto &row : rows_)
+        for (std::string &cell : row)
+            cell.clear();
+}
+
+int ExtDataTable::FillDown(int column, int row, bool periodic) {
+    if (column < 0 || column >= dataColumns_ || row <= 2 || row >= Rows())
+        return 0;
+    const int c = column + 2;
+    std::vector<std::string> pattern;
+    if (periodic)
+        for (int r = 2; r < row && pattern.size() < static_cast<size_t>(HoursPerYear); ++r)
+            pattern.push_back(Cell(r, c));
+    else
+        pattern.push_back(Cell(row - 1, c));
+    int written = 0;
+    for (int r = row; r < Rows(); ++r, ++written)
+        SetCell(r, c, pattern[static_cast<size_t>(written) % pattern.size()]);
     return written;
 }
 

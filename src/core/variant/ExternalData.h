@@ -48,8 +48,22 @@ public:
     bool InsertColumn(int atDataColumn);
     bool DeleteColumn(int dataColumn);
     // Pastes lines of text into a data column from a row on; a paste that starts on a title row
-    // starts at the first data row. Returns the rows written.
-    int PasteColumn(int dataColumn, int fromRow, const std::vector<std::string> &lines);
+    // starts at the first data row. With `repeat` the block is written again and again down to
+    // the last row. Returns the rows written.
+    int PasteColumn(int dataColumn, int fromRow, const std::vector<std::string> &lines,
+                    bool repeat = false);
+    // Whether a paste of `lines` lines from `fromRow` may repeat (the table holds it at least
+    // twice below that row), so the user is asked.
+    bool PasteCanRepeat(int fromRow, int lines) const;
+    // Rotates a column's data rows by one hour: +1 moves every value one row down and the last
+    // to the first data row, -1 the other way. Titles and units stay.
+    void ShiftColumn(int dataColumn, int by);
+    // Empties every cell of the data columns, titles and units included; the columns stay.
+    void EmptyCells();
+    // The double-click fill below data row `row` (a table row after the first data row): every
+    // later row takes the text of the row above it, or with `periodic` the rows from the first
+    // data row to the one above `row` repeat down to the last row. Returns the rows written.
+    int FillDown(int dataColumn, int row, bool periodic);
     // Fills data rows [fromRow, toRow] of a column with a value.
     void FillColumn(int dataColumn, int fromRow, int toRow, const std::string &value);
 

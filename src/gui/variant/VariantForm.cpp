@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
@@ -53,6 +54,7 @@
 #include "core/variant/VariantWindowState.h"
 #include "core/variant/ZoneResults.h"
 #include "gui/DocumentViewer.h"
+#include "gui/ScheduleDialog.h"
 #include "gui/TreeWindow.h"
 #include "gui/results/ResultPage.h"
 
@@ -132,8 +134,16 @@ public:
     TExtTableModel(std::shared_ptr<kv::ExtDataTable> &table, std::function<void()> changed,
                    QObject *parent)
         : QAbstractTableModel(parent), table_(table), changed_(std::move(changed)) {}
+    // A table of the same shape keeps the grid's current cell and selection.
     void Reset() {
+        const int rows = table_ ? table_->Rows() : 0, columns = table_ ? table_->Columns() : 0;
+        if (rows == rows_ && columns == columns_ && rows > 0 && columns > 0) {
+            emit dataChanged(index(0, 0), index(rows - 1, columns - 1));
+            return;
+        }
         beginResetModel();
+        rows_ = rows;
+        columns_ = columns;
         endResetModel();
     }
     int rowCount(const QModelIndex &p = {}) const override {
@@ -165,7 +175,57 @@ public:
     }
 
 private:
+    int rows_ = 0, columns_ = 0;
     std::shared_ptr<kv::ExtDataTable> &table_;
+    std::function<void()> changed_;
+};
+
+// The cell editor of grid_User with its key filter: no blanks anywhere; titles and units end at
+// 11 characters; data cells take digits, '.', '-' and a comma as '.'. Every key marks the
+// table changed, taken or not.
+class TExtCellDelegate : public QStyledItemDelegate {
+public:
+    TExtCellDelegate(std::function<bool()> busy, std::function<void()> changed, QObject *parent)
+        : QStyledItemDelegate(parent), busy_(std::move(busy)), changed_(std::move(changed)) {}
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                          const QModelIndex &index) const override {
+        QWidget *e = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto *line = qobject_cast<QLineEdit *>(e)) {
+            line->setObjectName("grid_User_Editor");
+            line->setProperty("row", index.row());
+            line->installEventFilter(const_cast<TExtCellDelegate *>(this));
+        }
+        return e;
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        auto *line = qobject_cast<QLineEdit *>(watched);
+        if (!line || event->type() != QEvent::KeyPress || busy_())
+            return QStyledItemDelegate::eventFilter(watched, event);
+        auto *key = static_cast<QKeyEvent *>(event);
+        const QString t = key->text();
+        const bool control = t.isEmpty() || t[0].unicode() < 32 ||
+                             key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete;
+        bool drop = false;
+        if (!control) {
+            const QChar c = t[0];
+            if (c == ' ')
+                drop = true;
+            else if (line->property("row").toInt() < 2)
+                drop = line->text().size() > 10;
+            else if (c == ',') {
+                line->insert(".");
+                drop = true;
+            } else
+                drop = !(c.isDigit() && c.unicode() < 128) && c != '.' && c != '-';
+        }
+        changed_();
+        if (drop)
+            return true;
+        return QStyledItemDelegate::eventFilter(watched, event);
+    }
+
+private:
+    std::function<bool()> busy_;
     std::function<void()> changed_;
 };
 
@@ -234,6 +294,7 @@ TFormVariant::TFormVariant(TFElementeTree *owner, TVariantData &element, kv::Tre
 }
 
 TFormVariant::~TFormVariant() {
+    Tform_schedule::Release(this);
     if (OpenVariantWindows > 0)
         --OpenVariantWindows;
 }
@@ -842,18 +903,39 @@ QWidget *TFormVariant::BuildExternalPage() {
     grid_User->verticalHeader()->hide();
     grid_User->verticalHeader()->setDefaultSectionSize(17);
     grid_User->setContextMenuPolicy(Qt::CustomContextMenu);
+    grid_User->setItemDelegate(new TExtCellDelegate([this] { return filling_; },
+                                                    [this] { ExtTableChanged(); }, grid_User));
+    // A double click fills the column downwards; typing edits the cell.
+    grid_User->setEditTriggers(QAbstractItemView::AnyKeyPressed |
+                               QAbstractItemView::EditKeyPressed);
+    connect(grid_User, &QAbstractItemView::doubleClicked, this,
+            [this](const QModelIndex &at) { grid_UserDblClick(at); });
     Popup_UserGrid = new QMenu(this);
     Popup_UserGrid->setObjectName("Popup_UserGrid");
-    QAction *ins = Popup_UserGrid->addAction("Insert column");
-    ins->setObjectName("InsertColumn");
-    connect(ins, &QAction::triggered, this, [this] { InsertColumnClick(); });
-    QAction *del = Popup_UserGrid->addAction("Delete column");
-    del->setObjectName("DeleteColumn");
-    connect(del, &QAction::triggered, this, [this] { DeleteColumnClick(); });
-    QAction *paste = Popup_UserGrid->addAction("Insert column values from clipboard");
-    paste->setObjectName("PasteColumn");
-    connect(paste, &QAction::triggered, this, [this] { PasteColumnClick(); });
+    Popup_UserGrid->setTitle("External Data File");
+    const std::pair<const char *, const char *> items[] = {
+        {"InsertColumn", " Add new column"},
+        {"DeletColumn", " Delete selected column"},
+        {"CreateSchedule", " Create schedule"},
+        {"InsertData", " Insert column from clipboard"},
+        {"CopyUserCol", " Copy selected column to clipboard"},
+        {"CopyUserTab", " Copy table to clipboard"},
+        {"ShiftRow1", " Shift all rows +1 hour"},
+        {"ShiftRow_1", " Shift all rows  -1 hour"},
+        {"DeleteUserTable", " Delete table"}};
+    for (const auto &[name, caption] : items) {
+        QAction *a = Popup_UserGrid->addAction(caption);
+        a->setObjectName(name);
+        const QString n = name;
+        connect(a, &QAction::triggered, this, [this, n] { UserGridCommand(n); });
+    }
     connect(grid_User, &QWidget::customContextMenuRequested, this, [this](const QPoint &p) {
+        // Only a data column opens the menu, and the whole column becomes the selection.
+        const QModelIndex at = grid_User->indexAt(p);
+        if (!at.isValid() || at.column() < 2)
+            return;
+        grid_User->setCurrentIndex(extModel_->index(0, at.column()));
+        grid_User->selectColumn(at.column());
         Popup_UserGrid->popup(grid_User->viewport()->mapToGlobal(p));
     });
     lay->addWidget(grid_User, 1);
@@ -1980,6 +2062,11 @@ bool TFormVariant::InsertColumnClick() {
 }
 
 bool TFormVariant::DeleteColumnClick() {
+    if (extTable_->DataColumns() < 2) {
+        kv::CurrentUi().MessageBox(kv::TitleNote, " Can't delete last column!",
+                                   kv::MsgIcon::Information, kv::MsgButtons::Ok);
+        return false;
+    }
     const int column = grid_User->currentIndex().column() - 2;
     if (!extTable_->DeleteColumn(column))
         return false;
@@ -1996,11 +2083,115 @@ int TFormVariant::PasteColumnClick() {
     std::vector<std::string> lines;
     for (const QString &l : QApplication::clipboard()->text().split('\n', Qt::SkipEmptyParts))
         lines.push_back(S(l.trimmed()));
-    const int n = extTable_->PasteColumn(at.column() - 2, at.row(), lines);
+    if (lines.empty())
+        return 0;
+    const bool repeat = extTable_->PasteCanRepeat(at.row(), static_cast<int>(lines.size())) &&
+                        kv::CurrentUi().MessageBox(
+                            kv::TitleNote,
+                            "Number of copied values in clipboard less than year-hours "
+                            "(8760h)! \r\nContinue insert-loop till end of year?",
+                            kv::MsgIcon::Question, kv::MsgButtons::YesNo) == kv::MsgAnswer::Yes;
+    const int n = extTable_->PasteColumn(at.column() - 2, at.row(), lines, repeat);
     extModel_->Reset();
     if (n > 0)
         ExtTableChanged();
     return n;
+}
+
+void TFormVariant::UserGridCommand(const QString &name) {
+    const int column = grid_User->currentIndex().column();
+    if (name == "InsertColumn")
+        InsertColumnClick();
+    else if (name == "DeletColumn")
+        DeleteColumnClick();
+    else if (name == "CreateSchedule")
+        CreateScheduleClick();
+    else if (name == "InsertData")
+        PasteColumnClick();
+    else if (name == "CopyUserCol")
+        QApplication::clipboard()->setText(UserColumnText(column));
+    else if (name == "CopyUserTab")
+        QApplication::clipboard()->setText(UserTableText());
+    else if (name == "ShiftRow1" || name == "ShiftRow_1") {
+        extTable_->ShiftColumn(column - 2, name == "ShiftRow1" ? 1 : -1);
+        extModel_->Reset();
+        ExtTableChanged();
+    } else if (name == "DeleteUserTable") {
+        extTable_->EmptyCells();
+        extModel_->Reset();
+        ExtTableChanged();
+    }
+}
+
+QString TFormVariant::UserColumnText(int column) const {
+    QString out;
+    for (int r = 0; r < extTable_->Rows(); ++r)
+        out += Q(extTable_->Cell(r, column)) + "\r\n";
+    return out;
+}
+
+QString TFormVariant::UserTableText() const {
+    QString out;
+    const QString memo = memo_UserFile->toPlainText();
+    if (!memo.isEmpty())
+        for (const QString &line : memo.split('\n'))
+            out += line + "\r\n";
+    for (int r = 0; r < extTable_->Rows(); ++r) {
+        for (int c = 0; c < extTable_->Columns(); ++c)
+            out += Q(extTable_->Cell(r, c)) + '\t';
+        out += "\r\n";
+    }
+    return out;
+}
+
+void TFormVariant::grid_UserDblClick(const QModelIndex &at) {
+    const int t = at.row(), c = at.column();
+    if (!at.isValid() || t <= 2 || c < 2)
+        return;
+    const kv::MsgAnswer a = kv::CurrentUi().MessageBox(
+        "",
+        " If previous value (" + extTable_->Cell(t - 1, c) +
+            ") should copied to rest of lines press <Yes> \r\n\r\n" +
+            " If all upper values should copied periodical to rest of lines press <Yes all> "
+            "\r\n\r\n",
+        kv::MsgIcon::Question, kv::MsgButtons::YesAllCancel);
+    if (a != kv::MsgAnswer::Yes && a != kv::MsgAnswer::YesToAll)
+        return;
+    extTable_->FillDown(c - 2, t, a == kv::MsgAnswer::YesToAll);
+    extModel_->Reset();
+    ExtTableChanged();
+}
+
+void TFormVariant::CreateScheduleClick() {
+    const int column = grid_User->currentIndex().column();
+    if (column < 2 || column >= extTable_->Columns())
+        return;
+    Tform_schedule *d = Tform_schedule::Open(Owner());
+    d->SetCallingForm(this, true);
+    d->setWindowTitle("Schedule");
+    d->panel_1->setText("COLUMN");
+    d->lb_SchedLine->setText(QString::number(column - 1));
+    d->edit_Comm->setEnabled(false);
+    d->edit_Comm->setText("External Data");
+    d->lb_Unit1->setText(Q(extTable_->Cell(0, column)) + " " + Q(extTable_->Cell(1, column)));
+    d->edit_Value1->setText("0");
+    d->lb_Unit2->hide();
+    d->edit_Value2->hide();
+    d->lb_AnzSched->setText("1");
+    d->show();
+    if (TVariantData *v = TreeVariant())
+        v->ExtFileChanged = 1;
+}
+
+QString TFormVariant::ScheduleCallerCaption() const { return windowTitle(); }
+
+void TFormVariant::SetScheduleCell(int, int row, int column, const QString &text) {
+    extTable_->SetCell(row, column, S(text));
+}
+
+void TFormVariant::ShowAcceptButton() {
+    extModel_->Reset();
+    ExtTableChanged();
 }
 
 // ---------------------------------------------------------------- help

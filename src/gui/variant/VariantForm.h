@@ -9,6 +9,7 @@
 #include "core/variant/VariantEditor.h"
 #include "core/variant/VariantElement.h"
 #include "gui/EditorBase.h"
+#include "gui/ScheduleDialog.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -37,7 +38,7 @@ class ResultTable;
 class QTableView;
 class TExtTableModel; // namespace kv
 
-class TFormVariant : public TEditorBase, public IVariantEditor {
+class TFormVariant : public TEditorBase, public IVariantEditor, public ScheduleDialogTarget {
     Q_OBJECT
 public:
     TFormVariant(TFElementeTree *owner, TVariantData &element, kv::TreeNode *node,
@@ -85,6 +86,19 @@ public:
     bool InsertColumnClick();
     bool DeleteColumnClick();
     int PasteColumnClick();
+    // The other commands of Popup_UserGrid, by the item's name.
+    void UserGridCommand(const QString &name);
+    QString UserColumnText(int column) const;
+    QString UserTableText() const;
+    // A double click below the first data row: the column filled downwards after a question.
+    void grid_UserDblClick(const QModelIndex &at);
+    // The schedule dialog for the current column.
+    void CreateScheduleClick();
+    // ScheduleDialogTarget: the dialog fills the column.
+    ScheduleCaller ScheduleCallerKind() const override { return ScheduleCaller::Variant; }
+    QString ScheduleCallerCaption() const override;
+    void SetScheduleCell(int schedule, int row, int column, const QString &text) override;
+    void ShowAcceptButton() override;
     const kv::ExtDataTable &ExtTable() const { return *extTable_; }
 
     // The clipboard texts of the small tables: grid_QhQc rows 0 to 15, every row of gridLayer,
