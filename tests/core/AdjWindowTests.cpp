@@ -352,3 +352,24 @@ TEST(AdjWindowParts, GlazingAndFrameCarryTheirUValuesWithoutTheRatedFilms) {
     w.FrameShare = 100;
     EXPECT_FALSE(ADJGlazingRecord(w, wall, g));
 }
+
+TEST_F(AdjWindow, ARecalculationWithAnInputThatIsNoNumberSaysSoAndKeepsTheRecord) {
+    ASSERT_EQ(Read(Folder({WithKey(WithKey(DefaultBlock(), "AREA", "2"), "UGLAS", "1.2")})), "");
+    TADJWindow &w = Window(0);
+    kv::TreeNode *node = WallNode()->Item(0);
+    w.Calculate(node);
+    EXPECT_EQ(w.Data.UGlas, 1.2L);
+    EXPECT_EQ(w.Data.Area, 2);
+    w.UGLAS = "1.2.3";
+    messages.ClearMessages();
+    w.Calculate(node);
+    ASSERT_EQ(messages.Lines().size(), 1u);
+    EXPECT_EQ(messages.Lines()[0].text,
+              "WARNING !\tAdjacent Window: Window not recalculated (invalid input)");
+    EXPECT_EQ(w.Data.UGlas, 1.2L);
+    // A locked window is left as it is.
+    w.UGLAS = "1.5";
+    w.Lock();
+    w.Calculate(node);
+    EXPECT_EQ(w.Data.UGlas, 1.2L);
+}
