@@ -373,3 +373,21 @@ TEST_F(AdjWindow, ARecalculationWithAnInputThatIsNoNumberSaysSoAndKeepsTheRecord
     w.Calculate(node);
     EXPECT_EQ(w.Data.UGlas, 1.2L);
 }
+
+TEST_F(AdjWindow, ACopiedWallTakesItsWindowsAlong) {
+    ASSERT_EQ(Read(Folder({WithKey(WithKey(DefaultBlock(), "NAME", "Door"), "AREA", "2")})), "");
+    TTextList copy;
+    NodeElement(WallNode())->WriteToList(WallNode(), copy, 0);
+    copy.erase(copy.begin());
+    TBTadj prototype;
+    prototype.PasteFromList("no_name_merge", folderNode, copy);
+    ASSERT_EQ(folderNode->Count(), 2u);
+    kv::TreeNode *pasted = folderNode->Item(1);
+    ASSERT_EQ(pasted->Count(), 1u);
+    auto *door = dynamic_cast<TADJWindow *>(NodeElement(pasted->Item(0)));
+    ASSERT_TRUE(door);
+    EXPECT_EQ(door->NAME, "Door");
+    EXPECT_EQ(door->AREA, "2");
+    EXPECT_EQ(door->OwnNode, pasted->Item(0));
+    EXPECT_TRUE(ui.Boxes.empty());
+}
