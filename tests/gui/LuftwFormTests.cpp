@@ -12,6 +12,8 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -23,8 +25,10 @@
 #include "core/run/RunVariant.h"
 #include "core/variant/VariantElement.h"
 #include "core/zone/ZoneElement.h"
+#include "gui/ScheduleDialog.h"
 #include "gui/airexchange/LuftwForm.h"
 #include "gui/results/ResultPage.h"
+#include "gui/schedule/HourlyChart.h"
 #include "gui/schedule/ScheduleGrid.h"
 
 using kv::MsgAnswer;
@@ -377,4 +381,64 @@ TEST_F(LuftwWindow, ResultsOfARecordedRunForThreeStepSizes) {
         w->Close();
         QApplication::processEvents();
     }
+}
+
+TEST_F(LuftwWindow, ScheduleLineDialogOfTheInfiltrationGrid) {
+    OpenBox();
+    C<QComboBox>("combo_Airchange")->setCurrentIndex(2);
+    w->findChild<QAction *>("TTAddOfficeExample")->trigger();
+    w->grid_TT->SetSelected(1); // line 2: hours 1-7, days 1-5, weeks 1-53
+    w->grid_TT->DialogAction()->trigger();
+    Tform_schedule *d = Tform_schedule::Instance();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->CallingForm(), static_cast<ScheduleDialogTarget *>(w));
+    EXPECT_EQ(d->lb_SchedLine->text(), "2");
+    EXPECT_EQ(d->lb_AnzSched->text(), "1");
+    EXPECT_EQ(d->tb_Day->SelStart(), 0);
+    EXPECT_EQ(d->tb_Day->SelEnd(), 4);
+    EXPECT_EQ(d->tb_Week->SelEnd(), 52);
+    EXPECT_EQ(d->lb_Unit1->text(), "Infiltration [1/h]");
+    EXPECT_TRUE(d->edit_Value2->isHidden());
+    d->edit_Value1->setText("3.5");
+    d->edit_Comm->setText("a,b");
+    d->btnUebernehmenClick();
+    const TScheduleLine l = w->grid_TT->Lines()[1];
+    EXPECT_EQ(l.Value1, "3.5");
+    EXPECT_EQ(l.Remark, "a;b");
+    EXPECT_EQ(l.DayTo, "5");
+    EXPECT_TRUE(Shown("btnUebernehmen"));
+    w->Close();
+    Flush();
+    EXPECT_EQ(Tform_schedule::Instance() ? Tform_schedule::Instance()->CallingForm() : nullptr,
+              nullptr);
+}
+
+TEST_F(LuftwWindow, TimeWindowOfTheScheduleChart) {
+    OpenBox();
+    THourlyChart *chart = w->chartTT;
+    chart->SetSpan(168);
+    chart->SetPosition(200);
+    EXPECT_EQ(chart->WindowFrom(), 200);
+    EXPECT_EQ(chart->WindowTo(), 368);
+    EXPECT_EQ(chart->Title(), "infiltration [1/h]  (week: 2)");
+    w->findChild<QAction *>("chartTT_Span8760")->trigger();
+    EXPECT_TRUE(chart->Bar()->isHidden());
+    EXPECT_EQ(chart->WindowFrom(), 0);
+    EXPECT_EQ(chart->WindowTo(), 8760);
+    EXPECT_EQ(chart->Title(), "infiltration [1/h]  (year)");
+    // A schedule of zeros: the left axis from 0 to 1; two points per hour.
+    C<QComboBox>("combo_Airchange")->setCurrentIndex(2);
+    S_Data_Luftw zero;
+    w->ShowLuftwResults(zero);
+    EXPECT_EQ(chart->LeftMax(), 1);
+    EXPECT_EQ(chart->PointCount(0), 2 * HoursPerYear);
+}
+
+TEST_F(LuftwWindow, DinChoiceIsDrawnGreyInAZoneWithoutEvaluation) {
+    OpenBox();
+    FindZoneOfNode(ZoneNode())->ZONE_TYPE = 0;
+    w->UpdateLuftwForm();
+    EXPECT_EQ(C<QComboBox>("combo_Airchange")->itemData(5, Qt::ForegroundRole).value<QColor>(),
+              QColor(0x808080));
+    EXPECT_FALSE(C<QComboBox>("combo_Airchange")->itemData(4, Qt::ForegroundRole).isValid());
 }

@@ -18,6 +18,7 @@
 #include "MainTestFixture.h"
 #include "core/airexchange/AirExchangeElement.h"
 #include "core/base/Numbers.h"
+#include "core/platform/MessageList.h"
 #include "core/platform/ScheduleCopyBuffer.h"
 #include "core/run/RunVariant.h"
 #include "core/variant/VariantElement.h"
@@ -284,4 +285,16 @@ TEST_F(ZoneLoadWindows, ResultsOfARecordedRun) {
     EXPECT_GT(area, 0);
     EXPECT_EQ(Element<TData_WB>().A, kv::FormatFixed(area, 2));
     EXPECT_EQ(SimulationIdle, 1);
+}
+
+TEST_F(ZoneLoadWindows, PassWarnsOfAnEditorWithChangesNotTakenOver) {
+    auto *w = Open<TForm_WB, TData_WB>();
+    C<QLineEdit>(w, "edit_WB")->setText("0.07");
+    RunVariantSimulation(VariantNode(), false);
+    bool warned = false;
+    for (const std::string &t : kv::TreeMessageList()->Texts())
+        warned = warned || t.find("WARNING:\t<Thermal Bridges> : Data not accepted:") == 0;
+    EXPECT_TRUE(warned);
+    EXPECT_EQ(C<QLineEdit>(w, "edit_WB")->text(), "0.07"); // the editor keeps what was typed
+    EXPECT_NE(Element<TData_WB>().UTB, "0.07");
 }

@@ -681,6 +681,9 @@ void TForm_Luftw::UpdateLuftwForm() {
         combo_Airchange->setCurrentIndex(5);
         notUsed->setChecked(false);
     }
+    // DIN 4108-2 is no choice in a zone without that evaluation.
+    combo_Airchange->setItemData(5, zoneType == 0 ? QVariant(QColor(0x808080)) : QVariant(),
+                                 Qt::ForegroundRole);
     if (combo_Airchange->currentIndex() == 5 && zoneType == 0)
         combo_Airchange->setCurrentIndex(0);
     const int c = combo_Airchange->currentIndex();
@@ -1042,11 +1045,7 @@ void RegisterLuftwForm() {
                                   auto *e = dynamic_cast<TData_Luftw *>(&element);
                                   if (!e || !owner)
                                       return nullptr;
-                                  auto *w = new TForm_Luftw(owner, *e, node);
-                                  if (QMdiSubWindow *sub = owner->AddEditorWindow(w)) {
-                                      sub->resize(716, 528);
-                                      sub->show();
-                                  }
-                                  return static_cast<TEditorBase *>(w);
+                                  return ShowZoneLoadEditor(owner, new TForm_Luftw(owner, *e, node),
+                                                            node);
                               });
 }

@@ -319,6 +319,8 @@ void TForm_IGain::UpdateIGainFormTexts() {
         combo_Qi->setCurrentIndex(3);
         notUsed->setChecked(false);
     }
+    combo_Qi->setItemData(3, zoneType == 0 ? QVariant(QColor(0x808080)) : QVariant(),
+                          Qt::ForegroundRole);
     if (combo_Qi->currentIndex() == 3 && zoneType == 0)
         combo_Qi->setCurrentIndex(0);
     QLineEdit *con = W<QLineEdit>("edit_IgainCon"), *rad = W<QLineEdit>("edit_IgainRad");

@@ -5,6 +5,8 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 
 #include "core/platform/Globals.h"
@@ -210,4 +212,19 @@ void TZoneLoadEditorBase::btn_HelpClick() {
         kv::ShowMessage("File <Manual.pdf> not found ! \n\nPossible causes: \n\r- Subdirectory "
                         "<HELP> not available \n\r- Helpfile does not exist \n\r- No valid "
                         "pdf-Reader available. Use Adobe Acrobat Reader (> Version 5.0)");
+}
+
+kv::IEditorWindow *ShowZoneLoadEditor(TFElementeTree *owner, TZoneLoadEditorBase *editor,
+                                      kv::TreeNode *node) {
+    if (QMdiSubWindow *sub = owner->AddEditorWindow(editor)) {
+        sub->resize(716, 528);
+        if (QMdiArea *area = sub->mdiArea())
+            QObject::connect(area, &QMdiArea::subWindowActivated, editor,
+                             [owner, node, sub](QMdiSubWindow *active) {
+                                 if (active == sub && node)
+                                     owner->SelectNode(node);
+                             });
+        sub->show();
+    }
+    return static_cast<TEditorBase *>(editor);
 }

@@ -13,12 +13,7 @@ template <class Form, class Element> void RegisterForm(const char *editorClass) 
                                   auto *e = dynamic_cast<Element *>(&element);
                                   if (!e || !owner)
                                       return nullptr;
-                                  auto *w = new Form(owner, *e, node);
-                                  if (QMdiSubWindow *sub = owner->AddEditorWindow(w)) {
-                                      sub->resize(716, 528);
-                                      sub->show();
-                                  }
-                                  return static_cast<TEditorBase *>(w);
+                                  return ShowZoneLoadEditor(owner, new Form(owner, *e, node), node);
                               });
 }
 } // namespace
