@@ -244,6 +244,11 @@ void CheckAdjWallZoneRefs() {
     std::vector<kv::TreeNode *> variants;
     CollectVariantNodes(variants);
     for (kv::TreeNode *vn : variants) {
+        // A locked variant takes no part: its zones are locked with it, so every reference of
+        // its elements would look broken, and setting them to a first zone (or to "NONE") would
+        // spoil the variant the user meant to keep as it is.
+        if (TTreeElement *v = NodeElement(vn); v && v->IsAnyLock())
+            continue;
         std::vector<TTreeElement *> zones = CollectZones(vn);
         kv::TreeNode *folder = nullptr;
         for (size_t i = 0; i < vn->Count() && !folder; ++i) {

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <ctime>
 #include <filesystem>
+#include <map>
 
 #include "core/base/Numbers.h"
 #include "core/base/Text.h"
@@ -359,9 +360,69 @@ std::string VariantDateText() {
 // ---------------------------------------------------------------------------------------------
 // Writing
 
+namespace {
+
+std::string OwnKeyOf(const std::string &line) {
+    const std::size_t eq = line.find('=');
+    return eq == std::string::npos ? std::string() : kv::Trim(std::string_view(line).substr(0, eq));
+}
+
+// A copy of a variant's text gives its zones new identities (only the project's own file keeps
+// them). The elements between zones in the same text still name the zones of the source, so a
+// pasted variant's elements would be set to other zones at the next load: they are made to name
+// the pasted zones instead. `from` is the variant's BEGIN line in `list`.
+void NameTheCopiedZones(kv::TreeNode *node, TTextList &list, std::size_t from) {
+    std::vector<std::string> source;
+    for (std::size_t i = 0; i < node->Count(); ++i) {
+        const TNodeDescr *d = node->Item(i)->Data();
+        if (d && d->NodeType == NT_Zone)
+            if (auto *zone = dynamic_cast<IZoneIdentity *>(d->Element.get()))
+                source.push_back(zone->ZoneIdText());
+    }
+    std::vector<std::string> copied;
+    int nested = 0;
+    bool inZone = false;
+    for (std::size_t k = from; k < list.size(); ++k) {
+        const std::string t = kv::Trim(list[k]);
+        if (t.rfind("BEGIN ", 0) == 0) {
+            ++nested;
+            if (nested == 2 && t == "BEGIN NODE_ZONE") {
+                inZone = true;
+                copied.emplace_back();
+            }
+        } else if (t.rfind("END ", 0) == 0) {
+            if (nested == 2)
+                inZone = false;
+            --nested;
+        } else if (inZone && nested == 2 && copied.back().empty() && OwnKeyOf(t) == "ZONE_ID") {
+            copied.back() = kv::Trim(std::string_view(t).substr(t.find('=') + 1));
+        }
+    }
+    std::map<std::string, std::string> renamed;
+    for (std::size_t i = 0; i < source.size() && i < copied.size(); ++i)
+        if (!source[i].empty() && source[i] != "NONE" && !copied[i].empty() &&
+            source[i] != copied[i])
+            renamed[source[i]] = copied[i];
+    if (renamed.empty())
+        return;
+    for (std::size_t k = from; k < list.size(); ++k) {
+        std::string &line = list[k];
+        const std::string key = OwnKeyOf(line);
+        if (key != "IDZ_1" && key != "IDZ_2")
+            continue;
+        const std::size_t eq = line.find('=');
+        auto it = renamed.find(kv::Trim(std::string_view(line).substr(eq + 1)));
+        if (it != renamed.end())
+            line = line.substr(0, eq + 1) + " " + it->second;
+    }
+}
+
+} // namespace
+
 void TVariantData::WriteToList(kv::TreeNode *node, TTextList &list, int depth) {
     const std::string ind = kv::Indent(depth);
     list.push_back(ind);
+    const std::size_t begin = list.size();
     list.push_back(ind + "BEGIN VARIANT");
     list.push_back(VariantKeyLine(ind, "NAME", NAME));
     list.push_back(VariantKeyLine(ind, "EXPND", node && node->Expanded() ? "1" : "0"));
@@ -376,6 +437,8 @@ void TVariantData::WriteToList(kv::TreeNode *node, TTextList &list, int depth) {
         WriteChildren(node, list, depth);
     list.push_back(ind + "END VARIANT");
     list.push_back(ind);
+    if (node && !ProjectSaveInProgress)
+        NameTheCopiedZones(node, list, begin);
 }
 
 void TVariantData::WriteToList(TTextList &list, int depth) {
