@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <tuple>
 
 #include "OpaqueTestSupport.h"
 #include "core/libraries/WallLibrary.h"
 #include "core/opaque/LayerGridRules.h"
+#include "core/opaque/LayerSectionDrawing.h"
 #include "core/opaque/OpaqueHourResults.h"
 #include "core/opaque/OpaqueTransfer.h"
 #include "core/shell/MainShared.h"
@@ -410,4 +412,51 @@ TEST(OpaqueSections, DifferingLayerCountsAreReportedAndNotOverrun) {
                         "*  Construction - Wall section (2):   Number of layers differs from wall "
                         "section (1) !"),
               messages.end());
+}
+
+namespace {
+S_Var_WandBereich SectionOf(std::vector<std::tuple<Real, Real, Real, int, int>> layers) {
+    S_Var_WandBereich w;
+    w.Area = 10;
+    w.Layers.clear();
+    for (auto [d, lambda, rho, colour, pattern] : layers) {
+        S_Var_BereichSchicht l;
+        l.Name = "L";
+        l.d = d;
+        l.Conductivity = lambda;
+        l.Density = rho;
+        l.color = colour;
+        l.pattern = pattern;
+        w.Layers.push_back(l);
+    }
+    return w;
+}
+} // namespace
+
+// Two layers 0.24 m (0.8 W/mK) and 0.10 m (0.04 W/mK): bands of 88 and 36 pixels, text lines at
+// 207 and 219, R = 0.3 + 2.5 written at 239.
+TEST(LayerSectionDrawing, WorkedExampleAndTheNarrowBand) {
+    const auto s =
+        kv::BuildSectionDrawing(SectionOf({{0.24L, 0.8L, 1800, 255, 0}, {0.10L, 0.04L, 30, 16777215, 0}}), 0);
+    ASSERT_EQ(s.bands.size(), 2u);
+    EXPECT_EQ(s.bands[0].rect.x1, 0);
+    EXPECT_EQ(s.bands[0].rect.x2, 88);
+    EXPECT_EQ(s.bands[1].rect.x1, 88);
+    EXPECT_EQ(s.bands[1].rect.x2, 124);
+    EXPECT_EQ(s.bands[1].backgroundColour, 16777215); // white solid: white on both images
+    ASSERT_GE(s.texts.size(), 3u);
+    EXPECT_EQ(s.texts[0].y, 207);
+    EXPECT_EQ(s.texts[0].text, "0.240 m L (1800 kg/m3 / 0.8 W/mK)");
+    EXPECT_EQ(s.texts[1].y, 219);
+    EXPECT_EQ(s.texts[2].y, 239);
+    EXPECT_EQ(s.texts[2].text, "R = 2.800 [m²K/W]");
+    // A layer thinner than 1/25 of the total keeps 5 pixels; the next band stops at 125.
+    const auto t = kv::BuildSectionDrawing(SectionOf({{0.001L, 1, 1, 0, 12}, {1.0L, 1, 1, 0, 0}}), 1);
+    EXPECT_EQ(t.bands[0].rect.y2 - t.bands[0].rect.y1, 124); // mode 1 draws the outside first
+    EXPECT_EQ(t.bands[1].rect.y1, 124);
+    EXPECT_EQ(t.bands[1].rect.y2, 125);
+    EXPECT_EQ(t.bands[1].backgroundColour, 0); // a pattern tile over the layer's colour
+    S_Var_WandBereich none = SectionOf({{0.2L, 1, 1, 0, 0}});
+    none.Area = 0;
+    EXPECT_TRUE(kv::BuildSectionDrawing(none, 0).noArea);
 }
