@@ -10,6 +10,7 @@
 #include "gui/ProjectForm.h"
 #include "gui/QtUiPort.h"
 #include "gui/SplashForm.h"
+#include "gui/opaque/OpaqueForm.h"
 #include "gui/variant/VariantForm.h"
 #include "gui/window/WindowForm.h"
 #include "gui/zoneloads/ZoneLoadEditor.h"
@@ -29,6 +30,7 @@ int main(int argc, char **argv) {
     RegisterVariantForm();
     RegisterZoneLoadForms();
     RegisterWindowForm();
+    RegisterOpakForm();
     // RUN goes to the engine's run entry.
     kv::InstallRunEntry();
     kv::SetRunEntryHook(

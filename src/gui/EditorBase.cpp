@@ -129,7 +129,15 @@ void TEditorBase::CancelClick() {
 }
 
 void TEditorBase::closeEvent(QCloseEvent *event) {
-    if (modified_ && !closeWithoutQuestion_ && SimulationIdle) {
+    // During a run nothing can be taken over; closing would drop what was typed, so the window
+    // stays open with the run's box.
+    if (modified_ && !closeWithoutQuestion_ && !SimulationIdle) {
+        kv::CurrentUi().MessageBox(kv::TitleError, kv::TextOptionDuringRun, kv::MsgIcon::Error,
+                                   kv::MsgButtons::Ok);
+        event->ignore();
+        return;
+    }
+    if (modified_ && !closeWithoutQuestion_) {
         const kv::MsgAnswer answer = kv::CurrentUi().MessageBox(
             CloseQuestionTitle.isEmpty() ? std::string(kv::TitleWarning)
                                          : CloseQuestionTitle.toStdString(),

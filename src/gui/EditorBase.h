@@ -12,7 +12,8 @@ class TFElementeTree;
 
 // What every editor window shares: the OK button `btnUebernehmen` shown exactly while changes
 // are pending (and the title's change mark with it), OK refused during a run, the close question
-// (take over, discard, keep open; no question during a run), and the link to its element, which
+// (take over, discard, keep open; during a run a changed window stays open), and the link to its
+// element, which
 // it drops when it closes. Each editor only fills and reads its controls.
 class TEditorBase : public QWidget, public kv::IEditorWindow {
     Q_OBJECT

@@ -436,8 +436,8 @@ S_Var_WandBereich SectionOf(std::vector<std::tuple<Real, Real, Real, int, int>> 
 // Two layers 0.24 m (0.8 W/mK) and 0.10 m (0.04 W/mK): bands of 88 and 36 pixels, text lines at
 // 207 and 219, R = 0.3 + 2.5 written at 239.
 TEST(LayerSectionDrawing, WorkedExampleAndTheNarrowBand) {
-    const auto s =
-        kv::BuildSectionDrawing(SectionOf({{0.24L, 0.8L, 1800, 255, 0}, {0.10L, 0.04L, 30, 16777215, 0}}), 0);
+    const auto s = kv::BuildSectionDrawing(
+        SectionOf({{0.24L, 0.8L, 1800, 255, 0}, {0.10L, 0.04L, 30, 16777215, 0}}), 0);
     ASSERT_EQ(s.bands.size(), 2u);
     EXPECT_EQ(s.bands[0].rect.x1, 0);
     EXPECT_EQ(s.bands[0].rect.x2, 88);
@@ -451,7 +451,8 @@ TEST(LayerSectionDrawing, WorkedExampleAndTheNarrowBand) {
     EXPECT_EQ(s.texts[2].y, 239);
     EXPECT_EQ(s.texts[2].text, "R = 2.800 [m²K/W]");
     // A layer thinner than 1/25 of the total keeps 5 pixels; the next band stops at 125.
-    const auto t = kv::BuildSectionDrawing(SectionOf({{0.001L, 1, 1, 0, 12}, {1.0L, 1, 1, 0, 0}}), 1);
+    const auto t =
+        kv::BuildSectionDrawing(SectionOf({{0.001L, 1, 1, 0, 12}, {1.0L, 1, 1, 0, 0}}), 1);
     EXPECT_EQ(t.bands[0].rect.y2 - t.bands[0].rect.y1, 124); // mode 1 draws the outside first
     EXPECT_EQ(t.bands[1].rect.y1, 124);
     EXPECT_EQ(t.bands[1].rect.y2, 125);

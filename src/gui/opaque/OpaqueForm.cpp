@@ -1,0 +1,2265 @@
+#include "gui/opaque/OpaqueForm.h"
+
+#include <QChartView>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QMdiSubWindow>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScatterSeries>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QValueAxis>
+#include <cmath>
+#include <optional>
+
+#include "core/base/Numbers.h"
+#include "core/libraries/WallLibrary.h"
+#include "core/opaque/GlaserResults.h"
+#include "core/opaque/LayerGridRules.h"
+#include "core/opaque/LayerSectionDrawing.h"
+#include "core/opaque/OpaqueHourResults.h"
+#include "core/opaque/OpaqueReplace.h"
+#include "core/opaque/OpaqueResults.h"
+#include "core/opaque/OpaqueSunView.h"
+#include "core/opaque/OpaqueTransfer.h"
+#include "core/platform/FatalAssert.h"
+#include "core/platform/Globals.h"
+#include "core/platform/InputChecks.h"
+#include "core/platform/MessageList.h"
+#include "core/platform/UiPort.h"
+#include "core/tree/NodeDescr.h"
+#include "core/variant/VariantElement.h"
+#include "core/window/WindowElement.h"
+#include "core/zone/ZoneElement.h"
+#include "gui/DocumentViewer.h"
+#include "gui/TreeWindow.h"
+#include "gui/layers/LayerGrid.h"
+#include "gui/layers/LayerSectionView.h"
+#include "gui/results/ResultPage.h"
+
+bool LayerTempPlay = false;
+
+OpakEditorHooks &OpakHooks() {
+    static OpakEditorHooks hooks;
+    return hooks;
+}
+
+namespace {
+
+constexpr const char *Module = "SrcApp\\UVarBTopak";
+
+std::optional<Real> NumberOf(const QString &text) {
+    if (text.trimmed().isEmpty())
+        return std::nullopt;
+    return kv::ParseReal(text.trimmed().toStdString());
+}
+
+QString Q(const std::string &s) { return QString::fromStdString(s); }
+std::string S(const QString &s) { return s.toStdString(); }
+
+// Digits only; backspace passes.
+bool IntegerKey(QChar c) { return c.isDigit(); }
+
+// The key filters of the numeric fields: integers take digits, decimals digits and '.' (',' is
+// turned into '.') up to 9 characters.
+class KeyFilter : public QObject {
+public:
+    enum Kind { Integer, Float };
+    KeyFilter(Kind kind, QObject *parent) : QObject(parent), kind_(kind) {}
+    bool eventFilter(QObject *obj, QEvent *event) override {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        auto *edit = qobject_cast<QLineEdit *>(obj);
+        const QString t = static_cast<QKeyEvent *>(event)->text();
+        if (!edit || t.isEmpty() || t[0].unicode() < 32 || t[0].unicode() == 127)
+            return false;
+        const QChar c = t[0];
+        if (kind_ == Integer)
+            return !IntegerKey(c);
+        if (edit->text().length() > 8)
+            return true;
+        if (c == ',') {
+            edit->insert(".");
+            return true;
+        }
+        return !(c.isDigit() || c == '.');
+    }
+
+private:
+    Kind kind_;
+};
+
+QLineEdit *Edit(QWidget *parent, const char *name, int maxLength = 0) {
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(name);
+    if (maxLength > 0)
+        e->setMaxLength(maxLength);
+    return e;
+}
+
+QLabel *Label(QWidget *parent, const char *name, const QString &text = {}) {
+    auto *l = new QLabel(text, parent);
+    if (name)
+        l->setObjectName(name);
+    return l;
+}
+
+QCheckBox *Check(QWidget *parent, const char *name, const QString &text) {
+    auto *c = new QCheckBox(text, parent);
+    c->setObjectName(name);
+    return c;
+}
+
+QPushButton *Button(QWidget *parent, const char *name, const QString &text,
+                    const QString &hint = {}) {
+    auto *b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    b->setToolTip(hint);
+    return b;
+}
+
+QWidget *Panel(QWidget *parent, const char *name) {
+    auto *w = new QWidget(parent);
+    w->setObjectName(name);
+    return w;
+}
+
+void SetCell(QTableWidget *g, int r, int c, const QString &text) {
+    QTableWidgetItem *i = g->item(r, c);
+    if (!i) {
+        i = new QTableWidgetItem;
+        g->setItem(r, c, i);
+    }
+    i->setText(text);
+}
+
+QString CellText(const QTableWidget *g, int r, int c) {
+    const QTableWidgetItem *i = g->item(r, c);
+    return i ? i->text() : QString();
+}
+
+void SetColour(QLabel *l, int r, int g, int b) {
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, QColor(r, g, b));
+    l->setPalette(p);
+}
+
+const QStringList OrientItems = {
+    "Horizontal",  "    0°  North",    "  45°  North-East", "  90°  East",      "135°  South-East",
+    "180°  South", "225°  South-West", "270°  West",        "315°  North-West", "Other ..."};
+const QStringList SlopeItems = {"30°", "45°", "60°", "90° (vertical)", "Other ..."};
+
+} // namespace
+
+TRadioGroup::TRadioGroup(const QString &name, const QString &title, const QStringList &items,
+                         QWidget *parent)
+    : QGroupBox(title, parent) {
+    setObjectName(name);
+    auto *lay = new QHBoxLayout(this);
+    for (int i = 0; i < items.size(); ++i) {
+        auto *b = new QRadioButton(items[i], this);
+        b->setObjectName(name + "_" + QString::number(i));
+        lay->addWidget(b);
+        buttons_.push_back(b);
+        connect(b, &QRadioButton::clicked, this, [this, i] { emit Clicked(i); });
+    }
+}
+
+int TRadioGroup::ItemIndex() const {
+    for (std::size_t i = 0; i < buttons_.size(); ++i)
+        if (buttons_[i]->isChecked())
+            return static_cast<int>(i);
+    return -1;
+}
+
+void TRadioGroup::SetItemIndex(int index) {
+    for (std::size_t i = 0; i < buttons_.size(); ++i) {
+        const QSignalBlocker b(buttons_[i]);
+        buttons_[i]->setAutoExclusive(false);
+        buttons_[i]->setChecked(static_cast<int>(i) == index);
+        buttons_[i]->setAutoExclusive(true);
+    }
+}
+
+// ---------------------------------------------------------------- construction
+
+TFormVarBTopak::TFormVarBTopak(TFElementeTree *owner, TBTopak &element, kv::TreeNode *node,
+                               QWidget *parent)
+    : TEditorBase(owner, element, node, OpakEditorClass, parent) {
+    ++OpakFormCount;
+    setWindowTitle("External Wall");
+    setMinimumSize(716, 528);
+    btnCancel->setText("X");
+    btnCancel->setToolTip("Close form");
+    btnUebernehmen->setToolTip("Accept data");
+    btnUebernehmen->setStyleSheet("color: red");
+
+    auto *content = new QWidget(this);
+    auto *lay = new QVBoxLayout(content);
+    lay->setContentsMargins(0, 0, 0, 0);
+    PageControl = new QTabWidget(content);
+    PageControl->setObjectName("PageControl");
+    lay->addWidget(PageControl, 1);
+    const char *pages[][2] = {{"ts_General", " General Settings "},
+                              {"ts_Layer", " Construction "},
+                              {"ts_Shading", " Shading = OFF "},
+                              {"ts_Result", " Results "},
+                              {"ts_Glaser", " Moisture Calculation  "}};
+    QWidget *page[5];
+    for (int i = 0; i < 5; ++i) {
+        page[i] = new QWidget(PageControl);
+        page[i]->setObjectName(pages[i][0]);
+        PageControl->addTab(page[i], pages[i][1]);
+    }
+    BuildGeneralPage(page[0]);
+    BuildLayerPage(page[1]);
+    BuildShadingPage(page[2]);
+    BuildResultPage(page[3]);
+    BuildGlaserPage(page[4]);
+
+    auto *bottom = new QHBoxLayout;
+    bottom->setObjectName("panel_Bottom");
+    btn_Help = Button(content, "btn_Help", "?", "Help");
+    btnUebernehmenAll = Button(content, "btnUebernehmenAll", ">>",
+                               " Transfer data to selected external elements in this zone");
+    btnUebernehmenAll->setVisible(false);
+    lb_NoValidData =
+        Label(content, "lb_NoValidData",
+              "Data has been changed  -  Results not valid  -  Start new simulation !");
+    lb_NoValidData->setVisible(false);
+    SetColour(lb_NoValidData, 255, 0, 0);
+    bottom->addWidget(btn_Help);
+    bottom->addWidget(btnUebernehmenAll);
+    bottom->addWidget(lb_NoValidData, 1);
+    lay->addLayout(bottom);
+    SetContent(content);
+
+    connect(btn_Help, &QPushButton::clicked, this, [this] {
+        if (!OpenHelpDocument(QString::fromStdString(StartFolder.string()), "Manual.pdf",
+                              HelpPage()))
+            kv::ShowMessage("File <Manual.pdf> not found ! \n\nPossible causes: \n\r- "
+                            "Subdirectory <HELP> not available \n\r- Helpfile does not exist "
+                            "\n\r- No valid pdf-Reader available. Use Adobe Acrobat Reader (> "
+                            "Version 5.0)");
+    });
+    connect(btnUebernehmenAll, &QPushButton::clicked, this,
+            &TFormVarBTopak::btnUebernehmenAllClick);
+    connect(PageControl, &QTabWidget::currentChanged, this, [this] {
+        TVariantData *v = FindVariantData(Node());
+        lb_NoValidData->setVisible(v && v->VarData.ResultsValid != 1 &&
+                                   PageControl->currentWidget()->objectName() != "ts_Glaser");
+    });
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName("Timer1");
+    Timer1->setInterval(500);
+    connect(Timer1, &QTimer::timeout, this,
+            [this] { btnUebernehmenAll->setVisible(IsAnyOpakSiblingMarked(Node())); });
+    Timer1->start();
+    Timer2 = new QTimer(this);
+    Timer2->setObjectName("Timer2");
+    Timer2->setInterval(1);
+    connect(Timer2, &QTimer::timeout, this, [this] {
+        if (!LayerTempPlay) {
+            Timer2->stop();
+            return;
+        }
+        if (scrollBar_ST->value() >= scrollBar_ST->maximum()) {
+            LayerTempPlay = false;
+            Timer2->stop();
+            return;
+        }
+        scrollBar_ST->setValue(scrollBar_ST->value() + 1);
+    });
+
+    PageControl->setCurrentIndex(0);
+    pc_Shading->setCurrentIndex(0);
+    FillWindowGrid();
+}
+
+TFormVarBTopak::~TFormVarBTopak() { --OpakFormCount; }
+
+TBTopak *TFormVarBTopak::TreeElement() const {
+    return dynamic_cast<TBTopak *>(NodeElement(Node()));
+}
+
+int TFormVarBTopak::HelpPage() const {
+    static const int pages[] = {42, 44, 46, 47, 48};
+    const int i = PageControl->currentIndex();
+    return i >= 0 && i < 5 ? pages[i] : 42;
+}
+
+// ---------------------------------------------------------------- pages
+
+void TFormVarBTopak::BuildGeneralPage(QWidget *page) {
+    auto *grid = new QGridLayout(page);
+    auto *form = new QFormLayout;
+    grid->addLayout(form, 0, 0);
+    editBTName = Edit(page, "editBTName", 60);
+    editBTName->setToolTip(" Element name (displayed in the project tree)  ");
+    editComm = Edit(page, "editComm", 60);
+    editComm->setToolTip(" Comment line ");
+    comboOrient = new QComboBox(page);
+    comboOrient->setObjectName("comboOrient");
+    comboOrient->addItems(OrientItems);
+    comboOrient->setToolTip(" Select orientation ");
+    edit_Orient = Edit(page, "edit_Orient", 3);
+    edit_Orient->setToolTip("Azimuth angle (0° - 360°)");
+    comboNeigung = new QComboBox(page);
+    comboNeigung->setObjectName("comboNeigung");
+    comboNeigung->addItems(SlopeItems);
+    comboNeigung->setToolTip(" Select slope ");
+    label_Neigung = Label(page, "label_Neigung", "Slope");
+    edit_Slope = Edit(page, "edit_Slope", 3);
+    edit_Slope->setToolTip("Slope (0° - 120°)");
+    editBereichA = Edit(page, "editBereichA");
+    labelACalc = Label(page, "labelACalc");
+    editHci = Edit(page, "editHci", 6);
+    editHce = Edit(page, "editHce", 6);
+    lb_hce = Label(page, "lb_hce", "hce [W/m²K]");
+    chk_hce = Check(page, "chk_hce", "Fixed outside heat transfer coeff.  ");
+    editFSI = Edit(page, "editFSI", 5);
+    editAE = Edit(page, "editAE", 5);
+    editEI = Edit(page, "editEI", 5);
+    editEE = Edit(page, "editEE", 5);
+    edit_Fsky = Edit(page, "edit_Fsky", 4);
+    edit_Fsky->setToolTip("Fsky : 0.3 - 1.0 (horizontal)");
+    combo_extFile_Hce = new QComboBox(page);
+    combo_extFile_Hce->setObjectName("combo_extFile_Hce");
+    combo_extFile_Hce->setVisible(false);
+    for (QLineEdit *e : {edit_Orient, edit_Slope})
+        e->installEventFilter(new KeyFilter(KeyFilter::Integer, e));
+    for (QLineEdit *e : {editHci, editHce, editFSI, editAE, editEI, editEE, edit_Fsky})
+        e->installEventFilter(new KeyFilter(KeyFilter::Float, e));
+
+    form->addRow("Name", editBTName);
+    form->addRow("Comment", editComm);
+    auto *orient = new QHBoxLayout;
+    orient->addWidget(comboOrient);
+    orient->addWidget(edit_Orient);
+    form->addRow("Orientation", orient);
+    auto *slope = new QHBoxLayout;
+    slope->addWidget(label_Neigung);
+    slope->addWidget(comboNeigung);
+    slope->addWidget(edit_Slope);
+    form->addRow("", slope);
+    auto *area = new QHBoxLayout;
+    area->addWidget(editBereichA);
+    area->addWidget(labelACalc);
+    form->addRow("Total facade area  (including related windows)                A      [ m² ]",
+                 area);
+    form->addRow("Inside convective heat transfer coeff.       hci  [W/m²K]", editHci);
+    auto *hce = new QHBoxLayout;
+    hce->addWidget(editHce);
+    hce->addWidget(chk_hce);
+    form->addRow(lb_hce, hce);
+    form->addRow("Inside            Solar distribution factor                     fsi  [-]",
+                 editFSI);
+    form->addRow("Outside solar absorption coefficient  a(e) [-]", editAE);
+    form->addRow("Inside long-wave emission coefficient  e(i) [-]", editEI);
+    form->addRow("Outside long-wave emission coefficient  e(e) [-]", editEE);
+    form->addRow("View factor (surface to the sky)     F sky", edit_Fsky);
+    auto *geo = Panel(page, "Panel2");
+    auto *geoLay = new QHBoxLayout(geo);
+    lb_GeoSurf = Label(geo, "lb_GeoSurf");
+    geoLay->addWidget(lb_GeoSurf);
+    form->addRow(geo);
+
+    // The hidden section selector.
+    comboBereich = new QComboBox(page);
+    comboBereich->setObjectName("comboBereich");
+    comboBereich->setVisible(false);
+    Label(page, "StaticText9", " Select Wall Section:")->setVisible(false);
+    labelBereichID = Label(page, "labelBereichID");
+    labelBereichID->setVisible(false);
+    editBereichName = Edit(page, "editBereichName", 32);
+    editBereichName->setToolTip(" Comment line ");
+    editBereichName->setVisible(false);
+
+    btn_Info_hc = Button(page, "btn_Info_hc", "?", "Show / hide info-panel");
+    panel_Info_hc = Panel(page, "panel_Info_hc");
+    auto *info = new QVBoxLayout(panel_Info_hc);
+    struct Coefficient {
+        const char *name, *caption;
+        QLineEdit **field;
+        const char *value;
+    };
+    const Coefficient coefficients[] = {
+        {"btn_hci1", "Heat flow horizontal      hci  = 2.5 [W/m²K]", &editHci, "2.5"},
+        {"btn_hci2", "Heat flow upwards        hci  = 5.0 [W/m²K]", &editHci, "5.0"},
+        {"btn_hci3", "Heat flow downwards   hci  = 0.7 [W/m²K]", &editHci, "0.7"},
+        {"btn_hce1", "hce = 20.0 [W/m²K]", &editHce, "20.0"},
+        {"btn_hce2", "hce = 4 + 4 * v-wind", nullptr, nullptr},
+        {"btn_hce3", "hce = 17.5 [W/m²K]", &editHce, "17.5"},
+        {"btn_hce4", "hce = 8.0 [W/m²K]", &editHce, "8.0"},
+    };
+    for (const Coefficient &c : coefficients) {
+        QPushButton *b = Button(panel_Info_hc, c.name, c.caption);
+        info->addWidget(b);
+        connect(b, &QPushButton::clicked, this, [this, c] {
+            if (c.field) {
+                (*c.field)->setText(c.value);
+                if (*c.field == editHce)
+                    chk_hce->setChecked(true);
+            } else {
+                chk_hce->setChecked(false);
+            }
+            UpdateBTopakForm();
+            DataChanged();
+        });
+    }
+    info->addWidget(Label(panel_Info_hc, nullptr,
+                          "Inside:      DIN EN ISO 6946 / DIN EN 15265 / DIN EN 15255"));
+    info->addWidget(Label(panel_Info_hc, nullptr, "Outside:   DIN EN ISO 6946"));
+    panel_Info_hc->setVisible(false);
+    connect(btn_Info_hc, &QPushButton::clicked, this, [this] {
+        panel_Info_hc->setVisible(!panel_Info_hc->isVisibleTo(this));
+        btn_Info_hc->setText(panel_Info_hc->isVisibleTo(this) ? "X" : "?");
+    });
+
+    // Orientation and slope pickers.
+    panel_orient = Panel(page, "panel_orient");
+    auto *po = new QVBoxLayout(panel_orient);
+    img_Orient = Label(panel_orient, "img_Orient");
+    img_Orient->setFixedSize(80, 80);
+    ScrollBar_Orient = new QScrollBar(Qt::Horizontal, panel_orient);
+    ScrollBar_Orient->setObjectName("ScrollBar_Orient");
+    ScrollBar_Orient->setRange(0, 360);
+    po->addWidget(img_Orient);
+    po->addWidget(ScrollBar_Orient);
+    panel_orient->setVisible(false);
+    panel_slope = Panel(page, "panel_slope");
+    auto *ps = new QVBoxLayout(panel_slope);
+    img_Slope = Label(panel_slope, "img_Slope");
+    img_Slope->setFixedSize(80, 80);
+    ScrollBar_Slope = new QScrollBar(Qt::Horizontal, panel_slope);
+    ScrollBar_Slope->setObjectName("ScrollBar_Slope");
+    ScrollBar_Slope->setRange(0, 120);
+    ps->addWidget(img_Slope);
+    ps->addWidget(ScrollBar_Slope);
+    panel_slope->setVisible(false);
+    connect(ScrollBar_Orient, &QScrollBar::valueChanged, this, [this](int v) {
+        if (!bBusy && panel_orient->isVisibleTo(this))
+            edit_Orient->setText(QString::number(v));
+    });
+    connect(ScrollBar_Slope, &QScrollBar::valueChanged, this, [this](int v) {
+        if (!bBusy && panel_slope->isVisibleTo(this))
+            edit_Slope->setText(QString::number(v));
+    });
+    edit_Orient->installEventFilter(this);
+    edit_Slope->installEventFilter(this);
+
+    gridFenster = new QTableWidget(3, 4, page);
+    gridFenster->setObjectName("gridFenster");
+    gridFenster->setToolTip("Use mouse-double-click on line to open corresponding window form");
+    gridFenster->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    gridFenster->horizontalHeader()->hide();
+    gridFenster->verticalHeader()->hide();
+    const char *titles0[] = {" Window", "     Area", "  U-Value", " g-Value"};
+    const char *titles1[] = {"", "      [m²]", "  [W/m²K]", "     [-]"};
+    for (int c = 0; c < 4; ++c) {
+        SetCell(gridFenster, 0, c, titles0[c]);
+        SetCell(gridFenster, 1, c, titles1[c]);
+    }
+    auto *windows = new QVBoxLayout;
+    windows->addWidget(Label(page, nullptr, "          Related Windows"));
+    windows->addWidget(Label(page, nullptr, "(informativ, no input required)"));
+    windows->addWidget(gridFenster, 1);
+    panel_win = Panel(page, "panel_win");
+    auto *pw = new QFormLayout(panel_win);
+    label_AWall = Label(panel_win, "label_AWall");
+    label_AFges = Label(panel_win, "label_AFges");
+    label_f = Label(panel_win, "label_f");
+    label_AAWges = Label(panel_win, "label_AAWges");
+    pw->addRow("Wall area", label_AWall);
+    pw->addRow("Window area", label_AFges);
+    pw->addRow("(Window share", label_f);
+    pw->addRow("Total area", label_AAWges);
+    lb_ElementArea = Label(page, "lb_ElementArea");
+    windows->addWidget(panel_win);
+    windows->addWidget(lb_ElementArea);
+    grid->addLayout(windows, 0, 1);
+    auto *pickers = new QHBoxLayout;
+    pickers->addWidget(btn_Info_hc);
+    pickers->addWidget(panel_Info_hc);
+    pickers->addWidget(panel_orient);
+    pickers->addWidget(panel_slope);
+    pickers->addStretch(1);
+    grid->addLayout(pickers, 1, 0, 1, 2);
+
+    auto changed = [this] {
+        if (!bBusy)
+            DataChanged();
+    };
+    for (QLineEdit *e :
+         {editBTName, editComm, editHce, edit_Fsky, editAE, editEI, editEE, editFSI, editHci})
+        connect(e, &QLineEdit::textChanged, this, changed);
+    connect(editBereichA, &QLineEdit::textChanged, this, changed);
+    editBereichA->installEventFilter(this);
+    connect(edit_Orient, &QLineEdit::textChanged, this, [this] {
+        if (bBusy)
+            return;
+        DataChanged();
+        if (const std::optional<Real> a = NumberOf(edit_Orient->text())) {
+            const QSignalBlocker b(ScrollBar_Orient);
+            ScrollBar_Orient->setValue(static_cast<int>(*a));
+        }
+        DrawOrientation();
+    });
+    connect(edit_Slope, &QLineEdit::textChanged, this, [this] {
+        if (bBusy)
+            return;
+        DataChanged();
+        if (const std::optional<Real> s = NumberOf(edit_Slope->text())) {
+            rg_RotLayer->SetItemIndex(*s <= 10 ? 1 : 0);
+            const QSignalBlocker b(ScrollBar_Slope);
+            ScrollBar_Slope->setValue(static_cast<int>(*s));
+        }
+        DrawSlope();
+    });
+    connect(comboOrient, &QComboBox::currentIndexChanged, this, [this](int i) {
+        rg_RotLayer->SetItemIndex(i == 0 ? 1 : 0);
+        if (bBusy)
+            return;
+        UpdateBTopakForm();
+        DataChanged();
+    });
+    connect(comboNeigung, &QComboBox::currentIndexChanged, this, [this] {
+        panel_orient->setVisible(false);
+        if (bBusy)
+            return;
+        UpdateBTopakForm();
+        DataChanged();
+    });
+    connect(chk_hce, &QCheckBox::clicked, this, [this] {
+        if (bBusy)
+            return;
+        UpdateBTopakForm();
+        DataChanged();
+    });
+    connect(comboBereich, &QComboBox::currentIndexChanged, this, [this](int chosen) {
+        if (bBusy)
+            return;
+        if (!(chosen >= 0 && chosen < localBT.AnzahlBereiche()))
+            kv::FatalAssert("iNewSel < localBT.AnzahlBereiche()", Module, 0);
+        if (chosen == localBT.iBereich)
+            return;
+        const int left = localBT.iBereich;
+        localBT.Walls[static_cast<std::size_t>(left)].NAME = S(editBereichName->text());
+        localBT.Walls[static_cast<std::size_t>(left)].AREA = S(editBereichA->text());
+        gridSchichten->ReadLayerGrid(left);
+        ValidationMessages.clear();
+        if (!localBT.Walls[static_cast<std::size_t>(left)].ValidateDialog(ValidationMessages,
+                                                                          left)) {
+            const QSignalBlocker b(comboBereich);
+            comboBereich->setCurrentIndex(left);
+            const kv::InputErrorBox box =
+                kv::ComposeInputErrors(S(editBTName->text()), ValidationMessages);
+            kv::CurrentUi().MessageBox(box.title, box.text, kv::MsgIcon::Error, kv::MsgButtons::Ok);
+            return;
+        }
+        if (left == 0)
+            localBT.CopyLayerThicknesses();
+        localBT.iBereich = chosen;
+        ShowSection();
+        DataChanged();
+        UpdateSectionalView();
+    });
+    connect(editBereichName, &QLineEdit::textChanged, this, [this](const QString &t) {
+        if (bBusy || localBT.Walls.empty())
+            return;
+        const int b = std::clamp(localBT.iBereich, 0, localBT.AnzahlBereiche() - 1);
+        localBT.Walls[static_cast<std::size_t>(b)].NAME = S(t);
+        comboBereich->setItemText(comboBereich->currentIndex(),
+                                  "(" + QString::number(b + 1) + ")  " + t);
+        DataChanged();
+    });
+    connect(gridFenster, &QTableWidget::cellDoubleClicked, this, [this](int row, int) {
+        panel_orient->setVisible(false);
+        if (row < 2 || row - 2 >= static_cast<int>(windowNodes.size()))
+            return;
+        kv::TreeNode *n = windowNodes[static_cast<std::size_t>(row - 2)];
+        auto *w = dynamic_cast<TBTWindow *>(NodeElement(n));
+        if (!w)
+            kv::FatalAssert("transBT", Module, 0);
+        if (w->IsAnyLock()) {
+            kv::CurrentUi().MessageBox("WARNING", "Can not open form. Form is locked !  \r\n\n",
+                                       kv::MsgIcon::Warning, kv::MsgButtons::Ok);
+            return;
+        }
+        if (Owner())
+            Owner()->Commands().OpenNodeDialog(n);
+    });
+}
+
+void TFormVarBTopak::BuildLayerPage(QWidget *page) {
+    auto *lay = new QVBoxLayout(page);
+    auto *title = new QHBoxLayout;
+    auto *panel21 =
+        Label(page, "Panel21", "| < INSIDE          Element - Layers          OUTSIDE >");
+    title->addWidget(panel21, 1);
+    btn_WDB = Button(page, "btn_WDB", "Library", " Open element library ");
+    btn_RotateLayer = Button(page, "btn_RotateLayer", "<->", " Invert layer structure ");
+    btn_RotLayer = Button(page, "btn_RotLayer", "Rotate", " Rotate grafic ");
+    rg_RotLayer = new TRadioGroup("rg_RotLayer", "", {"0", "1", "2"}, page);
+    rg_RotLayer->setVisible(false);
+    title->addWidget(btn_WDB);
+    title->addWidget(btn_RotateLayer);
+    title->addWidget(btn_RotLayer);
+    lay->addLayout(title);
+    gridSchichten = new TLayerGrid(kv::OpaqueLayerLayout(),
+                                   {"Name", "Thickness          [m]", "Conductivity       [W/mK]",
+                                    "Density              [kg/m³]", "Capacity            [J/kgK]",
+                                    "Layer-Divisions  [-]", "u-Diff. (Dew Periode)       [-]",
+                                    "u-Diff. (Evapor. Periode)  [-]"},
+                                   page);
+    gridSchichten->Attach(&localBT.Walls, &localBT.iBereich);
+    gridSchichten->InsideCoefficientText = [this] { return editHci->text(); };
+    gridSchichten->OutsideCoefficientText = [this] { return editHce->text(); };
+    gridSchichten->StepMinutes = [this] {
+        TVariantData *v = FindVariantData(Node());
+        return kv::StepMinutesOfChoice(v ? v->TSTEP : 0);
+    };
+    gridSchichten->ElementName = [this] { return S(editBTName->text()); };
+    lay->addWidget(gridSchichten);
+
+    auto *lower = new QHBoxLayout;
+    auto *left = new QVBoxLayout;
+    lb_SelLayer =
+        Label(page, "lb_SelLayer", " Extended settings                              Layer No.:");
+    lb_SelLayerNo = Label(page, "lb_SelLayerNo", "0");
+    auto *sel = new QHBoxLayout;
+    sel->addWidget(lb_SelLayer);
+    sel->addWidget(lb_SelLayerNo);
+    left->addLayout(sel);
+    rg_LayerType = new TRadioGroup("rg_LayerType", "",
+                                   {"OFF ", "Layer gains ", "PCM - layer ", "Massless "}, page);
+    left->addWidget(rg_LayerType);
+    panel_MassiveLayer = Panel(page, "panel_MassiveLayer");
+    auto *ml = new QGridLayout(panel_MassiveLayer);
+    lb_extFileGain = Label(panel_MassiveLayer, "lb_extFileGain", "EXTERNAL FILE:");
+    edit_Tset_H = Edit(panel_MassiveLayer, "edit_Tset_H");
+    edit_Gain_H = Edit(panel_MassiveLayer, "edit_Gain_H");
+    combo_extFileGain_H = new QComboBox(panel_MassiveLayer);
+    combo_extFileGain_H->setObjectName("combo_extFileGain_H");
+    edit_Tset_C = Edit(panel_MassiveLayer, "edit_Tset_C");
+    edit_Gain_C = Edit(panel_MassiveLayer, "edit_Gain_C");
+    edit_Gain_C->setToolTip(" Use negative values for cooling load ");
+    combo_extFileGain_C = new QComboBox(panel_MassiveLayer);
+    combo_extFileGain_C->setObjectName("combo_extFileGain_C");
+    ml->addWidget(lb_extFileGain, 0, 4);
+    ml->addWidget(Label(panel_MassiveLayer, nullptr, "IF  Tz  <"), 1, 0);
+    ml->addWidget(edit_Tset_H, 1, 1);
+    ml->addWidget(Label(panel_MassiveLayer, nullptr, ":  Qgain [W] ="), 1, 2);
+    ml->addWidget(edit_Gain_H, 1, 3);
+    ml->addWidget(combo_extFileGain_H, 1, 4);
+    ml->addWidget(Label(panel_MassiveLayer, nullptr, "IF  Tz  >"), 2, 0);
+    ml->addWidget(edit_Tset_C, 2, 1);
+    ml->addWidget(Label(panel_MassiveLayer, nullptr, ":  Qgain [W] ="), 2, 2);
+    ml->addWidget(edit_Gain_C, 2, 3);
+    ml->addWidget(combo_extFileGain_C, 2, 4);
+    left->addWidget(panel_MassiveLayer);
+    panel_PCM = Panel(page, "panel_PCM");
+    auto *pcm = new QFormLayout(panel_PCM);
+    edit_PCM_L = Edit(panel_PCM, "edit_PCM_L");
+    edit_PCM_dT = Edit(panel_PCM, "edit_PCM_dT");
+    edit_PCM_Tm = Edit(panel_PCM, "edit_PCM_Tm");
+    pcm->addRow("Melting enthalpy:                     L [kJ/kg]", edit_PCM_L);
+    pcm->addRow("Melting range:                       dT [K]", edit_PCM_dT);
+    pcm->addRow("Melting temperature:              Tm [°C]", edit_PCM_Tm);
+    left->addWidget(panel_PCM);
+    panel_Massless = Panel(page, "panel_Massless");
+    auto *mls = new QVBoxLayout(panel_Massless);
+    mls->addWidget(
+        Label(panel_Massless, nullptr, "Massles layer: Density and capacity are ignored."));
+    lb_masslessWarning = Label(panel_Massless, "lb_masslessWarning",
+                               "Do not use this option for first or last layer !!!");
+    SetColour(lb_masslessWarning, 255, 0, 0);
+    mls->addWidget(lb_masslessWarning);
+    left->addWidget(panel_Massless);
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{lb_SelLayer, lb_SelLayerNo, rg_LayerType,
+                                          panel_MassiveLayer, panel_PCM, panel_Massless})
+        w->setVisible(false);
+    for (QLineEdit *e : {edit_PCM_L, edit_PCM_dT, edit_PCM_Tm})
+        e->installEventFilter(new KeyFilter(KeyFilter::Float, e));
+
+    auto *values = new QFormLayout;
+    labelRmittel = Label(page, "labelRmittel");
+    labelU = Label(page, "labelU");
+    labelUmittel = Label(page, "labelUmittel");
+    values->addRow("R  (without surface resistances)", labelRmittel);
+    values->addRow("U  (with hci and hce)", labelU);
+    values->addRow("U  (Rsi = 0.13 / Rse = 0.04)", labelUmittel);
+    panel_Cwirk = Panel(page, "panel_Cwirk");
+    auto *cw = new QVBoxLayout(panel_Cwirk);
+    lb_Cwirk = Label(panel_Cwirk, "lb_Cwirk");
+    cw->addWidget(lb_Cwirk);
+    left->addLayout(values);
+    left->addWidget(panel_Cwirk);
+    left->addStretch(1);
+    lower->addLayout(left, 1);
+    sectionView = new TLayerSectionView(page);
+    lower->addWidget(sectionView);
+    lay->addLayout(lower, 1);
+
+    connect(gridSchichten, &TLayerGrid::DataChanged, this, [this] { DataChanged(); });
+    connect(gridSchichten, &TLayerGrid::LayersChanged, this, [this] { UpdateSectionalView(); });
+    connect(gridSchichten, &TLayerGrid::LayerPressed, this,
+            [this](int column) { ShowLayerSettings(column); });
+    connect(gridSchichten, &TLayerGrid::MaterialLibraryRequested, this, [this] {
+        if (OpakHooks().OpenMaterialLibrary)
+            OpakHooks().OpenMaterialLibrary(this);
+    });
+    connect(gridSchichten, &TLayerGrid::ColourWindowRequested, this, [this] {
+        if (OpakHooks().OpenColourWindow)
+            OpakHooks().OpenColourWindow(this);
+    });
+    connect(btn_WDB, &QPushButton::clicked, this, [this] {
+        if (OpakHooks().OpenWallLibrary)
+            OpakHooks().OpenWallLibrary(this);
+    });
+    connect(btn_RotateLayer, &QPushButton::clicked, this, [this] {
+        gridSchichten->InvertLayers();
+        const int shown = lb_SelLayerNo->text().toInt();
+        if (shown > 0)
+            ShowLayerSettings(shown);
+        ApplyData();
+    });
+    connect(btn_RotLayer, &QPushButton::clicked, this, [this] {
+        rg_RotLayer->SetItemIndex((std::max(rg_RotLayer->ItemIndex(), 0) + 1) % 3);
+        DataChanged();
+        ApplyData();
+    });
+    connect(rg_LayerType, &TRadioGroup::Clicked, this, [this] {
+        if (bBusy)
+            return;
+        UpdateBTopakForm();
+        DataChanged();
+    });
+    auto changed = [this] {
+        if (!bBusy)
+            DataChanged();
+    };
+    for (QLineEdit *e :
+         {edit_PCM_L, edit_PCM_dT, edit_PCM_Tm, edit_Gain_H, edit_Tset_H, edit_Gain_C, edit_Tset_C})
+        connect(e, &QLineEdit::textChanged, this, changed);
+    for (QComboBox *c : {combo_extFileGain_H, combo_extFileGain_C, combo_extFile_Hce})
+        connect(c, &QComboBox::currentIndexChanged, this, changed);
+}
+
+void TFormVarBTopak::BuildShadingPage(QWidget *page) {
+    auto *lay = new QHBoxLayout(page);
+    auto *left = new QVBoxLayout;
+    pc_Shading = new QTabWidget(page);
+    pc_Shading->setObjectName("pc_Shading");
+    left->addWidget(pc_Shading, 1);
+    lay->addLayout(left, 1);
+
+    auto *hor = new QWidget(pc_Shading);
+    hor->setObjectName("ts_Horizontal");
+    pc_Shading->addTab(hor, "       Horizontal       ");
+    auto *hl = new QVBoxLayout(hor);
+    chk_Horizont = Check(hor, "chk_Horizont", "Horizontal shading");
+    chk_H_DirRad_only = Check(hor, "chk_H_DirRad_only", "Direct radiation only");
+    lb_ON_h = Label(hor, "lb_ON_h", "ON");
+    lb_NoHorizontShading = Label(hor, "lb_NoHorizontShading");
+    auto *hc = new QHBoxLayout;
+    hc->addWidget(chk_Horizont);
+    hc->addWidget(chk_H_DirRad_only);
+    hc->addWidget(lb_ON_h);
+    hl->addLayout(hc);
+    hl->addWidget(lb_NoHorizontShading);
+    grid_FsHorizontal = new QTableWidget(10, 3, hor);
+    grid_FsHorizontal->setObjectName("grid_FsHorizontal");
+    grid_FsHorizontal->horizontalHeader()->hide();
+    grid_FsHorizontal->verticalHeader()->hide();
+    SetCell(grid_FsHorizontal, 0, 0, "         Sector");
+    SetCell(grid_FsHorizontal, 0, 1, " Distance d [m]");
+    SetCell(grid_FsHorizontal, 0, 2, "  Height h [m]");
+    SetCell(grid_FsHorizontal, 9, 0, " Ground distance g [m]");
+    for (int c = 0; c < 3; ++c)
+        grid_FsHorizontal->item(0, c)->setFlags(Qt::ItemIsEnabled);
+    for (int r = 1; r < 10; ++r) {
+        SetCell(grid_FsHorizontal, r, 0, "");
+        grid_FsHorizontal->item(r, 0)->setFlags(Qt::ItemIsEnabled);
+    }
+    SetCell(grid_FsHorizontal, 9, 1, "");
+    grid_FsHorizontal->item(9, 1)->setFlags(Qt::ItemIsEnabled);
+    hl->addWidget(grid_FsHorizontal, 1);
+    panel_Fh1 = Panel(hor, "panel_Fh1");
+    panel_Fh2 = Panel(hor, "panel_Fh2");
+    auto *hs = new QHBoxLayout(panel_Fh1);
+    for (int k = 1; k <= 9; ++k) {
+        const std::string name = "lb_HS" + std::to_string(k);
+        QLabel *l = Label(panel_Fh1, name.c_str());
+        hs->addWidget(l);
+        lb_HS.push_back(l);
+    }
+    auto *ori = new QHBoxLayout(panel_Fh2);
+    lb_OriSA = Label(panel_Fh2, "lb_OriSA");
+    lb_OriHor = Label(panel_Fh2, "lb_OriHor");
+    lb_OriSU = Label(panel_Fh2, "lb_OriSU");
+    ori->addWidget(lb_OriSA);
+    ori->addWidget(lb_OriHor);
+    ori->addWidget(lb_OriSU);
+    hl->addWidget(panel_Fh1);
+    hl->addWidget(panel_Fh2);
+    lb_VF_H = Label(hor, "lb_VF_H");
+    hl->addWidget(lb_VF_H);
+
+    auto *over = new QWidget(pc_Shading);
+    over->setObjectName("ts_Overhang");
+    pc_Shading->addTab(over, "        Overhang       ");
+    auto *ol = new QVBoxLayout(over);
+    chk_Overhang = Check(over, "chk_Overhang", "Overhang shading");
+    lb_ON_o = Label(over, "lb_ON_o", "ON");
+    lb_NoOverShading = Label(over, "lb_NoOverShading");
+    lb_OriOver = Label(over, "lb_OriOver");
+    ol->addWidget(chk_Overhang);
+    ol->addWidget(lb_ON_o);
+    ol->addWidget(lb_NoOverShading);
+    ol->addWidget(lb_OriOver);
+    panel_Fo1 = Panel(over, "panel_Fo1");
+    panel_Fo2 = Panel(over, "panel_Fo2");
+    auto *fo = new QFormLayout(panel_Fo1);
+    edit_OP = Edit(panel_Fo1, "edit_OP");
+    edit_Oa = Edit(panel_Fo1, "edit_Oa");
+    edit_Ob1 = Edit(panel_Fo1, "edit_Ob1");
+    edit_Ob2 = Edit(panel_Fo1, "edit_Ob2");
+    fo->addRow("Width overhang  P [m]", edit_OP);
+    fo->addRow("Distance overhang  a [m]", edit_Oa);
+    fo->addRow("Left distance  b1 [m]", edit_Ob1);
+    fo->addRow("Right distance  b2 [m]", edit_Ob2);
+    ol->addWidget(panel_Fo1);
+    ol->addWidget(panel_Fo2);
+    lb_VF_O = Label(over, "lb_VF_O");
+    ol->addWidget(lb_VF_O);
+    ol->addStretch(1);
+
+    auto *side = new QWidget(pc_Shading);
+    side->setObjectName("ts_Sidewing");
+    pc_Shading->addTab(side, "        Sidewings      ");
+    auto *sl = new QVBoxLayout(side);
+    chk_Sidewing = Check(side, "chk_Sidewing", "Sidewing shading");
+    lb_ON_s = Label(side, "lb_ON_s", "ON");
+    lb_NoSideShading = Label(side, "lb_NoSideShading");
+    lb_OriSide1 = Label(side, "lb_OriSide1");
+    sl->addWidget(chk_Sidewing);
+    sl->addWidget(lb_ON_s);
+    sl->addWidget(lb_NoSideShading);
+    sl->addWidget(lb_OriSide1);
+    panel_Fs1 = Panel(side, "panel_Fs1");
+    panel_Fs2 = Panel(side, "panel_Fs2");
+    auto *fs1 = new QFormLayout(panel_Fs1);
+    edit_SP1 = Edit(panel_Fs1, "edit_SP1");
+    edit_Sa1 = Edit(panel_Fs1, "edit_Sa1");
+    edit_Sa11 = Edit(panel_Fs1, "edit_Sa11");
+    edit_Sb1 = Edit(panel_Fs1, "edit_Sb1");
+    fs1->addRow("Length  P1 [m]", edit_SP1);
+    fs1->addRow("Distance  a1 [m]", edit_Sa1);
+    fs1->addRow("Distance  a1' [m]", edit_Sa11);
+    fs1->addRow("Distance  b1 [m]", edit_Sb1);
+    auto *fs2 = new QFormLayout(panel_Fs2);
+    edit_SP2 = Edit(panel_Fs2, "edit_SP2");
+    edit_Sa2 = Edit(panel_Fs2, "edit_Sa2");
+    edit_Sa22 = Edit(panel_Fs2, "edit_Sa22");
+    edit_Sb2 = Edit(panel_Fs2, "edit_Sb2");
+    fs2->addRow("Length  P2 [m]", edit_SP2);
+    fs2->addRow("Distance  a2 [m]", edit_Sa2);
+    fs2->addRow("Distance  a2' [m]", edit_Sa22);
+    fs2->addRow("Distance  b2 [m]", edit_Sb2);
+    sl->addWidget(panel_Fs1);
+    sl->addWidget(panel_Fs2);
+    lb_VF_L = Label(side, "lb_VF_L");
+    lb_VF_R = Label(side, "lb_VF_R");
+    sl->addWidget(lb_VF_L);
+    sl->addWidget(lb_VF_R);
+    sl->addStretch(1);
+
+    panel_HL = Panel(page, "panel_HL");
+    auto *hlf = new QFormLayout(panel_HL);
+    edit_H = Edit(panel_HL, "edit_H");
+    edit_L = Edit(panel_HL, "edit_L");
+    hlf->addRow("Facade height  H [m]", edit_H);
+    hlf->addRow("Facade width  B [m]", edit_L);
+    left->addWidget(panel_HL);
+    auto *vf = new QFormLayout;
+    lb_VF_S = Label(page, "lb_VF_S");
+    lb_VF_G = Label(page, "lb_VF_G");
+    vf->addRow("View factor sky", lb_VF_S);
+    vf->addRow("View factor ground", lb_VF_G);
+    left->addLayout(vf);
+    for (QLineEdit *e : {edit_H, edit_L, edit_OP, edit_Oa, edit_SP1, edit_SP2, edit_Sa11, edit_Sa22,
+                         edit_Sb1, edit_Sb2})
+        e->installEventFilter(new KeyFilter(KeyFilter::Float, e));
+
+    // The sun view.
+    auto *sun = Panel(page, "Panel38");
+    sun->setStyleSheet("background: black; color: white");
+    auto *su = new QVBoxLayout(sun);
+    auto *dm = new QHBoxLayout;
+    combo_Day = new QComboBox(sun);
+    combo_Day->setObjectName("combo_Day");
+    for (int d = 1; d <= 31; ++d)
+        combo_Day->addItem(QString::number(d));
+    combo_Mon = new QComboBox(sun);
+    combo_Mon->setObjectName("combo_Mon");
+    combo_Mon->addItems({"January", "February", "March", "April", "May", "June", "July", "August",
+                         "September", "October", "November", "December"});
+    combo_Day->setCurrentIndex(0);
+    combo_Mon->setCurrentIndex(5);
+    dm->addWidget(combo_Day);
+    dm->addWidget(combo_Mon);
+    su->addLayout(dm);
+    lb_geoPos = Label(sun, "lb_geoPos");
+    su->addWidget(lb_geoPos);
+    chart_SolPos = new QChartView(sun);
+    chart_SolPos->setObjectName("chart_SolPos");
+    chart_SolPos->setMinimumSize(260, 160);
+    su->addWidget(chart_SolPos, 1);
+    scrollBar_SolPos = new QScrollBar(Qt::Horizontal, sun);
+    scrollBar_SolPos->setObjectName("scrollBar_SolPos");
+    scrollBar_SolPos->setRange(-1440, 0);
+    scrollBar_SolPos->setValue(-720);
+    su->addWidget(scrollBar_SolPos);
+    auto *texts = new QGridLayout;
+    const char *names[] = {"lb_Sunrise", "lb_Sunset", "lb_CET",     "lb_Alt", "lb_Azimut",
+                           "lb_Slope",   "lb_gamma",  "lb_Fh",      "lb_Fo",  "lb_Fs",
+                           "lb_Fges",    "lb_Fc",     "lb_OriSide2"};
+    QLabel **targets[] = {&lb_Sunrise, &lb_Sunset, &lb_CET,     &lb_Alt, &lb_Azimut,
+                          &lb_Slope,   &lb_gamma,  &lb_Fh,      &lb_Fo,  &lb_Fs,
+                          &lb_Fges,    &lb_Fc,     &lb_OriSide2};
+    for (int i = 0; i < 13; ++i) {
+        *targets[i] = Label(sun, names[i]);
+        texts->addWidget(*targets[i], i / 3, i % 3);
+    }
+    lb_gamma->setVisible(false);
+    su->addLayout(texts);
+    auto *panelWindow = Panel(sun, "panel_window");
+    panelWindow->setFixedSize(130, 90);
+    auto *frm = Panel(panelWindow, "FrmWin");
+    frm->setStyleSheet("background: grey");
+    pb_Win = Panel(panelWindow, "pb_Win");
+    su->addWidget(panelWindow);
+    lay->addWidget(sun);
+
+    auto changed = [this] {
+        if (!bBusy)
+            DataChanged();
+    };
+    for (QLineEdit *e : {edit_H, edit_L, edit_OP, edit_Oa, edit_Ob1, edit_Ob2, edit_SP1, edit_SP2,
+                         edit_Sa1, edit_Sa11, edit_Sa2, edit_Sa22, edit_Sb1, edit_Sb2})
+        connect(e, &QLineEdit::textChanged, this, changed);
+    connect(grid_FsHorizontal, &QTableWidget::itemChanged, this, changed);
+    for (QCheckBox *c : {chk_Horizont, chk_H_DirRad_only, chk_Overhang, chk_Sidewing})
+        connect(c, &QCheckBox::clicked, this, [this] {
+            panel_orient->setVisible(false);
+            if (bBusy)
+                return;
+            UpdateBTopakForm();
+            DataChanged();
+        });
+    connect(pc_Shading, &QTabWidget::currentChanged, this, [this] {
+        if (!bBusy)
+            ShadingRules();
+    });
+    connect(scrollBar_SolPos, &QScrollBar::valueChanged, this, [this] {
+        if (!bBusy)
+            ShowSunGeometry();
+    });
+    for (QComboBox *c : {combo_Day, combo_Mon})
+        connect(c, &QComboBox::currentIndexChanged, this, [this] {
+            if (!bBusy)
+                ShowSunGeometry();
+        });
+}
+
+void TFormVarBTopak::BuildResultPage(QWidget *page) {
+    auto *lay = new QVBoxLayout(page);
+    auto *buttons = new QHBoxLayout;
+    bt_Result1 = Button(page, "bt_Result1", "Chart");
+    bt_Result2 = Button(page, "bt_Result2", "Table");
+    panel_res3 = Panel(page, "panel_res3");
+    auto *p3 = new QHBoxLayout(panel_res3);
+    p3->setContentsMargins(0, 0, 0, 0);
+    bt_Result3 = Button(panel_res3, "bt_Result3", "Layer-Temperatures");
+    p3->addWidget(bt_Result3);
+    chk_SaveSchichtTemp = Check(page, "chk_SaveSchichtTemp", "Save layer temperatures");
+    combo_TQlayer = new QComboBox(page);
+    combo_TQlayer->setObjectName("combo_TQlayer");
+    lb_Tlayer = Label(page, "lb_Tlayer");
+    buttons->addWidget(bt_Result1);
+    buttons->addWidget(bt_Result2);
+    buttons->addWidget(panel_res3);
+    buttons->addWidget(chk_SaveSchichtTemp);
+    buttons->addWidget(combo_TQlayer);
+    buttons->addStretch(1);
+    lay->addLayout(buttons);
+    resultPage = new TResultPage("transGrid", "scrollBarTime", page);
+    transGraph = resultPage->AddChart("transGraph", "");
+    const char *titles[] = {"Iabs : ", "Qsi :  ", "Qabs : ", "Qlay : ", "Tz :   ",   "Tsi : ",
+                            "Tse :  ", "Te :   ", "Tlay : ", "H/C : ",  "Fpro :   ", "Ftot :   "};
+    const QColor colours[] = {Qt::yellow,
+                              Qt::red,
+                              QColor(255, 128, 0),
+                              Qt::magenta,
+                              Qt::green,
+                              Qt::cyan,
+                              Qt::blue,
+                              Qt::white,
+                              Qt::gray,
+                              QColor(255, 0, 128),
+                              QColor(128, 128, 0),
+                              QColor(0, 128, 128)};
+    for (int i = 0; i < 12; ++i) {
+        transGraph->AddSeries(titles[i], colours[i]);
+        const std::string item = "MenuItemTQ" + std::to_string(i + 1);
+        transGraph->SeriesAction(i)->setObjectName(item.c_str());
+    }
+    lay->addWidget(resultPage, 1);
+
+    // The layer-temperature view.
+    auto *layerView = Panel(page, "panel_transGraphS");
+    auto *lv = new QVBoxLayout(layerView);
+    transGraphS = new QChartView(layerView);
+    transGraphS->setObjectName("transGraphS");
+    lv->addWidget(transGraphS, 1);
+    auto *row = new QHBoxLayout;
+    lb_Time = Label(layerView, "lb_Time");
+    lb_BigTime = Label(layerView, "lb_BigTime");
+    lb_Radiation = Label(layerView, "lb_Radiation");
+    lb_Ftot = Label(layerView, "lb_Ftot");
+    lb_Ftotc = Label(layerView, "lb_Ftotc");
+    btn_PlayLayer = Button(layerView, "btn_PlayLayer", "Play");
+    row->addWidget(lb_Time);
+    row->addWidget(lb_BigTime);
+    row->addWidget(lb_Radiation);
+    row->addWidget(lb_Ftot);
+    row->addWidget(lb_Ftotc);
+    row->addWidget(btn_PlayLayer);
+    lv->addLayout(row);
+    scrollBar_ST = new QScrollBar(Qt::Horizontal, layerView);
+    scrollBar_ST->setObjectName("scrollBar_ST");
+    lv->addWidget(scrollBar_ST);
+    layerView->setVisible(false);
+    lay->addWidget(layerView, 1);
+
+    connect(bt_Result1, &QPushButton::clicked, this, [this, layerView] {
+        LayerTempPlay = false;
+        layerView->setVisible(false);
+        resultPage->setVisible(true);
+        resultPage->ShowCharts();
+    });
+    connect(bt_Result2, &QPushButton::clicked, this, [this, layerView] {
+        LayerTempPlay = false;
+        layerView->setVisible(false);
+        resultPage->setVisible(true);
+        resultPage->ShowTable();
+    });
+    connect(bt_Result3, &QPushButton::clicked, this, [this, layerView] {
+        LayerTempPlay = false;
+        resultPage->setVisible(false);
+        layerView->setVisible(true);
+        ShowHourResults();
+    });
+    connect(scrollBar_ST, &QScrollBar::valueChanged, this, [this] {
+        if (!bBusy)
+            ShowHourResults();
+    });
+    connect(btn_PlayLayer, &QPushButton::clicked, this, [this] {
+        LayerTempPlay = !LayerTempPlay;
+        if (LayerTempPlay)
+            Timer2->start();
+    });
+    connect(chk_SaveSchichtTemp, &QCheckBox::clicked, this, [this] {
+        if (bBusy)
+            return;
+        UpdateBTopakForm();
+        DataChanged();
+    });
+    connect(combo_TQlayer, &QComboBox::currentIndexChanged, this, [this](int i) {
+        if (bBusy || !hourTable_ || i < 0)
+            return;
+        resultPage->FillSeriesFromColumn(transGraph, 8, kv::OpakColFirstLayer + i);
+    });
+}
+
+void TFormVarBTopak::BuildGlaserPage(QWidget *page) {
+    auto *lay = new QHBoxLayout(page);
+    auto *inputs = new QFormLayout;
+    combo_GlaserWallRoof = new QComboBox(page);
+    combo_GlaserWallRoof->setObjectName("combo_GlaserWallRoof");
+    combo_GlaserWallRoof->addItems(
+        {"External wall to ambient air or ceiling to unheated roof space ",
+         "Roof to ambient air "});
+    chk_GlaserUser = Check(page, "chk_GlaserUser", "Standard settings ");
+    edit_Tt = Edit(page, "edit_Tt", 5);
+    edit_T_Ti = Edit(page, "edit_T_Ti", 6);
+    edit_T_Phii = Edit(page, "edit_T_Phii", 6);
+    edit_T_Ta = Edit(page, "edit_T_Ta", 6);
+    edit_T_Phia = Edit(page, "edit_T_Phia", 6);
+    edit_Vt = Edit(page, "edit_Vt", 5);
+    edit_V_T = Edit(page, "edit_V_T", 6);
+    edit_V_Phi = Edit(page, "edit_V_Phi", 6);
+    edit_V_To = Edit(page, "edit_V_To", 6);
+    edit_V_To->setVisible(false);
+    edit_hsi_Glaser = Edit(page, "edit_hsi_Glaser", 6);
+    edit_hsi_Glaser->setToolTip(
+        " Vertical wall : hci = 2.5; heat flow upwards : hci = 5.0; heat flow downwards : hci = "
+        "0.7 ");
+    edit_hse_Glaser = Edit(page, "edit_hse_Glaser", 6);
+    edit_hse_Glaser->setToolTip("DIN 15255 : hce = 8.0 [W/m²K]  /  DIN 15265 : hce = 17.5 [W/m²K]");
+    for (QLineEdit *e : {edit_Tt, edit_Vt})
+        e->installEventFilter(new KeyFilter(KeyFilter::Integer, e));
+    for (QLineEdit *e : {edit_T_Ti, edit_T_Phii, edit_T_Phia, edit_V_T, edit_V_Phi, edit_V_To,
+                         edit_hsi_Glaser, edit_hse_Glaser})
+        e->installEventFilter(new KeyFilter(KeyFilter::Float, e));
+    edit_T_Ta->installEventFilter(this);
+    inputs->addRow(combo_GlaserWallRoof);
+    inputs->addRow(chk_GlaserUser);
+    inputs->addRow(" Dew Period:  Time [h]", edit_Tt);
+    inputs->addRow("Inside: Air temperature  [°C]", edit_T_Ti);
+    inputs->addRow("Inside: Humidity             [%]", edit_T_Phii);
+    inputs->addRow("Outside: Air temperature  [°C]", edit_T_Ta);
+    inputs->addRow("Outside: Humidity             [%]", edit_T_Phia);
+    inputs->addRow(" Evaporation Period:  Time [h]", edit_Vt);
+    inputs->addRow("Air temperature  [°C]", edit_V_T);
+    inputs->addRow("Humidity             [%]", edit_V_Phi);
+    inputs->addRow("Inside total heat transfer coefficient            hsi  [W/m²K]",
+                   edit_hsi_Glaser);
+    inputs->addRow("Outside total heat transfer coefficient         hse [W/m²K]", edit_hse_Glaser);
+    lb_Pi = Label(page, "lb_Pi", "Pi = $$$$ [Pa]");
+    lb_Pe = Label(page, "lb_Pe", "Pe = $$$$ [Pa]");
+    lb_PiPe = Label(page, "lb_PiPe", "Pi = Pe = $$$$ [Pa]  Pc = $$$$ [Pa]");
+    inputs->addRow(lb_Pi);
+    inputs->addRow(lb_Pe);
+    inputs->addRow(lb_PiPe);
+    lay->addLayout(inputs);
+
+    auto *right = new QVBoxLayout;
+    rg_Period_1 = new QRadioButton("Dew period ", page);
+    rg_Period_1->setObjectName("rg_Period_1");
+    rg_Period_0 = new QRadioButton("Evaporation period ", page);
+    rg_Period_0->setObjectName("rg_Period_0");
+    rg_Period_1->setChecked(true);
+    auto *periods = new QHBoxLayout;
+    periods->addWidget(rg_Period_1);
+    periods->addWidget(rg_Period_0);
+    lb_Period1 = Label(page, "lb_Period1", "Dew Period");
+    lb_Period2 = Label(page, "lb_Period2", "Dew Period");
+    periods->addWidget(lb_Period1);
+    right->addLayout(periods);
+    lb_RemNoGlaser = Label(page, "lb_RemNoGlaser");
+    right->addWidget(lb_RemNoGlaser);
+    panel_GlaserMain = Panel(page, "panel_GlaserMain");
+    auto *gm = new QVBoxLayout(panel_GlaserMain);
+    auto *grids = new QHBoxLayout;
+    grid_Glaser1 = new QTableWidget(16, 9, panel_GlaserMain);
+    grid_Glaser1->setObjectName("grid_Glaser1");
+    grid_Glaser2 = new QTableWidget(17, 3, panel_GlaserMain);
+    grid_Glaser2->setObjectName("grid_Glaser2");
+    for (QTableWidget *g : {grid_Glaser1, grid_Glaser2}) {
+        g->horizontalHeader()->hide();
+        g->verticalHeader()->hide();
+        g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    }
+    grids->addWidget(grid_Glaser1, 3);
+    grids->addWidget(grid_Glaser2, 1);
+    gm->addLayout(grids, 1);
+    gm->addWidget(lb_Period2);
+    auto *masses = new QGridLayout;
+    QLabel **texts[] = {&lb_Text_Mc1,  &lb_Text_Mc2,  &lb_Text_Mc,
+                        &lb_Text_Mev1, &lb_Text_Mev2, &lb_Text_Mev};
+    QLabel **values[] = {&lb_Mc1, &lb_Mc2, &lb_Mc, &lb_Mev1, &lb_Mev2, &lb_Mev};
+    const char *textNames[] = {"lb_Text_Mc1",  "lb_Text_Mc2",  "lb_Text_Mc",
+                               "lb_Text_Mev1", "lb_Text_Mev2", "lb_Text_Mev"};
+    const char *valueNames[] = {"lb_Mc1", "lb_Mc2", "lb_Mc", "lb_Mev1", "lb_Mev2", "lb_Mev"};
+    for (int i = 0; i < 6; ++i) {
+        *texts[i] = Label(panel_GlaserMain, textNames[i]);
+        *values[i] = Label(panel_GlaserMain, valueNames[i]);
+        masses->addWidget(*texts[i], i, 0);
+        masses->addWidget(*values[i], i, 1);
+    }
+    lb_Text_Mc->setText("Total area-related condensate mass         Mc    =");
+    lb_Text_Mev->setText("Total area-related evaporation mass         Mev   =");
+    gm->addLayout(masses);
+    memo_Assessment = Label(panel_GlaserMain, "memo_Assessment");
+    memo_Assessment->setTextFormat(Qt::RichText);
+    memo_Assessment->setWordWrap(true);
+    gm->addWidget(memo_Assessment);
+    right->addWidget(panel_GlaserMain, 1);
+    lay->addLayout(right, 1);
+
+    auto changed = [this] {
+        if (!bBusy)
+            DataChanged();
+    };
+    for (QLineEdit *e : {edit_Tt, edit_T_Ti, edit_T_Ta, edit_T_Phii, edit_T_Phia, edit_Vt, edit_V_T,
+                         edit_V_Phi, edit_V_To, edit_hsi_Glaser, edit_hse_Glaser})
+        connect(e, &QLineEdit::textChanged, this, changed);
+    connect(chk_GlaserUser, &QCheckBox::clicked, this, [this] {
+        if (bBusy)
+            return;
+        UpdateBTopakForm();
+        DataChanged();
+    });
+    connect(combo_GlaserWallRoof, &QComboBox::currentIndexChanged, this, [this] {
+        if (bBusy)
+            return;
+        UpdateBTopakForm();
+        DataChanged();
+    });
+    for (QRadioButton *r : {rg_Period_1, rg_Period_0})
+        connect(r, &QRadioButton::clicked, this, [this] {
+            UpdateBTopakForm();
+            ShowResults();
+        });
+}
+
+// ---------------------------------------------------------------- data transfer
+
+void TFormVarBTopak::DataChanged() {
+    if (!bBusy)
+        SetModified(true);
+}
+
+void TFormVarBTopak::LoadFromElement(TBTopak &element) {
+    const bool was = bBusy;
+    bBusy = true;
+    gridSchichten->bBusy = true;
+    if (&element != &localBT) {
+        localBT = element;
+        // The working copy is no element of the tree: it has no editor of its own.
+        localBT.Editor = nullptr;
+    }
+    localBT.CopyLayerThicknesses();
+    const TBTopak &e = localBT;
+    editBTName->setText(Q(e.NAME));
+    editComm->setText(Q(e.COMM));
+    editHci->setText(Q(e.HSI));
+    editHce->setText(Q(e.HSE));
+    chk_hce->setChecked(e.EXT_HSE != 0);
+    editFSI->setText(Q(e.AI));
+    editAE->setText(Q(e.AE));
+    editEI->setText(Q(e.EPSI));
+    editEE->setText(Q(e.EPSE));
+    rg_RotLayer->SetItemIndex(e.ROTLAY);
+    edit_H->setText(Q(e.H));
+    edit_L->setText(Q(e.L));
+    chk_Horizont->setChecked(e.HORIZ != 0);
+    chk_H_DirRad_only->setChecked(e.HDIR != 0);
+    for (int k = 0; k < 8; ++k) {
+        SetCell(grid_FsHorizontal, k + 1, 1, Q(e.FS_Dh[static_cast<std::size_t>(k)]));
+        SetCell(grid_FsHorizontal, k + 1, 2, Q(e.FS_Hh[static_cast<std::size_t>(k)]));
+    }
+    SetCell(grid_FsHorizontal, 9, 2, Q(e.FS_DH));
+    chk_Overhang->setChecked(e.OVERH != 0);
+    edit_OP->setText(Q(e.FS_OP));
+    edit_Oa->setText(Q(e.FS_Oa));
+    edit_Ob1->setText(Q(e.FS_Ob1));
+    edit_Ob2->setText(Q(e.FS_Ob2));
+    chk_Sidewing->setChecked(e.SIDEW != 0);
+    edit_SP1->setText(Q(e.FS_SP1));
+    edit_Sa1->setText(Q(e.FS_Sa1));
+    edit_Sa11->setText(Q(e.FS_Sa11));
+    edit_Sb1->setText(Q(e.FS_Sb1));
+    edit_SP2->setText(Q(e.FS_SP2));
+    edit_Sa2->setText(Q(e.FS_Sa2));
+    edit_Sa22->setText(Q(e.FS_Sa22));
+    edit_Sb2->setText(Q(e.FS_Sb2));
+    edit_T_Ti->setText(Q(e.GL_T_Ti));
+    edit_T_Ta->setText(Q(e.GL_T_Ta));
+    edit_T_Phii->setText(Q(e.GL_T_Phii));
+    edit_T_Phia->setText(Q(e.GL_T_Phia));
+    edit_Tt->setText(Q(e.GL_Tt));
+    edit_Vt->setText(Q(e.GL_Vt));
+    edit_V_Phi->setText(Q(e.GL_V_Phi));
+    edit_V_To->setText(Q(e.GL_V_To));
+    edit_V_T->setText(Q(e.GL_V_T));
+    edit_hsi_Glaser->setText(Q(e.GL_HSI));
+    edit_hse_Glaser->setText(Q(e.GL_HSE));
+    {
+        // Filling is no choice of the user: the rotation that a choice implies stays as stored.
+        const QSignalBlocker b1(comboOrient), b2(comboNeigung);
+        comboOrient->setCurrentIndex(e.ORIENT);
+        comboNeigung->setCurrentIndex(e.SLOPE);
+    }
+    edit_Orient->setText(Q(e.DEG_ORIENT));
+    edit_Slope->setText(Q(e.DEG_SLOPE));
+    edit_Fsky->setText(Q(e.FSKY));
+    chk_SaveSchichtTemp->setChecked(e.SaveSchichtTemp == 1);
+    combo_GlaserWallRoof->setCurrentIndex(e.GL_RG);
+    chk_GlaserUser->setChecked(e.GL_NORM != 0);
+    comboNeigung->setEnabled(comboOrient->currentIndex() != 0);
+    UpdateCaption();
+    comboBereich->clear();
+    for (int i = 0; i < localBT.AnzahlBereiche(); ++i)
+        comboBereich->addItem("(" + QString::number(i + 1) + ")  " +
+                              Q(localBT.Walls[static_cast<std::size_t>(i)].NAME));
+    if (!(localBT.iBereich >= 0 && localBT.iBereich < localBT.AnzahlBereiche()))
+        kv::FatalAssert("localBT.iBereich < iAnzahl", Module, 0);
+    comboBereich->setCurrentIndex(localBT.iBereich);
+    ShowSection();
+    UpdateSectionalView();
+    DrawOrientation();
+    DrawSlope();
+    gridSchichten->bBusy = false;
+    bBusy = was;
+    SetModified(false);
+}
+
+void TFormVarBTopak::StoreToElement(TBTopak &e) {
+    e.NAME = S(editBTName->text());
+    e.COMM = S(editComm->text());
+    e.HSI = S(editHci->text());
+    e.HSE = S(editHce->text());
+    e.EXT_HSE = chk_hce->isChecked() ? 1 : 0;
+    e.AI = S(editFSI->text());
+    e.AE = S(editAE->text());
+    e.EPSI = S(editEI->text());
+    e.EPSE = S(editEE->text());
+    e.ROTLAY = std::max(rg_RotLayer->ItemIndex(), 0);
+    e.H = S(edit_H->text());
+    e.L = S(edit_L->text());
+    e.HORIZ = chk_Horizont->isChecked() ? 1 : 0;
+    e.HDIR = chk_H_DirRad_only->isChecked() ? 1 : 0;
+    for (int k = 0; k < 8; ++k) {
+        e.FS_Dh[static_cast<std::size_t>(k)] = S(CellText(grid_FsHorizontal, k + 1, 1));
+        e.FS_Hh[static_cast<std::size_t>(k)] = S(CellText(grid_FsHorizontal, k + 1, 2));
+    }
+    e.FS_DH = S(CellText(grid_FsHorizontal, 9, 2));
+    e.OVERH = chk_Overhang->isChecked() ? 1 : 0;
+    e.FS_OP = S(edit_OP->text());
+    e.FS_Oa = S(edit_Oa->text());
+    e.FS_Ob1 = S(edit_Ob1->text());
+    e.FS_Ob2 = S(edit_Ob2->text());
+    e.SIDEW = chk_Sidewing->isChecked() ? 1 : 0;
+    e.FS_SP1 = S(edit_SP1->text());
+    e.FS_Sa1 = S(edit_Sa1->text());
+    e.FS_Sa11 = S(edit_Sa11->text());
+    e.FS_Sb1 = S(edit_Sb1->text());
+    e.FS_SP2 = S(edit_SP2->text());
+    e.FS_Sa2 = S(edit_Sa2->text());
+    e.FS_Sa22 = S(edit_Sa22->text());
+    e.FS_Sb2 = S(edit_Sb2->text());
+    e.GL_T_Ti = S(edit_T_Ti->text());
+    e.GL_T_Ta = S(edit_T_Ta->text());
+    e.GL_T_Phii = S(edit_T_Phii->text());
+    e.GL_T_Phia = S(edit_T_Phia->text());
+    e.GL_Tt = S(edit_Tt->text());
+    e.GL_Vt = S(edit_Vt->text());
+    e.GL_V_Phi = S(edit_V_Phi->text());
+    e.GL_V_To = S(edit_V_To->text());
+    e.GL_V_T = S(edit_V_T->text());
+    e.GL_HSI = S(edit_hsi_Glaser->text());
+    e.GL_HSE = S(edit_hse_Glaser->text());
+    e.iBereich = comboBereich->currentIndex();
+    e.ORIENT = comboOrient->currentIndex();
+    e.SLOPE = comboNeigung->currentIndex();
+    e.DEG_ORIENT = S(edit_Orient->text());
+    e.DEG_SLOPE = S(edit_Slope->text());
+    e.FSKY = S(edit_Fsky->text());
+    e.SaveSchichtTemp = chk_SaveSchichtTemp->isChecked() ? 1 : 0;
+    e.GL_RG = combo_GlaserWallRoof->currentIndex();
+    e.GL_NORM = chk_GlaserUser->isChecked() ? 1 : 0;
+    const int section = comboBereich->currentIndex();
+    if (section >= 0 && section < localBT.AnzahlBereiche()) {
+        localBT.Walls[static_cast<std::size_t>(section)].NAME = S(editBereichName->text());
+        localBT.Walls[static_cast<std::size_t>(section)].AREA = S(editBereichA->text());
+        gridSchichten->ReadLayerGrid(section);
+    }
+    localBT.CopyLayerThicknesses();
+    e.Walls = localBT.Walls;
+}
+
+void TFormVarBTopak::ShowSection() {
+    const bool was = bBusy;
+    bBusy = true;
+    if (localBT.iBereich >= 0 && localBT.iBereich < localBT.AnzahlBereiche()) {
+        const TWand &w = localBT.Walls[static_cast<std::size_t>(localBT.iBereich)];
+        editBereichName->setText(Q(w.NAME));
+        editBereichA->setText(Q(w.AREA));
+    }
+    gridSchichten->ShowSection();
+    labelBereichID->setText(QString::number(localBT.iBereich + 1) + " / " +
+                            QString::number(localBT.AnzahlBereiche()));
+    bBusy = was;
+    UpdateBTopakForm();
+}
+
+void TFormVarBTopak::FillWindowGrid() {
+    gridFenster->setRowCount(3);
+    windowNodes.clear();
+    kv::TreeNode *n = Node();
+    const std::size_t count = n ? n->Count() : 0;
+    for (std::size_t k = 0; k < count; ++k) {
+        kv::TreeNode *child = n->Item(k);
+        auto *w = dynamic_cast<TBTWindow *>(NodeElement(child));
+        if (!w)
+            kv::FatalAssert("transBT", Module, 0);
+        const int row = static_cast<int>(k) + 2;
+        gridFenster->setRowCount(row + 1);
+        windowNodes.push_back(child);
+        SetCell(gridFenster, row, 0, Q(w->NAME) + (w->IsAnyLock() ? "     (locked)" : ""));
+        SetCell(gridFenster, row, 1, Q(kv::FormatFixed(w->Data.Area, 2)));
+        SetCell(gridFenster, row, 2, Q(kv::FormatFixed(w->Data.Ug, 3)));
+        SetCell(gridFenster, row, 3, Q(w->GGLAS));
+    }
+    if (count == 0)
+        for (int c = 0; c < 4; ++c)
+            SetCell(gridFenster, 2, c, " ");
+}
+
+void TFormVarBTopak::UpdateSectionalView() {
+    try {
+        localBT.UpdateNumericData();
+    } catch (const OpakConversionError &) {
+        // A text that is no number keeps the drawing as it was; the check at OK names it.
+        return;
+    }
+    if (!localBT.Data.Sections.empty())
+        sectionView->Draw(kv::BuildSectionDrawing(localBT.Data.Sections[0], localBT.Data.RotLay));
+}
+
+void TFormVarBTopak::UpdateCaption() { setWindowTitle(Q(localBT.GetName())); }
+
+void TFormVarBTopak::PropagateOrientation(int kind, int index, const std::string &text) {
+    kv::TreeNode *n = Node();
+    if (!n)
+        return;
+    for (std::size_t k = 0; k < n->Count(); ++k) {
+        auto *w = dynamic_cast<TBTWindow *>(NodeElement(n->Item(k)));
+        if (!w)
+            kv::FatalAssert("transBT", Module, 0);
+        if (kind == 0)
+            w->InheritOrientation(index, text);
+        else
+            w->InheritSlope(index, text);
+    }
+}
+
+// ---------------------------------------------------------------- refresh
+
+void TFormVarBTopak::UpdateBTopakForm() {
+    const bool was = bBusy;
+    bBusy = true;
+    TData_Zone *zone = FindZoneOfNode(Node());
+    TVariantData *variant = FindVariantData(Node());
+
+    panel_Info_hc->setVisible(false);
+    btn_Info_hc->setText("?");
+    edit_Orient->setVisible(false);
+    comboNeigung->setEnabled(true);
+    edit_Slope->setVisible(false);
+    for (QCheckBox *c : {chk_Overhang, chk_Sidewing, chk_Horizont})
+        c->setEnabled(true);
+    chk_H_DirRad_only->setVisible(true);
+    const int orient = comboOrient->currentIndex();
+    const int slope = comboNeigung->currentIndex();
+    if (orient == 9)
+        edit_Orient->setVisible(true);
+    if (slope == 4)
+        edit_Slope->setVisible(true);
+    if (orient == 0) {
+        comboNeigung->setEnabled(false);
+        edit_Orient->setText("0");
+        edit_Slope->setText("0");
+    } else {
+        static const char *azimuths[] = {"", "0", "45", "90", "135", "180", "225", "270", "315"};
+        static const char *slopes[] = {"30", "45", "60", "90"};
+        if (orient >= 1 && orient <= 8)
+            edit_Orient->setText(azimuths[orient]);
+        if (slope >= 0 && slope <= 3)
+            edit_Slope->setText(slopes[slope]);
+    }
+    PropagateOrientation(0, orient, S(edit_Orient->text()));
+    PropagateOrientation(1, slope, S(edit_Slope->text()));
+
+    if (zone && zone->GEOSURF == 1)
+        lb_GeoSurf->setVisible(false);
+    else
+        lb_GeoSurf->setVisible(true);
+    editHce->setVisible(chk_hce->isChecked());
+    lb_hce->setText(chk_hce->isChecked() ? "hce [W/m²K]" : "hce [W/m²K] = 4 + 4 * v");
+    const std::optional<Real> ae = NumberOf(editAE->text());
+    if (ae && *ae > 1.0L) {
+        editAE->setStyleSheet("background: rgb(255, 128, 64)");
+        editAE->setToolTip("Warning a(e) > 1 : solar radiation will be amplified!");
+    } else {
+        editAE->setStyleSheet("");
+        editAE->setToolTip("");
+    }
+
+    ShadingRules();
+
+    const bool temps = chk_SaveSchichtTemp->isChecked();
+    panel_res3->setVisible(temps);
+    lb_Tlayer->setVisible(temps);
+
+    // A pending replacement of a layer material reaches the shown section's grid.
+    if (LayerReplaceMode) {
+        const TLayerReplaceValues &v = LayerReplaceValues;
+        auto same = [](const QString &text, const std::string &old) {
+            const std::optional<Real> a = NumberOf(text);
+            const std::optional<Real> b = kv::ParseReal(old);
+            return a && b && *a == *b;
+        };
+        for (int c = 1; c < gridSchichten->columnCount(); ++c) {
+            if (S(gridSchichten->Text(c, 1)) != v.lb_old_Layername ||
+                !same(gridSchichten->Text(c, 2), v.lb_old_d) ||
+                !same(gridSchichten->Text(c, 3), v.lb_old_lam) ||
+                !same(gridSchichten->Text(c, 4), v.lb_old_rho) ||
+                !same(gridSchichten->Text(c, 5), v.lb_old_c))
+                continue;
+            gridSchichten->bBusy = true;
+            gridSchichten->SetText(c, 1, Q(v.lb_new_Layername));
+            gridSchichten->SetText(c, 2, Q(v.lb_new_d));
+            gridSchichten->SetText(c, 3, Q(v.lb_new_lam));
+            gridSchichten->SetText(c, 4, Q(v.lb_new_rho));
+            gridSchichten->SetText(c, 5, Q(v.lb_new_c));
+            gridSchichten->bBusy = false;
+        }
+    }
+
+    // Sublayer totals.
+    int total = 0;
+    for (int c = 1; c < gridSchichten->columnCount(); ++c)
+        total += gridSchichten->Text(c, 6).toInt();
+    gridSchichten->bBusy = true;
+    if (total < 3 && gridSchichten->columnCount() == 2)
+        gridSchichten->SetText(1, 6, "3");
+    else if (total < 3 && gridSchichten->columnCount() > 2) {
+        gridSchichten->SetText(1, 6, "1");
+        gridSchichten->SetText(2, 6, "2");
+    }
+    gridSchichten->bBusy = false;
+    if (total > 100)
+        kv::CurrentUi().MessageBox("ERROR",
+                                   " Number of layers or sublayers exceeds maximum of 100 !",
+                                   kv::MsgIcon::Error, kv::MsgButtons::Ok);
+
+    panel_Cwirk->setVisible(zone && zone->ZONE_TYPE > 0);
+
+    const int type = rg_LayerType->ItemIndex();
+    panel_MassiveLayer->setVisible(rg_LayerType->isVisibleTo(this) && type == 1);
+    panel_PCM->setVisible(rg_LayerType->isVisibleTo(this) && type == 2);
+    panel_Massless->setVisible(rg_LayerType->isVisibleTo(this) && type == 3);
+    if (type == 1) {
+        lb_extFileGain->setText("EXTERNAL FILE:");
+        SetColour(lb_extFileGain, 96, 96, 96);
+        if (variant && variant->VarData.ExtFileInUse == 1) {
+            lb_extFileGain->setText("Column external file:");
+        } else {
+            if (combo_extFileGain_H->currentIndex() > 0 ||
+                combo_extFileGain_C->currentIndex() > 0) {
+                lb_extFileGain->setText("No external file");
+                SetColour(lb_extFileGain, 255, 0, 0);
+            }
+            for (QComboBox *c : {combo_extFileGain_H, combo_extFileGain_C}) {
+                c->clear();
+                c->addItem("1.0   (not used)");
+                c->setCurrentIndex(0);
+            }
+        }
+    }
+    btn_RotLayer->setText(rg_RotLayer->ItemIndex() == 1 ? "Rotate |" : "Rotate -");
+
+    // Series of the chart follow their menu items.
+    transGraph->SeriesAction(8)->setEnabled(temps);
+    if (!temps)
+        transGraph->SeriesAction(8)->setChecked(false);
+    combo_TQlayer->setVisible(transGraph->SeriesAction(8)->isChecked());
+
+    if (chk_GlaserUser->isChecked()) {
+        const bool wall = combo_GlaserWallRoof->currentIndex() == 0;
+        const std::pair<QLineEdit *, const char *> standard[] = {
+            {edit_Tt, "2160"},
+            {edit_T_Ti, "20.0"},
+            {edit_T_Ta, "-5.0"},
+            {edit_T_Phii, "50.0"},
+            {edit_T_Phia, "80.0"},
+            {edit_Vt, "2160"},
+            {edit_hsi_Glaser, "4.0"},
+            {edit_hse_Glaser, "25.0"},
+            {edit_V_T, wall ? "14.94" : "17.495"},
+            {edit_V_Phi, wall ? "70.6" : "60.0"}};
+        for (auto [field, text] : standard) {
+            field->setEnabled(false);
+            field->setText(text);
+        }
+    } else {
+        for (QLineEdit *e : {edit_Tt, edit_T_Ti, edit_T_Ta, edit_T_Phii, edit_T_Phia, edit_Vt,
+                             edit_hsi_Glaser, edit_hse_Glaser, edit_V_T, edit_V_Phi})
+            e->setEnabled(true);
+    }
+    const bool dew = rg_Period_1->isChecked();
+    lb_Period1->setText(dew ? "Dew Period" : "Evaporation Period");
+    lb_Period2->setText(lb_Period1->text());
+    bBusy = was;
+}
+
+void TFormVarBTopak::ShadingRules() {
+    lb_NoHorizontShading->setVisible(false);
+    lb_NoOverShading->setVisible(false);
+    lb_NoSideShading->setVisible(false);
+    const int choice = comboOrient->currentIndex();
+    static const char *table[][4] = {{"HOR", "H", "H", ""},
+                                     {"N", "W", "E", "<- E -  N  - W ->"},
+                                     {"NE", "NW", "SE", "<- E -  NE  - N ->"},
+                                     {"E", "N", "S", "<- S -  E  - N ->"},
+                                     {"SE", "NE", "SW", "<- S -  SE  - E ->"},
+                                     {"S", "E", "W", "<- W -  S  - E ->"},
+                                     {"SW", "SE", "NW", "<- W -  SW  - S ->"},
+                                     {"W", "S", "N", "<- N -  W  - S ->"},
+                                     {"NW", "SW", "NE", "<- N -  NW  - W ->"}};
+    if (choice >= 0 && choice <= 8) {
+        lb_OriHor->setText(table[choice][0]);
+        lb_OriSA->setText(table[choice][1]);
+        lb_OriSU->setText(table[choice][2]);
+        lb_OriOver->setText(table[choice][3]);
+        lb_OriSide1->setText(table[choice][3]);
+        if (choice == 0) {
+            edit_Orient->setVisible(false);
+            edit_Slope->setVisible(false);
+            comboNeigung->setEnabled(false);
+        }
+    } else if (choice == 9) {
+        lb_OriHor->setText(edit_Orient->text() + "°");
+        lb_OriSA->clear();
+        lb_OriSU->clear();
+        lb_OriOver->setText(Q(kv::OpakSectorText(NumberOf(edit_Orient->text()).value_or(-1))));
+        lb_OriSide1->setText(lb_OriOver->text());
+    }
+    lb_OriSide2->setText(lb_OriSide1->text());
+
+    const std::optional<Real> slope = NumberOf(edit_Slope->text());
+    if (slope && static_cast<int>(*slope) != 90) {
+        if (chk_Horizont->isChecked() || chk_Overhang->isChecked() || chk_Sidewing->isChecked())
+            kv::CurrentUi().MessageBox(
+                "WARNING",
+                "Horizontal-, overhang-, and sidewing shading will be ignored \r\nwhen using "
+                "non-perpendicular orientations!",
+                kv::MsgIcon::Warning, kv::MsgButtons::Ok);
+        for (QCheckBox *c : {chk_Horizont, chk_Overhang, chk_Sidewing}) {
+            c->setChecked(false);
+            c->setEnabled(false);
+        }
+        chk_H_DirRad_only->setVisible(false);
+        lb_NoHorizontShading->setText("Horizontal shading only for vertical slope (90°) permitted");
+        lb_NoOverShading->setText("Overhang shading only for vertical slope (90°) permitted");
+        lb_NoSideShading->setText("Sidewing shading only for vertical slope (90°) permitted");
+        lb_NoHorizontShading->setVisible(true);
+        lb_NoOverShading->setVisible(true);
+        lb_NoSideShading->setVisible(true);
+    }
+
+    const kv::OpakSectorLabels sectors =
+        kv::OpakHorizonSectors(static_cast<int>(NumberOf(edit_Orient->text()).value_or(0)));
+    for (int k = 0; k < 8; ++k)
+        SetCell(grid_FsHorizontal, k + 1, 0, Q(sectors.Rows[static_cast<std::size_t>(k)]));
+    for (int k = 0; k < 9; ++k)
+        lb_HS[static_cast<std::size_t>(k)]->setText(Q(sectors.Marks[static_cast<std::size_t>(k)]));
+
+    panel_HL->setVisible(false);
+    const bool horizon = chk_Horizont->isChecked();
+    for (QWidget *w : std::initializer_list<QWidget *>{grid_FsHorizontal, chk_H_DirRad_only,
+                                                       panel_Fh1, panel_Fh2, lb_ON_h})
+        w->setVisible(horizon);
+    const QString page = pc_Shading->currentWidget()->objectName();
+    auto limit = [this](QLineEdit *field, Real bound, const char *text) {
+        const std::optional<Real> v = NumberOf(field->text());
+        if (!v || !(*v < 0) || !(-*v > bound))
+            return;
+        kv::CurrentUi().MessageBox("ERROR", text, kv::MsgIcon::Error, kv::MsgButtons::Ok);
+        field->setText(Q(kv::ShortestDecimal(-bound)));
+    };
+    const Real B = NumberOf(edit_L->text()).value_or(0);
+    const Real H = NumberOf(edit_H->text()).value_or(0);
+    const bool over = chk_Overhang->isChecked();
+    for (QWidget *w : std::initializer_list<QWidget *>{panel_Fo1, panel_Fo2, lb_ON_o})
+        w->setVisible(over);
+    if (over) {
+        if (page == "ts_Overhang")
+            panel_HL->setVisible(true);
+        limit(
+            edit_Ob1, B,
+            "Negative left overhang distance b1 must be less than window width W !\r\n\r\n(b1 will "
+            "be set automatically to negative maximum value)  ");
+        limit(edit_Ob2, B,
+              "Negative right overhang distance b2 must be less than window width W !\r\n\r\n(b2 "
+              "will "
+              "be set automatically to negative maximum value)  ");
+    }
+    const bool side = chk_Sidewing->isChecked();
+    for (QWidget *w : std::initializer_list<QWidget *>{panel_Fs1, panel_Fs2, lb_ON_s})
+        w->setVisible(side);
+    if (side) {
+        if (page == "ts_Sidewing")
+            panel_HL->setVisible(true);
+        limit(edit_Sa1, H / 2,
+              "Negative sidewing distance a1 must be less than half window height H/2 !\r\n\r\n(a1 "
+              "will be set automatically to negative maximum value)  ");
+        limit(edit_Sa2, H / 2,
+              "Negative sidewing distance a2 must be less than half window height H/2 !\r\n\r\n(a2 "
+              "will be set automatically to negative maximum value)  ");
+    }
+    PageControl->setTabText(2, horizon || over || side ? " Shading = ON " : " Shading = OFF ");
+}
+
+// ---------------------------------------------------------------- extended layer settings
+
+void TFormVarBTopak::ShowLayerSettings(int column) {
+    const bool was = bBusy;
+    bBusy = true;
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{rg_LayerType, lb_SelLayer, lb_SelLayerNo,
+                                          panel_MassiveLayer, panel_PCM, panel_Massless})
+        w->setVisible(false);
+    if (column <= 0 || column >= gridSchichten->columnCount()) {
+        lb_SelLayerNo->setText("0");
+        bBusy = was;
+        return;
+    }
+    rg_LayerType->setVisible(true);
+    lb_SelLayer->setVisible(true);
+    lb_SelLayerNo->setVisible(true);
+    lb_SelLayerNo->setText(QString::number(column));
+    const int type = gridSchichten->Text(column, 9).toInt();
+    rg_LayerType->SetItemIndex(type >= 0 && type <= 3 ? type : 0);
+    if (type == 1) {
+        TVariantData *v = FindVariantData(Node());
+        for (QComboBox *c : {combo_extFileGain_H, combo_extFileGain_C}) {
+            c->clear();
+            c->addItem("1.0   (not used)");
+            if (v && v->VarData.ExtFileInUse == 1)
+                for (int i = 0; i < v->VarData.ExtColumnCount && i < MaxExtColumns; ++i)
+                    c->addItem(Q(v->VarData.ExtColumnTitles[static_cast<std::size_t>(i)]));
+        }
+        combo_extFileGain_H->setCurrentIndex(gridSchichten->Text(column, 10).toInt());
+        combo_extFileGain_C->setCurrentIndex(gridSchichten->Text(column, 11).toInt());
+        edit_Tset_H->setText(gridSchichten->Text(column, 12));
+        edit_Tset_C->setText(gridSchichten->Text(column, 13));
+        edit_Gain_H->setText(gridSchichten->Text(column, 14));
+        edit_Gain_C->setText(gridSchichten->Text(column, 15));
+    }
+    if (type == 2) {
+        edit_PCM_L->setText(gridSchichten->Text(column, 16));
+        edit_PCM_dT->setText(gridSchichten->Text(column, 17));
+        edit_PCM_Tm->setText(gridSchichten->Text(column, 18));
+    }
+    lb_masslessWarning->setVisible(type == 3 &&
+                                   (column == 1 || column == gridSchichten->columnCount() - 1));
+    UpdateBTopakForm();
+    bBusy = was;
+}
+
+void TFormVarBTopak::WriteBackLayerSettings() {
+    const int c = lb_SelLayerNo->text().toInt();
+    if (c <= 0 || c >= gridSchichten->columnCount() || !rg_LayerType->isVisibleTo(this))
+        return;
+    const bool was = bBusy;
+    bBusy = true;
+    gridSchichten->bBusy = true;
+    const int type = std::max(rg_LayerType->ItemIndex(), 0);
+    gridSchichten->SetText(c, 9, QString::number(type));
+    if (type == 1) {
+        gridSchichten->SetText(c, 10,
+                               QString::number(std::max(combo_extFileGain_H->currentIndex(), 0)));
+        gridSchichten->SetText(c, 11,
+                               QString::number(std::max(combo_extFileGain_C->currentIndex(), 0)));
+        gridSchichten->SetText(c, 12, edit_Tset_H->text());
+        gridSchichten->SetText(c, 13, edit_Tset_C->text());
+        gridSchichten->SetText(c, 14, edit_Gain_H->text());
+        gridSchichten->SetText(c, 15, edit_Gain_C->text());
+    }
+    if (type == 2) {
+        gridSchichten->SetText(c, 16, edit_PCM_L->text());
+        gridSchichten->SetText(c, 17, edit_PCM_dT->text());
+        gridSchichten->SetText(c, 18, edit_PCM_Tm->text());
+    }
+    gridSchichten->bBusy = false;
+    bBusy = was;
+}
+
+// ---------------------------------------------------------------- accept cycle
+
+bool TFormVarBTopak::ValidateAndAccept() {
+    panel_orient->setVisible(false);
+    panel_slope->setVisible(false);
+    WriteBackLayerSettings();
+    LayerTempPlay = false;
+    if (!Owner() || !Element())
+        return false;
+    ValidationMessages.clear();
+    if (!localBT.DialogValidData(ValidationMessages, static_cast<TEditorBase *>(this))) {
+        BringToFront();
+        const kv::InputErrorBox box =
+            kv::ComposeInputErrors(S(editBTName->text()), ValidationMessages);
+        kv::CurrentUi().MessageBox(box.title, box.text, kv::MsgIcon::Error, kv::MsgButtons::Ok);
+        return false;
+    }
+    localBT.GetData(static_cast<TEditorBase *>(this));
+    LoadFromElement(localBT);
+    localBT.CopyLayerThicknesses();
+    UpdateSectionalView();
+    Owner()->Commands().AcceptDialog(Node(), static_cast<TEditorBase *>(this));
+    PropagateOrientation(0, comboOrient->currentIndex(), S(edit_Orient->text()));
+    PropagateOrientation(1, comboNeigung->currentIndex(), S(edit_Slope->text()));
+    UpdateCaption();
+    SetModified(false);
+    RecalculateElement();
+    return true;
+}
+
+void TFormVarBTopak::RecalculateElement() {
+    ClearMessages();
+    TBTopak *e = TreeElement();
+    if (!e)
+        kv::FatalAssert("OpakesBT", Module, 0);
+    e->Calculate(Node());
+    CallRunVariantSimulation(FindVariantNode(Node()), false);
+}
+
+void TFormVarBTopak::CancelClick() {
+    LayerTempPlay = false;
+    TEditorBase::CancelClick();
+}
+
+void TFormVarBTopak::closeEvent(QCloseEvent *event) {
+    TEditorBase::closeEvent(event);
+    if (event->isAccepted())
+        Timer1->stop();
+}
+
+bool TFormVarBTopak::eventFilter(QObject *obj, QEvent *event) {
+    if (event->type() == QEvent::MouseButtonPress) {
+        if (obj == edit_Orient) {
+            panel_slope->setVisible(false);
+            panel_orient->setVisible(true);
+            DrawOrientation();
+        } else if (obj == edit_Slope) {
+            panel_orient->setVisible(false);
+            panel_slope->setVisible(true);
+            DrawSlope();
+        }
+    }
+    if (event->type() == QEvent::KeyPress) {
+        const QString t = static_cast<QKeyEvent *>(event)->text();
+        if (obj == editBereichA && !t.isEmpty()) {
+            labelACalc->clear();
+            if (t == ",") {
+                editBereichA->insert(".");
+                return true;
+            }
+        }
+        if (obj == edit_T_Ta && !t.isEmpty() && t[0].unicode() >= 32 && t[0].unicode() != 127) {
+            if (t == ",") {
+                edit_T_Ta->insert(".");
+                return true;
+            }
+            return !(t[0].isDigit() || t == "." || t == "-");
+        }
+    }
+    return TEditorBase::eventFilter(obj, event);
+}
+
+// ---------------------------------------------------------------- pictures
+
+void TFormVarBTopak::DrawOrientation() {
+    QPixmap pm(img_Orient->size());
+    pm.fill(QColor(0xDF, 0xE4, 0xC4));
+    QPainter p(&pm);
+    const QPointF c(pm.width() / 2.0, pm.height() / 2.0);
+    p.setPen(QPen(QColor(96, 96, 96), 1));
+    p.drawEllipse(QRectF(5, 5, pm.width() - 10, pm.height() - 10));
+    p.drawLine(QPointF(5, c.y()), QPointF(c.x() + 30, c.y()));
+    p.drawLine(QPointF(c.x(), 5), QPointF(c.x(), c.y() + 30));
+    const std::optional<Real> a = NumberOf(edit_Orient->text());
+    if (a) {
+        const double r = static_cast<double>((*a + 90) * 3.14159265358979L / 180);
+        double dx = 30 * std::cos(r), dy = 30 * std::sin(r);
+        if (std::fabs(dx) < 0.001)
+            dx = 0;
+        if (std::fabs(dy) < 0.001)
+            dy = 0;
+        p.setPen(QPen(QColor(96, 96, 96), 3));
+        p.drawLine(c, c - QPointF(dx, dy));
+    }
+    p.end();
+    img_Orient->setPixmap(pm);
+}
+
+void TFormVarBTopak::DrawSlope() {
+    QPixmap pm(img_Slope->size());
+    pm.fill(QColor(0xDF, 0xE4, 0xC4));
+    QPainter p(&pm);
+    const QPointF c(pm.width() / 2.0, pm.height() / 2.0);
+    const std::optional<Real> s = NumberOf(edit_Slope->text());
+    if (s) {
+        const double r = static_cast<double>(*s * 3.14159265358979L / 180);
+        const QPointF end =
+            *s == 0 ? QPointF(c.x() - 90, c.y()) : c - QPointF(30 * std::cos(r), 30 * std::sin(r));
+        p.setPen(QPen(QColor(96, 96, 96), 3));
+        p.drawLine(c, end);
+        p.setPen(QPen(QColor(96, 96, 96), 1));
+        p.drawLine(end, QPointF(0, end.y()));
+        p.drawLine(end, QPointF(end.x(), c.y()));
+        p.drawLine(QPointF(0, pm.width() / 2.0), QPointF(pm.width() - 10, c.y() + 3));
+    }
+    p.end();
+    img_Slope->setPixmap(pm);
+}
+
+// ---------------------------------------------------------------- results
+
+void TFormVarBTopak::ShowResults() {
+    TBTopak *e = TreeElement();
+    if (!e)
+        kv::FatalAssert("pData", Module, 0);
+    const bool was = bBusy;
+    bBusy = true;
+    const S_Var_BT_opak &r = e->Data;
+    const GlaserPeriod period = rg_Period_1->isChecked()   ? GlaserPeriod::Dew
+                                : rg_Period_0->isChecked() ? GlaserPeriod::Evaporation
+                                                           : GlaserPeriod::None;
+    const OpakResultRows rows = BuildOpakResultRows(r, period);
+    if (rows.Shown) {
+        labelACalc->setText(Q(rows.labelACalc));
+        lb_ElementArea->setText(Q(rows.lb_ElementArea));
+        if (rows.AreaError) {
+            SetColour(labelACalc, 255, 0, 0);
+            SetColour(lb_ElementArea, 255, 0, 0);
+        } else {
+            SetColour(labelACalc, 96, 96, 96);
+            SetColour(lb_ElementArea, 96, 96, 96);
+        }
+        label_AWall->setText(Q(rows.label_AWall));
+        label_AFges->setText(Q(rows.label_AFges));
+        label_f->setText(Q(rows.label_f));
+        label_AAWges->setText(Q(rows.label_AAWges));
+        panel_win->setVisible(rows.PanelWindows);
+        labelUmittel->setText(Q(rows.labelUmittel));
+        labelU->setText(Q(rows.labelU));
+        labelRmittel->setText(Q(rows.labelRmittel));
+        setWindowTitle(editBTName->text() + Q(rows.CaptionSuffix));
+        lb_Cwirk->setText(Q(rows.lb_Cwirk));
+        lb_VF_H->setText(Q(rows.lb_VF_H));
+        lb_VF_O->setText(Q(rows.lb_VF_O));
+        lb_VF_L->setText(Q(rows.lb_VF_L));
+        lb_VF_R->setText(Q(rows.lb_VF_R));
+        lb_VF_S->setText(Q(rows.lb_VF_S));
+        lb_VF_G->setText(Q(rows.lb_VF_G));
+        if (kv::OpakHourResultsShown(r, Node()))
+            FillResultCharts();
+        ShowGlaser(rows);
+    }
+    TVariantData *v = FindVariantData(Node());
+    lb_NoValidData->setVisible(v && v->VarData.ResultsValid != 1 &&
+                               PageControl->currentWidget()->objectName() != "ts_Glaser");
+    bBusy = was;
+    ShowHourResults();
+}
+
+void TFormVarBTopak::FillResultCharts() {
+    TBTopak *e = TreeElement();
+    hourTable_ = std::make_shared<kv::OpakHourTable>(kv::OpakHourInputOf(*e, Node()));
+    resultPage->SetTable(hourTable_);
+    resultPage->SetStepsPerHour(std::max(1, FindVariantData(Node())->VarData.StepsPerHour));
+    const kv::OpakHourTable &t = *hourTable_;
+    const int columns[] = {kv::OpakColIabs,   kv::OpakColQsi, kv::OpakColQabs,
+                           kv::OpakColQlayer, kv::OpakColTz,  kv::OpakColTsi,
+                           kv::OpakColTse,    kv::OpakColTe,  kv::OpakColFirstLayer,
+                           kv::OpakColMark,   t.FproColumn(), t.FtotColumn()};
+    for (int s = 0; s < 12; ++s) {
+        if (s == 8) {
+            transGraph->SetSeries(8, {});
+            continue;
+        }
+        resultPage->FillSeriesFromColumn(transGraph, s, columns[s]);
+    }
+    const bool shown[] = {false, true, false, false, true,  false,
+                          false, true, false, false, false, false};
+    for (int s = 0; s < 12; ++s) {
+        transGraph->SetSeriesVisible(s, shown[s]);
+        transGraph->SeriesAction(s)->setChecked(shown[s]);
+    }
+    transGraph->SeriesAction(8)->setEnabled(chk_SaveSchichtTemp->isChecked());
+    if (t.DataRows() > 0)
+        transGraph->SetFullRange(static_cast<qreal>(t.X(0)),
+                                 static_cast<qreal>(t.X(t.DataRows() - 1)));
+    transGraph->ZoomAll();
+    combo_TQlayer->clear();
+    if (e->Data.SaveLayerTemps == 1)
+        for (int j = 0; j < t.LayerColumns(); ++j)
+            combo_TQlayer->addItem(Q(t.Cell(0, kv::OpakColFirstLayer + j)));
+    combo_TQlayer->setCurrentIndex(0);
+}
+
+void TFormVarBTopak::ShowGlaser(const OpakResultRows &rows) {
+    lb_RemNoGlaser->setVisible(!rows.GlaserShown);
+    panel_GlaserMain->setVisible(rows.GlaserShown);
+    if (!rows.GlaserShown) {
+        if (!rows.lb_RemNoGlaser.empty())
+            lb_RemNoGlaser->setText(Q(rows.lb_RemNoGlaser));
+        return;
+    }
+    const GlaserPeriodView &p = rows.Period;
+    for (int r = 0; r < p.grid1.rows; ++r)
+        for (int c = 0; c < p.grid1.columns; ++c)
+            SetCell(grid_Glaser1, r, c, Q(p.grid1.At(c, r)));
+    for (int r = 0; r < p.grid2.rows; ++r)
+        for (int c = 0; c < p.grid2.columns; ++c)
+            SetCell(grid_Glaser2, r, c, Q(p.grid2.At(c, r)));
+    lb_Pi->setText(Q(p.lbPi));
+    lb_Pe->setText(Q(p.lbPe));
+    lb_PiPe->setText(Q(p.lbPiPe));
+    const GlaserMassRows &m = rows.Masses;
+    lb_Text_Mc1->setText(Q(m.textMc1));
+    lb_Text_Mev1->setText(Q(m.textMev1));
+    if (m.twoRanges) {
+        lb_Text_Mc2->setText(Q(m.textMc2));
+        lb_Text_Mev2->setText(Q(m.textMev2));
+    }
+    for (QLabel *l :
+         {lb_Text_Mc2, lb_Mc2, lb_Text_Mc, lb_Mc, lb_Text_Mev2, lb_Mev2, lb_Text_Mev, lb_Mev})
+        l->setVisible(m.twoRanges);
+    lb_Mc1->setText(Q(m.mc1));
+    lb_Mc2->setText(Q(m.mc2));
+    lb_Mc->setText(Q(m.mc));
+    lb_Mev1->setText(Q(m.mev1));
+    lb_Mev2->setText(Q(m.mev2));
+    lb_Mev->setText(Q(m.mev));
+    QString html;
+    for (const GlaserAssessmentLine &l : rows.Assessment) {
+        const char *colour = l.colour == GlaserTextColour::Red     ? "#ff0000"
+                             : l.colour == GlaserTextColour::Green ? "#008000"
+                                                                   : "#606060";
+        html += QString("<span style=\"color:%1\">%2</span><br>")
+                    .arg(colour, Q(l.text).toHtmlEscaped().replace("\r\n", "<br>"));
+    }
+    memo_Assessment->setText(html);
+}
+
+void TFormVarBTopak::ShowHourResults() {
+    TBTopak *e = TreeElement();
+    if (!e || !hourTable_)
+        return;
+    const S_Var_BT_opak &r = e->Data;
+    if (!r.Sections.empty() && r.Sections[0].SubLayerCount > OpakMaxSublayers)
+        return;
+    if (r.SaveLayerTemps != 1 || !kv::OpakHourResultsShown(r, Node()))
+        return;
+    const bool was = bBusy;
+    bBusy = true;
+    const kv::OpakHourTable &t = *hourTable_;
+    scrollBar_ST->setRange(0, std::max(0, t.Rows() - 3));
+    const int d = scrollBar_ST->value();
+    const QString time = Q(t.Cell(d + 2, kv::OpakColTime));
+    lb_Time->setText(time.left(5) + ".");
+    lb_BigTime->setText(time.mid(6));
+    const std::vector<kv::OpakProfilePoint> profile = kv::OpakProfile(t, r, d);
+    auto *chart = transGraphS->chart();
+    chart->removeAllSeries();
+    auto *series = new QLineSeries;
+    series->setName("temp");
+    series->setColor(Qt::red);
+    for (const kv::OpakProfilePoint &p : profile)
+        series->append(static_cast<qreal>(p.x), static_cast<qreal>(p.y));
+    chart->addSeries(series);
+    chart->createDefaultAxes();
+    if (!chart->axes(Qt::Vertical).isEmpty())
+        chart->axes(Qt::Vertical).first()->setRange(-10, 50);
+    const QString iabs = Q(t.Cell(d + 2, kv::OpakColIabs));
+    const std::optional<Real> ia = NumberOf(iabs);
+    const std::optional<Real> ft = NumberOf(Q(t.Cell(d + 2, t.FtotColumn())));
+    lb_Radiation->setVisible(ia && *ia > 0);
+    lb_Radiation->setText("<<<               Iabs = " + iabs + " [ W/m² ]");
+    const bool shaded = ia && *ia > 0 && ft && *ft > 0;
+    lb_Ftot->setVisible(shaded);
+    lb_Ftotc->setVisible(shaded);
+    if (shaded) {
+        lb_Ftot->setText("F tot = " + Q(kv::FixedText(*ft, 4, 2)) + " [ - ]");
+        lb_Ftotc->setText("Fc = " + Q(kv::FixedText(1 - *ft, 4, 2)) + " [ - ]");
+    }
+    bBusy = was;
+}
+
+void TFormVarBTopak::ShowSunGeometry() {
+    TBTopak *e = TreeElement();
+    TVariantData *v = FindVariantData(Node());
+    if (!e || !v)
+        return;
+    const bool was = bBusy;
+    bBusy = true;
+    kv::OpakSunViewInput in;
+    in.Day = combo_Day->currentIndex() + 1;
+    in.Month = combo_Mon->currentIndex() + 1;
+    in.Minute = std::abs(scrollBar_SolPos->value());
+    in.Latitude = v->VarData.Latitude;
+    in.Longitude = v->VarData.Longitude;
+    in.RefMeridian = v->VarData.RefMeridian;
+    in.Orientation = static_cast<int>(NumberOf(edit_Orient->text()).value_or(0));
+    in.Slope = static_cast<int>(NumberOf(edit_Slope->text()).value_or(90));
+    kv::ProjectionGeometry &g = in.Geometry;
+    g.Azimuth = e->Data.Azimuth;
+    g.Width = NumberOf(edit_L->text()).value_or(0);
+    g.Height = NumberOf(edit_H->text()).value_or(0);
+    g.Horizon = chk_Horizont->isChecked();
+    g.GroundDistance = NumberOf(CellText(grid_FsHorizontal, 9, 2)).value_or(0);
+    for (int k = 0; k < 8; ++k) {
+        g.SectorDistance[static_cast<std::size_t>(k)] =
+            NumberOf(CellText(grid_FsHorizontal, k + 1, 1)).value_or(0);
+        g.SectorHeight[static_cast<std::size_t>(k)] =
+            NumberOf(CellText(grid_FsHorizontal, k + 1, 2)).value_or(0);
+    }
+    g.Overhang = chk_Overhang->isChecked();
+    g.OverhangP = NumberOf(edit_OP->text()).value_or(0);
+    g.OverhangA = NumberOf(edit_Oa->text()).value_or(0);
+    g.OverhangB1 = NumberOf(edit_Ob1->text()).value_or(0);
+    g.OverhangB2 = NumberOf(edit_Ob2->text()).value_or(0);
+    g.SideFins = chk_Sidewing->isChecked();
+    g.Fin1P = NumberOf(edit_SP1->text()).value_or(0);
+    g.Fin1A = NumberOf(edit_Sa1->text()).value_or(0);
+    g.Fin1B = NumberOf(edit_Sb1->text()).value_or(0);
+    g.Fin2P = NumberOf(edit_SP2->text()).value_or(0);
+    g.Fin2A = NumberOf(edit_Sa2->text()).value_or(0);
+    g.Fin2B = NumberOf(edit_Sb2->text()).value_or(0);
+    const kv::OpakSunView s = kv::ComputeOpakSunView(in);
+    if (s.Minute != in.Minute)
+        scrollBar_SolPos->setValue(-s.Minute);
+    lb_geoPos->setText("Geo. pos.: Latitude: " + Q(kv::ShortestDecimal(in.Latitude)) +
+                       "°   Longitude: " + Q(kv::ShortestDecimal(in.Longitude)) + "°");
+    lb_Sunrise->setText(Q(s.lb_Sunrise));
+    lb_Sunset->setText(Q(s.lb_Sunset));
+    lb_CET->setText(Q(s.lb_CET));
+    lb_Alt->setText(Q(s.lb_Alt));
+    lb_Azimut->setText(Q(s.lb_Azimut));
+    lb_Slope->setText("Slope: " + edit_Slope->text() + "°");
+    lb_gamma->setText(Q(s.lb_gamma));
+    lb_Fh->setText(Q(s.lb_Fh));
+    lb_Fo->setText(Q(s.lb_Fo));
+    lb_Fs->setText(Q(s.lb_Fs));
+    lb_Fges->setText(Q(s.lb_Fges));
+    lb_Fc->setText(Q(s.lb_Fc));
+    auto *chart = chart_SolPos->chart();
+    chart->removeAllSeries();
+    auto *sun = new QScatterSeries;
+    sun->setName("Sun");
+    sun->append(static_cast<qreal>(s.Sun.x), static_cast<qreal>(s.Sun.y));
+    auto *incident = new QScatterSeries;
+    incident->setName("Incident");
+    incident->append(in.Orientation, 0);
+    auto *horizon = new QLineSeries;
+    horizon->setName("Horizont Shading");
+    for (const kv::SunViewPoint &p : s.HorizonProfile)
+        horizon->append(static_cast<qreal>(p.x), static_cast<qreal>(p.y));
+    chart->addSeries(sun);
+    chart->addSeries(incident);
+    chart->addSeries(horizon);
+    chart->createDefaultAxes();
+    if (!chart->axes(Qt::Horizontal).isEmpty()) {
+        auto *x = qobject_cast<QValueAxis *>(chart->axes(Qt::Horizontal).first());
+        if (x) {
+            x->setRange(45, 315);
+            x->setReverse(true);
+        }
+    }
+    if (!chart->axes(Qt::Vertical).isEmpty())
+        chart->axes(Qt::Vertical).first()->setRange(0, 90);
+    chart->legend()->hide();
+    pb_Win->setGeometry(s.FaceLeft, 2, std::max(s.FaceWidth, 1), std::max(s.FaceHeight, 1));
+    const int c = s.FaceColour;
+    pb_Win->setStyleSheet(QString("background: rgb(%1,%2,%3)")
+                              .arg(c & 0xFF)
+                              .arg((c >> 8) & 0xFF)
+                              .arg((c >> 16) & 0xFF));
+    bBusy = was;
+}
+
+// ---------------------------------------------------------------- library and transfers
+
+void TFormVarBTopak::TakeLibraryWall(const TWandWDB &entry) {
+    if (!TakeWallSections(localBT.Walls, entry, LibraryWallQuestionForEditor()))
+        return;
+    localBT.iBereich = 0;
+    LoadFromElement(localBT);
+    UpdateBTopakForm();
+    SetModified(true);
+}
+
+bool TFormVarBTopak::TransferToForm(const TBTopak &source) {
+    if (!CopyOpakDataKeepingIdentity(localBT, source))
+        return false;
+    LoadFromElement(localBT);
+    UpdateBTopakForm();
+    return true;
+}
+
+void TFormVarBTopak::btnUebernehmenAllClick() {
+    if (IsModified()) {
+        kv::CurrentUi().MessageBox(
+            "ERROR", "Data in form not updated ! \r\n\r\n Press <Accept> before using this option",
+            kv::MsgIcon::Error, kv::MsgButtons::Ok);
+        return;
+    }
+    kv::TreeNode *parent = Node() ? Node()->Parent() : nullptr;
+    int marked = 0;
+    // The working copy is the source; a marked element of the zone is the target, the edited
+    // one included.
+    const TBTopak source = localBT;
+    for (std::size_t i = 0; parent && i < parent->Count(); ++i) {
+        kv::TreeNode *n = parent->Item(i);
+        auto *target = dynamic_cast<TBTopak *>(NodeElement(n));
+        if (!target || !target->IsMarked())
+            continue;
+        ++marked;
+        bool accepted = true;
+        if (auto *editor =
+                dynamic_cast<TFormVarBTopak *>(dynamic_cast<TEditorBase *>(target->Editor)))
+            accepted = editor->TransferToForm(source);
+        if (!target->IsAnyLock() && accepted)
+            TransferOpakData(*target, n, source);
+    }
+    if (marked == 0)
+        kv::CurrentUi().MessageBox("ERROR", "No element selected !", kv::MsgIcon::Error,
+                                   kv::MsgButtons::Ok);
+}
+
+void TFormVarBTopak::ApplyMaterialToLayer(const TSchicht &layer) {
+    gridSchichten->ApplyMaterialToLayer(layer);
+}
+
+void TFormVarBTopak::SetLayerColor(const TSchicht &layer) { gridSchichten->SetLayerColor(layer); }
+
+// ---------------------------------------------------------------- registration
+
+void RegisterOpakForm() {
+    kv::RegisterEditorFactory(OpakEditorClass,
+                              [](TFElementeTree *owner, TTreeElement &element,
+                                 kv::TreeNode *node) -> kv::IEditorWindow * {
+                                  auto *e = dynamic_cast<TBTopak *>(&element);
+                                  if (!e || !owner)
+                                      return nullptr;
+                                  auto *w = new TFormVarBTopak(owner, *e, node);
+                                  if (QMdiSubWindow *sub = owner->AddEditorWindow(w)) {
+                                      sub->resize(716, 528);
+                                      sub->show();
+                                  }
+                                  return static_cast<TEditorBase *>(w);
+                              });
+}

@@ -1,0 +1,232 @@
+#pragma once
+// The editor window of an external opaque element: general settings, the layers of its wall
+// sections with their cross-section, shading with the sun view, the results of the last run and
+// the condensation check. It edits a working copy (`localBT`); OK validates a temporary element
+// built from the controls, takes the controls over and recalculates the element.
+#include <QGroupBox>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "core/opaque/OpaqueElement.h"
+#include "gui/EditorBase.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QScrollBar;
+class QTabWidget;
+class QTableWidget;
+class QTimer;
+class QChartView;
+class QLineSeries;
+class QScatterSeries;
+class TLayerGrid;
+class TLayerSectionView;
+class TResultPage;
+class TResultChart;
+class TWandWDB;
+namespace kv {
+class OpakHourTable;
+}
+
+// A group of radio buttons addressed by item index, named `name` and its buttons name_i.
+class TRadioGroup : public QGroupBox {
+    Q_OBJECT
+public:
+    TRadioGroup(const QString &name, const QString &title, const QStringList &items,
+                QWidget *parent = nullptr);
+    int ItemIndex() const;
+    void SetItemIndex(int index);
+    QRadioButton *Button(int i) const { return buttons_[static_cast<std::size_t>(i)]; }
+signals:
+    void Clicked(int index);
+
+private:
+    std::vector<QRadioButton *> buttons_;
+};
+
+// The windows of the libraries belong to the libraries' own windows; the editor reaches them
+// through these hooks (none installed: the buttons do nothing).
+struct OpakEditorHooks {
+    std::function<void(class TFormVarBTopak *)> OpenWallLibrary;
+    std::function<void(class TFormVarBTopak *)> OpenMaterialLibrary;
+    std::function<void(class TFormVarBTopak *)> OpenColourWindow;
+    std::function<void(class TFormVarBTopak *, QLineEdit *)> OpenCalculator;
+};
+OpakEditorHooks &OpakHooks();
+
+// Shared by every open opaque editor: the layer-temperature view plays while it is set.
+extern bool LayerTempPlay;
+
+class TFormVarBTopak : public TEditorBase, public IOpakEditor {
+    Q_OBJECT
+public:
+    TFormVarBTopak(TFElementeTree *owner, TBTopak &element, kv::TreeNode *node,
+                   QWidget *parent = nullptr);
+    ~TFormVarBTopak() override;
+
+    // IOpakEditor / kv::IEditorWindow
+    std::string ClassName() const override { return TEditorBase::ClassName(); }
+    std::string Caption() const override { return TEditorBase::Caption(); }
+    bool IsModified() const override { return TEditorBase::IsModified(); }
+    void BringToFront() override { TEditorBase::BringToFront(); }
+    void Close() override { TEditorBase::Close(); }
+    void RefreshData() override { TEditorBase::RefreshData(); }
+    bool TakeOver() override { return TEditorBase::TakeOver(); }
+    void StoreToElement(TBTopak &element) override;
+    void LoadFromElement(TBTopak &element) override;
+    void UpdateForm() override { UpdateBTopakForm(); }
+    void ShowResults() override;
+    void FillWindowGrid() override;
+
+    // The window's own operations.
+    bool ApplyData() { return AcceptData(); }
+    void UpdateBTopakForm();
+    void UpdateSectionalView();
+    void UpdateCaption();
+    void PropagateOrientation(int kind, int index, const std::string &text);
+    void ShowHourResults();
+    void ShowSunGeometry();
+    void DataChanged();
+    // Wall library and transfers.
+    void TakeLibraryWall(const TWandWDB &entry);
+    bool TransferToForm(const TBTopak &source);
+    void btnUebernehmenAllClick();
+    void ApplyMaterialToLayer(const TSchicht &layer);
+    void SetLayerColor(const TSchicht &layer);
+
+    const TBTopak &WorkData() const { return localBT; }
+    TLayerGrid *Grid() const { return gridSchichten; }
+    const kv::OpakHourTable *HourTable() const { return hourTable_.get(); }
+
+    // Controls named as the form has them.
+    QTabWidget *PageControl = nullptr;
+    QLineEdit *editBTName = nullptr, *editComm = nullptr, *edit_Orient = nullptr,
+              *edit_Slope = nullptr, *editBereichA = nullptr, *editHci = nullptr,
+              *editHce = nullptr, *editFSI = nullptr, *editAE = nullptr, *editEI = nullptr,
+              *editEE = nullptr, *edit_Fsky = nullptr, *editBereichName = nullptr;
+    QComboBox *comboOrient = nullptr, *comboNeigung = nullptr, *comboBereich = nullptr,
+              *combo_extFile_Hce = nullptr;
+    QCheckBox *chk_hce = nullptr;
+    QLabel *label_Neigung = nullptr, *labelACalc = nullptr, *lb_ElementArea = nullptr,
+           *label_AWall = nullptr, *label_AFges = nullptr, *label_f = nullptr,
+           *label_AAWges = nullptr, *lb_GeoSurf = nullptr, *lb_hce = nullptr,
+           *labelBereichID = nullptr, *img_Orient = nullptr, *img_Slope = nullptr;
+    QWidget *panel_win = nullptr, *panel_orient = nullptr, *panel_slope = nullptr,
+            *panel_Info_hc = nullptr;
+    QPushButton *btn_Info_hc = nullptr;
+    QScrollBar *ScrollBar_Orient = nullptr, *ScrollBar_Slope = nullptr;
+    QTableWidget *gridFenster = nullptr;
+
+    TLayerGrid *gridSchichten = nullptr;
+    TLayerSectionView *sectionView = nullptr;
+    QPushButton *btn_RotateLayer = nullptr, *btn_RotLayer = nullptr, *btn_WDB = nullptr;
+    TRadioGroup *rg_RotLayer = nullptr, *rg_LayerType = nullptr;
+    QLabel *labelRmittel = nullptr, *labelU = nullptr, *labelUmittel = nullptr, *lb_Cwirk = nullptr,
+           *lb_SelLayer = nullptr, *lb_SelLayerNo = nullptr, *lb_extFileGain = nullptr,
+           *lb_masslessWarning = nullptr;
+    QWidget *panel_Cwirk = nullptr, *panel_MassiveLayer = nullptr, *panel_PCM = nullptr,
+            *panel_Massless = nullptr;
+    QLineEdit *edit_Tset_H = nullptr, *edit_Gain_H = nullptr, *edit_Tset_C = nullptr,
+              *edit_Gain_C = nullptr, *edit_PCM_L = nullptr, *edit_PCM_dT = nullptr,
+              *edit_PCM_Tm = nullptr;
+    QComboBox *combo_extFileGain_H = nullptr, *combo_extFileGain_C = nullptr;
+
+    QTabWidget *pc_Shading = nullptr;
+    QCheckBox *chk_Horizont = nullptr, *chk_H_DirRad_only = nullptr, *chk_Overhang = nullptr,
+              *chk_Sidewing = nullptr;
+    QTableWidget *grid_FsHorizontal = nullptr;
+    QLineEdit *edit_H = nullptr, *edit_L = nullptr, *edit_OP = nullptr, *edit_Oa = nullptr,
+              *edit_Ob1 = nullptr, *edit_Ob2 = nullptr, *edit_SP1 = nullptr, *edit_Sa1 = nullptr,
+              *edit_Sa11 = nullptr, *edit_Sb1 = nullptr, *edit_SP2 = nullptr, *edit_Sa2 = nullptr,
+              *edit_Sa22 = nullptr, *edit_Sb2 = nullptr;
+    QWidget *panel_HL = nullptr, *panel_Fh1 = nullptr, *panel_Fh2 = nullptr, *panel_Fo1 = nullptr,
+            *panel_Fo2 = nullptr, *panel_Fs1 = nullptr, *panel_Fs2 = nullptr;
+    QLabel *lb_OriHor = nullptr, *lb_OriSA = nullptr, *lb_OriSU = nullptr, *lb_OriOver = nullptr,
+           *lb_OriSide1 = nullptr, *lb_OriSide2 = nullptr, *lb_NoHorizontShading = nullptr,
+           *lb_NoOverShading = nullptr, *lb_NoSideShading = nullptr, *lb_ON_h = nullptr,
+           *lb_ON_o = nullptr, *lb_ON_s = nullptr, *lb_VF_H = nullptr, *lb_VF_O = nullptr,
+           *lb_VF_L = nullptr, *lb_VF_R = nullptr, *lb_VF_S = nullptr, *lb_VF_G = nullptr;
+    std::vector<QLabel *> lb_HS; // lb_HS1 .. lb_HS9
+    // Sun view.
+    QComboBox *combo_Day = nullptr, *combo_Mon = nullptr;
+    QScrollBar *scrollBar_SolPos = nullptr;
+    QChartView *chart_SolPos = nullptr;
+    QWidget *pb_Win = nullptr;
+    QLabel *lb_geoPos = nullptr, *lb_Sunrise = nullptr, *lb_Sunset = nullptr, *lb_CET = nullptr,
+           *lb_Alt = nullptr, *lb_Azimut = nullptr, *lb_Slope = nullptr, *lb_gamma = nullptr,
+           *lb_Fh = nullptr, *lb_Fo = nullptr, *lb_Fs = nullptr, *lb_Fges = nullptr,
+           *lb_Fc = nullptr;
+
+    // Results.
+    TResultPage *resultPage = nullptr;
+    TResultChart *transGraph = nullptr;
+    QCheckBox *chk_SaveSchichtTemp = nullptr;
+    QComboBox *combo_TQlayer = nullptr;
+    QChartView *transGraphS = nullptr;
+    QScrollBar *scrollBar_ST = nullptr;
+    QLabel *lb_Time = nullptr, *lb_BigTime = nullptr, *lb_Radiation = nullptr, *lb_Ftot = nullptr,
+           *lb_Ftotc = nullptr, *lb_Tlayer = nullptr;
+    QPushButton *bt_Result1 = nullptr, *bt_Result2 = nullptr, *bt_Result3 = nullptr,
+                *btn_PlayLayer = nullptr;
+    QWidget *panel_res3 = nullptr;
+
+    // Moisture.
+    QCheckBox *chk_GlaserUser = nullptr;
+    QComboBox *combo_GlaserWallRoof = nullptr;
+    QLineEdit *edit_Tt = nullptr, *edit_T_Ti = nullptr, *edit_T_Ta = nullptr,
+              *edit_T_Phii = nullptr, *edit_T_Phia = nullptr, *edit_Vt = nullptr,
+              *edit_hsi_Glaser = nullptr, *edit_hse_Glaser = nullptr, *edit_V_T = nullptr,
+              *edit_V_Phi = nullptr, *edit_V_To = nullptr;
+    QRadioButton *rg_Period_1 = nullptr, *rg_Period_0 = nullptr;
+    QTableWidget *grid_Glaser1 = nullptr, *grid_Glaser2 = nullptr;
+    QLabel *lb_Pi = nullptr, *lb_Pe = nullptr, *lb_PiPe = nullptr, *lb_Mc1 = nullptr,
+           *lb_Mc2 = nullptr, *lb_Mc = nullptr, *lb_Mev1 = nullptr, *lb_Mev2 = nullptr,
+           *lb_Mev = nullptr, *lb_Text_Mc1 = nullptr, *lb_Text_Mc2 = nullptr, *lb_Text_Mc = nullptr,
+           *lb_Text_Mev1 = nullptr, *lb_Text_Mev2 = nullptr, *lb_Text_Mev = nullptr,
+           *lb_RemNoGlaser = nullptr, *lb_Period1 = nullptr, *lb_Period2 = nullptr,
+           *memo_Assessment = nullptr;
+    QWidget *panel_GlaserMain = nullptr;
+
+    // Bottom.
+    QPushButton *btn_Help = nullptr, *btnUebernehmenAll = nullptr;
+    QLabel *lb_NoValidData = nullptr;
+    QTimer *Timer1 = nullptr, *Timer2 = nullptr;
+
+protected:
+    bool ValidateAndAccept() override;
+    void AfterAccept() override {}
+    void CancelClick() override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *obj, QEvent *event) override;
+
+private:
+    void BuildGeneralPage(QWidget *page);
+    void BuildLayerPage(QWidget *page);
+    void BuildShadingPage(QWidget *page);
+    void BuildResultPage(QWidget *page);
+    void BuildGlaserPage(QWidget *page);
+    void ShowSection();
+    void ShadingRules();
+    void ShowLayerSettings(int column);
+    void WriteBackLayerSettings();
+    void RecalculateElement();
+    void DrawOrientation();
+    void DrawSlope();
+    void ShowGlaser(const struct OpakResultRows &rows);
+    void FillResultCharts();
+    int HelpPage() const;
+    TBTopak *TreeElement() const;
+
+    TBTopak localBT;
+    bool bBusy = false;
+    std::vector<kv::TreeNode *> windowNodes;
+    std::shared_ptr<kv::OpakHourTable> hourTable_;
+};
+
+void RegisterOpakForm();

@@ -1,0 +1,381 @@
+// The opaque element's editor driven offscreen through its controls on the south wall fixture,
+// with the tree's element as the judge of what was taken over.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include "MainTestFixture.h"
+#include "core/base/Text.h"
+#include "core/opaque/OpaqueElement.h"
+#include "core/opaque/OpaqueHourResults.h"
+#include "core/run/RunVariant.h"
+#include "core/shell/MainShared.h"
+#include "core/tree/NodeDescr.h"
+#include "core/variant/VariantElement.h"
+#include "core/window/WindowElement.h"
+#include "gui/layers/LayerGrid.h"
+#include "gui/opaque/OpaqueForm.h"
+
+using maintest::MainFixture;
+
+namespace {
+
+struct OpaqueEditor : MainFixture {
+    kv::TreeNode *folder = nullptr;
+
+    void SetUp() override {
+        MainFixture::SetUp();
+        RegisterOpakForm();
+        kv::InstallRunEntry();
+        OpenSouthWall();
+    }
+    void TearDown() override {
+        form.reset();
+        kv::RegisterEditorFactory(OpakEditorClass, {});
+        kv::SetRunTargetResolver({});
+        SetRunVariantSimulationHook(nullptr);
+        kv::Shared().ClearLayerBufferLabels();
+        MainFixture::TearDown();
+    }
+    // The engine's box project with its external walls replaced by the south wall fixture.
+    void OpenSouthWall() {
+        TTextList box, wall;
+        ASSERT_TRUE(kv::ReadTextLines(std::filesystem::path(KV_TEST_DATA) / "engine/box.kvd", box));
+        ASSERT_TRUE(
+            kv::ReadTextLines(std::filesystem::path(KV_TEST_DATA) / "opaque/south_wall.kvd", wall));
+        // The fixture's windows hold their area only; the window kind reads its full block.
+        TTextList walls;
+        for (std::size_t i = 0; i < wall.size(); ++i) {
+            const std::string t = kv::Trim(wall[i]);
+            if (t != "BEGIN TRANS_ELEMENT") {
+                walls.push_back(wall[i]);
+                continue;
+            }
+            TBTWindow window;
+            for (; kv::Trim(wall[i]) != "END TRANS_ELEMENT"; ++i) {
+                const std::string l = kv::Trim(wall[i]);
+                if (l.rfind("NAME", 0) == 0)
+                    window.NAME = kv::Trim(l.substr(l.find('=') + 1));
+                if (l.rfind("AREA", 0) == 0)
+                    window.AREA = kv::Trim(l.substr(l.find('=') + 1));
+            }
+            window.WriteToList(walls, 2);
+        }
+        TTextList project;
+        bool inFolder = false, done = false;
+        for (const std::string &line : box) {
+            const std::string t = kv::Trim(line);
+            if (t == "BEGIN OPAK_FOLDER" && !done) {
+                inFolder = true;
+                for (const std::string &w : walls)
+                    project.push_back("      " + w);
+                continue;
+            }
+            if (inFolder) {
+                if (t == "END OPAK_FOLDER") {
+                    inFolder = false;
+                    done = true;
+                }
+                continue;
+            }
+            project.push_back(line);
+        }
+        QByteArray bytes;
+        for (const std::string &l : project)
+            bytes += QByteArray::fromStdString(l) + "\r\n";
+        const QString path = dir.filePath("south.kvd");
+        WriteFile(path, bytes);
+        ASSERT_TRUE(form->OpenProjectFile(path))
+            << (ui.Texts().empty() ? "" : ui.Texts().back()) << " / "
+            << (ui.Texts().size() > 1 ? ui.Texts()[ui.Texts().size() - 2] : "");
+        for (kv::TreeNode *n : Tree()->Tree().AllNodes())
+            if (n->Text() == "External walls")
+                folder = n;
+        ASSERT_NE(folder, nullptr);
+        ASSERT_EQ(Element(0).NAME, "South wall");
+        ui.Clear();
+    }
+    kv::TreeNode *WallNode(int i = 0) { return folder->Item(static_cast<std::size_t>(i)); }
+    TBTopak &Element(int i = 0) { return *dynamic_cast<TBTopak *>(NodeElement(WallNode(i))); }
+    TFormVarBTopak *Open(int i = 0) {
+        Tree()->Commands().TVDblClick(WallNode(i));
+        auto *w = dynamic_cast<TFormVarBTopak *>(dynamic_cast<TEditorBase *>(Element(i).Editor));
+        EXPECT_NE(w, nullptr);
+        return w;
+    }
+    // Copies of the south wall in the same folder, named after it with a counter.
+    void PasteCopies(int n) {
+        TTextList block;
+        Element(0).WriteToList(WallNode(0), block, 0);
+        block.erase(block.begin());
+        for (int k = 0; k < n; ++k)
+            Element(0).PasteFromList("", folder, block);
+    }
+    template <class T> static T *C(QWidget *w, const char *name) {
+        T *c = w->findChild<T *>(name);
+        EXPECT_NE(c, nullptr) << name;
+        return c;
+    }
+    static bool OkShown(QWidget *w) { return C<QPushButton>(w, "btnUebernehmen")->isVisibleTo(w); }
+    // Types into a grid cell through its in-place editor and closes it with Enter.
+    static void TypeCell(TLayerGrid *g, int row, int column, const QString &text) {
+        ShowLayerPage(g);
+        g->setCurrentCell(row, column);
+        g->editItem(g->item(row, column));
+        auto *editor = g->findChild<QLineEdit *>("gridSchichtenEditor");
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, text);
+        EXPECT_EQ(editor->text(), text);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents(); // the delegate commits through a queued call
+    }
+    static void ShowLayerPage(TLayerGrid *g) {
+        for (QWidget *p = g; p; p = p->parentWidget())
+            if (auto *tabs = qobject_cast<QTabWidget *>(
+                    p->parentWidget() ? p->parentWidget()->parentWidget() : nullptr);
+                tabs && tabs->objectName() == "PageControl")
+                tabs->setCurrentWidget(p);
+    }
+    static void RightPress(TLayerGrid *g, int column) {
+        ShowLayerPage(g);
+        const QRect r = g->visualRect(g->model()->index(1, column));
+        QTest::mousePress(g->viewport(), Qt::RightButton, {}, r.center());
+        g->SchichtPopup->hide();
+    }
+    static void Trigger(TLayerGrid *g, const char *name) {
+        QAction *a = g->findChild<QAction *>(name);
+        ASSERT_NE(a, nullptr) << name;
+        a->trigger();
+    }
+};
+
+} // namespace
+
+TEST_F(OpaqueEditor, OpensFromTheTreeOnTheShownSection) {
+    TFormVarBTopak *w = Open();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(OpakFormCount, 1);
+    EXPECT_FALSE(OkShown(w));
+    EXPECT_EQ(C<QLineEdit>(w, "editBTName")->text(), "South wall");
+    EXPECT_EQ(C<QComboBox>(w, "comboOrient")->currentIndex(), 5);
+    // RANGE 1: the second section is shown.
+    EXPECT_EQ(C<QComboBox>(w, "comboBereich")->currentIndex(), 1);
+    EXPECT_EQ(C<QLineEdit>(w, "editBereichA")->text().toStdString(), Element().Walls[1].AREA);
+    EXPECT_EQ(C<QLabel>(w, "labelBereichID")->text(), "2 / 2");
+    // The window list shows both windows.
+    auto *windows = C<QTableWidget>(w, "gridFenster");
+    ASSERT_EQ(windows->rowCount(), 4);
+    EXPECT_TRUE(windows->item(2, 0)->text().startsWith("Window"));
+    // A thickness cannot be typed while another section than the first is shown.
+    w->Grid()->setCurrentCell(2, 1);
+    EXPECT_FALSE(w->Grid()->isPersistentEditorOpen(w->Grid()->currentIndex()));
+    w->Grid()->editItem(w->Grid()->item(2, 1));
+    ASSERT_FALSE(ui.Boxes.empty());
+    EXPECT_EQ(ui.Boxes.back().Text, "Change layer thickness in Wall-Section (1)");
+}
+
+TEST_F(OpaqueEditor, ThicknessTypedAndOkChangeTheLayerAndU) {
+    TFormVarBTopak *w = Open();
+    C<QComboBox>(w, "comboBereich")->setCurrentIndex(0);
+    const Real u0 = Element().Data.UValue;
+    const std::string before = Element().Walls[0].Layers[0].d;
+    TypeCell(w->Grid(), 2, 1, "0.3");
+    EXPECT_EQ(w->Grid()->Text(1, 2), "0.3");
+    EXPECT_TRUE(OkShown(w));
+    EXPECT_EQ(Element().Walls[0].Layers[0].d, before); // nothing taken over yet
+    C<QPushButton>(w, "btnUebernehmen")->click();
+    EXPECT_FALSE(OkShown(w));
+    EXPECT_EQ(Element().Walls[0].Layers[0].d, "0.3");
+    EXPECT_EQ(Element().Walls[1].Layers[0].d, "0.3"); // every section follows the first
+    EXPECT_NE(static_cast<double>(Element().Data.UValue), static_cast<double>(u0));
+    EXPECT_EQ(Element().iBereich, 0);
+    EXPECT_TRUE(Tree()->Tree().Modified());
+}
+
+TEST_F(OpaqueEditor, InvalidValueListsItsMessageAndTakesNothing) {
+    TFormVarBTopak *w = Open();
+    const std::string hsi = Element().HSI;
+    C<QLineEdit>(w, "editHci")->setText("0");
+    C<QLineEdit>(w, "editBTName")->setText("Renamed");
+    C<QPushButton>(w, "btnUebernehmen")->click();
+    ASSERT_FALSE(ui.Boxes.empty());
+    EXPECT_NE(ui.Boxes.back().Text.find("<hci>"), std::string::npos) << ui.Boxes.back().Text;
+    EXPECT_EQ(Element().HSI, hsi);
+    EXPECT_EQ(Element().NAME, "South wall");
+    EXPECT_TRUE(OkShown(w));
+    EXPECT_EQ(C<QLineEdit>(w, "editHci")->text(), "0"); // what was typed stays
+}
+
+TEST_F(OpaqueEditor, AFifthEditorIsRefused) {
+    PasteCopies(4);
+    for (int i = 0; i < 4; ++i)
+        ASSERT_NE(Open(i), nullptr);
+    EXPECT_EQ(OpakFormCount, 4);
+    ui.Clear();
+    Tree()->Commands().TVDblClick(WallNode(4));
+    EXPECT_EQ(Element(4).Editor, nullptr);
+    ASSERT_EQ(ui.Boxes.size(), 1u);
+    EXPECT_EQ(ui.Boxes[0].Text,
+              "Can not open further Form !\n\rOpen Forms exceeds the limit. \n\nClose a Form.");
+    EXPECT_EQ(OpakFormCount, 4);
+}
+
+TEST_F(OpaqueEditor, CloseQuestionYesNoAndCancel) {
+    struct Case {
+        kv::MsgAnswer answer;
+        bool closed;
+        const char *name;
+    };
+    const Case cases[] = {{kv::MsgAnswer::Cancel, false, "South wall"},
+                          {kv::MsgAnswer::No, true, "South wall"},
+                          {kv::MsgAnswer::Yes, true, "Taken"}};
+    for (const Case &c : cases) {
+        TFormVarBTopak *w = Open();
+        C<QLineEdit>(w, "editBTName")->setText("Taken");
+        ui.Clear();
+        ui.Script({c.answer});
+        w->SubWindow()->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_EQ(ui.Boxes.size(), 1u);
+        EXPECT_EQ(ui.Boxes[0].Buttons, kv::MsgButtons::YesNoCancel);
+        EXPECT_EQ(Element().Editor == nullptr, c.closed);
+        EXPECT_EQ(Element().NAME, c.name);
+        if (!c.closed) {
+            C<QPushButton>(w, "btnCancel")->click(); // "X" discards without asking
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_EQ(Element().Editor, nullptr);
+        }
+    }
+    EXPECT_EQ(OpakFormCount, 0);
+}
+
+// During a run nothing can be taken over, so a changed editor stays open with the run's box.
+TEST_F(OpaqueEditor, ChangedEditorStaysOpenDuringARun) {
+    TFormVarBTopak *w = Open();
+    C<QLineEdit>(w, "editBTName")->setText("Typed");
+    SimulationIdle = 0;
+    ui.Clear();
+    w->SubWindow()->close();
+    ASSERT_EQ(ui.Boxes.size(), 1u);
+    EXPECT_EQ(ui.Boxes[0].Text, " Option not possible during simulation run !");
+    EXPECT_NE(Element().Editor, nullptr);
+    EXPECT_EQ(C<QLineEdit>(w, "editBTName")->text(), "Typed");
+    // Inverting takes the data over only while no pass runs, like OK.
+    ui.Clear();
+    C<QPushButton>(w, "btn_RotateLayer")->click();
+    EXPECT_EQ(ui.Boxes.size(), 1u);
+    EXPECT_EQ(Element().NAME, "South wall");
+    SimulationIdle = 1;
+}
+
+TEST_F(OpaqueEditor, NewDeleteAndInvertLayers) {
+    TFormVarBTopak *w = Open();
+    C<QComboBox>(w, "comboBereich")->setCurrentIndex(0);
+    TLayerGrid *g = w->Grid();
+    const std::size_t n = Element().Walls[0].Layers.size();
+    ASSERT_GE(n, 2u);
+    const std::string first = Element().Walls[0].Layers.front().Name;
+    const std::string last = Element().Walls[0].Layers.back().Name;
+    const std::string lastOfSecond = Element().Walls[1].Layers.back().Name;
+
+    RightPress(g, 1);
+    Trigger(g, "MenuNewRight");
+    EXPECT_EQ(g->LayerCount(), static_cast<int>(n) + 1);
+    EXPECT_EQ(g->Text(2, 1), "-----");
+    EXPECT_EQ(g->Text(2, 2), "0.1");
+    EXPECT_EQ(w->WorkData().Walls[1].Layers.size(), n + 1); // in every section
+    EXPECT_EQ(w->WorkData().Walls[0].Layers[1].pattern, 7);
+    RightPress(g, 2);
+    Trigger(g, "MenuCut");
+    EXPECT_EQ(g->LayerCount(), static_cast<int>(n));
+
+    // Invert takes the data over at once.
+    C<QPushButton>(w, "btn_RotateLayer")->click();
+    EXPECT_FALSE(OkShown(w));
+    EXPECT_EQ(Element().Walls[0].Layers.front().Name, last);
+    EXPECT_EQ(Element().Walls[0].Layers.back().Name, first);
+    EXPECT_EQ(Element().Walls[1].Layers.front().Name, lastOfSecond);
+
+    // Down to one layer; the last one is refused.
+    while (g->LayerCount() > 1) {
+        RightPress(g, 1);
+        Trigger(g, "MenuCut");
+    }
+    RightPress(g, 1);
+    EXPECT_FALSE(g->MenuCut->isEnabled());
+    ui.Clear();
+    g->DeleteLayer();
+    ASSERT_EQ(ui.Boxes.size(), 1u);
+    EXPECT_EQ(ui.Boxes[0].Text, "Wall must have a minimum number of 1 layer !");
+    EXPECT_EQ(g->LayerCount(), 1);
+}
+
+TEST_F(OpaqueEditor, LayerCopiedInOneEditorIsInsertedInAnother) {
+    PasteCopies(1);
+    TFormVarBTopak *a = Open(0);
+    C<QComboBox>(a, "comboBereich")->setCurrentIndex(0);
+    RightPress(a->Grid(), 2);
+    Trigger(a->Grid(), "MenuCopy");
+    EXPECT_EQ(kv::Shared().lb_Grid_TabCol, "col");
+    EXPECT_EQ(kv::Shared().lb_GridKind, "opBT");
+    const std::string copied = Element(0).Walls[0].Layers[1].Name;
+    const int colour = Element(0).Walls[0].Layers[1].color;
+    C<QPushButton>(a, "btnCancel")->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    TFormVarBTopak *b = Open(1);
+    C<QComboBox>(b, "comboBereich")->setCurrentIndex(0);
+    RightPress(b->Grid(), 1);
+    EXPECT_TRUE(b->Grid()->MenuInsertCopy->isEnabled());
+    EXPECT_FALSE(b->Grid()->MenuInsertTabData->isEnabled());
+    Trigger(b->Grid(), "MenuInsertCopy");
+    EXPECT_EQ(b->Grid()->Text(1, 1).toStdString(), copied);
+    EXPECT_TRUE(OkShown(b));
+    C<QPushButton>(b, "btnUebernehmen")->click();
+    EXPECT_EQ(Element(1).Walls[0].Layers[0].Name, copied);
+    EXPECT_EQ(Element(1).Walls[0].Layers[0].color, colour);
+}
+
+TEST_F(OpaqueEditor, TransferReachesTheUnlockedMarkedSiblingOnly) {
+    PasteCopies(2);
+    TFormVarBTopak *w = Open(0);
+    C<QComboBox>(w, "comboBereich")->setCurrentIndex(0);
+    TypeCell(w->Grid(), 2, 1, "0.35");
+    C<QPushButton>(w, "btnUebernehmen")->click();
+    ASSERT_EQ(Element(0).Walls[0].Layers[0].d, "0.35");
+    Element(1).Flags |= FlagMarked;
+    Element(2).Flags |= FlagMarked | FlagLockedByUser;
+    Element(1).ORIENT = 3;
+    Element(1).DEG_ORIENT = "90";
+    Element(1).Walls[0].AREA = "7";
+    const std::string lockedThickness = Element(2).Walls[0].Layers[0].d;
+    TVariantData *v = FindVariantData(WallNode(0));
+    v->VarData.ResultsValid = 1;
+    ui.Clear();
+    C<QPushButton>(w, "btnUebernehmenAll")->click();
+    EXPECT_EQ(Element(1).Walls[0].Layers[0].d, "0.35");
+    EXPECT_EQ(Element(1).DEG_ORIENT, "90");
+    EXPECT_EQ(Element(1).Walls[0].AREA, "7");
+    EXPECT_NE(Element(1).NAME, Element(0).NAME);
+    EXPECT_TRUE(Element(1).IsMarked());
+    EXPECT_EQ(Element(1).Data.Azimuth, 90); // recalculated for its own orientation
+    EXPECT_EQ(Element(2).Walls[0].Layers[0].d, lockedThickness);
+    EXPECT_EQ(v->VarData.ResultsValid, 0);
+    // With changes not taken over the transfer is refused.
+    C<QLineEdit>(w, "editComm")->setText("x");
+    ui.Clear();
+    C<QPushButton>(w, "btnUebernehmenAll")->click();
+    ASSERT_EQ(ui.Boxes.size(), 1u);
+    EXPECT_EQ(ui.Boxes[0].Text,
+              "Data in form not updated ! \r\n\r\n Press <Accept> before using this option");
+}
