@@ -1,0 +1,75 @@
+// The program's pictures drawn in code: every name the windows ask for gives a picture with
+// something drawn on it, and a name outside the list gives none.
+#include <gtest/gtest.h>
+
+#include "gui/resources/Pictures.h"
+
+namespace {
+
+// True when the picture holds a pixel that differs from its top-left corner.
+bool HasDrawing(const QImage &image) {
+    const QRgb ground = image.pixel(0, 0);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != ground)
+                return true;
+    return false;
+}
+
+} // namespace
+
+TEST(Pictures, EveryNamedPictureIsDrawn) {
+    QStringList wanted = {"img_Sun",
+                          "img_sun",
+                          "img_sun1",
+                          "img_sun2",
+                          "img_SZ",
+                          "img_Sun1",
+                          "img_Sun2",
+                          "img_Rot1",
+                          "img_Rot2",
+                          "img_Rot0a",
+                          "img_Rot1a",
+                          "img_Rot2a",
+                          "img_Resizable",
+                          "img_horizontalCoupling",
+                          "img_verticalCoupling",
+                          "img_BCwall",
+                          "img_BCground",
+                          "img_BCceiling",
+                          "img_Groundplate",
+                          "img_Groundplate_noRD",
+                          "img_Groundplate_horRD",
+                          "img_Groundplate_vertRD",
+                          "img_BasementWall",
+                          "img_WG",
+                          "img_NWG",
+                          "img_WG2",
+                          "img_NWG2"};
+    for (int k = 1; k <= 6; ++k)
+        wanted << QString("img_D%1").arg(k) << QString("img_A%1").arg(k);
+    for (int k = 1; k <= 5; ++k)
+        wanted << QString("img_V%1").arg(k) << QString("WallLib/img_%1").arg(k);
+    for (const char *form : {"", "a", "b"})
+        for (int k = 1; k <= 3; ++k)
+            wanted << QString("Ground/img_%1%2").arg(k).arg(form);
+    for (const char *glyph :
+         {"bt_Open",       "btn_Map",         "bt_Chart1", "bt_Chart2",      "bt_Chart3",
+          "bt_Chart4",     "bt_Table",        "bt_TLayer", "bt_DIN",         "btn_Sum",
+          "btn_DewPeriod", "btn_EvapoPeriod", "btn_New",   "btn_Save",       "btn_X",
+          "btn_Report",    "btn_Layer",       "btn_PMV",   "btn_CarpetPlot", "btn_SWS"})
+        wanted << glyph;
+    const QStringList names = kvgui::NamedPictureNames();
+    for (const QString &name : wanted) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_TRUE(names.contains(name));
+        const QImage picture = kvgui::NamedPicture(name);
+        ASSERT_FALSE(picture.isNull());
+        EXPECT_TRUE(HasDrawing(picture));
+    }
+    EXPECT_TRUE(kvgui::NamedPicture("img_Unknown").isNull());
+    // The building types are shown side by side, so the chosen and the plain form differ.
+    EXPECT_NE(kvgui::NamedPicture("img_WG"), kvgui::NamedPicture("img_WG2"));
+    EXPECT_NE(kvgui::NamedPicture("img_Groundplate_horRD"),
+              kvgui::NamedPicture("img_Groundplate_vertRD"));
+}
