@@ -2,10 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 
 #include "EngineTestModel.h"
 #include "OpaqueTestSupport.h"
 #include "core/engine/Driver.h"
+#include "core/engine/EnergyBalance.h"
 #include "core/engine/Steps.h"
 #include "core/ground/GroundElement.h"
 #include "core/ground/GroundEngine.h"
@@ -318,4 +321,258 @@ TEST(EngineLayered, JoinedZonesMatchTheConductanceNetworkAtOneIterationInEitherO
             TwoZones(true, flow, code);
             TwoZones(false, flow, code);
         }
+}
+
+namespace {
+
+// The inner wall of a zone held at `setPoint` after starting at 20 degC, prepared from its
+// record (the path of a run), with films of `h` to the air on both faces and no long-wave
+// exchange. `context` may name an external data file.
+struct InnerCase {
+    std::vector<Real> setPoint;
+    std::vector<ClimateHour> climate = test::ConstantClimate(20);
+    TData_InnenBT element;
+    VariantRun run;
+
+    InnerCase(std::vector<TSchicht> layers, Real set, const char *h, int stepsPerHour, int hours,
+              LayeredContext context = {})
+        : setPoint(HoursPerYear, set) {
+        element.Name = "Wall";
+        element.Hsi1 = element.Hsi2 = h;
+        element.Fs1 = element.Fs2 = "0.6";
+        element.Eps1 = element.Eps2 = "0.9";
+        element.Walls = {opaquetest::Wall("20", std::move(layers))};
+        ConvertInnenBTWall(element);
+        context.StartTemperature = 20;
+        context.SecondsPerStep = static_cast<Real>(3600) / stepsPerHour;
+        CalculateInnenBT(element.SimData, context);
+        run = MakeRun(climate, hours, 41);
+        run.Settings.StepsPerHour = stepsPerHour;
+        ConvectiveFilmsOnly(run);
+        run.Zones.push_back(HeldZone("Hall", 100, setPoint));
+        AddInnerRuns(run.Zones[0], {&element.SimData}, false);
+        Simulate(run);
+    }
+    const ZoneRun &Zone() const { return run.Zones[0]; }
+};
+
+// Surface temperature rise of a slab of half-thickness L, both faces exposed through a film h
+// to air stepped by 1 K at t = 0: sum of C_n cos(beta_n) exp(-beta_n^2 Fo), beta_n tan beta_n =
+// Bi, C_n = 4 sin beta_n / (2 beta_n + sin 2 beta_n).
+Real SlabSurfaceRise(Real bi, Real fo) {
+    Real theta = 0;
+    for (int n = 0; n < 200; ++n) {
+        // beta in (n pi, n pi + pi/2): bisection of beta sin - Bi cos.
+        const Real pi = std::acos(Real(-1));
+        Real lo = n * pi, hi = n * pi + pi / 2;
+        for (int k = 0; k < 200; ++k) {
+            const Real mid = (lo + hi) / 2;
+            (mid * std::sin(mid) - bi * std::cos(mid) > 0 ? hi : lo) = mid;
+        }
+        const Real b = (lo + hi) / 2;
+        theta += 4 * std::sin(b) / (2 * b + std::sin(2 * b)) * std::cos(b) * std::exp(-b * b * fo);
+    }
+    return 1 - theta;
+}
+
+} // namespace
+
+TEST(EngineLayered, InnerWallFollowsTheSlabSeriesAfterAStep) {
+    // 0.2 m concrete (lambda 2, rho c 2.4e6), films 8 W/m2K on both faces: Bi = 8 x 0.1 / 2 =
+    // 0.4. The zone air steps from 20 to 25 degC; at 60 steps per hour and 20 sublayers the
+    // surfaces follow the series within 1 % of the step at every hour of the first day.
+    InnerCase c({opaquetest::Layer("Concrete", "0.2", "2.0", "2400", "1000", "20")}, 25, "8.0", 60,
+                24);
+    const Real a = 2 / (2400.0L * 1000), L = 0.1L;
+    const std::vector<Real> &ts = c.Zone().Inner[0].Tsi1;
+    ASSERT_EQ(ts.size(), 24u * 60);
+    Real worst = 0;
+    for (int hour = 1; hour <= 24; ++hour) {
+        const Real expected = 20 + 5 * SlabSurfaceRise(8 * L / 2, a * hour * 3600 / (L * L));
+        worst = std::max(worst, std::fabs(ts[static_cast<std::size_t>(hour * 60 - 1)] - expected));
+        EXPECT_NEAR(
+            static_cast<double>(c.Zone().Inner[0].Tsi2[static_cast<std::size_t>(hour * 60 - 1)]),
+            static_cast<double>(ts[static_cast<std::size_t>(hour * 60 - 1)]), 1e-9);
+    }
+    EXPECT_LT(worst, 0.05L);
+}
+
+TEST(EngineLayered, PhaseChangeLayerStoresItsLatentHeatToo) {
+    // 0.1 m concrete with 0.02 m of a phase-change layer (rho 800, c 2000, L 180 kJ/kg melting
+    // at 22.5 +- 0.5 degC), 20 m2, the zone held at 25 degC from 20 degC: the heating is the air's
+    // and the wall's rho c d A dT, and L rho d A more for the melted layer.
+    TSchicht pcm = opaquetest::Layer("PCM", "0.02", "0.2", "800", "2000", "2", "2");
+    pcm.PCM_L = "180";
+    pcm.PCM_dT = "1.0";
+    pcm.PCM_Tm = "22.5";
+    InnerCase c({opaquetest::Layer("Concrete", "0.1", "2.0", "2400", "1000", "4"), pcm}, 25, "2.5",
+                4, 24 * 20);
+    const ZoneRun &z = c.Zone();
+    const Real sensible = (2400 * 1000 * 0.1L + 800 * 2000 * 0.02L) * 20 * 5;
+    const Real latent = 180000 * 800 * 0.02L * 20;
+    const Real expected = z.HeatCapacity * 5 + sensible + latent;
+    EXPECT_NEAR(static_cast<double>(z.Summary.HeatingJ), static_cast<double>(expected),
+                static_cast<double>(expected) * 1e-6);
+}
+
+TEST(EngineLayered, ForcedLayerIsHeldInTheHoursOfItsColumnAndFreeWhereItIsZero) {
+    // Between two 0.1 m concrete layers, a 0.02 m core held at 30 degC for the first 20 days by
+    // the external data column, then 0 (an ordinary layer again). The zone is held at 20 degC.
+    // Held, the core sends 20 m2 x 10 K / (1/2.5 + 0.05 + 0.005) through each face, and that is
+    // its layer heat; free, the wall settles at the zone's temperature and gives nothing.
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / "engine_forced_layer.dat";
+    {
+        std::ofstream out(file);
+        out << "Forced core\n[degC]\n";
+        for (int h = 0; h < HoursPerYear; ++h)
+            out << (h < 24 * 20 ? "30.0" : "0.0") << "\n";
+    }
+    LayeredContext context;
+    context.ExtFileLoaded = true;
+    context.ExtColumnCount = 1;
+    context.ExtFirstDataLine = 2;
+    context.ExtFile = file;
+    TSchicht core = opaquetest::Layer("Core", "0.02", "2.0", "2400", "1000", "1", "4");
+    core.ColExtFile_H = "0";
+    InnerCase c({opaquetest::Layer("Concrete", "0.1", "2.0", "2400", "1000", "2"), core,
+                 opaquetest::Layer("Concrete", "0.1", "2.0", "2400", "1000", "2")},
+                20, "2.5", 1, 24 * 40, context);
+    std::filesystem::remove(file);
+    const ZoneRun &z = c.Zone();
+    const Real held = 2 * 20 * 10 / (1 / 2.5L + 0.05L + 0.005L);
+    const std::size_t last = 24 * 20 - 1;
+    EXPECT_NEAR(static_cast<double>(z.Series.resQhc[last]), static_cast<double>(-held), 1e-6);
+    EXPECT_NEAR(static_cast<double>(z.Inner[0].Qlayer[last] * 20), static_cast<double>(held), 1e-6);
+    EXPECT_EQ(z.Inner[0].Qlayer.back(), 0);
+    EXPECT_NEAR(static_cast<double>(z.Inner[0].Tsi1.back()), 20, 1e-4);
+}
+
+namespace {
+
+struct WeekResult {
+    Real Residual = 0, Gross = 0;
+    Real HeatingA = 0, CoolingA = 0, HeatingB = 0, PeakHeatingA = 0, PeakCoolingA = 0;
+    int MaxIterations = 0;
+};
+
+// Two zones in a sunny week: "A" of heavy walls with a ground floor, heated to 20 and cooled to
+// 22 degC within limits, "B" of light walls with an inner wall, heated to 18 degC; between them
+// a partition of two sections with a tempered layer and air flowing both ways. `aFirst` sets the
+// zone order.
+WeekResult SunnyWeek(bool aFirst, int iterationCode) {
+    static const std::vector<ClimateHour> climate = test::SwingingClimate();
+    static const std::vector<Real> heatA(HoursPerYear, 20), coolA(HoursPerYear, 22),
+        heatB(HoursPerYear, 18), tb(HoursPerYear, 10), flow12(HoursPerYear, 50),
+        flow21(HoursPerYear, 20), gains = [] {
+            std::vector<Real> g(HoursPerYear);
+            for (int h = 0; h < HoursPerYear; ++h)
+                g[static_cast<std::size_t>(h)] = (h % 24 >= 8 && h % 24 < 18) ? 500 : 30;
+            return g;
+        }();
+    VariantRun run;
+    run.Settings.StartHour = 24 * 100;
+    run.Settings.EndHour = 24 * 107;
+    run.Settings.StepsPerHour = 2;
+    run.Settings.IterationCode = iterationCode;
+    run.Settings.Site = {48.8L, 9.0L, 15.0L};
+    run.Climate = climate;
+    ZoneRun a = test::BoxZone(test::WallLayers(), 12);
+    a.Name = "A";
+    a.Heating = a.Cooling = true;
+    a.HeatSetPoint = heatA;
+    a.CoolSetPoint = coolA;
+    a.MaxHeatingW = 200;
+    a.MaxCoolingW = 50;
+    a.GainsConvective = gains;
+    a.GainsRadiative = gains;
+    GroundRun floor;
+    floor.Sections = {SectionOf({Layer(0.2L, 2.0L, 2400, 1000, 4)}, 12)};
+    floor.Area = 12;
+    floor.Fsi = 12;
+    floor.BoundKind = 0;
+    floor.Tb = tb;
+    a.Ground.push_back(floor);
+    ZoneRun b = test::BoxZone(test::LightLayers(), 10);
+    b.Name = "B";
+    b.Heating = true;
+    b.HeatSetPoint = heatB;
+    b.HeatingRadiativeFraction = 0.3L;
+    InnerRun inner;
+    inner.Sections = {SectionOf({Layer(0.115L, 0.8L, 1600, 1000, 3)}, 8)};
+    inner.Area = 8;
+    inner.Fs1 = inner.Fs2 = 8;
+    b.Inner.push_back(inner);
+    if (aFirst) {
+        run.Zones.push_back(std::move(a));
+        run.Zones.push_back(std::move(b));
+    } else {
+        run.Zones.push_back(std::move(b));
+        run.Zones.push_back(std::move(a));
+    }
+    const int ia = aFirst ? 0 : 1, ib = 1 - ia;
+    AdjacentRun p;
+    p.Area = 15;
+    p.Sections = {
+        SectionOf({Layer(0.175L, 0.99L, 1800, 1000, 4)}, 10),
+        SectionOf({Layer(0.05L, 0.04L, 30, 1400, 2), Layer(0.1L, 2.0L, 2400, 1000, 3)}, 5)};
+    TemperedNode t;
+    t.Node = 3;
+    t.HeatingSetPoint = 21;
+    t.CoolingSetPoint = 23;
+    t.HeatingW = 40;
+    t.CoolingW = -25;
+    p.Sections[1].Tempered = {t};
+    p.Fs1 = p.Fs2 = 15;
+    p.Zone1 = ia;
+    p.Zone2 = ib;
+    p.Flow12 = flow12;
+    p.Flow21 = flow21;
+    run.Adjacent.push_back(p);
+    AdjacentRun &e = run.Adjacent.back();
+    e.Zones[0] = &run.Zones[static_cast<std::size_t>(ia)];
+    e.Zones[1] = &run.Zones[static_cast<std::size_t>(ib)];
+    e.Zones[0]->AdjacentFaces.push_back({&e, 0});
+    e.Zones[1]->AdjacentFaces.push_back({&e, 1});
+    const DriverResult r = Simulate(run);
+    EXPECT_EQ(r.HoursDone, 24 * 7);
+    WeekResult w;
+    for (const ZoneRun &z : run.Zones) {
+        const ZoneEnergyBalance bal = EnergyBalanceOf(z);
+        w.Residual += bal.Residual();
+        w.Gross += bal.GrossJ;
+    }
+    w.Residual -= StoredSinceStart(e.Sections);
+    const ZoneRun &za = run.Zones[static_cast<std::size_t>(ia)];
+    w.HeatingA = za.Summary.HeatingJ;
+    w.CoolingA = za.Summary.CoolingJ;
+    w.PeakHeatingA = za.Summary.PeakHeatingW;
+    w.PeakCoolingA = za.Summary.PeakCoolingW;
+    w.HeatingB = run.Zones[static_cast<std::size_t>(ib)].Summary.HeatingJ;
+    w.MaxIterations = r.Stats.MaxIterations;
+    return w;
+}
+
+} // namespace
+
+TEST(EngineLayered, JoinedZonesCloseTheirBalanceInASunnyWeekWhateverOrderAndIterations) {
+    const WeekResult w = SunnyWeek(true, 1);
+    EXPECT_EQ(w.MaxIterations, 1);
+    // Plant at its limits and at its set points, both zones, on sunny and on cool days.
+    EXPECT_GT(w.HeatingA, 0);
+    EXPECT_GT(w.CoolingA, 0);
+    EXPECT_GT(w.HeatingB, 0);
+    EXPECT_EQ(w.PeakHeatingA, 200);
+    EXPECT_EQ(w.PeakCoolingA, 50);
+    EXPECT_GT(w.Gross, 1e8);
+    EXPECT_NEAR(static_cast<double>(w.Residual), 0, static_cast<double>(w.Gross) * 1e-12);
+    for (const auto &[aFirst, code] : {std::pair{false, 1}, std::pair{true, 41}}) {
+        const WeekResult o = SunnyWeek(aFirst, code);
+        EXPECT_NEAR(static_cast<double>(o.HeatingA), static_cast<double>(w.HeatingA),
+                    static_cast<double>(w.HeatingA) * 1e-12);
+        EXPECT_NEAR(static_cast<double>(o.CoolingA), static_cast<double>(w.CoolingA),
+                    static_cast<double>(w.CoolingA) * 1e-12);
+        EXPECT_NEAR(static_cast<double>(o.HeatingB), static_cast<double>(w.HeatingB),
+                    static_cast<double>(w.HeatingB) * 1e-12);
+    }
 }

@@ -12,6 +12,10 @@ struct ZoneEnergyBalance {
     Real Residual() const { return InJ - StoredJ; }
 };
 
+// Walls, windows, ground and inner elements of the zone; an element between zones belongs to
+// both of its zones' balances and is summed by the caller (StoredSinceStart of its sections).
 ZoneEnergyBalance EnergyBalanceOf(const ZoneRun &zone);
+// What the sections of a layered element store more than at the run's start [J].
+Real StoredSinceStart(const std::vector<LayeredSection> &sections);
 
 } // namespace kv

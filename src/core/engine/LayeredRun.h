@@ -40,6 +40,7 @@ struct LayeredSection {
     std::vector<TemperedNode> Tempered;
     std::vector<ForcedNode> Forced;
     Real Area = 0;
+    Real StartStoredHeat = 0;  // J/m2 at the run's start (for the balance)
     TwoSidedCoupling Coupling; // of the step in progress
     ConductionElement Kernel;
 };

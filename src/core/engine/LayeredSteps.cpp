@@ -25,6 +25,12 @@ AffineDrive FixedDrive(Real air, Real radiant, Real absorbed) {
     return {air, 0, 0, radiant, 0, 0, absorbed};
 }
 
+// After a warm-up the balance starts again from the state reached.
+void RestartBalance(std::vector<LayeredSection> &sections) {
+    for (LayeredSection &s : sections)
+        s.StartStoredHeat = s.Kernel.StoredHeatCommitted();
+}
+
 template <class... Series> void ReserveAll(std::size_t steps, Series &...series) {
     (series.reserve(steps), ...);
 }
@@ -45,6 +51,7 @@ bool PrepareSections(std::vector<LayeredSection> &sections, Real start, const Ru
         // A forced sublayer is held only in hours that give it a value.
         for (const ForcedNode &f : s.Forced)
             s.Kernel.SetForced(f.Node, false, 0);
+        s.StartStoredHeat = s.Kernel.StoredHeatCommitted();
     }
     return true;
 }
@@ -151,6 +158,7 @@ void GroundKindStep::ClearResults(ZoneRun &zone) {
         g.TsiSeries.clear();
         g.TsbSeries.clear();
         g.QLayerSeries.clear();
+        RestartBalance(g.Sections);
     }
 }
 
@@ -274,6 +282,7 @@ void InnerKindStep::ClearResults(ZoneRun &zone) {
         e.Tsi1.clear();
         e.Tsi2.clear();
         e.Qlayer.clear();
+        RestartBalance(e.Sections);
     }
 }
 
@@ -366,6 +375,7 @@ void AdjacentKindStep::ClearJoinedResults(VariantRun &run) {
         e.Qc12.clear();
         e.Qc21.clear();
         e.QLayer.clear();
+        RestartBalance(e.Sections);
     }
 }
 
