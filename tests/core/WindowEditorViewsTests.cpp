@@ -164,7 +164,10 @@ TEST(WindowHourView, ProfilePointsThroughThePanesAndGaps) {
         int panes;
         std::array<Real, 3> d;
         std::vector<double> x;
-    } cases[] = {{2, {4, 4, 0}, {-5, 0, 2, 12, 22, 24, 29}}, {1, {6, 0, 0}, {-5, 0, 3, 6, 11}}};
+    } cases[] = {{2, {4, 4, 0}, {-5, 0, 2, 12, 22, 24, 29}},
+                 // Panes count from outside: the 4 mm inner pane is drawn first.
+                 {2, {6, 4, 0}, {-5, 0, 2, 12, 23, 26, 31}},
+                 {1, {6, 0, 0}, {-5, 0, 3, 6, 11}}};
     for (const Case &c : cases) {
         RecordedRun run(c.panes, 1, 3);
         run.rec.D = c.d;

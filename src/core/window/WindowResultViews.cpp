@@ -294,14 +294,15 @@ WindowHourView WindowHourViewOf(const S_Var_BT_trans &rec, const kv::ResultTable
     const std::string time = table.Cell(row, 1);
     v.Time = time.substr(0, 5) + ".";
     v.BigTime = time.size() > 6 ? time.substr(6) : "";
-    // Layers from the inner surface outwards: pane 1, gap 1, pane 2, gap 2, pane 3.
+    // Layers from the inner surface outwards, as the run records their temperatures: the inner
+    // pane (panes are counted from outside), the gap before it, the next pane, ...
     std::vector<Real> widths;
     const int panes = rec.nPane;
     if (panes >= 1 && panes <= 3) {
-        for (int p = 0; p < panes; ++p) {
+        for (int p = panes - 1; p >= 0; --p) {
+            widths.push_back(rec.D[static_cast<std::size_t>(p)]);
             if (p > 0)
                 widths.push_back(rec.dGap[static_cast<std::size_t>(p - 1)]);
-            widths.push_back(rec.D[static_cast<std::size_t>(p)]);
         }
     }
     const int n = static_cast<int>(widths.size());
