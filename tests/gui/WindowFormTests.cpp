@@ -10,6 +10,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
@@ -25,6 +26,7 @@
 #include "core/tree/NodeDescr.h"
 #include "core/variant/VariantElement.h"
 #include "core/window/WindowElement.h"
+#include "gui/results/ResultPage.h"
 #include "gui/window/WindowForm.h"
 
 using maintest::MainFixture;
@@ -445,6 +447,19 @@ TEST_F(WindowEditor, ResultsOfARunReachTheOpenEditorWithoutLosingItsChanges) {
         EXPECT_TRUE(Modified());
         EXPECT_NE(C<QLabel>("Label59")->text().toStdString().find("Umean: "), std::string::npos);
         EXPECT_FALSE(C<QLabel>("lb_NoValidData")->isVisibleTo(w));
+        // The hour cursor: a zoom key narrows the chart around it, space shows all again.
+        QScrollBar *cursor = C<QScrollBar>("scrollBarTime");
+        cursor->setValue(100);
+        QTest::keyClick(cursor, Qt::Key_5);
+        EXPECT_NEAR(w->transGraph->RangeTo() - w->transGraph->RangeFrom(), 2 * 6.125, 1e-9);
+        QTest::keyClick(cursor, Qt::Key_Space);
+        EXPECT_GT(w->transGraph->RangeTo() - w->transGraph->RangeFrom(), 300);
+        // An evaluation of the Tz column answers in a box.
+        grid->setCurrentIndex(grid->model()->index(5, 8));
+        ui.Clear();
+        Trigger("mi_Max");
+        ASSERT_EQ(ui.Boxes.size(), 1u);
+        EXPECT_NE(ui.Boxes[0].Text.find("Tz"), std::string::npos) << ui.Boxes[0].Text;
         // The layer view follows its slider: position p shows table row p + 2.
         C<QScrollBar>("scrollBar_ST")->setValue(5);
         EXPECT_EQ(C<QLabel>("lb_Time")->text().toStdString(),
@@ -452,4 +467,49 @@ TEST_F(WindowEditor, ResultsOfARunReachTheOpenEditorWithoutLosingItsChanges) {
         w->btnCancel->click();
         QApplication::processEvents();
     }
+}
+
+TEST_F(WindowEditor, SmallControlsOfTheGeneralAndShadingPages) {
+    Open("West window");
+    // The wind formula keeps the typed coefficient; every coefficient button closes the panel.
+    const QString hce = C<QLineEdit>("editHce")->text();
+    C<QPushButton>("btn_Info_hc")->click();
+    EXPECT_TRUE(C<QWidget>("panel_Info_hc")->isVisibleTo(w));
+    C<QPushButton>("btn_hce2")->click();
+    EXPECT_FALSE(C<QCheckBox>("chk_hce")->isChecked());
+    EXPECT_EQ(C<QLineEdit>("editHce")->text(), hce);
+    EXPECT_FALSE(C<QWidget>("panel_Info_hc")->isVisibleTo(w));
+    C<QPushButton>("btn_hce3")->click();
+    EXPECT_EQ(C<QLineEdit>("editHce")->text(), "17.5");
+    EXPECT_TRUE(C<QCheckBox>("chk_hce")->isChecked());
+    // The sunscreen control needs the zone's evaluation; this zone has none.
+    ui.Clear();
+    C<QComboBox>("combo_Shading")->setCurrentIndex(4);
+    ASSERT_EQ(ui.Boxes.size(), 1u);
+    EXPECT_EQ(ui.Boxes[0].Text.rfind("WRONG SELECTION", 0), 0u);
+    EXPECT_EQ(C<QComboBox>("combo_Shading")->currentIndex(), 1);
+    // Own optics switched off again asks first; No keeps them.
+    C<QCheckBox>("chk_UserOptik")->click();
+    ui.Clear();
+    ui.Script({kv::MsgAnswer::No});
+    C<QCheckBox>("chk_UserOptik")->click();
+    ASSERT_EQ(ui.Boxes.size(), 1u);
+    EXPECT_EQ(ui.Boxes[0].Title, "NOTE");
+    EXPECT_TRUE(C<QCheckBox>("chk_UserOptik")->isChecked());
+    // The compass: a value beyond 360 comes back as 360 from its scroll bar.
+    C<QCheckBox>("chkOrientDiff")->click();
+    C<QComboBox>("comboOrient")->setCurrentIndex(9);
+    QLineEdit *orient = C<QLineEdit>("edit_Orient");
+    ASSERT_TRUE(orient->isVisibleTo(w));
+    orient->clear();
+    for (Qt::Key k : {Qt::Key_4, Qt::Key_0, Qt::Key_0})
+        QTest::keyClick(orient, k);
+    EXPECT_EQ(orient->text(), "360");
+    QTest::keyClick(orient, Qt::Key_A); // digits only
+    EXPECT_EQ(orient->text(), "360");
+    // Horizon sectors follow the orientation at the next refresh (a change of the shading tab).
+    orient->setText("315");
+    C<QTabWidget>("pc_Shading")->setCurrentIndex(1);
+    EXPECT_EQ(Cell("grid_FsHorizontal", 1, 0), " 225.0° -> 247.5°");
+    EXPECT_EQ(C<QLabel>("lb_HS7")->text(), "0.0°");
 }

@@ -284,6 +284,22 @@ std::string WindowResultTable::MeanUgText() const {
     return ": U-glazing (Umean: " + kv::FixedText(mean, 5, 2) + " W/m²K)";
 }
 
+std::string WindowCursorLabel(const std::vector<std::string> &weekdays, Real t, int steps,
+                              const std::string &timeText) {
+    int h = static_cast<int>(steps == 2 ? t + Real(0.4) : t);
+    h = std::clamp(h, 0, HoursPerYear - 1);
+    const std::string day =
+        h < static_cast<int>(weekdays.size()) ? weekdays[static_cast<std::size_t>(h)] : "";
+    return day + " " + timeText;
+}
+
+Real WindowZoomHalfWidth(char key) {
+    static const Real factor[10] = {5, Real(0.5), 1, Real(1.5), 2, 3, 3, Real(3.5), 4, Real(4.5)};
+    if (key < '0' || key > '9')
+        return 0;
+    return Real(49) / 24 * factor[key - '0'];
+}
+
 // ---------------------------------------------------------------- hour view
 
 WindowHourView WindowHourViewOf(const S_Var_BT_trans &rec, const kv::ResultTable &table,

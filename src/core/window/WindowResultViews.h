@@ -69,6 +69,15 @@ private:
     int dataRows_ = 0;
 };
 
+// The hour cursor's label: the weekday text of the row's hour and the row's time text. With two
+// steps an hour the hour is that of t + 0.4; the end of the year's last hour (8760) takes the
+// weekday of hour 8759.
+std::string WindowCursorLabel(const std::vector<std::string> &weekdays, Real t, int stepsPerHour,
+                              const std::string &timeText);
+// The half width [days] of the zoom around the hour cursor for the keys '1'..'9', '0'; 0 for
+// any other key.
+Real WindowZoomHalfWidth(char key);
+
 // The layer profile of one data row: the outline of panes and gaps, the top and bottom edges,
 // the temperature points from the zone air through the layers to the outside air, and the texts
 // beside it. Depths in mm from the inner glass surface outwards.

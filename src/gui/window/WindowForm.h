@@ -107,6 +107,8 @@ public:
     void bt_ResultClick(int view);
     void SetResultRow(int position);
     void Timer2Timer();
+    // A key on the hour cursor (zoom, axes, background, legend); false when it does nothing.
+    bool TimeKey(QChar key);
 
     // Controls (names as the users' manual knows them).
     QTabWidget *PageControl = nullptr, *pc_Shading = nullptr;

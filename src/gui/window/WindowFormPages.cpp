@@ -824,6 +824,8 @@ bool TFormVarBTtrans::eventFilter(QObject *watched, QEvent *event) {
     const QString text = key->text();
     if (text.isEmpty())
         return false;
+    if (watched == scrollBarTime)
+        return TimeKey(text.at(0));
     const QChar ch = text.at(0);
     const ushort u = ch.unicode();
     const bool control = u == 8 || u == 127;

@@ -25,6 +25,8 @@
 
 #include "core/base/Numbers.h"
 #include "core/platform/FatalAssert.h"
+#include "core/platform/GridStats.h"
+#include "core/platform/UiPort.h"
 #include "core/results/ResultTable.h"
 #include "core/shell/MainShared.h"
 #include "core/tree/NodeDescr.h"
@@ -158,6 +160,10 @@ void TFormVarBTtrans::BuildResultPage() {
         connect(transGraph, &QWidget::customContextMenuRequested, this,
                 [this](const QPoint &pos) { ChartPopup->popup(transGraph->mapToGlobal(pos)); });
         connect(scrollBarTime, &QScrollBar::valueChanged, this, [this](int v) { SetResultRow(v); });
+        scrollBarTime->installEventFilter(this);
+        scrollBarTime->setToolTip("  If slider selected: Key [0] - [9] : zoom in  /  Key [space] : "
+                                  "reset chart  /  Key [b] : change background  /  Key [l] : "
+                                  "legend on/off  /  Key [y] : show left/right axis   ");
     }
     // Table view.
     panel_transTab = Named(new QWidget(ts_Result), "panel_transTab");
@@ -209,6 +215,67 @@ void TFormVarBTtrans::BuildResultPage() {
             }
             QApplication::clipboard()->setText(text);
         });
+        // Column copies and evaluations act on the column of the current cell.
+        auto column = [this] {
+            return transGrid->currentIndex().isValid() ? transGrid->currentIndex().column() : -1;
+        };
+        auto *copyColumn = Named(TablePopup->addAction("Copy column to clipboard"), "MenuItem4");
+        connect(copyColumn, &QAction::triggered, this, [this, column] {
+            const kv::ResultTable *t = model_->Table();
+            const int c = column();
+            if (!t || c < 0)
+                return;
+            QString text;
+            for (int r = 0; r < t->Rows(); ++r)
+                text += Q(t->Cell(r, c)) + "\r\n";
+            QApplication::clipboard()->setText(text);
+        });
+        auto *means = Named(TablePopup->addAction("Copy column to clipboard (hourly mean values)"),
+                            "MenuItem6");
+        connect(means, &QAction::triggered, this, [this, column] {
+            const kv::ResultTable *t = model_->Table();
+            TVariantData *v = FindVariantData(Node());
+            const int c = column();
+            if (!t || !v || c < 3)
+                return;
+            const std::vector<Real> m =
+                kv::HourlyMeans(*t, c, std::max(v->VarData.StepsPerHour, 1));
+            if (m.empty())
+                return;
+            QString text = Q(t->Cell(0, c)) + "\r\n" + Q(t->Cell(1, c)) + "\r\n";
+            for (Real x : m)
+                text += Q(kv::FixedText(x, 10, 2)) + "\r\n";
+            QApplication::clipboard()->setText(text);
+        });
+        QMenu *evaluation = TablePopup->addMenu("Evaluation");
+        evaluation->menuAction()->setObjectName("Evaluation1");
+        const std::pair<const char *, const char *> items[] = {
+            {"mi_MeanVal", "MEAN"},     {"mi_MeanPositive", "MEAN+"}, {"mi_MeanNegative", "MEAN-"},
+            {"mi_SumPositive", "SUM+"}, {"mi_SumNegative", "SUM-"},   {"mi_Max", "MAX"},
+            {"mi_Min", "MIN"}};
+        const char *captions[] = {"Mean value of all column data",
+                                  "Mean value of all positive column data",
+                                  "Mean value of all negative column data",
+                                  "Sum of all positive column data (or heating hours \"H\")",
+                                  "Sum of all negative column data (or cooling hours \"C\")",
+                                  " Max column value ",
+                                  " Min column value "};
+        for (std::size_t i = 0; i < 7; ++i) {
+            QAction *a = Named(evaluation->addAction(captions[i]), items[i].first);
+            const std::string word = items[i].second;
+            connect(a, &QAction::triggered, this, [this, column, word] {
+                const kv::ResultTable *t = model_->Table();
+                const int c = column();
+                if (!t || c < 0)
+                    return;
+                const int first = word == "MAX" || word == "MIN" ? 3 : 2;
+                const auto note = EvaluateGridColumn(
+                    [t](int r, int col) { return t->Cell(r, col); }, t->Rows(), c, word, first);
+                if (note)
+                    kv::CurrentUi().MessageBox(note->title, note->text, kv::MsgIcon::Information,
+                                               kv::MsgButtons::Ok);
+            });
+        }
         transGrid->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(transGrid, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
             TablePopup->popup(transGrid->viewport()->mapToGlobal(pos));
@@ -400,9 +467,11 @@ void TFormVarBTtrans::SetResultRow(int position) {
     const int q = std::clamp(position, 0, rows - 1);
     const Real t = table_->HourOfYear(q);
     transGraph->SetCursor(static_cast<qreal>(t / 24 + 2));
-    const int steps = variant->VarData.StepsPerHour;
-    const int h = std::clamp(static_cast<int>(steps == 2 ? t + Real(0.4) : t), 0, HoursPerYear - 1);
-    (void)h;
+    const std::string label = WindowCursorLabel(
+        variant->VarData.WeekdayTexts, t, variant->VarData.StepsPerHour, table_->Cell(q + 2, 1));
+    transGraph->CursorSeries()->setPointLabelsFormat(QString::fromStdString(label));
+    if (QAbstractAxis *x = transGraph->chart()->axes(Qt::Horizontal).value(0))
+        x->setTitleText("TIME   (loop = " + QString::number(double(t), 'f', 2) + ")");
     auto cell = [this, q](int c) { return Q(table_->Cell(q + 2, c)); };
     const int C = table_->Columns();
     transGraph->SetSeriesTitle(0, "Idir :   " + cell(3) + " W");
@@ -619,4 +688,43 @@ void TFormVarBTtrans::MenuItemTQValuesClick(QAction *item) {
                     a->setChecked(false);
     }
     UpdateBTWindowForm();
+}
+
+bool TFormVarBTtrans::TimeKey(QChar key) {
+    TVariantData *variant = FindVariantData(Node());
+    if (!table_ || !variant || variant->VarData.ResultsValid != 1 || scrollBarTime->value() < 0)
+        return false;
+    const char k = key.toLatin1();
+    if (k == 'y') {
+        // Both -> right hidden -> left hidden, right shown -> left shown -> both.
+        const bool left = MenuItemTQleftAxis->isChecked(), right = MenuItemTQrightAxis->isChecked();
+        auto toggle = [this](QAction *a) {
+            a->setChecked(!a->isChecked());
+            MenuItemTQValuesClick(a);
+        };
+        if (left && right)
+            toggle(MenuItemTQrightAxis);
+        else if (left)
+            toggle(MenuItemTQleftAxis), toggle(MenuItemTQrightAxis);
+        else if (right)
+            toggle(MenuItemTQleftAxis);
+        else
+            toggle(MenuItemTQleftAxis), toggle(MenuItemTQrightAxis);
+    } else if (k == 'b') {
+        ChartPopup->findChild<QAction *>("mi_Background")->trigger();
+    } else if (k == 'l') {
+        MenuItemLegend->setChecked(!MenuItemLegend->isChecked());
+        MenuItemTQValuesClick(MenuItemLegend);
+    } else if (k == ' ') {
+        transGraph->ZoomAll();
+    } else if (const Real w = WindowZoomHalfWidth(k); w > 0) {
+        const double x0 = transGraph->Cursor();
+        if (x0 - double(w) > 367)
+            transGraph->ZoomAll();
+        else
+            transGraph->SetTimeRange(x0 - double(w), x0 + double(w));
+    } else {
+        return false;
+    }
+    return true;
 }
