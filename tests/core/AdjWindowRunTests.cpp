@@ -177,3 +177,15 @@ TEST_F(AdjWindowRun, BothZonesAndTheElementsBetweenThemCloseTheirBalance) {
                 residual, stored, residual - stored, gross);
     EXPECT_NEAR(double(residual - stored), 0, double(gross) * 1e-12);
 }
+
+TEST_F(AdjWindowRun, ZoneTotalsCountTheWindowInPlaceOfItsShareOfTheWall) {
+    RunVariantSimulation(VariantNode(), false);
+    for (std::size_t zone : {0u, 1u}) {
+        const S_ZoneTotals &t = Zone(zone).ZoneData.ZoneTotals;
+        // 6 m2 of partition, 3 m2 of glazing and 1 m2 of frame in each zone.
+        EXPECT_NEAR(double(t.AreaAdj), 10, 1e-12);
+        EXPECT_NEAR(double(t.AreaEpsAdj), double(6 * 0.9L + 4 * 0.84L), 1e-12);
+        // By area (GEOSURF): the partition's 0.6 and the glazing's 0.3; the frame takes no sun.
+        EXPECT_NEAR(double(t.FsiWeightAdj), double(6 * 0.6L + 3 * 0.3L), 1e-12);
+    }
+}

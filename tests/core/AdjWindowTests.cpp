@@ -296,6 +296,20 @@ TEST_F(AdjWindow, TheWallsOrientationReachesWindowsThatFollowIt) {
     EXPECT_EQ(own.SLOPE, 0);
 }
 
+TEST_F(AdjWindow, TheWallHandsItsOrientationToTheWindowsBelowIt) {
+    ASSERT_EQ(Read(Folder({DefaultBlock(),
+                           WithKey(WithKey(DefaultBlock(), "ORDIFF", "1"), "ORIENT", "8")})),
+              "");
+    auto &wall = *dynamic_cast<TBTadj *>(NodeElement(WallNode()));
+    wall.ORIENT = 5;
+    wall.SLOPE = 2;
+    PropagateToWindows(WallNode());
+    EXPECT_EQ(Window(0).ORIENT, 5);
+    EXPECT_EQ(Window(0).SLOPE, 2);
+    EXPECT_EQ(Window(1).ORIENT, 8);
+    EXPECT_EQ(Window(1).SLOPE, 0);
+}
+
 TEST(AdjWindowParts, GlazingAndFrameCarryTheirUValuesWithoutTheRatedFilms) {
     S_ADJ_BT_opak wall;
     wall.Hsi1 = 2.5L;

@@ -271,6 +271,17 @@ void SetWindowSlope(TADJWindow &window, int index) {
         window.SLOPE = index;
 }
 
+void PropagateToWindows(kv::TreeNode *wallNode) {
+    auto *wall = dynamic_cast<TBTadj *>(NodeElement(wallNode));
+    if (!wall)
+        return;
+    for (std::size_t i = 0; i < wallNode->Count(); ++i)
+        if (auto *w = dynamic_cast<TADJWindow *>(NodeElement(wallNode->Item(i)))) {
+            SetWindowOrientation(*w, wall->ORIENT);
+            SetWindowSlope(*w, wall->SLOPE);
+        }
+}
+
 Real ADJWindowAreaOf(kv::TreeNode *wallNode) {
     Real area = 0;
     if (!wallNode)

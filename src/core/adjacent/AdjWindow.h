@@ -111,6 +111,8 @@ void CheckADJWindowForRecalculation(TADJWindow &window, bool &valid, TTextList &
 // The wall's orientation or slope list index handed to the window (unless it keeps its own).
 void SetWindowOrientation(TADJWindow &window, int index);
 void SetWindowSlope(TADJWindow &window, int index);
+// The wall's orientation and slope handed to every window below its node (its editor's accept).
+void PropagateToWindows(kv::TreeNode *wallNode);
 // The window area the wall gives up to its unlocked windows (their current area texts).
 Real ADJWindowAreaOf(kv::TreeNode *wallNode);
 
