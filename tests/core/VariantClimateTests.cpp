@@ -2,11 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 
 #include "ClimateTestFiles.h"
 #include "core/platform/Globals.h"
 #include "core/run/RunVariant.h"
 #include "core/variant/ClimateEvaluation.h"
+#include "core/variant/ClimateImport.h"
+#include "core/variant/RegionMap.h"
 #include "core/variant/VariantClimate.h"
 #include "core/variant/VariantElement.h"
 #include "core/variant/VariantWindowState.h"
@@ -231,4 +234,35 @@ TEST(VariantClimate, RunLoaderKeepsTheLocationOfARefusedFile) {
     EXPECT_NEAR(static_cast<double>(v.VarData.Latitude), 48.64, 1e-12);
     EXPECT_NEAR(static_cast<double>(v.VarData.Climate[5].Te), SyntheticHour(5).te, 1e-12);
     StartFolder = keep;
+}
+
+// The region map: each region's place carries the colour that names its file, the whole
+// country's key square names its file, and outside the country no colour names one.
+TEST(VariantClimate, RegionMapPixelsNameTheirFiles) {
+    struct Case {
+        int x, y;
+        const char *file; // nullptr: none
+    } cases[] = {
+        {20, 20, nullptr},                // the sea in the north-west corner
+        {20, 310, "TRY Deutschland.try"}, // the key square
+        {320, 320, nullptr},
+    };
+    for (const Case &c : cases) {
+        const auto file = kv::RegionFileOfColour(kv::RegionMapPixel(c.x, c.y));
+        EXPECT_EQ(file.has_value(), c.file != nullptr) << c.x << "," << c.y;
+        if (file && c.file)
+            EXPECT_EQ(*file, c.file);
+    }
+    // Every region of the table is drawn, and every drawn colour is a region, a border or white.
+    std::set<std::string> files;
+    for (int y = 0; y < kv::RegionMapSize; ++y)
+        for (int x = 0; x < kv::RegionMapSize; ++x) {
+            const unsigned c = kv::RegionMapPixel(x, y);
+            if (auto f = kv::RegionFileOfColour(c))
+                files.insert(*f);
+            else
+                EXPECT_TRUE(c == 0xFFFFFF || c == 0x404040 || c == 0x202020) << x << "," << y;
+        }
+    EXPECT_EQ(files.size(), 15u); // 14 regions (there is no region 11) and the whole country
+    EXPECT_EQ(files.count("TRY_11.try"), 0u);
 }

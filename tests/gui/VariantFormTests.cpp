@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -24,6 +25,7 @@
 #include "core/platform/MessageList.h"
 #include "core/run/RunVariant.h"
 #include "core/shell/MainShared.h"
+#include "core/variant/RegionMap.h"
 #include "core/variant/VariantElement.h"
 #include "core/variant/VariantWindowState.h"
 #include "gui/ScheduleDialog.h"
@@ -691,4 +693,54 @@ TEST_F(VariantWindow, ExternalGridKeysFillPasteAndSchedule) {
     ASSERT_EQ(ui.Boxes.size(), 1u);
     EXPECT_EQ(ui.Boxes[0].Text, " Can't delete last column!");
     EXPECT_EQ(m->columnCount(), 3);
+}
+
+// The region map names the file of the region under the pointer and offers it on a double
+// click; a region's caption selects and loads its region, its colour key chooses nothing.
+TEST_F(VariantWindow, RegionMapAndRegionCaptions) {
+    NewProject();
+    C<QPushButton>("btn_ClimateMap")->click();
+    QLabel *map = C<QLabel>("image_TRYRegions");
+    QLabel *name = C<QLabel>("lb_TRYRegion");
+    EXPECT_EQ(name->text(), "---");
+    QPoint region1(-1, -1);
+    for (int y = 0; y < 323 && region1.x() < 0; ++y)
+        for (int x = 0; x < 293; ++x)
+            if (kv::RegionMapPixel(x, y) == 0x75C5F0) {
+                region1 = QPoint(x, y);
+                break;
+            }
+    ASSERT_GE(region1.x(), 0);
+    if (qEnvironmentVariableIsSet("KV_SCREENSHOT"))
+        map->pixmap().save("/tmp/variant-map.png");
+    auto move = [&](QPoint p) {
+        QMouseEvent e(QEvent::MouseMove, QPointF(p), map->mapToGlobal(QPointF(p)), Qt::NoButton,
+                      Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(map, &e);
+    };
+    move(region1);
+    EXPECT_EQ(name->text(), "TRY_01.try");
+    move(QPoint(2, 2)); // white sea: no file
+    EXPECT_EQ(name->text(), "");
+    move(region1);
+    ui.Clear();
+    ui.ScriptFiles({""}); // the dialog is cancelled
+    QTest::mouseDClick(map, Qt::LeftButton, {}, region1);
+    ASSERT_EQ(ui.FileChoices.size(), 1u);
+    EXPECT_EQ(ui.FileChoices[0].FileName, "TRY_01.try");
+    EXPECT_EQ(ui.FileChoices[0].Filter, "TRY-Data (*.try)|*.TRY|Climate-Data (*.met)|*.MET");
+
+    // The colour key of region B loads nothing; its second caption selects and loads B (the
+    // file is not in this folder, so the load says so and the location stays).
+    const std::string lat = Variant().LAT;
+    ui.Clear();
+    QTest::mouseClick(C<QLabel>("StaticText20"), Qt::LeftButton);
+    EXPECT_TRUE(ui.Boxes.empty());
+    EXPECT_FALSE(C<QRadioButton>("rb_ClimateRegionB")->isChecked());
+    QTest::mouseClick(C<QLabel>("lb_Climate_B2"), Qt::LeftButton);
+    EXPECT_TRUE(C<QRadioButton>("rb_ClimateRegionB")->isChecked());
+    EXPECT_FALSE(C<QLabel>("lb_NoteDWD_ClimateData")->isHidden());
+    ASSERT_EQ(ui.Boxes.size(), 1u);
+    EXPECT_EQ(ui.Boxes[0].Title, "ERROR");
+    EXPECT_EQ(Variant().LAT, lat);
 }

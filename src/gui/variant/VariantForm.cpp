@@ -15,12 +15,15 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -49,6 +52,7 @@
 #include "core/variant/ClimateImport.h"
 #include "core/variant/ElementResults.h"
 #include "core/variant/ExternalData.h"
+#include "core/variant/RegionMap.h"
 #include "core/variant/VariantClimate.h"
 #include "core/variant/VariantPeriod.h"
 #include "core/variant/VariantWindowState.h"
@@ -647,15 +651,34 @@ QWidget *TFormVariant::BuildClimatePage() {
     rb_ClimateRegion = new QGroupBox("Climate region", file);
     rb_ClimateRegion->setObjectName("rb_ClimateRegion");
     regionGroup = new QButtonGroup(rb_ClimateRegion);
-    auto *rl = new QHBoxLayout(rb_ClimateRegion);
+    auto *rl = new QGridLayout(rb_ClimateRegion);
     const char *regionNames[] = {"rb_ClimateRegionA", "rb_ClimateRegionB", "rb_ClimateRegionC"};
     const char *regionTexts[] = {"A ", "B ", "C "};
+    // Colour key, radio button and caption of each region; keys and captions take clicks.
+    const char *keyNames[] = {"StaticText22", "StaticText20", "StaticText34"};
+    const QColor keyColours[] = {QColor(0xA7, 0xAD, 0xC9), QColor(0x96, 0xBB, 0x8C),
+                                 QColor(0xEC, 0xE7, 0x06)};
+    lb_Climate_A = Label(rb_ClimateRegion, "lb_Climate_A", " Summer Cool (TRY 2)");
+    lb_Climate_B1 = Label(rb_ClimateRegion, "lb_Climate_B1", " Moderate (TRY 4)");
+    lb_Climate_B2 = Label(rb_ClimateRegion, "lb_Climate_B2", " (Standard EnEV 2014)");
+    lb_Climate_C = Label(rb_ClimateRegion, "lb_Climate_C", " Summer Hot (TRY 12)");
+    QLabel *captions[] = {lb_Climate_A, lb_Climate_B1, lb_Climate_C};
     for (int i = 0; i < 3; ++i) {
+        QLabel *key = Label(rb_ClimateRegion, keyNames[i]);
+        key->setFixedSize(14, 14);
+        key->setStyleSheet("background: " + keyColours[i].name() + ";");
+        key->installEventFilter(this);
+        regionKeys[i] = key;
         auto *rb = new QRadioButton(regionTexts[i], rb_ClimateRegion);
         rb->setObjectName(regionNames[i]);
         regionGroup->addButton(rb, i);
-        rl->addWidget(rb);
+        rl->addWidget(key, i, 0);
+        rl->addWidget(rb, i, 1);
+        rl->addWidget(captions[i], i, 2);
     }
+    rl->addWidget(lb_Climate_B2, 1, 3);
+    for (QLabel *l : {lb_Climate_A, lb_Climate_B1, lb_Climate_B2, lb_Climate_C})
+        l->installEventFilter(this);
     regionGroup->setExclusive(true);
     fl->addWidget(rb_ClimateRegion, 5, 0, 1, 3);
     grid->addWidget(file, 0, 0);
@@ -758,6 +781,25 @@ QWidget *TFormVariant::BuildClimatePage() {
 
     panel_ClimateMap = new QWidget(page);
     panel_ClimateMap->setObjectName("panel_ClimateMap");
+    {
+        // The region map: the region under the pointer names its file; a double click offers
+        // that file in the open dialog.
+        auto *ml = new QHBoxLayout(panel_ClimateMap);
+        image_TRYRegions = Label(panel_ClimateMap, "image_TRYRegions");
+        QImage map(kv::RegionMapSize, kv::RegionMapSize, QImage::Format_RGB32);
+        for (int y = 0; y < kv::RegionMapSize; ++y)
+            for (int x = 0; x < kv::RegionMapSize; ++x)
+                map.setPixel(x, y, 0xFF000000u | kv::RegionMapPixel(x, y));
+        image_TRYRegions->setPixmap(QPixmap::fromImage(map));
+        image_TRYRegions->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        image_TRYRegions->setFixedSize(293, 323);
+        image_TRYRegions->setMouseTracking(true);
+        image_TRYRegions->installEventFilter(this);
+        lb_TRYRegion = Label(panel_ClimateMap, "lb_TRYRegion", "---");
+        ml->addWidget(image_TRYRegions);
+        ml->addWidget(lb_TRYRegion, 0, Qt::AlignTop);
+        ml->addStretch(1);
+    }
     panel_ClimateData = new QWidget(page);
     panel_ClimateData->setObjectName("panel_ClimateData");
     auto *dl = new QVBoxLayout(panel_ClimateData);
@@ -1497,6 +1539,23 @@ bool TFormVariant::eventFilter(QObject *watched, QEvent *event) {
     }
     if (watched == sgrid_BT->viewport() && event->type() == QEvent::Wheel)
         return true;
+    if (watched == image_TRYRegions) {
+        if (event->type() == QEvent::MouseMove) {
+            const QPoint p = static_cast<QMouseEvent *>(event)->position().toPoint();
+            image_KRMouseMove(p.x(), p.y());
+        } else if (event->type() == QEvent::MouseButtonDblClick) {
+            button_TRYClick(image_TRYRegions);
+            return true;
+        }
+        return false;
+    }
+    if (event->type() == QEvent::MouseButtonRelease &&
+        (watched == lb_Climate_A || watched == lb_Climate_B1 || watched == lb_Climate_B2 ||
+         watched == lb_Climate_C || watched == regionKeys[0] || watched == regionKeys[1] ||
+         watched == regionKeys[2])) {
+        button_TRYClick(watched);
+        return true;
+    }
     if (event->type() == QEvent::KeyPress) {
         auto *edit = qobject_cast<QLineEdit *>(watched);
         const QVariant mode = edit ? edit->property("keyFilter") : QVariant();
@@ -1827,16 +1886,53 @@ void TFormVariant::button_TRYClick(QObject *sender) {
                     regionGroup->button(i)->setChecked(true);
         }
         AcceptData();
+    } else if (sender == image_TRYRegions) {
+        kv::FileChoice choice;
+        choice.Title = "Open Climate File";
+        choice.Filter = "TRY-Data (*.try)|*.TRY|Climate-Data (*.met)|*.MET";
+        choice.FileName = S(lb_TRYRegion->text());
+        choice.InitialDir = S(folder);
+        choice.FilterIndex = 1;
+        if (kv::CurrentUi().ChooseFile(choice)) {
+            {
+                const QSignalBlocker bn(combo_Neig), bo(combo_Ori);
+                combo_Neig->setCurrentIndex(0);
+                combo_Ori->setCurrentIndex(0);
+            }
+            LoadClimateFile(Q(choice.FileName));
+            const QSignalBlocker block(regionGroup);
+            regionGroup->setExclusive(false);
+            for (QAbstractButton *b : regionGroup->buttons())
+                b->setChecked(false);
+            regionGroup->setExclusive(true);
+        }
+        AcceptData();
+    }
+    // A region's caption selects and loads it, also when it was selected already; its colour
+    // key chooses nothing.
+    const int captionRegion = sender == lb_Climate_A                               ? 0
+                              : sender == lb_Climate_B1 || sender == lb_Climate_B2 ? 1
+                              : sender == lb_Climate_C                             ? 2
+                                                                                   : -1;
+    if (captionRegion >= 0) {
+        const QSignalBlocker block(regionGroup);
+        regionGroup->button(captionRegion)->setChecked(true);
     }
     lb_NoteDWD_ClimateData->hide();
     const int region = regionGroup->checkedId();
     if (region >= 0 && region < 3) {
         lb_NoteDWD_ClimateData->show();
-        if (sender == rb_ClimateRegion)
+        if (sender == rb_ClimateRegion || captionRegion >= 0)
             LoadClimateFile(folder + "/" + regionFiles[region]);
     }
     if (!filling_)
         SetModified(true);
+}
+
+void TFormVariant::image_KRMouseMove(int x, int y) {
+    lb_TRYRegion->clear();
+    if (const auto file = kv::RegionFileOfColour(kv::RegionMapPixel(x, y)))
+        lb_TRYRegion->setText(Q(*file));
 }
 
 // ---------------------------------------------------------------- external data

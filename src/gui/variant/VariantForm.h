@@ -160,6 +160,12 @@ public:
     TResultChart *chart_T, *chart_I;
     QTableWidget *grid_ClimateSum1, *grid_ClimateSum2;
     QLabel *lb_Error_Idif_az, *Label26, *lb_NoteDWD_ClimateData;
+    // The region map and the captions and colour keys of the three climate regions.
+    QLabel *image_TRYRegions, *lb_TRYRegion;
+    QLabel *lb_Climate_A, *lb_Climate_B1, *lb_Climate_B2, *lb_Climate_C;
+    QLabel *regionKeys[3] = {};
+    // The pointer over the region map at a picture pixel: the file of its region.
+    void image_KRMouseMove(int x, int y);
     // External Data
     QLabel *lb_BoundaryPathFileName, *lb_BoundaryFile, *NoColumns;
     QPushButton *btn_NewExtFile, *btn_LoadExtFile, *btn_SaveExtFile, *btn_DelExtFile,

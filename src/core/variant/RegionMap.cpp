@@ -1,0 +1,108 @@
+#include "core/variant/RegionMap.h"
+
+#include <cmath>
+#include <limits>
+#include <utility>
+
+namespace kv {
+
+namespace {
+
+struct Geo {
+    double lon, lat;
+};
+
+// Longitude and latitude to the picture: 5.5 .. 15.5 degrees east over 290 pixels from x 20,
+// 55.2 .. 47.2 degrees north over 320 pixels from y 5.
+double MapX(double lon) { return 20 + (lon - 5.5) / 10.0 * 290; }
+double MapY(double lat) { return 5 + (55.2 - lat) / 8.0 * 320; }
+
+// The country's outline, clockwise from the north-west.
+const Geo kOutline[] = {
+    {8.3, 55.05},  {9.4, 54.85},  {10.0, 54.5},  {11.0, 54.45}, {11.0, 53.95},  {12.0, 54.2},
+    {13.0, 54.45}, {13.4, 54.65}, {14.2, 53.95}, {14.4, 53.3},  {14.15, 52.85}, {14.7, 52.1},
+    {15.0, 51.3},  {14.8, 50.85}, {14.3, 51.05}, {12.9, 50.4},  {12.1, 50.25},  {12.5, 49.8},
+    {12.6, 49.35}, {13.8, 48.8},  {13.0, 48.25}, {13.0, 47.5},  {12.2, 47.7},   {11.0, 47.4},
+    {10.2, 47.3},  {9.6, 47.55},  {8.6, 47.65},  {7.6, 47.55},  {7.6, 48.1},    {8.1, 48.95},
+    {6.4, 49.2},   {6.35, 49.5},  {6.1, 50.1},   {6.4, 50.3},   {6.0, 50.75},   {6.1, 51.2},
+    {5.9, 51.85},  {6.8, 52.1},   {7.05, 52.6},  {7.2, 53.25},  {6.9, 53.6},    {8.0, 53.7},
+    {8.9, 53.9},   {8.9, 54.3},   {8.6, 54.5},   {8.5, 54.9},
+};
+
+// The places the regions are drawn around, with the region's colour (0xRRGGBB).
+struct Seed {
+    Geo at;
+    unsigned colour;
+};
+const Seed kSeeds[] = {
+    {{8.4, 53.5}, 0x75C5F0},                             // 1 North Sea coast
+    {{12.3, 54.1}, 0x007CC3},                            // 2 Baltic coast
+    {{10.2, 53.3}, 0x4064A4},                            // 3 north-western lowland
+    {{13.2, 52.4}, 0x12408A},                            // 4 north-eastern lowland
+    {{7.0, 51.5}, 0x495F5F},                             // 5 lower Rhine and Westphalian bay
+    {{9.3, 51.3}, 0x3C746B},                             // 6 northern and western uplands
+    {{7.4, 50.3}, 0x3C746B},   {{10.6, 51.8}, 0x7BC4A0}, // 7 northern uplands, higher parts
+    {{12.9, 50.5}, 0x901E78},                            // 8 high uplands
+    {{8.1, 47.95}, 0x901E78},  {{11.2, 51.0}, 0x9168A1}, // 9 Thuringian basin and Saxon hills
+    {{13.6, 51.15}, 0x9168A1}, {{11.6, 50.1}, 0xE77817}, // 10 south-eastern uplands
+    {{8.5, 49.4}, 0x84C225},                             // 12 upper Rhine valley and lower Neckar
+    {{10.6, 49.3}, 0x97AFA0}, // 13 Swabian-Franconian scarps and alpine foreland
+    {{12.0, 48.3}, 0x97AFA0},  {{9.4, 48.4}, 0x00923F}, // 14 Swabian Jura and Baar
+    {{11.0, 47.6}, 0x99AE6A},                           // 15 alpine edge and valleys
+};
+
+constexpr unsigned kWhite = 0xFFFFFF;
+constexpr unsigned kBorder = 0x404040;
+constexpr unsigned kCoast = 0x202020;
+constexpr unsigned kWholeCountry = 0x1F1A17;
+
+bool Inside(double x, double y) {
+    bool in = false;
+    const int n = static_cast<int>(sizeof kOutline / sizeof kOutline[0]);
+    for (int i = 0, j = n - 1; i < n; j = i++) {
+        const double xi = MapX(kOutline[i].lon), yi = MapY(kOutline[i].lat);
+        const double xj = MapX(kOutline[j].lon), yj = MapY(kOutline[j].lat);
+        if ((yi > y) != (yj > y) && x < (xj - xi) * (y - yi) / (yj - yi) + xi)
+            in = !in;
+    }
+    return in;
+}
+
+} // namespace
+
+unsigned RegionMapPixel(int x, int y) {
+    if (x < 0 || y < 0 || x >= RegionMapSize || y >= RegionMapSize)
+        return kWhite;
+    // The whole country's year: a key square at the bottom left.
+    if (x >= 8 && x < 38 && y >= 296 && y < 326)
+        return kWholeCountry;
+    const double px = x + 0.5, py = y + 0.5;
+    if (!Inside(px, py))
+        return kWhite;
+    // The outline one pixel wide.
+    for (const auto [dx, dy] : {std::pair{1.0, 0.0}, {-1.0, 0.0}, {0.0, 1.0}, {0.0, -1.0}})
+        if (!Inside(px + dx, py + dy))
+            return kCoast;
+    double best = std::numeric_limits<double>::max(), second = best;
+    unsigned colour = kWhite, secondColour = kWhite;
+    for (const Seed &s : kSeeds) {
+        const double d = std::hypot(px - MapX(s.at.lon), py - MapY(s.at.lat));
+        if (d < best) {
+            if (s.colour != colour) {
+                second = best;
+                secondColour = colour;
+            }
+            best = d;
+            colour = s.colour;
+        } else if (d < second && s.colour != colour) {
+            second = d;
+            secondColour = s.colour;
+        }
+    }
+    // A pixel about as near to another region's place lies on the border between the two.
+    if (secondColour != colour && second - best < 1.2)
+        return kBorder;
+    return colour;
+}
+
+} // namespace kv
