@@ -744,3 +744,65 @@ TEST_F(VariantWindow, RegionMapAndRegionCaptions) {
     EXPECT_EQ(ui.Boxes[0].Title, "ERROR");
     EXPECT_EQ(Variant().LAT, lat);
 }
+
+// The element table lists every kind in the Part's order: per zone the external walls with
+// their windows, the ground elements, the inner elements' two faces, then the elements between
+// zones by the side that lies in the zone; outside temperatures and transmitted radiation only
+// for the kinds that have them.
+TEST_F(VariantWindow, ElementTableListsEveryKind) {
+    // Two zones: walls (one with a window), a ground and an inner element in the first, and a
+    // wall between the two.
+    ASSERT_TRUE(form->OpenProjectFile(QString(KV_TEST_DATA) + "/variant/everykind.kvd"));
+    Open(0);
+    SetPeriod(0, 0, 0, 0);
+    C<QPushButton>("sbtn_Calc")->click();
+    for (const auto &b : ui.Boxes)
+        fprintf(stderr, "BOX %s\n", b.Text.c_str());
+    for (const std::string &line : kv::TreeMessageList()->Texts())
+        fprintf(stderr, "MSG %s\n", line.c_str());
+    ASSERT_EQ(Variant().VarData.ResultsValid, 1);
+    QAbstractItemModel *m = nullptr;
+    auto columns = [&](const char *button) {
+        C<QRadioButton>(button)->setChecked(true);
+        m = C<QTableView>("grid_Collect")->model();
+        QStringList out;
+        for (int c = 2; c < m->columnCount(); ++c)
+            out << m->index(0, c).data().toString() + "/" + m->index(1, c).data().toString() + "/" +
+                       m->index(2, c).data().toString();
+        return out;
+    };
+    const QStringList box = {"Box/South wall/Tsi",
+                             "Box/Window(1)/Tsi",
+                             "Box/East wall/Tsi",
+                             "Box/North wall/Tsi",
+                             "Box/West wall/Tsi",
+                             "Box/Roof/Tsi",
+                             "Box/Floor/Tsi",
+                             "Box/Boundary Element(1)/Tsi",
+                             "Box/Internal Element(1)/Ts1",
+                             "Box/Internal Element(1)/Ts2",
+                             "Box/Partition/Ts1"};
+    const QStringList hall = {"Hall/South wall/Tsi", "Hall/East wall/Tsi", "Hall/North wall/Tsi",
+                              "Hall/West wall/Tsi",  "Hall/Roof/Tsi",      "Hall/Floor/Tsi",
+                              "Hall/Partition/Ts2"};
+    EXPECT_EQ(columns("rb_Tsi"), box + hall);
+    // The start row: the zone's start temperature inside, 0 on the faces between zones.
+    const QString start = m->index(4, 2).data().toString();
+    for (int c : {3, 9, 10, 11})
+        EXPECT_EQ(m->index(4, c).data().toString(), start) << c;
+    EXPECT_EQ(m->index(4, 12).data().toString(), "0.0");
+    EXPECT_NE(m->index(10, 3).data().toString(), "0.0"); // the window's own series
+    EXPECT_NE(m->index(10, 12).data().toString(), "0.0");
+    const int n = Variant().VarData.StepsPerHour;
+    EXPECT_EQ(m->rowCount(), n * 24 + 5); // H = 25 hours counted
+
+    const QStringList tse = columns("rb_Tse");
+    EXPECT_EQ(tse.size(), 8 + 6);
+    EXPECT_EQ(tse[1], "Box/Window(1)/Tse");
+    EXPECT_EQ(tse[7], "Box/Boundary Element(1)/Tse");
+    EXPECT_EQ(m->index(4, 2 + 7).data().toString(), "0.0");
+
+    EXPECT_EQ(columns("rb_Itrans"), QStringList{"Box/Window(1)/I-trans"});
+    EXPECT_EQ(m->index(3, 2).data().toString(), "[W]");
+    EXPECT_EQ(m->index(4, 2).data().toString(), "0.0");
+}

@@ -2,10 +2,17 @@
 
 #include <limits>
 
+#include "core/adjacent/AdjacentRecord.h"
+#include "core/ground/GroundRecord.h"
+#include "core/inner/InnerRecord.h"
+#include "core/opaque/OpaqueElement.h"
+#include "core/opaque/OpaqueFolder.h"
 #include "core/opaque/OpaqueRecord.h"
 #include "core/platform/TreeNode.h"
 #include "core/variant/VariantElement.h"
 #include "core/variant/ZoneResults.h"
+#include "core/window/WindowElement.h"
+#include "core/window/WindowRecord.h"
 #include "core/zone/ZoneElement.h"
 
 namespace kv {
@@ -82,27 +89,76 @@ ElementResultInput ElementResultInputOf(TreeNode *node, ElementQuantity quantity
     in.StepsPerHour = v->VarData.StepsPerHour;
     in.HourCount = v->VarData.HourCounter;
     const ZoneResultInput zones = ZoneResultInputOf(node);
-    size_t z = 0;
+    const bool tsi = quantity == ElementQuantity::Tsi, tse = quantity == ElementQuantity::Tse;
+    // The elements between zones are the variant's: every zone's pass lists them all alike.
+    const std::vector<S_ADJ_BT_opak *> *adjacent = nullptr;
+    int z = 0;
     for (std::size_t i = 0; i < vn->Count(); ++i) {
-        TData_Zone *zone = AsZone(NodeElement(vn->Item(i)));
+        TreeNode *zoneNode = vn->Item(i);
+        TData_Zone *zone = AsZone(NodeElement(zoneNode));
         if (!zone || zone->IsAnyLock())
             continue;
+        if (!adjacent)
+            adjacent = &zone->AdjRecords;
+        const size_t zi = static_cast<size_t>(z);
         const Real start =
-            z < zones.Zones.size() && zones.Zones[z].Tz && !zones.Zones[z].Tz->empty()
-                ? zones.Zones[z].Tz->front()
+            zi < zones.Zones.size() && zones.Zones[zi].Tz && !zones.Zones[zi].Tz->empty()
+                ? zones.Zones[zi].Tz->front()
                 : 0;
-        ++z;
-        // Windows and the other kinds join as their records keep surface series.
-        if (quantity == ElementQuantity::Itrans)
-            continue;
-        for (const S_Var_BT_opak *e : zone->OpakRecords) {
-            if (!e)
+        auto add = [&](const std::string &element, const char *what,
+                       const std::vector<Real> &series, Real startValue) {
+            in.Columns.push_back({zone->NAME, element, what, &series, startValue});
+        };
+        // External opaque elements, each followed by its windows.
+        for (std::size_t f = 0; f < zoneNode->Count(); ++f) {
+            TreeNode *folder = zoneNode->Item(f);
+            if (!dynamic_cast<TVarFolder_opak *>(NodeElement(folder)))
                 continue;
-            if (quantity == ElementQuantity::Tsi)
-                in.Columns.push_back({zone->NAME, e->Name, "Tsi", &e->TSurfaceSiSeries, start});
-            else
-                in.Columns.push_back({zone->NAME, e->Name, "Tse", &e->TSurfaceSeSeries, 0});
+            for (std::size_t e = 0; e < folder->Count(); ++e) {
+                TreeNode *opakNode = folder->Item(e);
+                auto *opak = dynamic_cast<TBTopak *>(NodeElement(opakNode));
+                if (!opak || opak->IsAnyLock())
+                    continue;
+                if (opak->Data.AreaTotal > 0) {
+                    if (tsi)
+                        add(opak->Data.Name, "Tsi", opak->Data.TSurfaceSiSeries, start);
+                    else if (tse)
+                        add(opak->Data.Name, "Tse", opak->Data.TSurfaceSeSeries, 0);
+                }
+                for (std::size_t w = 0; w < opakNode->Count(); ++w) {
+                    auto *window = dynamic_cast<TBTWindow *>(NodeElement(opakNode->Item(w)));
+                    if (!window || window->IsAnyLock() || !(window->Data.Ag > 0))
+                        continue;
+                    const S_Var_BT_trans &d = window->Data;
+                    if (tsi)
+                        add(d.Name, "Tsi", d.resTsi, start);
+                    else if (tse)
+                        add(d.Name, "Tse", d.resTse, 0);
+                    else
+                        add(d.Name, "I-trans", d.resItrans, 0);
+                }
+            }
         }
+        if (tsi || tse)
+            for (const S_Var_BT_ErdBT *g : zone->GroundRecords)
+                if (g && g->Area > 0)
+                    add(g->Name, tsi ? "Tsi" : "Tse", tsi ? g->TsiSeries : g->TsbSeries,
+                        tsi ? start : 0);
+        if (tsi) {
+            for (const S_Var_BT_InnenBT *n : zone->InnerRecords)
+                if (n && n->Area > 0) {
+                    add(n->Name, "Ts1", n->Tsi1, start);
+                    add(n->Name, "Ts2", n->Tsi2, start);
+                }
+            for (const S_ADJ_BT_opak *a : *adjacent)
+                if (a && a->A > 0) {
+                    if (a->Zone1 == z)
+                        add(a->Name, "Ts1", a->Ts1, 0);
+                    if (a->Zone2 == z)
+                        add(a->Name, "Ts2", a->Ts2, 0);
+                }
+        }
+        ++z;
     }
     return in;
 }
