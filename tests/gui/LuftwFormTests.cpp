@@ -377,6 +377,11 @@ TEST_F(LuftwWindow, ResultsOfARecordedRunForThreeStepSizes) {
         if (c.s == 4)
             EXPECT_EQ(cell(3, 0), "1.25000000");
         EXPECT_EQ(cell(2, 8), ""); // ventilation off
+        // Series: Te, Tz, n and Qinf shown; n++ and H/C not; the ventilation ones off.
+        const bool shown[9] = {true, true, false, true, false, false, true, false, false};
+        for (int s = 0; s < 9; ++s)
+            EXPECT_EQ(w->transGraph->SeriesVisible(s), shown[s]) << s;
+        EXPECT_FALSE(w->transGraph->SeriesAction(2)->isEnabled());
         EXPECT_FALSE(Shown("lb_NoValidData"));
         w->Close();
         QApplication::processEvents();

@@ -7,9 +7,11 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -202,6 +204,14 @@ TEST_F(ZoneLoadWindows, ThermalBridgesNoneAndTheLineList) {
         if (k.Passes)
             EXPECT_EQ(c, k.Out);
     }
+    // A right click on the line enables its items.
+    const QRect cell = w->grid_WB->visualItemRect(w->grid_WB->item(1, 0));
+    QContextMenuEvent click(QContextMenuEvent::Mouse, cell.center(),
+                            w->grid_WB->viewport()->mapToGlobal(cell.center()));
+    QApplication::sendEvent(w->grid_WB->viewport(), &click);
+    EXPECT_TRUE(w->findChild<QAction *>("WBDelLine")->isEnabled());
+    EXPECT_TRUE(w->findChild<QAction *>("WBInsertLine")->isEnabled());
+    w->findChild<QMenu *>("WBPopup")->close();
     C<QPushButton>(w, "btnUebernehmen")->click();
     EXPECT_TRUE(ui.Boxes.size() == 1u);
     EXPECT_EQ(Element<TData_WB>().CHOICE, 1);
@@ -297,4 +307,39 @@ TEST_F(ZoneLoadWindows, PassWarnsOfAnEditorWithChangesNotTakenOver) {
     EXPECT_TRUE(warned);
     EXPECT_EQ(C<QLineEdit>(w, "edit_WB")->text(), "0.07"); // the editor keeps what was typed
     EXPECT_NE(Element<TData_WB>().UTB, "0.07");
+}
+
+TEST_F(ZoneLoadWindows, GainsAfterDinOfTheZoneTypes) {
+    TData_Zone &zone = *FindZoneOfNode(ZoneNode());
+    zone.ZoneData.AN = 100;
+    auto *w = Open<TForm_IGain, TData_IGain>();
+    struct Case {
+        int ZoneType;
+        int Choice;
+        const char *Con;
+        std::size_t Lines;
+    } cases[] = {{0, 0, nullptr, 0}, {1, 3, "416.67", 0}, {2, 3, nullptr, 4}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.ZoneType);
+        zone.ZoneData.ZONE_TYPE = c.ZoneType;
+        zone.ZONE_TYPE = c.ZoneType;
+        ui.Clear();
+        C<QComboBox>(w, "combo_Qi")->setCurrentIndex(0);
+        C<QComboBox>(w, "combo_Qi")->setCurrentIndex(3);
+        EXPECT_EQ(C<QComboBox>(w, "combo_Qi")->currentIndex(), c.Choice);
+        EXPECT_EQ(ui.Boxes.size(), c.ZoneType == 0 ? 1u : 0u);
+        if (c.Con) {
+            EXPECT_EQ(C<QLineEdit>(w, "edit_IgainCon")->text(), c.Con);
+            EXPECT_FALSE(C<QLineEdit>(w, "edit_IgainCon")->isEnabled());
+        }
+        if (c.Lines) {
+            ASSERT_EQ(w->grid_TT->LineCount(), static_cast<int>(c.Lines));
+            EXPECT_EQ(w->grid_TT->item(2, 6)->text(), "1309.1");
+            EXPECT_FALSE(w->grid_TT->isEnabled());
+        }
+    }
+    C<QPushButton>(w, "btnUebernehmen")->click();
+    EXPECT_EQ(Element<TData_IGain>().CHOICE, 3);
+    ASSERT_EQ(Element<TData_IGain>().Lines.size(), 4u);
+    EXPECT_EQ(Element<TData_IGain>().Lines[1].Remark, "*  operating hours");
 }

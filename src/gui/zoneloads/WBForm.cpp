@@ -141,6 +141,8 @@ TForm_WB::TForm_WB(TFElementeTree *owner, TData_WB &element, kv::TreeNode *node,
     grid_WB->verticalHeader()->setVisible(false);
     grid_WB->setItemDelegate(new WBCellDelegate(grid_WB));
     grid_WB->installEventFilter(this);
+    // Right clicks reach the grid's viewport.
+    grid_WB->viewport()->installEventFilter(this);
     l2->addWidget(grid_WB, 1);
     l2->addWidget(label("lb_PsiGes", "", p2));
     lay->addWidget(p2, 1);
@@ -359,7 +361,7 @@ void TForm_WB::CopyTable() {
 }
 
 bool TForm_WB::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == grid_WB) {
+    if (watched == grid_WB || watched == grid_WB->viewport()) {
         if (event->type() == QEvent::KeyPress && lineCount_ == 0 &&
             !static_cast<QKeyEvent *>(event)->text().isEmpty()) {
             kv::CurrentUi().MessageBox("NOTE",
