@@ -22,7 +22,7 @@ struct Target {
         year.Latitude = 1;
         year.Longitude = 2;
         year.RefMeridian = 3;
-        year.Climate.assign(8760, ClimateHour{99, 99, 99, 99, 99});
+        year.Climate = ClimateTable(8760, ClimateHour{99, 99, 99, 99, 99});
     }
     ClimateLoadResult Load(const fs::path &file, const ClimateVariantSettings &s = {}) {
         return LoadClimateForSimulation(file, s, year, texts, missing);

@@ -56,3 +56,23 @@ TEST(Weekdays, HourIndexStaysInsideTheYear) {
     EXPECT_EQ(kv::WeekdayTextAt(t, 24), "Tuesday");
     EXPECT_EQ(kv::WeekdayTextAt({}, 5), "");
 }
+
+// Every variant converts its settings with the weekday table: the conversions share one table
+// while the file stays the same, and a changed file is read again.
+TEST(Weekdays, ConversionsShareTheTableUntilTheFileChanges) {
+    const ScratchDir dir;
+    const fs::path file = dir / "weekdays.txt";
+    std::vector<std::string> lines = kv::MakeWeekdayLines();
+    ASSERT_TRUE(kv::WriteTextLinesAtomic(file, lines));
+    const SharedHours<std::string> first = kv::SharedWeekdayTable(file);
+    const SharedHours<std::string> second = kv::SharedWeekdayTable(file);
+    EXPECT_TRUE(first.SharesWith(second));
+    EXPECT_EQ(first.Values(), lines);
+
+    lines[0] = "Holiday";
+    ASSERT_TRUE(kv::WriteTextLinesAtomic(file, lines));
+    const SharedHours<std::string> changed = kv::SharedWeekdayTable(file);
+    EXPECT_FALSE(changed.SharesWith(first));
+    EXPECT_EQ(changed[0], "Holiday");
+    EXPECT_EQ(first[0], "Monday");
+}

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 #include "core/project/ProjectElement.h"
 #include "core/tree/Loading.h"
 #include "core/tree/NodeDescr.h"
 #include "core/tree/Saving.h"
+#include "core/variant/VariantElement.h"
 
 using namespace projtest;
 
@@ -370,4 +372,46 @@ TEST_F(Loading, ANewProjectFindsItsShippedClimate) {
     for (const auto &h : v->VarData.Climate)
         global += h.IdirH + h.IdifH;
     EXPECT_NEAR(static_cast<double>(global / 1000), 1084.6, 1.0);
+}
+
+// Variants that name the same climate with the same modifications hold one year between them
+// until one is changed; a variant with other modifications gets its own year, made by the same
+// arithmetic as a load of its own.
+TEST_F(Loading, VariantsShareTheirClimateYearUntilOneChangesIt) {
+    std::vector<std::string> lines = DefaultProjectLines();
+    const size_t b = FindLine(lines, "BEGIN VARIANT"), e = FindLine(lines, "END VARIANT");
+    std::vector<std::string> variant(lines.begin() + static_cast<long>(b),
+                                     lines.begin() + static_cast<long>(e) + 1);
+    std::vector<std::string> warmer = variant;
+    Replace(warmer, "TEMULT", "    TEMULT    = 1.1");
+    lines.insert(lines.begin() + static_cast<long>(e) + 1, variant.begin(), variant.end());
+    lines.insert(lines.begin() + static_cast<long>(e) + 1, warmer.begin(), warmer.end());
+    kv::ProjectTree tree;
+    ASSERT_TRUE(OpenProjectFile(tree, WriteProject(lines)));
+    ASSERT_EQ(tree.GetFirstNode()->Count(), 3u);
+    std::vector<TVariantData *> v;
+    for (std::size_t i = 0; i < 3; ++i) {
+        v.push_back(dynamic_cast<TVariantData *>(NodeElement(tree.GetFirstNode()->Item(i))));
+        ASSERT_TRUE(v.back());
+        ASSERT_EQ(v.back()->VarData.Climate.size(), 8760u);
+    }
+    const SharedClimateTable &plain = v[0]->VarData.Climate, &other = v[2]->VarData.Climate;
+    const SharedClimateTable &scaled = v[1]->VarData.Climate;
+    EXPECT_TRUE(plain.SharesWith(other));
+    EXPECT_FALSE(plain.SharesWith(scaled));
+    ASSERT_NE(plain[4000].Te, 0);
+    const Real factor = 1.1L;
+    for (std::size_t h : {0u, 4000u, 8759u})
+        EXPECT_EQ(scaled[h].Te, plain[h].Te * factor + 0) << h;
+
+    // A copy of the record shares the year as well; changing one variant's year leaves the others'.
+    const S_Variant_Data copy = v[0]->VarData;
+    EXPECT_TRUE(copy.Climate.SharesWith(plain));
+    const Real before = plain[4000].Te;
+    v[2]->VarData.Climate.Mutable()[4000].Te = before + 5;
+    EXPECT_EQ(std::as_const(v[2]->VarData).Climate[4000].Te, before + 5);
+    EXPECT_EQ(plain[4000].Te, before);
+    EXPECT_EQ(copy.Climate[4000].Te, before);
+    EXPECT_TRUE(plain.SharesWith(copy.Climate));
+    EXPECT_FALSE(plain.SharesWith(v[2]->VarData.Climate));
 }

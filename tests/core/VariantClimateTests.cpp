@@ -31,7 +31,7 @@ TVariantData VariantAt(Real lat) {
     v.VarData.Latitude = lat;
     v.VarData.Longitude = 8;
     v.VarData.RefMeridian = 15;
-    for (ClimateHour &h : v.VarData.Climate)
+    for (ClimateHour &h : v.VarData.Climate.Mutable())
         h.Te = 99;
     return v;
 }

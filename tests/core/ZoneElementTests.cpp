@@ -306,9 +306,9 @@ S_Data_Zone PreparedZone() {
 TEST(ZonePreparation, FixedTemperaturesAndTheAmbientFollowingCoolingSetPoint) {
     TVariantData variant;
     for (std::size_t h = 0; h < variant.VarData.Climate.size(); ++h)
-        variant.VarData.Climate[h].Te = 10;
-    variant.VarData.Climate[100].Te = 32;
-    variant.VarData.Climate[101].Te = 30;
+        variant.VarData.Climate.Mutable()[h].Te = 10;
+    variant.VarData.Climate.Mutable()[100].Te = 32;
+    variant.VarData.Climate.Mutable()[101].Te = 30;
     variant.VarData.ResultsValid = 1;
     S_Data_Zone z = PreparedZone();
     z.CHK_TTH = 1;

@@ -443,7 +443,7 @@ TEST(AirExchangePreparation, FailedCheckWritesOneLineAndKeepsTheRecord) {
 
 TEST(AirExchangePreparation, VentilationInletFollowsTheOutdoorAirWithinLimits) {
     AirFixture f;
-    ClimateTable &climate = f.variant->VarData.Climate;
+    ClimateTable &climate = f.variant->VarData.Climate.Mutable();
     climate[0].Te = 10;
     climate[1].Te = 25;
     climate[2].Te = 35;

@@ -32,7 +32,7 @@ void WeekClimate(TVariantData &variant) {
             te = 32;
         if (inWeek == 2 * 24 + 13)
             te = 30;
-        variant.VarData.Climate[h].Te = te;
+        variant.VarData.Climate.Mutable()[h].Te = te;
     }
 }
 

@@ -189,8 +189,8 @@ AirExchangeResultInput AirExchangeResultInputOf(TreeNode *node, const S_Data_Luf
     in.StartHour = d.StartHour;
     in.StepsPerHour = d.StepsPerHour > 0 ? d.StepsPerHour : 1;
     in.HourCount = d.HourCounter;
-    in.Climate = &d.Climate;
-    in.Weekdays = &d.WeekdayTexts;
+    in.Climate = &d.Climate.Values();
+    in.Weekdays = &d.WeekdayTexts.Values();
     const S_ZoneResultSeries &s = zone->ZoneData.ResultSeries;
     in.Tz = &ZoneRealSeries(s, ZoneSeriesSlot::resTz);
     in.Qinf = &ZoneRealSeries(s, ZoneSeriesSlot::resQinf);

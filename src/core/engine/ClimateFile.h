@@ -22,6 +22,7 @@
 #include "core/base/Calendar.h"
 #include "core/base/Real.h"
 #include "core/base/Text.h"
+#include "core/engine/SharedHours.h"
 
 // One hour of the climate, after the climate modifications.
 struct ClimateHour {
@@ -35,13 +36,15 @@ struct ClimateHour {
 // The hourly climate of a year: index = hour of the year from 0 (a loaded table holds 8760 rows).
 using ClimateTable = std::vector<ClimateHour>;
 
+using SharedClimateTable = SharedHours<ClimateHour>;
+
 // What a climate load puts into a variant's simulation record. The field names are those of
 // `S_Variant_Data`, so the record can hold this or copy it field by field.
 struct ClimateYear {
-    Real Latitude = 0;    // [°], north positive
-    Real Longitude = 0;   // [°], east of Greenwich positive
-    Real RefMeridian = 0; // reference meridian of the data's time base [°]
-    ClimateTable Climate; // empty until a file has been accepted
+    Real Latitude = 0;          // [°], north positive
+    Real Longitude = 0;         // [°], east of Greenwich positive
+    Real RefMeridian = 0;       // reference meridian of the data's time base [°]
+    SharedClimateTable Climate; // empty until a file has been accepted
 };
 
 // The location texts of the variant element (as they are written to the project file).

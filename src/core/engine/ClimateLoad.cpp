@@ -1,5 +1,9 @@
 #include "core/engine/ClimateLoad.h"
 
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
 #include "core/base/Numbers.h"
 #include "core/base/Text.h"
 
@@ -36,6 +40,13 @@ struct ClimateFileCache {
     bool parsed = false;
     std::optional<ClimateDataError> error; // of the hours as the file gives them
     ClimateTable hours;
+    // The years with the modifications of the last loads, which the variants that share those
+    // modifications share (copy on change, see `SharedHours`); the most recent first.
+    struct Modified {
+        ClimateModifiers modifiers;
+        std::shared_ptr<ClimateTable> year;
+    };
+    std::vector<Modified> modified;
 };
 
 // The lines of the file, from the cache when the file is unchanged; nullptr when it cannot be
@@ -58,6 +69,22 @@ ClimateFileCache *ReadClimateFile(const std::filesystem::path &path, TextFileRef
     return &cache;
 }
 
+// Equal to the last bit, the sign of a zero included (x + 0 and x + -0 differ for x = -0).
+bool SameNumber(const Real &a, const Real &b) {
+    return a == b && std::signbit(a) == std::signbit(b);
+}
+
+// The modifications give the same year: the same numbers where they apply.
+bool SameYear(const ClimateModifiers &a, const ClimateModifiers &b) {
+    return SameNumber(a.TeFactor, b.TeFactor) && SameNumber(a.TeAddend, b.TeAddend) &&
+           SameNumber(a.IdirFactor, b.IdirFactor) && SameNumber(a.IdirAddend, b.IdirAddend) &&
+           SameNumber(a.IdifFactor, b.IdifFactor) && SameNumber(a.IdifAddend, b.IdifAddend) &&
+           a.FixHumidity == b.FixHumidity &&
+           (!a.FixHumidity || SameNumber(a.Humidity, b.Humidity)) &&
+           a.FixWindSpeed == b.FixWindSpeed &&
+           (!a.FixWindSpeed || SameNumber(a.WindSpeed, b.WindSpeed));
+}
+
 // The year with the variant's modifications, from the hours as the file gives them: the same
 // arithmetic as the parser applies to each hour, so the result is the same to the last bit.
 void ApplyModifiers(const ClimateTable &hours, const ClimateModifiers &m, ClimateTable &out) {
@@ -71,6 +98,25 @@ void ApplyModifiers(const ClimateTable &hours, const ClimateModifiers &m, Climat
         h.RH = m.FixHumidity ? m.Humidity : v.RH;
         h.Wind = m.FixWindSpeed ? m.WindSpeed : v.Wind;
     }
+}
+
+// The file's year with the modifications `m`, shared with the loads before that used the same.
+// A few sets are kept: the variants of a study often alternate between a handful of them.
+std::shared_ptr<ClimateTable> ModifiedYear(ClimateFileCache &file, const ClimateModifiers &m) {
+    constexpr std::size_t Kept = 8;
+    auto &kept = file.modified;
+    for (std::size_t i = 0; i < kept.size(); ++i)
+        if (SameYear(kept[i].modifiers, m)) {
+            std::rotate(kept.begin(), kept.begin() + static_cast<long>(i),
+                        kept.begin() + static_cast<long>(i) + 1);
+            return kept.front().year;
+        }
+    auto year = std::make_shared<ClimateTable>();
+    ApplyModifiers(file.hours, m, *year);
+    if (kept.size() == Kept)
+        kept.pop_back();
+    kept.insert(kept.begin(), {m, year});
+    return year;
 }
 
 } // namespace
@@ -215,7 +261,7 @@ ClimateLoadResult LoadClimateForSimulation(const std::filesystem::path &path,
         }
         if (file->error)
             return fail(ClimateLoadStatus::BadDataValue, file->error->Message);
-        ApplyModifiers(file->hours, m, year.Climate);
+        year.Climate = SharedClimateTable(ModifiedYear(*file, m));
         return result;
     }
     const std::string extName = std::filesystem::path(settings.EXT_FILE).filename().string();

@@ -33,6 +33,27 @@ std::vector<std::string> ReadWeekdayTable(const std::filesystem::path &file) {
     return table;
 }
 
+SharedHours<std::string> SharedWeekdayTable(const std::filesystem::path &file) {
+    struct Cache {
+        std::filesystem::path path;
+        std::uintmax_t size = 0;
+        std::filesystem::file_time_type changed{};
+        std::shared_ptr<std::vector<std::string>> table;
+    };
+    static Cache cache;
+    std::error_code sizeError, timeError;
+    const std::uintmax_t size = std::filesystem::file_size(file, sizeError);
+    const auto changed = std::filesystem::last_write_time(file, timeError);
+    // A file that cannot be asked for its size or time is read every time (a missing one gives
+    // the empty texts at once).
+    if (sizeError || timeError)
+        return SharedHours<std::string>(ReadWeekdayTable(file));
+    if (!cache.table || cache.path != file || cache.size != size || cache.changed != changed)
+        cache = {file, size, changed,
+                 std::make_shared<std::vector<std::string>>(ReadWeekdayTable(file))};
+    return SharedHours<std::string>(cache.table);
+}
+
 const std::string &WeekdayTextAt(const std::vector<std::string> &WeekdayTexts, long long hour) {
     static const std::string empty;
     if (WeekdayTexts.empty())

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/base/Calendar.h"
+#include "core/engine/SharedHours.h"
 
 namespace kv {
 
@@ -21,6 +22,10 @@ std::filesystem::path WeekdayFilePath(const std::filesystem::path &startFolder);
 // Always 8760 entries: entry k is line k of the file; entries the file does not fill are empty,
 // and all are empty when the file cannot be read. Lines beyond the 8760th are ignored.
 std::vector<std::string> ReadWeekdayTable(const std::filesystem::path &file);
+
+// The same table, shared with the last reader of the same unchanged file: every variant converts
+// its settings with it, and a project of a thousand variants read the file a thousand times.
+SharedHours<std::string> SharedWeekdayTable(const std::filesystem::path &file);
 
 // The text of an hour, the hour kept inside the year: the hour after the last (8760, the end of
 // a run over the whole year) gives the last hour's text, a negative hour the first. Empty for an

@@ -25,7 +25,7 @@ OpakPrepContext OpakContextOf(TVariantData &variant, kv::TreeNode *node) {
     c.Latitude = v.Latitude;
     c.Longitude = v.Longitude;
     c.RefMeridian = v.RefMeridian;
-    c.Climate = &v.Climate;
+    c.Climate = &v.Climate.Values();
     c.StartTemperature = ZoneStartTemperature(node);
     c.ExtFileLoaded = v.ExtFileInUse == 1;
     c.ExtColumnCount = v.ExtColumnCount;

@@ -253,7 +253,7 @@ OpakHourInput OpakHourInputOf(TBTopak &element, TreeNode *node) {
         in.StartDay = d.StartDayOfYear;
         in.StepsPerHour = d.StepsPerHour > 0 ? d.StepsPerHour : 1;
         in.HourCount = d.HourCounter;
-        in.Climate = &d.Climate;
+        in.Climate = &d.Climate.Values();
         in.LongWaveInside = d.LongWaveInside != 0;
         in.Hri = d.Hri;
     }

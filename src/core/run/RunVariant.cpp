@@ -291,7 +291,7 @@ VariantRun &VariantRunTarget::BuildModel() {
     s.EnvTempHourly = d.EnvTempHourly;
     s.GroundReflectance = d.GroundReflectance;
     s.Site = {d.Latitude, d.Longitude, d.RefMeridian};
-    model.Climate = d.Climate;
+    model.Climate = d.Climate.Values();
     model.Zones.clear();
     model.Zones.resize(zones.size());
     for (std::size_t z = 0; z < zones.size(); ++z) {

@@ -274,7 +274,7 @@ void CheckClimateFile(const std::string &name) {
     TVariantData &t = VariantTemplate;
     t.ClimateMissing = 0;
     t.ClimateProblem.clear();
-    t.VarData.Climate.assign(HoursPerYear, ClimateHour{});
+    t.VarData.Climate = SharedClimateTable(HoursPerYear);
     const std::filesystem::path folder = kv::ClimateDataFolder(StartFolder);
     // A name holding a folder part ("..", a separator) would reach outside the climate folder:
     // it counts as a missing file.
@@ -301,7 +301,7 @@ void CheckClimateFile(const std::string &name) {
         LoadClimateForSimulation(*path, ClimateSettingsOf(t), year, texts, missing);
     t.VarData.Climate = std::move(year.Climate);
     if (t.VarData.Climate.size() != static_cast<size_t>(HoursPerYear))
-        t.VarData.Climate.assign(HoursPerYear, ClimateHour{});
+        t.VarData.Climate = SharedClimateTable(HoursPerYear);
     if (!t.USER_LOC) {
         t.VarData.Latitude = year.Latitude;
         t.VarData.Longitude = year.Longitude;

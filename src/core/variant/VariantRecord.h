@@ -34,9 +34,10 @@ struct S_Variant_Data {
     Real Hre = 0;
     Real Hri = 0;
     unsigned char UserLocation = 0;
-    std::vector<Real> EnvTempHourly = std::vector<Real>(HoursPerYear, 0);
-    std::vector<Real> SkyTempHourly = std::vector<Real>(HoursPerYear, 0);
-    std::vector<std::string> WeekdayTexts = std::vector<std::string>(HoursPerYear);
+    // The hourly tables are shared by the record's copies until one changes them.
+    SharedHours<Real> EnvTempHourly = SharedHours<Real>(HoursPerYear);
+    SharedHours<Real> SkyTempHourly = SharedHours<Real>(HoursPerYear);
+    SharedHours<std::string> WeekdayTexts = SharedHours<std::string>(HoursPerYear);
     unsigned char ExtTemperature = 0;
     Real TeFactor = 0;
     Real TeAddend = 0;
@@ -52,7 +53,7 @@ struct S_Variant_Data {
     Real GroundReflectance = 0;
     // Per hour: outdoor air temperature, direct and diffuse irradiance, relative humidity, wind
     // speed, with the climate modifications applied.
-    ClimateTable Climate = ClimateTable(HoursPerYear);
+    SharedClimateTable Climate = SharedClimateTable(HoursPerYear);
     Real Longitude = 0;
     Real Latitude = 0;
     Real RefMeridian = 0;

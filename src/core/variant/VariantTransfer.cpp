@@ -18,7 +18,8 @@ void ToReal(const std::string &text, Real &target) {
 // Hour k of a column of the external data file: data line `headerLines` + k, field `column`;
 // 0 for a missing field or one that is no number. Files with more than a year of data lines are
 // not taken (the arrays keep what they held).
-void ReadExtColumn(const std::string &path, int headerLines, int column, std::vector<Real> &out) {
+void ReadExtColumn(const std::string &path, int headerLines, int column,
+                   SharedHours<Real> &hourly) {
     if (column < 0 || path.empty())
         return;
     std::vector<std::string> lines;
@@ -26,6 +27,7 @@ void ReadExtColumn(const std::string &path, int headerLines, int column, std::ve
         return;
     if (static_cast<int>(lines.size()) - headerLines > HoursPerYear)
         return;
+    std::vector<Real> &out = hourly.Mutable();
     for (int k = 0; k < HoursPerYear; ++k) {
         size_t line = static_cast<size_t>(headerLines + k);
         Real v = 0;
@@ -74,7 +76,7 @@ void TransferSimSettings(TVariantData &v, S_Variant_Data &r) {
     r.ClimateRegion = v.REGION;
     ApplyPeriodRules(r);
     ApplyTimeStepRules(r);
-    r.WeekdayTexts = kv::ReadWeekdayTable(kv::WeekdayFilePath(StartFolder));
+    r.WeekdayTexts = kv::SharedWeekdayTable(kv::WeekdayFilePath(StartFolder));
 
     if (v.NoExtFile) {
         r.ExtFileInUse = 0;

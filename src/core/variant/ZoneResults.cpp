@@ -205,8 +205,8 @@ ZoneResultInput ZoneResultInputOf(TreeNode *node) {
     in.StartHour = d.StartHour;
     in.StepsPerHour = d.StepsPerHour > 0 ? d.StepsPerHour : 1;
     in.HourCount = d.HourCounter;
-    in.Climate = &d.Climate;
-    in.Weekdays = &d.WeekdayTexts;
+    in.Climate = &d.Climate.Values();
+    in.Weekdays = &d.WeekdayTexts.Values();
     for (std::size_t i = 0; i < vn->Count(); ++i) {
         TData_Zone *zone = AsZone(NodeElement(vn->Item(i)));
         if (!zone || zone->IsAnyLock())

@@ -254,7 +254,7 @@ WindowPrepContext WindowContextOf(TVariantData &variant, kv::TreeNode *node) {
     c.Latitude = v.Latitude;
     c.Longitude = v.Longitude;
     c.RefMeridian = v.RefMeridian;
-    c.Climate = &v.Climate;
+    c.Climate = &v.Climate.Values();
     if (TData_Zone *zone = FindZoneOfNode(node)) {
         c.StartTemperature = zone->ZoneData.T_INIT;
         c.ZoneType = zone->ZONE_TYPE;

@@ -36,7 +36,7 @@ WindowResultInput WindowResultInputOf(const S_Var_BT_trans &record, kv::TreeNode
     in.StartHour = d.StartHour;
     in.StepsPerHour = d.StepsPerHour > 0 ? d.StepsPerHour : 1;
     in.HourCount = d.HourCounter;
-    in.Climate = &d.Climate;
+    in.Climate = &d.Climate.Values();
     in.LongWaveInside = v->CHKLW != 0;
     in.Hri = d.Hri;
     if (TData_Zone *zone = FindZoneOfNode(windowNode)) {

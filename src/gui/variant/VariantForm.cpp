@@ -1813,13 +1813,13 @@ void TFormVariant::ShowClimateEvaluation() {
         return;
     const S_Variant_Data &d = v->VarData;
     kv::ClimateEvaluationInput in;
-    in.Climate = &d.Climate;
+    in.Climate = &d.Climate.Values();
     in.Latitude = d.Latitude;
     in.Longitude = d.Longitude;
     in.RefMeridian = d.RefMeridian;
     in.GroundReflectance = d.GroundReflectance;
     in.SkyChoice = combo_Tsky->currentIndex();
-    in.ExtSkyTemperature = &d.SkyTempHourly;
+    in.ExtSkyTemperature = &d.SkyTempHourly.Values();
     in.Plane = {combo_Neig->currentIndex(), combo_Ori->currentIndex()};
     combo_Ori->setEnabled(in.Plane.SlopeItem != 0);
     climateTable_ = std::make_shared<kv::ClimateYearTable>(in);
