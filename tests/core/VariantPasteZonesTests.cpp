@@ -1,7 +1,10 @@
 #include "ProjectTestSupport.h"
 
+#include <algorithm>
+
 #include "core/adjacent/AdjWindow.h"
 #include "core/adjacent/AdjacentElement.h"
+#include "core/opaque/OpaqueElement.h"
 #include "core/shell/TreeCommands.h"
 #include "core/tree/Loading.h"
 #include "core/tree/NodeDescr.h"
@@ -162,5 +165,51 @@ TEST_F(VariantPasteZones, APastedVariantsWallsNameItsOwnZones) {
         EXPECT_EQ(walls[0].Id1, Id1);
         EXPECT_EQ(walls[0].Id2, Id3);
         UnregisterAllElementKinds();
+    }
+}
+
+// A pasted block gets the warnings a load gives for its values that are no number, once each and
+// naming the pasted node: an external element (a block of its own reader) and a zone (a keyword
+// table, whose reader names the value itself).
+TEST_F(VariantPasteZones, PastedValuesThatAreNoNumberAreNamedOnce) {
+    RegisterAllElementKinds();
+    kv::TreeCommands cmd;
+    ASSERT_TRUE(OpenProjectFile(cmd.Tree(), fs::path(KV_TEST_DATA) / "engine" / "box.kvd",
+                                &cmd.ProjectLoading));
+    kv::TreeNode *box = cmd.Tree().GetFirstNode()->Item(0);
+    kv::TreeNode *zone = box->Item(0);
+    kv::TreeNode *folder = zone->Item(0);
+    kv::TreeNode *wall = folder->Item(0);
+    auto *element = dynamic_cast<TBTopak *>(NodeElement(wall));
+    auto *zoneElement = dynamic_cast<TData_Zone *>(NodeElement(zone));
+    ASSERT_TRUE(element && zoneElement);
+    element->H = "2,7";
+    zoneElement->T_INIT = "19,5";
+    struct Case {
+        kv::TreeNode *copied, *target;
+        std::string block, key;
+    };
+    const Case cases[] = {{wall, folder, "OPAK_ELEMENT", "H = 2,7"},
+                          {zone, box, "NODE_ZONE", "T_INIT = 19,5"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.block);
+        cmd.Messages().ClearMessages();
+        cmd.SelectNode(c.copied);
+        cmd.NodeCopyClick();
+        std::vector<kv::TreeNode *> before;
+        for (std::size_t i = 0; i < c.target->Count(); ++i)
+            before.push_back(c.target->Item(i));
+        cmd.SelectNode(c.target);
+        ASSERT_TRUE(cmd.NodeInsertClick()) << ::testing::PrintToString(ui.Texts());
+        kv::TreeNode *pasted = nullptr;
+        for (std::size_t i = 0; i < c.target->Count(); ++i)
+            if (std::find(before.begin(), before.end(), c.target->Item(i)) == before.end())
+                pasted = c.target->Item(i);
+        ASSERT_TRUE(pasted);
+        int named = 0;
+        for (const std::string &line : cmd.Messages().Texts())
+            named += line.find(" WARNING !\t" + c.block + ":\t<" + pasted->Text() + "> : " + c.key +
+                               " is no number") == 0;
+        EXPECT_EQ(named, 1) << ::testing::PrintToString(cmd.Messages().Texts());
     }
 }

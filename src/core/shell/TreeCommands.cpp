@@ -5,6 +5,7 @@
 #include "core/platform/FatalAssert.h"
 #include "core/platform/Globals.h"
 #include "core/platform/UiPort.h"
+#include "core/shell/LoadWarnings.h"
 #include "core/shell/ShellProject.h"
 #include "core/shell/ShellTexts.h"
 
@@ -197,6 +198,48 @@ bool TreeCommands::NodeCopyClick() {
     return false;
 }
 
+namespace {
+
+std::vector<TreeNode *> ChildrenOf(TreeNode *node) {
+    std::vector<TreeNode *> children;
+    for (std::size_t i = 0; i < node->Count(); ++i)
+        children.push_back(node->Item(i));
+    return children;
+}
+
+// The NAME of the outermost block of a copied text.
+std::string FirstBlockName(const TTextList &lines) {
+    for (const std::string &line : lines) {
+        const std::size_t eq = line.find('=');
+        if (eq != std::string::npos && Trim(line.substr(0, eq)) == "NAME")
+            return Trim(line.substr(eq + 1));
+    }
+    return {};
+}
+
+} // namespace
+
+void TreeCommands::WarnOfPastedValues(TreeNode *parent, const std::vector<TreeNode *> &before,
+                                      const TTextList &lines) {
+    TreeNode *pasted = nullptr;
+    for (std::size_t i = 0; i < parent->Count() && !pasted; ++i)
+        if (std::find(before.begin(), before.end(), parent->Item(i)) == before.end())
+            pasted = parent->Item(i);
+    const std::string copied = "<" + FirstBlockName(lines) + ">";
+    const std::vector<std::string> said = messages_.Texts();
+    bool added = false;
+    for (std::string w : NonNumericValueWarnings(tree_, lines)) {
+        if (const std::size_t at = w.find(copied); pasted && at != std::string::npos)
+            w.replace(at, copied.size(), "<" + pasted->Text() + ">");
+        if (std::find(said.begin(), said.end(), w) != said.end())
+            continue;
+        messages_.AddMessage(MessageKindWarning, w);
+        added = true;
+    }
+    if (added)
+        messages_.AddMessage(MessageKindPlain, " ");
+}
+
 bool TreeCommands::NodeInsertClick() {
     if (RefusedDuringRun())
         return false;
@@ -209,6 +252,7 @@ bool TreeCommands::NodeInsertClick() {
     }
     TreeNode *target = selected_;
     const std::size_t before = target->Count();
+    const std::vector<TreeNode *> children = ChildrenOf(target);
     {
         PastingScope scope(Pasting);
         record->Prototype->PasteFromList(CopyNameWord, target, clipboard_.Lines);
@@ -217,6 +261,7 @@ bool TreeCommands::NodeInsertClick() {
         return false;
     target->Expand();
     StructureChanged();
+    WarnOfPastedValues(target, children, clipboard_.Lines);
     return true;
 }
 
@@ -235,6 +280,7 @@ bool TreeCommands::NodeDuplicateClick() {
     }
     NodeCopyClick();
     const std::size_t before = parent->Count();
+    const std::vector<TreeNode *> children = ChildrenOf(parent);
     {
         PastingScope scope(Pasting);
         parentRecord->Prototype->PasteFromList(CopyNameWord, parent, clipboard_.Lines);
@@ -242,6 +288,7 @@ bool TreeCommands::NodeDuplicateClick() {
     if (parent->Count() == before)
         return false;
     StructureChanged();
+    WarnOfPastedValues(parent, children, clipboard_.Lines);
     return true;
 }
 

@@ -132,6 +132,10 @@ private:
     // The selected element, or none; ok is false when no node with an element is selected.
     TTreeElement *SelectedElement() const;
     void StructureChanged();
+    // After a paste into `parent`: each value of the pasted text that is no number where its
+    // kind holds one gets the warning line a load gives, naming the pasted node.
+    void WarnOfPastedValues(TreeNode *parent, const std::vector<TreeNode *> &before,
+                            const TTextList &lines);
     bool RemoveSelected(bool copyFirst);
     bool SendLock(bool lock);
 
