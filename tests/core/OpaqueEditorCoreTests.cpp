@@ -9,8 +9,11 @@
 #include "core/libraries/WallLibrary.h"
 #include "core/opaque/LayerGridRules.h"
 #include "core/opaque/LayerSectionDrawing.h"
+#include "core/engine/Solar.h"
 #include "core/opaque/OpaqueHourResults.h"
+#include "core/opaque/OpaqueSunView.h"
 #include "core/opaque/OpaqueTransfer.h"
+#include "core/base/Numbers.h"
 #include "core/shell/MainShared.h"
 
 using namespace opaquetest;
@@ -460,4 +463,149 @@ TEST(LayerSectionDrawing, WorkedExampleAndTheNarrowBand) {
     S_Var_WandBereich none = SectionOf({{0.2L, 1, 1, 0, 0}});
     none.Area = 0;
     EXPECT_TRUE(kv::BuildSectionDrawing(none, 0).noArea);
+}
+
+// 21 June at 50 deg N on the reference meridian, by hand: J = 360 * 172 / 365, declination
+// 23.4432 deg, equation of time -1.607 min, sunset hour angle acos(-tan 50 tan 23.4432) =
+// 121.117 deg, so sunrise 12 - 121.117 / 15 + 1.607 / 60 = 3.9523 h (3:57) and sunset 20.1012 h
+// (20:06). A slider before sunrise moves to sunrise, where the face is dark.
+TEST(OpaqueSunView, SunriseAndSunsetAtFiftyNorthInJune) {
+    kv::OpakSunViewInput in;
+    in.Day = 21;
+    in.Month = 6;
+    in.Latitude = 50;
+    in.Longitude = 15;
+    in.RefMeridian = 15;
+    in.Minute = 120;
+    in.Geometry.Azimuth = 180;
+    in.Geometry.Width = 2;
+    in.Geometry.Height = 1.3L;
+    const kv::OpakSunView v = kv::ComputeOpakSunView(in);
+    EXPECT_EQ(v.lb_Sunrise, "Sunrise: 3:57");
+    EXPECT_EQ(v.lb_Sunset, "Sunset: 20:6");
+    EXPECT_EQ(v.SunriseMinute, 3 * 60 + 57);
+    EXPECT_EQ(v.SunsetMinute, 20 * 60 + 6);
+    EXPECT_EQ(v.Minute, v.SunriseMinute);
+    EXPECT_EQ(v.FaceColour, 0);
+    EXPECT_EQ(v.lb_CET, "3:57");
+    // At noon a south face is lit, a north face blue with no shadows.
+    in.Minute = 720;
+    const kv::OpakSunView south = kv::ComputeOpakSunView(in);
+    EXPECT_EQ(south.FaceColour, 16511428);
+    EXPECT_NEAR(static_cast<double>(south.Altitude), 90 - 50 + 23.4432, 0.5);
+    in.Geometry.Azimuth = 0;
+    EXPECT_EQ(kv::ComputeOpakSunView(in).FaceColour, 16711680);
+}
+
+// Beyond the polar circle a day may have no sunrise: the texts say so and nothing divides by
+// zero.
+TEST(OpaqueSunView, PolarDayAndNightHaveNoSunrise) {
+    kv::OpakSunViewInput in;
+    in.Latitude = 78;
+    in.Longitude = 15;
+    in.RefMeridian = 15;
+    in.Geometry.Width = 2;
+    in.Geometry.Height = 1.3L;
+    for (int month : {6, 12}) {
+        in.Month = month;
+        in.Minute = 600;
+        const kv::OpakSunView v = kv::ComputeOpakSunView(in);
+        EXPECT_FALSE(v.HasSunrise) << month;
+        EXPECT_EQ(v.lb_Sunrise, "Sunrise: --:--") << month;
+        EXPECT_EQ(v.lb_Sunset, "Sunset: --:--") << month;
+        EXPECT_EQ(v.Minute, 600) << month;
+        EXPECT_TRUE(std::isfinite(static_cast<double>(v.Fpro))) << month;
+        EXPECT_EQ(v.FaceColour == 0, month == 12) << month;
+    }
+}
+
+// One obstruction, 10 m away and 5 m high over a ground distance of 1 m, with the sun at 20 deg:
+// the shaded part of a 1 m high face is 5 - 1 - 10 tan 20 = 0.36 when the obstruction stands in
+// the sector the sun is in, and 0 in any other. The sectors start at the facade's left edge,
+// taken on the side of north the sun is on; above 270 deg at A - 450 before noon and A - 90
+// after it.
+TEST(OpaqueSunView, HorizonSectorOfTheSunShadesTheFace) {
+    struct Case {
+        int azimuth;
+        Real tst, sunAzimuth;
+        int sector;
+    };
+    const Case cases[] = {
+        {45, 8, 60, 4},    // morning: sectors from -45, the sun in 45 .. 67.5
+        {180, 12, 170, 3}, // sectors from 90, the sun in 157.5 .. 180
+        {300, 16, 260, 2}, // afternoon: sectors from 210, the sun in 255 .. 277.5
+    };
+    const Real expected = 5 - 1 - 10 * std::tan(20 * 3.14159265358979323846L / 180);
+    for (const Case &c : cases)
+        for (int k = 0; k < 8; ++k) {
+            kv::ProjectionGeometry g;
+            g.Azimuth = c.azimuth;
+            g.Width = 1;
+            g.Height = 1;
+            g.Horizon = true;
+            g.GroundDistance = 1;
+            g.SectorDistance[static_cast<std::size_t>(k)] = 10;
+            g.SectorHeight[static_cast<std::size_t>(k)] = 5;
+            const kv::ProjectionFractions f =
+                kv::ProjectionShadingForSun(g, {c.tst, c.sunAzimuth, 20, c.sunAzimuth, 20});
+            EXPECT_NEAR(static_cast<double>(f.Horizon), k == c.sector ? 0.36 : 0, 0.005)
+                << c.azimuth << " sector " << k;
+            if (k == c.sector)
+                EXPECT_NEAR(static_cast<double>(f.Horizon), static_cast<double>(expected), 1e-12);
+        }
+}
+
+// The view shows what a run uses: its F-pro is the shading routine's for the same sun.
+TEST(OpaqueSunView, FproEqualsTheShadingRoutinesForTheSameSun) {
+    kv::OpakSunViewInput in;
+    in.Day = 15;
+    in.Month = 8;
+    in.Minute = 14 * 60 + 20;
+    in.Latitude = 48.1L;
+    in.Longitude = 11.6L;
+    in.RefMeridian = 15;
+    in.Orientation = 200;
+    kv::ProjectionGeometry &g = in.Geometry;
+    g.Azimuth = 200;
+    g.Width = 3;
+    g.Height = 2;
+    g.Horizon = true;
+    g.GroundDistance = 0.5L;
+    for (std::size_t k = 0; k < 8; ++k) {
+        g.SectorDistance[k] = 15;
+        g.SectorHeight[k] = 4;
+    }
+    g.Overhang = true;
+    g.OverhangP = 1;
+    g.OverhangA = 0.2L;
+    g.SideFins = true;
+    g.Fin1P = g.Fin2P = 0.5L;
+    const kv::OpakSunView v = kv::ComputeOpakSunView(in);
+    const kv::SunInstant s = kv::ComputeSunInstant((DayOfYear(15, 8) - 1) * 24, in.Minute,
+                                           {in.Latitude, in.Longitude, in.RefMeridian});
+    const kv::ProjectionFractions f = kv::ProjectionShadingForSun(
+        g, {s.trueSolarTime, s.azimuth, s.altitude, s.azimuth, s.altitude});
+    EXPECT_GT(static_cast<double>(v.Fpro), 0);
+    EXPECT_EQ(static_cast<double>(v.Fpro), static_cast<double>(f.Total));
+    EXPECT_EQ(v.lb_Fges, kv::FormatFixed(f.Total, 2));
+    EXPECT_FALSE(v.Shadows.empty());
+}
+
+TEST(OpaqueSunView, DirectionTextsAndSectors) {
+    struct Case {
+        Real azimuth;
+        const char *text;
+    };
+    const Case cases[] = {{300, "< N   300.0°   W >"}, {360, "< E   360.0°   W >"},
+                          {270, "< N   270.0°   S >"}, {90, "< S   90.0°   N >"},
+                          {0, "< E   0.0°   W >"},     {400, ""}};
+    for (const Case &c : cases)
+        EXPECT_EQ(kv::OpakSectorText(c.azimuth), c.text) << static_cast<double>(c.azimuth);
+    const kv::OpakSectorLabels zero = kv::OpakHorizonSectors(0);
+    EXPECT_EQ(zero.Marks[0], "270.0°");
+    EXPECT_EQ(zero.Marks[3], "337.5°");
+    EXPECT_EQ(zero.Marks[4], "0.0°");
+    EXPECT_EQ(zero.Marks[8], "90.0°");
+    EXPECT_EQ(zero.Rows[3], " 337.5° -> 0.0°");
+    EXPECT_EQ(kv::OpakHorizonSectors(180).Rows[0], " 90.0° -> 112.5°");
 }

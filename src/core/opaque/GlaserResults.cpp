@@ -256,7 +256,7 @@ std::vector<GlaserAssessmentLine> BuildGlaserAssessment(const GlaserInput &in,
     if (mc <= 0) {
         colour = C::Green;
         add("Keine Kondensatbildung");
-    } else if (mc >= mev) {
+    } else if (mev < mc) {
         colour = C::Red;
         add("Verdunstungsmenge (Mev) < Kondensatmenge (Mc)");
         add("");
@@ -266,14 +266,12 @@ std::vector<GlaserAssessmentLine> BuildGlaserAssessment(const GlaserInput &in,
         add("");
     }
 
-    // Each range by itself, not their sum; a merged zone is one range.
-    const Real range1 = r.PlanesMerged ? mc : g.GlMc1;
-    const Real range2 = r.PlanesMerged ? 0 : g.GlMc2;
-    if (range1 > 1.0L || range2 > 1.0L) {
+    // DIN 4108-3 limits the total condensate mass of the element, Mc1 + Mc2.
+    if (mc > 1.0L) {
         colour = C::Red;
         add("WARNUNG!\r\nDie maximal zulässige flächenbezogene Tauwassermasse (Mc)\r\n"
             "von 1,0 [kg/m²] wird überschritten!");
-    } else if (range1 > 0.5L || range2 > 0.5L) {
+    } else if (mc > 0.5L) {
         colour = C::Red;
         add("WARNUNG!\r\nFür Berührungsflächen von kapillar nicht wasseraufnahme-\r\n"
             "fähigen Schichten wird die zulässige flächenbezogene\r\n"
