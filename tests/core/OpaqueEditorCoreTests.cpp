@@ -6,14 +6,14 @@
 #include <tuple>
 
 #include "OpaqueTestSupport.h"
+#include "core/base/Numbers.h"
+#include "core/engine/Solar.h"
 #include "core/libraries/WallLibrary.h"
 #include "core/opaque/LayerGridRules.h"
 #include "core/opaque/LayerSectionDrawing.h"
-#include "core/engine/Solar.h"
 #include "core/opaque/OpaqueHourResults.h"
 #include "core/opaque/OpaqueSunView.h"
 #include "core/opaque/OpaqueTransfer.h"
-#include "core/base/Numbers.h"
 #include "core/shell/MainShared.h"
 
 using namespace opaquetest;
@@ -582,7 +582,7 @@ TEST(OpaqueSunView, FproEqualsTheShadingRoutinesForTheSameSun) {
     g.Fin1P = g.Fin2P = 0.5L;
     const kv::OpakSunView v = kv::ComputeOpakSunView(in);
     const kv::SunInstant s = kv::ComputeSunInstant((DayOfYear(15, 8) - 1) * 24, in.Minute,
-                                           {in.Latitude, in.Longitude, in.RefMeridian});
+                                                   {in.Latitude, in.Longitude, in.RefMeridian});
     const kv::ProjectionFractions f = kv::ProjectionShadingForSun(
         g, {s.trueSolarTime, s.azimuth, s.altitude, s.azimuth, s.altitude});
     EXPECT_GT(static_cast<double>(v.Fpro), 0);
