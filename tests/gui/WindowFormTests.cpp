@@ -14,6 +14,7 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <filesystem>
 
 #include "MainTestFixture.h"
@@ -26,6 +27,7 @@
 #include "core/tree/NodeDescr.h"
 #include "core/variant/VariantElement.h"
 #include "core/window/WindowElement.h"
+#include "core/window/WindowResultViews.h"
 #include "gui/results/ResultPage.h"
 #include "gui/window/WindowForm.h"
 
@@ -397,12 +399,21 @@ TEST_F(WindowEditor, ScheduleTablesPassThroughTheBuffer) {
     Trigger("InsertTable");
     ASSERT_EQ(C<QTableWidget>("grid_TT")->rowCount(), 2);
     EXPECT_EQ(Cell("grid_TT", 1, 6), "0.25");
+    // More than 50 lines: the first 50 are copied, and the user is told.
+    for (int i = 0; i < 50; ++i)
+        Trigger("TTMenuNewRight");
+    ui.Clear();
+    Trigger("Copytabletoclipboard2");
+    ASSERT_EQ(ui.Boxes.size(), 1u);
+    EXPECT_EQ(ScheduleCopyBuffer.LineCount(), 50);
+    Trigger("InsertTable");
+    ASSERT_EQ(C<QTableWidget>("grid_TT")->rowCount(), 50);
     // A cell that is no number leaves the buffer as it was.
     SetCell("grid_TT", 0, 0, "x");
     ui.Clear();
     Trigger("Copytabletoclipboard2");
     EXPECT_FALSE(ui.Boxes.empty());
-    EXPECT_EQ(ScheduleCopyBuffer.Count, 3);
+    EXPECT_EQ(ScheduleCopyBuffer.LineCount(), 50);
     EXPECT_EQ(ScheduleCopyBuffer.Line(0)->bounds[0], 1);
 }
 
@@ -464,9 +475,31 @@ TEST_F(WindowEditor, ResultsOfARunReachTheOpenEditorWithoutLosingItsChanges) {
         C<QScrollBar>("scrollBar_ST")->setValue(5);
         EXPECT_EQ(C<QLabel>("lb_Time")->text().toStdString(),
                   grid->model()->index(7, 1).data().toString().left(5).toStdString() + ".");
+        // The player runs to the last time step and stops by itself.
+        QScrollBar *st = C<QScrollBar>("scrollBar_ST");
+        st->setValue(st->maximum() - 3);
+        C<QPushButton>("btn_PlayLayer")->click();
+        EXPECT_TRUE(LayerPlayActive);
+        QTRY_COMPARE_WITH_TIMEOUT(LayerPlayActive, false, 2000);
+        EXPECT_EQ(st->value(), st->maximum());
+        EXPECT_FALSE(w->findChild<QTimer *>("Timer2")->isActive());
         w->btnCancel->click();
         QApplication::processEvents();
     }
+}
+
+TEST_F(WindowEditor, SunViewFollowsItsSliderWithinTheDay) {
+    Open("West window");
+    QScrollBar *slider = C<QScrollBar>("scrollBar_SolPos");
+    slider->setValue(-601);
+    EXPECT_EQ(C<QLabel>("lb_CET")->text(), "10:01");
+    slider->setValue(-660);
+    EXPECT_EQ(C<QLabel>("lb_CET")->text(), "11:00");
+    EXPECT_EQ(C<QLabel>("lb_Sunrise")->text().left(9), "Sunrise: ");
+    // Before sunrise the slider is held at the sunrise minute.
+    slider->setValue(-30);
+    EXPECT_LT(slider->value(), -30);
+    EXPECT_EQ(C<QLabel>("lb_CET")->text().toStdString(), MinuteClockText(-slider->value()));
 }
 
 TEST_F(WindowEditor, SmallControlsOfTheGeneralAndShadingPages) {
@@ -512,4 +545,39 @@ TEST_F(WindowEditor, SmallControlsOfTheGeneralAndShadingPages) {
     C<QTabWidget>("pc_Shading")->setCurrentIndex(1);
     EXPECT_EQ(Cell("grid_FsHorizontal", 1, 0), " 225.0° -> 247.5°");
     EXPECT_EQ(C<QLabel>("lb_HS7")->text(), "0.0°");
+}
+
+TEST_F(WindowEditor, OpticsTablePassesThroughTheLayerBufferAndDeleteTableResets) {
+    Open("West window");
+    C<QCheckBox>("chk_UserOptik")->click();
+    SetCell("grid_OP", 1, 3, "0.5");
+    Trigger("mi_CopyTable");
+    EXPECT_EQ(kv::Shared().lb_GridKind, "winBT");
+    ASSERT_EQ(kv::Shared().grid_ZA.size(), 19u);
+    Open("East window");
+    C<QCheckBox>("chk_UserOptik")->click();
+    EXPECT_TRUE(w->mi_InsertTable->isEnabled());
+    Trigger("mi_InsertTable");
+    EXPECT_EQ(Cell("grid_OP", 1, 3), "0.5");
+    EXPECT_EQ(Cell("grid_OP", 0, 11), "diffuse");
+    // Delete table: every value "0.0", then the rules put the defaults into the used panes.
+    ui.Clear();
+    Trigger("Deletetable1");
+    EXPECT_EQ(Cell("grid_OP", 1, 3), "0.0");
+    EXPECT_EQ(Cell("grid_OP", 11, 1), "4");
+    EXPECT_EQ(Cell("grid_OP", 17, 1), "Air");
+    ASSERT_EQ(ui.Boxes.size(), 1u);
+    EXPECT_EQ(ui.Boxes[0].Title, "ERROR: Optical Properties");
+    // Another kind of copy is not inserted.
+    kv::Shared().lb_GridKind = "opBT";
+    SetCell("grid_OP", 1, 3, "0.7");
+    Trigger("mi_InsertTable");
+    EXPECT_EQ(Cell("grid_OP", 1, 3), "0.7");
+}
+
+TEST_F(WindowEditor, HelpWithoutTheManualSaysSo) {
+    Open("West window");
+    C<QPushButton>("btn_Help")->click();
+    ASSERT_EQ(ui.Boxes.size(), 1u);
+    EXPECT_EQ(ui.Boxes[0].Text.rfind("File <Manual.pdf> not found !", 0), 0u);
 }

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -187,8 +188,37 @@ void TFormVarBTtrans::BuildResultPage() {
         Label59 =
             Named(new QLabel(QString::fromUtf8(": U-glazing (Umean: -.- - W/m²K)"), panel_Legende),
                   "Label59");
-        lg->addWidget(new QLabel("H / C : heating / cooling flag", panel_Legende));
-        lg->addWidget(Label59);
+        const std::pair<const char *, const char *> legend[] = {
+            {"H / C", ": heating / cooling flag"},
+            {"Idir", ": direct radiation on glazing-surface      (without shading)"},
+            {"Idif", ": diff. rad. on glazing surface (incl.        ground-reflection, without "
+                     "shading)"},
+            {"Itrans", ": transmitted short-wave radiation        through glazing (but not kept "
+                       "100%     in zone)"},
+            {"Qabs", ": total absorped radiation on inside        surface (solar + internal "
+                     "radiative        gains + long wave exchange)"},
+            {"Qsi", ": transm. heat flow from zone-node       to inside glazing surface + heat "
+                    "flow    through frame (heat-loss when           heating is on)"},
+            {"Tz", ": zone air temperature"},
+            {"Tsi", ": inside surface temperature"},
+            {"Tlay(n)", ": window layer temperatures"},
+            {"Tse", ": outside surface temperature"},
+            {"Te", ": ambient air temperature"},
+            {"Fpro", ": projection shading factor ..."},
+            {"Ftot", ": total shading factor: Fc = 1 - Ftot ..."},
+            {"ai", ": incident angle"},
+        };
+        auto *rows = new QGridLayout;
+        int li = 0;
+        for (const auto &[word, text] : legend) {
+            rows->addWidget(new QLabel(word, panel_Legende), li, 0);
+            auto *t = new QLabel(text, panel_Legende);
+            t->setWordWrap(true);
+            rows->addWidget(t, li++, 1);
+        }
+        rows->addWidget(new QLabel("Ug     ", panel_Legende), li, 0);
+        rows->addWidget(Label59, li, 1);
+        lg->addLayout(rows);
         panel_Legende->hide();
         v->addWidget(panel_Legende);
         connect(chk_Legende, &QPushButton::clicked, this, [this] {
