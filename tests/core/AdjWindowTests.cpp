@@ -405,3 +405,60 @@ TEST_F(AdjWindow, ACopiedWallTakesItsWindowsAlong) {
     EXPECT_EQ(door->OwnNode, pasted->Item(0));
     EXPECT_TRUE(ui.Boxes.empty());
 }
+
+namespace {
+// An editor whose controls hold a window's values as typed.
+class FakeEditor : public IADJWindowEditor {
+public:
+    TADJWindow Typed = Valid();
+    bool KeepsOwn = false;
+    int Orientation = -2;
+    std::string ClassName() const override { return ADJWindowEditorClass; }
+    std::string Caption() const override { return "Window between zones"; }
+    bool IsModified() const override { return false; }
+    void BringToFront() override {}
+    void Close() override {}
+    void RefreshData() override {}
+    bool TakeOver() override { return true; }
+    void StoreToElement(TADJWindow &e) override {
+        const kv::TreeNode *node = e.OwnNode;
+        e = Typed;
+        e.OwnNode = const_cast<kv::TreeNode *>(node);
+    }
+    void LoadFromElement(TADJWindow &e) override { Typed = e; }
+    void UpdateForm() override {}
+    void ShowResults() override {}
+    bool SetOrientation(int index) override {
+        if (!KeepsOwn)
+            Orientation = index;
+        return KeepsOwn;
+    }
+    bool SetSlope(int) override { return KeepsOwn; }
+};
+} // namespace
+
+TEST_F(AdjWindow, TheEditorsInputsAreCheckedOnACopyAndItsCheckBoxDecidesTheOrientation) {
+    FakeEditor editor;
+    TADJWindow w = Valid();
+    w.UGLAS = "1.3";
+    TTextList found;
+    EXPECT_TRUE(w.DialogValidData(found, &editor));
+    editor.Typed.FFRM = "100.1";
+    EXPECT_FALSE(w.DialogValidData(found, &editor));
+    editor.Typed.FFRM = "many";
+    found.clear();
+    EXPECT_FALSE(w.DialogValidData(found, &editor));
+    EXPECT_EQ(found, TTextList{"*  Frame Portion  :  \r\n\r\nUnacceptable input"});
+    EXPECT_EQ(w.UGLAS, "1.3"); // the element itself is untouched
+    // With an open editor its check box decides, not the stored flag.
+    w.Editor = &editor;
+    w.ORDIFF = 1;
+    SetWindowOrientation(w, 4);
+    EXPECT_EQ(w.ORIENT, 4);
+    EXPECT_EQ(editor.Orientation, 4);
+    editor.KeepsOwn = true;
+    w.ORDIFF = 0;
+    SetWindowOrientation(w, 6);
+    EXPECT_EQ(w.ORIENT, 4);
+    w.Editor = nullptr;
+}
