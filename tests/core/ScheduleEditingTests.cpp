@@ -52,3 +52,29 @@ TEST(ScheduleEditing, OperatingHourMark) {
     for (const Case &c : cases)
         EXPECT_EQ(kv::MarkOperatingRemark(c.Remark, c.Mark), c.Result) << c.Remark;
 }
+
+TEST(ScheduleEditing, LinesFromTheCopyBufferByKind) {
+    struct Case {
+        const char *Copied;
+        const char *Target;
+        TScheduleShape Shape;
+        const char *Value1;
+        const char *Value2;
+    } cases[] = {
+        {"AIR", "AIR", ScheduleOneValueRemark, "1.5", ""},
+        {"VENT", "AIR", ScheduleOneValueRemark, "0.0", ""},
+        {"TSET", "AIR", ScheduleOneValueRemark, "0.0", ""},
+        {"VENT", "VENT", ScheduleTwoValuesRemark, "1.5", "-2"},
+        {"AIR", "VENT", ScheduleTwoValuesRemark, "0.0", "0.0"},
+    };
+    for (const Case &c : cases) {
+        TScheduleCopyBuffer buffer;
+        buffer.StoreTable(c.Copied, {ScheduleCopyLine{{2, 6, 1, 5, 10, 20}, {1.5, -2}, "night"}});
+        const TScheduleLine l = kv::LineFromCopyBuffer(buffer, 0, c.Target, c.Shape);
+        EXPECT_EQ(l.HourFrom, "2") << c.Copied << " " << c.Target;
+        EXPECT_EQ(l.WeekTo, "20");
+        EXPECT_EQ(l.Remark, "night");
+        EXPECT_EQ(l.Value1, c.Value1) << c.Copied << " " << c.Target;
+        EXPECT_EQ(l.Value2, c.Value2) << c.Copied << " " << c.Target;
+    }
+}

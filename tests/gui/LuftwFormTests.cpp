@@ -437,6 +437,11 @@ TEST_F(LuftwWindow, TimeWindowOfTheScheduleChart) {
     w->ShowLuftwResults(zero);
     EXPECT_EQ(chart->LeftMax(), 1);
     EXPECT_EQ(chart->PointCount(0), 2 * HoursPerYear);
+    C<QPushButton>("btn_ScheduleHelp1")->click();
+    EXPECT_FALSE(C<QLabel>("panel_ScheduleHelp1")->isHidden());
+    EXPECT_EQ(C<QPushButton>("btn_ScheduleHelp1")->text(), "X");
+    C<QPushButton>("btn_ScheduleHelp1")->click();
+    EXPECT_TRUE(C<QLabel>("panel_ScheduleHelp1")->isHidden());
 }
 
 TEST_F(LuftwWindow, DinChoiceIsDrawnGreyInAZoneWithoutEvaluation) {

@@ -112,6 +112,25 @@ QWidget *Panel(const char *name, QWidget *parent) {
     return w;
 }
 
+// The "?" button over a schedule grid and the panel of notes it shows or hides.
+void AddScheduleHelp(QVBoxLayout *layout, QWidget *parent, const QString &buttonName,
+                     const QString &panelName) {
+    auto *button = new QPushButton("?", parent);
+    button->setObjectName(buttonName);
+    auto *panel = new QLabel("Infiltration values in different lines are added if the times "
+                             "overlap.\nAttention: The hours of the day do not correspond to the "
+                             "time of the day.",
+                             parent);
+    panel->setObjectName(panelName);
+    panel->setVisible(false);
+    QObject::connect(button, &QPushButton::clicked, panel, [button, panel] {
+        panel->setVisible(panel->isHidden());
+        button->setText(panel->isHidden() ? "?" : "X");
+    });
+    layout->addWidget(button, 0, Qt::AlignLeft);
+    layout->addWidget(panel);
+}
+
 } // namespace
 
 TForm_Luftw::TForm_Luftw(TFElementeTree *owner, TData_Luftw &element, kv::TreeNode *node,
@@ -337,6 +356,7 @@ QWidget *TForm_Luftw::BuildInfiltrationPage() {
             [this] { OpenScheduleDialog(grid_TT, 1, "Infiltration [1/h]", ""); });
     connect(grid_TT, &TScheduleGrid::edited, this, [this] { DataChanged(); });
     connect(grid_TT, &TScheduleGrid::tableReplaced, this, [this] { UpdateLuftwForm(); });
+    AddScheduleHelp(ltt, tt, "btn_ScheduleHelp1", "panel_ScheduleHelp1");
     ltt->addWidget(grid_TT, 1);
     chartTT = new THourlyChart("chartTT", "scrollBarTT", [](const QString &span, int n) {
         return span == "year" ? QString("infiltration [1/h]  (year)")
@@ -555,6 +575,7 @@ QWidget *TForm_Luftw::BuildVentilationPage() {
     connect(VentGrid_TT, &TScheduleGrid::tableReplaced, this, [this] { UpdateLuftwForm(); });
     auto *tinTT = new QLabel("Tin  [°C]", tt);
     tinTT->setObjectName("lb_TinTT");
+    AddScheduleHelp(ltt, tt, "btn_ScheduleHelp2", "panel_ScheduleHelp2");
     ltt->addWidget(tinTT);
     ltt->addWidget(VentGrid_TT, 1);
     chartTTVent =
@@ -675,6 +696,8 @@ void TForm_Luftw::UpdateLuftwForm() {
     PageControl1->setTabText(1, " Ventilation = OFF ");
     for (const char *n : {"panel_ScheduleHelp1", "panel_ScheduleHelp2", "lb_gtot04"})
         Show(n, false);
+    W<QPushButton>("btn_ScheduleHelp1")->setText("?");
+    W<QPushButton>("btn_ScheduleHelp2")->setText("?");
 
     QCheckBox *notUsed = W<QCheckBox>("chk_NotUsed");
     if (notUsed->isChecked()) {
