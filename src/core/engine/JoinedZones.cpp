@@ -90,7 +90,9 @@ ZoneAirStatus JoinedZonesSolver::Solve(std::span<ZoneRun> zones, std::span<const
         local[static_cast<std::size_t>(group[k])] = static_cast<int>(k);
     base.assign(u * u, 0);
     baseRhs.assign(u, 0);
-    plant.assign(n, Plant::Free);
+    if (lastPlant.size() != zones.size())
+        lastPlant.assign(zones.size(), Plant::Free);
+    plant.resize(n);
     radiativeShare.assign(n, 0);
     starless.assign(n, false);
     const auto at = [u](std::size_t r, std::size_t c) { return r * u + c; };
@@ -149,6 +151,12 @@ ZoneAirStatus JoinedZonesSolver::Solve(std::span<ZoneRun> zones, std::span<const
             base[at(a, o)] -= f.conductance;
         }
         radiativeShare[k] = in.heatingRadiativeFraction;
+        // The last step's plant state, where the plant is still there.
+        Plant p = lastPlant[static_cast<std::size_t>(group[k])];
+        if (((p == Plant::Heating || p == Plant::HeatingLimit) && !(in.maxHeating > 0)) ||
+            ((p == Plant::Cooling || p == Plant::CoolingLimit) && !(in.maxCooling > 0)))
+            p = Plant::Free;
+        plant[k] = p;
         if (!(radiantSum > 0)) {
             // No surface sees the star node: it takes the air temperature, and what would have
             // gone to it goes to the air.
@@ -163,8 +171,8 @@ ZoneAirStatus JoinedZonesSolver::Solve(std::span<ZoneRun> zones, std::span<const
         }
     }
 
-    // Active set of the plants: a zone held at a set point has its plant power as the unknown
-    // in place of its air temperature; one at a limit has the power given.
+    // Active set of the plants, from the last step's: a zone held at a set point has its plant
+    // power as the unknown in place of its air temperature; one at a limit has the power given.
     const int maxPasses = 4 * static_cast<int>(n) + 8;
     for (int pass = 0;; ++pass) {
         matrix = base;
@@ -320,6 +328,7 @@ ZoneAirStatus JoinedZonesSolver::Solve(std::span<ZoneRun> zones, std::span<const
             !std::isfinite(out.toConductances))
             return ZoneAirStatus::NonFinite;
         z.Air.SetSolvedAirTemperature(ta);
+        lastPlant[static_cast<std::size_t>(group[k])] = plant[k];
     }
     return ZoneAirStatus::Ok;
 }

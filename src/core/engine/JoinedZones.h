@@ -23,6 +23,9 @@ private:
     std::vector<int> local; // position in the run -> index in the group
     std::vector<Real> base, baseRhs, matrix, rhs;
     std::vector<Plant> plant;
+    // Each zone's plant state of its last solve (by position in the run): the next step starts
+    // from it, so a plant that stays at its set point needs one pass.
+    std::vector<Plant> lastPlant;
     std::vector<Real> radiativeShare;
     std::vector<bool> starless;
 };
