@@ -4,6 +4,7 @@
 // shipped climate and "Box steady" with a constant -10 degC, no sun and every film to the air.
 #include "ProjectTestSupport.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -13,12 +14,15 @@
 #include "core/base/Text.h"
 #include "core/engine/ClimateLoad.h"
 #include "core/engine/Report.h"
+#include "core/ground/GroundElement.h"
+#include "core/inner/InnerElement.h"
 #include "core/opaque/OpaqueElement.h"
 #include "core/project/ProjectElement.h"
 #include "core/run/ElementKinds.h"
 #include "core/run/RunVariant.h"
 #include "core/tree/Loading.h"
 #include "core/tree/Saving.h"
+#include "core/window/WindowElement.h"
 #include "core/zone/ZoneElement.h"
 #include "core/zone/ZoneEngine.h"
 
@@ -535,4 +539,80 @@ TEST_F(EngineBox, InvalidLayersOfALoadedProjectAreNamedByTheirOwnMessages) {
     EXPECT_EQ(LinesWith(messages, "Facade area"), 0);
     EXPECT_EQ(LinesWith(messages, "U/R-Value"), 0);
     EXPECT_EQ(Variant("Box").ErrorCount, 3) << ::testing::PrintToString(messages.Texts());
+}
+
+// The same for the window, ground and inner elements: a refused recalculation keeps the record's
+// numbers and the next pass names the element's own finding as an error.
+TEST_F(EngineBox, EveryKindKeepsItsRecordAndNamesItsRefusedInput) {
+    std::vector<std::string> lines;
+    ASSERT_TRUE(kv::ReadTextLines(BoxFile, lines));
+    auto insertBefore = [&](const std::string &end, TTreeElement &&element, int depth) {
+        TTextList block;
+        element.WriteToList(block, depth);
+        auto at = std::find_if(lines.begin(), lines.end(),
+                               [&](const std::string &l) { return kv::Trim(l) == end; });
+        ASSERT_NE(at, lines.end()) << end;
+        lines.insert(at, block.begin(), block.end());
+    };
+    insertBefore("END OPAK_ELEMENT", TBTWindow(), 5);
+    insertBefore("END BOUNDARY_FOLDER", TData_ErdBT(), 4);
+    insertBefore("END NODE_SpBT", TData_InnenBT(), 4);
+    WriteLines(scratch / "kinds.kvd", lines);
+    tree = OpenProject(scratch / "kinds.kvd");
+    ASSERT_TRUE(tree);
+    RefreshElementStates();
+    TBTWindow *window = nullptr;
+    TData_ErdBT *ground = nullptr;
+    TData_InnenBT *inner = nullptr;
+    std::function<void(kv::TreeNode *)> find = [&](kv::TreeNode *node) {
+        TTreeElement *e = NodeElement(node);
+        if (!window)
+            window = dynamic_cast<TBTWindow *>(e);
+        if (!ground)
+            ground = dynamic_cast<TData_ErdBT *>(e);
+        if (!inner)
+            inner = dynamic_cast<TData_InnenBT *>(e);
+        for (std::size_t i = 0; i < node->Count(); ++i)
+            find(node->Item(i));
+    };
+    find(VariantNode("Box"));
+    ASSERT_TRUE(window && ground && inner);
+    // Areas the element's check accepts, so each has numbers of its own first.
+    window->AREA = "2";
+    ground->Walls[0].AREA = "10";
+    inner->Walls[0].AREA = "10";
+    window->Calculate(window->OwnNode);
+    ground->Calculate(ground->OwnNode);
+    inner->Calculate(inner->OwnNode);
+    ASSERT_TRUE(window->Data.InvalidInput.empty());
+    ASSERT_TRUE(ground->Data.InvalidInput.empty());
+    ASSERT_TRUE(inner->SimData.InvalidInput.empty());
+    const Real windowArea = window->Data.Area, groundArea = ground->Data.Area,
+               innerArea = inner->SimData.Area;
+    Update("Box");
+    const int before = Variant("Box").ErrorCount;
+
+    window->AREA = "3";
+    window->HSI = "abc";
+    ground->Walls[0].AREA = "20";
+    ground->HSI = "abc";
+    inner->Walls[0].AREA = "20";
+    inner->Hsi1 = "abc";
+    window->Calculate(window->OwnNode);
+    ground->Calculate(ground->OwnNode);
+    inner->Calculate(inner->OwnNode);
+    EXPECT_EQ(window->Data.Area, windowArea);
+    EXPECT_EQ(ground->Data.Area, groundArea);
+    EXPECT_EQ(inner->SimData.Area, innerArea);
+    messages.ClearMessages();
+    Update("Box");
+    EXPECT_EQ(Variant("Box").ErrorCount, before + 3) << ::testing::PrintToString(messages.Texts());
+    for (const std::string &kind : {"Glazing", "Boundary", "Internal"})
+        EXPECT_EQ(LinesWith(messages, " ERROR !\t" + kind + " element:\t<"), 1)
+            << kind << ::testing::PrintToString(messages.Texts());
+    EXPECT_EQ(LinesWith(messages, "> : Input refused, element not recalculated: "), 3);
+    ui.Boxes.clear();
+    Run("Box");
+    EXPECT_EQ(ui.Boxes.size(), 1u);
+    EXPECT_EQ(Variant("Box").VarData.ResultsValid, 0);
 }

@@ -183,20 +183,27 @@ void TBTadj::Calculate(kv::TreeNode *node) {
     TVariantData *variant = FindVariantData(node);
     if (!variant)
         kv::FatalAssert("TheVariant", Module, 0);
+    // All or nothing: a refused input never leaves part of its numbers in the record a run uses.
     bool valid = true;
+    TTextList findings;
+    const S_ADJ_BT_opak accepted = Data;
     try {
         BTadjToNumeric(*this);
     } catch (const BTadjConversionError &) {
         valid = false;
+        findings.push_back("*  Conversion: a number text does not convert");
     }
-    TTextList findings;
     if (valid)
         CheckBTadjForRecalculation(*this, valid, findings);
     if (!valid) {
+        Data = accepted;
+        Data.Name = NAME;
+        Data.InvalidInput = findings;
         AddMessage(kv::MessageKindWarning,
                    "WARNING !\tAdjacent Element: " + NAME + " not recalculated (invalid input)");
         return;
     }
+    Data.InvalidInput.clear();
     CalculateBTadj(Data, *variant, this, node);
     CalculateChildren(node);
 }

@@ -24,6 +24,9 @@ enum : std::int32_t {
 struct S_ADJ_BT_opak {
     std::vector<S_ADJ_WandBereich> Sections;
     std::string Name;
+    // The findings of the element's check when its last recalculation was refused; the numbers
+    // are then those of the last accepted inputs, and the plausibility check refuses the run.
+    std::vector<std::string> InvalidInput;
     Real RUpper = 0, RLower = 0;
     Real R = 0; // without the two films
     Real U = 0;

@@ -46,6 +46,8 @@ void CheckBoundaryElementGroup(const PlausibilityCall &call, CheckReport &report
     const bool ext = call.ExtFileLoaded();
     for (const S_Var_BT_ErdBT &r : *call.Ground) {
         ElementLines lines(report, BoundaryElementPrefixes, r.Name);
+        if (ReportRefusedInput(r.InvalidInput, lines))
+            continue;
         const CheckSection section = SectionOf(r.Sections);
         if (r.Area <= 0)
             lines.Line(CheckKind::Error, "> : Area <= 0.0");
@@ -80,6 +82,8 @@ void CheckInternalElementGroup(const PlausibilityCall &call, CheckReport &report
     const bool ext = call.ExtFileLoaded();
     for (const S_Var_BT_InnenBT &r : *call.Inner) {
         ElementLines lines(report, InternalElementPrefixes, r.Name);
+        if (ReportRefusedInput(r.InvalidInput, lines))
+            continue;
         const CheckSection section = SectionOf(r.Sections);
         if (r.Area <= 0)
             lines.Line(CheckKind::Error, "> : Area <= 0.0");
@@ -110,6 +114,8 @@ void CheckAdjacentElementGroup(const PlausibilityCall &call, CheckReport &report
         if (r.Zone1 != call.ZoneIndex && r.Zone2 != call.ZoneIndex)
             continue;
         ElementLines lines(report, AdjacentElementPrefixes, r.Name);
+        if (ReportRefusedInput(r.InvalidInput, lines))
+            continue;
         if (r.A <= 0) {
             lines.Line(CheckKind::Warning, "> : Area <= 0.0");
         } else {

@@ -141,23 +141,33 @@ void TData_ErdBT::CopyFirstSectionThicknessesBP() {
 void TData_ErdBT::Calculate(kv::TreeNode *node) {
     if (IsAnyLock())
         return;
-    bool valid = true;
-    try {
-        ErdBTToNumeric(*this);
-    } catch (const ErdBTConversionError &) {
-        valid = false;
-    }
     TVariantData *variant = FindVariantData(node);
     if (!variant)
         kv::FatalAssert("TheVariant", Module, 0);
     CheckErdBTParentFolder(node);
+    // The texts are checked before anything is converted, and the conversion is all or nothing:
+    // a refused input never leaves part of its numbers in the record a run uses.
+    bool valid = true;
     TTextList findings;
     CheckData(valid, findings);
+    const S_Var_BT_ErdBT accepted = Data;
+    if (valid) {
+        try {
+            ErdBTToNumeric(*this);
+        } catch (const ErdBTConversionError &) {
+            valid = false;
+            findings.push_back("*  Conversion: a number text does not convert");
+        }
+    }
     if (!valid) {
+        Data = accepted;
+        Data.Name = NAME;
+        Data.InvalidInput = findings;
         AddMessage(kv::MessageKindWarning,
                    "WARNING !\tBoundary Element: " + NAME + " not recalculated (invalid input)");
         return;
     }
+    Data.InvalidInput.clear();
     WarnOfUnconfirmedEditor(OpenEditor(), "WARNING:");
     CalculateErdBT(Data, *variant, node);
     CalculateChildren(node);

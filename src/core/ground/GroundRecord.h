@@ -30,6 +30,9 @@ enum : std::int32_t {
 struct S_Var_BT_ErdBT {
     std::vector<S_Var_WandBereich> Sections;
     std::string Name;
+    // The findings of the element's check when its last recalculation was refused; the numbers
+    // are then those of the last accepted inputs, and the plausibility check refuses the run.
+    std::vector<std::string> InvalidInput;
     std::string BTName;
     std::int32_t SectionCount = 0;
     std::int32_t ActSection = 0;

@@ -87,20 +87,29 @@ void TData_InnenBT::Calculate(kv::TreeNode *node) {
     TVariantData *variant = FindVariantData(node);
     if (!variant)
         kv::FatalAssert("TheVariant", Module, 0);
-    // A run never uses numbers that do not follow from the inputs.
+    // A run never uses numbers that do not follow from the inputs: the texts are checked before
+    // anything is converted, and the conversion is all or nothing.
     bool valid = true;
-    try {
-        ConvertInnenBTWall(*this);
-    } catch (const InnenBTConversionError &) {
-        valid = false;
-    }
     TTextList findings;
     CheckData(valid, findings);
+    const S_Var_BT_InnenBT accepted = SimData;
+    if (valid) {
+        try {
+            ConvertInnenBTWall(*this);
+        } catch (const InnenBTConversionError &) {
+            valid = false;
+            findings.push_back("*  Conversion: a number text does not convert");
+        }
+    }
     if (!valid) {
+        SimData = accepted;
+        SimData.Name = Name;
+        SimData.InvalidInput = findings;
         AddMessage(kv::MessageKindWarning,
                    "WARNING !\tInternal Element: " + Name + " not recalculated (invalid input)");
         return;
     }
+    SimData.InvalidInput.clear();
     WarnOfUnconfirmedEditor(OpenEditor(), "WARNING:");
     CalculateInnenBT(SimData, node, *variant);
     CalculateChildren(node);

@@ -14,6 +14,9 @@ constexpr std::int32_t InnerLayerForced = 4;
 struct S_Var_BT_InnenBT {
     std::vector<S_Var_WandBereich> Sections;
     std::string Name;
+    // The findings of the element's check when its last recalculation was refused; the numbers
+    // are then those of the last accepted inputs, and the plausibility check refuses the run.
+    std::vector<std::string> InvalidInput;
     Real Area = 0;
     Real Hsi1 = 0, Hsi2 = 0;
     Real Fs1 = 0, Fs2 = 0;

@@ -128,22 +128,33 @@ Real TBTWindow::WindowArea() {
 void TBTWindow::Calculate(kv::TreeNode *node) {
     if (IsAnyLock())
         return;
-    bool converted = true;
-    try {
-        UpdateNumericData();
-    } catch (const WindowConversionError &) {
-        converted = false;
-    }
     TVariantData *variant = FindVariantData(node);
     if (!variant)
         kv::FatalAssert("TheVariant", WindowModule, 0);
     const int kind = FindParentNode(node);
-    // A run must never use numbers that do not follow from the inputs.
-    if (!converted) {
+    // A run must never use numbers that do not follow from the inputs: the texts are checked
+    // before anything is converted, and the conversion is all or nothing.
+    bool valid = true;
+    TTextList findings;
+    CheckData(valid, findings);
+    const S_Var_BT_trans accepted = Data;
+    if (valid) {
+        try {
+            UpdateNumericData();
+        } catch (const WindowConversionError &) {
+            valid = false;
+            findings.push_back("*  Conversion: a number text does not convert");
+        }
+    }
+    if (!valid) {
+        Data = accepted;
+        Data.Name = NAME;
+        Data.InvalidInput = findings;
         variant->VarData.ResultsValid = 0;
         AddMessage(kv::MessageKindWarning, WindowNotRecalculatedText(NAME));
         return;
     }
+    Data.InvalidInput.clear();
     WarnOfUnconfirmedEditor(OpenEditor());
     CalculateBTWindow(Data, *variant, kind, node);
     CalculateChildren(node);

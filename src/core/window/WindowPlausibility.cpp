@@ -13,6 +13,8 @@ void CheckGlazingElementGroup(const PlausibilityCall &call, CheckReport &report)
     const bool file = call.ExtFileLoaded();
     for (const S_Var_BT_trans &w : *call.Windows) {
         ElementLines lines(report, GlazingElementPrefixes, w.Name);
+        if (ReportRefusedInput(w.InvalidInput, lines))
+            continue;
         if (w.Ag <= 0)
             lines.Line(CheckKind::Error, "> : Glazing area Ag <= 0.0");
         if (din && w.ChoFS != 4)

@@ -28,6 +28,9 @@ inline constexpr int WindowNodeCount = 5;
 struct S_Var_BT_trans {
     std::vector<S_TTwin_NumData> TTrows;
     std::string Name;
+    // The findings of the element's check when its last recalculation was refused; the numbers
+    // are then those of the last accepted inputs, and the plausibility check refuses the run.
+    std::vector<std::string> InvalidInput;
     Real Area = 0;
     Real fsi = 0;
     Real Ug = 0;
