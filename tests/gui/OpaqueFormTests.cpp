@@ -10,8 +10,12 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
+#include <QTextEdit>
 
 #include "MainTestFixture.h"
 #include "core/base/Text.h"
@@ -24,6 +28,8 @@
 #include "core/window/WindowElement.h"
 #include "gui/layers/LayerGrid.h"
 #include "gui/opaque/OpaqueForm.h"
+#include "gui/results/ResultPage.h"
+#include <QLineSeries>
 
 using maintest::MainFixture;
 
@@ -378,4 +384,91 @@ TEST_F(OpaqueEditor, TransferReachesTheUnlockedMarkedSiblingOnly) {
     ASSERT_EQ(ui.Boxes.size(), 1u);
     EXPECT_EQ(ui.Boxes[0].Text,
               "Data in form not updated ! \r\n\r\n Press <Accept> before using this option");
+}
+
+// After a run the Results page shows the element's hourly table, the chart and, with the layer
+// temperatures kept, the profile at the slider's step.
+TEST_F(OpaqueEditor, ResultsOfARunFillTheTableChartAndLayerView) {
+    // The fixture's windows carry an area only; locked, they stay out of the run.
+    for (std::size_t i = 0; i < WallNode()->Count(); ++i)
+        NodeElement(WallNode()->Item(i))->Flags |= FlagLockedByUser;
+    TFormVarBTopak *w = Open();
+    C<QCheckBox>(w, "chk_SaveSchichtTemp")->click();
+    C<QPushButton>(w, "btnUebernehmen")->click();
+    ASSERT_EQ(Element().SaveSchichtTemp, 1);
+    CallRunVariantSimulation(FindVariantNode(WallNode()), true);
+    TVariantData *v = FindVariantData(WallNode());
+    ASSERT_EQ(v->VarData.ResultsValid, 1) << Tree()->memo_Msg->toPlainText().toStdString();
+    const kv::OpakHourTable *t = w->HourTable();
+    ASSERT_NE(t, nullptr);
+    const int n = v->VarData.StepsPerHour, hours = v->VarData.HourCounter;
+    EXPECT_EQ(t->Rows(), n * (hours - 1) + 3);
+    auto *grid = C<QTableView>(w, "transGrid");
+    EXPECT_EQ(grid->model()->rowCount(), t->Rows());
+    EXPECT_EQ(grid->model()->index(2, 1).data().toString(), "01.01/01:00 ");
+    const int sublayers = Element().Data.Sections[0].SubLayers.size();
+    EXPECT_EQ(t->Columns(), 13 + sublayers);
+    EXPECT_EQ(C<QComboBox>(w, "combo_TQlayer")->count(), sublayers);
+    EXPECT_GT(w->transGraph->Line(1)->count(), 0);
+    EXPECT_FALSE(C<QLabel>(w, "lb_NoValidData")->isVisibleTo(w));
+
+    C<QPushButton>(w, "bt_Result3")->click();
+    auto *slider = C<QScrollBar>(w, "scrollBar_ST");
+    EXPECT_EQ(slider->maximum(), t->Rows() - 3);
+    slider->setValue(10);
+    EXPECT_EQ(C<QLabel>(w, "lb_Time")->text(), "01.01.");
+    EXPECT_EQ(C<QLabel>(w, "lb_BigTime")->text(), "11:00 ");
+    // A changed input makes the results not valid; the hint shows on the result pages.
+    C<QLineEdit>(w, "editHci")->setText("3.0");
+    C<QPushButton>(w, "btnUebernehmen")->click();
+    EXPECT_EQ(v->VarData.ResultsValid, 0);
+    C<QTabWidget>(w, "PageControl")->setCurrentIndex(3);
+    EXPECT_TRUE(C<QLabel>(w, "lb_NoValidData")->isVisibleTo(w));
+}
+
+// The sun view follows its day, month and clock controls.
+TEST_F(OpaqueEditor, SunViewFollowsItsControls) {
+    TFormVarBTopak *w = Open();
+    C<QComboBox>(w, "combo_Mon")->setCurrentIndex(5);
+    C<QComboBox>(w, "combo_Day")->setCurrentIndex(20);
+    auto *clock = C<QScrollBar>(w, "scrollBar_SolPos");
+    clock->setValue(-60); // 1:00, before sunrise: moves to sunrise
+    EXPECT_LT(clock->value(), -60);
+    EXPECT_TRUE(C<QLabel>(w, "lb_Sunrise")->text().startsWith("Sunrise: "));
+    EXPECT_EQ(C<QLabel>(w, "lb_CET")->text(),
+              QString::number(-clock->value() / 60) + ":" +
+                  QString("%1").arg(-clock->value() % 60, 2, 10, QChar('0')));
+    clock->setValue(-720);
+    EXPECT_FALSE(C<QLabel>(w, "lb_Fges")->text().isEmpty());
+    EXPECT_TRUE(C<QLabel>(w, "lb_Fh")->text().startsWith("Fh : "));
+}
+
+TEST_F(OpaqueEditor, MoisturePageStandardSettingsAndPeriods) {
+    TFormVarBTopak *w = Open();
+    C<QTabWidget>(w, "PageControl")->setCurrentIndex(4);
+    auto *standard = C<QCheckBox>(w, "chk_GlaserUser");
+    if (standard->isChecked())
+        standard->click();
+    C<QComboBox>(w, "combo_GlaserWallRoof")->setCurrentIndex(1);
+    standard->click();
+    EXPECT_EQ(C<QLineEdit>(w, "edit_V_T")->text(), "17.495");
+    EXPECT_EQ(C<QLineEdit>(w, "edit_V_Phi")->text(), "60.0");
+    EXPECT_EQ(C<QLineEdit>(w, "edit_T_Ta")->text(), "-5.0");
+    EXPECT_FALSE(C<QLineEdit>(w, "edit_T_Ta")->isEnabled());
+    EXPECT_TRUE(OkShown(w));
+    C<QPushButton>(w, "btnUebernehmen")->click();
+    EXPECT_EQ(Element().GL_V_T, "17.495");
+    EXPECT_EQ(Element().GL_NORM, 1);
+    const bool checked = Element().Data.GlaserOk == 1;
+    EXPECT_EQ(C<QWidget>(w, "panel_GlaserMain")->isVisibleTo(w), checked);
+    C<QRadioButton>(w, "rg_Period_0")->click();
+    EXPECT_EQ(C<QLabel>(w, "lb_Period1")->text(), "Evaporation Period");
+    EXPECT_TRUE(C<QWidget>(w, "chart_VP")->isVisibleTo(w) || !checked);
+    EXPECT_FALSE(C<QWidget>(w, "chart_TP")->isVisibleTo(w));
+    // The signed temperature field takes '-' and turns ',' into '.'.
+    standard->click();
+    auto *ta = C<QLineEdit>(w, "edit_T_Ta");
+    ta->clear();
+    QTest::keyClicks(ta, "-7,5x");
+    EXPECT_EQ(ta->text(), "-7.5");
 }

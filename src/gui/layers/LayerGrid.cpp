@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <algorithm>
@@ -68,6 +69,31 @@ public:
         }
         *startText_ = index.data().toString();
         return w;
+    }
+
+    // The header cell of a layer marks its type: " Q " on blue for layer gains, " C " on green
+    // for phase change, " M " on black for a massless layer, in yellow letters.
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override {
+        QStyledItemDelegate::paint(painter, option, index);
+        if (index.row() != 0 || index.column() < 1)
+            return;
+        const auto *grid = qobject_cast<const TLayerGrid *>(parent());
+        const int first = grid ? grid->Layout().FirstHiddenRow() : 9;
+        const int type = index.model()->index(first, index.column()).data().toString().toInt();
+        static const char *marks[] = {nullptr, " Q ", " C ", " M "};
+        static const QColor grounds[] = {QColor(), QColor(0, 0, 255), QColor(0, 128, 0),
+                                         QColor(0, 0, 0)};
+        if (type < 1 || type > 3)
+            return;
+        painter->save();
+        const QRect r(option.rect.left() + 48, option.rect.top() + 3,
+                      painter->fontMetrics().horizontalAdvance(marks[type]),
+                      painter->fontMetrics().height());
+        painter->fillRect(r, grounds[type]);
+        painter->setPen(QColor(255, 255, 0));
+        painter->drawText(r, Qt::AlignCenter, marks[type]);
+        painter->restore();
     }
 
 private:

@@ -163,6 +163,36 @@ const QStringList OrientItems = {
     "180°  South", "225°  South-West", "270°  West",        "315°  North-West", "Other ..."};
 const QStringList SlopeItems = {"30°", "45°", "60°", "90° (vertical)", "Other ..."};
 
+// The element's face in the sun view: lit, blue or dark, with the shadows of the horizon (olive)
+// and of the overhang and the fins (grey) drawn over it.
+class TSunFace : public QWidget {
+public:
+    explicit TSunFace(QWidget *parent) : QWidget(parent) { setObjectName("pb_Win"); }
+    void SetView(const kv::OpakSunView &view) {
+        view_ = view;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        QPainter p(this);
+        const int c = view_.FaceColour;
+        p.fillRect(rect(), QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));
+        p.setPen(Qt::black);
+        for (std::size_t i = 0; i < view_.Shadows.size(); ++i) {
+            QPolygonF poly;
+            for (const kv::SunViewPoint &pt : view_.Shadows[i])
+                poly << QPointF(static_cast<double>(pt.x), static_cast<double>(pt.y));
+            const bool horizon = i == 0 && view_.Fh > 0;
+            p.setBrush(horizon ? QColor(128, 128, 0) : QColor(128, 128, 128));
+            p.drawPolygon(poly);
+        }
+    }
+
+private:
+    kv::OpakSunView view_;
+};
+
 } // namespace
 
 TRadioGroup::TRadioGroup(const QString &name, const QString &title, const QStringList &items,
@@ -954,7 +984,7 @@ void TFormVarBTopak::BuildShadingPage(QWidget *page) {
     panelWindow->setFixedSize(130, 90);
     auto *frm = Panel(panelWindow, "FrmWin");
     frm->setStyleSheet("background: grey");
-    pb_Win = Panel(panelWindow, "pb_Win");
+    pb_Win = new TSunFace(panelWindow);
     su->addWidget(panelWindow);
     lay->addWidget(sun);
 
@@ -1181,6 +1211,18 @@ void TFormVarBTopak::BuildGlaserPage(QWidget *page) {
     grids->addWidget(grid_Glaser1, 3);
     grids->addWidget(grid_Glaser2, 1);
     gm->addLayout(grids, 1);
+    auto *charts = new QHBoxLayout;
+    for (auto [target, name] : {std::pair{&chart_tempTP, "chart_tempTP"},
+                                {&chart_TP, "chart_TP"},
+                                {&chart_tempVP, "chart_tempVP"},
+                                {&chart_VP, "chart_VP"}}) {
+        *target = new QChartView(panel_GlaserMain);
+        (*target)->setObjectName(name);
+        (*target)->setMinimumHeight(140);
+        (*target)->chart()->legend()->hide();
+        charts->addWidget(*target);
+    }
+    gm->addLayout(charts, 1);
     gm->addWidget(lb_Period2);
     auto *masses = new QGridLayout;
     QLabel **texts[] = {&lb_Text_Mc1,  &lb_Text_Mc2,  &lb_Text_Mc,
@@ -1937,6 +1979,7 @@ void TFormVarBTopak::ShowResults() {
     const GlaserPeriod period = rg_Period_1->isChecked()   ? GlaserPeriod::Dew
                                 : rg_Period_0->isChecked() ? GlaserPeriod::Evaporation
                                                            : GlaserPeriod::None;
+    period_ = period;
     const OpakResultRows rows = BuildOpakResultRows(r, period);
     if (rows.Shown) {
         labelACalc->setText(Q(rows.labelACalc));
@@ -2025,6 +2068,37 @@ void TFormVarBTopak::ShowGlaser(const OpakResultRows &rows) {
     for (int r = 0; r < p.grid2.rows; ++r)
         for (int c = 0; c < p.grid2.columns; ++c)
             SetCell(grid_Glaser2, r, c, Q(p.grid2.At(c, r)));
+    // The diagrams of the ticked period: the layer boundaries, the saturation and the vapour
+    // pressure; the boundaries and the temperature.
+    const bool dew = rg_Period_1->isChecked();
+    for (QChartView *v : {chart_TP, chart_tempTP, chart_VP, chart_tempVP})
+        v->chart()->removeAllSeries();
+    QChartView *pressure = dew ? chart_TP : chart_VP;
+    QChartView *temperature = dew ? chart_tempTP : chart_tempVP;
+    auto fill = [](QChartView *view, const auto &seriesList, const QList<QColor> &colours) {
+        for (std::size_t i = 0; i < seriesList.size(); ++i) {
+            auto *line = new QLineSeries;
+            line->setColor(colours[static_cast<int>(i)]);
+            for (const GlaserPoint &pt : seriesList[i])
+                line->append(static_cast<qreal>(pt.x), static_cast<qreal>(pt.y));
+            view->chart()->addSeries(line);
+        }
+        view->chart()->createDefaultAxes();
+    };
+    if (period_ != GlaserPeriod::None) {
+        fill(pressure, p.pressureSeries, {Qt::gray, Qt::blue, Qt::red});
+        fill(temperature, p.temperatureSeries, {Qt::gray, Qt::red});
+        if (p.axesSet && !pressure->chart()->axes(Qt::Horizontal).isEmpty())
+            pressure->chart()
+                ->axes(Qt::Horizontal)
+                .first()
+                ->setRange(static_cast<qreal>(p.pressureAxisMin),
+                           static_cast<qreal>(p.pressureAxisMax));
+    }
+    chart_TP->setVisible(dew);
+    chart_tempTP->setVisible(dew);
+    chart_VP->setVisible(!dew);
+    chart_tempVP->setVisible(!dew);
     lb_Pi->setText(Q(p.lbPi));
     lb_Pe->setText(Q(p.lbPe));
     lb_PiPe->setText(Q(p.lbPiPe));
@@ -2183,11 +2257,7 @@ void TFormVarBTopak::ShowSunGeometry() {
         chart->axes(Qt::Vertical).first()->setRange(0, 90);
     chart->legend()->hide();
     pb_Win->setGeometry(s.FaceLeft, 2, std::max(s.FaceWidth, 1), std::max(s.FaceHeight, 1));
-    const int c = s.FaceColour;
-    pb_Win->setStyleSheet(QString("background: rgb(%1,%2,%3)")
-                              .arg(c & 0xFF)
-                              .arg((c >> 8) & 0xFF)
-                              .arg((c >> 16) & 0xFF));
+    static_cast<TSunFace *>(pb_Win)->SetView(s);
     bBusy = was;
 }
 

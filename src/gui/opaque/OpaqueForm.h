@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/opaque/GlaserResults.h"
 #include "core/opaque/OpaqueElement.h"
 #include "gui/EditorBase.h"
 
@@ -192,6 +193,8 @@ public:
            *lb_RemNoGlaser = nullptr, *lb_Period1 = nullptr, *lb_Period2 = nullptr,
            *memo_Assessment = nullptr;
     QWidget *panel_GlaserMain = nullptr;
+    QChartView *chart_TP = nullptr, *chart_tempTP = nullptr, *chart_VP = nullptr,
+               *chart_tempVP = nullptr;
 
     // Bottom.
     QPushButton *btn_Help = nullptr, *btnUebernehmenAll = nullptr;
@@ -227,6 +230,7 @@ private:
     bool bBusy = false;
     std::vector<kv::TreeNode *> windowNodes;
     std::shared_ptr<kv::OpakHourTable> hourTable_;
+    GlaserPeriod period_ = GlaserPeriod::Dew;
 };
 
 void RegisterOpakForm();
