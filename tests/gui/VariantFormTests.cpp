@@ -520,6 +520,28 @@ TEST_F(VariantWindow, ResultSlidersAxisButtonsAndZoomKeys) {
     EXPECT_NEAR(sT->maximum() - sT->minimum(), 2 * 24 * 2 * 1.0208333 + 3, 1);
     QTest::keyClick(T, ' ');
     EXPECT_GT(T->RangeTo() - T->RangeFrom(), 1.9);
+
+    // One legend switch for both charts, from the menu or the key; one background switch.
+    w->findChild<QAction *>("MenuItemLegend2")->trigger();
+    EXPECT_FALSE(T->chart()->legend()->isVisible());
+    EXPECT_FALSE(Qc->chart()->legend()->isVisible());
+    EXPECT_FALSE(w->findChild<QAction *>("MenuItemLegend1")->isChecked());
+    QTest::keyClick(T, 'l');
+    EXPECT_TRUE(Qc->chart()->legend()->isVisible());
+    EXPECT_TRUE(w->findChild<QAction *>("MenuItemLegend2")->isChecked());
+    QTest::keyClick(T, 'b');
+    EXPECT_FALSE(T->BlackBackground());
+    EXPECT_FALSE(Qc->BlackBackground());
+    w->findChild<QAction *>("mi_Background_ResultQz")->trigger();
+    EXPECT_TRUE(T->BlackBackground());
+    // The value display and its label.
+    w->findChild<QAction *>("MenuItemTValues")->trigger();
+    EXPECT_FALSE(C<QLabel>("lb_SeriesValueT")->isHidden());
+    EXPECT_EQ(C<QLabel>("lb_SeriesValueT")->text(), " Move mouse over a line ");
+    // A double click brings the slider to the last slider position of the window.
+    kv::Shared().lb_Loop = "12";
+    QTest::mouseDClick(Qc->viewport(), Qt::LeftButton);
+    EXPECT_EQ(sQ->value(), 12);
 }
 
 // The two climate sliders: the whole year runs to position 8759, which shows hour 8760; below 0

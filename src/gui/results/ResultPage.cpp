@@ -16,6 +16,7 @@
 #include <QLineSeries>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QScrollBar>
 #include <QTableView>
@@ -121,6 +122,30 @@ TResultChart::TResultChart(const QString &objectName, const QString &yTitle, QWi
 
     popup_ = new QMenu(this);
     popup_->setObjectName(objectName + "_Popup");
+    background_ = popup_->addAction("Switch background  <b>");
+    background_->setObjectName(objectName + "_Background");
+    connect(background_, &QAction::triggered, this, &TResultChart::ToggleBackground);
+    legend_ = popup_->addAction("Legend                        <l>");
+    legend_->setObjectName(objectName + "_Legend");
+    legend_->setCheckable(true);
+    legend_->setChecked(true);
+    connect(legend_, &QAction::triggered, this, [this] {
+        // The owner decides which legends go with this one.
+        const QSignalBlocker block(legend_);
+        legend_->setChecked(!legend_->isChecked());
+        emit legendKeyPressed();
+    });
+    valuesAction_ = popup_->addAction("Display values when mouse is over a line");
+    valuesAction_->setObjectName(objectName + "_Values");
+    valuesAction_->setCheckable(true);
+    valueLabel_ = new QLabel(" Move mouse over a line ", this);
+    valueLabel_->setObjectName(objectName + "_ValueLabel");
+    valueLabel_->setStyleSheet("background: black; color: rgb(0, 128, 0);");
+    valueLabel_->setFrameShape(QFrame::Panel);
+    valueLabel_->setFrameShadow(QFrame::Sunken);
+    valueLabel_->hide();
+    connect(valuesAction_, &QAction::toggled, valueLabel_, &QWidget::setVisible);
+    setMouseTracking(true);
     copy_ = new QAction("Copy chart to clipboard", this);
     copy_->setObjectName(objectName + "_Copy");
     connect(copy_, &QAction::triggered, this, &TResultChart::CopyToClipboard);
@@ -147,6 +172,8 @@ int TResultChart::AddSeries(const QString &title, const QColor &colour, bool are
     chart()->addSeries(shown);
     shown->attachAxis(axisX_);
     shown->attachAxis(axisY_);
+    connect(line, &QLineSeries::hovered, this,
+            [this, line](const QPointF &p, bool over) { ShowValueAt(line, p, over); });
     const int index = static_cast<int>(lines_.size());
     lines_.push_back(line);
     values_.emplace_back();
@@ -411,7 +438,7 @@ void TResultChart::keyPressEvent(QKeyEvent *event) {
         return;
     }
     if (text == "b") {
-        ToggleBackground();
+        background_->trigger();
         return;
     }
     if (text == "l") {
@@ -434,6 +461,33 @@ void TResultChart::keyPressEvent(QKeyEvent *event) {
 }
 
 void TResultChart::contextMenuEvent(QContextMenuEvent *event) { popup_->popup(event->globalPos()); }
+
+void TResultChart::mouseDoubleClickEvent(QMouseEvent *event) {
+    QChartView::mouseDoubleClickEvent(event);
+    emit doubleClicked();
+}
+
+void TResultChart::mouseMoveEvent(QMouseEvent *event) {
+    mouse_ = event->position().toPoint();
+    if (valueLabel_->isVisible())
+        valueLabel_->move(mouse_ + QPoint(10, 20));
+    QChartView::mouseMoveEvent(event);
+}
+
+void TResultChart::ShowValueAt(QLineSeries *line, const QPointF &point, bool over) {
+    if (!valuesAction_->isChecked())
+        return;
+    if (over && line->isVisible()) {
+        valueLabel_->setText(" " + line->name().left(7) + " " + QString::number(point.y(), 'f', 1) +
+                             " ");
+        valueLabel_->setStyleSheet("background: black; color: " + line->color().name() + ";");
+    } else {
+        valueLabel_->setText(" Move mouse over a line ");
+        valueLabel_->setStyleSheet("background: black; color: rgb(0, 128, 0);");
+    }
+    valueLabel_->adjustSize();
+    valueLabel_->move(mouse_ + QPoint(10, 20));
+}
 
 // ---- page ----
 

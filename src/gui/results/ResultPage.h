@@ -100,6 +100,13 @@ public:
     void SetLegendVisible(bool visible);
     // The title of the time axis (the slider writes the cursor's hour into it).
     void SetTimeTitle(const QString &title);
+    // Menu items: the background switch (as key "b"), the legend switch (as key "l": the owner
+    // switches the legends of its charts together) and the value display, which shows the
+    // value of the line under the mouse in a label beside it.
+    QAction *BackgroundAction() const { return background_; }
+    QAction *LegendAction() const { return legend_; }
+    QAction *ValuesAction() const { return valuesAction_; }
+    QLabel *ValueLabel() const { return valueLabel_; }
     QMenu *Popup() const { return popup_; }
     // The chart's menu items that switch a series (index i), and copy.
     QAction *SeriesAction(int index) const { return actions_[static_cast<size_t>(index)]; }
@@ -112,12 +119,19 @@ public:
 signals:
     // Key "l": the owner switches the legends (of all its charts alike).
     void legendKeyPressed();
+    void doubleClicked();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
 
 private:
+    void ShowValueAt(QLineSeries *line, const QPointF &point, bool over);
+    QAction *background_ = nullptr, *legend_ = nullptr, *valuesAction_ = nullptr;
+    QLabel *valueLabel_ = nullptr;
+    QPoint mouse_;
     bool manualY_ = false;
     bool black_ = true;
     std::vector<QLineSeries *> lines_;

@@ -817,12 +817,13 @@ QWidget *TFormVariant::BuildClimatePage() {
     climatePage->AddAxisButtons(chart_T, "UpDownCD1a", "UpDownCD1", "UpDownCD1b");
     climatePage->AddAxisButtons(chart_I, "UpDownCD2a", "UpDownCD2", "UpDownCD2b");
     connect(climatePage, &TResultPage::chartRowChanged, this, &TFormVariant::ClimateSliderMoved);
-    for (TResultChart *c : {chart_T, chart_I})
-        connect(c, &TResultChart::legendKeyPressed, this, [this] {
-            const bool show = !chart_T->chart()->legend()->isVisible();
-            chart_T->SetLegendVisible(show);
-            chart_I->SetLegendVisible(show);
-        });
+    PairCharts(chart_T, chart_I, scrollBar_Te, scrollBar_I);
+    chart_T->BackgroundAction()->setObjectName("mi_Background_Climate1");
+    chart_I->BackgroundAction()->setObjectName("mi_Background_Climate2");
+    chart_T->LegendAction()->setObjectName("mi_Legend1");
+    chart_I->LegendAction()->setObjectName("mi_Legend2");
+    chart_T->CopyAction()->setObjectName("Temperatur");
+    chart_I->CopyAction()->setObjectName("Strahlung");
     chart_T->AddSeries("Te", Qt::red);
     chart_T->AddSeries("Tsky", Qt::cyan);
     chart_T->AddSeries("RH", Qt::green);
@@ -1045,13 +1046,17 @@ QWidget *TFormVariant::BuildResultsPage() {
     resultPage->AddAxisButtons(transGraphT, "UpDownL1", "UpDownL", "UpDownL2");
     resultPage->AddAxisButtons(transGraphQ, "UpDownR1", "UpDownR", "UpDownR2");
     connect(resultPage, &TResultPage::chartRowChanged, this, &TFormVariant::ResultSliderMoved);
-    // Key "l" on either zone chart switches both legends.
-    for (TResultChart *c : {transGraphT, transGraphQ})
-        connect(c, &TResultChart::legendKeyPressed, this, [this] {
-            const bool show = !transGraphT->chart()->legend()->isVisible();
-            transGraphT->SetLegendVisible(show);
-            transGraphQ->SetLegendVisible(show);
-        });
+    PairCharts(transGraphT, transGraphQ, scrollBar_T, scrollBar_Qh);
+    transGraphT->BackgroundAction()->setObjectName("mi_Background_ResultTz");
+    transGraphQ->BackgroundAction()->setObjectName("mi_Background_ResultQz");
+    transGraphT->LegendAction()->setObjectName("MenuItemLegend1");
+    transGraphQ->LegendAction()->setObjectName("MenuItemLegend2");
+    transGraphT->ValuesAction()->setObjectName("MenuItemTValues");
+    transGraphQ->ValuesAction()->setObjectName("MenuItemQValues");
+    transGraphT->CopyAction()->setObjectName("CopyToClipboard_T");
+    transGraphQ->CopyAction()->setObjectName("CopyToClipboard_Q");
+    transGraphT->ValueLabel()->setObjectName("lb_SeriesValueT");
+    transGraphQ->ValueLabel()->setObjectName("lb_SeriesValueQ");
     const QColor colours[] = {
         Qt::blue, Qt::red, Qt::yellow, Qt::cyan, Qt::white, QColor(255, 128, 0), QColor(0, 185, 0)};
     const QColor qColours[] = {
@@ -2477,6 +2482,38 @@ void TFormVariant::ShowZoneResults() {
     lb_Tzmax->setText(Q(s.Tzmax));
     lb_Tzmin->setText(Q(s.Tzmin));
     busy_ = false;
+}
+
+void TFormVariant::PairCharts(TResultChart *a, TResultChart *b, QScrollBar *sa, QScrollBar *sb) {
+    // One legend switch and one background switch for both charts of a page.
+    for (TResultChart *c : {a, b}) {
+        connect(c, &TResultChart::legendKeyPressed, this, [this, a, b] {
+            const bool show = !a->chart()->legend()->isVisible();
+            for (TResultChart *x : {a, b}) {
+                x->SetLegendVisible(show);
+                const QSignalBlocker block(x->LegendAction());
+                x->LegendAction()->setChecked(show);
+            }
+            if (a == transGraphT) {
+                combo_addTz->setVisible(show && transGraphT->SeriesVisible(6) &&
+                                        combo_addTz->count() > 0);
+                combo_addQz->setVisible(show && transGraphQ->SeriesVisible(6) &&
+                                        combo_addQz->count() > 0);
+            }
+        });
+        TResultChart *other = c == a ? b : a;
+        connect(c->BackgroundAction(), &QAction::triggered, other, &TResultChart::ToggleBackground);
+    }
+    // A double click after a zoom with the mouse puts the slider back where a slider of the
+    // window last was; only over valid results.
+    for (auto [c, s] : {std::pair{a, sa}, {b, sb}})
+        connect(c, &TResultChart::doubleClicked, this, [this, s = s] {
+            const TVariantData *v = TreeVariant();
+            if (!v || !v->VarData.ResultsValid)
+                return;
+            if (const auto loop = kv::ParseInt(kv::Shared().lb_Loop))
+                s->setValue(static_cast<int>(*loop));
+        });
 }
 
 void TFormVariant::ResultSliderMoved(TResultChart *chart, int row) {

@@ -225,6 +225,9 @@ private:
     // time axis' title and the main window's loop text.
     void ResultSliderMoved(TResultChart *chart, int dataRow);
     void ClimateSliderMoved(TResultChart *chart, int dataRow);
+    // The two charts of a page share their legend and background switches; a double click
+    // brings a chart's slider to the last slider position.
+    void PairCharts(TResultChart *a, TResultChart *b, QScrollBar *sa, QScrollBar *sb);
     // The stopped-run text of the tree's variant, empty for complete or no results.
     QString StoppedRunText() const;
     void ShowStoppedMark();
