@@ -296,6 +296,11 @@ TEST_F(WindowEditor, KeysOfTheOpticsGridFollowThePaneCount) {
     C<QCheckBox>("chk_UserOptik")->click();
     C<QComboBox>("combo_nPane")->setCurrentIndex(0);
     QTableWidget *g = C<QTableWidget>("grid_OP");
+    // The cells of one pane: the other panes' rows in the button face, visible light light blue.
+    EXPECT_EQ(g->item(5, 1)->background().color(), w->palette().color(QPalette::Button));
+    EXPECT_EQ(g->item(11, 1)->background().color(), QColor(Qt::white));
+    EXPECT_EQ(g->item(7, 1)->background().color(), QColor(219, 231, 242));
+    EXPECT_EQ(g->item(10, 1)->background().color(), QColor(154, 166, 190));
     struct Case {
         int row, col;
         const char *refusal;
@@ -353,6 +358,22 @@ TEST_F(WindowEditor, ScheduleLineCommands) {
     w->SelectedScheduleLine = 3;
     Trigger("TTMenuInsertCopy");
     EXPECT_EQ(Cell("grid_TT", 3, 6), "0.5");
+    // Keys in the grid: bounds take two digits, a comma is a point, a sign is refused.
+    g->setCurrentCell(0, 0);
+    g->editItem(g->item(0, 0));
+    auto *editor = g->findChild<QLineEdit *>();
+    ASSERT_NE(editor, nullptr);
+    editor->clear();
+    for (Qt::Key k : {Qt::Key_1, Qt::Key_2, Qt::Key_3, Qt::Key_Minus})
+        QTest::keyClick(editor, k);
+    EXPECT_EQ(editor->text(), "12");
+    g->setCurrentCell(0, 6);
+    g->editItem(g->item(0, 6));
+    editor = g->findChild<QLineEdit *>();
+    editor->clear();
+    for (Qt::Key k : {Qt::Key_0, Qt::Key_Comma, Qt::Key_2, Qt::Key_5})
+        QTest::keyClick(editor, k);
+    EXPECT_EQ(editor->text(), "0.25");
     // Delete table leaves one default line; the last line is never deleted.
     Trigger("TTCutTable");
     EXPECT_EQ(g->rowCount(), 1);
@@ -521,6 +542,8 @@ TEST_F(WindowEditor, SmallControlsOfTheGeneralAndShadingPages) {
     ASSERT_EQ(ui.Boxes.size(), 1u);
     EXPECT_EQ(ui.Boxes[0].Text.rfind("WRONG SELECTION", 0), 0u);
     EXPECT_EQ(C<QComboBox>("combo_Shading")->currentIndex(), 1);
+    EXPECT_EQ(C<QComboBox>("combo_Shading")->itemData(4, Qt::ForegroundRole).value<QColor>(),
+              QColor(128, 128, 128));
     // Own optics switched off again asks first; No keeps them.
     C<QCheckBox>("chk_UserOptik")->click();
     ui.Clear();

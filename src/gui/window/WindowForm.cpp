@@ -733,6 +733,9 @@ void TFormVarBTtrans::UpdateBTWindowForm() {
     }
     if (zoneTypeEntered == 0 && combo_Shading->currentIndex() == 4)
         combo_Shading->setCurrentIndex(1);
+    // Without the zone's evaluation the sunscreen control is shown grey.
+    combo_Shading->setItemData(
+        4, zoneTypeEntered == 0 ? QVariant(QColor(128, 128, 128)) : QVariant(), Qt::ForegroundRole);
     const int cho = combo_Shading->currentIndex();
     if (cho >= 0) {
         panel_extShade->setVisible(cho == 0);
@@ -846,6 +849,7 @@ void TFormVarBTtrans::ApplyGlazingRules() {
     lb_Description->setText("User Settings");
     chart_opticalProp->chart()->setTitle("User Settings");
     const int panes = Panes();
+    PaintOpticsGrid(panes);
     if (panes < 1 || panes > 3)
         return;
     GlazingTable table;
@@ -858,6 +862,33 @@ void TFormVarBTtrans::ApplyGlazingRules() {
             if (r != 0 && r != 10 && r != 15)
                 WinParts::SetCell(grid_OP, r, c,
                                   table[static_cast<size_t>(r)][static_cast<size_t>(c)]);
+}
+
+// Cells without an input for the pane count are drawn in the button face, the title rows of the
+// pane and gap blocks in blue-grey, the visible-light rows (information only) in light blue.
+void TFormVarBTtrans::PaintOpticsGrid(int panes) {
+    const QColor face = palette().color(QPalette::Button);
+    for (int r = 1; r < 19; ++r)
+        for (int c = 1; c < 12; ++c) {
+            QColor colour = Qt::white;
+            if (panes == 1 && (((r == 5 || r == 6)) || (r >= 11 && r <= 14 && c >= 2) || r >= 16))
+                colour = face;
+            if (panes == 2 && ((r == 6) || (r >= 11 && r <= 14 && c >= 3) || (r >= 16 && c >= 2)))
+                colour = face;
+            if (r == 10 || r == 15)
+                colour = QColor(154, 166, 190);
+            else if ((r >= 11 && c >= 4) || (r >= 16 && c >= 3))
+                colour = face;
+            else if (r >= 7 && r <= 9)
+                colour = QColor(219, 231, 242);
+            if (QTableWidgetItem *item = grid_OP->item(r, c))
+                item->setBackground(colour);
+            else {
+                auto *fresh = new QTableWidgetItem;
+                fresh->setBackground(colour);
+                grid_OP->setItem(r, c, fresh);
+            }
+        }
 }
 
 // ---------------------------------------------------------------- glazing

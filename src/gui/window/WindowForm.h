@@ -204,6 +204,7 @@ private:
     void TakeWallOrientation();
     void UpdatePicker(QLineEdit *sender, bool open);
     void ApplyGlazingRules();
+    void PaintOpticsGrid(int panes);
     void ShowAreaLabel(bool fromRecord);
     void edit_UChange(QObject *sender);
     void ScheduleViewChanged(QChartView *chart, QScrollBar *bar, QAction *checked);
