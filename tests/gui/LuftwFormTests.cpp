@@ -228,6 +228,8 @@ TEST_F(LuftwWindow, ExampleLinesAndTables) {
     EXPECT_EQ(ui.Boxes[0].Text, " Option impossible! \t Copy schedule first!");
     EXPECT_EQ(g->LineCount(), 6);
 
+    EXPECT_EQ(Item(g, "AddLine")->objectName(), "TTMenuNewRight");
+    EXPECT_EQ(Item(w->VentGrid_TT, "InsertTable")->objectName(), "InsertTableVent");
     w->findChild<QAction *>("TTAddLivingExample")->trigger();
     const std::vector<TScheduleLine> living = g->Lines();
     ASSERT_EQ(living.size(), 4u);

@@ -16,6 +16,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTest>
 
 #include "MainTestFixture.h"
 #include "core/airexchange/AirExchangeElement.h"
@@ -169,6 +170,10 @@ TEST_F(ZoneLoadWindows, ThermalBridgesNoneAndTheLineList) {
     C<QPushButton>(w, "btnUebernehmen")->click();
     EXPECT_EQ(Element<TData_WB>().NAME, "Thermal Bridges : NONE");
 
+    QLineEdit *eqa = C<QLineEdit>(w, "edit_EQ_A");
+    eqa->clear();
+    QTest::keyClicks(eqa, "2,5*4");
+    EXPECT_EQ(eqa->text(), "2.5*4");
     C<QComboBox>(w, "combo_TB")->setCurrentIndex(1);
     w->DeleteTable();
     ASSERT_EQ(w->ReadLineGrid(), (std::vector<TWBruecke>{{"---", "0.0", "0.0", "1"}}));

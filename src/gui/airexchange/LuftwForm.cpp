@@ -346,6 +346,11 @@ QWidget *TForm_Luftw::BuildInfiltrationPage() {
     air.Widths = {33, 33, 33, 33, 33, 33, 57, 171};
     air.Signed = {false};
     air.MenuPrefix = "TTair";
+    air.ItemNames = {{"AddLine", "TTMenuNewRight"},
+                     {"DelTable", "TTDelTable"},
+                     {"InsertTable", "InsertTableInf"},
+                     {"CopyTable", "CopyAirTableToClipboard"},
+                     {"OpenSchedule", "TTinf_OpenSchedule"}};
     air.DialogItem = "Open schedule infiltration . . .";
     grid_TT = new TScheduleGrid("grid_TT", air, AirLineBuffer(), tt);
     QAction *office = grid_TT->AddMenuItem("TTAddOfficeExample", "Example for office-zone");
@@ -566,6 +571,11 @@ QWidget *TForm_Luftw::BuildVentilationPage() {
     vent2.Widths = {30, 30, 30, 30, 30, 30, 57, 44, 194};
     vent2.Signed = {true, true};
     vent2.MenuPrefix = "TTvent";
+    vent2.ItemNames = {{"AddLine", "TTVentMenuNewRight"},
+                       {"DelTable", "TTDelVentTable"},
+                       {"InsertTable", "InsertTableVent"},
+                       {"CopyTable", "CopyVentTableToClipboard"},
+                       {"OpenSchedule", "TTvent_OpenSchedule"}};
     vent2.DialogItem = "Open schedule ventilation . . .";
     VentGrid_TT = new TScheduleGrid("VentGrid_TT", vent2, VentLineBuffer(), tt);
     connect(VentGrid_TT->DialogAction(), &QAction::triggered, this, [this] {

@@ -79,7 +79,8 @@ TScheduleGrid::TScheduleGrid(const QString &objectName, Config config,
     popup_->setObjectName(objectName + "_Popup");
     auto add = [&](const QString &suffix, const QString &caption, void (TScheduleGrid::*f)()) {
         QAction *a = popup_->addAction(caption);
-        a->setObjectName(config_.MenuPrefix + suffix);
+        a->setObjectName(config_.ItemNames.value(suffix, config_.MenuPrefix + suffix));
+        items_.insert(suffix, a);
         if (f)
             connect(a, &QAction::triggered, this, f);
         return a;
@@ -97,9 +98,7 @@ TScheduleGrid::TScheduleGrid(const QString &objectName, Config config,
     Fill({});
 }
 
-QAction *TScheduleGrid::Item(const QString &suffix) const {
-    return popup_->findChild<QAction *>(config_.MenuPrefix + suffix);
-}
+QAction *TScheduleGrid::Item(const QString &suffix) const { return items_.value(suffix, nullptr); }
 
 QAction *TScheduleGrid::AddMenuItem(const QString &objectName, const QString &caption) {
     auto *a = new QAction(caption, popup_);

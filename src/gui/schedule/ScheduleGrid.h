@@ -4,6 +4,7 @@
 // and the line popup with add, delete, copy and insert of a line, delete, copy and insert of
 // the table and the schedule-line dialog. The grid holds the lines its editor works on; the
 // editor takes them into its element at OK.
+#include <QMap>
 #include <QStringList>
 #include <QTableWidget>
 #include <memory>
@@ -32,7 +33,9 @@ public:
         std::vector<int> Widths;   // column widths
         std::vector<bool> Signed;  // per value column: '-' accepted
         QString MenuPrefix;        // objectName prefix of the popup's items
-        QString DialogItem;        // caption of the item that opens the schedule-line dialog
+        // The items' own names by suffix ("AddLine" -> "TTMenuNewRight"); prefix + suffix else.
+        QMap<QString, QString> ItemNames;
+        QString DialogItem; // caption of the item that opens the schedule-line dialog
     };
     TScheduleGrid(const QString &objectName, Config config,
                   std::shared_ptr<TScheduleLineBuffer> lineBuffer, QWidget *parent = nullptr);
@@ -92,6 +95,7 @@ private:
     Config config_;
     std::shared_ptr<TScheduleLineBuffer> buffer_;
     QMenu *popup_;
+    QMap<QString, QAction *> items_;
     QAction *dialog_ = nullptr;
     QAction *tableSeparator_ = nullptr;
     int lineCount_ = 0;

@@ -185,6 +185,14 @@ TForm_IGain::TForm_IGain(TFElementeTree *owner, TData_IGain &element, kv::TreeNo
     c.Widths = {30, 30, 30, 30, 30, 30, 55, 55, 180};
     c.Signed = {true, true};
     c.MenuPrefix = "TT";
+    c.ItemNames = {{"OpenSchedule", "TT_OpenSchedule"},
+                   {"DelTable", "CutTable"},
+                   {"AddLine", "TTMenuNewRight"},
+                   {"DelLine", "TTMenuCut"},
+                   {"CopyTable", "CopyGainTableToClipboard"},
+                   {"InsertTable", "InsertTable"},
+                   {"CopyLine", "TTMenuCopy"},
+                   {"InsertLine", "TTMenuInsertCopy"}};
     c.DialogItem = "Open schedule internal gains . . . ";
     grid_TT = new TScheduleGrid("grid_TT", c, GainLineBuffer(), tt);
     QAction *mark =

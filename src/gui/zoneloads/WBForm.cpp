@@ -110,6 +110,8 @@ TForm_WB::TForm_WB(TFElementeTree *owner, TData_WB &element, kv::TreeNode *node,
     auto *eqa = new QLineEdit(p1);
     eqa->setObjectName("edit_EQ_A");
     eqa->setToolTip("Total heat transferring perimeter-area :  A [ m² ]");
+    eqa->setProperty("keyFilter", static_cast<int>(KeyFilter::Expression));
+    eqa->installEventFilter(this);
     g1->addWidget(eqa, 0, 1);
     g1->addWidget(label("lb_SumA", "ΣA", p1), 1, 0);
     g1->addWidget(label("labelACalc", "", p1), 1, 1);

@@ -107,6 +107,8 @@ bool TZoneLoadEditorBase::CheckKey(KeyFilter filter, QChar &key) {
         return true;
     if (filter != KeyFilter::Integer && key == ',')
         key = '.';
+    if (filter == KeyFilter::Expression)
+        return true;
     if (key.isDigit())
         return true;
     if (filter == KeyFilter::Integer)

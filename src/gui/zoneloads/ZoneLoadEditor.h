@@ -47,7 +47,8 @@ private:
 };
 
 // Key filters of the numeric edits.
-enum class KeyFilter { Float, Signed, Integer };
+// Expression: only ',' becomes '.'; everything else passes (the field takes expressions).
+enum class KeyFilter { Float, Signed, Integer, Expression };
 
 class TZoneLoadEditorBase : public TEditorBase,
                             public IZoneLoadEditor,
