@@ -576,3 +576,27 @@ TEST(EngineLayered, JoinedZonesCloseTheirBalanceInASunnyWeekWhateverOrderAndIter
                     static_cast<double>(w.HeatingB) * 1e-12);
     }
 }
+
+TEST(EngineLayered, LongWaveFilmsFollowTheFacesHourByHour) {
+    // An inner wall in a zone held at 40 degC from a start at 20 degC: with the long-wave exchange
+    // on, each face's radiative film is taken about its own temperature and the zone's radiant
+    // temperature once an hour, so at the end it is the film of 40 degC, not of the start.
+    std::vector<Real> setPoint(HoursPerYear, 40);
+    std::vector<ClimateHour> climate = test::ConstantClimate(40);
+    VariantRun run = MakeRun(climate, 24 * 10);
+    run.Zones.push_back(HeldZone("Hall", 100, setPoint));
+    InnerRun wall;
+    wall.Sections = {SectionOf({Layer(0.1L, 2.0L, 2400, 1000, 4)}, 20)};
+    wall.Area = 20;
+    wall.Eps1 = 0.9L;
+    wall.Eps2 = 0.5L;
+    wall.Fs1 = wall.Fs2 = 10;
+    run.Zones[0].Inner.push_back(std::move(wall));
+    Simulate(run);
+    const InnerRun &e = run.Zones[0].Inner[0];
+    EXPECT_NEAR(static_cast<double>(e.Face1.radiative),
+                static_cast<double>(LinearisedRadiativeCoefficient(0.9L, 40)), 1e-6);
+    EXPECT_NEAR(static_cast<double>(e.Face2.radiative),
+                static_cast<double>(LinearisedRadiativeCoefficient(0.5L, 40)), 1e-6);
+    EXPECT_NEAR(static_cast<double>(e.Tsi2.back()), 40, 1e-6);
+}

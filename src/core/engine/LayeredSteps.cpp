@@ -130,6 +130,28 @@ SectionSums CommitSections(std::vector<LayeredSection> &sections, Real area) {
     return m;
 }
 
+// The area-weighted committed temperature of one face over the sections.
+Real CommittedFace(const std::vector<LayeredSection> &sections, Real area, Side side) {
+    Real sum = 0;
+    for (const LayeredSection &s : sections)
+        if (s.Area > 0)
+            sum += s.Area * s.Kernel.CommittedSurfaceTemperature(side);
+    return sum / area;
+}
+
+// With the long-wave exchange on, a face's radiative film is linearised once an hour about the
+// mean of its last committed temperature and its zone's radiant temperature (design note 2.5),
+// as for the external elements; the step stays linear. Returns the face's film.
+Film RelinearisedFilm(std::vector<LayeredSection> &sections, Real area, Side side,
+                      const RunSettings &settings, Real hc, Real eps, Real radiant) {
+    const Real tm = (CommittedFace(sections, area, side) + radiant) / 2;
+    const Film f = InsideFilm(settings, hc, eps, tm);
+    for (LayeredSection &s : sections)
+        if (s.Area > 0)
+            s.Kernel.SetFilm(side, f);
+    return f;
+}
+
 Real InsideSurfaceTemperature(const GroundRun &g) {
     Real sum = 0;
     for (const LayeredSection &s : g.Sections)
@@ -179,6 +201,28 @@ StepStatus GroundKindStep::Prepare(ZoneRun &zone, const RunSettings &settings, s
         g.Boundary = {g.Area, boundary.convective, boundary.radiative, {}};
         ReserveAll(steps, g.QsiSeries, g.TsiSeries, g.TsbSeries, g.QLayerSeries);
         g.Active = true;
+    }
+    return StepStatus::Ok;
+}
+
+StepStatus GroundKindStep::BeginHour(ZoneRun &zone, const RunSettings &settings,
+                                     const StepFrame &) {
+    if (!settings.LongWaveInside)
+        return StepStatus::Ok;
+    const Real radiant = zone.AirResult.radiantTemperature;
+    for (GroundRun &g : zone.Ground) {
+        if (!g.Active)
+            continue;
+        const Film a =
+            RelinearisedFilm(g.Sections, g.Area, Side::A, settings, g.Hsi, g.EpsI, radiant);
+        g.Inside.convective = a.convective;
+        g.Inside.radiative = a.radiative;
+        if (g.BoundKind == 4) {
+            const Film b =
+                RelinearisedFilm(g.Sections, g.Area, Side::B, settings, g.Hse, g.EpsI, radiant);
+            g.Boundary.convective = b.convective;
+            g.Boundary.radiative = b.radiative;
+        }
     }
     return StepStatus::Ok;
 }
@@ -303,10 +347,22 @@ StepStatus InnerKindStep::Prepare(ZoneRun &zone, const RunSettings &settings, st
     return StepStatus::Ok;
 }
 
-StepStatus InnerKindStep::BeginHour(ZoneRun &zone, const RunSettings &, const StepFrame &frame) {
+StepStatus InnerKindStep::BeginHour(ZoneRun &zone, const RunSettings &settings,
+                                    const StepFrame &frame) {
+    const Real radiant = zone.AirResult.radiantTemperature;
     for (InnerRun &e : zone.Inner) {
         if (!e.Active)
             continue;
+        if (settings.LongWaveInside) {
+            const Film a =
+                RelinearisedFilm(e.Sections, e.Area, Side::A, settings, e.Hsi1, e.Eps1, radiant);
+            const Film b =
+                RelinearisedFilm(e.Sections, e.Area, Side::B, settings, e.Hsi2, e.Eps2, radiant);
+            e.Face1.convective = a.convective;
+            e.Face1.radiative = a.radiative;
+            e.Face2.convective = b.convective;
+            e.Face2.radiative = b.radiative;
+        }
         for (LayeredSection &s : e.Sections)
             for (const ForcedNode &f : s.Forced) {
                 const Real t = HourlyValue(f.Hourly, frame.Hour, 0);
@@ -394,6 +450,21 @@ StepStatus AdjacentKindStep::PrepareJoined(VariantRun &run, std::size_t steps) {
         ReserveAll(steps, e.Qabs1, e.Qabs2, e.Ts1, e.Ts2, e.Qc12, e.Qc21, e.QLayer);
         e.Absorbed[0] = e.Absorbed[1] = 0;
         e.Active = true;
+    }
+    return StepStatus::Ok;
+}
+
+StepStatus AdjacentKindStep::BeginHourJoined(VariantRun &run, const StepFrame &) {
+    const RunSettings &settings = run.Settings;
+    if (!settings.LongWaveInside)
+        return StepStatus::Ok;
+    for (AdjacentRun &e : run.Adjacent) {
+        if (!e.Active)
+            continue;
+        e.Films[0] = RelinearisedFilm(e.Sections, e.Area, Side::A, settings, e.Hsi1, e.Eps1,
+                                      e.Zones[0]->AirResult.radiantTemperature);
+        e.Films[1] = RelinearisedFilm(e.Sections, e.Area, Side::B, settings, e.Hsi2, e.Eps2,
+                                      e.Zones[1]->AirResult.radiantTemperature);
     }
     return StepStatus::Ok;
 }

@@ -9,6 +9,8 @@ public:
     std::string_view Kind() const override { return "ground"; }
     void ClearResults(ZoneRun &zone) override;
     StepStatus Prepare(ZoneRun &zone, const RunSettings &settings, std::size_t steps) override;
+    StepStatus BeginHour(ZoneRun &zone, const RunSettings &settings,
+                         const StepFrame &frame) override;
     StepStatus Begin(ZoneRun &zone, const RunSettings &settings, const StepFrame &frame) override;
     StepStatus Finish(ZoneRun &zone, const StepFrame &frame) override;
     void Commit(ZoneRun &zone, const StepFrame &frame) override;
@@ -42,6 +44,7 @@ public:
 
     void ClearJoinedResults(VariantRun &run) override;
     StepStatus PrepareJoined(VariantRun &run, std::size_t steps) override;
+    StepStatus BeginHourJoined(VariantRun &run, const StepFrame &frame) override;
     StepStatus BeginJoined(VariantRun &run, const StepFrame &frame) override;
     StepStatus FinishJoined(VariantRun &run, const StepFrame &frame) override;
     void CommitJoined(VariantRun &run, const StepFrame &frame) override;
