@@ -611,6 +611,9 @@ TEST_F(EngineBox, EveryKindKeepsItsRecordAndNamesItsRefusedInput) {
         EXPECT_EQ(LinesWith(messages, " ERROR !\t" + kind + " element:\t<"), 1)
             << kind << ::testing::PrintToString(messages.Texts());
     EXPECT_EQ(LinesWith(messages, "> : Input refused, element not recalculated: "), 3);
+    // The checks name the key of a value that is no number.
+    EXPECT_EQ(LinesWith(messages, "Unacceptable input: HSI = abc is no number"), 1);
+    EXPECT_EQ(LinesWith(messages, "Unacceptable input: HSI1 = abc is no number"), 1);
     ui.Boxes.clear();
     Run("Box");
     EXPECT_EQ(ui.Boxes.size(), 1u);

@@ -20,43 +20,52 @@ struct RangeRule {
     std::string TData_ErdBT::*Field;
     Real Minimum;
     Real Maximum;
+    const char *Key; // its key line in the block
 };
 
 const std::vector<RangeRule> &RangeRules() {
     using T = TData_ErdBT;
     static const std::vector<RangeRule> rules = {
-        {"General Settings - Inside heat transfer coefficient <hsi>", &T::HSI, 0.0001L, 1000},
-        {"General Settings - Boundary heat transfer coefficient <hse>", &T::HSE, 0.0001L, 1000},
-        {"General Settings - Inside distribution factor <fs(i)>", &T::AI, 0, 1},
-        {"General Settings - Boundary distribution factor <fs(b)>", &T::AE, 0, 1},
-        {"General Settings - Inside longwave emission coefficient <e(i)>", &T::EPSI, 0.001L, 1},
-        {"General Settings / Boundary Conditions - <T-SET>", &T::TESET, -100, 100},
-        {"General Settings / Boundary Conditions - <M1>", &T::M1, -100, 100},
-        {"General Settings / Boundary Conditions - <B1>", &T::B1, -100, 100},
-        {"General Settings / Boundary Conditions - <M2>", &T::M2, -100, 100},
-        {"General Settings / Boundary Conditions - <B2>", &T::B2, -100, 100},
+        {"General Settings - Inside heat transfer coefficient <hsi>", &T::HSI, 0.0001L, 1000,
+         "HSI"},
+        {"General Settings - Boundary heat transfer coefficient <hse>", &T::HSE, 0.0001L, 1000,
+         "HSE"},
+        {"General Settings - Inside distribution factor <fs(i)>", &T::AI, 0, 1, "AI"},
+        {"General Settings - Boundary distribution factor <fs(b)>", &T::AE, 0, 1, "AE"},
+        {"General Settings - Inside longwave emission coefficient <e(i)>", &T::EPSI, 0.001L, 1,
+         "EPSI"},
+        {"General Settings / Boundary Conditions - <T-SET>", &T::TESET, -100, 100, "TESET"},
+        {"General Settings / Boundary Conditions - <M1>", &T::M1, -100, 100, "M1"},
+        {"General Settings / Boundary Conditions - <B1>", &T::B1, -100, 100, "B1"},
+        {"General Settings / Boundary Conditions - <M2>", &T::M2, -100, 100, "M2"},
+        {"General Settings / Boundary Conditions - <B2>", &T::B2, -100, 100, "B2"},
         {"General Settings / Boundary Conditions - Yearly mean temperature <Tmean>", &T::TBOUND,
-         -100, 100},
+         -100, 100, "TBOUND"},
         {"General Settings / Boundary Conditions - Yearly temperature amplitude <T^>", &T::TAMPL,
-         -100, 100},
-        {"General Settings / Boundary Conditions - Ground phase shift <P>", &T::TPHASE, -365, 365},
-        {"General Settings / Boundary Conditions - Ground depth <z>", &T::DGROUND, 0, 100},
-        {"General Settings / Boundary Conditions - Ground density <r>", &T::RGROUND, 0.1L, 10000},
+         -100, 100, "TAMPL"},
+        {"General Settings / Boundary Conditions - Ground phase shift <P>", &T::TPHASE, -365, 365,
+         "TPHASE"},
+        {"General Settings / Boundary Conditions - Ground depth <z>", &T::DGROUND, 0, 100,
+         "DGROUND"},
+        {"General Settings / Boundary Conditions - Ground density <r>", &T::RGROUND, 0.1L, 10000,
+         "RGROUND"},
         {"General Settings / Boundary Conditions - Ground conductivity <k>", &T::KGROUND, 0.01L,
-         100},
-        {"General Settings / Boundary Conditions - Ground capacity, <c>", &T::CGROUND, 0.1L, 10000},
-        {"General Settings / Boundary Conditions - Boundary-Reduction-Factor <Fx>", &T::FX, -1, 2},
+         100, "KGROUND"},
+        {"General Settings / Boundary Conditions - Ground capacity, <c>", &T::CGROUND, 0.1L, 10000,
+         "CGROUND"},
+        {"General Settings / Boundary Conditions - Boundary-Reduction-Factor <Fx>", &T::FX, -1, 2,
+         "FX"},
         {"General Settings / Boundary Conditions - Zone mean temperature <Tz,mean>", &T::TZMEAN, 0,
-         50},
+         50, "TZMEAN"},
         {"General Settings / Boundary Conditions - Thickness of external wall <w>", &T::WWALL, 0,
-         10},
-        {"General Settings / Boundary Conditions - Perimeter <P>", &T::P_PERI, 1, 10000},
+         10, "WWALL"},
+        {"General Settings / Boundary Conditions - Perimeter <P>", &T::P_PERI, 1, 10000, "P_PERI"},
         {"General Settings / Boundary Conditions - Conductivity of perimeter insulation <l>",
-         &T::K_PERI, 0.001L, 100},
+         &T::K_PERI, 0.001L, 100, "K_PERI"},
         {"General Settings / Boundary Conditions - Tickness of perimeter insulation <d>",
-         &T::D_PERI, 0.001L, 10},
+         &T::D_PERI, 0.001L, 10, "D_PERI"},
         {"General Settings / Boundary Conditions - Height/width of perimeter insulation <H>",
-         &T::H_PERI, 0.01L, 100},
+         &T::H_PERI, 0.01L, 100, "H_PERI"},
     };
     return rules;
 }
@@ -143,7 +152,8 @@ void TData_ErdBT::CheckData(bool &valid, TTextList &messages) {
         valid = false;
     }
     for (const RangeRule &rule : RangeRules())
-        CheckFloatRange(valid, this->*rule.Field, messages, rule.Label, rule.Maximum, rule.Minimum);
+        CheckFloatKey(valid, this->*rule.Field, messages, rule.Label, rule.Key, rule.Maximum,
+                      rule.Minimum);
     for (std::size_t i = 0; i < Walls.size(); ++i)
         if (!Walls[i].ValidateDialog(messages, static_cast<int>(i)))
             valid = false;

@@ -28,17 +28,20 @@ void TData_InnenBT::CheckData(bool &valid, TTextList &messages) {
         const char *Label;
         const std::string &Text;
         Real Minimum, Maximum;
+        const char *Key;
     };
     const Rule rules[] = {
-        {"General Settings - Heat transfer coefficient (side 1) <hsi-1>", Hsi1, 0.0001L, 1000},
-        {"General Settings - Heat transfer coefficient (side 2) <hsi-2>", Hsi2, 0.0001L, 1000},
-        {"General Settings - Solar distribution coefficient (side 1) <fs1>", Fs1, 0, 1},
-        {"General Settings - Solar distribution coefficient (side 2) <fs2>", Fs2, 0, 1},
-        {"General Settings - Longwave emission coefficient (side 1) <e1>", Eps1, 0.001L, 1},
-        {"General Settings - Longwave emission coefficient (side 2) <e2>", Eps2, 0.001L, 1},
+        {"General Settings - Heat transfer coefficient (side 1) <hsi-1>", Hsi1, 0.0001L, 1000,
+         "HSI1"},
+        {"General Settings - Heat transfer coefficient (side 2) <hsi-2>", Hsi2, 0.0001L, 1000,
+         "HSI2"},
+        {"General Settings - Solar distribution coefficient (side 1) <fs1>", Fs1, 0, 1, "ABS1"},
+        {"General Settings - Solar distribution coefficient (side 2) <fs2>", Fs2, 0, 1, "ABS2"},
+        {"General Settings - Longwave emission coefficient (side 1) <e1>", Eps1, 0.001L, 1, "EPS1"},
+        {"General Settings - Longwave emission coefficient (side 2) <e2>", Eps2, 0.001L, 1, "EPS2"},
     };
     for (const Rule &r : rules)
-        CheckFloatRange(valid, r.Text, messages, r.Label, r.Maximum, r.Minimum);
+        CheckFloatKey(valid, r.Text, messages, r.Label, r.Key, r.Maximum, r.Minimum);
     if (!Walls.empty() && !Walls[0].ValidateDialog(messages, 0))
         valid = false;
 }

@@ -114,7 +114,8 @@ void TBTWindow::CheckData(bool &valid, TTextList &messages) {
         CheckFloatRange(valid, kv::FormatGeneral(area), messages, "General Settings - Window-Area",
                         1000000, 0);
     } catch (const kv::EvalError &e) {
-        messages.push_back(std::string("*  General Settings - Area-Calculation: ") + e.what());
+        messages.push_back(std::string("*  General Settings - Area-Calculation: ") + e.what() +
+                           " (AREA = " + AREA + ")");
         valid = false;
     }
     // 2. and 3. Orientation and slope.
