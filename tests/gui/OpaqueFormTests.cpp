@@ -2,6 +2,7 @@
 // with the tree's element as the judge of what was taken over.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -471,4 +472,32 @@ TEST_F(OpaqueEditor, MoisturePageStandardSettingsAndPeriods) {
     ta->clear();
     QTest::keyClicks(ta, "-7,5x");
     EXPECT_EQ(ta->text(), "-7.5");
+}
+
+TEST_F(OpaqueEditor, SectionMenuAddsDeletesAndInsertsSections) {
+    TFormVarBTopak *w = Open();
+    auto action = [w](const char *name) { return w->BereichPopup->findChild<QAction *>(name); };
+    EXPECT_FALSE(action("miBereichInsert")->isEnabled());
+    action("miBereichNew")->trigger();
+    ASSERT_EQ(w->WorkData().AnzahlBereiche(), 3);
+    EXPECT_EQ(w->WorkData().Walls[2].NAME, "New Section");
+    EXPECT_EQ(w->WorkData().Walls[2].AREA, Element().Walls[0].AREA);
+    EXPECT_EQ(C<QComboBox>(w, "comboBereich")->currentIndex(), 2);
+    EXPECT_EQ(C<QComboBox>(w, "comboBereich")->itemText(2), "(3)  New Section");
+    EXPECT_TRUE(OkShown(w));
+    action("miBereichCut")->trigger();
+    EXPECT_EQ(w->WorkData().AnzahlBereiche(), 2);
+    EXPECT_TRUE(action("miBereichInsert")->isEnabled());
+    action("miBereichCut")->trigger();
+    ui.Clear();
+    action("miBereichCut")->trigger();
+    ASSERT_EQ(ui.Boxes.size(), 1u);
+    EXPECT_EQ(ui.Boxes[0].Text,
+              "Not allowed to cut this section !\r\n\nWall must have a minimum of 1 section.");
+    // The second cut took the first section into the buffer; inserting puts it over the one left.
+    EXPECT_EQ(w->WorkData().Walls[0].NAME, Element().Walls[1].NAME);
+    action("miBereichInsert")->trigger();
+    EXPECT_EQ(w->WorkData().Walls[0].NAME, Element().Walls[0].NAME);
+    C<QPushButton>(w, "btnUebernehmen")->click();
+    EXPECT_EQ(Element().Walls.size(), 1u);
 }

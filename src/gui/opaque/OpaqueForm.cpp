@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -419,6 +420,39 @@ void TFormVarBTopak::BuildGeneralPage(QWidget *page) {
     editBereichName = Edit(page, "editBereichName", 32);
     editBereichName->setToolTip(" Comment line ");
     editBereichName->setVisible(false);
+
+    BereichPopup = new QMenu(this);
+    BereichPopup->setObjectName("BereichPopup");
+    auto sectionItem = [this](const char *name, const QString &caption,
+                              void (TFormVarBTopak::*op)()) {
+        QAction *a = BereichPopup->addAction(caption);
+        a->setObjectName(name);
+        connect(a, &QAction::triggered, this, op);
+        return a;
+    };
+    sectionItem("miBereichNew", "Insert new section", &TFormVarBTopak::NewSection);
+    sectionItem("miBereichCut", "Delete section", &TFormVarBTopak::DeleteSection);
+    BereichPopup->addSeparator();
+    sectionItem("miBereichCopy", "Copy section data", &TFormVarBTopak::CopySection);
+    sectionItem("miBereichInsert", "Insert section data", &TFormVarBTopak::InsertSection)
+        ->setEnabled(false);
+    BereichPopup->addSeparator();
+    BereichPopup->addAction("Copy section data to clipboard");
+    comboBereich->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(comboBereich, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &p) { BereichPopup->popup(comboBereich->mapToGlobal(p)); });
+    // The calculator for the area expression.
+    Popup_EQ = new QMenu(this);
+    Popup_EQ->setObjectName("Popup_EQ");
+    QAction *calc = Popup_EQ->addAction("Calculator ...");
+    calc->setObjectName("mi_Calculator");
+    connect(calc, &QAction::triggered, this, [this] {
+        if (OpakHooks().OpenCalculator)
+            OpakHooks().OpenCalculator(this, editBereichA);
+    });
+    editBereichA->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(editBereichA, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &p) { Popup_EQ->popup(editBereichA->mapToGlobal(p)); });
 
     btn_Info_hc = Button(page, "btn_Info_hc", "?", "Show / hide info-panel");
     panel_Info_hc = Panel(page, "panel_Info_hc");
@@ -2149,6 +2183,39 @@ void TFormVarBTopak::ShowHourResults() {
     const std::vector<kv::OpakProfilePoint> profile = kv::OpakProfile(t, r, d);
     auto *chart = transGraphS->chart();
     chart->removeAllSeries();
+    // The frame: the sublayer and layer boundaries of the current section between -10 and 50.
+    const int section = std::clamp(r.CurrentSection, 0, static_cast<int>(r.Sections.size()) - 1);
+    const S_Var_WandBereich &w = r.Sections[static_cast<std::size_t>(section)];
+    auto *frame = new QLineSeries;
+    frame->setName("layer");
+    frame->setColor(QColor(192, 192, 192));
+    frame->append(0, -10);
+    frame->append(0, 50);
+    qreal x = 0;
+    for (const S_Var_BereichSubSchicht &sub : w.SubLayers) {
+        frame->append(x, -10);
+        frame->append(x, 50);
+        x += static_cast<qreal>(sub.dx);
+        frame->append(x, 50);
+        frame->append(x, -10);
+    }
+    qreal xl = 0;
+    for (const S_Var_BereichSchicht &layer : w.Layers) {
+        frame->append(xl, -10);
+        frame->append(xl, 50);
+        xl += static_cast<qreal>(layer.d);
+        frame->append(xl, 50);
+        frame->append(xl, -10);
+    }
+    chart->addSeries(frame);
+    for (qreal y : {50.0, -10.0}) {
+        auto *edge = new QLineSeries;
+        edge->setName("layer");
+        edge->setColor(QColor(192, 192, 192));
+        edge->append(0, y);
+        edge->append(x, y);
+        chart->addSeries(edge);
+    }
     auto *series = new QLineSeries;
     series->setName("temp");
     series->setColor(Qt::red);
@@ -2332,4 +2399,59 @@ void RegisterOpakForm() {
                                   }
                                   return static_cast<TEditorBase *>(w);
                               });
+}
+
+// ---------------------------------------------------------------- sections
+
+void TFormVarBTopak::NewSection() {
+    const int shown = localBT.iBereich;
+    localBT.Walls[static_cast<std::size_t>(shown)].NAME = S(editBereichName->text());
+    localBT.Walls[static_cast<std::size_t>(shown)].AREA = S(editBereichA->text());
+    gridSchichten->ReadLayerGrid(shown);
+    if (localBT.Walls.empty())
+        kv::FatalAssert("n > 0", Module, 0);
+    TWand added = localBT.Walls[0];
+    added.NAME = "New Section";
+    localBT.Walls.push_back(added);
+    localBT.iBereich = localBT.AnzahlBereiche() - 1;
+    LoadFromElement(localBT);
+    UpdateBTopakForm();
+    SetModified(true);
+}
+
+void TFormVarBTopak::DeleteSection() {
+    const int b = localBT.iBereich;
+    if (!(b >= 0 && b < localBT.AnzahlBereiche()))
+        kv::FatalAssert("b < n", Module, 0);
+    gridSchichten->ReadLayerGrid(b);
+    if (localBT.AnzahlBereiche() < 2) {
+        kv::ShowMessage(
+            "Not allowed to cut this section !\r\n\nWall must have a minimum of 1 section.");
+        return;
+    }
+    bufferWand = localBT.Walls[static_cast<std::size_t>(b)];
+    BereichPopup->findChild<QAction *>("miBereichInsert")->setEnabled(true);
+    localBT.Walls.erase(localBT.Walls.begin() + b);
+    localBT.iBereich = 0;
+    LoadFromElement(localBT);
+    UpdateBTopakForm();
+    SetModified(true);
+}
+
+void TFormVarBTopak::CopySection() {
+    const int b = localBT.iBereich;
+    if (!(b >= 0 && b < localBT.AnzahlBereiche()))
+        kv::FatalAssert("b < n", Module, 0);
+    bufferWand = localBT.Walls[static_cast<std::size_t>(b)];
+    BereichPopup->findChild<QAction *>("miBereichInsert")->setEnabled(true);
+}
+
+void TFormVarBTopak::InsertSection() {
+    const int b = localBT.iBereich;
+    if (!(b >= 0 && b < localBT.AnzahlBereiche()))
+        kv::FatalAssert("b < n", Module, 0);
+    localBT.Walls[static_cast<std::size_t>(b)] = bufferWand;
+    LoadFromElement(localBT);
+    UpdateBTopakForm();
+    SetModified(true);
 }

@@ -25,6 +25,7 @@ class QTableWidget;
 class QTimer;
 class QChartView;
 class QLineSeries;
+class QMenu;
 class QScatterSeries;
 class TLayerGrid;
 class TLayerSectionView;
@@ -111,6 +112,7 @@ public:
               *edit_Slope = nullptr, *editBereichA = nullptr, *editHci = nullptr,
               *editHce = nullptr, *editFSI = nullptr, *editAE = nullptr, *editEI = nullptr,
               *editEE = nullptr, *edit_Fsky = nullptr, *editBereichName = nullptr;
+    QMenu *BereichPopup = nullptr, *Popup_EQ = nullptr;
     QComboBox *comboOrient = nullptr, *comboNeigung = nullptr, *comboBereich = nullptr,
               *combo_extFile_Hce = nullptr;
     QCheckBox *chk_hce = nullptr;
@@ -215,6 +217,11 @@ private:
     void BuildResultPage(QWidget *page);
     void BuildGlaserPage(QWidget *page);
     void ShowSection();
+    // The section menu of the (hidden) section selector.
+    void NewSection();
+    void DeleteSection();
+    void CopySection();
+    void InsertSection();
     void ShadingRules();
     void ShowLayerSettings(int column);
     void WriteBackLayerSettings();
@@ -227,6 +234,7 @@ private:
     TBTopak *TreeElement() const;
 
     TBTopak localBT;
+    TWand bufferWand;
     bool bBusy = false;
     std::vector<kv::TreeNode *> windowNodes;
     std::shared_ptr<kv::OpakHourTable> hourTable_;
