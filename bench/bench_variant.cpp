@@ -7,6 +7,7 @@
 #include "core/engine/ClimateLoad.h"
 #include "core/engine/Weekdays.h"
 #include "core/variant/ClimateEvaluation.h"
+#include "core/variant/RegionMap.h"
 #include "core/variant/ZoneResults.h"
 
 namespace {
@@ -91,5 +92,17 @@ void BM_ZoneTableScreenOfCells(benchmark::State &state) {
 BENCHMARK(BM_ZoneTableScreenOfCells)->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+// The region map's picture, every pixel's colour once (what the climate page draws).
+static void BM_RegionMapPicture(benchmark::State &state) {
+    for (auto _ : state) {
+        unsigned sum = 0;
+        for (int y = 0; y < kv::RegionMapSize; ++y)
+            for (int x = 0; x < kv::RegionMapSize; ++x)
+                sum += kv::RegionMapPixel(x, y);
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(BM_RegionMapPicture)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

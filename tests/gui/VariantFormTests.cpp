@@ -372,6 +372,18 @@ TEST_F(VariantWindow, NewExternalTableIsSavedByOkAndRemoveLeavesNoPath) {
     EXPECT_TRUE(QFile::exists(QString::fromStdString(path)));
     EXPECT_FALSE(Shown("btnUebernehmen"));
 
+    // The chart view: its slider writes the value at the hour into the legend.
+    C<QPushButton>("btn_GraphExtFile")->click();
+    EXPECT_FALSE(C<QWidget>("panel_UserGraph")->isHidden());
+    auto *chart = C<TResultChart>("chart_UserData");
+    C<QScrollBar>("scrollBar_User")->setValue(5);
+    EXPECT_EQ(chart->Line(0)->name(), "Value = 0 [Unit]");
+    EXPECT_NEAR(chart->Cursor(), 2 + 6.0 / 24, 1e-9);
+    EXPECT_EQ(C<QScrollBar>("scrollBar_User")->maximum(), 8759);
+    const qreal top = chart->ValueMax();
+    C<QToolButton>("UpDown1ExtFileUp")->click();
+    EXPECT_GT(chart->ValueMax(), top);
+
     ui.Clear();
     ui.Script({kv::MsgAnswer::Yes});
     C<QPushButton>("btn_DelExtFile")->click();

@@ -36,6 +36,7 @@
 #include <QVBoxLayout>
 #include <QValueAxis>
 #include <cmath>
+#include <limits>
 
 #include "core/base/Numbers.h"
 #include "core/engine/ClimateLoad.h"
@@ -786,10 +787,14 @@ QWidget *TFormVariant::BuildClimatePage() {
         // that file in the open dialog.
         auto *ml = new QHBoxLayout(panel_ClimateMap);
         image_TRYRegions = Label(panel_ClimateMap, "image_TRYRegions");
-        QImage map(kv::RegionMapSize, kv::RegionMapSize, QImage::Format_RGB32);
-        for (int y = 0; y < kv::RegionMapSize; ++y)
-            for (int x = 0; x < kv::RegionMapSize; ++x)
-                map.setPixel(x, y, 0xFF000000u | kv::RegionMapPixel(x, y));
+        // Drawn once per program run: every pixel takes some 0.5 microseconds.
+        static const QImage map = [] {
+            QImage m(kv::RegionMapSize, kv::RegionMapSize, QImage::Format_RGB32);
+            for (int y = 0; y < kv::RegionMapSize; ++y)
+                for (int x = 0; x < kv::RegionMapSize; ++x)
+                    m.setPixel(x, y, 0xFF000000u | kv::RegionMapPixel(x, y));
+            return m;
+        }();
         image_TRYRegions->setPixmap(QPixmap::fromImage(map));
         image_TRYRegions->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         image_TRYRegions->setFixedSize(293, 323);
@@ -982,22 +987,41 @@ QWidget *TFormVariant::BuildExternalPage() {
         Popup_UserGrid->popup(grid_User->viewport()->mapToGlobal(p));
     });
     lay->addWidget(grid_User, 1);
-    chart_UserData = new TResultChart("chart_UserData", "", page);
-    chart_UserData->AddSeries("", Qt::yellow);
-    chart_UserData->hide();
-    lay->addWidget(chart_UserData, 1);
+    // The chart view: the column's chart with its axis buttons and its slider.
+    panel_UserGraph = new QWidget(page);
+    panel_UserGraph->setObjectName("panel_UserGraph");
+    auto *gl = new QGridLayout(panel_UserGraph);
+    gl->setContentsMargins(0, 0, 0, 0);
+    chart_UserData = new TResultChart("chart_UserData", "", panel_UserGraph);
+    chart_UserData->AddSeries("", Qt::red);
+    chart_UserData->BackgroundAction()->setObjectName("mi_BackgroundUserChart");
+    chart_UserData->ValuesAction()->setObjectName("DisplayUserValuesOnlines");
+    scrollBar_User = new QScrollBar(Qt::Horizontal, panel_UserGraph);
+    scrollBar_User->setObjectName("scrollBar_User");
+    scrollBar_User->setRange(0, 8760);
+    scrollBar_User->setPageStep(24);
+    scrollBar_User->setToolTip(
+        " Press key [1] - [5] to zoom in.  Press [space] key to reset chart  ");
+    gl->addWidget(chart_UserData->AxisButtons("UpDown1ExtFile", "UpDownExtFile", "UpDown2ExtFile"),
+                  0, 0);
+    gl->addWidget(chart_UserData, 0, 1);
+    gl->addWidget(scrollBar_User, 1, 1);
+    gl->setColumnStretch(1, 1);
+    connect(scrollBar_User, &QScrollBar::valueChanged, this, &TFormVariant::scrollBar_UserChange);
+    panel_UserGraph->hide();
+    lay->addWidget(panel_UserGraph, 1);
     connect(btn_NewExtFile, &QPushButton::clicked, this, &TFormVariant::NewExtFileClick);
     connect(btn_LoadExtFile, &QPushButton::clicked, this, &TFormVariant::LoadExtFileClick);
     connect(btn_SaveExtFile, &QPushButton::clicked, this, &TFormVariant::SaveExtFileClick);
     connect(btn_DelExtFile, &QPushButton::clicked, this, &TFormVariant::DelExtFileClick);
     connect(btn_EditExtFile, &QPushButton::clicked, this, [this] {
         FillExtGrid();
-        chart_UserData->hide();
+        panel_UserGraph->hide();
         grid_User->show();
     });
     connect(btn_GraphExtFile, &QPushButton::clicked, this, [this] {
         grid_User->hide();
-        chart_UserData->show();
+        panel_UserGraph->show();
         combo_ColumnChange();
     });
     connect(combo_Column, &QComboBox::currentIndexChanged, this, [this] {
@@ -2053,7 +2077,7 @@ void TFormVariant::NewExtFileClick() {
     ClimateReloadPending = true;
     v->ExtFileChanged = 1;
     filling_ = was;
-    chart_UserData->hide();
+    panel_UserGraph->hide();
     grid_User->show();
     SetModified(true);
 }
@@ -2065,7 +2089,7 @@ void TFormVariant::LoadExtFileClick() {
     choice.FilterIndex = 1;
     if (!kv::CurrentUi().ChooseFile(choice))
         return;
-    chart_UserData->hide();
+    panel_UserGraph->hide();
     grid_User->show();
     ReadExtFile(Q(choice.FileName));
     FillExtGrid();
@@ -2100,7 +2124,7 @@ void TFormVariant::SaveExtFileClick() {
                 RefreshVariantNode(Node());
         }
     }
-    chart_UserData->hide();
+    panel_UserGraph->hide();
     grid_User->show();
 }
 
@@ -2117,7 +2141,7 @@ void TFormVariant::DelExtFileClick() {
         extTable_->Clear();
         extModel_->Reset();
         grid_User->hide();
-        chart_UserData->hide();
+        panel_UserGraph->hide();
         if (AcceptData())
             RefreshVariantNode(Node());
     }
@@ -2147,6 +2171,32 @@ void TFormVariant::combo_ColumnChange() {
     chart_UserData->SetSeries(0, points);
     chart_UserData->SetSeriesTitle(0, combo_Column->currentText());
     chart_UserData->SetFullRange(2, 367);
+}
+
+void TFormVariant::scrollBar_UserChange() {
+    // The range follows the chart's visible days; 49.000000000000085 hours is 1 January 01:00.
+    const Real c = 49.000000000000085L;
+    {
+        const QSignalBlocker block(scrollBar_User);
+        const auto hi = static_cast<long long>(
+            std::min<Real>(24 * static_cast<Real>(chart_UserData->RangeTo()) - c + 2, 8759));
+        const auto lo = static_cast<long long>(
+            std::max<Real>(24 * static_cast<Real>(chart_UserData->RangeFrom()) - c, 0));
+        const int keep = scrollBar_User->value();
+        scrollBar_User->setRange(static_cast<int>(lo), static_cast<int>(std::max(lo, hi)));
+        scrollBar_User->setValue(keep);
+    }
+    const int p = std::max(0, scrollBar_User->value());
+    const int column = combo_Column->currentIndex();
+    if (!lb_BoundaryFile->text().isEmpty() && column >= 0 && p < extTable_->DataRows()) {
+        chart_UserData->SetCursor(static_cast<qreal>(extTable_->X(p)));
+        chart_UserData->SetSeriesTitle(
+            0, "Value = " + Q(kv::FormatGeneral(extTable_->Value(p, column + 2), 15)) + " " +
+                   Q(extTable_->Cell(1, column + 2)));
+    } else {
+        chart_UserData->SetCursor(std::numeric_limits<qreal>::quiet_NaN());
+    }
+    chart_UserData->SetTimeTitle("TIME (loop = " + QString::number(p + 1) + ")");
 }
 
 bool TFormVariant::InsertColumnClick() {

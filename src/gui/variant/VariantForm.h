@@ -174,6 +174,10 @@ public:
     QTableView *grid_User;
     QComboBox *combo_Column;
     TResultChart *chart_UserData;
+    QWidget *panel_UserGraph;
+    QScrollBar *scrollBar_User;
+    // The external chart's slider: the value of the chosen column at the hour under it.
+    void scrollBar_UserChange();
     QMenu *Popup_UserGrid;
     // Results
     TResultPage *resultPage;
