@@ -486,6 +486,14 @@ TEST_F(WindowEditor, ResultsOfARunReachTheOpenEditorWithoutLosingItsChanges) {
         EXPECT_NEAR(w->transGraph->RangeTo() - w->transGraph->RangeFrom(), 2 * 6.125, 1e-9);
         QTest::keyClick(cursor, Qt::Key_Space);
         EXPECT_GT(w->transGraph->RangeTo() - w->transGraph->RangeFrom(), 300);
+        // 'b' switches the background; a double click comes back to the last cursor position.
+        const QColor ground = w->transGraph->chart()->backgroundBrush().color();
+        QTest::keyClick(cursor, Qt::Key_B);
+        EXPECT_NE(w->transGraph->chart()->backgroundBrush().color(), ground);
+        cursor->setValue(40);
+        kv::Shared().lb_Loop = "100";
+        emit w->transGraph->doubleClicked();
+        EXPECT_EQ(cursor->value(), 100);
         // An evaluation of the Tz column answers in a box.
         grid->setCurrentIndex(grid->model()->index(5, 8));
         ui.Clear();

@@ -150,9 +150,10 @@ void TFormVarBTtrans::BuildResultPage() {
                 connect(a, &QAction::triggered, this, [this, a] { MenuItemTQValuesClick(a); });
             }
         connect(copy, &QAction::triggered, transGraph, &TResultChart::CopyToClipboard);
-        connect(bg, &QAction::triggered, this, [this] {
-            const bool black = transGraph->chart()->backgroundBrush().color() == Qt::black;
-            transGraph->chart()->setBackgroundBrush(black ? Qt::white : Qt::black);
+        connect(bg, &QAction::triggered, transGraph, &TResultChart::ToggleBackground);
+        // A double click brings the cursor back to the last position of any result page.
+        connect(transGraph, &TResultChart::doubleClicked, this, [this] {
+            scrollBarTime->setValue(QString::fromStdString(kv::Shared().lb_Loop).toInt());
         });
         MenuItemLegend->setChecked(true);
         MenuItemTQleftAxis->setChecked(true);
@@ -696,6 +697,8 @@ void TFormVarBTtrans::MenuItemTQValuesClick(QAction *item) {
     if (busy_)
         return;
     if (item == MenuItemTQValues) {
+        // The chart shows the value of the line under the mouse while this is checked.
+        transGraph->ValuesAction()->setChecked(item->isChecked());
         lb_SeriesValue->setVisible(item->isChecked());
     } else if (item == MenuItemTQleftAxis) {
         for (int i = 5; i <= 13; ++i) {
