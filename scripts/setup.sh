@@ -15,5 +15,11 @@ if ((${#missing[@]})); then
   apt-get update -qq
   apt-get install -y -qq "${missing[@]}"
 fi
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# KV_NO_DEBUG_INFO=1 (set by .ci/run) leaves out the debug information: the same optimised code, and
+# a fifth to a third less compile time per file, which CI never reads.
+flags=()
+if [[ "${KV_NO_DEBUG_INFO:-0}" == 1 ]]; then
+  flags+=(-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG")
+fi
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${flags[@]}"
 cmake --build build -j"$(nproc)"
