@@ -501,3 +501,37 @@ TEST_F(OpaqueEditor, SectionMenuAddsDeletesAndInsertsSections) {
     C<QPushButton>(w, "btnUebernehmen")->click();
     EXPECT_EQ(Element().Walls.size(), 1u);
 }
+
+// " Insert all layers" gives every section the buffer's layers; each keeps its name and area.
+TEST_F(OpaqueEditor, AllLayersInsertedIntoEverySection) {
+    PasteCopies(1);
+    TFormVarBTopak *a = Open(0);
+    C<QComboBox>(a, "comboBereich")->setCurrentIndex(0);
+    RightPress(a->Grid(), 1);
+    Trigger(a->Grid(), "MenuNewRight"); // one more layer than the other element
+    RightPress(a->Grid(), 1);
+    Trigger(a->Grid(), "MenuCopyTabData");
+    EXPECT_EQ(kv::Shared().lb_Grid_TabCol, "tab");
+    const std::size_t layers = a->WorkData().Walls[0].Layers.size();
+    C<QPushButton>(a, "btnCancel")->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    const std::string name1 = Element(1).Walls[1].NAME, area1 = Element(1).Walls[1].AREA;
+    TFormVarBTopak *b = Open(1);
+    C<QComboBox>(b, "comboBereich")->setCurrentIndex(0);
+    RightPress(b->Grid(), 1);
+    EXPECT_EQ(b->Grid()->MenuInsertTabData->text().toStdString(),
+              " Insert all layers  (" + Element(0).NAME + ")");
+    Trigger(b->Grid(), "MenuInsertTabData");
+    EXPECT_EQ(b->Grid()->LayerCount(), static_cast<int>(layers));
+    C<QPushButton>(b, "btnUebernehmen")->click();
+    ASSERT_EQ(Element(1).Walls[0].Layers.size(), layers);
+    ASSERT_EQ(Element(1).Walls[1].Layers.size(), layers);
+    EXPECT_EQ(Element(1).Walls[1].Layers[1].Name, "-----");
+    EXPECT_EQ(Element(1).Walls[1].NAME, name1);
+    EXPECT_EQ(Element(1).Walls[1].AREA, area1);
+    bool valid = true;
+    TTextList messages;
+    Element(1).CheckData(valid, messages);
+    EXPECT_TRUE(valid) << (messages.empty() ? "" : messages[0]);
+}
