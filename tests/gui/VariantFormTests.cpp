@@ -581,6 +581,13 @@ TEST_F(VariantWindow, ClimateSlidersFollowEachOtherWithShift) {
     // A cursor on the last day: key "1" would start the window after day 365, so it resets.
     QTest::keyClick(I, '1');
     EXPECT_NEAR(I->RangeFrom(), 2 + 1.0 / 24, 1e-9);
+    // The zoom keys work on the slider too: key "2" shows +/- 2 days 1 hour around hour 100.
+    sTe->setValue(100);
+    QTest::keyClick(sTe, '2');
+    EXPECT_NEAR(T->RangeTo() - T->RangeFrom(), 2 * 2.04166666666667, 1e-9);
+    EXPECT_EQ(sTe->value(), 100);
+    QTest::keyClick(sTe, ' '); // the whole year again
+    sTe->setValue(0);
     sTe->setValue(-1);
     EXPECT_EQ(w->climatePage->ChartRow(T), 0);
 }

@@ -684,12 +684,26 @@ void TResultPage::onChartSlider(TResultChart *chart) {
 }
 
 bool TResultPage::eventFilter(QObject *watched, QEvent *event) {
-    if (qobject_cast<QScrollBar *>(watched)) {
-        if (event->type() == QEvent::KeyPress &&
-            (static_cast<QKeyEvent *>(event)->modifiers() & Qt::ShiftModifier))
-            *sync_ = true;
-        else if (event->type() == QEvent::KeyRelease)
+    if (auto *slider = qobject_cast<QScrollBar *>(watched)) {
+        if (event->type() == QEvent::KeyPress) {
+            auto *key = static_cast<QKeyEvent *>(event);
+            if (key->modifiers() & Qt::ShiftModifier)
+                *sync_ = true;
+            // The chart's keys (zoom digits, space, "b", "l") work on its slider as well, from
+            // a position in the data on.
+            const QString t = key->text();
+            const bool chartKey =
+                t.size() == 1 && ((t[0] >= '0' && t[0] <= '9') || t == " " || t == "b" || t == "l");
+            if (chartKey)
+                for (const ChartSlot &c : chartSliders_)
+                    if (c.slider == slider) {
+                        if (slider->value() >= 0)
+                            QApplication::sendEvent(c.chart, event);
+                        return true;
+                    }
+        } else if (event->type() == QEvent::KeyRelease) {
             *sync_ = false;
+        }
     }
     return QWidget::eventFilter(watched, event);
 }
