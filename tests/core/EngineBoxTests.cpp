@@ -619,3 +619,33 @@ TEST_F(EngineBox, EveryKindKeepsItsRecordAndNamesItsRefusedInput) {
     EXPECT_EQ(ui.Boxes.size(), 1u);
     EXPECT_EQ(Variant("Box").VarData.ResultsValid, 0);
 }
+
+// A zone whose value is no number loads with the text kept; its recalculation is refused, and the
+// check names the key instead of running on numbers the zone never had.
+TEST_F(EngineBox, AZoneWithAValueThatIsNoNumberRefusesTheRunByItsKey) {
+    std::vector<std::string> lines;
+    ASSERT_TRUE(kv::ReadTextLines(BoxFile, lines));
+    lines[FindLine(lines, "T_INIT")] = "      T_INIT = 19,5";
+    WriteLines(scratch / "zone.kvd", lines);
+    tree = OpenProject(scratch / "zone.kvd");
+    ASSERT_TRUE(tree);
+    RefreshElementStates();
+    messages.ClearMessages();
+    Update("Box");
+    EXPECT_EQ(Variant("Box").ErrorCount, 1) << ::testing::PrintToString(messages.Texts());
+    EXPECT_EQ(LinesWith(messages, " ERROR !\tZone:\t<Box> : Input refused, zone not recalculated: "
+                                  "General Settings - Inital zone temperature <T-init> : "
+                                  "Unacceptable input: T_INIT = 19,5 is no number"),
+              1)
+        << ::testing::PrintToString(messages.Texts());
+    ui.Boxes.clear();
+    Run("Box");
+    EXPECT_EQ(ui.Boxes.size(), 1u);
+    EXPECT_EQ(Variant("Box").VarData.ResultsValid, 0);
+    // Typed again as a number, the zone is recalculated and the run goes ahead.
+    Zone("Box").T_INIT = "19.5";
+    Zone("Box").Calculate(VariantNode("Box")->Item(0));
+    Update("Box");
+    EXPECT_EQ(Variant("Box").ErrorCount, 0);
+    EXPECT_EQ(Zone("Box").ZoneData.T_INIT, 19.5L);
+}

@@ -454,10 +454,17 @@ TEST_F(MainFixture, ValuesThatAreNoNumberAreNamedWithTheirElementAndKeyAtLoad) {
     EXPECT_EQ(
         CountLines(Tree()->Commands().Messages(), "WARNING !\tZone: " + zone + " not recalculated"),
         1);
-    EXPECT_EQ(Tree()->lb_Warnung->text(), " Warnings: 6") << ::testing::PrintToString(lines);
+    // So do the wall and the gains, each once.
+    EXPECT_EQ(CountLines(Tree()->Commands().Messages(),
+                         "WARNING !\tExternal Element: " + wall + " not recalculated"),
+              1);
+    EXPECT_EQ(CountLines(Tree()->Commands().Messages(),
+                         "WARNING !\tInternal gains: " + gains + " not recalculated"),
+              1);
+    EXPECT_EQ(Tree()->lb_Warnung->text(), " Warnings: 8") << ::testing::PrintToString(lines);
     // Numbers and expressions pass: nothing else is named, and the blocks after a spoilt value
     // read as written.
-    EXPECT_EQ(CountLines(Tree()->Commands().Messages(), "WARNING !"), 6);
+    EXPECT_EQ(CountLines(Tree()->Commands().Messages(), "WARNING !"), 8);
     // The text is kept: saved again, it is in the file as typed.
     const QString again = dir.filePath("again.kvd");
     ASSERT_TRUE(form->SaveProjectAs(again));

@@ -55,22 +55,28 @@ void ElementLines::Line(CheckKind kind, std::string_view suffix) {
     report_.Line(kind, text);
 }
 
-bool ReportRefusedInput(const std::vector<std::string> &findings, ElementLines &lines) {
-    for (const std::string &finding : findings) {
-        // A finding of an input form spans lines and starts with its bullet: one line here.
-        std::string text;
-        for (char c : finding) {
-            const bool blank = c == '\r' || c == '\n' || c == '\t' || c == ' ';
-            if (blank && (text.empty() || text.back() == ' '))
-                continue;
-            text += blank ? ' ' : c;
-        }
-        if (!text.empty() && text.front() == '*')
-            text.erase(0, text.find_first_not_of("* "));
-        while (!text.empty() && text.back() == ' ')
-            text.pop_back();
-        lines.Line(CheckKind::Error, "> : Input refused, element not recalculated: " + text);
+namespace {
+// A finding of an input form spans lines and starts with its bullet: one line here.
+std::string FindingLine(const std::string &finding) {
+    std::string text;
+    for (char c : finding) {
+        const bool blank = c == '\r' || c == '\n' || c == '\t' || c == ' ';
+        if (blank && (text.empty() || text.back() == ' '))
+            continue;
+        text += blank ? ' ' : c;
     }
+    if (!text.empty() && text.front() == '*')
+        text.erase(0, text.find_first_not_of("* "));
+    while (!text.empty() && text.back() == ' ')
+        text.pop_back();
+    return text;
+}
+} // namespace
+
+bool ReportRefusedInput(const std::vector<std::string> &findings, ElementLines &lines) {
+    for (const std::string &finding : findings)
+        lines.Line(CheckKind::Error,
+                   "> : Input refused, element not recalculated: " + FindingLine(finding));
     return !findings.empty();
 }
 
@@ -202,6 +208,14 @@ void CheckZone(const ZoneCheckView &z, bool extFileLoaded, CheckReport &report) 
     const auto warning = [&](std::string text) { report.Line(CheckKind::Warning, text); };
     const std::string dinLead = " WARNING !\tSummerly heat protection: ";
     const S_Variant_Data &columns = report.Variant().VarData;
+    // A refused zone holds the numbers of its last accepted inputs: its own findings are named,
+    // not the consequences of numbers the user no longer sees.
+    if (!z.InvalidInput.empty()) {
+        for (const std::string &finding : z.InvalidInput)
+            error(" ERROR !\tZone:\t<" + name +
+                  "> : Input refused, zone not recalculated: " + FindingLine(finding));
+        return;
+    }
 
     if (z.VZ < 0.1L)
         error(" ERROR !\tNo zone volume defined");

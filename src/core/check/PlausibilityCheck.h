@@ -26,6 +26,7 @@ struct S_Data_IGain;
 // What the zone checks read of the zone.
 struct ZoneCheckView {
     std::string Name;
+    std::vector<std::string> InvalidInput; // the findings of a refused recalculation
     Real VZ = 0;
     Real AN = 0;
     std::uint8_t CHK_AN = 0;

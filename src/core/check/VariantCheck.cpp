@@ -7,6 +7,7 @@ ZoneCheckView ZoneCheckViewOf(TData_Zone &zone) {
     const S_Data_Zone &z = zone.ZoneData;
     ZoneCheckView v;
     v.Name = zone.GetName();
+    v.InvalidInput = z.InvalidInput;
     v.VZ = z.VZ;
     v.AN = z.AN;
     v.CHK_AN = z.CHK_AN;

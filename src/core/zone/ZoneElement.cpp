@@ -304,11 +304,18 @@ void TData_Zone::Calculate(kv::TreeNode *node) {
     bool valid = true;
     CheckData(valid, ValidationMessages);
     if (!valid) {
-        // A run must not use the old numbers without a word.
+        // A run must not use the old numbers without a word: the check of the next pass refuses
+        // it with these findings.
+        ZoneData.InvalidInput = ValidationMessages;
         AddMessage(kv::MessageKindWarning,
                    "WARNING !\tZone: " + NAME + " not recalculated (invalid input)");
+        // Its elements follow their own inputs, so the check names only what is wrong.
+        const TTextList findings = ValidationMessages;
+        CalculateChildren(node);
+        ValidationMessages = findings;
         return;
     }
+    ZoneData.InvalidInput.clear();
     ConvertToNumeric();
     TVariantData *variant = FindVariantData(node);
     if (IZoneEditor *window = ZoneEditorOf(Editor); window && window->OkVisible())

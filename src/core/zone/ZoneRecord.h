@@ -43,6 +43,9 @@ struct S_ZoneResultSeries {
 //
 // The keyword rows `T<TZ`, `T>TZ` and `A-VALUE` have the fields T_LT_TZ, T_GT_TZ and A_VALUE.
 struct S_Data_Zone {
+    // The findings of the zone's check when its last recalculation was refused; the numbers are
+    // then those of the last accepted inputs, and the plausibility check refuses the run.
+    std::vector<std::string> InvalidInput;
     // ---- Settings and schedules (TData_Zone::ConvertToNumeric) ----
     std::int32_t SELECT = 0;
     std::vector<S_TTh_NumData> TThNumLines;
