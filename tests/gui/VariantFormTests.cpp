@@ -847,3 +847,22 @@ TEST_F(VariantWindow, ElementTableListsEveryKind) {
     EXPECT_EQ(m->index(3, 2).data().toString(), "[W]");
     EXPECT_EQ(m->index(4, 2).data().toString(), "0.0");
 }
+
+// The hourly table's legend: opened in the table view, it stays chosen for the next visit of the
+// table and takes the place of the modifications there.
+TEST_F(VariantWindow, ClimateTableLegendIsRemembered) {
+    NewProject();
+    EXPECT_TRUE(C<QWidget>("chk_Legende")->isHidden());
+    C<QPushButton>("btn_ClimateGrid")->click();
+    EXPECT_FALSE(C<QWidget>("chk_Legende")->isHidden());
+    C<QPushButton>("chk_Legende")->click();
+    EXPECT_EQ(C<QPushButton>("chk_Legende")->text(), "X");
+    EXPECT_FALSE(C<QWidget>("panel_ClimateLegend")->isHidden());
+    EXPECT_TRUE(C<QWidget>("panel_ModifyClimate")->isHidden());
+    C<QPushButton>("btn_ClimateSum")->click();
+    EXPECT_TRUE(C<QWidget>("panel_ClimateLegend")->isHidden());
+    EXPECT_FALSE(C<QWidget>("panel_ModifyClimate")->isHidden());
+    C<QPushButton>("btn_ClimateGrid")->click();
+    EXPECT_FALSE(C<QWidget>("panel_ClimateLegend")->isHidden());
+    EXPECT_TRUE(C<QWidget>("panel_ModifyClimate")->isHidden());
+}

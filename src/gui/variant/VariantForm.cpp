@@ -881,26 +881,60 @@ QWidget *TFormVariant::BuildClimatePage() {
     grid->addWidget(panel_ClimateData, 2, 0, 1, 2);
     grid->addWidget(panel_ClimateSum, 2, 0, 1, 2);
     grid->setRowStretch(2, 1);
-    connect(btn_ClimateMap, &QPushButton::clicked, this, [this] {
+    // The table's legend takes the place of the modifications while it is open; the button's
+    // caption keeps the choice for the next visit of the table.
+    chk_Legende = Button(page, "chk_Legende", "?", "show / close legend");
+    chk_Legende->setFixedWidth(24);
+    chk_Legende->hide();
+    views->insertWidget(views->count() - 1, chk_Legende);
+    panel_ClimateLegend = new QLabel(
+        "Legend:\nTe : ambient air temperature\nTsky : fictive sky temperature\nRH : relativ "
+        "ambient humidity \nWS : wind speed\nIdir : beam (direct) radiation *)\nIdif : diffuse "
+        "radiation *)\nIg : ground-refl. radiation *)\nItot : total radiation *)\nIo : "
+        "extraterrestrial radiation\nai : incident angle *)\nzz : zenith angle\naz : azimuth "
+        "angle\n*) values for horizontal orientation",
+        page);
+    panel_ClimateLegend->setObjectName("panel_ClimateLegend");
+    panel_ClimateLegend->hide();
+    grid->addWidget(panel_ClimateLegend, 0, 1);
+    connect(chk_Legende, &QPushButton::clicked, this, [this, mod] {
+        const bool open = panel_ClimateLegend->isHidden();
+        panel_ClimateLegend->setVisible(open);
+        mod->setVisible(!open);
+        chk_Legende->setText(open ? "X" : "?");
+    });
+    auto legendOff = [this, mod] {
+        chk_Legende->hide();
+        panel_ClimateLegend->hide();
+        mod->show();
+    };
+    connect(btn_ClimateMap, &QPushButton::clicked, this, [this, legendOff] {
+        legendOff();
         panel_ClimateData->hide();
         panel_ClimateSum->hide();
         panel_ClimateMap->show();
     });
-    connect(btn_ClimateChart, &QPushButton::clicked, this, [this] {
+    connect(btn_ClimateChart, &QPushButton::clicked, this, [this, legendOff] {
+        legendOff();
         panel_ClimateMap->hide();
         panel_ClimateSum->hide();
         panel_ClimateData->show();
         climatePage->ShowCharts();
     });
-    connect(btn_ClimateGrid, &QPushButton::clicked, this, [this] {
+    connect(btn_ClimateGrid, &QPushButton::clicked, this, [this, mod] {
         ShowClimateEvaluation();
+        chk_Legende->show();
+        const bool open = chk_Legende->text() == "X";
+        panel_ClimateLegend->setVisible(open);
+        mod->setVisible(!open);
         panel_ClimateMap->hide();
         panel_ClimateSum->hide();
         panel_ClimateData->show();
         climatePage->ShowTable();
     });
-    connect(btn_ClimateSum, &QPushButton::clicked, this, [this] {
+    connect(btn_ClimateSum, &QPushButton::clicked, this, [this, legendOff] {
         ShowClimateEvaluation();
+        legendOff();
         panel_ClimateMap->hide();
         panel_ClimateData->hide();
         panel_ClimateSum->show();

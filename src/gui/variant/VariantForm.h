@@ -162,6 +162,9 @@ public:
     QLabel *lb_Error_Idif_az, *Label26, *lb_NoteDWD_ClimateData;
     // The region map and the captions and colour keys of the three climate regions.
     QLabel *image_TRYRegions, *lb_TRYRegion;
+    // The hourly table's legend and its switch.
+    QPushButton *chk_Legende;
+    QLabel *panel_ClimateLegend;
     QLabel *lb_Climate_A, *lb_Climate_B1, *lb_Climate_B2, *lb_Climate_C;
     QLabel *regionKeys[3] = {};
     // The pointer over the region map at a picture pixel: the file of its region.
