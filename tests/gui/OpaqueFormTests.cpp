@@ -20,6 +20,7 @@
 
 #include "MainTestFixture.h"
 #include "core/base/Text.h"
+#include "core/libraries/WallLibrary.h"
 #include "core/opaque/OpaqueElement.h"
 #include "core/opaque/OpaqueHourResults.h"
 #include "core/run/RunVariant.h"
@@ -534,4 +535,27 @@ TEST_F(OpaqueEditor, AllLayersInsertedIntoEverySection) {
     TTextList messages;
     Element(1).CheckData(valid, messages);
     EXPECT_TRUE(valid) << (messages.empty() ? "" : messages[0]);
+}
+
+// The wall library's take-over into the working copy keeps the section areas, and its store takes
+// the working copy as it stands.
+TEST_F(OpaqueEditor, LibraryWallIntoTheWorkingCopyAndBack) {
+    TFormVarBTopak *w = Open();
+    TWandWDB entry;
+    w->StoreWallInLibraryEntry(entry);
+    EXPECT_EQ(entry.name, "South wall");
+    ASSERT_EQ(entry.sections.size(), 2u);
+    entry.sections[0].Layers.resize(1);
+    entry.sections[1].Layers.resize(1);
+    entry.sections[0].AREA = entry.sections[1].AREA = "99";
+    w->TakeLibraryWall(entry);
+    EXPECT_TRUE(OkShown(w));
+    EXPECT_EQ(w->WorkData().iBereich, 0);
+    EXPECT_EQ(w->Grid()->LayerCount(), 1);
+    EXPECT_EQ(w->WorkData().Walls[1].AREA, Element().Walls[1].AREA);
+    EXPECT_EQ(Element().Walls[0].Layers.size(), Element().Walls[1].Layers.size());
+    EXPECT_GT(Element().Walls[0].Layers.size(), 1u); // reaches the element only with OK
+    C<QPushButton>(w, "btnUebernehmen")->click();
+    EXPECT_EQ(Element().Walls[0].Layers.size(), 1u);
+    EXPECT_EQ(Element().Walls[1].AREA, w->WorkData().Walls[1].AREA);
 }

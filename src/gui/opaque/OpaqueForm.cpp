@@ -2035,6 +2035,15 @@ void TFormVarBTopak::ShowResults() {
         labelRmittel->setText(Q(rows.labelRmittel));
         setWindowTitle(editBTName->text() + Q(rows.CaptionSuffix));
         lb_Cwirk->setText(Q(rows.lb_Cwirk));
+        // With the inside distribution typed by hand the zone's factors should sum to 1.
+        if (TData_Zone *zone = FindZoneOfNode(Node()); zone && zone->GEOSURF == 0) {
+            const Real sum = zone->ZoneData.ZoneTotals.FsiSum;
+            lb_GeoSurf->setText("Sum fsi = " + Q(kv::FixedText(sum, 6, 3)));
+            if (kv::FixedText(sum, 6, 4) == "1.0000")
+                SetColour(lb_GeoSurf, 96, 96, 96);
+            else
+                SetColour(lb_GeoSurf, 255, 0, 0);
+        }
         lb_VF_H->setText(Q(rows.lb_VF_H));
         lb_VF_O->setText(Q(rows.lb_VF_O));
         lb_VF_L->setText(Q(rows.lb_VF_L));
@@ -2337,6 +2346,12 @@ void TFormVarBTopak::TakeLibraryWall(const TWandWDB &entry) {
     LoadFromElement(localBT);
     UpdateBTopakForm();
     SetModified(true);
+}
+
+void TFormVarBTopak::StoreWallInLibraryEntry(TWandWDB &entry) const {
+    entry.sections = localBT.Walls;
+    entry.name = localBT.NAME;
+    entry.comment = localBT.COMM;
 }
 
 bool TFormVarBTopak::TransferToForm(const TBTopak &source) {

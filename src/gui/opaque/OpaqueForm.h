@@ -97,6 +97,8 @@ public:
     void DataChanged();
     // Wall library and transfers.
     void TakeLibraryWall(const TWandWDB &entry);
+    // "FORM ---> LIB": the working copy's sections as they stand, its name and comment.
+    void StoreWallInLibraryEntry(TWandWDB &entry) const;
     bool TransferToForm(const TBTopak &source);
     void btnUebernehmenAllClick();
     void ApplyMaterialToLayer(const TSchicht &layer);
