@@ -649,3 +649,26 @@ TEST_F(EngineBox, AZoneWithAValueThatIsNoNumberRefusesTheRunByItsKey) {
     EXPECT_EQ(Variant("Box").ErrorCount, 0);
     EXPECT_EQ(Zone("Box").ZoneData.T_INIT, 19.5L);
 }
+
+// The same for the zone's internal gains (a keyword table of the zone).
+TEST_F(EngineBox, GainsWithAValueThatIsNoNumberRefuseTheRunByTheirKey) {
+    std::vector<std::string> lines;
+    ASSERT_TRUE(kv::ReadTextLines(BoxFile, lines));
+    lines[FindLine(lines, "IGAIN")] = "        IGAIN = abc";
+    WriteLines(scratch / "gains.kvd", lines);
+    tree = OpenProject(scratch / "gains.kvd");
+    ASSERT_TRUE(tree);
+    RefreshElementStates();
+    messages.ClearMessages();
+    Update("Box");
+    EXPECT_EQ(Variant("Box").ErrorCount, 1) << ::testing::PrintToString(messages.Texts());
+    EXPECT_EQ(LinesWith(messages, " ERROR !\t<Internal Gains>\t : Input refused, not "
+                                  "recalculated: Convective gains <Qint,conv> : Unacceptable "
+                                  "input: IGAIN = abc is no number"),
+              1)
+        << ::testing::PrintToString(messages.Texts());
+    ui.Boxes.clear();
+    Run("Box");
+    EXPECT_EQ(ui.Boxes.size(), 1u);
+    EXPECT_EQ(Variant("Box").VarData.ResultsValid, 0);
+}

@@ -45,6 +45,9 @@ enum AiringFigure : int {
 };
 
 struct S_Data_Luftw {
+    // The findings of the check when the last recalculation was refused: the plausibility
+    // check refuses the run with them.
+    std::vector<std::string> InvalidInput;
     std::int32_t SELECT = 0;
     std::vector<S_TTair_NumData> AirLines;
     std::vector<S_TTvent_NumData> VentLines;
@@ -139,6 +142,7 @@ public:
     void WriteDefaultLines(TTextList &list, const std::string &indent) const override;
     void ReadLines() override;
     void CheckLines(bool &valid, TTextList &messages) override;
+    std::vector<std::string> &RefusedInput() override { return Data.InvalidInput; }
     void Convert() override;
     void Prepare(TVariantData *variant, kv::TreeNode *node) override;
     void Refresh(TServiceRequest &request) override;

@@ -16,17 +16,38 @@ bool NoAirChange(const S_Data_Luftw &l) {
     return (l.CHOICE == 0 && l.N == 0) || (l.CHOICE == 1 && l.N == 0 && l.N_TEMAX == 0);
 }
 
+// A refused recalculation: its findings, each as one error line, and nothing of the numbers of
+// the last accepted inputs. Answers whether the part was refused.
+bool RefusedInput(const std::vector<std::string> &findings, const char *part, CheckReport &report) {
+    for (const std::string &finding : findings) {
+        std::string text;
+        for (char c : finding) {
+            const bool blank = c == '\r' || c == '\n' || c == '\t' || c == ' ';
+            if (blank && (text.empty() || text.back() == ' '))
+                continue;
+            text += blank ? ' ' : c;
+        }
+        if (!text.empty() && text.front() == '*')
+            text.erase(0, text.find_first_not_of("* "));
+        report.Line(CheckKind::Error, std::string(" ERROR !\t<") + part +
+                                          ">\t : Input refused, not recalculated: " + text);
+    }
+    return !findings.empty();
+}
+
 } // namespace
 
 void CheckThermalBridgeGroup(const PlausibilityCall &call, CheckReport &report) {
     const S_Data_WB *wb = call.ThermalBridges;
+    if (wb && RefusedInput(wb->InvalidInput, "Thermal Brigdes", report))
+        return;
     if (wb && wb->HWB == 0 && EnvelopeAreaOf(call) > 0)
         report.Line(CheckKind::Note, " NOTE !\t\t<Thermal Brigdes>\t : Not defined");
 }
 
 void CheckAirExchangeGroup(const PlausibilityCall &call, CheckReport &report) {
     const S_Data_Luftw *l = call.AirExchange;
-    if (!l)
+    if (!l || RefusedInput(l->InvalidInput, "Infiltration/Ventilation", report))
         return;
     const bool file = call.ExtFileLoaded();
     const auto error = [&](const char *text) {
@@ -83,7 +104,7 @@ void CheckAirExchangeGroup(const PlausibilityCall &call, CheckReport &report) {
 
 void CheckInternalGainsGroup(const PlausibilityCall &call, CheckReport &report) {
     const S_Data_IGain *g = call.InternalGains;
-    if (!g)
+    if (!g || RefusedInput(g->InvalidInput, "Internal Gains", report))
         return;
     const char *head = " ERROR !\t<Internal Gains>\t : ";
     if (call.DinZone() && g->CHOICE != 3)
@@ -103,7 +124,7 @@ void CheckInternalGainsGroup(const PlausibilityCall &call, CheckReport &report) 
 
 void CheckHumidityGroup(const PlausibilityCall &call, CheckReport &report) {
     const S_Data_Humid *h = call.Humidity;
-    if (!h)
+    if (!h || RefusedInput(h->InvalidInput, "Humidity", report))
         return;
     const char *head = " ERROR !\t<Humidity>\t : ";
     if (h->CHOICE > 0 && call.AirExchange && NoAirChange(*call.AirExchange))

@@ -36,6 +36,7 @@ public:
     void WriteDefaultLines(TTextList &list, const std::string &indent) const override;
     void ReadLines() override;
     void CheckLines(bool &valid, TTextList &messages) override;
+    std::vector<std::string> &RefusedInput() override { return Data.InvalidInput; }
     void Convert() override;
     void Prepare(TVariantData *variant, kv::TreeNode *node) override;
     void Refresh(TServiceRequest &request) override;
@@ -56,6 +57,7 @@ public:
     void WriteDefaultLines(TTextList &list, const std::string &indent) const override;
     void ReadLines() override;
     void CheckLines(bool &valid, TTextList &messages) override;
+    std::vector<std::string> &RefusedInput() override { return Data.InvalidInput; }
     void Convert() override;
     void Prepare(TVariantData *variant, kv::TreeNode *node) override;
     void Refresh(TServiceRequest &request) override;
@@ -76,6 +78,7 @@ public:
     void WriteDefaultLines(TTextList &list, const std::string &indent) const override;
     void ReadLines() override;
     void CheckLines(bool &valid, TTextList &messages) override;
+    std::vector<std::string> &RefusedInput() override { return Data.InvalidInput; }
     void Convert() override;
     void Prepare(TVariantData *variant, kv::TreeNode *node) override;
     void Refresh(TServiceRequest &request) override;

@@ -189,11 +189,14 @@ void TZoneLoadElement::Calculate(kv::TreeNode *node) {
     bool valid = true;
     CheckData(valid, ValidationMessages);
     if (!valid) {
-        // A run must not use the numbers of the last good input without a word.
+        // A run must not use the numbers of the last good input without a word: the check of the
+        // next pass refuses it with these findings.
+        RefusedInput() = ValidationMessages;
         AddMessage(kv::MessageKindWarning, std::string("WARNING !\t") + Texts().KindName + ": " +
                                                NAME + " not recalculated (invalid input)");
         return;
     }
+    RefusedInput().clear();
     Convert();
     if (Editor && Editor->IsModified())
         AddMessage(kv::MessageKindWarning, Texts().NotAccepted + Editor->Caption() + "\r\n");

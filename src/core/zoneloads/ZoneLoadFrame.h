@@ -76,6 +76,8 @@ public:
     virtual void ReadLines() = 0;
     // The kind's own checks after the rows.
     virtual void CheckLines(bool &valid, TTextList &messages) = 0;
+    // Where a refused recalculation leaves the check's findings for the plausibility check.
+    virtual std::vector<std::string> &RefusedInput() = 0;
     // Texts into the numeric record.
     virtual void Convert() = 0;
     // The preparation for a run, after the conversion.

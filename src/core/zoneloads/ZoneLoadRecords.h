@@ -15,6 +15,9 @@ using S_TT_NumData = TScheduleNumLine;
 using S_TThumid_NumData = TScheduleNumLine;
 
 struct S_Data_IGain {
+    // The findings of the check when the last recalculation was refused: the plausibility
+    // check refuses the run with them.
+    std::vector<std::string> InvalidInput;
     std::int32_t SELECT = 0;
     std::vector<S_TT_NumData> Lines;
     std::int32_t CHOICE = 0; // 0 constant, 1 schedule, 2 external file, 3 after DIN 4108-2
@@ -27,6 +30,9 @@ struct S_Data_IGain {
 };
 
 struct S_Data_Humid {
+    // The findings of the check when the last recalculation was refused: the plausibility
+    // check refuses the run with them.
+    std::vector<std::string> InvalidInput;
     std::int32_t SELECT = 0;
     std::vector<S_TThumid_NumData> Lines;
     std::int32_t CHOICE = 0; // 0 off, 1 constant, 2 schedule, 3 external file
@@ -44,6 +50,9 @@ struct S_WB_NumData {
 };
 
 struct S_Data_WB {
+    // The findings of the check when the last recalculation was refused: the plausibility
+    // check refuses the run with them.
+    std::vector<std::string> InvalidInput;
     std::vector<S_WB_NumData> Lines;
     std::int32_t SELECT = 0;
     std::int32_t CHOICE = 0; // 0 simplified (surcharge on the area), 1 detailed (linear bridges)
