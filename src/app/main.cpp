@@ -10,6 +10,7 @@
 #include "gui/ProjectForm.h"
 #include "gui/QtUiPort.h"
 #include "gui/SplashForm.h"
+#include "gui/libraries/LibraryOwner.h"
 #include "gui/opaque/OpaqueForm.h"
 #include "gui/variant/VariantForm.h"
 #include "gui/window/WindowForm.h"
@@ -31,6 +32,7 @@ int main(int argc, char **argv) {
     RegisterZoneLoadForms();
     RegisterWindowForm();
     RegisterOpakForm();
+    RegisterLibraryWindows();
     // RUN goes to the engine's run entry.
     kv::InstallRunEntry();
     kv::SetRunEntryHook(

@@ -1,0 +1,505 @@
+#include "gui/libraries/MaterialLibraryForm.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <filesystem>
+
+#include "core/base/Text.h"
+#include "core/platform/Globals.h"
+#include "core/platform/SettingsStore.h"
+#include "core/platform/UiPort.h"
+#include "gui/DocumentViewer.h"
+#include "gui/MainWindow.h"
+#include "gui/TreeWindow.h"
+#include "gui/resources/PatternTiles.h"
+
+namespace {
+
+struct Category {
+    const char *Caption;
+    const char *Title;
+    const char *File;
+    int Swatch; // picture 1..32 of the pattern tiles, 0 a plain swatch
+};
+const Category kCategories[11] = {
+    {"  1. Plaster; Sceed; Mortar", "Library: Plaster, Sceed, Mortar", "Mat1.dat", 5},
+    {"  2. Concrete; Large elements", "Library: Concrete, Large Elements", "Mat2.dat", 3},
+    {"  3. Structural panels", "Library: Structural Panels", "Mat3.dat", 22},
+    {"  4. Brickwork", "Library: Brickwork", "Mat4.dat", 12},
+    {"  5. Insulation materials", "Library: Insulation", "Mat5.dat", 18},
+    {"  6. Wood; Wooden elements", "Library: Wood, Wooden Elements", "Mat6.dat", 25},
+    {"  7. Coatings; Sealants", "Library: Coatings, Sealants", "Mat7.dat", 28},
+    {"  8. Other materials", "Library: Other Materials", "Mat8.dat", 1},
+    {"  9. Airgap (horizontal)", "Library: Horizontal airgap", "Mat9.dat", 0},
+    {"10. Airgap (vertical)", "Library: Vertical airgap", "Mat10.dat", 0},
+    {"      User defined materials", "Library: User defined materials", "UserMat.dat", 0},
+};
+
+QColor FromTColor(int c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+
+QPixmap Swatch(int category) {
+    const int picture = kCategories[category].Swatch;
+    if (picture > 0)
+        return QPixmap::fromImage(kvgui::PatternTile(picture).scaled(20, 20));
+    QPixmap p(category == 9 ? QSize(7, 20) : QSize(20, 7));
+    p.fill(category <= 9 ? QColor(192, 192, 192) : Qt::white);
+    return p;
+}
+
+void SetTextColor(QLabel *l, int tcolor) {
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, FromTColor(tcolor));
+    l->setPalette(p);
+}
+
+QPointer<TFormDB_Mat> gFormDB_Mat;
+
+} // namespace
+
+SettingsStore *LibrarySettings(QWidget *anyChild) {
+    for (QWidget *w = anyChild; w; w = w->parentWidget())
+        if (auto *m = qobject_cast<TMainForm *>(w))
+            return &m->Settings();
+    return nullptr;
+}
+
+TFormDB_Mat *TFormDB_Mat::Instance() { return gFormDB_Mat.data(); }
+
+TFormDB_Mat *TFormDB_Mat::OpenFor(TFElementeTree *owner, const LayerEditorLink &editor) {
+    if (!gFormDB_Mat) {
+        auto *w = new TFormDB_Mat(owner);
+        QMdiArea *mdi = nullptr;
+        for (QWidget *p = owner; p && !mdi; p = p->parentWidget())
+            if (auto *m = qobject_cast<TMainForm *>(p))
+                mdi = m->mdiArea();
+        if (mdi) {
+            QMdiSubWindow *sub = mdi->addSubWindow(w);
+            sub->setAttribute(Qt::WA_DeleteOnClose);
+            QObject::connect(w, &QWidget::windowTitleChanged, sub, &QWidget::setWindowTitle);
+            QObject::connect(w, &QObject::destroyed, sub, [sub] { sub->close(); });
+            // Destroyed with the project tree window, without writing the settings.
+            QObject::connect(owner, &QObject::destroyed, sub, &QObject::deleteLater);
+        } else {
+            w->setParent(owner, Qt::Window);
+        }
+        w->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    gFormDB_Mat->SetOwnerEditor(editor);
+    if (QWidget *sub = gFormDB_Mat->parentWidget(); qobject_cast<QMdiSubWindow *>(sub))
+        sub->show();
+    gFormDB_Mat->show();
+    return gFormDB_Mat.data();
+}
+
+TFormDB_Mat::TFormDB_Mat(TFElementeTree *owner, QWidget *parent) : QWidget(parent), tree_(owner) {
+    gFormDB_Mat = this;
+    setObjectName("FormDB_Mat");
+    setWindowTitle(" Material Library");
+    setMinimumSize(705, 415);
+    resize(705, 415);
+
+    auto *top = new QHBoxLayout(this);
+    auto *left = new QVBoxLayout;
+    top->addLayout(left);
+    auto *title = new QLabel("Category", this);
+    title->setObjectName("Panel4");
+    Panel4 = title;
+    left->addWidget(title);
+    for (int i = 0; i < 11; ++i) {
+        auto *b = new QPushButton(this);
+        b->setObjectName(QString("panel_Btn%1").arg(i + 1));
+        b->setMinimumSize(240, 26);
+        auto *bl = new QHBoxLayout(b);
+        bl->setContentsMargins(4, 2, 4, 2);
+        auto *img = new QLabel(b);
+        img->setObjectName(QString("Img%1").arg(i + 1));
+        img->setPixmap(Swatch(i));
+        img->setFixedSize(22, 22);
+        img->setAlignment(Qt::AlignCenter);
+        auto *cap = new QLabel(kCategories[i].Caption, b);
+        cap->setObjectName(QString("lb_%1").arg(i + 1));
+        SetTextColor(cap, 0);
+        img->setAttribute(Qt::WA_TransparentForMouseEvents);
+        cap->setAttribute(Qt::WA_TransparentForMouseEvents);
+        bl->addWidget(img);
+        bl->addWidget(cap, 1);
+        connect(b, &QPushButton::clicked, this, [this, i] { ChooseCategory(i + 1); });
+        panel_Btn.push_back(b);
+        Img_.push_back(img);
+        lb_.push_back(cap);
+        left->addWidget(b);
+    }
+    left->addStretch(1);
+    auto *paths = new QVBoxLayout;
+    lb_DBPath1 = new QLabel("<u>Library path:</u>", this);
+    lb_DBPath1->setObjectName("lb_DBPath1");
+    lb_DBPath1->setToolTip("Set library path ");
+    lb_DBPath1->setCursor(Qt::PointingHandCursor);
+    lb_DBPath1->installEventFilter(this);
+    SetTextColor(lb_DBPath1, 16711680);
+    lb_DBPath2 = new QLabel(this);
+    lb_DBPath2->setObjectName("lb_DBPath2");
+    lb_DBPath2->setWordWrap(true);
+    StaticText2 = new QLabel("Library Type:", this);
+    StaticText2->setObjectName("StaticText2");
+    lb_DBFileName = new QLabel(this);
+    lb_DBFileName->setObjectName("lb_DBFileName");
+    paths->addWidget(lb_DBPath1);
+    paths->addWidget(lb_DBPath2);
+    auto *typeRow = new QHBoxLayout;
+    typeRow->addWidget(StaticText2);
+    typeRow->addWidget(lb_DBFileName, 1);
+    paths->addLayout(typeRow);
+    auto *bottom = new QHBoxLayout;
+    btnCancel = new QPushButton("X", this);
+    btnCancel->setObjectName("btnCancel");
+    btnCancel->setToolTip("Close form");
+    btnCancel->setShortcut(Qt::Key_Escape);
+    btn_Help = new QPushButton("?", this);
+    btn_Help->setObjectName("btn_Help");
+    btn_Help->setToolTip("Help");
+    bottom->addWidget(btnCancel);
+    bottom->addWidget(btn_Help);
+    paths->addLayout(bottom);
+    left->addLayout(paths);
+
+    panel_MDB = new QWidget(this);
+    panel_MDB->setObjectName("panel_MDB");
+    top->addWidget(panel_MDB, 1);
+    auto *right = new QVBoxLayout(panel_MDB);
+    auto *head = new QHBoxLayout;
+    lb_DBName = new QLabel("Library", panel_MDB);
+    lb_DBName->setObjectName("lb_DBName");
+    lb_DBName->setFixedWidth(427);
+    auto tool = [this](const char *name, const char *text, const char *hint) {
+        auto *b = new QToolButton(panel_MDB);
+        b->setObjectName(name);
+        b->setText(text);
+        b->setToolTip(hint);
+        return b;
+    };
+    btn_EditDB = tool("btn_EditDB", "Edit", " Edit library ");
+    btn_SaveDB = tool("btn_SaveDB", "Save", " Save library ");
+    btn_CloseDB = tool("btn_CloseDB", "Close", " Close edit window ");
+    btn_SaveDB->hide();
+    btn_SaveDB->setEnabled(false);
+    btn_CloseDB->hide();
+    head->addWidget(lb_DBName);
+    head->addWidget(btn_EditDB);
+    head->addWidget(btn_SaveDB);
+    head->addWidget(btn_CloseDB);
+    head->addStretch(1);
+    right->addLayout(head);
+
+    Panel1 = new QWidget(panel_MDB);
+    Panel1->setObjectName("Panel1");
+    auto *p1 = new QHBoxLayout(Panel1);
+    p1->setContentsMargins(0, 0, 0, 0);
+    img_Material = new QLabel(Panel1);
+    img_Material->setObjectName("img_Material");
+    img_Material->setFixedSize(22, 22);
+    p1->addWidget(img_Material);
+    p1->addWidget(new QLabel("Material", Panel1));
+    p1->addStretch(1);
+    right->addWidget(Panel1);
+
+    grid_MDB = new QTableWidget(2, 7, panel_MDB);
+    grid_MDB->setObjectName("grid_MDB");
+    grid_MDB->setToolTip("Double-click on line to accept material for corresponding layer ");
+    grid_MDB->horizontalHeader()->hide();
+    grid_MDB->verticalHeader()->hide();
+    grid_MDB->verticalHeader()->setDefaultSectionSize(17);
+    grid_MDB->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid_MDB->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid_MDB->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    const int widths[7] = {9, 182, 48, 48, 48, 48, 48};
+    for (int c = 0; c < 7; ++c)
+        grid_MDB->setColumnWidth(c, widths[c]);
+    const char *row0[7] = {
+        "", "             Material", "  Cond.", " Density", "Capacity", "   u-Min", "  u-Max"};
+    const char *row1[7] = {"", "", " [W/mK]", " [kg/m³]", " [J/kgK]", "      [-]", "      [-]"};
+    for (int c = 0; c < 7; ++c) {
+        grid_MDB->setItem(0, c, new QTableWidgetItem(QString::fromUtf8(row0[c])));
+        grid_MDB->setItem(1, c, new QTableWidgetItem(QString::fromUtf8(row1[c])));
+    }
+    grid_MDB->viewport()->installEventFilter(this);
+    connect(grid_MDB, &QTableWidget::cellDoubleClicked, this,
+            [this](int row, int) { AcceptRow(row); });
+    connect(grid_MDB, &QTableWidget::currentCellChanged, this, [this](int row, int) {
+        if (row >= 2 && grid_MDB->item(row, 1))
+            lb_SelMat->setText(grid_MDB->item(row, 1)->text());
+    });
+    right->addWidget(grid_MDB, 1);
+
+    panel_EditDB = new QWidget(panel_MDB);
+    panel_EditDB->setObjectName("panel_EditDB");
+    auto *ed = new QVBoxLayout(panel_EditDB);
+    ed->addWidget(
+        new QLabel(" COND     DENS      CAP         uMIN      uMAX        MATERIAL\n [W/mK]   "
+                   "[kg/m³]   [J/kgK]     [-]       [-]",
+                   panel_EditDB));
+    memoDB = new QPlainTextEdit(panel_EditDB);
+    memoDB->setObjectName("memoDB");
+    memoDB->setTabChangesFocus(false);
+    memoDB->setLineWrapMode(QPlainTextEdit::NoWrap);
+    ed->addWidget(memoDB, 1);
+    ed->addWidget(new QLabel("Use <Tab> Key to separate values and text. Avoid emty lines or "
+                             "columns. Use decimal points - no commas !!!",
+                             panel_EditDB));
+    panel_EditDB->hide();
+    right->addWidget(panel_EditDB, 1);
+
+    auto *sel = new QHBoxLayout;
+    Label2 = new QLabel("Selected material:", panel_MDB);
+    Label2->setObjectName("Label2");
+    lb_SelMat = new QLabel(panel_MDB);
+    lb_SelMat->setObjectName("lb_SelMat");
+    SetTextColor(Label2, 16711680);
+    SetTextColor(lb_SelMat, 16711680);
+    sel->addWidget(Label2);
+    sel->addWidget(lb_SelMat, 1);
+    right->addLayout(sel);
+    panel_MDB->hide();
+
+    connect(memoDB, &QPlainTextEdit::textChanged, this, [this] { btn_SaveDB->setEnabled(true); });
+    connect(btn_EditDB, &QToolButton::clicked, this, [this] { EditClick(); });
+    connect(btn_SaveDB, &QToolButton::clicked, this, [this] { SaveClick(); });
+    connect(btn_CloseDB, &QToolButton::clicked, this, [this] { CloseEditClick(); });
+    connect(btnCancel, &QPushButton::clicked, this, [this] { close(); });
+    connect(btn_Help, &QPushButton::clicked, this, [] {
+        if (!OpenHelpDocument(QString::fromStdString(StartFolder.string()), "Manual.pdf", 84))
+            kv::ShowMessage("File <Manual.pdf> not found ! \n\nPossible causes: \n\r- "
+                            "Subdirectory <HELP> not available \n\r- Helpfile does not exist "
+                            "\n\r- No valid pdf-Reader available. Use Adobe Acrobat Reader (> "
+                            "Version 5.0)");
+    });
+
+    // The folder is read at creation; a missing value gets its default below the start folder.
+    if (SettingsStore *s = LibrarySettings(tree_)) {
+        if (!s->Contains(kv::SetLayerLibPath))
+            s->Write(kv::SetLayerLibPath, kv::DefaultLayerLibPath(StartFolder));
+        folder_ = s->ReadString(kv::SetLayerLibPath);
+    } else {
+        folder_ = kv::DefaultLayerLibPath(StartFolder);
+    }
+    lb_DBPath2->setText(QString::fromStdString(folder_));
+    lb_SelMat->clear();
+}
+
+TFormDB_Mat::~TFormDB_Mat() {
+    if (gFormDB_Mat == this)
+        gFormDB_Mat = nullptr;
+}
+
+void TFormDB_Mat::SetOwnerEditor(const LayerEditorLink &editor) {
+    owner_ = editor;
+    UpdateCaption();
+}
+
+void TFormDB_Mat::UpdateCaption() {
+    if (owner_.Valid())
+        setWindowTitle(" Material Library: " + owner_.Editor->windowTitle());
+    else
+        setWindowTitle(" Material Library");
+}
+
+void TFormDB_Mat::ChooseCategory(int category) {
+    if (category < 1 || category > 11)
+        return;
+    categoryIndex_ = category;
+    lb_DBName->setFixedWidth(427);
+    panel_EditDB->hide();
+    btn_SaveDB->hide();
+    btn_CloseDB->hide();
+    btn_EditDB->show();
+    grid_MDB->show();
+    lb_SelMat->clear();
+    lb_DBPath1->setEnabled(true);
+    for (QLabel *l : lb_)
+        SetTextColor(l, 6316128);
+    const Category &c = kCategories[category - 1];
+    lb_DBName->setText(c.Title);
+    lb_DBFileName->setText(c.File);
+    SetTextColor(lb_[static_cast<std::size_t>(category - 1)], 16711680);
+    img_Material->setPixmap(Swatch(category - 1));
+    category_ = c.File;
+    ReadMaterialLibrary(LibraryFile());
+}
+
+bool TFormDB_Mat::ReadMaterialLibrary(const std::string &path) {
+    filling_ = true;
+    memoDB->clear();
+    std::vector<kv::MaterialRow> rows;
+    std::vector<std::string> memo;
+    if (!kv::ReadMaterialFile(std::filesystem::path(path), rows, memo)) {
+        filling_ = false;
+        panel_MDB->hide();
+        PathClick();
+        return false;
+    }
+    grid_MDB->setRowCount(2 + static_cast<int>(rows.size()));
+    QStringList memoText;
+    for (const std::string &l : memo)
+        memoText << QString::fromStdString(l);
+    memoDB->setPlainText(memoText.join('\n'));
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const kv::MaterialRow &r = rows[i];
+        const int row = 2 + static_cast<int>(i);
+        const std::string cells[7] = {"", r.Name, r.Cond, r.Dens, r.Cap, r.UMin, r.UMax};
+        for (int c = 0; c < 7; ++c) {
+            auto *item = new QTableWidgetItem(QString::fromStdString(cells[c]));
+            if (c == 2)
+                item->setForeground(FromTColor(16711680));
+            const int backs[7] = {-1, 16050922, 15522265, 15125708, 14398901, 16050922, 16050922};
+            if (backs[c] >= 0)
+                item->setBackground(FromTColor(backs[c]));
+            grid_MDB->setItem(row, c, item);
+        }
+        // The number of values found travels with the row: a short line is no material.
+        grid_MDB->item(row, 0)->setData(Qt::UserRole, r.ValueCount);
+    }
+    panel_MDB->show();
+    filling_ = false;
+    return true;
+}
+
+void TFormDB_Mat::AcceptRow(int row) {
+    if (row < 2 || row >= grid_MDB->rowCount())
+        return;
+    auto text = [&](int c) {
+        return grid_MDB->item(row, c) ? grid_MDB->item(row, c)->text().toStdString()
+                                      : std::string();
+    };
+    kv::MaterialRow r;
+    r.Name = text(1);
+    r.Cond = text(2);
+    r.Dens = text(3);
+    r.Cap = text(4);
+    r.UMin = text(5);
+    r.UMax = text(6);
+    r.ValueCount = grid_MDB->item(row, 0) ? grid_MDB->item(row, 0)->data(Qt::UserRole).toInt() : 0;
+    TSchicht layer;
+    if (!kv::MaterialLayer(r, category_, owner_.Target, layer))
+        return;
+    if (owner_.Valid()) {
+        if (owner_.ApplyMaterialToLayer)
+            owner_.ApplyMaterialToLayer(layer);
+        if (owner_.SetLayerColor)
+            owner_.SetLayerColor(layer);
+    }
+}
+
+void TFormDB_Mat::EditClick() {
+    lb_DBName->setFixedWidth(395);
+    panel_EditDB->show();
+    grid_MDB->hide();
+    btn_SaveDB->show();
+    btn_SaveDB->setEnabled(false);
+    btn_CloseDB->show();
+    btn_EditDB->hide();
+    lb_DBPath1->setEnabled(false);
+}
+
+void TFormDB_Mat::SaveClick() {
+    const std::string target = folder_ + category_;
+    if (kv::CurrentUi().MessageBox("Save File Data", "Save data to:\r\n\n" + target + " ?",
+                                   kv::MsgIcon::Question,
+                                   kv::MsgButtons::YesNo) == kv::MsgAnswer::Yes) {
+        std::vector<std::string> memo;
+        for (const QString &l : memoDB->toPlainText().split('\n'))
+            memo.push_back(l.toStdString());
+        if (kv::SaveMaterialFile(std::filesystem::path(target), memo)) {
+            btn_SaveDB->setEnabled(false);
+            btn_CloseDB->hide();
+            panel_EditDB->hide();
+            grid_MDB->show();
+            btn_EditDB->show();
+        } else {
+            // The typed text stays in the memo for another try.
+            lb_DBPath1->setEnabled(true);
+            return;
+        }
+    }
+    const bool editing = panel_EditDB->isVisibleTo(this);
+    ReadMaterialLibrary(target);
+    btn_SaveDB->setEnabled(false);
+    if (editing)
+        grid_MDB->hide();
+    lb_DBPath1->setEnabled(true);
+}
+
+void TFormDB_Mat::CloseEditClick() {
+    if (btn_SaveDB->isEnabled() &&
+        kv::CurrentUi().MessageBox("Material Library", "Data has been changed!\r\n\nExit anyway?",
+                                   kv::MsgIcon::Question,
+                                   kv::MsgButtons::YesNo) != kv::MsgAnswer::Yes)
+        return;
+    lb_DBName->setFixedWidth(427);
+    btn_EditDB->show();
+    btn_CloseDB->hide();
+    btn_SaveDB->hide();
+    panel_EditDB->hide();
+    grid_MDB->show();
+    lb_DBPath1->setEnabled(true);
+}
+
+void TFormDB_Mat::PathClick() {
+    kv::FileChoice choice;
+    choice.Title = "Set Library Path";
+    choice.Filter = "Material Library (*.dat)|*.DAT";
+    choice.InitialDir = folder_;
+    if (!kv::CurrentUi().ChooseFile(choice) || choice.FileName.empty())
+        return;
+    std::filesystem::path p(choice.FileName);
+    if (!p.has_extension())
+        p += ".dat";
+    if (QString::fromStdString(p.extension().string()).toLower() != ".dat") {
+        kv::CurrentUi().MessageBox("Material Library",
+                                   "Invalid file-extension in choosen File " + p.string(),
+                                   kv::MsgIcon::Error, kv::MsgButtons::Ok);
+        lb_DBPath2->setText("???");
+        lb_DBFileName->setText("???");
+        return;
+    }
+    std::string folder = p.parent_path().string();
+    if (!folder.empty() && folder.back() != '/' && folder.back() != '\\')
+        folder += static_cast<char>(std::filesystem::path::preferred_separator);
+    folder_ = folder;
+    lb_DBPath2->setText(QString::fromStdString(folder_));
+}
+
+bool TFormDB_Mat::eventFilter(QObject *obj, QEvent *event) {
+    if (obj == lb_DBPath1 && lb_DBPath1 && event->type() == QEvent::MouseButtonRelease &&
+        lb_DBPath1->isEnabled())
+        PathClick();
+    if (grid_MDB && obj == grid_MDB->viewport() && event->type() == QEvent::MouseButtonPress) {
+        const auto *me = static_cast<QMouseEvent *>(event);
+        const QModelIndex index = grid_MDB->indexAt(me->position().toPoint());
+        if (index.row() >= 2)
+            for (int r = 2; r < grid_MDB->rowCount(); ++r)
+                if (QTableWidgetItem *it = grid_MDB->item(r, 0))
+                    it->setText(r == index.row() ? QString(QChar(0x2022)) : QString());
+    }
+    return QWidget::eventFilter(obj, event);
+}
+
+void TFormDB_Mat::closeEvent(QCloseEvent *event) {
+    if (SettingsStore *s = LibrarySettings(this))
+        s->Write(kv::SetLayerLibPath, folder_);
+    if (gFormDB_Mat == this)
+        gFormDB_Mat = nullptr;
+    QWidget::closeEvent(event);
+}
