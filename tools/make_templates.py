@@ -424,9 +424,9 @@ def template4(kit):
 
 
 def template5(kit):
-    spec = [("Offices south", 180, 51, 26.0), ("Offices north", 0, 52, None)]
+    offices = [("Offices south", 180, 51, 26.0), ("Offices north", 0, 52, None)]
     zones = []
-    for name, orient, n, cool in spec:
+    for name, orient, n, cool in offices:
         w = kit.window(f"Windows {name.split()[1]}", orient, 90, 12.0, 1.8,
                        BLIND if orient == 180 else None)
         z = zone_block(kit, name, zid(n), "20.0*5.0*3.0", "20.0*5.0", heat=21.0, cool=cool,
