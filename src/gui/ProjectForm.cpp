@@ -37,6 +37,7 @@
 #include "core/tree/NodeDescr.h"
 #include "core/tree/Saving.h"
 #include "core/variant/VariantElement.h"
+#include "gui/ChartViews.h"
 #include "gui/MainWindow.h"
 #include "gui/TreeWindow.h"
 
@@ -418,9 +419,7 @@ void TFormProject::ShowCompareChart() {
     chart->addAxis(y, Qt::AlignLeft);
     series->attachAxis(x);
     series->attachAxis(y);
-    QChart *old = chart_Compare->chart();
-    chart_Compare->setChart(chart);
-    delete old;
+    SetViewChart(chart_Compare, chart);
 }
 
 bool TFormProject::ExportComparison(const QString &path, bool open) {

@@ -29,6 +29,7 @@
 
 #include "core/platform/GridStats.h"
 #include "core/platform/UiPort.h"
+#include "gui/ChartViews.h"
 
 // ---- table model ----
 
@@ -89,7 +90,7 @@ TResultChart::TResultChart(const QString &objectName, const QString &yTitle, QWi
     chart->setMargins(QMargins(2, 2, 2, 2));
     chart->legend()->setAlignment(Qt::AlignRight);
     chart->legend()->setLabelColor(Qt::gray);
-    setChart(chart);
+    SetViewChart(this, chart);
     setRenderHint(QPainter::Antialiasing, false);
     setFocusPolicy(Qt::StrongFocus);
 

@@ -58,6 +58,7 @@
 #include "core/variant/VariantPeriod.h"
 #include "core/variant/VariantWindowState.h"
 #include "core/variant/ZoneResults.h"
+#include "gui/ChartViews.h"
 #include "gui/DocumentViewer.h"
 #include "gui/ScheduleDialog.h"
 #include "gui/TreeWindow.h"
@@ -617,7 +618,7 @@ QWidget *TFormVariant::BuildGeneralPage() {
         s->attachAxis(perfX_);
         s->attachAxis(perfY_);
     }
-    chart_Performance->setChart(pc);
+    SetViewChart(chart_Performance, pc);
     pl->addWidget(comboPerformanceZone);
     pl->addWidget(chart_Performance, 1);
     panel_PerformanceGraph->hide();

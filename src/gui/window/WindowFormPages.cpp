@@ -35,6 +35,7 @@
 #include "core/variant/VariantElement.h"
 #include "core/window/WindowEditorRules.h"
 #include "core/window/WindowResultViews.h"
+#include "gui/ChartViews.h"
 #include "gui/TreeWindow.h"
 #include "gui/window/WindowForm.h"
 #include "gui/window/WindowFormParts.h"
@@ -115,7 +116,7 @@ QChartView *YearChart(const char *name, QWidget *parent) {
     re->attachAxis(y2);
     chart->setTitle(
         "<<  Fe [-]                       week: 1                       Re [m²K/W]  >>");
-    view->setChart(chart);
+    SetViewChart(view, chart);
     view->setMinimumHeight(120);
     return view;
 }
@@ -320,7 +321,7 @@ void TFormVarBTtrans::BuildGeneralPage() {
             s->attachAxis(x);
             s->attachAxis(y);
         }
-        chart_opticalProp->setChart(chart);
+        SetViewChart(chart_opticalProp, chart);
     }
     lb_Anm =
         Named(new QLabel("Visual data for information only. Not used in simulation.", p), "lb_Anm");
@@ -786,7 +787,7 @@ void TFormVarBTtrans::BuildShadingPage() {
                 s->attachAxis(x);
                 s->attachAxis(y);
             }
-            chart_SolPos->setChart(chart);
+            SetViewChart(chart_SolPos, chart);
         }
         g->addWidget(chart_SolPos, row + 1, 2, 1, 3);
         outer->addWidget(box);

@@ -34,6 +34,7 @@
 #include "core/variant/VariantElement.h"
 #include "core/window/WindowResultViews.h"
 #include "core/zone/ZoneElement.h"
+#include "gui/ChartViews.h"
 #include "gui/results/ResultPage.h"
 #include "gui/window/WindowForm.h"
 #include "gui/window/WindowFormParts.h"
@@ -335,7 +336,7 @@ void TFormVarBTtrans::BuildResultPage() {
             s->attachAxis(y);
         }
         chart->legend()->hide();
-        transGraphS->setChart(chart);
+        SetViewChart(transGraphS, chart);
         auto *labels = new QHBoxLayout;
         lb_Time = Named(new QLabel(panel_transGraphS), "lb_Time");
         lb_BigTime = Named(new QLabel(panel_transGraphS), "lb_BigTime");

@@ -1,0 +1,12 @@
+#pragma once
+#include <QtCharts/QChart>
+#include <QtCharts/QChartView>
+
+// Gives `view` the chart `chart` and deletes the one it showed before: a chart view gives up a
+// replaced chart without deleting it, and one built without a chart starts with a default one.
+inline void SetViewChart(QChartView *view, QChart *chart) {
+    QChart *previous = view->chart();
+    view->setChart(chart);
+    if (previous != chart)
+        delete previous;
+}
