@@ -10,6 +10,7 @@
 #include "gui/ProjectForm.h"
 #include "gui/QtUiPort.h"
 #include "gui/SplashForm.h"
+#include "gui/ground/ErdBTForm.h"
 #include "gui/libraries/LibraryOwner.h"
 #include "gui/opaque/OpaqueForm.h"
 #include "gui/variant/VariantForm.h"
@@ -33,6 +34,7 @@ int main(int argc, char **argv) {
     RegisterWindowForm();
     RegisterOpakForm();
     RegisterLibraryWindows();
+    RegisterErdBTForm();
     // RUN goes to the engine's run entry.
     kv::InstallRunEntry();
     kv::SetRunEntryHook(

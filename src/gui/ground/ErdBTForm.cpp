@@ -1,0 +1,743 @@
+#include "gui/ground/ErdBTForm.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "core/base/Numbers.h"
+#include "core/opaque/LayerGridRules.h"
+#include "core/opaque/LayerSectionDrawing.h"
+#include "core/platform/FatalAssert.h"
+#include "core/platform/Globals.h"
+#include "core/platform/InputChecks.h"
+#include "core/platform/MessageList.h"
+#include "core/platform/UiPort.h"
+#include "core/results/SeriesResultTable.h"
+#include "core/tree/NodeDescr.h"
+#include "core/variant/VariantElement.h"
+#include "gui/DocumentViewer.h"
+#include "gui/TreeWindow.h"
+#include "gui/layers/LayerGrid.h"
+#include "gui/layers/LayerSectionView.h"
+#include "gui/opaque/OpaqueForm.h"
+#include "gui/results/ResultPage.h"
+
+namespace {
+constexpr const char *Module = "SrcSim\\UForm_ErdBT";
+
+QString Q(const std::string &s) { return QString::fromStdString(s); }
+std::string S(const QString &s) { return s.toStdString(); }
+
+// A comma becomes a point; keys that cannot be part of a number are dropped.
+class NumberKeys : public QObject {
+public:
+    NumberKeys(bool sign, QObject *parent) : QObject(parent), sign_(sign) {}
+    bool eventFilter(QObject *obj, QEvent *event) override {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        auto *edit = qobject_cast<QLineEdit *>(obj);
+        const QString t = static_cast<QKeyEvent *>(event)->text();
+        if (!edit || t.isEmpty() || t[0].unicode() < 32 || t[0].unicode() == 127)
+            return false;
+        const QChar c = t[0];
+        if (!sign_ && edit->text().length() > 8)
+            return true;
+        if (c == ',') {
+            edit->insert(".");
+            return true;
+        }
+        return !(c.isDigit() || c == '.' || (sign_ && c == '-'));
+    }
+
+private:
+    bool sign_;
+};
+
+QLineEdit *Edit(QWidget *parent, const char *name, int maxLength, int keys) {
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(name);
+    if (maxLength > 0)
+        e->setMaxLength(maxLength);
+    // keys: 0 free text, 1 number, 2 number with sign
+    if (keys > 0)
+        e->installEventFilter(new NumberKeys(keys == 2, e));
+    return e;
+}
+
+QLabel *Label(QWidget *parent, const char *name, const QString &text = {}) {
+    auto *l = new QLabel(text, parent);
+    if (name)
+        l->setObjectName(name);
+    return l;
+}
+
+QWidget *Panel(QWidget *parent, const char *name) {
+    auto *w = new QWidget(parent);
+    w->setObjectName(name);
+    return w;
+}
+
+const QStringList BoundKinds = {"Boundary temperature Tb = ground temperature (simple method)",
+                                "Boundary temperature Tb = m * T + b ",
+                                "Boundary temperature via reduction factor Fx ",
+                                "Boundary temperature Tb = zone temperature Tz ",
+                                "Boundary conditions = identical (temperature + radiation) ",
+                                "Boundary conditions = adiabatic end ",
+                                "Boundary temperature from external file ",
+                                "Ground plate without perimeter insulation (DIN 13370) ",
+                                "Ground plate with horizontal perimeter insulation (DIN 13370) ",
+                                "Ground plate with vertical perimeter insulation (DIN 13370) ",
+                                "Heated basement: Basement ground plate (DIN 13370) ",
+                                "Heated basement: Basement wall (DIN 13370) ",
+                                "Boundary surface temp. = surface temp. of other element "};
+
+const QString Hsb = "Boundary total heat transfer coeff.            hsb [W/m²K]";
+} // namespace
+
+// ---------------------------------------------------------------- construction
+
+TForm_ErdBT::TForm_ErdBT(TFElementeTree *owner, TData_ErdBT &element, kv::TreeNode *node,
+                         QWidget *parent)
+    : TEditorBase(owner, element, node, ErdBTEditorClass, parent) {
+    ++ErdBTFormCount;
+    setWindowTitle("Boundary Element");
+    setMinimumSize(716, 528);
+    btnCancel->setText("X");
+    btnCancel->setToolTip("Close form");
+    btnUebernehmen->setToolTip("Accept data");
+    btnUebernehmen->setStyleSheet("color: red");
+
+    auto *content = new QWidget(this);
+    auto *lay = new QVBoxLayout(content);
+    lay->setContentsMargins(0, 0, 0, 0);
+    PageControl1 = new QTabWidget(content);
+    PageControl1->setObjectName("PageControl1");
+    lay->addWidget(PageControl1, 1);
+    const char *pages[][2] = {{"ts_General", " General Settings "},
+                              {"ts_Layer", " Construction "},
+                              {"ts_Result", " Results "}};
+    QWidget *page[3];
+    for (int i = 0; i < 3; ++i) {
+        page[i] = new QWidget(PageControl1);
+        page[i]->setObjectName(pages[i][0]);
+        PageControl1->addTab(page[i], pages[i][1]);
+    }
+    BuildGeneralPage(page[0]);
+    BuildLayerPage(page[1]);
+    BuildResultPage(page[2]);
+
+    auto *bottom = new QHBoxLayout;
+    btn_Help = new QPushButton("?", content);
+    btn_Help->setObjectName("btn_Help");
+    btnUebernehmenAll = new QPushButton(">>", content);
+    btnUebernehmenAll->setObjectName("btnUebernehmenAll");
+    btnUebernehmenAll->setVisible(false);
+    bottom->addWidget(btn_Help);
+    bottom->addWidget(btnUebernehmenAll);
+    bottom->addStretch(1);
+    lay->addLayout(bottom);
+    SetContent(content);
+    CloseQuestionLine2 = "Accept modified data ?";
+
+    connect(btn_Help, &QPushButton::clicked, this, [this] {
+        const int helpPage = PageControl1->currentIndex() == 0 ? 60 : 65;
+        if (!OpenHelpDocument(QString::fromStdString(StartFolder.string()), "Manual.pdf", helpPage))
+            kv::ShowMessage("File <Manual.pdf> not found ! \n\nPossible causes: \n\r- "
+                            "Subdirectory <HELP> not available \n\r- Helpfile does not exist "
+                            "\n\r- No valid pdf-Reader available. Use Adobe Acrobat Reader (> "
+                            "Version 5.0)");
+    });
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName("Timer1");
+    Timer1->setInterval(500);
+    connect(Timer1, &QTimer::timeout, this, [this] {
+        bool marked = false;
+        kv::TreeNode *folder = Node() ? Node()->Parent() : nullptr;
+        for (std::size_t i = 0; folder && i < folder->Count(); ++i)
+            if (TTreeElement *e = NodeElement(folder->Item(i)); e && e->IsMarked())
+                marked = true;
+        btnUebernehmenAll->setVisible(marked);
+    });
+    Timer1->start();
+    FillBoundaryElementList();
+    PageControl1->setCurrentIndex(0);
+}
+
+TForm_ErdBT::~TForm_ErdBT() { --ErdBTFormCount; }
+
+TData_ErdBT *TForm_ErdBT::TreeElement() const {
+    return dynamic_cast<TData_ErdBT *>(NodeElement(Node()));
+}
+
+void TForm_ErdBT::BuildGeneralPage(QWidget *page) {
+    auto *lay = new QHBoxLayout(page);
+    auto *left = new QFormLayout;
+    edit_Name = Edit(page, "edit_Name", 60, 0);
+    edit_TreeName = Edit(page, "edit_TreeName", 0, 0);
+    edit_TreeName->setVisible(false);
+    editComm = Edit(page, "editComm", 60, 0);
+    editBereichA = Edit(page, "editBereichA", 0, 0);
+    labelACalc = Label(page, "labelACalc");
+    editHci = Edit(page, "editHci", 6, 1);
+    editHce = Edit(page, "editHce", 6, 1);
+    editFSI1 = Edit(page, "editFSI1", 5, 1);
+    editFSI2 = Edit(page, "editFSI2", 5, 1);
+    editEI = Edit(page, "editEI", 5, 1);
+    labelRse = Label(page, "labelRse", Hsb);
+    lb_CheckHcb =
+        Label(page, "lb_CheckHcb", "<<<   Check boundary total heat transfer coefficient ");
+    lb_CheckHcb->setVisible(false);
+    lb_Orientation = Label(page, "lb_Orientation");
+    left->addRow("Name", edit_Name);
+    left->addRow("Comment", editComm);
+    left->addRow("Area [m²]", editBereichA);
+    left->addRow("", labelACalc);
+    left->addRow("Conv. heat transfer coeff. zone side   hci [W/m²K]", editHci);
+    left->addRow(labelRse, editHce);
+    left->addRow("", lb_CheckHcb);
+    left->addRow("Absorption coeff. zone side   ai", editFSI1);
+    left->addRow("Absorption coeff. boundary side   ae", editFSI2);
+    left->addRow("Emission coeff.   eps", editEI);
+    left->addRow("", lb_Orientation);
+    rg_RotLayer = new TRadioGroup("rg_RotLayer", "", {"0", "1", "2"}, page);
+    rg_RotLayer->setVisible(false);
+    chk_SaveSchichtTemp = new QCheckBox(page);
+    chk_SaveSchichtTemp->setObjectName("chk_SaveSchichtTemp");
+    chk_SaveSchichtTemp->setVisible(false);
+    comboBereich = new QComboBox(page);
+    comboBereich->setObjectName("comboBereich");
+    comboBereich->setVisible(false);
+    lay->addLayout(left, 1);
+
+    auto *right = new QVBoxLayout;
+    combo_BoundTemp = new QComboBox(page);
+    combo_BoundTemp->setObjectName("combo_BoundTemp");
+    combo_BoundTemp->addItems(BoundKinds);
+    combo_BoundTemp->setToolTip(" Select boundary type ");
+    right->addWidget(combo_BoundTemp);
+    lb_Tbound_identical = Label(page, "lb_Tbound_identical");
+    lb_Tbound_identical->setWordWrap(true);
+    right->addWidget(lb_Tbound_identical);
+
+    panel_Te = Panel(page, "panel_Te");
+    auto *te = new QFormLayout(panel_Te);
+    rb_Tc1 =
+        new QRadioButton("Boundary temperature regularized by ambient-temperature (Te) ", panel_Te);
+    rb_Tc1->setObjectName("rb_Tc1");
+    rb_Tc2 =
+        new QRadioButton("Boundary temperature regularized by zone-temperature (Tz)  ", panel_Te);
+    rb_Tc2->setObjectName("rb_Tc2");
+    edit_TSet = Edit(panel_Te, "edit_TSet", 6, 2);
+    edit_m1 = Edit(panel_Te, "edit_m1", 6, 2);
+    edit_b1 = Edit(panel_Te, "edit_b1", 6, 2);
+    edit_m2 = Edit(panel_Te, "edit_m2", 6, 2);
+    edit_b2 = Edit(panel_Te, "edit_b2", 6, 2);
+    te->addRow(rb_Tc1);
+    te->addRow(rb_Tc2);
+    te->addRow("IF T <", edit_TSet);
+    te->addRow("THEN m", edit_m1);
+    te->addRow("     b", edit_b1);
+    te->addRow("ELSE m", edit_m2);
+    te->addRow("     b", edit_b2);
+    right->addWidget(panel_Te);
+
+    panel_Fx = Panel(page, "panel_Fx");
+    auto *fx = new QFormLayout(panel_Fx);
+    edit_Fx = Edit(panel_Fx, "edit_Fx", 6, 2);
+    fx->addRow("Fx", edit_Fx);
+    fx->addRow(Label(panel_Fx, nullptr, "Boundary-Temp. = Tzone - Fx * (Tzone - Te)"));
+    right->addWidget(panel_Fx);
+
+    panel_extFile = Panel(page, "panel_extFile");
+    auto *ef = new QVBoxLayout(panel_extFile);
+    combo_extFile = new QComboBox(panel_extFile);
+    combo_extFile->setObjectName("combo_extFile");
+    ef->addWidget(combo_extFile);
+    right->addWidget(panel_extFile);
+
+    panel_Tground = Panel(page, "panel_Tground");
+    auto *tg = new QFormLayout(panel_Tground);
+    edit_Tmean = Edit(panel_Tground, "edit_Tmean", 6, 2);
+    edit_TAmpl = Edit(panel_Tground, "edit_TAmpl", 6, 1);
+    edit_TPhase = Edit(panel_Tground, "edit_TPhase", 6, 2);
+    edit_zGround = Edit(panel_Tground, "edit_zGround", 6, 1);
+    edit_kGround = Edit(panel_Tground, "edit_kGround", 6, 1);
+    edit_rGround = Edit(panel_Tground, "edit_rGround", 6, 1);
+    edit_cGround = Edit(panel_Tground, "edit_cGround", 6, 1);
+    tg->addRow("Mean temperature [°C]", edit_Tmean);
+    tg->addRow("Amplitude [K]", edit_TAmpl);
+    tg->addRow("Phase shift", edit_TPhase);
+    tg->addRow("Depth z [m]", edit_zGround);
+    tg->addRow("Ground conductivity [W/mK]", edit_kGround);
+    tg->addRow("Ground density [kg/m³]", edit_rGround);
+    tg->addRow("Ground capacity [J/kgK]", edit_cGround);
+    panel_Tgroundplate1 = Panel(panel_Tground, "panel_Tgroundplate1");
+    auto *p1 = new QFormLayout(panel_Tgroundplate1);
+    edit_TzMean = Edit(panel_Tgroundplate1, "edit_TzMean", 6, 1);
+    edit_w_extWall = Edit(panel_Tgroundplate1, "edit_w_extWall", 6, 1);
+    edit_P_Perimeter = Edit(panel_Tgroundplate1, "edit_P_Perimeter", 6, 1);
+    p1->addRow("Mean zone temperature [°C]", edit_TzMean);
+    p1->addRow("Thickness external walls [m]", edit_w_extWall);
+    p1->addRow("Perimeter P [m]", edit_P_Perimeter);
+    tg->addRow(panel_Tgroundplate1);
+    panel_Tgroundplate2 = Panel(panel_Tground, "panel_Tgroundplate2");
+    auto *p2 = new QFormLayout(panel_Tgroundplate2);
+    edit_k_Perimeter = Edit(panel_Tgroundplate2, "edit_k_Perimeter", 6, 1);
+    edit_d_Perimeter = Edit(panel_Tgroundplate2, "edit_d_Perimeter", 6, 1);
+    edit_H_Perimeter = Edit(panel_Tgroundplate2, "edit_H_Perimeter", 6, 1);
+    p2->addRow("Conductivity perimeter insulation [W/mK]", edit_k_Perimeter);
+    p2->addRow("Thickness perimeter insulation [m]", edit_d_Perimeter);
+    p2->addRow("Width / height of perimeter insulation [m]", edit_H_Perimeter);
+    tg->addRow(panel_Tgroundplate2);
+    right->addWidget(panel_Tground);
+
+    panel_BC_Tsurf = Panel(page, "panel_BC_Tsurf");
+    auto *bs = new QVBoxLayout(panel_BC_Tsurf);
+    combo_BoundaryBT = new QComboBox(panel_BC_Tsurf);
+    combo_BoundaryBT->setObjectName("combo_BoundaryBT");
+    bs->addWidget(combo_BoundaryBT);
+    right->addWidget(panel_BC_Tsurf);
+    right->addStretch(1);
+    lay->addLayout(right, 1);
+
+    auto changed = [this] { DataChanged(); };
+    for (QLineEdit *e :
+         {edit_Name,        editComm,        editBereichA,   editHci,          editHce,
+          editFSI1,         editFSI2,        editEI,         edit_TSet,        edit_m1,
+          edit_b1,          edit_m2,         edit_b2,        edit_Fx,          edit_Tmean,
+          edit_TAmpl,       edit_TPhase,     edit_zGround,   edit_kGround,     edit_rGround,
+          edit_cGround,     edit_TzMean,     edit_w_extWall, edit_P_Perimeter, edit_k_Perimeter,
+          edit_d_Perimeter, edit_H_Perimeter})
+        connect(e, &QLineEdit::textChanged, this, changed);
+    connect(editBereichA, &QLineEdit::textEdited, this, [this] { labelACalc->clear(); });
+    connect(editHce, &QLineEdit::textChanged, this, [this] {
+        if (!bBusy)
+            UpdateErdBTInfo();
+    });
+    for (QComboBox *c : {combo_extFile, combo_BoundaryBT})
+        connect(c, &QComboBox::currentIndexChanged, this, changed);
+    connect(combo_BoundTemp, &QComboBox::currentIndexChanged, this, [this] { BoundKindChosen(); });
+    for (QRadioButton *r : {rb_Tc1, rb_Tc2})
+        connect(r, &QRadioButton::clicked, this, [this] {
+            UpdateErdBTInfo();
+            DataChanged();
+        });
+}
+
+void TForm_ErdBT::BuildLayerPage(QWidget *page) {
+    auto *lay = new QVBoxLayout(page);
+    lay->addWidget(
+        Label(page, "Panel21", "| < INSIDE          Element - Layers          BOUNDARY >"));
+    gridSchichten = new TLayerGrid(kv::LayerLayoutOfKind("erdBT"),
+                                   {"Name", "Thickness          [m]", "Conductivity       [W/mK]",
+                                    "Density              [kg/m³]", "Capacity            [J/kgK]",
+                                    "Layer-Divisions  [-]"},
+                                   page);
+    gridSchichten->Attach(&localBT.Walls, &localBT.iActBereich);
+    gridSchichten->InsideCoefficientText = [this] { return editHci->text(); };
+    gridSchichten->OutsideCoefficientText = [this] { return editHce->text(); };
+    gridSchichten->StepMinutes = [this] {
+        TVariantData *v = FindVariantData(Node());
+        return kv::StepMinutesOfChoice(v ? v->TSTEP : 0);
+    };
+    gridSchichten->ElementName = [this] { return S(edit_Name->text()); };
+    lay->addWidget(gridSchichten);
+    auto *lower = new QHBoxLayout;
+    auto *values = new QFormLayout;
+    labelRmittel = Label(page, "labelRmittel");
+    labelU = Label(page, "labelU");
+    label_BereichID_BP = Label(page, "label_BereichID_BP");
+    values->addRow("R  (without surface resistances)", labelRmittel);
+    values->addRow("U  (with hci and hce)", labelU);
+    values->addRow("Section", label_BereichID_BP);
+    btn_StoreLayerTemp0 = new QPushButton(" Save layer temperatures ", page);
+    btn_StoreLayerTemp0->setObjectName("btn_StoreLayerTemp0");
+    btn_StoreLayerTemp1 = new QPushButton(" Don't save layer temperatures ", page);
+    btn_StoreLayerTemp1->setObjectName("btn_StoreLayerTemp1");
+    values->addRow(btn_StoreLayerTemp0);
+    values->addRow(btn_StoreLayerTemp1);
+    lower->addLayout(values, 1);
+    sectionView = new TLayerSectionView(page);
+    lower->addWidget(sectionView);
+    lay->addLayout(lower, 1);
+
+    connect(gridSchichten, &TLayerGrid::DataChanged, this, [this] { DataChanged(); });
+    connect(gridSchichten, &TLayerGrid::LayersChanged, this, [this] { RefreshSectionView(); });
+    for (QPushButton *b : {btn_StoreLayerTemp0, btn_StoreLayerTemp1})
+        connect(b, &QPushButton::clicked, this, [this, b] {
+            if (bBusy)
+                return;
+            chk_SaveSchichtTemp->setChecked(b == btn_StoreLayerTemp0);
+            UpdateErdBTInfo();
+            SetModified(true);
+            AcceptData();
+        });
+}
+
+void TForm_ErdBT::BuildResultPage(QWidget *page) {
+    auto *lay = new QVBoxLayout(page);
+    auto *buttons = new QHBoxLayout;
+    bt_Result1 = new QPushButton("Chart", page);
+    bt_Result1->setObjectName("bt_Result1");
+    bt_Result2 = new QPushButton("Table", page);
+    bt_Result2->setObjectName("bt_Result2");
+    lb_Loop = Label(page, "lb_Loop");
+    buttons->addWidget(bt_Result1);
+    buttons->addWidget(bt_Result2);
+    buttons->addWidget(lb_Loop, 1);
+    lay->addLayout(buttons);
+    resultPage = new TResultPage("transGrid", "scrollBarTime", page);
+    transGraph = resultPage->AddChart("transGraph", "[°C] / [W]");
+    transGraph->AddSeries("Qsi", Qt::red);
+    transGraph->AddSeries("Tsi", Qt::yellow);
+    transGraph->AddSeries("Tsb", Qt::cyan);
+    transGraph->AddSeries("Qlayer", Qt::magenta);
+    lay->addWidget(resultPage, 1);
+    connect(bt_Result1, &QPushButton::clicked, resultPage, &TResultPage::ShowCharts);
+    connect(bt_Result2, &QPushButton::clicked, resultPage, &TResultPage::ShowTable);
+    connect(resultPage->Slider(), &QScrollBar::valueChanged, this, [this](int row) {
+        if (!table_ || table_->DataRows() == 0)
+            return;
+        const int r = std::clamp(row, 0, table_->DataRows() - 1);
+        lb_Loop->setText(Q(table_->Cell(r + table_->TitleRows(), kv::SeriesResultTable::ColTime)));
+    });
+}
+
+// ---------------------------------------------------------------- data transfer
+
+void TForm_ErdBT::DataChanged() {
+    if (!bBusy)
+        SetModified(true);
+}
+
+void TForm_ErdBT::LoadFromElement(TData_ErdBT &element) {
+    const bool was = bBusy;
+    bBusy = true;
+    gridSchichten->bBusy = true;
+    if (&element != &localBT) {
+        localBT = element;
+        localBT.Editor = nullptr;
+    }
+    if (!(localBT.iActBereich >= 0 && localBT.iActBereich < localBT.AnzahlBereicheBP()))
+        localBT.iActBereich = 0; // a RANGE outside the sections shows the first one
+    const TData_ErdBT &e = localBT;
+    edit_Name->setText(Q(e.BTNAME));
+    edit_TreeName->setText(Q(e.NAME));
+    editComm->setText(Q(e.COMM));
+    editHci->setText(Q(e.HSI));
+    editHce->setText(Q(e.HSE));
+    editFSI1->setText(Q(e.AI));
+    editFSI2->setText(Q(e.AE));
+    editEI->setText(Q(e.EPSI));
+    {
+        const QSignalBlocker block(combo_BoundTemp);
+        combo_BoundTemp->setCurrentIndex(e.BOUND);
+    }
+    FillBoundaryElementList();
+    combo_BoundaryBT->setCurrentIndex(e.TC_BOUND < combo_BoundaryBT->count() ? e.TC_BOUND : 0);
+    rb_Tc1->setChecked(e.TSEL == 0);
+    rb_Tc2->setChecked(e.TSEL != 0);
+    edit_TSet->setText(Q(e.TESET));
+    edit_m1->setText(Q(e.M1));
+    edit_b1->setText(Q(e.B1));
+    edit_m2->setText(Q(e.M2));
+    edit_b2->setText(Q(e.B2));
+    edit_Fx->setText(Q(e.FX));
+    combo_extFile->clear();
+    combo_extFile->addItem("1.0   (not used)");
+    if (TVariantData *v = FindVariantData(Node()); v && v->VarData.ExtFileInUse == 1)
+        for (int i = 0; i < v->VarData.ExtColumnCount && i < MaxExtColumns; ++i)
+            combo_extFile->addItem(Q(v->VarData.ExtColumnTitles[static_cast<std::size_t>(i)]));
+    combo_extFile->setCurrentIndex(e.COLFILE < combo_extFile->count() ? e.COLFILE : 0);
+    edit_Tmean->setText(Q(e.TBOUND));
+    edit_TAmpl->setText(Q(e.TAMPL));
+    edit_TPhase->setText(Q(e.TPHASE));
+    edit_zGround->setText(Q(e.DGROUND));
+    edit_kGround->setText(Q(e.KGROUND));
+    edit_rGround->setText(Q(e.RGROUND));
+    edit_cGround->setText(Q(e.CGROUND));
+    edit_TzMean->setText(Q(e.TZMEAN));
+    edit_w_extWall->setText(Q(e.WWALL));
+    edit_P_Perimeter->setText(Q(e.P_PERI));
+    edit_k_Perimeter->setText(Q(e.K_PERI));
+    edit_d_Perimeter->setText(Q(e.D_PERI));
+    edit_H_Perimeter->setText(Q(e.H_PERI));
+    rg_RotLayer->SetItemIndex(e.ROTLAY);
+    chk_SaveSchichtTemp->setChecked(e.SaveSchichtTemp == 1);
+    comboBereich->clear();
+    for (int i = 0; i < localBT.AnzahlBereicheBP(); ++i)
+        comboBereich->addItem(Q(localBT.Walls[static_cast<std::size_t>(i)].NAME));
+    comboBereich->setCurrentIndex(localBT.iActBereich);
+    const TWand &w = localBT.Walls[static_cast<std::size_t>(localBT.iActBereich)];
+    editBereichA->setText(Q(w.AREA));
+    gridSchichten->ShowSection();
+    label_BereichID_BP->setText(QString::number(localBT.iActBereich + 1) + " / " +
+                                QString::number(localBT.AnzahlBereicheBP()));
+    setWindowTitle(Q(e.NAME));
+    RefreshSectionView();
+    gridSchichten->bBusy = false;
+    bBusy = was;
+    SetModified(false);
+}
+
+void TForm_ErdBT::StoreToElement(TData_ErdBT &e) {
+    e.BTNAME = S(edit_Name->text());
+    e.NAME = S(edit_TreeName->text());
+    e.COMM = S(editComm->text());
+    e.HSI = S(editHci->text());
+    e.HSE = S(editHce->text());
+    e.AI = S(editFSI1->text());
+    e.AE = S(editFSI2->text());
+    e.EPSI = S(editEI->text());
+    e.BOUND = std::max(combo_BoundTemp->currentIndex(), 0);
+    e.TC_BOUND = std::max(combo_BoundaryBT->currentIndex(), 0);
+    e.TSEL = rb_Tc1->isChecked() ? 0 : 1;
+    e.TESET = S(edit_TSet->text());
+    e.M1 = S(edit_m1->text());
+    e.B1 = S(edit_b1->text());
+    e.M2 = S(edit_m2->text());
+    e.B2 = S(edit_b2->text());
+    e.FX = S(edit_Fx->text());
+    e.COLFILE = std::max(combo_extFile->currentIndex(), 0);
+    e.TBOUND = S(edit_Tmean->text());
+    e.TAMPL = S(edit_TAmpl->text());
+    e.TPHASE = S(edit_TPhase->text());
+    e.DGROUND = S(edit_zGround->text());
+    e.KGROUND = S(edit_kGround->text());
+    e.RGROUND = S(edit_rGround->text());
+    e.CGROUND = S(edit_cGround->text());
+    e.TZMEAN = S(edit_TzMean->text());
+    e.WWALL = S(edit_w_extWall->text());
+    e.P_PERI = S(edit_P_Perimeter->text());
+    e.K_PERI = S(edit_k_Perimeter->text());
+    e.D_PERI = S(edit_d_Perimeter->text());
+    e.H_PERI = S(edit_H_Perimeter->text());
+    e.ROTLAY = std::max(rg_RotLayer->ItemIndex(), 0);
+    e.SaveSchichtTemp = chk_SaveSchichtTemp->isChecked() ? 1 : 0;
+    e.iActBereich = localBT.iActBereich;
+    if (e.BOUND == BoundLinked && &e != &localBT)
+        e.LinkPending = true; // TC_BOUND was chosen in this editor's list
+    const int section = localBT.iActBereich;
+    if (section >= 0 && section < localBT.AnzahlBereicheBP()) {
+        localBT.Walls[static_cast<std::size_t>(section)].AREA = S(editBereichA->text());
+        gridSchichten->ReadLayerGrid(section);
+    }
+    localBT.CopyFirstSectionThicknessesBP();
+    e.Walls = localBT.Walls;
+}
+
+void TForm_ErdBT::RefreshSectionView() {
+    TData_ErdBT copy = localBT;
+    copy.Editor = nullptr;
+    try {
+        ErdBTToNumeric(copy);
+    } catch (const ErdBTConversionError &) {
+        return; // the check at OK names the text
+    }
+    if (!copy.Data.Sections.empty())
+        sectionView->Draw(kv::BuildSectionDrawing(copy.Data.Sections[0], copy.ROTLAY));
+}
+
+void TForm_ErdBT::FillBoundaryElementList() {
+    const QSignalBlocker block(combo_BoundaryBT);
+    combo_BoundaryBT->clear();
+    kv::TreeNode *folder = Node() ? Node()->Parent() : nullptr;
+    for (std::size_t i = 0; folder && i < folder->Count(); ++i) {
+        auto *e = dynamic_cast<TData_ErdBT *>(NodeElement(folder->Item(i)));
+        if (e && !e->IsAnyLock())
+            combo_BoundaryBT->addItem(Q(e->BTNAME));
+    }
+    combo_BoundaryBT->setCurrentIndex(combo_BoundaryBT->count() > 0 ? 0 : -1);
+}
+
+void TForm_ErdBT::BoundKindChosen() {
+    if (bBusy)
+        return;
+    if (combo_BoundTemp->currentIndex() == BoundIsoBasementWall) {
+        kv::CurrentUi().MessageBox("NOTE",
+                                   "Option currently not available! \r\n\nSelection is set to "
+                                   "\r\n'Heated basement: Basement ground plate (DIN 13370)' !!!",
+                                   kv::MsgIcon::Information, kv::MsgButtons::Ok);
+        const QSignalBlocker block(combo_BoundTemp);
+        combo_BoundTemp->setCurrentIndex(BoundIsoBasementFloor);
+    }
+    UpdateErdBTInfo();
+    DataChanged();
+}
+
+void TForm_ErdBT::UpdateErdBTInfo() {
+    const bool was = bBusy;
+    bBusy = true;
+    edit_TreeName->setText(edit_Name->text());
+    const int kind = combo_BoundTemp->currentIndex();
+    for (QWidget *w : {panel_Te, panel_Tground, panel_extFile, panel_Fx, panel_BC_Tsurf,
+                       panel_Tgroundplate1, panel_Tgroundplate2})
+        w->setVisible(false);
+    lb_Tbound_identical->clear();
+    labelRse->setText(Hsb);
+    labelRse->setVisible(true);
+    editHce->setVisible(true);
+    editHce->setEnabled(true);
+    editFSI2->setVisible(false);
+    lb_CheckHcb->setVisible(false);
+    const bool hcbHigh = editHce->text().toDouble() > 100;
+    switch (kind) {
+    case BoundGroundSine:
+        panel_Tground->setVisible(true);
+        break;
+    case BoundLinearLaw:
+        panel_Te->setVisible(true);
+        break;
+    case BoundReduction:
+        panel_Fx->setVisible(true);
+        break;
+    case BoundZone:
+        lb_Tbound_identical->setText("Boundary air temperature corresponds to zone air temperature "
+                                     "(no consideration of long- and short-wave radiation on "
+                                     "boundary side)");
+        lb_CheckHcb->setVisible(hcbHigh);
+        break;
+    case BoundIdentical:
+        labelRse->setText("Boundary conv. heat transfer coeff.          hcb [W/m²K]");
+        lb_Tbound_identical->setText("Identical boundary conditions (air temperature, long- and "
+                                     "short-wave radiation on boundary side corresponds to zone "
+                                     "side)");
+        editFSI2->setVisible(true);
+        lb_CheckHcb->setVisible(hcbHigh);
+        break;
+    case BoundAdiabatic:
+        lb_Tbound_identical->setText("Zerro heat-flow on boundary-side (use half "
+                                     "element-construction in case of symmetric layer structure)");
+        labelRse->setVisible(false);
+        editHce->setVisible(false);
+        break;
+    case BoundExtFile:
+        panel_extFile->setVisible(true);
+        break;
+    case BoundLinked: {
+        panel_BC_Tsurf->setVisible(true);
+        edit_TreeName->setText(edit_Name->text() + " -> linked with <" +
+                               combo_BoundaryBT->currentText() + ">");
+        editHce->setEnabled(false);
+        editHce->setText("1000");
+        break;
+    }
+    default:
+        if (kind >= BoundIsoPlate && kind <= BoundIsoBasementWall) {
+            panel_Tground->setVisible(true);
+            panel_Tgroundplate1->setVisible(true);
+            panel_Tgroundplate2->setVisible(kind == BoundIsoPlateHorizontal ||
+                                            kind == BoundIsoPlateVertical);
+            edit_zGround->setEnabled(kind >= BoundIsoBasementFloor);
+        }
+        break;
+    }
+    static const char *orientation[] = {"vertical element (wall)", "horizontal element (floor)",
+                                        "horizontal element (ceiling)"};
+    lb_Orientation->setText(orientation[std::clamp(rg_RotLayer->ItemIndex(), 0, 2)]);
+    btn_StoreLayerTemp0->setVisible(!chk_SaveSchichtTemp->isChecked());
+    btn_StoreLayerTemp1->setVisible(chk_SaveSchichtTemp->isChecked());
+    bBusy = was;
+}
+
+// ---------------------------------------------------------------- accept cycle
+
+bool TForm_ErdBT::ValidateAndAccept() {
+    if (!Owner() || !Element())
+        return false;
+    ValidationMessages.clear();
+    if (!localBT.DialogValidData(ValidationMessages, static_cast<TEditorBase *>(this))) {
+        BringToFront();
+        const kv::InputErrorBox box =
+            kv::ComposeInputErrors(S(edit_TreeName->text()), ValidationMessages);
+        kv::CurrentUi().MessageBox(box.title, box.text, kv::MsgIcon::Error, kv::MsgButtons::Ok);
+        return false;
+    }
+    localBT.GetData(static_cast<TEditorBase *>(this));
+    LoadFromElement(localBT);
+    UpdateErdBTInfo();
+    Owner()->Commands().AcceptDialog(Node(), static_cast<TEditorBase *>(this));
+    SetModified(false);
+    ClearMessages();
+    TData_ErdBT *e = TreeElement();
+    if (!e)
+        kv::FatalAssert("BTdata", Module, 0);
+    e->Calculate(Node());
+    const int section =
+        std::clamp(e->iActBereich, 0, std::max(0, static_cast<int>(e->Data.Sections.size()) - 1));
+    if (!e->Data.Sections.empty())
+        labelACalc->setText(
+            Q(kv::FormatFixed(e->Data.Sections[static_cast<std::size_t>(section)].Area, 2)));
+    ShowResults();
+    CallRunVariantSimulation(FindVariantNode(Node()), false);
+    return true;
+}
+
+// ---------------------------------------------------------------- results
+
+void TForm_ErdBT::ShowResults() {
+    TData_ErdBT *e = TreeElement();
+    if (!e)
+        kv::FatalAssert("pData", Module, 0);
+    const bool was = bBusy;
+    bBusy = true;
+    const S_Var_BT_ErdBT &r = e->Data;
+    labelU->setText(Q(kv::FormatFixed(r.U, 3)) + " W/m²K");
+    labelRmittel->setText(Q(kv::FormatFixed(r.RConstruction, 3)) + " m²K/W");
+    TVariantData *v = FindVariantData(Node());
+    const int steps = v ? std::max(1, v->VarData.StepsPerHour) : 1;
+    // The engine stores Qsi for the whole element already and the layer flow per m² of it.
+    const Real area = r.Area;
+    auto scaled = [area](const std::vector<Real> &v) {
+        std::vector<Real> out(v);
+        for (Real &x : out)
+            x *= area;
+        return out;
+    };
+    table_ = std::make_shared<kv::SeriesResultTable>(
+        std::vector<kv::SeriesResultTable::Series>{{"Qsi", "[W]", r.QsiSeries},
+                                                   {"Tsi", "[°C]", r.TsiSeries},
+                                                   {"Tsb", "[°C]", r.TsbSeries},
+                                                   {"Qlayer", "[W]", scaled(r.QLayerSeries)}},
+        steps);
+    resultPage->SetTable(table_);
+    resultPage->SetStepsPerHour(steps);
+    for (int s = 0; s < 4; ++s)
+        resultPage->FillSeriesFromColumn(transGraph, s, kv::SeriesResultTable::FirstSeries + s);
+    if (table_->DataRows() > 0)
+        transGraph->SetFullRange(static_cast<qreal>(table_->X(0)),
+                                 static_cast<qreal>(table_->X(table_->DataRows() - 1)));
+    transGraph->ZoomAll();
+    bBusy = was;
+}
+
+// ---------------------------------------------------------------- registration
+
+void RegisterErdBTForm() {
+    kv::RegisterEditorFactory(ErdBTEditorClass,
+                              [](TFElementeTree *owner, TTreeElement &element,
+                                 kv::TreeNode *node) -> kv::IEditorWindow * {
+                                  auto *e = dynamic_cast<TData_ErdBT *>(&element);
+                                  if (!e || !owner)
+                                      return nullptr;
+                                  auto *w = new TForm_ErdBT(owner, *e, node);
+                                  if (QMdiSubWindow *sub = owner->AddEditorWindow(w)) {
+                                      sub->resize(716, 528);
+                                      sub->show();
+                                  }
+                                  return static_cast<TEditorBase *>(w);
+                              });
+}

@@ -1,0 +1,109 @@
+#pragma once
+// The editor window of a ground element: general settings with the boundary panel, the layers of
+// its sections with their cross-section, and the results of the last run. It edits a working
+// copy (`localBT`); OK validates a temporary element built from the controls, takes them over
+// and recalculates the element.
+#include <QString>
+#include <memory>
+
+#include "core/ground/GroundElement.h"
+#include "gui/EditorBase.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class QTimer;
+class QWidget;
+class TLayerGrid;
+class TLayerSectionView;
+class TRadioGroup;
+class TResultPage;
+class TResultChart;
+namespace kv {
+class SeriesResultTable;
+}
+
+class TForm_ErdBT : public TEditorBase, public IErdBTEditor {
+    Q_OBJECT
+public:
+    TForm_ErdBT(TFElementeTree *owner, TData_ErdBT &element, kv::TreeNode *node,
+                QWidget *parent = nullptr);
+    ~TForm_ErdBT() override;
+
+    // IErdBTEditor / kv::IEditorWindow
+    std::string ClassName() const override { return TEditorBase::ClassName(); }
+    std::string Caption() const override { return TEditorBase::Caption(); }
+    bool IsModified() const override { return TEditorBase::IsModified(); }
+    void BringToFront() override { TEditorBase::BringToFront(); }
+    void Close() override { TEditorBase::Close(); }
+    void RefreshData() override { TEditorBase::RefreshData(); }
+    bool TakeOver() override { return TEditorBase::TakeOver(); }
+    void StoreToElement(TData_ErdBT &element) override;
+    void LoadFromElement(TData_ErdBT &element) override;
+    void UpdateInfo() override { UpdateErdBTInfo(); }
+    void ShowResults() override;
+
+    void UpdateErdBTInfo();
+    void FillBoundaryElementList();
+    void RefreshSectionView();
+    void DataChanged();
+
+    const TData_ErdBT &WorkData() const { return localBT; }
+    TLayerGrid *Grid() const { return gridSchichten; }
+    const kv::SeriesResultTable *ResultTable() const { return table_.get(); }
+
+    QTabWidget *PageControl1 = nullptr;
+    QLineEdit *edit_Name = nullptr, *edit_TreeName = nullptr, *editComm = nullptr,
+              *editBereichA = nullptr, *editHci = nullptr, *editHce = nullptr, *editFSI1 = nullptr,
+              *editFSI2 = nullptr, *editEI = nullptr, *edit_TSet = nullptr, *edit_m1 = nullptr,
+              *edit_b1 = nullptr, *edit_m2 = nullptr, *edit_b2 = nullptr, *edit_Fx = nullptr,
+              *edit_Tmean = nullptr, *edit_TAmpl = nullptr, *edit_TPhase = nullptr,
+              *edit_zGround = nullptr, *edit_kGround = nullptr, *edit_rGround = nullptr,
+              *edit_cGround = nullptr, *edit_TzMean = nullptr, *edit_w_extWall = nullptr,
+              *edit_P_Perimeter = nullptr, *edit_k_Perimeter = nullptr, *edit_d_Perimeter = nullptr,
+              *edit_H_Perimeter = nullptr;
+    QComboBox *combo_BoundTemp = nullptr, *combo_BoundaryBT = nullptr, *combo_extFile = nullptr,
+              *comboBereich = nullptr;
+    QRadioButton *rb_Tc1 = nullptr, *rb_Tc2 = nullptr;
+    QCheckBox *chk_SaveSchichtTemp = nullptr;
+    TRadioGroup *rg_RotLayer = nullptr;
+    QLabel *labelACalc = nullptr, *labelRse = nullptr, *lb_CheckHcb = nullptr,
+           *lb_Tbound_identical = nullptr, *lb_Orientation = nullptr, *label_BereichID_BP = nullptr,
+           *labelU = nullptr, *labelRmittel = nullptr;
+    QWidget *panel_Te = nullptr, *panel_Tground = nullptr, *panel_extFile = nullptr,
+            *panel_Fx = nullptr, *panel_BC_Tsurf = nullptr, *panel_Tgroundplate1 = nullptr,
+            *panel_Tgroundplate2 = nullptr;
+
+    TLayerGrid *gridSchichten = nullptr;
+    TLayerSectionView *sectionView = nullptr;
+    QPushButton *btn_StoreLayerTemp0 = nullptr, *btn_StoreLayerTemp1 = nullptr;
+
+    TResultPage *resultPage = nullptr;
+    TResultChart *transGraph = nullptr;
+    QPushButton *bt_Result1 = nullptr, *bt_Result2 = nullptr;
+    QLabel *lb_Loop = nullptr;
+
+    QPushButton *btn_Help = nullptr, *btnUebernehmenAll = nullptr;
+    QTimer *Timer1 = nullptr;
+
+protected:
+    bool ValidateAndAccept() override;
+    void AfterAccept() override {}
+
+private:
+    void BuildGeneralPage(QWidget *page);
+    void BuildLayerPage(QWidget *page);
+    void BuildResultPage(QWidget *page);
+    void BoundKindChosen();
+    TData_ErdBT *TreeElement() const;
+
+    TData_ErdBT localBT;
+    bool bBusy = false;
+    std::shared_ptr<kv::SeriesResultTable> table_;
+};
+
+void RegisterErdBTForm();

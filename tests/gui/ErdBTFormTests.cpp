@@ -1,0 +1,213 @@
+// The ground element's editor driven offscreen through its controls, with the tree's element as
+// the judge of what was taken over.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+#include <QTextEdit>
+
+#include "MainTestFixture.h"
+#include "core/results/SeriesResultTable.h"
+#include "core/run/RunVariant.h"
+#include "core/tree/NodeDescr.h"
+#include "core/variant/VariantElement.h"
+#include "gui/ground/ErdBTForm.h"
+#include "gui/layers/LayerGrid.h"
+
+using maintest::MainFixture;
+
+namespace {
+
+struct GroundEditor : MainFixture {
+    kv::TreeNode *folder = nullptr;
+
+    void SetUp() override {
+        MainFixture::SetUp();
+        RegisterErdBTForm();
+        kv::InstallRunEntry();
+        ASSERT_TRUE(form->OpenProjectFile(QString::fromStdString(
+            (std::filesystem::path(KV_TEST_DATA) / "engine/box.kvd").string())));
+        for (kv::TreeNode *n : Tree()->Tree().AllNodes())
+            if (!folder && dynamic_cast<TVarFolder_ErdBT *>(NodeElement(n)))
+                folder = n;
+        ASSERT_NE(folder, nullptr);
+        Paste(1);
+        ui.Clear();
+    }
+    void TearDown() override {
+        form.reset();
+        kv::RegisterEditorFactory(ErdBTEditorClass, {});
+        kv::SetRunTargetResolver({});
+        SetRunVariantSimulationHook(nullptr);
+        MainFixture::TearDown();
+    }
+    // Ground elements of the default block pasted into the zone's folder.
+    void Paste(int n) {
+        TTextList block;
+        TData_ErdBT().WriteToList(block, 0);
+        block.erase(block.begin());
+        for (int k = 0; k < n; ++k)
+            TData_ErdBT().PasteFromList("", folder, block);
+        for (std::size_t i = 0; i < folder->Count(); ++i)
+            Element(static_cast<int>(i)).Calculate(folder->Item(i));
+    }
+    kv::TreeNode *ElementNode(int i = 0) { return folder->Item(static_cast<std::size_t>(i)); }
+    TData_ErdBT &Element(int i = 0) {
+        return *dynamic_cast<TData_ErdBT *>(NodeElement(ElementNode(i)));
+    }
+    TForm_ErdBT *Open(int i = 0) {
+        Tree()->Commands().TVDblClick(ElementNode(i));
+        auto *w = dynamic_cast<TForm_ErdBT *>(dynamic_cast<TEditorBase *>(Element(i).Editor));
+        EXPECT_NE(w, nullptr);
+        return w;
+    }
+    template <class T> static T *C(QWidget *w, const char *name) {
+        T *c = w->findChild<T *>(name);
+        EXPECT_NE(c, nullptr) << name;
+        return c;
+    }
+    static bool OkShown(QWidget *w) { return C<QPushButton>(w, "btnUebernehmen")->isVisibleTo(w); }
+    static void TypeCell(TForm_ErdBT *w, int row, int column, const QString &text) {
+        C<QTabWidget>(w, "PageControl1")->setCurrentIndex(1);
+        TLayerGrid *g = w->Grid();
+        g->setCurrentCell(row, column);
+        g->editItem(g->item(row, column));
+        auto *editor = g->findChild<QLineEdit *>("gridSchichtenEditor");
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, text);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+    }
+};
+
+} // namespace
+
+TEST_F(GroundEditor, OpensFromTheTreeUnchanged) {
+    TForm_ErdBT *w = Open();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(ErdBTFormCount, 1);
+    EXPECT_FALSE(OkShown(w));
+    EXPECT_EQ(C<QLineEdit>(w, "edit_Name")->text().toStdString(), Element().BTNAME);
+    EXPECT_EQ(C<QComboBox>(w, "combo_BoundTemp")->currentIndex(), Element().BOUND);
+    EXPECT_EQ(C<QLabel>(w, "label_BereichID_BP")->text(), "1 / 1");
+    EXPECT_EQ(C<QComboBox>(w, "combo_BoundaryBT")->count(), 1);
+}
+
+TEST_F(GroundEditor, ThicknessTypedAndOkChangeTheLayerAndU) {
+    TForm_ErdBT *w = Open();
+    const Real u0 = Element().Data.U;
+    const std::string before = Element().Walls[0].Layers[0].d;
+    TypeCell(w, 2, 1, "0.5");
+    EXPECT_TRUE(OkShown(w));
+    EXPECT_EQ(Element().Walls[0].Layers[0].d, before); // nothing taken over yet
+    C<QPushButton>(w, "btnUebernehmen")->click();
+    EXPECT_FALSE(OkShown(w));
+    EXPECT_EQ(Element().Walls[0].Layers[0].d, "0.5");
+    EXPECT_NE(static_cast<double>(Element().Data.U), static_cast<double>(u0));
+    EXPECT_TRUE(Tree()->Tree().Modified());
+}
+
+TEST_F(GroundEditor, InvalidValueListsItsMessageAndTakesNothing) {
+    TForm_ErdBT *w = Open();
+    const std::string hsi = Element().HSI, name = Element().BTNAME;
+    C<QLineEdit>(w, "editHci")->setText("0");
+    C<QLineEdit>(w, "edit_Name")->setText("Renamed");
+    C<QPushButton>(w, "btnUebernehmen")->click();
+    ASSERT_FALSE(ui.Boxes.empty());
+    EXPECT_EQ(ui.Boxes.back().Title.rfind("Form: ", 0), 0u) << ui.Boxes.back().Title;
+    EXPECT_NE(ui.Boxes.back().Text.find("Error Input Dialog"), std::string::npos);
+    EXPECT_EQ(Element().HSI, hsi);
+    EXPECT_EQ(Element().BTNAME, name);
+    EXPECT_TRUE(OkShown(w));
+    EXPECT_EQ(C<QLineEdit>(w, "editHci")->text(), "0"); // what was typed stays
+}
+
+TEST_F(GroundEditor, AFifthEditorIsRefused) {
+    Paste(4);
+    for (int i = 0; i < 4; ++i)
+        ASSERT_NE(Open(i), nullptr);
+    EXPECT_EQ(ErdBTFormCount, 4);
+    ui.Clear();
+    Tree()->Commands().TVDblClick(ElementNode(4));
+    EXPECT_EQ(Element(4).Editor, nullptr);
+    EXPECT_EQ(ErdBTFormCount, 4);
+}
+
+TEST_F(GroundEditor, CloseQuestionYesNoAndCancel) {
+    struct Case {
+        kv::MsgAnswer answer;
+        bool closed;
+        bool taken;
+    };
+    const std::string name = Element().BTNAME;
+    const Case cases[] = {{kv::MsgAnswer::Cancel, false, false},
+                          {kv::MsgAnswer::No, true, false},
+                          {kv::MsgAnswer::Yes, true, true}};
+    for (const Case &c : cases) {
+        TForm_ErdBT *w = Open();
+        C<QLineEdit>(w, "edit_Name")->setText("Taken");
+        ui.Clear();
+        ui.Script({c.answer});
+        w->SubWindow()->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_EQ(ui.Boxes.size(), 1u);
+        EXPECT_EQ(ui.Boxes[0].Buttons, kv::MsgButtons::YesNoCancel);
+        EXPECT_EQ(Element().Editor == nullptr, c.closed);
+        EXPECT_EQ(Element().BTNAME, c.taken ? "Taken" : name);
+        if (!c.closed) {
+            C<QPushButton>(w, "btnCancel")->click();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_EQ(Element().Editor, nullptr);
+        }
+    }
+    EXPECT_EQ(ErdBTFormCount, 0);
+}
+
+TEST_F(GroundEditor, BoundaryKindPanelAndNotes) {
+    TForm_ErdBT *w = Open();
+    auto *kinds = C<QComboBox>(w, "combo_BoundTemp");
+    // Kind 11 is not offered: the note, and kind 10 instead.
+    kinds->setCurrentIndex(11);
+    ASSERT_FALSE(ui.Boxes.empty());
+    EXPECT_EQ(ui.Boxes.back().Title, "NOTE");
+    EXPECT_EQ(kinds->currentIndex(), 10);
+    EXPECT_TRUE(C<QWidget>(w, "panel_Tgroundplate1")->isVisibleTo(w));
+    EXPECT_TRUE(OkShown(w));
+    // Kind 3 with a coefficient above 100 asks to check it.
+    kinds->setCurrentIndex(3);
+    auto *check = C<QLabel>(w, "lb_CheckHcb");
+    C<QLineEdit>(w, "editHce")->setText("50");
+    EXPECT_FALSE(check->isVisibleTo(w));
+    C<QLineEdit>(w, "editHce")->setText("150");
+    EXPECT_TRUE(check->isVisibleTo(w));
+    // Kind 12 names the linked element in the tree name.
+    kinds->setCurrentIndex(12);
+    EXPECT_TRUE(C<QLineEdit>(w, "edit_TreeName")->text().contains(" -> linked with <"));
+    EXPECT_EQ(C<QLineEdit>(w, "editHce")->text(), "1000");
+}
+
+TEST_F(GroundEditor, RunFillsTheResultTableWithTheStoredRows) {
+    TForm_ErdBT *w = Open();
+    C<QLineEdit>(w, "editBereichA")->setText("2*5");
+    C<QPushButton>(w, "btnUebernehmen")->click();
+    EXPECT_EQ(C<QLabel>(w, "labelACalc")->text(), "10.00");
+    CallRunVariantSimulation(FindVariantNode(ElementNode()), true);
+    TVariantData *v = FindVariantData(ElementNode());
+    ASSERT_EQ(v->VarData.ResultsValid, 1) << Tree()->memo_Msg->toPlainText().toStdString();
+    const kv::SeriesResultTable *t = w->ResultTable();
+    ASSERT_NE(t, nullptr);
+    ASSERT_GT(Element().Data.QsiSeries.size(), 0u);
+    EXPECT_EQ(t->DataRows(), static_cast<int>(Element().Data.QsiSeries.size()));
+    auto *grid = C<QTableView>(w, "transGrid");
+    EXPECT_EQ(grid->model()->rowCount(), t->Rows());
+    C<QScrollBar>(w, "scrollBarTime")->setValue(1);
+    EXPECT_FALSE(C<QLabel>(w, "lb_Loop")->text().isEmpty());
+}
