@@ -18,12 +18,16 @@
 #include "gui/libraries/LayerColorForm.h"
 #include "gui/libraries/LibraryOwner.h"
 #include "gui/libraries/MaterialLibraryForm.h"
+#include "gui/libraries/WallLibraryForm.h"
 #include "gui/opaque/OpaqueForm.h"
+#include <QLineEdit>
+#include <QListWidget>
 
 using maintest::MainFixture;
 
 namespace {
 
+const std::string kShippedWallLib = std::string(KV_TEST_DATA) + "/../../Lib/Wall_Lib/";
 const std::string kShippedLayerLib = std::string(KV_TEST_DATA) + "/../../Lib/Layer_Lib/";
 
 struct LibraryWindows : MainFixture {
@@ -35,6 +39,7 @@ struct LibraryWindows : MainFixture {
         RegisterOpakForm();
         RegisterLibraryWindows();
         store.Write(kv::SetLayerLibPath, kShippedLayerLib);
+        store.Write(kv::SetWallLibPath, kShippedWallLib);
         ASSERT_TRUE(form->OpenProjectFile(QString(KV_TEST_DATA) + "/engine/box.kvd"));
         for (kv::TreeNode *n : Tree()->Tree().AllNodes())
             if (!folder && dynamic_cast<TBTopak *>(NodeElement(n)))
@@ -63,6 +68,22 @@ struct LibraryWindows : MainFixture {
         EXPECT_NE(a, nullptr);
         a->trigger();
         return TFormDB_Mat::Instance();
+    }
+    Tform_WDB *OpenWalls() {
+        C<QPushButton>(editor, "btn_WDB")->click();
+        return Tform_WDB::Instance();
+    }
+    // A category file of one entry: a single layer of 0.24 m with conductivity 0.8.
+    std::string OneEntryFolder() {
+        const std::string folder = dir.filePath("walls").toStdString() + "/";
+        QDir().mkpath(QString::fromStdString(folder));
+        WriteFile(
+            QString::fromStdString(folder + "Misc.dat"),
+            "BEGIN OBJ_WALL_CONSTRUCT\r\n  NAME  = Solid brick\r\n  BEGIN OBJ_WALL\r\n"
+            "    NAME = Solid brick\r\n    AREA = 10\r\n    LAYER = Brick,   0.24,   1800,   "
+            "0.8,   1000,   5,   10,   255,   18,   4,   0,   0,   0,   0,   0,   0,   0,   100,"
+            "   4.0,   20.0\r\n  END OBJ_WALL\r\nEND OBJ_WALL_CONSTRUCT\r\n");
+        return folder;
     }
     static void DoubleClickRow(QTableWidget *g, int row) {
         const QRect r = g->visualRect(g->model()->index(row, 1));
@@ -191,4 +212,108 @@ TEST_F(LibraryWindows, ColourPickerSendsColourAndPatternOnEveryClick) {
     EXPECT_EQ(layer().Name, before.Name);
     EXPECT_EQ(layer().d, before.d);
     TFormLayerColor::ColourDialog() = {};
+}
+
+TEST_F(LibraryWindows, WallLibraryRoofLoadsListGridAndU) {
+    Tform_WDB *w = OpenWalls();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), "Wall Library: " + editor->windowTitle());
+    EXPECT_FALSE(C<QLineEdit>(w, "edit_WandName")->isEnabled());
+    EXPECT_FALSE(C<QWidget>(w, "panel_LibFunction")->isVisibleTo(w));
+    C<QPushButton>(w, "panel_Btn2")->click();
+    EXPECT_TRUE(ui.Boxes.empty()) << ui.Texts().front();
+    auto *list = C<QListWidget>(w, "lbox_Waende");
+    ASSERT_EQ(list->count(), static_cast<int>(WallLibraryEntries.size()));
+    ASSERT_GE(list->count(), 2);
+    EXPECT_EQ(list->currentRow(), 0);
+    const TWandWDB &first = WallLibraryEntries[0];
+    EXPECT_EQ(C<QLineEdit>(w, "edit_WandName")->text().toStdString(), first.name);
+    auto *grid = C<QTableWidget>(w, "gridSchichten");
+    const auto &layers = first.sections[0].Layers;
+    ASSERT_EQ(grid->columnCount(), 1 + static_cast<int>(layers.size()));
+    EXPECT_EQ(grid->item(0, 1)->text(), " Layer 1");
+    EXPECT_EQ(grid->item(1, 1)->text().toStdString(), layers[0].Name);
+    EXPECT_EQ(grid->item(3, 1)->text().toStdString(), layers[0].Conductivity);
+    // U by hand from the entry's own layers.
+    long double r = 0.17L;
+    for (const TSchicht &l : layers)
+        r += std::stold(l.d) / std::stold(l.Conductivity);
+    EXPECT_EQ(C<QLabel>(w, "lb_U")->text(),
+              QString("U-Value = %1 [W/m²K]").arg(static_cast<double>(1 / r), 0, 'f', 2));
+    EXPECT_TRUE(C<QLabel>(w, "lb_U")->isVisibleTo(w));
+    EXPECT_EQ(C<QLabel>(w, "lb_DBFileName")->text(), "Roof.dat");
+    EXPECT_TRUE(C<QLabel>(w, "lb_2")->font().bold());
+    EXPECT_TRUE(C<QPushButton>(w, "panel_Btn6")->isEnabled());
+    EXPECT_FALSE(C<QPushButton>(w, "panel_Btn10")->isEnabled());
+}
+
+TEST_F(LibraryWindows, WallLibraryToFormReplacesTheEditorsLayers) {
+    Tform_WDB *w = OpenWalls();
+    C<QPushButton>(w, "panel_Btn2")->click();
+    C<QListWidget>(w, "lbox_Waende")->setCurrentRow(1);
+    const TWandWDB entry = WallLibraryEntries[1];
+    // A library entry of another section count asks first.
+    ui.Script({kv::MsgAnswer::Yes, kv::MsgAnswer::Yes});
+    C<QPushButton>(w, "panel_Btn6")->click();
+    const auto &walls = editor->WorkData().Walls;
+    ASSERT_FALSE(walls.empty());
+    ASSERT_EQ(walls[0].Layers.size(), entry.sections[0].Layers.size());
+    for (std::size_t k = 0; k < walls[0].Layers.size(); ++k) {
+        EXPECT_EQ(walls[0].Layers[k].Name, entry.sections[0].Layers[k].Name);
+        EXPECT_EQ(walls[0].Layers[k].d, entry.sections[0].Layers[k].d);
+    }
+    EXPECT_EQ(editor->Grid()->Text(1, 1).toStdString(), entry.sections[0].Layers[0].Name);
+}
+
+TEST_F(LibraryWindows, WallLibraryFormToLibThenSaveWritesTheFile) {
+    const std::string folder = OneEntryFolder();
+    store.Write(kv::SetWallLibPath, folder);
+    Tform_WDB *w = OpenWalls();
+    C<QPushButton>(w, "panel_Btn5")->click();
+    ASSERT_EQ(WallLibraryEntries.size(), 1u);
+    EXPECT_EQ(C<QLabel>(w, "lb_U")->text(), "U-Value = 2.13 [W/m²K]"); // 1 / (0.3 + 0.17)
+    C<QPushButton>(w, "panel_Btn7")->click();
+    auto *list = C<QListWidget>(w, "lbox_Waende");
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(list->currentRow(), 0);
+    EXPECT_EQ(list->item(0)->text().toStdString(), Wall().NAME);
+    EXPECT_EQ(WallLibraryEntries[0].sections.size(), editor->WorkData().Walls.size());
+    ASSERT_TRUE(C<QPushButton>(w, "panel_Btn10")->isEnabled());
+    C<QLineEdit>(w, "edit_WandName")->setText("My wall");
+    C<QPushButton>(w, "panel_Btn10")->click();
+    EXPECT_FALSE(C<QPushButton>(w, "panel_Btn10")->isEnabled());
+    EXPECT_EQ(list->item(0)->text(), "My wall");
+    // The file holds both entries; read back through the library's own reader.
+    WallLibraryEntries.clear();
+    ASSERT_EQ(kv::LoadWallLibraryFile(folder + "Misc.dat"), kv::WallLibraryLoad::Loaded);
+    ASSERT_EQ(WallLibraryEntries.size(), 2u);
+    EXPECT_EQ(WallLibraryEntries[0].name, "My wall");
+    EXPECT_EQ(WallLibraryEntries[1].name, "Solid brick");
+}
+
+TEST_F(LibraryWindows, WallLibraryRefusesToDeleteTheLastEntryAndAsksOnClose) {
+    store.Write(kv::SetWallLibPath, OneEntryFolder());
+    Tform_WDB *w = OpenWalls();
+    C<QPushButton>(w, "panel_Btn5")->click();
+    C<QPushButton>(w, "panel_Btn9")->click();
+    ASSERT_EQ(ui.Boxes.size(), 1u);
+    EXPECT_EQ(ui.Boxes[0].Title, "NOTE");
+    EXPECT_EQ(ui.Boxes[0].Text, " Can't delete last library element!");
+    EXPECT_EQ(WallLibraryEntries.size(), 1u);
+    // No marked element: LIB ---> FORMS says so.
+    C<QPushButton>(w, "panel_Btn8")->click();
+    ASSERT_EQ(ui.Boxes.size(), 2u);
+    EXPECT_EQ(ui.Boxes[1].Title, "ERROR: Wall Library");
+    // A changed name makes closing ask; Cancel keeps the window and its marker.
+    C<QLineEdit>(w, "edit_WandName")->setText("Renamed");
+    ASSERT_TRUE(C<QPushButton>(w, "panel_Btn10")->isEnabled());
+    ui.Script({kv::MsgAnswer::Cancel});
+    C<QPushButton>(w, "btnCancel")->click();
+    ASSERT_EQ(ui.Boxes.size(), 3u);
+    EXPECT_EQ(ui.Boxes[2].Title, "WALL LIBRARY");
+    EXPECT_EQ(Tform_WDB::Instance(), w);
+    EXPECT_TRUE(C<QPushButton>(w, "panel_Btn10")->isEnabled());
+    ui.Script({kv::MsgAnswer::No});
+    C<QPushButton>(w, "btnCancel")->click();
+    EXPECT_EQ(Tform_WDB::Instance(), nullptr);
 }

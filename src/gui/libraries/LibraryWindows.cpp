@@ -1,14 +1,50 @@
 #include <QEvent>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 
+#include "core/opaque/OpaqueElement.h"
+#include "core/opaque/OpaqueTransfer.h"
+#include "core/shell/ShellProject.h"
+#include "core/tree/NodeDescr.h"
+#include "gui/TreeWindow.h"
+#include "gui/layers/LayerGrid.h"
 #include "gui/libraries/LayerColorForm.h"
 #include "gui/libraries/LibraryOwner.h"
 #include "gui/libraries/MaterialLibraryForm.h"
+#include "gui/libraries/WallLibraryForm.h"
 #include "gui/opaque/OpaqueForm.h"
 
 namespace {
+
+// LIB ---> FORMS over the edited element and its marked siblings. A locked element is counted
+// and left alone whether or not an editor is open on it.
+int TakeIntoMarkedOpak(TFormVarBTopak *e, const TWandWDB &entry) {
+    kv::TreeNode *parent = e->Node() ? e->Node()->Parent() : nullptr;
+    int counted = 0;
+    for (std::size_t i = 0; parent && i < parent->Count(); ++i) {
+        kv::TreeNode *n = parent->Item(i);
+        auto *target = dynamic_cast<TBTopak *>(NodeElement(n));
+        if (!target || !target->IsMarked())
+            continue;
+        ++counted;
+        if (target->IsAnyLock())
+            continue;
+        if (auto *editor =
+                dynamic_cast<TFormVarBTopak *>(dynamic_cast<TEditorBase *>(target->Editor))) {
+            editor->TakeLibraryWall(entry);
+            target->ClearMark();
+            if (e->Owner())
+                e->Owner()->NodeChanged(n);
+        } else {
+            AssignDatabaseWall(*target, n, entry);
+        }
+    }
+    if (counted > 0)
+        kv::ShellRefreshStates();
+    return counted;
+}
 
 LayerEditorLink OpakLink(TFormVarBTopak *e) {
     LayerEditorLink link;
@@ -23,6 +59,24 @@ LayerEditorLink OpakLink(TFormVarBTopak *e) {
         if (guard)
             guard->SetLayerColor(l);
     };
+    link.TakeLibraryWall = [guard](const TWandWDB &entry) {
+        if (guard)
+            guard->TakeLibraryWall(entry);
+    };
+    link.FillLibraryEntry = [guard](TWandWDB &entry) {
+        if (!guard)
+            return false;
+        guard->Grid()->ReadShown();
+        entry.sections = guard->WorkData().Walls;
+        entry.name = guard->editBTName->text().toStdString();
+        entry.comment = guard->editComm->text().toStdString();
+        return !entry.sections.empty();
+    };
+    link.TakeIntoMarked = [guard](const TWandWDB &entry) {
+        return guard ? TakeIntoMarkedOpak(guard, entry) : 0;
+    };
+    link.NoMarkedText =
+        "Copy to selected forms not posible. No element(s) selected in project-tree !";
     return link;
 }
 
@@ -35,6 +89,11 @@ public:
                 m->close();
             if (TFormLayerColor *c = TFormLayerColor::Instance())
                 c->close();
+            if (Tform_WDB *w = Tform_WDB::Instance()) {
+                LayerEditorLink closing;
+                closing.Editor = qobject_cast<QWidget *>(obj);
+                w->AttachToForm(closing, false);
+            }
         }
         return QObject::eventFilter(obj, event);
     }
@@ -72,6 +131,12 @@ void RegisterLibraryWindows() {
             return;
         CloseWithEditor(e);
         TFormDB_Mat::OpenFor(e->Owner(), OpakLink(e));
+    };
+    OpakHooks().OpenWallLibrary = [](TFormVarBTopak *e) {
+        if (!e)
+            return;
+        CloseWithEditor(e);
+        Tform_WDB::OpenFor(e->Owner(), OpakLink(e));
     };
     OpakHooks().OpenColourWindow = [](TFormVarBTopak *e) {
         if (!e)
