@@ -15,6 +15,7 @@
 #include "gui/opaque/OpaqueForm.h"
 #include "gui/variant/VariantForm.h"
 #include "gui/window/WindowForm.h"
+#include "gui/zone/ZoneForm.h"
 #include "gui/zoneloads/ZoneLoadEditor.h"
 
 int main(int argc, char **argv) {
@@ -35,6 +36,7 @@ int main(int argc, char **argv) {
     RegisterOpakForm();
     RegisterLibraryWindows();
     RegisterErdBTForm();
+    RegisterZoneForm();
     // RUN goes to the engine's run entry.
     kv::InstallRunEntry();
     kv::SetRunEntryHook(

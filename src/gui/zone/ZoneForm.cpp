@@ -1,0 +1,691 @@
+#include "gui/zone/ZoneForm.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <cstring>
+
+#include "core/platform/Globals.h"
+#include "core/platform/ScheduleCopyBuffer.h"
+#include "core/platform/UiPort.h"
+#include "core/variant/VariantElement.h"
+#include "core/zone/ZoneKeywordRows.h"
+#include "gui/DocumentViewer.h"
+#include "gui/TreeWindow.h"
+#include "gui/schedule/ScheduleGrid.h"
+#include "gui/zoneloads/ZoneLoadEditor.h"
+
+namespace {
+
+// The never shown radio group of the climate region: a hidden list keeps its index.
+class KwQtRadio : public KwRadioGroup {
+public:
+    explicit KwQtRadio(QComboBox *c) : c_(c) {}
+    int ItemIndex() const override { return c_->currentIndex(); }
+    void SetItemIndex(int index) override {
+        c_->setCurrentIndex(index >= 0 && index < c_->count() ? index : -1);
+    }
+
+private:
+    QComboBox *c_;
+};
+
+std::shared_ptr<TScheduleLineBuffer> LineBuffer(ZoneScheduleKind kind) {
+    static auto heating = std::make_shared<TScheduleLineBuffer>();
+    static auto cooling = std::make_shared<TScheduleLineBuffer>();
+    return kind == ZoneScheduleKind::Heating ? heating : cooling;
+}
+
+enum class Page { General, HeatCool, Comfort, Results, Hidden };
+
+struct ControlLook {
+    const char *Name;
+    Page Where;
+    const char *Caption; // label of an edit, text of a check box
+    KeyFilter Filter;
+    int MaxLength;
+};
+
+// clang-format off
+const ControlLook Looks[] = {
+    {"edit_Name", Page::General, "Zone name", KeyFilter::Expression, 60},
+    {"edit_Tinit", Page::General, "Initial zone temperature [°C]", KeyFilter::Signed, 5},
+    {"edit_Vz", Page::General, "Zone volume Vz [m³]", KeyFilter::Expression, 100},
+    {"edit_ANz", Page::General, "Effective area AN [m²]", KeyFilter::Expression, 100},
+    {"chk_RhoC", Page::General, "Fixed air capacitance ", KeyFilter::Float, 0},
+    {"edit_Cair", Page::General, "Air capacitance cp·ρair [Wh/(m³K)]", KeyFilter::Float, 5},
+    {"combo_ZoneType", Page::General, "Zone type", KeyFilter::Float, 0},
+    {"chk_GeoSurf", Page::General, "Automatic solar distribution ", KeyFilter::Float, 0},
+    {"edit_fsol", Page::General, "Solar distribution factor fsol [-]", KeyFilter::Float, 5},
+    {"chk_HL", Page::HeatCool, "HEATING", KeyFilter::Float, 0},
+    {"chk_LHL", Page::HeatCool, "Limited heating power  ", KeyFilter::Float, 0},
+    {"edit_Qzh", Page::HeatCool, "Heating power [kW]", KeyFilter::Float, 5},
+    {"chk_TTH", Page::HeatCool, "Constant zone temperature ", KeyFilter::Float, 0},
+    {"edit_Tzh", Page::HeatCool, "Th,zone [°C]", KeyFilter::Signed, 5},
+    {"chk_HFile", Page::HeatCool, "Zone temperature from ext. file ", KeyFilter::Float, 0},
+    {"combo_HFile", Page::HeatCool, "Column", KeyFilter::Float, 0},
+    {"chk_HPFile", Page::HeatCool, "Additional power from ext. file [W]", KeyFilter::Float, 0},
+    {"combo_HPFile", Page::HeatCool, "Column", KeyFilter::Float, 0},
+    {"edit_RadiativePart", Page::HeatCool, "Radiative part [%]", KeyFilter::Float, 4},
+    {"chk_CL", Page::HeatCool, "COOLING", KeyFilter::Float, 0},
+    {"chk_LCL", Page::HeatCool, "Limited cooling power ", KeyFilter::Float, 0},
+    {"edit_Qzc", Page::HeatCool, "Cooling power [kW]", KeyFilter::Float, 5},
+    {"chk_TTC", Page::HeatCool, "Constant zone temperature ", KeyFilter::Float, 0},
+    {"edit_Tzc", Page::HeatCool, "Tc,zone [°C]", KeyFilter::Signed, 5},
+    {"chk_CFile", Page::HeatCool, "Zone temperature from ext. file ", KeyFilter::Float, 0},
+    {"combo_CFile", Page::HeatCool, "Column", KeyFilter::Float, 0},
+    {"chk_TcTe", Page::HeatCool, "Zone temperature depends on ambient temperature ", KeyFilter::Float, 0},
+    {"edit_Temax", Page::HeatCool, "Te,max [°C]", KeyFilter::Float, 6},
+    {"edit_dT", Page::HeatCool, "dT [K]", KeyFilter::Float, 6},
+    {"chk_Comfort", Page::Hidden, "Thermal comfort", KeyFilter::Float, 0},
+    {"edit_clo", Page::Comfort, "Standard clothing [clo]", KeyFilter::Float, 5},
+    {"edit_TzHP", Page::Comfort, "Below Tz [°C]", KeyFilter::Signed, 4},
+    {"edit_cloHP", Page::Comfort, "clothing [clo]", KeyFilter::Float, 5},
+    {"edit_TzCP", Page::Comfort, "Above Tz [°C]", KeyFilter::Signed, 4},
+    {"edit_cloCP", Page::Comfort, "clothing [clo]", KeyFilter::Float, 5},
+    {"edit_met", Page::Comfort, "Metabolic rate [met]", KeyFilter::Float, 5},
+    {"edit_wme", Page::Comfort, "External work [met]", KeyFilter::Float, 5},
+    {"edit_vel", Page::Comfort, "Indoor air velocity [m/s]", KeyFilter::Float, 5},
+    {"edit_RH", Page::Comfort, "Humidity [%]", KeyFilter::Float, 5},
+    {"edit_ZT", Page::Comfort, "Zone temperature [°C]", KeyFilter::Float, 5},
+    {"edit_RT", Page::Comfort, "Mean radiant temperature [°C]", KeyFilter::Float, 5},
+    {"edit_a", Page::Comfort, "Weighting factor a [-]", KeyFilter::Float, 5},
+    {"edit_maxOTH", Page::Results, "Max. over-temperature degree hours [Kh]", KeyFilter::Integer, 4},
+    {"edit_ClimateRefValue", Page::Results, "Reference temperature [°C]", KeyFilter::Float, 4},
+    {"edit_aTrm", Page::Results, "Constant a (running mean)", KeyFilter::Float, 4},
+    {"combo_DINType", Page::Results, "Room type", KeyFilter::Float, 0},
+    {"combo_DINRLT", Page::Results, "Cooling system", KeyFilter::Float, 0},
+    {"combo_DINCategory_HP", Page::Results, "Category heating period", KeyFilter::Float, 0},
+    {"combo_DINCategory_CP", Page::Results, "Category cooling period", KeyFilter::Float, 0},
+    {"combo_StartDD", Page::Results, "Cooling period from day", KeyFilter::Float, 0},
+    {"combo_StartMM", Page::Results, "month", KeyFilter::Float, 0},
+    {"combo_EndDD", Page::Results, "to day", KeyFilter::Float, 0},
+    {"combo_EndMM", Page::Results, "month", KeyFilter::Float, 0},
+};
+// clang-format on
+
+const ControlLook *LookOf(const char *name) {
+    for (const ControlLook &l : Looks)
+        if (std::strcmp(l.Name, name) == 0)
+            return &l;
+    return nullptr;
+}
+
+QStringList ComboItems(const QString &name) {
+    if (name == "combo_ZoneType")
+        return {"No evaluation ", "Residential zone (apartment, ...)",
+                "Non-residential zone (office, ...)"};
+    if (name == "combo_DINType")
+        return {"Own limits (border lines by user settings) ",
+                "1   : Residential zone: Living room ",
+                "2   : Residential zone: Other rooms (corridors ...) ",
+                "3   : Single office ",
+                "4   : Large office ",
+                "5   : Conference room ",
+                "6   : Auditorium ",
+                "7   : Cafeteria / restaurant ",
+                "8   : Classroom ",
+                "9   : Kindergarten ",
+                "10 : Store "};
+    if (name == "combo_DINRLT")
+        return {"Zone WITH mechanical cooling system ", "NO mechanical cooling system (No Fan) ",
+                "NO mechanical cooling system (Fan: v-vent = 0.5 m/s) ",
+                "NO mechanical cooling system (Fan: v-vent = 1.0 m/s) ",
+                "NO mechanical cooling system (Fan: v-vent = 1.5 m/s) "};
+    if (name.startsWith("combo_DINCategory"))
+        return {" Category I ", " Category II ", " Category III "};
+    if (name.endsWith("DD")) {
+        QStringList days;
+        for (int d = 1; d <= 31; ++d)
+            days << QString::number(d);
+        return days;
+    }
+    if (name.endsWith("MM"))
+        return {"Jan ", "Feb ", "Mar ", "Apr ", "May ", "Jun ",
+                "Jul ", "Aug ", "Sep ", "Oct ", "Nov ", "Dec "};
+    if (name == "combo_NotUsed") {
+        QStringList items;
+        for (int i = 0; i <= 10; ++i)
+            items << QString::number(i);
+        return items;
+    }
+    if (name == "rg_ClimateRegion")
+        return {"A", "B", "C"};
+    return {};
+}
+
+QWidget *Named(QWidget *w, const char *name) {
+    w->setObjectName(name);
+    return w;
+}
+
+} // namespace
+
+TForm_Zone::TForm_Zone(TFElementeTree *owner, TData_Zone &zone, kv::TreeNode *node, QWidget *parent)
+    : TEditorBase(owner, zone, node, "TForm_Zone", parent), work_(std::make_unique<TData_Zone>()) {
+    ++OpenZoneWindows;
+    setWindowTitle(" Zone");
+    btnCancel->setText("X");
+    btnCancel->setToolTip("Close form");
+    btnUebernehmen->setToolTip("Accept data");
+    btnUebernehmen->setStyleSheet("color: red; font-weight: bold;");
+    btn_Help = new QPushButton("?", this);
+    btn_Help->setObjectName("btn_Help");
+    btn_Help->setToolTip("Help");
+    connect(btn_Help, &QPushButton::clicked, this, &TForm_Zone::btn_HelpClick);
+
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName("PageControl1");
+    QWidget *general = Named(new QWidget(PageControl1), "ts_General");
+    QWidget *heatCool = Named(new QWidget(PageControl1), "ts_HeatCool");
+    QWidget *comfort = Named(new QWidget(PageControl1), "ts_Comfort");
+    QWidget *results = Named(new QWidget(PageControl1), "ts_Results");
+    QWidget *hidden = Named(new QWidget(this), "panel_Hidden");
+    hidden->setVisible(false);
+    BuildControls(general, heatCool, comfort, results, hidden);
+    PageControl1->addTab(general, " General Settings ");
+    PageControl1->addTab(heatCool, " Heating = OFF | Cooling = OFF ");
+    PageControl1->addTab(comfort, " Comfort = OFF ");
+    PageControl1->addTab(results, " Results | Evaluation ");
+
+    auto *box = new QWidget(this);
+    auto *bl = new QVBoxLayout(box);
+    bl->setContentsMargins(0, 0, 0, 0);
+    bl->addWidget(PageControl1, 1);
+    bl->addWidget(btn_Help, 0, Qt::AlignRight);
+    bl->addWidget(hidden);
+    SetContent(box);
+}
+
+TForm_Zone::~TForm_Zone() {
+    if (OpenZoneWindows > 0)
+        --OpenZoneWindows;
+}
+
+void TForm_Zone::BuildControls(QWidget *general, QWidget *heatCool, QWidget *comfort,
+                               QWidget *results, QWidget *hidden) {
+    auto *generalForm = new QFormLayout;
+    auto *heatForm = new QFormLayout;
+    auto *coolForm = new QFormLayout;
+    auto *comfortForm = new QFormLayout;
+    auto *resultsForm = new QFormLayout;
+    auto *hiddenLay = new QVBoxLayout(hidden);
+    bool cooling = false;
+    for (const ZoneKeywordRowText &row : ZoneKeywordRows) {
+        if (!*row.Control)
+            continue;
+        const ControlLook *look = LookOf(row.Control);
+        const Page where = look ? look->Where : Page::Hidden;
+        if (std::strcmp(row.Control, "chk_CL") == 0)
+            cooling = true;
+        QWidget *parent = where == Page::General    ? general
+                          : where == Page::HeatCool ? heatCool
+                          : where == Page::Comfort  ? comfort
+                          : where == Page::Results  ? results
+                                                    : hidden;
+        QFormLayout *form = where == Page::General    ? generalForm
+                            : where == Page::HeatCool ? (cooling ? coolForm : heatForm)
+                            : where == Page::Comfort  ? comfortForm
+                            : where == Page::Results  ? resultsForm
+                                                      : nullptr;
+        const QString caption = look ? QString::fromUtf8(look->Caption) : QString(row.Label);
+        QWidget *control = nullptr;
+        switch (row.Type) {
+        case KW_BOOL: {
+            auto *c = new QCheckBox(caption, parent);
+            controls_[row.Control] = std::make_unique<KwQtCheck>(c);
+            connect(c, &QCheckBox::toggled, this, [this, c] { CheckClicked(c); });
+            control = c;
+            break;
+        }
+        case KW_LISTINDEX:
+        case KW_OPTIONINDEX: {
+            auto *c = new QComboBox(parent);
+            c->addItems(ComboItems(row.Control));
+            if (row.Type == KW_OPTIONINDEX)
+                controls_[row.Control] = std::make_unique<KwQtRadio>(c);
+            else
+                controls_[row.Control] = std::make_unique<KwQtCombo>(c);
+            connect(c, &QComboBox::currentIndexChanged, this, [this, c] { CheckClicked(c); });
+            control = c;
+            break;
+        }
+        default: {
+            auto *e = new QLineEdit(parent);
+            controls_[row.Control] = std::make_unique<KwQtEdit>(e);
+            if (look) {
+                if (look->MaxLength > 0)
+                    e->setMaxLength(look->MaxLength);
+                if (row.Type != KW_TEXT) {
+                    e->setProperty("keyFilter", static_cast<int>(look->Filter));
+                    e->installEventFilter(this);
+                }
+            }
+            connect(e, &QLineEdit::textChanged, this, [this] { DataChanged(); });
+            control = e;
+            break;
+        }
+        }
+        control->setObjectName(row.Control);
+        if (!form)
+            hiddenLay->addWidget(control);
+        else if (row.Type == KW_BOOL)
+            form->addRow(control);
+        else
+            form->addRow(caption, control);
+    }
+
+    // General page: the form, the zone-type pictures and the remarks.
+    auto *gl = new QVBoxLayout(general);
+    auto *header = new QLabel("Zone", general);
+    header->setObjectName("panel_1");
+    gl->addWidget(header);
+    gl->addLayout(generalForm);
+    auto *pictures = new QHBoxLayout;
+    for (const char *name : {"img_WG", "img_NWG"}) {
+        auto *img = new QLabel(std::strcmp(name, "img_WG") == 0 ? "Residential zone"
+                                                                : "Non-residential zone",
+                               general);
+        img->setObjectName(name);
+        img->setToolTip("Double-click to change zone type");
+        img->setFrameShape(QFrame::Box);
+        img->installEventFilter(this);
+        pictures->addWidget(img);
+    }
+    pictures->addStretch(1);
+    gl->addLayout(pictures);
+    gl->addWidget(new QLabel("Remarks", general));
+    auto *memoRow = new QHBoxLayout;
+    memo_AnmZone = new QPlainTextEdit(general);
+    memo_AnmZone->setObjectName("memo_AnmZone");
+    connect(memo_AnmZone, &QPlainTextEdit::textChanged, this, [this] { DataChanged(); });
+    auto *clear = new QPushButton("X", general);
+    clear->setObjectName("ClearMemo");
+    clear->setToolTip("Clear remarks");
+    connect(clear, &QPushButton::clicked, this, [this] {
+        memo_AnmZone->clear();
+        DataChanged();
+    });
+    memoRow->addWidget(memo_AnmZone, 1);
+    memoRow->addWidget(clear, 0, Qt::AlignTop);
+    gl->addLayout(memoRow, 1);
+
+    // Heating and cooling: the settings above the schedule of each side.
+    auto *hl = new QHBoxLayout(heatCool);
+    for (ZoneScheduleKind kind : {ZoneScheduleKind::Heating, ZoneScheduleKind::Cooling}) {
+        const bool heating = kind == ZoneScheduleKind::Heating;
+        auto *side =
+            Named(new QWidget(heatCool), heating ? "panel_SetHeating" : "panel_SetCooling");
+        auto *sl = new QVBoxLayout(side);
+        sl->addLayout(heating ? heatForm : coolForm);
+        QWidget *panel = Named(new QWidget(side), heating ? "panel_TTH" : "panel_TTC");
+        auto *pl = new QVBoxLayout(panel);
+        pl->setContentsMargins(0, 0, 0, 0);
+        pl->addWidget(MakeGrid(kind, panel));
+        sl->addWidget(panel, 1);
+        hl->addWidget(side, 1);
+    }
+    // The check boxes that switch a side stay reachable while the side's panel is hidden.
+    for (const char *name : {"chk_HL", "chk_CL"}) {
+        QWidget *c = W<QWidget>(name);
+        c->setParent(heatCool);
+        c->show();
+    }
+    auto *switches = new QHBoxLayout;
+    switches->addWidget(W<QWidget>("chk_HL"));
+    switches->addWidget(W<QWidget>("chk_CL"));
+    static_cast<QHBoxLayout *>(heatCool->layout())->insertLayout(0, switches);
+
+    auto *cl = new QVBoxLayout(comfort);
+    cl->addLayout(comfortForm);
+    cl->addStretch(1);
+    auto *rl = new QVBoxLayout(results);
+    rl->addLayout(resultsForm);
+    rl->addStretch(1);
+}
+
+TScheduleGrid *TForm_Zone::MakeGrid(ZoneScheduleKind kind, QWidget *parent) {
+    const bool heating = kind == ZoneScheduleKind::Heating;
+    const QString side = heating ? "TTh" : "TTc";
+    TScheduleGrid::Config c;
+    c.Shape = ZoneScheduleShape;
+    c.Kind = std::string(TScheduleCopyBuffer::KindSetTemperature);
+    c.TableHeadings = {heating ? "Schedule Heating:" : "Schedule Cooling:", " ",
+                       "from:\t to:\t from:\t to:\t from:\t to:\t T-zone:",
+                       "Hour\t Hour\t Day\t Day\t Week\t Week\t [°C]"};
+    c.Widths = {33, 33, 33, 33, 33, 33, 70};
+    c.Signed = {true};
+    c.MenuPrefix = side;
+    const QString tail = heating ? "H" : "C";
+    c.ItemNames = {{"OpenSchedule", heating ? "TTheat_OpenSchedule" : "TTcool_OpenSchedule"},
+                   {"DelTable", "CutTable" + tail},
+                   {"AddLine", side + "MenuNewRight"},
+                   {"DelLine", side + "MenuCut"},
+                   {"CopyTable", "CopyTableToClipboard" + tail},
+                   {"InsertTable", "InsertTable" + tail},
+                   {"CopyLine", side + "MenuCopy"},
+                   {"InsertLine", side + "MenuInsertCopy"}};
+    c.DialogItem = heating ? "Open schedule heating . . ." : "Open schedule cooling . . .";
+    auto *grid = new TScheduleGrid(heating ? "grid_TTH" : "grid_TTC", c, LineBuffer(kind), parent);
+    grid->setToolTip(" Use right mouse-click in line for further options ");
+    (heating ? grid_TTH : grid_TTC) = grid;
+    // A new line and an emptied table start from the side's usual set temperature.
+    QAction *add = grid->Item("AddLine");
+    add->disconnect();
+    connect(add, &QAction::triggered, this,
+            [grid, kind] { grid->InsertLine(PresetLine(kind, 0)); });
+    QAction *del = grid->Item("DelTable");
+    del->disconnect();
+    connect(del, &QAction::triggered, this, [grid, kind] {
+        grid->DeleteTable();
+        grid->ReplaceLines({PresetLine(kind, 0)});
+    });
+    QAction *example = grid->AddMenuItem(side + "Add3Lines", "Insert example");
+    connect(example, &QAction::triggered, this, [grid, kind] {
+        for (int preset = 1; preset <= 6; ++preset) {
+            grid->InsertLine(PresetLine(kind, preset));
+            grid->SetSelected(grid->Selected() < 0 ? grid->LineCount() - 1 : grid->Selected() + 1);
+        }
+    });
+    connect(grid, &TScheduleGrid::edited, this, [this, kind] { GridEdited(kind); });
+    return grid;
+}
+
+TScheduleLine TForm_Zone::PresetLine(ZoneScheduleKind kind, int preset) {
+    struct P {
+        const char *H1, *H2, *D1, *D2, *Heat, *Cool1, *Cool2, *Cool;
+    };
+    // Heating hours and temperature, then cooling hours and temperature; days by row.
+    static const P Presets[] = {
+        {"1", "24", "1", "7", "20.0", "1", "24", "24.0"},
+        {"1", "6", "1", "5", "15.0", "1", "6", "30.0"},
+        {"7", "21", "1", "5", "20.0", "7", "18", "24.0"},
+        {"22", "24", "1", "5", "15.0", "19", "24", "30.0"},
+        {"1", "8", "6", "7", "13.0", "1", "8", "30.0"},
+        {"9", "22", "6", "7", "18.0", "9", "16", "28.0"},
+        {"23", "24", "6", "7", "13.0", "17", "24", "30.0"},
+    };
+    const P &p = Presets[preset >= 0 && preset <= 6 ? preset : 0];
+    const bool heating = kind == ZoneScheduleKind::Heating;
+    TScheduleLine line;
+    line.HourFrom = heating ? p.H1 : p.Cool1;
+    line.HourTo = heating ? p.H2 : p.Cool2;
+    line.DayFrom = p.D1;
+    line.DayTo = p.D2;
+    line.WeekFrom = "1";
+    line.WeekTo = "53";
+    line.Value1 = heating ? p.Heat : p.Cool;
+    return line;
+}
+
+void TForm_Zone::GridEdited(ZoneScheduleKind kind) {
+    if (loading_)
+        return;
+    // The line count of the working copy tells the take-over how many rows hold lines.
+    (kind == ZoneScheduleKind::Heating ? work_->TThLines : work_->TTcLines) = Grid(kind)->Lines();
+    DataChanged();
+}
+
+void TForm_Zone::DataChanged() {
+    if (!loading_)
+        SetModified(true);
+}
+
+void TForm_Zone::CheckClicked(QObject *sender) {
+    if (loading_)
+        return;
+    const QString name = sender->objectName();
+    if (name == "chk_HFile" || name == "chk_HPFile" || name == "chk_CFile") {
+        auto *check = qobject_cast<QCheckBox *>(sender);
+        QComboBox *combo = W<QComboBox>(name == "chk_HFile"    ? "combo_HFile"
+                                        : name == "chk_HPFile" ? "combo_HPFile"
+                                                               : "combo_CFile");
+        if (check && check->isChecked() && combo) {
+            loading_ = true;
+            combo->clear();
+            if (TVariantData *variant = FindVariantData(Node()); variant && !variant->NoExtFile)
+                for (int i = 0; i < variant->ExtColumnCount && i < MaxExtColumns; ++i)
+                    combo->addItem(QString::fromStdString(
+                        variant->ExtColumnTitles[static_cast<std::size_t>(i)]));
+            loading_ = false;
+        }
+    }
+    if (name == "combo_ZoneType") {
+        const int type = W<QComboBox>("combo_ZoneType")->currentIndex();
+        if (type == 1 || type == 2)
+            ApplyZoneTypePresets(type);
+    }
+    UpdateZoneForm();
+    DataChanged();
+}
+
+void TForm_Zone::ApplyZoneTypePresets(int type) {
+    const bool keep = loading_;
+    loading_ = true;
+    W<QCheckBox>("chk_HL")->setChecked(true);
+    W<QCheckBox>("chk_LHL")->setChecked(false);
+    W<QCheckBox>("chk_TTH")->setChecked(true);
+    W<QCheckBox>("chk_HFile")->setChecked(false);
+    W<QCheckBox>("chk_HPFile")->setChecked(false);
+    W<QCheckBox>("chk_CL")->setChecked(false);
+    const QString t = type == 1 ? "20.0" : "21.0";
+    W<QLineEdit>("edit_Tzh")->setText(t);
+    W<QLineEdit>("edit_Tinit")->setText(t);
+    loading_ = keep;
+    kv::CurrentUi().MessageBox(
+        "NOTE",
+        std::string("After making this selection, check the settings in the following "
+                    "forms:\r\n\r\n") +
+            (type == 1 ? "<Zone>|<Heating>  : Constant set-temperature = 20°C\r\n"
+                       : "<Zone>|<Heating>  : Constant set-temperature = 21°C\r\n") +
+            "<Infiltration>\t    : Set infiltration according to DIN 4108-2\r\n"
+            "<Internal Gains>\t    : Set int. gains according to DIN 4108-2\r\n"
+            "\t\t    : Check operating hours\r\n"
+            "<Window-Shading>: Set sunscreen-control according to\r\n\t\t      DIN 4108-2\r\n",
+        kv::MsgIcon::Information, kv::MsgButtons::Ok);
+}
+
+void TForm_Zone::UpdateZoneForm() {
+    const bool keep = loading_;
+    loading_ = true;
+    auto on = [this](const char *name) { return W<QCheckBox>(name)->isChecked(); };
+    auto show = [this](const char *name, bool visible) {
+        if (QWidget *w = W<QWidget>(name))
+            w->setVisible(visible);
+    };
+    auto label = [this](const char *name, bool visible) {
+        // An edit's label in its form row goes with it.
+        if (QWidget *w = W<QWidget>(name))
+            if (auto *form = qobject_cast<QFormLayout *>(w->parentWidget()->layout()))
+                if (QWidget *l = form->labelForField(w))
+                    l->setVisible(visible);
+    };
+    auto both = [&](const char *name, bool visible) {
+        show(name, visible);
+        label(name, visible);
+    };
+    both("edit_Cair", on("chk_RhoC"));
+    both("edit_fsol", !on("chk_GeoSurf"));
+    const int type = W<QComboBox>("combo_ZoneType")->currentIndex();
+    show("img_WG", type == 1);
+    show("img_NWG", type == 2);
+
+    // Heating
+    const bool heating = on("chk_HL");
+    if (on("chk_TTH"))
+        W<QCheckBox>("chk_HFile")->setChecked(false);
+    if (on("chk_HFile"))
+        W<QCheckBox>("chk_TTH")->setChecked(false);
+    W<QCheckBox>("chk_HFile")->setEnabled(!on("chk_TTH"));
+    for (const char *name : {"chk_LHL", "chk_TTH", "chk_HFile", "chk_HPFile", "panel_TTH"})
+        show(name, heating);
+    both("edit_Qzh", heating && on("chk_LHL"));
+    both("edit_Tzh", heating && on("chk_TTH"));
+    both("edit_RadiativePart", heating);
+    show("panel_TTH", heating && !on("chk_TTH") && !on("chk_HFile"));
+    both("combo_HFile", heating && on("chk_HFile"));
+    both("combo_HPFile", heating && on("chk_HPFile"));
+
+    // Cooling
+    const bool cooling = on("chk_CL");
+    if (on("chk_TTC"))
+        W<QCheckBox>("chk_CFile")->setChecked(false);
+    if (on("chk_CFile")) {
+        W<QCheckBox>("chk_TTC")->setChecked(false);
+        W<QCheckBox>("chk_TcTe")->setChecked(false);
+    }
+    W<QCheckBox>("chk_CFile")->setEnabled(!on("chk_TTC"));
+    if (!on("chk_TTC"))
+        W<QCheckBox>("chk_TcTe")->setChecked(false);
+    W<QCheckBox>("chk_TcTe")->setEnabled(on("chk_TTC"));
+    for (const char *name : {"chk_LCL", "chk_TTC", "chk_CFile", "chk_TcTe"})
+        show(name, cooling);
+    both("edit_Qzc", cooling && on("chk_LCL"));
+    both("edit_Tzc", cooling && on("chk_TTC"));
+    show("panel_TTC", cooling && !on("chk_TTC") && !on("chk_CFile"));
+    both("combo_CFile", cooling && on("chk_CFile"));
+    both("edit_Temax", cooling && on("chk_TcTe"));
+    both("edit_dT", cooling && on("chk_TcTe"));
+
+    PageControl1->setTabText(1, QString(heating ? " Heating = ON " : " Heating = OFF ") + "|" +
+                                    (cooling ? " Cooling = ON " : " Cooling = OFF "));
+    PageControl1->setTabText(2, on("chk_Comfort") ? " Comfort = ON " : " Comfort = OFF ");
+    loading_ = keep;
+}
+
+void TForm_Zone::SetCaption(const std::string &caption) {
+    setWindowTitle(QString::fromStdString(caption) + "[*]");
+    if (QMdiSubWindow *sub = SubWindow())
+        sub->setWindowTitle(windowTitle());
+    CloseQuestionTitle = QString::fromStdString(work_->NAME.substr(0, 63));
+}
+
+KwControl *TForm_Zone::Control(const std::string &name) {
+    auto it = controls_.find(name);
+    return it == controls_.end() ? nullptr : it->second.get();
+}
+
+std::string TForm_Zone::ScheduleCell(ZoneScheduleKind kind, int col, int row) const {
+    const QTableWidgetItem *item = Grid(kind)->item(row, col);
+    return item ? item->text().toStdString() : std::string();
+}
+
+void TForm_Zone::FillScheduleGrid(ZoneScheduleKind kind, const std::vector<TScheduleLine> &lines) {
+    const bool keep = loading_;
+    loading_ = true;
+    Grid(kind)->SetLines(lines);
+    Grid(kind)->SetSelected(-1);
+    loading_ = keep;
+}
+
+kv::STRVECTOR_T TForm_Zone::RemarkLines() const {
+    kv::STRVECTOR_T lines;
+    const QString text = memo_AnmZone->toPlainText();
+    if (text.isEmpty())
+        return lines;
+    for (const QString &l : text.split('\n'))
+        lines.push_back(l.toStdString());
+    return lines;
+}
+
+void TForm_Zone::SetRemarkLines(const kv::STRVECTOR_T &lines) {
+    QStringList l;
+    for (const std::string &s : lines)
+        l << QString::fromStdString(s);
+    memo_AnmZone->setPlainText(l.join('\n'));
+}
+
+bool TForm_Zone::ValidateAndAccept() {
+    if (!Node())
+        return false;
+    if (!TEditorBase::ValidateAndAccept())
+        return false;
+    if (TData_Zone *zone = AsZone(Element()))
+        ShowZoneData(*this, *zone);
+    return true;
+}
+
+bool TForm_Zone::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() == QEvent::MouseButtonDblClick && !loading_) {
+        const QString name = watched->objectName();
+        if (name == "img_WG" || name == "img_NWG") {
+            // The picture shows the present type: a double-click switches to the other one.
+            const int type = name == "img_NWG" ? 1 : 2;
+            loading_ = true;
+            W<QComboBox>("combo_ZoneType")->setCurrentIndex(type);
+            loading_ = false;
+            ApplyZoneTypePresets(type);
+            UpdateZoneForm();
+            DataChanged();
+            return true;
+        }
+    }
+    if (event->type() == QEvent::KeyPress) {
+        auto *edit = qobject_cast<QLineEdit *>(watched);
+        auto *k = static_cast<QKeyEvent *>(event);
+        if (edit && edit->property("keyFilter").isValid() && !k->text().isEmpty() &&
+            k->text()[0].isPrint()) {
+            QChar c = k->text()[0];
+            if (!TZoneLoadEditorBase::CheckKey(
+                    static_cast<KeyFilter>(edit->property("keyFilter").toInt()), c))
+                return true;
+            if (c != k->text()[0]) {
+                edit->insert(QString(c));
+                return true;
+            }
+        }
+    }
+    return TEditorBase::eventFilter(watched, event);
+}
+
+QString TForm_Zone::HelpPage() const {
+    static const char *const Pages[] = {"32", "34", "36", "37"};
+    const int page = PageControl1->currentIndex();
+    return page >= 0 && page < 4 ? Pages[page] : "32";
+}
+
+void TForm_Zone::btn_HelpClick() {
+    const QString folder = QString::fromStdString((StartFolder / "Help").string());
+    const QString viewer = FindDocumentViewer(folder, "Manual.pdf");
+    if (viewer.isEmpty() ||
+        !OpenDocumentInViewer(viewer, folder + "/Manual.pdf", HelpPage().toInt()))
+        kv::ShowMessage("File <Manual.pdf> not found ! \n\nPossible causes: \n\r- Subdirectory "
+                        "<HELP> not available \n\r- Helpfile does not exist \n\r- No valid "
+                        "pdf-Reader available. Use Adobe Acrobat Reader (> Version 5.0)");
+}
+
+void RegisterZoneForm() {
+    kv::RegisterEditorFactory("TForm_Zone",
+                              [](TFElementeTree *owner, TTreeElement &element,
+                                 kv::TreeNode *node) -> kv::IEditorWindow * {
+                                  auto *zone = dynamic_cast<TData_Zone *>(&element);
+                                  if (!zone || !owner)
+                                      return nullptr;
+                                  auto *form = new TForm_Zone(owner, *zone, node);
+                                  if (QMdiSubWindow *sub = owner->AddEditorWindow(form)) {
+                                      sub->resize(716, 529);
+                                      if (QMdiArea *area = sub->mdiArea())
+                                          QObject::connect(
+                                              area, &QMdiArea::subWindowActivated, form,
+                                              [owner, node, sub](QMdiSubWindow *active) {
+                                                  if (active == sub && node)
+                                                      owner->SelectNode(node);
+                                              });
+                                      sub->show();
+                                  }
+                                  return static_cast<TEditorBase *>(form);
+                              });
+}

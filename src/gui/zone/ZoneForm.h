@@ -1,0 +1,93 @@
+#pragma once
+// The zone window: a working copy of one zone, its controls bound to the zone keyword table by
+// their names, the heating and cooling set-temperature schedules, and OK, close question and
+// help from the editor frame.
+#include <QString>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "core/zone/ZoneEditor.h"
+#include "core/zone/ZoneElement.h"
+#include "gui/EditorBase.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QTabWidget;
+class TScheduleGrid;
+
+class TForm_Zone : public TEditorBase, public IZoneEditor {
+    Q_OBJECT
+public:
+    TForm_Zone(TFElementeTree *owner, TData_Zone &zone, kv::TreeNode *node,
+               QWidget *parent = nullptr);
+    ~TForm_Zone() override;
+
+    // kv::IEditorWindow, once for both bases.
+    std::string ClassName() const override { return TEditorBase::ClassName(); }
+    std::string Caption() const override { return TEditorBase::Caption(); }
+    bool IsModified() const override { return TEditorBase::IsModified(); }
+    void BringToFront() override { TEditorBase::BringToFront(); }
+    void Close() override { TEditorBase::Close(); }
+    void RefreshData() override { TEditorBase::RefreshData(); }
+    bool TakeOver() override { return TEditorBase::TakeOver(); }
+
+    // IZoneEditor
+    TData_Zone &WorkingCopy() override { return *work_; }
+    kv::TreeNode *ZoneTreeNode() const override { return Node(); }
+    void SetSuppressChanges(bool suppress) override { loading_ = suppress; }
+    void SetCloseWithoutQuestion(bool set) override { closeWithoutQuestion_ = set; }
+    bool OkVisible() const override { return IsModified(); }
+    void SetOkVisible(bool visible) override { SetModified(visible); }
+    void SetCaption(const std::string &caption) override;
+    KwControl *Control(const std::string &name) override;
+    std::string ScheduleCell(ZoneScheduleKind kind, int col, int row) const override;
+    void FillScheduleGrid(ZoneScheduleKind kind, const std::vector<TScheduleLine> &lines) override;
+    kv::STRVECTOR_T RemarkLines() const override;
+    void SetRemarkLines(const kv::STRVECTOR_T &lines) override;
+    void UpdateZoneForm() override;
+    void ShowGeneralSummary() override {}
+    void ShowCarpetPlot() override {}
+
+    bool Loading() const { return loading_; }
+    // Shows OK unless the window itself writes into its controls.
+    void DataChanged();
+    // The zone-type presets of residential (1) and non-residential (2) zones, with the NOTE.
+    void ApplyZoneTypePresets(int type);
+    // The set-temperature lines of a preset (0 a new line, 1..6 the example) of one side.
+    static TScheduleLine PresetLine(ZoneScheduleKind kind, int preset);
+    // The help page of the page in front.
+    QString HelpPage() const;
+    void btn_HelpClick();
+    TScheduleGrid *Grid(ZoneScheduleKind kind) const {
+        return kind == ZoneScheduleKind::Heating ? grid_TTH : grid_TTC;
+    }
+
+    QTabWidget *PageControl1 = nullptr;
+    TScheduleGrid *grid_TTH = nullptr;
+    TScheduleGrid *grid_TTC = nullptr;
+    QPlainTextEdit *memo_AnmZone = nullptr;
+    QPushButton *btn_Help = nullptr;
+
+protected:
+    bool ValidateAndAccept() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void BuildControls(QWidget *general, QWidget *heatCool, QWidget *comfort, QWidget *results,
+                       QWidget *hidden);
+    TScheduleGrid *MakeGrid(ZoneScheduleKind kind, QWidget *parent);
+    void GridEdited(ZoneScheduleKind kind);
+    void CheckClicked(QObject *sender);
+    template <class T> T *W(const char *name) const { return findChild<T *>(name); }
+
+    std::unique_ptr<TData_Zone> work_;
+    std::map<std::string, std::unique_ptr<KwControl>> controls_;
+    bool loading_ = false;
+};
+
+// Registers the zone window with the tree window's editor factories.
+void RegisterZoneForm();

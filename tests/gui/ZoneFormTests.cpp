@@ -1,0 +1,199 @@
+// The zone window driven offscreen through its controls, opened from the tree of the box
+// project; the zone element in the tree judges what was taken over.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include "MainTestFixture.h"
+#include "core/platform/ScheduleCopyBuffer.h"
+#include "core/zone/ZoneElement.h"
+#include "gui/schedule/ScheduleGrid.h"
+#include "gui/zone/ZoneForm.h"
+
+using kv::MsgAnswer;
+using maintest::MainFixture;
+
+namespace {
+
+struct ZoneWindow : MainFixture {
+    void SetUp() override {
+        MainFixture::SetUp();
+        RegisterZoneForm();
+        ScheduleCopyBuffer.Clear();
+        ASSERT_TRUE(form->OpenProjectFile(QString(KV_TEST_DATA) + "/engine/box.kvd"));
+    }
+    void TearDown() override {
+        kv::RegisterEditorFactory("TForm_Zone", {});
+        MainFixture::TearDown();
+    }
+    kv::TreeNode *ZoneNode() { return Tree()->Tree().GetFirstNode()->Item(0)->Item(0); }
+    TData_Zone &Zone() { return *AsZone(NodeElement(ZoneNode())); }
+    TForm_Zone *Open() {
+        Tree()->Commands().OpenNodeDialog(ZoneNode());
+        auto *f = dynamic_cast<TForm_Zone *>(dynamic_cast<TEditorBase *>(Zone().Editor));
+        EXPECT_NE(f, nullptr);
+        ui.Clear();
+        return f;
+    }
+    template <class T> static T *C(QWidget *w, const char *name) {
+        T *c = w->findChild<T *>(name);
+        EXPECT_NE(c, nullptr) << name;
+        return c;
+    }
+    static bool OkShown(QWidget *w) { return !C<QPushButton>(w, "btnUebernehmen")->isHidden(); }
+    static void Flush() {
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+};
+
+} // namespace
+
+TEST_F(ZoneWindow, TypingShowsOkAndOkStoresTheZone) {
+    TForm_Zone *w = Open();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(OpenZoneWindows, 1);
+    EXPECT_FALSE(OkShown(w));
+    EXPECT_EQ(C<QLineEdit>(w, "edit_Tinit")->text().toStdString(), Zone().T_INIT);
+    auto *tinit = C<QLineEdit>(w, "edit_Tinit");
+    tinit->clear();
+    EXPECT_TRUE(OkShown(w));
+    QTest::keyClicks(tinit, "1x8,5"); // the key filter drops the letter, ',' becomes '.'
+    EXPECT_EQ(tinit->text(), "18.5");
+    auto *tzh = C<QLineEdit>(w, "edit_Tzh");
+    tzh->clear();
+    QTest::keyClicks(tzh, "-21");
+    C<QPushButton>(w, "btnUebernehmen")->click();
+    ASSERT_TRUE(ui.Boxes.empty()) << ui.Texts().front();
+    EXPECT_EQ(Zone().T_INIT, "18.5");
+    EXPECT_EQ(Zone().TZH, "-21");
+    EXPECT_FALSE(OkShown(w));
+    // The recalculation gave the zone's numbers.
+    EXPECT_DOUBLE_EQ(static_cast<double>(Zone().ZoneData.TZH), -21.0);
+}
+
+TEST_F(ZoneWindow, InvalidInputIsListedAndNothingTaken) {
+    TForm_Zone *w = Open();
+    const std::string before = Zone().TZH;
+    C<QLineEdit>(w, "edit_Tzh")->setText("150");
+    C<QLineEdit>(w, "edit_Tinit")->setText("12");
+    C<QPushButton>(w, "btnUebernehmen")->click();
+    ASSERT_EQ(ui.Boxes.size(), 1u);
+    EXPECT_EQ(ui.Boxes[0].Title.rfind("Form: ", 0), 0u) << ui.Boxes[0].Title;
+    EXPECT_NE(ui.Boxes[0].Text.find("Set-temp. heating"), std::string::npos) << ui.Boxes[0].Text;
+    EXPECT_EQ(Zone().TZH, before);
+    EXPECT_NE(Zone().T_INIT, "12");
+    EXPECT_TRUE(OkShown(w));
+}
+
+TEST_F(ZoneWindow, CloseQuestionCancelKeepsNoDiscards) {
+    TForm_Zone *w = Open();
+    const std::string before = Zone().T_INIT;
+    C<QLineEdit>(w, "edit_Tinit")->setText("17");
+    ui.Script({MsgAnswer::Cancel});
+    w->SubWindow()->close();
+    Flush();
+    ASSERT_EQ(ui.Boxes.size(), 1u);
+    EXPECT_NE(ui.Boxes[0].Text.find("Accept modified data ?"), std::string::npos);
+    ASSERT_NE(Zone().Editor, nullptr);
+    ui.Script({MsgAnswer::No});
+    w->SubWindow()->close();
+    Flush();
+    EXPECT_EQ(Zone().Editor, nullptr);
+    EXPECT_EQ(Zone().T_INIT, before);
+    EXPECT_EQ(OpenZoneWindows, 0);
+}
+
+TEST_F(ZoneWindow, ZoneTypePicturesApplyThePresetsWithTheNote) {
+    TForm_Zone *w = Open();
+    C<QComboBox>(w, "combo_ZoneType")->setCurrentIndex(1);
+    ASSERT_EQ(ui.Boxes.size(), 1u);
+    EXPECT_NE(ui.Boxes[0].Text.find("= 20°C"), std::string::npos);
+    EXPECT_EQ(C<QLineEdit>(w, "edit_Tzh")->text(), "20.0");
+    ui.Clear();
+    C<QCheckBox>(w, "chk_CL")->setChecked(true);
+    auto *img = C<QLabel>(w, "img_WG");
+    ASSERT_FALSE(img->isHidden());
+    QTest::mouseDClick(img, Qt::LeftButton);
+    EXPECT_EQ(C<QComboBox>(w, "combo_ZoneType")->currentIndex(), 2);
+    EXPECT_EQ(C<QLineEdit>(w, "edit_Tzh")->text(), "21.0");
+    EXPECT_EQ(C<QLineEdit>(w, "edit_Tinit")->text(), "21.0");
+    EXPECT_TRUE(C<QCheckBox>(w, "chk_HL")->isChecked());
+    EXPECT_FALSE(C<QCheckBox>(w, "chk_CL")->isChecked());
+    ASSERT_EQ(ui.Boxes.size(), 1u);
+    EXPECT_EQ(ui.Boxes[0].Title, "NOTE");
+    EXPECT_NE(ui.Boxes[0].Text.find("= 21°C"), std::string::npos);
+    EXPECT_TRUE(C<QLabel>(w, "img_WG")->isHidden());
+    ui.Clear();
+    C<QComboBox>(w, "combo_ZoneType")->setCurrentIndex(0); // no presets, no note
+    EXPECT_TRUE(ui.Boxes.empty());
+}
+
+TEST_F(ZoneWindow, AFifthWindowIsRefused) {
+    OpenZoneWindows = 4;
+    Tree()->Commands().OpenNodeDialog(ZoneNode());
+    EXPECT_EQ(Zone().Editor, nullptr);
+    ASSERT_FALSE(ui.Boxes.empty());
+    EXPECT_NE(ui.Boxes.back().Text.find("Can not open further Form !"), std::string::npos);
+    OpenZoneWindows = 3;
+    EXPECT_NE(Open(), nullptr);
+    EXPECT_EQ(OpenZoneWindows, 4);
+    Zone().CloseForm();
+    Flush();
+    EXPECT_EQ(OpenZoneWindows, 3);
+    OpenZoneWindows = 0;
+}
+
+TEST_F(ZoneWindow, SetTemperatureSchedulesOnTheScheduleGrid) {
+    TForm_Zone *w = Open();
+    C<QCheckBox>(w, "chk_HL")->setChecked(true);
+    C<QCheckBox>(w, "chk_TTH")->setChecked(false);
+    EXPECT_FALSE(C<QWidget>(w, "panel_TTH")->isHidden());
+    EXPECT_TRUE(w->PageControl1->tabText(1).startsWith(" Heating = ON "));
+    TScheduleGrid *h = w->grid_TTH;
+    w->findChild<QAction *>("CutTableH")->trigger();
+    ASSERT_EQ(h->LineCount(), 1);
+    EXPECT_EQ(h->item(1, 6)->text(), "20.0");
+    w->findChild<QAction *>("CutTableC")->trigger();
+    EXPECT_EQ(w->grid_TTC->item(1, 6)->text(), "24.0");
+    h->SetSelected(0);
+    w->findChild<QAction *>("TThAdd3Lines")->trigger();
+    ASSERT_EQ(h->LineCount(), 7);
+    const std::vector<TScheduleLine> lines = h->Lines();
+    EXPECT_EQ(lines[1].HourTo, "6");
+    EXPECT_EQ(lines[1].Value1, "15.0");
+    EXPECT_EQ(lines[6].HourFrom, "23");
+    EXPECT_EQ(lines[6].DayFrom, "6");
+    EXPECT_EQ(lines[6].Value1, "13.0");
+
+    // A heating table inserted into the cooling grid keeps its temperatures.
+    h->CopyTable();
+    w->findChild<QAction *>("InsertTableC")->trigger();
+    ASSERT_EQ(w->grid_TTC->LineCount(), 7);
+    EXPECT_EQ(w->grid_TTC->Lines()[1].Value1, "15"); // the buffer's number, general format
+    EXPECT_EQ(w->grid_TTC->Lines()[6].Value1, "13");
+    // Another kind's table brings its bounds only.
+    ScheduleCopyLine gain{{8, 18, 1, 5, 1, 53}, {120, 30}, "office"};
+    ScheduleCopyBuffer.StoreTable("IGAIN", {gain});
+    w->findChild<QAction *>("InsertTableC")->trigger();
+    ASSERT_EQ(w->grid_TTC->LineCount(), 1);
+    EXPECT_EQ(w->grid_TTC->Lines()[0].Value1, "0.0");
+    EXPECT_EQ(w->grid_TTC->Lines()[0].HourFrom, "8");
+
+    C<QPushButton>(w, "btnUebernehmen")->click();
+    ASSERT_TRUE(ui.Boxes.empty()) << ui.Texts().front();
+    ASSERT_EQ(Zone().TThLines.size(), 7u);
+    EXPECT_EQ(Zone().TThLines[6].Value1, "13.0");
+    EXPECT_EQ(Zone().CHK_TTH, 0);
+    ASSERT_EQ(Zone().TTcLines.size(), 1u);
+    EXPECT_EQ(Zone().TTcLines[0].HourTo, "18");
+}
