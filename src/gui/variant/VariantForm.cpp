@@ -33,6 +33,8 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTextCharFormat>
+#include <QTextCursor>
 #include <QVBoxLayout>
 #include <QValueAxis>
 #include <cmath>
@@ -58,6 +60,7 @@
 #include "core/variant/VariantPeriod.h"
 #include "core/variant/VariantWindowState.h"
 #include "core/variant/ZoneResults.h"
+#include "core/report/SummaryReport.h"
 #include "gui/ChartViews.h"
 #include "gui/DocumentViewer.h"
 #include "gui/ScheduleDialog.h"
@@ -1267,7 +1270,16 @@ QWidget *TFormVariant::BuildSummaryPage() {
     StaticText60 = Label(page, "StaticText60",
                          "Click <OK> to modify selected layer properties in all element-forms");
     StaticText60->hide();
+    // The report's columns line up on the default tab stops of half an inch.
+    memo_Summary = new QTextEdit(page);
+    memo_Summary->setObjectName("memo_Summary");
+    memo_Summary->setReadOnly(true);
+    memo_Summary->setLineWrapMode(QTextEdit::NoWrap);
+    memo_Summary->setFont(QFont("Microsoft Sans Serif", 8));
+    memo_Summary->setTabStopDistance(memo_Summary->logicalDpiX() / 2.0);
+    memo_Summary->setToolTip(" Use right mouse-click for further options ");
     lay->addWidget(sgrid_BT, 2);
+    lay->addWidget(memo_Summary, 2);
     lay->addWidget(gridLayer, 1);
     lay->addWidget(panel_ModifyLayer);
     lay->addWidget(StaticText60);
@@ -2705,7 +2717,23 @@ void TFormVariant::ShowStoppedMark() {
     }
 }
 
-void TFormVariant::WriteSummaryReport() {}
+void TFormVariant::WriteSummaryReport() {
+    if (!built_ || !Node())
+        return;
+    const kv::ReportLines lines = kv::WriteSummaryReport(
+        Node(), kv::ReportContextNow(Owner() ? Owner()->windowTitle().toStdString() : ""));
+    memo_Summary->hide();
+    memo_Summary->clear();
+    QTextCharFormat regular, bold;
+    bold.setFontWeight(QFont::Bold);
+    QTextCursor cursor(memo_Summary->document());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            cursor.insertBlock();
+        cursor.insertText(Q(lines[i].Text), lines[i].Bold ? bold : regular);
+    }
+    memo_Summary->show();
+}
 
 // ---------------------------------------------------------------- registration
 

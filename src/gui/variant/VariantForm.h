@@ -1,4 +1,5 @@
 #pragma once
+#include <QTextEdit>
 // The variant window: general data and simulation settings, START and STOP with the progress
 // display, the climate, the external data file, the results of the last run and the summary.
 // Everything it shows is computed in the core; the window copies texts and numbers into controls.
@@ -198,6 +199,7 @@ public:
     void FillElementResults(int quantity);
     // Simulation Summary
     QTableWidget *sgrid_BT, *gridLayer;
+    QTextEdit *memo_Summary = nullptr;
     QWidget *panel_ModifyLayer;
     QLabel *StaticText60;
 

@@ -1,0 +1,75 @@
+#pragma once
+// The report's sections, one function per section; SummaryReport.cpp calls them in order.
+#include <string>
+#include <vector>
+
+#include "core/base/Real.h"
+#include "core/base/Schedule.h"
+#include "core/report/SummaryReport.h"
+
+class TData_Zone;
+class TBTopak;
+class TBTWindow;
+struct S_Var_BereichSchicht;
+struct S_Var_BT_opak;
+
+namespace kv {
+
+class TreeNode;
+
+class ReportWriter {
+public:
+    void Line(std::string text);
+    // The line after a bold mark.
+    void BoldLine(std::string text);
+    ReportLines lines;
+};
+
+// Two tabs and 84 underscores (zone section titles), three tabs and 76 (between elements).
+inline const std::string ZoneSectionRule = "\t\t" + std::string(84, '_');
+inline const std::string ElementRule = "\t\t\t" + std::string(76, '_');
+
+// A zone section's title between its rules.
+void SectionTitle(ReportWriter &out, const std::string &title);
+
+// The Hour/Day/Week listing of schedule lines under `header`; `value` writes the value part of a
+// line (everything after the week bounds' tab).
+void ScheduleListing(ReportWriter &out, const std::string &header,
+                     const std::vector<TScheduleNumLine> &lines,
+                     std::string (*value)(const TScheduleNumLine &));
+// The bounds of one schedule line as shown to the user: "01 - 24\t1 - 7\t1 - 53".
+std::string ScheduleBounds(const TScheduleNumLine &line);
+
+// The layers of one wall section, inside first.
+void ConstructionListing(ReportWriter &out, const std::vector<S_Var_BereichSchicht> &layers);
+// The 16 characters of a layer's name column.
+std::string LayerNameColumn(const std::string &name);
+
+// The geometric shading of a wall or a window as the three listings print it.
+struct ShadingGeometry {
+    bool Window = false; // "Window height/width" and "Horizontal/Overhang shading" in the titles
+    int Azimuth = 0;
+    bool DirectOnly = false;
+    Real GroundDistance = 0;
+    Real Distance[8] = {}, Height[8] = {};
+    Real H = 0, L = 0;
+    Real OP = 0, Oa = 0, Ob1 = 0, Ob2 = 0;
+    Real SP1 = 0, Sa1 = 0, Sa11 = 0, Sb1 = 0, SP2 = 0, Sa2 = 0, Sa22 = 0, Sb2 = 0;
+};
+void HorizonListing(ReportWriter &out, const ShadingGeometry &g);
+void OverhangListing(ReportWriter &out, const ShadingGeometry &g);
+void SidewingListing(ReportWriter &out, const ShadingGeometry &g);
+
+// One unlocked external opaque element of a zone with its unlocked windows, in tree order.
+struct CollectedOpaque {
+    TBTopak *Element = nullptr;
+    std::vector<TBTWindow *> Windows;
+};
+std::vector<CollectedOpaque> CollectOpaqueForReport(TreeNode *zoneNode);
+
+void ZoneSettingsSection(ReportWriter &out, const TData_Zone &zone, int number);
+void ExternalElementsSection(ReportWriter &out, const TData_Zone &zone,
+                             const std::vector<CollectedOpaque> &collected);
+void WindowsSection(ReportWriter &out, const std::vector<CollectedOpaque> &collected);
+
+} // namespace kv

@@ -1,0 +1,37 @@
+#pragma once
+#include <string>
+#include <vector>
+
+namespace kv {
+
+class TreeNode;
+
+// One line of the summary report. The report's only style is bold, set per line.
+struct ReportLine {
+    std::string Text;
+    bool Bold = false;
+
+    friend bool operator==(const ReportLine &, const ReportLine &) = default;
+};
+using ReportLines = std::vector<ReportLine>;
+
+// What the report takes from outside the tree: the moment of composing and the caption of the
+// project tree window (the project file's name).
+struct ReportContext {
+    int Day = 1, Month = 1, Year = 2000;
+    int Hour = 0, Minute = 0;
+    std::string FileCaption;
+};
+
+// The context with the current local date and time.
+ReportContext ReportContextNow(const std::string &fileCaption);
+
+// The complete simulation summary of the variant on `variantNode`, composed anew from the tree's
+// elements and their numeric records as their last recalculation, run or update pass left them
+// (never from an editor's working copy). The variant's parent must carry the project element.
+ReportLines WriteSummaryReport(TreeNode *variantNode, const ReportContext &context);
+
+// The lines' texts joined by "\n" (the text a copy of the report hands to the clipboard).
+std::string ReportPlainText(const ReportLines &lines);
+
+} // namespace kv

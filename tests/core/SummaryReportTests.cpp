@@ -1,0 +1,451 @@
+// The summary report on a project file: opened through the reader, recalculated as after opening,
+// composed headless. The fixture report.kvd holds one variant with a locked zone before an office
+// zone whose south wall carries every shading model, a layer with gains and a long layer name.
+#include "ProjectTestSupport.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "core/base/Numbers.h"
+#include "core/project/ProjectElement.h"
+#include "core/report/ReportExport.h"
+#include "core/report/ReportNumbers.h"
+#include "core/report/ReportSections.h"
+#include "core/report/SummaryReport.h"
+#include "core/run/ElementKinds.h"
+#include "core/tree/Loading.h"
+#include "core/tree/Reader.h"
+#include "core/variant/VariantElement.h"
+#include "core/zone/ZoneElement.h"
+
+using namespace projtest;
+
+namespace {
+
+const fs::path ReportFile = fs::path(KV_TEST_DATA) / "report" / "report.kvd";
+
+TEST(ReportNumbers, TheThreeForms) {
+    struct GeneralCase {
+        Real value;
+        const char *text;
+    };
+    const GeneralCase general[] = {
+        {1, "1"},
+        {0.5L, "0.5"},
+        {0, "0"},
+        {-2.25L, "-2.25"},
+        {0.00005L, "5E-5"},
+        {0.0001L, "0.0001"},
+        {1.5e20L, "1.5E20"},
+        {123456789012345.0L, "123456789012345"},
+        {1e15L, "1E15"},
+        {-0.00012L, "-0.00012"},
+        {0.1L + 0.2L, "0.3"},
+    };
+    for (const GeneralCase &c : general)
+        EXPECT_EQ(kv::ReportGeneral(c.value), c.text) << static_cast<double>(c.value);
+
+    struct FixedCase {
+        Real value;
+        int p, d;
+        const char *text;
+    };
+    const FixedCase fixed[] = {
+        {123.456L, 10, 1, "123.5"}, {2, 10, 1, "2.0"},       {250, 15, 1, "250.0"},
+        {0.34L, 5, 3, "0.340"},     {0, 5, 2, "0.00"},       {1 / 0.17L, 8, 3, "5.882"},
+        {-0.0001L, 8, 2, "0.00"},   {-1.005L, 8, 1, "-1.0"}, {99.99L, 3, 1, "100.0"},
+        {123456, 5, 1, "1.2346E5"}, {337.5L, 5, 1, "337.5"}, {0.123456L, 3, 5, "0.12300"},
+    };
+    for (const FixedCase &c : fixed)
+        EXPECT_EQ(kv::ReportFixed(c.value, c.p, c.d), c.text)
+            << static_cast<double>(c.value) << " " << c.p << " " << c.d;
+
+    EXPECT_EQ(kv::ReportInt(-7), "-7");
+    EXPECT_EQ(kv::ReportInt(0), "0");
+}
+
+struct SummaryReport : ProjectEnv {
+    std::unique_ptr<kv::ProjectTree> tree;
+    kv::ReportContext context;
+
+    void SetUp() override {
+        ProjectEnv::SetUp();
+        RegisterAllElementKinds();
+        context.Day = 3;
+        context.Month = 2;
+        context.Year = 2026;
+        context.Hour = 9;
+        context.Minute = 5;
+        context.FileCaption = "report.kvd";
+        tree = OpenProject(ReportFile);
+        ASSERT_TRUE(tree) << (ui.Boxes.empty() ? "" : ui.Boxes.back().Text);
+        RefreshElementStates();
+    }
+    void TearDown() override {
+        tree.reset();
+        ProjectEnv::TearDown();
+    }
+    kv::TreeNode *VariantNode() { return tree->GetFirstNode()->Item(0); }
+    TVariantData &Variant() { return *FindVariantData(VariantNode()); }
+    TProjectData &Project() {
+        return *dynamic_cast<TProjectData *>(NodeElement(tree->GetFirstNode()));
+    }
+    kv::ReportLines Compose() { return kv::WriteSummaryReport(VariantNode(), context); }
+    static std::vector<std::string> Texts(const kv::ReportLines &lines) {
+        std::vector<std::string> t;
+        for (const kv::ReportLine &l : lines)
+            t.push_back(l.Text);
+        return t;
+    }
+    static bool Has(const kv::ReportLines &lines, const std::string &text) {
+        return std::any_of(lines.begin(), lines.end(),
+                           [&](const kv::ReportLine &l) { return l.Text == text; });
+    }
+    static std::size_t IndexOf(const kv::ReportLines &lines, const std::string &text) {
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            if (lines[i].Text == text)
+                return i;
+        ADD_FAILURE() << "no line \"" << text << "\"";
+        return lines.size();
+    }
+};
+
+TEST_F(SummaryReport, GeneralSectionsOfTheFixture) {
+    const kv::ReportLines r = Compose();
+    ASSERT_GT(r.size(), 40u);
+    EXPECT_EQ(r[0].Text, std::string(10, '\t') + "3. 2. 2026  /  9:5");
+    EXPECT_EQ(r[1].Text, "SIMULATION SETTINGS");
+    EXPECT_EQ(r[3].Text, "Program:\t\tKalvendor-MORAVEL     Version: 4.09.04");
+    EXPECT_EQ(r[6].Text, "PROJECT:\tReport fixture");
+    EXPECT_EQ(r[7].Text, "Filename:\t\treport.kvd");
+
+    // Three remark lines: an empty line, the label line, two lines under the same indentation.
+    const std::size_t remarks = IndexOf(r, "Remarks:\t\tfirst remark");
+    ASSERT_LT(remarks + 2, r.size());
+    EXPECT_EQ(r[remarks - 1].Text, "");
+    EXPECT_EQ(r[remarks + 1].Text, "\t\tsecond remark");
+    EXPECT_EQ(r[remarks + 2].Text, "\t\tthird remark");
+
+    EXPECT_TRUE(Has(r, "Project number:\tP-17"));
+    EXPECT_FALSE(Has(r, "Name:\t\t"));    // AUTHOR empty
+    EXPECT_FALSE(Has(r, "Company:\t\t")); // COMPANY empty
+    EXPECT_TRUE(Has(r, "Simulation Period:\t1.1 - 31.12   (8760 hours)"));
+    EXPECT_TRUE(Has(r, "Time step:\t60 min"));
+    EXPECT_TRUE(Has(r, "Iterations:\t\tConstant iterations: 10"));
+    EXPECT_TRUE(Has(r, "Climate Data File: \tTRY Deutschland.try\t(Latitude: 48.64° / Longitude: "
+                       "9.96° / Ref. meridian: 15.0°)"));
+    // TEADD 0.5 manipulates the climate.
+    EXPECT_TRUE(Has(r, "\t\tWarning: Manipulated climate data!"));
+    EXPECT_TRUE(Has(r, "\t\tNo consideration of daylight-saving time"));
+    EXPECT_TRUE(Has(r, "radiation exchange:\tSky temperature = calculated according to DIN EN ISO "
+                       "13791"));
+    EXPECT_TRUE(Has(r, "\t\tEnvironment temperature = ambient temperature"));
+
+    // The locked zone is left out and the office is zone 1.
+    EXPECT_TRUE(Has(r, "ZONE 1:\tOffice\t(residential zone)"));
+    for (const kv::ReportLine &l : r)
+        EXPECT_EQ(l.Text.find("Locked store"), std::string::npos);
+
+    // Composing twice gives the same text.
+    EXPECT_EQ(Compose(), r);
+}
+
+TEST_F(SummaryReport, BoldOnExactlyTheTenKindsOfLine) {
+    std::vector<std::string> bold;
+    for (const kv::ReportLine &l : Compose())
+        if (l.Bold)
+            bold.push_back(l.Text);
+    const std::vector<std::string> expected = {
+        "SIMULATION SETTINGS",
+        "PROJECT:\tReport fixture",
+        "BUILDING/",
+        "VARIANT:\tReport",
+        "ZONE 1:\tOffice\t(residential zone)",
+        "\t\t\tSouth wall",
+        "\t\t\tEast wall",
+        "\t\t\tNorth wall",
+        "\t\t\tWest wall",
+        "\t\t\tRoof",
+        "\t\t\tFloor",
+        "\t\t\tOffice window   (located in external element: South wall)",
+        "\t\t\tEast window   (located in external element: East wall)"};
+    EXPECT_EQ(bold, expected);
+}
+
+TEST_F(SummaryReport, OptionalLinesAndRunState) {
+    TProjectData &p = Project();
+    TVariantData &v = Variant();
+    p.ORDER.clear();
+    p.COMM.clear();
+    p.DATE.clear();
+    p.Remarks.clear();
+    v.OBJECT.clear();
+    v.COMM.clear();
+    v.Remarks.clear();
+    v.ITER = 12;
+    v.TEADD = "0";
+    v.Calculate(VariantNode());
+    ASSERT_EQ(v.VarData.TeAddend, 0);
+
+    struct Case {
+        int hourReached;
+        Real area;
+        bool abortLine, areaLine;
+    };
+    const Case cases[] = {
+        {100, 0.1L, true, false}, {8760, 0.11L, false, true}, {0, 0, false, false}};
+    for (const Case &c : cases) {
+        v.VarData.HourCounter = c.hourReached;
+        v.VarData.TotalArea = c.area;
+        v.VarData.TotalVolume = 0;
+        const kv::ReportLines r = Compose();
+        EXPECT_EQ(Has(r, "\t\t(simulation aborted at hour: 100)"), c.abortLine) << c.hourReached;
+        EXPECT_EQ(std::count_if(r.begin(), r.end(),
+                                [](const kv::ReportLine &l) {
+                                    return l.Text.rfind("Effective area:\t", 0) == 0;
+                                }) == 1,
+                  c.areaLine)
+            << static_cast<double>(c.area);
+        EXPECT_TRUE(Has(r, "Total volume:\t0.0 [m³]    (all zones)"));
+        EXPECT_FALSE(Has(r, "\t\tWarning: Manipulated climate data!"));
+        for (const kv::ReportLine &l : r) {
+            EXPECT_NE(l.Text.rfind("Iterations:", 0), 0u) << l.Text;
+            EXPECT_NE(l.Text.rfind("Project number:", 0), 0u);
+            EXPECT_NE(l.Text.rfind("Remarks:", 0), 0u);
+            EXPECT_NE(l.Text.rfind("Object:", 0), 0u);
+            EXPECT_NE(l.Text.rfind("Description:", 0), 0u);
+        }
+        // The empty lines of the general sections stay: rule, empty line, empty line for the
+        // project's texts.
+        const std::size_t filename = IndexOf(r, "Filename:\t\treport.kvd");
+        EXPECT_EQ(r[filename + 2].Text, "");
+        EXPECT_EQ(r[filename + 3].Text, "");
+    }
+}
+
+TEST_F(SummaryReport, ZoneSettingsAndSchedules) {
+    const kv::ReportLines r = Compose();
+    const std::size_t head = IndexOf(r, "ZONE 1:\tOffice\t(residential zone)");
+    ASSERT_LT(head + 30, r.size());
+    EXPECT_EQ(r[head - 1].Text, "");
+    EXPECT_EQ(r[head - 2].Text, std::string(100, '_'));
+    EXPECT_EQ(r[head + 1].Text, std::string(100, '_'));
+    const std::vector<std::string> expected = {
+        "",
+        "\t\t Remarks:\t\tzone remark one",
+        "\t\t\t\t\tzone remark two",
+        "",
+        "\t\t Volume (net):\t\t250.0 [m³]",
+        "\t\t Effective area:\t\t100.0 [m²]",
+        "\t\t Air capacitance:\t\t0.340 [Wh/m³K]",
+        "\t\t fsol:\t\t\t0.00 [-]  (incoming solar radiation allocation factor)",
+        "\t\t Internal solar distribution:\tAutomatic (area-weighted calculation)",
+        "",
+        "\t\t HEATING:",
+        "\t\t Limited heating power:\t5000 [W]  (radiative part: 30 %)",
+        "\t\t Set-Temp.:\t\tHour\tDay \tWeek \tTset [°C]",
+        "\t\t\t\t\t01 - 24\t1 - 7\t1 - 53\t20",
+        "\t\t\t\t\t09 - 10\t1 - 5\t2 - 52\t21.5",
+        "",
+        "\t\t COOLING:",
+        "\t\t Limited cooling power:\t3000 [W]",
+        "\t\t Zone temp. Cooling:\t\t26 [°C]",
+        "",
+        "\t\t THERMAL COMFORT:",
+        "\t\t - Clothing:\t\t0.8 [clo]",
+        "\t\t\t\t\t1.0 [clo]  (if zone temperature < 20.0 °C)",
+        "\t\t\t\t\t0.5 [clo]  (if zone temperature > 26.0 °C)",
+        "\t\t - Metabolic rate:\t\t1.2 [met]",
+        "\t\t - External work:\t\t0.0 [met]",
+        "\t\t - Indoor air velocity:\t\t0.1 [m/s]",
+        "",
+    };
+    const std::vector<std::string> texts = Texts(r);
+    EXPECT_EQ(std::vector<std::string>(texts.begin() + static_cast<long>(head) + 2,
+                                       texts.begin() + static_cast<long>(head) + 2 +
+                                           static_cast<long>(expected.size())),
+              expected);
+
+    // The update pass put watts and the period's clothing into the record; a conversion alone
+    // puts kilowatts and the standard clothing back. The report shows the same either way.
+    TData_Zone *office = AsZone(NodeElement(VariantNode()->Item(1)));
+    ASSERT_TRUE(office);
+    ASSERT_EQ(office->ZoneData.QZH, 5000);
+    office->ConvertToNumeric();
+    ASSERT_EQ(office->ZoneData.QZH, 5);
+    EXPECT_EQ(Texts(Compose()), texts);
+}
+
+TEST_F(SummaryReport, ExternalElementsWithHandCheckedValues) {
+    const kv::ReportLines r = Compose();
+    const std::size_t title = IndexOf(r, "\t\tEXTERNAL ELEMENTS:");
+    EXPECT_EQ(r[title - 2].Text, "\t\t" + std::string(84, '_'));
+    EXPECT_EQ(r[title - 1].Text, "");
+    EXPECT_EQ(r[title + 1].Text, "\t\t" + std::string(84, '_'));
+    EXPECT_EQ(r[title + 2].Text, "");
+    const std::size_t south = IndexOf(r, "\t\t\tSouth wall");
+    EXPECT_EQ(south, title + 3); // the first block has no separator
+    EXPECT_EQ(r[south + 1].Text, "\t\t\t-");
+    EXPECT_EQ(r[south + 3].Text, "\t\t\tOrientation:\t300° \t(0°=North, 90°=East, 180°=South, "
+                                 "270°=West)");
+    EXPECT_EQ(r[south + 4].Text, "\t\t\tSlope:\t\t90° \t(90°=vertical)");
+    // The unlocked window (3 m x 2 m) is taken out of the wall's 5 m x 2.5 m; the locked one not.
+    EXPECT_EQ(r[south + 5].Text, "\t\t\tElement-Area:\t6.50 [m²]");
+    EXPECT_EQ(r[south + 6].Text, "\t\t\tFacade-Area:\t12.50 [m²] (incl. windows)");
+    EXPECT_EQ(r[south + 8].Text, "\t\t\thci:\t\t2.50 [W/m²K]");
+    EXPECT_EQ(r[south + 9].Text, "\t\t\thce:\t\t20.00 [W/m²K]");
+    EXPECT_EQ(r[south + 12].Text, "\t\t\ta(e):\t\t1.01 [-]\toutside solar-absorption coefficient "
+                                  "> 1.0 (amplified solar radiation !)");
+
+    // Layers inside first; the name column is 16 characters with a capital first letter.
+    const std::size_t construction =
+        IndexOf(r, "\t\t\tConstruction:\td\tCond.\tDensity\tCapacity\tRemarks");
+    EXPECT_EQ(r[construction + 1].Text, "\t\t\t[Inside]\t\t[m]\t[W/mK]\t[kg/m³]\t[J/kgK]");
+    EXPECT_EQ(r[construction + 2].Text, "\t\t\tLime plaster of \t0.015\t0.700\t1400.0\t1000.0\t");
+    EXPECT_EQ(r[construction + 5].Text,
+              "\t\t\tRender          \t0.010\t0.870\t1800.0\t1000.0\tLayer gains: If Tz < 20.0°C : "
+              "Q = 100.0 W * Value ext. File (column: 3) / If Tz > 26.0°C : Q = 50.0 W ");
+
+    // By hand: R = 0.015/0.7 + 0.175/0.99 + 0.2/0.035 + 0.01/0.87 = 5.92398 m²K/W,
+    // U = 1 / (R + 0.17) = 0.16410 W/m²K.
+    EXPECT_EQ(r[construction + 7].Text, "\t\t\tU-Value:\t\t0.164 [W/m²K] (with standard transfer "
+                                        "coeff.: hsi=7.7 W/m²K / hse=25 W/m²K)");
+    EXPECT_EQ(r[construction + 8].Text, "\t\t\tR-Value:\t\t5.924 [m²K/W]");
+    // A residential zone lists the storage capacity of every element.
+    EXPECT_EQ(std::count_if(
+                  r.begin(), r.end(),
+                  [](const kv::ReportLine &l) { return l.Text.rfind("\t\t\tCwirk = ", 0) == 0; }),
+              6);
+
+    // Horizon of an azimuth of 300: the sectors run from 210 to 30 degrees.
+    const std::size_t horizon =
+        IndexOf(r, "\t\t\tHorizontal Shading: (shading calculation for direct radiation only)");
+    EXPECT_EQ(r[horizon + 1].Text, "\t\t\t\t\tGround distance:\t2 [m]");
+    EXPECT_EQ(r[horizon + 2].Text, "\t\t\t\t\tSection: \t\tDist.: \tHeight: ");
+    EXPECT_EQ(r[horizon + 3].Text, "\t\t\t\t\t210.0° -> 232.5°\t10 [m]\t2.5 [m]");
+    EXPECT_EQ(r[horizon + 9].Text, "\t\t\t\t\t345.0° -> 7.5°\t0 [m]\t0 [m]");
+    EXPECT_EQ(r[horizon + 10].Text, "\t\t\t\t\t7.5° -> 30.0°\t0 [m]\t0 [m]");
+    EXPECT_TRUE(Has(r, "\t\t\tOverhang Shading:\tWall height:\t\t2.5 [m]"));
+    EXPECT_TRUE(Has(r, "\t\t\t\t\tOverhang width P:\t\t0.5 [m]"));
+    EXPECT_TRUE(Has(r, "\t\t\tSidewing Shading:\tWall height:\t\t2.5 [m]"));
+    EXPECT_TRUE(Has(r, "\t\t\t\t\tLength sidewing P1:\t1.2 [m]"));
+
+    // The second element starts with the element rule and an empty line, and has the wind
+    // formula for its outside coefficient.
+    const std::size_t east = IndexOf(r, "\t\t\tEast wall");
+    EXPECT_EQ(r[east - 2].Text, "\t\t\t" + std::string(76, '_'));
+    EXPECT_EQ(r[east - 1].Text, "");
+    EXPECT_EQ(r[east + 9].Text, "\t\t\thce:\t\t= 4 + 4 * wind-speed");
+    EXPECT_EQ(r[east + 12].Text, "\t\t\ta(e):\t\t0.60 [-]\toutside solar-absorption coefficient");
+}
+
+TEST_F(SummaryReport, WindowsOfTheZone) {
+    const kv::ReportLines r = Compose();
+    const std::size_t title = IndexOf(r, "\t\tWINDOWS:");
+    EXPECT_GT(title, IndexOf(r, "\t\tEXTERNAL ELEMENTS:"));
+    const std::size_t first =
+        IndexOf(r, "\t\t\tOffice window   (located in external element: South wall)");
+    EXPECT_EQ(first, title + 3);
+    EXPECT_TRUE(r[first].Bold);
+    const std::vector<std::string> expected = {
+        "\t\t\tsouth glazing",
+        "",
+        "\t\t\tOrientation:\t300° \t(0°=North, 90°=East, 180°=South, 270°=West)",
+        "\t\t\tSlope:\t\t90° \t(90°=vertical)",
+        "\t\t\tArea (total):\t6.00 [m²]",
+        "\t\t\tArea (glazing):\t4.20 [m²]",
+        "\t\t\tArea (frame):\t1.80 [m²]\t frame percentage: 30.0 %",
+        "",
+        "\t\t\thci:\t\t2.50 [W/m²K]",
+        "\t\t\thce:\t\t= 4 + 4 * wind-speed",
+        "\t\t\tfsi:\t\t1.00 [-]\tinside solar-distribution factor",
+        "\t\t\tFsky:\t\t0.50 [-]\toutside view factor",
+        "",
+        "\t\t\tGlazing:\t\tDouble clear (WIN-ID: W-2)",
+        "\t\t\tg-value:\t\t0.769 [-]",
+        "\t\t\tU-glazing:     \t2.80 [W/m²K]",
+        "\t\t\tU-frame:\t\t1.40 [W/m²K]",
+        "",
+        "\t\t\tExternal shading:\tBlinds",
+        "\t\t\t\t\tHour\tDay\tWeek \tFe [-]\tRe [m²K/W]",
+        "\t\t\t\t\t08 - 18\t1 - 7\t1 - 53\t0.3\t0.1",
+        "\t\t\t\t\t10 - 24\t1 - 5\t1 - 53\t0.5\t0",
+        "",
+        "\t\t\tOverhang shading:\tWindow height:\t\t2 [m]",
+        "\t\t\t\t\tWindow width:\t\t3 [m]",
+        "\t\t\t\t\tOverhang width P:\t\t0.8 [m]",
+    };
+    const std::vector<std::string> texts = Texts(r);
+    ASSERT_LT(first + expected.size(), texts.size());
+    EXPECT_EQ(std::vector<std::string>(texts.begin() + static_cast<long>(first) + 1,
+                                       texts.begin() + static_cast<long>(first) + 1 +
+                                           static_cast<long>(expected.size())),
+              expected);
+
+    // The locked window is missing; the window of the next element follows the rule.
+    for (const kv::ReportLine &l : r)
+        EXPECT_EQ(l.Text.find("Locked window"), std::string::npos);
+    const std::size_t east =
+        IndexOf(r, "\t\t\tEast window   (located in external element: East wall)");
+    EXPECT_EQ(r[east - 2].Text, "\t\t\t" + std::string(76, '_'));
+    EXPECT_EQ(r[east + 1].Text, "\t\t\t");
+    EXPECT_EQ(r[east + 5].Text, "\t\t\tAngle of incidence:\t90° \t(fixed value)");
+    EXPECT_TRUE(Has(r, "\t\t\tUser defined optical properties"));
+    EXPECT_TRUE(Has(r, "\t\t\t\t\tShading factor Fe from external data file (column: 1)"));
+    EXPECT_TRUE(Has(r, "\t\t\t\t\tShade resistance Re from external data file (column: 5)"));
+}
+
+TEST(ReportNameColumn, SixteenCharacters) {
+    struct Case {
+        const char *name, *column;
+    };
+    const Case cases[] = {
+        {"", "                "},
+        {"ab", "Ab              "},
+        {"abcdefghijklmnopqrstuvwxyz", "Abcdefghijklmnop"},
+        {"Ämter-Putz", "Ämter-Putz      "},
+        {"1 layer", "1 layer         "},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(kv::LayerNameColumn(c.name), c.column) << c.name;
+}
+
+TEST_F(SummaryReport, ExportWritesWindows1252WithCrLf) {
+    const kv::ReportLines r = Compose();
+    const fs::path file = scratch / "x_Report.inf";
+    std::string error;
+    ASSERT_TRUE(kv::ExportReport(file, r, error)) << error;
+    const std::string bytes = ReadBytes(file);
+    EXPECT_EQ(bytes.rfind(std::string(10, '\t') + "3. 2. 2026  /  9:5\r\n", 0), 0u);
+    EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n");
+    EXPECT_NE(bytes.find("Total volume:\t"), std::string::npos);
+    EXPECT_NE(bytes.find(" [m\xB3]    (all zones)"), std::string::npos);
+    EXPECT_NE(bytes.find("\t300\xB0 \t(0\xB0=North"), std::string::npos);
+    EXPECT_EQ(bytes.find("\xC2"), std::string::npos);
+    // One CR LF per line, empty lines included, and no bare LF.
+    EXPECT_EQ(static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')), r.size());
+    EXPECT_EQ(bytes.find("\n\n"), std::string::npos);
+
+    // An empty report writes nothing and leaves the file as it was.
+    ASSERT_TRUE(kv::ExportReport(file, {}, error));
+    EXPECT_EQ(ReadBytes(file), bytes);
+}
+
+TEST(ReportExport, DefaultFileName) {
+    struct Case {
+        std::string reader, name;
+    };
+    const Case cases[] = {
+        {"/home/u/projects/a.b.kvd", "a_Report.inf"},
+        {"Office.kvd", "Office_Report.inf"},
+        {"/data/noext", "noext_Report.inf"},
+        {"C:\\Lib\\Wall_Lib\\External.dat", "External_Report.inf"},
+        {std::string(120, 'x') + ".kvd", std::string(100, 'x') + "_Report.inf"},
+        {"", "_Report.inf"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(kv::DefaultReportFileName(c.reader), c.name) << c.reader;
+}
+
+} // namespace
