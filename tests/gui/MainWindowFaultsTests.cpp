@@ -60,6 +60,7 @@ TEST_F(MainFixture, AFailedOpenKeepsTheOpenProjectWithItsEditsAndWindows) {
     const int windows = static_cast<int>(form->mdiArea()->subWindowList().size());
     ASSERT_EQ(windows, 2);
     AddMessage(kv::MessageKindWarning, "typed before the open");
+    const std::string readerFileBefore = ReaderFileName;
 
     const FailedOpen cases[] = {
         {"damaged header", "BEGIN SOMETHING\r\n", false, "(SOMETHING)"},
@@ -92,7 +93,7 @@ TEST_F(MainFixture, AFailedOpenKeepsTheOpenProjectWithItsEditsAndWindows) {
         EXPECT_EQ(kv::CurrentProjectTree(), &Tree()->Tree());
         EXPECT_EQ(kv::TreeMessageList(), &Tree()->Commands().Messages());
         EXPECT_EQ(Tree()->Commands().Messages().Texts().back(), "typed before the open");
-        EXPECT_EQ(ReaderFileName, "");
+        EXPECT_EQ(ReaderFileName, readerFileBefore);
     }
     // The kept project still works and still saves.
     Tree()->SelectNode(root->Item(0));
