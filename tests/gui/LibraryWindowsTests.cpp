@@ -7,6 +7,7 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
@@ -15,6 +16,7 @@
 #include "core/opaque/OpaqueElement.h"
 #include "core/tree/NodeDescr.h"
 #include "gui/layers/LayerGrid.h"
+#include "gui/libraries/EquationForm.h"
 #include "gui/libraries/LayerColorForm.h"
 #include "gui/libraries/LibraryOwner.h"
 #include "gui/libraries/MaterialLibraryForm.h"
@@ -316,4 +318,79 @@ TEST_F(LibraryWindows, WallLibraryRefusesToDeleteTheLastEntryAndAsksOnClose) {
     ui.Script({kv::MsgAnswer::No});
     C<QPushButton>(w, "btnCancel")->click();
     EXPECT_EQ(Tform_WDB::Instance(), nullptr);
+}
+
+TEST_F(LibraryWindows, CalculatorResultToFormWritesTheAreaAndCloses) {
+    editor->findChild<QAction *>("mi_Calculator")->trigger();
+    Tform_equation *q = Tform_equation::Instance();
+    ASSERT_NE(q, nullptr);
+    EXPECT_EQ(q->windowTitle(), "Calculator : Area " + editor->windowTitle());
+    auto *input = C<QLineEdit>(q, "edit_Input");
+    // The field's own area comes over as the starting equation.
+    EXPECT_EQ(input->text(), C<QLineEdit>(editor, "editBereichA")->text());
+    EXPECT_FALSE(C<QPushButton>(q, "btn_EnterResult")->isEnabled());
+    C<QPushButton>(q, "btn_CLR")->click();
+    for (const char *k : {"btn_1", "btn_2", "btn_punkt", "btn_5", "btn_mult", "btn_2"})
+        C<QPushButton>(q, k)->click();
+    EXPECT_EQ(input->text(), "12.5 * 2");
+    C<QPushButton>(q, "btn_istgleich")->click();
+    EXPECT_EQ(C<QLabel>(q, "lb_Result")->text(), "25.00");
+    ASSERT_TRUE(C<QPushButton>(q, "btn_EnterResult")->isEnabled());
+    // STO 3 keeps the value for a later window.
+    C<QPushButton>(q, "btn_STO")->click();
+    C<QPushButton>(q, "btn_3")->click();
+    EXPECT_EQ(kv::CalculatorMemory[3], "25.00");
+    EXPECT_EQ(C<QPlainTextEdit>(q, "memo_Mem")->toPlainText(), "MEM 3: 25.00");
+    C<QPushButton>(q, "btn_RCL")->click();
+    C<QPushButton>(q, "btn_3")->click();
+    C<QPushButton>(q, "btn_istgleich")->click();
+    C<QPushButton>(q, "btn_EnterResult")->click();
+    EXPECT_EQ(C<QLineEdit>(editor, "editBereichA")->text(), "25.00");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(Tform_equation::Instance(), nullptr);
+    kv::CalculatorMemory = {};
+}
+
+TEST_F(LibraryWindows, CalculatorGeometryPanelAddsAShapeToTheEquation) {
+    editor->findChild<QAction *>("mi_Calculator")->trigger();
+    Tform_equation *q = Tform_equation::Instance();
+    ASSERT_NE(q, nullptr);
+    C<QPushButton>(q, "btn_CLR")->click();
+    C<QPushButton>(q, "btn_GeoOpen")->click();
+    ASSERT_TRUE(C<QWidget>(q, "panel_Geo")->isVisibleTo(q));
+    EXPECT_EQ(C<QLabel>(q, "Panel1")->text(), "GEOMETRY - CALCULATOR");
+    EXPECT_FALSE(C<QPushButton>(q, "btn_plus")->isEnabled());
+    EXPECT_EQ(C<QLabel>(q, "lb_Geomety")->text(), "circular arc");
+    EXPECT_FALSE(C<QLineEdit>(q, "edit_c")->isEnabled());
+    // The arc of r 2 and 90 degrees: the keypad fills the focused dimension field.
+    C<QPushButton>(q, "btn_2")->click();
+    C<QLineEdit>(q, "edit_b")->setFocus();
+    QTest::keyClicks(C<QLineEdit>(q, "edit_b"), "9x0");
+    EXPECT_EQ(C<QLineEdit>(q, "edit_a")->text(), "2");
+    EXPECT_EQ(C<QLineEdit>(q, "edit_b")->text(), "90");
+    C<QPushButton>(q, "btn_CalcGeo")->click();
+    EXPECT_EQ(C<QLabel>(q, "lb_GeoResult")->text(), "3.14");
+    C<QPushButton>(q, "btn_UseGeo")->click();
+    EXPECT_EQ(C<QLineEdit>(q, "edit_Input")->text(), " + 3.14");
+    // Trapezium 2, 3, 4 in the area library; an empty dimension gives no value.
+    C<QPushButton>(q, "btn_GeoA")->click();
+    C<QSpinBox>(q, "UpDownGeo")->setValue(3);
+    EXPECT_EQ(C<QLabel>(q, "lb_Geomety")->text(), "trapezium");
+    C<QLineEdit>(q, "edit_a")->setText("2");
+    C<QLineEdit>(q, "edit_b")->setText("3");
+    C<QLineEdit>(q, "edit_c")->clear();
+    C<QPushButton>(q, "btn_CalcGeo")->click();
+    EXPECT_EQ(C<QLabel>(q, "lb_GeoResult")->text(), " ??? ");
+    EXPECT_FALSE(C<QPushButton>(q, "btn_UseGeo")->isEnabled());
+    C<QLineEdit>(q, "edit_c")->setText("4");
+    C<QPushButton>(q, "btn_CalcGeo")->click();
+    EXPECT_EQ(C<QLabel>(q, "lb_GeoResult")->text(), "9.00");
+    // The volume selector stops at its fifth shape.
+    C<QPushButton>(q, "btn_GeoV")->click();
+    C<QSpinBox>(q, "UpDownGeo")->setValue(6);
+    EXPECT_EQ(C<QLabel>(q, "lb_Geomety")->text(), "spherical zone");
+    // Closing the editor closes its calculator.
+    editor->Close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(Tform_equation::Instance(), nullptr);
 }

@@ -10,6 +10,7 @@
 #include "core/tree/NodeDescr.h"
 #include "gui/TreeWindow.h"
 #include "gui/layers/LayerGrid.h"
+#include "gui/libraries/EquationForm.h"
 #include "gui/libraries/LayerColorForm.h"
 #include "gui/libraries/LibraryOwner.h"
 #include "gui/libraries/MaterialLibraryForm.h"
@@ -89,6 +90,8 @@ public:
                 m->close();
             if (TFormLayerColor *c = TFormLayerColor::Instance())
                 c->close();
+            if (Tform_equation *q = Tform_equation::Instance())
+                q->AttachToForm(qobject_cast<QWidget *>(obj), nullptr, false);
             if (Tform_WDB *w = Tform_WDB::Instance()) {
                 LayerEditorLink closing;
                 closing.Editor = qobject_cast<QWidget *>(obj);
@@ -137,6 +140,12 @@ void RegisterLibraryWindows() {
             return;
         CloseWithEditor(e);
         Tform_WDB::OpenFor(e->Owner(), OpakLink(e));
+    };
+    OpakHooks().OpenCalculator = [](TFormVarBTopak *e, QLineEdit *field) {
+        if (!e)
+            return;
+        CloseWithEditor(e);
+        Tform_equation::OpenFor(e->Owner(), e, field);
     };
     OpakHooks().OpenColourWindow = [](TFormVarBTopak *e) {
         if (!e)
