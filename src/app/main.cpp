@@ -11,6 +11,7 @@
 #include "gui/QtUiPort.h"
 #include "gui/SplashForm.h"
 #include "gui/ground/ErdBTForm.h"
+#include "gui/inner/InnenBTForm.h"
 #include "gui/libraries/LibraryOwner.h"
 #include "gui/opaque/OpaqueForm.h"
 #include "gui/variant/VariantForm.h"
@@ -37,6 +38,7 @@ int main(int argc, char **argv) {
     RegisterLibraryWindows();
     RegisterErdBTForm();
     RegisterZoneForm();
+    RegisterInnenBTForm();
     // RUN goes to the engine's run entry.
     kv::InstallRunEntry();
     kv::SetRunEntryHook(

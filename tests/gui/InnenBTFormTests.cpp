@@ -1,0 +1,203 @@
+// The inner element's editor driven offscreen through its controls, with the tree's element as
+// the judge of what was taken over.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+#include <QTextEdit>
+
+#include "MainTestFixture.h"
+#include "core/results/SeriesResultTable.h"
+#include "core/run/RunVariant.h"
+#include "core/tree/NodeDescr.h"
+#include "core/variant/VariantElement.h"
+#include "gui/inner/InnenBTForm.h"
+#include "gui/layers/LayerGrid.h"
+#include "gui/opaque/OpaqueForm.h"
+
+using maintest::MainFixture;
+
+namespace {
+
+struct InnerEditor : MainFixture {
+    kv::TreeNode *folder = nullptr;
+
+    void SetUp() override {
+        MainFixture::SetUp();
+        RegisterInnenBTForm();
+        kv::InstallRunEntry();
+        ASSERT_TRUE(form->OpenProjectFile(QString::fromStdString(
+            (std::filesystem::path(KV_TEST_DATA) / "engine/box.kvd").string())));
+        for (kv::TreeNode *n : Tree()->Tree().AllNodes())
+            if (!folder && dynamic_cast<TData_SpBT *>(NodeElement(n)))
+                folder = n;
+        ASSERT_NE(folder, nullptr);
+        Paste(1);
+        ui.Clear();
+    }
+    void TearDown() override {
+        form.reset();
+        kv::RegisterEditorFactory(InnenBTEditorClass, {});
+        kv::SetRunTargetResolver({});
+        SetRunVariantSimulationHook(nullptr);
+        MainFixture::TearDown();
+    }
+    // Ground elements of the default block pasted into the zone's folder.
+    void Paste(int n) {
+        TTextList block;
+        TData_InnenBT().WriteToList(block, 0);
+        block.erase(block.begin());
+        for (int k = 0; k < n; ++k)
+            TData_InnenBT().PasteFromList("", folder, block);
+        for (std::size_t i = 0; i < folder->Count(); ++i)
+            Element(static_cast<int>(i)).Calculate(folder->Item(i));
+    }
+    kv::TreeNode *ElementNode(int i = 0) { return folder->Item(static_cast<std::size_t>(i)); }
+    TData_InnenBT &Element(int i = 0) {
+        return *dynamic_cast<TData_InnenBT *>(NodeElement(ElementNode(i)));
+    }
+    TForm_InnenBT *Open(int i = 0) {
+        Tree()->Commands().TVDblClick(ElementNode(i));
+        auto *w = dynamic_cast<TForm_InnenBT *>(dynamic_cast<TEditorBase *>(Element(i).Editor));
+        EXPECT_NE(w, nullptr);
+        return w;
+    }
+    template <class T> static T *C(QWidget *w, const char *name) {
+        T *c = w->findChild<T *>(name);
+        EXPECT_NE(c, nullptr) << name;
+        return c;
+    }
+    static bool OkShown(QWidget *w) { return C<QPushButton>(w, "btnUebernehmen")->isVisibleTo(w); }
+    static void TypeCell(TForm_InnenBT *w, int row, int column, const QString &text) {
+        C<QTabWidget>(w, "PageControl1")->setCurrentIndex(1);
+        TLayerGrid *g = w->Grid();
+        g->setCurrentCell(row, column);
+        g->editItem(g->item(row, column));
+        auto *editor = g->findChild<QLineEdit *>("gridSchichtenEditor");
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, text);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+    }
+};
+
+} // namespace
+
+TEST_F(InnerEditor, OpensFromTheTreeUnchanged) {
+    TForm_InnenBT *w = Open();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(InnenBTFormCount, 1);
+    EXPECT_FALSE(OkShown(w));
+    EXPECT_EQ(C<QLineEdit>(w, "editBTName")->text().toStdString(), Element().Name);
+    EXPECT_EQ(C<QLineEdit>(w, "editHc1")->text().toStdString(), Element().Hsi1);
+}
+
+TEST_F(InnerEditor, ThicknessTypedAndOkChangeTheLayerAndU) {
+    TForm_InnenBT *w = Open();
+    const Real u0 = Element().SimData.U;
+    const std::string before = Element().Walls[0].Layers[0].d;
+    TypeCell(w, 2, 1, "0.5");
+    EXPECT_TRUE(OkShown(w));
+    EXPECT_EQ(Element().Walls[0].Layers[0].d, before);
+    C<QPushButton>(w, "btnUebernehmen")->click();
+    EXPECT_FALSE(OkShown(w));
+    EXPECT_EQ(Element().Walls[0].Layers[0].d, "0.5");
+    EXPECT_NE(static_cast<double>(Element().SimData.U), static_cast<double>(u0));
+}
+
+TEST_F(InnerEditor, InvalidValueListsItsMessageAndTakesNothing) {
+    TForm_InnenBT *w = Open();
+    const std::string hsi = Element().Hsi1, name = Element().Name;
+    C<QLineEdit>(w, "editHc1")->setText("0");
+    C<QLineEdit>(w, "editBTName")->setText("Renamed");
+    C<QPushButton>(w, "btnUebernehmen")->click();
+    ASSERT_FALSE(ui.Boxes.empty());
+    EXPECT_EQ(ui.Boxes.back().Title, "Form: Renamed");
+    EXPECT_NE(ui.Boxes.back().Text.find("<hsi-1>"), std::string::npos) << ui.Boxes.back().Text;
+    EXPECT_EQ(Element().Hsi1, hsi);
+    EXPECT_EQ(Element().Name, name);
+    EXPECT_TRUE(OkShown(w));
+}
+
+TEST_F(InnerEditor, AFifthEditorOpensNothingAndSaysNothing) {
+    Paste(4);
+    for (int i = 0; i < 4; ++i)
+        ASSERT_NE(Open(i), nullptr);
+    ui.Clear();
+    Tree()->Commands().TVDblClick(ElementNode(4));
+    EXPECT_EQ(Element(4).Editor, nullptr);
+    EXPECT_EQ(InnenBTFormCount, 4);
+    EXPECT_TRUE(ui.Boxes.empty());
+}
+
+TEST_F(InnerEditor, CloseQuestionYesNoAndCancel) {
+    struct Case {
+        kv::MsgAnswer answer;
+        bool closed;
+        bool taken;
+    };
+    const std::string name = Element().Name;
+    const Case cases[] = {{kv::MsgAnswer::Cancel, false, false},
+                          {kv::MsgAnswer::No, true, false},
+                          {kv::MsgAnswer::Yes, true, true}};
+    for (const Case &c : cases) {
+        TForm_InnenBT *w = Open();
+        C<QLineEdit>(w, "editBTName")->setText("Taken");
+        ui.Clear();
+        ui.Script({c.answer});
+        w->SubWindow()->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_EQ(ui.Boxes.size(), 1u);
+        EXPECT_EQ(Element().Editor == nullptr, c.closed);
+        EXPECT_EQ(Element().Name, c.taken ? "Taken" : name);
+        if (!c.closed) {
+            C<QPushButton>(w, "btnCancel")->click();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+    EXPECT_EQ(InnenBTFormCount, 0);
+}
+
+TEST_F(InnerEditor, PresetsAndTheForcedTemperatureLayer) {
+    TForm_InnenBT *w = Open();
+    C<QPushButton>(w, "btn_Info_hc")->click();
+    C<QPushButton>(w, "btn_hci2")->click();
+    EXPECT_EQ(C<QLineEdit>(w, "editHc1")->text(), "5.0");
+    EXPECT_EQ(C<QLineEdit>(w, "editHc2")->text(), "5.0");
+    EXPECT_EQ(C<QPushButton>(w, "btn_Info_hc")->text(), "?");
+    // Layer 1 selected, type 4: the forced-temperature panel; OK stores the type in the layer.
+    C<QTabWidget>(w, "PageControl1")->setCurrentIndex(1);
+    w->ShowLayerSettings(1);
+    C<QRadioButton>(w, "rg_LayerType_4")->click();
+    EXPECT_TRUE(C<QWidget>(w, "panel_TempLayer")->isVisibleTo(w));
+    EXPECT_FALSE(C<QWidget>(w, "panel_SetGain")->isVisibleTo(w));
+    C<QPushButton>(w, "btnUebernehmen")->click();
+    EXPECT_EQ(Element().Hsi1, "5.0");
+    EXPECT_EQ(Element().Walls[0].Layers[0].TLay, "4");
+}
+
+TEST_F(InnerEditor, RunFillsTheResultTableWithTheStoredRows) {
+    TForm_InnenBT *w = Open();
+    C<QLineEdit>(w, "editBereichA")->setText("2*5");
+    C<QPushButton>(w, "btnUebernehmen")->click();
+    EXPECT_EQ(C<QLabel>(w, "labelACalc")->text(), "10.00");
+    CallRunVariantSimulation(FindVariantNode(ElementNode()), true);
+    TVariantData *v = FindVariantData(ElementNode());
+    ASSERT_EQ(v->VarData.ResultsValid, 1) << Tree()->memo_Msg->toPlainText().toStdString();
+    const kv::SeriesResultTable *t = w->ResultTable();
+    ASSERT_NE(t, nullptr);
+    ASSERT_GT(Element().SimData.Tsi1.size(), 0u);
+    EXPECT_EQ(t->DataRows(), static_cast<int>(Element().SimData.Tsi1.size()));
+    EXPECT_EQ(C<QTableView>(w, "transGrid")->model()->rowCount(), t->Rows());
+    C<QScrollBar>(w, "scrollBarTime")->setValue(1);
+    EXPECT_FALSE(C<QLabel>(w, "lb_Loop")->text().isEmpty());
+}
