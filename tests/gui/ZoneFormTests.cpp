@@ -8,14 +8,21 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLineSeries>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 
 #include "MainTestFixture.h"
 #include "core/platform/ScheduleCopyBuffer.h"
+#include "core/run/RunVariant.h"
+#include "core/variant/VariantElement.h"
 #include "core/zone/ZoneElement.h"
+#include "core/zone/ZoneEngine.h"
+#include "gui/results/ResultPage.h"
 #include "gui/schedule/ScheduleGrid.h"
 #include "gui/zone/ZoneForm.h"
 
@@ -196,4 +203,41 @@ TEST_F(ZoneWindow, SetTemperatureSchedulesOnTheScheduleGrid) {
     EXPECT_EQ(Zone().CHK_TTH, 0);
     ASSERT_EQ(Zone().TTcLines.size(), 1u);
     EXPECT_EQ(Zone().TTcLines[0].HourTo, "18");
+}
+
+TEST_F(ZoneWindow, ResultsOfARunOnTheResultPage) {
+    kv::InstallRunEntry();
+    kv::TreeNode *variantNode = Tree()->Tree().GetFirstNode()->Item(0);
+    TVariantData &v = *FindVariantData(variantNode);
+    TForm_Zone *w = Open();
+    EXPECT_FALSE(C<QLabel>(w, "lb_NoValidData")->isHidden());
+    v.STARTD = 0;
+    v.STARTM = 0;
+    v.STOPD = 1;
+    v.STOPM = 0;
+    v.TSTEP = 2;
+    CallRunVariantSimulation(variantNode, true);
+    ASSERT_EQ(v.VarData.ResultsValid, 1);
+    Flush();
+    const int m = v.VarData.HourCounter, n = v.VarData.StepsPerHour;
+    QTableView *grid = C<QTableView>(w, "transGrid");
+    EXPECT_TRUE(C<QLabel>(w, "lb_NoValidData")->isHidden());
+    // Two title rows, the start state, then n steps for every hour of the period.
+    ASSERT_EQ(grid->model()->rowCount(), n * (m - 1) + 3);
+    EXPECT_EQ(grid->model()->columnCount(), 6);
+    EXPECT_EQ(grid->model()->index(0, 2).data().toString(), "Te");
+    // The zone's own series in place: the table's last Tz is the engine's last value.
+    const std::vector<Real> &tz =
+        kv::ZoneRealSeries(Zone().ZoneData.ResultSeries, kv::ZoneSeriesSlot::resTz);
+    const int last = grid->model()->rowCount() - 1;
+    EXPECT_NEAR(grid->model()->index(last, 3).data().toString().toDouble(),
+                static_cast<double>(tz[static_cast<std::size_t>(last - 2)]), 1e-6);
+    EXPECT_EQ(w->transGraph->Line(1)->count(), n * (m - 1) + 1);
+    // The slider moves the chart's cursor to its row.
+    auto *slider = C<QScrollBar>(w, "scrollBarTime");
+    slider->setValue(4);
+    EXPECT_NEAR(static_cast<double>(w->transGraph->Cursor()),
+                static_cast<double>(w->resultPage->Table()->X(4)), 1e-9);
+    kv::SetRunTargetResolver({});
+    SetRunVariantSimulationHook(nullptr);
 }

@@ -22,9 +22,12 @@
 #include "core/platform/ScheduleCopyBuffer.h"
 #include "core/platform/UiPort.h"
 #include "core/variant/VariantElement.h"
+#include "core/variant/ZoneResults.h"
+#include "core/zone/ZoneEngine.h"
 #include "core/zone/ZoneKeywordRows.h"
 #include "gui/DocumentViewer.h"
 #include "gui/TreeWindow.h"
+#include "gui/results/ResultPage.h"
 #include "gui/schedule/ScheduleGrid.h"
 #include "gui/zoneloads/ZoneLoadEditor.h"
 
@@ -354,7 +357,17 @@ void TForm_Zone::BuildControls(QWidget *general, QWidget *heatCool, QWidget *com
     cl->addStretch(1);
     auto *rl = new QVBoxLayout(results);
     rl->addLayout(resultsForm);
-    rl->addStretch(1);
+    lb_NoValidData =
+        new QLabel(" No valid results available ! Start a simulation run first.", results);
+    lb_NoValidData->setObjectName("lb_NoValidData");
+    rl->addWidget(lb_NoValidData);
+    resultPage = new TResultPage("transGrid", "scrollBarTime", results);
+    transGraph = resultPage->AddChart("transGraph", "T [°C]  /  Q [W]");
+    const std::pair<const char *, QColor> series[] = {
+        {"Te", Qt::blue}, {"Tz", Qt::red}, {"Q-heating/cooling", Qt::yellow}};
+    for (const auto &[title, colour] : series)
+        transGraph->AddSeries(title, colour);
+    rl->addWidget(resultPage, 1);
 }
 
 TScheduleGrid *TForm_Zone::MakeGrid(ZoneScheduleKind kind, QWidget *parent) {
@@ -563,6 +576,40 @@ void TForm_Zone::UpdateZoneForm() {
     PageControl1->setTabText(1, QString(heating ? " Heating = ON " : " Heating = OFF ") + "|" +
                                     (cooling ? " Cooling = ON " : " Cooling = OFF "));
     PageControl1->setTabText(2, on("chk_Comfort") ? " Comfort = ON " : " Comfort = OFF ");
+    loading_ = keep;
+}
+
+void TForm_Zone::ShowGeneralSummary() {
+    const bool keep = loading_;
+    loading_ = true;
+    // The results are the tree element's: the working copy may hold inputs not taken over.
+    TData_Zone *zone = AsZone(NodeElement(Node()));
+    TVariantData *variant = FindVariantData(Node());
+    const bool valid = zone && variant && variant->VarData.ResultsValid;
+    if (valid) {
+        kv::ZoneResultInput in = kv::ZoneResultInputOf(Node());
+        const S_ZoneResultSeries &s = zone->ZoneData.ResultSeries;
+        in.Zones = {{zone->NAME, &kv::ZoneRealSeries(s, kv::ZoneSeriesSlot::resTz),
+                     &kv::ZoneRealSeries(s, kv::ZoneSeriesSlot::resQhc)}};
+        auto table = std::make_shared<kv::ZoneResultTable>(in);
+        results_ = table;
+        resultPage->SetStepsPerHour(in.StepsPerHour);
+        resultPage->SetTable(results_);
+        const int columns[3] = {2, table->TzColumn(0), table->QzColumn(0)};
+        for (int i = 0; i < 3; ++i)
+            resultPage->FillSeriesFromColumn(transGraph, i, columns[i]);
+        if (table->DataRows() > 0) {
+            transGraph->SetFullRange(table->X(0) - 1.0 / 24, table->X(table->DataRows() - 1));
+            transGraph->ZoomAll();
+        }
+    } else {
+        results_.reset();
+        resultPage->SetTable(nullptr);
+        for (int i = 0; i < transGraph->SeriesCount(); ++i)
+            transGraph->SetSeries(i, {});
+    }
+    resultPage->setVisible(valid);
+    lb_NoValidData->setVisible(!valid);
     loading_ = keep;
 }
 

@@ -18,6 +18,11 @@ class QLineEdit;
 class QPlainTextEdit;
 class QTabWidget;
 class TScheduleGrid;
+class TResultPage;
+class TResultChart;
+namespace kv {
+class ZoneResultTable;
+}
 
 class TForm_Zone : public TEditorBase, public IZoneEditor {
     Q_OBJECT
@@ -49,7 +54,8 @@ public:
     kv::STRVECTOR_T RemarkLines() const override;
     void SetRemarkLines(const kv::STRVECTOR_T &lines) override;
     void UpdateZoneForm() override;
-    void ShowGeneralSummary() override {}
+    // The results of the last run on the results page (table, chart) from the tree element.
+    void ShowGeneralSummary() override;
     void ShowCarpetPlot() override {}
 
     bool Loading() const { return loading_; }
@@ -71,6 +77,9 @@ public:
     TScheduleGrid *grid_TTC = nullptr;
     QPlainTextEdit *memo_AnmZone = nullptr;
     QPushButton *btn_Help = nullptr;
+    TResultPage *resultPage = nullptr;
+    TResultChart *transGraph = nullptr;
+    QLabel *lb_NoValidData = nullptr;
 
 protected:
     bool ValidateAndAccept() override;
@@ -85,6 +94,7 @@ private:
     template <class T> T *W(const char *name) const { return findChild<T *>(name); }
 
     std::unique_ptr<TData_Zone> work_;
+    std::shared_ptr<const kv::ZoneResultTable> results_;
     std::map<std::string, std::unique_ptr<KwControl>> controls_;
     bool loading_ = false;
 };
