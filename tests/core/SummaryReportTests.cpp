@@ -18,6 +18,8 @@
 #include "core/tree/Reader.h"
 #include "core/variant/VariantElement.h"
 #include "core/zone/ZoneElement.h"
+#include "core/zoneloads/ZoneLoadElements.h"
+#include "core/zoneloads/ZoneLoadRecords.h"
 
 using namespace projtest;
 
@@ -169,7 +171,9 @@ TEST_F(SummaryReport, BoldOnExactlyTheTenKindsOfLine) {
         "\t\t\tRoof",
         "\t\t\tFloor",
         "\t\t\tOffice window   (located in external element: South wall)",
-        "\t\t\tEast window   (located in external element: East wall)"};
+        "\t\t\tEast window   (located in external element: East wall)",
+        "\t\t\tStair wall",
+        "\t\t\tPartition"};
     EXPECT_EQ(bold, expected);
 }
 
@@ -313,9 +317,11 @@ TEST_F(SummaryReport, ExternalElementsWithHandCheckedValues) {
                                         "coeff.: hsi=7.7 W/m²K / hse=25 W/m²K)");
     EXPECT_EQ(r[construction + 8].Text, "\t\t\tR-Value:\t\t5.924 [m²K/W]");
     // A residential zone lists the storage capacity of every element.
-    EXPECT_EQ(std::count_if(
-                  r.begin(), r.end(),
-                  [](const kv::ReportLine &l) { return l.Text.rfind("\t\t\tCwirk = ", 0) == 0; }),
+    EXPECT_EQ(std::count_if(r.begin(), r.end(),
+                            [](const kv::ReportLine &l) {
+                                return l.Text.rfind("\t\t\tCwirk = ", 0) == 0 &&
+                                       l.Text.find("(both sides)") == std::string::npos;
+                            }),
               6);
 
     // Horizon of an azimuth of 300: the sectors run from 210 to 30 degrees.
@@ -394,6 +400,124 @@ TEST_F(SummaryReport, WindowsOfTheZone) {
     EXPECT_TRUE(Has(r, "\t\t\tUser defined optical properties"));
     EXPECT_TRUE(Has(r, "\t\t\t\t\tShading factor Fe from external data file (column: 1)"));
     EXPECT_TRUE(Has(r, "\t\t\t\t\tShade resistance Re from external data file (column: 5)"));
+}
+
+TEST_F(SummaryReport, InternalElementsAndThermalBridges) {
+    const kv::ReportLines r = Compose();
+    const std::size_t title = IndexOf(r, "\t\tINTERNAL ELEMENTS:");
+    EXPECT_GT(title, IndexOf(r, "\t\tWINDOWS:"));
+    const std::size_t stair = IndexOf(r, "\t\t\tStair wall");
+    EXPECT_EQ(stair, title + 3);
+    const std::vector<std::string> expected = {
+        "\t\t\tinner wall",
+        "",
+        "\t\t\tArea:\t\t8.00 [m²]",
+        "\t\t\thci-1:\t\t2.50 [W/m²K]",
+        "\t\t\thci-2:\t\t3.00 [W/m²K]",
+        "\t\t\tfsi(1):\t\t0.60 [-]\tsolar-distribution factor, side 1",
+        "\t\t\te(1):\t\t0.90 [-]\tlongwave emission coefficient, side 1",
+        "\t\t\tfsi(2):\t\t0.40 [-]\tsolar-distribution factor, side 2",
+        "\t\t\te(2):\t\t0.80 [-]\tlongwave emission coefficient, side 2",
+        "",
+        "\t\t\tConstruction:\td\tCond.\tDensity\tCapacity\tRemarks",
+        "\t\t\t[Side1]\t\t[m]\t[W/mK]\t[kg/m³]\t[J/kgK]",
+        "\t\t\tBrick           \t0.115\t0.800\t1800.0\t1000.0\t",
+        "\t\t\tCore            \t0.100\t0.800\t1800.0\t1000.0\tLayer temperature from external "
+        "file. (column: 1)",
+        "",
+        // By hand: 0.115 / 0.8 + 0.1 / 0.8 = 0.26875 m²K/W.
+        "\t\t\tR-Value:\t\t0.269 [m²K/W]",
+        "",
+        "\t\t\tEffective thermal storage capacity according to DIN 4108-2 (simplified model):",
+    };
+    const std::vector<std::string> texts = Texts(r);
+    ASSERT_LT(stair + expected.size() + 2, texts.size());
+    EXPECT_EQ(std::vector<std::string>(texts.begin() + static_cast<long>(stair) + 1,
+                                       texts.begin() + static_cast<long>(stair) + 1 +
+                                           static_cast<long>(expected.size())),
+              expected);
+    EXPECT_EQ(texts[stair + expected.size() + 1].rfind("\t\t\tCwirk = ", 0), 0u);
+    EXPECT_NE(texts[stair + expected.size() + 1].find(" [m] (both sides)"), std::string::npos);
+    EXPECT_EQ(texts[stair + expected.size() + 2], "");
+
+    // The locked element leaves no rule or gap: the partition follows the one rule.
+    for (const kv::ReportLine &l : r)
+        EXPECT_EQ(l.Text.find("Locked wall"), std::string::npos);
+    const std::size_t partition = IndexOf(r, "\t\t\tPartition");
+    EXPECT_EQ(r[partition - 2].Text, "\t\t\t" + std::string(76, '_'));
+    EXPECT_TRUE(r[partition].Bold);
+
+    // The detailed method of the fixture: No 2, L 1.5, Psi 0.05 and No 1, L 2.5, Psi 0.1.
+    const std::size_t bridges = IndexOf(r, "\t\tTHERMAL BRIDGES: (Detailed method)");
+    EXPECT_GT(bridges, partition);
+    const std::vector<std::string> detailed = {
+        "\t\t" + std::string(84, '_'),
+        "",
+        "\t\t\tPsi-values:\tNo. \tL [m]\tPsi [W/mK]\tRemarks",
+        "\t\t\t\t\t2\t1.5\t0.05\t\tBalcony",
+        "\t\t\t\t\t1\t2.5\t0.1\t\tCorner",
+        "",
+        // 2 * 1.5 * 0.05 + 1 * 2.5 * 0.1 = 0.4 W/K.
+        "\t\t\tTotal:\t\t\t\t0.40 [W/K]\tTotal = SUM (No * L * Psi)",
+        "",
+    };
+    EXPECT_EQ(std::vector<std::string>(texts.begin() + static_cast<long>(bridges) + 1,
+                                       texts.begin() + static_cast<long>(bridges) + 1 +
+                                           static_cast<long>(detailed.size())),
+              detailed);
+}
+
+TEST_F(SummaryReport, ThermalBridgeBlocks) {
+    S_Data_WB &wb = *FindWBData(VariantNode()->Item(1));
+    struct Case {
+        int choice;
+        Real utb;
+        unsigned char chkA;
+        std::vector<std::string> lines; // after the title's rule and empty line
+        const char *title;
+    };
+    const Case cases[] = {
+        {0, 0, 0, {"\t\t\tnot defined!", ""}, "\t\tTHERMAL BRIDGES:"},
+        {0, -0.1L, 0, {"\t\t\tnot defined!", ""}, "\t\tTHERMAL BRIDGES:"},
+        {0,
+         0.05L,
+         0,
+         {"\t\t\tSpecific U-Value:\t\t\t\t0.05 [W/m²K]",
+          "\t\t\tExternal elements (total area incl. windows):\t75.00 [m²]",
+          "\t\t\tBoundary elements (total area):\t\t0.00 [m²]",
+          "\t\t\tTotal heat transferring perimeter area (zone):\t75.00 [m²]",
+          "\t\t\tSpecific transmission loss HT:\t\t\t3.75 [W/K]", ""},
+         "\t\tTHERMAL BRIDGES: (Simplified method)"},
+        {0,
+         0.05L,
+         1,
+         {"\t\t\tSpecific U-Value:\t\t\t\t0.05 [W/m²K]",
+          "\t\t\tTotal heat transferring perimeter area (zone):\t75.00 [m²]  (defined by user)",
+          "\t\t\tSpecific transmission loss HT:\t\t\t3.75 [W/K]", ""},
+         "\t\tTHERMAL BRIDGES: (Simplified method)"},
+    };
+    for (const Case &c : cases) {
+        wb.CHOICE = c.choice;
+        wb.UTB = c.utb;
+        wb.CHK_A = c.chkA;
+        wb.AreaExternal = 75;
+        wb.AreaBoundary = 0;
+        wb.AreaUsed = 75;
+        wb.HWB = 3.75L;
+        const kv::ReportLines r = Compose();
+        const std::size_t title = IndexOf(r, c.title);
+        const std::vector<std::string> texts = Texts(r);
+        ASSERT_LT(title + 2 + c.lines.size(), texts.size());
+        EXPECT_EQ(std::vector<std::string>(texts.begin() + static_cast<long>(title) + 3,
+                                           texts.begin() + static_cast<long>(title) + 3 +
+                                               static_cast<long>(c.lines.size())),
+                  c.lines)
+            << c.title << " " << static_cast<double>(c.utb);
+    }
+    // Any other choice writes the closing empty line alone.
+    wb.CHOICE = 2;
+    for (const kv::ReportLine &l : Compose())
+        EXPECT_EQ(l.Text.find("THERMAL BRIDGES"), std::string::npos);
 }
 
 TEST(ReportNameColumn, SixteenCharacters) {

@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "core/inner/InnerRecord.h"
 #include "core/opaque/OpaqueElement.h"
 #include "core/platform/TreeNode.h"
 #include "core/report/ReportNumbers.h"
@@ -21,7 +22,10 @@ std::string ColumnTail(int column) {
     return " W * Value ext. File (column: " + ReportInt(column) + ")";
 }
 
-std::string LayerRemark(const S_Var_BereichSchicht &l) {
+std::string LayerRemark(const S_Var_BereichSchicht &l, bool innerElement) {
+    if (innerElement && l.TLay == InnerLayerForced)
+        return "Layer temperature from external file. (column: " + ReportInt(l.ColExtFile_H + 1) +
+               ")";
     switch (l.TLay) {
     case OpakLayerTempered:
         return "Layer gains: If Tz < " + ReportFixed(l.Tset_H, 12, 1) +
@@ -129,13 +133,15 @@ std::string LayerNameColumn(const std::string &name) {
     return column;
 }
 
-void ConstructionListing(ReportWriter &out, const std::vector<S_Var_BereichSchicht> &layers) {
+void ConstructionListing(ReportWriter &out, const std::vector<S_Var_BereichSchicht> &layers,
+                         bool innerElement) {
     out.Line("\t\t\tConstruction:\td\tCond.\tDensity\tCapacity\tRemarks");
-    out.Line("\t\t\t[Inside]\t\t[m]\t[W/mK]\t[kg/m³]\t[J/kgK]");
+    out.Line(std::string(innerElement ? "\t\t\t[Side1]" : "\t\t\t[Inside]") +
+             "\t\t[m]\t[W/mK]\t[kg/m³]\t[J/kgK]");
     for (const S_Var_BereichSchicht &l : layers)
         out.Line("\t\t\t" + LayerNameColumn(l.Name) + "\t" + ReportFixed(l.d, 8, 3) + "\t" +
                  ReportFixed(l.Conductivity, 8, 3) + "\t" + ReportFixed(l.Density, 8, 1) + "\t" +
-                 ReportFixed(l.Capacity, 8, 1) + "\t" + LayerRemark(l));
+                 ReportFixed(l.Capacity, 8, 1) + "\t" + LayerRemark(l, innerElement));
 }
 
 void HorizonListing(ReportWriter &out, const ShadingGeometry &g) {

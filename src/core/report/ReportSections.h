@@ -41,7 +41,10 @@ void ScheduleListing(ReportWriter &out, const std::string &header,
 std::string ScheduleBounds(const TScheduleNumLine &line);
 
 // The layers of one wall section, inside first.
-void ConstructionListing(ReportWriter &out, const std::vector<S_Var_BereichSchicht> &layers);
+// An inner element's listing names side 1 in place of the inside and knows the layer whose
+// temperature comes from the external file.
+void ConstructionListing(ReportWriter &out, const std::vector<S_Var_BereichSchicht> &layers,
+                         bool innerElement = false);
 // The 16 characters of a layer's name column.
 std::string LayerNameColumn(const std::string &name);
 
@@ -70,6 +73,8 @@ std::vector<CollectedOpaque> CollectOpaqueForReport(TreeNode *zoneNode);
 void ZoneSettingsSection(ReportWriter &out, const TData_Zone &zone, int number);
 void ExternalElementsSection(ReportWriter &out, const TData_Zone &zone,
                              const std::vector<CollectedOpaque> &collected);
+void InternalElementsSection(ReportWriter &out, const TData_Zone &zone, TreeNode *zoneNode);
+void ThermalBridgesSection(ReportWriter &out, TreeNode *zoneNode);
 void WindowsSection(ReportWriter &out, const std::vector<CollectedOpaque> &collected);
 
 } // namespace kv

@@ -216,6 +216,8 @@ ReportLines WriteSummaryReport(TreeNode *variantNode, const ReportContext &conte
         const std::vector<CollectedOpaque> collected = CollectOpaqueForReport(zoneNode);
         ExternalElementsSection(out, *zone, collected);
         WindowsSection(out, collected);
+        InternalElementsSection(out, *zone, zoneNode);
+        ThermalBridgesSection(out, zoneNode);
     }
     return std::move(out.lines);
 }
