@@ -541,6 +541,36 @@ TEST_F(EngineBox, InvalidLayersOfALoadedProjectAreNamedByTheirOwnMessages) {
     EXPECT_EQ(Variant("Box").ErrorCount, 3) << ::testing::PrintToString(messages.Texts());
 }
 
+// A field of a LAYER line has no key of its own: a value the check refuses is named by the
+// layer's name and the field. The reader refuses a field that is no number at all, so such a
+// value comes from the editor's take-over; divisions of 2.5 come from the file.
+TEST_F(EngineBox, LayerFieldsThatAreNoNumberAreNamedByTheLayerAndTheField) {
+    std::vector<std::string> lines;
+    ASSERT_TRUE(kv::ReadTextLines(BoxFile, lines));
+    lines[FindLine(lines, "LAYER")] =
+        "            LAYER = Lime plaster,   0.015,   1400,   0.7,   1000,   10,   10,   "
+        "16777215,   7,   2.5,   0,   0,   0,   20,   26,   0,   0,   0,   0,   0";
+    WriteLines(scratch / "layer.kvd", lines);
+    tree = OpenProject(scratch / "layer.kvd");
+    ASSERT_TRUE(tree) << (ui.Boxes.empty() ? "" : ui.Boxes.back().Text);
+    RefreshElementStates();
+    TBTopak &wall = *Elements("Box")[0];
+    ASSERT_EQ(wall.Walls[0].Layers[0].Name, "Lime plaster");
+    wall.Walls[0].Layers[0].Density = "1400 kg";
+    wall.Calculate(wall.OwnNode);
+    messages.ClearMessages();
+    Update("Box");
+    EXPECT_EQ(LinesWith(messages,
+                        "Layer 1 : Density : Unacceptable input: LAYER \"Lime plaster\" : "
+                        "Density = 1400 kg is no number"),
+              1)
+        << ::testing::PrintToString(messages.Texts());
+    EXPECT_EQ(LinesWith(messages, "Layer 1 : Divisions : Invalid input (Integer value expected): "
+                                  "LAYER \"Lime plaster\" : ndx = 2.5"),
+              1);
+    EXPECT_EQ(Variant("Box").ErrorCount, 2) << ::testing::PrintToString(messages.Texts());
+}
+
 // The same for the window, ground and inner elements: a refused recalculation keeps the record's
 // numbers and the next pass names the element's own finding as an error.
 TEST_F(EngineBox, EveryKindKeepsItsRecordAndNamesItsRefusedInput) {
@@ -611,8 +641,8 @@ TEST_F(EngineBox, EveryKindKeepsItsRecordAndNamesItsRefusedInput) {
         EXPECT_EQ(LinesWith(messages, " ERROR !\t" + kind + " element:\t<"), 1)
             << kind << ::testing::PrintToString(messages.Texts());
     EXPECT_EQ(LinesWith(messages, "> : Input refused, element not recalculated: "), 3);
-    // The checks name the key of a value that is no number.
-    EXPECT_EQ(LinesWith(messages, "Unacceptable input: HSI = abc is no number"), 1);
+    // The checks name the key of a value that is no number (the window's and the ground's HSI).
+    EXPECT_EQ(LinesWith(messages, "Unacceptable input: HSI = abc is no number"), 2);
     EXPECT_EQ(LinesWith(messages, "Unacceptable input: HSI1 = abc is no number"), 1);
     ui.Boxes.clear();
     Run("Box");
@@ -667,6 +697,56 @@ TEST_F(EngineBox, GainsWithAValueThatIsNoNumberRefuseTheRunByTheirKey) {
                                   "input: IGAIN = abc is no number"),
               1)
         << ::testing::PrintToString(messages.Texts());
+    ui.Boxes.clear();
+    Run("Box");
+    EXPECT_EQ(ui.Boxes.size(), 1u);
+    EXPECT_EQ(Variant("Box").VarData.ResultsValid, 0);
+}
+
+// A window saved with values that are no number: each is kept as typed, and the check of the
+// update pass names its key and its text, so the user finds the line that holds it.
+TEST_F(EngineBox, AWindowsValuesThatAreNoNumberAreNamedByTheirKeys) {
+    std::vector<std::string> lines;
+    ASSERT_TRUE(kv::ReadTextLines(BoxFile, lines));
+    TTextList block;
+    TBTWindow().WriteToList(block, 5);
+    const auto end = std::find_if(lines.begin(), lines.end(), [](const std::string &l) {
+        return kv::Trim(l) == "END OPAK_ELEMENT";
+    });
+    ASSERT_NE(end, lines.end());
+    const auto at = static_cast<std::size_t>(end - lines.begin());
+    lines.insert(end, block.begin(), block.end());
+    // Each key as the window's own line, not that of an element before it.
+    auto set = [&](const std::string &key, const std::string &value) {
+        const std::vector<std::string> window(lines.begin() + static_cast<std::ptrdiff_t>(at),
+                                              lines.end());
+        lines[at + FindLine(window, key + " ")] = "          " + key + " = " + value;
+    };
+    set("AREA", "2");
+    set("UGLAS", "1,3");
+    set("FS_Dh1", "abc");
+    set("DEG_SLOPE", "90.5");
+    set("eF2", "0,84");
+    WriteLines(scratch / "window.kvd", lines);
+    tree = OpenProject(scratch / "window.kvd");
+    ASSERT_TRUE(tree);
+    RefreshElementStates();
+    messages.ClearMessages();
+    Update("Box");
+    const std::string head =
+        " ERROR !\tGlazing element:\t<Window> : Input refused, element not recalculated: ";
+    const std::vector<std::string> expected = {
+        "General Settings - U-Value glazing <Ug> : Unacceptable input: UGLAS = 1,3 is no number",
+        "Horizontal shading - Distance <d1> : Unacceptable input: FS_Dh1 = abc is no number",
+        "General Settings - Window-Slope : Invalid input (Integer value expected): DEG_SLOPE = "
+        "90.5",
+        "Front-Emissivity pane 2 <Emis F> : Unacceptable input: eF2 = 0,84 is no number",
+    };
+    for (const std::string &finding : expected)
+        EXPECT_EQ(LinesWith(messages, finding), 1)
+            << finding << ::testing::PrintToString(messages.Texts());
+    EXPECT_EQ(LinesWith(messages, head), static_cast<int>(expected.size()));
+    EXPECT_EQ(Variant("Box").ErrorCount, static_cast<int>(expected.size()));
     ui.Boxes.clear();
     Run("Box");
     EXPECT_EQ(ui.Boxes.size(), 1u);

@@ -180,10 +180,12 @@ TEST_F(Walls, ValidationReportsEveryViolatedValue) {
          {"*  Layer 1 : Divisions  :  \r\nInvalid Input! (Maximum = 10)\r\n"}},
         {"1",
          [](TSchicht &l) { l.ndx = "2.5"; },
-         {"*  Layer 1 : Divisions  :  \r\nInvalid input (Integer value expected)\r\n"}},
+         {"*  Layer 1 : Divisions  :  \r\nInvalid input (Integer value expected): LAYER \"L\" "
+          ": ndx = 2.5\r\n"}},
         {"1",
          [](TSchicht &l) { l.umax = "x"; },
-         {"*  Layer 1 : u max  :  \r\n\r\nUnacceptable input"}},
+         {"*  Layer 1 : u max  :  \r\n\r\nUnacceptable input: LAYER \"L\" : umax = x is no "
+          "number"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.area);

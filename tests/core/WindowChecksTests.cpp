@@ -65,7 +65,8 @@ TEST_F(WindowCheck, FindingsAndBounds) {
          false},
         {"a slope that is no whole number",
          [](TBTWindow &w) { w.DEG_SLOPE = "90.0"; },
-         {"*  General Settings - Window-Slope  :  Invalid input! (Minimum = 0° / Maximum 120°)"},
+         {"*  General Settings - Window-Slope  :  \r\nInvalid input (Integer value expected): "
+          "DEG_SLOPE = 90.0\r\n"},
          false},
         {"no library choice and four panes",
          [](TBTWindow &w) {
@@ -86,7 +87,8 @@ TEST_F(WindowCheck, FindingsAndBounds) {
          false},
         {"a text that is no number",
          [](TBTWindow &w) { w.UGLAS = "1..2"; },
-         {"*  General Settings - U-Value glazing <Ug>  :  \r\n\r\nUnacceptable input"},
+         {"*  General Settings - U-Value glazing <Ug>  :  \r\n\r\nUnacceptable input: UGLAS = "
+          "1..2 is no number"},
          false},
         {"an area that does not evaluate", [](TBTWindow &w) { w.AREA = "2*"; }, {}, false},
         {"an hour of 25 in the schedule",

@@ -137,14 +137,18 @@ bool TWand::ValidateDialog(std::vector<std::string> &messages, int /*sectionInde
     int n = 0;
     for (const TSchicht &l : Layers) {
         const std::string p = "Layer " + std::to_string(++n);
-        CheckFloatRange(valid, l.d, messages, p + " : Thickness", 10, 0.00001L);
-        CheckFloatRange(valid, l.Density, messages, p + " : Density", 10000, 0.1L);
-        CheckFloatRange(valid, l.Conductivity, messages, p + " : Conduction", 10000, 0.001L);
-        CheckFloatRange(valid, l.Capacity, messages, p + " : Capacity", 100000, 0.1L);
-        CheckFloatRange(valid, l.umin, messages, p + " : u min", 10000000, 0.1L);
-        CheckFloatRange(valid, l.umax, messages, p + " : u max", 10000000, 0.1L);
+        // A field of a LAYER line has no key of its own: a text that is no number is named by
+        // the layer's name and the field's name in the line's header.
+        const std::string k = "LAYER \"" + l.Name + "\" : ";
+        CheckFloatKey(valid, l.d, messages, p + " : Thickness", k + "d", 10, 0.00001L);
+        CheckFloatKey(valid, l.Density, messages, p + " : Density", k + "Density", 10000, 0.1L);
+        CheckFloatKey(valid, l.Conductivity, messages, p + " : Conduction", k + "Conductivity",
+                      10000, 0.001L);
+        CheckFloatKey(valid, l.Capacity, messages, p + " : Capacity", k + "Capacity", 100000, 0.1L);
+        CheckFloatKey(valid, l.umin, messages, p + " : u min", k + "umin", 10000000, 0.1L);
+        CheckFloatKey(valid, l.umax, messages, p + " : u max", k + "umax", 10000000, 0.1L);
         // Divisions that are no whole number (a file may hold 2.5) get the integer message.
-        CheckIntTextRange(valid, l.ndx, 1, p + " : Divisions", messages, 10);
+        CheckIntTextKey(valid, l.ndx, 1, p + " : Divisions", k + "ndx", messages, 10);
     }
     return valid;
 }

@@ -15,57 +15,64 @@ struct FloatRule {
     std::string TBTWindow::*Field; // nullptr: horizon text `Index`
     int Index;
     Real Minimum, Maximum;
+    std::string Key; // the key line of the block; a horizon text gets its own
 };
 
 const std::vector<FloatRule> &TableA() {
     static const std::vector<FloatRule> rules = [] {
         using T = TBTWindow;
         std::vector<FloatRule> r = {
-            {"General Settings - View factor to sky <Fsky>", &T::FSKY, 0, 0, 1},
-            {"General Settings - Inside heat transfer coefficient <hsi>", &T::HSI, 0, 0.0001L,
-             1000},
+            {"General Settings - View factor to sky <Fsky>", &T::FSKY, 0, 0, 1, "FSKY"},
+            {"General Settings - Inside heat transfer coefficient <hsi>", &T::HSI, 0, 0.0001L, 1000,
+             "HSI"},
             {"General Settings - Outside heat transfer coefficient <hse>", &T::HSE, 0, 0.0001L,
-             1000},
-            {"General Settings - U-Value glazing <Ug>", &T::UGLAS, 0, 0, 1000},
-            {"General Settings - U-Value frame <Uf>", &T::UFRM, 0, 0, 1000},
-            {"General Settings - Frame percentage <Ff>", &T::FFRM, 0, 0, 100},
-            {"General Settings - Inside solar distribution coefficient <fsi>", &T::FSI, 0, 0, 1},
-            {"Shading - Window width <B>", &T::L, 0, 0.1L, 10000},
-            {"Shading - Window height <H>", &T::H, 0, 0.1L, 10000},
-            {"External shading - Shading factor <Fe>", &T::FS_EXT, 0, 0, 1},
-            {"External shading - Additional thermal resistance <Re>", &T::RE_EXT, 0, 0, 1000},
-            {"External shading - Additional shading factor <Fe>", &T::FSIMAX, 0, 0, 1},
-            {"External shading - Additional thermal resistance <Re>", &T::RSIMAX, 0, 0, 1000},
-            {"External shading - Max. total irradiation", &T::IMAX, 0, 0, 1300},
-            {"External shading - Min. total irradiation", &T::IMIN, 0, 0, 1300},
-            {"External shading - Max. zone temperature", &T::TMAX, 0, -10, 100},
+             1000, "HSE"},
+            {"General Settings - U-Value glazing <Ug>", &T::UGLAS, 0, 0, 1000, "UGLAS"},
+            {"General Settings - U-Value frame <Uf>", &T::UFRM, 0, 0, 1000, "UFRM"},
+            {"General Settings - Frame percentage <Ff>", &T::FFRM, 0, 0, 100, "FFRM"},
+            {"General Settings - Inside solar distribution coefficient <fsi>", &T::FSI, 0, 0, 1,
+             "FSI"},
+            {"Shading - Window width <B>", &T::L, 0, 0.1L, 10000, "L"},
+            {"Shading - Window height <H>", &T::H, 0, 0.1L, 10000, "H"},
+            {"External shading - Shading factor <Fe>", &T::FS_EXT, 0, 0, 1, "FS_EXT"},
+            {"External shading - Additional thermal resistance <Re>", &T::RE_EXT, 0, 0, 1000,
+             "RE_EXT"},
+            {"External shading - Additional shading factor <Fe>", &T::FSIMAX, 0, 0, 1, "FSIMAX"},
+            {"External shading - Additional thermal resistance <Re>", &T::RSIMAX, 0, 0, 1000,
+             "RSIMAX"},
+            {"External shading - Max. total irradiation", &T::IMAX, 0, 0, 1300, "IMAX"},
+            {"External shading - Min. total irradiation", &T::IMIN, 0, 0, 1300, "IMIN"},
+            {"External shading - Max. zone temperature", &T::TMAX, 0, -10, 100, "TMAX"},
         };
         for (int i = 0; i < 16; ++i) {
             const std::string n = std::to_string(i / 2 + 1);
             r.push_back({i % 2 == 0 ? "Horizontal shading - Distance <d" + n + ">"
                                     : "Horizontal shading - Shading-Height <h" + n + ">",
-                         nullptr, i, 0, 10000});
+                         nullptr, i, 0, 10000, (i % 2 == 0 ? "FS_Dh" : "FS_Hh") + n});
         }
         const std::vector<FloatRule> rest = {
-            {"Horizontal Shading - Ground-Distance <g>", &T::FS_DH, 0, 0, 10000},
-            {"Overhang shading - Width overhang  <P>", &T::FS_OP, 0, 0, 10000},
-            {"Overhang shading - Distance overhang <a>", &T::FS_Oa, 0, 0, 100},
-            {"Overhang shading - Left distance <b1>", &T::FS_Ob1, 0, -100, 100},
-            {"Overhang shading - Right distance <b2>", &T::FS_Ob2, 0, -100, 100},
-            {"Sidewing shading - Length <P1>", &T::FS_SP1, 0, 0, 100},
-            {"Sidewing shading - Distance <a1>", &T::FS_Sa1, 0, -100, 100},
-            {"Sidewing shading - Distance <a1'>", &T::FS_Sa11, 0, -100, 100},
-            {"Sidewing shading - Distance <b1>", &T::FS_Sb1, 0, 0, 100},
-            {"Sidewing shading - Length <P2>", &T::FS_SP2, 0, 0, 100},
-            {"Sidewing shading - Distance <a2>", &T::FS_Sa2, 0, -100, 100},
-            {"Sidewing shading - Distance <a2'>", &T::FS_Sa22, 0, -100, 100},
-            {"Sidewing shading - Distance <b2>", &T::FS_Sb2, 0, 0, 100},
+            {"Horizontal Shading - Ground-Distance <g>", &T::FS_DH, 0, 0, 10000, "FS_DH"},
+            {"Overhang shading - Width overhang  <P>", &T::FS_OP, 0, 0, 10000, "FS_OP"},
+            {"Overhang shading - Distance overhang <a>", &T::FS_Oa, 0, 0, 100, "FS_Oa"},
+            {"Overhang shading - Left distance <b1>", &T::FS_Ob1, 0, -100, 100, "FS_Ob1"},
+            {"Overhang shading - Right distance <b2>", &T::FS_Ob2, 0, -100, 100, "FS_Ob2"},
+            {"Sidewing shading - Length <P1>", &T::FS_SP1, 0, 0, 100, "FS_SP1"},
+            {"Sidewing shading - Distance <a1>", &T::FS_Sa1, 0, -100, 100, "FS_Sa1"},
+            {"Sidewing shading - Distance <a1'>", &T::FS_Sa11, 0, -100, 100, "FS_Sa11"},
+            {"Sidewing shading - Distance <b1>", &T::FS_Sb1, 0, 0, 100, "FS_Sb1"},
+            {"Sidewing shading - Length <P2>", &T::FS_SP2, 0, 0, 100, "FS_SP2"},
+            {"Sidewing shading - Distance <a2>", &T::FS_Sa2, 0, -100, 100, "FS_Sa2"},
+            {"Sidewing shading - Distance <a2'>", &T::FS_Sa22, 0, -100, 100, "FS_Sa22"},
+            {"Sidewing shading - Distance <b2>", &T::FS_Sb2, 0, 0, 100, "FS_Sb2"},
         };
         r.insert(r.end(), rest.begin(), rest.end());
         return r;
     }();
     return rules;
 }
+
+const char *const OpticalKeys[OptRowCount] = {"TRN",  "REF_F",  "REF_B",    "ABS1",    "ABS2",
+                                              "ABS3", "TRNvis", "REF_Fvis", "REF_Bvis"};
 
 const char *const TableBLabels[OptRowCount] = {
     "General Settings / Optical Properties - Transmission value <Tsol>",
@@ -124,15 +131,21 @@ void TBTWindow::CheckData(bool &valid, TTextList &messages) {
             "*  General Settings - Window orientation or slope  :  Unacceptable input");
         valid = false;
     } else {
-        // A text that is no whole number is out of range as well.
+        // A text that is no whole number is named by its key; the range is checked otherwise.
         const auto orient = kv::ParseInt(DEG_ORIENT);
-        if (ORIENT == -1 || !orient || *orient < 0 || *orient > 360) {
+        const auto slope = kv::ParseInt(DEG_SLOPE);
+        if (!orient)
+            CheckIntTextKey(valid, DEG_ORIENT, 0, "General Settings - Window-Orientation",
+                            "DEG_ORIENT", messages, 360);
+        else if (ORIENT == -1 || *orient < 0 || *orient > 360) {
             messages.push_back("*  General Settings - Window-Orientation  :  Invalid input! "
                                "(Minimum = 0° / Maximum 360°)");
             valid = false;
         }
-        const auto slope = kv::ParseInt(DEG_SLOPE);
-        if (SLOPE == -1 || !slope || *slope < 0 || *slope > 120) {
+        if (!slope)
+            CheckIntTextKey(valid, DEG_SLOPE, 0, "General Settings - Window-Slope", "DEG_SLOPE",
+                            messages, 120);
+        else if (SLOPE == -1 || *slope < 0 || *slope > 120) {
             messages.push_back("*  General Settings - Window-Slope  :  Invalid input! "
                                "(Minimum = 0° / Maximum 120°)");
             valid = false;
@@ -156,7 +169,7 @@ void TBTWindow::CheckData(bool &valid, TTextList &messages) {
     for (const FloatRule &r : TableA()) {
         const std::string &text =
             r.Field ? this->*r.Field : FS_Hor[static_cast<std::size_t>(r.Index)];
-        CheckFloatRange(valid, text, messages, r.Label, r.Maximum, r.Minimum);
+        CheckFloatKey(valid, text, messages, r.Label, r.Key, r.Maximum, r.Minimum);
     }
     // 7. Fixed angle of incidence; a text that is no whole number would stop the conversion.
     if (kv::Trim(DEG_AI).empty()) {
@@ -164,35 +177,36 @@ void TBTWindow::CheckData(bool &valid, TTextList &messages) {
                            ":  Unacceptable input");
         valid = false;
     } else if (!kv::ParseInt(DEG_AI)) {
-        CheckIntTextRange(valid, DEG_AI, 0, "General Settings - Fixed angle of incidence", messages,
-                          2147483647LL);
+        CheckIntTextKey(valid, DEG_AI, 0, "General Settings - Fixed angle of incidence", "DEG_AI",
+                        messages, 2147483647LL);
     }
-    // 8. Table B, column by column.
+    // 8. Table B, column by column; a list value is named by its key and its place in the list.
     for (std::size_t col = 0; col < 11; ++col)
         for (int row : TableBOrder)
-            CheckFloatRange(valid, OPT[static_cast<std::size_t>(row)][col], messages,
-                            TableBLabels[row], 1, 0);
+            CheckFloatKey(
+                valid, OPT[static_cast<std::size_t>(row)][col], messages, TableBLabels[row],
+                std::string(OpticalKeys[row]) + " value " + std::to_string(col + 1), 1, 0);
     // 9. Table C.
     for (int i = 0; i < 3; ++i)
-        CheckFloatRange(valid, EF[static_cast<std::size_t>(i)], messages,
-                        "General Settings / Optical Properties - Front-Emissivity pane " +
-                            std::to_string(i + 1) + " <Emis F>",
-                        1, 0);
+        CheckFloatKey(valid, EF[static_cast<std::size_t>(i)], messages,
+                      "General Settings / Optical Properties - Front-Emissivity pane " +
+                          std::to_string(i + 1) + " <Emis F>",
+                      "eF" + std::to_string(i + 1), 1, 0);
     for (int i = 0; i < 3; ++i)
-        CheckFloatRange(valid, EB[static_cast<std::size_t>(i)], messages,
-                        "General Settings / Optical Properties - Back-Emissivity pane " +
-                            std::to_string(i + 1) + " <Emis B>",
-                        1, 0);
+        CheckFloatKey(valid, EB[static_cast<std::size_t>(i)], messages,
+                      "General Settings / Optical Properties - Back-Emissivity pane " +
+                          std::to_string(i + 1) + " <Emis B>",
+                      "eB" + std::to_string(i + 1), 1, 0);
     for (int i = 0; i < 2; ++i)
-        CheckFloatRange(valid, D_GAP[static_cast<std::size_t>(i)], messages,
-                        "General Settings / Optical Properties - Thickness gap " +
-                            std::to_string(i + 1) + " <d>",
-                        100, 0);
+        CheckFloatKey(valid, D_GAP[static_cast<std::size_t>(i)], messages,
+                      "General Settings / Optical Properties - Thickness gap " +
+                          std::to_string(i + 1) + " <d>",
+                      "D_GAP" + std::to_string(i + 1), 100, 0);
     for (int i = 0; i < 2; ++i)
-        CheckFloatRange(valid, COND_GAP[static_cast<std::size_t>(i)], messages,
-                        "General Settings / Optical Properties - Conductivity air gap " +
-                            std::to_string(i + 1) + " <Cond>",
-                        1000, 0);
+        CheckFloatKey(valid, COND_GAP[static_cast<std::size_t>(i)], messages,
+                      "General Settings / Optical Properties - Conductivity air gap " +
+                          std::to_string(i + 1) + " <Cond>",
+                      "COND_GAP" + std::to_string(i + 1), 1000, 0);
     // 10.
     CheckSchedule(valid, messages);
 }
@@ -209,8 +223,8 @@ void TBTWindow::CheckSchedule(bool &valid, TTextList &messages) {
     for (std::size_t n = 0; n < TT.size(); ++n) {
         const std::string label = "External Shading: Schedule-Line " + std::to_string(n + 1);
         kv::CheckScheduleBounds(TT[n], label, valid, messages, order);
-        CheckFloatRange(valid, TT[n].Value1, messages, label + " : Shading", 1, 0);
-        CheckFloatRange(valid, TT[n].Value2, messages, label + " : Resistance", 100, 0);
+        CheckFloatKey(valid, TT[n].Value1, messages, label + " : Shading", "TT", 1, 0);
+        CheckFloatKey(valid, TT[n].Value2, messages, label + " : Resistance", "TT", 100, 0);
     }
 }
 
