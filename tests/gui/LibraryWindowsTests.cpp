@@ -394,3 +394,33 @@ TEST_F(LibraryWindows, CalculatorGeometryPanelAddsAShapeToTheEquation) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(Tform_equation::Instance(), nullptr);
 }
+
+TEST_F(LibraryWindows, WallLibraryToMarkedFormsSkipsLockedElements) {
+    ASSERT_GE(folder->Count(), 3u);
+    auto element = [&](std::size_t i) -> TBTopak & {
+        return *dynamic_cast<TBTopak *>(NodeElement(folder->Item(i)));
+    };
+    element(1).SetMark();
+    element(2).SetMark();
+    element(2).Lock();
+    const std::vector<TWand> lockedBefore = element(2).Walls;
+    Tform_WDB *w = OpenWalls();
+    C<QPushButton>(w, "panel_Btn2")->click();
+    const TWandWDB entry = WallLibraryEntries[0];
+    ui.Script({kv::MsgAnswer::Yes, kv::MsgAnswer::Yes});
+    C<QPushButton>(w, "panel_Btn8")->click();
+    // No "nothing marked" box: both marked siblings were counted.
+    for (const auto &b : ui.Boxes)
+        EXPECT_NE(b.Title, "ERROR: Wall Library") << b.Text;
+    auto names = [](const TWand &w) {
+        std::vector<std::string> n;
+        for (const TSchicht &l : w.Layers)
+            n.push_back(l.Name + "/" + l.d);
+        return n;
+    };
+    ASSERT_NE(names(lockedBefore[0]), names(entry.sections[0])) << "the fixture must differ";
+    EXPECT_EQ(names(element(1).Walls[0]), names(entry.sections[0]));
+    EXPECT_FALSE(element(1).IsMarked());
+    EXPECT_EQ(names(element(2).Walls[0]), names(lockedBefore[0]));
+    EXPECT_TRUE(element(2).IsMarked());
+}
