@@ -266,3 +266,27 @@ TEST(VariantClimate, RegionMapPixelsNameTheirFiles) {
     EXPECT_EQ(files.size(), 15u); // 14 regions (there is no region 11) and the whole country
     EXPECT_EQ(files.count("TRY_11.try"), 0u);
 }
+
+// The summer climate regions of DIN 4108-2 drawn from the same map: the Baltic coast summer-cool,
+// the upper Rhine valley summer-hot, Berlin moderate; nothing but the three colours, borders and
+// white.
+TEST(VariantClimate, SummerRegionMapColoursThePlacesByTheirRegion) {
+    struct Case {
+        int x, y;
+        unsigned colour;
+    } cases[] = {
+        {211, 49, kv::ClimateRegionColourA},  // Rostock
+        {107, 233, kv::ClimateRegionColourC}, // Mannheim
+        {249, 113, kv::ClimateRegionColourB}, // Berlin
+        {20, 20, 0xFFFFFF},                   // the sea
+        {20, 310, 0xFFFFFF},                  // no key square on this map
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(kv::ClimateRegionMapPixel(c.x, c.y), c.colour) << c.x << "," << c.y;
+    std::set<unsigned> drawn;
+    for (int y = 0; y < kv::RegionMapSize; ++y)
+        for (int x = 0; x < kv::RegionMapSize; ++x)
+            drawn.insert(kv::ClimateRegionMapPixel(x, y));
+    EXPECT_EQ(drawn, (std::set<unsigned>{kv::ClimateRegionColourA, kv::ClimateRegionColourB,
+                                         kv::ClimateRegionColourC, 0x404040, 0x202020, 0xFFFFFF}));
+}

@@ -105,4 +105,55 @@ unsigned RegionMapPixel(int x, int y) {
     return colour;
 }
 
+namespace {
+
+// The summer region of a test reference year region's colour; 0 for anything else.
+unsigned SummerRegionColour(unsigned tryColour) {
+    switch (tryColour) {
+    case 0x75C5F0: // North Sea coast
+    case 0x007CC3: // Baltic coast
+    case 0x901E78: // high uplands
+    case 0x00923F: // Swabian Jura and Baar
+    case 0x99AE6A: // alpine edge and valleys
+        return ClimateRegionColourA;
+    case 0x84C225: // upper Rhine valley and lower Neckar
+        return ClimateRegionColourC;
+    case 0x4064A4:
+    case 0x12408A:
+    case 0x495F5F:
+    case 0x3C746B:
+    case 0x7BC4A0:
+    case 0x9168A1:
+    case 0xE77817:
+    case 0x97AFA0:
+        return ClimateRegionColourB;
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+unsigned ClimateRegionMapPixel(int x, int y) {
+    const unsigned own = RegionMapPixel(x, y);
+    if (own == kWholeCountry)
+        return kWhite;
+    if (const unsigned summer = SummerRegionColour(own))
+        return summer;
+    if (own != kBorder)
+        return own;
+    // A border between two regions of one summer region disappears into it.
+    unsigned found = 0;
+    for (int dy = -2; dy <= 2; ++dy)
+        for (int dx = -2; dx <= 2; ++dx) {
+            const unsigned summer = SummerRegionColour(RegionMapPixel(x + dx, y + dy));
+            if (!summer)
+                continue;
+            if (found && summer != found)
+                return kBorder;
+            found = summer;
+        }
+    return found ? found : kBorder;
+}
+
 } // namespace kv

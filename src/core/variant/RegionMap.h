@@ -11,4 +11,14 @@ constexpr int RegionMapSize = 333;
 // borders, white outside; the small square of the whole country's year at the bottom left.
 unsigned RegionMapPixel(int x, int y);
 
+// The summer climate regions of DIN 4108-2 on the same drawing: every test reference year region
+// in the colour of its summer region (A summer-cool: the coasts and the high uplands, the Swabian
+// Jura and the alpine edge; C summer-hot: the upper Rhine valley and the lower Neckar; B moderate:
+// the rest), borders only where the summer region changes, white outside. Schematic, like the map
+// it is drawn from.
+inline constexpr unsigned ClimateRegionColourA = 0xA7ADC9;
+inline constexpr unsigned ClimateRegionColourB = 0x96BB8C;
+inline constexpr unsigned ClimateRegionColourC = 0xECE706;
+unsigned ClimateRegionMapPixel(int x, int y);
+
 } // namespace kv

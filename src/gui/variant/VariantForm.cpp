@@ -48,6 +48,7 @@
 #include "core/platform/MessageList.h"
 #include "core/platform/TreeNode.h"
 #include "core/platform/UiPort.h"
+#include "core/report/SummaryReport.h"
 #include "core/shell/MainShared.h"
 #include "core/shell/ShellTexts.h"
 #include "core/shell/StatusPanel.h"
@@ -60,7 +61,6 @@
 #include "core/variant/VariantPeriod.h"
 #include "core/variant/VariantWindowState.h"
 #include "core/variant/ZoneResults.h"
-#include "core/report/SummaryReport.h"
 #include "gui/ChartViews.h"
 #include "gui/DocumentViewer.h"
 #include "gui/ScheduleDialog.h"
@@ -805,8 +805,24 @@ QWidget *TFormVariant::BuildClimatePage() {
         image_TRYRegions->setMouseTracking(true);
         image_TRYRegions->installEventFilter(this);
         lb_TRYRegion = Label(panel_ClimateMap, "lb_TRYRegion", "---");
+        // The summer climate regions of DIN 4108-2 beside it, in the colours of the region keys.
+        QLabel *summerMap = Label(panel_ClimateMap, "image_ClimateRegions");
+        static const QImage summer = [] {
+            QImage m(kv::RegionMapSize, kv::RegionMapSize, QImage::Format_RGB32);
+            for (int y = 0; y < kv::RegionMapSize; ++y)
+                for (int x = 0; x < kv::RegionMapSize; ++x)
+                    m.setPixel(x, y, 0xFF000000u | kv::ClimateRegionMapPixel(x, y));
+            return m.scaled(kv::RegionMapSize / 2, kv::RegionMapSize / 2, Qt::KeepAspectRatio,
+                            Qt::SmoothTransformation);
+        }();
+        summerMap->setPixmap(QPixmap::fromImage(summer));
+        auto *side = new QVBoxLayout;
+        side->addWidget(lb_TRYRegion);
+        side->addWidget(summerMap);
+        side->addWidget(Label(panel_ClimateMap, "lb_MapsSchematic", "Maps: schematic"));
+        side->addStretch(1);
         ml->addWidget(image_TRYRegions);
-        ml->addWidget(lb_TRYRegion, 0, Qt::AlignTop);
+        ml->addLayout(side);
         ml->addStretch(1);
     }
     panel_ClimateData = new QWidget(page);
