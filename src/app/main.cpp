@@ -10,6 +10,7 @@
 #include "gui/ProjectForm.h"
 #include "gui/QtUiPort.h"
 #include "gui/SplashForm.h"
+#include "gui/adjacent/BTAdjForm.h"
 #include "gui/ground/ErdBTForm.h"
 #include "gui/inner/InnenBTForm.h"
 #include "gui/libraries/LibraryOwner.h"
@@ -39,6 +40,7 @@ int main(int argc, char **argv) {
     RegisterErdBTForm();
     RegisterZoneForm();
     RegisterInnenBTForm();
+    RegisterBTAdjForm();
     // RUN goes to the engine's run entry.
     kv::InstallRunEntry();
     kv::SetRunEntryHook(

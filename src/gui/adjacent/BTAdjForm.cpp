@@ -1,0 +1,468 @@
+#include "gui/adjacent/BTAdjForm.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "core/base/Numbers.h"
+#include "core/opaque/LayerGridRules.h"
+#include "core/opaque/LayerSectionDrawing.h"
+#include "core/platform/FatalAssert.h"
+#include "core/platform/Globals.h"
+#include "core/platform/InputChecks.h"
+#include "core/platform/MessageList.h"
+#include "core/platform/UiPort.h"
+#include "core/results/SeriesResultTable.h"
+#include "core/tree/NodeDescr.h"
+#include "core/variant/VariantElement.h"
+#include "core/zone/ZoneElement.h"
+#include "gui/TreeWindow.h"
+#include "gui/layers/LayerGrid.h"
+#include "gui/layers/LayerSectionView.h"
+#include "gui/results/ResultPage.h"
+
+namespace {
+constexpr const char *Module = "SrcSim\\UForm_AdjWall";
+
+QString Q(const std::string &s) { return QString::fromStdString(s); }
+std::string S(const QString &s) { return s.toStdString(); }
+
+// A comma becomes a point; keys that cannot be part of a number are dropped.
+class NumberKeys : public QObject {
+public:
+    explicit NumberKeys(QObject *parent) : QObject(parent) {}
+    bool eventFilter(QObject *obj, QEvent *event) override {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        auto *edit = qobject_cast<QLineEdit *>(obj);
+        const QString t = static_cast<QKeyEvent *>(event)->text();
+        if (!edit || t.isEmpty() || t[0].unicode() < 32 || t[0].unicode() == 127)
+            return false;
+        const QChar c = t[0];
+        if (edit->text().length() > 8)
+            return true;
+        if (c == ',') {
+            edit->insert(".");
+            return true;
+        }
+        return !(c.isDigit() || c == '.');
+    }
+};
+
+QLineEdit *Edit(QWidget *parent, const char *name, int maxLength, bool number) {
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(name);
+    if (maxLength > 0)
+        e->setMaxLength(maxLength);
+    if (number)
+        e->installEventFilter(new NumberKeys(e));
+    return e;
+}
+
+QLabel *Label(QWidget *parent, const char *name, const QString &text = {}) {
+    auto *l = new QLabel(text, parent);
+    if (name)
+        l->setObjectName(name);
+    return l;
+}
+
+QWidget *Panel(QWidget *parent, const char *name) {
+    auto *w = new QWidget(parent);
+    w->setObjectName(name);
+    return w;
+}
+
+QPushButton *Button(QWidget *parent, const char *name, const QString &text) {
+    auto *b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    return b;
+}
+} // namespace
+
+TFormBTAdj::TFormBTAdj(TFElementeTree *owner, TBTadj &element, kv::TreeNode *node, QWidget *parent)
+    : TEditorBase(owner, element, node, BTadjEditorClass, parent) {
+    ++BTadjFormCount;
+    setWindowTitle("Adjacent Element");
+    setMinimumSize(716, 528);
+    btnCancel->setText("X");
+    btnCancel->setToolTip("Close form");
+    btnUebernehmen->setToolTip("Accept data");
+    btnUebernehmen->setStyleSheet("color: red");
+    auto *content = new QWidget(this);
+    auto *lay = new QVBoxLayout(content);
+    lay->setContentsMargins(0, 0, 0, 0);
+    PageControl1 = new QTabWidget(content);
+    PageControl1->setObjectName("PageControl1");
+    lay->addWidget(PageControl1, 1);
+    const char *pages[][2] = {{"ts_General", " General Settings "},
+                              {"ts_Layer", " Construction "},
+                              {"ts_Result", " Results "}};
+    QWidget *page[3];
+    for (int i = 0; i < 3; ++i) {
+        page[i] = new QWidget(PageControl1);
+        page[i]->setObjectName(pages[i][0]);
+        PageControl1->addTab(page[i], pages[i][1]);
+    }
+    BuildGeneralPage(page[0]);
+    BuildLayerPage(page[1]);
+    BuildResultPage(page[2]);
+    SetContent(content);
+    FillZoneCombos();
+    PageControl1->setCurrentIndex(0);
+}
+
+TFormBTAdj::~TFormBTAdj() { --BTadjFormCount; }
+
+TBTadj *TFormBTAdj::TreeElement() const { return dynamic_cast<TBTadj *>(NodeElement(Node())); }
+
+void TFormBTAdj::BuildGeneralPage(QWidget *page) {
+    auto *form = new QFormLayout(page);
+    editBTName = Edit(page, "editBTName", 60, false);
+    editComm = Edit(page, "editComm", 60, false);
+    combo_Zone1 = new QComboBox(page);
+    combo_Zone1->setObjectName("combo_Zone1");
+    combo_Zone2 = new QComboBox(page);
+    combo_Zone2->setObjectName("combo_Zone2");
+    lb_ZoneName1 = Label(page, "lb_ZoneName1");
+    lb_ZoneName2 = Label(page, "lb_ZoneName2");
+    editBereichA = Edit(page, "editBereichA", 0, false);
+    labelACalc = Label(page, "labelACalc");
+    editHc1 = Edit(page, "editHc1", 6, true);
+    editHc2 = Edit(page, "editHc2", 6, true);
+    editFSI1 = Edit(page, "editFSI1", 5, true);
+    editFSI2 = Edit(page, "editFSI2", 5, true);
+    editE1 = Edit(page, "editE1", 5, true);
+    editE2 = Edit(page, "editE2", 5, true);
+    form->addRow("Name", editBTName);
+    form->addRow("Comment", editComm);
+    form->addRow("Zone 1", combo_Zone1);
+    form->addRow("", lb_ZoneName1);
+    form->addRow("Zone 2", combo_Zone2);
+    form->addRow("", lb_ZoneName2);
+    form->addRow("Area [m²]", editBereichA);
+    form->addRow("", labelACalc);
+    form->addRow("Conv. heat transfer coeff. zone 1   hc1 [W/m²K]", editHc1);
+    form->addRow("Conv. heat transfer coeff. zone 2   hc2 [W/m²K]", editHc2);
+    form->addRow("Solar distribution coeff. zone 1", editFSI1);
+    form->addRow("Solar distribution coeff. zone 2", editFSI2);
+    form->addRow("Longwave emission coeff. zone 1", editE1);
+    form->addRow("Longwave emission coeff. zone 2", editE2);
+    panel_Coupling = Panel(page, "panel_Coupling");
+    auto *coupling = new QFormLayout(panel_Coupling);
+    combo_AirCoupling = new QComboBox(panel_Coupling);
+    combo_AirCoupling->setObjectName("combo_AirCoupling");
+    combo_AirCoupling->addItems(
+        {"COUPLING OFF ", "Constant value ", "Schedule ", "Coupling from external file "});
+    edit_mflow12 = Edit(panel_Coupling, "edit_mflow12", 0, true);
+    edit_mflow21 = Edit(panel_Coupling, "edit_mflow21", 0, true);
+    coupling->addRow("Air coupling", combo_AirCoupling);
+    coupling->addRow("Air flow zone 1 -> zone 2 [kg/h]", edit_mflow12);
+    coupling->addRow("Air flow zone 2 -> zone 1 [kg/h]", edit_mflow21);
+    panel_extFile = Panel(panel_Coupling, "panel_extFile");
+    auto *ef = new QHBoxLayout(panel_extFile);
+    combo_extFile12 = new QComboBox(panel_extFile);
+    combo_extFile12->setObjectName("combo_extFile12");
+    combo_extFile21 = new QComboBox(panel_extFile);
+    combo_extFile21->setObjectName("combo_extFile21");
+    ef->addWidget(combo_extFile12);
+    ef->addWidget(combo_extFile21);
+    coupling->addRow(panel_extFile);
+    form->addRow(panel_Coupling);
+    chk_SaveSchichtTemp = new QCheckBox("Save layer temperatures", page);
+    chk_SaveSchichtTemp->setObjectName("chk_SaveSchichtTemp");
+    form->addRow(chk_SaveSchichtTemp);
+
+    auto changed = [this] { DataChanged(); };
+    for (QLineEdit *e : {editBTName, editComm, editBereichA, editHc1, editHc2, editFSI1, editFSI2,
+                         editE1, editE2, edit_mflow12, edit_mflow21})
+        connect(e, &QLineEdit::textChanged, this, changed);
+    connect(editBereichA, &QLineEdit::textEdited, this, [this] { labelACalc->clear(); });
+    for (QComboBox *c :
+         {combo_Zone1, combo_Zone2, combo_AirCoupling, combo_extFile12, combo_extFile21})
+        connect(c, &QComboBox::currentIndexChanged, this, [this] {
+            if (bBusy)
+                return;
+            UpdateBTadjForm();
+            DataChanged();
+        });
+    connect(chk_SaveSchichtTemp, &QCheckBox::clicked, this, changed);
+}
+
+void TFormBTAdj::BuildLayerPage(QWidget *page) {
+    auto *lay = new QVBoxLayout(page);
+    lay->addWidget(
+        Label(page, "Panel21", "| < ZONE 1          Element - Layers          ZONE 2 >"));
+    gridSchichten = new TLayerGrid(kv::LayerLayoutOfKind("adjBT"),
+                                   {"Name", "Thickness          [m]", "Conductivity       [W/mK]",
+                                    "Density              [kg/m³]", "Capacity            [J/kgK]",
+                                    "Layer-Divisions  [-]"},
+                                   page);
+    gridSchichten->Attach(&localBT.Walls, &localBT.iBereich);
+    gridSchichten->InsideCoefficientText = [this] { return editHc1->text(); };
+    gridSchichten->OutsideCoefficientText = [this] { return editHc2->text(); };
+    gridSchichten->StepMinutes = [this] {
+        TVariantData *v = FindVariantData(Node());
+        return kv::StepMinutesOfChoice(v ? v->TSTEP : 0);
+    };
+    gridSchichten->ElementName = [this] { return S(editBTName->text()); };
+    lay->addWidget(gridSchichten);
+    auto *lower = new QHBoxLayout;
+    auto *values = new QFormLayout;
+    labelU = Label(page, "labelU");
+    labelBereichID = Label(page, "labelBereichID");
+    values->addRow("U  (with hc1 and hc2)", labelU);
+    values->addRow("Section", labelBereichID);
+    lower->addLayout(values, 1);
+    sectionView = new TLayerSectionView(page);
+    lower->addWidget(sectionView);
+    lay->addLayout(lower, 1);
+    connect(gridSchichten, &TLayerGrid::DataChanged, this, [this] { DataChanged(); });
+    connect(gridSchichten, &TLayerGrid::LayersChanged, this, [this] { RefreshSectionView(); });
+}
+
+void TFormBTAdj::BuildResultPage(QWidget *page) {
+    auto *lay = new QVBoxLayout(page);
+    auto *buttons = new QHBoxLayout;
+    bt_Result1 = Button(page, "bt_Result1", "Chart");
+    bt_Result2 = Button(page, "bt_Result2", "Table");
+    lb_Loop = Label(page, "lb_Loop");
+    buttons->addWidget(bt_Result1);
+    buttons->addWidget(bt_Result2);
+    buttons->addWidget(lb_Loop, 1);
+    lay->addLayout(buttons);
+    resultPage = new TResultPage("transGrid", "scrollBarTime", page);
+    transGraph = resultPage->AddChart("transGraph", "[°C] / [W]");
+    const char *titles[] = {"Qabs1", "Qabs2", "Ts1", "Ts2", "Qc12", "Qc21", "Qlayer"};
+    const QColor colours[] = {Qt::red,  QColor(255, 128, 0), Qt::yellow, Qt::cyan, Qt::green,
+                              Qt::blue, Qt::magenta};
+    for (int s = 0; s < 7; ++s)
+        transGraph->AddSeries(titles[s], colours[s]);
+    lay->addWidget(resultPage, 1);
+    connect(bt_Result1, &QPushButton::clicked, resultPage, &TResultPage::ShowCharts);
+    connect(bt_Result2, &QPushButton::clicked, resultPage, &TResultPage::ShowTable);
+    connect(resultPage->Slider(), &QScrollBar::valueChanged, this, [this](int row) {
+        if (!table_ || table_->DataRows() == 0)
+            return;
+        const int r = std::clamp(row, 0, table_->DataRows() - 1);
+        lb_Loop->setText(Q(table_->Cell(r + table_->TitleRows(), kv::SeriesResultTable::ColTime)));
+    });
+}
+
+void TFormBTAdj::DataChanged() {
+    if (!bBusy)
+        SetModified(true);
+}
+
+void TFormBTAdj::FillZoneCombos() {
+    const bool was = bBusy;
+    bBusy = true;
+    zones_.clear();
+    CollectUnlockedZones(zones_, FindVariantNode(Node()));
+    for (QComboBox *c : {combo_Zone1, combo_Zone2}) {
+        c->clear();
+        for (TData_Zone *z : zones_)
+            c->addItem(Q(z->NAME));
+    }
+    bBusy = was;
+}
+
+void TFormBTAdj::UpdateBTadjForm() {
+    const int mode = combo_AirCoupling->currentIndex();
+    edit_mflow12->setEnabled(mode == CouplingConstant);
+    edit_mflow21->setEnabled(mode == CouplingConstant);
+    panel_extFile->setVisible(mode == CouplingFile);
+    lb_ZoneName1->setText(combo_Zone1->currentText());
+    lb_ZoneName2->setText(combo_Zone2->currentText());
+}
+
+void TFormBTAdj::LoadFromElement(TBTadj &element) {
+    const bool was = bBusy;
+    bBusy = true;
+    gridSchichten->bBusy = true;
+    if (&element != &localBT) {
+        localBT = element;
+        localBT.Editor = nullptr;
+    }
+    if (localBT.Walls.empty())
+        localBT.Walls.resize(1);
+    // A RANGE outside the sections shows the first one instead of stopping.
+    if (localBT.iBereich < 0 || localBT.iBereich >= localBT.AnzahlBereiche())
+        localBT.iBereich = 0;
+    const TBTadj &e = localBT;
+    editBTName->setText(Q(e.NAME));
+    editComm->setText(Q(e.COMM));
+    editHc1->setText(Q(e.HSI));
+    editHc2->setText(Q(e.HSE));
+    editFSI1->setText(Q(e.AI));
+    editFSI2->setText(Q(e.AE));
+    editE1->setText(Q(e.EPS1));
+    editE2->setText(Q(e.EPS2));
+    FillZoneCombos();
+    // The zones are found by the identity the element stores, as the core resolves them.
+    auto position = [this](const std::string &id, int fallback) {
+        for (std::size_t i = 0; i < zones_.size(); ++i)
+            if (zones_[i]->ZONE_ID == id)
+                return static_cast<int>(i);
+        return fallback < static_cast<int>(zones_.size()) ? fallback : -1;
+    };
+    combo_Zone1->setCurrentIndex(position(e.IDZ_1, e.ZONE1));
+    combo_Zone2->setCurrentIndex(position(e.IDZ_2, e.ZONE2));
+    combo_AirCoupling->setCurrentIndex(std::clamp(e.CHOICE, 0, 3));
+    edit_mflow12->setText(Q(e.MFLOW12));
+    edit_mflow21->setText(Q(e.MFLOW21));
+    for (QComboBox *c : {combo_extFile12, combo_extFile21}) {
+        c->clear();
+        c->addItem("1.0   (not used)");
+        if (TVariantData *v = FindVariantData(Node()); v && v->VarData.ExtFileInUse == 1)
+            for (int i = 0; i < v->VarData.ExtColumnCount && i < MaxExtColumns; ++i)
+                c->addItem(Q(v->VarData.ExtColumnTitles[static_cast<std::size_t>(i)]));
+    }
+    combo_extFile12->setCurrentIndex(e.CFILE12 < combo_extFile12->count() ? e.CFILE12 : 0);
+    combo_extFile21->setCurrentIndex(e.CFILE21 < combo_extFile21->count() ? e.CFILE21 : 0);
+    chk_SaveSchichtTemp->setChecked(e.SaveSchichtTemp == 1);
+    editBereichA->setText(Q(e.Walls[static_cast<std::size_t>(e.iBereich)].AREA));
+    gridSchichten->ShowSection();
+    labelBereichID->setText(QString::number(e.iBereich + 1) + " / " +
+                            QString::number(localBT.AnzahlBereiche()));
+    setWindowTitle(Q(localBT.GetName()));
+    UpdateBTadjForm();
+    RefreshSectionView();
+    gridSchichten->bBusy = false;
+    bBusy = was;
+    SetModified(false);
+}
+
+void TFormBTAdj::StoreToElement(TBTadj &e) {
+    e.NAME = S(editBTName->text());
+    e.COMM = S(editComm->text());
+    e.HSI = S(editHc1->text());
+    e.HSE = S(editHc2->text());
+    e.AI = S(editFSI1->text());
+    e.AE = S(editFSI2->text());
+    e.EPS1 = S(editE1->text());
+    e.EPS2 = S(editE2->text());
+    const int z1 = combo_Zone1->currentIndex(), z2 = combo_Zone2->currentIndex();
+    e.ZONE1 = z1;
+    e.ZONE2 = z2;
+    e.IDZ_1 = z1 >= 0 && z1 < static_cast<int>(zones_.size()) ? zones_[z1]->ZONE_ID : "NONE";
+    e.IDZ_2 = z2 >= 0 && z2 < static_cast<int>(zones_.size()) ? zones_[z2]->ZONE_ID : "NONE";
+    e.NAMEZ1 = z1 >= 0 ? S(combo_Zone1->currentText()) : "NONE";
+    e.NAMEZ2 = z2 >= 0 ? S(combo_Zone2->currentText()) : "NONE";
+    e.CHOICE = std::max(combo_AirCoupling->currentIndex(), 0);
+    e.MFLOW12 = S(edit_mflow12->text());
+    e.MFLOW21 = S(edit_mflow21->text());
+    e.CFILE12 = std::max(combo_extFile12->currentIndex(), 0);
+    e.CFILE21 = std::max(combo_extFile21->currentIndex(), 0);
+    e.SaveSchichtTemp = chk_SaveSchichtTemp->isChecked() ? 1 : 0;
+    e.iBereich = localBT.iBereich;
+    e.Lines = localBT.Lines;
+    if (localBT.iBereich >= 0 && localBT.iBereich < localBT.AnzahlBereiche()) {
+        localBT.Walls[static_cast<std::size_t>(localBT.iBereich)].AREA = S(editBereichA->text());
+        gridSchichten->ReadLayerGrid(localBT.iBereich);
+    }
+    CopyFirstSectionThicknesses(localBT);
+    e.Walls = localBT.Walls;
+}
+
+void TFormBTAdj::RefreshSectionView() {
+    TBTadj copy = localBT;
+    copy.Editor = nullptr;
+    try {
+        BTadjToNumeric(copy);
+    } catch (const BTadjConversionError &) {
+        return; // the check at OK names the text
+    }
+    if (!copy.Data.Sections.empty())
+        sectionView->Draw(kv::BuildSectionDrawing(copy.Data.Sections[0], copy.ROTLAY));
+}
+
+bool TFormBTAdj::ValidateAndAccept() {
+    if (!Owner() || !Element())
+        return false;
+    ValidationMessages.clear();
+    if (!localBT.DialogValidData(ValidationMessages, static_cast<TEditorBase *>(this))) {
+        BringToFront();
+        const kv::InputErrorBox box =
+            kv::ComposeInputErrors(S(editBTName->text()), ValidationMessages);
+        kv::CurrentUi().MessageBox(box.title, box.text, kv::MsgIcon::Error, kv::MsgButtons::Ok);
+        return false;
+    }
+    localBT.GetData(static_cast<TEditorBase *>(this));
+    LoadFromElement(localBT);
+    Owner()->Commands().AcceptDialog(Node(), static_cast<TEditorBase *>(this));
+    SetModified(false);
+    ClearMessages();
+    TBTadj *e = TreeElement();
+    if (!e)
+        kv::FatalAssert("BTdata", Module, 0);
+    e->Calculate(Node());
+    const std::size_t s = static_cast<std::size_t>(std::max(e->iBereich, 0));
+    if (s < e->Data.Sections.size())
+        labelACalc->setText(Q(kv::FormatFixed(e->Data.Sections[s].Area, 2)));
+    ShowResults();
+    CallRunVariantSimulation(FindVariantNode(Node()), false);
+    return true;
+}
+
+void TFormBTAdj::ShowResults() {
+    TBTadj *e = TreeElement();
+    if (!e)
+        kv::FatalAssert("pData", Module, 0);
+    const bool was = bBusy;
+    bBusy = true;
+    const S_ADJ_BT_opak &r = e->Data;
+    labelU->setText(Q(kv::FormatFixed(r.U, 3)) + " W/m²K");
+    TVariantData *v = FindVariantData(Node());
+    const int steps = v ? std::max(1, v->VarData.StepsPerHour) : 1;
+    // The engine stores the layer flow per m² of the whole element.
+    Real area = 0;
+    for (const S_ADJ_WandBereich &section : r.Sections)
+        area += section.Area;
+    std::vector<Real> layerW(r.QLayer);
+    for (Real &x : layerW)
+        x *= area;
+    table_ = std::make_shared<kv::SeriesResultTable>(
+        std::vector<kv::SeriesResultTable::Series>{{"Qabs1", "[W]", r.Qabs1},
+                                                   {"Qabs2", "[W]", r.Qabs2},
+                                                   {"Ts1", "[°C]", r.Ts1},
+                                                   {"Ts2", "[°C]", r.Ts2},
+                                                   {"Qc12", "[W]", r.Qc12},
+                                                   {"Qc21", "[W]", r.Qc21},
+                                                   {"Qlayer", "[W]", layerW}},
+        steps);
+    resultPage->SetTable(table_);
+    resultPage->SetStepsPerHour(steps);
+    for (int s = 0; s < 7; ++s)
+        resultPage->FillSeriesFromColumn(transGraph, s, kv::SeriesResultTable::FirstSeries + s);
+    if (table_->DataRows() > 0)
+        transGraph->SetFullRange(static_cast<qreal>(table_->X(0)),
+                                 static_cast<qreal>(table_->X(table_->DataRows() - 1)));
+    transGraph->ZoomAll();
+    bBusy = was;
+}
+
+void RegisterBTAdjForm() {
+    kv::RegisterEditorFactory(BTadjEditorClass,
+                              [](TFElementeTree *owner, TTreeElement &element,
+                                 kv::TreeNode *node) -> kv::IEditorWindow * {
+                                  auto *e = dynamic_cast<TBTadj *>(&element);
+                                  if (!e || !owner)
+                                      return nullptr;
+                                  auto *w = new TFormBTAdj(owner, *e, node);
+                                  if (QMdiSubWindow *sub = owner->AddEditorWindow(w)) {
+                                      sub->resize(716, 528);
+                                      sub->show();
+                                  }
+                                  return static_cast<TEditorBase *>(w);
+                              });
+}

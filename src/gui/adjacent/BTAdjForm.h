@@ -1,0 +1,91 @@
+#pragma once
+// The editor window of an opaque element between two zones: the two zones and faces, the air
+// coupling, the layers with the cross-section, and the results of the last run. It edits a
+// working copy (`localBT`).
+#include <memory>
+#include <vector>
+
+#include "core/adjacent/AdjacentElement.h"
+#include "gui/EditorBase.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class QWidget;
+class TData_Zone;
+class TLayerGrid;
+class TLayerSectionView;
+class TResultPage;
+class TResultChart;
+namespace kv {
+class SeriesResultTable;
+}
+
+class TFormBTAdj : public TEditorBase, public IBTadjEditor {
+    Q_OBJECT
+public:
+    TFormBTAdj(TFElementeTree *owner, TBTadj &element, kv::TreeNode *node,
+               QWidget *parent = nullptr);
+    ~TFormBTAdj() override;
+
+    std::string ClassName() const override { return TEditorBase::ClassName(); }
+    std::string Caption() const override { return TEditorBase::Caption(); }
+    bool IsModified() const override { return TEditorBase::IsModified(); }
+    void BringToFront() override { TEditorBase::BringToFront(); }
+    void Close() override { TEditorBase::Close(); }
+    void RefreshData() override { TEditorBase::RefreshData(); }
+    bool TakeOver() override { return TEditorBase::TakeOver(); }
+    void StoreToElement(TBTadj &element) override;
+    void LoadFromElement(TBTadj &element) override;
+    void UpdateForm() override { UpdateBTadjForm(); }
+    void ShowResults() override;
+    void CollectWindowNodes() override {}
+
+    void FillZoneCombos();
+    void UpdateBTadjForm();
+    void RefreshSectionView();
+    void DataChanged();
+
+    TLayerGrid *Grid() const { return gridSchichten; }
+    const kv::SeriesResultTable *ResultTable() const { return table_.get(); }
+
+    QTabWidget *PageControl1 = nullptr;
+    QLineEdit *editBTName = nullptr, *editComm = nullptr, *editBereichA = nullptr,
+              *editHc1 = nullptr, *editHc2 = nullptr, *editFSI1 = nullptr, *editFSI2 = nullptr,
+              *editE1 = nullptr, *editE2 = nullptr, *edit_mflow12 = nullptr,
+              *edit_mflow21 = nullptr;
+    QComboBox *combo_Zone1 = nullptr, *combo_Zone2 = nullptr, *combo_AirCoupling = nullptr,
+              *combo_extFile12 = nullptr, *combo_extFile21 = nullptr;
+    QLabel *labelACalc = nullptr, *labelU = nullptr, *labelBereichID = nullptr,
+           *lb_ZoneName1 = nullptr, *lb_ZoneName2 = nullptr;
+    QWidget *panel_Coupling = nullptr, *panel_extFile = nullptr, *panel_TT = nullptr;
+    QCheckBox *chk_SaveSchichtTemp = nullptr;
+
+    TLayerGrid *gridSchichten = nullptr;
+    TLayerSectionView *sectionView = nullptr;
+
+    TResultPage *resultPage = nullptr;
+    TResultChart *transGraph = nullptr;
+    QPushButton *bt_Result1 = nullptr, *bt_Result2 = nullptr;
+    QLabel *lb_Loop = nullptr;
+
+protected:
+    bool ValidateAndAccept() override;
+    void AfterAccept() override {}
+
+private:
+    void BuildGeneralPage(QWidget *page);
+    void BuildLayerPage(QWidget *page);
+    void BuildResultPage(QWidget *page);
+    TBTadj *TreeElement() const;
+
+    TBTadj localBT;
+    bool bBusy = false;
+    std::vector<TData_Zone *> zones_;
+    std::shared_ptr<kv::SeriesResultTable> table_;
+};
+
+void RegisterBTAdjForm();
