@@ -192,19 +192,28 @@ TEST_F(SummaryReport, OptionalLinesAndRunState) {
     v.Calculate(VariantNode());
     ASSERT_EQ(v.VarData.TeAddend, 0);
 
+    // A stopped run at hour 100; a completed run, whose hour counter ends one past the period;
+    // a stopped run before its first hour.
     struct Case {
-        int hourReached;
+        unsigned char stopped;
+        int resultHours, hourCounter;
         Real area;
         bool abortLine, areaLine;
     };
-    const Case cases[] = {
-        {100, 0.1L, true, false}, {8760, 0.11L, false, true}, {0, 0, false, false}};
+    const Case cases[] = {{1, 100, 101, 0.1L, true, false},
+                          {0, 8760, 8761, 0.11L, false, true},
+                          {1, 0, 0, 0, false, false}};
     for (const Case &c : cases) {
-        v.VarData.HourCounter = c.hourReached;
+        v.VarData.ResultsStopped = c.stopped;
+        v.VarData.ResultHours = c.resultHours;
+        v.VarData.HourCounter = c.hourCounter;
         v.VarData.TotalArea = c.area;
         v.VarData.TotalVolume = 0;
         const kv::ReportLines r = Compose();
-        EXPECT_EQ(Has(r, "\t\t(simulation aborted at hour: 100)"), c.abortLine) << c.hourReached;
+        EXPECT_EQ(Has(r, "\t\t(simulation aborted at hour: 100)"), c.abortLine) << c.resultHours;
+        for (const kv::ReportLine &l : r)
+            if (!c.abortLine)
+                EXPECT_EQ(l.Text.find("aborted"), std::string::npos);
         EXPECT_EQ(std::count_if(r.begin(), r.end(),
                                 [](const kv::ReportLine &l) {
                                     return l.Text.rfind("Effective area:\t", 0) == 0;

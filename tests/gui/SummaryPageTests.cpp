@@ -58,6 +58,8 @@ TEST_F(SummaryPage, RunComposesTheReportWithBoldLines) {
     EXPECT_TRUE(program.text().startsWith("Program:\t\t"));
     EXPECT_NE(program.begin().fragment().charFormat().fontWeight(), QFont::Bold);
     EXPECT_TRUE(memo->toPlainText().contains("ZONE 1:\tBox"));
+    EXPECT_TRUE(memo->toPlainText().contains("Simulation Period:\t1.1 - 2.1   (48 hours)"));
+    EXPECT_FALSE(memo->toPlainText().contains("aborted")); // the run was completed
     EXPECT_TRUE(memo->toPlainText().contains("\t\tEXTERNAL ELEMENTS:"));
     // Half-inch tab stops carry the alignment.
     EXPECT_DOUBLE_EQ(memo->tabStopDistance(), memo->logicalDpiX() / 2.0);

@@ -139,8 +139,10 @@ void GeneralSections(ReportWriter &out, const TProjectData &p, const TVariantDat
     out.Line("Simulation Period:\t" + ReportInt(v.STARTD + 1) + "." + ReportInt(v.STARTM + 1) +
              " - " + ReportInt(v.STOPD + 1) + "." + ReportInt(v.STOPM + 1) + "   (" +
              ReportInt(hours) + " hours)");
-    if (r.HourCounter >= 1 && r.HourCounter != hours)
-        out.Line("\t\t(simulation aborted at hour: " + ReportInt(r.HourCounter) + ")");
+    // The run's hour counter ends one past the period's hours on a completed run, so the hours a
+    // stopped run simulated are taken from its results.
+    if (r.ResultsStopped != 0 && r.ResultHours >= 1 && r.ResultHours != hours)
+        out.Line("\t\t(simulation aborted at hour: " + ReportInt(r.ResultHours) + ")");
     if (v.TSTEP >= 0 && v.TSTEP <= 4)
         out.Line(std::string("Time step:\t") + TimeStepTexts[v.TSTEP]);
     IterationLine(out, v.ITER);
