@@ -169,7 +169,8 @@ TEST_F(AdjWindow, ALostExchangedOrSpoiltKeyLineCostsOnlyItsOwnKey) {
     bool valid = true;
     TTextList found;
     CheckADJWindowForRecalculation(w, valid, found);
-    EXPECT_EQ(found, TTextList{"*  U-Value Glazing  :  \r\n\r\nUnacceptable input"});
+    EXPECT_EQ(found, TTextList{"*  U-Value Glazing  :  \r\n\r\nUnacceptable input: UGLAS = 1,1 "
+                               "is no number"});
     // A text that ends inside the block is no missing line: it ends the reading.
     TTextList cut = DefaultBlock();
     cut.resize(8);
@@ -213,7 +214,8 @@ TEST_F(AdjWindow, CheckLimitsAtTheirEdgesWithTheirMessageLines) {
         {&TADJWindow::FFRM, "100.1", "*  Frame Portion  :  \r\nInvalid input! (Maximum = 100)\r\n"},
         {&TADJWindow::GGLAS, "-0.01",
          "*  g-Value Glazing  :  \r\nInvalid input! (Minimum = 0)\r\n"},
-        {&TADJWindow::UGLAS, "x", "*  U-Value Glazing  :  \r\n\r\nUnacceptable input"},
+        {&TADJWindow::UGLAS, "x",
+         "*  U-Value Glazing  :  \r\n\r\nUnacceptable input: UGLAS = x is no number"},
         {&TADJWindow::FSI, "1", ""},
         {&TADJWindow::FSI, "1.5", "*  Geo-Surf-Factor  :  \r\nInvalid input! (Maximum = 1)\r\n"},
         {&TADJWindow::IMAX, "1300", ""},
@@ -448,7 +450,9 @@ TEST_F(AdjWindow, TheEditorsInputsAreCheckedOnACopyAndItsCheckBoxDecidesTheOrien
     editor.Typed.FFRM = "many";
     found.clear();
     EXPECT_FALSE(w.DialogValidData(found, &editor));
-    EXPECT_EQ(found, TTextList{"*  Frame Portion  :  \r\n\r\nUnacceptable input"});
+    EXPECT_EQ(
+        found,
+        TTextList{"*  Frame Portion  :  \r\n\r\nUnacceptable input: FFRM = many is no number"});
     EXPECT_EQ(w.UGLAS, "1.3"); // the element itself is untouched
     // With an open editor its check box decides, not the stored flag.
     w.Editor = &editor;

@@ -46,7 +46,8 @@ void CheckArea(const TADJWindow &e, bool &valid, TTextList &messages) {
         const Real area = EvalExpression(e.AREA);
         CheckFloatRange(valid, kv::FormatGeneral(area), messages, "Window-Area", 1000000, 0);
     } catch (const kv::EvalError &error) {
-        messages.push_back(std::string("*  Area-Calculation: ") + error.what());
+        messages.push_back(std::string("*  Area-Calculation: ") + error.what() +
+                           " (AREA = " + e.AREA + ")");
         valid = false;
     }
 }
@@ -70,13 +71,16 @@ struct RangeRule {
     const char *Label;
     std::string TADJWindow::*Field;
     Real Minimum, Maximum;
+    const char *Key = nullptr; // the key line of a stored value, named when it is no number
 };
 
 // The stored values first; the three shading inputs live in the editor only.
 constexpr RangeRule StoredRanges[] = {
-    {"U-Value Glazing", &TADJWindow::UGLAS, 0, 1000}, {"g-Value Glazing", &TADJWindow::GGLAS, 0, 1},
-    {"U-Value Frame", &TADJWindow::UFRM, 0, 1000},    {"Frame Portion", &TADJWindow::FFRM, 0, 100},
-    {"Geo-Surf-Factor", &TADJWindow::FSI, 0, 1},
+    {"U-Value Glazing", &TADJWindow::UGLAS, 0, 1000, "UGLAS"},
+    {"g-Value Glazing", &TADJWindow::GGLAS, 0, 1, "GGLAS"},
+    {"U-Value Frame", &TADJWindow::UFRM, 0, 1000, "UFRM"},
+    {"Frame Portion", &TADJWindow::FFRM, 0, 100, "FFRM"},
+    {"Geo-Surf-Factor", &TADJWindow::FSI, 0, 1, "FSI"},
 };
 constexpr RangeRule ShadingRanges[] = {
     {"External Shading Factor", &TADJWindow::FS_EXT, 0, 1},
@@ -87,7 +91,10 @@ constexpr RangeRule ShadingRanges[] = {
 void CheckRanges(TADJWindow &e, const RangeRule *begin, const RangeRule *end, bool &valid,
                  TTextList &messages) {
     for (const RangeRule *r = begin; r != end; ++r)
-        CheckFloatRange(valid, e.*(r->Field), messages, r->Label, r->Maximum, r->Minimum);
+        if (r->Key)
+            CheckFloatKey(valid, e.*(r->Field), messages, r->Label, r->Key, r->Maximum, r->Minimum);
+        else
+            CheckFloatRange(valid, e.*(r->Field), messages, r->Label, r->Maximum, r->Minimum);
 }
 
 } // namespace

@@ -187,14 +187,16 @@ void TBTadj::Calculate(kv::TreeNode *node) {
     bool valid = true;
     TTextList findings;
     const S_ADJ_BT_opak accepted = Data;
-    try {
-        BTadjToNumeric(*this);
-    } catch (const BTadjConversionError &) {
-        valid = false;
-        findings.push_back("*  Conversion: a number text does not convert");
+    // The check runs on the texts first, so a value that is no number is named by its key.
+    CheckBTadjForRecalculation(*this, valid, findings);
+    if (valid) {
+        try {
+            BTadjToNumeric(*this);
+        } catch (const BTadjConversionError &) {
+            valid = false;
+            findings.push_back("*  Conversion: a number text does not convert");
+        }
     }
-    if (valid)
-        CheckBTadjForRecalculation(*this, valid, findings);
     if (!valid) {
         Data = accepted;
         Data.Name = NAME;

@@ -41,23 +41,28 @@ void CheckGeneral(TBTadj &e, bool &valid, TTextList &messages) {
         const char *Label;
         const std::string &Text;
         Real Minimum, Maximum;
+        const char *Key;
     };
     const Rule rules[] = {
-        {"General Settings - Heat transfer coefficient, (zone 1) <hsi1>", e.HSI, 0.0001L, 1000},
-        {"General Settings - Heat transfer coefficient, (zone 2) <hsi2>", e.HSE, 0.0001L, 1000},
-        {"General Settings - Solar distribution coefficient, (zone 1) <fs1>", e.AI, 0, 1},
-        {"General Settings - Solar distribution coefficient, (zone 2) <fs2>", e.AE, 0, 1},
-        {"General Settings - Longwave emission coefficient (zone 1) <e1>", e.EPS1, 0.001L, 1},
-        {"General Settings - Longwave emission coefficient (zone 2) <e2>", e.EPS2, 0.001L, 1},
+        {"General Settings - Heat transfer coefficient, (zone 1) <hsi1>", e.HSI, 0.0001L, 1000,
+         "HSI"},
+        {"General Settings - Heat transfer coefficient, (zone 2) <hsi2>", e.HSE, 0.0001L, 1000,
+         "HSE"},
+        {"General Settings - Solar distribution coefficient, (zone 1) <fs1>", e.AI, 0, 1, "AI"},
+        {"General Settings - Solar distribution coefficient, (zone 2) <fs2>", e.AE, 0, 1, "AE"},
+        {"General Settings - Longwave emission coefficient (zone 1) <e1>", e.EPS1, 0.001L, 1,
+         "EPS1"},
+        {"General Settings - Longwave emission coefficient (zone 2) <e2>", e.EPS2, 0.001L, 1,
+         "EPS2"},
         {"General Settings  Interzonal Air Coupling - Coupling air flow zone 1 -> zone 2:  "
          "<m-flow>",
-         e.MFLOW12, 0, 1000000},
+         e.MFLOW12, 0, 1000000, "MFLOW12"},
         {"General Settings  Interzonal Air Coupling - Coupling air flow zone 2 -> zone 1:  "
          "<m-flow>",
-         e.MFLOW21, 0, 1000000},
+         e.MFLOW21, 0, 1000000, "MFLOW21"},
     };
     for (const Rule &r : rules)
-        CheckFloatRange(valid, r.Text, messages, r.Label, r.Maximum, r.Minimum);
+        CheckFloatKey(valid, r.Text, messages, r.Label, r.Key, r.Maximum, r.Minimum);
     for (std::size_t i = 0; i < e.Walls.size(); ++i)
         if (!e.Walls[i].ValidateDialog(messages, static_cast<int>(i)))
             valid = false;
@@ -69,8 +74,8 @@ std::string LineLabel(std::size_t i) {
 
 void CheckFlows(const TDataTTcoup &line, std::size_t i, bool &valid, TTextList &messages) {
     const std::string label = LineLabel(i) + " : Coupling";
-    CheckFloatRange(valid, line.Value1, messages, label, 1000000, 0);
-    CheckFloatRange(valid, line.Value2, messages, label, 1000000, 0);
+    CheckFloatKey(valid, line.Value1, messages, label, "TT", 1000000, 0);
+    CheckFloatKey(valid, line.Value2, messages, label, "TT", 1000000, 0);
 }
 
 } // namespace

@@ -69,11 +69,11 @@ void TData_InnenBT::ReadFromList(const std::string &name) {
     SetFlags(static_cast<std::uint32_t>(ReadIntValue("FLAGS")));
     Comment = ReadKeyValue("COMM");
     Range = ReadIntValue("RANGE");
-    Hsi1 = ReadFloatText("HSI1");
-    Hsi2 = ReadFloatText("HSI2");
+    Hsi1 = ReadKeyValue("HSI1");
+    Hsi2 = ReadKeyValue("HSI2");
     ReadAsking([&] { RotLay = ReadIntValue("ROTLAY"); }, [&] { RotLay = 0; });
-    Fs1 = ReadFloatText("ABS1");
-    Fs2 = ReadFloatText("ABS2");
+    Fs1 = ReadKeyValue("ABS1");
+    Fs2 = ReadKeyValue("ABS2");
     ReadAsking([&] { Eps1 = ReadKeyValue("EPS1"); }, [&] { Eps1 = "0.9"; });
     ReadAsking([&] { Eps2 = ReadKeyValue("EPS2"); }, [&] { Eps2 = "0.9"; });
     ReadWalls();
