@@ -68,7 +68,8 @@ TEST_F(AdjEditor, OpensOnTheTwoZonesByIdentity) {
     TFormBTAdj *w = Open();
     ASSERT_NE(w, nullptr);
     EXPECT_FALSE(OkShown(w));
-    EXPECT_EQ(C<QLineEdit>(w, "editBTName")->text(), "Partition");
+    // The name is composed from the zones and the comment.
+    EXPECT_EQ(C<QLineEdit>(w, "editBTName")->text(), "Box -> Hall : ");
     EXPECT_EQ(C<QComboBox>(w, "combo_Zone1")->currentText(), "Box");
     EXPECT_EQ(C<QComboBox>(w, "combo_Zone2")->currentText(), "Hall");
     EXPECT_EQ(C<QLabel>(w, "labelBereichID")->text(), "1 / 1");
@@ -92,7 +93,8 @@ TEST_F(AdjEditor, ThicknessTypedAndOkChangeTheLayerAndU) {
     EXPECT_FALSE(OkShown(w));
     EXPECT_EQ(Element().Walls[0].Layers[0].d, "0.5");
     EXPECT_NE(static_cast<double>(Element().Data.U), static_cast<double>(u0));
-    // The zones stay those the element names.
+    // The zones stay those the element names, and the comment joins the composed name.
+    EXPECT_EQ(Element().NAME, "Box -> Hall : ");
     EXPECT_EQ(Element().NAMEZ1, "Box");
     EXPECT_EQ(Element().NAMEZ2, "Hall");
 }
@@ -103,9 +105,21 @@ TEST_F(AdjEditor, InvalidValueListsItsMessageAndTakesNothing) {
     C<QLineEdit>(w, "editHc1")->setText("0");
     C<QPushButton>(w, "btnUebernehmen")->click();
     ASSERT_FALSE(ui.Boxes.empty());
-    EXPECT_EQ(ui.Boxes.back().Title, "Form: Partition");
+    EXPECT_EQ(ui.Boxes.back().Title, "Form: Box -> Hall : ");
     EXPECT_EQ(Element().HSI, hsi);
     EXPECT_TRUE(OkShown(w));
+}
+
+TEST_F(AdjEditor, CommentAndZoneChoiceComposeTheName) {
+    TFormBTAdj *w = Open();
+    QTest::keyClicks(C<QLineEdit>(w, "editComm"), "door");
+    C<QComboBox>(w, "combo_Zone2")->setCurrentIndex(0);
+    EXPECT_EQ(C<QLineEdit>(w, "editBTName")->text(), "Box -> Box : door");
+    EXPECT_TRUE(OkShown(w));
+    C<QComboBox>(w, "combo_Zone2")->setCurrentIndex(1);
+    C<QPushButton>(w, "btnUebernehmen")->click();
+    EXPECT_EQ(Element().NAME, "Box -> Hall : door");
+    EXPECT_EQ(node->Text(), "Box -> Hall : door");
 }
 
 TEST_F(AdjEditor, CloseQuestionNoKeepsTheElement) {

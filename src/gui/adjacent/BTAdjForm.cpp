@@ -127,7 +127,8 @@ TBTadj *TFormBTAdj::TreeElement() const { return dynamic_cast<TBTadj *>(NodeElem
 
 void TFormBTAdj::BuildGeneralPage(QWidget *page) {
     auto *form = new QFormLayout(page);
-    editBTName = Edit(page, "editBTName", 60, false);
+    editBTName = Edit(page, "editBTName", 0, false);
+    editBTName->setReadOnly(true);
     editComm = Edit(page, "editComm", 60, false);
     combo_Zone1 = new QComboBox(page);
     combo_Zone1->setObjectName("combo_Zone1");
@@ -277,6 +278,13 @@ void TFormBTAdj::FillZoneCombos() {
 }
 
 void TFormBTAdj::UpdateBTadjForm() {
+    const bool was = bBusy;
+    bBusy = true;
+    // The name shows which zones the element joins; it is what the tree shows and NAME stores.
+    if (combo_Zone1->currentIndex() >= 0 && combo_Zone2->currentIndex() >= 0)
+        editBTName->setText(combo_Zone1->currentText() + " -> " + combo_Zone2->currentText() +
+                            " : " + editComm->text());
+    bBusy = was;
     const int mode = combo_AirCoupling->currentIndex();
     edit_mflow12->setEnabled(mode == CouplingConstant);
     edit_mflow21->setEnabled(mode == CouplingConstant);
