@@ -45,6 +45,7 @@ const Band Bands[] = {
     {4, 15, 60, 0, 0},  // flat between other flats
     {5, 30, 90, 0, 15}, // office floor, south offices cooled
     {6, 20, 70, 0, 0},  // bungalow with heated basement
+    {7, 20, 70, 3, 40}, // lightweight office with phase-change boards
     {8, 35, 100, 0, 0}, // attic room
 };
 
