@@ -752,3 +752,32 @@ TEST_F(EngineBox, AWindowsValuesThatAreNoNumberAreNamedByTheirKeys) {
     EXPECT_EQ(ui.Boxes.size(), 1u);
     EXPECT_EQ(Variant("Box").VarData.ResultsValid, 0);
 }
+
+// An inner element's number key that is no number no longer refuses the whole project: the text
+// is kept, named at load, and the check of the update pass names the key.
+TEST_F(EngineBox, AnInnerElementsValueThatIsNoNumberIsKeptAndNamedByItsKey) {
+    std::vector<std::string> lines;
+    ASSERT_TRUE(kv::ReadTextLines(BoxFile, lines));
+    TTextList block;
+    TData_InnenBT().WriteToList(block, 4);
+    for (std::string &line : block)
+        if (kv::Trim(line).rfind("HSI1", 0) == 0)
+            line = "          HSI1 = 2,5";
+    const auto end = std::find_if(lines.begin(), lines.end(), [](const std::string &l) {
+        return kv::Trim(l) == "END NODE_SpBT";
+    });
+    ASSERT_NE(end, lines.end());
+    lines.insert(end, block.begin(), block.end());
+    WriteLines(scratch / "inner.kvd", lines);
+    tree = OpenProject(scratch / "inner.kvd");
+    ASSERT_TRUE(tree) << (ui.Boxes.empty() ? "" : ui.Boxes.back().Text);
+    RefreshElementStates();
+    messages.ClearMessages();
+    Update("Box");
+    EXPECT_EQ(LinesWith(messages, "Unacceptable input: HSI1 = 2,5 is no number"), 1)
+        << ::testing::PrintToString(messages.Texts());
+    ui.Boxes.clear();
+    Run("Box");
+    EXPECT_EQ(ui.Boxes.size(), 1u);
+    EXPECT_EQ(Variant("Box").VarData.ResultsValid, 0);
+}
