@@ -26,6 +26,7 @@
 #include "core/tree/NodeDescr.h"
 #include "core/variant/VariantElement.h"
 #include "core/zone/ZoneElement.h"
+#include "gui/EditorWidgets.h"
 #include "gui/TreeWindow.h"
 #include "gui/layers/LayerGrid.h"
 #include "gui/layers/LayerSectionView.h"
@@ -37,56 +38,11 @@ constexpr const char *Module = "SrcSim\\UForm_AdjWall";
 QString Q(const std::string &s) { return QString::fromStdString(s); }
 std::string S(const QString &s) { return s.toStdString(); }
 
-// A comma becomes a point; keys that cannot be part of a number are dropped.
-class NumberKeys : public QObject {
-public:
-    explicit NumberKeys(QObject *parent) : QObject(parent) {}
-    bool eventFilter(QObject *obj, QEvent *event) override {
-        if (event->type() != QEvent::KeyPress)
-            return false;
-        auto *edit = qobject_cast<QLineEdit *>(obj);
-        const QString t = static_cast<QKeyEvent *>(event)->text();
-        if (!edit || t.isEmpty() || t[0].unicode() < 32 || t[0].unicode() == 127)
-            return false;
-        const QChar c = t[0];
-        if (edit->text().length() > 8)
-            return true;
-        if (c == ',') {
-            edit->insert(".");
-            return true;
-        }
-        return !(c.isDigit() || c == '.');
-    }
-};
+using kvgui::Button;
+using kvgui::Edit;
+using kvgui::Label;
+using kvgui::Panel;
 
-QLineEdit *Edit(QWidget *parent, const char *name, int maxLength, bool number) {
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(name);
-    if (maxLength > 0)
-        e->setMaxLength(maxLength);
-    if (number)
-        e->installEventFilter(new NumberKeys(e));
-    return e;
-}
-
-QLabel *Label(QWidget *parent, const char *name, const QString &text = {}) {
-    auto *l = new QLabel(text, parent);
-    if (name)
-        l->setObjectName(name);
-    return l;
-}
-
-QWidget *Panel(QWidget *parent, const char *name) {
-    auto *w = new QWidget(parent);
-    w->setObjectName(name);
-    return w;
-}
-
-QPushButton *Button(QWidget *parent, const char *name, const QString &text) {
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    return b;
-}
 } // namespace
 
 TFormBTAdj::TFormBTAdj(TFElementeTree *owner, TBTadj &element, kv::TreeNode *node, QWidget *parent)
@@ -459,18 +415,4 @@ void TFormBTAdj::ShowResults() {
     bBusy = was;
 }
 
-void RegisterBTAdjForm() {
-    kv::RegisterEditorFactory(BTadjEditorClass,
-                              [](TFElementeTree *owner, TTreeElement &element,
-                                 kv::TreeNode *node) -> kv::IEditorWindow * {
-                                  auto *e = dynamic_cast<TBTadj *>(&element);
-                                  if (!e || !owner)
-                                      return nullptr;
-                                  auto *w = new TFormBTAdj(owner, *e, node);
-                                  if (QMdiSubWindow *sub = owner->AddEditorWindow(w)) {
-                                      sub->resize(716, 528);
-                                      sub->show();
-                                  }
-                                  return static_cast<TEditorBase *>(w);
-                              });
-}
+void RegisterBTAdjForm() { kvgui::RegisterEditorForm<TFormBTAdj, TBTadj>(BTadjEditorClass); }

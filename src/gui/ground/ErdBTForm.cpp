@@ -29,6 +29,7 @@
 #include "core/tree/NodeDescr.h"
 #include "core/variant/VariantElement.h"
 #include "gui/DocumentViewer.h"
+#include "gui/EditorWidgets.h"
 #include "gui/TreeWindow.h"
 #include "gui/layers/LayerGrid.h"
 #include "gui/layers/LayerSectionView.h"
@@ -41,54 +42,10 @@ constexpr const char *Module = "SrcSim\\UForm_ErdBT";
 QString Q(const std::string &s) { return QString::fromStdString(s); }
 std::string S(const QString &s) { return s.toStdString(); }
 
-// A comma becomes a point; keys that cannot be part of a number are dropped.
-class NumberKeys : public QObject {
-public:
-    NumberKeys(bool sign, QObject *parent) : QObject(parent), sign_(sign) {}
-    bool eventFilter(QObject *obj, QEvent *event) override {
-        if (event->type() != QEvent::KeyPress)
-            return false;
-        auto *edit = qobject_cast<QLineEdit *>(obj);
-        const QString t = static_cast<QKeyEvent *>(event)->text();
-        if (!edit || t.isEmpty() || t[0].unicode() < 32 || t[0].unicode() == 127)
-            return false;
-        const QChar c = t[0];
-        if (!sign_ && edit->text().length() > 8)
-            return true;
-        if (c == ',') {
-            edit->insert(".");
-            return true;
-        }
-        return !(c.isDigit() || c == '.' || (sign_ && c == '-'));
-    }
-
-private:
-    bool sign_;
-};
-
-QLineEdit *Edit(QWidget *parent, const char *name, int maxLength, int keys) {
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(name);
-    if (maxLength > 0)
-        e->setMaxLength(maxLength);
-    // keys: 0 free text, 1 number, 2 number with sign
-    if (keys > 0)
-        e->installEventFilter(new NumberKeys(keys == 2, e));
-    return e;
-}
-
-QLabel *Label(QWidget *parent, const char *name, const QString &text = {}) {
-    auto *l = new QLabel(text, parent);
-    if (name)
-        l->setObjectName(name);
-    return l;
-}
-
-QWidget *Panel(QWidget *parent, const char *name) {
-    auto *w = new QWidget(parent);
-    w->setObjectName(name);
-    return w;
-}
+using kvgui::Button;
+using kvgui::Edit;
+using kvgui::Label;
+using kvgui::Panel;
 
 const QStringList BoundKinds = {"Boundary temperature Tb = ground temperature (simple method)",
                                 "Boundary temperature Tb = m * T + b ",
@@ -726,18 +683,4 @@ void TForm_ErdBT::ShowResults() {
 
 // ---------------------------------------------------------------- registration
 
-void RegisterErdBTForm() {
-    kv::RegisterEditorFactory(ErdBTEditorClass,
-                              [](TFElementeTree *owner, TTreeElement &element,
-                                 kv::TreeNode *node) -> kv::IEditorWindow * {
-                                  auto *e = dynamic_cast<TData_ErdBT *>(&element);
-                                  if (!e || !owner)
-                                      return nullptr;
-                                  auto *w = new TForm_ErdBT(owner, *e, node);
-                                  if (QMdiSubWindow *sub = owner->AddEditorWindow(w)) {
-                                      sub->resize(716, 528);
-                                      sub->show();
-                                  }
-                                  return static_cast<TEditorBase *>(w);
-                              });
-}
+void RegisterErdBTForm() { kvgui::RegisterEditorForm<TForm_ErdBT, TData_ErdBT>(ErdBTEditorClass); }

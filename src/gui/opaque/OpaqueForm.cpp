@@ -47,6 +47,7 @@
 #include "core/window/WindowElement.h"
 #include "core/zone/ZoneElement.h"
 #include "gui/DocumentViewer.h"
+#include "gui/EditorWidgets.h"
 #include "gui/TreeWindow.h"
 #include "gui/layers/LayerGrid.h"
 #include "gui/layers/LayerSectionView.h"
@@ -2400,21 +2401,7 @@ void TFormVarBTopak::SetLayerColor(const TSchicht &layer) { gridSchichten->SetLa
 
 // ---------------------------------------------------------------- registration
 
-void RegisterOpakForm() {
-    kv::RegisterEditorFactory(OpakEditorClass,
-                              [](TFElementeTree *owner, TTreeElement &element,
-                                 kv::TreeNode *node) -> kv::IEditorWindow * {
-                                  auto *e = dynamic_cast<TBTopak *>(&element);
-                                  if (!e || !owner)
-                                      return nullptr;
-                                  auto *w = new TFormVarBTopak(owner, *e, node);
-                                  if (QMdiSubWindow *sub = owner->AddEditorWindow(w)) {
-                                      sub->resize(716, 528);
-                                      sub->show();
-                                  }
-                                  return static_cast<TEditorBase *>(w);
-                              });
-}
+void RegisterOpakForm() { kvgui::RegisterEditorForm<TFormVarBTopak, TBTopak>(OpakEditorClass); }
 
 // ---------------------------------------------------------------- sections
 

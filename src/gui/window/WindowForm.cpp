@@ -49,6 +49,7 @@
 #include "core/window/WindowTransfer.h"
 #include "core/zone/ZoneElement.h"
 #include "gui/DocumentViewer.h"
+#include "gui/EditorWidgets.h"
 #include "gui/TreeWindow.h"
 #include "gui/results/ResultPage.h"
 #include "gui/window/WindowFormParts.h"
@@ -1064,17 +1065,5 @@ bool TFormVarBTtrans::TransferToForm(const TBTWindow &source) {
 // ---------------------------------------------------------------- registration
 
 void RegisterWindowForm() {
-    kv::RegisterEditorFactory(WindowEditorClass,
-                              [](TFElementeTree *owner, TTreeElement &element,
-                                 kv::TreeNode *node) -> kv::IEditorWindow * {
-                                  auto *w = dynamic_cast<TBTWindow *>(&element);
-                                  if (!w || !owner)
-                                      return nullptr;
-                                  auto *form = new TFormVarBTtrans(owner, *w, node);
-                                  if (QMdiSubWindow *sub = owner->AddEditorWindow(form)) {
-                                      sub->resize(716, 528);
-                                      sub->show();
-                                  }
-                                  return static_cast<TEditorBase *>(form);
-                              });
+    kvgui::RegisterEditorForm<TFormVarBTtrans, TBTWindow>(WindowEditorClass);
 }

@@ -1,0 +1,53 @@
+#include "gui/EditorWidgets.h"
+
+#include <QKeyEvent>
+
+namespace kvgui {
+
+bool NumberKeys::eventFilter(QObject *obj, QEvent *event) {
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    auto *edit = qobject_cast<QLineEdit *>(obj);
+    const QString t = static_cast<QKeyEvent *>(event)->text();
+    if (!edit || t.isEmpty() || t[0].unicode() < 32 || t[0].unicode() == 127)
+        return false;
+    const QChar c = t[0];
+    if (!sign_ && edit->text().length() > 8)
+        return true;
+    if (c == ',') {
+        edit->insert(".");
+        return true;
+    }
+    return !(c.isDigit() || c == '.' || (sign_ && c == '-'));
+}
+
+QLineEdit *Edit(QWidget *parent, const char *name, int maxLength, int keys) {
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(name);
+    if (maxLength > 0)
+        e->setMaxLength(maxLength);
+    if (keys > 0)
+        e->installEventFilter(new NumberKeys(keys == 2, e));
+    return e;
+}
+
+QLabel *Label(QWidget *parent, const char *name, const QString &text) {
+    auto *l = new QLabel(text, parent);
+    if (name)
+        l->setObjectName(name);
+    return l;
+}
+
+QWidget *Panel(QWidget *parent, const char *name) {
+    auto *w = new QWidget(parent);
+    w->setObjectName(name);
+    return w;
+}
+
+QPushButton *Button(QWidget *parent, const char *name, const QString &text) {
+    auto *b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    return b;
+}
+
+} // namespace kvgui

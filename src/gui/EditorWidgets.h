@@ -1,0 +1,50 @@
+#pragma once
+// The small builders the element editors make their controls with, so that every control carries
+// its name and every number field the same key rule.
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QWidget>
+
+#include "gui/EditorBase.h"
+#include "gui/TreeWindow.h"
+
+namespace kvgui {
+
+// A comma becomes a point; keys that cannot be part of a number are dropped. Without a sign the
+// field takes at most nine characters.
+class NumberKeys : public QObject {
+public:
+    NumberKeys(bool sign, QObject *parent) : QObject(parent), sign_(sign) {}
+    bool eventFilter(QObject *obj, QEvent *event) override;
+
+private:
+    bool sign_;
+};
+
+// keys: 0 free text, 1 number, 2 number with sign.
+QLineEdit *Edit(QWidget *parent, const char *name, int maxLength, int keys);
+QLabel *Label(QWidget *parent, const char *name, const QString &text = {});
+QWidget *Panel(QWidget *parent, const char *name);
+QPushButton *Button(QWidget *parent, const char *name, const QString &text);
+
+// Registers the factory of an editor class: a `Form` for an element of kind `Element`, shown in
+// the tree window's MDI area at the editors' common size.
+template <class Form, class Element> void RegisterEditorForm(const char *editorClass) {
+    kv::RegisterEditorFactory(editorClass,
+                              [](TFElementeTree *owner, TTreeElement &element,
+                                 kv::TreeNode *node) -> kv::IEditorWindow * {
+                                  auto *e = dynamic_cast<Element *>(&element);
+                                  if (!e || !owner)
+                                      return nullptr;
+                                  auto *form = new Form(owner, *e, node);
+                                  if (QMdiSubWindow *sub = owner->AddEditorWindow(form)) {
+                                      sub->resize(716, 528);
+                                      sub->show();
+                                  }
+                                  return static_cast<TEditorBase *>(form);
+                              });
+}
+
+} // namespace kvgui
