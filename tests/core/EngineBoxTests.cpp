@@ -20,6 +20,7 @@
 #include "core/project/ProjectElement.h"
 #include "core/run/ElementKinds.h"
 #include "core/run/RunVariant.h"
+#include "core/shell/LoadWarnings.h"
 #include "core/tree/Loading.h"
 #include "core/tree/Saving.h"
 #include "core/window/WindowElement.h"
@@ -776,6 +777,57 @@ TEST_F(EngineBox, AnInnerElementsValueThatIsNoNumberIsKeptAndNamedByItsKey) {
     Update("Box");
     EXPECT_EQ(LinesWith(messages, "Unacceptable input: HSI1 = 2,5 is no number"), 1)
         << ::testing::PrintToString(messages.Texts());
+    ui.Boxes.clear();
+    Run("Box");
+    EXPECT_EQ(ui.Boxes.size(), 1u);
+    EXPECT_EQ(Variant("Box").VarData.ResultsValid, 0);
+}
+
+// The ground element's number keys that are no number no longer refuse the whole project: each
+// text is kept, the Open scan names it, and the check of the update pass names its key, so no
+// such text reaches the conversion.
+TEST_F(EngineBox, AGroundElementsValuesThatAreNoNumberAreKeptAndNamedByTheirKeys) {
+    struct Spoilt {
+        const char *key, *text;
+    };
+    const std::vector<Spoilt> spoilt = {
+        {"HSI", "2,5"}, {"TESET", "abc"}, {"M1", "1,0"}, {"TBOUND", "9 C"}, {"H_PERI", "x"}};
+    std::vector<std::string> lines;
+    ASSERT_TRUE(kv::ReadTextLines(BoxFile, lines));
+    TTextList block;
+    TData_ErdBT().WriteToList(block, 4);
+    for (std::string &line : block)
+        for (const Spoilt &s : spoilt)
+            if (kv::Trim(line).rfind(std::string(s.key) + " ", 0) == 0)
+                line = std::string("        ") + s.key + " = " + s.text;
+    const auto end = std::find_if(lines.begin(), lines.end(), [](const std::string &l) {
+        return kv::Trim(l) == "END BOUNDARY_FOLDER";
+    });
+    ASSERT_NE(end, lines.end());
+    lines.insert(end, block.begin(), block.end());
+    WriteLines(scratch / "ground.kvd", lines);
+    tree = OpenProject(scratch / "ground.kvd");
+    ASSERT_TRUE(tree) << (ui.Boxes.empty() ? "" : ui.Boxes.back().Text);
+    const std::vector<std::string> warnings = kv::NonNumericValueWarnings(*tree, lines);
+    for (const Spoilt &s : spoilt) {
+        const std::string named = std::string(s.key) + " = " + s.text + " is no number (line ";
+        EXPECT_EQ(std::count_if(warnings.begin(), warnings.end(),
+                                [&](const std::string &w) {
+                                    return w.find("BOUNDARY_ELEMENT") != std::string::npos &&
+                                           w.find(named) != std::string::npos;
+                                }),
+                  1)
+            << named << ::testing::PrintToString(warnings);
+    }
+    RefreshElementStates();
+    messages.ClearMessages();
+    Update("Box");
+    for (const Spoilt &s : spoilt)
+        EXPECT_EQ(LinesWith(messages, std::string("Unacceptable input: ") + s.key + " = " + s.text +
+                                          " is no number"),
+                  1)
+            << s.key << ::testing::PrintToString(messages.Texts());
+    EXPECT_EQ(LinesWith(messages, "does not convert"), 0);
     ui.Boxes.clear();
     Run("Box");
     EXPECT_EQ(ui.Boxes.size(), 1u);

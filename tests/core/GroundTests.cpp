@@ -177,9 +177,16 @@ TEST_F(Ground, MissingOptionalLinesTakeTheirFallbacksSilently) {
 }
 
 TEST_F(Ground, BadOptionalLineFallsThroughToTheNextStrictKey) {
-    // The bad KGROUND line is offered to every optional key up to FX; COLFILE then fails.
-    const std::string message = Read(Folder({ReplaceKey(DefaultBlock(), "KGROUND", "abc")}));
+    // A misspelt KGROUND line is offered to every optional key up to FX; COLFILE then fails.
+    TTextList misspelt = DefaultBlock();
+    for (std::string &l : misspelt)
+        if (kv::Trim(l).rfind("KGROUND", 0) == 0)
+            l = "  KGRUND = 2.0";
+    const std::string message = Read(Folder({misspelt}));
     EXPECT_NE(message.find("COLFILE"), std::string::npos) << message;
+    // A value that is no number is the key's own: it loads as typed, for the check to name.
+    ASSERT_EQ(Read(Folder({ReplaceKey(DefaultBlock(), "KGROUND", "abc")})), "");
+    EXPECT_EQ(At(0).KGROUND, "abc");
 }
 
 TEST_F(Ground, MissingRotlayAsksAndNoStopsTheLoad) {

@@ -105,7 +105,8 @@ std::string ReadKey(const KeyDef &def) {
     case KeyKind::Int:
         return std::to_string(ReadIntValue(def.Key));
     case KeyKind::Float:
-        return ReadFloatText(def.Key);
+        // Kept as typed: the element's check names a text that is no number by its key.
+        return ReadKeyValue(def.Key);
     }
     return {};
 }
