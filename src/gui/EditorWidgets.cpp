@@ -1,6 +1,7 @@
 #include "gui/EditorWidgets.h"
 
 #include <QKeyEvent>
+#include <QVBoxLayout>
 
 namespace kvgui {
 
@@ -48,6 +49,31 @@ QPushButton *Button(QWidget *parent, const char *name, const QString &text) {
     auto *b = new QPushButton(text, parent);
     b->setObjectName(name);
     return b;
+}
+
+EditorPages
+BuildElementEditorFrame(TEditorBase *editor, const QString &title, const char *controlName,
+                        const std::vector<std::pair<const char *, const char *>> &pages) {
+    editor->setWindowTitle(title);
+    editor->setMinimumSize(716, 528);
+    editor->btnCancel->setText("X");
+    editor->btnCancel->setToolTip("Close form");
+    editor->btnUebernehmen->setToolTip("Accept data");
+    editor->btnUebernehmen->setStyleSheet("color: red");
+    EditorPages frame;
+    frame.content = new QWidget(editor);
+    frame.layout = new QVBoxLayout(frame.content);
+    frame.layout->setContentsMargins(0, 0, 0, 0);
+    frame.control = new QTabWidget(frame.content);
+    frame.control->setObjectName(controlName);
+    frame.layout->addWidget(frame.control, 1);
+    for (const auto &[name, caption] : pages) {
+        auto *page = new QWidget(frame.control);
+        page->setObjectName(name);
+        frame.control->addTab(page, caption);
+        frame.pages.push_back(page);
+    }
+    return frame;
 }
 
 } // namespace kvgui

@@ -5,7 +5,11 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
 #include <QWidget>
+#include <utility>
+#include <vector>
 
 #include "gui/EditorBase.h"
 #include "gui/TreeWindow.h"
@@ -28,6 +32,19 @@ QLineEdit *Edit(QWidget *parent, const char *name, int maxLength, int keys);
 QLabel *Label(QWidget *parent, const char *name, const QString &text = {});
 QWidget *Panel(QWidget *parent, const char *name);
 QPushButton *Button(QWidget *parent, const char *name, const QString &text);
+
+// The frame of an element editor: its title, size, the close button "X" and the red OK, and a
+// page control named `controlName` in a new content widget with one page per {objectName,
+// caption}. The pages come back in order; the content widget is the page control's parent.
+struct EditorPages {
+    QWidget *content = nullptr;
+    QVBoxLayout *layout = nullptr; // the content's layout, for what goes below the pages
+    QTabWidget *control = nullptr;
+    std::vector<QWidget *> pages;
+};
+EditorPages
+BuildElementEditorFrame(TEditorBase *editor, const QString &title, const char *controlName,
+                        const std::vector<std::pair<const char *, const char *>> &pages);
 
 // Registers the factory of an editor class: a `Form` for an element of kind `Element`, shown in
 // the tree window's MDI area at the editors' common size.

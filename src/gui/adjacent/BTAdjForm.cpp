@@ -48,27 +48,14 @@ using kvgui::Panel;
 TFormBTAdj::TFormBTAdj(TFElementeTree *owner, TBTadj &element, kv::TreeNode *node, QWidget *parent)
     : TEditorBase(owner, element, node, BTadjEditorClass, parent) {
     ++BTadjFormCount;
-    setWindowTitle("Adjacent Element");
-    setMinimumSize(716, 528);
-    btnCancel->setText("X");
-    btnCancel->setToolTip("Close form");
-    btnUebernehmen->setToolTip("Accept data");
-    btnUebernehmen->setStyleSheet("color: red");
-    auto *content = new QWidget(this);
-    auto *lay = new QVBoxLayout(content);
-    lay->setContentsMargins(0, 0, 0, 0);
-    PageControl1 = new QTabWidget(content);
-    PageControl1->setObjectName("PageControl1");
-    lay->addWidget(PageControl1, 1);
-    const char *pages[][2] = {{"ts_General", " General Settings "},
-                              {"ts_Layer", " Construction "},
-                              {"ts_Result", " Results "}};
-    QWidget *page[3];
-    for (int i = 0; i < 3; ++i) {
-        page[i] = new QWidget(PageControl1);
-        page[i]->setObjectName(pages[i][0]);
-        PageControl1->addTab(page[i], pages[i][1]);
-    }
+    const kvgui::EditorPages frame =
+        kvgui::BuildElementEditorFrame(this, "Adjacent Element", "PageControl1",
+                                       {{"ts_General", " General Settings "},
+                                        {"ts_Layer", " Construction "},
+                                        {"ts_Result", " Results "}});
+    QWidget *content = frame.content;
+    PageControl1 = frame.control;
+    QWidget *const *page = frame.pages.data();
     BuildGeneralPage(page[0]);
     BuildLayerPage(page[1]);
     BuildResultPage(page[2]);

@@ -233,30 +233,17 @@ TFormVarBTopak::TFormVarBTopak(TFElementeTree *owner, TBTopak &element, kv::Tree
                                QWidget *parent)
     : TEditorBase(owner, element, node, OpakEditorClass, parent) {
     ++OpakFormCount;
-    setWindowTitle("External Wall");
-    setMinimumSize(716, 528);
-    btnCancel->setText("X");
-    btnCancel->setToolTip("Close form");
-    btnUebernehmen->setToolTip("Accept data");
-    btnUebernehmen->setStyleSheet("color: red");
-
-    auto *content = new QWidget(this);
-    auto *lay = new QVBoxLayout(content);
-    lay->setContentsMargins(0, 0, 0, 0);
-    PageControl = new QTabWidget(content);
-    PageControl->setObjectName("PageControl");
-    lay->addWidget(PageControl, 1);
-    const char *pages[][2] = {{"ts_General", " General Settings "},
-                              {"ts_Layer", " Construction "},
-                              {"ts_Shading", " Shading = OFF "},
-                              {"ts_Result", " Results "},
-                              {"ts_Glaser", " Moisture Calculation  "}};
-    QWidget *page[5];
-    for (int i = 0; i < 5; ++i) {
-        page[i] = new QWidget(PageControl);
-        page[i]->setObjectName(pages[i][0]);
-        PageControl->addTab(page[i], pages[i][1]);
-    }
+    const kvgui::EditorPages frame =
+        kvgui::BuildElementEditorFrame(this, "External Wall", "PageControl",
+                                       {{"ts_General", " General Settings "},
+                                        {"ts_Layer", " Construction "},
+                                        {"ts_Shading", " Shading = OFF "},
+                                        {"ts_Result", " Results "},
+                                        {"ts_Glaser", " Moisture Calculation  "}});
+    QWidget *content = frame.content;
+    QVBoxLayout *lay = frame.layout;
+    PageControl = frame.control;
+    QWidget *const *page = frame.pages.data();
     BuildGeneralPage(page[0]);
     BuildLayerPage(page[1]);
     BuildShadingPage(page[2]);
