@@ -1,0 +1,189 @@
+#include "core/zone/ZoneEvaluation.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+namespace {
+constexpr int HoursInYear = 8760;
+constexpr std::array<int, 11> MonthEnds{744,  1416, 2160, 2880, 3624, 4344,
+                                        5088, 5832, 6552, 7296, 8016};
+
+Real HourlyAt(const std::vector<Real> &v, int h) {
+    if (v.empty())
+        return 0;
+    return v[static_cast<std::size_t>(std::clamp(h, 0, static_cast<int>(v.size()) - 1))];
+}
+} // namespace
+
+std::vector<ZoneWalkRow> WalkZoneResults(const ZoneWalkInput &in) {
+    std::vector<ZoneWalkRow> rows;
+    const int n = std::max(1, in.StepsPerHour);
+    if (in.HourCount < 1 || !in.resTz || !in.resTr)
+        return rows;
+    // A run cut short stores fewer steps than its hour count promises: the rows follow the
+    // series, so no read goes past their end.
+    std::size_t count =
+        static_cast<std::size_t>(n) * static_cast<std::size_t>(in.HourCount - 1) + 1;
+    count = std::min({count, in.resTz->size(), in.resTr->size()});
+    if (in.resQhc)
+        count = std::min(count, in.resQhc->size() + 1);
+    if (in.resWT)
+        count = std::min(count, in.resWT->size() + 1);
+    rows.reserve(count);
+    const std::size_t regular =
+        static_cast<std::size_t>(n) * static_cast<std::size_t>(in.HourCount - 1);
+    static const std::vector<Real> none;
+    const std::vector<Real> &te = in.TeHourly ? *in.TeHourly : none;
+    for (std::size_t k = 0; k < count; ++k) {
+        ZoneWalkRow r;
+        int frac = 0; // steps into the hour at which the row's state holds
+        if (k < regular) {
+            r.j = static_cast<int>(k / n);
+            r.m = static_cast<int>(k % n);
+            frac = r.m;
+        } else {
+            // The last row holds the state at the run's last full hour; its outdoor temperature is
+            // that hour's value, not one interpolated towards an hour the run never reached.
+            r.j = in.HourCount - 1;
+            r.m = n - 1;
+            frac = 0;
+        }
+        r.h = std::clamp(in.StartHour + r.j, 0, HoursInYear - 1);
+        const Real te0 = HourlyAt(te, r.h);
+        r.Te = r.h < HoursInYear - 1
+                   ? te0 + static_cast<Real>(frac) / n * (HourlyAt(te, r.h + 1) - te0)
+                   : te0;
+        r.Tz = (*in.resTz)[k];
+        const Real tr = (*in.resTr)[k];
+        r.Top = in.ComfortOn ? in.AValue * r.Tz + (1 - in.AValue) * tr : (r.Tz + tr) / 2;
+        if (k > 0) {
+            r.HasFlows = true;
+            const Real q = in.resQhc ? (*in.resQhc)[k - 1] : 0;
+            r.Qh = q >= 0 ? q : 0;
+            r.Qc = q <= 0 ? q : 0;
+            r.WT = in.resWT ? (*in.resWT)[k - 1] : 0;
+        } else if (in.resWT && !in.resWT->empty()) {
+            r.WT = (*in.resWT)[0];
+        }
+        rows.push_back(r);
+    }
+    return rows;
+}
+
+int MonthOfHour(int hourOfYear) {
+    const int d = hourOfYear + 1;
+    for (int i = 0; i < static_cast<int>(MonthEnds.size()); ++i)
+        if (d <= MonthEnds[static_cast<std::size_t>(i)])
+            return i;
+    return 11;
+}
+
+bool ZoneMonthly::MeanTe(int month, Real &value) const {
+    const auto i = static_cast<std::size_t>(month);
+    if (SimHours[i] <= 0)
+        return false;
+    value = TeSum[i] / SimHours[i];
+    return true;
+}
+
+bool ZoneMonthly::MeanTz(int month, Real &value) const {
+    const auto i = static_cast<std::size_t>(month);
+    if (SimHours[i] <= 0)
+        return false;
+    value = TzSum[i] / SimHours[i];
+    return true;
+}
+
+Real ZoneMonthly::YearHeatWh() const {
+    Real s = 0;
+    for (Real v : HeatWh)
+        s += v;
+    return s;
+}
+
+Real ZoneMonthly::YearCoolWh() const {
+    Real s = 0;
+    for (Real v : CoolWh)
+        s += v;
+    return s;
+}
+
+ZoneMonthly SumZoneMonthly(const std::vector<ZoneWalkRow> &rows, int stepsPerHour) {
+    ZoneMonthly s;
+    const Real n = std::max(1, stepsPerHour);
+    for (const ZoneWalkRow &r : rows) {
+        const auto i = static_cast<std::size_t>(MonthOfHour(r.h));
+        s.TeSum[i] += r.Te / n;
+        s.TzSum[i] += r.Tz / n;
+        s.SimHours[i] += 1 / n;
+        s.HeatWh[i] += r.Qh / n;
+        s.CoolWh[i] += r.Qc / n;
+        s.TeMax = std::max(s.TeMax, r.Te);
+        s.TeMin = std::min(s.TeMin, r.Te);
+        s.TzMax = std::max(s.TzMax, r.Tz);
+        s.TzMin = std::min(s.TzMin, r.Tz);
+        s.PeakHeat = std::max(s.PeakHeat, r.Qh);
+        s.PeakCool = std::max(s.PeakCool, -r.Qc);
+    }
+    return s;
+}
+
+ZoneDurationCurves ZoneDurationCurvesOf(const std::vector<ZoneWalkRow> &rows,
+                                        bool operatingHoursDefined) {
+    ZoneDurationCurves c;
+    for (const ZoneWalkRow &r : rows) {
+        if (!r.HasFlows)
+            continue;
+        if (operatingHoursDefined && r.WT == 1) {
+            c.Tz.push_back(r.Tz);
+            c.Top.push_back(r.Top);
+        }
+        c.Te.push_back(r.Te);
+    }
+    for (auto *v : {&c.Tz, &c.Top, &c.Te})
+        std::sort(v->begin(), v->end(), std::greater<Real>());
+    return c;
+}
+
+Real OverTempReference(int climateRegion, Real userReference) {
+    switch (climateRegion) {
+    case 0:
+        return 25.0L;
+    case 1:
+        return 26.0L;
+    case 2:
+        return 27.0L;
+    default:
+        return userReference;
+    }
+}
+
+ZoneOverTemp EvaluateOverTemp(const std::vector<ZoneWalkRow> &rows, int stepsPerHour,
+                              bool operatingHoursDefined, int climateRegion, Real userReference,
+                              Real limitKh) {
+    ZoneOverTemp o;
+    const int n = std::max(1, stepsPerHour);
+    o.Tref = OverTempReference(climateRegion, userReference);
+    Real kz = 0, ko = 0;
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        const ZoneWalkRow &r = rows[k];
+        if (!r.HasFlows || !operatingHoursDefined || r.WT != 1)
+            continue;
+        if (r.Tz > o.Tref) {
+            kz += r.Tz - o.Tref;
+            ++o.StepsTz;
+        }
+        if (r.Top > o.Tref) {
+            ko += r.Top - o.Tref;
+            ++o.StepsTop;
+        }
+        if (o.FirstRowOverLimit < 0 && ko / n > limitKh)
+            o.FirstRowOverLimit = static_cast<int>(k);
+    }
+    o.KhTz = kz / n;
+    o.KhTop = ko / n;
+    o.HoursTz = static_cast<Real>(o.StepsTz / n);
+    o.HoursTop = static_cast<Real>(o.StepsTop / n);
+    return o;
+}

@@ -1,0 +1,80 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "core/base/Real.h"
+
+// What a zone's evaluation reads from one run: the hourly outdoor temperature of the year and the
+// zone's per-step series. resTz and resTr begin with the start state, so they hold one element
+// more than resQhc and resWT.
+struct ZoneWalkInput {
+    int StepsPerHour = 1;
+    int HourCount = 0; // hourly values of the run: the run stepped through HourCount - 1 hours
+    int StartHour = 0; // hour index of the year the run starts at
+    const std::vector<Real> *TeHourly = nullptr; // 8760 values
+    const std::vector<Real> *resTz = nullptr;
+    const std::vector<Real> *resTr = nullptr;
+    const std::vector<Real> *resQhc = nullptr;        // heating positive, cooling negative, W
+    const std::vector<std::int32_t> *resWT = nullptr; // 1 in operating time
+    bool ComfortOn = false; // with comfort on Top is weighted by AValue, else the plain mean
+    Real AValue = 0.5L;
+};
+
+// One time step of the walk; the first row is the start state with no flows.
+struct ZoneWalkRow {
+    int j = 0; // hour of the run
+    int h = 0; // hour of the year
+    int m = 0; // step within the hour
+    Real Te = 0, Tz = 0, Top = 0, Qh = 0, Qc = 0;
+    bool HasFlows = false; // false for the start state
+    std::int32_t WT = 0;
+};
+
+// The rows, n * (H - 1) + 1 of them, but never more than the stored series hold.
+std::vector<ZoneWalkRow> WalkZoneResults(const ZoneWalkInput &in);
+
+// Month index 0..11 of an hour of a 365-day year.
+int MonthOfHour(int hourOfYear);
+
+inline constexpr std::array<int, 12> HoursOfMonth{744, 672, 744, 720, 744, 720,
+                                                  744, 744, 720, 744, 720, 744};
+
+struct ZoneMonthly {
+    std::array<Real, 12> TeSum{}, TzSum{};   // degree hours: every step adds its value / n
+    std::array<Real, 12> SimHours{};         // hours of the month the run covered
+    std::array<Real, 12> HeatWh{}, CoolWh{}; // cooling negative
+    Real TeMax = -100, TeMin = 100, TzMax = -100, TzMin = 100;
+    Real PeakHeat = 0, PeakCool = 0; // cooling peak held positive
+    // Mean over the month's simulated hours; false when the run covered none of it.
+    bool MeanTe(int month, Real &value) const;
+    bool MeanTz(int month, Real &value) const;
+    Real YearHeatWh() const;
+    Real YearCoolWh() const;
+};
+
+ZoneMonthly SumZoneMonthly(const std::vector<ZoneWalkRow> &rows, int stepsPerHour);
+
+// Points of the temperature duration curves, each sorted in descending order: Tz and Top of the
+// operating-time steps, Te of every step (the start state excluded).
+struct ZoneDurationCurves {
+    std::vector<Real> Tz, Top, Te;
+};
+ZoneDurationCurves ZoneDurationCurvesOf(const std::vector<ZoneWalkRow> &rows,
+                                        bool operatingHoursDefined);
+
+// Over-temperature degree hours within the operating time. Region 0, 1, 2 is A, B, C; any other
+// region takes the user's reference temperature.
+Real OverTempReference(int climateRegion, Real userReference);
+
+struct ZoneOverTemp {
+    Real Tref = 0;
+    Real KhTz = 0, KhTop = 0; // Kh: Kelvin times steps divided by n
+    std::int64_t StepsTz = 0, StepsTop = 0;
+    Real HoursTz = 0, HoursTop = 0; // whole hours, rounded down
+    // Index of the first row at which the running degree hours of Top exceed the limit, -1 if none.
+    int FirstRowOverLimit = -1;
+};
+ZoneOverTemp EvaluateOverTemp(const std::vector<ZoneWalkRow> &rows, int stepsPerHour,
+                              bool operatingHoursDefined, int climateRegion, Real userReference,
+                              Real limitKh);

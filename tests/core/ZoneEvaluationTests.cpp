@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "core/zone/ZoneEvaluation.h"
+
+namespace {
+
+struct ZoneRun {
+    std::vector<Real> te = std::vector<Real>(8760, 0);
+    std::vector<Real> tz, tr, q;
+    std::vector<std::int32_t> wt;
+    ZoneWalkInput In(int n, int hours, int start, bool comfort = false, Real a = 0.5L) {
+        ZoneWalkInput in;
+        in.StepsPerHour = n;
+        in.HourCount = hours;
+        in.StartHour = start;
+        in.TeHourly = &te;
+        in.resTz = &tz;
+        in.resTr = &tr;
+        in.resQhc = &q;
+        in.resWT = &wt;
+        in.ComfortOn = comfort;
+        in.AValue = a;
+        return in;
+    }
+    // steps rows after the start state, all at one temperature unless set later
+    void Fill(std::size_t steps, Real t) {
+        tz.assign(steps + 1, t);
+        tr.assign(steps + 1, t);
+        q.assign(steps, 0);
+        wt.assign(steps, 1);
+    }
+};
+
+TEST(ZoneEvaluation, RowsFollowStepsAndStoredSeries) {
+    ZoneRun run;
+    run.Fill(36, 20);
+    // 4 steps per hour, 10 hourly values: nine hours stepped through plus the start state.
+    EXPECT_EQ(WalkZoneResults(run.In(4, 10, 0)).size(), 37u);
+    // A run whose series stop early never reads past them.
+    run.Fill(20, 20);
+    const auto rows = WalkZoneResults(run.In(4, 10, 0));
+    EXPECT_EQ(rows.size(), 21u);
+    EXPECT_EQ(rows.back().j, 5);
+    EXPECT_TRUE(WalkZoneResults(run.In(4, 0, 0)).empty());
+}
+
+TEST(ZoneEvaluation, OutdoorTemperatureWithinTheHourAndOperativeTemperature) {
+    ZoneRun run;
+    run.te[100] = 0;
+    run.te[101] = 4;
+    run.te[102] = 10;
+    run.te[103] = 99; // never reached by a run ending at hour 102
+    run.Fill(8, 20);
+    run.tr.assign(9, 24);
+    const auto rows = WalkZoneResults(run.In(4, 3, 100));
+    ASSERT_EQ(rows.size(), 9u);
+    const Real te[] = {0, 1, 2, 3, 4, 5.5L, 7, 8.5L, 10};
+    for (std::size_t k = 0; k < rows.size(); ++k)
+        EXPECT_NEAR(rows[k].Te, te[k], 1e-12) << k;
+    EXPECT_NEAR(rows[0].Top, 22, 1e-12); // plain mean without comfort
+    EXPECT_FALSE(rows[0].HasFlows);
+    const auto weighted = WalkZoneResults(run.In(4, 3, 100, true, 0.25L));
+    EXPECT_NEAR(weighted[3].Top, 0.25L * 20 + 0.75L * 24, 1e-12);
+    // The year's last hour has no next hour to interpolate towards.
+    ZoneRun end;
+    end.te[8759] = -3;
+    end.Fill(2, 20);
+    EXPECT_NEAR(WalkZoneResults(end.In(2, 2, 8758)).back().Te, -3, 1e-12);
+}
+
+TEST(ZoneEvaluation, MonthlySumsMeansAndPeaks) {
+    // Two steps per hour from the last hour of January into February.
+    ZoneRun run;
+    run.te[743] = 0;
+    run.te[744] = 2;
+    run.te[745] = 4;
+    run.Fill(4, 20);
+    run.tz = {20, 22, 24, 26, 28};
+    run.q = {100, 200, -50, 400};
+    const auto rows = WalkZoneResults(run.In(2, 3, 743));
+    const ZoneMonthly s = SumZoneMonthly(rows, 2);
+    Real v = 0;
+    ASSERT_TRUE(s.MeanTe(0, v));
+    EXPECT_NEAR(v, 0.5L, 1e-12); // (0 + 1) / 2 over one simulated hour
+    ASSERT_TRUE(s.MeanTe(1, v));
+    EXPECT_NEAR(v, 3, 1e-12); // (2 + 3 + 4) / 2 over 1.5 hours
+    ASSERT_TRUE(s.MeanTz(1, v));
+    EXPECT_NEAR(v, 26, 1e-12);
+    EXPECT_FALSE(s.MeanTe(2, v)); // March was never simulated
+    EXPECT_NEAR(s.HeatWh[0], 50, 1e-12);
+    EXPECT_NEAR(s.HeatWh[1], 300, 1e-12);
+    EXPECT_NEAR(s.CoolWh[1], -25, 1e-12);
+    EXPECT_NEAR(s.YearHeatWh(), 350, 1e-12);
+    EXPECT_NEAR(s.YearCoolWh(), -25, 1e-12);
+    EXPECT_NEAR(s.PeakHeat, 400, 1e-12);
+    EXPECT_NEAR(s.PeakCool, 50, 1e-12);
+    EXPECT_NEAR(s.TeMin, 0, 1e-12);
+    EXPECT_NEAR(s.TeMax, 4, 1e-12);
+    EXPECT_NEAR(s.TzMax, 28, 1e-12);
+    // A mean does not grow with the steps per hour.
+    ZoneRun four;
+    four.Fill(4 * 24, 21);
+    Real mean = 0;
+    ASSERT_TRUE(SumZoneMonthly(WalkZoneResults(four.In(4, 25, 0)), 4).MeanTz(0, mean));
+    EXPECT_NEAR(mean, 21, 1e-12);
+}
+
+TEST(ZoneEvaluation, MonthOfHourAtMonthEnds) {
+    const struct {
+        int h, month;
+    } cases[] = {{0, 0},    {743, 0},   {744, 1},   {1415, 1},
+                 {1416, 2}, {8015, 10}, {8016, 11}, {8759, 11}};
+    for (const auto &c : cases)
+        EXPECT_EQ(MonthOfHour(c.h), c.month) << c.h;
+}
+
+TEST(ZoneEvaluation, DurationCurvesSortDescendingAndKeepOperatingTime) {
+    ZoneRun run;
+    run.Fill(4, 20);
+    run.tz = {30, 21, 25, 23, 27};
+    run.wt = {1, 0, 1, 1};
+    for (int h = 0; h < 4; ++h)
+        run.te[static_cast<std::size_t>(h)] = h;
+    const auto rows = WalkZoneResults(run.In(1, 5, 0));
+    const ZoneDurationCurves c = ZoneDurationCurvesOf(rows, true);
+    EXPECT_EQ(c.Tz, (std::vector<Real>{27, 23, 21})); // start state and the idle step left out
+    EXPECT_EQ(c.Te.size(), 4u);
+    EXPECT_EQ(c.Te.front(), 3);
+    EXPECT_TRUE(ZoneDurationCurvesOf(rows, false).Tz.empty());
+}
+
+TEST(ZoneEvaluation, OverTemperatureDegreeHours) {
+    // Region B, one operating hour at 27.3 degC, one step per hour.
+    ZoneRun one;
+    one.Fill(1, 27.3L);
+    one.tz[0] = one.tr[0] = 40; // the start state counts nothing
+    const ZoneOverTemp a =
+        EvaluateOverTemp(WalkZoneResults(one.In(1, 2, 4000)), 1, true, 1, 0, 500);
+    EXPECT_NEAR(a.Tref, 26, 1e-12);
+    EXPECT_EQ(a.StepsTop, 1);
+    EXPECT_NEAR(a.HoursTop, 1, 1e-12);
+    EXPECT_NEAR(a.KhTop, 1.3L, 1e-12);
+    EXPECT_NEAR(a.KhTz, 1.3L, 1e-12);
+
+    // Four steps per hour, three of them above the reference: 0 whole hours, 0.75 Kh.
+    ZoneRun four;
+    four.Fill(4, 28);
+    four.tz[4] = four.tr[4] = 25;
+    const auto rows = WalkZoneResults(four.In(4, 2, 4000));
+    const ZoneOverTemp b = EvaluateOverTemp(rows, 4, true, 2, 0, 0.5L);
+    EXPECT_EQ(b.StepsTop, 3);
+    EXPECT_NEAR(b.HoursTop, 0, 1e-12);
+    EXPECT_NEAR(b.KhTop, 0.75L, 1e-12);
+    EXPECT_EQ(b.FirstRowOverLimit, 3); // 0.25, 0.5, then 0.75 > 0.5
+
+    // Outside the operating time nothing counts; without defined operating hours neither.
+    four.wt = {0, 0, 0, 0};
+    EXPECT_NEAR(EvaluateOverTemp(WalkZoneResults(four.In(4, 2, 4000)), 4, true, 2, 0, 0).KhTop, 0,
+                1e-12);
+    four.wt = {1, 1, 1, 1};
+    EXPECT_EQ(EvaluateOverTemp(rows, 4, false, 2, 0, 0).StepsTop, 0);
+
+    // Tz and Top counted apart; a region outside A to C takes the user's reference.
+    ZoneRun split;
+    split.Fill(1, 30);
+    split.tr[1] = 20; // Top = 25
+    const ZoneOverTemp c = EvaluateOverTemp(WalkZoneResults(split.In(1, 2, 0)), 1, true, 7, 24, 0);
+    EXPECT_NEAR(c.Tref, 24, 1e-12);
+    EXPECT_NEAR(c.KhTz, 6, 1e-12);
+    EXPECT_NEAR(c.KhTop, 1, 1e-12);
+    EXPECT_EQ(c.FirstRowOverLimit, 1);
+}
+
+} // namespace
