@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/airexchange/AirExchangeElement.h"
 #include "core/base/Numbers.h"
 #include "core/project/ProjectElement.h"
 #include "core/report/ReportExport.h"
@@ -527,6 +528,157 @@ TEST_F(SummaryReport, ThermalBridgeBlocks) {
     wb.CHOICE = 2;
     for (const kv::ReportLine &l : Compose())
         EXPECT_EQ(l.Text.find("THERMAL BRIDGES"), std::string::npos);
+}
+
+// The lines of the infiltration and ventilation sections after the infiltration title's rule and
+// empty line, up to the end of the zone's part written so far.
+TEST_F(SummaryReport, InfiltrationAndVentilation) {
+    kv::TreeNode *zoneNode = VariantNode()->Item(1);
+    S_Data_Luftw &d = FindLuftwData(zoneNode)->Data;
+    const std::string rule = "\t\t" + std::string(84, '_');
+    struct Case {
+        const char *name;
+        void (*set)(S_Data_Luftw &);
+        std::vector<std::string> lines;
+    };
+    const std::string header = "\t\t\tInfiltration:\tHour\tDay\tWeek\tn [1/h]\tRemarks";
+    const std::vector<Case> cases = {
+        {"fixture: constant 0", [](S_Data_Luftw &) {}, {"\t\t\tnot defined!", ""}},
+        {"constant 0.6",
+         [](S_Data_Luftw &x) { x.N = 0.6L; },
+         {"\t\t\tConstant infiltration:\t0.60 [1/h]", ""}},
+        {"controlled, Te < Tz",
+         [](S_Data_Luftw &x) {
+             x.CHOICE = 1;
+             x.N = 0.3L;
+             x.CHK_Te_LT_Tz = 1;
+         },
+         {"\t\t\tInfiltration:\t0.30 [1/h]",
+          "\t\t\tInfiltration:\t2.00 [1/h]\t (when ambient temperature is within the range of "
+          "10.0°C to 20.0°C",
+          "\t\t\t\t\t\t and zone temp. : Tz > 20.00 °C  and ambient temp. Te < zone temp. Tz)",
+          ""}},
+        {"controlled",
+         [](S_Data_Luftw &x) { x.CHOICE = 1; },
+         {"\t\t\tInfiltration:\t0.00 [1/h]",
+          "\t\t\tInfiltration:\t2.00 [1/h]\t (when ambient temperature is within the range of "
+          "10.0°C to 20.0°C",
+          "\t\t\t\t\t\t and zone temp. : Tz > 20.00 °C)", ""}},
+        {"empty schedule", [](S_Data_Luftw &x) { x.CHOICE = 2; }, {header, ""}},
+        {"schedule, both increases",
+         [](S_Data_Luftw &x) {
+             x.CHOICE = 2;
+             x.AirLines = {{7, 17, 0, 4, 0, 52, 0.5L, 0, "+ day"}};
+             x.CHK_addN = x.CHK_addNA = 1;
+             x.DT1 = 2;
+             x.DT2 = 1;
+         },
+         {header, "\t\t\t\t\t08 - 18\t1 - 5\t1 - 53\t0.5\t+ day", "",
+          "\t\t\t+ : Increased daytime air change rate will be used when Tz > 23.0 °C and Tz > "
+          "Te and  Te > -20.0 °C",
+          "\t\t\t* : Increased nightly air change rate will be used when Te < (Tz - 2.0 K) and "
+          "Tz > (Th,z + 1.0 K)",
+          ""}},
+        {"schedule, nightly only",
+         [](S_Data_Luftw &x) {
+             x.CHOICE = 2;
+             x.CHK_addNA = 1;
+         },
+         {header, "",
+          "\t\t\t* : Increased nightly air change rate will be used when Te < (Tz - 0.0 K) and "
+          "Tz > (Th,z + 0.0 K)",
+          ""}},
+        {"external file",
+         [](S_Data_Luftw &x) { x.CHOICE = 3; },
+         {"\t\t\tInfiltration rate from external data file (column: 1)", ""}},
+        {"automatic, wind from file",
+         [](S_Data_Luftw &x) {
+             x.CHOICE = 4;
+             x.CHK_WIND = 1;
+             x.COLFILE_WIND = 2;
+         },
+         {"\t\t\tAutomatic infiltration: (forced and natural convection)",
+          "\t\t\tWind speed:\tData from external data file (column: 3)",
+          "\t\t\tPressure-coeff.:\t0.30", "", "\t\t\tWindow-Group 1:", "\t\t\tNo. of openings:\t1",
+          "\t\t\tOpening width:\t1.00 m", "\t\t\tOpening height:\t1.00 m", ""}},
+        {"automatic, natural only, two groups, constant",
+         [](S_Data_Luftw &x) {
+             x.CHOICE = 4;
+             x.CHK_FC = 0;
+             x.CHK_INCWIN1 = 1;
+             x.CHK_WINGROUP2 = 1;
+             x.CHK_EXT_W2A = 1;
+             x.COLFILE_W2 = 4;
+             x.DH = 1.5L;
+         },
+         {"\t\t\tAutomatic infiltration: (natural convection only)",
+          "\t\t\tWindow-Group 1:\t(bottom hung window)", "\t\t\tOpening distance:\t0.20 m",
+          "\t\t\tNo. of openings:\t1", "\t\t\tOpening width:\t1.00 m",
+          "\t\t\tOpening height:\t1.00 m", "", "\t\t\tWindow-Group 2:", "\t\t\tNo. of openings:\t1",
+          "\t\t\tOpening width:\tData from external data file (column: 5)",
+          "\t\t\tOpening height: \t1.00 m",
+          "\t\t\tHeight-difference:\t1.50 m (height-difference to window-group 1)", ""}},
+        {"DIN 4108-2 in the residential zone",
+         [](S_Data_Luftw &x) {
+             x.CHOICE = 5;
+             x.CHK_addN = 1;
+         },
+         {"\t\t\tInfiltration settings according to DIN 4108-2",
+          "\t\t\tResidential zone:\tBasic air change: n = 0.5 [1/h] (from 00:00 - 24:00)", "",
+          header, "",
+          "\t\t\t+ : Increased daytime air change rate will be used when Tz > 23.0 °C and Tz > "
+          "Te",
+          ""}},
+        {"constant ventilation, inlet function",
+         [](S_Data_Luftw &x) {
+             x.CHOICE_VENT = 1;
+             x.CHK_TIN = 1;
+         },
+         {"\t\t\tnot defined!", "", rule, "", "\t\tVENTILATION:", rule, "",
+          "\t\t\tConst. ventilation:\t1.00 [1/h]", "",
+          "\t\t\tInlet temperature Tin = function of ambient temperature Te:\tTin = Fx * Te + Tx",
+          "\t\t\t- Reduction factor Fx = 1.00 [-]", "\t\t\t- Base-temperature Tx = 0.00 [°C]", "",
+          "\t\t\t- Min. inlet-temperature Tin,min= 20.00 [°C]",
+          "\t\t\t- Max. inlet-temperature Tin,max= 30.00 [°C]", ""}},
+        {"ventilation schedule with factor",
+         [](S_Data_Luftw &x) {
+             x.CHOICE_VENT = 2;
+             x.CHK_TIN = 1;
+             x.VentLines = {{0, 23, 0, 6, 0, 52, 2, 0.8L, "fx"}};
+         },
+         {"\t\t\tnot defined!", "", rule, "", "\t\tVENTILATION:", rule, "",
+          "\t\t\tVentilation:\tHour\tDay\tWeek\tv [1/h]\tFx [°C]\tRemarks",
+          "\t\t\t\t\t01 - 24\t1 - 7\t1 - 53\t2\t0.8\tfx", "",
+          "\t\t\tInlet temperature Tin = function of ambient temperature Te:\tTin = Fx * Te + Tx",
+          "\t\t\t- Reduction factor Fx (see schedule)", "\t\t\t- Base-temperature Tx = 0.00 [°C]",
+          "", "\t\t\t- Min. inlet-temperature Tin,min= 20.00 [°C]",
+          "\t\t\t- Max. inlet-temperature Tin,max= 30.00 [°C]", ""}},
+        {"ventilation from file",
+         [](S_Data_Luftw &x) {
+             x.CHOICE_VENT = 3;
+             x.COLFILE_VENT = 1;
+             x.COLFILE_TIN = 2;
+         },
+         {"\t\t\tnot defined!", "", rule, "", "\t\tVENTILATION:", rule, "",
+          "\t\t\tVentilation data from external data file (column: 2)",
+          "\t\t\tInlet-temperature from external data file (column: 3)", ""}},
+    };
+    const S_Data_Luftw original = d;
+    for (const Case &c : cases) {
+        d = original;
+        c.set(d);
+        const kv::ReportLines r = Compose();
+        const std::size_t title = IndexOf(r, "\t\tINFILTRATON:");
+        ASSERT_LT(title + 2, r.size()) << c.name;
+        EXPECT_EQ(r[title - 2].Text, rule);
+        EXPECT_EQ(r[title + 1].Text, rule);
+        const std::vector<std::string> texts = Texts(r);
+        const auto from = texts.begin() + static_cast<long>(title) + 3;
+        const auto to = std::find(from, texts.end(), "\t\tINTERNAL GAINS:");
+        // The next section's title sits after its rule and an empty line.
+        std::vector<std::string> got(from, to == texts.end() ? to : to - 2);
+        EXPECT_EQ(got, c.lines) << c.name;
+    }
 }
 
 TEST(ReportNameColumn, SixteenCharacters) {

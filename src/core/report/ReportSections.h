@@ -76,5 +76,7 @@ void ExternalElementsSection(ReportWriter &out, const TData_Zone &zone,
 void InternalElementsSection(ReportWriter &out, const TData_Zone &zone, TreeNode *zoneNode);
 void ThermalBridgesSection(ReportWriter &out, TreeNode *zoneNode);
 void WindowsSection(ReportWriter &out, const std::vector<CollectedOpaque> &collected);
+// Infiltration always, ventilation when switched on.
+void AirExchangeSections(ReportWriter &out, const TData_Zone &zone, TreeNode *zoneNode);
 
 } // namespace kv

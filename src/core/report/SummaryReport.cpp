@@ -220,6 +220,7 @@ ReportLines WriteSummaryReport(TreeNode *variantNode, const ReportContext &conte
         WindowsSection(out, collected);
         InternalElementsSection(out, *zone, zoneNode);
         ThermalBridgesSection(out, zoneNode);
+        AirExchangeSections(out, *zone, zoneNode);
     }
     return std::move(out.lines);
 }
