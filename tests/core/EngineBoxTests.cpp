@@ -833,3 +833,27 @@ TEST_F(EngineBox, AGroundElementsValuesThatAreNoNumberAreKeptAndNamedByTheirKeys
     EXPECT_EQ(ui.Boxes.size(), 1u);
     EXPECT_EQ(Variant("Box").VarData.ResultsValid, 0);
 }
+
+// An opaque element's slope that is no whole number loads as typed and is named by its key and
+// text, not by the range it cannot be compared with.
+TEST_F(EngineBox, AnOpaqueElementsSlopeThatIsNoWholeNumberIsNamedByItsKey) {
+    std::vector<std::string> lines;
+    ASSERT_TRUE(kv::ReadTextLines(BoxFile, lines));
+    lines[FindLine(lines, "DEG_SLOPE")] = "      DEG_SLOPE = 90.5";
+    WriteLines(scratch / "slope.kvd", lines);
+    tree = OpenProject(scratch / "slope.kvd");
+    ASSERT_TRUE(tree) << (ui.Boxes.empty() ? "" : ui.Boxes.back().Text);
+    RefreshElementStates();
+    messages.ClearMessages();
+    Update("Box");
+    EXPECT_EQ(LinesWith(messages, "General Settings - Slope : Invalid input (Integer value "
+                                  "expected): DEG_SLOPE = 90.5"),
+              1)
+        << ::testing::PrintToString(messages.Texts());
+    EXPECT_EQ(LinesWith(messages, "Maximum 120"), 0);
+    EXPECT_EQ(Variant("Box").ErrorCount, 1) << ::testing::PrintToString(messages.Texts());
+    ui.Boxes.clear();
+    Run("Box");
+    EXPECT_EQ(ui.Boxes.size(), 1u);
+    EXPECT_EQ(Variant("Box").VarData.ResultsValid, 0);
+}

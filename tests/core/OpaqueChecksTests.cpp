@@ -58,7 +58,14 @@ const std::vector<CheckCase> Cases = {
     {"slope 0 passes", [](TBTopak &e) { e.DEG_SLOPE = "0"; }, {}},
     {"azimuth 361", [](TBTopak &e) { e.DEG_ORIENT = "361"; }, {Orientation}},
     {"azimuth no choice", [](TBTopak &e) { e.ORIENT = -1; }, {Orientation}},
-    {"azimuth not a whole number", [](TBTopak &e) { e.DEG_ORIENT = "9x"; }, {Orientation}},
+    {"azimuth not a whole number",
+     [](TBTopak &e) { e.DEG_ORIENT = "9x"; },
+     {Head("General Settings - Orientation") +
+      "Invalid input (Integer value expected): DEG_ORIENT = 9x\r\n"}},
+    {"slope not a whole number",
+     [](TBTopak &e) { e.DEG_SLOPE = "90.5"; },
+     {Head("General Settings - Slope") +
+      "Invalid input (Integer value expected): DEG_SLOPE = 90.5\r\n"}},
     {"slope 121", [](TBTopak &e) { e.DEG_SLOPE = "121"; }, {Slope}},
     {"slope no choice", [](TBTopak &e) { e.SLOPE = -1; }, {Slope}},
     {"sky factor bounds inclusive", [](TBTopak &e) { e.FSKY = "1.0"; }, {}},

@@ -123,10 +123,17 @@ void TBTopak::CheckData(bool &valid, TTextList &messages) {
     if (DEG_ORIENT.empty() || DEG_SLOPE.empty()) {
         fail("*  General Settings - Element orientation or slope  :  Unacceptable input");
     } else {
-        if (ORIENT == -1 || !WholeNumberWithin(DEG_ORIENT, 0, 360))
+        // A text that is no whole number is named by its key; the range is checked otherwise.
+        if (!kv::ParseInt(DEG_ORIENT))
+            CheckIntTextKey(valid, DEG_ORIENT, 0, "General Settings - Orientation", "DEG_ORIENT",
+                            messages, 360);
+        else if (ORIENT == -1 || !WholeNumberWithin(DEG_ORIENT, 0, 360))
             fail("*  General Settings - Orientation:   Invalid input! (Minimum = 0° / Maximum "
                  "360°)");
-        if (SLOPE == -1 || !WholeNumberWithin(DEG_SLOPE, 0, 120))
+        if (!kv::ParseInt(DEG_SLOPE))
+            CheckIntTextKey(valid, DEG_SLOPE, 0, "General Settings - Slope", "DEG_SLOPE", messages,
+                            120);
+        else if (SLOPE == -1 || !WholeNumberWithin(DEG_SLOPE, 0, 120))
             fail("*  General Settings - Slope:   Invalid input! (Minimum = 0° / Maximum 120°)");
     }
     for (const RangeRule &rule : RangeRules()) {
