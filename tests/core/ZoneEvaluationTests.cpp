@@ -174,3 +174,79 @@ TEST(ZoneEvaluation, OverTemperatureDegreeHours) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(ZoneComfort, CoolingPeriodHours) {
+    EXPECT_EQ(CoolingStartHourOf(0, 4), 2881); // 1 May
+    EXPECT_EQ(CoolingEndHourOf(30, 9), 7296);  // 31 October
+    EXPECT_EQ(CoolingStartHourOf(0, 9), 6553); // 1 October
+    EXPECT_EQ(CoolingEndHourOf(29, 10), 8016); // 30 November
+}
+
+TEST(ZoneComfort, AdaptiveAndFixedBounds) {
+    ComfortFixedLimits f;
+    f.LowerHP = {21, 20, 19};
+    f.UpperHP = {25, 26, 27};
+    f.LowerCP = {23.5L, 23, 22};
+    f.UpperCP = {25.5L, 26, 27};
+    const struct {
+        int mode, cat;
+        bool cooling;
+        Real trm, lower, upper;
+    } cases[] = {
+        {1, 1, false, 12, 20, 0.33L * 12 + 18.8L + 3}, // 25.76, lower still fixed
+        {1, 1, true, 16, 0.33L * 16 + 18.8L - 3, 0.33L * 16 + 18.8L + 3},
+        {3, 1, true, 12, 20, 0.33L * 12 + 18.8L + 3 + 3}, // fan in the cooling period
+        {3, 1, false, 12, 20, 0.33L * 12 + 18.8L + 3},    // but not in the heating period
+        {1, 0, false, 9, 21, 25},                         // below 10: fixed upper limit
+        {0, 2, true, 30, 22, 27},                         // fixed model ignores Trm
+        {0, 0, false, 30, 21, 25},
+    };
+    for (const auto &c : cases) {
+        Real lo = 0, up = 0;
+        ComfortBounds(f, c.mode, c.cat, c.cooling, c.trm, lo, up);
+        EXPECT_NEAR(lo, c.lower, 1e-12) << c.mode << " " << c.trm;
+        EXPECT_NEAR(up, c.upper, 1e-12) << c.mode << " " << c.trm;
+    }
+    Real lo = 0, up = 0;
+    ComfortBounds(f, 1, 1, false, 12, lo, up);
+    EXPECT_NEAR(up, 25.76L, 1e-12);
+}
+
+TEST(ZoneComfort, CountsPerPeriodInHours) {
+    // Four steps per hour, hours 3000 and 3001 in the cooling period, 3002 outside it.
+    ZoneRun run;
+    run.Fill(12, 27);
+    run.tz[1] = run.tr[1] = 26;   // exactly on the upper limit: counts neither way
+    run.tz[12] = run.tr[12] = 10; // last row lies in hour 3003, outside the cooling period
+    const auto rows = WalkZoneResults(run.In(4, 4, 3000));
+    std::vector<std::uint8_t> op(8760, 1);
+    std::vector<Real> trm(8760, 20);
+    ComfortCountInput in;
+    in.StepsPerHour = 4;
+    in.OperatingHours = &op;
+    in.TeRunningMean = &trm;
+    in.CoolingStartHour = 3000;
+    in.CoolingEndHour = 3001;
+    in.Limits.LowerCP = {0, 20, 0};
+    in.Limits.UpperCP = {0, 26, 0};
+    in.Limits.LowerHP = {0, 18, 0};
+    in.Limits.UpperHP = {0, 30, 0};
+    ComfortCounts c = CountComfort(rows, in);
+    // Cooling period: rows 0..7 at 27 except row 1 at 26 -> 7 steps above.
+    EXPECT_NEAR(c.ExceedCP, 7.0L / 4, 1e-12);
+    EXPECT_NEAR(c.UnderCP, 0, 1e-12);
+    EXPECT_NEAR(c.ExceedHP, 0, 1e-12);
+    EXPECT_NEAR(c.UnderHP, 0.25L, 1e-12); // the last row at 10 degC
+    // Only operating hours count.
+    op[3000] = 0;
+    c = CountComfort(rows, in);
+    EXPECT_NEAR(c.ExceedCP, 4.0L / 4, 1e-12);
+    Real pct = 0;
+    ASSERT_TRUE(ComfortPercent(1.5L, 6, pct));
+    EXPECT_NEAR(pct, 25, 1e-12);
+    EXPECT_FALSE(ComfortPercent(0, 0, pct));
+}
+
+} // namespace

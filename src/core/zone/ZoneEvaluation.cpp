@@ -187,3 +187,79 @@ ZoneOverTemp EvaluateOverTemp(const std::vector<ZoneWalkRow> &rows, int stepsPer
     o.HoursTop = static_cast<Real>(o.StepsTop / n);
     return o;
 }
+
+namespace {
+constexpr std::array<int, 12> MonthStartDay{0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+
+int MonthStart(int monthIndex) {
+    return MonthStartDay[static_cast<std::size_t>(std::clamp(monthIndex, 0, 11))];
+}
+
+std::size_t CategoryIndex(int category) {
+    return static_cast<std::size_t>(std::clamp(category, 0, 2));
+}
+} // namespace
+
+int CoolingStartHourOf(int dayIndex, int monthIndex) {
+    return 24 * (dayIndex + MonthStart(monthIndex)) + 1;
+}
+
+int CoolingEndHourOf(int dayIndex, int monthIndex) {
+    return 24 * (dayIndex + MonthStart(monthIndex) + 1);
+}
+
+Real ComfortFanIncrement(int mode) {
+    switch (mode) {
+    case 2:
+        return 1.8L;
+    case 3:
+        return 3.0L;
+    case 4:
+        return 3.6L;
+    default:
+        return 0;
+    }
+}
+
+void ComfortBounds(const ComfortFixedLimits &limits, int mode, int category, bool coolingPeriod,
+                   Real trm, Real &lower, Real &upper) {
+    const std::size_t c = CategoryIndex(category);
+    if (mode == 0) {
+        lower = coolingPeriod ? limits.LowerCP[c] : limits.LowerHP[c];
+        upper = coolingPeriod ? limits.UpperCP[c] : limits.UpperHP[c];
+        return;
+    }
+    const Real theta = 0.33L * trm + 18.8L;
+    const Real k = static_cast<Real>(c) + 2;
+    lower = trm > 15 ? theta - k : limits.LowerHP[c];
+    upper =
+        trm > 10 ? theta + k + (coolingPeriod ? ComfortFanIncrement(mode) : 0) : limits.UpperHP[c];
+}
+
+ComfortCounts CountComfort(const std::vector<ZoneWalkRow> &rows, const ComfortCountInput &in) {
+    std::int64_t underHP = 0, exceedHP = 0, underCP = 0, exceedCP = 0;
+    for (const ZoneWalkRow &r : rows) {
+        const auto h = static_cast<std::size_t>(r.h);
+        if (!in.OperatingHours || h >= in.OperatingHours->size() || (*in.OperatingHours)[h] != 1)
+            continue;
+        const bool cooling = in.CoolingStartHour <= r.h && r.h <= in.CoolingEndHour;
+        const Real trm =
+            in.TeRunningMean && h < in.TeRunningMean->size() ? (*in.TeRunningMean)[h] : 0;
+        Real lower = 0, upper = 0;
+        ComfortBounds(in.Limits, in.Mode, cooling ? in.CategoryCP : in.CategoryHP, cooling, trm,
+                      lower, upper);
+        if (r.Top < lower)
+            ++(cooling ? underCP : underHP);
+        if (r.Top > upper)
+            ++(cooling ? exceedCP : exceedHP);
+    }
+    const Real n = std::max(1, in.StepsPerHour);
+    return {underHP / n, exceedHP / n, underCP / n, exceedCP / n};
+}
+
+bool ComfortPercent(Real hours, Real periodWorkHours, Real &percent) {
+    if (periodWorkHours <= 0)
+        return false;
+    percent = 100 * hours / periodWorkHours;
+    return true;
+}

@@ -78,3 +78,40 @@ struct ZoneOverTemp {
 ZoneOverTemp EvaluateOverTemp(const std::vector<ZoneWalkRow> &rows, int stepsPerHour,
                               bool operatingHoursDefined, int climateRegion, Real userReference,
                               Real limitKh);
+
+// The cooling period of the comfort evaluation as hours of the year, both included: from the
+// start of the start day to the end of the end day (days and months counted from 0).
+int CoolingStartHourOf(int dayIndex, int monthIndex);
+int CoolingEndHourOf(int dayIndex, int monthIndex);
+
+// Fixed comfort limits in degC per category I, II, III, for the heating and the cooling period.
+struct ComfortFixedLimits {
+    std::array<Real, 3> UpperHP{}, LowerHP{}, UpperCP{}, LowerCP{};
+};
+
+// Mode 0 has a mechanical cooling system (fixed limits); modes 1 to 4 are free-running (adaptive
+// limits following the running mean outdoor temperature, 4 with the strongest fan).
+Real ComfortFanIncrement(int mode);
+void ComfortBounds(const ComfortFixedLimits &limits, int mode, int category, bool coolingPeriod,
+                   Real trm, Real &lower, Real &upper);
+
+struct ComfortCounts {
+    Real UnderHP = 0, ExceedHP = 0, UnderCP = 0, ExceedCP = 0; // hours
+};
+
+struct ComfortCountInput {
+    int StepsPerHour = 1;
+    const std::vector<std::uint8_t> *OperatingHours = nullptr; // per hour of the year
+    const std::vector<Real> *TeRunningMean = nullptr;          // per hour of the year
+    int CoolingStartHour = 0, CoolingEndHour = -1;
+    ComfortFixedLimits Limits;
+    int Mode = 0;
+    int CategoryHP = 1, CategoryCP = 1;
+};
+
+// Operating-time steps whose operative temperature lies below or above the period's limits; a
+// temperature on a limit counts neither way.
+ComfortCounts CountComfort(const std::vector<ZoneWalkRow> &rows, const ComfortCountInput &in);
+
+// Percentage of a period's operating hours; false when the period has none.
+bool ComfortPercent(Real hours, Real periodWorkHours, Real &percent);
