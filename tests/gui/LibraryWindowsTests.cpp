@@ -22,6 +22,7 @@
 #include "gui/libraries/MaterialLibraryForm.h"
 #include "gui/libraries/WallLibraryForm.h"
 #include "gui/opaque/OpaqueForm.h"
+#include "gui/resources/PatternTiles.h"
 #include <QLineEdit>
 #include <QListWidget>
 
@@ -134,6 +135,17 @@ TEST_F(LibraryWindows, MaterialWindowClosesWithItsEditorAndKeepsItsFolder) {
     TFormDB_Mat *m = OpenMaterials();
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(OpenMaterials(), m) << "one window for the program";
+    // The category swatches read as plaster, concrete, boards, brickwork, insulation, wood,
+    // membranes and other: the hatchings 5, 3, 22, 12, 18, 25, 28 and 1.
+    const int swatches[] = {5, 3, 22, 12, 18, 25, 28, 1};
+    for (int i = 0; i < 8; ++i) {
+        auto *img = m->findChild<QLabel *>(QString("Img%1").arg(i + 1));
+        ASSERT_NE(img, nullptr);
+        EXPECT_EQ(
+            img->pixmap().toImage().convertToFormat(QImage::Format_RGB32),
+            kvgui::PatternTile(swatches[i]).scaled(20, 20).convertToFormat(QImage::Format_RGB32))
+            << i + 1;
+    }
     editor->Close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(TFormDB_Mat::Instance(), nullptr);
