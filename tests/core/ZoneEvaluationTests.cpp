@@ -99,6 +99,17 @@ TEST(ZoneEvaluation, MonthlySumsMeansAndPeaks) {
     EXPECT_NEAR(s.TeMin, 0, 1e-12);
     EXPECT_NEAR(s.TeMax, 4, 1e-12);
     EXPECT_NEAR(s.TzMax, 28, 1e-12);
+    const MonthlySummaryGrid g = MonthlySummaryTexts(s, true, false);
+    EXPECT_EQ(g[2][1], "0.50");
+    EXPECT_EQ(g[3][1], "3.00");
+    EXPECT_EQ(g[3][2], "26.0");
+    EXPECT_EQ(g[4][1], "---"); // March
+    EXPECT_EQ(g[3][4], "0.3");
+    EXPECT_EQ(g[3][5], "0.0"); // 25 Wh, shown positive
+    EXPECT_EQ(g[14][0], " YEAR");
+    EXPECT_EQ(g[17][4], "400.0");
+    EXPECT_EQ(g[17][5], " --,--"); // cooling not calculated
+    EXPECT_EQ(g[16][1], "0.0");
     // A mean does not grow with the steps per hour.
     ZoneRun four;
     four.Fill(4 * 24, 21);

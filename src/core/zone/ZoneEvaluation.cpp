@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 
 namespace {
@@ -262,4 +263,54 @@ bool ComfortPercent(Real hours, Real periodWorkHours, Real &percent) {
         return false;
     percent = 100 * hours / periodWorkHours;
     return true;
+}
+
+namespace {
+std::string Fixed(Real v, int decimals) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*Lf", decimals, v);
+    return buf;
+}
+} // namespace
+
+MonthlySummaryGrid MonthlySummaryTexts(const ZoneMonthly &s, bool heatingOn, bool coolingOn) {
+    MonthlySummaryGrid g{};
+    static const char *const months[] = {" January",   " February", " March",    " April",
+                                         " May",       " June",     " July",     " August",
+                                         " September", " October",  " November", " December"};
+    g[0][0] = " MONTH";
+    g[0][1] = "    Te";
+    g[1][1] = "    [°C]";
+    g[0][2] = "    Tz";
+    g[1][2] = "    [°C]";
+    g[0][4] = "     Q-heating";
+    g[1][4] = "       [kWh]";
+    g[0][5] = "     Q-cooling";
+    g[1][5] = "       [kWh]";
+    for (int i = 0; i < 12; ++i) {
+        auto &row = g[static_cast<std::size_t>(i + 2)];
+        const auto mi = static_cast<std::size_t>(i);
+        row[0] = months[i];
+        Real mean = 0;
+        row[1] = s.MeanTe(i, mean) ? Fixed(mean, 2) : "---";
+        row[2] = s.MeanTz(i, mean) ? Fixed(mean, 1) : "---";
+        row[4] = Fixed(s.HeatWh[mi] / 1000, 1);
+        row[5] = Fixed(-s.CoolWh[mi] / 1000, 1);
+    }
+    g[14][0] = " YEAR";
+    g[14][4] = Fixed(s.YearHeatWh() / 1000, 1);
+    g[14][5] = Fixed(-s.YearCoolWh() / 1000, 1);
+    g[15][0] = " Peak Temperatures:";
+    g[15][4] = "Peak Heating / Cooling Load:";
+    g[16][0] = " MIN";
+    g[16][1] = Fixed(s.TeMin, 1);
+    g[16][2] = Fixed(s.TzMin, 1);
+    g[16][4] = "[W]";
+    g[16][5] = "[W]";
+    g[17][0] = " MAX";
+    g[17][1] = Fixed(s.TeMax, 1);
+    g[17][2] = Fixed(s.TzMax, 1);
+    g[17][4] = heatingOn ? Fixed(s.PeakHeat, 1) : " --,--";
+    g[17][5] = coolingOn ? Fixed(s.PeakCool, 1) : " --,--";
+    return g;
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "core/base/Real.h"
@@ -54,6 +55,11 @@ struct ZoneMonthly {
 };
 
 ZoneMonthly SumZoneMonthly(const std::vector<ZoneWalkRow> &rows, int stepsPerHour);
+
+// The cells of the monthly summary grid, 18 rows of 6 columns with its titles; a peak load of a
+// side not calculated reads " --,--", a month the run did not cover "---".
+using MonthlySummaryGrid = std::array<std::array<std::string, 6>, 18>;
+MonthlySummaryGrid MonthlySummaryTexts(const ZoneMonthly &s, bool heatingOn, bool coolingOn);
 
 // Points of the temperature duration curves, each sorted in descending order: Tz and Top of the
 // operating-time steps, Te of every step (the start state excluded).
