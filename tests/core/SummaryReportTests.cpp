@@ -15,6 +15,7 @@
 #include "core/report/ReportSections.h"
 #include "core/report/SummaryReport.h"
 #include "core/run/ElementKinds.h"
+#include "core/run/RunVariant.h"
 #include "core/tree/Loading.h"
 #include "core/tree/Reader.h"
 #include "core/variant/VariantElement.h"
@@ -679,6 +680,156 @@ TEST_F(SummaryReport, InfiltrationAndVentilation) {
         std::vector<std::string> got(from, to == texts.end() ? to : to - 2);
         EXPECT_EQ(got, c.lines) << c.name;
     }
+}
+
+TEST_F(SummaryReport, InternalGainsAndHumidity) {
+    kv::TreeNode *zoneNode = VariantNode()->Item(1);
+    S_Data_IGain &g = *FindIGainData(zoneNode);
+    S_Data_Humid &h = FindHumidData(zoneNode)->Data;
+    TData_Zone &zone = *AsZone(NodeElement(zoneNode));
+    const std::string rule = "\t\t" + std::string(84, '_');
+    const std::string header =
+        "\t\t\tInternal gains:\tHour\tDay\tWeek\tQcon [W]\tQrad [W]\tRemarks";
+    const std::string remark40(40, 'r'), remark41 = std::string(41, 's');
+    struct Case {
+        const char *name;
+        void (*set)(S_Data_IGain &, S_Data_Humid &, S_Data_Zone &);
+        std::vector<std::string> lines; // after the gains title's rule and empty line
+    };
+    const std::vector<Case> cases = {
+        {"fixture: nothing",
+         [](S_Data_IGain &, S_Data_Humid &, S_Data_Zone &) {},
+         {"\t\t\tnot defined!", ""}},
+        {"constant, a negative value counts",
+         [](S_Data_IGain &x, S_Data_Humid &, S_Data_Zone &) { x.GainRadiative = -5; },
+         {"\t\t\tConstant internal gains:", "", "\t\t\tConvective gains:\t0.00 [W]",
+          "\t\t\tRadiative gains:\t-5.00 [W]", ""}},
+        {"empty schedule with operating hours",
+         [](S_Data_IGain &x, S_Data_Humid &, S_Data_Zone &z) {
+             x.CHOICE = 1;
+             z.UsageMark = 1;
+         },
+         {header, "", "\t\t\t* : operating hours", ""}},
+        {"schedule with long remarks",
+         [](S_Data_IGain &x, S_Data_Humid &, S_Data_Zone &z) {
+             x.CHOICE = 1;
+             z.UsageMark = 0;
+             x.Lines = {{7, 17, 0, 4, 0, 52, 120.5L, 0, std::string(40, 'r')},
+                        {0, 23, 5, 6, 0, 52, 0, 10, std::string(41, 's')},
+                        {0, 23, 5, 6, 0, 52, 0, 10, "Ä" + std::string(40, 't')}};
+         },
+         {header, "\t\t\t\t\t08 - 18\t1 - 5\t1 - 53\t120.5\t0\t" + remark40,
+          "\t\t\t\t\t01 - 24\t6 - 7\t1 - 53\t0\t10\t1)",
+          "\t\t\t\t\t01 - 24\t6 - 7\t1 - 53\t0\t10\t2)", "", "\t\t\t1) " + remark41,
+          "\t\t\t2) Ä" + std::string(40, 't'), ""}},
+        {"external file",
+         [](S_Data_IGain &x, S_Data_Humid &, S_Data_Zone &) {
+             x.CHOICE = 2;
+             x.ColRadiative = -1;
+         },
+         {"\t\t\tInternal convective gains from external data file (column: 1)",
+          "\t\t\tInternal radiative gains from external data file (column: 0)", ""}},
+        {"DIN, residential",
+         [](S_Data_IGain &x, S_Data_Humid &, S_Data_Zone &z) {
+             x.CHOICE = 3;
+             z.AN = 100;
+         },
+         {"\t\t\tInternal gains according to DIN 4108-2 : 2013",
+          "\t\t\tResidential zone:\tConstant internal gains: 100 [Wh/m²d] (from 00:00 - 24:00 = "
+          "24 hours)",
+          "\t\t\t\t\tEffective area = 100.00 m²", "", "\t\t\tConvective gains:\t0.00 [W]",
+          "\t\t\tRadiative gains:\t0.00 [W]", ""}},
+        {"DIN, no evaluation",
+         [](S_Data_IGain &x, S_Data_Humid &, S_Data_Zone &z) {
+             x.CHOICE = 3;
+             z.ZONE_TYPE = 0;
+         },
+         {"\t\t\tInternal gains according to DIN 4108-2 : 2013", ""}},
+        {"humidity constant",
+         [](S_Data_IGain &, S_Data_Humid &y, S_Data_Zone &) {
+             y.CHOICE = 1;
+             y.HUMID = 0.26L;
+         },
+         {"\t\t\tnot defined!", "", rule, "", "\t\tHUMIDITY:", rule, "",
+          "\t\t\tConstant internal moisture gains : 0.3 [kg/h]"}},
+        {"humidity schedule, a long remark stays",
+         [](S_Data_IGain &, S_Data_Humid &y, S_Data_Zone &) {
+             y.CHOICE = 2;
+             y.Lines = {{0, 23, 0, 6, 0, 52, 0.1L, 0, std::string(60, 'm')}};
+         },
+         {"\t\t\tnot defined!", "", rule, "", "\t\tHUMIDITY:", rule, "",
+          "\t\t\tMoisture gains:\tHour\tDay\tWeek\tH [kg/h]\tRemarks",
+          "\t\t\t\t\t01 - 24\t1 - 7\t1 - 53\t0.1\t" + std::string(60, 'm')}},
+        {"humidity from file",
+         [](S_Data_IGain &, S_Data_Humid &y, S_Data_Zone &) {
+             y.CHOICE = 3;
+             y.COLFILE = 0;
+         },
+         {"\t\t\tnot defined!", "", rule, "", "\t\tHUMIDITY:", rule, "",
+          "\t\t\tMoisture gains from external data file (column: 1)"}},
+    };
+    const S_Data_IGain gains = g;
+    const S_Data_Humid humid = h;
+    const S_Data_Zone record = zone.ZoneData;
+    for (const Case &c : cases) {
+        g = gains;
+        h = humid;
+        zone.ZoneData = record;
+        c.set(g, h, zone.ZoneData);
+        const kv::ReportLines r = Compose();
+        const std::size_t title = IndexOf(r, "\t\tINTERNAL GAINS:");
+        ASSERT_LT(title + 2, r.size()) << c.name;
+        const std::vector<std::string> texts = Texts(r);
+        // No run yet: the zone's part, and the report, ends with these sections.
+        EXPECT_EQ(
+            std::vector<std::string>(texts.begin() + static_cast<long>(title) + 3, texts.end()),
+            c.lines)
+            << c.name;
+    }
+}
+
+TEST_F(SummaryReport, ZoneResultsAfterARun) {
+    kv::InstallRunEntry();
+    TData_Zone &zone = *AsZone(NodeElement(VariantNode()->Item(1)));
+    RunVariantSimulation(VariantNode(), true);
+    const S_Variant_Data &run = Variant().VarData;
+    ASSERT_EQ(run.ResultsValid, 1);
+    ASSERT_GT(run.HeatingEnergy, 1000);
+    const Real qh = run.HeatingEnergy / 1000;
+    const S_Data_Zone &z = zone.ZoneData;
+    const Real an = z.AN_data;
+    ASSERT_GT(an, 0);
+    const std::string heating = "\t\t\tTotal heating load:\t Qh = " + kv::ReportFixed(qh, 15, 0) +
+                                " [kWh]\t" + kv::ReportFixed(qh / an, 10, 1) + " [kWh/m²]";
+    const std::string rule = "\t\t" + std::string(84, '_');
+    kv::ReportLines r = Compose();
+    std::size_t at = IndexOf(r, "\t\tZONE-RESULTS:");
+    std::vector<std::string> texts = Texts(r);
+    ASSERT_LT(at + 9, texts.size());
+    EXPECT_EQ(texts[at - 2], rule);
+    EXPECT_EQ(texts[at + 1], rule);
+    EXPECT_EQ(texts[at + 4], heating);
+    EXPECT_EQ(texts[at + 6], "\t\t\tEffective area = " + kv::ReportFixed(z.AN, 10, 2) + " m²");
+    EXPECT_EQ(texts[at + 8].rfind("\t\t\tMax. temperature:\t", 0), 0u);
+    EXPECT_EQ(texts[at + 9].rfind("\t\t\tMin. temperature:\t", 0), 0u);
+
+    // A zone without an effective area of its own has no specific demand.
+    zone.ZoneData.AN_data = 0;
+    r = Compose();
+    texts = Texts(r);
+    at = IndexOf(r, "\t\tZONE-RESULTS:");
+    ASSERT_LT(at + 5, texts.size());
+    EXPECT_EQ(texts[at + 4],
+              "\t\t\tTotal heating load:\t Qh = " + kv::ReportFixed(qh, 15, 0) + " [kWh]");
+    EXPECT_EQ(texts[at + 5].find("kWh/m²"), std::string::npos);
+
+    // A stopped run names the hour it reached.
+    Variant().VarData.ResultsStopped = 1;
+    Variant().VarData.ResultHours = 100;
+    EXPECT_TRUE(Has(Compose(), "\t\tZONE-RESULTS:  (NOTE: simulation aborted at hour: 100)"));
+    Variant().VarData.ResultsValid = 0;
+    for (const kv::ReportLine &l : Compose())
+        EXPECT_EQ(l.Text.find("ZONE-RESULTS"), std::string::npos);
 }
 
 TEST(ReportNameColumn, SixteenCharacters) {

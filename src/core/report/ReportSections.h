@@ -12,6 +12,7 @@ class TBTopak;
 class TBTWindow;
 struct S_Var_BereichSchicht;
 struct S_Var_BT_opak;
+struct S_Variant_Data;
 
 namespace kv {
 
@@ -78,5 +79,8 @@ void ThermalBridgesSection(ReportWriter &out, TreeNode *zoneNode);
 void WindowsSection(ReportWriter &out, const std::vector<CollectedOpaque> &collected);
 // Infiltration always, ventilation when switched on.
 void AirExchangeSections(ReportWriter &out, const TData_Zone &zone, TreeNode *zoneNode);
+// Internal gains always, humidity when switched on, the zone's results while they are valid.
+void GainsHumidityAndResults(ReportWriter &out, const TData_Zone &zone, TreeNode *zoneNode,
+                             const S_Variant_Data &run);
 
 } // namespace kv

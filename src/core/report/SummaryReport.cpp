@@ -221,6 +221,7 @@ ReportLines WriteSummaryReport(TreeNode *variantNode, const ReportContext &conte
         InternalElementsSection(out, *zone, zoneNode);
         ThermalBridgesSection(out, zoneNode);
         AirExchangeSections(out, *zone, zoneNode);
+        GainsHumidityAndResults(out, *zone, zoneNode, variant->VarData);
     }
     return std::move(out.lines);
 }
