@@ -2,6 +2,10 @@
 // on a project file and through the update pass that refuses the run.
 #include "ProjectTestSupport.h"
 
+#include <algorithm>
+#include <functional>
+
+#include "core/adjacent/AdjWindow.h"
 #include "core/run/ElementKinds.h"
 #include "core/run/RunVariant.h"
 #include "core/tree/Loading.h"
@@ -88,4 +92,60 @@ TEST_F(AdjacentKeyChecks, ValuesThatAreNoNumberAreNamedByTheirKeys) {
         EXPECT_EQ(ui.Boxes.size(), 1u);
         EXPECT_EQ(FindVariantData(variant)->VarData.ResultsValid, 0);
     }
+}
+
+// A door between the zones whose value is no number keeps its last numbers and its findings; the
+// check names its key as an error, and the run is refused instead of going ahead on the door's
+// old numbers.
+TEST_F(AdjacentKeyChecks, ADoorWithAValueThatIsNoNumberRefusesTheRunByItsKey) {
+    std::vector<std::string> lines;
+    ASSERT_TRUE(kv::ReadTextLines(TwoZonesFile, lines));
+    const std::size_t door = FindLine(lines, "BEGIN ADJTRANS_ELEMENT");
+    const std::size_t uglas =
+        door +
+        static_cast<std::size_t>(
+            std::find_if(lines.begin() + static_cast<std::ptrdiff_t>(door), lines.end(),
+                         [](const std::string &l) { return kv::Trim(l).rfind("UGLAS", 0) == 0; }) -
+            (lines.begin() + static_cast<std::ptrdiff_t>(door)));
+    ASSERT_LT(uglas, lines.size());
+    lines[uglas] = "          UGLAS = 1,1";
+    WriteLines(scratch / "door.kvd", lines);
+    std::unique_ptr<kv::ProjectTree> tree = OpenProject(scratch / "door.kvd");
+    ASSERT_TRUE(tree) << (ui.Boxes.empty() ? "" : ui.Boxes.back().Text);
+    RefreshElementStates();
+    kv::TreeNode *variant = tree->GetFirstNode()->Item(0);
+    messages.ClearMessages();
+    RunVariantSimulation(variant, false);
+    // The door stands in its wall, which is in both zones' parts of the check.
+    EXPECT_EQ(LinesWith(messages,
+                        " ERROR !\tAdjacent Window:\t<Glass door> : Input refused, element "
+                        "not recalculated: U-Value Glazing : Unacceptable input: UGLAS "
+                        "= 1,1 is no number"),
+              2)
+        << ::testing::PrintToString(messages.Texts());
+    EXPECT_EQ(LinesWith(messages, "does not convert"), 0);
+    EXPECT_EQ(FindVariantData(variant)->ErrorCount, 2)
+        << ::testing::PrintToString(messages.Texts());
+    ui.Boxes.clear();
+    RunVariantSimulation(variant, true);
+    EXPECT_EQ(ui.Boxes.size(), 1u);
+    EXPECT_EQ(FindVariantData(variant)->VarData.ResultsValid, 0);
+
+    // Mended, the door no longer stops the run.
+    TADJWindow *loaded = nullptr;
+    std::function<void(kv::TreeNode *)> find = [&](kv::TreeNode *node) {
+        if (!loaded)
+            loaded = dynamic_cast<TADJWindow *>(NodeElement(node));
+        for (std::size_t i = 0; i < node->Count(); ++i)
+            find(node->Item(i));
+    };
+    find(variant);
+    ASSERT_TRUE(loaded);
+    loaded->UGLAS = "1.1";
+    loaded->Calculate(loaded->OwnNode);
+    messages.ClearMessages();
+    RunVariantSimulation(variant, false);
+    EXPECT_EQ(LinesWith(messages, "Adjacent Window"), 0)
+        << ::testing::PrintToString(messages.Texts());
+    EXPECT_EQ(loaded->Data.UGlas, 1.1L);
 }

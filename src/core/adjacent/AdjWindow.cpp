@@ -173,20 +173,27 @@ void TADJWindow::Calculate(kv::TreeNode *node) {
         kv::FatalAssert("0", Module, 0);
     CheckADJWindowParent(node);
     WarnOfUnconfirmedEditor(Editor);
+    // The check runs on the texts first, so a value that is no number is named by its key; the
+    // conversion is all or nothing, and a refused window keeps its last accepted numbers.
     bool valid = true;
-    try {
-        ADJWindowToNumeric(*this);
-    } catch (const ADJWindowConversionError &) {
-        valid = false;
-    }
     TTextList findings;
-    if (valid)
-        CheckADJWindowForRecalculation(*this, valid, findings);
+    CheckADJWindowForRecalculation(*this, valid, findings);
+    if (valid) {
+        try {
+            ADJWindowToNumeric(*this);
+        } catch (const ADJWindowConversionError &) {
+            valid = false;
+            findings.push_back("*  Conversion: a number text does not convert");
+        }
+    }
     if (!valid) {
+        Data.Name = NAME;
+        Data.InvalidInput = findings;
         AddMessage(kv::MessageKindWarning,
                    "WARNING !\tAdjacent Window: " + NAME + " not recalculated (invalid input)");
         return;
     }
+    Data.InvalidInput.clear();
     CalculateADJWindow(Data, variant, node);
     CalculateChildren(node);
 }

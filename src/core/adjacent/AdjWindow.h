@@ -47,6 +47,9 @@ struct S_ADJtrans {
     std::int32_t Orient = 0;
     std::int32_t Slope = 0;
     std::int32_t Panes = 0;
+    // The findings of the window's check when its last recalculation was refused; the numbers
+    // are then those of the last accepted inputs.
+    std::vector<std::string> InvalidInput;
     // One value per time step of the last run: the glazing's surface temperatures towards zone 1
     // and zone 2, and the heat passing from zone 1 to zone 2 through glazing and frame (W).
     std::vector<Real> Ts1, Ts2, Q12;

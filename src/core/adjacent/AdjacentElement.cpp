@@ -1,6 +1,7 @@
 // The element between zones and its folder: tree protocol, zone identities, factories and the
 // engine's entry points.
 #include "core/adjacent/AdjacentElement.h"
+#include "core/adjacent/AdjWindow.h"
 #include "core/tree/FolderHead.h"
 
 #include "core/platform/FatalAssert.h"
@@ -298,6 +299,12 @@ void CollectAdjacentElements(std::vector<S_ADJ_BT_opak> &copies,
         e.Data.Zone2 = ActivePosition(z, e.IDZ_2);
         pointers.push_back(&e.Data);
         copies.push_back(e.Data);
+        kv::TreeNode *wallNode = folder->Item(i);
+        for (std::size_t j = 0; j < wallNode->Count(); ++j) {
+            auto *window = dynamic_cast<TADJWindow *>(NodeElement(wallNode->Item(j)));
+            if (window && !window->IsAnyLock() && !window->Data.InvalidInput.empty())
+                copies.back().RefusedWindows.push_back({window->NAME, window->Data.InvalidInput});
+        }
     }
 }
 

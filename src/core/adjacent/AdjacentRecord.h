@@ -27,6 +27,13 @@ struct S_ADJ_BT_opak {
     // The findings of the element's check when its last recalculation was refused; the numbers
     // are then those of the last accepted inputs, and the plausibility check refuses the run.
     std::vector<std::string> InvalidInput;
+    // The windows in the element whose last recalculation was refused, with their check's
+    // findings; gathered for the run's check only.
+    struct RefusedWindow {
+        std::string Name;
+        std::vector<std::string> Findings;
+    };
+    std::vector<RefusedWindow> RefusedWindows;
     Real RUpper = 0, RLower = 0;
     Real R = 0; // without the two films
     Real U = 0;

@@ -61,6 +61,9 @@ inline constexpr ElementPrefixes InternalElementPrefixes{" ERROR !\tInternal ele
 inline constexpr ElementPrefixes AdjacentElementPrefixes{" ERROR !\tAdjacent element:\t<",
                                                          " WARNING !\tAdjacent element:\t<",
                                                          " NOTE !\t\tAdjacent element:\t<"};
+inline constexpr ElementPrefixes AdjacentWindowPrefixes{" ERROR !\tAdjacent Window:\t<",
+                                                        " WARNING !\tAdjacent Window:\t<",
+                                                        " NOTE !\t\tAdjacent Window:\t<"};
 
 // Writes the lines of one element: prefix of the kind, the element's name, the suffix.
 class ElementLines {

@@ -113,6 +113,11 @@ void CheckAdjacentElementGroup(const PlausibilityCall &call, CheckReport &report
         // its other face is.
         if (r.Zone1 != call.ZoneIndex && r.Zone2 != call.ZoneIndex)
             continue;
+        // A window whose input was refused would run on numbers it was not given.
+        for (const S_ADJ_BT_opak::RefusedWindow &w : r.RefusedWindows) {
+            ElementLines windowLines(report, AdjacentWindowPrefixes, w.Name);
+            ReportRefusedInput(w.Findings, windowLines);
+        }
         ElementLines lines(report, AdjacentElementPrefixes, r.Name);
         if (ReportRefusedInput(r.InvalidInput, lines))
             continue;
