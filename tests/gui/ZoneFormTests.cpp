@@ -14,6 +14,7 @@
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTest>
 
 #include "MainTestFixture.h"
@@ -233,6 +234,23 @@ TEST_F(ZoneWindow, ResultsOfARunOnTheResultPage) {
     EXPECT_NEAR(grid->model()->index(last, 3).data().toString().toDouble(),
                 static_cast<double>(tz[static_cast<std::size_t>(last - 2)]), 1e-6);
     EXPECT_EQ(w->transGraph->Line(1)->count(), n * (m - 1) + 1);
+    // The monthly summary: January's mean Tz is the mean of every step, the year's heating is
+    // the steps' heating energy; February was not simulated.
+    const std::vector<Real> &q =
+        kv::ZoneRealSeries(Zone().ZoneData.ResultSeries, kv::ZoneSeriesSlot::resQhc);
+    Real tzSum = 0, heat = 0;
+    for (Real t : tz)
+        tzSum += t;
+    for (Real x : q)
+        heat += x > 0 ? x / n : 0;
+    ASSERT_GT(heat, 0);
+    auto *monthly = C<QTableWidget>(w, "grid_QhQc");
+    EXPECT_FALSE(monthly->isHidden());
+    EXPECT_EQ(monthly->item(2, 0)->text(), " January");
+    EXPECT_NEAR(monthly->item(2, 2)->text().toDouble(),
+                static_cast<double>(tzSum / static_cast<Real>(tz.size())), 0.051);
+    EXPECT_EQ(monthly->item(3, 2)->text(), "---");
+    EXPECT_NEAR(monthly->item(14, 4)->text().toDouble(), static_cast<double>(heat / 1000), 0.051);
     // The slider moves the chart's cursor to its row.
     auto *slider = C<QScrollBar>(w, "scrollBarTime");
     slider->setValue(4);

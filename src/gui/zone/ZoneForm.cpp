@@ -6,6 +6,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +16,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QVBoxLayout>
 #include <cstring>
 
@@ -24,6 +26,7 @@
 #include "core/variant/VariantElement.h"
 #include "core/variant/ZoneResults.h"
 #include "core/zone/ZoneEngine.h"
+#include "core/zone/ZoneEvaluation.h"
 #include "core/zone/ZoneKeywordRows.h"
 #include "gui/DocumentViewer.h"
 #include "gui/TreeWindow.h"
@@ -368,6 +371,12 @@ void TForm_Zone::BuildControls(QWidget *general, QWidget *heatCool, QWidget *com
     for (const auto &[title, colour] : series)
         transGraph->AddSeries(title, colour);
     rl->addWidget(resultPage, 1);
+    grid_QhQc = new QTableWidget(18, 6, results);
+    grid_QhQc->setObjectName("grid_QhQc");
+    grid_QhQc->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid_QhQc->horizontalHeader()->hide();
+    grid_QhQc->verticalHeader()->hide();
+    rl->addWidget(grid_QhQc);
 }
 
 TScheduleGrid *TForm_Zone::MakeGrid(ZoneScheduleKind kind, QWidget *parent) {
@@ -598,6 +607,7 @@ void TForm_Zone::ShowGeneralSummary() {
         const int columns[3] = {2, table->TzColumn(0), table->QzColumn(0)};
         for (int i = 0; i < 3; ++i)
             resultPage->FillSeriesFromColumn(transGraph, i, columns[i]);
+        FillMonthlySummary(*zone, in);
         if (table->DataRows() > 0) {
             transGraph->SetFullRange(table->X(0) - 1.0 / 24, table->X(table->DataRows() - 1));
             transGraph->ZoomAll();
@@ -609,8 +619,39 @@ void TForm_Zone::ShowGeneralSummary() {
             transGraph->SetSeries(i, {});
     }
     resultPage->setVisible(valid);
+    grid_QhQc->setVisible(valid);
     lb_NoValidData->setVisible(!valid);
     loading_ = keep;
+}
+
+void TForm_Zone::FillMonthlySummary(const TData_Zone &zone, const kv::ZoneResultInput &in) {
+    const S_Data_Zone &d = zone.ZoneData;
+    const S_ZoneResultSeries &s = d.ResultSeries;
+    std::vector<Real> te;
+    if (in.Climate) {
+        te.reserve(in.Climate->size());
+        for (const ClimateHour &hour : *in.Climate)
+            te.push_back(hour.Te);
+    }
+    ZoneWalkInput w;
+    w.StepsPerHour = in.StepsPerHour;
+    w.HourCount = in.HourCount;
+    w.StartHour = in.StartHour;
+    w.TeHourly = &te;
+    w.resTz = &kv::ZoneRealSeries(s, kv::ZoneSeriesSlot::resTz);
+    w.resTr = &kv::ZoneRealSeries(s, kv::ZoneSeriesSlot::resTr);
+    w.resQhc = &kv::ZoneRealSeries(s, kv::ZoneSeriesSlot::resQhc);
+    w.resWT = &s.IntSeries;
+    w.ComfortOn = d.CHK_TC == 1;
+    w.AValue = d.A_VALUE;
+    const ZoneMonthly monthly = SumZoneMonthly(WalkZoneResults(w), w.StepsPerHour);
+    const MonthlySummaryGrid cells = MonthlySummaryTexts(monthly, d.CHK_HL == 1, d.CHK_CL == 1);
+    for (int r = 0; r < 18; ++r)
+        for (int c = 0; c < 6; ++c)
+            grid_QhQc->setItem(
+                r, c,
+                new QTableWidgetItem(QString::fromStdString(
+                    cells[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)])));
 }
 
 void TForm_Zone::SetCaption(const std::string &caption) {

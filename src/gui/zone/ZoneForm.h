@@ -17,12 +17,14 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QTabWidget;
+class QTableWidget;
 class TScheduleGrid;
 class TResultPage;
 class TResultChart;
 namespace kv {
 class ZoneResultTable;
-}
+struct ZoneResultInput;
+} // namespace kv
 
 class TForm_Zone : public TEditorBase, public IZoneEditor {
     Q_OBJECT
@@ -80,6 +82,7 @@ public:
     TResultPage *resultPage = nullptr;
     TResultChart *transGraph = nullptr;
     QLabel *lb_NoValidData = nullptr;
+    QTableWidget *grid_QhQc = nullptr;
 
 protected:
     bool ValidateAndAccept() override;
@@ -90,6 +93,7 @@ private:
                        QWidget *hidden);
     TScheduleGrid *MakeGrid(ZoneScheduleKind kind, QWidget *parent);
     void GridEdited(ZoneScheduleKind kind);
+    void FillMonthlySummary(const TData_Zone &zone, const kv::ZoneResultInput &in);
     void CheckClicked(QObject *sender);
     template <class T> T *W(const char *name) const { return findChild<T *>(name); }
 
