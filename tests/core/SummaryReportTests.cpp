@@ -9,6 +9,7 @@
 
 #include "core/airexchange/AirExchangeElement.h"
 #include "core/base/Numbers.h"
+#include "core/ground/GroundElement.h"
 #include "core/project/ProjectElement.h"
 #include "core/report/ReportExport.h"
 #include "core/report/ReportNumbers.h"
@@ -830,6 +831,115 @@ TEST_F(SummaryReport, ZoneResultsAfterARun) {
     Variant().VarData.ResultsValid = 0;
     for (const kv::ReportLine &l : Compose())
         EXPECT_EQ(l.Text.find("ZONE-RESULTS"), std::string::npos);
+}
+
+// The boundary element of everykind.kvd: one layer 0.1 m of lambda 1 on 20 m² in a zone without
+// evaluation, facing zone conditions.
+TEST_F(SummaryReport, BoundaryElements) {
+    tree = OpenProject(fs::path(KV_TEST_DATA) / "variant" / "everykind.kvd");
+    ASSERT_TRUE(tree);
+    RefreshElementStates();
+    kv::TreeNode *zoneNode = VariantNode()->Item(0);
+    TData_ErdBT *e = nullptr;
+    for (std::size_t i = 0; i < zoneNode->Count() && !e; ++i)
+        for (std::size_t k = 0; k < zoneNode->Item(i)->Count() && !e; ++k)
+            e = dynamic_cast<TData_ErdBT *>(NodeElement(zoneNode->Item(i)->Item(k)));
+    ASSERT_TRUE(e);
+    kv::ReportLines r = Compose();
+    std::size_t title = IndexOf(r, "\t\tBOUNDARY ELEMENTS:");
+    ASSERT_LT(title + 30, r.size());
+    EXPECT_TRUE(r[title + 3].Bold);
+    const std::vector<std::string> head = {
+        "\t\t\tBoundary Element",
+        "\t\t\t",
+        "",
+        "\t\t\tArea:\t\t20.00 [m²]",
+        "\t\t\thci:\t\t2.50 [W/m²K]",
+        "\t\t\thce:\t\t2.50 [W/m²K]",
+        "\t\t\tfsi:\t\t0.60 [-]\tinside solar-distribution factor",
+        "\t\t\te(i):\t\t0.90 [-]\tinside longwave emission coefficient",
+        "\t\t\tfsi(b):\t\t0.60 [-]\tboundary solar-distribution factor",
+        ""};
+    std::vector<std::string> texts = Texts(r);
+    EXPECT_EQ(std::vector<std::string>(texts.begin() + static_cast<long>(title) + 3,
+                                       texts.begin() + static_cast<long>(title) + 13),
+              head);
+    // R = 0.1 / 1; U with the standard films 1 / (0.1 + 0.17).
+    const std::size_t u = IndexOf(r, "\t\t\tU-Value:\t\t3.704 [W/m²K] (with standard transfer "
+                                     "coeff.: hsi=7.7 W/m²K / hse=25 W/m²K)");
+    ASSERT_LT(u + 5, texts.size());
+    EXPECT_EQ(texts[u + 1], "\t\t\tR-Value:\t\t0.100 [m²K/W]");
+    EXPECT_EQ(texts[u + 2], ""); // zone type 0: no storage capacity
+    EXPECT_EQ(texts[u + 3], "\t\t\tBoundary conditions identical to zone conditions");
+
+    struct Case {
+        int kind, tsel, link;
+        std::vector<std::string> block; // after the R-value line
+    };
+    const Case cases[] = {
+        {0,
+         0,
+         0,
+         {"", "\t\t\tBoundary temperature  =  Ground temperature",
+          "\t\t\tGround mean temperature:\t9.0 [°C]", "\t\t\tTemperature amplitude:\t10.0 [°C]",
+          "\t\t\tGround phase shift:\t\t1.60 [d]", "\t\t\tGround conductivity:\t2.00 [W/mK]",
+          "\t\t\tGround density:\t\t2000.00 [kg/m³]", "\t\t\tGround capacity:\t\t2000.00 [J/kgK]",
+          "\t\t\tGround depth:\t\t0.00 [m]", ""}},
+        {1,
+         1,
+         0,
+         {"", "\t\t\tBoundary temperature  =  m * Tz + b", "\t\t\tIf zone temperature. < 0.0 [°C]",
+          "\t\t\tThen boundary temperature = 1.00 * Tz + 0.00 [°C]",
+          "\t\t\tElse boundary temperature = 1.00 * Tz + 0.00 [°C]", ""}},
+        {1, 2, 0, {""}},
+        {6, 0, 0, {"", "\t\t\tBoundary temperature from external data file (column: 1)", ""}},
+        {11,
+         0,
+         0,
+         {"", "\t\t\tHeated basement: Basement wall (calculation according to DIN 13370",
+          "\t\t\tGround mean temperature:\t9.0 [°C]", "\t\t\tTemperature amplitude:\t10.0 [°C]",
+          "\t\t\tMonth of lowest outside temp.:2 [mon]", "\t\t\tGround conductivity:\t2.00 [W/mK]",
+          "\t\t\tGround density:\t\t2000.00 [kg/m³]", "\t\t\tGround capacity:\t\t2000.00 [J/kgK]",
+          "\t\t\tDepth of ground plate:\t0.00 [m]", "\t\t\tZone mean temperatur:\t20.0 [°C]",
+          "\t\t\tThickness of external wall:\t0.24 [m]", "\t\t\tPerimeter basement wall:\t20.0 [m]",
+          ""}},
+        {12,
+         0,
+         0,
+         {"",
+          "\t\t\tBoundary surface temp. (Tsb) is linked with inside surface temp. (Tsi) "
+          "of boundary-element: Boundary Element",
+          ""}},
+        {12,
+         0,
+         3,
+         {"",
+          "\t\t\tBoundary surface temp. (Tsb) is linked with inside surface temp. (Tsi) "
+          "of boundary-element: ",
+          ""}},
+        {13, 0, 0, {""}},
+    };
+    for (const Case &c : cases) {
+        e->Data.BoundKind = c.kind;
+        e->Data.TSEL = c.tsel;
+        e->Data.TPHASE = 1.6L;
+        e->TC_BOUND = c.link;
+        r = Compose();
+        texts = Texts(r);
+        const std::size_t rv = IndexOf(r, "\t\t\tR-Value:\t\t0.100 [m²K/W]");
+        ASSERT_LT(rv + c.block.size(), texts.size());
+        EXPECT_EQ(std::vector<std::string>(texts.begin() + static_cast<long>(rv) + 1,
+                                           texts.begin() + static_cast<long>(rv) + 1 +
+                                               static_cast<long>(c.block.size())),
+                  c.block)
+            << c.kind << " " << c.tsel;
+        EXPECT_FALSE(Has(r, "\t\t\tfsi(b):\t\t0.60 [-]\tboundary solar-distribution factor"));
+    }
+
+    // Locked, the zone has no boundary section at all.
+    e->Flags |= FlagLockedByUser;
+    for (const kv::ReportLine &l : Compose())
+        EXPECT_EQ(l.Text.find("BOUNDARY"), std::string::npos);
 }
 
 TEST(ReportNameColumn, SixteenCharacters) {

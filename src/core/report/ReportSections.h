@@ -74,6 +74,7 @@ std::vector<CollectedOpaque> CollectOpaqueForReport(TreeNode *zoneNode);
 void ZoneSettingsSection(ReportWriter &out, const TData_Zone &zone, int number);
 void ExternalElementsSection(ReportWriter &out, const TData_Zone &zone,
                              const std::vector<CollectedOpaque> &collected);
+void BoundaryElementsSection(ReportWriter &out, const TData_Zone &zone, TreeNode *zoneNode);
 void InternalElementsSection(ReportWriter &out, const TData_Zone &zone, TreeNode *zoneNode);
 void ThermalBridgesSection(ReportWriter &out, TreeNode *zoneNode);
 void WindowsSection(ReportWriter &out, const std::vector<CollectedOpaque> &collected);

@@ -218,6 +218,7 @@ ReportLines WriteSummaryReport(TreeNode *variantNode, const ReportContext &conte
         const std::vector<CollectedOpaque> collected = CollectOpaqueForReport(zoneNode);
         ExternalElementsSection(out, *zone, collected);
         WindowsSection(out, collected);
+        BoundaryElementsSection(out, *zone, zoneNode);
         InternalElementsSection(out, *zone, zoneNode);
         ThermalBridgesSection(out, zoneNode);
         AirExchangeSections(out, *zone, zoneNode);
