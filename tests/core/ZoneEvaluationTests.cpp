@@ -261,3 +261,16 @@ TEST(ZoneComfort, CountsPerPeriodInHours) {
 }
 
 } // namespace
+
+namespace {
+TEST(ZoneEvaluation, SolarDistributionSumCheck) {
+    const struct {
+        Real sum;
+        FsiSumState state;
+    } cases[] = {{0.99996L, FsiSumState::Exact}, {1.00004L, FsiSumState::Exact},
+                 {1, FsiSumState::Exact},        {0.9999L, FsiSumState::Under},
+                 {1.0001L, FsiSumState::Over},   {0, FsiSumState::Under}};
+    for (const auto &c : cases)
+        EXPECT_EQ(CheckFsiSum(c.sum), c.state) << static_cast<double>(c.sum);
+}
+} // namespace

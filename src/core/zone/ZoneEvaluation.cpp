@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 
 namespace {
@@ -313,4 +314,14 @@ MonthlySummaryGrid MonthlySummaryTexts(const ZoneMonthly &s, bool heatingOn, boo
     g[17][4] = heatingOn ? Fixed(s.PeakHeat, 1) : " --,--";
     g[17][5] = coolingOn ? Fixed(s.PeakCool, 1) : " --,--";
     return g;
+}
+
+FsiSumState CheckFsiSum(Real sum) {
+    // Rounded as shown, so that the verdict agrees with the four decimals the user reads.
+    const Real rounded = std::strtold(Fixed(sum, 4).c_str(), nullptr);
+    if (rounded > 1)
+        return FsiSumState::Over;
+    if (rounded < 1)
+        return FsiSumState::Under;
+    return FsiSumState::Exact;
 }

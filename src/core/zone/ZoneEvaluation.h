@@ -121,3 +121,8 @@ ComfortCounts CountComfort(const std::vector<ZoneWalkRow> &rows, const ComfortCo
 
 // Percentage of a period's operating hours; false when the period has none.
 bool ComfortPercent(Real hours, Real periodWorkHours, Real &percent);
+
+// The check of the solar distribution factors' sum on the general page: a sum within half a unit
+// of the fourth decimal of 1 is exact.
+enum class FsiSumState { Exact, Over, Under };
+FsiSumState CheckFsiSum(Real sum);
