@@ -274,3 +274,44 @@ TEST(ZoneEvaluation, SolarDistributionSumCheck) {
         EXPECT_EQ(CheckFsiSum(c.sum), c.state) << static_cast<double>(c.sum);
 }
 } // namespace
+
+namespace {
+TEST(ZoneEvaluation, SimplifiedProofPartialValues) {
+    SimplifiedProofInput in;
+    in.ClimateRegion = 1;
+    in.ZoneType = 1;
+    in.AN = 50;
+    in.CwirkZone = 60 * 50;
+    in.AwTotal = 10;
+    SimplifiedProof p = EvaluateSimplifiedProof(in);
+    ASSERT_TRUE(p.Evaluated);
+    EXPECT_NEAR(p.S[0], 0.067L, 1e-12);
+    EXPECT_NEAR(p.fWG, 0.2L, 1e-12);
+    EXPECT_NEAR(p.Szul, 0.067L + 0.060L - 0.231L * 0.2L, 1e-12); // shows 0.081
+    in.Svor = p.Szul;                                            // equal fulfils
+    EXPECT_TRUE(EvaluateSimplifiedProof(in).Fulfilled);
+    in.Svor = p.Szul + 0.001L;
+    EXPECT_FALSE(EvaluateSimplifiedProof(in).Fulfilled);
+    // Construction class at its bounds.
+    for (const auto &[g, cls] : {std::pair<Real, int>{49.9L, 0}, {50, 1}, {130, 1}, {130.1L, 2}}) {
+        in.CwirkZone = g * in.AN;
+        EXPECT_EQ(EvaluateSimplifiedProof(in).ConstructionClass, cls) << static_cast<double>(g);
+    }
+    // Non-residential, region C, light, no night ventilation; tilted windows per zone area.
+    in.ZoneType = 2;
+    in.ClimateRegion = 2;
+    in.CwirkZone = 10 * in.AN;
+    in.AwTilted = 5;
+    in.AwSunGlazing = 10;
+    p = EvaluateSimplifiedProof(in);
+    EXPECT_NEAR(p.S[0], 0, 1e-12);
+    EXPECT_NEAR(p.fneig, 0.1L, 1e-12);
+    EXPECT_NEAR(p.S[2], 0.03L, 1e-12);
+    // No verdict outside the regions A to C or without a zone type.
+    in.ClimateRegion = 3;
+    EXPECT_FALSE(EvaluateSimplifiedProof(in).Evaluated);
+    in.ClimateRegion = 0;
+    in.ZoneType = 0;
+    EXPECT_FALSE(EvaluateSimplifiedProof(in).Evaluated);
+}
+} // namespace

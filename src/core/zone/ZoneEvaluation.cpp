@@ -325,3 +325,43 @@ FsiSumState CheckFsiSum(Real sum) {
         return FsiSumState::Under;
     return FsiSumState::Exact;
 }
+
+SimplifiedProof EvaluateSimplifiedProof(const SimplifiedProofInput &in) {
+    // [zone type][region][night ventilation][class]
+    static constexpr Real S1Table[2][3][2][3] = {
+        {{{0.071L, 0.080L, 0.087L}, {0.098L, 0.114L, 0.125L}},
+         {{0.056L, 0.067L, 0.074L}, {0.088L, 0.103L, 0.113L}},
+         {{0.041L, 0.054L, 0.061L}, {0.078L, 0.092L, 0.101L}}},
+        {{{0.013L, 0.020L, 0.025L}, {0.071L, 0.089L, 0.101L}},
+         {{0.007L, 0.013L, 0.018L}, {0.060L, 0.081L, 0.092L}},
+         {{0.000L, 0.006L, 0.011L}, {0.048L, 0.072L, 0.083L}}}};
+    SimplifiedProof p;
+    // A region outside A to C has no table values, so it gets no verdict either.
+    if (in.ClimateRegion < 0 || in.ClimateRegion > 2 || in.ZoneType < 1 || in.ZoneType > 2)
+        return p;
+    p.Evaluated = true;
+    p.G = in.AN > 0 ? in.CwirkZone / in.AN : 0;
+    p.ConstructionClass = p.G > 130 ? 2 : (p.G >= 50 ? 1 : 0);
+    const bool residential = in.ZoneType == 1;
+    p.S[0] = S1Table[residential ? 0 : 1][in.ClimateRegion][in.NightVentilation ? 1 : 0]
+                    [p.ConstructionClass];
+    p.a = residential ? 0.060L : 0.030L;
+    p.b = residential ? 0.231L : 0.115L;
+    if (in.AN > 0) {
+        p.fWG = in.AwTotal / in.AN;
+        // The share of tilted windows is taken against the zone's area, as the standard's table
+        // defines it, not against the window area.
+        p.fneig = in.AwTilted / in.AN;
+    }
+    p.S[1] = p.a - p.b * p.fWG;
+    if (in.AwTotal > 0) {
+        p.S[2] = 0.03L * in.AwSunGlazing / in.AwTotal;
+        p.fnord = in.AwNorth / in.AwTotal;
+    }
+    p.S[3] = -0.035L * p.fneig;
+    p.S[4] = 0.1L * p.fnord;
+    for (Real s : p.S)
+        p.Szul += s;
+    p.Fulfilled = in.Svor <= p.Szul;
+    return p;
+}

@@ -126,3 +126,23 @@ bool ComfortPercent(Real hours, Real periodWorkHours, Real &percent);
 // of the fourth decimal of 1 is exact.
 enum class FsiSumState { Exact, Over, Under };
 FsiSumState CheckFsiSum(Real sum);
+
+// The simplified summer proof: the permissible solar input value as the sum of six partial values.
+struct SimplifiedProofInput {
+    int ClimateRegion = -1;     // 0, 1, 2 for A, B, C
+    int ZoneType = 0;           // 1 residential, 2 non-residential
+    Real AN = 0, CwirkZone = 0; // m², Wh/K
+    Real AwTotal = 0, AwSunGlazing = 0, AwTilted = 0, AwNorth = 0; // m²
+    bool NightVentilation = false;
+    Real Svor = 0;
+};
+
+struct SimplifiedProof {
+    bool Evaluated = false; // a zone type and a region A to C
+    Real G = 0;
+    int ConstructionClass = 0; // 0 light, 1 moderate, 2 heavy
+    std::array<Real, 6> S{};
+    Real fWG = 0, a = 0, b = 0, fneig = 0, fnord = 0, Szul = 0;
+    bool Fulfilled = false;
+};
+SimplifiedProof EvaluateSimplifiedProof(const SimplifiedProofInput &in);
