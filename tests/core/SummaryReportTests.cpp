@@ -781,11 +781,15 @@ TEST_F(SummaryReport, InternalGainsAndHumidity) {
         const std::size_t title = IndexOf(r, "\t\tINTERNAL GAINS:");
         ASSERT_LT(title + 2, r.size()) << c.name;
         const std::vector<std::string> texts = Texts(r);
-        // No run yet: the zone's part, and the report, ends with these sections.
+        // No run yet: the zone's part ends with these sections, and the report with its closing
+        // empty line and rule (the fixture has no elements between zones).
+        ASSERT_GE(texts.size(), title + 5);
         EXPECT_EQ(
-            std::vector<std::string>(texts.begin() + static_cast<long>(title) + 3, texts.end()),
+            std::vector<std::string>(texts.begin() + static_cast<long>(title) + 3, texts.end() - 2),
             c.lines)
             << c.name;
+        EXPECT_EQ(texts[texts.size() - 2], "");
+        EXPECT_EQ(texts.back(), std::string(100, '_'));
     }
 }
 
@@ -814,6 +818,23 @@ TEST_F(SummaryReport, ZoneResultsAfterARun) {
     EXPECT_EQ(texts[at + 8].rfind("\t\t\tMax. temperature:\t", 0), 0u);
     EXPECT_EQ(texts[at + 9].rfind("\t\t\tMin. temperature:\t", 0), 0u);
 
+    // The totals of all zones: the office is the only unlocked zone.
+    const std::size_t all = IndexOf(r, "RESULTS (all Zones):");
+    ASSERT_LT(all + 11, texts.size());
+    EXPECT_EQ(texts[all - 3], "");
+    EXPECT_EQ(texts[all - 2], std::string(100, '_'));
+    EXPECT_EQ(texts[all - 1], "");
+    EXPECT_EQ(texts[all + 3],
+              "\tEffective area of all zones = " + kv::ReportFixed(run.TotalArea, 10, 1) + " [m²]");
+    EXPECT_EQ(texts[all + 4], "\tTotal heating load:\t Qh = " + kv::ReportFixed(qh, 15, 0) +
+                                  " [kWh]\t" + kv::ReportFixed(qh / run.TotalArea, 10, 1) +
+                                  " [kWh/m²]");
+    EXPECT_EQ(texts[all + 7].rfind("\tPeak heating load:\t ", 0), 0u);
+    EXPECT_NE(texts[all + 7].find(" [kW] (all zones)"), std::string::npos);
+    EXPECT_NE(texts[all + 10].find(" Tz,max = "), std::string::npos);
+    EXPECT_NE(texts[all + 11].find("(Office)"), std::string::npos);
+    EXPECT_EQ(all + 12, texts.size());
+
     // A zone without an effective area of its own has no specific demand.
     zone.ZoneData.AN_data = 0;
     r = Compose();
@@ -828,9 +849,13 @@ TEST_F(SummaryReport, ZoneResultsAfterARun) {
     Variant().VarData.ResultsStopped = 1;
     Variant().VarData.ResultHours = 100;
     EXPECT_TRUE(Has(Compose(), "\t\tZONE-RESULTS:  (NOTE: simulation aborted at hour: 100)"));
+    EXPECT_TRUE(Has(Compose(), "RESULTS (all Zones):   (NOTE: simulation aborted at hour: 100)"));
     Variant().VarData.ResultsValid = 0;
-    for (const kv::ReportLine &l : Compose())
-        EXPECT_EQ(l.Text.find("ZONE-RESULTS"), std::string::npos);
+    r = Compose();
+    for (const kv::ReportLine &l : r)
+        EXPECT_EQ(l.Text.find("RESULTS"), std::string::npos);
+    // Without results the report ends with the closing rule.
+    EXPECT_EQ(r.back().Text, std::string(100, '_'));
 }
 
 // The boundary element of everykind.kvd: one layer 0.1 m of lambda 1 on 20 m² in a zone without

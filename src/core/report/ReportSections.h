@@ -74,6 +74,8 @@ std::vector<CollectedOpaque> CollectOpaqueForReport(TreeNode *zoneNode);
 void ZoneSettingsSection(ReportWriter &out, const TData_Zone &zone, int number);
 void ExternalElementsSection(ReportWriter &out, const TData_Zone &zone,
                              const std::vector<CollectedOpaque> &collected);
+// The closing rule, then the totals of all zones while the results are valid.
+void AllZonesResults(ReportWriter &out, TreeNode *variantNode, const S_Variant_Data &run);
 void BoundaryElementsSection(ReportWriter &out, const TData_Zone &zone, TreeNode *zoneNode);
 void InternalElementsSection(ReportWriter &out, const TData_Zone &zone, TreeNode *zoneNode);
 void ThermalBridgesSection(ReportWriter &out, TreeNode *zoneNode);

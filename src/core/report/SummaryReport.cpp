@@ -224,6 +224,7 @@ ReportLines WriteSummaryReport(TreeNode *variantNode, const ReportContext &conte
         AirExchangeSections(out, *zone, zoneNode);
         GainsHumidityAndResults(out, *zone, zoneNode, variant->VarData);
     }
+    AllZonesResults(out, variantNode, variant->VarData);
     return std::move(out.lines);
 }
 
