@@ -315,3 +315,21 @@ TEST(ZoneEvaluation, SimplifiedProofPartialValues) {
     EXPECT_FALSE(EvaluateSimplifiedProof(in).Evaluated);
 }
 } // namespace
+
+#include "core/zone/ZoneRecord.h"
+
+namespace {
+TEST(ZoneEvaluation, AllowedSolarInputIsStoredInTheZoneTotals) {
+    S_Data_Zone z;
+    z.ZONE_TYPE = 1;
+    z.AN = 50;
+    z.ZoneTotals.CwirkTotal = 60 * 50;
+    z.ZoneTotals.AreaWinGross = 10;
+    z.ZoneTotals.AddNightAirChange = 1;
+    StoreAllowedSolarInput(z, 1);
+    EXPECT_NEAR(z.ZoneTotals.SolarInputAllowed, 0.103L + 0.060L - 0.231L * 0.2L, 1e-12);
+    // Without a region A to C the last value stays.
+    StoreAllowedSolarInput(z, 5);
+    EXPECT_NEAR(z.ZoneTotals.SolarInputAllowed, 0.103L + 0.060L - 0.231L * 0.2L, 1e-12);
+}
+} // namespace

@@ -1,4 +1,5 @@
 #include "core/zone/ZoneEvaluation.h"
+#include "core/zone/ZoneRecord.h"
 
 #include <algorithm>
 #include <cmath>
@@ -363,5 +364,24 @@ SimplifiedProof EvaluateSimplifiedProof(const SimplifiedProofInput &in) {
     for (Real s : p.S)
         p.Szul += s;
     p.Fulfilled = in.Svor <= p.Szul;
+    return p;
+}
+
+SimplifiedProof StoreAllowedSolarInput(S_Data_Zone &zone, int climateRegion) {
+    const S_ZoneTotals &t = zone.ZoneTotals;
+    SimplifiedProofInput in;
+    in.ClimateRegion = climateRegion;
+    in.ZoneType = zone.ZONE_TYPE;
+    in.AN = zone.AN;
+    in.CwirkZone = t.CwirkTotal;
+    in.AwTotal = t.AreaWinGross;
+    in.AwSunGlazing = t.AreaWinLowG;
+    in.AwTilted = t.AreaWinRoof;
+    in.AwNorth = t.AreaWinNorth;
+    in.NightVentilation = t.AddNightAirChange == 1;
+    in.Svor = t.SolarInputValue;
+    const SimplifiedProof p = EvaluateSimplifiedProof(in);
+    if (p.Evaluated)
+        zone.ZoneTotals.SolarInputAllowed = p.Szul;
     return p;
 }

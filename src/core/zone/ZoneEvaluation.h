@@ -146,3 +146,8 @@ struct SimplifiedProof {
     bool Fulfilled = false;
 };
 SimplifiedProof EvaluateSimplifiedProof(const SimplifiedProofInput &in);
+
+struct S_Data_Zone;
+// The proof from a zone's settings and totals; when it can be made, the permissible value is
+// stored in the zone's totals. The stored value is kept when no proof can be made.
+SimplifiedProof StoreAllowedSolarInput(S_Data_Zone &zone, int climateRegion);

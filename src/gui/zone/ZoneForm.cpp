@@ -595,6 +595,10 @@ void TForm_Zone::ShowGeneralSummary() {
     TData_Zone *zone = AsZone(NodeElement(Node()));
     TVariantData *variant = FindVariantData(Node());
     const bool valid = zone && variant && variant->VarData.ResultsValid;
+    // The permissible solar input needs only the zone's totals, so it is kept current with or
+    // without valid results.
+    if (zone && variant)
+        StoreAllowedSolarInput(zone->ZoneData, variant->VarData.ClimateRegion);
     if (valid) {
         kv::ZoneResultInput in = kv::ZoneResultInputOf(Node());
         const S_ZoneResultSeries &s = zone->ZoneData.ResultSeries;
