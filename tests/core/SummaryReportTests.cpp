@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/adjacent/AdjacentElement.h"
 #include "core/airexchange/AirExchangeElement.h"
 #include "core/base/Numbers.h"
 #include "core/ground/GroundElement.h"
@@ -965,6 +966,95 @@ TEST_F(SummaryReport, BoundaryElements) {
     e->Flags |= FlagLockedByUser;
     for (const kv::ReportLine &l : Compose())
         EXPECT_EQ(l.Text.find("BOUNDARY"), std::string::npos);
+}
+
+// The partition of twozones.kvd: one brick layer 0.24 m of lambda 0.8 between "Box" and "Hall".
+TEST_F(SummaryReport, ElementsBetweenZones) {
+    tree = OpenProject(fs::path(KV_TEST_DATA) / "adjacent" / "twozones.kvd");
+    ASSERT_TRUE(tree);
+    RefreshElementStates();
+    kv::TreeNode *folder = VariantNode()->Item(VariantNode()->Count() - 1);
+    auto *e = dynamic_cast<TBTadj *>(NodeElement(folder->Item(0)));
+    ASSERT_TRUE(e);
+    kv::ReportLines r = Compose();
+    std::vector<std::string> texts = Texts(r);
+    const std::size_t title = IndexOf(r, "ADJACENT ELEMENTS:");
+    ASSERT_LT(title + 20, texts.size());
+    EXPECT_EQ(texts[title - 2], std::string(100, '_'));
+    EXPECT_TRUE(r[title + 3].Bold);
+    const std::vector<std::string> head = {
+        "\t", "\tPartition", "\tBrick", "\tZone 1:\t\tBox", "\tZone 2:\t\tHall", ""};
+    EXPECT_EQ(std::vector<std::string>(texts.begin() + static_cast<long>(title) + 3,
+                                       texts.begin() + static_cast<long>(title) + 9),
+              head);
+    const std::size_t units = IndexOf(r, "\t[Zone 1]\t\t[m]\t[W/mK]\t[kg/m³]\t[J/kgK]");
+    EXPECT_EQ(texts[units - 1], "\tConstruction:\td\tCond.\tDensity\tCapacity\tRemarks");
+    EXPECT_EQ(texts[units + 1].rfind("\tBrick           \t0.240\t0.800\t1800.0\t1000.0", 0), 0u)
+        << texts[units + 1];
+    EXPECT_EQ(texts[units + 2], "\t[Zone 2]");
+    EXPECT_EQ(texts[units + 4], "\tR-Value:\t\t0.300 [m²K/W]"); // 0.24 / 0.8
+    // Both zones without evaluation: no storage capacity, and the coupling is off.
+    EXPECT_EQ(texts[units + 5], "");
+    EXPECT_EQ(texts[units + 6], std::string(100, '_'));
+
+    struct Case {
+        int mode;
+        Real m12, m21;
+        std::vector<std::string> block; // after the R-value line
+    };
+    const Case cases[] = {
+        {1, 100, 0, {""}},
+        {1,
+         100,
+         50,
+         {"", "\tConst. air coupling:\tBox -> Hall:  100.00 [kg/h]",
+          "\t\t\tHall -> Box:  50.00 [kg/h]", ""}},
+        {2,
+         0,
+         0,
+         {"", "\tAir coupling:\tHour\tDay\tWeek\tCoup. 1->2 [kg/h]\tCoup. 2->1 [kg/h]\tRemarks",
+          "\t\t01 - 24\t1 - 7\t1 - 53\t10\t\t20\t\t" + std::string(80, 'c'), ""}},
+        {3,
+         0,
+         0,
+         {"", "\tAir coupling data Zone 1 -> Zone 2 from external data file (column: 5)",
+          "\tAir coupling data Zone 2 -> Zone 1 from external data file (column: 0)", ""}},
+    };
+    for (const Case &c : cases) {
+        e->Data.CouplingMode = c.mode;
+        e->Data.M12 = c.m12;
+        e->Data.M21 = c.m21;
+        e->Data.C12 = 4;
+        e->Data.C21 = -1;
+        e->Data.Lines = {{0, 23, 0, 6, 0, 52, 10, 20, std::string(80, 'c')}};
+        texts = Texts(Compose());
+        const auto rv = std::find(texts.begin(), texts.end(), "\tR-Value:\t\t0.300 [m²K/W]");
+        ASSERT_LT(rv + static_cast<long>(c.block.size()), texts.end());
+        EXPECT_EQ(std::vector<std::string>(rv + 1, rv + 1 + static_cast<long>(c.block.size())),
+                  c.block)
+            << c.mode;
+    }
+
+    // Without wall area the element stands for the air coupling alone; a zone position outside
+    // the list of unlocked zones names no zone.
+    e->Data.A = 0;
+    e->Data.Zone2 = 5;
+    e->Data.CouplingMode = 0;
+    texts = Texts(Compose());
+    const auto z2 = std::find(texts.begin(), texts.end(), "\tZone 2:\t\t");
+    ASSERT_LT(z2 + 4, texts.end());
+    EXPECT_EQ(*(z2 + 2), "");
+    EXPECT_EQ(*(z2 + 3), "\tInterzonal air coupling between: Box and Hall (no adjacent wall!)");
+    EXPECT_EQ(*(z2 + 4), "");
+    EXPECT_EQ(std::count_if(texts.begin(), texts.end(),
+                            [](const std::string &t) { return t.find("R-Value") == 1; }),
+              0);
+
+    // A locked element leaves the section out; the closing rule stays.
+    e->Flags |= FlagLockedByUser;
+    r = Compose();
+    EXPECT_FALSE(Has(r, "ADJACENT ELEMENTS:"));
+    EXPECT_EQ(r.back().Text, std::string(100, '_'));
 }
 
 TEST(ReportNameColumn, SixteenCharacters) {

@@ -74,6 +74,9 @@ std::vector<CollectedOpaque> CollectOpaqueForReport(TreeNode *zoneNode);
 void ZoneSettingsSection(ReportWriter &out, const TData_Zone &zone, int number);
 void ExternalElementsSection(ReportWriter &out, const TData_Zone &zone,
                              const std::vector<CollectedOpaque> &collected);
+// The elements between zones; `zones` is the report's list of unlocked zones.
+void AdjacentElementsSection(ReportWriter &out, TreeNode *variantNode,
+                             const std::vector<const TData_Zone *> &zones);
 // The closing rule, then the totals of all zones while the results are valid.
 void AllZonesResults(ReportWriter &out, TreeNode *variantNode, const S_Variant_Data &run);
 void BoundaryElementsSection(ReportWriter &out, const TData_Zone &zone, TreeNode *zoneNode);

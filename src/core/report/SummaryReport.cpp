@@ -208,12 +208,14 @@ ReportLines WriteSummaryReport(TreeNode *variantNode, const ReportContext &conte
     GeneralSections(out, *project, *variant, context);
 
     int number = 0;
+    std::vector<const TData_Zone *> zones;
     for (std::size_t i = 0; i < variantNode->Count(); ++i) {
         TreeNode *zoneNode = variantNode->Item(i);
         TData_Zone *zone = AsZone(NodeElement(zoneNode));
         if (!zone || zone->IsAnyLock())
             continue;
         ++number;
+        zones.push_back(zone);
         ZoneSettingsSection(out, *zone, number);
         const std::vector<CollectedOpaque> collected = CollectOpaqueForReport(zoneNode);
         ExternalElementsSection(out, *zone, collected);
@@ -224,6 +226,7 @@ ReportLines WriteSummaryReport(TreeNode *variantNode, const ReportContext &conte
         AirExchangeSections(out, *zone, zoneNode);
         GainsHumidityAndResults(out, *zone, zoneNode, variant->VarData);
     }
+    AdjacentElementsSection(out, variantNode, zones);
     AllZonesResults(out, variantNode, variant->VarData);
     return std::move(out.lines);
 }
