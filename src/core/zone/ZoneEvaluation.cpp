@@ -276,7 +276,7 @@ std::string Fixed(Real v, int decimals) {
 } // namespace
 
 MonthlySummaryGrid MonthlySummaryTexts(const ZoneMonthly &s, bool heatingOn, bool coolingOn) {
-    MonthlySummaryGrid g{};
+    MonthlySummaryGrid g; // every cell starts empty
     static const char *const months[] = {" January",   " February", " March",    " April",
                                          " May",       " June",     " July",     " August",
                                          " September", " October",  " November", " December"};
