@@ -3,6 +3,9 @@
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
+#include "core/variant/VariantElement.h"
+#include "gui/layers/LayerGrid.h"
+
 namespace kvgui {
 
 bool NumberKeys::eventFilter(QObject *obj, QEvent *event) {
@@ -74,6 +77,30 @@ BuildElementEditorFrame(TEditorBase *editor, const QString &title, const char *c
         frame.pages.push_back(page);
     }
     return frame;
+}
+
+TLayerGrid *MakeElementLayerGrid(TEditorBase *editor, QWidget *page,
+                                 const kv::LayerGridLayout &layout,
+                                 const std::vector<QString> &extraTitles,
+                                 std::vector<TWand> *sections, int *shown, QLineEdit *inside,
+                                 QLineEdit *outside, QLineEdit *name) {
+    std::vector<QString> titles = {"Name",
+                                   "Thickness          [m]",
+                                   "Conductivity       [W/mK]",
+                                   "Density              [kg/m³]",
+                                   "Capacity            [J/kgK]",
+                                   "Layer-Divisions  [-]"};
+    titles.insert(titles.end(), extraTitles.begin(), extraTitles.end());
+    auto *grid = new TLayerGrid(layout, titles, page);
+    grid->Attach(sections, shown);
+    grid->InsideCoefficientText = [inside] { return inside->text(); };
+    grid->OutsideCoefficientText = [outside] { return outside->text(); };
+    grid->StepMinutes = [editor] {
+        TVariantData *v = FindVariantData(editor->Node());
+        return kv::StepMinutesOfChoice(v ? v->TSTEP : 0);
+    };
+    grid->ElementName = [name] { return name->text().toStdString(); };
+    return grid;
 }
 
 } // namespace kvgui

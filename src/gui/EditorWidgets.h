@@ -11,8 +11,12 @@
 #include <utility>
 #include <vector>
 
+#include "core/opaque/LayerGridRules.h"
+#include "core/tree/Walls.h"
 #include "gui/EditorBase.h"
 #include "gui/TreeWindow.h"
+
+class TLayerGrid;
 
 namespace kvgui {
 
@@ -45,6 +49,15 @@ struct EditorPages {
 EditorPages
 BuildElementEditorFrame(TEditorBase *editor, const QString &title, const char *controlName,
                         const std::vector<std::pair<const char *, const char *>> &pages);
+
+// The layer grid of a layered element's editor over its working copy's sections: the standard
+// column titles (and `extraTitles` after them), the two coefficient fields and the time step the
+// division rule reads, and the name field its messages use.
+TLayerGrid *MakeElementLayerGrid(TEditorBase *editor, QWidget *page,
+                                 const kv::LayerGridLayout &layout,
+                                 const std::vector<QString> &extraTitles,
+                                 std::vector<TWand> *sections, int *shown, QLineEdit *inside,
+                                 QLineEdit *outside, QLineEdit *name);
 
 // Registers the factory of an editor class: a `Form` for an element of kind `Element`, shown in
 // the tree window's MDI area at the editors' common size.

@@ -146,19 +146,9 @@ void TFormBTAdj::BuildLayerPage(QWidget *page) {
     auto *lay = new QVBoxLayout(page);
     lay->addWidget(
         Label(page, "Panel21", "| < ZONE 1          Element - Layers          ZONE 2 >"));
-    gridSchichten = new TLayerGrid(kv::LayerLayoutOfKind("adjBT"),
-                                   {"Name", "Thickness          [m]", "Conductivity       [W/mK]",
-                                    "Density              [kg/m³]", "Capacity            [J/kgK]",
-                                    "Layer-Divisions  [-]"},
-                                   page);
-    gridSchichten->Attach(&localBT.Walls, &localBT.iBereich);
-    gridSchichten->InsideCoefficientText = [this] { return editHc1->text(); };
-    gridSchichten->OutsideCoefficientText = [this] { return editHc2->text(); };
-    gridSchichten->StepMinutes = [this] {
-        TVariantData *v = FindVariantData(Node());
-        return kv::StepMinutesOfChoice(v ? v->TSTEP : 0);
-    };
-    gridSchichten->ElementName = [this] { return S(editBTName->text()); };
+    gridSchichten =
+        kvgui::MakeElementLayerGrid(this, page, kv::LayerLayoutOfKind("adjBT"), {}, &localBT.Walls,
+                                    &localBT.iBereich, editHc1, editHc2, editBTName);
     lay->addWidget(gridSchichten);
     auto *lower = new QHBoxLayout;
     auto *values = new QFormLayout;

@@ -285,19 +285,9 @@ void TForm_ErdBT::BuildLayerPage(QWidget *page) {
     auto *lay = new QVBoxLayout(page);
     lay->addWidget(
         Label(page, "Panel21", "| < INSIDE          Element - Layers          BOUNDARY >"));
-    gridSchichten = new TLayerGrid(kv::LayerLayoutOfKind("erdBT"),
-                                   {"Name", "Thickness          [m]", "Conductivity       [W/mK]",
-                                    "Density              [kg/m³]", "Capacity            [J/kgK]",
-                                    "Layer-Divisions  [-]"},
-                                   page);
-    gridSchichten->Attach(&localBT.Walls, &localBT.iActBereich);
-    gridSchichten->InsideCoefficientText = [this] { return editHci->text(); };
-    gridSchichten->OutsideCoefficientText = [this] { return editHce->text(); };
-    gridSchichten->StepMinutes = [this] {
-        TVariantData *v = FindVariantData(Node());
-        return kv::StepMinutesOfChoice(v ? v->TSTEP : 0);
-    };
-    gridSchichten->ElementName = [this] { return S(edit_Name->text()); };
+    gridSchichten =
+        kvgui::MakeElementLayerGrid(this, page, kv::LayerLayoutOfKind("erdBT"), {}, &localBT.Walls,
+                                    &localBT.iActBereich, editHci, editHce, edit_Name);
     lay->addWidget(gridSchichten);
     auto *lower = new QHBoxLayout;
     auto *values = new QFormLayout;

@@ -173,19 +173,9 @@ void TForm_InnenBT::BuildLayerPage(QWidget *page) {
     auto *lay = new QVBoxLayout(page);
     lay->addWidget(
         Label(page, "Panel21", "| < SIDE 1          Element - Layers          SIDE 2 >"));
-    gridSchichten = new TLayerGrid(kv::LayerLayoutOfKind("intBT"),
-                                   {"Name", "Thickness          [m]", "Conductivity       [W/mK]",
-                                    "Density              [kg/m³]", "Capacity            [J/kgK]",
-                                    "Layer-Divisions  [-]"},
-                                   page);
-    gridSchichten->Attach(&localBT.Walls, &localBT.Range);
-    gridSchichten->InsideCoefficientText = [this] { return editHc1->text(); };
-    gridSchichten->OutsideCoefficientText = [this] { return editHc2->text(); };
-    gridSchichten->StepMinutes = [this] {
-        TVariantData *v = FindVariantData(Node());
-        return kv::StepMinutesOfChoice(v ? v->TSTEP : 0);
-    };
-    gridSchichten->ElementName = [this] { return S(editBTName->text()); };
+    gridSchichten =
+        kvgui::MakeElementLayerGrid(this, page, kv::LayerLayoutOfKind("intBT"), {}, &localBT.Walls,
+                                    &localBT.Range, editHc1, editHc2, editBTName);
     lay->addWidget(gridSchichten);
 
     auto *lower = new QHBoxLayout;

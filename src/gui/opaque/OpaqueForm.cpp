@@ -673,20 +673,10 @@ void TFormVarBTopak::BuildLayerPage(QWidget *page) {
     title->addWidget(btn_RotateLayer);
     title->addWidget(btn_RotLayer);
     lay->addLayout(title);
-    gridSchichten = new TLayerGrid(kv::OpaqueLayerLayout(),
-                                   {"Name", "Thickness          [m]", "Conductivity       [W/mK]",
-                                    "Density              [kg/m³]", "Capacity            [J/kgK]",
-                                    "Layer-Divisions  [-]", "u-Diff. (Dew Periode)       [-]",
-                                    "u-Diff. (Evapor. Periode)  [-]"},
-                                   page);
-    gridSchichten->Attach(&localBT.Walls, &localBT.iBereich);
-    gridSchichten->InsideCoefficientText = [this] { return editHci->text(); };
-    gridSchichten->OutsideCoefficientText = [this] { return editHce->text(); };
-    gridSchichten->StepMinutes = [this] {
-        TVariantData *v = FindVariantData(Node());
-        return kv::StepMinutesOfChoice(v ? v->TSTEP : 0);
-    };
-    gridSchichten->ElementName = [this] { return S(editBTName->text()); };
+    gridSchichten = kvgui::MakeElementLayerGrid(
+        this, page, kv::OpaqueLayerLayout(),
+        {"u-Diff. (Dew Periode)       [-]", "u-Diff. (Evapor. Periode)  [-]"}, &localBT.Walls,
+        &localBT.iBereich, editHci, editHce, editBTName);
     lay->addWidget(gridSchichten);
 
     auto *lower = new QHBoxLayout;

@@ -55,7 +55,7 @@ struct BusyScope {
 
 QColor Packed(unsigned v) { return QColor(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF); }
 
-struct SeriesSpec {
+struct SeriesDef {
     const char *title;
     QColor colour;
     const char *item;
@@ -86,7 +86,7 @@ void TFormVarBTtrans::BuildResultPage() {
         auto *v = new QVBoxLayout(panel_transGraph);
         v->addWidget(new QLabel("Graphical Results", panel_transGraph));
         transGraph = new TResultChart("transGraph", QString::fromUtf8("T [°C]"), panel_transGraph);
-        const SeriesSpec specs[] = {
+        const SeriesDef seriesDefs[] = {
             {"Idir : ", Packed(63993), "    Idir        : direct radiation (outside)"},
             {"Idif :  ", Packed(42148), "    Idif        : diffuse radiation (outside)"},
             {"Itrans :  ", QColor(0, 128, 0), "    Itrans    : transmitted radiation (dir + dif)"},
@@ -103,7 +103,7 @@ void TFormVarBTtrans::BuildResultPage() {
             {"Ug :  ", QColor(128, 0, 128), "    Ug       :  U-Value glazing"},
             {"H/C :   ", Packed(8388863), "    H/C     : heating / cooling flags"},
         };
-        for (const SeriesSpec &s : specs)
+        for (const SeriesDef &s : seriesDefs)
             transGraph->AddSeries(QString::fromUtf8(s.title), s.colour);
         scrollBarTime = Named(new QScrollBar(Qt::Horizontal, panel_transGraph), "scrollBarTime");
         lb_SeriesValue =
@@ -120,7 +120,7 @@ void TFormVarBTtrans::BuildResultPage() {
         MenuItemTQleftAxis = Named(ChartPopup->addAction("SHOW LEFT AXIS"), "MenuItemTQleftAxis");
         MenuItemTQ.assign(14, nullptr);
         for (int i : {5, 6, 7, 8, 9, 10, 11, 12, 13}) {
-            QAction *a = ChartPopup->addAction(QString::fromUtf8(specs[i].item));
+            QAction *a = ChartPopup->addAction(QString::fromUtf8(seriesDefs[i].item));
             a->setObjectName(QString("MenuItemTQ%1").arg(i));
             MenuItemTQ[static_cast<size_t>(i)] = a;
             if (i == 7) {
@@ -138,7 +138,7 @@ void TFormVarBTtrans::BuildResultPage() {
         MenuItemTQrightAxis =
             Named(ChartPopup->addAction("SHOW RIGHT AXIS"), "MenuItemTQrightAxis");
         for (int i = 0; i <= 4; ++i) {
-            QAction *a = ChartPopup->addAction(QString::fromUtf8(specs[i].item));
+            QAction *a = ChartPopup->addAction(QString::fromUtf8(seriesDefs[i].item));
             a->setObjectName(QString("MenuItemTQ%1").arg(i));
             MenuItemTQ[static_cast<size_t>(i)] = a;
         }
