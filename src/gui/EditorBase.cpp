@@ -1,4 +1,5 @@
 #include "gui/EditorBase.h"
+#include "gui/FormLook.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -113,11 +114,17 @@ void TEditorBase::SetContent(QWidget *content) {
     auto *lay = new QVBoxLayout(this);
     lay->setContentsMargins(4, 4, 4, 4);
     lay->addWidget(content, 1);
-    auto *row = new QHBoxLayout;
+    // The bar under the pages takes the bottom colour; a window that builds its own keeps it.
+    auto *bar = new QWidget(this);
+    if (!content->findChild<QWidget *>(QStringLiteral("panel_Bottom")))
+        bar->setObjectName("panel_Bottom");
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(0, 0, 0, 0);
     row->addStretch(1);
     row->addWidget(btnUebernehmen);
     row->addWidget(btnCancel);
-    lay->addLayout(row);
+    lay->addWidget(bar);
+    kvgui::ApplyFormLook(this);
 }
 
 void TEditorBase::CancelClick() {

@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 
 #include "core/variant/VariantElement.h"
+#include "gui/FormLook.h"
 #include "gui/layers/LayerGrid.h"
 
 namespace kvgui {
@@ -76,6 +77,8 @@ BuildElementEditorFrame(TEditorBase *editor, const QString &title, const char *c
         frame.control->addTab(page, caption);
         frame.pages.push_back(page);
     }
+    DrawPageTabs(frame.control, PageTabLook());
+    ApplyFormLook(editor);
     return frame;
 }
 

@@ -42,18 +42,13 @@
 #include "gui/SplashForm.h"
 #include "gui/StartForm.h"
 #include "gui/TermsForm.h"
+#include "gui/FormLook.h"
 #include "gui/TreeWindow.h"
 #include "gui/UpdateCheck.h"
 
 namespace {
 
 QString Q(const std::string &s) { return QString::fromStdString(s); }
-
-// A colour setting (0x00BBGGRR as decimal text) as a Qt colour.
-QColor SettingColour(std::uint32_t bgr) {
-    return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF),
-                  static_cast<int>((bgr >> 16) & 0xFF));
-}
 
 constexpr const char *ProjectFilter = "Project files (*.kvd)|*.kvd|All files (*)|*";
 
@@ -125,7 +120,7 @@ void TMainForm::ReadSettings() {
 
 void TMainForm::ApplyColours() {
     if (mdi)
-        mdi->setBackground(SettingColour(kv::Shared().panel_FormColor).darker(115));
+        mdi->setBackground(kvgui::SettingColour(kv::Shared().panel_FormColor).darker(115));
 }
 
 void TMainForm::BuildMenusAndTools() {

@@ -25,7 +25,8 @@ struct MainShared {
     std::uint32_t panel_fixedColColor = 15790320;
     std::uint32_t panel_InfoBGColor = 14745599;
     std::uint32_t panel_HeaderColor = 8421376;
-    std::uint32_t panel_TabColor = 16777215;
+    // A blue grey under the tabs' white captions.
+    std::uint32_t panel_TabColor = 12494490;
     std::uint32_t ActiveBtnCol = 65280; // lime
     std::uint32_t panel_DBFormColor = 15794160;
 

@@ -1,0 +1,141 @@
+#include "gui/FormLook.h"
+
+#include <QAbstractButton>
+#include <QEvent>
+#include <QHeaderView>
+#include <QPainter>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QWidget>
+
+#include "core/shell/MainShared.h"
+
+namespace kvgui {
+
+QColor SettingColour(std::uint32_t bgr) {
+    return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF),
+                  static_cast<int>((bgr >> 16) & 0xFF));
+}
+
+std::uint32_t SettingValue(const QColor &colour) {
+    return static_cast<std::uint32_t>(colour.red()) |
+           (static_cast<std::uint32_t>(colour.green()) << 8) |
+           (static_cast<std::uint32_t>(colour.blue()) << 16);
+}
+
+TabLook PageTabLook() {
+    TabLook look;
+    look.activeFill = SettingColour(kv::Shared().panel_TabColor);
+    look.inactiveFill = SettingColour(kv::Shared().panel_FormColor);
+    return look;
+}
+
+namespace {
+
+// Paints a tab bar in its look in place of the style's tabs; the tab bar keeps its geometry,
+// hit-testing and keyboard handling.
+class TabPainter : public QObject {
+public:
+    TabPainter(QTabBar *bar, const TabLook &look) : QObject(bar), bar_(bar), look_(look) {}
+    void SetLook(const TabLook &look) {
+        look_ = look;
+        bar_->update();
+    }
+    bool eventFilter(QObject *obj, QEvent *event) override {
+        if (obj != bar_ || event->type() != QEvent::Paint)
+            return false;
+        QPainter p(bar_);
+        for (int i = 0; i < bar_->count(); ++i) {
+            const QRect r = bar_->tabRect(i);
+            const bool active = i == bar_->currentIndex();
+            p.fillRect(r, active ? look_.activeFill : look_.inactiveFill);
+            p.setPen(active ? look_.activeText : look_.inactiveText);
+            const QRect text = r.adjusted(look_.dx, look_.dy, 0, 0);
+            p.drawText(text, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, bar_->tabText(i));
+        }
+        return true;
+    }
+
+private:
+    QTabBar *bar_;
+    TabLook look_;
+};
+
+void Fill(QWidget *w, QPalette::ColorRole role, const QColor &colour) {
+    QPalette pal = w->palette();
+    pal.setColor(role, colour);
+    w->setPalette(pal);
+    w->setAutoFillBackground(true);
+}
+
+void FixedCells(QTableView *grid, const QColor &colour) {
+    const QString sheet =
+        QStringLiteral("QHeaderView::section { background-color: %1; }").arg(colour.name());
+    grid->horizontalHeader()->setStyleSheet(sheet);
+    grid->verticalHeader()->setStyleSheet(sheet);
+}
+
+template <class T> void Each(QWidget *form, const std::vector<QString> &names, auto &&apply) {
+    for (const QString &name : names)
+        for (T *w : form->findChildren<T *>(name))
+            apply(w);
+}
+
+} // namespace
+
+void DrawPageTabs(QTabWidget *control, const TabLook &look) {
+    if (!control)
+        return;
+    QTabBar *bar = control->tabBar();
+    for (QObject *child : bar->children())
+        if (auto *painter = dynamic_cast<TabPainter *>(child)) {
+            painter->SetLook(look);
+            return;
+        }
+    bar->installEventFilter(new TabPainter(bar, look));
+    bar->update();
+}
+
+void ApplyFormLook(QWidget *form, const FormLookNames &names) {
+    if (!form)
+        return;
+    const kv::MainShared &s = kv::Shared();
+    const QColor formColour = SettingColour(s.panel_FormColor);
+    Fill(form, QPalette::Window, formColour);
+    Each<QWidget>(form, {QStringLiteral("panel_Bottom")}, [&](QWidget *w) {
+        Fill(w, QPalette::Window, SettingColour(s.panel_FormBottomColor));
+    });
+    Each<QWidget>(form, names.headers, [&](QWidget *w) {
+        Fill(w, QPalette::Window, SettingColour(s.panel_HeaderColor));
+        QPalette pal = w->palette();
+        pal.setColor(QPalette::WindowText, Qt::white);
+        w->setPalette(pal);
+    });
+    Each<QWidget>(form, names.infos, [&](QWidget *w) {
+        Fill(w, QPalette::Window, SettingColour(s.panel_InfoBGColor));
+    });
+    Each<QTableView>(form, names.formGrids, [&](QTableView *g) { FixedCells(g, formColour); });
+    Each<QTableView>(form, names.resultGrids,
+                     [&](QTableView *g) { FixedCells(g, SettingColour(s.panel_fixedColColor)); });
+}
+
+void MarkViewButtons(const std::vector<QAbstractButton *> &buttons, QAbstractButton *active) {
+    const QColor on = SettingColour(kv::Shared().ActiveBtnCol);
+    const QColor off = SettingColour(kv::Shared().panel_FormColor);
+    for (QAbstractButton *b : buttons) {
+        if (!b)
+            continue;
+        QPalette pal = b->palette();
+        pal.setColor(QPalette::Button, b == active ? on : off);
+        b->setPalette(pal);
+        b->setAutoFillBackground(true);
+        b->update();
+    }
+}
+
+QColor ButtonColour(const QAbstractButton *button) {
+    return button ? button->palette().color(QPalette::Button) : QColor();
+}
+
+} // namespace kvgui
