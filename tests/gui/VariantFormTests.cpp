@@ -534,22 +534,44 @@ TEST_F(VariantWindow, ResultSlidersAxisButtonsAndZoomKeys) {
     EXPECT_GT(T->RangeTo() - T->RangeFrom(), 1.9);
 
     // One legend switch for both charts, from the menu or the key; one background switch.
+    // Without the legends both charts keep a right margin of 3 per cent, with them none.
+    EXPECT_EQ(T->RightMarginPercent(), 0);
     w->findChild<QAction *>("MenuItemLegend2")->trigger();
     EXPECT_FALSE(T->chart()->legend()->isVisible());
     EXPECT_FALSE(Qc->chart()->legend()->isVisible());
     EXPECT_FALSE(w->findChild<QAction *>("MenuItemLegend1")->isChecked());
+    EXPECT_EQ(T->RightMarginPercent(), 3);
+    EXPECT_EQ(Qc->chart()->margins().right(), std::max(2, Qc->width() * 3 / 100));
     QTest::keyClick(T, 'l');
     EXPECT_TRUE(Qc->chart()->legend()->isVisible());
     EXPECT_TRUE(w->findChild<QAction *>("MenuItemLegend2")->isChecked());
+    EXPECT_EQ(Qc->RightMarginPercent(), 0);
+    // On white ground the white zone curve turns black and the value label and the extra-zone
+    // choice white; back on black the reverse.
     QTest::keyClick(T, 'b');
     EXPECT_FALSE(T->BlackBackground());
     EXPECT_FALSE(Qc->BlackBackground());
+    EXPECT_EQ(T->Line(4)->color(), QColor(Qt::black));
+    EXPECT_TRUE(C<QLabel>("lb_SeriesValueQ")->styleSheet().contains("background: white"));
+    EXPECT_TRUE(C<QComboBox>("combo_addQz")->styleSheet().contains("background: white"));
     w->findChild<QAction *>("mi_Background_ResultQz")->trigger();
     EXPECT_TRUE(T->BlackBackground());
-    // The value display and its label.
+    EXPECT_EQ(Qc->Line(4)->color(), QColor(Qt::white));
+    EXPECT_TRUE(C<QLabel>("lb_SeriesValueT")->styleSheet().contains("background: black"));
+    // The value display: over the Te line it shows the first seven characters of the series'
+    // title and the value there.
     w->findChild<QAction *>("MenuItemTValues")->trigger();
-    EXPECT_FALSE(C<QLabel>("lb_SeriesValueT")->isHidden());
-    EXPECT_EQ(C<QLabel>("lb_SeriesValueT")->text(), " Move mouse over a line ");
+    QLabel *value = C<QLabel>("lb_SeriesValueT");
+    EXPECT_FALSE(value->isHidden());
+    EXPECT_EQ(value->text(), " Move mouse over a line ");
+    const kv::ResultTable *table = w->resultPage->Table();
+    const QPointF te(static_cast<qreal>(table->X(20)), static_cast<qreal>(table->Value(20, 2)));
+    const QPoint at = T->ViewPosition(0, te);
+    QMouseEvent move(QEvent::MouseMove, at, T->viewport()->mapToGlobal(at), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(T->viewport(), &move);
+    EXPECT_EQ(value->text(), " Te :    " + QString::number(te.y(), 'f', 1) + " ");
+    EXPECT_EQ(value->palette().color(QPalette::WindowText), QColor(Qt::blue));
     // A double click brings the slider to the last slider position of the window.
     kv::Shared().lb_Loop = "12";
     QTest::mouseDClick(Qc->viewport(), Qt::LeftButton);

@@ -16,6 +16,7 @@
 #include <QLineSeries>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QScrollBar>
@@ -83,7 +84,8 @@ qreal AxisMsToDays(qreal ms) { return (ms - YearStartMs()) / 86400000.0 + 2; }
 TResultChart::TResultChart(const QString &objectName, const QString &yTitle, QWidget *parent)
     : QChartView(parent) {
     setObjectName(objectName);
-    setToolTip(" Use right mouse-click for further options ");
+    hint_ = " Use right mouse-click for further options ";
+    setToolTip(hint_);
     auto *chart = new QChart;
     chart->setBackgroundBrush(Qt::black);
     chart->setBackgroundRoundness(0);
@@ -99,8 +101,11 @@ TResultChart::TResultChart(const QString &objectName, const QString &yTitle, QWi
     axisY_ = new QValueAxis;
     axisY_->setLabelFormat("%.2f");
     axisY_->setTitleText(yTitle);
+    axisR_ = new QValueAxis;
+    axisR_->setLabelFormat("%.2f");
     for (QAbstractAxis *a :
-         {static_cast<QAbstractAxis *>(axisX_), static_cast<QAbstractAxis *>(axisY_)}) {
+         {static_cast<QAbstractAxis *>(axisX_), static_cast<QAbstractAxis *>(axisY_),
+          static_cast<QAbstractAxis *>(axisR_)}) {
         a->setLinePenColor(QColor(0, 64, 0));
         a->setGridLineColor(QColor(0, 64, 0));
         a->setLabelsColor(Qt::gray);
@@ -108,6 +113,9 @@ TResultChart::TResultChart(const QString &objectName, const QString &yTitle, QWi
     }
     chart->addAxis(axisX_, Qt::AlignBottom);
     chart->addAxis(axisY_, Qt::AlignLeft);
+    // The right axis takes no room until a series is put on it.
+    chart->addAxis(axisR_, Qt::AlignRight);
+    axisR_->setVisible(false);
 
     cursorSeries_ = new QLineSeries;
     cursorSeries_->setName("ScrollBar");
@@ -131,22 +139,43 @@ TResultChart::TResultChart(const QString &objectName, const QString &yTitle, QWi
     legend_->setCheckable(true);
     legend_->setChecked(true);
     connect(legend_, &QAction::triggered, this, [this] {
-        // The owner decides which legends go with this one.
         const QSignalBlocker block(legend_);
         legend_->setChecked(!legend_->isChecked());
-        emit legendKeyPressed();
+        // An owner that listens decides which legends go with this one.
+        if (isSignalConnected(QMetaMethod::fromSignal(&TResultChart::legendKeyPressed)))
+            emit legendKeyPressed();
+        else {
+            SetLegendVisible(!LegendVisible());
+            legend_->setChecked(LegendVisible());
+        }
     });
+    const char *axisTexts[] = {"SHOW LEFT AXIS", "SHOW RIGHT AXIS"};
+    const char *axisNames[] = {"_LeftAxis", "_RightAxis"};
+    for (Side side : {Side::Left, Side::Right}) {
+        QAction *a = popup_->addAction(axisTexts[Index(side)]);
+        a->setObjectName(objectName + axisNames[Index(side)]);
+        a->setCheckable(true);
+        a->setChecked(true);
+        a->setVisible(false);
+        connect(a, &QAction::triggered, this, [this, side](bool on) { SetAxisShown(side, on); });
+        axisAction_[Index(side)] = a;
+    }
     valuesAction_ = popup_->addAction("Display values when mouse is over a line");
     valuesAction_->setObjectName(objectName + "_Values");
     valuesAction_->setCheckable(true);
     valueLabel_ = new QLabel(" Move mouse over a line ", this);
     valueLabel_->setObjectName(objectName + "_ValueLabel");
-    valueLabel_->setStyleSheet("background: black; color: rgb(0, 128, 0);");
     valueLabel_->setFrameShape(QFrame::Panel);
     valueLabel_->setFrameShadow(QFrame::Sunken);
+    StyleValueLabel(QColor(0, 128, 0));
     valueLabel_->hide();
-    connect(valuesAction_, &QAction::toggled, valueLabel_, &QWidget::setVisible);
+    connect(valuesAction_, &QAction::toggled, this, [this](bool on) {
+        valueLabel_->setVisible(on);
+        // The label takes the place of the hint while it is shown.
+        setToolTip(on ? QString() : hint_);
+    });
     setMouseTracking(true);
+    viewport()->setMouseTracking(true);
     copy_ = new QAction("Copy chart to clipboard", this);
     copy_->setObjectName(objectName + "_Copy");
     connect(copy_, &QAction::triggered, this, &TResultChart::CopyToClipboard);
@@ -156,6 +185,10 @@ TResultChart::TResultChart(const QString &objectName, const QString &yTitle, QWi
 }
 
 int TResultChart::AddSeries(const QString &title, const QColor &colour, bool area) {
+    return AddSeries(title, colour, Side::Left, area);
+}
+
+int TResultChart::AddSeries(const QString &title, const QColor &colour, Side side, bool area) {
     auto *line = new QLineSeries;
     line->setName(title);
     line->setColor(colour);
@@ -172,11 +205,11 @@ int TResultChart::AddSeries(const QString &title, const QColor &colour, bool are
     }
     chart()->addSeries(shown);
     shown->attachAxis(axisX_);
-    shown->attachAxis(axisY_);
-    connect(line, &QLineSeries::hovered, this,
-            [this, line](const QPointF &p, bool over) { ShowValueAt(line, p, over); });
+    shown->attachAxis(side == Side::Left ? axisY_ : axisR_);
     const int index = static_cast<int>(lines_.size());
     lines_.push_back(line);
+    shown_.push_back(shown);
+    sides_.push_back(side);
     values_.emplace_back();
     auto *act = new QAction(title, this);
     act->setObjectName(objectName() + "_Series" + QString::number(index));
@@ -185,7 +218,37 @@ int TResultChart::AddSeries(const QString &title, const QColor &colour, bool are
     connect(act, &QAction::toggled, this, [this, index](bool on) { SetSeriesVisible(index, on); });
     popup_->addAction(act);
     actions_.push_back(act);
+    ApplySeries(index);
+    if (side == Side::Right)
+        ApplyRightAxis();
     return index;
+}
+
+void TResultChart::SetSeriesSide(int index, Side side) {
+    const auto i = static_cast<size_t>(index);
+    if (sides_[i] == side)
+        return;
+    QAbstractSeries *s = shown_[i];
+    s->detachAxis(sides_[i] == Side::Left ? axisY_ : axisR_);
+    s->attachAxis(side == Side::Left ? axisY_ : axisR_);
+    sides_[i] = side;
+    ApplySeries(index);
+    ApplyRightAxis();
+    FitValues();
+}
+
+bool TResultChart::RightAxisUsed() const {
+    return std::find(sides_.begin(), sides_.end(), Side::Right) != sides_.end();
+}
+
+void TResultChart::ApplyRightAxis() {
+    const bool used = RightAxisUsed();
+    axisR_->setVisible(used);
+    for (QAction *a : axisAction_)
+        a->setVisible(used);
+    for (QWidget *strip : rightStrips_)
+        strip->setVisible(used);
+    ApplyGrid();
 }
 
 void TResultChart::SetSeries(int index, const QList<QPointF> &points) {
@@ -220,61 +283,63 @@ void TResultChart::SetSeries(int index, const QList<QPointF> &points) {
     values_[static_cast<size_t>(index)] = points;
 }
 
+void TResultChart::ApplySeries(int index) {
+    const auto i = static_cast<size_t>(index);
+    const bool axisOn = axisShown_[Index(sides_[i])];
+    const bool visible = actions_[i]->isChecked() && axisOn;
+    shown_[i]->setVisible(visible);
+    for (QLegendMarker *m : chart()->legend()->markers(shown_[i]))
+        m->setVisible(visible);
+}
+
 void TResultChart::SetSeriesVisible(int index, bool visible) {
-    QLineSeries *line = lines_[static_cast<size_t>(index)];
-    QAbstractSeries *shown = line;
-    for (QAbstractSeries *s : chart()->series())
-        if (auto *a = qobject_cast<QAreaSeries *>(s); a && a->upperSeries() == line)
-            shown = a;
-    shown->setVisible(visible);
     QAction *act = actions_[static_cast<size_t>(index)];
     if (act->isChecked() != visible) {
         const QSignalBlocker block(act);
         act->setChecked(visible);
     }
-    for (QLegendMarker *m : chart()->legend()->markers(shown))
-        m->setVisible(visible);
+    ApplySeries(index);
 }
 
 bool TResultChart::SeriesVisible(int index) const {
     return actions_[static_cast<size_t>(index)]->isChecked();
 }
 
+bool TResultChart::SeriesShown(int index) const { return Shown(index)->isVisible(); }
+
 void TResultChart::SetSeriesTitle(int index, const QString &title) {
     lines_[static_cast<size_t>(index)]->setName(title);
-    for (QAbstractSeries *s : chart()->series())
-        if (auto *a = qobject_cast<QAreaSeries *>(s);
-            a && a->upperSeries() == lines_[static_cast<size_t>(index)])
-            a->setName(title);
+    if (Shown(index) != lines_[static_cast<size_t>(index)])
+        Shown(index)->setName(title);
     actions_[static_cast<size_t>(index)]->setText(title);
 }
 
 void TResultChart::FitValues() {
-    if (manualY_) {
-        if (std::isfinite(cursor_))
-            SetCursor(cursor_);
-        return;
-    }
-    qreal lo = std::numeric_limits<qreal>::max(), hi = std::numeric_limits<qreal>::lowest();
-    for (size_t i = 0; i < lines_.size(); ++i) {
-        if (!actions_[i]->isChecked())
+    for (Side side : {Side::Left, Side::Right}) {
+        const size_t k = Index(side);
+        if (manual_[k])
             continue;
-        for (const QPointF &p : values_[i]) {
-            if (p.x() < from_ || p.x() > to_)
+        qreal lo = std::numeric_limits<qreal>::max(), hi = std::numeric_limits<qreal>::lowest();
+        for (size_t i = 0; i < lines_.size(); ++i) {
+            if (sides_[i] != side || !shown_[i]->isVisible())
                 continue;
-            lo = std::min(lo, p.y());
-            hi = std::max(hi, p.y());
+            for (const QPointF &p : values_[i]) {
+                if (p.x() < from_ || p.x() > to_)
+                    continue;
+                lo = std::min(lo, p.y());
+                hi = std::max(hi, p.y());
+            }
         }
+        if (lo > hi) {
+            lo = 0;
+            hi = 1;
+        }
+        if (hi - lo < 1e-9) {
+            lo -= 1;
+            hi += 1;
+        }
+        ValueAxis(side)->setRange(lo, hi);
     }
-    if (lo > hi) {
-        lo = 0;
-        hi = 1;
-    }
-    if (hi - lo < 1e-9) {
-        lo -= 1;
-        hi += 1;
-    }
-    axisY_->setRange(lo, hi);
     if (std::isfinite(cursor_))
         SetCursor(cursor_);
 }
@@ -329,6 +394,16 @@ void TResultChart::CopyToClipboard() { QApplication::clipboard()->setPixmap(grab
 
 qreal TResultChart::ValueMin() const { return axisY_->min(); }
 qreal TResultChart::ValueMax() const { return axisY_->max(); }
+qreal TResultChart::AxisMin(Side side) const { return ValueAxis(side)->min(); }
+qreal TResultChart::AxisMax(Side side) const { return ValueAxis(side)->max(); }
+
+void TResultChart::SetAxisTitle(Side side, const QString &title) {
+    ValueAxis(side)->setTitleText(title);
+}
+
+void TResultChart::SetAxisLabelFormat(Side side, const QString &format) {
+    ValueAxis(side)->setLabelFormat(format);
+}
 
 bool TResultChart::ZoomAroundCursor(QChar digit) {
     static const qreal factors[] = {5, 0.5, 1, 1.5, 2, 3, 3, 3.5, 4, 4.5}; // keys 0 .. 9
@@ -346,33 +421,40 @@ bool TResultChart::ZoomAroundCursor(QChar digit) {
     return true;
 }
 
-void TResultChart::MoveValueAxisEnd(bool upperEnd, bool up) {
-    const qreal lo = axisY_->min(), hi = axisY_->max();
-    const qreal a = 0.1 * (hi - lo);
-    manualY_ = true;
+void TResultChart::MoveAxisEnd(Side side, bool upperEnd, bool up) {
+    QValueAxis *axis = ValueAxis(side);
+    const size_t k = Index(side);
+    const qreal lo = axis->min(), hi = axis->max();
+    const qreal a = step_[k] > 0 ? step_[k] : 0.1 * (hi - lo);
+    manual_[k] = true;
     if (!(lo + a < hi)) {
-        // An empty or inverted value range: the upper buttons give the time axis back.
-        if (upperEnd)
-            SetTimeRange(fullFrom_, fullTo_);
+        // An empty or inverted range: the upper buttons give the time axis back, and the
+        // value axis unless the owner keeps it.
+        if (upperEnd) {
+            if (!emptyKeepsAxis_)
+                manual_[k] = false;
+            ZoomAll();
+        }
         return;
     }
     if (upperEnd)
-        axisY_->setMax(up ? hi + a : hi - a);
+        axis->setMax(up ? hi + a : hi - a);
     else
-        axisY_->setMin(up ? lo + a : lo - a);
+        axis->setMin(up ? lo + a : lo - a);
     if (std::isfinite(cursor_))
         SetCursor(cursor_);
 }
 
 void TResultChart::ResetAxes() {
-    manualY_ = false;
+    manual_[0] = manual_[1] = false;
     ZoomAll();
 }
 
 QWidget *TResultChart::AxisButtons(const QString &upperName, const QString &resetName,
-                                   const QString &lowerName) {
+                                   const QString &lowerName, Side side) {
     auto *strip = new QWidget(parentWidget());
-    strip->setObjectName(objectName() + "_AxisButtons");
+    strip->setObjectName(objectName() +
+                         (side == Side::Left ? "_AxisButtons" : "_RightAxisButtons"));
     auto *lay = new QVBoxLayout(strip);
     lay->setContentsMargins(0, 0, 0, 0);
     lay->setSpacing(1);
@@ -394,9 +476,9 @@ QWidget *TResultChart::AxisButtons(const QString &upperName, const QString &rese
         QToolButton *upB = arrow(name + "Up", Qt::UpArrow, " Change Axis ");
         QToolButton *downB = arrow(name + "Down", Qt::DownArrow, " Change Axis ");
         connect(upB, &QToolButton::clicked, this,
-                [this, upperEnd] { MoveValueAxisEnd(upperEnd, true); });
+                [this, side, upperEnd] { MoveAxisEnd(side, upperEnd, true); });
         connect(downB, &QToolButton::clicked, this,
-                [this, upperEnd] { MoveValueAxisEnd(upperEnd, false); });
+                [this, side, upperEnd] { MoveAxisEnd(side, upperEnd, false); });
         bl->addWidget(upB);
         bl->addWidget(downB);
         return box;
@@ -412,23 +494,102 @@ QWidget *TResultChart::AxisButtons(const QString &upperName, const QString &rese
     lay->addWidget(reset);
     lay->addStretch(1);
     lay->addWidget(pair(lowerName, false));
+    if (side == Side::Right) {
+        rightStrips_.push_back(strip);
+        strip->setVisible(RightAxisUsed());
+    }
     return strip;
+}
+
+void TResultChart::SetAxisShown(Side side, bool shown) {
+    const size_t k = Index(side);
+    axisShown_[k] = shown;
+    if (axisAction_[k]->isChecked() != shown) {
+        const QSignalBlocker block(axisAction_[k]);
+        axisAction_[k]->setChecked(shown);
+    }
+    for (size_t i = 0; i < lines_.size(); ++i)
+        if (sides_[i] == side) {
+            actions_[i]->setEnabled(shown);
+            ApplySeries(static_cast<int>(i));
+        }
+    ApplyGrid();
+    FitValues();
+    emit axisShownChanged(side, shown);
+}
+
+void TResultChart::CycleAxes() {
+    const bool left = axisShown_[0], right = axisShown_[1];
+    if (left && right) {
+        SetAxisShown(Side::Right, false);
+    } else if (left) {
+        SetAxisShown(Side::Left, false);
+        SetAxisShown(Side::Right, true);
+    } else if (right) {
+        SetAxisShown(Side::Left, true);
+    } else {
+        SetAxisShown(Side::Left, true);
+        SetAxisShown(Side::Right, true);
+    }
+}
+
+void TResultChart::ApplyGrid() {
+    axisY_->setGridLineVisible(axisShown_[0]);
+    axisR_->setGridLineVisible(axisShown_[1] && RightAxisUsed());
+    axisX_->setGridLineColor(black_ ? QColor(0, 64, 0) : QColor(128, 128, 128));
+    axisY_->setGridLineColor(black_ ? QColor(0, 64, 0) : QColor(128, 128, 128));
+    axisR_->setGridLineColor(black_ ? QColor(0, 64, 0) : QColor(192, 192, 192));
 }
 
 void TResultChart::ToggleBackground() {
     black_ = !black_;
     chart()->setBackgroundBrush(black_ ? QBrush(Qt::black) : QBrush(Qt::white));
-    const QColor grid = black_ ? QColor(0, 64, 0) : QColor(128, 128, 128);
-    for (QAbstractAxis *a : chart()->axes())
-        a->setGridLineColor(grid);
+    ApplyGrid();
     const QColor mark = black_ ? QColor(0, 255, 0) : QColor(0, 128, 0);
     cursorSeries_->setColor(mark);
     cursorSeries_->setPointLabelsColor(mark);
+    // The value label sits on the chart's ground.
+    StyleValueLabel(valueLabel_->palette().color(QPalette::WindowText));
+    emit backgroundChanged(black_);
+}
+
+void TResultChart::StyleValueLabel(const QColor &text) {
+    valueLabel_->setStyleSheet(
+        QString("background: %1; color: %2;").arg(black_ ? "black" : "white", text.name()));
+    QPalette pal = valueLabel_->palette();
+    pal.setColor(QPalette::WindowText, text);
+    valueLabel_->setPalette(pal);
 }
 
 void TResultChart::SetTimeTitle(const QString &title) { axisX_->setTitleText(title); }
 
-void TResultChart::SetLegendVisible(bool visible) { chart()->legend()->setVisible(visible); }
+void TResultChart::SetLegendVisible(bool visible) {
+    chart()->legend()->setVisible(visible);
+    ApplyMargins();
+}
+
+bool TResultChart::LegendVisible() const { return chart()->legend()->isVisible(); }
+
+void TResultChart::SetLegendMargins(int shownPercent, int hiddenPercent) {
+    legendShownMargin_ = shownPercent;
+    legendHiddenMargin_ = hiddenPercent;
+    ApplyMargins();
+}
+
+int TResultChart::RightMarginPercent() const {
+    return LegendVisible() ? legendShownMargin_ : legendHiddenMargin_;
+}
+
+void TResultChart::ApplyMargins() {
+    QMargins m = chart()->margins();
+    m.setRight(std::max(2, width() * RightMarginPercent() / 100));
+    chart()->setMargins(m);
+}
+
+void TResultChart::resizeEvent(QResizeEvent *event) {
+    QChartView::resizeEvent(event);
+    ApplyMargins();
+}
 
 void TResultChart::keyPressEvent(QKeyEvent *event) {
     const QString text = event->text();
@@ -443,7 +604,12 @@ void TResultChart::keyPressEvent(QKeyEvent *event) {
         return;
     }
     if (text == "l") {
-        emit legendKeyPressed();
+        legend_->trigger();
+        return;
+    }
+    if (text == "y") {
+        if (RightAxisUsed())
+            CycleAxes();
         return;
     }
     switch (event->key()) {
@@ -469,22 +635,76 @@ void TResultChart::mouseDoubleClickEvent(QMouseEvent *event) {
 }
 
 void TResultChart::mouseMoveEvent(QMouseEvent *event) {
-    mouse_ = event->position().toPoint();
-    if (valueLabel_->isVisible())
-        valueLabel_->move(mouse_ + QPoint(10, 20));
+    if (valuesAction_->isChecked())
+        ShowValueAt(event->position().toPoint());
     QChartView::mouseMoveEvent(event);
 }
 
-void TResultChart::ShowValueAt(QLineSeries *line, const QPointF &point, bool over) {
-    if (!valuesAction_->isChecked())
-        return;
-    if (over && line->isVisible()) {
-        valueLabel_->setText(" " + line->name().left(7) + " " + QString::number(point.y(), 'f', 1) +
-                             " ");
-        valueLabel_->setStyleSheet("background: black; color: " + line->color().name() + ";");
+QPoint TResultChart::ViewPosition(int index, const QPointF &daysAndValue) const {
+    const QPointF inChart = chart()->mapToPosition(
+        QPointF(DaysToAxisMs(daysAndValue.x()), daysAndValue.y()), Shown(index));
+    return mapFromScene(chart()->mapToScene(inChart));
+}
+
+int TResultChart::SeriesAt(const QPoint &viewPos, qreal *value) const {
+    // A line counts as under the mouse within this many pixels of one of its segments.
+    constexpr qreal tolerance = 4;
+    const QPointF mouse = viewPos;
+    for (int i = 0; i < SeriesCount(); ++i) {
+        if (!SeriesShown(i))
+            continue;
+        const QList<QPointF> &v = values_[static_cast<size_t>(i)];
+        if (v.isEmpty())
+            continue;
+        // The points whose time lies within the tolerance of the mouse, and their neighbours.
+        const QPointF at =
+            chart()->mapToValue(chart()->mapFromScene(mapToScene(viewPos)), Shown(i));
+        const qreal days = AxisMsToDays(at.x());
+        const qreal daysPerPixel = (to_ - from_) / std::max<qreal>(1, chart()->plotArea().width());
+        auto first = std::lower_bound(v.begin(), v.end(), days - tolerance * daysPerPixel,
+                                      [](const QPointF &p, qreal d) { return p.x() < d; });
+        auto last = std::upper_bound(first, v.end(), days + tolerance * daysPerPixel,
+                                     [](qreal d, const QPointF &p) { return d < p.x(); });
+        const qsizetype a = std::max<qsizetype>(0, (first - v.begin()) - 1);
+        const qsizetype b = std::min<qsizetype>(v.size() - 1, last - v.begin());
+        // The nearest segment within the tolerance; its end nearer the mouse gives the value.
+        qreal best = tolerance;
+        qsizetype hit = -1;
+        for (qsizetype k = a; k <= b; ++k) {
+            const QPointF p = ViewPosition(i, v[k]);
+            const QPointF q = k < b ? QPointF(ViewPosition(i, v[k + 1])) : p;
+            const QPointF d = q - p;
+            const qreal len2 = QPointF::dotProduct(d, d);
+            const qreal t =
+                len2 > 0 ? std::clamp(QPointF::dotProduct(mouse - p, d) / len2, 0.0, 1.0) : 0.0;
+            const QPointF off = mouse - (p + t * d);
+            const qreal dist = std::hypot(off.x(), off.y());
+            if (dist <= best) {
+                best = dist;
+                hit = t <= 0.5 || k == b ? k : k + 1;
+            }
+        }
+        if (hit >= 0) {
+            if (value)
+                *value = v[hit].y();
+            return i;
+        }
+    }
+    return -1;
+}
+
+void TResultChart::ShowValueAt(const QPoint &viewPos) {
+    mouse_ = viewPos;
+    qreal y = 0;
+    const int i = SeriesAt(viewPos, &y);
+    if (i >= 0) {
+        QLineSeries *line = lines_[static_cast<size_t>(i)];
+        valueLabel_->setText(" " + line->name().left(valueTitleChars_) + " " +
+                             QString::fromStdString(kv::FixedText(y, 15, 1)) + " ");
+        StyleValueLabel(line->color());
     } else {
         valueLabel_->setText(" Move mouse over a line ");
-        valueLabel_->setStyleSheet("background: black; color: rgb(0, 128, 0);");
+        StyleValueLabel(QColor(0, 128, 0));
     }
     valueLabel_->adjustSize();
     valueLabel_->move(mouse_ + QPoint(10, 20));
@@ -601,10 +821,11 @@ TResultChart *TResultPage::AddChart(const QString &objectName, const QString &yT
 }
 
 QWidget *TResultPage::AddAxisButtons(TResultChart *chart, const QString &upperName,
-                                     const QString &resetName, const QString &lowerName) {
-    QWidget *strip = chart->AxisButtons(upperName, resetName, lowerName);
+                                     const QString &resetName, const QString &lowerName,
+                                     TResultChart::Side side) {
+    QWidget *strip = chart->AxisButtons(upperName, resetName, lowerName, side);
     if (auto *grid = qobject_cast<QGridLayout *>(chart->parentWidget()->layout()))
-        grid->addWidget(strip, 0, 0);
+        grid->addWidget(strip, 0, side == TResultChart::Side::Left ? 0 : 2);
     return strip;
 }
 
@@ -693,8 +914,8 @@ bool TResultPage::eventFilter(QObject *watched, QEvent *event) {
             // The chart's keys (zoom digits, space, "b", "l") work on its slider as well, from
             // a position in the data on.
             const QString t = key->text();
-            const bool chartKey =
-                t.size() == 1 && ((t[0] >= '0' && t[0] <= '9') || t == " " || t == "b" || t == "l");
+            const bool chartKey = t.size() == 1 && ((t[0] >= '0' && t[0] <= '9') || t == " " ||
+                                                    t == "b" || t == "l" || t == "y");
             if (chartKey)
                 for (const ChartSlot &c : chartSliders_)
                     if (c.slider == slider) {

@@ -20,6 +20,7 @@ class QDateTimeAxis;
 class QLabel;
 class QLineSeries;
 class QAreaSeries;
+class QAbstractSeries;
 class QMenu;
 class QAction;
 class QScrollBar;
@@ -47,22 +48,35 @@ qreal DaysToAxisMs(qreal days);
 qreal AxisMsToDays(qreal ms);
 
 // A chart of result series against time: black ground, dark green grid, legend on the right,
-// "dd/mm" time axis, line series by index and a cursor series (a vertical line at the slider's
-// time, not in the legend).
+// "dd/mm" time axis, line series by index on the left or the right value axis and a cursor
+// series (a vertical line at the slider's time, not in the legend). The right axis is shown
+// only while a series uses it.
 class TResultChart : public QChartView {
     Q_OBJECT
 public:
+    enum class Side { Left, Right };
+
     TResultChart(const QString &objectName, const QString &yTitle, QWidget *parent = nullptr);
 
     // Adds a line series (or, with `area`, an area under a line) and returns its index.
     int AddSeries(const QString &title, const QColor &colour, bool area = false);
+    // The same on a chosen value axis.
+    int AddSeries(const QString &title, const QColor &colour, Side side, bool area = false);
+    // Moves a series to the other value axis (the right axis appears with its first series).
+    void SetSeriesSide(int index, Side side);
+    Side SeriesSide(int index) const { return sides_[static_cast<size_t>(index)]; }
+    bool RightAxisUsed() const;
     int SeriesCount() const { return static_cast<int>(lines_.size()); }
     QLineSeries *Line(int index) const { return lines_[static_cast<size_t>(index)]; }
     // Fills a series with one replace (days on the date scale as x); very long series are
     // reduced to the smallest and largest value per slice, which a chart of that width shows alike.
     void SetSeries(int index, const QList<QPointF> &daysAndValues);
+    // The series' menu item is ticked exactly when `visible`; the series is drawn while its item
+    // is ticked and its value axis is switched on.
     void SetSeriesVisible(int index, bool visible);
     bool SeriesVisible(int index) const;
+    // Drawn now (ticked and its axis on).
+    bool SeriesShown(int index) const;
     void SetSeriesTitle(int index, const QString &title);
     // Places the cursor at a time (days) across the current value range; hides it for NaN.
     void SetCursor(qreal days);
@@ -76,41 +90,78 @@ public:
     void ZoomIn();
     void ZoomOut();
     void ZoomAll();
-    // Fits the value axis to the visible series.
+    // Fits each value axis that is not held by its buttons to its visible series.
     void FitValues();
     QLineSeries *CursorSeries() const { return cursorSeries_; }
     // Digit keys: the time axis shows the cursor's time +/- 2 days 1 hour times the key's factor
     // ("1" 0.5 ... "0" 5); without a cursor, or past the year's end, the chart is reset instead.
     // False for a key that is no digit.
     bool ZoomAroundCursor(QChar digit);
-    // The axis buttons: an end of the value axis moved by a tenth of its span (the value axis
-    // then stays where it was put), and the reset to the full time range and fitted values.
-    void MoveValueAxisEnd(bool upperEnd, bool up);
+    // The axis buttons: an end of a value axis moved by a step, a tenth of its span unless a
+    // fixed step is set (the axis then stays where it was put). On an empty or inverted range
+    // the upper-end buttons give the time axis and that value axis back to automatic scaling
+    // (with SetEmptyRangeKeepsAxis(true) the value axis stays as it is), the lower-end buttons
+    // do nothing.
+    void MoveAxisEnd(Side side, bool upperEnd, bool up);
+    void MoveValueAxisEnd(bool upperEnd, bool up) { MoveAxisEnd(Side::Left, upperEnd, up); }
+    void SetAxisStep(Side side, qreal step) { step_[Index(side)] = step; }
+    void SetEmptyRangeKeepsAxis(bool keep) { emptyKeepsAxis_ = keep; }
+    // Time axis and both value axes back to automatic scaling, the zoom undone.
     void ResetAxes();
-    bool ValueAxisManual() const { return manualY_; }
+    bool ValueAxisManual() const { return manual_[0]; }
+    bool AxisManual(Side side) const { return manual_[Index(side)]; }
     qreal ValueMin() const;
     qreal ValueMax() const;
-    // A strip of the axis buttons for the left edge of the chart: upper-end pair, reset and
-    // lower-end pair, by the given names (the pairs' arrows are name + "Up" and name + "Down").
+    qreal AxisMin(Side side) const;
+    qreal AxisMax(Side side) const;
+    QValueAxis *ValueAxis(Side side) const { return side == Side::Left ? axisY_ : axisR_; }
+    void SetAxisTitle(Side side, const QString &title);
+    // A printf format of the axis labels ("%.2f" by default).
+    void SetAxisLabelFormat(Side side, const QString &format);
+    // A strip of the axis buttons for one value axis: upper-end pair, reset and lower-end pair,
+    // by the given names (the pairs' arrows are name + "Up" and name + "Down"). The right
+    // axis' strip shows only while the right axis is used.
     QWidget *AxisButtons(const QString &upperName, const QString &resetName,
-                         const QString &lowerName);
+                         const QString &lowerName, Side side = Side::Left);
+    // Switching a value axis off hides its series, greys their menu items and hides its grid
+    // lines; switching it on again shows the ticked series. The menu items ("SHOW LEFT AXIS",
+    // "SHOW RIGHT AXIS") are offered while the right axis is used.
+    void SetAxisShown(Side side, bool shown);
+    bool AxisShown(Side side) const { return axisShown_[Index(side)]; }
+    QAction *AxisAction(Side side) const { return axisAction_[Index(side)]; }
+    // Key "y": both axes -> left only -> right only -> both.
+    void CycleAxes();
     // Black ground with a lime cursor, or white with a green one.
     void ToggleBackground();
     bool BlackBackground() const { return black_; }
+    // The legend, and the chart's right margin (per cent of its width) with and without it.
     void SetLegendVisible(bool visible);
+    bool LegendVisible() const;
+    void SetLegendMargins(int shownPercent, int hiddenPercent);
+    int RightMarginPercent() const;
     // The title of the time axis (the slider writes the cursor's hour into it).
     void SetTimeTitle(const QString &title);
-    // Menu items: the background switch (as key "b"), the legend switch (as key "l": the owner
-    // switches the legends of its charts together) and the value display, which shows the
-    // value of the line under the mouse in a label beside it.
+    // Menu items: the background switch (as key "b"), the legend switch (as key "l"; an owner
+    // that listens to legendKeyPressed switches the legends of its charts together, otherwise
+    // the chart switches its own) and the value display, which shows the value of the line
+    // under the mouse in a label beside it (editors name it lb_SeriesValue).
     QAction *BackgroundAction() const { return background_; }
     QAction *LegendAction() const { return legend_; }
     QAction *ValuesAction() const { return valuesAction_; }
     QLabel *ValueLabel() const { return valueLabel_; }
+    // How many characters of the series title the value label shows (7 by default).
+    void SetValueTitleChars(int chars) { valueTitleChars_ = chars; }
+    // The value display at a point of the view: the first shown series (index order) whose line
+    // passes within a few pixels, -1 for none; the label's text follows.
+    int SeriesAt(const QPoint &viewPos, qreal *value = nullptr) const;
+    void ShowValueAt(const QPoint &viewPos);
+    // Where a data point of a series is drawn, in view coordinates.
+    QPoint ViewPosition(int index, const QPointF &daysAndValue) const;
     QMenu *Popup() const { return popup_; }
     // The chart's menu items that switch a series (index i), and copy.
     QAction *SeriesAction(int index) const { return actions_[static_cast<size_t>(index)]; }
     QAction *CopyAction() const { return copy_; }
+    // A picture of the chart: the platform offers no vector picture format for the clipboard.
     void CopyToClipboard();
 
     // Series beyond this many points are reduced for drawing.
@@ -120,26 +171,48 @@ signals:
     // Key "l": the owner switches the legends (of all its charts alike).
     void legendKeyPressed();
     void doubleClicked();
+    // After the background switch (owners recolour their white series and labels).
+    void backgroundChanged(bool black);
+    // After a value axis was switched on or off.
+    void axisShownChanged(TResultChart::Side side, bool shown);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void ShowValueAt(QLineSeries *line, const QPointF &point, bool over);
+    static size_t Index(Side side) { return side == Side::Left ? 0 : 1; }
+    QAbstractSeries *Shown(int index) const { return shown_[static_cast<size_t>(index)]; }
+    void ApplySeries(int index);
+    void ApplyRightAxis();
+    void ApplyMargins();
+    void ApplyGrid();
+    void StyleValueLabel(const QColor &text);
     QAction *background_ = nullptr, *legend_ = nullptr, *valuesAction_ = nullptr;
+    QAction *axisAction_[2] = {nullptr, nullptr};
     QLabel *valueLabel_ = nullptr;
+    QString hint_;
     QPoint mouse_;
-    bool manualY_ = false;
+    bool manual_[2] = {false, false};
+    bool axisShown_[2] = {true, true};
+    qreal step_[2] = {0, 0};
+    bool emptyKeepsAxis_ = false;
     bool black_ = true;
+    int legendShownMargin_ = 3, legendHiddenMargin_ = 5;
+    int valueTitleChars_ = 7;
     std::vector<QLineSeries *> lines_;
+    std::vector<QAbstractSeries *> shown_;
+    std::vector<Side> sides_;
     std::vector<QAction *> actions_;
     std::vector<QList<QPointF>> values_;
     QLineSeries *cursorSeries_ = nullptr;
     QDateTimeAxis *axisX_ = nullptr;
     QValueAxis *axisY_ = nullptr;
+    QValueAxis *axisR_ = nullptr;
+    std::vector<QWidget *> rightStrips_;
     QMenu *popup_ = nullptr;
     QAction *copy_ = nullptr;
     qreal cursor_ = 0;
@@ -164,9 +237,11 @@ public:
     // axis at each move, and while Shift is held on it the other charts' sliders follow it.
     // The page's own slider then hides.
     QScrollBar *AddChartSlider(TResultChart *chart, const QString &sliderName);
-    // The chart's axis buttons at its left edge (TResultChart::AxisButtons).
+    // The chart's axis buttons at its left edge, or for the right axis at its right edge
+    // (TResultChart::AxisButtons).
     QWidget *AddAxisButtons(TResultChart *chart, const QString &upperName, const QString &resetName,
-                            const QString &lowerName);
+                            const QString &lowerName,
+                            TResultChart::Side side = TResultChart::Side::Left);
     QScrollBar *ChartSlider(const TResultChart *chart) const;
     // The data row a chart's slider selects.
     int ChartRow(const TResultChart *chart) const;

@@ -849,6 +849,10 @@ QWidget *TFormVariant::BuildClimatePage() {
     chart_I->LegendAction()->setObjectName("mi_Legend2");
     chart_T->CopyAction()->setObjectName("Temperatur");
     chart_I->CopyAction()->setObjectName("Strahlung");
+    for (TResultChart *c : {chart_T, chart_I}) {
+        c->SetLegendMargins(1, 3);
+        c->SetEmptyRangeKeepsAxis(true);
+    }
     chart_T->AddSeries("Te", Qt::red);
     chart_T->AddSeries("Tsky", Qt::cyan);
     chart_T->AddSeries("RH", Qt::green);
@@ -1050,6 +1054,7 @@ QWidget *TFormVariant::BuildExternalPage() {
     chart_UserData->AddSeries("", Qt::red);
     chart_UserData->BackgroundAction()->setObjectName("mi_BackgroundUserChart");
     chart_UserData->ValuesAction()->setObjectName("DisplayUserValuesOnlines");
+    chart_UserData->SetEmptyRangeKeepsAxis(true);
     scrollBar_User = new QScrollBar(Qt::Horizontal, panel_UserGraph);
     scrollBar_User->setObjectName("scrollBar_User");
     scrollBar_User->setRange(0, 8760);
@@ -1135,6 +1140,17 @@ QWidget *TFormVariant::BuildResultsPage() {
     transGraphQ->CopyAction()->setObjectName("CopyToClipboard_Q");
     transGraphT->ValueLabel()->setObjectName("lb_SeriesValueT");
     transGraphQ->ValueLabel()->setObjectName("lb_SeriesValueQ");
+    for (auto [c, combo] : {std::pair{transGraphT, combo_addTz}, {transGraphQ, combo_addQz}}) {
+        c->SetLegendMargins(0, 3);
+        c->SetEmptyRangeKeepsAxis(true);
+        // The white zone curve and the extra-zone choice stand out on either ground.
+        connect(c, &TResultChart::backgroundChanged, this, [c = c, combo = combo](bool black) {
+            if (c->SeriesCount() > 4)
+                c->Line(4)->setColor(black ? Qt::white : Qt::black);
+            combo->setStyleSheet(QString("QComboBox { background: %1; color: rgb(0, 128, 0); }")
+                                     .arg(black ? "black" : "white"));
+        });
+    }
     const QColor colours[] = {
         Qt::blue, Qt::red, Qt::yellow, Qt::cyan, Qt::white, QColor(255, 128, 0), QColor(0, 185, 0)};
     const QColor qColours[] = {

@@ -1,0 +1,214 @@
+// The result page every editor shares, with a temperature on the left value axis and a load on
+// the right one: the axis buttons of each side, the axis switches of the menu and the key that
+// cycles them, the value display under the mouse and the legend's margin.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineSeries>
+#include <QMouseEvent>
+#include <QTest>
+#include <QToolButton>
+#include <QValueAxis>
+
+#include "gui/results/ResultPage.h"
+
+namespace {
+
+using Side = TResultChart::Side;
+
+struct TwoAxisPage : ::testing::Test {
+    QWidget window;
+    TResultPage *page = nullptr;
+    TResultChart *chart = nullptr;
+
+    void SetUp() override {
+        page = new TResultPage("transGrid", "scrollBarTime", &window);
+        chart = page->AddChart("transGraph", "T [°C]");
+        page->AddAxisButtons(chart, "UpDownL1", "UpDownL", "UpDownL2");
+        page->AddAxisButtons(chart, "UpDownR1", "UpDownR", "UpDownR2", Side::Right);
+        chart->AddSeries("Tz :    ", Qt::red);
+        page->ShowCharts();
+        window.resize(900, 500);
+        page->resize(900, 500);
+        window.show();
+        QApplication::processEvents();
+    }
+    // One day in hours: Tz rising from 18 to 22 °C, Qh falling from 1000 to -500 W.
+    void FillBoth() {
+        QList<QPointF> t, q;
+        for (int h = 0; h <= 24; ++h) {
+            t.append({2 + h / 24.0, 18 + 4 * h / 24.0});
+            q.append({2 + h / 24.0, 1000 - 1500 * h / 24.0});
+        }
+        chart->SetSeries(0, t);
+        chart->SetSeries(1, q);
+        chart->SetFullRange(2, 3);
+        QApplication::processEvents();
+    }
+    template <class T> T *C(const char *name) {
+        T *c = window.findChild<T *>(name);
+        EXPECT_NE(c, nullptr) << name;
+        return c;
+    }
+    QAction *Act(const char *name) { return window.findChild<QAction *>(name); }
+    void MoveMouse(const QPoint &p) {
+        QMouseEvent move(QEvent::MouseMove, p, chart->viewport()->mapToGlobal(p), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(chart->viewport(), &move);
+    }
+};
+
+} // namespace
+
+TEST_F(TwoAxisPage, RightAxisAppearsWithItsFirstSeriesAndItsButtonsMoveOnlyIt) {
+    // Without a series on it the right axis, its buttons and its menu switches stay away.
+    EXPECT_FALSE(chart->RightAxisUsed());
+    EXPECT_FALSE(chart->ValueAxis(Side::Right)->isVisible());
+    EXPECT_FALSE(C<QWidget>("UpDownR1")->isVisibleTo(&window));
+    EXPECT_FALSE(Act("transGraph_RightAxis")->isVisible());
+
+    EXPECT_EQ(chart->AddSeries("Qh :    ", Qt::white, Side::Right), 1);
+    FillBoth();
+    EXPECT_TRUE(chart->ValueAxis(Side::Right)->isVisible());
+    EXPECT_TRUE(C<QWidget>("UpDownR1")->isVisibleTo(&window));
+    EXPECT_TRUE(Act("transGraph_LeftAxis")->isVisible());
+    // Each axis spans its own series.
+    EXPECT_DOUBLE_EQ(chart->AxisMin(Side::Left), 18);
+    EXPECT_DOUBLE_EQ(chart->AxisMax(Side::Left), 22);
+    EXPECT_DOUBLE_EQ(chart->AxisMin(Side::Right), -500);
+    EXPECT_DOUBLE_EQ(chart->AxisMax(Side::Right), 1000);
+
+    // A tenth of the span per click, on the right axis alone; the left keeps fitting.
+    C<QToolButton>("UpDownR1Up")->click();
+    EXPECT_DOUBLE_EQ(chart->AxisMax(Side::Right), 1150);
+    C<QToolButton>("UpDownR2Down")->click();
+    EXPECT_DOUBLE_EQ(chart->AxisMin(Side::Right), -500 - 165);
+    EXPECT_TRUE(chart->AxisManual(Side::Right));
+    EXPECT_FALSE(chart->AxisManual(Side::Left));
+    C<QToolButton>("UpDownL1Down")->click();
+    EXPECT_DOUBLE_EQ(chart->AxisMax(Side::Left), 21.6);
+    EXPECT_DOUBLE_EQ(chart->AxisMax(Side::Right), 1150);
+    // A fixed step where an editor asks for one.
+    chart->SetAxisStep(Side::Right, 100);
+    C<QToolButton>("UpDownR2Up")->click();
+    EXPECT_DOUBLE_EQ(chart->AxisMin(Side::Right), -565);
+    // Either reset button gives every axis back.
+    C<QToolButton>("UpDownR")->click();
+    EXPECT_FALSE(chart->AxisManual(Side::Left));
+    EXPECT_FALSE(chart->AxisManual(Side::Right));
+    EXPECT_DOUBLE_EQ(chart->AxisMax(Side::Right), 1000);
+    EXPECT_DOUBLE_EQ(chart->AxisMax(Side::Left), 22);
+
+    // On an empty range the upper buttons give the time axis and that axis back.
+    chart->SetTimeRange(2.2, 2.4);
+    chart->ValueAxis(Side::Right)->setRange(5, 5);
+    C<QToolButton>("UpDownR1Up")->click();
+    EXPECT_FALSE(chart->AxisManual(Side::Right));
+    EXPECT_DOUBLE_EQ(chart->RangeFrom(), 2);
+    EXPECT_DOUBLE_EQ(chart->AxisMax(Side::Right), 1000);
+
+    // A series moved back leaves the right axis unused again.
+    chart->SetSeriesSide(1, Side::Left);
+    EXPECT_FALSE(chart->ValueAxis(Side::Right)->isVisible());
+    EXPECT_FALSE(C<QWidget>("UpDownR1")->isVisibleTo(&window));
+    EXPECT_DOUBLE_EQ(chart->AxisMin(Side::Left), -500);
+}
+
+TEST_F(TwoAxisPage, AxisSwitchesAndKeyYCycleTheAxesWithTheirSeries) {
+    chart->AddSeries("Qh :    ", Qt::white, Side::Right);
+    FillBoth();
+    QAction *left = Act("transGraph_LeftAxis");
+    QAction *right = Act("transGraph_RightAxis");
+
+    right->trigger();
+    EXPECT_FALSE(right->isChecked());
+    EXPECT_FALSE(chart->SeriesShown(1));
+    EXPECT_TRUE(chart->SeriesVisible(1)); // its tick stays for when the axis returns
+    EXPECT_FALSE(chart->SeriesAction(1)->isEnabled());
+    EXPECT_FALSE(chart->ValueAxis(Side::Right)->isGridLineVisible());
+    EXPECT_TRUE(chart->SeriesShown(0));
+    right->trigger();
+    EXPECT_TRUE(chart->SeriesShown(1));
+    EXPECT_TRUE(chart->SeriesAction(1)->isEnabled());
+    EXPECT_TRUE(chart->ValueAxis(Side::Right)->isGridLineVisible());
+
+    // Key "y" on the slider or the chart: both -> left only -> right only -> both, and from
+    // none both.
+    struct Step {
+        bool left, right;
+    };
+    const Step cycle[] = {{true, false}, {false, true}, {true, true}};
+    for (const Step &s : cycle) {
+        QTest::keyClick(chart, 'y');
+        EXPECT_EQ(left->isChecked(), s.left);
+        EXPECT_EQ(right->isChecked(), s.right);
+        EXPECT_EQ(chart->SeriesShown(0), s.left);
+        EXPECT_EQ(chart->SeriesShown(1), s.right);
+        EXPECT_EQ(chart->ValueAxis(Side::Left)->isGridLineVisible(), s.left);
+    }
+    left->trigger();
+    right->trigger();
+    QTest::keyClick(chart, 'y');
+    EXPECT_TRUE(left->isChecked());
+    EXPECT_TRUE(right->isChecked());
+    // An unticked series stays hidden when its axis comes back.
+    chart->SetSeriesVisible(1, false);
+    right->trigger();
+    right->trigger();
+    EXPECT_FALSE(chart->SeriesShown(1));
+}
+
+TEST_F(TwoAxisPage, ValueDisplayReadsTheLineUnderTheMouseOnEitherAxis) {
+    chart->AddSeries("Qh :    ", Qt::white, Side::Right);
+    FillBoth();
+    QLabel *label = chart->ValueLabel();
+    QAction *values = chart->ValuesAction();
+    ASSERT_FALSE(chart->toolTip().isEmpty());
+    values->trigger();
+    EXPECT_TRUE(label->isVisible());
+    EXPECT_TRUE(chart->toolTip().isEmpty()); // the label replaces the hint
+
+    // Over the load at 18:00 (-125 W, right axis): its title's first seven characters and
+    // the value with one decimal, in the line's colour, 10 pixels right of and 20 below the
+    // mouse.
+    const QPoint q = chart->ViewPosition(1, {2.75, -125});
+    MoveMouse(q);
+    EXPECT_EQ(label->text(), " Qh :    -125.0 ");
+    EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(Qt::white));
+    EXPECT_EQ(label->pos(), q + QPoint(10, 20));
+    // Over the temperature at 06:00 (19 °C, left axis).
+    MoveMouse(chart->ViewPosition(0, {2.25, 19}));
+    EXPECT_EQ(label->text(), " Tz :    19.0 ");
+    EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(Qt::red));
+    // Between the lines, and over a series whose axis is switched off.
+    MoveMouse(chart->ViewPosition(0, {2.5, 21.5}));
+    EXPECT_EQ(label->text(), " Move mouse over a line ");
+    EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(0, 128, 0));
+    chart->SetAxisShown(Side::Right, false);
+    MoveMouse(q);
+    EXPECT_EQ(label->text(), " Move mouse over a line ");
+
+    // The label sits on the chart's ground.
+    EXPECT_TRUE(label->styleSheet().contains("background: black"));
+    chart->ToggleBackground();
+    EXPECT_TRUE(label->styleSheet().contains("background: white"));
+    values->trigger();
+    EXPECT_FALSE(label->isVisible());
+    EXPECT_FALSE(chart->toolTip().isEmpty());
+}
+
+TEST_F(TwoAxisPage, LegendSwitchSetsTheRightMargin) {
+    // No owner switches legends together here: the chart's own item and key "l" do it.
+    EXPECT_EQ(chart->RightMarginPercent(), 3);
+    chart->LegendAction()->trigger();
+    EXPECT_FALSE(chart->LegendVisible());
+    EXPECT_FALSE(chart->LegendAction()->isChecked());
+    EXPECT_EQ(chart->RightMarginPercent(), 5);
+    EXPECT_EQ(chart->chart()->margins().right(), chart->width() * 5 / 100);
+    QTest::keyClick(chart, 'l');
+    EXPECT_TRUE(chart->LegendVisible());
+    EXPECT_TRUE(chart->LegendAction()->isChecked());
+    EXPECT_EQ(chart->chart()->margins().right(), chart->width() * 3 / 100);
+}
