@@ -609,3 +609,57 @@ TEST(OpaqueSunView, DirectionTextsAndSectors) {
     EXPECT_EQ(zero.Rows[3], " 337.5° -> 0.0°");
     EXPECT_EQ(kv::OpakHorizonSectors(180).Rows[0], " 90.0° -> 112.5°");
 }
+
+// Negative overhang distances reach at most the facade width, fin distances half its height; a
+// distance at its limit, zero or positive, and the distances of a device switched off stay.
+TEST(OpaqueSunView, NegativeDistancesAreLimitedToTheFacade) {
+    using D = kv::OpakDistance;
+    struct Case {
+        const char *what;
+        kv::OpakDistanceInput in;
+        std::vector<std::pair<D, std::string>> expected;
+    };
+    auto input = [](bool over, bool fins, Real B, Real H, Real b1, Real b2, Real a1, Real a2) {
+        kv::OpakDistanceInput in;
+        in.Overhang = over;
+        in.SideFins = fins;
+        in.B = B;
+        in.H = H;
+        in.B1 = b1;
+        in.B2 = b2;
+        in.A1 = a1;
+        in.A2 = a2;
+        return in;
+    };
+    kv::OpakDistanceInput noWidth = input(true, false, 2, 2, -3, 0, 0, 0);
+    noWidth.B.reset();
+    const Case cases[] = {
+        {"b1 beyond the width", input(true, false, 2, 2, -3, 0, 0, 0), {{D::OverhangB1, "-2"}}},
+        {"b1 at the width", input(true, false, 2, 2, -2, 1, 0, 0), {}},
+        {"both beyond",
+         input(true, false, 2.5, 2, -3, -2.6, 0, 0),
+         {{D::OverhangB1, "-2.5"}, {D::OverhangB2, "-2.5"}}},
+        {"fin beyond half the height",
+         input(false, true, 2, 2.5, 0, 0, 0, -2),
+         {{D::FinA2, "-1.25"}}},
+        {"fin at half the height", input(false, true, 2, 2.5, 0, 0, -1.25, 3), {}},
+        {"devices off", input(false, false, 2, 2, -9, -9, -9, -9), {}},
+        {"overhang and fins in order",
+         input(true, true, 1, 1, 0, -1.5, -0.6, 0),
+         {{D::OverhangB2, "-1"}, {D::FinA1, "-0.5"}}},
+        {"width no number", noWidth, {}},
+    };
+    for (const Case &c : cases) {
+        const std::vector<kv::OpakDistanceCorrection> got = kv::OpakDistanceLimits(c.in);
+        ASSERT_EQ(got.size(), c.expected.size()) << c.what;
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            EXPECT_EQ(got[i].Field, c.expected[i].first) << c.what;
+            EXPECT_EQ(got[i].Text, c.expected[i].second) << c.what;
+        }
+    }
+    const auto fin = kv::OpakDistanceLimits(input(false, true, 2, 2.5, 0, 0, 0, -2));
+    EXPECT_EQ(fin[0].Message,
+              "Negative sidewing distance a2 must be less than half window height H/2 !\r\n\r\n(a2 "
+              "will be set automatically to negative maximum value)  ");
+    EXPECT_EQ(static_cast<double>(fin[0].Limit), -1.25);
+}

@@ -35,6 +35,45 @@ std::string ShortestDecimal(Real value) {
     return buf;
 }
 
+std::vector<OpakDistanceCorrection> OpakDistanceLimits(const OpakDistanceInput &in) {
+    struct Rule {
+        bool on;
+        OpakDistance field;
+        const std::optional<Real> &value, &size;
+        Real share;
+        const char *message;
+    };
+    const Rule rules[] = {
+        {in.Overhang, OpakDistance::OverhangB1, in.B1, in.B, 1,
+         "Negative left overhang distance b1 must be less than window width W !\r\n\r\n(b1 will be "
+         "set automatically to negative maximum value)  "},
+        {in.Overhang, OpakDistance::OverhangB2, in.B2, in.B, 1,
+         "Negative right overhang distance b2 must be less than window width W !\r\n\r\n(b2 will "
+         "be set automatically to negative maximum value)  "},
+        {in.SideFins, OpakDistance::FinA1, in.A1, in.H, 0.5L,
+         "Negative sidewing distance a1 must be less than half window height H/2 !\r\n\r\n(a1 "
+         "will be set automatically to negative maximum value)  "},
+        {in.SideFins, OpakDistance::FinA2, in.A2, in.H, 0.5L,
+         "Negative sidewing distance a2 must be less than half window height H/2 !\r\n\r\n(a2 "
+         "will be set automatically to negative maximum value)  "},
+    };
+    std::vector<OpakDistanceCorrection> out;
+    for (const Rule &r : rules) {
+        if (!r.on || !r.value || !r.size || !(*r.value < 0))
+            continue;
+        const Real bound = *r.size * r.share;
+        if (!(-*r.value > bound))
+            continue;
+        OpakDistanceCorrection c;
+        c.Field = r.field;
+        c.Message = r.message;
+        c.Limit = bound == 0 ? 0 : -bound;
+        c.Text = ShortestDecimal(c.Limit);
+        out.push_back(c);
+    }
+    return out;
+}
+
 std::string OpakSectorText(Real a) {
     const std::string t = Fixed(a, 1);
     std::string text;

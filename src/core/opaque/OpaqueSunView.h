@@ -4,6 +4,7 @@
 // sun's altitude and azimuth, the shading factors of that instant from the same shading routine
 // the preparation applies hour by hour, and the face with its shadow polygons.
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,28 @@ OpakSectorLabels OpakHorizonSectors(int azimuth);
 
 // The shortest decimal text of a value, up to 15 significant digits.
 std::string ShortestDecimal(Real value);
+
+// Negative overhang and fin distances move the shading device over the facade; it may not leave
+// it: an overhang's side distance reaches at most the facade width B, a fin's distance at most
+// half the facade height H. The fields in the order they are checked.
+enum class OpakDistance { OverhangB1, OverhangB2, FinA1, FinA2 };
+
+struct OpakDistanceInput {
+    bool Overhang = false, SideFins = false;
+    // No value: the field holds no number, and no rule that needs it is checked.
+    std::optional<Real> B, H, B1, B2, A1, A2;
+};
+
+struct OpakDistanceCorrection {
+    OpakDistance Field = OpakDistance::OverhangB1;
+    std::string Message; // the error box shown before the field is corrected
+    Real Limit = 0;      // the field's new value, the negative maximum
+    std::string Text;    // the field's new text
+};
+
+// The corrections of the switched-on devices, in order; a distance exactly at its limit, zero
+// or positive is never corrected.
+std::vector<OpakDistanceCorrection> OpakDistanceLimits(const OpakDistanceInput &in);
 
 struct SunViewPoint {
     Real x = 0, y = 0;

@@ -1018,7 +1018,7 @@ void TFormVarBTopak::BuildShadingPage(QWidget *page) {
         });
     connect(pc_Shading, &QTabWidget::currentChanged, this, [this] {
         if (!bBusy)
-            ShadingRules();
+            UpdateBTopakForm();
     });
     connect(scrollBar_SolPos, &QScrollBar::valueChanged, this, [this] {
         if (!bBusy)
@@ -1735,42 +1735,29 @@ void TFormVarBTopak::ShadingRules() {
                                                        panel_Fh1, panel_Fh2, lb_ON_h})
         w->setVisible(horizon);
     const QString page = pc_Shading->currentWidget()->objectName();
-    auto limit = [this](QLineEdit *field, Real bound, const char *text) {
-        const std::optional<Real> v = NumberOf(field->text());
-        if (!v || !(*v < 0) || !(-*v > bound))
-            return;
-        kv::CurrentUi().MessageBox("ERROR", text, kv::MsgIcon::Error, kv::MsgButtons::Ok);
-        field->setText(Q(kv::ShortestDecimal(-bound)));
-    };
-    const Real B = NumberOf(edit_L->text()).value_or(0);
-    const Real H = NumberOf(edit_H->text()).value_or(0);
     const bool over = chk_Overhang->isChecked();
     for (QWidget *w : std::initializer_list<QWidget *>{panel_Fo1, panel_Fo2, lb_ON_o})
         w->setVisible(over);
-    if (over) {
-        if (page == "ts_Overhang")
-            panel_HL->setVisible(true);
-        limit(
-            edit_Ob1, B,
-            "Negative left overhang distance b1 must be less than window width W !\r\n\r\n(b1 will "
-            "be set automatically to negative maximum value)  ");
-        limit(edit_Ob2, B,
-              "Negative right overhang distance b2 must be less than window width W !\r\n\r\n(b2 "
-              "will "
-              "be set automatically to negative maximum value)  ");
-    }
+    if (over && page == "ts_Overhang")
+        panel_HL->setVisible(true);
     const bool side = chk_Sidewing->isChecked();
     for (QWidget *w : std::initializer_list<QWidget *>{panel_Fs1, panel_Fs2, lb_ON_s})
         w->setVisible(side);
-    if (side) {
-        if (page == "ts_Sidewing")
-            panel_HL->setVisible(true);
-        limit(edit_Sa1, H / 2,
-              "Negative sidewing distance a1 must be less than half window height H/2 !\r\n\r\n(a1 "
-              "will be set automatically to negative maximum value)  ");
-        limit(edit_Sa2, H / 2,
-              "Negative sidewing distance a2 must be less than half window height H/2 !\r\n\r\n(a2 "
-              "will be set automatically to negative maximum value)  ");
+    if (side && page == "ts_Sidewing")
+        panel_HL->setVisible(true);
+    kv::OpakDistanceInput distances;
+    distances.Overhang = over;
+    distances.SideFins = side;
+    distances.B = NumberOf(edit_L->text());
+    distances.H = NumberOf(edit_H->text());
+    distances.B1 = NumberOf(edit_Ob1->text());
+    distances.B2 = NumberOf(edit_Ob2->text());
+    distances.A1 = NumberOf(edit_Sa1->text());
+    distances.A2 = NumberOf(edit_Sa2->text());
+    QLineEdit *const fields[] = {edit_Ob1, edit_Ob2, edit_Sa1, edit_Sa2};
+    for (const kv::OpakDistanceCorrection &c : kv::OpakDistanceLimits(distances)) {
+        kv::CurrentUi().MessageBox("ERROR", c.Message, kv::MsgIcon::Error, kv::MsgButtons::Ok);
+        fields[static_cast<int>(c.Field)]->setText(Q(c.Text));
     }
     PageControl->setTabText(2, horizon || over || side ? " Shading = ON " : " Shading = OFF ");
 }
