@@ -550,8 +550,9 @@ TEST(OpaqueSunView, HorizonSectorOfTheSunShadesTheFace) {
                 kv::ProjectionShadingForSun(g, {c.tst, c.sunAzimuth, 20, c.sunAzimuth, 20});
             EXPECT_NEAR(static_cast<double>(f.Horizon), k == c.sector ? 0.36 : 0, 0.005)
                 << c.azimuth << " sector " << k;
-            if (k == c.sector)
+            if (k == c.sector) {
                 EXPECT_NEAR(static_cast<double>(f.Horizon), static_cast<double>(expected), 1e-12);
+            }
         }
 }
 

@@ -3,9 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChartView>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -462,11 +467,15 @@ TEST_F(OpaqueEditor, MoisturePageStandardSettingsAndPeriods) {
     EXPECT_EQ(Element().GL_V_T, "17.495");
     EXPECT_EQ(Element().GL_NORM, 1);
     const bool checked = Element().Data.GlaserOk == 1;
+    C<QPushButton>(w, "bt_Glaser3")->click();
     EXPECT_EQ(C<QWidget>(w, "panel_GlaserMain")->isVisibleTo(w), checked);
-    C<QRadioButton>(w, "rg_Period_0")->click();
+    EXPECT_EQ(C<QWidget>(w, "panel_res9")->isVisibleTo(w), checked);
+    C<QPushButton>(w, "bt_Glaser6")->click();
+    EXPECT_TRUE(C<QRadioButton>(w, "rg_Period_0")->isChecked());
     EXPECT_EQ(C<QLabel>(w, "lb_Period1")->text(), "Evaporation Period");
     EXPECT_TRUE(C<QWidget>(w, "chart_VP")->isVisibleTo(w) || !checked);
     EXPECT_FALSE(C<QWidget>(w, "chart_TP")->isVisibleTo(w));
+    C<QPushButton>(w, "bt_Glaser1")->click();
     // The signed temperature field takes '-' and turns ',' into '.'.
     standard->click();
     auto *ta = C<QLineEdit>(w, "edit_T_Ta");
@@ -558,4 +567,117 @@ TEST_F(OpaqueEditor, LibraryWallIntoTheWorkingCopyAndBack) {
     C<QPushButton>(w, "btnUebernehmen")->click();
     EXPECT_EQ(Element().Walls[0].Layers.size(), 1u);
     EXPECT_EQ(Element().Walls[1].AREA, w->WorkData().Walls[1].AREA);
+}
+
+// The moisture page's views one at a time, the remarks in either language, the masses as bars
+// and each diagram copied by its own menu item.
+TEST_F(OpaqueEditor, MoisturePageViewsRemarksBarsAndCopies) {
+    TFormVarBTopak *w = Open();
+    auto *tabs = C<QTabWidget>(w, "PageControl");
+    tabs->setCurrentIndex(4);
+    auto *memo = C<QTextEdit>(w, "memo_Hinweis");
+    QStringList lines = memo->toPlainText().split('\n');
+    ASSERT_EQ(lines.size(), 15);
+    EXPECT_EQ(lines[0], "HINWEIS ZUR VERWENDUNG DER DIFFUSIONSWIDERSTÄNDE");
+    EXPECT_EQ(lines[10], "Tauperiode:");
+    QTest::mouseClick(C<QLabel>(w, "imgGBFlag"), Qt::LeftButton);
+    lines = memo->toPlainText().split('\n');
+    ASSERT_EQ(lines.size(), 15);
+    EXPECT_EQ(lines[0], "NOTE ON THE USE OF DIFFUSION RESISTORS");
+    EXPECT_EQ(lines[1], "");
+    EXPECT_EQ(lines[13], "Evaporation Period:");
+    EXPECT_FALSE(memo->toPlainText().contains("Tauperiode"));
+    QTest::mouseClick(C<QLabel>(w, "imgGerFlag"), Qt::LeftButton);
+    EXPECT_TRUE(memo->toPlainText().startsWith("HINWEIS"));
+
+    // The fixture's brick wall is wet at its inside surface; an insulating plaster keeps the
+    // surface dry and moves the condensation to the plaster's cold outer face.
+    TypeCell(w->Grid(), 3, 1, "0.02");
+    tabs->setCurrentIndex(4);
+    C<QPushButton>(w, "btnUebernehmen")->click();
+    const S_Var_BT_opak &r = Element().Data;
+    ASSERT_EQ(r.GlaserOk, 1) << r.GlaserCode;
+
+    // Only the inputs at first; each result view alone; the periods with table and diagrams.
+    const char *panels[] = {"panel_Glaser1", "panel_Glaser2", "panel_Glaser3", "panel_Glaser4"};
+    const char *buttons[] = {"bt_Glaser1", "bt_Glaser2", "bt_Glaser3", "bt_Glaser4"};
+    for (int v = 0; v < 4; ++v) {
+        C<QPushButton>(w, buttons[v])->click();
+        for (int p = 0; p < 4; ++p)
+            EXPECT_EQ(C<QWidget>(w, panels[p])->isVisibleTo(w), p == v) << buttons[v];
+        EXPECT_EQ(C<QWidget>(w, "panel_res8")->isVisibleTo(w), v == 1 || v == 2) << buttons[v];
+    }
+    // The bars carry the totals the mass lines show.
+    const double mc = C<QLabel>(w, "lb_Mc")->text().split(' ', Qt::SkipEmptyParts)[0].toDouble();
+    const double mev = C<QLabel>(w, "lb_Mev")->text().split(' ', Qt::SkipEmptyParts)[0].toDouble();
+    ASSERT_GT(mc, 0);
+    ASSERT_TRUE(C<QWidget>(w, "panel_GlaserWT_WV")->isVisibleTo(w));
+    const QList<QAbstractSeries *> series =
+        C<QChartView>(w, "chart_GlaserWT_WV")->chart()->series();
+    ASSERT_EQ(series.size(), 1);
+    const QList<QBarSet *> sets = static_cast<QBarSeries *>(series[0])->barSets();
+    ASSERT_EQ(sets.size(), 2);
+    EXPECT_NEAR(sets[0]->at(0), mc, 0.0005);
+    EXPECT_NEAR(sets[1]->at(0), mev, 0.0005);
+
+    // The evaporation pressure diagram is copied from the dew temperature diagram's menu, drawn
+    // on white.
+    C<QPushButton>(w, "bt_Glaser3")->click();
+    C<QPushButton>(w, "bt_Glaser6")->click();
+    auto *vp = C<QChartView>(w, "chart_VP");
+    vp->chart()->setBackgroundBrush(QColor(212, 208, 200));
+    auto *menu = C<QMenu>(w, "ZA_PopupGlaser");
+    QApplication::clipboard()->clear();
+    ui.Clear();
+    auto *item = menu->findChild<QAction *>("DampfdruckverlaufVerdunstungsperiode1");
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->text(), "- Evaporation period: Vapor pressure");
+    item->trigger();
+    ASSERT_EQ(ui.Boxes.size(), 1u);
+    EXPECT_EQ(ui.Boxes[0].Title, "NOTE");
+    EXPECT_EQ(ui.Boxes[0].Text, "  Graphic saved to Clipboard  !");
+    const QImage copied = QApplication::clipboard()->image();
+    EXPECT_EQ(copied.size(), vp->grab().size());
+    EXPECT_EQ(copied.pixelColor(copied.width() / 2, 2), QColor(Qt::white));
+    EXPECT_EQ(vp->chart()->backgroundBrush().color(), QColor(212, 208, 200));
+}
+
+// The pickers close by their marks; the shading refresh limits a negative overhang distance
+// to the facade width with its box.
+TEST_F(OpaqueEditor, PickersCloseAndNegativeDistancesAreLimited) {
+    TFormVarBTopak *w = Open();
+    struct Picker {
+        const char *field, *panel, *close;
+    };
+    for (const Picker &p : {Picker{"edit_Orient", "panel_orient", "StaticText13"},
+                            Picker{"edit_Slope", "panel_slope", "StaticText68"}}) {
+        C<QLineEdit>(w, p.field)->setVisible(true);
+        QTest::mousePress(C<QLineEdit>(w, p.field), Qt::LeftButton);
+        EXPECT_TRUE(C<QWidget>(w, p.panel)->isVisibleTo(w)) << p.panel;
+        auto *close = C<QLabel>(w, p.close);
+        EXPECT_EQ(close->text(), "X");
+        QTest::mousePress(close, Qt::LeftButton);
+        EXPECT_FALSE(C<QWidget>(w, p.panel)->isVisibleTo(w)) << p.panel;
+    }
+
+    auto *tabs = C<QTabWidget>(w, "PageControl");
+    tabs->setCurrentIndex(2);
+    auto *over = C<QCheckBox>(w, "chk_Overhang");
+    ASSERT_TRUE(over->isEnabled()) << "the fixture's wall is vertical";
+    C<QLineEdit>(w, "edit_L")->setText("2");
+    C<QLineEdit>(w, "edit_Ob1")->setText("-3");
+    C<QLineEdit>(w, "edit_Ob2")->setText("-2");
+    if (over->isChecked())
+        over->click();
+    ui.Clear();
+    over->click();
+    ASSERT_EQ(ui.Boxes.size(), 1u);
+    EXPECT_EQ(ui.Boxes[0].Title, "ERROR");
+    EXPECT_TRUE(ui.Boxes[0].Text.starts_with("Negative left overhang distance b1"));
+    EXPECT_EQ(C<QLineEdit>(w, "edit_Ob1")->text(), "-2");
+    EXPECT_EQ(C<QLineEdit>(w, "edit_Ob2")->text(), "-2");
+    // The next refresh finds the rule kept.
+    C<QTabWidget>(w, "pc_Shading")->setCurrentIndex(1);
+    EXPECT_EQ(ui.Boxes.size(), 1u);
+    EXPECT_TRUE(C<QWidget>(w, "panel_HL")->isVisibleTo(w));
 }

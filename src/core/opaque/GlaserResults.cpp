@@ -318,3 +318,71 @@ std::vector<GlaserAssessmentLine> BuildGlaserAssessment(const GlaserInput &in,
     }
     return lines;
 }
+
+std::vector<std::string> GlaserRemarks(bool german) {
+    if (german)
+        return {
+            "HINWEIS ZUR VERWENDUNG DER DIFFUSIONSWIDERSTÄNDE",
+            "",
+            "Die Diffusionswiderstandszahlen (u-Diff.-Werte) sind unter der Registerkarte "
+            "<Construction> im Schichtaufbau so einzugeben, dass der hinsichtlich der Tau- und "
+            "Verdunstungsperiode ungünstigste Fall berücksichtigt wird.",
+            "",
+            "Der feuchtetechnisch ungünstigste Fall ergibt sich aus der Annahme, dass die "
+            "Konstruktion in der Tauperiode innen 'diffusionsoffen' und außen 'diffusionsdicht' "
+            "ist.",
+            "",
+            "In der Verdunstungsperiode werden Diffusionswiderstandszahlen angesetzt, die das "
+            "Austrocknen verzögern.",
+            "",
+            "Ein aus der Materialbibliothek übernommener Baustoff bringt für die Tauperiode die "
+            "kleinere (u-min) und für die Verdunstungsperiode die größere "
+            "Diffusionswiderstandszahl (u-max) mit. Das ist nicht in jedem Fall der ungünstigste "
+            "Fall; die Zuordnung ist daher wie folgt zu prüfen:",
+            "",
+            "Tauperiode:",
+            "In der Tauperiode gehören die u-min-Werte auf die Raumseite und die u-max-Werte auf "
+            "die Außenseite, damit möglichst viel Feuchte in die Konstruktion gelangt. Wo die "
+            "Grenze zwischen innen und außen liegt, entscheidet der Anwender anhand der "
+            "Glaser-Diagramme und der Baustoffe. Das Programm rechnet die Tauperiode stets mit den "
+            "Werten der Zeile 'u-Diff. (Dew Periode)'; nach der Übernahme eines Schichtaufbaus aus "
+            "der Bibliothek sind die beiden Werte einer Schicht daher gegebenenfalls zu tauschen.",
+            "",
+            "Verdunstungsperiode:",
+            "In der Verdunstungsperiode wird das Austrocknen gedanklich verzögert. Einzugeben ist "
+            "die größere der beiden Diffusionswiderstandszahlen (u-max-Wert) der jeweiligen "
+            "Schicht.",
+        };
+    return {
+        "NOTE ON THE USE OF DIFFUSION RESISTORS",
+        "",
+        "The diffusion resistance values (u-Diff. values) must be entered under the "
+        "<Construction> tab in the layer structure in such a way that the most unfavourable case "
+        "with regard to the dew and evaporation times is taken into account.",
+        "",
+        "The most unfavourable case in terms of humidity results from the assumption that during "
+        "the dew period the construction is 'open to diffusion' on the inside and 'closed' on the "
+        "outside.",
+        "",
+        "During the evaporation period, diffusion resistance figures are used which delay the "
+        "drying behaviour.",
+        "",
+        "A material taken from the material library brings its lower diffusion resistance number "
+        "(u-min) for the dew period and its higher one (u-max) for the evaporation period. This is "
+        "not always the most unfavourable case, so the arrangement must be verified as follows:",
+        "",
+        "Dew Period:",
+        "In the dew period the u-min values belong on the room side and the u-max values on the "
+        "outside, so that as much moisture as possible enters the construction. Where the border "
+        "between inside and outside lies is decided by the user from the Glaser diagrams and the "
+        "materials. The program always calculates the dew period with the values of the row "
+        "'u-Diff. (Dew Periode)', so after a layer structure was taken from the library the two "
+        "values of a layer may have to be exchanged.",
+        "",
+        "Evaporation Period:",
+        "During the evaporation period, the drying behaviour is mentally delayed. The higher of "
+        "the "
+        "two diffusion resistance coefficients (u-max value) of the respective layer must be "
+        "entered",
+    };
+}

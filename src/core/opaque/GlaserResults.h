@@ -76,3 +76,7 @@ struct GlaserAssessmentLine {
 
 std::vector<GlaserAssessmentLine> BuildGlaserAssessment(const GlaserInput &input,
                                                         const GlaserResult &result);
+
+// The remarks beside the check's inputs on how to enter the two diffusion resistance factors of
+// a layer, one paragraph per line, in German or English.
+std::vector<std::string> GlaserRemarks(bool german);

@@ -1,7 +1,11 @@
 #include "gui/opaque/OpaqueForm.h"
 
+#include <QApplication>
+#include <QBarSeries>
+#include <QBarSet>
 #include <QChartView>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFormLayout>
@@ -21,6 +25,7 @@
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QValueAxis>
@@ -158,6 +163,45 @@ void SetColour(QLabel *l, int r, int g, int b) {
     QPalette p = l->palette();
     p.setColor(QPalette::WindowText, QColor(r, g, b));
     l->setPalette(p);
+}
+
+// A view button on its small panel; the panel's colour and the button's place in it mark the
+// view shown.
+QPushButton *ViewButton(QWidget *parent, const char *panelName, const char *name,
+                        const QString &caption, QWidget *&panel, QBoxLayout *row) {
+    panel = Panel(parent, panelName);
+    panel->setAutoFillBackground(true);
+    auto *l = new QVBoxLayout(panel);
+    l->setContentsMargins(2, 1, 2, 1);
+    QPushButton *b = Button(panel, name, caption);
+    l->addWidget(b);
+    row->addWidget(panel);
+    return b;
+}
+
+// The flags that choose the language of the remarks, drawn (24 x 15 pixels).
+QPixmap FlagPicture(bool german) {
+    QPixmap pm(24, 15);
+    QPainter p(&pm);
+    if (german) {
+        p.fillRect(0, 0, 24, 5, Qt::black);
+        p.fillRect(0, 5, 24, 5, QColor(221, 0, 0));
+        p.fillRect(0, 10, 24, 5, QColor(255, 206, 0));
+    } else {
+        p.setRenderHint(QPainter::Antialiasing);
+        p.fillRect(0, 0, 24, 15, QColor(1, 33, 105));
+        p.setPen(QPen(Qt::white, 3));
+        p.drawLine(0, 0, 24, 15);
+        p.drawLine(0, 15, 24, 0);
+        p.setPen(QPen(QColor(200, 16, 46), 1));
+        p.drawLine(0, 0, 24, 15);
+        p.drawLine(0, 15, 24, 0);
+        p.fillRect(9, 0, 6, 15, Qt::white);
+        p.fillRect(0, 5, 24, 5, Qt::white);
+        p.fillRect(10, 0, 4, 15, QColor(200, 16, 46));
+        p.fillRect(0, 6, 24, 3, QColor(200, 16, 46));
+    }
+    return pm;
 }
 
 const QStringList OrientItems = {
@@ -305,6 +349,9 @@ TFormVarBTopak::TFormVarBTopak(TFElementeTree *owner, TBTopak &element, kv::Tree
         scrollBar_ST->setValue(scrollBar_ST->value() + 1);
     });
 
+    ShowRemarks(true);
+    ViewButtonClick(bt_Result1);
+    ViewButtonClick(bt_Glaser1);
     PageControl->setCurrentIndex(0);
     pc_Shading->setCurrentIndex(0);
     FillWindowGrid();
@@ -484,26 +531,52 @@ void TFormVarBTopak::BuildGeneralPage(QWidget *page) {
     });
 
     // Orientation and slope pickers.
+    // Each picker has a caption strip with its close mark "X".
+    auto pickerCaption = [this](QWidget *panel, const char *caption, const char *closeName) {
+        auto *strip = new QHBoxLayout;
+        strip->addWidget(Label(panel, nullptr, caption), 1);
+        QLabel *close = Label(panel, closeName, "X");
+        close->setCursor(Qt::PointingHandCursor);
+        close->installEventFilter(this);
+        strip->addWidget(close);
+        return std::pair{strip, close};
+    };
     panel_orient = Panel(page, "panel_orient");
     auto *po = new QVBoxLayout(panel_orient);
+    auto [orientStrip, closeOrient] = pickerCaption(panel_orient, "Orientation", "StaticText13");
+    StaticText13 = closeOrient;
+    po->addLayout(orientStrip);
     img_Orient = Label(panel_orient, "img_Orient");
     img_Orient->setFixedSize(80, 80);
     ScrollBar_Orient = new QScrollBar(Qt::Horizontal, panel_orient);
     ScrollBar_Orient->setObjectName("ScrollBar_Orient");
     ScrollBar_Orient->setRange(0, 360);
+    ScrollBar_Orient->setPageStep(10);
+    ScrollBar_Orient->setValue(180);
     po->addWidget(img_Orient);
     po->addWidget(ScrollBar_Orient);
     panel_orient->setVisible(false);
     panel_slope = Panel(page, "panel_slope");
     auto *ps = new QVBoxLayout(panel_slope);
+    auto [slopeStrip, closeSlope] = pickerCaption(panel_slope, "Slope", "StaticText68");
+    StaticText68 = closeSlope;
+    ps->addLayout(slopeStrip);
     img_Slope = Label(panel_slope, "img_Slope");
     img_Slope->setFixedSize(80, 80);
     ScrollBar_Slope = new QScrollBar(Qt::Horizontal, panel_slope);
     ScrollBar_Slope->setObjectName("ScrollBar_Slope");
     ScrollBar_Slope->setRange(0, 120);
+    ScrollBar_Slope->setPageStep(10);
+    ScrollBar_Slope->setValue(60);
     ps->addWidget(img_Slope);
     ps->addWidget(ScrollBar_Slope);
     panel_slope->setVisible(false);
+    for (QWidget *picker : {panel_orient, panel_slope}) {
+        picker->setAutoFillBackground(true);
+        QPalette pal = picker->palette();
+        pal.setColor(QPalette::Window, QColor(0xDF, 0xE4, 0xC4));
+        picker->setPalette(pal);
+    }
     connect(ScrollBar_Orient, &QScrollBar::valueChanged, this, [this](int v) {
         if (!bBusy && panel_orient->isVisibleTo(this))
             edit_Orient->setText(QString::number(v));
@@ -1034,20 +1107,15 @@ void TFormVarBTopak::BuildShadingPage(QWidget *page) {
 void TFormVarBTopak::BuildResultPage(QWidget *page) {
     auto *lay = new QVBoxLayout(page);
     auto *buttons = new QHBoxLayout;
-    bt_Result1 = Button(page, "bt_Result1", "Chart");
-    bt_Result2 = Button(page, "bt_Result2", "Table");
-    panel_res3 = Panel(page, "panel_res3");
-    auto *p3 = new QHBoxLayout(panel_res3);
-    p3->setContentsMargins(0, 0, 0, 0);
-    bt_Result3 = Button(panel_res3, "bt_Result3", "Layer-Temperatures");
-    p3->addWidget(bt_Result3);
+    bt_Result1 = ViewButton(page, "panel_res1", "bt_Result1", " Chart ", panel_res1, buttons);
+    bt_Result2 =
+        ViewButton(page, "panel_res2", "bt_Result2", " Numerical results ", panel_res2, buttons);
+    bt_Result3 =
+        ViewButton(page, "panel_res3", "bt_Result3", "Layer temperatures", panel_res3, buttons);
     chk_SaveSchichtTemp = Check(page, "chk_SaveSchichtTemp", "Save layer temperatures");
     combo_TQlayer = new QComboBox(page);
     combo_TQlayer->setObjectName("combo_TQlayer");
     lb_Tlayer = Label(page, "lb_Tlayer");
-    buttons->addWidget(bt_Result1);
-    buttons->addWidget(bt_Result2);
-    buttons->addWidget(panel_res3);
     buttons->addWidget(chk_SaveSchichtTemp);
     buttons->addWidget(combo_TQlayer);
     buttons->addStretch(1);
@@ -1076,7 +1144,7 @@ void TFormVarBTopak::BuildResultPage(QWidget *page) {
     lay->addWidget(resultPage, 1);
 
     // The layer-temperature view.
-    auto *layerView = Panel(page, "panel_transGraphS");
+    auto *layerView = panel_transGraphS = Panel(page, "panel_transGraphS");
     auto *lv = new QVBoxLayout(layerView);
     transGraphS = new QChartView(layerView);
     transGraphS->setObjectName("transGraphS");
@@ -1101,24 +1169,31 @@ void TFormVarBTopak::BuildResultPage(QWidget *page) {
     layerView->setVisible(false);
     lay->addWidget(layerView, 1);
 
-    connect(bt_Result1, &QPushButton::clicked, this, [this, layerView] {
-        LayerTempPlay = false;
-        layerView->setVisible(false);
-        resultPage->setVisible(true);
-        resultPage->ShowCharts();
-    });
-    connect(bt_Result2, &QPushButton::clicked, this, [this, layerView] {
-        LayerTempPlay = false;
-        layerView->setVisible(false);
-        resultPage->setVisible(true);
-        resultPage->ShowTable();
-    });
-    connect(bt_Result3, &QPushButton::clicked, this, [this, layerView] {
-        LayerTempPlay = false;
-        resultPage->setVisible(false);
-        layerView->setVisible(true);
+    for (QPushButton *b : {bt_Result1, bt_Result2, bt_Result3})
+        connect(b, &QPushButton::clicked, this, [this, b] { ViewButtonClick(b); });
+    // The layer view's menu: its background, the values at the profile's points and its copy.
+    ChartSPopup = new QMenu(this);
+    ChartSPopup->setObjectName("ChartSPopup");
+    QAction *background = ChartSPopup->addAction("Switch background");
+    background->setObjectName("btn_BG2");
+    QAction *values = ChartSPopup->addAction("Display values ");
+    values->setObjectName("MenuItemTS0");
+    values->setCheckable(true);
+    QAction *copy = ChartSPopup->addAction("Copy chart to clipboard");
+    copy->setObjectName("MenuItemTS1");
+    connect(background, &QAction::triggered, this, [this] {
+        profileBlack_ = !profileBlack_;
         ShowHourResults();
     });
+    connect(values, &QAction::triggered, this, [this](bool on) {
+        profileValues_ = on;
+        ShowHourResults();
+    });
+    connect(copy, &QAction::triggered, this,
+            [this] { QApplication::clipboard()->setPixmap(transGraphS->grab()); });
+    transGraphS->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(transGraphS, &QWidget::customContextMenuRequested, this,
+            [this](QPoint p) { ChartSPopup->popup(transGraphS->mapToGlobal(p)); });
     connect(scrollBar_ST, &QScrollBar::valueChanged, this, [this] {
         if (!bBusy)
             ShowHourResults();
@@ -1142,29 +1217,53 @@ void TFormVarBTopak::BuildResultPage(QWidget *page) {
 }
 
 void TFormVarBTopak::BuildGlaserPage(QWidget *page) {
-    auto *lay = new QHBoxLayout(page);
+    auto *lay = new QVBoxLayout(page);
+    auto *buttons = new QHBoxLayout;
+    bt_Glaser1 =
+        ViewButton(page, "panel_res4", "bt_Glaser1", " Moisture Calculation ", panel_res4, buttons);
+    bt_Glaser2 =
+        ViewButton(page, "panel_res5", "bt_Glaser2", " Numerical results ", panel_res5, buttons);
+    bt_Glaser3 = ViewButton(page, "panel_res6", "bt_Glaser3", " Chart ", panel_res6, buttons);
+    bt_Glaser4 = ViewButton(page, "panel_res7", "bt_Glaser4", " Assessment ", panel_res7, buttons);
+    buttons->addStretch(1);
+    bt_Glaser5 = ViewButton(page, "panel_res8", "bt_Glaser5", " Dew period ", panel_res8, buttons);
+    bt_Glaser6 =
+        ViewButton(page, "panel_res9", "bt_Glaser6", " Evaporation period ", panel_res9, buttons);
+    lay->addLayout(buttons);
+    // The period the table and the diagrams show; the buttons above tick them.
+    rg_Period_1 = new QRadioButton("Dew period ", page);
+    rg_Period_1->setObjectName("rg_Period_1");
+    rg_Period_0 = new QRadioButton("Evaporation period ", page);
+    rg_Period_0->setObjectName("rg_Period_0");
+    rg_Period_1->setChecked(true);
+    rg_Period_1->setVisible(false);
+    rg_Period_0->setVisible(false);
+
+    // The inputs with the remarks.
+    panel_Glaser1 = Panel(page, "panel_Glaser1");
+    auto *in = new QHBoxLayout(panel_Glaser1);
     auto *inputs = new QFormLayout;
-    combo_GlaserWallRoof = new QComboBox(page);
+    combo_GlaserWallRoof = new QComboBox(panel_Glaser1);
     combo_GlaserWallRoof->setObjectName("combo_GlaserWallRoof");
     combo_GlaserWallRoof->addItems(
         {"External wall to ambient air or ceiling to unheated roof space ",
          "Roof to ambient air "});
-    chk_GlaserUser = Check(page, "chk_GlaserUser", "Standard settings ");
-    edit_Tt = Edit(page, "edit_Tt", 5);
-    edit_T_Ti = Edit(page, "edit_T_Ti", 6);
-    edit_T_Phii = Edit(page, "edit_T_Phii", 6);
-    edit_T_Ta = Edit(page, "edit_T_Ta", 6);
-    edit_T_Phia = Edit(page, "edit_T_Phia", 6);
-    edit_Vt = Edit(page, "edit_Vt", 5);
-    edit_V_T = Edit(page, "edit_V_T", 6);
-    edit_V_Phi = Edit(page, "edit_V_Phi", 6);
-    edit_V_To = Edit(page, "edit_V_To", 6);
+    chk_GlaserUser = Check(panel_Glaser1, "chk_GlaserUser", "Standard settings ");
+    edit_Tt = Edit(panel_Glaser1, "edit_Tt", 5);
+    edit_T_Ti = Edit(panel_Glaser1, "edit_T_Ti", 6);
+    edit_T_Phii = Edit(panel_Glaser1, "edit_T_Phii", 6);
+    edit_T_Ta = Edit(panel_Glaser1, "edit_T_Ta", 6);
+    edit_T_Phia = Edit(panel_Glaser1, "edit_T_Phia", 6);
+    edit_Vt = Edit(panel_Glaser1, "edit_Vt", 5);
+    edit_V_T = Edit(panel_Glaser1, "edit_V_T", 6);
+    edit_V_Phi = Edit(panel_Glaser1, "edit_V_Phi", 6);
+    edit_V_To = Edit(panel_Glaser1, "edit_V_To", 6);
     edit_V_To->setVisible(false);
-    edit_hsi_Glaser = Edit(page, "edit_hsi_Glaser", 6);
+    edit_hsi_Glaser = Edit(panel_Glaser1, "edit_hsi_Glaser", 6);
     edit_hsi_Glaser->setToolTip(
         " Vertical wall : hci = 2.5; heat flow upwards : hci = 5.0; heat flow downwards : hci = "
         "0.7 ");
-    edit_hse_Glaser = Edit(page, "edit_hse_Glaser", 6);
+    edit_hse_Glaser = Edit(panel_Glaser1, "edit_hse_Glaser", 6);
     edit_hse_Glaser->setToolTip("DIN 15255 : hce = 8.0 [W/m²K]  /  DIN 15265 : hce = 17.5 [W/m²K]");
     for (QLineEdit *e : {edit_Tt, edit_Vt})
         e->installEventFilter(new KeyFilter(KeyFilter::Integer, e));
@@ -1172,6 +1271,8 @@ void TFormVarBTopak::BuildGlaserPage(QWidget *page) {
                          edit_hsi_Glaser, edit_hse_Glaser})
         e->installEventFilter(new KeyFilter(KeyFilter::Float, e));
     edit_T_Ta->installEventFilter(this);
+    inputs->addRow(
+        Label(panel_Glaser1, "Panel13", " Moisture Calculation According to DIN 4108-3 : 2014"));
     inputs->addRow(combo_GlaserWallRoof);
     inputs->addRow(chk_GlaserUser);
     inputs->addRow(" Dew Period:  Time [h]", edit_Tt);
@@ -1185,35 +1286,61 @@ void TFormVarBTopak::BuildGlaserPage(QWidget *page) {
     inputs->addRow("Inside total heat transfer coefficient            hsi  [W/m²K]",
                    edit_hsi_Glaser);
     inputs->addRow("Outside total heat transfer coefficient         hse [W/m²K]", edit_hse_Glaser);
-    lb_Pi = Label(page, "lb_Pi", "Pi = $$$$ [Pa]");
-    lb_Pe = Label(page, "lb_Pe", "Pe = $$$$ [Pa]");
-    lb_PiPe = Label(page, "lb_PiPe", "Pi = Pe = $$$$ [Pa]  Pc = $$$$ [Pa]");
+    lb_Pi = Label(panel_Glaser1, "lb_Pi", "Pi = $$$$ [Pa]");
+    lb_Pe = Label(panel_Glaser1, "lb_Pe", "Pe = $$$$ [Pa]");
+    lb_PiPe = Label(panel_Glaser1, "lb_PiPe", "Pi = Pe = $$$$ [Pa]  Pc = $$$$ [Pa]");
     inputs->addRow(lb_Pi);
     inputs->addRow(lb_Pe);
     inputs->addRow(lb_PiPe);
-    lay->addLayout(inputs);
+    in->addLayout(inputs, 3);
+    auto *remarks = new QVBoxLayout;
+    auto *flags = new QHBoxLayout;
+    flags->addWidget(Label(panel_Glaser1, nullptr, " Remarks"), 1);
+    imgGerFlag = Label(panel_Glaser1, "imgGerFlag");
+    imgGerFlag->setToolTip("German remarks");
+    imgGerFlag->setPixmap(FlagPicture(true));
+    imgGBFlag = Label(panel_Glaser1, "imgGBFlag");
+    imgGBFlag->setToolTip("English remarks");
+    imgGBFlag->setPixmap(FlagPicture(false));
+    for (QLabel *f : {imgGerFlag, imgGBFlag}) {
+        f->setCursor(Qt::PointingHandCursor);
+        f->installEventFilter(this);
+        flags->addWidget(f);
+    }
+    remarks->addLayout(flags);
+    memo_Hinweis = new QTextEdit(panel_Glaser1);
+    memo_Hinweis->setObjectName("memo_Hinweis");
+    memo_Hinweis->setReadOnly(true);
+    memo_Hinweis->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    remarks->addWidget(memo_Hinweis, 1);
+    in->addLayout(remarks, 2);
+    lay->addWidget(panel_Glaser1, 1);
 
-    auto *right = new QVBoxLayout;
-    rg_Period_1 = new QRadioButton("Dew period ", page);
-    rg_Period_1->setObjectName("rg_Period_1");
-    rg_Period_0 = new QRadioButton("Evaporation period ", page);
-    rg_Period_0->setObjectName("rg_Period_0");
-    rg_Period_1->setChecked(true);
-    auto *periods = new QHBoxLayout;
-    periods->addWidget(rg_Period_1);
-    periods->addWidget(rg_Period_0);
-    lb_Period1 = Label(page, "lb_Period1", "Dew Period");
-    lb_Period2 = Label(page, "lb_Period2", "Dew Period");
-    periods->addWidget(lb_Period1);
-    right->addLayout(periods);
-    lb_RemNoGlaser = Label(page, "lb_RemNoGlaser");
-    right->addWidget(lb_RemNoGlaser);
-    panel_GlaserMain = Panel(page, "panel_GlaserMain");
+    // The results of the check: table, diagrams and assessment, one at a time.
+    lb_RemNoGlaser = Label(nullptr, "lb_RemNoGlaser",
+                           " No calculation possible! (condensation at inside surface in "
+                           "evaporation period)");
+    SetColour(lb_RemNoGlaser, 255, 0, 0);
+    panel_GlaserResults = Panel(page, "panel_GlaserResults");
+    auto *results = new QVBoxLayout(panel_GlaserResults);
+    results->setContentsMargins(0, 0, 0, 0);
+    lb_RemNoGlaser->setParent(panel_GlaserResults);
+    results->addWidget(lb_RemNoGlaser);
+    panel_GlaserMain = Panel(panel_GlaserResults, "panel_GlaserMain");
     auto *gm = new QVBoxLayout(panel_GlaserMain);
+    gm->setContentsMargins(0, 0, 0, 0);
+    results->addWidget(panel_GlaserMain, 1);
+    results->addStretch(0);
+    lay->addWidget(panel_GlaserResults, 1);
+
+    panel_Glaser2 = Panel(panel_GlaserMain, "panel_Glaser2");
+    auto *g2 = new QVBoxLayout(panel_Glaser2);
+    lb_Period1 = Label(panel_Glaser2, "lb_Period1", "Dew Period");
+    g2->addWidget(lb_Period1);
     auto *grids = new QHBoxLayout;
-    grid_Glaser1 = new QTableWidget(16, 9, panel_GlaserMain);
+    grid_Glaser1 = new QTableWidget(16, 9, panel_Glaser2);
     grid_Glaser1->setObjectName("grid_Glaser1");
-    grid_Glaser2 = new QTableWidget(17, 3, panel_GlaserMain);
+    grid_Glaser2 = new QTableWidget(17, 3, panel_Glaser2);
     grid_Glaser2->setObjectName("grid_Glaser2");
     for (QTableWidget *g : {grid_Glaser1, grid_Glaser2}) {
         g->horizontalHeader()->hide();
@@ -1222,20 +1349,55 @@ void TFormVarBTopak::BuildGlaserPage(QWidget *page) {
     }
     grids->addWidget(grid_Glaser1, 3);
     grids->addWidget(grid_Glaser2, 1);
-    gm->addLayout(grids, 1);
+    g2->addLayout(grids, 1);
+    gm->addWidget(panel_Glaser2, 1);
+
+    panel_Glaser3 = Panel(panel_GlaserMain, "panel_Glaser3");
+    auto *g3 = new QVBoxLayout(panel_Glaser3);
+    lb_Period2 = Label(panel_Glaser3, "lb_Period2", "Dew Period");
+    g3->addWidget(lb_Period2);
     auto *charts = new QHBoxLayout;
+    ZA_PopupGlaser = new QMenu(this);
+    ZA_PopupGlaser->setObjectName("ZA_PopupGlaser");
+    QAction *title = ZA_PopupGlaser->addAction("Copy chart to clipboard ...");
+    QFont bold = title->font();
+    bold.setBold(true);
+    title->setFont(bold);
+    ZA_PopupGlaser->addSeparator();
     for (auto [target, name] : {std::pair{&chart_tempTP, "chart_tempTP"},
                                 {&chart_TP, "chart_TP"},
                                 {&chart_tempVP, "chart_tempVP"},
                                 {&chart_VP, "chart_VP"}}) {
-        *target = new QChartView(panel_GlaserMain);
+        *target = new QChartView(panel_Glaser3);
         (*target)->setObjectName(name);
         (*target)->setMinimumHeight(140);
         (*target)->chart()->legend()->hide();
+        (*target)->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(*target, &QWidget::customContextMenuRequested, this,
+                [this, v = *target](QPoint p) { ZA_PopupGlaser->popup(v->mapToGlobal(p)); });
         charts->addWidget(*target);
     }
-    gm->addLayout(charts, 1);
-    gm->addWidget(lb_Period2);
+    // Each item copies its own diagram, whichever the menu was opened on.
+    const std::pair<const char *, QChartView *> copies[] = {
+        {"TemperaturverlaufTauperiode1", chart_tempTP},
+        {"DampfdruckverlaufTauperiode1", chart_TP},
+        {"TemperaturverlaufVerdunstungsperiode1", chart_tempVP},
+        {"DampfdruckverlaufVerdunstungsperiode1", chart_VP}};
+    const char *captions[] = {"- Dew period: Temperature", "- Dew period: Vapor pressure",
+                              "- Evaporation period: Temperature",
+                              "- Evaporation period: Vapor pressure"};
+    for (int i = 0; i < 4; ++i) {
+        QAction *a = ZA_PopupGlaser->addAction(captions[i]);
+        a->setObjectName(copies[i].first);
+        connect(a, &QAction::triggered, this,
+                [this, c = copies[i].second] { CopyChartPicture(c); });
+    }
+    g3->addLayout(charts, 1);
+    gm->addWidget(panel_Glaser3, 1);
+
+    panel_Glaser4 = Panel(panel_GlaserMain, "panel_Glaser4");
+    auto *g4 = new QHBoxLayout(panel_Glaser4);
+    auto *assess = new QVBoxLayout;
     auto *masses = new QGridLayout;
     QLabel **texts[] = {&lb_Text_Mc1,  &lb_Text_Mc2,  &lb_Text_Mc,
                         &lb_Text_Mev1, &lb_Text_Mev2, &lb_Text_Mev};
@@ -1244,20 +1406,28 @@ void TFormVarBTopak::BuildGlaserPage(QWidget *page) {
                                "lb_Text_Mev1", "lb_Text_Mev2", "lb_Text_Mev"};
     const char *valueNames[] = {"lb_Mc1", "lb_Mc2", "lb_Mc", "lb_Mev1", "lb_Mev2", "lb_Mev"};
     for (int i = 0; i < 6; ++i) {
-        *texts[i] = Label(panel_GlaserMain, textNames[i]);
-        *values[i] = Label(panel_GlaserMain, valueNames[i]);
+        *texts[i] = Label(panel_Glaser4, textNames[i]);
+        *values[i] = Label(panel_Glaser4, valueNames[i]);
         masses->addWidget(*texts[i], i, 0);
         masses->addWidget(*values[i], i, 1);
     }
     lb_Text_Mc->setText("Total area-related condensate mass         Mc    =");
     lb_Text_Mev->setText("Total area-related evaporation mass         Mev   =");
-    gm->addLayout(masses);
-    memo_Assessment = Label(panel_GlaserMain, "memo_Assessment");
+    assess->addLayout(masses);
+    memo_Assessment = Label(panel_Glaser4, "memo_Assessment");
     memo_Assessment->setTextFormat(Qt::RichText);
     memo_Assessment->setWordWrap(true);
-    gm->addWidget(memo_Assessment);
-    right->addWidget(panel_GlaserMain, 1);
-    lay->addLayout(right, 1);
+    memo_Assessment->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    assess->addWidget(memo_Assessment, 1);
+    g4->addLayout(assess, 3);
+    panel_GlaserWT_WV = Panel(panel_Glaser4, "panel_GlaserWT_WV");
+    auto *bars = new QVBoxLayout(panel_GlaserWT_WV);
+    chart_GlaserWT_WV = new QChartView(panel_GlaserWT_WV);
+    chart_GlaserWT_WV->setObjectName("chart_GlaserWT_WV");
+    chart_GlaserWT_WV->setMinimumSize(160, 160);
+    bars->addWidget(chart_GlaserWT_WV);
+    g4->addWidget(panel_GlaserWT_WV, 1);
+    gm->addWidget(panel_Glaser4, 1);
 
     auto changed = [this] {
         if (!bBusy)
@@ -1283,7 +1453,76 @@ void TFormVarBTopak::BuildGlaserPage(QWidget *page) {
             UpdateBTopakForm();
             ShowResults();
         });
+    for (QPushButton *b : {bt_Glaser1, bt_Glaser2, bt_Glaser3, bt_Glaser4, bt_Glaser5, bt_Glaser6})
+        connect(b, &QPushButton::clicked, this, [this, b] { ViewButtonClick(b); });
 }
+
+void TFormVarBTopak::ShowRemarks(bool german) {
+    QStringList lines;
+    for (const std::string &l : GlaserRemarks(german))
+        lines << Q(l);
+    memo_Hinweis->setPlainText(lines.join('\n'));
+}
+
+void TFormVarBTopak::CopyChartPicture(QChartView *view) {
+    QChart *chart = view->chart();
+    const QBrush back = chart->backgroundBrush(), plot = chart->plotAreaBackgroundBrush(),
+                 legend = chart->legend()->brush();
+    const bool plotShown = chart->isPlotAreaBackgroundVisible();
+    const QPalette palette = view->palette();
+    chart->setBackgroundBrush(Qt::white);
+    chart->setPlotAreaBackgroundBrush(Qt::white);
+    chart->setPlotAreaBackgroundVisible(true);
+    chart->legend()->setBrush(Qt::white);
+    QPalette white = palette;
+    white.setColor(QPalette::Window, Qt::white);
+    view->setPalette(white);
+    // Qt has no metafile on this platform: the chart goes to the clipboard as a picture.
+    QApplication::clipboard()->setPixmap(view->grab());
+    chart->setBackgroundBrush(back);
+    chart->setPlotAreaBackgroundBrush(plot);
+    chart->setPlotAreaBackgroundVisible(plotShown);
+    chart->legend()->setBrush(legend);
+    view->setPalette(palette);
+    kv::CurrentUi().MessageBox("NOTE", "  Graphic saved to Clipboard  !", kv::MsgIcon::Information,
+                               kv::MsgButtons::Ok);
+}
+
+void TFormVarBTopak::ViewButtonClick(QPushButton *b) {
+    if (b == bt_Result1 || b == bt_Result2 || b == bt_Result3) {
+        resultView_ = b;
+        const bool profile = b == bt_Result3;
+        panel_transGraphS->setVisible(profile);
+        resultPage->setVisible(!profile);
+        if (b == bt_Result1)
+            resultPage->ShowCharts();
+        else if (b == bt_Result2)
+            resultPage->ShowTable();
+        else
+            ShowHourResults();
+    } else if (b == bt_Glaser5 || b == bt_Glaser6) {
+        QRadioButton *period = b == bt_Glaser5 ? rg_Period_1 : rg_Period_0;
+        if (!period->isChecked())
+            period->click();
+    } else {
+        glaserView_ = b;
+        panel_Glaser1->setVisible(b == bt_Glaser1);
+        panel_Glaser2->setVisible(b == bt_Glaser2);
+        panel_Glaser3->setVisible(b == bt_Glaser3);
+        panel_Glaser4->setVisible(b == bt_Glaser4);
+        panel_GlaserResults->setVisible(b != bt_Glaser1);
+        // The periods belong to the table and the diagrams of a check that passed.
+        TBTopak *e = TreeElement();
+        const bool passed = e && e->Data.GlaserOk == 1;
+        panel_res8->setVisible(passed && (b == bt_Glaser2 || b == bt_Glaser3));
+        panel_res9->setVisible(panel_res8->isVisibleTo(this));
+    }
+    panel_res3->setVisible(chk_SaveSchichtTemp->isChecked());
+    LayerTempPlay = false;
+    MarkViewButtons();
+}
+
+void TFormVarBTopak::MarkViewButtons() {}
 
 // ---------------------------------------------------------------- data transfer
 
@@ -1564,6 +1803,15 @@ void TFormVarBTopak::UpdateBTopakForm() {
     const bool temps = chk_SaveSchichtTemp->isChecked();
     panel_res3->setVisible(temps);
     lb_Tlayer->setVisible(temps);
+    // A refresh leaves the layer view for the chart.
+    if (resultView_ == bt_Result3) {
+        resultView_ = bt_Result1;
+        panel_transGraphS->setVisible(false);
+        resultPage->setVisible(true);
+        resultPage->ShowCharts();
+        lb_Tlayer->setVisible(false);
+        MarkViewButtons();
+    }
 
     // A pending replacement of a layer material reaches the shown section's grid.
     if (LayerReplaceMode) {
@@ -1889,6 +2137,12 @@ void TFormVarBTopak::closeEvent(QCloseEvent *event) {
 
 bool TFormVarBTopak::eventFilter(QObject *obj, QEvent *event) {
     if (event->type() == QEvent::MouseButtonPress) {
+        if (obj == imgGerFlag || obj == imgGBFlag)
+            ShowRemarks(obj == imgGerFlag);
+        if (obj == StaticText13)
+            panel_orient->setVisible(false);
+        if (obj == StaticText68)
+            panel_slope->setVisible(false);
         if (obj == edit_Orient) {
             panel_slope->setVisible(false);
             panel_orient->setVisible(true);
@@ -2065,10 +2319,15 @@ void TFormVarBTopak::ShowGlaser(const OpakResultRows &rows) {
     lb_RemNoGlaser->setVisible(!rows.GlaserShown);
     panel_GlaserMain->setVisible(rows.GlaserShown);
     if (!rows.GlaserShown) {
+        panel_res8->setVisible(false);
+        panel_res9->setVisible(false);
         if (!rows.lb_RemNoGlaser.empty())
             lb_RemNoGlaser->setText(Q(rows.lb_RemNoGlaser));
         return;
     }
+    const bool periods = glaserView_ == bt_Glaser2 || glaserView_ == bt_Glaser3;
+    panel_res8->setVisible(periods);
+    panel_res9->setVisible(periods);
     const GlaserPeriodView &p = rows.Period;
     for (int r = 0; r < p.grid1.rows; ++r)
         for (int c = 0; c < p.grid1.columns; ++c)
@@ -2126,6 +2385,25 @@ void TFormVarBTopak::ShowGlaser(const OpakResultRows &rows) {
     lb_Mev1->setText(Q(m.mev1));
     lb_Mev2->setText(Q(m.mev2));
     lb_Mev->setText(Q(m.mev));
+    panel_GlaserWT_WV->setVisible(m.barChartShown);
+    if (m.barChartShown) {
+        auto *bars = new QBarSeries;
+        const std::pair<const char *, Real> values[] = {{"Mc", m.barMc}, {"Mev", m.barMev}};
+        const QColor colours[] = {QColor(0, 0, 255), QColor(255, 128, 0)};
+        for (int i = 0; i < 2; ++i) {
+            auto *set = new QBarSet(values[i].first);
+            set->setColor(colours[i]);
+            set->append(static_cast<qreal>(values[i].second));
+            bars->append(set);
+        }
+        QChart *chart = chart_GlaserWT_WV->chart();
+        chart->removeAllSeries();
+        chart->addSeries(bars);
+        chart->createDefaultAxes();
+        if (!chart->axes(Qt::Horizontal).isEmpty())
+            chart->axes(Qt::Horizontal).first()->setVisible(false);
+        chart->legend()->setAlignment(Qt::AlignBottom);
+    }
     QString html;
     for (const GlaserAssessmentLine &l : rows.Assessment) {
         const char *colour = l.colour == GlaserTextColour::Red     ? "#ff0000"
@@ -2195,8 +2473,26 @@ void TFormVarBTopak::ShowHourResults() {
     series->setColor(Qt::red);
     for (const kv::OpakProfilePoint &p : profile)
         series->append(static_cast<qreal>(p.x), static_cast<qreal>(p.y));
+    series->setPointLabelsFormat("@yPoint");
+    series->setPointLabelsVisible(profileValues_);
     chart->addSeries(series);
     chart->createDefaultAxes();
+    // Black ground with silver lines, or white with green ones.
+    const QColor ground = profileBlack_ ? Qt::black : Qt::white;
+    const QColor lines = profileBlack_ ? QColor(192, 192, 192) : QColor(0, 128, 0);
+    const QColor clock = profileBlack_ ? QColor(0, 255, 0) : QColor(0, 128, 0);
+    chart->setBackgroundBrush(ground);
+    series->setPointLabelsColor(profileBlack_ ? Qt::white : Qt::black);
+    const QList<QAbstractSeries *> all = chart->series();
+    for (int i = 0; i < 3 && i < all.size(); ++i)
+        static_cast<QLineSeries *>(all[i])->setColor(lines);
+    for (QLabel *l : {lb_Time, lb_BigTime}) {
+        l->setAutoFillBackground(true);
+        QPalette pal = l->palette();
+        pal.setColor(QPalette::Window, ground);
+        pal.setColor(QPalette::WindowText, clock);
+        l->setPalette(pal);
+    }
     if (!chart->axes(Qt::Vertical).isEmpty())
         chart->axes(Qt::Vertical).first()->setRange(-10, 50);
     const QString iabs = Q(t.Cell(d + 2, kv::OpakColIabs));

@@ -22,6 +22,7 @@ class QRadioButton;
 class QScrollBar;
 class QTabWidget;
 class QTableWidget;
+class QTextEdit;
 class QTimer;
 class QChartView;
 class QLineSeries;
@@ -179,7 +180,9 @@ public:
            *lb_Ftotc = nullptr, *lb_Tlayer = nullptr;
     QPushButton *bt_Result1 = nullptr, *bt_Result2 = nullptr, *bt_Result3 = nullptr,
                 *btn_PlayLayer = nullptr;
-    QWidget *panel_res3 = nullptr;
+    QWidget *panel_res1 = nullptr, *panel_res2 = nullptr, *panel_res3 = nullptr,
+            *panel_transGraphS = nullptr;
+    QMenu *ChartSPopup = nullptr;
 
     // Moisture.
     QCheckBox *chk_GlaserUser = nullptr;
@@ -196,9 +199,21 @@ public:
            *lb_Text_Mev1 = nullptr, *lb_Text_Mev2 = nullptr, *lb_Text_Mev = nullptr,
            *lb_RemNoGlaser = nullptr, *lb_Period1 = nullptr, *lb_Period2 = nullptr,
            *memo_Assessment = nullptr;
-    QWidget *panel_GlaserMain = nullptr;
+    QWidget *panel_GlaserMain = nullptr, *panel_GlaserWT_WV = nullptr;
     QChartView *chart_TP = nullptr, *chart_tempTP = nullptr, *chart_VP = nullptr,
-               *chart_tempVP = nullptr;
+               *chart_tempVP = nullptr, *chart_GlaserWT_WV = nullptr;
+    QMenu *ZA_PopupGlaser = nullptr;
+    QTextEdit *memo_Hinweis = nullptr;
+    QLabel *imgGerFlag = nullptr, *imgGBFlag = nullptr;
+    // The moisture page's views (inputs, table, diagrams, assessment) and periods.
+    QPushButton *bt_Glaser1 = nullptr, *bt_Glaser2 = nullptr, *bt_Glaser3 = nullptr,
+                *bt_Glaser4 = nullptr, *bt_Glaser5 = nullptr, *bt_Glaser6 = nullptr;
+    QWidget *panel_res4 = nullptr, *panel_res5 = nullptr, *panel_res6 = nullptr,
+            *panel_res7 = nullptr, *panel_res8 = nullptr, *panel_res9 = nullptr,
+            *panel_Glaser1 = nullptr, *panel_Glaser2 = nullptr, *panel_Glaser3 = nullptr,
+            *panel_Glaser4 = nullptr, *panel_GlaserResults = nullptr;
+    // The pickers' close marks.
+    QLabel *StaticText13 = nullptr, *StaticText68 = nullptr;
 
     // Bottom.
     QPushButton *btn_Help = nullptr, *btnUebernehmenAll = nullptr;
@@ -231,6 +246,13 @@ private:
     void DrawOrientation();
     void DrawSlope();
     void ShowGlaser(const struct OpakResultRows &rows);
+    // A view button pressed: its view shown, the buttons marked, the play stopped.
+    void ViewButtonClick(QPushButton *button);
+    void MarkViewButtons();
+    void ShowRemarks(bool german);
+    // A diagram of the moisture page or the layer view as a picture on the clipboard, drawn on
+    // white.
+    void CopyChartPicture(QChartView *chart);
     void FillResultCharts();
     int HelpPage() const;
     TBTopak *TreeElement() const;
@@ -241,6 +263,8 @@ private:
     std::vector<kv::TreeNode *> windowNodes;
     std::shared_ptr<kv::OpakHourTable> hourTable_;
     GlaserPeriod period_ = GlaserPeriod::Dew;
+    QPushButton *resultView_ = nullptr, *glaserView_ = nullptr;
+    bool profileBlack_ = true, profileValues_ = false;
 };
 
 void RegisterOpakForm();
