@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +17,9 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QtCharts/QChart>
+#include <QtCharts/QChartView>
+#include <QtCharts/QLineSeries>
 #include <filesystem>
 
 #include "MainTestFixture.h"
@@ -28,6 +33,7 @@
 #include "core/variant/VariantElement.h"
 #include "core/window/WindowElement.h"
 #include "core/window/WindowResultViews.h"
+#include "gui/libraries/EquationForm.h"
 #include "gui/results/ResultPage.h"
 #include "gui/window/WindowForm.h"
 
@@ -611,4 +617,150 @@ TEST_F(WindowEditor, HelpWithoutTheManualSaysSo) {
     C<QPushButton>("btn_Help")->click();
     ASSERT_EQ(ui.Boxes.size(), 1u);
     EXPECT_EQ(ui.Boxes[0].Text.rfind("File <Manual.pdf> not found !", 0), 0u);
+}
+
+TEST_F(WindowEditor, PickersCalculatorCompassLineAndResizeGrip) {
+    Open("West window");
+    TFormVarBTtrans *first = w;
+    // A press on a general control closes an open picker.
+    C<QCheckBox>("chkOrientDiff")->setChecked(true);
+    C<QLineEdit>("edit_Orient")->setEnabled(true);
+    for (const char *control : {"editName", "editArea", "edit_Uf"}) {
+        QTest::mouseClick(C<QLineEdit>("edit_Orient"), Qt::LeftButton);
+        ASSERT_TRUE(C<QWidget>("panel_orient")->isVisibleTo(w));
+        QTest::mouseClick(C<QLineEdit>(control), Qt::LeftButton);
+        EXPECT_FALSE(C<QWidget>("panel_orient")->isVisibleTo(w)) << control;
+    }
+    // The calculator takes the area when it evaluates to a value other than 0.
+    const std::pair<QString, QString> cases[] = {{"1.2*1.5", "1.2*1.5"}, {"0", ""}, {"2*(", ""}};
+    for (const auto &[area, input] : cases) {
+        C<QLineEdit>("editArea")->setText(area);
+        Trigger("ItemEQ");
+        ASSERT_NE(Tform_equation::Instance(), nullptr);
+        EXPECT_EQ(Tform_equation::Instance()->edit_Input->text(), input) << area.toStdString();
+        EXPECT_EQ(Tform_equation::Instance()->windowTitle(),
+                  "Calculator : Area " + first->windowTitle());
+    }
+    // Its result goes into the area field and marks the editor changed.
+    Tform_equation::Instance()->edit_Input->setText("2*0.9");
+    Tform_equation::Instance()->Evaluate();
+    Tform_equation::Instance()->Transfer(true);
+    EXPECT_EQ(C<QLineEdit>("editArea")->text().toDouble(), 1.8);
+    EXPECT_TRUE(Modified());
+    // X of another window editor closes it too.
+    Open("West window", 1);
+    w->btnCancel->click();
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(Tform_equation::Instance(), nullptr);
+    // The compass line shows only while the window is at most 720 pixels wide; the grip's
+    // double click gives the window its size back.
+    w = first;
+    w->resize(800, 600);
+    EXPECT_TRUE(C<QLabel>("lb_Kompas")->isHidden());
+    QTest::mouseDClick(C<QLabel>("img_Resizable"), Qt::LeftButton);
+    EXPECT_EQ(w->size(), QSize(700, 490));
+    EXPECT_FALSE(C<QLabel>("lb_Kompas")->isHidden());
+}
+
+TEST_F(WindowEditor, ChartCopiesAreWhitePicturesAndTheYearChartsHaveTheirOwnCourse) {
+    Open("West window");
+    QClipboard *clip = QApplication::clipboard();
+    for (const char *item : {"TTCopyClipboard", "mi_CopyOpticalChartToClipboard"}) {
+        clip->clear();
+        Trigger(item);
+        EXPECT_FALSE(clip->image().isNull()) << item;
+    }
+    // The charts keep their own look and title after the copy.
+    EXPECT_TRUE(C<QChartView>("chart_opticalProp")
+                    ->chart()
+                    ->axes(Qt::Horizontal)
+                    .value(0)
+                    ->titleText()
+                    .isEmpty());
+    Trigger("DailyExt");
+    EXPECT_TRUE(C<QAction>("DailyExt")->isChecked());
+    EXPECT_TRUE(C<QAction>("Weekly")->isChecked());
+    EXPECT_FALSE(C<QAction>("WeeklyExt")->isChecked());
+    EXPECT_EQ(C<QScrollBar>("scrollBarExtFe")->pageStep(), 24);
+    EXPECT_EQ(C<QScrollBar>("scrollBarTT")->pageStep(), 168);
+}
+
+TEST_F(WindowEditor, ResultViewsFollowTheGroundAndTheTablesColumn) {
+    RefreshElementStates();
+    Open("West window");
+    TVariantData &v = *FindVariantData(Node("West window"));
+    kv::VariantRunTarget target(v);
+    kv::RunVariantSimulation(target, true);
+    ASSERT_EQ(v.VarData.ResultsValid, 1);
+    ASSERT_EQ(v.VarData.StepsPerHour, 1);
+    // The white series turn black on the light ground and back.
+    for (const QColor colour : {QColor(Qt::black), QColor(Qt::white)}) {
+        Trigger("mi_Background");
+        for (int s : {4, 10})
+            EXPECT_EQ(w->transGraph->Line(s)->color(), colour) << s;
+    }
+    // The layer view switches its own ground, sun picture and layer colour.
+    QChartView *layers = C<QChartView>("transGraphS");
+    auto *outline = static_cast<QLineSeries *>(layers->chart()->series()[0]);
+    struct Ground {
+        QColor back, layer;
+        const char *sun;
+    };
+    for (const Ground &g : {Ground{Qt::white, QColor(0, 128, 0), "img_sun2"},
+                            Ground{Qt::black, QColor(192, 192, 192), "img_sun1"}}) {
+        Trigger("btn_BG2");
+        EXPECT_EQ(layers->chart()->backgroundBrush().color(), g.back);
+        EXPECT_EQ(outline->color(), g.layer);
+        EXPECT_EQ(C<QLabel>("img_sun")->pixmap().toImage(), C<QLabel>(g.sun)->pixmap().toImage());
+    }
+    Trigger("MenuItemTS0");
+    EXPECT_TRUE(static_cast<QLineSeries *>(layers->chart()->series()[3])->pointLabelsVisible());
+
+    // The table's menu follows the column pressed.
+    w->bt_ResultClick(2);
+    w->resize(1400, 700);
+    QTableView *grid = C<QTableView>("transGrid");
+    QApplication::processEvents();
+    auto press = [&](int column, Qt::MouseButton button) {
+        const QPoint at(grid->columnViewportPosition(column) + 3, 40);
+        QTest::mousePress(grid->viewport(), button, {}, at);
+        QTest::mouseRelease(grid->viewport(), button, {}, at);
+    };
+    struct Case {
+        int column;
+        bool evaluation, values;
+        const char *sumPositive;
+    };
+    for (const Case &c : {Case{1, false, false, "Sum of all heating flags (H)"},
+                          Case{2, true, false, "Sum of all heating flags (H)"},
+                          Case{5, true, true, "Sum of all positive column data"}}) {
+        press(c.column, Qt::LeftButton);
+        EXPECT_EQ(C<QAction>("Evaluation1")->isEnabled(), c.evaluation) << c.column;
+        EXPECT_EQ(C<QAction>("mi_Max")->isEnabled(), c.values) << c.column;
+        EXPECT_EQ(C<QAction>("mi_SumPositive")->text(), c.sumPositive) << c.column;
+        // With one step per hour there are no hourly means to copy.
+        EXPECT_FALSE(C<QAction>("MenuItem6")->isVisible()) << c.column;
+    }
+    // A right press selects the column, and the column copy takes it.
+    press(5, Qt::RightButton);
+    QApplication::clipboard()->clear();
+    Trigger("MenuItem4");
+    const QStringList lines = QApplication::clipboard()->text().split("\r\n");
+    ASSERT_GT(lines.size(), 3);
+    EXPECT_EQ(lines[0], grid->model()->index(0, 5).data().toString());
+    EXPECT_EQ(lines[2], grid->model()->index(2, 5).data().toString());
+
+    // Title rows and the first two columns are framed in silver.
+    grid->clearSelection();
+    grid->setCurrentIndex({});
+    grid->scrollToTop();
+    const QImage picture = grid->viewport()->grab().toImage();
+    auto at = [&](int column, int y) {
+        return picture.pixelColor(grid->columnViewportPosition(column) + 2, y);
+    };
+    EXPECT_EQ(at(1, grid->rowViewportPosition(4) - 1), QColor(192, 192, 192));
+    EXPECT_EQ(at(5, grid->rowViewportPosition(2) - 1), QColor(192, 192, 192));
+    EXPECT_NE(at(5, grid->rowViewportPosition(5) - 1), QColor(192, 192, 192));
+    EXPECT_NE(at(5, grid->rowViewportPosition(5) - 1), at(5, grid->rowViewportPosition(5) + 1));
 }

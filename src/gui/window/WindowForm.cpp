@@ -51,6 +51,8 @@
 #include "gui/DocumentViewer.h"
 #include "gui/EditorWidgets.h"
 #include "gui/TreeWindow.h"
+#include "gui/libraries/EquationForm.h"
+#include "gui/resources/Pictures.h"
 #include "gui/results/ResultPage.h"
 #include "gui/window/WindowFormParts.h"
 
@@ -129,6 +131,10 @@ TFormVarBTtrans::TFormVarBTtrans(TFElementeTree *owner, TBTWindow &element, kv::
     row->addWidget(btn_Help);
     row->addWidget(btnUebernehmenAll);
     row->addWidget(lb_NoValidData, 1);
+    img_Resizable = WinParts::Named(new QLabel(bottom), "img_Resizable");
+    img_Resizable->setPixmap(QPixmap::fromImage(kvgui::NamedPicture("img_Resizable")));
+    img_Resizable->installEventFilter(this);
+    row->addWidget(img_Resizable, 0, Qt::AlignRight | Qt::AlignBottom);
     lay->addWidget(bottom);
     SetContent(content);
     connect(btn_Help, &QPushButton::clicked, this, [this] { btn_HelpClick(); });
@@ -144,6 +150,13 @@ TFormVarBTtrans::TFormVarBTtrans(TFElementeTree *owner, TBTWindow &element, kv::
     Timer2->setInterval(1);
     connect(Timer2, &QTimer::timeout, this, [this] { Timer2Timer(); });
 
+    // A press on these general controls closes the orientation and slope pickers.
+    for (QWidget *w : std::initializer_list<QWidget *>{
+             PageControl, chart_opticalProp, chkOrientDiff, chk_UserOptik, chk_fixedU, editArea,
+             editFSI, editHce, editHci, editName, edit_Ff, edit_Uf, edit_ai, grid_OP->viewport()}) {
+        w->setProperty("kvHidesPickers", true);
+        w->installEventFilter(this);
+    }
     InitGrids();
     FillGlazingList();
     EnableOrientationControls(chkOrientDiff->isChecked());
@@ -499,8 +512,33 @@ bool TFormVarBTtrans::ValidateAndAccept() {
 }
 
 void TFormVarBTtrans::CancelClick() {
+    // X closes the calculator whichever editor it serves.
+    if (Tform_equation *calculator = Tform_equation::Instance())
+        calculator->close();
     LayerPlayActive = false;
     TEditorBase::CancelClick();
+}
+
+void TFormVarBTtrans::ItemEQClick() { Tform_equation::OpenFor(Owner(), this, editArea); }
+
+void TFormVarBTtrans::FormResize() { lb_Kompas->setVisible(width() <= 720); }
+
+void TFormVarBTtrans::SetClientSize() {
+    if (QMdiSubWindow *sub = SubWindow())
+        sub->resize(sub->size() - size() + QSize(700, 490));
+    else
+        resize(700, 490);
+}
+
+void TFormVarBTtrans::resizeEvent(QResizeEvent *event) {
+    TEditorBase::resizeEvent(event);
+    FormResize();
+}
+
+void TFormVarBTtrans::showEvent(QShowEvent *event) {
+    TEditorBase::showEvent(event);
+    if (!event->spontaneous())
+        SetClientSize();
 }
 
 void TFormVarBTtrans::closeEvent(QCloseEvent *event) {
@@ -518,8 +556,11 @@ void TFormVarBTtrans::closeEvent(QCloseEvent *event) {
     }
     closeWithoutQuestion_ = true;
     TEditorBase::closeEvent(event);
-    if (event->isAccepted())
+    if (event->isAccepted()) {
+        if (Tform_equation *calculator = Tform_equation::Instance())
+            calculator->AttachToForm(this, nullptr, false);
         Uncount();
+    }
 }
 
 TBTWindow *TFormVarBTtrans::TreeElement() const {

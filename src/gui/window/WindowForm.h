@@ -109,6 +109,17 @@ public:
     void Timer2Timer();
     // A key on the hour cursor (zoom, axes, background, legend); false when it does nothing.
     bool TimeKey(QChar key);
+    // The background switch of the hourly chart (mi_Background) or of the layer view (btn_BG2).
+    void btn_BGClick(QObject *sender);
+    // A press on the result table: the evaluation items follow the column under the mouse, and
+    // a right press selects that column.
+    void transGridMouseDown(const QPoint &pos, Qt::MouseButton button);
+    // The calculator for the area field.
+    void ItemEQClick();
+    // The compass line of the sun view shows only while the window is narrow.
+    void FormResize();
+    // The window's default size (the resize grip's double click and every show).
+    void SetClientSize();
 
     // Controls (names as the users' manual knows them).
     QTabWidget *PageControl = nullptr, *pc_Shading = nullptr;
@@ -185,13 +196,30 @@ public:
     QScrollBar *scrollBar_ST;
     QPushButton *btn_PlayLayer;
     QLabel *lb_Time, *lb_BigTime, *lb_Ug, *lb_Itot, *lb_Itrans, *lb_Ftot, *lb_Ftotc, *lb_ai;
-    QWidget *img_sun, *shape_Ftot;
+    QLabel *img_sun, *img_sun1, *img_sun2;
+    QWidget *shape_Ftot;
+    QMenu *ChartSPopup;
+    QAction *btn_BG2, *MenuItemTS0, *MenuItemTS1;
+    QAction *mi_Background, *CopyClipboard;
+    // The table menu's items whose state follows the column pressed.
+    QAction *MenuItem3, *MenuItem4, *MenuItem6, *Evaluation1;
+    QAction *mi_MeanVal, *mi_MeanPositive, *mi_MeanNegative, *mi_SumPositive, *mi_SumNegative,
+        *mi_Max, *mi_Min;
+    // Calculator entry, compass line, resize grip, chart copies of the other pages.
+    QMenu *Popup_EQ;
+    QAction *ItemEQ;
+    QLabel *lb_Kompas, *img_Resizable;
+    QAction *TTCopyClipboard, *mi_CopyOpticalChartToClipboard;
+    QMenu *PopupExtGraph;
+    QAction *DailyExt, *WeeklyExt, *MonthlyExt, *YearlyExt;
 
 protected:
     bool ValidateAndAccept() override;
     void CancelClick() override;
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void BuildGeneralPage();
@@ -213,6 +241,7 @@ private:
     void ShowBTWindowResults(const S_Var_BT_trans &record);
     void combo_TQlayerChange();
     void MenuItemTQValuesClick(QAction *item);
+    void ChartGroundChanged();
     void btn_HelpClick();
     bool OpticsKeyAllowed(int row, int column, QChar ch, QString &refusal) const;
     int Panes() const; // 1..3, 0 for none

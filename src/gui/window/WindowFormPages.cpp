@@ -13,11 +13,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <QtCharts/QChart>
@@ -160,6 +162,15 @@ void TFormVarBTtrans::BuildGeneralPage() {
     addRow("Name", editName);
     addRow("Comment", editComm);
     addRow(QString::fromUtf8("Area [m²]"), editArea, labelACalc);
+    // The area takes an expression: the calculator helps to write it.
+    Popup_EQ = Named(new QMenu(this), "Popup_EQ");
+    ItemEQ = Named(Popup_EQ->addAction("Calculator ..."), "ItemEQ");
+    connect(ItemEQ, &QAction::triggered, this, [this] { ItemEQClick(); });
+    for (QWidget *w : std::initializer_list<QWidget *>{editArea, labelACalc}) {
+        w->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(w, &QWidget::customContextMenuRequested, this,
+                [this, w](const QPoint &pos) { Popup_EQ->popup(w->mapToGlobal(pos)); });
+    }
     addRow("fsi [-]", editFSI);
     addRow(QString::fromUtf8("hci [W/m²K]"), editHci, btn_Info_hc);
     grid->addWidget(lb_hce, r, 0);
@@ -350,9 +361,24 @@ void TFormVarBTtrans::BuildGeneralPage() {
         mi_CopyTable->setEnabled(wasChecked);
         mi_InsertTable->setEnabled(wasChecked && kv::Shared().lb_GridKind == "winBT");
     });
+    OpticsPopup->addSeparator();
+    mi_CopyOpticalChartToClipboard =
+        Named(OpticsPopup->addAction("Copy chart to clipboard"), "mi_CopyOpticalChartToClipboard");
+    connect(mi_CopyOpticalChartToClipboard, &QAction::triggered, this, [this] {
+        // The copy is for documents: on white, with the angle named under it.
+        auto *x = chart_opticalProp->chart()->axes(Qt::Horizontal).value(0);
+        if (x)
+            x->setTitleText(QString::fromUtf8("Incident angle (0°: perpendicular)"));
+        WinParts::CopyChartOnWhite(chart_opticalProp);
+        if (x)
+            x->setTitleText(QString());
+    });
     connect(grid_OP, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
         OpticsPopup->popup(grid_OP->viewport()->mapToGlobal(pos));
     });
+    chart_opticalProp->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(chart_opticalProp, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { OpticsPopup->popup(chart_opticalProp->mapToGlobal(pos)); });
     connect(grid_OP, &QTableWidget::itemChanged, this, [this] { DataChanged(); });
     connect(grid_OP, &QTableWidget::cellDoubleClicked, this, [this](int row, int col) {
         if (!chk_UserOptik->isChecked() || row < 1 || row > 9 || col < 2)
@@ -578,20 +604,36 @@ void TFormVarBTtrans::BuildShadingPage() {
             SelectedScheduleLine = row;
     });
     connect(grid_TT, &QTableWidget::itemChanged, this, [this] { DataChanged(); });
-    // Course menu of the year charts.
+    // Course menus of the two year charts, each with its own choice.
     PopupTTGraph = Named(new QMenu(this), "PopupTTGraph");
     Daily = Named(PopupTTGraph->addAction("Daily course"), "Daily");
     Weekly = Named(PopupTTGraph->addAction("Weekly course"), "Weekly");
     Monthly = Named(PopupTTGraph->addAction("Monthly course"), "Monthly");
     Yearly = Named(PopupTTGraph->addAction("Yearly course"), "Yearly");
+    PopupTTGraph->addSeparator();
+    TTCopyClipboard = Named(PopupTTGraph->addAction("Copy chart to clipboard"), "TTCopyClipboard");
+    connect(TTCopyClipboard, &QAction::triggered, this,
+            [this] { WinParts::CopyChartOnWhite(chartTT); });
+    PopupExtGraph = Named(new QMenu(this), "PopupExtGraph");
+    DailyExt = Named(PopupExtGraph->addAction("Daily course"), "DailyExt");
+    WeeklyExt = Named(PopupExtGraph->addAction("Weekly course"), "WeeklyExt");
+    MonthlyExt = Named(PopupExtGraph->addAction("Monthly course"), "MonthlyExt");
+    YearlyExt = Named(PopupExtGraph->addAction("Yearly course"), "YearlyExt");
     for (QAction *a : {Daily, Weekly, Monthly, Yearly}) {
         a->setCheckable(true);
-        connect(a, &QAction::triggered, this, [this, a] {
-            ScheduleViewChanged(chartTT, scrollBarTT, a);
-            ScheduleViewChanged(chartExtFe, scrollBarExtFe, a);
-        });
+        connect(a, &QAction::triggered, this,
+                [this, a] { ScheduleViewChanged(chartTT, scrollBarTT, a); });
+    }
+    for (QAction *a : {DailyExt, WeeklyExt, MonthlyExt, YearlyExt}) {
+        a->setCheckable(true);
+        connect(a, &QAction::triggered, this,
+                [this, a] { ScheduleViewChanged(chartExtFe, scrollBarExtFe, a); });
     }
     Weekly->setChecked(true);
+    WeeklyExt->setChecked(true);
+    chartExtFe->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(chartExtFe, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { PopupExtGraph->popup(chartExtFe->mapToGlobal(pos)); });
     for (QScrollBar *b : {scrollBarTT, scrollBarExtFe}) {
         b->setRange(0, 8592);
         b->setPageStep(168);
@@ -790,6 +832,11 @@ void TFormVarBTtrans::BuildShadingPage() {
             SetViewChart(chart_SolPos, chart);
         }
         g->addWidget(chart_SolPos, row + 1, 2, 1, 3);
+        lb_Kompas = Named(new QLabel(" NW          W           SW           S           SE       "
+                                     "     E           NE",
+                                     box),
+                          "lb_Kompas");
+        g->addWidget(lb_Kompas, row + 2, 2, 1, 3);
         outer->addWidget(box);
         connect(scrollBar_SolPos, &QScrollBar::valueChanged, this, [this] { ShowSunGeometry(); });
         connect(combo_Day, &QComboBox::currentIndexChanged, this, [this] { ShowSunGeometry(); });
@@ -812,6 +859,26 @@ void TFormVarBTtrans::BuildShadingPage() {
 // ---------------------------------------------------------------- key filters
 
 bool TFormVarBTtrans::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() == QEvent::MouseButtonDblClick && watched == img_Resizable) {
+        SetClientSize();
+        return true;
+    }
+    if (event->type() == QEvent::MouseButtonPress && watched->property("kvHidesPickers").toBool()) {
+        panel_orient->hide();
+        panel_slope->hide();
+        if (watched == grid_OP->viewport()) {
+            mi_InsertTable->setEnabled(kv::Shared().lb_GridKind == "winBT");
+            const int row = grid_OP->currentRow();
+            lb_Anm->setVisible(row >= 7 && row <= 9);
+        }
+        return false;
+    }
+    if (event->type() == QEvent::MouseButtonPress && transGrid &&
+        watched == transGrid->viewport()) {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        transGridMouseDown(mouse->position().toPoint(), mouse->button());
+        return false;
+    }
     if (event->type() == QEvent::MouseButtonPress &&
         (watched == edit_Orient || watched == edit_Slope)) {
         auto *e = static_cast<QLineEdit *>(watched);
@@ -1110,35 +1177,38 @@ void TFormVarBTtrans::OpenScheduleLineDialog() {
 }
 
 void TFormVarBTtrans::ScheduleViewChanged(QChartView *chart, QScrollBar *bar, QAction *checked) {
+    const bool ext = chart == chartExtFe;
+    QAction *daily = ext ? DailyExt : Daily, *weekly = ext ? WeeklyExt : Weekly,
+            *monthly = ext ? MonthlyExt : Monthly, *yearly = ext ? YearlyExt : Yearly;
     if (checked) {
-        for (QAction *a : {Daily, Weekly, Monthly, Yearly})
+        for (QAction *a : {daily, weekly, monthly, yearly})
             a->setChecked(a == checked);
-        bar->setVisible(checked != Yearly);
+        bar->setVisible(checked != yearly);
         auto setBar = [bar](int large, int small, int max) {
             bar->setPageStep(large);
             bar->setSingleStep(small);
             bar->setMaximum(max);
         };
-        if (checked == Daily)
+        if (checked == daily)
             setBar(24, 1, 8736);
-        else if (checked == Weekly)
+        else if (checked == weekly)
             setBar(168, 24, 8592);
-        else if (checked == Monthly)
+        else if (checked == monthly)
             setBar(730, 168, 8030);
         else
             bar->setValue(0);
     }
     const int p = bar->value();
-    const int s = Daily->isChecked()     ? 24
-                  : Monthly->isChecked() ? 730
-                  : Yearly->isChecked()  ? 8760
+    const int s = daily->isChecked()     ? 24
+                  : monthly->isChecked() ? 730
+                  : yearly->isChecked()  ? 8760
                                          : 168;
     auto *x = qobject_cast<QValueAxis *>(chart->chart()->axes(Qt::Horizontal).value(0));
     if (x)
         x->setRange(p, p + s);
-    const char *word = Daily->isChecked() ? "day: " : Monthly->isChecked() ? "month: " : "week: ";
+    const char *word = daily->isChecked() ? "day: " : monthly->isChecked() ? "month: " : "week: ";
     chart->chart()->setTitle(
-        Yearly->isChecked()
+        yearly->isChecked()
             ? QString::fromUtf8(
                   "<<  Fe [-]                       year                       Re [m²K/W]  >>")
             : QString::fromUtf8("<<  Fe [-]                       ") + word +

@@ -1,6 +1,10 @@
 #include "gui/window/WindowFormParts.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QPainter>
+#include <QtCharts/QChart>
+#include <QtCharts/QLegend>
 #include <cmath>
 
 #include "core/window/WindowResultViews.h"
@@ -24,6 +28,17 @@ void SetCell(QTableWidget *grid, int row, int column, const char *text) {
 std::string Cell(const QTableWidget *grid, int row, int column) {
     const QTableWidgetItem *item = grid->item(row, column);
     return item ? item->text().toStdString() : std::string();
+}
+
+void CopyChartOnWhite(QChartView *view) {
+    QChart *chart = view->chart();
+    const QBrush ground = chart->backgroundBrush();
+    const QBrush legend = chart->legend()->brush();
+    chart->setBackgroundBrush(Qt::white);
+    chart->legend()->setBrush(Qt::white);
+    QApplication::clipboard()->setPixmap(view->grab());
+    chart->setBackgroundBrush(ground);
+    chart->legend()->setBrush(legend);
 }
 
 } // namespace WinParts

@@ -7,6 +7,7 @@
 #include <QPolygonF>
 #include <QTableWidget>
 #include <QWidget>
+#include <QtCharts/QChartView>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,10 @@ template <class T> T *Named(T *w, const char *name) {
 void SetCell(QTableWidget *grid, int row, int column, const std::string &text);
 void SetCell(QTableWidget *grid, int row, int column, const char *text);
 std::string Cell(const QTableWidget *grid, int row, int column);
+
+// Puts a picture of the chart on a white ground on the clipboard and gives the chart its own
+// ground back. A picture is what this platform's clipboard takes from a chart.
+void CopyChartOnWhite(QChartView *view);
 
 } // namespace WinParts
 

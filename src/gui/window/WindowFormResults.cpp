@@ -11,8 +11,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTimer>
@@ -35,6 +38,7 @@
 #include "core/window/WindowResultViews.h"
 #include "core/zone/ZoneElement.h"
 #include "gui/ChartViews.h"
+#include "gui/resources/Pictures.h"
 #include "gui/results/ResultPage.h"
 #include "gui/window/WindowForm.h"
 #include "gui/window/WindowFormParts.h"
@@ -54,6 +58,35 @@ struct BusyScope {
 };
 
 QColor Packed(unsigned v) { return QColor(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF); }
+
+// The table draws its own grid: the title rows and the time and date columns get a silver frame
+// that also covers the grid lines before them, so they read as one block of headings; the data
+// cells get the usual grid line on their right and lower edge.
+class TitleFrameDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override {
+        QStyledItemDelegate::paint(painter, option, index);
+        const QRect &r = option.rect;
+        painter->save();
+        painter->setBrush(Qt::NoBrush);
+        if (index.row() <= 1 || index.column() <= 1) {
+            painter->setPen(QColor(192, 192, 192));
+            // A drawn rectangle covers one pixel beyond its right and lower edge.
+            painter->drawRect(
+                QRect(QPoint(r.left() - 1, r.top() - 1), QPoint(r.right() - 1, r.bottom() - 1)));
+        } else {
+            const auto *view = qobject_cast<const QWidget *>(parent());
+            const int grid =
+                view ? view->style()->styleHint(QStyle::SH_Table_GridLineColor, &option, view) : 0;
+            painter->setPen(QColor::fromRgba(static_cast<QRgb>(grid)));
+            painter->drawLine(r.topRight(), r.bottomRight());
+            painter->drawLine(r.bottomLeft(), r.bottomRight());
+        }
+        painter->restore();
+    }
+};
 
 struct SeriesDef {
     const char *title;
@@ -114,7 +147,8 @@ void TFormVarBTtrans::BuildResultPage() {
         v->addWidget(lb_SeriesValue);
         ChartPopup = Named(new QMenu(this), "ChartPopup");
         ChartPopup->addAction("Chart Data");
-        auto *bg = Named(ChartPopup->addAction("Switch background  <b>"), "mi_Background");
+        mi_Background = Named(ChartPopup->addAction("Switch background  <b>"), "mi_Background");
+        QAction *bg = mi_Background;
         MenuItemLegend =
             Named(ChartPopup->addAction("Legend                        <l>"), "MenuItemLegend");
         MenuItemTQleftAxis = Named(ChartPopup->addAction("SHOW LEFT AXIS"), "MenuItemTQleftAxis");
@@ -142,7 +176,8 @@ void TFormVarBTtrans::BuildResultPage() {
             a->setObjectName(QString("MenuItemTQ%1").arg(i));
             MenuItemTQ[static_cast<size_t>(i)] = a;
         }
-        auto *copy = Named(ChartPopup->addAction("Copy chart to clipboard"), "CopyClipboard");
+        CopyClipboard = Named(ChartPopup->addAction("Copy chart to clipboard"), "CopyClipboard");
+        QAction *copy = CopyClipboard;
         MenuItemTQValues = Named(ChartPopup->addAction("Display values when mouse is over a line"),
                                  "MenuItemTQValues");
         for (QAction *a : ChartPopup->actions())
@@ -151,7 +186,9 @@ void TFormVarBTtrans::BuildResultPage() {
                 connect(a, &QAction::triggered, this, [this, a] { MenuItemTQValuesClick(a); });
             }
         connect(copy, &QAction::triggered, transGraph, &TResultChart::CopyToClipboard);
-        connect(bg, &QAction::triggered, transGraph, &TResultChart::ToggleBackground);
+        connect(bg, &QAction::triggered, this, [this] { btn_BGClick(mi_Background); });
+        connect(transGraph->BackgroundAction(), &QAction::triggered, this,
+                [this] { ChartGroundChanged(); });
         // A double click brings the cursor back to the last position of any result page.
         connect(transGraph, &TResultChart::doubleClicked, this, [this] {
             scrollBarTime->setValue(QString::fromStdString(kv::Shared().lb_Loop).toInt());
@@ -234,8 +271,8 @@ void TFormVarBTtrans::BuildResultPage() {
         });
         TablePopup = Named(new QMenu(this), "TablePopup");
         TablePopup->addAction("Numerical Results");
-        auto *copyTable = Named(TablePopup->addAction("Copy table to clipboard"), "MenuItem3");
-        connect(copyTable, &QAction::triggered, this, [this] {
+        MenuItem3 = Named(TablePopup->addAction("Copy table to clipboard"), "MenuItem3");
+        connect(MenuItem3, &QAction::triggered, this, [this] {
             const kv::ResultTable *t = model_->Table();
             if (!t)
                 return;
@@ -247,12 +284,19 @@ void TFormVarBTtrans::BuildResultPage() {
             }
             QApplication::clipboard()->setText(text);
         });
-        // Column copies and evaluations act on the column of the current cell.
+        // Column copies and evaluations act on the left column of the selection, else on the
+        // column of the current cell.
         auto column = [this] {
-            return transGrid->currentIndex().isValid() ? transGrid->currentIndex().column() : -1;
+            int c = -1;
+            for (const QModelIndex &i : transGrid->selectionModel()->selectedIndexes())
+                if (c < 0 || i.column() < c)
+                    c = i.column();
+            if (c < 0 && transGrid->currentIndex().isValid())
+                c = transGrid->currentIndex().column();
+            return c;
         };
-        auto *copyColumn = Named(TablePopup->addAction("Copy column to clipboard"), "MenuItem4");
-        connect(copyColumn, &QAction::triggered, this, [this, column] {
+        MenuItem4 = Named(TablePopup->addAction("Copy column to clipboard"), "MenuItem4");
+        connect(MenuItem4, &QAction::triggered, this, [this, column] {
             const kv::ResultTable *t = model_->Table();
             const int c = column();
             if (!t || c < 0)
@@ -262,9 +306,9 @@ void TFormVarBTtrans::BuildResultPage() {
                 text += Q(t->Cell(r, c)) + "\r\n";
             QApplication::clipboard()->setText(text);
         });
-        auto *means = Named(TablePopup->addAction("Copy column to clipboard (hourly mean values)"),
-                            "MenuItem6");
-        connect(means, &QAction::triggered, this, [this, column] {
+        MenuItem6 = Named(TablePopup->addAction("Copy column to clipboard (hourly mean values)"),
+                          "MenuItem6");
+        connect(MenuItem6, &QAction::triggered, this, [this, column] {
             const kv::ResultTable *t = model_->Table();
             TVariantData *v = FindVariantData(Node());
             const int c = column();
@@ -280,7 +324,13 @@ void TFormVarBTtrans::BuildResultPage() {
             QApplication::clipboard()->setText(text);
         });
         QMenu *evaluation = TablePopup->addMenu("Evaluation");
-        evaluation->menuAction()->setObjectName("Evaluation1");
+        Evaluation1 = evaluation->menuAction();
+        Evaluation1->setObjectName("Evaluation1");
+        evaluation->addAction("Evaluate Column");
+        evaluation->addSeparator();
+        QAction **evaluationItems[] = {&mi_MeanVal,     &mi_MeanPositive, &mi_MeanNegative,
+                                       &mi_SumPositive, &mi_SumNegative,  &mi_Max,
+                                       &mi_Min};
         const std::pair<const char *, const char *> items[] = {
             {"mi_MeanVal", "MEAN"},     {"mi_MeanPositive", "MEAN+"}, {"mi_MeanNegative", "MEAN-"},
             {"mi_SumPositive", "SUM+"}, {"mi_SumNegative", "SUM-"},   {"mi_Max", "MAX"},
@@ -294,6 +344,7 @@ void TFormVarBTtrans::BuildResultPage() {
                                   " Min column value "};
         for (std::size_t i = 0; i < 7; ++i) {
             QAction *a = Named(evaluation->addAction(captions[i]), items[i].first);
+            *evaluationItems[i] = a;
             const std::string word = items[i].second;
             connect(a, &QAction::triggered, this, [this, column, word] {
                 const kv::ResultTable *t = model_->Table();
@@ -309,6 +360,9 @@ void TFormVarBTtrans::BuildResultPage() {
             });
         }
         transGrid->setContextMenuPolicy(Qt::CustomContextMenu);
+        transGrid->viewport()->installEventFilter(this);
+        transGrid->setShowGrid(false);
+        transGrid->setItemDelegate(new TitleFrameDelegate(transGrid));
         connect(transGrid, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
             TablePopup->popup(transGrid->viewport()->mapToGlobal(pos));
         });
@@ -320,6 +374,7 @@ void TFormVarBTtrans::BuildResultPage() {
         v->addWidget(new QLabel("Layer-Temperatures ", panel_transGraphS));
         transGraphS = Named(new QChartView(panel_transGraphS), "transGraphS");
         auto *chart = new QChart;
+        chart->setBackgroundBrush(Qt::black);
         auto *x = new QValueAxis;
         auto *y = new QValueAxis;
         y->setRange(-15, 50);
@@ -331,6 +386,11 @@ void TFormVarBTtrans::BuildResultPage() {
             s->setName(i < 3 ? "layer" : "temp");
             s->setColor(i < 3 ? QColor(192, 192, 192) : Qt::red);
             s->setPointsVisible(i == 3);
+            if (i == 3) {
+                s->setPointLabelsFormat("@yPoint");
+                s->setPointLabelsColor(Qt::red);
+                s->setPointLabelsClipping(false);
+            }
             chart->addSeries(s);
             s->attachAxis(x);
             s->attachAxis(y);
@@ -346,7 +406,17 @@ void TFormVarBTtrans::BuildResultPage() {
         lb_Ftot = Named(new QLabel(panel_transGraphS), "lb_Ftot");
         lb_Ftotc = Named(new QLabel(panel_transGraphS), "lb_Ftotc");
         lb_ai = Named(new QLabel(panel_transGraphS), "lb_ai");
-        img_sun = Named(new QLabel(QString::fromUtf8("☀"), panel_transGraphS), "img_sun");
+        // The sun symbol has a picture for the dark and one for the light ground.
+        img_sun1 = Named(new QLabel(panel_transGraphS), "img_sun1");
+        img_sun1->setPixmap(QPixmap::fromImage(kvgui::NamedPicture("img_sun1")));
+        img_sun1->hide();
+        img_sun2 = Named(new QLabel(panel_transGraphS), "img_sun2");
+        img_sun2->setPixmap(QPixmap::fromImage(kvgui::NamedPicture("img_sun2")));
+        img_sun2->hide();
+        img_sun = Named(new QLabel(panel_transGraphS), "img_sun");
+        img_sun->setPixmap(img_sun1->pixmap());
+        for (QLabel *l : {lb_Time, lb_BigTime})
+            l->setStyleSheet("background: black; color: rgb(0, 255, 0);");
         shape_Ftot = Named(new QLabel("////", panel_transGraphS), "shape_Ftot");
         for (QWidget *w :
              std::initializer_list<QWidget *>{lb_Time, lb_BigTime, img_sun, lb_Itot, lb_Itrans,
@@ -370,6 +440,21 @@ void TFormVarBTtrans::BuildResultPage() {
             if (LayerPlayActive)
                 Timer2->start();
         });
+        ChartSPopup = Named(new QMenu(this), "ChartSPopup");
+        btn_BG2 = Named(ChartSPopup->addAction("Switch background"), "btn_BG2");
+        MenuItemTS0 = Named(ChartSPopup->addAction("Display values "), "MenuItemTS0");
+        MenuItemTS0->setCheckable(true);
+        MenuItemTS1 = Named(ChartSPopup->addAction("Copy chart to clipboard"), "MenuItemTS1");
+        connect(btn_BG2, &QAction::triggered, this, [this] { btn_BGClick(btn_BG2); });
+        connect(MenuItemTS0, &QAction::triggered, this, [this](bool checked) {
+            auto *profile = static_cast<QLineSeries *>(transGraphS->chart()->series().value(3));
+            profile->setPointLabelsVisible(checked);
+        });
+        connect(MenuItemTS1, &QAction::triggered, this,
+                [this] { QApplication::clipboard()->setPixmap(transGraphS->grab()); });
+        transGraphS->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(transGraphS, &QWidget::customContextMenuRequested, this,
+                [this](const QPoint &pos) { ChartSPopup->popup(transGraphS->mapToGlobal(pos)); });
     }
     for (QWidget *w : {panel_transGraph, panel_transTab, panel_transGraphS})
         lay->addWidget(w, 1);
@@ -745,7 +830,7 @@ bool TFormVarBTtrans::TimeKey(QChar key) {
         else
             toggle(MenuItemTQleftAxis), toggle(MenuItemTQrightAxis);
     } else if (k == 'b') {
-        ChartPopup->findChild<QAction *>("mi_Background")->trigger();
+        mi_Background->trigger();
     } else if (k == 'l') {
         MenuItemLegend->setChecked(!MenuItemLegend->isChecked());
         MenuItemTQValuesClick(MenuItemLegend);
@@ -761,4 +846,49 @@ bool TFormVarBTtrans::TimeKey(QChar key) {
         return false;
     }
     return true;
+}
+
+void TFormVarBTtrans::btn_BGClick(QObject *sender) {
+    if (sender == btn_BG2) {
+        // The layer view switches on its own: dark ground with silver layers, light with green.
+        QChart *chart = transGraphS->chart();
+        const bool toBlack = chart->backgroundBrush().color() != QColor(Qt::black);
+        img_sun->setPixmap((toBlack ? img_sun1 : img_sun2)->pixmap());
+        const QString look = toBlack ? "background: black; color: rgb(0, 255, 0);"
+                                     : "background: white; color: rgb(0, 128, 0);";
+        lb_Time->setStyleSheet(look);
+        lb_BigTime->setStyleSheet(look);
+        chart->setBackgroundBrush(toBlack ? QBrush(Qt::black) : QBrush(Qt::white));
+        const QColor layer = toBlack ? QColor(192, 192, 192) : QColor(0, 128, 0);
+        const auto series = chart->series();
+        for (int i = 0; i < 3 && i < series.size(); ++i)
+            static_cast<QLineSeries *>(series[i])->setColor(layer);
+        return;
+    }
+    transGraph->BackgroundAction()->trigger();
+}
+
+void TFormVarBTtrans::ChartGroundChanged() {
+    // The two series drawn white on the dark ground would vanish on the light one.
+    const bool black = transGraph->BlackBackground();
+    for (int i : {4, 10})
+        transGraph->Line(i)->setColor(black ? Qt::white : Qt::black);
+    lb_SeriesValue->setStyleSheet(black ? "background: black;" : "background: white;");
+}
+
+void TFormVarBTtrans::transGridMouseDown(const QPoint &pos, Qt::MouseButton button) {
+    const int c = transGrid->columnAt(pos.x());
+    Evaluation1->setEnabled(c >= 2);
+    const bool values = c > 2;
+    TVariantData *variant = FindVariantData(Node());
+    const int steps = variant ? variant->VarData.StepsPerHour : 1;
+    MenuItem6->setVisible(values && steps > 1);
+    for (QAction *a : {mi_MeanVal, mi_MeanPositive, mi_MeanNegative, mi_Max, mi_Min})
+        a->setEnabled(values);
+    mi_SumPositive->setText(values ? "Sum of all positive column data"
+                                   : "Sum of all heating flags (H)");
+    mi_SumNegative->setText(values ? "Sum of all negative column data"
+                                   : "Sum of all cooling flags (C)");
+    if (button == Qt::RightButton && c >= 0 && c < model_->columnCount())
+        transGrid->selectColumn(c);
 }
