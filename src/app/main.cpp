@@ -11,6 +11,7 @@
 #include "gui/QtUiPort.h"
 #include "gui/SplashForm.h"
 #include "gui/adjacent/BTAdjForm.h"
+#include "gui/adjacent/WinAdjForm.h"
 #include "gui/ground/ErdBTForm.h"
 #include "gui/inner/InnenBTForm.h"
 #include "gui/libraries/LibraryOwner.h"
@@ -41,6 +42,7 @@ int main(int argc, char **argv) {
     RegisterZoneForm();
     RegisterInnenBTForm();
     RegisterBTAdjForm();
+    RegisterWinAdjForm();
     // RUN goes to the engine's run entry.
     kv::InstallRunEntry();
     kv::SetRunEntryHook(

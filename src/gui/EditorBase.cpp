@@ -70,7 +70,10 @@ void TEditorBase::RefreshData() {
 
 void TEditorBase::SetModified(bool modified) {
     modified_ = modified;
-    btnUebernehmen->setVisible(modified);
+    if (okInView_)
+        btnUebernehmen->setEnabled(modified);
+    else
+        btnUebernehmen->setVisible(modified);
     setWindowModified(modified);
     if (QMdiSubWindow *sub = SubWindow())
         sub->setWindowModified(modified);
@@ -125,6 +128,12 @@ void TEditorBase::SetContent(QWidget *content) {
     row->addWidget(btnCancel);
     lay->addWidget(bar);
     kvgui::ApplyFormLook(this);
+}
+
+void TEditorBase::KeepOkInView() {
+    okInView_ = true;
+    btnUebernehmen->setVisible(true);
+    btnUebernehmen->setEnabled(modified_);
 }
 
 void TEditorBase::CancelClick() {

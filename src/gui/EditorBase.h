@@ -62,6 +62,8 @@ protected:
     void SetContent(QWidget *content);
     // Cancel: closes without taking anything over.
     virtual void CancelClick();
+    // OK stays in view and shows pending changes by being enabled.
+    void KeepOkInView();
 
     void closeEvent(QCloseEvent *event) override;
 
@@ -75,4 +77,5 @@ private:
     kv::TreeNode *node_;
     QString className_;
     bool modified_ = false;
+    bool okInView_ = false;
 };

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "core/adjacent/AdjWindow.h"
 #include "core/base/Numbers.h"
 #include "core/opaque/LayerGridRules.h"
 #include "core/opaque/LayerSectionDrawing.h"
@@ -28,6 +29,7 @@
 #include "core/zone/ZoneElement.h"
 #include "gui/EditorWidgets.h"
 #include "gui/TreeWindow.h"
+#include "gui/adjacent/OrientationLists.h"
 #include "gui/layers/LayerGrid.h"
 #include "gui/layers/LayerSectionView.h"
 #include "gui/results/ResultPage.h"
@@ -73,6 +75,14 @@ void TFormBTAdj::BuildGeneralPage(QWidget *page) {
     editBTName = Edit(page, "editBTName", 0, false);
     editBTName->setReadOnly(true);
     editComm = Edit(page, "editComm", 60, false);
+    comboOrient = new QComboBox(page);
+    comboOrient->setObjectName("comboOrient");
+    comboOrient->addItems(kvgui::AdjacentOrientationItems());
+    comboOrient->setVisible(false);
+    comboNeigung = new QComboBox(page);
+    comboNeigung->setObjectName("comboNeigung");
+    comboNeigung->addItems(kvgui::AdjacentSlopeItems());
+    comboNeigung->setVisible(false);
     combo_Zone1 = new QComboBox(page);
     combo_Zone1->setObjectName("combo_Zone1");
     combo_Zone2 = new QComboBox(page);
@@ -259,6 +269,8 @@ void TFormBTAdj::LoadFromElement(TBTadj &element) {
     combo_Zone1->setCurrentIndex(position(e.IDZ_1, e.ZONE1));
     combo_Zone2->setCurrentIndex(position(e.IDZ_2, e.ZONE2));
     combo_AirCoupling->setCurrentIndex(std::clamp(e.CHOICE, 0, 3));
+    comboOrient->setCurrentIndex(e.ORIENT);
+    comboNeigung->setCurrentIndex(e.SLOPE);
     edit_mflow12->setText(Q(e.MFLOW12));
     edit_mflow21->setText(Q(e.MFLOW21));
     for (QComboBox *c : {combo_extFile12, combo_extFile21}) {
@@ -300,6 +312,8 @@ void TFormBTAdj::StoreToElement(TBTadj &e) {
     e.NAMEZ1 = z1 >= 0 ? S(combo_Zone1->currentText()) : "NONE";
     e.NAMEZ2 = z2 >= 0 ? S(combo_Zone2->currentText()) : "NONE";
     e.CHOICE = std::max(combo_AirCoupling->currentIndex(), 0);
+    e.ORIENT = comboOrient->currentIndex();
+    e.SLOPE = comboNeigung->currentIndex();
     e.MFLOW12 = S(edit_mflow12->text());
     e.MFLOW21 = S(edit_mflow21->text());
     e.CFILE12 = std::max(combo_extFile12->currentIndex(), 0);
@@ -341,6 +355,8 @@ bool TFormBTAdj::ValidateAndAccept() {
     localBT.GetData(static_cast<TEditorBase *>(this));
     LoadFromElement(localBT);
     Owner()->Commands().AcceptDialog(Node(), static_cast<TEditorBase *>(this));
+    // The windows that follow the wall take its slope and orientation.
+    PropagateToWindows(Node());
     SetModified(false);
     ClearMessages();
     TBTadj *e = TreeElement();

@@ -57,6 +57,8 @@ public:
               *editHc1 = nullptr, *editHc2 = nullptr, *editFSI1 = nullptr, *editFSI2 = nullptr,
               *editE1 = nullptr, *editE2 = nullptr, *edit_mflow12 = nullptr,
               *edit_mflow21 = nullptr;
+    // Carried for the element and handed to its windows; not shown on this form.
+    QComboBox *comboOrient = nullptr, *comboNeigung = nullptr;
     QComboBox *combo_Zone1 = nullptr, *combo_Zone2 = nullptr, *combo_AirCoupling = nullptr,
               *combo_extFile12 = nullptr, *combo_extFile21 = nullptr;
     QLabel *labelACalc = nullptr, *labelU = nullptr, *labelBereichID = nullptr,

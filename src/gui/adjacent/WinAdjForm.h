@@ -1,0 +1,101 @@
+#pragma once
+// The editor window of a window set into an element between zones: name, area, orientation
+// (its wall's unless it keeps its own), the glazing typed or chosen from the window library, the
+// frame, the shading inputs, the optical table, and the glazing's face temperatures and flow of
+// the last run. It edits a working copy; OK stays in view and is enabled by an edit.
+#include <memory>
+#include <vector>
+
+#include "core/adjacent/AdjWindow.h"
+#include "gui/EditorBase.h"
+
+class QAbstractButton;
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class QTableWidget;
+class QTimer;
+class TResultPage;
+class TResultChart;
+namespace kv {
+class SeriesResultTable;
+}
+
+class TFormWinAdj : public TEditorBase, public IADJWindowEditor {
+    Q_OBJECT
+public:
+    TFormWinAdj(TFElementeTree *owner, TADJWindow &element, kv::TreeNode *node,
+                QWidget *parent = nullptr);
+    ~TFormWinAdj() override;
+
+    std::string ClassName() const override { return TEditorBase::ClassName(); }
+    std::string Caption() const override { return TEditorBase::Caption(); }
+    bool IsModified() const override { return TEditorBase::IsModified(); }
+    void BringToFront() override { TEditorBase::BringToFront(); }
+    void Close() override { TEditorBase::Close(); }
+    void RefreshData() override { TEditorBase::RefreshData(); }
+    bool TakeOver() override { return TEditorBase::TakeOver(); }
+
+    // IADJWindowEditor
+    void StoreToElement(TADJWindow &element) override;
+    void LoadFromElement(TADJWindow &element) override;
+    void UpdateForm() override;
+    void ShowResults() override;
+    bool SetOrientation(int index) override;
+    bool SetSlope(int index) override;
+
+    void EnableOrientation(bool enable);
+    void FollowWallOrientation();
+    // The general data of another window into the working copy, shown as unchanged.
+    bool TransferToForm(const TADJWindow &source);
+    // "Copy to marked window elements".
+    void TransferToMarkedWindows();
+    void DataChanged();
+
+    const kv::SeriesResultTable *ResultTable() const { return table_.get(); }
+
+    QTabWidget *PageControl1 = nullptr, *PageControl_Verschattung = nullptr;
+    QLineEdit *editName = nullptr, *editComm = nullptr, *editArea = nullptr, *edit_U = nullptr,
+              *edit_Uf = nullptr, *edit_Ff = nullptr, *editFSI = nullptr, *edit_FsConst = nullptr,
+              *edit_FsImax = nullptr, *edit_Imax = nullptr;
+    std::vector<QLineEdit *> shadingGeometry; // editFh_g ... editFt_h
+    QCheckBox *chkOrientDiff = nullptr;
+    QComboBox *comboOrient = nullptr, *comboNeigung = nullptr, *combo_Auswahl = nullptr;
+    QLabel *label_Orient = nullptr, *label_Neigung = nullptr, *labelACalc = nullptr,
+           *lb_Aglazing = nullptr, *lb_Aframe = nullptr, *lb_g = nullptr, *lb_Win_ID = nullptr,
+           *lb_Description = nullptr, *lb_NoGlazing = nullptr, *lb_Loop = nullptr,
+           *lb_NoValidData = nullptr;
+    QGroupBox *rg_Shading = nullptr;
+    QButtonGroup *shadingButtons = nullptr;
+    QTableWidget *grid_opticalProp = nullptr, *grid_Qmon = nullptr;
+    QPushButton *btn_Help = nullptr, *btnUebernehmenAllgData = nullptr, *bt_Result1 = nullptr,
+                *bt_Result2 = nullptr, *bt_Result3 = nullptr;
+    QWidget *panel_Mon = nullptr;
+    QTimer *Timer1 = nullptr;
+    TResultPage *resultPage = nullptr;
+    TResultChart *transGraph = nullptr;
+
+protected:
+    bool ValidateAndAccept() override;
+
+private:
+    void BuildGeneralPage(QWidget *page);
+    void BuildOpticalPage(QWidget *page);
+    void BuildResultPage(QWidget *page);
+    void GlazingChosen();
+    void ShowResultView(int view);
+    void OrientationChanged(QComboBox *combo);
+    void ShowArea();
+    TADJWindow *TreeElement() const;
+
+    TADJWindow localWin;
+    bool bBusy = false;
+    std::shared_ptr<kv::SeriesResultTable> table_;
+};
+
+void RegisterWinAdjForm();

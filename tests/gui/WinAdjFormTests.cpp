@@ -1,0 +1,239 @@
+// The editor of the window between zones driven offscreen through its controls on the two-zone
+// fixture, with the tree's element as the judge of what was taken over.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+#include "MainTestFixture.h"
+#include "core/adjacent/AdjWindowLibrary.h"
+#include "core/adjacent/AdjacentElement.h"
+#include "core/platform/Globals.h"
+#include "core/run/RunVariant.h"
+#include "core/tree/NodeDescr.h"
+#include "core/tree/NodeTypes.h"
+#include "core/variant/VariantElement.h"
+#include "gui/adjacent/WinAdjForm.h"
+
+using maintest::MainFixture;
+
+namespace {
+
+struct WinAdjEditor : MainFixture {
+    kv::TreeNode *node = nullptr;
+    std::filesystem::path oldStart;
+
+    void SetUp() override {
+        MainFixture::SetUp();
+        oldStart = StartFolder;
+        StartFolder = KV_SOURCE_DIR; // the shipped window library
+        RegisterWinAdjForm();
+        kv::InstallRunEntry();
+        ASSERT_TRUE(form->OpenProjectFile(QString::fromStdString(
+            (std::filesystem::path(KV_TEST_DATA) / "adjacent/twozones.kvd").string())));
+        for (kv::TreeNode *n : Tree()->Tree().AllNodes())
+            if (!node && dynamic_cast<TADJWindow *>(NodeElement(n)))
+                node = n;
+        ASSERT_NE(node, nullptr);
+        // Optical and shading values, which the block does not carry, so that an accept can
+        // pass.
+        Element().FS_EXT = Element().FS_MAX = Element().IMAX = "0";
+        for (auto &row : Element().OPT)
+            for (std::string &cell : row)
+                cell = "0.1";
+        ui.Clear();
+    }
+    void TearDown() override {
+        form.reset();
+        kv::RegisterEditorFactory(ADJWindowEditorClass, {});
+        kv::SetRunTargetResolver({});
+        SetRunVariantSimulationHook(nullptr);
+        StartFolder = oldStart;
+        MainFixture::TearDown();
+    }
+    TADJWindow &Element() { return *dynamic_cast<TADJWindow *>(NodeElement(node)); }
+    TFormWinAdj *Open() {
+        Tree()->Commands().TVDblClick(node);
+        auto *w = dynamic_cast<TFormWinAdj *>(dynamic_cast<TEditorBase *>(Element().Editor));
+        EXPECT_NE(w, nullptr);
+        return w;
+    }
+    template <class T> static T *C(QWidget *w, const char *name) {
+        T *c = w->findChild<T *>(name);
+        EXPECT_NE(c, nullptr) << name;
+        return c;
+    }
+    static QPushButton *Ok(QWidget *w) { return C<QPushButton>(w, "btnUebernehmen"); }
+};
+
+} // namespace
+
+TEST_F(WinAdjEditor, OkStaysInViewAndAnEditEnablesIt) {
+    // The stored orientation differs from the wall's; the window follows its wall.
+    Element().ORIENT = 5;
+    TFormWinAdj *w = Open();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(Ok(w)->isVisibleTo(w));
+    EXPECT_FALSE(Ok(w)->isEnabled());
+    EXPECT_EQ(C<QComboBox>(w, "comboOrient")->currentIndex(), 1);
+    EXPECT_FALSE(C<QComboBox>(w, "comboOrient")->isEnabled());
+    EXPECT_EQ(C<QLabel>(w, "labelACalc")->text(), "4.00 m²");
+    EXPECT_EQ(C<QComboBox>(w, "combo_Auswahl")->itemText(0),
+              "USER SETTINGS : <U-Value> and <Optical Properties>");
+    EXPECT_TRUE(ui.Boxes.empty());
+
+    QTest::keyClicks(C<QLineEdit>(w, "editComm"), " x");
+    EXPECT_TRUE(Ok(w)->isEnabled());
+    EXPECT_TRUE(Ok(w)->isVisibleTo(w));
+    Ok(w)->click();
+    EXPECT_TRUE(ui.Boxes.empty()) << (ui.Boxes.empty() ? "" : ui.Boxes.back().Text);
+    EXPECT_FALSE(Ok(w)->isEnabled());
+    EXPECT_EQ(Element().COMM, "double glazing in a wooden frame x");
+    EXPECT_EQ(Element().ORIENT, 1);
+
+    // Ticking the own orientation enables the lists.
+    C<QCheckBox>(w, "chkOrientDiff")->click();
+    EXPECT_TRUE(C<QComboBox>(w, "comboOrient")->isEnabled());
+    EXPECT_TRUE(Ok(w)->isEnabled());
+}
+
+TEST_F(WinAdjEditor, GlazingUBeyondSixIsSetToSixWithOneNotice) {
+    struct Case {
+        const char *glazing, *frame, *storedGlazing;
+        int notices;
+    };
+    for (const Case &c : {Case{"6.5", "6.5", "6.0", 1}, Case{"6.0", "1.4", "6.0", 0}}) {
+        TFormWinAdj *w = Open();
+        ui.Clear();
+        C<QLineEdit>(w, "edit_U")->setText(c.glazing);
+        C<QLineEdit>(w, "edit_Uf")->setText(c.frame);
+        Ok(w)->click();
+        int notices = 0;
+        for (const auto &box : ui.Boxes)
+            notices += box.Title == "NOTE";
+        EXPECT_EQ(notices, c.notices) << c.glazing;
+        EXPECT_EQ(Element().UGLAS, c.storedGlazing);
+        EXPECT_EQ(Element().UFRM, c.frame);
+        EXPECT_EQ(C<QLineEdit>(w, "edit_U")->text(), c.storedGlazing);
+        EXPECT_FALSE(Ok(w)->isEnabled());
+    }
+}
+
+TEST_F(WinAdjEditor, ALibraryGlazingFillsTheOpticsAndUserSettingsKeepThem) {
+    TFormWinAdj *w = Open();
+    auto *choice = C<QComboBox>(w, "combo_Auswahl");
+    const int at = choice->findText("1001", Qt::MatchStartsWith);
+    ASSERT_GT(at, 0);
+    EXPECT_TRUE(choice->itemText(at).startsWith("1001  : Single clear 4  U = 5.75 / g = 0.855"));
+    choice->setCurrentIndex(at);
+    auto *grid = C<QTableWidget>(w, "grid_opticalProp");
+    EXPECT_EQ(grid->item(1, 1)->text(), "0.831");  // transmission at 0°
+    EXPECT_EQ(grid->item(1, 11)->text(), "0.755"); // hemispherical
+    EXPECT_EQ(grid->item(2, 1)->text(), "0.076");  // reflection front
+    EXPECT_EQ(grid->item(4, 1)->text(), "0.093");  // absorption pane 1
+    EXPECT_EQ(C<QLabel>(w, "lb_g")->text(), "0.855");
+    EXPECT_EQ(C<QLineEdit>(w, "edit_U")->text(), "5.75");
+    EXPECT_EQ(C<QLabel>(w, "lb_Win_ID")->text(), "1001");
+    EXPECT_EQ(C<QLabel>(w, "lb_NoGlazing")->text(), "1");
+    EXPECT_TRUE(Ok(w)->isEnabled());
+
+    choice->setCurrentIndex(0);
+    EXPECT_EQ(C<QLabel>(w, "lb_Win_ID")->text(), "---");
+    EXPECT_EQ(C<QLabel>(w, "lb_Description")->text(), " User Definied Glazing Properties");
+    EXPECT_EQ(grid->item(1, 1)->text(), "0.831");
+    EXPECT_EQ(C<QLabel>(w, "lb_g")->text(), "0.855");
+    Ok(w)->click();
+    EXPECT_EQ(Element().GGLAS, "0.855");
+    EXPECT_EQ(Element().UGLAS, "5.75");
+    EXPECT_EQ(Element().NPANE, 1);
+    EXPECT_EQ(Element().OPT[0][0], "0.831");
+}
+
+TEST_F(WinAdjEditor, AMissingLibraryNamesTheFolderRead) {
+    StartFolder = std::filesystem::path(tmp.path().toStdString());
+    TFormWinAdj *w = Open();
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(ui.Boxes.size(), 1u);
+    EXPECT_EQ(ui.Boxes[0].Title, "ERROR: Window Library");
+    EXPECT_NE(ui.Boxes[0].Text.find(tmp.path().toStdString()), std::string::npos);
+    EXPECT_EQ(C<QComboBox>(w, "combo_Auswahl")->count(), 1);
+}
+
+TEST_F(WinAdjEditor, InvalidInputAndTheCloseQuestionKeepTheWindowAndTheElement) {
+    TFormWinAdj *w = Open();
+    auto *grid = C<QTableWidget>(w, "grid_opticalProp");
+    grid->item(3, 5)->setText("");
+    EXPECT_TRUE(Ok(w)->isEnabled());
+    ui.Script({kv::MsgAnswer::Yes});
+    w->SubWindow()->close();
+    QCoreApplication::processEvents();
+    ASSERT_GE(ui.Boxes.size(), 2u);
+    EXPECT_EQ(ui.Boxes[0].Title, "Glass door");
+    EXPECT_EQ(ui.Boxes[0].Text, "Data has been changed.\r\n\nAccept modified data ?");
+    EXPECT_NE(ui.Boxes[1].Text.find("Glazing-Data"), std::string::npos);
+    EXPECT_EQ(Element().Editor, static_cast<kv::IEditorWindow *>(static_cast<TEditorBase *>(w)));
+    EXPECT_EQ(Element().OPT[1][4], "0.1");
+    EXPECT_TRUE(Ok(w)->isEnabled());
+    // A pane count that is no whole number is named, not taken.
+    grid->item(3, 5)->setText("0.2");
+    C<QLabel>(w, "lb_NoGlazing")->setText("");
+    ui.Clear();
+    Ok(w)->click();
+    ASSERT_FALSE(ui.Boxes.empty());
+    EXPECT_NE(ui.Boxes.back().Text.find("No. of Panes"), std::string::npos);
+    EXPECT_EQ(Element().OPT[1][4], "0.1");
+}
+
+TEST_F(WinAdjEditor, CopyToMarkedWindowsKeepsEachTargetsIdentity) {
+    TFormWinAdj *w = Open();
+    auto *copy = C<QPushButton>(w, "btnUebernehmenAllgData");
+    copy->click();
+    ASSERT_EQ(ui.Boxes.size(), 1u);
+    EXPECT_EQ(ui.Boxes[0].Text, "No element selected !");
+
+    // Changes not taken over refuse the copy.
+    C<QLineEdit>(w, "edit_Uf")->setText("2.2");
+    ui.Clear();
+    copy->click();
+    ASSERT_EQ(ui.Boxes.size(), 1u);
+    EXPECT_EQ(ui.Boxes[0].Text,
+              "Data in not updated ! \r\n\r\n Press <Accept> before using this option");
+    Ok(w)->click();
+
+    // A second window on the wall, marked, with its own name, area and orientation.
+    kv::TreeNode *wall = node->Parent();
+    auto second = std::make_unique<TADJWindow>(Element());
+    second->Editor = nullptr;
+    second->NAME = "Hatch";
+    second->AREA = "0.5";
+    second->UGLAS = "3.0";
+    second->SetMark();
+    second->Lock();
+    kv::TreeNode *n2 = Tree()->Tree().AddChild(wall, "Hatch");
+    auto record = std::make_unique<TNodeDescr>();
+    record->NodeType = NT_AdjWindow;
+    second->OwnNode = n2;
+    TADJWindow *target = second.get();
+    record->Element = std::move(second);
+    n2->SetData(std::move(record));
+    ui.Clear();
+    copy->click();
+    EXPECT_TRUE(ui.Boxes.empty());
+    // Locked: nothing changes in the tree.
+    EXPECT_EQ(target->UGLAS, "3.0");
+    target->Unlock();
+    copy->click();
+    EXPECT_EQ(target->UFRM, "2.2");
+    EXPECT_EQ(target->UGLAS, Element().UGLAS);
+    EXPECT_EQ(target->NAME, "Hatch");
+    EXPECT_EQ(target->AREA, "0.5");
+    EXPECT_TRUE(target->IsMarked());
+    EXPECT_EQ(static_cast<double>(target->Data.Area), 0.5);
+    EXPECT_DOUBLE_EQ(static_cast<double>(target->Data.UFrame), 2.2);
+}
