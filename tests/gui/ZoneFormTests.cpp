@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -20,6 +21,7 @@
 #include "MainTestFixture.h"
 #include "core/platform/ScheduleCopyBuffer.h"
 #include "core/run/RunVariant.h"
+#include "core/shell/MainShared.h"
 #include "core/variant/VariantElement.h"
 #include "core/zone/ZoneElement.h"
 #include "core/zone/ZoneEngine.h"
@@ -225,8 +227,13 @@ TEST_F(ZoneWindow, ResultsOfARunOnTheResultPage) {
     EXPECT_TRUE(C<QLabel>(w, "lb_NoValidData")->isHidden());
     // Two title rows, the start state, then n steps for every hour of the period.
     ASSERT_EQ(grid->model()->rowCount(), n * (m - 1) + 3);
-    EXPECT_EQ(grid->model()->columnCount(), 6);
+    EXPECT_EQ(grid->model()->columnCount(), 22);
     EXPECT_EQ(grid->model()->index(0, 2).data().toString(), "Te");
+    EXPECT_EQ(grid->model()->index(0, 21).data().toString(), "WT");
+    // The start state's flows read 0.0; the time of a step comes from its row.
+    EXPECT_EQ(grid->model()->index(2, 7).data().toString(), "0.0");
+    EXPECT_TRUE(grid->model()->index(3, 1).data().toString().contains("01.01/01:15"))
+        << grid->model()->index(3, 1).data().toString().toStdString();
     // The zone's own series in place: the table's last Tz is the engine's last value.
     const std::vector<Real> &tz =
         kv::ZoneRealSeries(Zone().ZoneData.ResultSeries, kv::ZoneSeriesSlot::resTz);
@@ -256,6 +263,115 @@ TEST_F(ZoneWindow, ResultsOfARunOnTheResultPage) {
     slider->setValue(4);
     EXPECT_NEAR(static_cast<double>(w->transGraph->Cursor()),
                 static_cast<double>(w->resultPage->Table()->X(4)), 1e-9);
+    // ... writes the row's values into the series titles and its position into lb_Loop.
+    EXPECT_EQ(kv::Shared().lb_Loop, "4");
+    EXPECT_EQ(w->transGraph->Line(1)->name(),
+              "Tz :    " + grid->model()->index(6, 3).data().toString().trimmed() + " °C");
+    EXPECT_EQ(w->transGraph->SeriesCount(), 18);
+    kv::SetRunTargetResolver({});
+    SetRunVariantSimulationHook(nullptr);
+}
+
+namespace {
+// A short run of the box project at 4 steps per hour.
+void RunOneDay(kv::TreeNode *variantNode) {
+    TVariantData &v = *FindVariantData(variantNode);
+    v.STARTD = 0;
+    v.STARTM = 0;
+    v.STOPD = 1;
+    v.STOPM = 0;
+    v.TSTEP = 2;
+    CallRunVariantSimulation(variantNode, true);
+}
+} // namespace
+
+TEST_F(ZoneWindow, ResultViewsTheirRefusalsAndTheEvaluations) {
+    kv::InstallRunEntry();
+    kv::TreeNode *variantNode = Tree()->Tree().GetFirstNode()->Item(0);
+    TForm_Zone *w = Open();
+    w->PageControl1->setCurrentIndex(3);
+    RunOneDay(variantNode);
+    ASSERT_EQ(FindVariantData(variantNode)->VarData.StepsPerHour, 4);
+    Flush();
+    ui.Clear();
+    // DIN 4108-2 needs a zone type; the frequency distribution hourly steps.
+    C<QComboBox>(w, "combo_ZoneType")->setCurrentIndex(0);
+    ui.Clear();
+    C<QPushButton>(w, "bt_Result5")->click();
+    ASSERT_EQ(ui.Boxes.size(), 1u);
+    EXPECT_EQ(ui.Boxes[0].Title, "NOTE");
+    EXPECT_NE(ui.Boxes[0].Text.find("Choose a zone type first !"), std::string::npos);
+    EXPECT_TRUE(C<QWidget>(w, "panel_DINa")->isHidden());
+    ui.Clear();
+    C<QPushButton>(w, "bt_Result7")->click();
+    ASSERT_EQ(ui.Boxes.size(), 1u);
+    EXPECT_NE(ui.Boxes[0].Text.find("Simulation time step must be 60 minutes !"),
+              std::string::npos);
+    EXPECT_TRUE(C<QWidget>(w, "panel_DINa")->isHidden());
+
+    // With a zone type the DIN 4108-2 view shows the degree hours of the run.
+    C<QComboBox>(w, "combo_ZoneType")->setCurrentIndex(1);
+    ui.Clear();
+    C<QPushButton>(w, "bt_Result5")->click();
+    EXPECT_TRUE(ui.Boxes.empty());
+    EXPECT_FALSE(C<QWidget>(w, "panel_DINa")->isHidden());
+    EXPECT_FALSE(C<QWidget>(w, "panel_Din_4108a")->isHidden());
+    EXPECT_TRUE(C<QLabel>(w, "lb_h_Top")->text().endsWith(" [h]"))
+        << C<QLabel>(w, "lb_h_Top")->text().toStdString();
+    const int region = FindVariantData(variantNode)->VarData.ClimateRegion;
+    if (region >= 0 && region <= 2)
+        EXPECT_EQ(C<QLineEdit>(w, "edit_ClimateRefValue")->text(), QString::number(25 + region));
+    auto *chart = C<QChartView>(w, "chart_DIN4108");
+    auto *reference = qobject_cast<QXYSeries *>(chart->chart()->series().at(1));
+    ASSERT_NE(reference, nullptr);
+    // The reference line has a point for every step after the start state.
+    EXPECT_EQ(reference->count(), w->resultPage->Table()->DataRows() - 1);
+
+    // DIN EN 15251: the cooling period of the keyword defaults and the comfort counts.
+    C<QPushButton>(w, "bt_Result6")->click();
+    EXPECT_FALSE(C<QWidget>(w, "panel_Din_16798a")->isHidden());
+    EXPECT_EQ(C<QLabel>(w, "lb_StartHour")->text(), "2881");
+    EXPECT_EQ(C<QLabel>(w, "lb_EndHour")->text(), "7296");
+    EXPECT_FALSE(C<QLabel>(w, "lb_ExceedHour_HP")->text().isEmpty());
+    EXPECT_EQ(C<QLabel>(w, "lb_ExceedPercent_CP")->text(), "---"); // no cooling-period hours
+
+    // The monthly summary has help page 38; the chart and the table 37.
+    C<QPushButton>(w, "bt_Result3")->click();
+    EXPECT_FALSE(C<QWidget>(w, "panel_TabQh")->isHidden());
+    EXPECT_EQ(w->HelpPage(), "38");
+    C<QPushButton>(w, "bt_Result2")->click();
+    EXPECT_FALSE(C<QTableView>(w, "transGrid")->isHidden());
+    EXPECT_EQ(w->HelpPage(), "37");
+    kv::SetRunTargetResolver({});
+    SetRunVariantSimulationHook(nullptr);
+}
+
+TEST_F(ZoneWindow, ARunRefreshesTheResultsOfAWindowHoldingEdits) {
+    kv::InstallRunEntry();
+    kv::TreeNode *variantNode = Tree()->Tree().GetFirstNode()->Item(0);
+    TVariantData &v = *FindVariantData(variantNode);
+    TForm_Zone *w = Open();
+    RunOneDay(variantNode);
+    Flush();
+    QTableView *grid = C<QTableView>(w, "transGrid");
+    const int oneDay = grid->model()->rowCount();
+    // An edit not taken over; the run asks about it and runs on Yes.
+    auto *tinit = C<QLineEdit>(w, "edit_Tinit");
+    tinit->setFocus();
+    QTest::keyClicks(tinit, "5");
+    ASSERT_TRUE(OkShown(w));
+    const QString typed = tinit->text();
+    v.STOPD = 2;
+    ui.Clear();
+    ui.Script({MsgAnswer::Yes});
+    CallRunVariantSimulation(variantNode, true);
+    Flush();
+    ASSERT_FALSE(ui.Boxes.empty());
+    ASSERT_EQ(v.VarData.ResultsValid, 1);
+    // The new run's rows, with the typed input and OK kept.
+    EXPECT_EQ(grid->model()->rowCount(), oneDay + 24 * v.VarData.StepsPerHour);
+    EXPECT_TRUE(OkShown(w));
+    EXPECT_EQ(tinit->text(), typed);
     kv::SetRunTargetResolver({});
     SetRunVariantSimulationHook(nullptr);
 }

@@ -16,6 +16,7 @@
 #include "core/variant/VariantElement.h"
 #include "core/window/WindowElement.h"
 #include "core/window/WindowEngine.h"
+#include "core/zone/ZoneEditor.h"
 #include "core/zone/ZoneElement.h"
 #include "core/zone/ZoneEngine.h"
 #include "core/zoneloads/ZoneLoadElements.h"
@@ -388,6 +389,10 @@ void VariantRunTarget::RefreshResultEditors(int z) {
         // A window editor shows the new results whatever it holds, its inputs stay as typed.
         if (auto *window = dynamic_cast<IWindowEditor *>(e.Editor))
             window->ShowResults();
+        // A zone window likewise: its results are the tree element's, not its working copy's.
+        else if (auto *zoneWindow = dynamic_cast<IZoneEditor *>(e.Editor);
+                 zoneWindow && zoneWindow->IsModified())
+            zoneWindow->RefreshZoneWindow();
         else if (e.Editor && !e.Editor->IsModified())
             e.Editor->RefreshData();
     });

@@ -40,6 +40,12 @@ public:
     virtual void UpdateZoneForm() = 0;
     virtual void ShowGeneralSummary() = 0;
     virtual void ShowCarpetPlot() = 0;
+    // After a run or update pass: the results of the tree element, whatever the window holds;
+    // its inputs, working copy and OK state stay as they are.
+    virtual void RefreshZoneWindow() {
+        ShowGeneralSummary();
+        ShowCarpetPlot();
+    }
 };
 
 // Binds the window's controls into the rows of the zone keyword table (SELECT gets none).

@@ -19,11 +19,10 @@ Real HourlyAt(const std::vector<Real> &v, int h) {
 }
 } // namespace
 
-std::vector<ZoneWalkRow> WalkZoneResults(const ZoneWalkInput &in) {
-    std::vector<ZoneWalkRow> rows;
+std::size_t ZoneWalkRowCount(const ZoneWalkInput &in) {
     const int n = std::max(1, in.StepsPerHour);
     if (in.HourCount < 1 || !in.resTz || !in.resTr)
-        return rows;
+        return 0;
     // A run cut short stores fewer steps than its hour count promises: the rows follow the
     // series, so no read goes past their end.
     std::size_t count =
@@ -33,44 +32,53 @@ std::vector<ZoneWalkRow> WalkZoneResults(const ZoneWalkInput &in) {
         count = std::min(count, in.resQhc->size() + 1);
     if (in.resWT)
         count = std::min(count, in.resWT->size() + 1);
-    rows.reserve(count);
+    return count;
+}
+
+ZoneWalkRow ZoneWalkRowAt(const ZoneWalkInput &in, std::size_t k) {
+    const int n = std::max(1, in.StepsPerHour);
     const std::size_t regular =
-        static_cast<std::size_t>(n) * static_cast<std::size_t>(in.HourCount - 1);
+        static_cast<std::size_t>(n) * static_cast<std::size_t>(std::max(0, in.HourCount - 1));
     static const std::vector<Real> none;
     const std::vector<Real> &te = in.TeHourly ? *in.TeHourly : none;
-    for (std::size_t k = 0; k < count; ++k) {
-        ZoneWalkRow r;
-        int frac = 0; // steps into the hour at which the row's state holds
-        if (k < regular) {
-            r.j = static_cast<int>(k / n);
-            r.m = static_cast<int>(k % n);
-            frac = r.m;
-        } else {
-            // The last row holds the state at the run's last full hour; its outdoor temperature is
-            // that hour's value, not one interpolated towards an hour the run never reached.
-            r.j = in.HourCount - 1;
-            r.m = n - 1;
-            frac = 0;
-        }
-        r.h = std::clamp(in.StartHour + r.j, 0, HoursInYear - 1);
-        const Real te0 = HourlyAt(te, r.h);
-        r.Te = r.h < HoursInYear - 1
-                   ? te0 + static_cast<Real>(frac) / n * (HourlyAt(te, r.h + 1) - te0)
-                   : te0;
-        r.Tz = (*in.resTz)[k];
-        const Real tr = (*in.resTr)[k];
-        r.Top = in.ComfortOn ? in.AValue * r.Tz + (1 - in.AValue) * tr : (r.Tz + tr) / 2;
-        if (k > 0) {
-            r.HasFlows = true;
-            const Real q = in.resQhc ? (*in.resQhc)[k - 1] : 0;
-            r.Qh = q >= 0 ? q : 0;
-            r.Qc = q <= 0 ? q : 0;
-            r.WT = in.resWT ? (*in.resWT)[k - 1] : 0;
-        } else if (in.resWT && !in.resWT->empty()) {
-            r.WT = (*in.resWT)[0];
-        }
-        rows.push_back(r);
+    ZoneWalkRow r;
+    int frac = 0; // steps into the hour at which the row's state holds
+    if (k < regular) {
+        r.j = static_cast<int>(k / static_cast<std::size_t>(n));
+        r.m = static_cast<int>(k % static_cast<std::size_t>(n));
+        frac = r.m;
+    } else {
+        // The last row holds the state at the run's last full hour; its outdoor temperature is
+        // that hour's value, not one interpolated towards an hour the run never reached.
+        r.j = in.HourCount - 1;
+        r.m = n - 1;
+        frac = 0;
     }
+    r.h = std::clamp(in.StartHour + r.j, 0, HoursInYear - 1);
+    const Real te0 = HourlyAt(te, r.h);
+    r.Te = r.h < HoursInYear - 1 ? te0 + static_cast<Real>(frac) / n * (HourlyAt(te, r.h + 1) - te0)
+                                 : te0;
+    r.Tz = (*in.resTz)[k];
+    const Real tr = (*in.resTr)[k];
+    r.Top = in.ComfortOn ? in.AValue * r.Tz + (1 - in.AValue) * tr : (r.Tz + tr) / 2;
+    if (k > 0) {
+        r.HasFlows = true;
+        const Real q = in.resQhc ? (*in.resQhc)[k - 1] : 0;
+        r.Qh = q >= 0 ? q : 0;
+        r.Qc = q <= 0 ? q : 0;
+        r.WT = in.resWT ? (*in.resWT)[k - 1] : 0;
+    } else if (in.resWT && !in.resWT->empty()) {
+        r.WT = (*in.resWT)[0];
+    }
+    return r;
+}
+
+std::vector<ZoneWalkRow> WalkZoneResults(const ZoneWalkInput &in) {
+    std::vector<ZoneWalkRow> rows;
+    const std::size_t count = ZoneWalkRowCount(in);
+    rows.reserve(count);
+    for (std::size_t k = 0; k < count; ++k)
+        rows.push_back(ZoneWalkRowAt(in, k));
     return rows;
 }
 

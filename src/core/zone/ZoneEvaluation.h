@@ -34,6 +34,9 @@ struct ZoneWalkRow {
 
 // The rows, n * (H - 1) + 1 of them, but never more than the stored series hold.
 std::vector<ZoneWalkRow> WalkZoneResults(const ZoneWalkInput &in);
+// The same rows one at a time (k below ZoneWalkRowCount), for views that form them on demand.
+std::size_t ZoneWalkRowCount(const ZoneWalkInput &in);
+ZoneWalkRow ZoneWalkRowAt(const ZoneWalkInput &in, std::size_t k);
 
 // Month index 0..11 of an hour of a 365-day year.
 int MonthOfHour(int hourOfYear);

@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -27,6 +28,8 @@
 #include "core/variant/ZoneResults.h"
 #include "core/zone/ZoneEngine.h"
 #include "core/zone/ZoneEvaluation.h"
+#include "core/zone/ZoneFormRules.h"
+#include "core/zone/ZoneHourlyTable.h"
 #include "core/zone/ZoneKeywordRows.h"
 #include "gui/DocumentViewer.h"
 #include "gui/TreeWindow.h"
@@ -227,7 +230,6 @@ void TForm_Zone::BuildControls(QWidget *general, QWidget *heatCool, QWidget *com
     auto *heatForm = new QFormLayout;
     auto *coolForm = new QFormLayout;
     auto *comfortForm = new QFormLayout;
-    auto *resultsForm = new QFormLayout;
     auto *hiddenLay = new QVBoxLayout(hidden);
     bool cooling = false;
     for (const ZoneKeywordRowText &row : ZoneKeywordRows) {
@@ -242,10 +244,10 @@ void TForm_Zone::BuildControls(QWidget *general, QWidget *heatCool, QWidget *com
                           : where == Page::Comfort  ? comfort
                           : where == Page::Results  ? results
                                                     : hidden;
+        // The evaluation settings find their places on the results page's panels.
         QFormLayout *form = where == Page::General    ? generalForm
                             : where == Page::HeatCool ? (cooling ? coolForm : heatForm)
                             : where == Page::Comfort  ? comfortForm
-                            : where == Page::Results  ? resultsForm
                                                       : nullptr;
         const QString caption = look ? QString::fromUtf8(look->Caption) : QString(row.Label);
         QWidget *control = nullptr;
@@ -286,7 +288,9 @@ void TForm_Zone::BuildControls(QWidget *general, QWidget *heatCool, QWidget *com
         }
         }
         control->setObjectName(row.Control);
-        if (!form)
+        if (where == Page::Results)
+            ;
+        else if (!form)
             hiddenLay->addWidget(control);
         else if (row.Type == KW_BOOL)
             form->addRow(control);
@@ -357,26 +361,29 @@ void TForm_Zone::BuildControls(QWidget *general, QWidget *heatCool, QWidget *com
 
     auto *cl = new QVBoxLayout(comfort);
     cl->addLayout(comfortForm);
-    cl->addStretch(1);
-    auto *rl = new QVBoxLayout(results);
-    rl->addLayout(resultsForm);
-    lb_NoValidData =
-        new QLabel(" No valid results available ! Start a simulation run first.", results);
-    lb_NoValidData->setObjectName("lb_NoValidData");
-    rl->addWidget(lb_NoValidData);
-    resultPage = new TResultPage("transGrid", "scrollBarTime", results);
-    transGraph = resultPage->AddChart("transGraph", "T [°C]  /  Q [W]");
-    const std::pair<const char *, QColor> series[] = {
-        {"Te", Qt::blue}, {"Tz", Qt::red}, {"Q-heating/cooling", Qt::yellow}};
-    for (const auto &[title, colour] : series)
-        transGraph->AddSeries(title, colour);
-    rl->addWidget(resultPage, 1);
-    grid_QhQc = new QTableWidget(18, 6, results);
-    grid_QhQc->setObjectName("grid_QhQc");
-    grid_QhQc->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid_QhQc->horizontalHeader()->hide();
-    grid_QhQc->verticalHeader()->hide();
-    rl->addWidget(grid_QhQc);
+    auto *pmv = new QPushButton("Comfort", comfort);
+    pmv->setObjectName("bt_PMV");
+    pmv->setCheckable(true);
+    connect(pmv, &QPushButton::clicked, this, [this] {
+        // The button switches the comfort calculation; the form update places it.
+        W<QCheckBox>("chk_Comfort")->setChecked(!W<QCheckBox>("chk_Comfort")->isChecked());
+    });
+    cl->addWidget(pmv, 0, Qt::AlignLeft);
+    QWidget *panelComfort = Named(new QWidget(comfort), "panel_Comfort");
+    auto *pcl = new QFormLayout(panelComfort);
+    for (const auto &[name, caption] : {std::pair{"lb_opTemp", "Operative temperature [°C]"},
+                                        std::pair{"lb_PMV", ""}, std::pair{"lb_PPD", ""}}) {
+        auto *l = new QLabel(panelComfort);
+        l->setObjectName(name);
+        pcl->addRow(caption, l);
+    }
+    auto *memo = new QPlainTextEdit(panelComfort);
+    memo->setObjectName("memo_Comfort");
+    memo->setReadOnly(true);
+    pcl->addRow(memo);
+    cl->addWidget(panelComfort, 1);
+    BuildResultsPage(results, nullptr);
+    BuildGeneralSummary(general);
 }
 
 TScheduleGrid *TForm_Zone::MakeGrid(ZoneScheduleKind kind, QWidget *parent) {
@@ -524,138 +531,105 @@ void TForm_Zone::UpdateZoneForm() {
     const bool keep = loading_;
     loading_ = true;
     auto on = [this](const char *name) { return W<QCheckBox>(name)->isChecked(); };
-    auto show = [this](const char *name, bool visible) {
-        if (QWidget *w = W<QWidget>(name))
-            w->setVisible(visible);
-    };
-    auto label = [this](const char *name, bool visible) {
-        // An edit's label in its form row goes with it.
-        if (QWidget *w = W<QWidget>(name))
-            if (auto *form = qobject_cast<QFormLayout *>(w->parentWidget()->layout()))
-                if (QWidget *l = form->labelForField(w))
-                    l->setVisible(visible);
-    };
-    auto both = [&](const char *name, bool visible) {
-        show(name, visible);
-        label(name, visible);
-    };
-    both("edit_Cair", on("chk_RhoC"));
-    both("edit_fsol", !on("chk_GeoSurf"));
-    const int type = W<QComboBox>("combo_ZoneType")->currentIndex();
-    show("img_WG", type == 1);
-    show("img_NWG", type == 2);
-
-    // Heating
-    const bool heating = on("chk_HL");
-    if (on("chk_TTH"))
-        W<QCheckBox>("chk_HFile")->setChecked(false);
-    if (on("chk_HFile"))
-        W<QCheckBox>("chk_TTH")->setChecked(false);
-    W<QCheckBox>("chk_HFile")->setEnabled(!on("chk_TTH"));
-    for (const char *name : {"chk_LHL", "chk_TTH", "chk_HFile", "chk_HPFile", "panel_TTH"})
-        show(name, heating);
-    both("edit_Qzh", heating && on("chk_LHL"));
-    both("edit_Tzh", heating && on("chk_TTH"));
-    both("edit_RadiativePart", heating);
-    show("panel_TTH", heating && !on("chk_TTH") && !on("chk_HFile"));
-    both("combo_HFile", heating && on("chk_HFile"));
-    both("combo_HPFile", heating && on("chk_HPFile"));
-
-    // Cooling
-    const bool cooling = on("chk_CL");
-    if (on("chk_TTC"))
-        W<QCheckBox>("chk_CFile")->setChecked(false);
-    if (on("chk_CFile")) {
-        W<QCheckBox>("chk_TTC")->setChecked(false);
-        W<QCheckBox>("chk_TcTe")->setChecked(false);
-    }
-    W<QCheckBox>("chk_CFile")->setEnabled(!on("chk_TTC"));
-    if (!on("chk_TTC"))
-        W<QCheckBox>("chk_TcTe")->setChecked(false);
-    W<QCheckBox>("chk_TcTe")->setEnabled(on("chk_TTC"));
-    for (const char *name : {"chk_LCL", "chk_TTC", "chk_CFile", "chk_TcTe"})
-        show(name, cooling);
-    both("edit_Qzc", cooling && on("chk_LCL"));
-    both("edit_Tzc", cooling && on("chk_TTC"));
-    show("panel_TTC", cooling && !on("chk_TTC") && !on("chk_CFile"));
-    both("combo_CFile", cooling && on("chk_CFile"));
-    both("edit_Temax", cooling && on("chk_TcTe"));
-    both("edit_dT", cooling && on("chk_TcTe"));
-
-    PageControl1->setTabText(1, QString(heating ? " Heating = ON " : " Heating = OFF ") + "|" +
-                                    (cooling ? " Cooling = ON " : " Cooling = OFF "));
-    PageControl1->setTabText(2, on("chk_Comfort") ? " Comfort = ON " : " Comfort = OFF ");
-    loading_ = keep;
-}
-
-void TForm_Zone::ShowGeneralSummary() {
-    const bool keep = loading_;
-    loading_ = true;
-    // The results are the tree element's: the working copy may hold inputs not taken over.
-    TData_Zone *zone = AsZone(NodeElement(Node()));
+    auto index = [this](const char *name) { return W<QComboBox>(name)->currentIndex(); };
     TVariantData *variant = FindVariantData(Node());
-    const bool valid = zone && variant && variant->VarData.ResultsValid;
-    // The permissible solar input needs only the zone's totals, so it is kept current with or
-    // without valid results.
-    if (zone && variant)
-        StoreAllowedSolarInput(zone->ZoneData, variant->VarData.ClimateRegion);
-    if (valid) {
-        kv::ZoneResultInput in = kv::ZoneResultInputOf(Node());
-        const S_ZoneResultSeries &s = zone->ZoneData.ResultSeries;
-        in.Zones = {{zone->NAME, &kv::ZoneRealSeries(s, kv::ZoneSeriesSlot::resTz),
-                     &kv::ZoneRealSeries(s, kv::ZoneSeriesSlot::resQhc)}};
-        auto table = std::make_shared<kv::ZoneResultTable>(in);
-        results_ = table;
-        resultPage->SetStepsPerHour(in.StepsPerHour);
-        resultPage->SetTable(results_);
-        const int columns[3] = {2, table->TzColumn(0), table->QzColumn(0)};
-        for (int i = 0; i < 3; ++i)
-            resultPage->FillSeriesFromColumn(transGraph, i, columns[i]);
-        FillMonthlySummary(*zone, in);
-        if (table->DataRows() > 0) {
-            transGraph->SetFullRange(table->X(0) - 1.0 / 24, table->X(table->DataRows() - 1));
-            transGraph->ZoomAll();
-        }
-    } else {
-        results_.reset();
-        resultPage->SetTable(nullptr);
-        for (int i = 0; i < transGraph->SeriesCount(); ++i)
-            transGraph->SetSeries(i, {});
+    TData_Zone *zone = AsZone(NodeElement(Node()));
+    ZoneFormInput in;
+    in.RhoC = on("chk_RhoC");
+    in.GeoSurf = on("chk_GeoSurf");
+    in.Comfort = on("chk_Comfort");
+    in.ZoneType = index("combo_ZoneType");
+    in.HL = on("chk_HL");
+    in.LHL = on("chk_LHL");
+    in.TTH = on("chk_TTH");
+    in.HFile = on("chk_HFile");
+    in.HPFile = on("chk_HPFile");
+    in.CL = on("chk_CL");
+    in.LCL = on("chk_LCL");
+    in.TTC = on("chk_TTC");
+    in.CFile = on("chk_CFile");
+    in.TcTe = on("chk_TcTe");
+    in.EvaluationShown = !W<QWidget>("panel_DINa")->isHidden();
+    in.Evaluation = evaluation_;
+    in.RoomType = index("combo_DINType");
+    in.CoolingSystem = index("combo_DINRLT");
+    in.TopAgainst = index("combo_TopTrmTe");
+    in.StartDD = index("combo_StartDD");
+    in.StartMM = index("combo_StartMM");
+    in.EndDD = index("combo_EndDD");
+    in.EndMM = index("combo_EndMM");
+    in.ReferenceText = W<QLineEdit>("edit_ClimateRefValue")->text().toStdString();
+    if (variant) {
+        const S_Variant_Data &v = variant->VarData;
+        in.ClimateRegion = v.ClimateRegion;
+        in.DaylightSaving = v.DaylightSaving != 0;
+        in.ExtFile = !variant->NoExtFile;
+        for (int i = 0; i < variant->ExtColumnCount && i < MaxExtColumns; ++i)
+            in.ExtColumnTitles.push_back(variant->ExtColumnTitles[static_cast<std::size_t>(i)]);
+        in.StepsPerHour = std::max(1, v.StepsPerHour);
+        in.RunStartHour = v.StartHour;
+        in.RunEndHour = v.EndHour;
     }
-    resultPage->setVisible(valid);
-    grid_QhQc->setVisible(valid);
-    lb_NoValidData->setVisible(!valid);
+    if (zone) {
+        in.OperatingHoursDefined = zone->ZoneData.UsageMark == 1;
+        in.OperatingHours = &zone->ZoneData.UsageHours;
+    }
+    const ZoneFormState state = ZoneFormRules(in);
+    ApplyState(state);
+    loading_ = true;
+    // Controls without a panel of their own follow their panel's state.
+    auto follow = [this, &state](const char *panel, std::initializer_list<const char *> names) {
+        auto it = state.Visible.find(panel);
+        if (it == state.Visible.end())
+            return;
+        for (const char *name : names)
+            if (QWidget *w = W<QWidget>(name)) {
+                w->setVisible(it->second);
+                if (auto *form = qobject_cast<QFormLayout *>(w->parentWidget()->layout()))
+                    if (QWidget *l = form->labelForField(w))
+                        l->setVisible(it->second);
+            }
+    };
+    follow("panel_SetTempH", {"edit_Tzh"});
+    follow("panel_SetTempC", {"edit_Tzc"});
+    follow("panel_TcTe", {"edit_Temax", "edit_dT"});
+    follow("edit_Cair", {"edit_Cair"});
+    W<QWidget>("edit_fsol")->setVisible(!in.GeoSurf);
+    if (auto *form = qobject_cast<QFormLayout *>(W<QWidget>("edit_fsol")->parentWidget()->layout()))
+        if (QWidget *l = form->labelForField(W<QWidget>("edit_fsol")))
+            l->setVisible(!in.GeoSurf);
+    for (const char *name :
+         {"chk_LHL", "chk_TTH", "chk_HFile", "chk_HPFile", "edit_Qzh", "edit_RadiativePart"})
+        if (QWidget *w = W<QWidget>(name); w && !in.HL)
+            w->setVisible(false);
+    W<QPushButton>("bt_PMV")->setChecked(in.Comfort);
+    if (!in.Comfort)
+        for (int s : {3, 4})
+            transGraph->SetSeriesVisible(s, false);
+    if (QComboBox *carpet = W<QComboBox>("comboCP")) {
+        const int keepIndex = carpet->currentIndex();
+        carpet->clear();
+        for (const std::string &item : state.CarpetItems)
+            carpet->addItem(QString::fromStdString(item));
+        carpet->setCurrentIndex(keepIndex >= 0 && keepIndex < carpet->count() ? keepIndex : 0);
+    }
+    if (state.SliderSet)
+        if (auto *slider = W<QScrollBar>("scrollBar_TRef"))
+            slider->setValue(state.SliderPosition);
+    if (state.ComfortPeriodSet) {
+        coolingStart_ = state.CoolingStartHour;
+        coolingEnd_ = state.CoolingEndHour;
+        coolingWork_ = state.CoolingPeriodWorkHours;
+        heatingWork_ = state.HeatingPeriodWorkHours;
+    }
+    if (state.Evaluation != evaluation_) {
+        evaluation_ = state.Evaluation;
+        W<QComboBox>("combo_DIN")->setCurrentIndex(evaluation_);
+        if (view_ >= 5)
+            view_ = 5 + evaluation_;
+        MarkViews();
+    }
     loading_ = keep;
-}
-
-void TForm_Zone::FillMonthlySummary(const TData_Zone &zone, const kv::ZoneResultInput &in) {
-    const S_Data_Zone &d = zone.ZoneData;
-    const S_ZoneResultSeries &s = d.ResultSeries;
-    std::vector<Real> te;
-    if (in.Climate) {
-        te.reserve(in.Climate->size());
-        for (const ClimateHour &hour : *in.Climate)
-            te.push_back(hour.Te);
-    }
-    ZoneWalkInput w;
-    w.StepsPerHour = in.StepsPerHour;
-    w.HourCount = in.HourCount;
-    w.StartHour = in.StartHour;
-    w.TeHourly = &te;
-    w.resTz = &kv::ZoneRealSeries(s, kv::ZoneSeriesSlot::resTz);
-    w.resTr = &kv::ZoneRealSeries(s, kv::ZoneSeriesSlot::resTr);
-    w.resQhc = &kv::ZoneRealSeries(s, kv::ZoneSeriesSlot::resQhc);
-    w.resWT = &s.IntSeries;
-    w.ComfortOn = d.CHK_TC == 1;
-    w.AValue = d.A_VALUE;
-    const ZoneMonthly monthly = SumZoneMonthly(WalkZoneResults(w), w.StepsPerHour);
-    const MonthlySummaryGrid cells = MonthlySummaryTexts(monthly, d.CHK_HL == 1, d.CHK_CL == 1);
-    for (int r = 0; r < 18; ++r)
-        for (int c = 0; c < 6; ++c)
-            grid_QhQc->setItem(
-                r, c,
-                new QTableWidgetItem(QString::fromStdString(
-                    cells[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)])));
 }
 
 void TForm_Zone::SetCaption(const std::string &caption) {
@@ -746,6 +720,9 @@ bool TForm_Zone::eventFilter(QObject *watched, QEvent *event) {
 QString TForm_Zone::HelpPage() const {
     static const char *const Pages[] = {"32", "34", "36", "37"};
     const int page = PageControl1->currentIndex();
+    // The monthly summary has a page of its own.
+    if (page == 3 && view_ == 3)
+        return "38";
     return page >= 0 && page < 4 ? Pages[page] : "32";
 }
 

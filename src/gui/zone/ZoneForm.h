@@ -12,6 +12,7 @@
 #include "gui/EditorBase.h"
 
 class QCheckBox;
+class QFormLayout;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -21,10 +22,12 @@ class QTableWidget;
 class TScheduleGrid;
 class TResultPage;
 class TResultChart;
-namespace kv {
-class ZoneResultTable;
-struct ZoneResultInput;
-} // namespace kv
+class QPushButton;
+class QScrollBar;
+class QChartView;
+class ZoneHourlyTable;
+struct ZoneFormState;
+struct ZoneWalkRow;
 
 class TForm_Zone : public TEditorBase, public IZoneEditor {
     Q_OBJECT
@@ -59,6 +62,8 @@ public:
     // The results of the last run on the results page (table, chart) from the tree element.
     void ShowGeneralSummary() override;
     void ShowCarpetPlot() override {}
+    // Results after a run or update pass: the tree element's, whatever the window holds.
+    void RefreshZoneWindow() override;
 
     bool Loading() const { return loading_; }
     // Shows OK unless the window itself writes into its controls.
@@ -83,6 +88,22 @@ public:
     TResultChart *transGraph = nullptr;
     QLabel *lb_NoValidData = nullptr;
     QTableWidget *grid_QhQc = nullptr;
+    QChartView *chart_QhQc = nullptr;
+    QChartView *chart_DIN4108 = nullptr;
+    QChartView *chart_DIN16798 = nullptr;
+    QChartView *chart_DIN16798a = nullptr;
+    QChartView *chartTStd = nullptr;
+    QScrollBar *scrollBar_TStd = nullptr;
+
+    // The result views: 1 chart, 2 table, 3 monthly summary, 4 carpet, 5 DIN 4108-2,
+    // 6 DIN EN 15251, 7 frequency distribution; false when the view is refused.
+    bool bt_ResultClick(int view);
+    int ShownView() const { return view_; }
+    // Writes a state of the rules into the controls of the same names.
+    void ApplyState(const ZoneFormState &state);
+    // The cooling period and its operating hours as the last form update left them.
+    int CoolingStartHour() const { return coolingStart_; }
+    int CoolingEndHour() const { return coolingEnd_; }
 
 protected:
     bool ValidateAndAccept() override;
@@ -93,12 +114,25 @@ private:
                        QWidget *hidden);
     TScheduleGrid *MakeGrid(ZoneScheduleKind kind, QWidget *parent);
     void GridEdited(ZoneScheduleKind kind);
-    void FillMonthlySummary(const TData_Zone &zone, const kv::ZoneResultInput &in);
+    void BuildResultsPage(QWidget *results, QFormLayout *settings);
+    void BuildGeneralSummary(QWidget *general);
+    void FillResults(const TData_Zone &zone, const std::vector<ZoneWalkRow> &rows);
+    void FillMonthlySummary(const TData_Zone &zone, const std::vector<ZoneWalkRow> &rows);
+    void FillEvaluation(const TData_Zone &zone, const std::vector<ZoneWalkRow> &rows, int n,
+                        int startHour, bool valid);
+    void DrawLimitLines(const TData_Zone &zone);
+    void ShowPmvSummary(const TData_Zone &zone);
+    void OnTimeSlider(int dataRow);
+    void OnFrequencySlider(int position);
+    void MarkViews();
     void CheckClicked(QObject *sender);
     template <class T> T *W(const char *name) const { return findChild<T *>(name); }
 
     std::unique_ptr<TData_Zone> work_;
-    std::shared_ptr<const kv::ZoneResultTable> results_;
+    std::shared_ptr<const ZoneHourlyTable> results_;
+    int view_ = 1;
+    int evaluation_ = 0; // combo_DIN
+    int coolingStart_ = 0, coolingEnd_ = 0, coolingWork_ = 0, heatingWork_ = 0;
     std::map<std::string, std::unique_ptr<KwControl>> controls_;
     bool loading_ = false;
 };

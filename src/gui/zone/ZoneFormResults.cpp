@@ -1,0 +1,1058 @@
+// The zone window's results page and the evaluation pass that fills it: hourly chart and table,
+// monthly summary, the DIN 4108-2 and DIN EN 15251 evaluations and the temperature frequency
+// distribution, and the summaries of the general and comfort pages.
+#include <QAction>
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLegend>
+#include <QLegendMarker>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScatterSeries>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <QValueAxis>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "core/base/Numbers.h"
+#include "core/platform/UiPort.h"
+#include "core/shell/MainShared.h"
+#include "core/variant/VariantElement.h"
+#include "core/zone/ZoneFormRules.h"
+#include "core/zone/ZoneHourlyTable.h"
+#include "gui/TreeWindow.h"
+#include "gui/results/ResultPage.h"
+#include "gui/zone/ZoneForm.h"
+
+using kv::ParseReal;
+
+namespace {
+
+QColor Bgr(int c) { return QColor(c & 255, (c >> 8) & 255, (c >> 16) & 255); }
+
+QLabel *Label(QWidget *parent, const char *name, const QString &text = {}) {
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(name);
+    return l;
+}
+
+QWidget *Panel(QWidget *parent, const char *name) {
+    auto *w = new QWidget(parent);
+    w->setObjectName(name);
+    return w;
+}
+
+// A chart of value axes for the evaluation views (points that stand alone, x other than time).
+QChartView *MakeChart(QWidget *parent, const char *name, const QString &xTitle,
+                      const QString &yTitle) {
+    auto *chart = new QChart;
+    chart->setBackgroundBrush(Qt::black);
+    chart->legend()->setLabelColor(Qt::white);
+    chart->legend()->setAlignment(Qt::AlignRight);
+    auto *x = new QValueAxis;
+    auto *y = new QValueAxis;
+    for (QValueAxis *a : {x, y}) {
+        a->setLabelsColor(Qt::lightGray);
+        a->setTitleBrush(Qt::lightGray);
+        a->setGridLineColor(QColor(0, 64, 0));
+    }
+    x->setTitleText(xTitle);
+    y->setTitleText(yTitle);
+    chart->addAxis(x, Qt::AlignBottom);
+    chart->addAxis(y, Qt::AlignLeft);
+    auto *view = new QChartView(chart, parent);
+    view->setObjectName(name);
+    view->setMinimumHeight(160);
+    return view;
+}
+
+QValueAxis *Axis(QChartView *v, Qt::Alignment where) {
+    for (QAbstractAxis *a : v->chart()->axes())
+        if (a->alignment() == where)
+            return qobject_cast<QValueAxis *>(a);
+    return nullptr;
+}
+
+template <class S>
+S *AddXY(QChartView *v, const QString &title, const QColor &colour,
+         Qt::Alignment valueAxis = Qt::AlignLeft) {
+    auto *s = new S;
+    s->setName(title);
+    s->setColor(colour);
+    if constexpr (std::is_same_v<S, QScatterSeries>) {
+        s->setMarkerSize(4);
+        s->setBorderColor(colour);
+    }
+    v->chart()->addSeries(s);
+    s->attachAxis(Axis(v, Qt::AlignBottom));
+    s->attachAxis(Axis(v, valueAxis));
+    return s;
+}
+
+QXYSeries *Series(QChartView *v, int i) {
+    const QList<QAbstractSeries *> all = v->chart()->series();
+    return i >= 0 && i < all.size() ? qobject_cast<QXYSeries *>(all[i]) : nullptr;
+}
+
+void SetPoints(QXYSeries *s, const ChartPoints &points) {
+    QList<QPointF> p;
+    p.reserve(static_cast<qsizetype>(points.size()));
+    for (const auto &[x, y] : points)
+        p.append(QPointF(x, y));
+    s->replace(p);
+}
+
+// Both axes around the shown points (the right axis around its own series).
+void FitAxes(QChartView *v) {
+    qreal x0 = 1e300, x1 = -1e300;
+    std::map<QAbstractAxis *, std::pair<qreal, qreal>> values;
+    for (QAbstractSeries *a : v->chart()->series()) {
+        auto *s = qobject_cast<QXYSeries *>(a);
+        if (!s || !s->isVisible() || s->count() == 0)
+            continue;
+        QAbstractAxis *y = nullptr;
+        for (QAbstractAxis *ax : s->attachedAxes())
+            if (ax->orientation() == Qt::Vertical)
+                y = ax;
+        auto &[lo, hi] = values.try_emplace(y, 1e300, -1e300).first->second;
+        for (const QPointF &p : s->points()) {
+            x0 = std::min(x0, p.x());
+            x1 = std::max(x1, p.x());
+            lo = std::min(lo, p.y());
+            hi = std::max(hi, p.y());
+        }
+    }
+    if (x0 <= x1)
+        Axis(v, Qt::AlignBottom)->setRange(x0, x1 > x0 ? x1 : x0 + 1);
+    for (auto &[axis, range] : values)
+        if (auto *y = qobject_cast<QValueAxis *>(axis)) {
+            const qreal pad = std::max<qreal>(0.5, (range.second - range.first) * 0.05);
+            y->setRange(std::floor(range.first - pad), std::ceil(range.second + pad));
+        }
+}
+
+QString Q(const std::string &s) { return QString::fromStdString(s); }
+
+} // namespace
+
+void TForm_Zone::ApplyState(const ZoneFormState &state) {
+    const bool keep = loading_;
+    loading_ = true;
+    auto formLabel = [](QWidget *w) -> QWidget * {
+        if (w->parentWidget())
+            if (auto *form = qobject_cast<QFormLayout *>(w->parentWidget()->layout()))
+                return form->labelForField(w);
+        return nullptr;
+    };
+    for (const auto &[name, visible] : state.Visible)
+        if (QWidget *w = W<QWidget>(name.c_str())) {
+            w->setVisible(visible);
+            if (QWidget *l = formLabel(w))
+                l->setVisible(visible);
+        }
+    for (const auto &[name, enabled] : state.Enabled) {
+        if (QWidget *w = W<QWidget>(name.c_str()))
+            w->setEnabled(enabled);
+        else if (QAction *a = findChild<QAction *>(QString::fromStdString(name)))
+            a->setEnabled(enabled);
+    }
+    for (const auto &[name, checked] : state.Checked) {
+        if (auto *c = W<QCheckBox>(name.c_str()))
+            c->setChecked(checked);
+        else if (QAction *a = findChild<QAction *>(QString::fromStdString(name)))
+            a->setChecked(checked);
+    }
+    for (const auto &[name, text] : state.Text) {
+        const QString t = Q(text);
+        if (name == "chart_DIN16798.axis") {
+            if (QValueAxis *x = Axis(chart_DIN16798, Qt::AlignBottom))
+                x->setTitleText(t);
+            continue;
+        }
+        QWidget *w = W<QWidget>(name.c_str());
+        if (!w)
+            continue;
+        if (const int tab = PageControl1->indexOf(w); tab >= 0)
+            PageControl1->setTabText(tab, t);
+        else if (auto *l = qobject_cast<QLabel *>(w))
+            l->setText(t);
+        else if (auto *e = qobject_cast<QLineEdit *>(w))
+            e->setText(t);
+        else if (auto *m = qobject_cast<QPlainTextEdit *>(w))
+            m->setPlainText(t);
+        else if (auto *b = qobject_cast<QPushButton *>(w))
+            b->setText(t);
+    }
+    for (const auto &[name, colour] : state.Colour)
+        if (QWidget *w = W<QWidget>(name.c_str())) {
+            QPalette p = w->palette();
+            p.setColor(QPalette::WindowText, Bgr(colour));
+            p.setColor(QPalette::Text, Bgr(colour));
+            w->setPalette(p);
+        }
+    for (const auto &[name, colour] : state.Fill)
+        if (QWidget *w = W<QWidget>(name.c_str())) {
+            QPalette p = w->palette();
+            p.setColor(QPalette::Window, Bgr(colour));
+            p.setColor(QPalette::Base, Bgr(colour));
+            w->setAutoFillBackground(true);
+            w->setPalette(p);
+        }
+    loading_ = keep;
+}
+
+void TForm_Zone::BuildGeneralSummary(QWidget *general) {
+    auto *box = new QGroupBox("Surfaces of the zone", general);
+    box->setObjectName("panel_HeaderSummary");
+    auto *g = new QGridLayout(box);
+    g->addWidget(new QLabel("Element kind", box), 0, 0);
+    g->addWidget(new QLabel("Area", box), 0, 1);
+    g->addWidget(new QLabel("Solar distribution", box), 0, 2);
+    const char *kinds[] = {"external", "win", "boundary", "internal", "adjacent", "total"};
+    const char *captions[] = {"External elements", "Windows (glazing)", "Boundary elements",
+                              "Internal elements", "Adjacent elements", "Total"};
+    for (int i = 0; i < 6; ++i) {
+        g->addWidget(new QLabel(captions[i], box), i + 1, 0);
+        const QByteArray a = QByteArray("lb_Ages_") + kinds[i];
+        const QByteArray f = QByteArray("lb_Aai_") + kinds[i];
+        g->addWidget(Label(box, a.constData()), i + 1, 1);
+        g->addWidget(Label(box, f.constData()), i + 1, 2);
+    }
+    g->addWidget(Label(box, "lb_Sum", "Sum fsi :"), 7, 1);
+    g->addWidget(Label(box, "lb_Sum_fsi"), 7, 2);
+    auto *warning = Label(box, "lb_Warning_Aai");
+    warning->setWordWrap(true);
+    g->addWidget(warning, 8, 0, 1, 3);
+    auto *auto_ = Label(box, "lb_AutoGeoSurf");
+    auto_->setWordWrap(true);
+    g->addWidget(auto_, 9, 0, 1, 3);
+    auto *hours = new QHBoxLayout;
+    hours->addWidget(Label(box, "lb_WorkingTimes1", "Operating hours:"));
+    hours->addWidget(Label(box, "lb_TotNutzStd3"));
+    hours->addWidget(new QLabel("of", box));
+    hours->addWidget(Label(box, "lb_TotStd3"));
+    hours->addWidget(Label(box, "lb_WorkingTimes3", "[h]"));
+    hours->addStretch(1);
+    g->addLayout(hours, 10, 0, 1, 3);
+    auto *hint = Label(box, "lb_WorkingTimes2");
+    hint->setStyleSheet("color: red;");
+    g->addWidget(hint, 11, 0, 1, 3);
+    general->layout()->addWidget(box);
+    // The evaluated volume and area beside their inputs.
+    for (const char *pair : {"edit_Vz", "edit_ANz"}) {
+        QWidget *edit = W<QWidget>(pair);
+        auto *form = edit ? qobject_cast<QFormLayout *>(edit->parentWidget()->layout()) : nullptr;
+        if (!form)
+            continue;
+        int row = -1;
+        QFormLayout::ItemRole role;
+        form->getWidgetPosition(edit, &row, &role);
+        auto *line = new QWidget(edit->parentWidget());
+        auto *hl = new QHBoxLayout(line);
+        hl->setContentsMargins(0, 0, 0, 0);
+        form->takeRow(row).fieldItem->widget();
+        hl->addWidget(edit, 1);
+        hl->addWidget(Label(line, std::strcmp(pair, "edit_Vz") == 0 ? "lb_Vz" : "lb_ANz"));
+        form->insertRow(row,
+                        std::strcmp(pair, "edit_Vz") == 0 ? "Zone volume Vz [m³]"
+                                                          : "Effective area AN [m²]",
+                        line);
+    }
+    auto *type = Label(general, "lb_ZoneType");
+    if (QWidget *combo = W<QWidget>("combo_ZoneType"))
+        if (auto *form = qobject_cast<QFormLayout *>(combo->parentWidget()->layout()))
+            form->addRow("", type);
+}
+
+void TForm_Zone::BuildResultsPage(QWidget *results, QFormLayout * /*settings*/) {
+    auto *rl = new QVBoxLayout(results);
+    rl->setContentsMargins(2, 2, 2, 2);
+    auto *buttons = new QHBoxLayout;
+    static const char *const Hints[] = {
+        " Chart ",
+        " Numerical results ",
+        " Monthly summary ",
+        " Carpet plot ",
+        " Evaluation according to DIN 4108-2  (Summerly Heat Protection) ",
+        " Evaluation according to DIN EN 15251 ",
+        " Temperature frequency distribution  "};
+    static const char *const Captions[] = {"Chart",    "Table",        "Month",  "Carpet",
+                                           "DIN 4108", "DIN EN 15251", "T-Freq."};
+    for (int i = 1; i <= 7; ++i) {
+        const QByteArray panelName = "panel_res" + QByteArray::number(i);
+        QWidget *panel = Panel(results, panelName.constData());
+        auto *pl = new QHBoxLayout(panel);
+        pl->setContentsMargins(2, 2, 2, 2);
+        auto *b = new QPushButton(Captions[i - 1], panel);
+        b->setObjectName("bt_Result" + QString::number(i));
+        b->setToolTip(Hints[i - 1]);
+        pl->addWidget(b);
+        connect(b, &QPushButton::clicked, this, [this, i] { bt_ResultClick(i); });
+        buttons->addWidget(panel);
+    }
+    buttons->addStretch(1);
+    rl->addLayout(buttons);
+    lb_NoValidData =
+        Label(results, "lb_NoValidData",
+              "Data has been changed  -  Results not valid  -  Start new simulation !");
+    lb_NoValidData->setStyleSheet("color: red;");
+    rl->addWidget(lb_NoValidData);
+
+    // Chart and table share the result page; it moves into the panel shown.
+    QWidget *graphPanel = Panel(results, "panel_transGraphQh");
+    QWidget *tabPanel = Panel(results, "panel_transTabQh");
+    for (QWidget *p : {graphPanel, tabPanel}) {
+        auto *l = new QVBoxLayout(p);
+        l->setContentsMargins(0, 0, 0, 0);
+        rl->addWidget(p, 1);
+    }
+    resultPage = new TResultPage("transGrid", "scrollBarTime", graphPanel);
+    graphPanel->layout()->addWidget(resultPage);
+    transGraph = resultPage->AddChart("transGraph", "T [°C]  /  Q [W]");
+    static const char *const Titles[] = {
+        "Te :    ", "Tz :    ", "Top :   ", "PMV :   ", "PPD :   ", "Qh :    ",
+        "Qc :    ", "Qsi :   ", "Qinf :  ", "Qvent : ", "Qcoup : ", "Qint :  ",
+        "Qabs :  ", "Itrans :", "TT-H :  ", "TT-C :  ", "Trm :   ", "WT :   "};
+    static const QColor Colours[] = {Qt::cyan,
+                                     Qt::red,
+                                     QColor(255, 128, 0),
+                                     Qt::magenta,
+                                     QColor(255, 0, 128),
+                                     Qt::white,
+                                     Qt::blue,
+                                     Qt::yellow,
+                                     QColor(128, 128, 255),
+                                     Qt::green,
+                                     QColor(0, 128, 128),
+                                     QColor(255, 128, 128),
+                                     QColor(128, 0, 255),
+                                     QColor(255, 255, 128),
+                                     QColor(255, 64, 64),
+                                     QColor(64, 64, 255),
+                                     Qt::white,
+                                     Qt::gray};
+    for (int i = 0; i < ZoneHourlyTable::SeriesCount; ++i) {
+        transGraph->AddSeries(Titles[i], Colours[i]);
+        transGraph->SeriesAction(i)->setObjectName("MenuItemTQ" + QString::number(i));
+        transGraph->SetSeriesVisible(i, i == 0 || i == 1 || i == 5 || i == 6);
+    }
+    resultPage->AddAxisButtons(transGraph, "UpDownL1", "UpDownL", "UpDownL2");
+    resultPage->ShowCharts();
+    connect(resultPage->Slider(), &QScrollBar::valueChanged, this,
+            [this](int row) { OnTimeSlider(row); });
+
+    // Monthly summary: table and bars.
+    QWidget *tabQh = Panel(results, "panel_TabQh");
+    auto *ql = new QHBoxLayout(tabQh);
+    ql->setContentsMargins(0, 0, 0, 0);
+    grid_QhQc = new QTableWidget(18, 6, tabQh);
+    grid_QhQc->setObjectName("grid_QhQc");
+    grid_QhQc->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid_QhQc->horizontalHeader()->hide();
+    grid_QhQc->verticalHeader()->hide();
+    grid_QhQc->verticalHeader()->setDefaultSectionSize(17);
+    ql->addWidget(grid_QhQc, 1);
+    auto *qhSide = new QVBoxLayout;
+    chart_QhQc = new QChartView(new QChart, tabQh);
+    chart_QhQc->setObjectName("chart_QhQc");
+    chart_QhQc->setMinimumHeight(160);
+    qhSide->addWidget(chart_QhQc, 1);
+    auto *years = new QHBoxLayout;
+    years->addWidget(new QLabel("Heating [kWh]:", tabQh));
+    years->addWidget(Label(tabQh, "lb_QhYear"));
+    years->addWidget(new QLabel("Cooling [kWh]:", tabQh));
+    years->addWidget(Label(tabQh, "lb_QcYear"));
+    for (const char *hidden : {"Q_hmax", "Q_cmax"}) {
+        QLabel *l = Label(tabQh, hidden);
+        l->hide();
+        years->addWidget(l);
+    }
+    qhSide->addLayout(years);
+    ql->addLayout(qhSide, 1);
+    rl->addWidget(tabQh, 1);
+
+    QWidget *carpet = Panel(results, "panel_TabCP");
+    auto *cl = new QVBoxLayout(carpet);
+    auto *combo = new QComboBox(carpet);
+    combo->setObjectName("comboCP");
+    cl->addWidget(combo);
+    cl->addStretch(1);
+    rl->addWidget(carpet, 1);
+
+    // The evaluation views.
+    QWidget *din = Panel(results, "panel_DINa");
+    auto *dl = new QVBoxLayout(din);
+    dl->setContentsMargins(0, 0, 0, 0);
+    auto *header = Label(din, "panel_HeaderDIN");
+    header->setStyleSheet("font-weight: bold;");
+    dl->addWidget(header);
+    auto *comboDin = new QComboBox(din);
+    comboDin->setObjectName("combo_DIN");
+    comboDin->addItems({"Evaluation according to DIN 4108-2         (summerly heat protection) ",
+                        "Evaluation according to DIN EN 15251    (energy efficiency of buildings) ",
+                        "Temperature frequency distribution "});
+    comboDin->hide();
+    dl->addWidget(comboDin);
+    auto place = [this](QGridLayout *g, const char *name, const QString &caption, int row,
+                        int col = 0) {
+        QWidget *w = W<QWidget>(name);
+        if (!w)
+            return;
+        if (!caption.isEmpty())
+            g->addWidget(new QLabel(caption), row, col);
+        g->addWidget(w, row, col + 1);
+        w->show();
+    };
+
+    // DIN 4108-2.
+    QWidget *d4108 = Panel(din, "panel_Din_4108a");
+    auto *d4l = new QHBoxLayout(d4108);
+    d4l->setContentsMargins(0, 0, 0, 0);
+    auto *d4chart = new QVBoxLayout;
+    chart_DIN4108 = MakeChart(d4108, "chart_DIN4108", "TIME [d]", "T [°C]");
+    {
+        auto *right = new QValueAxis;
+        right->setTitleText("OTH [Kh]");
+        right->setLabelsColor(Qt::lightGray);
+        right->setTitleBrush(Qt::lightGray);
+        chart_DIN4108->chart()->addAxis(right, Qt::AlignRight);
+    }
+    AddXY<QScatterSeries>(chart_DIN4108, "Top", QColor(255, 128, 0));
+    AddXY<QLineSeries>(chart_DIN4108, "T-Ref", QColor(192, 192, 192));
+    AddXY<QLineSeries>(chart_DIN4108, "OTH", QColor(128, 255, 128), Qt::AlignRight);
+    AddXY<QScatterSeries>(chart_DIN4108, "Top > limit", QColor(255, 0, 128));
+    AddXY<QLineSeries>(chart_DIN4108, "OTH > limit", QColor(255, 0, 0), Qt::AlignRight);
+    d4chart->addWidget(chart_DIN4108, 1);
+    d4l->addLayout(d4chart, 3);
+    auto *d4set = new QGridLayout;
+    d4set->addWidget(Label(d4108, "lb_ClimateRefValue1"), 0, 0, 1, 2);
+    place(d4set, "edit_ClimateRefValue", "Reference temperature [°C]", 1);
+    auto *tref = new QScrollBar(Qt::Horizontal, d4108);
+    tref->setObjectName("scrollBar_TRef");
+    tref->setRange(18, 32);
+    d4set->addWidget(tref, 2, 1);
+    connect(tref, &QScrollBar::valueChanged, this, [this](int v) {
+        if (loading_)
+            return;
+        W<QLineEdit>("edit_ClimateRefValue")->setText(QString::number(v));
+    });
+    d4set->addWidget(Label(d4108, "lb_DIN4108"), 3, 0, 1, 2);
+    place(d4set, "edit_maxOTH", "Limit [Kh]", 4);
+    d4set->addWidget(new QLabel("Hours above, Tz:"), 5, 0);
+    d4set->addWidget(Label(d4108, "lb_h_Tz"), 5, 1);
+    d4set->addWidget(new QLabel("Degree hours, Tz:"), 6, 0);
+    d4set->addWidget(Label(d4108, "lb_Kh_Tz"), 6, 1);
+    d4set->addWidget(new QLabel("Hours above, Top:"), 7, 0);
+    d4set->addWidget(Label(d4108, "lb_h_Top"), 7, 1);
+    d4set->addWidget(new QLabel("Degree hours, Top:"), 8, 0);
+    d4set->addWidget(Label(d4108, "lb_Kh_Top"), 8, 1);
+    d4set->addWidget(new QLabel("Operating hours:"), 9, 0);
+    auto *hours2 = new QHBoxLayout;
+    hours2->addWidget(Label(d4108, "lb_TotNutzStd2"));
+    hours2->addWidget(new QLabel("/"));
+    hours2->addWidget(Label(d4108, "lb_TotStd2"));
+    d4set->addLayout(hours2, 9, 1);
+    auto *simple = new QPushButton(">>> Simplified Model DIN 4108-2 (2013)", d4108);
+    simple->setObjectName("lb_SimplMod");
+    simple->setFlat(true);
+    d4set->addWidget(simple, 10, 0, 1, 2);
+    QWidget *proof = Panel(d4108, "panel_Din_4108b");
+    auto *pg = new QGridLayout(proof);
+    pg->setContentsMargins(0, 0, 0, 0);
+    const char *proofLabels[][2] = {{"lb_BaseArea", "AN"},
+                                    {"lb_TotWinArea", "Aw"},
+                                    {"lb_incInfDay", "Ventilation"},
+                                    {"lb_incInfNight", ""},
+                                    {"lb_SunGlazing", "Sun glazing"},
+                                    {"lb_Cwirk", "Cwirk / AN"},
+                                    {"lb_CwirkType", "Construction"},
+                                    {"lb_gtot", "g,tot"},
+                                    {"lb_S1", "S1"},
+                                    {"lb_S2", "S2"},
+                                    {"lb_fWG", "fWG"},
+                                    {"lb_ab", ""},
+                                    {"lb_S3", "S3"},
+                                    {"lb_S4", "S4"},
+                                    {"lb_fneig", "fneig"},
+                                    {"lb_S5", "S5"},
+                                    {"lb_fnord", "fnord"},
+                                    {"lb_S6", "S6"},
+                                    {"lb_Svor", ""},
+                                    {"StaticText54", ""},
+                                    {"lb_Szul", ""},
+                                    {"lb_requirement_SWS", ""}};
+    int pr = 0;
+    for (const auto &pl : proofLabels) {
+        pg->addWidget(new QLabel(pl[1], proof), pr, 0);
+        pg->addWidget(Label(proof, pl[0]), pr, 1);
+        ++pr;
+    }
+    proof->hide();
+    connect(simple, &QPushButton::clicked, this, [simple, proof] {
+        const bool open = simple->text().startsWith(">>>");
+        proof->setVisible(open);
+        simple->setText(open ? "<<< Simplified Model DIN 4108-2 (2013)"
+                             : ">>> Simplified Model DIN 4108-2 (2013)");
+    });
+    d4set->addWidget(proof, 11, 0, 1, 2);
+    d4set->setRowStretch(12, 1);
+    d4l->addLayout(d4set, 2);
+    dl->addWidget(d4108, 1);
+
+    // DIN EN 15251.
+    QWidget *d16798 = Panel(din, "panel_Din_16798a");
+    auto *d6l = new QHBoxLayout(d16798);
+    d6l->setContentsMargins(0, 0, 0, 0);
+    auto *d6charts = new QVBoxLayout;
+    chart_DIN16798 = MakeChart(d16798, "chart_DIN16798",
+                               "Sliding average of the outside temperature  Trm [°C]", "Top [°C]");
+    chart_DIN16798a = MakeChart(d16798, "chart_DIN16798a", "TIME [d]", "Top [°C]");
+    for (QChartView *v : {chart_DIN16798, chart_DIN16798a}) {
+        AddXY<QScatterSeries>(v, "Top", QColor(0, 176, 0));
+        const QColor lower[] = {QColor(0, 128, 255), QColor(0, 64, 255), QColor(0, 0, 192)};
+        const QColor upper[] = {QColor(255, 128, 0), QColor(255, 64, 0), QColor(192, 0, 0)};
+        for (int c = 0; c < 3; ++c)
+            AddXY<QLineSeries>(v, "Low " + QString(c == 0 ? "I" : c == 1 ? "II" : "III"), lower[c]);
+        for (int c = 0; c < 3; ++c)
+            AddXY<QLineSeries>(v, "Up " + QString(c == 0 ? "I" : c == 1 ? "II" : "III"), upper[c]);
+        AddXY<QScatterSeries>(v, "Top (HP)", QColor(170, 170, 170));
+        d6charts->addWidget(v, 1);
+    }
+    d6l->addLayout(d6charts, 3);
+    auto *d6set = new QGridLayout;
+    int r6 = 0;
+    for (const auto &[name, caption] : std::initializer_list<std::pair<const char *, const char *>>{
+             {"combo_DINType", "Room type"},
+             {"combo_DINRLT", "Cooling system"},
+             {"combo_DINCategory_HP", "Category HP"},
+             {"combo_DINCategory_CP", "Category CP"},
+             {"combo_StartDD", "Cooling period from"},
+             {"combo_StartMM", ""},
+             {"combo_EndDD", "to"},
+             {"combo_EndMM", ""}})
+        place(d6set, name, caption, r6++);
+    auto *topAgainst = new QComboBox(d16798);
+    topAgainst->setObjectName("combo_TopTrmTe");
+    topAgainst->addItems({" Top v., vs. Trm ", " Top v., vs. Te "});
+    d6set->addWidget(topAgainst, r6++, 1);
+    connect(topAgainst, &QComboBox::currentIndexChanged, this, [this] {
+        if (loading_)
+            return;
+        UpdateZoneForm();
+        ShowGeneralSummary();
+    });
+    QWidget *aTrm = Panel(d16798, "panel_aTRm");
+    auto *al = new QHBoxLayout(aTrm);
+    al->setContentsMargins(0, 0, 0, 0);
+    al->addWidget(new QLabel("a (Trm)", aTrm));
+    if (QWidget *e = W<QWidget>("edit_aTrm")) {
+        al->addWidget(e);
+        e->show();
+    }
+    d6set->addWidget(aTrm, r6++, 0, 1, 2);
+    auto *hp = new QCheckBox("HP ", d16798);
+    hp->setObjectName("chk_HP");
+    hp->setChecked(true);
+    auto *cp = new QCheckBox("CP ", d16798);
+    cp->setObjectName("chk_CP");
+    cp->setChecked(true);
+    for (QCheckBox *c : {hp, cp})
+        connect(c, &QCheckBox::toggled, this, [this] {
+            if (!loading_)
+                ShowGeneralSummary();
+        });
+    auto *hpcp = new QHBoxLayout;
+    hpcp->addWidget(hp);
+    hpcp->addWidget(cp);
+    d6set->addLayout(hpcp, r6++, 0, 1, 2);
+    auto *period = new QHBoxLayout;
+    period->addWidget(new QLabel("Hours:"));
+    period->addWidget(Label(d16798, "lb_StartHour"));
+    period->addWidget(new QLabel("-"));
+    period->addWidget(Label(d16798, "lb_EndHour"));
+    d6set->addLayout(period, r6++, 0, 1, 2);
+    // Limits of both periods: presets (a) or the user's own (b).
+    for (int p = 0; p < 2; ++p) {
+        const bool heating = p == 0;
+        QWidget *a = Panel(d16798, heating ? "panel_LimitsHPa" : "panel_LimitsCPa");
+        auto *ag = new QGridLayout(a);
+        ag->setContentsMargins(0, 0, 0, 0);
+        ag->addWidget(new QLabel(heating ? "Heating period" : "Cooling period", a), 0, 0);
+        ag->addWidget(new QLabel("Work hours", a), 0, 1);
+        ag->addWidget(Label(a, heating ? "lb_NutzStd_HP" : "lb_NutzStd_CP"), 0, 2);
+        ag->addWidget(new QLabel("Above [h]", a), 1, 0);
+        ag->addWidget(Label(a, heating ? "lb_ExceedHour_HP" : "lb_ExceedHour_CP"), 1, 1);
+        ag->addWidget(Label(a, heating ? "lb_ExceedPercent_HP" : "lb_ExceedPercent_CP"), 1, 2);
+        ag->addWidget(new QLabel("Below [h]", a), 2, 0);
+        ag->addWidget(Label(a, heating ? "lb_UnderHour_HP" : "lb_UnderHour_CP"), 2, 1);
+        ag->addWidget(Label(a, heating ? "lb_UnderPercent_HP" : "lb_UnderPercent_CP"), 2, 2);
+        d6set->addWidget(a, r6++, 0, 1, 2);
+        QWidget *b = Panel(d16798, heating ? "panel_LimitsHPb" : "panel_LimitsCPb");
+        auto *bg = new QGridLayout(b);
+        bg->setContentsMargins(0, 0, 0, 0);
+        bg->addWidget(new QLabel("I", b), 0, 1);
+        bg->addWidget(new QLabel("II", b), 0, 2);
+        bg->addWidget(new QLabel("III", b), 0, 3);
+        for (int lu = 0; lu < 2; ++lu) {
+            const int column = (heating ? 0 : 2) + lu;
+            bg->addWidget(new QLabel(lu == 0 ? "lower" : "upper", b), lu + 1, 0);
+            for (int c = 0; c < 3; ++c)
+                if (QWidget *e = W<QWidget>(ComfortLimitEditNames[column][c])) {
+                    bg->addWidget(e, lu + 1, c + 1);
+                    e->show();
+                }
+        }
+        d6set->addWidget(b, r6++, 0, 1, 2);
+    }
+    d6set->setRowStretch(r6, 1);
+    d6l->addLayout(d6set, 2);
+    dl->addWidget(d16798, 1);
+
+    // Temperature frequency distribution.
+    QWidget *freq = Panel(din, "panel_Temp1a");
+    auto *fl = new QHBoxLayout(freq);
+    fl->setContentsMargins(0, 0, 0, 0);
+    auto *fchart = new QVBoxLayout;
+    chartTStd = MakeChart(freq, "chartTStd", "Hours [h]", "Temperatures [°c]");
+    AddXY<QLineSeries>(chartTStd, "Tz", Qt::red);
+    AddXY<QLineSeries>(chartTStd, "Top", QColor(255, 128, 0));
+    AddXY<QLineSeries>(chartTStd, "Te", Qt::cyan);
+    AddXY<QLineSeries>(chartTStd, "ScrollBar", Qt::green);
+    chartTStd->chart()->legend()->markers(Series(chartTStd, 3)).first()->setVisible(false);
+    fchart->addWidget(chartTStd, 1);
+    scrollBar_TStd = new QScrollBar(Qt::Horizontal, freq);
+    scrollBar_TStd->setObjectName("scrollBar_TStd");
+    connect(scrollBar_TStd, &QScrollBar::valueChanged, this,
+            [this](int v) { OnFrequencySlider(v); });
+    fchart->addWidget(scrollBar_TStd);
+    fl->addLayout(fchart, 3);
+    auto *fg = new QGridLayout;
+    fg->addWidget(new QLabel("Operating hours:"), 0, 0);
+    fg->addWidget(Label(freq, "lb_TotNutzStd1"), 0, 1);
+    fg->addWidget(new QLabel("Simulation hours:"), 1, 0);
+    fg->addWidget(Label(freq, "lb_TotStd1"), 1, 1);
+    fg->addWidget(Label(freq, "lb_UeberTop", "use slider  >"), 2, 0, 1, 2);
+    fg->addWidget(Label(freq, "lb_UeberTStd", "use slider  >"), 3, 0, 1, 2);
+    fg->addWidget(Label(freq, "lb_PercentageTStd", "use slider  >"), 4, 0, 1, 2);
+    fg->setRowStretch(5, 1);
+    fl->addLayout(fg, 1);
+    dl->addWidget(freq, 1);
+    rl->addWidget(din, 1);
+
+    tabPanel->hide();
+    tabQh->hide();
+    carpet->hide();
+    din->hide();
+    MarkViews();
+}
+
+void TForm_Zone::MarkViews() {
+    const QString active = "background: " + Bgr(static_cast<int>(kv::Shared().ActiveBtnCol)).name();
+    const int evalView = 5 + evaluation_;
+    for (int i = 1; i <= 7; ++i) {
+        QWidget *panel = W<QWidget>(("panel_res" + std::to_string(i)).c_str());
+        if (!panel)
+            continue;
+        const bool on = i == view_ || (view_ >= 5 && i == evalView);
+        panel->setStyleSheet(on ? active : "background: silver");
+        panel->setProperty("active", on);
+    }
+}
+
+bool TForm_Zone::bt_ResultClick(int view) {
+    TVariantData *variant = FindVariantData(Node());
+    if (view == 5 && W<QComboBox>("combo_ZoneType")->currentIndex() == 0) {
+        kv::CurrentUi().MessageBox("NOTE",
+                                   "Option not possible. Choose a zone type first !\r\n\r\n"
+                                   "See tab sheet <General Settings> Evaluation DIN 4108-2",
+                                   kv::MsgIcon::Information, kv::MsgButtons::Ok);
+        return false;
+    }
+    if (view == 7 && (!variant || variant->VarData.StepsPerHour != 1)) {
+        kv::CurrentUi().MessageBox("NOTE",
+                                   "Option not possible. Simulation time step must be 60 minutes "
+                                   "!\r\n\r\nSee form <Building> tab sheet <General / Simulation>",
+                                   kv::MsgIcon::Information, kv::MsgButtons::Ok);
+        return false;
+    }
+    view_ = view;
+    QWidget *graph = W<QWidget>("panel_transGraphQh");
+    QWidget *tab = W<QWidget>("panel_transTabQh");
+    graph->setVisible(view == 1);
+    tab->setVisible(view == 2);
+    if (view == 1) {
+        graph->layout()->addWidget(resultPage);
+        resultPage->ShowCharts();
+    } else if (view == 2) {
+        tab->layout()->addWidget(resultPage);
+        resultPage->ShowTable();
+        const int row = resultPage->Slider()->value();
+        resultPage->TableView()->scrollTo(resultPage->Model()->index(row < 1 ? 2 : row + 2, 0),
+                                          QAbstractItemView::PositionAtTop);
+    }
+    W<QWidget>("panel_TabQh")->setVisible(view == 3);
+    W<QWidget>("panel_TabCP")->setVisible(view == 4);
+    W<QWidget>("panel_DINa")->setVisible(view >= 5);
+    if (view >= 5) {
+        evaluation_ = view - 5;
+        W<QComboBox>("combo_DIN")->setCurrentIndex(evaluation_);
+    }
+    UpdateZoneForm();
+    if (view == 6)
+        ShowGeneralSummary();
+    MarkViews();
+    return true;
+}
+
+void TForm_Zone::RefreshZoneWindow() {
+    ShowGeneralSummary();
+    ShowCarpetPlot();
+}
+
+void TForm_Zone::ShowGeneralSummary() {
+    const bool keep = loading_;
+    loading_ = true;
+    // The results are the tree element's: the working copy may hold inputs not taken over.
+    TData_Zone *zone = AsZone(NodeElement(Node()));
+    TVariantData *variant = FindVariantData(Node());
+    for (const char *n :
+         {"lb_ExceedHour_HP", "lb_UnderHour_HP", "lb_ExceedPercent_HP", "lb_UnderPercent_HP",
+          "lb_ExceedHour_CP", "lb_UnderHour_CP", "lb_ExceedPercent_CP", "lb_UnderPercent_CP"})
+        if (auto *l = W<QLabel>(n))
+            l->setText("---");
+    if (!zone || !variant) {
+        loading_ = keep;
+        return;
+    }
+    const S_Data_Zone &d = zone->ZoneData;
+    const S_Variant_Data &v = variant->VarData;
+    const S_ZoneTotals &t = d.ZoneTotals;
+    ZoneSummaryInput summary;
+    summary.VZ = d.VZ;
+    summary.AN = d.AN;
+    summary.KindArea = {t.AreaOpak, t.AreaWin, t.AreaErd, t.AreaInnen, t.AreaAdj};
+    summary.KindFsi = {t.FsiShareOpak, t.FsiShareWin, t.FsiShareErd, t.FsiShareInnen,
+                       t.FsiShareAdj};
+    summary.AreaTotal = t.SurfaceAreaTotal;
+    summary.FsiTotal = t.FsiSum;
+    summary.GeoSurf = W<QCheckBox>("chk_GeoSurf")->isChecked();
+    summary.OperatingHourCount = d.UsageHourCount;
+    summary.HourCount = v.HourCounter;
+    summary.ZoneType = W<QComboBox>("combo_ZoneType")->currentIndex();
+    ApplyState(GeneralSummary(summary));
+    if (W<QWidget>("panel_DINa")->isVisible() || !W<QWidget>("panel_DINa")->isHidden())
+        UpdateZoneForm();
+    loading_ = true;
+    DrawLimitLines(*zone);
+
+    const bool valid = v.ResultsValid != 0;
+    if (valid) {
+        auto table = std::make_shared<ZoneHourlyTable>(ZoneHourlyInputOf(d, v));
+        results_ = table;
+        const std::vector<ZoneWalkRow> rows = WalkZoneResults(table->WalkInput());
+        resultPage->SetStepsPerHour(table->StepsPerHour());
+        resultPage->SetTable(results_);
+        FillResults(*zone, rows);
+        FillMonthlySummary(*zone, rows);
+        FillEvaluation(*zone, rows, table->StepsPerHour(), v.StartHour, true);
+    } else {
+        // The series the table reads in place may change under it: it goes, the evaluation
+        // charts keep what they showed.
+        results_.reset();
+        resultPage->SetTable(nullptr);
+        for (int i = 0; i < transGraph->SeriesCount(); ++i)
+            transGraph->SetSeries(i, {});
+    }
+    lb_NoValidData->setVisible(!valid);
+    const SimplifiedProof proof = StoreAllowedSolarInput(zone->ZoneData, v.ClimateRegion);
+    SimplifiedProofInput pin;
+    pin.AN = d.AN;
+    pin.AwTotal = t.AreaWinGross;
+    pin.NightVentilation = t.AddNightAirChange == 1;
+    pin.Svor = t.SolarInputValue;
+    ApplyState(SimplifiedProofTexts(proof, pin, t.MeanGtot, t.AddDayAirChange == 1));
+    if (!proof.Evaluated)
+        if (auto *p = W<QWidget>("panel_Din_4108b"))
+            p->hide();
+    if (d.CHK_TC == 1)
+        ShowPmvSummary(*zone);
+    loading_ = keep;
+}
+
+void TForm_Zone::FillResults(const TData_Zone &zone, const std::vector<ZoneWalkRow> &rows) {
+    (void)zone;
+    (void)rows;
+    const ZoneHourlyTable &t = *results_;
+    const int n = t.DataRows();
+    for (int s = 0; s < ZoneHourlyTable::SeriesCount; ++s) {
+        QList<QPointF> pts;
+        pts.reserve(n);
+        Real value = 0;
+        for (int r = 0; r < n; ++r)
+            if (t.SeriesPoint(s, r, value))
+                pts.append(QPointF(static_cast<qreal>(t.X(r)), static_cast<qreal>(value)));
+        transGraph->SetSeries(s, pts);
+    }
+    if (n > 0) {
+        transGraph->SetFullRange(static_cast<qreal>(t.X(0)) - 1.0 / 24,
+                                 static_cast<qreal>(t.X(n - 1)));
+        transGraph->ZoomAll();
+    }
+    const bool comfort = zone.ZoneData.CHK_TC == 1;
+    for (int s : {3, 4})
+        transGraph->SeriesAction(s)->setEnabled(comfort);
+    OnTimeSlider(resultPage->Slider()->value());
+}
+
+void TForm_Zone::OnTimeSlider(int row) {
+    if (!results_ || results_->DataRows() == 0)
+        return;
+    const ZoneHourlyTable &t = *results_;
+    const int r = std::clamp(row, 0, t.DataRows() - 1) + 2;
+    static const struct {
+        int Column;
+        const char *Head, *Unit;
+    } Titles[ZoneHourlyTable::SeriesCount] = {
+        {2, "Te :    ", " °C"},  {3, "Tz :    ", " °C"},  {4, "Top :   ", " °C"},
+        {5, "PMV :   ", " "},    {6, "PPD :   ", " %"},   {7, "Qh :    ", " W"},
+        {8, "Qc :    ", " W"},   {9, "Qsi :   ", " W"},   {10, "Qinf :  ", " W"},
+        {11, "Qvent : ", " W"},  {12, "Qcoup : ", " W"},  {15, "Qint :  ", " W"},
+        {16, "Qabs :  ", " W"},  {17, "Itrans :", " W"},  {18, "TT-H :  ", " °C"},
+        {19, "TT-C :  ", " °C"}, {20, "Trm  :  ", " °C"}, {21, "WT :    ", ""}};
+    for (int s = 0; s < ZoneHourlyTable::SeriesCount; ++s)
+        transGraph->SetSeriesTitle(
+            s, QString(Titles[s].Head) + Q(t.Cell(r, Titles[s].Column)).trimmed() + Titles[s].Unit);
+    transGraph->SetTimeTitle(
+        "TIME   (loop = " + QString::number(static_cast<double>(t.SimulationHour(r - 2)), 'f', 2) +
+        ")");
+    kv::Shared().lb_Loop = std::to_string(row);
+}
+
+void TForm_Zone::FillMonthlySummary(const TData_Zone &zone, const std::vector<ZoneWalkRow> &rows) {
+    const S_Data_Zone &d = zone.ZoneData;
+    const int n = results_ ? results_->StepsPerHour() : 1;
+    const ZoneMonthly monthly = SumZoneMonthly(rows, n);
+    const MonthlySummaryGrid cells = MonthlySummaryTexts(monthly, d.CHK_HL == 1, d.CHK_CL == 1);
+    for (int r = 0; r < 18; ++r)
+        for (int c = 0; c < 6; ++c)
+            grid_QhQc->setItem(
+                r, c,
+                new QTableWidgetItem(
+                    Q(cells[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)])));
+    W<QLabel>("lb_QhYear")->setText(Q(cells[14][4]));
+    W<QLabel>("lb_QcYear")->setText(Q(cells[14][5]));
+    W<QLabel>("Q_hmax")->setText(QString::number(static_cast<double>(monthly.PeakHeat), 'f', 1));
+    W<QLabel>("Q_cmax")->setText(QString::number(static_cast<double>(monthly.PeakCool), 'f', 1));
+    // Bars: heating up, cooling down, one pair per month in calendar order.
+    QChart *chart = chart_QhQc->chart();
+    chart->removeAllSeries();
+    for (QAbstractAxis *a : chart->axes())
+        chart->removeAxis(a);
+    auto *heat = new QBarSet("Q-heating [kWh]");
+    heat->setColor(Qt::red);
+    auto *cool = new QBarSet("Q-cooling [kWh]");
+    cool->setColor(Qt::blue);
+    for (std::size_t m = 0; m < 12; ++m) {
+        *heat << static_cast<qreal>(monthly.HeatWh[m] / 1000);
+        *cool << static_cast<qreal>(monthly.CoolWh[m] / 1000);
+    }
+    auto *bars = new QBarSeries;
+    bars->append(heat);
+    bars->append(cool);
+    chart->addSeries(bars);
+    auto *x = new QBarCategoryAxis;
+    x->append({"J", "F", "M", "A", "M ", "J ", "J  ", "A ", "S", "O", "N", "D"});
+    auto *y = new QValueAxis;
+    y->setTitleText("[kWh]");
+    chart->addAxis(x, Qt::AlignBottom);
+    chart->addAxis(y, Qt::AlignLeft);
+    bars->attachAxis(x);
+    bars->attachAxis(y);
+}
+
+void TForm_Zone::DrawLimitLines(const TData_Zone &zone) {
+    const S_Data_Zone &d = zone.ZoneData;
+    auto number = [this](const char *name, Real fallback) {
+        // A field that is no number keeps the value the zone holds.
+        const auto v = ParseReal(W<QLineEdit>(name)->text().toStdString());
+        return v ? *v : fallback;
+    };
+    ComfortFixedLimits limits;
+    const Real lowHP[] = {d.Tlow_HP_CatI, d.Tlow_HP_CatII, d.Tlow_HP_CatIII};
+    const Real upHP[] = {d.Tup_HP_CatI, d.Tup_HP_CatII, d.Tup_HP_CatIII};
+    const Real lowCP[] = {d.Tlow_CP_CatI, d.Tlow_CP_CatII, d.Tlow_CP_CatIII};
+    const Real upCP[] = {d.Tup_CP_CatI, d.Tup_CP_CatII, d.Tup_CP_CatIII};
+    for (std::size_t c = 0; c < 3; ++c) {
+        limits.LowerHP[c] = number(ComfortLimitEditNames[0][c], lowHP[c]);
+        limits.UpperHP[c] = number(ComfortLimitEditNames[1][c], upHP[c]);
+        limits.LowerCP[c] = number(ComfortLimitEditNames[2][c], lowCP[c]);
+        limits.UpperCP[c] = number(ComfortLimitEditNames[3][c], upCP[c]);
+    }
+    const int mode = W<QComboBox>("combo_DINRLT")->currentIndex();
+    ComfortChart chart;
+    QChartView *view = nullptr;
+    if (mode >= 1) {
+        AdaptiveLimitLines(chart, limits, mode, d.TrmMin, d.TrmMax);
+        view = chart_DIN16798;
+    } else {
+        FixedLimitLines(chart, limits, coolingStart_, coolingEnd_);
+        view = chart_DIN16798a;
+    }
+    for (int s = 1; s <= 6; ++s)
+        SetPoints(Series(view, s), chart.Series[static_cast<std::size_t>(s)]);
+    const bool againstTe = W<QComboBox>("combo_TopTrmTe")->currentIndex() == 1;
+    for (int s = 1; s <= 6; ++s)
+        Series(chart_DIN16798, s)->setVisible(!againstTe);
+}
+
+void TForm_Zone::FillEvaluation(const TData_Zone &zone, const std::vector<ZoneWalkRow> &rows, int n,
+                                int startHour, bool valid) {
+    (void)valid;
+    const S_Data_Zone &d = zone.ZoneData;
+    TVariantData *variant = FindVariantData(Node());
+    const int region = variant ? variant->VarData.ClimateRegion : -1;
+    const bool opDefined = d.UsageMark == 1;
+    const int zoneType = W<QComboBox>("combo_ZoneType")->currentIndex();
+    // Reference and limit as shown; a text that is no number keeps the zone's value.
+    const auto ref = ParseReal(W<QLineEdit>("edit_ClimateRefValue")->text().toStdString());
+    const auto limit = ParseReal(W<QLineEdit>("edit_maxOTH")->text().toStdString());
+    const Real tref = OverTempReference(region, ref ? *ref : d.CLIMATE_T);
+    const Real g = limit ? *limit : d.MAX_OTH;
+
+    // DIN 4108-2.
+    const OverTempChart oc = OverTempChartOf(rows, n, startHour, opDefined, zoneType, tref, g);
+    SetPoints(Series(chart_DIN4108, 0), oc.TopOrange);
+    SetPoints(Series(chart_DIN4108, 1), oc.Reference);
+    SetPoints(Series(chart_DIN4108, 2), oc.AreaGreen);
+    SetPoints(Series(chart_DIN4108, 3), oc.TopRose);
+    SetPoints(Series(chart_DIN4108, 4), oc.AreaRed);
+    FitAxes(chart_DIN4108);
+    if (QValueAxis *right = Axis(chart_DIN4108, Qt::AlignRight))
+        right->setMin(0);
+    const ZoneOverTemp o = EvaluateOverTemp(rows, n, opDefined, region, tref, g);
+    ApplyState(OverTempTexts(o, n, zoneType, opDefined, d.AN, g));
+
+    // DIN EN 15251.
+    ComfortCountInput ci;
+    ci.StepsPerHour = n;
+    ci.OperatingHours = &d.UsageHours;
+    ci.TeRunningMean = &d.TeRunningMean;
+    ci.CoolingStartHour = coolingStart_;
+    ci.CoolingEndHour = coolingEnd_;
+    ci.Mode = std::max(0, W<QComboBox>("combo_DINRLT")->currentIndex());
+    ci.CategoryHP = std::max(0, W<QComboBox>("combo_DINCategory_HP")->currentIndex());
+    ci.CategoryCP = std::max(0, W<QComboBox>("combo_DINCategory_CP")->currentIndex());
+    const Real lowHP[] = {d.Tlow_HP_CatI, d.Tlow_HP_CatII, d.Tlow_HP_CatIII};
+    const Real upHP[] = {d.Tup_HP_CatI, d.Tup_HP_CatII, d.Tup_HP_CatIII};
+    const Real lowCP[] = {d.Tlow_CP_CatI, d.Tlow_CP_CatII, d.Tlow_CP_CatIII};
+    const Real upCP[] = {d.Tup_CP_CatI, d.Tup_CP_CatII, d.Tup_CP_CatIII};
+    for (std::size_t c = 0; c < 3; ++c) {
+        auto number = [this](const char *name, Real fallback) {
+            const auto v = ParseReal(W<QLineEdit>(name)->text().toStdString());
+            return v ? *v : fallback;
+        };
+        ci.Limits.LowerHP[c] = number(ComfortLimitEditNames[0][c], lowHP[c]);
+        ci.Limits.UpperHP[c] = number(ComfortLimitEditNames[1][c], upHP[c]);
+        ci.Limits.LowerCP[c] = number(ComfortLimitEditNames[2][c], lowCP[c]);
+        ci.Limits.UpperCP[c] = number(ComfortLimitEditNames[3][c], upCP[c]);
+    }
+    ApplyState(ComfortTexts(CountComfort(rows, ci), coolingWork_, heatingWork_));
+    ComfortPointInput pi;
+    pi.StepsPerHour = n;
+    pi.StartHour = startHour;
+    pi.OperatingHours = &d.UsageHours;
+    pi.TeRunningMean = &d.TeRunningMean;
+    pi.CoolingStartHour = coolingStart_;
+    pi.CoolingEndHour = coolingEnd_;
+    pi.Adaptive = ci.Mode >= 1;
+    pi.AgainstTe = W<QComboBox>("combo_TopTrmTe")->currentIndex() == 1;
+    pi.HeatingShown = W<QCheckBox>("chk_HP")->isChecked();
+    pi.CoolingShown = W<QCheckBox>("chk_CP")->isChecked();
+    ComfortChart cc;
+    ComfortPoints(cc, rows, pi);
+    QChartView *cv = pi.Adaptive ? chart_DIN16798 : chart_DIN16798a;
+    QChartView *other = pi.Adaptive ? chart_DIN16798a : chart_DIN16798;
+    SetPoints(Series(cv, 0), cc.CoolingPeriodPoints);
+    SetPoints(Series(cv, 7), cc.HeatingPeriodPoints);
+    Series(other, 0)->clear();
+    Series(other, 7)->clear();
+    FitAxes(cv);
+
+    // Duration curves.
+    const ZoneDurationCurves curves = ZoneDurationCurvesOf(rows, opDefined);
+    const std::vector<Real> *lines[] = {&curves.Tz, &curves.Top, &curves.Te};
+    for (int s = 0; s < 3; ++s) {
+        ChartPoints p;
+        p.reserve(lines[s]->size());
+        for (std::size_t i = 0; i < lines[s]->size(); ++i)
+            p.emplace_back(static_cast<double>(i), static_cast<double>((*lines[s])[i]));
+        SetPoints(Series(chartTStd, s), p);
+    }
+    Series(chartTStd, 3)->clear();
+    FitAxes(chartTStd);
+    scrollBar_TStd->setRange(0, static_cast<int>(curves.Te.size()));
+}
+
+void TForm_Zone::OnFrequencySlider(int r) {
+    if (!results_)
+        return;
+    QValueAxis *y = Axis(chartTStd, Qt::AlignLeft);
+    QXYSeries *cursor = Series(chartTStd, 3);
+    cursor->replace(
+        QList<QPointF>{QPointF(r, std::trunc(y->min())), QPointF(r, std::trunc(y->max()))});
+    bool ok = false;
+    const int w = W<QLabel>("lb_TotNutzStd1")->text().toInt(&ok);
+    auto valueAt = [this](int s, int i, double &v) {
+        QXYSeries *series = Series(chartTStd, s);
+        if (i < 0 || i >= series->count())
+            return false;
+        v = series->at(i).y();
+        return true;
+    };
+    double tz = 0, top = 0, te = 0;
+    if (ok && w > 0 && r < w && valueAt(0, r, tz) && valueAt(1, r, top)) {
+        Series(chartTStd, 0)->setName("Tz : " + QString::number(tz, 'f', 2) + " °C");
+        Series(chartTStd, 1)->setName("Top : " + QString::number(top, 'f', 2) + " °C");
+        W<QLabel>("lb_UeberTop")->setText("Top = " + QString::number(top, 'f', 2) + " °C");
+        W<QLabel>("lb_UeberTStd")->setText(QString::number(r) + " [h]");
+        W<QLabel>("lb_PercentageTStd")->setText(QString::number(r * 100.0 / w, 'f', 1) + " [%]");
+    } else {
+        Series(chartTStd, 0)->setName("Tz : ???");
+        Series(chartTStd, 1)->setName("Top : ??? °C");
+        for (const char *n : {"lb_UeberTop", "lb_UeberTStd", "lb_PercentageTStd"})
+            W<QLabel>(n)->setText("???");
+    }
+    if (valueAt(2, r, te))
+        Series(chartTStd, 2)->setName("Te : " + QString::number(te, 'f', 2) + " °C");
+}
+
+void TForm_Zone::ShowPmvSummary(const TData_Zone &zone) {
+    const S_Data_Zone &d = zone.ZoneData;
+    auto number = [this](const char *name) {
+        const auto v = ParseReal(W<QLineEdit>(name)->text().toStdString());
+        return v ? *v : Real(0);
+    };
+    const PmvSummary p = PmvSummaryOf(number("edit_ZT"), number("edit_RT"), number("edit_a"),
+                                      d.ComfortConstants[21], d.ComfortConstants[22], d.CLO);
+    W<QLabel>("lb_opTemp")->setText(Q(p.OperativeTemperature));
+    W<QLabel>("lb_PMV")->setText(Q(p.Pmv));
+    W<QLabel>("lb_PPD")->setText(Q(p.Ppd));
+}
