@@ -2,18 +2,24 @@
 // record as the judge of what was taken over.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QChart>
+#include <QChartView>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QSplitter>
+#include <QStyleOptionViewItem>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -448,9 +454,158 @@ TEST_F(LuftwWindow, TimeWindowOfTheScheduleChart) {
 
 TEST_F(LuftwWindow, DinChoiceIsDrawnGreyInAZoneWithoutEvaluation) {
     OpenBox();
+    QComboBox *combo = C<QComboBox>("combo_Airchange");
+    // The darkest pixel of an item as the list draws it: grey text stays at 0x80.
+    auto darkest = [combo](int item) {
+        QImage img(320, 20, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        QPainter p(&img);
+        QStyleOptionViewItem option;
+        option.rect = img.rect();
+        option.palette = combo->palette();
+        option.font = combo->font();
+        combo->view()->itemDelegate()->paint(&p, option, combo->model()->index(item, 0));
+        p.end();
+        int low = 255 * 3;
+        QColor at;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) {
+                const QColor c = img.pixelColor(x, y);
+                if (c.red() + c.green() + c.blue() < low)
+                    low = c.red() + c.green() + c.blue(), at = c;
+            }
+        return at;
+    };
     FindZoneOfNode(ZoneNode())->ZONE_TYPE = 0;
     w->UpdateLuftwForm();
-    EXPECT_EQ(C<QComboBox>("combo_Airchange")->itemData(5, Qt::ForegroundRole).value<QColor>(),
-              QColor(0x808080));
-    EXPECT_FALSE(C<QComboBox>("combo_Airchange")->itemData(4, Qt::ForegroundRole).isValid());
+    EXPECT_EQ(darkest(5), QColor(0x808080));
+    EXPECT_LT(darkest(4).red(), 0x40);
+    FindZoneOfNode(ZoneNode())->ZONE_TYPE = 1;
+    EXPECT_LT(darkest(5).red(), 0x40);
+}
+
+TEST_F(LuftwWindow, HeadingPanelsFollowTheGridAndTheSplittersStopAt61) {
+    OpenBox();
+    C<QComboBox>("combo_Airchange")->setCurrentIndex(2);
+    C<QComboBox>("combo_Vent")->setCurrentIndex(2);
+    Flush();
+    struct Case {
+        const char *Grid, *Splitter;
+        int Stop, RemarkColumn, Narrow, Subtract;
+        const char *First, *Moved, *Remark;
+    } cases[] = {{"grid_TT", "Splitter1", 4, 7, 172, 280, "panel_HH", "panel_WW", "panel_RemAir"},
+                 {"VentGrid_TT", "Splitter2", 6, 8, 195, 307, "panel_HHvent", "panel_ValueVent",
+                  "panel_RemVent"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Grid);
+        C<QTabWidget>("PageControl1")->setCurrentIndex(c.Stop == 4 ? 0 : 1);
+        Flush();
+        auto *g = C<TScheduleGrid>(c.Grid);
+        // The remark column by the grid's width (300 narrow, 500 wide).
+        g->resize(300, 200);
+        EXPECT_EQ(g->columnWidth(c.RemarkColumn), c.Narrow);
+        g->resize(500, 200);
+        EXPECT_EQ(g->columnWidth(c.RemarkColumn), 500 - c.Subtract);
+        EXPECT_EQ(C<QWidget>(c.Remark)->width(), 500 - c.Subtract + 1);
+        // One column to the right shows the block after the ranges; one back shows column 0.
+        g->resize(300, 200);
+        const int left = C<QWidget>(c.First)->x();
+        g->horizontalScrollBar()->setValue(1);
+        EXPECT_EQ(g->horizontalScrollBar()->value(), c.Stop);
+        EXPECT_TRUE(C<QWidget>(c.First)->isHidden());
+        // (at the scroll bar's end the last column may sit a pixel or two further right)
+        EXPECT_NEAR(C<QWidget>(c.Moved)->x(), left, 2);
+        g->horizontalScrollBar()->setValue(c.Stop - 1);
+        EXPECT_EQ(g->horizontalScrollBar()->value(), 0);
+        EXPECT_FALSE(C<QWidget>(c.First)->isHidden());
+        EXPECT_EQ(C<QWidget>(c.First)->x(), left);
+        // A splitter dragged to 40 pixels stops at 61.
+        auto *sp = C<QSplitter>(c.Splitter);
+        const int total = sp->sizes()[0] + sp->sizes()[1];
+        sp->setSizes({40, total - 40});
+        EXPECT_EQ(sp->sizes()[0], 61);
+    }
+}
+
+TEST_F(LuftwWindow, FlaggedRemarksSunsAndChartCopies) {
+    OpenBox();
+    FindVariantData(VariantNode())->CHKSZ = 1;
+    C<QComboBox>("combo_Airchange")->setCurrentIndex(2);
+    TScheduleGrid *g = w->grid_TT;
+    g->SetLines({{"1", "24", "1", "7", "1", "53", "0.5", "", "+ day"}});
+    Flush();
+    EXPECT_TRUE(Shown("img_Sun1"));
+    EXPECT_FALSE(Shown("lb_TTn1"));
+    // The daytime flag is drawn yellow on blue while the daytime air change is on.
+    auto blue = [&] {
+        const QRect cell(g->columnViewportPosition(7), g->rowViewportPosition(1), g->columnWidth(7),
+                         g->rowHeight(1));
+        const QImage img = g->viewport()->grab(cell).toImage();
+        int n = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                n += img.pixelColor(x, y) == QColor(Qt::blue);
+        return n;
+    };
+    EXPECT_EQ(blue(), 0);
+    Tick("chk_Tagluft");
+    EXPECT_TRUE(Shown("lb_TTn1"));
+    EXPECT_GT(blue(), 10);
+
+    // The ventilation chart's copy is offered with the ventilation schedule only.
+    QAction *vent = w->findChild<QAction *>("TTventCopyClipboard");
+    EXPECT_FALSE(vent->isEnabled());
+    EXPECT_FALSE(Shown("img_Sun2"));
+    C<QComboBox>("combo_Vent")->setCurrentIndex(2);
+    EXPECT_TRUE(vent->isEnabled());
+    EXPECT_TRUE(Shown("img_Sun2"));
+    // A copy is a picture on a white ground; the chart keeps its own colours.
+    QChart *chart = w->chartTT->View()->chart();
+    chart->setBackgroundBrush(Qt::black);
+    QApplication::clipboard()->clear();
+    w->findChild<QAction *>("TTCopyClipboard")->trigger();
+    const QImage copy = QApplication::clipboard()->image();
+    ASSERT_FALSE(copy.isNull());
+    int white = 0;
+    for (int y = 0; y < copy.height(); ++y)
+        for (int x = 0; x < copy.width(); ++x)
+            white += copy.pixelColor(x, y) == QColor(Qt::white);
+    EXPECT_GT(white, copy.width() * copy.height() / 2);
+    EXPECT_EQ(chart->backgroundBrush().color(), QColor(Qt::black));
+    // Both schedule charts keep one time scale.
+    w->chartTT->SetSpan(24);
+    EXPECT_EQ(w->chartTTVent->Span(), 24);
+}
+
+TEST_F(LuftwWindow, ResultViewsLegendAndTheWindLabels) {
+    OpenBox();
+    C<QComboBox>("combo_Airchange")->setCurrentIndex(0);
+    Type("edit_n", "0.5");
+    Flush();
+    // The chart is in front at opening; the table button brings the table.
+    EXPECT_TRUE(w->resultPage->TableView()->isHidden());
+    C<QPushButton>("bt_Result2")->click();
+    EXPECT_TRUE(w->resultPage->TableShown());
+    QPushButton *legend = C<QPushButton>("chk_Legende");
+    QWidget *panel = C<QWidget>("panel_Legende");
+    EXPECT_TRUE(panel->isHidden());
+    legend->click();
+    EXPECT_FALSE(panel->isHidden());
+    EXPECT_EQ(legend->text(), "X");
+    // A click into the table closes the legend, and never opens it.
+    emit w->resultPage->TableView()->clicked(w->resultPage->Model()->index(2, 3));
+    EXPECT_TRUE(panel->isHidden());
+    EXPECT_EQ(legend->text(), "?");
+    emit w->resultPage->TableView()->clicked(w->resultPage->Model()->index(2, 3));
+    EXPECT_TRUE(panel->isHidden());
+    C<QPushButton>("bt_Result1")->click();
+    EXPECT_FALSE(w->resultPage->TableShown());
+
+    EXPECT_EQ(C<QLabel>("Label2")->text(), "n++");
+    EXPECT_EQ(w->findChild<QAction *>("MenuItemTQ4")->text(),
+              "    n++       : increased air change rate (schedule value)");
+    C<QComboBox>("combo_Airchange")->setCurrentIndex(4);
+    EXPECT_EQ(C<QLabel>("Label2")->text(), "v-Wind");
+    EXPECT_EQ(C<QLabel>("Label27")->text(), ": wind speed");
+    EXPECT_EQ(w->findChild<QAction *>("MenuItemTQ4")->text(), "    v-wind  : wind speed");
 }

@@ -2,21 +2,29 @@
 // offscreen through their controls; the tree's elements and records judge what was taken over.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QStyleOptionViewItem>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
+#include <QTreeWidget>
 
 #include "MainTestFixture.h"
 #include "core/airexchange/AirExchangeElement.h"
@@ -27,6 +35,9 @@
 #include "core/variant/VariantElement.h"
 #include "core/zone/ZoneElement.h"
 #include "core/zoneloads/ZoneLoadElements.h"
+#include "gui/TreeWindow.h"
+#include "gui/results/ResultPage.h"
+#include "gui/schedule/HourlyChart.h"
 #include "gui/schedule/ScheduleGrid.h"
 #include "gui/zoneloads/ZoneLoadForms.h"
 
@@ -69,6 +80,44 @@ struct ZoneLoadWindows : MainFixture {
     static void Flush() {
         QApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // The darkest pixel of a list item as the list draws it.
+    static QColor Darkest(QComboBox *combo, int item) {
+        QImage img(320, 20, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        QPainter p(&img);
+        QStyleOptionViewItem option;
+        option.rect = img.rect();
+        option.palette = combo->palette();
+        option.font = combo->font();
+        combo->view()->itemDelegate()->paint(&p, option, combo->model()->index(item, 0));
+        p.end();
+        QColor at(Qt::white);
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (img.pixelColor(x, y).lightness() < at.lightness())
+                    at = img.pixelColor(x, y);
+        return at;
+    }
+    static QMdiSubWindow *Sub(QWidget *w) {
+        while (w && !qobject_cast<QMdiSubWindow *>(w))
+            w = w->parentWidget();
+        return qobject_cast<QMdiSubWindow *>(w);
+    }
+    // How many pixels of a cell have the colour.
+    // (`hue`: of that hue, as antialiased text is)
+    static int Pixels(QTableWidget *g, int row, int column, const QColor &colour,
+                      bool hue = false) {
+        const QRect cell(g->columnViewportPosition(column), g->rowViewportPosition(row),
+                         g->columnWidth(column), g->rowHeight(row));
+        const QImage img = g->viewport()->grab(cell).toImage();
+        int n = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                n += hue ? img.pixelColor(x, y).saturation() > 100 &&
+                               std::abs(img.pixelColor(x, y).hue() - colour.hue()) < 10
+                         : img.pixelColor(x, y) == colour;
+        return n;
     }
 };
 
@@ -122,6 +171,64 @@ TEST_F(ZoneLoadWindows, GainsScheduleLinesAndTheOperatingHourMark) {
     ASSERT_TRUE(ui.Boxes.empty()) << ui.Texts().front();
     EXPECT_EQ(Element<TData_IGain>().CHOICE, 1);
     EXPECT_EQ(Element<TData_IGain>().Lines.size(), 4u);
+}
+
+TEST_F(ZoneLoadWindows, GainsScheduleDrawingHeadingsAndChartCopy) {
+    FindVariantData(VariantNode())->CHKSZ = 1;
+    auto *w = Open<TForm_IGain, TData_IGain>();
+    C<QComboBox>(w, "combo_Qi")->setCurrentIndex(1);
+    TScheduleGrid *g = w->grid_TT;
+    Sub(w)->resize(1000, 1400); // room for the grid below the buttons
+    Flush();
+    g->SetLines({{"8", "18", "1", "5", "1", "53", "100.0", "0.0", "*  operating hours"},
+                 {"1", "24", "1", "7", "1", "53", "0.0", "0.0", "other"}});
+    Flush();
+    EXPECT_FALSE(C<QWidget>(w, "img_Sun")->isHidden());
+    // An operating-hour remark: a grey cell with a blue star; other remarks as typed.
+    EXPECT_GT(Pixels(g, 1, 8, QColor(225, 225, 225)), 50);
+    EXPECT_GT(Pixels(g, 1, 8, QColor(0, 0, 255), true), 0);
+    EXPECT_EQ(Pixels(g, 2, 8, QColor(225, 225, 225)), 0);
+    // The remark column follows the grid's width; the ranges scroll as one block.
+    g->resize(300, 200);
+    EXPECT_EQ(g->columnWidth(8), 190);
+    g->resize(520, 200);
+    EXPECT_EQ(g->columnWidth(8), 220);
+    EXPECT_EQ(C<QWidget>(w, "panel_Rem")->width(), 221);
+    g->resize(300, 200);
+    g->horizontalScrollBar()->setValue(2);
+    EXPECT_EQ(g->horizontalScrollBar()->value(), 6);
+    EXPECT_TRUE(C<QWidget>(w, "panel_WW")->isHidden());
+    auto *sp = C<QSplitter>(w, "Splitter1");
+    sp->setSizes({20, sp->sizes()[0] + sp->sizes()[1] - 20});
+    EXPECT_EQ(sp->sizes()[0], 61);
+    QApplication::clipboard()->clear();
+    w->findChild<QAction *>("TTCopyClipboard")->trigger();
+    EXPECT_FALSE(QApplication::clipboard()->image().isNull());
+}
+
+TEST_F(ZoneLoadWindows, ActivatingAnEditorSelectsItsNode) {
+    auto *gains = Open<TForm_IGain, TData_IGain>();
+    auto *bridges = Open<TForm_WB, TData_WB>();
+    auto sub = [](QWidget *w) { return Sub(w); };
+    QMdiArea *area = sub(gains)->mdiArea();
+    ASSERT_NE(area, nullptr);
+    auto current = [this] { return Tree()->NodeOf(Tree()->TV->currentItem()); };
+    Tree()->SelectNode(VariantNode());
+    area->setActiveSubWindow(sub(gains));
+    EXPECT_EQ(current(), Element<TData_IGain>().pTreeNode);
+    area->setActiveSubWindow(sub(bridges));
+    EXPECT_EQ(current(), Element<TData_WB>().pTreeNode);
+}
+
+TEST_F(ZoneLoadWindows, ResultViewButtons) {
+    auto *w = Open<TForm_WB, TData_WB>();
+    EXPECT_FALSE(w->resultPage->TableShown());
+    C<QPushButton>(w, "bt_Result2")->click();
+    EXPECT_TRUE(w->resultPage->TableShown());
+    EXPECT_NE(C<QFrame>(w, "panel_res1")->styleSheet().indexOf("silver"), -1);
+    C<QPushButton>(w, "bt_Result1")->click();
+    EXPECT_FALSE(w->resultPage->TableShown());
+    EXPECT_NE(C<QFrame>(w, "panel_res2")->styleSheet().indexOf("silver"), -1);
 }
 
 TEST_F(ZoneLoadWindows, InsertTableTakesValuesOnlyFromItsOwnKind) {
@@ -332,6 +439,12 @@ TEST_F(ZoneLoadWindows, GainsAfterDinOfTheZoneTypes) {
         C<QComboBox>(w, "combo_Qi")->setCurrentIndex(0);
         C<QComboBox>(w, "combo_Qi")->setCurrentIndex(3);
         EXPECT_EQ(C<QComboBox>(w, "combo_Qi")->currentIndex(), c.Choice);
+        // The DIN item is written grey exactly in a zone without the DIN evaluation.
+        const QColor din = Darkest(C<QComboBox>(w, "combo_Qi"), 3);
+        if (c.ZoneType == 0)
+            EXPECT_EQ(din, QColor(0x808080));
+        else
+            EXPECT_LT(din.lightness(), 0x40);
         EXPECT_EQ(ui.Boxes.size(), c.ZoneType == 0 ? 1u : 0u);
         if (c.Con) {
             EXPECT_EQ(C<QLineEdit>(w, "edit_IgainCon")->text(), c.Con);

@@ -1,12 +1,16 @@
 #include "gui/airexchange/LuftwForm.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineSeries>
 #include <QMdiSubWindow>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -26,6 +30,7 @@
 #include "core/zone/ZoneElement.h"
 #include "core/zoneloads/ScheduleEditing.h"
 #include "gui/TreeWindow.h"
+#include "gui/resources/Pictures.h"
 #include "gui/results/ResultPage.h"
 #include "gui/schedule/HourlyChart.h"
 #include "gui/schedule/ScheduleGrid.h"
@@ -112,9 +117,10 @@ QWidget *Panel(const char *name, QWidget *parent) {
     return w;
 }
 
-// The "?" button over a schedule grid and the panel of notes it shows or hides.
+// The "?" button over a schedule grid and the panel of notes it shows or hides, with the sun
+// that tells the schedule follows daylight-saving time.
 void AddScheduleHelp(QVBoxLayout *layout, QWidget *parent, const QString &buttonName,
-                     const QString &panelName) {
+                     const QString &panelName, const QString &sunName) {
     auto *button = new QPushButton("?", parent);
     button->setObjectName(buttonName);
     auto *panel = new QLabel("Infiltration values in different lines are added if the times "
@@ -127,8 +133,35 @@ void AddScheduleHelp(QVBoxLayout *layout, QWidget *parent, const QString &button
         panel->setVisible(panel->isHidden());
         button->setText(panel->isHidden() ? "?" : "X");
     });
-    layout->addWidget(button, 0, Qt::AlignLeft);
+    auto *row = new QHBoxLayout;
+    row->addWidget(button);
+    auto *sun = new QLabel(parent);
+    sun->setObjectName(sunName);
+    sun->setPixmap(QPixmap::fromImage(kvgui::NamedPicture("img_Sun")));
+    sun->setToolTip(" Automatic adaption to the daylight-saving time ");
+    sun->setVisible(false);
+    row->addWidget(sun);
+    row->addStretch(1);
+    layout->addLayout(row);
     layout->addWidget(panel);
+}
+
+// The grid with its heading panels above the chart, the grid never lower than 61 pixels.
+QSplitter *ScheduleSplitter(const char *name, QWidget *parent, TScheduleGrid *grid,
+                            QWidget *chart) {
+    auto *top = new QWidget(parent);
+    auto *lay = new QVBoxLayout(top);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->setSpacing(0);
+    lay->addWidget(grid->HeadingStrip());
+    lay->addWidget(grid, 1);
+    top->setMinimumHeight(61);
+    auto *splitter = new QSplitter(Qt::Vertical, parent);
+    splitter->setObjectName(name);
+    splitter->setChildrenCollapsible(false);
+    splitter->addWidget(top);
+    splitter->addWidget(chart);
+    return splitter;
 }
 
 } // namespace
@@ -284,6 +317,11 @@ QWidget *TForm_Luftw::BuildInfiltrationPage() {
                                " Infiltration data from external file ",
                                " Automatic infiltration (large openings) ",
                                " Infiltration according to DIN 4108-2 "});
+    // DIN 4108-2 is no choice in a zone without that evaluation: its item is written grey.
+    combo_Airchange->setItemDelegate(new TChoiceItemDelegate(combo_Airchange, [this](int item) {
+        TData_Zone *zone = FindZoneOfNode(Node());
+        return item == 5 && (!zone || zone->ZONE_TYPE == 0) ? QColor(0x808080) : QColor(Qt::black);
+    }));
     lay->addWidget(combo_Airchange);
     auto *notUsed = Check("chk_NotUsed", "not used");
     notUsed->setVisible(false);
@@ -352,6 +390,15 @@ QWidget *TForm_Luftw::BuildInfiltrationPage() {
                      {"CopyTable", "CopyAirTableToClipboard"},
                      {"OpenSchedule", "TTinf_OpenSchedule"}};
     air.DialogItem = "Open schedule infiltration . . .";
+    air.Headings = {{"panel_HH", "lb_hours", "Day-Hours [1 ... 24]", 0, 1},
+                    {"panel_DD", "lb_day", "     Day       [1 ... 7]", 2, 3},
+                    {"panel_WW", "lb_week", "    Week      [1 ... 53)", 4, 5},
+                    {"panel_ValueAir", "lb_inf", "Infiltration [1/h]", 6, 6},
+                    {"panel_RemAir", "lb_TTRemark", "Remarks", 7, 7}};
+    air.ScrollStop = air.ScrollStopLast = 4;
+    air.RemarkNarrowLimit = 350;
+    air.RemarkNarrowWidth = 172;
+    air.RemarkSubtract = 280;
     grid_TT = new TScheduleGrid("grid_TT", air, AirLineBuffer(), tt);
     QAction *office = grid_TT->AddMenuItem("TTAddOfficeExample", "Example for office-zone");
     QAction *living = grid_TT->AddMenuItem("TTAddLivingExample", "Example for living-zone");
@@ -361,8 +408,32 @@ QWidget *TForm_Luftw::BuildInfiltrationPage() {
             [this] { OpenScheduleDialog(grid_TT, 1, "Infiltration [1/h]", ""); });
     connect(grid_TT, &TScheduleGrid::edited, this, [this] { DataChanged(); });
     connect(grid_TT, &TScheduleGrid::tableReplaced, this, [this] { UpdateLuftwForm(); });
-    AddScheduleHelp(ltt, tt, "btn_ScheduleHelp1", "panel_ScheduleHelp1");
-    ltt->addWidget(grid_TT, 1);
+    AddScheduleHelp(ltt, tt, "btn_ScheduleHelp1", "panel_ScheduleHelp1", "img_Sun1");
+    {
+        // The hint under "Remarks": which first character flags a line.
+        QFrame *rem = grid_TT->HeadingPanel("panel_RemAir");
+        auto *hint = new QHBoxLayout;
+        hint->setSpacing(0);
+        const std::pair<const char *, const char *> parts[] = {
+            {"lb_TTn1", "(use "},
+            {"lb_TTn2", "*"},
+            {"lb_TTn3", " or  +  sign as first character for indicating increased infiltration) "}};
+        for (auto [name, text] : parts) {
+            auto *l = new QLabel(text, rem);
+            l->setObjectName(name);
+            if (QString(name) == "lb_TTn2")
+                l->setStyleSheet("font-weight: bold;");
+            hint->addWidget(l);
+        }
+        hint->addStretch(1);
+        static_cast<QVBoxLayout *>(rem->layout())->addLayout(hint);
+    }
+    grid_TT->SetCellPainter([this](QPainter *p, const QStyleOptionViewItem &option,
+                                   const QModelIndex &index, const std::function<void()> &draw) {
+        draw();
+        if (index.column() == 7)
+            DrawRemarkMarker(p, option.rect, index.data().toString());
+    });
     chartTT = new THourlyChart("chartTT", "scrollBarTT", [](const QString &span, int n) {
         return span == "year" ? QString("infiltration [1/h]  (year)")
                               : "infiltration [1/h]  (" + span + ": " + QString::number(n) + ")";
@@ -370,7 +441,7 @@ QWidget *TForm_Luftw::BuildInfiltrationPage() {
     chartTT->AddSeries("basic infiltration", true);
     chartTT->AddSeries("increased infiltration", false);
     chartTT->AddSeries("", true);
-    ltt->addWidget(chartTT, 1);
+    ltt->addWidget(ScheduleSplitter("Splitter1", tt, grid_TT, chartTT), 1);
     lay->addWidget(tt, 1);
 
     // External file.
@@ -577,17 +648,24 @@ QWidget *TForm_Luftw::BuildVentilationPage() {
                        {"CopyTable", "CopyVentTableToClipboard"},
                        {"OpenSchedule", "TTvent_OpenSchedule"}};
     vent2.DialogItem = "Open schedule ventilation . . .";
+    vent2.Headings = {{"panel_HHvent", "", "Day-Hours [1 ... 24]", 0, 1},
+                      {"panel_DDvent", "", "     Day      [1 ... 7]", 2, 3},
+                      {"panel_WWvent", "", "    Week      [1 ... 53)", 4, 5},
+                      {"panel_ValueVent", "", "Ventilation  [1/h]", 6, 6},
+                      {"panel_ValueTi", "lb_TinTT", "Tin  [°C]", 7, 7},
+                      {"panel_RemVent", "", "Remarks", 8, 8}};
+    vent2.ScrollStop = 6;
+    vent2.ScrollStopLast = 7;
+    vent2.RemarkNarrowLimit = 350;
+    vent2.RemarkNarrowWidth = 195;
+    vent2.RemarkSubtract = 307;
     VentGrid_TT = new TScheduleGrid("VentGrid_TT", vent2, VentLineBuffer(), tt);
     connect(VentGrid_TT->DialogAction(), &QAction::triggered, this, [this] {
         OpenScheduleDialog(VentGrid_TT, 2, "Ventilation [1/h]", W<QLabel>("lb_TinTT")->text());
     });
     connect(VentGrid_TT, &TScheduleGrid::edited, this, [this] { DataChanged(); });
     connect(VentGrid_TT, &TScheduleGrid::tableReplaced, this, [this] { UpdateLuftwForm(); });
-    auto *tinTT = new QLabel("Tin  [°C]", tt);
-    tinTT->setObjectName("lb_TinTT");
-    AddScheduleHelp(ltt, tt, "btn_ScheduleHelp2", "panel_ScheduleHelp2");
-    ltt->addWidget(tinTT);
-    ltt->addWidget(VentGrid_TT, 1);
+    AddScheduleHelp(ltt, tt, "btn_ScheduleHelp2", "panel_ScheduleHelp2", "img_Sun2");
     chartTTVent =
         new THourlyChart("chartTTVent", "scrollBarTTVent", [](const QString &span, int n) {
             if (span == "year")
@@ -600,7 +678,16 @@ QWidget *TForm_Luftw::BuildVentilationPage() {
     chartTTVent->AddSeries("Tin", false, true);
     chartTTVent->AddSeries("Te", false, true);
     chartTTVent->AddSeries("dummy", true);
-    ltt->addWidget(chartTTVent, 1);
+    ltt->addWidget(ScheduleSplitter("Splitter2", tt, VentGrid_TT, chartTTVent), 1);
+    // One popup of both schedule charts: the time scale holds for both, and each copies either.
+    THourlyChart::ShareSpans(chartTT, chartTTVent);
+    for (THourlyChart *chart : {chartTT, chartTTVent}) {
+        const QString suffix = chart == chartTT ? "" : "2";
+        chart->AddCopyItem("TTCopyClipboard" + suffix,
+                           "Copy schedule-chart <infiltration> to clipboard", chartTT);
+        chart->AddCopyItem("TTventCopyClipboard" + suffix,
+                           "Copy schedule-chart <ventilation> to clipboard", chartTTVent);
+    }
     lay->addWidget(tt, 1);
     lay->addStretch(0);
     return page;
@@ -609,6 +696,24 @@ QWidget *TForm_Luftw::BuildVentilationPage() {
 QWidget *TForm_Luftw::BuildResultPage() {
     auto *page = Panel("ts_Result", this);
     auto *lay = new QVBoxLayout(page);
+    auto *top = new QHBoxLayout;
+    views_ = AddResultViewButtons(page, top);
+    bt_Result1 = views_.Chart;
+    bt_Result2 = views_.Table;
+    auto *groups = new QLabel("| ---------------- Infiltration ---------------- | "
+                              "----------------- Ventilation -------------- |",
+                              page);
+    groups->setObjectName("lb_ColumnGroups");
+    top->addWidget(groups);
+    top->addStretch(1);
+    chk_Legende = new QPushButton("?", page);
+    chk_Legende->setObjectName("chk_Legende");
+    chk_Legende->setToolTip("Show / hide legend");
+    chk_Legende->setFixedWidth(24);
+    top->addWidget(chk_Legende);
+    lay->addLayout(top);
+
+    auto *body = new QHBoxLayout;
     resultPage = new TResultPage("transGrid", "scrollBarTime", page);
     transGraph = resultPage->AddChart("transGraph", "T[°C]  /  n [1/h]");
     const std::pair<const char *, QColor> series[] = {
@@ -619,8 +724,110 @@ QWidget *TForm_Luftw::BuildResultPage() {
         {"H/C", Qt::yellow}};
     for (const auto &[title, colour] : series)
         transGraph->AddSeries(title, colour);
-    lay->addWidget(resultPage, 1);
+    const char *items[] = {"    Te          : ambient air temperature",
+                           "    Tz          : zone air temperature",
+                           "    Tin         : ventilation inlet temperature",
+                           "    n            : overall air change rate",
+                           "    n++       : increased air change rate (schedule value)",
+                           "    n-vent   : ventilation air change rate",
+                           "    Qinf       : infiltration heat flow",
+                           "    Qvent     : ventilation heat flow",
+                           "    H/C       : heating / cooling flags"};
+    for (int i = 0; i < 9; ++i) {
+        transGraph->SeriesAction(i)->setText(items[i]);
+        transGraph->SeriesAction(i)->setObjectName("MenuItemTQ" + QString::number(i));
+    }
+    body->addWidget(resultPage, 1);
+
+    // The legend of the table's columns, beside the table.
+    panel_Legende = new QFrame(page);
+    panel_Legende->setObjectName("panel_Legende");
+    panel_Legende->setFrameShape(QFrame::Box);
+    auto *gl = new QGridLayout(panel_Legende);
+    const std::tuple<const char *, const char *, const char *, const char *> entries[] = {
+        {"INFILTRATION", "", nullptr, nullptr},
+        {"Te", ": ambient air temperature", nullptr, nullptr},
+        {"Tz", ": zone air temperature", nullptr, nullptr},
+        {"n", ": overall air change rate", nullptr, nullptr},
+        {"n++", ": increased air change rate   (from schedule, for              information only)",
+         "Label2", "Label27"},
+        {"Qinf", ": infiltration heat flow (heat    loss when heating is on)", nullptr, nullptr},
+        {"H / C", ": heating / cooling flag", nullptr, nullptr},
+        {"VENTILATION", "", nullptr, nullptr},
+        {"Tin", ": ventilation inlet temperature", nullptr, nullptr},
+        {"n-vent", ": ventilation air change rate", nullptr, nullptr},
+        {"Qvent", ": ventilation heat flow", nullptr, nullptr}};
+    int r = 0;
+    for (const auto &[name, text, nameLabel, textLabel] : entries) {
+        auto *a = new QLabel(name, panel_Legende);
+        auto *b = new QLabel(text, panel_Legende);
+        b->setWordWrap(true);
+        if (nameLabel) {
+            a->setObjectName(nameLabel);
+            b->setObjectName(textLabel);
+        }
+        if (*text == 0)
+            a->setStyleSheet("font-weight: bold;");
+        gl->addWidget(a, r, 0, Qt::AlignTop);
+        gl->addWidget(b, r++, 1, Qt::AlignTop);
+    }
+    gl->setRowStretch(r, 1);
+    panel_Legende->setFixedWidth(230);
+    panel_Legende->hide();
+    body->addWidget(panel_Legende);
+    lay->addLayout(body, 1);
+
+    connect(bt_Result1, &QPushButton::clicked, this, [this] { bt_Result1Click(bt_Result1); });
+    connect(bt_Result2, &QPushButton::clicked, this, [this] { bt_Result1Click(bt_Result2); });
+    connect(chk_Legende, &QPushButton::clicked, this, [this] { chk_LegendeClick(chk_Legende); });
+    connect(resultPage->TableView(), &QAbstractItemView::clicked, this,
+            [this] { chk_LegendeClick(resultPage->TableView()); });
+    bt_Result1Click(bt_Result1);
     return page;
+}
+
+void TForm_Luftw::bt_Result1Click(QObject *sender) {
+    const bool chart = sender == bt_Result1;
+    ShowResultView(views_, resultPage, chart);
+    W<QLabel>("lb_ColumnGroups")->setVisible(!chart);
+    chk_Legende->setVisible(!chart);
+    if (chart)
+        panel_Legende->hide();
+    else if (chk_Legende->text() == "X")
+        panel_Legende->show();
+}
+
+void TForm_Luftw::chk_LegendeClick(QObject *sender) {
+    const bool open = chk_Legende->text() == "?";
+    // A click in the table only closes the legend.
+    if (sender != chk_Legende && open)
+        return;
+    panel_Legende->setVisible(open);
+    chk_Legende->setText(open ? "X" : "?");
+}
+
+void TForm_Luftw::DrawRemarkMarker(QPainter *p, const QRect &cell, const QString &remark) const {
+    QString mark;
+    QColor text, ground;
+    int size = 0;
+    if (remark.startsWith('+') && W<QCheckBox>("chk_Tagluft")->isChecked())
+        mark = "+", text = Qt::yellow, ground = Qt::blue, size = 10;
+    else if (remark.startsWith('*') && W<QCheckBox>("chk_Nachtluft")->isChecked())
+        mark = "*", text = Qt::white, ground = Qt::black, size = 14;
+    else
+        return;
+    p->save();
+    QFont f = p->font();
+    f.setPointSize(size);
+    p->setFont(f);
+    const QFontMetrics fm(f);
+    const QRect r =
+        QRect(cell.topLeft() + QPoint(2, 3), QSize(fm.horizontalAdvance(mark) + 2, fm.height()))
+            .intersected(cell);
+    p->fillRect(r, ground);
+    p->setPen(text);
+    p->drawText(r, Qt::AlignLeft | Qt::AlignTop, mark);
+    p->restore();
 }
 
 // ---------------------------------------------------------------- element <-> grids
@@ -704,8 +911,13 @@ void TForm_Luftw::UpdateLuftwForm() {
     auto *panel_1 = W<QLabel>("panel_1");
     panel_1->setText("Infiltration Settings ");
     PageControl1->setTabText(1, " Ventilation = OFF ");
-    for (const char *n : {"panel_ScheduleHelp1", "panel_ScheduleHelp2", "lb_gtot04"})
+    for (const char *n :
+         {"panel_ScheduleHelp1", "panel_ScheduleHelp2", "img_Sun1", "img_Sun2", "lb_gtot04"})
         Show(n, false);
+    W<QLabel>("Label2")->setText("n++");
+    W<QLabel>("Label27")->setText(
+        ": increased air change rate   (from schedule, for              information only)");
+    const bool daylightSaving = v && v->CHKSZ == 1;
     W<QPushButton>("btn_ScheduleHelp1")->setText("?");
     W<QPushButton>("btn_ScheduleHelp2")->setText("?");
 
@@ -714,9 +926,7 @@ void TForm_Luftw::UpdateLuftwForm() {
         combo_Airchange->setCurrentIndex(5);
         notUsed->setChecked(false);
     }
-    // DIN 4108-2 is no choice in a zone without that evaluation.
-    combo_Airchange->setItemData(5, zoneType == 0 ? QVariant(QColor(0x808080)) : QVariant(),
-                                 Qt::ForegroundRole);
+    combo_Airchange->view()->viewport()->update();
     if (combo_Airchange->currentIndex() == 5 && zoneType == 0)
         combo_Airchange->setCurrentIndex(0);
     const int c = combo_Airchange->currentIndex();
@@ -738,13 +948,36 @@ void TForm_Luftw::UpdateLuftwForm() {
     if (resultPage)
         resultPage->Model()->setHeaderData(6, Qt::Horizontal, c == 4 ? "v-Wind" : "n++");
     transGraph->SetSeriesTitle(4, c == 4 ? "v-Wind : " : "n++ :   ");
+    transGraph->SeriesAction(4)->setText(
+        c == 4 ? "    v-wind  : wind speed"
+               : "    n++       : increased air change rate (schedule value)");
+    if (c == 4) {
+        W<QLabel>("Label2")->setText("v-Wind");
+        W<QLabel>("Label27")->setText(": wind speed");
+    }
     const bool din = c == 5;
     for (const char *n : {"edit_Tn", "edit_IncTeMin", "edit_dT1", "edit_dT2"})
         W<QLineEdit>(n)->setEnabled(!din);
     grid_TT->setEnabled(!din);
     if (c == 2 || c == 5) {
-        Show("panel_TTday", W<QCheckBox>("chk_Tagluft")->isChecked());
-        Show("panel_TTnight", W<QCheckBox>("chk_Nachtluft")->isChecked());
+        const bool day = W<QCheckBox>("chk_Tagluft")->isChecked();
+        const bool night = W<QCheckBox>("chk_Nachtluft")->isChecked();
+        Show("panel_TTday", day);
+        Show("panel_TTnight", night);
+        // The hint to flag lines with "*" or "+" while an increased air change is on.
+        for (const char *n : {"lb_TTn1", "lb_TTn2", "lb_TTn3"})
+            Show(n, day || night);
+        Show("img_Sun1", daylightSaving);
+        // The presets of the DIN choice are shown, not typed: grid and headings grey.
+        const QColor text = din ? QColor(0x606060) : QColor(Qt::black);
+        QPalette pal = grid_TT->palette();
+        pal.setColor(QPalette::Text, text);
+        pal.setColor(QPalette::Base, din ? palette().color(QPalette::Window)
+                                         : QApplication::palette().color(QPalette::Base));
+        grid_TT->setPalette(pal);
+        for (const char *n : {"lb_hours", "lb_day", "lb_week", "lb_inf", "lb_TTRemark"})
+            W<QLabel>(n)->setStyleSheet("color: " + text.name() + ";");
+        grid_TT->viewport()->update();
     }
     if (din) {
         Show("lb_gtot04", true);
@@ -802,6 +1035,9 @@ void TForm_Luftw::UpdateLuftwForm() {
 
     // Ventilation.
     const int vc = combo_Vent->currentIndex();
+    for (const char *n : {"TTventCopyClipboard", "TTventCopyClipboard2"})
+        W<QAction>(n)->setEnabled(vc == 2);
+    Show("img_Sun2", vc == 2 && daylightSaving);
     const bool ventOn =
         kv::VentilationOn(vc, W<QLineEdit>("edit_mFlow")->text().toStdString(), hasExt);
     if (vc < 1) {

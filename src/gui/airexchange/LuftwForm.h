@@ -8,6 +8,10 @@
 #include "gui/zoneloads/ZoneLoadEditor.h"
 
 class QCheckBox;
+class QFrame;
+class QPainter;
+class QPushButton;
+class QRect;
 class QComboBox;
 class QLabel;
 class QPlainTextEdit;
@@ -49,6 +53,12 @@ public:
 
     const kv::AirExchangeResultTable *ResultTable() const { return results_.get(); }
 
+    // The results page: chart or table in front, and the table's legend.
+    void bt_Result1Click(QObject *sender);
+    void chk_LegendeClick(QObject *sender);
+    // The "+" (daytime) or "*" (nightly) flag drawn over a remark cell while its kind is on.
+    void DrawRemarkMarker(QPainter *p, const QRect &cell, const QString &remark) const;
+
     QTabWidget *PageControl1 = nullptr;
     QWidget *ts_Inf = nullptr, *ts_Vent = nullptr, *ts_Result = nullptr;
     QComboBox *combo_Airchange = nullptr, *combo_Vent = nullptr;
@@ -59,6 +69,8 @@ public:
     QLabel *lb_WarningTin = nullptr, *lb_NoValidData = nullptr;
     TResultPage *resultPage = nullptr;
     TResultChart *transGraph = nullptr;
+    QPushButton *bt_Result1 = nullptr, *bt_Result2 = nullptr, *chk_Legende = nullptr;
+    QFrame *panel_Legende = nullptr;
 
 protected:
     void GridsToElement(TZoneLoadElement &element) override;
@@ -80,6 +92,7 @@ private:
     void ShowDinPresets(int zoneType);
     TData_Luftw &Work();
     void FillResults(const S_Data_Luftw &data);
+    TResultViewButtons views_;
     std::shared_ptr<kv::AirExchangeResultTable> results_;
 };
 

@@ -2,9 +2,11 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
 #include <QAreaSeries>
 #include <QChart>
 #include <QChartView>
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QLineSeries>
 #include <QMenu>
@@ -129,6 +131,44 @@ void THourlyChart::SetSpan(int hours) {
         bar_->setValue(0);
     bar_->setVisible(hours != 8760);
     Apply();
+    emit spanChanged(hours);
+}
+
+QAction *THourlyChart::AddCopyItem(const QString &objectName, const QString &caption,
+                                   THourlyChart *target) {
+    if (!copySeparator_)
+        copySeparator_ = popup_->addSeparator();
+    QAction *a = popup_->addAction(caption);
+    a->setObjectName(objectName);
+    THourlyChart *chart = target ? target : this;
+    connect(a, &QAction::triggered, chart, &THourlyChart::CopyToClipboard);
+    return a;
+}
+
+void THourlyChart::CopyToClipboard() {
+    const QBrush back = chart_->backgroundBrush(), plot = chart_->plotAreaBackgroundBrush(),
+                 legend = chart_->legend()->brush();
+    const bool plotShown = chart_->isPlotAreaBackgroundVisible();
+    chart_->setBackgroundBrush(Qt::white);
+    chart_->setPlotAreaBackgroundBrush(Qt::white);
+    chart_->setPlotAreaBackgroundVisible(true);
+    chart_->legend()->setBrush(Qt::white);
+    QApplication::clipboard()->setPixmap(view_->grab());
+    chart_->setBackgroundBrush(back);
+    chart_->setPlotAreaBackgroundBrush(plot);
+    chart_->setPlotAreaBackgroundVisible(plotShown);
+    chart_->legend()->setBrush(legend);
+}
+
+void THourlyChart::ShareSpans(THourlyChart *a, THourlyChart *b) {
+    connect(a, &THourlyChart::spanChanged, b, [b](int h) {
+        if (b->Span() != h)
+            b->SetSpan(h);
+    });
+    connect(b, &THourlyChart::spanChanged, a, [a](int h) {
+        if (a->Span() != h)
+            a->SetSpan(h);
+    });
 }
 
 void THourlyChart::SetPosition(int hour) { bar_->setValue(hour); }

@@ -47,12 +47,24 @@ public:
     Real WindowTo() const;
     QString Title() const;
 
+    // A popup item that copies `target` (this chart when none) to the clipboard as a picture on
+    // a white ground; the chart's own colours come back afterwards.
+    QAction *AddCopyItem(const QString &objectName, const QString &caption,
+                         THourlyChart *target = nullptr);
+    void CopyToClipboard();
+    // Two charts that share their time-scale ticks (a span chosen on one holds for both).
+    static void ShareSpans(THourlyChart *a, THourlyChart *b);
+
     QChartView *View() const { return view_; }
     QScrollBar *Bar() const { return bar_; }
     QMenu *Popup() const { return popup_; }
 
+signals:
+    void spanChanged(int hours);
+
 private:
     void Apply();
+    QAction *copySeparator_ = nullptr;
     QChartView *view_;
     QChart *chart_;
     QScrollBar *bar_;

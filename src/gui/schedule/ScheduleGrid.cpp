@@ -3,10 +3,14 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QFrame>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 
 #include "core/platform/ScheduleCopyBuffer.h"
@@ -29,6 +33,15 @@ public:
             e->installEventFilter(const_cast<ScheduleCellDelegate *>(this));
         }
         return w;
+    }
+    void paint(QPainter *p, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override {
+        if (grid_->Painter() && index.row() >= 1) {
+            grid_->Painter()(p, option, index,
+                             [&] { QStyledItemDelegate::paint(p, option, index); });
+            return;
+        }
+        QStyledItemDelegate::paint(p, option, index);
     }
     bool eventFilter(QObject *o, QEvent *ev) override {
         if (ev->type() == QEvent::KeyPress) {
@@ -53,6 +66,25 @@ private:
     TScheduleGrid *grid_;
 };
 
+// The strip of heading panels: its panels are placed again whenever it moves or changes size.
+class HeadingStripWidget : public QWidget {
+public:
+    HeadingStripWidget(QWidget *parent, std::function<void()> place)
+        : QWidget(parent), place_(std::move(place)) {}
+
+protected:
+    bool event(QEvent *e) override {
+        const bool r = QWidget::event(e);
+        if (e->type() == QEvent::Resize || e->type() == QEvent::Move || e->type() == QEvent::Show ||
+            e->type() == QEvent::LayoutRequest)
+            place_();
+        return r;
+    }
+
+private:
+    std::function<void()> place_;
+};
+
 } // namespace
 
 TScheduleGrid::TScheduleGrid(const QString &objectName, Config config,
@@ -74,6 +106,34 @@ TScheduleGrid::TScheduleGrid(const QString &objectName, Config config,
     });
     connect(this, &QTableWidget::cellClicked, this,
             [this](int row, int) { selected_ = row >= 1 && row <= lineCount_ ? row - 1 : -1; });
+
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerItem);
+    if (!config_.Headings.empty()) {
+        headingStrip_ = new HeadingStripWidget(parent, [this] { PlaceHeadings(); });
+        headingStrip_->setObjectName(objectName + "_Headings");
+        int height = 0;
+        for (const Config::Heading &h : config_.Headings) {
+            auto *panel = new QFrame(headingStrip_);
+            panel->setObjectName(h.Panel);
+            panel->setFrameShape(QFrame::Panel);
+            panel->setFrameShadow(QFrame::Raised);
+            auto *lay = new QVBoxLayout(panel);
+            lay->setContentsMargins(2, 1, 2, 1);
+            lay->setSpacing(0);
+            auto *caption = new QLabel(h.Caption, panel);
+            caption->setObjectName(h.Label.isEmpty() ? h.Panel + "_Caption" : h.Label);
+            caption->setAlignment(Qt::AlignCenter);
+            lay->addWidget(caption);
+            height = std::max(height, panel->sizeHint().height());
+            headings_.push_back({panel, {h.FirstColumn, h.LastColumn}});
+        }
+        headingStrip_->setMinimumHeight(height);
+        // The panels name the columns; the title row stays as a thin rule below them.
+        setRowHeight(0, 4);
+        connect(horizontalHeader(), &QHeaderView::sectionResized, this,
+                [this] { PlaceHeadings(); });
+    }
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, &TScheduleGrid::TopLeftChanged);
 
     popup_ = new QMenu(this);
     popup_->setObjectName(objectName + "_Popup");
@@ -99,6 +159,74 @@ TScheduleGrid::TScheduleGrid(const QString &objectName, Config config,
 }
 
 QAction *TScheduleGrid::Item(const QString &suffix) const { return items_.value(suffix, nullptr); }
+
+QFrame *TScheduleGrid::HeadingPanel(const QString &name) const {
+    for (const auto &h : headings_)
+        if (h.first->objectName() == name)
+            return h.first;
+    return nullptr;
+}
+
+void TScheduleGrid::PlaceHeadings() {
+    if (!headingStrip_)
+        return;
+    int height = headingStrip_->minimumHeight();
+    for (const auto &h : headings_)
+        height = std::max(height, h.first->sizeHint().height());
+    if (height != headingStrip_->minimumHeight())
+        headingStrip_->setMinimumHeight(height);
+    // Grid and strip lie in one window; the viewport's left edge is the columns' origin.
+    const int origin = viewport()->mapTo(window(), QPoint(0, 0)).x() -
+                       headingStrip_->mapTo(window(), QPoint(0, 0)).x();
+    for (const auto &[panel, columns] : headings_) {
+        const int x = columnViewportPosition(columns.first);
+        if (x < 0 || isColumnHidden(columns.first)) {
+            panel->hide();
+            continue;
+        }
+        int width = 0;
+        for (int c = columns.first; c <= columns.second && c < columnCount(); ++c)
+            width += columnWidth(c);
+        if (columns.second == columnCount() - 1)
+            ++width;
+        panel->setGeometry(origin + x, 0, width, headingStrip_->height());
+        panel->show();
+    }
+}
+
+void TScheduleGrid::TopLeftChanged(int firstColumn) {
+    const int stop = config_.ScrollStop;
+    if (filling_ || stop <= 0)
+        return;
+    int to = firstColumn;
+    if (firstColumn == stop - 1)
+        to = 0;
+    else if ((firstColumn >= 1 && firstColumn <= stop - 2) ||
+             (firstColumn >= stop && firstColumn <= std::max(stop, config_.ScrollStopLast)))
+        to = stop;
+    if (to != firstColumn) {
+        filling_ = true;
+        horizontalScrollBar()->setValue(to);
+        filling_ = false;
+    }
+    PlaceHeadings();
+}
+
+void TScheduleGrid::FitRemarkColumn() {
+    if (config_.RemarkNarrowLimit <= 0 || columnCount() == 0)
+        return;
+    horizontalHeader()->setStretchLastSection(false);
+    const int w = width();
+    setColumnWidth(columnCount() - 1, w <= config_.RemarkNarrowLimit ? config_.RemarkNarrowWidth
+                                                                     : w - config_.RemarkSubtract);
+    PlaceHeadings();
+}
+
+void TScheduleGrid::resizeEvent(QResizeEvent *event) {
+    QTableWidget::resizeEvent(event);
+    FitRemarkColumn();
+    PlaceHeadings();
+}
 
 QAction *TScheduleGrid::AddMenuItem(const QString &objectName, const QString &caption) {
     auto *a = new QAction(caption, popup_);

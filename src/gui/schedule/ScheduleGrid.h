@@ -7,6 +7,7 @@
 #include <QMap>
 #include <QStringList>
 #include <QTableWidget>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,7 +15,11 @@
 #include "core/base/Schedule.h"
 
 class QAction;
+class QFrame;
+class QLabel;
 class QMenu;
+class QPainter;
+class QStyleOptionViewItem;
 
 // A copied line, shared by the grids of one editor kind (a line copied in one editor can be
 // inserted in another of its kind).
@@ -36,7 +41,26 @@ public:
         // The items' own names by suffix ("AddLine" -> "TTMenuNewRight"); prefix + suffix else.
         QMap<QString, QString> ItemNames;
         QString DialogItem; // caption of the item that opens the schedule-line dialog
+        // The heading panels above the grid, each naming a run of columns; they follow the
+        // columns when the grid scrolls sideways (a panel whose columns left the view hides).
+        struct Heading {
+            QString Panel, Label, Caption;
+            int FirstColumn = 0, LastColumn = 0;
+        };
+        std::vector<Heading> Headings;
+        // Sideways scrolling knows two places, column 0 and ScrollStop: a first visible column
+        // of 1 to ScrollStop - 2 or of ScrollStop to ScrollStopLast goes to ScrollStop, one of
+        // ScrollStop - 1 back to 0, so the range columns are shown or hidden as a block.
+        // 0 scrolls freely.
+        int ScrollStop = 0, ScrollStopLast = 0;
+        // The remark column is RemarkNarrowWidth wide while the grid is at most
+        // RemarkNarrowLimit wide, otherwise the grid's width less RemarkSubtract (0: the last
+        // column takes the rest of the width).
+        int RemarkNarrowLimit = 0, RemarkNarrowWidth = 0, RemarkSubtract = 0;
     };
+    // Draws a cell of a line row; `drawDefault` draws it as the grid would.
+    using CellPainter = std::function<void(QPainter *, const QStyleOptionViewItem &,
+                                           const QModelIndex &, const std::function<void()> &)>;
     TScheduleGrid(const QString &objectName, Config config,
                   std::shared_ptr<TScheduleLineBuffer> lineBuffer, QWidget *parent = nullptr);
 
@@ -73,6 +97,16 @@ public:
     // Items the editor adds (examples); they are placed above the table items.
     QAction *AddMenuItem(const QString &objectName, const QString &caption);
 
+    // The strip of heading panels (none without headings); the editor puts it above the grid.
+    QWidget *HeadingStrip() const { return headingStrip_; }
+    QFrame *HeadingPanel(const QString &name) const;
+    // The editor's drawing of line cells (markers of flagged remarks).
+    void SetCellPainter(CellPainter painter) { painter_ = std::move(painter); }
+    const CellPainter &Painter() const { return painter_; }
+    // The remark column's width by the grid's width (FormResize), and the heading panels' places.
+    void FitRemarkColumn();
+    void PlaceHeadings();
+
     // A cell's text written by the program (the dialog): counts as an edit.
     void SetCellText(int row, int column, const QString &text);
     // The line-editing key filter of a column: true when the key is taken (possibly replaced).
@@ -89,9 +123,14 @@ signals:
 protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void Fill(const std::vector<TScheduleLine> &lines);
+    void TopLeftChanged(int firstColumn);
+    QWidget *headingStrip_ = nullptr;
+    std::vector<std::pair<QFrame *, std::pair<int, int>>> headings_;
+    CellPainter painter_;
     Config config_;
     std::shared_ptr<TScheduleLineBuffer> buffer_;
     QMenu *popup_;

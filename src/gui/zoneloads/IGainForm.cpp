@@ -1,10 +1,13 @@
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -17,6 +20,7 @@
 #include "core/zoneloads/ScheduleEditing.h"
 #include "core/zoneloads/ZoneLoadResults.h"
 #include "gui/TreeWindow.h"
+#include "gui/resources/Pictures.h"
 #include "gui/results/ResultPage.h"
 #include "gui/schedule/HourlyChart.h"
 #include "gui/schedule/ScheduleGrid.h"
@@ -81,6 +85,12 @@ TForm_IGain::TForm_IGain(TFElementeTree *owner, TData_IGain &element, kv::TreeNo
     combo_Qi->setToolTip(" Select gain type ");
     combo_Qi->addItems({" Constant value ", " Schedule ", " Internal gains from external file ",
                         " Internal gains according to DIN 4108-2 "});
+    // The DIN 4108-2 gains need the zone's DIN evaluation; without it the item is written grey.
+    combo_Qi->setItemDelegate(new TChoiceItemDelegate(combo_Qi, [this](int item) {
+        TData_Zone *zone = FindZoneOfNode(Node());
+        return item == 3 && (!zone || zone->ZoneData.ZONE_TYPE == 0) ? QColor(0x808080)
+                                                                     : QColor(Qt::black);
+    }));
     lay->addWidget(combo_Qi);
     auto label = [general](const char *name, const QString &text) {
         auto *l = new QLabel(text, general);
@@ -194,11 +204,50 @@ TForm_IGain::TForm_IGain(TFElementeTree *owner, TData_IGain &element, kv::TreeNo
                    {"CopyLine", "TTMenuCopy"},
                    {"InsertLine", "TTMenuInsertCopy"}};
     c.DialogItem = "Open schedule internal gains . . . ";
+    c.Headings = {{"panel_HH", "lb_hours", "Day-Hours [1 ... 24]", 0, 1},
+                  {"panel_DD", "lb_day", "     Day      [1 ... 7]", 2, 3},
+                  {"panel_WW", "lb_week", "    Week     [1 ... 53]", 4, 5},
+                  {"panel_CG", "lb_gainC", "Conv. Gain [W]", 6, 6},
+                  {"panel_RG", "lb_gainR", "Rad. Gain [W]", 7, 7},
+                  {"panel_Rem", "lb_remark1", "Remarks", 8, 8}};
+    c.ScrollStop = c.ScrollStopLast = 6;
+    c.RemarkNarrowLimit = 350;
+    c.RemarkNarrowWidth = 190;
+    c.RemarkSubtract = 300;
     grid_TT = new TScheduleGrid("grid_TT", c, GainLineBuffer(), tt);
     QAction *mark =
         grid_TT->AddMenuItem("MarkWorkingTimes", "*  Activate working hours for this line");
     QAction *example =
         grid_TT->AddMenuItem("TTAdd3Lines", "Example for office-zone according to DIN 4108-2");
+    {
+        auto *note =
+            new QLabel("(use  *  sign as first character for indicating operating hours)  ",
+                       grid_TT->HeadingPanel("panel_Rem"));
+        note->setObjectName("lb_remark2");
+        grid_TT->HeadingPanel("panel_Rem")->layout()->addWidget(note);
+    }
+    grid_TT->SetCellPainter([this](QPainter *p, const QStyleOptionViewItem &option,
+                                   const QModelIndex &index, const std::function<void()> &draw) {
+        const QString text = index.data().toString();
+        if (index.column() != 8 || !text.startsWith('*')) {
+            draw();
+            return;
+        }
+        // An operating-hour line: grey cell, the remark after a blue "* ".
+        p->save();
+        const QRect r = option.rect;
+        p->fillRect(r, QColor(225, 225, 225));
+        p->setPen(combo_Qi->currentIndex() == 3 ? QColor(96, 96, 96) : QColor(Qt::black));
+        p->drawText(r.adjusted(8, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop, text.mid(1));
+        p->setPen(Qt::darkGray);
+        p->drawRect(r.adjusted(0, 0, -1, -1));
+        QFont f = p->font();
+        f.setPointSize(12);
+        p->setFont(f);
+        p->setPen(QColor(0, 0, 255));
+        p->drawText(r.adjusted(1, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop, "* ");
+        p->restore();
+    });
     connect(mark, &QAction::triggered, this, &TForm_IGain::MarkWorkingTimesClick);
     connect(example, &QAction::triggered, this, &TForm_IGain::AddOfficeExample);
     connect(grid_TT->DialogAction(), &QAction::triggered, this,
@@ -218,7 +267,6 @@ TForm_IGain::TForm_IGain(TFElementeTree *owner, TData_IGain &element, kv::TreeNo
                                  : "*   Activate operating hours for this line");
         }
     });
-    lt->addWidget(grid_TT, 1);
     chartTT = new THourlyChart("chartTT", "scrollBarTT", [](const QString &span, int n) {
         return span == "year" ? QString("internal gains [W]  (year)")
                               : "internal gains [W]  (" + span + ": " + QString::number(n) + ")";
@@ -226,7 +274,30 @@ TForm_IGain::TForm_IGain(TFElementeTree *owner, TData_IGain &element, kv::TreeNo
     chartTT->AddSeries("operating hours", true);
     chartTT->AddSeries("Qi,conv", true);
     chartTT->AddSeries("Qi,rad", false);
-    lt->addWidget(chartTT, 1);
+    chartTT->AddCopyItem("TTCopyClipboard", "Copy chart to clipboard");
+    {
+        auto *help = new QHBoxLayout;
+        auto *sun = new QLabel(tt);
+        sun->setObjectName("img_Sun");
+        sun->setPixmap(QPixmap::fromImage(kvgui::NamedPicture("img_Sun")));
+        sun->setToolTip(" Automatic adaption to the daylight-saving time ");
+        help->addWidget(sun);
+        help->addStretch(1);
+        lt->addLayout(help);
+        auto *top = new QWidget(tt);
+        auto *tl = new QVBoxLayout(top);
+        tl->setContentsMargins(0, 0, 0, 0);
+        tl->setSpacing(0);
+        tl->addWidget(grid_TT->HeadingStrip());
+        tl->addWidget(grid_TT, 1);
+        top->setMinimumHeight(61);
+        auto *splitter = new QSplitter(Qt::Vertical, tt);
+        splitter->setObjectName("Splitter1");
+        splitter->setChildrenCollapsible(false);
+        splitter->addWidget(top);
+        splitter->addWidget(chartTT);
+        lt->addWidget(splitter, 1);
+    }
     lay->addWidget(tt, 1);
     lay->addWidget(label("panel_WorkTime", "For indicating operating hours, use  *  sign as "
                                            "first remark character in corresponding "
@@ -245,6 +316,10 @@ TForm_IGain::TForm_IGain(TFElementeTree *owner, TData_IGain &element, kv::TreeNo
 
     QWidget *result = Panel("ts_Result", this);
     auto *lr = new QVBoxLayout(result);
+    auto *viewRow = new QHBoxLayout;
+    views_ = AddResultViewButtons(result, viewRow);
+    viewRow->addStretch(1);
+    lr->addLayout(viewRow);
     resultPage = new TResultPage("transGrid", "scrollBarTime", result);
     transGraph = resultPage->AddChart("transGraph", "Tz [°C]");
     const std::pair<const char *, QColor> series[] = {
@@ -253,6 +328,11 @@ TForm_IGain::TForm_IGain(TFElementeTree *owner, TData_IGain &element, kv::TreeNo
     for (const auto &[title, colour] : series)
         transGraph->AddSeries(title, colour);
     lr->addWidget(resultPage, 1);
+    connect(views_.Chart, &QPushButton::clicked, this,
+            [this] { ShowResultView(views_, resultPage, true); });
+    connect(views_.Table, &QPushButton::clicked, this,
+            [this] { ShowResultView(views_, resultPage, false); });
+    ShowResultView(views_, resultPage, true);
 
     PageControl1->addTab(general, " General Settings ");
     PageControl1->addTab(result, " Results ");
@@ -319,16 +399,29 @@ void TForm_IGain::UpdateIGainFormTexts() {
     const bool hasExt = v && v->VarData.ExtFileInUse == 1;
     QString status = "Internal Gains = OFF";
     findChild<QLabel *>("panel_1")->setText("Internal Heat Gains");
-    for (const char *n : {"panel_RemGain", "panel_FixGain", "panel_TT", "panel_extFile",
-                          "btn_AddWT", "panel_AddGain", "panel_WorkTime", "lb_AutoSetting"})
+    for (const char *n :
+         {"panel_RemGain", "panel_FixGain", "panel_TT", "panel_extFile", "btn_AddWT",
+          "panel_AddGain", "panel_WorkTime", "lb_AutoSetting", "img_Sun"})
         Show(n, false);
+    const bool daylightSaving = v && v->CHKSZ == 1;
+    // The schedule is typed (black on white) or shows the DIN lines (grey on the form's colour).
+    auto gridLook = [this](bool typed) {
+        const QColor text = typed ? QColor(Qt::black) : QColor(0x606060);
+        QPalette pal = grid_TT->palette();
+        pal.setColor(QPalette::Text, text);
+        pal.setColor(QPalette::Base, typed ? QColor(Qt::white) : palette().color(QPalette::Window));
+        grid_TT->setPalette(pal);
+        for (const char *n :
+             {"lb_hours", "lb_day", "lb_week", "lb_gainC", "lb_gainR", "lb_remark1"})
+            W<QLabel>(n)->setStyleSheet("color: " + text.name() + ";");
+        grid_TT->viewport()->update();
+    };
     QCheckBox *notUsed = W<QCheckBox>("chk_NotUsed");
     if (notUsed->isChecked()) {
         combo_Qi->setCurrentIndex(3);
         notUsed->setChecked(false);
     }
-    combo_Qi->setItemData(3, zoneType == 0 ? QVariant(QColor(0x808080)) : QVariant(),
-                          Qt::ForegroundRole);
+    combo_Qi->view()->viewport()->update();
     if (combo_Qi->currentIndex() == 3 && zoneType == 0)
         combo_Qi->setCurrentIndex(0);
     QLineEdit *con = W<QLineEdit>("edit_IgainCon"), *rad = W<QLineEdit>("edit_IgainRad");
@@ -352,6 +445,8 @@ void TForm_IGain::UpdateIGainFormTexts() {
         Show("panel_AddGain", true);
         W<QLabel>("panel_2")->setText("Set Heat Gains for Schedule-Line");
         Show("lb_SeRow", true);
+        gridLook(true);
+        Show("img_Sun", daylightSaving);
         status = "Internal Gains = ON";
     } else if (c == 2) {
         Show("panel_extFile", true);
@@ -379,7 +474,9 @@ void TForm_IGain::UpdateIGainFormTexts() {
             W<QLabel>("panel_1")->setText("Internal heat-gains for zone-type: Office");
             Show("panel_RemGain", true);
             Show("panel_TT", true);
+            Show("img_Sun", daylightSaving);
             grid_TT->setEnabled(false);
+            gridLook(false);
             std::vector<TDataTT> lines = DinOfficeGainLines(an);
             lines[1].Value1 = kv::FixedText(an * 13.090909090909092L, 10, 1);
             std::vector<TScheduleLine> shown = grid_TT->Lines();

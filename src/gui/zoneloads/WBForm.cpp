@@ -179,10 +179,19 @@ TForm_WB::TForm_WB(TFElementeTree *owner, TData_WB &element, kv::TreeNode *node,
 
     QWidget *result = Panel("ts_Result", this);
     auto *lr = new QVBoxLayout(result);
+    auto *viewRow = new QHBoxLayout;
+    views_ = AddResultViewButtons(result, viewRow);
+    viewRow->addStretch(1);
+    lr->addLayout(viewRow);
     resultPage = new TResultPage("transGrid", "scrollBarTime", result);
     transGraph = resultPage->AddChart("transGraph", "Q-TB [W]");
     transGraph->AddSeries("Q-TB", Qt::white);
     lr->addWidget(resultPage, 1);
+    connect(views_.Chart, &QPushButton::clicked, this,
+            [this] { ShowResultView(views_, resultPage, true); });
+    connect(views_.Table, &QPushButton::clicked, this,
+            [this] { ShowResultView(views_, resultPage, false); });
+    ShowResultView(views_, resultPage, true);
     PageControl1->addTab(general, " General Settings ");
     PageControl1->addTab(result, " Results ");
     auto *box = new QWidget(this);

@@ -3,17 +3,23 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPainter>
 #include <QPushButton>
+#include <QTableView>
+#include <algorithm>
 
 #include "core/platform/Globals.h"
 #include "core/platform/UiPort.h"
 #include "core/zoneloads/ScheduleEditing.h"
 #include "gui/DocumentViewer.h"
 #include "gui/TreeWindow.h"
+#include "gui/results/ResultPage.h"
 #include "gui/schedule/ScheduleGrid.h"
 
 bool KwQtCheck::Checked() const { return c_->isChecked(); }
@@ -21,6 +27,56 @@ void KwQtCheck::SetChecked(bool checked) { c_->setChecked(checked); }
 int KwQtCombo::ItemIndex() const { return c_->currentIndex(); }
 void KwQtCombo::SetItemIndex(int index) {
     c_->setCurrentIndex(index >= 0 && index < c_->count() ? index : -1);
+}
+
+void TChoiceItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                                const QModelIndex &index) const {
+    painter->save();
+    const bool selected = option.state & QStyle::State_Selected;
+    painter->fillRect(option.rect, selected ? option.palette.highlight() : option.palette.base());
+    painter->setClipRect(option.rect);
+    painter->setFont(option.font);
+    painter->setPen(colour_(index.row()));
+    painter->drawText(option.rect, Qt::AlignLeft | Qt::AlignTop,
+                      index.data(Qt::DisplayRole).toString());
+    painter->restore();
+}
+
+TResultViewButtons AddResultViewButtons(QWidget *page, QHBoxLayout *row) {
+    auto make = [&](const char *panelName, const char *name, const QString &caption,
+                    const QString &hint, QFrame *&panel) {
+        panel = new QFrame(page);
+        panel->setObjectName(panelName);
+        auto *pl = new QHBoxLayout(panel);
+        pl->setContentsMargins(2, 2, 2, 2);
+        auto *b = new QPushButton(caption, panel);
+        b->setObjectName(name);
+        b->setToolTip(hint);
+        pl->addWidget(b);
+        row->addWidget(panel);
+        return b;
+    };
+    TResultViewButtons v;
+    v.Chart = make("panel_res1", "bt_Result1", "Chart", " Chart ", v.ChartPanel);
+    v.Table = make("panel_res2", "bt_Result2", "Table", " Numerical results ", v.TablePanel);
+    return v;
+}
+
+void ShowResultView(const TResultViewButtons &buttons, TResultPage *page, bool chart) {
+    if (chart) {
+        page->ShowCharts();
+    } else {
+        page->ShowTable();
+        const kv::ResultTable *t = page->Table();
+        if (t && t->DataRows() > 0) {
+            const int row = t->TitleRows() + std::clamp(page->Row(), 0, t->DataRows() - 1);
+            page->TableView()->scrollTo(page->Model()->index(row, 0),
+                                        QAbstractItemView::PositionAtTop);
+        }
+    }
+    // The pressed view's panel stands out; the other one is silver.
+    buttons.ChartPanel->setStyleSheet(chart ? "" : "QFrame#panel_res1 { background: silver; }");
+    buttons.TablePanel->setStyleSheet(chart ? "QFrame#panel_res2 { background: silver; }" : "");
 }
 
 TZoneLoadEditorBase::TZoneLoadEditorBase(TFElementeTree *owner, TZoneLoadElement &element,

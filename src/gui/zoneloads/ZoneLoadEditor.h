@@ -5,6 +5,8 @@
 // the close question with the element's name as title, the key filters and help.
 #include <QLineEdit>
 #include <QString>
+#include <QStyledItemDelegate>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -15,6 +17,10 @@
 
 class QCheckBox;
 class QComboBox;
+class QFrame;
+class QHBoxLayout;
+class QPushButton;
+class TResultPage;
 class TScheduleGrid;
 
 // The keyword engine's control classes over Qt controls.
@@ -45,6 +51,32 @@ public:
 private:
     QComboBox *c_;
 };
+
+// A choice list that draws its items itself: each item's rectangle in the list's brush and its
+// text at the rectangle's top left, clipped to it, in the colour the owner gives by item index
+// (a choice the zone does not allow is written grey).
+class TChoiceItemDelegate : public QStyledItemDelegate {
+public:
+    TChoiceItemDelegate(QObject *parent, std::function<QColor(int)> colour)
+        : QStyledItemDelegate(parent), colour_(std::move(colour)) {}
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override;
+    QColor TextColour(int item) const { return colour_(item); }
+
+private:
+    std::function<QColor(int)> colour_;
+};
+
+// The view buttons of a results page: `bt_Result1` (chart, in `panel_res1`) and `bt_Result2`
+// (table, in `panel_res2`), added to `row`.
+struct TResultViewButtons {
+    QPushButton *Chart = nullptr, *Table = nullptr;
+    QFrame *ChartPanel = nullptr, *TablePanel = nullptr;
+};
+TResultViewButtons AddResultViewButtons(QWidget *page, QHBoxLayout *row);
+// bt_Result1Click: the chart or the table in front, the pressed button's panel marked; the
+// table opens at the cursor's row.
+void ShowResultView(const TResultViewButtons &buttons, TResultPage *page, bool chart);
 
 // Key filters of the numeric edits.
 // Expression: only ',' becomes '.'; everything else passes (the field takes expressions).

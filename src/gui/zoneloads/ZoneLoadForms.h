@@ -84,6 +84,7 @@ private:
     void Show(const char *name, bool visible);
     void FillColumns(QComboBox *combo);
     std::shared_ptr<kv::ZoneLoadResultTable> results_;
+    TResultViewButtons views_;
     int selectedGainLine_ = 1;
 };
 
@@ -132,6 +133,7 @@ private:
     void edit_WBChange(QObject *sender);
     void TakeOverArea();
     std::shared_ptr<kv::ZoneLoadResultTable> results_;
+    TResultViewButtons views_;
     int selectedLine_ = -1;
     int lineCount_ = 0;
     bool busy_ = false;
