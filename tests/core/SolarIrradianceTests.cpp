@@ -6,24 +6,82 @@
 #include "core/engine/SolarIrradiance.h"
 
 // Reference values computed by hand from the formulas and the 1990 coefficient table, with the
-// intermediate values written beside them.
+// intermediate values written beside them. An hour's sun is the sun at the middle of the part of
+// the hour during which it is up.
 
 namespace {
 constexpr int June21 = 4104; // 0:00 of 21 June
 constexpr Real Lat = 50, Lon = 10, L0 = 15;
-// The hour 10:00 to 11:00 of 21 June: hour-mean altitude 55.399899, zenith 34.600101 deg.
+// The hour 10:00 to 11:00 of 21 June: the sun of 10:30, altitude 55.683530, zenith 34.316470 deg.
 constexpr int Hour10 = June21 + 10;
+constexpr Real Pi = 3.141592653589793238L;
 } // namespace
 
-TEST(BeamIrradiance, FollowsTheHourMeanSun) {
-    EXPECT_NEAR(BeamIrradianceTilted(Hour10, 600, 180, 500, 90, Lat, Lon, L0), 227.174701L, 1e-4);
-    EXPECT_NEAR(BeamIrradianceTilted(June21 + 7, 420, 90, 300, 45, Lat, Lon, L0), 601.006622L,
+TEST(BeamIrradiance, FollowsTheSunOfTheHoursMiddle) {
+    EXPECT_NEAR(BeamIrradianceTilted(Hour10, 600, 180, 500, 90, Lat, Lon, L0), 221.193376L, 1e-4);
+    // 7:00 to 8:00, the sun of 7:30 at altitude 28.564600 deg.
+    EXPECT_NEAR(BeamIrradianceTilted(June21 + 7, 420, 90, 300, 45, Lat, Lon, L0), 601.173127L,
                 1e-4);
     // The horizontal plane receives the horizontal beam.
     EXPECT_NEAR(BeamIrradianceTilted(Hour10, 600, 0, 500, 0, Lat, Lon, L0), 500, 1e-9);
     // Sun behind the plane, and night.
     EXPECT_EQ(BeamIrradianceTilted(Hour10, 600, 0, 500, 90, Lat, Lon, L0), 0);
     EXPECT_EQ(BeamIrradianceTilted(June21 + 1, 60, 180, 500, 90, Lat, Lon, L0), 0);
+}
+
+TEST(BeamIrradiance, AgreesWithTheIntegralOverTheHour) {
+    // A beam of constant normal irradiance over the hour puts In * integral(cos Z) on the
+    // horizontal and In * integral(max(cos theta, 0)) on the plane, so the plane's beam is the
+    // horizontal beam times the ratio of the two integrals (here by the midpoint rule over 600
+    // instants). The hour's sun must give that ratio: at 39.83 N (the validation site) a south
+    // wall around noon in June received 8 % too much with the mean of the altitudes and
+    // azimuths at the hour's start and end, in December and September 1.4 to 1.7 %.
+    const kv::SolarSite site{39.83L, 15.35L, 15.0L};
+    struct Hour {
+        int day, clock;
+        Real azimuth;
+    };
+    for (const Hour c :
+         {Hour{172, 11, 180}, Hour{172, 12, 180}, Hour{172, 13, 180}, Hour{264, 15, 180},
+          Hour{355, 10, 180}, Hour{80, 9, 90}, Hour{264, 16, 270}}) {
+        const int hour = (c.day - 1) * 24 + c.clock;
+        const Real g = (c.azimuth - 180) * Pi / 180;
+        Real onLevel = 0, onPlane = 0;
+        for (int j = 0; j < 600; ++j) {
+            const kv::SunInstant s =
+                kv::ComputeSunInstant(hour, 60 * c.clock + (j + 0.5L) / 10, site);
+            if (s.level <= 0)
+                continue;
+            onLevel += s.level;
+            onPlane += std::max<Real>(0, s.tiltSouth * std::cos(g) + s.tiltWest * std::sin(g));
+        }
+        const Real exact = 100 * onPlane / onLevel;
+        const Real beam = BeamIrradianceTilted(hour, 60 * c.clock, c.azimuth, 100, 90,
+                                               site.latitude, site.longitude, site.refMeridian);
+        EXPECT_NEAR(beam / exact, 1, 0.005) << c.day << " " << c.clock;
+    }
+}
+
+TEST(SolarHour, SunriseHourTakesTheMiddleOfItsSunlitPart) {
+    // 21 June at 50 N, 10 E, meridian 15 E: declination 23.4388 deg (day 172), sunset hour angle
+    // 121.116874 deg, equation of time -1.607252 min, so sunrise at 4.285663 h clock time. The
+    // hour 4:00 to 5:00 starts at hour angle -125.401813 deg; its sunlit part runs from -121.116874
+    // to -110.401813 deg, whose middle -115.759344 deg is 4:38.570 clock time (278.569878 min),
+    // altitude 2.778316 deg.
+    const kv::SolarSite site{Lat, Lon, L0};
+    const kv::SunHour rise = kv::ComputeSunHour(June21 + 4, 240, site);
+    EXPECT_TRUE(rise.sunUp);
+    EXPECT_NEAR(rise.sun.hourAngle, -115.759344L, 1e-5);
+    EXPECT_NEAR(rise.altitude, 2.778316L, 1e-5);
+    // The hour before: no sun; its sun is the middle of the hour, below the horizon.
+    const kv::SunHour night = kv::ComputeSunHour(June21 + 3, 180, site);
+    EXPECT_FALSE(night.sunUp);
+    EXPECT_EQ(night.altitude, 0);
+    EXPECT_NEAR(night.sun.hourAngle, rise.start.hourAngle - 7.5L, 1e-9);
+    // A whole hour of sun: its middle.
+    const kv::SunHour day = kv::ComputeSunHour(Hour10, 600, site);
+    EXPECT_NEAR(day.sun.hourAngle, (day.start.hourAngle + day.end.hourAngle) / 2, 1e-9);
+    EXPECT_NEAR(day.altitude, 55.683530L, 1e-5);
 }
 
 TEST(BeamIrradiance, LowSunIsCappedAtEightySixDegrees) {
@@ -36,31 +94,31 @@ TEST(BeamIrradiance, LowSunIsCappedAtEightySixDegrees) {
 }
 
 TEST(PerezDiffuse, ClearHourMatchesTheCoefficientTable) {
-    // Dh 120, Ib 600: In = 600 / cos Z = 728.9092, epsilon = 5.941485 (bin 7: 4.5..6.2),
-    // air mass 1.213985, I0n = 1309.148378, Delta = 0.111277, F1 = 0.665162, F2 = 0.217700,
-    // mean incidence on the south vertical 68.872073 deg, b = cos Z = 0.823135.
+    // Dh 120, Ib 600: In = 600 / cos Z = 726.448297, epsilon = 5.947232 (bin 7: 4.5..6.2),
+    // air mass 1.209877, I0n = 1309.148378, Delta = 0.110901, F1 = 0.667541, F2 = 0.217476,
+    // incidence on the south vertical 68.568829 deg, b = cos Z = 0.825936.
     const kv::SunHour sun = kv::ComputeSunHour(Hour10, 600, {Lat, Lon, L0});
     const kv::SkyHour sky = kv::ComputeSkyHour(sun, 120, 600);
     EXPECT_EQ(sky.bin, 6);
-    EXPECT_NEAR(sky.clearness, 5.941485L, 1e-5);
-    EXPECT_NEAR(sky.brightness, 0.111277L, 1e-6);
-    EXPECT_NEAR(sky.f1, 0.665162L, 1e-6);
-    EXPECT_NEAR(sky.f2, 0.217700L, 1e-6);
-    EXPECT_NEAR(DiffuseIrradianceTilted(Hour10, 600, 180, 120, 600, 90, Lat, Lon, L0), 81.167240L,
+    EXPECT_NEAR(sky.clearness, 5.947232L, 1e-5);
+    EXPECT_NEAR(sky.brightness, 0.110901L, 1e-6);
+    EXPECT_NEAR(sky.f1, 0.667541L, 1e-6);
+    EXPECT_NEAR(sky.f2, 0.217476L, 1e-6);
+    EXPECT_NEAR(DiffuseIrradianceTilted(Hour10, 600, 180, 120, 600, 90, Lat, Lon, L0), 81.481965L,
                 1e-4);
-    EXPECT_NEAR(DiffuseIrradianceTilted(Hour10, 600, 180, 120, 600, 45, Lat, Lon, L0), 134.217280L,
+    EXPECT_NEAR(DiffuseIrradianceTilted(Hour10, 600, 180, 120, 600, 45, Lat, Lon, L0), 134.206729L,
                 1e-4);
 }
 
 TEST(PerezDiffuse, OvercastSkyIsIsotropicApartFromTheHorizonBand) {
-    // Dh 60, no beam: epsilon = 1 (bin 1), Delta = 0.055639, F1 = max(0, -0.0005) = 0, so no
-    // circumsolar part: every orientation sees the same sky,
-    // Dh ((1 + cos b)/2 + F2 sin b) with F2 = -0.069280.
+    // Dh 60, no beam: epsilon = 1 (the first bin), Delta = 0.055450, F1 = max(0, -0.0004) = 0,
+    // so no circumsolar part: every orientation sees the same sky,
+    // Dh ((1 + cos b)/2 + F2 sin b) with F2 = -0.069184.
     const Real south = DiffuseIrradianceTilted(Hour10, 600, 180, 60, 0, 90, Lat, Lon, L0);
     const Real north = DiffuseIrradianceTilted(Hour10, 600, 0, 60, 0, 90, Lat, Lon, L0);
-    EXPECT_NEAR(south, 25.843229L, 1e-4);
+    EXPECT_NEAR(south, 25.848951L, 1e-4);
     EXPECT_NEAR(north, south, 1e-12);
-    EXPECT_NEAR(DiffuseIrradianceTilted(Hour10, 600, 180, 60, 0, 30, Lat, Lon, L0), 53.902377L,
+    EXPECT_NEAR(DiffuseIrradianceTilted(Hour10, 600, 180, 60, 0, 30, Lat, Lon, L0), 53.905237L,
                 1e-4);
     // Within the horizon band the isotropic value is approached to a few percent.
     EXPECT_NEAR(south / (60 * 0.5L), 1, 0.15);
@@ -112,13 +170,10 @@ TEST(SolarHour, FastPathEqualsThePublicRoutines) {
         for (Real az : {0.0L, 100.0L, 180.0L, 250.0L})
             for (Real slope : {15.0L, 60.0L, 90.0L}) {
                 const kv::SurfacePlane p = kv::MakeSurfacePlane(az, slope);
-                // The mean of the two angles of incidence, by acos.
-                const Real mean =
-                    (IncidenceAngle(h, az, slope, minutes / 60, L0, Lat, Lon) +
-                     IncidenceAngle(h + 1, az, slope, minutes / 60 + 1, L0, Lat, Lon)) /
-                    2;
-                EXPECT_NEAR(kv::CosMeanIncidence(sun, p),
-                            std::cos(mean * 3.141592653589793238L / 180), 1e-12);
+                // The sun is up throughout these hours: the angle of incidence at their middle.
+                const Real middle = IncidenceAngle(h, az, slope, minutes / 60 + 0.5L, L0, Lat, Lon);
+                EXPECT_NEAR(kv::CosHourIncidence(sun, p), std::cos(middle * Pi / 180), 1e-12);
+                EXPECT_NEAR(HourIncidenceAngle(h, az, slope, L0, Lat, Lon), middle, 1e-9);
                 EXPECT_EQ(kv::DiffuseOnPlane(sun, sky, p),
                           DiffuseIrradianceTilted(h, minutes, az, 150, 400, slope, Lat, Lon, L0));
                 EXPECT_EQ(kv::BeamOnPlane(sun, sky, p),

@@ -228,8 +228,8 @@ HEADER = """// Validation case {case} of the thermal-fabric test ({kind}), enter
 //   case (walls and windows 2.5, ceiling 5.0, floor 0.7 W/m2K); long-wave exchange between the
 //   surfaces by their emissivities (0.9 opaque, 0.84 glass). In these sunlit boxes the floor and
 //   the ceiling are warmer than the air in most hours (the runner's --balance counts them); the
-//   films of that direction (floor 5.0, ceiling 0.7), fixed or chosen hour by hour, raise the
-//   cooling to 6.26-6.29 MWh in case 600 and 2.96-2.97 MWh in case 900, above both ranges.
+//   films of that direction (floor 5.0, ceiling 0.7) raise the cooling to 6.17 MWh in case 600
+//   and 2.89 MWh in case 900, above both ranges.
 // - Transmitted sun spread over the surfaces in the fixed fractions the case gives (floor 0.642,
 //   ceiling 0.167, east and west 0.038, north 0.053, south wall 0.027, windows 0.035; of the
 //   windows' share their model lets tau / (1 - rho) leave, their panes absorb the rest).

@@ -81,6 +81,38 @@ Real AzimuthOf(const LatitudeValues &lat, const DayValues &day, Real hourAngle, 
     return w <= 0 ? 180.0L - a : 180.0L + a;
 }
 
+// The clock minute in the middle of the part of the hour [minutes, minutes + 60] during which the
+// sun stands above the horizon, or -1 when it does not rise within the hour. Over a day the
+// altitude's sine is A cos w + B in the hour angle w, so the sun is up while cos w > -B/A.
+Real SunlitMiddleMinutes(const kv::SunInstant &start, const kv::SolarSite &site, Real minutes) {
+    const DayValues &day = ValuesOfDay(start.dayOfYear);
+    const LatitudeValues &lat = ValuesOfLatitude(site.latitude);
+    const Real a = lat.cosPhi * day.cosDelta, b = lat.sinPhi * day.sinDelta;
+    const Real w1 = start.hourAngle, w2 = w1 + 15.0L;
+    Real halfDay; // sunset hour angle
+    if (a <= 1e-12L)
+        halfDay = b > 0 ? 360.0L : 0;
+    else if (-b / a <= -1)
+        halfDay = 360.0L;
+    else if (-b / a >= 1)
+        halfDay = 0;
+    else
+        halfDay = AcosD(-b / a);
+    if (halfDay >= 180.0L)
+        return minutes + 30.0L;
+    // The day's sunlit arcs [-ws, ws] + 360 k; the hour meets at most two of them.
+    Real bestFrom = 0, bestTo = 0;
+    for (int k = -1; k <= 1; ++k) {
+        const Real from = std::max(w1, -halfDay + 360.0L * k);
+        const Real to = std::min(w2, halfDay + 360.0L * k);
+        if (to - from > bestTo - bestFrom)
+            bestFrom = from, bestTo = to;
+    }
+    if (!(bestTo - bestFrom > 1e-9L))
+        return -1;
+    return minutes + ((bestFrom + bestTo) * 0.5L - w1) * 4.0L;
+}
+
 } // namespace
 
 int DayOfYear(int day, int month) {
@@ -121,6 +153,16 @@ Real IncidenceAngle(int hourIndex, Real surfaceAzimuth, Real slope, Real clockHo
     const Real g = surfaceAzimuth - 180.0L;
     const Real cosTheta = s.tiltSouth * CosDeg(g) * SinDeg(slope) +
                           s.tiltWest * SinDeg(g) * SinDeg(slope) + s.level * CosDeg(slope);
+    return AcosD(cosTheta);
+}
+
+Real HourIncidenceAngle(int hourIndex, Real surfaceAzimuth, Real slope, Real refMeridian,
+                        Real latitude, Real longitude) {
+    const kv::SunHour h = kv::ComputeSunHour(hourIndex, static_cast<Real>(hourIndex % 24) * 60.0L,
+                                             {latitude, longitude, refMeridian});
+    const Real g = surfaceAzimuth - 180.0L;
+    const Real cosTheta = h.sun.tiltSouth * CosDeg(g) * SinDeg(slope) +
+                          h.sun.tiltWest * SinDeg(g) * SinDeg(slope) + h.sun.level * CosDeg(slope);
     return AcosD(cosTheta);
 }
 
@@ -194,12 +236,14 @@ SunHour ComputeSunHour(int hourIndex, Real minutes, const SolarSite &site) {
     h.minutes = minutes;
     h.start = ComputeSunInstant(hourIndex, minutes, site);
     h.end = ComputeSunInstant(hourIndex + 1, minutes + 60.0L, site);
-    h.meanAltitude = (h.start.altitude + h.end.altitude) * 0.5L;
-    h.sunUp = h.meanAltitude > 0;
-    h.meanAzimuthSouth = MeanAzimuth(h.start.azimuth - 180.0L, h.end.azimuth - 180.0L);
-    SinCosDeg(h.meanAltitude, h.cosZenith, h.sinZenith);
-    SinCosDeg(h.meanAzimuthSouth, h.sinAzimuthSouth, h.cosAzimuthSouth);
     h.extraterrestrialNormal = ValuesOfDay(h.start.dayOfYear).normal;
+    const Real lit = SunlitMiddleMinutes(h.start, site, minutes);
+    h.sunUp = lit >= 0;
+    h.sun = ComputeSunInstant(hourIndex, h.sunUp ? lit : minutes + 30.0L, site);
+    h.altitude = h.sunUp ? h.sun.altitude : 0;
+    h.azimuthSouth = h.sun.azimuth - 180.0L;
+    SinCosDeg(h.altitude, h.cosZenith, h.sinZenith);
+    SinCosDeg(h.azimuthSouth, h.sinAzimuthSouth, h.cosAzimuthSouth);
     return h;
 }
 

@@ -43,8 +43,15 @@ Real SolarAzimuth(int hourIndex, Real minutes, Real latitude, Real longitude, Re
 Real IncidenceAngle(int hourIndex, Real surfaceAzimuth, Real slope, Real clockHour,
                     Real refMeridian, Real latitude, Real longitude);
 
+// Angle of incidence [deg], 0 to 180, of the sun of the hour of the hour index (clock hour
+// index mod 24 to the next): the sun at the middle of the part of the hour during which it stands
+// above the horizon, at the middle of the hour when it does not rise. The weather's hourly sums
+// belong to that instant (see SunHour).
+Real HourIncidenceAngle(int hourIndex, Real surfaceAzimuth, Real slope, Real refMeridian,
+                        Real latitude, Real longitude);
+
 // Mean extraterrestrial irradiance on the horizontal plane [W/m2] over the hour from the given
-// minute to 60 minutes later; 0 unless the hour-mean altitude is above 0; never negative.
+// minute to 60 minutes later; 0 unless the sun rises within the hour; never negative.
 Real ExtraterrestrialIrradiance(int hourIndex, Real minutes, Real latitude, Real longitude,
                                 Real refMeridian);
 
@@ -87,17 +94,30 @@ SunInstant ComputeSunInstant(int hourIndex, Real minutes, const SolarSite &site)
 
 // The sun over one hour, from (hour index, minutes) to (hour index + 1, minutes + 60), the
 // pairing every hourly caller uses for the hour's start and end.
+//
+// The hour's irradiance is a sum over the hour, and a weather year derives its horizontal beam
+// from the normal beam with the sun at the hour's middle (the Denver year's beam, diffuse and
+// global close at that instant to a few thousandths of cos Z, at a quarter of an hour off by
+// ten times more). So the hour's sun (`sun`, and from it altitude, azimuth and zenith) is the
+// sun at the middle of the part of the hour during which it stands above the horizon: the
+// middle of the hour while it is up throughout, the middle of the rest of the hour in the hour
+// of sunrise or sunset, the middle of the hour at night. The mean of the altitudes and azimuths
+// at the hour's start and end is not that sun: near noon the altitude is concave in time and the
+// azimuth sweeps fast, so the mean stands lower in the sky and south of the sun's path (21 June
+// at 39.8 N, 11:30 to 12:30 solar time: 72.4 deg against 73.6 deg), and the beam on a south wall
+// came out 8 % too high in that hour (see ENGINE_DESIGN.md, section 10).
 struct SunHour {
     int hourIndex = 0;
     Real minutes = 0;
     SunInstant start;
     SunInstant end;
-    Real meanAltitude = 0;     // deg
-    Real meanAzimuthSouth = 0; // deg, hour mean of (azimuth - 180)
-    bool sunUp = false;        // meanAltitude > 0
-    Real cosZenith = 0;        // of 90 - meanAltitude
+    SunInstant sun;        // the hour's sun, as above
+    Real altitude = 0;     // deg, of `sun`; 0 when the sun does not rise within the hour
+    Real azimuthSouth = 0; // deg, azimuth of `sun` - 180
+    bool sunUp = false;    // the sun stands above the horizon during part of the hour
+    Real cosZenith = 0;    // of 90 - altitude
     Real sinZenith = 0;
-    Real cosAzimuthSouth = 1; // of meanAzimuthSouth
+    Real cosAzimuthSouth = 1; // of azimuthSouth
     Real sinAzimuthSouth = 0;
     Real extraterrestrialNormal = 0; // W/m2
 };

@@ -75,7 +75,7 @@ SkyHour ComputeSkyHour(const SunHour &sun, Real diffuseHorizontal, Real beamHori
     if (!sun.sunUp || s.diffuseHorizontal <= 0)
         return s;
     s.beamNormal = s.beamHorizontal / std::max(sun.cosZenith, CosBeamCap);
-    const Real zenithDeg = 90.0L - sun.meanAltitude;
+    const Real zenithDeg = 90.0L - sun.altitude;
     const Real z = zenithDeg * Deg;
     const Real kz3 = PerezKappa * z * z * z;
     s.clearness = ((s.diffuseHorizontal + s.beamNormal) / s.diffuseHorizontal + kz3) / (1 + kz3);
@@ -87,20 +87,11 @@ SkyHour ComputeSkyHour(const SunHour &sun, Real diffuseHorizontal, Real beamHori
     return s;
 }
 
-Real CosMeanIncidence(const SunHour &sun, const SurfacePlane &p) {
-    auto cosAt = [&p](const SunInstant &s) {
-        const Real c = s.tiltSouth * p.cosAzimuthSouth * p.sinSlope +
-                       s.tiltWest * p.sinAzimuthSouth * p.sinSlope + s.level * p.cosSlope;
-        return std::clamp(c, Real(-1), Real(1));
-    };
-    const Real c1 = cosAt(sun.start), c2 = cosAt(sun.end);
-    // cos((t1 + t2)/2) from the cosines alone (t1, t2 in [0, 180]): the half-angle formula,
-    // with the sign of cos((t1 + t2)/2), which is that of c1 + c2. Saves two acos and a cos
-    // per surface and hour.
-    const Real s1 = std::sqrt(1 - c1 * c1), s2 = std::sqrt(1 - c2 * c2);
-    const Real half = std::sqrt(NonNegative((1 + c1 * c2 - s1 * s2) * 0.5L));
-    const Real sum = c1 + c2;
-    return sum > 0 ? half : (sum < 0 ? -half : Real(0));
+Real CosHourIncidence(const SunHour &sun, const SurfacePlane &p) {
+    const SunInstant &s = sun.sun;
+    const Real c = s.tiltSouth * p.cosAzimuthSouth * p.sinSlope +
+                   s.tiltWest * p.sinAzimuthSouth * p.sinSlope + s.level * p.cosSlope;
+    return std::clamp(c, Real(-1), Real(1));
 }
 
 Real BeamOnPlane(const SunHour &sun, const SkyHour &sky, const SurfacePlane &p) {
@@ -120,7 +111,7 @@ Real DiffuseOnPlane(const SunHour &sun, const SkyHour &sky, const SurfacePlane &
     const Real isotropic = (1 + p.cosSlope) * 0.5L;
     if (sky.f1 == 0 && sky.f2 == 0)
         return NonNegative(sky.diffuseHorizontal * isotropic);
-    const Real a = NonNegative(CosMeanIncidence(sun, p));
+    const Real a = NonNegative(CosHourIncidence(sun, p));
     const Real factor =
         (1 - sky.f1) * isotropic + sky.f1 * a / sky.circumsolarDenominator + sky.f2 * p.sinSlope;
     return NonNegative(sky.diffuseHorizontal * factor);

@@ -1,7 +1,7 @@
 #pragma once
 // Irradiance on a tilted plane from the horizontal beam and diffuse irradiance of the climate:
-// beam by the geometry of the hour-mean sun, diffuse by the anisotropic sky of Perez et al.
-// (1990), ground-reflected by an isotropic ground. Conventions as in Solar.h.
+// beam by the geometry of the hour's sun (Solar.h, SunHour), diffuse by the anisotropic sky of
+// Perez et al. (1990), ground-reflected by an isotropic ground. Conventions as in Solar.h.
 //
 // The public routines take everything per call; the hourly step of a run uses the kv forms,
 // which compute the sun and the sky of an hour once and then each surface with a few
@@ -10,7 +10,7 @@
 #include "core/base/Real.h"
 #include "core/engine/Solar.h"
 
-// Beam irradiance on the plane [W/m2]; 0 while the hour-mean altitude is not above 0.
+// Beam irradiance on the plane [W/m2]; 0 while the sun does not rise within the hour.
 Real BeamIrradianceTilted(int hourIndex, Real minutes, Real surfaceAzimuth, Real beamHorizontal,
                           Real slope, Real latitude, Real longitude, Real refMeridian);
 
@@ -74,7 +74,7 @@ Real BeamOnPlane(const SunHour &sun, const SkyHour &sky, const SurfacePlane &pla
 Real DiffuseOnPlane(const SunHour &sun, const SkyHour &sky, const SurfacePlane &plane);
 Real ReflectedOnPlane(const SkyHour &sky, const SurfacePlane &plane, Real groundReflectance);
 
-// Cosine of the mean of the angles of incidence at the hour's start and end.
-Real CosMeanIncidence(const SunHour &sun, const SurfacePlane &plane);
+// Cosine of the angle of incidence of the hour's sun.
+Real CosHourIncidence(const SunHour &sun, const SurfacePlane &plane);
 
 } // namespace kv

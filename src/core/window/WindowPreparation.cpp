@@ -126,15 +126,11 @@ void WindowHourlyShadingInputs(S_Var_BT_trans &r, const WindowPrepContext &c) {
     if (r.FixAi == 1 && r.DegAi > 90)
         r.DegAi = 90;
     for (int h = 0; h < HoursPerYear; ++h) {
-        const int k = h % 24;
         if (r.FixAi == 1) {
             r.ai_h[h] = r.DegAi;
         } else {
-            const Real a0 = IncidenceAngle(h, r.DegOrient, r.DegSlope, k, c.RefMeridian, c.Latitude,
+            r.ai_h[h] = HourIncidenceAngle(h, r.DegOrient, r.DegSlope, c.RefMeridian, c.Latitude,
                                            c.Longitude);
-            const Real a1 = IncidenceAngle(h + 1, r.DegOrient, r.DegSlope, k + 1, c.RefMeridian,
-                                           c.Latitude, c.Longitude);
-            r.ai_h[h] = (a0 + a1) / 2;
         }
         if (r.ChoFS == 0) {
             r.Fe_h[h] = r.FeConst;
