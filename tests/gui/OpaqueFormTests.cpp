@@ -12,16 +12,19 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 #include <QTextEdit>
+#include <QToolButton>
 
 #include "MainTestFixture.h"
 #include "core/base/Text.h"
@@ -33,6 +36,7 @@
 #include "core/tree/NodeDescr.h"
 #include "core/variant/VariantElement.h"
 #include "core/window/WindowElement.h"
+#include "gui/FormLook.h"
 #include "gui/layers/LayerGrid.h"
 #include "gui/opaque/OpaqueForm.h"
 #include "gui/results/ResultPage.h"
@@ -419,16 +423,73 @@ TEST_F(OpaqueEditor, ResultsOfARunFillTheTableChartAndLayerView) {
     EXPECT_GT(w->transGraph->Line(1)->count(), 0);
     EXPECT_FALSE(C<QLabel>(w, "lb_NoValidData")->isVisibleTo(w));
 
+    // Flows on the right axis, temperatures on the left; each axis switched off by its item.
+    TResultChart *chart = w->transGraph;
+    EXPECT_TRUE(chart->RightAxisUsed());
+    EXPECT_EQ(chart->SeriesSide(1), TResultChart::Side::Right);
+    EXPECT_EQ(chart->SeriesSide(4), TResultChart::Side::Left);
+    EXPECT_TRUE(chart->SeriesShown(1));
+    chart->findChild<QAction *>("MenuItemTQrightAxis")->trigger();
+    EXPECT_FALSE(chart->SeriesShown(1));
+    EXPECT_FALSE(chart->findChild<QAction *>("MenuItemTQ2")->isEnabled());
+    EXPECT_TRUE(chart->SeriesShown(4));
+    chart->findChild<QAction *>("MenuItemTQleftAxis")->trigger();
+    EXPECT_FALSE(chart->SeriesShown(4));
+    EXPECT_FALSE(C<QComboBox>(w, "combo_TQlayer")->isVisibleTo(w));
+    chart->findChild<QAction *>("MenuItemTQleftAxis")->trigger();
+    chart->findChild<QAction *>("MenuItemTQrightAxis")->trigger();
+    EXPECT_TRUE(chart->SeriesShown(1));
+    // Layer temperatures are stored, so the layer series' item comes back with its axis.
+    EXPECT_TRUE(chart->findChild<QAction *>("MenuItemTQ9")->isEnabled());
+    // The right axis' upper end moves by a tenth of its span.
+    const qreal lo = chart->AxisMin(TResultChart::Side::Right),
+                hi = chart->AxisMax(TResultChart::Side::Right);
+    C<QToolButton>(w, "UpDownR1Up")->click();
+    EXPECT_NEAR(chart->AxisMax(TResultChart::Side::Right), hi + 0.1 * (hi - lo), 1e-6);
+    EXPECT_EQ(chart->AxisMin(TResultChart::Side::Left) < chart->AxisMax(TResultChart::Side::Left),
+              true);
+    auto *values = chart->findChild<QAction *>("MenuItemTQValues");
+    values->trigger();
+    EXPECT_FALSE(C<QLabel>(w, "lb_SeriesValue")->isHidden());
+    values->trigger();
+    EXPECT_TRUE(C<QLabel>(w, "lb_SeriesValue")->isHidden());
+
     C<QPushButton>(w, "bt_Result3")->click();
+    EXPECT_EQ(kvgui::ButtonColour(C<QPushButton>(w, "bt_Result3")),
+              kvgui::SettingColour(kv::Shared().ActiveBtnCol));
+    EXPECT_EQ(kvgui::ButtonColour(C<QPushButton>(w, "bt_Result1")),
+              kvgui::SettingColour(kv::Shared().panel_FormColor));
     auto *slider = C<QScrollBar>(w, "scrollBar_ST");
     EXPECT_EQ(slider->maximum(), t->Rows() - 3);
     slider->setValue(10);
     EXPECT_EQ(C<QLabel>(w, "lb_Time")->text(), "01.01.");
     EXPECT_EQ(C<QLabel>(w, "lb_BigTime")->text(), "11:00 ");
+    // The layer view's menu: values at the profile's points, then a white ground.
+    auto *profile = C<QChartView>(w, "transGraphS");
+    auto temp = [profile] {
+        for (QAbstractSeries *a : profile->chart()->series())
+            if (a->name() == "temp")
+                return static_cast<QLineSeries *>(a);
+        return static_cast<QLineSeries *>(nullptr);
+    };
+    ASSERT_NE(temp(), nullptr);
+    EXPECT_FALSE(temp()->pointLabelsVisible());
+    w->ChartSPopup->findChild<QAction *>("MenuItemTS0")->trigger();
+    EXPECT_TRUE(temp()->pointLabelsVisible());
+    EXPECT_EQ(profile->chart()->backgroundBrush().color(), QColor(Qt::black));
+    w->ChartSPopup->findChild<QAction *>("btn_BG2")->trigger();
+    EXPECT_EQ(profile->chart()->backgroundBrush().color(), QColor(Qt::white));
+    slider->setValue(11);
+    EXPECT_TRUE(temp()->pointLabelsVisible());
+    EXPECT_EQ(profile->chart()->backgroundBrush().color(), QColor(Qt::white));
     // A changed input makes the results not valid; the hint shows on the result pages.
     C<QLineEdit>(w, "editHci")->setText("3.0");
     C<QPushButton>(w, "btnUebernehmen")->click();
     EXPECT_EQ(v->VarData.ResultsValid, 0);
+    // The refresh after OK leaves the layer view for the chart.
+    EXPECT_TRUE(C<QWidget>(w, "panel_transGraphS")->isHidden());
+    EXPECT_EQ(kvgui::ButtonColour(C<QPushButton>(w, "bt_Result1")),
+              kvgui::SettingColour(kv::Shared().ActiveBtnCol));
     C<QTabWidget>(w, "PageControl")->setCurrentIndex(3);
     EXPECT_TRUE(C<QLabel>(w, "lb_NoValidData")->isVisibleTo(w));
 }
@@ -680,4 +741,36 @@ TEST_F(OpaqueEditor, PickersCloseAndNegativeDistancesAreLimited) {
     C<QTabWidget>(w, "pc_Shading")->setCurrentIndex(1);
     EXPECT_EQ(ui.Boxes.size(), 1u);
     EXPECT_TRUE(C<QWidget>(w, "panel_HL")->isVisibleTo(w));
+}
+
+// The moisture page's view and period buttons marked as the views change; the shading
+// sub-pages' tabs in their own colours.
+TEST_F(OpaqueEditor, ViewButtonsAndShadingTabsTakeTheirLook) {
+    TFormVarBTopak *w = Open();
+    const QColor on = kvgui::SettingColour(kv::Shared().ActiveBtnCol);
+    const QColor off = kvgui::SettingColour(kv::Shared().panel_FormColor);
+    ASSERT_NE(on, off);
+    auto colour = [w](const char *name) { return kvgui::ButtonColour(C<QPushButton>(w, name)); };
+    EXPECT_EQ(colour("bt_Glaser1"), on);
+    EXPECT_EQ(colour("bt_Result1"), on);
+    C<QPushButton>(w, "bt_Glaser4")->click();
+    EXPECT_EQ(colour("bt_Glaser4"), on);
+    EXPECT_EQ(colour("bt_Glaser1"), off);
+    EXPECT_EQ(colour("bt_Glaser5"), on);
+    C<QPushButton>(w, "bt_Glaser6")->click();
+    EXPECT_EQ(colour("bt_Glaser6"), on);
+    EXPECT_EQ(colour("bt_Glaser5"), off);
+    // The shown view's button sits lower in its panel.
+    EXPECT_EQ(C<QWidget>(w, "panel_res7")->layout()->contentsMargins().top(), 7);
+    EXPECT_EQ(C<QWidget>(w, "panel_res4")->layout()->contentsMargins().top(), 1);
+
+    auto *tabs = C<QTabWidget>(w, "PageControl");
+    tabs->setCurrentIndex(2);
+    auto *shading = C<QTabWidget>(w, "pc_Shading");
+    shading->setCurrentIndex(1);
+    QTabBar *bar = shading->tabBar();
+    const QImage picture = bar->grab().toImage();
+    const QRect active = bar->tabRect(1), inactive = bar->tabRect(0);
+    EXPECT_EQ(picture.pixelColor(active.right() - 2, active.bottom() - 2), QColor(154, 166, 190));
+    EXPECT_EQ(picture.pixelColor(inactive.right() - 2, inactive.bottom() - 2), off);
 }

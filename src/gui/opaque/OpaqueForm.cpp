@@ -47,12 +47,14 @@
 #include "core/platform/InputChecks.h"
 #include "core/platform/MessageList.h"
 #include "core/platform/UiPort.h"
+#include "core/shell/MainShared.h"
 #include "core/tree/NodeDescr.h"
 #include "core/variant/VariantElement.h"
 #include "core/window/WindowElement.h"
 #include "core/zone/ZoneElement.h"
 #include "gui/DocumentViewer.h"
 #include "gui/EditorWidgets.h"
+#include "gui/FormLook.h"
 #include "gui/TreeWindow.h"
 #include "gui/layers/LayerGrid.h"
 #include "gui/layers/LayerSectionView.h"
@@ -177,6 +179,21 @@ QPushButton *ViewButton(QWidget *parent, const char *panelName, const char *name
     l->addWidget(b);
     row->addWidget(panel);
     return b;
+}
+
+// The title rows and columns of a grid whose titles are ordinary cells take a colour.
+void FixedCells(QTableWidget *g, int rows, int columns, const QColor &colour) {
+    for (int r = 0; r < g->rowCount(); ++r)
+        for (int c = 0; c < g->columnCount(); ++c) {
+            if (r >= rows && c >= columns)
+                continue;
+            QTableWidgetItem *i = g->item(r, c);
+            if (!i) {
+                i = new QTableWidgetItem;
+                g->setItem(r, c, i);
+            }
+            i->setBackground(colour);
+        }
 }
 
 // The flags that choose the language of the remarks, drawn (24 x 15 pixels).
@@ -349,6 +366,32 @@ TFormVarBTopak::TFormVarBTopak(TFElementeTree *owner, TBTopak &element, kv::Tree
         scrollBar_ST->setValue(scrollBar_ST->value() + 1);
     });
 
+    // The main window's colours; the shading sub-pages have tabs of their own look.
+    kvgui::FormLookNames look;
+    for (const char *name :
+         {"panel_1", "Panel1",      "Panel11",    "Panel34", "Panel2",  "Panel3",
+          "Panel21", "lb_SelLayer", "Panel22",    "Panel4",  "Panel10", "Panel5",
+          "Panel28", "Panel30",     "Panel12",    "Panel20", "Panel14", "Panel15",
+          "Panel23", "lb_Period1",  "lb_Period2", "Panel13"})
+        look.headers.push_back(name);
+    look.infos = {"panel_Info_hc"};
+    look.formGrids = {"gridFenster", "gridSchichten", "grid_FsHorizontal"};
+    look.resultGrids = {"transGrid", "grid_Glaser1", "grid_Glaser2"};
+    kvgui::ApplyFormLook(this, look);
+    const QColor formColour = kvgui::SettingColour(kv::Shared().panel_FormColor);
+    const QColor fixedColour = kvgui::SettingColour(kv::Shared().panel_fixedColColor);
+    FixedCells(gridFenster, 2, 0, formColour);
+    FixedCells(grid_FsHorizontal, 1, 1, formColour);
+    FixedCells(grid_Glaser1, 2, 0, fixedColour);
+    FixedCells(grid_Glaser2, 2, 0, fixedColour);
+    kvgui::TabLook shading;
+    shading.activeFill = kvgui::SettingColour(12494490);
+    shading.activeText = Qt::white;
+    shading.inactiveFill = formColour;
+    shading.inactiveText = Qt::black;
+    shading.dx = 4;
+    shading.dy = 2;
+    kvgui::DrawPageTabs(pc_Shading, shading);
     ShowRemarks(true);
     ViewButtonClick(bt_Result1);
     ViewButtonClick(bt_Glaser1);
@@ -1136,11 +1179,46 @@ void TFormVarBTopak::BuildResultPage(QWidget *page) {
                               QColor(255, 0, 128),
                               QColor(128, 128, 0),
                               QColor(0, 128, 128)};
+    // Flows and radiation on the right axis, temperatures, flags and factors on the left.
     for (int i = 0; i < 12; ++i) {
-        transGraph->AddSeries(titles[i], colours[i]);
+        transGraph->AddSeries(titles[i], colours[i],
+                              i < 4 ? TResultChart::Side::Right : TResultChart::Side::Left);
         const std::string item = "MenuItemTQ" + std::to_string(i + 1);
         transGraph->SeriesAction(i)->setObjectName(item.c_str());
     }
+    transGraph->SetAxisTitle(TResultChart::Side::Left, "T [°C]");
+    transGraph->SetAxisTitle(TResultChart::Side::Right, "Q [W]");
+    transGraph->AxisAction(TResultChart::Side::Left)->setObjectName("MenuItemTQleftAxis");
+    transGraph->AxisAction(TResultChart::Side::Right)->setObjectName("MenuItemTQrightAxis");
+    transGraph->ValuesAction()->setObjectName("MenuItemTQValues");
+    transGraph->ValueLabel()->setObjectName("lb_SeriesValue");
+    transGraph->LegendAction()->setObjectName("MenuItemLegend");
+    transGraph->BackgroundAction()->setObjectName("mi_Background");
+    transGraph->CopyAction()->setObjectName("CopyClipboard");
+    transGraph->SetLegendMargins(3, 5);
+    resultPage->AddAxisButtons(transGraph, "UpDownL1", "UpDownL", "UpDownL2",
+                               TResultChart::Side::Left);
+    resultPage->AddAxisButtons(transGraph, "UpDownR1", "UpDownR", "UpDownR2",
+                               TResultChart::Side::Right);
+    // The white lines (Qsi, Ftot) and the controls on the chart stand out on either ground.
+    auto recolour = [this](bool black) {
+        for (int i : {1, 11})
+            transGraph->Line(i)->setColor(black ? Qt::white : Qt::black);
+        combo_TQlayer->setStyleSheet(QString("QComboBox { background: %1; color: rgb(0, 128, 0); }")
+                                         .arg(black ? "black" : "white"));
+    };
+    recolour(true);
+    connect(transGraph, &TResultChart::backgroundChanged, this, recolour);
+    // The refresh applies the menu's marks (the layer series only while layer temperatures are
+    // stored).
+    connect(transGraph, &TResultChart::axisShownChanged, this, [this] {
+        if (!bBusy)
+            UpdateBTopakForm();
+    });
+    connect(transGraph->LegendAction(), &QAction::toggled, this, [this] {
+        if (!bBusy)
+            UpdateBTopakForm();
+    });
     lay->addWidget(resultPage, 1);
 
     // The layer-temperature view.
@@ -1522,7 +1600,21 @@ void TFormVarBTopak::ViewButtonClick(QPushButton *b) {
     MarkViewButtons();
 }
 
-void TFormVarBTopak::MarkViewButtons() {}
+void TFormVarBTopak::MarkViewButtons() {
+    QAbstractButton *period = rg_Period_0->isChecked() ? bt_Glaser6 : bt_Glaser5;
+    const std::vector<std::vector<QAbstractButton *>> groups = {
+        {bt_Result1, bt_Result2, bt_Result3},
+        {bt_Glaser1, bt_Glaser2, bt_Glaser3, bt_Glaser4},
+        {bt_Glaser5, bt_Glaser6}};
+    const QAbstractButton *active[] = {resultView_, glaserView_, period};
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        kvgui::MarkViewButtons(groups[g], const_cast<QAbstractButton *>(active[g]));
+        // The shown view's button sits 6 pixels lower in its panel.
+        for (QAbstractButton *b : groups[g])
+            if (QLayout *l = b->parentWidget()->layout())
+                l->setContentsMargins(2, b == active[g] ? 7 : 1, 2, b == active[g] ? 0 : 6);
+    }
+}
 
 // ---------------------------------------------------------------- data transfer
 
@@ -1882,10 +1974,12 @@ void TFormVarBTopak::UpdateBTopakForm() {
     btn_RotLayer->setText(rg_RotLayer->ItemIndex() == 1 ? "Rotate |" : "Rotate -");
 
     // Series of the chart follow their menu items.
-    transGraph->SeriesAction(8)->setEnabled(temps);
-    if (!temps)
-        transGraph->SeriesAction(8)->setChecked(false);
-    combo_TQlayer->setVisible(transGraph->SeriesAction(8)->isChecked());
+    const bool left = transGraph->AxisShown(TResultChart::Side::Left);
+    transGraph->SeriesAction(8)->setEnabled(temps && left);
+    if (!temps && transGraph->SeriesVisible(8))
+        transGraph->SetSeriesVisible(8, false);
+    combo_TQlayer->setVisible(left && transGraph->SeriesAction(8)->isChecked() &&
+                              transGraph->LegendVisible());
 
     if (chk_GlaserUser->isChecked()) {
         const bool wall = combo_GlaserWallRoof->currentIndex() == 0;
