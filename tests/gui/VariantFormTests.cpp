@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QMdiSubWindow>
@@ -16,6 +17,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -28,6 +31,7 @@
 #include "core/variant/RegionMap.h"
 #include "core/variant/VariantElement.h"
 #include "core/variant/VariantWindowState.h"
+#include "gui/FormLook.h"
 #include "gui/ScheduleDialog.h"
 #include "gui/results/ResultPage.h"
 #include "gui/variant/VariantForm.h"
@@ -887,4 +891,110 @@ TEST_F(VariantWindow, ClimateTableLegendIsRemembered) {
     C<QPushButton>("btn_ClimateGrid")->click();
     EXPECT_FALSE(C<QWidget>("panel_ClimateLegend")->isHidden());
     EXPECT_TRUE(C<QWidget>("panel_ModifyClimate")->isHidden());
+}
+
+// The external-data chart's value axis reaches a tenth beyond the smallest and the largest value
+// and always includes 0.
+TEST_F(VariantWindow, ExternalChartAxisReachesATenthBeyondTheValues) {
+    NewProject();
+    struct Case {
+        int offset; // values offset .. offset + 12
+        qreal lo, hi;
+    };
+    for (const Case &c : {Case{-2, -2.2, 11.0}, Case{5, 0.0, 18.7}, Case{-20, -22.0, 0.0}}) {
+        SCOPED_TRACE(c.offset);
+        QStringList lines = {"A", "[-]"};
+        for (int h = 0; h < 8760; ++h)
+            lines << QString::number(h % 13 + c.offset);
+        const QString path = dir.filePath(QString("values%1.ext").arg(c.offset + 100));
+        WriteFile(path, lines.join("\r\n").toLatin1());
+        ui.Clear();
+        ui.ScriptFiles({path.toStdString()});
+        C<QPushButton>("btn_LoadExtFile")->click();
+        ASSERT_EQ(Variant().EXT_FILE, path.toStdString());
+        C<QPushButton>("btn_GraphExtFile")->click();
+        auto *chart = C<TResultChart>("chart_UserData");
+        EXPECT_NEAR(chart->ValueMin(), c.lo, 1e-9);
+        EXPECT_NEAR(chart->ValueMax(), c.hi, 1e-9);
+        // The reset button fits the axis to the values again.
+        C<QToolButton>("UpDownExtFile")->click();
+        EXPECT_NEAR(chart->ValueMax(), c.offset + 12, 1e-9);
+    }
+}
+
+// The window's look: the shown view's button in the active colour on its lowered panel, the
+// page tabs in the main window's colours, the zone table's legend, the fixed cells of the
+// tables in their colour with silver frames, and the grip that restores the first size.
+TEST_F(VariantWindow, ViewButtonsTabsLegendFramesAndGrip) {
+    NewProject();
+    const QColor active = kvgui::SettingColour(kv::Shared().ActiveBtnCol);
+    const QColor form = kvgui::SettingColour(kv::Shared().panel_FormColor);
+    auto marked = [&](std::vector<const char *> buttons, const char *on) {
+        for (const char *b : buttons) {
+            SCOPED_TRACE(b);
+            auto *button = C<QPushButton>(b);
+            const bool isOn = std::string(b) == on;
+            EXPECT_EQ(kvgui::ButtonColour(button), isOn ? active : form);
+            EXPECT_EQ(button->parentWidget()->palette().color(QPalette::Window),
+                      isOn ? active : form);
+            EXPECT_EQ(button->parentWidget()->layout()->contentsMargins().top(), isOn ? 7 : 1);
+        }
+    };
+    const std::vector<const char *> climate = {"btn_ClimateMap", "btn_ClimateChart",
+                                               "btn_ClimateGrid", "btn_ClimateSum"};
+    marked(climate, "btn_ClimateChart"); // the page opens on its charts
+    EXPECT_FALSE(C<TResultChart>("chart_T")->isHidden());
+    for (const char *b : climate) {
+        C<QPushButton>(b)->click();
+        marked(climate, b);
+    }
+    const std::vector<const char *> results = {"bt_Result1", "bt_Result2", "bt_Result3"};
+    for (const char *b : results) {
+        C<QPushButton>(b)->click();
+        marked(results, b);
+    }
+    EXPECT_EQ(C<QWidget>("panel_res3")->objectName(), "panel_res3");
+
+    // The active tab in the main window's tab colour.
+    auto *tabs = C<QTabWidget>("PageControl1");
+    tabs->setCurrentIndex(3);
+    w->SubWindow()->resize(900, 700);
+    QApplication::processEvents();
+    const QImage bar = tabs->tabBar()->grab().toImage();
+    const QRect tab = tabs->tabBar()->tabRect(3);
+    EXPECT_EQ(QColor(bar.pixel(tab.right() - 2, tab.bottom() - 2)),
+              kvgui::SettingColour(kv::Shared().panel_TabColor));
+    EXPECT_EQ(QColor(bar.pixel(tabs->tabBar()->tabRect(0).right() - 2, tab.bottom() - 2)), form);
+
+    // The zone table's legend goes with the zone table.
+    EXPECT_FALSE(C<QWidget>("panel_Legende")->isHidden());
+    C<QRadioButton>("rb_Tsi")->setChecked(true);
+    EXPECT_TRUE(C<QWidget>("panel_Legende")->isHidden());
+    C<QRadioButton>("rb_TQ_Zone")->setChecked(true);
+    EXPECT_FALSE(C<QWidget>("panel_Legende")->isHidden());
+
+    // The climate table: fixed cells in their colour, framed in silver; data cells are not.
+    tabs->setCurrentIndex(1);
+    C<QPushButton>("btn_ClimateGrid")->click();
+    QApplication::processEvents();
+    auto *grid = C<QTableView>("grid_TI");
+    const QColor fixed = kvgui::SettingColour(kv::Shared().panel_fixedColColor);
+    EXPECT_EQ(grid->model()->index(0, 5).data(Qt::BackgroundRole).value<QColor>(), fixed);
+    EXPECT_EQ(grid->model()->index(7, 1).data(Qt::BackgroundRole).value<QColor>(), fixed);
+    EXPECT_FALSE(grid->model()->index(7, 5).data(Qt::BackgroundRole).isValid());
+    const QImage cells = grid->viewport()->grab().toImage();
+    auto topEdge = [&](int row, int column) {
+        const QRect r = grid->visualRect(grid->model()->index(row, column));
+        return QColor(cells.pixel(r.center().x(), r.top()));
+    };
+    const QColor silver(192, 192, 192);
+    EXPECT_EQ(topEdge(1, 5), silver);
+    EXPECT_EQ(topEdge(6, 1), silver);
+    EXPECT_NE(topEdge(6, 5), silver);
+
+    // The grip: a double click gives the window its client area of 700 x 490 pixels.
+    w->SubWindow()->resize(1000, 800);
+    ASSERT_NE(w->size(), QSize(700, 490));
+    QTest::mouseDClick(C<QWidget>("img_Resizable"), Qt::LeftButton);
+    EXPECT_EQ(w->size(), QSize(700, 490));
 }

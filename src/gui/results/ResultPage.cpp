@@ -18,6 +18,7 @@
 #include <QMessageBox>
 #include <QMetaMethod>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPixmap>
 #include <QScrollBar>
 #include <QTableView>
@@ -51,18 +52,43 @@ int TResultTableModel::columnCount(const QModelIndex &parent) const {
 QVariant TResultTableModel::data(const QModelIndex &index, int role) const {
     if (!table_ || !index.isValid())
         return {};
-    const bool fixed = index.row() < table_->TitleRows() || index.column() < table_->LabelColumns();
+    const bool fixed = IsFixed(index);
     switch (role) {
     case Qt::DisplayRole:
         return QString::fromStdString(table_->Cell(index.row(), index.column()));
     case Qt::BackgroundRole:
-        return fixed ? QVariant(QColor(217, 220, 230)) : QVariant();
+        return fixed ? QVariant(fixed_) : QVariant();
     case Qt::TextAlignmentRole:
         return index.row() < table_->TitleRows() ? QVariant(Qt::AlignLeft | Qt::AlignVCenter)
                                                  : QVariant(Qt::AlignRight | Qt::AlignVCenter);
     default:
         return {};
     }
+}
+
+void TResultTableModel::SetFixedColour(const QColor &colour) {
+    fixed_ = colour;
+    if (rowCount() > 0 && columnCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1),
+                         {Qt::BackgroundRole});
+}
+
+bool TResultTableModel::IsFixed(const QModelIndex &index) const {
+    return table_ && index.isValid() &&
+           (index.row() < table_->TitleRows() || index.column() < table_->LabelColumns());
+}
+
+void TFixedCellFrames::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                             const QModelIndex &index) const {
+    QStyledItemDelegate::paint(painter, option, index);
+    if (!fixed_ || !fixed_(index))
+        return;
+    painter->save();
+    painter->setPen(QColor(192, 192, 192));
+    painter->setBrush(Qt::NoBrush);
+    // Inside the cell: the view draws its grid lines over the cell's borders afterwards.
+    painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
+    painter->restore();
 }
 
 // ---- date scale ----
@@ -445,6 +471,13 @@ void TResultChart::MoveAxisEnd(Side side, bool upperEnd, bool up) {
         SetCursor(cursor_);
 }
 
+void TResultChart::SetAxisRange(Side side, qreal lo, qreal hi) {
+    manual_[Index(side)] = true;
+    ValueAxis(side)->setRange(lo, hi);
+    if (std::isfinite(cursor_))
+        SetCursor(cursor_);
+}
+
 void TResultChart::ResetAxes() {
     manual_[0] = manual_[1] = false;
     ZoomAll();
@@ -718,6 +751,8 @@ TResultPage::TResultPage(const QString &tableName, const QString &sliderName, QW
     view_ = new QTableView(this);
     view_->setObjectName(tableName);
     view_->setModel(model_);
+    view_->setItemDelegate(
+        new TFixedCellFrames([this](const QModelIndex &i) { return model_->IsFixed(i); }, view_));
     view_->horizontalHeader()->hide();
     view_->verticalHeader()->hide();
     view_->verticalHeader()->setDefaultSectionSize(17);

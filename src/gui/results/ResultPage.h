@@ -8,6 +8,7 @@
 #include <QList>
 #include <QPointF>
 #include <QString>
+#include <QStyledItemDelegate>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -37,9 +38,27 @@ public:
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
+    // The ground of the title rows and label columns.
+    void SetFixedColour(const QColor &colour);
+    // A cell of the title rows or label columns.
+    bool IsFixed(const QModelIndex &index) const;
 
 private:
     std::shared_ptr<const kv::ResultTable> table_;
+    QColor fixed_ = QColor(217, 220, 230);
+};
+
+// Draws a silver frame along the borders of the fixed cells of a table (the cells `fixed`
+// names) after their ordinary drawing.
+class TFixedCellFrames : public QStyledItemDelegate {
+public:
+    TFixedCellFrames(std::function<bool(const QModelIndex &)> fixed, QObject *parent)
+        : QStyledItemDelegate(parent), fixed_(std::move(fixed)) {}
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override;
+
+private:
+    std::function<bool(const QModelIndex &)> fixed_;
 };
 
 // Days on the results' date scale (2.0 = 1 January 00:00 of a year without leap day) as the
@@ -105,6 +124,8 @@ public:
     void MoveAxisEnd(Side side, bool upperEnd, bool up);
     void MoveValueAxisEnd(bool upperEnd, bool up) { MoveAxisEnd(Side::Left, upperEnd, up); }
     void SetAxisStep(Side side, qreal step) { step_[Index(side)] = step; }
+    // A value axis set to a range by the owner; it stays there until a reset.
+    void SetAxisRange(Side side, qreal lo, qreal hi);
     void SetEmptyRangeKeepsAxis(bool keep) { emptyKeepsAxis_ = keep; }
     // Time axis and both value axes back to automatic scaling, the zoom undone.
     void ResetAxes();
@@ -280,6 +301,8 @@ public:
 
     // Steps per hour of the table's rows (the hourly means are offered above 1).
     void SetStepsPerHour(int n) { stepsPerHour_ = n; }
+    // The ground of the table's title rows and label columns.
+    void SetFixedCellColour(const QColor &colour) { model_->SetFixedColour(colour); }
     // The column copies: every row of the column, or its title, unit and hourly means.
     QString ColumnText(int column) const;
     QString HourlyMeansText(int column) const;

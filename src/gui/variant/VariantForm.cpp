@@ -29,6 +29,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSizeGrip>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableView>
@@ -63,6 +64,7 @@
 #include "core/variant/ZoneResults.h"
 #include "gui/ChartViews.h"
 #include "gui/DocumentViewer.h"
+#include "gui/FormLook.h"
 #include "gui/ScheduleDialog.h"
 #include "gui/TreeWindow.h"
 #include "gui/results/ResultPage.h"
@@ -95,6 +97,44 @@ QCheckBox *Check(QWidget *parent, const char *name, const char *text) {
     c->setObjectName(name);
     return c;
 }
+
+// A view button on a small panel of its own; the shown view's button sits 6 pixels lower.
+QWidget *ViewPanel(QWidget *parent, const char *name, QPushButton *button) {
+    auto *panel = new QWidget(parent);
+    panel->setObjectName(name);
+    auto *l = new QVBoxLayout(panel);
+    l->setContentsMargins(1, 1, 1, 7);
+    l->addWidget(button);
+    panel->setFixedHeight(button->sizeHint().height() + 8);
+    return panel;
+}
+
+// The shown view's button and its panel in the active colour, lowered; the others raised.
+void MarkViews(const std::vector<QPushButton *> &buttons, QPushButton *active) {
+    kvgui::MarkViewButtons({buttons.begin(), buttons.end()}, active);
+    for (QPushButton *b : buttons) {
+        QWidget *panel = b->parentWidget();
+        QPalette pal = panel->palette();
+        pal.setColor(QPalette::Window, kvgui::ButtonColour(b));
+        panel->setPalette(pal);
+        panel->setAutoFillBackground(true);
+        const bool down = b == active;
+        panel->layout()->setContentsMargins(1, down ? 7 : 1, 1, down ? 1 : 7);
+    }
+}
+
+// The grip at the window's bottom right corner; a double click gives the window its first size.
+class TResizeGrip : public QSizeGrip {
+public:
+    TResizeGrip(QWidget *parent, std::function<void()> restore)
+        : QSizeGrip(parent), restore_(std::move(restore)) {}
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent *) override { restore_(); }
+
+private:
+    std::function<void()> restore_;
+};
 
 QLabel *Label(QWidget *parent, const char *name, const QString &text = {}) {
     auto *l = new QLabel(text, parent);
@@ -189,13 +229,15 @@ private:
     std::function<void()> changed_;
 };
 
-// The cell editor of grid_User with its key filter: no blanks anywhere; titles and units end at
-// 11 characters; data cells take digits, '.', '-' and a comma as '.'. Every key marks the
-// table changed, taken or not.
-class TExtCellDelegate : public QStyledItemDelegate {
+// The cell editor of grid_User with its key filter, over the silver frames of the fixed cells: no
+// blanks anywhere; titles and units end at 11 characters; data cells take digits, '.', '-' and a
+// comma as '.'. Every key marks the table changed, taken or not.
+class TExtCellDelegate : public TFixedCellFrames {
 public:
     TExtCellDelegate(std::function<bool()> busy, std::function<void()> changed, QObject *parent)
-        : QStyledItemDelegate(parent), busy_(std::move(busy)), changed_(std::move(changed)) {}
+        : TFixedCellFrames([](const QModelIndex &i) { return i.row() < 2 || i.column() < 2; },
+                           parent),
+          busy_(std::move(busy)), changed_(std::move(changed)) {}
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                           const QModelIndex &index) const override {
         QWidget *e = QStyledItemDelegate::createEditor(parent, option, index);
@@ -291,12 +333,42 @@ TFormVariant::TFormVariant(TFElementeTree *owner, TVariantData &element, kv::Tre
     row->addWidget(SpeedButton1);
     row->addWidget(btn_Help);
     row->addWidget(lb_NoValidData, 1);
+    img_Resizable = new TResizeGrip(bottom, [this] { RestoreSize(); });
+    img_Resizable->setObjectName("img_Resizable");
+    img_Resizable->setToolTip(" Resize (double-click for original size)");
+    row->addWidget(img_Resizable, 0, Qt::AlignBottom | Qt::AlignRight);
     lay->addWidget(bottom);
 
     for (QLineEdit *e : findChildren<QLineEdit *>())
         if (e->property("keyFilter").isValid())
             e->installEventFilter(this);
     NameTableMenus();
+    // The main window's colours: tabs, form, bottom bar, information panels and the fixed cells
+    // of the result tables.
+    kvgui::DrawPageTabs(PageControl1, kvgui::PageTabLook());
+    kvgui::ApplyFormLook(
+        this, {{"panel_1", "Panel4", "Panel5", "Panel11", "Panel12", "Panel15", "Panel16",
+                "Panel17", "Panel18", "Panel19", "Panel20", "Panel21", "Panel22"},
+               {"panel_Info1", "panel_Info2"},
+               {},
+               {}});
+    const QColor fixedCells = kvgui::SettingColour(kv::Shared().panel_fixedColColor);
+    for (TResultPage *p : {resultPage, collectPage, climatePage})
+        p->SetFixedCellColour(fixedCells);
+    for (QTableWidget *t : {grid_ClimateSum1, grid_ClimateSum2})
+        for (int r = 0; r < t->rowCount(); ++r)
+            for (int c = 0; c < t->columnCount(); ++c)
+                if (r == 0 || c == 0) {
+                    if (!t->item(r, c))
+                        t->setItem(r, c, new QTableWidgetItem);
+                    t->item(r, c)->setBackground(fixedCells);
+                }
+    panel_ClimateData->installEventFilter(this);
+    // The climate page opens on its charts; the results page on the view it shows.
+    climatePage->ShowCharts();
+    MarkViews(ClimateViewButtons(), btn_ClimateChart);
+    MarkViews({bt_Result1, bt_Result2, bt_Result3},
+              resultPage->TableShown() ? bt_Result2 : bt_Result1);
     built_ = true;
     FillElementTable();
     SetModified(false);
@@ -776,11 +848,16 @@ QWidget *TFormVariant::BuildClimatePage() {
     combo_Ori = Combo(page, "combo_Ori",
                       {"South", "South - East", "South - West", "East", "West", "North - West",
                        "North - East", "North"});
-    for (QWidget *b :
-         {static_cast<QWidget *>(btn_ClimateMap), static_cast<QWidget *>(btn_ClimateChart),
-          static_cast<QWidget *>(btn_ClimateGrid), static_cast<QWidget *>(btn_ClimateSum),
-          static_cast<QWidget *>(combo_Neig), static_cast<QWidget *>(combo_Ori)})
-        views->addWidget(b);
+    btn_ClimateMap->setToolTip(" Map of german climate regions according to DIN 4108-2 ");
+    btn_ClimateChart->setToolTip(" Climate chart ");
+    btn_ClimateGrid->setToolTip(" Numerical climate data ");
+    btn_ClimateSum->setToolTip(" Monthly climate summary ");
+    views->addWidget(ViewPanel(page, "panel_climate2", btn_ClimateMap));
+    views->addWidget(ViewPanel(page, "panel_climate3", btn_ClimateChart));
+    views->addWidget(ViewPanel(page, "panel_climate4", btn_ClimateGrid));
+    views->addWidget(ViewPanel(page, "panel_climate5", btn_ClimateSum));
+    views->addWidget(combo_Neig);
+    views->addWidget(combo_Ori);
     views->addStretch(1);
     grid->addLayout(views, 1, 0, 1, 2);
 
@@ -933,12 +1010,14 @@ QWidget *TFormVariant::BuildClimatePage() {
         mod->show();
     };
     connect(btn_ClimateMap, &QPushButton::clicked, this, [this, legendOff] {
+        MarkViews(ClimateViewButtons(), btn_ClimateMap);
         legendOff();
         panel_ClimateData->hide();
         panel_ClimateSum->hide();
         panel_ClimateMap->show();
     });
     connect(btn_ClimateChart, &QPushButton::clicked, this, [this, legendOff] {
+        MarkViews(ClimateViewButtons(), btn_ClimateChart);
         legendOff();
         panel_ClimateMap->hide();
         panel_ClimateSum->hide();
@@ -946,6 +1025,7 @@ QWidget *TFormVariant::BuildClimatePage() {
         climatePage->ShowCharts();
     });
     connect(btn_ClimateGrid, &QPushButton::clicked, this, [this, mod] {
+        MarkViews(ClimateViewButtons(), btn_ClimateGrid);
         ShowClimateEvaluation();
         chk_Legende->show();
         const bool open = chk_Legende->text() == "X";
@@ -957,6 +1037,7 @@ QWidget *TFormVariant::BuildClimatePage() {
         climatePage->ShowTable();
     });
     connect(btn_ClimateSum, &QPushButton::clicked, this, [this, legendOff] {
+        MarkViews(ClimateViewButtons(), btn_ClimateSum);
         ShowClimateEvaluation();
         legendOff();
         panel_ClimateMap->hide();
@@ -1107,9 +1188,12 @@ QWidget *TFormVariant::BuildResultsPage() {
     combo_addQz->setToolTip("Add additional layer temperature ");
     combo_addTz->hide();
     combo_addQz->hide();
-    buttons->addWidget(bt_Result1);
-    buttons->addWidget(bt_Result2);
-    buttons->addWidget(bt_Result3);
+    bt_Result1->setToolTip(" Chart ");
+    bt_Result2->setToolTip(" Numerical results ");
+    bt_Result3->setToolTip(" Monthly summary (all zones) ");
+    buttons->addWidget(ViewPanel(page, "panel_res1", bt_Result1));
+    buttons->addWidget(ViewPanel(page, "panel_res2", bt_Result2));
+    buttons->addWidget(ViewPanel(page, "panel_res3", bt_Result3));
     buttons->addWidget(combo_addTz);
     buttons->addWidget(combo_addQz);
     buttons->addStretch(1);
@@ -1195,6 +1279,14 @@ QWidget *TFormVariant::BuildResultsPage() {
         });
         ++q;
     }
+    panel_Legende = Label(collect, "panel_Legende",
+                          "Legend:   Te    : ambient air temperature   Tz    : zone air "
+                          "temperature\n               Qz    : zone heating (+) and cooling (-) "
+                          "demand   Qtot  : total heating and cooling demand of all zones");
+    cl->addWidget(panel_Legende, 1);
+    for (QRadioButton *rb : {rb_TQ_Zone, rb_Tsi, rb_Tse, rb_Itrans})
+        connect(rb, &QRadioButton::toggled, this,
+                [this] { panel_Legende->setVisible(rb_TQ_Zone->isChecked()); });
     lay->addWidget(collect);
 
     auto *summary = new QWidget(page);
@@ -1238,11 +1330,13 @@ QWidget *TFormVariant::BuildResultsPage() {
     lay->addWidget(summary, 1);
 
     connect(bt_Result1, &QPushButton::clicked, this, [this, summary] {
+        MarkViews({bt_Result1, bt_Result2, bt_Result3}, bt_Result1);
         summary->hide();
         resultPage->show();
         resultPage->ShowCharts();
     });
     connect(bt_Result2, &QPushButton::clicked, this, [this, summary] {
+        MarkViews({bt_Result1, bt_Result2, bt_Result3}, bt_Result2);
         summary->hide();
         resultPage->show();
         resultPage->ShowTable();
@@ -1252,6 +1346,7 @@ QWidget *TFormVariant::BuildResultsPage() {
                                                    : 3);
     });
     connect(bt_Result3, &QPushButton::clicked, this, [this, summary] {
+        MarkViews({bt_Result1, bt_Result2, bt_Result3}, bt_Result3);
         resultPage->hide();
         summary->show();
     });
@@ -1626,9 +1721,25 @@ void TFormVariant::UpdateSimSettingsControls() {
     filling_ = wasFilling;
 }
 
+void TFormVariant::RestoreSize() {
+    const QSize client(700, 490);
+    if (QMdiSubWindow *sub = SubWindow())
+        sub->resize(sub->size() - size() + client);
+    else
+        resize(client);
+}
+
 bool TFormVariant::eventFilter(QObject *watched, QEvent *event) {
     if (!built_)
         return TEditorBase::eventFilter(watched, event);
+    if (watched == panel_ClimateData && event->type() == QEvent::Resize) {
+        // A low window keeps the temperature charts readable: the radiation and load charts
+        // take a fixed smaller share.
+        const bool low = panel_ClimateData->height() < 330;
+        chart_I->setMaximumHeight(low ? 147 : QWIDGETSIZE_MAX);
+        transGraphQ->setMaximumHeight(low ? 159 : QWIDGETSIZE_MAX);
+        return false;
+    }
     if (watched == btnUebernehmen &&
         (event->type() == QEvent::Show || event->type() == QEvent::Hide ||
          event->type() == QEvent::HideToParent || event->type() == QEvent::ShowToParent)) {
@@ -2250,6 +2361,16 @@ void TFormVariant::combo_ColumnChange() {
     chart_UserData->SetSeries(0, points);
     chart_UserData->SetSeriesTitle(0, combo_Column->currentText());
     chart_UserData->SetFullRange(2, 367);
+    // The value axis always includes 0: a tenth beyond the smallest and the largest value.
+    qreal lo = 0, hi = 0;
+    for (const QPointF &p : points) {
+        lo = std::min(lo, p.y());
+        hi = std::max(hi, p.y());
+    }
+    if (hi > lo)
+        chart_UserData->SetAxisRange(TResultChart::Side::Left, 1.1 * lo, 1.1 * hi);
+    else
+        chart_UserData->SetAxisRange(TResultChart::Side::Left, 0, 1);
 }
 
 void TFormVariant::scrollBar_UserChange() {

@@ -6,6 +6,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "core/variant/VariantEditor.h"
 #include "core/variant/VariantElement.h"
@@ -194,12 +195,22 @@ public:
     // The mark of results a user's STOP cut short, on the results and the summary page.
     QLabel *lb_ResultsStopped, *lb_ReportStopped;
     QRadioButton *rb_TQ_Zone, *rb_Tsi, *rb_Tse, *rb_Itrans;
+    // The legend of the zone table, shown while the zone table is chosen.
+    QLabel *panel_Legende;
     TResultPage *collectPage;
     // The element table of one quantity (0 zone view, 1 Tsi, 2 Tse, 3 I-trans).
     void FillElementResults(int quantity);
     // Simulation Summary
     QTableWidget *sgrid_BT, *gridLayer;
     QTextEdit *memo_Summary = nullptr;
+    // The grip at the bottom right corner (a double click restores the first size), and the
+    // restore itself: a client area of 700 x 490 pixels.
+    QWidget *img_Resizable;
+    void RestoreSize();
+    // The view buttons of the climate page, in the order map, charts, table, summary.
+    std::vector<QPushButton *> ClimateViewButtons() const {
+        return {btn_ClimateMap, btn_ClimateChart, btn_ClimateGrid, btn_ClimateSum};
+    }
     QWidget *panel_ModifyLayer;
     QLabel *StaticText60;
 
