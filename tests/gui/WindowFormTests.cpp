@@ -654,13 +654,21 @@ TEST_F(WindowEditor, PickersCalculatorCompassLineAndResizeGrip) {
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(Tform_equation::Instance(), nullptr);
     // The compass line shows only while the window is at most 720 pixels wide; the grip's
-    // double click gives the window its size back.
+    // double click gives the window its default size, never below what its pages need.
     w = first;
-    w->resize(800, 600);
+    QMdiSubWindow *frame = w->SubWindow();
+    ASSERT_NE(frame, nullptr);
+    auto width = [&](int client) {
+        frame->resize(frame->width() - w->width() + client, frame->height());
+        return w->width();
+    };
+    EXPECT_EQ(width(800), 800);
     EXPECT_TRUE(C<QLabel>("lb_Kompas")->isHidden());
-    QTest::mouseDClick(C<QLabel>("img_Resizable"), Qt::LeftButton);
-    EXPECT_EQ(w->size(), QSize(700, 490));
+    EXPECT_EQ(width(720), 720);
     EXPECT_FALSE(C<QLabel>("lb_Kompas")->isHidden());
+    frame->resize(1400, 1000);
+    QTest::mouseDClick(C<QLabel>("img_Resizable"), Qt::LeftButton);
+    EXPECT_EQ(w->size(), QSize(700, 490).expandedTo(w->minimumSizeHint()));
 }
 
 TEST_F(WindowEditor, ChartCopiesAreWhitePicturesAndTheYearChartsHaveTheirOwnCourse) {

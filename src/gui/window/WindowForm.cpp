@@ -134,6 +134,7 @@ TFormVarBTtrans::TFormVarBTtrans(TFElementeTree *owner, TBTWindow &element, kv::
     img_Resizable = WinParts::Named(new QLabel(bottom), "img_Resizable");
     img_Resizable->setPixmap(QPixmap::fromImage(kvgui::NamedPicture("img_Resizable")));
     img_Resizable->installEventFilter(this);
+    row->addStretch(1);
     row->addWidget(img_Resizable, 0, Qt::AlignRight | Qt::AlignBottom);
     lay->addWidget(bottom);
     SetContent(content);
@@ -524,10 +525,12 @@ void TFormVarBTtrans::ItemEQClick() { Tform_equation::OpenFor(Owner(), this, edi
 void TFormVarBTtrans::FormResize() { lb_Kompas->setVisible(width() <= 720); }
 
 void TFormVarBTtrans::SetClientSize() {
+    // Never below what the pages need to show their controls.
+    const QSize client = QSize(700, 490).expandedTo(minimumSizeHint());
     if (QMdiSubWindow *sub = SubWindow())
-        sub->resize(sub->size() - size() + QSize(700, 490));
+        sub->resize(sub->size() - sub->contentsRect().size() + client);
     else
-        resize(700, 490);
+        resize(client);
 }
 
 void TFormVarBTtrans::resizeEvent(QResizeEvent *event) {

@@ -829,8 +829,12 @@ void TFormVarBTtrans::BuildShadingPage() {
                 s->attachAxis(x);
                 s->attachAxis(y);
             }
+            // The names of the three marks need no room of their own beside the small chart.
+            chart->legend()->hide();
+            chart->setMargins(QMargins(2, 2, 2, 2));
             SetViewChart(chart_SolPos, chart);
         }
+        chart_SolPos->setMinimumHeight(160);
         g->addWidget(chart_SolPos, row + 1, 2, 1, 3);
         lb_Kompas = Named(new QLabel(" NW          W           SW           S           SE       "
                                      "     E           NE",
