@@ -12,17 +12,20 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
 #include <QtCharts/QLineSeries>
 #include <filesystem>
 
 #include "MainTestFixture.h"
+#include "core/base/Numbers.h"
 #include "core/platform/Globals.h"
 #include "core/platform/ScheduleCopyBuffer.h"
 #include "core/project/ProjectElement.h"
@@ -33,6 +36,7 @@
 #include "core/variant/VariantElement.h"
 #include "core/window/WindowElement.h"
 #include "core/window/WindowResultViews.h"
+#include "gui/FormLook.h"
 #include "gui/libraries/EquationForm.h"
 #include "gui/results/ResultPage.h"
 #include "gui/window/WindowForm.h"
@@ -702,6 +706,56 @@ TEST_F(WindowEditor, ResultViewsFollowTheGroundAndTheTablesColumn) {
     kv::RunVariantSimulation(target, true);
     ASSERT_EQ(v.VarData.ResultsValid, 1);
     ASSERT_EQ(v.VarData.StepsPerHour, 1);
+    // Radiation and heat flows on the right axis, with its own buttons; key y cycles the axes
+    // and the menu follows.
+    w->resize(1400, 700);
+    w->PageControl->setCurrentWidget(w->ts_Result);
+    w->bt_ResultClick(1);
+    QApplication::processEvents();
+    TResultChart *chart = w->transGraph;
+    using Side = TResultChart::Side;
+    for (int s = 0; s < 14; ++s)
+        EXPECT_EQ(chart->SeriesSide(s), s <= 4 ? Side::Right : Side::Left) << s;
+    const qreal rightMax = chart->AxisMax(Side::Right), rightMin = chart->AxisMin(Side::Right);
+    const qreal leftMax = chart->AxisMax(Side::Left);
+    C<QToolButton>("UpDownR1Up")->click();
+    EXPECT_NEAR(chart->AxisMax(Side::Right), rightMax + 0.1 * (rightMax - rightMin), 1e-6);
+    EXPECT_EQ(chart->AxisMax(Side::Left), leftMax);
+    C<QToolButton>("UpDownL")->click();
+    EXPECT_FALSE(chart->AxisManual(Side::Right));
+    QScrollBar *cursor = C<QScrollBar>("scrollBarTime");
+    cursor->setValue(100);
+    struct Axes {
+        bool left, right;
+    };
+    for (const Axes &a : {Axes{true, false}, Axes{false, true}, Axes{true, true}}) {
+        QTest::keyClick(cursor, Qt::Key_Y);
+        EXPECT_EQ(C<QAction>("MenuItemTQleftAxis")->isChecked(), a.left);
+        EXPECT_EQ(C<QAction>("MenuItemTQrightAxis")->isChecked(), a.right);
+        EXPECT_EQ(C<QAction>("MenuItemTQ5")->isEnabled(), a.left);
+        EXPECT_EQ(C<QAction>("MenuItemTQ2")->isEnabled(), a.right);
+        EXPECT_EQ(chart->SeriesShown(5), a.left);
+        EXPECT_EQ(chart->SeriesShown(2), a.right);
+    }
+    // The value under the mouse: the first nine characters of the series' title and the value
+    // with one decimal.
+    QTest::keyClick(cursor, Qt::Key_Y); // the left axis alone
+    QTest::keyClick(cursor, Qt::Key_1);
+    Trigger("MenuItemTQValues");
+    QLabel *value = C<QLabel>("lb_SeriesValue");
+    EXPECT_TRUE(value->isVisibleTo(w));
+    const WindowResultTable &table = *w->ResultTable();
+    const QPoint over = chart->ViewPosition(5, {double(table.X(100)), double(table.Value(100, 8))});
+    QMouseEvent move(QEvent::MouseMove, over, chart->viewport()->mapToGlobal(over), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(chart->viewport(), &move);
+    EXPECT_EQ(value->text().toStdString(),
+              " Tz :      " + kv::FixedText(table.Value(100, 8), 15, 1) + " ");
+    Trigger("MenuItemTQValues");
+    EXPECT_FALSE(value->isVisibleTo(w));
+    QTest::keyClick(cursor, Qt::Key_Y);
+    QTest::keyClick(cursor, Qt::Key_Y);
+
     // The white series turn black on the light ground and back.
     for (const QColor colour : {QColor(Qt::black), QColor(Qt::white)}) {
         Trigger("mi_Background");
@@ -727,7 +781,6 @@ TEST_F(WindowEditor, ResultViewsFollowTheGroundAndTheTablesColumn) {
 
     // The table's menu follows the column pressed.
     w->bt_ResultClick(2);
-    w->resize(1400, 700);
     QTableView *grid = C<QTableView>("transGrid");
     QApplication::processEvents();
     auto press = [&](int column, Qt::MouseButton button) {
@@ -768,7 +821,48 @@ TEST_F(WindowEditor, ResultViewsFollowTheGroundAndTheTablesColumn) {
         return picture.pixelColor(grid->columnViewportPosition(column) + 2, y);
     };
     EXPECT_EQ(at(1, grid->rowViewportPosition(4) - 1), QColor(192, 192, 192));
+    // Their ground is the colour setting of result headings.
+    EXPECT_EQ(at(0, grid->rowViewportPosition(4) + 2),
+              kvgui::SettingColour(kv::Shared().panel_fixedColColor));
     EXPECT_EQ(at(5, grid->rowViewportPosition(2) - 1), QColor(192, 192, 192));
     EXPECT_NE(at(5, grid->rowViewportPosition(5) - 1), QColor(192, 192, 192));
     EXPECT_NE(at(5, grid->rowViewportPosition(5) - 1), at(5, grid->rowViewportPosition(5) + 1));
+}
+
+TEST_F(WindowEditor, ShownWindowTakesTheColourSettingsAndDrawsItsTabs) {
+    Open("West window");
+    const kv::MainShared &s = kv::Shared();
+    auto colour = [](std::uint32_t setting) { return kvgui::SettingColour(setting); };
+    auto ground = [&](const char *name) {
+        return C<QWidget>(name)->palette().color(QPalette::Window);
+    };
+    EXPECT_EQ(w->palette().color(QPalette::Window), colour(s.panel_FormColor));
+    EXPECT_EQ(ground("panel_Bottom"), colour(s.panel_FormBottomColor));
+    EXPECT_EQ(ground("Panel30"), colour(s.panel_HeaderColor));
+    EXPECT_EQ(ground("panel_Info_hc"), colour(s.panel_InfoBGColor));
+    for (const auto &[grid, r, c] : {std::tuple{"grid_OP", 0, 3}, std::tuple{"grid_OP", 12, 0},
+                                     std::tuple{"grid_FsHorizontal", 0, 1}})
+        EXPECT_EQ(C<QTableWidget>(grid)->item(r, c)->background().color(),
+                  colour(s.panel_FormColor))
+            << grid << r << c;
+    // The view buttons: the shown view's in the active colour.
+    w->bt_ResultClick(2);
+    EXPECT_EQ(kvgui::ButtonColour(w->bt_Result2), colour(s.ActiveBtnCol));
+    EXPECT_EQ(kvgui::ButtonColour(w->bt_Result1), colour(s.panel_FormColor));
+    // The tabs: the pages' in the tab colour, the shading sub-pages' in their own blue-grey.
+    w->PageControl->setCurrentWidget(w->ts_Shading);
+    QApplication::processEvents();
+    struct Tabs {
+        QTabWidget *control;
+        QColor active;
+    };
+    for (const Tabs &t : {Tabs{w->PageControl, colour(s.panel_TabColor)},
+                          Tabs{w->pc_Shading, QColor(154, 166, 190)}}) {
+        QTabBar *bar = t.control->tabBar();
+        const QImage tabs = bar->grab().toImage();
+        const int current = bar->currentIndex(), other = current == 0 ? 1 : 0;
+        EXPECT_EQ(tabs.pixelColor(bar->tabRect(current).topLeft() + QPoint(1, 1)), t.active);
+        EXPECT_EQ(tabs.pixelColor(bar->tabRect(other).topLeft() + QPoint(1, 1)),
+                  colour(s.panel_FormColor));
+    }
 }

@@ -541,7 +541,7 @@ void TFormVarBTtrans::resizeEvent(QResizeEvent *event) {
 void TFormVarBTtrans::showEvent(QShowEvent *event) {
     TEditorBase::showEvent(event);
     if (!event->spontaneous())
-        SetClientSize();
+        FormShow();
 }
 
 void TFormVarBTtrans::closeEvent(QCloseEvent *event) {

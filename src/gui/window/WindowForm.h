@@ -120,6 +120,8 @@ public:
     void FormResize();
     // The window's default size (the resize grip's double click and every show).
     void SetClientSize();
+    // Size and the colours of the main window's settings, whenever the window is shown.
+    void FormShow();
 
     // Controls (names as the users' manual knows them).
     QTabWidget *PageControl = nullptr, *pc_Shading = nullptr;

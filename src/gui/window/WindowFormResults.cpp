@@ -8,6 +8,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -38,6 +39,7 @@
 #include "core/window/WindowResultViews.h"
 #include "core/zone/ZoneElement.h"
 #include "gui/ChartViews.h"
+#include "gui/FormLook.h"
 #include "gui/resources/Pictures.h"
 #include "gui/results/ResultPage.h"
 #include "gui/window/WindowForm.h"
@@ -65,6 +67,13 @@ QColor Packed(unsigned v) { return QColor(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) &
 class TitleFrameDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
+    // The ground of the title rows and first columns (invalid: the model's).
+    QColor Fixed;
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (Fixed.isValid() && (index.row() <= 1 || index.column() <= 1))
+            option->backgroundBrush = Fixed;
+    }
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override {
         QStyledItemDelegate::paint(painter, option, index);
@@ -105,8 +114,12 @@ void TFormVarBTtrans::BuildResultPage() {
     bt_Result2->setToolTip(" Numerical results ");
     bt_Result3 = Named(new QPushButton("Layers", ts_Result), "bt_Result3");
     bt_Result3->setToolTip("Layer temperatures");
-    for (QPushButton *b : {bt_Result1, bt_Result2, bt_Result3})
+    const char *glyphs[] = {"bt_Chart1", "bt_Table", "bt_TLayer"};
+    int g = 0;
+    for (QPushButton *b : {bt_Result1, bt_Result2, bt_Result3}) {
+        b->setIcon(QIcon(QPixmap::fromImage(kvgui::NamedPicture(glyphs[g++]))));
         buttons->addWidget(b);
+    }
     buttons->addStretch(1);
     lay->addLayout(buttons);
     connect(bt_Result1, &QPushButton::clicked, this, [this] { bt_ResultClick(1); });
@@ -117,7 +130,7 @@ void TFormVarBTtrans::BuildResultPage() {
     panel_transGraph = Named(new QWidget(ts_Result), "panel_transGraph");
     {
         auto *v = new QVBoxLayout(panel_transGraph);
-        v->addWidget(new QLabel("Graphical Results", panel_transGraph));
+        v->addWidget(Named(new QLabel("Graphical Results", panel_transGraph), "Panel15"));
         transGraph = new TResultChart("transGraph", QString::fromUtf8("T [°C]"), panel_transGraph);
         const SeriesDef seriesDefs[] = {
             {"Idir : ", Packed(63993), "    Idir        : direct radiation (outside)"},
@@ -136,15 +149,28 @@ void TFormVarBTtrans::BuildResultPage() {
             {"Ug :  ", QColor(128, 0, 128), "    Ug       :  U-Value glazing"},
             {"H/C :   ", Packed(8388863), "    H/C     : heating / cooling flags"},
         };
-        for (const SeriesDef &s : seriesDefs)
-            transGraph->AddSeries(QString::fromUtf8(s.title), s.colour);
+        // Radiation and heat flows (0..4) are read on the right axis, temperatures and factors
+        // on the left.
+        for (int i = 0; i < 14; ++i)
+            transGraph->AddSeries(QString::fromUtf8(seriesDefs[i].title), seriesDefs[i].colour,
+                                  i <= 4 ? TResultChart::Side::Right : TResultChart::Side::Left);
+        transGraph->SetAxisTitle(TResultChart::Side::Right, "Q [W]");
+        transGraph->SetAxisLabelFormat(TResultChart::Side::Right, "%g");
+        transGraph->SetLegendMargins(3, 5);
+        transGraph->SetValueTitleChars(9);
+        transGraph->setToolTip(" Use right mouse-click for further options ");
+        lb_SeriesValue = transGraph->ValueLabel();
+        lb_SeriesValue->setObjectName("lb_SeriesValue");
         scrollBarTime = Named(new QScrollBar(Qt::Horizontal, panel_transGraph), "scrollBarTime");
-        lb_SeriesValue =
-            Named(new QLabel(" Move mouse over a line ", panel_transGraph), "lb_SeriesValue");
-        lb_SeriesValue->hide();
-        v->addWidget(transGraph, 1);
+        auto *row = new QHBoxLayout;
+        row->setSpacing(0);
+        row->addWidget(
+            transGraph->AxisButtons("UpDownL1", "UpDownL", "UpDownL2", TResultChart::Side::Left));
+        row->addWidget(transGraph, 1);
+        row->addWidget(
+            transGraph->AxisButtons("UpDownR1", "UpDownR", "UpDownR2", TResultChart::Side::Right));
+        v->addLayout(row, 1);
         v->addWidget(scrollBarTime);
-        v->addWidget(lb_SeriesValue);
         ChartPopup = Named(new QMenu(this), "ChartPopup");
         ChartPopup->addAction("Chart Data");
         mi_Background = Named(ChartPopup->addAction("Switch background  <b>"), "mi_Background");
@@ -187,8 +213,18 @@ void TFormVarBTtrans::BuildResultPage() {
             }
         connect(copy, &QAction::triggered, transGraph, &TResultChart::CopyToClipboard);
         connect(bg, &QAction::triggered, this, [this] { btn_BGClick(mi_Background); });
-        connect(transGraph->BackgroundAction(), &QAction::triggered, this,
+        connect(transGraph, &TResultChart::backgroundChanged, this,
                 [this] { ChartGroundChanged(); });
+        // The axis switches may come from the chart's own key as well as from this menu.
+        connect(transGraph, &TResultChart::axisShownChanged, this,
+                [this](TResultChart::Side side, bool shown) {
+                    const bool left = side == TResultChart::Side::Left;
+                    QAction *item = left ? MenuItemTQleftAxis : MenuItemTQrightAxis;
+                    const QSignalBlocker block(item);
+                    item->setChecked(shown);
+                    for (int i = left ? 5 : 0; i <= (left ? 13 : 4); ++i)
+                        MenuItemTQ[static_cast<size_t>(i)]->setEnabled(shown);
+                });
         // A double click brings the cursor back to the last position of any result page.
         connect(transGraph, &TResultChart::doubleClicked, this, [this] {
             scrollBarTime->setValue(QString::fromStdString(kv::Shared().lb_Loop).toInt());
@@ -210,7 +246,7 @@ void TFormVarBTtrans::BuildResultPage() {
     {
         auto *v = new QVBoxLayout(panel_transTab);
         auto *head = new QHBoxLayout;
-        head->addWidget(new QLabel(" Numerical Results ", panel_transTab), 1);
+        head->addWidget(Named(new QLabel(" Numerical Results ", panel_transTab), "Panel28"), 1);
         chk_Legende = Named(new QPushButton("?", panel_transTab), "chk_Legende");
         chk_Legende->setToolTip("Show / hide legend");
         head->addWidget(chk_Legende);
@@ -371,7 +407,7 @@ void TFormVarBTtrans::BuildResultPage() {
     panel_transGraphS = Named(new QWidget(ts_Result), "panel_transGraphS");
     {
         auto *v = new QVBoxLayout(panel_transGraphS);
-        v->addWidget(new QLabel("Layer-Temperatures ", panel_transGraphS));
+        v->addWidget(Named(new QLabel("Layer-Temperatures ", panel_transGraphS), "Panel30"));
         transGraphS = Named(new QChartView(panel_transGraphS), "transGraphS");
         auto *chart = new QChart;
         chart->setBackgroundBrush(Qt::black);
@@ -460,6 +496,7 @@ void TFormVarBTtrans::BuildResultPage() {
         lay->addWidget(w, 1);
     panel_transTab->hide();
     panel_transGraphS->hide();
+    kvgui::MarkViewButtons({bt_Result1, bt_Result2, bt_Result3}, bt_Result1);
 }
 
 void TFormVarBTtrans::bt_ResultClick(int view) {
@@ -467,10 +504,8 @@ void TFormVarBTtrans::bt_ResultClick(int view) {
     panel_transGraph->setVisible(view == 1);
     panel_transTab->setVisible(view == 2);
     panel_transGraphS->setVisible(view == 3);
-    const QString active = "background: " + Packed(kv::Shared().ActiveBtnCol).name() + ";";
-    bt_Result1->setStyleSheet(view == 1 ? active : "");
-    bt_Result2->setStyleSheet(view == 2 ? active : "");
-    bt_Result3->setStyleSheet(view == 3 ? active : "");
+    QPushButton *buttons[] = {bt_Result1, bt_Result2, bt_Result3};
+    kvgui::MarkViewButtons({bt_Result1, bt_Result2, bt_Result3}, buttons[view - 1]);
     if (view == 2)
         transGrid->scrollTo(model_->index(std::max(scrollBarTime->value(), 0) + 2, 0),
                             QAbstractItemView::PositionAtTop);
@@ -565,10 +600,10 @@ void TFormVarBTtrans::ShowBTWindowResults(const S_Var_BT_trans &rec) {
                                                                i == 9);
                 MenuItemTQ[static_cast<size_t>(i)]->setEnabled(true);
             }
-        MenuItemTQleftAxis->setChecked(true);
-        MenuItemTQrightAxis->setChecked(true);
+        transGraph->SetAxisShown(TResultChart::Side::Left, true);
+        transGraph->SetAxisShown(TResultChart::Side::Right, true);
         MenuItemTQValues->setChecked(false);
-        lb_SeriesValue->hide();
+        transGraph->ValuesAction()->setChecked(false);
     }
     lb_NoValidData->setVisible(!valid);
     ShowHourView();
@@ -785,21 +820,12 @@ void TFormVarBTtrans::MenuItemTQValuesClick(QAction *item) {
     if (item == MenuItemTQValues) {
         // The chart shows the value of the line under the mouse while this is checked.
         transGraph->ValuesAction()->setChecked(item->isChecked());
-        lb_SeriesValue->setVisible(item->isChecked());
     } else if (item == MenuItemTQleftAxis) {
-        for (int i = 5; i <= 13; ++i) {
-            MenuItemTQ[static_cast<size_t>(i)]->setEnabled(item->isChecked());
-            if (!item->isChecked())
-                transGraph->SetSeriesVisible(i, false);
-        }
+        transGraph->SetAxisShown(TResultChart::Side::Left, item->isChecked());
     } else if (item == MenuItemTQrightAxis) {
-        for (int i = 0; i <= 4; ++i) {
-            MenuItemTQ[static_cast<size_t>(i)]->setEnabled(item->isChecked());
-            if (!item->isChecked())
-                transGraph->SetSeriesVisible(i, false);
-        }
+        transGraph->SetAxisShown(TResultChart::Side::Right, item->isChecked());
     } else if (item == MenuItemLegend) {
-        transGraph->chart()->legend()->setVisible(item->isChecked());
+        transGraph->SetLegendVisible(item->isChecked());
     } else if (std::find(MenuItemTQ7_n.begin(), MenuItemTQ7_n.end(), item) != MenuItemTQ7_n.end()) {
         if (item->isChecked())
             for (QAction *a : MenuItemTQ7_n)
@@ -815,31 +841,20 @@ bool TFormVarBTtrans::TimeKey(QChar key) {
         return false;
     const char k = key.toLatin1();
     if (k == 'y') {
-        // Both -> right hidden -> left hidden, right shown -> left shown -> both.
-        const bool left = MenuItemTQleftAxis->isChecked(), right = MenuItemTQrightAxis->isChecked();
-        auto toggle = [this](QAction *a) {
-            a->setChecked(!a->isChecked());
-            MenuItemTQValuesClick(a);
-        };
-        if (left && right)
-            toggle(MenuItemTQrightAxis);
-        else if (left)
-            toggle(MenuItemTQleftAxis), toggle(MenuItemTQrightAxis);
-        else if (right)
-            toggle(MenuItemTQleftAxis);
-        else
-            toggle(MenuItemTQleftAxis), toggle(MenuItemTQrightAxis);
+        // Both -> left only -> right only -> both.
+        transGraph->CycleAxes();
+        UpdateBTWindowForm();
     } else if (k == 'b') {
         mi_Background->trigger();
     } else if (k == 'l') {
         MenuItemLegend->setChecked(!MenuItemLegend->isChecked());
         MenuItemTQValuesClick(MenuItemLegend);
     } else if (k == ' ') {
-        transGraph->ZoomAll();
+        transGraph->ResetAxes();
     } else if (const Real w = WindowZoomHalfWidth(k); w > 0) {
         const double x0 = transGraph->Cursor();
         if (x0 - double(w) > 367)
-            transGraph->ZoomAll();
+            transGraph->ResetAxes();
         else
             transGraph->SetTimeRange(x0 - double(w), x0 + double(w));
     } else {
@@ -873,7 +888,6 @@ void TFormVarBTtrans::ChartGroundChanged() {
     const bool black = transGraph->BlackBackground();
     for (int i : {4, 10})
         transGraph->Line(i)->setColor(black ? Qt::white : Qt::black);
-    lb_SeriesValue->setStyleSheet(black ? "background: black;" : "background: white;");
 }
 
 void TFormVarBTtrans::transGridMouseDown(const QPoint &pos, Qt::MouseButton button) {
@@ -891,4 +905,37 @@ void TFormVarBTtrans::transGridMouseDown(const QPoint &pos, Qt::MouseButton butt
                                    : "Sum of all cooling flags (C)");
     if (button == Qt::RightButton && c >= 0 && c < model_->columnCount())
         transGrid->selectColumn(c);
+}
+
+void TFormVarBTtrans::FormShow() {
+    SetClientSize();
+    kvgui::FormLookNames names;
+    names.headers = {"panel_1", "Panel14", "Panel34", "Panel8",  "Panel5",  "Panel12",
+                     "Panel13", "Panel1",  "Panel2",  "Panel15", "Panel28", "Panel30"};
+    names.infos = {"panel_Info_hc"};
+    kvgui::ApplyFormLook(this, names);
+    // The grids' first row and column are their headings.
+    const QColor form = kvgui::SettingColour(kv::Shared().panel_FormColor);
+    auto heading = [&form](QTableWidget *grid, int r, int c) {
+        if (!grid->item(r, c))
+            grid->setItem(r, c, new QTableWidgetItem);
+        grid->item(r, c)->setBackground(form);
+    };
+    for (QTableWidget *grid : {grid_OP, grid_FsHorizontal}) {
+        for (int c = 0; c < grid->columnCount(); ++c)
+            heading(grid, 0, c);
+        for (int r = 1; r < grid->rowCount(); ++r)
+            heading(grid, r, 0);
+    }
+    if (auto *d = dynamic_cast<TitleFrameDelegate *>(transGrid->itemDelegate())) {
+        d->Fixed = kvgui::SettingColour(kv::Shared().panel_fixedColColor);
+        transGrid->viewport()->update();
+    }
+    kvgui::DrawPageTabs(PageControl, kvgui::PageTabLook());
+    kvgui::TabLook shading;
+    shading.activeFill = QColor(154, 166, 190);
+    shading.inactiveFill = form;
+    shading.inactiveText = Qt::black;
+    shading.dx = 4;
+    kvgui::DrawPageTabs(pc_Shading, shading);
 }
