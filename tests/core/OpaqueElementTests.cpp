@@ -22,8 +22,7 @@ protected:
         return dynamic_cast<TBTopak *>(NodeElement(folder->Item(0)));
     }
     void TearDown() override {
-        LayerReplaceMode = false;
-        LayerReplaceValues = {};
+        kv::EndLayerReplacement();
         Tree::TearDown();
     }
 };
@@ -264,9 +263,9 @@ TEST_F(OpaqueElement, LayerReplacementActsOnEverySectionAndKeepsThicknessesEqual
                                 Layer("Brick", "0.015", "0.8", "1800", "1000")})};
     TBTopak *e = AddElement(element);
     e->Calculate(e->OwnNode);
-    LayerReplaceValues = {"Brick",      "0.24", "0.8",  "1800", "1000",
-                          "Lime brick", "0.3",  "0.99", "1900", "880"};
-    LayerReplaceMode = true;
+    kv::PrepareLayerReplacement(FindVariantNode(e->OwnNode),
+                                {"Brick", "0.24", "0.8", "1800", "1000"},
+                                {"Lime brick", "0.3", "0.99", "1900", "880"});
     e->SaveSchichtTemp = 1;
     e->SetFlags(FlagLockedByProgram);
     e->ReplaceLayerMaterial(variant, OpakParentKind);
@@ -292,7 +291,10 @@ TEST_F(OpaqueElement, LayerReplacementActsOnEverySectionAndKeepsThicknessesEqual
 
 TEST_F(OpaqueElement, WithoutReplaceModeOnlyLockAndLayerTemperaturesFollow) {
     TBTopak *e = AddElement(DefaultElement());
-    LayerReplaceValues = {"Layer 1", "0.1", "1.0", "1000", "1000", "X", "1", "1", "1", "1"};
+    kv::PrepareLayerReplacement(FindVariantNode(e->OwnNode),
+                                {"Layer 1", "0.1", "1.0", "1000", "1000"},
+                                {"X", "1", "1", "1", "1"});
+    LayerReplaceMode = false;
     e->SetFlags(FlagLockedByProgram);
     e->SaveSchichtTemp = 0;
     e->Data.SaveLayerTemps = 1;

@@ -4,12 +4,14 @@
 #include "ProjectTestSupport.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "core/adjacent/AdjacentElement.h"
 #include "core/airexchange/AirExchangeElement.h"
 #include "core/base/Numbers.h"
+#include "core/base/Text.h"
 #include "core/ground/GroundElement.h"
 #include "core/project/ProjectElement.h"
 #include "core/report/ReportExport.h"
@@ -21,6 +23,7 @@
 #include "core/tree/Loading.h"
 #include "core/tree/Reader.h"
 #include "core/variant/VariantElement.h"
+#include "core/window/WindowElement.h"
 #include "core/zone/ZoneElement.h"
 #include "core/zoneloads/ZoneLoadElements.h"
 #include "core/zoneloads/ZoneLoadRecords.h"
@@ -1107,6 +1110,118 @@ TEST(ReportExport, DefaultFileName) {
     };
     for (const Case &c : cases)
         EXPECT_EQ(kv::DefaultReportFileName(c.reader), c.name) << c.reader;
+}
+
+} // namespace
+
+namespace {
+
+// A window with a constant shading factor: the block appears exactly while the factor is above 0.
+TEST_F(SummaryReport, WindowWithConstantShading) {
+    TBTWindow *window = nullptr;
+    for (kv::TreeNode *n : tree->AllNodes())
+        if (auto *w = dynamic_cast<TBTWindow *>(NodeElement(n)); w && w->NAME == "Office window")
+            window = w;
+    ASSERT_TRUE(window);
+    window->Data.ChoFS = 0;
+    window->Data.FeConst = 0.7L;
+    window->Data.ReConst = 0.15L;
+    kv::ReportLines r = Compose();
+    const std::size_t at = IndexOf(r, "\t\t\tExternal shading:\tBlinds");
+    ASSERT_LT(at + 2, r.size());
+    EXPECT_EQ(r[at + 1].Text, "\t\t\t\t\tShading factor Fe: 0.70 [-] (constant value)");
+    EXPECT_EQ(r[at + 2].Text, "\t\t\t\t\tShade resistance Re: 0.150 [m²K/W]");
+    window->Data.FeConst = 0;
+    r = Compose();
+    EXPECT_FALSE(Has(r, "\t\t\tExternal shading:\tBlinds"));
+    for (const kv::ReportLine &l : r)
+        EXPECT_EQ(l.Text.find("Shading factor Fe: "), std::string::npos);
+}
+
+// A non-residential zone with infiltration and gains after DIN 4108-2.
+TEST_F(SummaryReport, NonResidentialDinLines) {
+    kv::TreeNode *zoneNode = VariantNode()->Item(1);
+    TData_Zone &zone = *AsZone(NodeElement(zoneNode));
+    zone.ZoneData.ZONE_TYPE = 2;
+    zone.ZoneData.VZ = 150;
+    zone.ZoneData.AN = 50;
+    S_Data_Luftw &air = FindLuftwData(zoneNode)->Data;
+    air.CHOICE = 5;
+    air.AirLines = {{6, 17, 0, 4, 0, 52, 1.07L, 0, ""}, {17, 6, 0, 6, 0, 52, 0.24L, 0, ""}};
+    S_Data_IGain &gains = *FindIGainData(zoneNode);
+    gains.CHOICE = 3;
+    gains.Lines = {{6, 17, 0, 4, 0, 52, 654.5L, 0, ""}};
+    const kv::ReportLines r = Compose();
+    const std::vector<std::string> texts = Texts(r);
+    const std::size_t inf = IndexOf(r, "\t\t\tInfiltration settings according to DIN 4108-2");
+    ASSERT_LT(inf + 9, texts.size());
+    const std::vector<std::string> infiltration = {
+        "\t\t\tNon-residential zone:\tBasic air change: n = 4 * AN/V (from 07:00 - 18:00)",
+        "\t\t\t\t\t\tBasic air change: n = 0.24 [1/h] (from 18:00 - 07:00)",
+        "\t\t\t\t\t\tNet zone volume V = 150.00 m³",
+        "\t\t\t\t\t\tEffective area AN = 50.00 m²",
+        "",
+        "\t\t\tInfiltration:\tHour\tDay\tWeek\tn [1/h]\tRemarks",
+        "\t\t\t\t\t07 - 18\t1 - 5\t1 - 53\t1.07\t",
+        "\t\t\t\t\t18 - 07\t1 - 7\t1 - 53\t0.24\t",
+        ""};
+    EXPECT_EQ(std::vector<std::string>(texts.begin() + static_cast<long>(inf) + 1,
+                                       texts.begin() + static_cast<long>(inf) + 10),
+              infiltration);
+    EXPECT_FALSE(Has(r, "\t\t\tResidential zone:\tBasic air change: n = 0.5 [1/h] (from 00:00 - "
+                        "24:00)"));
+    const std::size_t din = IndexOf(r, "\t\t\tInternal gains according to DIN 4108-2 : 2013");
+    ASSERT_LT(din + 5, texts.size());
+    EXPECT_EQ(texts[din + 1], "\t\t\tNon-residential zone:\tConstant internal gains: 144 [Wh/m²d] "
+                              "(from 07:00 - 18:00 = 11 hours)");
+    EXPECT_EQ(texts[din + 2], "\t\t\t\t\t\tEffective area = 50.00 m²");
+    EXPECT_EQ(texts[din + 3], "");
+    EXPECT_EQ(texts[din + 4],
+              "\t\t\tInternal gains:\tHour\tDay\tWeek\tQcon [W]\tQrad [W]\tRemarks");
+    EXPECT_EQ(texts[din + 5].rfind("\t\t\t\t\t07 - 18\t1 - 5\t1 - 53\t654.5\t0", 0), 0u)
+        << texts[din + 5];
+}
+
+// A July day of box.kvd cooled to 10 °C and never heated (the fixture changed on its way in): Qc is
+// the run's cooling energy as a magnitude in both result sections, Qh is 0.
+TEST_F(SummaryReport, RunWithCooling) {
+    TTextList lines;
+    ASSERT_TRUE(kv::ReadTextLines(fs::path(KV_TEST_DATA) / "engine" / "box.kvd", lines));
+    for (std::string &l : lines) {
+        const std::string t = kv::Trim(l);
+        if (t == "CHK_HL = 1")
+            l = "      CHK_HL = 0";
+        else if (t == "CHK_CL = 0")
+            l = "      CHK_CL = 1";
+        else if (t == "TZC = 26.0")
+            l = "      TZC = 10.0";
+        else if (t.rfind("STARTM", 0) == 0 || t.rfind("STOPM", 0) == 0)
+            l = t.substr(0, t.find('=') + 1) + " 6";
+        else if (t.rfind("STOPD", 0) == 0)
+            l = "    STOPD = 0";
+    }
+    const fs::path file = scratch / "cooled.kvd";
+    ASSERT_TRUE(kv::WriteTextLinesAtomic(file, lines));
+    tree = OpenProject(file);
+    ASSERT_TRUE(tree);
+    RefreshElementStates();
+    kv::InstallRunEntry();
+    TData_Zone &zone = *AsZone(NodeElement(VariantNode()->Item(0)));
+    RunVariantSimulation(VariantNode(), true);
+    const S_Variant_Data &run = Variant().VarData;
+    ASSERT_EQ(run.ResultsValid, 1);
+    ASSERT_NE(run.CoolingEnergy, 0);
+    EXPECT_EQ(run.HeatingEnergy, 0);
+    const Real qc = std::fabs(run.CoolingEnergy) / 1000;
+    const kv::ReportLines r = Compose();
+    const std::string zoneLine = "\t\t\tTotal cooling load:\t Qc = " + kv::ReportFixed(qc, 15, 0) +
+                                 " [kWh]\t" + kv::ReportFixed(qc / zone.ZoneData.AN_data, 10, 1) +
+                                 " [kWh/m²]";
+    EXPECT_TRUE(Has(r, zoneLine)) << zoneLine;
+    EXPECT_TRUE(Has(r, "\tTotal cooling load:\t Qc = " + kv::ReportFixed(qc, 15, 0) + " [kWh]\t" +
+                           kv::ReportFixed(qc / run.TotalArea, 10, 1) + " [kWh/m²]"));
+    EXPECT_TRUE(Has(r, "\t\t\tTotal heating load:\t Qh = 0 [kWh]\t0.0 [kWh/m²]"));
+    EXPECT_GT(qc, 0);
 }
 
 } // namespace

@@ -1,15 +1,31 @@
 // The report view of the variant window's summary page after a run, found by object name.
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChartView>
 #include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextEdit>
 
 #include "MainTestFixture.h"
+#include "core/opaque/OpaqueElement.h"
+#include "core/platform/Globals.h"
+#include "core/report/ReportExport.h"
 #include "core/run/RunVariant.h"
+#include "core/tree/Reader.h"
 #include "core/variant/VariantElement.h"
+#include "gui/opaque/OpaqueForm.h"
 #include "gui/variant/VariantForm.h"
+#include "gui/variant/VariantReportPage.h"
 
 using maintest::MainFixture;
 
@@ -24,12 +40,33 @@ struct SummaryPage : MainFixture {
         kv::InstallRunEntry();
     }
     void TearDown() override {
+        form.reset();
         kv::RegisterEditorFactory("TFormVariant", {});
+        kv::RegisterEditorFactory(OpakEditorClass, {});
+        LayerReplaceMode = false;
         kv::SetRunTargetResolver({});
         SetRunVariantSimulationHook(nullptr);
         MainFixture::TearDown();
     }
     kv::TreeNode *VariantNode() { return Tree()->Tree().GetFirstNode()->Item(0); }
+    // box.kvd's variant window after a run over 1 and 2 January.
+    void OpenAndRun() {
+        ASSERT_TRUE(form->OpenProjectFile(QString(KV_TEST_DATA) + "/engine/box.kvd"));
+        Tree()->Commands().OpenNodeDialog(VariantNode());
+        w = dynamic_cast<TFormVariant *>(
+            static_cast<TEditorBase *>(FindVariantData(VariantNode())->Editor));
+        ASSERT_NE(w, nullptr);
+        for (auto [n, v] : {std::pair{"combo_StopDay", 1}, {"combo_StopMon", 0}})
+            w->findChild<QComboBox *>(n)->setCurrentIndex(v);
+        w->findChild<QPushButton *>("sbtn_Calc")->click();
+        ASSERT_EQ(FindVariantData(VariantNode())->VarData.ResultsValid, 1);
+        w->PageControl1->setCurrentWidget(w->findChild<QWidget *>("ts_Report"));
+    }
+    template <class T> T *Find(const char *name) {
+        T *c = w->findChild<T *>(name);
+        EXPECT_NE(c, nullptr) << name;
+        return c;
+    }
 };
 
 TEST_F(SummaryPage, RunComposesTheReportWithBoldLines) {
@@ -63,6 +100,133 @@ TEST_F(SummaryPage, RunComposesTheReportWithBoldLines) {
     EXPECT_TRUE(memo->toPlainText().contains("\t\tEXTERNAL ELEMENTS:"));
     // Half-inch tab stops carry the alignment.
     EXPECT_DOUBLE_EQ(memo->tabStopDistance(), memo->logicalDpiX() / 2.0);
+}
+
+TEST_F(SummaryPage, TheFourViewsFillAfterARun) {
+    RegisterOpakForm();
+    OpenAndRun();
+    auto *grid = Find<QTableWidget>("sgrid_BT");
+    // Two title rows, six walls, the zone's blank row.
+    ASSERT_EQ(grid->rowCount(), 2 + 6 + 1);
+    EXPECT_EQ(grid->item(2, 0)->text(), " Box");
+    EXPECT_EQ(grid->item(2, 1)->text(), "     External (Wall/Roof)");
+
+    Find<QPushButton>("bt_Report2")->click();
+    auto *chart = Find<QChartView>("Chart_Balance");
+    EXPECT_TRUE(chart->isVisible());
+    const auto series = chart->chart()->series();
+    ASSERT_GE(series.size(), 3);
+    EXPECT_EQ(series[0]->name(), "Itrans");
+    EXPECT_EQ(series[1]->name(), "SolGain");
+    EXPECT_EQ(series[2]->name(), "Qtrans");
+    auto *qtrans = qobject_cast<QBarSeries *>(series[2]);
+    ASSERT_NE(qtrans, nullptr);
+    ASSERT_EQ(qtrans->barSets().size(), 1);
+    EXPECT_EQ(qtrans->barSets()[0]->count(), 6); // one point per wall, no windows
+    EXPECT_LT(qtrans->barSets()[0]->at(0), 0);   // the heated box loses heat
+
+    Find<QPushButton>("bt_Report3")->click();
+    EXPECT_TRUE(Find<QAction>("ExportReport")->isVisible());
+    EXPECT_TRUE(Find<QTextEdit>("memo_Summary")->toPlainText().contains("ZONE 1:\tBox"));
+
+    Find<QPushButton>("bt_Report4")->click();
+    EXPECT_FALSE(Find<QAction>("ExportReport")->isVisible());
+    auto *layers = Find<QTableWidget>("gridLayer");
+    ASSERT_GT(layers->rowCount(), 1);
+    EXPECT_EQ(layers->item(0, 0)->text(), " Layer");
+    EXPECT_FALSE(layers->item(1, 0)->text().isEmpty());
+
+    // A change clears the valid results: the balance shows the not-valid label instead.
+    FindVariantData(VariantNode())->VarData.ResultsValid = 0;
+    Find<QPushButton>("bt_Report2")->click();
+    w->reportPage->ShowElementBalance();
+    EXPECT_FALSE(chart->isVisible());
+    EXPECT_TRUE(Find<QLabel>("lb_NoValidData")->isVisible());
+    EXPECT_EQ(Find<QLabel>("lb_CT")->text(), "START SIMULATION");
+}
+
+TEST_F(SummaryPage, DoubleClickOpensTheRowsEditor) {
+    RegisterOpakForm();
+    OpenAndRun();
+    auto *grid = Find<QTableWidget>("sgrid_BT");
+    TBTopak *wall = nullptr;
+    for (kv::TreeNode *n : Tree()->Tree().AllNodes())
+        if (auto *e = dynamic_cast<TBTopak *>(NodeElement(n)))
+            if (FindVariantNode(n) == VariantNode() &&
+                " " + e->NAME == grid->item(3, 2)->text().toStdString())
+                wall = e;
+    ASSERT_NE(wall, nullptr);
+    EXPECT_EQ(wall->Editor, nullptr);
+    // A title row opens nothing.
+    const QRect title = grid->visualItemRect(grid->item(0, 2));
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, title.center());
+    EXPECT_EQ(wall->Editor, nullptr);
+    const QRect cell = grid->visualItemRect(grid->item(3, 2));
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_NE(wall->Editor, nullptr);
+}
+
+TEST_F(SummaryPage, LayerEditedAndConfirmedWithOkChangesTheElements) {
+    OpenAndRun();
+    Find<QPushButton>("bt_Report4")->click();
+    auto *layers = Find<QTableWidget>("gridLayer");
+    int row = -1;
+    for (int r = 1; r < layers->rowCount(); ++r)
+        if (layers->item(r, 0)->text() == "EPS insulation")
+            row = r;
+    ASSERT_GT(row, 0);
+    const QString d = layers->item(row, 1)->text();
+    layers->setCurrentCell(row, 0);
+    EXPECT_TRUE(Find<QWidget>("panel_ModifyLayer")->isVisible());
+    EXPECT_EQ(Find<QLineEdit>("edit_LayerName")->text(), "EPS insulation");
+    Find<QLineEdit>("edit_lam")->setText("0.032");
+    EXPECT_TRUE(Find<QLabel>("StaticText60")->isVisible());
+    EXPECT_TRUE(LayerReplaceMode);
+    EXPECT_EQ(Find<QLineEdit>("edit_lamSI")->text(), "0.115");
+    Find<QPushButton>("btnUebernehmen")->click();
+    EXPECT_FALSE(LayerReplaceMode);
+    EXPECT_FALSE(Find<QWidget>("panel_ModifyLayer")->isVisible());
+    // The walls of this variant change; the second variant of the file keeps its layers.
+    int changed = 0, kept = 0;
+    for (kv::TreeNode *n : Tree()->Tree().AllNodes())
+        if (auto *e = dynamic_cast<TBTopak *>(NodeElement(n)))
+            for (const TSchicht &l : e->Walls[0].Layers)
+                if (l.Name == "EPS insulation") {
+                    const bool here = FindVariantNode(n) == VariantNode();
+                    EXPECT_EQ(l.Conductivity, here ? "0.032" : "0.035");
+                    EXPECT_EQ(QString::fromStdString(l.d), d);
+                    ++(here ? changed : kept);
+                }
+    EXPECT_EQ(changed, 6);
+    EXPECT_EQ(kept, 6);
+    EXPECT_TRUE(Tree()->Commands().Modified());
+}
+
+TEST_F(SummaryPage, ExportReportWritesTheChosenFile) {
+    OpenAndRun();
+    EXPECT_EQ(kv::DefaultReportFileName(ReaderFileName), "box_Report.inf");
+    Find<QPushButton>("bt_Report3")->click();
+    const QString path = dir.filePath("summary");
+    ui.ScriptFiles({path.toStdString()});
+    Find<QAction>("ExportReport")->trigger();
+    ASSERT_FALSE(ui.FileChoices.empty());
+    EXPECT_EQ(ui.FileChoices.back().Title, "Export simulation settings to file ...");
+    QFile f(path + ".txt");
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    EXPECT_TRUE(bytes.startsWith(QByteArray(10, '\t')));
+    EXPECT_TRUE(bytes.endsWith("\r\n"));
+    EXPECT_TRUE(bytes.contains("SIMULATION SETTINGS\r\n"));
+    f.close();
+    // The second export to the same file asks first; No leaves the file.
+    QFile::resize(path + ".txt", 3);
+    ui.ScriptFiles({(path + ".txt").toStdString()});
+    ui.Script({kv::MsgAnswer::No});
+    Find<QAction>("ExportReport")->trigger();
+    ASSERT_FALSE(ui.Boxes.empty());
+    EXPECT_EQ(ui.Boxes.back().Text, "Simulation Setting File <" + (path + ".txt").toStdString() +
+                                        "> alread exist !\r\n\nOverwrite ?");
+    EXPECT_EQ(QFileInfo(path + ".txt").size(), 3);
 }
 
 } // namespace

@@ -21,11 +21,6 @@ namespace {
 
 Real Number(const std::string &text) { return NumberOrThrow<BTadjConversionError>(text); }
 
-bool SameNumber(const std::string &a, const std::string &b) {
-    const std::optional<Real> x = kv::ParseReal(a), y = kv::ParseReal(b);
-    return x && y && *x == *y;
-}
-
 void CheckGeneral(TBTadj &e, bool &valid, TTextList &messages) {
     auto fail = [&](const char *text) {
         messages.push_back(text);
@@ -257,31 +252,13 @@ void CalculateBTadj(S_ADJ_BT_opak &record, TVariantData &variant, TBTadj *elemen
 
 void TBTadj::ReplaceLayerMaterial(TVariantData *variant) {
     ClearProgramLock();
-    if (LayerReplaceMode && !Walls.empty()) {
-        const TLayerReplaceValues &v = LayerReplaceValues;
-        bool replaced = false;
-        for (TSchicht &l : Walls[0].Layers) {
-            if (l.Name != v.lb_old_Layername || !SameNumber(l.d, v.lb_old_d) ||
-                !SameNumber(l.Conductivity, v.lb_old_lam) || !SameNumber(l.Density, v.lb_old_rho) ||
-                !SameNumber(l.Capacity, v.lb_old_c))
-                continue;
-            l.Name = v.lb_new_Layername;
-            l.d = v.lb_new_d;
-            l.Conductivity = v.lb_new_lam;
-            l.Density = v.lb_new_rho;
-            l.Capacity = v.lb_new_c;
-            replaced = true;
-        }
-        if (replaced) {
-            // Every section keeps one thickness per layer index, and the numbers follow.
-            CopyFirstSectionThicknesses(*this);
-            if (!variant && OwnNode)
-                variant = FindVariantData(OwnNode);
-            if (variant)
-                variant->VarData.ResultsValid = 0;
-            if (OwnNode && variant)
-                Calculate(OwnNode);
-        }
+    if (kv::LayerReplacementApplies(OwnNode) && kv::ReplaceLayersInWalls(Walls)) {
+        // The numbers follow the new inputs at once.
+        kv::LayerReplacementDone(OwnNode);
+        if (!variant)
+            variant = FindVariantData(OwnNode);
+        if (variant)
+            Calculate(OwnNode);
     }
     Data.KeepLayerTemps = SaveSchichtTemp == 1 ? 1 : 0;
 }

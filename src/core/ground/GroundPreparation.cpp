@@ -72,11 +72,6 @@ const std::vector<RangeRule> &RangeRules() {
 
 Real Number(const std::string &text) { return NumberOrThrow<ErdBTConversionError>(text); }
 
-bool SameNumber(const std::string &a, const std::string &b) {
-    const std::optional<Real> x = kv::ParseReal(a), y = kv::ParseReal(b);
-    return x && y && *x == *y;
-}
-
 // The ground heat transfer of a slab or basement after the standard's simplified method; the
 // standard's rounded pi is part of its tabulated results and kept.
 void IsoGround(S_Var_BT_ErdBT &r) {
@@ -278,33 +273,13 @@ void CalculateErdBT(S_Var_BT_ErdBT &record, TVariantData &variant, kv::TreeNode 
 
 void ReplaceLayerMaterialErdBT(TData_ErdBT &e, TVariantData *variant) {
     e.ClearProgramLock();
-    if (LayerReplaceMode) {
-        const TLayerReplaceValues &v = LayerReplaceValues;
-        bool replaced = false;
-        for (TWand &wall : e.Walls)
-            for (std::size_t i = 0; i < wall.Layers.size(); ++i) {
-                TSchicht &l = wall.Layers[i];
-                if (l.Name != v.lb_old_Layername || !SameNumber(l.d, v.lb_old_d) ||
-                    !SameNumber(l.Conductivity, v.lb_old_lam) ||
-                    !SameNumber(l.Density, v.lb_old_rho) || !SameNumber(l.Capacity, v.lb_old_c))
-                    continue;
-                l.Name = v.lb_new_Layername;
-                l.d = v.lb_new_d;
-                l.Conductivity = v.lb_new_lam;
-                l.Density = v.lb_new_rho;
-                l.Capacity = v.lb_new_c;
-                replaced = true;
-            }
-        if (replaced) {
-            // Every section keeps one thickness per layer index, and the numbers follow.
-            e.CopyFirstSectionThicknessesBP();
-            if (!variant && e.OwnNode)
-                variant = FindVariantData(e.OwnNode);
-            if (variant)
-                variant->VarData.ResultsValid = 0;
-            if (e.OwnNode && variant)
-                e.Calculate(e.OwnNode);
-        }
+    if (kv::LayerReplacementApplies(e.OwnNode) && kv::ReplaceLayersInWalls(e.Walls)) {
+        // The numbers follow the new inputs at once.
+        kv::LayerReplacementDone(e.OwnNode);
+        if (!variant)
+            variant = FindVariantData(e.OwnNode);
+        if (variant)
+            e.Calculate(e.OwnNode);
     }
     e.Data.KeepLayerTemps = e.SaveSchichtTemp == 1 ? 1 : 0;
 }

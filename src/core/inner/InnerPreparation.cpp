@@ -16,11 +16,6 @@ namespace {
 
 Real Number(const std::string &text) { return NumberOrThrow<InnenBTConversionError>(text); }
 
-bool SameNumber(const std::string &a, const std::string &b) {
-    const std::optional<Real> x = kv::ParseReal(a), y = kv::ParseReal(b);
-    return x && y && *x == *y;
-}
-
 } // namespace
 
 void TData_InnenBT::CheckData(bool &valid, TTextList &messages) {
@@ -111,30 +106,13 @@ void CalculateInnenBT(S_Var_BT_InnenBT &record, kv::TreeNode *node, TVariantData
 
 void ReplaceLayerMaterialInnenBT(TData_InnenBT &e, TVariantData *variant) {
     e.ClearProgramLock();
-    if (LayerReplaceMode && !e.Walls.empty()) {
-        const TLayerReplaceValues &v = LayerReplaceValues;
-        bool replaced = false;
-        for (TSchicht &l : e.Walls[0].Layers) {
-            if (l.Name != v.lb_old_Layername || !SameNumber(l.d, v.lb_old_d) ||
-                !SameNumber(l.Conductivity, v.lb_old_lam) || !SameNumber(l.Density, v.lb_old_rho) ||
-                !SameNumber(l.Capacity, v.lb_old_c))
-                continue;
-            l.Name = v.lb_new_Layername;
-            l.d = v.lb_new_d;
-            l.Conductivity = v.lb_new_lam;
-            l.Density = v.lb_new_rho;
-            l.Capacity = v.lb_new_c;
-            replaced = true;
-        }
-        // The numbers follow the inputs at once and the variant's results no longer hold.
-        if (replaced) {
-            if (!variant && e.OwnNode)
-                variant = FindVariantData(e.OwnNode);
-            if (variant)
-                variant->VarData.ResultsValid = 0;
-            if (e.OwnNode && variant)
-                e.Calculate(e.OwnNode);
-        }
+    if (kv::LayerReplacementApplies(e.OwnNode) && kv::ReplaceLayersInWalls(e.Walls)) {
+        // The numbers follow the new inputs at once.
+        kv::LayerReplacementDone(e.OwnNode);
+        if (!variant)
+            variant = FindVariantData(e.OwnNode);
+        if (variant)
+            e.Calculate(e.OwnNode);
     }
     e.SimData.SaveLayerTemps = e.SaveLayerTemps;
 }

@@ -6,64 +6,108 @@
 #include "core/base/Numbers.h"
 #include "core/opaque/OpaqueElement.h"
 #include "core/platform/Globals.h"
+#include "core/platform/TreeNode.h"
+#include "core/shell/MainShared.h"
 #include "core/variant/VariantElement.h"
 
-TLayerReplaceValues LayerReplaceValues;
+namespace kv {
 
 namespace {
 
-// Numbers are compared after conversion, exactly; a text that is no number matches nothing.
-bool SameNumber(const std::string &a, const std::string &b) {
-    const std::optional<Real> x = kv::ParseReal(a), y = kv::ParseReal(b);
-    return x && y && *x == *y;
-}
-
-bool Matches(const TSchicht &layer, const TLayerReplaceValues &v) {
-    return layer.Name == v.lb_old_Layername && SameNumber(layer.d, v.lb_old_d) &&
-           SameNumber(layer.Conductivity, v.lb_old_lam) &&
-           SameNumber(layer.Density, v.lb_old_rho) && SameNumber(layer.Capacity, v.lb_old_c);
+// The layer list shows every number with 15 significant digits, and the old layer comes from
+// that list; comparing at the list's precision lets a listed layer always find its source.
+bool SameListedNumber(const std::string &a, const std::string &b) {
+    const std::optional<Real> x = ParseReal(a), y = ParseReal(b);
+    return x && y && FormatGeneral(*x) == FormatGeneral(*y);
 }
 
 } // namespace
 
+void PrepareLayerReplacement(const TreeNode *variantNode, const LayerTexts &o,
+                             const LayerTexts &n) {
+    MainShared &s = Shared();
+    s.lb_old_Layername = o[0];
+    s.lb_old_d = o[1];
+    s.lb_old_lam = o[2];
+    s.lb_old_rho = o[3];
+    s.lb_old_c = o[4];
+    s.lb_new_Layername = n[0];
+    s.lb_new_d = n[1];
+    s.lb_new_lam = n[2];
+    s.lb_new_rho = n[3];
+    s.lb_new_c = n[4];
+    s.LayerReplaceVariant = variantNode;
+    LayerReplaceMode = variantNode != nullptr;
+}
+
+void EndLayerReplacement() {
+    LayerReplaceMode = false;
+    Shared().LayerReplaceVariant = nullptr;
+}
+
+bool LayerReplacementApplies(TreeNode *elementNode) {
+    if (!LayerReplaceMode || !elementNode)
+        return false;
+    const TreeNode *variant = FindVariantNode(elementNode);
+    return variant && variant == Shared().LayerReplaceVariant;
+}
+
+bool MatchesOldLayer(const std::string &name, const std::string &d, const std::string &lam,
+                     const std::string &rho, const std::string &c) {
+    const MainShared &s = Shared();
+    return name == s.lb_old_Layername && SameListedNumber(d, s.lb_old_d) &&
+           SameListedNumber(lam, s.lb_old_lam) && SameListedNumber(rho, s.lb_old_rho) &&
+           SameListedNumber(c, s.lb_old_c);
+}
+
+bool ReplaceLayersInWalls(std::vector<TWand> &walls) {
+    const MainShared &s = Shared();
+    std::set<std::size_t> replacedIndexes;
+    for (TWand &wall : walls)
+        for (std::size_t i = 0; i < wall.Layers.size(); ++i) {
+            TSchicht &layer = wall.Layers[i];
+            if (!MatchesOldLayer(layer.Name, layer.d, layer.Conductivity, layer.Density,
+                                 layer.Capacity))
+                continue;
+            layer.Name = s.lb_new_Layername;
+            layer.d = s.lb_new_d;
+            layer.Conductivity = s.lb_new_lam;
+            layer.Density = s.lb_new_rho;
+            layer.Capacity = s.lb_new_c;
+            replacedIndexes.insert(i);
+        }
+    for (std::size_t i : replacedIndexes)
+        for (TWand &wall : walls)
+            if (i < wall.Layers.size())
+                wall.Layers[i].d = s.lb_new_d;
+    return !replacedIndexes.empty();
+}
+
+void LayerReplacementDone(TreeNode *elementNode) {
+    if (!elementNode)
+        return;
+    if (TVariantData *variant = FindVariantData(elementNode))
+        variant->VarData.ResultsValid = 0;
+    if (ProjectTree *tree = elementNode->Tree())
+        tree->SetModified(true);
+}
+
+} // namespace kv
+
 void TBTopak::ReplaceLayerMaterial(TVariantData *variant, int) {
     ClearProgramLock();
-    if (LayerReplaceMode) {
-        const TLayerReplaceValues &v = LayerReplaceValues;
-        // Every section is searched; the sections share one thickness per layer index, so a
-        // replaced thickness goes to that index in every section.
-        std::set<std::size_t> replacedIndexes;
-        for (TWand &wall : Walls)
-            for (std::size_t i = 0; i < wall.Layers.size(); ++i) {
-                TSchicht &layer = wall.Layers[i];
-                if (!Matches(layer, v))
-                    continue;
-                layer.Name = v.lb_new_Layername;
-                layer.d = v.lb_new_d;
-                layer.Conductivity = v.lb_new_lam;
-                layer.Density = v.lb_new_rho;
-                layer.Capacity = v.lb_new_c;
-                replacedIndexes.insert(i);
-            }
-        for (std::size_t i : replacedIndexes)
-            for (TWand &wall : Walls)
-                if (i < wall.Layers.size())
-                    wall.Layers[i].d = v.lb_new_d;
-        if (!replacedIndexes.empty()) {
-            // The numbers follow the new inputs at once: the element is recalculated when it
-            // stands in a variant, and the variant's results no longer hold.
-            if (!variant && OwnNode)
-                variant = FindVariantData(OwnNode);
-            if (variant)
-                variant->VarData.ResultsValid = 0;
-            if (OwnNode && variant) {
-                Calculate(OwnNode);
-            } else {
-                try {
-                    UpdateNumericData();
-                } catch (const OpakConversionError &) {
-                    // The next recalculation reports it.
-                }
+    if (kv::LayerReplacementApplies(OwnNode) && kv::ReplaceLayersInWalls(Walls)) {
+        // The numbers follow the new inputs at once.
+        kv::LayerReplacementDone(OwnNode);
+        if (!variant)
+            variant = FindVariantData(OwnNode);
+        if (variant) {
+            Calculate(OwnNode);
+        } else {
+            try {
+                UpdateNumericData();
+            } catch (const OpakConversionError &) {
+                // The next recalculation reports it.
             }
         }
     }

@@ -1,12 +1,41 @@
 #pragma once
 // Replacement of one layer material in a whole variant. The summary page of the variant window
-// puts the old and the new values here and sets LayerReplaceMode; every layered element applies
-// the replacement when it is next refreshed.
+// puts the old and the new layer into kv::Shared() with PrepareLayerReplacement; every layered
+// element of that variant applies it when it is next refreshed or pasted.
+#include <array>
 #include <string>
+#include <vector>
 
-struct TLayerReplaceValues {
-    std::string lb_old_Layername, lb_old_d, lb_old_lam, lb_old_rho, lb_old_c;
-    std::string lb_new_Layername, lb_new_d, lb_new_lam, lb_new_rho, lb_new_c;
-};
+class TWand;
 
-extern TLayerReplaceValues LayerReplaceValues;
+namespace kv {
+
+class TreeNode;
+
+// Name, thickness, conductivity, density and capacity as texts.
+using LayerTexts = std::array<std::string, 5>;
+
+// Sets the old and the new layer, the variant they apply to and LayerReplaceMode.
+void PrepareLayerReplacement(const TreeNode *variantNode, const LayerTexts &oldLayer,
+                             const LayerTexts &newLayer);
+// Clears LayerReplaceMode and the variant.
+void EndLayerReplacement();
+
+// True when a replacement is pending for the variant that holds `elementNode`.
+bool LayerReplacementApplies(TreeNode *elementNode);
+
+// True when the layer's texts are the old layer: the name exactly, the four numbers equal after
+// rounding to the 15 significant digits the variant's layer list shows them with.
+bool MatchesOldLayer(const std::string &name, const std::string &d, const std::string &lam,
+                     const std::string &rho, const std::string &c);
+
+// Replaces every matching layer of every section by the new layer; a layer index whose layer was
+// replaced takes the new thickness in every section, so the sections keep one thickness per
+// index. True when anything changed. The caller checks LayerReplacementApplies first.
+bool ReplaceLayersInWalls(std::vector<TWand> &walls);
+
+// After a replacement changed an element: the variant's results no longer hold and the project
+// is modified. The element's own recalculation is left to the caller.
+void LayerReplacementDone(TreeNode *elementNode);
+
+} // namespace kv

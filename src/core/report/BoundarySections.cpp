@@ -14,24 +14,6 @@ namespace {
 
 constexpr Real StandardFilms = 0.04L + 0.13L;
 
-// The unlocked boundary elements of the zone's boundary folder, in tree order.
-std::vector<const TData_ErdBT *> CollectBoundary(TreeNode *zoneNode) {
-    std::vector<const TData_ErdBT *> list;
-    if (!zoneNode)
-        return list;
-    for (std::size_t i = 0; i < zoneNode->Count(); ++i) {
-        TreeNode *folder = zoneNode->Item(i);
-        if (!dynamic_cast<TVarFolder_ErdBT *>(NodeElement(folder)))
-            continue;
-        for (std::size_t k = 0; k < folder->Count(); ++k) {
-            auto *e = dynamic_cast<TData_ErdBT *>(NodeElement(folder->Item(k)));
-            if (e && !e->IsAnyLock())
-                list.push_back(e);
-        }
-    }
-    return list;
-}
-
 std::string ShownName(const TData_ErdBT &e) { return e.BTNAME.empty() ? e.NAME : e.BTNAME; }
 
 struct ValueLine {
@@ -182,6 +164,24 @@ void BoundaryBlock(ReportWriter &out, const TData_ErdBT &e,
 }
 
 } // namespace
+
+// The unlocked boundary elements of the zone's boundary folder, in tree order.
+std::vector<const TData_ErdBT *> CollectBoundary(TreeNode *zoneNode) {
+    std::vector<const TData_ErdBT *> list;
+    if (!zoneNode)
+        return list;
+    for (std::size_t i = 0; i < zoneNode->Count(); ++i) {
+        TreeNode *folder = zoneNode->Item(i);
+        if (!dynamic_cast<TVarFolder_ErdBT *>(NodeElement(folder)))
+            continue;
+        for (std::size_t k = 0; k < folder->Count(); ++k) {
+            auto *e = dynamic_cast<TData_ErdBT *>(NodeElement(folder->Item(k)));
+            if (e && !e->IsAnyLock())
+                list.push_back(e);
+        }
+    }
+    return list;
+}
 
 void BoundaryElementsSection(ReportWriter &out, const TData_Zone &zone, TreeNode *zoneNode) {
     const std::vector<const TData_ErdBT *> list = CollectBoundary(zoneNode);

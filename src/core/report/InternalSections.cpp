@@ -14,24 +14,6 @@ namespace kv {
 
 namespace {
 
-// The unlocked inner elements of the zone's folder of inner elements, in tree order.
-std::vector<const TData_InnenBT *> CollectInner(TreeNode *zoneNode) {
-    std::vector<const TData_InnenBT *> list;
-    if (!zoneNode)
-        return list;
-    for (std::size_t i = 0; i < zoneNode->Count(); ++i) {
-        TreeNode *folder = zoneNode->Item(i);
-        if (!dynamic_cast<TData_SpBT *>(NodeElement(folder)))
-            continue;
-        for (std::size_t k = 0; k < folder->Count(); ++k) {
-            auto *e = dynamic_cast<TData_InnenBT *>(NodeElement(folder->Item(k)));
-            if (e && !e->IsAnyLock())
-                list.push_back(e);
-        }
-    }
-    return list;
-}
-
 void InnerBlock(ReportWriter &out, const TData_InnenBT &e, int zoneType) {
     const S_Var_BT_InnenBT &r = e.SimData;
     out.BoldLine("\t\t\t" + e.Name);
@@ -96,6 +78,24 @@ void ThermalBridgeLines(ReportWriter &out, const S_Data_WB &wb) {
 }
 
 } // namespace
+
+// The unlocked inner elements of the zone's folder of inner elements, in tree order.
+std::vector<const TData_InnenBT *> CollectInner(TreeNode *zoneNode) {
+    std::vector<const TData_InnenBT *> list;
+    if (!zoneNode)
+        return list;
+    for (std::size_t i = 0; i < zoneNode->Count(); ++i) {
+        TreeNode *folder = zoneNode->Item(i);
+        if (!dynamic_cast<TData_SpBT *>(NodeElement(folder)))
+            continue;
+        for (std::size_t k = 0; k < folder->Count(); ++k) {
+            auto *e = dynamic_cast<TData_InnenBT *>(NodeElement(folder->Item(k)));
+            if (e && !e->IsAnyLock())
+                list.push_back(e);
+        }
+    }
+    return list;
+}
 
 void InternalElementsSection(ReportWriter &out, const TData_Zone &zone, TreeNode *zoneNode) {
     const std::vector<const TData_InnenBT *> elements = CollectInner(zoneNode);

@@ -1,6 +1,7 @@
 #pragma once
 // The report's sections, one function per section; SummaryReport.cpp calls them in order.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/base/Real.h"
@@ -10,6 +11,9 @@
 class TData_Zone;
 class TBTopak;
 class TBTWindow;
+class TData_ErdBT;
+class TData_InnenBT;
+class TBTadj;
 struct S_Var_BereichSchicht;
 struct S_Var_BT_opak;
 struct S_Variant_Data;
@@ -70,6 +74,13 @@ struct CollectedOpaque {
     std::vector<TBTWindow *> Windows;
 };
 std::vector<CollectedOpaque> CollectOpaqueForReport(TreeNode *zoneNode);
+// The unlocked elements of a zone's boundary and inner folders, and of the variant's folders of
+// elements between zones, each in tree order.
+std::vector<const TData_ErdBT *> CollectBoundary(TreeNode *zoneNode);
+std::vector<const TData_InnenBT *> CollectInner(TreeNode *zoneNode);
+std::vector<const TBTadj *> CollectAdjacent(TreeNode *variantNode);
+// The unlocked zones of the variant with their nodes, in tree order.
+std::vector<std::pair<TData_Zone *, TreeNode *>> CollectReportZones(TreeNode *variantNode);
 
 void ZoneSettingsSection(ReportWriter &out, const TData_Zone &zone, int number);
 void ExternalElementsSection(ReportWriter &out, const TData_Zone &zone,

@@ -231,6 +231,19 @@ ReportLines WriteSummaryReport(TreeNode *variantNode, const ReportContext &conte
     return std::move(out.lines);
 }
 
+std::vector<std::pair<TData_Zone *, TreeNode *>> CollectReportZones(TreeNode *variantNode) {
+    std::vector<std::pair<TData_Zone *, TreeNode *>> zones;
+    if (!variantNode)
+        return zones;
+    for (std::size_t i = 0; i < variantNode->Count(); ++i) {
+        TreeNode *zoneNode = variantNode->Item(i);
+        TData_Zone *zone = AsZone(NodeElement(zoneNode));
+        if (zone && !zone->IsAnyLock())
+            zones.emplace_back(zone, zoneNode);
+    }
+    return zones;
+}
+
 std::string ReportPlainText(const ReportLines &lines) {
     std::string text;
     for (std::size_t i = 0; i < lines.size(); ++i) {

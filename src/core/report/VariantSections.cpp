@@ -20,21 +20,6 @@ std::string AreaDemand(Real energyWh, Real area) {
     return "\t" + ReportFixed(energyWh / (area * 1000), 10, 1) + " [kWh/m²]";
 }
 
-std::vector<const TBTadj *> CollectAdjacent(TreeNode *variantNode) {
-    std::vector<const TBTadj *> list;
-    for (std::size_t i = 0; i < variantNode->Count(); ++i) {
-        TreeNode *folder = variantNode->Item(i);
-        if (!dynamic_cast<TFolder_adj *>(NodeElement(folder)))
-            continue;
-        for (std::size_t k = 0; k < folder->Count(); ++k) {
-            auto *e = dynamic_cast<TBTadj *>(NodeElement(folder->Item(k)));
-            if (e && !e->IsAnyLock())
-                list.push_back(e);
-        }
-    }
-    return list;
-}
-
 // A position outside the list of unlocked zones (a zone locked since) names no zone.
 const TData_Zone *ZoneAt(const std::vector<const TData_Zone *> &zones, int position) {
     return position >= 0 && position < static_cast<int>(zones.size())
@@ -137,6 +122,23 @@ void AdjacentBlock(ReportWriter &out, const TBTadj &e,
 }
 
 } // namespace
+
+std::vector<const TBTadj *> CollectAdjacent(TreeNode *variantNode) {
+    std::vector<const TBTadj *> list;
+    if (!variantNode)
+        return list;
+    for (std::size_t i = 0; i < variantNode->Count(); ++i) {
+        TreeNode *folder = variantNode->Item(i);
+        if (!dynamic_cast<TFolder_adj *>(NodeElement(folder)))
+            continue;
+        for (std::size_t k = 0; k < folder->Count(); ++k) {
+            auto *e = dynamic_cast<TBTadj *>(NodeElement(folder->Item(k)));
+            if (e && !e->IsAnyLock())
+                list.push_back(e);
+        }
+    }
+    return list;
+}
 
 void AdjacentElementsSection(ReportWriter &out, TreeNode *variantNode,
                              const std::vector<const TData_Zone *> &zones) {

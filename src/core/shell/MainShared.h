@@ -8,6 +8,8 @@
 // window mirrors the visible ones.
 namespace kv {
 
+class TreeNode;
+
 // Colours are 0x00BBGGRR integers, as the settings store them.
 struct MainShared {
     // Status text of the main window; " SIMULATION RUNNING..." in red during a run.
@@ -42,9 +44,14 @@ struct MainShared {
     std::vector<std::vector<std::string>> grid_CollectAllLayer =
         std::vector<std::vector<std::string>>(7);
 
-    // The layer to be replaced in the whole variant, and its replacement.
+    // The layer to be replaced in the whole variant, and its replacement. The layered elements
+    // apply it while LayerReplaceMode is set, and only below LayerReplaceVariant: the variant
+    // whose summary page prepared it (compared, never dereferenced).
     std::string lb_old_Layername, lb_old_d, lb_old_lam, lb_old_rho, lb_old_c;
     std::string lb_new_Layername, lb_new_d, lb_new_lam, lb_new_rho, lb_new_c;
+    const TreeNode *LayerReplaceVariant = nullptr;
+    // The row of the summary page's layer table drawn highlighted; -1 for none.
+    int SelectedLayerRow = -1;
 
     // What the tree window's close does to the layer buffer.
     void ClearLayerBufferLabels() {

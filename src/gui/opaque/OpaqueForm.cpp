@@ -1906,19 +1906,12 @@ void TFormVarBTopak::UpdateBTopakForm() {
     }
 
     // A pending replacement of a layer material reaches the shown section's grid.
-    if (LayerReplaceMode) {
-        const TLayerReplaceValues &v = LayerReplaceValues;
-        auto same = [](const QString &text, const std::string &old) {
-            const std::optional<Real> a = NumberOf(text);
-            const std::optional<Real> b = kv::ParseReal(old);
-            return a && b && *a == *b;
-        };
+    if (kv::LayerReplacementApplies(Node())) {
+        const kv::MainShared &v = kv::Shared();
         for (int c = 1; c < gridSchichten->columnCount(); ++c) {
-            if (S(gridSchichten->Text(c, 1)) != v.lb_old_Layername ||
-                !same(gridSchichten->Text(c, 2), v.lb_old_d) ||
-                !same(gridSchichten->Text(c, 3), v.lb_old_lam) ||
-                !same(gridSchichten->Text(c, 4), v.lb_old_rho) ||
-                !same(gridSchichten->Text(c, 5), v.lb_old_c))
+            if (!kv::MatchesOldLayer(S(gridSchichten->Text(c, 1)), S(gridSchichten->Text(c, 2)),
+                                     S(gridSchichten->Text(c, 3)), S(gridSchichten->Text(c, 4)),
+                                     S(gridSchichten->Text(c, 5))))
                 continue;
             gridSchichten->bBusy = true;
             gridSchichten->SetText(c, 1, Q(v.lb_new_Layername));

@@ -1,4 +1,5 @@
 #include "gui/variant/VariantForm.h"
+#include "gui/variant/VariantReportPage.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
@@ -1360,57 +1361,14 @@ QWidget *TFormVariant::BuildResultsPage() {
 }
 
 QWidget *TFormVariant::BuildSummaryPage() {
-    auto *page = new QWidget(this);
-    auto *lay = new QVBoxLayout(page);
-    lb_ReportStopped = Label(page, "lb_ReportStopped");
-    lb_ReportStopped->setStyleSheet("color: red; font-weight: bold;");
-    lb_ReportStopped->hide();
-    lay->addWidget(lb_ReportStopped);
-    sgrid_BT = new QTableWidget(2, 14, page);
-    sgrid_BT->setObjectName("sgrid_BT");
-    sgrid_BT->horizontalHeader()->hide();
-    sgrid_BT->verticalHeader()->hide();
-    const char *row0[] = {" ZONE",       " ELEMENT - TYPE", " NAME",    " ORIENT. /", "     AREA",
-                          " U-VALUE *)", "  g-VALUE",       " SHADING", "     hci",   "     hce",
-                          "      fsi",   "   abs-e",        "    Fsky", " REMARKS"};
-    for (int c = 0; c < 14; ++c)
-        sgrid_BT->setItem(0, c, new QTableWidgetItem(row0[c]));
-    const std::pair<int, const char *> row1[] = {
-        {3, " SLOPE"},       {4, "       [m²]"}, {5, "    [W/m²K]"}, {6, "      [ - ]"},
-        {7, "       [ - ]"}, {8, " [W/m²K]"},    {9, " [W/m²K]"},    {10, "     [ - ]"},
-        {11, "     [ - ]"},  {12, "     [ - ]"}};
-    for (const auto &[c, t] : row1)
-        sgrid_BT->setItem(1, c, new QTableWidgetItem(t));
-    // The wheel never scrolls the element table.
-    sgrid_BT->viewport()->installEventFilter(this);
-    gridLayer = new QTableWidget(1, 5, page);
-    gridLayer->setObjectName("gridLayer");
-    gridLayer->horizontalHeader()->hide();
-    gridLayer->verticalHeader()->hide();
-    const char *layer0[] = {" Layer", " Thickness [m]", " Conductivity [W/mK]", " Density [kg/m³]",
-                            " Capacity [J/KgK]"};
-    for (int c = 0; c < 5; ++c)
-        gridLayer->setItem(0, c, new QTableWidgetItem(layer0[c]));
-    panel_ModifyLayer = new QWidget(page);
-    panel_ModifyLayer->setObjectName("panel_ModifyLayer");
-    panel_ModifyLayer->hide();
-    StaticText60 = Label(page, "StaticText60",
-                         "Click <OK> to modify selected layer properties in all element-forms");
-    StaticText60->hide();
-    // The report's columns line up on the default tab stops of half an inch.
-    memo_Summary = new QTextEdit(page);
-    memo_Summary->setObjectName("memo_Summary");
-    memo_Summary->setReadOnly(true);
-    memo_Summary->setLineWrapMode(QTextEdit::NoWrap);
-    memo_Summary->setFont(QFont("Microsoft Sans Serif", 8));
-    memo_Summary->setTabStopDistance(memo_Summary->logicalDpiX() / 2.0);
-    memo_Summary->setToolTip(" Use right mouse-click for further options ");
-    lay->addWidget(sgrid_BT, 2);
-    lay->addWidget(memo_Summary, 2);
-    lay->addWidget(gridLayer, 1);
-    lay->addWidget(panel_ModifyLayer);
-    lay->addWidget(StaticText60);
-    return page;
+    reportPage = new TVariantReportPage(this);
+    sgrid_BT = reportPage->sgrid_BT;
+    gridLayer = reportPage->gridLayer;
+    memo_Summary = reportPage->memo_Summary;
+    panel_ModifyLayer = reportPage->panel_ModifyLayer;
+    StaticText60 = reportPage->StaticText60;
+    lb_ReportStopped = reportPage->lb_ReportStopped;
+    return reportPage;
 }
 
 // ---------------------------------------------------------------- transfer
@@ -1934,9 +1892,7 @@ void TFormVariant::btnUebernehmen_Click(QObject *sender) {
         SetModified(!accepted);
         ShowRunningButtons(false);
     }
-    LayerReplaceMode = false;
-    panel_ModifyLayer->hide();
-    StaticText60->hide();
+    reportPage->EndLayerReplacement();
 }
 
 void TFormVariant::sbtn_StopClick() {
@@ -1952,9 +1908,7 @@ void TFormVariant::sbtn_StopClick() {
     if (QWidget *top = window())
         if (auto *startSim = top->findChild<QWidget *>("btn_StartSim"))
             startSim->setEnabled(true);
-    LayerReplaceMode = false;
-    panel_ModifyLayer->hide();
-    StaticText60->hide();
+    reportPage->EndLayerReplacement();
 }
 
 void TFormVariant::CancelClick() {
@@ -2843,8 +2797,8 @@ void TFormVariant::FillElementResults(int quantity) {
 }
 
 void TFormVariant::FillElementTable() {
-    // The element rows come with the simulation summary; the two heading rows stay.
-    sgrid_BT->setRowCount(2);
+    if (built_)
+        reportPage->FillElementTable();
     ShowStoppedMark();
 }
 
@@ -2871,21 +2825,8 @@ void TFormVariant::ShowStoppedMark() {
 }
 
 void TFormVariant::WriteSummaryReport() {
-    if (!built_ || !Node())
-        return;
-    const kv::ReportLines lines = kv::WriteSummaryReport(
-        Node(), kv::ReportContextNow(Owner() ? Owner()->windowTitle().toStdString() : ""));
-    memo_Summary->hide();
-    memo_Summary->clear();
-    QTextCharFormat regular, bold;
-    bold.setFontWeight(QFont::Bold);
-    QTextCursor cursor(memo_Summary->document());
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (i > 0)
-            cursor.insertBlock();
-        cursor.insertText(Q(lines[i].Text), lines[i].Bold ? bold : regular);
-    }
-    memo_Summary->show();
+    if (built_)
+        reportPage->WriteSummaryReport();
 }
 
 // ---------------------------------------------------------------- registration

@@ -31,6 +31,7 @@ class QChartView;
 class QValueAxis;
 class TResultPage;
 class TResultChart;
+class TVariantReportPage;
 namespace kv {
 class ZoneResultTable;
 class ClimateYearTable;
@@ -213,6 +214,7 @@ public:
     }
     QWidget *panel_ModifyLayer;
     QLabel *StaticText60;
+    TVariantReportPage *reportPage = nullptr;
 
 protected:
     bool ValidateAndAccept() override;

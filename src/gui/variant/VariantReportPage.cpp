@@ -1,0 +1,760 @@
+#include "gui/variant/VariantReportPage.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QClipboard>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QVBoxLayout>
+#include <QValueAxis>
+#include <filesystem>
+
+#include "core/base/CharTests.h"
+#include "core/platform/Globals.h"
+#include "core/report/ElementBalance.h"
+#include "core/report/ReportExport.h"
+#include "core/report/SummaryReport.h"
+#include "core/shell/MainShared.h"
+#include "core/shell/ShellTexts.h"
+#include "core/tree/Reader.h"
+#include "core/variant/VariantElement.h"
+#include "gui/TreeWindow.h"
+#include "gui/variant/VariantForm.h"
+
+namespace {
+
+QString Q(const std::string &s) { return QString::fromStdString(s); }
+std::string S(const QString &s) { return s.toStdString(); }
+
+// A colour as the settings and the element kinds give it: 0x00BBGGRR.
+QColor TColor(std::uint32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+
+QColor KindColour(kv::ElementRowKind kind) {
+    switch (kind) {
+    case kv::ElementRowKind::External:
+        return TColor(6316128);
+    case kv::ElementRowKind::Window:
+        return TColor(16711680);
+    case kv::ElementRowKind::Boundary:
+        return TColor(32896);
+    case kv::ElementRowKind::Internal:
+        return TColor(10072569);
+    case kv::ElementRowKind::Adjacent:
+        return TColor(11447982);
+    default:
+        return TColor(12632256);
+    }
+}
+
+constexpr int KindRole = Qt::UserRole + 1;
+constexpr int ElementTableRowHeight = 17;
+
+// The element table's title outlines and each row's kind marker, drawn after the cell itself.
+class ElementTableDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter *p, const QStyleOptionViewItem &o, const QModelIndex &i) const override {
+        QStyledItemDelegate::paint(p, o, i);
+        const QRect r = o.rect;
+        p->save();
+        if (i.row() < 2) {
+            p->setPen(TColor(12632256));
+            p->setBrush(Qt::NoBrush);
+            p->drawRect(QRect(r.left() - 1, r.top() - 1, r.width() + 1, ElementTableRowHeight + 1));
+        }
+        const QVariant kind = i.data(KindRole);
+        if (i.column() == 1 && kind.isValid()) {
+            const auto k = static_cast<kv::ElementRowKind>(kind.toInt());
+            const int x = r.left() + (k == kv::ElementRowKind::Window ? 18 : 2);
+            const int w = o.fontMetrics.horizontalAdvance("   ");
+            p->fillRect(QRect(x, r.top() + 2, w, o.fontMetrics.height() - 2), KindColour(k));
+        }
+        p->restore();
+    }
+};
+
+// The layer table: every cell on its own colour, the highlighted row white on blue.
+class LayerTableDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter *p, const QStyleOptionViewItem &o, const QModelIndex &i) const override {
+        const int selected = kv::Shared().SelectedLayerRow;
+        const bool high = i.row() > 0 && i.row() == selected;
+        const QColor brush = high ? TColor(16750899) : TColor(16050922);
+        p->save();
+        p->fillRect(o.rect, brush);
+        p->setPen(high ? Qt::white : Qt::black);
+        p->setClipRect(o.rect);
+        p->drawText(o.rect.adjusted(2, 2, -2, -2), Qt::AlignLeft | Qt::AlignTop,
+                    i.data().toString());
+        p->restore();
+    }
+};
+
+QTableWidget *Grid(QWidget *parent, const char *name, int rows, int columns) {
+    auto *g = new QTableWidget(rows, columns, parent);
+    g->setObjectName(name);
+    g->horizontalHeader()->hide();
+    g->verticalHeader()->hide();
+    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    g->setFont(QFont("Microsoft Sans Serif", 8));
+    return g;
+}
+
+QLabel *Label(QWidget *parent, const char *name, const QString &text = {}) {
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(name);
+    return l;
+}
+
+QPushButton *Button(QWidget *parent, const char *name, const QString &text) {
+    auto *b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    return b;
+}
+
+void SetText(QTableWidget *g, int row, int column, const QString &text) {
+    if (QTableWidgetItem *item = g->item(row, column))
+        item->setText(text);
+    else
+        g->setItem(row, column, new QTableWidgetItem(text));
+}
+
+void SetRed(QLineEdit *e, bool red) {
+    QPalette p = e->palette();
+    p.setColor(QPalette::Base, red ? TColor(255) : QApplication::palette().color(QPalette::Base));
+    e->setPalette(p);
+}
+
+} // namespace
+
+TVariantReportPage::TVariantReportPage(TFormVariant *form)
+    : QWidget(form), form_(form), layerEditor_(form->Node()) {
+    auto *lay = new QVBoxLayout(this);
+    lay->setContentsMargins(2, 2, 2, 2);
+    auto *buttons = new QHBoxLayout;
+    bt_Report1 = Button(this, "bt_Report1", "Element Report");
+    bt_Report2 = Button(this, "bt_Report2", "Element Balance");
+    bt_Report3 = Button(this, "bt_Report3", "Simulation Report");
+    bt_Report4 = Button(this, "bt_Report4", "Used Layers");
+    btn_Info2 = Button(this, "btn_Info2", "?");
+    btn_Info2->setFixedWidth(24);
+    for (QPushButton *b : {bt_Report1, bt_Report2, bt_Report3, bt_Report4})
+        buttons->addWidget(b);
+    buttons->addStretch(1);
+    buttons->addWidget(btn_Info2);
+    lay->addLayout(buttons);
+    lb_ReportStopped = Label(this, "lb_ReportStopped");
+    lb_ReportStopped->setStyleSheet("color: red; font-weight: bold;");
+    lb_ReportStopped->hide();
+    lay->addWidget(lb_ReportStopped);
+
+    // One popup for the table and the report; its items follow the panel shown.
+    ZA_PopUpGrid = new QMenu(this);
+    ZA_PopUpGrid->setObjectName("ZA_PopUpGrid");
+    ZAcopyGrid = ZA_PopUpGrid->addAction("Copy element-report to clipboard");
+    ZAcopyGrid->setObjectName("ZAcopyGrid");
+    ExportReport = ZA_PopUpGrid->addAction("Export simulation-report to file ...");
+    ExportReport->setObjectName("ExportReport");
+    ExportReport->setVisible(false);
+    connect(ZAcopyGrid, &QAction::triggered, this, [this] { ZAcopyGridClick(); });
+    connect(ExportReport, &QAction::triggered, this, [this] { sbtn_SaveSettingsClick(); });
+
+    lay->addWidget(BuildElementPanel(), 1);
+    lay->addWidget(BuildBalancePanel(), 1);
+    lay->addWidget(BuildReportPanel(), 1);
+    lay->addWidget(BuildLayerPanel(), 1);
+
+    connect(bt_Report1, &QPushButton::clicked, this, [this] { ShowPanel(1); });
+    connect(bt_Report2, &QPushButton::clicked, this, [this] { ShowPanel(2); });
+    connect(bt_Report3, &QPushButton::clicked, this, [this] { ShowPanel(3); });
+    connect(bt_Report4, &QPushButton::clicked, this, [this] { ShowPanel(4); });
+    connect(btn_Info2, &QPushButton::clicked, this, [this] {
+        // The notes of the panel shown: the report's and the balance's share the button.
+        const bool open = panel_Info2->isHidden() && panel_Balance->isHidden();
+        if (panel_Report2->isVisible())
+            panel_Balance->setVisible(!panel_Balance->isVisible());
+        else
+            panel_Info2->setVisible(open);
+        btn_Info2->setText(panel_Info2->isVisible() || panel_Balance->isVisible() ? "X" : "?");
+    });
+    ShowPanel(1);
+}
+
+QWidget *TVariantReportPage::BuildElementPanel() {
+    panel_Report1 = new QWidget(this);
+    panel_Report1->setObjectName("panel_Report1");
+    auto *lay = new QVBoxLayout(panel_Report1);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->addWidget(Label(panel_Report1, "lb_Report1", "Element Report"));
+    sgrid_BT = Grid(panel_Report1, "sgrid_BT", 2, 14);
+    sgrid_BT->verticalHeader()->setDefaultSectionSize(ElementTableRowHeight);
+    const int widths[14] = {123, 126, 154, 64, 60, 66, 60, 60, 50, 50, 50, 49, 49, 266};
+    for (int c = 0; c < 14; ++c)
+        sgrid_BT->setColumnWidth(c, widths[c]);
+    sgrid_BT->setToolTip("Use double click on line to open corresponding form");
+    sgrid_BT->setItemDelegate(new ElementTableDelegate(sgrid_BT));
+    sgrid_BT->setSelectionMode(QAbstractItemView::SingleSelection);
+    const kv::ElementTable titles = kv::FillElementTable(nullptr);
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 14; ++c) {
+            SetText(sgrid_BT, r, c, Q(titles.Rows[static_cast<std::size_t>(r)].Cells[c]));
+            sgrid_BT->item(r, c)->setBackground(TColor(15130073));
+        }
+    // The wheel never scrolls the element table; presses remember their cell.
+    sgrid_BT->viewport()->installEventFilter(this);
+    sgrid_BT->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(sgrid_BT, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &p) { ZA_PopUpGrid->popup(sgrid_BT->viewport()->mapToGlobal(p)); });
+    lay->addWidget(sgrid_BT, 1);
+    auto *note = new QHBoxLayout;
+    lb_UValueNote = Label(panel_Report1, "lb_UValueNote",
+                          "*) U-Value for reference only (calculated with h    = 7.7 W/m²K  /  h  "
+                          "  = 25 W/m²K)");
+    lb_si = Label(panel_Report1, "lb_si", "si");
+    lb_se = Label(panel_Report1, "lb_se", "se");
+    note->addWidget(lb_UValueNote);
+    note->addWidget(lb_si);
+    note->addWidget(lb_se);
+    note->addStretch(1);
+    lay->addLayout(note);
+    lb_Orientations =
+        Label(panel_Report1, "lb_Orientations",
+              "Orientations: [180° South]  [0° North]  [90° East]  [270° West]   Slope: [90° "
+              "vertical]");
+    lay->addWidget(lb_Orientations);
+    memoGrid = new QPlainTextEdit(panel_Report1);
+    memoGrid->setObjectName("memoGrid");
+    memoGrid->hide();
+    return panel_Report1;
+}
+
+QWidget *TVariantReportPage::BuildBalancePanel() {
+    panel_Report2 = new QWidget(this);
+    panel_Report2->setObjectName("panel_Report2");
+    auto *lay = new QVBoxLayout(panel_Report2);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->addWidget(Label(panel_Report2, "lb_Report2",
+                         " Element Heat Losses  |  Solar Gains (Heating Period) "));
+    panel_ElementBalance = new QWidget(panel_Report2);
+    panel_ElementBalance->setObjectName("panel_ElementBalance");
+    auto *gl = new QHBoxLayout(panel_ElementBalance);
+    gauge_ElementBalance = new QProgressBar(panel_ElementBalance);
+    gauge_ElementBalance->setObjectName("gauge_ElementBalance");
+    gl->addWidget(gauge_ElementBalance);
+    panel_ElementBalance->hide();
+    lay->addWidget(panel_ElementBalance);
+
+    auto *chart = new QChart;
+    chart->legend()->hide();
+    chart->setTitle("Transmission heat losses and solar gains [kWh]");
+    chart->setTitleBrush(Qt::transparent);
+    Chart_Balance = new QChartView(chart, panel_Report2);
+    Chart_Balance->setObjectName("Chart_Balance");
+    Chart_Balance->setRenderHint(QPainter::Antialiasing);
+    Report_Popup = new QMenu(this);
+    Report_Popup->setObjectName("Report_Popup");
+    QAction *copy = Report_Popup->addAction("Copy to clipboard");
+    copy->setObjectName("MenuItemBalanceCopy");
+    // No metafile here: the copy is a picture.
+    connect(copy, &QAction::triggered, this,
+            [this] { QApplication::clipboard()->setPixmap(Chart_Balance->grab()); });
+    Chart_Balance->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(Chart_Balance, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &p) { Report_Popup->popup(Chart_Balance->mapToGlobal(p)); });
+    auto *row = new QHBoxLayout;
+    row->addWidget(Chart_Balance, 1);
+
+    panel_Balance = new QWidget(panel_Report2);
+    panel_Balance->setObjectName("panel_Balance");
+    auto *legend = new QVBoxLayout(panel_Balance);
+    auto heading = [&](const char *text) {
+        QLabel *l = new QLabel(text, panel_Balance);
+        QFont f = l->font();
+        f.setBold(true);
+        l->setFont(f);
+        legend->addWidget(l);
+    };
+    auto key = [&](const char *text, const QColor &colour) {
+        auto *line = new QHBoxLayout;
+        auto *shape = new QLabel(panel_Balance);
+        shape->setFixedSize(14, 10);
+        shape->setStyleSheet("background: " + colour.name() + "; border: 1px solid grey;");
+        line->addWidget(shape);
+        line->addWidget(new QLabel(text, panel_Balance));
+        line->addStretch(1);
+        legend->addLayout(line);
+    };
+    heading("Transmission losses:");
+    key("External elements", QColor(Qt::gray));
+    key("Glazing elements", KindColour(kv::ElementRowKind::Window));
+    key("Boundary elements", KindColour(kv::ElementRowKind::Boundary));
+    key("Thermal bridges", TColor(12632256));
+    heading("Solar gains:");
+    key("Total solar transmission", QColor(0, 255, 0));
+    key("Useful solar gains", QColor(0, 128, 0));
+    legend->addSpacing(8);
+    for (const char *n : {"NOTES:  - Summary of heat transfer losses and useful solar gains when "
+                          "heating = ON",
+                          "- Heat flows of adjacent elements are not considered here!",
+                          "- Graphic only visible after simulation"}) {
+        auto *l = new QLabel(n, panel_Balance);
+        l->setWordWrap(true);
+        legend->addWidget(l);
+    }
+    legend->addStretch(1);
+    panel_Balance->setFixedWidth(220);
+    row->addWidget(panel_Balance);
+    lay->addLayout(row, 1);
+    return panel_Report2;
+}
+
+QWidget *TVariantReportPage::BuildReportPanel() {
+    panel_Report3 = new QWidget(this);
+    panel_Report3->setObjectName("panel_Report3");
+    auto *lay = new QVBoxLayout(panel_Report3);
+    lay->setContentsMargins(0, 0, 0, 0);
+    // The report's columns line up on the default tab stops of half an inch.
+    memo_Summary = new QTextEdit(panel_Report3);
+    memo_Summary->setObjectName("memo_Summary");
+    memo_Summary->setReadOnly(true);
+    memo_Summary->setLineWrapMode(QTextEdit::NoWrap);
+    memo_Summary->setFont(QFont("Microsoft Sans Serif", 8));
+    memo_Summary->setTabStopDistance(memo_Summary->logicalDpiX() / 2.0);
+    memo_Summary->setToolTip(" Use right mouse-click for further options ");
+    memo_Summary->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(memo_Summary, &QWidget::customContextMenuRequested, this, [this](const QPoint &p) {
+        ZA_PopUpGrid->popup(memo_Summary->viewport()->mapToGlobal(p));
+    });
+    lay->addWidget(memo_Summary, 1);
+    panel_Info2 = new QWidget(panel_Report3);
+    panel_Info2->setObjectName("panel_Info2");
+    auto *info = new QVBoxLayout(panel_Info2);
+    auto *text = new QLabel("The report lists the settings of the variant and, after a "
+                            "simulation, its results.\nUse the right mouse button to copy it to "
+                            "the clipboard or to export it to a text file.",
+                            panel_Info2);
+    info->addWidget(text);
+    panel_Info2->hide();
+    lay->addWidget(panel_Info2);
+    return panel_Report3;
+}
+
+QWidget *TVariantReportPage::BuildLayerPanel() {
+    panel_Report4 = new QWidget(this);
+    panel_Report4->setObjectName("panel_Report4");
+    auto *lay = new QVBoxLayout(panel_Report4);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->addWidget(Label(panel_Report4, "lb_Report4",
+                         "Used layers in all element-forms of building (variant)"));
+    gridLayer = Grid(panel_Report4, "gridLayer", 1, 5);
+    gridLayer->verticalHeader()->setDefaultSectionSize(19);
+    const int widths[5] = {358, 70, 70, 70, 70};
+    for (int c = 0; c < 5; ++c)
+        gridLayer->setColumnWidth(c, widths[c]);
+    gridLayer->setSelectionBehavior(QAbstractItemView::SelectRows);
+    gridLayer->setSelectionMode(QAbstractItemView::SingleSelection);
+    gridLayer->setItemDelegate(new LayerTableDelegate(gridLayer));
+    const std::vector<kv::LayerTexts> titles = {kv::LayerTableRows().front()};
+    for (int c = 0; c < 5; ++c)
+        SetText(gridLayer, 0, c, Q(titles.front()[static_cast<std::size_t>(c)]));
+    connect(gridLayer, &QTableWidget::currentCellChanged, this,
+            [this](int row, int, int, int) { gridLayerSelectCell(row); });
+    lay->addWidget(gridLayer, 1);
+
+    panel_ModifyLayer = new QWidget(panel_Report4);
+    panel_ModifyLayer->setObjectName("panel_ModifyLayer");
+    auto *edits = new QHBoxLayout(panel_ModifyLayer);
+    auto field = [&](const char *name, const char *heading, int maxLength) {
+        auto *column = new QVBoxLayout;
+        column->addWidget(new QLabel(heading, panel_ModifyLayer));
+        auto *e = new QLineEdit(panel_ModifyLayer);
+        e->setObjectName(name);
+        e->setMaxLength(maxLength);
+        column->addWidget(e);
+        edits->addLayout(column, maxLength > 6 ? 4 : 1);
+        return e;
+    };
+    edit_LayerName = field("edit_LayerName", " Layer properties", 50);
+    edit_d = field("edit_d", "d  [m]", 6);
+    edit_lam = field("edit_lam", "λ     [W/mK]", 6);
+    edit_rho = field("edit_rho", "ρ     [kg/m³]", 6);
+    edit_c = field("edit_c", "c  [J/kg K]", 6);
+    edit_lamSI = field("edit_lamSI", "λ  [kJ/kgK]", 6);
+    edit_lamSI->setToolTip(" Conductivity (SI-Unit) ");
+    for (QLineEdit *e : {edit_d, edit_lam, edit_rho, edit_c, edit_lamSI})
+        e->installEventFilter(this);
+    for (QLineEdit *e : {edit_LayerName, edit_d, edit_lam, edit_rho, edit_c})
+        connect(e, &QLineEdit::textChanged, this, [this] { edit_LayerNameChange(); });
+    connect(edit_lamSI, &QLineEdit::textChanged, this, [this] { edit_lamSIChange(); });
+    panel_ModifyLayer->hide();
+    lay->addWidget(panel_ModifyLayer);
+    StaticText60 = Label(panel_Report4, "StaticText60",
+                         "Click <OK> to modify selected layer properties in all element-forms");
+    StaticText60->setStyleSheet("color: red;");
+    StaticText60->hide();
+    lay->addWidget(StaticText60);
+    return panel_Report4;
+}
+
+kv::TreeNode *TVariantReportPage::VariantNode() const { return form_->Node(); }
+
+void TVariantReportPage::ShowPanel(int panel) {
+    panel_Report1->setVisible(panel == 1);
+    panel_Report2->setVisible(panel == 2);
+    panel_Report3->setVisible(panel == 3);
+    panel_Report4->setVisible(panel == 4);
+    ZAcopyGrid->setText(panel == 3 ? "Copy simulation-report to clipboard"
+                                   : "Copy element-report to clipboard");
+    ExportReport->setVisible(panel == 3);
+    if (panel == 2 && balanceStale_)
+        ShowElementBalance();
+    if (panel == 3)
+        WriteSummaryReport();
+    if (panel == 4) {
+        // Nothing becomes pending while the fields are emptied.
+        busy_ = true;
+        for (QLineEdit *e : {edit_LayerName, edit_d, edit_lam, edit_rho, edit_c})
+            e->clear();
+        gridLayer->clearSelection();
+        gridLayer->setCurrentCell(-1, -1);
+        layerEditor_.Reset();
+        panel_ModifyLayer->hide();
+        StaticText60->hide();
+        busy_ = false;
+        gridLayer->viewport()->update();
+    }
+    const QPushButton *active[] = {bt_Report1, bt_Report2, bt_Report3, bt_Report4};
+    for (int i = 0; i < 4; ++i) {
+        QFont f = active[i]->font();
+        f.setBold(i + 1 == panel);
+        const_cast<QPushButton *>(active[i])->setFont(f);
+    }
+}
+
+void TVariantReportPage::FillElementTable() {
+    if (!VariantNode())
+        return;
+    const kv::ElementTable t = kv::FillElementTable(VariantNode());
+    rows_ = t.Rows;
+    sgrid_BT->setRowCount(static_cast<int>(rows_.size()));
+    for (int r = 2; r < static_cast<int>(rows_.size()); ++r) {
+        const kv::ElementTableRow &row = rows_[static_cast<std::size_t>(r)];
+        for (int c = 0; c < 14; ++c) {
+            SetText(sgrid_BT, r, c, Q(row.Cells[static_cast<std::size_t>(c)]));
+            sgrid_BT->item(r, c)->setData(KindRole, QVariant());
+        }
+        if (row.Kind != kv::ElementRowKind::None)
+            sgrid_BT->item(r, 1)->setData(KindRole, static_cast<int>(row.Kind));
+    }
+    memoGrid->clear();
+    for (QWidget *w : {static_cast<QWidget *>(sgrid_BT), static_cast<QWidget *>(lb_UValueNote),
+                       static_cast<QWidget *>(lb_si), static_cast<QWidget *>(lb_se)})
+        w->setVisible(t.ShowGrid);
+    FillLayerTable();
+    balanceStale_ = true;
+    if (panel_Report2->isVisible())
+        ShowElementBalance();
+}
+
+void TVariantReportPage::FillLayerTable() {
+    busy_ = true;
+    layerRows_ = kv::LayerTableRows();
+    gridLayer->setRowCount(static_cast<int>(layerRows_.size()));
+    for (int r = 1; r < static_cast<int>(layerRows_.size()); ++r)
+        for (int c = 0; c < 5; ++c)
+            SetText(gridLayer, r, c,
+                    Q(layerRows_[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]));
+    busy_ = false;
+    gridLayer->viewport()->update();
+}
+
+void TVariantReportPage::WriteSummaryReport() {
+    if (!VariantNode())
+        return;
+    TFElementeTree *owner = form_->Owner();
+    const kv::ReportLines lines = kv::WriteSummaryReport(
+        VariantNode(), kv::ReportContextNow(owner ? owner->windowTitle().toStdString() : ""));
+    memo_Summary->setUpdatesEnabled(false);
+    memo_Summary->clear();
+    QTextCharFormat regular, bold;
+    bold.setFontWeight(QFont::Bold);
+    QTextCursor cursor(memo_Summary->document());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            cursor.insertBlock();
+        cursor.insertText(Q(lines[i].Text), lines[i].Bold ? bold : regular);
+    }
+    memo_Summary->setUpdatesEnabled(true);
+}
+
+void TVariantReportPage::ShowElementBalance() {
+    balanceStale_ = false;
+    QChart *chart = Chart_Balance->chart();
+    chart->removeAllSeries();
+    for (QAbstractAxis *a : chart->axes())
+        chart->removeAxis(a);
+    form_->lb_NoValidData->hide();
+    const TVariantData *v = FindVariantData(VariantNode());
+    if (!v || !v->VarData.ResultsValid) {
+        form_->lb_NoValidData->show();
+        form_->lb_CT->setText("START SIMULATION");
+        form_->lb_CT->show();
+        Chart_Balance->hide();
+        panel_Balance->hide();
+        return;
+    }
+    Chart_Balance->show();
+    panel_Balance->show();
+    panel_ElementBalance->show();
+    gauge_ElementBalance->setRange(0, std::max(0, v->VarData.ResultHours - 1));
+    const kv::ElementBalanceResult b = kv::ComputeElementBalance(VariantNode(), [this](int hour) {
+        gauge_ElementBalance->setValue(hour);
+        kv::CurrentUi().processEvents();
+    });
+    panel_ElementBalance->hide();
+
+    // Three series at the same positions; the loss bars of windows, boundary elements and
+    // thermal bridges take their kind's colour from sets drawn over the grey one.
+    struct Layer {
+        const char *name;
+        QColor colour;
+    };
+    const Layer layers[] = {{"Itrans", QColor(0, 255, 0)},
+                            {"SolGain", QColor(0, 128, 0)},
+                            {"Qtrans", QColor(Qt::gray)},
+                            {"Qtrans glazing", KindColour(kv::ElementRowKind::Window)},
+                            {"Qtrans boundary", KindColour(kv::ElementRowKind::Boundary)},
+                            {"Qtrans bridges", TColor(12632256)}};
+    QStringList labels;
+    for (const kv::BalancePoint &p : b.Points) {
+        // The category axis needs distinct texts; equal names get invisible marks.
+        QString label = Q(p.Label);
+        while (labels.contains(label))
+            label += QChar(0x200B);
+        labels << label;
+    }
+    auto *x = new QBarCategoryAxis;
+    x->append(labels);
+    x->setLabelsAngle(-90);
+    auto *y = new QValueAxis;
+    y->setLabelFormat("%.0f");
+    y->setTitleText("[kWh] ");
+    chart->addAxis(x, Qt::AlignBottom);
+    chart->addAxis(y, Qt::AlignLeft);
+    qreal lo = 0, hi = 0;
+    for (int s = 0; s < 6; ++s) {
+        auto *set = new QBarSet(layers[s].name);
+        set->setColor(layers[s].colour);
+        set->setBorderColor(layers[s].colour);
+        for (const kv::BalancePoint &p : b.Points) {
+            qreal value = 0;
+            switch (s) {
+            case 0:
+                value = static_cast<qreal>(p.Itrans);
+                break;
+            case 1:
+                value = static_cast<qreal>(p.SolGain);
+                break;
+            case 2:
+                value = static_cast<qreal>(p.Qtrans);
+                break;
+            case 3:
+                value = p.Kind == kv::ElementRowKind::Window ? static_cast<qreal>(p.Qtrans) : 0;
+                break;
+            case 4:
+                value = p.Kind == kv::ElementRowKind::Boundary ? static_cast<qreal>(p.Qtrans) : 0;
+                break;
+            default:
+                value = p.Kind == kv::ElementRowKind::None ? static_cast<qreal>(p.Qtrans) : 0;
+                break;
+            }
+            lo = std::min(lo, value);
+            hi = std::max(hi, value);
+            set->append(value);
+        }
+        auto *series = new QBarSeries;
+        series->setName(layers[s].name);
+        series->setBarWidth(0.8);
+        series->append(set);
+        chart->addSeries(series);
+        series->attachAxis(x);
+        series->attachAxis(y);
+    }
+    y->setRange(lo, hi > lo ? hi : lo + 1);
+    y->applyNiceNumbers();
+}
+
+void TVariantReportPage::EndLayerReplacement() {
+    layerEditor_.Reset();
+    panel_ModifyLayer->hide();
+    StaticText60->hide();
+    gridLayer->viewport()->update();
+}
+
+void TVariantReportPage::ZAcopyGridClick() {
+    if (panel_Report1->isVisible()) {
+        std::vector<kv::ElementTableRow> rows;
+        for (int r = 0; r < sgrid_BT->rowCount(); ++r) {
+            kv::ElementTableRow row;
+            for (int c = 0; c < 14; ++c)
+                if (const QTableWidgetItem *item = sgrid_BT->item(r, c))
+                    row.Cells[static_cast<std::size_t>(c)] = S(item->text());
+            rows.push_back(row);
+        }
+        memoGrid->setPlainText(Q(kv::ElementTableText(rows)));
+        QApplication::clipboard()->setText(memoGrid->toPlainText().replace("\n", "\r\n"));
+    }
+    if (panel_Report3->isVisible())
+        QApplication::clipboard()->setText(memo_Summary->toPlainText());
+}
+
+bool TVariantReportPage::sbtn_SaveSettingsClick() {
+    SaveDialogSettings.Save = true;
+    SaveDialogSettings.Filter = "(*.INF)|*.inf";
+    SaveDialogSettings.FilterIndex = 1;
+    SaveDialogSettings.Title = "Export simulation settings to file ...";
+    SaveDialogSettings.FileName = kv::DefaultReportFileName(ReaderFileName);
+    if (!kv::CurrentUi().ChooseFile(SaveDialogSettings))
+        return false;
+    std::string path = SaveDialogSettings.FileName;
+    if (QFileInfo(Q(path)).suffix().isEmpty())
+        path += ".txt";
+    std::error_code ec;
+    if (std::filesystem::exists(std::filesystem::path(path), ec) &&
+        kv::CurrentUi().MessageBox(
+            "WARNING",
+            "Simulation Setting File <" + path + "> alread exist !" + "\r\n\n" + "Overwrite ?",
+            kv::MsgIcon::Warning, kv::MsgButtons::YesNo) != kv::MsgAnswer::Yes)
+        return false;
+    // The lines the report shows now, without their style.
+    kv::ReportLines lines;
+    const QTextDocument *doc = memo_Summary->document();
+    if (!memo_Summary->toPlainText().isEmpty())
+        for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
+            lines.push_back({S(b.text()), false});
+    std::string error;
+    if (!kv::ExportReport(path, lines, error)) {
+        kv::CurrentUi().MessageBox(kv::TitleError, error, kv::MsgIcon::Error, kv::MsgButtons::Ok);
+        return false;
+    }
+    return !lines.empty();
+}
+
+void TVariantReportPage::sgrid_BTDblClick() {
+    if (PressedRow < 0 || PressedRow >= static_cast<int>(rows_.size()))
+        return;
+    kv::TreeNode *node = rows_[static_cast<std::size_t>(PressedRow)].Node;
+    if (node && form_->Owner())
+        form_->Owner()->Commands().OpenNodeDialog(node);
+}
+
+bool TVariantReportPage::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == sgrid_BT->viewport()) {
+        if (event->type() == QEvent::Wheel)
+            return true;
+        if (event->type() == QEvent::MouseButtonPress ||
+            event->type() == QEvent::MouseButtonDblClick) {
+            const QPoint p = static_cast<QMouseEvent *>(event)->position().toPoint();
+            PressedRow = sgrid_BT->rowAt(p.y());
+            PressedCol = sgrid_BT->columnAt(p.x());
+            if (PressedRow < 0 || PressedCol < 0)
+                PressedRow = PressedCol = -1;
+            if (event->type() == QEvent::MouseButtonDblClick)
+                sgrid_BTDblClick();
+        }
+        return false;
+    }
+    // The float filter of the numeric layer fields: ',' becomes '.', other characters that are
+    // neither digits nor '.' are dropped.
+    if (event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        const QString t = key->text();
+        if (t.size() == 1 && t[0].unicode() >= 32 && t[0].unicode() != 127) {
+            auto *edit = qobject_cast<QLineEdit *>(watched);
+            if (edit && t == ",") {
+                edit->insert(".");
+                return true;
+            }
+            if (!IsNumberChar(static_cast<char>(t[0].toLatin1())))
+                return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TVariantReportPage::gridLayerSelectCell(int row) {
+    if (busy_)
+        return;
+    busy_ = true;
+    layerEditor_.Select(row, layerRows_);
+    if (row > 0 && row < static_cast<int>(layerRows_.size())) {
+        const kv::LayerTexts &f = layerEditor_.Fields();
+        QLineEdit *edits[] = {edit_LayerName, edit_d, edit_lam, edit_rho, edit_c};
+        for (int i = 0; i < 5; ++i)
+            edits[i]->setText(Q(f[static_cast<std::size_t>(i)]));
+        edit_lamSI->setText(Q(layerEditor_.SI()));
+    }
+    ShowLayerEditor();
+    StaticText60->hide();
+    busy_ = false;
+    gridLayer->viewport()->update();
+}
+
+void TVariantReportPage::ShowLayerEditor() {
+    panel_ModifyLayer->setVisible(layerEditor_.PanelShown());
+    const auto &invalid = layerEditor_.Invalid();
+    QLineEdit *numeric[] = {edit_d, edit_lam, edit_rho, edit_c};
+    for (int i = 0; i < 4; ++i)
+        SetRed(numeric[i], invalid[static_cast<std::size_t>(i)]);
+    SetRed(edit_lamSI, layerEditor_.SIInvalid());
+}
+
+void TVariantReportPage::edit_LayerNameChange() {
+    if (busy_)
+        return;
+    busy_ = true;
+    layerEditor_.Edit({S(edit_LayerName->text()), S(edit_d->text()), S(edit_lam->text()),
+                       S(edit_rho->text()), S(edit_c->text())});
+    ShowLayerEditor();
+    if (layerEditor_.Current() == kv::LayerReplaceEditor::State::Pending &&
+        layerEditor_.HintShown()) {
+        edit_lamSI->setText(Q(layerEditor_.SI()));
+        StaticText60->show();
+        form_->SetModified(true);
+    }
+    busy_ = false;
+}
+
+void TVariantReportPage::edit_lamSIChange() {
+    if (busy_)
+        return;
+    busy_ = true;
+    layerEditor_.EditSI(S(edit_lamSI->text()));
+    if (!layerEditor_.SIInvalid())
+        edit_lam->setText(Q(layerEditor_.Fields()[2]));
+    ShowLayerEditor();
+    if (layerEditor_.Current() == kv::LayerReplaceEditor::State::Pending)
+        form_->SetModified(true);
+    busy_ = false;
+}

@@ -1,0 +1,94 @@
+#pragma once
+// The variant window's page "Simulation Summary": the element table, the element balance, the
+// report text and the layer table with the replacement of one layer material, each a panel the
+// page's four buttons switch. Everything shown comes from src/core/report; the page copies texts
+// into controls and passes the user's choices back.
+#include <QString>
+#include <QWidget>
+#include <vector>
+
+#include "core/opaque/OpaqueReplace.h"
+#include "core/platform/UiPort.h"
+#include "core/report/ElementTable.h"
+#include "core/report/LayerTable.h"
+
+class QAction;
+class QChartView;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QTableWidget;
+class QTextEdit;
+class TFormVariant;
+
+class TVariantReportPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit TVariantReportPage(TFormVariant *form);
+
+    // The element table, the live graph's zone list and the layer table (the balance too while
+    // its panel shows; otherwise when it is shown next).
+    void FillElementTable();
+    // The report composed anew into memo_Summary.
+    void WriteSummaryReport();
+    // The balance chart from the last run (the not-valid label without valid results).
+    void ShowElementBalance();
+    // OK, START and STOP of the window: nothing pending any more.
+    void EndLayerReplacement();
+    // The page's buttons: 1 elements, 2 balance, 3 report, 4 layers.
+    void ShowPanel(int panel);
+
+    // ZA_PopUpGrid's copy: the table or the report, whichever panel shows.
+    void ZAcopyGridClick();
+    // ExportReport: the report's lines into a file chosen in SaveDialogSettings; true when
+    // written.
+    bool sbtn_SaveSettingsClick();
+    // The double click on the pressed row of sgrid_BT: its element's editor.
+    void sgrid_BTDblClick();
+
+    // The layer table's handlers (row selected, the five fields, the SI conductivity).
+    void gridLayerSelectCell(int row);
+    void edit_LayerNameChange();
+    void edit_lamSIChange();
+    const kv::LayerReplaceEditor &LayerEditor() const { return layerEditor_; }
+
+    // ---- controls, by their names ----
+    QPushButton *bt_Report1, *bt_Report2, *bt_Report3, *bt_Report4, *btn_Info2;
+    QWidget *panel_Report1, *panel_Report2, *panel_Report3, *panel_Report4;
+    QWidget *panel_Info2, *panel_Balance, *panel_ElementBalance, *panel_ModifyLayer;
+    QTableWidget *sgrid_BT, *gridLayer;
+    QPlainTextEdit *memoGrid;
+    QTextEdit *memo_Summary;
+    QLabel *lb_ReportStopped, *StaticText60, *lb_UValueNote, *lb_si, *lb_se, *lb_Orientations;
+    QChartView *Chart_Balance;
+    QProgressBar *gauge_ElementBalance;
+    QMenu *ZA_PopUpGrid, *Report_Popup;
+    QAction *ZAcopyGrid, *ExportReport;
+    QLineEdit *edit_LayerName, *edit_d, *edit_lam, *edit_rho, *edit_c, *edit_lamSI;
+    // The file-save dialog of the export, as the port shows it.
+    kv::FileChoice SaveDialogSettings;
+    // Column and row under the mouse at the last press on sgrid_BT (-1 outside every cell).
+    int PressedCol = 0, PressedRow = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QWidget *BuildElementPanel();
+    QWidget *BuildBalancePanel();
+    QWidget *BuildReportPanel();
+    QWidget *BuildLayerPanel();
+    void FillLayerTable();
+    void ShowLayerEditor();
+    kv::TreeNode *VariantNode() const;
+
+    TFormVariant *form_;
+    std::vector<kv::ElementTableRow> rows_;
+    std::vector<kv::LayerTexts> layerRows_;
+    kv::LayerReplaceEditor layerEditor_;
+    bool busy_ = false;
+    bool balanceStale_ = true;
+};
