@@ -25,7 +25,9 @@
 #include "core/variant/VariantElement.h"
 #include "core/zone/ZoneElement.h"
 #include "core/zone/ZoneEngine.h"
+#include "gui/ScheduleDialog.h"
 #include "gui/results/ResultPage.h"
+#include "gui/schedule/HourlyChart.h"
 #include "gui/schedule/ScheduleGrid.h"
 #include "gui/zone/ZoneForm.h"
 
@@ -374,4 +376,81 @@ TEST_F(ZoneWindow, ARunRefreshesTheResultsOfAWindowHoldingEdits) {
     EXPECT_EQ(tinit->text(), typed);
     kv::SetRunTargetResolver({});
     SetRunVariantSimulationHook(nullptr);
+}
+
+TEST_F(ZoneWindow, ComfortSliderReferenceSliderAndScheduleDialog) {
+    TForm_Zone *w = Open();
+    // The PMV slider takes the field's range and value, writes whole degrees and takes over.
+    auto *zt = C<QLineEdit>(w, "edit_ZT");
+    QTest::mouseDClick(zt, Qt::LeftButton);
+    ASSERT_FALSE(C<QWidget>(w, "panel_sbPMV")->isHidden());
+    auto *sb = C<QScrollBar>(w, "sb_PMV");
+    EXPECT_EQ(sb->minimum(), 10);
+    EXPECT_EQ(sb->maximum(), 30);
+    sb->setValue(sb->value() == 21 ? 22 : 21);
+    EXPECT_EQ(zt->text(), QString::number(sb->value()));
+    EXPECT_FALSE(OkShown(w));
+    EXPECT_EQ(Zone().ZoneData.ZT, sb->value());
+    C<QPushButton>(w, "btn_ClosePMVSlider")->click();
+    EXPECT_TRUE(C<QWidget>(w, "panel_sbPMV")->isHidden());
+
+    // Outside the regions A to C the reference temperature is the user's, and its slider
+    // writes it and empties the figures that belonged to the old value.
+    FindVariantData(ZoneNode())->VarData.ClimateRegion = 5;
+    C<QComboBox>(w, "combo_ZoneType")->setCurrentIndex(1);
+    ui.Clear();
+    C<QPushButton>(w, "bt_Result5")->click();
+    EXPECT_TRUE(C<QLineEdit>(w, "edit_ClimateRefValue")->isEnabled());
+    EXPECT_EQ(C<QLabel>(w, "lb_ClimateRefValue1")->text(),
+              "Invalid climate region!     Reference-temperature:");
+    C<QLabel>(w, "lb_h_Top")->setText("9.0 [h]");
+    C<QScrollBar>(w, "scrollBar_TRef")->setValue(24);
+    EXPECT_EQ(C<QLineEdit>(w, "edit_ClimateRefValue")->text(), "24");
+    EXPECT_EQ(C<QLabel>(w, "lb_h_Top")->text(), "");
+    EXPECT_TRUE(OkShown(w));
+
+    // The schedule-line dialog of the cooling grid writes its line back into grid_TTC.
+    C<QCheckBox>(w, "chk_CL")->setChecked(true);
+    C<QCheckBox>(w, "chk_TTC")->setChecked(false);
+    auto *ttc = w->Grid(ZoneScheduleKind::Cooling);
+    if (ttc->LineCount() == 0)
+        ttc->Item("AddLine")->trigger();
+    ASSERT_GE(ttc->LineCount(), 1);
+    ttc->SetSelected(0);
+    ttc->DialogAction()->trigger();
+    Tform_schedule *d = Tform_schedule::Instance();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->lb_AnzSched->text(), "2");
+    EXPECT_EQ(d->lb_Unit1->text(), "Tc-zone [°C]");
+    EXPECT_EQ(d->edit_Comm->text(), "Schedule Cooling:");
+    EXPECT_FALSE(d->edit_Comm->isEnabled());
+    d->edit_Value1->setText("23.5");
+    d->btnUebernehmenClick();
+    EXPECT_EQ(ttc->item(1, 6)->text(), "23.5");
+    EXPECT_TRUE(OkShown(w));
+    ui.Script({MsgAnswer::No});
+    w->close();
+    Flush();
+    EXPECT_EQ(Tform_schedule::Instance(), nullptr);
+}
+
+TEST_F(ZoneWindow, HeatingSetPointChartShowsTheScheduleOverTheYear) {
+    TForm_Zone *w = Open();
+    C<QCheckBox>(w, "chk_HL")->setChecked(true);
+    C<QCheckBox>(w, "chk_TTH")->setChecked(false);
+    C<QCheckBox>(w, "chk_HFile")->setChecked(false);
+    auto *tth = w->Grid(ZoneScheduleKind::Heating);
+    if (tth->LineCount() == 0)
+        tth->Item("AddLine")->trigger();
+    C<QPushButton>(w, "btnUebernehmen")->click();
+    ASSERT_FALSE(OkShown(w)) << (ui.Boxes.empty() ? "" : ui.Texts().front());
+    w->ShowGeneralSummary();
+    EXPECT_EQ(w->chartTTH->PointCount(0), 2 * 8760);
+    Real top = 20;
+    for (Real v : Zone().ZoneData.HeatSetPoint)
+        top = std::max(top, v);
+    EXPECT_NEAR(static_cast<double>(w->chartTTH->LeftMax()), static_cast<double>(1.2L * top), 1e-9);
+    // Both charts show the same period.
+    w->chartTTH->Bar()->setValue(500);
+    EXPECT_EQ(w->chartTTC->Bar()->value(), 500);
 }

@@ -1,6 +1,7 @@
 #include "gui/zone/ZoneForm.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QEvent>
 #include <QFormLayout>
@@ -12,6 +13,8 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -21,6 +24,7 @@
 #include <QVBoxLayout>
 #include <cstring>
 
+#include "core/base/Numbers.h"
 #include "core/platform/Globals.h"
 #include "core/platform/ScheduleCopyBuffer.h"
 #include "core/platform/UiPort.h"
@@ -33,7 +37,9 @@
 #include "core/zone/ZoneKeywordRows.h"
 #include "gui/DocumentViewer.h"
 #include "gui/TreeWindow.h"
+#include "gui/resources/Pictures.h"
 #include "gui/results/ResultPage.h"
+#include "gui/schedule/HourlyChart.h"
 #include "gui/schedule/ScheduleGrid.h"
 #include "gui/zoneloads/ZoneLoadEditor.h"
 
@@ -282,7 +288,20 @@ void TForm_Zone::BuildControls(QWidget *general, QWidget *heatCool, QWidget *com
                     e->installEventFilter(this);
                 }
             }
-            connect(e, &QLineEdit::textChanged, this, [this] { DataChanged(); });
+            const QString name = row.Control;
+            connect(e, &QLineEdit::textChanged, this, [this, name] {
+                if (loading_)
+                    return;
+                if (name == "edit_ClimateRefValue" || name == "edit_maxOTH") {
+                    EvaluationInputChanged(name);
+                    return;
+                }
+                DataChanged();
+                // A comfort limit or the running mean's constant changes the evaluation.
+                if (name.startsWith("edit_uGW") || name.startsWith("edit_oGW") ||
+                    name == "edit_aTrm")
+                    ShowGeneralSummary();
+            });
             control = e;
             break;
         }
@@ -306,9 +325,8 @@ void TForm_Zone::BuildControls(QWidget *general, QWidget *heatCool, QWidget *com
     gl->addLayout(generalForm);
     auto *pictures = new QHBoxLayout;
     for (const char *name : {"img_WG", "img_NWG"}) {
-        auto *img = new QLabel(std::strcmp(name, "img_WG") == 0 ? "Residential zone"
-                                                                : "Non-residential zone",
-                               general);
+        auto *img = new QLabel(general);
+        img->setPixmap(QPixmap::fromImage(kvgui::NamedPicture(name)));
         img->setObjectName(name);
         img->setToolTip("Double-click to change zone type");
         img->setFrameShape(QFrame::Box);
@@ -344,9 +362,60 @@ void TForm_Zone::BuildControls(QWidget *general, QWidget *heatCool, QWidget *com
         QWidget *panel = Named(new QWidget(side), heating ? "panel_TTH" : "panel_TTC");
         auto *pl = new QVBoxLayout(panel);
         pl->setContentsMargins(0, 0, 0, 0);
-        pl->addWidget(MakeGrid(kind, panel));
+        auto *helpRow = new QHBoxLayout;
+        auto *help = new QPushButton("?", panel);
+        help->setObjectName(heating ? "btn_ScheduleHelp1" : "btn_ScheduleHelp2");
+        help->setFixedWidth(24);
+        auto *sun = new QLabel(panel);
+        sun->setObjectName(heating ? "img_Sun1" : "img_Sun2");
+        sun->setPixmap(QPixmap::fromImage(kvgui::NamedPicture(heating ? "img_Sun1" : "img_Sun2")));
+        sun->setToolTip("Daylight saving time");
+        helpRow->addWidget(help);
+        helpRow->addWidget(sun);
+        helpRow->addStretch(1);
+        pl->addLayout(helpRow);
+        auto *info = new QLabel(
+            "One line sets the zone temperature for the hours, days of the week (1 = Monday) and "
+            "weeks of the year it names; a later line overrides an earlier one. Use the right "
+            "mouse button in a line for further options.",
+            panel);
+        info->setObjectName(heating ? "panel_ScheduleHelp1" : "panel_ScheduleHelp2");
+        info->setWordWrap(true);
+        info->hide();
+        pl->addWidget(info);
+        connect(help, &QPushButton::clicked, this, [help, info] {
+            info->setVisible(info->isHidden());
+            help->setText(info->isHidden() ? "?" : "X");
+        });
+        pl->addWidget(MakeGrid(kind, panel), 1);
+        const QString word = heating ? "heating" : "cooling";
+        auto *chart = new THourlyChart(
+            heating ? "chartTTH" : "chartTTC", heating ? "scrollBarH" : "scrollBarC",
+            [word](const QString &span, int n) {
+                return span == "year" ? "Set-temperature " + word + " [°C]  (year)"
+                                      : "Set-temperature " + word + " [°C]  (" + span + ": " +
+                                            QString::number(n) + ")";
+            },
+            panel);
+        chart->AddSeries(heating ? "Th-zone" : "Tc-zone", false);
+        chart->AddSeries("", false);
+        (heating ? chartTTH : chartTTC) = chart;
+        pl->addWidget(chart, 1);
         sl->addWidget(panel, 1);
         hl->addWidget(side, 1);
+    }
+    // Both set-point charts show the same period.
+    for (auto [from, to] : {std::pair{chartTTH, chartTTC}, std::pair{chartTTC, chartTTH}}) {
+        connect(from->Bar(), &QScrollBar::valueChanged, to, [to](int v) {
+            if (to->Bar()->value() != v)
+                to->SetPosition(v);
+        });
+        for (QAction *a : from->Popup()->actions())
+            connect(a, &QAction::triggered, to, [from, to] {
+                if (to->Span() != from->Span())
+                    to->SetSpan(from->Span());
+                to->SetPosition(from->Bar()->value());
+            });
     }
     // The check boxes that switch a side stay reachable while the side's panel is hidden.
     for (const char *name : {"chk_HL", "chk_CL"}) {
@@ -377,11 +446,42 @@ void TForm_Zone::BuildControls(QWidget *general, QWidget *heatCool, QWidget *com
         l->setObjectName(name);
         pcl->addRow(caption, l);
     }
-    auto *memo = new QPlainTextEdit(panelComfort);
+    cl->addWidget(panelComfort);
+    QWidget *slider = Named(new QWidget(comfort), "panel_sbPMV");
+    auto *sll = new QHBoxLayout(slider);
+    auto *sliderLabel = new QLabel(slider);
+    sliderLabel->setObjectName("lb_sbPMV");
+    auto *sb = new QScrollBar(Qt::Horizontal, slider);
+    sb->setObjectName("sb_PMV");
+    auto *closeSlider = new QPushButton("X", slider);
+    closeSlider->setObjectName("btn_ClosePMVSlider");
+    sll->addWidget(sliderLabel);
+    sll->addWidget(sb, 1);
+    sll->addWidget(closeSlider);
+    slider->hide();
+    connect(sb, &QScrollBar::valueChanged, this, &TForm_Zone::PmvSliderMoved);
+    connect(closeSlider, &QPushButton::clicked, slider, &QWidget::hide);
+    connect(btnUebernehmen, &QPushButton::clicked, slider, &QWidget::hide);
+    cl->addWidget(slider);
+    auto *infoButton = new QPushButton("?", comfort);
+    infoButton->setObjectName("btn_InfoThermalComfort");
+    infoButton->setFixedWidth(24);
+    cl->addWidget(infoButton, 0, Qt::AlignLeft);
+    QWidget *info = Named(new QWidget(comfort), "panel_InfoThermalComfort");
+    auto *il = new QVBoxLayout(info);
+    auto *memo = new QPlainTextEdit(info);
     memo->setObjectName("memo_Comfort");
     memo->setReadOnly(true);
-    pcl->addRow(memo);
-    cl->addWidget(panelComfort, 1);
+    il->addWidget(memo);
+    info->hide();
+    connect(infoButton, &QPushButton::clicked, this, [infoButton, info] {
+        info->setVisible(info->isHidden());
+        infoButton->setText(info->isHidden() ? "?" : "X");
+    });
+    cl->addWidget(info, 1);
+    for (const char *field : {"edit_ZT", "edit_RT", "edit_RH"})
+        if (QWidget *w = W<QWidget>(field))
+            w->setToolTip("Double-click: slider");
     BuildResultsPage(results, nullptr);
     BuildGeneralSummary(general);
 }
@@ -429,6 +529,8 @@ TScheduleGrid *TForm_Zone::MakeGrid(ZoneScheduleKind kind, QWidget *parent) {
             grid->SetSelected(grid->Selected() < 0 ? grid->LineCount() - 1 : grid->Selected() + 1);
         }
     });
+    connect(grid->DialogAction(), &QAction::triggered, this,
+            [this, kind] { OpenScheduleDialog(kind); });
     connect(grid, &TScheduleGrid::edited, this, [this, kind] { GridEdited(kind); });
     return grid;
 }
@@ -499,6 +601,151 @@ void TForm_Zone::CheckClicked(QObject *sender) {
     }
     UpdateZoneForm();
     DataChanged();
+    if (name == "combo_DINType" || name == "combo_DINRLT" || name.startsWith("combo_DINCategory") ||
+        name.startsWith("combo_Start") || name.startsWith("combo_End"))
+        ShowGeneralSummary();
+}
+
+void TForm_Zone::EvaluationInputChanged(const QString &name) {
+    // The figures shown always belong to the reference and the limit shown.
+    loading_ = true;
+    for (const char *label : {"lb_Kh_Top", "lb_h_Top", "lb_Kh_Tz", "lb_h_Tz"})
+        if (auto *l = W<QLabel>(label))
+            l->setText("");
+    for (const char *label : {"lb_Kh_Top", "lb_Kh_Tz"})
+        if (auto *l = W<QLabel>(label)) {
+            QPalette p = l->palette();
+            p.setColor(QPalette::Window, QColor(214, 214, 214));
+            l->setPalette(p);
+        }
+    if (name == "edit_ClimateRefValue") {
+        bool whole = false;
+        const int v = W<QLineEdit>("edit_ClimateRefValue")->text().trimmed().toInt(&whole);
+        if (whole)
+            W<QScrollBar>("scrollBar_TRef")->setValue(v);
+    }
+    loading_ = false;
+    ShowGeneralSummary();
+    DataChanged();
+}
+
+void TForm_Zone::ShowPmvSlider(const QString &field) {
+    struct Place {
+        const char *Field;
+        int Top, Min, Max;
+    };
+    static const Place Places[] = {
+        {"edit_ZT", 100, 10, 30}, {"edit_RT", 124, 10, 40}, {"edit_RH", 172, 0, 100}};
+    for (const Place &p : Places)
+        if (field == p.Field) {
+            QWidget *panel = W<QWidget>("panel_sbPMV");
+            auto *slider = W<QScrollBar>("sb_PMV");
+            loading_ = true;
+            panel->setProperty("field", field);
+            static const std::map<QString, QString> Captions = {
+                {"edit_ZT", "Zone temperature [°C]"},
+                {"edit_RT", "Mean radiant temperature [°C]"},
+                {"edit_RH", "Humidity [%]"}};
+            W<QLabel>("lb_sbPMV")->setText(Captions.at(field));
+            slider->setRange(p.Min, p.Max);
+            // A text that is no number leaves the slider where it stands.
+            if (const auto v = kv::ParseReal(W<QLineEdit>(p.Field)->text().toStdString()))
+                slider->setValue(static_cast<int>(*v));
+            panel->show();
+            loading_ = false;
+        }
+}
+
+void TForm_Zone::PmvSliderMoved(int position) {
+    if (loading_)
+        return;
+    const QString field = W<QWidget>("panel_sbPMV")->property("field").toString();
+    auto *edit = W<QLineEdit>(field.toUtf8().constData());
+    if (!edit)
+        return;
+    edit->setText(QString::number(position));
+    // Taken over at once, so that the recalculation shows the comfort page's PMV and PPD; the
+    // take-over refuses during a run.
+    if (Node())
+        AcceptData();
+}
+
+void TForm_Zone::SetScheduleCell(int schedule, int row, int column, const QString &text) {
+    if (column > 6)
+        return;
+    TScheduleGrid *grid =
+        Grid(schedule == 2 ? ZoneScheduleKind::Cooling : ZoneScheduleKind::Heating);
+    grid->SetCellText(row, column, text);
+}
+
+void TForm_Zone::OpenScheduleDialog(ZoneScheduleKind kind) {
+    TScheduleGrid *grid = Grid(kind);
+    const int line = grid->Selected();
+    if (line < 0 || line >= grid->LineCount())
+        return;
+    const TScheduleLine l = grid->Lines()[static_cast<std::size_t>(line)];
+    bool ok = true;
+    auto whole = [&ok](const std::string &t) {
+        bool good = false;
+        const int v = QString::fromStdString(t).trimmed().toInt(&good);
+        ok = ok && good;
+        return v;
+    };
+    const int h1 = whole(l.HourFrom), h2 = whole(l.HourTo), d1 = whole(l.DayFrom),
+              d2 = whole(l.DayTo), w1 = whole(l.WeekFrom), w2 = whole(l.WeekTo);
+    if (!ok) {
+        kv::CurrentUi().MessageBox("ERROR", "A bound of the line is not a whole number.",
+                                   kv::MsgIcon::Error, kv::MsgButtons::Ok);
+        return;
+    }
+    const bool heating = kind == ZoneScheduleKind::Heating;
+    Tform_schedule *d = Tform_schedule::Open(Owner());
+    d->SetCallingForm(this, true);
+    d->panel_1->setText("SCHEDULE - LINE ");
+    d->lb_SchedLine->setText(QString::number(line + 1));
+    d->edit_Comm->setEnabled(false);
+    d->edit_Comm->setText(heating ? "Schedule Heating:" : "Schedule Cooling:");
+    d->tb_Hour->SetSelStart(h1);
+    d->tb_Hour->SetSelEnd(h2);
+    d->tb_Hour->SetPosition(h1);
+    d->tb_Day->SetSelStart(d1 - 1);
+    d->tb_Day->SetSelEnd(d2 - 1);
+    d->tb_Day->SetPosition(d1 - 1);
+    d->tb_Week->SetSelStart(w1 - 1);
+    d->tb_Week->SetSelEnd(w2 - 1);
+    d->tb_Week->SetPosition(w1 - 1);
+    d->btn_WeekStart->setText("Start: " + QString::fromStdString(l.WeekFrom));
+    d->btn_WeekEnd->setText("End: " + QString::fromStdString(l.WeekTo));
+    d->lb_Unit1->setText(heating ? "Th-zone [°C]" : "Tc-zone [°C]");
+    d->edit_Value1->setText(QString::fromStdString(l.Value1));
+    d->lb_Unit2->setVisible(false);
+    d->edit_Value2->setVisible(false);
+    d->lb_AnzSched->setText(heating ? "1" : "2");
+    d->show();
+}
+
+void TForm_Zone::closeEvent(QCloseEvent *event) {
+    Tform_schedule::Release(this);
+    TEditorBase::closeEvent(event);
+}
+
+void TForm_Zone::DrawSetPointCharts(const TData_Zone &zone) {
+    auto draw = [this](THourlyChart *chart, bool constant, bool file, const std::vector<Real> &v) {
+        if (constant || file)
+            return;
+        chart->Clear(0);
+        chart->Clear(1);
+        chart->SetSteps(0, v);
+        // The scale stops following the data: 0 to 1.2 times the largest set point, at least 20.
+        Real top = 20;
+        for (Real x : v)
+            top = std::max(top, x);
+        chart->SetLeftRange(0, 1.2L * top);
+    };
+    draw(chartTTH, W<QCheckBox>("chk_TTH")->isChecked(), W<QCheckBox>("chk_HFile")->isChecked(),
+         zone.ZoneData.HeatSetPoint);
+    draw(chartTTC, W<QCheckBox>("chk_TTC")->isChecked(), W<QCheckBox>("chk_CFile")->isChecked(),
+         zone.ZoneData.CoolSetPoint);
 }
 
 void TForm_Zone::ApplyZoneTypePresets(int type) {
@@ -687,6 +934,10 @@ bool TForm_Zone::ValidateAndAccept() {
 bool TForm_Zone::eventFilter(QObject *watched, QEvent *event) {
     if (event->type() == QEvent::MouseButtonDblClick && !loading_) {
         const QString name = watched->objectName();
+        if (name == "edit_ZT" || name == "edit_RT" || name == "edit_RH") {
+            ShowPmvSlider(name);
+            return true;
+        }
         if (name == "img_WG" || name == "img_NWG") {
             // The picture shows the present type: a double-click switches to the other one.
             const int type = name == "img_NWG" ? 1 : 2;

@@ -10,6 +10,7 @@
 #include "core/zone/ZoneEditor.h"
 #include "core/zone/ZoneElement.h"
 #include "gui/EditorBase.h"
+#include "gui/ScheduleDialog.h"
 
 class QCheckBox;
 class QFormLayout;
@@ -29,7 +30,9 @@ class ZoneHourlyTable;
 struct ZoneFormState;
 struct ZoneWalkRow;
 
-class TForm_Zone : public TEditorBase, public IZoneEditor {
+class THourlyChart;
+
+class TForm_Zone : public TEditorBase, public IZoneEditor, public ScheduleDialogTarget {
     Q_OBJECT
 public:
     TForm_Zone(TFElementeTree *owner, TData_Zone &zone, kv::TreeNode *node,
@@ -65,6 +68,13 @@ public:
     // Results after a run or update pass: the tree element's, whatever the window holds.
     void RefreshZoneWindow() override;
 
+    // ScheduleDialogTarget: the schedule-line dialog writes into grid_TTH ("1") or grid_TTC ("2").
+    ScheduleCaller ScheduleCallerKind() const override { return ScheduleCaller::ZoneWindow; }
+    QString ScheduleCallerCaption() const override { return windowTitle(); }
+    void SetScheduleCell(int schedule, int row, int column, const QString &text) override;
+    void ShowAcceptButton() override { SetModified(true); }
+    void OpenScheduleDialog(ZoneScheduleKind kind);
+
     bool Loading() const { return loading_; }
     // Shows OK unless the window itself writes into its controls.
     void DataChanged();
@@ -94,6 +104,8 @@ public:
     QChartView *chart_DIN16798a = nullptr;
     QChartView *chartTStd = nullptr;
     QScrollBar *scrollBar_TStd = nullptr;
+    THourlyChart *chartTTH = nullptr;
+    THourlyChart *chartTTC = nullptr;
 
     // The result views: 1 chart, 2 table, 3 monthly summary, 4 carpet, 5 DIN 4108-2,
     // 6 DIN EN 15251, 7 frequency distribution; false when the view is refused.
@@ -108,6 +120,7 @@ public:
 protected:
     bool ValidateAndAccept() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void BuildControls(QWidget *general, QWidget *heatCool, QWidget *comfort, QWidget *results,
@@ -125,6 +138,10 @@ private:
     void OnTimeSlider(int dataRow);
     void OnFrequencySlider(int position);
     void MarkViews();
+    void EvaluationInputChanged(const QString &name);
+    void ShowPmvSlider(const QString &field);
+    void PmvSliderMoved(int position);
+    void DrawSetPointCharts(const TData_Zone &zone);
     void CheckClicked(QObject *sender);
     template <class T> T *W(const char *name) const { return findChild<T *>(name); }
 

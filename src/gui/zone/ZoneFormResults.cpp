@@ -761,6 +761,7 @@ void TForm_Zone::ShowGeneralSummary() {
     if (W<QWidget>("panel_DINa")->isVisible() || !W<QWidget>("panel_DINa")->isHidden())
         UpdateZoneForm();
     loading_ = true;
+    DrawSetPointCharts(*zone);
     DrawLimitLines(*zone);
 
     const bool valid = v.ResultsValid != 0;
