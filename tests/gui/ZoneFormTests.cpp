@@ -2,8 +2,10 @@
 // project; the zone element in the tree judges what was taken over.
 #include <gtest/gtest.h>
 
+#include <QAbstractBarSeries>
 #include <QAction>
 #include <QApplication>
+#include <QBarSet>
 #include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
@@ -453,4 +455,45 @@ TEST_F(ZoneWindow, HeatingSetPointChartShowsTheScheduleOverTheYear) {
     // Both charts show the same period.
     w->chartTTH->Bar()->setValue(500);
     EXPECT_EQ(w->chartTTC->Bar()->value(), 500);
+}
+
+TEST_F(ZoneWindow, CarpetOfTheRunItsLimitsAndTheDailyCourse) {
+    kv::InstallRunEntry();
+    kv::TreeNode *variantNode = Tree()->Tree().GetFirstNode()->Item(0);
+    TForm_Zone *w = Open();
+    RunOneDay(variantNode);
+    Flush();
+    ui.Clear();
+    C<QPushButton>(w, "bt_Result4")->click();
+    auto *img = C<QLabel>(w, "imgPlott");
+    ASSERT_FALSE(img->pixmap().isNull());
+    EXPECT_EQ(img->pixmap().size(), QSize(660, 150));
+    // The run's days are drawn, no others.
+    const int days = (FindVariantData(variantNode)->VarData.EndHour -
+                      FindVariantData(variantNode)->VarData.StartHour) /
+                     24;
+    EXPECT_EQ(img->property("cells").toInt(), days);
+    // Equal limits: the maximum becomes the minimum + 0.1 and its text says so.
+    C<QLineEdit>(w, "edit_min")->setText("26");
+    C<QLineEdit>(w, "edit_max")->setText("26");
+    EXPECT_EQ(C<QLineEdit>(w, "edit_max")->text(), "26.1");
+    // PPD without the comfort calculation: the note, the picture stays.
+    const QImage before = img->pixmap().toImage();
+    ui.Clear();
+    C<QComboBox>(w, "comboCP")->setCurrentIndex(4);
+    ASSERT_EQ(ui.Boxes.size(), 1u);
+    EXPECT_EQ(ui.Boxes[0].Text,
+              "Invalid selection for carpet-plot! Thermal comfort not activated.");
+    EXPECT_EQ(img->pixmap().toImage(), before);
+    // The daily course: 24 bars of the first result day.
+    C<QComboBox>(w, "comboCP")->setCurrentIndex(0);
+    w->findChild<QAction *>("MenuItemCarp3")->trigger();
+    auto *course = C<QChartView>(w, "ChartCP");
+    EXPECT_FALSE(course->isHidden());
+    ASSERT_EQ(course->chart()->series().size(), 1);
+    auto *bars = qobject_cast<QAbstractBarSeries *>(course->chart()->series().at(0));
+    ASSERT_NE(bars, nullptr);
+    EXPECT_EQ(bars->barSets().at(0)->count(), 24);
+    kv::SetRunTargetResolver({});
+    SetRunVariantSimulationHook(nullptr);
 }

@@ -64,7 +64,8 @@ public:
     void UpdateZoneForm() override;
     // The results of the last run on the results page (table, chart) from the tree element.
     void ShowGeneralSummary() override;
-    void ShowCarpetPlot() override {}
+    // Draws the carpet of the chosen quantity into imgPlott (660 x 150).
+    void ShowCarpetPlot() override;
     // Results after a run or update pass: the tree element's, whatever the window holds.
     void RefreshZoneWindow() override;
 
@@ -138,6 +139,9 @@ private:
     void OnTimeSlider(int dataRow);
     void OnFrequencySlider(int position);
     void MarkViews();
+    void BuildCarpetPage(QWidget *carpet);
+    void btnRepaintsClick(QObject *sender);
+    void ScrollBarCPChange(int position);
     void EvaluationInputChanged(const QString &name);
     void ShowPmvSlider(const QString &field);
     void PmvSliderMoved(int position);
@@ -148,6 +152,7 @@ private:
     std::unique_ptr<TData_Zone> work_;
     std::shared_ptr<const ZoneHourlyTable> results_;
     int view_ = 1;
+    int carpetQuantity_ = 0;
     int evaluation_ = 0; // combo_DIN
     int coolingStart_ = 0, coolingEnd_ = 0, coolingWork_ = 0, heatingWork_ = 0;
     std::map<std::string, std::unique_ptr<KwControl>> controls_;

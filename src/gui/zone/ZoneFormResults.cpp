@@ -390,11 +390,9 @@ void TForm_Zone::BuildResultsPage(QWidget *results, QFormLayout * /*settings*/) 
     rl->addWidget(tabQh, 1);
 
     QWidget *carpet = Panel(results, "panel_TabCP");
-    auto *cl = new QVBoxLayout(carpet);
     auto *combo = new QComboBox(carpet);
     combo->setObjectName("comboCP");
-    cl->addWidget(combo);
-    cl->addStretch(1);
+    BuildCarpetPage(carpet);
     rl->addWidget(carpet, 1);
 
     // The evaluation views.
@@ -716,6 +714,8 @@ bool TForm_Zone::bt_ResultClick(int view) {
         W<QComboBox>("combo_DIN")->setCurrentIndex(evaluation_);
     }
     UpdateZoneForm();
+    if (view == 4)
+        ShowCarpetPlot();
     if (view == 6)
         ShowGeneralSummary();
     MarkViews();

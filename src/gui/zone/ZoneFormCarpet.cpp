@@ -1,0 +1,443 @@
+// The carpet page of the zone window: the picture of one hourly quantity over the year, its
+// colour scale and limits, and the daily course of a chosen day.
+#include <QAction>
+#include <QBarCategoryAxis>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHorizontalBarSeries>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QVBoxLayout>
+#include <QValueAxis>
+#include <cmath>
+
+#include "core/base/Numbers.h"
+#include "core/platform/UiPort.h"
+#include "core/variant/VariantElement.h"
+#include "core/zone/ZoneCarpet.h"
+#include "core/zone/ZoneElement.h"
+#include "core/zone/ZoneEngine.h"
+#include "core/zone/ZoneHourlyTable.h"
+#include "gui/zone/ZoneForm.h"
+
+namespace {
+QColor Bgr(int c) { return QColor(c & 255, (c >> 8) & 255, (c >> 16) & 255); }
+int Packed(const QColor &c) { return c.blue() * 65536 + c.green() * 256 + c.red(); }
+int Trunc(double v) { return static_cast<int>(v); }
+
+QScrollBar *Bar(QWidget *parent, const char *name, int lo, int hi, int at) {
+    auto *b = new QScrollBar(Qt::Horizontal, parent);
+    b->setObjectName(name);
+    b->setRange(lo, hi);
+    b->setValue(at);
+    return b;
+}
+
+void ShapeColour(QPushButton *shape, const QColor &c) {
+    shape->setProperty("colour", Packed(c));
+    shape->setStyleSheet("background: " + c.name() + "; border: 1px solid " + c.name() + ";");
+}
+} // namespace
+
+void TForm_Zone::BuildCarpetPage(QWidget *carpet) {
+    auto *cl = new QVBoxLayout(carpet);
+    cl->setContentsMargins(2, 2, 2, 2);
+    auto *top = new QHBoxLayout;
+    QComboBox *combo = W<QComboBox>("comboCP");
+    top->addWidget(combo, 1);
+    auto *rb1 = new QRadioButton("Gray-Level ", carpet);
+    rb1->setObjectName("rbCol1");
+    auto *rb2 = new QRadioButton("Uni-Color ", carpet);
+    rb2->setObjectName("rbCol2");
+    auto *rb3 = new QRadioButton("Rainbow ", carpet);
+    rb3->setObjectName("rbCol3");
+    rb3->setChecked(true);
+    for (QRadioButton *rb : {rb1, rb2, rb3}) {
+        top->addWidget(rb);
+        connect(rb, &QRadioButton::toggled, this, [this, rb](bool on) {
+            if (on)
+                btnRepaintsClick(rb);
+        });
+    }
+    cl->addLayout(top);
+
+    auto *img = new QLabel(carpet);
+    img->setObjectName("imgPlott");
+    img->setFixedSize(660, 150);
+    img->setContextMenuPolicy(Qt::CustomContextMenu);
+    auto *shape = new QFrame(img);
+    shape->setObjectName("ShapeCP");
+    shape->setGeometry(21, 3, 1, 119);
+    shape->setStyleSheet("background: lime;");
+    shape->hide();
+    auto *menu = new QMenu(this);
+    menu->setObjectName("CarpetPopup");
+    menu->addSection("Carpet Plot");
+    const std::pair<const char *, const char *> items[] = {
+        {"MenuItemCarp5", "Display values during operating hours only"},
+        {"MenuItemCarp4", "Switch background"},
+        {"MenuItemCarp1", "Grid"},
+        {"MenuItemCarp3", "Daily course"},
+        {"MenuItemCarp2", "Copy plot to clipboard"}};
+    for (const auto &[name, text] : items) {
+        QAction *a = menu->addAction(text);
+        a->setObjectName(name);
+        if (std::string(name) == "MenuItemCarp2") {
+            connect(a, &QAction::triggered, this,
+                    [img] { QGuiApplication::clipboard()->setPixmap(img->pixmap()); });
+        } else {
+            a->setCheckable(true);
+            connect(a, &QAction::triggered, this, [this, a] { btnRepaintsClick(a); });
+        }
+    }
+    connect(img, &QWidget::customContextMenuRequested, this,
+            [img, menu](const QPoint &p) { menu->popup(img->mapToGlobal(p)); });
+    cl->addWidget(img);
+
+    // The daily course under the carpet.
+    auto *course = new QChartView(new QChart, carpet);
+    course->setObjectName("ChartCP");
+    course->setFixedHeight(140);
+    course->hide();
+    cl->addWidget(course);
+    QScrollBar *day = Bar(carpet, "ScrollBarCP", 0, 365, 0);
+    day->setPageStep(7);
+    day->hide();
+    connect(day, &QScrollBar::valueChanged, this, &TForm_Zone::ScrollBarCPChange);
+    cl->addWidget(day);
+
+    auto *settings = new QGridLayout;
+    const char *channels[] = {"R", "G", "B"};
+    const int starts[] = {0, 255, 0};
+    for (int i = 0; i < 3; ++i) {
+        const QByteArray bar = QByteArray("ScrollBar_") + channels[i];
+        QScrollBar *b = Bar(carpet, bar.constData(), 0, 255, starts[i]);
+        b->setEnabled(false);
+        auto *label = new QLabel(QString(channels[i]) + " : " + QString::number(starts[i]), carpet);
+        label->setObjectName(QString("lb") + channels[i]);
+        settings->addWidget(label, i, 0);
+        settings->addWidget(b, i, 1);
+        connect(b, &QScrollBar::valueChanged, this, [this, b] { btnRepaintsClick(b); });
+    }
+    auto *editMin = new QLineEdit("19", carpet);
+    editMin->setObjectName("edit_min");
+    auto *editMax = new QLineEdit("26", carpet);
+    editMax->setObjectName("edit_max");
+    QScrollBar *barMin = Bar(carpet, "ScrollBar_Min", -20, 50, 19);
+    QScrollBar *barMax = Bar(carpet, "ScrollBar_Max", 0, 60, 26);
+    settings->addWidget(new QLabel("min", carpet), 0, 2);
+    settings->addWidget(editMin, 0, 3);
+    settings->addWidget(barMin, 0, 4);
+    settings->addWidget(new QLabel("max", carpet), 1, 2);
+    settings->addWidget(editMax, 1, 3);
+    settings->addWidget(barMax, 1, 4);
+    for (QLineEdit *e : {editMin, editMax}) {
+        e->setMaximumWidth(60);
+        connect(e, &QLineEdit::textChanged, this, [this, e] { btnRepaintsClick(e); });
+    }
+    for (QScrollBar *b : {barMin, barMax})
+        connect(b, &QScrollBar::valueChanged, this, [this, b] { btnRepaintsClick(b); });
+    for (int i = 0; i < 2; ++i) {
+        auto *s = new QPushButton(carpet);
+        s->setObjectName(i == 0 ? "shape_Col1" : "shape_Col2");
+        s->setToolTip(i == 0 ? " Lower color " : " Upper color ");
+        s->setFixedSize(20, 14);
+        ShapeColour(s, i == 0 ? Qt::black : Qt::red);
+        connect(s, &QPushButton::clicked, this, [this, s] {
+            const QColor c = QColorDialog::getColor(Bgr(s->property("colour").toInt()), this);
+            if (!c.isValid())
+                return;
+            ShapeColour(s, c);
+            ShowCarpetPlot();
+        });
+        settings->addWidget(s, i, 5);
+    }
+    cl->addLayout(settings);
+    cl->addStretch(1);
+    connect(combo, &QComboBox::currentIndexChanged, this,
+            [this, combo] { btnRepaintsClick(combo); });
+}
+
+void TForm_Zone::btnRepaintsClick(QObject *sender) {
+    if (loading_)
+        return;
+    loading_ = true;
+    auto *combo = W<QComboBox>("comboCP");
+    QAction *course = findChild<QAction *>("MenuItemCarp3");
+    const QString name = sender ? sender->objectName() : QString();
+    if (name == "comboCP") {
+        int item = combo->currentIndex();
+        if (item == 7 && combo->count() > 8) {
+            item = 8;
+            combo->setCurrentIndex(8);
+        }
+        const bool fixed = item >= 0 && item <= 6;
+        course->setEnabled(fixed);
+        if (!fixed) {
+            course->setChecked(false);
+            for (const char *n : {"ChartCP", "ShapeCP", "ScrollBarCP"})
+                W<QWidget>(n)->hide();
+        }
+        auto *barMin = W<QScrollBar>("ScrollBar_Min");
+        auto *barMax = W<QScrollBar>("ScrollBar_Max");
+        auto limits = [&](int lo, int hi, int at, int lo2, int hi2, int at2, int step) {
+            barMin->setRange(lo, hi);
+            barMin->setValue(at);
+            barMax->setRange(lo2, hi2);
+            barMax->setValue(at2);
+            barMin->setSingleStep(step);
+            barMax->setSingleStep(step);
+            W<QLineEdit>("edit_min")->setText(QString::number(barMin->value()));
+            W<QLineEdit>("edit_max")->setText(QString::number(barMax->value()));
+        };
+        const int qh = W<QLabel>("Q_hmax")->text().toDouble();
+        const int qc = W<QLabel>("Q_cmax")->text().toDouble();
+        switch (item) {
+        case 0:
+        case 2:
+            limits(-20, 50, 19, 0, 60, 26, 1);
+            break;
+        case 1:
+            limits(-20, 50, -20, 0, 60, 30, 1);
+            break;
+        case 3:
+            limits(-3, 3, -3, -3, 3, 3, 1);
+            break;
+        case 4:
+            limits(0, 100, 0, 0, 100, 100, 1);
+            break;
+        case 5:
+        case 6: {
+            const int peak = item == 5 ? qh : qc;
+            limits(0, peak, barMin->value(), 0, peak, peak, 500);
+            W<QLineEdit>("edit_min")->setText("0.0");
+            break;
+        }
+        default:
+            break;
+        }
+        carpetQuantity_ = item;
+    }
+    for (const char *c : {"R", "G", "B"})
+        W<QLabel>((std::string("lb") + c).c_str())
+            ->setText(
+                QString(c) + " : " +
+                QString::number(W<QScrollBar>((std::string("ScrollBar_") + c).c_str())->value()));
+    const bool single = W<QRadioButton>("rbCol2")->isChecked();
+    for (const char *c : {"ScrollBar_R", "ScrollBar_G", "ScrollBar_B"})
+        W<QWidget>(c)->setEnabled(single);
+    if (name == "ScrollBar_Min")
+        W<QLineEdit>("edit_min")->setText(QString::number(W<QScrollBar>("ScrollBar_Min")->value()));
+    if (name == "ScrollBar_Max")
+        W<QLineEdit>("edit_max")->setText(QString::number(W<QScrollBar>("ScrollBar_Max")->value()));
+    if (name == "MenuItemCarp3") {
+        const bool shown = course->isChecked();
+        for (const char *n : {"ChartCP", "ShapeCP", "ScrollBarCP"})
+            W<QWidget>(n)->setVisible(shown);
+        if (shown && results_ && results_->DataRows() > 0) {
+            const double hour = static_cast<double>(results_->SimulationHour(0));
+            W<QScrollBar>("ScrollBarCP")->setValue(Trunc(Trunc(hour - 1) / 24));
+        }
+    }
+    loading_ = false;
+    ShowCarpetPlot();
+    if (name == "MenuItemCarp3" && course->isChecked())
+        ScrollBarCPChange(W<QScrollBar>("ScrollBarCP")->value());
+}
+
+void TForm_Zone::ShowCarpetPlot() {
+    TData_Zone *zone = AsZone(NodeElement(Node()));
+    TVariantData *variant = FindVariantData(Node());
+    auto *img = W<QLabel>("imgPlott");
+    if (!zone || !variant || !img)
+        return;
+    const int quantity = carpetQuantity_;
+    if ((quantity == CarpetPmv || quantity == CarpetPpd) &&
+        !W<QCheckBox>("chk_Comfort")->isChecked()) {
+        kv::CurrentUi().MessageBox(
+            "NOTE", "Invalid selection for carpet-plot! Thermal comfort not activated.",
+            kv::MsgIcon::Information, kv::MsgButtons::Ok);
+        return;
+    }
+    const S_Variant_Data &v = variant->VarData;
+    if (!v.ResultsValid)
+        return;
+    const bool keep = loading_;
+    loading_ = true;
+    const bool white = findChild<QAction *>("MenuItemCarp4")->isChecked();
+    const bool grid = findChild<QAction *>("MenuItemCarp1")->isChecked();
+    const QColor back = white ? Qt::white : Qt::black;
+    const QColor ink = white ? Bgr(8421504) : Bgr(12632256);
+    W<QWidget>("ShapeCP")->setStyleSheet(white ? "background: black;" : "background: lime;");
+
+    const CarpetLimits limits = CarpetLimitsOf(W<QLineEdit>("edit_min")->text().toStdString(),
+                                               W<QLineEdit>("edit_max")->text().toStdString());
+    if (limits.MaxChanged)
+        W<QLineEdit>("edit_max")->setText(QString::number(static_cast<double>(limits.Max)));
+    CarpetColours colours;
+    colours.Scale = W<QRadioButton>("rbCol1")->isChecked()   ? CarpetScale::Grey
+                    : W<QRadioButton>("rbCol2")->isChecked() ? CarpetScale::Single
+                                                             : CarpetScale::Rainbow;
+    colours.R = W<QScrollBar>("ScrollBar_R")->value();
+    colours.G = W<QScrollBar>("ScrollBar_G")->value();
+    colours.B = W<QScrollBar>("ScrollBar_B")->value();
+    colours.Lower = W<QPushButton>("shape_Col1")->property("colour").toInt();
+    colours.Upper = W<QPushButton>("shape_Col2")->property("colour").toInt();
+
+    const S_Data_Zone &d = zone->ZoneData;
+    std::vector<Real> te;
+    for (const ClimateHour &h : v.Climate.Values())
+        te.push_back(h.Te);
+    CarpetInput in;
+    in.Quantity = quantity;
+    in.StepsPerHour = std::max(1, v.StepsPerHour);
+    in.StartHour = v.StartHour;
+    in.EndHour = v.EndHour;
+    in.HourCount = v.HourCounter;
+    in.TeHourly = &te;
+    const S_ZoneResultSeries &s = d.ResultSeries;
+    in.resTz = &kv::ZoneRealSeries(s, kv::ZoneSeriesSlot::resTz);
+    in.resTr = &kv::ZoneRealSeries(s, kv::ZoneSeriesSlot::resTr);
+    in.resQhc = &kv::ZoneRealSeries(s, kv::ZoneSeriesSlot::resQhc);
+    in.resPMV = &kv::ZoneRealSeries(s, kv::ZoneSeriesSlot::resPMV);
+    in.ComfortOn = d.CHK_TC == 1;
+    in.AValue = d.A_VALUE;
+    in.OperatingHours = &d.UsageHours;
+    in.OperatingHoursOnly = findChild<QAction *>("MenuItemCarp5")->isChecked();
+    const Carpet carpet = BuildCarpet(in, limits, colours);
+
+    QImage image(660, 150, QImage::Format_RGB32);
+    QPainter g(&image);
+    g.fillRect(0, 0, 660, 150, back);
+    g.setFont(QFont("Arial", 8));
+    g.setPen(ink);
+    g.drawText(QRect(2, 2, 16, 12), Qt::AlignLeft | Qt::AlignTop, "24");
+    g.drawText(QRect(2, 95, 16, 12), Qt::AlignLeft | Qt::AlignTop, "0");
+    g.drawRect(19, 4, 656 - 19, 101 - 4);
+    const double dayWidth = 635.0 / 365, rowHeight = 95.0 / 24;
+    for (int day = 0; day < 365; ++day) {
+        const int x0 = Trunc(day * dayWidth) + 20, x1 = Trunc(day * dayWidth + dayWidth) + 20;
+        for (int i = 0; i < 24; ++i) {
+            const CarpetCell &cell =
+                carpet.Cells[static_cast<std::size_t>(day)][static_cast<std::size_t>(i)];
+            if (cell.Colour < 0)
+                continue;
+            const int c = 24 - i;
+            const double ytop = 5 + c * rowHeight;
+            const int y0 = Trunc(ytop - 3), y1 = Trunc(ytop + rowHeight - 3);
+            g.fillRect(QRect(QPoint(x0, y0), QPoint(x1, y1)), Bgr(cell.Colour));
+        }
+    }
+    g.setPen(Bgr(8421504));
+    for (int c : {18, 12, 6}) {
+        const int y = Trunc(5 + c * rowHeight);
+        g.drawLine(16, y, 20, y);
+        g.drawText(QRect(2, Trunc(100 - (5 + c * rowHeight)), 16, 12), Qt::AlignLeft | Qt::AlignTop,
+                   QString::number(c));
+        if (grid)
+            g.drawLine(20, y, 655, y);
+    }
+    static const int MonthLastDay[] = {30, 58, 89, 119, 150, 180, 211, 242, 272, 303, 333, 364};
+    for (int m = 0; m < 12; ++m) {
+        const int x = Trunc(MonthLastDay[m] * dayWidth) + 20;
+        g.drawLine(x, 100, x, 104);
+        g.drawText(QRect(x - 30, 102, 28, 12), Qt::AlignLeft | Qt::AlignTop,
+                   QString::number(m + 1));
+        if (grid)
+            g.drawLine(x, 5, x, 100);
+    }
+    // The legend of the scale.
+    std::string unit, label;
+    CarpetLegendTexts(quantity, unit, label);
+    if (quantity > 6) {
+        label = W<QComboBox>("comboCP")->currentText().toStdString();
+    }
+    g.setPen(Bgr(8421504));
+    g.drawRect(117, 120, 134 - 117, 133 - 120);
+    g.drawRect(137, 120, 537 - 137, 133 - 120);
+    g.drawRect(540, 120, 557 - 540, 133 - 120);
+    const QString u = QString::fromStdString(unit);
+    g.drawText(QRect(562, 121, 98, 14), Qt::AlignLeft | Qt::AlignTop,
+               "> " + W<QLineEdit>("edit_max")->text() + u);
+    g.drawText(QRect(0, 121, 112, 14), Qt::AlignRight | Qt::AlignTop,
+               W<QLineEdit>("edit_min")->text() + u + " <");
+    g.drawText(QRect(130, 136, 400, 14), Qt::AlignHCenter | Qt::AlignTop,
+               QString::fromStdString(label));
+    for (int L = 0; L <= 1014; ++L) {
+        const int x0 = Trunc(L / 2.55 + 138), x1 = Trunc(L / 2.55 + 139);
+        g.fillRect(QRect(QPoint(x0, 121), QPoint(x1 - 1, 132)),
+                   Bgr(CarpetLegendColour(L, colours)));
+    }
+    g.fillRect(QRect(QPoint(118, 121), QPoint(133, 132)), Bgr(colours.Lower));
+    g.fillRect(QRect(QPoint(541, 121), QPoint(556, 132)), Bgr(colours.Upper));
+    g.end();
+    img->setPixmap(QPixmap::fromImage(image));
+    img->setProperty(
+        "cells", static_cast<int>(
+                     std::count_if(carpet.Cells.begin(), carpet.Cells.end(), [](const auto &day) {
+                         return std::any_of(day.begin(), day.end(),
+                                            [](const CarpetCell &c) { return c.Colour >= 0; });
+                     })));
+    loading_ = keep;
+}
+
+void TForm_Zone::ScrollBarCPChange(int position) {
+    auto *view = W<QChartView>("ChartCP");
+    if (!view || !results_ || results_->DataRows() == 0)
+        return;
+    const auto lo = kv::ParseReal(W<QLineEdit>("edit_min")->text().toStdString());
+    const auto hi = kv::ParseReal(W<QLineEdit>("edit_max")->text().toStdString());
+    const double mn = lo ? static_cast<double>(*lo) : 0, mx = hi ? static_cast<double>(*hi) : 0;
+    const ZoneHourlyTable &t = *results_;
+    const int n = t.StepsPerHour();
+    const int first = Trunc(Trunc(static_cast<double>(t.SimulationHour(0)) - 1) / 24);
+    const int last = Trunc(first + (t.Rows() - 2) / 24.0 - 1);
+    position = std::clamp(position, first, std::max(first, last));
+    W<QWidget>("ShapeCP")->move(Trunc(position * 635.0 / 365) + 21, 3);
+    static const int Columns[] = {3, 2, 4, 5, 6, 7, 8};
+    const int column = carpetQuantity_ >= 0 && carpetQuantity_ <= 6 ? Columns[carpetQuantity_] : -1;
+    QChart *chart = view->chart();
+    chart->removeAllSeries();
+    for (QAbstractAxis *a : chart->axes())
+        chart->removeAxis(a);
+    const int h0 = (position - first) * 24;
+    chart->setTitle(QString::fromStdString(t.Cell(n * h0 + 2, 1)));
+    auto *inRange = new QBarSet(carpetQuantity_ <= 2   ? "T [°C]"
+                                : carpetQuantity_ == 3 ? "PMV [-]"
+                                : carpetQuantity_ == 4 ? "PPD [%]"
+                                                       : "Q [W]");
+    inRange->setColor(Bgr(32768));
+    QStringList hours;
+    for (int i = h0, b = 1; i < h0 + 24; ++i, ++b) {
+        hours << QString::number(b);
+        const Real v = column >= 0 ? t.Value(n * i, column) : std::nan("");
+        *inRange << (std::isnan(static_cast<double>(v)) ? 0.0 : static_cast<double>(v));
+    }
+    auto *bars = new QHorizontalBarSeries;
+    bars->setBarWidth(0.85);
+    bars->append(inRange);
+    chart->addSeries(bars);
+    auto *y = new QBarCategoryAxis;
+    y->append(hours);
+    y->setTitleText("[ h ]");
+    auto *x = new QValueAxis;
+    x->setRange(mn - 2, mx + 2);
+    chart->addAxis(y, Qt::AlignLeft);
+    chart->addAxis(x, Qt::AlignBottom);
+    bars->attachAxis(x);
+    bars->attachAxis(y);
+}
