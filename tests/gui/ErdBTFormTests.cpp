@@ -7,11 +7,13 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 #include <QTextEdit>
+#include <QWheelEvent>
 
 #include "MainTestFixture.h"
 #include "core/results/SeriesResultTable.h"
@@ -20,6 +22,7 @@
 #include "core/variant/VariantElement.h"
 #include "gui/ground/ErdBTForm.h"
 #include "gui/layers/LayerGrid.h"
+#include "gui/opaque/OpaqueForm.h"
 
 using maintest::MainFixture;
 
@@ -210,4 +213,96 @@ TEST_F(GroundEditor, RunFillsTheResultTableWithTheStoredRows) {
     EXPECT_EQ(grid->model()->rowCount(), t->Rows());
     C<QScrollBar>(w, "scrollBarTime")->setValue(1);
     EXPECT_FALSE(C<QLabel>(w, "lb_Loop")->text().isEmpty());
+}
+
+TEST_F(GroundEditor, TransferToMarkedElementsKeepsEachTargetsIdentity) {
+    Paste(1);
+    TForm_ErdBT *w = Open(0);
+    auto *transfer = C<QPushButton>(w, "btnUebernehmenAll");
+    transfer->click();
+    ASSERT_EQ(ui.Boxes.size(), 1u);
+    EXPECT_EQ(ui.Boxes[0].Text, "No element selected !");
+
+    TypeCell(w, 2, 1, "0.37");
+    ui.Clear();
+    transfer->click();
+    ASSERT_EQ(ui.Boxes.size(), 1u);
+    EXPECT_EQ(ui.Boxes[0].Text,
+              "Data in form not updated ! \r\n\r\n Press <Accept> before using this option");
+    C<QPushButton>(w, "btnUebernehmen")->click();
+
+    TData_ErdBT &target = Element(1);
+    target.NAME = target.BTNAME = "Target";
+    target.Walls[0].AREA = "7";
+    target.HSE = "3.3";
+    target.SetMark();
+    ui.Clear();
+    transfer->click();
+    EXPECT_TRUE(ui.Boxes.empty());
+    EXPECT_EQ(target.Walls[0].Layers[0].d, "0.37");
+    EXPECT_EQ(target.Walls[0].AREA, "7");
+    EXPECT_EQ(target.NAME, "Target");
+    EXPECT_EQ(target.HSE, Element(0).HSE);
+    EXPECT_TRUE(target.IsMarked());
+    // Recalculated: its record holds its own area with the new layer.
+    EXPECT_EQ(static_cast<double>(target.Data.Area), 7.0);
+
+    // A locked target with no editor is counted and left alone.
+    target.Walls[0].Layers[0].d = "0.2";
+    target.Lock();
+    transfer->click();
+    EXPECT_TRUE(ui.Boxes.empty());
+    EXPECT_EQ(target.Walls[0].Layers[0].d, "0.2");
+}
+
+TEST_F(GroundEditor, PresetButtonsAndIdenticalConditionsSwitchOffLayerSources) {
+    TForm_ErdBT *w = Open();
+    struct Case {
+        const char *button, *hci, *hce;
+    };
+    C<QLineEdit>(w, "editHci")->setText("1.1");
+    C<QLineEdit>(w, "editHce")->setText("2.2");
+    for (const Case &c : {Case{"btn_hci1", "2.5", "2.2"}, Case{"btn_hce1", "2.5", "2.5"},
+                          Case{"btn_hce2", "2.5", "100.0"}, Case{"btn_hci3", "0.7", "0.7"},
+                          Case{"btn_hci2", "5.0", "5.0"}}) {
+        C<QPushButton>(w, "btn_Info_hc")->click();
+        C<QPushButton>(w, c.button)->click();
+        EXPECT_EQ(C<QLineEdit>(w, "editHci")->text(), c.hci) << c.button;
+        EXPECT_EQ(C<QLineEdit>(w, "editHce")->text(), c.hce) << c.button;
+        EXPECT_FALSE(C<QWidget>(w, "panel_Info_hc")->isVisibleTo(w));
+    }
+    C<QPushButton>(w, "btn_Fx035")->click();
+    EXPECT_EQ(C<QLineEdit>(w, "edit_Fx")->text(), "0.35");
+    EXPECT_TRUE(OkShown(w));
+
+    // A layer with gains, then identical conditions on both faces: the note, and type 0 again.
+    EXPECT_FALSE(C<TRadioGroup>(w, "rg_LayerType")->isEnabled()); // the default is kind 4
+    C<QComboBox>(w, "combo_BoundTemp")->setCurrentIndex(3);
+    C<QTabWidget>(w, "PageControl1")->setCurrentIndex(1);
+    TLayerGrid *g = w->Grid();
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
+                      g->visualRect(g->model()->index(0, 1)).center());
+    ASSERT_EQ(C<QLabel>(w, "lb_SelLayerNo")->text(), "1");
+    C<TRadioGroup>(w, "rg_LayerType")->Button(1)->click();
+    EXPECT_TRUE(C<QWidget>(w, "panel_SetGain")->isVisibleTo(w));
+    C<QPushButton>(w, "btnUebernehmen")->click();
+    EXPECT_EQ(Element().Walls[0].Layers[0].TLay, "1");
+    ui.Clear();
+    C<QComboBox>(w, "combo_BoundTemp")->setCurrentIndex(4);
+    ASSERT_EQ(ui.Boxes.size(), 1u);
+    EXPECT_EQ(ui.Boxes[0].Title, "NOTE");
+    EXPECT_FALSE(C<TRadioGroup>(w, "rg_LayerType")->isEnabled());
+    C<QPushButton>(w, "btnUebernehmen")->click();
+    EXPECT_EQ(Element().BOUND, 4);
+    EXPECT_EQ(Element().Walls[0].Layers[0].TLay, "0");
+}
+
+TEST_F(GroundEditor, TheWheelNeverReachesTheLayerGrid) {
+    TForm_ErdBT *w = Open();
+    C<QTabWidget>(w, "PageControl1")->setCurrentIndex(1);
+    TLayerGrid *g = w->Grid();
+    QWheelEvent wheel(QPointF(5, 5), g->viewport()->mapToGlobal(QPointF(5, 5)), QPoint(),
+                      QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    EXPECT_TRUE(QCoreApplication::sendEvent(g->viewport(), &wheel));
+    EXPECT_FALSE(OkShown(w));
 }

@@ -15,9 +15,12 @@
 #include <algorithm>
 
 #include "core/adjacent/AdjWindow.h"
+#include "core/adjacent/AdjacentTransfer.h"
 #include "core/base/Numbers.h"
+#include "core/libraries/WallLibrary.h"
 #include "core/opaque/LayerGridRules.h"
 #include "core/opaque/LayerSectionDrawing.h"
+#include "core/opaque/OpaqueTransfer.h"
 #include "core/platform/FatalAssert.h"
 #include "core/platform/Globals.h"
 #include "core/platform/InputChecks.h"
@@ -48,20 +51,21 @@ using kvgui::Panel;
 } // namespace
 
 TFormBTAdj::TFormBTAdj(TFElementeTree *owner, TBTadj &element, kv::TreeNode *node, QWidget *parent)
-    : TEditorBase(owner, element, node, BTadjEditorClass, parent) {
+    : TLayeredEditor(owner, element, node, BTadjEditorClass, parent) {
     ++BTadjFormCount;
-    const kvgui::EditorPages frame =
-        kvgui::BuildElementEditorFrame(this, "Adjacent Element", "PageControl1",
-                                       {{"ts_General", " General Settings "},
-                                        {"ts_Layer", " Construction "},
-                                        {"ts_Result", " Results "}});
-    QWidget *content = frame.content;
-    PageControl1 = frame.control;
-    QWidget *const *page = frame.pages.data();
-    BuildGeneralPage(page[0]);
-    BuildLayerPage(page[1]);
-    BuildResultPage(page[2]);
-    SetContent(content);
+    materialTarget_ = kv::MaterialTarget::Adjacent;
+    const Frame frame = BuildFrame("Adjacent Element", 68, 70);
+    BuildGeneralPage(frame.pages[0]);
+    BuildLayerPage(frame.pages[1]);
+    BuildResultPage(frame.pages[2], {{"Qabs1", Qt::red},
+                                     {"Qabs2", QColor(255, 128, 0)},
+                                     {"Ts1", Qt::yellow},
+                                     {"Ts2", Qt::cyan},
+                                     {"Qc12", Qt::green},
+                                     {"Qc21", Qt::blue},
+                                     {"Qlayer", Qt::magenta}});
+    SetContent(frame.content);
+    ApplyLook();
     FillZoneCombos();
     PageControl1->setCurrentIndex(0);
 }
@@ -132,9 +136,7 @@ void TFormBTAdj::BuildGeneralPage(QWidget *page) {
     ef->addWidget(combo_extFile21);
     coupling->addRow(panel_extFile);
     form->addRow(panel_Coupling);
-    chk_SaveSchichtTemp = new QCheckBox("Save layer temperatures", page);
-    chk_SaveSchichtTemp->setObjectName("chk_SaveSchichtTemp");
-    form->addRow(chk_SaveSchichtTemp);
+    form->addRow(BuildHcPresets(page, {editHc1, editHc2}));
 
     auto changed = [this] { DataChanged(); };
     for (QLineEdit *e : {editBTName, editComm, editBereichA, editHc1, editHc2, editFSI1, editFSI2,
@@ -149,62 +151,38 @@ void TFormBTAdj::BuildGeneralPage(QWidget *page) {
             UpdateBTadjForm();
             DataChanged();
         });
-    connect(chk_SaveSchichtTemp, &QCheckBox::clicked, this, changed);
 }
 
 void TFormBTAdj::BuildLayerPage(QWidget *page) {
     auto *lay = new QVBoxLayout(page);
     lay->addWidget(
         Label(page, "Panel21", "| < ZONE 1          Element - Layers          ZONE 2 >"));
-    gridSchichten =
-        kvgui::MakeElementLayerGrid(this, page, kv::LayerLayoutOfKind("adjBT"), {}, &localBT.Walls,
-                                    &localBT.iBereich, editHc1, editHc2, editBTName);
+    BuildLayerGrid(page, "adjBT", &localBT.Walls, &localBT.iBereich, editHc1, editHc2, editBTName);
     lay->addWidget(gridSchichten);
     auto *lower = new QHBoxLayout;
+    auto *left = new QVBoxLayout;
+    left->addWidget(BuildLayerSettings(page));
     auto *values = new QFormLayout;
+    labelRmittel = Label(page, "labelRmittel");
     labelU = Label(page, "labelU");
     labelBereichID = Label(page, "labelBereichID");
+    values->addRow("R  (without surface resistances)", labelRmittel);
     values->addRow("U  (with hc1 and hc2)", labelU);
     values->addRow("Section", labelBereichID);
-    lower->addLayout(values, 1);
+    BuildLayerTempButtons(page, values);
+    values->addRow(btn_WDB);
+    left->addLayout(values);
+    left->addStretch(1);
+    lower->addLayout(left, 1);
     sectionView = new TLayerSectionView(page);
     lower->addWidget(sectionView);
     lay->addLayout(lower, 1);
-    connect(gridSchichten, &TLayerGrid::DataChanged, this, [this] { DataChanged(); });
     connect(gridSchichten, &TLayerGrid::LayersChanged, this, [this] { RefreshSectionView(); });
 }
 
-void TFormBTAdj::BuildResultPage(QWidget *page) {
-    auto *lay = new QVBoxLayout(page);
-    auto *buttons = new QHBoxLayout;
-    bt_Result1 = Button(page, "bt_Result1", "Chart");
-    bt_Result2 = Button(page, "bt_Result2", "Table");
-    lb_Loop = Label(page, "lb_Loop");
-    buttons->addWidget(bt_Result1);
-    buttons->addWidget(bt_Result2);
-    buttons->addWidget(lb_Loop, 1);
-    lay->addLayout(buttons);
-    resultPage = new TResultPage("transGrid", "scrollBarTime", page);
-    transGraph = resultPage->AddChart("transGraph", "[°C] / [W]");
-    const char *titles[] = {"Qabs1", "Qabs2", "Ts1", "Ts2", "Qc12", "Qc21", "Qlayer"};
-    const QColor colours[] = {Qt::red,  QColor(255, 128, 0), Qt::yellow, Qt::cyan, Qt::green,
-                              Qt::blue, Qt::magenta};
-    for (int s = 0; s < 7; ++s)
-        transGraph->AddSeries(titles[s], colours[s]);
-    lay->addWidget(resultPage, 1);
-    connect(bt_Result1, &QPushButton::clicked, resultPage, &TResultPage::ShowCharts);
-    connect(bt_Result2, &QPushButton::clicked, resultPage, &TResultPage::ShowTable);
-    connect(resultPage->Slider(), &QScrollBar::valueChanged, this, [this](int row) {
-        if (!table_ || table_->DataRows() == 0)
-            return;
-        const int r = std::clamp(row, 0, table_->DataRows() - 1);
-        lb_Loop->setText(Q(table_->Cell(r + table_->TitleRows(), kv::SeriesResultTable::ColTime)));
-    });
-}
-
-void TFormBTAdj::DataChanged() {
-    if (!bBusy)
-        SetModified(true);
+void TFormBTAdj::LayerTempsSwitched() {
+    TLayeredEditor::LayerTempsSwitched();
+    UpdateBTadjForm();
 }
 
 void TFormBTAdj::FillZoneCombos() {
@@ -283,12 +261,14 @@ void TFormBTAdj::LoadFromElement(TBTadj &element) {
     combo_extFile12->setCurrentIndex(e.CFILE12 < combo_extFile12->count() ? e.CFILE12 : 0);
     combo_extFile21->setCurrentIndex(e.CFILE21 < combo_extFile21->count() ? e.CFILE21 : 0);
     chk_SaveSchichtTemp->setChecked(e.SaveSchichtTemp == 1);
+    TLayeredEditor::LayerTempsSwitched();
     editBereichA->setText(Q(e.Walls[static_cast<std::size_t>(e.iBereich)].AREA));
     gridSchichten->ShowSection();
     labelBereichID->setText(QString::number(e.iBereich + 1) + " / " +
                             QString::number(localBT.AnzahlBereiche()));
     setWindowTitle(Q(localBT.GetName()));
     UpdateBTadjForm();
+    ShowLayerSettings(0);
     RefreshSectionView();
     gridSchichten->bBusy = false;
     bBusy = was;
@@ -344,6 +324,8 @@ void TFormBTAdj::RefreshSectionView() {
 bool TFormBTAdj::ValidateAndAccept() {
     if (!Owner() || !Element())
         return false;
+    // The extended settings of the selected layer live in its hidden grid rows.
+    StoreLayerSettings();
     ValidationMessages.clear();
     if (!localBT.DialogValidData(ValidationMessages, static_cast<TEditorBase *>(this))) {
         BringToFront();
@@ -379,8 +361,7 @@ void TFormBTAdj::ShowResults() {
     bBusy = true;
     const S_ADJ_BT_opak &r = e->Data;
     labelU->setText(Q(kv::FormatFixed(r.U, 3)) + " W/m²K");
-    TVariantData *v = FindVariantData(Node());
-    const int steps = v ? std::max(1, v->VarData.StepsPerHour) : 1;
+    labelRmittel->setText(Q(kv::FormatFixed(r.R, 3)) + " m²K/W");
     // The engine stores the layer flow per m² of the whole element.
     Real area = 0;
     for (const S_ADJ_WandBereich &section : r.Sections)
@@ -388,24 +369,63 @@ void TFormBTAdj::ShowResults() {
     std::vector<Real> layerW(r.QLayer);
     for (Real &x : layerW)
         x *= area;
-    table_ = std::make_shared<kv::SeriesResultTable>(
-        std::vector<kv::SeriesResultTable::Series>{{"Qabs1", "[W]", r.Qabs1},
-                                                   {"Qabs2", "[W]", r.Qabs2},
-                                                   {"Ts1", "[°C]", r.Ts1},
-                                                   {"Ts2", "[°C]", r.Ts2},
-                                                   {"Qc12", "[W]", r.Qc12},
-                                                   {"Qc21", "[W]", r.Qc21},
-                                                   {"Qlayer", "[W]", layerW}},
-        steps);
-    resultPage->SetTable(table_);
-    resultPage->SetStepsPerHour(steps);
-    for (int s = 0; s < 7; ++s)
-        resultPage->FillSeriesFromColumn(transGraph, s, kv::SeriesResultTable::FirstSeries + s);
-    if (table_->DataRows() > 0)
-        transGraph->SetFullRange(static_cast<qreal>(table_->X(0)),
-                                 static_cast<qreal>(table_->X(table_->DataRows() - 1)));
-    transGraph->ZoomAll();
+    ShowSeries({{"Qabs1", "[W]", r.Qabs1},
+                {"Qabs2", "[W]", r.Qabs2},
+                {"Ts1", "[°C]", r.Ts1},
+                {"Ts2", "[°C]", r.Ts2},
+                {"Qc12", "[W]", r.Qc12},
+                {"Qc21", "[W]", r.Qc21},
+                {"Qlayer", "[W]", layerW}});
     bBusy = was;
+}
+
+// ---------------------------------------------------------------- transfers and the library
+
+bool TFormBTAdj::TakeElementConstruction(const TBTadj &source) {
+    if (!CopyBTadjKeepingIdentity(localBT, source))
+        return false;
+    LoadFromElement(localBT);
+    UpdateBTadjForm();
+    return true;
+}
+
+void TFormBTAdj::TransferInto(kv::TreeNode *target) {
+    auto *e = dynamic_cast<TBTadj *>(NodeElement(target));
+    if (!e)
+        return;
+    bool taken = true;
+    if (auto *editor = dynamic_cast<TFormBTAdj *>(dynamic_cast<TEditorBase *>(e->Editor)))
+        taken = editor->TakeElementConstruction(localBT);
+    if (!e->IsAnyLock() && taken)
+        TransferBTadjData(*e, target, localBT);
+}
+
+void TFormBTAdj::TakeLibraryWall(const TWandWDB &entry) {
+    gridSchichten->ReadShown();
+    if (!TakeWallSections(localBT.Walls, entry, LibraryWallQuestionForEditor()))
+        return;
+    localBT.iBereich = 0;
+    const bool was = bBusy;
+    bBusy = true;
+    gridSchichten->ShowSection();
+    editBereichA->setText(Q(localBT.Walls[0].AREA));
+    labelBereichID->setText("1 / " + QString::number(localBT.AnzahlBereiche()));
+    bBusy = was;
+    RefreshSectionView();
+    SetModified(true);
+}
+
+void TFormBTAdj::TakeLibraryWallInto(kv::TreeNode *target, const TWandWDB &entry) {
+    if (auto *e = dynamic_cast<TBTadj *>(NodeElement(target)))
+        TakeLibraryWallIntoBTadj(*e, target, entry);
+}
+
+bool TFormBTAdj::FillLibraryEntry(TWandWDB &entry) {
+    gridSchichten->ReadShown();
+    entry.sections = localBT.Walls;
+    entry.name = S(editBTName->text());
+    entry.comment = S(editComm->text());
+    return !entry.sections.empty();
 }
 
 void RegisterBTAdjForm() { kvgui::RegisterEditorForm<TFormBTAdj, TBTadj>(BTadjEditorClass); }

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/adjacent/AdjacentElement.h"
-#include "gui/EditorBase.h"
+#include "gui/layers/LayeredEditor.h"
 
 class QCheckBox;
 class QComboBox;
@@ -24,7 +24,7 @@ namespace kv {
 class SeriesResultTable;
 }
 
-class TFormBTAdj : public TEditorBase, public IBTadjEditor {
+class TFormBTAdj : public TLayeredEditor, public IBTadjEditor {
     Q_OBJECT
 public:
     TFormBTAdj(TFElementeTree *owner, TBTadj &element, kv::TreeNode *node,
@@ -47,12 +47,15 @@ public:
     void FillZoneCombos();
     void UpdateBTadjForm();
     void RefreshSectionView();
-    void DataChanged();
+    void TakeLibraryWall(const TWandWDB &entry) override;
+    void TakeLibraryWallInto(kv::TreeNode *target, const TWandWDB &entry) override;
+    bool FillLibraryEntry(TWandWDB &entry) override;
+    // The data of another element between zones into this editor, keeping this element's
+    // identity (its zones among them).
+    bool TakeElementConstruction(const TBTadj &source);
 
-    TLayerGrid *Grid() const { return gridSchichten; }
-    const kv::SeriesResultTable *ResultTable() const { return table_.get(); }
+    const TBTadj &WorkData() const { return localBT; }
 
-    QTabWidget *PageControl1 = nullptr;
     QLineEdit *editBTName = nullptr, *editComm = nullptr, *editBereichA = nullptr,
               *editHc1 = nullptr, *editHc2 = nullptr, *editFSI1 = nullptr, *editFSI2 = nullptr,
               *editE1 = nullptr, *editE2 = nullptr, *edit_mflow12 = nullptr,
@@ -64,30 +67,22 @@ public:
     QLabel *labelACalc = nullptr, *labelU = nullptr, *labelBereichID = nullptr,
            *lb_ZoneName1 = nullptr, *lb_ZoneName2 = nullptr;
     QWidget *panel_Coupling = nullptr, *panel_extFile = nullptr, *panel_TT = nullptr;
-    QCheckBox *chk_SaveSchichtTemp = nullptr;
-
-    TLayerGrid *gridSchichten = nullptr;
-    TLayerSectionView *sectionView = nullptr;
-
-    TResultPage *resultPage = nullptr;
-    TResultChart *transGraph = nullptr;
-    QPushButton *bt_Result1 = nullptr, *bt_Result2 = nullptr;
-    QLabel *lb_Loop = nullptr;
+    QLabel *labelRmittel = nullptr;
 
 protected:
     bool ValidateAndAccept() override;
     void AfterAccept() override {}
 
+    void LayerTempsSwitched() override;
+    void TransferInto(kv::TreeNode *target) override;
+
 private:
     void BuildGeneralPage(QWidget *page);
     void BuildLayerPage(QWidget *page);
-    void BuildResultPage(QWidget *page);
     TBTadj *TreeElement() const;
 
     TBTadj localBT;
-    bool bBusy = false;
     std::vector<TData_Zone *> zones_;
-    std::shared_ptr<kv::SeriesResultTable> table_;
 };
 
 void RegisterBTAdjForm();

@@ -16,10 +16,14 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <functional>
 
 #include "core/base/Numbers.h"
+#include "core/ground/GroundTransfer.h"
+#include "core/libraries/WallLibrary.h"
 #include "core/opaque/LayerGridRules.h"
 #include "core/opaque/LayerSectionDrawing.h"
+#include "core/opaque/OpaqueTransfer.h"
 #include "core/platform/FatalAssert.h"
 #include "core/platform/Globals.h"
 #include "core/platform/InputChecks.h"
@@ -68,54 +72,18 @@ const QString Hsb = "Boundary total heat transfer coeff.            hsb [W/m²K]
 
 TForm_ErdBT::TForm_ErdBT(TFElementeTree *owner, TData_ErdBT &element, kv::TreeNode *node,
                          QWidget *parent)
-    : TEditorBase(owner, element, node, ErdBTEditorClass, parent) {
+    : TLayeredEditor(owner, element, node, ErdBTEditorClass, parent) {
     ++ErdBTFormCount;
-    const kvgui::EditorPages frame =
-        kvgui::BuildElementEditorFrame(this, "Boundary Element", "PageControl1",
-                                       {{"ts_General", " General Settings "},
-                                        {"ts_Layer", " Construction "},
-                                        {"ts_Result", " Results "}});
-    QWidget *content = frame.content;
-    QVBoxLayout *lay = frame.layout;
-    PageControl1 = frame.control;
-    QWidget *const *page = frame.pages.data();
-    BuildGeneralPage(page[0]);
-    BuildLayerPage(page[1]);
-    BuildResultPage(page[2]);
-
-    auto *bottom = new QHBoxLayout;
-    btn_Help = new QPushButton("?", content);
-    btn_Help->setObjectName("btn_Help");
-    btnUebernehmenAll = new QPushButton(">>", content);
-    btnUebernehmenAll->setObjectName("btnUebernehmenAll");
-    btnUebernehmenAll->setVisible(false);
-    bottom->addWidget(btn_Help);
-    bottom->addWidget(btnUebernehmenAll);
-    bottom->addStretch(1);
-    lay->addLayout(bottom);
-    SetContent(content);
+    materialTarget_ = kv::MaterialTarget::Ground;
+    const Frame frame = BuildFrame("Boundary Element", 60, 65);
+    BuildGeneralPage(frame.pages[0]);
+    BuildLayerPage(frame.pages[1]);
+    BuildResultPage(
+        frame.pages[2],
+        {{"Qsi", Qt::red}, {"Tsi", Qt::yellow}, {"Tsb", Qt::cyan}, {"Qlayer", Qt::magenta}});
+    SetContent(frame.content);
+    ApplyLook();
     CloseQuestionLine2 = "Accept modified data ?";
-
-    connect(btn_Help, &QPushButton::clicked, this, [this] {
-        const int helpPage = PageControl1->currentIndex() == 0 ? 60 : 65;
-        if (!OpenHelpDocument(QString::fromStdString(StartFolder.string()), "Manual.pdf", helpPage))
-            kv::ShowMessage("File <Manual.pdf> not found ! \n\nPossible causes: \n\r- "
-                            "Subdirectory <HELP> not available \n\r- Helpfile does not exist "
-                            "\n\r- No valid pdf-Reader available. Use Adobe Acrobat Reader (> "
-                            "Version 5.0)");
-    });
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName("Timer1");
-    Timer1->setInterval(500);
-    connect(Timer1, &QTimer::timeout, this, [this] {
-        bool marked = false;
-        kv::TreeNode *folder = Node() ? Node()->Parent() : nullptr;
-        for (std::size_t i = 0; folder && i < folder->Count(); ++i)
-            if (TTreeElement *e = NodeElement(folder->Item(i)); e && e->IsMarked())
-                marked = true;
-        btnUebernehmenAll->setVisible(marked);
-    });
-    Timer1->start();
     FillBoundaryElementList();
     PageControl1->setCurrentIndex(0);
 }
@@ -156,11 +124,25 @@ void TForm_ErdBT::BuildGeneralPage(QWidget *page) {
     left->addRow("Absorption coeff. boundary side   ae", editFSI2);
     left->addRow("Emission coeff.   eps", editEI);
     left->addRow("", lb_Orientation);
+    left->addRow(BuildHcPresets(page, {editHci, editHce}));
+    // hci horizontal sets the zone side only; the boundary side has two presets of its own.
+    disconnect(btn_hci1, &QPushButton::clicked, nullptr, nullptr);
+    btn_hce1 = Button(panel_Info_hc, "btn_hce1", "hce = hci");
+    btn_hce2 = Button(panel_Info_hc, "btn_hce2", "hce > 100 [W/m²K]");
+    panel_Info_hc->layout()->addWidget(btn_hce1);
+    panel_Info_hc->layout()->addWidget(btn_hce2);
+    const std::pair<QPushButton *, std::function<void()>> zoneSide[] = {
+        {btn_hci1, [this] { editHci->setText("2.5"); }},
+        {btn_hce1, [this] { editHce->setText(editHci->text()); }},
+        {btn_hce2, [this] { editHce->setText("100.0"); }}};
+    for (const auto &[button, write] : zoneSide)
+        connect(button, &QPushButton::clicked, this, [this, write] {
+            write();
+            panel_Info_hc->setVisible(false);
+            btn_Info_hc->setText("?");
+        });
     rg_RotLayer = new TRadioGroup("rg_RotLayer", "", {"0", "1", "2"}, page);
     rg_RotLayer->setVisible(false);
-    chk_SaveSchichtTemp = new QCheckBox(page);
-    chk_SaveSchichtTemp->setObjectName("chk_SaveSchichtTemp");
-    chk_SaveSchichtTemp->setVisible(false);
     comboBereich = new QComboBox(page);
     comboBereich->setObjectName("comboBereich");
     comboBereich->setVisible(false);
@@ -202,6 +184,20 @@ void TForm_ErdBT::BuildGeneralPage(QWidget *page) {
     auto *fx = new QFormLayout(panel_Fx);
     edit_Fx = Edit(panel_Fx, "edit_Fx", 6, 2);
     fx->addRow("Fx", edit_Fx);
+    const std::pair<const char *, const char *> fxPresets[] = {
+        {"btn_Fx1", "Boundary temp. corresponds directly to ambient temp.   Fx = 1.00"},
+        {"btn_Fx05", "Boundary element to unheated room                              Fx = 0.50"},
+        {"btn_Fx035", "Boundary element to low heated room                            Fx = 0.35"},
+        {"btn_Fx08", "Boundary element to unheated roof                                Fx = 0.80"},
+        {"btn_Fx06", "Boundary element to unheated basement                       Fx = 0.60"}};
+    const char *fxValues[] = {"1.0", "0.5", "0.35", "0.8", "0.6"};
+    for (int k = 0; k < 5; ++k) {
+        QPushButton *b = Button(panel_Fx, fxPresets[k].first, fxPresets[k].second);
+        fx->addRow(b);
+        fxButtons.push_back(b);
+        connect(b, &QPushButton::clicked, this,
+                [this, v = QString(fxValues[k])] { edit_Fx->setText(v); });
+    }
     fx->addRow(Label(panel_Fx, nullptr, "Boundary-Temp. = Tzone - Fx * (Tzone - Te)"));
     right->addWidget(panel_Fx);
 
@@ -285,11 +281,12 @@ void TForm_ErdBT::BuildLayerPage(QWidget *page) {
     auto *lay = new QVBoxLayout(page);
     lay->addWidget(
         Label(page, "Panel21", "| < INSIDE          Element - Layers          BOUNDARY >"));
-    gridSchichten =
-        kvgui::MakeElementLayerGrid(this, page, kv::LayerLayoutOfKind("erdBT"), {}, &localBT.Walls,
-                                    &localBT.iActBereich, editHci, editHce, edit_Name);
+    BuildLayerGrid(page, "erdBT", &localBT.Walls, &localBT.iActBereich, editHci, editHce,
+                   edit_Name);
     lay->addWidget(gridSchichten);
     auto *lower = new QHBoxLayout;
+    auto *left = new QVBoxLayout;
+    left->addWidget(BuildLayerSettings(page));
     auto *values = new QFormLayout;
     labelRmittel = Label(page, "labelRmittel");
     labelU = Label(page, "labelU");
@@ -297,65 +294,18 @@ void TForm_ErdBT::BuildLayerPage(QWidget *page) {
     values->addRow("R  (without surface resistances)", labelRmittel);
     values->addRow("U  (with hci and hce)", labelU);
     values->addRow("Section", label_BereichID_BP);
-    btn_StoreLayerTemp0 = new QPushButton(" Save layer temperatures ", page);
-    btn_StoreLayerTemp0->setObjectName("btn_StoreLayerTemp0");
-    btn_StoreLayerTemp1 = new QPushButton(" Don't save layer temperatures ", page);
-    btn_StoreLayerTemp1->setObjectName("btn_StoreLayerTemp1");
-    values->addRow(btn_StoreLayerTemp0);
-    values->addRow(btn_StoreLayerTemp1);
-    lower->addLayout(values, 1);
+    BuildLayerTempButtons(page, values);
+    values->addRow(btn_WDB);
+    left->addLayout(values);
+    left->addStretch(1);
+    lower->addLayout(left, 1);
     sectionView = new TLayerSectionView(page);
     lower->addWidget(sectionView);
     lay->addLayout(lower, 1);
-
-    connect(gridSchichten, &TLayerGrid::DataChanged, this, [this] { DataChanged(); });
     connect(gridSchichten, &TLayerGrid::LayersChanged, this, [this] { RefreshSectionView(); });
-    for (QPushButton *b : {btn_StoreLayerTemp0, btn_StoreLayerTemp1})
-        connect(b, &QPushButton::clicked, this, [this, b] {
-            if (bBusy)
-                return;
-            chk_SaveSchichtTemp->setChecked(b == btn_StoreLayerTemp0);
-            UpdateErdBTInfo();
-            SetModified(true);
-            AcceptData();
-        });
-}
-
-void TForm_ErdBT::BuildResultPage(QWidget *page) {
-    auto *lay = new QVBoxLayout(page);
-    auto *buttons = new QHBoxLayout;
-    bt_Result1 = new QPushButton("Chart", page);
-    bt_Result1->setObjectName("bt_Result1");
-    bt_Result2 = new QPushButton("Table", page);
-    bt_Result2->setObjectName("bt_Result2");
-    lb_Loop = Label(page, "lb_Loop");
-    buttons->addWidget(bt_Result1);
-    buttons->addWidget(bt_Result2);
-    buttons->addWidget(lb_Loop, 1);
-    lay->addLayout(buttons);
-    resultPage = new TResultPage("transGrid", "scrollBarTime", page);
-    transGraph = resultPage->AddChart("transGraph", "[°C] / [W]");
-    transGraph->AddSeries("Qsi", Qt::red);
-    transGraph->AddSeries("Tsi", Qt::yellow);
-    transGraph->AddSeries("Tsb", Qt::cyan);
-    transGraph->AddSeries("Qlayer", Qt::magenta);
-    lay->addWidget(resultPage, 1);
-    connect(bt_Result1, &QPushButton::clicked, resultPage, &TResultPage::ShowCharts);
-    connect(bt_Result2, &QPushButton::clicked, resultPage, &TResultPage::ShowTable);
-    connect(resultPage->Slider(), &QScrollBar::valueChanged, this, [this](int row) {
-        if (!table_ || table_->DataRows() == 0)
-            return;
-        const int r = std::clamp(row, 0, table_->DataRows() - 1);
-        lb_Loop->setText(Q(table_->Cell(r + table_->TitleRows(), kv::SeriesResultTable::ColTime)));
-    });
 }
 
 // ---------------------------------------------------------------- data transfer
-
-void TForm_ErdBT::DataChanged() {
-    if (!bBusy)
-        SetModified(true);
-}
 
 void TForm_ErdBT::LoadFromElement(TData_ErdBT &element) {
     const bool was = bBusy;
@@ -527,6 +477,7 @@ void TForm_ErdBT::UpdateErdBTInfo() {
     editHce->setEnabled(true);
     editFSI2->setVisible(false);
     lb_CheckHcb->setVisible(false);
+    rg_LayerType->setEnabled(true);
     const bool hcbHigh = editHce->text().toDouble() > 100;
     switch (kind) {
     case BoundGroundSine:
@@ -544,7 +495,27 @@ void TForm_ErdBT::UpdateErdBTInfo() {
                                      "boundary side)");
         lb_CheckHcb->setVisible(hcbHigh);
         break;
-    case BoundIdentical:
+    case BoundIdentical: {
+        // Identical conditions on both faces leave no room for layer sources: they are switched
+        // off, with a note when a layer had one.
+        rg_LayerType->setEnabled(false);
+        rg_LayerType->SetItemIndex(0);
+        const int typeRow = kv::LayerLayoutOfKind("erdBT").FirstHiddenRow();
+        bool typed = false;
+        for (int c = 1; c < gridSchichten->columnCount(); ++c)
+            if (gridSchichten->Text(c, typeRow).toInt() > 0) {
+                typed = true;
+                gridSchichten->bBusy = true;
+                gridSchichten->SetText(c, typeRow, "0");
+                gridSchichten->bBusy = false;
+            }
+        if (typed)
+            kv::CurrentUi().MessageBox(
+                "NOTE",
+                "Identical boundary conditions and activated Extended-Layer-Settings\r\nnot "
+                "possible! \r\n\nAll Extended-Layer-Settings (see Tabsheet <Construction>) will "
+                "be deactivated !!!",
+                kv::MsgIcon::Information, kv::MsgButtons::Ok);
         labelRse->setText("Boundary conv. heat transfer coeff.          hcb [W/m²K]");
         lb_Tbound_identical->setText("Identical boundary conditions (air temperature, long- and "
                                      "short-wave radiation on boundary side corresponds to zone "
@@ -552,6 +523,7 @@ void TForm_ErdBT::UpdateErdBTInfo() {
         editFSI2->setVisible(true);
         lb_CheckHcb->setVisible(hcbHigh);
         break;
+    }
     case BoundAdiabatic:
         lb_Tbound_identical->setText("Zerro heat-flow on boundary-side (use half "
                                      "element-construction in case of symmetric layer structure)");
@@ -592,6 +564,8 @@ void TForm_ErdBT::UpdateErdBTInfo() {
 bool TForm_ErdBT::ValidateAndAccept() {
     if (!Owner() || !Element())
         return false;
+    // The extended settings of the selected layer live in its hidden grid rows.
+    StoreLayerSettings();
     ValidationMessages.clear();
     if (!localBT.DialogValidData(ValidationMessages, static_cast<TEditorBase *>(this))) {
         BringToFront();
@@ -631,31 +605,64 @@ void TForm_ErdBT::ShowResults() {
     const S_Var_BT_ErdBT &r = e->Data;
     labelU->setText(Q(kv::FormatFixed(r.U, 3)) + " W/m²K");
     labelRmittel->setText(Q(kv::FormatFixed(r.RConstruction, 3)) + " m²K/W");
-    TVariantData *v = FindVariantData(Node());
-    const int steps = v ? std::max(1, v->VarData.StepsPerHour) : 1;
     // The engine stores Qsi for the whole element already and the layer flow per m² of it.
-    const Real area = r.Area;
-    auto scaled = [area](const std::vector<Real> &v) {
-        std::vector<Real> out(v);
-        for (Real &x : out)
-            x *= area;
-        return out;
-    };
-    table_ = std::make_shared<kv::SeriesResultTable>(
-        std::vector<kv::SeriesResultTable::Series>{{"Qsi", "[W]", r.QsiSeries},
-                                                   {"Tsi", "[°C]", r.TsiSeries},
-                                                   {"Tsb", "[°C]", r.TsbSeries},
-                                                   {"Qlayer", "[W]", scaled(r.QLayerSeries)}},
-        steps);
-    resultPage->SetTable(table_);
-    resultPage->SetStepsPerHour(steps);
-    for (int s = 0; s < 4; ++s)
-        resultPage->FillSeriesFromColumn(transGraph, s, kv::SeriesResultTable::FirstSeries + s);
-    if (table_->DataRows() > 0)
-        transGraph->SetFullRange(static_cast<qreal>(table_->X(0)),
-                                 static_cast<qreal>(table_->X(table_->DataRows() - 1)));
-    transGraph->ZoomAll();
+    std::vector<Real> layerW(r.QLayerSeries);
+    for (Real &x : layerW)
+        x *= r.Area;
+    ShowSeries({{"Qsi", "[W]", r.QsiSeries},
+                {"Tsi", "[°C]", r.TsiSeries},
+                {"Tsb", "[°C]", r.TsbSeries},
+                {"Qlayer", "[W]", layerW}});
     bBusy = was;
+}
+
+// ---------------------------------------------------------------- transfers and the library
+
+bool TForm_ErdBT::TransferToForm(const TData_ErdBT &source) {
+    if (!CopyErdBTKeepingIdentity(localBT, source))
+        return false;
+    LoadFromElement(localBT);
+    UpdateErdBTInfo();
+    return true;
+}
+
+void TForm_ErdBT::TransferInto(kv::TreeNode *target) {
+    auto *e = dynamic_cast<TData_ErdBT *>(NodeElement(target));
+    if (!e)
+        return;
+    bool taken = true;
+    if (auto *editor = dynamic_cast<TForm_ErdBT *>(dynamic_cast<TEditorBase *>(e->Editor)))
+        taken = editor->TransferToForm(localBT);
+    if (!e->IsAnyLock() && taken)
+        TransferErdBTData(*e, target, localBT);
+}
+
+void TForm_ErdBT::TakeLibraryWall(const TWandWDB &entry) {
+    gridSchichten->ReadShown();
+    if (!TakeWallSections(localBT.Walls, entry, LibraryWallQuestionForEditor()))
+        return;
+    localBT.iActBereich = 0;
+    const bool was = bBusy;
+    bBusy = true;
+    gridSchichten->ShowSection();
+    editBereichA->setText(Q(localBT.Walls[0].AREA));
+    label_BereichID_BP->setText("1 / " + QString::number(localBT.AnzahlBereicheBP()));
+    bBusy = was;
+    RefreshSectionView();
+    SetModified(true);
+}
+
+void TForm_ErdBT::TakeLibraryWallInto(kv::TreeNode *target, const TWandWDB &entry) {
+    if (auto *e = dynamic_cast<TData_ErdBT *>(NodeElement(target)))
+        TakeLibraryWallIntoErdBT(*e, target, entry);
+}
+
+bool TForm_ErdBT::FillLibraryEntry(TWandWDB &entry) {
+    gridSchichten->ReadShown();
+    entry.sections = localBT.Walls;
+    entry.name = S(edit_Name->text());
+    entry.comment = S(editComm->text());
+    return !entry.sections.empty();
 }
 
 // ---------------------------------------------------------------- registration

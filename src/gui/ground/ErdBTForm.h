@@ -5,9 +5,10 @@
 // and recalculates the element.
 #include <QString>
 #include <memory>
+#include <vector>
 
 #include "core/ground/GroundElement.h"
-#include "gui/EditorBase.h"
+#include "gui/layers/LayeredEditor.h"
 
 class QCheckBox;
 class QComboBox;
@@ -27,7 +28,7 @@ namespace kv {
 class SeriesResultTable;
 }
 
-class TForm_ErdBT : public TEditorBase, public IErdBTEditor {
+class TForm_ErdBT : public TLayeredEditor, public IErdBTEditor {
     Q_OBJECT
 public:
     TForm_ErdBT(TFElementeTree *owner, TData_ErdBT &element, kv::TreeNode *node,
@@ -50,13 +51,14 @@ public:
     void UpdateErdBTInfo();
     void FillBoundaryElementList();
     void RefreshSectionView();
-    void DataChanged();
+    void TakeLibraryWall(const TWandWDB &entry) override;
+    void TakeLibraryWallInto(kv::TreeNode *target, const TWandWDB &entry) override;
+    bool FillLibraryEntry(TWandWDB &entry) override;
+    // The data of another ground element into this editor, keeping this element's identity.
+    bool TransferToForm(const TData_ErdBT &source);
 
     const TData_ErdBT &WorkData() const { return localBT; }
-    TLayerGrid *Grid() const { return gridSchichten; }
-    const kv::SeriesResultTable *ResultTable() const { return table_.get(); }
 
-    QTabWidget *PageControl1 = nullptr;
     QLineEdit *edit_Name = nullptr, *edit_TreeName = nullptr, *editComm = nullptr,
               *editBereichA = nullptr, *editHci = nullptr, *editHce = nullptr, *editFSI1 = nullptr,
               *editFSI2 = nullptr, *editEI = nullptr, *edit_TSet = nullptr, *edit_m1 = nullptr,
@@ -69,7 +71,6 @@ public:
     QComboBox *combo_BoundTemp = nullptr, *combo_BoundaryBT = nullptr, *combo_extFile = nullptr,
               *comboBereich = nullptr;
     QRadioButton *rb_Tc1 = nullptr, *rb_Tc2 = nullptr;
-    QCheckBox *chk_SaveSchichtTemp = nullptr;
     TRadioGroup *rg_RotLayer = nullptr;
     QLabel *labelACalc = nullptr, *labelRse = nullptr, *lb_CheckHcb = nullptr,
            *lb_Tbound_identical = nullptr, *lb_Orientation = nullptr, *label_BereichID_BP = nullptr,
@@ -78,32 +79,23 @@ public:
             *panel_Fx = nullptr, *panel_BC_Tsurf = nullptr, *panel_Tgroundplate1 = nullptr,
             *panel_Tgroundplate2 = nullptr;
 
-    TLayerGrid *gridSchichten = nullptr;
-    TLayerSectionView *sectionView = nullptr;
-    QPushButton *btn_StoreLayerTemp0 = nullptr, *btn_StoreLayerTemp1 = nullptr;
-
-    TResultPage *resultPage = nullptr;
-    TResultChart *transGraph = nullptr;
-    QPushButton *bt_Result1 = nullptr, *bt_Result2 = nullptr;
-    QLabel *lb_Loop = nullptr;
-
-    QPushButton *btn_Help = nullptr, *btnUebernehmenAll = nullptr;
-    QTimer *Timer1 = nullptr;
+    QPushButton *btn_hce1 = nullptr, *btn_hce2 = nullptr;
+    std::vector<QPushButton *> fxButtons; // btn_Fx1, btn_Fx05, btn_Fx035, btn_Fx08, btn_Fx06
 
 protected:
     bool ValidateAndAccept() override;
     void AfterAccept() override {}
 
+    void LayerTempsSwitched() override { UpdateErdBTInfo(); }
+    void TransferInto(kv::TreeNode *target) override;
+
 private:
     void BuildGeneralPage(QWidget *page);
     void BuildLayerPage(QWidget *page);
-    void BuildResultPage(QWidget *page);
     void BoundKindChosen();
     TData_ErdBT *TreeElement() const;
 
     TData_ErdBT localBT;
-    bool bBusy = false;
-    std::shared_ptr<kv::SeriesResultTable> table_;
 };
 
 void RegisterErdBTForm();

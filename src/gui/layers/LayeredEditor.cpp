@@ -1,0 +1,508 @@
+#include "gui/layers/LayeredEditor.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QEvent>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "core/opaque/LayerGridRules.h"
+#include "core/platform/Globals.h"
+#include "core/platform/MessageList.h"
+#include "core/platform/UiPort.h"
+#include "core/shell/ShellProject.h"
+#include "core/shell/ShellTexts.h"
+#include "core/tree/NodeDescr.h"
+#include "core/variant/VariantElement.h"
+#include "gui/DocumentViewer.h"
+#include "gui/EditorWidgets.h"
+#include "gui/FormLook.h"
+#include "gui/TreeWindow.h"
+#include "gui/layers/LayerGrid.h"
+#include "gui/layers/LayerSectionView.h"
+#include "gui/libraries/EquationForm.h"
+#include "gui/libraries/LayerColorForm.h"
+#include "gui/libraries/LibraryOwner.h"
+#include "gui/libraries/MaterialLibraryForm.h"
+#include "gui/libraries/WallLibraryForm.h"
+#include "gui/opaque/OpaqueForm.h"
+#include "gui/results/ResultPage.h"
+
+namespace {
+
+using kvgui::Button;
+using kvgui::Edit;
+using kvgui::Label;
+using kvgui::Panel;
+
+QString Q(const std::string &s) { return QString::fromStdString(s); }
+
+// The wheel never scrolls the layer grid (nor changes a layer by accident).
+class WheelBlock : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *, QEvent *event) override { return event->type() == QEvent::Wheel; }
+};
+
+} // namespace
+
+TLayeredEditor::TLayeredEditor(TFElementeTree *owner, TTreeElement &element, kv::TreeNode *node,
+                               const QString &className, QWidget *parent)
+    : TEditorBase(owner, element, node, className, parent) {}
+
+TLayeredEditor::~TLayeredEditor() = default;
+
+void TLayeredEditor::DataChanged() {
+    if (!bBusy)
+        SetModified(true);
+}
+
+// ---------------------------------------------------------------- frame
+
+TLayeredEditor::Frame TLayeredEditor::BuildFrame(const QString &title, int generalPage,
+                                                 int otherPage) {
+    const kvgui::EditorPages pages =
+        kvgui::BuildElementEditorFrame(this, title, "PageControl1",
+                                       {{"ts_General", " General Settings "},
+                                        {"ts_Layer", " Construction "},
+                                        {"ts_Result", " Results "}});
+    PageControl1 = pages.control;
+    auto *bottom = new QHBoxLayout;
+    btn_Help = Button(pages.content, "btn_Help", "?");
+    btnUebernehmenAll = Button(pages.content, "btnUebernehmenAll", ">>");
+    btnUebernehmenAll->setToolTip(" Transfer data to selected elements ");
+    btnUebernehmenAll->setVisible(false);
+    bottom->addWidget(btn_Help);
+    bottom->addWidget(btnUebernehmenAll);
+    bottom->addStretch(1);
+    pages.layout->addLayout(bottom);
+    connect(btn_Help, &QPushButton::clicked, this, [this, generalPage, otherPage] {
+        const int page = PageControl1->currentIndex() == 0 ? generalPage : otherPage;
+        if (!OpenHelpDocument(QString::fromStdString(StartFolder.string()), "Manual.pdf", page))
+            kv::ShowMessage("File <Manual.pdf> not found ! \n\nPossible causes: \n\r- "
+                            "Subdirectory <HELP> not available \n\r- Helpfile does not exist "
+                            "\n\r- No valid pdf-Reader available. Use Adobe Acrobat Reader (> "
+                            "Version 5.0)");
+    });
+    connect(btnUebernehmenAll, &QPushButton::clicked, this, [this] { TransferToMarked(); });
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName("Timer1");
+    Timer1->setInterval(500);
+    connect(Timer1, &QTimer::timeout, this,
+            [this] { btnUebernehmenAll->setVisible(HasMarkedElements()); });
+    Timer1->start();
+    return {pages.content, pages.pages};
+}
+
+void TLayeredEditor::ApplyLook() {
+    kvgui::ApplyFormLook(this, {{"panel_1", "Panel1", "Panel2", "Panel21", "lb_SelLayer", "Panel22",
+                                 "Panel5", "Panel28", "Panel30", "panel_BC"},
+                                {"panel_Info_hc", "panel_InfoDIN13370", "panel_ScheduleHelp"},
+                                {"grid_TT", "gridSchichten"},
+                                {"transGrid"}});
+}
+
+bool TLayeredEditor::HasMarkedElements() const {
+    kv::TreeNode *folder = Node() ? Node()->Parent() : nullptr;
+    for (std::size_t i = 0; folder && i < folder->Count(); ++i)
+        if (TTreeElement *e = NodeElement(folder->Item(i)); e && e->IsMarked())
+            return true;
+    return false;
+}
+
+void TLayeredEditor::TransferToMarked() {
+    if (IsModified()) {
+        kv::CurrentUi().MessageBox(
+            kv::TitleError,
+            "Data in form not updated ! \r\n\r\n Press <Accept> before using this option",
+            kv::MsgIcon::Error, kv::MsgButtons::Ok);
+        return;
+    }
+    kv::TreeNode *folder = Node() ? Node()->Parent() : nullptr;
+    int count = 0;
+    for (std::size_t i = 0; folder && i < folder->Count(); ++i) {
+        kv::TreeNode *n = folder->Item(i);
+        TTreeElement *e = NodeElement(n);
+        if (!e || !e->IsMarked())
+            continue;
+        ++count;
+        TransferInto(n);
+    }
+    if (count > 0)
+        kv::ShellRefreshStates();
+    else
+        kv::CurrentUi().MessageBox(kv::TitleError, "No element selected !", kv::MsgIcon::Error,
+                                   kv::MsgButtons::Ok);
+}
+
+void TLayeredEditor::closeEvent(QCloseEvent *event) {
+    TEditorBase::closeEvent(event);
+    if (!event->isAccepted())
+        return;
+    // The single library windows serve one editor; they go with it.
+    if (TFormDB_Mat *m = TFormDB_Mat::Instance())
+        m->close();
+    if (TFormLayerColor *c = TFormLayerColor::Instance())
+        c->close();
+    if (Tform_WDB *w = Tform_WDB::Instance()) {
+        LayerEditorLink closing;
+        closing.Editor = this;
+        w->AttachToForm(closing, false);
+    }
+}
+
+// ---------------------------------------------------------------- construction page
+
+TLayerGrid *TLayeredEditor::BuildLayerGrid(QWidget *page, const char *layerKind,
+                                           std::vector<TWand> *sections, int *shown,
+                                           QLineEdit *inside, QLineEdit *outside, QLineEdit *name) {
+    layerKind_ = layerKind;
+    gridSchichten = kvgui::MakeElementLayerGrid(this, page, kv::LayerLayoutOfKind(layerKind), {},
+                                                sections, shown, inside, outside, name);
+    auto *block = new WheelBlock(gridSchichten);
+    gridSchichten->installEventFilter(block);
+    gridSchichten->viewport()->installEventFilter(block);
+    gridSchichten->horizontalScrollBar()->installEventFilter(block);
+    gridSchichten->verticalScrollBar()->installEventFilter(block);
+    connect(gridSchichten, &TLayerGrid::DataChanged, this, [this] { DataChanged(); });
+    connect(gridSchichten, &TLayerGrid::LayerPressed, this,
+            [this](int column) { ShowLayerSettings(column); });
+    connect(gridSchichten, &TLayerGrid::MaterialLibraryRequested, this,
+            [this] { TFormDB_Mat::OpenFor(Owner(), LibraryLink()); });
+    connect(gridSchichten, &TLayerGrid::ColourWindowRequested, this,
+            [this] { TFormLayerColor::OpenFor(Owner(), LibraryLink()); });
+    btn_WDB = Button(page, "btn_WDB", " Wall library ");
+    connect(btn_WDB, &QPushButton::clicked, this,
+            [this] { Tform_WDB::OpenFor(Owner(), LibraryLink()); });
+    return gridSchichten;
+}
+
+void TLayeredEditor::ApplyMaterialToLayer(const TSchicht &layer) {
+    gridSchichten->ApplyMaterialToLayer(layer);
+}
+
+void TLayeredEditor::SetLayerColor(const TSchicht &layer) { gridSchichten->SetLayerColor(layer); }
+
+LayerEditorLink TLayeredEditor::LibraryLink() {
+    LayerEditorLink link;
+    link.Editor = this;
+    link.Target = materialTarget_;
+    QPointer<TLayeredEditor> guard(this);
+    link.ApplyMaterialToLayer = [guard](const TSchicht &l) {
+        if (guard)
+            guard->ApplyMaterialToLayer(l);
+    };
+    link.SetLayerColor = [guard](const TSchicht &l) {
+        if (guard)
+            guard->SetLayerColor(l);
+    };
+    link.TakeLibraryWall = [guard](const TWandWDB &entry) {
+        if (guard)
+            guard->TakeLibraryWall(entry);
+    };
+    link.FillLibraryEntry = [guard](TWandWDB &entry) {
+        return guard ? guard->FillLibraryEntry(entry) : false;
+    };
+    // LIB ---> FORMS: the marked elements of the folder; a locked one is counted and left.
+    link.TakeIntoMarked = [guard](const TWandWDB &entry) {
+        if (!guard)
+            return 0;
+        kv::TreeNode *folder = guard->Node() ? guard->Node()->Parent() : nullptr;
+        int counted = 0;
+        for (std::size_t i = 0; folder && i < folder->Count(); ++i) {
+            kv::TreeNode *n = folder->Item(i);
+            TTreeElement *target = NodeElement(n);
+            if (!target || !target->IsMarked())
+                continue;
+            ++counted;
+            if (target->IsAnyLock())
+                continue;
+            if (auto *editor =
+                    dynamic_cast<TLayeredEditor *>(dynamic_cast<TEditorBase *>(target->Editor)))
+                editor->TakeLibraryWall(entry);
+            else
+                guard->TakeLibraryWallInto(n, entry);
+        }
+        if (counted > 0)
+            kv::ShellRefreshStates();
+        return counted;
+    };
+    link.NoMarkedText =
+        "Copy to selected forms not posible. No element(s) selected in project-tree !";
+    return link;
+}
+
+QWidget *TLayeredEditor::BuildLayerSettings(QWidget *page) {
+    QWidget *box = Panel(page, "panel_LayerSettings");
+    auto *left = new QVBoxLayout(box);
+    left->setContentsMargins(0, 0, 0, 0);
+    lb_SelLayer =
+        Label(box, "lb_SelLayer", " Extended settings                              Layer No.:");
+    lb_SelLayerNo = Label(box, "lb_SelLayerNo", "0");
+    auto *sel = new QHBoxLayout;
+    sel->addWidget(lb_SelLayer);
+    sel->addWidget(lb_SelLayerNo);
+    left->addLayout(sel);
+    rg_LayerType = new TRadioGroup(
+        "rg_LayerType", "", {"OFF ", "Layer gains ", "PCM - layer ", "Massless ", "Forced temp. "},
+        box);
+    left->addWidget(rg_LayerType);
+    panel_MassiveLayer = Panel(box, "panel_MassiveLayer");
+    auto *ml = new QVBoxLayout(panel_MassiveLayer);
+    panel_SetGain = Panel(panel_MassiveLayer, "panel_SetGain");
+    auto *sg = new QGridLayout(panel_SetGain);
+    edit_Tset_H = Edit(panel_SetGain, "edit_Tset_H", 0, 2);
+    edit_Gain_H = Edit(panel_SetGain, "edit_Gain_H", 0, 2);
+    edit_Tset_C = Edit(panel_SetGain, "edit_Tset_C", 0, 2);
+    edit_Gain_C = Edit(panel_SetGain, "edit_Gain_C", 0, 2);
+    combo_extFileGain_C = new QComboBox(panel_SetGain);
+    combo_extFileGain_C->setObjectName("combo_extFileGain_C");
+    sg->addWidget(Label(panel_SetGain, nullptr, "IF  Tz  <"), 0, 0);
+    sg->addWidget(edit_Tset_H, 0, 1);
+    sg->addWidget(Label(panel_SetGain, nullptr, ":  Qgain [W] ="), 0, 2);
+    sg->addWidget(edit_Gain_H, 0, 3);
+    sg->addWidget(Label(panel_SetGain, nullptr, "IF  Tz  >"), 1, 0);
+    sg->addWidget(edit_Tset_C, 1, 1);
+    sg->addWidget(Label(panel_SetGain, nullptr, ":  Qgain [W] ="), 1, 2);
+    sg->addWidget(edit_Gain_C, 1, 3);
+    sg->addWidget(combo_extFileGain_C, 1, 4);
+    ml->addWidget(panel_SetGain);
+    combo_extFileGain_H = new QComboBox(panel_MassiveLayer);
+    combo_extFileGain_H->setObjectName("combo_extFileGain_H");
+    ml->addWidget(combo_extFileGain_H);
+    panel_TempLayer = Panel(panel_MassiveLayer, "panel_TempLayer");
+    auto *tl = new QVBoxLayout(panel_TempLayer);
+    tl->addWidget(Label(panel_TempLayer, nullptr,
+                        "Remark: Values in external file must be greater or less than 0.0. "
+                        "Zerro-values are ignored."));
+    ml->addWidget(panel_TempLayer);
+    left->addWidget(panel_MassiveLayer);
+    panel_PCM = Panel(box, "panel_PCM");
+    auto *pcm = new QFormLayout(panel_PCM);
+    edit_PCM_L = Edit(panel_PCM, "edit_PCM_L", 0, 1);
+    edit_PCM_dT = Edit(panel_PCM, "edit_PCM_dT", 0, 1);
+    edit_PCM_Tm = Edit(panel_PCM, "edit_PCM_Tm", 0, 1);
+    pcm->addRow("Melting enthalpy:                     L [kJ/kg]", edit_PCM_L);
+    pcm->addRow("Melting range:                       dT [K]", edit_PCM_dT);
+    pcm->addRow("Melting temperature:              Tm [°C]", edit_PCM_Tm);
+    left->addWidget(panel_PCM);
+    panel_Massless = Panel(box, "panel_Massless");
+    auto *mls = new QVBoxLayout(panel_Massless);
+    mls->addWidget(
+        Label(panel_Massless, nullptr, "Massles layer: Density and capacity are ignored."));
+    lb_masslessWarning = Label(panel_Massless, "lb_masslessWarning",
+                               "Do not use this option for first or last layer !!!");
+    mls->addWidget(lb_masslessWarning);
+    left->addWidget(panel_Massless);
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{lb_SelLayer, lb_SelLayerNo, rg_LayerType,
+                                          panel_MassiveLayer, panel_PCM, panel_Massless})
+        w->setVisible(false);
+
+    connect(rg_LayerType, &TRadioGroup::Clicked, this, [this](int type) {
+        if (bBusy)
+            return;
+        ShowLayerPanels(type, lb_SelLayerNo->text().toInt());
+        DataChanged();
+    });
+    auto changed = [this] { DataChanged(); };
+    for (QLineEdit *e :
+         {edit_PCM_L, edit_PCM_dT, edit_PCM_Tm, edit_Gain_H, edit_Tset_H, edit_Gain_C, edit_Tset_C})
+        connect(e, &QLineEdit::textChanged, this, changed);
+    for (QComboBox *c : {combo_extFileGain_H, combo_extFileGain_C})
+        connect(c, &QComboBox::currentIndexChanged, this, changed);
+    return box;
+}
+
+void TLayeredEditor::ShowLayerPanels(int type, int column) {
+    panel_MassiveLayer->setVisible(type == 1 || type == 4);
+    panel_SetGain->setVisible(type == 1);
+    panel_TempLayer->setVisible(type == 4);
+    panel_PCM->setVisible(type == 2);
+    panel_Massless->setVisible(type == 3);
+    lb_masslessWarning->setVisible(type == 3 &&
+                                   (column == 1 || column == gridSchichten->columnCount() - 1));
+}
+
+void TLayeredEditor::ShowLayerSettings(int column) {
+    if (!rg_LayerType)
+        return;
+    const bool was = bBusy;
+    bBusy = true;
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{rg_LayerType, lb_SelLayer, lb_SelLayerNo,
+                                          panel_MassiveLayer, panel_PCM, panel_Massless})
+        w->setVisible(false);
+    if (column <= 0 || column >= gridSchichten->columnCount()) {
+        lb_SelLayerNo->setText("0");
+        bBusy = was;
+        return;
+    }
+    const int first = kv::LayerLayoutOfKind(layerKind_).FirstHiddenRow();
+    rg_LayerType->setVisible(true);
+    lb_SelLayer->setVisible(true);
+    lb_SelLayerNo->setVisible(true);
+    lb_SelLayerNo->setText(QString::number(column));
+    const int type = gridSchichten->Text(column, first).toInt();
+    rg_LayerType->SetItemIndex(type >= 0 && type <= 4 ? type : 0);
+    TVariantData *v = FindVariantData(Node());
+    for (QComboBox *c : {combo_extFileGain_H, combo_extFileGain_C}) {
+        c->clear();
+        c->addItem("1.0   (not used)");
+        if (v && v->VarData.ExtFileInUse == 1)
+            for (int i = 0; i < v->VarData.ExtColumnCount && i < MaxExtColumns; ++i)
+                c->addItem(Q(v->VarData.ExtColumnTitles[static_cast<std::size_t>(i)]));
+    }
+    combo_extFileGain_H->setCurrentIndex(gridSchichten->Text(column, first + 1).toInt());
+    combo_extFileGain_C->setCurrentIndex(gridSchichten->Text(column, first + 2).toInt());
+    QLineEdit *edits[] = {edit_Tset_H, edit_Tset_C, edit_Gain_H, edit_Gain_C,
+                          edit_PCM_L,  edit_PCM_dT, edit_PCM_Tm};
+    for (int k = 0; k < 7; ++k)
+        edits[k]->setText(gridSchichten->Text(column, first + 3 + k));
+    ShowLayerPanels(rg_LayerType->ItemIndex(), column);
+    bBusy = was;
+}
+
+void TLayeredEditor::StoreLayerSettings() {
+    if (!lb_SelLayerNo)
+        return;
+    const int c = lb_SelLayerNo->text().toInt();
+    if (c <= 0 || c >= gridSchichten->columnCount())
+        return;
+    const bool was = bBusy;
+    bBusy = true;
+    gridSchichten->bBusy = true;
+    const int first = kv::LayerLayoutOfKind(layerKind_).FirstHiddenRow();
+    gridSchichten->SetText(c, first, QString::number(std::max(rg_LayerType->ItemIndex(), 0)));
+    gridSchichten->SetText(c, first + 1,
+                           QString::number(std::max(combo_extFileGain_H->currentIndex(), 0)));
+    gridSchichten->SetText(c, first + 2,
+                           QString::number(std::max(combo_extFileGain_C->currentIndex(), 0)));
+    const QLineEdit *edits[] = {edit_Tset_H, edit_Tset_C, edit_Gain_H, edit_Gain_C,
+                                edit_PCM_L,  edit_PCM_dT, edit_PCM_Tm};
+    for (int k = 0; k < 7; ++k)
+        gridSchichten->SetText(c, first + 3 + k, edits[k]->text());
+    gridSchichten->bBusy = false;
+    bBusy = was;
+}
+
+void TLayeredEditor::BuildLayerTempButtons(QWidget *page, QFormLayout *into) {
+    chk_SaveSchichtTemp = new QCheckBox(page);
+    chk_SaveSchichtTemp->setObjectName("chk_SaveSchichtTemp");
+    chk_SaveSchichtTemp->setVisible(false);
+    btn_StoreLayerTemp0 = Button(page, "btn_StoreLayerTemp0", " Save layer temperatures ");
+    btn_StoreLayerTemp1 = Button(page, "btn_StoreLayerTemp1", " Don't save layer temperatures ");
+    into->addRow(btn_StoreLayerTemp0);
+    into->addRow(btn_StoreLayerTemp1);
+    for (QPushButton *b : {btn_StoreLayerTemp0, btn_StoreLayerTemp1})
+        connect(b, &QPushButton::clicked, this, [this, b] {
+            if (bBusy)
+                return;
+            chk_SaveSchichtTemp->setChecked(b == btn_StoreLayerTemp0);
+            LayerTempsSwitched();
+            SetModified(true);
+            AcceptData();
+        });
+}
+
+void TLayeredEditor::LayerTempsSwitched() {
+    btn_StoreLayerTemp0->setVisible(!chk_SaveSchichtTemp->isChecked());
+    btn_StoreLayerTemp1->setVisible(chk_SaveSchichtTemp->isChecked());
+}
+
+QWidget *TLayeredEditor::BuildHcPresets(QWidget *page, std::vector<QLineEdit *> targets) {
+    QWidget *box = new QWidget(page);
+    auto *lay = new QVBoxLayout(box);
+    lay->setContentsMargins(0, 0, 0, 0);
+    btn_Info_hc = Button(box, "btn_Info_hc", "?");
+    lay->addWidget(btn_Info_hc, 0, Qt::AlignLeft);
+    panel_Info_hc = Panel(box, "panel_Info_hc");
+    auto *info = new QVBoxLayout(panel_Info_hc);
+    info->addWidget(Label(panel_Info_hc, nullptr,
+                          "Inside:      DIN EN ISO 6946 / DIN EN 15265 / DIN EN 15255"));
+    btn_hci1 = Button(panel_Info_hc, "btn_hci1", "Heat flow horizontal      hci  = 2.5 [W/m²K]");
+    btn_hci2 = Button(panel_Info_hc, "btn_hci2", "Heat flow upwards        hci  = 5.0 [W/m²K]");
+    btn_hci3 = Button(panel_Info_hc, "btn_hci3", "Heat flow downwards   hci  = 0.7 [W/m²K]");
+    for (QPushButton *b : {btn_hci1, btn_hci2, btn_hci3})
+        info->addWidget(b);
+    panel_Info_hc->setVisible(false);
+    lay->addWidget(panel_Info_hc);
+    connect(btn_Info_hc, &QPushButton::clicked, this, [this] {
+        const bool open = !panel_Info_hc->isVisible();
+        panel_Info_hc->setVisible(open);
+        btn_Info_hc->setText(open ? "X" : "?");
+    });
+    const std::pair<QPushButton *, const char *> presets[] = {
+        {btn_hci1, "2.5"}, {btn_hci2, "5.0"}, {btn_hci3, "0.7"}};
+    for (const auto &[button, value] : presets)
+        connect(button, &QPushButton::clicked, this, [this, targets, v = QString(value)] {
+            for (QLineEdit *e : targets)
+                e->setText(v);
+            panel_Info_hc->setVisible(false);
+            btn_Info_hc->setText("?");
+        });
+    return box;
+}
+
+// ---------------------------------------------------------------- results page
+
+void TLayeredEditor::BuildResultPage(QWidget *page,
+                                     const std::vector<std::pair<QString, QColor>> &series) {
+    auto *lay = new QVBoxLayout(page);
+    auto *buttons = new QHBoxLayout;
+    bt_Result1 = Button(page, "bt_Result1", "Chart");
+    bt_Result1->setToolTip(" Chart ");
+    bt_Result2 = Button(page, "bt_Result2", "Table");
+    bt_Result2->setToolTip(" Numerical results ");
+    lb_Loop = Label(page, "lb_Loop");
+    buttons->addWidget(bt_Result1);
+    buttons->addWidget(bt_Result2);
+    buttons->addWidget(lb_Loop, 1);
+    lay->addLayout(buttons);
+    resultPage = new TResultPage("transGrid", "scrollBarTime", page);
+    transGraph = resultPage->AddChart("transGraph", "[°C] / [W]");
+    for (const auto &[title, colour] : series)
+        transGraph->AddSeries(title, colour);
+    lay->addWidget(resultPage, 1);
+    connect(bt_Result1, &QPushButton::clicked, this, [this] {
+        resultPage->ShowCharts();
+        kvgui::MarkViewButtons({bt_Result1, bt_Result2}, bt_Result1);
+    });
+    connect(bt_Result2, &QPushButton::clicked, this, [this] {
+        resultPage->ShowTable();
+        kvgui::MarkViewButtons({bt_Result1, bt_Result2}, bt_Result2);
+    });
+    kvgui::MarkViewButtons({bt_Result1, bt_Result2}, bt_Result1);
+    connect(resultPage->Slider(), &QScrollBar::valueChanged, this, [this](int row) {
+        if (!table_ || table_->DataRows() == 0)
+            return;
+        const int r = std::clamp(row, 0, table_->DataRows() - 1);
+        lb_Loop->setText(Q(table_->Cell(r + table_->TitleRows(), kv::SeriesResultTable::ColTime)));
+    });
+}
+
+void TLayeredEditor::ShowSeries(std::vector<kv::SeriesResultTable::Series> series) {
+    TVariantData *v = FindVariantData(Node());
+    const int steps = v ? std::max(1, v->VarData.StepsPerHour) : 1;
+    const int count = static_cast<int>(series.size());
+    table_ = std::make_shared<kv::SeriesResultTable>(std::move(series), steps);
+    resultPage->SetTable(table_);
+    resultPage->SetStepsPerHour(steps);
+    for (int s = 0; s < count && s < transGraph->SeriesCount(); ++s)
+        resultPage->FillSeriesFromColumn(transGraph, s, kv::SeriesResultTable::FirstSeries + s);
+    if (table_->DataRows() > 0)
+        transGraph->SetFullRange(static_cast<qreal>(table_->X(0)),
+                                 static_cast<qreal>(table_->X(table_->DataRows() - 1)));
+    transGraph->ZoomAll();
+}

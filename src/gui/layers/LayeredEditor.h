@@ -1,0 +1,130 @@
+#pragma once
+// What the editors of the layered elements on the ground, inside a zone and between two zones
+// share: the frame with its pages, help, the transfer to marked elements and its timer; the
+// construction page's layer grid hooks (material library, colours, wall library, no wheel), the
+// extended layer settings and the save-layer-temperatures pair; the hc presets; and the results
+// page with its chart, table, time cursor and view buttons. Each editor builds its own general
+// page and fills its own element.
+#include <QColor>
+#include <QString>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "core/libraries/MaterialLibrary.h"
+#include "core/results/SeriesResultTable.h"
+#include "gui/EditorBase.h"
+
+class QCheckBox;
+class QComboBox;
+class QFormLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class QTimer;
+class QVBoxLayout;
+class TLayerGrid;
+class TLayerSectionView;
+class TRadioGroup;
+class TResultChart;
+class TResultPage;
+class TSchicht;
+class TWandWDB;
+struct LayerEditorLink;
+
+class TLayeredEditor : public TEditorBase {
+    Q_OBJECT
+public:
+    TLayeredEditor(TFElementeTree *owner, TTreeElement &element, kv::TreeNode *node,
+                   const QString &className, QWidget *parent = nullptr);
+    ~TLayeredEditor() override;
+
+    void DataChanged();
+    // Whether an element of the edited element's folder (itself included) is marked.
+    bool HasMarkedElements() const;
+    // The extended settings of a layer column into the panel, and back into the grid's hidden
+    // rows (every take-over writes them first).
+    void ShowLayerSettings(int column);
+    void StoreLayerSettings();
+
+    // The library windows' ways into this editor.
+    void ApplyMaterialToLayer(const TSchicht &layer);
+    void SetLayerColor(const TSchicht &layer);
+    virtual void TakeLibraryWall(const TWandWDB &entry) = 0;
+    // A library wall into a marked element without an open editor; the entry from this editor.
+    virtual void TakeLibraryWallInto(kv::TreeNode *target, const TWandWDB &entry) = 0;
+    virtual bool FillLibraryEntry(TWandWDB &entry) = 0;
+    LayerEditorLink LibraryLink();
+
+    TLayerGrid *Grid() const { return gridSchichten; }
+    const kv::SeriesResultTable *ResultTable() const { return table_.get(); }
+
+    QTabWidget *PageControl1 = nullptr;
+    QPushButton *btn_Help = nullptr, *btnUebernehmenAll = nullptr;
+    QTimer *Timer1 = nullptr;
+
+    TLayerGrid *gridSchichten = nullptr;
+    TLayerSectionView *sectionView = nullptr;
+    QCheckBox *chk_SaveSchichtTemp = nullptr;
+    QPushButton *btn_StoreLayerTemp0 = nullptr, *btn_StoreLayerTemp1 = nullptr, *btn_WDB = nullptr;
+
+    QLabel *lb_SelLayer = nullptr, *lb_SelLayerNo = nullptr, *lb_masslessWarning = nullptr;
+    TRadioGroup *rg_LayerType = nullptr;
+    QWidget *panel_MassiveLayer = nullptr, *panel_TempLayer = nullptr, *panel_PCM = nullptr,
+            *panel_Massless = nullptr, *panel_SetGain = nullptr;
+    QLineEdit *edit_Tset_H = nullptr, *edit_Gain_H = nullptr, *edit_Tset_C = nullptr,
+              *edit_Gain_C = nullptr, *edit_PCM_L = nullptr, *edit_PCM_dT = nullptr,
+              *edit_PCM_Tm = nullptr;
+    QComboBox *combo_extFileGain_H = nullptr, *combo_extFileGain_C = nullptr;
+
+    QPushButton *btn_Info_hc = nullptr, *btn_hci1 = nullptr, *btn_hci2 = nullptr,
+                *btn_hci3 = nullptr;
+    QWidget *panel_Info_hc = nullptr;
+
+    TResultPage *resultPage = nullptr;
+    TResultChart *transGraph = nullptr;
+    QPushButton *bt_Result1 = nullptr, *bt_Result2 = nullptr;
+    QLabel *lb_Loop = nullptr;
+
+protected:
+    struct Frame {
+        QWidget *content = nullptr;
+        std::vector<QWidget *> pages; // general, construction, results
+    };
+    // The window's pages " General Settings ", " Construction ", " Results " and the bottom
+    // row; help opens the manual at `generalPage` or `otherPage`.
+    Frame BuildFrame(const QString &title, int generalPage, int otherPage);
+    // The layer grid of `layerKind` over the working copy's sections, with its library, colour
+    // and settings hooks and no wheel.
+    TLayerGrid *BuildLayerGrid(QWidget *page, const char *layerKind, std::vector<TWand> *sections,
+                               int *shown, QLineEdit *inside, QLineEdit *outside, QLineEdit *name);
+    // The panel of the extended layer settings (hidden until a layer column is pressed).
+    QWidget *BuildLayerSettings(QWidget *page);
+    // The hidden check box and the two buttons that switch the storing of layer temperatures;
+    // a switch is taken over at once.
+    void BuildLayerTempButtons(QWidget *page, QFormLayout *into);
+    // The "?" button with the three hc values written into `targets`.
+    QWidget *BuildHcPresets(QWidget *page, std::vector<QLineEdit *> targets);
+    void BuildResultPage(QWidget *page, const std::vector<std::pair<QString, QColor>> &series);
+    // The colours of the main window's settings on the built pages.
+    void ApplyLook();
+    // The run's series into table and chart (the steps per hour from the variant).
+    void ShowSeries(std::vector<kv::SeriesResultTable::Series> series);
+
+    // The button pair follows the check box; the editor's own info refresh.
+    virtual void LayerTempsSwitched();
+    // The transfer of this editor's data into one marked element of the folder (and its open
+    // editor); false when nothing was taken.
+    virtual void TransferInto(kv::TreeNode *target) = 0;
+    void TransferToMarked();
+    void closeEvent(QCloseEvent *event) override;
+
+    kv::MaterialTarget materialTarget_ = kv::MaterialTarget::Opaque;
+    const char *layerKind_ = "";
+    bool bBusy = false;
+    std::shared_ptr<kv::SeriesResultTable> table_;
+
+private:
+    void ShowLayerPanels(int type, int column);
+};
