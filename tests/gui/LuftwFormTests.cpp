@@ -11,6 +11,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineSeries>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPainter>
@@ -600,6 +601,11 @@ TEST_F(LuftwWindow, ResultViewsLegendAndTheWindLabels) {
     EXPECT_TRUE(panel->isHidden());
     C<QPushButton>("bt_Result1")->click();
     EXPECT_FALSE(w->resultPage->TableShown());
+    // The white n line turns black on a white ground, and back.
+    w->transGraph->BackgroundAction()->trigger();
+    EXPECT_EQ(w->transGraph->Line(3)->color(), QColor(Qt::black));
+    w->transGraph->BackgroundAction()->trigger();
+    EXPECT_EQ(w->transGraph->Line(3)->color(), QColor(Qt::white));
 
     EXPECT_EQ(C<QLabel>("Label2")->text(), "n++");
     EXPECT_EQ(w->findChild<QAction *>("MenuItemTQ4")->text(),

@@ -11,6 +11,7 @@
 #include <QContextMenuEvent>
 #include <QFrame>
 #include <QLabel>
+#include <QLineSeries>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -229,6 +230,8 @@ TEST_F(ZoneLoadWindows, ResultViewButtons) {
     C<QPushButton>(w, "bt_Result1")->click();
     EXPECT_FALSE(w->resultPage->TableShown());
     EXPECT_NE(C<QFrame>(w, "panel_res2")->styleSheet().indexOf("silver"), -1);
+    w->transGraph->BackgroundAction()->trigger();
+    EXPECT_EQ(w->transGraph->Line(0)->color(), QColor(Qt::black));
 }
 
 TEST_F(ZoneLoadWindows, InsertTableTakesValuesOnlyFromItsOwnKind) {

@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -724,6 +725,11 @@ QWidget *TForm_Luftw::BuildResultPage() {
         {"H/C", Qt::yellow}};
     for (const auto &[title, colour] : series)
         transGraph->AddSeries(title, colour);
+    // The highlighted series changes with the ground so that it stays visible.
+    connect(transGraph->BackgroundAction(), &QAction::triggered, this, [this] {
+        transGraph->Line(3)->setColor(transGraph->BlackBackground() ? QColor(Qt::white)
+                                                                      : QColor(Qt::black));
+    });
     const char *items[] = {"    Te          : ambient air temperature",
                            "    Tz          : zone air temperature",
                            "    Tin         : ventilation inlet temperature",

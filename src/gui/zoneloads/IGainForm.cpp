@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
+#include <QLineSeries>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
@@ -327,6 +328,11 @@ TForm_IGain::TForm_IGain(TFElementeTree *owner, TData_IGain &element, kv::TreeNo
         {"Qrad", QColor(0xFF8040)}, {"Qtot", Qt::yellow}, {"WT", Qt::gray}};
     for (const auto &[title, colour] : series)
         transGraph->AddSeries(title, colour);
+    // The highlighted series changes with the ground so that it stays visible.
+    connect(transGraph->BackgroundAction(), &QAction::triggered, this, [this] {
+        transGraph->Line(4)->setColor(transGraph->BlackBackground() ? QColor(Qt::yellow)
+                                                                      : QColor(Qt::black));
+    });
     lr->addWidget(resultPage, 1);
     connect(views_.Chart, &QPushButton::clicked, this,
             [this] { ShowResultView(views_, resultPage, true); });

@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineSeries>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -186,6 +187,11 @@ TForm_WB::TForm_WB(TFElementeTree *owner, TData_WB &element, kv::TreeNode *node,
     resultPage = new TResultPage("transGrid", "scrollBarTime", result);
     transGraph = resultPage->AddChart("transGraph", "Q-TB [W]");
     transGraph->AddSeries("Q-TB", Qt::white);
+    // The highlighted series changes with the ground so that it stays visible.
+    connect(transGraph->BackgroundAction(), &QAction::triggered, this, [this] {
+        transGraph->Line(0)->setColor(transGraph->BlackBackground() ? QColor(Qt::white)
+                                                                      : QColor(Qt::black));
+    });
     lr->addWidget(resultPage, 1);
     connect(views_.Chart, &QPushButton::clicked, this,
             [this] { ShowResultView(views_, resultPage, true); });
