@@ -11,8 +11,8 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
-#include <QLineSeries>
 #include <QLineEdit>
+#include <QLineSeries>
 #include <QMdiSubWindow>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -21,6 +21,7 @@
 #include <QSpinBox>
 #include <QSplitter>
 #include <QStyleOptionViewItem>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -30,8 +31,10 @@
 #include "core/airexchange/AirExchangeResults.h"
 #include "core/platform/ScheduleCopyBuffer.h"
 #include "core/run/RunVariant.h"
+#include "core/shell/MainShared.h"
 #include "core/variant/VariantElement.h"
 #include "core/zone/ZoneElement.h"
+#include "gui/FormLook.h"
 #include "gui/ScheduleDialog.h"
 #include "gui/airexchange/LuftwForm.h"
 #include "gui/results/ResultPage.h"
@@ -392,6 +395,32 @@ TEST_F(LuftwWindow, ResultsOfARecordedRunForThreeStepSizes) {
             EXPECT_EQ(w->transGraph->SeriesVisible(s), shown[s]) << s;
         EXPECT_FALSE(w->transGraph->SeriesAction(2)->isEnabled());
         EXPECT_FALSE(Shown("lb_NoValidData"));
+        if (c.s == 4) {
+            // Heat flows on the right axis; switching it off hides them and leaves the others.
+            EXPECT_EQ(w->transGraph->SeriesSide(6), TResultChart::Side::Right);
+            EXPECT_TRUE(w->transGraph->SeriesShown(6));
+            C<QAction>("MenuItemTQrightAxis")->trigger();
+            EXPECT_FALSE(w->transGraph->SeriesShown(6));
+            EXPECT_TRUE(w->transGraph->SeriesShown(0));
+            // Without ventilation its items stay off when the left axis comes back.
+            C<QAction>("MenuItemTQleftAxis")->trigger();
+            C<QAction>("MenuItemTQleftAxis")->trigger();
+            EXPECT_TRUE(w->transGraph->SeriesAction(0)->isEnabled());
+            EXPECT_FALSE(w->transGraph->SeriesAction(2)->isEnabled());
+            // The cursor titles the series from its row and writes its hour under the chart.
+            w->resultPage->Slider()->setValue(5);
+            EXPECT_EQ(w->transGraph->Line(0)->name(), "Te :    " + cell(7, 3) + " °C");
+            EXPECT_EQ(w->transGraph->Line(6)->name(), "Qinf :  " + cell(7, 7) + " W");
+            EXPECT_EQ(w->transGraph->SeriesAction(0)->text(),
+                      "    Te          : ambient air temperature");
+            EXPECT_EQ(w->transGraph->chart()->axes(Qt::Horizontal).first()->titleText(),
+                      "TIME   (Loop: 2.25)");
+            EXPECT_EQ(kv::Shared().lb_Loop, "5");
+            kv::Shared().lb_Loop = "2";
+            emit w->transGraph->doubleClicked();
+            EXPECT_EQ(w->resultPage->Slider()->value(), 2);
+            EXPECT_NE(w->findChild<QLabel *>("lb_SeriesValue"), nullptr);
+        }
         w->Close();
         QApplication::processEvents();
     }
@@ -585,8 +614,18 @@ TEST_F(LuftwWindow, ResultViewsLegendAndTheWindLabels) {
     Flush();
     // The chart is in front at opening; the table button brings the table.
     EXPECT_TRUE(w->resultPage->TableView()->isHidden());
+    EXPECT_EQ(kvgui::ButtonColour(C<QPushButton>("bt_Result1")),
+              kvgui::SettingColour(kv::Shared().ActiveBtnCol));
     C<QPushButton>("bt_Result2")->click();
     EXPECT_TRUE(w->resultPage->TableShown());
+    EXPECT_EQ(kvgui::ButtonColour(C<QPushButton>("bt_Result2")),
+              kvgui::SettingColour(kv::Shared().ActiveBtnCol));
+    // The page tabs are drawn flat: the active one in the tab colour.
+    QTabBar *tabs = C<QTabWidget>("PageControl1")->tabBar();
+    const QImage bar = tabs->grab().toImage();
+    const QRect active = tabs->tabRect(tabs->currentIndex());
+    EXPECT_EQ(bar.pixelColor(active.right() - 2, active.bottom() - 2),
+              kvgui::SettingColour(kv::Shared().panel_TabColor));
     QPushButton *legend = C<QPushButton>("chk_Legende");
     QWidget *panel = C<QWidget>("panel_Legende");
     EXPECT_TRUE(panel->isHidden());

@@ -11,8 +11,8 @@
 #include <QContextMenuEvent>
 #include <QFrame>
 #include <QLabel>
-#include <QLineSeries>
 #include <QLineEdit>
+#include <QLineSeries>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -33,6 +33,7 @@
 #include "core/platform/MessageList.h"
 #include "core/platform/ScheduleCopyBuffer.h"
 #include "core/run/RunVariant.h"
+#include "core/shell/MainShared.h"
 #include "core/variant/VariantElement.h"
 #include "core/zone/ZoneElement.h"
 #include "core/zoneloads/ZoneLoadElements.h"
@@ -399,11 +400,28 @@ TEST_F(ZoneLoadWindows, ResultsOfARecordedRun) {
     EXPECT_EQ(grid->model()->columnCount(), 8);
     EXPECT_EQ(grid->model()->index(0, 6).data().toString(), "Qi_tot");
     EXPECT_EQ(grid->model()->index(3, 0).data().toString(), "1.25000000");
+    // The gains on the right axis with its buttons; the cursor titles the series.
+    using Side = TResultChart::Side;
+    EXPECT_EQ(g->transGraph->SeriesSide(4), Side::Right);
+    EXPECT_EQ(g->transGraph->SeriesSide(5), Side::Left);
+    EXPECT_NE(g->findChild<QWidget *>("UpDownR1"), nullptr);
+    EXPECT_EQ(g->findChild<QAction *>("MenuItemTQrightAxis")->text(), "Right axis  (Q)");
+    g->resultPage->Slider()->setValue(4);
+    EXPECT_EQ(g->transGraph->Line(2)->name(),
+              "Qcon : " + grid->model()->index(6, 4).data().toString() + " W");
+    EXPECT_EQ(kv::Shared().lb_Loop, "4");
     auto *b = Open<TForm_WB, TData_WB>();
     QTableView *bridges = C<QTableView>(b, "transGrid");
     EXPECT_EQ(bridges->model()->rowCount(), s * (m - 1) + 3);
     EXPECT_EQ(bridges->model()->columnCount(), 3);
     EXPECT_EQ(bridges->model()->index(0, 2).data().toString(), "Q-TB");
+    EXPECT_FALSE(b->transGraph->RightAxisUsed());
+    EXPECT_EQ(b->findChild<QWidget *>("UpDownR1"), nullptr);
+    // A double click goes to the position moved to last, in the gains editor.
+    emit b->transGraph->doubleClicked();
+    EXPECT_EQ(b->resultPage->Slider()->value(), 4);
+    EXPECT_EQ(b->transGraph->Line(0)->name(),
+              "Q-TB : " + bridges->model()->index(6, 2).data().toString() + " W");
     // The area the pass used is taken over once the pass has ended.
     Flush();
     const Real area = Element<TData_WB>().Data.AreaUsed;

@@ -1,8 +1,8 @@
 #include "gui/airexchange/LuftwForm.h"
 
 #include <QAbstractItemView>
-#include <QApplication>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -174,6 +174,10 @@ TForm_Luftw::TForm_Luftw(TFElementeTree *owner, TData_Luftw &element, kv::TreeNo
     CloseQuestionLine2 = "Accept new data into project ?\r\n\n";
     Build();
     Bind(rNAME, edit_NodeName);
+    ApplyLook(PageControl1, {{"panel_1", "Panel12", "Panel2", "Panel6", "Panel7", "Panel28"},
+                             {"panel_ScheduleHelp1", "panel_ScheduleHelp2"},
+                             {"grid_TT", "VentGrid_TT"},
+                             {"transGrid"}});
 }
 
 TForm_Luftw::~TForm_Luftw() = default;
@@ -723,12 +727,55 @@ QWidget *TForm_Luftw::BuildResultPage() {
         {"n++", QColor(0x5F5F5F)}, {"n-vent", QColor(0x800040)},
         {"Qinf", Qt::magenta},     {"Qvent", QColor(0xFF8080)},
         {"H/C", Qt::yellow}};
+    // The heat flows have their own axis on the right.
     for (const auto &[title, colour] : series)
-        transGraph->AddSeries(title, colour);
-    // The highlighted series changes with the ground so that it stays visible.
-    connect(transGraph->BackgroundAction(), &QAction::triggered, this, [this] {
-        transGraph->Line(3)->setColor(transGraph->BlackBackground() ? QColor(Qt::white)
-                                                                      : QColor(Qt::black));
+        transGraph->AddSeries(title, colour,
+                              QString(title).startsWith('Q') ? TResultChart::Side::Right
+                                                             : TResultChart::Side::Left);
+    transGraph->SetAxisTitle(TResultChart::Side::Right, "Qinf [W]");
+    transGraph->SetAxisLabelFormat(TResultChart::Side::Right, "%.0f");
+    transGraph->SetTimeTitle("TIME");
+    transGraph->SetValueTitleChars(8);
+    resultPage->AddAxisButtons(transGraph, "UpDownL1", "UpDownL", "UpDownL2");
+    resultPage->AddAxisButtons(transGraph, "UpDownR1", "UpDownR", "UpDownR2",
+                               TResultChart::Side::Right);
+    transGraph->BackgroundAction()->setObjectName("mi_Background");
+    transGraph->LegendAction()->setObjectName("MenuItemLegend");
+    transGraph->AxisAction(TResultChart::Side::Left)->setObjectName("MenuItemTQleftAxis");
+    transGraph->AxisAction(TResultChart::Side::Right)->setObjectName("MenuItemTQrightAxis");
+    transGraph->ValuesAction()->setObjectName("MenuItemTQValues");
+    transGraph->ValueLabel()->setObjectName("lb_SeriesValue");
+    transGraph->CopyAction()->setObjectName("CopyClipboard");
+    // The white n line changes with the ground so that it stays visible.
+    connect(transGraph, &TResultChart::backgroundChanged, this, [this](bool black) {
+        transGraph->Line(3)->setColor(black ? QColor(Qt::white) : QColor(Qt::black));
+    });
+    // Without ventilation its series stay off whichever axis is switched on.
+    connect(transGraph, &TResultChart::axisShownChanged, this, [this] {
+        if (combo_Vent->currentIndex() <= 0)
+            for (int s : {2, 5, 7})
+                transGraph->SeriesAction(s)->setEnabled(false);
+    });
+    FollowResultCursor(resultPage, transGraph, [this](const CellOfRow &c) {
+        const QString hc = c(2);
+        const QString titles[9] = {
+            "Te :    " + c(3) + " °C",
+            "Tz :    " + c(4) + " °C",
+            "Tin :   " + c(8) + " °C",
+            "n  :    " + c(5),
+            combo_Airchange->currentIndex() == 4 ? "v-Wind : " + c(6) + " m/s" : "n++ :   " + c(6),
+            "n-vent :" + c(9),
+            "Qinf :  " + c(7) + " W",
+            "Qvent : " + c(10) + " W",
+            hc == "H"   ? "Heating"
+            : hc == "C" ? "Cooling"
+                        : "-"};
+        for (int i = 0; i < 9; ++i) {
+            // The menu keeps its own captions.
+            const QString item = transGraph->SeriesAction(i)->text();
+            transGraph->SetSeriesTitle(i, titles[i]);
+            transGraph->SeriesAction(i)->setText(item);
+        }
     });
     const char *items[] = {"    Te          : ambient air temperature",
                            "    Tz          : zone air temperature",
@@ -954,6 +1001,7 @@ void TForm_Luftw::UpdateLuftwForm() {
     if (resultPage)
         resultPage->Model()->setHeaderData(6, Qt::Horizontal, c == 4 ? "v-Wind" : "n++");
     transGraph->SetSeriesTitle(4, c == 4 ? "v-Wind : " : "n++ :   ");
+    // (after the title, which the item would take over)
     transGraph->SeriesAction(4)->setText(
         c == 4 ? "    v-wind  : wind speed"
                : "    n++       : increased air change rate (schedule value)");

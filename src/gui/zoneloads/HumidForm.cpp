@@ -74,6 +74,7 @@ TForm_Humid::TForm_Humid(TFElementeTree *owner, TData_Humid &element, kv::TreeNo
     bl->addWidget(PageControl1, 1);
     bl->addWidget(btn_Help, 0, Qt::AlignRight);
     SetContent(box);
+    kvgui::DrawPageTabs(PageControl1, kvgui::PageTabLook());
     Bind(0, edit_NodeName);
     Bind(2, combo_Humid);
     Bind(3, edit);

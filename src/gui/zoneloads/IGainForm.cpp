@@ -4,8 +4,8 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
-#include <QLineSeries>
 #include <QLineEdit>
+#include <QLineSeries>
 #include <QPainter>
 #include <QPushButton>
 #include <QSplitter>
@@ -326,12 +326,31 @@ TForm_IGain::TForm_IGain(TFElementeTree *owner, TData_IGain &element, kv::TreeNo
     const std::pair<const char *, QColor> series[] = {
         {"Te", Qt::blue},           {"Tz", Qt::red},      {"Qcon", Qt::green},
         {"Qrad", QColor(0xFF8040)}, {"Qtot", Qt::yellow}, {"WT", Qt::gray}};
+    // Gains on the right axis, temperatures and operating hours on the left.
     for (const auto &[title, colour] : series)
-        transGraph->AddSeries(title, colour);
-    // The highlighted series changes with the ground so that it stays visible.
-    connect(transGraph->BackgroundAction(), &QAction::triggered, this, [this] {
-        transGraph->Line(4)->setColor(transGraph->BlackBackground() ? QColor(Qt::yellow)
-                                                                      : QColor(Qt::black));
+        transGraph->AddSeries(title, colour,
+                              QString(title).startsWith('Q') ? TResultChart::Side::Right
+                                                             : TResultChart::Side::Left);
+    transGraph->SetAxisTitle(TResultChart::Side::Right, "Qint [W]");
+    for (TResultChart::Side side : {TResultChart::Side::Left, TResultChart::Side::Right})
+        transGraph->SetAxisLabelFormat(side, "%.1f");
+    transGraph->SetTimeTitle("TIME");
+    resultPage->AddAxisButtons(transGraph, "UpDownL1", "UpDownL", "UpDownL2");
+    resultPage->AddAxisButtons(transGraph, "UpDownR1", "UpDownR", "UpDownR2",
+                               TResultChart::Side::Right);
+    transGraph->AxisAction(TResultChart::Side::Left)->setText("Left axis    (T)");
+    transGraph->AxisAction(TResultChart::Side::Right)->setText("Right axis  (Q)");
+    NameResultChartItems(transGraph);
+    // The yellow total changes with the ground so that it stays visible.
+    connect(transGraph, &TResultChart::backgroundChanged, this, [this](bool black) {
+        transGraph->Line(4)->setColor(black ? QColor(Qt::yellow) : QColor(Qt::black));
+    });
+    FollowResultCursor(resultPage, transGraph, [this](const CellOfRow &c) {
+        const QString titles[6] = {"Te :   " + c(2) + " °C", "Tz :   " + c(3) + " °C",
+                                   "Qcon : " + c(4) + " W",  "Qrad : " + c(5) + " W",
+                                   "Qtot : " + c(6) + " W",  "WT :   " + c(7)};
+        for (int i = 0; i < 6; ++i)
+            transGraph->SetSeriesTitle(i, titles[i]);
     });
     lr->addWidget(resultPage, 1);
     connect(views_.Chart, &QPushButton::clicked, this,
@@ -354,6 +373,10 @@ TForm_IGain::TForm_IGain(TFElementeTree *owner, TData_IGain &element, kv::TreeNo
     bottom->addWidget(btn_Help);
     bl->addLayout(bottom);
     SetContent(box);
+    ApplyLook(PageControl1, {{"panel_1", "panel_2", "Panel12", "Panel15", "Panel28"},
+                             {"panel_ScheduleHelp"},
+                             {"grid_TT"},
+                             {"transGrid"}});
 
     Bind(0, edit_NodeName);
     Bind(2, combo_Qi);

@@ -8,8 +8,8 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineSeries>
 #include <QLineEdit>
+#include <QLineSeries>
 #include <QMenu>
 #include <QPushButton>
 #include <QStyledItemDelegate>
@@ -187,10 +187,18 @@ TForm_WB::TForm_WB(TFElementeTree *owner, TData_WB &element, kv::TreeNode *node,
     resultPage = new TResultPage("transGrid", "scrollBarTime", result);
     transGraph = resultPage->AddChart("transGraph", "Q-TB [W]");
     transGraph->AddSeries("Q-TB", Qt::white);
-    // The highlighted series changes with the ground so that it stays visible.
-    connect(transGraph->BackgroundAction(), &QAction::triggered, this, [this] {
-        transGraph->Line(0)->setColor(transGraph->BlackBackground() ? QColor(Qt::white)
-                                                                      : QColor(Qt::black));
+    transGraph->SetAxisLabelFormat(TResultChart::Side::Left, "%.3f");
+    transGraph->SetTimeTitle("TIME");
+    resultPage->AddAxisButtons(transGraph, "UpDownL1", "UpDownL", "UpDownL2");
+    // One series: no legend switch.
+    transGraph->LegendAction()->setVisible(false);
+    NameResultChartItems(transGraph);
+    // The white line changes with the ground so that it stays visible.
+    connect(transGraph, &TResultChart::backgroundChanged, this, [this](bool black) {
+        transGraph->Line(0)->setColor(black ? QColor(Qt::white) : QColor(Qt::black));
+    });
+    FollowResultCursor(resultPage, transGraph, [this](const CellOfRow &c) {
+        transGraph->SetSeriesTitle(0, "Q-TB : " + c(2) + " W");
     });
     lr->addWidget(resultPage, 1);
     connect(views_.Chart, &QPushButton::clicked, this,
@@ -212,6 +220,7 @@ TForm_WB::TForm_WB(TFElementeTree *owner, TData_WB &element, kv::TreeNode *node,
     bottom->addWidget(btn_Help);
     bl->addLayout(bottom);
     SetContent(box);
+    ApplyLook(PageControl1, {{}, {}, {}, {"transGrid"}});
 
     Bind(0, edit_NodeName);
     Bind(2, combo_TB);

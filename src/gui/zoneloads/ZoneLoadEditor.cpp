@@ -11,11 +11,16 @@
 #include <QMdiSubWindow>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <algorithm>
 
+#include "core/base/Numbers.h"
 #include "core/platform/Globals.h"
 #include "core/platform/UiPort.h"
+#include "core/results/ResultTable.h"
+#include "core/shell/MainShared.h"
+#include "core/variant/VariantElement.h"
 #include "core/zoneloads/ScheduleEditing.h"
 #include "gui/DocumentViewer.h"
 #include "gui/TreeWindow.h"
@@ -74,9 +79,19 @@ void ShowResultView(const TResultViewButtons &buttons, TResultPage *page, bool c
                                         QAbstractItemView::PositionAtTop);
         }
     }
-    // The pressed view's panel stands out; the other one is silver.
-    buttons.ChartPanel->setStyleSheet(chart ? "" : "QFrame#panel_res1 { background: silver; }");
-    buttons.TablePanel->setStyleSheet(chart ? "QFrame#panel_res2 { background: silver; }" : "");
+    // The pressed view's panel in the active colour, the other one silver.
+    const QString active = kvgui::SettingColour(kv::Shared().ActiveBtnCol).name();
+    buttons.ChartPanel->setStyleSheet(
+        QString("QFrame#panel_res1 { background: %1; }").arg(chart ? active : "silver"));
+    buttons.TablePanel->setStyleSheet(
+        QString("QFrame#panel_res2 { background: %1; }").arg(chart ? "silver" : active));
+    kvgui::MarkViewButtons({buttons.Chart, buttons.Table}, chart ? buttons.Chart : buttons.Table);
+}
+
+void TZoneLoadEditorBase::ApplyLook(QTabWidget *pages, const kvgui::FormLookNames &names) {
+    kvgui::DrawPageTabs(pages, kvgui::PageTabLook());
+    kvgui::ApplyFormLook(this, names);
+    btnCancel->setStyleSheet("color: " + kvgui::SettingColour(12352300).name() + ";");
 }
 
 TZoneLoadEditorBase::TZoneLoadEditorBase(TFElementeTree *owner, TZoneLoadElement &element,
@@ -97,6 +112,43 @@ TZoneLoadEditorBase::TZoneLoadEditorBase(TFElementeTree *owner, TZoneLoadElement
     edit_NodeName->setObjectName("edit_NodeName");
     edit_NodeName->setVisible(false);
     CloseQuestionLine2 = "Accept data into project ?\r\n\n";
+}
+
+bool TZoneLoadEditorBase::ResultsValid() const {
+    TVariantData *v = FindVariantData(Node());
+    return v && v->VarData.ResultsValid;
+}
+
+void TZoneLoadEditorBase::FollowResultCursor(TResultPage *page, TResultChart *chart,
+                                             std::function<void(const CellOfRow &)> titles) {
+    connect(page->Slider(), &QScrollBar::valueChanged, this, [this, page, chart, titles](int p) {
+        kv::Shared().lb_Loop = std::to_string(p);
+        const kv::ResultTable *t = page->Table();
+        if (!ResultsValid() || !t || t->DataRows() == 0)
+            return;
+        const int row = t->TitleRows() + std::clamp(p, 0, t->DataRows() - 1);
+        const CellOfRow cell = [t, row](int c) { return QString::fromStdString(t->Cell(row, c)); };
+        titles(cell);
+        const Real hour = kv::ParseReal(t->Cell(row, 0)).value_or(0);
+        chart->SetTimeTitle("TIME   (Loop: " + QString::fromStdString(kv::FixedText(hour, 8, 2)) +
+                            ")");
+    });
+    connect(chart, &TResultChart::doubleClicked, this, [this, page] {
+        if (!ResultsValid())
+            return;
+        if (const auto p = kv::ParseInt(kv::Shared().lb_Loop))
+            page->Slider()->setValue(static_cast<int>(*p));
+    });
+}
+
+void TZoneLoadEditorBase::NameResultChartItems(TResultChart *chart) {
+    chart->BackgroundAction()->setObjectName("mi_Background");
+    chart->LegendAction()->setObjectName("MenuItemLegend");
+    chart->AxisAction(TResultChart::Side::Left)->setObjectName("MenuItemTQleftAxis");
+    chart->AxisAction(TResultChart::Side::Right)->setObjectName("MenuItemTQrightAxis");
+    chart->ValuesAction()->setObjectName("MenuItemTQ1");
+    chart->ValueLabel()->setObjectName("lb_SeriesValue");
+    chart->CopyAction()->setObjectName("CopyClipboard");
 }
 
 TZoneLoadEditorBase::~TZoneLoadEditorBase() {

@@ -13,6 +13,7 @@
 #include "core/tree/KeywordTable.h"
 #include "core/zoneloads/ZoneLoadFrame.h"
 #include "gui/EditorBase.h"
+#include "gui/FormLook.h"
 #include "gui/ScheduleDialog.h"
 
 class QCheckBox;
@@ -20,6 +21,8 @@ class QComboBox;
 class QFrame;
 class QHBoxLayout;
 class QPushButton;
+class QTabWidget;
+class TResultChart;
 class TResultPage;
 class TScheduleGrid;
 
@@ -121,6 +124,17 @@ public:
     virtual QString HelpPage() const = 0;
     void btn_HelpClick();
 
+    // The cursor of a results page: every slider move keeps the position as the program's last
+    // one (lb_Loop) and, with valid results, gives `titles` the cursor row's cells (by column)
+    // to title the series and writes the row's hour into the time axis title; a double click
+    // on the chart goes back to the last position of any result chart.
+    using CellOfRow = std::function<QString(int column)>;
+    void FollowResultCursor(TResultPage *page, TResultChart *chart,
+                            std::function<void(const CellOfRow &)> titles);
+    bool ResultsValid() const;
+    // The names of a gains or thermal-bridge result chart's menu items and value label.
+    static void NameResultChartItems(TResultChart *chart);
+
 protected:
     // Binds an edit, check box or list to row `row` of the kind's table.
     void Bind(int row, QLineEdit *edit);
@@ -136,6 +150,10 @@ protected:
     // Opens the schedule-line dialog on the grid's selected line.
     void OpenScheduleDialog(TScheduleGrid *grid, int schedule, const QString &unit1,
                             const QString &unit2);
+
+    // The common look: flat page tabs, the main window's colours for the form and the named
+    // panels and grids, the close button's caption in its blue.
+    void ApplyLook(QTabWidget *pages, const kvgui::FormLookNames &names);
 
     bool ValidateAndAccept() override;
     void closeEvent(QCloseEvent *event) override;
