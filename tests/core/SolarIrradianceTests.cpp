@@ -167,6 +167,9 @@ TEST(SolarHour, FastPathEqualsThePublicRoutines) {
         const Real minutes = 60 * (h % 24);
         const kv::SunHour sun = kv::ComputeSunHour(h, minutes, site);
         const kv::SkyHour sky = kv::ComputeSkyHour(sun, 150, 400);
+        // The run's tables take the hour's sun alone; it is the same sun.
+        const kv::SunHour alone = kv::ComputeHourSun(h, minutes, site);
+        const kv::SkyHour skyAlone = kv::ComputeSkyHour(alone, 150, 400);
         for (Real az : {0.0L, 100.0L, 180.0L, 250.0L})
             for (Real slope : {15.0L, 60.0L, 90.0L}) {
                 const kv::SurfacePlane p = kv::MakeSurfacePlane(az, slope);
@@ -178,6 +181,8 @@ TEST(SolarHour, FastPathEqualsThePublicRoutines) {
                           DiffuseIrradianceTilted(h, minutes, az, 150, 400, slope, Lat, Lon, L0));
                 EXPECT_EQ(kv::BeamOnPlane(sun, sky, p),
                           BeamIrradianceTilted(h, minutes, az, 400, slope, Lat, Lon, L0));
+                EXPECT_EQ(kv::BeamOnPlane(alone, skyAlone, p), kv::BeamOnPlane(sun, sky, p));
+                EXPECT_EQ(kv::DiffuseOnPlane(alone, skyAlone, p), kv::DiffuseOnPlane(sun, sky, p));
             }
     }
 }

@@ -179,8 +179,8 @@ void AllocateRunIrradiance(VariantRun &run, const KindSteps &kinds, bool recalcA
         const int h = ClampHourIndex(s.StartHour + k);
         const ClimateHour c =
             static_cast<std::size_t>(h) < run.Climate.size() ? run.Climate[h] : ClimateHour{};
-        // An hour runs from its clock minute to the next: the sun at its start and at its end.
-        table[k].Sun = ComputeSunHour(h, static_cast<Real>((h % 24) * 60), s.Site);
+        // An hour runs from its clock minute to the next; its sun is that of its sunlit middle.
+        table[k].Sun = ComputeHourSun(h, static_cast<Real>((h % 24) * 60), s.Site);
         table[k].Sky = ComputeSkyHour(table[k].Sun, c.IdifH, c.IdirH);
     }
     for (ZoneRun &zone : run.Zones)

@@ -81,25 +81,42 @@ Real AzimuthOf(const LatitudeValues &lat, const DayValues &day, Real hourAngle, 
     return w <= 0 ? 180.0L - a : 180.0L + a;
 }
 
-// The clock minute in the middle of the part of the hour [minutes, minutes + 60] during which the
-// sun stands above the horizon, or -1 when it does not rise within the hour. Over a day the
-// altitude's sine is A cos w + B in the hour angle w, so the sun is up while cos w > -B/A.
-Real SunlitMiddleMinutes(const kv::SunInstant &start, const kv::SolarSite &site, Real minutes) {
-    const DayValues &day = ValuesOfDay(start.dayOfYear);
+// The sunset hour angle [deg] of a day at a latitude: over the day the altitude's sine is
+// A cos w + B in the hour angle w, so the sun is up while cos w > -B/A; 360 for a day without
+// night, 0 for one without sun. Kept for the last day and latitude (24 hours ask for it).
+Real SunsetHourAngle(int dayOfYear, const kv::SolarSite &site) {
+    thread_local int lastDay = -1000000;
+    thread_local Real lastLatitude = 1.0e30L, lastValue = 0;
+    if (dayOfYear == lastDay && site.latitude == lastLatitude)
+        return lastValue;
+    const DayValues &day = ValuesOfDay(dayOfYear);
     const LatitudeValues &lat = ValuesOfLatitude(site.latitude);
     const Real a = lat.cosPhi * day.cosDelta, b = lat.sinPhi * day.sinDelta;
-    const Real w1 = start.hourAngle, w2 = w1 + 15.0L;
-    Real halfDay; // sunset hour angle
+    Real w;
     if (a <= 1e-12L)
-        halfDay = b > 0 ? 360.0L : 0;
+        w = b > 0 ? 360.0L : 0;
     else if (-b / a <= -1)
-        halfDay = 360.0L;
+        w = 360.0L;
     else if (-b / a >= 1)
-        halfDay = 0;
+        w = 0;
     else
-        halfDay = AcosD(-b / a);
+        w = AcosD(-b / a);
+    lastDay = dayOfYear;
+    lastLatitude = site.latitude;
+    lastValue = w;
+    return w;
+}
+
+// The clock minute in the middle of the part of the hour [minutes, minutes + 60] during which the
+// sun stands above the horizon, or -1 when it does not rise within the hour.
+Real SunlitMiddleMinutes(int hourIndex, Real minutes, const kv::SolarSite &site) {
+    const int dayOfYear = DayOfHourIndex(hourIndex);
+    const Real halfDay = SunsetHourAngle(dayOfYear, site);
     if (halfDay >= 180.0L)
         return minutes + 30.0L;
+    const Real w1 =
+        (TrueSolarTimeOfDay(dayOfYear, minutes, site.longitude, site.refMeridian) - 12.0L) * 15.0L;
+    const Real w2 = w1 + 15.0L;
     // The day's sunlit arcs [-ws, ws] + 360 k; the hour meets at most two of them.
     Real bestFrom = 0, bestTo = 0;
     for (int k = -1; k <= 1; ++k) {
@@ -111,6 +128,44 @@ Real SunlitMiddleMinutes(const kv::SunInstant &start, const kv::SolarSite &site,
     if (!(bestTo - bestFrom > 1e-9L))
         return -1;
     return minutes + ((bestFrom + bestTo) * 0.5L - w1) * 4.0L;
+}
+
+// The sun at an instant; the azimuth (an extended-precision acos) only when asked.
+kv::SunInstant InstantAt(int hourIndex, Real minutes, const kv::SolarSite &site, bool azimuth) {
+    kv::SunInstant s;
+    s.dayOfYear = DayOfHourIndex(hourIndex);
+    const DayValues &day = ValuesOfDay(s.dayOfYear);
+    const LatitudeValues &lat = ValuesOfLatitude(site.latitude);
+    s.declination = day.declination;
+    s.equationOfTime = day.equationOfTime;
+    s.trueSolarTime = minutes / 60.0L - (site.refMeridian - site.longitude) * 4.0L / 60.0L +
+                      day.equationOfTime / 60.0L;
+    s.hourAngle = (s.trueSolarTime - 12.0L) * 15.0L;
+
+    Real sinW, cosW;
+    kv::SinCosDeg(s.hourAngle, sinW, cosW);
+    s.level = cosW * lat.cosPhi * day.cosDelta + lat.sinPhi * day.sinDelta;
+    s.tiltSouth = cosW * lat.sinPhi * day.cosDelta - lat.cosPhi * day.sinDelta;
+    s.tiltWest = sinW * day.cosDelta;
+    const Real sinAlt = std::clamp(s.level, Real(0), Real(1));
+    s.altitude = std::asin(sinAlt) / Deg;
+    if (azimuth)
+        s.azimuth =
+            AzimuthOf(lat, day, s.hourAngle, sinW, cosW, sinAlt, std::sqrt(1 - sinAlt * sinAlt));
+    return s;
+}
+
+// The hour's sun into a SunHour (start and end left to the caller).
+void SetHourSun(kv::SunHour &h, int hourIndex, Real minutes, const kv::SolarSite &site,
+                bool azimuth) {
+    h.hourIndex = hourIndex;
+    h.minutes = minutes;
+    const Real lit = SunlitMiddleMinutes(hourIndex, minutes, site);
+    h.sunUp = lit >= 0;
+    h.sun = InstantAt(hourIndex, h.sunUp ? lit : minutes + 30.0L, site, azimuth);
+    h.altitude = h.sunUp ? h.sun.altitude : 0;
+    h.cosZenith = h.sunUp ? std::clamp(h.sun.level, Real(0), Real(1)) : 0;
+    h.extraterrestrialNormal = ValuesOfDay(h.sun.dayOfYear).normal;
 }
 
 } // namespace
@@ -158,12 +213,22 @@ Real IncidenceAngle(int hourIndex, Real surfaceAzimuth, Real slope, Real clockHo
 
 Real HourIncidenceAngle(int hourIndex, Real surfaceAzimuth, Real slope, Real refMeridian,
                         Real latitude, Real longitude) {
-    const kv::SunHour h = kv::ComputeSunHour(hourIndex, static_cast<Real>(hourIndex % 24) * 60.0L,
+    const kv::SunHour h = kv::ComputeHourSun(hourIndex, static_cast<Real>(hourIndex % 24) * 60.0L,
                                              {latitude, longitude, refMeridian});
-    const Real g = surfaceAzimuth - 180.0L;
-    const Real cosTheta = h.sun.tiltSouth * CosDeg(g) * SinDeg(slope) +
-                          h.sun.tiltWest * SinDeg(g) * SinDeg(slope) + h.sun.level * CosDeg(slope);
-    return AcosD(cosTheta);
+    // The plane's trigonometry is kept for the last plane: a window asks 8760 times for one.
+    thread_local Real lastAzimuth = 1.0e30L, lastSlope = 1.0e30L;
+    thread_local Real south = 0, west = 0, level = 1;
+    if (surfaceAzimuth != lastAzimuth || slope != lastSlope) {
+        Real sinG, cosG, sinB, cosB;
+        kv::SinCosDeg(surfaceAzimuth - 180.0L, sinG, cosG);
+        kv::SinCosDeg(slope, sinB, cosB);
+        south = cosG * sinB;
+        west = sinG * sinB;
+        level = cosB;
+        lastAzimuth = surfaceAzimuth;
+        lastSlope = slope;
+    }
+    return AcosD(h.sun.tiltSouth * south + h.sun.tiltWest * west + h.sun.level * level);
 }
 
 Real ExtraterrestrialIrradiance(int hourIndex, Real minutes, Real latitude, Real longitude,
@@ -199,26 +264,7 @@ Real ExtraterrestrialNormalIrradiance(int dayOfYear) {
 }
 
 SunInstant ComputeSunInstant(int hourIndex, Real minutes, const SolarSite &site) {
-    SunInstant s;
-    s.dayOfYear = DayOfHourIndex(hourIndex);
-    const DayValues &day = ValuesOfDay(s.dayOfYear);
-    const LatitudeValues &lat = ValuesOfLatitude(site.latitude);
-    s.declination = day.declination;
-    s.equationOfTime = day.equationOfTime;
-    s.trueSolarTime = minutes / 60.0L - (site.refMeridian - site.longitude) * 4.0L / 60.0L +
-                      day.equationOfTime / 60.0L;
-    s.hourAngle = (s.trueSolarTime - 12.0L) * 15.0L;
-
-    Real sinW, cosW;
-    kv::SinCosDeg(s.hourAngle, sinW, cosW);
-    s.level = cosW * lat.cosPhi * day.cosDelta + lat.sinPhi * day.sinDelta;
-    s.tiltSouth = cosW * lat.sinPhi * day.cosDelta - lat.cosPhi * day.sinDelta;
-    s.tiltWest = sinW * day.cosDelta;
-    const Real sinAlt = std::clamp(s.level, Real(0), Real(1));
-    s.altitude = std::asin(sinAlt) / Deg;
-    s.azimuth =
-        AzimuthOf(lat, day, s.hourAngle, sinW, cosW, sinAlt, std::sqrt(1 - sinAlt * sinAlt));
-    return s;
+    return InstantAt(hourIndex, minutes, site, true);
 }
 
 Real MeanAzimuth(Real a, Real b) {
@@ -232,18 +278,15 @@ Real MeanAzimuth(Real a, Real b) {
 
 SunHour ComputeSunHour(int hourIndex, Real minutes, const SolarSite &site) {
     SunHour h;
-    h.hourIndex = hourIndex;
-    h.minutes = minutes;
     h.start = ComputeSunInstant(hourIndex, minutes, site);
     h.end = ComputeSunInstant(hourIndex + 1, minutes + 60.0L, site);
-    h.extraterrestrialNormal = ValuesOfDay(h.start.dayOfYear).normal;
-    const Real lit = SunlitMiddleMinutes(h.start, site, minutes);
-    h.sunUp = lit >= 0;
-    h.sun = ComputeSunInstant(hourIndex, h.sunUp ? lit : minutes + 30.0L, site);
-    h.altitude = h.sunUp ? h.sun.altitude : 0;
-    h.azimuthSouth = h.sun.azimuth - 180.0L;
-    SinCosDeg(h.altitude, h.cosZenith, h.sinZenith);
-    SinCosDeg(h.azimuthSouth, h.sinAzimuthSouth, h.cosAzimuthSouth);
+    SetHourSun(h, hourIndex, minutes, site, true);
+    return h;
+}
+
+SunHour ComputeHourSun(int hourIndex, Real minutes, const SolarSite &site) {
+    SunHour h;
+    SetHourSun(h, hourIndex, minutes, site, false);
     return h;
 }
 

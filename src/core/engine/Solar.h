@@ -109,20 +109,20 @@ SunInstant ComputeSunInstant(int hourIndex, Real minutes, const SolarSite &site)
 struct SunHour {
     int hourIndex = 0;
     Real minutes = 0;
-    SunInstant start;
-    SunInstant end;
-    SunInstant sun;        // the hour's sun, as above
-    Real altitude = 0;     // deg, of `sun`; 0 when the sun does not rise within the hour
-    Real azimuthSouth = 0; // deg, azimuth of `sun` - 180
-    bool sunUp = false;    // the sun stands above the horizon during part of the hour
-    Real cosZenith = 0;    // of 90 - altitude
-    Real sinZenith = 0;
-    Real cosAzimuthSouth = 1; // of azimuthSouth
-    Real sinAzimuthSouth = 0;
+    SunInstant start;   // ComputeSunHour only
+    SunInstant end;     // ComputeSunHour only
+    SunInstant sun;     // the hour's sun, as above (its azimuth from ComputeSunHour only)
+    Real altitude = 0;  // deg, of `sun`; 0 when the sun does not rise within the hour
+    bool sunUp = false; // the sun stands above the horizon during part of the hour
+    Real cosZenith = 0; // of `sun`, 0 when the sun does not rise within the hour
     Real extraterrestrialNormal = 0; // W/m2
 };
 
 SunHour ComputeSunHour(int hourIndex, Real minutes, const SolarSite &site);
+
+// The hour's sun alone, without start, end and azimuth: what the irradiance on planes needs, at
+// about a third of the cost (the hourly tables of a run).
+SunHour ComputeHourSun(int hourIndex, Real minutes, const SolarSite &site);
 
 // Mean of two azimuths along the shorter arc, so that an hour across north (midnight sun) is
 // not averaged to south.

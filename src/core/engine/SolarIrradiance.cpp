@@ -97,10 +97,8 @@ Real CosHourIncidence(const SunHour &sun, const SurfacePlane &p) {
 Real BeamOnPlane(const SunHour &sun, const SkyHour &sky, const SurfacePlane &p) {
     if (!sun.sunUp)
         return 0;
-    const Real cosAzDiff =
-        sun.cosAzimuthSouth * p.cosAzimuthSouth + sun.sinAzimuthSouth * p.sinAzimuthSouth;
-    const Real cosTheta = sun.cosZenith * p.cosSlope + sun.sinZenith * cosAzDiff * p.sinSlope;
-    return sky.beamHorizontal * NonNegative(cosTheta) / std::max(sun.cosZenith, CosBeamCap);
+    return sky.beamHorizontal * NonNegative(CosHourIncidence(sun, p)) /
+           std::max(sun.cosZenith, CosBeamCap);
 }
 
 Real DiffuseOnPlane(const SunHour &sun, const SkyHour &sky, const SurfacePlane &p) {
