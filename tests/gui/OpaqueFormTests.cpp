@@ -423,8 +423,18 @@ TEST_F(OpaqueEditor, ResultsOfARunFillTheTableChartAndLayerView) {
     EXPECT_GT(w->transGraph->Line(1)->count(), 0);
     EXPECT_FALSE(C<QLabel>(w, "lb_NoValidData")->isVisibleTo(w));
 
-    // Flows on the right axis, temperatures on the left; each axis switched off by its item.
+    // The legend reads the values at the slider's row, the time axis its hour.
     TResultChart *chart = w->transGraph;
+    C<QScrollBar>(w, "scrollBarTime")->setValue(10);
+    const int r10 = t->TitleRows() + 10;
+    EXPECT_EQ(chart->Line(4)->name(),
+              "Tz :   " + QString::fromStdString(t->Cell(r10, kv::OpakColTz)) + " °C");
+    EXPECT_EQ(chart->Line(0)->name(),
+              "Iabs : " + QString::fromStdString(t->Cell(r10, kv::OpakColIabs)) + " W/m²");
+    EXPECT_EQ(chart->Line(11)->name(),
+              "Ftot :   " + QString::fromStdString(t->Cell(r10, t->FtotColumn())));
+    EXPECT_EQ(kv::Shared().lb_Loop, "10");
+    // Flows on the right axis, temperatures on the left; each axis switched off by its item.
     EXPECT_TRUE(chart->RightAxisUsed());
     EXPECT_EQ(chart->SeriesSide(1), TResultChart::Side::Right);
     EXPECT_EQ(chart->SeriesSide(4), TResultChart::Side::Left);

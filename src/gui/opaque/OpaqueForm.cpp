@@ -1219,6 +1219,17 @@ void TFormVarBTopak::BuildResultPage(QWidget *page) {
         if (!bBusy)
             UpdateBTopakForm();
     });
+    connect(resultPage->Slider(), &QScrollBar::valueChanged, this,
+            &TFormVarBTopak::ShowValuesAtSlider);
+    // A double click after a zoom with the mouse puts the slider back where a result slider
+    // last was.
+    connect(transGraph, &TResultChart::doubleClicked, this, [this] {
+        const TVariantData *v = FindVariantData(Node());
+        if (!v || v->VarData.ResultsValid != 1)
+            return;
+        if (const auto loop = kv::ParseInt(kv::Shared().lb_Loop))
+            resultPage->Slider()->setValue(static_cast<int>(*loop));
+    });
     lay->addWidget(resultPage, 1);
 
     // The layer-temperature view.
@@ -2500,6 +2511,41 @@ void TFormVarBTopak::ShowGlaser(const OpakResultRows &rows) {
                     .arg(colour, Q(l.text).toHtmlEscaped().replace("\r\n", "<br>"));
     }
     memo_Assessment->setText(html);
+}
+
+void TFormVarBTopak::ShowValuesAtSlider(int position) {
+    const TVariantData *v = FindVariantData(Node());
+    if (!hourTable_ || !v || v->VarData.ResultsValid != 1 || hourTable_->DataRows() == 0)
+        return;
+    const kv::OpakHourTable &t = *hourTable_;
+    const int row = std::clamp(position, 0, t.DataRows() - 1);
+    const int r = t.TitleRows() + row;
+    auto cell = [&](int column) { return Q(t.Cell(r, column)); };
+    // The legend reads the values at the cursor.
+    const std::pair<const char *, int> flows[] = {{"Iabs : ", kv::OpakColIabs},
+                                                  {"Qsi :  ", kv::OpakColQsi},
+                                                  {"Qabs : ", kv::OpakColQabs},
+                                                  {"Qlay : ", kv::OpakColQlayer}};
+    for (int i = 0; i < 4; ++i)
+        transGraph->SetSeriesTitle(i, flows[i].first + cell(flows[i].second) +
+                                          (i == 0 ? " W/m²" : " W"));
+    const std::pair<const char *, int> temperatures[] = {{"Tz :   ", kv::OpakColTz},
+                                                         {"Tsi :  ", kv::OpakColTsi},
+                                                         {"Tse :  ", kv::OpakColTse},
+                                                         {"Te :   ", kv::OpakColTe}};
+    for (int i = 0; i < 4; ++i)
+        transGraph->SetSeriesTitle(4 + i,
+                                   temperatures[i].first + cell(temperatures[i].second) + " °C");
+    if (combo_TQlayer->isVisibleTo(this) && combo_TQlayer->currentIndex() >= 0)
+        transGraph->SetSeriesTitle(
+            8, "Tlay : " + cell(kv::OpakColFirstLayer + combo_TQlayer->currentIndex()) + " °C");
+    const QString mark = cell(kv::OpakColMark).trimmed();
+    transGraph->SetSeriesTitle(9, mark == "H" ? "Heating" : mark == "C" ? "Cooling" : "-");
+    transGraph->SetSeriesTitle(10, "Fpro : " + cell(t.FproColumn()));
+    transGraph->SetSeriesTitle(11, "Ftot :   " + cell(t.FtotColumn()));
+    const Real hour = 24 * (t.X(row) - 2);
+    transGraph->SetTimeTitle("TIME   (Loop: " + Q(kv::FixedText(hour, 8, 2)) + ")");
+    kv::Shared().lb_Loop = std::to_string(position);
 }
 
 void TFormVarBTopak::ShowHourResults() {

@@ -94,6 +94,8 @@ public:
     void UpdateCaption();
     void PropagateOrientation(int kind, int index, const std::string &text);
     void ShowHourResults();
+    // The values of the slider's row in the chart's legend and the hour in its time axis.
+    void ShowValuesAtSlider(int position);
     void ShowSunGeometry();
     void DataChanged();
     // Wall library and transfers.
