@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
@@ -474,6 +475,14 @@ TEST_F(OpaqueEditor, ResultsOfARunFillTheTableChartAndLayerView) {
     slider->setValue(10);
     EXPECT_EQ(C<QLabel>(w, "lb_Time")->text(), "01.01.");
     EXPECT_EQ(C<QLabel>(w, "lb_BigTime")->text(), "11:00 ");
+    // Radiation at 11:00 shows the sun; the start row has none.
+    EXPECT_FALSE(C<QLabel>(w, "img_sun")->isHidden());
+    EXPECT_FALSE(C<QLabel>(w, "lb_Radiation")->isHidden());
+    EXPECT_EQ(C<QWidget>(w, "shape_Ftot")->isHidden(), C<QLabel>(w, "lb_Ftot")->isHidden());
+    slider->setValue(0);
+    EXPECT_TRUE(C<QLabel>(w, "img_sun")->isHidden());
+    EXPECT_TRUE(C<QWidget>(w, "shape_Ftot")->isHidden());
+    slider->setValue(10);
     // The layer view's menu: values at the profile's points, then a white ground.
     auto *profile = C<QChartView>(w, "transGraphS");
     auto temp = [profile] {
@@ -783,4 +792,20 @@ TEST_F(OpaqueEditor, ViewButtonsAndShadingTabsTakeTheirLook) {
     const QRect active = bar->tabRect(1), inactive = bar->tabRect(0);
     EXPECT_EQ(picture.pixelColor(active.right() - 2, active.bottom() - 2), QColor(154, 166, 190));
     EXPECT_EQ(picture.pixelColor(inactive.right() - 2, inactive.bottom() - 2), off);
+}
+
+// An activated editor selects its element in the project tree.
+TEST_F(OpaqueEditor, ActivatedEditorSelectsItsElement) {
+    PasteCopies(1);
+    TFormVarBTopak *first = Open(0);
+    TFormVarBTopak *second = Open(1);
+    ASSERT_NE(first, second);
+    auto *a = qobject_cast<QMdiSubWindow *>(first->parentWidget());
+    auto *b = qobject_cast<QMdiSubWindow *>(second->parentWidget());
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    a->mdiArea()->setActiveSubWindow(a);
+    EXPECT_EQ(Tree()->Commands().Selected(), WallNode(0));
+    b->mdiArea()->setActiveSubWindow(b);
+    EXPECT_EQ(Tree()->Commands().Selected(), WallNode(1));
 }

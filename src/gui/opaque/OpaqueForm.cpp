@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPainter>
@@ -194,6 +195,23 @@ void FixedCells(QTableWidget *g, int rows, int columns, const QColor &colour) {
             }
             i->setBackground(colour);
         }
+}
+
+// The sun beside the radiation of the layer view, on a black or a white ground.
+QPixmap SunPicture(bool black) {
+    QPixmap pm(28, 28);
+    pm.fill(black ? Qt::black : Qt::white);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(255, 200, 0), 2));
+    for (int k = 0; k < 8; ++k) {
+        const double a = k * 3.14159265358979 / 4;
+        p.drawLine(QPointF(14 + 8 * std::cos(a), 14 + 8 * std::sin(a)),
+                   QPointF(14 + 13 * std::cos(a), 14 + 13 * std::sin(a)));
+    }
+    p.setBrush(QColor(255, 230, 0));
+    p.drawEllipse(QPointF(14, 14), 6, 6);
+    return pm;
 }
 
 // The flags that choose the language of the remarks, drawn (24 x 15 pixels).
@@ -1247,7 +1265,14 @@ void TFormVarBTopak::BuildResultPage(QWidget *page) {
     btn_PlayLayer = Button(layerView, "btn_PlayLayer", "Play");
     row->addWidget(lb_Time);
     row->addWidget(lb_BigTime);
+    img_sun = Label(layerView, "img_sun");
+    img_sun->setPixmap(SunPicture(true));
+    shape_Ftot = Panel(layerView, "shape_Ftot");
+    shape_Ftot->setFixedSize(14, 28);
+    shape_Ftot->setStyleSheet("background: rgb(128, 128, 128); border: 1px solid black");
+    row->addWidget(img_sun);
     row->addWidget(lb_Radiation);
+    row->addWidget(shape_Ftot);
     row->addWidget(lb_Ftot);
     row->addWidget(lb_Ftotc);
     row->addWidget(btn_PlayLayer);
@@ -2233,6 +2258,21 @@ void TFormVarBTopak::closeEvent(QCloseEvent *event) {
         Timer1->stop();
 }
 
+void TFormVarBTopak::showEvent(QShowEvent *event) {
+    TEditorBase::showEvent(event);
+    if (activationLinked_)
+        return;
+    auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget());
+    QMdiArea *area = sub ? sub->mdiArea() : nullptr;
+    if (!area)
+        return;
+    activationLinked_ = true;
+    connect(area, &QMdiArea::subWindowActivated, this, [this, sub](QMdiSubWindow *active) {
+        if (active == sub && Owner() && Node())
+            Owner()->SelectNode(Node());
+    });
+}
+
 bool TFormVarBTopak::eventFilter(QObject *obj, QEvent *event) {
     if (event->type() == QEvent::MouseButtonPress) {
         if (obj == imgGerFlag || obj == imgGBFlag)
@@ -2631,9 +2671,12 @@ void TFormVarBTopak::ShowHourResults() {
     const QString iabs = Q(t.Cell(d + 2, kv::OpakColIabs));
     const std::optional<Real> ia = NumberOf(iabs);
     const std::optional<Real> ft = NumberOf(Q(t.Cell(d + 2, t.FtotColumn())));
+    img_sun->setPixmap(SunPicture(profileBlack_));
+    img_sun->setVisible(ia && *ia > 0);
     lb_Radiation->setVisible(ia && *ia > 0);
     lb_Radiation->setText("<<<               Iabs = " + iabs + " [ W/m² ]");
     const bool shaded = ia && *ia > 0 && ft && *ft > 0;
+    shape_Ftot->setVisible(shaded);
     lb_Ftot->setVisible(shaded);
     lb_Ftotc->setVisible(shaded);
     if (shaded) {

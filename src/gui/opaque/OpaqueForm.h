@@ -179,7 +179,8 @@ public:
     QChartView *transGraphS = nullptr;
     QScrollBar *scrollBar_ST = nullptr;
     QLabel *lb_Time = nullptr, *lb_BigTime = nullptr, *lb_Radiation = nullptr, *lb_Ftot = nullptr,
-           *lb_Ftotc = nullptr, *lb_Tlayer = nullptr;
+           *lb_Ftotc = nullptr, *lb_Tlayer = nullptr, *img_sun = nullptr;
+    QWidget *shape_Ftot = nullptr;
     QPushButton *bt_Result1 = nullptr, *bt_Result2 = nullptr, *bt_Result3 = nullptr,
                 *btn_PlayLayer = nullptr;
     QWidget *panel_res1 = nullptr, *panel_res2 = nullptr, *panel_res3 = nullptr,
@@ -227,6 +228,8 @@ protected:
     void AfterAccept() override {}
     void CancelClick() override;
     void closeEvent(QCloseEvent *event) override;
+    // Activated, the window selects its element in the project tree.
+    void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *obj, QEvent *event) override;
 
 private:
@@ -267,6 +270,7 @@ private:
     GlaserPeriod period_ = GlaserPeriod::Dew;
     QPushButton *resultView_ = nullptr, *glaserView_ = nullptr;
     bool profileBlack_ = true, profileValues_ = false;
+    bool activationLinked_ = false;
 };
 
 void RegisterOpakForm();
