@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -920,6 +921,38 @@ TEST_F(VariantWindow, ExternalChartAxisReachesATenthBeyondTheValues) {
         C<QToolButton>("UpDownExtFile")->click();
         EXPECT_NEAR(chart->ValueMax(), c.offset + 12, 1e-9);
     }
+    // The chart's menu: background, value marks of the curve, copy.
+    auto *chart = C<TResultChart>("chart_UserData");
+    QStringList items;
+    for (QAction *a : chart->Popup()->actions())
+        if (a->isVisible() && !a->isSeparator())
+            items << a->objectName();
+    EXPECT_EQ(items, (QStringList{"mi_BackgroundUserChart", "DisplayUserValuesOnlines",
+                                  "chart_UserData_Copy"}));
+    w->findChild<QAction *>("DisplayUserValuesOnlines")->trigger();
+    EXPECT_TRUE(chart->SeriesMarksVisible(0));
+    w->findChild<QAction *>("DisplayUserValuesOnlines")->trigger();
+    EXPECT_FALSE(chart->SeriesMarksVisible(0));
+
+    // The table: silver frames along the label columns, a black and a grey line under the
+    // units of the data columns.
+    C<QTabWidget>("PageControl1")->setCurrentIndex(2);
+    C<QPushButton>("btn_EditExtFile")->click();
+    w->SubWindow()->resize(900, 700);
+    QApplication::processEvents();
+    auto *grid = C<QTableView>("grid_User");
+    const QImage cells = grid->viewport()->grab().toImage();
+    auto rect = [&](int row, int column) {
+        return grid->visualRect(grid->model()->index(row, column));
+    };
+    auto at = [&](int x, int y) { return QColor(cells.pixel(x, y)); };
+    const QColor silver(192, 192, 192);
+    EXPECT_EQ(at(rect(5, 0).center().x(), rect(5, 0).top()), silver);
+    EXPECT_EQ(at(rect(5, 1).center().x(), rect(5, 1).top()), silver);
+    EXPECT_NE(at(rect(5, 2).center().x(), rect(5, 2).top()), silver);
+    const QRect unit = rect(1, 2);
+    EXPECT_EQ(at(unit.center().x(), unit.bottom()), QColor(Qt::black));
+    EXPECT_EQ(at(unit.center().x(), unit.bottom() - 1), QColor(128, 128, 128));
 }
 
 // The window's look: the shown view's button in the active colour on its lowered panel, the

@@ -340,6 +340,18 @@ void TResultChart::SetSeriesTitle(int index, const QString &title) {
     actions_[static_cast<size_t>(index)]->setText(title);
 }
 
+void TResultChart::SetSeriesMarksVisible(int index, bool visible) {
+    QLineSeries *line = lines_[static_cast<size_t>(index)];
+    line->setPointLabelsFormat("@yPoint");
+    line->setPointLabelsColor(line->color());
+    line->setPointLabelsClipping(true);
+    line->setPointLabelsVisible(visible);
+}
+
+bool TResultChart::SeriesMarksVisible(int index) const {
+    return lines_[static_cast<size_t>(index)]->pointLabelsVisible();
+}
+
 void TResultChart::FitValues() {
     for (Side side : {Side::Left, Side::Right}) {
         const size_t k = Index(side);

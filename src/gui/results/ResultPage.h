@@ -97,6 +97,9 @@ public:
     // Drawn now (ticked and its axis on).
     bool SeriesShown(int index) const;
     void SetSeriesTitle(int index, const QString &title);
+    // The value marks of a series: each point's value written beside it.
+    void SetSeriesMarksVisible(int index, bool visible);
+    bool SeriesMarksVisible(int index) const;
     // Places the cursor at a time (days) across the current value range; hides it for NaN.
     void SetCursor(qreal days);
     qreal Cursor() const { return cursor_; }

@@ -24,6 +24,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -230,15 +231,29 @@ private:
     std::function<void()> changed_;
 };
 
-// The cell editor of grid_User with its key filter, over the silver frames of the fixed cells: no
+// The cell editor of grid_User with its key filter, over the silver frames of the label columns: no
 // blanks anywhere; titles and units end at 11 characters; data cells take digits, '.', '-' and a
 // comma as '.'. Every key marks the table changed, taken or not.
 class TExtCellDelegate : public TFixedCellFrames {
 public:
     TExtCellDelegate(std::function<bool()> busy, std::function<void()> changed, QObject *parent)
-        : TFixedCellFrames([](const QModelIndex &i) { return i.row() < 2 || i.column() < 2; },
-                           parent),
+        : TFixedCellFrames([](const QModelIndex &i) { return i.column() < 2; }, parent),
           busy_(std::move(busy)), changed_(std::move(changed)) {}
+    // The unit row of a data column ends in a black line with a grey one above it, which
+    // separates the titles from the values.
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override {
+        TFixedCellFrames::paint(painter, option, index);
+        if (index.row() != 1 || index.column() < 2)
+            return;
+        const QRect r = option.rect;
+        painter->save();
+        painter->setPen(Qt::black);
+        painter->drawLine(r.left(), r.bottom(), r.right(), r.bottom());
+        painter->setPen(QColor(128, 128, 128));
+        painter->drawLine(r.left(), r.bottom() - 1, r.right(), r.bottom() - 1);
+        painter->restore();
+    }
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                           const QModelIndex &index) const override {
         QWidget *e = QStyledItemDelegate::createEditor(parent, option, index);
@@ -1135,7 +1150,20 @@ QWidget *TFormVariant::BuildExternalPage() {
     chart_UserData = new TResultChart("chart_UserData", "", panel_UserGraph);
     chart_UserData->AddSeries("", Qt::red);
     chart_UserData->BackgroundAction()->setObjectName("mi_BackgroundUserChart");
-    chart_UserData->ValuesAction()->setObjectName("DisplayUserValuesOnlines");
+    // Its menu: the background, the value marks of the column's curve and the copy.
+    for (QAction *a : {chart_UserData->LegendAction(), chart_UserData->ValuesAction(),
+                       chart_UserData->SeriesAction(0)})
+        a->setVisible(false);
+    {
+        QMenu *menu = chart_UserData->Popup();
+        menu->setObjectName("Popup_UserChart");
+        auto *marks = new QAction("Display values ", menu);
+        marks->setObjectName("DisplayUserValuesOnlines");
+        marks->setCheckable(true);
+        menu->insertAction(chart_UserData->CopyAction(), marks);
+        connect(marks, &QAction::toggled, this,
+                [this](bool on) { chart_UserData->SetSeriesMarksVisible(0, on); });
+    }
     chart_UserData->SetEmptyRangeKeepsAxis(true);
     scrollBar_User = new QScrollBar(Qt::Horizontal, panel_UserGraph);
     scrollBar_User->setObjectName("scrollBar_User");
