@@ -265,3 +265,63 @@ TEST(WindowResultTable, CursorLabelAndZoomWidths) {
     EXPECT_NEAR(double(WindowZoomHalfWidth('5')), 6.125, 1e-12);
     EXPECT_EQ(WindowZoomHalfWidth('x'), 0);
 }
+
+TEST(WindowSunView, ShadowsOfOverhangAndFinFallFromTheSunsSide) {
+    WindowSunInput in;
+    in.Latitude = 48, in.Longitude = 15, in.RefMeridian = 15;
+    in.DayIndex = 20, in.MonthIndex = 5; // 21 June
+    in.Orient = in.RecordOrient = 180;
+    in.H = Real(1.5), in.L = 1; // upright: 85 pixels high
+    in.Overhang = true;
+    in.OP = Real(0.5), in.Oa = Real(0.1), in.Ob1 = 5, in.Ob2 = 5; // much wider than the window
+    using Kind = WindowSunView::Shadow::Kind;
+    auto shadowOf = [](const WindowSunView &v, Kind kind) {
+        for (const WindowSunView::Shadow &s : v.Shadows)
+            if (s.Of == kind)
+                return s.Corners;
+        ADD_FAILURE() << "no shadow";
+        return std::array<std::pair<Real, Real>, 4>{};
+    };
+    for (int minute : {10 * 60, 14 * 60}) {
+        in.Minute = minute;
+        const WindowSunView v = WindowSunViewOf(in);
+        ASSERT_GT(v.Fo, 0);
+        ASSERT_DOUBLE_EQ(double(v.Scale), 85 / 1.5);
+        // The shadow of a wide overhang reaches down by P tan(altitude) / cos(gamma) below
+        // its height a above the window; that share of the height is the overhang's factor.
+        const double depth = 0.5 * std::tan(double(v.Altitude) * M_PI / 180) /
+                             std::cos(double(v.Gamma) * M_PI / 180);
+        const auto c = shadowOf(v, Kind::Overhang);
+        EXPECT_NEAR(double(c[2].second), (depth - 0.1) * 85 / 1.5, 1e-9);
+        EXPECT_NEAR(double(c[2].second) / 85, double(v.Fo), 1e-6);
+        // It starts at the overhang's end on the sun's side: right (b2) in the morning.
+        const double end = minute < 12 * 60 ? v.PictureWidth + 5 * 85 / 1.5 : -5 * 85 / 1.5;
+        EXPECT_NEAR(double(c[0].first), end, 1) << minute;
+        EXPECT_NEAR(double(c[0].second), -0.1 * 85 / 1.5, 1e-9);
+    }
+    // A fin: the one on the sun's side, its shadow P tan(gamma) wide along the window's edge.
+    in.Overhang = false;
+    in.Fins = true;
+    in.SP1 = in.SP2 = Real(0.4), in.Sa1 = in.Sa2 = Real(0.1);
+    in.Sb1 = Real(0.2), in.Sb2 = Real(0.3);
+    for (int minute : {9 * 60, 15 * 60}) {
+        in.Minute = minute;
+        const WindowSunView v = WindowSunViewOf(in);
+        ASSERT_GT(v.Fs, 0) << minute;
+        const double k = double(v.Scale), wp = 85 / 1.5 * 1.0;
+        const double width = 0.4 * std::tan(double(v.Gamma) * M_PI / 180) * k;
+        const auto c = shadowOf(v, Kind::Fin);
+        if (minute < 12 * 60) { // fin 2, right of the window
+            EXPECT_NEAR(double(c[0].first), wp + 0.3 * k, 1e-9);
+            EXPECT_NEAR(double(c[1].first), wp + 0.3 * k - width, 1e-9);
+        } else { // fin 1, left
+            EXPECT_NEAR(double(c[0].first), -0.2 * k, 1e-9);
+            EXPECT_NEAR(double(c[1].first), -0.2 * k + width, 1e-9);
+        }
+        EXPECT_NEAR(double(c[3].second), 85, 1e-9);
+    }
+    // The sun behind the window casts no shadow on it.
+    in.Orient = in.RecordOrient = 0;
+    in.Minute = 12 * 60;
+    EXPECT_TRUE(WindowSunViewOf(in).Shadows.empty());
+}

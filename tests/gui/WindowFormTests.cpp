@@ -26,6 +26,7 @@
 
 #include "MainTestFixture.h"
 #include "core/base/Numbers.h"
+#include "core/opaque/OpaqueElement.h"
 #include "core/platform/Globals.h"
 #include "core/platform/ScheduleCopyBuffer.h"
 #include "core/project/ProjectElement.h"
@@ -38,6 +39,7 @@
 #include "core/window/WindowResultViews.h"
 #include "gui/FormLook.h"
 #include "gui/libraries/EquationForm.h"
+#include "gui/opaque/OpaqueForm.h"
 #include "gui/results/ResultPage.h"
 #include "gui/window/WindowForm.h"
 
@@ -71,6 +73,7 @@ struct WindowEditor : MainFixture {
     void TearDown() override {
         form.reset();
         kv::RegisterEditorFactory(WindowEditorClass, {});
+        kv::RegisterEditorFactory(OpakEditorClass, {});
         kv::SetRunTargetResolver({});
         SetRunVariantSimulationHook(nullptr);
         StartFolder = oldStart;
@@ -865,4 +868,31 @@ TEST_F(WindowEditor, ShownWindowTakesTheColourSettingsAndDrawsItsTabs) {
         EXPECT_EQ(tabs.pixelColor(bar->tabRect(other).topLeft() + QPoint(1, 1)),
                   colour(s.panel_FormColor));
     }
+}
+
+TEST_F(WindowEditor, WindowFollowsTheOpenWallEditorsOrientation) {
+    RegisterOpakForm();
+    Open("West window");
+    TFormVarBTtrans *window = w;
+    kv::TreeNode *wallNode = Node("West window")->Parent();
+    auto *wall = dynamic_cast<TBTopak *>(NodeElement(wallNode));
+    ASSERT_NE(wall, nullptr);
+    Tree()->Commands().OpenNodeDialog(wallNode);
+    auto *wallEditor = dynamic_cast<QWidget *>(wall->Editor);
+    ASSERT_NE(wallEditor, nullptr);
+    // The wall's orientation as typed into its editor, not yet taken over.
+    const int index = wall->ORIENT == 3 ? 4 : 3;
+    wallEditor->findChild<QComboBox *>("comboOrient")->setCurrentIndex(index);
+    wallEditor->findChild<QLineEdit *>("edit_Orient")->setText("123");
+    ASSERT_NE(wall->ORIENT, index);
+    w = window;
+    ASSERT_FALSE(C<QCheckBox>("chkOrientDiff")->isChecked());
+    C<QCheckBox>("chk_fixedU")->click();
+    EXPECT_EQ(C<QComboBox>("comboOrient")->currentIndex(), index);
+    EXPECT_EQ(C<QLineEdit>("edit_Orient")->text(), "123");
+    // A window with its own orientation keeps it.
+    C<QCheckBox>("chkOrientDiff")->click();
+    C<QLineEdit>("edit_Orient")->setText("200");
+    C<QCheckBox>("chk_fixedU")->click();
+    EXPECT_EQ(C<QLineEdit>("edit_Orient")->text(), "200");
 }

@@ -502,6 +502,59 @@ WindowSunView WindowSunViewOf(const WindowSunInput &in) {
                 {{si, 0}, {si, eps}, {si + Real(22.5), eps}, {si + Real(22.5), 0}});
         }
     }
+    // Shadows of the picture, only while the sun is in front of the window.
+    using Kind = WindowSunView::Shadow::Kind;
+    // The side the sun comes from: an afternoon sun of a window facing north-east and a
+    // morning sun of one facing north-west lie on the other side of the normal.
+    const bool swapToRight = gw < 90 && A > 180, swapToLeft = gw > 270 && A < 180;
+    const bool fromRight = A <= gw ? !swapToLeft : swapToRight;
+    auto depth = [&](Real p) { return std::fabs(p * std::tan(alpha * Deg) / cosd(gamma)); };
+    auto shift = [&](Real p) { return std::fabs(p * std::tan(gamma * Deg)); };
+    if (gamma < 90 && v.Fh > 0)
+        v.Shadows.push_back(
+            {Kind::Horizon, {{{0, hp - v.Fh * hp}, {wp, hp - v.Fh * hp}, {wp, hp}, {0, hp}}}});
+    if (gamma < 90 && v.Fo > 0) {
+        Real b1 = in.Ob1, b2 = in.Ob2;
+        if (swapToRight)
+            b1 = b2;
+        if (swapToLeft)
+            b2 = b1;
+        const Real a = in.Oa, vd = depth(in.OP), sd = shift(in.OP);
+        if (fromRight)
+            v.Shadows.push_back({Kind::Overhang,
+                                 {{{wp + b2 * k, -a * k},
+                                   {wp + b2 * k - sd * k, (vd - a) * k},
+                                   {0, (vd - a) * k},
+                                   {0, -a * k}}}});
+        else
+            v.Shadows.push_back({Kind::Overhang,
+                                 {{{-b1 * k, -a * k},
+                                   {-b1 * k + sd * k, (vd - a) * k},
+                                   {wp, (vd - a) * k},
+                                   {wp, -a * k}}}});
+    }
+    if (gamma < 90 && v.Fs > 0) {
+        Real p1 = in.SP1, a1 = in.Sa1, b1 = in.Sb1, p2 = in.SP2, a2 = in.Sa2, b2 = in.Sb2;
+        if (swapToRight)
+            p1 = p2, a1 = a2, b1 = b2;
+        if (swapToLeft)
+            p2 = p1, a2 = a1, b2 = b1;
+        if (fromRight) {
+            const Real vd = depth(p2), sd = shift(p2);
+            v.Shadows.push_back({Kind::Fin,
+                                 {{{wp + b2 * k, -a2 * k},
+                                   {wp + b2 * k - sd * k, (vd - a2) * k},
+                                   {wp + b2 * k - sd * k, hp},
+                                   {wp + b2 * k, hp}}}});
+        } else {
+            const Real vd = depth(p1), sd = shift(p1);
+            v.Shadows.push_back({Kind::Fin,
+                                 {{{-b1 * k, -a1 * k},
+                                   {-b1 * k + sd * k, (vd - a1) * k},
+                                   {-b1 * k + sd * k, hp},
+                                   {-b1 * k, hp}}}});
+        }
+    }
     const Real fp = v.Fh + v.Fo + v.Fs;
     v.Ftot = std::clamp<Real>(1 - (1 - v.Fe) * (1 - fp), 0, 1);
     v.FgesText = kv::FixedText(v.Ftot, 4, 2);

@@ -125,6 +125,14 @@ struct WindowSunView {
     int PictureWidth = 0, PictureHeight = 0;
     Real Scale = 0;
     std::vector<std::pair<Real, Real>> HorizonOutline;
+    // Shadows on the window picture (pixels from its top left corner, y downward; they may
+    // reach beyond the picture, which cuts them): the horizon's from below, the overhang's
+    // from above and the one fin on the sun's side.
+    struct Shadow {
+        enum class Kind { Horizon, Overhang, Fin } Of;
+        std::array<std::pair<Real, Real>, 4> Corners;
+    };
+    std::vector<Shadow> Shadows;
 };
 WindowSunView WindowSunViewOf(const WindowSunInput &in);
 

@@ -764,30 +764,21 @@ void TFormVarBTtrans::ShowSunGeometry() {
         outline.append({double(x), double(y)});
     static_cast<QLineSeries *>(series[2])->replace(outline);
     // The window picture: blue by day (light while the sun is in front), dark teal while the
-    // blind is down, the projections' shares as shadows from the top and bottom.
+    // blind is down.
     QColor fill = Qt::black;
     if (v.Daylight)
         fill = v.Gamma < 90 ? QColor(196, 241, 251) : QColor(0, 0, 255);
     if (v.Gamma < 90 && v.Fe > 0 && v.Daylight)
         fill = QColor(0, 119, 119);
-    const double W = v.PictureWidth, H = v.PictureHeight;
+    // The shadows in whole pixels; the picture's edges cut them.
     std::vector<std::pair<QPolygonF, QColor>> shadows;
-    if (v.Gamma < 90 && v.Fh > 0)
-        shadows.push_back({QPolygonF({QPointF(0, H - v.Fh * H), QPointF(W, H - v.Fh * H),
-                                      QPointF(W, H), QPointF(0, H)}),
-                           QColor(128, 128, 0)});
-    if (v.Gamma < 90 && v.Fo > 0)
-        shadows.push_back(
-            {QPolygonF({QPointF(0, 0), QPointF(W, 0), QPointF(W, v.Fo * H), QPointF(0, v.Fo * H)}),
-             QColor(128, 128, 128)});
-    if (v.Gamma < 90 && v.Fs > 0) {
-        const double side = v.Fs * W;
-        const bool right = v.Azimuth <= in.Orient;
-        shadows.push_back(
-            {right ? QPolygonF(
-                         {QPointF(W - side, 0), QPointF(W, 0), QPointF(W, H), QPointF(W - side, H)})
-                   : QPolygonF({QPointF(0, 0), QPointF(side, 0), QPointF(side, H), QPointF(0, H)}),
-             QColor(128, 128, 128)});
+    for (const WindowSunView::Shadow &shadow : v.Shadows) {
+        QPolygonF corners;
+        for (const auto &[x, y] : shadow.Corners)
+            corners << QPointF(std::trunc(double(x)), std::trunc(double(y)));
+        shadows.push_back({corners, shadow.Of == WindowSunView::Shadow::Kind::Horizon
+                                        ? QColor(128, 128, 0)
+                                        : QColor(128, 128, 128)});
     }
     pb_Win->setFixedSize(std::max(v.PictureWidth, 1), std::max(v.PictureHeight, 1));
     pb_Win->SetWindow(fill, shadows);
