@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChartView>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -110,6 +112,14 @@ TEST_F(SummaryPage, TheFourViewsFillAfterARun) {
     ASSERT_EQ(grid->rowCount(), 2 + 6 + 1);
     EXPECT_EQ(grid->item(2, 0)->text(), " Box");
     EXPECT_EQ(grid->item(2, 1)->text(), "     External (Wall/Roof)");
+    // The table's copy: every row with a tab after each cell, then the two notes.
+    Find<QAction>("ZAcopyGrid")->trigger();
+    const QStringList copied = QApplication::clipboard()->text().split("\r\n");
+    ASSERT_EQ(copied.size(), 9 + 4 + 1);
+    EXPECT_TRUE(copied[0].startsWith(" ZONE\t ELEMENT - TYPE\t"));
+    EXPECT_EQ(copied[2].count('\t'), 14);
+    EXPECT_TRUE(copied[10].startsWith("*) U-Value for reference only."));
+    EXPECT_TRUE(copied[12].startsWith("Orientations: "));
 
     Find<QPushButton>("bt_Report2")->click();
     auto *chart = Find<QChartView>("Chart_Balance");

@@ -27,6 +27,7 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 #include <QValueAxis>
+#include <algorithm>
 #include <filesystem>
 
 #include "core/base/CharTests.h"
@@ -38,6 +39,7 @@
 #include "core/shell/ShellTexts.h"
 #include "core/tree/Reader.h"
 #include "core/variant/VariantElement.h"
+#include "gui/FormLook.h"
 #include "gui/TreeWindow.h"
 #include "gui/variant/VariantForm.h"
 
@@ -198,6 +200,8 @@ TVariantReportPage::TVariantReportPage(TFormVariant *form)
             panel_Info2->setVisible(open);
         btn_Info2->setText(panel_Info2->isVisible() || panel_Balance->isVisible() ? "X" : "?");
     });
+    // The panels' title bars in the header colour.
+    kvgui::ApplyFormLook(this, {{"lb_Report1", "lb_Report2", "lb_Report4"}, {}, {}, {}});
     ShowPanel(1);
 }
 
@@ -228,14 +232,25 @@ QWidget *TVariantReportPage::BuildElementPanel() {
             [this](const QPoint &p) { ZA_PopUpGrid->popup(sgrid_BT->viewport()->mapToGlobal(p)); });
     lay->addWidget(sgrid_BT, 1);
     auto *note = new QHBoxLayout;
-    lb_UValueNote = Label(panel_Report1, "lb_UValueNote",
-                          "*) U-Value for reference only (calculated with h    = 7.7 W/m²K  /  h  "
-                          "  = 25 W/m²K)");
-    lb_si = Label(panel_Report1, "lb_si", "si");
-    lb_se = Label(panel_Report1, "lb_se", "se");
+    // The two small labels stand as the indices after the two letters h of the note.
+    lb_UValueNote = new QLabel(panel_Report1);
+    lb_UValueNote->setObjectName("lb_UValueNote");
+    lb_UValueNote->setText("*) U-Value for reference only (calculated with h    = 7.7 W/m²K  /  "
+                           "h    = 25 W/m²K)");
+    lb_si = Label(lb_UValueNote, "lb_si", "si");
+    lb_se = Label(lb_UValueNote, "lb_se", "se");
+    QFont small = lb_si->font();
+    small.setPointSizeF(small.pointSizeF() * 0.75);
+    const QFontMetrics fm(lb_UValueNote->font());
+    const QString text = lb_UValueNote->text();
+    for (auto [label, at] : {std::pair{lb_si, text.indexOf("h    = 7.7")},
+                             std::pair{lb_se, text.indexOf("h    = 25")}}) {
+        label->setFont(small);
+        label->adjustSize();
+        label->move(fm.horizontalAdvance(text.left(at + 1)) + 1,
+                    std::max(0, lb_UValueNote->sizeHint().height() - label->height() + 1));
+    }
     note->addWidget(lb_UValueNote);
-    note->addWidget(lb_si);
-    note->addWidget(lb_se);
     note->addStretch(1);
     lay->addLayout(note);
     lb_Orientations =
@@ -444,12 +459,8 @@ void TVariantReportPage::ShowPanel(int panel) {
         busy_ = false;
         gridLayer->viewport()->update();
     }
-    const QPushButton *active[] = {bt_Report1, bt_Report2, bt_Report3, bt_Report4};
-    for (int i = 0; i < 4; ++i) {
-        QFont f = active[i]->font();
-        f.setBold(i + 1 == panel);
-        const_cast<QPushButton *>(active[i])->setFont(f);
-    }
+    const std::vector<QAbstractButton *> buttons = {bt_Report1, bt_Report2, bt_Report3, bt_Report4};
+    kvgui::MarkViewButtons(buttons, buttons[static_cast<std::size_t>(std::clamp(panel, 1, 4) - 1)]);
 }
 
 void TVariantReportPage::FillElementTable() {
@@ -466,6 +477,13 @@ void TVariantReportPage::FillElementTable() {
         }
         if (row.Kind != kv::ElementRowKind::None)
             sgrid_BT->item(r, 1)->setData(KindRole, static_cast<int>(row.Kind));
+    }
+    // The widths are the least; a wider font than the table was laid out for widens a column
+    // to its texts.
+    static const int widths[14] = {123, 126, 154, 64, 60, 66, 60, 60, 50, 50, 50, 49, 49, 266};
+    for (int c = 0; c < 13; ++c) {
+        sgrid_BT->resizeColumnToContents(c);
+        sgrid_BT->setColumnWidth(c, std::max(widths[c], sgrid_BT->columnWidth(c)));
     }
     memoGrid->clear();
     for (QWidget *w : {static_cast<QWidget *>(sgrid_BT), static_cast<QWidget *>(lb_UValueNote),
@@ -485,6 +503,10 @@ void TVariantReportPage::FillLayerTable() {
         for (int c = 0; c < 5; ++c)
             SetText(gridLayer, r, c,
                     Q(layerRows_[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]));
+    for (int c = 1; c < 5; ++c) {
+        gridLayer->resizeColumnToContents(c);
+        gridLayer->setColumnWidth(c, std::max(70, gridLayer->columnWidth(c)));
+    }
     busy_ = false;
     gridLayer->viewport()->update();
 }
@@ -595,7 +617,8 @@ void TVariantReportPage::ShowElementBalance() {
         }
         auto *series = new QBarSeries;
         series->setName(layers[s].name);
-        series->setBarWidth(0.8);
+        // A chart divides a category's width among its bar series; these share their place.
+        series->setBarWidth(0.8 * 6);
         series->append(set);
         chart->addSeries(series);
         series->attachAxis(x);
@@ -603,6 +626,8 @@ void TVariantReportPage::ShowElementBalance() {
     }
     y->setRange(lo, hi > lo ? hi : lo + 1);
     y->applyNiceNumbers();
+    // Whole kWh, unless the run was too short for them to tell the bars apart.
+    y->setLabelFormat(y->max() - y->min() >= 10 ? "%.0f" : "%.1f");
 }
 
 void TVariantReportPage::EndLayerReplacement() {
