@@ -32,6 +32,7 @@
 #include "core/zone/ZoneElement.h"
 #include "core/zone/ZoneEngine.h"
 #include "core/zone/ZoneHourlyTable.h"
+#include "gui/zone/ZoneCarpetImage.h"
 #include "gui/zone/ZoneForm.h"
 
 namespace {
@@ -52,6 +53,77 @@ void ShapeColour(QPushButton *shape, const QColor &c) {
     shape->setStyleSheet("background: " + c.name() + "; border: 1px solid " + c.name() + ";");
 }
 } // namespace
+
+QImage PaintCarpetImage(const Carpet &carpet, const CarpetPaint &paint) {
+    const bool white = paint.White, grid = paint.Grid;
+    const CarpetColours &colours = paint.Colours;
+    const int quantity = paint.Quantity;
+    const QColor back = white ? Qt::white : Qt::black;
+    const QColor ink = white ? Bgr(8421504) : Bgr(12632256);
+    QImage image(660, 150, QImage::Format_RGB32);
+    QPainter g(&image);
+    g.fillRect(0, 0, 660, 150, back);
+    g.setFont(QFont("Arial", 8));
+    g.setPen(ink);
+    g.drawText(QRect(2, 2, 16, 12), Qt::AlignLeft | Qt::AlignTop, "24");
+    g.drawText(QRect(2, 95, 16, 12), Qt::AlignLeft | Qt::AlignTop, "0");
+    g.drawRect(19, 4, 656 - 19, 101 - 4);
+    const double dayWidth = 635.0 / 365, rowHeight = 95.0 / 24;
+    for (int day = 0; day < 365; ++day) {
+        const int x0 = Trunc(day * dayWidth) + 20, x1 = Trunc(day * dayWidth + dayWidth) + 20;
+        for (int i = 0; i < 24; ++i) {
+            const CarpetCell &cell =
+                carpet.Cells[static_cast<std::size_t>(day)][static_cast<std::size_t>(i)];
+            if (cell.Colour < 0)
+                continue;
+            const int c = 24 - i;
+            const double ytop = 5 + c * rowHeight;
+            const int y0 = Trunc(ytop - 3), y1 = Trunc(ytop + rowHeight - 3);
+            g.fillRect(QRect(QPoint(x0, y0), QPoint(x1, y1)), Bgr(cell.Colour));
+        }
+    }
+    g.setPen(Bgr(8421504));
+    for (int c : {18, 12, 6}) {
+        const int y = Trunc(5 + c * rowHeight);
+        g.drawLine(16, y, 20, y);
+        g.drawText(QRect(2, Trunc(100 - (5 + c * rowHeight)), 16, 12), Qt::AlignLeft | Qt::AlignTop,
+                   QString::number(c));
+        if (grid)
+            g.drawLine(20, y, 655, y);
+    }
+    static const int MonthLastDay[] = {30, 58, 89, 119, 150, 180, 211, 242, 272, 303, 333, 364};
+    for (int m = 0; m < 12; ++m) {
+        const int x = Trunc(MonthLastDay[m] * dayWidth) + 20;
+        g.drawLine(x, 100, x, 104);
+        g.drawText(QRect(x - 30, 102, 28, 12), Qt::AlignLeft | Qt::AlignTop,
+                   QString::number(m + 1));
+        if (grid)
+            g.drawLine(x, 5, x, 100);
+    }
+    // The legend of the scale.
+    std::string unit, label;
+    CarpetLegendTexts(quantity, unit, label);
+    if (quantity > 6)
+        label = paint.Label.toStdString();
+    g.setPen(Bgr(8421504));
+    g.drawRect(117, 120, 134 - 117, 133 - 120);
+    g.drawRect(137, 120, 537 - 137, 133 - 120);
+    g.drawRect(540, 120, 557 - 540, 133 - 120);
+    const QString u = QString::fromStdString(unit);
+    g.drawText(QRect(562, 121, 98, 14), Qt::AlignLeft | Qt::AlignTop, "> " + paint.MaxText + u);
+    g.drawText(QRect(0, 121, 112, 14), Qt::AlignRight | Qt::AlignTop, paint.MinText + u + " <");
+    g.drawText(QRect(130, 136, 400, 14), Qt::AlignHCenter | Qt::AlignTop,
+               QString::fromStdString(label));
+    for (int L = 0; L <= 1014; ++L) {
+        const int x0 = Trunc(L / 2.55 + 138), x1 = Trunc(L / 2.55 + 139);
+        g.fillRect(QRect(QPoint(x0, 121), QPoint(x1 - 1, 132)),
+                   Bgr(CarpetLegendColour(L, colours)));
+    }
+    g.fillRect(QRect(QPoint(118, 121), QPoint(133, 132)), Bgr(colours.Lower));
+    g.fillRect(QRect(QPoint(541, 121), QPoint(556, 132)), Bgr(colours.Upper));
+    g.end();
+    return image;
+}
 
 void TForm_Zone::BuildCarpetPage(QWidget *carpet) {
     auto *cl = new QVBoxLayout(carpet);
@@ -280,8 +352,6 @@ void TForm_Zone::ShowCarpetPlot() {
     loading_ = true;
     const bool white = findChild<QAction *>("MenuItemCarp4")->isChecked();
     const bool grid = findChild<QAction *>("MenuItemCarp1")->isChecked();
-    const QColor back = white ? Qt::white : Qt::black;
-    const QColor ink = white ? Bgr(8421504) : Bgr(12632256);
     W<QWidget>("ShapeCP")->setStyleSheet(white ? "background: black;" : "background: lime;");
 
     const CarpetLimits limits = CarpetLimitsOf(W<QLineEdit>("edit_min")->text().toStdString(),
@@ -320,71 +390,15 @@ void TForm_Zone::ShowCarpetPlot() {
     in.OperatingHoursOnly = findChild<QAction *>("MenuItemCarp5")->isChecked();
     const Carpet carpet = BuildCarpet(in, limits, colours);
 
-    QImage image(660, 150, QImage::Format_RGB32);
-    QPainter g(&image);
-    g.fillRect(0, 0, 660, 150, back);
-    g.setFont(QFont("Arial", 8));
-    g.setPen(ink);
-    g.drawText(QRect(2, 2, 16, 12), Qt::AlignLeft | Qt::AlignTop, "24");
-    g.drawText(QRect(2, 95, 16, 12), Qt::AlignLeft | Qt::AlignTop, "0");
-    g.drawRect(19, 4, 656 - 19, 101 - 4);
-    const double dayWidth = 635.0 / 365, rowHeight = 95.0 / 24;
-    for (int day = 0; day < 365; ++day) {
-        const int x0 = Trunc(day * dayWidth) + 20, x1 = Trunc(day * dayWidth + dayWidth) + 20;
-        for (int i = 0; i < 24; ++i) {
-            const CarpetCell &cell =
-                carpet.Cells[static_cast<std::size_t>(day)][static_cast<std::size_t>(i)];
-            if (cell.Colour < 0)
-                continue;
-            const int c = 24 - i;
-            const double ytop = 5 + c * rowHeight;
-            const int y0 = Trunc(ytop - 3), y1 = Trunc(ytop + rowHeight - 3);
-            g.fillRect(QRect(QPoint(x0, y0), QPoint(x1, y1)), Bgr(cell.Colour));
-        }
-    }
-    g.setPen(Bgr(8421504));
-    for (int c : {18, 12, 6}) {
-        const int y = Trunc(5 + c * rowHeight);
-        g.drawLine(16, y, 20, y);
-        g.drawText(QRect(2, Trunc(100 - (5 + c * rowHeight)), 16, 12), Qt::AlignLeft | Qt::AlignTop,
-                   QString::number(c));
-        if (grid)
-            g.drawLine(20, y, 655, y);
-    }
-    static const int MonthLastDay[] = {30, 58, 89, 119, 150, 180, 211, 242, 272, 303, 333, 364};
-    for (int m = 0; m < 12; ++m) {
-        const int x = Trunc(MonthLastDay[m] * dayWidth) + 20;
-        g.drawLine(x, 100, x, 104);
-        g.drawText(QRect(x - 30, 102, 28, 12), Qt::AlignLeft | Qt::AlignTop,
-                   QString::number(m + 1));
-        if (grid)
-            g.drawLine(x, 5, x, 100);
-    }
-    // The legend of the scale.
-    std::string unit, label;
-    CarpetLegendTexts(quantity, unit, label);
-    if (quantity > 6) {
-        label = W<QComboBox>("comboCP")->currentText().toStdString();
-    }
-    g.setPen(Bgr(8421504));
-    g.drawRect(117, 120, 134 - 117, 133 - 120);
-    g.drawRect(137, 120, 537 - 137, 133 - 120);
-    g.drawRect(540, 120, 557 - 540, 133 - 120);
-    const QString u = QString::fromStdString(unit);
-    g.drawText(QRect(562, 121, 98, 14), Qt::AlignLeft | Qt::AlignTop,
-               "> " + W<QLineEdit>("edit_max")->text() + u);
-    g.drawText(QRect(0, 121, 112, 14), Qt::AlignRight | Qt::AlignTop,
-               W<QLineEdit>("edit_min")->text() + u + " <");
-    g.drawText(QRect(130, 136, 400, 14), Qt::AlignHCenter | Qt::AlignTop,
-               QString::fromStdString(label));
-    for (int L = 0; L <= 1014; ++L) {
-        const int x0 = Trunc(L / 2.55 + 138), x1 = Trunc(L / 2.55 + 139);
-        g.fillRect(QRect(QPoint(x0, 121), QPoint(x1 - 1, 132)),
-                   Bgr(CarpetLegendColour(L, colours)));
-    }
-    g.fillRect(QRect(QPoint(118, 121), QPoint(133, 132)), Bgr(colours.Lower));
-    g.fillRect(QRect(QPoint(541, 121), QPoint(556, 132)), Bgr(colours.Upper));
-    g.end();
+    CarpetPaint paint;
+    paint.White = white;
+    paint.Grid = grid;
+    paint.Colours = colours;
+    paint.Quantity = quantity;
+    paint.Label = quantity > 6 ? W<QComboBox>("comboCP")->currentText() : QString();
+    paint.MinText = W<QLineEdit>("edit_min")->text();
+    paint.MaxText = W<QLineEdit>("edit_max")->text();
+    const QImage image = PaintCarpetImage(carpet, paint);
     img->setPixmap(QPixmap::fromImage(image));
     img->setProperty(
         "cells", static_cast<int>(
