@@ -272,6 +272,21 @@ TEST_F(ZoneWindow, ResultsOfARunOnTheResultPage) {
     EXPECT_EQ(w->transGraph->Line(1)->name(),
               "Tz :    " + grid->model()->index(6, 3).data().toString().trimmed() + " °C");
     EXPECT_EQ(w->transGraph->SeriesCount(), 18);
+    // The flows stand on the right axis, the temperatures on the left.
+    EXPECT_EQ(w->transGraph->SeriesSide(5), TResultChart::Side::Right);
+    EXPECT_EQ(w->transGraph->SeriesSide(13), TResultChart::Side::Right);
+    EXPECT_EQ(w->transGraph->SeriesSide(14), TResultChart::Side::Left);
+    EXPECT_NE(w->findChild<QLabel *>("lb_SeriesValue"), nullptr);
+    // Without the comfort calculation PMV and PPD cannot be chosen.
+    auto *pmvItem = w->findChild<QAction *>("MenuItemTQ3");
+    ASSERT_NE(pmvItem, nullptr);
+    EXPECT_FALSE(pmvItem->isEnabled());
+    C<QPushButton>(w, "bt_PMV")->click();
+    EXPECT_TRUE(C<QCheckBox>(w, "chk_Comfort")->isChecked());
+    EXPECT_TRUE(pmvItem->isEnabled());
+    C<QPushButton>(w, "bt_PMV")->click();
+    EXPECT_FALSE(pmvItem->isEnabled());
+    EXPECT_FALSE(pmvItem->isChecked());
     kv::SetRunTargetResolver({});
     SetRunVariantSimulationHook(nullptr);
 }

@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShowEvent>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -722,6 +723,12 @@ void TForm_Zone::OpenScheduleDialog(ZoneScheduleKind kind) {
     d->edit_Value2->setVisible(false);
     d->lb_AnzSched->setText(heating ? "1" : "2");
     d->show();
+}
+
+void TForm_Zone::showEvent(QShowEvent *event) {
+    TEditorBase::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
 }
 
 void TForm_Zone::closeEvent(QCloseEvent *event) {

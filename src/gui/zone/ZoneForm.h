@@ -122,6 +122,7 @@ protected:
     bool ValidateAndAccept() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void BuildControls(QWidget *general, QWidget *heatCool, QWidget *comfort, QWidget *results,
@@ -139,6 +140,8 @@ private:
     void OnTimeSlider(int dataRow);
     void OnFrequencySlider(int position);
     void MarkViews();
+    // The main window's colours, the drawn page tabs and the marked view button.
+    void FormShow();
     void BuildCarpetPage(QWidget *carpet);
     void btnRepaintsClick(QObject *sender);
     void ScrollBarCPChange(int position);

@@ -1,6 +1,7 @@
 // The zone window's results page and the evaluation pass that fills it: hourly chart and table,
 // monthly summary, the DIN 4108-2 and DIN EN 15251 evaluations and the temperature frequency
 // distribution, and the summaries of the general and comfort pages.
+#include <QAbstractButton>
 #include <QAction>
 #include <QBarCategoryAxis>
 #include <QBarSeries>
@@ -38,6 +39,7 @@
 #include "core/variant/VariantElement.h"
 #include "core/zone/ZoneFormRules.h"
 #include "core/zone/ZoneHourlyTable.h"
+#include "gui/FormLook.h"
 #include "gui/TreeWindow.h"
 #include "gui/results/ResultPage.h"
 #include "gui/zone/ZoneForm.h"
@@ -349,12 +351,33 @@ void TForm_Zone::BuildResultsPage(QWidget *results, QFormLayout * /*settings*/) 
                                      QColor(64, 64, 255),
                                      Qt::white,
                                      Qt::gray};
+    // Temperatures, PMV, PPD, set points, Trm and WT on the left axis; the flows (5 to 13) on
+    // the right one.
     for (int i = 0; i < ZoneHourlyTable::SeriesCount; ++i) {
-        transGraph->AddSeries(Titles[i], Colours[i]);
+        const bool flow = i >= 5 && i <= 13;
+        transGraph->AddSeries(Titles[i], Colours[i],
+                              flow ? TResultChart::Side::Right : TResultChart::Side::Left);
         transGraph->SeriesAction(i)->setObjectName("MenuItemTQ" + QString::number(i));
         transGraph->SetSeriesVisible(i, i == 0 || i == 1 || i == 5 || i == 6);
     }
+    transGraph->SetAxisTitle(TResultChart::Side::Left, "T [°C]");
+    transGraph->SetAxisTitle(TResultChart::Side::Right, "Q [W]");
+    transGraph->SetValueTitleChars(8);
+    transGraph->AxisAction(TResultChart::Side::Left)->setObjectName("MenuItemTQleftAxis");
+    transGraph->AxisAction(TResultChart::Side::Right)->setObjectName("MenuItemTQrightAxis");
+    transGraph->ValuesAction()->setObjectName("MenuItemTQValues");
+    transGraph->BackgroundAction()->setObjectName("mi_Background");
+    transGraph->LegendAction()->setObjectName("MenuItemLegend");
+    transGraph->CopyAction()->setObjectName("CopyClipboard");
+    transGraph->ValueLabel()->setObjectName("lb_SeriesValue");
+    // Qh and Trm are white on the black ground; on a white ground Qh is black, Trm green.
+    connect(transGraph, &TResultChart::backgroundChanged, this, [this](bool black) {
+        transGraph->Line(5)->setColor(black ? Qt::white : Qt::black);
+        transGraph->Line(16)->setColor(black ? Qt::white : QColor(0, 128, 0));
+    });
     resultPage->AddAxisButtons(transGraph, "UpDownL1", "UpDownL", "UpDownL2");
+    resultPage->AddAxisButtons(transGraph, "UpDownR1", "UpDownR", "UpDownR2",
+                               TResultChart::Side::Right);
     resultPage->ShowCharts();
     connect(resultPage->Slider(), &QScrollBar::valueChanged, this,
             [this](int row) { OnTimeSlider(row); });
@@ -663,16 +686,30 @@ void TForm_Zone::BuildResultsPage(QWidget *results, QFormLayout * /*settings*/) 
 }
 
 void TForm_Zone::MarkViews() {
-    const QString active = "background: " + Bgr(static_cast<int>(kv::Shared().ActiveBtnCol)).name();
-    const int evalView = 5 + evaluation_;
-    for (int i = 1; i <= 7; ++i) {
-        QWidget *panel = W<QWidget>(("panel_res" + std::to_string(i)).c_str());
-        if (!panel)
-            continue;
-        const bool on = i == view_ || (view_ >= 5 && i == evalView);
-        panel->setStyleSheet(on ? active : "background: silver");
-        panel->setProperty("active", on);
-    }
+    std::vector<QAbstractButton *> buttons;
+    QAbstractButton *active = nullptr;
+    const int shown = view_ >= 5 ? 5 + evaluation_ : view_;
+    for (int i = 1; i <= 7; ++i)
+        if (auto *b = W<QPushButton>(("bt_Result" + std::to_string(i)).c_str())) {
+            buttons.push_back(b);
+            if (i == shown)
+                active = b;
+        }
+    kvgui::MarkViewButtons(buttons, active);
+}
+
+void TForm_Zone::FormShow() {
+    kvgui::FormLookNames names;
+    names.headers = {"panel_1",        "Panel3",  "panel_2", "Panel21",
+                     "Panel23",        "Panel22", "Panel2",  "Panel16",
+                     "Panel27",        "Panel28", "Panel29", "panel_HeaderSummary",
+                     "panel_HeaderDIN"};
+    names.infos = {"panel_ScheduleHelp1", "panel_ScheduleHelp2", "panel_InfoThermalComfort"};
+    names.formGrids = {"grid_TTH", "grid_TTC", "grid_QhQc"};
+    names.resultGrids = {"transGrid"};
+    kvgui::ApplyFormLook(this, names);
+    kvgui::DrawPageTabs(PageControl1, kvgui::PageTabLook());
+    MarkViews();
 }
 
 bool TForm_Zone::bt_ResultClick(int view) {
