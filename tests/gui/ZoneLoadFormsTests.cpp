@@ -186,6 +186,11 @@ TEST_F(ZoneLoadWindows, GainsScheduleDrawingHeadingsAndChartCopy) {
                  {"1", "24", "1", "7", "1", "53", "0.0", "0.0", "other"}});
     Flush();
     EXPECT_FALSE(C<QWidget>(w, "img_Sun")->isHidden());
+    C<QPushButton>(w, "btn_ScheduleHelp")->click();
+    EXPECT_FALSE(C<QWidget>(w, "panel_ScheduleHelp")->isHidden());
+    EXPECT_EQ(C<QPushButton>(w, "btn_ScheduleHelp")->text(), "X");
+    C<QPushButton>(w, "btn_ScheduleHelp")->click();
+    EXPECT_TRUE(C<QWidget>(w, "panel_ScheduleHelp")->isHidden());
     // An operating-hour remark: a grey cell with a blue star; other remarks as typed.
     EXPECT_GT(Pixels(g, 1, 8, QColor(225, 225, 225)), 50);
     EXPECT_GT(Pixels(g, 1, 8, QColor(0, 0, 255), true), 0);
@@ -225,8 +230,11 @@ TEST_F(ZoneLoadWindows, ActivatingAnEditorSelectsItsNode) {
 TEST_F(ZoneLoadWindows, ResultViewButtons) {
     auto *w = Open<TForm_WB, TData_WB>();
     EXPECT_FALSE(w->resultPage->TableShown());
+    EXPECT_TRUE(C<QLabel>(w, "Panel28")->isHidden());
     C<QPushButton>(w, "bt_Result2")->click();
     EXPECT_TRUE(w->resultPage->TableShown());
+    EXPECT_FALSE(C<QLabel>(w, "Panel28")->isHidden());
+    EXPECT_TRUE(C<QLabel>(w, "Panel15")->isHidden());
     EXPECT_NE(C<QFrame>(w, "panel_res1")->styleSheet().indexOf("silver"), -1);
     C<QPushButton>(w, "bt_Result1")->click();
     EXPECT_FALSE(w->resultPage->TableShown());

@@ -174,10 +174,11 @@ TForm_Luftw::TForm_Luftw(TFElementeTree *owner, TData_Luftw &element, kv::TreeNo
     CloseQuestionLine2 = "Accept new data into project ?\r\n\n";
     Build();
     Bind(rNAME, edit_NodeName);
-    ApplyLook(PageControl1, {{"panel_1", "Panel12", "Panel2", "Panel6", "Panel7", "Panel28"},
-                             {"panel_ScheduleHelp1", "panel_ScheduleHelp2"},
-                             {"grid_TT", "VentGrid_TT"},
-                             {"transGrid"}});
+    ApplyLook(PageControl1,
+              {{"panel_1", "Panel12", "Panel2", "Panel6", "Panel7", "Panel15", "Panel28"},
+               {"panel_ScheduleHelp1", "panel_ScheduleHelp2"},
+               {"grid_TT", "VentGrid_TT"},
+               {"transGrid"}});
 }
 
 TForm_Luftw::~TForm_Luftw() = default;

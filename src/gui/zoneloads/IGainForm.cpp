@@ -278,6 +278,30 @@ TForm_IGain::TForm_IGain(TFElementeTree *owner, TData_IGain &element, kv::TreeNo
     chartTT->AddCopyItem("TTCopyClipboard", "Copy chart to clipboard");
     {
         auto *help = new QHBoxLayout;
+        auto *helpButton = new QPushButton("?", tt);
+        helpButton->setObjectName("btn_ScheduleHelp");
+        helpButton->setToolTip("Schedule information");
+        helpButton->setFixedWidth(24);
+        help->addWidget(helpButton);
+        auto *info = new QLabel(
+            "SCHEDULE - INFORMATION\n\nExample\nFor internal gains between 07:00 - 18:00 "
+            "clock\nuse hours of the day                  8 - 18\n\nGains in different lines "
+            "are added if the times overlap.\nThe lower diagram shows the heat-gains, depending "
+            "on the time (daily, weekly, monthly or yearly).\nUse  *  - sign as first character "
+            "in remark cell for indicating line with operating hours.\n\nEven if \"Daylight "
+            "saving time\" is activated, use the regular \"day hours\" for the whole year. In "
+            "this case, the schedule is automatically adjusted.",
+            tt);
+        info->setObjectName("panel_ScheduleHelp");
+        info->setWordWrap(true);
+        info->setAutoFillBackground(true);
+        info->hide();
+        connect(helpButton, &QPushButton::clicked, this, [helpButton, info] {
+            info->setVisible(info->isHidden());
+            helpButton->setText(info->isHidden() ? "?" : "X");
+            helpButton->setToolTip(info->isHidden() ? "Schedule information"
+                                                    : "Close information panel");
+        });
         auto *sun = new QLabel(tt);
         sun->setObjectName("img_Sun");
         sun->setPixmap(QPixmap::fromImage(kvgui::NamedPicture("img_Sun")));
@@ -285,6 +309,7 @@ TForm_IGain::TForm_IGain(TFElementeTree *owner, TData_IGain &element, kv::TreeNo
         help->addWidget(sun);
         help->addStretch(1);
         lt->addLayout(help);
+        lt->addWidget(info);
         auto *top = new QWidget(tt);
         auto *tl = new QVBoxLayout(top);
         tl->setContentsMargins(0, 0, 0, 0);
@@ -430,8 +455,10 @@ void TForm_IGain::UpdateIGainFormTexts() {
     findChild<QLabel *>("panel_1")->setText("Internal Heat Gains");
     for (const char *n :
          {"panel_RemGain", "panel_FixGain", "panel_TT", "panel_extFile", "btn_AddWT",
-          "panel_AddGain", "panel_WorkTime", "lb_AutoSetting", "img_Sun"})
+          "panel_AddGain", "panel_WorkTime", "lb_AutoSetting", "img_Sun", "panel_ScheduleHelp"})
         Show(n, false);
+    W<QPushButton>("btn_ScheduleHelp")->setText("?");
+    W<QPushButton>("btn_ScheduleHelp")->setToolTip("Schedule information");
     const bool daylightSaving = v && v->CHKSZ == 1;
     // The schedule is typed (black on white) or shows the DIN lines (grey on the form's colour).
     auto gridLook = [this](bool typed) {

@@ -220,7 +220,7 @@ TForm_WB::TForm_WB(TFElementeTree *owner, TData_WB &element, kv::TreeNode *node,
     bottom->addWidget(btn_Help);
     bl->addLayout(bottom);
     SetContent(box);
-    ApplyLook(PageControl1, {{}, {}, {}, {"transGrid"}});
+    ApplyLook(PageControl1, {{"Panel15", "Panel28"}, {}, {}, {"transGrid"}});
 
     Bind(0, edit_NodeName);
     Bind(2, combo_TB);

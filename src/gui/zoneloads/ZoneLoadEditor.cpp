@@ -64,6 +64,15 @@ TResultViewButtons AddResultViewButtons(QWidget *page, QHBoxLayout *row) {
     TResultViewButtons v;
     v.Chart = make("panel_res1", "bt_Result1", "Chart", " Chart ", v.ChartPanel);
     v.Table = make("panel_res2", "bt_Result2", "Table", " Numerical results ", v.TablePanel);
+    v.ChartHeader = new QLabel("Graphical Results", page);
+    v.ChartHeader->setObjectName("Panel15");
+    v.TableHeader = new QLabel(" Numerical Results ", page);
+    v.TableHeader->setObjectName("Panel28");
+    for (QLabel *h : {v.ChartHeader, v.TableHeader}) {
+        h->setAutoFillBackground(true);
+        h->setContentsMargins(6, 2, 6, 2);
+        row->addWidget(h);
+    }
     return v;
 }
 
@@ -86,6 +95,8 @@ void ShowResultView(const TResultViewButtons &buttons, TResultPage *page, bool c
     buttons.TablePanel->setStyleSheet(
         QString("QFrame#panel_res2 { background: %1; }").arg(chart ? "silver" : active));
     kvgui::MarkViewButtons({buttons.Chart, buttons.Table}, chart ? buttons.Chart : buttons.Table);
+    buttons.ChartHeader->setVisible(chart);
+    buttons.TableHeader->setVisible(!chart);
 }
 
 void TZoneLoadEditorBase::ApplyLook(QTabWidget *pages, const kvgui::FormLookNames &names) {

@@ -20,6 +20,7 @@ class QCheckBox;
 class QComboBox;
 class QFrame;
 class QHBoxLayout;
+class QLabel;
 class QPushButton;
 class QTabWidget;
 class TResultChart;
@@ -75,6 +76,8 @@ private:
 struct TResultViewButtons {
     QPushButton *Chart = nullptr, *Table = nullptr;
     QFrame *ChartPanel = nullptr, *TablePanel = nullptr;
+    // The headers "Graphical Results" (`Panel15`) and " Numerical Results " (`Panel28`).
+    QLabel *ChartHeader = nullptr, *TableHeader = nullptr;
 };
 TResultViewButtons AddResultViewButtons(QWidget *page, QHBoxLayout *row);
 // bt_Result1Click: the chart or the table in front, the pressed button's panel marked; the
