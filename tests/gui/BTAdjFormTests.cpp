@@ -2,6 +2,9 @@
 // fixture, with the tree's element as the judge of what was taken over.
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,12 +17,15 @@
 #include <QTextEdit>
 
 #include "MainTestFixture.h"
+#include "core/adjacent/AdjWindow.h"
+#include "core/platform/ScheduleCopyBuffer.h"
 #include "core/results/SeriesResultTable.h"
 #include "core/run/RunVariant.h"
 #include "core/tree/NodeDescr.h"
 #include "core/variant/VariantElement.h"
 #include "gui/adjacent/BTAdjForm.h"
 #include "gui/layers/LayerGrid.h"
+#include "gui/schedule/ScheduleGrid.h"
 
 using maintest::MainFixture;
 
@@ -143,4 +149,71 @@ TEST_F(AdjEditor, RunFillsTheResultTableWithTheStoredRows) {
     ASSERT_GT(Element().Data.Ts1.size(), 0u);
     EXPECT_EQ(t->DataRows(), static_cast<int>(Element().Data.Ts1.size()));
     EXPECT_EQ(C<QTableView>(w, "transGrid")->model()->rowCount(), t->Rows());
+}
+
+TEST_F(AdjEditor, CouplingScheduleLinesExampleCopyAndInsert) {
+    TFormBTAdj *w = Open();
+    auto *mode = C<QComboBox>(w, "combo_AirCoupling");
+    mode->setCurrentIndex(2);
+    EXPECT_TRUE(C<QWidget>(w, "panel_TT")->isVisibleTo(w));
+    EXPECT_FALSE(C<QWidget>(w, "panel_Coupling")->isVisibleTo(w));
+    auto *grid = C<TScheduleGrid>(w, "grid_TT");
+    // Schedule mode without lines: its box on OK, nothing taken over.
+    ASSERT_EQ(grid->LineCount(), 0);
+    C<QPushButton>(w, "btnUebernehmen")->click();
+    bool noLines = false;
+    for (const auto &b : ui.Boxes)
+        noLines = noLines || b.Text.find("No Line(s) defined") != std::string::npos;
+    EXPECT_TRUE(noLines);
+    EXPECT_EQ(Element().CHOICE, 0);
+
+    QAction *example = w->findChild<QAction *>("TTAdd3Lines");
+    ASSERT_NE(example, nullptr);
+    example->trigger();
+    ASSERT_EQ(grid->LineCount(), 6);
+    EXPECT_EQ(grid->item(2, 6)->text(), "300.0");
+    EXPECT_EQ(grid->item(2, 0)->text(), "7");
+    EXPECT_EQ(grid->item(5, 2)->text(), "6");
+    grid->CopyTable();
+    const QStringList copied = QApplication::clipboard()->text().split("\r\n");
+    ASSERT_GE(copied.size(), 4);
+    EXPECT_EQ(copied[0], "Schedule Coupling:");
+    EXPECT_EQ(copied[3], "Hour\t Hour\t Day\t Day\t Week\t Week\t [kg/h]\t [kg/h]");
+    EXPECT_EQ(ScheduleCopyBuffer.Kind, "ADJ");
+    EXPECT_EQ(ScheduleCopyBuffer.Count, 7);
+    ui.Clear();
+    C<QPushButton>(w, "btnUebernehmen")->click();
+    EXPECT_TRUE(ui.Boxes.empty()) << ui.Boxes.front().Text;
+    EXPECT_EQ(Element().CHOICE, 2);
+    ASSERT_EQ(Element().Lines.size(), 6u);
+    EXPECT_EQ(Element().Lines[1].Value2, "300.0");
+
+    // A table of another kind comes in with its bounds and without its values.
+    ScheduleCopyBuffer.StoreTable(TScheduleCopyBuffer::KindGains,
+                                  {{{8, 18, 1, 5, 1, 53}, {120, 80}, "office"}});
+    grid->InsertTable();
+    ASSERT_EQ(grid->LineCount(), 1);
+    EXPECT_EQ(grid->item(1, 0)->text(), "8");
+    EXPECT_EQ(grid->item(1, 6)->text(), "0.0");
+    EXPECT_EQ(grid->item(1, 7)->text(), "0.0");
+    EXPECT_EQ(grid->item(1, 8)->text(), "office");
+}
+
+TEST_F(AdjEditor, IdenticalZonesAreFlaggedAndTheWallsOrientationReachesItsWindow) {
+    TFormBTAdj *w = Open();
+    EXPECT_FALSE(C<QLabel>(w, "lb_ZonesIdentical")->isVisibleTo(w));
+    C<QComboBox>(w, "combo_Zone2")->setCurrentIndex(0);
+    EXPECT_TRUE(C<QLabel>(w, "lb_ZonesIdentical")->isVisibleTo(w));
+    C<QComboBox>(w, "combo_Zone2")->setCurrentIndex(1);
+    EXPECT_FALSE(C<QLabel>(w, "lb_ZonesIdentical")->isVisibleTo(w));
+    // The wall's orientation, taken over, goes to the window that follows it.
+    C<QComboBox>(w, "comboOrient")->setCurrentIndex(6);
+    C<QPushButton>(w, "btnUebernehmen")->click();
+    EXPECT_EQ(Element().ORIENT, 6);
+    TADJWindow *window = nullptr;
+    for (std::size_t i = 0; i < node->Count(); ++i)
+        if (auto *a = dynamic_cast<TADJWindow *>(NodeElement(node->Item(i))))
+            window = a;
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->ORIENT, 6);
 }

@@ -79,6 +79,8 @@ struct GroundEditor : MainFixture {
     static bool OkShown(QWidget *w) { return C<QPushButton>(w, "btnUebernehmen")->isVisibleTo(w); }
     static void TypeCell(TForm_ErdBT *w, int row, int column, const QString &text) {
         C<QTabWidget>(w, "PageControl1")->setCurrentIndex(1);
+        // The editor of an earlier cell goes first, so that the search finds this cell's.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         TLayerGrid *g = w->Grid();
         g->setCurrentCell(row, column);
         g->editItem(g->item(row, column));
@@ -305,4 +307,25 @@ TEST_F(GroundEditor, TheWheelNeverReachesTheLayerGrid) {
                       QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     EXPECT_TRUE(QCoreApplication::sendEvent(g->viewport(), &wheel));
     EXPECT_FALSE(OkShown(w));
+}
+
+TEST_F(GroundEditor, AFirstLayerTypedGetsItsDivisionsAndTheSumRuleHolds) {
+    TForm_ErdBT *w = Open();
+    C<QLineEdit>(w, "editHci")->setText("2.5");
+    // 0.2 m of concrete at hc 2.5 and a step of 60 minutes.
+    TLayerGrid *g = w->Grid();
+    TypeCell(w, 2, 1, "0.2");
+    TypeCell(w, 3, 1, "2.0");
+    TypeCell(w, 4, 1, "2400");
+    TypeCell(w, 5, 1, "1000");
+    ASSERT_EQ(g->Text(1, 2), "0.2");
+    ASSERT_EQ(g->Text(1, 3), "2.0");
+    ASSERT_EQ(g->Text(1, 4), "2400");
+    ASSERT_EQ(g->Text(1, 5), "1000");
+    EXPECT_EQ(g->Text(1, 6), "6");
+    // Fewer than three sublayers in all are raised (the 100-maximum: the core rule's table).
+    ASSERT_EQ(g->columnCount(), 2);
+    TypeCell(w, 6, 1, "1");
+    EXPECT_EQ(g->Text(1, 6), "3");
+    EXPECT_TRUE(OkShown(w));
 }

@@ -1,6 +1,8 @@
 #include "gui/adjacent/BTAdjForm.h"
 
+#include <QAction>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -25,23 +27,54 @@
 #include "core/platform/Globals.h"
 #include "core/platform/InputChecks.h"
 #include "core/platform/MessageList.h"
+#include "core/platform/ScheduleCopyBuffer.h"
 #include "core/platform/UiPort.h"
 #include "core/results/SeriesResultTable.h"
 #include "core/tree/NodeDescr.h"
 #include "core/variant/VariantElement.h"
 #include "core/zone/ZoneElement.h"
 #include "gui/EditorWidgets.h"
+#include "gui/ScheduleDialog.h"
 #include "gui/TreeWindow.h"
 #include "gui/adjacent/OrientationLists.h"
 #include "gui/layers/LayerGrid.h"
 #include "gui/layers/LayerSectionView.h"
 #include "gui/results/ResultPage.h"
+#include "gui/schedule/HourlyChart.h"
+#include "gui/schedule/ScheduleGrid.h"
 
 namespace {
 constexpr const char *Module = "SrcSim\\UForm_AdjWall";
 
 QString Q(const std::string &s) { return QString::fromStdString(s); }
 std::string S(const QString &s) { return s.toStdString(); }
+
+// The copied coupling line, shared by every editor of this kind.
+std::shared_ptr<TScheduleLineBuffer> CouplingLineBuffer() {
+    static auto b = std::make_shared<TScheduleLineBuffer>();
+    return b;
+}
+
+// The example of a working week: hours, days, weeks, flows zone 1 -> 2 and 2 -> 1.
+TScheduleLine CouplingPreset(int preset) {
+    struct Row {
+        const char *h1, *h2, *d1, *d2, *m;
+    };
+    static const Row rows[] = {{"1", "24", "1", "7", "0"},     {"1", "6", "1", "5", "100.0"},
+                               {"7", "18", "1", "5", "300.0"}, {"19", "24", "1", "5", "100.0"},
+                               {"1", "8", "6", "7", "50.0"},   {"9", "16", "6", "7", "80.0"},
+                               {"17", "24", "6", "7", "50.0"}};
+    const Row &r = rows[preset];
+    TScheduleLine l;
+    l.HourFrom = r.h1;
+    l.HourTo = r.h2;
+    l.DayFrom = r.d1;
+    l.DayTo = r.d2;
+    l.WeekFrom = "1";
+    l.WeekTo = "53";
+    l.Value1 = l.Value2 = r.m;
+    return l;
+}
 
 using kvgui::Button;
 using kvgui::Edit;
@@ -75,7 +108,8 @@ TFormBTAdj::~TFormBTAdj() { --BTadjFormCount; }
 TBTadj *TFormBTAdj::TreeElement() const { return dynamic_cast<TBTadj *>(NodeElement(Node())); }
 
 void TFormBTAdj::BuildGeneralPage(QWidget *page) {
-    auto *form = new QFormLayout(page);
+    auto *outer = new QHBoxLayout(page);
+    auto *form = new QFormLayout;
     editBTName = Edit(page, "editBTName", 0, false);
     editBTName->setReadOnly(true);
     editComm = Edit(page, "editComm", 60, false);
@@ -115,34 +149,99 @@ void TFormBTAdj::BuildGeneralPage(QWidget *page) {
     form->addRow("Solar distribution coeff. zone 2", editFSI2);
     form->addRow("Longwave emission coeff. zone 1", editE1);
     form->addRow("Longwave emission coeff. zone 2", editE2);
-    panel_Coupling = Panel(page, "panel_Coupling");
-    auto *coupling = new QFormLayout(panel_Coupling);
-    combo_AirCoupling = new QComboBox(panel_Coupling);
+    st_ID1 = Label(page, "st_ID1");
+    st_ID2 = Label(page, "st_ID2");
+    st_ID1->setVisible(false);
+    st_ID2->setVisible(false);
+    lb_ZonesIdentical = Label(page, "lb_ZonesIdentical", "ERROR: Identical zones selected!");
+    lb_ZonesIdentical->setStyleSheet("color: red");
+    form->addRow(lb_ZonesIdentical);
+
+    // The air coupling: its mode and the panel of the chosen mode.
+    auto *right = new QVBoxLayout;
+    combo_AirCoupling = new QComboBox(page);
     combo_AirCoupling->setObjectName("combo_AirCoupling");
     combo_AirCoupling->addItems(
         {"COUPLING OFF ", "Constant value ", "Schedule ", "Coupling from external file "});
-    edit_mflow12 = Edit(panel_Coupling, "edit_mflow12", 0, true);
-    edit_mflow21 = Edit(panel_Coupling, "edit_mflow21", 0, true);
-    coupling->addRow("Air coupling", combo_AirCoupling);
+    right->addWidget(Label(page, nullptr, "Interzonal air coupling"));
+    right->addWidget(combo_AirCoupling);
+    panel_Coupling = Panel(page, "panel_Coupling");
+    auto *coupling = new QFormLayout(panel_Coupling);
+    edit_mflow12 = Edit(panel_Coupling, "edit_mflow12", 9, 1);
+    edit_mflow21 = Edit(panel_Coupling, "edit_mflow21", 9, 1);
     coupling->addRow("Air flow zone 1 -> zone 2 [kg/h]", edit_mflow12);
     coupling->addRow("Air flow zone 2 -> zone 1 [kg/h]", edit_mflow21);
-    panel_extFile = Panel(panel_Coupling, "panel_extFile");
-    auto *ef = new QHBoxLayout(panel_extFile);
+    right->addWidget(panel_Coupling);
+    panel_extFile = Panel(page, "panel_extFile");
+    auto *ef = new QFormLayout(panel_extFile);
     combo_extFile12 = new QComboBox(panel_extFile);
     combo_extFile12->setObjectName("combo_extFile12");
     combo_extFile21 = new QComboBox(panel_extFile);
     combo_extFile21->setObjectName("combo_extFile21");
-    ef->addWidget(combo_extFile12);
-    ef->addWidget(combo_extFile21);
-    coupling->addRow(panel_extFile);
-    form->addRow(panel_Coupling);
+    lb_NoExtFile = Label(panel_extFile, "lb_NoExtFile", "ERROR: No external file !!!");
+    lb_NoExtFile->setStyleSheet("color: red");
+    ef->addRow("Zone 1 -> zone 2 [kg/h]", combo_extFile12);
+    ef->addRow("Zone 2 -> zone 1 [kg/h]", combo_extFile21);
+    ef->addRow(lb_NoExtFile);
+    right->addWidget(panel_extFile);
+    panel_TT = Panel(page, "panel_TT");
+    auto *tt = new QVBoxLayout(panel_TT);
+    TScheduleGrid::Config c;
+    c.Shape = ScheduleTwoValuesRemark;
+    c.Kind = std::string(TScheduleCopyBuffer::KindAdjacent);
+    c.TableHeadings = {"Schedule Coupling:", " ",
+                       "from:\t to:\t from:\t to:\t from:\t to:\t Zone 1-2:\t Zone 2-1:\t "
+                       "Remarks:",
+                       "Hour\t Hour\t Day\t Day\t Week\t Week\t [kg/h]\t [kg/h]"};
+    c.Widths = {30, 30, 30, 30, 30, 30, 60, 60, 135};
+    c.Signed = {false, false};
+    c.MenuPrefix = "TT";
+    c.ItemNames = {{"OpenSchedule", "TT_OpenSchedule"},
+                   {"DelTable", "CutTable"},
+                   {"AddLine", "TTMenuNewRight"},
+                   {"DelLine", "TTMenuCut"},
+                   {"CopyTable", "CopyCouplingTableToClipboard"},
+                   {"InsertTable", "InsertTable"},
+                   {"CopyLine", "TTMenuCopy"},
+                   {"InsertLine", "TTMenuInsertCopy"}};
+    c.DialogItem = "Open schedule air coupling . . .";
+    grid_TT = new TScheduleGrid("grid_TT", c, CouplingLineBuffer(), panel_TT);
+    QAction *example = grid_TT->AddMenuItem("TTAdd3Lines", "Insert example");
+    connect(example, &QAction::triggered, this, [this] { InsertCouplingExample(); });
+    connect(grid_TT->DialogAction(), &QAction::triggered, this, [this] { OpenScheduleDialog(); });
+    connect(grid_TT, &TScheduleGrid::edited, this, [this] { DataChanged(); });
+    tt->addWidget(grid_TT, 1);
+    chartTT = new THourlyChart("chartTT", "scrollBarTT", [](const QString &span, int n) {
+        return span == "year" ? QString("Air coupling [kg/h]  (year)")
+                              : "Air coupling [kg/h]  (" + span + ": " + QString::number(n) + ")";
+    });
+    chartTT->setParent(panel_TT);
+    chartTT->AddSeries("zone 1 to zone 2", true);
+    chartTT->AddSeries("zone 2 to zone 1", true);
+    tt->addWidget(chartTT, 1);
+    right->addWidget(panel_TT, 1);
+    right->addStretch(0);
     form->addRow(BuildHcPresets(page, {editHc1, editHc2}));
+    outer->addLayout(form, 1);
+    outer->addLayout(right, 1);
 
     auto changed = [this] { DataChanged(); };
     for (QLineEdit *e : {editBTName, editComm, editBereichA, editHc1, editHc2, editFSI1, editFSI2,
                          editE1, editE2, edit_mflow12, edit_mflow21})
         connect(e, &QLineEdit::textChanged, this, changed);
     connect(editBereichA, &QLineEdit::textEdited, this, [this] { labelACalc->clear(); });
+    for (QComboBox *c : {combo_Zone1, combo_Zone2})
+        connect(c, &QComboBox::currentIndexChanged, this, [this, c](int index) {
+            if (bBusy)
+                return;
+            const std::string id = index >= 0 && index < static_cast<int>(zones_.size())
+                                       ? zones_[static_cast<std::size_t>(index)]->ZONE_ID
+                                       : std::string("NONE");
+            const bool first = c == combo_Zone1;
+            (first ? localBT.IDZ_1 : localBT.IDZ_2) = id;
+            (first ? localBT.NAMEZ1 : localBT.NAMEZ2) = S(c->currentText());
+            (first ? st_ID1 : st_ID2)->setText(Q(id));
+        });
     for (QComboBox *c :
          {combo_Zone1, combo_Zone2, combo_AirCoupling, combo_extFile12, combo_extFile21})
         connect(c, &QComboBox::currentIndexChanged, this, [this] {
@@ -207,9 +306,12 @@ void TFormBTAdj::UpdateBTadjForm() {
                             " : " + editComm->text());
     bBusy = was;
     const int mode = combo_AirCoupling->currentIndex();
-    edit_mflow12->setEnabled(mode == CouplingConstant);
-    edit_mflow21->setEnabled(mode == CouplingConstant);
+    panel_Coupling->setVisible(mode == CouplingConstant);
+    panel_TT->setVisible(mode == CouplingSchedule);
     panel_extFile->setVisible(mode == CouplingFile);
+    TVariantData *v = FindVariantData(Node());
+    lb_NoExtFile->setVisible(!(v && v->VarData.ExtFileInUse == 1));
+    lb_ZonesIdentical->setVisible(st_ID1->text() == st_ID2->text());
     lb_ZoneName1->setText(combo_Zone1->currentText());
     lb_ZoneName2->setText(combo_Zone2->currentText());
 }
@@ -246,6 +348,9 @@ void TFormBTAdj::LoadFromElement(TBTadj &element) {
     };
     combo_Zone1->setCurrentIndex(position(e.IDZ_1, e.ZONE1));
     combo_Zone2->setCurrentIndex(position(e.IDZ_2, e.ZONE2));
+    st_ID1->setText(Q(e.IDZ_1));
+    st_ID2->setText(Q(e.IDZ_2));
+    grid_TT->SetLines(e.Lines);
     combo_AirCoupling->setCurrentIndex(std::clamp(e.CHOICE, 0, 3));
     comboOrient->setCurrentIndex(e.ORIENT);
     comboNeigung->setCurrentIndex(e.SLOPE);
@@ -300,7 +405,7 @@ void TFormBTAdj::StoreToElement(TBTadj &e) {
     e.CFILE21 = std::max(combo_extFile21->currentIndex(), 0);
     e.SaveSchichtTemp = chk_SaveSchichtTemp->isChecked() ? 1 : 0;
     e.iBereich = localBT.iBereich;
-    e.Lines = localBT.Lines;
+    e.Lines = grid_TT->Lines();
     if (localBT.iBereich >= 0 && localBT.iBereich < localBT.AnzahlBereiche()) {
         localBT.Walls[static_cast<std::size_t>(localBT.iBereich)].AREA = S(editBereichA->text());
         gridSchichten->ReadLayerGrid(localBT.iBereich);
@@ -369,6 +474,12 @@ void TFormBTAdj::ShowResults() {
     std::vector<Real> layerW(r.QLayer);
     for (Real &x : layerW)
         x *= area;
+    // The coupling flows as last taken over, zone 2 -> zone 1 below the axis.
+    std::vector<Real> back(r.Flow21);
+    for (Real &x : back)
+        x = -x;
+    chartTT->SetSteps(0, r.Flow12);
+    chartTT->SetSteps(1, back);
     ShowSeries({{"Qabs1", "[W]", r.Qabs1},
                 {"Qabs2", "[W]", r.Qabs2},
                 {"Ts1", "[°C]", r.Ts1},
@@ -426,6 +537,79 @@ bool TFormBTAdj::FillLibraryEntry(TWandWDB &entry) {
     entry.name = S(editBTName->text());
     entry.comment = S(editComm->text());
     return !entry.sections.empty();
+}
+
+// ---------------------------------------------------------------- coupling schedule
+
+void TFormBTAdj::InsertCouplingExample() {
+    std::vector<TScheduleLine> lines;
+    for (int preset = 1; preset <= 6; ++preset)
+        lines.push_back(CouplingPreset(preset));
+    const std::vector<TScheduleLine> old = grid_TT->Lines();
+    if (!old.empty())
+        *CouplingLineBuffer() = {old.back(), true};
+    grid_TT->ReplaceLines(lines);
+    if (QAction *del = grid_TT->Item("DelTable"))
+        del->setEnabled(true);
+    UpdateBTadjForm();
+    DataChanged();
+}
+
+void TFormBTAdj::OpenScheduleDialog() {
+    const int line = grid_TT->Selected();
+    if (line < 0 || line >= grid_TT->LineCount())
+        return;
+    const TScheduleLine l = grid_TT->Lines()[static_cast<std::size_t>(line)];
+    bool ok = true;
+    auto whole = [&ok](const std::string &t) {
+        bool good = false;
+        const int v = QString::fromStdString(t).trimmed().toInt(&good);
+        ok = ok && good;
+        return v;
+    };
+    const int h1 = whole(l.HourFrom), h2 = whole(l.HourTo), d1 = whole(l.DayFrom),
+              d2 = whole(l.DayTo), w1 = whole(l.WeekFrom), w2 = whole(l.WeekTo);
+    if (!ok) {
+        kv::CurrentUi().MessageBox("ERROR", "A bound of the line is not a whole number.",
+                                   kv::MsgIcon::Error, kv::MsgButtons::Ok);
+        return;
+    }
+    Tform_schedule *d = Tform_schedule::Open(Owner());
+    d->SetCallingForm(this, true);
+    d->panel_1->setText("SCHEDULE - LINE ");
+    d->lb_SchedLine->setText(QString::number(line + 1));
+    d->edit_Comm->setEnabled(true);
+    d->edit_Comm->setText(Q(l.Remark));
+    d->tb_Hour->SetSelStart(h1);
+    d->tb_Hour->SetSelEnd(h2);
+    d->tb_Hour->SetPosition(h1);
+    d->tb_Day->SetSelStart(d1 - 1);
+    d->tb_Day->SetSelEnd(d2 - 1);
+    d->tb_Day->SetPosition(d1 - 1);
+    d->tb_Week->SetSelStart(w1 - 1);
+    d->tb_Week->SetSelEnd(w2 - 1);
+    d->tb_Week->SetPosition(w1 - 1);
+    d->btn_WeekStart->setText("Start: " + Q(l.WeekFrom));
+    d->btn_WeekEnd->setText("End: " + Q(l.WeekTo));
+    d->lb_Unit1->setText("Coupling zone 1-2 [kg/h]");
+    d->edit_Value1->setText(Q(l.Value1));
+    d->lb_Unit2->setVisible(true);
+    d->edit_Value2->setVisible(true);
+    d->lb_Unit2->setText("Coupling zone 2-1 [kg/h]");
+    d->edit_Value2->setText(Q(l.Value2));
+    d->lb_AnzSched->setText("1");
+    d->show();
+    d->raise();
+}
+
+void TFormBTAdj::SetScheduleCell(int, int row, int column, const QString &text) {
+    grid_TT->SetCellText(row, column, text);
+}
+
+void TFormBTAdj::closeEvent(QCloseEvent *event) {
+    TLayeredEditor::closeEvent(event);
+    if (event->isAccepted())
+        Tform_schedule::Release(this);
 }
 
 void RegisterBTAdjForm() { kvgui::RegisterEditorForm<TFormBTAdj, TBTadj>(BTadjEditorClass); }

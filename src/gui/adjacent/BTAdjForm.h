@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/adjacent/AdjacentElement.h"
+#include "gui/ScheduleDialog.h"
 #include "gui/layers/LayeredEditor.h"
 
 class QCheckBox;
@@ -17,6 +18,8 @@ class QTabWidget;
 class QWidget;
 class TData_Zone;
 class TLayerGrid;
+class TScheduleGrid;
+class THourlyChart;
 class TLayerSectionView;
 class TResultPage;
 class TResultChart;
@@ -24,7 +27,7 @@ namespace kv {
 class SeriesResultTable;
 }
 
-class TFormBTAdj : public TLayeredEditor, public IBTadjEditor {
+class TFormBTAdj : public TLayeredEditor, public IBTadjEditor, public ScheduleDialogTarget {
     Q_OBJECT
 public:
     TFormBTAdj(TFElementeTree *owner, TBTadj &element, kv::TreeNode *node,
@@ -56,6 +59,15 @@ public:
 
     const TBTadj &WorkData() const { return localBT; }
 
+    // ScheduleDialogTarget: the schedule-line dialog writes a coupling line back.
+    ScheduleCaller ScheduleCallerKind() const override { return ScheduleCaller::AdjacentEditor; }
+    QString ScheduleCallerCaption() const override { return windowTitle(); }
+    void SetScheduleCell(int schedule, int row, int column, const QString &text) override;
+    void ShowAcceptButton() override { SetModified(true); }
+    void OpenScheduleDialog();
+    // Replaces the coupling lines by the example of a working week.
+    void InsertCouplingExample();
+
     QLineEdit *editBTName = nullptr, *editComm = nullptr, *editBereichA = nullptr,
               *editHc1 = nullptr, *editHc2 = nullptr, *editFSI1 = nullptr, *editFSI2 = nullptr,
               *editE1 = nullptr, *editE2 = nullptr, *edit_mflow12 = nullptr,
@@ -67,7 +79,10 @@ public:
     QLabel *labelACalc = nullptr, *labelU = nullptr, *labelBereichID = nullptr,
            *lb_ZoneName1 = nullptr, *lb_ZoneName2 = nullptr;
     QWidget *panel_Coupling = nullptr, *panel_extFile = nullptr, *panel_TT = nullptr;
-    QLabel *labelRmittel = nullptr;
+    QLabel *labelRmittel = nullptr, *lb_ZonesIdentical = nullptr, *st_ID1 = nullptr,
+           *st_ID2 = nullptr, *lb_NoExtFile = nullptr;
+    TScheduleGrid *grid_TT = nullptr;
+    THourlyChart *chartTT = nullptr;
 
 protected:
     bool ValidateAndAccept() override;
@@ -75,6 +90,7 @@ protected:
 
     void LayerTempsSwitched() override;
     void TransferInto(kv::TreeNode *target) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void BuildGeneralPage(QWidget *page);

@@ -23,6 +23,7 @@
 #include "core/platform/UiPort.h"
 #include "core/shell/ShellProject.h"
 #include "core/shell/ShellTexts.h"
+#include "core/tree/LayerDivisionSum.h"
 #include "core/tree/NodeDescr.h"
 #include "core/variant/VariantElement.h"
 #include "gui/DocumentViewer.h"
@@ -175,7 +176,10 @@ TLayerGrid *TLayeredEditor::BuildLayerGrid(QWidget *page, const char *layerKind,
     gridSchichten->viewport()->installEventFilter(block);
     gridSchichten->horizontalScrollBar()->installEventFilter(block);
     gridSchichten->verticalScrollBar()->installEventFilter(block);
-    connect(gridSchichten, &TLayerGrid::DataChanged, this, [this] { DataChanged(); });
+    connect(gridSchichten, &TLayerGrid::DataChanged, this, [this] {
+        ApplyDivisionSum();
+        DataChanged();
+    });
     connect(gridSchichten, &TLayerGrid::LayerPressed, this,
             [this](int column) { ShowLayerSettings(column); });
     connect(gridSchichten, &TLayerGrid::MaterialLibraryRequested, this,
@@ -186,6 +190,24 @@ TLayerGrid *TLayeredEditor::BuildLayerGrid(QWidget *page, const char *layerKind,
     connect(btn_WDB, &QPushButton::clicked, this,
             [this] { Tform_WDB::OpenFor(Owner(), LibraryLink()); });
     return gridSchichten;
+}
+
+void TLayeredEditor::ApplyDivisionSum() {
+    const int row = 6;
+    std::vector<std::string> counts;
+    for (int c = 1; c < gridSchichten->columnCount(); ++c)
+        counts.push_back(gridSchichten->Text(c, row).toStdString());
+    if (counts.empty())
+        return;
+    const kv::DivisionSum rule = kv::ApplyDivisionSumRule(counts);
+    gridSchichten->bBusy = true;
+    for (int c = 1; c < gridSchichten->columnCount(); ++c)
+        if (rule.Counts[static_cast<std::size_t>(c - 1)] != counts[static_cast<std::size_t>(c - 1)])
+            gridSchichten->SetText(c, row, Q(rule.Counts[static_cast<std::size_t>(c - 1)]));
+    gridSchichten->bBusy = false;
+    if (rule.TooMany)
+        kv::CurrentUi().MessageBox(kv::TitleError, kv::TooManySublayersText, kv::MsgIcon::Error,
+                                   kv::MsgButtons::Ok);
 }
 
 void TLayeredEditor::ApplyMaterialToLayer(const TSchicht &layer) {

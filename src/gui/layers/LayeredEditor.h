@@ -47,6 +47,8 @@ public:
     // rows (every take-over writes them first).
     void ShowLayerSettings(int column);
     void StoreLayerSettings();
+    // Fewer than three sublayers in all are raised; more than 100 get their box.
+    void ApplyDivisionSum();
 
     // The library windows' ways into this editor.
     void ApplyMaterialToLayer(const TSchicht &layer);
