@@ -45,6 +45,28 @@ void BM_ChartFillYearAtOneMinute(benchmark::State &state) {
 }
 BENCHMARK(BM_ChartFillYearAtOneMinute)->Unit(benchmark::kMillisecond);
 
+// The value display under the mouse: seven series of a year at one-minute steps, the whole
+// year in view, the mouse over none of the lines (every series is searched to its end).
+void BM_ValueDisplayYearAtOneMinute(benchmark::State &state) {
+    TResultChart chart("chart", "T");
+    const QList<QPointF> pts = Points(60 * 8759 + 1, 60);
+    for (int s = 0; s < 7; ++s) {
+        chart.AddSeries(QString("Tz%1").arg(s), Qt::red);
+        QList<QPointF> shifted = pts;
+        for (QPointF &p : shifted)
+            p.setY(p.y() + 3 * s);
+        chart.SetSeries(s, shifted);
+    }
+    chart.SetFullRange(2 + 1.0 / 24, 367);
+    chart.resize(900, 400);
+    chart.show();
+    QApplication::processEvents();
+    const QPoint miss = chart.ViewPosition(0, {180, 30});
+    for (auto _ : state)
+        benchmark::DoNotOptimize(chart.SeriesAt(miss));
+}
+BENCHMARK(BM_ValueDisplayYearAtOneMinute)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char **argv) {

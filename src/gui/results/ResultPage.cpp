@@ -695,29 +695,45 @@ int TResultChart::SeriesAt(const QPoint &viewPos, qreal *value) const {
     // A line counts as under the mouse within this many pixels of one of its segments.
     constexpr qreal tolerance = 4;
     const QPointF mouse = viewPos;
+    // The axes are linear: two mapped points give where every point of a series lies.
+    const QPointF offset = QPointF(mapFromScene(QPointF(0, 0)));
+    auto mapped = [&](int i, qreal days, qreal v) {
+        return chart()->mapToScene(
+                   chart()->mapToPosition(QPointF(DaysToAxisMs(days), v), Shown(i))) +
+               offset;
+    };
     for (int i = 0; i < SeriesCount(); ++i) {
         if (!SeriesShown(i))
             continue;
         const QList<QPointF> &v = values_[static_cast<size_t>(i)];
         if (v.isEmpty())
             continue;
+        const QValueAxis *axis = ValueAxis(sides_[static_cast<size_t>(i)]);
+        const qreal v0 = axis->min(), v1 = axis->max();
+        if (!(to_ > from_) || !(v1 > v0))
+            continue;
+        const QPointF a = mapped(i, from_, v0), b = mapped(i, to_, v1);
+        const qreal sx = (b.x() - a.x()) / (to_ - from_), sy = (b.y() - a.y()) / (v1 - v0);
+        if (sx <= 0)
+            continue;
+        auto at = [&](const QPointF &p) {
+            return QPointF(a.x() + (p.x() - from_) * sx, a.y() + (p.y() - v0) * sy);
+        };
         // The points whose time lies within the tolerance of the mouse, and their neighbours.
-        const QPointF at =
-            chart()->mapToValue(chart()->mapFromScene(mapToScene(viewPos)), Shown(i));
-        const qreal days = AxisMsToDays(at.x());
-        const qreal daysPerPixel = (to_ - from_) / std::max<qreal>(1, chart()->plotArea().width());
-        auto first = std::lower_bound(v.begin(), v.end(), days - tolerance * daysPerPixel,
+        const qreal days = from_ + (mouse.x() - a.x()) / sx;
+        const qreal reach = tolerance / sx;
+        auto first = std::lower_bound(v.begin(), v.end(), days - reach,
                                       [](const QPointF &p, qreal d) { return p.x() < d; });
-        auto last = std::upper_bound(first, v.end(), days + tolerance * daysPerPixel,
+        auto last = std::upper_bound(first, v.end(), days + reach,
                                      [](qreal d, const QPointF &p) { return d < p.x(); });
-        const qsizetype a = std::max<qsizetype>(0, (first - v.begin()) - 1);
-        const qsizetype b = std::min<qsizetype>(v.size() - 1, last - v.begin());
+        const qsizetype lo = std::max<qsizetype>(0, (first - v.begin()) - 1);
+        const qsizetype hi = std::min<qsizetype>(v.size() - 1, last - v.begin());
         // The nearest segment within the tolerance; its end nearer the mouse gives the value.
         qreal best = tolerance;
         qsizetype hit = -1;
-        for (qsizetype k = a; k <= b; ++k) {
-            const QPointF p = ViewPosition(i, v[k]);
-            const QPointF q = k < b ? QPointF(ViewPosition(i, v[k + 1])) : p;
+        for (qsizetype k = lo; k <= hi; ++k) {
+            const QPointF p = at(v[k]);
+            const QPointF q = k < hi ? at(v[k + 1]) : p;
             const QPointF d = q - p;
             const qreal len2 = QPointF::dotProduct(d, d);
             const qreal t =
@@ -726,7 +742,7 @@ int TResultChart::SeriesAt(const QPoint &viewPos, qreal *value) const {
             const qreal dist = std::hypot(off.x(), off.y());
             if (dist <= best) {
                 best = dist;
-                hit = t <= 0.5 || k == b ? k : k + 1;
+                hit = t <= 0.5 || k == hi ? k : k + 1;
             }
         }
         if (hit >= 0) {
