@@ -148,6 +148,15 @@ void PrintBalance(const kv::ZoneRun &zone, TData_Zone &records) {
     for (const kv::OpaqueRun &e : zone.Opaque)
         std::cout << " " << e.Name << " " << incident(e.IrrBeam, e.IrrDiffuse) << ";";
     std::cout << "\n";
+    // Sun absorbed at the outside of the opaque surfaces (no shading in these cases).
+    std::cout << "    absorbed outside [MWh]:";
+    for (const kv::OpaqueRun &e : zone.Opaque) {
+        Real sum = 0;
+        for (std::size_t h = 0; h < e.IrrBeam.size() && h < e.IrrDiffuse.size(); ++h)
+            sum += e.IrrBeam[h] + e.FSkyHorizon * e.IrrDiffuse[h];
+        std::cout << " " << e.Name << " " << mwh(e.AlphaE * e.Area * sum * 3600) << ";";
+    }
+    std::cout << "\n";
     // Direction of the inside convective heat flow of every surface: the share of the hours in
     // which the surface is warmer than the air, and the heat its film gives the air in those
     // hours and takes from it in the others (hourly means).
@@ -191,6 +200,13 @@ void PrintBalance(const kv::ZoneRun &zone, TData_Zone &records) {
                 });
     }
     for (const kv::WindowRun &w : zone.Windows) {
+        // The series went back to the window's record after the run.
+        Real transmitted = 0;
+        for (const S_Var_BT_trans *r : records.WindowRecords)
+            if (r && r->Name == w.Name)
+                for (const Real q : r->resItrans)
+                    transmitted += q;
+        const Real stepSeconds = perHour > 0 ? 3600 / static_cast<Real>(perHour) : 3600;
         Real ug = 0;
         int n = 0;
         for (std::size_t h = 0; h < 744 && h < w.UgHourly.size(); ++h)
@@ -198,7 +214,8 @@ void PrintBalance(const kv::ZoneRun &zone, TData_Zone &records) {
                 ug += w.UgHourly[h], ++n;
         std::cout << "    " << w.Name << ": incident " << incident(w.IrrBeam, w.IrrDiffuse)
                   << " kWh/m2, mean Ug in January " << kv::FormatFixed(n ? ug / n : 0, 3)
-                  << " W/m2K, inside sun left through it " << mwh(w.SolarLossJ) << " MWh\n";
+                  << " W/m2K, transmitted " << mwh(transmitted * stepSeconds)
+                  << " MWh, inside sun left through it " << mwh(w.SolarLossJ) << " MWh\n";
     }
 }
 
