@@ -208,24 +208,34 @@ TEST(EngineSeries, LastTwoSurfaceTemperaturesAreKept) {
     EXPECT_NE(e.TFaceEa, e.TFaceEb);
 }
 
-// The shading of the year's last hour interpolates towards an entry that does not exist: it is
-// held at the last entry instead of read past the array.
-TEST(EngineSeries, LastHourOfYearKeepsShadingIndexInRange) {
+// Entry m of the projection shading belongs to the hour index m (formed with that hour's sun).
+// The entries stand for the middles of their hours and are read, joined linearly, at the middle
+// of each step; one step per hour takes the hour's own entry. The year's last hour reads past the
+// array's end: that entry is held at the last one.
+TEST(EngineSeries, ShadingIsReadAtTheStepsMiddleAndStaysInTheYear) {
     const auto climate = ConstantClimate(5);
-    ZoneRun zone = BoxZone(WallLayers(), 12);
     std::vector<Real> shading(HoursPerYear, 0);
     shading[HoursPerYear - 2] = 0.2L;
     shading[HoursPerYear - 1] = 0.6L;
-    zone.Opaque[0].ShadingFactor = shading;
-    VariantRun run = BoxRun(climate, std::move(zone), 4);
-    run.Settings.StartHour = HoursPerYear - 2;
-    run.Settings.EndHour = HoursPerYear;
-    ASSERT_EQ(RunModel(run).Outcome, DriverOutcome::Completed);
-    // The hour's mean of the step ends at 1/4, 2/4, 3/4 and 4/4 of the hour.
-    const auto &f = run.Zones[0].Opaque[0].FproSeries;
-    ASSERT_EQ(f.size(), 2u);
-    EXPECT_NEAR(f[0], 0.2L + 0.4L * 0.625L, 1e-15); // hour 8758: entries 8758 -> 8759
-    EXPECT_NEAR(f[1], 0.6L, 1e-15);                 // hour 8759: entry 8760 held at 8759
+    // Four steps, middles at 1/8, 3/8, 5/8, 7/8 of the hour. Hour 8758 (entries 0, 0.2, 0.6):
+    // 0.125, 0.175, 0.25, 0.35, mean 0.225. Hour 8759 (0.2, 0.6, 0.6 held): 0.45, 0.55, 0.6, 0.6,
+    // mean 0.55. One step: the entries themselves.
+    struct Case {
+        int steps;
+        Real hour8758, hour8759;
+    };
+    for (const Case c : {Case{4, 0.225L, 0.55L}, Case{1, 0.2L, 0.6L}}) {
+        ZoneRun zone = BoxZone(WallLayers(), 12);
+        zone.Opaque[0].ShadingFactor = shading;
+        VariantRun run = BoxRun(climate, std::move(zone), c.steps);
+        run.Settings.StartHour = HoursPerYear - 2;
+        run.Settings.EndHour = HoursPerYear;
+        ASSERT_EQ(RunModel(run).Outcome, DriverOutcome::Completed);
+        const auto &f = run.Zones[0].Opaque[0].FproSeries;
+        ASSERT_EQ(f.size(), 2u);
+        EXPECT_NEAR(f[0], c.hour8758, 1e-15) << c.steps;
+        EXPECT_NEAR(f[1], c.hour8759, 1e-15) << c.steps;
+    }
 }
 
 TEST(EngineIteration, RelativeDeviationNeverDividesByZero) {

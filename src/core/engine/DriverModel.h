@@ -38,6 +38,15 @@ inline Real HourlyValue(std::span<const Real> hourly, int hour, Real fallback = 
     return static_cast<std::size_t>(h) < hourly.size() ? hourly[h] : hourly.back();
 }
 
+// The shaded fraction of a step from the hourly projection shading. Entry m belongs to the hour
+// index m (the clock hour m mod 24 to the next), formed with that hour's sun; the entries stand
+// for the middles of their hours and are joined linearly, read at the middle of the step
+// (`middle`, a fraction of the hour). One step per hour takes its hour's own entry.
+inline Real StepShading(Real before, Real hour, Real after, Real middle) {
+    return middle >= 0.5L ? hour + (after - hour) * (middle - 0.5L)
+                          : hour - (hour - before) * (0.5L - middle);
+}
+
 // Iteration codes: 1..6, 11 and 21 are fixed counts; 25, 31, 36 and 41 iterate to a tolerance
 // with the code as the most iterations.
 bool IsAutomaticIteration(int iterationCode);
@@ -111,11 +120,11 @@ struct OpaqueRun {
     Real BeamNow = 0, DiffuseNow = 0; // irradiance of the current hour
     Real FproNow = 0;                 // shaded fraction of the current step
     // Constant within the hour or the run, formed outside the steps.
-    Real ShadeStart = 0, ShadeEnd = 0; // shaded fraction at the hour's start and end
-    Real SolarWeightPerArea = 0;       // SolarWeight / Area
-    SurfaceDrive OutsideDrive;         // air and radiant temperature of the hour; flux per step
-    ZoneSurface InsideSurface;         // area and inside films; coupling per step
-    bool Active = false;               // has area and a valid kernel
+    Real ShadeBefore = 0, ShadeHour = 0, ShadeAfter = 0; // entries h - 1, h, h + 1
+    Real SolarWeightPerArea = 0;                         // SolarWeight / Area
+    SurfaceDrive OutsideDrive; // air and radiant temperature of the hour; flux per step
+    ZoneSurface InsideSurface; // area and inside films; coupling per step
+    bool Active = false;       // has area and a valid kernel
     Real TFaceIa = 0, TFaceIb = 0, TFaceEa = 0, TFaceEb = 0;
     Real StartStoredHeat = 0; // J/m2 at the run's start (for the balance)
     ConductionElement Kernel;

@@ -138,10 +138,11 @@ StepStatus OpaqueKindStep::BeginHour(ZoneRun &zone, const RunSettings &settings,
             settings, e.VfSky, e.VfGround, frame.SkyTemperature, frame.EnvTemperature, frame.Te);
         const Film film = OutsideFilm(settings, hce, e.EpsE, frame.Te, e.OutRadiant);
         e.OutsideDrive = {frame.Te, e.OutRadiant, 0};
-        // Shading of the simulated hour J = h + 1 runs from entry J - 1 to entry J; entry J is
-        // clamped to the year's last hour.
-        e.ShadeStart = HourlyValue(e.ShadingFactor, frame.Hour, 0);
-        e.ShadeEnd = HourlyValue(e.ShadingFactor, frame.Hour + 1, 0);
+        // The hour's shading and its neighbours' (StepShading); the indexes are clamped to the
+        // year.
+        e.ShadeBefore = HourlyValue(e.ShadingFactor, frame.Hour - 1, 0);
+        e.ShadeHour = HourlyValue(e.ShadingFactor, frame.Hour, 0);
+        e.ShadeAfter = HourlyValue(e.ShadingFactor, frame.Hour + 1, 0);
         if (film.convective != e.OutFilm.convective || film.radiative != e.OutFilm.radiative) {
             e.OutFilm = film;
             e.Kernel.SetFilm(Side::B, film);
@@ -169,14 +170,15 @@ StepStatus OpaqueKindStep::Begin(ZoneRun &zone, const RunSettings &, const StepF
         zone.FsiWeightTotal > 0 ? in.TransmittedSolar / zone.FsiWeightTotal : 0;
     const Real gainPerAreaEps = zone.AreaEpsTotal > 0 ? in.RadiativeGains / zone.AreaEpsTotal : 0;
     SurfaceDrive inside{zone.Air.AirTemperature(), zone.AirResult.radiantTemperature, 0};
-    const Real f = frame.EndFraction;
+    const Real middle = frame.EndFraction - Real(0.5) / frame.StepsPerHour;
     const Real controllingAir = zone.Air.CommittedAirTemperature();
     for (OpaqueRun &e : zone.Opaque) {
         if (!e.Active)
             continue;
         if (!e.Tempered.empty())
             ApplyTemperedNodes(e.Kernel, e.Tempered, e.Area, frame.Hour, controllingAir);
-        e.FproNow = std::clamp<Real>(e.ShadeStart + (e.ShadeEnd - e.ShadeStart) * f, 0, 1);
+        e.FproNow =
+            std::clamp<Real>(StepShading(e.ShadeBefore, e.ShadeHour, e.ShadeAfter, middle), 0, 1);
         e.OutsideDrive.absorbedFlux =
             e.AlphaE * ((1 - e.FproNow) * e.BeamNow + e.FSkyHorizon * e.DiffuseNow);
         inside.absorbedFlux = solarPerWeight * e.SolarWeightPerArea + gainPerAreaEps * e.EpsI;

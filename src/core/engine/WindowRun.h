@@ -55,7 +55,7 @@ struct WindowRun {
     // Of the hour.
     Real OutConv = 0, OutRad = 0, OutRadiantTemp = 0, Te = 0;
     Real BeamNow = 0, DiffuseNow = 0, Incidence = 0, FeNow = 0, ReNow = 0;
-    Real FproStart = 0, FproEnd = 0;
+    Real FproBefore = 0, FproHour = 0, FproAfter = 0; // entries h - 1, h, h + 1
     Real TauBeam = 0, TauDiffuse = 0, LeaveShare = 0;
     std::array<Real, 3> AbsBeam{}, AbsDiffuse{};
     Film Inside;

@@ -181,18 +181,19 @@ StepStatus WindowKindStep::BeginHour(ZoneRun &zone, const RunSettings &settings,
     for (WindowRun &w : zone.Windows) {
         if (!w.Active)
             continue;
-        // Irradiance and incidence are the hour's values; the projection shading runs from
-        // entry J - 1 to J of the simulated hour J = h + 1.
+        // Irradiance and incidence are the hour's values; the projection shading is read at each
+        // step's middle from the hour's entry and its neighbours' (StepShading).
         w.BeamNow = w.IrrBeam[static_cast<std::size_t>(h)];
         w.DiffuseNow = w.IrrDiffuse[static_cast<std::size_t>(h)];
         if (!(w.BeamNow + w.DiffuseNow <= SolarIrradianceLimit))
             return StepStatus::SolarError;
         w.Incidence = HourlyValue(w.IncidenceHourly, h, 0);
-        w.FproStart = std::clamp<Real>(HourlyValue(w.FproHourly, h, 0), 0, 1);
-        const std::size_t end = static_cast<std::size_t>(h) + 1;
-        w.FproEnd = std::clamp<Real>(
-            end < w.FproHourly.size() ? w.FproHourly[end] : HourlyValue(w.FproHourly, h + 1, 0), 0,
-            1);
+        w.FproBefore = std::clamp<Real>(HourlyValue(w.FproHourly, h - 1, 0), 0, 1);
+        w.FproHour = std::clamp<Real>(HourlyValue(w.FproHourly, h, 0), 0, 1);
+        const std::size_t after = static_cast<std::size_t>(h) + 1;
+        w.FproAfter = std::clamp<Real>(
+            after < w.FproHourly.size() ? w.FproHourly[after] : HourlyValue(w.FproHourly, h + 1, 0),
+            0, 1);
         w.FeNow = std::clamp<Real>(HourlyValue(w.FeHourly, h, 0), 0, 1);
         w.ReNow = std::max<Real>(0, HourlyValue(w.ReHourly, h, 0));
         w.TauBeam = OpticalAt(std::span<const Real, 11>(w.Trn), w.Incidence);
@@ -231,7 +232,8 @@ StepStatus WindowKindStep::Begin(ZoneRun &zone, const RunSettings &, const StepF
         if (firstIteration) {
             w.DecidedStep = stepId;
             w.ShadeOnStart = w.ShadeOnEnd;
-            w.Fpro = w.FproStart + (w.FproEnd - w.FproStart) * frame.EndFraction;
+            w.Fpro = StepShading(w.FproBefore, w.FproHour, w.FproAfter,
+                                 frame.EndFraction - Real(0.5) / frame.StepsPerHour);
             // The gaps' coefficients once per step, at the pane temperatures the step starts
             // from; the step itself stays implicit in every temperature.
             for (int i = 0; i + 1 < w.NodeCount; ++i) {
