@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChartView>
@@ -405,9 +406,12 @@ TEST_F(OpaqueEditor, ResultsOfARunFillTheTableChartAndLayerView) {
     for (std::size_t i = 0; i < WallNode()->Count(); ++i)
         NodeElement(WallNode()->Item(i))->Flags |= FlagLockedByUser;
     TFormVarBTopak *w = Open();
-    C<QCheckBox>(w, "chk_SaveSchichtTemp")->click();
-    C<QPushButton>(w, "btnUebernehmen")->click();
+    // " Save layer temperatures " takes the choice over at once and turns into its opposite.
+    C<QPushButton>(w, "btn_StoreLayerTemp0")->click();
     ASSERT_EQ(Element().SaveSchichtTemp, 1);
+    EXPECT_FALSE(OkShown(w));
+    EXPECT_TRUE(C<QPushButton>(w, "btn_StoreLayerTemp0")->isHidden());
+    EXPECT_FALSE(C<QPushButton>(w, "btn_StoreLayerTemp1")->isHidden());
     CallRunVariantSimulation(FindVariantNode(WallNode()), true);
     TVariantData *v = FindVariantData(WallNode());
     ASSERT_EQ(v->VarData.ResultsValid, 1) << Tree()->memo_Msg->toPlainText().toStdString();
@@ -808,4 +812,25 @@ TEST_F(OpaqueEditor, ActivatedEditorSelectsItsElement) {
     EXPECT_EQ(Tree()->Commands().Selected(), WallNode(0));
     b->mdiArea()->setActiveSubWindow(b);
     EXPECT_EQ(Tree()->Commands().Selected(), WallNode(1));
+}
+
+// The element's data go to the clipboard with every layer row but the divisions.
+TEST_F(OpaqueEditor, ElementDataCopyListsTheLayerRowsButTheDivisions) {
+    TFormVarBTopak *w = Open();
+    QApplication::clipboard()->clear();
+    C<QPushButton>(w, "btn_CopyTableClipboard")->click();
+    const QStringList lines = QApplication::clipboard()->text().split("\r\n");
+    ASSERT_GT(lines.size(), 12);
+    EXPECT_EQ(lines[0], "Element:    \tSouth wall");
+    EXPECT_EQ(lines[2], "Orientation:\t" + C<QComboBox>(w, "comboOrient")->currentText());
+    EXPECT_TRUE(lines[8].startsWith("U-Value:    \t"));
+    EXPECT_TRUE(lines[8].endsWith(
+        " (U-Value for reference. Calculated with hsi = 7.7 W/m²K / hse = 25 W/m²K)"));
+    EXPECT_EQ(lines[10], "\t(inside)");
+    TLayerGrid *g = w->Grid();
+    // Rows 0 to 5, then 7 on: the name row and the thickness row of every layer.
+    EXPECT_TRUE(lines[12].startsWith(g->Text(0, 1) + "\t" + g->Text(1, 1) + "\t"));
+    EXPECT_TRUE(lines[13].startsWith(g->Text(0, 2) + "\t" + g->Text(1, 2) + "\t"));
+    EXPECT_TRUE(lines[17].startsWith(g->Text(0, 7) + "\t"));
+    EXPECT_EQ(lines.size(), 11 + g->rowCount() - 1 + 1); // the text ends with CR LF
 }

@@ -800,10 +800,15 @@ void TFormVarBTopak::BuildLayerPage(QWidget *page) {
     title->addWidget(panel21, 1);
     btn_WDB = Button(page, "btn_WDB", "Library", " Open element library ");
     btn_RotateLayer = Button(page, "btn_RotateLayer", "<->", " Invert layer structure ");
+    btn_CopyTableClipboard =
+        Button(page, "btn_CopyTableClipboard", "Copy", " Copy element data to clipboard ");
+    connect(btn_CopyTableClipboard, &QPushButton::clicked, this,
+            [this] { QApplication::clipboard()->setText(ElementDataText()); });
     btn_RotLayer = Button(page, "btn_RotLayer", "Rotate", " Rotate grafic ");
     rg_RotLayer = new TRadioGroup("rg_RotLayer", "", {"0", "1", "2"}, page);
     rg_RotLayer->setVisible(false);
     title->addWidget(btn_WDB);
+    title->addWidget(btn_CopyTableClipboard);
     title->addWidget(btn_RotateLayer);
     title->addWidget(btn_RotLayer);
     lay->addLayout(title);
@@ -1173,11 +1178,17 @@ void TFormVarBTopak::BuildResultPage(QWidget *page) {
         ViewButton(page, "panel_res2", "bt_Result2", " Numerical results ", panel_res2, buttons);
     bt_Result3 =
         ViewButton(page, "panel_res3", "bt_Result3", "Layer temperatures", panel_res3, buttons);
+    // The mark kept with the element; the two buttons in one place switch it.
     chk_SaveSchichtTemp = Check(page, "chk_SaveSchichtTemp", "Save layer temperatures");
+    chk_SaveSchichtTemp->setVisible(false);
+    btn_StoreLayerTemp0 = Button(page, "btn_StoreLayerTemp0", " Save layer temperatures ");
+    btn_StoreLayerTemp1 = Button(page, "btn_StoreLayerTemp1", " Don't save layer temperatures ");
+    btn_StoreLayerTemp1->setVisible(false);
     combo_TQlayer = new QComboBox(page);
     combo_TQlayer->setObjectName("combo_TQlayer");
     lb_Tlayer = Label(page, "lb_Tlayer");
-    buttons->addWidget(chk_SaveSchichtTemp);
+    buttons->addWidget(btn_StoreLayerTemp0);
+    buttons->addWidget(btn_StoreLayerTemp1);
     buttons->addWidget(combo_TQlayer);
     buttons->addStretch(1);
     lay->addLayout(buttons);
@@ -1317,12 +1328,18 @@ void TFormVarBTopak::BuildResultPage(QWidget *page) {
         if (LayerTempPlay)
             Timer2->start();
     });
-    connect(chk_SaveSchichtTemp, &QCheckBox::clicked, this, [this] {
-        if (bBusy)
-            return;
-        UpdateBTopakForm();
-        DataChanged();
-    });
+    // The choice is taken over at once, with validation, recalculation and the update pass; the
+    // temperatures exist after the next run.
+    for (QPushButton *b : {btn_StoreLayerTemp0, btn_StoreLayerTemp1})
+        connect(b, &QPushButton::clicked, this, [this, b] {
+            if (bBusy)
+                return;
+            ViewButtonClick(bt_Result1);
+            chk_SaveSchichtTemp->setChecked(b == btn_StoreLayerTemp0);
+            UpdateBTopakForm();
+            DataChanged();
+            AcceptData();
+        });
     connect(combo_TQlayer, &QComboBox::currentIndexChanged, this, [this](int i) {
         if (bBusy || !hourTable_ || i < 0)
             return;
@@ -1569,6 +1586,32 @@ void TFormVarBTopak::BuildGlaserPage(QWidget *page) {
         });
     for (QPushButton *b : {bt_Glaser1, bt_Glaser2, bt_Glaser3, bt_Glaser4, bt_Glaser5, bt_Glaser6})
         connect(b, &QPushButton::clicked, this, [this, b] { ViewButtonClick(b); });
+}
+
+QString TFormVarBTopak::ElementDataText() const {
+    QStringList lines = {"Element:    \t" + editBTName->text(),
+                         " ",
+                         "Orientation:\t" + comboOrient->currentText(),
+                         "Slope:      \t" + comboNeigung->currentText(),
+                         "Area:       \t" + label_AWall->text(),
+                         " ",
+                         "hci:        \t" + editHci->text() + " [W/m²K]",
+                         "hce:        \t" + editHce->text() + " [W/m²K]",
+                         "U-Value:    \t" + labelUmittel->text() +
+                             " (U-Value for reference. Calculated with hsi = 7.7 W/m²K / hse = 25 "
+                             "W/m²K)",
+                         " ",
+                         "\t(inside)"};
+    // Every row of the layer grid but the divisions, every cell followed by a tab.
+    for (int r = 0; r < gridSchichten->rowCount(); ++r) {
+        if (r == 6)
+            continue;
+        QString line;
+        for (int c = 0; c < gridSchichten->columnCount(); ++c)
+            line += gridSchichten->Text(c, r) + "\t";
+        lines << line;
+    }
+    return lines.join("\r\n") + "\r\n";
 }
 
 void TFormVarBTopak::ShowRemarks(bool german) {
@@ -1929,6 +1972,8 @@ void TFormVarBTopak::UpdateBTopakForm() {
     ShadingRules();
 
     const bool temps = chk_SaveSchichtTemp->isChecked();
+    btn_StoreLayerTemp0->setVisible(!temps);
+    btn_StoreLayerTemp1->setVisible(temps);
     panel_res3->setVisible(temps);
     lb_Tlayer->setVisible(temps);
     // A refresh leaves the layer view for the chart.

@@ -182,7 +182,8 @@ public:
            *lb_Ftotc = nullptr, *lb_Tlayer = nullptr, *img_sun = nullptr;
     QWidget *shape_Ftot = nullptr;
     QPushButton *bt_Result1 = nullptr, *bt_Result2 = nullptr, *bt_Result3 = nullptr,
-                *btn_PlayLayer = nullptr;
+                *btn_PlayLayer = nullptr, *btn_StoreLayerTemp0 = nullptr,
+                *btn_StoreLayerTemp1 = nullptr, *btn_CopyTableClipboard = nullptr;
     QWidget *panel_res1 = nullptr, *panel_res2 = nullptr, *panel_res3 = nullptr,
             *panel_transGraphS = nullptr;
     QMenu *ChartSPopup = nullptr;
@@ -255,6 +256,8 @@ private:
     void ViewButtonClick(QPushButton *button);
     void MarkViewButtons();
     void ShowRemarks(bool german);
+    // The element's data and layers as the text the copy button puts on the clipboard.
+    QString ElementDataText() const;
     // A diagram of the moisture page or the layer view as a picture on the clipboard, drawn on
     // white.
     void CopyChartPicture(QChartView *chart);
