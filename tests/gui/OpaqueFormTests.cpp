@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSplitter>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -833,4 +834,39 @@ TEST_F(OpaqueEditor, ElementDataCopyListsTheLayerRowsButTheDivisions) {
     EXPECT_TRUE(lines[13].startsWith(g->Text(0, 2) + "\t" + g->Text(1, 2) + "\t"));
     EXPECT_TRUE(lines[17].startsWith(g->Text(0, 7) + "\t"));
     EXPECT_EQ(lines.size(), 11 + g->rowCount() - 1 + 1); // the text ends with CR LF
+}
+
+// The table's legend opens by its switch and closes by a click into the table; the window list
+// keeps 70 pixels; the compass line shows only in a narrow window; the resize mark restores
+// 700 x 490.
+TEST_F(OpaqueEditor, LegendSplitterCompassAndResizeMark) {
+    TFormVarBTopak *w = Open();
+    C<QTabWidget>(w, "PageControl")->setCurrentIndex(3);
+    auto *legend = C<QPushButton>(w, "chk_Legende");
+    EXPECT_TRUE(legend->isHidden());
+    C<QPushButton>(w, "bt_Result2")->click();
+    ASSERT_FALSE(legend->isHidden());
+    legend->click();
+    EXPECT_FALSE(C<QLabel>(w, "panel_Legende")->isHidden());
+    EXPECT_EQ(legend->text(), "X");
+    EXPECT_TRUE(C<QLabel>(w, "panel_Legende")->text().contains("Fc = 1- Ftot"));
+    QTest::mouseClick(C<QTableView>(w, "transGrid")->viewport(), Qt::LeftButton);
+    EXPECT_TRUE(C<QLabel>(w, "panel_Legende")->isHidden());
+    EXPECT_EQ(legend->text(), "?");
+
+    C<QTabWidget>(w, "PageControl")->setCurrentIndex(0);
+    auto *splitter = C<QSplitter>(w, "Splitter1");
+    const int total = splitter->sizes()[0] + splitter->sizes()[1];
+    splitter->setSizes({30, total - 30});
+    EXPECT_GE(splitter->sizes()[0], 70);
+
+    auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget());
+    ASSERT_NE(sub, nullptr);
+    sub->resize(sub->size() - w->size() + QSize(900, 600));
+    EXPECT_TRUE(C<QLabel>(w, "lb_Kompas")->isHidden());
+    QTest::mouseDClick(C<QLabel>(w, "img_Resizable"), Qt::LeftButton);
+    // The editors' common frame may set a larger least size; the window then takes that.
+    EXPECT_EQ(w->size(), QSize(700, 490).expandedTo(w->minimumSize()));
+    EXPECT_EQ(sub->contentsRect().size().width() >= w->width(), true);
+    EXPECT_FALSE(C<QLabel>(w, "lb_Kompas")->isHidden());
 }

@@ -24,6 +24,7 @@
 #include <QRadioButton>
 #include <QScatterSeries>
 #include <QScrollBar>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTextEdit>
@@ -214,6 +215,17 @@ QPixmap SunPicture(bool black) {
     return pm;
 }
 
+// The resize mark in the window's corner.
+QPixmap GripPicture() {
+    QPixmap pm(12, 12);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setPen(QColor(96, 96, 96));
+    for (int k = 3; k < 12; k += 3)
+        p.drawLine(k, 11, 11, k);
+    return pm;
+}
+
 // The flags that choose the language of the remarks, drawn (24 x 15 pixels).
 QPixmap FlagPicture(bool german) {
     QPixmap pm(24, 15);
@@ -343,6 +355,11 @@ TFormVarBTopak::TFormVarBTopak(TFElementeTree *owner, TBTopak &element, kv::Tree
     bottom->addWidget(btn_Help);
     bottom->addWidget(btnUebernehmenAll);
     bottom->addWidget(lb_NoValidData, 1);
+    img_Resizable = Label(content, "img_Resizable");
+    img_Resizable->setToolTip(" Resize (double-click for original size)");
+    img_Resizable->setPixmap(GripPicture());
+    img_Resizable->installEventFilter(this);
+    bottom->addWidget(img_Resizable);
     lay->addLayout(bottom);
     SetContent(content);
 
@@ -664,8 +681,19 @@ void TFormVarBTopak::BuildGeneralPage(QWidget *page) {
     auto *windows = new QVBoxLayout;
     windows->addWidget(Label(page, nullptr, "          Related Windows"));
     windows->addWidget(Label(page, nullptr, "(informativ, no input required)"));
-    windows->addWidget(gridFenster, 1);
-    panel_win = Panel(page, "panel_win");
+    // The window list and the area summary below it share their height; the list keeps at
+    // least 70 pixels.
+    Splitter1 = new QSplitter(Qt::Vertical, page);
+    Splitter1->setObjectName("Splitter1");
+    Splitter1->setChildrenCollapsible(false);
+    gridFenster->setMinimumHeight(70);
+    Splitter1->addWidget(gridFenster);
+    auto *summary = Panel(Splitter1, "panel_AreaSummary");
+    auto *sl = new QVBoxLayout(summary);
+    sl->setContentsMargins(0, 0, 0, 0);
+    Splitter1->addWidget(summary);
+    windows->addWidget(Splitter1, 1);
+    panel_win = Panel(summary, "panel_win");
     auto *pw = new QFormLayout(panel_win);
     label_AWall = Label(panel_win, "label_AWall");
     label_AFges = Label(panel_win, "label_AFges");
@@ -675,9 +703,10 @@ void TFormVarBTopak::BuildGeneralPage(QWidget *page) {
     pw->addRow("Window area", label_AFges);
     pw->addRow("(Window share", label_f);
     pw->addRow("Total area", label_AAWges);
-    lb_ElementArea = Label(page, "lb_ElementArea");
-    windows->addWidget(panel_win);
-    windows->addWidget(lb_ElementArea);
+    lb_ElementArea = Label(summary, "lb_ElementArea");
+    sl->addWidget(panel_win);
+    sl->addWidget(lb_ElementArea);
+    sl->addStretch(1);
     grid->addLayout(windows, 0, 1);
     auto *pickers = new QHBoxLayout;
     pickers->addWidget(btn_Info_hc);
@@ -1113,6 +1142,10 @@ void TFormVarBTopak::BuildShadingPage(QWidget *page) {
     chart_SolPos->setObjectName("chart_SolPos");
     chart_SolPos->setMinimumSize(260, 160);
     su->addWidget(chart_SolPos, 1);
+    lb_Kompas = Label(sun, "lb_Kompas",
+                      " NW          W           SW           S           SE            E           "
+                      "NE");
+    su->addWidget(lb_Kompas);
     scrollBar_SolPos = new QScrollBar(Qt::Horizontal, sun);
     scrollBar_SolPos->setObjectName("scrollBar_SolPos");
     scrollBar_SolPos->setRange(-1440, 0);
@@ -1187,6 +1220,9 @@ void TFormVarBTopak::BuildResultPage(QWidget *page) {
     combo_TQlayer = new QComboBox(page);
     combo_TQlayer->setObjectName("combo_TQlayer");
     lb_Tlayer = Label(page, "lb_Tlayer");
+    chk_Legende = Button(page, "chk_Legende", "?", "Show / hide legend");
+    chk_Legende->setFixedWidth(24);
+    buttons->addWidget(chk_Legende);
     buttons->addWidget(btn_StoreLayerTemp0);
     buttons->addWidget(btn_StoreLayerTemp1);
     buttons->addWidget(combo_TQlayer);
@@ -1248,6 +1284,30 @@ void TFormVarBTopak::BuildResultPage(QWidget *page) {
         if (!bBusy)
             UpdateBTopakForm();
     });
+    // The table's legend: what each column holds.
+    panel_Legende = Label(page, "panel_Legende",
+                          "H / C       : heating / cooling flags\n"
+                          "Iabs,se    : outside surface absorbed radiation [W/m²]\n"
+                          "Qsi          : inside surface heat flow [W]\n"
+                          "Qabs,si    : total absorbed radiation on inside surface [W]\n"
+                          "Tz            : zone air temperature [°C]\n"
+                          "Tsi           : surface temperature (inside) [°C]\n"
+                          "Tse          : surface temperature (outside) [°C]\n"
+                          "Te            : ambient air temperature [°C]\n"
+                          "Qlayer     : total layer gains (all layers) [W]\n"
+                          "Tlay (n)   : temperature of sublayer n [°C]\n"
+                          "Fpro        : projection shading factor (direct radiation) [-]\n"
+                          "Ftot         : total shading factor (dir. + diff. radiation) [-]\n"
+                          "                 Fc = 1- Ftot");
+    panel_Legende->setFrameShape(QFrame::Box);
+    panel_Legende->setAutoFillBackground(true);
+    panel_Legende->setVisible(false);
+    lay->addWidget(panel_Legende);
+    connect(chk_Legende, &QPushButton::clicked, this, [this] {
+        panel_Legende->setVisible(panel_Legende->isHidden());
+        chk_Legende->setText(panel_Legende->isHidden() ? "?" : "X");
+    });
+    resultPage->TableView()->viewport()->installEventFilter(this);
     connect(resultPage->Slider(), &QScrollBar::valueChanged, this,
             &TFormVarBTopak::ShowValuesAtSlider);
     // A double click after a zoom with the mouse puts the slider back where a result slider
@@ -1648,6 +1708,11 @@ void TFormVarBTopak::CopyChartPicture(QChartView *view) {
 void TFormVarBTopak::ViewButtonClick(QPushButton *b) {
     if (b == bt_Result1 || b == bt_Result2 || b == bt_Result3) {
         resultView_ = b;
+        chk_Legende->setVisible(b == bt_Result2);
+        if (b != bt_Result2) {
+            panel_Legende->setVisible(false);
+            chk_Legende->setText("?");
+        }
         const bool profile = b == bt_Result3;
         panel_transGraphS->setVisible(profile);
         resultPage->setVisible(!profile);
@@ -2303,6 +2368,13 @@ void TFormVarBTopak::closeEvent(QCloseEvent *event) {
         Timer1->stop();
 }
 
+void TFormVarBTopak::resizeEvent(QResizeEvent *event) {
+    TEditorBase::resizeEvent(event);
+    // The compass line under the sun path fits only a narrow window.
+    if (lb_Kompas)
+        lb_Kompas->setVisible(width() <= 720);
+}
+
 void TFormVarBTopak::showEvent(QShowEvent *event) {
     TEditorBase::showEvent(event);
     if (activationLinked_)
@@ -2319,7 +2391,22 @@ void TFormVarBTopak::showEvent(QShowEvent *event) {
 }
 
 bool TFormVarBTopak::eventFilter(QObject *obj, QEvent *event) {
+    if (event->type() == QEvent::MouseButtonDblClick && obj == img_Resizable) {
+        // The original size of the window's client area.
+        QSize outer(0, 0);
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
+            outer = sub->size() - size();
+        (parentWidget() && outer != QSize(0, 0) ? parentWidget() : static_cast<QWidget *>(this))
+            ->resize(QSize(700, 490).expandedTo(minimumSize()) + outer);
+        return true;
+    }
     if (event->type() == QEvent::MouseButtonPress) {
+        // A click into the table closes its legend.
+        if (resultPage && obj == resultPage->TableView()->viewport() &&
+            !panel_Legende->isHidden()) {
+            panel_Legende->setVisible(false);
+            chk_Legende->setText("?");
+        }
         if (obj == imgGerFlag || obj == imgGBFlag)
             ShowRemarks(obj == imgGerFlag);
         if (obj == StaticText13)

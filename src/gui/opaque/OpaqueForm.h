@@ -183,7 +183,9 @@ public:
     QWidget *shape_Ftot = nullptr;
     QPushButton *bt_Result1 = nullptr, *bt_Result2 = nullptr, *bt_Result3 = nullptr,
                 *btn_PlayLayer = nullptr, *btn_StoreLayerTemp0 = nullptr,
-                *btn_StoreLayerTemp1 = nullptr, *btn_CopyTableClipboard = nullptr;
+                *btn_StoreLayerTemp1 = nullptr, *btn_CopyTableClipboard = nullptr,
+                *chk_Legende = nullptr;
+    QLabel *panel_Legende = nullptr;
     QWidget *panel_res1 = nullptr, *panel_res2 = nullptr, *panel_res3 = nullptr,
             *panel_transGraphS = nullptr;
     QMenu *ChartSPopup = nullptr;
@@ -218,6 +220,9 @@ public:
             *panel_Glaser4 = nullptr, *panel_GlaserResults = nullptr;
     // The pickers' close marks.
     QLabel *StaticText13 = nullptr, *StaticText68 = nullptr;
+    // The window list's splitter, the compass line of the sun view and the resize mark.
+    class QSplitter *Splitter1 = nullptr;
+    QLabel *lb_Kompas = nullptr, *img_Resizable = nullptr;
 
     // Bottom.
     QPushButton *btn_Help = nullptr, *btnUebernehmenAll = nullptr;
@@ -231,6 +236,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     // Activated, the window selects its element in the project tree.
     void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *obj, QEvent *event) override;
 
 private:
