@@ -223,6 +223,11 @@ TEST_F(SummaryPage, ElementTableOfLockedAndEmptyVariants) {
     t = kv::FillElementTable(VariantNode());
     EXPECT_EQ(t.Rows.size(), 4u);
     EXPECT_FALSE(t.ShowGrid);
+    // No layer left in the variant: the layer table shows one empty row below its titles.
+    RunVariantSimulation(VariantNode(), false);
+    const std::vector<kv::LayerTexts> layers = kv::LayerTableRows();
+    ASSERT_EQ(layers.size(), 2u);
+    EXPECT_EQ(layers[1], kv::LayerTexts{});
 }
 
 TEST_F(SummaryPage, ElementTableCopyText) {

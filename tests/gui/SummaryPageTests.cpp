@@ -23,6 +23,7 @@
 #include "core/platform/Globals.h"
 #include "core/report/ReportExport.h"
 #include "core/run/RunVariant.h"
+#include "core/shell/MainShared.h"
 #include "core/tree/Reader.h"
 #include "core/variant/VariantElement.h"
 #include "gui/opaque/OpaqueForm.h"
@@ -134,6 +135,15 @@ TEST_F(SummaryPage, TheFourViewsFillAfterARun) {
     ASSERT_EQ(qtrans->barSets().size(), 1);
     EXPECT_EQ(qtrans->barSets()[0]->count(), 6); // one point per wall, no windows
     EXPECT_LT(qtrans->barSets()[0]->at(0), 0);   // the heated box loses heat
+    // The chart menu shows the values of one series at a time.
+    auto *itrans = qobject_cast<QBarSeries *>(series[0]);
+    Find<QAction>("MenuItem_RepQtrans")->trigger();
+    EXPECT_TRUE(qtrans->isLabelsVisible());
+    Find<QAction>("MenuItem_RepItrans")->trigger();
+    EXPECT_FALSE(qtrans->isLabelsVisible());
+    EXPECT_TRUE(itrans->isLabelsVisible());
+    Find<QAction>("MenuItem_RepItrans")->trigger();
+    EXPECT_FALSE(itrans->isLabelsVisible());
 
     Find<QPushButton>("bt_Report3")->click();
     EXPECT_TRUE(Find<QAction>("ExportReport")->isVisible());
@@ -210,6 +220,20 @@ TEST_F(SummaryPage, LayerEditedAndConfirmedWithOkChangesTheElements) {
     EXPECT_EQ(changed, 6);
     EXPECT_EQ(kept, 6);
     EXPECT_TRUE(Tree()->Commands().Modified());
+
+    // The numeric fields take digits and points only, a comma as a point.
+    layers->setCurrentCell(1, 0);
+    auto *d2 = Find<QLineEdit>("edit_d");
+    d2->clear();
+    QTest::keyClicks(d2, "0,5a-");
+    EXPECT_EQ(d2->text(), "0.5");
+    // Showing the layer panel again: empty fields, nothing pending, no row highlighted.
+    Find<QPushButton>("bt_Report1")->click();
+    Find<QPushButton>("bt_Report4")->click();
+    EXPECT_TRUE(Find<QLineEdit>("edit_LayerName")->text().isEmpty());
+    EXPECT_FALSE(LayerReplaceMode);
+    EXPECT_EQ(kv::Shared().SelectedLayerRow, -1);
+    EXPECT_TRUE(Find<QWidget>("panel_ModifyLayer")->isHidden());
 }
 
 TEST_F(SummaryPage, ExportReportWritesTheChosenFile) {

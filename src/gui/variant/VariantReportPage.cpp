@@ -284,16 +284,42 @@ QWidget *TVariantReportPage::BuildBalancePanel() {
     chart->legend()->hide();
     chart->setTitle("Transmission heat losses and solar gains [kWh]");
     chart->setTitleBrush(Qt::transparent);
+    chart->setBackgroundBrush(QColor(234, 234, 244));
     Chart_Balance = new QChartView(chart, panel_Report2);
     Chart_Balance->setObjectName("Chart_Balance");
     Chart_Balance->setRenderHint(QPainter::Antialiasing);
     Report_Popup = new QMenu(this);
     Report_Popup->setObjectName("Report_Popup");
+    Report_Popup->addAction("Display values for ...")->setEnabled(false);
+    // At most one series shows its values: the one chosen last, until it is chosen again.
+    const std::pair<const char *, const char *> values[] = {
+        {"MenuItem_RepQtrans", "Heat losses"},
+        {"MenuItem_RepIgain", "Useful solar gains"},
+        {"MenuItem_RepItrans", "Transmitted solar radiation"}};
+    for (const auto &[name, text] : values) {
+        QAction *a = Report_Popup->addAction(text);
+        a->setObjectName(name);
+        a->setCheckable(true);
+        connect(a, &QAction::triggered, this, [this, a](bool on) {
+            for (QAction *other : Report_Popup->actions())
+                if (other != a && other->isCheckable())
+                    other->setChecked(false);
+            a->setChecked(on);
+            ShowBalanceValues();
+        });
+    }
+    Report_Popup->addSeparator();
     QAction *copy = Report_Popup->addAction("Copy to clipboard");
-    copy->setObjectName("MenuItemBalanceCopy");
-    // No metafile here: the copy is a picture.
-    connect(copy, &QAction::triggered, this,
-            [this] { QApplication::clipboard()->setPixmap(Chart_Balance->grab()); });
+    copy->setObjectName("CopyToClipboard_Report");
+    // No metafile here: the copy is a picture, on white and with its title.
+    connect(copy, &QAction::triggered, this, [this] {
+        QChart *c = Chart_Balance->chart();
+        c->setBackgroundBrush(Qt::white);
+        c->setTitleBrush(Qt::black);
+        QApplication::clipboard()->setPixmap(Chart_Balance->grab());
+        c->setTitleBrush(Qt::transparent);
+        c->setBackgroundBrush(QColor(234, 234, 244));
+    });
     Chart_Balance->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(Chart_Balance, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &p) { Report_Popup->popup(Chart_Balance->mapToGlobal(p)); });
@@ -628,6 +654,22 @@ void TVariantReportPage::ShowElementBalance() {
     y->applyNiceNumbers();
     // Whole kWh, unless the run was too short for them to tell the bars apart.
     y->setLabelFormat(y->max() - y->min() >= 10 ? "%.0f" : "%.1f");
+    ShowBalanceValues();
+}
+
+void TVariantReportPage::ShowBalanceValues() {
+    const std::pair<const char *, const char *> items[] = {{"MenuItem_RepQtrans", "Qtrans"},
+                                                           {"MenuItem_RepIgain", "SolGain"},
+                                                           {"MenuItem_RepItrans", "Itrans"}};
+    for (const auto &[item, name] : items) {
+        const QAction *a = Report_Popup->findChild<QAction *>(item);
+        for (QAbstractSeries *series : Chart_Balance->chart()->series())
+            if (auto *bars = qobject_cast<QBarSeries *>(series); bars && bars->name() == name) {
+                bars->setLabelsFormat("@value");
+                bars->setLabelsPrecision(4);
+                bars->setLabelsVisible(a && a->isChecked());
+            }
+    }
 }
 
 void TVariantReportPage::EndLayerReplacement() {

@@ -82,6 +82,8 @@ private:
     QWidget *BuildReportPanel();
     QWidget *BuildLayerPanel();
     void FillLayerTable();
+    // The value marks of the series Report_Popup's ticked item names.
+    void ShowBalanceValues();
     void ShowLayerEditor();
     kv::TreeNode *VariantNode() const;
 
