@@ -544,6 +544,22 @@ TEST_F(WindowEditor, SunViewFollowsItsSliderWithinTheDay) {
     EXPECT_EQ(C<QLabel>("lb_CET")->text().toStdString(), MinuteClockText(-slider->value()));
 }
 
+TEST_F(WindowEditor, SunPictureIsTealWhileTheBlindIsDownEvenAtSunset) {
+    Open("West window");
+    // As the last run's record has it: facing north-west, the blind down all year.
+    S_Var_BT_trans &record = Element("West window").Data;
+    record.DegOrient = 300;
+    record.Fe_h.assign(HoursPerYear, Real(0.5));
+    w->PageControl->setCurrentWidget(w->ts_Shading);
+    QScrollBar *slider = C<QScrollBar>("scrollBar_SolPos");
+    slider->setValue(-23 * 60); // held at sunset, the sun in front of the window
+    ASSERT_GT(slider->value(), -23 * 60);
+    EXPECT_EQ(C<QLabel>("lb_Fe")->text(), "Fe : 0.50");
+    QWidget *picture = C<QWidget>("pb_Win");
+    const QImage image = picture->grab().toImage();
+    EXPECT_EQ(image.pixelColor(picture->width() / 2, picture->height() / 2), QColor(0, 119, 119));
+}
+
 TEST_F(WindowEditor, SmallControlsOfTheGeneralAndShadingPages) {
     Open("West window");
     // The wind formula keeps the typed coefficient; every coefficient button closes the panel.
@@ -806,6 +822,15 @@ TEST_F(WindowEditor, ResultViewsFollowTheGroundAndTheTablesColumn) {
         // With one step per hour there are no hourly means to copy.
         EXPECT_FALSE(C<QAction>("MenuItem6")->isVisible()) << c.column;
     }
+    // The legend: its button shows it, a click on the table puts it away.
+    QPushButton *legend = C<QPushButton>("chk_Legende");
+    legend->click();
+    EXPECT_EQ(legend->text(), "X");
+    EXPECT_TRUE(C<QWidget>("panel_Legende")->isVisibleTo(w));
+    const QRect cell = grid->visualRect(grid->model()->index(3, 4));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_EQ(legend->text(), "?");
+    EXPECT_FALSE(C<QWidget>("panel_Legende")->isVisibleTo(w));
     // A right press selects the column, and the column copy takes it.
     press(5, Qt::RightButton);
     QApplication::clipboard()->clear();

@@ -304,6 +304,9 @@ void TFormVarBTtrans::BuildResultPage() {
         connect(transGrid, &QTableView::clicked, this, [this](const QModelIndex &i) {
             if (i.row() > 1)
                 scrollBarTime->setValue(i.row() - 2);
+            // A click on the table puts a shown legend away.
+            if (panel_Legende->isVisibleTo(panel_transTab))
+                chk_Legende->click();
         });
         TablePopup = Named(new QMenu(this), "TablePopup");
         TablePopup->addAction("Numerical Results");
@@ -768,7 +771,7 @@ void TFormVarBTtrans::ShowSunGeometry() {
     QColor fill = Qt::black;
     if (v.Daylight)
         fill = v.Gamma < 90 ? QColor(196, 241, 251) : QColor(0, 0, 255);
-    if (v.Gamma < 90 && v.Fe > 0 && v.Daylight)
+    if (v.Gamma < 90 && v.Fe > 0)
         fill = QColor(0, 119, 119);
     // The shadows in whole pixels; the picture's edges cut them.
     std::vector<std::pair<QPolygonF, QColor>> shadows;
