@@ -94,6 +94,7 @@ TFormVarBTtrans::TFormVarBTtrans(TFElementeTree *owner, TBTWindow &element, kv::
     setMinimumSize(716 - 16, 528 - 38);
     btnCancel->setText("X");
     btnCancel->setToolTip("Close form");
+    btnCancel->setStyleSheet("color: rgb(44, 123, 188);");
     btnUebernehmen->setToolTip("Accept data");
     btnUebernehmen->setStyleSheet("color: red; font-weight: bold;");
     btnUebernehmen->setDefault(true);
