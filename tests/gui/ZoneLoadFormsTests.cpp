@@ -241,6 +241,10 @@ TEST_F(ZoneLoadWindows, ResultViewButtons) {
     EXPECT_NE(C<QFrame>(w, "panel_res2")->styleSheet().indexOf("silver"), -1);
     w->transGraph->BackgroundAction()->trigger();
     EXPECT_EQ(w->transGraph->Line(0)->color(), QColor(Qt::black));
+    // A double click on the resize picture gives the window its first size.
+    Sub(w)->resize(1100, 900);
+    QTest::mouseDClick(C<QLabel>(w, "img_Resizable"), Qt::LeftButton);
+    EXPECT_EQ(w->size(), QSize(700, 490).expandedTo(w->minimumSizeHint()));
 }
 
 TEST_F(ZoneLoadWindows, InsertTableTakesValuesOnlyFromItsOwnKind) {

@@ -229,6 +229,7 @@ void TForm_Luftw::Build() {
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(lb_NoValidData, 1);
     bottom->addWidget(btn_Help);
+    bottom->addWidget(img_Resizable, 0, Qt::AlignBottom);
     lay->addLayout(bottom);
     SetContent(box);
 

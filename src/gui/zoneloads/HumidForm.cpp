@@ -73,6 +73,7 @@ TForm_Humid::TForm_Humid(TFElementeTree *owner, TData_Humid &element, kv::TreeNo
     bl->setContentsMargins(0, 0, 0, 0);
     bl->addWidget(PageControl1, 1);
     bl->addWidget(btn_Help, 0, Qt::AlignRight);
+    bl->addWidget(img_Resizable, 0, Qt::AlignRight);
     SetContent(box);
     kvgui::DrawPageTabs(PageControl1, kvgui::PageTabLook());
     Bind(0, edit_NodeName);

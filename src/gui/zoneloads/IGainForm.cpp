@@ -396,6 +396,7 @@ TForm_IGain::TForm_IGain(TFElementeTree *owner, TData_IGain &element, kv::TreeNo
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(lb_NoValidData, 1);
     bottom->addWidget(btn_Help);
+    bottom->addWidget(img_Resizable, 0, Qt::AlignBottom);
     bl->addLayout(bottom);
     SetContent(box);
     ApplyLook(PageControl1, {{"panel_1", "panel_2", "Panel12", "Panel15", "Panel28"},

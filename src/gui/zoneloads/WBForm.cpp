@@ -218,6 +218,7 @@ TForm_WB::TForm_WB(TFElementeTree *owner, TData_WB &element, kv::TreeNode *node,
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(lb_NoValidData, 1);
     bottom->addWidget(btn_Help);
+    bottom->addWidget(img_Resizable, 0, Qt::AlignBottom);
     bl->addLayout(bottom);
     SetContent(box);
     ApplyLook(PageControl1, {{"Panel15", "Panel28"}, {}, {}, {"transGrid"}});
