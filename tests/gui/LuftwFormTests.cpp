@@ -416,6 +416,9 @@ TEST_F(LuftwWindow, ResultsOfARecordedRunForThreeStepSizes) {
             EXPECT_EQ(w->transGraph->chart()->axes(Qt::Horizontal).first()->titleText(),
                       "TIME   (Loop: 2.25)");
             EXPECT_EQ(kv::Shared().lb_Loop, "5");
+            // Picking a cell of the table moves the cursor to its row.
+            grid->setCurrentIndex(grid->model()->index(9, 3));
+            EXPECT_EQ(w->resultPage->Slider()->value(), 7);
             kv::Shared().lb_Loop = "2";
             emit w->transGraph->doubleClicked();
             EXPECT_EQ(w->resultPage->Slider()->value(), 2);

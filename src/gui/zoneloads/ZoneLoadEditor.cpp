@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
@@ -150,6 +151,13 @@ void TZoneLoadEditorBase::FollowResultCursor(TResultPage *page, TResultChart *ch
         chart->SetTimeTitle("TIME   (Loop: " + QString::fromStdString(kv::FixedText(hour, 8, 2)) +
                             ")");
     });
+    // Picking a data cell of the table moves the cursor to its row.
+    connect(page->TableView()->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [page](const QModelIndex &current) {
+                const kv::ResultTable *t = page->Table();
+                if (t && current.isValid() && current.row() >= t->TitleRows())
+                    page->Slider()->setValue(current.row() - t->TitleRows());
+            });
     connect(chart, &TResultChart::doubleClicked, this, [this, page] {
         if (!ResultsValid())
             return;
