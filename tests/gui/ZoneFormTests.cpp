@@ -8,7 +8,9 @@
 #include <QBarSet>
 #include <QChartView>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
@@ -509,6 +511,34 @@ TEST_F(ZoneWindow, CarpetOfTheRunItsLimitsAndTheDailyCourse) {
     auto *bars = qobject_cast<QAbstractBarSeries *>(course->chart()->series().at(0));
     ASSERT_NE(bars, nullptr);
     EXPECT_EQ(bars->barSets().at(0)->count(), 24);
+    kv::SetRunTargetResolver({});
+    SetRunVariantSimulationHook(nullptr);
+}
+
+TEST_F(ZoneWindow, EvaluatedVolumeAndAreaAreStoredAfterAPassAndTheCopies) {
+    TForm_Zone *w = Open();
+    // A pass that evaluated another volume: the zone keeps it, the window's inputs stay.
+    Zone().ZoneData.VZ = 123.456L;
+    Zone().ZoneData.AN = 45.5L;
+    const QString name = C<QLineEdit>(w, "edit_Name")->text();
+    w->RefreshZoneWindow();
+    EXPECT_EQ(Zone().VZ_data, "123.46");
+    EXPECT_EQ(Zone().AN_data, "45.50");
+    EXPECT_EQ(w->WorkingCopy().VZ_data, "123.46");
+    EXPECT_EQ(C<QLabel>(w, "lb_Vz")->text(), "123.5");
+    EXPECT_FALSE(OkShown(w));
+    EXPECT_TRUE(Tree()->Tree().Modified());
+
+    // The table copies start with the zone's name; the monthly summary's has no title lines.
+    kv::InstallRunEntry();
+    RunOneDay(Tree()->Tree().GetFirstNode()->Item(0));
+    Flush();
+    EXPECT_TRUE(
+        w->resultPage->TableText(false).startsWith("Zone-Results: \t" + name + "\r\n \r\n"));
+    w->findChild<QAction *>("MenuItem0")->trigger();
+    const QString months = QGuiApplication::clipboard()->text();
+    EXPECT_TRUE(months.startsWith(" MONTH\t")) << months.left(40).toStdString();
+    EXPECT_EQ(months.count("\r\n"), 18);
     kv::SetRunTargetResolver({});
     SetRunVariantSimulationHook(nullptr);
 }

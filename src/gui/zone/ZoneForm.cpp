@@ -839,7 +839,7 @@ void TForm_Zone::UpdateZoneForm() {
         for (const char *name : names)
             if (QWidget *w = W<QWidget>(name)) {
                 w->setVisible(it->second);
-                if (auto *form = qobject_cast<QFormLayout *>(w->parentWidget()->layout()))
+                if (auto *form = FormLayoutOf(w))
                     if (QWidget *l = form->labelForField(w))
                         l->setVisible(it->second);
             }
@@ -849,7 +849,7 @@ void TForm_Zone::UpdateZoneForm() {
     follow("panel_TcTe", {"edit_Temax", "edit_dT"});
     follow("edit_Cair", {"edit_Cair"});
     W<QWidget>("edit_fsol")->setVisible(!in.GeoSurf);
-    if (auto *form = qobject_cast<QFormLayout *>(W<QWidget>("edit_fsol")->parentWidget()->layout()))
+    if (auto *form = FormLayoutOf(W<QWidget>("edit_fsol")))
         if (QWidget *l = form->labelForField(W<QWidget>("edit_fsol")))
             l->setVisible(!in.GeoSurf);
     for (const char *name :
@@ -992,6 +992,16 @@ void TForm_Zone::btn_HelpClick() {
         kv::ShowMessage("File <Manual.pdf> not found ! \n\nPossible causes: \n\r- Subdirectory "
                         "<HELP> not available \n\r- Helpfile does not exist \n\r- No valid "
                         "pdf-Reader available. Use Adobe Acrobat Reader (> Version 5.0)");
+}
+
+QFormLayout *FormLayoutOf(QWidget *control) {
+    if (!control || !control->parentWidget())
+        return nullptr;
+    // The page's layout holds its forms as inner layouts.
+    for (QFormLayout *form : control->parentWidget()->findChildren<QFormLayout *>())
+        if (form->indexOf(control) >= 0)
+            return form;
+    return nullptr;
 }
 
 void RegisterZoneForm() {

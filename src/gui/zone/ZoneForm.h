@@ -162,5 +162,8 @@ private:
     bool loading_ = false;
 };
 
+// The form layout that holds a control in one of its rows, or none.
+QFormLayout *FormLayoutOf(QWidget *control);
+
 // Registers the zone window with the tree window's editor factories.
 void RegisterZoneForm();

@@ -9,10 +9,12 @@
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -20,6 +22,7 @@
 #include <QLegendMarker>
 #include <QLineEdit>
 #include <QLineSeries>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScatterSeries>
@@ -32,8 +35,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <tuple>
 
 #include "core/base/Numbers.h"
+#include "core/platform/TreeNode.h"
 #include "core/platform/UiPort.h"
 #include "core/shell/MainShared.h"
 #include "core/variant/VariantElement.h"
@@ -153,6 +158,33 @@ void FitAxes(QChartView *v) {
 
 QString Q(const std::string &s) { return QString::fromStdString(s); }
 
+// A chart's popup: background switches toggle black and white, copies put a picture of the
+// chart on the clipboard (the platform has no vector picture for it); other items are wired by
+// the caller.
+QMenu *ChartMenu(QChartView *view, const char *name,
+                 std::initializer_list<std::pair<const char *, const char *>> items) {
+    auto *menu = new QMenu(view);
+    menu->setObjectName(name);
+    for (const auto &[item, text] : items) {
+        QAction *a = menu->addAction(text);
+        a->setObjectName(item);
+        const QString t = text;
+        if (t.startsWith("Switch background"))
+            QObject::connect(a, &QAction::triggered, view, [view] {
+                const bool black = view->chart()->backgroundBrush().color() == Qt::black;
+                view->chart()->setBackgroundBrush(black ? Qt::white : Qt::black);
+                view->chart()->legend()->setLabelColor(black ? Qt::black : Qt::white);
+            });
+        else if (t.startsWith("Copy"))
+            QObject::connect(a, &QAction::triggered, view,
+                             [view] { QGuiApplication::clipboard()->setPixmap(view->grab()); });
+    }
+    view->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(view, &QWidget::customContextMenuRequested, menu,
+                     [view, menu](const QPoint &p) { menu->popup(view->mapToGlobal(p)); });
+    return menu;
+}
+
 } // namespace
 
 void TForm_Zone::ApplyState(const ZoneFormState &state) {
@@ -160,7 +192,7 @@ void TForm_Zone::ApplyState(const ZoneFormState &state) {
     loading_ = true;
     auto formLabel = [](QWidget *w) -> QWidget * {
         if (w->parentWidget())
-            if (auto *form = qobject_cast<QFormLayout *>(w->parentWidget()->layout()))
+            if (auto *form = FormLayoutOf(w))
                 return form->labelForField(w);
         return nullptr;
     };
@@ -261,7 +293,7 @@ void TForm_Zone::BuildGeneralSummary(QWidget *general) {
     // The evaluated volume and area beside their inputs.
     for (const char *pair : {"edit_Vz", "edit_ANz"}) {
         QWidget *edit = W<QWidget>(pair);
-        auto *form = edit ? qobject_cast<QFormLayout *>(edit->parentWidget()->layout()) : nullptr;
+        auto *form = edit ? FormLayoutOf(edit) : nullptr;
         if (!form)
             continue;
         int row = -1;
@@ -270,7 +302,12 @@ void TForm_Zone::BuildGeneralSummary(QWidget *general) {
         auto *line = new QWidget(edit->parentWidget());
         auto *hl = new QHBoxLayout(line);
         hl->setContentsMargins(0, 0, 0, 0);
-        form->takeRow(row).fieldItem->widget();
+        const QFormLayout::TakeRowResult taken = form->takeRow(row);
+        if (taken.labelItem) {
+            delete taken.labelItem->widget();
+            delete taken.labelItem;
+        }
+        delete taken.fieldItem;
         hl->addWidget(edit, 1);
         hl->addWidget(Label(line, std::strcmp(pair, "edit_Vz") == 0 ? "lb_Vz" : "lb_ANz"));
         form->insertRow(row,
@@ -280,7 +317,7 @@ void TForm_Zone::BuildGeneralSummary(QWidget *general) {
     }
     auto *type = Label(general, "lb_ZoneType");
     if (QWidget *combo = W<QWidget>("combo_ZoneType"))
-        if (auto *form = qobject_cast<QFormLayout *>(combo->parentWidget()->layout()))
+        if (auto *form = FormLayoutOf(combo))
             form->addRow("", type);
 }
 
@@ -379,6 +416,9 @@ void TForm_Zone::BuildResultsPage(QWidget *results, QFormLayout * /*settings*/) 
     resultPage->AddAxisButtons(transGraph, "UpDownR1", "UpDownR", "UpDownR2",
                                TResultChart::Side::Right);
     resultPage->ShowCharts();
+    resultPage->SetCopyTitleLines([this] {
+        return QStringList{"Zone-Results: \t" + W<QLineEdit>("edit_Name")->text(), " "};
+    });
     connect(resultPage->Slider(), &QScrollBar::valueChanged, this,
             [this](int row) { OnTimeSlider(row); });
 
@@ -393,10 +433,31 @@ void TForm_Zone::BuildResultsPage(QWidget *results, QFormLayout * /*settings*/) 
     grid_QhQc->verticalHeader()->hide();
     grid_QhQc->verticalHeader()->setDefaultSectionSize(17);
     ql->addWidget(grid_QhQc, 1);
+    grid_QhQc->setContextMenuPolicy(Qt::CustomContextMenu);
+    auto *monthMenu = new QMenu(this);
+    monthMenu->setObjectName("ZAcopyGrid_Mon");
+    QAction *copyMonths = monthMenu->addAction("Copy table to clipboard");
+    copyMonths->setObjectName("MenuItem0");
+    connect(copyMonths, &QAction::triggered, this, [this] {
+        // One line per row, each cell followed by a tab, without title lines.
+        QStringList lines;
+        for (int r = 0; r < grid_QhQc->rowCount(); ++r) {
+            QString line;
+            for (int c = 0; c < grid_QhQc->columnCount(); ++c)
+                line += (grid_QhQc->item(r, c) ? grid_QhQc->item(r, c)->text() : QString()) + "\t";
+            lines << line;
+        }
+        QGuiApplication::clipboard()->setText(lines.join("\r\n") + "\r\n");
+    });
+    connect(grid_QhQc, &QWidget::customContextMenuRequested, this,
+            [this, monthMenu](const QPoint &p) {
+                monthMenu->popup(grid_QhQc->viewport()->mapToGlobal(p));
+            });
     auto *qhSide = new QVBoxLayout;
     chart_QhQc = new QChartView(new QChart, tabQh);
     chart_QhQc->setObjectName("chart_QhQc");
     chart_QhQc->setMinimumHeight(160);
+    ChartMenu(chart_QhQc, "ZAcopyChart_Mon", {{"MenuItem11", "Copy chart to clipboard"}});
     qhSide->addWidget(chart_QhQc, 1);
     auto *years = new QHBoxLayout;
     years->addWidget(new QLabel("Heating [kWh]:", tabQh));
@@ -462,6 +523,9 @@ void TForm_Zone::BuildResultsPage(QWidget *results, QFormLayout * /*settings*/) 
     AddXY<QScatterSeries>(chart_DIN4108, "Top > limit", QColor(255, 0, 128));
     AddXY<QLineSeries>(chart_DIN4108, "OTH > limit", QColor(255, 0, 0), Qt::AlignRight);
     d4chart->addWidget(chart_DIN4108, 1);
+    ChartMenu(
+        chart_DIN4108, "ZAcopyChart_DIN",
+        {{"MenuItem_DIN_BG", "Switch background"}, {"MenuItem15", "Copy chart to clipboard"}});
     d4l->addLayout(d4chart, 3);
     auto *d4set = new QGridLayout;
     d4set->addWidget(Label(d4108, "lb_ClimateRefValue1"), 0, 0, 1, 2);
@@ -659,6 +723,21 @@ void TForm_Zone::BuildResultsPage(QWidget *results, QFormLayout * /*settings*/) 
     AddXY<QLineSeries>(chartTStd, "ScrollBar", Qt::green);
     chartTStd->chart()->legend()->markers(Series(chartTStd, 3)).first()->setVisible(false);
     fchart->addWidget(chartTStd, 1);
+    {
+        QMenu *m = ChartMenu(chartTStd, "ZAcopyChart_Temp",
+                             {{"MenuItem_T_BG", "Switch background"},
+                              {"MenuItem_T1", "Tz    : zone temp."},
+                              {"MenuItem_T2", "Top  : operative zone temp."},
+                              {"MenuItem_T3", "Te    : ambient temp."},
+                              {"MenuItem6", "Copy chart to clipboard"}});
+        for (int i = 1; i <= 3; ++i) {
+            QAction *a = m->findChild<QAction *>("MenuItem_T" + QString::number(i));
+            a->setCheckable(true);
+            a->setChecked(true);
+            connect(a, &QAction::toggled, this,
+                    [this, i](bool on) { Series(chartTStd, i - 1)->setVisible(on); });
+        }
+    }
     scrollBar_TStd = new QScrollBar(Qt::Horizontal, freq);
     scrollBar_TStd->setObjectName("scrollBar_TStd");
     connect(scrollBar_TStd, &QScrollBar::valueChanged, this,
@@ -794,7 +873,23 @@ void TForm_Zone::ShowGeneralSummary() {
     summary.OperatingHourCount = d.UsageHourCount;
     summary.HourCount = v.HourCounter;
     summary.ZoneType = W<QComboBox>("combo_ZoneType")->currentIndex();
-    ApplyState(GeneralSummary(summary));
+    const ZoneFormState general = GeneralSummary(summary);
+    ApplyState(general);
+    // The evaluated volume and area are stored with the zone as soon as they differ from the
+    // stored texts; taken over here, after the pass, without a nested pass or a take-over of
+    // the window's other inputs.
+    bool stored = false;
+    for (auto [text, member, copy] :
+         {std::tuple{general.Text.at("edit_VzData"), &zone->VZ_data, &work_->VZ_data},
+          std::tuple{general.Text.at("edit_ANz_Data"), &zone->AN_data, &work_->AN_data}})
+        if (*member != text) {
+            *member = text;
+            *copy = text;
+            stored = true;
+        }
+    if (stored)
+        if (kv::ProjectTree *tree = kv::CurrentProjectTree())
+            tree->SetModified(true);
     if (W<QWidget>("panel_DINa")->isVisible() || !W<QWidget>("panel_DINa")->isHidden())
         UpdateZoneForm();
     loading_ = true;
