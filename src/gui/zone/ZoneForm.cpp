@@ -319,7 +319,10 @@ void TForm_Zone::BuildControls(QWidget *general, QWidget *heatCool, QWidget *com
     }
 
     // General page: the form, the zone-type pictures and the remarks.
-    auto *gl = new QVBoxLayout(general);
+    // The inputs at the left, the summary of the zone's surfaces at the right.
+    auto *columns = new QHBoxLayout(general);
+    auto *gl = new QVBoxLayout;
+    columns->addLayout(gl, 3);
     auto *header = new QLabel("Zone", general);
     header->setObjectName("panel_1");
     gl->addWidget(header);

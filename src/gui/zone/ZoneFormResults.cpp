@@ -26,6 +26,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScatterSeries>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -83,6 +84,8 @@ QChartView *MakeChart(QWidget *parent, const char *name, const QString &xTitle,
     }
     x->setTitleText(xTitle);
     y->setTitleText(yTitle);
+    x->setLabelFormat("%.0f");
+    y->setLabelFormat("%.1f");
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
     auto *view = new QChartView(chart, parent);
@@ -157,6 +160,18 @@ void FitAxes(QChartView *v) {
 }
 
 QString Q(const std::string &s) { return QString::fromStdString(s); }
+
+// A column of settings that scrolls when the window is lower than its contents.
+QScrollArea *Scrolled(QWidget *parent, QLayout *content) {
+    auto *inner = new QWidget;
+    inner->setLayout(content);
+    auto *area = new QScrollArea(parent);
+    area->setWidget(inner);
+    area->setWidgetResizable(true);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    return area;
+}
 
 // A chart's popup: background switches toggle black and white, copies put a picture of the
 // chart on the clipboard (the platform has no vector picture for it); other items are wired by
@@ -254,9 +269,15 @@ void TForm_Zone::ApplyState(const ZoneFormState &state) {
 }
 
 void TForm_Zone::BuildGeneralSummary(QWidget *general) {
-    auto *box = new QGroupBox("Surfaces of the zone", general);
-    box->setObjectName("panel_HeaderSummary");
-    auto *g = new QGridLayout(box);
+    auto *box = new QWidget(general);
+    auto *outer = new QVBoxLayout(box);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto *title = Label(box, "panel_HeaderSummary", "Surfaces of the zone");
+    title->setAutoFillBackground(true);
+    outer->addWidget(title);
+    auto *g = new QGridLayout;
+    outer->addLayout(g);
+    outer->addStretch(1);
     g->addWidget(new QLabel("Element kind", box), 0, 0);
     g->addWidget(new QLabel("Area", box), 0, 1);
     g->addWidget(new QLabel("Solar distribution", box), 0, 2);
@@ -289,7 +310,7 @@ void TForm_Zone::BuildGeneralSummary(QWidget *general) {
     auto *hint = Label(box, "lb_WorkingTimes2");
     hint->setStyleSheet("color: red;");
     g->addWidget(hint, 11, 0, 1, 3);
-    general->layout()->addWidget(box);
+    static_cast<QBoxLayout *>(general->layout())->addWidget(box, 2);
     // The evaluated volume and area beside their inputs.
     for (const char *pair : {"edit_Vz", "edit_ANz"}) {
         QWidget *edit = W<QWidget>(pair);
@@ -498,6 +519,11 @@ void TForm_Zone::BuildResultsPage(QWidget *results, QFormLayout * /*settings*/) 
         QWidget *w = W<QWidget>(name);
         if (!w)
             return;
+        if (auto *combo = qobject_cast<QComboBox *>(w)) {
+            // The long items must not widen the settings column beyond the window.
+            combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+            combo->setMinimumContentsLength(8);
+        }
         if (!caption.isEmpty())
             g->addWidget(new QLabel(caption), row, col);
         g->addWidget(w, row, col + 1);
@@ -515,6 +541,8 @@ void TForm_Zone::BuildResultsPage(QWidget *results, QFormLayout * /*settings*/) 
         right->setTitleText("OTH [Kh]");
         right->setLabelsColor(Qt::lightGray);
         right->setTitleBrush(Qt::lightGray);
+        right->setGridLineVisible(false);
+        right->setLabelFormat("%.1f");
         chart_DIN4108->chart()->addAxis(right, Qt::AlignRight);
     }
     AddXY<QScatterSeries>(chart_DIN4108, "Top", QColor(255, 128, 0));
@@ -599,7 +627,7 @@ void TForm_Zone::BuildResultsPage(QWidget *results, QFormLayout * /*settings*/) 
     });
     d4set->addWidget(proof, 11, 0, 1, 2);
     d4set->setRowStretch(12, 1);
-    d4l->addLayout(d4set, 2);
+    d4l->addWidget(Scrolled(d4108, d4set), 2);
     dl->addWidget(d4108, 1);
 
     // DIN EN 15251.
@@ -637,6 +665,8 @@ void TForm_Zone::BuildResultsPage(QWidget *results, QFormLayout * /*settings*/) 
     auto *topAgainst = new QComboBox(d16798);
     topAgainst->setObjectName("combo_TopTrmTe");
     topAgainst->addItems({" Top v., vs. Trm ", " Top v., vs. Te "});
+    topAgainst->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    topAgainst->setMinimumContentsLength(8);
     d6set->addWidget(topAgainst, r6++, 1);
     connect(topAgainst, &QComboBox::currentIndexChanged, this, [this] {
         if (loading_)
@@ -708,7 +738,7 @@ void TForm_Zone::BuildResultsPage(QWidget *results, QFormLayout * /*settings*/) 
         d6set->addWidget(b, r6++, 0, 1, 2);
     }
     d6set->setRowStretch(r6, 1);
-    d6l->addLayout(d6set, 2);
+    d6l->addWidget(Scrolled(d16798, d6set), 2);
     dl->addWidget(d16798, 1);
 
     // Temperature frequency distribution.
