@@ -581,6 +581,14 @@ TEST_F(VariantWindow, ResultSlidersAxisButtonsAndZoomKeys) {
     kv::Shared().lb_Loop = "12";
     QTest::mouseDClick(Qc->viewport(), Qt::LeftButton);
     EXPECT_EQ(sQ->value(), 12);
+    // The slider's keys zoom valid results only.
+    const qreal span = T->RangeTo() - T->RangeFrom();
+    Variant().VarData.ResultsValid = 0;
+    QTest::keyClick(sT, '1');
+    EXPECT_DOUBLE_EQ(T->RangeTo() - T->RangeFrom(), span);
+    Variant().VarData.ResultsValid = 1;
+    QTest::keyClick(sT, '1');
+    EXPECT_NEAR(T->RangeTo() - T->RangeFrom(), 2 * 1.0208333, 1e-6);
 }
 
 // The two climate sliders: the whole year runs to position 8759, which shows hour 8760; below 0

@@ -380,6 +380,8 @@ TFormVariant::TFormVariant(TFElementeTree *owner, TVariantData &element, kv::Tre
                     t->item(r, c)->setBackground(fixedCells);
                 }
     panel_ClimateData->installEventFilter(this);
+    for (QScrollBar *sb : {scrollBar_T, scrollBar_Qh})
+        sb->installEventFilter(this);
     // The climate page opens on its charts; the results page on the view it shows.
     climatePage->ShowCharts();
     MarkViews(ClimateViewButtons(), btn_ClimateChart);
@@ -1737,6 +1739,13 @@ bool TFormVariant::eventFilter(QObject *watched, QEvent *event) {
         panel_AdvancedIter->setVisible(open);
         lb_AdvancedIterSettings->setText(open ? "<<<" : ">>>");
         return true;
+    }
+    if ((watched == scrollBar_T || watched == scrollBar_Qh) && event->type() == QEvent::KeyPress) {
+        // The zone charts' keys act on valid results only; Shift still joins the sliders.
+        const QString t = static_cast<QKeyEvent *>(event)->text();
+        const TVariantData *v = TreeVariant();
+        if (t.size() == 1 && t[0] >= ' ' && (!v || !v->VarData.ResultsValid))
+            return true;
     }
     if (watched == edit_Date && event->type() == QEvent::MouseButtonDblClick) {
         edit_Date->setText(Q(kv::DateText()));
