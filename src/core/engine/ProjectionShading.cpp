@@ -131,12 +131,14 @@ void HourlyProjectionShading(const ProjectionGeometry &g, const SolarSite &site,
     for (std::size_t m = 1; m < hourly.size(); ++m) {
         const int counter = static_cast<int>(m);
         const SunHour h = ComputeSunHour(counter, static_cast<Real>(60 * (counter % 24)), site);
+        // Every part of the shading with the hour's sun: the end of the hour (horizon) or the
+        // mean of its start and end (overhang, fins) shaded the hour as a later or a lower sun.
         ProjectionSun sun;
-        sun.TrueSolarTime = h.start.trueSolarTime;
-        sun.AzimuthEnd = h.end.azimuth;
-        sun.AltitudeEnd = h.end.altitude;
-        sun.AzimuthMean = (h.start.azimuth + sun.AzimuthEnd) * Real(0.5);
-        sun.AltitudeMean = (h.start.altitude + sun.AltitudeEnd) * Real(0.5);
+        sun.TrueSolarTime = h.sun.trueSolarTime;
+        sun.AzimuthEnd = h.sun.azimuth;
+        sun.AltitudeEnd = h.sun.altitude;
+        sun.AzimuthMean = h.sun.azimuth;
+        sun.AltitudeMean = h.sun.altitude;
         hourly[m] = ProjectionShadingForSun(g, sun).Total;
     }
 }

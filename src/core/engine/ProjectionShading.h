@@ -61,9 +61,10 @@ struct ProjectionViewFactors {
 ProjectionViewFactors ProjectionViewFactorsOf(const ProjectionGeometry &g, Real skyHorizonFactor,
                                               Real skyShare = 0.5L);
 
-// The total shaded fraction for the hour counters m = 1..hourly.size() - 1 into hourly[m] (entry
-// m: the hour from the end of hour m - 1 to the end of hour m, with the sun of the clock hour m
-// mod 24 of day m / 24 + 1); entry 0 is left alone.
+// The total shaded fraction for the hour counters m = 1..hourly.size() - 1 into hourly[m]: entry
+// m belongs to the hour index m (the clock hour m mod 24 of day m / 24 + 1 to the next) and is
+// formed with that hour's sun (SunHour::sun, the middle of its sunlit part) in every field of
+// ProjectionSun; entry 0 is left alone.
 void HourlyProjectionShading(const ProjectionGeometry &g, const SolarSite &site,
                              std::span<Real> hourly);
 
