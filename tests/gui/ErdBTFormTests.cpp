@@ -2,9 +2,12 @@
 // the judge of what was taken over.
 #include <gtest/gtest.h>
 
+#include <QChart>
+#include <QChartView>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLineSeries>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
@@ -328,4 +331,51 @@ TEST_F(GroundEditor, AFirstLayerTypedGetsItsDivisionsAndTheSumRuleHolds) {
     TypeCell(w, 6, 1, "1");
     EXPECT_EQ(g->Text(1, 6), "3");
     EXPECT_TRUE(OkShown(w));
+}
+
+TEST_F(GroundEditor, KeptLayerTemperaturesGiveTheProfileViewAfterAFourStepRun) {
+    TForm_ErdBT *w = Open();
+    EXPECT_FALSE(C<QPushButton>(w, "bt_Result3")->isVisibleTo(w));
+    C<QLineEdit>(w, "editBereichA")->setText("10");
+    C<QTabWidget>(w, "PageControl1")->setCurrentIndex(1);
+    C<QPushButton>(w, "btn_StoreLayerTemp0")->click(); // taken over at once
+    EXPECT_EQ(Element().SaveSchichtTemp, 1);
+    TVariantData *v = FindVariantData(ElementNode());
+    v->TSTEP = 2; // 15 minutes
+    CallRunVariantSimulation(FindVariantNode(ElementNode()), true);
+    ASSERT_EQ(v->VarData.ResultsValid, 1) << Tree()->memo_Msg->toPlainText().toStdString();
+    ASSERT_EQ(v->VarData.StepsPerHour, 4);
+    const std::size_t steps = Element().Data.QsiSeries.size();
+    ASSERT_GT(steps, 0u);
+    EXPECT_EQ(w->ResultTable()->DataRows(), static_cast<int>(steps));
+    EXPECT_EQ(C<QTableView>(w, "transGrid")->model()->rowCount(), w->ResultTable()->Rows());
+    C<QScrollBar>(w, "scrollBarTime")->setValue(3);
+    EXPECT_EQ(C<QLabel>(w, "lb_Loop")->text(), "01.01/01:00");
+    // Every sublayer of the first section kept one temperature per step.
+    const auto &subs = Element().Data.Sections.front().SubLayers;
+    ASSERT_FALSE(subs.empty());
+    for (const auto &s : subs)
+        EXPECT_EQ(s.TStore.size(), steps);
+
+    C<QTabWidget>(w, "PageControl1")->setCurrentIndex(2);
+    auto *view = C<QPushButton>(w, "bt_Result3");
+    ASSERT_TRUE(view->isVisibleTo(w));
+    view->click();
+    EXPECT_TRUE(C<QWidget>(w, "panel_transGraphS")->isVisibleTo(w));
+    auto *bar = C<QScrollBar>(w, "scrollBar_ST");
+    EXPECT_EQ(bar->maximum(), static_cast<int>(steps) - 1);
+    bar->setValue(7);
+    EXPECT_EQ(C<QLabel>(w, "lb_BigTime")->text(), "02:00");
+    EXPECT_EQ(C<QLabel>(w, "lb_Time")->text(), "01.01.");
+    auto *chart = C<QChartView>(w, "transGraphS")->chart();
+    auto *line = qobject_cast<QLineSeries *>(chart->series().front());
+    ASSERT_NE(line, nullptr);
+    // Two faces, every sublayer's middle, and the interfaces between them.
+    EXPECT_EQ(line->count(), static_cast<int>(2 * subs.size() + 1));
+    EXPECT_DOUBLE_EQ(line->at(0).y(), static_cast<double>(Element().Data.TsiSeries[7]));
+    // Playing steps on; the chart view stops it.
+    C<QPushButton>(w, "btn_PlayLayer")->click();
+    EXPECT_TRUE(TLayeredEditor::LayerProfilePlaying);
+    C<QPushButton>(w, "bt_Result1")->click();
+    EXPECT_FALSE(TLayeredEditor::LayerProfilePlaying);
 }

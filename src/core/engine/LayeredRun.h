@@ -68,6 +68,7 @@ struct GroundRun {
     bool SaveLayerTemps = false;
 
     std::vector<Real> QsiSeries, TsiSeries, TsbSeries, QLayerSeries;
+    std::vector<std::vector<Real>> TempSeries; // section 1, per sublayer, when SaveLayerTemps
 
     bool Active = false;
     AffineDrive DriveA, DriveB;
@@ -84,6 +85,7 @@ struct InnerRun {
     bool SaveLayerTemps = false;
 
     std::vector<Real> Qabs1, Qabs2, Tsi1, Tsi2, Qlayer;
+    std::vector<std::vector<Real>> TempSeries; // section 1, per sublayer, when SaveLayerTemps
 
     bool Active = false;
     AffineDrive DriveA, DriveB;
@@ -105,6 +107,8 @@ struct AdjacentRun {
     std::span<const Real> Flow12, Flow21; // kg/h, hourly
 
     std::vector<Real> Qabs1, Qabs2, Ts1, Ts2, Qc12, Qc21, QLayer;
+    bool SaveLayerTemps = false;
+    std::vector<std::vector<Real>> TempSeries; // section 1, per sublayer, when SaveLayerTemps
 
     bool Active = false;
     ZoneRun *Zones[2] = {nullptr, nullptr};

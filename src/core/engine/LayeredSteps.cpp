@@ -104,6 +104,18 @@ bool FinishSections(std::vector<LayeredSection> &sections, const SurfaceDrive &a
     return true;
 }
 
+// The sublayer temperatures of the first section after the commit, one series per sublayer, for
+// the layer-temperature view of the element's editor.
+void StoreLayerTemps(bool save, const std::vector<LayeredSection> &sections,
+                     std::vector<std::vector<Real>> &series) {
+    if (!save || sections.empty())
+        return;
+    const ConductionElement &k = sections.front().Kernel;
+    series.resize(k.NodeCount());
+    for (std::size_t n = 0; n < k.NodeCount(); ++n)
+        series[n].push_back(k.NodeTemperature(n));
+}
+
 // Area-weighted sums over the sections after the commit.
 struct SectionSums {
     Real QabsA = 0, QabsB = 0; // W
@@ -180,6 +192,7 @@ void GroundKindStep::ClearResults(ZoneRun &zone) {
         g.TsiSeries.clear();
         g.TsbSeries.clear();
         g.QLayerSeries.clear();
+        g.TempSeries.clear();
         RestartBalance(g.Sections);
     }
 }
@@ -308,6 +321,7 @@ void GroundKindStep::Commit(ZoneRun &zone, const StepFrame &frame) {
         g.TsiSeries.push_back(m.TsA);
         g.TsbSeries.push_back(m.TsB);
         g.QLayerSeries.push_back(m.LayerW / g.Area);
+        StoreLayerTemps(g.SaveLayerTemps, g.Sections, g.TempSeries);
         if (g.BoundKind != 4)
             boundaryW += m.ConductedB;
         layerW += m.LayerW;
@@ -326,6 +340,7 @@ void InnerKindStep::ClearResults(ZoneRun &zone) {
         e.Tsi1.clear();
         e.Tsi2.clear();
         e.Qlayer.clear();
+        e.TempSeries.clear();
         RestartBalance(e.Sections);
     }
 }
@@ -414,6 +429,7 @@ void InnerKindStep::Commit(ZoneRun &zone, const StepFrame &frame) {
         e.Tsi1.push_back(m.TsA);
         e.Tsi2.push_back(m.TsB);
         e.Qlayer.push_back(m.LayerW / e.Area);
+        StoreLayerTemps(e.SaveLayerTemps, e.Sections, e.TempSeries);
         layerW += m.LayerW;
     }
     zone.Summary.LayerJ += layerW * frame.StepSeconds;
@@ -431,6 +447,7 @@ void AdjacentKindStep::ClearJoinedResults(VariantRun &run) {
         e.Qc12.clear();
         e.Qc21.clear();
         e.QLayer.clear();
+        e.TempSeries.clear();
         RestartBalance(e.Sections);
     }
 }
@@ -553,6 +570,7 @@ void AdjacentKindStep::CommitJoined(VariantRun &run, const StepFrame &frame) {
         e.Qc12.push_back(AirFlowConductance(HourlyValue(e.Flow12, h, 0)) * (t1 - t2));
         e.Qc21.push_back(AirFlowConductance(HourlyValue(e.Flow21, h, 0)) * (t2 - t1));
         e.QLayer.push_back(m.LayerW / e.Area);
+        StoreLayerTemps(e.SaveLayerTemps, e.Sections, e.TempSeries);
         // The element's layer heat counts in the balance of zone 1, whose air controls it.
         e.Zones[0]->Summary.LayerJ += m.LayerW * frame.StepSeconds;
     }

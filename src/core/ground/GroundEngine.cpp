@@ -78,6 +78,20 @@ void AddGroundRuns(ZoneRun &zone, const std::vector<S_Var_BT_ErdBT *> &records, 
     }
 }
 
+// The run's sublayer temperatures of the first section into the record's sublayers (none when
+// the element keeps no layer temperatures).
+static void StoreSublayerTemps(std::vector<std::vector<Real>> series,
+                               std::vector<S_Var_WandBereich> &sections) {
+    if (sections.empty())
+        return;
+    std::vector<S_Var_BereichSubSchicht> &subs = sections.front().SubLayers;
+    for (std::size_t i = 0; i < subs.size(); ++i) {
+        subs[i].TStore.clear();
+        if (i < series.size())
+            subs[i].TStore = std::move(series[i]);
+    }
+}
+
 void StoreGroundRuns(ZoneRun &zone, const std::vector<S_Var_BT_ErdBT *> &records) {
     for (std::size_t i = 0; i < records.size() && i < zone.Ground.size(); ++i) {
         GroundRun &g = zone.Ground[i];
@@ -86,6 +100,7 @@ void StoreGroundRuns(ZoneRun &zone, const std::vector<S_Var_BT_ErdBT *> &records
         r.TsiSeries = std::move(g.TsiSeries);
         r.TsbSeries = std::move(g.TsbSeries);
         r.QLayerSeries = std::move(g.QLayerSeries);
+        StoreSublayerTemps(std::move(g.TempSeries), r.Sections);
         if (!r.TsiSeries.empty())
             r.TsiStart = r.TsiEnd = r.TsiSeries.back();
     }
@@ -119,6 +134,7 @@ void StoreInnerRuns(ZoneRun &zone, const std::vector<S_Var_BT_InnenBT *> &record
         r.Tsi1 = std::move(e.Tsi1);
         r.Tsi2 = std::move(e.Tsi2);
         r.Qlayer = std::move(e.Qlayer);
+        StoreSublayerTemps(std::move(e.TempSeries), r.Sections);
     }
 }
 
@@ -153,6 +169,7 @@ void AddAdjacentRuns(VariantRun &run, const std::vector<S_ADJ_BT_opak *> &record
         }
         e.Flow12 = r->Flow12;
         e.Flow21 = r->Flow21;
+        e.SaveLayerTemps = r->KeepLayerTemps != 0;
         run.Adjacent.push_back(std::move(e));
     }
     for (AdjacentRun &e : run.Adjacent) {
@@ -176,6 +193,7 @@ void StoreAdjacentRuns(VariantRun &run, const std::vector<S_ADJ_BT_opak *> &reco
         r.Qc12 = std::move(e.Qc12);
         r.Qc21 = std::move(e.Qc21);
         r.QLayer = std::move(e.QLayer);
+        StoreSublayerTemps(std::move(e.TempSeries), r.Sections);
     }
 }
 

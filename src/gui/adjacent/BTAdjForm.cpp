@@ -431,6 +431,7 @@ bool TFormBTAdj::ValidateAndAccept() {
         return false;
     // The extended settings of the selected layer live in its hidden grid rows.
     StoreLayerSettings();
+    LayerProfilePlaying = false;
     ValidationMessages.clear();
     if (!localBT.DialogValidData(ValidationMessages, static_cast<TEditorBase *>(this))) {
         BringToFront();
@@ -488,6 +489,13 @@ void TFormBTAdj::ShowResults() {
                 {"Qc21", "[W]", r.Qc21},
                 {"Qlayer", "[W]", layerW}});
     bBusy = was;
+}
+
+TLayeredEditor::ProfileSource TFormBTAdj::Profile() const {
+    const TBTadj *e = TreeElement();
+    if (!e || e->Data.Sections.empty())
+        return {};
+    return {&e->Data.Sections.front(), &e->Data.Ts1, &e->Data.Ts2};
 }
 
 // ---------------------------------------------------------------- transfers and the library

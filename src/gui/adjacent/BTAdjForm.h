@@ -90,6 +90,7 @@ protected:
 
     void LayerTempsSwitched() override;
     void TransferInto(kv::TreeNode *target) override;
+    ProfileSource Profile() const override;
     void closeEvent(QCloseEvent *event) override;
 
 private:

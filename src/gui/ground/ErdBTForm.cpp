@@ -554,8 +554,7 @@ void TForm_ErdBT::UpdateErdBTInfo() {
     static const char *orientation[] = {"vertical element (wall)", "horizontal element (floor)",
                                         "horizontal element (ceiling)"};
     lb_Orientation->setText(orientation[std::clamp(rg_RotLayer->ItemIndex(), 0, 2)]);
-    btn_StoreLayerTemp0->setVisible(!chk_SaveSchichtTemp->isChecked());
-    btn_StoreLayerTemp1->setVisible(chk_SaveSchichtTemp->isChecked());
+    TLayeredEditor::LayerTempsSwitched();
     bBusy = was;
 }
 
@@ -566,6 +565,7 @@ bool TForm_ErdBT::ValidateAndAccept() {
         return false;
     // The extended settings of the selected layer live in its hidden grid rows.
     StoreLayerSettings();
+    LayerProfilePlaying = false;
     ValidationMessages.clear();
     if (!localBT.DialogValidData(ValidationMessages, static_cast<TEditorBase *>(this))) {
         BringToFront();
@@ -614,6 +614,13 @@ void TForm_ErdBT::ShowResults() {
                 {"Tsb", "[°C]", r.TsbSeries},
                 {"Qlayer", "[W]", layerW}});
     bBusy = was;
+}
+
+TLayeredEditor::ProfileSource TForm_ErdBT::Profile() const {
+    const TData_ErdBT *e = TreeElement();
+    if (!e || e->Data.Sections.empty())
+        return {};
+    return {&e->Data.Sections.front(), &e->Data.TsiSeries, &e->Data.TsbSeries};
 }
 
 // ---------------------------------------------------------------- transfers and the library

@@ -88,6 +88,7 @@ protected:
 
     void LayerTempsSwitched() override { UpdateErdBTInfo(); }
     void TransferInto(kv::TreeNode *target) override;
+    ProfileSource Profile() const override;
 
 private:
     void BuildGeneralPage(QWidget *page);

@@ -206,10 +206,7 @@ void TForm_InnenBT::UpdateSectionalView() {
         sectionView->Draw(kv::BuildSectionDrawing(copy.SimData.Sections[0], copy.RotLay));
 }
 
-void TForm_InnenBT::UpdateInnenBTInfo() {
-    btn_StoreLayerTemp0->setVisible(!chk_SaveSchichtTemp->isChecked());
-    btn_StoreLayerTemp1->setVisible(chk_SaveSchichtTemp->isChecked());
-}
+void TForm_InnenBT::UpdateInnenBTInfo() { TLayeredEditor::LayerTempsSwitched(); }
 
 // ---------------------------------------------------------------- accept cycle
 
@@ -218,6 +215,7 @@ bool TForm_InnenBT::ValidateAndAccept() {
         return false;
     // The extended settings of the selected layer live in its hidden grid rows.
     StoreLayerSettings();
+    LayerProfilePlaying = false;
     UpdateInnenBTInfo();
     ValidationMessages.clear();
     if (!localBT.DialogValidData(ValidationMessages, static_cast<TEditorBase *>(this))) {
@@ -271,6 +269,13 @@ void TForm_InnenBT::ShowResults() {
                 {"Tsi2", "[°C]", r.Tsi2},
                 {"Qlayer", "[W]", layerW}});
     bBusy = was;
+}
+
+TLayeredEditor::ProfileSource TForm_InnenBT::Profile() const {
+    const TData_InnenBT *e = TreeElement();
+    if (!e || e->SimData.Sections.empty())
+        return {};
+    return {&e->SimData.Sections.front(), &e->SimData.Tsi1, &e->SimData.Tsi2};
 }
 
 // ---------------------------------------------------------------- transfers and the library

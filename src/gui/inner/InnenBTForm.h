@@ -65,6 +65,7 @@ protected:
 
     void LayerTempsSwitched() override { UpdateInnenBTInfo(); }
     void TransferInto(kv::TreeNode *target) override;
+    ProfileSource Profile() const override;
 
 private:
     void BuildGeneralPage(QWidget *page);

@@ -1,5 +1,7 @@
 #include "gui/layers/LayeredEditor.h"
 
+#include <QChart>
+#include <QChartView>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -9,13 +11,16 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLineSeries>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QValueAxis>
 #include <algorithm>
+#include <cmath>
 
 #include "core/opaque/LayerGridRules.h"
 #include "core/platform/Globals.h"
@@ -24,6 +29,7 @@
 #include "core/shell/ShellProject.h"
 #include "core/shell/ShellTexts.h"
 #include "core/tree/LayerDivisionSum.h"
+#include "core/tree/LayerProfile.h"
 #include "core/tree/NodeDescr.h"
 #include "core/variant/VariantElement.h"
 #include "gui/DocumentViewer.h"
@@ -145,6 +151,11 @@ void TLayeredEditor::TransferToMarked() {
     else
         kv::CurrentUi().MessageBox(kv::TitleError, "No element selected !", kv::MsgIcon::Error,
                                    kv::MsgButtons::Ok);
+}
+
+void TLayeredEditor::CancelClick() {
+    LayerProfilePlaying = false;
+    TEditorBase::CancelClick();
 }
 
 void TLayeredEditor::closeEvent(QCloseEvent *event) {
@@ -441,6 +452,12 @@ void TLayeredEditor::BuildLayerTempButtons(QWidget *page, QFormLayout *into) {
 void TLayeredEditor::LayerTempsSwitched() {
     btn_StoreLayerTemp0->setVisible(!chk_SaveSchichtTemp->isChecked());
     btn_StoreLayerTemp1->setVisible(chk_SaveSchichtTemp->isChecked());
+    // The layer-temperature view is offered while the element keeps its layer temperatures.
+    if (bt_Result3) {
+        bt_Result3->setVisible(chk_SaveSchichtTemp->isChecked());
+        if (!chk_SaveSchichtTemp->isChecked() && panel_transGraphS->isVisibleTo(this))
+            ShowResultView(1);
+    }
 }
 
 QWidget *TLayeredEditor::BuildHcPresets(QWidget *page, std::vector<QLineEdit *> targets) {
@@ -479,6 +496,8 @@ QWidget *TLayeredEditor::BuildHcPresets(QWidget *page, std::vector<QLineEdit *> 
 
 // ---------------------------------------------------------------- results page
 
+bool TLayeredEditor::LayerProfilePlaying = false;
+
 void TLayeredEditor::BuildResultPage(QWidget *page,
                                      const std::vector<std::pair<QString, QColor>> &series) {
     auto *lay = new QVBoxLayout(page);
@@ -487,9 +506,12 @@ void TLayeredEditor::BuildResultPage(QWidget *page,
     bt_Result1->setToolTip(" Chart ");
     bt_Result2 = Button(page, "bt_Result2", "Table");
     bt_Result2->setToolTip(" Numerical results ");
+    bt_Result3 = Button(page, "bt_Result3", "Layers");
+    bt_Result3->setToolTip("Layer temperatures");
     lb_Loop = Label(page, "lb_Loop");
     buttons->addWidget(bt_Result1);
     buttons->addWidget(bt_Result2);
+    buttons->addWidget(bt_Result3);
     buttons->addWidget(lb_Loop, 1);
     lay->addLayout(buttons);
     resultPage = new TResultPage("transGrid", "scrollBarTime", page);
@@ -497,21 +519,130 @@ void TLayeredEditor::BuildResultPage(QWidget *page,
     for (const auto &[title, colour] : series)
         transGraph->AddSeries(title, colour);
     lay->addWidget(resultPage, 1);
-    connect(bt_Result1, &QPushButton::clicked, this, [this] {
-        resultPage->ShowCharts();
-        kvgui::MarkViewButtons({bt_Result1, bt_Result2}, bt_Result1);
+
+    panel_transGraphS = Panel(page, "panel_transGraphS");
+    auto *ps = new QVBoxLayout(panel_transGraphS);
+    auto *times = new QHBoxLayout;
+    lb_Time = Label(panel_transGraphS, "lb_Time", "01.01.");
+    lb_BigTime = Label(panel_transGraphS, "lb_BigTime", "00:00");
+    QFont big = lb_BigTime->font();
+    big.setPointSize(big.pointSize() * 2);
+    big.setBold(true);
+    lb_BigTime->setFont(big);
+    btn_PlayLayer = Button(panel_transGraphS, "btn_PlayLayer", ">");
+    btn_PlayLayer->setToolTip(" automatic slider");
+    times->addWidget(lb_Time);
+    times->addWidget(lb_BigTime);
+    times->addStretch(1);
+    times->addWidget(btn_PlayLayer);
+    ps->addLayout(times);
+    auto *chart = new QChart;
+    auto *profile = new QLineSeries(chart);
+    profile->setName("T [°C]");
+    profile->setPointsVisible(true);
+    chart->addSeries(profile);
+    chart->createDefaultAxes();
+    chart->legend()->setVisible(false);
+    transGraphS = new QChartView(chart, panel_transGraphS);
+    transGraphS->setObjectName("transGraphS");
+    ps->addWidget(transGraphS, 1);
+    scrollBar_ST = new QScrollBar(Qt::Horizontal, panel_transGraphS);
+    scrollBar_ST->setObjectName("scrollBar_ST");
+    scrollBar_ST->setPageStep(24);
+    ps->addWidget(scrollBar_ST);
+    lay->addWidget(panel_transGraphS, 1);
+    panel_transGraphS->setVisible(false);
+    bt_Result3->setVisible(false);
+
+    Timer2 = new QTimer(this);
+    Timer2->setObjectName("Timer2");
+    Timer2->setInterval(1);
+    connect(Timer2, &QTimer::timeout, this, [this] {
+        if (LayerProfilePlaying && scrollBar_ST->value() < scrollBar_ST->maximum())
+            scrollBar_ST->setValue(scrollBar_ST->value() + 1);
+        else
+            LayerProfilePlaying = false;
+        if (!LayerProfilePlaying)
+            Timer2->stop();
     });
-    connect(bt_Result2, &QPushButton::clicked, this, [this] {
-        resultPage->ShowTable();
-        kvgui::MarkViewButtons({bt_Result1, bt_Result2}, bt_Result2);
+    connect(btn_PlayLayer, &QPushButton::clicked, this, [this] {
+        LayerProfilePlaying = !LayerProfilePlaying;
+        if (LayerProfilePlaying)
+            Timer2->start();
     });
-    kvgui::MarkViewButtons({bt_Result1, bt_Result2}, bt_Result1);
+    connect(scrollBar_ST, &QScrollBar::valueChanged, this, [this] { ShowHourResults(); });
+
+    connect(bt_Result1, &QPushButton::clicked, this, [this] { ShowResultView(1); });
+    connect(bt_Result2, &QPushButton::clicked, this, [this] { ShowResultView(2); });
+    connect(bt_Result3, &QPushButton::clicked, this, [this] { ShowResultView(3); });
+    kvgui::MarkViewButtons({bt_Result1, bt_Result2, bt_Result3}, bt_Result1);
     connect(resultPage->Slider(), &QScrollBar::valueChanged, this, [this](int row) {
         if (!table_ || table_->DataRows() == 0)
             return;
         const int r = std::clamp(row, 0, table_->DataRows() - 1);
         lb_Loop->setText(Q(table_->Cell(r + table_->TitleRows(), kv::SeriesResultTable::ColTime)));
     });
+}
+
+void TLayeredEditor::ShowResultView(int view) {
+    LayerProfilePlaying = false;
+    resultPage->setVisible(view != 3);
+    panel_transGraphS->setVisible(view == 3);
+    if (view == 1)
+        resultPage->ShowCharts();
+    else if (view == 2)
+        resultPage->ShowTable();
+    else
+        ShowHourResults();
+    QPushButton *shown[] = {bt_Result1, bt_Result2, bt_Result3};
+    kvgui::MarkViewButtons({bt_Result1, bt_Result2, bt_Result3}, shown[view - 1]);
+}
+
+void TLayeredEditor::ShowHourResults() {
+    const ProfileSource src = Profile();
+    auto *chart = transGraphS->chart();
+    auto *line = static_cast<QLineSeries *>(chart->series().front());
+    if (!src.section || !src.face1 || !src.face2) {
+        line->clear();
+        return;
+    }
+    const std::size_t steps =
+        std::min({kv::ProfileSteps(*src.section), src.face1->size(), src.face2->size()});
+    scrollBar_ST->blockSignals(true);
+    scrollBar_ST->setRange(0, steps > 0 ? static_cast<int>(steps) - 1 : 0);
+    scrollBar_ST->blockSignals(false);
+    const std::size_t step = static_cast<std::size_t>(std::max(scrollBar_ST->value(), 0));
+    const std::vector<kv::LayerProfilePoint> pts =
+        step < steps
+            ? kv::SectionProfile(*src.section, (*src.face1)[step], (*src.face2)[step], step)
+            : std::vector<kv::LayerProfilePoint>{};
+    QList<QPointF> points;
+    points.reserve(static_cast<qsizetype>(pts.size()));
+    qreal lo = 0, hi = 0;
+    for (const kv::LayerProfilePoint &p : pts) {
+        points.append({static_cast<qreal>(p.x), static_cast<qreal>(p.t)});
+        lo = points.size() == 1 ? points.back().y() : std::min(lo, points.back().y());
+        hi = points.size() == 1 ? points.back().y() : std::max(hi, points.back().y());
+    }
+    line->replace(points);
+    if (!points.isEmpty()) {
+        const auto axes = chart->axes();
+        for (QAbstractAxis *axis : axes) {
+            auto *v = qobject_cast<QValueAxis *>(axis);
+            if (!v)
+                continue;
+            if (axis->orientation() == Qt::Horizontal)
+                v->setRange(0, points.back().x());
+            else
+                v->setRange(std::floor(lo) - 1, std::ceil(hi) + 1);
+        }
+    }
+    if (table_ && static_cast<int>(step) < table_->DataRows()) {
+        const QString when = Q(table_->Cell(static_cast<int>(step) + table_->TitleRows(),
+                                            kv::SeriesResultTable::ColTime));
+        lb_Time->setText(when.section('/', 0, 0) + ".");
+        lb_BigTime->setText(when.section('/', 1, 1));
+    }
 }
 
 void TLayeredEditor::ShowSeries(std::vector<kv::SeriesResultTable::Series> series) {
@@ -527,4 +658,5 @@ void TLayeredEditor::ShowSeries(std::vector<kv::SeriesResultTable::Series> serie
         transGraph->SetFullRange(static_cast<qreal>(table_->X(0)),
                                  static_cast<qreal>(table_->X(table_->DataRows() - 1)));
     transGraph->ZoomAll();
+    ShowHourResults();
 }

@@ -12,10 +12,13 @@
 #include <vector>
 
 #include "core/libraries/MaterialLibrary.h"
+#include "core/opaque/OpaqueRecord.h"
 #include "core/results/SeriesResultTable.h"
 #include "gui/EditorBase.h"
 
+class QChartView;
 class QCheckBox;
+class QScrollBar;
 class QComboBox;
 class QFormLayout;
 class QLabel;
@@ -86,8 +89,20 @@ public:
 
     TResultPage *resultPage = nullptr;
     TResultChart *transGraph = nullptr;
-    QPushButton *bt_Result1 = nullptr, *bt_Result2 = nullptr;
+    QPushButton *bt_Result1 = nullptr, *bt_Result2 = nullptr, *bt_Result3 = nullptr;
     QLabel *lb_Loop = nullptr;
+    // The layer-temperature view: the profile through the first section at one step.
+    QWidget *panel_transGraphS = nullptr;
+    QChartView *transGraphS = nullptr;
+    QScrollBar *scrollBar_ST = nullptr;
+    QLabel *lb_Time = nullptr, *lb_BigTime = nullptr;
+    QPushButton *btn_PlayLayer = nullptr;
+    QTimer *Timer2 = nullptr;
+    // The profile at the position of `scrollBar_ST` (the view's hour refresh).
+    void ShowHourResults();
+    // True while the profiles of the open editors play; the view buttons, the end of the
+    // steps, OK and Cancel stop it.
+    static bool LayerProfilePlaying;
 
 protected:
     struct Frame {
@@ -113,6 +128,14 @@ protected:
     void ApplyLook();
     // The run's series into table and chart (the steps per hour from the variant).
     void ShowSeries(std::vector<kv::SeriesResultTable::Series> series);
+    // The section whose sublayer temperatures the run kept, and the two face series (none: no
+    // profile).
+    struct ProfileSource {
+        const S_Var_WandBereich *section = nullptr;
+        const std::vector<Real> *face1 = nullptr, *face2 = nullptr;
+    };
+    virtual ProfileSource Profile() const = 0;
+    void ShowResultView(int view);
 
     // The button pair follows the check box; the editor's own info refresh.
     virtual void LayerTempsSwitched();
@@ -121,6 +144,7 @@ protected:
     virtual void TransferInto(kv::TreeNode *target) = 0;
     void TransferToMarked();
     void closeEvent(QCloseEvent *event) override;
+    void CancelClick() override;
 
     kv::MaterialTarget materialTarget_ = kv::MaterialTarget::Opaque;
     const char *layerKind_ = "";
