@@ -379,6 +379,8 @@ TEST_F(SummaryPage, ElementBalanceOfAWindowAndThermalBridges) {
     p[1] = 0;
     wb[0] = 30;
     wb[1] = 70;
+    TData_ErdBT *ground = All<TData_ErdBT>().front();
+    ground->Data.TsiSeries[0] = 18.5L;
     TBTWindow *window = All<TBTWindow>().front();
     S_Var_BT_trans &w = window->Data;
     w.resItrans[0] = 100;
@@ -410,6 +412,11 @@ TEST_F(SummaryPage, ElementBalanceOfAWindowAndThermalBridges) {
     ASSERT_GE(b.Points.size(), 9u);
     EXPECT_EQ(b.Points[8].Label, "Thermal Bridges (Z1)");
     EXPECT_NEAR(static_cast<double>(b.Points[8].Qtrans), -0.030, 1e-15);
+    // The boundary element by hand: hci x A x (Tz - Tsi) of the heated step.
+    EXPECT_EQ(b.Points[7].Label, ground->BTNAME + " (Z1)");
+    EXPECT_NEAR(static_cast<double>(b.Points[7].Qtrans),
+                static_cast<double>(-ground->Data.HSI * ground->Data.Area * (21 - 18.5L) / 1000),
+                1e-15);
 
     // A window without glazing area adds nothing but keeps its point.
     w.Ag = 0;
