@@ -145,6 +145,7 @@ struct OpaqueEditor : MainFixture {
         EXPECT_NE(c, nullptr) << name;
         return c;
     }
+    static TResultPage *resultPage(TFormVarBTopak *w) { return w->resultPage; }
     static bool OkShown(QWidget *w) { return C<QPushButton>(w, "btnUebernehmen")->isVisibleTo(w); }
     // Types into a grid cell through its in-place editor and closes it with Enter.
     static void TypeCell(TLayerGrid *g, int row, int column, const QString &text) {
@@ -469,6 +470,18 @@ TEST_F(OpaqueEditor, ResultsOfARunFillTheTableChartAndLayerView) {
     EXPECT_FALSE(C<QLabel>(w, "lb_SeriesValue")->isHidden());
     values->trigger();
     EXPECT_TRUE(C<QLabel>(w, "lb_SeriesValue")->isHidden());
+
+    // The table's copy starts with the element's name.
+    QApplication::clipboard()->clear();
+    QAction *copyTable = resultPage(w)->TablePopup()->findChild<QAction *>("MenuItem3");
+    ASSERT_NE(copyTable, nullptr);
+    copyTable->trigger();
+    const QStringList copied = QApplication::clipboard()->text().split("\r\n");
+    ASSERT_GT(copied.size(), 3);
+    EXPECT_EQ(copied[0], "Element:    \tSouth wall");
+    EXPECT_EQ(copied[1], " ");
+    EXPECT_TRUE(copied[2].startsWith("Simulation-Hour"));
+    EXPECT_NE(resultPage(w)->TablePopup()->findChild<QObject *>("mi_Max"), nullptr);
 
     C<QPushButton>(w, "bt_Result3")->click();
     EXPECT_EQ(kvgui::ButtonColour(C<QPushButton>(w, "bt_Result3")),
