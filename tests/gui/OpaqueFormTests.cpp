@@ -441,6 +441,21 @@ TEST_F(OpaqueEditor, ResultsOfARunFillTheTableChartAndLayerView) {
     EXPECT_EQ(chart->Line(11)->name(),
               "Ftot :   " + QString::fromStdString(t->Cell(r10, t->FtotColumn())));
     EXPECT_EQ(kv::Shared().lb_Loop, "10");
+    EXPECT_NEAR(w->transGraph->Cursor(), static_cast<double>(t->X(10)), 1e-9);
+    // Key "y" on the slider switches the chart's axes: left only first.
+    auto *time = C<QScrollBar>(w, "scrollBarTime");
+    QTest::keyClick(time, Qt::Key_Y);
+    EXPECT_TRUE(w->transGraph->AxisShown(TResultChart::Side::Left));
+    EXPECT_FALSE(w->transGraph->AxisShown(TResultChart::Side::Right));
+    QTest::keyClick(time, Qt::Key_Y);
+    QTest::keyClick(time, Qt::Key_Y);
+    EXPECT_TRUE(w->transGraph->AxisShown(TResultChart::Side::Right));
+    // A zoom key narrows the slider's range to the time shown.
+    const int fullMax = time->maximum();
+    QTest::keyClick(time, Qt::Key_1);
+    time->setValue(time->value() + 1);
+    EXPECT_LT(time->maximum(), fullMax);
+    QTest::keyClick(time, Qt::Key_Space);
     // Flows on the right axis, temperatures on the left; each axis switched off by its item.
     EXPECT_TRUE(chart->RightAxisUsed());
     EXPECT_EQ(chart->SeriesSide(1), TResultChart::Side::Right);

@@ -1228,8 +1228,14 @@ void TFormVarBTopak::BuildResultPage(QWidget *page) {
     buttons->addWidget(combo_TQlayer);
     buttons->addStretch(1);
     lay->addLayout(buttons);
-    resultPage = new TResultPage("transGrid", "scrollBarTime", page);
+    resultPage = new TResultPage("transGrid", "scrollBarTable", page);
     transGraph = resultPage->AddChart("transGraph", "");
+    // The chart's own slider: its range follows the chart's time axis, and the chart's keys
+    // (zoom digits, space, "b", "l", "y") work on it.
+    scrollBarTime = resultPage->AddChartSlider(transGraph, "scrollBarTime");
+    scrollBarTime->setToolTip("  If slider selected: Key [0] - [9] : zoom in  /  Key [space] : "
+                              "reset chart  /  Key [b] : change background  /  Key [l] : "
+                              "legend on/off  /  Key [y] : show left/right axis   ");
     const char *titles[] = {"Iabs : ", "Qsi :  ", "Qabs : ", "Qlay : ", "Tz :   ",   "Tsi : ",
                             "Tse :  ", "Te :   ", "Tlay : ", "H/C : ",  "Fpro :   ", "Ftot :   "};
     const QColor colours[] = {Qt::yellow,
@@ -1328,8 +1334,7 @@ void TFormVarBTopak::BuildResultPage(QWidget *page) {
         chk_Legende->setText(panel_Legende->isHidden() ? "?" : "X");
     });
     resultPage->TableView()->viewport()->installEventFilter(this);
-    connect(resultPage->Slider(), &QScrollBar::valueChanged, this,
-            &TFormVarBTopak::ShowValuesAtSlider);
+    connect(scrollBarTime, &QScrollBar::valueChanged, this, &TFormVarBTopak::ShowValuesAtSlider);
     // A double click after a zoom with the mouse puts the slider back where a result slider
     // last was.
     connect(transGraph, &TResultChart::doubleClicked, this, [this] {
@@ -1337,7 +1342,7 @@ void TFormVarBTopak::BuildResultPage(QWidget *page) {
         if (!v || v->VarData.ResultsValid != 1)
             return;
         if (const auto loop = kv::ParseInt(kv::Shared().lb_Loop))
-            resultPage->Slider()->setValue(static_cast<int>(*loop));
+            scrollBarTime->setValue(static_cast<int>(*loop));
     });
     lay->addWidget(resultPage, 1);
 
@@ -2598,6 +2603,11 @@ void TFormVarBTopak::FillResultCharts() {
         transGraph->SetFullRange(static_cast<qreal>(t.X(0)),
                                  static_cast<qreal>(t.X(t.DataRows() - 1)));
     transGraph->ZoomAll();
+    {
+        const auto [lo, hi] = resultPage->SliderRange(transGraph);
+        const QSignalBlocker block(scrollBarTime);
+        scrollBarTime->setRange(lo, hi);
+    }
     combo_TQlayer->clear();
     if (e->Data.SaveLayerTemps == 1)
         for (int j = 0; j < t.LayerColumns(); ++j)

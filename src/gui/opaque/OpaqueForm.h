@@ -174,6 +174,7 @@ public:
     // Results.
     TResultPage *resultPage = nullptr;
     TResultChart *transGraph = nullptr;
+    QScrollBar *scrollBarTime = nullptr;
     QCheckBox *chk_SaveSchichtTemp = nullptr;
     QComboBox *combo_TQlayer = nullptr;
     QChartView *transGraphS = nullptr;
