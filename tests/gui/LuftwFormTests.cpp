@@ -423,6 +423,20 @@ TEST_F(LuftwWindow, ResultsOfARecordedRunForThreeStepSizes) {
             emit w->transGraph->doubleClicked();
             EXPECT_EQ(w->resultPage->Slider()->value(), 2);
             EXPECT_NE(w->findChild<QLabel *>("lb_SeriesValue"), nullptr);
+            // Key y on the slider: both axes, left only, right only, both.
+            C<QAction>("MenuItemTQrightAxis")->trigger();
+            using Side = TResultChart::Side;
+            auto axes = [&] {
+                return std::pair{w->transGraph->AxisShown(Side::Left),
+                                 w->transGraph->AxisShown(Side::Right)};
+            };
+            ASSERT_EQ(axes(), std::pair(true, true));
+            QTest::keyClick(w->resultPage->Slider(), Qt::Key_Y);
+            EXPECT_EQ(axes(), std::pair(true, false));
+            QTest::keyClick(w->resultPage->Slider(), Qt::Key_Y);
+            EXPECT_EQ(axes(), std::pair(false, true));
+            QTest::keyClick(w->resultPage->Slider(), Qt::Key_Y);
+            EXPECT_EQ(axes(), std::pair(true, true));
         }
         w->Close();
         QApplication::processEvents();

@@ -197,9 +197,10 @@ TForm_WB::TForm_WB(TFElementeTree *owner, TData_WB &element, kv::TreeNode *node,
     connect(transGraph, &TResultChart::backgroundChanged, this, [this](bool black) {
         transGraph->Line(0)->setColor(black ? QColor(Qt::white) : QColor(Qt::black));
     });
-    FollowResultCursor(resultPage, transGraph, [this](const CellOfRow &c) {
-        transGraph->SetSeriesTitle(0, "Q-TB : " + c(2) + " W");
-    });
+    FollowResultCursor(
+        resultPage, transGraph,
+        [this](const CellOfRow &c) { transGraph->SetSeriesTitle(0, "Q-TB : " + c(2) + " W"); },
+        "0123456789 b");
     lr->addWidget(resultPage, 1);
     connect(views_.Chart, &QPushButton::clicked, this,
             [this] { ShowResultView(views_, resultPage, true); });

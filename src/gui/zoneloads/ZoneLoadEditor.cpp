@@ -1,5 +1,6 @@
 #include "gui/zoneloads/ZoneLoadEditor.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -138,7 +139,13 @@ bool TZoneLoadEditorBase::ResultsValid() const {
 }
 
 void TZoneLoadEditorBase::FollowResultCursor(TResultPage *page, TResultChart *chart,
-                                             std::function<void(const CellOfRow &)> titles) {
+                                             std::function<void(const CellOfRow &)> titles,
+                                             const QString &keys) {
+    page->Slider()->setToolTip("  If slider selected: Key [0] - [9] : zoom in  /  Key [space] : "
+                               "reset chart  /  Key [b] : change background  /  Key [l] : legend "
+                               "on/off  /  Key [y] : show left/right axis   ");
+    page->Slider()->installEventFilter(this);
+    sliderKeys_.push_back({page->Slider(), chart, keys});
     connect(page->Slider(), &QScrollBar::valueChanged, this, [this, page, chart, titles](int p) {
         kv::Shared().lb_Loop = std::to_string(p);
         const kv::ResultTable *t = page->Table();
@@ -268,6 +275,16 @@ bool TZoneLoadEditorBase::eventFilter(QObject *watched, QEvent *event) {
     if (event->type() == QEvent::MouseButtonDblClick && watched == img_Resizable) {
         SetClientSize();
         return true;
+    }
+    if (event->type() == QEvent::KeyPress) {
+        const QString t = static_cast<QKeyEvent *>(event)->text();
+        for (const SliderKeys &k : sliderKeys_)
+            if (k.Slider == watched && t.size() == 1 && k.Keys.contains(t)) {
+                const auto *bar = static_cast<QScrollBar *>(watched);
+                if (ResultsValid() && bar->value() >= 0)
+                    QApplication::sendEvent(k.Chart, event);
+                return true;
+            }
     }
     if (event->type() == QEvent::KeyPress) {
         auto *edit = qobject_cast<QLineEdit *>(watched);

@@ -132,8 +132,11 @@ public:
     // to title the series and writes the row's hour into the time axis title; a double click
     // on the chart goes back to the last position of any result chart.
     using CellOfRow = std::function<QString(int column)>;
+    // The chart's keys `keys` (of the digits, blank, "b", "l", "y") also work on the slider
+    // while the results are valid.
     void FollowResultCursor(TResultPage *page, TResultChart *chart,
-                            std::function<void(const CellOfRow &)> titles);
+                            std::function<void(const CellOfRow &)> titles,
+                            const QString &keys = "0123456789 bly");
     bool ResultsValid() const;
     // The names of a gains or thermal-bridge result chart's menu items and value label.
     static void NameResultChartItems(TResultChart *chart);
@@ -176,6 +179,12 @@ private:
     };
     std::vector<Binding> bindings_;
     std::unique_ptr<TZoneLoadElement> work_;
+    struct SliderKeys {
+        QObject *Slider;
+        TResultChart *Chart;
+        QString Keys;
+    };
+    std::vector<SliderKeys> sliderKeys_;
     bool fillLock_ = false;
 };
 
