@@ -760,6 +760,10 @@ TEST_F(WindowEditor, ResultViewsFollowTheGroundAndTheTablesColumn) {
     // with one decimal.
     QTest::keyClick(cursor, Qt::Key_Y); // the left axis alone
     QTest::keyClick(cursor, Qt::Key_1);
+    // The cursor then runs through the time window shown: 100 -/+ 24.5 hours.
+    EXPECT_EQ(cursor->minimum(), 74);
+    EXPECT_EQ(cursor->maximum(), 125);
+    EXPECT_EQ(cursor->value(), 100);
     Trigger("MenuItemTQValues");
     QLabel *value = C<QLabel>("lb_SeriesValue");
     EXPECT_TRUE(value->isVisibleTo(w));
@@ -831,6 +835,10 @@ TEST_F(WindowEditor, ResultViewsFollowTheGroundAndTheTablesColumn) {
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
     EXPECT_EQ(legend->text(), "?");
     EXPECT_FALSE(C<QWidget>("panel_Legende")->isVisibleTo(w));
+    // That row lay before the zoomed time window: the chart shows the whole period again and
+    // the cursor goes to the row.
+    EXPECT_EQ(cursor->value(), 1);
+    EXPECT_GT(chart->RangeTo() - chart->RangeFrom(), 300);
     // A right press selects the column, and the column copy takes it.
     press(5, Qt::RightButton);
     QApplication::clipboard()->clear();

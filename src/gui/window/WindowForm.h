@@ -106,6 +106,8 @@ public:
     // Result page.
     void bt_ResultClick(int view);
     void SetResultRow(int position);
+    // The hour cursor's range: the time steps of the time window the chart shows.
+    void TimeSliderRange();
     void Timer2Timer();
     // A key on the hour cursor (zoom, axes, background, legend); false when it does nothing.
     bool TimeKey(QChar key);

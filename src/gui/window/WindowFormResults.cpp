@@ -227,6 +227,10 @@ void TFormVarBTtrans::BuildResultPage() {
                 });
         // A double click brings the cursor back to the last position of any result page.
         connect(transGraph, &TResultChart::doubleClicked, this, [this] {
+            TVariantData *variant = FindVariantData(Node());
+            if (!variant || variant->VarData.ResultsValid != 1)
+                return;
+            TimeSliderRange();
             scrollBarTime->setValue(QString::fromStdString(kv::Shared().lb_Loop).toInt());
         });
         MenuItemLegend->setChecked(true);
@@ -302,8 +306,15 @@ void TFormVarBTtrans::BuildResultPage() {
             panel_Legende->setVisible(show);
         });
         connect(transGrid, &QTableView::clicked, this, [this](const QModelIndex &i) {
-            if (i.row() > 1)
+            if (i.row() > 1) {
+                // A row outside the zoomed time window shows the whole period again.
+                if (i.row() - 2 < scrollBarTime->minimum() ||
+                    i.row() - 2 > scrollBarTime->maximum()) {
+                    transGraph->ResetAxes();
+                    TimeSliderRange();
+                }
                 scrollBarTime->setValue(i.row() - 2);
+            }
             // A click on the table puts a shown legend away.
             if (panel_Legende->isVisibleTo(panel_transTab))
                 chk_Legende->click();
@@ -591,10 +602,10 @@ void TFormVarBTtrans::ShowBTWindowResults(const S_Var_BT_trans &rec) {
         for (int i = 0; i < 14; ++i)
             transGraph->SetSeries(i, series[static_cast<std::size_t>(i)]);
         Label59->setText(Q(table_->MeanUgText()));
-        scrollBarTime->setRange(0, std::max(rows - 1, 0));
         const S_Variant_Data &d = variant->VarData;
         transGraph->SetFullRange(d.StartDayOfYear + 2 + 1.0 / 24, d.EndDayOfYear + 2);
         transGraph->ZoomAll();
+        TimeSliderRange();
         for (int s = 0; s < 14; ++s)
             transGraph->SetSeriesVisible(s, s == 2 || s == 4 || s == 5 || s == 9);
         for (int i = 0; i < 14; ++i)
@@ -612,13 +623,32 @@ void TFormVarBTtrans::ShowBTWindowResults(const S_Var_BT_trans &rec) {
     ShowHourView();
 }
 
-void TFormVarBTtrans::SetResultRow(int position) {
+void TFormVarBTtrans::TimeSliderRange() {
+    TVariantData *variant = FindVariantData(Node());
+    if (!table_ || !variant || table_->DataRows() <= 0)
+        return;
+    // Positions count the time steps from the first row, within the time window shown;
+    // 49.000000000000085 hours is 1 January 01:00 as the date scale keeps it.
+    const Real n = std::max(variant->VarData.StepsPerHour, 1);
+    const Real t0 = table_->HourOfYear(0);
+    const Real c = 49.000000000000085L;
+    const auto lo =
+        static_cast<long long>(n * (24 * static_cast<Real>(transGraph->RangeFrom()) - c - t0));
+    const auto hi = static_cast<long long>(
+        n * (24 * static_cast<Real>(transGraph->RangeTo()) - c - t0 + 1) + 1);
+    const QSignalBlocker block(scrollBarTime);
+    scrollBarTime->setRange(static_cast<int>(lo), static_cast<int>(std::max(lo, hi)));
+}
+
+void TFormVarBTtrans::SetResultRow(int) {
     TVariantData *variant = FindVariantData(Node());
     if (!table_ || !variant || variant->VarData.ResultsValid != 1)
         return;
     const int rows = table_->DataRows();
     if (rows <= 0)
         return;
+    TimeSliderRange();
+    const int position = scrollBarTime->value();
     const int q = std::clamp(position, 0, rows - 1);
     const Real t = table_->HourOfYear(q);
     transGraph->SetCursor(static_cast<qreal>(t / 24 + 2));
@@ -845,12 +875,14 @@ bool TFormVarBTtrans::TimeKey(QChar key) {
         MenuItemTQValuesClick(MenuItemLegend);
     } else if (k == ' ') {
         transGraph->ResetAxes();
+        TimeSliderRange();
     } else if (const Real w = WindowZoomHalfWidth(k); w > 0) {
         const double x0 = transGraph->Cursor();
         if (x0 - double(w) > 367)
             transGraph->ResetAxes();
         else
             transGraph->SetTimeRange(x0 - double(w), x0 + double(w));
+        TimeSliderRange();
     } else {
         return false;
     }
