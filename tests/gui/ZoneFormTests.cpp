@@ -348,6 +348,17 @@ TEST_F(ZoneWindow, ResultViewsTheirRefusalsAndTheEvaluations) {
     // The reference line has a point for every step after the start state.
     EXPECT_EQ(reference->count(), w->resultPage->Table()->DataRows() - 1);
 
+    // The chart's cursor: the first rows never show over-temperature degree hours.
+    auto *din = C<QScrollBar>(w, "ScrollBar_DIN4108");
+    din->setValue(1);
+    EXPECT_EQ(C<QLabel>(w, "lb_chart_OTH")->text(), "OTH ---");
+    din->setValue(5);
+    EXPECT_EQ(C<QLabel>(w, "lb_Top")->text(),
+              "Top = " +
+                  QString::number(w->resultPage->Table()->Value(5, 4), 'f', 1) + " °C");
+    EXPECT_EQ(kv::Shared().lb_Loop, "5");
+    EXPECT_NE(w->findChild<QAction *>("mi_MeanVal"), nullptr);
+
     // DIN EN 15251: the cooling period of the keyword defaults and the comfort counts.
     C<QPushButton>(w, "bt_Result6")->click();
     EXPECT_FALSE(C<QWidget>(w, "panel_Din_16798a")->isHidden());

@@ -139,6 +139,7 @@ private:
     void ShowPmvSummary(const TData_Zone &zone);
     void OnTimeSlider(int dataRow);
     void OnFrequencySlider(int position);
+    void OnDinSlider(int position);
     void MarkViews();
     // The main window's colours, the drawn page tabs and the marked view button.
     void FormShow();
@@ -156,6 +157,7 @@ private:
     std::shared_ptr<const ZoneHourlyTable> results_;
     int view_ = 1;
     int carpetQuantity_ = 0;
+    Real dinReference_ = 0;
     int evaluation_ = 0; // combo_DIN
     int coolingStart_ = 0, coolingEnd_ = 0, coolingWork_ = 0, heatingWork_ = 0;
     std::map<std::string, std::unique_ptr<KwControl>> controls_;

@@ -437,6 +437,17 @@ void TForm_Zone::BuildResultsPage(QWidget *results, QFormLayout * /*settings*/) 
     resultPage->AddAxisButtons(transGraph, "UpDownR1", "UpDownR", "UpDownR2",
                                TResultChart::Side::Right);
     resultPage->ShowCharts();
+    // The table's menu items under the names the window gives them.
+    const std::pair<const char *, const char *> itemNames[] = {
+        {"transGrid_Popup", "ZAcopyGrid_TQ"},       {"transGrid_CopyAll", "MenuItem3"},
+        {"transGrid_CopyColumn", "MenuItem4"},      {"transGrid_CopyHourlyMeans", "MenuItem7"},
+        {"transGrid_Evaluation", "Evaluation1"},    {"transGrid_MEAN", "mi_MeanVal"},
+        {"transGrid_MEAN+", "mi_MeanPositive"},     {"transGrid_MEAN-", "mi_MeanNegative"},
+        {"transGrid_SUM+", "mi_SumPositive"},       {"transGrid_SUM-", "mi_SumNegative"},
+        {"transGrid_MAX", "mi_Max"},                {"transGrid_MIN", "mi_Min"}};
+    for (const auto &[from, to] : itemNames)
+        if (QObject *o = resultPage->findChild<QObject *>(from))
+            o->setObjectName(to);
     resultPage->SetCopyTitleLines([this] {
         return QStringList{"Zone-Results: \t" + W<QLineEdit>("edit_Name")->text(), " "};
     });
@@ -550,7 +561,25 @@ void TForm_Zone::BuildResultsPage(QWidget *results, QFormLayout * /*settings*/) 
     AddXY<QLineSeries>(chart_DIN4108, "OTH", QColor(128, 255, 128), Qt::AlignRight);
     AddXY<QScatterSeries>(chart_DIN4108, "Top > limit", QColor(255, 0, 128));
     AddXY<QLineSeries>(chart_DIN4108, "OTH > limit", QColor(255, 0, 0), Qt::AlignRight);
+    AddXY<QLineSeries>(chart_DIN4108, "ScrollBar", Qt::green);
+    chart_DIN4108->chart()->legend()->markers(Series(chart_DIN4108, 5)).first()->setVisible(false);
     d4chart->addWidget(chart_DIN4108, 1);
+    auto *dinSlider = new QScrollBar(Qt::Horizontal, d4108);
+    dinSlider->setObjectName("ScrollBar_DIN4108");
+    dinSlider->setPageStep(24);
+    connect(dinSlider, &QScrollBar::valueChanged, this, [this](int r) { OnDinSlider(r); });
+    d4chart->addWidget(dinSlider);
+    auto *readout = new QHBoxLayout;
+    readout->addWidget(Label(d4108, "lb_Top", "Top"));
+    readout->addWidget(Label(d4108, "lb_TRef", "T-Ref"));
+    readout->addWidget(Label(d4108, "lb_chart_OTH", "OTH"));
+    QWidget *pmvSws = Panel(d4108, "panel_PMV_SWS");
+    auto *psl = new QHBoxLayout(pmvSws);
+    psl->setContentsMargins(0, 0, 0, 0);
+    psl->addWidget(Label(pmvSws, "lb_PMV_SWS"));
+    psl->addWidget(Label(pmvSws, "lb_PPD_SWS"));
+    readout->addWidget(pmvSws);
+    d4chart->addLayout(readout);
     ChartMenu(
         chart_DIN4108, "ZAcopyChart_DIN",
         {{"MenuItem_DIN_BG", "Switch background"}, {"MenuItem15", "Copy chart to clipboard"}});
@@ -1107,9 +1136,15 @@ void TForm_Zone::FillEvaluation(const TData_Zone &zone, const std::vector<ZoneWa
     SetPoints(Series(chart_DIN4108, 2), oc.AreaGreen);
     SetPoints(Series(chart_DIN4108, 3), oc.TopRose);
     SetPoints(Series(chart_DIN4108, 4), oc.AreaRed);
+    Series(chart_DIN4108, 5)->clear();
     FitAxes(chart_DIN4108);
     if (QValueAxis *right = Axis(chart_DIN4108, Qt::AlignRight))
         right->setMin(0);
+    if (auto *slider = W<QScrollBar>("ScrollBar_DIN4108")) {
+        const QSignalBlocker block(slider);
+        slider->setRange(0, std::max(0, static_cast<int>(rows.size()) - 1));
+    }
+    dinReference_ = tref;
     const ZoneOverTemp o = EvaluateOverTemp(rows, n, opDefined, region, tref, g);
     ApplyState(OverTempTexts(o, n, zoneType, opDefined, d.AN, g));
 
@@ -1172,6 +1207,38 @@ void TForm_Zone::FillEvaluation(const TData_Zone &zone, const std::vector<ZoneWa
     Series(chartTStd, 3)->clear();
     FitAxes(chartTStd);
     scrollBar_TStd->setRange(0, static_cast<int>(curves.Te.size()));
+}
+
+void TForm_Zone::OnDinSlider(int r) {
+    if (!results_ || results_->DataRows() == 0)
+        return;
+    const ZoneHourlyTable &t = *results_;
+    r = std::clamp(r, 0, t.DataRows() - 1);
+    const int row = r + 2;
+    // Half an hour right of the hourly chart's cursor, across the value axis.
+    const double x = static_cast<double>(t.X(r)) + 0.5 / 24;
+    QValueAxis *y = Axis(chart_DIN4108, Qt::AlignLeft);
+    Series(chart_DIN4108, 5)->replace(QList<QPointF>{QPointF(x, std::trunc(y->min())),
+                                                     QPointF(x, std::trunc(y->max()))});
+    const double top = static_cast<double>(t.Value(r, 4));
+    const double ref = static_cast<double>(dinReference_);
+    W<QLabel>("lb_TRef")->setText("T-Ref = " + QString::number(ref, 'f', 1) + " °C");
+    W<QLabel>("lb_Top")->setText("Top = " + QString::number(top, 'f', 1) + " °C");
+    TData_Zone *zone = AsZone(NodeElement(Node()));
+    const bool opDefined = zone && zone->ZoneData.UsageMark == 1;
+    W<QLabel>("lb_chart_OTH")
+        ->setText(top > ref && opDefined && r >= 2 && t.Row(r).WT == 1
+                      ? "OTH = " + QString::number(top - ref, 'f', 1) + " Kh"
+                      : QString("OTH ---"));
+    if (W<QCheckBox>("chk_Comfort")->isChecked()) {
+        W<QLabel>("lb_PMV_SWS")->setText("PMV = " + Q(t.Cell(row, 5)));
+        W<QLabel>("lb_PPD_SWS")->setText("PPD = " + Q(t.Cell(row, 6)) + " [%]");
+    }
+    if (QValueAxis *bottom = Axis(chart_DIN4108, Qt::AlignBottom))
+        bottom->setTitleText(
+            "TIME   (loop = " + QString::number(static_cast<double>(t.SimulationHour(r)), 'f', 2) +
+            ")");
+    kv::Shared().lb_Loop = std::to_string(r);
 }
 
 void TForm_Zone::OnFrequencySlider(int r) {
