@@ -354,8 +354,7 @@ TEST_F(ZoneWindow, ResultViewsTheirRefusalsAndTheEvaluations) {
     EXPECT_EQ(C<QLabel>(w, "lb_chart_OTH")->text(), "OTH ---");
     din->setValue(5);
     EXPECT_EQ(C<QLabel>(w, "lb_Top")->text(),
-              "Top = " +
-                  QString::number(w->resultPage->Table()->Value(5, 4), 'f', 1) + " °C");
+              "Top = " + QString::number(w->resultPage->Table()->Value(5, 4), 'f', 1) + " °C");
     EXPECT_EQ(kv::Shared().lb_Loop, "5");
     EXPECT_NE(w->findChild<QAction *>("mi_MeanVal"), nullptr);
 
@@ -552,4 +551,30 @@ TEST_F(ZoneWindow, EvaluatedVolumeAndAreaAreStoredAfterAPassAndTheCopies) {
     EXPECT_EQ(months.count("\r\n"), 18);
     kv::SetRunTargetResolver({});
     SetRunVariantSimulationHook(nullptr);
+}
+
+TEST_F(ZoneWindow, SetPointCellsTakeTwoCharactersInABoundAndEightInTheTemperature) {
+    TForm_Zone *w = Open();
+    auto *grid = w->Grid(ZoneScheduleKind::Heating);
+    if (grid->LineCount() == 0)
+        grid->Item("AddLine")->trigger();
+    auto type = [grid](int column, const QString &keys) {
+        grid->setCurrentCell(1, column);
+        grid->editItem(grid->item(1, column));
+        QLineEdit *editor = nullptr;
+        // The editor of this cell (an earlier one may not be deleted yet).
+        for (QLineEdit *e : grid->viewport()->findChildren<QLineEdit *>())
+            if (!e->isHidden())
+                editor = e;
+        EXPECT_NE(editor, nullptr);
+        if (!editor)
+            return QString();
+        editor->clear();
+        QTest::keyClicks(editor, keys);
+        return editor->text();
+    };
+    EXPECT_EQ(type(0, "123"), "12");
+    EXPECT_EQ(type(2, "-5"), "-5");
+    EXPECT_EQ(type(6, "-12,34567"), "-12.3456");
+    EXPECT_EQ(type(6, "2x1"), "21");
 }

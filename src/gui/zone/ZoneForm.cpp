@@ -20,6 +20,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShowEvent>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -64,6 +65,43 @@ std::shared_ptr<TScheduleLineBuffer> LineBuffer(ZoneScheduleKind kind) {
     static auto cooling = std::make_shared<TScheduleLineBuffer>();
     return kind == ZoneScheduleKind::Heating ? heating : cooling;
 }
+
+// The set-temperature cells: digits, '.' and '-' in every column (',' typed as '.'), at most two
+// characters in a bound and eight in the temperature.
+class SetPointCellDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                          const QModelIndex &index) const override {
+        QWidget *w = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto *e = qobject_cast<QLineEdit *>(w)) {
+            e->setProperty("scheduleColumn", index.column());
+            e->installEventFilter(const_cast<SetPointCellDelegate *>(this));
+        }
+        return w;
+    }
+    bool eventFilter(QObject *o, QEvent *ev) override {
+        auto *e = qobject_cast<QLineEdit *>(o);
+        if (e && ev->type() == QEvent::KeyPress) {
+            auto *k = static_cast<QKeyEvent *>(ev);
+            if (!k->text().isEmpty() && k->text()[0].isPrint()) {
+                QChar c = k->text()[0];
+                if (c == ',')
+                    c = '.';
+                if (!c.isDigit() && c != '.' && c != '-')
+                    return true;
+                const int limit = e->property("scheduleColumn").toInt() == 6 ? 8 : 2;
+                if (e->text().size() - e->selectedText().size() >= limit)
+                    return true;
+                if (c != k->text()[0]) {
+                    e->insert(QString(c));
+                    return true;
+                }
+            }
+        }
+        return QStyledItemDelegate::eventFilter(o, ev);
+    }
+};
 
 enum class Page { General, HeatCool, Comfort, Results, Hidden };
 
@@ -514,6 +552,10 @@ TScheduleGrid *TForm_Zone::MakeGrid(ZoneScheduleKind kind, QWidget *parent) {
     c.DialogItem = heating ? "Open schedule heating . . ." : "Open schedule cooling . . .";
     auto *grid = new TScheduleGrid(heating ? "grid_TTH" : "grid_TTC", c, LineBuffer(kind), parent);
     grid->setToolTip(" Use right mouse-click in line for further options ");
+    auto *cells = new SetPointCellDelegate(grid);
+    grid->setItemDelegate(cells);
+    for (int c = 0; c < grid->columnCount(); ++c)
+        grid->setItemDelegateForColumn(c, cells);
     (heating ? grid_TTH : grid_TTC) = grid;
     // A new line and an emptied table start from the side's usual set temperature.
     QAction *add = grid->Item("AddLine");

@@ -439,12 +439,18 @@ void TForm_Zone::BuildResultsPage(QWidget *results, QFormLayout * /*settings*/) 
     resultPage->ShowCharts();
     // The table's menu items under the names the window gives them.
     const std::pair<const char *, const char *> itemNames[] = {
-        {"transGrid_Popup", "ZAcopyGrid_TQ"},       {"transGrid_CopyAll", "MenuItem3"},
-        {"transGrid_CopyColumn", "MenuItem4"},      {"transGrid_CopyHourlyMeans", "MenuItem7"},
-        {"transGrid_Evaluation", "Evaluation1"},    {"transGrid_MEAN", "mi_MeanVal"},
-        {"transGrid_MEAN+", "mi_MeanPositive"},     {"transGrid_MEAN-", "mi_MeanNegative"},
-        {"transGrid_SUM+", "mi_SumPositive"},       {"transGrid_SUM-", "mi_SumNegative"},
-        {"transGrid_MAX", "mi_Max"},                {"transGrid_MIN", "mi_Min"}};
+        {"transGrid_Popup", "ZAcopyGrid_TQ"},
+        {"transGrid_CopyAll", "MenuItem3"},
+        {"transGrid_CopyColumn", "MenuItem4"},
+        {"transGrid_CopyHourlyMeans", "MenuItem7"},
+        {"transGrid_Evaluation", "Evaluation1"},
+        {"transGrid_MEAN", "mi_MeanVal"},
+        {"transGrid_MEAN+", "mi_MeanPositive"},
+        {"transGrid_MEAN-", "mi_MeanNegative"},
+        {"transGrid_SUM+", "mi_SumPositive"},
+        {"transGrid_SUM-", "mi_SumNegative"},
+        {"transGrid_MAX", "mi_Max"},
+        {"transGrid_MIN", "mi_Min"}};
     for (const auto &[from, to] : itemNames)
         if (QObject *o = resultPage->findChild<QObject *>(from))
             o->setObjectName(to);
@@ -1218,8 +1224,9 @@ void TForm_Zone::OnDinSlider(int r) {
     // Half an hour right of the hourly chart's cursor, across the value axis.
     const double x = static_cast<double>(t.X(r)) + 0.5 / 24;
     QValueAxis *y = Axis(chart_DIN4108, Qt::AlignLeft);
-    Series(chart_DIN4108, 5)->replace(QList<QPointF>{QPointF(x, std::trunc(y->min())),
-                                                     QPointF(x, std::trunc(y->max()))});
+    Series(chart_DIN4108, 5)
+        ->replace(
+            QList<QPointF>{QPointF(x, std::trunc(y->min())), QPointF(x, std::trunc(y->max()))});
     const double top = static_cast<double>(t.Value(r, 4));
     const double ref = static_cast<double>(dinReference_);
     W<QLabel>("lb_TRef")->setText("T-Ref = " + QString::number(ref, 'f', 1) + " °C");
