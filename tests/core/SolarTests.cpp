@@ -122,12 +122,6 @@ TEST(SolarSky, SkyTemperatureFollowsTheFormula) {
     EXPECT_NEAR(SkyTemperature(-10), -37.086613L, 1e-5);
 }
 
-TEST(SolarHour, MeanAzimuthTakesTheShorterArc) {
-    EXPECT_NEAR(kv::MeanAzimuth(100, 120), 110, 1e-12);
-    EXPECT_NEAR(std::fmod(kv::MeanAzimuth(350, 10) + 360, 360), 0, 1e-12);
-    EXPECT_NEAR(kv::MeanAzimuth(-170, 170), -180, 1e-12);
-}
-
 // The quarter-turn reduction of the degree sine and cosine: every quadrant and sign, exact values
 // at the axes, agreement with the library far from zero, and NaN passed on.
 TEST(DegreeTrig, EveryQuadrantAgreesWithTheLibrary) {

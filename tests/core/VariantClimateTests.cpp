@@ -5,6 +5,7 @@
 #include <set>
 
 #include "ClimateTestFiles.h"
+#include "core/base/DegreeTrig.h"
 #include "core/platform/Globals.h"
 #include "core/run/RunVariant.h"
 #include "core/variant/ClimateEvaluation.h"
@@ -180,6 +181,23 @@ TEST(ClimateEvaluation, HorizontalPlaneAndYearlyMean) {
     EXPECT_EQ(south.Cell(0, kv::CcItot), "Itot S30°");
     EXPECT_EQ(south.PlaneLabel(), "values for orientation: 30° South");
     EXPECT_EQ(south.PlaneTitle(), "South / 30°");
+
+    // The angle columns belong to the sun the beam was formed with: on the tilted plane the
+    // beam is the horizontal beam times cos(ai) / cos(zz) in every clearly sunlit hour.
+    int checked = 0;
+    for (int g = 0; g < HoursPerYear; ++g) {
+        const Real horizontal = climate[static_cast<size_t>(g)].IdirH;
+        const Real zz = south.Value(g, kv::CcZz), ai = south.Value(g, kv::CcAi);
+        if (horizontal <= 0 || zz > 80 || ai <= 0 || ai > 85)
+            continue;
+        const Real expected =
+            horizontal * std::cos(ai * kv::PiReal / 180) / std::cos(zz * kv::PiReal / 180);
+        ASSERT_NEAR(static_cast<double>(south.Value(g, kv::CcIdir)), static_cast<double>(expected),
+                    1e-6 * static_cast<double>(expected) + 1e-9)
+            << g;
+        ++checked;
+    }
+    EXPECT_GT(checked, 1000);
 }
 
 TEST(ClimateEvaluation, RadiationWithoutSunIsReportedOnce) {

@@ -267,15 +267,6 @@ SunInstant ComputeSunInstant(int hourIndex, Real minutes, const SolarSite &site)
     return InstantAt(hourIndex, minutes, site, true);
 }
 
-Real MeanAzimuth(Real a, Real b) {
-    Real d = b - a;
-    while (d > 180.0L)
-        d -= 360.0L;
-    while (d < -180.0L)
-        d += 360.0L;
-    return a + d * 0.5L;
-}
-
 SunHour ComputeSunHour(int hourIndex, Real minutes, const SolarSite &site) {
     SunHour h;
     h.start = ComputeSunInstant(hourIndex, minutes, site);

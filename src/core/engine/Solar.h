@@ -124,8 +124,5 @@ SunHour ComputeSunHour(int hourIndex, Real minutes, const SolarSite &site);
 // about a third of the cost (the hourly tables of a run).
 SunHour ComputeHourSun(int hourIndex, Real minutes, const SolarSite &site);
 
-// Mean of two azimuths along the shorter arc, so that an hour across north (midnight sun) is
-// not averaged to south.
-Real MeanAzimuth(Real a, Real b);
 
 } // namespace kv

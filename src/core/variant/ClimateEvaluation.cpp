@@ -70,24 +70,18 @@ ClimateYearTable::ClimateYearTable(const ClimateEvaluationInput &in) {
             tsky = in.ExtSkyTemperature && static_cast<size_t>(g) < in.ExtSkyTemperature->size()
                        ? (*in.ExtSkyTemperature)[static_cast<size_t>(g)]
                        : 0;
-        const Real a1 = SolarAltitude(g, minute, lat, lon, l0);
-        const Real a2 = SolarAltitude(g + 1, minute + 60, lat, lon, l0);
-        const Real A = (a1 + a2) * 0.5L;
+        // The angle columns show the sun the irradiance columns were formed with.
+        const kv::SunHour sun = kv::ComputeSunHour(g, minute, {lat, lon, l0});
+        const Real A = sun.altitude;
         const Real zz = 90 - A;
-        Real az = 0;
-        if (A > 0)
-            az = ((SolarAzimuth(g, minute, lat, lon, l0) - 180) +
-                  (SolarAzimuth(g + 1, minute + 60, lat, lon, l0) - 180)) *
-                 0.5L;
+        const Real az = A > 0 ? sun.sun.azimuth - 180 : 0;
         const Real io = ExtraterrestrialIrradiance(g, minute, lat, lon, l0);
         const Real idif =
             DiffuseIrradianceTilted(g, minute, azimuth, c.IdifH, c.IdirH, slope, lat, lon, l0);
         const Real ib = BeamIrradianceTilted(g, minute, azimuth, c.IdirH, slope, lat, lon, l0);
         const Real ig = ReflectedIrradianceTilted(slope, c.IdifH, c.IdirH, in.GroundReflectance);
         const Real it = idif + ib + ig;
-        Real ai = (IncidenceAngle(g, azimuth, slope, h, l0, lat, lon) +
-                   IncidenceAngle(g + 1, azimuth, slope, h + 1, l0, lat, lon)) *
-                  0.5L;
+        Real ai = HourIncidenceAngle(g, azimuth, slope, l0, lat, lon);
         if (ai > 90)
             ai = 0;
         if (idif > 0 && az == 0 && azimuthLoop_ == 0)
