@@ -25,6 +25,7 @@
 #include "core/variant/VariantElement.h"
 #include "gui/adjacent/BTAdjForm.h"
 #include "gui/layers/LayerGrid.h"
+#include "gui/results/ResultPage.h"
 #include "gui/schedule/ScheduleGrid.h"
 
 using maintest::MainFixture;
@@ -149,6 +150,11 @@ TEST_F(AdjEditor, RunFillsTheResultTableWithTheStoredRows) {
     ASSERT_GT(Element().Data.Ts1.size(), 0u);
     EXPECT_EQ(t->DataRows(), static_cast<int>(Element().Data.Ts1.size()));
     EXPECT_EQ(C<QTableView>(w, "transGrid")->model()->rowCount(), t->Rows());
+    // "Copy table" leads with the element's name and a blank line.
+    const QStringList copied = w->resultPage->TableText(false).split("\r\n");
+    ASSERT_GE(copied.size(), 3);
+    EXPECT_EQ(copied[0], "Element:    \tBox -> Hall : ");
+    EXPECT_EQ(copied[1], " ");
 }
 
 TEST_F(AdjEditor, CouplingScheduleLinesExampleCopyAndInsert) {

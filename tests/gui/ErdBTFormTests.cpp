@@ -26,6 +26,7 @@
 #include "gui/ground/ErdBTForm.h"
 #include "gui/layers/LayerGrid.h"
 #include "gui/opaque/OpaqueForm.h"
+#include "gui/schedule/HourlyChart.h"
 
 using maintest::MainFixture;
 
@@ -378,4 +379,35 @@ TEST_F(GroundEditor, KeptLayerTemperaturesGiveTheProfileViewAfterAFourStepRun) {
     EXPECT_TRUE(TLayeredEditor::LayerProfilePlaying);
     C<QPushButton>(w, "bt_Result1")->click();
     EXPECT_FALSE(TLayeredEditor::LayerProfilePlaying);
+}
+
+TEST_F(GroundEditor, BoundaryChartAndTheGroundPlateValues) {
+    TForm_ErdBT *w = Open();
+    C<QLineEdit>(w, "editBereichA")->setText("50");
+    auto *kinds = C<QComboBox>(w, "combo_BoundTemp");
+    ASSERT_NE(w->findChild<QChartView *>("chart_BCTemp"), nullptr);
+    THourlyChart *chart = w->chart_BCTemp;
+    kinds->setCurrentIndex(0);
+    EXPECT_TRUE(chart->isVisibleTo(w));
+    EXPECT_FALSE(C<QPushButton>(w, "btn_InfoDIN13370")->isVisibleTo(w));
+    C<QPushButton>(w, "btnUebernehmen")->click();
+    ASSERT_EQ(Element().BOUND, 0);
+    // Two points per hour of the year; the boundary series is the damped annual wave.
+    EXPECT_EQ(chart->PointCount(1), 2 * 8760);
+    kinds->setCurrentIndex(7);
+    EXPECT_TRUE(C<QPushButton>(w, "btn_InfoDIN13370")->isVisibleTo(w));
+    for (auto [name, text] : {std::pair{"edit_P_Perimeter", "30"},
+                              {"edit_TzMean", "20"},
+                              {"edit_w_extWall", "0.3"},
+                              {"edit_kGround", "2.0"}})
+        C<QLineEdit>(w, name)->setText(text);
+    ui.Clear();
+    C<QPushButton>(w, "btnUebernehmen")->click();
+    ASSERT_EQ(Element().BOUND, 7) << (ui.Boxes.empty() ? "" : ui.Boxes.back().Text);
+    C<QPushButton>(w, "btn_InfoDIN13370")->click();
+    EXPECT_TRUE(C<QWidget>(w, "panel_InfoDIN13370")->isVisibleTo(w));
+    // B' = A / (P / 2) = 50 / 15, shown with two decimals; no edge insulation: d' stays open.
+    EXPECT_EQ(C<QLabel>(w, "lb_B")->text(), "3.33");
+    EXPECT_EQ(C<QLabel>(w, "lb_d_")->text(), "---");
+    EXPECT_NE(C<QLabel>(w, "lb_U0")->text(), "---");
 }

@@ -15,12 +15,14 @@
 #include <QTextEdit>
 
 #include "MainTestFixture.h"
+#include "core/libraries/WallLibrary.h"
 #include "core/results/SeriesResultTable.h"
 #include "core/run/RunVariant.h"
 #include "core/tree/NodeDescr.h"
 #include "core/variant/VariantElement.h"
 #include "gui/inner/InnenBTForm.h"
 #include "gui/layers/LayerGrid.h"
+#include "gui/libraries/LibraryOwner.h"
 #include "gui/opaque/OpaqueForm.h"
 
 using maintest::MainFixture;
@@ -200,4 +202,30 @@ TEST_F(InnerEditor, RunFillsTheResultTableWithTheStoredRows) {
     EXPECT_EQ(C<QTableView>(w, "transGrid")->model()->rowCount(), t->Rows());
     C<QScrollBar>(w, "scrollBarTime")->setValue(1);
     EXPECT_FALSE(C<QLabel>(w, "lb_Loop")->text().isEmpty());
+}
+
+TEST_F(InnerEditor, AWallLibraryEntryReachesTheEditorAndTheMarkedElements) {
+    Paste(1);
+    TForm_InnenBT *w = Open(0);
+    TWandWDB entry;
+    entry.name = "Library wall";
+    entry.sections = Element(0).Walls;
+    entry.sections[0].Layers[0].d = "0.123";
+    entry.sections[0].AREA = "99";
+    // Into the open editor: shown, not yet taken over; the section keeps its area.
+    const std::string area = Element(0).Walls[0].AREA;
+    w->LibraryLink().TakeLibraryWall(entry);
+    EXPECT_TRUE(C<QPushButton>(w, "btnUebernehmen")->isVisibleTo(w));
+    EXPECT_EQ(w->Grid()->Text(1, 2), "0.123");
+    C<QPushButton>(w, "btnUebernehmen")->click();
+    EXPECT_EQ(Element(0).Walls[0].Layers[0].d, "0.123");
+    EXPECT_EQ(Element(0).Walls[0].AREA, area);
+    // Into a marked element without an editor: taken, recalculated, unmarked, its area kept.
+    Element(1).Walls[0].AREA = "7";
+    Element(1).SetMark();
+    EXPECT_EQ(w->LibraryLink().TakeIntoMarked(entry), 1);
+    EXPECT_EQ(Element(1).Walls[0].Layers[0].d, "0.123");
+    EXPECT_EQ(Element(1).Walls[0].AREA, "7");
+    EXPECT_FALSE(Element(1).IsMarked());
+    EXPECT_EQ(static_cast<double>(Element(1).SimData.Area), 7.0);
 }

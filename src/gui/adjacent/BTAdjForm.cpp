@@ -97,6 +97,10 @@ TFormBTAdj::TFormBTAdj(TFElementeTree *owner, TBTadj &element, kv::TreeNode *nod
                                      {"Qc12", Qt::green},
                                      {"Qc21", Qt::blue},
                                      {"Qlayer", Qt::magenta}});
+    // "Copy table" names the element by its composed name.
+    resultPage->SetCopyTitleLines([this] {
+        return QStringList{"Element:    \t" + editBTName->text(), " "};
+    });
     SetContent(frame.content);
     ApplyLook();
     FillZoneCombos();

@@ -39,6 +39,7 @@
 #include "gui/layers/LayerSectionView.h"
 #include "gui/opaque/OpaqueForm.h"
 #include "gui/results/ResultPage.h"
+#include "gui/schedule/HourlyChart.h"
 
 namespace {
 constexpr const char *Module = "SrcSim\\UForm_ErdBT";
@@ -250,7 +251,45 @@ void TForm_ErdBT::BuildGeneralPage(QWidget *page) {
     combo_BoundaryBT->setObjectName("combo_BoundaryBT");
     bs->addWidget(combo_BoundaryBT);
     right->addWidget(panel_BC_Tsurf);
-    right->addStretch(1);
+    // The DIN EN ISO 13370 values of the last recalculation, behind their "?".
+    btn_InfoDIN13370 = Button(page, "btn_InfoDIN13370", "?");
+    right->addWidget(btn_InfoDIN13370, 0, Qt::AlignLeft);
+    panel_InfoDIN13370 = Panel(page, "panel_InfoDIN13370");
+    auto *din = new QFormLayout(panel_InfoDIN13370);
+    din->addRow(Label(panel_InfoDIN13370, nullptr, "Parameter according to DIN EN ISO 13370:"));
+    const std::pair<const char *, const char *> dinRows[] = {
+        {"lb_B", "Characteristic dimension   B' [m]"},
+        {"lb_dt", "Effective overall thickness   dt [m]"},
+        {"lb_U0", "Base coefficient   Uo [W/m²K]"},
+        {"lb_Delta", "Periodic penetration depth   [m]"},
+        {"lb_Hg", "Stationary conductance   Hg [W/K]"},
+        {"lb_Hpe", "Periodic coefficient   Hpe [W/K]"},
+        {"lb_d_", "Additional effective thickness   d' [m]"},
+        {"lb_DY", "Length-related coefficient   [W/mK]"},
+        {"lb_beta", "Phase shift   [mon]"}};
+    for (const auto &[name, title] : dinRows) {
+        QLabel *l = Label(panel_InfoDIN13370, name, "---");
+        din->addRow(title, l);
+        dinLabels.push_back(l);
+    }
+    panel_InfoDIN13370->setVisible(false);
+    right->addWidget(panel_InfoDIN13370);
+    connect(btn_InfoDIN13370, &QPushButton::clicked, this, [this] {
+        const bool open = !panel_InfoDIN13370->isVisible();
+        panel_InfoDIN13370->setVisible(open);
+        btn_InfoDIN13370->setText(open ? "X" : "?");
+    });
+    // The year of the ambient and the boundary temperature.
+    chart_BCTemp =
+        new THourlyChart("chart_BCTemp", "scrollBar_BCTemp", [](const QString &span, int n) {
+            return span == "year" ? QString("Temperatures [°C]  (year)")
+                                  : "Temperatures [°C]  (" + span + ": " + QString::number(n) + ")";
+        });
+    chart_BCTemp->setParent(page);
+    chart_BCTemp->AddSeries("Ambient temperature", false);
+    chart_BCTemp->AddSeries("Boundary temperature", false);
+    chart_BCTemp->SetSpan(8760);
+    right->addWidget(chart_BCTemp, 1);
     lay->addLayout(right, 1);
 
     auto changed = [this] { DataChanged(); };
@@ -478,6 +517,17 @@ void TForm_ErdBT::UpdateErdBTInfo() {
     editFSI2->setVisible(false);
     lb_CheckHcb->setVisible(false);
     rg_LayerType->setEnabled(true);
+    TVariantData *variant = FindVariantData(Node());
+    const bool extFile = variant && variant->VarData.ExtFileInUse == 1;
+    chart_BCTemp->setVisible(kind == BoundGroundSine ||
+                             (kind == BoundLinearLaw && rb_Tc1->isChecked()) ||
+                             (kind == BoundExtFile && extFile) ||
+                             (kind >= BoundIsoPlate && kind <= BoundIsoBasementWall));
+    btn_InfoDIN13370->setVisible(kind >= BoundIsoPlate && kind <= BoundIsoBasementWall);
+    if (!btn_InfoDIN13370->isVisibleTo(this)) {
+        panel_InfoDIN13370->setVisible(false);
+        btn_InfoDIN13370->setText("?");
+    }
     const bool hcbHigh = editHce->text().toDouble() > 100;
     switch (kind) {
     case BoundGroundSine:
@@ -603,6 +653,7 @@ void TForm_ErdBT::ShowResults() {
     const bool was = bBusy;
     bBusy = true;
     const S_Var_BT_ErdBT &r = e->Data;
+    ShowBoundaryValues(r);
     labelU->setText(Q(kv::FormatFixed(r.U, 3)) + " W/m²K");
     labelRmittel->setText(Q(kv::FormatFixed(r.RConstruction, 3)) + " m²K/W");
     // The engine stores Qsi for the whole element already and the layer flow per m² of it.
@@ -614,6 +665,47 @@ void TForm_ErdBT::ShowResults() {
                 {"Tsb", "[°C]", r.TsbSeries},
                 {"Qlayer", "[W]", layerW}});
     bBusy = was;
+}
+
+void TForm_ErdBT::ShowBoundaryValues(const S_Var_BT_ErdBT &r) {
+    const int kind = r.BoundKind;
+    for (QLabel *l : dinLabels)
+        l->setText("---");
+    if (kind >= BoundIsoPlate && kind <= BoundIsoBasementWall) {
+        const Real values[] = {r.BPrime, r.Dt,     r.U0,       r.Delta, r.Hg,
+                               r.Hpe,    r.DPrime, r.DeltaPsi, r.Beta};
+        for (std::size_t k = 0; k < dinLabels.size(); ++k) {
+            const bool edge = k >= 6 && k <= 7;
+            if (edge && kind != BoundIsoPlateHorizontal && kind != BoundIsoPlateVertical)
+                continue;
+            dinLabels[k]->setText(Q(kv::FormatFixed(values[k], k < 2 ? 2 : 3)));
+        }
+    }
+    // The boundary temperature over the year beside the ambient one, for the kinds that have
+    // one of their own; a value that is not defined keeps the previous hour's.
+    TVariantData *v = FindVariantData(Node());
+    const bool drawn = kind == BoundGroundSine || kind == BoundLinearLaw || kind == BoundExtFile ||
+                       (kind >= BoundIsoPlate && kind <= BoundIsoBasementWall);
+    chart_BCTemp->Clear(0);
+    chart_BCTemp->Clear(1);
+    if (!drawn || !v)
+        return;
+    const bool file = v->VarData.ExtFileInUse == 1;
+    const std::size_t hours = static_cast<std::size_t>(HoursPerYear);
+    std::vector<Real> te(hours, 0), tb(hours, 0);
+    Real last = 0;
+    for (std::size_t h = 0; h < hours; ++h) {
+        te[h] = h < v->VarData.Climate.size() ? v->VarData.Climate[h].Te : 0;
+        if (kind == BoundGroundSine || kind >= BoundIsoPlate)
+            last = r.TbHourly[h];
+        else if (kind == BoundLinearLaw && r.TSEL == 0)
+            last = te[h] < r.TESET ? r.M1 * te[h] + r.B1 : r.M2 * te[h] + r.B2;
+        else if (kind == BoundExtFile && file)
+            last = r.TbFile[h];
+        tb[h] = last;
+    }
+    chart_BCTemp->SetSteps(0, te);
+    chart_BCTemp->SetSteps(1, tb);
 }
 
 TLayeredEditor::ProfileSource TForm_ErdBT::Profile() const {

@@ -22,6 +22,7 @@ class QWidget;
 class TLayerGrid;
 class TLayerSectionView;
 class TRadioGroup;
+class THourlyChart;
 class TResultPage;
 class TResultChart;
 namespace kv {
@@ -79,7 +80,11 @@ public:
             *panel_Fx = nullptr, *panel_BC_Tsurf = nullptr, *panel_Tgroundplate1 = nullptr,
             *panel_Tgroundplate2 = nullptr;
 
-    QPushButton *btn_hce1 = nullptr, *btn_hce2 = nullptr;
+    QPushButton *btn_hce1 = nullptr, *btn_hce2 = nullptr, *btn_InfoDIN13370 = nullptr;
+    QWidget *panel_InfoDIN13370 = nullptr;
+    // lb_B, lb_dt, lb_U0, lb_Delta, lb_Hg, lb_Hpe, lb_d_, lb_DY, lb_beta
+    std::vector<QLabel *> dinLabels;
+    THourlyChart *chart_BCTemp = nullptr;
     std::vector<QPushButton *> fxButtons; // btn_Fx1, btn_Fx05, btn_Fx035, btn_Fx08, btn_Fx06
 
 protected:
@@ -94,6 +99,7 @@ private:
     void BuildGeneralPage(QWidget *page);
     void BuildLayerPage(QWidget *page);
     void BoundKindChosen();
+    void ShowBoundaryValues(const S_Var_BT_ErdBT &record);
     TData_ErdBT *TreeElement() const;
 
     TData_ErdBT localBT;

@@ -1,0 +1,109 @@
+// The results page of the layered element editors (ground, inner, between zones): the page
+// filled from seven series of a run and painted once, at 1 and 60 steps per hour; the table
+// scrolled to its last row at 60 steps per hour; one step of the layer-temperature view.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QScrollBar>
+#include <QTableView>
+#include <cmath>
+#include <memory>
+
+#include "core/results/SeriesResultTable.h"
+#include "core/tree/LayerProfile.h"
+#include "gui/results/ResultPage.h"
+
+namespace {
+
+std::vector<kv::SeriesResultTable::Series> Run(int stepsPerHour) {
+    const std::size_t n = static_cast<std::size_t>(8760 * stepsPerHour);
+    const char *titles[] = {"Qabs1", "Qabs2", "Ts1", "Ts2", "Qc12", "Qc21", "Qlayer"};
+    std::vector<kv::SeriesResultTable::Series> s;
+    for (int k = 0; k < 7; ++k) {
+        std::vector<Real> v(n);
+        for (std::size_t i = 0; i < n; ++i)
+            v[i] = 20 + 5 * std::sin(static_cast<double>(i) * 1e-3 + k);
+        s.push_back({titles[k], "[W]", std::move(v)});
+    }
+    return s;
+}
+
+struct Page {
+    TResultPage page{"transGrid", "scrollBarTime"};
+    TResultChart *chart = page.AddChart("transGraph", "[°C] / [W]");
+    Page() {
+        for (int k = 0; k < 7; ++k)
+            chart->AddSeries(QString::number(k), Qt::red);
+        page.resize(700, 420);
+        page.show();
+        QApplication::processEvents();
+    }
+};
+
+// What ShowResults does after a run: the table built over the series, the table model set,
+// the chart's seven series filled by one replace each, and the page painted once.
+void BM_LayeredResultsFillAndPaint(benchmark::State &state) {
+    const int steps = static_cast<int>(state.range(0));
+    const auto series = Run(steps);
+    Page p;
+    for (auto _ : state) {
+        auto table = std::make_shared<kv::SeriesResultTable>(series, steps);
+        p.page.SetTable(table);
+        p.page.SetStepsPerHour(steps);
+        for (int k = 0; k < 7; ++k)
+            p.page.FillSeriesFromColumn(p.chart, k, kv::SeriesResultTable::FirstSeries + k);
+        p.chart->SetFullRange(static_cast<qreal>(table->X(0)),
+                              static_cast<qreal>(table->X(table->DataRows() - 1)));
+        p.chart->ZoomAll();
+        benchmark::DoNotOptimize(p.page.grab());
+    }
+    state.counters["rows"] = 8760.0 * steps;
+}
+BENCHMARK(BM_LayeredResultsFillAndPaint)->Arg(1)->Arg(60)->Unit(benchmark::kMillisecond);
+
+// The table of a year at 60 steps per hour scrolled to its last row (525,602 rows with the two
+// title rows) and painted.
+void BM_LayeredTableScrollToLastRow(benchmark::State &state) {
+    Page p;
+    auto table = std::make_shared<kv::SeriesResultTable>(Run(60), 60);
+    p.page.SetTable(table);
+    p.page.ShowTable();
+    QTableView *view = p.page.TableView();
+    QApplication::processEvents();
+    const int last = view->model()->rowCount() - 1;
+    for (auto _ : state) {
+        view->scrollToTop();
+        view->scrollTo(view->model()->index(last, 0));
+        benchmark::DoNotOptimize(view->viewport()->grab());
+    }
+    state.counters["rows"] = last + 1;
+}
+BENCHMARK(BM_LayeredTableScrollToLastRow)->Unit(benchmark::kMillisecond);
+
+// One step of the layer-temperature view: the profile of a section of 30 sublayers.
+void BM_LayerProfileStep(benchmark::State &state) {
+    S_Var_WandBereich section;
+    section.SubLayers.resize(30);
+    for (std::size_t j = 0; j < section.SubLayers.size(); ++j) {
+        section.SubLayers[j].dx = 0.01L;
+        section.SubLayers[j].Conductivity = 1 + static_cast<Real>(j % 3);
+        section.SubLayers[j].TStore.assign(8760, 20 - static_cast<Real>(j) / 3);
+    }
+    std::size_t step = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(kv::SectionProfile(section, 21, 5, step));
+        step = (step + 1) % 8760;
+    }
+}
+BENCHMARK(BM_LayerProfileStep)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char **argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
