@@ -74,7 +74,6 @@ TEST(ShellStatusPanel, TheDefaultVariantReadsItsClimateAndPeriod) {
 
 TEST(ShellSharedState, StartsWithTheLoopAtZeroAndClearsTheLayerLabels) {
     MainShared &s = Shared();
-    EXPECT_EQ(s.grid_CollectAllLayer.size(), 7u);
     s.lb_Loop = "17";
     s.ResetForProject();
     EXPECT_EQ(s.lb_Loop, "0");

@@ -26,6 +26,7 @@
 #include "core/shell/MainShared.h"
 #include "core/tree/Reader.h"
 #include "core/variant/VariantElement.h"
+#include "gui/layers/LayerGrid.h"
 #include "gui/opaque/OpaqueForm.h"
 #include "gui/variant/VariantForm.h"
 #include "gui/variant/VariantReportPage.h"
@@ -183,7 +184,18 @@ TEST_F(SummaryPage, DoubleClickOpensTheRowsEditor) {
     EXPECT_EQ(wall->Editor, nullptr);
     const QRect cell = grid->visualItemRect(grid->item(3, 2));
     QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
-    EXPECT_NE(wall->Editor, nullptr);
+    ASSERT_NE(wall->Editor, nullptr);
+
+    // The editor's layer menu offers the variant's layers the run collected.
+    auto *editor = static_cast<TEditorBase *>(wall->Editor);
+    auto *layers = editor->findChild<TLayerGrid *>("gridSchichten");
+    ASSERT_NE(layers, nullptr);
+    layers->BuildProjectLayerMenu();
+    ASSERT_FALSE(layers->LayDB.empty());
+    EXPECT_TRUE(layers->LayDB[0]->isVisible());
+    EXPECT_EQ(layers->LayDB[0]->text().toStdString(),
+              "-  " + wall->Walls[0].Layers[0].d + "m  " + wall->Walls[0].Layers[0].Name + " (" +
+                  wall->Walls[0].Layers[0].Conductivity + " W/mK)");
 }
 
 TEST_F(SummaryPage, LayerEditedAndConfirmedWithOkChangesTheElements) {

@@ -39,11 +39,6 @@ struct MainShared {
     std::string lb_GridKind;
     std::string lb_GridName;
 
-    // The distinct layers of the variant prepared last: 7 rows (name, thickness, conductivity,
-    // density, capacity, colour, pattern), one column per layer.
-    std::vector<std::vector<std::string>> grid_CollectAllLayer =
-        std::vector<std::vector<std::string>>(7);
-
     // The layer to be replaced in the whole variant, and its replacement. The layered elements
     // apply it while LayerReplaceMode is set, and only below LayerReplaceVariant: the variant
     // whose summary page prepared it (compared, never dereferenced).

@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "core/base/Numbers.h"
+#include "core/check/ZoneTotals.h"
 #include "core/platform/UiPort.h"
 #include "core/shell/MainShared.h"
 
@@ -447,38 +448,37 @@ void TLayerGrid::SetLayerColor(const TSchicht &layer) {
 }
 
 void TLayerGrid::TakeProjectLayer(int k) {
-    const auto &list = kv::Shared().grid_CollectAllLayer;
+    const TLayerCollection &list = grid_CollectAllLayer();
     std::vector<TSchicht> *first = FirstLayers();
     const int c = iSelLayer + 1;
-    if (!first || c < 1 || c >= columnCount() || list.size() < 7 ||
-        k >= static_cast<int>(list[0].size()))
+    if (!first || c < 1 || c >= columnCount() || k < 0 || k >= list.LayerCount())
         return;
-    const std::size_t kk = static_cast<std::size_t>(k);
     for (int r = 1; r <= 5; ++r)
-        SetText(c, r, QString::fromStdString(list[static_cast<std::size_t>(r - 1)][kk]));
+        SetText(c, r, QString::fromStdString(list.Cell(k, r - 1)));
     ReadLayerGrid(0);
     if (iSelLayer < static_cast<int>(first->size())) {
         auto toInt = [](const std::string &t) {
             const std::optional<Real> v = kv::ParseReal(t);
             return v ? static_cast<int>(*v) : 0;
         };
-        (*first)[static_cast<std::size_t>(iSelLayer)].color = toInt(list[5][kk]);
-        (*first)[static_cast<std::size_t>(iSelLayer)].pattern = toInt(list[6][kk]);
+        (*first)[static_cast<std::size_t>(iSelLayer)].color = toInt(list.Cell(k, 5));
+        (*first)[static_cast<std::size_t>(iSelLayer)].pattern = toInt(list.Cell(k, 6));
     }
     emit DataChanged();
     emit LayersChanged();
 }
 
 void TLayerGrid::BuildProjectLayerMenu() {
-    const auto &list = kv::Shared().grid_CollectAllLayer;
+    // The layers of the variant prepared last, as the run's zone totals collected them.
+    const TLayerCollection &list = grid_CollectAllLayer();
     for (QAction *a : LayDB)
         a->setVisible(false);
-    for (int k = 0; k < 15 && list.size() >= 7 && k < static_cast<int>(list[0].size()); ++k) {
+    for (int k = 0; k < 15 && k < list.LayerCount(); ++k) {
         const std::size_t kk = static_cast<std::size_t>(k);
-        if (list[0][kk].empty())
+        if (list.Cell(k, 0).empty())
             continue;
-        LayDB[kk]->setText(QString::fromStdString("-  " + list[1][kk] + "m  " + list[0][kk] + " (" +
-                                                  list[2][kk] + " W/mK)"));
+        LayDB[kk]->setText(QString::fromStdString(
+            "-  " + list.Cell(k, 1) + "m  " + list.Cell(k, 0) + " (" + list.Cell(k, 2) + " W/mK)"));
         LayDB[kk]->setVisible(true);
     }
     MenuCopy->setEnabled(true);
