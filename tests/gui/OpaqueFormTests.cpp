@@ -456,6 +456,10 @@ TEST_F(OpaqueEditor, ResultsOfARunFillTheTableChartAndLayerView) {
     time->setValue(time->value() + 1);
     EXPECT_LT(time->maximum(), fullMax);
     QTest::keyClick(time, Qt::Key_Space);
+    // A row picked in the table moves the slider to it.
+    auto *view = C<QTableView>(w, "transGrid");
+    view->setCurrentIndex(view->model()->index(t->TitleRows() + 25, 3));
+    EXPECT_EQ(time->value(), 25);
     // Flows on the right axis, temperatures on the left; each axis switched off by its item.
     EXPECT_TRUE(chart->RightAxisUsed());
     EXPECT_EQ(chart->SeriesSide(1), TResultChart::Side::Right);

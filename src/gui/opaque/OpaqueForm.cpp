@@ -12,6 +12,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,6 +27,7 @@
 #include <QScrollBar>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QTimer>
@@ -1334,6 +1336,13 @@ void TFormVarBTopak::BuildResultPage(QWidget *page) {
         chk_Legende->setText(panel_Legende->isHidden() ? "?" : "X");
     });
     resultPage->TableView()->viewport()->installEventFilter(this);
+    // A data row picked in the table moves the chart's slider to it.
+    connect(resultPage->TableView()->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex &current) {
+                const kv::ResultTable *t = resultPage->Table();
+                if (current.isValid() && t && current.row() >= t->TitleRows())
+                    scrollBarTime->setValue(current.row() - t->TitleRows());
+            });
     connect(scrollBarTime, &QScrollBar::valueChanged, this, &TFormVarBTopak::ShowValuesAtSlider);
     // A double click after a zoom with the mouse puts the slider back where a result slider
     // last was.
@@ -1743,9 +1752,17 @@ void TFormVarBTopak::ViewButtonClick(QPushButton *b) {
         resultPage->setVisible(!profile);
         if (b == bt_Result1)
             resultPage->ShowCharts();
-        else if (b == bt_Result2)
+        else if (b == bt_Result2) {
             resultPage->ShowTable();
-        else
+            // The table opens at the slider's row.
+            if (const kv::ResultTable *t = resultPage->Table())
+                resultPage->TableView()->scrollTo(
+                    resultPage->Model()->index(
+                        std::clamp(t->TitleRows() + std::max(0, scrollBarTime->value()), 0,
+                                   std::max(0, t->Rows() - 1)),
+                        0),
+                    QAbstractItemView::PositionAtTop);
+        } else
             ShowHourResults();
     } else if (b == bt_Glaser5 || b == bt_Glaser6) {
         QRadioButton *period = b == bt_Glaser5 ? rg_Period_1 : rg_Period_0;
