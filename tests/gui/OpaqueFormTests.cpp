@@ -28,6 +28,7 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QToolButton>
+#include <QValueAxis>
 
 #include "MainTestFixture.h"
 #include "core/base/Text.h"
@@ -737,6 +738,17 @@ TEST_F(OpaqueEditor, MoisturePageViewsRemarksBarsAndCopies) {
     EXPECT_NEAR(sets[0]->at(0), mc, 0.0005);
     EXPECT_NEAR(sets[1]->at(0), mev, 0.0005);
 
+    // The dew period's temperature diagram runs to 0.1 m behind the wall.
+    C<QPushButton>(w, "bt_Glaser3")->click();
+    C<QPushButton>(w, "bt_Glaser5")->click();
+    Real thickness = 0;
+    for (const S_Var_BereichSchicht &l :
+         r.Sections[static_cast<std::size_t>(r.CurrentSection)].Layers)
+        thickness += l.d;
+    auto *tempTP = C<QChartView>(w, "chart_tempTP");
+    ASSERT_FALSE(tempTP->chart()->axes(Qt::Horizontal).isEmpty());
+    EXPECT_NEAR(static_cast<QValueAxis *>(tempTP->chart()->axes(Qt::Horizontal).first())->max(),
+                static_cast<double>(thickness) + 0.1, 1e-9);
     // The evaporation pressure diagram is copied from the dew temperature diagram's menu, drawn
     // on white.
     C<QPushButton>(w, "bt_Glaser3")->click();

@@ -35,6 +35,7 @@
 #include <QValueAxis>
 #include <cmath>
 #include <optional>
+#include <tuple>
 
 #include "core/base/Numbers.h"
 #include "core/libraries/WallLibrary.h"
@@ -633,7 +634,15 @@ void TFormVarBTopak::BuildGeneralPage(QWidget *page) {
     ScrollBar_Orient->setRange(0, 360);
     ScrollBar_Orient->setPageStep(10);
     ScrollBar_Orient->setValue(180);
-    po->addWidget(img_Orient);
+    // The compass directions around the picture.
+    auto *compass = new QGridLayout;
+    compass->addWidget(img_Orient, 1, 1);
+    const std::tuple<const char *, int, int> directions[] = {
+        {"N   0°", 0, 1},  {"NE  45°", 0, 2},  {"E  90°", 1, 2},  {"SE  135°", 2, 2},
+        {"S  180°", 2, 1}, {"SW  225°", 2, 0}, {"W  270°", 1, 0}, {"NW  315°", 0, 0}};
+    for (auto [text, row, column] : directions)
+        compass->addWidget(Label(panel_orient, nullptr, text), row, column, Qt::AlignCenter);
+    po->addLayout(compass);
     po->addWidget(ScrollBar_Orient);
     panel_orient->setVisible(false);
     panel_slope = Panel(page, "panel_slope");
@@ -649,6 +658,7 @@ void TFormVarBTopak::BuildGeneralPage(QWidget *page) {
     ScrollBar_Slope->setPageStep(10);
     ScrollBar_Slope->setValue(60);
     ps->addWidget(img_Slope);
+    ps->addWidget(Label(panel_slope, nullptr, "0°   horizontal  90° vertical"));
     ps->addWidget(ScrollBar_Slope);
     panel_slope->setVisible(false);
     for (QWidget *picker : {panel_orient, panel_slope}) {
@@ -2678,6 +2688,11 @@ void TFormVarBTopak::ShowGlaser(const OpakResultRows &rows) {
                 .first()
                 ->setRange(static_cast<qreal>(p.pressureAxisMin),
                            static_cast<qreal>(p.pressureAxisMax));
+        // The temperature diagram ends a tenth of a metre behind the wall.
+        if (p.axesSet && !temperature->chart()->axes(Qt::Horizontal).isEmpty())
+            if (auto *x =
+                    qobject_cast<QValueAxis *>(temperature->chart()->axes(Qt::Horizontal).first()))
+                x->setMax(static_cast<qreal>(p.temperatureAxisMax));
     }
     chart_TP->setVisible(dew);
     chart_tempTP->setVisible(dew);
