@@ -254,16 +254,13 @@ TEST(WindowSunView, BlindFactorOfTheLastHourAndTotals) {
     EXPECT_EQ(v.FcText, "Fc     : 0.60");
 }
 
-TEST(WindowResultTable, CursorLabelAndZoomWidths) {
+TEST(WindowResultTable, CursorLabel) {
     std::vector<std::string> days(HoursPerYear, "Mon");
     days[10] = "Tue";
     days[8759] = "Sun";
     EXPECT_EQ(WindowCursorLabel(days, Real(10.5), 2, "01.01/10:30 "), "Tue 01.01/10:30 ");
     EXPECT_EQ(WindowCursorLabel(days, Real(10.9), 4, "x"), "Tue x");
     EXPECT_EQ(WindowCursorLabel(days, Real(8760), 1, "01.01/00:00 "), "Sun 01.01/00:00 ");
-    EXPECT_DOUBLE_EQ(double(WindowZoomHalfWidth('5')), double(WindowZoomHalfWidth('6')));
-    EXPECT_NEAR(double(WindowZoomHalfWidth('5')), 6.125, 1e-12);
-    EXPECT_EQ(WindowZoomHalfWidth('x'), 0);
 }
 
 TEST(WindowSunView, ShadowsOfOverhangAndFinFallFromTheSunsSide) {

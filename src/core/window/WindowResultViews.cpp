@@ -293,13 +293,6 @@ std::string WindowCursorLabel(const std::vector<std::string> &weekdays, Real t, 
     return day + " " + timeText;
 }
 
-Real WindowZoomHalfWidth(char key) {
-    static const Real factor[10] = {5, Real(0.5), 1, Real(1.5), 2, 3, 3, Real(3.5), 4, Real(4.5)};
-    if (key < '0' || key > '9')
-        return 0;
-    return Real(49) / 24 * factor[key - '0'];
-}
-
 // ---------------------------------------------------------------- hour view
 
 WindowHourView WindowHourViewOf(const S_Var_BT_trans &rec, const kv::ResultTable &table,

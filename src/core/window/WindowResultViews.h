@@ -74,9 +74,6 @@ private:
 // weekday of hour 8759.
 std::string WindowCursorLabel(const std::vector<std::string> &weekdays, Real t, int stepsPerHour,
                               const std::string &timeText);
-// The half width [days] of the zoom around the hour cursor for the keys '1'..'9', '0'; 0 for
-// any other key.
-Real WindowZoomHalfWidth(char key);
 
 // The layer profile of one data row: the outline of panes and gaps, the top and bottom edges,
 // the temperature points from the zone air through the layers to the outside air, and the texts

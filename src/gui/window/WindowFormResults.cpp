@@ -876,12 +876,8 @@ bool TFormVarBTtrans::TimeKey(QChar key) {
     } else if (k == ' ') {
         transGraph->ResetAxes();
         TimeSliderRange();
-    } else if (const Real w = WindowZoomHalfWidth(k); w > 0) {
-        const double x0 = transGraph->Cursor();
-        if (x0 - double(w) > 367)
-            transGraph->ResetAxes();
-        else
-            transGraph->SetTimeRange(x0 - double(w), x0 + double(w));
+    } else if (transGraph->ZoomAroundCursor(key)) {
+        // A window that would begin after the year's end resets the chart instead.
         TimeSliderRange();
     } else {
         return false;
