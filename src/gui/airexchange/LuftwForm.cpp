@@ -162,6 +162,11 @@ QSplitter *ScheduleSplitter(const char *name, QWidget *parent, TScheduleGrid *gr
     splitter->setChildrenCollapsible(false);
     splitter->addWidget(top);
     splitter->addWidget(chart);
+    splitter->setStretchFactor(0, 1);
+    splitter->setStretchFactor(1, 1);
+    // The splitter can give the grid all but 61 pixels of the chart.
+    if (auto *c = qobject_cast<THourlyChart *>(chart))
+        c->View()->setMinimumHeight(61);
     return splitter;
 }
 
@@ -424,10 +429,11 @@ QWidget *TForm_Luftw::BuildInfiltrationPage() {
         const std::pair<const char *, const char *> parts[] = {
             {"lb_TTn1", "(use "},
             {"lb_TTn2", "*"},
-            {"lb_TTn3", " or  +  sign as first character for indicating increased infiltration) "}};
+            {"lb_TTn3", "or  +  sign as first character for indicating increased infiltration) "}};
         for (auto [name, text] : parts) {
             auto *l = new QLabel(text, rem);
             l->setObjectName(name);
+            l->setWordWrap(QString(name) == "lb_TTn3");
             if (QString(name) == "lb_TTn2")
                 l->setStyleSheet("font-weight: bold;");
             hint->addWidget(l);

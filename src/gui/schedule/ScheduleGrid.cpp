@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QScrollBar>
@@ -123,6 +124,7 @@ TScheduleGrid::TScheduleGrid(const QString &objectName, Config config,
             auto *caption = new QLabel(h.Caption, panel);
             caption->setObjectName(h.Label.isEmpty() ? h.Panel + "_Caption" : h.Label);
             caption->setAlignment(Qt::AlignCenter);
+            caption->setWordWrap(true);
             lay->addWidget(caption);
             height = std::max(height, panel->sizeHint().height());
             headings_.push_back({panel, {h.FirstColumn, h.LastColumn}});
@@ -170,11 +172,6 @@ QFrame *TScheduleGrid::HeadingPanel(const QString &name) const {
 void TScheduleGrid::PlaceHeadings() {
     if (!headingStrip_)
         return;
-    int height = headingStrip_->minimumHeight();
-    for (const auto &h : headings_)
-        height = std::max(height, h.first->sizeHint().height());
-    if (height != headingStrip_->minimumHeight())
-        headingStrip_->setMinimumHeight(height);
     // Grid and strip lie in one window; the viewport's left edge is the columns' origin.
     const int origin = viewport()->mapTo(window(), QPoint(0, 0)).x() -
                        headingStrip_->mapTo(window(), QPoint(0, 0)).x();
@@ -192,6 +189,17 @@ void TScheduleGrid::PlaceHeadings() {
         panel->setGeometry(origin + x, 0, width, headingStrip_->height());
         panel->show();
     }
+    // The strip is as high as its highest panel needs at the panels' widths (captions wrap).
+    int height = 0;
+    for (const auto &[panel, columns] : headings_) {
+        QLayout *lay = panel->layout();
+        const int w = panel->isVisible() ? panel->width() : 0;
+        height =
+            std::max(height, lay && lay->hasHeightForWidth() && w > 0 ? lay->totalHeightForWidth(w)
+                                                                      : panel->sizeHint().height());
+    }
+    if (height > 0 && height != headingStrip_->minimumHeight())
+        headingStrip_->setMinimumHeight(height);
 }
 
 void TScheduleGrid::TopLeftChanged(int firstColumn) {

@@ -225,6 +225,7 @@ TForm_IGain::TForm_IGain(TFElementeTree *owner, TData_IGain &element, kv::TreeNo
             new QLabel("(use  *  sign as first character for indicating operating hours)  ",
                        grid_TT->HeadingPanel("panel_Rem"));
         note->setObjectName("lb_remark2");
+        note->setWordWrap(true);
         grid_TT->HeadingPanel("panel_Rem")->layout()->addWidget(note);
     }
     grid_TT->SetCellPainter([this](QPainter *p, const QStyleOptionViewItem &option,
@@ -322,6 +323,8 @@ TForm_IGain::TForm_IGain(TFElementeTree *owner, TData_IGain &element, kv::TreeNo
         splitter->setChildrenCollapsible(false);
         splitter->addWidget(top);
         splitter->addWidget(chartTT);
+        splitter->setStretchFactor(0, 1);
+        splitter->setStretchFactor(1, 1);
         lt->addWidget(splitter, 1);
     }
     lay->addWidget(tt, 1);
