@@ -30,6 +30,7 @@
 #include "core/zone/ZoneElement.h"
 #include "core/zone/ZoneEngine.h"
 #include "gui/ScheduleDialog.h"
+#include "gui/libraries/EquationForm.h"
 #include "gui/results/ResultPage.h"
 #include "gui/schedule/HourlyChart.h"
 #include "gui/schedule/ScheduleGrid.h"
@@ -577,4 +578,23 @@ TEST_F(ZoneWindow, SetPointCellsTakeTwoCharactersInABoundAndEightInTheTemperatur
     EXPECT_EQ(type(2, "-5"), "-5");
     EXPECT_EQ(type(6, "-12,34567"), "-12.3456");
     EXPECT_EQ(type(6, "2x1"), "21");
+}
+
+TEST_F(ZoneWindow, CalculatorOnTheVolumeAndTheArea) {
+    TForm_Zone *w = Open();
+    w->findChild<QAction *>("ItemEQ_AN")->trigger();
+    Tform_equation *calc = Tform_equation::Instance();
+    ASSERT_NE(calc, nullptr);
+    EXPECT_TRUE(calc->windowTitle().startsWith("Calculator : Effective Area "));
+    // The field's expression is the calculator's input; its result goes back into the field.
+    EXPECT_EQ(calc->edit_Input->text(), C<QLineEdit>(w, "edit_ANz")->text());
+    calc->edit_Input->setText("4*6");
+    calc->Evaluate();
+    calc->Transfer(true);
+    EXPECT_EQ(C<QLineEdit>(w, "edit_ANz")->text().toDouble(), 24.0);
+    EXPECT_TRUE(OkShown(w));
+    ui.Script({MsgAnswer::No});
+    w->close();
+    Flush();
+    EXPECT_TRUE(Tform_equation::Instance() == nullptr || Tform_equation::Instance()->isHidden());
 }

@@ -39,6 +39,7 @@
 #include "core/zone/ZoneKeywordRows.h"
 #include "gui/DocumentViewer.h"
 #include "gui/TreeWindow.h"
+#include "gui/libraries/EquationForm.h"
 #include "gui/resources/Pictures.h"
 #include "gui/results/ResultPage.h"
 #include "gui/schedule/HourlyChart.h"
@@ -778,6 +779,8 @@ void TForm_Zone::showEvent(QShowEvent *event) {
 
 void TForm_Zone::closeEvent(QCloseEvent *event) {
     Tform_schedule::Release(this);
+    if (Tform_equation *calc = Tform_equation::Instance())
+        calc->AttachToForm(this, nullptr, false);
     TEditorBase::closeEvent(event);
 }
 

@@ -47,6 +47,7 @@
 #include "core/zone/ZoneHourlyTable.h"
 #include "gui/FormLook.h"
 #include "gui/TreeWindow.h"
+#include "gui/libraries/EquationForm.h"
 #include "gui/results/ResultPage.h"
 #include "gui/zone/ZoneForm.h"
 
@@ -331,6 +332,22 @@ void TForm_Zone::BuildGeneralSummary(QWidget *general) {
         delete taken.fieldItem;
         hl->addWidget(edit, 1);
         hl->addWidget(Label(line, std::strcmp(pair, "edit_Vz") == 0 ? "lb_Vz" : "lb_ANz"));
+        // Both fields take expressions: the calculator helps to write them.
+        const bool volume = std::strcmp(pair, "edit_Vz") == 0;
+        auto *menu = new QMenu(this);
+        menu->setObjectName(volume ? "Popup_EQ" : "Popup_EQ_AN");
+        QAction *item = menu->addAction("Calculator ...");
+        item->setObjectName(volume ? "ItemEQ" : "ItemEQ_AN");
+        auto *target = qobject_cast<QLineEdit *>(edit);
+        connect(item, &QAction::triggered, this, [this, target, volume] {
+            if (Tform_equation *calc = Tform_equation::OpenFor(Owner(), this, target))
+                calc->setWindowTitle(QString(volume ? "Calculator : Volume "
+                                                    : "Calculator : Effective Area ") +
+                                     windowTitle());
+        });
+        edit->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(edit, &QWidget::customContextMenuRequested, this,
+                [edit, menu](const QPoint &p) { menu->popup(edit->mapToGlobal(p)); });
         form->insertRow(row,
                         std::strcmp(pair, "edit_Vz") == 0 ? "Zone volume Vz [m³]"
                                                           : "Effective area AN [m²]",
