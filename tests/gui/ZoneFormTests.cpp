@@ -287,6 +287,11 @@ TEST_F(ZoneWindow, ResultsOfARunOnTheResultPage) {
     C<QPushButton>(w, "bt_PMV")->click();
     EXPECT_TRUE(C<QCheckBox>(w, "chk_Comfort")->isChecked());
     EXPECT_TRUE(pmvItem->isEnabled());
+    // The PMV at the cursor shows with the comfort calculation on.
+    slider->setValue(5);
+    EXPECT_FALSE(C<QWidget>(w, "panel_ChartPMV")->isHidden());
+    EXPECT_EQ(C<QLabel>(w, "lb_chartPMV")->text(),
+              "PMV : " + grid->model()->index(7, 5).data().toString().trimmed());
     C<QPushButton>(w, "bt_PMV")->click();
     EXPECT_FALSE(pmvItem->isEnabled());
     EXPECT_FALSE(pmvItem->isChecked());

@@ -341,9 +341,9 @@ void TForm_Zone::BuildGeneralSummary(QWidget *general) {
         auto *target = qobject_cast<QLineEdit *>(edit);
         connect(item, &QAction::triggered, this, [this, target, volume] {
             if (Tform_equation *calc = Tform_equation::OpenFor(Owner(), this, target))
-                calc->setWindowTitle(QString(volume ? "Calculator : Volume "
-                                                    : "Calculator : Effective Area ") +
-                                     windowTitle());
+                calc->setWindowTitle(
+                    QString(volume ? "Calculator : Volume " : "Calculator : Effective Area ") +
+                    windowTitle());
         });
         edit->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(edit, &QWidget::customContextMenuRequested, this,
@@ -476,6 +476,34 @@ void TForm_Zone::BuildResultsPage(QWidget *results, QFormLayout * /*settings*/) 
     });
     connect(resultPage->Slider(), &QScrollBar::valueChanged, this,
             [this](int row) { OnTimeSlider(row); });
+    // PMV at the cursor, on a cool (-3 .. 0) or a warm (0 .. 3) scale.
+    QWidget *pmvPanel = Panel(graphPanel, "panel_ChartPMV");
+    auto *pp = new QHBoxLayout(pmvPanel);
+    pp->setContentsMargins(0, 0, 0, 0);
+    pp->addWidget(Label(pmvPanel, "lb_chartPMV", "PMV : "));
+    pp->addWidget(Label(pmvPanel, "lb_cool", "<"));
+    for (const auto &[name, lo, hi, colour] :
+         {std::tuple{"chart_PMVcool", -3.0, 0.0, QColor(0, 128, 255)},
+          std::tuple{"chart_PMVhot", 0.0, 3.0, QColor(255, 64, 0)}}) {
+        QChartView *small = MakeChart(pmvPanel, name, "", "");
+        small->setMinimumHeight(0);
+        small->setFixedSize(140, 46);
+        small->chart()->legend()->hide();
+        small->chart()->setMargins(QMargins(0, 0, 0, 0));
+        Axis(small, Qt::AlignBottom)->setRange(lo, hi);
+        Axis(small, Qt::AlignLeft)->setRange(0, 1);
+        Axis(small, Qt::AlignLeft)->setVisible(false);
+        Axis(small, Qt::AlignBottom)->setTitleVisible(false);
+        auto *line = AddXY<QLineSeries>(small, "PMV", colour);
+        QPen pen(colour);
+        pen.setWidth(4);
+        line->setPen(pen);
+        pp->addWidget(small);
+    }
+    pp->addWidget(Label(pmvPanel, "lb_hot", ">"));
+    pp->addStretch(1);
+    pmvPanel->hide();
+    graphPanel->layout()->addWidget(pmvPanel);
 
     // Monthly summary: table and bars.
     QWidget *tabQh = Panel(results, "panel_TabQh");
@@ -1059,6 +1087,25 @@ void TForm_Zone::OnTimeSlider(int row) {
         "TIME   (loop = " + QString::number(static_cast<double>(t.SimulationHour(r - 2)), 'f', 2) +
         ")");
     kv::Shared().lb_Loop = std::to_string(row);
+    // The comfort read-out at the cursor.
+    const bool comfort = W<QCheckBox>("chk_Comfort")->isChecked();
+    W<QWidget>("panel_ChartPMV")->setVisible(comfort);
+    if (comfort) {
+        const QString text = Q(t.Cell(r, 5)).trimmed();
+        W<QLabel>("lb_chartPMV")->setText("PMV : " + text);
+        auto *cool = W<QChartView>("chart_PMVcool");
+        auto *hot = W<QChartView>("chart_PMVhot");
+        Series(cool, 0)->clear();
+        Series(hot, 0)->clear();
+        W<QLabel>("lb_cool")->hide();
+        W<QLabel>("lb_hot")->hide();
+        const double pmv = text.toDouble();
+        const double drawn = std::clamp(pmv, -3.0, 3.0);
+        W<QLabel>("lb_hot")->setVisible(pmv > 3);
+        W<QLabel>("lb_cool")->setVisible(pmv < -3);
+        Series(pmv >= 0 ? hot : cool, 0)
+            ->replace(QList<QPointF>{QPointF(drawn, 0), QPointF(drawn, 1)});
+    }
 }
 
 void TForm_Zone::FillMonthlySummary(const TData_Zone &zone, const std::vector<ZoneWalkRow> &rows) {
