@@ -1,6 +1,7 @@
-// The layer-temperature profile of the layered elements' editors.
+// The layer-temperature profile and the cross-section of the layered elements' editors.
 #include <gtest/gtest.h>
 
+#include "core/opaque/LayerSectionDrawing.h"
 #include "core/tree/LayerProfile.h"
 
 TEST(LayerProfile, InterfacesFollowTheHalfResistances) {
@@ -30,4 +31,24 @@ TEST(LayerProfile, InterfacesFollowTheHalfResistances) {
     section.SubLayers[2].TStore.resize(1);
     EXPECT_EQ(kv::ProfileSteps(section), 1u);
     EXPECT_TRUE(kv::SectionProfile(section, 21, 4, 1).empty());
+}
+
+// The cross-section the three editors draw: a wall of 0.24 m and a 0.008 m finish.
+TEST(LayeredSectionDrawing, AThinLayerGetsItsMinimumBandAndTheTotalIsWritten) {
+    S_Var_WandBereich s;
+    s.Area = 10;
+    s.Layers.resize(2);
+    s.Layers[0] = {"Brick", 0.24L, 1800, 0.8L, 1000};
+    s.Layers[1] = {"Plaster", 0.008L, 1400, 0.7L, 1000};
+    s.LayerCount = 2;
+    const kv::SectionDrawing d = kv::BuildSectionDrawing(s, 0);
+    ASSERT_EQ(d.bands.size(), 2u);
+    // 125 px for 0.248 m: trunc(125 * 0.24 / 0.248) = 120 and the 5 px minimum.
+    EXPECT_EQ(d.bands[0].rect.x2 - d.bands[0].rect.x1, 120);
+    EXPECT_EQ(d.bands[1].rect.x2 - d.bands[1].rect.x1, 5);
+    bool total = false;
+    for (const kv::SectionText &t : d.texts)
+        total = total || t.text == " 0.248 m ";
+    EXPECT_TRUE(total);
+    EXPECT_NEAR(static_cast<double>(d.R), 0.24 / 0.8 + 0.008 / 0.7, 1e-12);
 }

@@ -2,6 +2,7 @@
 // the judge of what was taken over.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,6 +23,7 @@
 #include "core/variant/VariantElement.h"
 #include "gui/inner/InnenBTForm.h"
 #include "gui/layers/LayerGrid.h"
+#include "gui/libraries/EquationForm.h"
 #include "gui/libraries/LibraryOwner.h"
 #include "gui/opaque/OpaqueForm.h"
 
@@ -228,4 +230,13 @@ TEST_F(InnerEditor, AWallLibraryEntryReachesTheEditorAndTheMarkedElements) {
     EXPECT_EQ(Element(1).Walls[0].AREA, "7");
     EXPECT_FALSE(Element(1).IsMarked());
     EXPECT_EQ(static_cast<double>(Element(1).SimData.Area), 7.0);
+    // The calculator from the area field's menu.
+    C<QLineEdit>(w, "editBereichA")->setText("2*3");
+    QAction *calculator = w->findChild<QAction *>("ItemEQ");
+    ASSERT_NE(calculator, nullptr);
+    calculator->trigger();
+    ASSERT_NE(Tform_equation::Instance(), nullptr);
+    auto *input = Tform_equation::Instance()->findChild<QLineEdit *>("edit_Input");
+    ASSERT_NE(input, nullptr);
+    EXPECT_EQ(input->text(), "2*3");
 }

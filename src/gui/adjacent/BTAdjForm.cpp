@@ -101,6 +101,7 @@ TFormBTAdj::TFormBTAdj(TFElementeTree *owner, TBTadj &element, kv::TreeNode *nod
     resultPage->SetCopyTitleLines([this] {
         return QStringList{"Element:    \t" + editBTName->text(), " "};
     });
+    AttachCalculator(editBereichA);
     SetContent(frame.content);
     ApplyLook();
     FillZoneCombos();

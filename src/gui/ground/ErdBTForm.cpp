@@ -82,6 +82,7 @@ TForm_ErdBT::TForm_ErdBT(TFElementeTree *owner, TData_ErdBT &element, kv::TreeNo
     BuildResultPage(
         frame.pages[2],
         {{"Qsi", Qt::red}, {"Tsi", Qt::yellow}, {"Tsb", Qt::cyan}, {"Qlayer", Qt::magenta}});
+    AttachCalculator(editBereichA);
     SetContent(frame.content);
     ApplyLook();
     CloseQuestionLine2 = "Accept modified data ?";

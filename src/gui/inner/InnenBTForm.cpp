@@ -64,6 +64,7 @@ TForm_InnenBT::TForm_InnenBT(TFElementeTree *owner, TData_InnenBT &element, kv::
                                      {"Tsi1", Qt::yellow},
                                      {"Tsi2", Qt::cyan},
                                      {"Qlayer", Qt::magenta}});
+    AttachCalculator(editBereichA);
     SetContent(frame.content);
     ApplyLook();
     PageControl1->setCurrentIndex(0);

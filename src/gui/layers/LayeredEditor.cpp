@@ -1,5 +1,6 @@
 #include "gui/layers/LayeredEditor.h"
 
+#include <QAction>
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
@@ -12,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
@@ -112,6 +114,18 @@ TLayeredEditor::Frame TLayeredEditor::BuildFrame(const QString &title, int gener
     return {pages.content, pages.pages};
 }
 
+void TLayeredEditor::AttachCalculator(QLineEdit *area) {
+    auto *popup = new QMenu(area);
+    popup->setObjectName("Popup_EQ");
+    QAction *item = popup->addAction("Calculator ...");
+    item->setObjectName("ItemEQ");
+    area->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(area, &QWidget::customContextMenuRequested, this,
+            [area, popup](const QPoint &p) { popup->popup(area->mapToGlobal(p)); });
+    connect(item, &QAction::triggered, this,
+            [this, area] { Tform_equation::OpenFor(Owner(), this, area); });
+}
+
 void TLayeredEditor::ApplyLook() {
     kvgui::ApplyFormLook(this, {{"panel_1", "Panel1", "Panel2", "Panel21", "lb_SelLayer", "Panel22",
                                  "Panel5", "Panel28", "Panel30", "panel_BC"},
@@ -167,6 +181,8 @@ void TLayeredEditor::closeEvent(QCloseEvent *event) {
         m->close();
     if (TFormLayerColor *c = TFormLayerColor::Instance())
         c->close();
+    if (Tform_equation *q = Tform_equation::Instance())
+        q->AttachToForm(this, nullptr, false);
     if (Tform_WDB *w = Tform_WDB::Instance()) {
         LayerEditorLink closing;
         closing.Editor = this;

@@ -124,6 +124,8 @@ protected:
     // The "?" button with the three hc values written into `targets`.
     QWidget *BuildHcPresets(QWidget *page, std::vector<QLineEdit *> targets);
     void BuildResultPage(QWidget *page, const std::vector<std::pair<QString, QColor>> &series);
+    // "Calculator ..." on the area field: the calculator writes its result back into it.
+    void AttachCalculator(QLineEdit *area);
     // The colours of the main window's settings on the built pages.
     void ApplyLook();
     // The run's series into table and chart (the steps per hour from the variant).
