@@ -588,6 +588,7 @@ TEST_F(OpaqueEditor, MoisturePageStandardSettingsAndPeriods) {
     C<QPushButton>(w, "bt_Glaser3")->click();
     EXPECT_EQ(C<QWidget>(w, "panel_GlaserMain")->isVisibleTo(w), checked);
     EXPECT_EQ(C<QWidget>(w, "panel_res9")->isVisibleTo(w), checked);
+    EXPECT_EQ(C<QLabel>(w, "lb_RemNoGlaser")->isVisibleTo(w), !checked);
     C<QPushButton>(w, "bt_Glaser6")->click();
     EXPECT_TRUE(C<QRadioButton>(w, "rg_Period_0")->isChecked());
     EXPECT_EQ(C<QLabel>(w, "lb_Period1")->text(), "Evaporation Period");

@@ -1582,6 +1582,11 @@ void TFormVarBTopak::BuildGlaserPage(QWidget *page) {
         g->verticalHeader()->hide();
         g->setEditTriggers(QAbstractItemView::NoEditTriggers);
     }
+    // Half-height rows 3 and 15 put the boundary table's rows on the layers' boundaries.
+    for (int r : {3, 15})
+        grid_Glaser2->setRowHeight(r, grid_Glaser2->verticalHeader()->defaultSectionSize() / 2);
+    for (QTableWidget *g : {grid_Glaser1, grid_Glaser2})
+        g->setSelectionMode(QAbstractItemView::NoSelection);
     grids->addWidget(grid_Glaser1, 3);
     grids->addWidget(grid_Glaser2, 1);
     g2->addLayout(grids, 1);
