@@ -99,10 +99,13 @@ bool QtUiPort::ChooseFile(kv::FileChoice &choice) {
     QString start = Q(choice.InitialDir);
     if (!choice.FileName.empty())
         start = start.isEmpty() ? Q(choice.FileName) : start + "/" + Q(choice.FileName);
-    const QString path = choice.Save ? QFileDialog::getSaveFileName(parent_.data(), Q(choice.Title),
-                                                                    start, filter, &selected)
-                                     : QFileDialog::getOpenFileName(parent_.data(), Q(choice.Title),
-                                                                    start, filter, &selected);
+    const QFileDialog::Options options =
+        choice.ConfirmOverwrite ? QFileDialog::Options() : QFileDialog::DontConfirmOverwrite;
+    const QString path = choice.Save
+                             ? QFileDialog::getSaveFileName(parent_.data(), Q(choice.Title), start,
+                                                            filter, &selected, options)
+                             : QFileDialog::getOpenFileName(parent_.data(), Q(choice.Title), start,
+                                                            filter, &selected);
     if (path.isEmpty())
         return false;
     choice.FileName = path.toStdString();

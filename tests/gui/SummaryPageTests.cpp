@@ -257,6 +257,9 @@ TEST_F(SummaryPage, ExportReportWritesTheChosenFile) {
     Find<QAction>("ExportReport")->trigger();
     ASSERT_FALSE(ui.FileChoices.empty());
     EXPECT_EQ(ui.FileChoices.back().Title, "Export simulation settings to file ...");
+    EXPECT_EQ(ui.FileChoices.back().FileName, "box_Report.inf");
+    EXPECT_EQ(ui.FileChoices.back().Filter, "(*.INF)|*.inf");
+    EXPECT_FALSE(ui.FileChoices.back().ConfirmOverwrite); // one question, the export's own
     QFile f(path + ".txt");
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray bytes = f.readAll();

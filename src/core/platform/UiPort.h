@@ -20,6 +20,8 @@ struct FileChoice {
     std::string FileName;
     int FilterIndex = 1;
     bool Save = false;
+    // False when the caller asks its own overwrite question.
+    bool ConfirmOverwrite = true;
 };
 
 class UiPort {

@@ -698,6 +698,7 @@ void TVariantReportPage::ZAcopyGridClick() {
 
 bool TVariantReportPage::sbtn_SaveSettingsClick() {
     SaveDialogSettings.Save = true;
+    SaveDialogSettings.ConfirmOverwrite = false; // the export asks in its own words
     SaveDialogSettings.Filter = "(*.INF)|*.inf";
     SaveDialogSettings.FilterIndex = 1;
     SaveDialogSettings.Title = "Export simulation settings to file ...";
