@@ -21,6 +21,7 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
+#include <QValueAxis>
 
 #include "MainTestFixture.h"
 #include "core/platform/ScheduleCopyBuffer.h"
@@ -371,6 +372,23 @@ TEST_F(ZoneWindow, ResultViewsTheirRefusalsAndTheEvaluations) {
     EXPECT_EQ(C<QLabel>(w, "lb_EndHour")->text(), "7296");
     EXPECT_FALSE(C<QLabel>(w, "lb_ExceedHour_HP")->text().isEmpty());
     EXPECT_EQ(C<QLabel>(w, "lb_ExceedPercent_CP")->text(), "---"); // no cooling-period hours
+
+    // The axis buttons: a tenth of the range on the duration curves, whole degrees on the
+    // comfort charts; the middle button gives the axis back to its data.
+    auto leftAxis = [w](const char *chart) {
+        return qobject_cast<QValueAxis *>(
+            C<QChartView>(w, chart)->chart()->axes(Qt::Vertical).first());
+    };
+    QValueAxis *tstd = leftAxis("chartTStd");
+    const double top = tstd->max(), span = tstd->max() - tstd->min();
+    C<QPushButton>(w, "UpDownT1Up")->click();
+    EXPECT_NEAR(tstd->max(), top + span / 10, 1e-9);
+    C<QPushButton>(w, "UpDownT")->click();
+    EXPECT_NEAR(tstd->max(), top, 1e-9);
+    QValueAxis *fixed = leftAxis("chart_DIN16798a");
+    const double low = fixed->min();
+    C<QPushButton>(w, "UpDownDIN2aDown")->click();
+    EXPECT_NEAR(fixed->min(), low - 1, 1e-9);
 
     // The monthly summary has help page 38; the chart and the table 37.
     C<QPushButton>(w, "bt_Result3")->click();

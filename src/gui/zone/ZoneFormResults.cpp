@@ -162,6 +162,69 @@ void FitAxes(QChartView *v) {
 
 QString Q(const std::string &s) { return QString::fromStdString(s); }
 
+// The axis buttons at a chart's edge: the upper pair moves the axis' maximum, the lower pair its
+// minimum, by a tenth of the range or a fixed step; the middle button gives the axis back to
+// its data. An upper end that would meet the lower one returns the axis to its data instead.
+QWidget *AxisStrip(QChartView *view, Qt::Alignment side, const QString &upper, const QString &reset,
+                   const QString &lower, double fixedStep = 0) {
+    auto *strip = new QWidget(view->parentWidget());
+    auto *l = new QVBoxLayout(strip);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(1);
+    auto button = [strip, l](const QString &name, const QString &text) {
+        auto *b = new QPushButton(text, strip);
+        b->setObjectName(name);
+        b->setFixedSize(16, 16);
+        l->addWidget(b);
+        return b;
+    };
+    auto step = [view, side, fixedStep] {
+        QValueAxis *a = Axis(view, side);
+        return fixedStep > 0 ? fixedStep : (a->max() - a->min()) / 10;
+    };
+    auto fit = [view] { FitAxes(view); };
+    QObject::connect(button(upper + "Up", "^"), &QPushButton::clicked, view, [=] {
+        QValueAxis *a = Axis(view, side);
+        a->setMax(a->max() + step());
+    });
+    QObject::connect(button(upper + "Down", "v"), &QPushButton::clicked, view, [=] {
+        QValueAxis *a = Axis(view, side);
+        if (a->min() + step() >= a->max())
+            fit();
+        else
+            a->setMax(a->max() - step());
+    });
+    l->addStretch(1);
+    QObject::connect(button(reset, "o"), &QPushButton::clicked, view, fit);
+    l->addStretch(1);
+    QObject::connect(button(lower + "Up", "^"), &QPushButton::clicked, view, [=] {
+        QValueAxis *a = Axis(view, side);
+        if (a->min() + step() < a->max())
+            a->setMin(a->min() + step());
+    });
+    QObject::connect(button(lower + "Down", "v"), &QPushButton::clicked, view, [=] {
+        QValueAxis *a = Axis(view, side);
+        a->setMin(a->min() - step());
+    });
+    return strip;
+}
+
+// A chart with its axis buttons at the left (and the right) edge.
+QWidget *WithAxisStrips(QChartView *view, QWidget *left, QWidget *right = nullptr) {
+    auto *box = new QWidget(view->parentWidget());
+    auto *h = new QHBoxLayout(box);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(1);
+    left->setParent(box);
+    h->addWidget(left);
+    h->addWidget(view, 1);
+    if (right) {
+        right->setParent(box);
+        h->addWidget(right);
+    }
+    return box;
+}
+
 // A column of settings that scrolls when the window is lower than its contents.
 QScrollArea *Scrolled(QWidget *parent, QLayout *content) {
     auto *inner = new QWidget;
@@ -450,6 +513,13 @@ void TForm_Zone::BuildResultsPage(QWidget *results, QFormLayout * /*settings*/) 
         transGraph->Line(5)->setColor(black ? Qt::white : Qt::black);
         transGraph->Line(16)->setColor(black ? Qt::white : QColor(0, 128, 0));
     });
+    // A double click brings the cursor back to the position the last time slider left.
+    connect(transGraph, &TResultChart::doubleClicked, this, [this] {
+        if (!results_)
+            return;
+        if (const auto loop = kv::ParseInt(kv::Shared().lb_Loop))
+            resultPage->Slider()->setValue(*loop);
+    });
     resultPage->AddAxisButtons(transGraph, "UpDownL1", "UpDownL", "UpDownL2");
     resultPage->AddAxisButtons(transGraph, "UpDownR1", "UpDownR", "UpDownR2",
                                TResultChart::Side::Right);
@@ -614,7 +684,12 @@ void TForm_Zone::BuildResultsPage(QWidget *results, QFormLayout * /*settings*/) 
     AddXY<QLineSeries>(chart_DIN4108, "OTH > limit", QColor(255, 0, 0), Qt::AlignRight);
     AddXY<QLineSeries>(chart_DIN4108, "ScrollBar", Qt::green);
     chart_DIN4108->chart()->legend()->markers(Series(chart_DIN4108, 5)).first()->setVisible(false);
-    d4chart->addWidget(chart_DIN4108, 1);
+    d4chart->addWidget(
+        WithAxisStrips(
+            chart_DIN4108,
+            AxisStrip(chart_DIN4108, Qt::AlignLeft, "UpDownUeT1", "UpDownUeT", "UpDownUeT2"),
+            AxisStrip(chart_DIN4108, Qt::AlignRight, "UpDownOTH1", "UpDownOTH", "UpDownOTH2")),
+        1);
     auto *dinSlider = new QScrollBar(Qt::Horizontal, d4108);
     dinSlider->setObjectName("ScrollBar_DIN4108");
     dinSlider->setPageStep(24);
@@ -727,7 +802,13 @@ void TForm_Zone::BuildResultsPage(QWidget *results, QFormLayout * /*settings*/) 
         for (int c = 0; c < 3; ++c)
             AddXY<QLineSeries>(v, "Up " + QString(c == 0 ? "I" : c == 1 ? "II" : "III"), upper[c]);
         AddXY<QScatterSeries>(v, "Top (HP)", QColor(170, 170, 170));
-        d6charts->addWidget(v, 1);
+        const bool adaptive = v == chart_DIN16798;
+        // The comfort charts move their axes by whole degrees.
+        d6charts->addWidget(
+            WithAxisStrips(v, AxisStrip(v, Qt::AlignLeft, adaptive ? "UpDownDIN1" : "UpDownDIN1a",
+                                        adaptive ? "UpDownDIN" : "UpDownDINa",
+                                        adaptive ? "UpDownDIN2" : "UpDownDIN2a", 1)),
+            1);
     }
     d6l->addLayout(d6charts, 3);
     auto *d6set = new QGridLayout;
@@ -832,7 +913,9 @@ void TForm_Zone::BuildResultsPage(QWidget *results, QFormLayout * /*settings*/) 
     AddXY<QLineSeries>(chartTStd, "Te", Qt::cyan);
     AddXY<QLineSeries>(chartTStd, "ScrollBar", Qt::green);
     chartTStd->chart()->legend()->markers(Series(chartTStd, 3)).first()->setVisible(false);
-    fchart->addWidget(chartTStd, 1);
+    fchart->addWidget(WithAxisStrips(chartTStd, AxisStrip(chartTStd, Qt::AlignLeft, "UpDownT1",
+                                                          "UpDownT", "UpDownT2")),
+                      1);
     {
         QMenu *m = ChartMenu(chartTStd, "ZAcopyChart_Temp",
                              {{"MenuItem_T_BG", "Switch background"},
