@@ -381,11 +381,16 @@ TEST(ShellCommit, NoCancelOrAFailedTakeOverStopTheSave) {
     EXPECT_FALSE(CommitOpenForms({&a}));
 }
 
-TEST(ShellCommit, EditorsBetweenZonesAreNotAsked) {
+// The editors of elements and windows between zones hold changes like any other: a save asks
+// about them too, or what was typed there would be saved without it.
+TEST(ShellCommit, EditorsBetweenZonesAreAskedToo) {
     ScriptedUiPort ui;
     CountingEditor a("TFormBTAdj", true), b("TFormWinAdj", true);
+    ui.Script({MsgAnswer::Yes, MsgAnswer::Yes});
     EXPECT_TRUE(CommitOpenForms({&a, &b}));
-    EXPECT_TRUE(ui.Boxes.empty());
+    EXPECT_EQ(ui.Boxes.size(), 2u);
+    EXPECT_EQ(a.TakenOver, 1);
+    EXPECT_EQ(b.TakenOver, 1);
 }
 
 TEST(ShellSaveQuestion, YesSavesNoDiscardsCancelKeeps) {

@@ -223,3 +223,19 @@ TEST_F(AdjEditor, IdenticalZonesAreFlaggedAndTheWallsOrientationReachesItsWindow
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->ORIENT, 6);
 }
+
+TEST_F(AdjEditor, ARangeOutsideTheSectionsShowsTheFirstSection) {
+    for (int range : {-1, 5}) {
+        Element().iBereich = range;
+        TFormBTAdj *w = Open();
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(C<QLabel>(w, "labelBereichID")->text(), "1 / 1");
+        EXPECT_EQ(C<QLineEdit>(w, "editBereichA")->text().toStdString(), Element().Walls[0].AREA);
+        // Taking over stores the section shown.
+        C<QLineEdit>(w, "editComm")->setText("x");
+        C<QPushButton>(w, "btnUebernehmen")->click();
+        EXPECT_EQ(Element().iBereich, 0);
+        w->Close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}

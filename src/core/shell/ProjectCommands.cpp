@@ -19,9 +19,6 @@ bool CommitOpenForms(const std::vector<IEditorWindow *> &editors) {
     for (IEditorWindow *editor : editors) {
         if (!editor || !editor->IsModified())
             continue;
-        const std::string cls = editor->ClassName();
-        if (cls == "TFormBTAdj" || cls == "TFormWinAdj")
-            continue;
         editor->BringToFront();
         const MsgAnswer answer = CurrentUi().MessageBox(TitleWarning,
                                                         std::string(TextDataChanged) + "\r\n\n" +
