@@ -536,6 +536,17 @@ TEST_F(OpaqueEditor, ResultsOfARunFillTheTableChartAndLayerView) {
     EXPECT_EQ(profile->chart()->backgroundBrush().color(), QColor(Qt::black));
     w->ChartSPopup->findChild<QAction *>("btn_BG2")->trigger();
     EXPECT_EQ(profile->chart()->backgroundBrush().color(), QColor(Qt::white));
+    // Play steps the profile to the last row and stops there.
+    slider->setValue(slider->maximum() - 3);
+    C<QPushButton>(w, "btn_PlayLayer")->click();
+    EXPECT_TRUE(LayerTempPlay);
+    QTRY_COMPARE_WITH_TIMEOUT(slider->value(), slider->maximum(), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(!LayerTempPlay, 2000);
+    // A view button stops a play.
+    slider->setValue(0);
+    C<QPushButton>(w, "btn_PlayLayer")->click();
+    C<QPushButton>(w, "bt_Result3")->click();
+    EXPECT_FALSE(LayerTempPlay);
     slider->setValue(11);
     EXPECT_TRUE(temp()->pointLabelsVisible());
     EXPECT_EQ(profile->chart()->backgroundBrush().color(), QColor(Qt::white));
