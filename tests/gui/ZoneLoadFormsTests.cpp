@@ -418,6 +418,13 @@ TEST_F(ZoneLoadWindows, ResultsOfARecordedRun) {
     EXPECT_EQ(g->transGraph->SeriesSide(5), Side::Left);
     EXPECT_NE(g->findChild<QWidget *>("UpDownR1"), nullptr);
     EXPECT_EQ(g->findChild<QAction *>("MenuItemTQrightAxis")->text(), "Right axis  (Q)");
+    // Switching the temperatures' axis off hides Te and Tz; the operating hours keep theirs.
+    g->transGraph->SetSeriesVisible(5, true);
+    g->transGraph->SetAxisShown(Side::Left, false);
+    EXPECT_FALSE(g->transGraph->SeriesShown(0));
+    EXPECT_FALSE(g->transGraph->SeriesShown(1));
+    EXPECT_TRUE(g->transGraph->SeriesShown(5));
+    g->transGraph->SetAxisShown(Side::Left, true);
     g->resultPage->Slider()->setValue(4);
     EXPECT_EQ(g->transGraph->Line(2)->name(),
               "Qcon : " + grid->model()->index(6, 4).data().toString() + " W");

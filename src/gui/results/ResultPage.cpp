@@ -311,11 +311,22 @@ void TResultChart::SetSeries(int index, const QList<QPointF> &points) {
 
 void TResultChart::ApplySeries(int index) {
     const auto i = static_cast<size_t>(index);
-    const bool axisOn = axisShown_[Index(sides_[i])];
+    const bool axisOn =
+        axisShown_[Index(sides_[i])] || (i < keptWithAxis_.size() && keptWithAxis_[i]);
     const bool visible = actions_[i]->isChecked() && axisOn;
     shown_[i]->setVisible(visible);
     for (QLegendMarker *m : chart()->legend()->markers(shown_[i]))
         m->setVisible(visible);
+}
+
+void TResultChart::SetSeriesKeptWithAxis(int index, bool kept) {
+    const auto i = static_cast<size_t>(index);
+    if (i >= lines_.size())
+        return;
+    if (keptWithAxis_.size() < lines_.size())
+        keptWithAxis_.resize(lines_.size(), false);
+    keptWithAxis_[i] = kept;
+    ApplySeries(index);
 }
 
 void TResultChart::SetSeriesVisible(int index, bool visible) {
@@ -555,7 +566,7 @@ void TResultChart::SetAxisShown(Side side, bool shown) {
     }
     for (size_t i = 0; i < lines_.size(); ++i)
         if (sides_[i] == side) {
-            actions_[i]->setEnabled(shown);
+            actions_[i]->setEnabled(shown || (i < keptWithAxis_.size() && keptWithAxis_[i]));
             ApplySeries(static_cast<int>(i));
         }
     ApplyGrid();

@@ -94,6 +94,9 @@ public:
     // is ticked and its value axis is switched on.
     void SetSeriesVisible(int index, bool visible);
     bool SeriesVisible(int index) const;
+    // A series that keeps its state when its value axis is switched off (a marker series that
+    // only shares the axis' scale).
+    void SetSeriesKeptWithAxis(int index, bool kept);
     // Drawn now (ticked and its axis on).
     bool SeriesShown(int index) const;
     void SetSeriesTitle(int index, const QString &title);
@@ -230,6 +233,7 @@ private:
     std::vector<QLineSeries *> lines_;
     std::vector<QAbstractSeries *> shown_;
     std::vector<Side> sides_;
+    std::vector<bool> keptWithAxis_;
     std::vector<QAction *> actions_;
     std::vector<QList<QPointF>> values_;
     QLineSeries *cursorSeries_ = nullptr;

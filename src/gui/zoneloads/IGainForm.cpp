@@ -359,6 +359,8 @@ TForm_IGain::TForm_IGain(TFElementeTree *owner, TData_IGain &element, kv::TreeNo
         transGraph->AddSeries(title, colour,
                               QString(title).startsWith('Q') ? TResultChart::Side::Right
                                                              : TResultChart::Side::Left);
+    // The operating hours keep their state when the temperatures' axis is switched off.
+    transGraph->SetSeriesKeptWithAxis(5, true);
     transGraph->SetAxisTitle(TResultChart::Side::Right, "Qint [W]");
     for (TResultChart::Side side : {TResultChart::Side::Left, TResultChart::Side::Right})
         transGraph->SetAxisLabelFormat(side, "%.1f");
