@@ -363,6 +363,10 @@ TEST_F(ZoneWindow, ResultViewsTheirRefusalsAndTheEvaluations) {
     EXPECT_EQ(C<QLabel>(w, "lb_Top")->text(),
               "Top = " + QString::number(w->resultPage->Table()->Value(5, 4), 'f', 1) + " °C");
     EXPECT_EQ(kv::Shared().lb_Loop, "5");
+    // Key "2" zooms to +/- 2.0416666666666665 days round the cursor.
+    QTest::keyClick(din, Qt::Key_2);
+    auto *time = qobject_cast<QValueAxis *>(chart->chart()->axes(Qt::Horizontal).first());
+    EXPECT_NEAR(time->max() - time->min(), 2 * 2.0416666666666665, 1e-9);
     EXPECT_NE(w->findChild<QAction *>("mi_MeanVal"), nullptr);
 
     // DIN EN 15251: the cooling period of the keyword defaults and the comfort counts.

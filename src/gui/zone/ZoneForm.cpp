@@ -1,5 +1,7 @@
 #include "gui/zone/ZoneForm.h"
 
+#include <QChart>
+#include <QChartView>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -24,6 +26,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <QXYSeries>
 #include <cstring>
 
 #include "core/base/Numbers.h"
@@ -987,6 +990,35 @@ bool TForm_Zone::ValidateAndAccept() {
 }
 
 bool TForm_Zone::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() == QEvent::KeyPress && !watched->objectName().isEmpty()) {
+        const QString name = watched->objectName();
+        const QString key = static_cast<QKeyEvent *>(event)->text();
+        if (name == "ScrollBarCP" && (key == "b" || key == "g")) {
+            // The carpet's background and grid switches.
+            if (QAction *a = findChild<QAction *>(key == "b" ? "MenuItemCarp4" : "MenuItemCarp1"))
+                a->trigger();
+            return true;
+        }
+        if (name == "ScrollBar_DIN4108" && results_) {
+            auto *chart = W<QChartView>("chart_DIN4108");
+            if (key == "b") {
+                if (QAction *a = chart->findChild<QAction *>("MenuItem_DIN_BG"))
+                    a->trigger();
+                return true;
+            }
+            if (key.size() == 1 && key[0].isDigit()) {
+                // Digits zoom the time axis round the cursor, as on the hourly chart.
+                static const double Factor[] = {5, 0.5, 1, 1.5, 2, 3, 3, 3.5, 4, 4.5};
+                const double half = 2.0416666666666665 * Factor[key[0].digitValue()];
+                const QList<QAbstractSeries *> all = chart->chart()->series();
+                auto *cursor = all.size() > 5 ? qobject_cast<QXYSeries *>(all[5]) : nullptr;
+                QAbstractAxis *x = chart->chart()->axes(Qt::Horizontal).value(0);
+                if (cursor && cursor->count() > 0 && x)
+                    x->setRange(cursor->at(0).x() - half, cursor->at(0).x() + half);
+                return true;
+            }
+        }
+    }
     if (event->type() == QEvent::MouseButtonDblClick && !loading_) {
         const QString name = watched->objectName();
         if (name == "edit_ZT" || name == "edit_RT" || name == "edit_RH") {

@@ -188,6 +188,7 @@ void TForm_Zone::BuildCarpetPage(QWidget *carpet) {
     cl->addWidget(course);
     QScrollBar *day = Bar(carpet, "ScrollBarCP", 0, 365, 0);
     day->setPageStep(7);
+    day->installEventFilter(this);
     day->hide();
     connect(day, &QScrollBar::valueChanged, this, &TForm_Zone::ScrollBarCPChange);
     cl->addWidget(day);
