@@ -224,6 +224,19 @@ TEST_F(AdjEditor, IdenticalZonesAreFlaggedAndTheWallsOrientationReachesItsWindow
     EXPECT_EQ(window->ORIENT, 6);
 }
 
+TEST_F(AdjEditor, ElementDataCopyNamesZonesAndLayers) {
+    TFormBTAdj *w = Open();
+    C<QPushButton>(w, "btn_CopyTableClipboard")->click();
+    const QStringList lines = QApplication::clipboard()->text().split("\r\n");
+    ASSERT_GE(lines.size(), 10);
+    EXPECT_EQ(lines[0], "Element:    \tBox -> Hall : ");
+    EXPECT_EQ(lines[4], "hc1:        \t2.5 [W/m²K]");
+    EXPECT_EQ(lines[8], "\t(Box -> Hall)");
+    // Then the grid's rows but the last, each cell followed by a tab.
+    EXPECT_EQ(lines.size(), 9 + w->Grid()->rowCount() - 1);
+    EXPECT_TRUE(lines[10].endsWith("\t"));
+}
+
 TEST_F(AdjEditor, ARangeOutsideTheSectionsShowsTheFirstSection) {
     for (int range : {-1, 5}) {
         Element().iBereich = range;

@@ -1,7 +1,9 @@
 #include "gui/adjacent/BTAdjForm.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFormLayout>
@@ -275,6 +277,11 @@ void TFormBTAdj::BuildLayerPage(QWidget *page) {
     values->addRow("Section", labelBereichID);
     BuildLayerTempButtons(page, values);
     values->addRow(btn_WDB);
+    btn_CopyTableClipboard =
+        Button(page, "btn_CopyTableClipboard", " Copy element data to clipboard ");
+    values->addRow(btn_CopyTableClipboard);
+    connect(btn_CopyTableClipboard, &QPushButton::clicked, this,
+            [this] { QApplication::clipboard()->setText(ElementDataText()); });
     left->addLayout(values);
     left->addStretch(1);
     lower->addLayout(left, 1);
@@ -550,6 +557,29 @@ bool TFormBTAdj::FillLibraryEntry(TWandWDB &entry) {
     entry.name = S(editBTName->text());
     entry.comment = S(editComm->text());
     return !entry.sections.empty();
+}
+
+QString TFormBTAdj::ElementDataText() const {
+    QStringList lines{"Element:    \t" + editBTName->text(),
+                      " ",
+                      "Area:       \t" + labelACalc->text() + "[m²]",
+                      " ",
+                      "hc1:        \t" + editHc1->text() + " [W/m²K]",
+                      "hc2:        \t" + editHc2->text() + " [W/m²K]",
+                      "U-Value:    \t" + labelU->text() +
+                          " (U-Value for reference. Calculated with hsi1 = 7.7 W/m²K / hsi2 = 25 "
+                          "W/m²K)",
+                      " ",
+                      "\t(" + combo_Zone1->currentText() + " -> " + combo_Zone2->currentText() +
+                          ")"};
+    // The layer grid's rows but the last, every cell followed by a tab.
+    for (int r = 0; r + 1 < gridSchichten->rowCount(); ++r) {
+        QString line;
+        for (int c = 0; c < gridSchichten->columnCount(); ++c)
+            line += gridSchichten->Text(c, r) + "\t";
+        lines << line;
+    }
+    return lines.join("\r\n");
 }
 
 // ---------------------------------------------------------------- coupling schedule

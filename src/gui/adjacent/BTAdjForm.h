@@ -67,6 +67,8 @@ public:
     void OpenScheduleDialog();
     // Replaces the coupling lines by the example of a working week.
     void InsertCouplingExample();
+    // " Copy element data to clipboard ": area, coefficients, U, zones and the layer rows.
+    QString ElementDataText() const;
 
     QLineEdit *editBTName = nullptr, *editComm = nullptr, *editBereichA = nullptr,
               *editHc1 = nullptr, *editHc2 = nullptr, *editFSI1 = nullptr, *editFSI2 = nullptr,
@@ -82,6 +84,7 @@ public:
     QLabel *labelRmittel = nullptr, *lb_ZonesIdentical = nullptr, *st_ID1 = nullptr,
            *st_ID2 = nullptr, *lb_NoExtFile = nullptr;
     TScheduleGrid *grid_TT = nullptr;
+    QPushButton *btn_CopyTableClipboard = nullptr;
     THourlyChart *chartTT = nullptr;
 
 protected:
