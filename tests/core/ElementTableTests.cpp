@@ -49,8 +49,9 @@ struct SummaryPage : ProjectEnv {
     void Open(const fs::path &file) {
         tree = OpenProject(file);
         ASSERT_TRUE(tree) << (ui.Boxes.empty() ? "" : ui.Boxes.back().Text);
-        RefreshElementStates();
+        // As the program does: the run entry is in place before the states are refreshed.
         kv::InstallRunEntry();
+        RefreshElementStates();
     }
     kv::TreeNode *VariantNode() { return tree->GetFirstNode()->Item(0); }
     TVariantData &Variant() { return *FindVariantData(VariantNode()); }
