@@ -347,8 +347,9 @@ TEST_F(ZoneWindow, ResultViewsTheirRefusalsAndTheEvaluations) {
     EXPECT_TRUE(C<QLabel>(w, "lb_h_Top")->text().endsWith(" [h]"))
         << C<QLabel>(w, "lb_h_Top")->text().toStdString();
     const int region = FindVariantData(variantNode)->VarData.ClimateRegion;
-    if (region >= 0 && region <= 2)
+    if (region >= 0 && region <= 2) {
         EXPECT_EQ(C<QLineEdit>(w, "edit_ClimateRefValue")->text(), QString::number(25 + region));
+    }
     auto *chart = C<QChartView>(w, "chart_DIN4108");
     auto *reference = qobject_cast<QXYSeries *>(chart->chart()->series().at(1));
     ASSERT_NE(reference, nullptr);
@@ -401,6 +402,25 @@ TEST_F(ZoneWindow, ResultViewsTheirRefusalsAndTheEvaluations) {
     C<QPushButton>(w, "bt_Result2")->click();
     EXPECT_FALSE(C<QTableView>(w, "transGrid")->isHidden());
     EXPECT_EQ(w->HelpPage(), "37");
+    // The column legend opens on "?", and a click into the table closes it again.
+    auto *legendButton = C<QPushButton>(w, "chk_Legende");
+    QWidget *legend = C<QWidget>(w, "panel_Legende");
+    EXPECT_TRUE(legend->isHidden());
+    legendButton->click();
+    EXPECT_FALSE(legend->isHidden());
+    EXPECT_EQ(legendButton->text(), "X");
+    auto *table = C<QTableView>(w, "transGrid");
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                      table->visualRect(table->model()->index(3, 2)).center());
+    EXPECT_TRUE(legend->isHidden());
+    EXPECT_EQ(legendButton->text(), "?");
+    legendButton->click();
+    legendButton->click();
+    EXPECT_TRUE(legend->isHidden());
+    // The resize picture gives the window its usual size back.
+    w->resize(1100, 900);
+    QTest::mouseDClick(C<QWidget>(w, "img_Resizable"), Qt::LeftButton);
+    EXPECT_EQ(w->size(), QSize(700, 490).expandedTo(w->minimumSizeHint()));
     kv::SetRunTargetResolver({});
     SetRunVariantSimulationHook(nullptr);
 }

@@ -464,6 +464,43 @@ void TForm_Zone::BuildResultsPage(QWidget *results, QFormLayout * /*settings*/) 
         l->setContentsMargins(0, 0, 0, 0);
         rl->addWidget(p, 1);
     }
+    // The table's column legend: "?" opens it, "X" or a click into the table closes it.
+    {
+        auto *chk = new QPushButton("?", tabPanel);
+        chk->setObjectName("chk_Legende");
+        chk->setFixedSize(18, 18);
+        chk->setToolTip(" Legend of the columns ");
+        auto *legend = new QLabel(
+            "Te : ambient temperature [°C]     Tz : zone air temperature [°C]     "
+            "Top : operative temperature [°C]\n"
+            "PMV : predicted mean vote [-]     PPD : predicted percentage dissatisfied [%]\n"
+            "Qh_heating, Qc_cooling : heating and cooling power [W]\n"
+            "Qsi_trans. : heat flow through the inside surfaces     Qinf : infiltration heat flow"
+            "     Qvent : ventilation heat flow     Qcoup : coupling heat flow [W]\n"
+            "(+) : a positive value is a gain of the zone\n"
+            "Qic, Qir, Qi_tot : convective, radiant and total internal gains [W]\n"
+            "Qabs_all : radiation absorbed at the inside surfaces [W]     "
+            "Itrans : total transmitted solar radiation [W]\n"
+            "TT,h, TT,c : set temperatures of heating and cooling [°C]     "
+            "Trm : running mean of the ambient temperature [°C]\n"
+            "WT : working time (1 = operating hour)",
+            tabPanel);
+        legend->setObjectName("panel_Legende");
+        legend->setFrameShape(QFrame::Box);
+        legend->setMargin(4);
+        legend->hide();
+        auto *head = new QHBoxLayout;
+        head->setContentsMargins(0, 0, 0, 0);
+        head->addStretch(1);
+        head->addWidget(chk);
+        static_cast<QVBoxLayout *>(tabPanel->layout())->addLayout(head);
+        tabPanel->layout()->addWidget(legend);
+        connect(chk, &QPushButton::clicked, this, [chk, legend] {
+            const bool show = chk->text() == "?";
+            legend->setVisible(show);
+            chk->setText(show ? "X" : "?");
+        });
+    }
     resultPage = new TResultPage("transGrid", "scrollBarTime", graphPanel);
     graphPanel->layout()->addWidget(resultPage);
     transGraph = resultPage->AddChart("transGraph", "T [°C]  /  Q [W]");
@@ -524,6 +561,12 @@ void TForm_Zone::BuildResultsPage(QWidget *results, QFormLayout * /*settings*/) 
     resultPage->AddAxisButtons(transGraph, "UpDownR1", "UpDownR", "UpDownR2",
                                TResultChart::Side::Right);
     resultPage->ShowCharts();
+    connect(resultPage->TableView(), &QAbstractItemView::pressed, this, [this] {
+        if (auto *legend = W<QWidget>("panel_Legende"); legend && legend->isVisible()) {
+            legend->hide();
+            W<QPushButton>("chk_Legende")->setText("?");
+        }
+    });
     // The table's menu items under the names the window gives them.
     const std::pair<const char *, const char *> itemNames[] = {
         {"transGrid_Popup", "ZAcopyGrid_TQ"},
