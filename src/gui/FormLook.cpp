@@ -3,13 +3,16 @@
 #include <QAbstractButton>
 #include <QEvent>
 #include <QHeaderView>
+#include <QIcon>
 #include <QPainter>
+#include <QPixmap>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QWidget>
 
 #include "core/shell/MainShared.h"
+#include "gui/resources/Pictures.h"
 
 namespace kvgui {
 
@@ -132,6 +135,12 @@ void MarkViewButtons(const std::vector<QAbstractButton *> &buttons, QAbstractBut
         b->setAutoFillBackground(true);
         b->update();
     }
+}
+
+void SetViewGlyphs(const std::vector<std::pair<QAbstractButton *, const char *>> &glyphs) {
+    for (const auto &[button, picture] : glyphs)
+        if (button)
+            button->setIcon(QIcon(QPixmap::fromImage(NamedPicture(picture))));
 }
 
 QColor ButtonColour(const QAbstractButton *button) {

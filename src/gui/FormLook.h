@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QString>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 class QAbstractButton;
@@ -50,6 +51,9 @@ void ApplyFormLook(QWidget *form, const FormLookNames &names = {});
 
 // Gives the button of the shown view the active colour and the others the form's colour.
 void MarkViewButtons(const std::vector<QAbstractButton *> &buttons, QAbstractButton *active);
+
+// Gives view buttons the pictures the main window's own buttons carry: {button, picture name}.
+void SetViewGlyphs(const std::vector<std::pair<QAbstractButton *, const char *>> &glyphs);
 
 // The colour a button got from MarkViewButtons (its palette's button colour).
 QColor ButtonColour(const QAbstractButton *button);

@@ -12,6 +12,7 @@
 #include "core/tree/NodeDescr.h"
 #include "gui/FormLook.h"
 #include "gui/inner/InnenBTForm.h"
+#include "gui/resources/Pictures.h"
 
 using maintest::MainFixture;
 
@@ -74,6 +75,20 @@ TEST_F(FormLook, EditorTakesTheMainWindowsColoursAndDrawsItsTabsFlat) {
     auto *bottom = editor->findChild<QWidget *>("panel_Bottom");
     ASSERT_NE(bottom, nullptr);
     EXPECT_EQ(bottom->palette().color(QPalette::Window), QColor(10, 90, 30));
+}
+
+TEST_F(FormLook, ResultButtonsCarryTheMainWindowsPictures) {
+    const std::pair<const char *, const char *> buttons[] = {
+        {"bt_Result1", "bt_Chart1"}, {"bt_Result2", "bt_Table"}, {"bt_Result3", "bt_TLayer"}};
+    for (const auto &[name, picture] : buttons) {
+        SCOPED_TRACE(name);
+        auto *b = editor->findChild<QPushButton *>(name);
+        ASSERT_NE(b, nullptr);
+        const QImage expected = kvgui::NamedPicture(picture);
+        const QImage shown =
+            b->icon().pixmap(expected.size()).toImage().convertToFormat(expected.format());
+        EXPECT_EQ(shown, expected);
+    }
 }
 
 TEST_F(FormLook, OnlyTheShownViewsButtonIsMarked) {

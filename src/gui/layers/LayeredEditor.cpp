@@ -524,6 +524,8 @@ void TLayeredEditor::BuildResultPage(QWidget *page,
     bt_Result2->setToolTip(" Numerical results ");
     bt_Result3 = Button(page, "bt_Result3", "Layers");
     bt_Result3->setToolTip("Layer temperatures");
+    kvgui::SetViewGlyphs(
+        {{bt_Result1, "bt_Chart1"}, {bt_Result2, "bt_Table"}, {bt_Result3, "bt_TLayer"}});
     lb_Loop = Label(page, "lb_Loop");
     buttons->addWidget(bt_Result1);
     buttons->addWidget(bt_Result2);

@@ -1223,6 +1223,8 @@ void TFormVarBTopak::BuildResultPage(QWidget *page) {
         ViewButton(page, "panel_res2", "bt_Result2", " Numerical results ", panel_res2, buttons);
     bt_Result3 =
         ViewButton(page, "panel_res3", "bt_Result3", "Layer temperatures", panel_res3, buttons);
+    kvgui::SetViewGlyphs(
+        {{bt_Result1, "bt_Chart1"}, {bt_Result2, "bt_Table"}, {bt_Result3, "bt_TLayer"}});
     // The mark kept with the element; the two buttons in one place switch it.
     chk_SaveSchichtTemp = Check(page, "chk_SaveSchichtTemp", "Save layer temperatures");
     chk_SaveSchichtTemp->setVisible(false);
@@ -1464,6 +1466,12 @@ void TFormVarBTopak::BuildGlaserPage(QWidget *page) {
     bt_Glaser5 = ViewButton(page, "panel_res8", "bt_Glaser5", " Dew period ", panel_res8, buttons);
     bt_Glaser6 =
         ViewButton(page, "panel_res9", "bt_Glaser6", " Evaporation period ", panel_res9, buttons);
+    kvgui::SetViewGlyphs({{bt_Glaser1, "bt_DIN"},
+                          {bt_Glaser2, "bt_Table"},
+                          {bt_Glaser3, "bt_TLayer"},
+                          {bt_Glaser4, "btn_Sum"},
+                          {bt_Glaser5, "btn_DewPeriod"},
+                          {bt_Glaser6, "btn_EvapoPeriod"}});
     lay->addLayout(buttons);
     // The period the table and the diagrams show; the buttons above tick them.
     rg_Period_1 = new QRadioButton("Dew period ", page);

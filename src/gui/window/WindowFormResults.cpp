@@ -114,12 +114,10 @@ void TFormVarBTtrans::BuildResultPage() {
     bt_Result2->setToolTip(" Numerical results ");
     bt_Result3 = Named(new QPushButton("Layers", ts_Result), "bt_Result3");
     bt_Result3->setToolTip("Layer temperatures");
-    const char *glyphs[] = {"bt_Chart1", "bt_Table", "bt_TLayer"};
-    int g = 0;
-    for (QPushButton *b : {bt_Result1, bt_Result2, bt_Result3}) {
-        b->setIcon(QIcon(QPixmap::fromImage(kvgui::NamedPicture(glyphs[g++]))));
+    kvgui::SetViewGlyphs(
+        {{bt_Result1, "bt_Chart1"}, {bt_Result2, "bt_Table"}, {bt_Result3, "bt_TLayer"}});
+    for (QPushButton *b : {bt_Result1, bt_Result2, bt_Result3})
         buttons->addWidget(b);
-    }
     buttons->addStretch(1);
     lay->addLayout(buttons);
     connect(bt_Result1, &QPushButton::clicked, this, [this] { bt_ResultClick(1); });

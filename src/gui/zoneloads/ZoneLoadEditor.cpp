@@ -25,6 +25,7 @@
 #include "core/variant/VariantElement.h"
 #include "core/zoneloads/ScheduleEditing.h"
 #include "gui/DocumentViewer.h"
+#include "gui/FormLook.h"
 #include "gui/TreeWindow.h"
 #include "gui/resources/Pictures.h"
 #include "gui/results/ResultPage.h"
@@ -67,6 +68,7 @@ TResultViewButtons AddResultViewButtons(QWidget *page, QHBoxLayout *row) {
     TResultViewButtons v;
     v.Chart = make("panel_res1", "bt_Result1", "Chart", " Chart ", v.ChartPanel);
     v.Table = make("panel_res2", "bt_Result2", "Table", " Numerical results ", v.TablePanel);
+    kvgui::SetViewGlyphs({{v.Chart, "bt_Chart1"}, {v.Table, "bt_Table"}});
     v.ChartHeader = new QLabel("Graphical Results", page);
     v.ChartHeader->setObjectName("Panel15");
     v.TableHeader = new QLabel(" Numerical Results ", page);
