@@ -2,13 +2,17 @@
 // the judge of what was taken over.
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QApplication>
 #include <QChart>
 #include <QChartView>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -369,7 +373,7 @@ TEST_F(GroundEditor, KeptLayerTemperaturesGiveTheProfileViewAfterAFourStepRun) {
     EXPECT_EQ(C<QLabel>(w, "lb_BigTime")->text(), "02:00");
     EXPECT_EQ(C<QLabel>(w, "lb_Time")->text(), "01.01.");
     auto *chart = C<QChartView>(w, "transGraphS")->chart();
-    auto *line = qobject_cast<QLineSeries *>(chart->series().front());
+    auto *line = qobject_cast<QLineSeries *>(chart->series().at(3));
     ASSERT_NE(line, nullptr);
     // Two faces, every sublayer's middle, and the interfaces between them.
     EXPECT_EQ(line->count(), static_cast<int>(2 * subs.size() + 1));
@@ -379,6 +383,60 @@ TEST_F(GroundEditor, KeptLayerTemperaturesGiveTheProfileViewAfterAFourStepRun) {
     EXPECT_TRUE(TLayeredEditor::LayerProfilePlaying);
     C<QPushButton>(w, "bt_Result1")->click();
     EXPECT_FALSE(TLayeredEditor::LayerProfilePlaying);
+}
+
+TEST_F(GroundEditor, TheProfileMenuSwitchesTheGroundShowsValuesAndCopiesAPicture) {
+    TForm_ErdBT *w = Open();
+    C<QLineEdit>(w, "editBereichA")->setText("10");
+    C<QTabWidget>(w, "PageControl1")->setCurrentIndex(1);
+    C<QPushButton>(w, "btn_StoreLayerTemp0")->click();
+    CallRunVariantSimulation(FindVariantNode(ElementNode()), true);
+    ASSERT_EQ(FindVariantData(ElementNode())->VarData.ResultsValid, 1);
+    C<QTabWidget>(w, "PageControl1")->setCurrentIndex(2);
+    C<QPushButton>(w, "bt_Result3")->click();
+    QChart *chart = C<QChartView>(w, "transGraphS")->chart();
+    const auto series = chart->series();
+    ASSERT_EQ(series.size(), 4);
+    // The construction: both faces and every layer boundary, up and down the axis's height.
+    const auto &layers = Element().Data.Sections.front().Layers;
+    auto *bounds = qobject_cast<QLineSeries *>(series[0]);
+    EXPECT_EQ(bounds->count(), static_cast<int>(2 + 2 * layers.size()));
+    auto *temp = qobject_cast<QLineSeries *>(series[3]);
+    EXPECT_DOUBLE_EQ(bounds->at(bounds->count() - 1).x(), temp->at(temp->count() - 1).x());
+
+    auto *menu = w->findChild<QMenu *>("ChartSPopup");
+    ASSERT_NE(menu, nullptr);
+    auto item = [menu](const char *name) {
+        for (QAction *a : menu->actions())
+            if (a->objectName() == name)
+                return a;
+        return static_cast<QAction *>(nullptr);
+    };
+    ASSERT_NE(item("btn_BG2"), nullptr);
+    EXPECT_EQ(item("MenuItemTS0")->text(), "Display values ");
+    auto *clock = C<QLabel>(w, "lb_BigTime");
+    // Black at start with silver construction and a lime clock; the switch gives white and green.
+    EXPECT_EQ(chart->backgroundBrush().color(), QColor(Qt::black));
+    EXPECT_EQ(bounds->color(), QColor(192, 192, 192));
+    EXPECT_EQ(clock->palette().color(QPalette::WindowText), QColor(0, 255, 0));
+    item("btn_BG2")->trigger();
+    EXPECT_EQ(chart->backgroundBrush().color(), QColor(Qt::white));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(qobject_cast<QLineSeries *>(series[i])->color(), QColor(0, 128, 0));
+    EXPECT_EQ(temp->color(), QColor(Qt::red));
+    EXPECT_EQ(clock->palette().color(QPalette::WindowText), QColor(0, 128, 0));
+    item("btn_BG2")->trigger();
+    EXPECT_EQ(chart->backgroundBrush().color(), QColor(Qt::black));
+    // The values at the profile's points, on and off again.
+    EXPECT_FALSE(temp->pointLabelsVisible());
+    item("MenuItemTS0")->trigger();
+    EXPECT_TRUE(temp->pointLabelsVisible());
+    EXPECT_TRUE(item("MenuItemTS0")->isChecked());
+    item("MenuItemTS0")->trigger();
+    EXPECT_FALSE(temp->pointLabelsVisible());
+    QApplication::clipboard()->clear();
+    item("MenuItemTS1")->trigger();
+    EXPECT_FALSE(QApplication::clipboard()->pixmap().isNull());
 }
 
 TEST_F(GroundEditor, BoundaryChartAndTheGroundPlateValues) {

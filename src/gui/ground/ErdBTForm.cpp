@@ -82,6 +82,7 @@ TForm_ErdBT::TForm_ErdBT(TFElementeTree *owner, TData_ErdBT &element, kv::TreeNo
     BuildResultPage(
         frame.pages[2],
         {{"Qsi", Qt::red}, {"Tsi", Qt::yellow}, {"Tsb", Qt::cyan}, {"Qlayer", Qt::magenta}});
+    MenuItemTS0->setText("Display values ");
     AttachCalculator(editBereichA);
     SetContent(frame.content);
     ApplyLook();

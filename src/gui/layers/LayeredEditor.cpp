@@ -37,6 +37,7 @@
 #include "gui/DocumentViewer.h"
 #include "gui/EditorWidgets.h"
 #include "gui/FormLook.h"
+#include "gui/ProfileChartLook.h"
 #include "gui/TreeWindow.h"
 #include "gui/layers/LayerGrid.h"
 #include "gui/layers/LayerSectionView.h"
@@ -561,14 +562,49 @@ void TLayeredEditor::BuildResultPage(QWidget *page,
     times->addWidget(btn_PlayLayer);
     ps->addLayout(times);
     auto *chart = new QChart;
+    // Series 0 to 2 draw the construction (layer boundaries, top and bottom edge), series 3 the
+    // temperature profile.
+    for (int i = 0; i < 3; ++i) {
+        auto *outline = new QLineSeries(chart);
+        outline->setName("layer");
+        chart->addSeries(outline);
+    }
     auto *profile = new QLineSeries(chart);
-    profile->setName("T [°C]");
+    profile->setName("temp");
+    profile->setColor(Qt::red);
     profile->setPointsVisible(true);
+    profile->setPointLabelsFormat("@yPoint");
     chart->addSeries(profile);
     chart->createDefaultAxes();
+    for (QAbstractAxis *axis : chart->axes(Qt::Vertical))
+        axis->setTitleText("Layer Temperature [°C]");
+    for (QAbstractAxis *axis : chart->axes(Qt::Horizontal))
+        axis->setLabelsVisible(false);
     chart->legend()->setVisible(false);
     transGraphS = new QChartView(chart, panel_transGraphS);
     transGraphS->setObjectName("transGraphS");
+    kvgui::SetProfileBackground(chart, true, 3, {lb_Time, lb_BigTime});
+    ChartSPopup = new QMenu(this);
+    ChartSPopup->setObjectName("ChartSPopup");
+    btn_BG2 = ChartSPopup->addAction("Switch background");
+    btn_BG2->setObjectName("btn_BG2");
+    MenuItemTS0 = ChartSPopup->addAction("Display values on lines");
+    MenuItemTS0->setObjectName("MenuItemTS0");
+    MenuItemTS0->setCheckable(true);
+    MenuItemTS1 = ChartSPopup->addAction("Copy chart to clipboard");
+    MenuItemTS1->setObjectName("MenuItemTS1");
+    connect(btn_BG2, &QAction::triggered, this, [this] {
+        QChart *c = transGraphS->chart();
+        kvgui::SetProfileBackground(c, !kvgui::ProfileBackgroundBlack(c), 3, {lb_Time, lb_BigTime});
+    });
+    connect(MenuItemTS0, &QAction::toggled, this, [this](bool on) {
+        static_cast<QLineSeries *>(transGraphS->chart()->series().at(3))->setPointLabelsVisible(on);
+    });
+    connect(MenuItemTS1, &QAction::triggered, this,
+            [this] { kvgui::CopyChartPicture(transGraphS); });
+    transGraphS->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(transGraphS, &QWidget::customContextMenuRequested, this,
+            [this](QPoint p) { ChartSPopup->popup(transGraphS->mapToGlobal(p)); });
     ps->addWidget(transGraphS, 1);
     scrollBar_ST = new QScrollBar(Qt::Horizontal, panel_transGraphS);
     scrollBar_ST->setObjectName("scrollBar_ST");
@@ -625,9 +661,11 @@ void TLayeredEditor::ShowResultView(int view) {
 void TLayeredEditor::ShowHourResults() {
     const ProfileSource src = Profile();
     auto *chart = transGraphS->chart();
-    auto *line = static_cast<QLineSeries *>(chart->series().front());
+    const QList<QAbstractSeries *> all = chart->series();
+    auto *line = static_cast<QLineSeries *>(all.at(3));
     if (!src.section || !src.face1 || !src.face2) {
-        line->clear();
+        for (QAbstractSeries *s : all)
+            static_cast<QLineSeries *>(s)->clear();
         return;
     }
     const std::size_t steps =
@@ -649,6 +687,25 @@ void TLayeredEditor::ShowHourResults() {
         hi = points.size() == 1 ? points.back().y() : std::max(hi, points.back().y());
     }
     line->replace(points);
+    // The construction spans the whole height of the temperature axis.
+    const qreal bottom = std::floor(lo) - 1, top = std::ceil(hi) + 1;
+    QList<QPointF> bounds, upper, lower;
+    if (!points.isEmpty()) {
+        // One path up and down the layer boundaries; its runs along the edges lie under them.
+        qreal x = 0, at = top;
+        bounds << QPointF(0, bottom) << QPointF(0, top);
+        for (const S_Var_BereichSchicht &layer : src.section->Layers) {
+            x += static_cast<qreal>(layer.d);
+            bounds << QPointF(x, at);
+            at = at == top ? bottom : top;
+            bounds << QPointF(x, at);
+        }
+        upper << QPointF(0, top) << QPointF(points.back().x(), top);
+        lower << QPointF(0, bottom) << QPointF(points.back().x(), bottom);
+    }
+    static_cast<QLineSeries *>(all.at(0))->replace(bounds);
+    static_cast<QLineSeries *>(all.at(1))->replace(upper);
+    static_cast<QLineSeries *>(all.at(2))->replace(lower);
     if (!points.isEmpty()) {
         const auto axes = chart->axes();
         for (QAbstractAxis *axis : axes) {
@@ -658,7 +715,7 @@ void TLayeredEditor::ShowHourResults() {
             if (axis->orientation() == Qt::Horizontal)
                 v->setRange(0, points.back().x());
             else
-                v->setRange(std::floor(lo) - 1, std::ceil(hi) + 1);
+                v->setRange(bottom, top);
         }
     }
     if (table_ && static_cast<int>(step) < table_->DataRows()) {

@@ -26,6 +26,8 @@ class QLineEdit;
 class QPushButton;
 class QTabWidget;
 class QTimer;
+class QMenu;
+class QAction;
 class QVBoxLayout;
 class TLayerGrid;
 class TLayerSectionView;
@@ -98,6 +100,9 @@ public:
     QLabel *lb_Time = nullptr, *lb_BigTime = nullptr;
     QPushButton *btn_PlayLayer = nullptr;
     QTimer *Timer2 = nullptr;
+    // The view's menu: its background, the values at the profile's points and its copy.
+    QMenu *ChartSPopup = nullptr;
+    QAction *btn_BG2 = nullptr, *MenuItemTS0 = nullptr, *MenuItemTS1 = nullptr;
     // The profile at the position of `scrollBar_ST` (the view's hour refresh).
     void ShowHourResults();
     // True while the profiles of the open editors play; the view buttons, the end of the

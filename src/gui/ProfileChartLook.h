@@ -1,0 +1,48 @@
+#pragma once
+#include <QApplication>
+#include <QChartView>
+#include <QClipboard>
+#include <QColor>
+#include <QLabel>
+#include <QLineSeries>
+#include <QPalette>
+#include <initializer_list>
+
+namespace kvgui {
+
+// The layer-temperature view is read on a dark ground with silver construction lines and a lime
+// clock, or printed on a light one with green lines and clock. The first `outlineSeries` series
+// of the chart draw the construction; every other line series keeps its own colour and only its
+// value labels follow the ground so they stay readable.
+inline void SetProfileBackground(QChart *chart, bool black, int outlineSeries,
+                                 std::initializer_list<QLabel *> clocks) {
+    const QColor ground = black ? QColor(Qt::black) : QColor(Qt::white);
+    const QColor lines = black ? QColor(192, 192, 192) : QColor(0, 128, 0);
+    const QColor clock = black ? QColor(0, 255, 0) : QColor(0, 128, 0);
+    chart->setBackgroundBrush(ground);
+    const QList<QAbstractSeries *> all = chart->series();
+    for (int i = 0; i < all.size(); ++i)
+        if (auto *line = qobject_cast<QLineSeries *>(all[i])) {
+            if (i < outlineSeries)
+                line->setColor(lines);
+            line->setPointLabelsColor(black ? QColor(Qt::white) : QColor(Qt::black));
+        }
+    for (QLabel *l : clocks) {
+        l->setAutoFillBackground(true);
+        QPalette pal = l->palette();
+        pal.setColor(QPalette::Window, ground);
+        pal.setColor(QPalette::WindowText, clock);
+        l->setPalette(pal);
+    }
+}
+
+inline bool ProfileBackgroundBlack(const QChart *chart) {
+    return chart->backgroundBrush().color() == QColor(Qt::black);
+}
+
+// Qt has no metafile here; the copy is a picture of the chart as shown.
+inline void CopyChartPicture(QChartView *view) {
+    QApplication::clipboard()->setPixmap(view->grab());
+}
+
+} // namespace kvgui
