@@ -356,6 +356,43 @@ TEST_F(ZoneWindow, ResultViewsTheirRefusalsAndTheEvaluations) {
     // The reference line has a point for every step after the start state.
     EXPECT_EQ(reference->count(), w->resultPage->Table()->DataRows() - 1);
 
+    // The degree-hour axis starts at 0; without any degree hours it reads 0 to 10.
+    auto *oth = qobject_cast<QValueAxis *>(chart->chart()->axes(Qt::Vertical).at(1));
+    ASSERT_NE(oth, nullptr);
+    qreal othMax = 0;
+    for (int i : {2, 4})
+        for (const QPointF &p : qobject_cast<QXYSeries *>(chart->chart()->series().at(i))->points())
+            othMax = std::max(othMax, p.y());
+    EXPECT_EQ(oth->min(), 0);
+    if (othMax < 1) {
+        EXPECT_EQ(oth->max(), 10);
+    }
+    // Its upper arrows first set the minimum to 0; a range too small to read goes to 10
+    // first, moved by the old range's step.
+    const struct {
+        double Min, Max;
+        const char *Button;
+        double NewMax;
+    } arrows[] = {{-5, 0.5, "UpDownOTH1Up", 1.05},
+                  {-5, 6, "UpDownOTH1Down", 4.9},
+                  {2, 2.5, "UpDownOTH1Up", 10.05},
+                  {2, 2.5, "UpDownOTH1Down", 9.95}};
+    for (const auto &a : arrows) {
+        oth->setRange(a.Min, a.Max);
+        C<QPushButton>(w, a.Button)->click();
+        EXPECT_EQ(oth->min(), 0) << a.Button << " " << a.Min;
+        EXPECT_NEAR(oth->max(), a.NewMax, 1e-9) << a.Button << " " << a.Min;
+    }
+    // The reset gives back the time and degree-hour axes, not the temperatures.
+    QValueAxis *temps = qobject_cast<QValueAxis *>(chart->chart()->axes(Qt::Vertical).at(0));
+    temps->setRange(-40, 60);
+    oth->setRange(-3, 0.5);
+    C<QPushButton>(w, "UpDownOTH")->click();
+    EXPECT_EQ(oth->min(), 0);
+    EXPECT_EQ(oth->max(), othMax < 1 ? 10 : std::ceil(othMax * 1.05));
+    EXPECT_EQ(temps->min(), -40);
+    EXPECT_EQ(temps->max(), 60);
+
     // The chart's cursor: the first rows never show over-temperature degree hours.
     auto *din = C<QScrollBar>(w, "ScrollBar_DIN4108");
     din->setValue(1);

@@ -162,11 +162,31 @@ void FitAxes(QChartView *v) {
 
 QString Q(const std::string &s) { return QString::fromStdString(s); }
 
+// Degree hours never go below 0, and a chart without any shows a readable 0 to 10 instead of a
+// flat line at the axis.
+void FitDegreeHourAxis(QChartView *v) {
+    QValueAxis *right = Axis(v, Qt::AlignRight);
+    if (!right)
+        return;
+    qreal hi = 0;
+    for (QAbstractSeries *a : v->chart()->series()) {
+        auto *s = qobject_cast<QXYSeries *>(a);
+        if (!s || !s->isVisible() || !s->attachedAxes().contains(right))
+            continue;
+        for (const QPointF &p : s->points())
+            hi = std::max(hi, p.y());
+    }
+    if (hi < 1)
+        right->setRange(0, 10);
+    else
+        right->setRange(0, std::ceil(hi * 1.05));
+}
+
 // The axis buttons at a chart's edge: the upper pair moves the axis' maximum, the lower pair its
 // minimum, by a tenth of the range or a fixed step; the middle button gives the axis back to
 // its data. An upper end that would meet the lower one returns the axis to its data instead.
 QWidget *AxisStrip(QChartView *view, Qt::Alignment side, const QString &upper, const QString &reset,
-                   const QString &lower, double fixedStep = 0) {
+                   const QString &lower, double fixedStep = 0, bool degreeHours = false) {
     auto *strip = new QWidget(view->parentWidget());
     auto *l = new QVBoxLayout(strip);
     l->setContentsMargins(0, 0, 0, 0);
@@ -182,17 +202,42 @@ QWidget *AxisStrip(QChartView *view, Qt::Alignment side, const QString &upper, c
         QValueAxis *a = Axis(view, side);
         return fixedStep > 0 ? fixedStep : (a->max() - a->min()) / 10;
     };
-    auto fit = [view] { FitAxes(view); };
+    auto fit = [view, degreeHours] {
+        if (!degreeHours) {
+            FitAxes(view);
+            return;
+        }
+        // Only the time axis and the degree hours; the temperatures keep their range.
+        QValueAxis *left = Axis(view, Qt::AlignLeft);
+        const qreal lo = left->min(), hi = left->max();
+        FitAxes(view);
+        left->setRange(lo, hi);
+        FitDegreeHourAxis(view);
+    };
+    // The degree-hour axis starts at 0 before its top moves; from a range too small to read
+    // its top first goes to 10, the step still that of the old range.
+    auto upperStep = [=] {
+        const double s = step();
+        if (degreeHours) {
+            QValueAxis *a = Axis(view, side);
+            a->setMin(0);
+            if (s < 0.1)
+                a->setMax(10);
+        }
+        return s;
+    };
     QObject::connect(button(upper + "Up", "^"), &QPushButton::clicked, view, [=] {
+        const double s = upperStep();
         QValueAxis *a = Axis(view, side);
-        a->setMax(a->max() + step());
+        a->setMax(a->max() + s);
     });
     QObject::connect(button(upper + "Down", "v"), &QPushButton::clicked, view, [=] {
+        const double s = upperStep();
         QValueAxis *a = Axis(view, side);
-        if (a->min() + step() >= a->max())
+        if (a->min() + s >= a->max())
             fit();
         else
-            a->setMax(a->max() - step());
+            a->setMax(a->max() - s);
     });
     l->addStretch(1);
     QObject::connect(button(reset, "o"), &QPushButton::clicked, view, fit);
@@ -727,12 +772,12 @@ void TForm_Zone::BuildResultsPage(QWidget *results, QFormLayout * /*settings*/) 
     AddXY<QLineSeries>(chart_DIN4108, "OTH > limit", QColor(255, 0, 0), Qt::AlignRight);
     AddXY<QLineSeries>(chart_DIN4108, "ScrollBar", Qt::green);
     chart_DIN4108->chart()->legend()->markers(Series(chart_DIN4108, 5)).first()->setVisible(false);
-    d4chart->addWidget(
-        WithAxisStrips(
-            chart_DIN4108,
-            AxisStrip(chart_DIN4108, Qt::AlignLeft, "UpDownUeT1", "UpDownUeT", "UpDownUeT2"),
-            AxisStrip(chart_DIN4108, Qt::AlignRight, "UpDownOTH1", "UpDownOTH", "UpDownOTH2")),
-        1);
+    d4chart->addWidget(WithAxisStrips(chart_DIN4108,
+                                      AxisStrip(chart_DIN4108, Qt::AlignLeft, "UpDownUeT1",
+                                                "UpDownUeT", "UpDownUeT2"),
+                                      AxisStrip(chart_DIN4108, Qt::AlignRight, "UpDownOTH1",
+                                                "UpDownOTH", "UpDownOTH2", 0, true)),
+                       1);
     auto *dinSlider = new QScrollBar(Qt::Horizontal, d4108);
     dinSlider->setObjectName("ScrollBar_DIN4108");
     dinSlider->setPageStep(24);
@@ -1347,8 +1392,7 @@ void TForm_Zone::FillEvaluation(const TData_Zone &zone, const std::vector<ZoneWa
     SetPoints(Series(chart_DIN4108, 4), oc.AreaRed);
     Series(chart_DIN4108, 5)->clear();
     FitAxes(chart_DIN4108);
-    if (QValueAxis *right = Axis(chart_DIN4108, Qt::AlignRight))
-        right->setMin(0);
+    FitDegreeHourAxis(chart_DIN4108);
     if (auto *slider = W<QScrollBar>("ScrollBar_DIN4108")) {
         const QSignalBlocker block(slider);
         slider->setRange(0, std::max(0, static_cast<int>(rows.size()) - 1));
