@@ -27,10 +27,7 @@ bool CopyBTadjKeepingIdentity(TBTadj &target, const TBTadj &source) {
 bool TransferBTadjData(TBTadj &target, kv::TreeNode *node, const TBTadj &source) {
     if (!CopyBTadjKeepingIdentity(target, source))
         return false;
-    if (node && node->Tree())
-        node->Tree()->SetModified(true);
-    if (node)
-        target.Calculate(node);
+    RecalculateChangedElement(target, node);
     return true;
 }
 
@@ -39,9 +36,6 @@ bool TakeLibraryWallIntoBTadj(TBTadj &element, kv::TreeNode *node, const TWandWD
         return false;
     element.iBereich = 0;
     element.ClearMark();
-    if (node && node->Tree())
-        node->Tree()->SetModified(true);
-    if (node)
-        element.Calculate(node);
+    RecalculateChangedElement(element, node);
     return true;
 }

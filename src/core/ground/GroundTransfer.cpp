@@ -18,10 +18,7 @@ bool CopyErdBTKeepingIdentity(TData_ErdBT &target, const TData_ErdBT &source) {
 bool TransferErdBTData(TData_ErdBT &target, kv::TreeNode *node, const TData_ErdBT &source) {
     if (!CopyErdBTKeepingIdentity(target, source))
         return false;
-    if (node && node->Tree())
-        node->Tree()->SetModified(true);
-    if (node)
-        target.Calculate(node);
+    RecalculateChangedElement(target, node);
     return true;
 }
 
@@ -30,9 +27,6 @@ bool TakeLibraryWallIntoErdBT(TData_ErdBT &element, kv::TreeNode *node, const TW
         return false;
     element.iActBereich = 0;
     element.ClearMark();
-    if (node && node->Tree())
-        node->Tree()->SetModified(true);
-    if (node)
-        element.Calculate(node);
+    RecalculateChangedElement(element, node);
     return true;
 }

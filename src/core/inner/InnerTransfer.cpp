@@ -18,10 +18,7 @@ bool CopyInnenBTKeepingIdentity(TData_InnenBT &target, const TData_InnenBT &sour
 bool TransferInnenBTData(TData_InnenBT &target, kv::TreeNode *node, const TData_InnenBT &source) {
     if (!CopyInnenBTKeepingIdentity(target, source))
         return false;
-    if (node && node->Tree())
-        node->Tree()->SetModified(true);
-    if (node)
-        target.Calculate(node);
+    RecalculateChangedElement(target, node);
     return true;
 }
 
@@ -30,9 +27,6 @@ bool TakeLibraryWallIntoInnenBT(TData_InnenBT &element, kv::TreeNode *node, cons
         return false;
     element.Range = 0;
     element.ClearMark();
-    if (node && node->Tree())
-        node->Tree()->SetModified(true);
-    if (node)
-        element.Calculate(node);
+    RecalculateChangedElement(element, node);
     return true;
 }

@@ -4,6 +4,7 @@
 #include "core/opaque/OpaqueElement.h"
 #include "core/platform/TreeNode.h"
 #include "core/platform/UiPort.h"
+#include "core/tree/LayeredTransfer.h"
 #include "core/tree/NodeDescr.h"
 
 std::string LibraryWallQuestionForEditor() {
@@ -44,10 +45,7 @@ bool AssignDatabaseWall(TBTopak &element, kv::TreeNode *node, const TWandWDB &en
         return false;
     element.iBereich = 0;
     element.Flags &= ~FlagMarked;
-    if (node && node->Tree())
-        node->Tree()->SetModified(true);
-    if (node)
-        element.Calculate(node);
+    RecalculateChangedElement(element, node);
     return true;
 }
 
@@ -88,11 +86,8 @@ bool CopyOpakDataKeepingIdentity(TBTopak &target, const TBTopak &source) {
 bool TransferOpakData(TBTopak &target, kv::TreeNode *node, const TBTopak &source) {
     if (!CopyOpakDataKeepingIdentity(target, source))
         return false;
-    if (node && node->Tree())
-        node->Tree()->SetModified(true);
     // The record copied from the source belongs to the source's orientation and areas.
-    if (node)
-        target.Calculate(node);
+    RecalculateChangedElement(target, node);
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/platform/TreeNode.h"
 #include "core/platform/UiPort.h"
 #include "core/tree/Walls.h"
 
@@ -37,4 +38,13 @@ bool CopyLayeredKeepingIdentity(Element &target, const Element &source,
     target.SelectedIndex = kept.SelectedIndex;
     keep(target, kept);
     return true;
+}
+
+// After an element was changed from outside its editor (a transfer, a library wall): the project
+// is marked changed and the element recalculated, so its numbers and results follow.
+template <class Element> void RecalculateChangedElement(Element &element, kv::TreeNode *node) {
+    if (node && node->Tree())
+        node->Tree()->SetModified(true);
+    if (node)
+        element.Calculate(node);
 }
