@@ -26,6 +26,7 @@
 #include "core/shell/MainShared.h"
 #include "core/tree/Reader.h"
 #include "core/variant/VariantElement.h"
+#include "gui/FormLook.h"
 #include "gui/layers/LayerGrid.h"
 #include "gui/opaque/OpaqueForm.h"
 #include "gui/variant/VariantForm.h"
@@ -53,13 +54,20 @@ struct SummaryPage : MainFixture {
         MainFixture::TearDown();
     }
     kv::TreeNode *VariantNode() { return Tree()->Tree().GetFirstNode()->Item(0); }
-    // box.kvd's variant window after a run over 1 and 2 January.
-    void OpenAndRun() {
+    // box.kvd's variant window on its summary page.
+    void Open() {
         ASSERT_TRUE(form->OpenProjectFile(QString(KV_TEST_DATA) + "/engine/box.kvd"));
         Tree()->Commands().OpenNodeDialog(VariantNode());
         w = dynamic_cast<TFormVariant *>(
             static_cast<TEditorBase *>(FindVariantData(VariantNode())->Editor));
         ASSERT_NE(w, nullptr);
+        w->PageControl1->setCurrentWidget(w->findChild<QWidget *>("ts_Report"));
+    }
+    // box.kvd's variant window after a run over 1 and 2 January.
+    void OpenAndRun() {
+        Open();
+        if (HasFatalFailure())
+            return;
         for (auto [n, v] : {std::pair{"combo_StopDay", 1}, {"combo_StopMon", 0}})
             w->findChild<QComboBox *>(n)->setCurrentIndex(v);
         w->findChild<QPushButton *>("sbtn_Calc")->click();
@@ -276,6 +284,72 @@ TEST_F(SummaryPage, ExportReportWritesTheChosenFile) {
     EXPECT_EQ(ui.Boxes.back().Text, "Simulation Setting File <" + (path + ".txt").toStdString() +
                                         "> alread exist !\r\n\nOverwrite ?");
     EXPECT_EQ(QFileInfo(path + ".txt").size(), 3);
+}
+
+TEST_F(SummaryPage, TheBalanceNotesOpenOnTheirButtonAndCloseOnAChartClick) {
+    Open();
+    Find<QPushButton>("bt_Report2")->click();
+    auto *info = Find<QPushButton>("btn_Info1");
+    auto *notes = Find<QWidget>("panel_Info1");
+    auto *chart = Find<QChartView>("Chart_Balance");
+    ASSERT_TRUE(info && notes && chart);
+    EXPECT_TRUE(notes->isHidden());
+    info->click();
+    EXPECT_TRUE(notes->isVisible());
+    EXPECT_EQ(info->text(), "X");
+    info->click();
+    EXPECT_TRUE(notes->isHidden());
+    EXPECT_EQ(info->text(), "?");
+    // A click on the chart closes open notes; a closed panel stays closed.
+    info->click();
+    QTest::mouseClick(chart->viewport(), Qt::LeftButton);
+    EXPECT_TRUE(notes->isHidden());
+    EXPECT_EQ(info->text(), "?");
+    QTest::mouseClick(chart->viewport(), Qt::LeftButton);
+    EXPECT_TRUE(notes->isHidden());
+    // The report's notes have their own button; neither touches the balance legend.
+    const bool legend = Find<QWidget>("panel_Balance")->isHidden();
+    Find<QPushButton>("bt_Report3")->click();
+    Find<QPushButton>("btn_Info2")->click();
+    EXPECT_FALSE(Find<QWidget>("panel_Info2")->isHidden());
+    EXPECT_TRUE(notes->isHidden());
+    EXPECT_EQ(Find<QWidget>("panel_Balance")->isHidden(), legend);
+}
+
+TEST_F(SummaryPage, TheShownViewsButtonAndItsPanelTakeTheActiveColour) {
+    Open();
+    const QColor on = kvgui::SettingColour(kv::Shared().ActiveBtnCol);
+    const QColor off = kvgui::SettingColour(kv::Shared().panel_FormColor);
+    ASSERT_NE(on, off);
+    const char *buttons[] = {"bt_Report1", "bt_Report2", "bt_Report3", "bt_Report4"};
+    const char *panels[] = {"panel_res4", "panel_res5", "panel_res6", "panel_res7"};
+    for (int shown = 3; shown >= 0; --shown) {
+        Find<QPushButton>(buttons[shown])->click();
+        for (int i = 0; i < 4; ++i) {
+            auto *b = Find<QPushButton>(buttons[i]);
+            ASSERT_EQ(b->parentWidget(), Find<QWidget>(panels[i]));
+            const QColor expected = i == shown ? on : off;
+            EXPECT_EQ(kvgui::ButtonColour(b), expected) << buttons[i] << " with " << shown;
+            EXPECT_EQ(b->parentWidget()->palette().color(QPalette::Window), expected);
+        }
+    }
+}
+
+TEST_F(SummaryPage, TheRemarksColumnTakesTheWidthBeyondTheOtherColumns) {
+    Open();
+    auto *grid = Find<QTableWidget>("sgrid_BT");
+    ASSERT_NE(grid, nullptr);
+    // The window's width reaches the table through the layout; very narrow tables keep 327.
+    for (int width : {1400, 1000}) {
+        w->resize(width, w->height());
+        QApplication::processEvents();
+        ASSERT_GT(grid->width(), 665);
+        EXPECT_EQ(grid->columnWidth(13), grid->width() - 335) << width;
+    }
+    for (int gridWidth : {666, 665, 400}) {
+        grid->resize(gridWidth, grid->height());
+        EXPECT_EQ(grid->columnWidth(13), gridWidth > 665 ? gridWidth - 335 : 327) << gridWidth;
+    }
 }
 
 } // namespace

@@ -100,31 +100,6 @@ QCheckBox *Check(QWidget *parent, const char *name, const char *text) {
     return c;
 }
 
-// A view button on a small panel of its own; the shown view's button sits 6 pixels lower.
-QWidget *ViewPanel(QWidget *parent, const char *name, QPushButton *button) {
-    auto *panel = new QWidget(parent);
-    panel->setObjectName(name);
-    auto *l = new QVBoxLayout(panel);
-    l->setContentsMargins(1, 1, 1, 7);
-    l->addWidget(button);
-    panel->setFixedHeight(button->sizeHint().height() + 8);
-    return panel;
-}
-
-// The shown view's button and its panel in the active colour, lowered; the others raised.
-void MarkViews(const std::vector<QPushButton *> &buttons, QPushButton *active) {
-    kvgui::MarkViewButtons({buttons.begin(), buttons.end()}, active);
-    for (QPushButton *b : buttons) {
-        QWidget *panel = b->parentWidget();
-        QPalette pal = panel->palette();
-        pal.setColor(QPalette::Window, kvgui::ButtonColour(b));
-        panel->setPalette(pal);
-        panel->setAutoFillBackground(true);
-        const bool down = b == active;
-        panel->layout()->setContentsMargins(1, down ? 7 : 1, 1, down ? 1 : 7);
-    }
-}
-
 // The grip at the window's bottom right corner; a double click gives the window its first size.
 class TResizeGrip : public QSizeGrip {
 public:
@@ -178,6 +153,38 @@ void SetIndex(QComboBox *c, int index) {
 }
 
 } // namespace
+
+namespace kvgui {
+
+// A view button on a small panel of its own; the shown view's button sits 6 pixels lower.
+QWidget *ViewPanel(QWidget *parent, const char *name, QPushButton *button) {
+    auto *panel = new QWidget(parent);
+    panel->setObjectName(name);
+    auto *l = new QVBoxLayout(panel);
+    l->setContentsMargins(1, 1, 1, 7);
+    l->addWidget(button);
+    panel->setFixedHeight(button->sizeHint().height() + 8);
+    return panel;
+}
+
+// The shown view's button and its panel in the active colour, lowered; the others raised.
+void MarkViews(const std::vector<QPushButton *> &buttons, QPushButton *active) {
+    MarkViewButtons({buttons.begin(), buttons.end()}, active);
+    for (QPushButton *b : buttons) {
+        QWidget *panel = b->parentWidget();
+        QPalette pal = panel->palette();
+        pal.setColor(QPalette::Window, ButtonColour(b));
+        panel->setPalette(pal);
+        panel->setAutoFillBackground(true);
+        const bool down = b == active;
+        panel->layout()->setContentsMargins(1, down ? 7 : 1, 1, down ? 1 : 7);
+    }
+}
+
+} // namespace kvgui
+
+using kvgui::MarkViews;
+using kvgui::ViewPanel;
 
 // The external data table as grid_User edits it: data cells only, every edit a change of the table.
 class TExtTableModel : public QAbstractTableModel {

@@ -161,8 +161,10 @@ TVariantReportPage::TVariantReportPage(TFormVariant *form)
     bt_Report4 = Button(this, "bt_Report4", "Used Layers");
     btn_Info2 = Button(this, "btn_Info2", "?");
     btn_Info2->setFixedWidth(24);
+    const char *panels[] = {"panel_res4", "panel_res5", "panel_res6", "panel_res7"};
+    int i = 0;
     for (QPushButton *b : {bt_Report1, bt_Report2, bt_Report3, bt_Report4})
-        buttons->addWidget(b);
+        buttons->addWidget(kvgui::ViewPanel(this, panels[i++], b));
     buttons->addStretch(1);
     buttons->addWidget(btn_Info2);
     lay->addLayout(buttons);
@@ -191,17 +193,14 @@ TVariantReportPage::TVariantReportPage(TFormVariant *form)
     connect(bt_Report2, &QPushButton::clicked, this, [this] { ShowPanel(2); });
     connect(bt_Report3, &QPushButton::clicked, this, [this] { ShowPanel(3); });
     connect(bt_Report4, &QPushButton::clicked, this, [this] { ShowPanel(4); });
-    connect(btn_Info2, &QPushButton::clicked, this, [this] {
-        // The notes of the panel shown: the report's and the balance's share the button.
-        const bool open = panel_Info2->isHidden() && panel_Balance->isHidden();
-        if (panel_Report2->isVisible())
-            panel_Balance->setVisible(!panel_Balance->isVisible());
-        else
-            panel_Info2->setVisible(open);
-        btn_Info2->setText(panel_Info2->isVisible() || panel_Balance->isVisible() ? "X" : "?");
-    });
-    // The panels' title bars in the header colour.
-    kvgui::ApplyFormLook(this, {{"lb_Report1", "lb_Report2", "lb_Report4"}, {}, {}, {}});
+    for (auto [button, info] : {std::pair{btn_Info1, panel_Info1}, {btn_Info2, panel_Info2}})
+        connect(button, &QPushButton::clicked, this, [button, info] {
+            info->setVisible(info->isHidden());
+            button->setText(info->isHidden() ? "?" : "X");
+        });
+    // The panels' title bars in the header colour, the notes in the information colour.
+    kvgui::ApplyFormLook(
+        this, {{"lb_Report1", "lb_Report2", "lb_Report4"}, {"panel_Info1", "panel_Info2"}, {}, {}});
     ShowPanel(1);
 }
 
@@ -227,6 +226,8 @@ QWidget *TVariantReportPage::BuildElementPanel() {
         }
     // The wheel never scrolls the element table; presses remember their cell.
     sgrid_BT->viewport()->installEventFilter(this);
+    // The remarks column takes what the window gives the table beyond its other columns.
+    sgrid_BT->installEventFilter(this);
     sgrid_BT->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(sgrid_BT, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &p) { ZA_PopUpGrid->popup(sgrid_BT->viewport()->mapToGlobal(p)); });
@@ -269,8 +270,25 @@ QWidget *TVariantReportPage::BuildBalancePanel() {
     panel_Report2->setObjectName("panel_Report2");
     auto *lay = new QVBoxLayout(panel_Report2);
     lay->setContentsMargins(0, 0, 0, 0);
-    lay->addWidget(Label(panel_Report2, "lb_Report2",
-                         " Element Heat Losses  |  Solar Gains (Heating Period) "));
+    auto *title = new QHBoxLayout;
+    title->addWidget(Label(panel_Report2, "lb_Report2",
+                           " Element Heat Losses  |  Solar Gains (Heating Period) "),
+                     1);
+    btn_Info1 = Button(panel_Report2, "btn_Info1", "?");
+    btn_Info1->setToolTip("Info");
+    btn_Info1->setFixedWidth(24);
+    title->addWidget(btn_Info1);
+    lay->addLayout(title);
+    panel_Info1 = new QWidget(panel_Report2);
+    panel_Info1->setObjectName("panel_Info1");
+    auto *notes = new QVBoxLayout(panel_Info1);
+    for (const char *n : {"NOTES:  - Summary of heat transfer losses and useful solar gains when "
+                          "heating = ON",
+                          "- Heat flows of adjacent elements are not considered here!",
+                          "- Graphic only visible after simulation"})
+        notes->addWidget(new QLabel(n, panel_Info1));
+    panel_Info1->hide();
+    lay->addWidget(panel_Info1);
     panel_ElementBalance = new QWidget(panel_Report2);
     panel_ElementBalance->setObjectName("panel_ElementBalance");
     auto *gl = new QHBoxLayout(panel_ElementBalance);
@@ -320,6 +338,8 @@ QWidget *TVariantReportPage::BuildBalancePanel() {
         c->setTitleBrush(Qt::transparent);
         c->setBackgroundBrush(QColor(234, 234, 244));
     });
+    // A click on the chart puts its notes away.
+    Chart_Balance->viewport()->installEventFilter(this);
     Chart_Balance->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(Chart_Balance, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &p) { Report_Popup->popup(Chart_Balance->mapToGlobal(p)); });
@@ -354,15 +374,6 @@ QWidget *TVariantReportPage::BuildBalancePanel() {
     heading("Solar gains:");
     key("Total solar transmission", QColor(0, 255, 0));
     key("Useful solar gains", QColor(0, 128, 0));
-    legend->addSpacing(8);
-    for (const char *n : {"NOTES:  - Summary of heat transfer losses and useful solar gains when "
-                          "heating = ON",
-                          "- Heat flows of adjacent elements are not considered here!",
-                          "- Graphic only visible after simulation"}) {
-        auto *l = new QLabel(n, panel_Balance);
-        l->setWordWrap(true);
-        legend->addWidget(l);
-    }
     legend->addStretch(1);
     panel_Balance->setFixedWidth(220);
     row->addWidget(panel_Balance);
@@ -485,8 +496,8 @@ void TVariantReportPage::ShowPanel(int panel) {
         busy_ = false;
         gridLayer->viewport()->update();
     }
-    const std::vector<QAbstractButton *> buttons = {bt_Report1, bt_Report2, bt_Report3, bt_Report4};
-    kvgui::MarkViewButtons(buttons, buttons[static_cast<std::size_t>(std::clamp(panel, 1, 4) - 1)]);
+    const std::vector<QPushButton *> buttons = {bt_Report1, bt_Report2, bt_Report3, bt_Report4};
+    kvgui::MarkViews(buttons, buttons[static_cast<std::size_t>(std::clamp(panel, 1, 4) - 1)]);
 }
 
 void TVariantReportPage::FillElementTable() {
@@ -738,6 +749,22 @@ void TVariantReportPage::sgrid_BTDblClick() {
 }
 
 bool TVariantReportPage::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == sgrid_BT) {
+        if (event->type() == QEvent::Resize) {
+            const int w = sgrid_BT->width();
+            sgrid_BT->setColumnWidth(13, w > 665 ? w - 335 : 327);
+        }
+        return false;
+    }
+    if (watched == Chart_Balance->viewport()) {
+        if (event->type() == QEvent::MouseButtonPress &&
+            static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton &&
+            panel_Info1->isVisible()) {
+            panel_Info1->hide();
+            btn_Info1->setText("?");
+        }
+        return false;
+    }
     if (watched == sgrid_BT->viewport()) {
         if (event->type() == QEvent::Wheel)
             return true;

@@ -56,9 +56,9 @@ public:
     const kv::LayerReplaceEditor &LayerEditor() const { return layerEditor_; }
 
     // ---- controls, by their names ----
-    QPushButton *bt_Report1, *bt_Report2, *bt_Report3, *bt_Report4, *btn_Info2;
+    QPushButton *bt_Report1, *bt_Report2, *bt_Report3, *bt_Report4, *btn_Info1, *btn_Info2;
     QWidget *panel_Report1, *panel_Report2, *panel_Report3, *panel_Report4;
-    QWidget *panel_Info2, *panel_Balance, *panel_ElementBalance, *panel_ModifyLayer;
+    QWidget *panel_Info1, *panel_Info2, *panel_Balance, *panel_ElementBalance, *panel_ModifyLayer;
     QTableWidget *sgrid_BT, *gridLayer;
     QPlainTextEdit *memoGrid;
     QTextEdit *memo_Summary;
