@@ -23,6 +23,7 @@
 #include "core/run/RunVariant.h"
 #include "core/tree/NodeDescr.h"
 #include "core/variant/VariantElement.h"
+#include "core/zone/ZoneElement.h"
 #include "gui/adjacent/BTAdjForm.h"
 #include "gui/layers/LayerGrid.h"
 #include "gui/results/ResultPage.h"
@@ -250,5 +251,40 @@ TEST_F(AdjEditor, ARangeOutsideTheSectionsShowsTheFirstSection) {
         EXPECT_EQ(Element().iBereich, 0);
         w->Close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_F(AdjEditor, ConstantFlowsShowEachReceivingZonesAirChangeAndTheNoteFollowsTheMode) {
+    // Zone 2 gets twice the volume of zone 1 so each flow must meet the zone it enters.
+    for (kv::TreeNode *n : Tree()->Tree().AllNodes())
+        if (auto *z = dynamic_cast<TData_Zone *>(NodeElement(n));
+            z && z->ZONE_ID == Element().IDZ_2)
+            z->ZoneData.VZ = 100;
+    TFormBTAdj *w = Open();
+    auto *mode = C<QComboBox>(w, "combo_AirCoupling");
+    auto *note = C<QLabel>(w, "lb_NoteCoupling");
+    auto *in2 = C<QLabel>(w, "lb_airchange12");
+    auto *in1 = C<QLabel>(w, "lb_airchange21");
+    mode->setCurrentIndex(1);
+    EXPECT_TRUE(note->isVisibleTo(w));
+    C<QLineEdit>(w, "edit_mflow12")->setText("120");
+    C<QLineEdit>(w, "edit_mflow21")->setText("90");
+    C<QPushButton>(w, "btnUebernehmen")->click();
+    ASSERT_EQ(Element().Data.CouplingMode, 1);
+    // 120 kg/h into 100 m³ and 90 kg/h into 50 m³ of air at 1.2 kg/m³.
+    EXPECT_EQ(in2->text(), "Air change rate (zone 2) = 1.00 [1/h]");
+    EXPECT_EQ(in1->text(), "Air change rate (zone 1) = 1.50 [1/h]");
+    // A flow of zero gives no rate; another mode empties both.
+    C<QLineEdit>(w, "edit_mflow21")->setText("0");
+    C<QPushButton>(w, "btnUebernehmen")->click();
+    EXPECT_FALSE(in2->text().isEmpty());
+    EXPECT_TRUE(in1->text().isEmpty());
+    mode->setCurrentIndex(0);
+    EXPECT_FALSE(note->isVisibleTo(w));
+    C<QPushButton>(w, "btnUebernehmen")->click();
+    EXPECT_TRUE(in2->text().isEmpty());
+    for (int m : {2, 3}) {
+        mode->setCurrentIndex(m);
+        EXPECT_TRUE(note->isVisibleTo(w)) << m;
     }
 }

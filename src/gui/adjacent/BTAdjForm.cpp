@@ -31,6 +31,7 @@
 #include "core/platform/MessageList.h"
 #include "core/platform/ScheduleCopyBuffer.h"
 #include "core/platform/UiPort.h"
+#include "core/results/ResultTable.h"
 #include "core/results/SeriesResultTable.h"
 #include "core/tree/NodeDescr.h"
 #include "core/variant/VariantElement.h"
@@ -172,12 +173,22 @@ void TFormBTAdj::BuildGeneralPage(QWidget *page) {
         {"COUPLING OFF ", "Constant value ", "Schedule ", "Coupling from external file "});
     right->addWidget(Label(page, nullptr, "Interzonal air coupling"));
     right->addWidget(combo_AirCoupling);
+    lb_NoteCoupling = Label(page, "lb_NoteCoupling",
+                            "Note: the air balance of the zones is not checked.\n"
+                            "When the element only couples the zones, its area and "
+                            "construction are not needed.");
+    lb_NoteCoupling->setWordWrap(true);
+    right->addWidget(lb_NoteCoupling);
     panel_Coupling = Panel(page, "panel_Coupling");
     auto *coupling = new QFormLayout(panel_Coupling);
     edit_mflow12 = Edit(panel_Coupling, "edit_mflow12", 9, 1);
     edit_mflow21 = Edit(panel_Coupling, "edit_mflow21", 9, 1);
+    lb_airchange12 = Label(panel_Coupling, "lb_airchange12");
+    lb_airchange21 = Label(panel_Coupling, "lb_airchange21");
     coupling->addRow("Air flow zone 1 -> zone 2 [kg/h]", edit_mflow12);
+    coupling->addRow("", lb_airchange12);
     coupling->addRow("Air flow zone 2 -> zone 1 [kg/h]", edit_mflow21);
+    coupling->addRow("", lb_airchange21);
     right->addWidget(panel_Coupling);
     panel_extFile = Panel(page, "panel_extFile");
     auto *ef = new QFormLayout(panel_extFile);
@@ -309,6 +320,13 @@ void TFormBTAdj::FillZoneCombos() {
     bBusy = was;
 }
 
+TData_Zone *TFormBTAdj::ZoneById(const std::string &id) const {
+    for (TData_Zone *z : zones_)
+        if (z->ZONE_ID == id)
+            return z;
+    return nullptr;
+}
+
 void TFormBTAdj::UpdateBTadjForm() {
     const bool was = bBusy;
     bBusy = true;
@@ -321,6 +339,7 @@ void TFormBTAdj::UpdateBTadjForm() {
     panel_Coupling->setVisible(mode == CouplingConstant);
     panel_TT->setVisible(mode == CouplingSchedule);
     panel_extFile->setVisible(mode == CouplingFile);
+    lb_NoteCoupling->setVisible(mode != CouplingOff);
     TVariantData *v = FindVariantData(Node());
     lb_NoExtFile->setVisible(!(v && v->VarData.ExtFileInUse == 1));
     lb_ZonesIdentical->setVisible(st_ID1->text() == st_ID2->text());
@@ -491,6 +510,19 @@ void TFormBTAdj::ShowResults() {
     std::vector<Real> back(r.Flow21);
     for (Real &x : back)
         x = -x;
+    // The flow into a zone renews that zone's air (air density 1.2 kg/m³); the flows are those
+    // last taken over.
+    lb_airchange12->clear();
+    lb_airchange21->clear();
+    if (r.CouplingMode == CouplingConstant) {
+        auto airChange = [](QLabel *label, const char *zone, Real flow, const TData_Zone *z) {
+            if (flow > 0 && z && z->ZoneData.VZ > 0)
+                label->setText(QString("Air change rate (zone ") + zone + ") = " +
+                               Q(kv::FixedText(flow / (1.2L * z->ZoneData.VZ), 10, 2)) + " [1/h]");
+        };
+        airChange(lb_airchange12, "2", r.M12, ZoneById(e->IDZ_2));
+        airChange(lb_airchange21, "1", r.M21, ZoneById(e->IDZ_1));
+    }
     chartTT->SetSteps(0, r.Flow12);
     chartTT->SetSteps(1, back);
     ShowSeries({{"Qabs1", "[W]", r.Qabs1},

@@ -81,6 +81,9 @@ public:
     QLabel *labelACalc = nullptr, *labelU = nullptr, *labelBereichID = nullptr,
            *lb_ZoneName1 = nullptr, *lb_ZoneName2 = nullptr;
     QWidget *panel_Coupling = nullptr, *panel_extFile = nullptr, *panel_TT = nullptr;
+    QLabel *lb_NoteCoupling = nullptr, *lb_airchange12 = nullptr, *lb_airchange21 = nullptr;
+    // The zone of the element's identity (none: not in the variant's list).
+    TData_Zone *ZoneById(const std::string &id) const;
     QLabel *labelRmittel = nullptr, *lb_ZonesIdentical = nullptr, *st_ID1 = nullptr,
            *st_ID2 = nullptr, *lb_NoExtFile = nullptr;
     TScheduleGrid *grid_TT = nullptr;
