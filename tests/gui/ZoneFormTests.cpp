@@ -402,9 +402,33 @@ TEST_F(ZoneWindow, ResultViewsTheirRefusalsAndTheEvaluations) {
               "Top = " + QString::number(w->resultPage->Table()->Value(5, 4), 'f', 1) + " °C");
     EXPECT_EQ(kv::Shared().lb_Loop, "5");
     // Key "2" zooms to +/- 2.0416666666666665 days round the cursor.
-    QTest::keyClick(din, Qt::Key_2);
     auto *time = qobject_cast<QValueAxis *>(chart->chart()->axes(Qt::Horizontal).first());
+    const double day0 = time->min(), day1 = time->max();
+    QTest::keyClick(din, Qt::Key_2);
     EXPECT_NEAR(time->max() - time->min(), 2 * 2.0416666666666665, 1e-9);
+    // Space gives back the whole time axis and the degree-hour axis.
+    oth->setRange(-3, 0.5);
+    QTest::keyClick(din, Qt::Key_Space);
+    EXPECT_EQ(time->min(), day0);
+    EXPECT_EQ(time->max(), day1);
+    EXPECT_EQ(oth->min(), 0);
+    // A click on the chart brings its cursor to the hourly chart's position.
+    C<QScrollBar>(w, "scrollBarTime")->setValue(9);
+    ASSERT_EQ(kv::Shared().lb_Loop, "9");
+    EXPECT_EQ(din->value(), 5);
+    QTest::mouseClick(chart->viewport(), Qt::LeftButton, {}, chart->viewport()->rect().center());
+    EXPECT_EQ(din->value(), 9);
+    // "b" turns the ground white and the reference line blue, and back to black and silver.
+    QTest::keyClick(din, Qt::Key_B);
+    EXPECT_EQ(chart->chart()->backgroundBrush().color(), QColor(Qt::white));
+    EXPECT_EQ(reference->color(), QColor(Qt::blue));
+    QTest::keyClick(din, Qt::Key_B);
+    EXPECT_EQ(reference->color(), QColor(192, 192, 192));
+    // On the frequency slider only "b" acts.
+    auto *tstdChart = C<QChartView>(w, "chartTStd");
+    const QColor ground = tstdChart->chart()->backgroundBrush().color();
+    QTest::keyClick(C<QScrollBar>(w, "scrollBar_TStd"), Qt::Key_B);
+    EXPECT_NE(tstdChart->chart()->backgroundBrush().color(), ground);
     EXPECT_NE(w->findChild<QAction *>("mi_MeanVal"), nullptr);
 
     // DIN EN 15251: the cooling period of the keyword defaults and the comfort counts.

@@ -16,6 +16,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -26,6 +27,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <QValueAxis>
 #include <QXYSeries>
 #include <cstring>
 
@@ -33,6 +35,7 @@
 #include "core/platform/Globals.h"
 #include "core/platform/ScheduleCopyBuffer.h"
 #include "core/platform/UiPort.h"
+#include "core/shell/MainShared.h"
 #include "core/variant/VariantElement.h"
 #include "core/variant/ZoneResults.h"
 #include "core/zone/ZoneEngine.h"
@@ -1008,8 +1011,23 @@ bool TForm_Zone::eventFilter(QObject *watched, QEvent *event) {
                 a->trigger();
             return true;
         }
-        if (name == "ScrollBar_DIN4108" && results_) {
-            auto *chart = W<QChartView>("chart_DIN4108");
+        if (name == "scrollBar_TStd" && key == "b") {
+            if (results_)
+                if (QAction *a = findChild<QAction *>("MenuItem_T_BG"))
+                    a->trigger();
+            return true;
+        }
+        auto *chart = W<QChartView>("chart_DIN4108");
+        QAbstractAxis *time = chart ? chart->chart()->axes(Qt::Horizontal).value(0) : nullptr;
+        auto *timeAxis = qobject_cast<QValueAxis *>(time);
+        if (name == "ScrollBar_DIN4108" && results_ && timeAxis && timeAxis->max() != 0 &&
+            static_cast<QScrollBar *>(watched)->value() >= 0) {
+            if (key == " ") {
+                // Time and temperatures first, then the degree hours.
+                W<QPushButton>("UpDownUeT")->click();
+                W<QPushButton>("UpDownOTH")->click();
+                return true;
+            }
             if (key == "b") {
                 if (QAction *a = chart->findChild<QAction *>("MenuItem_DIN_BG"))
                     a->trigger();
@@ -1027,6 +1045,14 @@ bool TForm_Zone::eventFilter(QObject *watched, QEvent *event) {
                 return true;
             }
         }
+    }
+    if (event->type() == QEvent::MouseButtonPress && results_ &&
+        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        // A click on the overheating chart brings its cursor to the main time position.
+        auto *chart = W<QChartView>("chart_DIN4108");
+        if (chart && watched == chart->viewport())
+            if (const auto loop = kv::ParseInt(kv::Shared().lb_Loop))
+                W<QScrollBar>("ScrollBar_DIN4108")->setValue(*loop);
     }
     if (event->type() == QEvent::MouseButtonDblClick && watched == img_Resizable) {
         // Back to the window's usual size; the frame of a sub-window stays around it.

@@ -782,6 +782,7 @@ void TForm_Zone::BuildResultsPage(QWidget *results, QFormLayout * /*settings*/) 
     dinSlider->setObjectName("ScrollBar_DIN4108");
     dinSlider->setPageStep(24);
     dinSlider->installEventFilter(this);
+    chart_DIN4108->viewport()->installEventFilter(this);
     connect(dinSlider, &QScrollBar::valueChanged, this, [this](int r) { OnDinSlider(r); });
     d4chart->addWidget(dinSlider);
     auto *readout = new QHBoxLayout;
@@ -799,17 +800,19 @@ void TForm_Zone::BuildResultsPage(QWidget *results, QFormLayout * /*settings*/) 
         chart_DIN4108, "ZAcopyChart_DIN",
         {{"MenuItem_DIN_BG", "Switch background"}, {"MenuItem15", "Copy chart to clipboard"}});
     // The DIN 4108-2 chart's background switch turns the comfort charts as well.
-    connect(chart_DIN4108->findChild<QAction *>("MenuItem_DIN_BG"), &QAction::triggered, this,
-            [this] {
-                const bool white = chart_DIN4108->chart()->backgroundBrush().color() == Qt::white;
-                for (QChartView *v : {chart_DIN16798, chart_DIN16798a}) {
-                    v->chart()->setBackgroundBrush(white ? Qt::white : Qt::black);
-                    v->chart()->legend()->setLabelColor(white ? Qt::black : Qt::white);
-                }
-                for (const char *n : {"chk_HP", "chk_CP"})
-                    if (QWidget *c = W<QWidget>(n))
-                        c->setStyleSheet(white ? "color: black;" : "");
-            });
+    connect(
+        chart_DIN4108->findChild<QAction *>("MenuItem_DIN_BG"), &QAction::triggered, this, [this] {
+            const bool white = chart_DIN4108->chart()->backgroundBrush().color() == Qt::white;
+            // The silver reference line would vanish on the white ground.
+            Series(chart_DIN4108, 1)->setColor(white ? QColor(Qt::blue) : QColor(192, 192, 192));
+            for (QChartView *v : {chart_DIN16798, chart_DIN16798a}) {
+                v->chart()->setBackgroundBrush(white ? Qt::white : Qt::black);
+                v->chart()->legend()->setLabelColor(white ? Qt::black : Qt::white);
+            }
+            for (const char *n : {"chk_HP", "chk_CP"})
+                if (QWidget *c = W<QWidget>(n))
+                    c->setStyleSheet(white ? "color: black;" : "");
+        });
     d4l->addLayout(d4chart, 3);
     auto *d4set = new QGridLayout;
     d4set->addWidget(Label(d4108, "lb_ClimateRefValue1"), 0, 0, 1, 2);
@@ -1034,6 +1037,7 @@ void TForm_Zone::BuildResultsPage(QWidget *results, QFormLayout * /*settings*/) 
     }
     scrollBar_TStd = new QScrollBar(Qt::Horizontal, freq);
     scrollBar_TStd->setObjectName("scrollBar_TStd");
+    scrollBar_TStd->installEventFilter(this);
     connect(scrollBar_TStd, &QScrollBar::valueChanged, this,
             [this](int v) { OnFrequencySlider(v); });
     fchart->addWidget(scrollBar_TStd);
