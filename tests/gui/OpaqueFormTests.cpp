@@ -502,6 +502,26 @@ TEST_F(OpaqueEditor, ResultsOfARunFillTheTableChartAndLayerView) {
     EXPECT_EQ(copied[1], " ");
     EXPECT_TRUE(copied[2].startsWith("Simulation-Hour"));
     EXPECT_NE(resultPage(w)->TablePopup()->findChild<QObject *>("mi_Max"), nullptr);
+    // On the flags' column the evaluation offers the counts of heating and cooling flags only.
+    {
+        auto *grid = C<QTableView>(w, "transGrid");
+        auto *menu = resultPage(w)->TablePopup();
+        auto openOn = [&](int column) {
+            const QRect cell = grid->visualRect(grid->model()->index(3, column));
+            emit grid->customContextMenuRequested(cell.center());
+            menu->hide();
+        };
+        openOn(2);
+        EXPECT_EQ(menu->findChild<QAction *>("mi_SumPositive")->text(),
+                  "Sum of all heating flags (H)");
+        EXPECT_EQ(menu->findChild<QAction *>("mi_SumNegative")->text(),
+                  "Sum of all cooling flags (C)");
+        EXPECT_FALSE(menu->findChild<QAction *>("mi_MeanVal")->isEnabled());
+        EXPECT_TRUE(menu->findChild<QAction *>("mi_SumPositive")->isEnabled());
+        openOn(3);
+        EXPECT_EQ(menu->findChild<QAction *>("mi_SumPositive")->text(), "SUM+");
+        EXPECT_TRUE(menu->findChild<QAction *>("mi_MeanVal")->isEnabled());
+    }
 
     C<QPushButton>(w, "bt_Result3")->click();
     EXPECT_EQ(kvgui::ButtonColour(C<QPushButton>(w, "bt_Result3")),

@@ -1324,6 +1324,7 @@ void TFormVarBTopak::BuildResultPage(QWidget *page) {
     for (auto [from, to] : tableItems)
         for (QObject *o : resultPage->TablePopup()->findChildren<QObject *>(from))
             o->setObjectName(to);
+    resultPage->SetFlagColumn(2);
     // The table's legend: what each column holds.
     panel_Legende = Label(page, "panel_Legende",
                           "H / C       : heating / cooling flags\n"

@@ -819,8 +819,10 @@ TResultPage::TResultPage(const QString &tableName, const QString &sliderName, QW
     });
     QMenu *eval = tablePopup_->addMenu("Evaluation");
     eval->setObjectName(tableName + "_Evaluation");
+    std::vector<QAction *> evalItems;
     for (const char *word : {"MEAN", "MEAN+", "MEAN-", "SUM+", "SUM-", "MAX", "MIN"}) {
         QAction *a = eval->addAction(word);
+        evalItems.push_back(a);
         a->setObjectName(tableName + "_" + word);
         connect(a, &QAction::triggered, this, [this, word] {
             const QString text = EvaluationText(menuColumn_, word);
@@ -829,17 +831,31 @@ TResultPage::TResultPage(const QString &tableName, const QString &sliderName, QW
                                            kv::MsgButtons::Ok);
         });
     }
-    connect(view_, &QWidget::customContextMenuRequested, this, [this, eval](const QPoint &p) {
-        // The menu acts on the column under the mouse, which becomes the selection.
-        const QModelIndex at = view_->indexAt(p);
-        menuColumn_ = at.isValid() ? at.column() : -1;
-        const int labels = Table() ? Table()->LabelColumns() : 2;
-        eval->setEnabled(menuColumn_ >= labels);
-        means_->setVisible(menuColumn_ >= labels && stepsPerHour_ > 1);
-        if (at.isValid())
-            view_->selectColumn(at.column());
-        tablePopup_->popup(view_->viewport()->mapToGlobal(p));
-    });
+    connect(view_, &QWidget::customContextMenuRequested, this,
+            [this, eval, evalItems](const QPoint &p) {
+                // The menu acts on the column under the mouse, which becomes the selection.
+                const QModelIndex at = view_->indexAt(p);
+                menuColumn_ = at.isValid() ? at.column() : -1;
+                const int labels = Table() ? Table()->LabelColumns() : 2;
+                eval->setEnabled(menuColumn_ >= labels);
+                const bool flags = flagColumn_ >= 0 && menuColumn_ == flagColumn_;
+                for (std::size_t i = 0; i < evalItems.size(); ++i)
+                    evalItems[i]->setEnabled(!flags || i == 3 || i == 4);
+                // The sums' own captions come back on any other column, as the owner named them.
+                const std::pair<QAction *, const char *> sums[] = {
+                    {evalItems[3], "Sum of all heating flags (H)"},
+                    {evalItems[4], "Sum of all cooling flags (C)"}};
+                for (const auto &[item, flagText] : sums) {
+                    if (!item->property("plainText").isValid())
+                        item->setProperty("plainText", item->text());
+                    item->setText(flags ? QString(flagText)
+                                        : item->property("plainText").toString());
+                }
+                means_->setVisible(menuColumn_ >= labels && stepsPerHour_ > 1);
+                if (at.isValid())
+                    view_->selectColumn(at.column());
+                tablePopup_->popup(view_->viewport()->mapToGlobal(p));
+            });
 
     chartBox_ = new QWidget(this);
     auto *chartLay = new QVBoxLayout(chartBox_);

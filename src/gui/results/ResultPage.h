@@ -257,6 +257,9 @@ public:
     // Shows a table; the charts are filled by the owner (it knows which columns go where).
     void SetTable(std::shared_ptr<const kv::ResultTable> table);
     const kv::ResultTable *Table() const { return model_->Table(); }
+    // The column of heating and cooling flags ("H", "C", "-"): on it the evaluation offers only
+    // the counts of the flags, under their own captions.
+    void SetFlagColumn(int column) { flagColumn_ = column; }
     // A chart below the table, or in place of it (ShowCharts).
     TResultChart *AddChart(const QString &objectName, const QString &yTitle);
     TResultChart *Chart(int i) const { return charts_[static_cast<size_t>(i)]; }
@@ -354,5 +357,6 @@ private:
     QAction *means_ = nullptr;
     int stepsPerHour_ = 1;
     int menuColumn_ = -1;
+    int flagColumn_ = -1;
     mutable std::string evalTitle_ = "NOTE";
 };
