@@ -312,6 +312,9 @@ TEST_F(SummaryPage, TheBalanceNotesOpenOnTheirButtonAndCloseOnAChartClick) {
     Find<QPushButton>("bt_Report3")->click();
     Find<QPushButton>("btn_Info2")->click();
     EXPECT_FALSE(Find<QWidget>("panel_Info2")->isHidden());
+    const auto fonts = Find<QWidget>("panel_Info2")->findChildren<QLabel *>();
+    ASSERT_EQ(fonts.size(), 3);
+    EXPECT_EQ(fonts[2]->text(), "- Microsoft Sans Serif (font size 8pt)");
     EXPECT_TRUE(notes->isHidden());
     EXPECT_EQ(Find<QWidget>("panel_Balance")->isHidden(), legend);
 }

@@ -402,11 +402,11 @@ QWidget *TVariantReportPage::BuildReportPanel() {
     panel_Info2 = new QWidget(panel_Report3);
     panel_Info2->setObjectName("panel_Info2");
     auto *info = new QVBoxLayout(panel_Info2);
-    auto *text = new QLabel("The report lists the settings of the variant and, after a "
-                            "simulation, its results.\nUse the right mouse button to copy it to "
-                            "the clipboard or to export it to a text file.",
-                            panel_Info2);
-    info->addWidget(text);
+    for (const char *line :
+         {"NOTE:  If you paste the copied report into other applications               (Word, "
+          "Excel, ...), use the following font settings:",
+          "- MS Sans Serif (font size 8pt)     or", "- Microsoft Sans Serif (font size 8pt)"})
+        info->addWidget(new QLabel(line, panel_Info2));
     panel_Info2->hide();
     lay->addWidget(panel_Info2);
     return panel_Report3;
