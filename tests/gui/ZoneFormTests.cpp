@@ -17,11 +17,13 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
 #include <QValueAxis>
+#include <cstring>
 
 #include "MainTestFixture.h"
 #include "core/platform/ScheduleCopyBuffer.h"
@@ -591,6 +593,28 @@ TEST_F(ZoneWindow, HeatingSetPointChartShowsTheScheduleOverTheYear) {
     // Both charts show the same period.
     w->chartTTH->Bar()->setValue(500);
     EXPECT_EQ(w->chartTTC->Bar()->value(), 500);
+    // A splitter between each grid and its chart never leaves the grid less than 44 high.
+    w->PageControl1->setCurrentIndex(1);
+    C<QCheckBox>(w, "chk_CL")->setChecked(true);
+    C<QCheckBox>(w, "chk_TTC")->setChecked(false);
+    C<QCheckBox>(w, "chk_CFile")->setChecked(false);
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget()))
+        sub->resize(1000, 900);
+    else
+        w->resize(1000, 900);
+    Flush();
+    for (const char *name : {"Splitter1", "Splitter2"}) {
+        auto *splitter = C<QSplitter>(w, name);
+        const int total = splitter->sizes().value(0) + splitter->sizes().value(1);
+        ASSERT_GT(total, 200) << name;
+        EXPECT_EQ(splitter->widget(0),
+                  w->Grid(std::strcmp(name, "Splitter1") == 0 ? ZoneScheduleKind::Heating
+                                                              : ZoneScheduleKind::Cooling));
+        splitter->setSizes({10, total - 10});
+        EXPECT_EQ(splitter->sizes().value(0), 44) << name;
+        splitter->setSizes({60, total - 60});
+        EXPECT_EQ(splitter->sizes().value(0), 60) << name;
+    }
 }
 
 TEST_F(ZoneWindow, CarpetOfTheRunItsLimitsAndTheDailyCourse) {

@@ -23,6 +23,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShowEvent>
+#include <QSplitter>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -445,7 +446,13 @@ void TForm_Zone::BuildControls(QWidget *general, QWidget *heatCool, QWidget *com
             info->setVisible(info->isHidden());
             help->setText(info->isHidden() ? "?" : "X");
         });
-        pl->addWidget(MakeGrid(kind, panel), 1);
+        // The grid above, the chart below; the grid keeps at least two lines in view.
+        auto *splitter = new QSplitter(Qt::Vertical, panel);
+        splitter->setObjectName(heating ? "Splitter1" : "Splitter2");
+        splitter->setChildrenCollapsible(false);
+        TScheduleGrid *grid = MakeGrid(kind, panel);
+        grid->setMinimumHeight(44);
+        splitter->addWidget(grid);
         const QString word = heating ? "heating" : "cooling";
         auto *chart = new THourlyChart(
             heating ? "chartTTH" : "chartTTC", heating ? "scrollBarH" : "scrollBarC",
@@ -458,7 +465,10 @@ void TForm_Zone::BuildControls(QWidget *general, QWidget *heatCool, QWidget *com
         chart->AddSeries(heating ? "Th-zone" : "Tc-zone", false);
         chart->AddSeries("", false);
         (heating ? chartTTH : chartTTC) = chart;
-        pl->addWidget(chart, 1);
+        splitter->addWidget(chart);
+        splitter->setStretchFactor(0, 1);
+        splitter->setStretchFactor(1, 1);
+        pl->addWidget(splitter, 1);
         sl->addWidget(panel, 1);
         hl->addWidget(side, 1);
     }
