@@ -288,3 +288,45 @@ TEST_F(AdjEditor, ConstantFlowsShowEachReceivingZonesAirChangeAndTheNoteFollowsT
         EXPECT_TRUE(note->isVisibleTo(w)) << m;
     }
 }
+
+TEST_F(AdjEditor, EvaluatedZonesShowTheEffectiveCapacityAndManualDistributionsTheirFsiSums) {
+    TData_Zone *zones[2] = {nullptr, nullptr};
+    for (kv::TreeNode *n : Tree()->Tree().AllNodes())
+        if (auto *z = dynamic_cast<TData_Zone *>(NodeElement(n)))
+            zones[z->ZONE_ID == Element().IDZ_1 ? 0 : 1] = z;
+    ASSERT_TRUE(zones[0] && zones[1]);
+    zones[0]->GEOSURF = 0;
+    zones[0]->ZoneData.ZoneTotals.FsiSum = 1;
+    zones[1]->GEOSURF = 0;
+    zones[1]->ZoneData.ZoneTotals.FsiSum = 0.8L;
+    zones[0]->ZONE_TYPE = 0;
+    zones[1]->ZONE_TYPE = 2;
+    TFormBTAdj *w = Open();
+    auto *fsi1 = C<QLabel>(w, "lb_GeoSurf1");
+    auto *fsi2 = C<QLabel>(w, "lb_GeoSurf2");
+    EXPECT_TRUE(fsi1->isVisibleTo(w));
+    EXPECT_EQ(fsi1->text(), "Sum fsi1 = 1.000");
+    EXPECT_TRUE(fsi1->styleSheet().contains("96, 96, 96"));
+    EXPECT_EQ(fsi2->text(), "Sum fsi2 = 0.800");
+    EXPECT_TRUE(fsi2->styleSheet().contains("255, 0, 0"));
+    auto *panel = C<QWidget>(w, "panel_Cwirk");
+    EXPECT_FALSE(panel->isHidden()); // zone 2 is evaluated
+    C<QLineEdit>(w, "editComm")->setText("x");
+    C<QPushButton>(w, "btnUebernehmen")->click();
+    const S_ADJ_BT_opak &r = Element().Data;
+    ASSERT_GT(r.Cwirk1, 0);
+    // Seen from zone 1 and from zone 2: the capacity and the depth it reaches.
+    auto expected = [](const char *lead, Real c, Real d) {
+        return QString(lead) + QString::number(static_cast<double>(c), 'f', 1) +
+               " [Wh/K] / d-wirk = " + QString::number(static_cast<double>(d), 'f', 3) + " [m]";
+    };
+    EXPECT_EQ(C<QLabel>(w, "lb_Cwirk1")->text(), expected("<<< Cwirk = ", r.Cwirk1, r.d1));
+    EXPECT_EQ(C<QLabel>(w, "lb_Cwirk2")->text(), expected(">>> Cwirk = ", r.Cwirk2, r.d2));
+    // Automatic distribution hides the sum; no evaluated zone hides the panel.
+    zones[0]->GEOSURF = 1;
+    zones[1]->ZONE_TYPE = 0;
+    C<QComboBox>(w, "combo_AirCoupling")->setCurrentIndex(1);
+    EXPECT_FALSE(fsi1->isVisibleTo(w));
+    EXPECT_TRUE(fsi2->isVisibleTo(w));
+    EXPECT_TRUE(panel->isHidden());
+}

@@ -469,3 +469,22 @@ TEST_F(GroundEditor, BoundaryChartAndTheGroundPlateValues) {
     EXPECT_EQ(C<QLabel>(w, "lb_d_")->text(), "---");
     EXPECT_NE(C<QLabel>(w, "lb_U0")->text(), "---");
 }
+
+TEST_F(GroundEditor, TheEffectiveCapacityCountsToTheMiddleOnlyForSymmetricOrClosedBoundaries) {
+    TForm_ErdBT *w = Open();
+    auto *kinds = C<QComboBox>(w, "combo_BoundTemp");
+    for (auto [kind, tail] : {std::pair{3, " [m] (max. half thickness)"},
+                              {4, " [m] (max. half thickness)"},
+                              {5, " [m] (max. half thickness)"},
+                              {0, " [m]"}}) {
+        kinds->setCurrentIndex(kind);
+        C<QPushButton>(w, "btnUebernehmen")->click();
+        ASSERT_EQ(Element().BOUND, kind) << ui.Boxes.size();
+        const QString text = C<QLabel>(w, "lb_Cwirk")->text();
+        EXPECT_TRUE(text.startsWith("Cwirk = ")) << kind;
+        EXPECT_TRUE(
+            text.endsWith(QString(" / d-wirk = ") +
+                          QString::number(static_cast<double>(Element().Data.DEff), 'f', 3) + tail))
+            << kind << " " << text.toStdString();
+    }
+}

@@ -154,7 +154,11 @@ void TFormBTAdj::BuildGeneralPage(QWidget *page) {
     form->addRow("Conv. heat transfer coeff. zone 1   hc1 [W/m²K]", editHc1);
     form->addRow("Conv. heat transfer coeff. zone 2   hc2 [W/m²K]", editHc2);
     form->addRow("Solar distribution coeff. zone 1", editFSI1);
+    lb_GeoSurf1 = Label(page, "lb_GeoSurf1");
+    form->addRow("", lb_GeoSurf1);
     form->addRow("Solar distribution coeff. zone 2", editFSI2);
+    lb_GeoSurf2 = Label(page, "lb_GeoSurf2");
+    form->addRow("", lb_GeoSurf2);
     form->addRow("Longwave emission coeff. zone 1", editE1);
     form->addRow("Longwave emission coeff. zone 2", editE2);
     st_ID1 = Label(page, "st_ID1");
@@ -294,6 +298,9 @@ void TFormBTAdj::BuildLayerPage(QWidget *page) {
     connect(btn_CopyTableClipboard, &QPushButton::clicked, this,
             [this] { QApplication::clipboard()->setText(ElementDataText()); });
     left->addLayout(values);
+    lb_Cwirk1 = Label(page, "lb_Cwirk1");
+    lb_Cwirk2 = Label(page, "lb_Cwirk2");
+    left->addWidget(BuildCwirkPanel(page, {lb_Cwirk1, lb_Cwirk2}));
     left->addStretch(1);
     lower->addLayout(left, 1);
     sectionView = new TLayerSectionView(page);
@@ -343,6 +350,11 @@ void TFormBTAdj::UpdateBTadjForm() {
     TVariantData *v = FindVariantData(Node());
     lb_NoExtFile->setVisible(!(v && v->VarData.ExtFileInUse == 1));
     lb_ZonesIdentical->setVisible(st_ID1->text() == st_ID2->text());
+    const TData_Zone *zone1 = ZoneById(st_ID1->text().toStdString());
+    const TData_Zone *zone2 = ZoneById(st_ID2->text().toStdString());
+    ShowFsiSum(lb_GeoSurf1, "Sum fsi1 = ", zone1);
+    ShowFsiSum(lb_GeoSurf2, "Sum fsi2 = ", zone2);
+    panel_Cwirk->setVisible(ZoneEvaluated(zone1) || ZoneEvaluated(zone2));
     lb_ZoneName1->setText(combo_Zone1->currentText());
     lb_ZoneName2->setText(combo_Zone2->currentText());
 }
@@ -512,6 +524,8 @@ void TFormBTAdj::ShowResults() {
         x = -x;
     // The flow into a zone renews that zone's air (air density 1.2 kg/m³); the flows are those
     // last taken over.
+    lb_Cwirk1->setText(CwirkText("<<< Cwirk = ", r.Cwirk1, r.d1, " [m]"));
+    lb_Cwirk2->setText(CwirkText(">>> Cwirk = ", r.Cwirk2, r.d2, " [m]"));
     lb_airchange12->clear();
     lb_airchange21->clear();
     if (r.CouplingMode == CouplingConstant) {

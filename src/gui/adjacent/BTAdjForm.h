@@ -81,6 +81,8 @@ public:
     QLabel *labelACalc = nullptr, *labelU = nullptr, *labelBereichID = nullptr,
            *lb_ZoneName1 = nullptr, *lb_ZoneName2 = nullptr;
     QWidget *panel_Coupling = nullptr, *panel_extFile = nullptr, *panel_TT = nullptr;
+    QLabel *lb_GeoSurf1 = nullptr, *lb_GeoSurf2 = nullptr, *lb_Cwirk1 = nullptr,
+           *lb_Cwirk2 = nullptr;
     QLabel *lb_NoteCoupling = nullptr, *lb_airchange12 = nullptr, *lb_airchange21 = nullptr;
     // The zone of the element's identity (none: not in the variant's list).
     TData_Zone *ZoneById(const std::string &id) const;

@@ -1,4 +1,5 @@
 #include "gui/ground/ErdBTForm.h"
+#include "core/zone/ZoneElement.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -125,6 +126,8 @@ void TForm_ErdBT::BuildGeneralPage(QWidget *page) {
     left->addRow("", lb_CheckHcb);
     left->addRow("Absorption coeff. zone side   ai", editFSI1);
     left->addRow("Absorption coeff. boundary side   ae", editFSI2);
+    lb_GeoSurf = Label(page, "lb_GeoSurf");
+    left->addRow("", lb_GeoSurf);
     left->addRow("Emission coeff.   eps", editEI);
     left->addRow("", lb_Orientation);
     left->addRow(BuildHcPresets(page, {editHci, editHce}));
@@ -338,6 +341,8 @@ void TForm_ErdBT::BuildLayerPage(QWidget *page) {
     BuildLayerTempButtons(page, values);
     values->addRow(btn_WDB);
     left->addLayout(values);
+    lb_Cwirk = Label(page, "lb_Cwirk");
+    left->addWidget(BuildCwirkPanel(page, {lb_Cwirk}));
     left->addStretch(1);
     lower->addLayout(left, 1);
     sectionView = new TLayerSectionView(page);
@@ -606,6 +611,9 @@ void TForm_ErdBT::UpdateErdBTInfo() {
     static const char *orientation[] = {"vertical element (wall)", "horizontal element (floor)",
                                         "horizontal element (ceiling)"};
     lb_Orientation->setText(orientation[std::clamp(rg_RotLayer->ItemIndex(), 0, 2)]);
+    const TData_Zone *zone = FindZoneOfNode(Node());
+    ShowFsiSum(lb_GeoSurf, "Sum fsi = ", zone);
+    panel_Cwirk->setVisible(ZoneEvaluated(zone));
     TLayeredEditor::LayerTempsSwitched();
     bBusy = was;
 }
@@ -658,6 +666,11 @@ void TForm_ErdBT::ShowResults() {
     ShowBoundaryValues(r);
     labelU->setText(Q(kv::FormatFixed(r.U, 3)) + " W/m²K");
     labelRmittel->setText(Q(kv::FormatFixed(r.RConstruction, 3)) + " m²K/W");
+    // Towards a boundary at zone temperature, with identical conditions or an adiabatic end the
+    // capacity counts only up to the element's middle.
+    const bool half = e->BOUND >= BoundZone && e->BOUND <= BoundAdiabatic;
+    lb_Cwirk->setText(
+        CwirkText("Cwirk = ", r.CEff, r.DEff, half ? " [m] (max. half thickness)" : " [m]"));
     // The engine stores Qsi for the whole element already and the layer flow per m² of it.
     std::vector<Real> layerW(r.QLayerSeries);
     for (Real &x : layerW)

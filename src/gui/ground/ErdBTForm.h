@@ -75,7 +75,7 @@ public:
     TRadioGroup *rg_RotLayer = nullptr;
     QLabel *labelACalc = nullptr, *labelRse = nullptr, *lb_CheckHcb = nullptr,
            *lb_Tbound_identical = nullptr, *lb_Orientation = nullptr, *label_BereichID_BP = nullptr,
-           *labelU = nullptr, *labelRmittel = nullptr;
+           *labelU = nullptr, *labelRmittel = nullptr, *lb_GeoSurf = nullptr, *lb_Cwirk = nullptr;
     QWidget *panel_Te = nullptr, *panel_Tground = nullptr, *panel_extFile = nullptr,
             *panel_Fx = nullptr, *panel_BC_Tsurf = nullptr, *panel_Tgroundplate1 = nullptr,
             *panel_Tgroundplate2 = nullptr;

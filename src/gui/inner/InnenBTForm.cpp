@@ -1,4 +1,5 @@
 #include "gui/inner/InnenBTForm.h"
+#include "core/zone/ZoneElement.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -97,6 +98,8 @@ void TForm_InnenBT::BuildGeneralPage(QWidget *page) {
     form->addRow("Conv. heat transfer coeff. side 2   hci2 [W/m²K]", editHc2);
     form->addRow("Solar distribution coeff. side 1   fs1", editFSI1);
     form->addRow("Solar distribution coeff. side 2   fs2", editFSI2);
+    lb_GeoSurf = Label(page, "lb_GeoSurf");
+    form->addRow("", lb_GeoSurf);
     form->addRow("Longwave emission coeff. side 1   e1", editE1);
     form->addRow("Longwave emission coeff. side 2   e2", editE2);
     lay->addLayout(form);
@@ -130,6 +133,8 @@ void TForm_InnenBT::BuildLayerPage(QWidget *page) {
     BuildLayerTempButtons(page, values);
     values->addRow(btn_WDB);
     left->addLayout(values);
+    lb_Cwirk = Label(page, "lb_Cwirk");
+    left->addWidget(BuildCwirkPanel(page, {lb_Cwirk}));
     left->addStretch(1);
     lower->addLayout(left, 1);
     sectionView = new TLayerSectionView(page);
@@ -207,7 +212,14 @@ void TForm_InnenBT::UpdateSectionalView() {
         sectionView->Draw(kv::BuildSectionDrawing(copy.SimData.Sections[0], copy.RotLay));
 }
 
-void TForm_InnenBT::UpdateInnenBTInfo() { TLayeredEditor::LayerTempsSwitched(); }
+void TForm_InnenBT::UpdateInnenBTInfo() {
+    const TData_Zone *zone = FindZoneOfNode(Node());
+    ShowFsiSum(lb_GeoSurf, "Sum fsi = ", zone);
+    // Once shown for an evaluated zone the panel stays.
+    if (ZoneEvaluated(zone))
+        panel_Cwirk->setVisible(true);
+    TLayeredEditor::LayerTempsSwitched();
+}
 
 // ---------------------------------------------------------------- accept cycle
 
@@ -260,6 +272,7 @@ void TForm_InnenBT::ShowResults() {
     const S_Var_BT_InnenBT &r = e->SimData;
     labelU->setText(Q(kv::FormatFixed(r.U, 3)) + " W/m²K");
     labelRmittel->setText(Q(kv::FormatFixed(r.R, 3)) + " m²K/W");
+    lb_Cwirk->setText(CwirkText("Cwirk = ", r.Ceff, r.Deff, " [m] (both sides)"));
     // The engine stores the layer flow per m² of the element.
     std::vector<Real> layerW(r.Qlayer);
     for (Real &x : layerW)

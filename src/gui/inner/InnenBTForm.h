@@ -56,7 +56,8 @@ public:
     QLineEdit *editBTName = nullptr, *editComm = nullptr, *editBereichA = nullptr,
               *editHc1 = nullptr, *editHc2 = nullptr, *editFSI1 = nullptr, *editFSI2 = nullptr,
               *editE1 = nullptr, *editE2 = nullptr;
-    QLabel *labelACalc = nullptr, *labelU = nullptr, *labelRmittel = nullptr;
+    QLabel *labelACalc = nullptr, *labelU = nullptr, *labelRmittel = nullptr, *lb_GeoSurf = nullptr,
+           *lb_Cwirk = nullptr;
     TRadioGroup *rg_RotLayer = nullptr;
 
 protected:

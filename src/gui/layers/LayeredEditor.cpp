@@ -28,12 +28,14 @@
 #include "core/platform/Globals.h"
 #include "core/platform/MessageList.h"
 #include "core/platform/UiPort.h"
+#include "core/results/ResultTable.h"
 #include "core/shell/ShellProject.h"
 #include "core/shell/ShellTexts.h"
 #include "core/tree/LayerDivisionSum.h"
 #include "core/tree/LayerProfile.h"
 #include "core/tree/NodeDescr.h"
 #include "core/variant/VariantElement.h"
+#include "core/zone/ZoneElement.h"
 #include "gui/DocumentViewer.h"
 #include "gui/EditorWidgets.h"
 #include "gui/FormLook.h"
@@ -740,4 +742,37 @@ void TLayeredEditor::ShowSeries(std::vector<kv::SeriesResultTable::Series> serie
                                  static_cast<qreal>(table_->X(table_->DataRows() - 1)));
     transGraph->ZoomAll();
     ShowHourResults();
+}
+
+// ---------------------------------------------------------------- effective capacity, fsi sums
+
+QWidget *TLayeredEditor::BuildCwirkPanel(QWidget *page, const std::vector<QLabel *> &labels) {
+    panel_Cwirk = Panel(page, "panel_Cwirk");
+    auto *lay = new QVBoxLayout(panel_Cwirk);
+    lay->addWidget(Label(panel_Cwirk, nullptr, "Effective heat capacity (DIN 4108-2)"));
+    for (QLabel *l : labels) {
+        l->setParent(panel_Cwirk);
+        lay->addWidget(l);
+    }
+    panel_Cwirk->setVisible(false);
+    return panel_Cwirk;
+}
+
+QString TLayeredEditor::CwirkText(const QString &lead, Real cwirk, Real dwirk,
+                                  const QString &tail) {
+    return lead + Q(kv::FixedText(cwirk, 10, 1)) +
+           " [Wh/K] / d-wirk = " + Q(kv::FixedText(dwirk, 10, 3)) + tail;
+}
+
+bool TLayeredEditor::ZoneEvaluated(const TData_Zone *zone) { return zone && zone->ZONE_TYPE > 0; }
+
+void TLayeredEditor::ShowFsiSum(QLabel *label, const QString &lead, const TData_Zone *zone) {
+    const bool automatic = !zone || zone->GEOSURF == 1;
+    label->setVisible(!automatic);
+    if (automatic)
+        return;
+    const Real sum = zone->ZoneData.ZoneTotals.FsiSum;
+    label->setText(lead + Q(kv::FixedText(sum, 6, 3)));
+    const bool one = kv::FixedText(sum, 6, 4) == "1.0000";
+    label->setStyleSheet(one ? "color: rgb(96, 96, 96)" : "color: rgb(255, 0, 0)");
 }

@@ -26,6 +26,7 @@ class QLineEdit;
 class QPushButton;
 class QTabWidget;
 class QTimer;
+class TData_Zone;
 class QMenu;
 class QAction;
 class QVBoxLayout;
@@ -110,6 +111,15 @@ public:
     static bool LayerProfilePlaying;
 
 protected:
+    // The effective storage capacity after DIN 4108-2 on the construction page; shown only for
+    // zones that are evaluated (a zone type above 0).
+    QWidget *panel_Cwirk = nullptr;
+    QWidget *BuildCwirkPanel(QWidget *page, const std::vector<QLabel *> &labels);
+    static QString CwirkText(const QString &lead, Real cwirk, Real dwirk, const QString &tail);
+    static bool ZoneEvaluated(const TData_Zone *zone);
+    // "<lead>" and the zone's sum of solar distribution factors; hidden while the zone distributes
+    // the radiation itself. Dark grey when the sum is 1 at four decimals, else red.
+    static void ShowFsiSum(QLabel *label, const QString &lead, const TData_Zone *zone);
     struct Frame {
         QWidget *content = nullptr;
         std::vector<QWidget *> pages; // general, construction, results
