@@ -424,6 +424,7 @@ TEST_F(ZoneWindow, ResultViewsTheirRefusalsAndTheEvaluations) {
     QTest::keyClick(din, Qt::Key_B);
     EXPECT_EQ(chart->chart()->backgroundBrush().color(), QColor(Qt::white));
     EXPECT_EQ(reference->color(), QColor(Qt::blue));
+    EXPECT_TRUE(C<QWidget>(w, "Shape2")->styleSheet().contains("#0000ff"));
     QTest::keyClick(din, Qt::Key_B);
     EXPECT_EQ(reference->color(), QColor(192, 192, 192));
     // On the frequency slider only "b" acts.

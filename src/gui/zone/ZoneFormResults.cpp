@@ -12,6 +12,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -787,6 +788,12 @@ void TForm_Zone::BuildResultsPage(QWidget *results, QFormLayout * /*settings*/) 
     d4chart->addWidget(dinSlider);
     auto *readout = new QHBoxLayout;
     readout->addWidget(Label(d4108, "lb_Top", "Top"));
+    // The swatch beside the reference read-out follows the reference line's colour.
+    auto *swatch = new QFrame(d4108);
+    swatch->setObjectName("Shape2");
+    swatch->setFixedSize(14, 8);
+    swatch->setStyleSheet("border: 2px solid rgb(192, 192, 192);");
+    readout->addWidget(swatch);
     readout->addWidget(Label(d4108, "lb_TRef", "T-Ref"));
     readout->addWidget(Label(d4108, "lb_chart_OTH", "OTH"));
     QWidget *pmvSws = Panel(d4108, "panel_PMV_SWS");
@@ -800,19 +807,21 @@ void TForm_Zone::BuildResultsPage(QWidget *results, QFormLayout * /*settings*/) 
         chart_DIN4108, "ZAcopyChart_DIN",
         {{"MenuItem_DIN_BG", "Switch background"}, {"MenuItem15", "Copy chart to clipboard"}});
     // The DIN 4108-2 chart's background switch turns the comfort charts as well.
-    connect(
-        chart_DIN4108->findChild<QAction *>("MenuItem_DIN_BG"), &QAction::triggered, this, [this] {
-            const bool white = chart_DIN4108->chart()->backgroundBrush().color() == Qt::white;
-            // The silver reference line would vanish on the white ground.
-            Series(chart_DIN4108, 1)->setColor(white ? QColor(Qt::blue) : QColor(192, 192, 192));
-            for (QChartView *v : {chart_DIN16798, chart_DIN16798a}) {
-                v->chart()->setBackgroundBrush(white ? Qt::white : Qt::black);
-                v->chart()->legend()->setLabelColor(white ? Qt::black : Qt::white);
-            }
-            for (const char *n : {"chk_HP", "chk_CP"})
-                if (QWidget *c = W<QWidget>(n))
-                    c->setStyleSheet(white ? "color: black;" : "");
-        });
+    connect(chart_DIN4108->findChild<QAction *>("MenuItem_DIN_BG"), &QAction::triggered, this,
+            [this] {
+                const bool white = chart_DIN4108->chart()->backgroundBrush().color() == Qt::white;
+                // The silver reference line would vanish on the white ground.
+                const QColor line = white ? QColor(Qt::blue) : QColor(192, 192, 192);
+                Series(chart_DIN4108, 1)->setColor(line);
+                W<QFrame>("Shape2")->setStyleSheet("border: 2px solid " + line.name() + ";");
+                for (QChartView *v : {chart_DIN16798, chart_DIN16798a}) {
+                    v->chart()->setBackgroundBrush(white ? Qt::white : Qt::black);
+                    v->chart()->legend()->setLabelColor(white ? Qt::black : Qt::white);
+                }
+                for (const char *n : {"chk_HP", "chk_CP"})
+                    if (QWidget *c = W<QWidget>(n))
+                        c->setStyleSheet(white ? "color: black;" : "");
+            });
     d4l->addLayout(d4chart, 3);
     auto *d4set = new QGridLayout;
     d4set->addWidget(Label(d4108, "lb_ClimateRefValue1"), 0, 0, 1, 2);
