@@ -13,6 +13,7 @@
 #include "core/base/Calendar.h"
 #include "core/base/Numbers.h"
 #include "core/platform/ScheduleCopyBuffer.h"
+#include "core/platform/UiPort.h"
 
 // ---------------------------------------------------------------------------------------------
 
@@ -89,6 +90,53 @@ void TScheduleRangeBar::SetPosition(int v) {
 QPointer<Tform_schedule> Tform_schedule::instance;
 
 Tform_schedule *Tform_schedule::Instance() { return instance.data(); }
+
+bool Tform_schedule::ShowLine(QWidget *owner, ScheduleDialogTarget *caller,
+                              const TScheduleLine &line, int index, const LineTexts &texts) {
+    bool ok = true;
+    auto whole = [&ok](const std::string &t) {
+        bool good = false;
+        const int v = QString::fromStdString(t).trimmed().toInt(&good);
+        ok = ok && good;
+        return v;
+    };
+    const int h1 = whole(line.HourFrom), h2 = whole(line.HourTo), d1 = whole(line.DayFrom),
+              d2 = whole(line.DayTo), w1 = whole(line.WeekFrom), w2 = whole(line.WeekTo);
+    if (!ok) {
+        kv::CurrentUi().MessageBox("ERROR", "A bound of the line is not a whole number.",
+                                   kv::MsgIcon::Error, kv::MsgButtons::Ok);
+        return false;
+    }
+    Tform_schedule *d = Open(owner);
+    d->SetCallingForm(caller, true);
+    d->panel_1->setText("SCHEDULE - LINE ");
+    d->lb_SchedLine->setText(QString::number(index + 1));
+    const bool remark = texts.fixedRemark.isEmpty();
+    d->edit_Comm->setEnabled(remark);
+    d->edit_Comm->setText(remark ? QString::fromStdString(line.Remark) : texts.fixedRemark);
+    d->tb_Hour->SetSelStart(h1);
+    d->tb_Hour->SetSelEnd(h2);
+    d->tb_Hour->SetPosition(h1);
+    d->tb_Day->SetSelStart(d1 - 1);
+    d->tb_Day->SetSelEnd(d2 - 1);
+    d->tb_Day->SetPosition(d1 - 1);
+    d->tb_Week->SetSelStart(w1 - 1);
+    d->tb_Week->SetSelEnd(w2 - 1);
+    d->tb_Week->SetPosition(w1 - 1);
+    d->btn_WeekStart->setText("Start: " + QString::fromStdString(line.WeekFrom));
+    d->btn_WeekEnd->setText("End: " + QString::fromStdString(line.WeekTo));
+    d->lb_Unit1->setText(texts.unit1);
+    d->edit_Value1->setText(QString::fromStdString(line.Value1));
+    const bool second = !texts.unit2.isEmpty();
+    d->lb_Unit2->setVisible(second);
+    d->edit_Value2->setVisible(second);
+    d->lb_Unit2->setText(texts.unit2);
+    d->edit_Value2->setText(QString::fromStdString(line.Value2));
+    d->lb_AnzSched->setText(texts.schedule);
+    d->show();
+    d->raise();
+    return true;
+}
 
 Tform_schedule *Tform_schedule::Open(QWidget *owner) {
     if (!instance)

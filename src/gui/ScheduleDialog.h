@@ -3,6 +3,8 @@
 #include <QPointer>
 #include <QSpinBox>
 
+#include "core/base/Schedule.h"
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -94,6 +96,20 @@ public:
     static void Release(ScheduleDialogTarget *form);
 
     ~Tform_schedule() override;
+
+    // What a caller shows of one line of its grid: the units of its one or two values (no
+    // second value while `unit2` is empty), a fixed caption in place of the line's editable
+    // remark, and which of the caller's schedules the line belongs to ("1" or "2").
+    struct LineTexts {
+        QString unit1, unit2;
+        QString fixedRemark;
+        QString schedule = "1";
+    };
+    // Opens the dialog for `caller` on line `index` (0-based) of its grid: the line's bounds
+    // on the bars, its remark and values under their units. A bound that is no whole number
+    // gets a box and no dialog; false then.
+    static bool ShowLine(QWidget *owner, ScheduleDialogTarget *caller, const TScheduleLine &line,
+                         int index, const LineTexts &texts);
 
     // true: `form` becomes the caller and the caption "Schedule " + its caption; false: the
     // dialog closes when it belongs to `form`, otherwise nothing happens.

@@ -315,46 +315,8 @@ void TZoneLoadEditorBase::OpenScheduleDialog(TScheduleGrid *grid, int schedule,
     const int line = grid->Selected();
     if (line < 0 || line >= grid->LineCount())
         return;
-    const TScheduleLine l = grid->Lines()[static_cast<std::size_t>(line)];
-    bool ok = true;
-    auto whole = [&ok](const std::string &t) {
-        bool good = false;
-        const int v = QString::fromStdString(t).trimmed().toInt(&good);
-        ok = ok && good;
-        return v;
-    };
-    const int h1 = whole(l.HourFrom), h2 = whole(l.HourTo), d1 = whole(l.DayFrom),
-              d2 = whole(l.DayTo), w1 = whole(l.WeekFrom), w2 = whole(l.WeekTo);
-    Tform_schedule *d = Tform_schedule::Open(Owner());
-    d->SetCallingForm(this, true);
-    if (!ok) {
-        kv::CurrentUi().MessageBox("ERROR", "A bound of the line is not a whole number.",
-                                   kv::MsgIcon::Error, kv::MsgButtons::Ok);
-        return;
-    }
-    d->panel_1->setText("SCHEDULE - LINE ");
-    d->lb_SchedLine->setText(QString::number(line + 1));
-    d->edit_Comm->setEnabled(true);
-    d->edit_Comm->setText(QString::fromStdString(l.Remark));
-    d->tb_Hour->SetSelStart(h1);
-    d->tb_Hour->SetSelEnd(h2);
-    d->tb_Hour->SetPosition(h1);
-    d->tb_Day->SetSelStart(d1 - 1);
-    d->tb_Day->SetSelEnd(d2 - 1);
-    d->tb_Day->SetPosition(d1 - 1);
-    d->tb_Week->SetSelStart(w1 - 1);
-    d->tb_Week->SetSelEnd(w2 - 1);
-    d->tb_Week->SetPosition(w1 - 1);
-    d->btn_WeekStart->setText("Start: " + QString::fromStdString(l.WeekFrom));
-    d->btn_WeekEnd->setText("End: " + QString::fromStdString(l.WeekTo));
-    d->lb_Unit1->setText(unit1);
-    d->edit_Value1->setText(QString::fromStdString(l.Value1));
-    d->lb_Unit2->setVisible(!unit2.isEmpty());
-    d->edit_Value2->setVisible(!unit2.isEmpty());
-    d->lb_Unit2->setText(unit2);
-    d->edit_Value2->setText(QString::fromStdString(l.Value2));
-    d->lb_AnzSched->setText(QString::number(schedule));
-    d->show();
+    Tform_schedule::ShowLine(Owner(), this, grid->Lines()[static_cast<std::size_t>(line)], line,
+                             {unit1, unit2, {}, QString::number(schedule)});
 }
 
 bool TZoneLoadEditorBase::ValidateAndAccept() {
