@@ -648,47 +648,8 @@ void TFormBTAdj::OpenScheduleDialog() {
     const int line = grid_TT->Selected();
     if (line < 0 || line >= grid_TT->LineCount())
         return;
-    const TScheduleLine l = grid_TT->Lines()[static_cast<std::size_t>(line)];
-    bool ok = true;
-    auto whole = [&ok](const std::string &t) {
-        bool good = false;
-        const int v = QString::fromStdString(t).trimmed().toInt(&good);
-        ok = ok && good;
-        return v;
-    };
-    const int h1 = whole(l.HourFrom), h2 = whole(l.HourTo), d1 = whole(l.DayFrom),
-              d2 = whole(l.DayTo), w1 = whole(l.WeekFrom), w2 = whole(l.WeekTo);
-    if (!ok) {
-        kv::CurrentUi().MessageBox("ERROR", "A bound of the line is not a whole number.",
-                                   kv::MsgIcon::Error, kv::MsgButtons::Ok);
-        return;
-    }
-    Tform_schedule *d = Tform_schedule::Open(Owner());
-    d->SetCallingForm(this, true);
-    d->panel_1->setText("SCHEDULE - LINE ");
-    d->lb_SchedLine->setText(QString::number(line + 1));
-    d->edit_Comm->setEnabled(true);
-    d->edit_Comm->setText(Q(l.Remark));
-    d->tb_Hour->SetSelStart(h1);
-    d->tb_Hour->SetSelEnd(h2);
-    d->tb_Hour->SetPosition(h1);
-    d->tb_Day->SetSelStart(d1 - 1);
-    d->tb_Day->SetSelEnd(d2 - 1);
-    d->tb_Day->SetPosition(d1 - 1);
-    d->tb_Week->SetSelStart(w1 - 1);
-    d->tb_Week->SetSelEnd(w2 - 1);
-    d->tb_Week->SetPosition(w1 - 1);
-    d->btn_WeekStart->setText("Start: " + Q(l.WeekFrom));
-    d->btn_WeekEnd->setText("End: " + Q(l.WeekTo));
-    d->lb_Unit1->setText("Coupling zone 1-2 [kg/h]");
-    d->edit_Value1->setText(Q(l.Value1));
-    d->lb_Unit2->setVisible(true);
-    d->edit_Value2->setVisible(true);
-    d->lb_Unit2->setText("Coupling zone 2-1 [kg/h]");
-    d->edit_Value2->setText(Q(l.Value2));
-    d->lb_AnzSched->setText("1");
-    d->show();
-    d->raise();
+    Tform_schedule::ShowLine(Owner(), this, grid_TT->Lines()[static_cast<std::size_t>(line)], line,
+                             {"Coupling zone 1-2 [kg/h]", "Coupling zone 2-1 [kg/h]", {}, "1"});
 }
 
 void TFormBTAdj::SetScheduleCell(int, int row, int column, const QString &text) {

@@ -595,7 +595,6 @@ void TFormVarBTtrans::ShowBTWindowResults(const S_Var_BT_trans &rec) {
     if (valid && rec.nPane > 0 && rec.Area > 0) {
         table_ = std::make_shared<::WindowResultTable>(WindowResultInputOf(rec, Node()));
         model_->SetTable(table_);
-        const int rows = table_->DataRows();
         const std::vector<QList<QPointF>> series = WindowChartSeries(*table_);
         for (int i = 0; i < 14; ++i)
             transGraph->SetSeries(i, series[static_cast<std::size_t>(i)]);

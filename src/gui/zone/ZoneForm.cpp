@@ -755,45 +755,12 @@ void TForm_Zone::OpenScheduleDialog(ZoneScheduleKind kind) {
     const int line = grid->Selected();
     if (line < 0 || line >= grid->LineCount())
         return;
-    const TScheduleLine l = grid->Lines()[static_cast<std::size_t>(line)];
-    bool ok = true;
-    auto whole = [&ok](const std::string &t) {
-        bool good = false;
-        const int v = QString::fromStdString(t).trimmed().toInt(&good);
-        ok = ok && good;
-        return v;
-    };
-    const int h1 = whole(l.HourFrom), h2 = whole(l.HourTo), d1 = whole(l.DayFrom),
-              d2 = whole(l.DayTo), w1 = whole(l.WeekFrom), w2 = whole(l.WeekTo);
-    if (!ok) {
-        kv::CurrentUi().MessageBox("ERROR", "A bound of the line is not a whole number.",
-                                   kv::MsgIcon::Error, kv::MsgButtons::Ok);
-        return;
-    }
     const bool heating = kind == ZoneScheduleKind::Heating;
-    Tform_schedule *d = Tform_schedule::Open(Owner());
-    d->SetCallingForm(this, true);
-    d->panel_1->setText("SCHEDULE - LINE ");
-    d->lb_SchedLine->setText(QString::number(line + 1));
-    d->edit_Comm->setEnabled(false);
-    d->edit_Comm->setText(heating ? "Schedule Heating:" : "Schedule Cooling:");
-    d->tb_Hour->SetSelStart(h1);
-    d->tb_Hour->SetSelEnd(h2);
-    d->tb_Hour->SetPosition(h1);
-    d->tb_Day->SetSelStart(d1 - 1);
-    d->tb_Day->SetSelEnd(d2 - 1);
-    d->tb_Day->SetPosition(d1 - 1);
-    d->tb_Week->SetSelStart(w1 - 1);
-    d->tb_Week->SetSelEnd(w2 - 1);
-    d->tb_Week->SetPosition(w1 - 1);
-    d->btn_WeekStart->setText("Start: " + QString::fromStdString(l.WeekFrom));
-    d->btn_WeekEnd->setText("End: " + QString::fromStdString(l.WeekTo));
-    d->lb_Unit1->setText(heating ? "Th-zone [°C]" : "Tc-zone [°C]");
-    d->edit_Value1->setText(QString::fromStdString(l.Value1));
-    d->lb_Unit2->setVisible(false);
-    d->edit_Value2->setVisible(false);
-    d->lb_AnzSched->setText(heating ? "1" : "2");
-    d->show();
+    Tform_schedule::ShowLine(Owner(), this, grid->Lines()[static_cast<std::size_t>(line)], line,
+                             {heating ? "Th-zone [°C]" : "Tc-zone [°C]",
+                              {},
+                              heating ? "Schedule Heating:" : "Schedule Cooling:",
+                              heating ? "1" : "2"});
 }
 
 void TForm_Zone::showEvent(QShowEvent *event) {
