@@ -60,6 +60,7 @@
 #include "gui/DocumentViewer.h"
 #include "gui/EditorWidgets.h"
 #include "gui/FormLook.h"
+#include "gui/ProfileChartLook.h"
 #include "gui/TreeWindow.h"
 #include "gui/layers/LayerGrid.h"
 #include "gui/layers/LayerSectionView.h"
@@ -1421,8 +1422,7 @@ void TFormVarBTopak::BuildResultPage(QWidget *page) {
         profileValues_ = on;
         ShowHourResults();
     });
-    connect(copy, &QAction::triggered, this,
-            [this] { QApplication::clipboard()->setPixmap(transGraphS->grab()); });
+    connect(copy, &QAction::triggered, this, [this] { kvgui::CopyChartPicture(transGraphS); });
     transGraphS->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(transGraphS, &QWidget::customContextMenuRequested, this,
             [this](QPoint p) { ChartSPopup->popup(transGraphS->mapToGlobal(p)); });
@@ -2858,22 +2858,7 @@ void TFormVarBTopak::ShowHourResults() {
     series->setPointLabelsVisible(profileValues_);
     chart->addSeries(series);
     chart->createDefaultAxes();
-    // Black ground with silver lines, or white with green ones.
-    const QColor ground = profileBlack_ ? Qt::black : Qt::white;
-    const QColor lines = profileBlack_ ? QColor(192, 192, 192) : QColor(0, 128, 0);
-    const QColor clock = profileBlack_ ? QColor(0, 255, 0) : QColor(0, 128, 0);
-    chart->setBackgroundBrush(ground);
-    series->setPointLabelsColor(profileBlack_ ? Qt::white : Qt::black);
-    const QList<QAbstractSeries *> all = chart->series();
-    for (int i = 0; i < 3 && i < all.size(); ++i)
-        static_cast<QLineSeries *>(all[i])->setColor(lines);
-    for (QLabel *l : {lb_Time, lb_BigTime}) {
-        l->setAutoFillBackground(true);
-        QPalette pal = l->palette();
-        pal.setColor(QPalette::Window, ground);
-        pal.setColor(QPalette::WindowText, clock);
-        l->setPalette(pal);
-    }
+    kvgui::SetProfileBackground(chart, profileBlack_, 3, {lb_Time, lb_BigTime});
     if (!chart->axes(Qt::Vertical).isEmpty())
         chart->axes(Qt::Vertical).first()->setRange(-10, 50);
     const QString iabs = Q(t.Cell(d + 2, kv::OpakColIabs));

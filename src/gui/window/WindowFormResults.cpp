@@ -40,6 +40,7 @@
 #include "core/zone/ZoneElement.h"
 #include "gui/ChartViews.h"
 #include "gui/FormLook.h"
+#include "gui/ProfileChartLook.h"
 #include "gui/resources/Pictures.h"
 #include "gui/results/ResultPage.h"
 #include "gui/window/WindowForm.h"
@@ -499,7 +500,7 @@ void TFormVarBTtrans::BuildResultPage() {
             profile->setPointLabelsVisible(checked);
         });
         connect(MenuItemTS1, &QAction::triggered, this,
-                [this] { QApplication::clipboard()->setPixmap(transGraphS->grab()); });
+                [this] { kvgui::CopyChartPicture(transGraphS); });
         transGraphS->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(transGraphS, &QWidget::customContextMenuRequested, this,
                 [this](const QPoint &pos) { ChartSPopup->popup(transGraphS->mapToGlobal(pos)); });
@@ -888,15 +889,7 @@ void TFormVarBTtrans::btn_BGClick(QObject *sender) {
         QChart *chart = transGraphS->chart();
         const bool toBlack = chart->backgroundBrush().color() != QColor(Qt::black);
         img_sun->setPixmap((toBlack ? img_sun1 : img_sun2)->pixmap());
-        const QString look = toBlack ? "background: black; color: rgb(0, 255, 0);"
-                                     : "background: white; color: rgb(0, 128, 0);";
-        lb_Time->setStyleSheet(look);
-        lb_BigTime->setStyleSheet(look);
-        chart->setBackgroundBrush(toBlack ? QBrush(Qt::black) : QBrush(Qt::white));
-        const QColor layer = toBlack ? QColor(192, 192, 192) : QColor(0, 128, 0);
-        const auto series = chart->series();
-        for (int i = 0; i < 3 && i < series.size(); ++i)
-            static_cast<QLineSeries *>(series[i])->setColor(layer);
+        kvgui::SetProfileBackground(chart, toBlack, 3, {lb_Time, lb_BigTime});
         return;
     }
     transGraph->BackgroundAction()->trigger();
