@@ -499,7 +499,8 @@ TEST_F(WindowEditor, ResultsOfARunReachTheOpenEditorWithoutLosingItsChanges) {
         EXPECT_NEAR(w->transGraph->RangeTo() - w->transGraph->RangeFrom(), 2 * 6.125, 1e-9);
         const QPair<qreal, qreal> five(w->transGraph->RangeFrom(), w->transGraph->RangeTo());
         QTest::keyClick(cursor, Qt::Key_6);
-        EXPECT_EQ(QPair(w->transGraph->RangeFrom(), w->transGraph->RangeTo()), five);
+        EXPECT_EQ((QPair<qreal, qreal>(w->transGraph->RangeFrom(), w->transGraph->RangeTo())),
+                  five);
         QTest::keyClick(cursor, Qt::Key_Space);
         EXPECT_GT(w->transGraph->RangeTo() - w->transGraph->RangeFrom(), 300);
         // 'b' switches the background; a double click comes back to the last cursor position.

@@ -141,8 +141,8 @@ void TForm_ErdBT::BuildGeneralPage(QWidget *page) {
         {btn_hci1, [this] { editHci->setText("2.5"); }},
         {btn_hce1, [this] { editHce->setText(editHci->text()); }},
         {btn_hce2, [this] { editHce->setText("100.0"); }}};
-    for (const auto &[button, write] : zoneSide)
-        connect(button, &QPushButton::clicked, this, [this, write] {
+    for (const auto &side : zoneSide)
+        connect(side.first, &QPushButton::clicked, this, [this, write = side.second] {
             write();
             panel_Info_hc->setVisible(false);
             btn_Info_hc->setText("?");

@@ -35,7 +35,7 @@ class TLayerSectionView;
 class TRadioGroup;
 class TResultChart;
 class TResultPage;
-class TSchicht;
+struct TSchicht;
 class TWandWDB;
 struct LayerEditorLink;
 

@@ -193,8 +193,8 @@ TVariantReportPage::TVariantReportPage(TFormVariant *form)
     connect(bt_Report2, &QPushButton::clicked, this, [this] { ShowPanel(2); });
     connect(bt_Report3, &QPushButton::clicked, this, [this] { ShowPanel(3); });
     connect(bt_Report4, &QPushButton::clicked, this, [this] { ShowPanel(4); });
-    for (auto [button, info] : {std::pair{btn_Info1, panel_Info1}, {btn_Info2, panel_Info2}})
-        connect(button, &QPushButton::clicked, this, [button, info] {
+    for (const auto &pair : {std::pair{btn_Info1, panel_Info1}, {btn_Info2, panel_Info2}})
+        connect(pair.first, &QPushButton::clicked, this, [button = pair.first, info = pair.second] {
             info->setVisible(info->isHidden());
             button->setText(info->isHidden() ? "?" : "X");
         });

@@ -473,7 +473,10 @@ void TForm_Zone::BuildControls(QWidget *general, QWidget *heatCool, QWidget *com
         hl->addWidget(side, 1);
     }
     // Both set-point charts show the same period.
-    for (auto [from, to] : {std::pair{chartTTH, chartTTC}, std::pair{chartTTC, chartTTH}}) {
+    for (const auto &pair : {std::pair{chartTTH, chartTTC}, std::pair{chartTTC, chartTTH}}) {
+        // Named copies: the lambdas below capture them.
+        auto *from = pair.first;
+        auto *to = pair.second;
         connect(from->Bar(), &QScrollBar::valueChanged, to, [to](int v) {
             if (to->Bar()->value() != v)
                 to->SetPosition(v);
