@@ -10,3 +10,13 @@ inline void SetViewChart(QChartView *view, QChart *chart) {
     if (previous != chart)
         delete previous;
 }
+
+// Empties `chart` for a new fill: its series and its axes go. A removed axis is the caller's to
+// delete, so this deletes them.
+inline void ClearChart(QChart *chart) {
+    chart->removeAllSeries();
+    for (QAbstractAxis *a : chart->axes()) {
+        chart->removeAxis(a);
+        delete a;
+    }
+}

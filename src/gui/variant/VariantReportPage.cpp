@@ -1,4 +1,5 @@
 #include "gui/variant/VariantReportPage.h"
+#include "gui/ChartViews.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -570,9 +571,7 @@ void TVariantReportPage::WriteSummaryReport() {
 void TVariantReportPage::ShowElementBalance() {
     balanceStale_ = false;
     QChart *chart = Chart_Balance->chart();
-    chart->removeAllSeries();
-    for (QAbstractAxis *a : chart->axes())
-        chart->removeAxis(a);
+    ClearChart(chart);
     form_->lb_NoValidData->hide();
     const TVariantData *v = FindVariantData(VariantNode());
     if (!v || !v->VarData.ResultsValid) {

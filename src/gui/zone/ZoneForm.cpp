@@ -19,6 +19,7 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -1119,12 +1120,14 @@ void RegisterZoneForm() {
                                   if (QMdiSubWindow *sub = owner->AddEditorWindow(form)) {
                                       sub->resize(716, 529);
                                       if (QMdiArea *area = sub->mdiArea())
-                                          QObject::connect(
-                                              area, &QMdiArea::subWindowActivated, form,
-                                              [owner, node, sub](QMdiSubWindow *active) {
-                                                  if (active == sub && node)
-                                                      owner->SelectNode(node);
-                                              });
+                                          QObject::connect(area, &QMdiArea::subWindowActivated,
+                                                           form,
+                                                           [tree = QPointer<TFElementeTree>(owner),
+                                                            node, sub](QMdiSubWindow *active) {
+                                                               // The tree window may close first.
+                                                               if (active == sub && node && tree)
+                                                                   tree->SelectNode(node);
+                                                           });
                                       sub->show();
                                   }
                                   return static_cast<TEditorBase *>(form);

@@ -32,6 +32,7 @@
 #include "core/zone/ZoneElement.h"
 #include "core/zone/ZoneEngine.h"
 #include "core/zone/ZoneHourlyTable.h"
+#include "gui/ChartViews.h"
 #include "gui/zone/ZoneCarpetImage.h"
 #include "gui/zone/ZoneForm.h"
 
@@ -426,9 +427,7 @@ void TForm_Zone::ScrollBarCPChange(int position) {
     static const int Columns[] = {3, 2, 4, 5, 6, 7, 8};
     const int column = carpetQuantity_ >= 0 && carpetQuantity_ <= 6 ? Columns[carpetQuantity_] : -1;
     QChart *chart = view->chart();
-    chart->removeAllSeries();
-    for (QAbstractAxis *a : chart->axes())
-        chart->removeAxis(a);
+    ClearChart(chart);
     const int h0 = (position - first) * 24;
     chart->setTitle(QString::fromStdString(t.Cell(n * h0 + 2, 1)));
     auto *inRange = new QBarSet(carpetQuantity_ <= 2   ? "T [°C]"

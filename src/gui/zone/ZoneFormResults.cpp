@@ -46,6 +46,7 @@
 #include "core/variant/VariantElement.h"
 #include "core/zone/ZoneFormRules.h"
 #include "core/zone/ZoneHourlyTable.h"
+#include "gui/ChartViews.h"
 #include "gui/FormLook.h"
 #include "gui/TreeWindow.h"
 #include "gui/libraries/EquationForm.h"
@@ -1322,9 +1323,7 @@ void TForm_Zone::FillMonthlySummary(const TData_Zone &zone, const std::vector<Zo
     W<QLabel>("Q_cmax")->setText(QString::number(static_cast<double>(monthly.PeakCool), 'f', 1));
     // Bars: heating up, cooling down, one pair per month in calendar order.
     QChart *chart = chart_QhQc->chart();
-    chart->removeAllSeries();
-    for (QAbstractAxis *a : chart->axes())
-        chart->removeAxis(a);
+    ClearChart(chart);
     auto *heat = new QBarSet("Q-heating [kWh]");
     heat->setColor(Qt::red);
     auto *cool = new QBarSet("Q-cooling [kWh]");
