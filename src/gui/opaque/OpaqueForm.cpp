@@ -2458,7 +2458,7 @@ void TFormVarBTopak::showEvent(QShowEvent *event) {
 
 bool TFormVarBTopak::eventFilter(QObject *obj, QEvent *event) {
     if (event->type() == QEvent::MouseButtonDblClick && obj == img_Resizable) {
-        // The original size of the window's client area.
+        // The window's client area at its default size.
         QSize outer(0, 0);
         if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
             outer = sub->size() - size();
