@@ -567,14 +567,7 @@ bool TFormBTAdj::TakeElementConstruction(const TBTadj &source) {
 }
 
 void TFormBTAdj::TransferInto(kv::TreeNode *target) {
-    auto *e = dynamic_cast<TBTadj *>(NodeElement(target));
-    if (!e)
-        return;
-    bool taken = true;
-    if (auto *editor = dynamic_cast<TFormBTAdj *>(dynamic_cast<TEditorBase *>(e->Editor)))
-        taken = editor->TakeElementConstruction(localBT);
-    if (!e->IsAnyLock() && taken)
-        TransferBTadjData(*e, target, localBT);
+    TransferLayeredInto(target, localBT, &TFormBTAdj::TakeElementConstruction, TransferBTadjData);
 }
 
 void TFormBTAdj::TakeLibraryWall(const TWandWDB &entry) {

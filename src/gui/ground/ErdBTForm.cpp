@@ -741,14 +741,7 @@ bool TForm_ErdBT::TransferToForm(const TData_ErdBT &source) {
 }
 
 void TForm_ErdBT::TransferInto(kv::TreeNode *target) {
-    auto *e = dynamic_cast<TData_ErdBT *>(NodeElement(target));
-    if (!e)
-        return;
-    bool taken = true;
-    if (auto *editor = dynamic_cast<TForm_ErdBT *>(dynamic_cast<TEditorBase *>(e->Editor)))
-        taken = editor->TransferToForm(localBT);
-    if (!e->IsAnyLock() && taken)
-        TransferErdBTData(*e, target, localBT);
+    TransferLayeredInto(target, localBT, &TForm_ErdBT::TransferToForm, TransferErdBTData);
 }
 
 void TForm_ErdBT::TakeLibraryWall(const TWandWDB &entry) {

@@ -303,14 +303,8 @@ bool TForm_InnenBT::TakeElementConstruction(const TData_InnenBT &source) {
 }
 
 void TForm_InnenBT::TransferInto(kv::TreeNode *target) {
-    auto *e = dynamic_cast<TData_InnenBT *>(NodeElement(target));
-    if (!e)
-        return;
-    bool taken = true;
-    if (auto *editor = dynamic_cast<TForm_InnenBT *>(dynamic_cast<TEditorBase *>(e->Editor)))
-        taken = editor->TakeElementConstruction(localBT);
-    if (!e->IsAnyLock() && taken)
-        TransferInnenBTData(*e, target, localBT);
+    TransferLayeredInto(target, localBT, &TForm_InnenBT::TakeElementConstruction,
+                        TransferInnenBTData);
 }
 
 void TForm_InnenBT::TakeLibraryWall(const TWandWDB &entry) {

@@ -14,6 +14,7 @@
 #include "core/libraries/MaterialLibrary.h"
 #include "core/opaque/OpaqueRecord.h"
 #include "core/results/SeriesResultTable.h"
+#include "core/tree/TreeElement.h"
 #include "gui/EditorBase.h"
 
 class QChartView;
@@ -171,3 +172,19 @@ protected:
 private:
     void ShowLayerPanels(int type, int column);
 };
+
+// Hands an editor's working copy `local` to the element at `target`: an open editor of that
+// element takes it into its own working copy (`take`), and the element itself takes it
+// (`transfer`) unless it is locked or its editor refused it.
+template <class Form, class Element, class Transfer>
+void TransferLayeredInto(kv::TreeNode *target, const Element &local,
+                         bool (Form::*take)(const Element &), Transfer transfer) {
+    auto *e = dynamic_cast<Element *>(NodeElement(target));
+    if (!e)
+        return;
+    bool taken = true;
+    if (auto *editor = dynamic_cast<Form *>(dynamic_cast<TEditorBase *>(e->Editor)))
+        taken = (editor->*take)(local);
+    if (!e->IsAnyLock() && taken)
+        transfer(*e, target, local);
+}
