@@ -234,6 +234,14 @@ TEST(ZoneFormRules, DegreeHourAndComfortTexts) {
     EXPECT_EQ(OverTempTexts(o, 1, 2, true, 50, 1).Fill.at("lb_Kh_Top"), RgbColour(255, 0, 0));
     EXPECT_EQ(OverTempTexts(o, 1, 2, false, 50, 1).Text.at("lb_Kh_Tz"), "???");
     EXPECT_EQ(OverTempTexts(o, 1, 1, true, 1, 1).Text.at("lb_Kh_Tz"), "");
+    // A zone without type: its hours are counted, its degree-hour texts stay as they were and
+    // their ground never turns red, even over the limit.
+    s = OverTempTexts(o, 1, 0, true, 50, 1);
+    EXPECT_EQ(s.Text.at("lb_h_Top"), "1.0 [h]");
+    EXPECT_EQ(s.Text.count("lb_Kh_Top"), 0u);
+    EXPECT_EQ(s.Text.count("lb_Kh_Tz"), 0u);
+    EXPECT_EQ(s.Fill.at("lb_Kh_Top"), RgbColour(128, 255, 128));
+    EXPECT_EQ(s.Fill.at("chart_DIN4108.area"), RgbColour(128, 255, 128));
 
     // Comfort: 6 steps of 4 per hour above the limit are 1.5 h; a period without operating
     // hours has no percentage.

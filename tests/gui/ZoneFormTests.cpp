@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSplitter>
@@ -485,6 +486,133 @@ TEST_F(ZoneWindow, ResultViewsTheirRefusalsAndTheEvaluations) {
     w->resize(1100, 900);
     QTest::mouseDClick(C<QWidget>(w, "img_Resizable"), Qt::LeftButton);
     EXPECT_EQ(w->size(), QSize(700, 490).expandedTo(w->minimumSizeHint()));
+    kv::SetRunTargetResolver({});
+    SetRunVariantSimulationHook(nullptr);
+}
+
+namespace {
+// A left-button drag over a chart's plot, from one fraction of it to another.
+void DragOver(QChartView *view, QPointF from, QPointF to) {
+    const QRectF plot = view->chart()->plotArea();
+    auto at = [&plot](QPointF f) {
+        return QPointF(plot.left() + f.x() * plot.width(), plot.top() + f.y() * plot.height());
+    };
+    QWidget *port = view->viewport();
+    const QPointF a = at(from), b = at(to), mid = (a + b) / 2;
+    QMouseEvent press(QEvent::MouseButtonPress, a, port->mapToGlobal(a), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(port, &press);
+    for (QPointF p : {mid, b}) {
+        QMouseEvent move(QEvent::MouseMove, p, port->mapToGlobal(p), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(port, &move);
+    }
+    QMouseEvent release(QEvent::MouseButtonRelease, b, port->mapToGlobal(b), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(port, &release);
+}
+QValueAxis *AxisOf(QChartView *view, Qt::Alignment side) {
+    for (QAbstractAxis *a : view->chart()->axes())
+        if (a->alignment() == side)
+            return qobject_cast<QValueAxis *>(a);
+    return nullptr;
+}
+} // namespace
+
+TEST_F(ZoneWindow, MouseZoomOnTheEvaluationCharts) {
+    kv::InstallRunEntry();
+    kv::TreeNode *variantNode = Tree()->Tree().GetFirstNode()->Item(0);
+    TForm_Zone *w = Open();
+    w->PageControl1->setCurrentIndex(3);
+    RunOneDay(variantNode);
+    C<QComboBox>(w, "combo_ZoneType")->setCurrentIndex(1);
+    C<QPushButton>(w, "bt_Result5")->click();
+    Flush();
+    auto *chart = C<QChartView>(w, "chart_DIN4108");
+    QValueAxis *time = AxisOf(chart, Qt::AlignBottom);
+    QValueAxis *temps = AxisOf(chart, Qt::AlignLeft);
+    QValueAxis *oth = AxisOf(chart, Qt::AlignRight);
+    const double fitLow = temps->min(), fitHigh = temps->max();
+    const double day0 = time->min(), day1 = time->max();
+    // Temperatures set by hand, degree hours below 0.
+    temps->setRange(-40, 60);
+    oth->setRange(-5, 20);
+    DragOver(chart, {0.25, 0.25}, {0.75, 0.75});
+    // The time axis keeps the zoom; the temperatures follow their data again; the degree
+    // hours start at 0 and keep the zoomed top.
+    EXPECT_GT(time->min(), day0);
+    EXPECT_LT(time->max(), day1);
+    EXPECT_EQ(temps->min(), fitLow);
+    EXPECT_EQ(temps->max(), fitHigh);
+    EXPECT_EQ(oth->min(), 0);
+    EXPECT_LT(oth->max(), 20);
+    EXPECT_GT(oth->max(), 0);
+    // A drag towards the upper left gives back the axes as they stood before the zoom.
+    DragOver(chart, {0.75, 0.75}, {0.25, 0.25});
+    EXPECT_EQ(time->min(), day0);
+    EXPECT_EQ(time->max(), day1);
+    EXPECT_EQ(temps->min(), -40);
+    EXPECT_EQ(oth->min(), -5);
+    EXPECT_EQ(oth->max(), 20);
+    // A drag is no click: the cursor stays where it was.
+    auto *din = C<QScrollBar>(w, "ScrollBar_DIN4108");
+    din->setValue(3);
+    kv::Shared().lb_Loop = "7";
+    DragOver(chart, {0.2, 0.2}, {0.6, 0.6});
+    EXPECT_EQ(din->value(), 3);
+    // After the reset button nothing is left to undo.
+    C<QPushButton>(w, "UpDownUeT")->click();
+    const double reset0 = time->min(), reset1 = time->max();
+    DragOver(chart, {0.75, 0.75}, {0.25, 0.25});
+    EXPECT_EQ(time->min(), reset0);
+    EXPECT_EQ(time->max(), reset1);
+
+    // A zoom on the adaptive comfort chart gives the overheating chart's temperatures back
+    // to their data as well.
+    C<QPushButton>(w, "bt_Result6")->click();
+    C<QComboBox>(w, "combo_DINRLT")->setCurrentIndex(1);
+    Flush();
+    auto *adaptive = C<QChartView>(w, "chart_DIN16798");
+    ASSERT_FALSE(adaptive->isHidden());
+    QValueAxis *trm = AxisOf(adaptive, Qt::AlignBottom);
+    const double trmSpan = trm->max() - trm->min();
+    temps->setRange(-40, 60);
+    DragOver(adaptive, {0.1, 0.1}, {0.5, 0.5});
+    EXPECT_LT(trm->max() - trm->min(), trmSpan);
+    EXPECT_EQ(temps->min(), fitLow);
+    EXPECT_EQ(temps->max(), fitHigh);
+    kv::SetRunTargetResolver({});
+    SetRunVariantSimulationHook(nullptr);
+}
+
+TEST_F(ZoneWindow, AZoneWithoutTypeKeepsItsDegreeHourTexts) {
+    kv::InstallRunEntry();
+    kv::TreeNode *variantNode = Tree()->Tree().GetFirstNode()->Item(0);
+    TForm_Zone *w = Open();
+    RunOneDay(variantNode);
+    Flush();
+    ASSERT_EQ(Zone().ZoneData.ZONE_TYPE, 0);
+    auto *khTop = C<QLabel>(w, "lb_Kh_Top");
+    auto *khTz = C<QLabel>(w, "lb_Kh_Tz");
+    auto *hTop = C<QLabel>(w, "lb_h_Top");
+    khTop->setText("kept");
+    khTz->setText("kept too");
+    hTop->setText("");
+    w->ShowGeneralSummary();
+    // Hours are counted, the degree-hour texts stay, their ground is grey or light green.
+    EXPECT_TRUE(hTop->text().endsWith(" [h]")) << hTop->text().toStdString();
+    EXPECT_EQ(khTop->text(), "kept");
+    EXPECT_EQ(khTz->text(), "kept too");
+    const QColor ground = khTop->palette().color(QPalette::Window);
+    EXPECT_TRUE(ground == QColor(214, 214, 214) || ground == QColor(128, 255, 128))
+        << ground.name().toStdString();
+    // The zone's own type decides, not a type chosen in the window and not taken over.
+    C<QComboBox>(w, "combo_ZoneType")->setCurrentIndex(1);
+    w->ShowGeneralSummary();
+    EXPECT_EQ(khTop->text(), "kept");
+    Zone().ZoneData.ZONE_TYPE = 1;
+    w->ShowGeneralSummary();
+    EXPECT_TRUE(khTop->text().endsWith(" [Kh]")) << khTop->text().toStdString();
     kv::SetRunTargetResolver({});
     SetRunVariantSimulationHook(nullptr);
 }

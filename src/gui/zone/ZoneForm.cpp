@@ -1027,7 +1027,7 @@ bool TForm_Zone::eventFilter(QObject *watched, QEvent *event) {
             }
         }
     }
-    if (event->type() == QEvent::MouseButtonPress && results_ &&
+    if (event->type() == QEvent::MouseButtonRelease && results_ &&
         static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
         // A click on the overheating chart brings its cursor to the main time position.
         auto *chart = W<QChartView>("chart_DIN4108");

@@ -141,6 +141,8 @@ private:
     void OnTimeSlider(int dataRow);
     void OnFrequencySlider(int position);
     void OnDinSlider(int position);
+    // After a mouse zoom on one of the evaluation charts.
+    void On_Zoom();
     void MarkViews();
     // The main window's colours, the drawn page tabs and the marked view button.
     void FormShow();

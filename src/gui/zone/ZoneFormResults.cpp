@@ -3,6 +3,7 @@
 // distribution, and the summaries of the general and comfort pages.
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
@@ -24,8 +25,11 @@
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QRubberBand>
 #include <QScatterSeries>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -37,6 +41,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <tuple>
 
 #include "core/base/Numbers.h"
@@ -133,33 +138,134 @@ void SetPoints(QXYSeries *s, const ChartPoints &points) {
     s->replace(p);
 }
 
-// Both axes around the shown points (the right axis around its own series).
-void FitAxes(QChartView *v) {
-    qreal x0 = 1e300, x1 = -1e300;
-    std::map<QAbstractAxis *, std::pair<qreal, qreal>> values;
+// A value axis around the shown points of its series, with a margin in whole units.
+void FitValueAxis(QChartView *v, QValueAxis *axis) {
+    if (!axis)
+        return;
+    qreal lo = 1e300, hi = -1e300;
     for (QAbstractSeries *a : v->chart()->series()) {
         auto *s = qobject_cast<QXYSeries *>(a);
-        if (!s || !s->isVisible() || s->count() == 0)
+        if (!s || !s->isVisible() || s->count() == 0 || !s->attachedAxes().contains(axis))
             continue;
-        QAbstractAxis *y = nullptr;
-        for (QAbstractAxis *ax : s->attachedAxes())
-            if (ax->orientation() == Qt::Vertical)
-                y = ax;
-        auto &[lo, hi] = values.try_emplace(y, 1e300, -1e300).first->second;
         for (const QPointF &p : s->points()) {
-            x0 = std::min(x0, p.x());
-            x1 = std::max(x1, p.x());
             lo = std::min(lo, p.y());
             hi = std::max(hi, p.y());
         }
     }
+    if (lo > hi)
+        return;
+    const qreal pad = std::max<qreal>(0.5, (hi - lo) * 0.05);
+    axis->setRange(std::floor(lo - pad), std::ceil(hi + pad));
+}
+
+// Both axes around the shown points (the right axis around its own series).
+void FitAxes(QChartView *v) {
+    qreal x0 = 1e300, x1 = -1e300;
+    for (QAbstractSeries *a : v->chart()->series()) {
+        auto *s = qobject_cast<QXYSeries *>(a);
+        if (!s || !s->isVisible())
+            continue;
+        for (const QPointF &p : s->points()) {
+            x0 = std::min(x0, p.x());
+            x1 = std::max(x1, p.x());
+        }
+    }
     if (x0 <= x1)
         Axis(v, Qt::AlignBottom)->setRange(x0, x1 > x0 ? x1 : x0 + 1);
-    for (auto &[axis, range] : values)
-        if (auto *y = qobject_cast<QValueAxis *>(axis)) {
-            const qreal pad = std::max<qreal>(0.5, (range.second - range.first) * 0.05);
-            y->setRange(std::floor(range.first - pad), std::ceil(range.second + pad));
+    for (QAbstractAxis *a : v->chart()->axes(Qt::Vertical))
+        FitValueAxis(v, qobject_cast<QValueAxis *>(a));
+}
+
+// Zoom with the mouse: dragging towards the lower right zooms into the dragged rectangle,
+// dragging towards the upper left gives back the axes as they stood before the first zoom. A
+// click without a drag is left to the chart's other handlers.
+class MouseZoom : public QObject {
+public:
+    MouseZoom(QChartView *view, std::function<void()> zoomed)
+        : QObject(view), view_(view), zoomed_(std::move(zoomed)) {
+        setObjectName("mouseZoom");
+        view->viewport()->installEventFilter(this);
+    }
+    // The reset buttons and a new fill end the zoom: nothing is left to undo.
+    void Forget() { saved_.clear(); }
+
+protected:
+    bool eventFilter(QObject * /*watched*/, QEvent *event) override {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove &&
+            type != QEvent::MouseButtonRelease)
+            return false;
+        auto *m = static_cast<QMouseEvent *>(event);
+        const QPoint at = m->position().toPoint();
+        if (type == QEvent::MouseButtonPress) {
+            pressed_ = m->button() == Qt::LeftButton;
+            start_ = at;
+            return false;
         }
+        if (type == QEvent::MouseMove) {
+            if (!pressed_ || !(m->buttons() & Qt::LeftButton))
+                return false;
+            if (!band_ && (at - start_).manhattanLength() < QApplication::startDragDistance())
+                return false;
+            if (!band_)
+                band_ = new QRubberBand(QRubberBand::Rectangle, view_->viewport());
+            band_->setGeometry(QRect(start_, at).normalized());
+            band_->show();
+            return true;
+        }
+        if (m->button() != Qt::LeftButton || !pressed_)
+            return false;
+        pressed_ = false;
+        const bool dragged = band_ && band_->isVisible();
+        if (!dragged)
+            return false;
+        band_->hide();
+        if (at.x() > start_.x() && at.y() > start_.y())
+            ZoomTo(QRect(start_, at));
+        else
+            Undo();
+        return true;
+    }
+
+private:
+    struct Saved {
+        QPointer<QValueAxis> Axis;
+        qreal Min, Max;
+    };
+    void ZoomTo(const QRect &area) {
+        QChart *chart = view_->chart();
+        const QRectF inChart = chart->mapFromScene(view_->mapToScene(area))
+                                   .boundingRect()
+                                   .intersected(chart->plotArea());
+        if (inChart.width() < 1 || inChart.height() < 1)
+            return;
+        if (saved_.empty())
+            for (QAbstractAxis *a : chart->axes())
+                if (auto *v = qobject_cast<QValueAxis *>(a))
+                    saved_.push_back({v, v->min(), v->max()});
+        chart->zoomIn(inChart);
+        if (zoomed_)
+            zoomed_();
+    }
+    void Undo() {
+        for (const Saved &s : saved_)
+            if (s.Axis)
+                s.Axis->setRange(s.Min, s.Max);
+        saved_.clear();
+    }
+
+    QChartView *view_;
+    std::function<void()> zoomed_;
+    QPointer<QRubberBand> band_;
+    QPoint start_;
+    bool pressed_ = false;
+    std::vector<Saved> saved_;
+};
+
+void ForgetZoom(QChartView *view) {
+    for (QObject *child : view->children())
+        if (auto *zoom = dynamic_cast<MouseZoom *>(child))
+            zoom->Forget();
 }
 
 QString Q(const std::string &s) { return QString::fromStdString(s); }
@@ -1065,11 +1171,30 @@ void TForm_Zone::BuildResultsPage(QWidget *results, QFormLayout * /*settings*/) 
     dl->addWidget(freq, 1);
     rl->addWidget(din, 1);
 
+    // Mouse zoom on the overheating chart, the adaptive comfort chart and the duration curves;
+    // installed last, so that a drag never reaches the overheating chart's click.
+    for (QChartView *v : {chart_DIN4108, chart_DIN16798, chartTStd})
+        new MouseZoom(v, [this] { On_Zoom(); });
+    for (const auto &[button, view] :
+         std::initializer_list<std::pair<const char *, QChartView *>>{{"UpDownUeT", chart_DIN4108},
+                                                                      {"UpDownOTH", chart_DIN4108},
+                                                                      {"UpDownDIN", chart_DIN16798},
+                                                                      {"UpDownT", chartTStd}})
+        connect(W<QPushButton>(button), &QPushButton::clicked, view, [view] { ForgetZoom(view); });
+
     tabPanel->hide();
     tabQh->hide();
     carpet->hide();
     din->hide();
     MarkViews();
+}
+
+void TForm_Zone::On_Zoom() {
+    // Whichever chart was zoomed, the overheating chart's temperatures follow their data again
+    // and its degree hours start at 0; its time axis and the top of the degree hours stay.
+    FitValueAxis(chart_DIN4108, Axis(chart_DIN4108, Qt::AlignLeft));
+    if (QValueAxis *right = Axis(chart_DIN4108, Qt::AlignRight))
+        right->setMin(0);
 }
 
 void TForm_Zone::MarkViews() {
@@ -1388,7 +1513,8 @@ void TForm_Zone::FillEvaluation(const TData_Zone &zone, const std::vector<ZoneWa
     TVariantData *variant = FindVariantData(Node());
     const int region = variant ? variant->VarData.ClimateRegion : -1;
     const bool opDefined = d.UsageMark == 1;
-    const int zoneType = W<QComboBox>("combo_ZoneType")->currentIndex();
+    // The zone type the run evaluates is the zone's own, not one the window holds unaccepted.
+    const int zoneType = d.ZONE_TYPE;
     // Reference and limit as shown; a text that is no number keeps the zone's value.
     const auto ref = ParseReal(W<QLineEdit>("edit_ClimateRefValue")->text().toStdString());
     const auto limit = ParseReal(W<QLineEdit>("edit_maxOTH")->text().toStdString());
@@ -1403,6 +1529,8 @@ void TForm_Zone::FillEvaluation(const TData_Zone &zone, const std::vector<ZoneWa
     SetPoints(Series(chart_DIN4108, 3), oc.TopRose);
     SetPoints(Series(chart_DIN4108, 4), oc.AreaRed);
     Series(chart_DIN4108, 5)->clear();
+    for (QChartView *v : {chart_DIN4108, chart_DIN16798, chartTStd})
+        ForgetZoom(v);
     FitAxes(chart_DIN4108);
     FitDegreeHourAxis(chart_DIN4108);
     if (auto *slider = W<QScrollBar>("ScrollBar_DIN4108")) {
