@@ -11,10 +11,12 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 #include <QTextEdit>
+#include <algorithm>
 
 #include "MainTestFixture.h"
 #include "core/adjacent/AdjWindow.h"
@@ -329,4 +331,130 @@ TEST_F(AdjEditor, EvaluatedZonesShowTheEffectiveCapacityAndManualDistributionsTh
     EXPECT_FALSE(fsi1->isVisibleTo(w));
     EXPECT_TRUE(fsi2->isVisibleTo(w));
     EXPECT_TRUE(panel->isHidden());
+}
+
+TEST_F(AdjEditor, TheRotateButtonsTurnTheElementAndTakeItOverAtOnce) {
+    TFormBTAdj *w = Open();
+    ASSERT_EQ(Element().ROTLAY, 0);
+    C<QComboBox>(w, "combo_AirCoupling")->setCurrentIndex(1);
+    C<QPushButton>(w, "btnUebernehmen")->click();
+    struct Step {
+        int rotation;
+        const char *text, *general, *layers;
+        bool wall;
+        const char *top, *bottom;
+    } steps[] = {{1, "horizontal element (floor)", "img_Rot2a", "img_Rot2", false, "Zone 1: Box ",
+                  "Zone 2: Hall "},
+                 {2, "horizontal element (ceiling)", "img_Rot1a", "img_Rot1", false,
+                  "Zone 2: Hall ", "Zone 1: Box "},
+                 {0, "vertical element (wall)", "img_Rot0a", "img_Rot1", true, "", ""}};
+    // The general page's and the construction page's button turn it alike.
+    const char *buttons[] = {"btn_RotLayer", "btn_RotLayer1", "btn_RotLayer"};
+    for (int k = 0; k < 3; ++k) {
+        const Step &s = steps[k];
+        SCOPED_TRACE(s.rotation);
+        C<QPushButton>(w, buttons[k])->click();
+        EXPECT_EQ(Element().ROTLAY, s.rotation);
+        EXPECT_FALSE(OkShown(w));
+        EXPECT_EQ(C<QLabel>(w, "lb_Orientation")->text(), s.text);
+        EXPECT_EQ(C<QPushButton>(w, "btn_RotLayer1")->property("picture").toString(), s.general);
+        EXPECT_EQ(C<QPushButton>(w, "btn_RotLayer")->property("picture").toString(), s.layers);
+        // The zones are named where they lie.
+        EXPECT_EQ(!C<QLabel>(w, "img_horizontalCoupling")->isHidden(), s.wall);
+        EXPECT_EQ(!C<QLabel>(w, "img_verticalCoupling")->isHidden(), !s.wall);
+        EXPECT_EQ(!C<QLabel>(w, "lb_BC_left")->isHidden(), s.wall);
+        if (!s.wall) {
+            EXPECT_EQ(C<QLabel>(w, "lb_BC_top")->text(), s.top);
+            EXPECT_EQ(C<QLabel>(w, "lb_BC_bottom")->text(), s.bottom);
+        }
+        // The element's block carries the orientation into the project file.
+        TTextList block;
+        Element().WriteToList(node, block, 0);
+        const std::string line = "ROTLAY  = " + std::to_string(s.rotation);
+        EXPECT_NE(
+            std::find_if(block.begin(), block.end(),
+                         [&](const std::string &l) { return l.find(line) != std::string::npos; }),
+            block.end());
+    }
+    EXPECT_EQ(C<QLabel>(w, "lb_BC_left")->text(), "Zone 1: Box ");
+    EXPECT_EQ(C<QLabel>(w, "lb_BC_right")->text(), "Zone 2: Hall ");
+    // Without coupling, or coupled by schedule, no zone picture is shown.
+    for (int mode : {0, 2}) {
+        C<QComboBox>(w, "combo_AirCoupling")->setCurrentIndex(mode);
+        EXPECT_TRUE(C<QLabel>(w, "img_horizontalCoupling")->isHidden()) << mode;
+        EXPECT_TRUE(C<QLabel>(w, "lb_BC_left")->isHidden()) << mode;
+    }
+}
+
+TEST_F(AdjEditor, ARotationDuringARunIsRefusedAndChangesNothing) {
+    TFormBTAdj *w = Open();
+    SimulationIdle = 0;
+    C<QPushButton>(w, "btn_RotLayer")->click();
+    SimulationIdle = 1;
+    ASSERT_FALSE(ui.Boxes.empty());
+    EXPECT_EQ(ui.Boxes.back().Text, " Option not possible during simulation run !");
+    EXPECT_EQ(Element().ROTLAY, 0);
+    EXPECT_EQ(C<QLabel>(w, "lb_Orientation")->text(), "vertical element (wall)");
+    EXPECT_FALSE(OkShown(w));
+}
+
+TEST_F(AdjEditor, TheCouplingTableScrollsInTwoPlacesAndItsSplitterStopsAt61) {
+    TFormBTAdj *w = Open();
+    C<QComboBox>(w, "combo_AirCoupling")->setCurrentIndex(2);
+    w->resize(900, 700);
+    w->show();
+    QCoreApplication::processEvents();
+    auto *g = C<TScheduleGrid>(w, "grid_TT");
+    g->resize(300, 200);
+    EXPECT_EQ(g->columnWidth(8), 135);
+    g->resize(500, 200);
+    EXPECT_EQ(g->columnWidth(8), 500 - 305);
+    EXPECT_EQ(C<QWidget>(w, "panel_Rem")->width(), 500 - 305 + 1);
+    g->resize(300, 200);
+    // One column to the right jumps to the weeks, hiding hours and days; column 3 jumps back.
+    for (int from : {1, 2}) {
+        g->horizontalScrollBar()->setValue(0);
+        g->horizontalScrollBar()->setValue(from);
+        EXPECT_EQ(g->horizontalScrollBar()->value(), 4) << from;
+        EXPECT_TRUE(C<QWidget>(w, "panel_HH")->isHidden());
+        EXPECT_TRUE(C<QWidget>(w, "panel_DD")->isHidden());
+    }
+    g->horizontalScrollBar()->setValue(3);
+    EXPECT_EQ(g->horizontalScrollBar()->value(), 0);
+    EXPECT_FALSE(C<QWidget>(w, "panel_HH")->isHidden());
+    auto *sp = C<QSplitter>(w, "Splitter1");
+    const int total = sp->sizes()[0] + sp->sizes()[1];
+    sp->setSizes({40, total - 40});
+    EXPECT_EQ(sp->sizes()[0], 61);
+}
+
+TEST_F(AdjEditor, TheProfileNamesBothZonesAndFollowsTheGround) {
+    TFormBTAdj *w = Open();
+    EXPECT_EQ(C<QLabel>(w, "StaticText3")->text(), "ZONE 1");
+    EXPECT_EQ(C<QLabel>(w, "StaticText7")->text(), "ZONE 2");
+    EXPECT_EQ(C<QLabel>(w, "StaticText1")->text(), "Box");
+    EXPECT_EQ(C<QLabel>(w, "StaticText2")->text(), "Hall");
+    EXPECT_EQ(C<QLabel>(w, "lb_Z1a")->text(), "| < Z1 : BOX");
+    EXPECT_EQ(C<QLabel>(w, "lb_Z2a")->text(), "HALL : Z2 >");
+    auto *caption = C<QLabel>(w, "StaticText3");
+    EXPECT_EQ(caption->palette().color(QPalette::Window), QColor(Qt::black));
+    w->findChild<QAction *>("btn_BG2")->trigger();
+    EXPECT_EQ(caption->palette().color(QPalette::Window), QColor(Qt::white));
+    EXPECT_EQ(caption->palette().color(QPalette::WindowText), QColor(0, 128, 0));
+}
+
+TEST_F(AdjEditor, AFirstSectionOfOneOrMoreThan100SublayersWritesNoConstructionValues) {
+    for (const char *divisions : {"1", "101", "3"}) {
+        SCOPED_TRACE(divisions);
+        Element().Walls[0].Layers.resize(1);
+        Element().Walls[0].Layers[0].ndx = divisions;
+        Element().Calculate(node);
+        TFormBTAdj *w = Open();
+        const bool shown = std::string(divisions) == "3";
+        EXPECT_EQ(C<QLabel>(w, "labelU")->text().isEmpty(), !shown);
+        EXPECT_EQ(C<QLabel>(w, "lb_Cwirk1")->text().isEmpty(), !shown);
+        EXPECT_EQ(C<QLabel>(w, "lb_Cwirk2")->text().isEmpty(), !shown);
+        Element().CloseForm();
+        QCoreApplication::processEvents();
+    }
 }

@@ -488,3 +488,47 @@ TEST_F(GroundEditor, TheEffectiveCapacityCountsToTheMiddleOnlyForSymmetricOrClos
             << kind << " " << text.toStdString();
     }
 }
+
+TEST_F(GroundEditor, TheRotateButtonTurnsTheElementAndTheProfileNamesItsSides) {
+    TForm_ErdBT *w = Open();
+    ASSERT_EQ(Element().ROTLAY, 0);
+    const char *texts[] = {"horizontal element (floor)", "horizontal element (ceiling)",
+                           "vertical element (wall)"};
+    for (int k = 1; k <= 3; ++k) {
+        C<QPushButton>(w, k == 2 ? "btn_RotLayer1" : "btn_RotLayer")->click();
+        EXPECT_EQ(Element().ROTLAY, k % 3);
+        EXPECT_EQ(C<QLabel>(w, "lb_Orientation")->text(), texts[k - 1]);
+        EXPECT_FALSE(OkShown(w));
+    }
+    // The profile's corners and the key to its two last temperatures, which take the view's
+    // ground with the clock.
+    EXPECT_EQ(C<QLabel>(w, "StaticText3")->text(), "INSIDE");
+    EXPECT_EQ(C<QLabel>(w, "StaticText5")->text(), "BOUNDARY");
+    auto *ambient = C<QLabel>(w, "StaticText7");
+    auto *boundary = C<QLabel>(w, "StaticText11");
+    EXPECT_EQ(ambient->text(), "--- ambient temp.");
+    EXPECT_EQ(boundary->text(), "--- boundary temp.");
+    EXPECT_EQ(ambient->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+    EXPECT_EQ(boundary->palette().color(QPalette::WindowText), QColor(128, 128, 0));
+    for (QColor ground : {QColor(Qt::black), QColor(Qt::white)}) {
+        EXPECT_EQ(ambient->palette().color(QPalette::Window), ground);
+        EXPECT_EQ(boundary->palette().color(QPalette::Window), ground);
+        EXPECT_EQ(C<QLabel>(w, "lb_Time")->palette().color(QPalette::Window), ground);
+        w->findChild<QAction *>("btn_BG2")->trigger();
+    }
+}
+
+TEST_F(GroundEditor, AFirstSectionOfOneOrMoreThan100SublayersIsNotShown) {
+    for (const char *divisions : {"1", "101", "3"}) {
+        SCOPED_TRACE(divisions);
+        Element().Walls[0].Layers.resize(1);
+        Element().Walls[0].Layers[0].ndx = divisions;
+        Element().Calculate(ElementNode());
+        TForm_ErdBT *w = Open();
+        const bool shown = std::string(divisions) == "3";
+        EXPECT_EQ(C<QLabel>(w, "labelU")->text().isEmpty(), !shown);
+        EXPECT_EQ(C<QLabel>(w, "lb_Cwirk")->text().isEmpty(), !shown);
+        Element().CloseForm();
+        QCoreApplication::processEvents();
+    }
+}

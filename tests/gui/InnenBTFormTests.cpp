@@ -240,3 +240,42 @@ TEST_F(InnerEditor, AWallLibraryEntryReachesTheEditorAndTheMarkedElements) {
     ASSERT_NE(input, nullptr);
     EXPECT_EQ(input->text(), "2*3");
 }
+
+TEST_F(InnerEditor, TheRotateButtonsTurnTheElementAtOnceAndARefusedTurnStaysInTheForm) {
+    TForm_InnenBT *w = Open();
+    ASSERT_EQ(Element().RotLay, 0);
+    const char *texts[] = {"horizontal element (floor)", "horizontal element (ceiling)",
+                           "vertical element (wall)"};
+    for (int k = 1; k <= 3; ++k) {
+        C<QPushButton>(w, k == 2 ? "btn_RotLayer1" : "btn_RotLayer")->click();
+        EXPECT_EQ(Element().RotLay, k % 3);
+        EXPECT_EQ(C<QLabel>(w, "lb_Orientation")->text(), texts[k - 1]);
+        EXPECT_FALSE(OkShown(w));
+    }
+    // With an invalid value the element keeps its orientation, the form the new one, and OK
+    // shows only the edit that was pending.
+    C<QLineEdit>(w, "editHc1")->setText("0");
+    ASSERT_TRUE(OkShown(w));
+    C<QPushButton>(w, "btn_RotLayer")->click();
+    EXPECT_EQ(Element().RotLay, 0);
+    EXPECT_EQ(C<QLabel>(w, "lb_Orientation")->text(), "horizontal element (floor)");
+    EXPECT_TRUE(OkShown(w));
+    // Both faces look into the zone.
+    EXPECT_EQ(C<QLabel>(w, "StaticText3")->text(), "INSIDE");
+    EXPECT_EQ(C<QLabel>(w, "StaticText7")->text(), "INSIDE");
+}
+
+TEST_F(InnerEditor, AFirstSectionOfOneOrMoreThan100SublayersIsNotShown) {
+    for (const char *divisions : {"1", "101", "3"}) {
+        SCOPED_TRACE(divisions);
+        Element().Walls[0].Layers.resize(1);
+        Element().Walls[0].Layers[0].ndx = divisions;
+        Element().Calculate(ElementNode());
+        TForm_InnenBT *w = Open();
+        const bool shown = std::string(divisions) == "3";
+        EXPECT_EQ(C<QLabel>(w, "labelU")->text().isEmpty(), !shown);
+        EXPECT_EQ(C<QLabel>(w, "lb_Cwirk")->text().isEmpty(), !shown);
+        Element().CloseForm();
+        QCoreApplication::processEvents();
+    }
+}

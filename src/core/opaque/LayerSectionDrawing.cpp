@@ -27,9 +27,9 @@ std::string Shortest(Real v) {
     return buf;
 }
 
-} // namespace
-
-SectionDrawing BuildSectionDrawing(const S_Var_WandBereich &first, int mode) {
+// The bands, marks, layer lines and R; the layer taken k-th is the last one first when
+// `reversed`.
+SectionDrawing Bands(const S_Var_WandBereich &first, int mode, bool reversed) {
     SectionDrawing s;
     const int L = BandLength;
     const int Hb = mode == 0 ? 160 : 125;
@@ -44,7 +44,7 @@ SectionDrawing BuildSectionDrawing(const S_Var_WandBereich &first, int mode) {
     int p = 0;
     int y = Hb + 35;
     for (int k = 0; k < n; ++k) {
-        const int i = mode == 1 ? n - 1 - k : k;
+        const int i = reversed ? n - 1 - k : k;
         const S_Var_BereichSchicht &l = first.Layers[static_cast<std::size_t>(i)];
         SectionBand b;
         b.colour = l.color;
@@ -84,12 +84,57 @@ SectionDrawing BuildSectionDrawing(const S_Var_WandBereich &first, int mode) {
             s.R += l.d / l.Conductivity;
     }
     s.texts.push_back({0, y + 20, "R = " + Fixed(s.R, 3) + " [m²K/W]"});
+    return s;
+}
+
+} // namespace
+
+SectionDrawing BuildSectionDrawing(const S_Var_WandBereich &first, int mode) {
+    SectionDrawing s = Bands(first, mode, mode == 1);
+    if (s.noArea)
+        return s;
+    const int L = BandLength;
+    const int Hb = s.bandHeight;
     if (mode == 0) {
         s.texts.push_back({37, Hb + 5, " " + Fixed(s.D, 3) + " m "});
         s.texts.push_back({4, Hb + 22, "< Inside             Outside >"});
     } else {
         const char *top = mode == 1 ? "Outside" : "Inside";
         const char *bottom = mode == 1 ? "Inside" : "Outside";
+        s.texts.push_back({L + 5, 60, " " + Fixed(s.D, 3) + " m "});
+        s.texts.push_back({L + 25, 0, top});
+        s.texts.push_back({L + 25, L - 7, bottom});
+        s.texts.push_back({0, Hb + 33, top});
+    }
+    return s;
+}
+
+SectionSides ZoneSides() {
+    return {{{4, 22, "< Zone 1             Zone 2 >"}}, "Zone 1", "Zone 2"};
+}
+
+SectionSides GroundSides() {
+    return {{{4, 16, "< Inside           Boundary-"}, {95, 28, "side >"}}, "Inside", "Boundary"};
+}
+
+SectionSides InnerSides() {
+    return {{{4, 22, "< Side 1               Side 2 >"}}, "Side 1", "Side 2"};
+}
+
+SectionDrawing BuildSectionDrawing(const S_Var_WandBereich &first, int mode,
+                                   const SectionSides &sides) {
+    SectionDrawing s = Bands(first, mode, mode == 2);
+    if (s.noArea)
+        return s;
+    const int L = BandLength;
+    const int Hb = s.bandHeight;
+    if (mode == 0) {
+        s.texts.push_back({40, Hb + 5, " " + Fixed(s.D, 3) + " m "});
+        for (const SectionText &t : sides.wallLines)
+            s.texts.push_back({t.x, Hb + t.y, t.text});
+    } else {
+        const std::string &top = mode == 2 ? sides.last : sides.first;
+        const std::string &bottom = mode == 2 ? sides.first : sides.last;
         s.texts.push_back({L + 5, 60, " " + Fixed(s.D, 3) + " m "});
         s.texts.push_back({L + 25, 0, top});
         s.texts.push_back({L + 25, L - 7, bottom});

@@ -45,4 +45,19 @@ struct SectionDrawing {
 // or 2 (bands down, inside first).
 SectionDrawing BuildSectionDrawing(const S_Var_WandBereich &first, int mode);
 
+// What a layered element between two spaces writes beside its drawing: the lines under the bands
+// of a wall, and the names of the space at its first and at its last layer. Such an element lies
+// as a floor (mode 1) with its first layer on top and as a ceiling (mode 2) with its last.
+struct SectionSides {
+    std::vector<SectionText> wallLines; // at y offsets below the bands
+    std::string first, last;
+};
+// Zone 1 and zone 2 of an element between zones, the inside and the boundary side of a ground
+// element, side 1 and side 2 of an inner element.
+SectionSides ZoneSides();
+SectionSides GroundSides();
+SectionSides InnerSides();
+SectionDrawing BuildSectionDrawing(const S_Var_WandBereich &first, int mode,
+                                   const SectionSides &sides);
+
 } // namespace kv

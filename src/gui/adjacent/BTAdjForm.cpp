@@ -14,6 +14,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -42,9 +43,12 @@
 #include "gui/adjacent/OrientationLists.h"
 #include "gui/layers/LayerGrid.h"
 #include "gui/layers/LayerSectionView.h"
+#include "gui/opaque/OpaqueForm.h"
+#include "gui/resources/Pictures.h"
 #include "gui/results/ResultPage.h"
 #include "gui/schedule/HourlyChart.h"
 #include "gui/schedule/ScheduleGrid.h"
+#include "gui/schedule/ScheduleSplitter.h"
 
 namespace {
 constexpr const char *Module = "SrcSim\\UForm_AdjWall";
@@ -104,6 +108,10 @@ TFormBTAdj::TFormBTAdj(TFElementeTree *owner, TBTadj &element, kv::TreeNode *nod
     resultPage->SetCopyTitleLines([this] {
         return QStringList{"Element:    \t" + editBTName->text(), " "};
     });
+    AddProfileCaption("StaticText3", "ZONE 1", false);
+    AddProfileCaption("StaticText7", "ZONE 2", true);
+    AddProfileCaption("StaticText1", "", false, 1);
+    AddProfileCaption("StaticText2", "", true, 1);
     AttachCalculator(editBereichA);
     SetContent(frame.content);
     ApplyLook();
@@ -168,6 +176,11 @@ void TFormBTAdj::BuildGeneralPage(QWidget *page) {
     lb_ZonesIdentical = Label(page, "lb_ZonesIdentical", "ERROR: Identical zones selected!");
     lb_ZonesIdentical->setStyleSheet("color: red");
     form->addRow(lb_ZonesIdentical);
+    BuildRotation(page, true);
+    auto *orientation = new QHBoxLayout;
+    orientation->addWidget(btn_RotLayer1);
+    orientation->addWidget(lb_Orientation, 1);
+    form->addRow(orientation);
 
     // The air coupling: its mode and the panel of the chosen mode.
     auto *right = new QVBoxLayout;
@@ -183,6 +196,30 @@ void TFormBTAdj::BuildGeneralPage(QWidget *page) {
                             "construction are not needed.");
     lb_NoteCoupling->setWordWrap(true);
     right->addWidget(lb_NoteCoupling);
+    // The zones beside and above each other, with their names where they lie.
+    auto *zonesPicture = new QGridLayout;
+    auto picture = [page](const char *name) {
+        QLabel *l = Label(page, name);
+        l->setPixmap(QPixmap::fromImage(kvgui::NamedPicture(name)));
+        l->setAlignment(Qt::AlignCenter);
+        return l;
+    };
+    img_horizontalCoupling = picture("img_horizontalCoupling");
+    img_verticalCoupling = picture("img_verticalCoupling");
+    lb_BC_left = Label(page, "lb_BC_left");
+    lb_BC_right = Label(page, "lb_BC_right");
+    lb_BC_top = Label(page, "lb_BC_top");
+    lb_BC_bottom = Label(page, "lb_BC_bottom");
+    lb_BC_left->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lb_BC_top->setAlignment(Qt::AlignCenter);
+    lb_BC_bottom->setAlignment(Qt::AlignCenter);
+    zonesPicture->addWidget(lb_BC_top, 0, 1);
+    zonesPicture->addWidget(lb_BC_left, 1, 0);
+    zonesPicture->addWidget(img_horizontalCoupling, 1, 1);
+    zonesPicture->addWidget(img_verticalCoupling, 1, 1);
+    zonesPicture->addWidget(lb_BC_right, 1, 2);
+    zonesPicture->addWidget(lb_BC_bottom, 2, 1);
+    right->addLayout(zonesPicture);
     panel_Coupling = Panel(page, "panel_Coupling");
     auto *coupling = new QFormLayout(panel_Coupling);
     edit_mflow12 = Edit(panel_Coupling, "edit_mflow12", 9, 1);
@@ -227,12 +264,21 @@ void TFormBTAdj::BuildGeneralPage(QWidget *page) {
                    {"CopyLine", "TTMenuCopy"},
                    {"InsertLine", "TTMenuInsertCopy"}};
     c.DialogItem = "Open schedule air coupling . . .";
+    c.Headings = {{"panel_HH", "lb_hours", "Day-Hours [1 ... 24]", 0, 1},
+                  {"panel_DD", "lb_day", "    Day      [1 ... 7]", 2, 3},
+                  {"panel_WW", "lb_week", "   Week      [1 ... 53)", 4, 5},
+                  {"panel_C", "lb_coupling", "Coupling  [kg/h]  Zone 1-2   Zone 2-1", 6, 7},
+                  {"panel_Rem", "lb_TTRemark", "Remarks", 8, 8}};
+    // Sideways the table shows the day ranges or, from column 4 on, the rest.
+    c.ScrollStop = c.ScrollStopLast = 4;
+    c.RemarkNarrowLimit = 350;
+    c.RemarkNarrowWidth = 135;
+    c.RemarkSubtract = 305;
     grid_TT = new TScheduleGrid("grid_TT", c, CouplingLineBuffer(), panel_TT);
     QAction *example = grid_TT->AddMenuItem("TTAdd3Lines", "Insert example");
     connect(example, &QAction::triggered, this, [this] { InsertCouplingExample(); });
     connect(grid_TT->DialogAction(), &QAction::triggered, this, [this] { OpenScheduleDialog(); });
     connect(grid_TT, &TScheduleGrid::edited, this, [this] { DataChanged(); });
-    tt->addWidget(grid_TT, 1);
     chartTT = new THourlyChart("chartTT", "scrollBarTT", [](const QString &span, int n) {
         return span == "year" ? QString("Air coupling [kg/h]  (year)")
                               : "Air coupling [kg/h]  (" + span + ": " + QString::number(n) + ")";
@@ -240,7 +286,11 @@ void TFormBTAdj::BuildGeneralPage(QWidget *page) {
     chartTT->setParent(panel_TT);
     chartTT->AddSeries("zone 1 to zone 2", true);
     chartTT->AddSeries("zone 2 to zone 1", true);
-    tt->addWidget(chartTT, 1);
+    tt->addWidget(kvgui::ScheduleSplitter("Splitter1", panel_TT, grid_TT, chartTT), 1);
+    img_Sun = Label(panel_TT, "img_Sun");
+    img_Sun->setPixmap(QPixmap::fromImage(kvgui::NamedPicture("img_Sun")));
+    img_Sun->setToolTip(" Daylight saving time ");
+    tt->addWidget(img_Sun, 0, Qt::AlignLeft);
     right->addWidget(panel_TT, 1);
     right->addStretch(0);
     form->addRow(BuildHcPresets(page, {editHc1, editHc2}));
@@ -276,8 +326,14 @@ void TFormBTAdj::BuildGeneralPage(QWidget *page) {
 
 void TFormBTAdj::BuildLayerPage(QWidget *page) {
     auto *lay = new QVBoxLayout(page);
-    lay->addWidget(
-        Label(page, "Panel21", "| < ZONE 1          Element - Layers          ZONE 2 >"));
+    auto *title = new QHBoxLayout;
+    lb_Z1a = Label(page, "lb_Z1a", "| < Z1 : ");
+    lb_Z2a = Label(page, "lb_Z2a", " : Z2 >");
+    title->addWidget(lb_Z1a);
+    title->addWidget(Label(page, "Panel21", "Element - Layers"), 1, Qt::AlignHCenter);
+    title->addWidget(lb_Z2a);
+    title->addWidget(btn_RotLayer);
+    lay->addLayout(title);
     BuildLayerGrid(page, "adjBT", &localBT.Walls, &localBT.iBereich, editHc1, editHc2, editBTName);
     lay->addWidget(gridSchichten);
     auto *lower = new QHBoxLayout;
@@ -357,6 +413,42 @@ void TFormBTAdj::UpdateBTadjForm() {
     panel_Cwirk->setVisible(ZoneEvaluated(zone1) || ZoneEvaluated(zone2));
     lb_ZoneName1->setText(combo_Zone1->currentText());
     lb_ZoneName2->setText(combo_Zone2->currentText());
+
+    // The coupled zones as they lie: side by side at a wall, zone 1 above a floor and below a
+    // ceiling.
+    img_Sun->setVisible(mode == CouplingSchedule && v && v->CHKSZ == 1);
+    const bool placed = mode == CouplingConstant || mode == CouplingFile;
+    const int rot = Rotation();
+    const QString one = "Zone 1: " + combo_Zone1->currentText() + " ",
+                  two = "Zone 2: " + combo_Zone2->currentText() + " ";
+    for (QLabel *l : {img_horizontalCoupling, img_verticalCoupling, lb_BC_left, lb_BC_right,
+                      lb_BC_top, lb_BC_bottom})
+        l->setVisible(false);
+    if (placed && rot == 0) {
+        img_horizontalCoupling->setVisible(true);
+        lb_BC_left->setText(one);
+        lb_BC_right->setText(two);
+        lb_BC_left->setVisible(true);
+        lb_BC_right->setVisible(true);
+    } else if (placed) {
+        img_verticalCoupling->setVisible(true);
+        lb_BC_top->setText(rot == 1 ? one : two);
+        lb_BC_bottom->setText(rot == 1 ? two : one);
+        lb_BC_top->setVisible(true);
+        lb_BC_bottom->setVisible(true);
+    }
+    ShowRotation();
+    lb_Z1a->setText("| < Z1 : " + combo_Zone1->currentText().left(20).toUpper());
+    lb_Z2a->setText(combo_Zone2->currentText().left(20).toUpper() + " : Z2 >");
+    if (QLabel *l = ProfileCaption("StaticText1"))
+        l->setText(combo_Zone1->currentText().left(20));
+    if (QLabel *l = ProfileCaption("StaticText2"))
+        l->setText(combo_Zone2->currentText().left(20));
+}
+
+void TFormBTAdj::Rotated() {
+    UpdateBTadjForm();
+    RefreshSectionView();
 }
 
 void TFormBTAdj::LoadFromElement(TBTadj &element) {
@@ -397,6 +489,7 @@ void TFormBTAdj::LoadFromElement(TBTadj &element) {
     combo_AirCoupling->setCurrentIndex(std::clamp(e.CHOICE, 0, 3));
     comboOrient->setCurrentIndex(e.ORIENT);
     comboNeigung->setCurrentIndex(e.SLOPE);
+    rg_RotLayer->SetItemIndex(std::clamp(e.ROTLAY, 0, 2));
     edit_mflow12->setText(Q(e.MFLOW12));
     edit_mflow21->setText(Q(e.MFLOW21));
     for (QComboBox *c : {combo_extFile12, combo_extFile21}) {
@@ -442,6 +535,7 @@ void TFormBTAdj::StoreToElement(TBTadj &e) {
     e.CHOICE = std::max(combo_AirCoupling->currentIndex(), 0);
     e.ORIENT = comboOrient->currentIndex();
     e.SLOPE = comboNeigung->currentIndex();
+    e.ROTLAY = Rotation();
     e.MFLOW12 = S(edit_mflow12->text());
     e.MFLOW21 = S(edit_mflow21->text());
     e.CFILE12 = std::max(combo_extFile12->currentIndex(), 0);
@@ -466,7 +560,8 @@ void TFormBTAdj::RefreshSectionView() {
         return; // the check at OK names the text
     }
     if (!copy.Data.Sections.empty())
-        sectionView->Draw(kv::BuildSectionDrawing(copy.Data.Sections[0], copy.ROTLAY));
+        sectionView->Draw(
+            kv::BuildSectionDrawing(copy.Data.Sections[0], Rotation(), kv::ZoneSides()));
 }
 
 bool TFormBTAdj::ValidateAndAccept() {
@@ -509,6 +604,16 @@ void TFormBTAdj::ShowResults() {
     const bool was = bBusy;
     bBusy = true;
     const S_ADJ_BT_opak &r = e->Data;
+    // The coupling flows as last taken over, zone 2 -> zone 1 below the axis.
+    std::vector<Real> back(r.Flow21);
+    for (Real &x : back)
+        x = -x;
+    chartTT->SetSteps(0, r.Flow12);
+    chartTT->SetSteps(1, back);
+    if (!SublayersShowable()) {
+        bBusy = was;
+        return;
+    }
     labelU->setText(Q(kv::FormatFixed(r.U, 3)) + " W/m²K");
     labelRmittel->setText(Q(kv::FormatFixed(r.R, 3)) + " m²K/W");
     // The engine stores the layer flow per m² of the whole element.
@@ -518,14 +623,10 @@ void TFormBTAdj::ShowResults() {
     std::vector<Real> layerW(r.QLayer);
     for (Real &x : layerW)
         x *= area;
-    // The coupling flows as last taken over, zone 2 -> zone 1 below the axis.
-    std::vector<Real> back(r.Flow21);
-    for (Real &x : back)
-        x = -x;
-    // The flow into a zone renews that zone's air (air density 1.2 kg/m³); the flows are those
-    // last taken over.
     lb_Cwirk1->setText(CwirkText("<<< Cwirk = ", r.Cwirk1, r.d1, " [m]"));
     lb_Cwirk2->setText(CwirkText(">>> Cwirk = ", r.Cwirk2, r.d2, " [m]"));
+    // The flow into a zone renews that zone's air (air density 1.2 kg/m³); the flows are those
+    // last taken over.
     lb_airchange12->clear();
     lb_airchange21->clear();
     if (r.CouplingMode == CouplingConstant) {
@@ -537,8 +638,6 @@ void TFormBTAdj::ShowResults() {
         airChange(lb_airchange12, "2", r.M12, ZoneById(e->IDZ_2));
         airChange(lb_airchange21, "1", r.M21, ZoneById(e->IDZ_1));
     }
-    chartTT->SetSteps(0, r.Flow12);
-    chartTT->SetSteps(1, back);
     ShowSeries({{"Qabs1", "[W]", r.Qabs1},
                 {"Qabs2", "[W]", r.Qabs2},
                 {"Ts1", "[°C]", r.Ts1},

@@ -89,6 +89,13 @@ public:
     QLabel *labelRmittel = nullptr, *lb_ZonesIdentical = nullptr, *st_ID1 = nullptr,
            *st_ID2 = nullptr, *lb_NoExtFile = nullptr;
     TScheduleGrid *grid_TT = nullptr;
+    // How the coupled zones lie to each other (modes 1 and 3), and the daylight-saving sun of
+    // the schedule.
+    QLabel *img_horizontalCoupling = nullptr, *img_verticalCoupling = nullptr,
+           *lb_BC_left = nullptr, *lb_BC_right = nullptr, *lb_BC_top = nullptr,
+           *lb_BC_bottom = nullptr, *img_Sun = nullptr;
+    // The zones beside the layer grid.
+    QLabel *lb_Z1a = nullptr, *lb_Z2a = nullptr;
     QPushButton *btn_CopyTableClipboard = nullptr;
     THourlyChart *chartTT = nullptr;
 
@@ -99,6 +106,7 @@ protected:
     void LayerTempsSwitched() override;
     void TransferInto(kv::TreeNode *target) override;
     ProfileSource Profile() const override;
+    void Rotated() override;
     void closeEvent(QCloseEvent *event) override;
 
 private:

@@ -35,6 +35,7 @@
 #include "gui/results/ResultPage.h"
 #include "gui/schedule/HourlyChart.h"
 #include "gui/schedule/ScheduleGrid.h"
+#include "gui/schedule/ScheduleSplitter.h"
 
 namespace {
 
@@ -145,29 +146,6 @@ void AddScheduleHelp(QVBoxLayout *layout, QWidget *parent, const QString &button
     row->addStretch(1);
     layout->addLayout(row);
     layout->addWidget(panel);
-}
-
-// The grid with its heading panels above the chart, the grid never lower than 61 pixels.
-QSplitter *ScheduleSplitter(const char *name, QWidget *parent, TScheduleGrid *grid,
-                            QWidget *chart) {
-    auto *top = new QWidget(parent);
-    auto *lay = new QVBoxLayout(top);
-    lay->setContentsMargins(0, 0, 0, 0);
-    lay->setSpacing(0);
-    lay->addWidget(grid->HeadingStrip());
-    lay->addWidget(grid, 1);
-    top->setMinimumHeight(61);
-    auto *splitter = new QSplitter(Qt::Vertical, parent);
-    splitter->setObjectName(name);
-    splitter->setChildrenCollapsible(false);
-    splitter->addWidget(top);
-    splitter->addWidget(chart);
-    splitter->setStretchFactor(0, 1);
-    splitter->setStretchFactor(1, 1);
-    // The splitter can give the grid all but 61 pixels of the chart.
-    if (auto *c = qobject_cast<THourlyChart *>(chart))
-        c->View()->setMinimumHeight(61);
-    return splitter;
 }
 
 } // namespace
@@ -454,7 +432,7 @@ QWidget *TForm_Luftw::BuildInfiltrationPage() {
     chartTT->AddSeries("basic infiltration", true);
     chartTT->AddSeries("increased infiltration", false);
     chartTT->AddSeries("", true);
-    ltt->addWidget(ScheduleSplitter("Splitter1", tt, grid_TT, chartTT), 1);
+    ltt->addWidget(kvgui::ScheduleSplitter("Splitter1", tt, grid_TT, chartTT), 1);
     lay->addWidget(tt, 1);
 
     // External file.
@@ -691,7 +669,7 @@ QWidget *TForm_Luftw::BuildVentilationPage() {
     chartTTVent->AddSeries("Tin", false, true);
     chartTTVent->AddSeries("Te", false, true);
     chartTTVent->AddSeries("dummy", true);
-    ltt->addWidget(ScheduleSplitter("Splitter2", tt, VentGrid_TT, chartTTVent), 1);
+    ltt->addWidget(kvgui::ScheduleSplitter("Splitter2", tt, VentGrid_TT, chartTTVent), 1);
     // One popup of both schedule charts: the time scale holds for both, and each copies either.
     THourlyChart::ShareSpans(chartTT, chartTTVent);
     for (THourlyChart *chart : {chartTT, chartTTVent}) {

@@ -84,6 +84,12 @@ TForm_ErdBT::TForm_ErdBT(TFElementeTree *owner, TData_ErdBT &element, kv::TreeNo
         frame.pages[2],
         {{"Qsi", Qt::red}, {"Tsi", Qt::yellow}, {"Tsb", Qt::cyan}, {"Qlayer", Qt::magenta}});
     MenuItemTS0->setText("Display values ");
+    // The profile runs from the inside to the boundary side; its last points step from the
+    // boundary's air to the ambient temperature.
+    AddProfileCaption("StaticText3", "INSIDE", false);
+    AddProfileCaption("StaticText5", "BOUNDARY", true);
+    AddProfileCaption("StaticText11", "--- boundary temp.", true, 1, QColor(128, 128, 0));
+    AddProfileCaption("StaticText7", "--- ambient temp.", true, 2, QColor(0, 0, 255));
     AttachCalculator(editBereichA);
     SetContent(frame.content);
     ApplyLook();
@@ -116,7 +122,7 @@ void TForm_ErdBT::BuildGeneralPage(QWidget *page) {
     lb_CheckHcb =
         Label(page, "lb_CheckHcb", "<<<   Check boundary total heat transfer coefficient ");
     lb_CheckHcb->setVisible(false);
-    lb_Orientation = Label(page, "lb_Orientation");
+    BuildRotation(page, true);
     left->addRow("Name", edit_Name);
     left->addRow("Comment", editComm);
     left->addRow("Area [m²]", editBereichA);
@@ -129,7 +135,10 @@ void TForm_ErdBT::BuildGeneralPage(QWidget *page) {
     lb_GeoSurf = Label(page, "lb_GeoSurf");
     left->addRow("", lb_GeoSurf);
     left->addRow("Emission coeff.   eps", editEI);
-    left->addRow("", lb_Orientation);
+    auto *orientation = new QHBoxLayout;
+    orientation->addWidget(btn_RotLayer1);
+    orientation->addWidget(lb_Orientation, 1);
+    left->addRow(orientation);
     left->addRow(BuildHcPresets(page, {editHci, editHce}));
     // hci horizontal sets the zone side only; the boundary side has two presets of its own.
     disconnect(btn_hci1, &QPushButton::clicked, nullptr, nullptr);
@@ -147,8 +156,6 @@ void TForm_ErdBT::BuildGeneralPage(QWidget *page) {
             panel_Info_hc->setVisible(false);
             btn_Info_hc->setText("?");
         });
-    rg_RotLayer = new TRadioGroup("rg_RotLayer", "", {"0", "1", "2"}, page);
-    rg_RotLayer->setVisible(false);
     comboBereich = new QComboBox(page);
     comboBereich->setObjectName("comboBereich");
     comboBereich->setVisible(false);
@@ -323,8 +330,11 @@ void TForm_ErdBT::BuildGeneralPage(QWidget *page) {
 
 void TForm_ErdBT::BuildLayerPage(QWidget *page) {
     auto *lay = new QVBoxLayout(page);
-    lay->addWidget(
-        Label(page, "Panel21", "| < INSIDE          Element - Layers          BOUNDARY >"));
+    auto *title = new QHBoxLayout;
+    title->addWidget(
+        Label(page, "Panel21", "| < INSIDE          Element - Layers          BOUNDARY-SIDE >"), 1);
+    title->addWidget(btn_RotLayer);
+    lay->addLayout(title);
     BuildLayerGrid(page, "erdBT", &localBT.Walls, &localBT.iActBereich, editHci, editHce,
                    edit_Name);
     lay->addWidget(gridSchichten);
@@ -405,7 +415,7 @@ void TForm_ErdBT::LoadFromElement(TData_ErdBT &element) {
     edit_k_Perimeter->setText(Q(e.K_PERI));
     edit_d_Perimeter->setText(Q(e.D_PERI));
     edit_H_Perimeter->setText(Q(e.H_PERI));
-    rg_RotLayer->SetItemIndex(e.ROTLAY);
+    rg_RotLayer->SetItemIndex(std::clamp(e.ROTLAY, 0, 2));
     chk_SaveSchichtTemp->setChecked(e.SaveSchichtTemp == 1);
     comboBereich->clear();
     for (int i = 0; i < localBT.AnzahlBereicheBP(); ++i)
@@ -455,7 +465,7 @@ void TForm_ErdBT::StoreToElement(TData_ErdBT &e) {
     e.K_PERI = S(edit_k_Perimeter->text());
     e.D_PERI = S(edit_d_Perimeter->text());
     e.H_PERI = S(edit_H_Perimeter->text());
-    e.ROTLAY = std::max(rg_RotLayer->ItemIndex(), 0);
+    e.ROTLAY = Rotation();
     e.SaveSchichtTemp = chk_SaveSchichtTemp->isChecked() ? 1 : 0;
     e.iActBereich = localBT.iActBereich;
     if (e.BOUND == BoundLinked && &e != &localBT)
@@ -478,7 +488,8 @@ void TForm_ErdBT::RefreshSectionView() {
         return; // the check at OK names the text
     }
     if (!copy.Data.Sections.empty())
-        sectionView->Draw(kv::BuildSectionDrawing(copy.Data.Sections[0], copy.ROTLAY));
+        sectionView->Draw(
+            kv::BuildSectionDrawing(copy.Data.Sections[0], Rotation(), kv::GroundSides()));
 }
 
 void TForm_ErdBT::FillBoundaryElementList() {
@@ -608,9 +619,7 @@ void TForm_ErdBT::UpdateErdBTInfo() {
         }
         break;
     }
-    static const char *orientation[] = {"vertical element (wall)", "horizontal element (floor)",
-                                        "horizontal element (ceiling)"};
-    lb_Orientation->setText(orientation[std::clamp(rg_RotLayer->ItemIndex(), 0, 2)]);
+    ShowRotation();
     const TData_Zone *zone = FindZoneOfNode(Node());
     ShowFsiSum(lb_GeoSurf, "Sum fsi = ", zone);
     panel_Cwirk->setVisible(ZoneEvaluated(zone));
@@ -660,6 +669,9 @@ void TForm_ErdBT::ShowResults() {
     TData_ErdBT *e = TreeElement();
     if (!e)
         kv::FatalAssert("pData", Module, 0);
+    // Nothing is written for a first section the run cannot step.
+    if (!SublayersShowable())
+        return;
     const bool was = bBusy;
     bBusy = true;
     const S_Var_BT_ErdBT &r = e->Data;
@@ -721,6 +733,11 @@ void TForm_ErdBT::ShowBoundaryValues(const S_Var_BT_ErdBT &r) {
     }
     chart_BCTemp->SetSteps(0, te);
     chart_BCTemp->SetSteps(1, tb);
+}
+
+void TForm_ErdBT::Rotated() {
+    UpdateErdBTInfo();
+    RefreshSectionView();
 }
 
 TLayeredEditor::ProfileSource TForm_ErdBT::Profile() const {

@@ -72,10 +72,9 @@ public:
     QComboBox *combo_BoundTemp = nullptr, *combo_BoundaryBT = nullptr, *combo_extFile = nullptr,
               *comboBereich = nullptr;
     QRadioButton *rb_Tc1 = nullptr, *rb_Tc2 = nullptr;
-    TRadioGroup *rg_RotLayer = nullptr;
     QLabel *labelACalc = nullptr, *labelRse = nullptr, *lb_CheckHcb = nullptr,
-           *lb_Tbound_identical = nullptr, *lb_Orientation = nullptr, *label_BereichID_BP = nullptr,
-           *labelU = nullptr, *labelRmittel = nullptr, *lb_GeoSurf = nullptr, *lb_Cwirk = nullptr;
+           *lb_Tbound_identical = nullptr, *label_BereichID_BP = nullptr, *labelU = nullptr,
+           *labelRmittel = nullptr, *lb_GeoSurf = nullptr, *lb_Cwirk = nullptr;
     QWidget *panel_Te = nullptr, *panel_Tground = nullptr, *panel_extFile = nullptr,
             *panel_Fx = nullptr, *panel_BC_Tsurf = nullptr, *panel_Tgroundplate1 = nullptr,
             *panel_Tgroundplate2 = nullptr;
@@ -94,6 +93,7 @@ protected:
     void LayerTempsSwitched() override { UpdateErdBTInfo(); }
     void TransferInto(kv::TreeNode *target) override;
     ProfileSource Profile() const override;
+    void Rotated() override;
 
 private:
     void BuildGeneralPage(QWidget *page);

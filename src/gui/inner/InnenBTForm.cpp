@@ -65,6 +65,9 @@ TForm_InnenBT::TForm_InnenBT(TFElementeTree *owner, TData_InnenBT &element, kv::
                                      {"Tsi1", Qt::yellow},
                                      {"Tsi2", Qt::cyan},
                                      {"Qlayer", Qt::magenta}});
+    // Both faces of an inner element look into its zone.
+    AddProfileCaption("StaticText3", "INSIDE", false);
+    AddProfileCaption("StaticText7", "INSIDE", true);
     AttachCalculator(editBereichA);
     SetContent(frame.content);
     ApplyLook();
@@ -103,10 +106,14 @@ void TForm_InnenBT::BuildGeneralPage(QWidget *page) {
     form->addRow("Longwave emission coeff. side 1   e1", editE1);
     form->addRow("Longwave emission coeff. side 2   e2", editE2);
     lay->addLayout(form);
+    // A refused turn leaves OK as it was; the group keeps the new orientation.
+    BuildRotation(page, false);
+    auto *orientation = new QHBoxLayout;
+    orientation->addWidget(btn_RotLayer1);
+    orientation->addWidget(lb_Orientation, 1);
+    lay->addLayout(orientation);
     lay->addWidget(BuildHcPresets(page, {editHc1, editHc2}));
     lay->addStretch(1);
-    rg_RotLayer = new TRadioGroup("rg_RotLayer", "", {"0", "1", "2"}, page);
-    rg_RotLayer->setVisible(false);
 
     auto changed = [this] { DataChanged(); };
     for (QLineEdit *e :
@@ -117,8 +124,11 @@ void TForm_InnenBT::BuildGeneralPage(QWidget *page) {
 
 void TForm_InnenBT::BuildLayerPage(QWidget *page) {
     auto *lay = new QVBoxLayout(page);
-    lay->addWidget(
-        Label(page, "Panel21", "| < SIDE 1          Element - Layers          SIDE 2 >"));
+    auto *title = new QHBoxLayout;
+    title->addWidget(
+        Label(page, "Panel21", "| < SIDE 1          Element - Layers          SIDE 2 >"), 1);
+    title->addWidget(btn_RotLayer);
+    lay->addLayout(title);
     BuildLayerGrid(page, "intBT", &localBT.Walls, &localBT.Range, editHc1, editHc2, editBTName);
     lay->addWidget(gridSchichten);
 
@@ -170,7 +180,8 @@ void TForm_InnenBT::LoadFromElement(TData_InnenBT &element) {
     chk_SaveSchichtTemp->setChecked(e.SaveLayerTemps == 1);
     btn_StoreLayerTemp0->setVisible(e.SaveLayerTemps != 1);
     btn_StoreLayerTemp1->setVisible(e.SaveLayerTemps == 1);
-    rg_RotLayer->SetItemIndex(e.RotLay);
+    rg_RotLayer->SetItemIndex(std::clamp(e.RotLay, 0, 2));
+    ShowRotation();
     editBereichA->setText(Q(e.Walls[static_cast<std::size_t>(e.Range)].AREA));
     setWindowTitle(Q(localBT.GetName()));
     gridSchichten->ShowSection();
@@ -190,7 +201,7 @@ void TForm_InnenBT::StoreToElement(TData_InnenBT &e) {
     e.Fs2 = S(editFSI2->text());
     e.Eps1 = S(editE1->text());
     e.Eps2 = S(editE2->text());
-    e.RotLay = std::max(rg_RotLayer->ItemIndex(), 0);
+    e.RotLay = Rotation();
     e.SaveLayerTemps = chk_SaveSchichtTemp->isChecked() ? 1 : 0;
     e.Range = localBT.Range;
     if (localBT.Range >= 0 && localBT.Range < static_cast<int>(localBT.Walls.size())) {
@@ -209,7 +220,8 @@ void TForm_InnenBT::UpdateSectionalView() {
         return; // the check at OK names the text
     }
     if (!copy.SimData.Sections.empty())
-        sectionView->Draw(kv::BuildSectionDrawing(copy.SimData.Sections[0], copy.RotLay));
+        sectionView->Draw(
+            kv::BuildSectionDrawing(copy.SimData.Sections[0], Rotation(), kv::InnerSides()));
 }
 
 void TForm_InnenBT::UpdateInnenBTInfo() {
@@ -267,6 +279,8 @@ void TForm_InnenBT::ShowResults() {
     TData_InnenBT *e = TreeElement();
     if (!e)
         kv::FatalAssert("pData", Module, 0);
+    if (!SublayersShowable())
+        return;
     const bool was = bBusy;
     bBusy = true;
     const S_Var_BT_InnenBT &r = e->SimData;

@@ -58,7 +58,6 @@ public:
               *editE1 = nullptr, *editE2 = nullptr;
     QLabel *labelACalc = nullptr, *labelU = nullptr, *labelRmittel = nullptr, *lb_GeoSurf = nullptr,
            *lb_Cwirk = nullptr;
-    TRadioGroup *rg_RotLayer = nullptr;
 
 protected:
     bool ValidateAndAccept() override;
@@ -67,6 +66,7 @@ protected:
     void LayerTempsSwitched() override { UpdateInnenBTInfo(); }
     void TransferInto(kv::TreeNode *target) override;
     ProfileSource Profile() const override;
+    void Rotated() override { UpdateSectionalView(); }
 
 private:
     void BuildGeneralPage(QWidget *page);

@@ -49,6 +49,7 @@
 #include "gui/libraries/MaterialLibraryForm.h"
 #include "gui/libraries/WallLibraryForm.h"
 #include "gui/opaque/OpaqueForm.h"
+#include "gui/resources/Pictures.h"
 #include "gui/results/ResultPage.h"
 
 namespace {
@@ -583,6 +584,11 @@ void TLayeredEditor::BuildResultPage(QWidget *page,
     for (QAbstractAxis *axis : chart->axes(Qt::Horizontal))
         axis->setLabelsVisible(false);
     chart->legend()->setVisible(false);
+    profileCaptions_ = new QGridLayout;
+    profileCaptions_->setContentsMargins(0, 0, 0, 0);
+    profileCaptions_->setVerticalSpacing(0);
+    profileCaptions_->setColumnStretch(1, 1);
+    ps->addLayout(profileCaptions_);
     transGraphS = new QChartView(chart, panel_transGraphS);
     transGraphS->setObjectName("transGraphS");
     kvgui::SetProfileBackground(chart, true, 3, {lb_Time, lb_BigTime});
@@ -598,6 +604,7 @@ void TLayeredEditor::BuildResultPage(QWidget *page,
     connect(btn_BG2, &QAction::triggered, this, [this] {
         QChart *c = transGraphS->chart();
         kvgui::SetProfileBackground(c, !kvgui::ProfileBackgroundBlack(c), 3, {lb_Time, lb_BigTime});
+        FollowProfileGround();
     });
     connect(MenuItemTS0, &QAction::toggled, this, [this](bool on) {
         static_cast<QLineSeries *>(transGraphS->chart()->series().at(3))->setPointLabelsVisible(on);
@@ -646,6 +653,113 @@ void TLayeredEditor::BuildResultPage(QWidget *page,
     });
 }
 
+QLabel *TLayeredEditor::AddProfileCaption(const char *name, const QString &text, bool right,
+                                          int row, const QColor &colour) {
+    QLabel *l = Label(panel_transGraphS, name, text);
+    l->setAutoFillBackground(true);
+    if (colour.isValid()) {
+        QPalette pal = l->palette();
+        pal.setColor(QPalette::WindowText, colour);
+        l->setPalette(pal);
+    } else {
+        QFont f = l->font();
+        f.setBold(true);
+        l->setFont(f);
+    }
+    profileCaptions_->addWidget(l, row, right ? 2 : 0, right ? Qt::AlignRight : Qt::AlignLeft);
+    captions_.push_back(l);
+    FollowProfileGround();
+    return l;
+}
+
+QLabel *TLayeredEditor::ProfileCaption(const QString &name) const {
+    for (QLabel *l : captions_)
+        if (l->objectName() == name)
+            return l;
+    return nullptr;
+}
+
+// The captions lie on the chart's ground; a caption without a colour of its own is written in
+// the construction lines' colour.
+void TLayeredEditor::FollowProfileGround() {
+    const bool black = kvgui::ProfileBackgroundBlack(transGraphS->chart());
+    for (QLabel *l : captions_) {
+        QPalette pal = l->palette();
+        pal.setColor(QPalette::Window, black ? QColor(Qt::black) : QColor(Qt::white));
+        if (l->font().bold())
+            pal.setColor(QPalette::WindowText, black ? QColor(192, 192, 192) : QColor(0, 128, 0));
+        l->setPalette(pal);
+    }
+}
+
+bool TLayeredEditor::SublayersShowable() const {
+    const ProfileSource src = Profile();
+    const std::size_t n = src.section ? src.section->SubLayers.size() : 0;
+    return n >= 2 && n <= 100;
+}
+
+// ---------------------------------------------------------------- orientation
+
+void TLayeredEditor::BuildRotation(QWidget *page, bool okFirst) {
+    rotationOkFirst_ = okFirst;
+    rg_RotLayer = new TRadioGroup("rg_RotLayer", "", {"0", "1", "2"}, page);
+    rg_RotLayer->setVisible(false);
+    lb_Orientation = Label(page, "lb_Orientation");
+    btn_RotLayer1 = Button(page, "btn_RotLayer1", "");
+    btn_RotLayer1->setToolTip(" Rotate element ");
+    btn_RotLayer = Button(page, "btn_RotLayer", "");
+    btn_RotLayer->setToolTip(" Rotate element ");
+    for (QPushButton *b : {btn_RotLayer, btn_RotLayer1}) {
+        b->setFlat(true);
+        connect(b, &QPushButton::clicked, this, [this] { RotateElement(); });
+    }
+    ShowRotation();
+}
+
+int TLayeredEditor::Rotation() const {
+    const int i = rg_RotLayer ? rg_RotLayer->ItemIndex() : 0;
+    return i >= 0 && i <= 2 ? i : 0;
+}
+
+void TLayeredEditor::ShowRotation() {
+    if (!rg_RotLayer)
+        return;
+    struct Face {
+        const char *text, *layerPicture, *generalPicture;
+    };
+    static const Face faces[] = {{"vertical element (wall)", "img_Rot1", "img_Rot0a"},
+                                 {"horizontal element (floor)", "img_Rot2", "img_Rot2a"},
+                                 {"horizontal element (ceiling)", "img_Rot1", "img_Rot1a"}};
+    const Face &f = faces[Rotation()];
+    lb_Orientation->setText(f.text);
+    const std::pair<QPushButton *, const char *> pictures[] = {{btn_RotLayer, f.layerPicture},
+                                                               {btn_RotLayer1, f.generalPicture}};
+    for (const auto &p : pictures) {
+        const QImage img = kvgui::NamedPicture(p.second);
+        p.first->setIcon(QIcon(QPixmap::fromImage(img)));
+        p.first->setIconSize(img.size());
+        p.first->setProperty("picture", QString(p.second));
+    }
+}
+
+void TLayeredEditor::RotateElement() {
+    if (bBusy || !rg_RotLayer)
+        return;
+    // The tree must not change under a run; nothing is turned then.
+    if (!SimulationIdle) {
+        kv::CurrentUi().MessageBox(kv::TitleError, kv::TextOptionDuringRun, kv::MsgIcon::Error,
+                                   kv::MsgButtons::Ok);
+        return;
+    }
+    const int i = rg_RotLayer->ItemIndex();
+    rg_RotLayer->SetItemIndex(i == 0 || i == 1 ? i + 1 : 0);
+    ShowRotation();
+    Rotated();
+    if (rotationOkFirst_)
+        SetModified(true);
+    AcceptData();
+}
+
 void TLayeredEditor::ShowResultView(int view) {
     LayerProfilePlaying = false;
     resultPage->setVisible(view != 3);
@@ -665,6 +779,9 @@ void TLayeredEditor::ShowHourResults() {
     auto *chart = transGraphS->chart();
     const QList<QAbstractSeries *> all = chart->series();
     auto *line = static_cast<QLineSeries *>(all.at(3));
+    // The run steps no section of more than 100 sublayers; the view keeps what it showed.
+    if (src.section && src.section->SubLayers.size() > 100)
+        return;
     if (!src.section || !src.face1 || !src.face2) {
         for (QAbstractSeries *s : all)
             static_cast<QLineSeries *>(s)->clear();

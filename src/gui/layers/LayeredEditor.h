@@ -22,6 +22,7 @@ class QCheckBox;
 class QScrollBar;
 class QComboBox;
 class QFormLayout;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -110,6 +111,20 @@ public:
     // True while the profiles of the open editors play; the view buttons, the end of the
     // steps, OK and Cancel stop it.
     static bool LayerProfilePlaying;
+    // The texts at the profile's upper corners and under them, by name; their ground follows
+    // the view's.
+    QLabel *ProfileCaption(const QString &name) const;
+
+    // The orientation of the element's drawing (0 wall, 1 floor, 2 ceiling), kept in a hidden
+    // group. The rotate buttons of the general and the construction page turn it to the next
+    // one and take the data over at once.
+    TRadioGroup *rg_RotLayer = nullptr;
+    QPushButton *btn_RotLayer = nullptr, *btn_RotLayer1 = nullptr;
+    QLabel *lb_Orientation = nullptr;
+    void RotateElement();
+    // The orientation text and the rotate buttons' pictures by the group's item.
+    void ShowRotation();
+    int Rotation() const;
 
 protected:
     // The effective storage capacity after DIN 4108-2 on the construction page; shown only for
@@ -154,6 +169,19 @@ protected:
     };
     virtual ProfileSource Profile() const = 0;
     void ShowResultView(int view);
+    // A text at the profile's upper left (`right` false) or right corner, in row 0 or under it
+    // in row 1.
+    QLabel *AddProfileCaption(const char *name, const QString &text, bool right, int row = 0,
+                              const QColor &colour = QColor());
+    // Whether the first section's sublayers can be shown (2 to 100): the result refresh writes
+    // nothing for other counts, as the run steps no such element.
+    bool SublayersShowable() const;
+
+    // The hidden group, the two buttons and the text; `okFirst` shows OK before the take-over
+    // of a rotation, so that a refused one stays pending.
+    void BuildRotation(QWidget *page, bool okFirst);
+    // The editor redraws what follows the orientation (its cross-section, its pictures).
+    virtual void Rotated() {}
 
     // The button pair follows the check box; the editor's own info refresh.
     virtual void LayerTempsSwitched();
@@ -171,6 +199,10 @@ protected:
 
 private:
     void ShowLayerPanels(int type, int column);
+    void FollowProfileGround();
+    QGridLayout *profileCaptions_ = nullptr;
+    std::vector<QLabel *> captions_;
+    bool rotationOkFirst_ = true;
 };
 
 // Hands an editor's working copy `local` to the element at `target`: an open editor of that
