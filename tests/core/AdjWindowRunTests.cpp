@@ -125,6 +125,11 @@ TEST_F(AdjWindowRun, SteadyHeatThroughTheWindowIsThatOfItsConductances) {
         ASSERT_EQ(Door().Data.Ts1.size(), 8760u);
         EXPECT_NEAR(Door().Data.Ts1.back(), t1 - q / Film, 1e-9L);
         EXPECT_NEAR(Door().Data.Ts2.back(), t2 + q / Film, 1e-9L);
+        // What glazing and frame hand the hall is what their conductances carry; no sun here.
+        ASSERT_EQ(Door().Data.Q12.size(), 8760u);
+        EXPECT_NEAR(Door().Data.Q12.back(), (glazing + frame) * (t1 - t2), 1e-9L);
+        ASSERT_EQ(Door().Data.Qsol.size(), 8760u);
+        EXPECT_EQ(Door().Data.Qsol.back(), 0);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "core/adjacent/AdjWindowViews.h"
 #include "core/adjacent/AdjacentElement.h"
 #include "core/base/Expression.h"
 #include "core/base/Numbers.h"
@@ -150,6 +151,7 @@ void TADJWindow::CheckData(bool &valid, TTextList &messages) {
     CheckChoices(*this, valid, messages);
     CheckRanges(*this, std::begin(StoredRanges), std::end(StoredRanges), valid, messages);
     CheckRanges(*this, std::begin(ShadingRanges), std::end(ShadingRanges), valid, messages);
+    CheckADJShadingTimetable(*this, valid, messages);
     for (std::size_t column = 0; column < ADJOpticalColumns; ++column)
         for (std::size_t row = 0; row < ADJOpticalRows; ++row)
             CheckFloatRange(valid, OPT[row][column], messages, "Glazing-Data", 1, 0);
@@ -319,6 +321,7 @@ void CalculateADJWindow(S_ADJtrans &record, TVariantData *, kv::TreeNode *) {
     record.Ts1.clear();
     record.Ts2.clear();
     record.Q12.clear();
+    record.Qsol.clear();
 }
 
 void ClearADJWindowProgramLock(TTreeElement &element) { element.ClearProgramLock(); }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/base/Real.h"
+#include "core/base/Schedule.h"
 #include "core/platform/EditorWindow.h"
 #include "core/tree/TreeElement.h"
 
@@ -51,8 +52,9 @@ struct S_ADJtrans {
     // are then those of the last accepted inputs.
     std::vector<std::string> InvalidInput;
     // One value per time step of the last run: the glazing's surface temperatures towards zone 1
-    // and zone 2, and the heat passing from zone 1 to zone 2 through glazing and frame (W).
-    std::vector<Real> Ts1, Ts2, Q12;
+    // and zone 2, the heat passing from zone 1 to zone 2 through glazing and frame (W, what the
+    // window hands zone 2), and the zones' sun falling on the glazing (W, both faces).
+    std::vector<Real> Ts1, Ts2, Q12, Qsol;
 };
 
 class TADJWindow : public TTreeElement {
@@ -65,6 +67,7 @@ public:
     // In memory only: the editor's shading inputs and the chosen library glazing.
     std::int32_t SHADING = 0;
     std::string FS_EXT, FS_MAX, IMAX;
+    std::vector<TScheduleLine> TT; // the shading timetable: bounds and the shading factor
     std::string G_NAME, WIN_ID;
     std::int32_t NPANE = 0;
     ADJOpticalTexts OPT;

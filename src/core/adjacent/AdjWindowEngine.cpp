@@ -169,10 +169,27 @@ void SumADJWindowTotals(TData_Zone &zone, int zoneIndex, const ADJWindowRunParts
 }
 
 void StoreADJWindowResults(ADJWindowRunParts &parts) {
+    for (ADJWindowPart &p : parts.Parts)
+        if (p.Window) {
+            p.Window->Ts1.clear();
+            p.Window->Ts2.clear();
+            p.Window->Q12.clear();
+            p.Window->Qsol.clear();
+        }
     for (ADJWindowPart &p : parts.Parts) {
-        if (!p.Glazing || !p.Window)
+        if (!p.Window)
+            continue;
+        // Glazing and frame each hand zone 2 their share; the window's flow is the sum.
+        std::vector<Real> &q = p.Window->Q12;
+        const std::vector<Real> &part = p.Record.Qto2;
+        if (q.size() < part.size())
+            q.resize(part.size(), 0);
+        for (std::size_t k = 0; k < part.size(); ++k)
+            q[k] += part[k];
+        if (!p.Glazing)
             continue;
         p.Window->Ts1 = std::move(p.Record.Ts1);
         p.Window->Ts2 = std::move(p.Record.Ts2);
+        p.Window->Qsol = std::move(p.Record.Qsol);
     }
 }

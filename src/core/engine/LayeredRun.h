@@ -107,6 +107,9 @@ struct AdjacentRun {
     std::span<const Real> Flow12, Flow21; // kg/h, hourly
 
     std::vector<Real> Qabs1, Qabs2, Ts1, Ts2, Qc12, Qc21, QLayer;
+    // W of the zones' transmitted sun on both faces, and W the element hands zone 2 at face B
+    // (what it gives off there less what it absorbs there).
+    std::vector<Real> Qsol, Qto2;
     bool SaveLayerTemps = false;
     std::vector<std::vector<Real>> TempSeries; // section 1, per sublayer, when SaveLayerTemps
 
@@ -114,6 +117,7 @@ struct AdjacentRun {
     ZoneRun *Zones[2] = {nullptr, nullptr};
     Film Films[2];             // inside films of face A (zone 1) and face B (zone 2)
     Real Absorbed[2] = {0, 0}; // W/m2 of the faces in the step in progress
+    Real Sun = 0;              // W of sun on both faces in the step in progress
 };
 
 // A face of an element between zones in the zone it lies in (for the zone's totals).

@@ -193,6 +193,8 @@ void StoreAdjacentRuns(VariantRun &run, const std::vector<S_ADJ_BT_opak *> &reco
         r.Qc12 = std::move(e.Qc12);
         r.Qc21 = std::move(e.Qc21);
         r.QLayer = std::move(e.QLayer);
+        r.Qsol = std::move(e.Qsol);
+        r.Qto2 = std::move(e.Qto2);
         StoreSublayerTemps(std::move(e.TempSeries), r.Sections);
     }
 }
