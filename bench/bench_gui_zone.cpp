@@ -1,6 +1,7 @@
 // The zone window's result views over a year: the evaluation walk at one-minute steps (525,601
 // rows), the hourly table's model reset with a scroll to its last row, the hourly chart filled
-// with its 18 series of 8760 points and painted, and one carpet drawn.
+// with its 18 series of 8760 points and painted, one carpet drawn, and one redraw of the carpet's
+// 3D view with a point for each of the year's 8760 cells.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -12,8 +13,10 @@
 #include <memory>
 
 #include "core/zone/ZoneCarpet.h"
+#include "core/zone/ZoneCarpet3D.h"
 #include "core/zone/ZoneHourlyTable.h"
 #include "gui/results/ResultPage.h"
+#include "gui/zone/ZoneCarpet3D.h"
 #include "gui/zone/ZoneCarpetImage.h"
 
 namespace {
@@ -171,6 +174,35 @@ void BM_ZoneCarpetRedraw(benchmark::State &state) {
     }
 }
 BENCHMARK(BM_ZoneCarpetRedraw)->Unit(benchmark::kMillisecond);
+
+// The cells built, handed to the chart as its 24 series and the chart painted, as a redraw with
+// the 3D view on does it.
+void BM_ZoneCarpet3DRedraw(benchmark::State &state) {
+    const YearRun run(1);
+    CarpetInput in;
+    in.HourCount = 8761;
+    in.TeHourly = &run.te;
+    in.resTz = &run.tz;
+    in.resTr = &run.tr;
+    in.resQhc = &run.q;
+    const CarpetLimits limits = CarpetLimitsOf("19", "26");
+    const CarpetColours colours;
+    TCarpet3DChart chart;
+    chart.resize(660, 320);
+    QImage target(660, 320, QImage::Format_RGB32);
+    std::size_t points = 0;
+    for (auto _ : state) {
+        const Carpet carpet = BuildCarpet(in, limits, colours);
+        chart.SetSeries(CarpetSeries3D(carpet));
+        QPainter p(&target);
+        chart.Paint(p, target.size());
+        points = 0;
+        for (int s = 0; s < chart.SeriesCount(); ++s)
+            points += static_cast<std::size_t>(chart.PointCount(s));
+    }
+    state.counters["points"] = static_cast<double>(points);
+}
+BENCHMARK(BM_ZoneCarpet3DRedraw)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

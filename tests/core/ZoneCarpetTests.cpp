@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
 #include <vector>
 
 #include "core/zone/ZoneCarpet.h"
+#include "core/zone/ZoneCarpet3D.h"
 
 namespace {
 constexpr int Rgb(int r, int g, int b) { return b * 65536 + g * 256 + r; }
@@ -95,4 +98,125 @@ TEST(ZoneCarpet, CellsReadTheHoursLastStepWithinTheSeries) {
     EXPECT_NE(carpet.Cells[1][0].Colour, -1);
     EXPECT_EQ(carpet.Cells[1][1].Colour, -1);
     EXPECT_TRUE(carpet.Cells[1][1].HasValue);
+}
+
+TEST(ZoneCarpet, ExternalColumnUnitValuesAndTheYearLimit) {
+    // Two comment lines, titles, units, then the data lines of hour 0, 1, 2.
+    std::vector<std::string> lines = {
+        "# a", "# b", "Tsky\tQsol\tRem", "[C]\t[W]\t[-]", "1.5\t100\tx", "2.5\tnone\ty", "3.5"};
+    const CarpetExternalColumn q = CarpetExternalColumnOf(lines, 4, 1);
+    EXPECT_EQ(q.Unit, "[W]");
+    ASSERT_EQ(q.Values.size(), 3u);
+    EXPECT_EQ(q.Values[0], 100);
+    EXPECT_EQ(q.Values[1], 0); // no number
+    EXPECT_EQ(q.Values[2], 0); // no such field
+    EXPECT_EQ(CarpetExternalColumnOf(lines, 4, 0).Values[2], 3.5L);
+    // More than a year of data lines: nothing is read.
+    lines.resize(4 + 8761, "7");
+    EXPECT_TRUE(CarpetExternalColumnOf(lines, 4, 0).Values.empty());
+    lines.resize(4 + 8760);
+    EXPECT_EQ(CarpetExternalColumnOf(lines, 4, 0).Values.size(), 8760u);
+
+    // The column's values are the cells of the run's hours: a run from day 1 reads hour 24 on.
+    std::vector<Real> ext(8760);
+    for (std::size_t i = 0; i < ext.size(); ++i)
+        ext[i] = static_cast<Real>(i);
+    CarpetInput in;
+    in.Quantity = 8;
+    in.StartHour = 24;
+    in.EndHour = 72;
+    in.HourCount = 49;
+    in.External = &ext;
+    const Carpet carpet = BuildCarpet(in, CarpetLimitsOf("0", "100"), CarpetColours{});
+    EXPECT_EQ(carpet.Cells[1][0].Value, 24);
+    EXPECT_EQ(carpet.Cells[2][23].Value, 71);
+    EXPECT_EQ(Carpet3DAxisTitle(8, "Qsol", "[W]"), "Qsol [W]");
+    EXPECT_EQ(Carpet3DAxisTitle(CarpetTop, "", ""), "Operative temperature [°C]");
+}
+
+TEST(ZoneCarpet, DailyCourseMarginsFollowTheDay) {
+    struct Case {
+        int Day, Left, Right;
+    };
+    // left trunc(0.26 d), right trunc(93 - (0.26 d + 10)); from day 321 on they stay.
+    const Case cases[] = {{0, 0, 83}, {100, 26, 57}, {320, 83, 0}};
+    for (const Case &c : cases) {
+        int l = -1, r = -1;
+        ASSERT_TRUE(CarpetCourseMargins(c.Day, l, r)) << c.Day;
+        EXPECT_EQ(l, c.Left) << c.Day;
+        EXPECT_EQ(r, c.Right) << c.Day;
+    }
+    int l = 5, r = 6;
+    EXPECT_FALSE(CarpetCourseMargins(321, l, r));
+    EXPECT_EQ(l, 5);
+}
+
+TEST(ZoneCarpet, ProjectionOfTheBox) {
+    const double w = 600, h = 400;
+    auto near = [](double a, double b) { return std::abs(a - b) < 1e-9; };
+    // Square on and without perspective the front and back faces coincide, an upright rectangle.
+    CarpetView3D v;
+    v.Rotation = 360;
+    v.Elevation = 360;
+    v.Orthogonal = true;
+    v.Zoom = 50;
+    CarpetProjection p(v, w, h);
+    CarpetScreenPoint a = p.Project(0, 0, 0), b = p.Project(1, 0, 0), c = p.Project(0, 1, 0);
+    EXPECT_TRUE(near(a.Y, b.Y));
+    EXPECT_TRUE(near(a.X, c.X));
+    EXPECT_TRUE(near(b.X - a.X, 300)); // half the width at zoom 50
+    EXPECT_TRUE(near(p.Project(0, 0, 1).X, a.X));
+    EXPECT_TRUE(near((a.X + b.X) / 2, w / 2));
+    // Zoom 55 draws the box 55/50 as large.
+    v.Zoom = 55;
+    EXPECT_TRUE(near(CarpetProjection(v, w, h).Project(1, 0, 0).X -
+                         CarpetProjection(v, w, h).Project(0, 0, 0).X,
+                     330));
+    v.Zoom = 50;
+    // In perspective the back face is smaller than the front one.
+    v.Orthogonal = false;
+    CarpetProjection persp(v, w, h);
+    const double front = persp.Project(1, 0, 0).X - persp.Project(0, 0, 0).X;
+    const double back = persp.Project(1, 0, 1).X - persp.Project(0, 0, 1).X;
+    EXPECT_LT(back, front);
+    EXPECT_GT(persp.Project(0, 0, 1).Depth, persp.Project(0, 0, 0).Depth);
+    // Rotation 270 looks at the side (the days collapse), elevation 270 from above (the values).
+    v.Orthogonal = true;
+    v.Rotation = 270;
+    CarpetProjection side(v, w, h);
+    EXPECT_TRUE(near(side.Project(0, 0, 0).X, side.Project(1, 0, 0).X));
+    v.Rotation = 360;
+    v.Elevation = 270;
+    CarpetProjection top(v, w, h);
+    EXPECT_TRUE(near(top.Project(0, 0, 0).Y, top.Project(0, 1, 0).Y));
+    // At the start view the depth recedes to the right and upwards.
+    CarpetProjection start(CarpetView3D{}, w, h);
+    EXPECT_GT(start.Project(0, 0, 1).X, start.Project(0, 0, 0).X);
+    EXPECT_LT(start.Project(0, 0, 1).Y, start.Project(0, 0, 0).Y);
+}
+
+TEST(ZoneCarpet, SeriesOfTheThreeDimensionalView) {
+    // Every cell with a value is a point of the series of its hour (series 23 the first hour),
+    // also when the operating-hours filter leaves it background on the carpet.
+    std::vector<Real> te(8760, 20);
+    te[1] = 30;
+    std::vector<std::uint8_t> op(8760, 0);
+    CarpetInput in;
+    in.Quantity = CarpetTe;
+    in.HourCount = 8761;
+    in.TeHourly = &te;
+    in.OperatingHours = &op;
+    in.OperatingHoursOnly = true;
+    const Carpet carpet = BuildCarpet(in, CarpetLimitsOf("19", "26"), CarpetColours{});
+    const auto series = CarpetSeries3D(carpet);
+    ASSERT_EQ(series.size(), 24u);
+    for (const auto &s : series)
+        EXPECT_EQ(s.size(), 365u);
+    EXPECT_EQ(series[23][0].Value, 20);
+    EXPECT_EQ(series[22][0].Value, 30);
+    EXPECT_EQ(series[22][0].Colour, 255); // above the maximum: the upper colour
+    EXPECT_EQ(series[23][5].Day, 5);
+    EXPECT_EQ(carpet.Cells[0][0].Colour, -1);
+    EXPECT_EQ(CarpetTickStep(19, 26), 1);
+    EXPECT_EQ(CarpetTickStep(0, 3000), 500);
 }

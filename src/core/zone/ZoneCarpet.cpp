@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/base/Numbers.h"
+#include "core/base/Text.h"
 #include "core/engine/Comfort.h"
 
 namespace {
@@ -135,6 +136,7 @@ Carpet BuildCarpet(const CarpetInput &in, const CarpetLimits &limits, const Carp
             cell.HasValue = true;
             cell.Value = v;
             previous = CarpetColour(v, limits, c, previous);
+            cell.PointColour = previous;
             const bool operating = in.OperatingHours && hour >= 0 &&
                                    static_cast<std::size_t>(hour) < in.OperatingHours->size() &&
                                    (*in.OperatingHours)[static_cast<std::size_t>(hour)] == 1;
@@ -161,4 +163,48 @@ void CarpetLegendTexts(int quantity, std::string &unit, std::string &name) {
         unit.clear();
         name.clear();
     }
+}
+
+std::string Carpet3DAxisTitle(int quantity, const std::string &itemText, const std::string &unit) {
+    static const char *const Titles[] = {"Zone air temperature [°C]",
+                                         "Ambient air temperature [°C]",
+                                         "Operative temperature [°C]",
+                                         "PMV [-]",
+                                         "PPD [%]",
+                                         "Heating demand [W]",
+                                         "Cooling demand [W]"};
+    if (quantity >= 0 && quantity <= 6)
+        return Titles[quantity];
+    return itemText + " " + unit;
+}
+
+CarpetExternalColumn CarpetExternalColumnOf(const std::vector<std::string> &lines,
+                                            int firstDataLine, int column) {
+    CarpetExternalColumn out;
+    const long long first = firstDataLine, count = static_cast<long long>(lines.size());
+    if (first < 1 || column < 0 || count - first > 8760)
+        return out;
+    kv::STRVECTOR_T fields;
+    if (first - 1 < count) {
+        kv::SplitFields(fields, lines[static_cast<std::size_t>(first - 1)]);
+        if (static_cast<std::size_t>(column) < fields.size())
+            out.Unit = fields[static_cast<std::size_t>(column)];
+    }
+    for (long long i = first; i < count; ++i) {
+        fields.clear();
+        kv::SplitFields(fields, lines[static_cast<std::size_t>(i)]);
+        const auto v = static_cast<std::size_t>(column) < fields.size()
+                           ? kv::ParseReal(fields[static_cast<std::size_t>(column)])
+                           : std::nullopt;
+        out.Values.push_back(v ? *v : 0);
+    }
+    return out;
+}
+
+bool CarpetCourseMargins(int day, int &leftPercent, int &rightPercent) {
+    if (day > 320)
+        return false;
+    leftPercent = Trunc(day * 0.26L);
+    rightPercent = Trunc(93 - (day * 0.26L + 10));
+    return true;
 }

@@ -65,6 +65,7 @@ struct CarpetCell {
     int Colour = -1;
     bool HasValue = false;
     Real Value = 0;
+    int PointColour = 0; // the colour on the scale, also for a cell not drawn
 };
 
 struct Carpet {
@@ -78,3 +79,19 @@ Carpet BuildCarpet(const CarpetInput &in, const CarpetLimits &limits, const Carp
 
 // The unit and the name of a quantity for the legend.
 void CarpetLegendTexts(int quantity, std::string &unit, std::string &name);
+// The value axis title of the 3D view; an external column's is its list text and its unit.
+std::string Carpet3DAxisTitle(int quantity, const std::string &itemText, const std::string &unit);
+
+// One column of the variant's external data file: the value of every data line (hour of the year
+// from the first data line on; a field that is no number counts 0) and the unit of the line
+// before the first data line. A file of more than a year of data lines gives no values.
+struct CarpetExternalColumn {
+    std::vector<Real> Values;
+    std::string Unit;
+};
+CarpetExternalColumn CarpetExternalColumnOf(const std::vector<std::string> &lines,
+                                            int firstDataLine, int column);
+
+// The daily course's chart sits under the chosen day: its left and right margins in percent of
+// the chart's width. False from day 321 on, where the margins stay as they were.
+bool CarpetCourseMargins(int day, int &leftPercent, int &rightPercent);

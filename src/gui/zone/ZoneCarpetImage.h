@@ -11,7 +11,9 @@ struct CarpetPaint {
     bool Grid = false;
     CarpetColours Colours;
     int Quantity = 0;
-    QString Label; // an external column's name
+    QString Label;      // an external column's name
+    QString Unit;       // and its unit
+    bool Legend = true; // the legend bar below the carpet (not with the 3D view)
     QString MinText, MaxText;
 };
 

@@ -9,12 +9,16 @@
 #include <QClipboard>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QGraphicsLayout>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QHorizontalBarSeries>
+#include <QHorizontalStackedBarSeries>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
@@ -24,15 +28,20 @@
 #include <QVBoxLayout>
 #include <QValueAxis>
 #include <cmath>
+#include <filesystem>
+#include <functional>
 
 #include "core/base/Numbers.h"
+#include "core/base/Text.h"
 #include "core/platform/UiPort.h"
 #include "core/variant/VariantElement.h"
 #include "core/zone/ZoneCarpet.h"
+#include "core/zone/ZoneCarpet3D.h"
 #include "core/zone/ZoneElement.h"
 #include "core/zone/ZoneEngine.h"
 #include "core/zone/ZoneHourlyTable.h"
 #include "gui/ChartViews.h"
+#include "gui/zone/ZoneCarpet3D.h"
 #include "gui/zone/ZoneCarpetImage.h"
 #include "gui/zone/ZoneForm.h"
 
@@ -49,9 +58,165 @@ QScrollBar *Bar(QWidget *parent, const char *name, int lo, int hi, int at) {
     return b;
 }
 
+// Keys typed on a control, handed to a handler that says whether it took them.
+class KeyHook : public QObject {
+public:
+    KeyHook(QObject *parent, std::function<bool(const QString &)> handler)
+        : QObject(parent), handler_(std::move(handler)) {}
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() == QEvent::KeyPress && handler_(static_cast<QKeyEvent *>(event)->text()))
+            return true;
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<bool(const QString &)> handler_;
+};
+
+// The daily course on black with lime title and silver labels, or on white with dark grey.
+void CourseLook(QChart *chart, bool white) {
+    const QColor back = white ? Qt::white : Qt::black;
+    const QColor ink = white ? Bgr(8421504) : Bgr(12632256);
+    chart->setBackgroundBrush(back);
+    chart->setTitleBrush(white ? Bgr(6316128) : Bgr(65280));
+    chart->legend()->setLabelColor(ink);
+    chart->legend()->setBrush(back);
+    for (QAbstractAxis *a : chart->axes()) {
+        a->setLabelsColor(ink);
+        a->setTitleBrush(ink);
+    }
+}
+
+// The arrows and the reset of the 3D chart's value axis, one step a tenth of its range.
+QWidget *Axis3DStrip(QWidget *parent, TCarpet3DChart *chart) {
+    auto *strip = new QWidget(parent);
+    auto *l = new QVBoxLayout(strip);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(1);
+    auto button = [strip, l](const QString &name, const QString &text) {
+        auto *b = new QPushButton(text, strip);
+        b->setObjectName(name);
+        b->setFixedSize(16, 16);
+        l->addWidget(b);
+        return b;
+    };
+    auto step = [chart] { return (chart->LeftMax() - chart->LeftMin()) / 10; };
+    QObject::connect(button("UpDown3D1Up", "^"), &QPushButton::clicked, chart, [chart, step] {
+        chart->SetLeftRange(chart->LeftMin(), chart->LeftMax() + step());
+    });
+    QObject::connect(button("UpDown3D1Down", "v"), &QPushButton::clicked, chart, [chart, step] {
+        const double s = step();
+        if (chart->LeftMin() + s >= chart->LeftMax())
+            chart->SetLeftAutomatic();
+        else
+            chart->SetLeftRange(chart->LeftMin(), chart->LeftMax() - s);
+    });
+    l->addStretch(1);
+    QObject::connect(button("UpDown3D", "o"), &QPushButton::clicked, chart,
+                     [chart] { chart->SetLeftAutomatic(); });
+    l->addStretch(1);
+    QObject::connect(button("UpDown3D2Up", "^"), &QPushButton::clicked, chart, [chart, step] {
+        const double s = step();
+        if (chart->LeftMin() + s < chart->LeftMax())
+            chart->SetLeftRange(chart->LeftMin() + s, chart->LeftMax());
+    });
+    QObject::connect(button("UpDown3D2Down", "v"), &QPushButton::clicked, chart, [chart, step] {
+        chart->SetLeftRange(chart->LeftMin() - step(), chart->LeftMax());
+    });
+    return strip;
+}
+
 void ShapeColour(QPushButton *shape, const QColor &c) {
     shape->setProperty("colour", Packed(c));
     shape->setStyleSheet("background: " + c.name() + "; border: 1px solid " + c.name() + ";");
+}
+
+// The 3D view's panel: the chart with its axis arrows, the rotation and elevation bars and its
+// menu.
+QWidget *BuildCarpet3DPanel(QWidget *carpet, QWidget *owner) {
+    auto *panel = new QWidget(carpet);
+    panel->setObjectName("panel3D");
+    panel->hide();
+    auto *grid = new QGridLayout(panel);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(2);
+    auto *chart = new TCarpet3DChart(panel);
+    chart->setMinimumSize(660, 320);
+    chart->setContextMenuPolicy(Qt::CustomContextMenu);
+    QScrollBar *rotation = Bar(panel, "ScrollBar3D1", 270, 360, 328);
+    auto *elevation = new QScrollBar(Qt::Vertical, panel);
+    elevation->setObjectName("ScrollBar3D2");
+    elevation->setRange(270, 360);
+    elevation->setValue(350);
+    grid->addWidget(Axis3DStrip(panel, chart), 0, 0);
+    grid->addWidget(chart, 0, 1);
+    grid->addWidget(elevation, 0, 2);
+    grid->addWidget(rotation, 1, 1);
+    QObject::connect(rotation, &QScrollBar::valueChanged, chart, &TCarpet3DChart::SetRotation);
+    QObject::connect(elevation, &QScrollBar::valueChanged, chart, &TCarpet3DChart::SetElevation);
+    QObject::connect(chart, &TCarpet3DChart::ShiftMoved, chart,
+                     [rotation, elevation](int x, int y) {
+                         rotation->setValue(Trunc(x * 0.2 + 270));
+                         elevation->setValue(Trunc(y * 0.5 + 270));
+                     });
+
+    auto *menu = new QMenu(owner);
+    menu->setObjectName("Popup_3D");
+    menu->addSection("3D Plot");
+    QAction *background = menu->addAction("Switch background");
+    background->setObjectName("mi_SwitchBG_3DPlot");
+    QObject::connect(background, &QAction::triggered, chart,
+                     [chart] { chart->SetWhite(!chart->White()); });
+    const std::pair<const char *, int> zooms[] = {
+        {"MenItem3D_Z1", 63}, {"MenItem3D_Z2", 55}, {"MenItem3D_Z3", 45}};
+    std::vector<QAction *> zoomItems;
+    for (int i = 0; i < 3; ++i) {
+        QAction *a = menu->addAction(QString("Zoom %1").arg(i + 1));
+        a->setObjectName(zooms[i].first);
+        a->setCheckable(true);
+        a->setChecked(i == 0);
+        zoomItems.push_back(a);
+    }
+    for (int i = 0; i < 3; ++i) {
+        QAction *a = zoomItems[static_cast<std::size_t>(i)];
+        const int zoom = zooms[i].second;
+        // The first zoom always sets its size; the others only when not already chosen.
+        QObject::connect(a, &QAction::triggered, chart, [chart, a, zoom, i, zoomItems](bool on) {
+            const bool was = !on; // the trigger has already turned the mark over
+            a->setChecked(true);
+            if (was && i != 0)
+                return;
+            chart->SetZoom(zoom);
+            if (!was)
+                for (QAction *other : zoomItems)
+                    other->setChecked(other == a);
+        });
+    }
+    QAction *ortho = menu->addAction("Orthogonal");
+    ortho->setObjectName("MenItem3D_Ort");
+    ortho->setCheckable(true);
+    QObject::connect(ortho, &QAction::toggled, chart, &TCarpet3DChart::SetOrthogonal);
+    QAction *copy = menu->addAction("Copy chart to clipboard");
+    copy->setObjectName("MenItem3D_Copy");
+    QObject::connect(copy, &QAction::triggered, chart,
+                     [chart] { QGuiApplication::clipboard()->setPixmap(chart->grab()); });
+    QObject::connect(chart, &QWidget::customContextMenuRequested, menu,
+                     [chart, menu](const QPoint &p) { menu->popup(chart->mapToGlobal(p)); });
+
+    // 'b' switches the background, space returns the value axis to its automatic range.
+    for (QScrollBar *bar : {rotation, elevation})
+        bar->installEventFilter(new KeyHook(bar, [background, chart](const QString &key) {
+            if (key == "b") {
+                background->trigger();
+                return true;
+            }
+            if (key == " ") {
+                chart->SetLeftAutomatic();
+                return true;
+            }
+            return false;
+        }));
+    return panel;
 }
 } // namespace
 
@@ -101,11 +266,17 @@ QImage PaintCarpetImage(const Carpet &carpet, const CarpetPaint &paint) {
         if (grid)
             g.drawLine(x, 5, x, 100);
     }
+    if (!paint.Legend) {
+        g.end();
+        return image;
+    }
     // The legend of the scale.
     std::string unit, label;
     CarpetLegendTexts(quantity, unit, label);
-    if (quantity > 6)
+    if (quantity > 6) {
         label = paint.Label.toStdString();
+        unit = " " + paint.Unit.toStdString();
+    }
     g.setPen(Bgr(8421504));
     g.drawRect(117, 120, 134 - 117, 133 - 120);
     g.drawRect(137, 120, 537 - 137, 133 - 120);
@@ -146,6 +317,10 @@ void TForm_Zone::BuildCarpetPage(QWidget *carpet) {
                 btnRepaintsClick(rb);
         });
     }
+    auto *view3D = new QCheckBox("3D-View ", carpet);
+    view3D->setObjectName("chk_3DView");
+    top->addWidget(view3D);
+    connect(view3D, &QCheckBox::toggled, this, [this, view3D] { btnRepaintsClick(view3D); });
     cl->addLayout(top);
 
     auto *img = new QLabel(carpet);
@@ -180,11 +355,16 @@ void TForm_Zone::BuildCarpetPage(QWidget *carpet) {
     connect(img, &QWidget::customContextMenuRequested, this,
             [img, menu](const QPoint &p) { menu->popup(img->mapToGlobal(p)); });
     cl->addWidget(img);
+    cl->addWidget(BuildCarpet3DPanel(carpet, this), 1);
 
     // The daily course under the carpet.
     auto *course = new QChartView(new QChart, carpet);
     course->setObjectName("ChartCP");
-    course->setFixedHeight(140);
+    // As wide as the carpet, so that its margins put it under the chosen day.
+    course->setFixedSize(660, 140);
+    course->chart()->setBackgroundRoundness(0);
+    course->chart()->layout()->setContentsMargins(0, 0, 0, 0);
+    CourseLook(course->chart(), false);
     course->hide();
     cl->addWidget(course);
     QScrollBar *day = Bar(carpet, "ScrollBarCP", 0, 365, 0);
@@ -318,6 +498,11 @@ void TForm_Zone::btnRepaintsClick(QObject *sender) {
         W<QLineEdit>("edit_min")->setText(QString::number(W<QScrollBar>("ScrollBar_Min")->value()));
     if (name == "ScrollBar_Max")
         W<QLineEdit>("edit_max")->setText(QString::number(W<QScrollBar>("ScrollBar_Max")->value()));
+    if (name == "chk_3DView")
+        W<QWidget>("panel3D")->setVisible(W<QCheckBox>("chk_3DView")->isChecked());
+    if (name == "MenuItemCarp4")
+        CourseLook(W<QChartView>("ChartCP")->chart(),
+                   findChild<QAction *>("MenuItemCarp4")->isChecked());
     if (name == "MenuItemCarp3") {
         const bool shown = course->isChecked();
         for (const char *n : {"ChartCP", "ShapeCP", "ScrollBarCP"})
@@ -390,7 +575,22 @@ void TForm_Zone::ShowCarpetPlot() {
     in.AValue = d.A_VALUE;
     in.OperatingHours = &d.UsageHours;
     in.OperatingHoursOnly = findChild<QAction *>("MenuItemCarp5")->isChecked();
+    // An external column: the file is read once for the whole carpet.
+    CarpetExternalColumn external;
+    if (quantity > 7 && !variant->NoExtFile && !variant->EXT_FILE.empty()) {
+        std::vector<std::string> lines;
+        if (kv::ReadDataFileLines(std::filesystem::path(variant->EXT_FILE), lines))
+            external = CarpetExternalColumnOf(lines, variant->ExtHeaderLines, quantity - 8);
+        in.External = &external.Values;
+    }
     const Carpet carpet = BuildCarpet(in, limits, colours);
+    const bool view3D = W<QCheckBox>("chk_3DView")->isChecked();
+    if (view3D) {
+        auto *chart = W<TCarpet3DChart>("chartCP3D");
+        chart->SetSeries(CarpetSeries3D(carpet));
+        chart->SetLeftTitle(QString::fromStdString(Carpet3DAxisTitle(
+            quantity, W<QComboBox>("comboCP")->currentText().toStdString(), external.Unit)));
+    }
 
     CarpetPaint paint;
     paint.White = white;
@@ -398,6 +598,8 @@ void TForm_Zone::ShowCarpetPlot() {
     paint.Colours = colours;
     paint.Quantity = quantity;
     paint.Label = quantity > 6 ? W<QComboBox>("comboCP")->currentText() : QString();
+    paint.Unit = QString::fromStdString(external.Unit);
+    paint.Legend = !view3D;
     paint.MinText = W<QLineEdit>("edit_min")->text();
     paint.MaxText = W<QLineEdit>("edit_max")->text();
     const QImage image = PaintCarpetImage(carpet, paint);
@@ -423,6 +625,12 @@ void TForm_Zone::ScrollBarCPChange(int position) {
     const int first = Trunc(Trunc(static_cast<double>(t.SimulationHour(0)) - 1) / 24);
     const int last = Trunc(first + (t.Rows() - 2) / 24.0 - 1);
     position = std::clamp(position, first, std::max(first, last));
+    int leftPercent = 0, rightPercent = 0;
+    if (CarpetCourseMargins(position, leftPercent, rightPercent)) {
+        const QMargins m = view->chart()->margins();
+        view->chart()->setMargins(QMargins(leftPercent * view->width() / 100, m.top(),
+                                           rightPercent * view->width() / 100, m.bottom()));
+    }
     W<QWidget>("ShapeCP")->move(Trunc(position * 635.0 / 365) + 21, 3);
     static const int Columns[] = {3, 2, 4, 5, 6, 7, 8};
     const int column = carpetQuantity_ >= 0 && carpetQuantity_ <= 6 ? Columns[carpetQuantity_] : -1;
@@ -430,21 +638,35 @@ void TForm_Zone::ScrollBarCPChange(int position) {
     ClearChart(chart);
     const int h0 = (position - first) * 24;
     chart->setTitle(QString::fromStdString(t.Cell(n * h0 + 2, 1)));
+    // A bar in range is green, one below the minimum or above the maximum takes that colour; each
+    // hour's value stands in one of the three sets, the others hold 0 there.
     auto *inRange = new QBarSet(carpetQuantity_ <= 2   ? "T [°C]"
                                 : carpetQuantity_ == 3 ? "PMV [-]"
                                 : carpetQuantity_ == 4 ? "PPD [%]"
                                                        : "Q [W]");
+    auto *below = new QBarSet("<");
+    auto *above = new QBarSet(">");
     inRange->setColor(Bgr(32768));
+    below->setColor(Bgr(W<QPushButton>("shape_Col1")->property("colour").toInt()));
+    above->setColor(Bgr(W<QPushButton>("shape_Col2")->property("colour").toInt()));
     QStringList hours;
     for (int i = h0, b = 1; i < h0 + 24; ++i, ++b) {
         hours << QString::number(b);
         const Real v = column >= 0 ? t.Value(n * i, column) : std::nan("");
-        *inRange << (std::isnan(static_cast<double>(v)) ? 0.0 : static_cast<double>(v));
+        const double x = static_cast<double>(v);
+        const bool has = !std::isnan(x);
+        *inRange << (has && x >= mn && x <= mx ? x : 0.0);
+        *below << (has && x < mn ? x : 0.0);
+        *above << (has && x > mx ? x : 0.0);
     }
-    auto *bars = new QHorizontalBarSeries;
+    auto *bars = new QHorizontalStackedBarSeries;
     bars->setBarWidth(0.85);
     bars->append(inRange);
+    bars->append(below);
+    bars->append(above);
     chart->addSeries(bars);
+    chart->legend()->markers(bars).at(1)->setVisible(false);
+    chart->legend()->markers(bars).at(2)->setVisible(false);
     auto *y = new QBarCategoryAxis;
     y->append(hours);
     y->setTitleText("[ h ]");
@@ -454,4 +676,5 @@ void TForm_Zone::ScrollBarCPChange(int position) {
     chart->addAxis(x, Qt::AlignBottom);
     bars->attachAxis(x);
     bars->attachAxis(y);
+    CourseLook(chart, findChild<QAction *>("MenuItemCarp4")->isChecked());
 }
