@@ -73,9 +73,9 @@ TEST(OpaqueHourTable, RowsTimesAndTheStartRowForPeriodsAndSteps) {
         const char *firstHour, *firstTime, *secondTime;
     };
     const Case cases[] = {
-        {"year at 1 step", 0, 1, 8760, 8762, "1.00000000", "01.01/01:00 ", "01.01/02:00 "},
-        {"day at 4 steps", 0, 4, 24, 95, "1.00000000", "01.01/01:00 ", "01.01/01:15 "},
-        {"from 1 March", 59, 1, 24, 26, "1417.00000000", "01.03/01:00 ", "01.03/02:00 "},
+        {"year at 1 step", 0, 1, 8760, 8762, "0.00000000", "01.01/00:00 ", "01.01/01:00 "},
+        {"day at 4 steps", 0, 4, 24, 95, "0.00000000", "01.01/00:00 ", "01.01/00:15 "},
+        {"from 1 March", 59, 1, 24, 26, "1416.00000000", "01.03/00:00 ", "01.03/01:00 "},
     };
     for (const Case &c : cases) {
         HourCase h(c.startDay, c.n, c.hours);
@@ -92,8 +92,8 @@ TEST(OpaqueHourTable, RowsTimesAndTheStartRowForPeriodsAndSteps) {
         EXPECT_EQ(t.Cell(2, kv::OpakColQsi), "0.0") << c.name;
         EXPECT_EQ(t.Cell(2, t.FtotColumn()), "0.00") << c.name;
     }
-    // The last row of a year is hour 8760 with Te of climate hour 8759, no sun.
-    HourCase year(0, 1, 8760);
+    // The last row of a whole year stands at its end with Te of climate hour 8759, no sun.
+    HourCase year(0, 1, HoursPerYear + 1);
     const kv::OpakHourTable t = year.Table();
     const int last = t.DataRows() - 1;
     EXPECT_EQ(t.Cell(last + 2, kv::OpakColHour), "8760.00000000");
@@ -102,8 +102,8 @@ TEST(OpaqueHourTable, RowsTimesAndTheStartRowForPeriodsAndSteps) {
     EXPECT_EQ(t.Cell(last + 2, kv::OpakColTime), "01.01/00:00 ");
 }
 
-// Every step row of an hour shows that hour's element value; Te is interpolated between the
-// hours; the last hour gives its last step only.
+// Every step row of an hour shows that hour's element value; Te is joined between the hourly
+// values, each standing at the end of its hour.
 TEST(OpaqueHourTable, StepRowsShowTheirHoursValueAndInterpolateTe) {
     HourCase h(0, 4, 24);
     const kv::OpakHourTable t = h.Table();
@@ -111,9 +111,10 @@ TEST(OpaqueHourTable, StepRowsShowTheirHoursValueAndInterpolateTe) {
     for (int d = 1; d <= 4; ++d)
         EXPECT_EQ(static_cast<double>(t.Value(d, kv::OpakColTsi)), 19) << d;
     EXPECT_EQ(static_cast<double>(t.Value(5, kv::OpakColTsi)), 20); // step 4: hour 1
-    // Row d = 1: hour P = 0, q = 1, R = 1: Te = Te[0] + 1/4 (Te[1] - Te[0]).
-    EXPECT_NEAR(static_cast<double>(t.Value(1, kv::OpakColTe)), 0.0025, 1e-15);
-    EXPECT_EQ(t.Cell(t.Rows() - 1, kv::OpakColTime), "02.01/00:00 ");
+    // Row d = 5 at 01:15: Te = Te[0] + 1/4 (Te[1] - Te[0]); row 4 at 01:00 is hour 0's.
+    EXPECT_NEAR(static_cast<double>(t.Value(5, kv::OpakColTe)), 0.0025, 1e-15);
+    EXPECT_EQ(static_cast<double>(t.Value(4, kv::OpakColTe)), 0);
+    EXPECT_EQ(t.Cell(t.Rows() - 1, kv::OpakColTime), "01.01/23:00 ");
     EXPECT_EQ(static_cast<double>(t.Value(t.DataRows() - 1, kv::OpakColTsi)),
               static_cast<double>(h.record.TSurfaceSiSeries[22]));
 }
@@ -141,7 +142,7 @@ TEST(OpaqueHourTable, FlowsInWattsOverTheNetArea) {
 TEST(OpaqueHourTable, NightRowsShowNoShadingAndDayRowsTheStoredFactors) {
     HourCase h(0, 1, 48);
     const kv::OpakHourTable t = h.Table();
-    // Data row 3 ends hour 4 (night); data row 12 ends hour 13 (sun).
+    // Data row 3 closes hour 2 at 03:00 (night); data row 12 closes hour 11 at 12:00 (sun).
     EXPECT_EQ(t.Cell(3 + 2, t.FproColumn()), "0.00");
     EXPECT_EQ(t.Cell(3 + 2, t.FtotColumn()), "0.00");
     EXPECT_EQ(t.Cell(12 + 2, t.FproColumn()), "0.25");

@@ -44,31 +44,34 @@ struct Fixture {
 
 TEST(ZoneResults, YearAtOneStepPerHour) {
     Fixture f;
-    ZoneResultInput in = f.Input(0, 1, HoursPerYear, 1);
+    // A whole year: the start state and 8760 steps.
+    ZoneResultInput in = f.Input(0, 1, HoursPerYear + 1, 1);
     f.qz[0].assign(f.qz[0].size(), 1000); // 1 kW heating every hour
     ZoneResultTable t(in);
-    ASSERT_EQ(t.DataRows(), 8760);
-    EXPECT_EQ(t.Rows(), 8762);
+    ASSERT_EQ(t.DataRows(), 8761);
+    EXPECT_EQ(t.Rows(), 8763);
     EXPECT_EQ(t.Columns(), 6);
-    EXPECT_EQ(t.Cell(2, 0), "1.00000000");
-    EXPECT_EQ(t.Cell(2, 1), std::string(kv::WeekdayNames[0]) + " 01.01/01:00 ");
-    EXPECT_EQ(t.Cell(8761, 0), "8760.00000000");
+    EXPECT_EQ(t.Cell(2, 0), "0.00000000");
+    EXPECT_EQ(t.Cell(2, 1), std::string(kv::WeekdayNames[0]) + " 01.01/00:00 ");
+    EXPECT_EQ(t.Cell(3, 1), std::string(kv::WeekdayNames[0]) + " 01.01/01:00 ");
+    EXPECT_EQ(t.Cell(8762, 0), "8760.00000000");
     // The end of the year is midnight of 1 January; the weekday is that of the last hour.
-    EXPECT_EQ(t.Cell(8761, 1), f.weekdays[8759] + " 01.01/00:00 ");
+    EXPECT_EQ(t.Cell(8762, 1), f.weekdays[8759] + " 01.01/00:00 ");
     EXPECT_EQ(t.Cell(0, 3), "Tz1: Zone 1");
     EXPECT_EQ(t.Cell(1, 4), "[W]");
     EXPECT_EQ(t.Cell(0, 5), "Qtot");
     EXPECT_EQ(t.Cell(2, 4), "0.0"); // the start row has no load
     EXPECT_EQ(t.Cell(3, 4), "1000.0");
-    EXPECT_DOUBLE_EQ(static_cast<double>(t.X(0)), 2 + 1.0 / 24);
-    EXPECT_DOUBLE_EQ(static_cast<double>(t.X(8759)), 367);
+    EXPECT_DOUBLE_EQ(static_cast<double>(t.X(0)), 2);
+    EXPECT_DOUBLE_EQ(static_cast<double>(t.X(8760)), 367);
     const kv::ZoneResultSummary s = t.Summary();
-    // January: 744 rows of which the first is the start row; the month follows the run's hour.
-    EXPECT_NEAR(static_cast<double>(s.HeatingWh[0]), 743 * 1000.0, 1e-6);
+    // Every hour of January and February counts in its month: the row at 1 February 00:00
+    // closes January's last hour.
+    EXPECT_NEAR(static_cast<double>(s.HeatingWh[0]), 744 * 1000.0, 1e-6);
     EXPECT_NEAR(static_cast<double>(s.HeatingWh[1]), 672 * 1000.0, 1e-6);
-    EXPECT_NEAR(static_cast<double>(s.YearHeatingWh), 8759 * 1000.0, 1e-6);
+    EXPECT_NEAR(static_cast<double>(s.YearHeatingWh), 8760 * 1000.0, 1e-6);
     const kv::ZoneSummaryTexts texts = kv::SummaryTexts(s);
-    EXPECT_EQ(texts.Heating[12], "8759.0");
+    EXPECT_EQ(texts.Heating[12], "8760.0");
     EXPECT_EQ(texts.Qhmax, "1.0 [kW] (all zones)");
     EXPECT_EQ(texts.Tzmax, " Tz,max = 20.0 [°C]  (Zone 1)");
     EXPECT_EQ(texts.Tzmin, " Tz,min  = 20.0 [°C]  (Zone 1)");
@@ -79,16 +82,18 @@ TEST(ZoneResults, DayAtFourStepsPerHour) {
     ZoneResultInput in = f.Input(0, 4, 24, 1);
     ZoneResultTable t(in);
     ASSERT_EQ(t.DataRows(), 93);
-    EXPECT_EQ(t.Cell(2, 0), "1.00000000");
-    EXPECT_EQ(t.Cell(3, 0), "1.25000000");
-    EXPECT_NE(t.Cell(3, 1).find("01.01/01:15"), std::string::npos);
-    EXPECT_NE(t.Cell(94, 1).find("02.01/00:00"), std::string::npos);
-    // Te of row r: hour N = r / 4, sub-step P = r % 4 between Te[N] and Te[N + 1].
+    EXPECT_EQ(t.Cell(2, 0), "0.00000000");
+    EXPECT_EQ(t.Cell(3, 0), "0.25000000");
+    EXPECT_NE(t.Cell(3, 1).find("01.01/00:15"), std::string::npos);
+    EXPECT_NE(t.Cell(94, 1).find("01.01/23:00"), std::string::npos);
+    // Te of row r at the time r / 4: hour index h stands at h + 1, so row 5 (01:15) lies a
+    // quarter of the way from Te[0] to Te[1], and row 8 (02:00) is Te[1].
     EXPECT_DOUBLE_EQ(static_cast<double>(t.Te(0)), 0);
-    EXPECT_DOUBLE_EQ(static_cast<double>(t.Te(5)), 1.25);
-    // The last row is hour 23 with P = 3, between 23 degC and the next day's 0 degC.
-    EXPECT_DOUBLE_EQ(static_cast<double>(t.Te(92)), 23 + 0.75 * (0 - 23));
-    EXPECT_EQ(t.Cell(2 + 5, 2), "1.25");
+    EXPECT_DOUBLE_EQ(static_cast<double>(t.Te(5)), 0.25);
+    EXPECT_DOUBLE_EQ(static_cast<double>(t.Te(8)), 1);
+    // The last row ends the run's 23rd hour: hour index 22's value.
+    EXPECT_DOUBLE_EQ(static_cast<double>(t.Te(92)), 22);
+    EXPECT_EQ(t.Cell(2 + 5, 2), "0.25");
 }
 
 TEST(ZoneResults, PeaksAreWholeRowTotals) {
@@ -154,7 +159,7 @@ TEST(ElementResults, HourlySeriesGiveEveryStepItsHour) {
     EXPECT_EQ(t.Cell(9, 2), "11.0");
     EXPECT_EQ(t.Cell(12, 2), "11.0");
     EXPECT_EQ(t.Cell(12, 3), "8.0");
-    EXPECT_EQ(t.Cell(5, 0), "1.25000000");
+    EXPECT_EQ(t.Cell(5, 0), "0.25000000");
     // A series shorter than the run is never read past its end.
     hourly.resize(1);
     EXPECT_EQ(t.Cell(12, 2), "0.0");

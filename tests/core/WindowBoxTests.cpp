@@ -12,9 +12,12 @@
 #include "core/tree/Loading.h"
 #include "core/tree/Saving.h"
 #include "core/window/WindowElement.h"
+#include "core/window/WindowResultViews.h"
 #include "core/window/WindowTransfer.h"
 #include "core/zone/ZoneElement.h"
 #include "core/zone/ZoneEngine.h"
+#include "core/zone/ZoneEvaluation.h"
+#include "core/zone/ZoneHourlyTable.h"
 
 using namespace projtest;
 
@@ -107,6 +110,56 @@ TEST_F(WindowBox, AYearRunClosesTheBalanceAndFillsTheWindowRecords) {
     EXPECT_NEAR(double(AsZone(NodeElement(tree->GetFirstNode()->Item(0)->Item(0)))
                            ->ZoneData.ZoneTotals.AreaWin),
                 12.0, 1e-12);
+}
+
+// A row of a result table shows one moment: the state at the row's time, the flows of the step
+// ending there and the climate of the hour that step ran in. So the sun a row shows and the sun
+// its window lets through come and go together, and the zone table's outdoor temperature is the
+// one the step was driven by.
+TEST_F(WindowBox, ResultRowsPairTheirClimateWithTheStepEndingThere) {
+    tree = OpenProject(BoxFile);
+    ASSERT_TRUE(tree);
+    RefreshElementStates();
+    TVariantData &v = Variant(0);
+    kv::VariantRunTarget target(v);
+    ASSERT_EQ(kv::RunVariantSimulation(target, true).Driver.HoursDone, 8760);
+    ASSERT_EQ(v.VarData.StepsPerHour, 1);
+    const TBTWindow *window = Windows(0)[0];
+    const WindowResultTable t(WindowResultInputOf(window->Data, window->OwnNode));
+    ASSERT_EQ(t.DataRows(), 8761);
+    int sunlit = 0, unpaired = 0;
+    for (int r = 1; r < t.DataRows(); ++r) {
+        const bool sun = t.Value(r, 3) + t.Value(r, 4) > 0; // Idir + Idif on the glazing
+        const bool through = t.Value(r, 5) > 0;              // Itrans
+        sunlit += sun;
+        unpaired += sun != through;
+    }
+    EXPECT_GT(sunlit, 4000);
+    EXPECT_EQ(unpaired, 0);
+    EXPECT_EQ(t.Cell(2 + 8760, 1), "01.01/00:00 "); // the year's end
+
+    TData_Zone *zone = AsZone(NodeElement(tree->GetFirstNode()->Item(0)->Item(0)));
+    const ZoneHourlyTable z(ZoneHourlyInputOf(zone->ZoneData, v.VarData));
+    ASSERT_EQ(z.DataRows(), 8761);
+    const auto &climate = v.VarData.Climate.Values();
+    for (int r : {1, 9, 14, 744, 745, 8760})
+        EXPECT_EQ(z.Value(r, 2), climate[static_cast<std::size_t>(r - 1)].Te) << r;
+    // January's heating is that of the year's first 744 steps.
+    const std::vector<Real> &q =
+        kv::ZoneRealSeries(zone->ZoneData.ResultSeries, kv::ZoneSeriesSlot::resQhc);
+    Real january = 0;
+    for (std::size_t k = 0; k < 744; ++k)
+        january += std::max<Real>(q[k], 0);
+    ZoneWalkInput walk = ZoneHourlyInputOf(zone->ZoneData, v.VarData).Walk;
+    std::vector<Real> te;
+    for (const ClimateHour &h : climate)
+        te.push_back(h.Te);
+    walk.TeHourly = &te;
+    const ZoneMonthly m = SumZoneMonthly(WalkZoneResults(walk), 1);
+    EXPECT_GT(january, 1e5);
+    EXPECT_NEAR(double(m.HeatWh[0]), double(january), double(january) * 1e-12);
+    EXPECT_NEAR(double(m.SimHours[0]), 744, 1e-12);
+    EXPECT_NEAR(double(m.SimHours[11]), 744, 1e-12);
 }
 
 // The transfer walks the windows of the zone's folder of external elements: marked ones take the

@@ -118,8 +118,8 @@ TEST(WindowResultTable, RowsPerStepCountAndColumns) {
         const WindowResultTable t(run.Input(s, u));
         EXPECT_EQ(t.Rows(), s * (u - 1) + 3) << s;
         EXPECT_EQ(t.Columns(), 19) << s;
-        // The last row lies at the end of the last hour.
-        EXPECT_NEAR(double(t.HourOfYear(t.DataRows() - 1)), u, 1e-12) << s;
+        // The last row lies at the end of the run's last hour.
+        EXPECT_NEAR(double(t.HourOfYear(t.DataRows() - 1)), u - 1, 1e-12) << s;
     }
     RecordedRun one(1, 1, 3);
     EXPECT_EQ(WindowResultTable(one.Input(1, 3)).Columns(), 17);
@@ -132,31 +132,35 @@ TEST(WindowResultTable, CellsOfTheStartAndALaterRow) {
     EXPECT_EQ(t.Cell(0, 11), "Tgap");
     EXPECT_EQ(t.Cell(0, 13), "Tse");
     EXPECT_EQ(t.Cell(0, 18), "Ug");
-    // Row 2 is the start state: hour 25, surfaces at the air temperatures.
-    EXPECT_EQ(t.Cell(2, 0), "25.00000000");
-    EXPECT_EQ(t.Cell(2, 1), "02.01/01:00 ");
+    // Row 2 is the start state at hour 24, surfaces at the air temperatures; Te there is hour
+    // index 23's value, which stands at the end of its hour.
+    EXPECT_EQ(t.Cell(2, 0), "24.00000000");
+    EXPECT_EQ(t.Cell(2, 1), "02.01/00:00 ");
     EXPECT_EQ(t.Cell(2, 2), "-");
     EXPECT_EQ(t.Cell(2, 9), "20.0");
-    EXPECT_DOUBLE_EQ(double(t.Value(0, 11)), (20.0 + 24.0) / 2); // the gap between Tsi and Te
-    // A quarter hour later: Te interpolated, the window's own results, Qsi by hand.
-    EXPECT_EQ(t.Cell(3, 1), "02.01/01:15 ");
-    EXPECT_DOUBLE_EQ(double(t.Value(1, 14)), 24.25);
+    EXPECT_DOUBLE_EQ(double(t.Value(0, 11)), (20.0 + 23.0) / 2); // the gap between Tsi and Te
+    // A quarter hour later: Te joined towards hour 24's value, the window's own results, Qsi by
+    // hand.
+    EXPECT_EQ(t.Cell(3, 1), "02.01/00:15 ");
+    EXPECT_DOUBLE_EQ(double(t.Value(1, 14)), 23.25);
     EXPECT_EQ(t.Cell(3, 2), "H");
-    const double qsi = -(1.6 * 2.5 * (20 - 18) + 0.4 * 2 * (20 - 24.25));
+    const double qsi = -(1.6 * 2.5 * (20 - 18) + 0.4 * 2 * (20 - 23.25));
     EXPECT_NEAR(double(t.Value(1, 7)), qsi, 1e-12);
     EXPECT_EQ(t.Cell(3, 10), "10.0");
     EXPECT_EQ(t.MeanUgText(), ": U-glazing (Umean: 1.10 W/m²K)");
 }
 
-TEST(WindowResultTable, EndOfTheYearKeepsItsRowsAndAMeanWithoutRows) {
-    // A run of the last hour only: its one row lies at hour 8760, past the hourly arrays.
-    RecordedRun run(1, 1, 1);
-    run.tz.assign(1, 20);
-    const WindowResultTable t(run.Input(1, 1, 8759));
-    ASSERT_EQ(t.DataRows(), 1);
-    EXPECT_EQ(t.Cell(2, t.UgColumn()), "0.00");
-    EXPECT_EQ(t.Cell(2, t.TeColumn()), "8759.0");
-    EXPECT_EQ(t.MeanUgText(), ": U-glazing (Umean: -.- - W/m²K)");
+TEST(WindowResultTable, TheYearsLastRowTakesItsLastHourAndNoRowsGiveNoMean) {
+    // A whole year: the last row, at the year's end, shows the last hour's values.
+    RecordedRun run(1, 1, HoursPerYear + 1);
+    run.rec.Ug_h[HoursPerYear - 1] = Real(1.3);
+    const WindowResultTable t(run.Input(1, HoursPerYear + 1));
+    ASSERT_EQ(t.DataRows(), HoursPerYear + 1);
+    const int last = t.DataRows() + 1;
+    EXPECT_EQ(t.Cell(last, 1), "01.01/00:00 ");
+    EXPECT_EQ(t.Cell(last, t.UgColumn()), "1.30");
+    EXPECT_EQ(t.Cell(last, t.TeColumn()), "8759.0");
+    EXPECT_EQ(WindowResultTable(run.Input(1, 0)).MeanUgText(), ": U-glazing (Umean: -.- - W/m²K)");
 }
 
 TEST(WindowHourView, ProfilePointsThroughThePanesAndGaps) {
@@ -178,7 +182,7 @@ TEST(WindowHourView, ProfilePointsThroughThePanesAndGaps) {
             EXPECT_DOUBLE_EQ(double(v.Profile[i].first), c.x[i]) << c.panes << " " << i;
         // Tse and Te from their columns, after the layers.
         EXPECT_DOUBLE_EQ(double(v.Profile[c.x.size() - 2].second), 2);
-        EXPECT_DOUBLE_EQ(double(v.Profile.back().second), 1); // Te at the end of hour 2
+        EXPECT_DOUBLE_EQ(double(v.Profile.back().second), 0); // Te at 01:00: hour 0's value
         EXPECT_EQ(v.Ug, "Ug = 1.10 [ W/m² K ]");
         EXPECT_TRUE(v.Itot.empty()); // no sun
     }

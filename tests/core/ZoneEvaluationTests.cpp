@@ -42,74 +42,87 @@ TEST(ZoneEvaluation, RowsFollowStepsAndStoredSeries) {
     run.Fill(20, 20);
     const auto rows = WalkZoneResults(run.In(4, 10, 0));
     EXPECT_EQ(rows.size(), 21u);
-    EXPECT_EQ(rows.back().j, 5);
+    EXPECT_EQ(rows.back().j, 4); // the step ending at the last row ran in the run's fifth hour
+    EXPECT_EQ(rows.back().m, 3);
     EXPECT_TRUE(WalkZoneResults(run.In(4, 0, 0)).empty());
 }
 
 TEST(ZoneEvaluation, OutdoorTemperatureWithinTheHourAndOperativeTemperature) {
     ZoneRun run;
+    // Hourly values stand at the end of their hour: hour 99's at 100:00, hour 101's at 102:00.
+    run.te[99] = -4;
     run.te[100] = 0;
     run.te[101] = 4;
-    run.te[102] = 10;
-    run.te[103] = 99; // never reached by a run ending at hour 102
+    run.te[102] = 99; // never reached by a run of the hours 100 and 101
     run.Fill(8, 20);
     run.tr.assign(9, 24);
     const auto rows = WalkZoneResults(run.In(4, 3, 100));
     ASSERT_EQ(rows.size(), 9u);
-    const Real te[] = {0, 1, 2, 3, 4, 5.5L, 7, 8.5L, 10};
+    const Real te[] = {-4, -3, -2, -1, 0, 1, 2, 3, 4};
     for (std::size_t k = 0; k < rows.size(); ++k)
         EXPECT_NEAR(rows[k].Te, te[k], 1e-12) << k;
+    // Each row belongs to the hour whose step ends there: 101:00 still closes hour 100.
+    const int hours[] = {100, 100, 100, 100, 100, 101, 101, 101, 101};
+    for (std::size_t k = 0; k < rows.size(); ++k)
+        EXPECT_EQ(rows[k].h, hours[k]) << k;
     EXPECT_NEAR(rows[0].Top, 22, 1e-12); // plain mean without comfort
     EXPECT_FALSE(rows[0].HasFlows);
     const auto weighted = WalkZoneResults(run.In(4, 3, 100, true, 0.25L));
     EXPECT_NEAR(weighted[3].Top, 0.25L * 20 + 0.75L * 24, 1e-12);
-    // The year's last hour has no next hour to interpolate towards.
+    // The year's end takes the last hour's value; no hour past it is read.
     ZoneRun end;
     end.te[8759] = -3;
-    end.Fill(2, 20);
-    EXPECT_NEAR(WalkZoneResults(end.In(2, 2, 8758)).back().Te, -3, 1e-12);
+    end.Fill(4, 20);
+    const auto last = WalkZoneResults(end.In(2, 3, 8758)).back();
+    EXPECT_NEAR(last.Te, -3, 1e-12);
+    EXPECT_EQ(last.h, 8759);
 }
 
 TEST(ZoneEvaluation, MonthlySumsMeansAndPeaks) {
-    // Two steps per hour from the last hour of January into February.
+    // Two steps per hour from the last hour of January into February; the row at 1 February
+    // 00:00 closes January's last hour. Te joined: -2 at 743:00, then -1, 0, 1, 2.
     ZoneRun run;
+    run.te[742] = -2;
     run.te[743] = 0;
     run.te[744] = 2;
-    run.te[745] = 4;
+    run.te[745] = 99; // past the run
     run.Fill(4, 20);
     run.tz = {20, 22, 24, 26, 28};
     run.q = {100, 200, -50, 400};
     const auto rows = WalkZoneResults(run.In(2, 3, 743));
     const ZoneMonthly s = SumZoneMonthly(rows, 2);
     Real v = 0;
+    // The start state is no simulated time: each month has one hour of two steps.
+    EXPECT_NEAR(s.SimHours[0], 1, 1e-12);
+    EXPECT_NEAR(s.SimHours[1], 1, 1e-12);
     ASSERT_TRUE(s.MeanTe(0, v));
-    EXPECT_NEAR(v, 0.5L, 1e-12); // (0 + 1) / 2 over one simulated hour
+    EXPECT_NEAR(v, -0.5L, 1e-12); // (-1 + 0) / 2 over one simulated hour
     ASSERT_TRUE(s.MeanTe(1, v));
-    EXPECT_NEAR(v, 3, 1e-12); // (2 + 3 + 4) / 2 over 1.5 hours
+    EXPECT_NEAR(v, 1.5L, 1e-12); // (1 + 2) / 2
     ASSERT_TRUE(s.MeanTz(1, v));
-    EXPECT_NEAR(v, 26, 1e-12);
+    EXPECT_NEAR(v, 27, 1e-12);
     EXPECT_FALSE(s.MeanTe(2, v)); // March was never simulated
-    EXPECT_NEAR(s.HeatWh[0], 50, 1e-12);
-    EXPECT_NEAR(s.HeatWh[1], 300, 1e-12);
+    EXPECT_NEAR(s.HeatWh[0], 150, 1e-12);
+    EXPECT_NEAR(s.HeatWh[1], 200, 1e-12);
     EXPECT_NEAR(s.CoolWh[1], -25, 1e-12);
     EXPECT_NEAR(s.YearHeatWh(), 350, 1e-12);
     EXPECT_NEAR(s.YearCoolWh(), -25, 1e-12);
     EXPECT_NEAR(s.PeakHeat, 400, 1e-12);
     EXPECT_NEAR(s.PeakCool, 50, 1e-12);
-    EXPECT_NEAR(s.TeMin, 0, 1e-12);
-    EXPECT_NEAR(s.TeMax, 4, 1e-12);
+    EXPECT_NEAR(s.TeMin, -1, 1e-12);
+    EXPECT_NEAR(s.TeMax, 2, 1e-12);
     EXPECT_NEAR(s.TzMax, 28, 1e-12);
     const MonthlySummaryGrid g = MonthlySummaryTexts(s, true, false);
-    EXPECT_EQ(g[2][1], "0.50");
-    EXPECT_EQ(g[3][1], "3.00");
-    EXPECT_EQ(g[3][2], "26.0");
+    EXPECT_EQ(g[2][1], "-0.50");
+    EXPECT_EQ(g[3][1], "1.50");
+    EXPECT_EQ(g[3][2], "27.0");
     EXPECT_EQ(g[4][1], "---"); // March
-    EXPECT_EQ(g[3][4], "0.3");
+    EXPECT_EQ(g[3][4], "0.2");
     EXPECT_EQ(g[3][5], "0.0"); // 25 Wh, shown positive
     EXPECT_EQ(g[14][0], " YEAR");
     EXPECT_EQ(g[17][4], "400.0");
     EXPECT_EQ(g[17][5], " --,--"); // cooling not calculated
-    EXPECT_EQ(g[16][1], "0.0");
+    EXPECT_EQ(g[16][1], "-1.0");
     // A mean does not grow with the steps per hour.
     ZoneRun four;
     four.Fill(4 * 24, 21);

@@ -297,7 +297,7 @@ TEST(ZoneFormRules, EvaluationChartsPointsAndLimitLines) {
     ASSERT_EQ(c.AreaRed.size(), 2u); // the second hot hour and, at 0, the hour outside
     EXPECT_NEAR(c.AreaRed[0].second, 0.8, 1e-9);
     EXPECT_EQ(c.AreaRed[1].second, 0.0);
-    EXPECT_NEAR(c.Reference[0].first, 2 + 2.0 / 24, 1e-12);
+    EXPECT_NEAR(c.Reference[0].first, 2 + 1.0 / 24, 1e-12); // the first hour's end, 01:00
 
     ComfortFixedLimits limits;
     limits.LowerHP = {21, 20, 18};
@@ -353,13 +353,13 @@ TEST(ZoneHourlyTable, ColumnsRowsAndSeriesOfASmallRun) {
     EXPECT_EQ(t.Columns(), 22);
     EXPECT_EQ(t.Cell(0, 9), "Qsi_trans.(+)");
     EXPECT_EQ(t.Cell(1, 1), "DD.MM/hh:mm");
-    // Start state: flows "0.0", hour 25 on 2 January.
-    EXPECT_EQ(t.Cell(2, 0), "25.00000000");
-    EXPECT_EQ(t.Cell(2, 1), "Mo  02.01/01:00 ");
+    // Start state: flows "0.0", hour 24, the start of 2 January.
+    EXPECT_EQ(t.Cell(2, 0), "24.00000000");
+    EXPECT_EQ(t.Cell(2, 1), "Mo  02.01/00:00 ");
     EXPECT_EQ(t.Cell(2, 7), "0.0");
     EXPECT_EQ(t.Cell(2, 9), "0.0");
     // Steps: a quarter hour each, time from the row index.
-    EXPECT_EQ(t.Cell(3, 1), "Mo  02.01/01:15 ");
+    EXPECT_EQ(t.Cell(3, 1), "Mo  02.01/00:15 ");
     EXPECT_EQ(t.Cell(3, 7), "1500.0");
     EXPECT_EQ(t.Cell(4, 8), "-700.0");
     EXPECT_EQ(t.Cell(3, 9), "-5.0"); // heat flows into the zone count positive
@@ -379,7 +379,7 @@ TEST(ZoneHourlyTable, ColumnsRowsAndSeriesOfASmallRun) {
     EXPECT_FALSE(t.SeriesPoint(15, 2, v));
     EXPECT_TRUE(t.SeriesPoint(11, 1, v));
     EXPECT_EQ(v, 5);
-    EXPECT_NEAR(static_cast<double>(t.X(36)), 2 + 34.0 / 24, 1e-12);
+    EXPECT_NEAR(static_cast<double>(t.X(36)), 2 + 33.0 / 24, 1e-12); // the ninth hour's end
 }
 
 TEST(ZoneHourlyTable, WithoutComfortThePmvColumnsReadZero) {
@@ -397,5 +397,5 @@ TEST(ZoneHourlyTable, WithoutComfortThePmvColumnsReadZero) {
     EXPECT_FALSE(t.SeriesPoint(3, 1, v));
     EXPECT_TRUE(t.SeriesPoint(3, 0, v)); // the start state has its zero point
     // No weekday table: the time column still reads.
-    EXPECT_EQ(t.Cell(2, 1), "  01.01/01:00 ");
+    EXPECT_EQ(t.Cell(2, 1), "  01.01/00:00 ");
 }

@@ -380,14 +380,14 @@ TEST_F(LuftwWindow, ResultsOfARecordedRunForThreeStepSizes) {
         EXPECT_EQ(grid->model()->columnCount(), 11);
         auto cell = [&](int r, int col) { return grid->model()->index(r, col).data().toString(); };
         EXPECT_EQ(cell(0, 6), "n++");
-        EXPECT_EQ(cell(2, 0), "1.00000000");
-        EXPECT_TRUE(cell(2, 1).endsWith(" 01.01/01:00 ")) << cell(2, 1).toStdString();
+        EXPECT_EQ(cell(2, 0), "0.00000000");
+        EXPECT_TRUE(cell(2, 1).endsWith(" 01.01/00:00 ")) << cell(2, 1).toStdString();
         EXPECT_EQ(cell(2, 2), "-");
         const int last = grid->model()->rowCount() - 1;
-        EXPECT_EQ(cell(last, 0), "49.00000000");
-        EXPECT_TRUE(cell(last, 1).endsWith(" 03.01/01:00 ")) << cell(last, 1).toStdString();
+        EXPECT_EQ(cell(last, 0), "48.00000000");
+        EXPECT_TRUE(cell(last, 1).endsWith(" 03.01/00:00 ")) << cell(last, 1).toStdString();
         if (c.s == 4)
-            EXPECT_EQ(cell(3, 0), "1.25000000");
+            EXPECT_EQ(cell(3, 0), "0.25000000");
         EXPECT_EQ(cell(2, 8), ""); // ventilation off
         // Series: Te, Tz, n and Qinf shown; n++ and H/C not; the ventilation ones off.
         const bool shown[9] = {true, true, false, true, false, false, true, false, false};
@@ -414,7 +414,7 @@ TEST_F(LuftwWindow, ResultsOfARecordedRunForThreeStepSizes) {
             EXPECT_EQ(w->transGraph->SeriesAction(0)->text(),
                       "    Te          : ambient air temperature");
             EXPECT_EQ(w->transGraph->chart()->axes(Qt::Horizontal).first()->titleText(),
-                      "TIME   (Loop: 2.25)");
+                      "TIME   (Loop: 1.25)");
             EXPECT_EQ(kv::Shared().lb_Loop, "5");
             // Picking a cell of the table moves the cursor to its row.
             grid->setCurrentIndex(grid->model()->index(9, 3));

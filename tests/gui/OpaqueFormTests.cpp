@@ -424,7 +424,7 @@ TEST_F(OpaqueEditor, ResultsOfARunFillTheTableChartAndLayerView) {
     EXPECT_EQ(t->Rows(), n * (hours - 1) + 3);
     auto *grid = C<QTableView>(w, "transGrid");
     EXPECT_EQ(grid->model()->rowCount(), t->Rows());
-    EXPECT_EQ(grid->model()->index(2, 1).data().toString(), "01.01/01:00 ");
+    EXPECT_EQ(grid->model()->index(2, 1).data().toString(), "01.01/00:00 ");
     const int sublayers = Element().Data.Sections[0].SubLayers.size();
     EXPECT_EQ(t->Columns(), 13 + sublayers);
     EXPECT_EQ(C<QComboBox>(w, "combo_TQlayer")->count(), sublayers);
@@ -532,8 +532,8 @@ TEST_F(OpaqueEditor, ResultsOfARunFillTheTableChartAndLayerView) {
     EXPECT_EQ(slider->maximum(), t->Rows() - 3);
     slider->setValue(10);
     EXPECT_EQ(C<QLabel>(w, "lb_Time")->text(), "01.01.");
-    EXPECT_EQ(C<QLabel>(w, "lb_BigTime")->text(), "11:00 ");
-    // Radiation at 11:00 shows the sun; the start row has none.
+    EXPECT_EQ(C<QLabel>(w, "lb_BigTime")->text(), "10:00 ");
+    // Radiation at 10:00 shows the sun; the start row has none.
     EXPECT_FALSE(C<QLabel>(w, "img_sun")->isHidden());
     EXPECT_FALSE(C<QLabel>(w, "lb_Radiation")->isHidden());
     EXPECT_EQ(C<QWidget>(w, "shape_Ftot")->isHidden(), C<QLabel>(w, "lb_Ftot")->isHidden());

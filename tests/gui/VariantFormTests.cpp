@@ -220,9 +220,9 @@ TEST_F(VariantWindow, StartRunsTwoDaysAndFillsTheResults) {
     QTableView *grid = C<QTableView>("transGrid");
     EXPECT_EQ(grid->model()->rowCount(), 2 * (H - 1) + 3);
     EXPECT_EQ(grid->model()->columnCount(), 2 * 1 + 4);
-    EXPECT_EQ(grid->model()->index(2, 0).data().toString(), "1.00000000");
-    EXPECT_EQ(grid->model()->index(3, 0).data().toString(), "1.50000000");
-    EXPECT_TRUE(grid->model()->index(2, 1).data().toString().contains("01.01/01:00"));
+    EXPECT_EQ(grid->model()->index(2, 0).data().toString(), "0.00000000");
+    EXPECT_EQ(grid->model()->index(3, 0).data().toString(), "0.50000000");
+    EXPECT_TRUE(grid->model()->index(2, 1).data().toString().contains("01.01/00:00"));
     EXPECT_EQ(grid->model()->index(0, 3).data().toString(), "Tz1: Box");
     EXPECT_EQ(grid->model()->index(2, 4).data().toString(), "0.0");
     EXPECT_TRUE(C<QLabel>("lb_CT")->text().startsWith("END SIMULATION  |  computing time: "));

@@ -243,7 +243,7 @@ TEST_F(ZoneWindow, ResultsOfARunOnTheResultPage) {
     EXPECT_EQ(grid->model()->index(0, 21).data().toString(), "WT");
     // The start state's flows read 0.0; the time of a step comes from its row.
     EXPECT_EQ(grid->model()->index(2, 7).data().toString(), "0.0");
-    EXPECT_TRUE(grid->model()->index(3, 1).data().toString().contains("01.01/01:15"))
+    EXPECT_TRUE(grid->model()->index(3, 1).data().toString().contains("01.01/00:15"))
         << grid->model()->index(3, 1).data().toString().toStdString();
     // The zone's own series in place: the table's last Tz is the engine's last value.
     const std::vector<Real> &tz =

@@ -411,7 +411,7 @@ TEST_F(ZoneLoadWindows, ResultsOfARecordedRun) {
     EXPECT_EQ(grid->model()->rowCount(), s * (m - 1) + 3);
     EXPECT_EQ(grid->model()->columnCount(), 8);
     EXPECT_EQ(grid->model()->index(0, 6).data().toString(), "Qi_tot");
-    EXPECT_EQ(grid->model()->index(3, 0).data().toString(), "1.25000000");
+    EXPECT_EQ(grid->model()->index(3, 0).data().toString(), "0.25000000");
     // The gains on the right axis with its buttons; the cursor titles the series.
     using Side = TResultChart::Side;
     EXPECT_EQ(g->transGraph->SeriesSide(4), Side::Right);

@@ -45,24 +45,11 @@ AirExchangeResultTable::AirExchangeResultTable(AirExchangeResultInput input)
 }
 
 Real AirExchangeResultTable::HourValue(int r) const {
-    return in_.StartHour + 1 + static_cast<Real>(r) / in_.StepsPerHour;
-}
-
-void AirExchangeResultTable::HourAndStep(int r, int &k, int &u) const {
-    const int s = in_.StepsPerHour;
-    k = r / s;
-    u = r % s;
-    // The last hour has one row only: its last sub-step.
-    if (r > 0 && r == dataRows_ - 1 && s > 1)
-        u = s - 1;
+    return RowTime(in_.StartHour, in_.StepsPerHour, r);
 }
 
 int AirExchangeResultTable::ArrayHour(int r) const {
-    int k = 0, u = 0;
-    HourAndStep(r, k, u);
-    const int p = in_.StartHour + 1 + k;
-    const int j = (in_.StepsPerHour == 1 || u == 0) ? p - 1 : p;
-    return std::min(j, HoursPerYear - 1);
+    return std::min(RowStepHour(in_.StartHour, in_.StepsPerHour, r), HoursPerYear - 1);
 }
 
 bool AirExchangeResultTable::VentilationOn() const {
@@ -95,16 +82,9 @@ Real AirExchangeResultTable::Value(int r, int c) const {
     case 3: {
         if (!in_.Climate || in_.Climate->empty())
             return 0;
-        const int s = in_.StepsPerHour;
-        int k = 0, u = 0;
-        HourAndStep(r, k, u);
-        const int p = in_.StartHour + 1 + k;
-        const int last = static_cast<int>(in_.Climate->size()) - 1;
-        if (p > last)
-            return (*in_.Climate)[static_cast<std::size_t>(last)].Te;
-        const Real a = (*in_.Climate)[static_cast<std::size_t>(p - 1)].Te;
-        const Real b = (*in_.Climate)[static_cast<std::size_t>(p)].Te;
-        return a + static_cast<Real>(u) / s * (b - a);
+        const std::vector<ClimateHour> &cl = *in_.Climate;
+        return RowJoinedHourly(in_.StartHour, in_.StepsPerHour, r, static_cast<int>(cl.size()),
+                               [&](int h) { return cl[static_cast<std::size_t>(h)].Te; });
     }
     case 4:
         return At(in_.Tz, r);

@@ -50,7 +50,6 @@ public:
 
 private:
     // Hour k of the run and sub-step u of data row r.
-    void HourAndStep(int r, int &k, int &u) const;
     AirExchangeResultInput in_;
     int dataRows_ = 0;
 };

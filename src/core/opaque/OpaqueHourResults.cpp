@@ -48,21 +48,16 @@ OpakHourTable::OpakHourTable(OpakHourInput input) : in_(std::move(input)) {
 OpakHourTable::Place OpakHourTable::PlaceOf(int d) const {
     const int n = in_.StepsPerHour;
     Place p{};
-    if (d == dataRows_ - 1 && d > 0) {
-        // The last hour shows its last step only.
-        p.hour = in_.HourCount - 1;
-        p.sub = n - 1;
-    } else {
-        p.hour = d / n;
-        p.sub = d % n;
-    }
+    p.hour = d / n;
+    p.sub = d % n;
     p.step = d - 1;
-    p.climateR = in_.StartDay * 24 + 1 + p.hour;
+    // Hourly values stand at the end of their hour: index R - 1 at the row's full hour R.
+    p.climateR = in_.StartDay * 24 + p.hour;
     return p;
 }
 
 Real OpakHourTable::HourOfYear(int d) const {
-    return in_.StartDay * 24 + 1 + static_cast<Real>(d) / in_.StepsPerHour;
+    return RowTime(in_.StartDay * 24, in_.StepsPerHour, d);
 }
 
 Real OpakHourTable::X(int d) const { return HourOfYear(d) / 24 + 2; }
@@ -95,7 +90,7 @@ Real OpakHourTable::Iabs(const Place &p) const {
         return 0;
     const S_Var_BT_opak &r = *in_.Record;
     Real ib = 0, id = 0;
-    if (p.climateR < HoursPerYear) {
+    if (p.climateR <= HoursPerYear) {
         ib = Interpolated(r.IrrBeam, p, true);
         id = Interpolated(r.IrrDiffuse, p, true);
     }

@@ -72,7 +72,7 @@ private:
         int hour;     // P: hour of the stored results
         int sub;      // q: step within the hour
         int step;     // k: index of the step series, -1 for the start row
-        int climateR; // R = h0 + 1 + P
+        int climateR; // R = h0 + P, the full hour at or before the row
     };
     Place PlaceOf(int dataRow) const;
     Real Hourly(const std::vector<Real> &series, int step) const;

@@ -28,6 +28,37 @@ public:
     int DataRows() const { return Rows() > TitleRows() ? Rows() - TitleRows() : 0; }
 };
 
+// Where a data row of a run's results stands. A run starts at the beginning of the year's hour
+// index `startHour` and takes n steps per hour; data row r holds the state after r steps (row 0
+// the start state) and the flows of the step that ends there. Hourly climate values stand at the
+// end of their hour (index h at the clock time h + 1), as the weather file stamps them and as the
+// engine steps them: hour index h drives the steps from clock time h to h + 1.
+// The row's clock time in hours from 1 January 00:00.
+inline Real RowTime(int startHour, int n, long long r) {
+    return static_cast<Real>(startHour) + static_cast<Real>(r) / static_cast<Real>(n < 1 ? 1 : n);
+}
+// The hour index of the year whose values drove the step that ends at row r (row 0: the first).
+inline int RowStepHour(int startHour, int n, long long r) {
+    const long long m = n < 1 ? 1 : n;
+    return startHour + static_cast<int>(r > 0 ? (r - 1) / m : 0);
+}
+
+// An hourly value at the row's time, joined linearly between the values standing at the full
+// hours around it; `at(h)` gives hour index h's value, asked only for 0 <= h < hours (a row before
+// the first or after the last value takes the nearest).
+template <class At> Real RowJoinedHourly(int startHour, int n, long long r, int hours, At at) {
+    if (hours < 1)
+        return 0;
+    const long long m = n < 1 ? 1 : n;
+    const long long c = startHour + r / m; // the full hour at or before the row
+    const long long u = r % m;
+    auto value = [&](long long h) {
+        return static_cast<Real>(at(static_cast<int>(h < 0 ? 0 : h >= hours ? hours - 1 : h)));
+    };
+    const Real a = value(c - 1);
+    return u == 0 ? a : a + static_cast<Real>(u) / static_cast<Real>(m) * (value(c) - a);
+}
+
 // The hourly means of a column: the data rows after the start state (data row 0) in groups of
 // `stepsPerHour`, one mean per complete group; nothing when a cell of a group is no number.
 std::vector<Real> HourlyMeans(const ResultTable &table, int column, int stepsPerHour);

@@ -6,14 +6,15 @@
 
 namespace kv {
 
-SeriesResultTable::SeriesResultTable(std::vector<Series> series, int stepsPerHour)
-    : series_(std::move(series)), stepsPerHour_(std::max(1, stepsPerHour)) {
+SeriesResultTable::SeriesResultTable(std::vector<Series> series, int stepsPerHour, int startHour)
+    : series_(std::move(series)), stepsPerHour_(std::max(1, stepsPerHour)),
+      startHour_(startHour) {
     for (const Series &s : series_)
         rows_ = std::max(rows_, static_cast<int>(s.Values.size()));
 }
 
 Real SeriesResultTable::HourOf(int dataRow) const {
-    return static_cast<Real>(dataRow + 1) / static_cast<Real>(stepsPerHour_);
+    return RowTime(startHour_, stepsPerHour_, static_cast<long long>(dataRow) + 1);
 }
 
 Real SeriesResultTable::X(int dataRow) const { return 2 + HourOf(dataRow) / 24; }

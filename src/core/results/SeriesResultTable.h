@@ -18,7 +18,8 @@ public:
     };
     enum { ColStep = 0, ColTime = 1, FirstSeries = 2 };
 
-    SeriesResultTable(std::vector<Series> series, int stepsPerHour);
+    // Row r holds the state after step r of a run that began at hour index `startHour` of the year.
+    SeriesResultTable(std::vector<Series> series, int stepsPerHour, int startHour = 0);
     int Rows() const override { return TitleRows() + rows_; }
     int Columns() const override { return FirstSeries + static_cast<int>(series_.size()); }
     std::string Cell(int row, int column) const override;
@@ -31,6 +32,7 @@ private:
     std::vector<Series> series_;
     int rows_ = 0;
     int stepsPerHour_ = 1;
+    int startHour_ = 0;
 };
 
 } // namespace kv

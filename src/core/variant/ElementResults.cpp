@@ -24,7 +24,7 @@ ElementResultTable::ElementResultTable(ElementResultInput input) : in_(std::move
 }
 
 Real ElementResultTable::X(int r) const {
-    return (in_.StartHour + 1 + static_cast<Real>(r) / in_.StepsPerHour) / 24 + 2;
+    return RowTime(in_.StartHour, in_.StepsPerHour, r) / 24 + 2;
 }
 
 Real ElementResultTable::Value(int r, int column) const {
@@ -57,7 +57,7 @@ std::string ElementResultTable::Cell(int row, int column) const {
         const int r = row - 4;
         if (r >= dataRows_)
             return "";
-        const Real t = in_.StartHour + 1 + static_cast<Real>(r) / in_.StepsPerHour;
+        const Real t = RowTime(in_.StartHour, in_.StepsPerHour, r);
         return column == 0 ? FixedText(t, 12, 8) : DateLabel(t) + " ";
     }
     const ElementResultColumn &c = in_.Columns[static_cast<size_t>(column - 2)];

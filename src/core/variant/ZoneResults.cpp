@@ -43,26 +43,15 @@ ZoneResultTable::ZoneResultTable(ZoneResultInput input) : in_(std::move(input)) 
 }
 
 Real ZoneResultTable::HourOfYear(int r) const {
-    return in_.StartHour + 1 + static_cast<Real>(r) / in_.StepsPerHour;
+    return RowTime(in_.StartHour, in_.StepsPerHour, r);
 }
 
 Real ZoneResultTable::Te(int r) const {
     if (!in_.Climate || in_.Climate->empty())
         return 0;
-    const int n = in_.StepsPerHour;
-    // Row r belongs to hour N of the run with sub-step P; the last hour gives one row only,
-    // which takes the last sub-step's share of the hour.
-    const int N = r / n;
-    int P = r % n;
-    if (r > 0 && r == dataRows_ - 1 && P == 0)
-        P = n - 1;
-    const int last = static_cast<int>(in_.Climate->size()) - 1;
-    const int h = std::min(in_.StartHour + N, last);
-    const Real te = (*in_.Climate)[static_cast<size_t>(h)].Te;
-    if (h >= last || P == 0)
-        return te;
-    const Real next = (*in_.Climate)[static_cast<size_t>(h + 1)].Te;
-    return te + static_cast<Real>(P) / n * (next - te);
+    const std::vector<ClimateHour> &c = *in_.Climate;
+    return RowJoinedHourly(in_.StartHour, in_.StepsPerHour, r, static_cast<int>(c.size()),
+                           [&](int h) { return c[static_cast<std::size_t>(h)].Te; });
 }
 
 Real ZoneResultTable::Tz(int zone, int r) const {
@@ -160,7 +149,8 @@ ZoneResultSummary ZoneResultTable::Summary() const {
         // the building ever had.
         s.PeakHeatingW = std::max(s.PeakHeatingW, a);
         s.PeakCoolingW = std::max(s.PeakCoolingW, -a);
-        const int m = MonthOfHour(std::min(in_.StartHour + r / n, HoursPerYear - 1));
+        const int m =
+            MonthOfHour(std::min(RowStepHour(in_.StartHour, n, r), HoursPerYear - 1));
         s.HeatingWh[static_cast<size_t>(m)] += plus / n;
         s.CoolingWh[static_cast<size_t>(m)] += minus / n;
     }

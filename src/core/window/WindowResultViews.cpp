@@ -68,21 +68,18 @@ WindowResultTable::WindowResultTable(WindowResultInput input) : in_(std::move(in
     dataRows_ = static_cast<int>(std::max<long long>(rows, 0));
 }
 
-int WindowResultTable::HourIndex(int r) const {
-    const int s = in_.StepsPerHour;
-    const int S = r < s * (in_.HourCount - 1) ? r / s : in_.HourCount - 1;
-    return in_.StartHour + 1 + S;
-}
+int WindowResultTable::HourIndex(int r) const { return in_.StartHour + r / in_.StepsPerHour; }
 
 Real WindowResultTable::HourOfYear(int r) const {
-    return static_cast<Real>(in_.StartHour) + 1 + static_cast<Real>(r) / in_.StepsPerHour;
+    return kv::RowTime(in_.StartHour, in_.StepsPerHour, r);
 }
 
 WindowResultTable::Row WindowResultTable::Compute(int r) const {
     const S_Var_BT_trans &rec = *in_.Record;
     const int s = in_.StepsPerHour;
-    const bool last = r >= s * (in_.HourCount - 1);
-    const int U = last ? s - 1 : r % s;
+    // Hourly values stand at the end of their hour (index t - 1 at the row's full hour t) and
+    // are joined to the row's time.
+    const int U = r % s;
     const int t = HourIndex(r);
     const Real w = static_cast<Real>(U) / s;
     Row row{};
@@ -95,17 +92,12 @@ WindowResultTable::Row WindowResultTable::Compute(int r) const {
     auto interp = [&](const std::vector<Real> &a) {
         return At(a, t - 1) + w * (At(a, t) - At(a, t - 1));
     };
-    if (t < HoursPerYear) {
-        row.Te = climate(t - 1) + w * (climate(t) - climate(t - 1));
-        row.Idir = interp(rec.Idir_h);
-        row.Idif = interp(rec.Idif_h);
-        row.Fpro = interp(rec.Fpro_h);
-        row.ai = interp(rec.ai_h);
-        row.Ug = At(rec.Ug_h, t);
-    } else {
-        row.Te = climate(t - 1);
-        row.ai = At(rec.ai_h, t - 1);
-    }
+    row.Te = climate(t - 1) + w * (climate(t) - climate(t - 1));
+    row.Idir = interp(rec.Idir_h);
+    row.Idif = interp(rec.Idif_h);
+    row.Fpro = interp(rec.Fpro_h);
+    row.ai = interp(rec.ai_h);
+    row.Ug = At(rec.Ug_h, kv::RowStepHour(in_.StartHour, s, r));
     row.Tz = At(in_.Tz, r);
     const int k = r - 1;
     if (r == 0) {
@@ -265,7 +257,7 @@ bool WindowResultTable::MeanUg(Real &mean) const {
     Real sum = 0;
     long long n = 0;
     for (int r = 0; r < dataRows_; ++r) {
-        const int t = HourIndex(r);
+        const int t = kv::RowStepHour(in_.StartHour, in_.StepsPerHour, r);
         if (t >= HoursPerYear)
             continue;
         sum += At(in_.Record->Ug_h, t);

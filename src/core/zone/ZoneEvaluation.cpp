@@ -1,4 +1,5 @@
 #include "core/zone/ZoneEvaluation.h"
+#include "core/results/ResultTable.h"
 #include "core/zone/ZoneRecord.h"
 
 #include <algorithm>
@@ -11,12 +12,6 @@ namespace {
 constexpr int HoursInYear = 8760;
 constexpr std::array<int, 11> MonthEnds{744,  1416, 2160, 2880, 3624, 4344,
                                         5088, 5832, 6552, 7296, 8016};
-
-Real HourlyAt(const std::vector<Real> &v, int h) {
-    if (v.empty())
-        return 0;
-    return v[static_cast<std::size_t>(std::clamp(h, 0, static_cast<int>(v.size()) - 1))];
-}
 } // namespace
 
 std::size_t ZoneWalkRowCount(const ZoneWalkInput &in) {
@@ -37,27 +32,20 @@ std::size_t ZoneWalkRowCount(const ZoneWalkInput &in) {
 
 ZoneWalkRow ZoneWalkRowAt(const ZoneWalkInput &in, std::size_t k) {
     const int n = std::max(1, in.StepsPerHour);
-    const std::size_t regular =
-        static_cast<std::size_t>(n) * static_cast<std::size_t>(std::max(0, in.HourCount - 1));
     static const std::vector<Real> none;
     const std::vector<Real> &te = in.TeHourly ? *in.TeHourly : none;
     ZoneWalkRow r;
-    int frac = 0; // steps into the hour at which the row's state holds
-    if (k < regular) {
-        r.j = static_cast<int>(k / static_cast<std::size_t>(n));
-        r.m = static_cast<int>(k % static_cast<std::size_t>(n));
-        frac = r.m;
-    } else {
-        // The last row holds the state at the run's last full hour; its outdoor temperature is
-        // that hour's value, not one interpolated towards an hour the run never reached.
-        r.j = in.HourCount - 1;
-        r.m = n - 1;
-        frac = 0;
+    // Row k holds the state after k steps; its hour is the one whose values drove the step that
+    // ends there, its outdoor temperature the hourly values joined to the row's time.
+    if (k > 0) {
+        r.j = static_cast<int>((k - 1) / static_cast<std::size_t>(n));
+        r.m = static_cast<int>((k - 1) % static_cast<std::size_t>(n));
     }
-    r.h = std::clamp(in.StartHour + r.j, 0, HoursInYear - 1);
-    const Real te0 = HourlyAt(te, r.h);
-    r.Te = r.h < HoursInYear - 1 ? te0 + static_cast<Real>(frac) / n * (HourlyAt(te, r.h + 1) - te0)
-                                 : te0;
+    r.h = std::clamp(kv::RowStepHour(in.StartHour, n, static_cast<long long>(k)), 0,
+                     HoursInYear - 1);
+    r.Te = kv::RowJoinedHourly(in.StartHour, n, static_cast<long long>(k),
+                               static_cast<int>(std::min<std::size_t>(te.size(), HoursInYear)),
+                               [&](int h) { return te[static_cast<std::size_t>(h)]; });
     r.Tz = (*in.resTz)[k];
     const Real tr = (*in.resTr)[k];
     r.Top = in.ComfortOn ? in.AValue * r.Tz + (1 - in.AValue) * tr : (r.Tz + tr) / 2;
@@ -124,6 +112,9 @@ ZoneMonthly SumZoneMonthly(const std::vector<ZoneWalkRow> &rows, int stepsPerHou
     ZoneMonthly s;
     const Real n = std::max(1, stepsPerHour);
     for (const ZoneWalkRow &r : rows) {
+        // The start state closes no step: it is no simulated time of any month.
+        if (!r.HasFlows)
+            continue;
         const auto i = static_cast<std::size_t>(MonthOfHour(r.h));
         s.TeSum[i] += r.Te / n;
         s.TzSum[i] += r.Tz / n;
@@ -251,7 +242,7 @@ ComfortCounts CountComfort(const std::vector<ZoneWalkRow> &rows, const ComfortCo
     std::int64_t underHP = 0, exceedHP = 0, underCP = 0, exceedCP = 0;
     for (const ZoneWalkRow &r : rows) {
         const auto h = static_cast<std::size_t>(r.h);
-        if (!in.OperatingHours || h >= in.OperatingHours->size() || (*in.OperatingHours)[h] != 1)
+        if (!r.HasFlows || !in.OperatingHours || h >= in.OperatingHours->size() || (*in.OperatingHours)[h] != 1)
             continue;
         const bool cooling = in.CoolingStartHour <= r.h && r.h <= in.CoolingEndHour;
         const Real trm =

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "core/base/Numbers.h"
+#include "core/results/ResultTable.h"
 #include "core/zone/ZoneEvaluation.h"
 
 namespace {
@@ -540,8 +541,7 @@ ZoneFormState SimplifiedProofTexts(const SimplifiedProof &p, const SimplifiedPro
 }
 
 double ZoneRowTime(int startHour, int stepsPerHour, std::size_t k) {
-    const double n = std::max(1, stepsPerHour);
-    return 2.0 + (startHour + 1 + static_cast<double>(k) / n) / 24.0;
+    return 2.0 + static_cast<double>(kv::RowTime(startHour, stepsPerHour, static_cast<long long>(k))) / 24.0;
 }
 
 OverTempChart OverTempChartOf(const std::vector<ZoneWalkRow> &rows, int stepsPerHour, int startHour,

@@ -75,7 +75,7 @@ ZoneHourlyTable::ZoneHourlyTable(ZoneHourlyInput input) : in_(std::move(input)) 
 }
 
 Real ZoneHourlyTable::SimulationHour(int r) const {
-    return in_.Walk.StartHour + 1 + static_cast<Real>(r) / in_.Walk.StepsPerHour;
+    return kv::RowTime(in_.Walk.StartHour, in_.Walk.StepsPerHour, r);
 }
 
 Real ZoneHourlyTable::Step(const std::vector<Real> *series, int r) const {

@@ -32,24 +32,15 @@ ZoneLoadResultTable::ZoneLoadResultTable(ZoneLoadResultInput input) : in_(std::m
 }
 
 Real ZoneLoadResultTable::HourValue(int r) const {
-    return in_.StartHour + 1 + static_cast<Real>(r) / in_.StepsPerHour;
+    return RowTime(in_.StartHour, in_.StepsPerHour, r);
 }
 
 Real ZoneLoadResultTable::Te(int r) const {
     if (!in_.Climate || in_.Climate->empty())
         return 0;
-    const int s = in_.StepsPerHour;
-    const int k = r / s;
-    int u = r % s;
-    if (r > 0 && r == dataRows_ - 1 && s > 1)
-        u = s - 1;
-    const int c = in_.StartHour + 1 + k;
-    const int last = static_cast<int>(in_.Climate->size()) - 1;
-    if (c > last)
-        return (*in_.Climate)[static_cast<std::size_t>(last)].Te;
-    const Real a = (*in_.Climate)[static_cast<std::size_t>(c - 1)].Te;
-    const Real b = (*in_.Climate)[static_cast<std::size_t>(c)].Te;
-    return a + static_cast<Real>(u) / s * (b - a);
+    const std::vector<ClimateHour> &c = *in_.Climate;
+    return RowJoinedHourly(in_.StartHour, in_.StepsPerHour, r, static_cast<int>(c.size()),
+                           [&](int h) { return c[static_cast<std::size_t>(h)].Te; });
 }
 
 Real ZoneLoadResultTable::Value(int r, int c) const {

@@ -704,7 +704,7 @@ void TFormWinAdj::ShowResults() {
         std::vector<kv::SeriesResultTable::Series>{{"Ts1", "[°C]", e->Data.Ts1},
                                                    {"Ts2", "[°C]", e->Data.Ts2},
                                                    {"Q12", "[W]", e->Data.Q12}},
-        steps);
+        steps, v ? v->VarData.StartHour : 0);
     resultPage->SetTable(table_);
     resultPage->SetStepsPerHour(steps);
     for (int s = 0; s < 3; ++s)

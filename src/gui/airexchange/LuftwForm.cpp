@@ -1341,7 +1341,7 @@ void TForm_Luftw::FillResults(const S_Data_Luftw &d) {
         transGraph->SeriesAction(s)->setEnabled(ventShown || !(s == 2 || s == 5 || s == 7));
     }
     if (results_->DataRows() > 0) {
-        transGraph->SetFullRange(results_->X(0) - 1.0 / 24, results_->X(results_->DataRows() - 1));
+        transGraph->SetFullRange(results_->X(0), results_->X(results_->DataRows() - 1));
         transGraph->ZoomAll();
     }
 }

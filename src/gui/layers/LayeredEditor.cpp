@@ -849,7 +849,8 @@ void TLayeredEditor::ShowSeries(std::vector<kv::SeriesResultTable::Series> serie
     TVariantData *v = FindVariantData(Node());
     const int steps = v ? std::max(1, v->VarData.StepsPerHour) : 1;
     const int count = static_cast<int>(series.size());
-    table_ = std::make_shared<kv::SeriesResultTable>(std::move(series), steps);
+    table_ = std::make_shared<kv::SeriesResultTable>(std::move(series), steps,
+                                                     v ? v->VarData.StartHour : 0);
     resultPage->SetTable(table_);
     resultPage->SetStepsPerHour(steps);
     for (int s = 0; s < count && s < transGraph->SeriesCount(); ++s)

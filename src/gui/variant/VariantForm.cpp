@@ -2716,7 +2716,7 @@ void TFormVariant::ShowZoneResults() {
     }
     const S_Variant_Data &d = v->VarData;
     for (TResultChart *c : {transGraphT, transGraphQ})
-        c->SetFullRange(d.StartDayOfYear + 2 + 1.0 / 24, d.EndDayOfYear + 2);
+        c->SetFullRange(d.StartDayOfYear + 2, d.EndDayOfYear + 2);
 
     const kv::ZoneSummaryTexts s = kv::SummaryTexts(t.Summary());
     for (int m = 0; m < 13; ++m) {

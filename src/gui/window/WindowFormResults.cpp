@@ -601,7 +601,7 @@ void TFormVarBTtrans::ShowBTWindowResults(const S_Var_BT_trans &rec) {
             transGraph->SetSeries(i, series[static_cast<std::size_t>(i)]);
         Label59->setText(Q(table_->MeanUgText()));
         const S_Variant_Data &d = variant->VarData;
-        transGraph->SetFullRange(d.StartDayOfYear + 2 + 1.0 / 24, d.EndDayOfYear + 2);
+        transGraph->SetFullRange(d.StartDayOfYear + 2, d.EndDayOfYear + 2);
         transGraph->ZoomAll();
         TimeSliderRange();
         for (int s = 0; s < 14; ++s)

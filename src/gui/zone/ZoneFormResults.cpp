@@ -1378,7 +1378,7 @@ void TForm_Zone::FillResults(const TData_Zone &zone, const std::vector<ZoneWalkR
         transGraph->SetSeries(s, pts);
     }
     if (n > 0) {
-        transGraph->SetFullRange(static_cast<qreal>(t.X(0)) - 1.0 / 24,
+        transGraph->SetFullRange(static_cast<qreal>(t.X(0)),
                                  static_cast<qreal>(t.X(n - 1)));
         transGraph->ZoomAll();
     }

@@ -722,7 +722,7 @@ void TForm_IGain::ShowIGainResults(const S_Data_IGain &d) {
         for (int s = 0; s < 6; ++s)
             resultPage->FillSeriesFromColumn(transGraph, s, s + 2);
         if (results_->DataRows() > 0) {
-            transGraph->SetFullRange(results_->X(0) - 1.0 / 24,
+            transGraph->SetFullRange(results_->X(0),
                                      results_->X(results_->DataRows() - 1));
             transGraph->ZoomAll();
         }

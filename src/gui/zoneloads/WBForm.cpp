@@ -466,7 +466,7 @@ void TForm_WB::ShowWBResults(const S_Data_WB &d) {
         resultPage->SetTable(results_);
         resultPage->FillSeriesFromColumn(transGraph, 0, 2);
         if (results_->DataRows() > 0) {
-            transGraph->SetFullRange(results_->X(0) - 1.0 / 24,
+            transGraph->SetFullRange(results_->X(0),
                                      results_->X(results_->DataRows() - 1));
             transGraph->ZoomAll();
         }
