@@ -234,6 +234,10 @@ TEST_F(AdjEditor, ElementDataCopyNamesZonesAndLayers) {
     ASSERT_GE(lines.size(), 10);
     EXPECT_EQ(lines[0], "Element:    \tBox -> Hall : ");
     EXPECT_EQ(lines[4], "hc1:        \t2.5 [W/m²K]");
+    // The reference U of 0.24 m brick (0.8 W/mK) between 0.13 and 0.04 m²K/W: 1 / 0.47.
+    EXPECT_EQ(lines[6], "U-Value:    \t2.128 [W/m²K] (U-Value for reference. Calculated with "
+                        "hsi1 = 7.7 W/m²K / hsi2 = 25 W/m²K)");
+    EXPECT_EQ(C<QLabel>(w, "labelRmittel")->text(), "0.300 [m²K/W]");
     EXPECT_EQ(lines[8], "\t(Box -> Hall)");
     // Then the grid's rows but the last, each cell followed by a tab.
     EXPECT_EQ(lines.size(), 9 + w->Grid()->rowCount() - 1);
@@ -457,4 +461,80 @@ TEST_F(AdjEditor, AFirstSectionOfOneOrMoreThan100SublayersWritesNoConstructionVa
         Element().CloseForm();
         QCoreApplication::processEvents();
     }
+}
+
+TEST_F(AdjEditor, InvertingTheLayersTakesThemOverAtOnce) {
+    TSchicht plaster = Element().Walls[0].Layers[0];
+    plaster.Name = "Plaster";
+    plaster.d = "0.01";
+    plaster.color = 255;
+    Element().Walls[0].Layers.push_back(plaster);
+    Element().Calculate(node);
+    TFormBTAdj *w = Open();
+    C<QPushButton>(w, "btn_RotateLayer")->click();
+    EXPECT_FALSE(OkShown(w));
+    ASSERT_EQ(Element().Walls[0].Layers.size(), 2u);
+    EXPECT_EQ(Element().Walls[0].Layers[0].Name, "Plaster");
+    EXPECT_EQ(Element().Walls[0].Layers[0].d, "0.01");
+    EXPECT_EQ(Element().Walls[0].Layers[0].color, 255);
+    EXPECT_EQ(Element().Walls[0].Layers[1].Name, "Brick");
+}
+
+TEST_F(AdjEditor, TheFileColumnsAreTheFilesOwnAndCouplingFromTheFileStartsWithoutOne) {
+    // A file of three columns as a load leaves it (the update pass after OK reads none).
+    auto file = [this] {
+        TVariantData *v = FindVariantData(node);
+        v->VarData.ExtFileInUse = 1;
+        v->VarData.ExtColumnCount = 3;
+        v->VarData.ExtColumnTitles[0] = "A";
+        v->VarData.ExtColumnTitles[1] = "B";
+        v->VarData.ExtColumnTitles[2] = "C";
+    };
+    file();
+    Element().CHOICE = 3;
+    Element().CFILE12 = 1;
+    Element().CFILE21 = 2;
+    TFormBTAdj *w = Open();
+    auto *c12 = C<QComboBox>(w, "combo_extFile12");
+    auto *c21 = C<QComboBox>(w, "combo_extFile21");
+    // Item i is column i of the file, which the run reads for that index.
+    EXPECT_EQ(c12->count(), 3);
+    EXPECT_EQ(c12->currentText(), "B");
+    EXPECT_EQ(c21->currentText(), "C");
+    c12->setCurrentIndex(0);
+    C<QPushButton>(w, "btnUebernehmen")->click();
+    EXPECT_EQ(Element().CFILE12, 0);
+    EXPECT_EQ(Element().CFILE21, 2);
+    file();
+    auto *mode = C<QComboBox>(w, "combo_AirCoupling");
+    mode->setCurrentIndex(1);
+    mode->setCurrentIndex(3);
+    EXPECT_EQ(c12->count(), 3);
+    EXPECT_EQ(c12->currentIndex(), -1);
+    EXPECT_EQ(c21->currentIndex(), -1);
+}
+
+TEST_F(AdjEditor, ScheduleHelpGripNoticeAndTheDivisionsOfARefresh) {
+    Element().Walls[0].Layers[0].ndx = "1";
+    TFormBTAdj *w = Open();
+    // One division in all is raised to three when the window refreshes.
+    EXPECT_EQ(w->Grid()->Text(1, 6), "3");
+    auto *mode = C<QComboBox>(w, "combo_AirCoupling");
+    auto *help = C<QPushButton>(w, "btn_ScheduleHelp");
+    auto *panel = C<QWidget>(w, "panel_ScheduleHelp");
+    mode->setCurrentIndex(2);
+    EXPECT_FALSE(help->isHidden());
+    help->click();
+    EXPECT_FALSE(panel->isHidden());
+    EXPECT_EQ(help->text(), "X");
+    mode->setCurrentIndex(1);
+    EXPECT_TRUE(panel->isHidden());
+    EXPECT_TRUE(help->isHidden());
+    EXPECT_EQ(help->text(), "?");
+    // No run yet: the notice shows; the grip restores the default size.
+    C<QPushButton>(w, "btnUebernehmen")->click();
+    EXPECT_FALSE(C<QLabel>(w, "lb_NoValidData")->isHidden());
+    w->resize(900, 800);
+    QTest::mouseDClick(C<QLabel>(w, "img_Resizable"), Qt::LeftButton);
+    EXPECT_EQ(w->size(), QSize(700, 490).expandedTo(w->minimumSize()));
 }

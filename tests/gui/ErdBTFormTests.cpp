@@ -532,3 +532,26 @@ TEST_F(GroundEditor, AFirstSectionOfOneOrMoreThan100SublayersIsNotShown) {
         QCoreApplication::processEvents();
     }
 }
+
+TEST_F(GroundEditor, TheBoundaryColumnIsTheFilesOwnAndTheReferenceUUsesStandardResistances) {
+    TVariantData *v = FindVariantData(ElementNode());
+    v->VarData.ExtFileInUse = 1;
+    v->VarData.ExtColumnCount = 2;
+    v->VarData.ExtColumnTitles[0] = "T north";
+    v->VarData.ExtColumnTitles[1] = "T cellar";
+    Element().BOUND = BoundExtFile;
+    Element().COLFILE = 1;
+    TForm_ErdBT *w = Open();
+    auto *column = C<QComboBox>(w, "combo_extFile");
+    ASSERT_EQ(column->count(), 2);
+    EXPECT_EQ(column->currentText(), "T cellar");
+    column->setCurrentIndex(0);
+    C<QPushButton>(w, "btnUebernehmen")->click();
+    EXPECT_EQ(Element().COLFILE, 0);
+    // 1 / (R + 0.13 + 0.04) beside U and R.
+    const Real r = Element().Data.RConstruction;
+    EXPECT_EQ(C<QLabel>(w, "labelUmittel")->text(),
+              QString::number(static_cast<double>(1 / (r + 0.17L)), 'f', 3) + " [W/m²K]");
+    EXPECT_EQ(C<QLabel>(w, "labelRmittel")->text(),
+              QString::number(static_cast<double>(r), 'f', 3) + " [m²K/W]");
+}

@@ -126,9 +126,12 @@ TBTadj *TFormBTAdj::TreeElement() const { return dynamic_cast<TBTadj *>(NodeElem
 void TFormBTAdj::BuildGeneralPage(QWidget *page) {
     auto *outer = new QHBoxLayout(page);
     auto *form = new QFormLayout;
+    // The composed name is the window's caption; the field only carries it.
     editBTName = Edit(page, "editBTName", 0, false);
     editBTName->setReadOnly(true);
+    editBTName->setVisible(false);
     editComm = Edit(page, "editComm", 60, false);
+    editComm->setToolTip(" Element name (displayed in the project tree)  ");
     comboOrient = new QComboBox(page);
     comboOrient->setObjectName("comboOrient");
     comboOrient->addItems(kvgui::AdjacentOrientationItems());
@@ -143,6 +146,8 @@ void TFormBTAdj::BuildGeneralPage(QWidget *page) {
     combo_Zone2->setObjectName("combo_Zone2");
     lb_ZoneName1 = Label(page, "lb_ZoneName1");
     lb_ZoneName2 = Label(page, "lb_ZoneName2");
+    lb_ZoneName1->setVisible(false);
+    lb_ZoneName2->setVisible(false);
     editBereichA = Edit(page, "editBereichA", 0, false);
     labelACalc = Label(page, "labelACalc");
     editHc1 = Edit(page, "editHc1", 6, true);
@@ -151,12 +156,9 @@ void TFormBTAdj::BuildGeneralPage(QWidget *page) {
     editFSI2 = Edit(page, "editFSI2", 5, true);
     editE1 = Edit(page, "editE1", 5, true);
     editE2 = Edit(page, "editE2", 5, true);
-    form->addRow("Name", editBTName);
     form->addRow("Comment", editComm);
     form->addRow("Zone 1", combo_Zone1);
-    form->addRow("", lb_ZoneName1);
     form->addRow("Zone 2", combo_Zone2);
-    form->addRow("", lb_ZoneName2);
     form->addRow("Area [m²]", editBereichA);
     form->addRow("", labelACalc);
     form->addRow("Conv. heat transfer coeff. zone 1   hc1 [W/m²K]", editHc1);
@@ -245,6 +247,33 @@ void TFormBTAdj::BuildGeneralPage(QWidget *page) {
     right->addWidget(panel_extFile);
     panel_TT = Panel(page, "panel_TT");
     auto *tt = new QVBoxLayout(panel_TT);
+    btn_ScheduleHelp = Button(panel_TT, "btn_ScheduleHelp", "?");
+    tt->addWidget(btn_ScheduleHelp, 0, Qt::AlignRight);
+    panel_ScheduleHelp = Panel(panel_TT, "panel_ScheduleHelp");
+    auto *help = new QVBoxLayout(panel_ScheduleHelp);
+    for (const char *line :
+         {"SCHEDULE - INFORMATION",
+          "Attention: The hours of the day do not correspond to the time of the day.",
+          "Example:", "For internal gains between 07:00 - 18:00 clock",
+          "use hours of the day                 8 - 18",
+          "The lower diagram shows the coupling rate, depending on the time (daily, weekly, "
+          "monthly or yearly).",
+          "Coupling values in different lines are added if the times overlap."}) {
+        QLabel *l = Label(panel_ScheduleHelp, nullptr, line);
+        l->setWordWrap(true);
+        help->addWidget(l);
+    }
+    QLabel *summer = Label(panel_ScheduleHelp, "lb_SZ",
+                           "With daylight saving time switched on, keep the regular hours of the "
+                           "day for the whole year: the schedule is shifted automatically.");
+    summer->setWordWrap(true);
+    help->addWidget(summer);
+    panel_ScheduleHelp->setVisible(false);
+    tt->addWidget(panel_ScheduleHelp);
+    connect(btn_ScheduleHelp, &QPushButton::clicked, this, [this] {
+        panel_ScheduleHelp->setVisible(panel_ScheduleHelp->isHidden());
+        btn_ScheduleHelp->setText(panel_ScheduleHelp->isHidden() ? "?" : "X");
+    });
     TScheduleGrid::Config c;
     c.Shape = ScheduleTwoValuesRemark;
     c.Kind = std::string(TScheduleCopyBuffer::KindAdjacent);
@@ -314,6 +343,13 @@ void TFormBTAdj::BuildGeneralPage(QWidget *page) {
             (first ? localBT.NAMEZ1 : localBT.NAMEZ2) = S(c->currentText());
             (first ? st_ID1 : st_ID2)->setText(Q(id));
         });
+    // Coupling from the file starts without a chosen column.
+    connect(combo_AirCoupling, &QComboBox::currentIndexChanged, this, [this](int mode) {
+        if (bBusy || mode != CouplingFile)
+            return;
+        FillExtColumns(combo_extFile12, -1);
+        FillExtColumns(combo_extFile21, -1);
+    });
     for (QComboBox *c :
          {combo_Zone1, combo_Zone2, combo_AirCoupling, combo_extFile12, combo_extFile21})
         connect(c, &QComboBox::currentIndexChanged, this, [this] {
@@ -327,11 +363,16 @@ void TFormBTAdj::BuildGeneralPage(QWidget *page) {
 void TFormBTAdj::BuildLayerPage(QWidget *page) {
     auto *lay = new QVBoxLayout(page);
     auto *title = new QHBoxLayout;
-    lb_Z1a = Label(page, "lb_Z1a", "| < Z1 : ");
-    lb_Z2a = Label(page, "lb_Z2a", " : Z2 >");
-    title->addWidget(lb_Z1a);
-    title->addWidget(Label(page, "Panel21", "Element - Layers"), 1, Qt::AlignHCenter);
-    title->addWidget(lb_Z2a);
+    QWidget *header = Panel(page, "Panel21");
+    auto *hl = new QHBoxLayout(header);
+    hl->setContentsMargins(4, 2, 4, 2);
+    lb_Z1a = Label(header, "lb_Z1a", "| < Z1 : ");
+    lb_Z2a = Label(header, "lb_Z2a", " : Z2 >");
+    hl->addWidget(lb_Z1a);
+    hl->addWidget(Label(header, nullptr, "Element - Layers"), 1, Qt::AlignHCenter);
+    hl->addWidget(lb_Z2a);
+    title->addWidget(header, 1);
+    title->addWidget(btn_RotateLayer);
     title->addWidget(btn_RotLayer);
     lay->addLayout(title);
     BuildLayerGrid(page, "adjBT", &localBT.Walls, &localBT.iBereich, editHc1, editHc2, editBTName);
@@ -342,9 +383,12 @@ void TFormBTAdj::BuildLayerPage(QWidget *page) {
     auto *values = new QFormLayout;
     labelRmittel = Label(page, "labelRmittel");
     labelU = Label(page, "labelU");
+    labelUmittel = Label(page, "labelUmittel");
     labelBereichID = Label(page, "labelBereichID");
     values->addRow("R  (without surface resistances)", labelRmittel);
     values->addRow("U  (with hc1 and hc2)", labelU);
+    values->addRow("U-Value for reference only  (hsi1 = 7.7 W/m²K / hsi2 = 25 W/m²K)",
+                   labelUmittel);
     values->addRow("Section", labelBereichID);
     BuildLayerTempButtons(page, values);
     values->addRow(btn_WDB);
@@ -399,6 +443,11 @@ void TFormBTAdj::UpdateBTadjForm() {
                             " : " + editComm->text());
     bBusy = was;
     const int mode = combo_AirCoupling->currentIndex();
+    panel_Info_hc->setVisible(false);
+    btn_Info_hc->setText("?");
+    panel_ScheduleHelp->setVisible(false);
+    btn_ScheduleHelp->setText("?");
+    btn_ScheduleHelp->setVisible(mode == CouplingSchedule);
     panel_Coupling->setVisible(mode == CouplingConstant);
     panel_TT->setVisible(mode == CouplingSchedule);
     panel_extFile->setVisible(mode == CouplingFile);
@@ -438,6 +487,7 @@ void TFormBTAdj::UpdateBTadjForm() {
         lb_BC_bottom->setVisible(true);
     }
     ShowRotation();
+    ApplyDivisionSum();
     lb_Z1a->setText("| < Z1 : " + combo_Zone1->currentText().left(20).toUpper());
     lb_Z2a->setText(combo_Zone2->currentText().left(20).toUpper() + " : Z2 >");
     if (QLabel *l = ProfileCaption("StaticText1"))
@@ -492,15 +542,8 @@ void TFormBTAdj::LoadFromElement(TBTadj &element) {
     rg_RotLayer->SetItemIndex(std::clamp(e.ROTLAY, 0, 2));
     edit_mflow12->setText(Q(e.MFLOW12));
     edit_mflow21->setText(Q(e.MFLOW21));
-    for (QComboBox *c : {combo_extFile12, combo_extFile21}) {
-        c->clear();
-        c->addItem("1.0   (not used)");
-        if (TVariantData *v = FindVariantData(Node()); v && v->VarData.ExtFileInUse == 1)
-            for (int i = 0; i < v->VarData.ExtColumnCount && i < MaxExtColumns; ++i)
-                c->addItem(Q(v->VarData.ExtColumnTitles[static_cast<std::size_t>(i)]));
-    }
-    combo_extFile12->setCurrentIndex(e.CFILE12 < combo_extFile12->count() ? e.CFILE12 : 0);
-    combo_extFile21->setCurrentIndex(e.CFILE21 < combo_extFile21->count() ? e.CFILE21 : 0);
+    FillExtColumns(combo_extFile12, e.CFILE12);
+    FillExtColumns(combo_extFile21, e.CFILE21);
     chk_SaveSchichtTemp->setChecked(e.SaveSchichtTemp == 1);
     TLayeredEditor::LayerTempsSwitched();
     editBereichA->setText(Q(e.Walls[static_cast<std::size_t>(e.iBereich)].AREA));
@@ -614,8 +657,9 @@ void TFormBTAdj::ShowResults() {
         bBusy = was;
         return;
     }
-    labelU->setText(Q(kv::FormatFixed(r.U, 3)) + " W/m²K");
-    labelRmittel->setText(Q(kv::FormatFixed(r.R, 3)) + " m²K/W");
+    labelUmittel->setText(ReferenceUText(r.R));
+    labelU->setText(UText(r.U));
+    labelRmittel->setText(RText(r.R));
     // The engine stores the layer flow per m² of the whole element.
     Real area = 0;
     for (const S_ADJ_WandBereich &section : r.Sections)
@@ -645,6 +689,7 @@ void TFormBTAdj::ShowResults() {
                 {"Qc12", "[W]", r.Qc12},
                 {"Qc21", "[W]", r.Qc21},
                 {"Qlayer", "[W]", layerW}});
+    ShowResultsValid();
     bBusy = was;
 }
 
@@ -704,7 +749,7 @@ QString TFormBTAdj::ElementDataText() const {
                       " ",
                       "hc1:        \t" + editHc1->text() + " [W/m²K]",
                       "hc2:        \t" + editHc2->text() + " [W/m²K]",
-                      "U-Value:    \t" + labelU->text() +
+                      "U-Value:    \t" + labelUmittel->text() +
                           " (U-Value for reference. Calculated with hsi1 = 7.7 W/m²K / hsi2 = 25 "
                           "W/m²K)",
                       " ",

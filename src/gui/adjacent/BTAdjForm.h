@@ -86,6 +86,9 @@ public:
     QLabel *lb_NoteCoupling = nullptr, *lb_airchange12 = nullptr, *lb_airchange21 = nullptr;
     // The zone of the element's identity (none: not in the variant's list).
     TData_Zone *ZoneById(const std::string &id) const;
+    QLabel *labelUmittel = nullptr;
+    QWidget *panel_ScheduleHelp = nullptr;
+    QPushButton *btn_ScheduleHelp = nullptr;
     QLabel *labelRmittel = nullptr, *lb_ZonesIdentical = nullptr, *st_ID1 = nullptr,
            *st_ID2 = nullptr, *lb_NoExtFile = nullptr;
     TScheduleGrid *grid_TT = nullptr;

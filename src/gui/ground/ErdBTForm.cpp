@@ -333,6 +333,7 @@ void TForm_ErdBT::BuildLayerPage(QWidget *page) {
     auto *title = new QHBoxLayout;
     title->addWidget(
         Label(page, "Panel21", "| < INSIDE          Element - Layers          BOUNDARY-SIDE >"), 1);
+    title->addWidget(btn_RotateLayer);
     title->addWidget(btn_RotLayer);
     lay->addLayout(title);
     BuildLayerGrid(page, "erdBT", &localBT.Walls, &localBT.iActBereich, editHci, editHce,
@@ -344,11 +345,14 @@ void TForm_ErdBT::BuildLayerPage(QWidget *page) {
     auto *values = new QFormLayout;
     labelRmittel = Label(page, "labelRmittel");
     labelU = Label(page, "labelU");
+    labelUmittel = Label(page, "labelUmittel");
     label_BereichID_BP = Label(page, "label_BereichID_BP");
     values->addRow("R  (without surface resistances)", labelRmittel);
     values->addRow("U  (with hci and hce)", labelU);
+    values->addRow("U-Value for reference only  (hsi = 7.7 W/m²K / hse = 25 W/m²K)", labelUmittel);
     values->addRow("Section", label_BereichID_BP);
     BuildLayerTempButtons(page, values);
+    btn_WDB->setObjectName("btn_WDB_BP");
     values->addRow(btn_WDB);
     left->addLayout(values);
     lb_Cwirk = Label(page, "lb_Cwirk");
@@ -396,12 +400,7 @@ void TForm_ErdBT::LoadFromElement(TData_ErdBT &element) {
     edit_m2->setText(Q(e.M2));
     edit_b2->setText(Q(e.B2));
     edit_Fx->setText(Q(e.FX));
-    combo_extFile->clear();
-    combo_extFile->addItem("1.0   (not used)");
-    if (TVariantData *v = FindVariantData(Node()); v && v->VarData.ExtFileInUse == 1)
-        for (int i = 0; i < v->VarData.ExtColumnCount && i < MaxExtColumns; ++i)
-            combo_extFile->addItem(Q(v->VarData.ExtColumnTitles[static_cast<std::size_t>(i)]));
-    combo_extFile->setCurrentIndex(e.COLFILE < combo_extFile->count() ? e.COLFILE : 0);
+    FillExtColumns(combo_extFile, e.COLFILE);
     edit_Tmean->setText(Q(e.TBOUND));
     edit_TAmpl->setText(Q(e.TAMPL));
     edit_TPhase->setText(Q(e.TPHASE));
@@ -515,6 +514,8 @@ void TForm_ErdBT::BoundKindChosen() {
         const QSignalBlocker block(combo_BoundTemp);
         combo_BoundTemp->setCurrentIndex(BoundIsoBasementFloor);
     }
+    if (combo_BoundTemp->currentIndex() == BoundExtFile)
+        FillExtColumns(combo_extFile, combo_extFile->currentIndex());
     UpdateErdBTInfo();
     DataChanged();
 }
@@ -620,6 +621,7 @@ void TForm_ErdBT::UpdateErdBTInfo() {
         break;
     }
     ShowRotation();
+    ApplyDivisionSum();
     const TData_Zone *zone = FindZoneOfNode(Node());
     ShowFsiSum(lb_GeoSurf, "Sum fsi = ", zone);
     panel_Cwirk->setVisible(ZoneEvaluated(zone));
@@ -676,8 +678,9 @@ void TForm_ErdBT::ShowResults() {
     bBusy = true;
     const S_Var_BT_ErdBT &r = e->Data;
     ShowBoundaryValues(r);
-    labelU->setText(Q(kv::FormatFixed(r.U, 3)) + " W/m²K");
-    labelRmittel->setText(Q(kv::FormatFixed(r.RConstruction, 3)) + " m²K/W");
+    labelUmittel->setText(ReferenceUText(r.RConstruction));
+    labelU->setText(UText(r.U));
+    labelRmittel->setText(RText(r.RConstruction));
     // Towards a boundary at zone temperature, with identical conditions or an adiabatic end the
     // capacity counts only up to the element's middle.
     const bool half = e->BOUND >= BoundZone && e->BOUND <= BoundAdiabatic;
@@ -691,6 +694,7 @@ void TForm_ErdBT::ShowResults() {
                 {"Tsi", "[°C]", r.TsiSeries},
                 {"Tsb", "[°C]", r.TsbSeries},
                 {"Qlayer", "[W]", layerW}});
+    ShowResultsValid();
     bBusy = was;
 }
 

@@ -74,7 +74,8 @@ public:
     QRadioButton *rb_Tc1 = nullptr, *rb_Tc2 = nullptr;
     QLabel *labelACalc = nullptr, *labelRse = nullptr, *lb_CheckHcb = nullptr,
            *lb_Tbound_identical = nullptr, *label_BereichID_BP = nullptr, *labelU = nullptr,
-           *labelRmittel = nullptr, *lb_GeoSurf = nullptr, *lb_Cwirk = nullptr;
+           *labelUmittel = nullptr, *labelRmittel = nullptr, *lb_GeoSurf = nullptr,
+           *lb_Cwirk = nullptr;
     QWidget *panel_Te = nullptr, *panel_Tground = nullptr, *panel_extFile = nullptr,
             *panel_Fx = nullptr, *panel_BC_Tsurf = nullptr, *panel_Tgroundplate1 = nullptr,
             *panel_Tgroundplate2 = nullptr;

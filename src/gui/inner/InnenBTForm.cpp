@@ -58,6 +58,7 @@ TForm_InnenBT::TForm_InnenBT(TFElementeTree *owner, TData_InnenBT &element, kv::
     ++InnenBTFormCount;
     materialTarget_ = kv::MaterialTarget::Inner;
     const Frame frame = BuildFrame("Inner Element", 60, 65);
+    btnUebernehmenAll->setToolTip(" Transfer data to selected internal elements in this zone");
     BuildGeneralPage(frame.pages[0]);
     BuildLayerPage(frame.pages[1]);
     BuildResultPage(frame.pages[2], {{"Qabs1", Qt::red},
@@ -127,6 +128,7 @@ void TForm_InnenBT::BuildLayerPage(QWidget *page) {
     auto *title = new QHBoxLayout;
     title->addWidget(
         Label(page, "Panel21", "| < SIDE 1          Element - Layers          SIDE 2 >"), 1);
+    title->addWidget(btn_RotateLayer);
     title->addWidget(btn_RotLayer);
     lay->addLayout(title);
     BuildLayerGrid(page, "intBT", &localBT.Walls, &localBT.Range, editHc1, editHc2, editBTName);
@@ -138,9 +140,12 @@ void TForm_InnenBT::BuildLayerPage(QWidget *page) {
     auto *values = new QFormLayout;
     labelRmittel = Label(page, "labelRmittel");
     labelU = Label(page, "labelU");
+    labelUmittel = Label(page, "labelUmittel");
     values->addRow("R  (without surface resistances)", labelRmittel);
     values->addRow("U  (with hci1 and hci2)", labelU);
+    values->addRow("U-Value for reference only  (hsi = 7.7 W/m²K / hse = 25 W/m²K)", labelUmittel);
     BuildLayerTempButtons(page, values);
+    btn_WDB->setObjectName("btn_WDB_BP");
     values->addRow(btn_WDB);
     left->addLayout(values);
     lb_Cwirk = Label(page, "lb_Cwirk");
@@ -225,6 +230,7 @@ void TForm_InnenBT::UpdateSectionalView() {
 }
 
 void TForm_InnenBT::UpdateInnenBTInfo() {
+    ApplyDivisionSum();
     const TData_Zone *zone = FindZoneOfNode(Node());
     ShowFsiSum(lb_GeoSurf, "Sum fsi = ", zone);
     // Once shown for an evaluated zone the panel stays.
@@ -284,8 +290,9 @@ void TForm_InnenBT::ShowResults() {
     const bool was = bBusy;
     bBusy = true;
     const S_Var_BT_InnenBT &r = e->SimData;
-    labelU->setText(Q(kv::FormatFixed(r.U, 3)) + " W/m²K");
-    labelRmittel->setText(Q(kv::FormatFixed(r.R, 3)) + " m²K/W");
+    labelUmittel->setText(ReferenceUText(r.R));
+    labelU->setText(UText(r.U));
+    labelRmittel->setText(RText(r.R));
     lb_Cwirk->setText(CwirkText("Cwirk = ", r.Ceff, r.Deff, " [m] (both sides)"));
     // The engine stores the layer flow per m² of the element.
     std::vector<Real> layerW(r.Qlayer);
@@ -296,6 +303,7 @@ void TForm_InnenBT::ShowResults() {
                 {"Tsi1", "[°C]", r.Tsi1},
                 {"Tsi2", "[°C]", r.Tsi2},
                 {"Qlayer", "[W]", layerW}});
+    ShowResultsValid();
     bBusy = was;
 }
 

@@ -56,8 +56,8 @@ public:
     QLineEdit *editBTName = nullptr, *editComm = nullptr, *editBereichA = nullptr,
               *editHc1 = nullptr, *editHc2 = nullptr, *editFSI1 = nullptr, *editFSI2 = nullptr,
               *editE1 = nullptr, *editE2 = nullptr;
-    QLabel *labelACalc = nullptr, *labelU = nullptr, *labelRmittel = nullptr, *lb_GeoSurf = nullptr,
-           *lb_Cwirk = nullptr;
+    QLabel *labelACalc = nullptr, *labelU = nullptr, *labelUmittel = nullptr,
+           *labelRmittel = nullptr, *lb_GeoSurf = nullptr, *lb_Cwirk = nullptr;
 
 protected:
     bool ValidateAndAccept() override;

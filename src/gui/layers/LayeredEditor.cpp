@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
@@ -96,9 +97,19 @@ TLayeredEditor::Frame TLayeredEditor::BuildFrame(const QString &title, int gener
     btnUebernehmenAll = Button(pages.content, "btnUebernehmenAll", ">>");
     btnUebernehmenAll->setToolTip(" Transfer data to selected elements ");
     btnUebernehmenAll->setVisible(false);
+    lb_NoValidData =
+        Label(pages.content, "lb_NoValidData", "Data have been changed.   Start new simulation !");
+    lb_NoValidData->setStyleSheet("color: red");
+    lb_NoValidData->setVisible(false);
+    img_Resizable = Label(pages.content, "img_Resizable");
+    img_Resizable->setToolTip(" Resize (double-click for original size)");
+    img_Resizable->setPixmap(QPixmap::fromImage(kvgui::NamedPicture("img_Resizable")));
+    img_Resizable->installEventFilter(this);
     bottom->addWidget(btn_Help);
     bottom->addWidget(btnUebernehmenAll);
+    bottom->addWidget(lb_NoValidData);
     bottom->addStretch(1);
+    bottom->addWidget(img_Resizable, 0, Qt::AlignBottom);
     pages.layout->addLayout(bottom);
     connect(btn_Help, &QPushButton::clicked, this, [this, generalPage, otherPage] {
         const int page = PageControl1->currentIndex() == 0 ? generalPage : otherPage;
@@ -171,6 +182,19 @@ void TLayeredEditor::TransferToMarked() {
                                    kv::MsgButtons::Ok);
 }
 
+bool TLayeredEditor::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == img_Resizable && event->type() == QEvent::MouseButtonDblClick) {
+        // The default client size; a window in the main window's area keeps its frame.
+        QSize frame(0, 0);
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
+            frame = sub->size() - size();
+        QWidget *outer = frame != QSize(0, 0) ? parentWidget() : static_cast<QWidget *>(this);
+        outer->resize(QSize(700, 490).expandedTo(minimumSize()) + frame);
+        return true;
+    }
+    return TEditorBase::eventFilter(watched, event);
+}
+
 void TLayeredEditor::CancelClick() {
     LayerProfilePlaying = false;
     TEditorBase::CancelClick();
@@ -217,7 +241,7 @@ TLayerGrid *TLayeredEditor::BuildLayerGrid(QWidget *page, const char *layerKind,
             [this] { TFormDB_Mat::OpenFor(Owner(), LibraryLink()); });
     connect(gridSchichten, &TLayerGrid::ColourWindowRequested, this,
             [this] { TFormLayerColor::OpenFor(Owner(), LibraryLink()); });
-    btn_WDB = Button(page, "btn_WDB", " Wall library ");
+    btn_WDB = Button(page, "btn_WDB", " Call element library ");
     connect(btn_WDB, &QPushButton::clicked, this,
             [this] { Tform_WDB::OpenFor(Owner(), LibraryLink()); });
     return gridSchichten;
@@ -231,11 +255,12 @@ void TLayeredEditor::ApplyDivisionSum() {
     if (counts.empty())
         return;
     const kv::DivisionSum rule = kv::ApplyDivisionSumRule(counts);
+    const bool was = gridSchichten->bBusy;
     gridSchichten->bBusy = true;
     for (int c = 1; c < gridSchichten->columnCount(); ++c)
         if (rule.Counts[static_cast<std::size_t>(c - 1)] != counts[static_cast<std::size_t>(c - 1)])
             gridSchichten->SetText(c, row, Q(rule.Counts[static_cast<std::size_t>(c - 1)]));
-    gridSchichten->bBusy = false;
+    gridSchichten->bBusy = was;
     if (rule.TooMany)
         kv::CurrentUi().MessageBox(kv::TitleError, kv::TooManySublayersText, kv::MsgIcon::Error,
                                    kv::MsgButtons::Ok);
@@ -692,6 +717,29 @@ void TLayeredEditor::FollowProfileGround() {
     }
 }
 
+void TLayeredEditor::FillExtColumns(QComboBox *combo, int index) {
+    const QSignalBlocker block(combo);
+    combo->clear();
+    if (const TVariantData *v = FindVariantData(Node()); v && v->VarData.ExtFileInUse == 1)
+        for (int i = 0; i < v->VarData.ExtColumnCount && i < MaxExtColumns; ++i)
+            combo->addItem(Q(v->VarData.ExtColumnTitles[static_cast<std::size_t>(i)]));
+    combo->setCurrentIndex(index >= 0 && index < combo->count() ? index : -1);
+}
+
+void TLayeredEditor::ShowResultsValid() {
+    const TVariantData *v = FindVariantData(Node());
+    lb_NoValidData->setVisible(!(v && v->VarData.ResultsValid == 1));
+}
+
+QString TLayeredEditor::UText(Real u) { return Q(kv::FixedText(u, 6, 3)) + " [W/m²K]"; }
+
+QString TLayeredEditor::RText(Real r) { return Q(kv::FixedText(r, 6, 3)) + " [m²K/W]"; }
+
+QString TLayeredEditor::ReferenceUText(Real r) {
+    const Real rt = r + 0.04L + 0.13L;
+    return rt > 0 ? UText(1 / rt) : QString();
+}
+
 bool TLayeredEditor::SublayersShowable() const {
     const ProfileSource src = Profile();
     const std::size_t n = src.section ? src.section->SubLayers.size() : 0;
@@ -709,6 +757,9 @@ void TLayeredEditor::BuildRotation(QWidget *page, bool okFirst) {
     btn_RotLayer1->setToolTip(" Rotate element ");
     btn_RotLayer = Button(page, "btn_RotLayer", "");
     btn_RotLayer->setToolTip(" Rotate element ");
+    btn_RotateLayer = Button(page, "btn_RotateLayer", "<->");
+    btn_RotateLayer->setToolTip(" Invert layer structure ");
+    connect(btn_RotateLayer, &QPushButton::clicked, this, [this] { InvertLayerStructure(); });
     for (QPushButton *b : {btn_RotLayer, btn_RotLayer1}) {
         b->setFlat(true);
         connect(b, &QPushButton::clicked, this, [this] { RotateElement(); });
@@ -757,6 +808,25 @@ void TLayeredEditor::RotateElement() {
     Rotated();
     if (rotationOkFirst_)
         SetModified(true);
+    AcceptData();
+}
+
+void TLayeredEditor::InvertLayerStructure() {
+    if (bBusy)
+        return;
+    if (!SimulationIdle) {
+        kv::CurrentUi().MessageBox(kv::TitleError, kv::TextOptionDuringRun, kv::MsgIcon::Error,
+                                   kv::MsgButtons::Ok);
+        return;
+    }
+    // The grid reverses only while the first section is shown, so every section keeps one order.
+    if (gridSchichten->Shown() != 0)
+        return;
+    gridSchichten->InvertLayers();
+    const int shown = lb_SelLayerNo->text().toInt();
+    if (shown > 0)
+        ShowLayerSettings(shown);
+    SetModified(true);
     AcceptData();
 }
 

@@ -120,6 +120,11 @@ public:
     // one and take the data over at once.
     TRadioGroup *rg_RotLayer = nullptr;
     QPushButton *btn_RotLayer = nullptr, *btn_RotLayer1 = nullptr;
+    // " Invert layer structure ": the layers in reverse order, taken over at once.
+    QPushButton *btn_RotateLayer = nullptr;
+    void InvertLayerStructure();
+    // Shown while the variant holds no valid results; the grip restores the default size.
+    QLabel *lb_NoValidData = nullptr, *img_Resizable = nullptr;
     QLabel *lb_Orientation = nullptr;
     void RotateElement();
     // The orientation text and the rotate buttons' pictures by the group's item.
@@ -176,6 +181,15 @@ protected:
     // Whether the first section's sublayers can be shown (2 to 100): the result refresh writes
     // nothing for other counts, as the run steps no such element.
     bool SublayersShowable() const;
+    // The titles of the variant's external-file columns; item i is column i of the file, as the
+    // run reads it. An index beyond them selects nothing.
+    void FillExtColumns(QComboBox *combo, int index);
+    // `lb_NoValidData` by the variant's results-valid mark.
+    void ShowResultsValid();
+    // The reference U with the standard surface resistances 0.13 and 0.04 m²K/W, U and R.
+    static QString UText(Real u);
+    static QString RText(Real r);
+    static QString ReferenceUText(Real r);
 
     // The hidden group, the two buttons and the text; `okFirst` shows OK before the take-over
     // of a rotation, so that a refused one stays pending.
@@ -190,6 +204,7 @@ protected:
     virtual void TransferInto(kv::TreeNode *target) = 0;
     void TransferToMarked();
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void CancelClick() override;
 
     kv::MaterialTarget materialTarget_ = kv::MaterialTarget::Opaque;
