@@ -115,6 +115,7 @@ TEST(ZoneFormRules, ComfortPresetsByRoomTypeAndCoolingSystem) {
     EXPECT_EQ(m.Text.at("edit_oGW_CP_Kat_III"), "26");
     EXPECT_TRUE(m.Visible.at("chart_DIN16798a"));
     EXPECT_FALSE(m.Visible.at("chart_DIN16798"));
+    EXPECT_EQ(m.Height.at("panel_Din_16798b"), 178);
     // Free running: only the heating-period columns, the cooling limits stay as they were.
     in.CoolingSystem = 2;
     const ZoneFormState f = ZoneFormRules(in);
@@ -133,6 +134,8 @@ TEST(ZoneFormRules, ComfortPresetsByRoomTypeAndCoolingSystem) {
     const ZoneFormState te = ZoneFormRules(in);
     EXPECT_FALSE(te.Visible.at("combo_DINType"));
     EXPECT_EQ(te.Text.at("chart_DIN16798.axis"), "Outside temperature  Te [°C]");
+    // The settings under the chart shrink to their first lines.
+    EXPECT_EQ(te.Height.at("panel_Din_16798b"), 50);
 }
 
 TEST(ZoneFormRules, HeatingAndCoolingExclusions) {

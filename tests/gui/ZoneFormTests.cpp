@@ -585,6 +585,60 @@ TEST_F(ZoneWindow, MouseZoomOnTheEvaluationCharts) {
     SetRunVariantSimulationHook(nullptr);
 }
 
+TEST_F(ZoneWindow, SimplifiedModelAndComfortSettingsTakeTheirHeights) {
+    kv::InstallRunEntry();
+    kv::TreeNode *variantNode = Tree()->Tree().GetFirstNode()->Item(0);
+    TForm_Zone *w = Open();
+    w->PageControl1->setCurrentIndex(3);
+    RunOneDay(variantNode);
+    // A residential zone in region B: the simplified model can be made.
+    Zone().ZoneData.ZONE_TYPE = 1;
+    FindVariantData(variantNode)->VarData.ClimateRegion = 1;
+    C<QComboBox>(w, "combo_ZoneType")->setCurrentIndex(1);
+    C<QPushButton>(w, "bt_Result5")->click();
+    w->ShowGeneralSummary();
+    Flush();
+    QWidget *panel = C<QWidget>(w, "panel_Din_4108a");
+    QWidget *model = C<QWidget>(w, "panel_Din_4108b");
+    auto *chart = C<QChartView>(w, "chart_DIN4108");
+    auto *link = C<QPushButton>(w, "lb_SimplMod");
+    ASSERT_TRUE(link->isEnabled());
+    EXPECT_EQ(chart->height(), panel->height() - 147);
+    EXPECT_TRUE(model->isHidden());
+    link->click();
+    EXPECT_EQ(link->text(), "<<< Simplified Model DIN 4108-2 (2013)");
+    EXPECT_FALSE(model->isHidden());
+    EXPECT_EQ(chart->height(), panel->height() - model->height() - 147);
+    // The chart ends where the model's panel begins; the heights hold on a larger window.
+    EXPECT_EQ(chart->mapTo(panel, QPoint(0, chart->height())).y(), model->y());
+    w->SubWindow()->resize(900, 800);
+    Flush();
+    EXPECT_EQ(chart->height(), panel->height() - model->height() - 147);
+    link->click();
+    EXPECT_EQ(link->text(), ">>> Simplified Model DIN 4108-2 (2013)");
+    EXPECT_EQ(chart->height(), panel->height() - 147);
+    // Without a zone type the model closes and the chart takes the full height.
+    link->click();
+    Zone().ZoneData.ZONE_TYPE = 0;
+    w->ShowGeneralSummary();
+    EXPECT_FALSE(link->isEnabled());
+    EXPECT_EQ(link->text(), ">>> Simplified Model DIN 4108-2 (2013)");
+    EXPECT_TRUE(model->isHidden());
+    EXPECT_EQ(chart->height(), panel->height() - 147);
+
+    // The comfort settings: 178 pixels, 50 while the points stand against Te.
+    C<QPushButton>(w, "bt_Result6")->click();
+    QWidget *settings = C<QWidget>(w, "panel_Din_16798b");
+    EXPECT_EQ(settings->height(), 178);
+    C<QComboBox>(w, "combo_DINRLT")->setCurrentIndex(1);
+    C<QComboBox>(w, "combo_TopTrmTe")->setCurrentIndex(1);
+    EXPECT_EQ(settings->height(), 50);
+    C<QComboBox>(w, "combo_TopTrmTe")->setCurrentIndex(0);
+    EXPECT_EQ(settings->height(), 178);
+    kv::SetRunTargetResolver({});
+    SetRunVariantSimulationHook(nullptr);
+}
+
 TEST_F(ZoneWindow, AZoneWithoutTypeKeepsItsDegreeHourTexts) {
     kv::InstallRunEntry();
     kv::TreeNode *variantNode = Tree()->Tree().GetFirstNode()->Item(0);

@@ -308,6 +308,7 @@ ZoneFormState ZoneFormRules(const ZoneFormInput &in) {
         s.Text["panel_HeaderDIN"] = "Evaluation According to DIN EN 15251 : 2012";
         Show(s, {"panel_Din_4108a", "panel_Temp1a", "panel_LimitsHPb", "panel_LimitsCPb"}, false);
         Show(s, {"panel_Din_16798a", "combo_DINType", "panel_LimitsHPa", "panel_LimitsCPa"}, true);
+        s.Height["panel_Din_16798b"] = 178;
         ComfortPresetRow preset;
         const bool hasPreset = ComfortPresetOf(in.RoomType, preset);
         const std::array<const std::array<std::string, 3> *, 4> columns = {
@@ -331,6 +332,7 @@ ZoneFormState ZoneFormRules(const ZoneFormInput &in) {
             s.Visible["combo_TopTrmTe"] = true;
             if (in.TopAgainst == 1) {
                 Show(s, {"combo_DINType", "panel_LimitsCPa", "panel_LimitsHPa"}, false);
+                s.Height["panel_Din_16798b"] = 50;
                 s.Text["chart_DIN16798.axis"] = "Outside temperature  Te [°C]";
             } else {
                 s.Text["chart_DIN16798.axis"] =

@@ -44,6 +44,8 @@ struct ZoneFormState {
     std::map<std::string, std::string> Text;
     // Font colours (blue * 65536 + green * 256 + red) and fill colours of edits.
     std::map<std::string, int> Colour, Fill;
+    // Fixed heights of panels in pixels.
+    std::map<std::string, int> Height;
     // Lists the rules set: the evaluation kind (combo_DIN) may change.
     int Evaluation = 0;
     std::vector<std::string> CarpetItems;

@@ -900,6 +900,12 @@ void TForm_Zone::UpdateZoneForm() {
          {"chk_LHL", "chk_TTH", "chk_HFile", "chk_HPFile", "edit_Qzh", "edit_RadiativePart"})
         if (QWidget *w = W<QWidget>(name); w && !in.HL)
             w->setVisible(false);
+    if (QWidget *caption = W<QWidget>("combo_DINType_caption"))
+        caption->setVisible(!W<QWidget>("combo_DINType")->isHidden());
+    // A hidden comfort chart takes its axis buttons with it.
+    for (QChartView *v : {chart_DIN16798, chart_DIN16798a})
+        if (v && v->parentWidget())
+            v->parentWidget()->setVisible(!v->isHidden());
     W<QPushButton>("bt_PMV")->setChecked(in.Comfort);
     if (!in.Comfort)
         for (int s : {3, 4})
@@ -983,6 +989,16 @@ bool TForm_Zone::ValidateAndAccept() {
 }
 
 bool TForm_Zone::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() == QEvent::Resize && watched->objectName() == "panel_Din_4108a") {
+        PlaceDinChart();
+        return false;
+    }
+    if (event->type() == QEvent::Resize && watched->objectName() == "panel_Din_16798b") {
+        auto *panel = static_cast<QWidget *>(watched);
+        if (auto *content = W<QWidget>("panel_Din_16798b_content"))
+            content->setGeometry(0, 0, panel->width(), std::max(178, content->sizeHint().height()));
+        return false;
+    }
     if (event->type() == QEvent::KeyPress && !watched->objectName().isEmpty()) {
         const QString name = watched->objectName();
         const QString key = static_cast<QKeyEvent *>(event)->text();

@@ -143,6 +143,8 @@ private:
     void OnDinSlider(int position);
     // After a mouse zoom on one of the evaluation charts.
     void On_Zoom();
+    // The overheating chart above its settings, shortened while the simplified model is open.
+    void PlaceDinChart();
     void MarkViews();
     // The main window's colours, the drawn page tabs and the marked view button.
     void FormShow();
@@ -156,6 +158,7 @@ private:
     void CheckClicked(QObject *sender);
     template <class T> T *W(const char *name) const { return findChild<T *>(name); }
 
+    QWidget *dinSettings_ = nullptr; // cursor, read-out and settings under chart_DIN4108
     std::unique_ptr<TData_Zone> work_;
     std::shared_ptr<const ZoneHourlyTable> results_;
     int view_ = 1;

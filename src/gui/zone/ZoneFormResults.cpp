@@ -62,6 +62,11 @@ using kv::ParseReal;
 
 namespace {
 
+// Below the overheating chart: its cursor, read-out and settings.
+constexpr int DinSettingsHeight = 147;
+// The simplified model's panel, uncovered between the chart and the settings.
+constexpr int DinProofHeight = 110;
+
 QColor Bgr(int c) { return QColor(c & 255, (c >> 8) & 255, (c >> 16) & 255); }
 
 QLabel *Label(QWidget *parent, const char *name, const QString &text = {}) {
@@ -378,18 +383,6 @@ QWidget *WithAxisStrips(QChartView *view, QWidget *left, QWidget *right = nullpt
     return box;
 }
 
-// A column of settings that scrolls when the window is lower than its contents.
-QScrollArea *Scrolled(QWidget *parent, QLayout *content) {
-    auto *inner = new QWidget;
-    inner->setLayout(content);
-    auto *area = new QScrollArea(parent);
-    area->setWidget(inner);
-    area->setWidgetResizable(true);
-    area->setFrameShape(QFrame::NoFrame);
-    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    return area;
-}
-
 // A chart's popup: background switches toggle black and white, copies put a picture of the
 // chart on the clipboard (the platform has no vector picture for it); other items are wired by
 // the caller.
@@ -474,6 +467,9 @@ void TForm_Zone::ApplyState(const ZoneFormState &state) {
             p.setColor(QPalette::Text, Bgr(colour));
             w->setPalette(p);
         }
+    for (const auto &[name, height] : state.Height)
+        if (QWidget *w = W<QWidget>(name.c_str()))
+            w->setFixedHeight(height);
     for (const auto &[name, colour] : state.Fill)
         if (QWidget *w = W<QWidget>(name.c_str())) {
             QPalette p = w->palette();
@@ -858,12 +854,16 @@ void TForm_Zone::BuildResultsPage(QWidget *results, QFormLayout * /*settings*/) 
         w->show();
     };
 
-    // DIN 4108-2.
+    // DIN 4108-2. The chart fills the panel above a strip of 147 pixels with its cursor and
+    // settings; opening the simplified model shortens the chart by the model's panel, which
+    // lies between the two (placed by PlaceDinChart on every resize).
     QWidget *d4108 = Panel(din, "panel_Din_4108a");
-    auto *d4l = new QHBoxLayout(d4108);
-    d4l->setContentsMargins(0, 0, 0, 0);
-    auto *d4chart = new QVBoxLayout;
+    d4108->setMinimumHeight(DinSettingsHeight + 60);
+    d4108->installEventFilter(this);
     chart_DIN4108 = MakeChart(d4108, "chart_DIN4108", "TIME [d]", "T [°C]");
+    // The chart takes the height the panel leaves it, even below what its legend asks for.
+    chart_DIN4108->setMinimumHeight(0);
+    chart_DIN4108->chart()->setMinimumSize(QSizeF(1, 1));
     {
         auto *right = new QValueAxis;
         right->setTitleText("OTH [Kh]");
@@ -880,13 +880,15 @@ void TForm_Zone::BuildResultsPage(QWidget *results, QFormLayout * /*settings*/) 
     AddXY<QLineSeries>(chart_DIN4108, "OTH > limit", QColor(255, 0, 0), Qt::AlignRight);
     AddXY<QLineSeries>(chart_DIN4108, "ScrollBar", Qt::green);
     chart_DIN4108->chart()->legend()->markers(Series(chart_DIN4108, 5)).first()->setVisible(false);
-    d4chart->addWidget(WithAxisStrips(chart_DIN4108,
-                                      AxisStrip(chart_DIN4108, Qt::AlignLeft, "UpDownUeT1",
-                                                "UpDownUeT", "UpDownUeT2"),
-                                      AxisStrip(chart_DIN4108, Qt::AlignRight, "UpDownOTH1",
-                                                "UpDownOTH", "UpDownOTH2", 0, true)),
-                       1);
-    auto *dinSlider = new QScrollBar(Qt::Horizontal, d4108);
+    WithAxisStrips(
+        chart_DIN4108,
+        AxisStrip(chart_DIN4108, Qt::AlignLeft, "UpDownUeT1", "UpDownUeT", "UpDownUeT2"),
+        AxisStrip(chart_DIN4108, Qt::AlignRight, "UpDownOTH1", "UpDownOTH", "UpDownOTH2", 0, true));
+    dinSettings_ = new QWidget(d4108);
+    auto *d4chart = new QVBoxLayout(dinSettings_);
+    d4chart->setContentsMargins(2, 0, 2, 0);
+    d4chart->setSpacing(1);
+    auto *dinSlider = new QScrollBar(Qt::Horizontal, dinSettings_);
     dinSlider->setObjectName("ScrollBar_DIN4108");
     dinSlider->setPageStep(24);
     dinSlider->installEventFilter(this);
@@ -894,21 +896,22 @@ void TForm_Zone::BuildResultsPage(QWidget *results, QFormLayout * /*settings*/) 
     connect(dinSlider, &QScrollBar::valueChanged, this, [this](int r) { OnDinSlider(r); });
     d4chart->addWidget(dinSlider);
     auto *readout = new QHBoxLayout;
-    readout->addWidget(Label(d4108, "lb_Top", "Top"));
+    readout->addWidget(Label(dinSettings_, "lb_Top", "Top"));
     // The swatch beside the reference read-out follows the reference line's colour.
-    auto *swatch = new QFrame(d4108);
+    auto *swatch = new QFrame(dinSettings_);
     swatch->setObjectName("Shape2");
     swatch->setFixedSize(14, 8);
     swatch->setStyleSheet("border: 2px solid rgb(192, 192, 192);");
     readout->addWidget(swatch);
-    readout->addWidget(Label(d4108, "lb_TRef", "T-Ref"));
-    readout->addWidget(Label(d4108, "lb_chart_OTH", "OTH"));
-    QWidget *pmvSws = Panel(d4108, "panel_PMV_SWS");
+    readout->addWidget(Label(dinSettings_, "lb_TRef", "T-Ref"));
+    readout->addWidget(Label(dinSettings_, "lb_chart_OTH", "OTH"));
+    QWidget *pmvSws = Panel(dinSettings_, "panel_PMV_SWS");
     auto *psl = new QHBoxLayout(pmvSws);
     psl->setContentsMargins(0, 0, 0, 0);
     psl->addWidget(Label(pmvSws, "lb_PMV_SWS"));
     psl->addWidget(Label(pmvSws, "lb_PPD_SWS"));
     readout->addWidget(pmvSws);
+    readout->addStretch(1);
     d4chart->addLayout(readout);
     ChartMenu(
         chart_DIN4108, "ZAcopyChart_DIN",
@@ -929,11 +932,14 @@ void TForm_Zone::BuildResultsPage(QWidget *results, QFormLayout * /*settings*/) 
                     if (QWidget *c = W<QWidget>(n))
                         c->setStyleSheet(white ? "color: black;" : "");
             });
-    d4l->addLayout(d4chart, 3);
+    // Settings and figures in three columns under the cursor read-out.
     auto *d4set = new QGridLayout;
-    d4set->addWidget(Label(d4108, "lb_ClimateRefValue1"), 0, 0, 1, 2);
+    d4set->setContentsMargins(0, 0, 0, 0);
+    d4set->setVerticalSpacing(1);
+    d4chart->addLayout(d4set, 1);
+    d4set->addWidget(Label(dinSettings_, "lb_ClimateRefValue1"), 0, 0, 1, 2);
     place(d4set, "edit_ClimateRefValue", "Reference temperature [°C]", 1);
-    auto *tref = new QScrollBar(Qt::Horizontal, d4108);
+    auto *tref = new QScrollBar(Qt::Horizontal, dinSettings_);
     tref->setObjectName("scrollBar_TRef");
     tref->setRange(18, 32);
     d4set->addWidget(tref, 2, 1);
@@ -942,78 +948,84 @@ void TForm_Zone::BuildResultsPage(QWidget *results, QFormLayout * /*settings*/) 
             return;
         W<QLineEdit>("edit_ClimateRefValue")->setText(QString::number(v));
     });
-    d4set->addWidget(Label(d4108, "lb_DIN4108"), 3, 0, 1, 2);
+    d4set->addWidget(Label(dinSettings_, "lb_DIN4108"), 3, 0, 1, 2);
     place(d4set, "edit_maxOTH", "Limit [Kh]", 4);
-    d4set->addWidget(new QLabel("Hours above, Tz:"), 5, 0);
-    d4set->addWidget(Label(d4108, "lb_h_Tz"), 5, 1);
-    d4set->addWidget(new QLabel("Degree hours, Tz:"), 6, 0);
-    d4set->addWidget(Label(d4108, "lb_Kh_Tz"), 6, 1);
-    d4set->addWidget(new QLabel("Hours above, Top:"), 7, 0);
-    d4set->addWidget(Label(d4108, "lb_h_Top"), 7, 1);
-    d4set->addWidget(new QLabel("Degree hours, Top:"), 8, 0);
-    d4set->addWidget(Label(d4108, "lb_Kh_Top"), 8, 1);
-    d4set->addWidget(new QLabel("Operating hours:"), 9, 0);
+    for (QWidget *e : {W<QWidget>("edit_ClimateRefValue"), W<QWidget>("edit_maxOTH")})
+        if (e)
+            e->setMaximumWidth(60);
+    d4set->addWidget(new QLabel("Hours above, Tz:"), 0, 2);
+    d4set->addWidget(Label(dinSettings_, "lb_h_Tz"), 0, 3);
+    d4set->addWidget(new QLabel("Degree hours, Tz:"), 1, 2);
+    d4set->addWidget(Label(dinSettings_, "lb_Kh_Tz"), 1, 3);
+    d4set->addWidget(new QLabel("Hours above, Top:"), 2, 2);
+    d4set->addWidget(Label(dinSettings_, "lb_h_Top"), 2, 3);
+    d4set->addWidget(new QLabel("Degree hours, Top:"), 3, 2);
+    d4set->addWidget(Label(dinSettings_, "lb_Kh_Top"), 3, 3);
+    d4set->addWidget(new QLabel("Operating hours:"), 0, 4);
     auto *hours2 = new QHBoxLayout;
-    hours2->addWidget(Label(d4108, "lb_TotNutzStd2"));
+    hours2->addWidget(Label(dinSettings_, "lb_TotNutzStd2"));
     hours2->addWidget(new QLabel("/"));
-    hours2->addWidget(Label(d4108, "lb_TotStd2"));
-    d4set->addLayout(hours2, 9, 1);
-    auto *simple = new QPushButton(">>> Simplified Model DIN 4108-2 (2013)", d4108);
+    hours2->addWidget(Label(dinSettings_, "lb_TotStd2"));
+    hours2->addStretch(1);
+    d4set->addLayout(hours2, 1, 4);
+    auto *simple = new QPushButton(">>> Simplified Model DIN 4108-2 (2013)", dinSettings_);
     simple->setObjectName("lb_SimplMod");
     simple->setFlat(true);
-    d4set->addWidget(simple, 10, 0, 1, 2);
+    d4set->addWidget(simple, 3, 4);
+    d4set->setColumnStretch(4, 1);
+    // The simplified model: the zone's inputs, the partial values and the verdict.
     QWidget *proof = Panel(d4108, "panel_Din_4108b");
+    proof->setFixedHeight(DinProofHeight);
     auto *pg = new QGridLayout(proof);
-    pg->setContentsMargins(0, 0, 0, 0);
-    const char *proofLabels[][2] = {{"lb_BaseArea", "AN"},
-                                    {"lb_TotWinArea", "Aw"},
-                                    {"lb_incInfDay", "Ventilation"},
-                                    {"lb_incInfNight", ""},
-                                    {"lb_SunGlazing", "Sun glazing"},
-                                    {"lb_Cwirk", "Cwirk / AN"},
-                                    {"lb_CwirkType", "Construction"},
-                                    {"lb_gtot", "g,tot"},
-                                    {"lb_S1", "S1"},
-                                    {"lb_S2", "S2"},
-                                    {"lb_fWG", "fWG"},
-                                    {"lb_ab", ""},
-                                    {"lb_S3", "S3"},
-                                    {"lb_S4", "S4"},
-                                    {"lb_fneig", "fneig"},
-                                    {"lb_S5", "S5"},
-                                    {"lb_fnord", "fnord"},
-                                    {"lb_S6", "S6"},
-                                    {"lb_Svor", ""},
-                                    {"StaticText54", ""},
-                                    {"lb_Szul", ""},
-                                    {"lb_requirement_SWS", ""}};
-    int pr = 0;
-    for (const auto &pl : proofLabels) {
-        pg->addWidget(new QLabel(pl[1], proof), pr, 0);
-        pg->addWidget(Label(proof, pl[0]), pr, 1);
-        ++pr;
-    }
+    pg->setContentsMargins(4, 2, 4, 2);
+    pg->setVerticalSpacing(0);
+    const char *const proofLabels[][4][2] = {
+        {{"lb_BaseArea", "AN"},
+         {"lb_TotWinArea", "Aw"},
+         {"lb_incInfDay", "Ventilation"},
+         {"lb_incInfNight", ""}},
+        {{"lb_SunGlazing", "Sun glazing"},
+         {"lb_Cwirk", "Cwirk / AN"},
+         {"lb_CwirkType", "Construction"},
+         {"lb_gtot", "g,tot"}},
+        {{"lb_S1", "S1"}, {"lb_S2", "S2"}, {"lb_fWG", "fWG"}, {"lb_ab", ""}},
+        {{"lb_S3", "S3"}, {"lb_S4", "S4"}, {"lb_fneig", "fneig"}, {"lb_S5", "S5"}},
+        {{"lb_fnord", "fnord"}, {"lb_S6", "S6"}, {nullptr, nullptr}, {nullptr, nullptr}}};
+    for (int row = 0; row < 5; ++row)
+        for (int col = 0; col < 4; ++col)
+            if (const char *name = proofLabels[row][col][0]) {
+                pg->addWidget(new QLabel(proofLabels[row][col][1], proof), row, 2 * col);
+                pg->addWidget(Label(proof, name), row, 2 * col + 1);
+            }
+    auto *verdict = new QHBoxLayout;
+    verdict->addWidget(Label(proof, "lb_Svor"));
+    verdict->addWidget(Label(proof, "StaticText54"));
+    verdict->addWidget(Label(proof, "lb_Szul"));
+    verdict->addWidget(Label(proof, "lb_requirement_SWS"));
+    verdict->addStretch(1);
+    verdict->addWidget(new QLabel("*) passive cooling: add 0.02, 0.04 or 0.06 to S6", proof));
+    pg->addLayout(verdict, 5, 0, 1, 8);
     proof->hide();
-    connect(simple, &QPushButton::clicked, this, [simple, proof] {
+    connect(simple, &QPushButton::clicked, this, [this, simple] {
         const bool open = simple->text().startsWith(">>>");
-        proof->setVisible(open);
         simple->setText(open ? "<<< Simplified Model DIN 4108-2 (2013)"
                              : ">>> Simplified Model DIN 4108-2 (2013)");
+        PlaceDinChart();
     });
-    d4set->addWidget(proof, 11, 0, 1, 2);
-    d4set->setRowStretch(12, 1);
-    d4l->addWidget(Scrolled(d4108, d4set), 2);
     dl->addWidget(d4108, 1);
 
-    // DIN EN 15251.
+    // DIN EN 15251: the two charts above their settings panel, 178 pixels high, or 50 while
+    // the points stand against Te (only the first two lines show then).
     QWidget *d16798 = Panel(din, "panel_Din_16798a");
-    auto *d6l = new QHBoxLayout(d16798);
+    auto *d6l = new QVBoxLayout(d16798);
     d6l->setContentsMargins(0, 0, 0, 0);
+    d6l->setSpacing(0);
     auto *d6charts = new QVBoxLayout;
     chart_DIN16798 = MakeChart(d16798, "chart_DIN16798",
                                "Sliding average of the outside temperature  Trm [°C]", "Top [°C]");
     chart_DIN16798a = MakeChart(d16798, "chart_DIN16798a", "TIME [d]", "Top [°C]");
     for (QChartView *v : {chart_DIN16798, chart_DIN16798a}) {
+        v->setMinimumHeight(60);
         AddXY<QScatterSeries>(v, "Top", QColor(0, 176, 0));
         const QColor lower[] = {QColor(0, 128, 255), QColor(0, 64, 255), QColor(0, 0, 192)};
         const QColor upper[] = {QColor(255, 128, 0), QColor(255, 64, 0), QColor(192, 0, 0)};
@@ -1030,96 +1042,129 @@ void TForm_Zone::BuildResultsPage(QWidget *results, QFormLayout * /*settings*/) 
                                         adaptive ? "UpDownDIN2" : "UpDownDIN2a", 1)),
             1);
     }
-    d6l->addLayout(d6charts, 3);
-    auto *d6set = new QGridLayout;
-    int r6 = 0;
-    for (const auto &[name, caption] : std::initializer_list<std::pair<const char *, const char *>>{
-             {"combo_DINType", "Room type"},
-             {"combo_DINRLT", "Cooling system"},
-             {"combo_DINCategory_HP", "Category HP"},
-             {"combo_DINCategory_CP", "Category CP"},
-             {"combo_StartDD", "Cooling period from"},
-             {"combo_StartMM", ""},
-             {"combo_EndDD", "to"},
-             {"combo_EndMM", ""}})
-        place(d6set, name, caption, r6++);
-    auto *topAgainst = new QComboBox(d16798);
+    d6l->addLayout(d6charts, 1);
+    QWidget *d6panel = Panel(d16798, "panel_Din_16798b");
+    d6panel->setFixedHeight(178);
+    d6panel->installEventFilter(this);
+    d6l->addWidget(d6panel);
+    // The settings keep their own height inside the panel; a lower panel cuts them off.
+    auto *d6content = new QWidget(d6panel);
+    d6content->setObjectName("panel_Din_16798b_content");
+    auto *d6v = new QVBoxLayout(d6content);
+    d6v->setContentsMargins(2, 2, 2, 2);
+    d6v->setSpacing(2);
+    auto take = [this](QBoxLayout *line, const char *name, const QString &caption = {}) {
+        QWidget *w = W<QWidget>(name);
+        if (!w)
+            return;
+        if (auto *combo = qobject_cast<QComboBox *>(w)) {
+            combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+            combo->setMinimumContentsLength(name[6] == 'S' || name[6] == 'E' ? 3 : 12);
+        }
+        if (!caption.isEmpty()) {
+            auto *label = new QLabel(caption);
+            label->setObjectName(QString(name) + "_caption");
+            line->addWidget(label);
+        }
+        line->addWidget(w);
+        w->show();
+    };
+    auto *line1 = new QHBoxLayout;
+    take(line1, "combo_DINRLT");
+    auto *topAgainst = new QComboBox(d6content);
     topAgainst->setObjectName("combo_TopTrmTe");
     topAgainst->addItems({" Top v., vs. Trm ", " Top v., vs. Te "});
-    topAgainst->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    topAgainst->setMinimumContentsLength(8);
-    d6set->addWidget(topAgainst, r6++, 1);
+    line1->addWidget(topAgainst);
     connect(topAgainst, &QComboBox::currentIndexChanged, this, [this] {
         if (loading_)
             return;
         UpdateZoneForm();
         ShowGeneralSummary();
     });
-    QWidget *aTrm = Panel(d16798, "panel_aTRm");
+    QWidget *aTrm = Panel(d6content, "panel_aTRm");
     auto *al = new QHBoxLayout(aTrm);
     al->setContentsMargins(0, 0, 0, 0);
     al->addWidget(new QLabel("a (Trm)", aTrm));
     if (QWidget *e = W<QWidget>("edit_aTrm")) {
+        e->setMaximumWidth(50);
         al->addWidget(e);
         e->show();
     }
-    d6set->addWidget(aTrm, r6++, 0, 1, 2);
-    auto *hp = new QCheckBox("HP ", d16798);
+    line1->addWidget(aTrm);
+    auto *hp = new QCheckBox("HP ", d6content);
     hp->setObjectName("chk_HP");
     hp->setChecked(true);
-    auto *cp = new QCheckBox("CP ", d16798);
+    auto *cp = new QCheckBox("CP ", d6content);
     cp->setObjectName("chk_CP");
     cp->setChecked(true);
-    for (QCheckBox *c : {hp, cp})
+    for (QCheckBox *c : {hp, cp}) {
         connect(c, &QCheckBox::toggled, this, [this] {
             if (!loading_)
                 ShowGeneralSummary();
         });
-    auto *hpcp = new QHBoxLayout;
-    hpcp->addWidget(hp);
-    hpcp->addWidget(cp);
-    d6set->addLayout(hpcp, r6++, 0, 1, 2);
-    auto *period = new QHBoxLayout;
-    period->addWidget(new QLabel("Hours:"));
-    period->addWidget(Label(d16798, "lb_StartHour"));
-    period->addWidget(new QLabel("-"));
-    period->addWidget(Label(d16798, "lb_EndHour"));
-    d6set->addLayout(period, r6++, 0, 1, 2);
-    // Limits of both periods: presets (a) or the user's own (b).
+        line1->addWidget(c);
+    }
+    line1->addStretch(1);
+    d6v->addLayout(line1);
+    auto *line2 = new QHBoxLayout;
+    take(line2, "combo_DINType", "Room type");
+    take(line2, "combo_StartDD", "Cooling period");
+    take(line2, "combo_StartMM");
+    take(line2, "combo_EndDD", "-");
+    take(line2, "combo_EndMM");
+    line2->addWidget(Label(d6content, "lb_StartHour"));
+    line2->addWidget(new QLabel("-"));
+    line2->addWidget(Label(d6content, "lb_EndHour"));
+    line2->addStretch(1);
+    d6v->addLayout(line2);
+    // Limits of both periods: presets with the counts (a) or the user's own (b).
+    auto *line3 = new QHBoxLayout;
     for (int p = 0; p < 2; ++p) {
         const bool heating = p == 0;
-        QWidget *a = Panel(d16798, heating ? "panel_LimitsHPa" : "panel_LimitsCPa");
+        auto *column = new QVBoxLayout;
+        column->setSpacing(1);
+        auto *category = new QHBoxLayout;
+        take(category, heating ? "combo_DINCategory_HP" : "combo_DINCategory_CP",
+             heating ? "Heating period" : "Cooling period");
+        category->addStretch(1);
+        column->addLayout(category);
+        QWidget *a = Panel(d6content, heating ? "panel_LimitsHPa" : "panel_LimitsCPa");
         auto *ag = new QGridLayout(a);
         ag->setContentsMargins(0, 0, 0, 0);
-        ag->addWidget(new QLabel(heating ? "Heating period" : "Cooling period", a), 0, 0);
-        ag->addWidget(new QLabel("Work hours", a), 0, 1);
-        ag->addWidget(Label(a, heating ? "lb_NutzStd_HP" : "lb_NutzStd_CP"), 0, 2);
+        ag->setVerticalSpacing(0);
+        ag->addWidget(new QLabel("Work hours", a), 0, 0);
+        ag->addWidget(Label(a, heating ? "lb_NutzStd_HP" : "lb_NutzStd_CP"), 0, 1);
         ag->addWidget(new QLabel("Above [h]", a), 1, 0);
         ag->addWidget(Label(a, heating ? "lb_ExceedHour_HP" : "lb_ExceedHour_CP"), 1, 1);
         ag->addWidget(Label(a, heating ? "lb_ExceedPercent_HP" : "lb_ExceedPercent_CP"), 1, 2);
         ag->addWidget(new QLabel("Below [h]", a), 2, 0);
         ag->addWidget(Label(a, heating ? "lb_UnderHour_HP" : "lb_UnderHour_CP"), 2, 1);
         ag->addWidget(Label(a, heating ? "lb_UnderPercent_HP" : "lb_UnderPercent_CP"), 2, 2);
-        d6set->addWidget(a, r6++, 0, 1, 2);
-        QWidget *b = Panel(d16798, heating ? "panel_LimitsHPb" : "panel_LimitsCPb");
+        column->addWidget(a);
+        QWidget *b = Panel(d6content, heating ? "panel_LimitsHPb" : "panel_LimitsCPb");
         auto *bg = new QGridLayout(b);
         bg->setContentsMargins(0, 0, 0, 0);
+        bg->setVerticalSpacing(0);
         bg->addWidget(new QLabel("I", b), 0, 1);
         bg->addWidget(new QLabel("II", b), 0, 2);
         bg->addWidget(new QLabel("III", b), 0, 3);
         for (int lu = 0; lu < 2; ++lu) {
-            const int column = (heating ? 0 : 2) + lu;
+            const int limit = (heating ? 0 : 2) + lu;
             bg->addWidget(new QLabel(lu == 0 ? "lower" : "upper", b), lu + 1, 0);
             for (int c = 0; c < 3; ++c)
-                if (QWidget *e = W<QWidget>(ComfortLimitEditNames[column][c])) {
+                if (QWidget *e = W<QWidget>(ComfortLimitEditNames[limit][c])) {
+                    e->setMaximumWidth(50);
                     bg->addWidget(e, lu + 1, c + 1);
                     e->show();
                 }
         }
-        d6set->addWidget(b, r6++, 0, 1, 2);
+        column->addWidget(b);
+        column->addStretch(1);
+        line3->addLayout(column);
     }
-    d6set->setRowStretch(r6, 1);
-    d6l->addWidget(Scrolled(d16798, d6set), 2);
+    line3->addStretch(1);
+    d6v->addLayout(line3);
+    d6v->addStretch(1);
     dl->addWidget(d16798, 1);
 
     // Temperature frequency distribution.
@@ -1187,6 +1232,24 @@ void TForm_Zone::BuildResultsPage(QWidget *results, QFormLayout * /*settings*/) 
     carpet->hide();
     din->hide();
     MarkViews();
+}
+
+void TForm_Zone::PlaceDinChart() {
+    QWidget *panel = W<QWidget>("panel_Din_4108a");
+    QWidget *proof = W<QWidget>("panel_Din_4108b");
+    if (!panel || !proof || !dinSettings_)
+        return;
+    const bool open = W<QPushButton>("lb_SimplMod")->text().startsWith("<<<");
+    const int width = panel->width(), height = panel->height();
+    const int chart = std::max(0, height - (open ? proof->height() : 0) - DinSettingsHeight);
+    chart_DIN4108->setFixedHeight(chart);
+    QWidget *box = chart_DIN4108->parentWidget();
+    box->setGeometry(0, 0, width, chart);
+    if (box->layout())
+        box->layout()->activate();
+    proof->setGeometry(0, chart, width, proof->height());
+    proof->setVisible(open);
+    dinSettings_->setGeometry(0, height - DinSettingsHeight, width, DinSettingsHeight);
 }
 
 void TForm_Zone::On_Zoom() {
@@ -1355,9 +1418,8 @@ void TForm_Zone::ShowGeneralSummary() {
     pin.NightVentilation = t.AddNightAirChange == 1;
     pin.Svor = t.SolarInputValue;
     ApplyState(SimplifiedProofTexts(proof, pin, t.MeanGtot, t.AddDayAirChange == 1));
-    if (!proof.Evaluated)
-        if (auto *p = W<QWidget>("panel_Din_4108b"))
-            p->hide();
+    // Without a proof the model's panel closes and the chart takes its height back.
+    PlaceDinChart();
     if (d.CHK_TC == 1)
         ShowPmvSummary(*zone);
     loading_ = keep;
@@ -1586,6 +1648,11 @@ void TForm_Zone::FillEvaluation(const TData_Zone &zone, const std::vector<ZoneWa
     Series(other, 0)->clear();
     Series(other, 7)->clear();
     FitAxes(cv);
+    // Against the running mean the time axis ends at its largest value; against Te it follows
+    // the points.
+    if (pi.Adaptive && !pi.AgainstTe)
+        if (QValueAxis *x = Axis(cv, Qt::AlignBottom); x && d.TrmMax > x->min())
+            x->setMax(static_cast<qreal>(d.TrmMax));
 
     // Duration curves.
     const ZoneDurationCurves curves = ZoneDurationCurvesOf(rows, opDefined);
