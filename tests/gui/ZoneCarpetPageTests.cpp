@@ -224,4 +224,10 @@ TEST_F(CarpetPage, DailyCourseSitsUnderItsDayAndColoursItsBars) {
     w->findChild<QAction *>("MenuItemCarp4")->trigger();
     EXPECT_EQ(course->chart()->backgroundBrush().color(), QColor(Qt::white));
     EXPECT_EQ(course->chart()->titleBrush().color(), QColor(0x60, 0x60, 0x60));
+    EXPECT_EQ(C<QWidget>(w, "Panel1")->palette().color(QPalette::Window), QColor(Qt::white));
+    // The limits take digits, '.' and '-' only.
+    auto *edit = C<QLineEdit>(w, "edit_min");
+    edit->clear();
+    QTest::keyClicks(edit, "x-1a.5");
+    EXPECT_EQ(edit->text(), "-1.5");
 }

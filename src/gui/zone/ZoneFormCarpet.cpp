@@ -1,8 +1,8 @@
 // The carpet page of the zone window: the picture of one hourly quantity over the year, its
 // colour scale and limits, and the daily course of a chosen day.
 #include <QAction>
-#include <QBarCategoryAxis>
 #include <QBarSet>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
@@ -24,6 +24,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <QValueAxis>
@@ -44,6 +45,7 @@
 #include "gui/zone/ZoneCarpet3D.h"
 #include "gui/zone/ZoneCarpetImage.h"
 #include "gui/zone/ZoneForm.h"
+#include "gui/zoneloads/ZoneLoadEditor.h"
 
 namespace {
 QColor Bgr(int c) { return QColor(c & 255, (c >> 8) & 255, (c >> 16) & 255); }
@@ -85,6 +87,12 @@ void CourseLook(QChart *chart, bool white) {
         a->setLabelsColor(ink);
         a->setTitleBrush(ink);
     }
+}
+
+void CarpetPanelColour(QWidget *panel, bool white) {
+    QPalette p = panel->palette();
+    p.setColor(QPalette::Window, white ? Qt::white : Qt::black);
+    panel->setPalette(p);
 }
 
 // The arrows and the reset of the 3D chart's value axis, one step a tenth of its range.
@@ -297,7 +305,18 @@ QImage PaintCarpetImage(const Carpet &carpet, const CarpetPaint &paint) {
     return image;
 }
 
-void TForm_Zone::BuildCarpetPage(QWidget *carpet) {
+void TForm_Zone::BuildCarpetPage(QWidget *page) {
+    // The carpet, its 3D view and the daily course are taller together than the window; the
+    // page scrolls rather than squeezing them over each other.
+    auto *outer = new QVBoxLayout(page);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto *scroll = new QScrollArea(page);
+    scroll->setObjectName("scroll_TabCP");
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    auto *carpet = new QWidget;
+    scroll->setWidget(carpet);
+    outer->addWidget(scroll);
     auto *cl = new QVBoxLayout(carpet);
     cl->setContentsMargins(2, 2, 2, 2);
     auto *top = new QHBoxLayout;
@@ -323,7 +342,14 @@ void TForm_Zone::BuildCarpetPage(QWidget *carpet) {
     connect(view3D, &QCheckBox::toggled, this, [this, view3D] { btnRepaintsClick(view3D); });
     cl->addLayout(top);
 
-    auto *img = new QLabel(carpet);
+    // The panel round the picture takes the carpet's background.
+    auto *panel1 = new QFrame(carpet);
+    panel1->setObjectName("Panel1");
+    panel1->setAutoFillBackground(true);
+    CarpetPanelColour(panel1, false);
+    auto *panelLayout = new QHBoxLayout(panel1);
+    panelLayout->setContentsMargins(2, 2, 2, 2);
+    auto *img = new QLabel(panel1);
     img->setObjectName("imgPlott");
     img->setFixedSize(660, 150);
     img->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -354,15 +380,20 @@ void TForm_Zone::BuildCarpetPage(QWidget *carpet) {
     }
     connect(img, &QWidget::customContextMenuRequested, this,
             [img, menu](const QPoint &p) { menu->popup(img->mapToGlobal(p)); });
-    cl->addWidget(img);
+    panelLayout->addWidget(img);
+    panelLayout->addStretch(1);
+    cl->addWidget(panel1);
     cl->addWidget(BuildCarpet3DPanel(carpet, this), 1);
 
     // The daily course under the carpet.
     auto *course = new QChartView(new QChart, carpet);
     course->setObjectName("ChartCP");
     // As wide as the carpet, so that its margins put it under the chosen day.
-    course->setFixedSize(660, 140);
+    course->setFixedSize(660, 200);
     course->chart()->setBackgroundRoundness(0);
+    course->chart()->setTitleFont(QFont("Arial", 8));
+    course->chart()->legend()->setFont(QFont("Arial", 7));
+    course->chart()->legend()->setAlignment(Qt::AlignBottom);
     course->chart()->layout()->setContentsMargins(0, 0, 0, 0);
     CourseLook(course->chart(), false);
     course->hide();
@@ -401,6 +432,9 @@ void TForm_Zone::BuildCarpetPage(QWidget *carpet) {
     settings->addWidget(barMax, 1, 4);
     for (QLineEdit *e : {editMin, editMax}) {
         e->setMaximumWidth(60);
+        // Digits, '.' and '-' only.
+        e->setProperty("keyFilter", static_cast<int>(KeyFilter::Signed));
+        e->installEventFilter(this);
         connect(e, &QLineEdit::textChanged, this, [this, e] { btnRepaintsClick(e); });
     }
     for (QScrollBar *b : {barMin, barMax})
@@ -500,9 +534,11 @@ void TForm_Zone::btnRepaintsClick(QObject *sender) {
         W<QLineEdit>("edit_max")->setText(QString::number(W<QScrollBar>("ScrollBar_Max")->value()));
     if (name == "chk_3DView")
         W<QWidget>("panel3D")->setVisible(W<QCheckBox>("chk_3DView")->isChecked());
-    if (name == "MenuItemCarp4")
-        CourseLook(W<QChartView>("ChartCP")->chart(),
-                   findChild<QAction *>("MenuItemCarp4")->isChecked());
+    if (name == "MenuItemCarp4") {
+        const bool white = findChild<QAction *>("MenuItemCarp4")->isChecked();
+        CourseLook(W<QChartView>("ChartCP")->chart(), white);
+        CarpetPanelColour(W<QWidget>("Panel1"), white);
+    }
     if (name == "MenuItemCarp3") {
         const bool shown = course->isChecked();
         for (const char *n : {"ChartCP", "ShapeCP", "ScrollBarCP"})
@@ -649,9 +685,9 @@ void TForm_Zone::ScrollBarCPChange(int position) {
     inRange->setColor(Bgr(32768));
     below->setColor(Bgr(W<QPushButton>("shape_Col1")->property("colour").toInt()));
     above->setColor(Bgr(W<QPushButton>("shape_Col2")->property("colour").toInt()));
-    QStringList hours;
-    for (int i = h0, b = 1; i < h0 + 24; ++i, ++b) {
-        hours << QString::number(b);
+    for (QBarSet *set : {inRange, below, above})
+        set->setPen(Qt::NoPen);
+    for (int i = h0; i < h0 + 24; ++i) {
         const Real v = column >= 0 ? t.Value(n * i, column) : std::nan("");
         const double x = static_cast<double>(v);
         const bool has = !std::isnan(x);
@@ -667,11 +703,19 @@ void TForm_Zone::ScrollBarCPChange(int position) {
     chart->addSeries(bars);
     chart->legend()->markers(bars).at(1)->setVisible(false);
     chart->legend()->markers(bars).at(2)->setVisible(false);
-    auto *y = new QBarCategoryAxis;
-    y->append(hours);
+    // The hours 1 to 24 (bar b at b - 1), labelled every sixth hour.
+    auto *y = new QCategoryAxis;
+    y->setRange(-0.5, 23.5);
+    y->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    for (int hour = 1; hour <= 24; hour += 6)
+        y->append(QString::number(hour), hour - 1);
     y->setTitleText("[ h ]");
     auto *x = new QValueAxis;
     x->setRange(mn - 2, mx + 2);
+    x->setTickCount(3);
+    x->setLabelFormat("%.0f");
+    for (QAbstractAxis *a : {static_cast<QAbstractAxis *>(x), static_cast<QAbstractAxis *>(y)})
+        a->setLabelsFont(QFont("Arial", 7));
     chart->addAxis(y, Qt::AlignLeft);
     chart->addAxis(x, Qt::AlignBottom);
     bars->attachAxis(x);
