@@ -2,12 +2,16 @@
 // fixture, with the tree's element as the judge of what was taken over.
 #include <gtest/gtest.h>
 
+#include <QChart>
+#include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLineSeries>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableWidget>
 #include <QTest>
 
@@ -15,11 +19,14 @@
 #include "core/adjacent/AdjWindowLibrary.h"
 #include "core/adjacent/AdjacentElement.h"
 #include "core/platform/Globals.h"
+#include "core/results/SeriesResultTable.h"
 #include "core/run/RunVariant.h"
 #include "core/tree/NodeDescr.h"
 #include "core/tree/NodeTypes.h"
 #include "core/variant/VariantElement.h"
 #include "gui/adjacent/WinAdjForm.h"
+#include "gui/schedule/HourlyChart.h"
+#include "gui/schedule/ScheduleGrid.h"
 
 using maintest::MainFixture;
 
@@ -236,4 +243,107 @@ TEST_F(WinAdjEditor, CopyToMarkedWindowsKeepsEachTargetsIdentity) {
     EXPECT_TRUE(target->IsMarked());
     EXPECT_EQ(static_cast<double>(target->Data.Area), 0.5);
     EXPECT_DOUBLE_EQ(static_cast<double>(target->Data.UFrame), 2.2);
+}
+
+TEST_F(WinAdjEditor, TheShadingTimetableIsDrawnKeptAndChecked) {
+    TFormWinAdj *w = Open();
+    auto *grid = C<TScheduleGrid>(w, "grid_TT");
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->columnCount(), 7);
+    EXPECT_EQ(w->chartTT->Title(), "Hourly shading factors (first week)");
+    // The mode "Timetable " without a line is refused; nothing is taken over.
+    w->findChild<QRadioButton *>("rg_Shading2")->click();
+    Ok(w)->click();
+    ASSERT_FALSE(ui.Boxes.empty());
+    EXPECT_NE(ui.Boxes.back().Text.find("No Line(s) defined"), std::string::npos);
+    EXPECT_EQ(Element().SHADING, 0);
+    ui.Clear();
+    // A working-day line typed into a new row: hours 8 to 17 shaded at 0.7.
+    grid->Item("AddLine")->trigger();
+    ASSERT_EQ(grid->LineCount(), 1);
+    const char *cells[] = {"8", "17", "1", "5", "1", "53", "0.7"};
+    for (int c = 0; c < 7; ++c)
+        grid->item(1, c)->setText(cells[c]);
+    EXPECT_TRUE(Ok(w)->isEnabled());
+    auto *fs = w->chartTT->findChild<QLineSeries *>();
+    ASSERT_NE(fs, nullptr);
+    ASSERT_EQ(fs->count(), 2 * 8760);
+    EXPECT_DOUBLE_EQ(fs->at(2 * 6).y(), 0);            // Monday 06:00-07:00
+    EXPECT_DOUBLE_EQ(fs->at(2 * 7).y(), 0.7);          // Monday 07:00-08:00
+    EXPECT_DOUBLE_EQ(fs->at(2 * (5 * 24 + 9)).y(), 0); // Saturday
+    // Accepted with the window, and shown again by the next editor.
+    Ok(w)->click();
+    EXPECT_TRUE(ui.Boxes.empty()) << (ui.Boxes.empty() ? "" : ui.Boxes.back().Text);
+    ASSERT_EQ(Element().TT.size(), 1u);
+    EXPECT_EQ(Element().TT[0].Value1, "0.7");
+    EXPECT_EQ(Element().SHADING, 2);
+    w->btnCancel->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    w = Open();
+    grid = C<TScheduleGrid>(w, "grid_TT");
+    ASSERT_EQ(grid->LineCount(), 1);
+    EXPECT_EQ(grid->item(1, 6)->text(), "0.7");
+    // A factor above 1 is refused.
+    grid->item(1, 6)->setText("1.5");
+    Ok(w)->click();
+    ASSERT_FALSE(ui.Boxes.empty());
+    EXPECT_NE(ui.Boxes.back().Text.find("Schedule-Line 1 : Shading"), std::string::npos);
+    EXPECT_EQ(Element().TT[0].Value1, "0.7");
+}
+
+TEST_F(WinAdjEditor, TheOpticalChartShowsTheTablesValues) {
+    TFormWinAdj *w = Open();
+    auto *view = C<QChartView>(w, "chart_opticalProp");
+    ASSERT_NE(view, nullptr);
+    auto series = [view](int k) {
+        return static_cast<QLineSeries *>(view->chart()->series().at(k));
+    };
+    // The fixture's table: 0.1 in every cell, every row drawn (no pane count typed).
+    ASSERT_EQ(series(0)->count(), 11);
+    EXPECT_DOUBLE_EQ(series(5)->at(10).y(), 0.1);
+    auto *choice = C<QComboBox>(w, "combo_Auswahl");
+    choice->setCurrentIndex(choice->findText("1001", Qt::MatchStartsWith));
+    // One pane: transmission, both reflections and the first pane's absorption.
+    EXPECT_EQ(series(0)->at(0), QPointF(0, 0.831));
+    EXPECT_EQ(series(0)->at(10), QPointF(100, 0.755));
+    EXPECT_EQ(series(1)->at(0), QPointF(0, 0.076));
+    EXPECT_EQ(series(3)->at(0), QPointF(0, 0.093));
+    EXPECT_EQ(series(4)->count(), 0);
+    EXPECT_EQ(series(5)->count(), 0);
+    EXPECT_EQ(view->chart()->title(), C<QLabel>(w, "lb_Description")->text());
+    // A typed value is drawn at once; an emptied cell leaves its point out.
+    auto *grid = C<QTableWidget>(w, "grid_opticalProp");
+    grid->item(1, 2)->setText("0.5");
+    EXPECT_EQ(series(0)->at(1), QPointF(10, 0.5));
+    grid->item(1, 3)->setText("");
+    EXPECT_EQ(series(0)->count(), 10);
+    EXPECT_EQ(series(0)->at(2), QPointF(30, grid->item(1, 4)->text().toDouble()));
+}
+
+TEST_F(WinAdjEditor, ARunFillsTheMonthlyTableWithTheSeriesSums) {
+    TFormWinAdj *w = Open();
+    CallRunVariantSimulation(FindVariantNode(node), true);
+    ASSERT_EQ(FindVariantData(node)->VarData.ResultsValid, 1);
+    const std::vector<Real> &q = Element().Data.Q12;
+    ASSERT_EQ(q.size(), 8760u); // one step per hour
+    ASSERT_EQ(w->ResultTable()->DataRows(), 8760);
+    // January's 744 hours and the year, each hour's watts as watt-hours, in kWh.
+    Real january = 0, year = 0;
+    for (std::size_t k = 0; k < q.size(); ++k)
+        (k < 744 ? january : year) += q[k] / 1000;
+    year += january;
+    EXPECT_GT(january, 1);
+    auto *grid = C<QTableWidget>(w, "grid_Qmon");
+    auto cell = [grid](int row, int column) { return grid->item(row, column)->text().toDouble(); };
+    EXPECT_NEAR(cell(2, 4), double(january), 0.006);
+    EXPECT_NEAR(cell(15, 4), double(year), 0.006);
+    // No sun in this climate, and the hall is not heated: no sun, no gains, no losses counted.
+    for (int column : {1, 2, 3, 5})
+        EXPECT_EQ(grid->item(2, column)->text().trimmed(), column == 1 ? "0.0" : "0.00");
+    EXPECT_EQ(grid->item(0, 4)->text(), " Q-flow");
+    EXPECT_EQ(grid->item(15, 0)->text(), "   YEAR");
+    w->PageControl1->setCurrentIndex(2);
+    w->findChild<QPushButton *>("bt_Result3")->click();
+    EXPECT_TRUE(C<QWidget>(w, "panel_Mon")->isVisibleTo(w));
+    EXPECT_FALSE(C<QPushButton>(w, "bt_Result3")->isEnabled());
 }

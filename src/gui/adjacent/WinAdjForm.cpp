@@ -1,15 +1,22 @@
 #include "gui/adjacent/WinAdjForm.h"
 
+#include <QBarCategoryAxis>
+#include <QBarSet>
 #include <QButtonGroup>
+#include <QChart>
+#include <QChartView>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QHorizontalBarSeries>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLineSeries>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -19,11 +26,13 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QValueAxis>
 #include <algorithm>
 #include <functional>
 #include <optional>
 
 #include "core/adjacent/AdjWindowLibrary.h"
+#include "core/adjacent/AdjWindowViews.h"
 #include "core/adjacent/AdjacentElement.h"
 #include "core/base/Expression.h"
 #include "core/base/Numbers.h"
@@ -38,12 +47,17 @@
 #include "core/tree/NodeDescr.h"
 #include "core/variant/VariantElement.h"
 #include "core/window/WindowLibrary.h"
+#include "core/zone/ZoneElement.h"
+#include "core/zone/ZoneEngine.h"
+#include "gui/ChartViews.h"
 #include "gui/DocumentViewer.h"
 #include "gui/EditorWidgets.h"
 #include "gui/TreeWindow.h"
 #include "gui/adjacent/BTAdjForm.h"
 #include "gui/adjacent/OrientationLists.h"
 #include "gui/results/ResultPage.h"
+#include "gui/schedule/HourlyChart.h"
+#include "gui/schedule/ScheduleGrid.h"
 
 namespace {
 constexpr const char *Module = "SrcSim\\UForm_AdjWin";
@@ -102,6 +116,13 @@ public:
         return e;
     }
 };
+
+// Copied shading lines, shared by the editors of windows between zones.
+constexpr const char *ShadingKind = "ADJWIN";
+std::shared_ptr<TScheduleLineBuffer> ShadingLineBuffer() {
+    static auto buffer = std::make_shared<TScheduleLineBuffer>();
+    return buffer;
+}
 
 QTableWidgetItem *FixedCell(const QString &text) {
     auto *item = new QTableWidgetItem(text);
@@ -192,7 +213,9 @@ TADJWindow *TFormWinAdj::TreeElement() const {
 }
 
 void TFormWinAdj::BuildGeneralPage(QWidget *page) {
-    auto *lay = new QHBoxLayout(page);
+    auto *outer = new QVBoxLayout(page);
+    auto *lay = new QHBoxLayout;
+    outer->addLayout(lay, 3);
     auto *left = new QFormLayout;
     editName = Edit(page, "editName", 35, 0);
     editComm = Edit(page, "editComm", 70, 0);
@@ -282,6 +305,7 @@ void TFormWinAdj::BuildGeneralPage(QWidget *page) {
         }
     }
     lay->addWidget(PageControl_Verschattung, 2);
+    BuildTimetable(page, outer);
 
     auto changed = [this] { DataChanged(); };
     // The close question carries the window's name.
@@ -327,6 +351,106 @@ void TFormWinAdj::BuildGeneralPage(QWidget *page) {
     });
 }
 
+void TFormWinAdj::BuildTimetable(QWidget *page, QVBoxLayout *outer) {
+    // The timetable of the shading factor ("Timetable " of the shading modes) and its hours.
+    panel_TT = kvgui::Panel(page, "panel_TT");
+    auto *tt = new QHBoxLayout(panel_TT);
+    auto *left = new QVBoxLayout;
+    TScheduleGrid::Config c;
+    c.Shape = ADJShadingShape;
+    c.Kind = ShadingKind;
+    c.TableHeadings = {"Schedule Shading:", " ",
+                       "from:\t to:\t from:\t to:\t from:\t to:\t Shading:",
+                       "Hour\t Hour\t Day\t Day\t Week\t Week\t [0 ... 1]"};
+    c.Widths = {40, 40, 40, 40, 40, 40, 70};
+    c.Signed = {false};
+    c.MenuPrefix = "TT";
+    c.ItemNames = {{"OpenSchedule", "TT_OpenSchedule"},
+                   {"DelTable", "TTCutTable"},
+                   {"AddLine", "TTMenuNewRight"},
+                   {"DelLine", "TTMenuCut"},
+                   {"CopyTable", "Copytabletoclipboard2"},
+                   {"InsertTable", "InsertTable"},
+                   {"CopyLine", "TTMenuCopy"},
+                   {"InsertLine", "TTMenuInsertCopy"}};
+    c.DialogItem = "Open schedule shading . . .";
+    c.Headings = {{"panel_TTHour", "", "      Hour:         [1 ... 24]", 0, 1},
+                  {"panel_TTDay", "", "         Day:         [1 ... 7]", 2, 3},
+                  {"panel_TTWeek", "", "     Week:      [1 ... 53)", 4, 5},
+                  {"panel_TTShading", "", "Shading: [0 ... 1]", 6, 6}};
+    grid_TT = new TScheduleGrid("grid_TT", c, ShadingLineBuffer(), panel_TT);
+    grid_TT->Popup()->setObjectName("TTPopup");
+    grid_TT->setToolTip(" Use right mouse-click in line for further options ");
+    left->addWidget(grid_TT->HeadingStrip());
+    left->addWidget(grid_TT, 1);
+    left->addWidget(Label(panel_TT, "lb_TTRemark", "Remark: Shading Factor (1.0 = total shading)"));
+    tt->addLayout(left, 1);
+    chartTT = new THourlyChart("chartTT", "scrollBarTT", [](const QString &span, int n) {
+        if (span == "week" && n == 1)
+            return QString("Hourly shading factors (first week)");
+        return span == "year" ? QString("Hourly shading factors (year)")
+                              : "Hourly shading factors (" + span + ": " + QString::number(n) + ")";
+    });
+    chartTT->setParent(panel_TT);
+    chartTT->AddSeries("Fs", true);
+    chartTT->SetLeftRange(0, 1);
+    chartTT->AddCopyItem("TTCopyChart", "Copy chart to clipboard");
+    tt->addWidget(chartTT, 1);
+    outer->addWidget(panel_TT, 2);
+    connect(grid_TT->DialogAction(), &QAction::triggered, this, [this] {
+        const int line = grid_TT->Selected();
+        if (line < 0 || line >= grid_TT->LineCount())
+            return;
+        Tform_schedule::ShowLine(Owner(), this, grid_TT->Lines()[static_cast<std::size_t>(line)],
+                                 line, {"Shading [0 ... 1]", {}, {}, "1"});
+    });
+    connect(grid_TT, &TScheduleGrid::edited, this, [this] {
+        ShowTimetable();
+        DataChanged();
+    });
+    connect(grid_TT, &TScheduleGrid::tableReplaced, this, [this] { ShowTimetable(); });
+}
+
+void TFormWinAdj::ShowTimetable() {
+    TVariantData *v = FindVariantData(Node());
+    chartTT->SetSteps(0, ADJShadingHours(grid_TT->Lines(), v && v->VarData.DaylightSaving != 0));
+}
+
+void TFormWinAdj::SetScheduleCell(int, int row, int column, const QString &text) {
+    // The dialog writes a second value for the outside windows' timetable; this one has none.
+    if (column < grid_TT->columnCount())
+        grid_TT->SetCellText(row, column, text);
+}
+
+void TFormWinAdj::closeEvent(QCloseEvent *event) {
+    TEditorBase::closeEvent(event);
+    if (event->isAccepted())
+        Tform_schedule::Release(this);
+}
+
+void TFormWinAdj::ShowOpticalChart() {
+    const std::array<ADJOpticalCurve, ADJOpticalRows> curves =
+        ADJOpticalCurves(ReadOptics(), kv::ParseInt(S(lb_NoGlazing->text())).value_or(0));
+    const QList<QAbstractSeries *> series = chart_opticalProp->chart()->series();
+    for (std::size_t r = 0; r < ADJOpticalRows && r < static_cast<std::size_t>(series.size());
+         ++r) {
+        QList<QPointF> points;
+        for (const auto &point : curves[r])
+            points.append({static_cast<double>(point.first), static_cast<double>(point.second)});
+        static_cast<QLineSeries *>(series[static_cast<int>(r)])->replace(points);
+    }
+    chart_opticalProp->chart()->setTitle(lb_Description->text());
+}
+
+ADJOpticalTexts TFormWinAdj::ReadOptics() const {
+    ADJOpticalTexts optics;
+    for (std::size_t r = 0; r < ADJOpticalRows; ++r)
+        for (std::size_t c = 0; c < ADJOpticalColumns; ++c)
+            optics[r][c] =
+                S(CellText(grid_opticalProp, static_cast<int>(r) + 1, static_cast<int>(c) + 1));
+    return optics;
+}
+
 void TFormWinAdj::BuildOpticalPage(QWidget *page) {
     auto *lay = new QVBoxLayout(page);
     grid_opticalProp = new QTableWidget(7, 12, page);
@@ -366,7 +490,12 @@ void TFormWinAdj::BuildOpticalPage(QWidget *page) {
         if (cleared)
             DataChanged();
     });
-    connect(grid_opticalProp, &QTableWidget::itemChanged, this, [this] { DataChanged(); });
+    connect(grid_opticalProp, &QTableWidget::itemChanged, this, [this] {
+        if (bBusy)
+            return;
+        ShowOpticalChart();
+        DataChanged();
+    });
 
     auto *info = new QFormLayout;
     lb_g = Label(page, "lb_g");
@@ -378,7 +507,31 @@ void TFormWinAdj::BuildOpticalPage(QWidget *page) {
     info->addRow("", lb_Description);
     info->addRow("No. of Glazings:", lb_NoGlazing);
     lay->addLayout(info);
-    lay->addStretch(1);
+    // The table's rows over the angle of incidence, the hemispherical value at 100.
+    chart_opticalProp = new QChartView(page);
+    chart_opticalProp->setObjectName("chart_opticalProp");
+    {
+        auto *chart = new QChart;
+        auto *x = new QValueAxis;
+        x->setRange(0, 100);
+        x->setTitleText(
+            QString::fromUtf8("Incident angle (0°: perpendicular, 100: hemispherical)"));
+        auto *y = new QValueAxis;
+        y->setRange(0, 1);
+        chart->addAxis(x, Qt::AlignBottom);
+        chart->addAxis(y, Qt::AlignLeft);
+        for (const char *t : {"Tsol", "R-front", "R-back", "A1", "A2", "A3"}) {
+            auto *series = new QLineSeries;
+            series->setName(t);
+            series->setPointsVisible(true);
+            chart->addSeries(series);
+            series->attachAxis(x);
+            series->attachAxis(y);
+        }
+        SetViewChart(chart_opticalProp, chart);
+    }
+    chart_opticalProp->setMinimumHeight(220);
+    lay->addWidget(chart_opticalProp, 1);
 }
 
 void TFormWinAdj::BuildResultPage(QWidget *page) {
@@ -402,6 +555,8 @@ void TFormWinAdj::BuildResultPage(QWidget *page) {
     transGraph->AddSeries("Ts1", Qt::yellow);
     transGraph->AddSeries("Ts2", Qt::cyan);
     transGraph->AddSeries("Q12", Qt::red);
+    transGraph->AddSeries("Qsol", QColor(255, 128, 0));
+    transGraph->AddSeries("Qh/c 2", Qt::magenta);
     lay->addWidget(resultPage, 1);
 
     panel_Mon = kvgui::Panel(page, "panel_Mon");
@@ -423,6 +578,18 @@ void TFormWinAdj::BuildResultPage(QWidget *page) {
     grid_Qmon->setItem(15, 0, FixedCell("   YEAR"));
     grid_Qmon->clearSelection();
     mon->addWidget(grid_Qmon);
+    chart_Qmon = new QChartView(panel_Mon);
+    chart_Qmon->setObjectName("chart_Qmon");
+    SetViewChart(chart_Qmon, new QChart);
+    chart_Qmon->setMinimumHeight(200);
+    mon->addWidget(chart_Qmon, 1);
+    for (const char *text :
+         {"Q-sol,in : Total solar gains into zone (direct + diffuse radiation + secondary heat "
+          "transfer from surface to air-node",
+          "Q-gain  : Useable solar gains into zone (when heating load is on)",
+          "Q-flow  : Heat flow (+) gain  (-) loss                 Q-loss: Heat losses (when "
+          "heating load is on)"})
+        mon->addWidget(new QLabel(text, panel_Mon));
     lay->addWidget(panel_Mon, 1);
     panel_Mon->setVisible(false);
 
@@ -568,6 +735,7 @@ void TFormWinAdj::GlazingChosen() {
             bBusy = was;
         }
     }
+    ShowOpticalChart();
     DataChanged();
     UpdateForm();
 }
@@ -611,6 +779,9 @@ void TFormWinAdj::LoadFromElement(TADJWindow &element) {
         for (std::size_t c = 0; c < ADJOpticalColumns; ++c)
             grid_opticalProp->item(static_cast<int>(r) + 1, static_cast<int>(c) + 1)
                 ->setText(Q(e.OPT[r][c]));
+    ShowOpticalChart();
+    grid_TT->SetLines(e.TT);
+    ShowTimetable();
     TVariantData *variant = FindVariantData(Node());
     setWindowTitle(Q(e.NAME) + "  (" + (variant ? Q(variant->GetName()) : QString()) + ")");
     chkOrientDiff->setChecked(e.ORDIFF == 1);
@@ -659,10 +830,8 @@ void TFormWinAdj::StoreToElement(TADJWindow &e) {
     e.FS_EXT = S(edit_FsConst->text());
     e.FS_MAX = S(edit_FsImax->text());
     e.IMAX = S(edit_Imax->text());
-    for (std::size_t r = 0; r < ADJOpticalRows; ++r)
-        for (std::size_t c = 0; c < ADJOpticalColumns; ++c)
-            e.OPT[r][c] =
-                S(CellText(grid_opticalProp, static_cast<int>(r) + 1, static_cast<int>(c) + 1));
+    e.OPT = ReadOptics();
+    e.TT = grid_TT->Lines();
 }
 
 bool TFormWinAdj::ValidateAndAccept() {
@@ -700,20 +869,103 @@ void TFormWinAdj::ShowResults() {
     bBusy = true;
     TVariantData *v = FindVariantData(Node());
     const int steps = v ? std::max(1, v->VarData.StepsPerHour) : 1;
+    // Zone 2's heating and cooling load tells when the heat handed to it is of use.
+    static const std::vector<Real> none;
+    const TData_Zone *zone2 = e->Data.Q12.empty() ? nullptr : SecondZone();
+    const std::vector<Real> &load =
+        zone2 ? kv::ZoneRealSeries(zone2->ZoneData.ResultSeries, kv::ZoneSeriesSlot::resQhc) : none;
     table_ = std::make_shared<kv::SeriesResultTable>(
         std::vector<kv::SeriesResultTable::Series>{{"Ts1", "[°C]", e->Data.Ts1},
                                                    {"Ts2", "[°C]", e->Data.Ts2},
-                                                   {"Q12", "[W]", e->Data.Q12}},
+                                                   {"Q12", "[W]", e->Data.Q12},
+                                                   {"Qsol", "[W]", e->Data.Qsol},
+                                                   {"Qh/c 2", "[W]", load}},
         steps, v ? v->VarData.StartHour : 0);
     resultPage->SetTable(table_);
     resultPage->SetStepsPerHour(steps);
-    for (int s = 0; s < 3; ++s)
+    for (int s = 0; s < ResultSeriesCount; ++s)
         resultPage->FillSeriesFromColumn(transGraph, s, kv::SeriesResultTable::FirstSeries + s);
     if (table_->DataRows() > 0)
         transGraph->SetFullRange(static_cast<qreal>(table_->X(0)),
                                  static_cast<qreal>(table_->X(table_->DataRows() - 1)));
     transGraph->ZoomAll();
+    ShowMonthlyResults(*e, steps);
     bBusy = was;
+}
+
+const TData_Zone *TFormWinAdj::SecondZone() const {
+    kv::TreeNode *wallNode = Node() ? Node()->Parent() : nullptr;
+    const auto *wall = dynamic_cast<TBTadj *>(NodeElement(wallNode));
+    kv::TreeNode *variantNode =
+        wallNode && wallNode->Parent() ? wallNode->Parent()->Parent() : nullptr;
+    if (!wall || !variantNode)
+        return nullptr;
+    for (std::size_t i = 0; i < variantNode->Count(); ++i)
+        if (const TData_Zone *z = AsZone(NodeElement(variantNode->Item(i)));
+            z && z->ZONE_ID == wall->IDZ_2)
+            return z;
+    return nullptr;
+}
+
+void TFormWinAdj::ShowMonthlyResults(const TADJWindow &e, int steps) {
+    const Real glazing = e.Data.Area * (1 - std::clamp<Real>(e.Data.FrameShare, 0, 100) / 100);
+    const int first = kv::SeriesResultTable::FirstSeries;
+    const ADJWindowMonthly m =
+        ADJWindowMonthlyValues(*table_, first + 3, first + 2, first + 4, glazing, steps);
+    auto fill = [this](int row, const ADJWindowMonth &month) {
+        const Real values[] = {month.Irradiance, month.SolarIn, month.Gain, month.Flow, month.Loss};
+        for (int c = 0; c < 5; ++c) {
+            const QString text =
+                month.Steps > 0 ? Q(kv::FixedText(values[c], 10, c == 0 ? 1 : 2)) : QString();
+            if (QTableWidgetItem *item = grid_Qmon->item(row, c + 1))
+                item->setText(text);
+            else
+                grid_Qmon->setItem(row, c + 1, FixedCell(text));
+        }
+    };
+    for (int k = 0; k < 12; ++k)
+        fill(k + 2, m.Months[static_cast<std::size_t>(k)]);
+    fill(15, m.Year);
+    // The bars: one set per sum, a category per month.
+    QChart *chart = chart_Qmon->chart();
+    ClearChart(chart);
+    auto *bars = new QHorizontalBarSeries;
+    const char *names[] = {"Q-sol,in", "Q-gain", "Q-flow", "Q-loss"};
+    Real low = 0, high = 0;
+    for (int k = 0; k < 4; ++k) {
+        auto *set = new QBarSet(names[k]);
+        for (const ADJWindowMonth &month : m.Months) {
+            const Real values[] = {month.SolarIn, month.Gain, month.Flow, month.Loss};
+            set->append(static_cast<double>(values[k]));
+            low = std::min(low, values[k]);
+            high = std::max(high, values[k]);
+        }
+        bars->append(set);
+    }
+    chart->addSeries(bars);
+    auto *months = new QBarCategoryAxis;
+    months->append(
+        {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"});
+    auto *kwh = new QValueAxis;
+    kwh->setTitleText("[kWh]");
+    kwh->setRange(static_cast<double>(low), static_cast<double>(high > low ? high : low + 1));
+    chart->addAxis(months, Qt::AlignLeft);
+    chart->addAxis(kwh, Qt::AlignBottom);
+    bars->attachAxis(months);
+    bars->attachAxis(kwh);
+    // The mean month of the heat handed to zone 2.
+    auto *average = new QLineSeries;
+    average->setName("Q-flow (mean)");
+    const Real mean = m.Year.Steps > 0 ? m.Year.Flow / 12 : 0;
+    average->append(static_cast<double>(mean), -0.5);
+    average->append(static_cast<double>(mean), 11.5);
+    chart->addSeries(average);
+    auto *rows = new QValueAxis;
+    rows->setRange(-0.5, 11.5);
+    rows->setVisible(false);
+    chart->addAxis(rows, Qt::AlignRight);
+    average->attachAxis(kwh);
+    average->attachAxis(rows);
 }
 
 // ---------------------------------------------------------------- transfer

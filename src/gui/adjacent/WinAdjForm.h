@@ -8,10 +8,17 @@
 
 #include "core/adjacent/AdjWindow.h"
 #include "gui/EditorBase.h"
+#include "gui/ScheduleDialog.h"
 
 class QAbstractButton;
 class QButtonGroup;
+class QChartView;
+class TData_Zone;
 class QCheckBox;
+class QCloseEvent;
+class QVBoxLayout;
+class THourlyChart;
+class TScheduleGrid;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -26,7 +33,7 @@ namespace kv {
 class SeriesResultTable;
 }
 
-class TFormWinAdj : public TEditorBase, public IADJWindowEditor {
+class TFormWinAdj : public TEditorBase, public IADJWindowEditor, public ScheduleDialogTarget {
     Q_OBJECT
 public:
     TFormWinAdj(TFElementeTree *owner, TADJWindow &element, kv::TreeNode *node,
@@ -48,6 +55,12 @@ public:
     void ShowResults() override;
     bool SetOrientation(int index) override;
     bool SetSlope(int index) override;
+
+    // ScheduleDialogTarget: the schedule-line dialog writes a shading line back.
+    ScheduleCaller ScheduleCallerKind() const override { return ScheduleCaller::WindowEditor; }
+    QString ScheduleCallerCaption() const override { return windowTitle(); }
+    void SetScheduleCell(int schedule, int row, int column, const QString &text) override;
+    void ShowAcceptButton() override { DataChanged(); }
 
     void EnableOrientation(bool enable);
     void FollowWallOrientation();
@@ -75,18 +88,30 @@ public:
     QTableWidget *grid_opticalProp = nullptr, *grid_Qmon = nullptr;
     QPushButton *btn_Help = nullptr, *btnUebernehmenAllgData = nullptr, *bt_Result1 = nullptr,
                 *bt_Result2 = nullptr, *bt_Result3 = nullptr;
-    QWidget *panel_Mon = nullptr;
+    QWidget *panel_Mon = nullptr, *panel_TT = nullptr;
+    TScheduleGrid *grid_TT = nullptr;
+    THourlyChart *chartTT = nullptr;
+    QChartView *chart_opticalProp = nullptr, *chart_Qmon = nullptr;
     QTimer *Timer1 = nullptr;
     TResultPage *resultPage = nullptr;
     TResultChart *transGraph = nullptr;
 
 protected:
     bool ValidateAndAccept() override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void BuildGeneralPage(QWidget *page);
     void BuildOpticalPage(QWidget *page);
     void BuildResultPage(QWidget *page);
+    void BuildTimetable(QWidget *page, QVBoxLayout *outer);
+    void ShowTimetable();
+    void ShowOpticalChart();
+    void ShowMonthlyResults(const TADJWindow &e, int steps);
+    // The zone on the wall's second side (its zone 2), none while it cannot be found.
+    const TData_Zone *SecondZone() const;
+    static constexpr int ResultSeriesCount = 5;
+    ADJOpticalTexts ReadOptics() const;
     void GlazingChosen();
     void ShowResultView(int view);
     void OrientationChanged(QComboBox *combo);
