@@ -555,3 +555,16 @@ TEST_F(GroundEditor, TheBoundaryColumnIsTheFilesOwnAndTheReferenceUUsesStandardR
     EXPECT_EQ(C<QLabel>(w, "labelRmittel")->text(),
               QString::number(static_cast<double>(r), 'f', 3) + " [m²K/W]");
 }
+
+TEST_F(GroundEditor, ElementDataCopyNamesTheInsideAndTheLayers) {
+    TForm_ErdBT *w = Open();
+    C<QPushButton>(w, "btn_CopyTableClipboard")->click();
+    const QStringList lines = QApplication::clipboard()->text().split("\r\n");
+    ASSERT_GE(lines.size(), 10);
+    EXPECT_EQ(lines[0], "Element:    \t" + C<QLineEdit>(w, "edit_Name")->text());
+    EXPECT_EQ(lines[5], "hce:        \t" + C<QLineEdit>(w, "editHce")->text() + " [W/m²K]");
+    EXPECT_TRUE(lines[6].endsWith("(U-Value for reference. Calculated with hsi = 7.7 W/m²K / "
+                                  "hse = 25 W/m²K)"));
+    EXPECT_EQ(lines[8], "\t(inside)");
+    EXPECT_EQ(lines.size(), 9 + w->Grid()->rowCount() - 1);
+}

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -278,4 +280,16 @@ TEST_F(InnerEditor, AFirstSectionOfOneOrMoreThan100SublayersIsNotShown) {
         Element().CloseForm();
         QCoreApplication::processEvents();
     }
+}
+
+TEST_F(InnerEditor, ElementDataCopyNamesBothSidesAndTheLayers) {
+    TForm_InnenBT *w = Open();
+    C<QPushButton>(w, "btn_CopyTableClipboard")->click();
+    const QStringList lines = QApplication::clipboard()->text().split("\r\n");
+    ASSERT_GE(lines.size(), 9);
+    EXPECT_EQ(lines[0], "Element:    \t" + C<QLineEdit>(w, "editBTName")->text());
+    EXPECT_TRUE(lines[2].endsWith(" [m²] (single wall side)")) << lines[2].toStdString();
+    EXPECT_EQ(lines[4], "hci-1:      \t" + C<QLineEdit>(w, "editHc1")->text() + " [W/m²K]");
+    EXPECT_TRUE(lines[6].startsWith("U-Value:    \t" + C<QLabel>(w, "labelUmittel")->text()));
+    EXPECT_EQ(lines.size(), 8 + w->Grid()->rowCount() - 1);
 }

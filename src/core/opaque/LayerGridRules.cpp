@@ -86,6 +86,11 @@ LayerGridLayout OpaqueLayerLayout() { return {true, "opBT"}; }
 
 LayerGridLayout LayerLayoutOfKind(const std::string &kind) { return {kind == "opBT", kind}; }
 
+const char *LayerGridLayout::ErrorLead() const {
+    return Kind == "adjBT" || Kind == "intBT" ? "ERROR Layer-Setting: \r\n \r\n"
+                                              : LayerSettingsErrorLead;
+}
+
 LayerColumn LayerToColumn(const TSchicht &layer, int columnNumber, const LayerGridLayout &layout) {
     LayerColumn c;
     c.push_back(" Layer " + std::to_string(columnNumber));

@@ -22,6 +22,9 @@ struct LayerGridLayout {
     int FirstHiddenRow() const { return DiffusionRows ? 9 : 7; }
     // The buffer kind the editor writes.
     std::string Kind;
+    // The lead of the messages of empty cells: the editors between zones and inside a zone say
+    // "Layer-Setting", the others "Layer-Settings".
+    const char *ErrorLead() const;
 };
 LayerGridLayout OpaqueLayerLayout();
 LayerGridLayout LayerLayoutOfKind(const std::string &kind);
@@ -37,7 +40,7 @@ LayerColumn LayerToColumn(const TSchicht &layer, int columnNumber, const LayerGr
 // in row order. Colour and pattern are not in the grid and stay 0.
 TSchicht LayerFromColumn(LayerColumn &column, const LayerGridLayout &layout,
                          std::vector<std::string> &messages);
-// The lead of every message of LayerFromColumn, shown in a box titled "ERROR".
+// The lead of the messages of LayerFromColumn in most editors, shown in a box titled "ERROR".
 inline constexpr const char *LayerSettingsErrorLead = "ERROR Layer-Settings: \r\n \r\n";
 
 // A new layer of the layer menu: "-----", 0.1 m, white with pattern 7.

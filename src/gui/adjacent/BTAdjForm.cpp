@@ -392,11 +392,7 @@ void TFormBTAdj::BuildLayerPage(QWidget *page) {
     values->addRow("Section", labelBereichID);
     BuildLayerTempButtons(page, values);
     values->addRow(btn_WDB);
-    btn_CopyTableClipboard =
-        Button(page, "btn_CopyTableClipboard", " Copy element data to clipboard ");
-    values->addRow(btn_CopyTableClipboard);
-    connect(btn_CopyTableClipboard, &QPushButton::clicked, this,
-            [this] { QApplication::clipboard()->setText(ElementDataText()); });
+    values->addRow(BuildElementDataCopy(page));
     left->addLayout(values);
     lb_Cwirk1 = Label(page, "lb_Cwirk1");
     lb_Cwirk2 = Label(page, "lb_Cwirk2");
@@ -742,27 +738,17 @@ bool TFormBTAdj::FillLibraryEntry(TWandWDB &entry) {
     return !entry.sections.empty();
 }
 
-QString TFormBTAdj::ElementDataText() const {
-    QStringList lines{"Element:    \t" + editBTName->text(),
-                      " ",
-                      "Area:       \t" + labelACalc->text() + "[m²]",
-                      " ",
-                      "hc1:        \t" + editHc1->text() + " [W/m²K]",
-                      "hc2:        \t" + editHc2->text() + " [W/m²K]",
-                      "U-Value:    \t" + labelUmittel->text() +
-                          " (U-Value for reference. Calculated with hsi1 = 7.7 W/m²K / hsi2 = 25 "
-                          "W/m²K)",
-                      " ",
-                      "\t(" + combo_Zone1->currentText() + " -> " + combo_Zone2->currentText() +
-                          ")"};
-    // The layer grid's rows but the last, every cell followed by a tab.
-    for (int r = 0; r + 1 < gridSchichten->rowCount(); ++r) {
-        QString line;
-        for (int c = 0; c < gridSchichten->columnCount(); ++c)
-            line += gridSchichten->Text(c, r) + "\t";
-        lines << line;
-    }
-    return lines.join("\r\n");
+QStringList TFormBTAdj::ElementDataLines() const {
+    return {"Element:    \t" + editBTName->text(),
+            " ",
+            "Area:       \t" + labelACalc->text() + "[m²]",
+            " ",
+            "hc1:        \t" + editHc1->text() + " [W/m²K]",
+            "hc2:        \t" + editHc2->text() + " [W/m²K]",
+            "U-Value:    \t" + labelUmittel->text() +
+                " (U-Value for reference. Calculated with hsi1 = 7.7 W/m²K / hsi2 = 25 W/m²K)",
+            " ",
+            "\t(" + combo_Zone1->currentText() + " -> " + combo_Zone2->currentText() + ")"};
 }
 
 // ---------------------------------------------------------------- coupling schedule

@@ -67,8 +67,8 @@ public:
     void OpenScheduleDialog();
     // Replaces the coupling lines by the example of a working week.
     void InsertCouplingExample();
-    // " Copy element data to clipboard ": area, coefficients, U, zones and the layer rows.
-    QString ElementDataText() const;
+    // The element data's lines before the layers: area, coefficients, U and the zones.
+    QStringList ElementDataLines() const override;
 
     QLineEdit *editBTName = nullptr, *editComm = nullptr, *editBereichA = nullptr,
               *editHc1 = nullptr, *editHc2 = nullptr, *editFSI1 = nullptr, *editFSI2 = nullptr,
@@ -99,7 +99,6 @@ public:
            *lb_BC_bottom = nullptr, *img_Sun = nullptr;
     // The zones beside the layer grid.
     QLabel *lb_Z1a = nullptr, *lb_Z2a = nullptr;
-    QPushButton *btn_CopyTableClipboard = nullptr;
     THourlyChart *chartTT = nullptr;
 
 protected:

@@ -354,6 +354,7 @@ void TForm_ErdBT::BuildLayerPage(QWidget *page) {
     BuildLayerTempButtons(page, values);
     btn_WDB->setObjectName("btn_WDB_BP");
     values->addRow(btn_WDB);
+    values->addRow(BuildElementDataCopy(page));
     left->addLayout(values);
     lb_Cwirk = Label(page, "lb_Cwirk");
     left->addWidget(BuildCwirkPanel(page, {lb_Cwirk}));
@@ -742,6 +743,19 @@ void TForm_ErdBT::ShowBoundaryValues(const S_Var_BT_ErdBT &r) {
 void TForm_ErdBT::Rotated() {
     UpdateErdBTInfo();
     RefreshSectionView();
+}
+
+QStringList TForm_ErdBT::ElementDataLines() const {
+    return {"Element:    \t" + edit_Name->text(),
+            " ",
+            "Area:       \t" + labelACalc->text() + " [m²]",
+            " ",
+            "hci:        \t" + editHci->text() + " [W/m²K]",
+            "hce:        \t" + editHce->text() + " [W/m²K]",
+            "U-Value:    \t" + labelUmittel->text() +
+                " (U-Value for reference. Calculated with hsi = 7.7 W/m²K / hse = 25 W/m²K)",
+            " ",
+            "\t(inside)"};
 }
 
 TLayeredEditor::ProfileSource TForm_ErdBT::Profile() const {

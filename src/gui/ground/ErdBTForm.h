@@ -95,6 +95,7 @@ protected:
     void TransferInto(kv::TreeNode *target) override;
     ProfileSource Profile() const override;
     void Rotated() override;
+    QStringList ElementDataLines() const override;
 
 private:
     void BuildGeneralPage(QWidget *page);

@@ -147,6 +147,7 @@ void TForm_InnenBT::BuildLayerPage(QWidget *page) {
     BuildLayerTempButtons(page, values);
     btn_WDB->setObjectName("btn_WDB_BP");
     values->addRow(btn_WDB);
+    values->addRow(BuildElementDataCopy(page));
     left->addLayout(values);
     lb_Cwirk = Label(page, "lb_Cwirk");
     left->addWidget(BuildCwirkPanel(page, {lb_Cwirk}));
@@ -305,6 +306,18 @@ void TForm_InnenBT::ShowResults() {
                 {"Qlayer", "[W]", layerW}});
     ShowResultsValid();
     bBusy = was;
+}
+
+QStringList TForm_InnenBT::ElementDataLines() const {
+    return {"Element:    \t" + editBTName->text(),
+            " ",
+            "Area:       \t" + labelACalc->text() + " [m²] (single wall side)",
+            " ",
+            "hci-1:      \t" + editHc1->text() + " [W/m²K]",
+            "hci-2:      \t" + editHc2->text() + " [W/m²K]",
+            "U-Value:    \t" + labelUmittel->text() +
+                " (U-Value for reference. Calculated with hsi1 = 7.7 W/m²K / hsi2 = 25 W/m²K)",
+            " "};
 }
 
 TLayeredEditor::ProfileSource TForm_InnenBT::Profile() const {

@@ -67,6 +67,7 @@ protected:
     void TransferInto(kv::TreeNode *target) override;
     ProfileSource Profile() const override;
     void Rotated() override { UpdateSectionalView(); }
+    QStringList ElementDataLines() const override;
 
 private:
     void BuildGeneralPage(QWidget *page);

@@ -267,7 +267,7 @@ void TLayerGrid::ReadLayerGrid(int section) {
         std::vector<std::string> messages;
         TSchicht l = kv::LayerFromColumn(col, layout_, messages);
         for (const std::string &m : messages)
-            kv::CurrentUi().MessageBox("ERROR", kv::LayerSettingsErrorLead + m, kv::MsgIcon::Error,
+            kv::CurrentUi().MessageBox("ERROR", layout_.ErrorLead() + m, kv::MsgIcon::Error,
                                        kv::MsgButtons::Ok);
         SetColumn(c, col, 1);
         const std::size_t p = static_cast<std::size_t>(c - 1);
@@ -533,13 +533,16 @@ bool TLayerGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *eve
         if (index.row() >= layout_.VisibleRows())
             return false;
         if (Shown() != 0 && index.row() == 2) {
-            kv::ShowMessage(trigger == QAbstractItemView::EditKeyPressed
+            kv::ShowMessage(trigger == QAbstractItemView::EditKeyPressed || layout_.Kind == "erdBT"
                                 ? "Layer thickness may only changed in Wall-Section (1) !"
                                 : "Change layer thickness in Wall-Section (1)");
             return false;
         }
         if (Shown() != 0 && index.row() == 6) {
-            kv::ShowMessage("Change layer division in Wall-Section (1)");
+            // The ground editor names the thickness for both refusals.
+            kv::ShowMessage(layout_.Kind == "erdBT"
+                                ? "Layer thickness may only changed in Wall-Section (1) !"
+                                : "Change layer division in Wall-Section (1)");
             return false;
         }
     }

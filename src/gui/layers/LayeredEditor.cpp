@@ -1,9 +1,11 @@
 #include "gui/layers/LayeredEditor.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QEvent>
@@ -724,6 +726,25 @@ void TLayeredEditor::FillExtColumns(QComboBox *combo, int index) {
         for (int i = 0; i < v->VarData.ExtColumnCount && i < MaxExtColumns; ++i)
             combo->addItem(Q(v->VarData.ExtColumnTitles[static_cast<std::size_t>(i)]));
     combo->setCurrentIndex(index >= 0 && index < combo->count() ? index : -1);
+}
+
+QPushButton *TLayeredEditor::BuildElementDataCopy(QWidget *page) {
+    btn_CopyTableClipboard =
+        Button(page, "btn_CopyTableClipboard", " Copy element data to clipboard ");
+    connect(btn_CopyTableClipboard, &QPushButton::clicked, this,
+            [this] { QApplication::clipboard()->setText(ElementDataText()); });
+    return btn_CopyTableClipboard;
+}
+
+QString TLayeredEditor::ElementDataText() const {
+    QStringList lines = ElementDataLines();
+    for (int r = 0; r + 1 < gridSchichten->rowCount(); ++r) {
+        QString line;
+        for (int c = 0; c < gridSchichten->columnCount(); ++c)
+            line += gridSchichten->Text(c, r) + "\t";
+        lines << line;
+    }
+    return lines.join("\r\n");
 }
 
 void TLayeredEditor::ShowResultsValid() {

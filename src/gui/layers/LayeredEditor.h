@@ -184,6 +184,12 @@ protected:
     // The titles of the variant's external-file columns; item i is column i of the file, as the
     // run reads it. An index beyond them selects nothing.
     void FillExtColumns(QComboBox *combo, int index);
+    // " Copy element data to clipboard ": "Element:" with the name, the editor's own lines, then
+    // the layer grid's rows but the last, every cell followed by a tab.
+    QPushButton *btn_CopyTableClipboard = nullptr;
+    QPushButton *BuildElementDataCopy(QWidget *page);
+    virtual QStringList ElementDataLines() const = 0;
+    QString ElementDataText() const;
     // `lb_NoValidData` by the variant's results-valid mark.
     void ShowResultsValid();
     // The reference U with the standard surface resistances 0.13 and 0.04 m²K/W, U and R.
