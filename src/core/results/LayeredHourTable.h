@@ -1,0 +1,108 @@
+#pragma once
+// What the hourly tables of the layered elements (on the ground, inside a zone) share: one data
+// row per step of the run with the start state first, the rows' times, the zone's heating and
+// cooling flag, the columns of the first section's sublayer temperatures while the element keeps
+// them, and the series of the time chart described by table column. Cells are formatted only
+// when a view asks for them; no series is read past its end, and the rows follow what the last
+// run stored, so a stopped run shows the steps it made.
+#include <string>
+#include <vector>
+
+#include "core/base/Real.h"
+#include "core/results/ResultTable.h"
+
+struct S_Var_WandBereich;
+
+namespace kv {
+
+class TreeNode;
+struct LayerProfilePoint;
+
+// The run a table reads: the variant's period and step, the zone's series and switches.
+struct LayeredRunInput {
+    int StartHour = 0;          // hour index of the year the run starts at
+    int StepsPerHour = 1;       // s
+    int HourCount = 0;          // the run's hour counter (hours done + 1)
+    bool LongWaveInside = true; // off: the radiative coefficient joins the surface films
+    Real Hri = 0;
+    const std::vector<Real> *Tz = nullptr;  // the zone air: start value, then one per step
+    const std::vector<Real> *Qhc = nullptr; // heating (+) or cooling (-) power, one per step
+    bool Heating = false, Cooling = false;  // the zone's heating and cooling load switches
+};
+
+// The variant's run and the zone's series of an element's tree node.
+LayeredRunInput LayeredRunInputOf(TreeNode *node);
+
+// A series of a time chart: the table column it shows and the texts around it.
+struct LayeredChartSeries {
+    int Column;        // the table column (the layer series: the first sublayer column)
+    const char *Title; // its title after a refresh
+    bool RightAxis;    // flows on the right axis, temperatures and flags on the left
+    int MenuItem;      // n of the chart menu's item MenuItemTQn that switches it
+    bool Active;       // drawn after a refresh
+    // The title the time cursor gives it: lead + the cell's text + tail; the flag series
+    // shows the heating or cooling text (or "-") instead.
+    const char *CursorLead;
+    const char *CursorTail;
+};
+
+class LayeredHourTable : public ResultTable {
+public:
+    int Rows() const override { return dataRows_ + 2; }
+    Real X(int dataRow) const override { return HourOfYear(dataRow) / 24 + 2; }
+
+    // The element of the per-step series data row d shows; -1 for the start state.
+    static int Step(int dataRow) { return dataRow - 1; }
+    // The time of data row d in hours from 1 January 00:00.
+    Real HourOfYear(int dataRow) const;
+    // The hour index of the year whose hourly values drove the row's step.
+    int StepHour(int dataRow) const;
+    int StepsPerHour() const { return run_.StepsPerHour; }
+    int FirstLayerColumn() const { return firstLayer_; }
+    int LayerColumns() const { return layers_; }
+    // "H", "C" or "-" of the zone; empty past its series.
+    std::string Mark(int dataRow) const;
+    // The chart's value of a cell: the flag as 1 ("H"), -1 ("C") or 0, other columns as Value.
+    Real ChartValue(int dataRow, int column) const;
+    // The zone's air temperature at the row.
+    Real Tz(int dataRow) const;
+    // The title the time cursor at data row d gives `series`; the layer series shows the
+    // sublayer column `layerColumn`.
+    std::string CursorTitle(const LayeredChartSeries &series, int dataRow, int layerColumn,
+                            const char *heating, const char *cooling) const;
+
+    // A data cell's number as its text shows it (the views read the table's rounding back);
+    // false for an empty or non-numeric cell.
+    bool CellNumber(int dataRow, int column, Real &out) const;
+    // The profile's part inside the construction at a row: for each sublayer of `geometry`
+    // (at most the layer columns) its middle and, before the next, the interface weighted by
+    // the two half resistances; `x` ends at the construction's thickness. False when a cell
+    // holds no number.
+    bool AppendLayerProfile(const S_Var_WandBereich &geometry, int dataRow,
+                            std::vector<LayerProfilePoint> &points, Real &x) const;
+
+protected:
+    LayeredHourTable(LayeredRunInput run, int markColumn, int firstLayerColumn);
+    // The rows the run stored: the start state and one row per step every read series holds,
+    // within the period. No step stored: no rows.
+    void SetRows(const std::vector<const std::vector<Real> *> &elementSeries);
+    // The sublayer columns of the first section while the element keeps their temperatures.
+    void SetLayers(const S_Var_WandBereich *first, bool kept);
+    // Sublayer temperature of a layer column (the zone air in the start state).
+    Real LayerValue(int dataRow, int column) const;
+    // The title rows and label columns shared by every layered table; empty for other cells.
+    std::string LabelCell(int row, int column) const;
+    static Real At(const std::vector<Real> *series, long long index);
+    static bool IsNaN(Real v);
+
+    LayeredRunInput run_;
+    int dataRows_ = 0;
+
+private:
+    const S_Var_WandBereich *section_ = nullptr;
+    int markColumn_ = 2;
+    int firstLayer_ = 0;
+    int layers_ = 0;
+};
+
+} // namespace kv
