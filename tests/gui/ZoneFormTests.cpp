@@ -184,24 +184,31 @@ TEST_F(ZoneWindow, SetTemperatureSchedulesOnTheScheduleGrid) {
     w->findChild<QAction *>("CutTableH")->trigger();
     ASSERT_EQ(h->LineCount(), 1);
     EXPECT_EQ(h->item(1, 6)->text(), "20.0");
+    // The emptied table cannot be copied until a table is inserted; deleting stays possible.
+    EXPECT_FALSE(w->findChild<QAction *>("CopyTableToClipboardH")->isEnabled());
+    EXPECT_TRUE(w->findChild<QAction *>("CutTableH")->isEnabled());
     w->findChild<QAction *>("CutTableC")->trigger();
     EXPECT_EQ(w->grid_TTC->item(1, 6)->text(), "24.0");
+    // The example replaces the table by its six lines.
     h->SetSelected(0);
     w->findChild<QAction *>("TThAdd3Lines")->trigger();
-    ASSERT_EQ(h->LineCount(), 7);
+    ASSERT_EQ(h->LineCount(), 6);
     const std::vector<TScheduleLine> lines = h->Lines();
-    EXPECT_EQ(lines[1].HourTo, "6");
-    EXPECT_EQ(lines[1].Value1, "15.0");
-    EXPECT_EQ(lines[6].HourFrom, "23");
-    EXPECT_EQ(lines[6].DayFrom, "6");
-    EXPECT_EQ(lines[6].Value1, "13.0");
+    const char *temperatures[] = {"15.0", "20.0", "15.0", "13.0", "18.0", "13.0"};
+    for (std::size_t i = 0; i < 6; ++i)
+        EXPECT_EQ(lines[i].Value1, temperatures[i]) << i;
+    EXPECT_EQ(lines[0].HourTo, "6");
+    EXPECT_EQ(lines[5].HourFrom, "23");
+    EXPECT_EQ(lines[5].DayFrom, "6");
+    EXPECT_TRUE(w->findChild<QAction *>("CutTableH")->isEnabled());
 
     // A heating table inserted into the cooling grid keeps its temperatures.
     h->CopyTable();
     w->findChild<QAction *>("InsertTableC")->trigger();
-    ASSERT_EQ(w->grid_TTC->LineCount(), 7);
-    EXPECT_EQ(w->grid_TTC->Lines()[1].Value1, "15"); // the buffer's number, general format
-    EXPECT_EQ(w->grid_TTC->Lines()[6].Value1, "13");
+    ASSERT_EQ(w->grid_TTC->LineCount(), 6);
+    EXPECT_TRUE(w->findChild<QAction *>("CopyTableToClipboardC")->isEnabled());
+    EXPECT_EQ(w->grid_TTC->Lines()[0].Value1, "15"); // the buffer's number, general format
+    EXPECT_EQ(w->grid_TTC->Lines()[5].Value1, "13");
     // Another kind's table brings its bounds only.
     ScheduleCopyLine gain{{8, 18, 1, 5, 1, 53}, {120, 30}, "office"};
     ScheduleCopyBuffer.StoreTable("IGAIN", {gain});
@@ -212,8 +219,8 @@ TEST_F(ZoneWindow, SetTemperatureSchedulesOnTheScheduleGrid) {
 
     C<QPushButton>(w, "btnUebernehmen")->click();
     ASSERT_TRUE(ui.Boxes.empty()) << ui.Texts().front();
-    ASSERT_EQ(Zone().TThLines.size(), 7u);
-    EXPECT_EQ(Zone().TThLines[6].Value1, "13.0");
+    ASSERT_EQ(Zone().TThLines.size(), 6u);
+    EXPECT_EQ(Zone().TThLines[5].Value1, "13.0");
     EXPECT_EQ(Zone().CHK_TTH, 0);
     ASSERT_EQ(Zone().TTcLines.size(), 1u);
     EXPECT_EQ(Zone().TTcLines[0].HourTo, "18");

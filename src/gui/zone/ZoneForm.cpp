@@ -592,18 +592,34 @@ TScheduleGrid *TForm_Zone::MakeGrid(ZoneScheduleKind kind, QWidget *parent) {
     add->disconnect();
     connect(add, &QAction::triggered, this,
             [grid, kind] { grid->InsertLine(PresetLine(kind, 0)); });
+    // The zone's "Delete table" stays available; an emptied table cannot be copied until a
+    // table is inserted again.
     QAction *del = grid->Item("DelTable");
     del->disconnect();
-    connect(del, &QAction::triggered, this, [grid, kind] {
+    connect(del, &QAction::triggered, this, [this, grid, kind] {
         grid->DeleteTable();
         grid->ReplaceLines({PresetLine(kind, 0)});
+        grid->Item("DelTable")->setEnabled(true);
+        grid->Item("CopyTable")->setEnabled(false);
+        UpdateZoneForm();
     });
+    connect(grid->Item("DelLine"), &QAction::triggered, this,
+            [grid] { grid->Item("DelTable")->setEnabled(true); });
+    connect(grid->Item("InsertTable"), &QAction::triggered, this, [grid] {
+        grid->Item("DelTable")->setEnabled(true);
+        if (ScheduleCopyBuffer.Count > 0)
+            grid->Item("CopyTable")->setEnabled(true);
+    });
+    // The example replaces the table: its lines go through the line buffer, as "Delete table"
+    // takes them, and the six preset lines follow.
     QAction *example = grid->AddMenuItem(side + "Add3Lines", "Insert example");
     connect(example, &QAction::triggered, this, [grid, kind] {
-        for (int preset = 1; preset <= 6; ++preset) {
-            grid->InsertLine(PresetLine(kind, preset));
-            grid->SetSelected(grid->Selected() < 0 ? grid->LineCount() - 1 : grid->Selected() + 1);
-        }
+        grid->DeleteTable();
+        std::vector<TScheduleLine> lines;
+        for (int preset = 1; preset <= 6; ++preset)
+            lines.push_back(PresetLine(kind, preset));
+        grid->ReplaceLines(lines);
+        grid->Item("DelTable")->setEnabled(true);
     });
     connect(grid->DialogAction(), &QAction::triggered, this,
             [this, kind] { OpenScheduleDialog(kind); });
