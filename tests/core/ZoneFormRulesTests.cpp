@@ -116,6 +116,7 @@ TEST(ZoneFormRules, ComfortPresetsByRoomTypeAndCoolingSystem) {
     EXPECT_TRUE(m.Visible.at("chart_DIN16798a"));
     EXPECT_FALSE(m.Visible.at("chart_DIN16798"));
     EXPECT_EQ(m.Height.at("panel_Din_16798b"), 178);
+    EXPECT_TRUE(m.Visible.at("panel_aTRm"));
     // Free running: only the heating-period columns, the cooling limits stay as they were.
     in.CoolingSystem = 2;
     const ZoneFormState f = ZoneFormRules(in);
@@ -136,6 +137,7 @@ TEST(ZoneFormRules, ComfortPresetsByRoomTypeAndCoolingSystem) {
     EXPECT_EQ(te.Text.at("chart_DIN16798.axis"), "Outside temperature  Te [°C]");
     // The settings under the chart shrink to their first lines.
     EXPECT_EQ(te.Height.at("panel_Din_16798b"), 50);
+    EXPECT_FALSE(te.Visible.at("panel_aTRm"));
 }
 
 TEST(ZoneFormRules, HeatingAndCoolingExclusions) {
@@ -237,6 +239,11 @@ TEST(ZoneFormRules, DegreeHourAndComfortTexts) {
     EXPECT_EQ(OverTempTexts(o, 1, 2, true, 50, 1).Fill.at("lb_Kh_Top"), RgbColour(255, 0, 0));
     EXPECT_EQ(OverTempTexts(o, 1, 2, false, 50, 1).Text.at("lb_Kh_Tz"), "???");
     EXPECT_EQ(OverTempTexts(o, 1, 1, true, 1, 1).Text.at("lb_Kh_Tz"), "");
+    // The cursor needs an area above 1 m²; without it, a non-residential zone without
+    // operating hours loses the cursor, any other keeps its state.
+    EXPECT_TRUE(OverTempTexts(o, 1, 2, false, 50, 1).Enabled.at("ScrollBar_DIN4108"));
+    EXPECT_FALSE(OverTempTexts(o, 1, 2, false, 1, 1).Enabled.at("ScrollBar_DIN4108"));
+    EXPECT_EQ(OverTempTexts(o, 1, 1, true, 1, 1).Enabled.count("ScrollBar_DIN4108"), 0u);
     // A zone without type: its hours are counted, its degree-hour texts stay as they were and
     // their ground never turns red, even over the limit.
     s = OverTempTexts(o, 1, 0, true, 50, 1);

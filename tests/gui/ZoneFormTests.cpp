@@ -449,6 +449,16 @@ TEST_F(ZoneWindow, ResultViewsTheirRefusalsAndTheEvaluations) {
     EXPECT_EQ(C<QLabel>(w, "lb_EndHour")->text(), "7296");
     EXPECT_FALSE(C<QLabel>(w, "lb_ExceedHour_HP")->text().isEmpty());
     EXPECT_EQ(C<QLabel>(w, "lb_ExceedPercent_CP")->text(), "---"); // no cooling-period hours
+    // Here the DIN popup turns only the comfort charts and copies what is shown.
+    const QColor dinGround = chart->chart()->backgroundBrush().color();
+    w->findChild<QAction *>("MenuItem_DIN_BG")->trigger();
+    EXPECT_EQ(chart->chart()->backgroundBrush().color(), dinGround);
+    for (const char *name : {"chart_DIN16798", "chart_DIN16798a"})
+        EXPECT_EQ(C<QChartView>(w, name)->chart()->backgroundBrush().color(), QColor(Qt::white))
+            << name;
+    QGuiApplication::clipboard()->clear();
+    w->findChild<QAction *>("MenuItem15")->trigger();
+    EXPECT_FALSE(QGuiApplication::clipboard()->pixmap().isNull());
 
     // The axis buttons: a tenth of the range on the duration curves, whole degrees on the
     // comfort charts; the middle button gives the axis back to its data.
@@ -644,6 +654,35 @@ TEST_F(ZoneWindow, SimplifiedModelAndComfortSettingsTakeTheirHeights) {
     EXPECT_EQ(settings->height(), 178);
     kv::SetRunTargetResolver({});
     SetRunVariantSimulationHook(nullptr);
+}
+
+TEST_F(ZoneWindow, ExternalFileColumnsOfTheZonesChoicesAfterAPass) {
+    kv::TreeNode *variantNode = Tree()->Tree().GetFirstNode()->Item(0);
+    TVariantData &v = *FindVariantData(variantNode);
+    TForm_Zone *w = Open();
+    auto *heat = C<QComboBox>(w, "combo_HFile");
+    auto *power = C<QComboBox>(w, "combo_HPFile");
+    heat->addItem("before");
+    power->addItem("before");
+    w->SetOkVisible(false);
+    Zone().ZoneData.CHK_EXT_H = 1;
+    Zone().ZoneData.COLFILE_H = 1;
+    Zone().ZoneData.CHK_EXT_HP = 0;
+    // Without the file the lists stay as they are, even with a column chosen.
+    v.NoExtFile = 1;
+    w->ShowGeneralSummary();
+    EXPECT_EQ(heat->count(), 1);
+    v.NoExtFile = 0;
+    v.ExtColumnCount = 2;
+    v.ExtColumnTitles[0] = "Tset";
+    v.ExtColumnTitles[1] = "Power";
+    w->ShowGeneralSummary();
+    ASSERT_EQ(heat->count(), 2);
+    EXPECT_EQ(heat->itemText(0), "Tset");
+    EXPECT_EQ(heat->currentIndex(), 1);
+    EXPECT_EQ(power->count(), 1); // not chosen by the zone
+    EXPECT_FALSE(OkShown(w));
+    v.NoExtFile = 1;
 }
 
 TEST_F(ZoneWindow, AZoneWithoutTypeKeepsItsDegreeHourTexts) {

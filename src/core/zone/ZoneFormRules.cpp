@@ -241,6 +241,9 @@ ZoneFormState ZoneFormRules(const ZoneFormInput &in) {
             s.CarpetItems.push_back(t);
     }
 
+    // The constant of the running mean matters only against it.
+    s.Visible["panel_aTRm"] = in.TopAgainst == 0;
+
     // The evaluation page.
     const bool valid = ValidRegion(in.ClimateRegion);
     if (s.Evaluation == 0) {
@@ -437,7 +440,10 @@ ZoneFormState OverTempTexts(const ZoneOverTemp &o, int stepsPerHour, int zoneTyp
     if (unknown) {
         s.Text["lb_Kh_Tz"] = "???";
         s.Text["lb_Kh_Top"] = "???";
+        s.Enabled["ScrollBar_DIN4108"] = false;
     }
+    if (an > 1)
+        s.Enabled["ScrollBar_DIN4108"] = true;
     if (an <= 1) {
         s.Text["lb_Kh_Tz"] = "";
         s.Text["lb_Kh_Top"] = "";
@@ -543,7 +549,9 @@ ZoneFormState SimplifiedProofTexts(const SimplifiedProof &p, const SimplifiedPro
 }
 
 double ZoneRowTime(int startHour, int stepsPerHour, std::size_t k) {
-    return 2.0 + static_cast<double>(kv::RowTime(startHour, stepsPerHour, static_cast<long long>(k))) / 24.0;
+    return 2.0 +
+           static_cast<double>(kv::RowTime(startHour, stepsPerHour, static_cast<long long>(k))) /
+               24.0;
 }
 
 OverTempChart OverTempChartOf(const std::vector<ZoneWalkRow> &rows, int stepsPerHour, int startHour,

@@ -913,25 +913,6 @@ void TForm_Zone::BuildResultsPage(QWidget *results, QFormLayout * /*settings*/) 
     readout->addWidget(pmvSws);
     readout->addStretch(1);
     d4chart->addLayout(readout);
-    ChartMenu(
-        chart_DIN4108, "ZAcopyChart_DIN",
-        {{"MenuItem_DIN_BG", "Switch background"}, {"MenuItem15", "Copy chart to clipboard"}});
-    // The DIN 4108-2 chart's background switch turns the comfort charts as well.
-    connect(chart_DIN4108->findChild<QAction *>("MenuItem_DIN_BG"), &QAction::triggered, this,
-            [this] {
-                const bool white = chart_DIN4108->chart()->backgroundBrush().color() == Qt::white;
-                // The silver reference line would vanish on the white ground.
-                const QColor line = white ? QColor(Qt::blue) : QColor(192, 192, 192);
-                Series(chart_DIN4108, 1)->setColor(line);
-                W<QFrame>("Shape2")->setStyleSheet("border: 2px solid " + line.name() + ";");
-                for (QChartView *v : {chart_DIN16798, chart_DIN16798a}) {
-                    v->chart()->setBackgroundBrush(white ? Qt::white : Qt::black);
-                    v->chart()->legend()->setLabelColor(white ? Qt::black : Qt::white);
-                }
-                for (const char *n : {"chk_HP", "chk_CP"})
-                    if (QWidget *c = W<QWidget>(n))
-                        c->setStyleSheet(white ? "color: black;" : "");
-            });
     // Settings and figures in three columns under the cursor read-out.
     auto *d4set = new QGridLayout;
     d4set->setContentsMargins(0, 0, 0, 0);
@@ -1216,6 +1197,59 @@ void TForm_Zone::BuildResultsPage(QWidget *results, QFormLayout * /*settings*/) 
     dl->addWidget(freq, 1);
     rl->addWidget(din, 1);
 
+    // One popup for the three DIN charts: the background switch turns the overheating chart while
+    // it is shown and both comfort charts always; the copy takes every DIN chart shown, the
+    // clipboard keeping the last.
+    {
+        auto *menu = new QMenu(chart_DIN4108);
+        menu->setObjectName("ZAcopyChart_DIN");
+        QAction *ground = menu->addAction("Switch background");
+        ground->setObjectName("MenuItem_DIN_BG");
+        QAction *copy = menu->addAction("Copy chart to clipboard");
+        copy->setObjectName("MenuItem15");
+        auto toggle = [](QChartView *v) {
+            const bool white = v->chart()->backgroundBrush().color() != Qt::white;
+            v->chart()->setBackgroundBrush(white ? Qt::white : Qt::black);
+            v->chart()->legend()->setLabelColor(white ? Qt::black : Qt::white);
+            return white;
+        };
+        connect(ground, &QAction::triggered, this, [this, toggle] {
+            if (W<QWidget>("panel_Din_4108a")->isVisibleTo(this)) {
+                const bool white = toggle(chart_DIN4108);
+                // The silver reference line would vanish on the white ground.
+                const QColor line = white ? QColor(Qt::blue) : QColor(192, 192, 192);
+                Series(chart_DIN4108, 1)->setColor(line);
+                W<QFrame>("Shape2")->setStyleSheet("border: 2px solid " + line.name() + ";");
+            }
+            toggle(chart_DIN16798a);
+            const bool white = toggle(chart_DIN16798);
+            // The period boxes take the comfort chart's ground.
+            for (const char *n : {"chk_HP", "chk_CP"})
+                if (QWidget *c = W<QWidget>(n))
+                    c->setStyleSheet(white ? "background: white; color: black;"
+                                           : "background: black; color: white;");
+        });
+        for (const char *n : {"chk_HP", "chk_CP"})
+            if (QWidget *c = W<QWidget>(n))
+                c->setStyleSheet("background: black; color: white;");
+        connect(copy, &QAction::triggered, this, [this] {
+            if (W<QWidget>("panel_Din_4108a")->isVisibleTo(this)) {
+                // The cursor is no part of the copy.
+                QXYSeries *cursor = Series(chart_DIN4108, 5);
+                cursor->setVisible(false);
+                QGuiApplication::clipboard()->setPixmap(chart_DIN4108->grab());
+                cursor->setVisible(true);
+            }
+            for (QChartView *v : {chart_DIN16798, chart_DIN16798a})
+                if (v->isVisibleTo(this))
+                    QGuiApplication::clipboard()->setPixmap(v->grab());
+        });
+        for (QChartView *v : {chart_DIN4108, chart_DIN16798, chart_DIN16798a}) {
+            v->setContextMenuPolicy(Qt::CustomContextMenu);
+            connect(v, &QWidget::customContextMenuRequested, menu,
+                    [v, menu](const QPoint &p) { menu->popup(v->mapToGlobal(p)); });
+        }
+    }
     // Mouse zoom on the overheating chart, the adaptive comfort chart and the duration curves;
     // installed last, so that a drag never reaches the overheating chart's click.
     for (QChartView *v : {chart_DIN4108, chart_DIN16798, chartTStd})
@@ -1386,6 +1420,24 @@ void TForm_Zone::ShowGeneralSummary() {
     if (stored)
         if (kv::ProjectTree *tree = kv::CurrentProjectTree())
             tree->SetModified(true);
+    // The external file's columns for the choices the zone makes, while the variant holds the
+    // file; the lists stay as they are without it.
+    if (!variant->NoExtFile) {
+        const struct {
+            bool On;
+            int Column;
+            const char *List;
+        } lists[] = {{d.CHK_EXT_H == 1, d.COLFILE_H, "combo_HFile"},
+                     {d.CHK_EXT_HP == 1, d.COLFILE_HP, "combo_HPFile"},
+                     {d.CHK_EXT_C == 1, d.COLFILE_C, "combo_CFile"}};
+        for (const auto &l : lists)
+            if (auto *combo = W<QComboBox>(l.List); combo && l.On) {
+                combo->clear();
+                for (int i = 0; i < variant->ExtColumnCount && i < MaxExtColumns; ++i)
+                    combo->addItem(Q(variant->ExtColumnTitles[static_cast<std::size_t>(i)]));
+                combo->setCurrentIndex(l.Column);
+            }
+    }
     if (W<QWidget>("panel_DINa")->isVisible() || !W<QWidget>("panel_DINa")->isHidden())
         UpdateZoneForm();
     loading_ = true;
@@ -1440,8 +1492,7 @@ void TForm_Zone::FillResults(const TData_Zone &zone, const std::vector<ZoneWalkR
         transGraph->SetSeries(s, pts);
     }
     if (n > 0) {
-        transGraph->SetFullRange(static_cast<qreal>(t.X(0)),
-                                 static_cast<qreal>(t.X(n - 1)));
+        transGraph->SetFullRange(static_cast<qreal>(t.X(0)), static_cast<qreal>(t.X(n - 1)));
         transGraph->ZoomAll();
     }
     const bool comfort = zone.ZoneData.CHK_TC == 1;
@@ -1705,6 +1756,13 @@ void TForm_Zone::OnDinSlider(int r) {
 void TForm_Zone::OnFrequencySlider(int r) {
     if (!results_)
         return;
+    // The slider covers the hours the axis shows.
+    if (QValueAxis *x = Axis(chartTStd, Qt::AlignBottom)) {
+        const QSignalBlocker block(scrollBar_TStd);
+        scrollBar_TStd->setRange(static_cast<int>(std::trunc(x->min())),
+                                 static_cast<int>(std::trunc(x->max())));
+        r = scrollBar_TStd->value();
+    }
     QValueAxis *y = Axis(chartTStd, Qt::AlignLeft);
     QXYSeries *cursor = Series(chartTStd, 3);
     cursor->replace(
