@@ -568,3 +568,45 @@ TEST_F(GroundEditor, ElementDataCopyNamesTheInsideAndTheLayers) {
     EXPECT_EQ(lines[8], "\t(inside)");
     EXPECT_EQ(lines.size(), 9 + w->Grid()->rowCount() - 1);
 }
+
+TEST_F(GroundEditor, TheBoundaryPicturesFollowTheKindAndTheOrientation) {
+    Paste(1);
+    Element(0).BTNAME = "Plate";
+    Element(1).BTNAME = "Wall";
+    Element(0).BOUND = BoundLinked;
+    Element(0).TC_BOUND = 1;
+    Element(0).ROTLAY = 1;
+    TForm_ErdBT *w = Open(0);
+    auto shown = [w](const char *name) { return !C<QLabel>(w, name)->isHidden(); };
+    // A floor linked to Wall: the other surface above, this element's boundary side below.
+    EXPECT_TRUE(shown("img_BCground"));
+    EXPECT_EQ(C<QLabel>(w, "lb_BC_top")->text(), "Tsi  Wall");
+    EXPECT_EQ(C<QLabel>(w, "lb_BC_bottom")->text(), "Tsb  Plate");
+    EXPECT_FALSE(shown("lb_BC_left"));
+    C<QPushButton>(w, "btn_RotLayer")->click(); // a ceiling: the other surface below
+    EXPECT_TRUE(shown("img_BCceiling"));
+    EXPECT_EQ(C<QLabel>(w, "lb_BC_bottom")->text(), "Tsi  Wall");
+    EXPECT_EQ(C<QLabel>(w, "lb_BC_top")->text(), "Tsb  Plate");
+    C<QPushButton>(w, "btn_RotLayer")->click(); // a wall
+    EXPECT_TRUE(shown("img_BCwall"));
+    EXPECT_EQ(C<QLabel>(w, "lb_BC_left")->text(), "Tsi  Wall ");
+    EXPECT_EQ(C<QLabel>(w, "lb_BC_right")->text(), "Tsb  Plate");
+    // Kinds 3 to 5 by orientation: "" a wall, "b" a floor, "a" a ceiling.
+    auto *kind = C<QComboBox>(w, "combo_BoundTemp");
+    const struct {
+        int kind;
+        const char *wall, *floor;
+    } cases[] = {{BoundZone, "img_1", "img_1b"},
+                 {BoundIdentical, "img_2", "img_2b"},
+                 {BoundAdiabatic, "img_3", "img_3b"}};
+    for (const auto &c : cases) {
+        kind->setCurrentIndex(c.kind);
+        EXPECT_TRUE(shown(c.wall)) << c.kind;
+        EXPECT_FALSE(shown(c.floor)) << c.kind;
+        EXPECT_FALSE(shown("img_BCwall"));
+    }
+    kind->setCurrentIndex(BoundIsoPlateHorizontal);
+    EXPECT_EQ(C<QLabel>(w, "lb_BC_Conditions")->text(),
+              "Ground plate with horizontal perimeter insulation");
+    EXPECT_TRUE(shown("img_Groundplate"));
+}

@@ -39,6 +39,7 @@
 #include "gui/layers/LayerGrid.h"
 #include "gui/layers/LayerSectionView.h"
 #include "gui/opaque/OpaqueForm.h"
+#include "gui/resources/Pictures.h"
 #include "gui/results/ResultPage.h"
 #include "gui/schedule/HourlyChart.h"
 
@@ -170,6 +171,22 @@ void TForm_ErdBT::BuildGeneralPage(QWidget *page) {
     lb_Tbound_identical = Label(page, "lb_Tbound_identical");
     lb_Tbound_identical->setWordWrap(true);
     right->addWidget(lb_Tbound_identical);
+    auto picture = [](QWidget *parent, const char *name, const QString &picture) {
+        QLabel *l = Label(parent, name);
+        l->setPixmap(QPixmap::fromImage(kvgui::NamedPicture(picture)));
+        l->setAlignment(Qt::AlignCenter);
+        l->setVisible(false);
+        return l;
+    };
+    auto *kinds = new QGridLayout;
+    for (int kind = 1; kind <= 3; ++kind)
+        for (const char *suffix : {"", "b", "a"}) {
+            const QString name = QString("img_%1%2").arg(kind).arg(suffix);
+            boundaryPictures.push_back(
+                picture(page, name.toLatin1().constData(), "Ground/" + name));
+            kinds->addWidget(boundaryPictures.back(), 0, 0);
+        }
+    right->addLayout(kinds);
 
     panel_Te = Panel(page, "panel_Te");
     auto *te = new QFormLayout(panel_Te);
@@ -237,6 +254,10 @@ void TForm_ErdBT::BuildGeneralPage(QWidget *page) {
     tg->addRow("Ground conductivity [W/mK]", edit_kGround);
     tg->addRow("Ground density [kg/m³]", edit_rGround);
     tg->addRow("Ground capacity [J/kgK]", edit_cGround);
+    lb_BC_Conditions = Label(panel_Tground, "lb_BC_Conditions");
+    img_Groundplate = picture(panel_Tground, "img_Groundplate", "img_Groundplate");
+    tg->addRow(lb_BC_Conditions);
+    tg->addRow(img_Groundplate);
     panel_Tgroundplate1 = Panel(panel_Tground, "panel_Tgroundplate1");
     auto *p1 = new QFormLayout(panel_Tgroundplate1);
     edit_TzMean = Edit(panel_Tgroundplate1, "edit_TzMean", 6, 1);
@@ -262,6 +283,22 @@ void TForm_ErdBT::BuildGeneralPage(QWidget *page) {
     combo_BoundaryBT = new QComboBox(panel_BC_Tsurf);
     combo_BoundaryBT->setObjectName("combo_BoundaryBT");
     bs->addWidget(combo_BoundaryBT);
+    auto *faces = new QGridLayout;
+    img_BCwall = picture(panel_BC_Tsurf, "img_BCwall", "img_BCwall");
+    img_BCground = picture(panel_BC_Tsurf, "img_BCground", "img_BCground");
+    img_BCceiling = picture(panel_BC_Tsurf, "img_BCceiling", "img_BCceiling");
+    lb_BC_top = Label(panel_BC_Tsurf, "lb_BC_top");
+    lb_BC_bottom = Label(panel_BC_Tsurf, "lb_BC_bottom");
+    lb_BC_left = Label(panel_BC_Tsurf, "lb_BC_left");
+    lb_BC_right = Label(panel_BC_Tsurf, "lb_BC_right");
+    lb_BC_left->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    faces->addWidget(lb_BC_top, 0, 1, Qt::AlignCenter);
+    faces->addWidget(lb_BC_left, 1, 0);
+    for (QLabel *l : {img_BCwall, img_BCground, img_BCceiling})
+        faces->addWidget(l, 1, 1);
+    faces->addWidget(lb_BC_right, 1, 2);
+    faces->addWidget(lb_BC_bottom, 2, 1, Qt::AlignCenter);
+    bs->addLayout(faces);
     right->addWidget(panel_BC_Tsurf);
     // The DIN EN ISO 13370 values of the last recalculation, behind their "?".
     btn_InfoDIN13370 = Button(page, "btn_InfoDIN13370", "?");
@@ -320,6 +357,10 @@ void TForm_ErdBT::BuildGeneralPage(QWidget *page) {
     });
     for (QComboBox *c : {combo_extFile, combo_BoundaryBT})
         connect(c, &QComboBox::currentIndexChanged, this, changed);
+    connect(combo_BoundaryBT, &QComboBox::currentIndexChanged, this, [this] {
+        if (!bBusy)
+            UpdateErdBTInfo();
+    });
     connect(combo_BoundTemp, &QComboBox::currentIndexChanged, this, [this] { BoundKindChosen(); });
     for (QRadioButton *r : {rb_Tc1, rb_Tc2})
         connect(r, &QRadioButton::clicked, this, [this] {
@@ -549,6 +590,16 @@ void TForm_ErdBT::UpdateErdBTInfo() {
         btn_InfoDIN13370->setText("?");
     }
     const bool hcbHigh = editHce->text().toDouble() > 100;
+    for (QLabel *l : boundaryPictures)
+        l->setVisible(false);
+    for (QLabel *l : {img_BCwall, img_BCground, img_BCceiling, lb_BC_top, lb_BC_bottom, lb_BC_left,
+                      lb_BC_right, img_Groundplate})
+        l->setVisible(false);
+    lb_BC_Conditions->clear();
+    // Kinds 3 to 5 picture the boundary as the element lies: a wall, a floor, a ceiling.
+    const int rot = Rotation();
+    if (kind >= BoundZone && kind <= BoundAdiabatic)
+        boundaryPictures[static_cast<std::size_t>((kind - BoundZone) * 3 + rot)]->setVisible(true);
     switch (kind) {
     case BoundGroundSine:
         panel_Tground->setVisible(true);
@@ -609,6 +660,17 @@ void TForm_ErdBT::UpdateErdBTInfo() {
                                combo_BoundaryBT->currentText() + ">");
         editHce->setEnabled(false);
         editHce->setText("1000");
+        // The other element's surface faces this one's boundary side.
+        const QString other = "Tsi  " + combo_BoundaryBT->currentText(),
+                      own = "Tsb  " + edit_Name->text();
+        QLabel *face[] = {img_BCwall, img_BCground, img_BCceiling};
+        face[rot]->setVisible(true);
+        QLabel *first = rot == 0 ? lb_BC_left : rot == 1 ? lb_BC_top : lb_BC_bottom;
+        QLabel *second = rot == 0 ? lb_BC_right : rot == 1 ? lb_BC_bottom : lb_BC_top;
+        first->setText(rot == 0 ? other + " " : other);
+        second->setText(own);
+        first->setVisible(true);
+        second->setVisible(true);
         break;
     }
     default:
@@ -618,6 +680,18 @@ void TForm_ErdBT::UpdateErdBTInfo() {
             panel_Tgroundplate2->setVisible(kind == BoundIsoPlateHorizontal ||
                                             kind == BoundIsoPlateVertical);
             edit_zGround->setEnabled(kind >= BoundIsoBasementFloor);
+            static const char *conditions[] = {"Ground plate without perimeter insulation",
+                                               "Ground plate with horizontal perimeter insulation",
+                                               "Ground plate with vertical perimeter insulation",
+                                               "Heated basement: Basement ground plate",
+                                               "Heated basement: Basement wall"};
+            static const char *plates[] = {"img_Groundplate_noRD", "img_Groundplate_horRD",
+                                           "img_Groundplate_vertRD", "img_Groundplate",
+                                           "img_BasementWall"};
+            lb_BC_Conditions->setText(conditions[kind - BoundIsoPlate]);
+            img_Groundplate->setPixmap(
+                QPixmap::fromImage(kvgui::NamedPicture(plates[kind - BoundIsoPlate])));
+            img_Groundplate->setVisible(true);
         }
         break;
     }

@@ -85,6 +85,13 @@ public:
     // lb_B, lb_dt, lb_U0, lb_Delta, lb_Hg, lb_Hpe, lb_d_, lb_DY, lb_beta
     std::vector<QLabel *> dinLabels;
     THourlyChart *chart_BCTemp = nullptr;
+    // The boundary as it lies by the element's orientation: kinds 3 to 5 (img_1 to img_3, "b"
+    // a floor, "a" a ceiling), the linked element of kind 12 with its faces' labels, and the
+    // ground plate of kinds 7 to 11.
+    std::vector<QLabel *> boundaryPictures;
+    QLabel *img_BCwall = nullptr, *img_BCground = nullptr, *img_BCceiling = nullptr,
+           *lb_BC_top = nullptr, *lb_BC_bottom = nullptr, *lb_BC_left = nullptr,
+           *lb_BC_right = nullptr, *lb_BC_Conditions = nullptr, *img_Groundplate = nullptr;
     std::vector<QPushButton *> fxButtons; // btn_Fx1, btn_Fx05, btn_Fx035, btn_Fx08, btn_Fx06
 
 protected:
