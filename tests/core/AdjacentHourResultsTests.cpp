@@ -15,7 +15,8 @@ struct AdjHourCase : ::testing::Test {
     std::vector<Real> tz1, tz2, q1, q2;
     kv::AdjHourInput in;
 
-    // One section of 10 m² with `subs` sublayers; `steps` steps of a run of `hours` hours.
+    // One section of 10 m² with `subs` sublayers; `steps` steps stored and the run's hour
+    // counter `hours`.
     void Build(int steps, int stepsPerHour, int hours, int subs = 0) {
         record.Sections.resize(1);
         record.Sections[0].Area = 10;
@@ -54,17 +55,17 @@ struct AdjHourCase : ::testing::Test {
 };
 
 TEST_F(AdjHourCase, RowsStartWithTheStartStateAndFollowTheStepsAndTheHours) {
-    Build(6, 1, 6);
+    Build(6, 1, 7); // six hours stored; the run's hour counter stands one above them
     kv::AdjHourTable t(in);
-    // Two title rows, the start state and one row per further hour: 2 + (6 - 1) + 1.
-    ASSERT_EQ(t.Rows(), 8);
+    // Two title rows, the start state and one row per step.
+    ASSERT_EQ(t.Rows(), 9);
     ASSERT_EQ(t.Columns(), 17);
     EXPECT_EQ(t.Cell(0, 0), "Simulation-Hour");
     EXPECT_EQ(t.Cell(1, 1), "DD.MM/hh:mm");
     EXPECT_EQ(t.Cell(0, 16), "Qlayer");
-    EXPECT_EQ(t.Cell(2, 0), "1.00000000");
-    EXPECT_EQ(t.Cell(2, 1), "01.01/01:00 ");
-    EXPECT_EQ(t.Cell(7, 1), "01.01/06:00 ");
+    EXPECT_EQ(t.Cell(2, 0), "0.00000000");
+    EXPECT_EQ(t.Cell(2, 1), "01.01/00:00 ");
+    EXPECT_EQ(t.Cell(8, 1), "01.01/06:00 ");
     // The start state: faces at their zones' air, no flows, no flags.
     EXPECT_EQ(t.Cell(2, kv::AdjColTs1), "20.00");
     EXPECT_EQ(t.Cell(2, kv::AdjColTs2), "18.00");
@@ -101,17 +102,16 @@ TEST_F(AdjHourCase, RowsStartWithTheStartStateAndFollowTheStepsAndTheHours) {
     EXPECT_EQ(kv::AdjHourTable(in).DataRows(), 3);
 }
 
-TEST_F(AdjHourCase, StepsWithinTheHourAdvanceTheClockAndTheLastHourGivesOneRow) {
-    Build(8, 4, 2);
+TEST_F(AdjHourCase, StepsWithinTheHourAdvanceTheClockByAQuarter) {
+    Build(8, 4, 3);
     in.StartDay = 31;
     kv::AdjHourTable t(in);
-    // 4 x (2 - 1) + 1 data rows.
-    ASSERT_EQ(t.DataRows(), 5);
-    EXPECT_EQ(t.Cell(2, 1), "01.02/01:00 ");
-    EXPECT_EQ(t.Cell(3, 1), "01.02/01:15 ");
-    EXPECT_EQ(t.Cell(6, 1), "01.02/02:00 ");
-    EXPECT_EQ(t.Cell(3, 0), "745.25000000");
-    EXPECT_DOUBLE_EQ(static_cast<double>(t.X(0)), 31 + 1.0 / 24 + 2);
+    ASSERT_EQ(t.DataRows(), 9);
+    EXPECT_EQ(t.Cell(2, 1), "01.02/00:00 ");
+    EXPECT_EQ(t.Cell(3, 1), "01.02/00:15 ");
+    EXPECT_EQ(t.Cell(6, 1), "01.02/01:00 ");
+    EXPECT_EQ(t.Cell(3, 0), "744.25000000");
+    EXPECT_DOUBLE_EQ(static_cast<double>(t.X(0)), 31 + 2);
     EXPECT_DOUBLE_EQ(static_cast<double>(t.StepEndHour(3)), 31 * 24 + 1.0);
 }
 

@@ -8,7 +8,9 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLineSeries>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSplitter>
@@ -20,8 +22,9 @@
 
 #include "MainTestFixture.h"
 #include "core/adjacent/AdjWindow.h"
+#include "core/adjacent/AdjacentHourResults.h"
 #include "core/platform/ScheduleCopyBuffer.h"
-#include "core/results/SeriesResultTable.h"
+#include "core/results/ResultTable.h"
 #include "core/run/RunVariant.h"
 #include "core/tree/NodeDescr.h"
 #include "core/variant/VariantElement.h"
@@ -148,11 +151,13 @@ TEST_F(AdjEditor, RunFillsTheResultTableWithTheStoredRows) {
     CallRunVariantSimulation(FindVariantNode(node), true);
     TVariantData *v = FindVariantData(node);
     ASSERT_EQ(v->VarData.ResultsValid, 1) << Tree()->memo_Msg->toPlainText().toStdString();
-    const kv::SeriesResultTable *t = w->ResultTable();
+    const kv::AdjHourTable *t = w->HourTable();
     ASSERT_NE(t, nullptr);
     ASSERT_GT(Element().Data.Ts1.size(), 0u);
-    EXPECT_EQ(t->DataRows(), static_cast<int>(Element().Data.Ts1.size()));
+    // The start state, then one row per hour up to the period's end.
+    EXPECT_EQ(t->DataRows(), v->VarData.HourCounter);
     EXPECT_EQ(C<QTableView>(w, "transGrid")->model()->rowCount(), t->Rows());
+    EXPECT_EQ(C<QTableView>(w, "transGrid")->model()->columnCount(), 17);
     // "Copy table" leads with the element's name and a blank line.
     const QStringList copied = w->resultPage->TableText(false).split("\r\n");
     ASSERT_GE(copied.size(), 3);
@@ -558,4 +563,190 @@ TEST_F(AdjEditor, AnEmptyLayerNameGetsItsDefaultWithTheEditorsOwnLead) {
     EXPECT_EQ(ui.Boxes.front().Text, "ERROR Layer-Setting: \r\n \r\nNo layer name defined !  \r\n "
                                      "\r\nLayer name will be set to 'Layer'.");
     EXPECT_EQ(Element().Walls[0].Layers[0].Name, "Layer");
+}
+
+namespace {
+
+// The text of a cell of the results table as the view shows it.
+QString CellText(QTableView *view, int row, int column) {
+    return view->model()->data(view->model()->index(row, column)).toString();
+}
+
+} // namespace
+
+TEST_F(AdjEditor, KeptLayerTemperaturesGiveSublayerColumnsTheSelectorAndItsSeries) {
+    TFormBTAdj *w = Open();
+    C<QTabWidget>(w, "PageControl1")->setCurrentIndex(1);
+    C<QPushButton>(w, "btn_StoreLayerTemp0")->click(); // taken over at once
+    ASSERT_EQ(Element().Data.KeepLayerTemps, 1);
+    TVariantData *v = FindVariantData(node);
+    v->TSTEP = 2; // 15 minutes
+    v->STOPM = 0; // January, so the chart draws every row
+    CallRunVariantSimulation(FindVariantNode(node), true);
+    ASSERT_EQ(v->VarData.ResultsValid, 1) << Tree()->memo_Msg->toPlainText().toStdString();
+    ASSERT_EQ(v->VarData.StepsPerHour, 4);
+    const auto &subs = Element().Data.Sections.front().SubLayers;
+    const int n = static_cast<int>(subs.size());
+    ASSERT_GE(n, 2);
+    const kv::AdjHourTable *t = w->HourTable();
+    ASSERT_NE(t, nullptr);
+    auto *view = C<QTableView>(w, "transGrid");
+    ASSERT_EQ(view->model()->columnCount(), 17 + n);
+    EXPECT_EQ(view->model()->rowCount(), 2 + 4 * (v->VarData.HourCounter - 1) + 1);
+    EXPECT_EQ(CellText(view, 0, 17), "Tlay.1");
+    EXPECT_EQ(CellText(view, 2, 1), "01.01/00:00 ");
+    EXPECT_EQ(CellText(view, 3, 1), "01.01/00:15 ");
+    // A sublayer's cell is the run's stored temperature of the step the row shows.
+    const int step = t->Step(5);
+    ASSERT_GE(step, 0);
+    EXPECT_EQ(CellText(view, 7, 17 + 1),
+              QString::fromStdString(kv::FixedText(subs[1].TStore[step], 5, 1)));
+
+    // The selector lists the sublayer columns; it shows once its item is ticked.
+    auto *combo = C<QComboBox>(w, "combo_TQlayer");
+    EXPECT_TRUE(combo->isHidden());
+    ASSERT_EQ(combo->count(), n);
+    EXPECT_EQ(combo->itemText(n - 1), "Tlay." + QString::number(n));
+    QAction *tlay = C<QAction>(w, "MenuItemTQ11");
+    ASSERT_TRUE(tlay->isEnabled());
+    EXPECT_FALSE(tlay->isChecked());
+    tlay->trigger();
+    EXPECT_FALSE(combo->isHidden());
+    combo->setCurrentIndex(1); // the second sublayer
+    TResultChart *chart = w->transGraph;
+    EXPECT_TRUE(chart->SeriesShown(13));
+    QLineSeries *line = chart->Line(13);
+    ASSERT_EQ(line->count(), t->DataRows());
+    EXPECT_DOUBLE_EQ(line->at(0).y(), static_cast<double>(t->Value(0, kv::AdjColTz1)));
+    EXPECT_DOUBLE_EQ(line->at(5).y(), static_cast<double>(subs[1].TStore[step]));
+    // The legend off hides the selector with it.
+    C<QAction>(w, "MenuItemLegend")->trigger();
+    EXPECT_TRUE(combo->isHidden());
+    C<QAction>(w, "MenuItemLegend")->trigger();
+    EXPECT_FALSE(combo->isHidden());
+
+    // The right axis off: the flows and couplings go, with their nine items.
+    C<QAction>(w, "MenuItemTQrightAxis")->trigger();
+    for (int i = 0; i <= 8; ++i)
+        EXPECT_FALSE(chart->SeriesShown(i)) << i;
+    for (int item : {13, 14, 0, 1, 2, 3, 4, 5, 6})
+        EXPECT_FALSE(w->MenuItemTQ(item)->isEnabled()) << item;
+    EXPECT_TRUE(chart->SeriesShown(9));
+    EXPECT_TRUE(w->MenuItemTQ(7)->isEnabled());
+    // The left axis off: its six items and the selector go too.
+    C<QAction>(w, "MenuItemTQleftAxis")->trigger();
+    for (int item : {7, 8, 9, 10, 11, 12})
+        EXPECT_FALSE(w->MenuItemTQ(item)->isEnabled()) << item;
+    for (int i = 9; i <= 15; ++i)
+        EXPECT_FALSE(chart->SeriesShown(i)) << i;
+    EXPECT_TRUE(combo->isHidden());
+    // Both back: the ticked series return, the layer item while temperatures are kept.
+    C<QAction>(w, "MenuItemTQleftAxis")->trigger();
+    C<QAction>(w, "MenuItemTQrightAxis")->trigger();
+    EXPECT_TRUE(w->MenuItemTQ(11)->isEnabled());
+    EXPECT_TRUE(chart->SeriesShown(13));
+    EXPECT_TRUE(chart->SeriesShown(0));
+    EXPECT_FALSE(chart->SeriesShown(4)); // Qabs1 stays unticked
+    EXPECT_FALSE(combo->isHidden());
+
+    // The time cursor writes the values of its row into the titles.
+    C<QScrollBar>(w, "scrollBarTime")->setValue(5);
+    EXPECT_EQ(line->name(), "Tlay.2 :  " + CellText(view, 7, 18) + " °C");
+    EXPECT_EQ(chart->Line(9)->name(), "Tz1 :    " + CellText(view, 7, 12) + " °C");
+    // The menu keeps its captions.
+    EXPECT_EQ(w->MenuItemTQ(7)->text(), "    Tz1      : air temperature zone 1");
+}
+
+TEST_F(AdjEditor, TheChartMenuHoldsTheGroupsUnderTheirAxesAndARefreshResetsThem) {
+    TFormBTAdj *w = Open();
+    CallRunVariantSimulation(FindVariantNode(node), true);
+    ASSERT_EQ(FindVariantData(node)->VarData.ResultsValid, 1);
+    QStringList order;
+    for (QAction *a : w->findChild<QMenu *>("ChartPopup")->actions())
+        if (!a->objectName().isEmpty())
+            order << a->objectName();
+    const QStringList expected = {
+        "mi_Background",    "MenuItemLegend",     "MenuItemTQleftAxis",  "MenuItemTQ7",
+        "MenuItemTQ8",      "MenuItemTQ11",       "MenuItemTQ9",         "MenuItemTQ10",
+        "MenuItemTQ12",     "MenuItemTQ12_zone2", "MenuItemTQrightAxis", "MenuItemTQ13",
+        "MenuItemTQ14",     "MenuItemTQ0",        "MenuItemTQ1",         "MenuItemTQ2",
+        "MenuItemTQ3",      "MenuItemTQ4",        "MenuItemTQ5",         "MenuItemTQ6",
+        "MenuItemTQValues", "CopyClipboard"};
+    EXPECT_EQ(order, expected);
+    // Without kept layer temperatures the layer item is off and the selector empty.
+    EXPECT_FALSE(w->MenuItemTQ(11)->isEnabled());
+    EXPECT_EQ(C<QComboBox>(w, "combo_TQlayer")->count(), 0);
+    TResultChart *chart = w->transGraph;
+    EXPECT_EQ(chart->Line(1)->name(), "c 2-1 : ");
+    EXPECT_EQ(chart->SeriesSide(1), TResultChart::Side::Right);
+    EXPECT_EQ(chart->SeriesSide(9), TResultChart::Side::Left);
+    // One item switches both zones' flags.
+    w->MenuItemTQ(12)->trigger();
+    EXPECT_TRUE(chart->SeriesShown(14));
+    EXPECT_TRUE(chart->SeriesShown(15));
+    EXPECT_EQ(chart->Line(14)->count(), w->HourTable()->DataRows());
+    w->MenuItemTQ(2)->trigger();
+    C<QAction>(w, "MenuItemTQrightAxis")->trigger();
+    // A refresh brings back the defaults.
+    w->ShowResults();
+    EXPECT_TRUE(C<QAction>(w, "MenuItemTQrightAxis")->isChecked());
+    EXPECT_TRUE(chart->SeriesShown(0));
+    EXPECT_FALSE(chart->SeriesShown(4));
+    EXPECT_FALSE(chart->SeriesShown(14));
+    EXPECT_FALSE(chart->SeriesShown(15));
+    EXPECT_TRUE(chart->SeriesShown(12));
+}
+
+TEST_F(AdjEditor, TheTableMenuEvaluatesBothZonesFlagsAndCopiesHourlyMeans) {
+    TFormBTAdj *w = Open();
+    // The heated box as zone 2, so that the second flag column holds heating flags.
+    C<QComboBox>(w, "combo_Zone1")->setCurrentIndex(1);
+    C<QComboBox>(w, "combo_Zone2")->setCurrentIndex(0);
+    C<QPushButton>(w, "btnUebernehmen")->click();
+    TVariantData *v = FindVariantData(node);
+    v->TSTEP = 2;
+    v->STOPM = 0;
+    CallRunVariantSimulation(FindVariantNode(node), true);
+    ASSERT_EQ(v->VarData.ResultsValid, 1) << Tree()->memo_Msg->toPlainText().toStdString();
+    auto *view = C<QTableView>(w, "transGrid");
+    auto *menu = C<QMenu>(w, "ZAcopyGrid_TQ");
+    auto openOn = [&](int column) {
+        emit view->customContextMenuRequested(
+            view->visualRect(view->model()->index(3, column)).center());
+        menu->hide();
+    };
+    QAction *sumPositive = C<QAction>(w, "mi_SumPositive");
+    openOn(3);
+    EXPECT_EQ(sumPositive->text(), "Sum of all heating flags (H)");
+    EXPECT_EQ(C<QAction>(w, "mi_SumNegative")->text(), "Sum of all cooling flags (C)");
+    for (const char *name :
+         {"mi_MeanVal", "mi_MeanPositive", "mi_MeanNegative", "mi_Max", "mi_Min"})
+        EXPECT_FALSE(C<QAction>(w, name)->isEnabled()) << name;
+    EXPECT_FALSE(C<QAction>(w, "MenuItem6")->isVisible());
+    int heated = 0;
+    for (int r = 2; r < view->model()->rowCount(); ++r)
+        heated += CellText(view, r, 3) == "H" ? 1 : 0;
+    ASSERT_GT(heated, 0);
+    ui.Clear();
+    sumPositive->trigger();
+    ASSERT_EQ(ui.Boxes.size(), 1u);
+    EXPECT_EQ(ui.Boxes[0].Text, "Sum of all heating flags (H):  " + std::to_string(heated) + ".00");
+
+    openOn(5);
+    EXPECT_EQ(sumPositive->text(), "Sum of all positive column data");
+    EXPECT_TRUE(C<QAction>(w, "mi_Max")->isEnabled());
+    // Hourly means of zone 1's air: the title lines, then one mean of each hour's four steps.
+    openOn(12);
+    QAction *means = C<QAction>(w, "MenuItem6");
+    ASSERT_TRUE(means->isVisible());
+    means->trigger();
+    const QStringList lines = QApplication::clipboard()->text().split("\r\n");
+    ASSERT_GT(lines.size(), 4);
+    EXPECT_EQ(lines[0], "Tz1");
+    EXPECT_EQ(lines[1], "[°C]");
+    Real sum = 0;
+    for (int r = 1; r <= 4; ++r)
+        sum += w->HourTable()->Value(r, kv::AdjColTz1);
+    EXPECT_EQ(lines[2].toStdString(), kv::FixedText(sum / 4, 10, 2));
+    EXPECT_EQ(lines.size() - 3, v->VarData.HourCounter - 1); // complete hours after the start
 }

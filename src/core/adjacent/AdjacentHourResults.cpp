@@ -76,11 +76,11 @@ AdjHourTable::AdjHourTable(AdjHourInput input) : in_(std::move(input)) {
 int AdjHourTable::Step(int dataRow) const { return dataRow - 1; }
 
 Real AdjHourTable::HourOfYear(int dataRow) const {
-    return static_cast<Real>(in_.StartDay) * 24 + 1 + static_cast<Real>(dataRow) / in_.StepsPerHour;
+    return RowTime(in_.StartDay * 24, in_.StepsPerHour, dataRow);
 }
 
 Real AdjHourTable::StepEndHour(int step) const {
-    return static_cast<Real>(in_.StartDay) * 24 + static_cast<Real>(step + 1) / in_.StepsPerHour;
+    return RowTime(in_.StartDay * 24, in_.StepsPerHour, static_cast<long long>(step) + 1);
 }
 
 Real AdjHourTable::X(int dataRow) const { return HourOfYear(dataRow) / 24 + 2; }
@@ -89,13 +89,12 @@ Real AdjHourTable::StepValue(const std::vector<Real> &series, int step) const {
     return At(&series, step);
 }
 
-// The hourly flows of the hour the row's step lies in (the first hour for the start state),
-// within the year's hours.
+// The hourly flows of the hour the row's step ran in (the first hour for the start state), as
+// the run drove it, within the year's hours.
 Real AdjHourTable::CouplingFlow(const std::vector<Real> &hourly, int dataRow) const {
     if (hourly.empty())
         return NaNValue;
-    const int step = std::max(Step(dataRow), 0);
-    const int hour = in_.StartDay * 24 + step / in_.StepsPerHour;
+    const int hour = RowStepHour(in_.StartDay * 24, in_.StepsPerHour, dataRow);
     return hourly[static_cast<std::size_t>(
         std::clamp(hour, 0, static_cast<int>(hourly.size()) - 1))];
 }

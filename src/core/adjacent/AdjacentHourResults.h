@@ -69,7 +69,7 @@ public:
     // The element of the element's per-step series that data row d shows; -1 for the start
     // state. Every per-step value of a row is read through it.
     int Step(int dataRow) const;
-    // The simulation hour at the end of which data row d is labelled.
+    // The clock time of data row d in hours of the year (the state after d steps).
     Real HourOfYear(int dataRow) const;
     // The hour of the year that ends with step k of the run (the layer profile's clock).
     Real StepEndHour(int step) const;

@@ -97,13 +97,8 @@ TFormBTAdj::TFormBTAdj(TFElementeTree *owner, TBTadj &element, kv::TreeNode *nod
     const Frame frame = BuildFrame("Adjacent Element", 68, 70);
     BuildGeneralPage(frame.pages[0]);
     BuildLayerPage(frame.pages[1]);
-    BuildResultPage(frame.pages[2], {{"Qabs1", Qt::red},
-                                     {"Qabs2", QColor(255, 128, 0)},
-                                     {"Ts1", Qt::yellow},
-                                     {"Ts2", Qt::cyan},
-                                     {"Qc12", Qt::green},
-                                     {"Qc21", Qt::blue},
-                                     {"Qlayer", Qt::magenta}});
+    BuildResultPage(frame.pages[2], {});
+    BuildResultChart();
     // "Copy table" names the element by its composed name.
     resultPage->SetCopyTitleLines([this] {
         return QStringList{"Element:    \t" + editBTName->text(), " "};
@@ -408,6 +403,7 @@ void TFormBTAdj::BuildLayerPage(QWidget *page) {
 void TFormBTAdj::LayerTempsSwitched() {
     TLayeredEditor::LayerTempsSwitched();
     UpdateBTadjForm();
+    ApplyChartChecks();
 }
 
 void TFormBTAdj::FillZoneCombos() {
@@ -656,13 +652,6 @@ void TFormBTAdj::ShowResults() {
     labelUmittel->setText(ReferenceUText(r.R));
     labelU->setText(UText(r.U));
     labelRmittel->setText(RText(r.R));
-    // The engine stores the layer flow per m² of the whole element.
-    Real area = 0;
-    for (const S_ADJ_WandBereich &section : r.Sections)
-        area += section.Area;
-    std::vector<Real> layerW(r.QLayer);
-    for (Real &x : layerW)
-        x *= area;
     lb_Cwirk1->setText(CwirkText("<<< Cwirk = ", r.Cwirk1, r.d1, " [m]"));
     lb_Cwirk2->setText(CwirkText(">>> Cwirk = ", r.Cwirk2, r.d2, " [m]"));
     // The flow into a zone renews that zone's air (air density 1.2 kg/m³); the flows are those
@@ -678,13 +667,7 @@ void TFormBTAdj::ShowResults() {
         airChange(lb_airchange12, "2", r.M12, ZoneById(e->IDZ_2));
         airChange(lb_airchange21, "1", r.M21, ZoneById(e->IDZ_1));
     }
-    ShowSeries({{"Qabs1", "[W]", r.Qabs1},
-                {"Qabs2", "[W]", r.Qabs2},
-                {"Ts1", "[°C]", r.Ts1},
-                {"Ts2", "[°C]", r.Ts2},
-                {"Qc12", "[W]", r.Qc12},
-                {"Qc21", "[W]", r.Qc21},
-                {"Qlayer", "[W]", layerW}});
+    ShowHourlyResults(*e);
     ShowResultsValid();
     bBusy = was;
 }

@@ -25,7 +25,8 @@ class TResultPage;
 class TResultChart;
 namespace kv {
 class SeriesResultTable;
-}
+class AdjHourTable;
+} // namespace kv
 
 class TFormBTAdj : public TLayeredEditor, public IBTadjEditor, public ScheduleDialogTarget {
     Q_OBJECT
@@ -101,6 +102,12 @@ public:
     QLabel *lb_Z1a = nullptr, *lb_Z2a = nullptr;
     THourlyChart *chartTT = nullptr;
 
+    // The results page: which sublayer's temperature series 13 of the chart shows.
+    QComboBox *combo_TQlayer = nullptr;
+    // The chart menu's item MenuItemTQn (n from 0 to 14).
+    QAction *MenuItemTQ(int n) const;
+    const kv::AdjHourTable *HourTable() const { return hourTable_.get(); }
+
 protected:
     bool ValidateAndAccept() override;
     void AfterAccept() override {}
@@ -109,6 +116,7 @@ protected:
     void TransferInto(kv::TreeNode *target) override;
     ProfileSource Profile() const override;
     void Rotated() override;
+    QString ProfileTime(std::size_t step) const override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
@@ -116,8 +124,18 @@ private:
     void BuildLayerPage(QWidget *page);
     TBTadj *TreeElement() const;
 
+    // The results page's own parts: the chart's series and menus, the table's menu, the layer
+    // selector and the time cursor's titles.
+    void BuildResultChart();
+    void ShowHourlyResults(const TBTadj &element);
+    void ResetChartChecks();
+    void ApplyChartChecks();
+    void FillLayerSeries();
+    void ShowCursorTitles(int dataRow);
+
     TBTadj localBT;
     std::vector<TData_Zone *> zones_;
+    std::shared_ptr<kv::AdjHourTable> hourTable_;
 };
 
 void RegisterBTAdjForm();

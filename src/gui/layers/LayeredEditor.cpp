@@ -673,10 +673,11 @@ void TLayeredEditor::BuildResultPage(QWidget *page,
     connect(bt_Result3, &QPushButton::clicked, this, [this] { ShowResultView(3); });
     kvgui::MarkViewButtons({bt_Result1, bt_Result2, bt_Result3}, bt_Result1);
     connect(resultPage->Slider(), &QScrollBar::valueChanged, this, [this](int row) {
-        if (!table_ || table_->DataRows() == 0)
+        if (!shownTable_ || shownTable_->DataRows() == 0)
             return;
-        const int r = std::clamp(row, 0, table_->DataRows() - 1);
-        lb_Loop->setText(Q(table_->Cell(r + table_->TitleRows(), kv::SeriesResultTable::ColTime)));
+        const int r = std::clamp(row, 0, shownTable_->DataRows() - 1);
+        lb_Loop->setText(
+            Q(shownTable_->Cell(r + shownTable_->TitleRows(), kv::SeriesResultTable::ColTime)));
     });
 }
 
@@ -928,12 +929,18 @@ void TLayeredEditor::ShowHourResults() {
                 v->setRange(bottom, top);
         }
     }
-    if (table_ && static_cast<int>(step) < table_->DataRows()) {
-        const QString when = Q(table_->Cell(static_cast<int>(step) + table_->TitleRows(),
-                                            kv::SeriesResultTable::ColTime));
+    const QString when = ProfileTime(step);
+    if (!when.isEmpty()) {
         lb_Time->setText(when.section('/', 0, 0) + ".");
         lb_BigTime->setText(when.section('/', 1, 1));
     }
+}
+
+QString TLayeredEditor::ProfileTime(std::size_t step) const {
+    if (!shownTable_ || static_cast<int>(step) >= shownTable_->DataRows())
+        return {};
+    return Q(shownTable_->Cell(static_cast<int>(step) + shownTable_->TitleRows(),
+                               kv::SeriesResultTable::ColTime));
 }
 
 void TLayeredEditor::ShowSeries(std::vector<kv::SeriesResultTable::Series> series) {
@@ -943,12 +950,19 @@ void TLayeredEditor::ShowSeries(std::vector<kv::SeriesResultTable::Series> serie
     table_ = std::make_shared<kv::SeriesResultTable>(std::move(series), steps,
                                                      v ? v->VarData.StartHour : 0);
     resultPage->SetTable(table_);
-    resultPage->SetStepsPerHour(steps);
     for (int s = 0; s < count && s < transGraph->SeriesCount(); ++s)
         resultPage->FillSeriesFromColumn(transGraph, s, kv::SeriesResultTable::FirstSeries + s);
-    if (table_->DataRows() > 0)
-        transGraph->SetFullRange(static_cast<qreal>(table_->X(0)),
-                                 static_cast<qreal>(table_->X(table_->DataRows() - 1)));
+    ShowTable(table_, steps);
+}
+
+void TLayeredEditor::ShowTable(std::shared_ptr<const kv::ResultTable> table, int stepsPerHour) {
+    shownTable_ = std::move(table);
+    if (resultPage->Table() != shownTable_.get())
+        resultPage->SetTable(shownTable_);
+    resultPage->SetStepsPerHour(stepsPerHour);
+    if (shownTable_ && shownTable_->DataRows() > 0)
+        transGraph->SetFullRange(static_cast<qreal>(shownTable_->X(0)),
+                                 static_cast<qreal>(shownTable_->X(shownTable_->DataRows() - 1)));
     transGraph->ZoomAll();
     ShowHourResults();
 }

@@ -166,6 +166,12 @@ protected:
     void ApplyLook();
     // The run's series into table and chart (the steps per hour from the variant).
     void ShowSeries(std::vector<kv::SeriesResultTable::Series> series);
+    // A result table into the page (its charts are filled by the caller); the time cursor and
+    // the layer view's clock read their times from it.
+    void ShowTable(std::shared_ptr<const kv::ResultTable> table, int stepsPerHour);
+    // The clock of the layer view at a step of the run (the time text of the table's row of
+    // that step by default).
+    virtual QString ProfileTime(std::size_t step) const;
     // The section whose sublayer temperatures the run kept, and the two face series (none: no
     // profile).
     struct ProfileSource {
@@ -217,6 +223,7 @@ protected:
     const char *layerKind_ = "";
     bool bBusy = false;
     std::shared_ptr<kv::SeriesResultTable> table_;
+    std::shared_ptr<const kv::ResultTable> shownTable_;
 
 private:
     void ShowLayerPanels(int type, int column);

@@ -345,10 +345,20 @@ bool TResultChart::SeriesVisible(int index) const {
 bool TResultChart::SeriesShown(int index) const { return Shown(index)->isVisible(); }
 
 void TResultChart::SetSeriesTitle(int index, const QString &title) {
-    lines_[static_cast<size_t>(index)]->setName(title);
-    if (Shown(index) != lines_[static_cast<size_t>(index)])
+    const auto i = static_cast<size_t>(index);
+    lines_[i]->setName(title);
+    if (Shown(index) != lines_[i])
         Shown(index)->setName(title);
-    actions_[static_cast<size_t>(index)]->setText(title);
+    if (i >= itemTextFixed_.size() || !itemTextFixed_[i])
+        actions_[i]->setText(title);
+}
+
+void TResultChart::SetSeriesItemText(int index, const QString &text) {
+    const auto i = static_cast<size_t>(index);
+    if (itemTextFixed_.size() < lines_.size())
+        itemTextFixed_.resize(lines_.size(), false);
+    itemTextFixed_[i] = true;
+    actions_[i]->setText(text);
 }
 
 void TResultChart::SetSeriesMarksVisible(int index, bool visible) {
@@ -838,7 +848,7 @@ TResultPage::TResultPage(const QString &tableName, const QString &sliderName, QW
                 menuColumn_ = at.isValid() ? at.column() : -1;
                 const int labels = Table() ? Table()->LabelColumns() : 2;
                 eval->setEnabled(menuColumn_ >= labels);
-                const bool flags = flagColumn_ >= 0 && menuColumn_ == flagColumn_;
+                const bool flags = IsFlagColumn(menuColumn_);
                 for (std::size_t i = 0; i < evalItems.size(); ++i)
                     evalItems[i]->setEnabled(!flags || i == 3 || i == 4);
                 // The sums' own captions come back on any other column, as the owner named them.
@@ -851,7 +861,7 @@ TResultPage::TResultPage(const QString &tableName, const QString &sliderName, QW
                     item->setText(flags ? QString(flagText)
                                         : item->property("plainText").toString());
                 }
-                means_->setVisible(menuColumn_ >= labels && stepsPerHour_ > 1);
+                means_->setVisible(menuColumn_ >= labels && !flags && stepsPerHour_ > 1);
                 if (at.isValid())
                     view_->selectColumn(at.column());
                 tablePopup_->popup(view_->viewport()->mapToGlobal(p));
@@ -1152,12 +1162,23 @@ QString TResultPage::EvaluationText(int column, const QString &word) const {
         return {};
     const bool extreme = word == "MAX" || word == "MIN";
     const int first = t->TitleRows() + (extreme ? 1 : 0);
-    const auto note = EvaluateGridColumn([t](int row, int col) { return t->Cell(row, col); },
-                                         t->Rows(), column, word.toStdString(), first);
+    // The evaluation counts the flags of column 2; any other flag column is shown to it there,
+    // so that the flags of a second zone are counted too.
+    const int asColumn = IsFlagColumn(column) ? 2 : column;
+    const auto note = EvaluateGridColumn(
+        [t, column, asColumn](int row, int col) {
+            return t->Cell(row, col == asColumn ? column : col == column ? asColumn : col);
+        },
+        t->Rows(), asColumn, word.toStdString(), first);
     if (!note)
         return {};
     evalTitle_ = note->title;
     return QString::fromStdString(note->text);
+}
+
+bool TResultPage::IsFlagColumn(int column) const {
+    return column >= 0 &&
+           std::find(flagColumns_.begin(), flagColumns_.end(), column) != flagColumns_.end();
 }
 
 TResultPage::ColumnStats TResultPage::EvaluateColumn(int column) const {

@@ -100,6 +100,8 @@ public:
     // Drawn now (ticked and its axis on).
     bool SeriesShown(int index) const;
     void SetSeriesTitle(int index, const QString &title);
+    // A fixed caption of a series' menu item, which later titles no longer change.
+    void SetSeriesItemText(int index, const QString &text);
     // The value marks of a series: each point's value written beside it.
     void SetSeriesMarksVisible(int index, bool visible);
     bool SeriesMarksVisible(int index) const;
@@ -235,6 +237,7 @@ private:
     std::vector<Side> sides_;
     std::vector<bool> keptWithAxis_;
     std::vector<QAction *> actions_;
+    std::vector<bool> itemTextFixed_;
     std::vector<QList<QPointF>> values_;
     QLineSeries *cursorSeries_ = nullptr;
     QDateTimeAxis *axisX_ = nullptr;
@@ -257,9 +260,11 @@ public:
     // Shows a table; the charts are filled by the owner (it knows which columns go where).
     void SetTable(std::shared_ptr<const kv::ResultTable> table);
     const kv::ResultTable *Table() const { return model_->Table(); }
-    // The column of heating and cooling flags ("H", "C", "-"): on it the evaluation offers only
-    // the counts of the flags, under their own captions.
-    void SetFlagColumn(int column) { flagColumn_ = column; }
+    // The columns of heating and cooling flags ("H", "C", "-"): on them the evaluation offers
+    // only the counts of the flags, under their own captions, and no hourly means.
+    void SetFlagColumn(int column) { flagColumns_ = {column}; }
+    void SetFlagColumns(std::vector<int> columns) { flagColumns_ = std::move(columns); }
+    bool IsFlagColumn(int column) const;
     // A chart below the table, or in place of it (ShowCharts).
     TResultChart *AddChart(const QString &objectName, const QString &yTitle);
     TResultChart *Chart(int i) const { return charts_[static_cast<size_t>(i)]; }
@@ -357,6 +362,6 @@ private:
     QAction *means_ = nullptr;
     int stepsPerHour_ = 1;
     int menuColumn_ = -1;
-    int flagColumn_ = -1;
+    std::vector<int> flagColumns_;
     mutable std::string evalTitle_ = "NOTE";
 };
