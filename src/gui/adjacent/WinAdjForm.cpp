@@ -236,6 +236,9 @@ void TFormWinAdj::BuildGeneralPage(QWidget *page) {
     labelACalc = Label(page, "labelACalc");
     combo_Auswahl = new QComboBox(page);
     combo_Auswahl->setObjectName("combo_Auswahl");
+    // The library's long entries show in the open list, not in the page's width.
+    combo_Auswahl->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    combo_Auswahl->setMinimumContentsLength(12);
     edit_U = Edit(page, "edit_U", 5, 1);
     edit_Uf = Edit(page, "edit_Uf", 5, 1);
     edit_Ff = Edit(page, "edit_Ff", 6, 1);
@@ -395,6 +398,12 @@ void TFormWinAdj::BuildTimetable(QWidget *page, QVBoxLayout *outer) {
     chartTT->AddSeries("Fs", true);
     chartTT->SetLeftRange(0, 1);
     chartTT->AddCopyItem("TTCopyChart", "Copy chart to clipboard");
+    chartTT->setMinimumSize(200, 200);
+    chartTT->View()->setMinimumWidth(180);
+    // One series: its title is the chart's.
+    chartTT->View()->chart()->legend()->hide();
+    grid_TT->setMinimumWidth(200);
+    grid_TT->setMinimumHeight(100);
     tt->addWidget(chartTT, 1);
     outer->addWidget(panel_TT, 2);
     connect(grid_TT->DialogAction(), &QAction::triggered, this, [this] {
@@ -577,12 +586,25 @@ void TFormWinAdj::BuildResultPage(QWidget *page) {
         grid_Qmon->setItem(m + 2, 0, FixedCell(QString("   ") + months[m]));
     grid_Qmon->setItem(15, 0, FixedCell("   YEAR"));
     grid_Qmon->clearSelection();
-    mon->addWidget(grid_Qmon);
+    // Every row in view beside the chart of the months.
+    grid_Qmon->setColumnWidth(0, 60);
+    for (int c = 1; c < 7; ++c)
+        grid_Qmon->setColumnWidth(c, c == 6 ? 8 : 62);
+    for (int r = 0; r < 16; ++r)
+        grid_Qmon->setRowHeight(r, 19);
+    grid_Qmon->setFixedSize(60 + 5 * 62 + 8 + 2 * grid_Qmon->frameWidth(),
+                            16 * 19 + 2 * grid_Qmon->frameWidth());
+    grid_Qmon->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid_Qmon->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *monRow = new QHBoxLayout;
+    monRow->addWidget(grid_Qmon, 0, Qt::AlignTop);
     chart_Qmon = new QChartView(panel_Mon);
     chart_Qmon->setObjectName("chart_Qmon");
     SetViewChart(chart_Qmon, new QChart);
-    chart_Qmon->setMinimumHeight(200);
-    mon->addWidget(chart_Qmon, 1);
+    chart_Qmon->chart()->legend()->setAlignment(Qt::AlignBottom);
+    chart_Qmon->setMinimumSize(260, 300);
+    monRow->addWidget(chart_Qmon, 1);
+    mon->addLayout(monRow, 1);
     for (const char *text :
          {"Q-sol,in : Total solar gains into zone (direct + diffuse radiation + secondary heat "
           "transfer from surface to air-node",
