@@ -317,6 +317,10 @@ TEST_F(WinAdjEditor, TheOpticalChartShowsTheTablesValues) {
     EXPECT_EQ(series(0)->at(1), QPointF(10, 0.5));
     grid->item(1, 3)->setText("");
     EXPECT_EQ(series(0)->count(), 10);
+    // Enter opens the current cell's editor.
+    grid->setCurrentCell(2, 3);
+    QTest::keyClick(grid, Qt::Key_Return);
+    EXPECT_NE(grid->findChild<QLineEdit *>("grid_opticalPropEditor"), nullptr);
     EXPECT_EQ(series(0)->at(2), QPointF(30, grid->item(1, 4)->text().toDouble()));
 }
 

@@ -1,5 +1,6 @@
 #include "gui/adjacent/WinAdjForm.h"
 
+#include <QApplication>
 #include <QBarCategoryAxis>
 #include <QBarSet>
 #include <QButtonGroup>
@@ -8,6 +9,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -18,6 +20,7 @@
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -123,6 +126,34 @@ std::shared_ptr<TScheduleLineBuffer> ShadingLineBuffer() {
     static auto buffer = std::make_shared<TScheduleLineBuffer>();
     return buffer;
 }
+
+// The optical grid: Enter opens the current cell's editor; leaving the grid for another control
+// clears its selection (a popup of the grid keeps it for "Clear selected line").
+class OpticalGridKeys : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *obj, QEvent *event) override {
+        auto *grid = qobject_cast<QTableWidget *>(obj);
+        if (!grid)
+            return false;
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if ((key == Qt::Key_Return || key == Qt::Key_Enter) && grid->currentIndex().isValid()) {
+                grid->edit(grid->currentIndex());
+                return true;
+            }
+        } else if (event->type() == QEvent::FocusOut &&
+                   static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason) {
+            QPointer<QTableWidget> guarded(grid);
+            QTimer::singleShot(0, grid, [guarded] {
+                QWidget *now = QApplication::focusWidget();
+                if (guarded && now != guarded && !guarded->isAncestorOf(now))
+                    guarded->clearSelection();
+            });
+        }
+        return false;
+    }
+};
 
 QTableWidgetItem *FixedCell(const QString &text) {
     auto *item = new QTableWidgetItem(text);
@@ -467,6 +498,7 @@ void TFormWinAdj::BuildOpticalPage(QWidget *page) {
     grid_opticalProp->horizontalHeader()->hide();
     grid_opticalProp->verticalHeader()->hide();
     grid_opticalProp->setItemDelegate(new OpticalCellDelegate(grid_opticalProp));
+    grid_opticalProp->installEventFilter(new OpticalGridKeys(grid_opticalProp));
     grid_opticalProp->setItem(0, 0, FixedCell(" Incident Angle  --->"));
     for (int c = 0; c < 11; ++c)
         grid_opticalProp->setItem(0, c + 1, FixedCell(OpticalColumnTitles[c]));
