@@ -204,6 +204,9 @@ TEST_F(ZoneWindow, SetTemperatureSchedulesOnTheScheduleGrid) {
 
     // A heating table inserted into the cooling grid keeps its temperatures.
     h->CopyTable();
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith(
+        "Schedule Heating:\r\n \r\nfrom:\t to:\t from:\t to:\t from:\t to:\t Tset-Zone:"))
+        << QGuiApplication::clipboard()->text().left(80).toStdString();
     w->findChild<QAction *>("InsertTableC")->trigger();
     ASSERT_EQ(w->grid_TTC->LineCount(), 6);
     EXPECT_TRUE(w->findChild<QAction *>("CopyTableToClipboardC")->isEnabled());
@@ -216,6 +219,18 @@ TEST_F(ZoneWindow, SetTemperatureSchedulesOnTheScheduleGrid) {
     ASSERT_EQ(w->grid_TTC->LineCount(), 1);
     EXPECT_EQ(w->grid_TTC->Lines()[0].Value1, "0.0");
     EXPECT_EQ(w->grid_TTC->Lines()[0].HourFrom, "8");
+
+    // The columns' headings; typing into a schedule without lines gets the zone's note.
+    EXPECT_EQ(C<QLabel>(w, "panel_TTC_Temp_Caption")->text(), "Tc-zone  [°C]");
+    EXPECT_EQ(C<QLabel>(w, "panel_TTH_Weeks_Caption")->text(), "       Week       [1 ... 53)");
+    const std::vector<TScheduleLine> cooling = w->grid_TTC->Lines();
+    w->grid_TTC->SetLines({});
+    QTest::keyClick(w->grid_TTC, Qt::Key_5);
+    ASSERT_EQ(ui.Boxes.size(), 1u);
+    EXPECT_EQ(ui.Boxes[0].Text,
+              "NOTICE: \r\nInsert a new Schedule-line first (use right mouse-button)");
+    ui.Clear();
+    w->grid_TTC->SetLines(cooling);
 
     C<QPushButton>(w, "btnUebernehmen")->click();
     ASSERT_TRUE(ui.Boxes.empty()) << ui.Texts().front();

@@ -469,6 +469,8 @@ void TForm_Zone::BuildControls(QWidget *general, QWidget *heatCool, QWidget *com
         splitter->addWidget(chart);
         splitter->setStretchFactor(0, 1);
         splitter->setStretchFactor(1, 1);
+        if (QWidget *strip = grid->HeadingStrip())
+            pl->addWidget(strip);
         pl->addWidget(splitter, 1);
         sl->addWidget(panel, 1);
         hl->addWidget(side, 1);
@@ -565,7 +567,7 @@ TScheduleGrid *TForm_Zone::MakeGrid(ZoneScheduleKind kind, QWidget *parent) {
     c.Shape = ZoneScheduleShape;
     c.Kind = std::string(TScheduleCopyBuffer::KindSetTemperature);
     c.TableHeadings = {heating ? "Schedule Heating:" : "Schedule Cooling:", " ",
-                       "from:\t to:\t from:\t to:\t from:\t to:\t T-zone:",
+                       "from:\t to:\t from:\t to:\t from:\t to:\t Tset-Zone:",
                        "Hour\t Hour\t Day\t Day\t Week\t Week\t [°C]"};
     c.Widths = {33, 33, 33, 33, 33, 33, 70};
     c.Signed = {true};
@@ -580,7 +582,15 @@ TScheduleGrid *TForm_Zone::MakeGrid(ZoneScheduleKind kind, QWidget *parent) {
                    {"CopyLine", side + "MenuCopy"},
                    {"InsertLine", side + "MenuInsertCopy"}};
     c.DialogItem = heating ? "Open schedule heating . . ." : "Open schedule cooling . . .";
+    const QString tag = heating ? "TTH" : "TTC";
+    c.Headings = {
+        {"panel_" + tag + "_Hours", "", "    Day-Hours    [1 ... 24]", 0, 1},
+        {"panel_" + tag + "_Days", "", "         Day          [1 ... 7]", 2, 3},
+        {"panel_" + tag + "_Weeks", "", "       Week       [1 ... 53)", 4, 5},
+        {"panel_" + tag + "_Temp", "", heating ? "Th-zone  [°C]" : "Tc-zone  [°C]", 6, 6}};
     auto *grid = new TScheduleGrid(heating ? "grid_TTH" : "grid_TTC", c, LineBuffer(kind), parent);
+    // Typing into a schedule without lines gets the zone's own note.
+    grid->installEventFilter(this);
     grid->setToolTip(" Use right mouse-click in line for further options ");
     auto *cells = new SetPointCellDelegate(grid);
     grid->setItemDelegate(cells);
@@ -1005,6 +1015,14 @@ bool TForm_Zone::ValidateAndAccept() {
 }
 
 bool TForm_Zone::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() == QEvent::KeyPress && (watched == grid_TTH || watched == grid_TTC) &&
+        static_cast<TScheduleGrid *>(watched)->LineCount() == 0 &&
+        !static_cast<QKeyEvent *>(event)->text().isEmpty()) {
+        kv::CurrentUi().MessageBox(
+            "NOTE", "NOTICE: \r\nInsert a new Schedule-line first (use right mouse-button)",
+            kv::MsgIcon::Warning, kv::MsgButtons::Ok);
+        return true;
+    }
     if (event->type() == QEvent::Resize && watched->objectName() == "panel_Din_4108a") {
         PlaceDinChart();
         return false;
