@@ -973,4 +973,18 @@ TEST_F(ZoneWindow, CalculatorOnTheVolumeAndTheArea) {
     w->close();
     Flush();
     EXPECT_TRUE(Tform_equation::Instance() == nullptr || Tform_equation::Instance()->isHidden());
+
+    // Typing over the volume takes the evaluated value beside it away; Cancel closes the
+    // calculator.
+    w = Open();
+    EXPECT_EQ(w->PageControl1->currentIndex(), 0);
+    ASSERT_FALSE(C<QLabel>(w, "lb_Vz")->text().isEmpty());
+    QTest::keyClick(C<QLineEdit>(w, "edit_Vz"), Qt::Key_2);
+    EXPECT_TRUE(C<QLabel>(w, "lb_Vz")->text().isEmpty());
+    EXPECT_FALSE(C<QLabel>(w, "lb_ANz")->text().isEmpty());
+    w->findChild<QAction *>("ItemEQ")->trigger();
+    ASSERT_NE(Tform_equation::Instance(), nullptr);
+    C<QPushButton>(w, "btnCancel")->click();
+    Flush();
+    EXPECT_EQ(Tform_equation::Instance(), nullptr);
 }

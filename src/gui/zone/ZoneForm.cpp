@@ -243,6 +243,12 @@ TForm_Zone::TForm_Zone(TFElementeTree *owner, TData_Zone &zone, kv::TreeNode *no
     setWindowTitle(" Zone");
     btnCancel->setText("X");
     btnCancel->setToolTip("Close form");
+    btnCancel->setStyleSheet("color: rgb(44, 123, 188);");
+    // Cancel also closes the calculator, whichever window it serves.
+    connect(btnCancel, &QPushButton::clicked, this, [] {
+        if (Tform_equation *calc = Tform_equation::Instance())
+            calc->close();
+    });
     btnUebernehmen->setToolTip("Accept data");
     btnUebernehmen->setStyleSheet("color: red; font-weight: bold;");
     btn_Help = new QPushButton("?", this);
@@ -795,8 +801,16 @@ void TForm_Zone::OpenScheduleDialog(ZoneScheduleKind kind) {
 
 void TForm_Zone::showEvent(QShowEvent *event) {
     TEditorBase::showEvent(event);
-    if (!event->spontaneous())
+    if (!event->spontaneous()) {
+        if (!shown_) {
+            // A window opens on its general page with the carpet's first quantity.
+            shown_ = true;
+            PageControl1->setCurrentIndex(0);
+            if (auto *carpet = W<QComboBox>("comboCP"))
+                carpet->setCurrentIndex(0);
+        }
         FormShow();
+    }
 }
 
 void TForm_Zone::closeEvent(QCloseEvent *event) {
@@ -1115,6 +1129,11 @@ bool TForm_Zone::eventFilter(QObject *watched, QEvent *event) {
     if (event->type() == QEvent::KeyPress) {
         auto *edit = qobject_cast<QLineEdit *>(watched);
         auto *k = static_cast<QKeyEvent *>(event);
+        // The evaluated volume and area beside their fields no longer hold once typed over.
+        if (edit && !k->text().isEmpty() &&
+            (edit->objectName() == "edit_Vz" || edit->objectName() == "edit_ANz"))
+            if (auto *shown = W<QLabel>(edit->objectName() == "edit_Vz" ? "lb_Vz" : "lb_ANz"))
+                shown->clear();
         if (edit && edit->property("keyFilter").isValid() && !k->text().isEmpty() &&
             k->text()[0].isPrint()) {
             QChar c = k->text()[0];

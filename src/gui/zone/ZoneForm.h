@@ -168,6 +168,7 @@ private:
     int coolingStart_ = 0, coolingEnd_ = 0, coolingWork_ = 0, heatingWork_ = 0;
     std::map<std::string, std::unique_ptr<KwControl>> controls_;
     bool loading_ = false;
+    bool shown_ = false; // the first show sets the page and the carpet's quantity
 };
 
 // The form layout that holds a control in one of its rows, or none.
