@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
@@ -27,6 +28,7 @@
 #include "gui/layers/LayerGrid.h"
 #include "gui/libraries/EquationForm.h"
 #include "gui/libraries/LibraryOwner.h"
+#include "gui/libraries/MaterialLibraryForm.h"
 #include "gui/opaque/OpaqueForm.h"
 
 using maintest::MainFixture;
@@ -292,4 +294,23 @@ TEST_F(InnerEditor, ElementDataCopyNamesBothSidesAndTheLayers) {
     EXPECT_EQ(lines[4], "hci-1:      \t" + C<QLineEdit>(w, "editHc1")->text() + " [W/m²K]");
     EXPECT_TRUE(lines[6].startsWith("U-Value:    \t" + C<QLabel>(w, "labelUmittel")->text()));
     EXPECT_EQ(lines.size(), 8 + w->Grid()->rowCount() - 1);
+}
+
+TEST_F(InnerEditor, TheEditorBroughtToTheFrontTakesTheTreeNodeAndTheMaterialLibrary) {
+    Paste(1);
+    TForm_InnenBT *first = Open(0);
+    TForm_InnenBT *second = Open(1);
+    ASSERT_TRUE(first && second);
+    QCoreApplication::processEvents();
+    first->Grid()->findChild<QAction *>("mi_SchichtDB")->trigger();
+    TFormDB_Mat *library = TFormDB_Mat::Instance();
+    ASSERT_NE(library, nullptr);
+    EXPECT_EQ(library->OwnerEditor().Editor, first);
+    QMdiSubWindow *sub = qobject_cast<QMdiSubWindow *>(second->parentWidget());
+    ASSERT_NE(sub, nullptr);
+    sub->mdiArea()->setActiveSubWindow(nullptr);
+    sub->mdiArea()->setActiveSubWindow(sub);
+    EXPECT_EQ(library->OwnerEditor().Editor, second);
+    EXPECT_EQ(Tree()->Commands().Selected(), ElementNode(1));
+    library->close();
 }

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPointer>
@@ -195,6 +196,28 @@ bool TLayeredEditor::eventFilter(QObject *watched, QEvent *event) {
         return true;
     }
     return TEditorBase::eventFilter(watched, event);
+}
+
+void TLayeredEditor::showEvent(QShowEvent *event) {
+    TEditorBase::showEvent(event);
+    QMdiSubWindow *sub = SubWindow();
+    QMdiArea *area = sub ? sub->mdiArea() : nullptr;
+    if (activationHooked_ || !area)
+        return;
+    activationHooked_ = true;
+    connect(area, &QMdiArea::subWindowActivated, this, [this, sub](QMdiSubWindow *active) {
+        if (active == sub)
+            Activated();
+    });
+}
+
+void TLayeredEditor::Activated() {
+    if (Owner() && Node())
+        Owner()->SelectNode(Node());
+    if (TFormDB_Mat *m = TFormDB_Mat::Instance())
+        m->SetOwnerEditor(LibraryLink());
+    if (TFormLayerColor *c = TFormLayerColor::Instance())
+        c->SetOwnerEditor(LibraryLink());
 }
 
 void TLayeredEditor::CancelClick() {
