@@ -1259,7 +1259,7 @@ void TForm_Zone::BuildResultsPage(QWidget *results, QFormLayout * /*settings*/) 
                                                                       {"UpDownOTH", chart_DIN4108},
                                                                       {"UpDownDIN", chart_DIN16798},
                                                                       {"UpDownT", chartTStd}})
-        connect(W<QPushButton>(button), &QPushButton::clicked, view, [view] { ForgetZoom(view); });
+        connect(W<QPushButton>(button), &QPushButton::clicked, view, [v = view] { ForgetZoom(v); });
 
     tabPanel->hide();
     tabQh->hide();
