@@ -44,13 +44,13 @@ struct AdjHourCase : ::testing::Test {
                                                                                            i + k);
         }
         in.Record = &record;
-        in.StepsPerHour = stepsPerHour;
-        in.HourCount = hours;
-        in.Tz[0] = &tz1;
-        in.Tz[1] = &tz2;
-        in.Qhc[0] = &q1;
-        in.Qhc[1] = &q2;
-        in.Heating[0] = in.Cooling[0] = true;
+        in.Run.StepsPerHour = stepsPerHour;
+        in.Run.HourCount = hours;
+        in.Run.Tz = &tz1;
+        in.Zone2.Tz = &tz2;
+        in.Run.Qhc = &q1;
+        in.Zone2.Qhc = &q2;
+        in.Run.Heating = in.Run.Cooling = true;
     }
 };
 
@@ -89,8 +89,8 @@ TEST_F(AdjHourCase, RowsStartWithTheStartStateAndFollowTheStepsAndTheHours) {
     EXPECT_TRUE(std::isnan(static_cast<double>(t.Value(1, kv::AdjColHC1))));
 
     // With the long-wave exchange not computed apart, the radiative coefficient joins the film.
-    in.LongWaveInside = false;
-    in.Hri = 5;
+    in.Run.LongWaveInside = false;
+    in.Run.Hri = 5;
     EXPECT_EQ(kv::AdjHourTable(in).Cell(row, kv::AdjColQsi1), "-75.0");
 
     // A stopped run: two steps stored give the start row and two more, whatever the hours.
@@ -104,7 +104,7 @@ TEST_F(AdjHourCase, RowsStartWithTheStartStateAndFollowTheStepsAndTheHours) {
 
 TEST_F(AdjHourCase, StepsWithinTheHourAdvanceTheClockByAQuarter) {
     Build(8, 4, 3);
-    in.StartDay = 31;
+    in.Run.StartHour = 31 * 24;
     kv::AdjHourTable t(in);
     ASSERT_EQ(t.DataRows(), 9);
     EXPECT_EQ(t.Cell(2, 1), "01.02/00:00 ");
@@ -117,7 +117,7 @@ TEST_F(AdjHourCase, StepsWithinTheHourAdvanceTheClockByAQuarter) {
 
 TEST_F(AdjHourCase, CouplingColumnsShowTheFlowsOfTheRowsHourZone2To1BelowTheAxis) {
     Build(4, 2, 3);
-    in.StartDay = 1;
+    in.Run.StartHour = 24;
     record.Flow12[24] = 100;
     record.Flow12[25] = 150;
     record.Flow21[25] = 40;

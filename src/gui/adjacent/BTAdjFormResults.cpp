@@ -82,7 +82,7 @@ QAction *TFormBTAdj::MenuItemTQ(int n) const {
 
 void TFormBTAdj::BuildResultChart() {
     for (int i = 0; i < kv::AdjChartSeriesCount; ++i) {
-        const kv::AdjChartSeries &s = kv::AdjChartSeriesAt(i);
+        const kv::LayeredChartSeries &s = kv::AdjChartSeriesAt(i);
         transGraph->AddSeries(s.Title, SeriesColours[i], s.RightAxis ? Side::Right : Side::Left);
         QAction *item = transGraph->SeriesAction(i);
         item->setObjectName(i == 15 ? QString("MenuItemTQ12_zone2")
@@ -207,16 +207,12 @@ void TFormBTAdj::BuildResultChart() {
 void TFormBTAdj::ShowHourlyResults(const TBTadj &element) {
     kv::AdjHourInput in =
         kv::AdjHourInputOf(element, Node(), ZoneById(element.IDZ_1), ZoneById(element.IDZ_2));
-    TVariantData *v = FindVariantData(Node());
-    // Without valid results the table and chart stay empty rather than showing stale series.
-    if (!v || v->VarData.ResultsValid != 1)
-        in.HourCount = 0;
     hourTable_ = std::make_shared<kv::AdjHourTable>(in);
     const kv::AdjHourTable &t = *hourTable_;
     resultPage->SetTable(hourTable_);
     const int rows = t.DataRows();
     for (int i = 0; i < kv::AdjChartSeriesCount; ++i) {
-        const kv::AdjChartSeries &s = kv::AdjChartSeriesAt(i);
+        const kv::LayeredChartSeries &s = kv::AdjChartSeriesAt(i);
         transGraph->SetSeriesTitle(i, s.Title);
         if (i == kv::AdjLayerSeries)
             continue;
@@ -238,7 +234,7 @@ void TFormBTAdj::ShowHourlyResults(const TBTadj &element) {
     }
     ResetChartChecks();
     FillLayerSeries();
-    ShowTable(hourTable_, in.StepsPerHour);
+    ShowTable(hourTable_, in.Run.StepsPerHour);
 }
 
 // After every refill: the series drawn, both axes and every item as a refresh leaves them.
