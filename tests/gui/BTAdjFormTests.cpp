@@ -26,6 +26,7 @@
 #include "core/platform/ScheduleCopyBuffer.h"
 #include "core/results/ResultTable.h"
 #include "core/run/RunVariant.h"
+#include "core/shell/MainShared.h"
 #include "core/tree/NodeDescr.h"
 #include "core/variant/VariantElement.h"
 #include "core/zone/ZoneElement.h"
@@ -695,6 +696,28 @@ TEST_F(AdjEditor, TheChartMenuHoldsTheGroupsUnderTheirAxesAndARefreshResetsThem)
     EXPECT_FALSE(chart->SeriesShown(14));
     EXPECT_FALSE(chart->SeriesShown(15));
     EXPECT_TRUE(chart->SeriesShown(12));
+
+    // The table: its legend by its button, closed by a click into the table; a picked row moves
+    // the cursor, whose position the other result pages share.
+    C<QPushButton>(w, "bt_Result2")->click();
+    auto *legendButton = C<QPushButton>(w, "chk_Legende");
+    auto *legend = C<QLabel>(w, "panel_Legende");
+    EXPECT_TRUE(legendButton->isVisibleTo(w->resultPage));
+    legendButton->click();
+    EXPECT_FALSE(legend->isHidden());
+    auto *view = C<QTableView>(w, "transGrid");
+    view->setCurrentIndex(view->model()->index(5, 4));
+    EXPECT_EQ(C<QScrollBar>(w, "scrollBarTime")->value(), 3);
+    EXPECT_EQ(kv::Shared().lb_Loop, "3");
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                      view->visualRect(view->model()->index(6, 4)).center());
+    EXPECT_TRUE(legend->isHidden());
+    EXPECT_EQ(legendButton->text(), "?");
+    C<QPushButton>(w, "bt_Result1")->click();
+    EXPECT_FALSE(legendButton->isVisibleTo(w->resultPage));
+    kv::Shared().lb_Loop = "7";
+    emit chart->doubleClicked();
+    EXPECT_EQ(C<QScrollBar>(w, "scrollBarTime")->value(), 7);
 }
 
 TEST_F(AdjEditor, TheTableMenuEvaluatesBothZonesFlagsAndCopiesHourlyMeans) {

@@ -104,6 +104,9 @@ public:
 
     // The results page: which sublayer's temperature series 13 of the chart shows.
     QComboBox *combo_TQlayer = nullptr;
+    // The table's legend of the column names and its switch.
+    QPushButton *chk_Legende = nullptr;
+    QLabel *panel_Legende = nullptr;
     // The chart menu's item MenuItemTQn (n from 0 to 14).
     QAction *MenuItemTQ(int n) const;
     const kv::AdjHourTable *HourTable() const { return hourTable_.get(); }
@@ -127,6 +130,7 @@ private:
     // The results page's own parts: the chart's series and menus, the table's menu, the layer
     // selector and the time cursor's titles.
     void BuildResultChart();
+    void BuildTableLegend();
     void ShowHourlyResults(const TBTadj &element);
     void ResetChartChecks();
     void ApplyChartChecks();

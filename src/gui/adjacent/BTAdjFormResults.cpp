@@ -5,16 +5,21 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineSeries>
 #include <QMenu>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
 #include <algorithm>
 #include <cmath>
 
 #include "core/adjacent/AdjacentHourResults.h"
+#include "core/base/Numbers.h"
 #include "core/results/ResultTable.h"
+#include "core/shell/MainShared.h"
 #include "core/variant/VariantElement.h"
 #include "gui/EditorWidgets.h"
 #include "gui/adjacent/BTAdjForm.h"
@@ -151,6 +156,26 @@ void TFormBTAdj::BuildResultChart() {
     connect(resultPage->Slider(), &QScrollBar::valueChanged, this,
             [this](int row) { ShowCursorTitles(row); });
 
+    // The cursor's position is shared with the other result pages; a double click on the chart
+    // returns to where a result slider last was.
+    connect(resultPage->Slider(), &QScrollBar::valueChanged, this,
+            [](int position) { kv::Shared().lb_Loop = std::to_string(position); });
+    connect(transGraph, &TResultChart::doubleClicked, this, [this] {
+        const TVariantData *v = FindVariantData(Node());
+        if (!v || v->VarData.ResultsValid != 1)
+            return;
+        if (const auto loop = kv::ParseInt(kv::Shared().lb_Loop))
+            resultPage->Slider()->setValue(static_cast<int>(*loop));
+    });
+    // A data row picked in the table moves the cursor to it.
+    connect(resultPage->TableView()->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex &current) {
+                const kv::ResultTable *t = resultPage->Table();
+                if (current.isValid() && t && current.row() >= t->TitleRows())
+                    resultPage->Slider()->setValue(current.row() - t->TitleRows());
+            });
+    BuildTableLegend();
+
     // The table's menu under the editor's names and captions, in its order.
     resultPage->SetFlagColumns({kv::AdjColHC1, kv::AdjColHC2});
     const std::pair<const char *, const char *> names[] = {
@@ -202,6 +227,64 @@ void TFormBTAdj::BuildResultChart() {
         evaluation->insertAction(first, heading);
         evaluation->insertSeparator(first);
     }
+}
+
+// What each column of the table holds, shown beside the table by its "?" button; a click into
+// the table closes it.
+void TFormBTAdj::BuildTableLegend() {
+    auto *box = qobject_cast<QBoxLayout *>(resultPage->layout());
+    if (!box)
+        return;
+    auto *strip = new QWidget(resultPage);
+    auto *row = new QHBoxLayout(strip);
+    row->setContentsMargins(0, 0, 0, 0);
+    chk_Legende = kvgui::Button(strip, "chk_Legende", "?");
+    chk_Legende->setToolTip("Show / hide legend");
+    chk_Legende->setFixedWidth(24);
+    row->addStretch(1);
+    row->addWidget(chk_Legende);
+    panel_Legende = kvgui::Label(
+        resultPage, "panel_Legende",
+        "H / C    : heating / cooling flags.         (zone 1 / zone 2)\n"
+        "c,z12    : air coupling zone 1 > zone 2\n"
+        "c,z21    : air coupling zone 2 > zone 1 (negative)\n"
+        "Qsi,z1   : transmission heat flow            (wall surface to zone 1)\n"
+        "Qsi,z2   : transmission heat flow            (wall surface to zone 2)\n"
+        "Qabs,z1  : total abs. radiation on surface zone 1   (solar gains + internal radiative "
+        "gains    + long wave exchange)\n"
+        "Qabs,z2  : total abs. radiation on surface zone 2   (solar gains + internal radiative "
+        "gains    + long wave exchange)\n"
+        "Qc,z12   : coupling air heat flow zone 1 to zone 2\n"
+        "Qc,z21   : coupling air heat flow zone 2 to zone 1\n"
+        "Tz1      : air temperature zone 1\n"
+        "Ts1      : surface temperature (zone 1)\n"
+        "Ts2      : surface temperature (zone 2)\n"
+        "Tz2      : air temperature zone 2\n"
+        "Qlayer   : total layer gains (all layers)\n"
+        "Tlay (n) : mean layer temperature");
+    panel_Legende->setFrameShape(QFrame::Box);
+    panel_Legende->setAutoFillBackground(true);
+    panel_Legende->setVisible(false);
+    box->insertWidget(0, strip);
+    box->insertWidget(1, panel_Legende);
+    connect(chk_Legende, &QPushButton::clicked, this, [this] {
+        const bool show = chk_Legende->text() == "?";
+        panel_Legende->setVisible(show);
+        chk_Legende->setText(show ? "X" : "?");
+    });
+    connect(resultPage->TableView(), &QAbstractItemView::pressed, this, [this] {
+        if (chk_Legende->text() == "X")
+            chk_Legende->click();
+    });
+    // The legend belongs to the table view.
+    auto follow = [this, strip] {
+        strip->setVisible(resultPage->TableShown() && !resultPage->isHidden());
+        if (!strip->isVisible() && chk_Legende->text() == "X")
+            chk_Legende->click();
+    };
+    for (QPushButton *b : {bt_Result1, bt_Result2, bt_Result3})
+        connect(b, &QPushButton::clicked, strip, follow);
+    strip->setVisible(false);
 }
 
 void TFormBTAdj::ShowHourlyResults(const TBTadj &element) {
