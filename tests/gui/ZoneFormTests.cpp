@@ -16,6 +16,7 @@
 #include <QLineSeries>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSplitter>
@@ -24,6 +25,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QValueAxis>
+#include <QXYSeries>
 #include <cstring>
 
 #include "MainTestFixture.h"
@@ -510,6 +512,8 @@ TEST_F(ZoneWindow, ResultViewsTheirRefusalsAndTheEvaluations) {
     QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
                       table->visualRect(table->model()->index(3, 2)).center());
     EXPECT_TRUE(legend->isHidden());
+    // The chosen data row is the hourly chart's cursor row.
+    EXPECT_EQ(C<QScrollBar>(w, "scrollBarTime")->value(), 1);
     EXPECT_EQ(legendButton->text(), "?");
     legendButton->click();
     legendButton->click();
@@ -700,6 +704,30 @@ TEST_F(ZoneWindow, ExternalFileColumnsOfTheZonesChoicesAfterAPass) {
     v.NoExtFile = 1;
 }
 
+TEST_F(ZoneWindow, ComfortPageShowsTheDesignPointOnItsScales) {
+    TForm_Zone *w = Open();
+    Zone().ZoneData.CHK_TC = 1;
+    Zone().ZoneData.ComfortConstants[21] = 0.5L;
+    Zone().ZoneData.ComfortConstants[22] = 10.2L;
+    w->ShowGeneralSummary();
+    for (const auto &[name, x] : {std::pair{"chart_PMV", 0.5}, std::pair{"chart_PPD", 10.2}}) {
+        auto *points = qobject_cast<QXYSeries *>(C<QChartView>(w, name)->chart()->series().at(0));
+        ASSERT_EQ(points->count(), 1) << name;
+        EXPECT_DOUBLE_EQ(points->at(0).x(), x) << name;
+    }
+    EXPECT_TRUE(C<QLabel>(w, "lb_PMV")->text().contains("PMV = 0.50"));
+    // The explanation and the button's colour follow the comfort switch.
+    auto *button = C<QPushButton>(w, "bt_PMV");
+    const QColor off = button->palette().color(QPalette::Button);
+    button->click();
+    EXPECT_TRUE(C<QCheckBox>(w, "chk_Comfort")->isChecked());
+    EXPECT_FALSE(C<QWidget>(w, "StaticText25")->isHidden());
+    EXPECT_NE(button->palette().color(QPalette::Button), off);
+    button->click();
+    EXPECT_TRUE(C<QWidget>(w, "StaticText25")->isHidden());
+    EXPECT_EQ(button->palette().color(QPalette::Button), off);
+}
+
 TEST_F(ZoneWindow, AZoneWithoutTypeKeepsItsDegreeHourTexts) {
     kv::InstallRunEntry();
     kv::TreeNode *variantNode = Tree()->Tree().GetFirstNode()->Item(0);
@@ -714,6 +742,10 @@ TEST_F(ZoneWindow, AZoneWithoutTypeKeepsItsDegreeHourTexts) {
     khTz->setText("kept too");
     hTop->setText("");
     w->ShowGeneralSummary();
+    // The pass's progress went to the run's hour count and is hidden again.
+    EXPECT_TRUE(C<QWidget>(w, "panel_Recalculation")->isHidden());
+    EXPECT_EQ(C<QProgressBar>(w, "gauge_Recalculation")->maximum(),
+              FindVariantData(variantNode)->VarData.HourCounter);
     // Hours are counted, the degree-hour texts stay, their ground is grey or light green.
     EXPECT_TRUE(hTop->text().endsWith(" [h]")) << hTop->text().toStdString();
     EXPECT_EQ(khTop->text(), "kept");

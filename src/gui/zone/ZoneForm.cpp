@@ -46,6 +46,7 @@
 #include "core/zone/ZoneHourlyTable.h"
 #include "core/zone/ZoneKeywordRows.h"
 #include "gui/DocumentViewer.h"
+#include "gui/FormLook.h"
 #include "gui/TreeWindow.h"
 #include "gui/libraries/EquationForm.h"
 #include "gui/resources/Pictures.h"
@@ -526,6 +527,14 @@ void TForm_Zone::BuildControls(QWidget *general, QWidget *heatCool, QWidget *com
         l->setObjectName(name);
         pcl->addRow(caption, l);
     }
+    BuildComfortCharts(panelComfort, pcl);
+    auto *explanation =
+        new QLabel("PMV and PPD of the zone temperature, radiant temperature and humidity above "
+                   "(EN ISO 7730); the results page shows them for every hour of a run.",
+                   comfort);
+    explanation->setObjectName("StaticText25");
+    explanation->setWordWrap(true);
+    pcl->addRow(explanation);
     cl->addWidget(panelComfort);
     QWidget *slider = Named(new QWidget(comfort), "panel_sbPMV");
     auto *sll = new QHBoxLayout(slider);
@@ -947,6 +956,9 @@ void TForm_Zone::UpdateZoneForm() {
         if (v && v->parentWidget())
             v->parentWidget()->setVisible(!v->isHidden());
     W<QPushButton>("bt_PMV")->setChecked(in.Comfort);
+    // The comfort button takes the colour of a shown view while the calculation is on.
+    kvgui::MarkViewButtons({W<QPushButton>("bt_PMV")},
+                           in.Comfort ? W<QPushButton>("bt_PMV") : nullptr);
     if (!in.Comfort)
         for (int s : {3, 4})
             transGraph->SetSeriesVisible(s, false);

@@ -132,6 +132,8 @@ private:
     void GridEdited(ZoneScheduleKind kind);
     void BuildResultsPage(QWidget *results, QFormLayout *settings);
     void BuildGeneralSummary(QWidget *general);
+    // The comfort page's PMV and PPD scales with the design point on each.
+    void BuildComfortCharts(QWidget *panel, QFormLayout *rows);
     void FillResults(const TData_Zone &zone, const std::vector<ZoneWalkRow> &rows);
     void FillMonthlySummary(const TData_Zone &zone, const std::vector<ZoneWalkRow> &rows);
     void FillEvaluation(const TData_Zone &zone, const std::vector<ZoneWalkRow> &rows, int n,

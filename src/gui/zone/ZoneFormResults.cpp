@@ -19,6 +19,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLegend>
 #include <QLegendMarker>
@@ -28,6 +29,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRubberBand>
 #include <QScatterSeries>
@@ -571,6 +573,28 @@ void TForm_Zone::BuildGeneralSummary(QWidget *general) {
             form->addRow("", type);
 }
 
+void TForm_Zone::BuildComfortCharts(QWidget *panel, QFormLayout *rows) {
+    const struct {
+        const char *Name, *Title;
+        double Low, High;
+        QColor Colour;
+    } scales[] = {{"chart_PMV", "PMV [-]", -3, 3, QColor(255, 128, 0)},
+                  {"chart_PPD", "PPD [%]", 0, 100, QColor(255, 0, 128)}};
+    for (const auto &scale : scales) {
+        QChartView *v = MakeChart(panel, scale.Name, scale.Title, "");
+        v->setMinimumHeight(0);
+        v->setFixedHeight(80);
+        v->chart()->legend()->hide();
+        v->chart()->setMargins(QMargins(2, 2, 2, 2));
+        Axis(v, Qt::AlignBottom)->setRange(scale.Low, scale.High);
+        Axis(v, Qt::AlignLeft)->setRange(-1, 1);
+        Axis(v, Qt::AlignLeft)->setVisible(false);
+        auto *point = AddXY<QScatterSeries>(v, scale.Title, scale.Colour);
+        point->setMarkerSize(12);
+        rows->addRow(v);
+    }
+}
+
 void TForm_Zone::BuildResultsPage(QWidget *results, QFormLayout * /*settings*/) {
     auto *rl = new QVBoxLayout(results);
     rl->setContentsMargins(2, 2, 2, 2);
@@ -604,6 +628,16 @@ void TForm_Zone::BuildResultsPage(QWidget *results, QFormLayout * /*settings*/) 
               "Data has been changed  -  Results not valid  -  Start new simulation !");
     lb_NoValidData->setStyleSheet("color: red;");
     rl->addWidget(lb_NoValidData);
+    // The pass's progress, shown while it walks the results.
+    QWidget *recalculation = Panel(results, "panel_Recalculation");
+    auto *rcl = new QHBoxLayout(recalculation);
+    rcl->setContentsMargins(0, 0, 0, 0);
+    rcl->addWidget(new QLabel("Evaluating results ...", recalculation));
+    auto *gauge = new QProgressBar(recalculation);
+    gauge->setObjectName("gauge_Recalculation");
+    rcl->addWidget(gauge, 1);
+    recalculation->hide();
+    rl->addWidget(recalculation);
 
     // Chart and table share the result page; it moves into the panel shown.
     QWidget *graphPanel = Panel(results, "panel_transGraphQh");
@@ -710,6 +744,12 @@ void TForm_Zone::BuildResultsPage(QWidget *results, QFormLayout * /*settings*/) 
     resultPage->AddAxisButtons(transGraph, "UpDownR1", "UpDownR", "UpDownR2",
                                TResultChart::Side::Right);
     resultPage->ShowCharts();
+    // Choosing a cell of a data row moves the hourly chart's cursor to that row.
+    connect(resultPage->TableView()->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex &current) {
+                if (current.isValid() && current.row() > 1)
+                    resultPage->Slider()->setValue(current.row() - 2);
+            });
     connect(resultPage->TableView(), &QAbstractItemView::pressed, this, [this] {
         if (auto *legend = W<QWidget>("panel_Legende"); legend && legend->isVisible()) {
             legend->hide();
@@ -1391,6 +1431,10 @@ void TForm_Zone::ShowGeneralSummary() {
     const S_Data_Zone &d = zone->ZoneData;
     const S_Variant_Data &v = variant->VarData;
     const S_ZoneTotals &t = d.ZoneTotals;
+    auto *gauge = W<QProgressBar>("gauge_Recalculation");
+    W<QWidget>("panel_Recalculation")->show();
+    gauge->setRange(0, std::max(0, v.HourCounter));
+    gauge->setValue(0);
     ZoneSummaryInput summary;
     summary.VZ = d.VZ;
     summary.AN = d.AN;
@@ -1472,6 +1516,8 @@ void TForm_Zone::ShowGeneralSummary() {
     ApplyState(SimplifiedProofTexts(proof, pin, t.MeanGtot, t.AddDayAirChange == 1));
     // Without a proof the model's panel closes and the chart takes its height back.
     PlaceDinChart();
+    gauge->setValue(gauge->maximum());
+    W<QWidget>("panel_Recalculation")->hide();
     if (d.CHK_TC == 1)
         ShowPmvSummary(*zone);
     loading_ = keep;
@@ -1804,4 +1850,9 @@ void TForm_Zone::ShowPmvSummary(const TData_Zone &zone) {
     W<QLabel>("lb_opTemp")->setText(Q(p.OperativeTemperature));
     W<QLabel>("lb_PMV")->setText(Q(p.Pmv));
     W<QLabel>("lb_PPD")->setText(Q(p.Ppd));
+    const std::pair<const char *, Real> points[] = {{"chart_PMV", d.ComfortConstants[21]},
+                                                    {"chart_PPD", d.ComfortConstants[22]}};
+    for (const auto &[name, value] : points)
+        if (auto *v = W<QChartView>(name))
+            Series(v, 0)->replace(QList<QPointF>{QPointF(static_cast<qreal>(value), 0)});
 }
