@@ -23,13 +23,17 @@
 #include <QWheelEvent>
 
 #include "MainTestFixture.h"
-#include "core/results/SeriesResultTable.h"
+#include "core/ground/GroundHourResults.h"
+#include "core/results/ResultTable.h"
 #include "core/run/RunVariant.h"
 #include "core/tree/NodeDescr.h"
 #include "core/variant/VariantElement.h"
+#include "core/zone/ZoneElement.h"
+#include "core/zone/ZoneEngine.h"
 #include "gui/ground/ErdBTForm.h"
 #include "gui/layers/LayerGrid.h"
 #include "gui/opaque/OpaqueForm.h"
+#include "gui/results/ResultPage.h"
 #include "gui/schedule/HourlyChart.h"
 
 using maintest::MainFixture;
@@ -207,7 +211,7 @@ TEST_F(GroundEditor, BoundaryKindPanelAndNotes) {
     EXPECT_EQ(C<QLineEdit>(w, "editHce")->text(), "1000");
 }
 
-TEST_F(GroundEditor, RunFillsTheResultTableWithTheStoredRows) {
+TEST_F(GroundEditor, RunFillsTheHourTableAndTheChartWithTheStoredRows) {
     TForm_ErdBT *w = Open();
     C<QLineEdit>(w, "editBereichA")->setText("2*5");
     C<QPushButton>(w, "btnUebernehmen")->click();
@@ -215,14 +219,66 @@ TEST_F(GroundEditor, RunFillsTheResultTableWithTheStoredRows) {
     CallRunVariantSimulation(FindVariantNode(ElementNode()), true);
     TVariantData *v = FindVariantData(ElementNode());
     ASSERT_EQ(v->VarData.ResultsValid, 1) << Tree()->memo_Msg->toPlainText().toStdString();
-    const kv::SeriesResultTable *t = w->ResultTable();
+    ASSERT_EQ(v->VarData.StepsPerHour, 1);
+    const kv::GroundHourTable *t = w->HourTable();
     ASSERT_NE(t, nullptr);
-    ASSERT_GT(Element().Data.QsiSeries.size(), 0u);
-    EXPECT_EQ(t->DataRows(), static_cast<int>(Element().Data.QsiSeries.size()));
-    auto *grid = C<QTableView>(w, "transGrid");
-    EXPECT_EQ(grid->model()->rowCount(), t->Rows());
+    const S_Var_BT_ErdBT &r = Element().Data;
+    ASSERT_GT(r.QsiSeries.size(), 0u);
+    // The start state and one row per stored step.
+    EXPECT_EQ(t->DataRows(), static_cast<int>(r.QsiSeries.size()) + 1);
+    EXPECT_EQ(C<QTableView>(w, "transGrid")->model()->rowCount(), t->Rows());
+    EXPECT_EQ(t->Columns(), 11);
+    EXPECT_EQ(t->Cell(2, 1), "01.01/00:00 ");
+    EXPECT_EQ(t->Cell(3, 1), "01.01/01:00 ");
+    // Row 1 by hand: the flow from the face into the zone over the element's area, the zone
+    // air after the first step and the outdoor air standing at 01:00 (hour index 0).
+    const TData_Zone *zone = FindZoneOfNode(ElementNode());
+    ASSERT_NE(zone, nullptr);
+    const std::vector<Real> &tz =
+        kv::ZoneRealSeries(zone->ZoneData.ResultSeries, kv::ZoneSeriesSlot::resTz);
+    const Real h = v->VarData.LongWaveInside ? r.HSI : r.HSI + v->VarData.Hri;
+    EXPECT_EQ(t->Cell(3, kv::GroundColQsi), kv::FixedText(10 * h * (r.TsiSeries[0] - tz[1]), 8, 1));
+    EXPECT_EQ(t->Cell(3, kv::GroundColTz), kv::FixedText(tz[1], 5, 2));
+    EXPECT_EQ(t->Cell(3, kv::GroundColTe), kv::FixedText(v->VarData.Climate[0].Te, 5, 1));
+    EXPECT_EQ(t->Cell(2, kv::GroundColTsi), kv::FixedText(tz[0], 5, 1));
+
+    // The chart: one point per row in the series a refresh draws, its items ticked alike.
+    auto *chart = C<TResultChart>(w, "transGraph");
+    ASSERT_EQ(chart->SeriesCount(), kv::GroundChartSeriesCount);
+    EXPECT_EQ(chart->Line(0)->count(), t->DataRows());
+    EXPECT_EQ(chart->Line(kv::GroundFlagSeries)->count(), t->DataRows());
+    EXPECT_EQ(chart->Line(0)->name(), "Qsi :  ");
+    const bool ticked[] = {true, false, false, true, false, false, true, true, false, false};
+    for (int n = 0; n < kv::GroundChartSeriesCount; ++n) {
+        QAction *item = w->MenuItemTQ(n);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->objectName(), "MenuItemTQ" + QString::number(n));
+        EXPECT_EQ(item->isChecked(), ticked[n]) << n;
+    }
+    EXPECT_EQ(w->MenuItemTQ(6)->text(), "    Tb       : boundary air temperature");
+    EXPECT_TRUE(chart->SeriesVisible(6));
+    EXPECT_EQ(chart->SeriesSide(0), TResultChart::Side::Right);
+    EXPECT_EQ(chart->SeriesSide(7), TResultChart::Side::Left);
+    // Without kept layer temperatures the layer item is greyed and its selector empty.
+    EXPECT_FALSE(w->MenuItemTQ(8)->isEnabled());
+    EXPECT_EQ(w->combo_TQlayer->count(), 0);
+    EXPECT_FALSE(w->combo_TQlayer->isVisibleTo(w));
+    // The menu in its order under its axis items.
+    QStringList order;
+    for (QAction *a : chart->Popup()->actions())
+        if (!a->isSeparator())
+            order << a->objectName();
+    EXPECT_EQ(order.join(","), "ChartSettings1,mi_Background,MenuItemLegend,MenuItemTQleftAxis,"
+                               "MenuItemTQ3,MenuItemTQ4,MenuItemTQ8,MenuItemTQ5,MenuItemTQ6,"
+                               "MenuItemTQ7,MenuItemTQ9,MenuItemTQrightAxis,MenuItemTQ0,"
+                               "MenuItemTQ1,MenuItemTQ2,MenuItemTQValues,CopyClipboard");
+
+    // The cursor titles the series with the row's cells and the time axis with its hour.
     C<QScrollBar>(w, "scrollBarTime")->setValue(1);
-    EXPECT_FALSE(C<QLabel>(w, "lb_Loop")->text().isEmpty());
+    EXPECT_EQ(chart->Line(3)->name(), "Tz :   " + QString::fromStdString(t->Cell(3, 5)) + " °C");
+    EXPECT_EQ(chart->Line(7)->name(), "Te :   " + QString::fromStdString(t->Cell(3, 9)) + " °C");
+    const QString flag = QString::fromStdString(t->Cell(3, 2));
+    EXPECT_EQ(chart->Line(9)->name(), flag == "H" ? "Heating " : flag == "C" ? "Cooling " : "-");
 }
 
 TEST_F(GroundEditor, TransferToMarkedElementsKeepsEachTargetsIdentity) {
@@ -352,10 +408,27 @@ TEST_F(GroundEditor, KeptLayerTemperaturesGiveTheProfileViewAfterAFourStepRun) {
     ASSERT_EQ(v->VarData.StepsPerHour, 4);
     const std::size_t steps = Element().Data.QsiSeries.size();
     ASSERT_GT(steps, 0u);
-    EXPECT_EQ(w->ResultTable()->DataRows(), static_cast<int>(steps));
-    EXPECT_EQ(C<QTableView>(w, "transGrid")->model()->rowCount(), w->ResultTable()->Rows());
-    C<QScrollBar>(w, "scrollBarTime")->setValue(3);
-    EXPECT_EQ(C<QLabel>(w, "lb_Loop")->text(), "01.01/01:00");
+    const kv::GroundHourTable *t = w->HourTable();
+    EXPECT_EQ(t->DataRows(), static_cast<int>(steps) + 1);
+    EXPECT_EQ(C<QTableView>(w, "transGrid")->model()->rowCount(), t->Rows());
+    C<QScrollBar>(w, "scrollBarTime")->setValue(4);
+    EXPECT_EQ(C<QLabel>(w, "lb_Loop")->text(), "01.01/01:00 ");
+    // The sublayer columns and their selector, offered now that the element keeps them.
+    const int subCount = static_cast<int>(Element().Data.Sections.front().SubLayers.size());
+    EXPECT_EQ(t->Columns(), 11 + subCount);
+    EXPECT_EQ(t->Cell(0, 11), "Tlay.1");
+    EXPECT_EQ(w->combo_TQlayer->count(), subCount);
+    EXPECT_TRUE(w->MenuItemTQ(8)->isEnabled());
+    C<QTabWidget>(w, "PageControl1")->setCurrentIndex(2);
+    C<QPushButton>(w, "bt_Result1")->click();
+    w->MenuItemTQ(8)->trigger();
+    EXPECT_TRUE(w->combo_TQlayer->isVisibleTo(w));
+    auto *chart = C<TResultChart>(w, "transGraph");
+    EXPECT_TRUE(chart->SeriesShown(kv::GroundLayerSeries));
+    EXPECT_GT(chart->Line(kv::GroundLayerSeries)->count(), 0);
+    w->combo_TQlayer->setCurrentIndex(1);
+    EXPECT_EQ(chart->Line(kv::GroundLayerSeries)->name(),
+              "Tlay : " + QString::fromStdString(t->Cell(6, 12)) + " °C");
     // Every sublayer of the first section kept one temperature per step.
     const auto &subs = Element().Data.Sections.front().SubLayers;
     ASSERT_FALSE(subs.empty());
@@ -368,16 +441,24 @@ TEST_F(GroundEditor, KeptLayerTemperaturesGiveTheProfileViewAfterAFourStepRun) {
     view->click();
     EXPECT_TRUE(C<QWidget>(w, "panel_transGraphS")->isVisibleTo(w));
     auto *bar = C<QScrollBar>(w, "scrollBar_ST");
-    EXPECT_EQ(bar->maximum(), static_cast<int>(steps) - 1);
-    bar->setValue(7);
-    EXPECT_EQ(C<QLabel>(w, "lb_BigTime")->text(), "02:00");
+    // One position per table row, the start state first.
+    EXPECT_EQ(bar->maximum(), static_cast<int>(steps));
+    bar->setValue(8);
+    EXPECT_EQ(C<QLabel>(w, "lb_BigTime")->text(), "02:00 ");
     EXPECT_EQ(C<QLabel>(w, "lb_Time")->text(), "01.01.");
-    auto *chart = C<QChartView>(w, "transGraphS")->chart();
-    auto *line = qobject_cast<QLineSeries *>(chart->series().at(3));
+    auto *profile = C<QChartView>(w, "transGraphS")->chart();
+    auto *line = qobject_cast<QLineSeries *>(profile->series().at(3));
     ASSERT_NE(line, nullptr);
-    // Two faces, every sublayer's middle, and the interfaces between them.
-    EXPECT_EQ(line->count(), static_cast<int>(2 * subs.size() + 1));
-    EXPECT_DOUBLE_EQ(line->at(0).y(), static_cast<double>(Element().Data.TsiSeries[7]));
+    // The zone air and both faces, every sublayer's middle and the interfaces between them,
+    // then the boundary and the ambient air beyond the boundary side, read from the row's texts.
+    EXPECT_EQ(line->count(), static_cast<int>(2 * subs.size() + 4));
+    auto cell = [t](int column) { return std::stod(t->Cell(10, column)); };
+    EXPECT_DOUBLE_EQ(line->at(0).y(), cell(kv::GroundColTz));
+    EXPECT_DOUBLE_EQ(line->at(1).y(), cell(kv::GroundColTsi));
+    EXPECT_DOUBLE_EQ(line->at(2).y(), cell(kv::GroundColFirstLayer));
+    EXPECT_DOUBLE_EQ(line->at(line->count() - 2).y(), cell(kv::GroundColTb));
+    EXPECT_DOUBLE_EQ(line->at(line->count() - 1).y(), cell(kv::GroundColTe));
+    EXPECT_DOUBLE_EQ(line->at(line->count() - 1).x(), line->at(line->count() - 3).x() + 0.1);
     // Playing steps on; the chart view stops it.
     C<QPushButton>(w, "btn_PlayLayer")->click();
     EXPECT_TRUE(TLayeredEditor::LayerProfilePlaying);
@@ -402,7 +483,8 @@ TEST_F(GroundEditor, TheProfileMenuSwitchesTheGroundShowsValuesAndCopiesAPicture
     auto *bounds = qobject_cast<QLineSeries *>(series[0]);
     EXPECT_EQ(bounds->count(), static_cast<int>(2 + 2 * layers.size()));
     auto *temp = qobject_cast<QLineSeries *>(series[3]);
-    EXPECT_DOUBLE_EQ(bounds->at(bounds->count() - 1).x(), temp->at(temp->count() - 1).x());
+    // The construction ends at the boundary-side face; the profile runs on into the air.
+    EXPECT_DOUBLE_EQ(bounds->at(bounds->count() - 1).x(), temp->at(temp->count() - 3).x());
 
     auto *menu = w->findChild<QMenu *>("ChartSPopup");
     ASSERT_NE(menu, nullptr);

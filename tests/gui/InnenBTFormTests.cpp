@@ -4,12 +4,16 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QChart>
+#include <QChartView>
 #include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLineSeries>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -19,17 +23,22 @@
 #include <QTextEdit>
 
 #include "MainTestFixture.h"
+#include "core/inner/InnerHourResults.h"
+#include "core/inner/InnerRecord.h"
 #include "core/libraries/WallLibrary.h"
-#include "core/results/SeriesResultTable.h"
+#include "core/results/ResultTable.h"
 #include "core/run/RunVariant.h"
 #include "core/tree/NodeDescr.h"
 #include "core/variant/VariantElement.h"
+#include "core/zone/ZoneElement.h"
+#include "core/zone/ZoneEngine.h"
 #include "gui/inner/InnenBTForm.h"
 #include "gui/layers/LayerGrid.h"
 #include "gui/libraries/EquationForm.h"
 #include "gui/libraries/LibraryOwner.h"
 #include "gui/libraries/MaterialLibraryForm.h"
 #include "gui/opaque/OpaqueForm.h"
+#include "gui/results/ResultPage.h"
 
 using maintest::MainFixture;
 
@@ -193,21 +202,81 @@ TEST_F(InnerEditor, PresetsAndTheForcedTemperatureLayer) {
     EXPECT_EQ(Element().Walls[0].Layers[0].TLay, "4");
 }
 
-TEST_F(InnerEditor, RunFillsTheResultTableWithTheStoredRows) {
+TEST_F(InnerEditor, RunFillsTheHourTableTheChartAndTheProfileWithTheStoredRows) {
     TForm_InnenBT *w = Open();
     C<QLineEdit>(w, "editBereichA")->setText("2*5");
-    C<QPushButton>(w, "btnUebernehmen")->click();
+    C<QTabWidget>(w, "PageControl1")->setCurrentIndex(1);
+    C<QPushButton>(w, "btn_StoreLayerTemp0")->click(); // taken over at once
     EXPECT_EQ(C<QLabel>(w, "labelACalc")->text(), "10.00");
     CallRunVariantSimulation(FindVariantNode(ElementNode()), true);
     TVariantData *v = FindVariantData(ElementNode());
     ASSERT_EQ(v->VarData.ResultsValid, 1) << Tree()->memo_Msg->toPlainText().toStdString();
-    const kv::SeriesResultTable *t = w->ResultTable();
+    const kv::InnerHourTable *t = w->HourTable();
     ASSERT_NE(t, nullptr);
-    ASSERT_GT(Element().SimData.Tsi1.size(), 0u);
-    EXPECT_EQ(t->DataRows(), static_cast<int>(Element().SimData.Tsi1.size()));
+    const S_Var_BT_InnenBT &r = Element().SimData;
+    ASSERT_GT(r.Tsi1.size(), 0u);
+    // The start state and one row per stored step; a column per kept sublayer.
+    EXPECT_EQ(t->DataRows(), static_cast<int>(r.Tsi1.size()) + 1);
     EXPECT_EQ(C<QTableView>(w, "transGrid")->model()->rowCount(), t->Rows());
+    const int subs = static_cast<int>(r.Sections.front().SubLayers.size());
+    EXPECT_EQ(t->Columns(), 11 + subs);
+    EXPECT_EQ(w->combo_TQlayer->count(), subs);
+    EXPECT_EQ(t->Cell(2, 1), "01.01/00:00 ");
+    // Both faces start at the zone's start air; row 1 by hand over the element's area.
+    const TData_Zone *zone = FindZoneOfNode(ElementNode());
+    ASSERT_NE(zone, nullptr);
+    const std::vector<Real> &tz =
+        kv::ZoneRealSeries(zone->ZoneData.ResultSeries, kv::ZoneSeriesSlot::resTz);
+    EXPECT_EQ(t->Cell(2, kv::InnerColTsi1), kv::FixedText(tz[0], 5, 1));
+    EXPECT_EQ(t->Cell(2, kv::InnerColTsi2), kv::FixedText(tz[0], 5, 1));
+    const Real extra = v->VarData.LongWaveInside ? 0 : v->VarData.Hri;
+    EXPECT_EQ(t->Cell(3, kv::InnerColQsi1),
+              kv::FixedText(10 * (r.Hsi1 + extra) * (r.Tsi1[0] - tz[1]), 8, 1));
+    EXPECT_EQ(t->Cell(3, kv::InnerColQsi2),
+              kv::FixedText(10 * (r.Hsi2 + extra) * (r.Tsi2[0] - tz[1]), 8, 1));
+    EXPECT_EQ(t->Cell(3, kv::InnerColQabs2), kv::FixedText(r.Qabs2[0], 8, 1));
+
+    // The chart: the series a refresh draws and their items, the menu in its order.
+    auto *chart = C<TResultChart>(w, "transGraph");
+    ASSERT_EQ(chart->SeriesCount(), kv::InnerChartSeriesCount);
+    EXPECT_EQ(chart->Line(1)->count(), t->DataRows());
+    const bool ticked[] = {true, true, false, false, false, true, false, false, false, false};
+    for (int n = 0; n < kv::InnerChartSeriesCount; ++n)
+        EXPECT_EQ(w->MenuItemTQ(n)->isChecked(), ticked[n]) << n;
+    EXPECT_TRUE(w->MenuItemTQ(8)->isEnabled());
+    QStringList order;
+    for (QAction *a : chart->Popup()->actions())
+        if (!a->isSeparator())
+            order << a->objectName();
+    EXPECT_EQ(order.join(","), "ChartSettings1,mi_Background,MenuItemLegend,MenuItemTQleftAxis,"
+                               "MenuItemTQ5,MenuItemTQ6,MenuItemTQ8,MenuItemTQ7,MenuItemTQ9,"
+                               "MenuItemTQrightAxis,MenuItemTQ0,MenuItemTQ1,MenuItemTQ2,"
+                               "MenuItemTQ3,MenuItemTQ4,MenuItemTQValues,CopyClipboard");
     C<QScrollBar>(w, "scrollBarTime")->setValue(1);
-    EXPECT_FALSE(C<QLabel>(w, "lb_Loop")->text().isEmpty());
+    EXPECT_EQ(C<QLabel>(w, "lb_Loop")->text(), "01.01/01:00 ");
+    EXPECT_EQ(chart->Line(1)->name(), "Qsi2 :  " + QString::fromStdString(t->Cell(3, 4)) + " W");
+    EXPECT_EQ(chart->Line(5)->name(), "Tz :    " + QString::fromStdString(t->Cell(3, 7)) + " °C");
+    // Switching the left axis off greys its group.
+    chart->AxisAction(TResultChart::Side::Left)->trigger();
+    for (int n : {5, 6, 7, 8, 9})
+        EXPECT_FALSE(w->MenuItemTQ(n)->isEnabled()) << n;
+    EXPECT_TRUE(w->MenuItemTQ(0)->isEnabled());
+
+    // The profile of the start state: the zone air through the whole construction and beyond
+    // both faces.
+    C<QTabWidget>(w, "PageControl1")->setCurrentIndex(2);
+    C<QPushButton>(w, "bt_Result3")->click();
+    auto *bar = C<QScrollBar>(w, "scrollBar_ST");
+    EXPECT_EQ(bar->maximum(), t->DataRows() - 1);
+    bar->setValue(0);
+    auto *line =
+        qobject_cast<QLineSeries *>(C<QChartView>(w, "transGraphS")->chart()->series().at(3));
+    ASSERT_NE(line, nullptr);
+    ASSERT_EQ(line->count(), 2 * subs + 3);
+    const double start = std::stod(t->Cell(2, kv::InnerColTz));
+    for (int i = 0; i < line->count(); ++i)
+        EXPECT_DOUBLE_EQ(line->at(i).y(), start) << i;
+    EXPECT_DOUBLE_EQ(line->at(0).x(), -0.1);
 }
 
 TEST_F(InnerEditor, AWallLibraryEntryReachesTheEditorAndTheMarkedElements) {

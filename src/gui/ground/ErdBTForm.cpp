@@ -81,9 +81,8 @@ TForm_ErdBT::TForm_ErdBT(TFElementeTree *owner, TData_ErdBT &element, kv::TreeNo
     const Frame frame = BuildFrame("Boundary Element", 60, 65);
     BuildGeneralPage(frame.pages[0]);
     BuildLayerPage(frame.pages[1]);
-    BuildResultPage(
-        frame.pages[2],
-        {{"Qsi", Qt::red}, {"Tsi", Qt::yellow}, {"Tsb", Qt::cyan}, {"Qlayer", Qt::magenta}});
+    BuildResultPage(frame.pages[2], {});
+    BuildHourChart();
     MenuItemTS0->setText("Display values ");
     // The profile runs from the inside to the boundary side; its last points step from the
     // boundary's air to the ambient temperature.
@@ -761,14 +760,7 @@ void TForm_ErdBT::ShowResults() {
     const bool half = e->BOUND >= BoundZone && e->BOUND <= BoundAdiabatic;
     lb_Cwirk->setText(
         CwirkText("Cwirk = ", r.CEff, r.DEff, half ? " [m] (max. half thickness)" : " [m]"));
-    // The engine stores Qsi for the whole element already and the layer flow per m² of it.
-    std::vector<Real> layerW(r.QLayerSeries);
-    for (Real &x : layerW)
-        x *= r.Area;
-    ShowSeries({{"Qsi", "[W]", r.QsiSeries},
-                {"Tsi", "[°C]", r.TsiSeries},
-                {"Tsb", "[°C]", r.TsbSeries},
-                {"Qlayer", "[W]", layerW}});
+    ShowHourlyResults(*e);
     ShowResultsValid();
     bBusy = was;
 }

@@ -10,6 +10,7 @@
 #include "core/ground/GroundElement.h"
 #include "gui/layers/LayeredEditor.h"
 
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -25,9 +26,11 @@ class TRadioGroup;
 class THourlyChart;
 class TResultPage;
 class TResultChart;
+class TLayeredHourChart;
 namespace kv {
 class SeriesResultTable;
-}
+class GroundHourTable;
+} // namespace kv
 
 class TForm_ErdBT : public TLayeredEditor, public IErdBTEditor {
     Q_OBJECT
@@ -59,6 +62,12 @@ public:
     bool TransferToForm(const TData_ErdBT &source);
 
     const TData_ErdBT &WorkData() const { return localBT; }
+
+    // The results page: the hour table shown, the chart's item MenuItemTQn and the sublayer
+    // selector.
+    const kv::GroundHourTable *HourTable() const { return hourTable_.get(); }
+    QAction *MenuItemTQ(int n) const;
+    QComboBox *combo_TQlayer = nullptr;
 
     QLineEdit *edit_Name = nullptr, *edit_TreeName = nullptr, *editComm = nullptr,
               *editBereichA = nullptr, *editHci = nullptr, *editHce = nullptr, *editFSI1 = nullptr,
@@ -98,9 +107,11 @@ protected:
     bool ValidateAndAccept() override;
     void AfterAccept() override {}
 
-    void LayerTempsSwitched() override { UpdateErdBTInfo(); }
+    void LayerTempsSwitched() override;
     void TransferInto(kv::TreeNode *target) override;
     ProfileSource Profile() const override;
+    int TableProfileRows() const override;
+    std::vector<kv::LayerProfilePoint> TableProfileAt(int dataRow) const override;
     void Rotated() override;
     QStringList ElementDataLines() const override;
 
@@ -111,7 +122,13 @@ private:
     void ShowBoundaryValues(const S_Var_BT_ErdBT &record);
     TData_ErdBT *TreeElement() const;
 
+    // The results page's own parts: the chart's series and menus over the hour table.
+    void BuildHourChart();
+    void ShowHourlyResults(const TData_ErdBT &element);
+
     TData_ErdBT localBT;
+    TLayeredHourChart *hourChart_ = nullptr;
+    std::shared_ptr<kv::GroundHourTable> hourTable_;
 };
 
 void RegisterErdBTForm();

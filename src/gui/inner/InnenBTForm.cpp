@@ -61,11 +61,8 @@ TForm_InnenBT::TForm_InnenBT(TFElementeTree *owner, TData_InnenBT &element, kv::
     btnUebernehmenAll->setToolTip(" Transfer data to selected internal elements in this zone");
     BuildGeneralPage(frame.pages[0]);
     BuildLayerPage(frame.pages[1]);
-    BuildResultPage(frame.pages[2], {{"Qabs1", Qt::red},
-                                     {"Qabs2", QColor(255, 128, 0)},
-                                     {"Tsi1", Qt::yellow},
-                                     {"Tsi2", Qt::cyan},
-                                     {"Qlayer", Qt::magenta}});
+    BuildResultPage(frame.pages[2], {});
+    BuildHourChart();
     // Both faces of an inner element look into its zone.
     AddProfileCaption("StaticText3", "INSIDE", false);
     AddProfileCaption("StaticText7", "INSIDE", true);
@@ -295,15 +292,7 @@ void TForm_InnenBT::ShowResults() {
     labelU->setText(UText(r.U));
     labelRmittel->setText(RText(r.R));
     lb_Cwirk->setText(CwirkText("Cwirk = ", r.Ceff, r.Deff, " [m] (both sides)"));
-    // The engine stores the layer flow per m² of the element.
-    std::vector<Real> layerW(r.Qlayer);
-    for (Real &x : layerW)
-        x *= r.Area;
-    ShowSeries({{"Qabs1", "[W]", r.Qabs1},
-                {"Qabs2", "[W]", r.Qabs2},
-                {"Tsi1", "[°C]", r.Tsi1},
-                {"Tsi2", "[°C]", r.Tsi2},
-                {"Qlayer", "[W]", layerW}});
+    ShowHourlyResults(*e);
     ShowResultsValid();
     bBusy = was;
 }

@@ -7,6 +7,7 @@
 #include "core/inner/InnerElement.h"
 #include "gui/layers/LayeredEditor.h"
 
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -20,9 +21,11 @@ class TLayerSectionView;
 class TRadioGroup;
 class TResultPage;
 class TResultChart;
+class TLayeredHourChart;
 namespace kv {
 class SeriesResultTable;
-}
+class InnerHourTable;
+} // namespace kv
 
 class TForm_InnenBT : public TLayeredEditor, public IInnenBTEditor {
     Q_OBJECT
@@ -53,6 +56,12 @@ public:
 
     const TData_InnenBT &WorkData() const { return localBT; }
 
+    // The results page: the hour table shown, the chart's item MenuItemTQn and the sublayer
+    // selector.
+    const kv::InnerHourTable *HourTable() const { return hourTable_.get(); }
+    QAction *MenuItemTQ(int n) const;
+    QComboBox *combo_TQlayer = nullptr;
+
     QLineEdit *editBTName = nullptr, *editComm = nullptr, *editBereichA = nullptr,
               *editHc1 = nullptr, *editHc2 = nullptr, *editFSI1 = nullptr, *editFSI2 = nullptr,
               *editE1 = nullptr, *editE2 = nullptr;
@@ -63,9 +72,11 @@ protected:
     bool ValidateAndAccept() override;
     void AfterAccept() override {}
 
-    void LayerTempsSwitched() override { UpdateInnenBTInfo(); }
+    void LayerTempsSwitched() override;
     void TransferInto(kv::TreeNode *target) override;
     ProfileSource Profile() const override;
+    int TableProfileRows() const override;
+    std::vector<kv::LayerProfilePoint> TableProfileAt(int dataRow) const override;
     void Rotated() override { UpdateSectionalView(); }
     QStringList ElementDataLines() const override;
 
@@ -74,7 +85,13 @@ private:
     void BuildLayerPage(QWidget *page);
     TData_InnenBT *TreeElement() const;
 
+    // The results page's own parts: the chart's series and menus over the hour table.
+    void BuildHourChart();
+    void ShowHourlyResults(const TData_InnenBT &element);
+
     TData_InnenBT localBT;
+    TLayeredHourChart *hourChart_ = nullptr;
+    std::shared_ptr<kv::InnerHourTable> hourTable_;
 };
 
 void RegisterInnenBTForm();

@@ -897,21 +897,25 @@ void TLayeredEditor::ShowHourResults() {
     // The run steps no section of more than 100 sublayers; the view keeps what it showed.
     if (src.section && src.section->SubLayers.size() > 100)
         return;
-    if (!src.section || !src.face1 || !src.face2) {
+    const int tableRows = TableProfileRows();
+    if (!src.section || (tableRows < 0 && (!src.face1 || !src.face2))) {
         for (QAbstractSeries *s : all)
             static_cast<QLineSeries *>(s)->clear();
         return;
     }
     const std::size_t steps =
-        std::min({kv::ProfileSteps(*src.section), src.face1->size(), src.face2->size()});
+        tableRows >= 0
+            ? static_cast<std::size_t>(tableRows)
+            : std::min({kv::ProfileSteps(*src.section), src.face1->size(), src.face2->size()});
     scrollBar_ST->blockSignals(true);
     scrollBar_ST->setRange(0, steps > 0 ? static_cast<int>(steps) - 1 : 0);
     scrollBar_ST->blockSignals(false);
     const std::size_t step = static_cast<std::size_t>(std::max(scrollBar_ST->value(), 0));
-    const std::vector<kv::LayerProfilePoint> pts =
-        step < steps
-            ? kv::SectionProfile(*src.section, (*src.face1)[step], (*src.face2)[step], step)
-            : std::vector<kv::LayerProfilePoint>{};
+    std::vector<kv::LayerProfilePoint> pts;
+    if (step < steps)
+        pts = tableRows >= 0
+                  ? TableProfileAt(static_cast<int>(step))
+                  : kv::SectionProfile(*src.section, (*src.face1)[step], (*src.face2)[step], step);
     QList<QPointF> points;
     points.reserve(static_cast<qsizetype>(pts.size()));
     qreal lo = 0, hi = 0;
@@ -934,8 +938,10 @@ void TLayeredEditor::ShowHourResults() {
             at = at == top ? bottom : top;
             bounds << QPointF(x, at);
         }
-        upper << QPointF(0, top) << QPointF(points.back().x(), top);
-        lower << QPointF(0, bottom) << QPointF(points.back().x(), bottom);
+        // The profile may run on into the air on both sides; the frame spans the construction.
+        const qreal end = tableRows >= 0 ? x : points.back().x();
+        upper << QPointF(0, top) << QPointF(end, top);
+        lower << QPointF(0, bottom) << QPointF(end, bottom);
     }
     static_cast<QLineSeries *>(all.at(0))->replace(bounds);
     static_cast<QLineSeries *>(all.at(1))->replace(upper);
@@ -947,7 +953,7 @@ void TLayeredEditor::ShowHourResults() {
             if (!v)
                 continue;
             if (axis->orientation() == Qt::Horizontal)
-                v->setRange(0, points.back().x());
+                v->setRange(std::min<qreal>(0, points.front().x()), points.back().x());
             else
                 v->setRange(bottom, top);
         }

@@ -14,6 +14,7 @@
 #include "core/libraries/MaterialLibrary.h"
 #include "core/opaque/OpaqueRecord.h"
 #include "core/results/SeriesResultTable.h"
+#include "core/tree/LayerProfile.h"
 #include "core/tree/TreeElement.h"
 #include "gui/EditorBase.h"
 
@@ -172,6 +173,10 @@ protected:
     // The clock of the layer view at a step of the run (the time text of the table's row of
     // that step by default).
     virtual QString ProfileTime(std::size_t step) const;
+    // An editor whose profile is read back from its own hour table: the positions of the view
+    // (its data rows; -1: the profile comes from the section's series) and the points at one.
+    virtual int TableProfileRows() const { return -1; }
+    virtual std::vector<kv::LayerProfilePoint> TableProfileAt(int) const { return {}; }
     // The section whose sublayer temperatures the run kept, and the two face series (none: no
     // profile).
     struct ProfileSource {

@@ -1,0 +1,226 @@
+#include "gui/layers/LayeredHourChart.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineSeries>
+#include <QMenu>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <algorithm>
+#include <cmath>
+
+#include "gui/results/ResultPage.h"
+
+namespace {
+
+QString Q(const std::string &s) { return QString::fromStdString(s); }
+
+using Side = TResultChart::Side;
+
+} // namespace
+
+TLayeredHourChart::TLayeredHourChart(TResultPage *page, TResultChart *chart, QCheckBox *keepLayers,
+                                     Spec spec)
+    : QObject(chart), page_(page), chart_(chart), keepLayers_(keepLayers), spec_(std::move(spec)) {
+    for (int i = 0; i < spec_.Count; ++i) {
+        const kv::LayeredChartSeries &s = spec_.At(i);
+        chart_->AddSeries(s.Title, spec_.Colours[i], s.RightAxis ? Side::Right : Side::Left);
+        QAction *item = chart_->SeriesAction(i);
+        item->setObjectName("MenuItemTQ" + QString::number(s.MenuItem));
+        chart_->SetSeriesItemText(i, spec_.Captions[s.MenuItem]);
+    }
+    chart_->SetAxisTitle(Side::Left, "T [°C]");
+    chart_->SetAxisTitle(Side::Right, "Q [W]");
+    chart_->SetAxisLabelFormat(Side::Left, "%.2f");
+    chart_->SetAxisLabelFormat(Side::Right, "%.1f");
+    chart_->SetValueTitleChars(spec_.ValueTitleChars);
+    chart_->AxisAction(Side::Left)->setObjectName("MenuItemTQleftAxis");
+    chart_->AxisAction(Side::Right)->setObjectName("MenuItemTQrightAxis");
+    chart_->ValuesAction()->setObjectName("MenuItemTQValues");
+    chart_->BackgroundAction()->setObjectName("mi_Background");
+    chart_->LegendAction()->setObjectName("MenuItemLegend");
+    chart_->CopyAction()->setObjectName("CopyClipboard");
+    chart_->ValueLabel()->setObjectName("lb_SeriesValue");
+    chart_->Popup()->setObjectName("ChartPopup");
+    page_->AddAxisButtons(chart_, "UpDownL1", "UpDownL", "UpDownL2");
+    page_->AddAxisButtons(chart_, "UpDownR1", "UpDownR", "UpDownR2", Side::Right);
+
+    // The chart menu in its order: the left group under its axis item, then the right group.
+    QMenu *menu = chart_->Popup();
+    const QList<QAction *> before = menu->actions();
+    for (QAction *a : before)
+        menu->removeAction(a);
+    QAction *heading = menu->addAction("Chart Data");
+    heading->setObjectName("ChartSettings1");
+    heading->setEnabled(false);
+    menu->addSeparator();
+    menu->addAction(chart_->BackgroundAction());
+    menu->addAction(chart_->LegendAction());
+    menu->addSeparator();
+    menu->addAction(chart_->AxisAction(Side::Left));
+    for (int n : spec_.LeftItems)
+        menu->addAction(MenuItemTQ(n));
+    menu->addSeparator();
+    menu->addAction(chart_->AxisAction(Side::Right));
+    for (int n : spec_.RightItems)
+        menu->addAction(MenuItemTQ(n));
+    menu->addSeparator();
+    menu->addAction(chart_->ValuesAction());
+    menu->addAction(chart_->CopyAction());
+
+    combo_TQlayer = new QComboBox(chart_->parentWidget());
+    combo_TQlayer->setObjectName("combo_TQlayer");
+    combo_TQlayer->setToolTip(spec_.LayerHint);
+    combo_TQlayer->setVisible(false);
+    if (auto *grid = qobject_cast<QGridLayout *>(chart_->parentWidget()->layout()))
+        grid->addWidget(combo_TQlayer, 2, 1, Qt::AlignRight);
+    connect(combo_TQlayer, &QComboBox::currentIndexChanged, this, [this] {
+        FillLayerSeries();
+        ShowCursorTitles(page_->Row());
+    });
+    connect(chart_->SeriesAction(spec_.LayerSeries), &QAction::toggled, this,
+            [this] { ApplyChecks(); });
+    connect(chart_->LegendAction(), &QAction::triggered, this, [this] { ApplyChecks(); });
+    connect(chart_, &TResultChart::axisShownChanged, this, [this] { ApplyChecks(); });
+    auto comboLook = [this](bool black) {
+        combo_TQlayer->setStyleSheet(QString("QComboBox { color: rgb(0, 128, 0); background: %1; }")
+                                         .arg(black ? "black" : "white"));
+    };
+    // Series 0 is the white curve: black on the white ground.
+    connect(chart_, &TResultChart::backgroundChanged, this, [this, comboLook](bool black) {
+        chart_->Line(0)->setColor(black ? Qt::white : Qt::black);
+        comboLook(black);
+    });
+    comboLook(true);
+    connect(page_->Slider(), &QScrollBar::valueChanged, this,
+            [this](int row) { ShowCursorTitles(row); });
+
+    // The table's menu under the editor's names and captions, in its order.
+    page_->SetFlagColumn(spec_.At(spec_.FlagSeries).Column);
+    const std::pair<const char *, const char *> names[] = {
+        {"transGrid_Popup", "ZAcopyGrid_TQ"},
+        {"transGrid_CopyAll", "MenuItem3"},
+        {"transGrid_CopyColumn", "MenuItem4"},
+        {"transGrid_CopyHourlyMeans", "MenuItem6"},
+        {"transGrid_Evaluation", "Evaluation1"},
+        {"transGrid_MEAN", "mi_MeanVal"},
+        {"transGrid_MEAN+", "mi_MeanPositive"},
+        {"transGrid_MEAN-", "mi_MeanNegative"},
+        {"transGrid_SUM+", "mi_SumPositive"},
+        {"transGrid_SUM-", "mi_SumNegative"},
+        {"transGrid_MAX", "mi_Max"},
+        {"transGrid_MIN", "mi_Min"}};
+    for (const auto &name : names)
+        if (QObject *o = page_->findChild<QObject *>(name.first))
+            o->setObjectName(name.second);
+    QMenu *table = page_->TablePopup();
+    auto *copyAll = page_->findChild<QAction *>("MenuItem3");
+    auto *copyColumn = page_->findChild<QAction *>("MenuItem4");
+    auto *means = page_->findChild<QAction *>("MenuItem6");
+    auto *selection = page_->findChild<QAction *>("transGrid_CopySelection");
+    auto *evaluation = page_->findChild<QMenu *>("Evaluation1");
+    if (copyAll && copyColumn && means && selection && evaluation) {
+        const QList<QAction *> items = table->actions();
+        for (QAction *a : items)
+            table->removeAction(a);
+        table->addAction("Numerical Results")->setEnabled(false);
+        table->addSeparator();
+        for (QAction *a : {copyColumn, means, copyAll, selection})
+            table->addAction(a);
+        table->addSeparator();
+        table->addMenu(evaluation);
+        QAction *first = evaluation->actions().value(0);
+        QAction *title = new QAction("Evaluate Column", evaluation);
+        title->setEnabled(false);
+        evaluation->insertAction(first, title);
+        evaluation->insertSeparator(first);
+    }
+}
+
+QAction *TLayeredHourChart::MenuItemTQ(int n) const {
+    for (int i = 0; i < spec_.Count; ++i)
+        if (spec_.At(i).MenuItem == n)
+            return chart_->SeriesAction(i);
+    return nullptr;
+}
+
+QList<QPointF> TLayeredHourChart::Points(int column) const {
+    QList<QPointF> points;
+    const kv::LayeredHourTable *t = table_.get();
+    if (!t || column < 0 || column >= t->Columns())
+        return points;
+    const int rows = t->DataRows();
+    points.reserve(rows);
+    for (int r = 0; r < rows; ++r) {
+        const Real y = t->ChartValue(r, column);
+        if (std::isfinite(static_cast<double>(y)))
+            points.append(QPointF(static_cast<qreal>(t->X(r)), static_cast<qreal>(y)));
+    }
+    return points;
+}
+
+void TLayeredHourChart::Show(std::shared_ptr<const kv::LayeredHourTable> table) {
+    table_ = std::move(table);
+    for (int i = 0; i < spec_.Count; ++i) {
+        chart_->SetSeriesTitle(i, spec_.At(i).Title);
+        if (i != spec_.LayerSeries)
+            chart_->SetSeries(i, Points(spec_.At(i).Column));
+    }
+    {
+        const QSignalBlocker block(combo_TQlayer);
+        combo_TQlayer->clear();
+        if (table_)
+            for (int c = table_->FirstLayerColumn(); c < table_->Columns(); ++c)
+                combo_TQlayer->addItem(Q(table_->Cell(0, c)));
+        combo_TQlayer->setCurrentIndex(combo_TQlayer->count() > 0 ? 0 : -1);
+    }
+    // Every refill draws the series and ticks the items as a refresh leaves them.
+    chart_->SetAxisShown(Side::Left, true);
+    chart_->SetAxisShown(Side::Right, true);
+    for (int i = 0; i < spec_.Count; ++i)
+        chart_->SetSeriesVisible(i, spec_.At(i).Active);
+    chart_->ValuesAction()->setChecked(false);
+    chart_->ValueLabel()->hide();
+    ApplyChecks();
+    FillLayerSeries();
+}
+
+void TLayeredHourChart::ApplyChecks() {
+    const bool left = chart_->AxisShown(Side::Left);
+    QAction *layer = chart_->SeriesAction(spec_.LayerSeries);
+    if (left) {
+        const bool kept = keepLayers_ && keepLayers_->isChecked();
+        if (!kept && layer->isChecked())
+            chart_->SetSeriesVisible(spec_.LayerSeries, false);
+        layer->setEnabled(kept);
+    }
+    combo_TQlayer->setVisible(left && layer->isChecked() && chart_->LegendAction()->isChecked());
+}
+
+// The layer series from the chosen sublayer's column; cells that hold no number are skipped.
+void TLayeredHourChart::FillLayerSeries() {
+    const int index = combo_TQlayer->currentIndex();
+    chart_->SetSeries(spec_.LayerSeries, table_ && index >= 0
+                                             ? Points(table_->FirstLayerColumn() + index)
+                                             : QList<QPointF>{});
+}
+
+// The series titles carry the values at the cursor's row, the time axis its hour.
+void TLayeredHourChart::ShowCursorTitles(int dataRow) {
+    const kv::LayeredHourTable *t = table_.get();
+    if (!t || t->DataRows() == 0)
+        return;
+    const int row = std::clamp(dataRow, 0, t->DataRows() - 1);
+    const int layerColumn = t->FirstLayerColumn() + std::max(combo_TQlayer->currentIndex(), 0);
+    for (int i = 0; i < spec_.Count; ++i) {
+        // The layer series is titled only while its selector shows.
+        if (i == spec_.LayerSeries && !combo_TQlayer->isVisible())
+            continue;
+        chart_->SetSeriesTitle(
+            i, Q(t->CursorTitle(spec_.At(i), row, layerColumn, spec_.Heating, spec_.Cooling)));
+    }
+    chart_->SetTimeTitle("TIME   (Loop: " + Q(kv::FixedText(t->HourOfYear(row), 8, 2)) + ")");
+}

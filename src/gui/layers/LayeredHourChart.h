@@ -1,0 +1,56 @@
+#pragma once
+// The time chart and table menus of the ground and inner editors' results page over their hourly
+// table: the chart's series by the table's columns with their titles, colours, value axes and
+// menu items MenuItemTQ0.., the menu in its order, the sublayer selector `combo_TQlayer`, the
+// time cursor's titles and the table menu's names and captions.
+#include <QColor>
+#include <QObject>
+#include <memory>
+#include <vector>
+
+#include "core/results/LayeredHourTable.h"
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class TResultChart;
+class TResultPage;
+
+class TLayeredHourChart : public QObject {
+    Q_OBJECT
+public:
+    struct Spec {
+        const kv::LayeredChartSeries &(*At)(int index);
+        int Count;                              // series (the layer and the flag series among them)
+        int LayerSeries;                        // the sublayer chosen in combo_TQlayer
+        int FlagSeries;                         // the zone's heating and cooling flags
+        const QColor *Colours;                  // by series
+        const char *const *Captions;            // the menu item captions by n of MenuItemTQn
+        std::vector<int> LeftItems, RightItems; // n of the items in the menu's order
+        const char *Heating, *Cooling;          // the flag series' cursor titles
+        const char *LayerHint;                  // combo_TQlayer's hint
+        int ValueTitleChars;                    // of the value under the mouse
+    };
+
+    TLayeredHourChart(TResultPage *page, TResultChart *chart, QCheckBox *keepLayers, Spec spec);
+
+    // Fills the chart from a table and resets its series and items as every refresh does.
+    void Show(std::shared_ptr<const kv::LayeredHourTable> table);
+    // The item MenuItemTQn.
+    QAction *MenuItemTQ(int n) const;
+    // The layer item follows the storing of layer temperatures; the selector shows while its
+    // item and the legend are ticked and the left axis is shown.
+    void ApplyChecks();
+    QComboBox *combo_TQlayer = nullptr;
+
+private:
+    void FillLayerSeries();
+    void ShowCursorTitles(int dataRow);
+    QList<QPointF> Points(int column) const;
+
+    TResultPage *page_;
+    TResultChart *chart_;
+    QCheckBox *keepLayers_;
+    Spec spec_;
+    std::shared_ptr<const kv::LayeredHourTable> table_;
+};
