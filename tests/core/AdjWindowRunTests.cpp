@@ -19,6 +19,8 @@
 #include "core/run/ElementKinds.h"
 #include "core/run/RunVariant.h"
 #include "core/tree/Loading.h"
+#include "core/tree/NodeDescr.h"
+#include "core/tree/NodeTypes.h"
 #include "core/tree/Saving.h"
 #include "core/zone/ZoneElement.h"
 #include "core/zone/ZoneEngine.h"
@@ -193,4 +195,57 @@ TEST_F(AdjWindowRun, ZoneTotalsCountTheWindowInPlaceOfItsShareOfTheWall) {
         // By area (GEOSURF): the partition's 0.6 and the glazing's 0.3; the frame takes no sun.
         EXPECT_NEAR(double(t.FsiWeightAdj), double(6 * 0.6L + 3 * 0.3L), 1e-12);
     }
+}
+
+TEST_F(AdjWindowRun, TheSunOnTheGlazingIsItsShareOfWhatTheZonesLetIn) {
+    // everykind.kvd in the shipped climate: the same two zones, the box with a south window, the
+    // partition without a window; a window of 2 m2 (frame 25 %, Fsi 0.3) is set into the
+    // partition.
+    std::vector<std::string> lines;
+    ASSERT_TRUE(kv::ReadTextLines(fs::path(KV_TEST_DATA) / "variant" / "everykind.kvd", lines));
+    for (std::string &l : lines)
+        for (const char *key : {"IDIRMULT", "IDIFMULT"})
+            if (kv::Trim(l).rfind(std::string(key) + " ", 0) == 0)
+                l = l.substr(0, l.find('=') + 1) + " 1";
+    const fs::path file = scratch / "everykind-sun.kvd";
+    WriteLines(file, lines);
+    tree.reset();
+    tree = OpenProject(file);
+    ASSERT_TRUE(tree);
+    RefreshElementStates();
+    kv::TreeNode *wall = PartitionNode();
+    ASSERT_TRUE(dynamic_cast<TBTadj *>(NodeElement(wall)));
+    auto window = std::make_unique<TADJWindow>();
+    window->NAME = "Hatch";
+    window->AREA = "2";
+    window->FSI = "0.3";
+    window->UGLAS = "1.1";
+    window->GGLAS = "0.6";
+    window->UFRM = "1.4";
+    window->FFRM = "25";
+    kv::TreeNode *n = tree->AddChild(wall, "Hatch");
+    auto record = std::make_unique<TNodeDescr>();
+    record->NodeType = NT_AdjWindow;
+    window->OwnNode = n;
+    TADJWindow *hatch = window.get();
+    record->Element = std::move(window);
+    n->SetData(std::move(record));
+    NodeElement(VariantNode())->Calculate(VariantNode());
+    kv::VariantRunTarget target(Variant());
+    ASSERT_EQ(kv::RunVariantSimulation(target, true).Driver.HoursDone, 8760);
+    Real sun = 0, expected = 0;
+    for (Real w : hatch->Data.Qsol)
+        sun += w;
+    // Both zones distribute by area: the glazing weighs 1.5 m2 x 0.3 among each zone's surfaces.
+    for (std::size_t z = 0; z < 2; ++z) {
+        Real transmitted = 0;
+        for (Real w :
+             kv::ZoneRealSeries(Zone(z).ZoneData.ResultSeries, kv::ZoneSeriesSlot::resItrans))
+            transmitted += w;
+        expected += transmitted * 1.5L * 0.3L / target.Model().Zones[z].FsiWeightTotal;
+    }
+    std::printf("sun on the glazing %.6Le Wh, expected %.6Le Wh\n", sun, expected);
+    EXPECT_GT(sun, 100);
+    EXPECT_NEAR(double(sun), double(expected), double(expected) * 1e-9);
+    ASSERT_EQ(hatch->Data.Q12.size(), hatch->Data.Qsol.size());
 }
