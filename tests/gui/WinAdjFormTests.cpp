@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
@@ -103,6 +104,13 @@ TEST_F(WinAdjEditor, OkStaysInViewAndAnEditEnablesIt) {
     EXPECT_FALSE(Ok(w)->isEnabled());
     EXPECT_EQ(Element().COMM, "double glazing in a wooden frame x");
     EXPECT_EQ(Element().ORIENT, 1);
+
+    // Activating the window selects its element in the tree.
+    Tree()->SelectNode(node->Parent());
+    ASSERT_NE(Tree()->Commands().Selected(), node);
+    w->SubWindow()->mdiArea()->setActiveSubWindow(nullptr);
+    w->SubWindow()->mdiArea()->setActiveSubWindow(w->SubWindow());
+    EXPECT_EQ(Tree()->Commands().Selected(), node);
 
     // Ticking the own orientation enables the lists.
     C<QCheckBox>(w, "chkOrientDiff")->click();

@@ -19,6 +19,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
@@ -460,6 +462,21 @@ void TFormWinAdj::SetScheduleCell(int, int row, int column, const QString &text)
     // The dialog writes a second value for the outside windows' timetable; this one has none.
     if (column < grid_TT->columnCount())
         grid_TT->SetCellText(row, column, text);
+}
+
+void TFormWinAdj::showEvent(QShowEvent *event) {
+    TEditorBase::showEvent(event);
+    if (activationLinked_)
+        return;
+    auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget());
+    QMdiArea *area = sub ? sub->mdiArea() : nullptr;
+    if (!area)
+        return;
+    activationLinked_ = true;
+    connect(area, &QMdiArea::subWindowActivated, this, [this, sub](QMdiSubWindow *active) {
+        if (active == sub && Owner() && Node())
+            Owner()->SelectNode(Node());
+    });
 }
 
 void TFormWinAdj::closeEvent(QCloseEvent *event) {

@@ -16,6 +16,7 @@ class QChartView;
 class TData_Zone;
 class QCheckBox;
 class QCloseEvent;
+class QShowEvent;
 class QVBoxLayout;
 class THourlyChart;
 class TScheduleGrid;
@@ -99,6 +100,8 @@ public:
 protected:
     bool ValidateAndAccept() override;
     void closeEvent(QCloseEvent *event) override;
+    // The first show links the window's activation to its node's selection in the tree.
+    void showEvent(QShowEvent *event) override;
 
 private:
     void BuildGeneralPage(QWidget *page);
@@ -120,6 +123,7 @@ private:
 
     TADJWindow localWin;
     bool bBusy = false;
+    bool activationLinked_ = false;
     std::shared_ptr<kv::SeriesResultTable> table_;
 };
 
