@@ -15,6 +15,7 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QToolButton>
 
 #include "MainTestFixture.h"
 #include "core/adjacent/AdjWindowLibrary.h"
@@ -26,6 +27,7 @@
 #include "core/tree/NodeTypes.h"
 #include "core/variant/VariantElement.h"
 #include "gui/adjacent/WinAdjForm.h"
+#include "gui/results/ResultPage.h"
 #include "gui/schedule/HourlyChart.h"
 #include "gui/schedule/ScheduleGrid.h"
 
@@ -354,6 +356,15 @@ TEST_F(WinAdjEditor, ARunFillsTheMonthlyTableWithTheSeriesSums) {
         EXPECT_EQ(grid->item(2, column)->text().trimmed(), column == 1 ? "0.0" : "0.00");
     EXPECT_EQ(grid->item(0, 4)->text(), " Q-flow");
     EXPECT_EQ(grid->item(15, 0)->text(), "   YEAR");
+    // The temperatures' axis moves in steps of 1 K; the flows' range (below 100 W here) is
+    // too small for a step of 100 W, which gives the automatic range back.
+    const qreal top = w->transGraph->AxisMax(TResultChart::Side::Left);
+    C<QToolButton>(w, "UpDownL1Up")->click();
+    EXPECT_DOUBLE_EQ(w->transGraph->AxisMax(TResultChart::Side::Left), top + 1);
+    C<QToolButton>(w, "UpDownR1Up")->click();
+    EXPECT_FALSE(w->transGraph->AxisManual(TResultChart::Side::Right));
+    EXPECT_NE(w->findChild<QAction *>("MenuItem3"), nullptr);
+    EXPECT_NE(w->findChild<QAction *>("MenuItemTQValues"), nullptr);
     w->PageControl1->setCurrentIndex(2);
     w->findChild<QPushButton *>("bt_Result3")->click();
     EXPECT_TRUE(C<QWidget>(w, "panel_Mon")->isVisibleTo(w));

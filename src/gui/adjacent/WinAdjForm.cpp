@@ -609,12 +609,29 @@ void TFormWinAdj::BuildResultPage(QWidget *page) {
     lay->addLayout(buttons);
     // The run gives the glazing's face temperatures and the flow through the window.
     resultPage = new TResultPage("transGrid", "scrollBar_Q", page);
-    transGraph = resultPage->AddChart("transGraph", "[°C] / [W]");
-    transGraph->AddSeries("Ts1", Qt::yellow);
-    transGraph->AddSeries("Ts2", Qt::cyan);
-    transGraph->AddSeries("Q12", Qt::red);
-    transGraph->AddSeries("Qsol", QColor(255, 128, 0));
-    transGraph->AddSeries("Qh/c 2", Qt::magenta);
+    transGraph = resultPage->AddChart("transGraph", "[°C]");
+    // Temperatures on the left axis, flows on the right.
+    using Side = TResultChart::Side;
+    transGraph->AddSeries("Ts1", Qt::yellow, Side::Left);
+    transGraph->AddSeries("Ts2", Qt::cyan, Side::Left);
+    transGraph->AddSeries("Q12", Qt::red, Side::Right);
+    transGraph->AddSeries("Qsol", QColor(255, 128, 0), Side::Right);
+    transGraph->AddSeries("Qh/c 2", Qt::magenta, Side::Right);
+    transGraph->SetAxisTitle(Side::Right, "[W]");
+    transGraph->SetAxisStep(Side::Left, 1);
+    transGraph->SetAxisStep(Side::Right, 100);
+    resultPage->AddAxisButtons(transGraph, "UpDownL1", "UpDownL", "UpDownL2");
+    resultPage->AddAxisButtons(transGraph, "UpDownR1", "UpDownR", "UpDownR2", Side::Right);
+    // The menus' items under the names this window gives them.
+    const std::pair<const char *, const char *> itemNames[] = {
+        {"transGrid_Popup", "TablePopup"},
+        {"transGrid_CopyAll", "MenuItem3"},
+        {"transGrid_CopyColumn", "MenuItem4"},
+        {"transGraph_Popup", "ChartPopup"},
+        {"transGraph_Values", "MenuItemTQValues"}};
+    for (const auto &[from, to] : itemNames)
+        if (QObject *o = resultPage->findChild<QObject *>(from))
+            o->setObjectName(to);
     lay->addWidget(resultPage, 1);
 
     panel_Mon = kvgui::Panel(page, "panel_Mon");
