@@ -1,6 +1,8 @@
 // The results page of the layered element editors (ground, inner, between zones): the page
-// filled from seven series of a run and painted once, at 1 and 60 steps per hour; the table
-// scrolled to its last row at 60 steps per hour; one step of the layer-temperature view.
+// filled from seven series of a run and painted once, at 1 and 60 steps per hour; the page of
+// the element between zones (its table of two zones and ten kept sublayers, its chart's sixteen
+// series) the same way; the table scrolled to its last row at 60 steps per hour; one step of the
+// layer-temperature view.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -9,8 +11,11 @@
 #include <cmath>
 #include <memory>
 
+#include "core/adjacent/AdjacentHourResults.h"
+#include "core/adjacent/AdjacentRecord.h"
 #include "core/results/SeriesResultTable.h"
 #include "core/tree/LayerProfile.h"
+#include "gui/adjacent/BTAdjForm.h"
 #include "gui/results/ResultPage.h"
 
 namespace {
@@ -60,6 +65,75 @@ void BM_LayeredResultsFillAndPaint(benchmark::State &state) {
     state.counters["rows"] = 8760.0 * steps;
 }
 BENCHMARK(BM_LayeredResultsFillAndPaint)->Arg(1)->Arg(60)->Unit(benchmark::kMillisecond);
+
+// The element between zones after a year's run: its table over the record's seven series, ten
+// kept sublayers and both zones' series, the eight of the chart's sixteen series that a refresh
+// draws filled from it in one pass, and the page painted once.
+void BM_AdjResultsFillAndPaint(benchmark::State &state) {
+    const int steps = static_cast<int>(state.range(0));
+    const std::size_t n = static_cast<std::size_t>(8760 * steps);
+    auto wave = [n](int k) {
+        std::vector<Real> v(n);
+        for (std::size_t i = 0; i < n; ++i)
+            v[i] = 20 + 5 * std::sin(static_cast<double>(i) * 1e-3 + k);
+        return v;
+    };
+    S_ADJ_BT_opak record;
+    record.Sections.resize(1);
+    record.Sections[0].Area = 10;
+    record.U = 1;
+    record.KeepLayerTemps = 1;
+    record.Sections[0].SubLayers.resize(10);
+    int k = 0;
+    for (std::vector<Real> *v : {&record.Qabs1, &record.Qabs2, &record.Ts1, &record.Ts2,
+                                 &record.Qc12, &record.Qc21, &record.QLayer})
+        *v = wave(k++);
+    for (S_Var_BereichSubSchicht &sub : record.Sections[0].SubLayers)
+        sub.TStore = wave(k++);
+    std::vector<Real> tz1 = wave(20), tz2 = wave(21), q1 = wave(22), q2 = wave(23);
+    tz1.push_back(20);
+    tz2.push_back(20);
+    kv::AdjHourInput in;
+    in.Record = &record;
+    in.Run.StepsPerHour = steps;
+    in.Run.HourCount = 8761;
+    in.Run.Tz = &tz1;
+    in.Run.Qhc = &q1;
+    in.Run.Heating = in.Run.Cooling = true;
+    in.Zone2.Tz = &tz2;
+    in.Zone2.Qhc = &q2;
+    in.Zone2.Heating = true;
+    TResultPage page{"transGrid", "scrollBarTime"};
+    TResultChart *chart = page.AddChart("transGraph", "T [°C]");
+    for (int i = 0; i < kv::AdjChartSeriesCount; ++i)
+        chart->AddSeries(QString::number(i), Qt::red,
+                         kv::AdjChartSeriesAt(i).RightAxis ? TResultChart::Side::Right
+                                                           : TResultChart::Side::Left);
+    page.resize(700, 420);
+    page.show();
+    QApplication::processEvents();
+    for (auto _ : state) {
+        auto table = std::make_shared<kv::AdjHourTable>(in);
+        page.SetTable(table);
+        page.SetStepsPerHour(steps);
+        // The series drawn after a refresh; the others are filled when they are ticked.
+        std::vector<int> drawn, columns;
+        for (int i = 0; i < kv::AdjChartSeriesCount; ++i)
+            if (kv::AdjChartSeriesAt(i).Active) {
+                drawn.push_back(i);
+                columns.push_back(kv::AdjChartSeriesAt(i).Column);
+            }
+        const std::vector<QList<QPointF>> points = AdjChartPoints(*table, columns);
+        for (std::size_t j = 0; j < drawn.size(); ++j)
+            chart->SetSeries(drawn[j], points[j]);
+        chart->SetFullRange(static_cast<qreal>(table->X(0)),
+                            static_cast<qreal>(table->X(table->DataRows() - 1)));
+        chart->ZoomAll();
+        benchmark::DoNotOptimize(page.grab());
+    }
+    state.counters["rows"] = 8760.0 * steps + 1;
+}
+BENCHMARK(BM_AdjResultsFillAndPaint)->Arg(1)->Arg(60)->Unit(benchmark::kMillisecond);
 
 // The table of a year at 60 steps per hour scrolled to its last row (525,602 rows with the two
 // title rows) and painted.

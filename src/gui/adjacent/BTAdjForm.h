@@ -2,6 +2,8 @@
 // The editor window of an opaque element between two zones: the two zones and faces, the air
 // coupling, the layers with the cross-section, and the results of the last run. It edits a
 // working copy (`localBT`).
+#include <QList>
+#include <QPointF>
 #include <memory>
 #include <vector>
 
@@ -135,11 +137,18 @@ private:
     void ResetChartChecks();
     void ApplyChartChecks();
     void FillLayerSeries();
+    void FillSeries(const std::vector<int> &series);
     void ShowCursorTitles(int dataRow);
 
     TBTadj localBT;
     std::vector<TData_Zone *> zones_;
     std::shared_ptr<kv::AdjHourTable> hourTable_;
+    std::vector<bool> filled_; // the chart's series filled from hourTable_
 };
+
+// Series of the element's time chart from table columns, in one pass over the rows: one point
+// per data row at the row's time; cells that hold no number give no point.
+std::vector<QList<QPointF>> AdjChartPoints(const kv::AdjHourTable &table,
+                                           const std::vector<int> &columns);
 
 void RegisterBTAdjForm();

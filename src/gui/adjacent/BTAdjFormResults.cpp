@@ -96,8 +96,17 @@ void TFormBTAdj::BuildResultChart() {
     }
     // One item switches the flags of both zones.
     transGraph->SeriesAction(15)->setVisible(false);
-    connect(transGraph->SeriesAction(14), &QAction::toggled, this,
-            [this](bool on) { transGraph->SetSeriesVisible(15, on); });
+    connect(transGraph->SeriesAction(14), &QAction::toggled, this, [this](bool on) {
+        transGraph->SetSeriesVisible(15, on);
+        if (on)
+            FillSeries({15});
+    });
+    // A series is filled when it is first drawn.
+    for (int i = 0; i < kv::AdjChartSeriesCount; ++i)
+        connect(transGraph->SeriesAction(i), &QAction::toggled, this, [this, i](bool on) {
+            if (on)
+                FillSeries({i});
+        });
     transGraph->SetAxisTitle(Side::Left, "T [°C]");
     transGraph->SetAxisTitle(Side::Right, "Q [W]");
     transGraph->SetValueTitleChars(9);
@@ -293,20 +302,10 @@ void TFormBTAdj::ShowHourlyResults(const TBTadj &element) {
     hourTable_ = std::make_shared<kv::AdjHourTable>(in);
     const kv::AdjHourTable &t = *hourTable_;
     resultPage->SetTable(hourTable_);
-    const int rows = t.DataRows();
+    filled_.assign(kv::AdjChartSeriesCount, false);
     for (int i = 0; i < kv::AdjChartSeriesCount; ++i) {
-        const kv::LayeredChartSeries &s = kv::AdjChartSeriesAt(i);
-        transGraph->SetSeriesTitle(i, s.Title);
-        if (i == kv::AdjLayerSeries)
-            continue;
-        QList<QPointF> points;
-        points.reserve(rows);
-        for (int r = 0; r < rows; ++r) {
-            const Real y = t.ChartValue(r, s.Column);
-            if (std::isfinite(static_cast<double>(y)))
-                points.append(QPointF(static_cast<qreal>(t.X(r)), static_cast<qreal>(y)));
-        }
-        transGraph->SetSeries(i, points);
+        transGraph->SetSeriesTitle(i, kv::AdjChartSeriesAt(i).Title);
+        transGraph->SetSeries(i, {});
     }
     {
         const QSignalBlocker block(combo_TQlayer);
@@ -316,7 +315,11 @@ void TFormBTAdj::ShowHourlyResults(const TBTadj &element) {
         combo_TQlayer->setCurrentIndex(combo_TQlayer->count() > 0 ? 0 : -1);
     }
     ResetChartChecks();
-    FillLayerSeries();
+    std::vector<int> drawn;
+    for (int i = 0; i < kv::AdjChartSeriesCount; ++i)
+        if (transGraph->SeriesVisible(i))
+            drawn.push_back(i);
+    FillSeries(drawn);
     ShowTable(hourTable_, in.Run.StepsPerHour);
 }
 
@@ -347,21 +350,52 @@ void TFormBTAdj::ApplyChartChecks() {
                               transGraph->LegendAction()->isChecked());
 }
 
-// Series 13 from the chosen sublayer's column; cells that hold no number are skipped.
+// Series 13 from the chosen sublayer's column.
 void TFormBTAdj::FillLayerSeries() {
-    QList<QPointF> points;
-    const kv::AdjHourTable *t = hourTable_.get();
-    const int column = kv::AdjColFirstLayer + combo_TQlayer->currentIndex();
-    if (t && combo_TQlayer->currentIndex() >= 0 && column < t->Columns()) {
-        const int rows = t->DataRows();
-        points.reserve(rows);
-        for (int r = 0; r < rows; ++r) {
-            const Real y = t->Value(r, column);
+    if (filled_.size() > kv::AdjLayerSeries)
+        filled_[kv::AdjLayerSeries] = false;
+    FillSeries({kv::AdjLayerSeries});
+}
+
+// The chart's series not yet filled from the present table, in one pass over its rows; the
+// sublayer's series from the selector's column.
+void TFormBTAdj::FillSeries(const std::vector<int> &series) {
+    if (!hourTable_ || filled_.size() != kv::AdjChartSeriesCount)
+        return;
+    std::vector<int> which, columns;
+    for (int i : series) {
+        if (i < 0 || i >= kv::AdjChartSeriesCount || filled_[static_cast<std::size_t>(i)])
+            continue;
+        filled_[static_cast<std::size_t>(i)] = true;
+        which.push_back(i);
+        columns.push_back(i == kv::AdjLayerSeries
+                              ? (combo_TQlayer->currentIndex() < 0
+                                     ? -1
+                                     : kv::AdjColFirstLayer + combo_TQlayer->currentIndex())
+                              : kv::AdjChartSeriesAt(i).Column);
+    }
+    const std::vector<QList<QPointF>> points = AdjChartPoints(*hourTable_, columns);
+    for (std::size_t k = 0; k < which.size(); ++k)
+        transGraph->SetSeries(which[k], points[k]);
+}
+
+std::vector<QList<QPointF>> AdjChartPoints(const kv::AdjHourTable &table,
+                                           const std::vector<int> &columns) {
+    std::vector<QList<QPointF>> points(columns.size());
+    const int rows = table.DataRows();
+    for (QList<QPointF> &p : points)
+        p.reserve(rows);
+    for (int r = 0; r < rows; ++r) {
+        const qreal x = static_cast<qreal>(table.X(r));
+        for (std::size_t k = 0; k < columns.size(); ++k) {
+            if (columns[k] < 0 || columns[k] >= table.Columns())
+                continue;
+            const Real y = table.ChartValue(r, columns[k]);
             if (std::isfinite(static_cast<double>(y)))
-                points.append(QPointF(static_cast<qreal>(t->X(r)), static_cast<qreal>(y)));
+                points[k].append(QPointF(x, static_cast<qreal>(y)));
         }
     }
-    transGraph->SetSeries(kv::AdjLayerSeries, points);
+    return points;
 }
 
 // The series titles carry the values at the cursor's row, the time axis its hour.
