@@ -152,30 +152,33 @@ TEST(ZoneCarpet, DailyCourseMarginsFollowTheDay) {
 }
 
 TEST(ZoneCarpet, ProjectionOfTheBox) {
-    const double w = 600, h = 400;
+    const double left = 40, topEdge = 10, w = 600, h = 400;
     auto near = [](double a, double b) { return std::abs(a - b) < 1e-9; };
-    // Square on and without perspective the front and back faces coincide, an upright rectangle.
+    auto project = [&](const CarpetView3D &v) { return CarpetProjection(v, left, topEdge, w, h); };
+    // Square on and without perspective the front and back faces coincide, an upright rectangle
+    // as wide as the space at zoom 63 (its height 0.55 of that fits in 400).
     CarpetView3D v;
     v.Rotation = 360;
     v.Elevation = 360;
     v.Orthogonal = true;
-    v.Zoom = 50;
-    CarpetProjection p(v, w, h);
+    CarpetProjection p = project(v);
     CarpetScreenPoint a = p.Project(0, 0, 0), b = p.Project(1, 0, 0), c = p.Project(0, 1, 0);
     EXPECT_TRUE(near(a.Y, b.Y));
     EXPECT_TRUE(near(a.X, c.X));
-    EXPECT_TRUE(near(b.X - a.X, 300)); // half the width at zoom 50
+    EXPECT_TRUE(near(b.X - a.X, 600));
+    EXPECT_TRUE(near(a.Y - c.Y, 0.55 * 600));
     EXPECT_TRUE(near(p.Project(0, 0, 1).X, a.X));
-    EXPECT_TRUE(near((a.X + b.X) / 2, w / 2));
-    // Zoom 55 draws the box 55/50 as large.
-    v.Zoom = 55;
-    EXPECT_TRUE(near(CarpetProjection(v, w, h).Project(1, 0, 0).X -
-                         CarpetProjection(v, w, h).Project(0, 0, 0).X,
-                     330));
-    v.Zoom = 50;
+    EXPECT_TRUE(near((a.X + b.X) / 2, left + w / 2));
+    EXPECT_TRUE(near((a.Y + c.Y) / 2, topEdge + h / 2));
+    // Zoom 45 draws it 45/63 as large about the same centre.
+    v.Zoom = 45;
+    const CarpetProjection small = project(v);
+    EXPECT_TRUE(near(small.Project(1, 0, 0).X - small.Project(0, 0, 0).X, 600 * 45 / 63.0));
+    EXPECT_TRUE(near((small.Project(1, 0, 0).X + small.Project(0, 0, 0).X) / 2, left + w / 2));
+    v.Zoom = 63;
     // In perspective the back face is smaller than the front one.
     v.Orthogonal = false;
-    CarpetProjection persp(v, w, h);
+    const CarpetProjection persp = project(v);
     const double front = persp.Project(1, 0, 0).X - persp.Project(0, 0, 0).X;
     const double back = persp.Project(1, 0, 1).X - persp.Project(0, 0, 1).X;
     EXPECT_LT(back, front);
@@ -183,16 +186,43 @@ TEST(ZoneCarpet, ProjectionOfTheBox) {
     // Rotation 270 looks at the side (the days collapse), elevation 270 from above (the values).
     v.Orthogonal = true;
     v.Rotation = 270;
-    CarpetProjection side(v, w, h);
+    const CarpetProjection side = project(v);
     EXPECT_TRUE(near(side.Project(0, 0, 0).X, side.Project(1, 0, 0).X));
     v.Rotation = 360;
     v.Elevation = 270;
-    CarpetProjection top(v, w, h);
+    const CarpetProjection top = project(v);
     EXPECT_TRUE(near(top.Project(0, 0, 0).Y, top.Project(0, 1, 0).Y));
     // At the start view the depth recedes to the right and upwards.
-    CarpetProjection start(CarpetView3D{}, w, h);
+    const CarpetProjection start = project(CarpetView3D{});
     EXPECT_GT(start.Project(0, 0, 1).X, start.Project(0, 0, 0).X);
     EXPECT_LT(start.Project(0, 0, 1).Y, start.Project(0, 0, 0).Y);
+
+    // However the box is turned, at zoom 63 its corners stay within the space and reach two of
+    // its opposite edges.
+    const int turns[][2] = {{328, 350}, {300, 320}, {270, 270}, {360, 300}, {285, 355}};
+    for (const auto &t : turns)
+        for (bool ortho : {false, true}) {
+            CarpetView3D view;
+            view.Rotation = t[0];
+            view.Elevation = t[1];
+            view.Orthogonal = ortho;
+            const CarpetProjection q = project(view);
+            double x0 = 1e9, x1 = -1e9, y0 = 1e9, y1 = -1e9;
+            for (int k = 0; k < 8; ++k) {
+                const CarpetScreenPoint s = q.Project(k & 1, (k >> 1) & 1, (k >> 2) & 1);
+                x0 = std::min(x0, s.X);
+                x1 = std::max(x1, s.X);
+                y0 = std::min(y0, s.Y);
+                y1 = std::max(y1, s.Y);
+            }
+            const double eps = 1e-6;
+            EXPECT_GE(x0, left - eps) << t[0] << " " << t[1];
+            EXPECT_LE(x1, left + w + eps) << t[0] << " " << t[1];
+            EXPECT_GE(y0, topEdge - eps) << t[0] << " " << t[1];
+            EXPECT_LE(y1, topEdge + h + eps) << t[0] << " " << t[1];
+            EXPECT_TRUE(std::abs(x1 - x0 - w) < eps || std::abs(y1 - y0 - h) < eps)
+                << t[0] << " " << t[1];
+        }
 }
 
 TEST(ZoneCarpet, SeriesOfTheThreeDimensionalView) {

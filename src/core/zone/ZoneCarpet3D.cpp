@@ -11,7 +11,8 @@ constexpr double Pi = 3.14159265358979323846;
 constexpr double ViewDistance = 2.2;
 } // namespace
 
-CarpetProjection::CarpetProjection(const CarpetView3D &view, double width, double height) {
+CarpetProjection::CarpetProjection(const CarpetView3D &view, double left, double top, double width,
+                                   double height) {
     // Below 360 the box turns so that its depth recedes to the right, and tilts so that the view
     // looks down onto it.
     const double a = (360 - view.Rotation) * Pi / 180, e = (360 - view.Elevation) * Pi / 180;
@@ -20,12 +21,24 @@ CarpetProjection::CarpetProjection(const CarpetView3D &view, double width, doubl
     cosE_ = std::cos(e);
     sinE_ = std::sin(e);
     perspective_ = !view.Orthogonal;
-    // At zoom 100 the box's width fills the widget's width, unless the widget is less than 0.625
-    // times as high as wide (the box's height, a glance at its depth and the labels take that
-    // much of its width); a little above the middle leaves room for the labels below.
-    scale_ = std::min(width, height * 1.6) * view.Zoom / 100.0;
-    cx_ = width / 2;
-    cy_ = height * 0.42;
+    // The box drawn at unit scale about the origin: its corners' extent.
+    scale_ = 1;
+    cx_ = cy_ = 0;
+    double x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+    bool first = true;
+    for (int c = 0; c < 8; ++c) {
+        const CarpetScreenPoint p = Project(c & 1, (c >> 1) & 1, (c >> 2) & 1);
+        x0 = first ? p.X : std::min(x0, p.X);
+        x1 = first ? p.X : std::max(x1, p.X);
+        y0 = first ? p.Y : std::min(y0, p.Y);
+        y1 = first ? p.Y : std::max(y1, p.Y);
+        first = false;
+    }
+    // At zoom 63 the box, however turned, fills the rectangle; smaller zooms shrink it.
+    const double fit = std::min(width / std::max(x1 - x0, 1e-9), height / std::max(y1 - y0, 1e-9));
+    scale_ = fit * view.Zoom / 63.0;
+    cx_ = left + width / 2 - scale_ * (x0 + x1) / 2;
+    cy_ = top + height / 2 - scale_ * (y0 + y1) / 2;
 }
 
 CarpetScreenPoint CarpetProjection::Project(double fx, double fy, double fz) const {

@@ -20,10 +20,12 @@ struct CarpetScreenPoint {
 };
 
 // Maps a point of the box, each coordinate a fraction 0..1 (x the days left to right, y the value
-// bottom to top, z the depth front to back), onto a widget of the given size.
+// bottom to top, z the depth front to back), onto the screen. At zoom 63 the turned box fills the
+// given rectangle and stands in its middle; zooms 55 and 45 draw it smaller about the same centre.
 class CarpetProjection {
 public:
-    CarpetProjection(const CarpetView3D &view, double width, double height);
+    CarpetProjection(const CarpetView3D &view, double left, double top, double width,
+                     double height);
     CarpetScreenPoint Project(double fx, double fy, double fz) const;
 
     // The box's proportions: width 1, height and depth as fractions of it.

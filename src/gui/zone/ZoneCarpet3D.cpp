@@ -126,11 +126,14 @@ void TCarpet3DChart::Paint(QPainter &p, const QSize &size) const {
     p.setFont(font);
     const QFontMetrics fm(font);
 
-    const double w = size.width() - LeftRoom, h = size.height();
-    const CarpetProjection proj(view_, w, h);
+    // The box stands in what the labels leave: the value axis' at the left, the days' below, the
+    // hours' at the right.
+    const double h = size.height();
+    const CarpetProjection proj(view_, LeftRoom + 30, 10, size.width() - LeftRoom - 30 - 50,
+                                h - 10 - 2 * fm.height() - 12);
     auto at = [&proj](double fx, double fy, double fz) {
         const CarpetScreenPoint s = proj.Project(fx, fy, fz);
-        return QPointF(s.X + LeftRoom, s.Y);
+        return QPointF(s.X, s.Y);
     };
     const double lo = LeftMin(), hi = LeftMax();
 
