@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
@@ -514,6 +515,16 @@ TEST_F(ZoneWindow, ResultViewsTheirRefusalsAndTheEvaluations) {
     EXPECT_TRUE(legend->isHidden());
     // The chosen data row is the hourly chart's cursor row.
     EXPECT_EQ(C<QScrollBar>(w, "scrollBarTime")->value(), 1);
+    // Hourly means of a flow, not of a set point.
+    QAction *means = w->findChild<QAction *>("MenuItem7");
+    for (const auto &[column, offered] : {std::pair{7, true}, std::pair{18, false}}) {
+        table->scrollTo(table->model()->index(4, column));
+        const QPoint at = table->visualRect(table->model()->index(4, column)).center();
+        ASSERT_EQ(table->indexAt(at).column(), column);
+        emit table->customContextMenuRequested(at);
+        EXPECT_EQ(means->isVisible(), offered) << column;
+        w->findChild<QMenu *>("ZAcopyGrid_TQ")->close();
+    }
     EXPECT_EQ(legendButton->text(), "?");
     legendButton->click();
     legendButton->click();
@@ -891,6 +902,26 @@ TEST_F(ZoneWindow, HeatingSetPointChartShowsTheScheduleOverTheYear) {
         splitter->setSizes({60, total - 60});
         EXPECT_EQ(splitter->sizes().value(0), 60) << name;
     }
+    // Both charts' menus copy either chart; the cooling copy is there for its schedule only.
+    for (THourlyChart *chart : {w->chartTTH, w->chartTTC}) {
+        QStringList items;
+        for (QAction *a : chart->Popup()->actions())
+            if (!a->objectName().isEmpty())
+                items << a->objectName();
+        EXPECT_TRUE(items.contains("TThCopyClipboard") && items.contains("TTcCopyClipboard"));
+    }
+    auto coolingCopies = [w] {
+        int enabled = 0;
+        for (QAction *a : w->findChildren<QAction *>("TTcCopyClipboard"))
+            enabled += a->isEnabled() ? 1 : 0;
+        return enabled;
+    };
+    EXPECT_EQ(coolingCopies(), 2);
+    C<QCheckBox>(w, "chk_TTC")->setChecked(true);
+    EXPECT_EQ(coolingCopies(), 0);
+    QGuiApplication::clipboard()->clear();
+    w->findChild<QAction *>("TThCopyClipboard")->trigger();
+    EXPECT_FALSE(QGuiApplication::clipboard()->pixmap().isNull());
 }
 
 TEST_F(ZoneWindow, CarpetOfTheRunItsLimitsAndTheDailyCourse) {

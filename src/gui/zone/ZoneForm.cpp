@@ -498,6 +498,15 @@ void TForm_Zone::BuildControls(QWidget *general, QWidget *heatCool, QWidget *com
                 to->SetPosition(from->Bar()->value());
             });
     }
+    // One menu for both charts: each copies either chart; the cooling chart's copy is for its
+    // schedule only (the form update enables it).
+    for (THourlyChart *chart : {chartTTH, chartTTC}) {
+        chart->AddCopyItem("TThCopyClipboard", "Copy schedule-chart <heating> to clpboard",
+                           chartTTH);
+        chart
+            ->AddCopyItem("TTcCopyClipboard", "Copy schedule-chart <cooling> to clpboard", chartTTC)
+            ->setEnabled(false);
+    }
     // The check boxes that switch a side stay reachable while the side's panel is hidden.
     for (const char *name : {"chk_HL", "chk_CL"}) {
         QWidget *c = W<QWidget>(name);
@@ -630,10 +639,12 @@ TScheduleGrid *TForm_Zone::MakeGrid(ZoneScheduleKind kind, QWidget *parent) {
     });
     connect(grid->Item("DelLine"), &QAction::triggered, this,
             [grid] { grid->Item("DelTable")->setEnabled(true); });
-    connect(grid->Item("InsertTable"), &QAction::triggered, this, [grid] {
+    connect(grid->Item("InsertTable"), &QAction::triggered, this, [this, grid] {
         grid->Item("DelTable")->setEnabled(true);
-        if (ScheduleCopyBuffer.Count > 0)
+        if (ScheduleCopyBuffer.Count > 0) {
             grid->Item("CopyTable")->setEnabled(true);
+            UpdateZoneForm();
+        }
     });
     // The example replaces the table: its lines go through the line buffer, as "Delete table"
     // takes them, and the six preset lines follow.

@@ -432,8 +432,9 @@ void TForm_Zone::ApplyState(const ZoneFormState &state) {
     for (const auto &[name, enabled] : state.Enabled) {
         if (QWidget *w = W<QWidget>(name.c_str()))
             w->setEnabled(enabled);
-        else if (QAction *a = findChild<QAction *>(QString::fromStdString(name)))
-            a->setEnabled(enabled);
+        else // an item may stand in more than one menu
+            for (QAction *a : findChildren<QAction *>(QString::fromStdString(name)))
+                a->setEnabled(enabled);
     }
     for (const auto &[name, checked] : state.Checked) {
         if (auto *c = W<QCheckBox>(name.c_str()))
@@ -773,6 +774,14 @@ void TForm_Zone::BuildResultsPage(QWidget *results, QFormLayout * /*settings*/) 
     for (const auto &[from, to] : itemNames)
         if (QObject *o = resultPage->findChild<QObject *>(from))
             o->setObjectName(to);
+    // The set points have no hourly means to copy.
+    connect(resultPage->TableView(), &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &p) {
+                const int column = resultPage->TableView()->indexAt(p).column();
+                if (QAction *means = resultPage->findChild<QAction *>("MenuItem7"))
+                    if (column == 18 || column == 19)
+                        means->setVisible(false);
+            });
     resultPage->SetCopyTitleLines([this] {
         return QStringList{"Zone-Results: \t" + W<QLineEdit>("edit_Name")->text(), " "};
     });
