@@ -94,7 +94,8 @@ TFormBTAdj::TFormBTAdj(TFElementeTree *owner, TBTadj &element, kv::TreeNode *nod
     : TLayeredEditor(owner, element, node, BTadjEditorClass, parent) {
     ++BTadjFormCount;
     materialTarget_ = kv::MaterialTarget::Adjacent;
-    const Frame frame = BuildFrame("Adjacent Element", 68, 70);
+    const Frame frame = BuildFrame("Adjacent Wall", 68, 70);
+    btnUebernehmenAll->setToolTip(" Transfer data to selected adjacent elements ");
     BuildGeneralPage(frame.pages[0]);
     BuildLayerPage(frame.pages[1]);
     BuildResultPage(frame.pages[2], {});

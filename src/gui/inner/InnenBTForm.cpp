@@ -82,6 +82,9 @@ void TForm_InnenBT::BuildGeneralPage(QWidget *page) {
     auto *lay = new QVBoxLayout(page);
     auto *form = new QFormLayout;
     editBTName = Edit(page, "editBTName", 60, false);
+    QFont bold = editBTName->font();
+    bold.setBold(true);
+    editBTName->setFont(bold);
     editComm = Edit(page, "editComm", 60, false);
     editBereichA = Edit(page, "editBereichA", 0, false);
     labelACalc = Label(page, "labelACalc");
