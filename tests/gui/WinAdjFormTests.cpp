@@ -26,6 +26,7 @@
 #include "core/tree/NodeDescr.h"
 #include "core/tree/NodeTypes.h"
 #include "core/variant/VariantElement.h"
+#include "gui/ScheduleDialog.h"
 #include "gui/adjacent/WinAdjForm.h"
 #include "gui/results/ResultPage.h"
 #include "gui/schedule/HourlyChart.h"
@@ -281,6 +282,20 @@ TEST_F(WinAdjEditor, TheShadingTimetableIsDrawnKeptAndChecked) {
     EXPECT_DOUBLE_EQ(fs->at(2 * 6).y(), 0);            // Monday 06:00-07:00
     EXPECT_DOUBLE_EQ(fs->at(2 * 7).y(), 0.7);          // Monday 07:00-08:00
     EXPECT_DOUBLE_EQ(fs->at(2 * (5 * 24 + 9)).y(), 0); // Saturday
+    // The schedule-line dialog shows the line with its one value and writes it back.
+    grid->SetSelected(0);
+    grid->DialogAction()->trigger();
+    Tform_schedule *d = Tform_schedule::Instance();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->CallingForm(), static_cast<ScheduleDialogTarget *>(w));
+    EXPECT_EQ(d->lb_Unit1->text(), "Shading [0 ... 1]");
+    EXPECT_TRUE(d->edit_Value2->isHidden());
+    EXPECT_EQ(d->tb_Day->SelEnd(), 4);
+    d->edit_Value1->setText("0.8");
+    d->btnUebernehmenClick();
+    EXPECT_EQ(grid->item(1, 6)->text(), "0.8");
+    EXPECT_DOUBLE_EQ(fs->at(2 * 7).y(), 0.8);
+    grid->item(1, 6)->setText("0.7");
     // Accepted with the window, and shown again by the next editor.
     Ok(w)->click();
     EXPECT_TRUE(ui.Boxes.empty()) << (ui.Boxes.empty() ? "" : ui.Boxes.back().Text);
@@ -289,6 +304,9 @@ TEST_F(WinAdjEditor, TheShadingTimetableIsDrawnKeptAndChecked) {
     EXPECT_EQ(Element().SHADING, 2);
     w->btnCancel->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // The dialog went with the editor that called it.
+    EXPECT_EQ(Tform_schedule::Instance() ? Tform_schedule::Instance()->CallingForm() : nullptr,
+              nullptr);
     w = Open();
     grid = C<TScheduleGrid>(w, "grid_TT");
     ASSERT_EQ(grid->LineCount(), 1);
