@@ -718,6 +718,19 @@ TEST_F(AdjEditor, TheChartMenuHoldsTheGroupsUnderTheirAxesAndARefreshResetsThem)
     kv::Shared().lb_Loop = "7";
     emit chart->doubleClicked();
     EXPECT_EQ(C<QScrollBar>(w, "scrollBarTime")->value(), 7);
+
+    // "y" on the time slider steps the axes: left only, right only, both, left only.
+    auto *slider = C<QScrollBar>(w, "scrollBarTime");
+    const std::pair<bool, bool> cycle[] = {
+        {true, false}, {false, true}, {true, true}, {true, false}};
+    for (const auto &[left, right] : cycle) {
+        QTest::keyClick(slider, Qt::Key_Y);
+        EXPECT_EQ(chart->AxisShown(TResultChart::Side::Left), left);
+        EXPECT_EQ(chart->AxisShown(TResultChart::Side::Right), right);
+    }
+    // "1" zooms to 49 hours around the cursor.
+    QTest::keyClick(slider, Qt::Key_1);
+    EXPECT_NEAR(chart->RangeTo() - chart->RangeFrom(), 49.0 / 24, 1e-6);
 }
 
 TEST_F(AdjEditor, TheTableMenuEvaluatesBothZonesFlagsAndCopiesHourlyMeans) {

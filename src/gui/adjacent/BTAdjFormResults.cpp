@@ -4,9 +4,11 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineSeries>
 #include <QMenu>
@@ -15,6 +17,7 @@
 #include <QTableView>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "core/adjacent/AdjacentHourResults.h"
 #include "core/base/Numbers.h"
@@ -77,6 +80,33 @@ int SeriesOfItem(int n) {
             return i;
     return -1;
 }
+
+// The chart's keys (zoom digits, space, "b", "l", "y") typed on the time slider, while there
+// are results to show.
+class SliderKeysToChart : public QObject {
+public:
+    SliderKeysToChart(TResultChart *chart, std::function<bool()> results, QObject *parent)
+        : QObject(parent), chart_(chart), results_(std::move(results)) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() != QEvent::KeyPress)
+            return QObject::eventFilter(watched, event);
+        auto *key = static_cast<QKeyEvent *>(event);
+        const QString text = key->text();
+        const bool chartKey =
+            text.size() == 1 && (text[0].isDigit() || QString(" bly").contains(text[0]));
+        if (!chartKey)
+            return QObject::eventFilter(watched, event);
+        if (results_())
+            QCoreApplication::sendEvent(chart_, event);
+        return true;
+    }
+
+private:
+    TResultChart *chart_;
+    std::function<bool()> results_;
+};
 
 } // namespace
 
@@ -165,6 +195,20 @@ void TFormBTAdj::BuildResultChart() {
     connect(resultPage->Slider(), &QScrollBar::valueChanged, this,
             [this](int row) { ShowCursorTitles(row); });
 
+    QScrollBar *slider = resultPage->Slider();
+    slider->setPageStep(24);
+    slider->setToolTip(
+        "  If slider selected: Key [0] - [9] : zoom in  /  Key [space] : reset chart  "
+        "/  Key [b] : change background  /  Key [l] : legend on/off  /  Key [y] : "
+        "show left/right axis   ");
+    slider->installEventFilter(new SliderKeysToChart(
+        transGraph,
+        [this] {
+            const TVariantData *v = FindVariantData(Node());
+            return v && v->VarData.ResultsValid == 1 && hourTable_ && hourTable_->DataRows() > 0 &&
+                   resultPage->Slider()->value() >= 0;
+        },
+        slider));
     // The cursor's position is shared with the other result pages; a double click on the chart
     // returns to where a result slider last was.
     connect(resultPage->Slider(), &QScrollBar::valueChanged, this,
