@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -223,6 +224,12 @@ TEST_F(ZoneWindow, SetTemperatureSchedulesOnTheScheduleGrid) {
     EXPECT_EQ(w->grid_TTC->Lines()[0].Value1, "0.0");
     EXPECT_EQ(w->grid_TTC->Lines()[0].HourFrom, "8");
 
+    // Leaving a grid empties its selection.
+    w->grid_TTC->setRangeSelected(QTableWidgetSelectionRange(1, 0, 1, 3), true);
+    ASSERT_FALSE(w->grid_TTC->selectedItems().isEmpty());
+    QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(w->grid_TTC, &leave);
+    EXPECT_TRUE(w->grid_TTC->selectedItems().isEmpty());
     // The columns' headings; typing into a schedule without lines gets the zone's note.
     EXPECT_EQ(C<QLabel>(w, "panel_TTC_Temp_Caption")->text(), "Tc-zone  [°C]");
     EXPECT_EQ(C<QLabel>(w, "panel_TTH_Weeks_Caption")->text(), "       Week       [1 ... 53)");

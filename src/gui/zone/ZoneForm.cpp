@@ -1,11 +1,13 @@
 #include "gui/zone/ZoneForm.h"
 
+#include <QApplication>
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -1052,6 +1054,17 @@ bool TForm_Zone::ValidateAndAccept() {
 }
 
 bool TForm_Zone::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() == QEvent::FocusOut && (watched == grid_TTH || watched == grid_TTC) &&
+        !loading_) {
+        // Leaving a schedule grid empties its selection; its own cell editor and its popup
+        // are no leaving.
+        auto *grid = static_cast<QTableWidget *>(watched);
+        QWidget *now = QApplication::focusWidget();
+        if (static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason &&
+            !(now && grid->isAncestorOf(now)))
+            grid->clearSelection();
+        return false;
+    }
     if (event->type() == QEvent::KeyPress && (watched == grid_TTH || watched == grid_TTC) &&
         static_cast<TScheduleGrid *>(watched)->LineCount() == 0 &&
         !static_cast<QKeyEvent *>(event)->text().isEmpty()) {
