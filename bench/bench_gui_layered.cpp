@@ -2,7 +2,9 @@
 // filled from seven series of a run and painted once, at 1 and 60 steps per hour; the page of
 // the element between zones (its table of two zones and ten kept sublayers, its chart's sixteen
 // series) the same way; the table scrolled to its last row at 60 steps per hour; one step of the
-// layer-temperature view.
+// layer-temperature view. The ground element's own page: its hour table and ten chart series
+// filled and painted, its table scrolled to the last row, and the layer profile read back from a
+// row.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -13,9 +15,12 @@
 
 #include "core/adjacent/AdjacentHourResults.h"
 #include "core/adjacent/AdjacentRecord.h"
+#include "core/ground/GroundHourResults.h"
+#include "core/ground/GroundRecord.h"
 #include "core/results/SeriesResultTable.h"
 #include "core/tree/LayerProfile.h"
 #include "gui/adjacent/BTAdjForm.h"
+#include "gui/layers/LayeredHourChart.h"
 #include "gui/results/ResultPage.h"
 
 namespace {
@@ -170,6 +175,132 @@ void BM_LayerProfileStep(benchmark::State &state) {
     }
 }
 BENCHMARK(BM_LayerProfileStep)->Unit(benchmark::kMicrosecond);
+
+// A ground element's run of a year: its four series, the zone's air and power, the climate, and
+// ten kept sublayers.
+struct GroundRun {
+    S_Var_BT_ErdBT record;
+    std::vector<Real> tz, qhc;
+    ClimateTable climate = ClimateTable(8760);
+    kv::GroundHourInput in;
+    explicit GroundRun(int stepsPerHour) {
+        const std::size_t n = static_cast<std::size_t>(8760 * stepsPerHour);
+        record.Sections.resize(1);
+        record.Sections[0].Area = 20;
+        record.U = 0.3L;
+        record.HSI = 2.5L;
+        record.BoundKind = BoundGroundSine;
+        record.KeepLayerTemps = 1;
+        record.Sections[0].SubLayers.resize(10);
+        for (std::size_t h = 0; h < climate.size(); ++h) {
+            climate[h].Te = 10 + 10 * std::sin(static_cast<double>(h) * 7e-4);
+            record.TbHourly[h] = 10 + 3 * std::sin(static_cast<double>(h) * 7e-4);
+        }
+        tz.assign(n + 1, 20);
+        for (std::size_t i = 0; i < n; ++i) {
+            const Real w = std::sin(static_cast<double>(i) * 1e-3);
+            tz[i + 1] = 20 + w;
+            qhc.push_back(100 * w);
+            record.QsiSeries.push_back(30 * w);
+            record.TsiSeries.push_back(19 + w);
+            record.TsbSeries.push_back(12 + w);
+            record.QLayerSeries.push_back(0);
+            for (auto &s : record.Sections[0].SubLayers) {
+                s.dx = 0.02L;
+                s.Conductivity = 1;
+                s.TStore.push_back(15 + w);
+            }
+        }
+        in.Record = &record;
+        in.Climate = &climate;
+        in.Run.StepsPerHour = stepsPerHour;
+        in.Run.HourCount = 8761;
+        in.Run.Tz = &tz;
+        in.Run.Qhc = &qhc;
+        in.Run.Heating = in.Run.Cooling = true;
+    }
+};
+
+const char *const GroundCaptions[kv::GroundChartSeriesCount] = {"0", "1", "2", "3", "4",
+                                                                "5", "6", "7", "8", "9"};
+const QColor GroundColours[kv::GroundChartSeriesCount] = {
+    Qt::white, Qt::green, Qt::yellow, Qt::red,       Qt::darkYellow,
+    Qt::cyan,  Qt::gray,  Qt::blue,   Qt::darkGreen, Qt::magenta};
+
+struct GroundPage {
+    TResultPage page{"transGrid", "scrollBarTime"};
+    TResultChart *chart = page.AddChart("transGraph", "[°C] / [W]");
+    TLayeredHourChart *hours = new TLayeredHourChart(&page, chart, nullptr,
+                                                     {kv::GroundChartSeriesAt,
+                                                      kv::GroundChartSeriesCount,
+                                                      kv::GroundLayerSeries,
+                                                      kv::GroundFlagSeries,
+                                                      GroundColours,
+                                                      GroundCaptions,
+                                                      {3, 4, 8, 5, 6, 7, 9},
+                                                      {0, 1, 2},
+                                                      "Heating ",
+                                                      "Cooling ",
+                                                      "",
+                                                      7});
+    GroundPage() {
+        page.resize(700, 420);
+        page.show();
+        QApplication::processEvents();
+    }
+};
+
+// What the ground editor's result refresh does after a run: the hour table built over the
+// record, the table model set, the chart's ten series (the selected sublayer's among them)
+// filled from the table's cells, the time range set, and the page painted once.
+void BM_GroundResultsFillAndPaint(benchmark::State &state) {
+    const int steps = static_cast<int>(state.range(0));
+    GroundRun run(steps);
+    GroundPage p;
+    for (auto _ : state) {
+        auto table = std::make_shared<kv::GroundHourTable>(run.in);
+        p.page.SetTable(table);
+        p.page.SetStepsPerHour(steps);
+        p.hours->Show(table);
+        p.chart->SetFullRange(static_cast<qreal>(table->X(0)),
+                              static_cast<qreal>(table->X(table->DataRows() - 1)));
+        p.chart->ZoomAll();
+        benchmark::DoNotOptimize(p.page.grab());
+    }
+    state.counters["rows"] = 8760.0 * steps + 1;
+}
+BENCHMARK(BM_GroundResultsFillAndPaint)->Arg(1)->Arg(60)->Unit(benchmark::kMillisecond);
+
+// The ground table of a year at 60 steps per hour (525,601 data rows, 21 columns) scrolled to
+// its last row and painted.
+void BM_GroundTableScrollToLastRow(benchmark::State &state) {
+    GroundRun run(60);
+    GroundPage p;
+    p.page.SetTable(std::make_shared<kv::GroundHourTable>(run.in));
+    p.page.ShowTable();
+    QTableView *view = p.page.TableView();
+    QApplication::processEvents();
+    const int last = view->model()->rowCount() - 1;
+    for (auto _ : state) {
+        view->scrollToTop();
+        view->scrollTo(view->model()->index(last, 0));
+        benchmark::DoNotOptimize(view->viewport()->grab());
+    }
+    state.counters["rows"] = last + 1;
+}
+BENCHMARK(BM_GroundTableScrollToLastRow)->Unit(benchmark::kMillisecond);
+
+// One step of the ground element's layer view: the profile read back from a row's texts.
+void BM_GroundProfileFromRow(benchmark::State &state) {
+    GroundRun run(1);
+    const kv::GroundHourTable table(run.in);
+    int row = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(kv::GroundProfile(table, run.record, row));
+        row = (row + 1) % table.DataRows();
+    }
+}
+BENCHMARK(BM_GroundProfileFromRow)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
