@@ -242,7 +242,8 @@ struct GroundPage {
                                                       "Heating ",
                                                       "Cooling ",
                                                       "",
-                                                      7});
+                                                      7,
+                                                      {}});
     GroundPage() {
         page.resize(700, 420);
         page.show();

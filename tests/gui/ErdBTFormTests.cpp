@@ -279,6 +279,20 @@ TEST_F(GroundEditor, RunFillsTheHourTableAndTheChartWithTheStoredRows) {
     EXPECT_EQ(chart->Line(7)->name(), "Te :   " + QString::fromStdString(t->Cell(3, 9)) + " °C");
     const QString flag = QString::fromStdString(t->Cell(3, 2));
     EXPECT_EQ(chart->Line(9)->name(), flag == "H" ? "Heating " : flag == "C" ? "Cooling " : "-");
+
+    // The table's legend opens from its switch and closes with a click on the table.
+    C<QTabWidget>(w, "PageControl1")->setCurrentIndex(2);
+    C<QPushButton>(w, "bt_Result2")->click();
+    auto *legend = C<QPushButton>(w, "chk_Legende");
+    auto *panel = C<QWidget>(w, "panel_Legende");
+    EXPECT_FALSE(panel->isVisibleTo(w));
+    legend->click();
+    EXPECT_EQ(legend->text(), "X");
+    EXPECT_TRUE(panel->isVisibleTo(w));
+    auto *view = C<QTableView>(w, "transGrid");
+    emit view->clicked(view->model()->index(5, 5));
+    EXPECT_EQ(legend->text(), "?");
+    EXPECT_FALSE(panel->isVisibleTo(w));
 }
 
 TEST_F(GroundEditor, TransferToMarkedElementsKeepsEachTargetsIdentity) {

@@ -7,8 +7,10 @@
 #include <QLabel>
 #include <QLineSeries>
 #include <QMenu>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QTableView>
 #include <algorithm>
 #include <cmath>
 
@@ -98,6 +100,8 @@ TLayeredHourChart::TLayeredHourChart(TResultPage *page, TResultChart *chart, QCh
     connect(page_->Slider(), &QScrollBar::valueChanged, this,
             [this](int row) { ShowCursorTitles(row); });
 
+    BuildLegend();
+
     // The table's menu under the editor's names and captions, in its order.
     page_->SetFlagColumn(spec_.At(spec_.FlagSeries).Column);
     const std::pair<const char *, const char *> names[] = {
@@ -138,6 +142,44 @@ TLayeredHourChart::TLayeredHourChart(TResultPage *page, TResultChart *chart, QCh
         evaluation->insertAction(first, title);
         evaluation->insertSeparator(first);
     }
+}
+
+void TLayeredHourChart::BuildLegend() {
+    QTableView *view = page_->TableView();
+    chk_Legende = new QPushButton("?", view);
+    chk_Legende->setObjectName("chk_Legende");
+    chk_Legende->setToolTip("Show / hide legend");
+    chk_Legende->setGeometry(1, 1, 22, 17);
+    panel_Legende = new QWidget(view);
+    panel_Legende->setObjectName("panel_Legende");
+    panel_Legende->setAutoFillBackground(true);
+    panel_Legende->setStyleSheet("background: rgb(255, 255, 225);");
+    auto *grid = new QGridLayout(panel_Legende);
+    grid->setContentsMargins(6, 4, 6, 4);
+    grid->setVerticalSpacing(1);
+    int row = 0;
+    for (const auto &entry : spec_.Legend) {
+        grid->addWidget(new QLabel(entry.first, panel_Legende), row, 0, Qt::AlignTop);
+        // The explanations are stored with runs of blanks where they wrap.
+        auto *text = new QLabel(QString(entry.second).simplified(), panel_Legende);
+        text->setWordWrap(true);
+        text->setMinimumWidth(220);
+        grid->addWidget(text, row++, 1);
+    }
+    panel_Legende->adjustSize();
+    panel_Legende->move(24, 1);
+    panel_Legende->hide();
+    connect(chk_Legende, &QPushButton::clicked, this, [this] {
+        const bool show = chk_Legende->text() == "?";
+        chk_Legende->setText(show ? "X" : "?");
+        panel_Legende->setVisible(show);
+        if (show)
+            panel_Legende->raise();
+    });
+    connect(view, &QTableView::clicked, this, [this] {
+        if (chk_Legende->text() == "X")
+            chk_Legende->click();
+    });
 }
 
 QAction *TLayeredHourChart::MenuItemTQ(int n) const {

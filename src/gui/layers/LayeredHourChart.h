@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QObject>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "core/results/LayeredHourTable.h"
@@ -13,6 +14,8 @@
 class QAction;
 class QCheckBox;
 class QComboBox;
+class QPushButton;
+class QWidget;
 class TResultChart;
 class TResultPage;
 
@@ -30,6 +33,8 @@ public:
         const char *Heating, *Cooling;          // the flag series' cursor titles
         const char *LayerHint;                  // combo_TQlayer's hint
         int ValueTitleChars;                    // of the value under the mouse
+        // The table's legend: each abbreviation with its explanation.
+        std::vector<std::pair<const char *, const char *>> Legend;
     };
 
     TLayeredHourChart(TResultPage *page, TResultChart *chart, QCheckBox *keepLayers, Spec spec);
@@ -42,8 +47,13 @@ public:
     // item and the legend are ticked and the left axis is shown.
     void ApplyChecks();
     QComboBox *combo_TQlayer = nullptr;
+    // The legend of the table's columns over its corner, and its "?"/"X" switch; a click on the
+    // table closes it.
+    QPushButton *chk_Legende = nullptr;
+    QWidget *panel_Legende = nullptr;
 
 private:
+    void BuildLegend();
     void FillLayerSeries();
     void ShowCursorTitles(int dataRow);
     QList<QPointF> Points(int column) const;
