@@ -246,7 +246,11 @@ TEST_F(GroundEditor, RunFillsTheHourTableAndTheChartWithTheStoredRows) {
     auto *chart = C<TResultChart>(w, "transGraph");
     ASSERT_EQ(chart->SeriesCount(), kv::GroundChartSeriesCount);
     EXPECT_EQ(chart->Line(0)->count(), t->DataRows());
+    // A series a refresh leaves undrawn is filled when its item is ticked.
+    EXPECT_EQ(chart->Line(kv::GroundFlagSeries)->count(), 0);
+    w->MenuItemTQ(9)->trigger();
     EXPECT_EQ(chart->Line(kv::GroundFlagSeries)->count(), t->DataRows());
+    w->MenuItemTQ(9)->trigger();
     EXPECT_EQ(chart->Line(0)->name(), "Qsi :  ");
     const bool ticked[] = {true, false, false, true, false, false, true, true, false, false};
     for (int n = 0; n < kv::GroundChartSeriesCount; ++n) {

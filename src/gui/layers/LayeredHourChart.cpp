@@ -83,6 +83,11 @@ TLayeredHourChart::TLayeredHourChart(TResultPage *page, TResultChart *chart, QCh
         FillLayerSeries();
         ShowCursorTitles(page_->Row());
     });
+    for (int i = 0; i < spec_.Count; ++i)
+        connect(chart_->SeriesAction(i), &QAction::toggled, this, [this, i](bool on) {
+            if (on)
+                FillSeries({i});
+        });
     connect(chart_->SeriesAction(spec_.LayerSeries), &QAction::toggled, this,
             [this] { ApplyChecks(); });
     connect(chart_->LegendAction(), &QAction::triggered, this, [this] { ApplyChecks(); });
@@ -189,27 +194,48 @@ QAction *TLayeredHourChart::MenuItemTQ(int n) const {
     return nullptr;
 }
 
-QList<QPointF> TLayeredHourChart::Points(int column) const {
-    QList<QPointF> points;
+void TLayeredHourChart::FillSeries(const std::vector<int> &series) {
     const kv::LayeredHourTable *t = table_.get();
-    if (!t || column < 0 || column >= t->Columns())
-        return points;
-    const int rows = t->DataRows();
-    points.reserve(rows);
-    for (int r = 0; r < rows; ++r) {
-        const Real y = t->ChartValue(r, column);
-        if (std::isfinite(static_cast<double>(y)))
-            points.append(QPointF(static_cast<qreal>(t->X(r)), static_cast<qreal>(y)));
+    if (!t || resetting_ || filled_.size() != static_cast<std::size_t>(spec_.Count))
+        return;
+    std::vector<int> which, columns;
+    for (int i : series) {
+        if (i < 0 || i >= spec_.Count || filled_[static_cast<std::size_t>(i)])
+            continue;
+        filled_[static_cast<std::size_t>(i)] = true;
+        which.push_back(i);
+        const int layer = combo_TQlayer->currentIndex();
+        columns.push_back(i == spec_.LayerSeries ? (layer < 0 ? -1 : t->FirstLayerColumn() + layer)
+                                                 : spec_.At(i).Column);
     }
-    return points;
+    if (which.empty())
+        return;
+    std::vector<QList<QPointF>> points(which.size());
+    const int rows = t->DataRows();
+    for (QList<QPointF> &p : points)
+        p.reserve(rows);
+    for (int r = 0; r < rows; ++r) {
+        const qreal x = static_cast<qreal>(t->X(r));
+        for (std::size_t k = 0; k < columns.size(); ++k) {
+            if (columns[k] < 0 || columns[k] >= t->Columns())
+                continue;
+            // Cells that hold no number are left out.
+            const Real y = t->ChartValue(r, columns[k]);
+            if (std::isfinite(static_cast<double>(y)))
+                points[k].append(QPointF(x, static_cast<qreal>(y)));
+        }
+    }
+    for (std::size_t k = 0; k < which.size(); ++k)
+        chart_->SetSeries(which[k], points[k]);
 }
 
 void TLayeredHourChart::Show(std::shared_ptr<const kv::LayeredHourTable> table) {
     table_ = std::move(table);
+    resetting_ = true;
+    filled_.assign(static_cast<std::size_t>(spec_.Count), false);
     for (int i = 0; i < spec_.Count; ++i) {
         chart_->SetSeriesTitle(i, spec_.At(i).Title);
-        if (i != spec_.LayerSeries)
-            chart_->SetSeries(i, Points(spec_.At(i).Column));
+        chart_->SetSeries(i, {});
     }
     {
         const QSignalBlocker block(combo_TQlayer);
@@ -227,7 +253,12 @@ void TLayeredHourChart::Show(std::shared_ptr<const kv::LayeredHourTable> table) 
     chart_->ValuesAction()->setChecked(false);
     chart_->ValueLabel()->hide();
     ApplyChecks();
-    FillLayerSeries();
+    resetting_ = false;
+    std::vector<int> drawn;
+    for (int i = 0; i < spec_.Count; ++i)
+        if (chart_->SeriesVisible(i))
+            drawn.push_back(i);
+    FillSeries(drawn);
 }
 
 void TLayeredHourChart::ApplyChecks() {
@@ -242,12 +273,12 @@ void TLayeredHourChart::ApplyChecks() {
     combo_TQlayer->setVisible(left && layer->isChecked() && chart_->LegendAction()->isChecked());
 }
 
-// The layer series from the chosen sublayer's column; cells that hold no number are skipped.
+// The layer series from the chosen sublayer's column, again whenever the choice changes.
 void TLayeredHourChart::FillLayerSeries() {
-    const int index = combo_TQlayer->currentIndex();
-    chart_->SetSeries(spec_.LayerSeries, table_ && index >= 0
-                                             ? Points(table_->FirstLayerColumn() + index)
-                                             : QList<QPointF>{});
+    if (filled_.size() > static_cast<std::size_t>(spec_.LayerSeries))
+        filled_[static_cast<std::size_t>(spec_.LayerSeries)] = false;
+    if (chart_->SeriesVisible(spec_.LayerSeries))
+        FillSeries({spec_.LayerSeries});
 }
 
 // The series titles carry the values at the cursor's row, the time axis its hour.

@@ -56,11 +56,15 @@ private:
     void BuildLegend();
     void FillLayerSeries();
     void ShowCursorTitles(int dataRow);
-    QList<QPointF> Points(int column) const;
+    // The series not yet filled from the present table, in one pass over its rows; a series is
+    // filled when it is first drawn.
+    void FillSeries(const std::vector<int> &series);
 
     TResultPage *page_;
     TResultChart *chart_;
     QCheckBox *keepLayers_;
     Spec spec_;
     std::shared_ptr<const kv::LayeredHourTable> table_;
+    std::vector<bool> filled_;
+    bool resetting_ = false;
 };
