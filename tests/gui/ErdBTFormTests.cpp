@@ -376,9 +376,31 @@ TEST_F(GroundEditor, PresetButtonsAndIdenticalConditionsSwitchOffLayerSources) {
     ASSERT_EQ(ui.Boxes.size(), 1u);
     EXPECT_EQ(ui.Boxes[0].Title, "NOTE");
     EXPECT_FALSE(C<TRadioGroup>(w, "rg_LayerType")->isEnabled());
+    auto *warning = C<QLabel>(w, "lb_WarningBoundaryIdentical");
+    EXPECT_FALSE(warning->isHidden());
     C<QPushButton>(w, "btnUebernehmen")->click();
     EXPECT_EQ(Element().BOUND, 4);
     EXPECT_EQ(Element().Walls[0].Layers[0].TLay, "0");
+    // Any press in the grid puts the warning away.
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
+                      g->visualRect(g->model()->index(0, 0)).center());
+    EXPECT_TRUE(warning->isHidden());
+}
+
+TEST_F(GroundEditor, ALibraryMaterialChangesTheLayerOnlyFromTheConstructionPage) {
+    TForm_ErdBT *w = Open();
+    TLayerGrid *g = w->Grid();
+    C<QTabWidget>(w, "PageControl1")->setCurrentIndex(1);
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
+                      g->visualRect(g->model()->index(0, 1)).center());
+    TSchicht concrete = Element().Walls[0].Layers[0];
+    concrete.Name = "Concrete";
+    concrete.Conductivity = "2.0";
+    for (int page : {2, 0, 1}) {
+        C<QTabWidget>(w, "PageControl1")->setCurrentIndex(page);
+        w->ApplyMaterialToLayer(concrete);
+        EXPECT_EQ(g->Text(1, 1) == "Concrete", page == 1) << page;
+    }
 }
 
 TEST_F(GroundEditor, TheWheelNeverReachesTheLayerGrid) {

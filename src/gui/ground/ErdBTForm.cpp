@@ -382,6 +382,12 @@ void TForm_ErdBT::BuildLayerPage(QWidget *page) {
     auto *lower = new QHBoxLayout;
     auto *left = new QVBoxLayout;
     left->addWidget(BuildLayerSettings(page));
+    lb_WarningBoundaryIdentical = Label(page, "lb_WarningBoundaryIdentical",
+                                        "Options not possible for identical boundary conditions ");
+    lb_WarningBoundaryIdentical->setStyleSheet("color: red");
+    lb_WarningBoundaryIdentical->setVisible(false);
+    left->addWidget(lb_WarningBoundaryIdentical);
+    connect(gridSchichten, &TLayerGrid::LayerPressed, lb_WarningBoundaryIdentical, &QWidget::hide);
     auto *values = new QFormLayout;
     labelRmittel = Label(page, "labelRmittel");
     labelU = Label(page, "labelU");
@@ -577,6 +583,7 @@ void TForm_ErdBT::UpdateErdBTInfo() {
     editFSI2->setVisible(false);
     lb_CheckHcb->setVisible(false);
     rg_LayerType->setEnabled(true);
+    lb_WarningBoundaryIdentical->setVisible(false);
     TVariantData *variant = FindVariantData(Node());
     const bool extFile = variant && variant->VarData.ExtFileInUse == 1;
     chart_BCTemp->setVisible(kind == BoundGroundSine ||
@@ -620,6 +627,7 @@ void TForm_ErdBT::UpdateErdBTInfo() {
         // off, with a note when a layer had one.
         rg_LayerType->setEnabled(false);
         rg_LayerType->SetItemIndex(0);
+        lb_WarningBoundaryIdentical->setVisible(!rg_LayerType->isHidden());
         const int typeRow = kv::LayerLayoutOfKind("erdBT").FirstHiddenRow();
         bool typed = false;
         for (int c = 1; c < gridSchichten->columnCount(); ++c)
@@ -805,6 +813,8 @@ void TForm_ErdBT::ShowBoundaryValues(const S_Var_BT_ErdBT &r) {
     chart_BCTemp->SetSteps(0, te);
     chart_BCTemp->SetSteps(1, tb);
 }
+
+bool TForm_ErdBT::TakesLayerMaterial() const { return PageControl1->currentIndex() == 1; }
 
 void TForm_ErdBT::Rotated() {
     UpdateErdBTInfo();

@@ -98,6 +98,8 @@ public:
     // a floor, "a" a ceiling), the linked element of kind 12 with its faces' labels, and the
     // ground plate of kinds 7 to 11.
     std::vector<QLabel *> boundaryPictures;
+    // Under the extended layer settings while identical conditions rule them out.
+    QLabel *lb_WarningBoundaryIdentical = nullptr;
     QLabel *img_BCwall = nullptr, *img_BCground = nullptr, *img_BCceiling = nullptr,
            *lb_BC_top = nullptr, *lb_BC_bottom = nullptr, *lb_BC_left = nullptr,
            *lb_BC_right = nullptr, *lb_BC_Conditions = nullptr, *img_Groundplate = nullptr;
@@ -113,6 +115,8 @@ protected:
     int TableProfileRows() const override;
     std::vector<kv::LayerProfilePoint> TableProfileAt(int dataRow) const override;
     void Rotated() override;
+    // Only while the construction page is shown: the layer chosen there is the one meant.
+    bool TakesLayerMaterial() const override;
     QStringList ElementDataLines() const override;
 
 private:

@@ -292,10 +292,14 @@ void TLayeredEditor::ApplyDivisionSum() {
 }
 
 void TLayeredEditor::ApplyMaterialToLayer(const TSchicht &layer) {
-    gridSchichten->ApplyMaterialToLayer(layer);
+    if (TakesLayerMaterial())
+        gridSchichten->ApplyMaterialToLayer(layer);
 }
 
-void TLayeredEditor::SetLayerColor(const TSchicht &layer) { gridSchichten->SetLayerColor(layer); }
+void TLayeredEditor::SetLayerColor(const TSchicht &layer) {
+    if (TakesLayerMaterial())
+        gridSchichten->SetLayerColor(layer);
+}
 
 LayerEditorLink TLayeredEditor::LibraryLink() {
     LayerEditorLink link;

@@ -213,6 +213,8 @@ protected:
     void BuildRotation(QWidget *page, bool okFirst);
     // The editor redraws what follows the orientation (its cross-section, its pictures).
     virtual void Rotated() {}
+    // Whether a material or a colour from the library windows may change the selected layer now.
+    virtual bool TakesLayerMaterial() const { return true; }
 
     // The button pair follows the check box; the editor's own info refresh.
     virtual void LayerTempsSwitched();
