@@ -70,13 +70,17 @@ ADJWindowMonthly ADJWindowMonthlyValues(const kv::ResultTable &table, int sunCol
     ADJWindowMonthly out;
     const Real hours = 1 / static_cast<Real>(stepsPerHour > 0 ? stepsPerHour : 1);
     const Real nan = std::nan("");
+    long long lastDay = -1;
+    int dayOfMonth = 1, month = 1;
     for (int r = 0; r < table.DataRows(); ++r) {
         // The step ends at the row's time; its middle names the month.
         const Real middle = (table.X(r) - 2) * 24 - hours / 2;
         long long day = static_cast<long long>(std::floor(static_cast<double>(middle / 24)));
         day = ((day % 365) + 365) % 365;
-        int dayOfMonth = 1, month = 1;
-        kv::DayMonthOf(static_cast<int>(day), dayOfMonth, month);
+        if (day != lastDay) {
+            kv::DayMonthOf(static_cast<int>(day), dayOfMonth, month);
+            lastDay = day;
+        }
         const Real sun = table.Value(r, sunColumn), flow = table.Value(r, flowColumn);
         const Real load = loadColumn >= 0 ? table.Value(r, loadColumn) : nan;
         Add(out.Months[static_cast<std::size_t>(month - 1)], sun, flow, load, glazingArea, hours);
