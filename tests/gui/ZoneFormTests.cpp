@@ -457,6 +457,11 @@ TEST_F(ZoneWindow, ResultViewsTheirRefusalsAndTheEvaluations) {
     QTest::keyClick(din, Qt::Key_B);
     EXPECT_EQ(chart->chart()->backgroundBrush().color(), QColor(Qt::white));
     EXPECT_EQ(reference->color(), QColor(Qt::blue));
+    // The cursor turns black, the grid lines grey, the degree-hour axis' silver.
+    EXPECT_EQ(qobject_cast<QXYSeries *>(chart->chart()->series().at(5))->color(),
+              QColor(Qt::black));
+    EXPECT_EQ(temps->gridLineColor(), QColor(128, 128, 128));
+    EXPECT_EQ(oth->gridLineColor(), QColor(192, 192, 192));
     EXPECT_TRUE(C<QWidget>(w, "Shape2")->styleSheet().contains("#0000ff"));
     QTest::keyClick(din, Qt::Key_B);
     EXPECT_EQ(reference->color(), QColor(192, 192, 192));

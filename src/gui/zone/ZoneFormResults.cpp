@@ -385,11 +385,35 @@ QWidget *WithAxisStrips(QChartView *view, QWidget *left, QWidget *right = nullpt
     return box;
 }
 
-// A chart's popup: background switches toggle black and white, copies put a picture of the
-// chart on the clipboard (the platform has no vector picture for it); other items are wired by
-// the caller.
+// A chart between its black and its white ground: legend, axis texts and grid lines follow,
+// and the time cursor, when there is one, is lime on black and black on white. True when the
+// chart is white now.
+bool ToggleChartBackground(QChartView *view, QXYSeries *cursor) {
+    QChart *chart = view->chart();
+    const bool black = chart->backgroundBrush().color() != Qt::black;
+    chart->setBackgroundBrush(black ? Qt::black : Qt::white);
+    chart->legend()->setLabelColor(black ? Qt::white : Qt::black);
+    for (QAbstractAxis *a : chart->axes()) {
+        const bool right = a->alignment() == Qt::AlignRight;
+        a->setGridLineColor(black   ? QColor(0, 64, 0)
+                            : right ? QColor(192, 192, 192)
+                                    : QColor(128, 128, 128));
+        a->setLabelsColor(black ? QColor(Qt::lightGray) : QColor(Qt::black));
+        a->setTitleBrush(black ? QColor(Qt::lightGray) : QColor(Qt::black));
+    }
+    if (cursor) {
+        cursor->setColor(black ? QColor(0, 255, 0) : QColor(Qt::black));
+        cursor->setPointLabelsColor(cursor->color());
+    }
+    return !black;
+}
+
+// A chart's popup: background switches toggle black and white (with the time cursor at
+// `cursorSeries`, if any), copies put a picture of the chart on the clipboard (the platform has
+// no vector picture for it); other items are wired by the caller.
 QMenu *ChartMenu(QChartView *view, const char *name,
-                 std::initializer_list<std::pair<const char *, const char *>> items) {
+                 std::initializer_list<std::pair<const char *, const char *>> items,
+                 int cursorSeries = -1) {
     auto *menu = new QMenu(view);
     menu->setObjectName(name);
     for (const auto &[item, text] : items) {
@@ -397,10 +421,8 @@ QMenu *ChartMenu(QChartView *view, const char *name,
         a->setObjectName(item);
         const QString t = text;
         if (t.startsWith("Switch background"))
-            QObject::connect(a, &QAction::triggered, view, [view] {
-                const bool black = view->chart()->backgroundBrush().color() == Qt::black;
-                view->chart()->setBackgroundBrush(black ? Qt::white : Qt::black);
-                view->chart()->legend()->setLabelColor(black ? Qt::black : Qt::white);
+            QObject::connect(a, &QAction::triggered, view, [view, cursorSeries] {
+                ToggleChartBackground(view, Series(view, cursorSeries));
             });
         else if (t.startsWith("Copy"))
             QObject::connect(a, &QAction::triggered, view,
@@ -1220,7 +1242,9 @@ void TForm_Zone::BuildResultsPage(QWidget *results, QFormLayout * /*settings*/) 
                               {"MenuItem_T1", "Tz    : zone temp."},
                               {"MenuItem_T2", "Top  : operative zone temp."},
                               {"MenuItem_T3", "Te    : ambient temp."},
-                              {"MenuItem6", "Copy chart to clipboard"}});
+                              {"MenuItem6", "Copy chart to clipboard"}},
+                             3);
+        m->insertSection(m->actions().first(), "Chart Data");
         for (int i = 1; i <= 3; ++i) {
             QAction *a = m->findChild<QAction *>("MenuItem_T" + QString::number(i));
             a->setCheckable(true);
@@ -1259,15 +1283,10 @@ void TForm_Zone::BuildResultsPage(QWidget *results, QFormLayout * /*settings*/) 
         ground->setObjectName("MenuItem_DIN_BG");
         QAction *copy = menu->addAction("Copy chart to clipboard");
         copy->setObjectName("MenuItem15");
-        auto toggle = [](QChartView *v) {
-            const bool white = v->chart()->backgroundBrush().color() != Qt::white;
-            v->chart()->setBackgroundBrush(white ? Qt::white : Qt::black);
-            v->chart()->legend()->setLabelColor(white ? Qt::black : Qt::white);
-            return white;
-        };
+        auto toggle = [](QChartView *v) { return ToggleChartBackground(v, nullptr); };
         connect(ground, &QAction::triggered, this, [this, toggle] {
             if (W<QWidget>("panel_Din_4108a")->isVisibleTo(this)) {
-                const bool white = toggle(chart_DIN4108);
+                const bool white = ToggleChartBackground(chart_DIN4108, Series(chart_DIN4108, 5));
                 // The silver reference line would vanish on the white ground.
                 const QColor line = white ? QColor(Qt::blue) : QColor(192, 192, 192);
                 Series(chart_DIN4108, 1)->setColor(line);
