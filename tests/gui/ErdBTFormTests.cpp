@@ -23,6 +23,7 @@
 #include <QWheelEvent>
 
 #include "MainTestFixture.h"
+#include "core/engine/Weekdays.h"
 #include "core/ground/GroundHourResults.h"
 #include "core/results/ResultTable.h"
 #include "core/run/RunVariant.h"
@@ -281,6 +282,12 @@ TEST_F(GroundEditor, RunFillsTheHourTableAndTheChartWithTheStoredRows) {
     C<QScrollBar>(w, "scrollBarTime")->setValue(1);
     EXPECT_EQ(chart->Line(3)->name(), "Tz :   " + QString::fromStdString(t->Cell(3, 5)) + " °C");
     EXPECT_EQ(chart->Line(7)->name(), "Te :   " + QString::fromStdString(t->Cell(3, 9)) + " °C");
+    // The cursor names the weekday of the row's hour and the row's time.
+    const std::string weekday = kv::WeekdayTextAt(v->VarData.WeekdayTexts.Values(), 1);
+    EXPECT_FALSE(weekday.empty());
+    EXPECT_EQ(chart->CursorSeries()->pointLabelsFormat(),
+              QString::fromStdString(weekday + " 01.01/01:00 "));
+    EXPECT_EQ(chart->chart()->axes(Qt::Horizontal).value(0)->titleText(), "TIME   (Loop: 1.00)");
     const QString flag = QString::fromStdString(t->Cell(3, 2));
     EXPECT_EQ(chart->Line(9)->name(), flag == "H" ? "Heating " : flag == "C" ? "Cooling " : "-");
 

@@ -7,6 +7,7 @@
 
 #include "core/ground/GroundHourResults.h"
 #include "core/ground/GroundRecord.h"
+#include "core/variant/VariantElement.h"
 #include "gui/ground/ErdBTForm.h"
 #include "gui/layers/LayeredHourChart.h"
 #include "gui/results/ResultPage.h"
@@ -54,7 +55,8 @@ void TForm_ErdBT::ShowHourlyResults(const TData_ErdBT &element) {
     const kv::GroundHourInput in = kv::GroundHourInputOf(element, Node());
     hourTable_ = std::make_shared<kv::GroundHourTable>(in);
     resultPage->SetTable(hourTable_);
-    hourChart_->Show(hourTable_);
+    TVariantData *v = FindVariantData(Node());
+    hourChart_->Show(hourTable_, v ? &v->VarData.WeekdayTexts.Values() : nullptr);
     ShowTable(hourTable_, hourTable_->StepsPerHour());
 }
 

@@ -7,6 +7,7 @@
 
 #include "core/inner/InnerHourResults.h"
 #include "core/inner/InnerRecord.h"
+#include "core/variant/VariantElement.h"
 #include "gui/inner/InnenBTForm.h"
 #include "gui/layers/LayeredHourChart.h"
 #include "gui/results/ResultPage.h"
@@ -61,7 +62,8 @@ void TForm_InnenBT::ShowHourlyResults(const TData_InnenBT &element) {
     const kv::InnerHourInput in = kv::InnerHourInputOf(element, Node());
     hourTable_ = std::make_shared<kv::InnerHourTable>(in);
     resultPage->SetTable(hourTable_);
-    hourChart_->Show(hourTable_);
+    TVariantData *v = FindVariantData(Node());
+    hourChart_->Show(hourTable_, v ? &v->VarData.WeekdayTexts.Values() : nullptr);
     ShowTable(hourTable_, hourTable_->StepsPerHour());
 }
 

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/engine/Weekdays.h"
 #include "gui/results/ResultPage.h"
 
 namespace {
@@ -229,8 +230,10 @@ void TLayeredHourChart::FillSeries(const std::vector<int> &series) {
         chart_->SetSeries(which[k], points[k]);
 }
 
-void TLayeredHourChart::Show(std::shared_ptr<const kv::LayeredHourTable> table) {
+void TLayeredHourChart::Show(std::shared_ptr<const kv::LayeredHourTable> table,
+                             const std::vector<std::string> *weekdays) {
     table_ = std::move(table);
+    weekdays_ = weekdays;
     resetting_ = true;
     filled_.assign(static_cast<std::size_t>(spec_.Count), false);
     for (int i = 0; i < spec_.Count; ++i) {
@@ -295,5 +298,12 @@ void TLayeredHourChart::ShowCursorTitles(int dataRow) {
         chart_->SetSeriesTitle(
             i, Q(t->CursorTitle(spec_.At(i), row, layerColumn, spec_.Heating, spec_.Cooling)));
     }
-    chart_->SetTimeTitle("TIME   (Loop: " + Q(kv::FixedText(t->HourOfYear(row), 8, 2)) + ")");
+    // The cursor's label: the weekday of the row's hour and the row's time.
+    static const std::vector<std::string> none;
+    const Real h = t->HourOfYear(row);
+    const long long hour = static_cast<long long>(std::floor(static_cast<double>(h) + 5e-9));
+    const std::string label =
+        kv::WeekdayTextAt(weekdays_ ? *weekdays_ : none, hour) + " " + t->Cell(row + 2, 1);
+    chart_->CursorSeries()->setPointLabelsFormat(Q(label));
+    chart_->SetTimeTitle("TIME   (Loop: " + Q(kv::FixedText(h, 8, 2)) + ")");
 }

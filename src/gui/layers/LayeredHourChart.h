@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QObject>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -39,8 +40,10 @@ public:
 
     TLayeredHourChart(TResultPage *page, TResultChart *chart, QCheckBox *keepLayers, Spec spec);
 
-    // Fills the chart from a table and resets its series and items as every refresh does.
-    void Show(std::shared_ptr<const kv::LayeredHourTable> table);
+    // Fills the chart from a table and resets its series and items as every refresh does; the
+    // cursor names the weekday of its hour from the variant's table.
+    void Show(std::shared_ptr<const kv::LayeredHourTable> table,
+              const std::vector<std::string> *weekdays = nullptr);
     // The item MenuItemTQn.
     QAction *MenuItemTQ(int n) const;
     // The layer item follows the storing of layer temperatures; the selector shows while its
@@ -65,6 +68,7 @@ private:
     QCheckBox *keepLayers_;
     Spec spec_;
     std::shared_ptr<const kv::LayeredHourTable> table_;
+    const std::vector<std::string> *weekdays_ = nullptr;
     std::vector<bool> filled_;
     bool resetting_ = false;
 };
