@@ -593,6 +593,13 @@ TEST_F(ZoneWindow, MouseZoomOnTheEvaluationCharts) {
     QValueAxis *oth = AxisOf(chart, Qt::AlignRight);
     const double fitLow = temps->min(), fitHigh = temps->max();
     const double day0 = time->min(), day1 = time->max();
+    // Before the cursor stands anywhere a zoom digit gives the whole chart back.
+    auto *din = C<QScrollBar>(w, "ScrollBar_DIN4108");
+    ASSERT_EQ(qobject_cast<QXYSeries *>(chart->chart()->series().at(5))->count(), 0);
+    time->setRange(day0 + 0.1, day0 + 0.2);
+    QTest::keyClick(din, Qt::Key_2);
+    EXPECT_EQ(time->min(), day0);
+    EXPECT_EQ(time->max(), day1);
     // Temperatures set by hand, degree hours below 0.
     temps->setRange(-40, 60);
     oth->setRange(-5, 20);
@@ -614,7 +621,6 @@ TEST_F(ZoneWindow, MouseZoomOnTheEvaluationCharts) {
     EXPECT_EQ(oth->min(), -5);
     EXPECT_EQ(oth->max(), 20);
     // A drag is no click: the cursor stays where it was.
-    auto *din = C<QScrollBar>(w, "ScrollBar_DIN4108");
     din->setValue(3);
     kv::Shared().lb_Loop = "7";
     DragOver(chart, {0.2, 0.2}, {0.6, 0.6});

@@ -1123,6 +1123,8 @@ bool TForm_Zone::eventFilter(QObject *watched, QEvent *event) {
                 QAbstractAxis *x = chart->chart()->axes(Qt::Horizontal).value(0);
                 if (cursor && cursor->count() > 0 && x)
                     x->setRange(cursor->at(0).x() - half, cursor->at(0).x() + half);
+                else // no cursor to zoom round: the whole chart again
+                    W<QPushButton>("UpDownUeT")->click();
                 return true;
             }
         }

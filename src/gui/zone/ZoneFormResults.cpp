@@ -1231,7 +1231,11 @@ void TForm_Zone::BuildResultsPage(QWidget *results, QFormLayout * /*settings*/) 
     AddXY<QLineSeries>(chartTStd, "Tz", Qt::red);
     AddXY<QLineSeries>(chartTStd, "Top", QColor(255, 128, 0));
     AddXY<QLineSeries>(chartTStd, "Te", Qt::cyan);
-    AddXY<QLineSeries>(chartTStd, "ScrollBar", Qt::green);
+    // The cursor's ends name the hour it stands at.
+    QLineSeries *hours = AddXY<QLineSeries>(chartTStd, "ScrollBar", Qt::green);
+    hours->setPointLabelsFormat("@xPoint [h]");
+    hours->setPointLabelsColor(Qt::green);
+    hours->setPointLabelsVisible(true);
     chartTStd->chart()->legend()->markers(Series(chartTStd, 3)).first()->setVisible(false);
     fchart->addWidget(WithAxisStrips(chartTStd, AxisStrip(chartTStd, Qt::AlignLeft, "UpDownT1",
                                                           "UpDownT", "UpDownT2")),
