@@ -739,3 +739,26 @@ TEST_F(GroundEditor, TheBoundaryPicturesFollowTheKindAndTheOrientation) {
               "Ground plate with horizontal perimeter insulation");
     EXPECT_TRUE(shown("img_Groundplate"));
 }
+
+TEST_F(GroundEditor, TheBoundaryTextsReadByTheKindAndTheLawsTemperature) {
+    TForm_ErdBT *w = Open();
+    auto *kind = C<QComboBox>(w, "combo_BoundTemp");
+    auto text = [w](const char *name) { return C<QLabel>(w, name)->text(); };
+    kind->setCurrentIndex(BoundLinearLaw);
+    C<QRadioButton>(w, "rb_Tc1")->click();
+    EXPECT_TRUE(
+        text("lb_FxTfix").endsWith("Ambient temperature                                   Te <"));
+    EXPECT_TRUE(text("lb_Tb1").endsWith("* Te +"));
+    C<QRadioButton>(w, "rb_Tc2")->click();
+    EXPECT_EQ(text("lb_FxTfix"),
+              "IF         Zone temperature                                       Tz <");
+    EXPECT_EQ(text("lb_Tb2"), "ELSE   Boundary temperature    Tb =                   * Tz +");
+    kind->setCurrentIndex(BoundGroundSine);
+    EXPECT_TRUE(text("lb_Tmean").startsWith("Ground mean temperature"));
+    EXPECT_TRUE(text("lb_TPhase").endsWith("[d]"));
+    kind->setCurrentIndex(BoundIsoPlateVertical);
+    EXPECT_TRUE(text("lb_Tmean").startsWith("Ambient mean temperature"));
+    EXPECT_TRUE(text("lb_TPhase").endsWith("[mon]"));
+    EXPECT_TRUE(text("lb_H_Perimeter").startsWith("Height of perimeter insulation"));
+    EXPECT_TRUE(text("lb_P_Perimeter").startsWith("Perimeter ground plate"));
+}

@@ -202,11 +202,23 @@ void TForm_ErdBT::BuildGeneralPage(QWidget *page) {
     edit_b2 = Edit(panel_Te, "edit_b2", 6, 2);
     te->addRow(rb_Tc1);
     te->addRow(rb_Tc2);
-    te->addRow("IF T <", edit_TSet);
-    te->addRow("THEN m", edit_m1);
-    te->addRow("     b", edit_b1);
-    te->addRow("ELSE m", edit_m2);
-    te->addRow("     b", edit_b2);
+    // Each line of the law with its numbers beside it, or under it where the page is narrow.
+    te->setRowWrapPolicy(QFormLayout::WrapLongRows);
+    lb_FxTfix = Label(panel_Te, "lb_FxTfix");
+    lb_Tb1 = Label(panel_Te, "lb_Tb1");
+    lb_Tb2 = Label(panel_Te, "lb_Tb2");
+    te->addRow(lb_FxTfix, edit_TSet);
+    const std::pair<QLabel *, std::pair<QLineEdit *, QLineEdit *>> lawRows[] = {
+        {lb_Tb1, {edit_m1, edit_b1}}, {lb_Tb2, {edit_m2, edit_b2}}};
+    for (const auto &row : lawRows) {
+        auto *pair = new QWidget(panel_Te);
+        auto *pl = new QHBoxLayout(pair);
+        pl->setContentsMargins(0, 0, 0, 0);
+        pl->addWidget(row.second.first);
+        pl->addWidget(row.second.second);
+        pl->addStretch(1);
+        te->addRow(row.first, pair);
+    }
     right->addWidget(panel_Te);
 
     panel_Fx = Panel(page, "panel_Fx");
@@ -246,10 +258,14 @@ void TForm_ErdBT::BuildGeneralPage(QWidget *page) {
     edit_kGround = Edit(panel_Tground, "edit_kGround", 6, 1);
     edit_rGround = Edit(panel_Tground, "edit_rGround", 6, 1);
     edit_cGround = Edit(panel_Tground, "edit_cGround", 6, 1);
-    tg->addRow("Mean temperature [°C]", edit_Tmean);
-    tg->addRow("Amplitude [K]", edit_TAmpl);
-    tg->addRow("Phase shift", edit_TPhase);
-    tg->addRow("Depth z [m]", edit_zGround);
+    lb_Tmean = Label(panel_Tground, "lb_Tmean");
+    lb_TAmpl = Label(panel_Tground, "lb_TAmpl");
+    lb_TPhase = Label(panel_Tground, "lb_TPhase");
+    lb_zGround = Label(panel_Tground, "lb_zGround");
+    tg->addRow(lb_Tmean, edit_Tmean);
+    tg->addRow(lb_TAmpl, edit_TAmpl);
+    tg->addRow(lb_TPhase, edit_TPhase);
+    tg->addRow(lb_zGround, edit_zGround);
     tg->addRow("Ground conductivity [W/mK]", edit_kGround);
     tg->addRow("Ground density [kg/m³]", edit_rGround);
     tg->addRow("Ground capacity [J/kgK]", edit_cGround);
@@ -264,7 +280,8 @@ void TForm_ErdBT::BuildGeneralPage(QWidget *page) {
     edit_P_Perimeter = Edit(panel_Tgroundplate1, "edit_P_Perimeter", 6, 1);
     p1->addRow("Mean zone temperature [°C]", edit_TzMean);
     p1->addRow("Thickness external walls [m]", edit_w_extWall);
-    p1->addRow("Perimeter P [m]", edit_P_Perimeter);
+    lb_P_Perimeter = Label(panel_Tgroundplate1, "lb_P_Perimeter");
+    p1->addRow(lb_P_Perimeter, edit_P_Perimeter);
     tg->addRow(panel_Tgroundplate1);
     panel_Tgroundplate2 = Panel(panel_Tground, "panel_Tgroundplate2");
     auto *p2 = new QFormLayout(panel_Tgroundplate2);
@@ -273,7 +290,8 @@ void TForm_ErdBT::BuildGeneralPage(QWidget *page) {
     edit_H_Perimeter = Edit(panel_Tgroundplate2, "edit_H_Perimeter", 6, 1);
     p2->addRow("Conductivity perimeter insulation [W/mK]", edit_k_Perimeter);
     p2->addRow("Thickness perimeter insulation [m]", edit_d_Perimeter);
-    p2->addRow("Width / height of perimeter insulation [m]", edit_H_Perimeter);
+    lb_H_Perimeter = Label(panel_Tgroundplate2, "lb_H_Perimeter");
+    p2->addRow(lb_H_Perimeter, edit_H_Perimeter);
     tg->addRow(panel_Tgroundplate2);
     right->addWidget(panel_Tground);
 
@@ -609,10 +627,25 @@ void TForm_ErdBT::UpdateErdBTInfo() {
     switch (kind) {
     case BoundGroundSine:
         panel_Tground->setVisible(true);
+        lb_Tmean->setText("Ground mean temperature                            Tg,m   [°C]");
+        lb_TAmpl->setText("Gound temperature amplitude                       T^        [K]");
+        lb_TPhase->setText(
+            "Phase shift                                                                 [d]");
+        lb_zGround->setText(
+            "Ground depth                                                z          [m]");
+        edit_zGround->setEnabled(true);
         break;
-    case BoundLinearLaw:
+    case BoundLinearLaw: {
         panel_Te->setVisible(true);
+        const bool ambient = rb_Tc1->isChecked();
+        lb_FxTfix->setText(
+            ambient ? "IF         Ambient temperature                                   Te <"
+                    : "IF         Zone temperature                                       Tz <");
+        const QString t = ambient ? "Te" : "Tz";
+        lb_Tb1->setText("THEN  Boundary temperature    Tb =                   * " + t + " +");
+        lb_Tb2->setText("ELSE   Boundary temperature    Tb =                   * " + t + " +");
         break;
+    }
     case BoundReduction:
         panel_Fx->setVisible(true);
         break;
@@ -696,6 +729,18 @@ void TForm_ErdBT::UpdateErdBTInfo() {
                                            "img_Groundplate_vertRD", "img_Groundplate",
                                            "img_BasementWall"};
             lb_BC_Conditions->setText(conditions[kind - BoundIsoPlate]);
+            lb_Tmean->setText("Ambient mean temperature                           Te,m   [°C]");
+            lb_TAmpl->setText("Ambient temperature amplitude                     T^       [K]");
+            lb_TPhase->setText("Month with lowest average outside temp.             [mon]");
+            lb_zGround->setText("Depth of ground plate to ground surface       z   [m]");
+            const bool wall = kind == BoundIsoBasementWall;
+            lb_P_Perimeter->setText(
+                wall ? "Perimeter basement wall                                 P        [m]"
+                     : "Perimeter ground plate                                   P         [m]");
+            lb_H_Perimeter->setText(
+                kind == BoundIsoPlateVertical
+                    ? "Height of perimeter insulation                         H        [m]"
+                    : "Width of perimeter insulation                         W        [m]");
             img_Groundplate->setPixmap(
                 QPixmap::fromImage(kvgui::NamedPicture(plates[kind - BoundIsoPlate])));
             img_Groundplate->setVisible(true);

@@ -100,6 +100,10 @@ public:
     std::vector<QLabel *> boundaryPictures;
     // Under the extended layer settings while identical conditions rule them out.
     QLabel *lb_WarningBoundaryIdentical = nullptr;
+    // The texts of the boundary panels, which read by the kind and the law's temperature.
+    QLabel *lb_FxTfix = nullptr, *lb_Tb1 = nullptr, *lb_Tb2 = nullptr, *lb_Tmean = nullptr,
+           *lb_TAmpl = nullptr, *lb_TPhase = nullptr, *lb_zGround = nullptr,
+           *lb_P_Perimeter = nullptr, *lb_H_Perimeter = nullptr;
     QLabel *img_BCwall = nullptr, *img_BCground = nullptr, *img_BCceiling = nullptr,
            *lb_BC_top = nullptr, *lb_BC_bottom = nullptr, *lb_BC_left = nullptr,
            *lb_BC_right = nullptr, *lb_BC_Conditions = nullptr, *img_Groundplate = nullptr;
