@@ -730,7 +730,21 @@ TEST_F(ZoneWindow, ExternalFileColumnsOfTheZonesChoicesAfterAPass) {
     EXPECT_EQ(heat->currentIndex(), 1);
     EXPECT_EQ(power->count(), 1); // not chosen by the zone
     EXPECT_FALSE(OkShown(w));
+    // A column from a file the variant does not hold: the error note.
     v.NoExtFile = 1;
+    C<QCheckBox>(w, "chk_HL")->setChecked(true);
+    C<QCheckBox>(w, "chk_TTH")->setChecked(false);
+    C<QCheckBox>(w, "chk_HFile")->setChecked(true);
+    EXPECT_FALSE(C<QWidget>(w, "lb_NoExtFileH")->isHidden());
+    EXPECT_TRUE(C<QWidget>(w, "lb_NoExtFileC")->isHidden());
+    // The air capacitance: a field when fixed, a note when it follows the zone temperature.
+    auto *fixed = C<QCheckBox>(w, "chk_RhoC");
+    fixed->setChecked(false);
+    EXPECT_FALSE(C<QWidget>(w, "lb_cr4")->isHidden());
+    EXPECT_TRUE(C<QWidget>(w, "edit_Cair")->isHidden());
+    fixed->setChecked(true);
+    EXPECT_TRUE(C<QWidget>(w, "lb_cr4")->isHidden());
+    EXPECT_FALSE(C<QWidget>(w, "edit_Cair")->isHidden());
 }
 
 TEST_F(ZoneWindow, ComfortPageShowsTheDesignPointOnItsScales) {

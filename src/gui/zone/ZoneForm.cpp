@@ -392,6 +392,16 @@ void TForm_Zone::BuildControls(QWidget *general, QWidget *heatCool, QWidget *com
     header->setObjectName("panel_1");
     gl->addWidget(header);
     gl->addLayout(generalForm);
+    // Without a fixed air capacitance the note says what the zone uses instead.
+    if (QWidget *rhoC = W<QWidget>("chk_RhoC")) {
+        int row = -1;
+        QFormLayout::ItemRole role;
+        generalForm->getWidgetPosition(rhoC, &row, &role);
+        auto *note = new QLabel("(air capacitance depends on zone temperature) ", general);
+        note->setObjectName("lb_cr4");
+        if (row >= 0)
+            generalForm->insertRow(row + 1, note);
+    }
     auto *pictures = new QHBoxLayout;
     for (const char *name : {"img_WG", "img_NWG"}) {
         auto *img = new QLabel(general);
@@ -428,6 +438,11 @@ void TForm_Zone::BuildControls(QWidget *general, QWidget *heatCool, QWidget *com
             Named(new QWidget(heatCool), heating ? "panel_SetHeating" : "panel_SetCooling");
         auto *sl = new QVBoxLayout(side);
         sl->addLayout(heating ? heatForm : coolForm);
+        auto *noFile = new QLabel("ERROR: No external file !!!", side);
+        noFile->setObjectName(heating ? "lb_NoExtFileH" : "lb_NoExtFileC");
+        noFile->setStyleSheet("color: red;");
+        noFile->hide();
+        sl->addWidget(noFile);
         QWidget *panel = Named(new QWidget(side), heating ? "panel_TTH" : "panel_TTC");
         auto *pl = new QVBoxLayout(panel);
         pl->setContentsMargins(0, 0, 0, 0);

@@ -27,6 +27,7 @@
 #include <QLineSeries>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProgressBar>
@@ -57,6 +58,7 @@
 #include "gui/FormLook.h"
 #include "gui/TreeWindow.h"
 #include "gui/libraries/EquationForm.h"
+#include "gui/resources/Pictures.h"
 #include "gui/results/ResultPage.h"
 #include "gui/zone/ZoneForm.h"
 
@@ -986,6 +988,12 @@ void TForm_Zone::BuildResultsPage(QWidget *results, QFormLayout * /*settings*/) 
     psl->addWidget(Label(pmvSws, "lb_PPD_SWS"));
     readout->addWidget(pmvSws);
     readout->addStretch(1);
+    // The run's hours are shifted by the daylight saving time.
+    auto *sun = new QLabel(dinSettings_);
+    sun->setObjectName("img_Sun");
+    sun->setPixmap(QPixmap::fromImage(kvgui::NamedPicture("img_Sun")));
+    readout->addWidget(sun);
+    readout->addWidget(Label(dinSettings_, "lb_Sun", "Daylight saving time"));
     d4chart->addLayout(readout);
     // Settings and figures in three columns under the cursor read-out.
     auto *d4set = new QGridLayout;
