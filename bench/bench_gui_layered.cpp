@@ -73,7 +73,7 @@ BENCHMARK(BM_LayeredResultsFillAndPaint)->Arg(1)->Arg(60)->Unit(benchmark::kMill
 
 // The element between zones after a year's run: its table over the record's seven series, ten
 // kept sublayers and both zones' series, the eight of the chart's sixteen series that a refresh
-// draws filled from it in one pass, and the page painted once.
+// draws filled from it in one pass (the editor's chart), and the page painted once.
 void BM_AdjResultsFillAndPaint(benchmark::State &state) {
     const int steps = static_cast<int>(state.range(0));
     const std::size_t n = static_cast<std::size_t>(8760 * steps);
@@ -110,10 +110,7 @@ void BM_AdjResultsFillAndPaint(benchmark::State &state) {
     in.Zone2.Heating = true;
     TResultPage page{"transGrid", "scrollBarTime"};
     TResultChart *chart = page.AddChart("transGraph", "T [°C]");
-    for (int i = 0; i < kv::AdjChartSeriesCount; ++i)
-        chart->AddSeries(QString::number(i), Qt::red,
-                         kv::AdjChartSeriesAt(i).RightAxis ? TResultChart::Side::Right
-                                                           : TResultChart::Side::Left);
+    auto *hours = new TLayeredHourChart(&page, chart, nullptr, BTAdjChartSpec());
     page.resize(700, 420);
     page.show();
     QApplication::processEvents();
@@ -121,16 +118,7 @@ void BM_AdjResultsFillAndPaint(benchmark::State &state) {
         auto table = std::make_shared<kv::AdjHourTable>(in);
         page.SetTable(table);
         page.SetStepsPerHour(steps);
-        // The series drawn after a refresh; the others are filled when they are ticked.
-        std::vector<int> drawn, columns;
-        for (int i = 0; i < kv::AdjChartSeriesCount; ++i)
-            if (kv::AdjChartSeriesAt(i).Active) {
-                drawn.push_back(i);
-                columns.push_back(kv::AdjChartSeriesAt(i).Column);
-            }
-        const std::vector<QList<QPointF>> points = AdjChartPoints(*table, columns);
-        for (std::size_t j = 0; j < drawn.size(); ++j)
-            chart->SetSeries(drawn[j], points[j]);
+        hours->Show(table);
         chart->SetFullRange(static_cast<qreal>(table->X(0)),
                             static_cast<qreal>(table->X(table->DataRows() - 1)));
         chart->ZoomAll();

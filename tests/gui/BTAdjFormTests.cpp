@@ -666,12 +666,13 @@ TEST_F(AdjEditor, TheChartMenuHoldsTheGroupsUnderTheirAxesAndARefreshResetsThem)
     for (QAction *a : w->findChild<QMenu *>("ChartPopup")->actions())
         if (!a->objectName().isEmpty())
             order << a->objectName();
+    // The second zone's flags follow the item of the first and have none of their own.
     const QStringList expected = {
-        "mi_Background",    "MenuItemLegend",     "MenuItemTQleftAxis",  "MenuItemTQ7",
-        "MenuItemTQ8",      "MenuItemTQ11",       "MenuItemTQ9",         "MenuItemTQ10",
-        "MenuItemTQ12",     "MenuItemTQ12_zone2", "MenuItemTQrightAxis", "MenuItemTQ13",
-        "MenuItemTQ14",     "MenuItemTQ0",        "MenuItemTQ1",         "MenuItemTQ2",
-        "MenuItemTQ3",      "MenuItemTQ4",        "MenuItemTQ5",         "MenuItemTQ6",
+        "ChartSettings1",   "mi_Background", "MenuItemLegend",      "MenuItemTQleftAxis",
+        "MenuItemTQ7",      "MenuItemTQ8",   "MenuItemTQ11",        "MenuItemTQ9",
+        "MenuItemTQ10",     "MenuItemTQ12",  "MenuItemTQrightAxis", "MenuItemTQ13",
+        "MenuItemTQ14",     "MenuItemTQ0",   "MenuItemTQ1",         "MenuItemTQ2",
+        "MenuItemTQ3",      "MenuItemTQ4",   "MenuItemTQ5",         "MenuItemTQ6",
         "MenuItemTQValues", "CopyClipboard"};
     EXPECT_EQ(order, expected);
     // Without kept layer temperatures the layer item is off and the selector empty.
@@ -701,7 +702,7 @@ TEST_F(AdjEditor, TheChartMenuHoldsTheGroupsUnderTheirAxesAndARefreshResetsThem)
     // the cursor, whose position the other result pages share.
     C<QPushButton>(w, "bt_Result2")->click();
     auto *legendButton = C<QPushButton>(w, "chk_Legende");
-    auto *legend = C<QLabel>(w, "panel_Legende");
+    auto *legend = C<QWidget>(w, "panel_Legende");
     EXPECT_TRUE(legendButton->isVisibleTo(w->resultPage));
     legendButton->click();
     EXPECT_FALSE(legend->isHidden());
@@ -710,7 +711,7 @@ TEST_F(AdjEditor, TheChartMenuHoldsTheGroupsUnderTheirAxesAndARefreshResetsThem)
     EXPECT_EQ(C<QScrollBar>(w, "scrollBarTime")->value(), 3);
     EXPECT_EQ(kv::Shared().lb_Loop, "3");
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
-                      view->visualRect(view->model()->index(6, 4)).center());
+                      view->visualRect(view->model()->index(2, 2)).center());
     EXPECT_TRUE(legend->isHidden());
     EXPECT_EQ(legendButton->text(), "?");
     C<QPushButton>(w, "bt_Result1")->click();

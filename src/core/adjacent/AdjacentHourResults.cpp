@@ -228,17 +228,23 @@ const LayeredChartSeries &AdjChartSeriesAt(int index) {
     return ChartSeries[std::clamp(index, 0, AdjChartSeriesCount - 1)];
 }
 
-std::string AdjCursorTitle(const AdjHourTable &table, int index, int dataRow, int layerColumn) {
-    if (index == 15) {
-        const std::string m = table.Mark(dataRow, 1);
+std::string AdjHourTable::CursorTitle(const LayeredChartSeries &series, int dataRow,
+                                      int layerColumn, const char *heating,
+                                      const char *cooling) const {
+    if (series.Column == AdjColHC2) {
+        const std::string m = Mark(dataRow, 1);
         return m == "H" ? "Heating Z2" : m == "C" ? "Cooling Z2" : "-";
     }
-    const LayeredChartSeries &s = AdjChartSeriesAt(index);
-    // The sublayer's series is named by its column, as the selector names it.
-    if (index == AdjLayerSeries && layerColumn >= AdjColFirstLayer && layerColumn < table.Columns())
-        return table.Cell(0, layerColumn) + s.CursorLead +
-               table.Cell(dataRow + table.TitleRows(), layerColumn) + s.CursorTail;
-    return table.CursorTitle(s, dataRow, layerColumn, "Heating Z1 ", "Cooling Z1 ");
+    if (series.Column == AdjColFirstLayer && layerColumn >= AdjColFirstLayer &&
+        layerColumn < Columns())
+        return Cell(0, layerColumn) + series.CursorLead + Cell(dataRow + TitleRows(), layerColumn) +
+               series.CursorTail;
+    return LayeredHourTable::CursorTitle(series, dataRow, layerColumn, heating, cooling);
+}
+
+std::string AdjCursorTitle(const AdjHourTable &table, int index, int dataRow, int layerColumn) {
+    return table.CursorTitle(AdjChartSeriesAt(index), dataRow, layerColumn, "Heating Z1 ",
+                             "Cooling Z1 ");
 }
 
 } // namespace kv

@@ -56,7 +56,11 @@ public:
     // "H", "C" or "-" of zone 0 or 1; empty past the zone's series.
     std::string Mark(int dataRow, int zone) const;
     // The chart's value of a cell: the flags of both zones as 1 ("H"), -1 ("C") or 0.
-    Real ChartValue(int dataRow, int column) const;
+    Real ChartValue(int dataRow, int column) const override;
+    // Zone 2's flag series reads "Heating Z2" or "Cooling Z2"; the sublayer's series is named by
+    // its column, as the selector names it.
+    std::string CursorTitle(const LayeredChartSeries &series, int dataRow, int layerColumn,
+                            const char *heating, const char *cooling) const override;
     // Whether the element has an area, so its layer gains have a sum.
     bool HasArea() const { return area_ > 0; }
 

@@ -63,13 +63,13 @@ public:
     // "H", "C" or "-" of the zone; empty past its series.
     std::string Mark(int dataRow) const;
     // The chart's value of a cell: the flag as 1 ("H"), -1 ("C") or 0, other columns as Value.
-    Real ChartValue(int dataRow, int column) const;
+    virtual Real ChartValue(int dataRow, int column) const;
     // The zone's air temperature at the row.
     Real Tz(int dataRow) const;
     // The title the time cursor at data row d gives `series`; the layer series shows the
     // sublayer column `layerColumn`.
-    std::string CursorTitle(const LayeredChartSeries &series, int dataRow, int layerColumn,
-                            const char *heating, const char *cooling) const;
+    virtual std::string CursorTitle(const LayeredChartSeries &series, int dataRow, int layerColumn,
+                                    const char *heating, const char *cooling) const;
 
     // A data cell's number as its text shows it (the views read the table's rounding back);
     // false for an empty or non-numeric cell.

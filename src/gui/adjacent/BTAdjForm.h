@@ -2,14 +2,13 @@
 // The editor window of an opaque element between two zones: the two zones and faces, the air
 // coupling, the layers with the cross-section, and the results of the last run. It edits a
 // working copy (`localBT`).
-#include <QList>
-#include <QPointF>
 #include <memory>
 #include <vector>
 
 #include "core/adjacent/AdjacentElement.h"
 #include "gui/ScheduleDialog.h"
 #include "gui/layers/LayeredEditor.h"
+#include "gui/layers/LayeredHourChart.h"
 
 class QCheckBox;
 class QComboBox;
@@ -106,9 +105,6 @@ public:
 
     // The results page: which sublayer's temperature series 13 of the chart shows.
     QComboBox *combo_TQlayer = nullptr;
-    // The table's legend of the column names and its switch.
-    QPushButton *chk_Legende = nullptr;
-    QLabel *panel_Legende = nullptr;
     // The chart menu's item MenuItemTQn (n from 0 to 14).
     QAction *MenuItemTQ(int n) const;
     const kv::AdjHourTable *HourTable() const { return hourTable_.get(); }
@@ -129,26 +125,20 @@ private:
     void BuildLayerPage(QWidget *page);
     TBTadj *TreeElement() const;
 
-    // The results page's own parts: the chart's series and menus, the table's menu, the layer
-    // selector and the time cursor's titles.
+    // The results page's own parts over the layered editors' chart: both zones' flag columns,
+    // the time slider's keys, the shared cursor position and the cursor from the table.
     void BuildResultChart();
-    void BuildTableLegend();
     void ShowHourlyResults(const TBTadj &element);
-    void ResetChartChecks();
     void ApplyChartChecks();
-    void FillLayerSeries();
-    void FillSeries(const std::vector<int> &series);
-    void ShowCursorTitles(int dataRow);
 
     TBTadj localBT;
     std::vector<TData_Zone *> zones_;
     std::shared_ptr<kv::AdjHourTable> hourTable_;
-    std::vector<bool> filled_; // the chart's series filled from hourTable_
+    TLayeredHourChart *hourChart_ = nullptr;
 };
 
-// Series of the element's time chart from table columns, in one pass over the rows: one point
-// per data row at the row's time; cells that hold no number give no point.
-std::vector<QList<QPointF>> AdjChartPoints(const kv::AdjHourTable &table,
-                                           const std::vector<int> &columns);
+// The time chart of the element between zones: its sixteen series, their colours, the menu's
+// items and groups, the cursor's flag texts and the table's legend.
+TLayeredHourChart::Spec BTAdjChartSpec();
 
 void RegisterBTAdjForm();

@@ -32,8 +32,20 @@ TLayeredHourChart::TLayeredHourChart(TResultPage *page, TResultChart *chart, QCh
         const kv::LayeredChartSeries &s = spec_.At(i);
         chart_->AddSeries(s.Title, spec_.Colours[i], s.RightAxis ? Side::Right : Side::Left);
         QAction *item = chart_->SeriesAction(i);
-        item->setObjectName("MenuItemTQ" + QString::number(s.MenuItem));
         chart_->SetSeriesItemText(i, spec_.Captions[s.MenuItem]);
+        QAction *lead = MenuItemTQ(s.MenuItem);
+        if (lead == item) {
+            item->setObjectName("MenuItemTQ" + QString::number(s.MenuItem));
+            continue;
+        }
+        // A series that shares an earlier one's item is drawn and filled with it.
+        item->setObjectName("MenuItemTQ" + QString::number(s.MenuItem) + "_" + QString::number(i));
+        item->setVisible(false);
+        connect(lead, &QAction::toggled, this, [this, i](bool on) {
+            chart_->SetSeriesVisible(i, on);
+            if (on)
+                FillSeries({i});
+        });
     }
     chart_->SetAxisTitle(Side::Left, "T [°C]");
     chart_->SetAxisTitle(Side::Right, "Q [W]");
@@ -97,9 +109,9 @@ TLayeredHourChart::TLayeredHourChart(TResultPage *page, TResultChart *chart, QCh
         combo_TQlayer->setStyleSheet(QString("QComboBox { color: rgb(0, 128, 0); background: %1; }")
                                          .arg(black ? "black" : "white"));
     };
-    // Series 0 is the white curve: black on the white ground.
     connect(chart_, &TResultChart::backgroundChanged, this, [this, comboLook](bool black) {
-        chart_->Line(0)->setColor(black ? Qt::white : Qt::black);
+        for (int i : spec_.WhiteSeries)
+            chart_->Line(i)->setColor(black ? Qt::white : Qt::black);
         comboLook(black);
     });
     comboLook(true);
@@ -126,6 +138,17 @@ TLayeredHourChart::TLayeredHourChart(TResultPage *page, TResultChart *chart, QCh
     for (const auto &name : names)
         if (QObject *o = page_->findChild<QObject *>(name.first))
             o->setObjectName(name.second);
+    const std::pair<const char *, const char *> captions[] = {
+        {"mi_MeanVal", "Mean value of all column data"},
+        {"mi_MeanPositive", "Mean value of all positive column data"},
+        {"mi_MeanNegative", "Mean value of all negative column data"},
+        {"mi_SumPositive", "Sum of all positive column data"},
+        {"mi_SumNegative", "Sum of all negative column data"},
+        {"mi_Max", " Max column value "},
+        {"mi_Min", " Min column value "}};
+    for (const auto &caption : captions)
+        if (auto *a = page_->findChild<QAction *>(caption.first))
+            a->setText(caption.second);
     QMenu *table = page_->TablePopup();
     auto *copyAll = page_->findChild<QAction *>("MenuItem3");
     auto *copyColumn = page_->findChild<QAction *>("MenuItem4");
@@ -293,7 +316,7 @@ void TLayeredHourChart::ShowCursorTitles(int dataRow) {
     const int layerColumn = t->FirstLayerColumn() + std::max(combo_TQlayer->currentIndex(), 0);
     for (int i = 0; i < spec_.Count; ++i) {
         // The layer series is titled only while its selector shows.
-        if (i == spec_.LayerSeries && !combo_TQlayer->isVisible())
+        if (i == spec_.LayerSeries && combo_TQlayer->isHidden())
             continue;
         chart_->SetSeriesTitle(
             i, Q(t->CursorTitle(spec_.At(i), row, layerColumn, spec_.Heating, spec_.Cooling)));

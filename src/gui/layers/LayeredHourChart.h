@@ -36,6 +36,8 @@ public:
         int ValueTitleChars;                    // of the value under the mouse
         // The table's legend: each abbreviation with its explanation.
         std::vector<std::pair<const char *, const char *>> Legend;
+        // The white curves, black on the white ground.
+        std::vector<int> WhiteSeries = {0};
     };
 
     TLayeredHourChart(TResultPage *page, TResultChart *chart, QCheckBox *keepLayers, Spec spec);
@@ -44,7 +46,8 @@ public:
     // cursor names the weekday of its hour from the variant's table.
     void Show(std::shared_ptr<const kv::LayeredHourTable> table,
               const std::vector<std::string> *weekdays = nullptr);
-    // The item MenuItemTQn.
+    // The item MenuItemTQn (a series that names the item of an earlier one is drawn with it and
+    // has no item of its own in the menu).
     QAction *MenuItemTQ(int n) const;
     // The layer item follows the storing of layer temperatures; the selector shows while its
     // item and the legend are ticked and the left axis is shown.
