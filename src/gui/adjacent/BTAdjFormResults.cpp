@@ -174,7 +174,8 @@ void TFormBTAdj::ShowHourlyResults(const TBTadj &element) {
         kv::AdjHourInputOf(element, Node(), ZoneById(element.IDZ_1), ZoneById(element.IDZ_2));
     hourTable_ = std::make_shared<kv::AdjHourTable>(in);
     resultPage->SetTable(hourTable_);
-    hourChart_->Show(hourTable_);
+    const TVariantData *v = FindVariantData(Node());
+    hourChart_->Show(hourTable_, v ? &v->VarData.WeekdayTexts.Values() : nullptr);
     ShowTable(hourTable_, in.Run.StepsPerHour);
 }
 
