@@ -20,6 +20,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTextEdit>
+#include <QValueAxis>
 #include <QWheelEvent>
 
 #include "MainTestFixture.h"
@@ -506,6 +507,11 @@ TEST_F(GroundEditor, KeptLayerTemperaturesGiveTheProfileViewAfterAFourStepRun) {
     EXPECT_DOUBLE_EQ(line->at(line->count() - 2).y(), cell(kv::GroundColTb));
     EXPECT_DOUBLE_EQ(line->at(line->count() - 1).y(), cell(kv::GroundColTe));
     EXPECT_DOUBLE_EQ(line->at(line->count() - 1).x(), line->at(line->count() - 3).x() + 0.1);
+    // One temperature scale for every step.
+    auto *scale = qobject_cast<QValueAxis *>(profile->axes(Qt::Vertical).value(0));
+    ASSERT_NE(scale, nullptr);
+    EXPECT_DOUBLE_EQ(scale->min(), -15);
+    EXPECT_DOUBLE_EQ(scale->max(), 50);
     // Playing steps on; the chart view stops it.
     C<QPushButton>(w, "btn_PlayLayer")->click();
     EXPECT_TRUE(TLayeredEditor::LayerProfilePlaying);

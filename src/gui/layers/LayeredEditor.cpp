@@ -929,8 +929,11 @@ void TLayeredEditor::ShowHourResults() {
         hi = points.size() == 1 ? points.back().y() : std::max(hi, points.back().y());
     }
     line->replace(points);
-    // The construction spans the whole height of the temperature axis.
-    const qreal bottom = std::floor(lo) - 1, top = std::ceil(hi) + 1;
+    // The construction spans the whole height of the temperature axis; a profile read from the
+    // hour table keeps one scale from -15 to 50 °C while it plays, so its steps compare.
+    const bool fixedScale = tableRows >= 0;
+    const qreal bottom = fixedScale ? -15 : std::floor(lo) - 1;
+    const qreal top = fixedScale ? 50 : std::ceil(hi) + 1;
     QList<QPointF> bounds, upper, lower;
     if (!points.isEmpty()) {
         // One path up and down the layer boundaries; its runs along the edges lie under them.
