@@ -26,6 +26,7 @@
 #include "core/inner/InnerHourResults.h"
 #include "core/inner/InnerRecord.h"
 #include "core/libraries/WallLibrary.h"
+#include "core/opaque/OpaqueReplace.h"
 #include "core/results/ResultTable.h"
 #include "core/run/RunVariant.h"
 #include "core/tree/NodeDescr.h"
@@ -382,4 +383,16 @@ TEST_F(InnerEditor, TheEditorBroughtToTheFrontTakesTheTreeNodeAndTheMaterialLibr
     EXPECT_EQ(library->OwnerEditor().Editor, second);
     EXPECT_EQ(Tree()->Commands().Selected(), ElementNode(1));
     library->close();
+}
+
+TEST_F(InnerEditor, APendingMaterialReplacementReachesTheGridOnARefresh) {
+    const TSchicht &l = Element().Walls[0].Layers[0];
+    kv::PrepareLayerReplacement(FindVariantNode(ElementNode()),
+                                {l.Name, l.d, l.Conductivity, l.Density, l.Capacity},
+                                {"Concrete", "0.2", "2.0", "2400", "1000"});
+    TForm_InnenBT *w = Open();
+    kv::EndLayerReplacement();
+    const QStringList expected = {"Concrete", "0.2", "2.0", "2400", "1000"};
+    for (int row = 1; row <= 5; ++row)
+        EXPECT_EQ(w->Grid()->Text(1, row), expected[row - 1]) << row;
 }

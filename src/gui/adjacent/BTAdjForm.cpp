@@ -480,7 +480,7 @@ void TFormBTAdj::UpdateBTadjForm() {
         lb_BC_bottom->setVisible(true);
     }
     ShowRotation();
-    ApplyDivisionSum();
+    RefreshLayerRules();
     lb_Z1a->setText("| < Z1 : " + combo_Zone1->currentText().left(20).toUpper());
     lb_Z2a->setText(combo_Zone2->currentText().left(20).toUpper() + " : Z2 >");
     if (QLabel *l = ProfileCaption("StaticText1"))

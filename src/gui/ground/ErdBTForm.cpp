@@ -748,7 +748,7 @@ void TForm_ErdBT::UpdateErdBTInfo() {
         break;
     }
     ShowRotation();
-    ApplyDivisionSum();
+    RefreshLayerRules();
     const TData_Zone *zone = FindZoneOfNode(Node());
     ShowFsiSum(lb_GeoSurf, "Sum fsi = ", zone);
     panel_Cwirk->setVisible(ZoneEvaluated(zone));

@@ -231,7 +231,7 @@ void TForm_InnenBT::UpdateSectionalView() {
 }
 
 void TForm_InnenBT::UpdateInnenBTInfo() {
-    ApplyDivisionSum();
+    RefreshLayerRules();
     const TData_Zone *zone = FindZoneOfNode(Node());
     ShowFsiSum(lb_GeoSurf, "Sum fsi = ", zone);
     // Once shown for an evaluated zone the panel stays.

@@ -13,6 +13,7 @@
 
 #include "core/base/Numbers.h"
 #include "core/check/ZoneTotals.h"
+#include "core/opaque/OpaqueReplace.h"
 #include "core/platform/UiPort.h"
 #include "core/shell/MainShared.h"
 
@@ -354,6 +355,27 @@ void TLayerGrid::InvertLayers() {
     for (std::size_t s = 1; s < sections_->size(); ++s)
         std::reverse((*sections_)[s].Layers.begin(), (*sections_)[s].Layers.end());
     emit DataChanged();
+}
+
+void TLayerGrid::ApplyPendingReplacement(kv::TreeNode *elementNode) {
+    if (!kv::LayerReplacementApplies(elementNode))
+        return;
+    const kv::MainShared &v = kv::Shared();
+    const auto S = [](const QString &s) { return s.toStdString(); };
+    const auto Q = [](const std::string &s) { return QString::fromStdString(s); };
+    const bool was = bBusy;
+    bBusy = true;
+    for (int c = 1; c < columnCount(); ++c) {
+        if (!kv::MatchesOldLayer(S(Text(c, 1)), S(Text(c, 2)), S(Text(c, 3)), S(Text(c, 4)),
+                                 S(Text(c, 5))))
+            continue;
+        SetText(c, 1, Q(v.lb_new_Layername));
+        SetText(c, 2, Q(v.lb_new_d));
+        SetText(c, 3, Q(v.lb_new_lam));
+        SetText(c, 4, Q(v.lb_new_rho));
+        SetText(c, 5, Q(v.lb_new_c));
+    }
+    bBusy = was;
 }
 
 void TLayerGrid::ExchangeDiffusion() {

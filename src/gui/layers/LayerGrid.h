@@ -15,6 +15,9 @@
 #include "core/tree/Walls.h"
 
 class QMenu;
+namespace kv {
+class TreeNode;
+}
 class QAction;
 
 class TLayerGrid : public QTableWidget {
@@ -47,6 +50,9 @@ public:
     void InsertNewLayer(int side); // 1 right of the selected layer, 0 left
     void DeleteLayer();
     void InvertLayers();
+    // A layer material replaced in the variant of `elementNode` reaches the shown section's
+    // columns whose name and four values are the old layer's (as grid text, no edit).
+    void ApplyPendingReplacement(kv::TreeNode *elementNode);
     void ExchangeDiffusion();
     void CopyToBuffer(bool all, const std::string &elementName);
     void InsertFromBuffer(bool all);

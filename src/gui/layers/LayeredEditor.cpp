@@ -272,6 +272,11 @@ TLayerGrid *TLayeredEditor::BuildLayerGrid(QWidget *page, const char *layerKind,
     return gridSchichten;
 }
 
+void TLayeredEditor::RefreshLayerRules() {
+    gridSchichten->ApplyPendingReplacement(Node());
+    ApplyDivisionSum();
+}
+
 void TLayeredEditor::ApplyDivisionSum() {
     const int row = 6;
     std::vector<std::string> counts;

@@ -58,6 +58,9 @@ public:
     void StoreLayerSettings();
     // Fewer than three sublayers in all are raised; more than 100 get their box.
     void ApplyDivisionSum();
+    // What every refresh of the window applies to the grid: a pending replacement of a layer
+    // material in the variant, then the division sum.
+    void RefreshLayerRules();
 
     // The library windows' ways into this editor.
     void ApplyMaterialToLayer(const TSchicht &layer);

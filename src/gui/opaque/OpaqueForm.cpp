@@ -2118,22 +2118,7 @@ void TFormVarBTopak::UpdateBTopakForm() {
     }
 
     // A pending replacement of a layer material reaches the shown section's grid.
-    if (kv::LayerReplacementApplies(Node())) {
-        const kv::MainShared &v = kv::Shared();
-        for (int c = 1; c < gridSchichten->columnCount(); ++c) {
-            if (!kv::MatchesOldLayer(S(gridSchichten->Text(c, 1)), S(gridSchichten->Text(c, 2)),
-                                     S(gridSchichten->Text(c, 3)), S(gridSchichten->Text(c, 4)),
-                                     S(gridSchichten->Text(c, 5))))
-                continue;
-            gridSchichten->bBusy = true;
-            gridSchichten->SetText(c, 1, Q(v.lb_new_Layername));
-            gridSchichten->SetText(c, 2, Q(v.lb_new_d));
-            gridSchichten->SetText(c, 3, Q(v.lb_new_lam));
-            gridSchichten->SetText(c, 4, Q(v.lb_new_rho));
-            gridSchichten->SetText(c, 5, Q(v.lb_new_c));
-            gridSchichten->bBusy = false;
-        }
-    }
+    gridSchichten->ApplyPendingReplacement(Node());
 
     // Sublayer totals.
     int total = 0;
