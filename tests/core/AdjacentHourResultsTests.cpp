@@ -7,6 +7,7 @@
 
 #include "core/adjacent/AdjacentHourResults.h"
 #include "core/adjacent/AdjacentRecord.h"
+#include "core/tree/LayerProfile.h"
 
 namespace {
 
@@ -112,7 +113,6 @@ TEST_F(AdjHourCase, StepsWithinTheHourAdvanceTheClockByAQuarter) {
     EXPECT_EQ(t.Cell(6, 1), "01.02/01:00 ");
     EXPECT_EQ(t.Cell(3, 0), "744.25000000");
     EXPECT_DOUBLE_EQ(static_cast<double>(t.X(0)), 31 + 2);
-    EXPECT_DOUBLE_EQ(static_cast<double>(t.StepEndHour(3)), 31 * 24 + 1.0);
 }
 
 TEST_F(AdjHourCase, CouplingColumnsShowTheFlowsOfTheRowsHourZone2To1BelowTheAxis) {
@@ -188,6 +188,37 @@ TEST_F(AdjHourCase, ChartSeriesAndTheCursorsTitles) {
     EXPECT_EQ(kv::AdjCursorTitle(t, 14, 1, 0), "Heating Z1 ");
     EXPECT_EQ(kv::AdjCursorTitle(t, 14, 2, 0), "Cooling Z1 ");
     EXPECT_EQ(kv::AdjCursorTitle(t, 15, 1, 0), "-");
+}
+
+TEST_F(AdjHourCase, TheProfileIsReadBackFromARowWithInterfacesByTheHalfResistances) {
+    Build(3, 1, 4, 2);
+    auto &subs = record.Sections[0].SubLayers;
+    for (auto &sub : subs)
+        sub.dx = 0.1L;
+    subs[0].Conductivity = 1;
+    subs[1].Conductivity = 2; // half the resistance: the interface lies two thirds of the way
+    kv::AdjHourTable t(in);
+    const std::vector<kv::LayerProfilePoint> p = kv::AdjProfile(t, record, 1);
+    ASSERT_EQ(p.size(), 7u);
+    const double expected[][2] = {{-0.1, 20},   {0, 19},   {0.05, 19.5}, {0.1, 19.5 + 2.0 / 3},
+                                  {0.15, 20.5}, {0.2, 17}, {0.3, 18}};
+    for (std::size_t k = 0; k < p.size(); ++k) {
+        EXPECT_NEAR(static_cast<double>(p[k].x), expected[k][0], 1e-12) << k;
+        EXPECT_NEAR(static_cast<double>(p[k].t), expected[k][1], 1e-12) << k;
+    }
+    // The start state: zone 1's air through the construction, zone 2's beyond it.
+    const std::vector<kv::LayerProfilePoint> start = kv::AdjProfile(t, record, 0);
+    ASSERT_EQ(start.size(), 7u);
+    for (std::size_t k = 0; k + 2 < start.size(); ++k)
+        EXPECT_EQ(start[k].t, 20) << k;
+    EXPECT_EQ(start[5].t, 18);
+    EXPECT_EQ(start[6].t, 18);
+    // No profile without U or without kept layer temperatures.
+    record.U = 0;
+    EXPECT_TRUE(kv::AdjProfile(kv::AdjHourTable(in), record, 1).empty());
+    record.U = 1.5;
+    record.KeepLayerTemps = 0;
+    EXPECT_TRUE(kv::AdjProfile(kv::AdjHourTable(in), record, 1).empty());
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QChartView>
 #include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
@@ -656,6 +657,29 @@ TEST_F(AdjEditor, KeptLayerTemperaturesGiveSublayerColumnsTheSelectorAndItsSerie
     EXPECT_EQ(chart->Line(9)->name(), "Tz1 :    " + CellText(view, 7, 12) + " °C");
     // The menu keeps its captions.
     EXPECT_EQ(w->MenuItemTQ(7)->text(), "    Tz1      : air temperature zone 1");
+
+    // The layer view steps through the table's rows: position 0 is the start state, zone 1's
+    // air through the construction and zone 2's beyond it.
+    C<QPushButton>(w, "bt_Result3")->click();
+    auto *steps = C<QScrollBar>(w, "scrollBar_ST");
+    EXPECT_EQ(steps->maximum(), t->DataRows() - 1);
+    steps->setValue(1);
+    steps->setValue(0);
+    EXPECT_EQ(C<QLabel>(w, "lb_Time")->text(), "01.01.");
+    EXPECT_EQ(C<QLabel>(w, "lb_BigTime")->text(), "00:00 ");
+    auto *profile =
+        qobject_cast<QLineSeries *>(C<QChartView>(w, "transGraphS")->chart()->series().at(3));
+    ASSERT_NE(profile, nullptr);
+    ASSERT_EQ(profile->count(), 2 + (2 * n - 1) + 2);
+    const double tz1 = CellText(view, 2, 12).toDouble(), tz2 = CellText(view, 2, 15).toDouble();
+    for (int k = 0; k + 2 < profile->count(); ++k)
+        EXPECT_DOUBLE_EQ(profile->at(k).y(), tz1) << k;
+    EXPECT_DOUBLE_EQ(profile->at(profile->count() - 1).y(), tz2);
+    EXPECT_DOUBLE_EQ(profile->at(0).x(), -0.1);
+    // Row 7 of the table is position 5, read back from the row's texts.
+    steps->setValue(5);
+    EXPECT_DOUBLE_EQ(profile->at(1).y(), CellText(view, 7, 13).toDouble());
+    EXPECT_DOUBLE_EQ(profile->at(2).y(), CellText(view, 7, 17).toDouble());
 }
 
 TEST_F(AdjEditor, TheChartMenuHoldsTheGroupsUnderTheirAxesAndARefreshResetsThem) {

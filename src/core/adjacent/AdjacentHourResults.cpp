@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "core/adjacent/AdjacentElement.h"
+#include "core/tree/LayerProfile.h"
 #include "core/variant/VariantElement.h"
 #include "core/zone/ZoneElement.h"
 #include "core/zone/ZoneEngine.h"
@@ -52,10 +53,6 @@ AdjHourTable::AdjHourTable(AdjHourInput input)
         SetRows({in_.Run.Qhc});
     else
         SetRows({&r.Qabs1, &r.Qabs2, &r.Ts1, &r.Ts2, &r.Qc12, &r.Qc21, &r.QLayer});
-}
-
-Real AdjHourTable::StepEndHour(int step) const {
-    return RowTime(run_.StartHour, run_.StepsPerHour, static_cast<long long>(step) + 1);
 }
 
 // The hourly flows of the hour the row's step ran in (the first hour for the start state), as
@@ -245,6 +242,23 @@ std::string AdjHourTable::CursorTitle(const LayeredChartSeries &series, int data
 std::string AdjCursorTitle(const AdjHourTable &table, int index, int dataRow, int layerColumn) {
     return table.CursorTitle(AdjChartSeriesAt(index), dataRow, layerColumn, "Heating Z1 ",
                              "Cooling Z1 ");
+}
+
+std::vector<LayerProfilePoint> AdjProfile(const AdjHourTable &table, const S_ADJ_BT_opak &record,
+                                          int dataRow) {
+    if (record.Sections.empty() || !table.FacesShown() || table.LayerColumns() == 0 ||
+        dataRow < 0 || dataRow >= table.DataRows())
+        return {};
+    Real tz1 = 0, tz2 = 0, t1 = 0, t2 = 0, x = 0;
+    if (!table.CellNumber(dataRow, AdjColTz1, tz1) || !table.CellNumber(dataRow, AdjColTs1, t1) ||
+        !table.CellNumber(dataRow, AdjColTs2, t2) || !table.CellNumber(dataRow, AdjColTz2, tz2))
+        return {};
+    std::vector<LayerProfilePoint> pts{{-0.1L, tz1}, {0, t1}};
+    if (!table.AppendLayerProfile(record.Sections.front(), dataRow, pts, x))
+        return {};
+    pts.push_back({x, t2});
+    pts.push_back({x + 0.1L, tz2});
+    return pts;
 }
 
 } // namespace kv

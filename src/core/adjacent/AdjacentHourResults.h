@@ -15,6 +15,8 @@ class TBTadj;
 
 namespace kv {
 
+struct LayerProfilePoint;
+
 struct AdjHourInput {
     const S_ADJ_BT_opak *Record = nullptr;
     LayeredRunInput Run;   // the variant's run with zone 1's series and switches
@@ -51,8 +53,6 @@ public:
     // NaN for the label and flag columns and for cells that hold no number.
     Real Value(int dataRow, int column) const override;
 
-    // The clock time at the end of step k of the run (the layer profile's clock).
-    Real StepEndHour(int step) const;
     // "H", "C" or "-" of zone 0 or 1; empty past the zone's series.
     std::string Mark(int dataRow, int zone) const;
     // The chart's value of a cell: the flags of both zones as 1 ("H"), -1 ("C") or 0.
@@ -63,6 +63,8 @@ public:
                             const char *heating, const char *cooling) const override;
     // Whether the element has an area, so its layer gains have a sum.
     bool HasArea() const { return area_ > 0; }
+    // An area and U above 0: the faces' values are shown.
+    bool FacesShown() const { return faces_; }
 
 private:
     Real CouplingFlow(const std::vector<Real> &hourly, int dataRow) const;
@@ -85,5 +87,12 @@ const LayeredChartSeries &AdjChartSeriesAt(int index);
 // The title the time cursor at data row d gives series `index`; series 13 shows the sublayer
 // column `layerColumn`, series 14 and 15 the flag of their zone.
 std::string AdjCursorTitle(const AdjHourTable &table, int index, int dataRow, int layerColumn);
+
+// The temperature profile at a table row, read back from the row's texts: zone 1's air 0.1 m
+// before face 1, face 1, the sublayers' middles with the interfaces between them, face 2 and
+// zone 2's air 0.1 m beyond it. Empty when a cell it needs holds no number, without kept layer
+// temperatures, or for an element without area or U.
+std::vector<LayerProfilePoint> AdjProfile(const AdjHourTable &table, const S_ADJ_BT_opak &record,
+                                          int dataRow);
 
 } // namespace kv

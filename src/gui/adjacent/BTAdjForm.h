@@ -117,7 +117,8 @@ protected:
     void TransferInto(kv::TreeNode *target) override;
     ProfileSource Profile() const override;
     void Rotated() override;
-    QString ProfileTime(std::size_t step) const override;
+    int TableProfileRows() const override;
+    std::vector<kv::LayerProfilePoint> TableProfileAt(int dataRow) const override;
     void closeEvent(QCloseEvent *event) override;
 
 private:

@@ -184,8 +184,17 @@ void TFormBTAdj::ApplyChartChecks() {
         hourChart_->ApplyChecks();
 }
 
-QString TFormBTAdj::ProfileTime(std::size_t step) const {
-    if (!hourTable_)
+// The layer view steps through the table's rows, the start state first, and reads each profile
+// back from its row.
+int TFormBTAdj::TableProfileRows() const {
+    if (!hourTable_ || hourTable_->LayerColumns() == 0)
+        return 0;
+    return hourTable_->DataRows();
+}
+
+std::vector<kv::LayerProfilePoint> TFormBTAdj::TableProfileAt(int dataRow) const {
+    const TBTadj *e = TreeElement();
+    if (!hourTable_ || !e)
         return {};
-    return Q(kv::DateLabel(hourTable_->StepEndHour(static_cast<int>(step))));
+    return kv::AdjProfile(*hourTable_, e->Data, dataRow);
 }
