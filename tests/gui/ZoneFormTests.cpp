@@ -328,6 +328,17 @@ TEST_F(ZoneWindow, ResultsOfARunOnTheResultPage) {
     EXPECT_FALSE(C<QWidget>(w, "panel_ChartPMV")->isHidden());
     EXPECT_EQ(C<QLabel>(w, "lb_chartPMV")->text(),
               "PMV : " + grid->model()->index(7, 5).data().toString().trimmed());
+    // The overheating chart's cursor draws the same PMV on its own scales.
+    C<QScrollBar>(w, "ScrollBar_DIN4108")->setValue(5);
+    const double pmv = grid->model()->index(7, 5).data().toString().trimmed().toDouble();
+    auto *scale = qobject_cast<QXYSeries *>(
+        C<QChartView>(w, pmv >= 0 ? "chart_PMVhotSWS" : "chart_PMVcoolSWS")
+            ->chart()
+            ->series()
+            .at(0));
+    ASSERT_EQ(scale->count(), 2);
+    EXPECT_NEAR(scale->at(0).x(), std::clamp(pmv, -3.0, 3.0), 1e-9);
+    EXPECT_EQ(C<QLabel>(w, "lb_PMVhotSWS")->isHidden(), pmv <= 3);
     C<QPushButton>(w, "bt_PMV")->click();
     EXPECT_FALSE(pmvItem->isEnabled());
     EXPECT_FALSE(pmvItem->isChecked());

@@ -436,6 +436,57 @@ QMenu *ChartMenu(QChartView *view, const char *name,
     return menu;
 }
 
+// The PMV of a cursor row on a cool (-3 .. 0) and a warm (0 .. 3) scale, with "<" and ">"
+// for values beyond.
+struct PmvScaleNames {
+    const char *Cool, *Hot, *CoolMark, *HotMark;
+};
+
+void AddPmvScales(QWidget *panel, QBoxLayout *into, const PmvScaleNames &names,
+                  QSize size = QSize(140, 46)) {
+    into->addWidget(Label(panel, names.CoolMark, "<"));
+    for (const auto &[name, lo, hi, colour] :
+         {std::tuple{names.Cool, -3.0, 0.0, QColor(0, 128, 255)},
+          std::tuple{names.Hot, 0.0, 3.0, QColor(255, 64, 0)}}) {
+        QChartView *small = MakeChart(panel, name, "", "");
+        small->setMinimumHeight(0);
+        small->setFixedSize(size);
+        small->chart()->legend()->hide();
+        small->chart()->setMargins(QMargins(0, 0, 0, 0));
+        Axis(small, Qt::AlignBottom)->setRange(lo, hi);
+        Axis(small, Qt::AlignLeft)->setRange(0, 1);
+        Axis(small, Qt::AlignLeft)->setVisible(false);
+        Axis(small, Qt::AlignBottom)->setTitleVisible(false);
+        // A small scale is a bare bar over the whole view: its ends are -3, 0 and 3.
+        if (size.height() <= 30) {
+            Axis(small, Qt::AlignBottom)->setLabelsVisible(false);
+            small->chart()->setMinimumSize(QSizeF(1, 1));
+            small->chart()->setPlotArea(QRectF(QPointF(0, 0), QSizeF(size)));
+        }
+        auto *line = AddXY<QLineSeries>(small, "PMV", colour);
+        QPen pen(colour);
+        pen.setWidth(4);
+        line->setPen(pen);
+        into->addWidget(small);
+    }
+    into->addWidget(Label(panel, names.HotMark, ">"));
+    panel->findChild<QLabel *>(names.CoolMark)->hide();
+    panel->findChild<QLabel *>(names.HotMark)->hide();
+}
+
+void DrawPmv(QWidget *window, const PmvScaleNames &names, double pmv) {
+    auto *cool = window->findChild<QChartView *>(names.Cool);
+    auto *hot = window->findChild<QChartView *>(names.Hot);
+    if (!cool || !hot)
+        return;
+    Series(cool, 0)->clear();
+    Series(hot, 0)->clear();
+    const double drawn = std::clamp(pmv, -3.0, 3.0);
+    window->findChild<QLabel *>(names.HotMark)->setVisible(pmv > 3);
+    window->findChild<QLabel *>(names.CoolMark)->setVisible(pmv < -3);
+    Series(pmv >= 0 ? hot : cool, 0)->replace(QList<QPointF>{QPointF(drawn, 0), QPointF(drawn, 1)});
+}
+
 } // namespace
 
 void TForm_Zone::ApplyState(const ZoneFormState &state) {
@@ -602,22 +653,36 @@ void TForm_Zone::BuildComfortCharts(QWidget *panel, QFormLayout *rows) {
     const struct {
         const char *Name, *Title;
         double Low, High;
+        int Ticks;
         QColor Colour;
-    } scales[] = {{"chart_PMV", "PMV [-]", -3, 3, QColor(255, 128, 0)},
-                  {"chart_PPD", "PPD [%]", 0, 100, QColor(255, 0, 128)}};
+    } scales[] = {{"chart_PMV", "PMV [-]", -3, 3, 7, QColor(255, 128, 0)},
+                  {"chart_PPD", "PPD [%]", 0, 100, 5, QColor(255, 0, 128)}};
+    auto *line = new QHBoxLayout;
     for (const auto &scale : scales) {
-        QChartView *v = MakeChart(panel, scale.Name, scale.Title, "");
+        QChartView *v = MakeChart(panel, scale.Name, "", "");
         v->setMinimumHeight(0);
-        v->setFixedHeight(80);
+        // A bare scale: its grid lines mark the ticks, the labels beside it give the numbers.
+        v->setFixedHeight(22);
+        v->setToolTip(QString(scale.Title) + ":  " + QString::number(scale.Low) + " ... " +
+                      QString::number(scale.High));
         v->chart()->legend()->hide();
-        v->chart()->setMargins(QMargins(2, 2, 2, 2));
-        Axis(v, Qt::AlignBottom)->setRange(scale.Low, scale.High);
+        v->chart()->setMinimumSize(QSizeF(1, 1));
+        v->chart()->setMargins(QMargins(0, 0, 0, 0));
+        QValueAxis *x = Axis(v, Qt::AlignBottom);
+        x->setRange(scale.Low, scale.High);
+        x->setTickCount(scale.Ticks);
+        x->setTitleVisible(false);
+        x->setLabelsVisible(false);
+        connect(v->chart(), &QChart::geometryChanged, v,
+                [v] { v->chart()->setPlotArea(v->chart()->rect().adjusted(4, 2, -4, -2)); });
         Axis(v, Qt::AlignLeft)->setRange(-1, 1);
         Axis(v, Qt::AlignLeft)->setVisible(false);
         auto *point = AddXY<QScatterSeries>(v, scale.Title, scale.Colour);
-        point->setMarkerSize(12);
-        rows->addRow(v);
+        point->setMarkerSize(10);
+        line->addWidget(new QLabel(scale.Title, panel));
+        line->addWidget(v, 1);
     }
+    rows->addRow(line);
 }
 
 void TForm_Zone::BuildResultsPage(QWidget *results, QFormLayout * /*settings*/) {
@@ -819,26 +884,7 @@ void TForm_Zone::BuildResultsPage(QWidget *results, QFormLayout * /*settings*/) 
     auto *pp = new QHBoxLayout(pmvPanel);
     pp->setContentsMargins(0, 0, 0, 0);
     pp->addWidget(Label(pmvPanel, "lb_chartPMV", "PMV : "));
-    pp->addWidget(Label(pmvPanel, "lb_cool", "<"));
-    for (const auto &[name, lo, hi, colour] :
-         {std::tuple{"chart_PMVcool", -3.0, 0.0, QColor(0, 128, 255)},
-          std::tuple{"chart_PMVhot", 0.0, 3.0, QColor(255, 64, 0)}}) {
-        QChartView *small = MakeChart(pmvPanel, name, "", "");
-        small->setMinimumHeight(0);
-        small->setFixedSize(140, 46);
-        small->chart()->legend()->hide();
-        small->chart()->setMargins(QMargins(0, 0, 0, 0));
-        Axis(small, Qt::AlignBottom)->setRange(lo, hi);
-        Axis(small, Qt::AlignLeft)->setRange(0, 1);
-        Axis(small, Qt::AlignLeft)->setVisible(false);
-        Axis(small, Qt::AlignBottom)->setTitleVisible(false);
-        auto *line = AddXY<QLineSeries>(small, "PMV", colour);
-        QPen pen(colour);
-        pen.setWidth(4);
-        line->setPen(pen);
-        pp->addWidget(small);
-    }
-    pp->addWidget(Label(pmvPanel, "lb_hot", ">"));
+    AddPmvScales(pmvPanel, pp, {"chart_PMVcool", "chart_PMVhot", "lb_cool", "lb_hot"});
     pp->addStretch(1);
     pmvPanel->hide();
     graphPanel->layout()->addWidget(pmvPanel);
@@ -985,8 +1031,11 @@ void TForm_Zone::BuildResultsPage(QWidget *results, QFormLayout * /*settings*/) 
     auto *psl = new QHBoxLayout(pmvSws);
     psl->setContentsMargins(0, 0, 0, 0);
     psl->addWidget(Label(pmvSws, "lb_PMV_SWS"));
+    AddPmvScales(pmvSws, psl,
+                 {"chart_PMVcoolSWS", "chart_PMVhotSWS", "lb_PMVcoolSWS", "lb_PMVhotSWS"},
+                 QSize(80, 16));
     psl->addWidget(Label(pmvSws, "lb_PPD_SWS"));
-    readout->addWidget(pmvSws);
+    psl->addStretch(1);
     readout->addStretch(1);
     // The run's hours are shifted by the daylight saving time.
     auto *sun = new QLabel(dinSettings_);
@@ -1035,6 +1084,7 @@ void TForm_Zone::BuildResultsPage(QWidget *results, QFormLayout * /*settings*/) 
     simple->setObjectName("lb_SimplMod");
     simple->setFlat(true);
     d4set->addWidget(simple, 3, 4);
+    d4set->addWidget(pmvSws, 4, 2, 1, 3);
     d4set->setColumnStretch(4, 1);
     // The simplified model: the zone's inputs, the partial values and the verdict.
     QWidget *proof = Panel(d4108, "panel_Din_4108b");
@@ -1618,18 +1668,7 @@ void TForm_Zone::OnTimeSlider(int row) {
     if (comfort) {
         const QString text = Q(t.Cell(r, 5)).trimmed();
         W<QLabel>("lb_chartPMV")->setText("PMV : " + text);
-        auto *cool = W<QChartView>("chart_PMVcool");
-        auto *hot = W<QChartView>("chart_PMVhot");
-        Series(cool, 0)->clear();
-        Series(hot, 0)->clear();
-        W<QLabel>("lb_cool")->hide();
-        W<QLabel>("lb_hot")->hide();
-        const double pmv = text.toDouble();
-        const double drawn = std::clamp(pmv, -3.0, 3.0);
-        W<QLabel>("lb_hot")->setVisible(pmv > 3);
-        W<QLabel>("lb_cool")->setVisible(pmv < -3);
-        Series(pmv >= 0 ? hot : cool, 0)
-            ->replace(QList<QPointF>{QPointF(drawn, 0), QPointF(drawn, 1)});
+        DrawPmv(this, {"chart_PMVcool", "chart_PMVhot", "lb_cool", "lb_hot"}, text.toDouble());
     }
 }
 
@@ -1834,6 +1873,8 @@ void TForm_Zone::OnDinSlider(int r) {
     if (W<QCheckBox>("chk_Comfort")->isChecked()) {
         W<QLabel>("lb_PMV_SWS")->setText("PMV = " + Q(t.Cell(row, 5)));
         W<QLabel>("lb_PPD_SWS")->setText("PPD = " + Q(t.Cell(row, 6)) + " [%]");
+        DrawPmv(this, {"chart_PMVcoolSWS", "chart_PMVhotSWS", "lb_PMVcoolSWS", "lb_PMVhotSWS"},
+                Q(t.Cell(row, 5)).trimmed().toDouble());
     }
     if (QValueAxis *bottom = Axis(chart_DIN4108, Qt::AlignBottom))
         bottom->setTitleText(
