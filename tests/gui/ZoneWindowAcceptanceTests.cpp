@@ -1,0 +1,311 @@
+// The zone window's promises to the rest of the program, driven offscreen through its controls
+// on the box project: a save takes its edits over, a run stores what the pass evaluated, a text
+// that is no number changes no figure, a schedule table is checked before it is copied, and help
+// opens the manual at the page of what is shown.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QChartView>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QXYSeries>
+#include <cstdlib>
+
+#include "MainTestFixture.h"
+#include "core/platform/ScheduleCopyBuffer.h"
+#include "core/run/RunVariant.h"
+#include "core/variant/VariantElement.h"
+#include "core/zone/ZoneElement.h"
+#include "gui/DocumentViewer.h"
+#include "gui/schedule/ScheduleGrid.h"
+#include "gui/zone/ZoneForm.h"
+
+using kv::MsgAnswer;
+using maintest::MainFixture;
+
+namespace {
+
+struct ZoneWindowPromises : MainFixture {
+    void SetUp() override {
+        MainFixture::SetUp();
+        RegisterZoneForm();
+        ScheduleCopyBuffer.Clear();
+        ASSERT_TRUE(form->OpenProjectFile(QString(KV_TEST_DATA) + "/engine/box.kvd"));
+    }
+    void TearDown() override {
+        kv::SetRunTargetResolver({});
+        SetRunVariantSimulationHook(nullptr);
+        kv::RegisterEditorFactory("TForm_Zone", {});
+        MainFixture::TearDown();
+    }
+    kv::TreeNode *VariantNode() { return Tree()->Tree().GetFirstNode()->Item(0); }
+    kv::TreeNode *ZoneNode() { return VariantNode()->Item(0); }
+    TData_Zone &Zone() { return *AsZone(NodeElement(ZoneNode())); }
+    TForm_Zone *Open() {
+        Tree()->Commands().OpenNodeDialog(ZoneNode());
+        auto *f = dynamic_cast<TForm_Zone *>(dynamic_cast<TEditorBase *>(Zone().Editor));
+        EXPECT_NE(f, nullptr);
+        ui.Clear();
+        return f;
+    }
+    // One January day at 4 steps per hour through the run target.
+    void RunOneDay() {
+        kv::InstallRunEntry();
+        TVariantData &v = *FindVariantData(VariantNode());
+        v.STARTD = 0;
+        v.STARTM = 0;
+        v.STOPD = 1;
+        v.STOPM = 0;
+        v.TSTEP = 2;
+        CallRunVariantSimulation(VariantNode(), true);
+        Flush();
+    }
+    template <class T> static T *C(QWidget *w, const char *name) {
+        T *c = w->findChild<T *>(name);
+        EXPECT_NE(c, nullptr) << name;
+        return c;
+    }
+    static bool OkShown(QWidget *w) { return !C<QPushButton>(w, "btnUebernehmen")->isHidden(); }
+    static void Flush() {
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+};
+
+QString ReadAll(const QString &path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
+}
+
+} // namespace
+
+TEST_F(ZoneWindowPromises, SavingTheProjectAsksForTheWindowsEditsAndTakesThemOver) {
+    TForm_Zone *w = Open();
+    ASSERT_NE(w, nullptr);
+    auto *tinit = C<QLineEdit>(w, "edit_Tinit");
+    tinit->setText("17.5");
+    ASSERT_TRUE(OkShown(w));
+    const QString file = dir.filePath("saved.kvd");
+    // Cancel: nothing written, the typed text stays in the window.
+    ui.Script({MsgAnswer::Cancel});
+    EXPECT_FALSE(form->SaveProjectAs(file));
+    ASSERT_EQ(ui.Boxes.size(), 1u);
+    EXPECT_NE(ui.Boxes[0].Text.find("Accept changed data into Project ?"), std::string::npos)
+        << ui.Boxes[0].Text;
+    EXPECT_FALSE(QFileInfo::exists(file));
+    EXPECT_EQ(tinit->text(), "17.5");
+    EXPECT_NE(Zone().T_INIT, "17.5");
+    // Yes: the zone takes the edit over before the file is written, and the file holds it.
+    ui.Clear();
+    ui.Script({MsgAnswer::Yes});
+    ASSERT_TRUE(form->SaveProjectAs(file));
+    EXPECT_EQ(Zone().T_INIT, "17.5");
+    EXPECT_FALSE(OkShown(w));
+    EXPECT_TRUE(ReadAll(file).contains("T_INIT = 17.5"));
+}
+
+TEST_F(ZoneWindowPromises, ARunStoresTheEvaluatedVolumeAndAreaAfterItsPass) {
+    TForm_Zone *w = Open();
+    ASSERT_NE(w, nullptr);
+    Zone().VZ_data = "";
+    Zone().AN_data = "";
+    Tree()->Commands().SetModified(false);
+    RunOneDay();
+    ASSERT_EQ(FindVariantData(VariantNode())->VarData.ResultsValid, 1);
+    // The pass is over and stays so: the window's take-over started no pass of its own.
+    EXPECT_EQ(SimulationIdle, 1);
+    EXPECT_TRUE(ui.Boxes.empty()) << ui.Texts().front();
+    const QString vz = QString::number(static_cast<double>(Zone().ZoneData.VZ), 'f', 2);
+    const QString an = QString::number(static_cast<double>(Zone().ZoneData.AN), 'f', 2);
+    EXPECT_EQ(QString::fromStdString(Zone().VZ_data), vz);
+    EXPECT_EQ(QString::fromStdString(Zone().AN_data), an);
+    EXPECT_EQ(QString::fromStdString(w->WorkingCopy().VZ_data), vz);
+    // Stored, not typed: the window has nothing to take over, the project is to be saved.
+    EXPECT_FALSE(OkShown(w));
+    EXPECT_TRUE(Tree()->Tree().Modified());
+}
+
+TEST_F(ZoneWindowPromises, AReferenceThatIsNoNumberDrawsTheZonesReference) {
+    TForm_Zone *w = Open();
+    ASSERT_NE(w, nullptr);
+    RunOneDay();
+    // Outside the regions A to C the reference temperature is the user's.
+    FindVariantData(VariantNode())->VarData.ClimateRegion = 5;
+    Zone().ZoneData.ZONE_TYPE = 1;
+    C<QComboBox>(w, "combo_ZoneType")->setCurrentIndex(1);
+    w->PageControl1->setCurrentIndex(3);
+    ui.Clear();
+    C<QPushButton>(w, "bt_Result5")->click();
+    ASSERT_TRUE(ui.Boxes.empty()) << ui.Texts().front();
+    auto *reference =
+        qobject_cast<QXYSeries *>(C<QChartView>(w, "chart_DIN4108")->chart()->series().at(1));
+    ASSERT_NE(reference, nullptr);
+    auto *refEdit = C<QLineEdit>(w, "edit_ClimateRefValue");
+    ASSERT_TRUE(refEdit->isEnabled());
+    refEdit->setText("23");
+    ASSERT_GT(reference->count(), 0);
+    EXPECT_DOUBLE_EQ(reference->at(0).y(), 23.0);
+    // "-", as while a negative number is typed: the zone's stored reference is drawn.
+    refEdit->setText("-");
+    ASSERT_GT(reference->count(), 0);
+    EXPECT_DOUBLE_EQ(reference->at(0).y(), static_cast<double>(Zone().ZoneData.CLIMATE_T));
+    EXPECT_TRUE(OkShown(w));
+}
+
+TEST_F(ZoneWindowPromises, DISABLED_AComfortTemperatureThatIsNoNumberKeepsTheZonesValue) {
+    // Missing: TForm_Zone::ShowPmvSummary (src/gui/zone/ZoneFormResults.cpp) reads edit_ZT and
+    // edit_RT that are no number as 0 (9.0 instead of 18.5 here), not as the zone's ZT and TR.
+    TForm_Zone *w = Open();
+    ASSERT_NE(w, nullptr);
+    Zone().ZoneData.CHK_TC = 1;
+    auto *opTemp = C<QLabel>(w, "lb_opTemp");
+    w->RefreshZoneWindow();
+    const QString shown = opTemp->text();
+    ASSERT_FALSE(shown.isEmpty());
+    for (const char *field : {"edit_ZT", "edit_RT"}) {
+        auto *e = C<QLineEdit>(w, field);
+        const QString before = e->text();
+        e->setText("-");
+        w->RefreshZoneWindow();
+        EXPECT_EQ(opTemp->text(), shown) << field;
+        e->setText(before);
+    }
+}
+
+// The carpet's limits: a text that is no number leaves the other limit as typed.
+TEST_F(ZoneWindowPromises, DISABLED_ACarpetLimitThatIsNoNumberKeepsTheOtherLimit) {
+    // Missing: CarpetLimitsOf (src/core/zone/ZoneCarpet.cpp) reads a limit that is no number as
+    // 0 for both, so TForm_Zone::ShowCarpetPlot writes "0.1" over the typed maximum.
+    TForm_Zone *w = Open();
+    ASSERT_NE(w, nullptr);
+    RunOneDay();
+    C<QPushButton>(w, "bt_Result4")->click();
+    auto *img = C<QLabel>(w, "imgPlott");
+    auto *lo = C<QLineEdit>(w, "edit_min");
+    auto *hi = C<QLineEdit>(w, "edit_max");
+    lo->setText("19");
+    hi->setText("26");
+    const QImage drawn = img->pixmap().toImage();
+    for (const char *typed : {"-", "", "."}) {
+        lo->setText(typed);
+        EXPECT_EQ(hi->text(), "26") << typed;
+        EXPECT_EQ(img->pixmap().toImage(), drawn) << typed;
+    }
+}
+
+namespace {
+// Lines of the heating schedule, week by week.
+std::vector<TScheduleLine> WeekLines(int count) {
+    std::vector<TScheduleLine> lines;
+    for (int i = 0; i < count; ++i)
+        lines.push_back({"1", "24", "1", "7", std::to_string(i % 53 + 1),
+                         std::to_string(i % 53 + 1), std::to_string(15 + i % 10) + ".0", "", ""});
+    return lines;
+}
+} // namespace
+
+TEST_F(ZoneWindowPromises, CopyTableKeepsFiftyLinesForTheCoolingGrid) {
+    TForm_Zone *w = Open();
+    ASSERT_NE(w, nullptr);
+    C<QCheckBox>(w, "chk_HL")->setChecked(true);
+    C<QCheckBox>(w, "chk_TTH")->setChecked(false);
+    C<QCheckBox>(w, "chk_CL")->setChecked(true);
+    C<QCheckBox>(w, "chk_TTC")->setChecked(false);
+    // Sixty lines: the buffer keeps fifty and says so; the cooling grid gets those fifty.
+    w->grid_TTH->SetLines(WeekLines(60));
+    ui.Clear();
+    w->findChild<QAction *>("CopyTableToClipboardH")->trigger();
+    ASSERT_EQ(ui.Boxes.size(), 1u);
+    EXPECT_NE(ui.Boxes[0].Text.find("50"), std::string::npos) << ui.Boxes[0].Text;
+    EXPECT_EQ(ScheduleCopyBuffer.LineCount(), 50);
+    w->findChild<QAction *>("InsertTableC")->trigger();
+    ASSERT_EQ(w->grid_TTC->LineCount(), 50);
+    EXPECT_EQ(w->grid_TTC->Lines()[49].Value1, "24");
+}
+
+TEST_F(ZoneWindowPromises, DISABLED_CopyTableWithALineThatIsNoNumberWritesNothing) {
+    // Missing: TScheduleGrid::CopyTable (src/gui/schedule/ScheduleGrid.cpp) puts the table on
+    // the clipboard before CopyScheduleToBuffer has checked its lines.
+    TForm_Zone *w = Open();
+    ASSERT_NE(w, nullptr);
+    C<QCheckBox>(w, "chk_HL")->setChecked(true);
+    C<QCheckBox>(w, "chk_TTH")->setChecked(false);
+    w->grid_TTH->SetLines(WeekLines(2));
+    w->findChild<QAction *>("CopyTableToClipboardH")->trigger();
+    ASSERT_EQ(ScheduleCopyBuffer.LineCount(), 2);
+    std::vector<TScheduleLine> lines = WeekLines(3);
+    lines[2].Value1 = "2x";
+    w->grid_TTH->SetLines(lines);
+    QGuiApplication::clipboard()->setText("before");
+    ui.Clear();
+    w->findChild<QAction *>("CopyTableToClipboardH")->trigger();
+    ASSERT_EQ(ui.Boxes.size(), 1u);
+    EXPECT_NE(ui.Boxes[0].Text.find("'2x'"), std::string::npos) << ui.Boxes[0].Text;
+    EXPECT_EQ(ScheduleCopyBuffer.LineCount(), 2);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "before");
+}
+
+TEST_F(ZoneWindowPromises, HelpOpensTheManualAtThePageOfWhatIsShown) {
+    // A stand-in viewer, the only one on the path, writes its arguments one a line.
+    QTemporaryDir start;
+    ASSERT_TRUE(QDir().mkpath(start.filePath("Help")));
+    const QString manual = start.filePath("Help/Manual.pdf");
+    WriteFile(manual, "%PDF-1.4\n");
+    QTemporaryDir bin;
+    const QString args = bin.filePath("args.txt");
+    const QString viewer = bin.filePath("okular");
+    WriteFile(viewer, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"" +
+                          args.toUtf8() + "\"\n");
+    QFile::setPermissions(viewer, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    TForm_Zone *w = Open();
+    ASSERT_NE(w, nullptr);
+    RunOneDay();
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", bin.path().toUtf8());
+    const std::filesystem::path oldStart = StartFolder;
+    StartFolder = start.path().toStdString();
+    auto argumentsFor = [&](int page, const char *view) {
+        QFile::remove(args);
+        w->PageControl1->setCurrentIndex(page);
+        if (view)
+            C<QPushButton>(w, view)->click();
+        C<QPushButton>(w, "btn_Help")->click();
+        for (int i = 0; i < 100 && !QFileInfo::exists(args); ++i)
+            QTest::qWait(20);
+        QTest::qWait(50);
+        return ReadAll(args).split('\n', Qt::SkipEmptyParts);
+    };
+    const struct {
+        int Page;
+        const char *View;
+        const char *HelpPage;
+    } cases[] = {{0, nullptr, "32"},
+                 {1, nullptr, "34"},
+                 {2, nullptr, "36"},
+                 {3, "bt_Result1", "37"},
+                 {3, "bt_Result3", "38"}};
+    for (const auto &k : cases)
+        EXPECT_EQ(argumentsFor(k.Page, k.View), QStringList({"--page", k.HelpPage, manual}))
+            << k.Page << " " << (k.View ? k.View : "");
+    EXPECT_TRUE(ui.Boxes.empty()) << ui.Texts().front();
+    CloseDocumentViewer();
+    // Without the manual the note names the file.
+    QFile::remove(manual);
+    C<QPushButton>(w, "btn_Help")->click();
+    ASSERT_EQ(ui.Boxes.size(), 1u);
+    EXPECT_NE(ui.Boxes[0].Text.find("File <Manual.pdf> not found !"), std::string::npos);
+    StartFolder = oldStart;
+    qputenv("PATH", path);
+}
