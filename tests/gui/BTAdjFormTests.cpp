@@ -596,6 +596,13 @@ TEST_F(AdjEditor, KeptLayerTemperaturesGiveSublayerColumnsTheSelectorAndItsSerie
     ASSERT_EQ(view->model()->columnCount(), 17 + n);
     EXPECT_EQ(view->model()->rowCount(), 2 + 4 * (v->VarData.HourCounter - 1) + 1);
     EXPECT_EQ(CellText(view, 0, 17), "Tlay.1");
+    // "Copy table" carries the sublayer columns: every cell followed by a tab.
+    const QStringList copied = w->resultPage->TableText(false).split("\r\n");
+    ASSERT_GT(copied.size(), 4);
+    EXPECT_TRUE(copied[2].startsWith("Simulation-Hour\tTime\t H/C\t H/C\tc,z12\t"));
+    EXPECT_TRUE(copied[2].contains("\tQlayer\tTlay.1\t"));
+    EXPECT_TRUE(copied[2].endsWith("\tTlay." + QString::number(n) + "\t"));
+    EXPECT_EQ(copied[4].count('\t'), 17 + n);
     EXPECT_EQ(CellText(view, 2, 1), "01.01/00:00 ");
     EXPECT_EQ(CellText(view, 3, 1), "01.01/00:15 ");
     // A sublayer's cell is the run's stored temperature of the step the row shows.
