@@ -833,6 +833,9 @@ TEST_F(ZoneWindow, ARunRefreshesTheResultsOfAWindowHoldingEdits) {
     QTest::keyClicks(tinit, "5");
     ASSERT_TRUE(OkShown(w));
     const QString typed = tinit->text();
+    // The user's choice of series and axes goes with the next run.
+    w->transGraph->SetSeriesVisible(2, true);
+    w->transGraph->SetAxisShown(TResultChart::Side::Right, false);
     v.STOPD = 2;
     ui.Clear();
     ui.Script({MsgAnswer::Yes});
@@ -844,6 +847,9 @@ TEST_F(ZoneWindow, ARunRefreshesTheResultsOfAWindowHoldingEdits) {
     EXPECT_EQ(grid->model()->rowCount(), oneDay + 24 * v.VarData.StepsPerHour);
     EXPECT_TRUE(OkShown(w));
     EXPECT_EQ(tinit->text(), typed);
+    EXPECT_FALSE(w->transGraph->SeriesVisible(2));
+    EXPECT_TRUE(w->transGraph->SeriesVisible(5));
+    EXPECT_TRUE(w->transGraph->AxisAction(TResultChart::Side::Right)->isChecked());
     kv::SetRunTargetResolver({});
     SetRunVariantSimulationHook(nullptr);
 }

@@ -1634,7 +1634,13 @@ void TForm_Zone::FillResults(const TData_Zone &zone, const std::vector<ZoneWalkR
         transGraph->SetFullRange(static_cast<qreal>(t.X(0)), static_cast<qreal>(t.X(n - 1)));
         transGraph->ZoomAll();
     }
-    const bool comfort = zone.ZoneData.CHK_TC == 1;
+    // Every fill starts from Te, Tz, Qh and Qc on both axes; PMV and PPD can be chosen only
+    // with the comfort calculation on.
+    transGraph->SetAxisShown(TResultChart::Side::Left, true);
+    transGraph->SetAxisShown(TResultChart::Side::Right, true);
+    for (int s = 0; s < ZoneHourlyTable::SeriesCount; ++s)
+        transGraph->SetSeriesVisible(s, s == 0 || s == 1 || s == 5 || s == 6);
+    const bool comfort = W<QCheckBox>("chk_Comfort")->isChecked();
     for (int s : {3, 4})
         transGraph->SeriesAction(s)->setEnabled(comfort);
     OnTimeSlider(resultPage->Slider()->value());
