@@ -322,6 +322,7 @@ TEST_F(AdjEditor, EvaluatedZonesShowTheEffectiveCapacityAndManualDistributionsTh
     EXPECT_TRUE(fsi1->styleSheet().contains("96, 96, 96"));
     EXPECT_EQ(fsi2->text(), "Sum fsi2 = 0.800");
     EXPECT_TRUE(fsi2->styleSheet().contains("255, 0, 0"));
+    EXPECT_EQ(C<QLabel>(w, "Panel2")->text(), "Long-/Shortwave Radiation  ");
     auto *panel = C<QWidget>(w, "panel_Cwirk");
     EXPECT_FALSE(panel->isHidden()); // zone 2 is evaluated
     C<QLineEdit>(w, "editComm")->setText("x");
@@ -342,6 +343,10 @@ TEST_F(AdjEditor, EvaluatedZonesShowTheEffectiveCapacityAndManualDistributionsTh
     EXPECT_FALSE(fsi1->isVisibleTo(w));
     EXPECT_TRUE(fsi2->isVisibleTo(w));
     EXPECT_TRUE(panel->isHidden());
+    // Both zones distribute the radiation themselves: the header is centred again.
+    zones[1]->GEOSURF = 1;
+    C<QComboBox>(w, "combo_AirCoupling")->setCurrentIndex(0);
+    EXPECT_EQ(C<QLabel>(w, "Panel2")->text(), "Long- and Shortwave Radiation");
 }
 
 TEST_F(AdjEditor, TheRotateButtonsTurnTheElementAndTakeItOverAtOnce) {

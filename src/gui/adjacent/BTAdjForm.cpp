@@ -159,6 +159,7 @@ void TFormBTAdj::BuildGeneralPage(QWidget *page) {
     form->addRow("", labelACalc);
     form->addRow("Conv. heat transfer coeff. zone 1   hc1 [W/m²K]", editHc1);
     form->addRow("Conv. heat transfer coeff. zone 2   hc2 [W/m²K]", editHc2);
+    form->addRow(BuildRadiationHeader(page));
     form->addRow("Solar distribution coeff. zone 1", editFSI1);
     lb_GeoSurf1 = Label(page, "lb_GeoSurf1");
     form->addRow("", lb_GeoSurf1);
@@ -452,6 +453,7 @@ void TFormBTAdj::UpdateBTadjForm() {
     const TData_Zone *zone2 = ZoneById(st_ID2->text().toStdString());
     ShowFsiSum(lb_GeoSurf1, "Sum fsi1 = ", zone1);
     ShowFsiSum(lb_GeoSurf2, "Sum fsi2 = ", zone2);
+    ShowRadiationHeader({zone1, zone2});
     panel_Cwirk->setVisible(ZoneEvaluated(zone1) || ZoneEvaluated(zone2));
     lb_ZoneName1->setText(combo_Zone1->currentText());
     lb_ZoneName2->setText(combo_Zone2->currentText());

@@ -130,6 +130,7 @@ void TForm_ErdBT::BuildGeneralPage(QWidget *page) {
     left->addRow("Conv. heat transfer coeff. zone side   hci [W/m²K]", editHci);
     left->addRow(labelRse, editHce);
     left->addRow("", lb_CheckHcb);
+    left->addRow(BuildRadiationHeader(page));
     left->addRow("Absorption coeff. zone side   ai", editFSI1);
     left->addRow("Absorption coeff. boundary side   ae", editFSI2);
     lb_GeoSurf = Label(page, "lb_GeoSurf");
@@ -751,6 +752,7 @@ void TForm_ErdBT::UpdateErdBTInfo() {
     RefreshLayerRules();
     const TData_Zone *zone = FindZoneOfNode(Node());
     ShowFsiSum(lb_GeoSurf, "Sum fsi = ", zone);
+    ShowRadiationHeader({zone});
     panel_Cwirk->setVisible(ZoneEvaluated(zone));
     TLayeredEditor::LayerTempsSwitched();
     bBusy = was;

@@ -100,6 +100,7 @@ void TForm_InnenBT::BuildGeneralPage(QWidget *page) {
     form->addRow("", labelACalc);
     form->addRow("Conv. heat transfer coeff. side 1   hci1 [W/m²K]", editHc1);
     form->addRow("Conv. heat transfer coeff. side 2   hci2 [W/m²K]", editHc2);
+    form->addRow(BuildRadiationHeader(page));
     form->addRow("Solar distribution coeff. side 1   fs1", editFSI1);
     form->addRow("Solar distribution coeff. side 2   fs2", editFSI2);
     lb_GeoSurf = Label(page, "lb_GeoSurf");
@@ -234,6 +235,7 @@ void TForm_InnenBT::UpdateInnenBTInfo() {
     RefreshLayerRules();
     const TData_Zone *zone = FindZoneOfNode(Node());
     ShowFsiSum(lb_GeoSurf, "Sum fsi = ", zone);
+    ShowRadiationHeader({zone});
     // Once shown for an evaluated zone the panel stays.
     if (ZoneEvaluated(zone))
         panel_Cwirk->setVisible(true);

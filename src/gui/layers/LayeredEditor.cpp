@@ -1030,6 +1030,20 @@ QString TLayeredEditor::CwirkText(const QString &lead, Real cwirk, Real dwirk,
 
 bool TLayeredEditor::ZoneEvaluated(const TData_Zone *zone) { return zone && zone->ZONE_TYPE > 0; }
 
+QLabel *TLayeredEditor::BuildRadiationHeader(QWidget *page) {
+    Panel2 = Label(page, "Panel2", "Long- and Shortwave Radiation");
+    Panel2->setAlignment(Qt::AlignCenter);
+    return Panel2;
+}
+
+void TLayeredEditor::ShowRadiationHeader(std::initializer_list<const TData_Zone *> zones) {
+    bool manual = false;
+    for (const TData_Zone *z : zones)
+        manual = manual || (z && z->GEOSURF != 1);
+    Panel2->setText(manual ? "Long-/Shortwave Radiation  " : "Long- and Shortwave Radiation");
+    Panel2->setAlignment(manual ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
+}
+
 void TLayeredEditor::ShowFsiSum(QLabel *label, const QString &lead, const TData_Zone *zone) {
     const bool automatic = !zone || zone->GEOSURF == 1;
     label->setVisible(!automatic);

@@ -7,6 +7,7 @@
 // page and fills its own element.
 #include <QColor>
 #include <QString>
+#include <initializer_list>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -145,6 +146,11 @@ protected:
     // "<lead>" and the zone's sum of solar distribution factors; hidden while the zone distributes
     // the radiation itself. Dark grey when the sum is 1 at four decimals, else red.
     static void ShowFsiSum(QLabel *label, const QString &lead, const TData_Zone *zone);
+    // The header over the faces' radiation values; it makes room for the sums while a zone
+    // distributes the radiation by the user's factors.
+    QLabel *Panel2 = nullptr;
+    QLabel *BuildRadiationHeader(QWidget *page);
+    void ShowRadiationHeader(std::initializer_list<const TData_Zone *> zones);
     struct Frame {
         QWidget *content = nullptr;
         std::vector<QWidget *> pages; // general, construction, results
