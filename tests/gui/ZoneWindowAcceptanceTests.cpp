@@ -164,9 +164,7 @@ TEST_F(ZoneWindowPromises, AReferenceThatIsNoNumberDrawsTheZonesReference) {
     EXPECT_TRUE(OkShown(w));
 }
 
-TEST_F(ZoneWindowPromises, DISABLED_AComfortTemperatureThatIsNoNumberKeepsTheZonesValue) {
-    // Missing: TForm_Zone::ShowPmvSummary (src/gui/zone/ZoneFormResults.cpp) reads edit_ZT and
-    // edit_RT that are no number as 0 (9.0 instead of 18.5 here), not as the zone's ZT and TR.
+TEST_F(ZoneWindowPromises, AComfortTemperatureThatIsNoNumberKeepsTheZonesValue) {
     TForm_Zone *w = Open();
     ASSERT_NE(w, nullptr);
     Zone().ZoneData.CHK_TC = 1;
@@ -235,9 +233,7 @@ TEST_F(ZoneWindowPromises, CopyTableKeepsFiftyLinesForTheCoolingGrid) {
     EXPECT_EQ(w->grid_TTC->Lines()[49].Value1, "24");
 }
 
-TEST_F(ZoneWindowPromises, DISABLED_CopyTableWithALineThatIsNoNumberWritesNothing) {
-    // Missing: TScheduleGrid::CopyTable (src/gui/schedule/ScheduleGrid.cpp) puts the table on
-    // the clipboard before CopyScheduleToBuffer has checked its lines.
+TEST_F(ZoneWindowPromises, CopyTableWithALineThatIsNoNumberWritesNothing) {
     TForm_Zone *w = Open();
     ASSERT_NE(w, nullptr);
     C<QCheckBox>(w, "chk_HL")->setChecked(true);

@@ -364,12 +364,16 @@ void TScheduleGrid::CopyTable() {
     for (const QString &h : config_.TableHeadings)
         headings.push_back(h.toStdString());
     const std::vector<TScheduleLine> lines = Lines();
-    QApplication::clipboard()->setText(Q(kv::ScheduleTableText(headings, lines, config_.Shape)));
+    // Every line is checked before anything is written: a line that is no number leaves the
+    // clipboard and the buffer as they were.
     const kv::ScheduleCopyResult r =
         kv::CopyScheduleToBuffer(ScheduleCopyBuffer, config_.Kind, lines, config_.Shape);
-    if (!r.Error.empty())
+    if (!r.Error.empty()) {
         kv::CurrentUi().MessageBox("ERROR", r.Error, kv::MsgIcon::Error, kv::MsgButtons::Ok);
-    else if (r.LeftOut > 0)
+        return;
+    }
+    QApplication::clipboard()->setText(Q(kv::ScheduleTableText(headings, lines, config_.Shape)));
+    if (r.LeftOut > 0)
         kv::CurrentUi().MessageBox("NOTE", TScheduleCopyBuffer::TruncationNote(lineCount_),
                                    kv::MsgIcon::Information, kv::MsgButtons::Ok);
 }

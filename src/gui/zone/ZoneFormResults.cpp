@@ -1931,12 +1931,14 @@ void TForm_Zone::OnFrequencySlider(int r) {
 
 void TForm_Zone::ShowPmvSummary(const TData_Zone &zone) {
     const S_Data_Zone &d = zone.ZoneData;
-    auto number = [this](const char *name) {
+    // A field that is no number keeps the value the zone holds.
+    auto number = [this](const char *name, Real fallback) {
         const auto v = ParseReal(W<QLineEdit>(name)->text().toStdString());
-        return v ? *v : Real(0);
+        return v ? *v : fallback;
     };
-    const PmvSummary p = PmvSummaryOf(number("edit_ZT"), number("edit_RT"), number("edit_a"),
-                                      d.ComfortConstants[21], d.ComfortConstants[22], d.CLO);
+    const PmvSummary p =
+        PmvSummaryOf(number("edit_ZT", d.ZT), number("edit_RT", d.TR), number("edit_a", d.A_VALUE),
+                     d.ComfortConstants[21], d.ComfortConstants[22], d.CLO);
     W<QLabel>("lb_opTemp")->setText(Q(p.OperativeTemperature));
     W<QLabel>("lb_PMV")->setText(Q(p.Pmv));
     W<QLabel>("lb_PPD")->setText(Q(p.Ppd));
