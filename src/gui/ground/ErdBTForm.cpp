@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -168,9 +169,14 @@ void TForm_ErdBT::BuildGeneralPage(QWidget *page) {
     combo_BoundTemp->addItems(BoundKinds);
     combo_BoundTemp->setToolTip(" Select boundary type ");
     right->addWidget(combo_BoundTemp);
+    // The panels of the kind above the year chart, split so the chart can give them room.
+    auto *panel_BCMain = new QWidget(page);
+    panel_BCMain->setObjectName("panel_BCMain");
+    auto *bc = new QVBoxLayout(panel_BCMain);
+    bc->setContentsMargins(0, 0, 0, 0);
     lb_Tbound_identical = Label(page, "lb_Tbound_identical");
     lb_Tbound_identical->setWordWrap(true);
-    right->addWidget(lb_Tbound_identical);
+    bc->addWidget(lb_Tbound_identical);
     auto picture = [](QWidget *parent, const char *name, const QString &picture) {
         QLabel *l = Label(parent, name);
         l->setPixmap(QPixmap::fromImage(kvgui::NamedPicture(picture)));
@@ -186,7 +192,7 @@ void TForm_ErdBT::BuildGeneralPage(QWidget *page) {
                 picture(page, name.toLatin1().constData(), "Ground/" + name));
             kinds->addWidget(boundaryPictures.back(), 0, 0);
         }
-    right->addLayout(kinds);
+    bc->addLayout(kinds);
 
     panel_Te = Panel(page, "panel_Te");
     auto *te = new QFormLayout(panel_Te);
@@ -203,12 +209,12 @@ void TForm_ErdBT::BuildGeneralPage(QWidget *page) {
     edit_b2 = Edit(panel_Te, "edit_b2", 6, 2);
     te->addRow(rb_Tc1);
     te->addRow(rb_Tc2);
-    // Each line of the law with its numbers beside it, or under it where the page is narrow.
-    te->setRowWrapPolicy(QFormLayout::WrapLongRows);
+    // Each line of the law with its numbers under it.
     lb_FxTfix = Label(panel_Te, "lb_FxTfix");
     lb_Tb1 = Label(panel_Te, "lb_Tb1");
     lb_Tb2 = Label(panel_Te, "lb_Tb2");
-    te->addRow(lb_FxTfix, edit_TSet);
+    te->addRow(lb_FxTfix);
+    te->addRow(edit_TSet);
     const std::pair<QLabel *, std::pair<QLineEdit *, QLineEdit *>> lawRows[] = {
         {lb_Tb1, {edit_m1, edit_b1}}, {lb_Tb2, {edit_m2, edit_b2}}};
     for (const auto &row : lawRows) {
@@ -218,9 +224,10 @@ void TForm_ErdBT::BuildGeneralPage(QWidget *page) {
         pl->addWidget(row.second.first);
         pl->addWidget(row.second.second);
         pl->addStretch(1);
-        te->addRow(row.first, pair);
+        te->addRow(row.first);
+        te->addRow(pair);
     }
-    right->addWidget(panel_Te);
+    bc->addWidget(panel_Te);
 
     panel_Fx = Panel(page, "panel_Fx");
     auto *fx = new QFormLayout(panel_Fx);
@@ -241,14 +248,14 @@ void TForm_ErdBT::BuildGeneralPage(QWidget *page) {
                 [this, v = QString(fxValues[k])] { edit_Fx->setText(v); });
     }
     fx->addRow(Label(panel_Fx, nullptr, "Boundary-Temp. = Tzone - Fx * (Tzone - Te)"));
-    right->addWidget(panel_Fx);
+    bc->addWidget(panel_Fx);
 
     panel_extFile = Panel(page, "panel_extFile");
     auto *ef = new QVBoxLayout(panel_extFile);
     combo_extFile = new QComboBox(panel_extFile);
     combo_extFile->setObjectName("combo_extFile");
     ef->addWidget(combo_extFile);
-    right->addWidget(panel_extFile);
+    bc->addWidget(panel_extFile);
 
     panel_Tground = Panel(page, "panel_Tground");
     auto *tg = new QFormLayout(panel_Tground);
@@ -294,7 +301,7 @@ void TForm_ErdBT::BuildGeneralPage(QWidget *page) {
     lb_H_Perimeter = Label(panel_Tgroundplate2, "lb_H_Perimeter");
     p2->addRow(lb_H_Perimeter, edit_H_Perimeter);
     tg->addRow(panel_Tgroundplate2);
-    right->addWidget(panel_Tground);
+    bc->addWidget(panel_Tground);
 
     panel_BC_Tsurf = Panel(page, "panel_BC_Tsurf");
     auto *bs = new QVBoxLayout(panel_BC_Tsurf);
@@ -317,10 +324,10 @@ void TForm_ErdBT::BuildGeneralPage(QWidget *page) {
     faces->addWidget(lb_BC_right, 1, 2);
     faces->addWidget(lb_BC_bottom, 2, 1, Qt::AlignCenter);
     bs->addLayout(faces);
-    right->addWidget(panel_BC_Tsurf);
+    bc->addWidget(panel_BC_Tsurf);
     // The DIN EN ISO 13370 values of the last recalculation, behind their "?".
     btn_InfoDIN13370 = Button(page, "btn_InfoDIN13370", "?");
-    right->addWidget(btn_InfoDIN13370, 0, Qt::AlignLeft);
+    bc->addWidget(btn_InfoDIN13370, 0, Qt::AlignLeft);
     panel_InfoDIN13370 = Panel(page, "panel_InfoDIN13370");
     auto *din = new QFormLayout(panel_InfoDIN13370);
     din->addRow(Label(panel_InfoDIN13370, nullptr, "Parameter according to DIN EN ISO 13370:"));
@@ -340,7 +347,7 @@ void TForm_ErdBT::BuildGeneralPage(QWidget *page) {
         dinLabels.push_back(l);
     }
     panel_InfoDIN13370->setVisible(false);
-    right->addWidget(panel_InfoDIN13370);
+    bc->addWidget(panel_InfoDIN13370);
     connect(btn_InfoDIN13370, &QPushButton::clicked, this, [this] {
         const bool open = !panel_InfoDIN13370->isVisible();
         panel_InfoDIN13370->setVisible(open);
@@ -356,7 +363,15 @@ void TForm_ErdBT::BuildGeneralPage(QWidget *page) {
     chart_BCTemp->AddSeries("Ambient temperature", false);
     chart_BCTemp->AddSeries("Boundary temperature", false);
     chart_BCTemp->SetSpan(8760);
-    right->addWidget(chart_BCTemp, 1);
+    bc->addStretch(1);
+    auto *splitter = new QSplitter(Qt::Vertical, page);
+    splitter->setObjectName("Splitter1");
+    splitter->setChildrenCollapsible(false);
+    splitter->addWidget(panel_BCMain);
+    splitter->addWidget(chart_BCTemp);
+    splitter->setStretchFactor(0, 1);
+    splitter->setStretchFactor(1, 1);
+    right->addWidget(splitter, 1);
     lay->addLayout(right, 1);
 
     auto changed = [this] { DataChanged(); };
