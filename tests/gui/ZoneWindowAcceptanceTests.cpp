@@ -1,5 +1,5 @@
 // The zone window's promises to the rest of the program, driven offscreen through its controls
-// on the box project: a save takes its edits over, a run stores what the pass evaluated, a text
+// on the box project: a save or a run asks about its edits, a run stores what the pass evaluated, a
 // that is no number changes no figure, a schedule table is checked before it is copied, and help
 // opens the manual at the page of what is shown.
 #include <gtest/gtest.h>
@@ -24,6 +24,7 @@
 #include <cstdlib>
 
 #include "MainTestFixture.h"
+#include "core/engine/Report.h"
 #include "core/platform/ScheduleCopyBuffer.h"
 #include "core/run/RunVariant.h"
 #include "core/variant/VariantElement.h"
@@ -114,6 +115,21 @@ TEST_F(ZoneWindowPromises, SavingTheProjectAsksForTheWindowsEditsAndTakesThemOve
     EXPECT_EQ(Zone().T_INIT, "17.5");
     EXPECT_FALSE(OkShown(w));
     EXPECT_TRUE(ReadAll(file).contains("T_INIT = 17.5"));
+}
+
+TEST_F(ZoneWindowPromises, ARunAsksAboutTheWindowsEditsAndNoRunsNothing) {
+    TForm_Zone *w = Open();
+    ASSERT_NE(w, nullptr);
+    C<QLineEdit>(w, "edit_Tinit")->setText("17.5");
+    ASSERT_TRUE(OkShown(w));
+    ui.Script({MsgAnswer::No});
+    RunOneDay();
+    ASSERT_EQ(ui.Boxes.size(), 1u);
+    EXPECT_EQ(ui.Boxes[0].Text, std::string(kv::TextFormsNotAccepted));
+    EXPECT_EQ(FindVariantData(VariantNode())->VarData.ResultsValid, 0);
+    EXPECT_EQ(SimulationIdle, 1);
+    EXPECT_FALSE(C<QLabel>(w, "lb_NoValidData")->isHidden());
+    EXPECT_EQ(C<QLineEdit>(w, "edit_Tinit")->text(), "17.5");
 }
 
 TEST_F(ZoneWindowPromises, ARunStoresTheEvaluatedVolumeAndAreaAfterItsPass) {
