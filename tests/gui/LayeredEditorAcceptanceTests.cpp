@@ -321,3 +321,56 @@ TEST_F(BetweenZonesEditors, DISABLED_APendingLayerReplacementReachesEverySection
     EXPECT_EQ(w->Grid()->Text(1, 1), "Lime brick");
     EXPECT_EQ(C<QLineEdit>(w, "editComm")->text(), "kept");
 }
+
+// The transfer to marked elements between zones: the construction and settings go over, each
+// target keeps its name, zones, orientation, slope, area and lock, and is recalculated.
+TEST_F(BetweenZonesEditors, TransferToMarkedElementsKeepsEachTargetsZonesAndIdentity) {
+    TTextList block;
+    Wall().WriteToList(block, 0);
+    block.erase(block.begin());
+    kv::TreeNode *folder = wall->Parent();
+    Wall().PasteFromList("", folder, block);
+    kv::TreeNode *targetNode = nullptr;
+    for (std::size_t i = 0; i < folder->Count(); ++i)
+        if (folder->Item(i) != wall && dynamic_cast<TBTadj *>(NodeElement(folder->Item(i))))
+            targetNode = folder->Item(i);
+    ASSERT_NE(targetNode, nullptr);
+    TBTadj &target = *dynamic_cast<TBTadj *>(NodeElement(targetNode));
+    // The target lies between the zones the other way round, turned and tilted, of its own area.
+    target.IDZ_1 = Wall().IDZ_2;
+    target.IDZ_2 = Wall().IDZ_1;
+    target.NAMEZ1 = Wall().NAMEZ2;
+    target.NAMEZ2 = Wall().NAMEZ1;
+    target.NAME = "Hall -> Box : target";
+    target.ORIENT = 4;
+    target.SLOPE = 3;
+    target.Walls[0].AREA = "7";
+    target.Calculate(targetNode);
+
+    TFormBTAdj *w = OpenWall();
+    TypeCell(w, 2, 1, "0.37");
+    TypeInto(C<QLineEdit>(w, "editHc1"), "4.5");
+    C<QPushButton>(w, "btnUebernehmen")->click();
+    target.SetMark();
+    ui.Clear();
+    C<QPushButton>(w, "btnUebernehmenAll")->click();
+    EXPECT_TRUE(ui.Boxes.empty()) << (ui.Boxes.empty() ? "" : ui.Boxes[0].Text);
+    EXPECT_EQ(target.Walls[0].Layers[0].d, "0.37");
+    EXPECT_EQ(target.HSI, "4.5");
+    EXPECT_EQ(target.NAME, "Hall -> Box : target");
+    EXPECT_EQ(target.IDZ_1, Wall().IDZ_2);
+    EXPECT_EQ(target.IDZ_2, Wall().IDZ_1);
+    EXPECT_EQ(target.NAMEZ1, "Hall");
+    EXPECT_EQ(target.NAMEZ2, "Box");
+    EXPECT_EQ(target.ORIENT, 4);
+    EXPECT_EQ(target.SLOPE, 3);
+    EXPECT_EQ(target.Walls[0].AREA, "7");
+    EXPECT_DOUBLE_EQ(static_cast<double>(target.Data.Hsi1), 4.5);
+    EXPECT_DOUBLE_EQ(static_cast<double>(target.Data.Sections[0].Area), 7.0);
+
+    // A locked target is left as it is.
+    target.Walls[0].Layers[0].d = "0.2";
+    target.Lock();
+    C<QPushButton>(w, "btnUebernehmenAll")->click();
+    EXPECT_EQ(target.Walls[0].Layers[0].d, "0.2");
+}
