@@ -1,7 +1,7 @@
 // The zone window's promises to the rest of the program, driven offscreen through its controls
-// on the box project: a save or a run asks about its edits, a run stores what the pass evaluated, a
-// that is no number changes no figure, a schedule table is checked before it is copied, and help
-// opens the manual at the page of what is shown.
+// on the box project: a save or a run asks about its edits, a run stores what its pass evaluated,
+// a text that is no number changes no figure, a schedule table is checked before it is copied,
+// and help opens the manual at the page of what is shown.
 #include <gtest/gtest.h>
 
 #include <QAction>
