@@ -15,9 +15,17 @@ TEST(ZoneCarpet, LimitsAndTheThreeScales) {
     CarpetLimits same = CarpetLimitsOf("26", "26");
     EXPECT_TRUE(same.MaxChanged);
     EXPECT_NEAR(static_cast<double>(same.Max), 26.1, 1e-12);
-    CarpetLimits bad = CarpetLimitsOf("x", "30");
-    EXPECT_EQ(bad.Min, 0);
-    EXPECT_NEAR(static_cast<double>(bad.Max), 0.1, 1e-12);
+    // A text that is no number keeps the limit drawn before; the other is taken as typed.
+    CarpetLimits before;
+    before.Min = 19;
+    before.Max = 26;
+    CarpetLimits bad = CarpetLimitsOf("x", "30", before);
+    EXPECT_EQ(bad.Min, 19);
+    EXPECT_EQ(bad.Max, 30);
+    EXPECT_FALSE(bad.MaxChanged);
+    bad = CarpetLimitsOf("-", "", before);
+    EXPECT_EQ(bad.Min, 19);
+    EXPECT_EQ(bad.Max, 26);
 
     const CarpetLimits l = CarpetLimitsOf("19", "26");
     EXPECT_FALSE(l.MaxChanged);

@@ -199,9 +199,7 @@ TEST_F(ZoneWindowPromises, AComfortTemperatureThatIsNoNumberKeepsTheZonesValue) 
 }
 
 // The carpet's limits: a text that is no number leaves the other limit as typed.
-TEST_F(ZoneWindowPromises, DISABLED_ACarpetLimitThatIsNoNumberKeepsTheOtherLimit) {
-    // Missing: CarpetLimitsOf (src/core/zone/ZoneCarpet.cpp) reads a limit that is no number as
-    // 0 for both, so TForm_Zone::ShowCarpetPlot writes "0.1" over the typed maximum.
+TEST_F(ZoneWindowPromises, ACarpetLimitThatIsNoNumberKeepsTheOtherLimit) {
     TForm_Zone *w = Open();
     ASSERT_NE(w, nullptr);
     RunOneDay();

@@ -31,13 +31,12 @@ bool At(const std::vector<Real> *v, long long i, Real &out) {
 }
 } // namespace
 
-CarpetLimits CarpetLimitsOf(const std::string &minText, const std::string &maxText) {
+CarpetLimits CarpetLimitsOf(const std::string &minText, const std::string &maxText,
+                            const CarpetLimits &last) {
     CarpetLimits l;
     const auto lo = kv::ParseReal(minText), hi = kv::ParseReal(maxText);
-    if (lo && hi) {
-        l.Min = *lo;
-        l.Max = *hi;
-    }
+    l.Min = lo ? *lo : last.Min;
+    l.Max = hi ? *hi : last.Max;
     if (l.Max - l.Min <= 0) {
         l.Max = l.Min + 0.1L;
         l.MaxChanged = true;

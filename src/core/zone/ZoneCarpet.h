@@ -35,7 +35,10 @@ struct CarpetLimits {
     Real Min = 0, Max = 0;
     bool MaxChanged = false;
 };
-CarpetLimits CarpetLimitsOf(const std::string &minText, const std::string &maxText);
+// A limit whose text is no number keeps its value of `last` (the limits drawn before), so a field
+// being retyped changes nothing.
+CarpetLimits CarpetLimitsOf(const std::string &minText, const std::string &maxText,
+                            const CarpetLimits &last = {});
 
 // The colour of a value on the scale; a value just outside the limits (within 0.001) keeps
 // `previous`.

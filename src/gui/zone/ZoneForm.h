@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "core/zone/ZoneCarpet.h"
 #include "core/zone/ZoneEditor.h"
 #include "core/zone/ZoneElement.h"
 #include "gui/EditorBase.h"
@@ -165,6 +166,7 @@ private:
     std::shared_ptr<const ZoneHourlyTable> results_;
     int view_ = 1;
     int carpetQuantity_ = 0;
+    CarpetLimits carpetLimits_; // the limits last drawn with
     Real dinReference_ = 0;
     int evaluation_ = 0; // combo_DIN
     int coolingStart_ = 0, coolingEnd_ = 0, coolingWork_ = 0, heatingWork_ = 0;

@@ -578,7 +578,10 @@ void TForm_Zone::ShowCarpetPlot() {
     W<QWidget>("ShapeCP")->setStyleSheet(white ? "background: black;" : "background: lime;");
 
     const CarpetLimits limits = CarpetLimitsOf(W<QLineEdit>("edit_min")->text().toStdString(),
-                                               W<QLineEdit>("edit_max")->text().toStdString());
+                                               W<QLineEdit>("edit_max")->text().toStdString(),
+                                               carpetLimits_);
+    carpetLimits_ = limits;
+    carpetLimits_.MaxChanged = false;
     if (limits.MaxChanged)
         W<QLineEdit>("edit_max")->setText(QString::number(static_cast<double>(limits.Max)));
     CarpetColours colours;
@@ -636,8 +639,13 @@ void TForm_Zone::ShowCarpetPlot() {
     paint.Label = quantity > 6 ? W<QComboBox>("comboCP")->currentText() : QString();
     paint.Unit = QString::fromStdString(external.Unit);
     paint.Legend = !view3D;
-    paint.MinText = W<QLineEdit>("edit_min")->text();
-    paint.MaxText = W<QLineEdit>("edit_max")->text();
+    // The legend names the limits drawn with, also while a field is being retyped.
+    auto limitText = [this](const char *field, Real value) {
+        const QString text = W<QLineEdit>(field)->text();
+        return kv::ParseReal(text.toStdString()) ? text : QString::number(double(value));
+    };
+    paint.MinText = limitText("edit_min", limits.Min);
+    paint.MaxText = limitText("edit_max", limits.Max);
     const QImage image = PaintCarpetImage(carpet, paint);
     img->setPixmap(QPixmap::fromImage(image));
     img->setProperty(
@@ -658,7 +666,7 @@ void TForm_Zone::ScrollBarCPChange(int position) {
     const double mn = lo ? static_cast<double>(*lo) : 0, mx = hi ? static_cast<double>(*hi) : 0;
     const ZoneHourlyTable &t = *results_;
     const int n = t.StepsPerHour();
-    const int first = Trunc(Trunc(static_cast<double>(t.SimulationHour(0)) - 1) / 24);
+    const int first = Trunc(static_cast<double>(t.SimulationHour(0)) / 24);
     const int last = Trunc(first + (t.Rows() - 2) / 24.0 - 1);
     position = std::clamp(position, first, std::max(first, last));
     int leftPercent = 0, rightPercent = 0;
@@ -673,7 +681,8 @@ void TForm_Zone::ScrollBarCPChange(int position) {
     QChart *chart = view->chart();
     ClearChart(chart);
     const int h0 = (position - first) * 24;
-    chart->setTitle(QString::fromStdString(t.Cell(n * h0 + 2, 1)));
+    // Bar b shows the row at the end of the day's hour b, as the carpet's cell does.
+    chart->setTitle(QString::fromStdString(t.Cell(n * (h0 + 1) + 2, 1)));
     // A bar in range is green, one below the minimum or above the maximum takes that colour; each
     // hour's value stands in one of the three sets, the others hold 0 there.
     auto *inRange = new QBarSet(carpetQuantity_ <= 2   ? "T [°C]"
@@ -688,7 +697,7 @@ void TForm_Zone::ScrollBarCPChange(int position) {
     for (QBarSet *set : {inRange, below, above})
         set->setPen(Qt::NoPen);
     for (int i = h0; i < h0 + 24; ++i) {
-        const Real v = column >= 0 ? t.Value(n * i, column) : std::nan("");
+        const Real v = column >= 0 ? t.Value(n * (i + 1), column) : std::nan("");
         const double x = static_cast<double>(v);
         const bool has = !std::isnan(x);
         *inRange << (has && x >= mn && x <= mx ? x : 0.0);
