@@ -302,9 +302,7 @@ TEST_F(BetweenZonesEditors, TheCouplingTableCopiesAtMostFiftyLinesAndChecksEvery
 
 // A pending replacement of a layer material reaches every section of the element and the open
 // editor's grid, which keeps the edits it holds.
-TEST_F(BetweenZonesEditors, DISABLED_APendingLayerReplacementReachesEverySectionAndTheOpenGrid) {
-    // Missing: the layered editors (TFormBTAdj, TForm_ErdBT, TForm_InnenBT) do not replace the
-    // matching layer columns of their grids while a replacement is pending.
+TEST_F(BetweenZonesEditors, APendingLayerReplacementReachesEverySectionAndTheOpenGrid) {
     TWand second = Wall().Walls[0];
     second.AREA = "4";
     Wall().Walls.push_back(second);
