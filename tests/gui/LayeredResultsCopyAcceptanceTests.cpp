@@ -107,8 +107,6 @@ TEST_F(LayeredResultsCopy, TheInnerTableCopyLeadsWithTheNameAndHoldsEveryRow) {
     CheckTableCopy(inner, "editBTName");
 }
 
-// Missing: the ground editor's table copy leads with the window title (the tree name, here
-// "Boundary Element(1)") instead of the text of edit_Name.
-TEST_F(LayeredResultsCopy, DISABLED_TheGroundTableCopyLeadsWithTheNameAndHoldsEveryRow) {
+TEST_F(LayeredResultsCopy, TheGroundTableCopyLeadsWithTheNameAndHoldsEveryRow) {
     CheckTableCopy(ground, "edit_Name");
 }

@@ -100,10 +100,6 @@ TFormBTAdj::TFormBTAdj(TFElementeTree *owner, TBTadj &element, kv::TreeNode *nod
     BuildLayerPage(frame.pages[1]);
     BuildResultPage(frame.pages[2], {});
     BuildResultChart();
-    // "Copy table" names the element by its composed name.
-    resultPage->SetCopyTitleLines([this] {
-        return QStringList{"Element:    \t" + editBTName->text(), " "};
-    });
     AddProfileCaption("StaticText3", "ZONE 1", false);
     AddProfileCaption("StaticText7", "ZONE 2", true);
     AddProfileCaption("StaticText1", "", false, 1);
@@ -772,3 +768,5 @@ void TFormBTAdj::closeEvent(QCloseEvent *event) {
 }
 
 void RegisterBTAdjForm() { kvgui::RegisterEditorForm<TFormBTAdj, TBTadj>(BTadjEditorClass); }
+
+QString TFormBTAdj::CopyName() const { return editBTName->text(); }

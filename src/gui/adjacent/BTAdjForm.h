@@ -71,6 +71,7 @@ public:
     void InsertCouplingExample();
     // The element data's lines before the layers: area, coefficients, U and the zones.
     QStringList ElementDataLines() const override;
+    QString CopyName() const override;
 
     QLineEdit *editBTName = nullptr, *editComm = nullptr, *editBereichA = nullptr,
               *editHc1 = nullptr, *editHc2 = nullptr, *editFSI1 = nullptr, *editFSI2 = nullptr,

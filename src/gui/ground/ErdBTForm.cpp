@@ -948,3 +948,5 @@ bool TForm_ErdBT::FillLibraryEntry(TWandWDB &entry) {
 // ---------------------------------------------------------------- registration
 
 void RegisterErdBTForm() { kvgui::RegisterEditorForm<TForm_ErdBT, TData_ErdBT>(ErdBTEditorClass); }
+
+QString TForm_ErdBT::CopyName() const { return edit_Name->text(); }

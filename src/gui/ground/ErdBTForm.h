@@ -122,6 +122,7 @@ protected:
     // Only while the construction page is shown: the layer chosen there is the one meant.
     bool TakesLayerMaterial() const override;
     QStringList ElementDataLines() const override;
+    QString CopyName() const override;
 
 private:
     void BuildGeneralPage(QWidget *page);

@@ -366,3 +366,5 @@ bool TForm_InnenBT::FillLibraryEntry(TWandWDB &entry) {
 void RegisterInnenBTForm() {
     kvgui::RegisterEditorForm<TForm_InnenBT, TData_InnenBT>(InnenBTEditorClass);
 }
+
+QString TForm_InnenBT::CopyName() const { return editBTName->text(); }

@@ -79,6 +79,7 @@ protected:
     std::vector<kv::LayerProfilePoint> TableProfileAt(int dataRow) const override;
     void Rotated() override { UpdateSectionalView(); }
     QStringList ElementDataLines() const override;
+    QString CopyName() const override;
 
 private:
     void BuildGeneralPage(QWidget *page);

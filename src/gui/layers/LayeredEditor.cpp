@@ -600,12 +600,9 @@ void TLayeredEditor::BuildResultPage(QWidget *page,
     for (const auto &[title, colour] : series)
         transGraph->AddSeries(title, colour);
     lay->addWidget(resultPage, 1);
-    // "Copy table" starts with the element's name.
-    resultPage->SetCopyTitleLines([this] {
-        QString name = windowTitle();
-        name.remove("[*]");
-        return QStringList{"Element:    \t" + name, " "};
-    });
+    // "Copy table" starts with the element's name as its field holds it.
+    resultPage->SetCopyTitleLines(
+        [this] { return QStringList{"Element:    \t" + CopyName(), " "}; });
 
     panel_transGraphS = Panel(page, "panel_transGraphS");
     auto *ps = new QVBoxLayout(panel_transGraphS);

@@ -209,6 +209,8 @@ protected:
     QPushButton *btn_CopyTableClipboard = nullptr;
     QPushButton *BuildElementDataCopy(QWidget *page);
     virtual QStringList ElementDataLines() const = 0;
+    // The element's name as its name field holds it, heading the result table's copy.
+    virtual QString CopyName() const = 0;
     QString ElementDataText() const;
     // `lb_NoValidData` by the variant's results-valid mark.
     void ShowResultsValid();
