@@ -68,10 +68,9 @@ TEST_F(GroundLink, TheTreeNameNamesTheLinkedElement) {
     EXPECT_EQ(plate.Linked(), folder->Item(1));
 }
 
-// Missing: TForm_ErdBT selects combo_BoundaryBT by the stored position TC_BOUND (ErdBTForm.cpp,
-// the form refresh and FillBoundaryElementList) instead of by the linked node, so a sibling
-// locked after the link was made shifts the shown element; OK then stores the shifted choice.
-TEST_F(GroundLink, DISABLED_TheLinkedElementIsShownAndKeptByIdentity) {
+// A sibling locked after the link was made shifts the positions: the editor shows and keeps the
+// linked element itself.
+TEST_F(GroundLink, TheLinkedElementIsShownAndKeptByIdentity) {
     TData_ErdBT &plate = At(2);
     plate.BOUND = 12;
     plate.TC_BOUND = 1; // "Wall" among Other, Wall, Plate

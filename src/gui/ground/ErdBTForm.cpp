@@ -472,7 +472,17 @@ void TForm_ErdBT::LoadFromElement(TData_ErdBT &element) {
         combo_BoundTemp->setCurrentIndex(e.BOUND);
     }
     FillBoundaryElementList();
-    combo_BoundaryBT->setCurrentIndex(e.TC_BOUND < combo_BoundaryBT->count() ? e.TC_BOUND : 0);
+    {
+        // The link is held by identity: a sibling locked since it was made moves no position.
+        int index = e.TC_BOUND < combo_BoundaryBT->count() ? e.TC_BOUND : 0;
+        TData_ErdBT *own = TreeElement();
+        if (kv::TreeNode *linked = own && e.BOUND == BoundLinked ? own->Linked() : nullptr) {
+            const int at = combo_BoundaryBT->findData(QVariant::fromValue<void *>(linked));
+            if (at >= 0)
+                index = at;
+        }
+        combo_BoundaryBT->setCurrentIndex(index);
+    }
     rb_Tc1->setChecked(e.TSEL == 0);
     rb_Tc2->setChecked(e.TSEL != 0);
     edit_TSet->setText(Q(e.TESET));
@@ -548,8 +558,12 @@ void TForm_ErdBT::StoreToElement(TData_ErdBT &e) {
     e.ROTLAY = Rotation();
     e.SaveSchichtTemp = chk_SaveSchichtTemp->isChecked() ? 1 : 0;
     e.iActBereich = localBT.iActBereich;
-    if (e.BOUND == BoundLinked && &e != &localBT)
-        e.LinkPending = true; // TC_BOUND was chosen in this editor's list
+    if (e.BOUND == BoundLinked && &e != &localBT) {
+        // The element chosen in this editor's list, by its node.
+        e.LinkedNode =
+            static_cast<kv::TreeNode *>(combo_BoundaryBT->currentData().value<void *>());
+        e.LinkPending = e.LinkedNode == nullptr;
+    }
     const int section = localBT.iActBereich;
     if (section >= 0 && section < localBT.AnzahlBereicheBP()) {
         localBT.Walls[static_cast<std::size_t>(section)].AREA = S(editBereichA->text());
@@ -579,7 +593,7 @@ void TForm_ErdBT::FillBoundaryElementList() {
     for (std::size_t i = 0; folder && i < folder->Count(); ++i) {
         auto *e = dynamic_cast<TData_ErdBT *>(NodeElement(folder->Item(i)));
         if (e && !e->IsAnyLock())
-            combo_BoundaryBT->addItem(Q(e->BTNAME));
+            combo_BoundaryBT->addItem(Q(e->BTNAME), QVariant::fromValue<void *>(folder->Item(i)));
     }
     combo_BoundaryBT->setCurrentIndex(combo_BoundaryBT->count() > 0 ? 0 : -1);
 }
