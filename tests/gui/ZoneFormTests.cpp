@@ -163,6 +163,30 @@ TEST_F(ZoneWindow, ZoneTypePicturesApplyThePresetsWithTheNote) {
     EXPECT_TRUE(ui.Boxes.empty());
 }
 
+TEST_F(ZoneWindow, TheZoneTypesFrameShowsThePicturesOfTheChosenType) {
+    TForm_Zone *w = Open();
+    struct Case {
+        int type;
+        bool wg, nwg;
+    };
+    for (const Case c : {Case{1, true, false}, Case{2, false, true}, Case{0, false, false}}) {
+        SCOPED_TRACE(c.type);
+        C<QComboBox>(w, "combo_ZoneType")->setCurrentIndex(c.type);
+        EXPECT_EQ(!C<QFrame>(w, "Bevel8")->isHidden(), c.type != 0);
+        for (const char *n : {"img_WG", "img_WG2"})
+            EXPECT_EQ(C<QLabel>(w, n)->isVisibleTo(w), c.wg) << n;
+        for (const char *n : {"img_NWG", "img_NWG2"})
+            EXPECT_EQ(C<QLabel>(w, n)->isVisibleTo(w), c.nwg) << n;
+    }
+    // The second pictures are drawn and sit in the frame beside the ones that switch the type.
+    for (const char *n : {"img_WG2", "img_NWG2"}) {
+        auto *img = C<QLabel>(w, n);
+        EXPECT_FALSE(img->pixmap().isNull()) << n;
+        EXPECT_EQ(img->parentWidget(), C<QFrame>(w, "Bevel8"));
+        EXPECT_NE(img->pixmap().toImage(), C<QLabel>(w, "img_WG")->pixmap().toImage());
+    }
+}
+
 TEST_F(ZoneWindow, AFifthWindowIsRefused) {
     OpenZoneWindows = 4;
     Tree()->Commands().OpenNodeDialog(ZoneNode());

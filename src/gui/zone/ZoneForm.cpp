@@ -403,15 +403,29 @@ void TForm_Zone::BuildControls(QWidget *general, QWidget *heatCool, QWidget *com
             generalForm->insertRow(row + 1, note);
     }
     auto *pictures = new QHBoxLayout;
+    // One frame holds the zone type's two pictures; only the first switches the type.
+    auto *bevel = new QFrame(general);
+    bevel->setObjectName("Bevel8");
+    bevel->setFrameShape(QFrame::Panel);
+    bevel->setFrameShadow(QFrame::Sunken);
+    auto *framed = new QHBoxLayout(bevel);
+    framed->setContentsMargins(4, 4, 4, 4);
     for (const char *name : {"img_WG", "img_NWG"}) {
-        auto *img = new QLabel(general);
+        auto *img = new QLabel(bevel);
         img->setPixmap(QPixmap::fromImage(kvgui::NamedPicture(name)));
         img->setObjectName(name);
         img->setToolTip("Double-click to change zone type");
         img->setFrameShape(QFrame::Box);
         img->installEventFilter(this);
-        pictures->addWidget(img);
+        framed->addWidget(img);
     }
+    for (const char *name : {"img_WG2", "img_NWG2"}) {
+        auto *img = new QLabel(bevel);
+        img->setPixmap(QPixmap::fromImage(kvgui::NamedPicture(name)));
+        img->setObjectName(name);
+        framed->addWidget(img);
+    }
+    pictures->addWidget(bevel);
     pictures->addStretch(1);
     gl->addLayout(pictures);
     gl->addWidget(new QLabel("Remarks", general));
