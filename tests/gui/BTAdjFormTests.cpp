@@ -765,9 +765,19 @@ TEST_F(AdjEditor, TheChartMenuHoldsTheGroupsUnderTheirAxesAndARefreshResetsThem)
         EXPECT_EQ(chart->AxisShown(TResultChart::Side::Left), left);
         EXPECT_EQ(chart->AxisShown(TResultChart::Side::Right), right);
     }
-    // "1" zooms to 49 hours around the cursor.
+    // The slider spans the whole time axis, and past its last row shows the last row.
+    const int rows = w->HourTable()->DataRows();
+    EXPECT_GE(slider->maximum(), rows - 1);
+    slider->setValue(slider->maximum());
+    EXPECT_EQ(chart->Cursor(), static_cast<qreal>(w->HourTable()->X(rows - 1)));
+    // "1" zooms to 49 hours around the cursor; the slider's range then follows the shown part.
+    slider->setValue(30);
     QTest::keyClick(slider, Qt::Key_1);
     EXPECT_NEAR(chart->RangeTo() - chart->RangeFrom(), 49.0 / 24, 1e-6);
+    slider->setValue(31);
+    EXPECT_LE(slider->maximum() - slider->minimum(), 52);
+    EXPECT_GE(slider->maximum() - slider->minimum(), 49);
+    EXPECT_EQ(slider->value(), 31);
 }
 
 TEST_F(AdjEditor, TheTableMenuEvaluatesBothZonesFlagsAndCopiesHourlyMeans) {

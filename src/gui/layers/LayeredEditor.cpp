@@ -597,12 +597,14 @@ void TLayeredEditor::BuildResultPage(QWidget *page,
     lay->addLayout(buttons);
     resultPage = new TResultPage("transGrid", "scrollBarTime", page);
     transGraph = resultPage->AddChart("transGraph", "[°C] / [W]");
+    resultPage->SetSliderFollows(transGraph);
     for (const auto &[title, colour] : series)
         transGraph->AddSeries(title, colour);
     lay->addWidget(resultPage, 1);
     // "Copy table" starts with the element's name as its field holds it.
-    resultPage->SetCopyTitleLines(
-        [this] { return QStringList{"Element:    \t" + CopyName(), " "}; });
+    resultPage->SetCopyTitleLines([this] {
+        return QStringList{"Element:    \t" + CopyName(), " "};
+    });
 
     panel_transGraphS = Panel(page, "panel_transGraphS");
     auto *ps = new QVBoxLayout(panel_transGraphS);
@@ -1002,6 +1004,7 @@ void TLayeredEditor::ShowTable(std::shared_ptr<const kv::ResultTable> table, int
         transGraph->SetFullRange(static_cast<qreal>(shownTable_->X(0)),
                                  static_cast<qreal>(shownTable_->X(shownTable_->DataRows() - 1)));
     transGraph->ZoomAll();
+    resultPage->FitSliderToChart();
     ShowHourResults();
 }
 

@@ -1061,7 +1061,20 @@ int TResultPage::Row() const { return slider_->value(); }
 
 QString TResultPage::ValueText() const { return value_->text(); }
 
+void TResultPage::FitSliderToChart() {
+    if (!sliderChart_ || rangeBusy_)
+        return;
+    rangeBusy_ = true;
+    const QSignalBlocker block(slider_);
+    const auto [lo, hi] = SliderRange(sliderChart_);
+    const int keep = slider_->value();
+    slider_->setRange(lo, hi);
+    slider_->setValue(keep);
+    rangeBusy_ = false;
+}
+
 void TResultPage::onSlider(int row) {
+    FitSliderToChart();
     const kv::ResultTable *t = Table();
     if (!t || t->DataRows() == 0) {
         value_->clear();
@@ -1069,6 +1082,8 @@ void TResultPage::onSlider(int row) {
             c->SetCursor(std::numeric_limits<qreal>::quiet_NaN());
         return;
     }
+    // A following slider reaches past the data at both ends of the time axis.
+    row = std::clamp(row, 0, t->DataRows() - 1);
     const int tr = t->TitleRows() + row;
     QStringList parts;
     for (int c = 0; c < t->Columns(); ++c) {

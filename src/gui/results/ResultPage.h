@@ -286,6 +286,10 @@ public:
     void SetSyncFlag(bool *flag) { sync_ = flag ? flag : &ownSync_; }
     // The range a chart's slider takes from the chart's present time axis.
     std::pair<int, int> SliderRange(const TResultChart *chart) const;
+    // The page's own slider takes its range from this chart's time axis, anew at each move and
+    // at FitSliderToChart; positions past the data show the nearest data row.
+    void SetSliderFollows(TResultChart *chart) { sliderChart_ = chart; }
+    void FitSliderToChart();
     int ChartCount() const { return static_cast<int>(charts_.size()); }
     // The series of a chart from one table column (data rows in order).
     void FillSeriesFromColumn(TResultChart *chart, int series, int column);
@@ -350,6 +354,7 @@ private:
     bool ownSync_ = false;
     bool *sync_ = &ownSync_;
     bool rangeBusy_ = false;
+    TResultChart *sliderChart_ = nullptr;
     std::function<QStringList()> copyTitles_;
     std::vector<int> columnTitleRows_;
     TResultTableModel *model_;
