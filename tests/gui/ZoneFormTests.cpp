@@ -11,6 +11,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QGraphicsSimpleTextItem>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,6 +29,7 @@
 #include <QTest>
 #include <QValueAxis>
 #include <QXYSeries>
+#include <algorithm>
 #include <cstring>
 
 #include "MainTestFixture.h"
@@ -612,6 +614,59 @@ QValueAxis *AxisOf(QChartView *view, Qt::Alignment side) {
     return nullptr;
 }
 } // namespace
+
+TEST_F(ZoneWindow, TheOverheatingCursorShowsTheRowsTimeAtBothEnds) {
+    kv::InstallRunEntry();
+    kv::TreeNode *variantNode = Tree()->Tree().GetFirstNode()->Item(0);
+    TForm_Zone *w = Open();
+    w->PageControl1->setCurrentIndex(3);
+    RunOneDay(variantNode);
+    C<QComboBox>(w, "combo_ZoneType")->setCurrentIndex(1);
+    C<QPushButton>(w, "bt_Result5")->click();
+    Flush();
+    auto *chart = C<QChartView>(w, "chart_DIN4108");
+    auto *cursor = qobject_cast<QXYSeries *>(chart->chart()->series().at(5));
+    auto texts = [chart] {
+        QList<QGraphicsSimpleTextItem *> found;
+        for (QGraphicsItem *i : chart->chart()->childItems())
+            if (auto *t = qgraphicsitem_cast<QGraphicsSimpleTextItem *>(i))
+                found << t;
+        return found;
+    };
+    ASSERT_EQ(texts().size(), 2);
+    for (QGraphicsSimpleTextItem *t : texts())
+        EXPECT_FALSE(t->isVisible()); // no cursor yet
+    auto *din = C<QScrollBar>(w, "ScrollBar_DIN4108");
+    const kv::ResultTable *table = w->resultPage->Table();
+    for (int r : {5, 12}) {
+        SCOPED_TRACE(r);
+        din->setValue(r);
+        const QString time = QString::fromStdString(table->Cell(r + 2, 1)).trimmed();
+        ASSERT_FALSE(time.isEmpty());
+        const QPointF low = chart->chart()->mapToPosition(cursor->at(0), cursor);
+        const QPointF high = chart->chart()->mapToPosition(cursor->at(1), cursor);
+        QList<QGraphicsSimpleTextItem *> t = texts();
+        std::sort(t.begin(), t.end(), [](auto *a, auto *b) { return a->y() < b->y(); });
+        for (QGraphicsSimpleTextItem *item : t) {
+            EXPECT_TRUE(item->isVisible());
+            EXPECT_EQ(item->text(), time);
+            EXPECT_NEAR(item->x(), low.x() + 3, 1.0); // beside the line
+            EXPECT_EQ(item->brush().color(), cursor->color());
+        }
+        EXPECT_NEAR(t[0]->y(), high.y() + 2, 1.0);
+        EXPECT_NEAR(t[1]->y() + t[1]->boundingRect().height(), low.y() - 2, 1.0);
+    }
+    // They follow the line on a zoom and take its colour on the white ground.
+    QTest::keyClick(din, Qt::Key_1);
+    EXPECT_NEAR(texts()[0]->x(), chart->chart()->mapToPosition(cursor->at(0), cursor).x() + 3, 1.0);
+    QTest::keyClick(din, Qt::Key_B);
+    EXPECT_EQ(texts()[0]->brush().color(), QColor(Qt::black));
+    // A time axis that leaves the cursor out hides them.
+    auto *time = qobject_cast<QValueAxis *>(chart->chart()->axes(Qt::Horizontal).first());
+    time->setRange(cursor->at(0).x() + 0.2, cursor->at(0).x() + 0.4);
+    for (QGraphicsSimpleTextItem *t : texts())
+        EXPECT_FALSE(t->isVisible());
+}
 
 TEST_F(ZoneWindow, MouseZoomOnTheEvaluationCharts) {
     kv::InstallRunEntry();

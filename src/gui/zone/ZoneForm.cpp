@@ -292,6 +292,8 @@ TForm_Zone::TForm_Zone(TFElementeTree *owner, TData_Zone &zone, kv::TreeNode *no
 }
 
 TForm_Zone::~TForm_Zone() {
+    // The charts still signal while the children go; their cursor texts are no longer placed.
+    dinCursorTime_[0] = dinCursorTime_[1] = nullptr;
     if (OpenZoneWindows > 0)
         --OpenZoneWindows;
 }

@@ -27,6 +27,7 @@ class TResultChart;
 class QPushButton;
 class QScrollBar;
 class QChartView;
+class QGraphicsSimpleTextItem;
 class ZoneHourlyTable;
 struct ZoneFormState;
 struct ZoneWalkRow;
@@ -144,6 +145,7 @@ private:
     void OnTimeSlider(int dataRow);
     void OnFrequencySlider(int position);
     void OnDinSlider(int position);
+    void PlaceDinCursorTimes();
     // After a mouse zoom on one of the evaluation charts.
     void On_Zoom();
     // The overheating chart above its settings, shortened while the simplified model is open.
@@ -168,6 +170,8 @@ private:
     int carpetQuantity_ = 0;
     CarpetLimits carpetLimits_; // the limits last drawn with
     Real dinReference_ = 0;
+    // The time text at both ends of chart_DIN4108's cursor (owned by its chart).
+    QGraphicsSimpleTextItem *dinCursorTime_[2] = {};
     int evaluation_ = 0; // combo_DIN
     int coolingStart_ = 0, coolingEnd_ = 0, coolingWork_ = 0, heatingWork_ = 0;
     std::map<std::string, std::unique_ptr<KwControl>> controls_;

@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QFrame>
+#include <QGraphicsSimpleTextItem>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -1002,6 +1003,25 @@ void TForm_Zone::BuildResultsPage(QWidget *results, QFormLayout * /*settings*/) 
     AddXY<QLineSeries>(chart_DIN4108, "OTH > limit", QColor(255, 0, 0), Qt::AlignRight);
     AddXY<QLineSeries>(chart_DIN4108, "ScrollBar", Qt::green);
     chart_DIN4108->chart()->legend()->markers(Series(chart_DIN4108, 5)).first()->setVisible(false);
+    {
+        // Qt Charts label a point only with its coordinates: the cursor's time text stands
+        // beside its two ends as items of the chart, moved whenever the line can move.
+        QXYSeries *cursor = Series(chart_DIN4108, 5);
+        for (QGraphicsSimpleTextItem *&text : dinCursorTime_) {
+            text = new QGraphicsSimpleTextItem(chart_DIN4108->chart());
+            text->setZValue(20);
+            text->hide();
+        }
+        auto place = [this] { PlaceDinCursorTimes(); };
+        connect(cursor, &QXYSeries::pointsReplaced, this, place);
+        connect(cursor, &QXYSeries::pointsRemoved, this, place);
+        connect(cursor, &QXYSeries::colorChanged, this, place);
+        connect(cursor, &QXYSeries::visibleChanged, this, place);
+        connect(chart_DIN4108->chart(), &QChart::plotAreaChanged, this, place);
+        for (QAbstractAxis *axis : chart_DIN4108->chart()->axes())
+            if (auto *value = qobject_cast<QValueAxis *>(axis))
+                connect(value, &QValueAxis::rangeChanged, this, place);
+    }
     WithAxisStrips(
         chart_DIN4108,
         AxisStrip(chart_DIN4108, Qt::AlignLeft, "UpDownUeT1", "UpDownUeT", "UpDownUeT2"),
@@ -1866,6 +1886,9 @@ void TForm_Zone::OnDinSlider(int r) {
     Series(chart_DIN4108, 5)
         ->replace(
             QList<QPointF>{QPointF(x, std::trunc(y->min())), QPointF(x, std::trunc(y->max()))});
+    for (QGraphicsSimpleTextItem *text : dinCursorTime_)
+        text->setText(Q(t.Cell(row, 1)).trimmed());
+    PlaceDinCursorTimes();
     const double top = static_cast<double>(t.Value(r, 4));
     const double ref = static_cast<double>(dinReference_);
     W<QLabel>("lb_TRef")->setText("T-Ref = " + QString::number(ref, 'f', 1) + " °C");
@@ -1887,6 +1910,30 @@ void TForm_Zone::OnDinSlider(int r) {
             "TIME   (loop = " + QString::number(static_cast<double>(t.SimulationHour(r)), 'f', 2) +
             ")");
     kv::Shared().lb_Loop = std::to_string(r);
+}
+
+void TForm_Zone::PlaceDinCursorTimes() {
+    if (!chart_DIN4108 || !dinCursorTime_[0])
+        return;
+    QChart *chart = chart_DIN4108->chart();
+    QXYSeries *cursor = Series(chart_DIN4108, 5);
+    const QRectF area = chart->plotArea();
+    const QPointF bottom =
+        cursor->count() == 2 ? chart->mapToPosition(cursor->at(0), cursor) : QPointF();
+    const QPointF top =
+        cursor->count() == 2 ? chart->mapToPosition(cursor->at(1), cursor) : QPointF();
+    const bool shown = cursor->count() == 2 && cursor->isVisible() && bottom.x() >= area.left() &&
+                       bottom.x() <= area.right();
+    for (QGraphicsSimpleTextItem *text : dinCursorTime_) {
+        text->setVisible(shown);
+        text->setBrush(cursor->color());
+    }
+    if (!shown)
+        return;
+    // Just right of the line, inside the plot: under its top end and over its bottom end.
+    const qreal h = dinCursorTime_[0]->boundingRect().height();
+    dinCursorTime_[1]->setPos(top.x() + 3, std::max(top.y(), area.top()) + 2);
+    dinCursorTime_[0]->setPos(bottom.x() + 3, std::min(bottom.y(), area.bottom()) - h - 2);
 }
 
 void TForm_Zone::OnFrequencySlider(int r) {
