@@ -833,3 +833,21 @@ TEST_F(AdjEditor, TheTableMenuEvaluatesBothZonesFlagsAndCopiesHourlyMeans) {
     EXPECT_EQ(lines[2].toStdString(), kv::FixedText(sum / 4, 10, 2));
     EXPECT_EQ(lines.size() - 3, v->VarData.HourCounter - 1); // complete hours after the start
 }
+
+TEST_F(AdjEditor, TheZoneCaptionsNameBothZonesOverTheChartAndTheTableOnly) {
+    TFormBTAdj *w = Open();
+    auto *z1 = C<QLabel>(w, "lb_nameZ1");
+    auto *z2 = C<QLabel>(w, "lb_nameZ2");
+    EXPECT_EQ(z1->text(), "Zone z1 : " + C<QComboBox>(w, "combo_Zone1")->currentText());
+    EXPECT_EQ(z2->text(), "Zone z2 : " + C<QComboBox>(w, "combo_Zone2")->currentText());
+    C<QComboBox>(w, "combo_Zone1")->setCurrentIndex(1);
+    EXPECT_EQ(z1->text(), "Zone z1 : " + C<QComboBox>(w, "combo_Zone1")->itemText(1));
+    QWidget *results = C<QWidget>(w, "bt_Result1")->parentWidget();
+    for (const auto &[button, shown] :
+         {std::pair{"bt_Result1", true}, std::pair{"bt_Result3", false},
+          std::pair{"bt_Result2", true}}) {
+        C<QPushButton>(w, button)->click();
+        EXPECT_EQ(z1->isVisibleTo(results), shown) << button;
+        EXPECT_EQ(z2->isVisibleTo(results), shown) << button;
+    }
+}

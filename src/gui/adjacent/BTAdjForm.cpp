@@ -481,6 +481,8 @@ void TFormBTAdj::UpdateBTadjForm() {
     RefreshLayerRules();
     lb_Z1a->setText("| < Z1 : " + combo_Zone1->currentText().left(20).toUpper());
     lb_Z2a->setText(combo_Zone2->currentText().left(20).toUpper() + " : Z2 >");
+    lb_nameZ1->setText("Zone z1 : " + combo_Zone1->currentText());
+    lb_nameZ2->setText("Zone z2 : " + combo_Zone2->currentText());
     if (QLabel *l = ProfileCaption("StaticText1"))
         l->setText(combo_Zone1->currentText().left(20));
     if (QLabel *l = ProfileCaption("StaticText2"))

@@ -102,6 +102,7 @@ public:
            *lb_BC_bottom = nullptr, *img_Sun = nullptr;
     // The zones beside the layer grid.
     QLabel *lb_Z1a = nullptr, *lb_Z2a = nullptr;
+    QLabel *lb_nameZ1 = nullptr, *lb_nameZ2 = nullptr;
     THourlyChart *chartTT = nullptr;
 
     // The results page: which sublayer's temperature series 13 of the chart shows.

@@ -4,8 +4,10 @@
 // the time slider's keys and the cursor shared with the other result pages.
 #include <QAction>
 #include <QCoreApplication>
+#include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QScrollBar>
 #include <QTableView>
 #include <functional>
@@ -129,6 +131,14 @@ QAction *TFormBTAdj::MenuItemTQ(int n) const {
 }
 
 void TFormBTAdj::BuildResultChart() {
+    // The zones' captions: which zone index 1 and 2 of the series and columns name.
+    lb_nameZ1 = new QLabel("Index z1 : Zone 1", panel_resultCaptions);
+    lb_nameZ1->setObjectName("lb_nameZ1");
+    lb_nameZ2 = new QLabel("Index z2 : Zone 2", panel_resultCaptions);
+    lb_nameZ2->setObjectName("lb_nameZ2");
+    panel_resultCaptions->layout()->addWidget(lb_nameZ1);
+    panel_resultCaptions->layout()->addWidget(lb_nameZ2);
+    static_cast<QHBoxLayout *>(panel_resultCaptions->layout())->addStretch(1);
     hourChart_ =
         new TLayeredHourChart(resultPage, transGraph, chk_SaveSchichtTemp, BTAdjChartSpec());
     combo_TQlayer = hourChart_->combo_TQlayer;

@@ -595,6 +595,10 @@ void TLayeredEditor::BuildResultPage(QWidget *page,
     buttons->addWidget(bt_Result3);
     buttons->addWidget(lb_Loop, 1);
     lay->addLayout(buttons);
+    panel_resultCaptions = Panel(page, "panel_resultCaptions");
+    auto *captions = new QHBoxLayout(panel_resultCaptions);
+    captions->setContentsMargins(0, 0, 0, 0);
+    lay->addWidget(panel_resultCaptions);
     resultPage = new TResultPage("transGrid", "scrollBarTime", page);
     transGraph = resultPage->AddChart("transGraph", "[°C] / [W]");
     resultPage->SetSliderFollows(transGraph);
@@ -886,6 +890,7 @@ void TLayeredEditor::InvertLayerStructure() {
 void TLayeredEditor::ShowResultView(int view) {
     LayerProfilePlaying = false;
     resultPage->setVisible(view != 3);
+    panel_resultCaptions->setVisible(view != 3);
     panel_transGraphS->setVisible(view == 3);
     if (view == 1)
         resultPage->ShowCharts();

@@ -101,6 +101,8 @@ public:
     TResultChart *transGraph = nullptr;
     QPushButton *bt_Result1 = nullptr, *bt_Result2 = nullptr, *bt_Result3 = nullptr;
     QLabel *lb_Loop = nullptr;
+    // A row above the chart and the table for an editor's own captions; the profile view hides it.
+    QWidget *panel_resultCaptions = nullptr;
     // The layer-temperature view: the profile through the first section at one step.
     QWidget *panel_transGraphS = nullptr;
     QChartView *transGraphS = nullptr;
