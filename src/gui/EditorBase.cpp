@@ -18,7 +18,8 @@
 
 TEditorBase::TEditorBase(TFElementeTree *owner, TTreeElement &element, kv::TreeNode *node,
                          const QString &className, QWidget *parent)
-    : QWidget(parent), owner_(owner), element_(&element), node_(node), className_(className) {
+    : QWidget(parent), owner_(owner), element_(&element), node_(node), className_(className),
+      ownerAlive_(owner) {
     setObjectName(className);
     btnUebernehmen = new QPushButton("OK", this);
     btnUebernehmen->setObjectName("btnUebernehmen");
@@ -39,6 +40,24 @@ std::string TEditorBase::Caption() const {
 
 QMdiSubWindow *TEditorBase::SubWindow() const {
     return qobject_cast<QMdiSubWindow *>(parentWidget());
+}
+
+void TEditorBase::showEvent(QShowEvent *event) {
+    QWidget::showEvent(event);
+    QMdiSubWindow *sub = SubWindow();
+    QMdiArea *area = sub ? sub->mdiArea() : nullptr;
+    if (!selectWhenActivated_ || activationHooked_ || !area)
+        return;
+    activationHooked_ = true;
+    connect(area, &QMdiArea::subWindowActivated, this, [this, sub](QMdiSubWindow *active) {
+        if (active == sub)
+            Activated();
+    });
+}
+
+void TEditorBase::Activated() {
+    if (ownerAlive_ && node_)
+        owner_->SelectNode(node_);
 }
 
 void TEditorBase::BringToFront() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -66,6 +67,11 @@ protected:
     void KeepOkInView();
 
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    // From the first show on, the editor's frame becoming the active window calls Activated.
+    void SelectNodeWhenActivated() { selectWhenActivated_ = true; }
+    // The default selects the editor's node in the tree, while the tree window is open.
+    virtual void Activated();
 
     bool closeWithoutQuestion_ = false;
 
@@ -78,4 +84,6 @@ private:
     QString className_;
     bool modified_ = false;
     bool okInView_ = false;
+    bool selectWhenActivated_ = false, activationHooked_ = false;
+    QPointer<QObject> ownerAlive_; // the tree window may close before its editors
 };

@@ -176,6 +176,7 @@ TFormWinAdj::TFormWinAdj(TFElementeTree *owner, TADJWindow &element, kv::TreeNod
                          QWidget *parent)
     : TEditorBase(owner, element, node, ADJWindowEditorClass, parent) {
     ++ADJWindowFormCount;
+    SelectNodeWhenActivated();
     const kvgui::EditorPages frame =
         kvgui::BuildElementEditorFrame(this, "Adjacent Window", "PageControl1",
                                        {{"ts_General", " General Settings "},
@@ -462,21 +463,6 @@ void TFormWinAdj::SetScheduleCell(int, int row, int column, const QString &text)
     // The dialog writes a second value for the outside windows' timetable; this one has none.
     if (column < grid_TT->columnCount())
         grid_TT->SetCellText(row, column, text);
-}
-
-void TFormWinAdj::showEvent(QShowEvent *event) {
-    TEditorBase::showEvent(event);
-    if (activationLinked_)
-        return;
-    auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget());
-    QMdiArea *area = sub ? sub->mdiArea() : nullptr;
-    if (!area)
-        return;
-    activationLinked_ = true;
-    connect(area, &QMdiArea::subWindowActivated, this, [this, sub](QMdiSubWindow *active) {
-        if (active == sub && Owner() && Node())
-            Owner()->SelectNode(Node());
-    });
 }
 
 void TFormWinAdj::closeEvent(QCloseEvent *event) {

@@ -101,7 +101,6 @@ protected:
     bool ValidateAndAccept() override;
     void closeEvent(QCloseEvent *event) override;
     // The first show links the window's activation to its node's selection in the tree.
-    void showEvent(QShowEvent *event) override;
 
 private:
     void BuildGeneralPage(QWidget *page);
@@ -123,7 +122,6 @@ private:
 
     TADJWindow localWin;
     bool bBusy = false;
-    bool activationLinked_ = false;
     std::shared_ptr<kv::SeriesResultTable> table_;
 };
 

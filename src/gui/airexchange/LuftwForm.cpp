@@ -1355,7 +1355,7 @@ void RegisterLuftwForm() {
                                   auto *e = dynamic_cast<TData_Luftw *>(&element);
                                   if (!e || !owner)
                                       return nullptr;
-                                  return ShowZoneLoadEditor(owner, new TForm_Luftw(owner, *e, node),
-                                                            node);
+                                  return ShowZoneLoadEditor(owner,
+                                                            new TForm_Luftw(owner, *e, node));
                               });
 }

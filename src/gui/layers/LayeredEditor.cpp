@@ -76,7 +76,9 @@ public:
 
 TLayeredEditor::TLayeredEditor(TFElementeTree *owner, TTreeElement &element, kv::TreeNode *node,
                                const QString &className, QWidget *parent)
-    : TEditorBase(owner, element, node, className, parent) {}
+    : TEditorBase(owner, element, node, className, parent) {
+    SelectNodeWhenActivated();
+}
 
 TLayeredEditor::~TLayeredEditor() = default;
 
@@ -198,22 +200,8 @@ bool TLayeredEditor::eventFilter(QObject *watched, QEvent *event) {
     return TEditorBase::eventFilter(watched, event);
 }
 
-void TLayeredEditor::showEvent(QShowEvent *event) {
-    TEditorBase::showEvent(event);
-    QMdiSubWindow *sub = SubWindow();
-    QMdiArea *area = sub ? sub->mdiArea() : nullptr;
-    if (activationHooked_ || !area)
-        return;
-    activationHooked_ = true;
-    connect(area, &QMdiArea::subWindowActivated, this, [this, sub](QMdiSubWindow *active) {
-        if (active == sub)
-            Activated();
-    });
-}
-
 void TLayeredEditor::Activated() {
-    if (Owner() && Node())
-        Owner()->SelectNode(Node());
+    TEditorBase::Activated();
     if (TFormDB_Mat *m = TFormDB_Mat::Instance())
         m->SetOwnerEditor(LibraryLink());
     if (TFormLayerColor *c = TFormLayerColor::Instance())

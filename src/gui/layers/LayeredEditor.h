@@ -237,10 +237,9 @@ protected:
     void TransferToMarked();
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void showEvent(QShowEvent *event) override;
     // The window came to the front: its node is selected in the tree, and the open material
     // library and colour window serve this editor from now on.
-    void Activated();
+    void Activated() override;
     void CancelClick() override;
 
     kv::MaterialTarget materialTarget_ = kv::MaterialTarget::Opaque;
@@ -255,7 +254,6 @@ private:
     QGridLayout *profileCaptions_ = nullptr;
     std::vector<QLabel *> captions_;
     bool rotationOkFirst_ = true;
-    bool activationHooked_ = false;
 };
 
 // Hands an editor's working copy `local` to the element at `target`: an open editor of that

@@ -328,6 +328,7 @@ TFormVarBTopak::TFormVarBTopak(TFElementeTree *owner, TBTopak &element, kv::Tree
                                QWidget *parent)
     : TEditorBase(owner, element, node, OpakEditorClass, parent) {
     ++OpakFormCount;
+    SelectNodeWhenActivated();
     const kvgui::EditorPages frame =
         kvgui::BuildElementEditorFrame(this, "External Wall", "PageControl",
                                        {{"ts_General", " General Settings "},
@@ -2424,21 +2425,6 @@ void TFormVarBTopak::resizeEvent(QResizeEvent *event) {
     // The compass line under the sun path fits only a narrow window.
     if (lb_Kompas)
         lb_Kompas->setVisible(width() <= 720);
-}
-
-void TFormVarBTopak::showEvent(QShowEvent *event) {
-    TEditorBase::showEvent(event);
-    if (activationLinked_)
-        return;
-    auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget());
-    QMdiArea *area = sub ? sub->mdiArea() : nullptr;
-    if (!area)
-        return;
-    activationLinked_ = true;
-    connect(area, &QMdiArea::subWindowActivated, this, [this, sub](QMdiSubWindow *active) {
-        if (active == sub && Owner() && Node())
-            Owner()->SelectNode(Node());
-    });
 }
 
 bool TFormVarBTopak::eventFilter(QObject *obj, QEvent *event) {

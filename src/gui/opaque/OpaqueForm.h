@@ -236,7 +236,6 @@ protected:
     void CancelClick() override;
     void closeEvent(QCloseEvent *event) override;
     // Activated, the window selects its element in the project tree.
-    void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *obj, QEvent *event) override;
 
@@ -280,7 +279,6 @@ private:
     GlaserPeriod period_ = GlaserPeriod::Dew;
     QPushButton *resultView_ = nullptr, *glaserView_ = nullptr;
     bool profileBlack_ = true, profileValues_ = false;
-    bool activationLinked_ = false;
 };
 
 void RegisterOpakForm();

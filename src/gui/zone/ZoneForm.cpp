@@ -243,6 +243,7 @@ QWidget *Named(QWidget *w, const char *name) {
 TForm_Zone::TForm_Zone(TFElementeTree *owner, TData_Zone &zone, kv::TreeNode *node, QWidget *parent)
     : TEditorBase(owner, zone, node, "TForm_Zone", parent), work_(std::make_unique<TData_Zone>()) {
     ++OpenZoneWindows;
+    SelectNodeWhenActivated();
     setWindowTitle(" Zone");
     btnCancel->setText("X");
     btnCancel->setToolTip("Close form");
@@ -1257,15 +1258,6 @@ void RegisterZoneForm() {
                                   auto *form = new TForm_Zone(owner, *zone, node);
                                   if (QMdiSubWindow *sub = owner->AddEditorWindow(form)) {
                                       sub->resize(716, 529);
-                                      if (QMdiArea *area = sub->mdiArea())
-                                          QObject::connect(area, &QMdiArea::subWindowActivated,
-                                                           form,
-                                                           [tree = QPointer<TFElementeTree>(owner),
-                                                            node, sub](QMdiSubWindow *active) {
-                                                               // The tree window may close first.
-                                                               if (active == sub && node && tree)
-                                                                   tree->SelectNode(node);
-                                                           });
                                       sub->show();
                                   }
                                   return static_cast<TEditorBase *>(form);

@@ -116,6 +116,7 @@ TZoneLoadEditorBase::TZoneLoadEditorBase(TFElementeTree *owner, TZoneLoadElement
     : TEditorBase(owner, element, node, className, parent), work_(element.Clone()) {
     work_->Editor = nullptr;
     ++ZoneLoadEditorCount(className.toStdString());
+    SelectNodeWhenActivated();
     btnCancel->setText("X");
     btnCancel->setToolTip("Close form");
     btnUebernehmen->setToolTip("Accept data");
@@ -343,16 +344,9 @@ void TZoneLoadEditorBase::btn_HelpClick() {
                         "pdf-Reader available. Use Adobe Acrobat Reader (> Version 5.0)");
 }
 
-kv::IEditorWindow *ShowZoneLoadEditor(TFElementeTree *owner, TZoneLoadEditorBase *editor,
-                                      kv::TreeNode *node) {
+kv::IEditorWindow *ShowZoneLoadEditor(TFElementeTree *owner, TZoneLoadEditorBase *editor) {
     if (QMdiSubWindow *sub = owner->AddEditorWindow(editor)) {
         sub->resize(716, 528);
-        if (QMdiArea *area = sub->mdiArea())
-            QObject::connect(area, &QMdiArea::subWindowActivated, editor,
-                             [owner, node, sub](QMdiSubWindow *active) {
-                                 if (active == sub && node)
-                                     owner->SelectNode(node);
-                             });
         sub->show();
     }
     return static_cast<TEditorBase *>(editor);

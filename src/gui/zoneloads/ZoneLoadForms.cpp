@@ -13,7 +13,7 @@ template <class Form, class Element> void RegisterForm(const char *editorClass) 
                                   auto *e = dynamic_cast<Element *>(&element);
                                   if (!e || !owner)
                                       return nullptr;
-                                  return ShowZoneLoadEditor(owner, new Form(owner, *e, node), node);
+                                  return ShowZoneLoadEditor(owner, new Form(owner, *e, node));
                               });
 }
 } // namespace
