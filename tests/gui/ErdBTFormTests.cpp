@@ -767,4 +767,12 @@ TEST_F(GroundEditor, TheBoundaryTextsReadByTheKindAndTheLawsTemperature) {
     EXPECT_TRUE(text("lb_TPhase").endsWith("[mon]"));
     EXPECT_TRUE(text("lb_H_Perimeter").startsWith("Height of perimeter insulation"));
     EXPECT_TRUE(text("lb_P_Perimeter").startsWith("Perimeter ground plate"));
+    EXPECT_EQ(text("lb_BText"), "Characteristic ground plate dimension:         B'");
+    EXPECT_EQ(text("lb_dtText"), "Effective overall thickness ground plate:      dt");
+    // The boundary side's absorption and its notes belong to identical conditions only.
+    for (const auto &[k, shown] : {std::pair{3, false}, std::pair{4, true}, std::pair{5, false}}) {
+        kind->setCurrentIndex(k);
+        for (const char *name : {"lb_ae1", "lb_ae2", "lb_ae3", "editFSI2"})
+            EXPECT_EQ(C<QWidget>(w, name)->isVisibleTo(w), shown) << name << " kind " << k;
+    }
 }

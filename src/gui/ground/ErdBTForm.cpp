@@ -133,7 +133,13 @@ void TForm_ErdBT::BuildGeneralPage(QWidget *page) {
     left->addRow("", lb_CheckHcb);
     left->addRow(BuildRadiationHeader(page));
     left->addRow("Absorption coeff. zone side   ai", editFSI1);
-    left->addRow("Absorption coeff. boundary side   ae", editFSI2);
+    // The boundary side's absorption counts only where it takes the zone side's gains.
+    lb_ae1 = Label(page, "lb_ae1", "Absorption coeff. boundary side   ae");
+    left->addRow(lb_ae1, editFSI2);
+    lb_ae2 = Label(page, "lb_ae2", "ae: short-wave absorption on the boundary side,");
+    lb_ae3 = Label(page, "lb_ae3", "used with identical boundary conditions only");
+    left->addRow("", lb_ae2);
+    left->addRow("", lb_ae3);
     lb_GeoSurf = Label(page, "lb_GeoSurf");
     left->addRow("", lb_GeoSurf);
     left->addRow("Emission coeff.   eps", editEI);
@@ -341,9 +347,15 @@ void TForm_ErdBT::BuildGeneralPage(QWidget *page) {
         {"lb_d_", "Additional effective thickness   d' [m]"},
         {"lb_DY", "Length-related coefficient   [W/mK]"},
         {"lb_beta", "Phase shift   [mon]"}};
+    // The first two captions name the plate's or the basement wall's dimension by kind.
+    lb_BText = Label(panel_InfoDIN13370, "lb_BText", dinRows[0].second);
+    lb_dtText = Label(panel_InfoDIN13370, "lb_dtText", dinRows[1].second);
     for (const auto &[name, title] : dinRows) {
         QLabel *l = Label(panel_InfoDIN13370, name, "---");
-        din->addRow(title, l);
+        if (dinLabels.size() < 2)
+            din->addRow(dinLabels.empty() ? lb_BText : lb_dtText, l);
+        else
+            din->addRow(title, l);
         dinLabels.push_back(l);
     }
     panel_InfoDIN13370->setVisible(false);
@@ -560,8 +572,7 @@ void TForm_ErdBT::StoreToElement(TData_ErdBT &e) {
     e.iActBereich = localBT.iActBereich;
     if (e.BOUND == BoundLinked && &e != &localBT) {
         // The element chosen in this editor's list, by its node.
-        e.LinkedNode =
-            static_cast<kv::TreeNode *>(combo_BoundaryBT->currentData().value<void *>());
+        e.LinkedNode = static_cast<kv::TreeNode *>(combo_BoundaryBT->currentData().value<void *>());
         e.LinkPending = e.LinkedNode == nullptr;
     }
     const int section = localBT.iActBereich;
@@ -628,7 +639,9 @@ void TForm_ErdBT::UpdateErdBTInfo() {
     labelRse->setVisible(true);
     editHce->setVisible(true);
     editHce->setEnabled(true);
-    editFSI2->setVisible(false);
+    for (QWidget *w : {static_cast<QWidget *>(editFSI2), static_cast<QWidget *>(lb_ae1),
+                       static_cast<QWidget *>(lb_ae2), static_cast<QWidget *>(lb_ae3)})
+        w->setVisible(false);
     lb_CheckHcb->setVisible(false);
     rg_LayerType->setEnabled(true);
     lb_WarningBoundaryIdentical->setVisible(false);
@@ -711,7 +724,9 @@ void TForm_ErdBT::UpdateErdBTInfo() {
         lb_Tbound_identical->setText("Identical boundary conditions (air temperature, long- and "
                                      "short-wave radiation on boundary side corresponds to zone "
                                      "side)");
-        editFSI2->setVisible(true);
+        for (QWidget *w : {static_cast<QWidget *>(editFSI2), static_cast<QWidget *>(lb_ae1),
+                           static_cast<QWidget *>(lb_ae2), static_cast<QWidget *>(lb_ae3)})
+            w->setVisible(true);
         lb_CheckHcb->setVisible(hcbHigh);
         break;
     }
@@ -767,6 +782,10 @@ void TForm_ErdBT::UpdateErdBTInfo() {
             lb_P_Perimeter->setText(
                 wall ? "Perimeter basement wall                                 P        [m]"
                      : "Perimeter ground plate                                   P         [m]");
+            lb_BText->setText(wall ? "Characteristic basement wall dimension:      B'"
+                                   : "Characteristic ground plate dimension:         B'");
+            lb_dtText->setText(wall ? "Effective overall thickness basement wall:   dw"
+                                    : "Effective overall thickness ground plate:      dt");
             lb_H_Perimeter->setText(
                 kind == BoundIsoPlateVertical
                     ? "Height of perimeter insulation                         H        [m]"

@@ -81,7 +81,8 @@ public:
     QComboBox *combo_BoundTemp = nullptr, *combo_BoundaryBT = nullptr, *combo_extFile = nullptr,
               *comboBereich = nullptr;
     QRadioButton *rb_Tc1 = nullptr, *rb_Tc2 = nullptr;
-    QLabel *labelACalc = nullptr, *labelRse = nullptr, *lb_CheckHcb = nullptr,
+    QLabel *labelACalc = nullptr, *labelRse = nullptr, *lb_CheckHcb = nullptr, *lb_ae1 = nullptr,
+           *lb_ae2 = nullptr, *lb_ae3 = nullptr, *lb_BText = nullptr, *lb_dtText = nullptr,
            *lb_Tbound_identical = nullptr, *label_BereichID_BP = nullptr, *labelU = nullptr,
            *labelUmittel = nullptr, *labelRmittel = nullptr, *lb_GeoSurf = nullptr,
            *lb_Cwirk = nullptr;
