@@ -6,6 +6,7 @@
 #include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
@@ -13,6 +14,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
@@ -27,6 +29,7 @@
 #include "core/tree/NodeTypes.h"
 #include "core/variant/VariantElement.h"
 #include "gui/ScheduleDialog.h"
+#include "gui/SqueezeLabel.h"
 #include "gui/adjacent/WinAdjForm.h"
 #include "gui/results/ResultPage.h"
 #include "gui/schedule/HourlyChart.h"
@@ -387,4 +390,63 @@ TEST_F(WinAdjEditor, ARunFillsTheMonthlyTableWithTheSeriesSums) {
     w->findChild<QPushButton *>("bt_Result3")->click();
     EXPECT_TRUE(C<QWidget>(w, "panel_Mon")->isVisibleTo(w));
     EXPECT_FALSE(C<QPushButton>(w, "bt_Result3")->isEnabled());
+}
+
+TEST_F(WinAdjEditor, EveryShowOpensTheGeneralPageButARestoreKeepsThePage) {
+    TFormWinAdj *w = Open();
+    QMdiSubWindow *frame = w->SubWindow();
+    ASSERT_NE(frame, nullptr);
+    auto *pages = C<QTabWidget>(w, "PageControl1");
+    EXPECT_EQ(pages->currentWidget()->objectName(), "ts_General");
+    pages->setCurrentIndex(1);
+    frame->showMinimized();
+    QCoreApplication::processEvents();
+    frame->showNormal();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(pages->currentWidget()->objectName(), "ts_Optical");
+    frame->hide();
+    frame->show();
+    EXPECT_EQ(pages->currentWidget()->objectName(), "ts_General");
+}
+
+TEST_F(WinAdjEditor, EditTitlesKeepTheirTextsAndShortenTheirBlanksToFit) {
+    TFormWinAdj *w = Open();
+    struct Case {
+        const char *edit, *title, *start, *unit;
+    };
+    const Case cases[] = {
+        {"edit_U", "U-Value Glazing:                                          Ug [W/m²K]",
+         "U-Value Glazing:", "Ug [W/m²K]"},
+        {"edit_Uf", "U-Value Frame:                                             Uf [W/m²K]",
+         "U-Value Frame:", "Uf [W/m²K]"},
+        {"edit_Ff", "Area Frame / Window * 100%                                Ff [%]",
+         "Area Frame / Window * 100%", "Ff [%]"},
+        {"editFSI", "Inside Shading Factor (1.0 = total shading)            Fsi [-]",
+         "Inside Shading Factor (1.0 = total shading)", "Fsi [-]"},
+        {"edit_FsConst", "Shading Factor      Fs =                     [-]", "Shading Factor",
+         "[-]"},
+        {"edit_Imax", "if irradiation exceeds                          [W/m²] ",
+         "if irradiation exceeds", "[W/m²] "}};
+    const QList<QFormLayout *> forms = w->findChildren<QFormLayout *>();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.edit);
+        QLineEdit *edit = C<QLineEdit>(w, c.edit);
+        TSqueezeLabel *label = nullptr;
+        for (QFormLayout *f : forms)
+            if (!label)
+                label = qobject_cast<TSqueezeLabel *>(f->labelForField(edit));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->text(), QString::fromUtf8(c.title));
+        // Laid out at its own width the title reads whole, its blanks shortened; with room for
+        // all of it, it is drawn as it stands.
+        label->resize(label->sizeHint());
+        const QString shown = label->Shown();
+        EXPECT_TRUE(shown.startsWith(QString::fromUtf8(c.start))) << shown.toStdString();
+        EXPECT_TRUE(shown.endsWith(QString::fromUtf8(c.unit))) << shown.toStdString();
+        EXPECT_LT(label->sizeHint().width(),
+                  QFontMetrics(label->font()).horizontalAdvance(label->text()));
+        label->resize(QFontMetrics(label->font()).horizontalAdvance(label->text()) + 10,
+                      label->height());
+        EXPECT_EQ(label->Shown(), label->text());
+    }
 }

@@ -57,6 +57,7 @@
 #include "gui/ChartViews.h"
 #include "gui/DocumentViewer.h"
 #include "gui/EditorWidgets.h"
+#include "gui/SqueezeLabel.h"
 #include "gui/TreeWindow.h"
 #include "gui/adjacent/BTAdjForm.h"
 #include "gui/adjacent/OrientationLists.h"
@@ -156,6 +157,11 @@ public:
         return false;
     }
 };
+
+// An edit's title, whose blanks align the units; they shorten rather than widen the page.
+QLabel *Title(QWidget *parent, const char *text) {
+    return new TSqueezeLabel(QString::fromUtf8(text), parent);
+}
 
 QTableWidgetItem *FixedCell(const QString &text) {
     auto *item = new QTableWidgetItem(text);
@@ -287,10 +293,16 @@ void TFormWinAdj::BuildGeneralPage(QWidget *page) {
     left->addRow("Total Window Area:", editArea);
     left->addRow("", labelACalc);
     left->addRow("Glazing-Type:", combo_Auswahl);
-    left->addRow("U-Value Glazing:   Ug [W/m²K]", edit_U);
-    left->addRow("U-Value Frame:   Uf [W/m²K]", edit_Uf);
-    left->addRow("Area Frame / Window * 100%   Ff [%]", edit_Ff);
-    left->addRow("Inside Shading Factor (1.0 = total shading)   Fsi [-]", editFSI);
+    left->addRow(
+        Title(page, "U-Value Glazing:                                          Ug [W/m²K]"),
+        edit_U);
+    left->addRow(
+        Title(page, "U-Value Frame:                                             Uf [W/m²K]"),
+        edit_Uf);
+    left->addRow(Title(page, "Area Frame / Window * 100%                                Ff [%]"),
+                 edit_Ff);
+    left->addRow(Title(page, "Inside Shading Factor (1.0 = total shading)            Fsi [-]"),
+                 editFSI);
     left->addRow(lb_Aglazing);
     left->addRow(lb_Aframe);
     lay->addLayout(left, 3);
@@ -319,9 +331,9 @@ void TFormWinAdj::BuildGeneralPage(QWidget *page) {
     edit_FsConst = Edit(fh, "edit_FsConst", 6, 1);
     edit_FsImax = Edit(fh, "edit_FsImax", 6, 1);
     edit_Imax = Edit(fh, "edit_Imax", 6, 1);
-    fs->addRow("Shading Factor      Fs =                     [-]", edit_FsConst);
-    fs->addRow("Shading Factor      Fs =                     [-]", edit_FsImax);
-    fs->addRow("if irradiation exceeds                          [W/m²] ", edit_Imax);
+    fs->addRow(Title(fh, "Shading Factor      Fs =                     [-]"), edit_FsConst);
+    fs->addRow(Title(fh, "Shading Factor      Fs =                     [-]"), edit_FsImax);
+    fs->addRow(Title(fh, "if irradiation exceeds                          [W/m²] "), edit_Imax);
     fhLay->addLayout(fs);
     fhLay->addStretch(1);
     const std::pair<const char *, const char *> geometryPages[] = {
@@ -463,6 +475,35 @@ void TFormWinAdj::SetScheduleCell(int, int row, int column, const QString &text)
     // The dialog writes a second value for the outside windows' timetable; this one has none.
     if (column < grid_TT->columnCount())
         grid_TT->SetCellText(row, column, text);
+}
+
+void TFormWinAdj::FormShow() { PageControl1->setCurrentIndex(0); }
+
+bool TFormWinAdj::eventFilter(QObject *watched, QEvent *event) {
+    // Minimising and restoring hide and show the frame on the way; a show that belongs to a
+    // change of the window's state is not the window being shown.
+    if (QMdiSubWindow *frame = SubWindow(); frame && watched == frame) {
+        if (event->type() == QEvent::WindowStateChange) {
+            stateChanging_ = true;
+            QTimer::singleShot(0, this, [this] { stateChanging_ = false; });
+        } else if (event->type() == QEvent::Show && !stateChanging_ && !frame->isMinimized()) {
+            FormShow();
+        }
+    }
+    return TEditorBase::eventFilter(watched, event);
+}
+
+void TFormWinAdj::showEvent(QShowEvent *event) {
+    TEditorBase::showEvent(event);
+    if (QMdiSubWindow *frame = SubWindow()) {
+        if (!showWatched_) {
+            showWatched_ = true;
+            frame->installEventFilter(this);
+            FormShow();
+        }
+    } else {
+        FormShow();
+    }
 }
 
 void TFormWinAdj::closeEvent(QCloseEvent *event) {

@@ -70,6 +70,8 @@ public:
     // "Copy to marked window elements".
     void TransferToMarkedWindows();
     void DataChanged();
+    // Every time the window is shown it opens on its general page.
+    void FormShow();
 
     const kv::SeriesResultTable *ResultTable() const { return table_.get(); }
 
@@ -100,7 +102,9 @@ public:
 protected:
     bool ValidateAndAccept() override;
     void closeEvent(QCloseEvent *event) override;
-    // The first show links the window's activation to its node's selection in the tree.
+    // The first show watches the frame, whose later shows open the general page.
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void BuildGeneralPage(QWidget *page);
@@ -122,6 +126,8 @@ private:
 
     TADJWindow localWin;
     bool bBusy = false;
+    bool showWatched_ = false;
+    bool stateChanging_ = false;
     std::shared_ptr<kv::SeriesResultTable> table_;
 };
 

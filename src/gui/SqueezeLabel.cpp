@@ -1,0 +1,63 @@
+#include "gui/SqueezeLabel.h"
+
+#include <QPainter>
+#include <QRegularExpression>
+#include <QStyle>
+
+namespace {
+
+// The text with every run of three or more blanks cut to at most `run` blanks.
+QString Squeezed(const QString &text, int run) {
+    static const QRegularExpression blanks(" {3,}");
+    QString out;
+    qsizetype from = 0;
+    for (auto it = blanks.globalMatch(text); it.hasNext();) {
+        const auto m = it.next();
+        out += text.mid(from, m.capturedStart() - from);
+        out += QString(std::min<qsizetype>(m.capturedLength(), std::max(3, run)), ' ');
+        from = m.capturedEnd();
+    }
+    return out + text.mid(from);
+}
+
+int LongestRun(const QString &text) {
+    int longest = 0, run = 0;
+    for (const QChar c : text) {
+        run = c == ' ' ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    return longest;
+}
+
+} // namespace
+
+TSqueezeLabel::TSqueezeLabel(const QString &text, QWidget *parent) : QLabel(text, parent) {
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+}
+
+QString TSqueezeLabel::Shown() const {
+    const QString full = text();
+    const QFontMetrics fm(font());
+    const int room = contentsRect().width();
+    for (int run = LongestRun(full); run >= 3; --run) {
+        const QString s = Squeezed(full, run);
+        if (fm.horizontalAdvance(s) <= room)
+            return s;
+    }
+    return fm.elidedText(Squeezed(full, 3), Qt::ElideRight, room);
+}
+
+QSize TSqueezeLabel::sizeHint() const {
+    const QFontMetrics fm(font());
+    const QMargins m = contentsMargins();
+    return QSize(fm.horizontalAdvance(Squeezed(text(), 3)) + m.left() + m.right() + 2,
+                 QLabel::sizeHint().height());
+}
+
+QSize TSqueezeLabel::minimumSizeHint() const { return sizeHint(); }
+
+void TSqueezeLabel::paintEvent(QPaintEvent *) {
+    QPainter p(this);
+    style()->drawItemText(&p, contentsRect(), int(alignment()), palette(), isEnabled(), Shown(),
+                          foregroundRole());
+}
