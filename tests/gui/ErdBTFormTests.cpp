@@ -507,6 +507,18 @@ TEST_F(GroundEditor, KeptLayerTemperaturesGiveTheProfileViewAfterAFourStepRun) {
     EXPECT_DOUBLE_EQ(line->at(line->count() - 2).y(), cell(kv::GroundColTb));
     EXPECT_DOUBLE_EQ(line->at(line->count() - 1).y(), cell(kv::GroundColTe));
     EXPECT_DOUBLE_EQ(line->at(line->count() - 1).x(), line->at(line->count() - 3).x() + 0.1);
+    // The step to the boundary temperature in olive, the one down to the ambient air in blue.
+    const int last = line->count() - 1;
+    const std::tuple<int, QColor> ends[] = {{4, QColor(128, 128, 0)}, {5, QColor(0, 0, 255)}};
+    for (const auto &[index, colour] : ends) {
+        auto *segment = qobject_cast<QLineSeries *>(profile->series().at(index));
+        ASSERT_NE(segment, nullptr);
+        EXPECT_EQ(segment->color(), colour);
+        const int from = last - 2 + (index - 4);
+        ASSERT_EQ(segment->count(), 2);
+        EXPECT_EQ(segment->at(0), line->at(from));
+        EXPECT_EQ(segment->at(1), line->at(from + 1));
+    }
     // One temperature scale for every step.
     auto *scale = qobject_cast<QValueAxis *>(profile->axes(Qt::Vertical).value(0));
     ASSERT_NE(scale, nullptr);
@@ -530,7 +542,8 @@ TEST_F(GroundEditor, TheProfileMenuSwitchesTheGroundShowsValuesAndCopiesAPicture
     C<QPushButton>(w, "bt_Result3")->click();
     QChart *chart = C<QChartView>(w, "transGraphS")->chart();
     const auto series = chart->series();
-    ASSERT_EQ(series.size(), 4);
+    // The construction, the profile and the profile's two end segments.
+    ASSERT_EQ(series.size(), 6);
     // The construction: both faces and every layer boundary, up and down the axis's height.
     const auto &layers = Element().Data.Sections.front().Layers;
     auto *bounds = qobject_cast<QLineSeries *>(series[0]);
@@ -559,6 +572,7 @@ TEST_F(GroundEditor, TheProfileMenuSwitchesTheGroundShowsValuesAndCopiesAPicture
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(qobject_cast<QLineSeries *>(series[i])->color(), QColor(0, 128, 0));
     EXPECT_EQ(temp->color(), QColor(Qt::red));
+    EXPECT_EQ(qobject_cast<QLineSeries *>(series[4])->color(), QColor(128, 128, 0));
     EXPECT_EQ(clock->palette().color(QPalette::WindowText), QColor(0, 128, 0));
     item("btn_BG2")->trigger();
     EXPECT_EQ(chart->backgroundBrush().color(), QColor(Qt::black));

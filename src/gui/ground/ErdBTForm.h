@@ -119,6 +119,10 @@ protected:
     ProfileSource Profile() const override;
     int TableProfileRows() const override;
     std::vector<kv::LayerProfilePoint> TableProfileAt(int dataRow) const override;
+    // Olive up to the boundary temperature, blue down to the ambient air beyond it.
+    std::vector<QColor> ProfileEndColours() const override {
+        return {QColor(128, 128, 0), QColor(0, 0, 255)};
+    }
     void Rotated() override;
     // Only while the construction page is shown: the layer chosen there is the one meant.
     bool TakesLayerMaterial() const override;

@@ -628,6 +628,14 @@ void TLayeredEditor::BuildResultPage(QWidget *page,
     profile->setPointsVisible(true);
     profile->setPointLabelsFormat("@yPoint");
     chart->addSeries(profile);
+    // Series 4 and 5 draw the profile's end segments over it in colours of their own (a line
+    // series has one colour).
+    for (int i = 0; i < 2; ++i) {
+        auto *end = new QLineSeries(chart);
+        end->setName("end");
+        end->setPointsVisible(true);
+        chart->addSeries(end);
+    }
     chart->createDefaultAxes();
     for (QAbstractAxis *axis : chart->axes(Qt::Vertical))
         axis->setTitleText("Layer Temperature [°C]");
@@ -926,6 +934,17 @@ void TLayeredEditor::ShowHourResults() {
         hi = points.size() == 1 ? points.back().y() : std::max(hi, points.back().y());
     }
     line->replace(points);
+    const std::vector<QColor> ends = ProfileEndColours();
+    for (int k = 0; k < 2; ++k) {
+        auto *segment = static_cast<QLineSeries *>(all.at(4 + k));
+        const qsizetype first = points.size() - 1 - static_cast<qsizetype>(ends.size()) + k;
+        if (k < static_cast<int>(ends.size()) && first >= 0) {
+            segment->setColor(ends[static_cast<std::size_t>(k)]);
+            segment->replace(QList<QPointF>{points[first], points[first + 1]});
+        } else {
+            segment->clear();
+        }
+    }
     // The construction spans the whole height of the temperature axis; a profile read from the
     // hour table keeps one scale from -15 to 50 °C while it plays, so its steps compare.
     const bool fixedScale = tableRows >= 0;

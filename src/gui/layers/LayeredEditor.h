@@ -195,6 +195,8 @@ protected:
         const std::vector<Real> *face1 = nullptr, *face2 = nullptr;
     };
     virtual ProfileSource Profile() const = 0;
+    // The colours of the profile's last segments, the last segment last; none keeps one colour.
+    virtual std::vector<QColor> ProfileEndColours() const { return {}; }
     void ShowResultView(int view);
     // A text at the profile's upper left (`right` false) or right corner, in row 0 or under it
     // in row 1.
