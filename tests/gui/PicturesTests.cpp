@@ -45,7 +45,10 @@ TEST(Pictures, EveryNamedPictureIsDrawn) {
                           "img_WG",
                           "img_NWG",
                           "img_WG2",
-                          "img_NWG2"};
+                          "img_NWG2",
+                          "WinAdj/img_Fh",
+                          "WinAdj/img_Fo",
+                          "WinAdj/img_Ft"};
     for (int k = 1; k <= 6; ++k)
         wanted << QString("img_D%1").arg(k) << QString("img_A%1").arg(k);
     for (int k = 1; k <= 5; ++k)

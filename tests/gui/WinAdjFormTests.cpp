@@ -31,6 +31,7 @@
 #include "gui/ScheduleDialog.h"
 #include "gui/SqueezeLabel.h"
 #include "gui/adjacent/WinAdjForm.h"
+#include "gui/resources/Pictures.h"
 #include "gui/results/ResultPage.h"
 #include "gui/schedule/HourlyChart.h"
 #include "gui/schedule/ScheduleGrid.h"
@@ -449,4 +450,26 @@ TEST_F(WinAdjEditor, EditTitlesKeepTheirTextsAndShortenTheirBlanksToFit) {
                       label->height());
         EXPECT_EQ(label->Shown(), label->text());
     }
+}
+
+TEST_F(WinAdjEditor, EachShadingGeometryPageShowsItsPictureOverItsEdits) {
+    TFormWinAdj *w = Open();
+    auto *shading = C<QTabWidget>(w, "PageControl_Verschattung");
+    const std::pair<const char *, const char *> pages[] = {
+        {"ts_Fo", "img_Fh"}, {"ts_Ft", "img_Fo"}, {"ts_Fc", "img_Ft"}};
+    for (const auto &page : pages) {
+        SCOPED_TRACE(page.first);
+        QWidget *tab = C<QWidget>(w, page.first);
+        shading->setCurrentWidget(tab);
+        QLabel *img = C<QLabel>(tab, page.second);
+        ASSERT_NE(img, nullptr);
+        EXPECT_TRUE(img->isVisible());
+        EXPECT_EQ(img->pixmap().toImage().convertToFormat(QImage::Format_ARGB32),
+                  kvgui::NamedPicture(QString("WinAdj/") + page.second));
+        // The picture stands above the page's three edits.
+        for (QLineEdit *edit : tab->findChildren<QLineEdit *>())
+            EXPECT_GT(edit->mapTo(tab, QPoint()).y(), img->geometry().bottom());
+        EXPECT_EQ(tab->findChildren<QLineEdit *>().size(), 3);
+    }
+    EXPECT_NE(kvgui::NamedPicture("WinAdj/img_Fh"), kvgui::NamedPicture("WinAdj/img_Fo"));
 }

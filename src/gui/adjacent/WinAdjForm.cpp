@@ -22,6 +22,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -61,6 +62,7 @@
 #include "gui/TreeWindow.h"
 #include "gui/adjacent/BTAdjForm.h"
 #include "gui/adjacent/OrientationLists.h"
+#include "gui/resources/Pictures.h"
 #include "gui/results/ResultPage.h"
 #include "gui/schedule/HourlyChart.h"
 #include "gui/schedule/ScheduleGrid.h"
@@ -343,7 +345,15 @@ void TFormWinAdj::BuildGeneralPage(QWidget *page) {
         auto *w = new QWidget(PageControl_Verschattung);
         w->setObjectName(geometryPages[p].first);
         PageControl_Verschattung->addTab(w, geometryPages[p].second);
-        auto *f = new QFormLayout(w);
+        auto *pageLay = new QVBoxLayout(w);
+        QString picture = QString("img_") + (geometryPrefix[p] + 4);
+        picture.chop(1);
+        auto *img = Label(w, picture.toLatin1().constData());
+        img->setPixmap(QPixmap::fromImage(kvgui::NamedPicture("WinAdj/" + picture)));
+        pageLay->addWidget(img, 0, Qt::AlignHCenter);
+        auto *f = new QFormLayout;
+        pageLay->addLayout(f);
+        pageLay->addStretch(1);
         const char *titles[] = {"Winkel g [°]", "Abstand a [m]", "Höhe h [m]"};
         const char *suffix[] = {"g", "a", "h"};
         for (int k = 0; k < 3; ++k) {

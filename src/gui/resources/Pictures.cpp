@@ -456,6 +456,60 @@ QHash<QString, Picture> &Table() {
                                      Label(g, QPointF(w / 2.0 + 20, 40), "Basement");
                                  }};
 
+    // ---- Window between zones: the external shading's geometry (angle g, distance a, height
+    // h), a section through the window and its horizon or overhang, and the side fins in plan.
+    const auto shadingGeometry = [](int kind) {
+        return Picture{160, 110, true, [=](QPainter &g, int w, int h) {
+                           const QColor sky(225, 238, 250);
+                           g.fillRect(QRectF(0, 0, w, h), sky);
+                           if (kind == 2) { // sidewings, seen from above
+                               g.fillRect(QRectF(0, h - 30, w, 30), Wall);
+                               g.setBrush(Glass);
+                               g.drawRect(QRectF(50, h - 30, 60, 8));
+                               g.setBrush(QColor(170, 170, 170));
+                               g.drawRect(QRectF(30, 20, 8, h - 50));
+                               g.drawRect(QRectF(122, 20, 8, h - 50));
+                               Arrow(g, QPointF(80, h - 30), QPointF(38, 20), Warm);
+                               g.drawArc(QRectF(50, h - 60, 60, 60), 90 * 16, 40 * 16);
+                               Label(g, QPointF(72, h - 64), "g");
+                               Label(g, QPointF(44, h - 12), "a");
+                               g.drawLine(QPointF(38, h - 18), QPointF(50, h - 18));
+                               Label(g, QPointF(18, h / 2.0 - 10), "h");
+                               return;
+                           }
+                           g.fillRect(QRectF(0, h - 14, w, 14), QColor(215, 190, 160));
+                           g.fillRect(QRectF(12, 10, 14, h - 24), Wall);
+                           g.setBrush(Glass);
+                           const QRectF pane(22, 40, 6, 36);
+                           g.drawRect(pane);
+                           const QPointF eye(28, pane.center().y());
+                           if (kind == 0) { // a building opposite
+                               g.setBrush(QColor(170, 170, 170));
+                               const QRectF opposite(w - 40, 30, 30, h - 44);
+                               g.drawRect(opposite);
+                               Arrow(g, eye, opposite.topLeft(), Warm);
+                               g.drawLine(eye, QPointF(w - 40, eye.y()));
+                               g.drawArc(QRectF(eye.x() - 30, eye.y() - 30, 60, 60), 0, 25 * 16);
+                               Label(g, eye + QPointF(44, -6), "g");
+                               Label(g, QPointF((eye.x() + w - 40) / 2, h - 24), "a");
+                               Label(g, QPointF(w - 50, h / 2.0 + 12), "h");
+                           } else { // an overhang above the pane
+                               g.setBrush(QColor(170, 170, 170));
+                               g.drawRect(QRectF(26, 26, 60, 6));
+                               const QPointF edge(86, 32);
+                               const QPointF sill(28, pane.bottom());
+                               Arrow(g, edge, sill, Warm);
+                               g.drawArc(QRectF(sill.x() - 24, sill.y() - 24, 48, 48), 0, 45 * 16);
+                               Label(g, sill + QPointF(34, -8), "g");
+                               Label(g, QPointF(40, (32 + pane.top()) / 2), "a");
+                               Label(g, QPointF(56, 18), "h");
+                           }
+                       }};
+    };
+    table["WinAdj/img_Fh"] = shadingGeometry(0);
+    table["WinAdj/img_Fo"] = shadingGeometry(1);
+    table["WinAdj/img_Ft"] = shadingGeometry(2);
+
     // ---- Zone window: residential and non-residential building
     const auto building = [](bool residential, bool chosen) {
         return Picture{
