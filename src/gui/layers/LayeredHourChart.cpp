@@ -122,22 +122,7 @@ TLayeredHourChart::TLayeredHourChart(TResultPage *page, TResultChart *chart, QCh
 
     // The table's menu under the editor's names and captions, in its order.
     page_->SetFlagColumn(spec_.At(spec_.FlagSeries).Column);
-    const std::pair<const char *, const char *> names[] = {
-        {"transGrid_Popup", "ZAcopyGrid_TQ"},
-        {"transGrid_CopyAll", "MenuItem3"},
-        {"transGrid_CopyColumn", "MenuItem4"},
-        {"transGrid_CopyHourlyMeans", "MenuItem6"},
-        {"transGrid_Evaluation", "Evaluation1"},
-        {"transGrid_MEAN", "mi_MeanVal"},
-        {"transGrid_MEAN+", "mi_MeanPositive"},
-        {"transGrid_MEAN-", "mi_MeanNegative"},
-        {"transGrid_SUM+", "mi_SumPositive"},
-        {"transGrid_SUM-", "mi_SumNegative"},
-        {"transGrid_MAX", "mi_Max"},
-        {"transGrid_MIN", "mi_Min"}};
-    for (const auto &name : names)
-        if (QObject *o = page_->findChild<QObject *>(name.first))
-            o->setObjectName(name.second);
+    page_->UseEditorTableNames("MenuItem6");
     const std::pair<const char *, const char *> captions[] = {
         {"mi_MeanVal", "Mean value of all column data"},
         {"mi_MeanPositive", "Mean value of all positive column data"},

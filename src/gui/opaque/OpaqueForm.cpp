@@ -1311,21 +1311,7 @@ void TFormVarBTopak::BuildResultPage(QWidget *page) {
     resultPage->SetCopyTitleLines([this] {
         return QStringList{"Element:    \t" + editBTName->text(), " "};
     });
-    const std::pair<const char *, const char *> tableItems[] = {
-        {"transGrid_CopyAll", "MenuItem3"},
-        {"transGrid_CopyColumn", "MenuItem4"},
-        {"transGrid_CopyHourlyMeans", "MenuItem6"},
-        {"transGrid_Evaluation", "Evaluation1"},
-        {"transGrid_MEAN", "mi_MeanVal"},
-        {"transGrid_MEAN+", "mi_MeanPositive"},
-        {"transGrid_MEAN-", "mi_MeanNegative"},
-        {"transGrid_SUM+", "mi_SumPositive"},
-        {"transGrid_SUM-", "mi_SumNegative"},
-        {"transGrid_MAX", "mi_Max"},
-        {"transGrid_MIN", "mi_Min"}};
-    for (auto [from, to] : tableItems)
-        for (QObject *o : resultPage->TablePopup()->findChildren<QObject *>(from))
-            o->setObjectName(to);
+    resultPage->UseEditorTableNames("MenuItem6", false);
     resultPage->SetFlagColumn(2);
     // The table's legend: what each column holds.
     panel_Legende = Label(page, "panel_Legende",

@@ -1216,3 +1216,24 @@ TResultPage::ColumnStats TResultPage::EvaluateColumn(int column) const {
         s.Mean = s.Sum / s.Count;
     return s;
 }
+
+void TResultPage::UseEditorTableNames(const char *hourlyMeansName, bool popupName) {
+    const std::pair<const char *, const char *> names[] = {
+        {"transGrid_CopyAll", "MenuItem3"},
+        {"transGrid_CopyColumn", "MenuItem4"},
+        {"transGrid_CopyHourlyMeans", hourlyMeansName},
+        {"transGrid_Evaluation", "Evaluation1"},
+        {"transGrid_MEAN", "mi_MeanVal"},
+        {"transGrid_MEAN+", "mi_MeanPositive"},
+        {"transGrid_MEAN-", "mi_MeanNegative"},
+        {"transGrid_SUM+", "mi_SumPositive"},
+        {"transGrid_SUM-", "mi_SumNegative"},
+        {"transGrid_MAX", "mi_Max"},
+        {"transGrid_MIN", "mi_Min"}};
+    if (popupName)
+        if (QObject *o = findChild<QObject *>("transGrid_Popup"))
+            o->setObjectName("ZAcopyGrid_TQ");
+    for (const auto &name : names)
+        for (QObject *o : findChildren<QObject *>(name.first))
+            o->setObjectName(name.second);
+}

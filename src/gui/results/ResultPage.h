@@ -334,6 +334,10 @@ public:
     QLabel *ValueLabel() const { return value_; }
     TResultTableModel *Model() const { return model_; }
     QMenu *TablePopup() const { return tablePopup_; }
+    // Gives the table menu and its items the names the element editors know them by: the menu
+    // "ZAcopyGrid_TQ" (when `popupName`), the copies "MenuItem3", "MenuItem4" and
+    // `hourlyMeansName`, "Evaluation1" and the evaluation items "mi_MeanVal" ... "mi_Min".
+    void UseEditorTableNames(const char *hourlyMeansName, bool popupName = true);
 
 protected:
     // Shift pressed on a chart slider sets the sync flag; any key released clears it.

@@ -848,22 +848,7 @@ void TForm_Zone::BuildResultsPage(QWidget *results, QFormLayout * /*settings*/) 
         }
     });
     // The table's menu items under the names the window gives them.
-    const std::pair<const char *, const char *> itemNames[] = {
-        {"transGrid_Popup", "ZAcopyGrid_TQ"},
-        {"transGrid_CopyAll", "MenuItem3"},
-        {"transGrid_CopyColumn", "MenuItem4"},
-        {"transGrid_CopyHourlyMeans", "MenuItem7"},
-        {"transGrid_Evaluation", "Evaluation1"},
-        {"transGrid_MEAN", "mi_MeanVal"},
-        {"transGrid_MEAN+", "mi_MeanPositive"},
-        {"transGrid_MEAN-", "mi_MeanNegative"},
-        {"transGrid_SUM+", "mi_SumPositive"},
-        {"transGrid_SUM-", "mi_SumNegative"},
-        {"transGrid_MAX", "mi_Max"},
-        {"transGrid_MIN", "mi_Min"}};
-    for (const auto &[from, to] : itemNames)
-        if (QObject *o = resultPage->findChild<QObject *>(from))
-            o->setObjectName(to);
+    resultPage->UseEditorTableNames("MenuItem7");
     // The set points have no hourly means to copy.
     connect(resultPage->TableView(), &QWidget::customContextMenuRequested, this,
             [this](const QPoint &p) {
