@@ -110,7 +110,7 @@ void BM_AdjResultsFillAndPaint(benchmark::State &state) {
     in.Zone2.Heating = true;
     TResultPage page{"transGrid", "scrollBarTime"};
     TResultChart *chart = page.AddChart("transGraph", "T [°C]");
-    auto *hours = new TLayeredHourChart(&page, chart, nullptr, BTAdjChartSpec());
+    auto *hours = new TLayeredHourChart(&page, chart, nullptr, BTAdjChartLayout());
     page.resize(700, 420);
     page.show();
     QApplication::processEvents();

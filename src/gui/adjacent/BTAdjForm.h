@@ -142,6 +142,6 @@ private:
 
 // The time chart of the element between zones: its sixteen series, their colours, the menu's
 // items and groups, the cursor's flag texts and the table's legend.
-TLayeredHourChart::Spec BTAdjChartSpec();
+TLayeredHourChart::Layout BTAdjChartLayout();
 
 void RegisterBTAdjForm();

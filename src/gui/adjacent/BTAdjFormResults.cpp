@@ -22,8 +22,6 @@
 
 namespace {
 
-QString Q(const std::string &s) { return QString::fromStdString(s); }
-
 // The captions of the chart menu's items MenuItemTQ0 .. MenuItemTQ14.
 const char *const ItemCaptions[15] = {"    Qsi,z1    : surface heat flow (zone 1)",
                                       "    Qsi,z2    : surface heat flow (zone 2)",
@@ -108,22 +106,22 @@ private:
 
 } // namespace
 
-TLayeredHourChart::Spec BTAdjChartSpec() {
-    TLayeredHourChart::Spec spec{&kv::AdjChartSeriesAt,
-                                 kv::AdjChartSeriesCount,
-                                 kv::AdjLayerSeries,
-                                 14,
-                                 SeriesColours,
-                                 ItemCaptions,
-                                 {7, 8, 11, 9, 10, 12},
-                                 {13, 14, 0, 1, 2, 3, 4, 5, 6},
-                                 "Heating Z1 ",
-                                 "Cooling Z1 ",
-                                 "Add additional layer temperature ",
-                                 9,
-                                 Legend};
-    spec.WhiteSeries = {1, 7};
-    return spec;
+TLayeredHourChart::Layout BTAdjChartLayout() {
+    TLayeredHourChart::Layout layout{&kv::AdjChartSeriesAt,
+                                     kv::AdjChartSeriesCount,
+                                     kv::AdjLayerSeries,
+                                     14,
+                                     SeriesColours,
+                                     ItemCaptions,
+                                     {7, 8, 11, 9, 10, 12},
+                                     {13, 14, 0, 1, 2, 3, 4, 5, 6},
+                                     "Heating Z1 ",
+                                     "Cooling Z1 ",
+                                     "Add additional layer temperature ",
+                                     9,
+                                     Legend};
+    layout.WhiteSeries = {1, 7};
+    return layout;
 }
 
 QAction *TFormBTAdj::MenuItemTQ(int n) const {
@@ -140,7 +138,7 @@ void TFormBTAdj::BuildResultChart() {
     panel_resultCaptions->layout()->addWidget(lb_nameZ2);
     static_cast<QHBoxLayout *>(panel_resultCaptions->layout())->addStretch(1);
     hourChart_ =
-        new TLayeredHourChart(resultPage, transGraph, chk_SaveSchichtTemp, BTAdjChartSpec());
+        new TLayeredHourChart(resultPage, transGraph, chk_SaveSchichtTemp, BTAdjChartLayout());
     combo_TQlayer = hourChart_->combo_TQlayer;
     // Both zones' flag columns count their flags.
     resultPage->SetFlagColumns({kv::AdjColHC1, kv::AdjColHC2});

@@ -26,13 +26,14 @@ using Side = TResultChart::Side;
 } // namespace
 
 TLayeredHourChart::TLayeredHourChart(TResultPage *page, TResultChart *chart, QCheckBox *keepLayers,
-                                     Spec spec)
-    : QObject(chart), page_(page), chart_(chart), keepLayers_(keepLayers), spec_(std::move(spec)) {
-    for (int i = 0; i < spec_.Count; ++i) {
-        const kv::LayeredChartSeries &s = spec_.At(i);
-        chart_->AddSeries(s.Title, spec_.Colours[i], s.RightAxis ? Side::Right : Side::Left);
+                                     Layout layout)
+    : QObject(chart), page_(page), chart_(chart), keepLayers_(keepLayers),
+      layout_(std::move(layout)) {
+    for (int i = 0; i < layout_.Count; ++i) {
+        const kv::LayeredChartSeries &s = layout_.At(i);
+        chart_->AddSeries(s.Title, layout_.Colours[i], s.RightAxis ? Side::Right : Side::Left);
         QAction *item = chart_->SeriesAction(i);
-        chart_->SetSeriesItemText(i, spec_.Captions[s.MenuItem]);
+        chart_->SetSeriesItemText(i, layout_.Captions[s.MenuItem]);
         QAction *lead = MenuItemTQ(s.MenuItem);
         if (lead == item) {
             item->setObjectName("MenuItemTQ" + QString::number(s.MenuItem));
@@ -51,7 +52,7 @@ TLayeredHourChart::TLayeredHourChart(TResultPage *page, TResultChart *chart, QCh
     chart_->SetAxisTitle(Side::Right, "Q [W]");
     chart_->SetAxisLabelFormat(Side::Left, "%.2f");
     chart_->SetAxisLabelFormat(Side::Right, "%.1f");
-    chart_->SetValueTitleChars(spec_.ValueTitleChars);
+    chart_->SetValueTitleChars(layout_.ValueTitleChars);
     chart_->AxisAction(Side::Left)->setObjectName("MenuItemTQleftAxis");
     chart_->AxisAction(Side::Right)->setObjectName("MenuItemTQrightAxis");
     chart_->ValuesAction()->setObjectName("MenuItemTQValues");
@@ -76,11 +77,11 @@ TLayeredHourChart::TLayeredHourChart(TResultPage *page, TResultChart *chart, QCh
     menu->addAction(chart_->LegendAction());
     menu->addSeparator();
     menu->addAction(chart_->AxisAction(Side::Left));
-    for (int n : spec_.LeftItems)
+    for (int n : layout_.LeftItems)
         menu->addAction(MenuItemTQ(n));
     menu->addSeparator();
     menu->addAction(chart_->AxisAction(Side::Right));
-    for (int n : spec_.RightItems)
+    for (int n : layout_.RightItems)
         menu->addAction(MenuItemTQ(n));
     menu->addSeparator();
     menu->addAction(chart_->ValuesAction());
@@ -88,7 +89,7 @@ TLayeredHourChart::TLayeredHourChart(TResultPage *page, TResultChart *chart, QCh
 
     combo_TQlayer = new QComboBox(chart_->parentWidget());
     combo_TQlayer->setObjectName("combo_TQlayer");
-    combo_TQlayer->setToolTip(spec_.LayerHint);
+    combo_TQlayer->setToolTip(layout_.LayerHint);
     combo_TQlayer->setVisible(false);
     if (auto *grid = qobject_cast<QGridLayout *>(chart_->parentWidget()->layout()))
         grid->addWidget(combo_TQlayer, 2, 1, Qt::AlignRight);
@@ -96,12 +97,12 @@ TLayeredHourChart::TLayeredHourChart(TResultPage *page, TResultChart *chart, QCh
         FillLayerSeries();
         ShowCursorTitles(page_->Row());
     });
-    for (int i = 0; i < spec_.Count; ++i)
+    for (int i = 0; i < layout_.Count; ++i)
         connect(chart_->SeriesAction(i), &QAction::toggled, this, [this, i](bool on) {
             if (on)
                 FillSeries({i});
         });
-    connect(chart_->SeriesAction(spec_.LayerSeries), &QAction::toggled, this,
+    connect(chart_->SeriesAction(layout_.LayerSeries), &QAction::toggled, this,
             [this] { ApplyChecks(); });
     connect(chart_->LegendAction(), &QAction::triggered, this, [this] { ApplyChecks(); });
     connect(chart_, &TResultChart::axisShownChanged, this, [this] { ApplyChecks(); });
@@ -110,7 +111,7 @@ TLayeredHourChart::TLayeredHourChart(TResultPage *page, TResultChart *chart, QCh
                                          .arg(black ? "black" : "white"));
     };
     connect(chart_, &TResultChart::backgroundChanged, this, [this, comboLook](bool black) {
-        for (int i : spec_.WhiteSeries)
+        for (int i : layout_.WhiteSeries)
             chart_->Line(i)->setColor(black ? Qt::white : Qt::black);
         comboLook(black);
     });
@@ -121,7 +122,7 @@ TLayeredHourChart::TLayeredHourChart(TResultPage *page, TResultChart *chart, QCh
     BuildLegend();
 
     // The table's menu under the editor's names and captions, in its order.
-    page_->SetFlagColumn(spec_.At(spec_.FlagSeries).Column);
+    page_->SetFlagColumn(layout_.At(layout_.FlagSeries).Column);
     page_->UseEditorTableNames("MenuItem6");
     const std::pair<const char *, const char *> captions[] = {
         {"mi_MeanVal", "Mean value of all column data"},
@@ -172,7 +173,7 @@ void TLayeredHourChart::BuildLegend() {
     grid->setContentsMargins(6, 4, 6, 4);
     grid->setVerticalSpacing(1);
     int row = 0;
-    for (const auto &entry : spec_.Legend) {
+    for (const auto &entry : layout_.Legend) {
         grid->addWidget(new QLabel(entry.first, panel_Legende), row, 0, Qt::AlignTop);
         // The explanations are stored with runs of blanks where they wrap.
         auto *text = new QLabel(QString(entry.second).simplified(), panel_Legende);
@@ -197,25 +198,26 @@ void TLayeredHourChart::BuildLegend() {
 }
 
 QAction *TLayeredHourChart::MenuItemTQ(int n) const {
-    for (int i = 0; i < spec_.Count; ++i)
-        if (spec_.At(i).MenuItem == n)
+    for (int i = 0; i < layout_.Count; ++i)
+        if (layout_.At(i).MenuItem == n)
             return chart_->SeriesAction(i);
     return nullptr;
 }
 
 void TLayeredHourChart::FillSeries(const std::vector<int> &series) {
     const kv::LayeredHourTable *t = table_.get();
-    if (!t || resetting_ || filled_.size() != static_cast<std::size_t>(spec_.Count))
+    if (!t || resetting_ || filled_.size() != static_cast<std::size_t>(layout_.Count))
         return;
     std::vector<int> which, columns;
     for (int i : series) {
-        if (i < 0 || i >= spec_.Count || filled_[static_cast<std::size_t>(i)])
+        if (i < 0 || i >= layout_.Count || filled_[static_cast<std::size_t>(i)])
             continue;
         filled_[static_cast<std::size_t>(i)] = true;
         which.push_back(i);
         const int layer = combo_TQlayer->currentIndex();
-        columns.push_back(i == spec_.LayerSeries ? (layer < 0 ? -1 : t->FirstLayerColumn() + layer)
-                                                 : spec_.At(i).Column);
+        columns.push_back(i == layout_.LayerSeries
+                              ? (layer < 0 ? -1 : t->FirstLayerColumn() + layer)
+                              : layout_.At(i).Column);
     }
     if (which.empty())
         return;
@@ -243,9 +245,9 @@ void TLayeredHourChart::Show(std::shared_ptr<const kv::LayeredHourTable> table,
     table_ = std::move(table);
     weekdays_ = weekdays;
     resetting_ = true;
-    filled_.assign(static_cast<std::size_t>(spec_.Count), false);
-    for (int i = 0; i < spec_.Count; ++i) {
-        chart_->SetSeriesTitle(i, spec_.At(i).Title);
+    filled_.assign(static_cast<std::size_t>(layout_.Count), false);
+    for (int i = 0; i < layout_.Count; ++i) {
+        chart_->SetSeriesTitle(i, layout_.At(i).Title);
         chart_->SetSeries(i, {});
     }
     {
@@ -259,14 +261,14 @@ void TLayeredHourChart::Show(std::shared_ptr<const kv::LayeredHourTable> table,
     // Every refill draws the series and ticks the items as a refresh leaves them.
     chart_->SetAxisShown(Side::Left, true);
     chart_->SetAxisShown(Side::Right, true);
-    for (int i = 0; i < spec_.Count; ++i)
-        chart_->SetSeriesVisible(i, spec_.At(i).Active);
+    for (int i = 0; i < layout_.Count; ++i)
+        chart_->SetSeriesVisible(i, layout_.At(i).Active);
     chart_->ValuesAction()->setChecked(false);
     chart_->ValueLabel()->hide();
     ApplyChecks();
     resetting_ = false;
     std::vector<int> drawn;
-    for (int i = 0; i < spec_.Count; ++i)
+    for (int i = 0; i < layout_.Count; ++i)
         if (chart_->SeriesVisible(i))
             drawn.push_back(i);
     FillSeries(drawn);
@@ -274,11 +276,11 @@ void TLayeredHourChart::Show(std::shared_ptr<const kv::LayeredHourTable> table,
 
 void TLayeredHourChart::ApplyChecks() {
     const bool left = chart_->AxisShown(Side::Left);
-    QAction *layer = chart_->SeriesAction(spec_.LayerSeries);
+    QAction *layer = chart_->SeriesAction(layout_.LayerSeries);
     if (left) {
         const bool kept = keepLayers_ && keepLayers_->isChecked();
         if (!kept && layer->isChecked())
-            chart_->SetSeriesVisible(spec_.LayerSeries, false);
+            chart_->SetSeriesVisible(layout_.LayerSeries, false);
         layer->setEnabled(kept);
     }
     combo_TQlayer->setVisible(left && layer->isChecked() && chart_->LegendAction()->isChecked());
@@ -286,10 +288,10 @@ void TLayeredHourChart::ApplyChecks() {
 
 // The layer series from the chosen sublayer's column, again whenever the choice changes.
 void TLayeredHourChart::FillLayerSeries() {
-    if (filled_.size() > static_cast<std::size_t>(spec_.LayerSeries))
-        filled_[static_cast<std::size_t>(spec_.LayerSeries)] = false;
-    if (chart_->SeriesVisible(spec_.LayerSeries))
-        FillSeries({spec_.LayerSeries});
+    if (filled_.size() > static_cast<std::size_t>(layout_.LayerSeries))
+        filled_[static_cast<std::size_t>(layout_.LayerSeries)] = false;
+    if (chart_->SeriesVisible(layout_.LayerSeries))
+        FillSeries({layout_.LayerSeries});
 }
 
 // The series titles carry the values at the cursor's row, the time axis its hour.
@@ -299,12 +301,12 @@ void TLayeredHourChart::ShowCursorTitles(int dataRow) {
         return;
     const int row = std::clamp(dataRow, 0, t->DataRows() - 1);
     const int layerColumn = t->FirstLayerColumn() + std::max(combo_TQlayer->currentIndex(), 0);
-    for (int i = 0; i < spec_.Count; ++i) {
+    for (int i = 0; i < layout_.Count; ++i) {
         // The layer series is titled only while its selector shows.
-        if (i == spec_.LayerSeries && combo_TQlayer->isHidden())
+        if (i == layout_.LayerSeries && combo_TQlayer->isHidden())
             continue;
-        chart_->SetSeriesTitle(
-            i, Q(t->CursorTitle(spec_.At(i), row, layerColumn, spec_.Heating, spec_.Cooling)));
+        chart_->SetSeriesTitle(i, Q(t->CursorTitle(layout_.At(i), row, layerColumn, layout_.Heating,
+                                                   layout_.Cooling)));
     }
     // The cursor's label: the weekday of the row's hour and the row's time.
     static const std::vector<std::string> none;

@@ -23,7 +23,7 @@ class TResultPage;
 class TLayeredHourChart : public QObject {
     Q_OBJECT
 public:
-    struct Spec {
+    struct Layout {
         const kv::LayeredChartSeries &(*At)(int index);
         int Count;                              // series (the layer and the flag series among them)
         int LayerSeries;                        // the sublayer chosen in combo_TQlayer
@@ -35,12 +35,12 @@ public:
         const char *LayerHint;                  // combo_TQlayer's hint
         int ValueTitleChars;                    // of the value under the mouse
         // The table's legend: each abbreviation with its explanation.
-        std::vector<std::pair<const char *, const char *>> Legend;
+        std::vector<std::pair<const char *, const char *>> Legend = {};
         // The white curves, black on the white ground.
         std::vector<int> WhiteSeries = {0};
     };
 
-    TLayeredHourChart(TResultPage *page, TResultChart *chart, QCheckBox *keepLayers, Spec spec);
+    TLayeredHourChart(TResultPage *page, TResultChart *chart, QCheckBox *keepLayers, Layout layout);
 
     // Fills the chart from a table and resets its series and items as every refresh does; the
     // cursor names the weekday of its hour from the variant's table.
@@ -69,7 +69,7 @@ private:
     TResultPage *page_;
     TResultChart *chart_;
     QCheckBox *keepLayers_;
-    Spec spec_;
+    Layout layout_;
     std::shared_ptr<const kv::LayeredHourTable> table_;
     const std::vector<std::string> *weekdays_ = nullptr;
     std::vector<bool> filled_;
