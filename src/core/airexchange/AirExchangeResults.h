@@ -49,7 +49,6 @@ public:
     bool VentilationOn() const;
 
 private:
-    // Hour k of the run and sub-step u of data row r.
     AirExchangeResultInput in_;
     int dataRows_ = 0;
 };
