@@ -45,6 +45,8 @@ struct Page {
         for (int k = 0; k < 7; ++k)
             chart->AddSeries(QString::number(k), Qt::red);
         page.resize(700, 420);
+        // The editors open their results on the chart.
+        page.ShowCharts();
         page.show();
         QApplication::processEvents();
     }
@@ -112,6 +114,7 @@ void BM_AdjResultsFillAndPaint(benchmark::State &state) {
     TResultChart *chart = page.AddChart("transGraph", "T [°C]");
     auto *hours = new TLayeredHourChart(&page, chart, nullptr, BTAdjChartLayout());
     page.resize(700, 420);
+    page.ShowCharts();
     page.show();
     QApplication::processEvents();
     for (auto _ : state) {
@@ -234,6 +237,7 @@ struct GroundPage {
                                                       {}});
     GroundPage() {
         page.resize(700, 420);
+        page.ShowCharts();
         page.show();
         QApplication::processEvents();
     }

@@ -126,7 +126,8 @@ void BM_ZoneGraphFillAndPaint(benchmark::State &state) {
         for (int s = 0; s < ZoneHourlyTable::SeriesCount; ++s)
             chart.SetSeries(s, series[static_cast<std::size_t>(s)]);
         QPainter p(&target);
-        chart.render(&p);
+        // Through the widget's own painting, as the window draws it.
+        chart.QWidget::render(&p);
     }
     state.counters["points"] = static_cast<double>(series[0].size());
 }
@@ -150,7 +151,8 @@ void BM_ZoneGraphPaintOnly(benchmark::State &state) {
     }
     for (auto _ : state) {
         QPainter p(&target);
-        chart.render(&p);
+        // Through the widget's own painting, as the window draws it.
+        chart.QWidget::render(&p);
     }
 }
 BENCHMARK(BM_ZoneGraphPaintOnly)->Unit(benchmark::kMillisecond);

@@ -85,7 +85,8 @@ void FillAndPaint(benchmark::State &state, int stepsPerHour, bool allShown) {
         for (int s = 0; s < ZoneHourlyTable::SeriesCount; ++s)
             chart.SetSeries(s, series[static_cast<std::size_t>(s)]);
         QPainter p(&target);
-        chart.render(&p);
+        // Through the widget's own painting, as the window draws it.
+        chart.QWidget::render(&p);
     }
     state.counters["points"] = static_cast<double>(series[0].size());
 }

@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QValueAxis>
+#include <algorithm>
 
 #include "gui/results/ResultPage.h"
 
@@ -211,4 +212,38 @@ TEST_F(TwoAxisPage, LegendSwitchSetsTheRightMargin) {
     EXPECT_TRUE(chart->LegendVisible());
     EXPECT_TRUE(chart->LegendAction()->isChecked());
     EXPECT_EQ(chart->chart()->margins().right(), chart->width() * 3 / 100);
+}
+
+// The rows of a picture of the chart that hold a pixel of the colour.
+std::pair<int, int> RowsWith(const QImage &image, QRgb colour) {
+    int top = image.height(), bottom = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) == colour) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+                break;
+            }
+    return {top, bottom};
+}
+
+TEST_F(TwoAxisPage, NewValuesAreDrawnAtTheNextPaintingOnTheAxesThen) {
+    chart->SetLegendVisible(false);
+    QList<QPointF> rising, flat;
+    for (int h = 0; h <= 24; ++h) {
+        rising.append({2 + h / 24.0, 18 + 4 * h / 24.0});
+        flat.append({2 + h / 24.0, 20});
+    }
+    // Values first, axes after: the line stands where the new axes put it.
+    chart->SetSeries(0, rising);
+    chart->SetFullRange(2, 3);
+    const QRgb red = QColor(Qt::red).rgb();
+    const auto [top, bottom] = RowsWith(chart->grab().toImage(), red);
+    EXPECT_GT(bottom - top, chart->height() / 2);
+    // New values on unchanged axes: only the flat line is drawn, halfway up.
+    chart->SetSeries(0, flat);
+    const auto [flatTop, flatBottom] = RowsWith(chart->grab().toImage(), red);
+    EXPECT_LE(flatBottom - flatTop, 1);
+    EXPECT_NEAR(flatTop, (top + bottom) / 2.0, 2);
+    EXPECT_EQ(chart->Line(0)->count(), flat.size());
 }

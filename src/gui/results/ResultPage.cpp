@@ -278,35 +278,59 @@ void TResultChart::ApplyRightAxis() {
 }
 
 void TResultChart::SetSeries(int index, const QList<QPointF> &points) {
-    QList<QPointF> drawn;
-    const qsizetype n = points.size();
-    if (n > MaxDrawnPoints) {
-        // Smallest and largest value of each slice, in the order they occur.
-        const qsizetype slices = MaxDrawnPoints / 2;
-        drawn.reserve(MaxDrawnPoints);
-        for (qsizetype s = 0; s < slices; ++s) {
-            const qsizetype a = s * n / slices, b = (s + 1) * n / slices;
-            qsizetype lo = a, hi = a;
-            for (qsizetype i = a; i < b; ++i) {
-                if (points[i].y() < points[lo].y())
-                    lo = i;
-                if (points[i].y() > points[hi].y())
-                    hi = i;
+    const auto i = static_cast<size_t>(index);
+    values_[i] = points;
+    if (newValues_.size() < lines_.size())
+        newValues_.resize(lines_.size(), false);
+    newValues_[i] = true;
+    // An empty line costs nothing when the axes change before the next drawing.
+    if (lines_[i]->count() > 0)
+        lines_[i]->clear();
+    viewport()->update();
+}
+
+void TResultChart::ApplyNewValues() const {
+    for (size_t i = 0; i < newValues_.size(); ++i) {
+        if (!newValues_[i])
+            continue;
+        newValues_[i] = false;
+        const QList<QPointF> &points = values_[i];
+        QList<QPointF> drawn;
+        const qsizetype n = points.size();
+        if (n > MaxDrawnPoints) {
+            // Smallest and largest value of each slice, in the order they occur.
+            const qsizetype slices = MaxDrawnPoints / 2;
+            drawn.reserve(MaxDrawnPoints);
+            for (qsizetype s = 0; s < slices; ++s) {
+                const qsizetype a = s * n / slices, b = (s + 1) * n / slices;
+                qsizetype lo = a, hi = a;
+                for (qsizetype k = a; k < b; ++k) {
+                    if (points[k].y() < points[lo].y())
+                        lo = k;
+                    if (points[k].y() > points[hi].y())
+                        hi = k;
+                }
+                drawn.append(points[std::min(lo, hi)]);
+                if (lo != hi)
+                    drawn.append(points[std::max(lo, hi)]);
             }
-            drawn.append(points[std::min(lo, hi)]);
-            if (lo != hi)
-                drawn.append(points[std::max(lo, hi)]);
+        } else {
+            drawn = points;
         }
-    } else {
-        drawn.reserve(n);
-        for (const QPointF &p : points)
-            drawn.append(QPointF(DaysToAxisMs(p.x()), p.y()));
-    }
-    if (n > MaxDrawnPoints)
         for (QPointF &p : drawn)
             p.setX(DaysToAxisMs(p.x()));
-    lines_[static_cast<size_t>(index)]->replace(drawn);
-    values_[static_cast<size_t>(index)] = points;
+        lines_[i]->replace(drawn);
+    }
+}
+
+QLineSeries *TResultChart::Line(int index) const {
+    ApplyNewValues();
+    return lines_[static_cast<size_t>(index)];
+}
+
+void TResultChart::paintEvent(QPaintEvent *event) {
+    ApplyNewValues();
+    QChartView::paintEvent(event);
 }
 
 void TResultChart::ApplySeries(int index) {

@@ -86,9 +86,12 @@ public:
     Side SeriesSide(int index) const { return sides_[static_cast<size_t>(index)]; }
     bool RightAxisUsed() const;
     int SeriesCount() const { return static_cast<int>(lines_.size()); }
-    QLineSeries *Line(int index) const { return lines_[static_cast<size_t>(index)]; }
-    // Fills a series with one replace (days on the date scale as x); very long series are
-    // reduced to the smallest and largest value per slice, which a chart of that width shows alike.
+    // The drawn line of a series, holding the points last set.
+    QLineSeries *Line(int index) const;
+    // Sets a series' values (days on the date scale as x). The line takes them with one replace
+    // when the chart is next drawn or its line is asked for, so that a fill followed by new axis
+    // ranges lays every line out once. Very long series are drawn reduced to the smallest and
+    // largest value per slice, which a chart of that width shows alike.
     void SetSeries(int index, const QList<QPointF> &daysAndValues);
     // The series' menu item is ticked exactly when `visible`; the series is drawn while its item
     // is ticked and its value axis is switched on.
@@ -211,9 +214,12 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     static size_t Index(Side side) { return side == Side::Left ? 0 : 1; }
+    // Hands the lines whose values changed their points.
+    void ApplyNewValues() const;
     QAbstractSeries *Shown(int index) const { return shown_[static_cast<size_t>(index)]; }
     void ApplySeries(int index);
     void ApplyRightAxis();
@@ -239,6 +245,8 @@ private:
     std::vector<QAction *> actions_;
     std::vector<bool> itemTextFixed_;
     std::vector<QList<QPointF>> values_;
+    // Series whose values their line does not hold yet.
+    mutable std::vector<bool> newValues_;
     QLineSeries *cursorSeries_ = nullptr;
     QDateTimeAxis *axisX_ = nullptr;
     QValueAxis *axisY_ = nullptr;
