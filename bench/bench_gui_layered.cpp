@@ -20,6 +20,7 @@
 #include "core/results/SeriesResultTable.h"
 #include "core/tree/LayerProfile.h"
 #include "gui/adjacent/BTAdjForm.h"
+#include "gui/ground/ErdBTForm.h"
 #include "gui/layers/LayeredHourChart.h"
 #include "gui/results/ResultPage.h"
 
@@ -212,29 +213,10 @@ struct GroundRun {
     }
 };
 
-const char *const GroundCaptions[kv::GroundChartSeriesCount] = {"0", "1", "2", "3", "4",
-                                                                "5", "6", "7", "8", "9"};
-const QColor GroundColours[kv::GroundChartSeriesCount] = {
-    Qt::white, Qt::green, Qt::yellow, Qt::red,       Qt::darkYellow,
-    Qt::cyan,  Qt::gray,  Qt::blue,   Qt::darkGreen, Qt::magenta};
-
 struct GroundPage {
     TResultPage page{"transGrid", "scrollBarTime"};
     TResultChart *chart = page.AddChart("transGraph", "[°C] / [W]");
-    TLayeredHourChart *hours = new TLayeredHourChart(&page, chart, nullptr,
-                                                     {kv::GroundChartSeriesAt,
-                                                      kv::GroundChartSeriesCount,
-                                                      kv::GroundLayerSeries,
-                                                      kv::GroundFlagSeries,
-                                                      GroundColours,
-                                                      GroundCaptions,
-                                                      {3, 4, 8, 5, 6, 7, 9},
-                                                      {0, 1, 2},
-                                                      "Heating ",
-                                                      "Cooling ",
-                                                      "",
-                                                      7,
-                                                      {}});
+    TLayeredHourChart *hours = new TLayeredHourChart(&page, chart, nullptr, ErdBTChartLayout());
     GroundPage() {
         page.resize(700, 420);
         page.ShowCharts();

@@ -9,6 +9,7 @@
 
 #include "core/ground/GroundElement.h"
 #include "gui/layers/LayeredEditor.h"
+#include "gui/layers/LayeredHourChart.h"
 
 class QAction;
 class QCheckBox;
@@ -26,7 +27,6 @@ class TRadioGroup;
 class THourlyChart;
 class TResultPage;
 class TResultChart;
-class TLayeredHourChart;
 namespace kv {
 class SeriesResultTable;
 class GroundHourTable;
@@ -144,5 +144,9 @@ private:
     TLayeredHourChart *hourChart_ = nullptr;
     std::shared_ptr<kv::GroundHourTable> hourTable_;
 };
+
+// The time chart of the ground element: its ten series, their colours, the menu's items and
+// groups and the cursor's flag texts.
+TLayeredHourChart::Layout ErdBTChartLayout();
 
 void RegisterErdBTForm();

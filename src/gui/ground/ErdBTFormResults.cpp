@@ -32,20 +32,24 @@ const QColor SeriesColours[kv::GroundChartSeriesCount] = {
 
 } // namespace
 
+TLayeredHourChart::Layout ErdBTChartLayout() {
+    return {kv::GroundChartSeriesAt,
+            kv::GroundChartSeriesCount,
+            kv::GroundLayerSeries,
+            kv::GroundFlagSeries,
+            SeriesColours,
+            ItemCaptions,
+            {3, 4, 8, 5, 6, 7, 9},
+            {0, 1, 2},
+            "Heating ",
+            "Cooling ",
+            "Show Additional Layer Temperature",
+            7};
+}
+
 void TForm_ErdBT::BuildHourChart() {
-    hourChart_ = new TLayeredHourChart(resultPage, transGraph, chk_SaveSchichtTemp,
-                                       {kv::GroundChartSeriesAt,
-                                        kv::GroundChartSeriesCount,
-                                        kv::GroundLayerSeries,
-                                        kv::GroundFlagSeries,
-                                        SeriesColours,
-                                        ItemCaptions,
-                                        {3, 4, 8, 5, 6, 7, 9},
-                                        {0, 1, 2},
-                                        "Heating ",
-                                        "Cooling ",
-                                        "Show Additional Layer Temperature",
-                                        7});
+    hourChart_ =
+        new TLayeredHourChart(resultPage, transGraph, chk_SaveSchichtTemp, ErdBTChartLayout());
     combo_TQlayer = hourChart_->combo_TQlayer;
 }
 

@@ -237,6 +237,7 @@ int TResultChart::AddSeries(const QString &title, const QColor &colour, Side sid
     shown_.push_back(shown);
     sides_.push_back(side);
     values_.emplace_back();
+    newValues_.push_back(false);
     auto *act = new QAction(title, this);
     act->setObjectName(objectName() + "_Series" + QString::number(index));
     act->setCheckable(true);
@@ -280,8 +281,6 @@ void TResultChart::ApplyRightAxis() {
 void TResultChart::SetSeries(int index, const QList<QPointF> &points) {
     const auto i = static_cast<size_t>(index);
     values_[i] = points;
-    if (newValues_.size() < lines_.size())
-        newValues_.resize(lines_.size(), false);
     newValues_[i] = true;
     // An empty line costs nothing when the axes change before the next drawing.
     if (lines_[i]->count() > 0)
