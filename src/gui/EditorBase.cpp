@@ -3,6 +3,7 @@
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -15,6 +16,7 @@
 #include "core/shell/ShellTexts.h"
 #include "core/tree/TreeElement.h"
 #include "gui/TreeWindow.h"
+#include "gui/resources/Pictures.h"
 
 TEditorBase::TEditorBase(TFElementeTree *owner, TTreeElement &element, kv::TreeNode *node,
                          const QString &className, QWidget *parent)
@@ -58,6 +60,31 @@ void TEditorBase::showEvent(QShowEvent *event) {
 void TEditorBase::Activated() {
     if (ownerAlive_ && node_)
         owner_->SelectNode(node_);
+}
+
+QLabel *TEditorBase::AddResizeGrip(QWidget *parent) {
+    grip_ = new QLabel(parent);
+    grip_->setObjectName("img_Resizable");
+    grip_->setPixmap(QPixmap::fromImage(kvgui::NamedPicture("img_Resizable")));
+    grip_->setToolTip(" Resize (double-click for original size)");
+    grip_->installEventFilter(this);
+    return grip_;
+}
+
+void TEditorBase::RestoreClientSize() {
+    const QSize client = QSize(700, 490).expandedTo(minimumSizeHint());
+    if (QMdiSubWindow *sub = SubWindow())
+        sub->resize(sub->size() - sub->contentsRect().size() + client);
+    else
+        resize(client);
+}
+
+bool TEditorBase::eventFilter(QObject *watched, QEvent *event) {
+    if (grip_ && watched == grip_ && event->type() == QEvent::MouseButtonDblClick) {
+        RestoreClientSize();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TEditorBase::BringToFront() {

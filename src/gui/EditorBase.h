@@ -6,6 +6,7 @@
 #include "core/platform/EditorWindow.h"
 #include "core/platform/TreeNode.h"
 
+class QLabel;
 class QPushButton;
 class QMdiSubWindow;
 class TTreeElement;
@@ -72,6 +73,12 @@ protected:
     void SelectNodeWhenActivated() { selectWhenActivated_ = true; }
     // The default selects the editor's node in the tree, while the tree window is open.
     virtual void Activated();
+    // The corner grip (named "img_Resizable"); a double-click on it calls RestoreClientSize.
+    QLabel *AddResizeGrip(QWidget *parent);
+    // Gives the editor its default client size, at least what its layout needs; a window in the
+    // main window's area keeps its frame around it.
+    void RestoreClientSize();
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
     bool closeWithoutQuestion_ = false;
 
@@ -85,5 +92,6 @@ private:
     bool modified_ = false;
     bool okInView_ = false;
     bool selectWhenActivated_ = false, activationHooked_ = false;
+    QLabel *grip_ = nullptr;
     QPointer<QObject> ownerAlive_; // the tree window may close before its editors
 };

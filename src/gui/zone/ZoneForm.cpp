@@ -281,12 +281,7 @@ TForm_Zone::TForm_Zone(TFElementeTree *owner, TData_Zone &zone, kv::TreeNode *no
     auto *corner = new QHBoxLayout;
     corner->addStretch(1);
     corner->addWidget(btn_Help);
-    img_Resizable = new QLabel(box);
-    img_Resizable->setObjectName("img_Resizable");
-    img_Resizable->setPixmap(QPixmap::fromImage(kvgui::NamedPicture("img_Resizable")));
-    img_Resizable->setToolTip(" Resize (double-click for original size)");
-    img_Resizable->installEventFilter(this);
-    corner->addWidget(img_Resizable, 0, Qt::AlignBottom);
+    corner->addWidget(AddResizeGrip(box), 0, Qt::AlignBottom);
     bl->addLayout(corner);
     bl->addWidget(hidden);
     SetContent(box);
@@ -1168,15 +1163,6 @@ bool TForm_Zone::eventFilter(QObject *watched, QEvent *event) {
         if (chart && watched == chart->viewport())
             if (const auto loop = kv::ParseInt(kv::Shared().lb_Loop))
                 W<QScrollBar>("ScrollBar_DIN4108")->setValue(*loop);
-    }
-    if (event->type() == QEvent::MouseButtonDblClick && watched == img_Resizable) {
-        // Back to the window's usual size; the frame of a sub-window stays around it.
-        const QSize client = QSize(700, 490).expandedTo(minimumSizeHint());
-        if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
-            sub->resize(sub->size() - sub->contentsRect().size() + client);
-        else
-            resize(client);
-        return true;
     }
     if (event->type() == QEvent::MouseButtonDblClick && !loading_) {
         const QString name = watched->objectName();

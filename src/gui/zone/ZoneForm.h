@@ -100,7 +100,6 @@ public:
     TResultPage *resultPage = nullptr;
     TResultChart *transGraph = nullptr;
     QLabel *lb_NoValidData = nullptr;
-    QLabel *img_Resizable = nullptr;
     QTableWidget *grid_QhQc = nullptr;
     QChartView *chart_QhQc = nullptr;
     QChartView *chart_DIN4108 = nullptr;

@@ -125,11 +125,7 @@ TZoneLoadEditorBase::TZoneLoadEditorBase(TFElementeTree *owner, TZoneLoadElement
     btn_Help->setObjectName("btn_Help");
     btn_Help->setToolTip("Help");
     connect(btn_Help, &QPushButton::clicked, this, &TZoneLoadEditorBase::btn_HelpClick);
-    img_Resizable = new QLabel(this);
-    img_Resizable->setObjectName("img_Resizable");
-    img_Resizable->setPixmap(QPixmap::fromImage(kvgui::NamedPicture("img_Resizable")));
-    img_Resizable->setToolTip(" Resize (double-click for original size)");
-    img_Resizable->installEventFilter(this);
+    img_Resizable = AddResizeGrip(this);
     edit_NodeName = new QLineEdit(this);
     edit_NodeName->setObjectName("edit_NodeName");
     edit_NodeName->setVisible(false);
@@ -265,20 +261,7 @@ void TZoneLoadEditorBase::Filter(QLineEdit *edit, KeyFilter filter) {
     connect(edit, &QLineEdit::textChanged, this, [this] { DataChanged(); });
 }
 
-void TZoneLoadEditorBase::SetClientSize() {
-    const QSize client = QSize(700, 490).expandedTo(minimumSizeHint());
-    auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget());
-    if (sub)
-        sub->resize(sub->size() - sub->contentsRect().size() + client);
-    else
-        resize(client);
-}
-
 bool TZoneLoadEditorBase::eventFilter(QObject *watched, QEvent *event) {
-    if (event->type() == QEvent::MouseButtonDblClick && watched == img_Resizable) {
-        SetClientSize();
-        return true;
-    }
     if (event->type() == QEvent::KeyPress) {
         const QString t = static_cast<QKeyEvent *>(event)->text();
         for (const SliderKeys &k : sliderKeys_)

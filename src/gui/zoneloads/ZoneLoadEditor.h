@@ -167,9 +167,8 @@ protected:
 
     QPushButton *btn_Help = nullptr;
     QLineEdit *edit_NodeName = nullptr;
-    // The resize picture of the bottom bar: a double click gives the window its first size.
+    // The resize grip, for the forms' bottom bars.
     QLabel *img_Resizable = nullptr;
-    void SetClientSize();
 
 private:
     void BindRows(std::vector<TKeywordDescr> &table);
