@@ -136,10 +136,6 @@ void TFormBTAdj::BuildGeneralPage(QWidget *page) {
     combo_Zone1->setObjectName("combo_Zone1");
     combo_Zone2 = new QComboBox(page);
     combo_Zone2->setObjectName("combo_Zone2");
-    lb_ZoneName1 = Label(page, "lb_ZoneName1");
-    lb_ZoneName2 = Label(page, "lb_ZoneName2");
-    lb_ZoneName1->setVisible(false);
-    lb_ZoneName2->setVisible(false);
     editBereichA = Edit(page, "editBereichA", 0, false);
     labelACalc = Label(page, "labelACalc");
     editHc1 = Edit(page, "editHc1", 6, true);
@@ -451,8 +447,6 @@ void TFormBTAdj::UpdateBTadjForm() {
     ShowFsiSum(lb_GeoSurf2, "Sum fsi2 = ", zone2);
     ShowRadiationHeader({zone1, zone2});
     panel_Cwirk->setVisible(ZoneEvaluated(zone1) || ZoneEvaluated(zone2));
-    lb_ZoneName1->setText(combo_Zone1->currentText());
-    lb_ZoneName2->setText(combo_Zone2->currentText());
 
     // The coupled zones as they lie: side by side at a wall, zone 1 above a floor and below a
     // ceiling.

@@ -81,8 +81,7 @@ public:
     QComboBox *comboOrient = nullptr, *comboNeigung = nullptr;
     QComboBox *combo_Zone1 = nullptr, *combo_Zone2 = nullptr, *combo_AirCoupling = nullptr,
               *combo_extFile12 = nullptr, *combo_extFile21 = nullptr;
-    QLabel *labelACalc = nullptr, *labelU = nullptr, *labelBereichID = nullptr,
-           *lb_ZoneName1 = nullptr, *lb_ZoneName2 = nullptr;
+    QLabel *labelACalc = nullptr, *labelU = nullptr, *labelBereichID = nullptr;
     QWidget *panel_Coupling = nullptr, *panel_extFile = nullptr, *panel_TT = nullptr;
     QLabel *lb_GeoSurf1 = nullptr, *lb_GeoSurf2 = nullptr, *lb_Cwirk1 = nullptr,
            *lb_Cwirk2 = nullptr;
