@@ -23,7 +23,6 @@ class QTimer;
 class QWidget;
 class TLayerGrid;
 class TLayerSectionView;
-class TRadioGroup;
 class THourlyChart;
 class TResultPage;
 class TResultChart;

@@ -18,7 +18,6 @@ class QTimer;
 class QWidget;
 class TLayerGrid;
 class TLayerSectionView;
-class TRadioGroup;
 class TResultPage;
 class TResultChart;
 class TLayeredHourChart;
