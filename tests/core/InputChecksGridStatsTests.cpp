@@ -117,7 +117,7 @@ TEST(EvaluateGridColumn, ReadsCellsWhereTheyLie) {
         return column == 0 ? std::to_string(hour) : std::to_string(hour % 10 - 4);
     };
     // Sum of the positive values: per 10 hours 1+2+3+4+5 = 15, 876 blocks.
-    const auto sum = EvaluateGridColumn(cell, rows, 1, "SUM+", 2);
+    const auto sum = EvaluateGridColumn(cell, rows, 1, "SUM+", 2, false);
     EXPECT_EQ(sum->text, "Sum of all positive data <T>: \r\n\r\n13140.00 K\r\n\r\n(numbers of "
                          "data: 4380)");
     EXPECT_EQ(reads, 2 + 8760);

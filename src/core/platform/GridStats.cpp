@@ -18,7 +18,7 @@ std::string CountLine(long long n) {
 
 std::optional<kv::ColumnEvaluation> EvaluateGridColumn(const kv::GridCellReader &cell, int rowCount,
                                                        int column, std::string_view word,
-                                                       int firstRow) {
+                                                       int firstRow, bool countFlags) {
     enum class Mode { Mean, MeanPositive, MeanNegative, SumPositive, SumNegative, Max, Min };
     Mode mode;
     if (word == "MEAN")
@@ -54,7 +54,7 @@ std::optional<kv::ColumnEvaluation> EvaluateGridColumn(const kv::GridCellReader 
     int extremeRow = -1;
     for (int row = firstRow; row < rowCount; ++row) {
         const std::string text = cell(row, column);
-        if (column == 2) {
+        if (countFlags) {
             const std::string trimmed = kv::Trim(text);
             if ((mode == Mode::SumPositive && trimmed == "H") ||
                 (mode == Mode::SumNegative && trimmed == "C"))
@@ -144,5 +144,6 @@ std::optional<kv::ColumnEvaluation> EvaluateGridColumn(const std::vector<kv::STR
         return col < static_cast<int>(cells.size()) ? cells[static_cast<size_t>(col)]
                                                     : std::string();
     };
-    return EvaluateGridColumn(reader, static_cast<int>(rows.size()), column, word, firstRow);
+    return EvaluateGridColumn(reader, static_cast<int>(rows.size()), column, word, firstRow,
+                              column == 2);
 }

@@ -26,13 +26,14 @@ using GridCellReader = std::function<std::string(int row, int column)>;
 } // namespace kv
 
 // Evaluates `column` over the rows from `firstRow` to the last (`rowCount` - 1). "SUM+" and
-// "SUM-" count the heating and cooling flags "H" and "C" instead when the column is 2 and holds
-// any. No answer for "COMP" and for unknown words, which have no evaluation.
+// "SUM-" count the heating and cooling flags "H" and "C" instead when `countFlags` is set and the
+// column holds any. No answer for "COMP" and for unknown words, which have no evaluation.
 std::optional<kv::ColumnEvaluation> EvaluateGridColumn(const kv::GridCellReader &cell, int rowCount,
                                                        int column, std::string_view word,
-                                                       int firstRow);
+                                                       int firstRow, bool countFlags);
 
-// The same over a table held as rows of cell texts (a missing cell reads as empty).
+// The same over a table held as rows of cell texts (a missing cell reads as empty); column 2
+// holds the flags.
 std::optional<kv::ColumnEvaluation> EvaluateGridColumn(const std::vector<kv::STRVECTOR_T> &rows,
                                                        int column, std::string_view word,
                                                        int firstRow);

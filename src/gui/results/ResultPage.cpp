@@ -1200,14 +1200,11 @@ QString TResultPage::EvaluationText(int column, const QString &word) const {
         return {};
     const bool extreme = word == "MAX" || word == "MIN";
     const int first = t->TitleRows() + (extreme ? 1 : 0);
-    // The evaluation counts the flags of column 2; any other flag column is shown to it there,
-    // so that the flags of a second zone are counted too.
-    const int asColumn = IsFlagColumn(column) ? 2 : column;
-    const auto note = EvaluateGridColumn(
-        [t, column, asColumn](int row, int col) {
-            return t->Cell(row, col == asColumn ? column : col == column ? asColumn : col);
-        },
-        t->Rows(), asColumn, word.toStdString(), first);
+    // Column 2 holds the flags of every table; a page may name further flag columns (those of
+    // a second zone).
+    const auto note =
+        EvaluateGridColumn([t](int row, int col) { return t->Cell(row, col); }, t->Rows(), column,
+                           word.toStdString(), first, column == 2 || IsFlagColumn(column));
     if (!note)
         return {};
     evalTitle_ = note->title;

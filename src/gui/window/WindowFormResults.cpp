@@ -401,8 +401,9 @@ void TFormVarBTtrans::BuildResultPage() {
                 if (!t || c < 0)
                     return;
                 const int first = word == "MAX" || word == "MIN" ? 3 : 2;
-                const auto note = EvaluateGridColumn(
-                    [t](int r, int col) { return t->Cell(r, col); }, t->Rows(), c, word, first);
+                const auto note =
+                    EvaluateGridColumn([t](int r, int col) { return t->Cell(r, col); }, t->Rows(),
+                                       c, word, first, c == 2);
                 if (note)
                     kv::CurrentUi().MessageBox(note->title, note->text, kv::MsgIcon::Information,
                                                kv::MsgButtons::Ok);
