@@ -122,7 +122,7 @@ TLayeredHourChart::TLayeredHourChart(TResultPage *page, TResultChart *chart, QCh
     BuildLegend();
 
     // The table's menu under the editor's names and captions, in its order.
-    page_->SetFlagColumn(layout_.At(layout_.FlagSeries).Column);
+    page_->SetFlagColumns({layout_.At(layout_.FlagSeries).Column});
     page_->UseEditorTableNames("MenuItem6");
     const std::pair<const char *, const char *> captions[] = {
         {"mi_MeanVal", "Mean value of all column data"},

@@ -1312,7 +1312,7 @@ void TFormVarBTopak::BuildResultPage(QWidget *page) {
         return QStringList{"Element:    \t" + editBTName->text(), " "};
     });
     resultPage->UseEditorTableNames("MenuItem6", false);
-    resultPage->SetFlagColumn(2);
+    resultPage->SetFlagColumns({2});
     // The table's legend: what each column holds.
     panel_Legende = Label(page, "panel_Legende",
                           "H / C       : heating / cooling flags\n"

@@ -1008,16 +1008,8 @@ void TResultPage::onChartSlider(TResultChart *chart) {
                 const int keep = s->value();
                 other.slider->setValue(keep);
             }
-    {
-        // The range follows the chart's time axis as it is now (after a zoom or a reset).
-        rangeBusy_ = true;
-        const QSignalBlocker block(s);
-        const auto [lo, hi] = SliderRange(chart);
-        const int keep = s->value();
-        s->setRange(lo, hi);
-        s->setValue(keep);
-        rangeBusy_ = false;
-    }
+    // The range follows the chart's time axis as it is now (after a zoom or a reset).
+    FitSlider(s, chart);
     const kv::ResultTable *t = Table();
     if (!t || t->DataRows() == 0) {
         chart->SetCursor(std::numeric_limits<qreal>::quiet_NaN());
@@ -1085,14 +1077,17 @@ int TResultPage::Row() const { return slider_->value(); }
 QString TResultPage::ValueText() const { return value_->text(); }
 
 void TResultPage::FitSliderToChart() {
-    if (!sliderChart_ || rangeBusy_)
-        return;
+    if (sliderChart_ && !rangeBusy_)
+        FitSlider(slider_, sliderChart_);
+}
+
+void TResultPage::FitSlider(QScrollBar *s, const TResultChart *chart) {
     rangeBusy_ = true;
-    const QSignalBlocker block(slider_);
-    const auto [lo, hi] = SliderRange(sliderChart_);
-    const int keep = slider_->value();
-    slider_->setRange(lo, hi);
-    slider_->setValue(keep);
+    const QSignalBlocker block(s);
+    const auto [lo, hi] = SliderRange(chart);
+    const int keep = s->value();
+    s->setRange(lo, hi);
+    s->setValue(keep);
     rangeBusy_ = false;
 }
 

@@ -270,7 +270,6 @@ public:
     const kv::ResultTable *Table() const { return model_->Table(); }
     // The columns of heating and cooling flags ("H", "C", "-"): on them the evaluation offers
     // only the counts of the flags, under their own captions, and no hourly means.
-    void SetFlagColumn(int column) { flagColumns_ = {column}; }
     void SetFlagColumns(std::vector<int> columns) { flagColumns_ = std::move(columns); }
     bool IsFlagColumn(int column) const;
     // A chart below the table, or in place of it (ShowCharts).
@@ -358,6 +357,8 @@ signals:
 private:
     void onSlider(int row);
     void onChartSlider(TResultChart *chart);
+    // A slider's range from the chart's present time axis, its position kept.
+    void FitSlider(QScrollBar *s, const TResultChart *chart);
     struct ChartSlot {
         TResultChart *chart;
         QScrollBar *slider;
