@@ -20,8 +20,7 @@
 
 TEditorBase::TEditorBase(TFElementeTree *owner, TTreeElement &element, kv::TreeNode *node,
                          const QString &className, QWidget *parent)
-    : QWidget(parent), owner_(owner), element_(&element), node_(node), className_(className),
-      ownerAlive_(owner) {
+    : QWidget(parent), owner_(owner), element_(&element), node_(node), className_(className) {
     setObjectName(className);
     btnUebernehmen = new QPushButton("OK", this);
     btnUebernehmen->setObjectName("btnUebernehmen");
@@ -58,9 +57,11 @@ void TEditorBase::showEvent(QShowEvent *event) {
 }
 
 void TEditorBase::Activated() {
-    if (ownerAlive_ && node_)
+    if (owner_ && node_)
         owner_->SelectNode(node_);
 }
+
+TFElementeTree *TEditorBase::Owner() const { return owner_; }
 
 QLabel *TEditorBase::AddResizeGrip(QWidget *parent) {
     grip_ = new QLabel(parent);

@@ -40,7 +40,8 @@ public:
 
     kv::TreeNode *Node() const { return node_; }
     TTreeElement *Element() const { return element_; }
-    TFElementeTree *Owner() const { return owner_; }
+    // None once the tree window has closed (it may close before its editors).
+    TFElementeTree *Owner() const;
     // The MDI frame around the editor, once it has one.
     QMdiSubWindow *SubWindow() const;
 
@@ -85,7 +86,7 @@ protected:
 private:
     void Detach();
 
-    TFElementeTree *owner_;
+    QPointer<TFElementeTree> owner_;
     TTreeElement *element_;
     kv::TreeNode *node_;
     QString className_;
@@ -93,5 +94,4 @@ private:
     bool okInView_ = false;
     bool selectWhenActivated_ = false, activationHooked_ = false;
     QLabel *grip_ = nullptr;
-    QPointer<QObject> ownerAlive_; // the tree window may close before its editors
 };
