@@ -11,14 +11,22 @@
 namespace kvgui {
 
 // The layer-temperature view is read on a dark ground with silver construction lines and a lime
-// clock, or printed on a light one with green lines and clock. The first `outlineSeries` series
-// of the chart draw the construction; every other line series keeps its own colour and only its
-// value labels follow the ground so they stay readable.
+// clock, or printed on a light one with green lines and clock.
+struct ProfileColours {
+    QColor ground, lines, clock;
+};
+
+inline ProfileColours ProfileColoursOf(bool black) {
+    if (black)
+        return {QColor(Qt::black), QColor(192, 192, 192), QColor(0, 255, 0)};
+    return {QColor(Qt::white), QColor(0, 128, 0), QColor(0, 128, 0)};
+}
+
+// The first `outlineSeries` series of the chart draw the construction; every other line series
+// keeps its own colour and only its value labels follow the ground so they stay readable.
 inline void SetProfileBackground(QChart *chart, bool black, int outlineSeries,
                                  std::initializer_list<QLabel *> clocks) {
-    const QColor ground = black ? QColor(Qt::black) : QColor(Qt::white);
-    const QColor lines = black ? QColor(192, 192, 192) : QColor(0, 128, 0);
-    const QColor clock = black ? QColor(0, 255, 0) : QColor(0, 128, 0);
+    const auto [ground, lines, clock] = ProfileColoursOf(black);
     chart->setBackgroundBrush(ground);
     const QList<QAbstractSeries *> all = chart->series();
     for (int i = 0; i < all.size(); ++i)

@@ -740,12 +740,13 @@ QLabel *TLayeredEditor::ProfileCaption(const QString &name) const {
 // The captions lie on the chart's ground; a caption without a colour of its own is written in
 // the construction lines' colour.
 void TLayeredEditor::FollowProfileGround() {
-    const bool black = kvgui::ProfileBackgroundBlack(transGraphS->chart());
+    const kvgui::ProfileColours colours =
+        kvgui::ProfileColoursOf(kvgui::ProfileBackgroundBlack(transGraphS->chart()));
     for (QLabel *l : captions_) {
         QPalette pal = l->palette();
-        pal.setColor(QPalette::Window, black ? QColor(Qt::black) : QColor(Qt::white));
+        pal.setColor(QPalette::Window, colours.ground);
         if (l->font().bold())
-            pal.setColor(QPalette::WindowText, black ? QColor(192, 192, 192) : QColor(0, 128, 0));
+            pal.setColor(QPalette::WindowText, colours.lines);
         l->setPalette(pal);
     }
 }
