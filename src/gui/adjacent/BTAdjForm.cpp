@@ -29,7 +29,6 @@
 #include "core/platform/MessageList.h"
 #include "core/platform/ScheduleCopyBuffer.h"
 #include "core/platform/UiPort.h"
-#include "core/results/SeriesResultTable.h"
 #include "core/tree/NodeDescr.h"
 #include "core/variant/VariantElement.h"
 #include "core/zone/ZoneElement.h"
@@ -94,7 +93,7 @@ TFormBTAdj::TFormBTAdj(TFElementeTree *owner, TBTadj &element, kv::TreeNode *nod
     btnUebernehmenAll->setToolTip(" Transfer data to selected adjacent elements ");
     BuildGeneralPage(frame.pages[0]);
     BuildLayerPage(frame.pages[1]);
-    BuildResultPage(frame.pages[2], {});
+    BuildResultPage(frame.pages[2]);
     BuildResultChart();
     AddProfileCaption("StaticText3", "ZONE 1", false);
     AddProfileCaption("StaticText7", "ZONE 2", true);
@@ -663,11 +662,9 @@ void TFormBTAdj::ShowResults() {
     bBusy = was;
 }
 
-TLayeredEditor::ProfileSource TFormBTAdj::Profile() const {
+const S_Var_WandBereich *TFormBTAdj::ProfileSection() const {
     const TBTadj *e = TreeElement();
-    if (!e || e->Data.Sections.empty())
-        return {};
-    return {&e->Data.Sections.front(), &e->Data.Ts1, &e->Data.Ts2};
+    return e && !e->Data.Sections.empty() ? &e->Data.Sections.front() : nullptr;
 }
 
 // ---------------------------------------------------------------- transfers and the library

@@ -25,7 +25,6 @@ class TLayerSectionView;
 class TResultPage;
 class TResultChart;
 namespace kv {
-class SeriesResultTable;
 class AdjHourTable;
 } // namespace kv
 
@@ -116,7 +115,7 @@ protected:
 
     void LayerTempsSwitched() override;
     void TransferInto(kv::TreeNode *target) override;
-    ProfileSource Profile() const override;
+    const S_Var_WandBereich *ProfileSection() const override;
     void Rotated() override;
     int TableProfileRows() const override;
     std::vector<kv::LayerProfilePoint> TableProfileAt(int dataRow) const override;

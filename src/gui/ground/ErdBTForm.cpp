@@ -31,7 +31,6 @@
 #include "core/platform/InputChecks.h"
 #include "core/platform/MessageList.h"
 #include "core/platform/UiPort.h"
-#include "core/results/SeriesResultTable.h"
 #include "core/tree/NodeDescr.h"
 #include "core/variant/VariantElement.h"
 #include "gui/DocumentViewer.h"
@@ -82,7 +81,7 @@ TForm_ErdBT::TForm_ErdBT(TFElementeTree *owner, TData_ErdBT &element, kv::TreeNo
     const Frame frame = BuildFrame("Boundary Element", 60, 65);
     BuildGeneralPage(frame.pages[0]);
     BuildLayerPage(frame.pages[1]);
-    BuildResultPage(frame.pages[2], {});
+    BuildResultPage(frame.pages[2]);
     BuildHourChart();
     MenuItemTS0->setText("Display values ");
     // The profile runs from the inside to the boundary side; its last points step from the
@@ -929,11 +928,9 @@ QStringList TForm_ErdBT::ElementDataLines() const {
             "\t(inside)"};
 }
 
-TLayeredEditor::ProfileSource TForm_ErdBT::Profile() const {
+const S_Var_WandBereich *TForm_ErdBT::ProfileSection() const {
     const TData_ErdBT *e = TreeElement();
-    if (!e || e->Data.Sections.empty())
-        return {};
-    return {&e->Data.Sections.front(), &e->Data.TsiSeries, &e->Data.TsbSeries};
+    return e && !e->Data.Sections.empty() ? &e->Data.Sections.front() : nullptr;
 }
 
 // ---------------------------------------------------------------- transfers and the library

@@ -27,7 +27,6 @@ class THourlyChart;
 class TResultPage;
 class TResultChart;
 namespace kv {
-class SeriesResultTable;
 class GroundHourTable;
 } // namespace kv
 
@@ -115,7 +114,7 @@ protected:
 
     void LayerTempsSwitched() override;
     void TransferInto(kv::TreeNode *target) override;
-    ProfileSource Profile() const override;
+    const S_Var_WandBereich *ProfileSection() const override;
     int TableProfileRows() const override;
     std::vector<kv::LayerProfilePoint> TableProfileAt(int dataRow) const override;
     // Olive up to the boundary temperature, blue down to the ambient air beyond it.

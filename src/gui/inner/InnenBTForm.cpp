@@ -28,7 +28,6 @@
 #include "core/platform/InputChecks.h"
 #include "core/platform/MessageList.h"
 #include "core/platform/UiPort.h"
-#include "core/results/SeriesResultTable.h"
 #include "core/tree/NodeDescr.h"
 #include "core/variant/VariantElement.h"
 #include "gui/DocumentViewer.h"
@@ -61,7 +60,7 @@ TForm_InnenBT::TForm_InnenBT(TFElementeTree *owner, TData_InnenBT &element, kv::
     btnUebernehmenAll->setToolTip(" Transfer data to selected internal elements in this zone");
     BuildGeneralPage(frame.pages[0]);
     BuildLayerPage(frame.pages[1]);
-    BuildResultPage(frame.pages[2], {});
+    BuildResultPage(frame.pages[2]);
     BuildHourChart();
     // Both faces of an inner element look into its zone.
     AddProfileCaption("StaticText3", "INSIDE", false);
@@ -314,11 +313,9 @@ QStringList TForm_InnenBT::ElementDataLines() const {
             " "};
 }
 
-TLayeredEditor::ProfileSource TForm_InnenBT::Profile() const {
+const S_Var_WandBereich *TForm_InnenBT::ProfileSection() const {
     const TData_InnenBT *e = TreeElement();
-    if (!e || e->SimData.Sections.empty())
-        return {};
-    return {&e->SimData.Sections.front(), &e->SimData.Tsi1, &e->SimData.Tsi2};
+    return e && !e->SimData.Sections.empty() ? &e->SimData.Sections.front() : nullptr;
 }
 
 // ---------------------------------------------------------------- transfers and the library

@@ -22,7 +22,6 @@ class TResultPage;
 class TResultChart;
 class TLayeredHourChart;
 namespace kv {
-class SeriesResultTable;
 class InnerHourTable;
 } // namespace kv
 
@@ -73,7 +72,7 @@ protected:
 
     void LayerTempsSwitched() override;
     void TransferInto(kv::TreeNode *target) override;
-    ProfileSource Profile() const override;
+    const S_Var_WandBereich *ProfileSection() const override;
     int TableProfileRows() const override;
     std::vector<kv::LayerProfilePoint> TableProfileAt(int dataRow) const override;
     void Rotated() override { UpdateSectionalView(); }

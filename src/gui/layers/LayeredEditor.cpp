@@ -25,13 +25,12 @@
 #include <QVBoxLayout>
 #include <QValueAxis>
 #include <algorithm>
-#include <cmath>
 
 #include "core/opaque/LayerGridRules.h"
 #include "core/platform/Globals.h"
 #include "core/platform/MessageList.h"
 #include "core/platform/UiPort.h"
-#include "core/results/ResultTable.h"
+#include "core/results/SeriesResultTable.h"
 #include "core/shell/ShellProject.h"
 #include "core/shell/ShellTexts.h"
 #include "core/tree/LayerDivisionSum.h"
@@ -564,8 +563,7 @@ QWidget *TLayeredEditor::BuildHcPresets(QWidget *page, std::vector<QLineEdit *> 
 
 bool TLayeredEditor::LayerProfilePlaying = false;
 
-void TLayeredEditor::BuildResultPage(QWidget *page,
-                                     const std::vector<std::pair<QString, QColor>> &series) {
+void TLayeredEditor::BuildResultPage(QWidget *page) {
     auto *lay = new QVBoxLayout(page);
     auto *buttons = new QHBoxLayout;
     bt_Result1 = Button(page, "bt_Result1", "Chart");
@@ -589,8 +587,6 @@ void TLayeredEditor::BuildResultPage(QWidget *page,
     resultPage = new TResultPage("transGrid", "scrollBarTime", page);
     transGraph = resultPage->AddChart("transGraph", "[°C] / [W]");
     resultPage->SetSliderFollows(transGraph);
-    for (const auto &[title, colour] : series)
-        transGraph->AddSeries(title, colour);
     lay->addWidget(resultPage, 1);
     // "Copy table" starts with the element's name as its field holds it.
     resultPage->SetCopyTitleLines([this] {
@@ -794,8 +790,8 @@ QString TLayeredEditor::ReferenceUText(Real r) {
 }
 
 bool TLayeredEditor::SublayersShowable() const {
-    const ProfileSource src = Profile();
-    const std::size_t n = src.section ? src.section->SubLayers.size() : 0;
+    const S_Var_WandBereich *section = ProfileSection();
+    const std::size_t n = section ? section->SubLayers.size() : 0;
     return n >= 2 && n <= 100;
 }
 
@@ -899,40 +895,30 @@ void TLayeredEditor::ShowResultView(int view) {
 }
 
 void TLayeredEditor::ShowHourResults() {
-    const ProfileSource src = Profile();
+    const S_Var_WandBereich *section = ProfileSection();
     auto *chart = transGraphS->chart();
     const QList<QAbstractSeries *> all = chart->series();
     auto *line = static_cast<QLineSeries *>(all.at(3));
     // The run steps no section of more than 100 sublayers; the view keeps what it showed.
-    if (src.section && src.section->SubLayers.size() > 100)
+    if (section && section->SubLayers.size() > 100)
         return;
-    const int tableRows = TableProfileRows();
-    if (!src.section || (tableRows < 0 && (!src.face1 || !src.face2))) {
+    if (!section) {
         for (QAbstractSeries *s : all)
             static_cast<QLineSeries *>(s)->clear();
         return;
     }
-    const std::size_t steps =
-        tableRows >= 0
-            ? static_cast<std::size_t>(tableRows)
-            : std::min({kv::ProfileSteps(*src.section), src.face1->size(), src.face2->size()});
+    const int steps = TableProfileRows();
     scrollBar_ST->blockSignals(true);
-    scrollBar_ST->setRange(0, steps > 0 ? static_cast<int>(steps) - 1 : 0);
+    scrollBar_ST->setRange(0, steps > 0 ? steps - 1 : 0);
     scrollBar_ST->blockSignals(false);
-    const std::size_t step = static_cast<std::size_t>(std::max(scrollBar_ST->value(), 0));
+    const int step = std::max(scrollBar_ST->value(), 0);
     std::vector<kv::LayerProfilePoint> pts;
     if (step < steps)
-        pts = tableRows >= 0
-                  ? TableProfileAt(static_cast<int>(step))
-                  : kv::SectionProfile(*src.section, (*src.face1)[step], (*src.face2)[step], step);
+        pts = TableProfileAt(step);
     QList<QPointF> points;
     points.reserve(static_cast<qsizetype>(pts.size()));
-    qreal lo = 0, hi = 0;
-    for (const kv::LayerProfilePoint &p : pts) {
+    for (const kv::LayerProfilePoint &p : pts)
         points.append({static_cast<qreal>(p.x), static_cast<qreal>(p.t)});
-        lo = points.size() == 1 ? points.back().y() : std::min(lo, points.back().y());
-        hi = points.size() == 1 ? points.back().y() : std::max(hi, points.back().y());
-    }
     line->replace(points);
     const std::vector<QColor> ends = ProfileEndColours();
     for (int k = 0; k < 2; ++k) {
@@ -945,26 +931,23 @@ void TLayeredEditor::ShowHourResults() {
             segment->clear();
         }
     }
-    // The construction spans the whole height of the temperature axis; a profile read from the
-    // hour table keeps one scale from -15 to 50 °C while it plays, so its steps compare.
-    const bool fixedScale = tableRows >= 0;
-    const qreal bottom = fixedScale ? -15 : std::floor(lo) - 1;
-    const qreal top = fixedScale ? 50 : std::ceil(hi) + 1;
+    // The construction spans the whole height of the temperature axis, which keeps one scale
+    // from -15 to 50 °C while the profile plays, so its steps compare.
+    const qreal bottom = -15, top = 50;
     QList<QPointF> bounds, upper, lower;
     if (!points.isEmpty()) {
         // One path up and down the layer boundaries; its runs along the edges lie under them.
         qreal x = 0, at = top;
         bounds << QPointF(0, bottom) << QPointF(0, top);
-        for (const S_Var_BereichSchicht &layer : src.section->Layers) {
+        for (const S_Var_BereichSchicht &layer : section->Layers) {
             x += static_cast<qreal>(layer.d);
             bounds << QPointF(x, at);
             at = at == top ? bottom : top;
             bounds << QPointF(x, at);
         }
         // The profile may run on into the air on both sides; the frame spans the construction.
-        const qreal end = tableRows >= 0 ? x : points.back().x();
-        upper << QPointF(0, top) << QPointF(end, top);
-        lower << QPointF(0, bottom) << QPointF(end, bottom);
+        upper << QPointF(0, top) << QPointF(x, top);
+        lower << QPointF(0, bottom) << QPointF(x, bottom);
     }
     static_cast<QLineSeries *>(all.at(0))->replace(bounds);
     static_cast<QLineSeries *>(all.at(1))->replace(upper);
@@ -988,29 +971,14 @@ void TLayeredEditor::ShowHourResults() {
     }
 }
 
-QString TLayeredEditor::ProfileTime(std::size_t step) const {
-    if (!shownTable_ || static_cast<int>(step) >= shownTable_->DataRows())
+QString TLayeredEditor::ProfileTime(int step) const {
+    if (!shownTable_ || step >= shownTable_->DataRows())
         return {};
-    return Q(shownTable_->Cell(static_cast<int>(step) + shownTable_->TitleRows(),
-                               kv::SeriesResultTable::ColTime));
-}
-
-void TLayeredEditor::ShowSeries(std::vector<kv::SeriesResultTable::Series> series) {
-    TVariantData *v = FindVariantData(Node());
-    const int steps = v ? std::max(1, v->VarData.StepsPerHour) : 1;
-    const int count = static_cast<int>(series.size());
-    table_ = std::make_shared<kv::SeriesResultTable>(std::move(series), steps,
-                                                     v ? v->VarData.StartHour : 0);
-    resultPage->SetTable(table_);
-    for (int s = 0; s < count && s < transGraph->SeriesCount(); ++s)
-        resultPage->FillSeriesFromColumn(transGraph, s, kv::SeriesResultTable::FirstSeries + s);
-    ShowTable(table_, steps);
+    return Q(shownTable_->Cell(step + shownTable_->TitleRows(), kv::SeriesResultTable::ColTime));
 }
 
 void TLayeredEditor::ShowTable(std::shared_ptr<const kv::ResultTable> table, int stepsPerHour) {
     shownTable_ = std::move(table);
-    if (resultPage->Table() != shownTable_.get())
-        resultPage->SetTable(shownTable_);
     resultPage->SetStepsPerHour(stepsPerHour);
     if (shownTable_ && shownTable_->DataRows() > 0)
         transGraph->SetFullRange(static_cast<qreal>(shownTable_->X(0)),

@@ -14,7 +14,7 @@
 
 #include "core/libraries/MaterialLibrary.h"
 #include "core/opaque/OpaqueRecord.h"
-#include "core/results/SeriesResultTable.h"
+#include "core/results/ResultTable.h"
 #include "core/tree/LayerProfile.h"
 #include "core/tree/TreeElement.h"
 #include "gui/EditorBase.h"
@@ -73,7 +73,6 @@ public:
     LayerEditorLink LibraryLink();
 
     TLayerGrid *Grid() const { return gridSchichten; }
-    const kv::SeriesResultTable *ResultTable() const { return table_.get(); }
 
     QTabWidget *PageControl1 = nullptr;
     QPushButton *btn_Help = nullptr, *btnUebernehmenAll = nullptr;
@@ -171,30 +170,20 @@ protected:
     void BuildLayerTempButtons(QWidget *page, QFormLayout *into);
     // The "?" button with the three hc values written into `targets`.
     QWidget *BuildHcPresets(QWidget *page, std::vector<QLineEdit *> targets);
-    void BuildResultPage(QWidget *page, const std::vector<std::pair<QString, QColor>> &series);
+    void BuildResultPage(QWidget *page);
     // "Calculator ..." on the area field: the calculator writes its result back into it.
     void AttachCalculator(QLineEdit *area);
     // The colours of the main window's settings on the built pages.
     void ApplyLook();
-    // The run's series into table and chart (the steps per hour from the variant).
-    void ShowSeries(std::vector<kv::SeriesResultTable::Series> series);
     // A result table into the page (its charts are filled by the caller); the time cursor and
     // the layer view's clock read their times from it.
     void ShowTable(std::shared_ptr<const kv::ResultTable> table, int stepsPerHour);
-    // The clock of the layer view at a step of the run (the time text of the table's row of
-    // that step by default).
-    virtual QString ProfileTime(std::size_t step) const;
-    // An editor whose profile is read back from its own hour table: the positions of the view
-    // (its data rows; -1: the profile comes from the section's series) and the points at one.
-    virtual int TableProfileRows() const { return -1; }
-    virtual std::vector<kv::LayerProfilePoint> TableProfileAt(int) const { return {}; }
-    // The section whose sublayer temperatures the run kept, and the two face series (none: no
-    // profile).
-    struct ProfileSource {
-        const S_Var_WandBereich *section = nullptr;
-        const std::vector<Real> *face1 = nullptr, *face2 = nullptr;
-    };
-    virtual ProfileSource Profile() const = 0;
+    // The layer view's profile is read back from the editor's hour table: the positions of the
+    // view (its data rows) and the points at one.
+    virtual int TableProfileRows() const = 0;
+    virtual std::vector<kv::LayerProfilePoint> TableProfileAt(int dataRow) const = 0;
+    // The section whose sublayer temperatures the run kept (none: no profile).
+    virtual const S_Var_WandBereich *ProfileSection() const = 0;
     // The colours of the profile's last segments, the last segment last; none keeps one colour.
     virtual std::vector<QColor> ProfileEndColours() const { return {}; }
     void ShowResultView(int view);
@@ -247,10 +236,12 @@ protected:
     kv::MaterialTarget materialTarget_ = kv::MaterialTarget::Opaque;
     const char *layerKind_ = "";
     bool bBusy = false;
-    std::shared_ptr<kv::SeriesResultTable> table_;
     std::shared_ptr<const kv::ResultTable> shownTable_;
 
 private:
+    // The clock of the layer view at a step of the run: the time text of the table's row of
+    // that step.
+    QString ProfileTime(int step) const;
     void ShowLayerPanels(int type, int column);
     void FollowProfileGround();
     QGridLayout *profileCaptions_ = nullptr;
