@@ -195,6 +195,31 @@ TEST_F(CarpetPage, ExternalColumnIsDrawnWithTheFilesValues) {
     EXPECT_EQ(chart->Points(22).at(0).Value, 30);
 }
 
+TEST_F(CarpetPage, ExternalColumnFollowsAFileChangedOnDisk) {
+    // Repaints keep the column read; a file written anew is read again.
+    QTemporaryDir dir;
+    const std::string path = (dir.path() + "/gains.ext").toStdString();
+    auto write = [&path](const char *even, const char *odd) {
+        std::ofstream f(path, std::ios::binary | std::ios::trunc);
+        f << "# test\r\nTx\tQy\r\n[K]\t[W]\r\n";
+        for (int h = 0; h < 8760; ++h)
+            f << "1.0\t" << (h % 2 == 0 ? even : odd) << "\r\n";
+    };
+    write("22.5", "30");
+    TVariantData &v = *FindVariantData(VariantNode());
+    ASSERT_TRUE(kv::ReadExtFile(v, path).Accepted);
+    TForm_Zone *w = OpenAfterRun();
+    w->UpdateZoneForm();
+    C<QComboBox>(w, "comboCP")->setCurrentIndex(9);
+    auto *img = C<QLabel>(w, "imgPlott");
+    const int day = FindVariantData(VariantNode())->VarData.StartHour / 24;
+    EXPECT_EQ(CellColour(img, day, 0), QColor(0, 255, 0));
+    write("30.0", "22.5");
+    w->ShowCarpetPlot();
+    EXPECT_EQ(CellColour(img, day, 0), QColor(Qt::red));
+    EXPECT_EQ(CellColour(img, day, 1), QColor(0, 255, 0));
+}
+
 TEST_F(CarpetPage, DailyCourseSitsUnderItsDayAndColoursItsBars) {
     TForm_Zone *w = OpenAfterRun();
     // Limits far below the zone's temperatures: every bar takes the upper colour.

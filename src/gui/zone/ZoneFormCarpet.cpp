@@ -577,9 +577,9 @@ void TForm_Zone::ShowCarpetPlot() {
     const bool grid = findChild<QAction *>("MenuItemCarp1")->isChecked();
     W<QWidget>("ShapeCP")->setStyleSheet(white ? "background: black;" : "background: lime;");
 
-    const CarpetLimits limits = CarpetLimitsOf(W<QLineEdit>("edit_min")->text().toStdString(),
-                                               W<QLineEdit>("edit_max")->text().toStdString(),
-                                               carpetLimits_);
+    const CarpetLimits limits =
+        CarpetLimitsOf(W<QLineEdit>("edit_min")->text().toStdString(),
+                       W<QLineEdit>("edit_max")->text().toStdString(), carpetLimits_);
     carpetLimits_ = limits;
     carpetLimits_.MaxChanged = false;
     if (limits.MaxChanged)
@@ -614,13 +614,12 @@ void TForm_Zone::ShowCarpetPlot() {
     in.AValue = d.A_VALUE;
     in.OperatingHours = &d.UsageHours;
     in.OperatingHoursOnly = findChild<QAction *>("MenuItemCarp5")->isChecked();
-    // An external column: the file is read once for the whole carpet.
-    CarpetExternalColumn external;
+    static const CarpetExternalColumn noExternal;
+    const CarpetExternalColumn *external = &noExternal;
     if (quantity > 7 && !variant->NoExtFile && !variant->EXT_FILE.empty()) {
-        std::vector<std::string> lines;
-        if (kv::ReadDataFileLines(std::filesystem::path(variant->EXT_FILE), lines))
-            external = CarpetExternalColumnOf(lines, variant->ExtHeaderLines, quantity - 8);
-        in.External = &external.Values;
+        external = &CarpetExternal(std::filesystem::path(variant->EXT_FILE),
+                                   variant->ExtHeaderLines, quantity - 8);
+        in.External = &external->Values;
     }
     const Carpet carpet = BuildCarpet(in, limits, colours);
     const bool view3D = W<QCheckBox>("chk_3DView")->isChecked();
@@ -628,7 +627,7 @@ void TForm_Zone::ShowCarpetPlot() {
         auto *chart = W<TCarpet3DChart>("chartCP3D");
         chart->SetSeries(CarpetSeries3D(carpet));
         chart->SetLeftTitle(QString::fromStdString(Carpet3DAxisTitle(
-            quantity, W<QComboBox>("comboCP")->currentText().toStdString(), external.Unit)));
+            quantity, W<QComboBox>("comboCP")->currentText().toStdString(), external->Unit)));
     }
 
     CarpetPaint paint;
@@ -637,7 +636,7 @@ void TForm_Zone::ShowCarpetPlot() {
     paint.Colours = colours;
     paint.Quantity = quantity;
     paint.Label = quantity > 6 ? W<QComboBox>("comboCP")->currentText() : QString();
-    paint.Unit = QString::fromStdString(external.Unit);
+    paint.Unit = QString::fromStdString(external->Unit);
     paint.Legend = !view3D;
     // The legend names the limits drawn with, also while a field is being retyped.
     auto limitText = [this](const char *field, Real value) {
@@ -655,6 +654,29 @@ void TForm_Zone::ShowCarpetPlot() {
                                             [](const CarpetCell &c) { return c.Colour >= 0; });
                      })));
     loading_ = keep;
+}
+
+const CarpetExternalColumn &TForm_Zone::CarpetExternal(const std::filesystem::path &file,
+                                                       int headerLines, int column) {
+    CarpetExternalCache &c = carpetExternal_;
+    std::error_code sizeError, timeError;
+    const std::uintmax_t size = std::filesystem::file_size(file, sizeError);
+    const auto changed = std::filesystem::last_write_time(file, timeError);
+    if (c.Valid && c.File == file && c.Size == size && c.Changed == changed &&
+        c.HeaderLines == headerLines && c.Column == column)
+        return c.Data;
+    c = CarpetExternalCache{};
+    std::vector<std::string> lines;
+    if (kv::ReadDataFileLines(file, lines)) {
+        c.Data = CarpetExternalColumnOf(lines, headerLines, column);
+        c.Valid = !sizeError && !timeError;
+        c.File = file;
+        c.Size = size;
+        c.Changed = changed;
+        c.HeaderLines = headerLines;
+        c.Column = column;
+    }
+    return c.Data;
 }
 
 void TForm_Zone::ScrollBarCPChange(int position) {
