@@ -487,11 +487,15 @@ void TResultChart::SetAxisLabelFormat(Side side, const QString &format) {
     ValueAxis(side)->setLabelFormat(format);
 }
 
-bool TResultChart::ZoomAroundCursor(QChar digit) {
+qreal TResultChart::ZoomHalfWidth(int digit) {
     static const qreal factors[] = {5, 0.5, 1, 1.5, 2, 3, 3, 3.5, 4, 4.5}; // keys 0 .. 9
+    return 2.04166666666667 * factors[digit];
+}
+
+bool TResultChart::ZoomAroundCursor(QChar digit) {
     if (!digit.isDigit() || digit.unicode() > '9')
         return false;
-    const qreal w = 2.04166666666667 * factors[digit.unicode() - '0'];
+    const qreal w = ZoomHalfWidth(digit.unicode() - '0');
     // A window that would begin after the year's last day is refused like a chart that would
     // refuse the minimum: the chart is reset instead.
     if (cursorSeries_->count() == 0 || !std::isfinite(cursor_) || cursor_ - w > 365) {

@@ -127,6 +127,8 @@ public:
     // ("1" 0.5 ... "0" 5); without a cursor, or past the year's end, the chart is reset instead.
     // False for a key that is no digit.
     bool ZoomAroundCursor(QChar digit);
+    // Half the time window of digit key 0 .. 9, in days.
+    static qreal ZoomHalfWidth(int digit);
     // The axis buttons: an end of a value axis moved by a step, a tenth of its span unless a
     // fixed step is set (the axis then stays where it was put). On an empty or inverted range
     // the upper-end buttons give the time axis and that value axis back to automatic scaling

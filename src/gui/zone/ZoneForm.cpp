@@ -1143,8 +1143,7 @@ bool TForm_Zone::eventFilter(QObject *watched, QEvent *event) {
             }
             if (key.size() == 1 && key[0].isDigit()) {
                 // Digits zoom the time axis round the cursor, as on the hourly chart.
-                static const double Factor[] = {5, 0.5, 1, 1.5, 2, 3, 3, 3.5, 4, 4.5};
-                const double half = 2.0416666666666665 * Factor[key[0].digitValue()];
+                const double half = TResultChart::ZoomHalfWidth(key[0].digitValue());
                 const QList<QAbstractSeries *> all = chart->chart()->series();
                 auto *cursor = all.size() > 5 ? qobject_cast<QXYSeries *>(all[5]) : nullptr;
                 QAbstractAxis *x = chart->chart()->axes(Qt::Horizontal).value(0);
