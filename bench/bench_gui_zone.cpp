@@ -1,7 +1,8 @@
 // The zone window's result views over a year: the evaluation walk at one-minute steps (525,601
 // rows), the hourly table's model reset with a scroll to its last row, the hourly chart filled
-// with its 18 series of 8760 points and painted, one carpet drawn, and one redraw of the carpet's
-// 3D view with a point for each of the year's 8760 cells.
+// with its 18 series of 8760 points and painted (four of them shown, or all; and four shown at
+// one-minute steps), one carpet drawn, and one redraw of the carpet's 3D view with a point for
+// each of the year's 8760 cells.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -103,17 +104,8 @@ void BM_ZoneTableResetAndLastRow(benchmark::State &state) {
 }
 BENCHMARK(BM_ZoneTableResetAndLastRow)->Unit(benchmark::kMillisecond);
 
-void BM_ZoneGraphFillAndPaint(benchmark::State &state) {
-    const YearRun run(1);
-    const ZoneHourlyTable table(run.Input());
-    TResultChart chart("transGraph", "T [°C]  /  Q [W]");
-    // As the window shows it after a run: Te, Tz, Qh and Qc.
-    for (int s = 0; s < ZoneHourlyTable::SeriesCount; ++s) {
-        chart.AddSeries(QString::number(s), Qt::red);
-        chart.SetSeriesVisible(s, s == 0 || s == 1 || s == 5 || s == 6);
-    }
-    chart.resize(700, 400);
-    QImage target(700, 400, QImage::Format_RGB32);
+// The points of every series as the window hands them to the chart.
+std::vector<QList<QPointF>> ChartPoints(const ZoneHourlyTable &table) {
     std::vector<QList<QPointF>> series(ZoneHourlyTable::SeriesCount);
     for (int s = 0; s < ZoneHourlyTable::SeriesCount; ++s) {
         Real v = 0;
@@ -122,6 +114,22 @@ void BM_ZoneGraphFillAndPaint(benchmark::State &state) {
                 series[static_cast<std::size_t>(s)].append(
                     QPointF(static_cast<qreal>(table.X(r)), static_cast<qreal>(v)));
     }
+    return series;
+}
+
+// The hourly chart filled and painted, with the four series a run shows first (Te, Tz, Qh and
+// Qc) or with all of them.
+void FillAndPaint(benchmark::State &state, int stepsPerHour, bool allShown) {
+    const YearRun run(stepsPerHour);
+    const ZoneHourlyTable table(run.Input());
+    TResultChart chart("transGraph", "T [°C]  /  Q [W]");
+    for (int s = 0; s < ZoneHourlyTable::SeriesCount; ++s) {
+        chart.AddSeries(QString::number(s), Qt::red);
+        chart.SetSeriesVisible(s, allShown || s == 0 || s == 1 || s == 5 || s == 6);
+    }
+    chart.resize(700, 400);
+    QImage target(700, 400, QImage::Format_RGB32);
+    const std::vector<QList<QPointF>> series = ChartPoints(table);
     for (auto _ : state) {
         for (int s = 0; s < ZoneHourlyTable::SeriesCount; ++s)
             chart.SetSeries(s, series[static_cast<std::size_t>(s)]);
@@ -131,7 +139,16 @@ void BM_ZoneGraphFillAndPaint(benchmark::State &state) {
     }
     state.counters["points"] = static_cast<double>(series[0].size());
 }
+
+void BM_ZoneGraphFillAndPaint(benchmark::State &state) { FillAndPaint(state, 1, false); }
 BENCHMARK(BM_ZoneGraphFillAndPaint)->Unit(benchmark::kMillisecond);
+
+void BM_ZoneGraphAll18ShownHourly(benchmark::State &state) { FillAndPaint(state, 1, true); }
+BENCHMARK(BM_ZoneGraphAll18ShownHourly)->Unit(benchmark::kMillisecond);
+
+// The longest runs: a year at one-minute steps, 525,601 points a series.
+void BM_ZoneGraphFourShownOneMinute(benchmark::State &state) { FillAndPaint(state, 60, false); }
+BENCHMARK(BM_ZoneGraphFourShownOneMinute)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_ZoneGraphPaintOnly(benchmark::State &state) {
     const YearRun run(1);
@@ -141,14 +158,9 @@ void BM_ZoneGraphPaintOnly(benchmark::State &state) {
         chart.AddSeries(QString::number(s), Qt::red);
     chart.resize(700, 400);
     QImage target(700, 400, QImage::Format_RGB32);
-    for (int s = 0; s < ZoneHourlyTable::SeriesCount; ++s) {
-        QList<QPointF> pts;
-        Real v = 0;
-        for (int r = 0; r < table.DataRows(); ++r)
-            if (table.SeriesPoint(s, r, v))
-                pts.append(QPointF(static_cast<qreal>(table.X(r)), static_cast<qreal>(v)));
-        chart.SetSeries(s, pts);
-    }
+    const std::vector<QList<QPointF>> series = ChartPoints(table);
+    for (int s = 0; s < ZoneHourlyTable::SeriesCount; ++s)
+        chart.SetSeries(s, series[static_cast<std::size_t>(s)]);
     for (auto _ : state) {
         QPainter p(&target);
         // Through the widget's own painting, as the window draws it.
