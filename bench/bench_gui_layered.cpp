@@ -53,6 +53,39 @@ struct Page {
     }
 };
 
+// A results page whose chart a layered editor's hour chart fills after the editor's layout.
+struct HourPage {
+    TResultPage page{"transGrid", "scrollBarTime"};
+    TResultChart *chart;
+    TLayeredHourChart *hours;
+    HourPage(const char *axisTitle, const TLayeredHourChart::Layout &layout)
+        : chart(page.AddChart("transGraph", axisTitle)),
+          hours(new TLayeredHourChart(&page, chart, nullptr, layout)) {
+        page.resize(700, 420);
+        page.ShowCharts();
+        page.show();
+        QApplication::processEvents();
+    }
+};
+
+// What an editor's result refresh does after a run: the hour table built over the record, the
+// table model set, the chart's series filled from the table's cells, the time range set, and the
+// page painted once.
+template <class Table, class Input>
+void FillAndPaintHours(benchmark::State &state, HourPage &p, const Input &in, int steps) {
+    for (auto _ : state) {
+        auto table = std::make_shared<Table>(in);
+        p.page.SetTable(table);
+        p.page.SetStepsPerHour(steps);
+        p.hours->Show(table);
+        p.chart->SetFullRange(static_cast<qreal>(table->X(0)),
+                              static_cast<qreal>(table->X(table->DataRows() - 1)));
+        p.chart->ZoomAll();
+        benchmark::DoNotOptimize(p.page.grab());
+    }
+    state.counters["rows"] = 8760.0 * steps + 1;
+}
+
 // What ShowResults does after a run: the table built over the series, the table model set,
 // the chart's seven series filled by one replace each, and the page painted once.
 void BM_LayeredResultsFillAndPaint(benchmark::State &state) {
@@ -111,24 +144,8 @@ void BM_AdjResultsFillAndPaint(benchmark::State &state) {
     in.Zone2.Tz = &tz2;
     in.Zone2.Qhc = &q2;
     in.Zone2.Heating = true;
-    TResultPage page{"transGrid", "scrollBarTime"};
-    TResultChart *chart = page.AddChart("transGraph", "T [°C]");
-    auto *hours = new TLayeredHourChart(&page, chart, nullptr, BTAdjChartLayout());
-    page.resize(700, 420);
-    page.ShowCharts();
-    page.show();
-    QApplication::processEvents();
-    for (auto _ : state) {
-        auto table = std::make_shared<kv::AdjHourTable>(in);
-        page.SetTable(table);
-        page.SetStepsPerHour(steps);
-        hours->Show(table);
-        chart->SetFullRange(static_cast<qreal>(table->X(0)),
-                            static_cast<qreal>(table->X(table->DataRows() - 1)));
-        chart->ZoomAll();
-        benchmark::DoNotOptimize(page.grab());
-    }
-    state.counters["rows"] = 8760.0 * steps + 1;
+    HourPage p("T [°C]", BTAdjChartLayout());
+    FillAndPaintHours<kv::AdjHourTable>(state, p, in, steps);
 }
 BENCHMARK(BM_AdjResultsFillAndPaint)->Arg(1)->Arg(60)->Unit(benchmark::kMillisecond);
 
@@ -213,36 +230,13 @@ struct GroundRun {
     }
 };
 
-struct GroundPage {
-    TResultPage page{"transGrid", "scrollBarTime"};
-    TResultChart *chart = page.AddChart("transGraph", "[°C] / [W]");
-    TLayeredHourChart *hours = new TLayeredHourChart(&page, chart, nullptr, ErdBTChartLayout());
-    GroundPage() {
-        page.resize(700, 420);
-        page.ShowCharts();
-        page.show();
-        QApplication::processEvents();
-    }
-};
-
-// What the ground editor's result refresh does after a run: the hour table built over the
-// record, the table model set, the chart's ten series (the selected sublayer's among them)
-// filled from the table's cells, the time range set, and the page painted once.
+// The ground editor's result refresh after a run: its chart's ten series, the selected
+// sublayer's among them.
 void BM_GroundResultsFillAndPaint(benchmark::State &state) {
     const int steps = static_cast<int>(state.range(0));
     GroundRun run(steps);
-    GroundPage p;
-    for (auto _ : state) {
-        auto table = std::make_shared<kv::GroundHourTable>(run.in);
-        p.page.SetTable(table);
-        p.page.SetStepsPerHour(steps);
-        p.hours->Show(table);
-        p.chart->SetFullRange(static_cast<qreal>(table->X(0)),
-                              static_cast<qreal>(table->X(table->DataRows() - 1)));
-        p.chart->ZoomAll();
-        benchmark::DoNotOptimize(p.page.grab());
-    }
-    state.counters["rows"] = 8760.0 * steps + 1;
+    HourPage p("[°C] / [W]", ErdBTChartLayout());
+    FillAndPaintHours<kv::GroundHourTable>(state, p, run.in, steps);
 }
 BENCHMARK(BM_GroundResultsFillAndPaint)->Arg(1)->Arg(60)->Unit(benchmark::kMillisecond);
 
@@ -250,7 +244,7 @@ BENCHMARK(BM_GroundResultsFillAndPaint)->Arg(1)->Arg(60)->Unit(benchmark::kMilli
 // its last row and painted.
 void BM_GroundTableScrollToLastRow(benchmark::State &state) {
     GroundRun run(60);
-    GroundPage p;
+    HourPage p("[°C] / [W]", ErdBTChartLayout());
     p.page.SetTable(std::make_shared<kv::GroundHourTable>(run.in));
     p.page.ShowTable();
     QTableView *view = p.page.TableView();
