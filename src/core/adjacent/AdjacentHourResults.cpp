@@ -6,9 +6,6 @@
 
 #include "core/adjacent/AdjacentElement.h"
 #include "core/tree/LayerProfile.h"
-#include "core/variant/VariantElement.h"
-#include "core/zone/ZoneElement.h"
-#include "core/zone/ZoneEngine.h"
 
 namespace kv {
 
@@ -201,23 +198,8 @@ AdjHourInput AdjHourInputOf(const TBTadj &element, TreeNode *node, const TData_Z
     AdjHourInput in;
     in.Record = &element.Data;
     in.Run = LayeredRunInputOf(node);
-    TVariantData *v = FindVariantData(node);
-    if (!v || v->VarData.ResultsValid != 1)
-        in.Run.HourCount = 0;
-    LayeredRunInput *sides[2] = {&in.Run, &in.Zone2};
-    const TData_Zone *zones[2] = {zone1, zone2};
-    for (int i = 0; i < 2; ++i) {
-        LayeredRunInput &side = *sides[i];
-        side.Tz = side.Qhc = nullptr;
-        side.Heating = side.Cooling = false;
-        if (!zones[i])
-            continue;
-        const S_ZoneResultSeries &s = zones[i]->ZoneData.ResultSeries;
-        side.Tz = &ZoneRealSeries(s, ZoneSeriesSlot::resTz);
-        side.Qhc = &ZoneRealSeries(s, ZoneSeriesSlot::resQhc);
-        side.Heating = zones[i]->ZoneData.CHK_HL == 1;
-        side.Cooling = zones[i]->ZoneData.CHK_CL == 1;
-    }
+    SetZoneSeries(in.Run, zone1);
+    SetZoneSeries(in.Zone2, zone2);
     return in;
 }
 

@@ -177,11 +177,8 @@ GroundHourInput GroundHourInputOf(const TData_ErdBT &element, TreeNode *node) {
     GroundHourInput in;
     in.Record = &element.Data;
     in.Run = LayeredRunInputOf(node);
-    TVariantData *v = FindVariantData(node);
-    if (v)
+    if (TVariantData *v = FindVariantData(node))
         in.Climate = &v->VarData.Climate.Values();
-    if (!v || v->VarData.ResultsValid != 1)
-        in.Run.HourCount = 0;
     return in;
 }
 

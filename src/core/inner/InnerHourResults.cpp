@@ -6,7 +6,6 @@
 #include "core/inner/InnerElement.h"
 #include "core/inner/InnerRecord.h"
 #include "core/tree/LayerProfile.h"
-#include "core/variant/VariantElement.h"
 
 namespace kv {
 
@@ -123,9 +122,6 @@ InnerHourInput InnerHourInputOf(const TData_InnenBT &element, TreeNode *node) {
     InnerHourInput in;
     in.Record = &element.SimData;
     in.Run = LayeredRunInputOf(node);
-    TVariantData *v = FindVariantData(node);
-    if (!v || v->VarData.ResultsValid != 1)
-        in.Run.HourCount = 0;
     return in;
 }
 

@@ -19,18 +19,24 @@ LayeredRunInput LayeredRunInputOf(TreeNode *node) {
         const S_Variant_Data &d = v->VarData;
         in.StartHour = d.StartHour;
         in.StepsPerHour = d.StepsPerHour > 0 ? d.StepsPerHour : 1;
-        in.HourCount = d.HourCounter;
+        in.HourCount = d.ResultsValid == 1 ? d.HourCounter : 0;
         in.LongWaveInside = d.LongWaveInside != 0;
         in.Hri = d.Hri;
     }
-    if (TData_Zone *zone = FindZoneOfNode(node)) {
-        const S_ZoneResultSeries &s = zone->ZoneData.ResultSeries;
-        in.Tz = &ZoneRealSeries(s, ZoneSeriesSlot::resTz);
-        in.Qhc = &ZoneRealSeries(s, ZoneSeriesSlot::resQhc);
-        in.Heating = zone->ZoneData.CHK_HL == 1;
-        in.Cooling = zone->ZoneData.CHK_CL == 1;
-    }
+    SetZoneSeries(in, FindZoneOfNode(node));
     return in;
+}
+
+void SetZoneSeries(LayeredRunInput &run, const TData_Zone *zone) {
+    run.Tz = run.Qhc = nullptr;
+    run.Heating = run.Cooling = false;
+    if (!zone)
+        return;
+    const S_ZoneResultSeries &s = zone->ZoneData.ResultSeries;
+    run.Tz = &ZoneRealSeries(s, ZoneSeriesSlot::resTz);
+    run.Qhc = &ZoneRealSeries(s, ZoneSeriesSlot::resQhc);
+    run.Heating = zone->ZoneData.CHK_HL == 1;
+    run.Cooling = zone->ZoneData.CHK_CL == 1;
 }
 
 LayeredHourTable::LayeredHourTable(LayeredRunInput run, int markColumn, int firstLayerColumn)

@@ -12,6 +12,7 @@
 #include "core/results/ResultTable.h"
 
 struct S_Var_WandBereich;
+class TData_Zone;
 
 namespace kv {
 
@@ -30,8 +31,11 @@ struct LayeredRunInput {
     bool Heating = false, Cooling = false;  // the zone's heating and cooling load switches
 };
 
-// The variant's run and the zone's series of an element's tree node.
+// The variant's run and the zone's series of an element's tree node. No hours while the variant
+// holds no valid results.
 LayeredRunInput LayeredRunInputOf(TreeNode *node);
+// The zone's series and switches; none without a zone.
+void SetZoneSeries(LayeredRunInput &run, const TData_Zone *zone);
 
 // A series of a time chart: the table column it shows and the texts around it.
 struct LayeredChartSeries {
