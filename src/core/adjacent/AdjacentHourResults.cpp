@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "core/adjacent/AdjacentElement.h"
+#include "core/base/Schedule.h"
 #include "core/tree/LayerProfile.h"
 
 namespace kv {
@@ -52,15 +53,6 @@ AdjHourTable::AdjHourTable(AdjHourInput input)
         SetRows({&r.Qabs1, &r.Qabs2, &r.Ts1, &r.Ts2, &r.Qc12, &r.Qc21, &r.QLayer});
 }
 
-// The hourly flows of the hour the row's step ran in (the first hour for the start state), as
-// the run drove it, within the year's hours.
-Real AdjHourTable::CouplingFlow(const std::vector<Real> &hourly, int dataRow) const {
-    if (hourly.empty())
-        return NaNValue;
-    return hourly[static_cast<std::size_t>(
-        std::clamp(StepHour(dataRow), 0, static_cast<int>(hourly.size()) - 1))];
-}
-
 std::string AdjHourTable::Mark(int dataRow, int zone) const {
     if (zone == 0)
         return LayeredHourTable::Mark(dataRow);
@@ -103,10 +95,12 @@ Real AdjHourTable::Value(int d, int c) const {
     case AdjColHC1:
     case AdjColHC2:
         return NaNValue;
+    // The hourly flows of the hour the row's step ran in (the first hour for the start state),
+    // as the run drove it.
     case AdjColC12:
-        return CouplingFlow(r.Flow12, d);
+        return HourlyValue(r.Flow12, StepHour(d), NaNValue);
     case AdjColC21: {
-        const Real flow = CouplingFlow(r.Flow21, d);
+        const Real flow = HourlyValue(r.Flow21, StepHour(d), NaNValue);
         return flow == 0 ? 0 : -flow; // no "-0.0"
     }
     case AdjColQsi1:

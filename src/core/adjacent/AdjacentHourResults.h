@@ -67,8 +67,6 @@ public:
     bool FacesShown() const { return faces_; }
 
 private:
-    Real CouplingFlow(const std::vector<Real> &hourly, int dataRow) const;
-
     AdjHourInput in_;
     Real area_ = 0;
     bool faces_ = false; // area and U above 0: the faces' values are shown

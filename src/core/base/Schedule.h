@@ -95,9 +95,15 @@ void ShiftForDaylightSaving(std::span<Real> hourly);
 
 // An hour index kept within the year: below 0 gives 0, above 8759 gives 8759.
 constexpr int ClampHourIndex(long long hour) {
-    return hour < 0 ? 0
-                    : (hour >= HoursPerYear ? HoursPerYear - 1
-                                                    : static_cast<int>(hour));
+    return hour < 0 ? 0 : (hour >= HoursPerYear ? HoursPerYear - 1 : static_cast<int>(hour));
+}
+
+// A value of an hourly array at a clamped index; `fallback` when the array is empty.
+inline Real HourlyValue(std::span<const Real> hourly, int hour, Real fallback = 0) {
+    if (hourly.empty())
+        return fallback;
+    const int h = ClampHourIndex(hour);
+    return static_cast<std::size_t>(h) < hourly.size() ? hourly[h] : hourly.back();
 }
 
 } // namespace kv

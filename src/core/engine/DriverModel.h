@@ -30,14 +30,6 @@ inline constexpr Real SolarIrradianceLimit = 1360;
 // The PMV series holds this where comfort is not computed.
 inline constexpr Real PmvNotComputed = 99.9L;
 
-// A value of an hourly array at a clamped index; `fallback` when the array is empty.
-inline Real HourlyValue(std::span<const Real> hourly, int hour, Real fallback = 0) {
-    if (hourly.empty())
-        return fallback;
-    const int h = ClampHourIndex(hour);
-    return static_cast<std::size_t>(h) < hourly.size() ? hourly[h] : hourly.back();
-}
-
 // The shaded fraction of a step from the hourly projection shading. Entry m belongs to the hour
 // index m (the clock hour m mod 24 to the next), formed with that hour's sun; the entries stand
 // for the middles of their hours and are joined linearly, read at the middle of the step

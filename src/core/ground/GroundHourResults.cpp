@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "core/base/Schedule.h"
 #include "core/ground/GroundElement.h"
 #include "core/ground/GroundRecord.h"
 #include "core/tree/LayerProfile.h"
@@ -13,14 +14,6 @@ namespace kv {
 namespace {
 
 const Real NaNValue = std::numeric_limits<Real>::quiet_NaN();
-
-// The year's hourly arrays hold the hours 0 to 8759; an hour beyond takes the nearest.
-Real YearEntry(const std::vector<Real> &hourly, int hour) {
-    if (hourly.empty())
-        return NaNValue;
-    const int last = static_cast<int>(hourly.size()) - 1;
-    return hourly[static_cast<std::size_t>(std::clamp(hour, 0, last))];
-}
 
 const LayeredChartSeries ChartSeries[GroundChartSeriesCount] = {
     {GroundColQsi, "Qsi :  ", true, 0, true, "Qsi :  ", " W"},
@@ -80,7 +73,7 @@ Real GroundHourTable::Tb(int d) const {
     case BoundIsoPlateVertical:
     case BoundIsoBasementFloor:
     case BoundIsoBasementWall:
-        return YearEntry(r.TbHourly, StepHour(d));
+        return HourlyValue(r.TbHourly, StepHour(d), NaNValue);
     case BoundLinearLaw: {
         const Real t = r.TSEL == 0 ? te : tz;
         return t < r.TESET ? r.M1 * t + r.B1 : r.M2 * t + r.B2;
@@ -94,7 +87,7 @@ Real GroundHourTable::Tb(int d) const {
     case BoundLinked:
         return Tsb(d);
     case BoundExtFile:
-        return YearEntry(r.TbFile, StepHour(d));
+        return HourlyValue(r.TbFile, StepHour(d), NaNValue);
     default:
         return NaNValue;
     }
