@@ -54,19 +54,7 @@ AdjHourTable::AdjHourTable(AdjHourInput input)
 }
 
 std::string AdjHourTable::Mark(int dataRow, int zone) const {
-    if (zone == 0)
-        return LayeredHourTable::Mark(dataRow);
-    const int step = Step(dataRow);
-    if (step < 0)
-        return "-";
-    const Real q = At(in_.Zone2.Qhc, step);
-    if (IsNaN(q))
-        return "";
-    if (in_.Zone2.Heating && q > 0)
-        return "H";
-    if (in_.Zone2.Cooling && q < 0)
-        return "C";
-    return "-";
+    return zone == 0 ? LayeredHourTable::Mark(dataRow) : MarkOf(in_.Zone2, dataRow);
 }
 
 Real AdjHourTable::Value(int d, int c) const {
@@ -139,8 +127,7 @@ Real AdjHourTable::ChartValue(int dataRow, int column) const {
         return LayeredHourTable::ChartValue(dataRow, column);
     if (dataRow < 0 || dataRow >= dataRows_)
         return NaNValue;
-    const std::string m = Mark(dataRow, 1);
-    return m.empty() ? NaNValue : m == "H" ? 1 : m == "C" ? -1 : 0;
+    return MarkNumber(Mark(dataRow, 1));
 }
 
 std::string AdjHourTable::Cell(int row, int c) const {

@@ -83,18 +83,25 @@ int LayeredHourTable::StepHour(int dataRow) const {
 
 Real LayeredHourTable::Tz(int dataRow) const { return At(run_.Tz, dataRow); }
 
-std::string LayeredHourTable::Mark(int dataRow) const {
+std::string LayeredHourTable::MarkOf(const LayeredRunInput &zone, int dataRow) {
     const int step = Step(dataRow);
     if (step < 0)
         return "-";
-    const Real q = At(run_.Qhc, step);
+    const Real q = At(zone.Qhc, step);
     if (IsNaN(q))
         return "";
-    if (run_.Heating && q > 0)
+    if (zone.Heating && q > 0)
         return "H";
-    if (run_.Cooling && q < 0)
+    if (zone.Cooling && q < 0)
         return "C";
     return "-";
+}
+
+Real LayeredHourTable::MarkNumber(const std::string &mark) {
+    return mark.empty()  ? std::numeric_limits<Real>::quiet_NaN()
+           : mark == "H" ? 1
+           : mark == "C" ? -1
+                         : 0;
 }
 
 Real LayeredHourTable::ChartValue(int dataRow, int column) const {
@@ -102,8 +109,7 @@ Real LayeredHourTable::ChartValue(int dataRow, int column) const {
         return Value(dataRow, column);
     if (dataRow < 0 || dataRow >= dataRows_)
         return std::numeric_limits<Real>::quiet_NaN();
-    const std::string m = Mark(dataRow);
-    return m.empty() ? std::numeric_limits<Real>::quiet_NaN() : m == "H" ? 1 : m == "C" ? -1 : 0;
+    return MarkNumber(Mark(dataRow));
 }
 
 Real LayeredHourTable::LayerValue(int dataRow, int column) const {

@@ -65,7 +65,7 @@ public:
     int FirstLayerColumn() const { return firstLayer_; }
     int LayerColumns() const { return layers_; }
     // "H", "C" or "-" of the zone; empty past its series.
-    std::string Mark(int dataRow) const;
+    std::string Mark(int dataRow) const { return MarkOf(run_, dataRow); }
     // The chart's value of a cell: the flag as 1 ("H"), -1 ("C") or 0, other columns as Value.
     virtual Real ChartValue(int dataRow, int column) const;
     // The zone's air temperature at the row.
@@ -94,6 +94,10 @@ protected:
     void SetLayers(const S_Var_WandBereich *first, bool kept);
     // Sublayer temperature of a layer column (the zone air in the start state).
     Real LayerValue(int dataRow, int column) const;
+    // "H", "C" or "-" of a zone's series and switches; empty past its series.
+    static std::string MarkOf(const LayeredRunInput &zone, int dataRow);
+    // A flag's number in the chart: 1 ("H"), -1 ("C"), NaN (empty) or 0.
+    static Real MarkNumber(const std::string &mark);
     // The title rows and label columns shared by every layered table; empty for other cells.
     std::string LabelCell(int row, int column) const;
     static Real At(const std::vector<Real> *series, long long index);
