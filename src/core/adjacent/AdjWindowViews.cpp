@@ -4,9 +4,8 @@
 #include <optional>
 
 #include "core/base/Numbers.h"
-#include "core/base/ScheduleReader.h"
-#include "core/platform/InputChecks.h"
 #include "core/results/ResultTable.h"
+#include "core/zoneloads/ZoneLoadFrame.h"
 
 std::array<ADJOpticalCurve, ADJOpticalRows> ADJOpticalCurves(const ADJOpticalTexts &optics,
                                                              int panes) {
@@ -23,29 +22,31 @@ std::array<ADJOpticalCurve, ADJOpticalRows> ADJOpticalCurves(const ADJOpticalTex
 }
 
 std::vector<Real> ADJShadingHours(const std::vector<TScheduleLine> &lines, bool daylightSaving) {
-    std::vector<TScheduleNumLine> numbers;
-    for (const TScheduleLine &l : lines)
-        if (std::optional<TScheduleNumLine> n = kv::ToScheduleNumLine(l, ADJShadingShape))
-            numbers.push_back(std::move(*n));
     std::vector<Real> hours(HoursPerYear, 0);
-    kv::AddScheduleLines(numbers, hours, {}, daylightSaving);
+    kv::AddScheduleLines(ConvertZoneLoadSchedule(lines, ADJShadingShape), hours, {},
+                         daylightSaving);
     return hours;
 }
 
 void CheckADJShadingTimetable(const TADJWindow &w, bool &valid, TTextList &messages) {
+    // An empty timetable is a line in the list, not a box.
     if (w.SHADING == 2 && w.TT.empty()) {
         messages.push_back("*  External Shading: Schedule:  No Line(s) defined!");
         valid = false;
     }
-    const kv::ScheduleOrderTexts order{
+    static const ZoneLoadScheduleCheck check{
+        nullptr,
+        "External Shading: Schedule-Line ",
         "External Shading: Schedule <HOUR>: \n\rSecond value must be greater than first value!",
         "External Shading: Schedule <DAY>: \n\rSecond value must be greater than first value!",
-        "External Shading: Schedule <WEEK>: \n\rSecond value must be greater than first value!"};
-    for (std::size_t n = 0; n < w.TT.size(); ++n) {
-        const std::string label = "External Shading: Schedule-Line " + std::to_string(n + 1);
-        kv::CheckScheduleBounds(w.TT[n], label, valid, messages, order);
-        CheckFloatRange(valid, w.TT[n].Value1, messages, label + " : Shading", 1, 0);
-    }
+        "External Shading: Schedule <WEEK>: \n\rSecond value must be greater than first value!",
+        " : Shading",
+        0,
+        1,
+        nullptr,
+        0,
+        0};
+    CheckZoneLoadSchedule(w.TT, check, valid, messages);
 }
 
 namespace {
