@@ -324,20 +324,6 @@ void CalculateADJWindow(S_ADJtrans &record, TVariantData *, kv::TreeNode *) {
     record.Qsol.clear();
 }
 
-void ShowADJWindowResultsInEditors(kv::TreeNode *variantNode) {
-    for (std::size_t i = 0; variantNode && i < variantNode->Count(); ++i) {
-        kv::TreeNode *folder = variantNode->Item(i);
-        if (!dynamic_cast<TFolder_adj *>(NodeElement(folder)))
-            continue;
-        for (std::size_t w = 0; w < folder->Count(); ++w)
-            for (std::size_t k = 0; k < folder->Item(w)->Count(); ++k)
-                if (auto *window =
-                        dynamic_cast<TADJWindow *>(NodeElement(folder->Item(w)->Item(k))))
-                    if (IADJWindowEditor *editor = window->OpenEditor())
-                        editor->ShowResults();
-    }
-}
-
 void ClearADJWindowProgramLock(TTreeElement &element) { element.ClearProgramLock(); }
 
 void RefreshADJWindowForm(IADJWindowEditor *editor) {

@@ -127,8 +127,6 @@ void CalculateADJWindow(S_ADJtrans &record, TVariantData *variant, kv::TreeNode 
 void ClearADJWindowProgramLock(TTreeElement &element);
 void RefreshADJWindowForm(IADJWindowEditor *editor);
 void ShowADJWindowResults(IADJWindowEditor *editor, kv::TreeNode *node);
-// After a run: the open editors of the variant's windows between zones show its results.
-void ShowADJWindowResultsInEditors(kv::TreeNode *variantNode);
 
 std::unique_ptr<TTreeElement> NewADJWindowData();
 std::unique_ptr<TTreeElement> CreateADJWindowElement(kv::TreeNode *node);

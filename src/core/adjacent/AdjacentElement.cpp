@@ -310,9 +310,15 @@ void CollectAdjacentElements(std::vector<S_ADJ_BT_opak> &copies,
 
 void ShowAdjacentResultsInEditors(kv::TreeNode *variantNode, TVariantData *) {
     kv::TreeNode *folder = AdjFolderOf(variantNode);
-    for (std::size_t i = 0; i < folder->Count(); ++i)
-        if (IBTadjEditor *editor = AdjAt(folder->Item(i)).OpenEditor())
+    for (std::size_t i = 0; i < folder->Count(); ++i) {
+        kv::TreeNode *wallNode = folder->Item(i);
+        if (IBTadjEditor *editor = AdjAt(wallNode).OpenEditor())
             editor->ShowResults();
+        for (std::size_t j = 0; j < wallNode->Count(); ++j)
+            if (auto *window = dynamic_cast<TADJWindow *>(NodeElement(wallNode->Item(j))))
+                if (IADJWindowEditor *editor = window->OpenEditor())
+                    editor->ShowResults();
+    }
 }
 
 std::unique_ptr<TTreeElement> CreateBTadjElement(kv::TreeNode *node) {

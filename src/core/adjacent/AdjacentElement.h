@@ -142,6 +142,8 @@ bool ZoneIdNamesAZone(const TBTadj &element, const std::string &id);
 // identities of the zones they join.
 void CollectAdjacentElements(std::vector<S_ADJ_BT_opak> &copies,
                              std::vector<S_ADJ_BT_opak *> &pointers, kv::TreeNode *variantNode);
+// After a run: the open editors of the variant's walls between zones and of their windows show
+// its results.
 void ShowAdjacentResultsInEditors(kv::TreeNode *variantNode, TVariantData *variant);
 
 std::unique_ptr<TTreeElement> CreateBTadjElement(kv::TreeNode *node);

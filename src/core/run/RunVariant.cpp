@@ -402,10 +402,8 @@ void VariantRunTarget::RefreshResultEditors(int z) {
         ShowBoundaryResultsInEditors(slot.Node, &variant);
     if (HasChildElement<TData_SpBT>(slot.Node))
         UpdateInnenBTResults(slot.Node, &variant);
-    if (z == 0 && variant.VariantNode && HasChildElement<TFolder_adj>(variant.VariantNode)) {
+    if (z == 0 && variant.VariantNode && HasChildElement<TFolder_adj>(variant.VariantNode))
         ShowAdjacentResultsInEditors(variant.VariantNode, &variant);
-        ShowADJWindowResultsInEditors(variant.VariantNode);
-    }
 }
 
 void VariantRunTarget::UpdateStatusPanel() { WriteBack(record, variant); }
