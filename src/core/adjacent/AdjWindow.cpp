@@ -196,7 +196,7 @@ void TADJWindow::Calculate(kv::TreeNode *node) {
         return;
     }
     Data.InvalidInput.clear();
-    CalculateADJWindow(Data, variant, node);
+    ClearADJWindowResults(Data);
     CalculateChildren(node);
 }
 
@@ -317,7 +317,7 @@ Real ADJWindowAreaOf(kv::TreeNode *wallNode) {
     return area;
 }
 
-void CalculateADJWindow(S_ADJtrans &record, TVariantData *, kv::TreeNode *) {
+void ClearADJWindowResults(S_ADJtrans &record) {
     record.Ts1.clear();
     record.Ts2.clear();
     record.Q12.clear();

@@ -122,8 +122,10 @@ void PropagateToWindows(kv::TreeNode *wallNode);
 // The window area the wall gives up to its unlocked windows (their current area texts).
 Real ADJWindowAreaOf(kv::TreeNode *wallNode);
 
+// Drops the series of the last run (a recalculation, and a new run before it stores its own).
+void ClearADJWindowResults(S_ADJtrans &record);
+
 // Hooks of the run preparation.
-void CalculateADJWindow(S_ADJtrans &record, TVariantData *variant, kv::TreeNode *node);
 void ClearADJWindowProgramLock(TTreeElement &element);
 void RefreshADJWindowForm(IADJWindowEditor *editor);
 void ShowADJWindowResults(IADJWindowEditor *editor, kv::TreeNode *node);

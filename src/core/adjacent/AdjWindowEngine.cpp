@@ -170,12 +170,8 @@ void SumADJWindowTotals(TData_Zone &zone, int zoneIndex, const ADJWindowRunParts
 
 void StoreADJWindowResults(ADJWindowRunParts &parts) {
     for (ADJWindowPart &p : parts.Parts)
-        if (p.Window) {
-            p.Window->Ts1.clear();
-            p.Window->Ts2.clear();
-            p.Window->Q12.clear();
-            p.Window->Qsol.clear();
-        }
+        if (p.Window)
+            ClearADJWindowResults(*p.Window);
     for (ADJWindowPart &p : parts.Parts) {
         if (!p.Window)
             continue;
