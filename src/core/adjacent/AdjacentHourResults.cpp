@@ -1,7 +1,6 @@
 #include "core/adjacent/AdjacentHourResults.h"
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
 
 #include "core/adjacent/AdjacentElement.h"
@@ -209,8 +208,8 @@ std::string AdjCursorTitle(const AdjHourTable &table, int index, int dataRow, in
 
 std::vector<LayerProfilePoint> AdjProfile(const AdjHourTable &table, const S_ADJ_BT_opak &record,
                                           int dataRow) {
-    if (record.Sections.empty() || !table.FacesShown() || table.LayerColumns() == 0 ||
-        dataRow < 0 || dataRow >= table.DataRows())
+    if (record.Sections.empty() || !table.FacesShown() || dataRow < 0 ||
+        dataRow >= table.DataRows())
         return {};
     Real tz1 = 0, tz2 = 0, t1 = 0, t2 = 0, x = 0;
     if (!table.CellNumber(dataRow, AdjColTz1, tz1) || !table.CellNumber(dataRow, AdjColTs1, t1) ||

@@ -69,7 +69,7 @@ public:
 private:
     AdjHourInput in_;
     Real area_ = 0;
-    bool faces_ = false; // area and U above 0: the faces' values are shown
+    bool faces_ = false;
 };
 
 // The input of an element's table: its record, its two zones and its variant's run. Nothing is

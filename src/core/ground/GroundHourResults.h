@@ -44,8 +44,6 @@ public:
     std::string Cell(int row, int column) const override;
     // NaN for the label columns and cells that hold no number.
     Real Value(int dataRow, int column) const override;
-    // The element's area (all sections), which the surface flow and the layer gains take.
-    Real Area() const { return area_; }
 
 private:
     Real Te(int dataRow) const;
