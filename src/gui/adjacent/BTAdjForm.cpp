@@ -392,7 +392,6 @@ void TFormBTAdj::BuildLayerPage(QWidget *page) {
 void TFormBTAdj::LayerTempsSwitched() {
     TLayeredEditor::LayerTempsSwitched();
     UpdateBTadjForm();
-    ApplyChartChecks();
 }
 
 void TFormBTAdj::FillZoneCombos() {

@@ -103,11 +103,8 @@ public:
     QLabel *lb_nameZ1 = nullptr, *lb_nameZ2 = nullptr;
     THourlyChart *chartTT = nullptr;
 
-    // The results page: which sublayer's temperature series 13 of the chart shows.
-    QComboBox *combo_TQlayer = nullptr;
-    // The chart menu's item MenuItemTQn (n from 0 to 14).
-    QAction *MenuItemTQ(int n) const;
-    const kv::AdjHourTable *HourTable() const { return hourTable_.get(); }
+    // The results page's hour table.
+    const kv::AdjHourTable *HourTable() const;
 
 protected:
     bool ValidateAndAccept() override;
@@ -117,7 +114,6 @@ protected:
     void TransferInto(kv::TreeNode *target) override;
     const S_Var_WandBereich *ProfileSection() const override;
     void Rotated() override;
-    int TableProfileRows() const override;
     std::vector<kv::LayerProfilePoint> TableProfileAt(int dataRow) const override;
     void closeEvent(QCloseEvent *event) override;
 
@@ -130,12 +126,9 @@ private:
     // the time slider's keys, the shared cursor position and the cursor from the table.
     void BuildResultChart();
     void ShowHourlyResults(const TBTadj &element);
-    void ApplyChartChecks();
 
     TBTadj localBT;
     std::vector<TData_Zone *> zones_;
-    std::shared_ptr<kv::AdjHourTable> hourTable_;
-    TLayeredHourChart *hourChart_ = nullptr;
 };
 
 // The time chart of the element between zones: its sixteen series, their colours, the menu's

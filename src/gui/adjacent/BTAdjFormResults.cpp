@@ -124,10 +124,6 @@ TLayeredHourChart::Layout BTAdjChartLayout() {
     return layout;
 }
 
-QAction *TFormBTAdj::MenuItemTQ(int n) const {
-    return hourChart_ ? hourChart_->MenuItemTQ(n) : nullptr;
-}
-
 void TFormBTAdj::BuildResultChart() {
     // The zones' captions: which zone index 1 and 2 of the series and columns name.
     lb_nameZ1 = new QLabel("Index z1 : Zone 1", panel_resultCaptions);
@@ -137,9 +133,7 @@ void TFormBTAdj::BuildResultChart() {
     panel_resultCaptions->layout()->addWidget(lb_nameZ1);
     panel_resultCaptions->layout()->addWidget(lb_nameZ2);
     static_cast<QHBoxLayout *>(panel_resultCaptions->layout())->addStretch(1);
-    hourChart_ =
-        new TLayeredHourChart(resultPage, transGraph, chk_SaveSchichtTemp, BTAdjChartLayout());
-    combo_TQlayer = hourChart_->combo_TQlayer;
+    AddHourChart(BTAdjChartLayout());
     // Both zones' flag columns count their flags.
     resultPage->SetFlagColumns({kv::AdjColHC1, kv::AdjColHC2});
 
@@ -178,31 +172,17 @@ void TFormBTAdj::BuildResultChart() {
 }
 
 void TFormBTAdj::ShowHourlyResults(const TBTadj &element) {
-    kv::AdjHourInput in =
-        kv::AdjHourInputOf(element, Node(), ZoneById(element.IDZ_1), ZoneById(element.IDZ_2));
-    hourTable_ = std::make_shared<kv::AdjHourTable>(in);
-    resultPage->SetTable(hourTable_);
-    const TVariantData *v = FindVariantData(Node());
-    hourChart_->Show(hourTable_, v ? &v->VarData.WeekdayTexts.Values() : nullptr);
-    ShowTable(hourTable_, in.Run.StepsPerHour);
+    ShowHourTable(std::make_shared<kv::AdjHourTable>(kv::AdjHourInputOf(
+        element, Node(), ZoneById(element.IDZ_1), ZoneById(element.IDZ_2))));
 }
 
-void TFormBTAdj::ApplyChartChecks() {
-    if (hourChart_)
-        hourChart_->ApplyChecks();
-}
-
-// The layer view steps through the table's rows, the start state first, and reads each profile
-// back from its row.
-int TFormBTAdj::TableProfileRows() const {
-    if (!hourTable_ || hourTable_->LayerColumns() == 0)
-        return 0;
-    return hourTable_->DataRows();
+const kv::AdjHourTable *TFormBTAdj::HourTable() const {
+    return static_cast<const kv::AdjHourTable *>(hourTable_.get());
 }
 
 std::vector<kv::LayerProfilePoint> TFormBTAdj::TableProfileAt(int dataRow) const {
     const TBTadj *e = TreeElement();
     if (!hourTable_ || !e)
         return {};
-    return kv::AdjProfile(*hourTable_, e->Data, dataRow);
+    return kv::AdjProfile(*HourTable(), e->Data, dataRow);
 }

@@ -82,7 +82,7 @@ TForm_ErdBT::TForm_ErdBT(TFElementeTree *owner, TData_ErdBT &element, kv::TreeNo
     BuildGeneralPage(frame.pages[0]);
     BuildLayerPage(frame.pages[1]);
     BuildResultPage(frame.pages[2]);
-    BuildHourChart();
+    AddHourChart(ErdBTChartLayout());
     MenuItemTS0->setText("Display values ");
     // The profile runs from the inside to the boundary side; its last points step from the
     // boundary's air to the ambient temperature.

@@ -61,11 +61,8 @@ public:
 
     const TData_ErdBT &WorkData() const { return localBT; }
 
-    // The results page: the hour table shown, the chart's item MenuItemTQn and the sublayer
-    // selector.
-    const kv::GroundHourTable *HourTable() const { return hourTable_.get(); }
-    QAction *MenuItemTQ(int n) const;
-    QComboBox *combo_TQlayer = nullptr;
+    // The results page's hour table.
+    const kv::GroundHourTable *HourTable() const;
 
     QLineEdit *edit_Name = nullptr, *edit_TreeName = nullptr, *editComm = nullptr,
               *editBereichA = nullptr, *editHci = nullptr, *editHce = nullptr, *editFSI1 = nullptr,
@@ -115,7 +112,6 @@ protected:
     void LayerTempsSwitched() override;
     void TransferInto(kv::TreeNode *target) override;
     const S_Var_WandBereich *ProfileSection() const override;
-    int TableProfileRows() const override;
     std::vector<kv::LayerProfilePoint> TableProfileAt(int dataRow) const override;
     // Olive up to the boundary temperature, blue down to the ambient air beyond it.
     std::vector<QColor> ProfileEndColours() const override {
@@ -134,13 +130,9 @@ private:
     void ShowBoundaryValues(const S_Var_BT_ErdBT &record);
     TData_ErdBT *TreeElement() const;
 
-    // The results page's own parts: the chart's series and menus over the hour table.
-    void BuildHourChart();
     void ShowHourlyResults(const TData_ErdBT &element);
 
     TData_ErdBT localBT;
-    TLayeredHourChart *hourChart_ = nullptr;
-    std::shared_ptr<kv::GroundHourTable> hourTable_;
 };
 
 // The time chart of the ground element: its ten series, their colours, the menu's items and

@@ -47,38 +47,19 @@ TLayeredHourChart::Layout ErdBTChartLayout() {
             7};
 }
 
-void TForm_ErdBT::BuildHourChart() {
-    hourChart_ =
-        new TLayeredHourChart(resultPage, transGraph, chk_SaveSchichtTemp, ErdBTChartLayout());
-    combo_TQlayer = hourChart_->combo_TQlayer;
-}
-
-QAction *TForm_ErdBT::MenuItemTQ(int n) const { return hourChart_->MenuItemTQ(n); }
-
 void TForm_ErdBT::ShowHourlyResults(const TData_ErdBT &element) {
-    const kv::GroundHourInput in = kv::GroundHourInputOf(element, Node());
-    hourTable_ = std::make_shared<kv::GroundHourTable>(in);
-    resultPage->SetTable(hourTable_);
-    TVariantData *v = FindVariantData(Node());
-    hourChart_->Show(hourTable_, v ? &v->VarData.WeekdayTexts.Values() : nullptr);
-    ShowTable(hourTable_, hourTable_->StepsPerHour());
+    ShowHourTable(std::make_shared<kv::GroundHourTable>(kv::GroundHourInputOf(element, Node())));
 }
 
-void TForm_ErdBT::LayerTempsSwitched() {
-    UpdateErdBTInfo();
-    hourChart_->ApplyChecks();
+const kv::GroundHourTable *TForm_ErdBT::HourTable() const {
+    return static_cast<const kv::GroundHourTable *>(hourTable_.get());
 }
 
-int TForm_ErdBT::TableProfileRows() const {
-    const TData_ErdBT *e = TreeElement();
-    if (!hourTable_ || !e || hourTable_->LayerColumns() == 0)
-        return 0;
-    return hourTable_->DataRows();
-}
+void TForm_ErdBT::LayerTempsSwitched() { UpdateErdBTInfo(); }
 
 std::vector<kv::LayerProfilePoint> TForm_ErdBT::TableProfileAt(int dataRow) const {
     const TData_ErdBT *e = TreeElement();
     if (!hourTable_ || !e)
         return {};
-    return kv::GroundProfile(*hourTable_, e->Data, dataRow);
+    return kv::GroundProfile(*HourTable(), e->Data, dataRow);
 }

@@ -61,7 +61,7 @@ TForm_InnenBT::TForm_InnenBT(TFElementeTree *owner, TData_InnenBT &element, kv::
     BuildGeneralPage(frame.pages[0]);
     BuildLayerPage(frame.pages[1]);
     BuildResultPage(frame.pages[2]);
-    BuildHourChart();
+    AddHourChart(InnenBTChartLayout());
     // Both faces of an inner element look into its zone.
     AddProfileCaption("StaticText3", "INSIDE", false);
     AddProfileCaption("StaticText7", "INSIDE", true);

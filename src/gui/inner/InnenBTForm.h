@@ -20,7 +20,6 @@ class TLayerGrid;
 class TLayerSectionView;
 class TResultPage;
 class TResultChart;
-class TLayeredHourChart;
 namespace kv {
 class InnerHourTable;
 } // namespace kv
@@ -54,11 +53,8 @@ public:
 
     const TData_InnenBT &WorkData() const { return localBT; }
 
-    // The results page: the hour table shown, the chart's item MenuItemTQn and the sublayer
-    // selector.
-    const kv::InnerHourTable *HourTable() const { return hourTable_.get(); }
-    QAction *MenuItemTQ(int n) const;
-    QComboBox *combo_TQlayer = nullptr;
+    // The results page's hour table.
+    const kv::InnerHourTable *HourTable() const;
 
     QLineEdit *editBTName = nullptr, *editComm = nullptr, *editBereichA = nullptr,
               *editHc1 = nullptr, *editHc2 = nullptr, *editFSI1 = nullptr, *editFSI2 = nullptr,
@@ -73,7 +69,6 @@ protected:
     void LayerTempsSwitched() override;
     void TransferInto(kv::TreeNode *target) override;
     const S_Var_WandBereich *ProfileSection() const override;
-    int TableProfileRows() const override;
     std::vector<kv::LayerProfilePoint> TableProfileAt(int dataRow) const override;
     void Rotated() override { UpdateSectionalView(); }
     QStringList ElementDataLines() const override;
@@ -84,13 +79,13 @@ private:
     void BuildLayerPage(QWidget *page);
     TData_InnenBT *TreeElement() const;
 
-    // The results page's own parts: the chart's series and menus over the hour table.
-    void BuildHourChart();
     void ShowHourlyResults(const TData_InnenBT &element);
 
     TData_InnenBT localBT;
-    TLayeredHourChart *hourChart_ = nullptr;
-    std::shared_ptr<kv::InnerHourTable> hourTable_;
 };
+
+// The time chart of the inner element: its ten series, their colours, the menu's items and
+// groups and the cursor's flag texts.
+TLayeredHourChart::Layout InnenBTChartLayout();
 
 void RegisterInnenBTForm();

@@ -39,48 +39,34 @@ const QColor SeriesColours[kv::InnerChartSeriesCount] = {Qt::white,
 
 } // namespace
 
-void TForm_InnenBT::BuildHourChart() {
-    hourChart_ = new TLayeredHourChart(resultPage, transGraph, chk_SaveSchichtTemp,
-                                       {kv::InnerChartSeriesAt,
-                                        kv::InnerChartSeriesCount,
-                                        kv::InnerLayerSeries,
-                                        kv::InnerFlagSeries,
-                                        SeriesColours,
-                                        ItemCaptions,
-                                        {5, 6, 8, 7, 9},
-                                        {0, 1, 2, 3, 4},
-                                        "Heating",
-                                        "Cooling",
-                                        "Add additional layer temperature ",
-                                        8});
-    combo_TQlayer = hourChart_->combo_TQlayer;
+TLayeredHourChart::Layout InnenBTChartLayout() {
+    return {kv::InnerChartSeriesAt,
+            kv::InnerChartSeriesCount,
+            kv::InnerLayerSeries,
+            kv::InnerFlagSeries,
+            SeriesColours,
+            ItemCaptions,
+            {5, 6, 8, 7, 9},
+            {0, 1, 2, 3, 4},
+            "Heating",
+            "Cooling",
+            "Add additional layer temperature ",
+            8};
 }
-
-QAction *TForm_InnenBT::MenuItemTQ(int n) const { return hourChart_->MenuItemTQ(n); }
 
 void TForm_InnenBT::ShowHourlyResults(const TData_InnenBT &element) {
-    const kv::InnerHourInput in = kv::InnerHourInputOf(element, Node());
-    hourTable_ = std::make_shared<kv::InnerHourTable>(in);
-    resultPage->SetTable(hourTable_);
-    TVariantData *v = FindVariantData(Node());
-    hourChart_->Show(hourTable_, v ? &v->VarData.WeekdayTexts.Values() : nullptr);
-    ShowTable(hourTable_, hourTable_->StepsPerHour());
+    ShowHourTable(std::make_shared<kv::InnerHourTable>(kv::InnerHourInputOf(element, Node())));
 }
 
-void TForm_InnenBT::LayerTempsSwitched() {
-    UpdateInnenBTInfo();
-    hourChart_->ApplyChecks();
+const kv::InnerHourTable *TForm_InnenBT::HourTable() const {
+    return static_cast<const kv::InnerHourTable *>(hourTable_.get());
 }
 
-int TForm_InnenBT::TableProfileRows() const {
-    if (!hourTable_ || hourTable_->LayerColumns() == 0)
-        return 0;
-    return hourTable_->DataRows();
-}
+void TForm_InnenBT::LayerTempsSwitched() { UpdateInnenBTInfo(); }
 
 std::vector<kv::LayerProfilePoint> TForm_InnenBT::TableProfileAt(int dataRow) const {
     const TData_InnenBT *e = TreeElement();
     if (!hourTable_ || !e)
         return {};
-    return kv::InnerProfile(*hourTable_, e->SimData, dataRow);
+    return kv::InnerProfile(*HourTable(), e->SimData, dataRow);
 }

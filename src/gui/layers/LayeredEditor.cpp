@@ -509,6 +509,8 @@ void TLayeredEditor::BuildLayerTempButtons(QWidget *page, QFormLayout *into) {
                 return;
             chk_SaveSchichtTemp->setChecked(b == btn_StoreLayerTemp0);
             LayerTempsSwitched();
+            if (hourChart_)
+                hourChart_->ApplyChecks();
             SetModified(true);
             AcceptData();
         });
@@ -699,11 +701,11 @@ void TLayeredEditor::BuildResultPage(QWidget *page) {
     connect(bt_Result3, &QPushButton::clicked, this, [this] { ShowResultView(3); });
     kvgui::MarkViewButtons({bt_Result1, bt_Result2, bt_Result3}, bt_Result1);
     connect(resultPage->Slider(), &QScrollBar::valueChanged, this, [this](int row) {
-        if (!shownTable_ || shownTable_->DataRows() == 0)
+        if (!hourTable_ || hourTable_->DataRows() == 0)
             return;
-        const int r = std::clamp(row, 0, shownTable_->DataRows() - 1);
+        const int r = std::clamp(row, 0, hourTable_->DataRows() - 1);
         lb_Loop->setText(
-            Q(shownTable_->Cell(r + shownTable_->TitleRows(), kv::SeriesResultTable::ColTime)));
+            Q(hourTable_->Cell(r + hourTable_->TitleRows(), kv::SeriesResultTable::ColTime)));
     });
 }
 
@@ -972,17 +974,34 @@ void TLayeredEditor::ShowHourResults() {
 }
 
 QString TLayeredEditor::ProfileTime(int step) const {
-    if (!shownTable_ || step >= shownTable_->DataRows())
+    if (!hourTable_ || step >= hourTable_->DataRows())
         return {};
-    return Q(shownTable_->Cell(step + shownTable_->TitleRows(), kv::SeriesResultTable::ColTime));
+    return Q(hourTable_->Cell(step + hourTable_->TitleRows(), kv::SeriesResultTable::ColTime));
 }
 
-void TLayeredEditor::ShowTable(std::shared_ptr<const kv::ResultTable> table, int stepsPerHour) {
-    shownTable_ = std::move(table);
-    resultPage->SetStepsPerHour(stepsPerHour);
-    if (shownTable_ && shownTable_->DataRows() > 0)
-        transGraph->SetFullRange(static_cast<qreal>(shownTable_->X(0)),
-                                 static_cast<qreal>(shownTable_->X(shownTable_->DataRows() - 1)));
+void TLayeredEditor::AddHourChart(TLayeredHourChart::Layout layout) {
+    hourChart_ =
+        new TLayeredHourChart(resultPage, transGraph, chk_SaveSchichtTemp, std::move(layout));
+    combo_TQlayer = hourChart_->combo_TQlayer;
+}
+
+QAction *TLayeredEditor::MenuItemTQ(int n) const {
+    return hourChart_ ? hourChart_->MenuItemTQ(n) : nullptr;
+}
+
+int TLayeredEditor::TableProfileRows() const {
+    return !hourTable_ || hourTable_->LayerColumns() == 0 ? 0 : hourTable_->DataRows();
+}
+
+void TLayeredEditor::ShowHourTable(std::shared_ptr<const kv::LayeredHourTable> table) {
+    hourTable_ = std::move(table);
+    resultPage->SetTable(hourTable_);
+    const TVariantData *v = FindVariantData(Node());
+    hourChart_->Show(hourTable_, v ? &v->VarData.WeekdayTexts.Values() : nullptr);
+    resultPage->SetStepsPerHour(hourTable_->StepsPerHour());
+    if (hourTable_ && hourTable_->DataRows() > 0)
+        transGraph->SetFullRange(static_cast<qreal>(hourTable_->X(0)),
+                                 static_cast<qreal>(hourTable_->X(hourTable_->DataRows() - 1)));
     transGraph->ZoomAll();
     resultPage->FitSliderToChart();
     ShowHourResults();

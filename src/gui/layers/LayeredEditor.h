@@ -14,10 +14,10 @@
 
 #include "core/libraries/MaterialLibrary.h"
 #include "core/opaque/OpaqueRecord.h"
-#include "core/results/ResultTable.h"
 #include "core/tree/LayerProfile.h"
 #include "core/tree/TreeElement.h"
 #include "gui/EditorBase.h"
+#include "gui/layers/LayeredHourChart.h"
 
 class QChartView;
 class QCheckBox;
@@ -98,6 +98,9 @@ public:
 
     TResultPage *resultPage = nullptr;
     TResultChart *transGraph = nullptr;
+    // The chart's item MenuItemTQn and the sublayer selector of the hour chart.
+    QAction *MenuItemTQ(int n) const;
+    QComboBox *combo_TQlayer = nullptr;
     QPushButton *bt_Result1 = nullptr, *bt_Result2 = nullptr, *bt_Result3 = nullptr;
     QLabel *lb_Loop = nullptr;
     // A row above the chart and the table for an editor's own captions; the profile view hides it.
@@ -175,12 +178,14 @@ protected:
     void AttachCalculator(QLineEdit *area);
     // The colours of the main window's settings on the built pages.
     void ApplyLook();
-    // A result table into the page (its charts are filled by the caller); the time cursor and
-    // the layer view's clock read their times from it.
-    void ShowTable(std::shared_ptr<const kv::ResultTable> table, int stepsPerHour);
-    // The layer view's profile is read back from the editor's hour table: the positions of the
-    // view (its data rows) and the points at one.
-    virtual int TableProfileRows() const = 0;
+    // The time chart over the editor's hour table, in the editor's layout.
+    void AddHourChart(TLayeredHourChart::Layout layout);
+    // An hour table into the page and its chart; the time cursor and the layer view's clock
+    // read their times from it.
+    void ShowHourTable(std::shared_ptr<const kv::LayeredHourTable> table);
+    // The layer view steps through the hour table's rows, the start state first (none while
+    // the table holds no sublayer columns), and reads each profile back from its row.
+    int TableProfileRows() const;
     virtual std::vector<kv::LayerProfilePoint> TableProfileAt(int dataRow) const = 0;
     // The section whose sublayer temperatures the run kept (none: no profile).
     virtual const S_Var_WandBereich *ProfileSection() const = 0;
@@ -236,7 +241,8 @@ protected:
     kv::MaterialTarget materialTarget_ = kv::MaterialTarget::Opaque;
     const char *layerKind_ = "";
     bool bBusy = false;
-    std::shared_ptr<const kv::ResultTable> shownTable_;
+    std::shared_ptr<const kv::LayeredHourTable> hourTable_;
+    TLayeredHourChart *hourChart_ = nullptr;
 
 private:
     // The clock of the layer view at a step of the run: the time text of the table's row of
