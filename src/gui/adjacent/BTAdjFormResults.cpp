@@ -2,20 +2,11 @@
 // the hourly table with its two zones' flag, coupling and sublayer columns, the time chart's
 // sixteen series in a left (temperatures, flags) and a right (flows) group with their menu items,
 // the time slider's keys and the cursor shared with the other result pages.
-#include <QAction>
-#include <QCoreApplication>
 #include <QHBoxLayout>
-#include <QItemSelectionModel>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QScrollBar>
-#include <QTableView>
-#include <functional>
 
 #include "core/adjacent/AdjacentHourResults.h"
-#include "core/base/Numbers.h"
-#include "core/results/ResultTable.h"
-#include "core/shell/MainShared.h"
 #include "core/variant/VariantElement.h"
 #include "gui/adjacent/BTAdjForm.h"
 #include "gui/results/ResultPage.h"
@@ -77,33 +68,6 @@ const std::vector<std::pair<const char *, const char *>> Legend = {
     {"Qlayer", ": total layer gains (all layers)"},
     {"Tlay (n)", ": mean layer temperature"}};
 
-// The chart's keys (zoom digits, space, "b", "l", "y") typed on the time slider, while there
-// are results to show.
-class SliderKeysToChart : public QObject {
-public:
-    SliderKeysToChart(TResultChart *chart, std::function<bool()> results, QObject *parent)
-        : QObject(parent), chart_(chart), results_(std::move(results)) {}
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override {
-        if (event->type() != QEvent::KeyPress)
-            return QObject::eventFilter(watched, event);
-        auto *key = static_cast<QKeyEvent *>(event);
-        const QString text = key->text();
-        const bool chartKey =
-            text.size() == 1 && (text[0].isDigit() || QString(" bly").contains(text[0]));
-        if (!chartKey)
-            return QObject::eventFilter(watched, event);
-        if (results_())
-            QCoreApplication::sendEvent(chart_, event);
-        return true;
-    }
-
-private:
-    TResultChart *chart_;
-    std::function<bool()> results_;
-};
-
 } // namespace
 
 TLayeredHourChart::Layout BTAdjChartLayout() {
@@ -137,38 +101,15 @@ void TFormBTAdj::BuildResultChart() {
     // Both zones' flag columns count their flags.
     resultPage->SetFlagColumns({kv::AdjColHC1, kv::AdjColHC2});
 
-    QScrollBar *slider = resultPage->Slider();
-    slider->setPageStep(24);
-    slider->setToolTip(
-        "  If slider selected: Key [0] - [9] : zoom in  /  Key [space] : reset chart  "
-        "/  Key [b] : change background  /  Key [l] : legend on/off  /  Key [y] : "
-        "show left/right axis   ");
-    slider->installEventFilter(new SliderKeysToChart(
-        transGraph,
-        [this] {
-            const TVariantData *v = FindVariantData(Node());
-            return v && v->VarData.ResultsValid == 1 && hourTable_ && hourTable_->DataRows() > 0 &&
-                   resultPage->Slider()->value() >= 0;
-        },
-        slider));
-    // The cursor's position is shared with the other result pages; a double click on the chart
-    // returns to where a result slider last was.
-    connect(resultPage->Slider(), &QScrollBar::valueChanged, this,
-            [](int position) { kv::Shared().lb_Loop = std::to_string(position); });
-    connect(transGraph, &TResultChart::doubleClicked, this, [this] {
+    resultPage->Slider()->setPageStep(24);
+    resultPage->SendSliderKeysTo(transGraph, [this] {
         const TVariantData *v = FindVariantData(Node());
-        if (!v || v->VarData.ResultsValid != 1)
-            return;
-        if (const auto loop = kv::ParseInt(kv::Shared().lb_Loop))
-            resultPage->Slider()->setValue(static_cast<int>(*loop));
+        return v && v->VarData.ResultsValid == 1 && hourTable_ && hourTable_->DataRows() > 0;
     });
-    // A data row picked in the table moves the cursor to it.
-    connect(resultPage->TableView()->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex &current) {
-                const kv::ResultTable *t = resultPage->Table();
-                if (current.isValid() && t && current.row() >= t->TitleRows())
-                    resultPage->Slider()->setValue(current.row() - t->TitleRows());
-            });
+    resultPage->ShareCursor(transGraph, [this] {
+        const TVariantData *v = FindVariantData(Node());
+        return v && v->VarData.ResultsValid == 1;
+    });
 }
 
 void TFormBTAdj::ShowHourlyResults(const TBTadj &element) {

@@ -1249,9 +1249,7 @@ void TFormVarBTopak::BuildResultPage(QWidget *page) {
     // The chart's own slider: its range follows the chart's time axis, and the chart's keys
     // (zoom digits, space, "b", "l", "y") work on it.
     scrollBarTime = resultPage->AddChartSlider(transGraph, "scrollBarTime");
-    scrollBarTime->setToolTip("  If slider selected: Key [0] - [9] : zoom in  /  Key [space] : "
-                              "reset chart  /  Key [b] : change background  /  Key [l] : "
-                              "legend on/off  /  Key [y] : show left/right axis   ");
+    scrollBarTime->setToolTip(TResultPage::SliderKeysHint);
     const char *titles[] = {"Iabs : ", "Qsi :  ", "Qabs : ", "Qlay : ", "Tz :   ",   "Tsi : ",
                             "Tse :  ", "Te :   ", "Tlay : ", "H/C : ",  "Fpro :   ", "Ftot :   "};
     const QColor colours[] = {Qt::yellow,

@@ -29,8 +29,10 @@
 #include <cmath>
 #include <limits>
 
+#include "core/base/Numbers.h"
 #include "core/platform/GridStats.h"
 #include "core/platform/UiPort.h"
+#include "core/shell/MainShared.h"
 #include "gui/ChartViews.h"
 
 // ---- table model ----
@@ -1024,7 +1026,45 @@ void TResultPage::onChartSlider(TResultChart *chart) {
     emit chartRowChanged(chart, row);
 }
 
+void TResultPage::SendSliderKeysTo(TResultChart *chart, std::function<bool()> results,
+                                   const QString &keys) {
+    slider_->setToolTip(SliderKeysHint);
+    if (!sliderKeysChart_)
+        slider_->installEventFilter(this);
+    sliderKeysChart_ = chart;
+    sliderKeysResults_ = std::move(results);
+    sliderKeys_ = keys;
+}
+
+void TResultPage::ShareCursor(TResultChart *chart, std::function<bool()> results) {
+    connect(slider_, &QScrollBar::valueChanged, this,
+            [](int position) { kv::Shared().lb_Loop = std::to_string(position); });
+    connect(chart, &TResultChart::doubleClicked, this, [this, results = std::move(results)] {
+        if (!results())
+            return;
+        if (const auto loop = kv::ParseInt(kv::Shared().lb_Loop))
+            slider_->setValue(static_cast<int>(*loop));
+    });
+    connect(view_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex &current) {
+                const kv::ResultTable *t = Table();
+                if (t && current.isValid() && current.row() >= t->TitleRows())
+                    slider_->setValue(current.row() - t->TitleRows());
+            });
+}
+
 bool TResultPage::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == slider_) {
+        if (event->type() == QEvent::KeyPress && sliderKeysChart_) {
+            const QString t = static_cast<QKeyEvent *>(event)->text();
+            if (t.size() == 1 && sliderKeys_.contains(t)) {
+                if (sliderKeysResults_() && slider_->value() >= 0)
+                    QApplication::sendEvent(sliderKeysChart_, event);
+                return true;
+            }
+        }
+        return QWidget::eventFilter(watched, event);
+    }
     if (auto *slider = qobject_cast<QScrollBar *>(watched)) {
         if (event->type() == QEvent::KeyPress) {
             auto *key = static_cast<QKeyEvent *>(event);

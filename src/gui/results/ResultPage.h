@@ -299,6 +299,19 @@ public:
     // at FitSliderToChart; positions past the data show the nearest data row.
     void SetSliderFollows(TResultChart *chart) { sliderChart_ = chart; }
     void FitSliderToChart();
+    // The hint of a result slider on which the chart's keys work.
+    static constexpr const char *SliderKeysHint =
+        "  If slider selected: Key [0] - [9] : zoom in  /  Key [space] : reset chart  /  Key [b] "
+        ": change background  /  Key [l] : legend on/off  /  Key [y] : show left/right axis   ";
+    // The chart's keys `keys` (of the zoom digits, blank, "b", "l", "y") typed on the page's own
+    // slider go to `chart` while `results` holds and the slider stands in the data; the slider
+    // shows the hint.
+    void SendSliderKeysTo(TResultChart *chart, std::function<bool()> results,
+                          const QString &keys = "0123456789 bly");
+    // The cursor shared with the other result pages: every move of the page's slider keeps its
+    // position as the program's last one, a double click on `chart` returns there while
+    // `results` holds, and a data row picked in the table moves the slider to it.
+    void ShareCursor(TResultChart *chart, std::function<bool()> results);
     int ChartCount() const { return static_cast<int>(charts_.size()); }
     // The series of a chart from one table column (data rows in order).
     void FillSeriesFromColumn(TResultChart *chart, int series, int column);
@@ -349,7 +362,8 @@ public:
     void UseEditorTableNames(const char *hourlyMeansName, bool popupName = true);
 
 protected:
-    // Shift pressed on a chart slider sets the sync flag; any key released clears it.
+    // Shift pressed on a chart slider sets the sync flag; any key released clears it. The chart
+    // keys on a slider go to its chart.
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 signals:
@@ -370,6 +384,9 @@ private:
     bool *sync_ = &ownSync_;
     bool rangeBusy_ = false;
     TResultChart *sliderChart_ = nullptr;
+    TResultChart *sliderKeysChart_ = nullptr;
+    std::function<bool()> sliderKeysResults_;
+    QString sliderKeys_;
     std::function<QStringList()> copyTitles_;
     std::vector<int> columnTitleRows_;
     TResultTableModel *model_;

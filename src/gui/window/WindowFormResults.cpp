@@ -240,9 +240,7 @@ void TFormVarBTtrans::BuildResultPage() {
                 [this](const QPoint &pos) { ChartPopup->popup(transGraph->mapToGlobal(pos)); });
         connect(scrollBarTime, &QScrollBar::valueChanged, this, [this](int v) { SetResultRow(v); });
         scrollBarTime->installEventFilter(this);
-        scrollBarTime->setToolTip("  If slider selected: Key [0] - [9] : zoom in  /  Key [space] : "
-                                  "reset chart  /  Key [b] : change background  /  Key [l] : "
-                                  "legend on/off  /  Key [y] : show left/right axis   ");
+        scrollBarTime->setToolTip(TResultPage::SliderKeysHint);
     }
     // Table view.
     panel_transTab = Named(new QWidget(ts_Result), "panel_transTab");

@@ -860,9 +860,7 @@ void TForm_Zone::BuildResultsPage(QWidget *results, QFormLayout * /*settings*/) 
     resultPage->SetCopyTitleLines([this] {
         return QStringList{"Zone-Results: \t" + W<QLineEdit>("edit_Name")->text(), " "};
     });
-    resultPage->Slider()->setToolTip(
-        "  If slider selected: Key [0] - [9] : zoom in  /  Key [space] : reset chart  /  Key [b] "
-        ": change background  /  Key [l] : legend on/off  /  Key [y] : show left/right axis   ");
+    resultPage->Slider()->setToolTip(TResultPage::SliderKeysHint);
     connect(resultPage->Slider(), &QScrollBar::valueChanged, this,
             [this](int row) { OnTimeSlider(row); });
     // PMV at the cursor, on a cool (-3 .. 0) or a warm (0 .. 3) scale.

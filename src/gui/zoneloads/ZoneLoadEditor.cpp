@@ -1,12 +1,10 @@
 #include "gui/zoneloads/ZoneLoadEditor.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
@@ -140,13 +138,9 @@ bool TZoneLoadEditorBase::ResultsValid() const {
 void TZoneLoadEditorBase::FollowResultCursor(TResultPage *page, TResultChart *chart,
                                              std::function<void(const CellOfRow &)> titles,
                                              const QString &keys) {
-    page->Slider()->setToolTip("  If slider selected: Key [0] - [9] : zoom in  /  Key [space] : "
-                               "reset chart  /  Key [b] : change background  /  Key [l] : legend "
-                               "on/off  /  Key [y] : show left/right axis   ");
-    page->Slider()->installEventFilter(this);
-    sliderKeys_.push_back({page->Slider(), chart, keys});
+    page->SendSliderKeysTo(chart, [this] { return ResultsValid(); }, keys);
+    page->ShareCursor(chart, [this] { return ResultsValid(); });
     connect(page->Slider(), &QScrollBar::valueChanged, this, [this, page, chart, titles](int p) {
-        kv::Shared().lb_Loop = std::to_string(p);
         const kv::ResultTable *t = page->Table();
         if (!ResultsValid() || !t || t->DataRows() == 0)
             return;
@@ -156,19 +150,6 @@ void TZoneLoadEditorBase::FollowResultCursor(TResultPage *page, TResultChart *ch
         const Real hour = kv::ParseReal(t->Cell(row, 0)).value_or(0);
         chart->SetTimeTitle("TIME   (Loop: " + QString::fromStdString(kv::FixedText(hour, 8, 2)) +
                             ")");
-    });
-    // Picking a data cell of the table moves the cursor to its row.
-    connect(page->TableView()->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [page](const QModelIndex &current) {
-                const kv::ResultTable *t = page->Table();
-                if (t && current.isValid() && current.row() >= t->TitleRows())
-                    page->Slider()->setValue(current.row() - t->TitleRows());
-            });
-    connect(chart, &TResultChart::doubleClicked, this, [this, page] {
-        if (!ResultsValid())
-            return;
-        if (const auto p = kv::ParseInt(kv::Shared().lb_Loop))
-            page->Slider()->setValue(static_cast<int>(*p));
     });
 }
 
@@ -262,16 +243,6 @@ void TZoneLoadEditorBase::Filter(QLineEdit *edit, KeyFilter filter) {
 }
 
 bool TZoneLoadEditorBase::eventFilter(QObject *watched, QEvent *event) {
-    if (event->type() == QEvent::KeyPress) {
-        const QString t = static_cast<QKeyEvent *>(event)->text();
-        for (const SliderKeys &k : sliderKeys_)
-            if (k.Slider == watched && t.size() == 1 && k.Keys.contains(t)) {
-                const auto *bar = static_cast<QScrollBar *>(watched);
-                if (ResultsValid() && bar->value() >= 0)
-                    QApplication::sendEvent(k.Chart, event);
-                return true;
-            }
-    }
     if (event->type() == QEvent::KeyPress) {
         auto *edit = qobject_cast<QLineEdit *>(watched);
         auto *k = static_cast<QKeyEvent *>(event);

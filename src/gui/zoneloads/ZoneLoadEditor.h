@@ -178,12 +178,6 @@ private:
     };
     std::vector<Binding> bindings_;
     std::unique_ptr<TZoneLoadElement> work_;
-    struct SliderKeys {
-        QObject *Slider;
-        TResultChart *Chart;
-        QString Keys;
-    };
-    std::vector<SliderKeys> sliderKeys_;
     bool fillLock_ = false;
 };
 
