@@ -148,11 +148,11 @@ void SetPoints(QXYSeries *s, const ChartPoints &points) {
     s->replace(p);
 }
 
-// A value axis around the shown points of its series, with a margin in whole units.
-void FitValueAxis(QChartView *v, QValueAxis *axis) {
-    if (!axis)
-        return;
-    qreal lo = 1e300, hi = -1e300;
+// The least and greatest value of the shown points of the series on an axis; false when none
+// is shown.
+bool ShownRange(QChartView *v, QAbstractAxis *axis, qreal &lo, qreal &hi) {
+    lo = 1e300;
+    hi = -1e300;
     for (QAbstractSeries *a : v->chart()->series()) {
         auto *s = qobject_cast<QXYSeries *>(a);
         if (!s || !s->isVisible() || s->count() == 0 || !s->attachedAxes().contains(axis))
@@ -162,14 +162,20 @@ void FitValueAxis(QChartView *v, QValueAxis *axis) {
             hi = std::max(hi, p.y());
         }
     }
-    if (lo > hi)
+    return lo <= hi;
+}
+
+// A value axis around the shown points of its series, with a margin in whole units.
+void FitValueAxis(QChartView *v, QValueAxis *axis) {
+    qreal lo = 0, hi = 0;
+    if (!axis || !ShownRange(v, axis, lo, hi))
         return;
     const qreal pad = std::max<qreal>(0.5, (hi - lo) * 0.05);
     axis->setRange(std::floor(lo - pad), std::ceil(hi + pad));
 }
 
-// Both axes around the shown points (the right axis around its own series).
-void FitAxes(QChartView *v) {
+// The time axis over the shown points.
+void FitTimeAxis(QChartView *v) {
     qreal x0 = 1e300, x1 = -1e300;
     for (QAbstractSeries *a : v->chart()->series()) {
         auto *s = qobject_cast<QXYSeries *>(a);
@@ -182,6 +188,11 @@ void FitAxes(QChartView *v) {
     }
     if (x0 <= x1)
         Axis(v, Qt::AlignBottom)->setRange(x0, x1 > x0 ? x1 : x0 + 1);
+}
+
+// Both axes around the shown points (the right axis around its own series).
+void FitAxes(QChartView *v) {
+    FitTimeAxis(v);
     for (QAbstractAxis *a : v->chart()->axes(Qt::Vertical))
         FitValueAxis(v, qobject_cast<QValueAxis *>(a));
 }
@@ -286,18 +297,12 @@ void FitDegreeHourAxis(QChartView *v) {
     QValueAxis *right = Axis(v, Qt::AlignRight);
     if (!right)
         return;
-    qreal hi = 0;
-    for (QAbstractSeries *a : v->chart()->series()) {
-        auto *s = qobject_cast<QXYSeries *>(a);
-        if (!s || !s->isVisible() || !s->attachedAxes().contains(right))
-            continue;
-        for (const QPointF &p : s->points())
-            hi = std::max(hi, p.y());
-    }
-    if (hi < 1)
+    qreal lo = 0, hi = 0;
+    const qreal top = ShownRange(v, right, lo, hi) ? std::max<qreal>(0, hi) : 0;
+    if (top < 1)
         right->setRange(0, 10);
     else
-        right->setRange(0, std::ceil(hi * 1.05));
+        right->setRange(0, std::ceil(top * 1.05));
 }
 
 // The axis buttons at a chart's edge: the upper pair moves the axis' maximum, the lower pair its
@@ -326,10 +331,7 @@ QWidget *AxisStrip(QChartView *view, Qt::Alignment side, const QString &upper, c
             return;
         }
         // Only the time axis and the degree hours; the temperatures keep their range.
-        QValueAxis *left = Axis(view, Qt::AlignLeft);
-        const qreal lo = left->min(), hi = left->max();
-        FitAxes(view);
-        left->setRange(lo, hi);
+        FitTimeAxis(view);
         FitDegreeHourAxis(view);
     };
     // The degree-hour axis starts at 0 before its top moves; from a range too small to read
@@ -1781,7 +1783,8 @@ void TForm_Zone::FillEvaluation(const TData_Zone &zone, const std::vector<ZoneWa
     Series(chart_DIN4108, 5)->clear();
     for (QChartView *v : {chart_DIN4108, chart_DIN16798, chartTStd})
         ForgetZoom(v);
-    FitAxes(chart_DIN4108);
+    FitTimeAxis(chart_DIN4108);
+    FitValueAxis(chart_DIN4108, Axis(chart_DIN4108, Qt::AlignLeft));
     FitDegreeHourAxis(chart_DIN4108);
     if (auto *slider = W<QScrollBar>("ScrollBar_DIN4108")) {
         const QSignalBlocker block(slider);
