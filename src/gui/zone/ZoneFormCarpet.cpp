@@ -1,6 +1,7 @@
 // The carpet page of the zone window: the picture of one hourly quantity over the year, its
 // colour scale and limits, and the daily course of a chosen day.
 #include <QAction>
+#include <QActionGroup>
 #include <QBarSet>
 #include <QCategoryAxis>
 #include <QChart>
@@ -177,28 +178,17 @@ QWidget *BuildCarpet3DPanel(QWidget *carpet, QWidget *owner) {
                      [chart] { chart->SetWhite(!chart->White()); });
     const std::pair<const char *, int> zooms[] = {
         {"MenItem3D_Z1", 63}, {"MenItem3D_Z2", 55}, {"MenItem3D_Z3", 45}};
-    std::vector<QAction *> zoomItems;
+    // One zoom step is chosen at a time; choosing the chosen one again keeps it.
+    auto *zoomGroup = new QActionGroup(menu);
+    zoomGroup->setExclusive(true);
     for (int i = 0; i < 3; ++i) {
         QAction *a = menu->addAction(QString("Zoom %1").arg(i + 1));
         a->setObjectName(zooms[i].first);
         a->setCheckable(true);
         a->setChecked(i == 0);
-        zoomItems.push_back(a);
-    }
-    for (int i = 0; i < 3; ++i) {
-        QAction *a = zoomItems[static_cast<std::size_t>(i)];
+        zoomGroup->addAction(a);
         const int zoom = zooms[i].second;
-        // The first zoom always sets its size; the others only when not already chosen.
-        QObject::connect(a, &QAction::triggered, chart, [chart, a, zoom, i, zoomItems](bool on) {
-            const bool was = !on; // the trigger has already turned the mark over
-            a->setChecked(true);
-            if (was && i != 0)
-                return;
-            chart->SetZoom(zoom);
-            if (!was)
-                for (QAction *other : zoomItems)
-                    other->setChecked(other == a);
-        });
+        QObject::connect(a, &QAction::triggered, chart, [chart, zoom] { chart->SetZoom(zoom); });
     }
     QAction *ortho = menu->addAction("Orthogonal");
     ortho->setObjectName("MenItem3D_Ort");
