@@ -4,11 +4,14 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QIcon>
+#include <QLayout>
 #include <QPainter>
 #include <QPixmap>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include "core/shell/MainShared.h"
@@ -145,6 +148,31 @@ void SetViewGlyphs(const std::vector<std::pair<QAbstractButton *, const char *>>
 
 QColor ButtonColour(const QAbstractButton *button) {
     return button ? button->palette().color(QPalette::Button) : QColor();
+}
+
+// A view button on a small panel of its own; the shown view's button sits 6 pixels lower.
+QWidget *ViewPanel(QWidget *parent, const char *name, QPushButton *button) {
+    auto *panel = new QWidget(parent);
+    panel->setObjectName(name);
+    auto *l = new QVBoxLayout(panel);
+    l->setContentsMargins(1, 1, 1, 7);
+    l->addWidget(button);
+    panel->setFixedHeight(button->sizeHint().height() + 8);
+    return panel;
+}
+
+// The shown view's button and its panel in the active colour, lowered; the others raised.
+void MarkViews(const std::vector<QPushButton *> &buttons, QPushButton *active) {
+    MarkViewButtons({buttons.begin(), buttons.end()}, active);
+    for (QPushButton *b : buttons) {
+        QWidget *panel = b->parentWidget();
+        QPalette pal = panel->palette();
+        pal.setColor(QPalette::Window, ButtonColour(b));
+        panel->setPalette(pal);
+        panel->setAutoFillBackground(true);
+        const bool down = b == active;
+        panel->layout()->setContentsMargins(1, down ? 7 : 1, 1, down ? 1 : 7);
+    }
 }
 
 } // namespace kvgui

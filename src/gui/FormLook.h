@@ -9,6 +9,7 @@
 #include <vector>
 
 class QAbstractButton;
+class QPushButton;
 class QTabWidget;
 class QWidget;
 
@@ -57,5 +58,10 @@ void SetViewGlyphs(const std::vector<std::pair<QAbstractButton *, const char *>>
 
 // The colour a button got from MarkViewButtons (its palette's button colour).
 QColor ButtonColour(const QAbstractButton *button);
+
+// A view button on a small panel of its own; the shown view's button sits 6 pixels lower.
+QWidget *ViewPanel(QWidget *parent, const char *name, QPushButton *button);
+// The shown view's button and its panel in the active colour, lowered; the others raised.
+void MarkViews(const std::vector<QPushButton *> &buttons, QPushButton *active);
 
 } // namespace kvgui

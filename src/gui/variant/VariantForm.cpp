@@ -154,38 +154,6 @@ void SetIndex(QComboBox *c, int index) {
 
 } // namespace
 
-namespace kvgui {
-
-// A view button on a small panel of its own; the shown view's button sits 6 pixels lower.
-QWidget *ViewPanel(QWidget *parent, const char *name, QPushButton *button) {
-    auto *panel = new QWidget(parent);
-    panel->setObjectName(name);
-    auto *l = new QVBoxLayout(panel);
-    l->setContentsMargins(1, 1, 1, 7);
-    l->addWidget(button);
-    panel->setFixedHeight(button->sizeHint().height() + 8);
-    return panel;
-}
-
-// The shown view's button and its panel in the active colour, lowered; the others raised.
-void MarkViews(const std::vector<QPushButton *> &buttons, QPushButton *active) {
-    MarkViewButtons({buttons.begin(), buttons.end()}, active);
-    for (QPushButton *b : buttons) {
-        QWidget *panel = b->parentWidget();
-        QPalette pal = panel->palette();
-        pal.setColor(QPalette::Window, ButtonColour(b));
-        panel->setPalette(pal);
-        panel->setAutoFillBackground(true);
-        const bool down = b == active;
-        panel->layout()->setContentsMargins(1, down ? 7 : 1, 1, down ? 1 : 7);
-    }
-}
-
-} // namespace kvgui
-
-using kvgui::MarkViews;
-using kvgui::ViewPanel;
-
 // The external data table as grid_User edits it: data cells only, every edit a change of the table.
 class TExtTableModel : public QAbstractTableModel {
 public:
@@ -391,9 +359,9 @@ TFormVariant::TFormVariant(TFElementeTree *owner, TVariantData &element, kv::Tre
         sb->installEventFilter(this);
     // The climate page opens on its charts; the results page on the view it shows.
     climatePage->ShowCharts();
-    MarkViews(ClimateViewButtons(), btn_ClimateChart);
-    MarkViews({bt_Result1, bt_Result2, bt_Result3},
-              resultPage->TableShown() ? bt_Result2 : bt_Result1);
+    kvgui::MarkViews(ClimateViewButtons(), btn_ClimateChart);
+    kvgui::MarkViews({bt_Result1, bt_Result2, bt_Result3},
+                     resultPage->TableShown() ? bt_Result2 : bt_Result1);
     built_ = true;
     FillElementTable();
     SetModified(false);
@@ -877,10 +845,10 @@ QWidget *TFormVariant::BuildClimatePage() {
     btn_ClimateChart->setToolTip(" Climate chart ");
     btn_ClimateGrid->setToolTip(" Numerical climate data ");
     btn_ClimateSum->setToolTip(" Monthly climate summary ");
-    views->addWidget(ViewPanel(page, "panel_climate2", btn_ClimateMap));
-    views->addWidget(ViewPanel(page, "panel_climate3", btn_ClimateChart));
-    views->addWidget(ViewPanel(page, "panel_climate4", btn_ClimateGrid));
-    views->addWidget(ViewPanel(page, "panel_climate5", btn_ClimateSum));
+    views->addWidget(kvgui::ViewPanel(page, "panel_climate2", btn_ClimateMap));
+    views->addWidget(kvgui::ViewPanel(page, "panel_climate3", btn_ClimateChart));
+    views->addWidget(kvgui::ViewPanel(page, "panel_climate4", btn_ClimateGrid));
+    views->addWidget(kvgui::ViewPanel(page, "panel_climate5", btn_ClimateSum));
     views->addWidget(combo_Neig);
     views->addWidget(combo_Ori);
     views->addStretch(1);
@@ -1035,14 +1003,14 @@ QWidget *TFormVariant::BuildClimatePage() {
         mod->show();
     };
     connect(btn_ClimateMap, &QPushButton::clicked, this, [this, legendOff] {
-        MarkViews(ClimateViewButtons(), btn_ClimateMap);
+        kvgui::MarkViews(ClimateViewButtons(), btn_ClimateMap);
         legendOff();
         panel_ClimateData->hide();
         panel_ClimateSum->hide();
         panel_ClimateMap->show();
     });
     connect(btn_ClimateChart, &QPushButton::clicked, this, [this, legendOff] {
-        MarkViews(ClimateViewButtons(), btn_ClimateChart);
+        kvgui::MarkViews(ClimateViewButtons(), btn_ClimateChart);
         legendOff();
         panel_ClimateMap->hide();
         panel_ClimateSum->hide();
@@ -1050,7 +1018,7 @@ QWidget *TFormVariant::BuildClimatePage() {
         climatePage->ShowCharts();
     });
     connect(btn_ClimateGrid, &QPushButton::clicked, this, [this, mod] {
-        MarkViews(ClimateViewButtons(), btn_ClimateGrid);
+        kvgui::MarkViews(ClimateViewButtons(), btn_ClimateGrid);
         ShowClimateEvaluation();
         chk_Legende->show();
         const bool open = chk_Legende->text() == "X";
@@ -1062,7 +1030,7 @@ QWidget *TFormVariant::BuildClimatePage() {
         climatePage->ShowTable();
     });
     connect(btn_ClimateSum, &QPushButton::clicked, this, [this, legendOff] {
-        MarkViews(ClimateViewButtons(), btn_ClimateSum);
+        kvgui::MarkViews(ClimateViewButtons(), btn_ClimateSum);
         ShowClimateEvaluation();
         legendOff();
         panel_ClimateMap->hide();
@@ -1229,9 +1197,9 @@ QWidget *TFormVariant::BuildResultsPage() {
     bt_Result1->setToolTip(" Chart ");
     bt_Result2->setToolTip(" Numerical results ");
     bt_Result3->setToolTip(" Monthly summary (all zones) ");
-    buttons->addWidget(ViewPanel(page, "panel_res1", bt_Result1));
-    buttons->addWidget(ViewPanel(page, "panel_res2", bt_Result2));
-    buttons->addWidget(ViewPanel(page, "panel_res3", bt_Result3));
+    buttons->addWidget(kvgui::ViewPanel(page, "panel_res1", bt_Result1));
+    buttons->addWidget(kvgui::ViewPanel(page, "panel_res2", bt_Result2));
+    buttons->addWidget(kvgui::ViewPanel(page, "panel_res3", bt_Result3));
     buttons->addWidget(combo_addTz);
     buttons->addWidget(combo_addQz);
     buttons->addStretch(1);
@@ -1368,13 +1336,13 @@ QWidget *TFormVariant::BuildResultsPage() {
     lay->addWidget(summary, 1);
 
     connect(bt_Result1, &QPushButton::clicked, this, [this, summary] {
-        MarkViews({bt_Result1, bt_Result2, bt_Result3}, bt_Result1);
+        kvgui::MarkViews({bt_Result1, bt_Result2, bt_Result3}, bt_Result1);
         summary->hide();
         resultPage->show();
         resultPage->ShowCharts();
     });
     connect(bt_Result2, &QPushButton::clicked, this, [this, summary] {
-        MarkViews({bt_Result1, bt_Result2, bt_Result3}, bt_Result2);
+        kvgui::MarkViews({bt_Result1, bt_Result2, bt_Result3}, bt_Result2);
         summary->hide();
         resultPage->show();
         resultPage->ShowTable();
@@ -1384,7 +1352,7 @@ QWidget *TFormVariant::BuildResultsPage() {
                                                    : 3);
     });
     connect(bt_Result3, &QPushButton::clicked, this, [this, summary] {
-        MarkViews({bt_Result1, bt_Result2, bt_Result3}, bt_Result3);
+        kvgui::MarkViews({bt_Result1, bt_Result2, bt_Result3}, bt_Result3);
         resultPage->hide();
         summary->show();
     });

@@ -41,13 +41,6 @@ class ResultTable;
 class QTableView;
 class TExtTableModel; // namespace kv
 
-namespace kvgui {
-// A view button on a small panel of its own; the shown view's button sits 6 pixels lower.
-QWidget *ViewPanel(QWidget *parent, const char *name, QPushButton *button);
-// The shown view's button and its panel in the active colour, lowered; the others raised.
-void MarkViews(const std::vector<QPushButton *> &buttons, QPushButton *active);
-} // namespace kvgui
-
 class TFormVariant : public TEditorBase, public IVariantEditor, public ScheduleDialogTarget {
     Q_OBJECT
 public:
