@@ -7,9 +7,9 @@
 #include <cmath>
 #include <numeric>
 
-namespace {
-QColor Bgr(int c) { return QColor(c & 255, (c >> 8) & 255, (c >> 16) & 255); }
+#include "gui/FormLook.h"
 
+namespace {
 const std::vector<CarpetPoint3D> NoPoints;
 
 // Room for the value axis' labels and title at the left.
@@ -119,7 +119,7 @@ void TCarpet3DChart::SetLeftAutomatic() {
 
 void TCarpet3DChart::Paint(QPainter &p, const QSize &size) const {
     const QColor back = white_ ? Qt::white : Qt::black;
-    const QColor ink = white_ ? Bgr(8421504) : Bgr(12632256);
+    const QColor ink = white_ ? kvgui::SettingColour(8421504) : kvgui::SettingColour(12632256);
     p.fillRect(QRect(QPoint(0, 0), size), back);
     p.setRenderHint(QPainter::Antialiasing, false);
     QFont font("Arial", 8);
@@ -203,7 +203,7 @@ void TCarpet3DChart::Paint(QPainter &p, const QSize &size) const {
             if (fy < -1e-9 || fy > 1 + 1e-9)
                 continue;
             const QPointF a = at(pt.Day / 365.0, fy, fz);
-            p.fillRect(QRectF(a.x() - 1, a.y() - 1, 2, 2), Bgr(pt.Colour));
+            p.fillRect(QRectF(a.x() - 1, a.y() - 1, 2, 2), kvgui::SettingColour(pt.Colour));
         }
     }
 }

@@ -43,13 +43,13 @@
 #include "core/zone/ZoneEngine.h"
 #include "core/zone/ZoneHourlyTable.h"
 #include "gui/ChartViews.h"
+#include "gui/FormLook.h"
 #include "gui/zone/ZoneCarpet3D.h"
 #include "gui/zone/ZoneCarpetImage.h"
 #include "gui/zone/ZoneForm.h"
 #include "gui/zoneloads/ZoneLoadEditor.h"
 
 namespace {
-QColor Bgr(int c) { return QColor(c & 255, (c >> 8) & 255, (c >> 16) & 255); }
 int Packed(const QColor &c) { return c.blue() * 65536 + c.green() * 256 + c.red(); }
 int Trunc(double v) { return static_cast<int>(v); }
 
@@ -79,9 +79,9 @@ private:
 // The daily course on black with lime title and silver labels, or on white with dark grey.
 void CourseLook(QChart *chart, bool white) {
     const QColor back = white ? Qt::white : Qt::black;
-    const QColor ink = white ? Bgr(8421504) : Bgr(12632256);
+    const QColor ink = white ? kvgui::SettingColour(8421504) : kvgui::SettingColour(12632256);
     chart->setBackgroundBrush(back);
-    chart->setTitleBrush(white ? Bgr(6316128) : Bgr(65280));
+    chart->setTitleBrush(white ? kvgui::SettingColour(6316128) : kvgui::SettingColour(65280));
     chart->legend()->setLabelColor(ink);
     chart->legend()->setBrush(back);
     for (QAbstractAxis *a : chart->axes()) {
@@ -223,7 +223,7 @@ QImage PaintCarpetImage(const Carpet &carpet, const CarpetPaint &paint) {
     const CarpetColours &colours = paint.Colours;
     const int quantity = paint.Quantity;
     const QColor back = white ? Qt::white : Qt::black;
-    const QColor ink = white ? Bgr(8421504) : Bgr(12632256);
+    const QColor ink = white ? kvgui::SettingColour(8421504) : kvgui::SettingColour(12632256);
     QImage image(660, 150, QImage::Format_RGB32);
     QPainter g(&image);
     g.fillRect(0, 0, 660, 150, back);
@@ -243,10 +243,10 @@ QImage PaintCarpetImage(const Carpet &carpet, const CarpetPaint &paint) {
             const int c = 24 - i;
             const double ytop = 5 + c * rowHeight;
             const int y0 = Trunc(ytop - 3), y1 = Trunc(ytop + rowHeight - 3);
-            g.fillRect(QRect(QPoint(x0, y0), QPoint(x1, y1)), Bgr(cell.Colour));
+            g.fillRect(QRect(QPoint(x0, y0), QPoint(x1, y1)), kvgui::SettingColour(cell.Colour));
         }
     }
-    g.setPen(Bgr(8421504));
+    g.setPen(kvgui::SettingColour(8421504));
     for (int c : {18, 12, 6}) {
         const int y = Trunc(5 + c * rowHeight);
         g.drawLine(16, y, 20, y);
@@ -275,7 +275,7 @@ QImage PaintCarpetImage(const Carpet &carpet, const CarpetPaint &paint) {
         label = paint.Label.toStdString();
         unit = " " + paint.Unit.toStdString();
     }
-    g.setPen(Bgr(8421504));
+    g.setPen(kvgui::SettingColour(8421504));
     g.drawRect(117, 120, 134 - 117, 133 - 120);
     g.drawRect(137, 120, 537 - 137, 133 - 120);
     g.drawRect(540, 120, 557 - 540, 133 - 120);
@@ -287,10 +287,10 @@ QImage PaintCarpetImage(const Carpet &carpet, const CarpetPaint &paint) {
     for (int L = 0; L <= 1014; ++L) {
         const int x0 = Trunc(L / 2.55 + 138), x1 = Trunc(L / 2.55 + 139);
         g.fillRect(QRect(QPoint(x0, 121), QPoint(x1 - 1, 132)),
-                   Bgr(CarpetLegendColour(L, colours)));
+                   kvgui::SettingColour(CarpetLegendColour(L, colours)));
     }
-    g.fillRect(QRect(QPoint(118, 121), QPoint(133, 132)), Bgr(colours.Lower));
-    g.fillRect(QRect(QPoint(541, 121), QPoint(556, 132)), Bgr(colours.Upper));
+    g.fillRect(QRect(QPoint(118, 121), QPoint(133, 132)), kvgui::SettingColour(colours.Lower));
+    g.fillRect(QRect(QPoint(541, 121), QPoint(556, 132)), kvgui::SettingColour(colours.Upper));
     g.end();
     return image;
 }
@@ -436,7 +436,8 @@ void TForm_Zone::BuildCarpetPage(QWidget *page) {
         s->setFixedSize(20, 14);
         ShapeColour(s, i == 0 ? Qt::black : Qt::red);
         connect(s, &QPushButton::clicked, this, [this, s] {
-            const QColor c = QColorDialog::getColor(Bgr(s->property("colour").toInt()), this);
+            const QColor c =
+                QColorDialog::getColor(kvgui::SettingColour(s->property("colour").toInt()), this);
             if (!c.isValid())
                 return;
             ShapeColour(s, c);
@@ -703,9 +704,9 @@ void TForm_Zone::ScrollBarCPChange(int position) {
                                                        : "Q [W]");
     auto *below = new QBarSet("<");
     auto *above = new QBarSet(">");
-    inRange->setColor(Bgr(32768));
-    below->setColor(Bgr(W<QPushButton>("shape_Col1")->property("colour").toInt()));
-    above->setColor(Bgr(W<QPushButton>("shape_Col2")->property("colour").toInt()));
+    inRange->setColor(kvgui::SettingColour(32768));
+    below->setColor(kvgui::SettingColour(W<QPushButton>("shape_Col1")->property("colour").toInt()));
+    above->setColor(kvgui::SettingColour(W<QPushButton>("shape_Col2")->property("colour").toInt()));
     for (QBarSet *set : {inRange, below, above})
         set->setPen(Qt::NoPen);
     for (int i = h0; i < h0 + 24; ++i) {

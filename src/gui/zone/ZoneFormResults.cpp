@@ -72,8 +72,6 @@ constexpr int DinSettingsHeight = 147;
 // The simplified model's panel, uncovered between the chart and the settings.
 constexpr int DinProofHeight = 110;
 
-QColor Bgr(int c) { return QColor(c & 255, (c >> 8) & 255, (c >> 16) & 255); }
-
 QLabel *Label(QWidget *parent, const char *name, const QString &text = {}) {
     auto *l = new QLabel(text, parent);
     l->setObjectName(name);
@@ -544,8 +542,8 @@ void TForm_Zone::ApplyState(const ZoneFormState &state) {
     for (const auto &[name, colour] : state.Colour)
         if (QWidget *w = W<QWidget>(name.c_str())) {
             QPalette p = w->palette();
-            p.setColor(QPalette::WindowText, Bgr(colour));
-            p.setColor(QPalette::Text, Bgr(colour));
+            p.setColor(QPalette::WindowText, kvgui::SettingColour(colour));
+            p.setColor(QPalette::Text, kvgui::SettingColour(colour));
             w->setPalette(p);
         }
     for (const auto &[name, height] : state.Height)
@@ -554,8 +552,8 @@ void TForm_Zone::ApplyState(const ZoneFormState &state) {
     for (const auto &[name, colour] : state.Fill)
         if (QWidget *w = W<QWidget>(name.c_str())) {
             QPalette p = w->palette();
-            p.setColor(QPalette::Window, Bgr(colour));
-            p.setColor(QPalette::Base, Bgr(colour));
+            p.setColor(QPalette::Window, kvgui::SettingColour(colour));
+            p.setColor(QPalette::Base, kvgui::SettingColour(colour));
             w->setAutoFillBackground(true);
             w->setPalette(p);
         }
