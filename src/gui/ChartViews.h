@@ -1,4 +1,6 @@
 #pragma once
+#include <QApplication>
+#include <QClipboard>
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
 
@@ -20,3 +22,10 @@ inline void ClearChart(QChart *chart) {
         delete a;
     }
 }
+
+namespace kvgui {
+
+// The copy is a picture of the chart as shown.
+inline void CopyChartPicture(QWidget *view) { QApplication::clipboard()->setPixmap(view->grab()); }
+
+} // namespace kvgui

@@ -1,12 +1,12 @@
 #pragma once
-#include <QApplication>
-#include <QChartView>
-#include <QClipboard>
+#include <QChart>
 #include <QColor>
 #include <QLabel>
 #include <QLineSeries>
 #include <QPalette>
 #include <initializer_list>
+
+#include "gui/ChartViews.h"
 
 namespace kvgui {
 
@@ -46,11 +46,6 @@ inline void SetProfileBackground(QChart *chart, bool black, int outlineSeries,
 
 inline bool ProfileBackgroundBlack(const QChart *chart) {
     return chart->backgroundBrush().color() == QColor(Qt::black);
-}
-
-// Qt has no metafile here; the copy is a picture of the chart as shown.
-inline void CopyChartPicture(QChartView *view) {
-    QApplication::clipboard()->setPixmap(view->grab());
 }
 
 } // namespace kvgui

@@ -330,12 +330,12 @@ QWidget *TVariantReportPage::BuildBalancePanel() {
     Report_Popup->addSeparator();
     QAction *copy = Report_Popup->addAction("Copy to clipboard");
     copy->setObjectName("CopyToClipboard_Report");
-    // No metafile here: the copy is a picture, on white and with its title.
+    // The copy is a picture, on white and with its title.
     connect(copy, &QAction::triggered, this, [this] {
         QChart *c = Chart_Balance->chart();
         c->setBackgroundBrush(Qt::white);
         c->setTitleBrush(Qt::black);
-        QApplication::clipboard()->setPixmap(Chart_Balance->grab());
+        kvgui::CopyChartPicture(Chart_Balance);
         c->setTitleBrush(Qt::transparent);
         c->setBackgroundBrush(QColor(234, 234, 244));
     });

@@ -196,8 +196,7 @@ QWidget *BuildCarpet3DPanel(QWidget *carpet, QWidget *owner) {
     QObject::connect(ortho, &QAction::toggled, chart, &TCarpet3DChart::SetOrthogonal);
     QAction *copy = menu->addAction("Copy chart to clipboard");
     copy->setObjectName("MenItem3D_Copy");
-    QObject::connect(copy, &QAction::triggered, chart,
-                     [chart] { QGuiApplication::clipboard()->setPixmap(chart->grab()); });
+    QObject::connect(copy, &QAction::triggered, chart, [chart] { kvgui::CopyChartPicture(chart); });
     QObject::connect(chart, &QWidget::customContextMenuRequested, menu,
                      [chart, menu](const QPoint &p) { menu->popup(chart->mapToGlobal(p)); });
 

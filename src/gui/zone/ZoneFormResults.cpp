@@ -429,7 +429,7 @@ QMenu *ChartMenu(QChartView *view, const char *name,
             });
         else if (t.startsWith("Copy"))
             QObject::connect(a, &QAction::triggered, view,
-                             [view] { QGuiApplication::clipboard()->setPixmap(view->grab()); });
+                             [view] { kvgui::CopyChartPicture(view); });
     }
     view->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(view, &QWidget::customContextMenuRequested, menu,
@@ -1373,12 +1373,12 @@ void TForm_Zone::BuildResultsPage(QWidget *results, QFormLayout * /*settings*/) 
                 // The cursor is no part of the copy.
                 QXYSeries *cursor = Series(chart_DIN4108, 5);
                 cursor->setVisible(false);
-                QGuiApplication::clipboard()->setPixmap(chart_DIN4108->grab());
+                kvgui::CopyChartPicture(chart_DIN4108);
                 cursor->setVisible(true);
             }
             for (QChartView *v : {chart_DIN16798, chart_DIN16798a})
                 if (v->isVisibleTo(this))
-                    QGuiApplication::clipboard()->setPixmap(v->grab());
+                    kvgui::CopyChartPicture(v);
         });
         for (QChartView *v : {chart_DIN4108, chart_DIN16798, chart_DIN16798a}) {
             v->setContextMenuPolicy(Qt::CustomContextMenu);
