@@ -31,6 +31,7 @@ TCarpet3DChart::TCarpet3DChart(QWidget *parent) : QWidget(parent) {
 
 void TCarpet3DChart::SetSeries(std::vector<std::vector<CarpetPoint3D>> series) {
     series_ = std::move(series);
+    AutoRange(autoMin_, autoMax_);
     update();
 }
 
@@ -89,21 +90,9 @@ void TCarpet3DChart::AutoRange(double &lo, double &hi) const {
     }
 }
 
-double TCarpet3DChart::LeftMin() const {
-    if (!leftAuto_)
-        return leftMin_;
-    double lo = 0, hi = 0;
-    AutoRange(lo, hi);
-    return lo;
-}
+double TCarpet3DChart::LeftMin() const { return leftAuto_ ? autoMin_ : leftMin_; }
 
-double TCarpet3DChart::LeftMax() const {
-    if (!leftAuto_)
-        return leftMax_;
-    double lo = 0, hi = 0;
-    AutoRange(lo, hi);
-    return hi;
-}
+double TCarpet3DChart::LeftMax() const { return leftAuto_ ? autoMax_ : leftMax_; }
 
 void TCarpet3DChart::SetLeftRange(double lo, double hi) {
     leftAuto_ = false;

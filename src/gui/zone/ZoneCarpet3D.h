@@ -15,7 +15,6 @@ public:
 
     // The 24 point series (series 23 the first hour of the day, series 0 the 24th).
     void SetSeries(std::vector<std::vector<CarpetPoint3D>> series);
-    void Clear() { SetSeries({}); }
     int SeriesCount() const { return static_cast<int>(series_.size()); }
     int PointCount(int series) const;
     const std::vector<CarpetPoint3D> &Points(int series) const;
@@ -57,4 +56,5 @@ private:
     QString leftTitle_;
     bool leftAuto_ = true;
     double leftMin_ = 0, leftMax_ = 1;
+    double autoMin_ = 0, autoMax_ = 1; // the points' range, found when they are set
 };
