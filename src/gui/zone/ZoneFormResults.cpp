@@ -35,7 +35,6 @@
 #include <QPushButton>
 #include <QRubberBand>
 #include <QScatterSeries>
-#include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTableView>
