@@ -1,6 +1,8 @@
 #include "gui/EditorWidgets.h"
 
+#include <QComboBox>
 #include <QKeyEvent>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include "core/variant/VariantElement.h"
@@ -53,6 +55,16 @@ QPushButton *Button(QWidget *parent, const char *name, const QString &text) {
     auto *b = new QPushButton(text, parent);
     b->setObjectName(name);
     return b;
+}
+
+void FillExtColumns(QComboBox *combo, kv::TreeNode *node, int index) {
+    const QSignalBlocker block(combo);
+    combo->clear();
+    if (const TVariantData *v = FindVariantData(node); v && v->VarData.ExtFileInUse == 1)
+        for (int i = 0; i < v->VarData.ExtColumnCount && i < MaxExtColumns; ++i)
+            combo->addItem(
+                QString::fromStdString(v->VarData.ExtColumnTitles[static_cast<std::size_t>(i)]));
+    combo->setCurrentIndex(index >= 0 && index < combo->count() ? index : -1);
 }
 
 EditorPages

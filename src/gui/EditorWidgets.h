@@ -16,6 +16,7 @@
 #include "gui/EditorBase.h"
 #include "gui/TreeWindow.h"
 
+class QComboBox;
 class TLayerGrid;
 
 namespace kvgui {
@@ -36,6 +37,11 @@ QLineEdit *Edit(QWidget *parent, const char *name, int maxLength, int keys);
 QLabel *Label(QWidget *parent, const char *name, const QString &text = {});
 QWidget *Panel(QWidget *parent, const char *name);
 QPushButton *Button(QWidget *parent, const char *name, const QString &text);
+
+// The titles of the external-file columns the run of `node`'s variant reads (none while it reads
+// no file); item i is column i of the file. `index` selects an item, one beyond them nothing.
+// The list's signals stay quiet.
+void FillExtColumns(QComboBox *combo, kv::TreeNode *node, int index = -1);
 
 // The frame of an element editor: its title, size, the close button "X" and the red OK, and a
 // page control named `controlName` in a new content widget with one page per {objectName,

@@ -331,8 +331,8 @@ void TFormBTAdj::BuildGeneralPage(QWidget *page) {
     connect(combo_AirCoupling, &QComboBox::currentIndexChanged, this, [this](int mode) {
         if (bBusy || mode != CouplingFile)
             return;
-        FillExtColumns(combo_extFile12, -1);
-        FillExtColumns(combo_extFile21, -1);
+        kvgui::FillExtColumns(combo_extFile12, Node());
+        kvgui::FillExtColumns(combo_extFile21, Node());
     });
     for (QComboBox *c :
          {combo_Zone1, combo_Zone2, combo_AirCoupling, combo_extFile12, combo_extFile21})
@@ -523,8 +523,8 @@ void TFormBTAdj::LoadFromElement(TBTadj &element) {
     rg_RotLayer->SetItemIndex(std::clamp(e.ROTLAY, 0, 2));
     edit_mflow12->setText(Q(e.MFLOW12));
     edit_mflow21->setText(Q(e.MFLOW21));
-    FillExtColumns(combo_extFile12, e.CFILE12);
-    FillExtColumns(combo_extFile21, e.CFILE21);
+    kvgui::FillExtColumns(combo_extFile12, Node(), e.CFILE12);
+    kvgui::FillExtColumns(combo_extFile21, Node(), e.CFILE21);
     chk_SaveSchichtTemp->setChecked(e.SaveSchichtTemp == 1);
     TLayeredEditor::LayerTempsSwitched();
     editBereichA->setText(Q(e.Walls[static_cast<std::size_t>(e.iBereich)].AREA));

@@ -30,6 +30,7 @@
 #include "core/variant/VariantElement.h"
 #include "core/zone/ZoneElement.h"
 #include "core/zoneloads/ScheduleEditing.h"
+#include "gui/EditorWidgets.h"
 #include "gui/TreeWindow.h"
 #include "gui/resources/Pictures.h"
 #include "gui/results/ResultPage.h"
@@ -894,16 +895,6 @@ QString TForm_Luftw::HelpPage() const {
 
 // ---------------------------------------------------------------- settings logic
 
-void TForm_Luftw::FillColumns(QComboBox *combo) {
-    const QSignalBlocker b(combo);
-    combo->clear();
-    TVariantData *v = FindVariantData(Node());
-    if (v && v->VarData.ExtFileInUse == 1)
-        for (int i = 0; i < v->VarData.ExtColumnCount && i < MaxExtColumns; ++i)
-            combo->addItem(Q(v->VarData.ExtColumnTitles[static_cast<std::size_t>(i)]));
-    combo->setCurrentIndex(-1);
-}
-
 void TForm_Luftw::LookUpDcp() {
     auto number = [this](const char *n) {
         return kv::ParseReal(kv::Trim(W<QLineEdit>(n)->text().toStdString())).value_or(0);
@@ -1140,21 +1131,21 @@ void TForm_Luftw::rg_AirchangeClick(QObject *sender) {
         }
     }
     if (sender == combo_Airchange && c == 3)
-        FillColumns(W<QComboBox>("combo_extFile"));
+        kvgui::FillExtColumns(W<QComboBox>("combo_extFile"), Node());
     if (sender == combo_Airchange && c == 4)
         for (const char *n : {"combo_extFileWind", "combo_extFileW1", "combo_extFileW2"})
-            FillColumns(W<QComboBox>(n));
+            kvgui::FillExtColumns(W<QComboBox>(n), Node());
     if (c == 4) {
         if (sender == W<QCheckBox>("chk_WindSpeed"))
-            FillColumns(W<QComboBox>("combo_extFileWind"));
+            kvgui::FillExtColumns(W<QComboBox>("combo_extFileWind"), Node());
         if (sender == W<QCheckBox>("chk_extFileW1"))
-            FillColumns(W<QComboBox>("combo_extFileW1"));
+            kvgui::FillExtColumns(W<QComboBox>("combo_extFileW1"), Node());
         if (sender == W<QCheckBox>("chk_extFileW2"))
-            FillColumns(W<QComboBox>("combo_extFileW2"));
+            kvgui::FillExtColumns(W<QComboBox>("combo_extFileW2"), Node());
     }
     if (sender == combo_Vent && combo_Vent->currentIndex() == 3)
         for (const char *n : {"combo_extFile_Tin", "combo_extFile_mFlow", "combo_extFile_Hin"})
-            FillColumns(W<QComboBox>(n));
+            kvgui::FillExtColumns(W<QComboBox>(n), Node());
     UpdateLuftwForm();
     DataChanged();
 }
@@ -1265,7 +1256,7 @@ void TForm_Luftw::ShowLuftwResults(const S_Data_Luftw &d) {
         chartTTVent->SetRightRange(nt + nt * 0.2L, mt * 0.2L + mt);
     }
     auto fillColumns = [&](QComboBox *combo, int selected) {
-        FillColumns(combo);
+        kvgui::FillExtColumns(combo, Node());
         combo->setCurrentIndex(selected >= 0 && selected < combo->count() ? selected : -1);
     };
     if (d.CHOICE == 3) {

@@ -87,7 +87,6 @@ private:
     QComboBox *Combo(const char *name);
     template <class T> T *W(const char *name) const { return findChild<T *>(name); }
     void Show(const char *name, bool visible);
-    void FillColumns(QComboBox *combo);
     void LookUpDcp();
     void ShowDinPresets(int zoneType);
     TData_Luftw &Work();

@@ -502,7 +502,7 @@ void TForm_ErdBT::LoadFromElement(TData_ErdBT &element) {
     edit_m2->setText(Q(e.M2));
     edit_b2->setText(Q(e.B2));
     edit_Fx->setText(Q(e.FX));
-    FillExtColumns(combo_extFile, e.COLFILE);
+    kvgui::FillExtColumns(combo_extFile, Node(), e.COLFILE);
     edit_Tmean->setText(Q(e.TBOUND));
     edit_TAmpl->setText(Q(e.TAMPL));
     edit_TPhase->setText(Q(e.TPHASE));
@@ -620,7 +620,7 @@ void TForm_ErdBT::BoundKindChosen() {
         combo_BoundTemp->setCurrentIndex(BoundIsoBasementFloor);
     }
     if (combo_BoundTemp->currentIndex() == BoundExtFile)
-        FillExtColumns(combo_extFile, combo_extFile->currentIndex());
+        kvgui::FillExtColumns(combo_extFile, Node(), combo_extFile->currentIndex());
     UpdateErdBTInfo();
     DataChanged();
 }

@@ -749,15 +749,6 @@ void TLayeredEditor::FollowProfileGround() {
     }
 }
 
-void TLayeredEditor::FillExtColumns(QComboBox *combo, int index) {
-    const QSignalBlocker block(combo);
-    combo->clear();
-    if (const TVariantData *v = FindVariantData(Node()); v && v->VarData.ExtFileInUse == 1)
-        for (int i = 0; i < v->VarData.ExtColumnCount && i < MaxExtColumns; ++i)
-            combo->addItem(Q(v->VarData.ExtColumnTitles[static_cast<std::size_t>(i)]));
-    combo->setCurrentIndex(index >= 0 && index < combo->count() ? index : -1);
-}
-
 QPushButton *TLayeredEditor::BuildElementDataCopy(QWidget *page) {
     btn_CopyTableClipboard =
         Button(page, "btn_CopyTableClipboard", " Copy element data to clipboard ");

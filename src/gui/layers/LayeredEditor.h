@@ -199,9 +199,6 @@ protected:
     // Whether the first section's sublayers can be shown (2 to 100): the result refresh writes
     // nothing for other counts, as the run steps no such element.
     bool SublayersShowable() const;
-    // The titles of the variant's external-file columns; item i is column i of the file, as the
-    // run reads it. An index beyond them selects nothing.
-    void FillExtColumns(QComboBox *combo, int index);
     // " Copy element data to clipboard ": "Element:" with the name, the editor's own lines, then
     // the layer grid's rows but the last, every cell followed by a tab.
     QPushButton *btn_CopyTableClipboard = nullptr;

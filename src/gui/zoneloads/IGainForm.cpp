@@ -20,6 +20,7 @@
 #include "core/zone/ZoneElement.h"
 #include "core/zoneloads/ScheduleEditing.h"
 #include "core/zoneloads/ZoneLoadResults.h"
+#include "gui/EditorWidgets.h"
 #include "gui/TreeWindow.h"
 #include "gui/resources/Pictures.h"
 #include "gui/results/ResultPage.h"
@@ -432,16 +433,6 @@ void TForm_IGain::Show(const char *name, bool visible) {
         w->setVisible(visible);
 }
 
-void TForm_IGain::FillColumns(QComboBox *combo) {
-    const QSignalBlocker b(combo);
-    combo->clear();
-    TVariantData *v = FindVariantData(Node());
-    if (v && v->VarData.ExtFileInUse == 1)
-        for (int i = 0; i < v->VarData.ExtColumnCount && i < MaxExtColumns; ++i)
-            combo->addItem(Q(v->VarData.ExtColumnTitles[static_cast<std::size_t>(i)]));
-    combo->setCurrentIndex(-1);
-}
-
 void TForm_IGain::GridsToElement(TZoneLoadElement &element) {
     static_cast<TData_IGain &>(element).Lines = grid_TT->Lines();
 }
@@ -577,7 +568,7 @@ void TForm_IGain::rg_QiClick() {
     }
     if (c == 2)
         for (const char *n : {"combo_extFileCon", "combo_extFileRad", "combo_extFileStd"})
-            FillColumns(W<QComboBox>(n));
+            kvgui::FillExtColumns(W<QComboBox>(n), Node());
     UpdateIGainFormTexts();
     DataChanged();
 }
@@ -707,7 +698,7 @@ void TForm_IGain::ShowIGainResults(const S_Data_IGain &d) {
         const int sel[3] = {d.ColConvective, d.ColRadiative, d.ColOperating};
         for (int i = 0; i < 3; ++i) {
             QComboBox *combo = W<QComboBox>(cols[i]);
-            FillColumns(combo);
+            kvgui::FillExtColumns(combo, Node());
             combo->setCurrentIndex(sel[i] >= 0 && sel[i] < combo->count() ? sel[i] : -1);
         }
         if (v && v->VarData.ExtFileInUse == 1)

@@ -82,7 +82,6 @@ protected:
 private:
     template <class T> T *W(const char *name) const { return findChild<T *>(name); }
     void Show(const char *name, bool visible);
-    void FillColumns(QComboBox *combo);
     std::shared_ptr<kv::ZoneLoadResultTable> results_;
     TResultViewButtons views_;
     int selectedGainLine_ = 1;
