@@ -78,9 +78,7 @@ void FillAndPaintHours(benchmark::State &state, HourPage &p, const Input &in, in
         p.page.SetTable(table);
         p.page.SetStepsPerHour(steps);
         p.hours->Show(table);
-        p.chart->SetFullRange(static_cast<qreal>(table->X(0)),
-                              static_cast<qreal>(table->X(table->DataRows() - 1)));
-        p.chart->ZoomAll();
+        p.chart->ShowWholeTable(*table);
         benchmark::DoNotOptimize(p.page.grab());
     }
     state.counters["rows"] = 8760.0 * steps + 1;
@@ -98,9 +96,7 @@ void BM_LayeredResultsFillAndPaint(benchmark::State &state) {
         p.page.SetStepsPerHour(steps);
         for (int k = 0; k < 7; ++k)
             p.page.FillSeriesFromColumn(p.chart, k, kv::SeriesResultTable::FirstSeries + k);
-        p.chart->SetFullRange(static_cast<qreal>(table->X(0)),
-                              static_cast<qreal>(table->X(table->DataRows() - 1)));
-        p.chart->ZoomAll();
+        p.chart->ShowWholeTable(*table);
         benchmark::DoNotOptimize(p.page.grab());
     }
     state.counters["rows"] = 8760.0 * steps;

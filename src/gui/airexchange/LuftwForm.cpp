@@ -1331,10 +1331,7 @@ void TForm_Luftw::FillResults(const S_Data_Luftw &d) {
         transGraph->SetSeriesVisible(s, active[s]);
         transGraph->SeriesAction(s)->setEnabled(ventShown || !(s == 2 || s == 5 || s == 7));
     }
-    if (results_->DataRows() > 0) {
-        transGraph->SetFullRange(results_->X(0), results_->X(results_->DataRows() - 1));
-        transGraph->ZoomAll();
-    }
+    transGraph->ShowWholeTable(*results_);
 }
 
 // ---------------------------------------------------------------- registration

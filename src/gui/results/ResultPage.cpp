@@ -454,6 +454,14 @@ void TResultChart::SetFullRange(qreal fromDays, qreal toDays) {
     FitValues();
 }
 
+void TResultChart::ShowWholeTable(const kv::ResultTable &table) {
+    const int rows = table.DataRows();
+    if (rows <= 0)
+        return;
+    SetFullRange(static_cast<qreal>(table.X(0)), static_cast<qreal>(table.X(rows - 1)));
+    ZoomAll();
+}
+
 void TResultChart::ZoomIn() {
     const qreal centre =
         std::isfinite(cursor_) && cursor_ >= from_ && cursor_ <= to_ ? cursor_ : (from_ + to_) / 2;

@@ -114,6 +114,9 @@ public:
     // The time range shown (days), and the full range it returns to.
     void SetTimeRange(qreal fromDays, qreal toDays);
     void SetFullRange(qreal fromDays, qreal toDays);
+    // The full range spans the table's data rows and the chart zooms out to it; an empty table
+    // leaves the time axis as it is.
+    void ShowWholeTable(const kv::ResultTable &table);
     qreal RangeFrom() const { return from_; }
     qreal RangeTo() const { return to_; }
     // Zoom keys: '+' halves, '-' doubles the time range around the cursor; Home shows all.

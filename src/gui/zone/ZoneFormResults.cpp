@@ -1632,10 +1632,7 @@ void TForm_Zone::FillResults(const TData_Zone &zone, const std::vector<ZoneWalkR
                 pts.append(QPointF(static_cast<qreal>(t.X(r)), static_cast<qreal>(value)));
         transGraph->SetSeries(s, pts);
     }
-    if (n > 0) {
-        transGraph->SetFullRange(static_cast<qreal>(t.X(0)), static_cast<qreal>(t.X(n - 1)));
-        transGraph->ZoomAll();
-    }
+    transGraph->ShowWholeTable(t);
     // Every fill starts from Te, Tz, Qh and Qc on both axes; PMV and PPD can be chosen only
     // with the comfort calculation on.
     transGraph->SetAxisShown(TResultChart::Side::Left, true);

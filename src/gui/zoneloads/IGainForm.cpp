@@ -712,11 +712,7 @@ void TForm_IGain::ShowIGainResults(const S_Data_IGain &d) {
         resultPage->SetTable(results_);
         for (int s = 0; s < 6; ++s)
             resultPage->FillSeriesFromColumn(transGraph, s, s + 2);
-        if (results_->DataRows() > 0) {
-            transGraph->SetFullRange(results_->X(0),
-                                     results_->X(results_->DataRows() - 1));
-            transGraph->ZoomAll();
-        }
+        transGraph->ShowWholeTable(*results_);
     }
     lb_NoValidData->setVisible(!valid);
     SetFillLock(false);

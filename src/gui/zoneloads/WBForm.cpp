@@ -465,11 +465,7 @@ void TForm_WB::ShowWBResults(const S_Data_WB &d) {
         resultPage->SetStepsPerHour(v->VarData.StepsPerHour > 0 ? v->VarData.StepsPerHour : 1);
         resultPage->SetTable(results_);
         resultPage->FillSeriesFromColumn(transGraph, 0, 2);
-        if (results_->DataRows() > 0) {
-            transGraph->SetFullRange(results_->X(0),
-                                     results_->X(results_->DataRows() - 1));
-            transGraph->ZoomAll();
-        }
+        transGraph->ShowWholeTable(*results_);
     }
     lb_NoValidData->setVisible(!valid);
     busy_ = false;
