@@ -14,6 +14,7 @@
 #include "core/base/Numbers.h"
 #include "core/platform/ScheduleCopyBuffer.h"
 #include "core/platform/UiPort.h"
+#include "gui/schedule/ScheduleGrid.h"
 
 // ---------------------------------------------------------------------------------------------
 
@@ -91,7 +92,7 @@ QPointer<Tform_schedule> Tform_schedule::instance;
 
 Tform_schedule *Tform_schedule::Instance() { return instance.data(); }
 
-bool Tform_schedule::ShowLine(QWidget *owner, ScheduleDialogTarget *caller,
+void Tform_schedule::ShowLine(QWidget *owner, ScheduleDialogTarget *caller,
                               const TScheduleLine &line, int index, const LineTexts &texts) {
     bool ok = true;
     auto whole = [&ok](const std::string &t) {
@@ -105,7 +106,7 @@ bool Tform_schedule::ShowLine(QWidget *owner, ScheduleDialogTarget *caller,
     if (!ok) {
         kv::CurrentUi().MessageBox("ERROR", "A bound of the line is not a whole number.",
                                    kv::MsgIcon::Error, kv::MsgButtons::Ok);
-        return false;
+        return;
     }
     Tform_schedule *d = Open(owner);
     d->SetCallingForm(caller, true);
@@ -135,7 +136,13 @@ bool Tform_schedule::ShowLine(QWidget *owner, ScheduleDialogTarget *caller,
     d->lb_AnzSched->setText(texts.schedule);
     d->show();
     d->raise();
-    return true;
+}
+
+void Tform_schedule::ShowLine(QWidget *owner, ScheduleDialogTarget *caller,
+                              const TScheduleGrid &grid, const LineTexts &texts) {
+    const int line = grid.Selected();
+    if (line >= 0 && line < grid.LineCount())
+        ShowLine(owner, caller, grid.Lines()[static_cast<std::size_t>(line)], line, texts);
 }
 
 Tform_schedule *Tform_schedule::Open(QWidget *owner) {

@@ -9,6 +9,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSlider;
+class TScheduleGrid;
 
 // Which editor called the schedule-line dialog; its OK writes a different set of columns for each.
 enum class ScheduleCaller {
@@ -107,9 +108,12 @@ public:
     };
     // Opens the dialog for `caller` on line `index` (0-based) of its grid: the line's bounds
     // on the bars, its remark and values under their units. A bound that is no whole number
-    // gets a box and no dialog; false then.
-    static bool ShowLine(QWidget *owner, ScheduleDialogTarget *caller, const TScheduleLine &line,
+    // gets a box and no dialog.
+    static void ShowLine(QWidget *owner, ScheduleDialogTarget *caller, const TScheduleLine &line,
                          int index, const LineTexts &texts);
+    // The same for the line selected in `grid`; nothing while none is.
+    static void ShowLine(QWidget *owner, ScheduleDialogTarget *caller, const TScheduleGrid &grid,
+                         const LineTexts &texts);
 
     // true: `form` becomes the caller and the caption "Schedule " + its caption; false: the
     // dialog closes when it belongs to `form`, otherwise nothing happens.

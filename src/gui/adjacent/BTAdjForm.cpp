@@ -738,10 +738,7 @@ void TFormBTAdj::InsertCouplingExample() {
 }
 
 void TFormBTAdj::OpenScheduleDialog() {
-    const int line = grid_TT->Selected();
-    if (line < 0 || line >= grid_TT->LineCount())
-        return;
-    Tform_schedule::ShowLine(Owner(), this, grid_TT->Lines()[static_cast<std::size_t>(line)], line,
+    Tform_schedule::ShowLine(Owner(), this, *grid_TT,
                              {"Coupling zone 1-2 [kg/h]", "Coupling zone 2-1 [kg/h]", {}, "1"});
 }
 

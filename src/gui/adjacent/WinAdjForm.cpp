@@ -462,11 +462,7 @@ void TFormWinAdj::BuildTimetable(QWidget *page, QVBoxLayout *outer) {
     tt->addWidget(chartTT, 1);
     outer->addWidget(panel_TT, 2);
     connect(grid_TT->DialogAction(), &QAction::triggered, this, [this] {
-        const int line = grid_TT->Selected();
-        if (line < 0 || line >= grid_TT->LineCount())
-            return;
-        Tform_schedule::ShowLine(Owner(), this, grid_TT->Lines()[static_cast<std::size_t>(line)],
-                                 line, {"Shading [0 ... 1]", {}, {}, "1"});
+        Tform_schedule::ShowLine(Owner(), this, *grid_TT, {"Shading [0 ... 1]", {}, {}, "1"});
     });
     connect(grid_TT, &TScheduleGrid::edited, this, [this] {
         ShowTimetable();

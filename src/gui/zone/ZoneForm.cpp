@@ -833,12 +833,8 @@ void TForm_Zone::SetScheduleCell(int schedule, int row, int column, const QStrin
 }
 
 void TForm_Zone::OpenScheduleDialog(ZoneScheduleKind kind) {
-    TScheduleGrid *grid = Grid(kind);
-    const int line = grid->Selected();
-    if (line < 0 || line >= grid->LineCount())
-        return;
     const bool heating = kind == ZoneScheduleKind::Heating;
-    Tform_schedule::ShowLine(Owner(), this, grid->Lines()[static_cast<std::size_t>(line)], line,
+    Tform_schedule::ShowLine(Owner(), this, *Grid(kind),
                              {heating ? "Th-zone [°C]" : "Tc-zone [°C]",
                               {},
                               heating ? "Schedule Heating:" : "Schedule Cooling:",

@@ -266,11 +266,7 @@ void TZoneLoadEditorBase::SetScheduleCell(int schedule, int row, int column, con
 
 void TZoneLoadEditorBase::OpenScheduleDialog(TScheduleGrid *grid, int schedule,
                                              const QString &unit1, const QString &unit2) {
-    const int line = grid->Selected();
-    if (line < 0 || line >= grid->LineCount())
-        return;
-    Tform_schedule::ShowLine(Owner(), this, grid->Lines()[static_cast<std::size_t>(line)], line,
-                             {unit1, unit2, {}, QString::number(schedule)});
+    Tform_schedule::ShowLine(Owner(), this, *grid, {unit1, unit2, {}, QString::number(schedule)});
 }
 
 bool TZoneLoadEditorBase::ValidateAndAccept() {
