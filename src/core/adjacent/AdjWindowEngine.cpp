@@ -52,6 +52,7 @@ void Frame(S_ADJ_BT_opak &record, const S_ADJtrans &window, const S_ADJ_BT_opak 
     record.Slope = window.Slope;
     record.Flow12.clear();
     record.Flow21.clear();
+    record.KeepWindowSeries = true;
     S_Var_WandBereich section;
     section.Area = area;
     section.LayerCount = static_cast<std::int32_t>(layers.size());

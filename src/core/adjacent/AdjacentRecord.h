@@ -59,8 +59,10 @@ struct S_ADJ_BT_opak {
     std::uint8_t ValuesValid = 1; // 0: a flow of the external file was not a number
     // One value per time step of the last run.
     std::vector<Real> Qabs1, Qabs2, Ts1, Ts2, Qc12, Qc21, QLayer;
-    // The zones' sun on both faces, and the heat handed to zone 2 at its face (W).
+    // The zones' sun on both faces, and the heat handed to zone 2 at its face (W); only the
+    // glazing and frame of a window keep them.
     std::vector<Real> Qsol, Qto2;
+    bool KeepWindowSeries = false;
     Real Cwirk1 = 0, Cwirk2 = 0; // [Wh/K]
     Real d1 = 0, d2 = 0;         // [m]
 };

@@ -108,8 +108,9 @@ struct AdjacentRun {
 
     std::vector<Real> Qabs1, Qabs2, Ts1, Ts2, Qc12, Qc21, QLayer;
     // W of the zones' transmitted sun on both faces, and W the element hands zone 2 at face B
-    // (what it gives off there less what it absorbs there).
+    // (what it gives off there less what it absorbs there); kept only with KeepWindowSeries.
     std::vector<Real> Qsol, Qto2;
+    bool KeepWindowSeries = false; // a window's glazing or frame: its window reads Qsol and Qto2
     bool SaveLayerTemps = false;
     std::vector<std::vector<Real>> TempSeries; // section 1, per sublayer, when SaveLayerTemps
 

@@ -466,7 +466,9 @@ StepStatus AdjacentKindStep::PrepareJoined(VariantRun &run, std::size_t steps) {
         e.Films[1] = InsideFilm(settings, e.Hsi2, e.Eps2, start);
         if (!PrepareSections(e.Sections, start, settings, e.Films[0], e.Films[1]))
             return StepStatus::Failed;
-        ReserveAll(steps, e.Qabs1, e.Qabs2, e.Ts1, e.Ts2, e.Qc12, e.Qc21, e.QLayer, e.Qsol, e.Qto2);
+        ReserveAll(steps, e.Qabs1, e.Qabs2, e.Ts1, e.Ts2, e.Qc12, e.Qc21, e.QLayer);
+        if (e.KeepWindowSeries)
+            ReserveAll(steps, e.Qsol, e.Qto2);
         e.Absorbed[0] = e.Absorbed[1] = 0;
         e.Sun = 0;
         e.Active = true;
@@ -498,7 +500,8 @@ StepStatus AdjacentKindStep::BeginJoined(VariantRun &run, const StepFrame &frame
         const ZoneShares s1 = SharesOf(z1), s2 = SharesOf(z2);
         e.Absorbed[0] = s1.SolarPerWeight * e.Fs1 / e.Area + s1.GainPerAreaEps * e.Eps1;
         e.Absorbed[1] = s2.SolarPerWeight * e.Fs2 / e.Area + s2.GainPerAreaEps * e.Eps2;
-        e.Sun = s1.SolarPerWeight * e.Fs1 + s2.SolarPerWeight * e.Fs2;
+        if (e.KeepWindowSeries)
+            e.Sun = s1.SolarPerWeight * e.Fs1 + s2.SolarPerWeight * e.Fs2;
         const SurfaceDrive guess1{z1.Air.AirTemperature(), z1.AirResult.radiantTemperature,
                                   e.Absorbed[0]};
         const SurfaceDrive guess2{z2.Air.AirTemperature(), z2.AirResult.radiantTemperature,
@@ -574,8 +577,10 @@ void AdjacentKindStep::CommitJoined(VariantRun &run, const StepFrame &frame) {
         e.Qc12.push_back(AirFlowConductance(HourlyValue(e.Flow12, h, 0)) * (t1 - t2));
         e.Qc21.push_back(AirFlowConductance(HourlyValue(e.Flow21, h, 0)) * (t2 - t1));
         e.QLayer.push_back(m.LayerW / e.Area);
-        e.Qsol.push_back(e.Sun);
-        e.Qto2.push_back(-m.ConductedB);
+        if (e.KeepWindowSeries) {
+            e.Qsol.push_back(e.Sun);
+            e.Qto2.push_back(-m.ConductedB);
+        }
         StoreLayerTemps(e.SaveLayerTemps, e.Sections, e.TempSeries);
         // The element's layer heat counts in the balance of zone 1, whose air controls it.
         e.Zones[0]->Summary.LayerJ += m.LayerW * frame.StepSeconds;

@@ -170,6 +170,7 @@ void AddAdjacentRuns(VariantRun &run, const std::vector<S_ADJ_BT_opak *> &record
         e.Flow12 = r->Flow12;
         e.Flow21 = r->Flow21;
         e.SaveLayerTemps = r->KeepLayerTemps != 0;
+        e.KeepWindowSeries = r->KeepWindowSeries;
         run.Adjacent.push_back(std::move(e));
     }
     for (AdjacentRun &e : run.Adjacent) {

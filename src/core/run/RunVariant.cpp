@@ -270,8 +270,6 @@ void VariantRunTarget::ClearZoneResults(int z) {
         own->Qc12.clear();
         own->Qc21.clear();
         own->QLayer.clear();
-        own->Qsol.clear();
-        own->Qto2.clear();
     }
 }
 
