@@ -90,51 +90,41 @@ SectionDrawing Bands(const S_Var_WandBereich &first, int mode, bool reversed) {
 } // namespace
 
 SectionDrawing BuildSectionDrawing(const S_Var_WandBereich &first, int mode) {
-    SectionDrawing s = Bands(first, mode, mode == 1);
-    if (s.noArea)
-        return s;
-    const int L = BandLength;
-    const int Hb = s.bandHeight;
-    if (mode == 0) {
-        s.texts.push_back({37, Hb + 5, " " + Fixed(s.D, 3) + " m "});
-        s.texts.push_back({4, Hb + 22, "< Inside             Outside >"});
-    } else {
-        const char *top = mode == 1 ? "Outside" : "Inside";
-        const char *bottom = mode == 1 ? "Inside" : "Outside";
-        s.texts.push_back({L + 5, 60, " " + Fixed(s.D, 3) + " m "});
-        s.texts.push_back({L + 25, 0, top});
-        s.texts.push_back({L + 25, L - 7, bottom});
-        s.texts.push_back({0, Hb + 33, top});
-    }
-    return s;
+    return BuildSectionDrawing(first, mode, OpaqueSides());
+}
+
+SectionSides OpaqueSides() {
+    return {{{4, 22, "< Inside             Outside >"}}, "Inside", "Outside", 37, 1};
 }
 
 SectionSides ZoneSides() {
-    return {{{4, 22, "< Zone 1             Zone 2 >"}}, "Zone 1", "Zone 2"};
+    return {{{4, 22, "< Zone 1             Zone 2 >"}}, "Zone 1", "Zone 2", 40, 2};
 }
 
 SectionSides GroundSides() {
-    return {{{4, 16, "< Inside           Boundary-"}, {95, 28, "side >"}}, "Inside", "Boundary"};
+    return {
+        {{4, 16, "< Inside           Boundary-"}, {95, 28, "side >"}}, "Inside", "Boundary", 40, 2};
 }
 
 SectionSides InnerSides() {
-    return {{{4, 22, "< Side 1               Side 2 >"}}, "Side 1", "Side 2"};
+    return {{{4, 22, "< Side 1               Side 2 >"}}, "Side 1", "Side 2", 40, 2};
 }
 
 SectionDrawing BuildSectionDrawing(const S_Var_WandBereich &first, int mode,
                                    const SectionSides &sides) {
-    SectionDrawing s = Bands(first, mode, mode == 2);
+    const bool lastOnTop = mode == sides.lastOnTopMode;
+    SectionDrawing s = Bands(first, mode, lastOnTop);
     if (s.noArea)
         return s;
     const int L = BandLength;
     const int Hb = s.bandHeight;
     if (mode == 0) {
-        s.texts.push_back({40, Hb + 5, " " + Fixed(s.D, 3) + " m "});
+        s.texts.push_back({sides.dimensionX, Hb + 5, " " + Fixed(s.D, 3) + " m "});
         for (const SectionText &t : sides.wallLines)
             s.texts.push_back({t.x, Hb + t.y, t.text});
     } else {
-        const std::string &top = mode == 2 ? sides.last : sides.first;
-        const std::string &bottom = mode == 2 ? sides.first : sides.last;
+        const std::string &top = lastOnTop ? sides.last : sides.first;
+        const std::string &bottom = lastOnTop ? sides.first : sides.last;
         s.texts.push_back({L + 5, 60, " " + Fixed(s.D, 3) + " m "});
         s.texts.push_back({L + 25, 0, top});
         s.texts.push_back({L + 25, L - 7, bottom});

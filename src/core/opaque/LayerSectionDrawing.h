@@ -45,15 +45,20 @@ struct SectionDrawing {
 // or 2 (bands down, inside first).
 SectionDrawing BuildSectionDrawing(const S_Var_WandBereich &first, int mode);
 
-// What a layered element between two spaces writes beside its drawing: the lines under the bands
-// of a wall, and the names of the space at its first and at its last layer. Such an element lies
-// as a floor (mode 1) with its first layer on top and as a ceiling (mode 2) with its last.
+// What a layered element writes beside its drawing: the lines under the bands of a wall, the names
+// of the space at its first and at its last layer, where the wall's thickness stands and the mode
+// in which the last layer lies on top (the other lying mode has the first on top).
 struct SectionSides {
     std::vector<SectionText> wallLines; // at y offsets below the bands
     std::string first, last;
+    int dimensionX = 40;
+    int lastOnTopMode = 2;
 };
+// The inside and the outside of an opaque element, whose mode 1 shows the outside on top.
+SectionSides OpaqueSides();
 // Zone 1 and zone 2 of an element between zones, the inside and the boundary side of a ground
-// element, side 1 and side 2 of an inner element.
+// element, side 1 and side 2 of an inner element: each lies as a floor (mode 1) with its first
+// layer on top and as a ceiling (mode 2) with its last.
 SectionSides ZoneSides();
 SectionSides GroundSides();
 SectionSides InnerSides();
