@@ -79,13 +79,8 @@ Real AirExchangeResultTable::Value(int r, int c) const {
         const std::string m = Mark(r);
         return m == "H" ? 1 : m == "C" ? -1 : 0;
     }
-    case 3: {
-        if (!in_.Climate || in_.Climate->empty())
-            return 0;
-        const std::vector<ClimateHour> &cl = *in_.Climate;
-        return RowJoinedHourly(in_.StartHour, in_.StepsPerHour, r, static_cast<int>(cl.size()),
-                               [&](int h) { return cl[static_cast<std::size_t>(h)].Te; });
-    }
+    case 3:
+        return RowJoinedTe(in_.Climate, in_.StartHour, in_.StepsPerHour, r, 0);
     case 4:
         return At(in_.Tz, r);
     case 5: {

@@ -45,11 +45,7 @@ GroundHourTable::GroundHourTable(GroundHourInput input)
 }
 
 Real GroundHourTable::Te(int d) const {
-    if (!in_.Climate || in_.Climate->empty())
-        return NaNValue;
-    const ClimateTable &c = *in_.Climate;
-    return RowJoinedHourly(run_.StartHour, run_.StepsPerHour, d, static_cast<int>(c.size()),
-                           [&](int h) { return c[static_cast<std::size_t>(h)].Te; });
+    return RowJoinedTe(in_.Climate, run_.StartHour, run_.StepsPerHour, d, NaNValue);
 }
 
 Real GroundHourTable::Tsi(int d) const {

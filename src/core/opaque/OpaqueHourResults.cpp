@@ -131,18 +131,8 @@ Real OpakHourTable::Value(int d, int c) const {
         return start ? Tz(d) : Hourly(r.TSurfaceSiSeries, p.step);
     case OpakColTse:
         return start ? Value(d, OpakColTe) : Hourly(r.TSurfaceSeSeries, p.step);
-    case OpakColTe: {
-        if (!in_.Climate || in_.Climate->empty())
-            return NaNValue;
-        const ClimateTable &t = *in_.Climate;
-        const int last = static_cast<int>(t.size()) - 1;
-        const int R = p.climateR;
-        const Real a = t[static_cast<std::size_t>(std::clamp(R - 1, 0, last))].Te;
-        if (R >= HoursPerYear || R > last)
-            return a;
-        const Real b = t[static_cast<std::size_t>(R)].Te;
-        return a + static_cast<Real>(p.sub) / in_.StepsPerHour * (b - a);
-    }
+    case OpakColTe:
+        return RowJoinedTe(in_.Climate, in_.StartDay * 24, in_.StepsPerHour, d, NaNValue);
     case OpakColQlayer:
         return start ? 0 : area_ * Hourly(r.QLayerSeries, p.step);
     default:

@@ -1,11 +1,24 @@
 #include "core/results/ResultTable.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 #include "core/base/Numbers.h"
+#include "core/base/Schedule.h"
+#include "core/engine/ClimateFile.h"
 
 namespace kv {
+
+Real RowJoinedTe(const std::vector<ClimateHour> *climate, int startHour, int n, long long r,
+                 Real missing) {
+    if (!climate || climate->empty())
+        return missing;
+    const std::vector<ClimateHour> &c = *climate;
+    const int hours = static_cast<int>(std::min<std::size_t>(c.size(), HoursPerYear));
+    return RowJoinedHourly(startHour, n, r, hours,
+                           [&](int h) { return c[static_cast<std::size_t>(h)].Te; });
+}
 
 std::string FixedText(Real value, int precision, int decimals) {
     if (!std::isfinite(static_cast<double>(value)))

@@ -7,6 +7,8 @@
 
 #include "core/base/Real.h"
 
+struct ClimateHour;
+
 namespace kv {
 
 class ResultTable {
@@ -58,6 +60,11 @@ template <class At> Real RowJoinedHourly(int startHour, int n, long long r, int 
     const Real a = value(c - 1);
     return u == 0 ? a : a + static_cast<Real>(u) / static_cast<Real>(m) * (value(c) - a);
 }
+
+// The outdoor air Te of an hourly climate (within the year's hours) joined to the row's time;
+// `missing` without a climate.
+Real RowJoinedTe(const std::vector<ClimateHour> *climate, int startHour, int n, long long r,
+                 Real missing);
 
 // The hourly means of a column: the data rows after the start state (data row 0) in groups of
 // `stepsPerHour`, one mean per complete group; nothing when a cell of a group is no number.

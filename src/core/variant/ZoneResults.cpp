@@ -47,11 +47,7 @@ Real ZoneResultTable::HourOfYear(int r) const {
 }
 
 Real ZoneResultTable::Te(int r) const {
-    if (!in_.Climate || in_.Climate->empty())
-        return 0;
-    const std::vector<ClimateHour> &c = *in_.Climate;
-    return RowJoinedHourly(in_.StartHour, in_.StepsPerHour, r, static_cast<int>(c.size()),
-                           [&](int h) { return c[static_cast<std::size_t>(h)].Te; });
+    return RowJoinedTe(in_.Climate, in_.StartHour, in_.StepsPerHour, r, 0);
 }
 
 Real ZoneResultTable::Tz(int zone, int r) const {
@@ -149,8 +145,7 @@ ZoneResultSummary ZoneResultTable::Summary() const {
         // the building ever had.
         s.PeakHeatingW = std::max(s.PeakHeatingW, a);
         s.PeakCoolingW = std::max(s.PeakCoolingW, -a);
-        const int m =
-            MonthOfHour(std::min(RowStepHour(in_.StartHour, n, r), HoursPerYear - 1));
+        const int m = MonthOfHour(std::min(RowStepHour(in_.StartHour, n, r), HoursPerYear - 1));
         s.HeatingWh[static_cast<size_t>(m)] += plus / n;
         s.CoolingWh[static_cast<size_t>(m)] += minus / n;
     }

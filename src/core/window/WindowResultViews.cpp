@@ -83,16 +83,10 @@ WindowResultTable::Row WindowResultTable::Compute(int r) const {
     const int t = HourIndex(r);
     const Real w = static_cast<Real>(U) / s;
     Row row{};
-    auto climate = [&](int h) -> Real {
-        if (!in_.Climate || in_.Climate->empty())
-            return 0;
-        const int n = static_cast<int>(in_.Climate->size());
-        return (*in_.Climate)[static_cast<std::size_t>(std::clamp(h, 0, n - 1))].Te;
-    };
     auto interp = [&](const std::vector<Real> &a) {
         return At(a, t - 1) + w * (At(a, t) - At(a, t - 1));
     };
-    row.Te = climate(t - 1) + w * (climate(t) - climate(t - 1));
+    row.Te = kv::RowJoinedTe(in_.Climate, in_.StartHour, s, r, 0);
     row.Idir = interp(rec.Idir_h);
     row.Idif = interp(rec.Idif_h);
     row.Fpro = interp(rec.Fpro_h);

@@ -36,11 +36,7 @@ Real ZoneLoadResultTable::HourValue(int r) const {
 }
 
 Real ZoneLoadResultTable::Te(int r) const {
-    if (!in_.Climate || in_.Climate->empty())
-        return 0;
-    const std::vector<ClimateHour> &c = *in_.Climate;
-    return RowJoinedHourly(in_.StartHour, in_.StepsPerHour, r, static_cast<int>(c.size()),
-                           [&](int h) { return c[static_cast<std::size_t>(h)].Te; });
+    return RowJoinedTe(in_.Climate, in_.StartHour, in_.StepsPerHour, r, 0);
 }
 
 Real ZoneLoadResultTable::Value(int r, int c) const {
