@@ -5,6 +5,7 @@
 
 #include "core/base/Numbers.h"
 #include "core/results/ResultTable.h"
+#include "core/variant/ZoneResults.h"
 #include "core/zoneloads/ZoneLoadFrame.h"
 
 std::array<ADJOpticalCurve, ADJOpticalRows> ADJOpticalCurves(const ADJOpticalTexts &optics,
@@ -71,20 +72,15 @@ ADJWindowMonthly ADJWindowMonthlyValues(const kv::ResultTable &table, int sunCol
     ADJWindowMonthly out;
     const Real hours = 1 / static_cast<Real>(stepsPerHour > 0 ? stepsPerHour : 1);
     const Real nan = std::nan("");
-    long long lastDay = -1;
-    int dayOfMonth = 1, month = 1;
     for (int r = 0; r < table.DataRows(); ++r) {
         // The step ends at the row's time; its middle names the month.
         const Real middle = (table.X(r) - 2) * 24 - hours / 2;
-        long long day = static_cast<long long>(std::floor(static_cast<double>(middle / 24)));
-        day = ((day % 365) + 365) % 365;
-        if (day != lastDay) {
-            kv::DayMonthOf(static_cast<int>(day), dayOfMonth, month);
-            lastDay = day;
-        }
+        long long hour = static_cast<long long>(std::floor(static_cast<double>(middle)));
+        hour = ((hour % HoursPerYear) + HoursPerYear) % HoursPerYear;
+        const int month = kv::MonthOfHour(static_cast<int>(hour));
         const Real sun = table.Value(r, sunColumn), flow = table.Value(r, flowColumn);
         const Real load = loadColumn >= 0 ? table.Value(r, loadColumn) : nan;
-        Add(out.Months[static_cast<std::size_t>(month - 1)], sun, flow, load, glazingArea, hours);
+        Add(out.Months[static_cast<std::size_t>(month)], sun, flow, load, glazingArea, hours);
         Add(out.Year, sun, flow, load, glazingArea, hours);
     }
     for (ADJWindowMonth *m = out.Months.data(); m != out.Months.data() + 12; ++m)
