@@ -60,7 +60,7 @@ public:
     int LayerColumns() const { return layers_; }
     int FproColumn() const { return OpakColFirstLayer + layers_; }
     int FtotColumn() const { return OpakColFirstLayer + layers_ + 1; }
-    // Hour of the year at data row r: h0 + 1 + r / n.
+    // Hour of the year at data row r: h0 + r / n.
     Real HourOfYear(int dataRow) const;
     // "H", "C" or "-"; empty past the zone's series.
     std::string Mark(int dataRow) const;
@@ -69,7 +69,7 @@ public:
 
 private:
     struct Place {
-        int hour;     // P: hour of the stored results
+        int hour;     // P: full hours from the start to the row (r / n)
         int sub;      // q: step within the hour
         int step;     // k: index of the step series, -1 for the start row
         int climateR; // R = h0 + P, the full hour at or before the row

@@ -1,10 +1,10 @@
 #pragma once
-// What the hourly tables of the layered elements (on the ground, inside a zone) share: one data
-// row per step of the run with the start state first, the rows' times, the zone's heating and
-// cooling flag, the columns of the first section's sublayer temperatures while the element keeps
-// them, and the series of the time chart described by table column. Cells are formatted only
-// when a view asks for them; no series is read past its end, and the rows follow what the last
-// run stored, so a stopped run shows the steps it made.
+// What the hourly tables of the layered elements (on the ground, inside a zone, between zones)
+// share: one data row per step of the run with the start state first, the rows' times, the
+// zone's heating and cooling flag, the columns of the first section's sublayer temperatures while
+// the element keeps them, and the series of the time chart described by table column. Cells are
+// formatted only when a view asks for them; no series is read past its end, and the rows follow
+// what the last run stored, so a stopped run shows the steps it made.
 #include <string>
 #include <vector>
 

@@ -47,7 +47,7 @@ public:
     void RowValues(int dataRow, std::vector<Real> &out) const;
     int Layers() const { return layers_; }
     Real HourOfYear(int dataRow) const;
-    // Hour index t of a data row (the hour whose end it lies in).
+    // Hour index t of a data row: h0 + r / n, the full hour at or before the row.
     int HourIndex(int dataRow) const;
     // The mean of Ug over the rows before hour 8760; none when there is no such row.
     bool MeanUg(Real &mean) const;
