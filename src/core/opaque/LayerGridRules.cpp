@@ -80,6 +80,10 @@ int IntegerOf(const std::string &text) {
     return static_cast<int>(*v);
 }
 
+// The refusal that names the thickness: the ground editor's for both edits, every editor's for
+// one started by the edit key.
+const char *const FirstSectionThickness = "Layer thickness may only changed in Wall-Section (1) !";
+
 } // namespace
 
 LayerGridLayout OpaqueLayerLayout() { return {true, "opBT"}; }
@@ -89,6 +93,15 @@ LayerGridLayout LayerLayoutOfKind(const std::string &kind) { return {kind == "op
 const char *LayerGridLayout::ErrorLead() const {
     return Kind == "adjBT" || Kind == "intBT" ? "ERROR Layer-Setting: \r\n \r\n"
                                               : LayerSettingsErrorLead;
+}
+
+const char *LayerGridLayout::ThicknessRefusal(bool byKey) const {
+    return byKey || Kind == "erdBT" ? FirstSectionThickness
+                                    : "Change layer thickness in Wall-Section (1)";
+}
+
+const char *LayerGridLayout::DivisionRefusal() const {
+    return Kind == "erdBT" ? FirstSectionThickness : "Change layer division in Wall-Section (1)";
 }
 
 LayerColumn LayerToColumn(const TSchicht &layer, int columnNumber, const LayerGridLayout &layout) {

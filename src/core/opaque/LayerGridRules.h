@@ -25,6 +25,10 @@ struct LayerGridLayout {
     // The lead of the messages of empty cells: the editors between zones and inside a zone say
     // "Layer-Setting", the others "Layer-Settings".
     const char *ErrorLead() const;
+    // The refusals of an edit of the thickness (`byKey`: started by the edit key) and of the
+    // division outside the first section; the ground editor names the thickness for both.
+    const char *ThicknessRefusal(bool byKey) const;
+    const char *DivisionRefusal() const;
 };
 LayerGridLayout OpaqueLayerLayout();
 LayerGridLayout LayerLayoutOfKind(const std::string &kind);

@@ -555,16 +555,11 @@ bool TLayerGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *eve
         if (index.row() >= layout_.VisibleRows())
             return false;
         if (Shown() != 0 && index.row() == 2) {
-            kv::ShowMessage(trigger == QAbstractItemView::EditKeyPressed || layout_.Kind == "erdBT"
-                                ? "Layer thickness may only changed in Wall-Section (1) !"
-                                : "Change layer thickness in Wall-Section (1)");
+            kv::ShowMessage(layout_.ThicknessRefusal(trigger == QAbstractItemView::EditKeyPressed));
             return false;
         }
         if (Shown() != 0 && index.row() == 6) {
-            // The ground editor names the thickness for both refusals.
-            kv::ShowMessage(layout_.Kind == "erdBT"
-                                ? "Layer thickness may only changed in Wall-Section (1) !"
-                                : "Change layer division in Wall-Section (1)");
+            kv::ShowMessage(layout_.DivisionRefusal());
             return false;
         }
     }
