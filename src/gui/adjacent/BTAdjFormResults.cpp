@@ -113,8 +113,8 @@ void TFormBTAdj::BuildResultChart() {
 }
 
 void TFormBTAdj::ShowHourlyResults(const TBTadj &element) {
-    ShowHourTable(std::make_shared<kv::AdjHourTable>(kv::AdjHourInputOf(
-        element, Node(), ZoneById(element.IDZ_1), ZoneById(element.IDZ_2))));
+    ShowHourTable(std::make_shared<kv::AdjHourTable>(
+        kv::AdjHourInputOf(element, Node(), ZoneById(element.IDZ_1), ZoneById(element.IDZ_2))));
 }
 
 const kv::AdjHourTable *TFormBTAdj::HourTable() const {

@@ -137,7 +137,8 @@ bool TZoneLoadEditorBase::ResultsValid() const {
 void TZoneLoadEditorBase::FollowResultCursor(TResultPage *page, TResultChart *chart,
                                              std::function<void(const CellOfRow &)> titles,
                                              const QString &keys) {
-    page->SendSliderKeysTo(chart, [this] { return ResultsValid(); }, keys);
+    page->SendSliderKeysTo(
+        chart, [this] { return ResultsValid(); }, keys);
     page->ShareCursor(chart, [this] { return ResultsValid(); });
     connect(page->Slider(), &QScrollBar::valueChanged, this, [this, page, chart, titles](int p) {
         const kv::ResultTable *t = page->Table();
