@@ -1078,12 +1078,9 @@ bool TResultPage::eventFilter(QObject *watched, QEvent *event) {
             auto *key = static_cast<QKeyEvent *>(event);
             if (key->modifiers() & Qt::ShiftModifier)
                 *sync_ = true;
-            // The chart's keys (zoom digits, space, "b", "l") work on its slider as well, from
-            // a position in the data on.
+            // The chart's keys work on its slider as well, from a position in the data on.
             const QString t = key->text();
-            const bool chartKey = t.size() == 1 && ((t[0] >= '0' && t[0] <= '9') || t == " " ||
-                                                    t == "b" || t == "l" || t == "y");
-            if (chartKey)
+            if (t.size() == 1 && QString(ChartKeys).contains(t))
                 for (const ChartSlot &c : chartSliders_)
                     if (c.slider == slider) {
                         if (slider->value() >= 0)

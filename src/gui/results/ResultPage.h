@@ -302,7 +302,9 @@ public:
     // at FitSliderToChart; positions past the data show the nearest data row.
     void SetSliderFollows(TResultChart *chart) { sliderChart_ = chart; }
     void FitSliderToChart();
-    // The hint of a result slider on which the chart's keys work.
+    // The chart's keys that also work on a result slider: zoom digits, blank (reset), "b"
+    // (background), "l" (legend), "y" (axes); and the slider's hint that names them.
+    static constexpr const char *ChartKeys = "0123456789 bly";
     static constexpr const char *SliderKeysHint =
         "  If slider selected: Key [0] - [9] : zoom in  /  Key [space] : reset chart  /  Key [b] "
         ": change background  /  Key [l] : legend on/off  /  Key [y] : show left/right axis   ";
@@ -310,7 +312,7 @@ public:
     // slider go to `chart` while `results` holds and the slider stands in the data; the slider
     // shows the hint.
     void SendSliderKeysTo(TResultChart *chart, std::function<bool()> results,
-                          const QString &keys = "0123456789 bly");
+                          const QString &keys = ChartKeys);
     // The cursor shared with the other result pages: every move of the page's slider keeps its
     // position as the program's last one, a double click on `chart` returns there while
     // `results` holds, and a data row picked in the table moves the slider to it.
