@@ -208,19 +208,10 @@ std::string AdjCursorTitle(const AdjHourTable &table, int index, int dataRow, in
 
 std::vector<LayerProfilePoint> AdjProfile(const AdjHourTable &table, const S_ADJ_BT_opak &record,
                                           int dataRow) {
-    if (record.Sections.empty() || !table.FacesShown() || dataRow < 0 ||
-        dataRow >= table.DataRows())
+    if (record.Sections.empty() || !table.FacesShown())
         return {};
-    Real tz1 = 0, tz2 = 0, t1 = 0, t2 = 0, x = 0;
-    if (!table.CellNumber(dataRow, AdjColTz1, tz1) || !table.CellNumber(dataRow, AdjColTs1, t1) ||
-        !table.CellNumber(dataRow, AdjColTs2, t2) || !table.CellNumber(dataRow, AdjColTz2, tz2))
-        return {};
-    std::vector<LayerProfilePoint> pts{{-0.1L, tz1}, {0, t1}};
-    if (!table.AppendLayerProfile(record.Sections.front(), dataRow, pts, x))
-        return {};
-    pts.push_back({x, t2});
-    pts.push_back({x + 0.1L, tz2});
-    return pts;
+    return table.ProfileBetween(record.Sections.front(), dataRow, AdjColTz1, AdjColTs1, AdjColTs2,
+                                AdjColTz2);
 }
 
 } // namespace kv

@@ -183,26 +183,19 @@ std::string GroundCursorTitle(const GroundHourTable &table, int index, int dataR
 
 std::vector<LayerProfilePoint> GroundProfile(const GroundHourTable &table,
                                              const S_Var_BT_ErdBT &record, int dataRow) {
-    std::vector<LayerProfilePoint> pts;
-    if (record.Sections.empty() || dataRow < 0 || dataRow >= table.DataRows())
-        return pts;
+    if (record.Sections.empty())
+        return {};
     // The geometry of the section the editor shows; the temperatures are the first section's.
     const int shown =
         std::clamp(record.ActSection, 0, static_cast<int>(record.Sections.size()) - 1);
     const S_Var_WandBereich &geometry = record.Sections[static_cast<std::size_t>(shown)];
-    Real tz = 0, tsi = 0, tsb = 0, tb = 0, te = 0, x = 0;
-    if (!table.CellNumber(dataRow, GroundColTz, tz) ||
-        !table.CellNumber(dataRow, GroundColTsi, tsi))
+    // The boundary stands 0.1 m beyond the boundary-side face, the ambient air at the same place.
+    std::vector<LayerProfilePoint> pts = table.ProfileBetween(
+        geometry, dataRow, GroundColTz, GroundColTsi, GroundColTsb, GroundColTb);
+    Real te = 0;
+    if (pts.empty() || !CellNumber(table, dataRow, GroundColTe, te))
         return {};
-    pts.push_back({-0.1L, tz});
-    pts.push_back({0, tsi});
-    if (!table.AppendLayerProfile(geometry, dataRow, pts, x) ||
-        !table.CellNumber(dataRow, GroundColTsb, tsb) ||
-        !table.CellNumber(dataRow, GroundColTb, tb) || !table.CellNumber(dataRow, GroundColTe, te))
-        return {};
-    pts.push_back({x, tsb});
-    pts.push_back({x + 0.1L, tb});
-    pts.push_back({x + 0.1L, te});
+    pts.push_back({pts.back().x, te});
     return pts;
 }
 

@@ -135,20 +135,10 @@ std::string InnerCursorTitle(const InnerHourTable &table, int index, int dataRow
 
 std::vector<LayerProfilePoint> InnerProfile(const InnerHourTable &table,
                                             const S_Var_BT_InnenBT &record, int dataRow) {
-    std::vector<LayerProfilePoint> pts;
-    if (record.Sections.empty() || dataRow < 0 || dataRow >= table.DataRows())
-        return pts;
-    Real tz = 0, t1 = 0, t2 = 0, x = 0;
-    if (!table.CellNumber(dataRow, InnerColTz, tz) || !table.CellNumber(dataRow, InnerColTsi1, t1))
+    if (record.Sections.empty())
         return {};
-    pts.push_back({-0.1L, tz});
-    pts.push_back({0, t1});
-    if (!table.AppendLayerProfile(record.Sections.front(), dataRow, pts, x) ||
-        !table.CellNumber(dataRow, InnerColTsi2, t2))
-        return {};
-    pts.push_back({x, t2});
-    pts.push_back({x + 0.1L, tz});
-    return pts;
+    return table.ProfileBetween(record.Sections.front(), dataRow, InnerColTz, InnerColTsi1,
+                                InnerColTsi2, InnerColTz);
 }
 
 } // namespace kv

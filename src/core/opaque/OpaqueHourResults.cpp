@@ -277,39 +277,18 @@ std::vector<OpakProfilePoint> OpakProfile(const OpakHourTable &table, const S_Va
     const auto &subs = record.Sections[static_cast<std::size_t>(section)].SubLayers;
     const int count = std::min<int>(static_cast<int>(subs.size()), table.LayerColumns());
     // The view reads the table's texts back, so it carries their rounding.
-    auto cellValue = [&](int column, Real &out) {
-        const std::string t = table.Cell(dataRow + 2, column);
-        if (t.empty())
-            return false;
-        try {
-            out = std::stold(t);
-        } catch (...) {
-            return false;
-        }
-        return true;
-    };
-    Real tz = 0, tsi = 0, tse = 0, te = 0;
-    if (!cellValue(OpakColTz, tz) || !cellValue(OpakColTsi, tsi) || !cellValue(OpakColTse, tse) ||
-        !cellValue(OpakColTe, te))
+    Real tz = 0, tsi = 0, tse = 0, te = 0, x = 0;
+    if (!CellNumber(table, dataRow, OpakColTz, tz) ||
+        !CellNumber(table, dataRow, OpakColTsi, tsi) ||
+        !CellNumber(table, dataRow, OpakColTse, tse) || !CellNumber(table, dataRow, OpakColTe, te))
         return {};
-    std::vector<Real> t(static_cast<std::size_t>(count));
-    for (int j = 0; j < count; ++j)
-        if (!cellValue(OpakColFirstLayer + j, t[static_cast<std::size_t>(j)]))
-            return {};
     pts.push_back({-0.1L, tz});
     pts.push_back({0, tsi});
-    Real x = 0;
-    for (int j = 0; j < count; ++j) {
-        const auto &s = subs[static_cast<std::size_t>(j)];
-        x += s.dx;
-        pts.push_back({x - s.dx / 2, t[static_cast<std::size_t>(j)]});
-        if (j + 1 < count) {
-            const auto &n = subs[static_cast<std::size_t>(j + 1)];
-            pts.push_back({x, OpakProfileBoundary(t[static_cast<std::size_t>(j)],
-                                                  t[static_cast<std::size_t>(j + 1)], s.dx,
-                                                  s.Conductivity, n.dx, n.Conductivity)});
-        }
-    }
+    auto layer = [&](int j, Real &t) {
+        return CellNumber(table, dataRow, OpakColFirstLayer + j, t);
+    };
+    if (!AppendSublayerProfile(subs, count, layer, pts, x))
+        return {};
     pts.push_back({x, tse});
     pts.push_back({x + 0.1L, te});
     return pts;

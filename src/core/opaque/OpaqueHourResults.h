@@ -100,6 +100,33 @@ struct OpakProfilePoint {
 // The boundary temperature between two sublayers, weighted by their half resistances.
 Real OpakProfileBoundary(Real tj, Real tNext, Real dj, Real lambdaJ, Real dNext, Real lambdaNext);
 
+// The profile's part inside the construction for the first `count` sublayers: each one's middle
+// and, before the next, the interface weighted by the two half resistances; `x` ends after the
+// last of them. `temperature(j, t)` gives sublayer j's temperature, false when it has none (the
+// profile then stops and the result is false).
+template <class SubLayers, class Point, class Temperature>
+bool AppendSublayerProfile(const SubLayers &subs, int count, Temperature temperature,
+                           std::vector<Point> &points, Real &x) {
+    x = 0;
+    Real t = 0, next = 0;
+    if (count > 0 && !temperature(0, t))
+        return false;
+    for (int j = 0; j < count; ++j) {
+        const auto &s = subs[static_cast<std::size_t>(j)];
+        x += s.dx;
+        points.push_back({x - s.dx / 2, t});
+        if (j + 1 < count) {
+            const auto &n = subs[static_cast<std::size_t>(j + 1)];
+            if (!temperature(j + 1, next))
+                return false;
+            points.push_back(
+                {x, OpakProfileBoundary(t, next, s.dx, s.Conductivity, n.dx, n.Conductivity)});
+            t = next;
+        }
+    }
+    return true;
+}
+
 // The temperature profile (series 3 of the layer-temperature view) through the current section
 // at a table row; empty when the row lacks a number it needs.
 std::vector<OpakProfilePoint> OpakProfile(const OpakHourTable &table, const S_Var_BT_opak &record,

@@ -160,44 +160,26 @@ std::string LayeredHourTable::CursorTitle(const LayeredChartSeries &series, int 
     return std::string(series.CursorLead) + Cell(row, column) + series.CursorTail;
 }
 
-bool LayeredHourTable::CellNumber(int dataRow, int column, Real &out) const {
-    const std::string t = Cell(dataRow + TitleRows(), column);
-    if (t.empty())
-        return false;
-    try {
-        std::size_t used = 0;
-        out = std::stold(t, &used);
-        return used > 0;
-    } catch (...) {
-        return false;
-    }
-}
-
-bool LayeredHourTable::AppendLayerProfile(const S_Var_WandBereich &geometry, int dataRow,
-                                          std::vector<LayerProfilePoint> &points, Real &x) const {
+std::vector<LayerProfilePoint> LayeredHourTable::ProfileBetween(const S_Var_WandBereich &geometry,
+                                                                int dataRow, int airA, int faceA,
+                                                                int faceB, int airB) const {
     const auto &subs = geometry.SubLayers;
     const int count = std::min(static_cast<int>(subs.size()), layers_);
-    x = 0;
-    Real t = 0, next = 0;
-    if (count > 0 && !CellNumber(dataRow, firstLayer_, t))
-        return false;
-    for (int j = 0; j < count; ++j) {
-        const S_Var_BereichSubSchicht &s = subs[static_cast<std::size_t>(j)];
-        x += s.dx;
-        points.push_back({x - s.dx / 2, t});
-        if (j + 1 < count) {
-            const S_Var_BereichSubSchicht &n = subs[static_cast<std::size_t>(j + 1)];
-            if (!CellNumber(dataRow, firstLayer_ + j + 1, next))
-                return false;
-            points.push_back(
-                {x, OpakProfileBoundary(t, next, s.dx, s.Conductivity, n.dx, n.Conductivity)});
-            t = next;
-        }
-    }
+    Real ta = 0, fa = 0, fb = 0, tb = 0, x = 0;
+    if (count < 1 || dataRow < 0 || dataRow >= dataRows_ || !CellNumber(*this, dataRow, airA, ta) ||
+        !CellNumber(*this, dataRow, faceA, fa))
+        return {};
+    std::vector<LayerProfilePoint> points{{-0.1L, ta}, {0, fa}};
+    auto layer = [&](int j, Real &t) { return CellNumber(*this, dataRow, firstLayer_ + j, t); };
+    if (!AppendSublayerProfile(subs, count, layer, points, x) ||
+        !CellNumber(*this, dataRow, faceB, fb) || !CellNumber(*this, dataRow, airB, tb))
+        return {};
     // Sublayers beyond the kept columns still count to the thickness.
     for (std::size_t j = static_cast<std::size_t>(count); j < subs.size(); ++j)
         x += subs[j].dx;
-    return count > 0;
+    points.push_back({x, fb});
+    points.push_back({x + 0.1L, tb});
+    return points;
 }
 
 } // namespace kv

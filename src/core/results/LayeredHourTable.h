@@ -75,15 +75,13 @@ public:
     virtual std::string CursorTitle(const LayeredChartSeries &series, int dataRow, int layerColumn,
                                     const char *heating, const char *cooling) const;
 
-    // A data cell's number as its text shows it (the views read the table's rounding back);
-    // false for an empty or non-numeric cell.
-    bool CellNumber(int dataRow, int column, Real &out) const;
-    // The profile's part inside the construction at a row: for each sublayer of `geometry`
-    // (at most the layer columns) its middle and, before the next, the interface weighted by
-    // the two half resistances; `x` ends at the construction's thickness. False when a cell
-    // holds no number.
-    bool AppendLayerProfile(const S_Var_WandBereich &geometry, int dataRow,
-                            std::vector<LayerProfilePoint> &points, Real &x) const;
+    // The temperature profile at a table row, read back from the row's texts (so it carries
+    // their rounding): the air of side A 0.1 m before face A, face A, the middles of the
+    // sublayers of `geometry` (at most the layer columns) with the interfaces between them, face
+    // B at the construction's thickness and the air of side B 0.1 m beyond it. Empty when a cell
+    // it needs holds no number or no layer column is kept.
+    std::vector<LayerProfilePoint> ProfileBetween(const S_Var_WandBereich &geometry, int dataRow,
+                                                  int airA, int faceA, int faceB, int airB) const;
 
 protected:
     LayeredHourTable(LayeredRunInput run, int markColumn, int firstLayerColumn);

@@ -10,6 +10,19 @@
 
 namespace kv {
 
+bool CellNumber(const ResultTable &table, int dataRow, int column, Real &out) {
+    const std::string t = table.Cell(dataRow + table.TitleRows(), column);
+    if (t.empty())
+        return false;
+    try {
+        std::size_t used = 0;
+        out = std::stold(t, &used);
+        return used > 0;
+    } catch (...) {
+        return false;
+    }
+}
+
 Real RowJoinedTe(const std::vector<ClimateHour> *climate, int startHour, int n, long long r,
                  Real missing) {
     if (!climate || climate->empty())

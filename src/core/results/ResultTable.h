@@ -61,6 +61,10 @@ template <class At> Real RowJoinedHourly(int startHour, int n, long long r, int 
     return u == 0 ? a : a + static_cast<Real>(u) / static_cast<Real>(m) * (value(c) - a);
 }
 
+// A data cell's number as its text shows it (the views read the table's rounding back); false
+// for an empty or non-numeric cell.
+bool CellNumber(const ResultTable &table, int dataRow, int column, Real &out);
+
 // The outdoor air Te of an hourly climate (within the year's hours) joined to the row's time;
 // `missing` without a climate.
 Real RowJoinedTe(const std::vector<ClimateHour> *climate, int startHour, int n, long long r,
