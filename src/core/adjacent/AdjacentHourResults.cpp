@@ -202,8 +202,8 @@ std::string AdjHourTable::CursorTitle(const LayeredChartSeries &series, int data
 }
 
 std::string AdjCursorTitle(const AdjHourTable &table, int index, int dataRow, int layerColumn) {
-    return table.CursorTitle(AdjChartSeriesAt(index), dataRow, layerColumn, "Heating Z1 ",
-                             "Cooling Z1 ");
+    return table.CursorTitle(AdjChartSeriesAt(index), dataRow, layerColumn, AdjCursorHeating,
+                             AdjCursorCooling);
 }
 
 std::vector<LayerProfilePoint> AdjProfile(const AdjHourTable &table, const S_ADJ_BT_opak &record,

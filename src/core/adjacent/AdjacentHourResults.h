@@ -81,6 +81,9 @@ AdjHourInput AdjHourInputOf(const TBTadj &element, TreeNode *node, const TData_Z
 inline constexpr int AdjChartSeriesCount = 16;
 inline constexpr int AdjLayerSeries = 13;
 const LayeredChartSeries &AdjChartSeriesAt(int index);
+// Zone 1's flag series' cursor titles (zone 2's are the table's own).
+inline constexpr const char *AdjCursorHeating = "Heating Z1 ";
+inline constexpr const char *AdjCursorCooling = "Cooling Z1 ";
 
 // The title the time cursor at data row d gives series `index`; series 13 shows the sublayer
 // column `layerColumn`, series 14 and 15 the flag of their zone.

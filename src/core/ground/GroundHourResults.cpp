@@ -177,8 +177,8 @@ const LayeredChartSeries &GroundChartSeriesAt(int index) {
 
 std::string GroundCursorTitle(const GroundHourTable &table, int index, int dataRow,
                               int layerColumn) {
-    return table.CursorTitle(GroundChartSeriesAt(index), dataRow, layerColumn, "Heating ",
-                             "Cooling ");
+    return table.CursorTitle(GroundChartSeriesAt(index), dataRow, layerColumn, GroundCursorHeating,
+                             GroundCursorCooling);
 }
 
 std::vector<LayerProfilePoint> GroundProfile(const GroundHourTable &table,

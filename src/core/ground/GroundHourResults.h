@@ -63,6 +63,9 @@ inline constexpr int GroundChartSeriesCount = 10;
 inline constexpr int GroundLayerSeries = 8;
 inline constexpr int GroundFlagSeries = 9;
 const LayeredChartSeries &GroundChartSeriesAt(int index);
+// The flag series' cursor titles.
+inline constexpr const char *GroundCursorHeating = "Heating ";
+inline constexpr const char *GroundCursorCooling = "Cooling ";
 std::string GroundCursorTitle(const GroundHourTable &table, int index, int dataRow,
                               int layerColumn);
 

@@ -130,7 +130,8 @@ const LayeredChartSeries &InnerChartSeriesAt(int index) {
 }
 
 std::string InnerCursorTitle(const InnerHourTable &table, int index, int dataRow, int layerColumn) {
-    return table.CursorTitle(InnerChartSeriesAt(index), dataRow, layerColumn, "Heating", "Cooling");
+    return table.CursorTitle(InnerChartSeriesAt(index), dataRow, layerColumn, InnerCursorHeating,
+                             InnerCursorCooling);
 }
 
 std::vector<LayerProfilePoint> InnerProfile(const InnerHourTable &table,

@@ -58,6 +58,9 @@ inline constexpr int InnerChartSeriesCount = 10;
 inline constexpr int InnerLayerSeries = 8;
 inline constexpr int InnerFlagSeries = 9;
 const LayeredChartSeries &InnerChartSeriesAt(int index);
+// The flag series' cursor titles.
+inline constexpr const char *InnerCursorHeating = "Heating";
+inline constexpr const char *InnerCursorCooling = "Cooling";
 std::string InnerCursorTitle(const InnerHourTable &table, int index, int dataRow, int layerColumn);
 
 // The temperature profile at a table row, read back from the row's texts: the zone air 0.1 m

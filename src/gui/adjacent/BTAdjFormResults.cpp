@@ -79,8 +79,8 @@ TLayeredHourChart::Layout BTAdjChartLayout() {
                                      ItemCaptions,
                                      {7, 8, 11, 9, 10, 12},
                                      {13, 14, 0, 1, 2, 3, 4, 5, 6},
-                                     "Heating Z1 ",
-                                     "Cooling Z1 ",
+                                     kv::AdjCursorHeating,
+                                     kv::AdjCursorCooling,
                                      "Add additional layer temperature ",
                                      9,
                                      Legend};

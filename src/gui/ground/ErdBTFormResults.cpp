@@ -41,8 +41,8 @@ TLayeredHourChart::Layout ErdBTChartLayout() {
             ItemCaptions,
             {3, 4, 8, 5, 6, 7, 9},
             {0, 1, 2},
-            "Heating ",
-            "Cooling ",
+            kv::GroundCursorHeating,
+            kv::GroundCursorCooling,
             "Show Additional Layer Temperature",
             7};
 }

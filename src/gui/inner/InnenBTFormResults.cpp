@@ -48,8 +48,8 @@ TLayeredHourChart::Layout InnenBTChartLayout() {
             ItemCaptions,
             {5, 6, 8, 7, 9},
             {0, 1, 2, 3, 4},
-            "Heating",
-            "Cooling",
+            kv::InnerCursorHeating,
+            kv::InnerCursorCooling,
             "Add additional layer temperature ",
             8};
 }
