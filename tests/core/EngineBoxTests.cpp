@@ -783,6 +783,20 @@ TEST_F(EngineBox, AnInnerElementsValueThatIsNoNumberIsKeptAndNamedByItsKey) {
     EXPECT_EQ(Variant("Box").VarData.ResultsValid, 0);
 }
 
+// A zone's identity is drawn anew for each default block, and about one draw in a thousand reads
+// as a number. The Open scan must not take the key for a number key then and name every zone's
+// identity as no number; two thousand scans meet such a draw nine times in ten.
+TEST_F(EngineBox, TheOpenScanNeverNamesAZonesIdentity) {
+    Open();
+    std::vector<std::string> lines;
+    ASSERT_TRUE(kv::ReadTextLines(BoxFile, lines));
+    int named = 0;
+    for (int scan = 0; scan < 2000; ++scan)
+        for (const std::string &w : kv::NonNumericValueWarnings(*tree, lines))
+            named += w.find("ZONE_ID") != std::string::npos;
+    EXPECT_EQ(named, 0);
+}
+
 // The ground element's number keys that are no number no longer refuse the whole project: each
 // text is kept, the Open scan names it, and the check of the update pass names its key, so no
 // such text reaches the conversion.

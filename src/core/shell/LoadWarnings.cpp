@@ -42,11 +42,16 @@ std::set<KeyOfBlock> NumericDefaultKeys(const ProjectTree &tree) {
         const TNodeDescr *record = node->Data();
         if (!record || !record->Prototype || !seen.insert(typeid(*record->Prototype).name()).second)
             continue;
-        TTextList block;
+        // Written twice: a value that differs between the two writes is drawn anew each time
+        // (a zone's identity) and is no number key, even when the draw happens to read as one.
+        TTextList block, again;
         record->Prototype->WriteToList(block, 0);
+        record->Prototype->WriteToList(again, 0);
         std::vector<std::string> open;
-        for (const std::string &line : block) {
-            const std::string t = Trim(line);
+        for (std::size_t i = 0; i < block.size(); ++i) {
+            if (i >= again.size() || again[i] != block[i])
+                continue;
+            const std::string t = Trim(block[i]);
             std::string key, value;
             if (t.rfind("BEGIN ", 0) == 0)
                 open.push_back(Trim(t.substr(6)));
