@@ -1737,8 +1737,7 @@ void TFormVarBTopak::CopyChartPicture(QChartView *view) {
     QPalette white = palette;
     white.setColor(QPalette::Window, Qt::white);
     view->setPalette(white);
-    // Qt has no metafile on this platform: the chart goes to the clipboard as a picture.
-    QApplication::clipboard()->setPixmap(view->grab());
+    kvgui::CopyChartPicture(view);
     chart->setBackgroundBrush(back);
     chart->setPlotAreaBackgroundBrush(plot);
     chart->setPlotAreaBackgroundVisible(plotShown);
