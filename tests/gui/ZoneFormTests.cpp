@@ -334,6 +334,12 @@ TEST_F(ZoneWindow, ResultsOfARunOnTheResultPage) {
                 static_cast<double>(w->resultPage->Table()->X(4)), 1e-9);
     // ... writes the row's values into the series titles and its position into lb_Loop.
     EXPECT_EQ(kv::Shared().lb_Loop, "4");
+    // The chart's keys its hint names work on the slider: "b" switches the chart's ground.
+    const bool black = w->transGraph->BlackBackground();
+    QTest::keyClick(slider, 'b');
+    EXPECT_NE(w->transGraph->BlackBackground(), black);
+    QTest::keyClick(slider, 'b');
+    EXPECT_EQ(w->transGraph->BlackBackground(), black);
     EXPECT_EQ(w->transGraph->Line(1)->name(),
               "Tz :    " + grid->model()->index(6, 3).data().toString().trimmed() + " °C");
     EXPECT_EQ(w->transGraph->SeriesCount(), 18);

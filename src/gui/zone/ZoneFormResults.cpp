@@ -859,7 +859,9 @@ void TForm_Zone::BuildResultsPage(QWidget *results, QFormLayout * /*settings*/) 
     resultPage->SetCopyTitleLines([this] {
         return QStringList{"Zone-Results: \t" + W<QLineEdit>("edit_Name")->text(), " "};
     });
-    resultPage->Slider()->setToolTip(TResultPage::SliderKeysHint);
+    // The keys the slider's hint names reach the chart while there are results to show.
+    resultPage->SendSliderKeysTo(transGraph,
+                                 [this] { return results_ && results_->DataRows() > 0; });
     connect(resultPage->Slider(), &QScrollBar::valueChanged, this,
             [this](int row) { OnTimeSlider(row); });
     // PMV at the cursor, on a cool (-3 .. 0) or a warm (0 .. 3) scale.
