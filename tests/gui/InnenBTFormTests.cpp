@@ -315,6 +315,34 @@ TEST_F(InnerEditor, AWallLibraryEntryReachesTheEditorAndTheMarkedElements) {
     EXPECT_EQ(input->text(), "2*3");
 }
 
+// A library wall of two sections: the editor asks, takes the first section, keeps its area, and
+// the accepted element still holds one wall.
+TEST_F(InnerEditor, ALibraryWallOfTwoSectionsGivesTheEditorItsFirstSection) {
+    TForm_InnenBT *w = Open(0);
+    const std::string area = Element(0).Walls[0].AREA;
+    TWandWDB entry;
+    entry.sections = {Element(0).Walls[0], Element(0).Walls[0]};
+    entry.sections[0].Layers[0].d = "0.111";
+    entry.sections[1].Layers[0].d = "0.222";
+    entry.sections[0].AREA = entry.sections[1].AREA = "99";
+    ui.Clear();
+    ui.Script({kv::MsgAnswer::Yes});
+    w->LibraryLink().TakeLibraryWall(entry);
+    ASSERT_EQ(ui.Boxes.size(), 1u);
+    EXPECT_EQ(ui.Boxes[0].Title, "NOTE");
+    EXPECT_EQ(ui.Boxes[0].Icon, kv::MsgIcon::Question);
+    EXPECT_EQ(ui.Boxes[0].Text,
+              "Number of sections between actual Wall-Segments and selected Database-Segments "
+              "differs.\r\n\nWhen accept Database-Wall only the first segment will "
+              "undertaken.\r\n\nAccept Database-Wall ?\r\n\n");
+    EXPECT_EQ(w->Grid()->Text(1, 2), "0.111");
+    EXPECT_EQ(C<QLineEdit>(w, "editBereichA")->text().toStdString(), area);
+    C<QPushButton>(w, "btnUebernehmen")->click();
+    ASSERT_EQ(Element(0).Walls.size(), 1u);
+    EXPECT_EQ(Element(0).Walls[0].Layers[0].d, "0.111");
+    EXPECT_EQ(Element(0).Walls[0].AREA, area);
+}
+
 TEST_F(InnerEditor, TheRotateButtonsTurnTheElementAtOnceAndARefusedTurnStaysInTheForm) {
     TForm_InnenBT *w = Open();
     ASSERT_EQ(Element().RotLay, 0);

@@ -1,6 +1,7 @@
 // The Internal_ELEMENT block and the NODE_SpBT block of the zone's folder of inner elements.
 #include "core/base/Text.h"
 #include "core/inner/InnerElement.h"
+#include "core/opaque/LayerGridRules.h"
 #include "core/tree/KeywordTable.h"
 #include "core/tree/Loading.h"
 #include "core/tree/NodeDescr.h"
@@ -41,8 +42,16 @@ void TData_InnenBT::WriteToList(kv::TreeNode *node, TTextList &list, int depth) 
     list.push_back(kv::KeyValueLine(ind + "  ABS2  = ", Fs2));
     list.push_back(kv::KeyValueLine(ind + "  EPS1  = ", Eps1));
     list.push_back(kv::KeyValueLine(ind + "  EPS2  = ", Eps2));
-    for (const TWand &wall : Walls)
+    // The block holds one wall, and the reader refuses a second: only the first is written.
+    if (!Walls.empty()) {
+        Walls.front().WriteToList(list, depth + 1);
+    } else {
+        TWand wall;
+        wall.NAME = Name;
+        wall.AREA = "0.0";
+        wall.Layers.push_back(kv::DefaultNewLayer());
         wall.WriteToList(list, depth + 1);
+    }
     WriteChildren(node, list, depth);
     list.push_back(ind + "END Internal_ELEMENT");
 }

@@ -23,7 +23,8 @@ bool TransferInnenBTData(TData_InnenBT &target, kv::TreeNode *node, const TData_
 }
 
 bool TakeLibraryWallIntoInnenBT(TData_InnenBT &element, kv::TreeNode *node, const TWandWDB &entry) {
-    if (!TakeWallSections(element.Walls, entry, LibraryWallQuestionForElement()))
+    if (!TakeFirstWallSection(element.Walls, entry, "Element = " + element.Name,
+                              kv::MsgIcon::Warning))
         return false;
     element.Range = 0;
     element.ClearMark();

@@ -40,6 +40,29 @@ bool TakeWallSections(std::vector<TWand> &sections, const TWandWDB &entry,
     return true;
 }
 
+std::string LibraryWallFirstSectionQuestion() {
+    return "Number of sections between actual Wall-Segments and selected Database-Segments "
+           "differs.\r\n\nWhen accept Database-Wall only the first segment will "
+           "undertaken.\r\n\nAccept Database-Wall ?\r\n\n";
+}
+
+bool TakeFirstWallSection(std::vector<TWand> &walls, const TWandWDB &entry,
+                          const std::string &title, kv::MsgIcon icon) {
+    if (entry.sections.empty())
+        return false;
+    if (entry.sections.size() > 1 &&
+        kv::CurrentUi().MessageBox(title, LibraryWallFirstSectionQuestion(), icon,
+                                   kv::MsgButtons::YesNo) != kv::MsgAnswer::Yes)
+        return false;
+    const TWand &first = entry.sections.front();
+    if (walls.empty())
+        walls.push_back(first);
+    walls.resize(1);
+    walls[0].Layers = first.Layers;
+    walls[0].NAME = first.NAME;
+    return true;
+}
+
 bool AssignDatabaseWall(TBTopak &element, kv::TreeNode *node, const TWandWDB &entry) {
     if (!TakeWallSections(element.Walls, entry, LibraryWallQuestionForElement()))
         return false;

@@ -5,6 +5,7 @@
 // lock bits, tree node, editor link and transfer mark).
 #include <string>
 
+#include "core/platform/UiPort.h"
 #include "core/tree/Walls.h"
 
 class TBTopak;
@@ -22,6 +23,16 @@ std::string LibraryWallQuestionForElement();
 // sections become the library's with every area "1.0". False when nothing was taken.
 bool TakeWallSections(std::vector<TWand> &sections, const TWandWDB &entry,
                       const std::string &question);
+
+// The question for a library wall of several sections offered to a kind that holds one wall.
+std::string LibraryWallFirstSectionQuestion();
+
+// A library wall into a kind that holds one wall: an entry of several sections is asked about
+// (`title`, `icon`, Yes/No) and on Yes only its first section goes in. The wall takes that
+// section's layers and name and keeps its own area; any further section of `walls` goes, as the
+// kind's file holds one wall. False when nothing was taken.
+bool TakeFirstWallSection(std::vector<TWand> &walls, const TWandWDB &entry,
+                          const std::string &title, kv::MsgIcon icon);
 
 // The library's "LIB ---> FORMS" for a marked element without an open editor: the wall is
 // taken, the project marked modified, the transfer mark cleared and the element recalculated

@@ -335,7 +335,7 @@ void TForm_InnenBT::TransferInto(kv::TreeNode *target) {
 
 void TForm_InnenBT::TakeLibraryWall(const TWandWDB &entry) {
     gridSchichten->ReadShown();
-    if (!TakeWallSections(localBT.Walls, entry, LibraryWallQuestionForEditor()))
+    if (!TakeFirstWallSection(localBT.Walls, entry, "NOTE", kv::MsgIcon::Question))
         return;
     localBT.Range = 0;
     const bool was = bBusy;
