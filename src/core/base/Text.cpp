@@ -1,5 +1,6 @@
 #include "core/base/Text.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -287,6 +288,12 @@ std::string OneLine(std::string_view s) {
             r += s[i];
         }
     }
+    return r;
+}
+
+std::string FieldText(std::string_view s) {
+    std::string r(s);
+    std::replace(r.begin(), r.end(), ',', ';');
     return r;
 }
 
