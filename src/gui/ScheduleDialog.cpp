@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "core/base/Calendar.h"
+#include "core/base/FieldText.h"
 #include "core/base/Numbers.h"
 #include "core/platform/ScheduleCopyBuffer.h"
 #include "core/platform/UiPort.h"
@@ -293,8 +294,7 @@ void Tform_schedule::btnUebernehmenClick() {
         return;
     const int which = lb_AnzSched->text().trimmed() == "2" ? 2 : 1;
     // A remark is one field of a comma-separated schedule line.
-    const QString remark =
-        QString::fromStdString(TScheduleCopyBuffer::CleanRemark(edit_Comm->text().toStdString()));
+    const QString remark = QString::fromStdString(kv::FieldText(edit_Comm->text().toStdString()));
     const QString v1 = edit_Value1->text();
     const QString v2 = edit_Value2->text();
 

@@ -871,3 +871,43 @@ TEST_F(EngineBox, AnOpaqueElementsSlopeThatIsNoWholeNumberIsNamedByItsKey) {
     EXPECT_EQ(ui.Boxes.size(), 1u);
     EXPECT_EQ(Variant("Box").VarData.ResultsValid, 0);
 }
+
+// A window's optical row with a value that is no number loads with its text and one warning
+// naming the window, the row and the value; a save writes the row as it was, and the check of
+// the update pass refuses it by the same key, so the run never takes a row of zeros.
+TEST_F(EngineBox, AWindowsOpticalRowThatIsNoNumberIsKeptNamedAndRefused) {
+    std::vector<std::string> lines;
+    ASSERT_TRUE(kv::ReadTextLines(BoxFile, lines));
+    TTextList block;
+    TBTWindow().WriteToList(block, 5);
+    for (std::string &line : block)
+        if (kv::Trim(line).rfind("NAME", 0) == 0)
+            line = "            NAME  = South window";
+        else if (kv::Trim(line).rfind("TRN ", 0) == 0)
+            line = "            TRN      = 0.462, 0.465, 0.4x8, 0.448, 0.436, 0.412, 0.360, "
+                   "0.263, 0.121, 0.000, 0.384";
+    const auto end = std::find_if(lines.begin(), lines.end(), [](const std::string &l) {
+        return kv::Trim(l) == "END OPAK_ELEMENT";
+    });
+    ASSERT_NE(end, lines.end());
+    lines.insert(end, block.begin(), block.end());
+    WriteLines(scratch / "window.kvd", lines);
+    tree = OpenProject(scratch / "window.kvd");
+    ASSERT_TRUE(tree) << (ui.Boxes.empty() ? "" : ui.Boxes.back().Text);
+    EXPECT_EQ(LinesWith(messages, "TRANS_ELEMENT:\t<South window> : TRN value 3 = 0.4x8 is no "
+                                  "number (line "),
+              1)
+        << ::testing::PrintToString(messages.Texts());
+    const fs::path saved = scratch / "saved.kvd";
+    ASSERT_TRUE(SaveProject(*tree, saved, scratch / "Templates"));
+    EXPECT_NE(ReadBytes(saved).find("TRN      = 0.462, 0.465, 0.4x8, 0.448"), std::string::npos);
+    RefreshElementStates();
+    messages.ClearMessages();
+    Update("Box");
+    EXPECT_EQ(LinesWith(messages, "Unacceptable input: TRN value 3 = 0.4x8 is no number"), 1)
+        << ::testing::PrintToString(messages.Texts());
+    ui.Boxes.clear();
+    Run("Box");
+    EXPECT_EQ(ui.Boxes.size(), 1u);
+    EXPECT_EQ(Variant("Box").VarData.ResultsValid, 0);
+}

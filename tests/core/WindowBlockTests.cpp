@@ -1,5 +1,6 @@
 // The window's block: default block, round trip, fallbacks of older files, schedule lines.
 #include "WindowTestSupport.h"
+#include "core/window/WindowLibrary.h"
 
 using namespace windowtest;
 
@@ -68,11 +69,19 @@ TEST_F(WindowBlock, OlderFilesAndDamagedLines) {
     const std::vector<Case> cases = {
         {"CHK_RADDIN 1 makes the sunscreen control", Replace(d, "CHK_RADDIN", "  CHK_RADDIN = 1"),
          [](TBTWindow &w) { EXPECT_EQ(w.CHO_FS, 4); }},
-        {"a bad ABS3 list falls back and switches the shading off",
-         Replace(Replace(d, "CHO_FS", "  CHO_FS= 2"), "ABS3", "  ABS3     = 0.1, x"),
+        {"a missing ABS3 line falls back and switches the shading off",
+         Remove(Replace(d, "CHO_FS", "  CHO_FS= 2"), "ABS3"),
          [](TBTWindow &w) {
              EXPECT_EQ(w.CHO_FS, 0);
              EXPECT_EQ(w.OPT[OptABS3][10], "0.0");
+             EXPECT_EQ(w.TT.size(), 1u);
+         }},
+        {"a bad ABS3 list is kept as typed and keeps the shading",
+         Replace(Replace(d, "CHO_FS", "  CHO_FS= 2"), "ABS3", "  ABS3     = 0.1, x"),
+         [](TBTWindow &w) {
+             EXPECT_EQ(w.CHO_FS, 2);
+             EXPECT_EQ(w.OPT[OptABS3][1], "x");
+             EXPECT_EQ(w.OPT[OptABS3][10], "");
              EXPECT_EQ(w.TT.size(), 1u);
          }},
         {"missing H and L are created", Remove(Remove(d, "H"), "L"),
@@ -88,7 +97,7 @@ TEST_F(WindowBlock, OlderFilesAndDamagedLines) {
          }},
         {"a silent line with a bad value is used up", Replace(d, "TRNvis", "  TRNvis   = 1, 2"),
          [](TBTWindow &w) {
-             EXPECT_EQ(w.OPT[OptTRNvis][0], "0.0");
+             EXPECT_EQ(w.OPT[OptTRNvis][1], "2");
              EXPECT_EQ(w.OPT[OptREF_F][0], "0.237");
          }},
         {"no TT line gives an empty schedule", Remove(d, "TT"),
@@ -104,6 +113,46 @@ TEST_F(WindowBlock, OlderFilesAndDamagedLines) {
         CreateAllMissing = false;
         AskAllPending = true;
     }
+}
+
+// An optical row with a value that is no number, whether typed into the project or taken from a
+// damaged library block, keeps all its values as typed: the load names the window, the row and
+// the value, and the next save writes the row as it was.
+TEST_F(WindowBlock, AnOpticalRowWithAValueThatIsNoNumberIsKeptAndNamed) {
+    TBTWindow *typed = Paste(Replace(DefaultBlock(), "TRN",
+                                     "  TRN      = 0.46, 0.47, 0.4x8, 0.45, 0.44, 0.41, 0.36, "
+                                     "0.26, 0.12, 0.0, 0.38"),
+                             "no_name_merge");
+    ASSERT_NE(typed, nullptr);
+    EXPECT_EQ(typed->OPT[OptTRN][2], "0.4x8");
+    EXPECT_EQ(typed->OPT[OptTRN][10], "0.38");
+    EXPECT_EQ(typed->OPT[OptREF_F][0], "0.237");
+    ASSERT_EQ(messages.Lines().size(), 1u) << ::testing::PrintToString(messages.Texts());
+    EXPECT_NE(
+        messages.Texts()[0].find("<" + typed->NAME + "> : TRN value 3 = 0.4x8 is no number (line "),
+        std::string::npos)
+        << messages.Texts()[0];
+    EXPECT_TRUE(ui.Texts().empty());
+
+    WindowLibraryGlazing damaged;
+    damaged.Id = "2005";
+    damaged.Panes = "2";
+    for (auto &row : damaged.Optics)
+        row.fill("0.1");
+    damaged.Optics[OptABS2][7] = "0.1 9";
+    ApplyLibraryGlazing(damaged, *typed);
+    TTextList block;
+    typed->WriteToList(wallNode->GetLastChild(), block, 3);
+    messages.ClearMessages();
+    TBTWindow *again = Paste(block, "no_name_merge");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->OPT, typed->OPT);
+    ASSERT_EQ(messages.Lines().size(), 1u) << ::testing::PrintToString(messages.Texts());
+    EXPECT_NE(messages.Texts()[0].find("ABS2 value 8 = 0.1 9 is no number"), std::string::npos)
+        << messages.Texts()[0];
+    TTextList written;
+    again->WriteToList(wallNode->GetLastChild(), written, 3);
+    EXPECT_EQ(written, block);
 }
 
 TEST_F(WindowBlock, UnreadableScheduleLinesAreDroppedWithOneMessageEach) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "core/base/FieldText.h"
 #include "core/base/Numbers.h"
 #include "core/shell/MainShared.h"
 
@@ -115,6 +116,7 @@ LayerColumn LayerToColumn(const TSchicht &layer, int columnNumber, const LayerGr
 TSchicht LayerFromColumn(LayerColumn &column, const LayerGridLayout &layout,
                          std::vector<std::string> &messages) {
     column.resize(static_cast<std::size_t>(layout.RowCount()));
+    column[1] = FieldText(column[1]);
     TSchicht layer;
     const auto fields = RowFields(layout);
     for (std::size_t i = 0; i < fields.size(); ++i)

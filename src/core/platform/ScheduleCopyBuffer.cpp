@@ -1,7 +1,6 @@
 #include "core/platform/ScheduleCopyBuffer.h"
 
-#include <algorithm>
-
+#include "core/base/FieldText.h"
 #include "core/base/Numbers.h"
 
 TScheduleCopyBuffer ScheduleCopyBuffer;
@@ -36,7 +35,7 @@ bool TScheduleCopyBuffer::AppendLine(const ScheduleCopyLine &line) {
     if (index >= Capacity)
         return false;
     lines[index] = line;
-    lines[index].remark = CleanRemark(line.remark);
+    lines[index].remark = kv::FieldText(line.remark);
     ++Count;
     return true;
 }
@@ -65,12 +64,6 @@ TScheduleCopyBuffer::InsertTexts(int index, std::string_view targetKind) const {
 std::string TScheduleCopyBuffer::TruncationNote(int tableLines) {
     return " Schedule table has " + std::to_string(tableLines) + " lines!\r\n\n Only the first " +
            std::to_string(Capacity) + " lines were copied.";
-}
-
-std::string TScheduleCopyBuffer::CleanRemark(std::string_view text) {
-    std::string s(text);
-    std::replace(s.begin(), s.end(), ',', ';');
-    return s;
 }
 
 namespace kv {

@@ -69,9 +69,6 @@ public:
     // The note shown when a copy left lines out.
     static std::string TruncationNote(int tableLines);
 
-    // Replaces every comma of a free text by a semicolon.
-    static std::string CleanRemark(std::string_view text);
-
 private:
     std::array<ScheduleCopyLine, Capacity> lines{};
 };

@@ -4,6 +4,7 @@
 #include "core/base/Numbers.h"
 #include "core/base/ScheduleReader.h"
 #include "core/base/Text.h"
+#include "core/platform/MessageList.h"
 #include "core/tree/Loading.h"
 #include "core/tree/NodeTypes.h"
 #include "core/tree/Reader.h"
@@ -203,11 +204,12 @@ std::string ValueText(TBTWindow &e, const KeyDef &def) {
         def.Field);
 }
 
-// Splits a list text of 11 values (as read, or a fallback) into the optical row.
+// Splits a list text of 11 values (as read, or a fallback) into the optical row. The last value
+// takes the rest of the text, so a row with more values keeps them for the check to refuse.
 void StoreList(std::array<std::string, 11> &row, const std::string &text) {
     std::size_t start = 0;
     for (std::size_t i = 0; i < row.size(); ++i) {
-        const std::size_t comma = text.find(',', start);
+        const std::size_t comma = i + 1 < row.size() ? text.find(',', start) : std::string::npos;
         row[i] = kv::Trim(
             text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
         start = comma == std::string::npos ? text.size() : comma + 1;
@@ -278,6 +280,27 @@ void WriteBlock(TBTWindow *e, kv::TreeNode *node, TTextList &list, int depth) {
     list.push_back(ind + "END TRANS_ELEMENT");
 }
 
+// An optical row whose line does not read as 11 numbers keeps its text as typed, so the next save
+// writes it back; the load names the window, the row and each value that is no number (or the
+// count of values) in the words of the scan at Open, and the element's check refuses the row by
+// the same key.
+void KeepOpticalRow(TBTWindow &e, const KeyDef &def, std::size_t lineIndex) {
+    const std::string &line = ReaderLines[lineIndex];
+    const std::size_t eq = line.find('=');
+    const std::string text = kv::Trim(eq == std::string::npos ? "" : line.substr(eq + 1));
+    Store(e, def, text);
+    const std::string head = " WARNING !\tTRANS_ELEMENT:\t<" + e.NAME + "> : " + def.Key;
+    const std::string where = " (line " + std::to_string(lineIndex + 1) + ", kept as typed)";
+    const kv::STRVECTOR_T values = kv::SplitAt(text, ',');
+    for (std::size_t i = 0; i < values.size() && i < 11; ++i)
+        if (!IsFloatText(kv::Trim(values[i])))
+            ::AddMessage(kv::MessageKindWarning, head + " value " + std::to_string(i + 1) + " = " +
+                                                     kv::Trim(values[i]) + " is no number" + where);
+    if (values.size() != 11)
+        ::AddMessage(kv::MessageKindWarning, head + " holds " + std::to_string(values.size()) +
+                                                 " values instead of 11" + where);
+}
+
 // Whether the next key line (comments skipped) carries `key`; the reader does not move on.
 bool NextKeyIs(const std::string &key) {
     SkipCommentLines();
@@ -323,12 +346,20 @@ void TBTWindow::ReadFromList(const std::string &name) {
                     CHO_FS = 0;
                 break;
             }
-            try {
-                Store(*this, def, ReadKey(def));
-            } catch (const ReaderError &) {
-                Store(*this, def, def.Fallback);
-                if (def.Key == "ABS3")
-                    CHO_FS = 0;
+            {
+                const auto lineIndex = static_cast<std::size_t>(ReaderNextLine);
+                try {
+                    Store(*this, def, ReadKey(def));
+                } catch (const ReaderError &e) {
+                    if (e.ErrorKind == ReaderError::Kind::ListIndex)
+                        throw;
+                    // Nothing of an optical row is lost to one value that does not read.
+                    if (def.Kind == KeyKind::List) {
+                        KeepOpticalRow(*this, def, lineIndex);
+                        break;
+                    }
+                    Store(*this, def, def.Fallback);
+                }
             }
             break;
         }

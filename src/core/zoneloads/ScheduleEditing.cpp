@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/base/FieldText.h"
 #include "core/base/Numbers.h"
 #include "core/base/Text.h"
 
@@ -50,7 +51,7 @@ TScheduleLine LineFromCopyBuffer(const TScheduleCopyBuffer &buffer, int row, std
     l.Value1 = t->values[0];
     if (shape.ValueCount > 1)
         l.Value2 = t->values[1];
-    l.Remark = CleanScheduleRemark(t->remark);
+    l.Remark = FieldText(t->remark);
     return l;
 }
 
@@ -84,7 +85,7 @@ TScheduleLine ScheduleLineFromCells(const std::vector<std::string> &cells,
     if (shape.ValueCount > 1)
         l.Value2 = at(next++);
     if (shape.HasRemark)
-        l.Remark = CleanScheduleRemark(at(next));
+        l.Remark = FieldText(at(next));
     return l;
 }
 
@@ -148,10 +149,6 @@ std::optional<std::vector<TScheduleLine>> ScheduleLinesFromBuffer(const TSchedul
     for (int r = 0; r < buffer.LineCount(); ++r)
         lines.push_back(LineFromCopyBuffer(buffer, r, kind, shape));
     return lines;
-}
-
-std::string CleanScheduleRemark(std::string_view text) {
-    return TScheduleCopyBuffer::CleanRemark(text);
 }
 
 std::string MarkOperatingRemark(const std::string &remark, bool mark) {

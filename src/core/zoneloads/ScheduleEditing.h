@@ -58,10 +58,6 @@ std::optional<std::vector<TScheduleLine>> ScheduleLinesFromBuffer(const TSchedul
                                                                   std::string_view kind,
                                                                   const TScheduleShape &shape);
 
-// A remark as every way into a schedule line leaves it: commas become semicolons, so the line
-// reads back as the fields it was written with.
-std::string CleanScheduleRemark(std::string_view text);
-
 // Marks or unmarks an operating-hour line: "*" and a blank lead the remark; unmarking removes
 // the "*" and one blank after it, nothing else.
 std::string MarkOperatingRemark(const std::string &remark, bool mark);

@@ -16,6 +16,7 @@
 #include "core/opaque/OpaqueReplace.h"
 #include "core/platform/UiPort.h"
 #include "core/shell/MainShared.h"
+#include "gui/FieldTextCells.h"
 
 namespace {
 
@@ -130,6 +131,7 @@ TLayerGrid::TLayerGrid(const kv::LayerGridLayout &layout, const std::vector<QStr
         setRowHidden(r, r >= layout_.VisibleRows());
     }
     setItemDelegate(new LayerCellDelegate(this, &editStartText_));
+    kvgui::KeepFieldTexts(this, [](int row, int column) { return row == 1 && column >= 1; });
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                     QAbstractItemView::AnyKeyPressed);
     connect(this, &QTableWidget::itemChanged, this, &TLayerGrid::onItemChanged);

@@ -14,9 +14,11 @@
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 
+#include "core/base/FieldText.h"
 #include "core/platform/ScheduleCopyBuffer.h"
 #include "core/platform/UiPort.h"
 #include "core/zoneloads/ScheduleEditing.h"
+#include "gui/FieldTextCells.h"
 
 namespace {
 
@@ -101,6 +103,9 @@ TScheduleGrid::TScheduleGrid(const QString &objectName, Config config,
         setColumnWidth(c, config_.Widths[static_cast<std::size_t>(c)]);
     horizontalHeader()->setStretchLastSection(true);
     setItemDelegate(new ScheduleCellDelegate(this));
+    if (config_.Shape.HasRemark)
+        kvgui::KeepFieldTexts(
+            this, [this](int row, int column) { return row >= 1 && column == columnCount() - 1; });
     connect(this, &QTableWidget::cellChanged, this, [this](int row, int) {
         if (!filling_ && row >= 1)
             emit edited();
@@ -408,7 +413,7 @@ void TScheduleGrid::SetCellText(int row, int column, const QString &text) {
         return;
     QString t = text;
     if (config_.Shape.HasRemark && column == columnCount() - 1)
-        t = Q(kv::CleanScheduleRemark(text.toStdString()));
+        t = Q(kv::FieldText(text.toStdString()));
     item(row, column)->setText(t);
 }
 

@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "core/base/FieldText.h"
 #include "core/base/Numbers.h"
 #include "core/base/Text.h"
 #include "core/platform/Globals.h"
@@ -25,6 +26,7 @@
 #include "core/platform/UiPort.h"
 #include "core/variant/VariantElement.h"
 #include "core/zoneloads/ZoneLoadResults.h"
+#include "gui/FieldTextCells.h"
 #include "gui/TreeWindow.h"
 #include "gui/results/ResultPage.h"
 #include "gui/zoneloads/ZoneLoadForms.h"
@@ -143,6 +145,7 @@ TForm_WB::TForm_WB(TFElementeTree *owner, TData_WB &element, kv::TreeNode *node,
     grid_WB->horizontalHeader()->setVisible(false);
     grid_WB->verticalHeader()->setVisible(false);
     grid_WB->setItemDelegate(new WBCellDelegate(grid_WB));
+    kvgui::KeepFieldTexts(grid_WB, [](int row, int column) { return row >= 1 && column == 0; });
     grid_WB->installEventFilter(this);
     // Right clicks reach the grid's viewport.
     grid_WB->viewport()->installEventFilter(this);
@@ -292,7 +295,7 @@ std::vector<TWBruecke> TForm_WB::ReadLineGrid() const {
         return i ? i->text().toStdString() : std::string();
     };
     for (int r = 1; r <= lineCount_; ++r)
-        lines.push_back({text(r, 0), text(r, 2), text(r, 3), text(r, 1)});
+        lines.push_back({kv::FieldText(text(r, 0)), text(r, 2), text(r, 3), text(r, 1)});
     return lines;
 }
 
