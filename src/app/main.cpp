@@ -1,5 +1,6 @@
 #include <QApplication>
 
+#include "core/base/AtomicFile.h"
 #include "core/platform/Globals.h"
 #include "core/platform/UiPort.h"
 #include "core/run/ElementKinds.h"
@@ -22,6 +23,8 @@
 #include "gui/zoneloads/ZoneLoadEditor.h"
 
 int main(int argc, char **argv) {
+    // Every writer (pictures and workbooks too) reports a file size limit as a failed write.
+    kv::KeepFileSizeLimitFromEndingProgram();
     QApplication app(argc, argv);
     QApplication::setOrganizationName("Kalvendor_MORAVEL");
     QApplication::setApplicationName("Kalvendor-MORAVEL");

@@ -14,7 +14,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -32,6 +31,7 @@
 #endif
 
 #include "core/base/Numbers.h"
+#include "core/base/FileBytes.h"
 #include "core/platform/UiPort.h"
 #include "core/shell/StatusPanel.h"
 #include "core/tree/NodeDescr.h"
@@ -246,6 +246,26 @@ TFormProject::TFormProject(TFElementeTree *owner, TProjectData &element, kv::Tre
     });
 }
 
+namespace {
+
+// The largest plan picture read: a photographed or scanned plan is far below it.
+constexpr std::uintmax_t PlanPictureMaxBytes = 64u * 1024u * 1024u;
+
+// A picture named in a project or chosen by the user. Only a regular file within the bound is
+// read, as every data file is: a FIFO or a device named there never freezes the window.
+QImage ReadPlanPicture(const QString &path, kv::TextFileRefusal *why = nullptr) {
+    std::string bytes;
+    if (path.isEmpty() ||
+        !kv::ReadFileBytes(std::filesystem::path(path.toStdString()), bytes, PlanPictureMaxBytes,
+                           why))
+        return {};
+    // The format from the contents, as a picture's name need not tell it.
+    return QImage::fromData(QByteArray::fromRawData(bytes.data(),
+                                                    static_cast<qsizetype>(bytes.size())));
+}
+
+} // namespace
+
 void TFormProject::ShowProjectData(const TProjectData &project) {
     Work = project;
     filling_ = true;
@@ -275,9 +295,10 @@ void TFormProject::ShowProjectData(const TProjectData &project) {
     const auto match = templateName.match(QFileInfo(file).fileName());
     if (!file.isEmpty() && !templates.isEmpty() &&
         PathIsInside(file.toStdString(), templates.toStdString()) && match.hasMatch()) {
-        plan_ = QImage(QDir(templates).filePath("image_template" + match.captured(1) + ".jpg"));
+        plan_ = ReadPlanPicture(
+            QDir(templates).filePath("image_template" + match.captured(1) + ".jpg"));
     } else if (!Work.REMARK.empty()) {
-        plan_ = QImage(Q(Work.REMARK));
+        plan_ = ReadPlanPicture(Q(Work.REMARK));
     }
     ShowPlan();
     setWindowTitle("Project: " + Q(Work.NAME) + "[*]");
@@ -320,10 +341,12 @@ void TFormProject::ShowPlan() {
 }
 
 bool TFormProject::LoadPlanImage(const QString &path) {
-    QImageReader reader(path);
-    QImage img = reader.read();
+    kv::TextFileRefusal why = kv::TextFileRefusal::None;
+    QImage img = ReadPlanPicture(path, &why);
     if (img.isNull()) {
-        kv::CurrentUi().MessageBox("ERROR", "Can not read picture: \r\n\n" + path.toStdString(),
+        kv::CurrentUi().MessageBox("ERROR",
+                                   "Can not read picture: \r\n\n" + path.toStdString() +
+                                       kv::TextFileRefusalText(why, PlanPictureMaxBytes),
                                    kv::MsgIcon::Error, kv::MsgButtons::Ok);
         return false;
     }

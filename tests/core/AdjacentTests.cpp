@@ -264,14 +264,71 @@ TEST_F(Adjacent, ConversionAndScheduledFlows) {
     EXPECT_EQ(e.Data.Flow21[0], 0);
 }
 
-TEST_F(Adjacent, FlowsFromAShortExternalFile) {
-    const std::filesystem::path file = std::filesystem::temp_directory_path() / "adj_ext.dat";
-    {
+// Coupling flows from the external data file: the rows the file has fill the first hours, the
+// later hours stay 0, a file longer than a year is not read; a column the file does not have and
+// negative flows are each told in one error box.
+TEST_F(Adjacent, FlowsFromTheExternalFileTakeTheRowsThatExist) {
+    const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                       ("adj_ext_" + std::to_string(::getpid()) + ".dat");
+    auto writeRows = [&](int rows, const std::string &row) {
         std::ofstream out(file);
         out << "h1\nh2\n";
-        for (int h = 0; h < 10; ++h)
-            out << "30 -5\n";
+        for (int h = 0; h < rows; ++h)
+            out << (h == 3 ? "40 -5" : row) << "\n";
+    };
+    const std::string columnBox =
+        "ADJACENT ELEMENT:\r\n\r\nInput-error external file: No valid column selected!";
+    const std::string negativeBox =
+        "ADJACENT ELEMENT:\r\n\r\nInput-error external file: Negative coupling values "
+        "found!\r\nNegative values were automatically set to 0.0!";
+    struct Case {
+        const char *what;
+        int rows;
+        int c12, c21;
+        Real flow12At0, flow12At99, flow12At100, flow21At3;
+        std::vector<std::string> boxes;
+    };
+    const Case cases[] = {
+        {"a hundred rows", 100, 0, 1, 30, 30, 0, 0, {negativeBox}},
+        {"a year", 8760, 0, 1, 30, 30, 30, 0, {negativeBox}},
+        {"more than a year", 8761, 0, 1, 0, 0, 0, 0, {}},
+        {"flow 1-2 from a column beyond the file", 100, 2, 1, 0, 0, 0, 0, {columnBox}},
+        {"flow 2-1 from no column", 100, 0, -1, 0, 0, 0, 0, {columnBox}},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.what);
+        writeRows(k.rows, "30 7");
+        TBTadj e = Element();
+        e.CHOICE = CouplingFile;
+        e.CFILE12 = k.c12;
+        e.CFILE21 = k.c21;
+        BTadjToNumeric(e);
+        AdjContext c;
+        c.Layered.ExtFileLoaded = true;
+        c.Layered.ExtColumnCount = 2;
+        c.Layered.ExtFirstDataLine = 2;
+        c.Layered.ExtFile = file;
+        ui.Clear();
+        messages.ClearMessages();
+        CalculateBTadj(e.Data, c);
+        EXPECT_EQ(e.Data.Flow12[0], k.flow12At0);
+        EXPECT_EQ(e.Data.Flow12[99], k.flow12At99);
+        EXPECT_EQ(e.Data.Flow12[100], k.flow12At100);
+        EXPECT_EQ(e.Data.Flow12[3], k.flow12At0 == 0 ? 0 : 40);
+        EXPECT_EQ(e.Data.Flow21[3], k.flow21At3);
+        EXPECT_EQ(e.Data.Flow21[0], k.flow12At0 == 0 ? 0 : 7);
+        EXPECT_EQ(e.Data.Flow12.size(), 8760u);
+        // Nothing here makes the run's check refuse the element.
+        EXPECT_EQ(e.Data.ValuesValid, 1);
+        EXPECT_EQ(ui.Texts(), k.boxes);
+        for (const auto &b : ui.Boxes) {
+            EXPECT_EQ(b.Title, "ERROR");
+            EXPECT_EQ(b.Icon, kv::MsgIcon::Error);
+        }
+        EXPECT_TRUE(messages.Lines().empty());
     }
+    // A flow that is no number counts 0 and is named by the run's check.
+    writeRows(100, "30 x7");
     TBTadj e = Element();
     e.CHOICE = CouplingFile;
     e.CFILE12 = 0;
@@ -282,13 +339,11 @@ TEST_F(Adjacent, FlowsFromAShortExternalFile) {
     c.Layered.ExtColumnCount = 2;
     c.Layered.ExtFirstDataLine = 2;
     c.Layered.ExtFile = file;
+    ui.Clear();
     CalculateBTadj(e.Data, c);
-    EXPECT_EQ(e.Data.Flow12[9], 30);
-    EXPECT_EQ(e.Data.Flow12[10], 0);
+    EXPECT_EQ(e.Data.Flow12[0], 30);
     EXPECT_EQ(e.Data.Flow21[0], 0);
     EXPECT_EQ(e.Data.ValuesValid, 0);
-    EXPECT_EQ(messages.Lines().size(), 2u); // the short file, the negative values
-    EXPECT_TRUE(ui.Boxes.empty());
     std::filesystem::remove(file);
 }
 

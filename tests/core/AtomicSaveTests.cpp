@@ -3,6 +3,7 @@
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "core/base/AtomicFile.h"
@@ -115,41 +116,112 @@ TEST_F(AtomicSave, ARefusedOrFailedSaveSaysWhyAndLeavesTheFileAsItWas) {
     ExpectOnly({"ro.kvd", "folder.kvd"});
 }
 
-TEST_F(AtomicSave, AStrayTemporaryFileOfAKilledSaveIsReplacedNotMultiplied) {
+TEST_F(AtomicSave, ALikeNamedFileOrFolderBesideTheTargetIsNeitherInTheWayNorTouched) {
     const fs::path file = scratch / "p.kvd";
-    const fs::path stray = kv::AtomicTempPath(file);
-    EXPECT_EQ(stray, scratch / "p.kvd.tmp");
-    { std::ofstream(stray) << std::string(100000, 'x'); }
-    // Even a link of that name is replaced, never followed.
+    // A folder of the name a save once used, a stray file of a killed save and a link of that
+    // form: none blocks the save, none is followed, replaced or removed.
+    fs::create_directories(scratch / "p.kvd.tmp");
+    { std::ofstream(scratch / "p.kvd.abcd1234.tmp") << std::string(100000, 'x'); }
     { std::ofstream(scratch / "victim") << "keep"; }
-    ASSERT_TRUE(Save(file));
-    ExpectOnly({"p.kvd", "victim"});
-    fs::create_symlink("victim", stray);
-    ASSERT_TRUE(Save(file));
+    fs::create_symlink("victim", scratch / "p.kvd.zzzz9999.tmp");
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(Save(file)) << (ui.Boxes.empty() ? "" : ui.Boxes[0].Text);
+        EXPECT_TRUE(OpenProject(file));
+    }
     EXPECT_EQ(ReadBytes(scratch / "victim"), "keep");
-    ExpectOnly({"p.kvd", "victim"});
-    auto reopened = OpenProject(file);
-    EXPECT_TRUE(reopened);
+    EXPECT_EQ(ReadBytes(scratch / "p.kvd.abcd1234.tmp"), std::string(100000, 'x'));
+    ExpectOnly({"p.kvd", "p.kvd.tmp", "p.kvd.abcd1234.tmp", "p.kvd.zzzz9999.tmp", "victim"});
 }
 
-TEST_F(AtomicSave, AWriteThatFailsHalfwayKeepsTheOldFileAndLeavesNoTemporaryFile) {
+TEST_F(AtomicSave, AFileOfTheLongestNameSavesAndReopens) {
+    // The temporary file's name beside it must fit within the longest name too.
+    const std::string longName = std::string(251, 'a') + ".kvd";
+    const fs::path file = scratch / longName;
+    ASSERT_TRUE(Save(file)) << (ui.Boxes.empty() ? "" : ui.Boxes[0].Text);
+    EXPECT_TRUE(OpenProject(file));
+    ExpectOnly({longName});
+}
+
+// Two processes save the same file at once, again and again, while a third reads it: every read
+// finds one of the two complete texts, every save succeeds, and no temporary file is left.
+TEST_F(AtomicSave, TwoProcessesSavingTheSameFileAtOnceNeverLeaveATornFile) {
+    auto other = OpenProject(DataDir / "allkinds.kvd");
+    ASSERT_TRUE(other);
+    fs::create_directories(scratch / "ref");
+    ASSERT_TRUE(Save(scratch / "ref" / "a.kvd"));
+    ASSERT_TRUE(SaveProject(*other, scratch / "ref" / "b.kvd", scratch / "Templates"));
+    const std::string textA = ReadBytes(scratch / "ref" / "a.kvd");
+    const std::string textB = ReadBytes(scratch / "ref" / "b.kvd");
+    ASSERT_NE(textA, textB);
+
+    fs::create_directories(scratch / "shared");
+    const fs::path file = scratch / "shared" / "p.kvd";
+    constexpr int Rounds = 150;
+    std::vector<pid_t> writers;
+    for (kv::ProjectTree *tree : {this->tree.get(), other.get()}) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            int failed = 0;
+            for (int i = 0; i < Rounds; ++i)
+                if (!SaveProject(*tree, file, scratch / "Templates"))
+                    ++failed;
+            ::_exit(failed == 0 ? 0 : 1);
+        }
+        writers.push_back(pid);
+    }
+    int torn = 0, reads = 0;
+    std::string tornReason;
+    for (size_t running = writers.size(); running > 0;) {
+        if (fs::exists(file)) {
+            const std::string text = ReadBytes(file);
+            ++reads;
+            if (text != textA && text != textB && ++torn == 1)
+                tornReason = std::to_string(text.size()) + " bytes";
+        }
+        running = 0;
+        for (pid_t &pid : writers) {
+            int status = 0;
+            if (pid > 0 && ::waitpid(pid, &status, WNOHANG) == pid) {
+                EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+                    << "a save failed in writer " << pid;
+                pid = 0;
+            }
+            running += pid > 0;
+        }
+    }
+    EXPECT_EQ(torn, 0) << "of " << reads << " reads, first " << tornReason;
+    const std::string last = ReadBytes(file);
+    EXPECT_TRUE(last == textA || last == textB);
+    std::vector<std::string> left;
+    for (const auto &e : fs::directory_iterator(scratch / "shared"))
+        left.push_back(e.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"p.kvd"});
+}
+
+// Under a file size limit the save fails with its reason; the program goes on (SIGXFSZ would
+// end it) and no temporary file stays. Run in a child, which may die without harming the tests.
+TEST_F(AtomicSave, AFileSizeLimitFailsTheSaveWithItsReasonInsteadOfEndingTheProgram) {
     const fs::path file = scratch / "p.kvd";
     { std::ofstream(file) << "old"; }
-    // A file size limit makes the write fail after its first bytes, as a full disk would.
-    struct rlimit saved {};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    auto *previous = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = saved;
-    small.rlim_cur = 1000;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool ok = Save(file);
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previous);
-    EXPECT_FALSE(ok);
-    ASSERT_EQ(ui.Boxes.size(), 1u);
-    EXPECT_NE(ui.Boxes[0].Text.find("The file is larger than the system allows."),
-              std::string::npos)
-        << ui.Boxes[0].Text;
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        std::signal(SIGXFSZ, SIG_DFL);
+        struct rlimit small {};
+        ::getrlimit(RLIMIT_FSIZE, &small);
+        small.rlim_cur = 1000;
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        const bool ok = Save(file);
+        const bool named = ui.Boxes.size() == 1 &&
+                           ui.Boxes[0].Text.find("The file is larger than the system allows.") !=
+                               std::string::npos;
+        ::_exit(!ok && named ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_FALSE(WIFSIGNALED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "no failure with its reason";
     EXPECT_EQ(ReadBytes(file), "old");
     ExpectOnly({"p.kvd"});
 }

@@ -345,6 +345,68 @@ TEST(ClimateFile, RefusesDamagedDataLineWithoutCrashing) {
     }
 }
 
+TEST(ClimateFile, RefusesValuesOutsideAnyPhysicalRangeNamingFileLineAndColumn) {
+    ScratchDir dir;
+    struct Case {
+        int column; // 5 to 9, from 1
+        const char *value;
+        const char *quantity;
+        const char *range;
+    };
+    const Case refused[] = {
+        {5, "1e300", "air temperature [C]", "-100 to 70"},
+        {5, "-300", "air temperature [C]", "-100 to 70"},
+        {6, "5000", "direct radiation [W/m2]", "-10 to 1500"},
+        {7, "-400", "diffuse radiation [W/m2]", "-10 to 1500"},
+        {8, "1e4000", "relative humidity [%]", "0 to 105"},
+        {8, "-5", "relative humidity [%]", "0 to 105"},
+        {9, "1e4000", "wind speed [m/s]", "0 to 100"},
+    };
+    for (const Case &c : refused) {
+        SCOPED_TRACE(std::string(c.quantity) + " " + c.value);
+        auto lines = ClimateLines(2);
+        auto fields = kv::SplitFields(lines[8 + 5]);
+        fields[static_cast<size_t>(c.column - 1)] = c.value;
+        std::string line;
+        for (const auto &f : fields)
+            line += f + "\t";
+        lines[8 + 5] = line;
+        Target t;
+        auto r = t.Load(Write(dir / "range.try", lines));
+        EXPECT_EQ(r.Status, ClimateLoadStatus::BadDataValue);
+        EXPECT_EQ(r.Message, "Value out of range in data-line: 5 ! File <range.try>, line 14, column " +
+                                 std::to_string(c.column) + ": " + c.quantity + " = " + c.value +
+                                 " (range " + c.range + "). Check climate data file.");
+        EXPECT_TRUE(t.missing);
+        EXPECT_TRUE(t.ClimateUnchanged());
+    }
+    // Cold, hot, calm and stormy hours that weather does bring stay accepted.
+    auto lines = ClimateLines(2);
+    lines[8 + 1] = "1\t1\t1\t2\t-62.5\t0\t0\t100\t0";
+    lines[8 + 2] = "2\t1\t1\t3\t54.0\t1050\t600\t3\t45.0";
+    Target t;
+    auto r = t.Load(Write(dir / "edge.try", lines));
+    ASSERT_TRUE(r.Ok()) << r.Message;
+    EXPECT_EQ(t.year.Climate[1].Te, -62.5L);
+
+    // An external column that replaces a climate value is held to the same range.
+    std::vector<std::string> ext = {"# c", "Te\t", "[C]\t"};
+    for (int h = 0; h < 8760; ++h)
+        ext.push_back(h == 40 ? "999\t" : "12.5\t");
+    ClimateVariantSettings s;
+    s.NoExtFile = false;
+    s.EXT_FILE = Write(dir / "hot.ext", ext).string();
+    s.ExtHeaderLines = 3;
+    s.CHK_TE = true;
+    s.TE_FILE = 0;
+    Target te;
+    r = te.Load(Write(dir / "c.try", ClimateLines()), s);
+    EXPECT_EQ(r.Status, ClimateLoadStatus::BadExternalData);
+    EXPECT_EQ(r.Message, "Value out of range in data-line: 40 ! File <hot.ext>, line 44, column 1: "
+                         "air temperature [C] = 999 (range -100 to 70). Check external data file.");
+    EXPECT_TRUE(te.ClimateUnchanged());
+}
+
 TEST(ClimateFile, ReadsBlankSeparatedLinesWithExtraFieldsAndLfEnds) {
     ScratchDir dir;
     auto lines = ClimateLines(2);
@@ -364,13 +426,17 @@ TEST(ClimateFile, ReadsBlankSeparatedLinesWithExtraFieldsAndLfEnds) {
 
 namespace {
 
-// An external data file with two comment lines: column 0 = 100 + h/10, 1 = h, 2 = 2h.
+// An external data file with two comment lines: column 0 a temperature, 1 = h mod 1000, 2 a
+// radiation; within the climate's ranges and different from hour to hour.
+double ExtTe(int h) { return -20 + (h % 900) / 10.0; }
+int ExtIdir(int h) { return (2 * h) % 1400; }
+
 fs::path WriteExtFile(const fs::path &file, int dataLines = 8760) {
     std::vector<std::string> lines = {"# comment", "# another", "Te\tIdir\tIdif\t",
                                       "[C]\t[W]\t[W]\t"};
     for (int h = 0; h < dataLines; ++h)
-        lines.push_back(kv::FormatGeneral(100 + h / 10.0) + "\t" + std::to_string(h) + "\t" +
-                        std::to_string(2 * h) + "\t");
+        lines.push_back(kv::FormatGeneral(ExtTe(h)) + "\t" + std::to_string(h % 1000) + "\t" +
+                        std::to_string(ExtIdir(h)) + "\t");
     return Write(file, lines);
 }
 
@@ -402,8 +468,8 @@ TEST(ClimateFile, ExternalColumnsReplaceValuesWithoutFactors) {
     ASSERT_TRUE(r.Ok()) << r.Message;
     for (int h : {0, 77, 8759}) {
         const auto &x = t.year.Climate[h];
-        EXPECT_NEAR(static_cast<double>(x.Te), 100 + h / 10.0, 1e-9);
-        EXPECT_EQ(x.IdirH, 2 * h);
+        EXPECT_NEAR(static_cast<double>(x.Te), ExtTe(h), 1e-9);
+        EXPECT_EQ(x.IdirH, ExtIdir(h));
         EXPECT_EQ(x.IdifH, 2 * SyntheticHour(h).idif); // from the climate file, with its factor
         EXPECT_NEAR(static_cast<double>(x.RH), SyntheticHour(h).rh, 1e-9);
     }

@@ -334,30 +334,50 @@ TEST_F(Ground, SlabOnGroundAfterTheStandardsSimplifiedMethod) {
         ASSERT_EQ(t, 0);
 }
 
-TEST_F(Ground, ExternalFileWithoutAYearOfRowsClearsTheValidMark) {
-    const std::filesystem::path file =
-        std::filesystem::temp_directory_path() / "ground_ext_short.dat";
-    {
-        std::ofstream out(file);
-        out << "header\nheader\n";
-        for (int h = 0; h < 100; ++h)
-            out << h << " 5.5\n";
+// Boundary temperatures from the external data file: the rows the file has fill the first hours,
+// the later hours stay 0, a file longer than a year is not read; neither is a fault the run's
+// check refuses. A value that is no number is.
+TEST_F(Ground, ExternalFileRowsFillTheFirstHoursAndALongerFileIsNotRead) {
+    const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                       ("ground_ext_" + std::to_string(::getpid()) + ".dat");
+    struct Case {
+        const char *what;
+        int rows;
+        const char *value;
+        Real at0, at99, at100;
+        std::uint8_t valid;
+    };
+    const Case cases[] = {
+        {"a hundred rows", 100, "5.5", 5.5L, 5.5L, 0, 1},
+        {"a year", 8760, "5.5", 5.5L, 5.5L, 5.5L, 1},
+        {"more than a year", 8761, "5.5", 0, 0, 0, 1},
+        {"no number", 100, "5,5", 0, 0, 0, 0},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.what);
+        {
+            std::ofstream out(file);
+            out << "header\nheader\n";
+            for (int h = 0; h < k.rows; ++h)
+                out << h << " " << k.value << "\n";
+        }
+        TData_ErdBT e = Element(6, "10", {Layer("Concrete", "0.1", "2.0")});
+        e.COLFILE = 1;
+        ErdBTToNumeric(e);
+        ErdBTContext c;
+        c.Layered.ExtFileLoaded = true;
+        c.Layered.ExtColumnCount = 2;
+        c.Layered.ExtFirstDataLine = 2;
+        c.Layered.ExtFile = file;
+        messages.ClearMessages();
+        CalculateErdBT(e.Data, c);
+        ASSERT_EQ(e.Data.TbFile.size(), 8760u);
+        EXPECT_EQ(e.Data.TbFile[0], k.at0);
+        EXPECT_EQ(e.Data.TbFile[99], k.at99);
+        EXPECT_EQ(e.Data.TbFile[100], k.at100);
+        EXPECT_EQ(e.Data.DataValid, k.valid);
+        EXPECT_EQ(messages.Lines().size(), k.valid ? 0u : 1u);
     }
-    TData_ErdBT e = Element(6, "10", {Layer("Concrete", "0.1", "2.0")});
-    e.COLFILE = 1;
-    ErdBTToNumeric(e);
-    ErdBTContext c;
-    c.Layered.ExtFileLoaded = true;
-    c.Layered.ExtColumnCount = 2;
-    c.Layered.ExtFirstDataLine = 2;
-    c.Layered.ExtFile = file;
-    CalculateErdBT(e.Data, c);
-    EXPECT_EQ(e.Data.TbFile[0], Real(5.5L));
-    EXPECT_EQ(e.Data.TbFile[99], Real(5.5L));
-    EXPECT_EQ(e.Data.TbFile[100], 0);
-    EXPECT_EQ(e.Data.DataValid, 0);
-    ASSERT_EQ(messages.Lines().size(), 1u);
-    EXPECT_NE(messages.Lines()[0].text.find("8760"), std::string::npos);
     std::filesystem::remove(file);
 }
 

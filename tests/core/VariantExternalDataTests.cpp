@@ -1,7 +1,12 @@
 // The External Data page's table and the variant's side of its file commands.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include <sys/stat.h>
+
 #include "ClimateTestFiles.h"
+#include "core/engine/ClimateFile.h"
 #include "core/base/Text.h"
 #include "core/variant/ExternalData.h"
 #include "core/variant/VariantElement.h"
@@ -75,6 +80,42 @@ TEST(ExternalData, FilesThatAreNotAYearAreRefusedAndLeaveNoPath) {
     kv::RemoveExtFile(v);
     EXPECT_EQ(v.NoExtFile, 1);
     EXPECT_EQ(v.EXT_FILE, "");
+}
+
+// The page's Load and its table read hold an external data file to the bound and the words of
+// the project's open and of the run: a device, a pipe or a file over the bound is not read.
+TEST(ExternalData, EveryReaderRefusesAFileOverTheBoundOrNoFileAlikeAndSaysWhy) {
+    ScratchDir dir;
+    std::ofstream(dir / "huge.ext").close(); // sparse: the size alone is over the bound
+    fs::resize_file(dir / "huge.ext", kv::DataFileMaxBytes + 1);
+    ASSERT_EQ(::mkfifo((dir / "fifo.ext").c_str(), 0600), 0);
+    const std::pair<fs::path, std::string> cases[] = {
+        {dir / "huge.ext", "is larger than 16 MB: not read"},
+        {dir / "fifo.ext", "is no regular file (device, pipe or folder): not read"},
+        {"/dev/zero", "is no regular file (device, pipe or folder): not read"},
+        {dir / "gone.ext", "not found"},
+    };
+    for (const auto &[file, reason] : cases) {
+        SCOPED_TRACE(file.string());
+        TVariantData v;
+        v.NoExtFile = 0;
+        v.EXT_FILE = "old.ext";
+        const kv::ExtReadResult r = kv::ReadExtFile(v, file);
+        EXPECT_FALSE(r.Accepted);
+        EXPECT_EQ(r.Message, " External Data File <" + file.string() + "> " + reason +
+                                 (reason == "not found" ? " \r\n\n" : " ! \r\n\n"));
+        EXPECT_EQ(v.NoExtFile, 1);
+        kv::ExtDataTable table = kv::ExtDataTable::New();
+        kv::TextFileRefusal why = kv::TextFileRefusal::None;
+        EXPECT_FALSE(table.Read(file, &why));
+        EXPECT_EQ(kv::MsgExtFileNotRead(file.string(), why), r.Message);
+        EXPECT_EQ(table.Rows(), 0);
+    }
+    // A file just within the bound is read by the table (and refused by Load for its content).
+    std::ofstream(dir / "edge.ext").close();
+    fs::resize_file(dir / "edge.ext", kv::DataFileMaxBytes);
+    kv::ExtDataTable table;
+    EXPECT_TRUE(table.Read(dir / "edge.ext"));
 }
 
 TEST(ExternalData, ColumnCommands) {

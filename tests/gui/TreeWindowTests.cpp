@@ -14,6 +14,14 @@
 #include <QTextEdit>
 #include <QTreeWidget>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "MainTestFixture.h"
 #include "core/platform/MessageList.h"
 #include "core/project/ProjectElement.h"
@@ -161,6 +169,54 @@ TEST_F(TreeWindow, TheProjectWindowOpensTakesOverAndExports) {
         EXPECT_TRUE(QFileInfo::exists(jpg + ".jpg"));
         EXPECT_EQ(project->findChild<QLineEdit *>("edit_ImgPath")->text(), jpg + ".jpg");
     }
+}
+
+// The plan picture named in a project, or chosen with Load, is read only from a regular file: a
+// pipe named there never holds the window. A watchdog gives a reader stuck on the pipe its end
+// of file after a while, so a window that waits is caught rather than hanging the test.
+TEST_F(TreeWindow, APlanPictureThatIsAPipeIsNeverWaitedFor) {
+    const QString fifo = dir.filePath("plan.jpg");
+    ASSERT_EQ(::mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+    std::atomic<bool> done{false}, waitedFor{false};
+    std::thread watchdog([&] {
+        for (int i = 0; i < 300 && !done; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        // Opening the writing end without blocking succeeds only while a reader holds the pipe.
+        while (!done) {
+            const int fd = ::open(fifo.toLocal8Bit().constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) {
+                waitedFor = true;
+                ::close(fd);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    });
+    static_cast<TProjectData *>(NodeElement(Root()))->REMARK = fifo.toStdString();
+    emit Tree()->TV->itemDoubleClicked(Item(Root()), 0);
+    auto *project = form->findChild<TFormProject *>("TFormProject");
+    bool loaded = true;
+    if (project) {
+        loaded = project->LoadPlanImage(fifo);
+    }
+    done = true;
+    watchdog.join();
+    ASSERT_NE(project, nullptr);
+    EXPECT_FALSE(waitedFor);
+    EXPECT_TRUE(project->PlanImage().isNull());
+    EXPECT_FALSE(loaded);
+    ASSERT_EQ(ui.Boxes.size(), 1u);
+    EXPECT_EQ(ui.Boxes[0].Text, "Can not read picture: \r\n\n" + fifo.toStdString() +
+                                    " is no regular file (device, pipe or folder): not read");
+
+    // A picture in a regular file is shown, whatever its name's ending says.
+    QImage img(64, 48, QImage::Format_RGB32);
+    img.fill(Qt::darkCyan);
+    const QString png = dir.filePath("plan.picture");
+    ASSERT_TRUE(img.save(png, "PNG"));
+    ui.Clear();
+    EXPECT_TRUE(project->LoadPlanImage(png));
+    EXPECT_EQ(project->PlanImage().size(), QSize(64, 48));
+    EXPECT_TRUE(ui.Boxes.empty());
 }
 
 TEST_F(TreeWindow, ClosingAChangedEditorAsksAndCancelKeepsItOpen) {

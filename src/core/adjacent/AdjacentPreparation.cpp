@@ -200,28 +200,42 @@ void CalculateBTadj(S_ADJ_BT_opak &r, const AdjContext &context) {
         kv::AddScheduleLines(r.Lines, r.Flow12, r.Flow21, context.DaylightSaving);
         break;
     case CouplingFile: {
-        if (!context.Layered.ExtFileLoaded)
+        const LayeredContext &ext = context.Layered;
+        if (!ext.ExtFileLoaded || ext.ExtFirstDataLine <= 1)
             break;
-        std::string problem12, problem21;
-        std::vector<Real> f12 = ExternalColumn(context.Layered, r.C12, r.ValuesValid, problem12);
-        std::vector<Real> f21 = ExternalColumn(context.Layered, r.C21, r.ValuesValid, problem21);
-        bool negative = false;
-        for (int h = 0; h < HoursPerYear; ++h) {
-            auto clamp = [&](Real v) {
-                if (v < 0)
-                    negative = true;
-                return v < 0 ? Real(0) : v;
-            };
-            r.Flow12[static_cast<std::size_t>(h)] = clamp(f12[static_cast<std::size_t>(h)]);
-            r.Flow21[static_cast<std::size_t>(h)] = clamp(f21[static_cast<std::size_t>(h)]);
+        auto columnValid = [&](int c) { return c >= 0 && c < ext.ExtColumnCount; };
+        if (!columnValid(r.C12) || !columnValid(r.C21)) {
+            kv::CurrentUi().MessageBox(
+                "ERROR", "ADJACENT ELEMENT:\r\n\r\nInput-error external file: No valid column selected!",
+                kv::MsgIcon::Error, kv::MsgButtons::Ok);
+            break;
         }
+        std::string problem12, problem21;
+        std::vector<Real> f12 = ExternalColumn(ext, r.C12, r.ValuesValid, problem12);
+        std::vector<Real> f21 = ExternalColumn(ext, r.C21, r.ValuesValid, problem21);
+        bool negative = false;
+        auto notNegative = [&](Real v) {
+            if (v >= 0)
+                return v;
+            negative = true;
+            return Real(0);
+        };
+        for (std::size_t h = 0; h < static_cast<std::size_t>(HoursPerYear); ++h) {
+            r.Flow12[h] = notNegative(f12[h]);
+            r.Flow21[h] = notNegative(f21[h]);
+        }
+        // A file that cannot be read (removed since it was loaded) or a field that is no number
+        // is reported by the run's check through ValuesValid; the line says which.
         const std::string problem = !problem12.empty() ? problem12 : problem21;
         if (!problem.empty())
             AddMessage(kv::MessageKindWarning,
                        "WARNING !\tAdjacent Element: " + r.Name + ": " + problem);
         if (negative)
-            AddMessage(kv::MessageKindWarning, "WARNING !\tAdjacent Element: " + r.Name +
-                                                   ": Negative coupling values set to 0.0");
+            kv::CurrentUi().MessageBox("ERROR",
+                                       "ADJACENT ELEMENT:\r\n\r\nInput-error external file: "
+                                       "Negative coupling values found!\r\nNegative values were "
+                                       "automatically set to 0.0!",
+                                       kv::MsgIcon::Error, kv::MsgButtons::Ok);
         break;
     }
     default:

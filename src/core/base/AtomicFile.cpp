@@ -1,8 +1,10 @@
 #include "core/base/AtomicFile.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <random>
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,10 +15,75 @@ namespace kv {
 
 namespace fs = std::filesystem;
 
-fs::path AtomicTempPath(const fs::path &target) {
-    fs::path tmp = target;
-    tmp += ".tmp";
-    return tmp;
+namespace {
+
+constexpr std::string_view TempLetters = "0123456789abcdefghijklmnopqrstuvwxyz";
+constexpr size_t TempRandomLength = 8;
+constexpr std::string_view TempSuffix = ".tmp";
+
+// The target's name as it starts a temporary name: cut so that the whole name stays within the
+// longest file name (255 bytes), and never inside a UTF-8 character.
+std::string TempPrefix(const fs::path &target) {
+    std::string name = target.filename().string();
+    const size_t room = 255 - 1 - TempRandomLength - TempSuffix.size();
+    if (name.size() > room) {
+        size_t cut = room;
+        while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80)
+            --cut;
+        name.resize(cut);
+    }
+    return name + ".";
+}
+
+std::string RandomLetters() {
+    // Seeded anew in a forked process, whose copy of the engine would repeat its parent's names.
+    thread_local pid_t seededIn = 0;
+    thread_local std::mt19937_64 engine;
+    if (seededIn != ::getpid()) {
+        seededIn = ::getpid();
+        std::random_device device;
+        std::seed_seq seed{device(), device(), static_cast<unsigned>(seededIn)};
+        engine.seed(seed);
+    }
+    std::uniform_int_distribution<size_t> pick(0, TempLetters.size() - 1);
+    std::string out;
+    for (size_t i = 0; i < TempRandomLength; ++i)
+        out += TempLetters[pick(engine)];
+    return out;
+}
+
+// Creates a temporary file beside `target` that did not exist before (O_EXCL, never following a
+// link); its path goes to `tmp`. -1 with errno set when none could be made.
+int CreateTempBeside(const fs::path &target, mode_t mode, fs::path &tmp) {
+    const std::string prefix = TempPrefix(target);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        tmp = target.parent_path() / (prefix + RandomLetters() + std::string(TempSuffix));
+        const int fd =
+            ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+void IgnoreSignal(int) {}
+
+} // namespace
+
+void KeepFileSizeLimitFromEndingProgram() {
+    struct sigaction current {};
+    if (::sigaction(SIGXFSZ, nullptr, &current) != 0)
+        return;
+    if ((current.sa_flags & SA_SIGINFO) || current.sa_handler != SIG_DFL)
+        return;
+    // A handler that does nothing rather than SIG_IGN: a program started from here (a viewer)
+    // gets the default back at its start, as a handler does not outlive exec.
+    struct sigaction quiet {};
+    quiet.sa_handler = IgnoreSignal;
+    sigemptyset(&quiet.sa_mask);
+    quiet.sa_flags = SA_RESTART;
+    ::sigaction(SIGXFSZ, &quiet, nullptr);
 }
 
 std::optional<fs::path> SaveTargetOf(const fs::path &file) {
@@ -121,12 +188,10 @@ bool WriteBytesAtomic(const fs::path &file, std::string_view bytes, std::string 
             return Fail(error, FileErrorReason(errno));
     }
 
-    const fs::path tmp = AtomicTempPath(target);
-    // A stray file of a killed save (or anything else of that name) is replaced, never followed.
-    if (::unlink(tmp.c_str()) != 0 && errno != ENOENT && errno != EISDIR)
-        return Fail(error, FileErrorReason(errno));
+    KeepFileSizeLimitFromEndingProgram();
+    fs::path tmp;
     const mode_t mode = exists ? (original.st_mode & 07777) : 0666;
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    const int fd = CreateTempBeside(target, mode, tmp);
     if (fd < 0)
         return Fail(error, FileErrorReason(errno));
     bool ok = true;

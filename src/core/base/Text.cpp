@@ -1,4 +1,5 @@
 #include "core/base/Text.h"
+#include "core/base/FileBytes.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -193,8 +194,8 @@ std::string EncodeFileText(const std::vector<std::string> &lines, TextEncoding e
     return bytes;
 }
 
-bool ReadTextLines(const std::filesystem::path &file, std::vector<std::string> &lines,
-                   std::uintmax_t maxBytes, TextFileRefusal *why, TextEncoding *encoding) {
+bool ReadFileBytes(const std::filesystem::path &file, std::string &bytes, std::uintmax_t maxBytes,
+                   TextFileRefusal *why) {
     auto refuse = [&](TextFileRefusal r) {
         if (why)
             *why = r;
@@ -202,6 +203,7 @@ bool ReadTextLines(const std::filesystem::path &file, std::vector<std::string> &
     };
     if (why)
         *why = TextFileRefusal::None;
+    bytes.clear();
     // Opened without blocking (a FIFO without writer would wait forever) and checked on the open
     // descriptor, so what is read is what was checked.
     const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -219,7 +221,6 @@ bool ReadTextLines(const std::filesystem::path &file, std::vector<std::string> &
         return refuse(TextFileRefusal::NotRegular);
     if (static_cast<std::uintmax_t>(st.st_size) > maxBytes)
         return refuse(TextFileRefusal::TooLarge);
-    std::string bytes;
     bytes.reserve(static_cast<size_t>(st.st_size));
     char buf[65536];
     for (;;) {
@@ -227,15 +228,26 @@ bool ReadTextLines(const std::filesystem::path &file, std::vector<std::string> &
         if (n < 0) {
             if (errno == EINTR)
                 continue;
+            bytes.clear();
             return refuse(TextFileRefusal::Unreadable);
         }
         if (n == 0)
             break;
         // A file that grows while it is read is held to the same bound.
-        if (bytes.size() + static_cast<size_t>(n) > maxBytes)
+        if (bytes.size() + static_cast<size_t>(n) > maxBytes) {
+            bytes.clear();
             return refuse(TextFileRefusal::TooLarge);
+        }
         bytes.append(buf, static_cast<size_t>(n));
     }
+    return true;
+}
+
+bool ReadTextLines(const std::filesystem::path &file, std::vector<std::string> &lines,
+                   std::uintmax_t maxBytes, TextFileRefusal *why, TextEncoding *encoding) {
+    std::string bytes;
+    if (!ReadFileBytes(file, bytes, maxBytes, why))
+        return false;
     std::string text = DecodeFileText(bytes, encoding);
     lines.clear();
     size_t b = 0, n = text.size();

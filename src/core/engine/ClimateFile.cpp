@@ -57,6 +57,12 @@ std::string MsgDataFileRefused(std::string_view what, std::string_view path, Tex
            " ! \r\n\n";
 }
 
+std::string MsgExtFileNotRead(std::string_view path, TextFileRefusal why) {
+    return why == TextFileRefusal::NotRegular || why == TextFileRefusal::TooLarge
+               ? MsgDataFileRefused("External Data File", path, why)
+               : MsgExtFileNotFound(path);
+}
+
 std::string MsgExtLineCount(std::string_view name) {
     return " More or less than 8760 data-lines in external data file: <" + std::string(name) +
            "> \r\n\n External data file not accepted!";
@@ -65,6 +71,18 @@ std::string MsgExtLineCount(std::string_view name) {
 std::string MsgExtDataValue(long long dataLine) {
     return "Invalid value in data-line: " + std::to_string(dataLine) +
            " ! Check external data file.";
+}
+
+std::string MsgClimateValueRange(long long dataLine, bool external, std::string_view fileName,
+                                 std::size_t fileLine, int column, std::string_view text,
+                                 const ClimateValueRange &range) {
+    std::string file = fileName.empty() ? std::string(external ? "external data file" : "climate data file")
+                                        : "<" + std::string(fileName) + ">";
+    return "Value out of range in data-line: " + std::to_string(dataLine) + " ! File " + file +
+           ", line " + std::to_string(fileLine) + ", column " + std::to_string(column) + ": " +
+           std::string(range.Quantity) + " = " + std::string(text) + " (range " +
+           FormatGeneral(range.Low) + " to " + FormatGeneral(range.High) + "). Check " +
+           (external ? "external data file." : "climate data file.");
 }
 
 std::optional<Real> ReadClimateLocation(const std::vector<std::string> &lines,
@@ -116,8 +134,12 @@ std::optional<ClimateDataError> ParseClimateData(const std::vector<std::string> 
                                                  std::size_t firstDataLine,
                                                  const ClimateModifiers &m,
                                                  const std::vector<std::string> *extLines,
-                                                 std::string_view extFileName, ClimateTable &out) {
+                                                 std::string_view extFileName, ClimateTable &out,
+                                                 std::string_view climateFileName) {
     auto own = [](long long line) { return ClimateDataError{false, MsgClimateDataValue(line)}; };
+    auto inRange = [](Real v, const ClimateValueRange &range) {
+        return v >= range.Low && v <= range.High; // false for a NaN too
+    };
     auto external = [](std::string message) { return ClimateDataError{true, std::move(message)}; };
     if (firstDataLine + HoursPerYear > lines.size())
         return own(static_cast<long long>(
@@ -157,6 +179,11 @@ std::optional<ClimateDataError> ParseClimateData(const std::vector<std::string> 
             auto x = ParseReal(f[4 + k]);
             if (!x)
                 return own(r);
+            if (!inRange(*x, ClimateValueRanges[k]))
+                return ClimateDataError{
+                    false, MsgClimateValueRange(r, false, climateFileName,
+                                                firstDataLine + static_cast<std::size_t>(r) + 1,
+                                                5 + k, f[4 + k], ClimateValueRanges[k])};
             v[k] = *x;
         }
         int extCount = 0;
@@ -171,11 +198,22 @@ std::optional<ClimateDataError> ParseClimateData(const std::vector<std::string> 
                 return std::nullopt;
             return ParseReal(ext[static_cast<std::size_t>(c)]);
         };
+        // An external value out of the range of the climate value it replaces.
+        auto extOutOfRange = [&](int c, Real x, int k) -> std::optional<ClimateDataError> {
+            if (inRange(x, ClimateValueRanges[k]))
+                return std::nullopt;
+            return external(MsgClimateValueRange(
+                r, true, extFileName,
+                static_cast<std::size_t>(m.ExtHeaderLines) + static_cast<std::size_t>(r) + 1, c + 1,
+                ext[static_cast<std::size_t>(c)], ClimateValueRanges[k]));
+        };
         ClimateHour &h = table[static_cast<std::size_t>(r)];
         if (useExt && m.UsesExtTemperature()) {
             auto x = extValue(m.TeColumn);
             if (!x)
                 return external(MsgExtDataValue(r));
+            if (auto e = extOutOfRange(m.TeColumn, *x, 0))
+                return e;
             h.Te = *x;
         } else {
             h.Te = v[0] * m.TeFactor + m.TeAddend;
@@ -184,6 +222,8 @@ std::optional<ClimateDataError> ParseClimateData(const std::vector<std::string> 
             auto x = extValue(m.IdirColumn);
             if (!x)
                 return external(MsgExtDataValue(r));
+            if (auto e = extOutOfRange(m.IdirColumn, *x, 1))
+                return e;
             h.IdirH = *x;
         } else {
             h.IdirH = v[1] * m.IdirFactor + m.IdirAddend;
@@ -192,6 +232,8 @@ std::optional<ClimateDataError> ParseClimateData(const std::vector<std::string> 
             auto x = extValue(m.IdifColumn);
             if (!x)
                 return external(MsgExtDataValue(r));
+            if (auto e = extOutOfRange(m.IdifColumn, *x, 2))
+                return e;
             h.IdifH = *x;
         } else {
             h.IdifH = v[2] * m.IdifFactor + m.IdifAddend;

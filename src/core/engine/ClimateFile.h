@@ -102,11 +102,33 @@ std::string MsgClimateDataValue(long long dataLine);
 std::string MsgExtFileNotFound(std::string_view path);
 // A climate or external data file that is no regular file or too large: `what` names the kind.
 std::string MsgDataFileRefused(std::string_view what, std::string_view path, TextFileRefusal why);
+// Why the external data file was not read, in the one wording every reader of it uses: the
+// refusal (no regular file, over the bound of DataFileMaxBytes) or " External Data File <path>
+// not found".
+std::string MsgExtFileNotRead(std::string_view path, TextFileRefusal why);
 // " More or less than 8760 data-lines in external data file: <name> \r\n\n External data file not
 // accepted!" -- the climate loading needs at least 8760 data lines below the external header.
 std::string MsgExtLineCount(std::string_view fileNameWithoutFolder);
 // "Invalid value in data-line: n ! Check external data file."
 std::string MsgExtDataValue(long long dataLine);
+
+// The bounds a climate value of a file must lie in: beyond them no weather on earth is measured,
+// so the value is a fault of the file (a lost decimal point, a wrong column), which a run would
+// only report as a convergence problem of some element.
+struct ClimateValueRange {
+    std::string_view Quantity; // e.g. "air temperature [C]"
+    Real Low, High;
+};
+// In the order of the data columns TEMP, IDIRH, IDIFH, HUMID, VWIND.
+inline constexpr ClimateValueRange ClimateValueRanges[5] = {
+    {"air temperature [C]", -100, 70},   {"direct radiation [W/m2]", -10, 1500},
+    {"diffuse radiation [W/m2]", -10, 1500}, {"relative humidity [%]", 0, 105},
+    {"wind speed [m/s]", 0, 100}};
+// "Value out of range in data-line: n ! File <name>, line L, column C: <quantity> = <text>
+// (range low to high). Check climate data file." (or "external data file"); L and C count from 1.
+std::string MsgClimateValueRange(long long dataLine, bool external, std::string_view fileName,
+                                 std::size_t fileLine, int column, std::string_view text,
+                                 const ClimateValueRange &range);
 
 // The three location lines, counted from 0 in the file: line index 1, 2 and 3.
 enum class ClimateLocationLine { Latitude = 1, Longitude = 2, RefMeridian = 3 };
@@ -131,13 +153,16 @@ struct ClimateDataError {
 
 // Reads the 8760 data lines from `firstDataLine` on into `out`, applying the modifications hour
 // by hour. `extLines` (all lines of the external data file) is needed only when `m` takes a
-// column from it; without them the file's own values are used with the factors. On failure
-// returns the message and leaves `out` untouched.
+// column from it; without them the file's own values are used with the factors. Every value the
+// file gives and every external value used is held to `ClimateValueRanges` before any
+// modification (`climateFileName` names the file in that message). On failure returns the message
+// and leaves `out` untouched.
 std::optional<ClimateDataError> ParseClimateData(const std::vector<std::string> &lines,
                                                  std::size_t firstDataLine,
                                                  const ClimateModifiers &m,
                                                  const std::vector<std::string> *extLines,
-                                                 std::string_view extFileName, ClimateTable &out);
+                                                 std::string_view extFileName, ClimateTable &out,
+                                                 std::string_view climateFileName = {});
 
 // A climate file name as a variant stores it (`TRYORT`): a plain file name inside the
 // climate-data folder. A name that holds a path separator, "..", a drive colon or a NUL, or is

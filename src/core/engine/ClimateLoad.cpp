@@ -220,9 +220,7 @@ ClimateLoadResult LoadClimateForSimulation(const std::filesystem::path &path,
         if (settings.EXT_FILE.empty() ||
             !ReadDataFileLines(std::filesystem::path(settings.EXT_FILE), extLines, &why))
             return fail(ClimateLoadStatus::ExtFileMissing,
-                        why == TextFileRefusal::NotRegular || why == TextFileRefusal::TooLarge
-                            ? MsgDataFileRefused("External Data File", settings.EXT_FILE, why)
-                            : MsgExtFileNotFound(settings.EXT_FILE));
+                        MsgExtFileNotRead(settings.EXT_FILE, why));
     }
 
     if (!settings.USER_LOC) {
@@ -256,7 +254,7 @@ ClimateLoadResult LoadClimateForSimulation(const std::filesystem::path &path,
     if (!needExt) {
         if (!file->parsed) {
             file->error = ParseClimateData(lines, ClimateFirstDataLine(lines), ClimateModifiers{},
-                                           nullptr, "", file->hours);
+                                           nullptr, "", file->hours, fileName);
             file->parsed = true;
         }
         if (file->error)
@@ -267,7 +265,8 @@ ClimateLoadResult LoadClimateForSimulation(const std::filesystem::path &path,
     const std::string extName = std::filesystem::path(settings.EXT_FILE).filename().string();
     ClimateTable table;
     if (auto error =
-            ParseClimateData(lines, ClimateFirstDataLine(lines), m, &extLines, extName, table)) {
+            ParseClimateData(lines, ClimateFirstDataLine(lines), m, &extLines, extName, table,
+                             fileName)) {
         return fail(error->External ? ClimateLoadStatus::BadExternalData
                                     : ClimateLoadStatus::BadDataValue,
                     error->Message);

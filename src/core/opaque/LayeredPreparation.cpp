@@ -228,7 +228,7 @@ std::vector<Real> ExternalColumn(const LayeredContext &context, int column, std:
                                  std::string &problem) {
     std::vector<Real> values(HoursPerYear, 0);
     problem.clear();
-    if (!context.ExtFileLoaded || context.ExtFile.empty())
+    if (!context.ExtFileLoaded || context.ExtFirstDataLine <= 1 || context.ExtFile.empty())
         return values;
     if (column < 0 || column >= std::max(context.ExtColumnCount, 1)) {
         valuesOk = 0;
@@ -242,13 +242,11 @@ std::vector<Real> ExternalColumn(const LayeredContext &context, int column, std:
         problem = "External file not readable";
         return values;
     }
-    if (lines->size() != static_cast<std::size_t>(HoursPerYear)) {
-        valuesOk = 0;
-        problem = "External file without 8760 data rows";
-    }
-    const std::size_t rows = std::min<std::size_t>(lines->size(), HoursPerYear);
+    // A file longer than a year is not read; the hours after a shorter file's last row stay 0.
+    if (lines->size() > static_cast<std::size_t>(HoursPerYear))
+        return values;
     std::uint8_t fieldsOk = 1;
-    for (std::size_t h = 0; h < rows; ++h)
+    for (std::size_t h = 0; h < lines->size(); ++h)
         values[h] =
             FieldValue(kv::SplitFields((*lines)[h]), static_cast<std::size_t>(column), fieldsOk);
     if (!fieldsOk) {

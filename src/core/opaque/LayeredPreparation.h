@@ -61,9 +61,11 @@ LayeredCapacityResult LayeredEffectiveCapacity(std::vector<S_Var_WandBereich> &s
 void LayeredSublayers(std::vector<S_Var_WandBereich> &sections, const LayeredContext &context,
                       std::uint8_t &valuesOk, bool forcedTemperature = false);
 
-// One column of the external data file, one value per data line: `column` counted from 0. At
-// most 8760 rows are used; a file of another length, a missing file or a field that is not a
-// number gives 0 there and clears `valuesOk`, and `problem` tells why.
+// One column of the external data file, one value per data line: `column` counted from 0; all 0
+// without a loaded file. The rows the file has fill the first hours, the hours after its last row
+// stay 0, and a file of more than 8760 rows is not read at all. A column the file does not
+// have, a file that cannot be read or a field that is not a number gives 0 there and clears
+// `valuesOk`, and `problem` tells why.
 std::vector<Real> ExternalColumn(const LayeredContext &context, int column, std::uint8_t &valuesOk,
                                  std::string &problem);
 

@@ -8,6 +8,7 @@
 #include "core/base/FileEncoding.h"
 #include "core/base/Numbers.h"
 #include "core/base/Text.h"
+#include "core/engine/ClimateFile.h"
 #include "core/engine/ExtDataHeader.h"
 #include "core/engine/Weekdays.h"
 #include "core/variant/VariantElement.h"
@@ -76,10 +77,10 @@ ExtDataTable ExtDataTable::New() {
     return t;
 }
 
-bool ExtDataTable::Read(const std::filesystem::path &path) {
+bool ExtDataTable::Read(const std::filesystem::path &path, TextFileRefusal *why) {
     Clear();
     std::vector<std::string> lines;
-    if (!ReadTextLines(path, lines))
+    if (!ReadDataFileLines(path, lines, why))
         return false;
     size_t i = 0;
     while (i < lines.size() && !lines[i].empty() && lines[i][0] == '#')
@@ -215,14 +216,13 @@ void ExtDataTable::FillColumn(int column, int fromRow, int toRow, const std::str
 ExtReadResult ReadExtFile(TVariantData &v, const std::filesystem::path &path) {
     ExtReadResult out;
     std::vector<std::string> lines;
-    const bool readable = !path.empty() && ReadTextLines(path, lines);
+    TextFileRefusal why = TextFileRefusal::Missing;
+    const bool readable = !path.empty() && ReadDataFileLines(path, lines, &why);
     const ExtFileHeader h = readable ? ReadExtFileHeader(lines) : ExtFileHeader{};
     const long long dataLines = static_cast<long long>(lines.size()) - h.ExtHeaderLines;
     if (!readable || dataLines != HoursPerYear) {
-        out.Message = readable ? " More or less than 8760 data-lines in external data file: <" +
-                                     path.filename().string() +
-                                     "> \r\n\n External data file not accepted!"
-                               : " External Data File <" + path.string() + "> not found \r\n\n";
+        out.Message = readable ? MsgExtLineCount(path.filename().string())
+                               : MsgExtFileNotRead(path.string(), why);
         RemoveExtFile(v);
         return out;
     }

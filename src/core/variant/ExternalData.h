@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/base/Real.h"
+#include "core/base/Text.h"
 #include "core/results/ResultTable.h"
 
 class TVariantData;
@@ -37,8 +38,9 @@ public:
 
     // A new table: the five note lines, one column "Col-Title" / "[Unit]" with 0.0 in every hour.
     static ExtDataTable New();
-    // Reads a file (Clear first, so nothing of an earlier file stays); false when unreadable.
-    bool Read(const std::filesystem::path &path);
+    // Reads a file (Clear first, so nothing of an earlier file stays); false when it is not read
+    // (`why` says why): the bound of every reader of an external data file holds.
+    bool Read(const std::filesystem::path &path, TextFileRefusal *why = nullptr);
     // The lines a save writes: comments (a line without "#" gets "# "), titles and units ("???"
     // for an empty cell, which is set in the table too), data as numbers (0 for no number).
     std::vector<std::string> FileLines();

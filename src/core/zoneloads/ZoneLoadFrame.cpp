@@ -312,7 +312,7 @@ bool ForEachExtDataLine(
     if (v.ExtFileInUse != 1 || v.ExtHeaderLines < 2 || variant->EXT_FILE.empty())
         return false;
     std::vector<std::string> lines;
-    if (!kv::ReadTextLines(std::filesystem::path(variant->EXT_FILE), lines))
+    if (!kv::ReadDataFileLines(std::filesystem::path(variant->EXT_FILE), lines))
         return false;
     const long long first = v.ExtHeaderLines;
     if (static_cast<long long>(lines.size()) - first > HoursPerYear)

@@ -2181,9 +2181,9 @@ void TFormVariant::FillExtGrid() {
     // An earlier file's cells never stay behind.
     extTable_->Clear();
     if (v && !v->NoExtFile && !v->EXT_FILE.empty()) {
-        if (!extTable_->Read(v->EXT_FILE))
-            kv::CurrentUi().MessageBox(kv::TitleError,
-                                       " External Data File <" + v->EXT_FILE + "> not found \r\n\n",
+        kv::TextFileRefusal why = kv::TextFileRefusal::None;
+        if (!extTable_->Read(v->EXT_FILE, &why))
+            kv::CurrentUi().MessageBox(kv::TitleError, kv::MsgExtFileNotRead(v->EXT_FILE, why),
                                        kv::MsgIcon::Error, kv::MsgButtons::Ok);
     }
     QStringList comments;
