@@ -208,10 +208,11 @@ TEST(GlaserAssessment, VerdictsAndWarnings) {
          {{"Verdunstungsmenge (Mev) > Kondensatmenge (Mc)", C::Green},
           {"", C::Green},
           {"", C::Green}}},
-        // Mev < Mc only when it is less: what condenses also evaporates.
+        // Mev < Mc only when it is less: what condenses also evaporates, and the line says
+        // the masses are equal.
         {"equal masses dry out",
          Masses(0.4L, 0, 0.4L, 0),
-         {{"Verdunstungsmenge (Mev) > Kondensatmenge (Mc)", C::Green},
+         {{"Verdunstungsmenge (Mev) = Kondensatmenge (Mc)", C::Green},
           {"", C::Green},
           {"", C::Green}}},
         {"above 1.0",

@@ -946,3 +946,106 @@ TEST_F(OpaqueEditor, LegendSplitterCompassAndResizeMark) {
     EXPECT_EQ(sub->contentsRect().size().width() >= w->width(), true);
     EXPECT_FALSE(C<QLabel>(w, "lb_Kompas")->isHidden());
 }
+
+// The extended settings of a layer: a kind change starts from the layer's own values, and OK
+// takes them over from whichever page is shown.
+TEST_F(OpaqueEditor, LayerGainsReachTheElementFromAnyPage) {
+    TFormVarBTopak *w = Open();
+    C<QComboBox>(w, "comboBereich")->setCurrentIndex(0);
+    TLayerGrid *g = w->Grid();
+    ShowLayerPage(g);
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
+                      g->visualRect(g->model()->index(0, 1)).center());
+    ASSERT_EQ(C<QLabel>(w, "lb_SelLayerNo")->text(), "1");
+    ui.Clear();
+    C<TRadioGroup>(w, "rg_LayerType")->Button(1)->click();
+    EXPECT_TRUE(C<QWidget>(w, "panel_MassiveLayer")->isVisibleTo(w));
+    for (const char *name : {"combo_extFileGain_H", "combo_extFileGain_C"}) {
+        ASSERT_GE(C<QComboBox>(w, name)->count(), 1) << name;
+        EXPECT_EQ(C<QComboBox>(w, name)->currentIndex(), 0) << name;
+        EXPECT_EQ(C<QComboBox>(w, name)->itemText(0), "1.0   (not used)") << name;
+    }
+    EXPECT_EQ(C<QLineEdit>(w, "edit_Gain_H")->text(), "0.0");
+    auto *gain = C<QLineEdit>(w, "edit_Gain_H");
+    gain->clear();
+    QTest::keyClicks(gain, "123");
+    C<QTabWidget>(w, "PageControl")->setCurrentIndex(0);
+    C<QPushButton>(w, "btnUebernehmen")->click();
+    EXPECT_TRUE(ui.Boxes.empty()) << ui.Texts().front();
+    const TSchicht &layer = Element().Walls[0].Layers[0];
+    EXPECT_EQ(layer.TLay, "1");
+    EXPECT_EQ(layer.Gain_H, "123");
+    EXPECT_EQ(layer.Tset_H, "0.0");
+    EXPECT_EQ(layer.PCM_L, "100.0");
+    // The refresh that ran from the General page keeps the kind's panel.
+    C<QTabWidget>(w, "PageControl")->setCurrentIndex(1);
+    EXPECT_TRUE(C<QWidget>(w, "panel_MassiveLayer")->isVisibleTo(w));
+}
+
+// Signed fields take a minus; the horizon grid takes digits and '.' up to 8 characters; what
+// the keys let through but is no number is refused at OK.
+TEST_F(OpaqueEditor, SignedFieldsAndHorizonGridKeysAndTheirCheck) {
+    TFormVarBTopak *w = Open();
+    for (const char *name : {"edit_Ob1", "edit_Ob2", "edit_Sa1", "edit_Sa2", "edit_Tset_H",
+                             "edit_Tset_C", "edit_Gain_H", "edit_Gain_C"}) {
+        auto *e = C<QLineEdit>(w, name);
+        e->setVisible(true);
+        e->clear();
+        QTest::keyClicks(e, "-1,5a b");
+        EXPECT_EQ(e->text(), "-1.5") << name;
+    }
+
+    C<QTabWidget>(w, "PageControl")->setCurrentIndex(2);
+    auto *grid = C<QTableWidget>(w, "grid_FsHorizontal");
+    grid->setVisible(true);
+    grid->setFocus();
+    grid->setCurrentCell(1, 1);
+    const QString before = grid->item(1, 1)->text();
+    QTest::keyClick(grid, Qt::Key_A);
+    EXPECT_EQ(grid->item(1, 1)->text(), before);
+    EXPECT_EQ(grid->findChild<QLineEdit *>(), nullptr) << "a refused key opens no editor";
+    QTest::keyClick(grid, Qt::Key_Return);
+    auto *editor = grid->findChild<QLineEdit *>();
+    ASSERT_NE(editor, nullptr) << "Enter opens the cell";
+    editor->selectAll();
+    QTest::keyClicks(editor, "12,345678x9");
+    EXPECT_EQ(editor->text(), "12.34567");
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    EXPECT_EQ(editor->text(), "12.3456");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid->item(1, 1)->text(), "12.3456");
+
+    TLayerGrid *g = w->Grid();
+    ShowLayerPage(g);
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
+                      g->visualRect(g->model()->index(0, 1)).center());
+    C<TRadioGroup>(w, "rg_LayerType")->Button(1)->click();
+    struct Case {
+        const char *field; // a line edit, or nullptr for the horizon cell
+        const char *text;
+        const char *key;
+    };
+    for (const Case &c : {Case{"edit_Gain_H", "-", "Gain_H"}, Case{"edit_Tset_C", "1-2", "Tset_C"},
+                          Case{"edit_Ob1", "5-", "FS_Ob1"}, Case{nullptr, "1.2.3", "FS_Dh1"}}) {
+        auto set = [&](const QString &text) {
+            if (c.field)
+                C<QLineEdit>(w, c.field)->setText(text);
+            else
+                grid->item(1, 1)->setText(text);
+        };
+        set(c.text);
+        ui.Clear();
+        C<QPushButton>(w, "btnUebernehmen")->click();
+        ASSERT_FALSE(ui.Boxes.empty()) << c.text;
+        EXPECT_NE(ui.Boxes.back().Text.find(std::string(c.key) + " = " + c.text + " is no number"),
+                  std::string::npos)
+            << ui.Boxes.back().Text;
+        EXPECT_TRUE(OkShown(w)) << c.text;
+        set("1.0");
+    }
+    ui.Clear();
+    C<QPushButton>(w, "btnUebernehmen")->click();
+    EXPECT_TRUE(ui.Boxes.empty()) << ui.Texts().front();
+    EXPECT_EQ(Element().FS_Ob1, "1.0");
+}

@@ -22,10 +22,13 @@
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
 #include <QtCharts/QLineSeries>
+#include <algorithm>
 #include <filesystem>
+#include <map>
 
 #include "MainTestFixture.h"
 #include "core/base/Numbers.h"
+#include "core/base/Text.h"
 #include "core/opaque/OpaqueElement.h"
 #include "core/platform/Globals.h"
 #include "core/platform/ScheduleCopyBuffer.h"
@@ -932,4 +935,94 @@ TEST_F(WindowEditor, WindowFollowsTheOpenWallEditorsOrientation) {
     C<QLineEdit>("edit_Orient")->setText("200");
     C<QCheckBox>("chk_fixedU")->click();
     EXPECT_EQ(C<QLineEdit>("edit_Orient")->text(), "200");
+}
+
+namespace {
+// The fixture project with some key lines of the West window replaced, opened anew.
+void OpenWithWestWindow(MainFixture &f, const std::map<std::string, std::string> &lines) {
+    QFile in(QString(KV_TEST_DATA) + "/window/box600.kvd");
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    QList<QByteArray> rows = in.readAll().split('\n');
+    bool west = false;
+    for (QByteArray &row : rows) {
+        const std::string t = kv::Trim(row.toStdString());
+        if (t.starts_with("NAME") && t.find('=') != std::string::npos)
+            west = t.ends_with("West window");
+        if (!west)
+            continue;
+        for (const auto &[key, value] : lines)
+            if (t.starts_with(key) && kv::Trim(t.substr(key.size())).starts_with("="))
+                row = QByteArray::fromStdString("            " + key + " = " + value + "\r");
+    }
+    const QString path = f.dir.filePath("west.kvd");
+    MainFixture::WriteFile(path, rows.join('\n'));
+    ASSERT_TRUE(f.form->OpenProjectFile(path));
+}
+} // namespace
+
+// A window refused at load has no converted record: its editor shows the element's own texts,
+// and OK after the mend keeps them.
+TEST_F(WindowEditor, RefusedWindowsEditorKeepsTheElementsTexts) {
+    OpenWithWestWindow(*this, {{"IMAX", "1500"}});
+    ASSERT_FALSE(Element("West window").Data.InvalidInput.empty());
+    Open("West window");
+    EXPECT_EQ(C<QLabel>("lb_Ufix")->text(), "2.8");
+    EXPECT_EQ(C<QComboBox>("combo_nPane")->currentIndex(), 1);
+    C<QLineEdit>("edit_Imax")->setText("1000");
+    Ok();
+    EXPECT_TRUE(ui.Boxes.empty()) << ui.Texts().front();
+    TBTWindow &e = Element("West window");
+    EXPECT_TRUE(e.Data.InvalidInput.empty());
+    EXPECT_EQ(e.UGLAS, "2.8");
+    EXPECT_NEAR(static_cast<double>(e.Data.Ug), 2.8, 1e-12);
+}
+
+// A schedule shading without a line: a recalculation lists it among the messages, the editor's
+// OK tells it in its box.
+TEST_F(WindowEditor, ScheduleShadingWithoutLinesIsAMessageLineUntilOk) {
+    ui.Clear();
+    OpenWithWestWindow(*this, {{"CHO_FS", "2"}});
+    auto scheduleBoxes = [&] {
+        return std::count_if(ui.Boxes.begin(), ui.Boxes.end(), [](const auto &b) {
+            return b.Text.find("Error Schedule Shading") != std::string::npos;
+        });
+    };
+    auto scheduleLines = [&] {
+        const std::vector<std::string> lines = Tree()->Commands().Messages().Texts();
+        return std::count(lines.begin(), lines.end(),
+                          "Error Schedule Shading:  No Line(s) defined!");
+    };
+    EXPECT_EQ(scheduleBoxes(), 0);
+    EXPECT_FALSE(Element("West window").Data.InvalidInput.empty());
+    // An edit of a sibling recalculates the variant: a message line, no box.
+    Open("East window");
+    C<QLineEdit>("editArea")->setText("2*2");
+    Ok();
+    EXPECT_EQ(scheduleBoxes(), 0);
+    EXPECT_GE(scheduleLines(), 1)
+        << [&] { std::string all; for (auto &l : Tree()->Commands().Messages().Texts()) all += l + "|"; return all; }();
+    Open("West window");
+    C<QLineEdit>("editArea")->setText("2*3");
+    Ok();
+    EXPECT_EQ(scheduleBoxes(), 1);
+    EXPECT_TRUE(Modified());
+}
+
+// The refresh made from the General page keeps the direct-radiation box of an active horizon.
+TEST_F(WindowEditor, DirectRadiationBoxStaysAfterARefreshFromTheGeneralPage) {
+    Open("West window");
+    auto *pages = C<QTabWidget>("PageControl");
+    pages->setCurrentIndex(1);
+    C<QTabWidget>("pc_Shading")->setCurrentIndex(1);
+    auto *horizon = C<QCheckBox>("chk_Horizont");
+    if (!horizon->isChecked())
+        horizon->click();
+    C<QTabWidget>("pc_Shading")->setCurrentIndex(0);
+    C<QTabWidget>("pc_Shading")->setCurrentIndex(1);
+    ASSERT_TRUE(C<QCheckBox>("chk_H_DirRad_only")->isVisible());
+    pages->setCurrentIndex(0);
+    C<QComboBox>("comboOrient")->setCurrentIndex((C<QComboBox>("comboOrient")->currentIndex() + 1) %
+                                                 C<QComboBox>("comboOrient")->count());
+    pages->setCurrentIndex(1);
+    EXPECT_TRUE(C<QCheckBox>("chk_H_DirRad_only")->isVisible());
 }

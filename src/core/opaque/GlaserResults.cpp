@@ -261,8 +261,10 @@ std::vector<GlaserAssessmentLine> BuildGlaserAssessment(const GlaserInput &in,
         add("Verdunstungsmenge (Mev) < Kondensatmenge (Mc)");
         add("");
     } else {
+        // Equal masses dry out as well; the line says which relation holds.
         colour = C::Green;
-        add("Verdunstungsmenge (Mev) > Kondensatmenge (Mc)");
+        add(mev > mc ? "Verdunstungsmenge (Mev) > Kondensatmenge (Mc)"
+                     : "Verdunstungsmenge (Mev) = Kondensatmenge (Mc)");
         add("");
     }
 

@@ -149,6 +149,16 @@ bool TWand::ValidateDialog(std::vector<std::string> &messages, int /*sectionInde
         CheckFloatKey(valid, l.umax, messages, p + " : u max", k + "umax", 10000000, 0.1L);
         // Divisions that are no whole number (a file may hold 2.5) get the integer message.
         CheckIntTextKey(valid, l.ndx, 1, p + " : Divisions", k + "ndx", messages, 10);
+        // The extended settings have no range of their own, but the run reads every one of
+        // them as a number, whatever the layer's kind (an empty one takes its default in the
+        // layer grid).
+        const std::pair<const std::string *, const char *> extended[] = {
+            {&l.Tset_H, "Tset_H"}, {&l.Tset_C, "Tset_C"}, {&l.Gain_H, "Gain_H"},
+            {&l.Gain_C, "Gain_C"}, {&l.PCM_L, "PCM_L"},   {&l.PCM_dT, "PCM_dT"},
+            {&l.PCM_Tm, "PCM_Tm"}};
+        for (const auto &[text, name] : extended)
+            if (!text->empty() && !kv::ParseReal(*text))
+                CheckFloatKey(valid, *text, messages, p + " : Extended settings", k + name, 0, 0);
     }
     return valid;
 }

@@ -114,7 +114,9 @@ bool TBTWindow::DialogValidData(TTextList &messages, kv::IEditorWindow *window) 
     return valid;
 }
 
-void TBTWindow::CheckData(bool &valid, TTextList &messages) {
+void TBTWindow::CheckData(bool &valid, TTextList &messages) { CheckInputs(valid, messages, true); }
+
+void TBTWindow::CheckInputs(bool &valid, TTextList &messages, bool boxes) {
     // 1. Area.
     try {
         const Real area = EvalExpression(AREA);
@@ -208,12 +210,15 @@ void TBTWindow::CheckData(bool &valid, TTextList &messages) {
                           std::to_string(i + 1) + " <Cond>",
                       "COND_GAP" + std::to_string(i + 1), 1000, 0);
     // 10.
-    CheckSchedule(valid, messages);
+    CheckSchedule(valid, messages, boxes);
 }
 
-void TBTWindow::CheckSchedule(bool &valid, TTextList &messages) {
+void TBTWindow::CheckSchedule(bool &valid, TTextList &messages, bool boxes) {
     if (CHO_FS == 2 && TT.empty()) {
-        kv::ShowMessage("Error Schedule Shading:  No Line(s) defined!\n\r");
+        if (boxes)
+            kv::ShowMessage("Error Schedule Shading:  No Line(s) defined!\n\r");
+        else
+            messages.push_back(WindowScheduleWithoutLinesText);
         valid = false;
     }
     const kv::ScheduleOrderTexts order{

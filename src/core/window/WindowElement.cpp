@@ -136,7 +136,9 @@ void TBTWindow::Calculate(kv::TreeNode *node) {
     // before anything is converted, and the conversion is all or nothing.
     bool valid = true;
     TTextList findings;
-    CheckData(valid, findings);
+    // A recalculation runs at every load, edit and transfer: what it finds goes to the message
+    // list, never into a box.
+    CheckInputs(valid, findings, false);
     const S_Var_BT_trans accepted = Data;
     if (valid) {
         try {
@@ -152,6 +154,9 @@ void TBTWindow::Calculate(kv::TreeNode *node) {
         Data.InvalidInput = findings;
         variant->VarData.ResultsValid = 0;
         AddMessage(kv::MessageKindWarning, WindowNotRecalculatedText(NAME));
+        for (const std::string &f : findings)
+            if (f == WindowScheduleWithoutLinesText)
+                AddMessage(kv::MessageKindError, "Error Schedule Shading:  No Line(s) defined!");
         return;
     }
     Data.InvalidInput.clear();

@@ -117,7 +117,10 @@ public:
     // Converts the texts into the record. All or nothing: throws WindowConversionError at the
     // first text that is not a number (or not a whole number) and leaves the record unchanged.
     void UpdateNumericData();
-    void CheckSchedule(bool &valid, TTextList &messages);
+    // The checks of CheckData. With `boxes` (the editor's OK) a schedule shading without a line
+    // is told in its own box; without (a recalculation) it is one more finding.
+    void CheckInputs(bool &valid, TTextList &messages, bool boxes);
+    void CheckSchedule(bool &valid, TTextList &messages, bool boxes = true);
     void AdjustShadingInput(kv::TreeNode *node);
     void ReadScheduleLines();
     IWindowEditor *OpenEditor() const;
@@ -143,6 +146,9 @@ void CheckGlazingElementGroup(const PlausibilityCall &call, CheckReport &report)
 
 // The text of the failed-recalculation warning.
 std::string WindowNotRecalculatedText(const std::string &name);
+// The finding of a schedule shading without a readable line, as a recalculation lists it.
+inline constexpr const char *WindowScheduleWithoutLinesText =
+    "*  External Shading: Schedule:  No Line(s) defined!";
 // Table D: the thresholds of the sunscreen control for a zone type (1, 2) and azimuth; empty for
 // type 0.
 std::string SunscreenThreshold(int zoneType, int azimuth);

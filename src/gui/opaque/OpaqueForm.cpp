@@ -26,6 +26,7 @@
 #include <QScatterSeries>
 #include <QScrollBar>
 #include <QSplitter>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
@@ -90,10 +91,10 @@ std::string S(const QString &s) { return s.toStdString(); }
 bool IntegerKey(QChar c) { return c.isDigit(); }
 
 // The key filters of the numeric fields: integers take digits, decimals digits and '.' (',' is
-// turned into '.') up to 9 characters.
+// turned into '.') up to 9 characters, signed decimals also '-' and have no length limit.
 class KeyFilter : public QObject {
 public:
-    enum Kind { Integer, Float };
+    enum Kind { Integer, Float, Signed };
     KeyFilter(Kind kind, QObject *parent) : QObject(parent), kind_(kind) {}
     bool eventFilter(QObject *obj, QEvent *event) override {
         if (event->type() != QEvent::KeyPress)
@@ -105,17 +106,72 @@ public:
         const QChar c = t[0];
         if (kind_ == Integer)
             return !IntegerKey(c);
-        if (edit->text().length() > 8)
+        if (kind_ == Float && edit->text().length() > 8)
             return true;
         if (c == ',') {
             edit->insert(".");
             return true;
         }
-        return !(c.isDigit() || c == '.');
+        return !(c.isDigit() || c == '.' || (kind_ == Signed && c == '-'));
     }
 
 private:
     Kind kind_;
+};
+
+// The horizon grid's keys, on the grid and on its cell editor: Enter opens the cell, ',' becomes
+// '.', only digits and '.' pass, and a cell holds at most 8 characters.
+class HorizonKeys : public QObject {
+public:
+    HorizonKeys(QTableWidget *grid) : QObject(grid), grid_(grid) {}
+    bool eventFilter(QObject *obj, QEvent *event) override {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        auto *key = static_cast<QKeyEvent *>(event);
+        auto *editor = qobject_cast<QLineEdit *>(obj);
+        if (!editor && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+            if (QTableWidgetItem *item = grid_->currentItem();
+                item && (item->flags() & Qt::ItemIsEditable))
+                grid_->editItem(item);
+            return true;
+        }
+        const QString t = key->text();
+        if (t.isEmpty() || t[0].unicode() < 32 || t[0].unicode() == 127)
+            return false;
+        const QChar c = t[0];
+        if (!(c.isDigit() || c == '.' || c == ','))
+            return true;
+        // A typed key replaces the selection of an open editor; a closed cell keeps its text.
+        const QTableWidgetItem *item = grid_->currentItem();
+        const qsizetype held = editor ? editor->text().size() - editor->selectedText().size()
+                                      : (item ? item->text().size() : 0);
+        if (held >= 8)
+            return true;
+        if (c == ',') {
+            QKeyEvent dot(QEvent::KeyPress, Qt::Key_Period, key->modifiers(), ".");
+            QApplication::sendEvent(obj, &dot);
+            return true;
+        }
+        return false;
+    }
+
+private:
+    QTableWidget *grid_;
+};
+
+class HorizonDelegate : public QStyledItemDelegate {
+public:
+    HorizonDelegate(QTableWidget *grid, QObject *keys) : QStyledItemDelegate(grid), keys_(keys) {}
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                          const QModelIndex &index) const override {
+        QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (editor)
+            editor->installEventFilter(keys_);
+        return editor;
+    }
+
+private:
+    QObject *keys_;
 };
 
 QLineEdit *Edit(QWidget *parent, const char *name, int maxLength = 0) {
@@ -921,6 +977,9 @@ void TFormVarBTopak::BuildLayerPage(QWidget *page) {
         w->setVisible(false);
     for (QLineEdit *e : {edit_PCM_L, edit_PCM_dT, edit_PCM_Tm})
         e->installEventFilter(new KeyFilter(KeyFilter::Float, e));
+    // Set temperatures may lie below zero, a cooling gain is negative.
+    for (QLineEdit *e : {edit_Tset_H, edit_Tset_C, edit_Gain_H, edit_Gain_C})
+        e->installEventFilter(new KeyFilter(KeyFilter::Signed, e));
 
     auto *values = new QFormLayout;
     labelRmittel = Label(page, "labelRmittel");
@@ -969,12 +1028,7 @@ void TFormVarBTopak::BuildLayerPage(QWidget *page) {
         DataChanged();
         ApplyData();
     });
-    connect(rg_LayerType, &TRadioGroup::Clicked, this, [this] {
-        if (bBusy)
-            return;
-        UpdateBTopakForm();
-        DataChanged();
-    });
+    connect(rg_LayerType, &TRadioGroup::Clicked, this, [this] { LayerTypeClicked(); });
     auto changed = [this] {
         if (!bBusy)
             DataChanged();
@@ -1024,6 +1078,9 @@ void TFormVarBTopak::BuildShadingPage(QWidget *page) {
     }
     SetCell(grid_FsHorizontal, 9, 1, "");
     grid_FsHorizontal->item(9, 1)->setFlags(Qt::ItemIsEnabled);
+    auto *horizonKeys = new HorizonKeys(grid_FsHorizontal);
+    grid_FsHorizontal->installEventFilter(horizonKeys);
+    grid_FsHorizontal->setItemDelegate(new HorizonDelegate(grid_FsHorizontal, horizonKeys));
     hl->addWidget(grid_FsHorizontal, 1);
     panel_Fh1 = Panel(hor, "panel_Fh1");
     panel_Fh2 = Panel(hor, "panel_Fh2");
@@ -1131,6 +1188,9 @@ void TFormVarBTopak::BuildShadingPage(QWidget *page) {
     for (QLineEdit *e : {edit_H, edit_L, edit_OP, edit_Oa, edit_SP1, edit_SP2, edit_Sa11, edit_Sa22,
                          edit_Sb1, edit_Sb2})
         e->installEventFilter(new KeyFilter(KeyFilter::Float, e));
+    // The distances that may lie left of or below the facade edge.
+    for (QLineEdit *e : {edit_Ob1, edit_Ob2, edit_Sa1, edit_Sa2})
+        e->installEventFilter(new KeyFilter(KeyFilter::Signed, e));
 
     // The sun view.
     auto *sun = Panel(page, "Panel38");
@@ -2124,9 +2184,11 @@ void TFormVarBTopak::UpdateBTopakForm() {
     panel_Cwirk->setVisible(zone && zone->ZONE_TYPE > 0);
 
     const int type = rg_LayerType->ItemIndex();
-    panel_MassiveLayer->setVisible(rg_LayerType->isVisibleTo(this) && type == 1);
-    panel_PCM->setVisible(rg_LayerType->isVisibleTo(this) && type == 2);
-    panel_Massless->setVisible(rg_LayerType->isVisibleTo(this) && type == 3);
+    // The kind's own state: a refresh from another page must not hide the panel of the kind.
+    const bool layerShown = !rg_LayerType->isHidden();
+    panel_MassiveLayer->setVisible(layerShown && type == 1);
+    panel_PCM->setVisible(layerShown && type == 2);
+    panel_Massless->setVisible(layerShown && type == 3);
     if (type == 1) {
         lb_extFileGain->setText("EXTERNAL FILE:");
         SetColour(lb_extFileGain, 96, 96, 96);
@@ -2298,57 +2360,74 @@ void TFormVarBTopak::ShowLayerSettings(int column) {
     lb_SelLayerNo->setText(QString::number(column));
     const int type = gridSchichten->Text(column, 9).toInt();
     rg_LayerType->SetItemIndex(type >= 0 && type <= 3 ? type : 0);
-    if (type == 1) {
-        TVariantData *v = FindVariantData(Node());
-        for (QComboBox *c : {combo_extFileGain_H, combo_extFileGain_C}) {
-            c->clear();
-            c->addItem("1.0   (not used)");
-            if (v && v->VarData.ExtFileInUse == 1)
-                for (int i = 0; i < v->VarData.ExtColumnCount && i < MaxExtColumns; ++i)
-                    c->addItem(Q(v->VarData.ExtColumnTitles[static_cast<std::size_t>(i)]));
-        }
-        combo_extFileGain_H->setCurrentIndex(gridSchichten->Text(column, 10).toInt());
-        combo_extFileGain_C->setCurrentIndex(gridSchichten->Text(column, 11).toInt());
-        edit_Tset_H->setText(gridSchichten->Text(column, 12));
-        edit_Tset_C->setText(gridSchichten->Text(column, 13));
-        edit_Gain_H->setText(gridSchichten->Text(column, 14));
-        edit_Gain_C->setText(gridSchichten->Text(column, 15));
-    }
-    if (type == 2) {
-        edit_PCM_L->setText(gridSchichten->Text(column, 16));
-        edit_PCM_dT->setText(gridSchichten->Text(column, 17));
-        edit_PCM_Tm->setText(gridSchichten->Text(column, 18));
-    }
+    // Every value of the column, also those of the kinds not chosen: OK writes all of them
+    // back, and a later change of the kind starts from the layer's own values.
+    FillGainColumnLists();
+    combo_extFileGain_H->setCurrentIndex(gridSchichten->Text(column, 10).toInt());
+    combo_extFileGain_C->setCurrentIndex(gridSchichten->Text(column, 11).toInt());
+    edit_Tset_H->setText(gridSchichten->Text(column, 12));
+    edit_Tset_C->setText(gridSchichten->Text(column, 13));
+    edit_Gain_H->setText(gridSchichten->Text(column, 14));
+    edit_Gain_C->setText(gridSchichten->Text(column, 15));
+    edit_PCM_L->setText(gridSchichten->Text(column, 16));
+    edit_PCM_dT->setText(gridSchichten->Text(column, 17));
+    edit_PCM_Tm->setText(gridSchichten->Text(column, 18));
     lb_masslessWarning->setVisible(type == 3 &&
                                    (column == 1 || column == gridSchichten->columnCount() - 1));
     UpdateBTopakForm();
     bBusy = was;
 }
 
+void TFormVarBTopak::FillGainColumnLists() {
+    TVariantData *v = FindVariantData(Node());
+    for (QComboBox *c : {combo_extFileGain_H, combo_extFileGain_C}) {
+        c->clear();
+        c->addItem("1.0   (not used)");
+        if (v && v->VarData.ExtFileInUse == 1)
+            for (int i = 0; i < v->VarData.ExtColumnCount && i < MaxExtColumns; ++i)
+                c->addItem(Q(v->VarData.ExtColumnTitles[static_cast<std::size_t>(i)]));
+        c->setCurrentIndex(0);
+    }
+}
+
+void TFormVarBTopak::LayerTypeClicked() {
+    if (bBusy)
+        return;
+    const int type = rg_LayerType->ItemIndex();
+    if (type == 1) {
+        const bool was = bBusy;
+        bBusy = true;
+        FillGainColumnLists();
+        bBusy = was;
+    }
+    const int layer = lb_SelLayerNo->text().toInt();
+    lb_masslessWarning->setVisible(type == 3 &&
+                                   (layer == 1 || layer == gridSchichten->columnCount() - 1));
+    DataChanged();
+    UpdateBTopakForm();
+}
+
 void TFormVarBTopak::WriteBackLayerSettings() {
+    // The panel's own state, not whether its page is on screen: OK from another page keeps it.
     const int c = lb_SelLayerNo->text().toInt();
-    if (c <= 0 || c >= gridSchichten->columnCount() || !rg_LayerType->isVisibleTo(this))
+    if (c <= 0 || c >= gridSchichten->columnCount() || rg_LayerType->isHidden())
         return;
     const bool was = bBusy;
     bBusy = true;
     gridSchichten->bBusy = true;
     const int type = std::max(rg_LayerType->ItemIndex(), 0);
     gridSchichten->SetText(c, 9, QString::number(type));
-    if (type == 1) {
-        gridSchichten->SetText(c, 10,
-                               QString::number(std::max(combo_extFileGain_H->currentIndex(), 0)));
-        gridSchichten->SetText(c, 11,
-                               QString::number(std::max(combo_extFileGain_C->currentIndex(), 0)));
-        gridSchichten->SetText(c, 12, edit_Tset_H->text());
-        gridSchichten->SetText(c, 13, edit_Tset_C->text());
-        gridSchichten->SetText(c, 14, edit_Gain_H->text());
-        gridSchichten->SetText(c, 15, edit_Gain_C->text());
-    }
-    if (type == 2) {
-        gridSchichten->SetText(c, 16, edit_PCM_L->text());
-        gridSchichten->SetText(c, 17, edit_PCM_dT->text());
-        gridSchichten->SetText(c, 18, edit_PCM_Tm->text());
-    }
+    gridSchichten->SetText(c, 10,
+                           QString::number(std::max(combo_extFileGain_H->currentIndex(), 0)));
+    gridSchichten->SetText(c, 11,
+                           QString::number(std::max(combo_extFileGain_C->currentIndex(), 0)));
+    gridSchichten->SetText(c, 12, edit_Tset_H->text());
+    gridSchichten->SetText(c, 13, edit_Tset_C->text());
+    gridSchichten->SetText(c, 14, edit_Gain_H->text());
+    gridSchichten->SetText(c, 15, edit_Gain_C->text());
+    gridSchichten->SetText(c, 16, edit_PCM_L->text());
+    gridSchichten->SetText(c, 17, edit_PCM_dT->text());
+    gridSchichten->SetText(c, 18, edit_PCM_Tm->text());
     gridSchichten->bBusy = false;
     bBusy = was;
 }

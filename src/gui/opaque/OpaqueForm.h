@@ -254,6 +254,9 @@ private:
     void ShadingRules();
     void ShowLayerSettings(int column);
     void WriteBackLayerSettings();
+    // The two gain column lists: "not used" and the external file's column titles.
+    void FillGainColumnLists();
+    void LayerTypeClicked();
     void RecalculateElement();
     void DrawOrientation();
     void DrawSlope();

@@ -801,7 +801,8 @@ void TFormVarBTtrans::UpdateBTWindowForm() {
     panel_HL->hide();
     const bool hor = chk_Horizont->isChecked();
     grid_FsHorizontal->setVisible(hor);
-    chk_H_DirRad_only->setVisible(hor && chk_H_DirRad_only->isVisible());
+    // The box's own state: the page may be off screen during the refresh.
+    chk_H_DirRad_only->setVisible(hor && !chk_H_DirRad_only->isHidden());
     lb_ON_h->setVisible(hor);
     auto limit = [this](QLineEdit *field, QLineEdit *size, Real factor, const char *text) {
         const auto v = kv::ParseReal(S(field->text()));

@@ -562,13 +562,18 @@ void TFormVarBTtrans::ShowBTWindowResults(const S_Var_BT_trans &rec) {
     lb_Aframe->setText("Frame area Af : " + F(rec.Af, 8, 2) + QString::fromUtf8(" [m²]"));
     lb_Fc1->setText("reduction factor  Fc = " + F(1 - rec.FeConst, 8, 2) + " [-]");
     lb_Fc2->setText("reduction factor  Fc = " + F(1 - rec.FeImax, 8, 2) + " [-]");
-    if (rec.UserOptics)
-        lb_g->setText(F(rec.g, 8, 2));
-    else if (rec.nPane >= 1 && rec.nPane <= 3)
-        combo_nPane->setCurrentIndex(rec.nPane - 1);
-    lb_Ufix->setText(F(rec.Ug, 8, 2));
+    // A record refused at its last recalculation does not follow the element's texts (it holds
+    // zeros or an older state): the input controls keep the texts the editor was filled with.
+    const bool converted = rec.InvalidInput.empty();
+    if (converted) {
+        if (rec.UserOptics)
+            lb_g->setText(F(rec.g, 8, 2));
+        else if (rec.nPane >= 1 && rec.nPane <= 3)
+            combo_nPane->setCurrentIndex(rec.nPane - 1);
+        lb_Ufix->setText(F(rec.Ug, 8, 2));
+    }
     Label59->setText(QString::fromUtf8(": U-glazing (Umean: -.- - W/m²K)"));
-    if (rec.FixAi)
+    if (converted && rec.FixAi)
         edit_ai->setText(F(rec.DegAi, 3, 0));
     lb_GeoSurf->hide();
     lb_VF_H->setText("diffuse shading factor = " + F(1 - rec.FhDif, 8, 2));
@@ -579,7 +584,7 @@ void TFormVarBTtrans::ShowBTWindowResults(const S_Var_BT_trans &rec) {
     lb_VF_G->setText(F(rec.VFgnd, 8, 3));
     FillYearChart(chartTT, rec);
     FillOpticsChart();
-    if (rec.ChoFS == 3 && variant) {
+    if (converted && rec.ChoFS == 3 && variant) {
         combo_extFileFe->clear();
         combo_extFileRe->clear();
         for (int i = 0; i < variant->ExtColumnCount && i < MaxExtColumns; ++i) {
