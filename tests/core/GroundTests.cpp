@@ -417,3 +417,36 @@ TEST_F(Ground, LinkedElementIsHeldThroughLockingAndWrittenAsItsPosition) {
     const std::vector<std::string> broken = CheckBoundaryLinks(pointers);
     ASSERT_EQ(broken.size(), 1u);
 }
+
+// The linked element deleted since: the link finds nothing (no read of the element that was),
+// is written as none and is reported broken, also once an element stands where it stood.
+TEST_F(Ground, ALinkedElementDeletedSinceIsNoLongerFoundAndWrittenAsNone) {
+    TTextList a = ReplaceKey(DefaultBlock(), "BTNAME", "A");
+    TTextList b = ReplaceKey(DefaultBlock(), "BTNAME", "B");
+    TTextList c = ReplaceKey(ReplaceKey(DefaultBlock(), "BOUND", "12"), "TC_BOUND", "1");
+    ASSERT_EQ(Read(Folder({a, b, c})), "");
+    ASSERT_EQ(At(2).Linked(), folderNode->Item(1));
+    folderNode->Item(1)->Delete();
+    TTextList d;
+    TData_ErdBT().WriteToList(d, 0);
+    d.erase(d.begin());
+    TData_ErdBT().PasteFromList("", folderNode, d);
+    ASSERT_EQ(folderNode->Count(), 3u);
+    EXPECT_EQ(At(1).Linked(), nullptr);
+    const TTextList written = Write();
+    std::vector<std::string> links;
+    for (const std::string &l : written)
+        if (kv::Trim(l).rfind("TC_BOUND", 0) == 0)
+            links.push_back(kv::Trim(l));
+    EXPECT_EQ(links, (std::vector<std::string>{"TC_BOUND = 0", "TC_BOUND = -1", "TC_BOUND = 0"}));
+    for (std::size_t i = 0; i < 3; ++i)
+        ErdBTToNumeric(At(i));
+    std::vector<S_Var_BT_ErdBT> copies;
+    std::vector<S_Var_BT_ErdBT *> pointers;
+    CollectBoundaryElements(copies, pointers, zoneNode);
+    EXPECT_EQ(CheckBoundaryLinks(pointers).size(), 1u);
+
+    // Read again (in place of the folder), the element links nothing.
+    ASSERT_EQ(Read(written), "");
+    EXPECT_EQ(At(1).Linked(), nullptr);
+}

@@ -24,6 +24,7 @@
 #include "MainTestFixture.h"
 #include "core/adjacent/AdjWindow.h"
 #include "core/adjacent/AdjacentHourResults.h"
+#include "core/platform/MessageList.h"
 #include "core/platform/ScheduleCopyBuffer.h"
 #include "core/results/ResultTable.h"
 #include "core/run/RunVariant.h"
@@ -88,6 +89,46 @@ TEST_F(AdjEditor, OpensOnTheTwoZonesByIdentity) {
     EXPECT_EQ(C<QComboBox>(w, "combo_Zone1")->currentText(), "Box");
     EXPECT_EQ(C<QComboBox>(w, "combo_Zone2")->currentText(), "Hall");
     EXPECT_EQ(C<QLabel>(w, "labelBereichID")->text(), "1 / 1");
+}
+
+// A zone locked since the element joined it stays the element's zone: the list shows it marked,
+// the name keeps it, OK keeps its identity and the check says it is not active.
+TEST_F(AdjEditor, ALockedZoneIsShownAsSuchAndOkKeepsIt) {
+    TData_Zone *box = nullptr;
+    for (kv::TreeNode *n : Tree()->Tree().AllNodes())
+        if (auto *z = dynamic_cast<TData_Zone *>(NodeElement(n)); z && z->NAME == "Box")
+            box = z;
+    ASSERT_NE(box, nullptr);
+    const std::string boxId = box->ZONE_ID, hallId = Element().IDZ_2;
+    ASSERT_EQ(Element().IDZ_1, boxId);
+    box->Lock();
+    TFormBTAdj *w = Open();
+    auto *zone1 = C<QComboBox>(w, "combo_Zone1");
+    EXPECT_EQ(zone1->currentText(), "Box  (locked)");
+    EXPECT_EQ(C<QComboBox>(w, "combo_Zone2")->currentText(), "Hall");
+    EXPECT_EQ(C<QLineEdit>(w, "editBTName")->text(), "Box -> Hall : ");
+    EXPECT_FALSE(OkShown(w));
+    ui.Clear();
+    QTest::keyClicks(C<QLineEdit>(w, "editComm"), "door");
+    C<QPushButton>(w, "btnUebernehmen")->click();
+    EXPECT_EQ(Element().IDZ_1, boxId);
+    EXPECT_EQ(Element().IDZ_2, hallId);
+    EXPECT_EQ(Element().NAMEZ1, "Box");
+    EXPECT_EQ(Element().NAME, "Box -> Hall : door");
+    bool named = false;
+    for (const std::string &t : kv::TreeMessageList()->Texts())
+        named = named || t.find("Zone not active") != std::string::npos;
+    EXPECT_TRUE(named);
+    // Chosen away, the locked zone can be chosen back.
+    zone1->setCurrentIndex(zone1->findText("Hall"));
+    EXPECT_EQ(C<QLabel>(w, "st_ID1")->text().toStdString(), hallId);
+    zone1->setCurrentIndex(zone1->findText("Box  (locked)"));
+    EXPECT_EQ(C<QLabel>(w, "st_ID1")->text().toStdString(), boxId);
+    // Unlocked again, it is listed as any zone.
+    box->Unlock();
+    w->RefreshData();
+    EXPECT_EQ(zone1->currentText(), "Box");
+    EXPECT_EQ(zone1->count(), 2);
 }
 
 TEST_F(AdjEditor, ThicknessTypedAndOkChangeTheLayerAndU) {

@@ -4,13 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 
 #include "MainTestFixture.h"
 #include "core/ground/GroundElement.h"
+#include "core/platform/MessageList.h"
 #include "core/run/RunVariant.h"
 #include "core/tree/NodeDescr.h"
+#include "core/variant/VariantElement.h"
 #include "gui/ground/ErdBTForm.h"
 
 using maintest::MainFixture;
@@ -29,21 +32,25 @@ struct GroundLink : MainFixture {
             if (!folder && dynamic_cast<TVarFolder_ErdBT *>(NodeElement(n)))
                 folder = n;
         ASSERT_NE(folder, nullptr);
+        for (const char *name : {"Other", "Wall", "Plate"})
+            AddElement(name);
+        ui.Clear();
+    }
+    // A new element of the default block at the end of the folder.
+    void AddElement(const char *name) {
         TTextList block;
         TData_ErdBT().WriteToList(block, 0);
         block.erase(block.begin());
-        const char *names[] = {"Other", "Wall", "Plate"};
-        for (const char *name : names) {
-            TData_ErdBT().PasteFromList("", folder, block);
-            TData_ErdBT &e = At(folder->Count() - 1);
-            e.BTNAME = e.NAME = name;
-            e.Calculate(folder->Item(folder->Count() - 1));
-        }
-        ui.Clear();
+        TData_ErdBT().PasteFromList("", folder, block);
+        TData_ErdBT &e = At(folder->Count() - 1);
+        e.BTNAME = e.NAME = name;
+        e.Calculate(folder->Item(folder->Count() - 1));
     }
     void TearDown() override {
         form.reset();
         kv::RegisterEditorFactory(ErdBTEditorClass, {});
+        kv::SetRunTargetResolver({});
+        SetRunVariantSimulationHook(nullptr);
         MainFixture::TearDown();
     }
     TData_ErdBT &At(std::size_t i) {
@@ -87,4 +94,68 @@ TEST_F(GroundLink, TheLinkedElementIsShownAndKeptByIdentity) {
     w->findChild<QPushButton *>("btnUebernehmen")->click();
     EXPECT_EQ(plate.Linked(), folder->Item(1));
     EXPECT_EQ(plate.NAME, "Plate -> linked with <Wall>");
+}
+
+// The linked element deleted or cut through the tree: nothing reads the element that was, the
+// editor shows no element as linked and OK keeps the link broken, the save writes the link as
+// none, so that the file read again links nothing else, and the check names the broken link.
+TEST_F(GroundLink, ALinkedElementDeletedOrCutLeavesABrokenLinkTheCheckNames) {
+    kv::InstallRunEntry();
+    for (bool cut : {false, true}) {
+        SCOPED_TRACE(cut ? "cut" : "deleted");
+        TData_ErdBT &plate = At(2);
+        plate.BOUND = 12;
+        plate.TC_BOUND = 1; // "Wall" among Other, Wall, Plate
+        plate.LinkTo(0);
+        ASSERT_EQ(plate.Linked(), folder->Item(1));
+        Tree()->Commands().SelectNode(folder->Item(1));
+        ui.Script({kv::MsgAnswer::Yes, kv::MsgAnswer::Yes});
+        ASSERT_TRUE(cut ? Tree()->Commands().NodeCutClick()
+                        : Tree()->Commands().NodeDeleteClick());
+        ASSERT_EQ(folder->Count(), 2u);
+        EXPECT_EQ(plate.Linked(), nullptr);
+        // A new element where the deleted one stood is not the linked one.
+        AddElement("Wall");
+        EXPECT_EQ(plate.Linked(), nullptr);
+
+        Tree()->Commands().TVDblClick(folder->Item(1));
+        auto *w = dynamic_cast<TForm_ErdBT *>(dynamic_cast<TEditorBase *>(plate.Editor));
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->findChild<QComboBox *>("combo_BoundaryBT")->currentIndex(), -1);
+        ui.Clear();
+        w->findChild<QLineEdit *>("editComm")->setText(cut ? "cut" : "deleted");
+        w->findChild<QPushButton *>("btnUebernehmen")->click();
+        EXPECT_EQ(plate.Linked(), nullptr);
+        bool named = false;
+        for (const std::string &t : kv::TreeMessageList()->Texts())
+            named = named || t.find("No valid linked element") != std::string::npos;
+        EXPECT_TRUE(named);
+        w->Close();
+
+        const QString file = dir.filePath(cut ? "cut.kvd" : "deleted.kvd");
+        ASSERT_TRUE(form->SaveProjectAs(file));
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QString text = QString::fromLatin1(f.readAll());
+        const qsizetype at = text.indexOf("= Plate");
+        ASSERT_GE(at, 0);
+        const qsizetype link = text.indexOf("TC_BOUND", at);
+        ASSERT_GT(link, at);
+        EXPECT_EQ(text.mid(link, text.indexOf("\r\n", link) - link).simplified(), "TC_BOUND = -1");
+
+        // Read again, the file links nothing.
+        ASSERT_TRUE(form->OpenProjectFile(file));
+        folder = nullptr;
+        for (kv::TreeNode *n : Tree()->Tree().AllNodes())
+            if (!folder && dynamic_cast<TVarFolder_ErdBT *>(NodeElement(n)))
+                folder = n;
+        ASSERT_NE(folder, nullptr);
+        ASSERT_EQ(folder->Count(), 3u);
+        EXPECT_EQ(At(1).Linked(), nullptr);
+        // The next round starts from Other, Wall, Plate again.
+        folder->Item(1)->Delete();
+        AddElement("Plate");
+        ASSERT_EQ(folder->Count(), 3u);
+        ASSERT_EQ(At(1).BTNAME, "Wall");
+    }
 }

@@ -36,8 +36,10 @@
 #include "core/shell/MainShared.h"
 #include "core/variant/VariantElement.h"
 #include "core/zone/ZoneElement.h"
+#include "core/zone/ZoneEngine.h"
 #include "core/zoneloads/ZoneLoadElements.h"
 #include "gui/TreeWindow.h"
+#include "gui/airexchange/LuftwForm.h"
 #include "gui/results/ResultPage.h"
 #include "gui/schedule/HourlyChart.h"
 #include "gui/schedule/ScheduleGrid.h"
@@ -434,6 +436,22 @@ TEST_F(ZoneLoadWindows, ResultsOfARecordedRun) {
     EXPECT_EQ(bridges->model()->rowCount(), s * (m - 1) + 3);
     EXPECT_EQ(bridges->model()->columnCount(), 3);
     EXPECT_EQ(bridges->model()->index(0, 2).data().toString(), "Q-TB");
+    // The bridges' flow into the zone with one decimal, the same in the chart; the first row is
+    // the start, before any step.
+    const std::vector<Real> &loss = kv::ZoneRealSeries(
+        FindZoneOfNode(ZoneNode())->ZoneData.ResultSeries, kv::ZoneSeriesSlot::resQwb);
+    ASSERT_GE(loss.size(), 2u);
+    ASSERT_GT(loss[0], 0); // the heated box loses heat through its bridges
+    EXPECT_EQ(bridges->model()->index(2, 2).data().toString(), "0.0");
+    for (int step : {0, 1}) {
+        const QString shown = bridges->model()->index(3 + step, 2).data().toString();
+        EXPECT_EQ(shown.toStdString(), kv::FixedText(-loss[static_cast<std::size_t>(step)], 8, 1));
+        EXPECT_TRUE(shown.startsWith('-')) << shown.toStdString();
+        EXPECT_EQ(shown.size() - shown.indexOf('.'), 2) << shown.toStdString();
+        EXPECT_NEAR(b->transGraph->Line(0)->at(1 + step).y(),
+                    static_cast<double>(-loss[static_cast<std::size_t>(step)]), 1e-9);
+    }
+    EXPECT_EQ(b->transGraph->Line(0)->at(0).y(), 0.0);
     EXPECT_FALSE(b->transGraph->RightAxisUsed());
     EXPECT_EQ(b->findChild<QWidget *>("UpDownR1"), nullptr);
     // A double click goes to the position moved to last, in the gains editor.
@@ -441,12 +459,65 @@ TEST_F(ZoneLoadWindows, ResultsOfARecordedRun) {
     EXPECT_EQ(b->resultPage->Slider()->value(), 4);
     EXPECT_EQ(b->transGraph->Line(0)->name(),
               "Q-TB : " + bridges->model()->index(6, 2).data().toString() + " W");
-    // The area the pass used is taken over once the pass has ended.
+}
+
+// Showing the element never changes it: an area in the file other than the one the last pass
+// used stays as it is until a pass ends with the editor open and holding nothing of its own.
+TEST_F(ZoneLoadWindows, OpeningTheBridgeEditorChangesNothingAPassTakesTheAreaOver) {
+    TData_WB &wb = Element<TData_WB>();
+    wb.UTB = "0.1";
+    wb.A = "1.23";
+    RunVariantSimulation(VariantNode(), false);
+    Tree()->Tree().SetModified(false);
+    const Real area = wb.Data.AreaUsed;
+    ASSERT_GT(area, 2);
+    auto *w = Open<TForm_WB, TData_WB>();
     Flush();
-    const Real area = Element<TData_WB>().Data.AreaUsed;
-    EXPECT_GT(area, 0);
-    EXPECT_EQ(Element<TData_WB>().A, kv::FormatFixed(area, 2));
+    EXPECT_EQ(wb.A, "1.23");
+    EXPECT_FALSE(Tree()->Tree().Modified());
+    EXPECT_FALSE(w->IsModified());
+    EXPECT_EQ(C<QLabel>(w, "labelACalc")->text().toStdString(), kv::FormatFixed(area, 2));
+    RunVariantSimulation(VariantNode(), false);
+    Flush();
+    EXPECT_EQ(wb.A, kv::FormatFixed(area, 2));
+    EXPECT_TRUE(Tree()->Tree().Modified());
     EXPECT_EQ(SimulationIdle, 1);
+}
+
+// A run while the editors hold edits not taken over: each shows the run's results at once and
+// keeps what was typed with its OK.
+TEST_F(ZoneLoadWindows, EditorsHoldingEditsShowTheResultsOfARun) {
+    TVariantData &v = *FindVariantData(VariantNode());
+    v.STARTD = 0;
+    v.STARTM = 0;
+    v.STOPD = 1;
+    v.STOPM = 0;
+    v.TSTEP = 2;
+    Element<TData_WB>().UTB = "0.1";
+    struct Case {
+        TZoneLoadEditorBase *Editor;
+        const char *Edit;
+        QString Typed;
+    } cases[] = {{Open<TForm_Luftw, TData_Luftw>(), "edit_n", "0.75"},
+                 {Open<TForm_IGain, TData_IGain>(), "edit_IgainCon", "321"},
+                 {Open<TForm_WB, TData_WB>(), "edit_WB", "0.2"}};
+    for (const Case &c : cases) {
+        C<QLineEdit>(c.Editor, c.Edit)->setText(c.Typed);
+        ASSERT_TRUE(c.Editor->IsModified()) << c.Edit;
+        ASSERT_TRUE(C<QLabel>(c.Editor, "lb_NoValidData")->isVisibleTo(c.Editor)) << c.Edit;
+    }
+    ui.Script({MsgAnswer::Yes}); // run without taking the edits over
+    CallRunVariantSimulation(VariantNode(), true);
+    ASSERT_EQ(v.VarData.ResultsValid, 1);
+    const int m = v.VarData.HourCounter, s = v.VarData.StepsPerHour;
+    for (const Case &c : cases) {
+        EXPECT_FALSE(C<QLabel>(c.Editor, "lb_NoValidData")->isVisibleTo(c.Editor)) << c.Edit;
+        EXPECT_EQ(C<QTableView>(c.Editor, "transGrid")->model()->rowCount(), s * (m - 1) + 3)
+            << c.Edit;
+        EXPECT_EQ(C<QLineEdit>(c.Editor, c.Edit)->text(), c.Typed);
+        EXPECT_TRUE(c.Editor->IsModified()) << c.Edit;
+    }
+    EXPECT_NE(Element<TData_WB>().UTB, "0.2");
 }
 
 TEST_F(ZoneLoadWindows, PassWarnsOfAnEditorWithChangesNotTakenOver) {

@@ -189,8 +189,7 @@ void TData_ErdBT::ReadFromList(const std::string &name) {
             Store(*this, def, def.Fallback ? def.Fallback : NAME);
         }
     }
-    LinkedNode = nullptr;
-    LinkPending = true;
+    LinkTo(0);
     ReadWalls();
     if (iActBereich >= AnzahlBereicheBP())
         iActBereich = AnzahlBereicheBP() - 1;

@@ -64,17 +64,29 @@ TData_ErdBT::TData_ErdBT() : Walls(1) {}
 IErdBTEditor *TData_ErdBT::OpenEditor() const { return dynamic_cast<IErdBTEditor *>(Editor); }
 
 kv::TreeNode *TData_ErdBT::Linked() {
-    if (LinkPending && OwnNode && OwnNode->Parent()) {
+    kv::TreeNode *folder = OwnNode ? OwnNode->Parent() : nullptr;
+    if (!folder)
+        return nullptr;
+    if (LinkPending) {
         LinkPending = false;
-        const std::vector<kv::TreeNode *> list = UnlockedSiblings(OwnNode->Parent());
-        LinkedNode = TC_BOUND >= 0 && static_cast<std::size_t>(TC_BOUND) < list.size()
-                         ? list[static_cast<std::size_t>(TC_BOUND)]
-                         : nullptr;
+        LinkedId = 0;
+        const std::vector<kv::TreeNode *> list = UnlockedSiblings(folder);
+        if (TC_BOUND >= 0 && static_cast<std::size_t>(TC_BOUND) < list.size())
+            LinkedId = ErdAt(list[static_cast<std::size_t>(TC_BOUND)]).Identity.Value();
     }
-    // A node deleted since is no longer a child of the folder.
-    if (LinkedNode && OwnNode && LinkedNode->Parent() != OwnNode->Parent())
-        LinkedNode = nullptr;
-    return LinkedNode;
+    if (LinkedId == 0)
+        return nullptr;
+    for (std::size_t i = 0; i < folder->Count(); ++i) {
+        auto *e = dynamic_cast<TData_ErdBT *>(NodeElement(folder->Item(i)));
+        if (e && e->Identity.Value() == LinkedId)
+            return folder->Item(i);
+    }
+    return nullptr;
+}
+
+void TData_ErdBT::LinkTo(std::uint64_t identity) {
+    LinkedId = identity;
+    LinkPending = identity == 0;
 }
 
 std::int32_t TData_ErdBT::LinkedPosition() {
@@ -83,9 +95,10 @@ std::int32_t TData_ErdBT::LinkedPosition() {
     kv::TreeNode *linked = Linked();
     const std::vector<kv::TreeNode *> list = UnlockedSiblings(OwnNode->Parent());
     for (std::size_t i = 0; i < list.size(); ++i)
-        if (list[i] == linked)
+        if (linked && list[i] == linked)
             return static_cast<std::int32_t>(i);
-    return TC_BOUND;
+    // A position that names another element would link to it at the next read.
+    return !linked && BOUND == BoundLinked ? -1 : TC_BOUND;
 }
 
 void TData_ErdBT::Service(TServiceRequest &request) {

@@ -10,6 +10,7 @@
 #include "core/ground/GroundRecord.h"
 #include "core/opaque/LayeredPreparation.h"
 #include "core/platform/EditorWindow.h"
+#include "core/tree/ElementIdentity.h"
 #include "core/tree/TreeElement.h"
 #include "core/tree/Walls.h"
 
@@ -46,10 +47,12 @@ public:
     std::vector<TWand> Walls;
     S_Var_BT_ErdBT Data;
     kv::TreeNode *OwnNode = nullptr;
-    // Kind 12: the linked element is held by its node, so locking a sibling re-points nothing;
-    // TC_BOUND is its position among the unlocked siblings when written. Resolved from TC_BOUND
-    // the first time it is needed after a read.
-    kv::TreeNode *LinkedNode = nullptr;
+    // Kind 12: the linked element is held by its identity, so locking a sibling re-points nothing
+    // and a linked element deleted or cut since is no longer found; TC_BOUND is its position
+    // among the unlocked siblings when written. Resolved from TC_BOUND the first time it is
+    // needed after a read.
+    ElementIdentity Identity;
+    std::uint64_t LinkedId = 0;
     bool LinkPending = true;
 
     TData_ErdBT();
@@ -78,9 +81,13 @@ public:
     int AnzahlBereicheBP() const { return static_cast<int>(Walls.size()); }
     void CopyFirstSectionThicknessesBP();
     IErdBTEditor *OpenEditor() const;
-    // The linked element's node (kind 12), resolving TC_BOUND after a read; nullptr for none.
+    // The linked element's node (kind 12), resolving TC_BOUND after a read; nullptr for none,
+    // also when the linked element is no longer in the folder.
     kv::TreeNode *Linked();
-    // TC_BOUND as written: the linked node's position among the unlocked elements of the folder.
+    // Links to the sibling of the given identity; 0 links anew from TC_BOUND when next needed.
+    void LinkTo(std::uint64_t identity);
+    // TC_BOUND as written: the linked node's position among the unlocked elements of the folder;
+    // -1 for a kind-12 element whose linked element is gone.
     std::int32_t LinkedPosition();
 };
 

@@ -21,6 +21,7 @@
 #include "core/zone/ZoneEngine.h"
 #include "core/zoneloads/ZoneLoadElements.h"
 #include "core/zoneloads/ZoneLoadEngine.h"
+#include "core/zoneloads/ZoneLoadFrame.h"
 
 namespace kv {
 
@@ -393,6 +394,8 @@ void VariantRunTarget::RefreshResultEditors(int z) {
         else if (auto *zoneWindow = dynamic_cast<IZoneEditor *>(e.Editor);
                  zoneWindow && zoneWindow->IsModified())
             zoneWindow->RefreshZoneWindow();
+        else if (auto *loads = dynamic_cast<IZoneLoadEditor *>(e.Editor))
+            loads->ShowPassResults();
         else if (e.Editor && !e.Editor->IsModified())
             e.Editor->RefreshData();
     });

@@ -40,6 +40,10 @@ public:
     virtual void LoadFromElement(TZoneLoadElement &element) = 0;
     virtual void UpdateForm() = 0;
     virtual void ShowResults() = 0;
+    // After a run or update pass: an editor without changes shows its element anew; one holding
+    // changes shows only the tree element's results, its inputs, working copy and OK state
+    // staying as they are.
+    virtual void ShowPassResults() = 0;
 };
 
 // The open editors of one editor class; the windows count themselves in and out.

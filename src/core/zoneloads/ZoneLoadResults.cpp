@@ -45,8 +45,10 @@ Real ZoneLoadResultTable::Value(int r, int c) const {
     const long long j = r == 0 ? 0 : r - 1;
     if (c == 0)
         return HourValue(r);
+    // The bridges' flow into the zone (the series holds the loss); the first row is the start,
+    // before any step has moved heat.
     if (in_.Kind == ZoneLoadResultKind::ThermalBridges)
-        return c == 2 ? At(in_.Qwb, j) : NaN;
+        return c == 2 ? (r == 0 ? 0 : -At(in_.Qwb, j)) : NaN;
     switch (c) {
     case 2:
         return Te(r);
@@ -91,7 +93,7 @@ std::string ZoneLoadResultTable::Cell(int row, int c) const {
         return WeekdayTextAt(in_.Weekdays ? *in_.Weekdays : none, k) + " " + DateLabel(t) + " ";
     }
     if (!g)
-        return FixedText(Value(r, c), 10, 2);
+        return FixedText(Value(r, c), 8, 1);
     if (c == 2 || c == 3)
         return FixedText(Value(r, c), 5, 2);
     if (c == 7)

@@ -319,12 +319,11 @@ void TFormBTAdj::BuildGeneralPage(QWidget *page) {
         connect(c, &QComboBox::currentIndexChanged, this, [this, c](int index) {
             if (bBusy)
                 return;
-            const std::string id = index >= 0 && index < static_cast<int>(zones_.size())
-                                       ? zones_[static_cast<std::size_t>(index)]->ZONE_ID
-                                       : std::string("NONE");
+            const TData_Zone *zone = ChosenZone(c);
+            const std::string id = zone ? zone->ZONE_ID : std::string("NONE");
             const bool first = c == combo_Zone1;
             (first ? localBT.IDZ_1 : localBT.IDZ_2) = id;
-            (first ? localBT.NAMEZ1 : localBT.NAMEZ2) = S(c->currentText());
+            (first ? localBT.NAMEZ1 : localBT.NAMEZ2) = zone ? zone->NAME : "NONE";
             (first ? st_ID1 : st_ID2)->setText(Q(id));
         });
     // Coupling from the file starts without a chosen column.
@@ -398,13 +397,35 @@ void TFormBTAdj::FillZoneCombos() {
     const bool was = bBusy;
     bBusy = true;
     zones_.clear();
-    CollectUnlockedZones(zones_, FindVariantNode(Node()));
+    kv::TreeNode *variantNode = FindVariantNode(Node());
+    CollectUnlockedZones(zones_, variantNode);
+    activeZones_ = zones_.size();
+    // A zone locked since the element was joined to it stays the element's zone: it is listed
+    // (marked) so that the element is shown and kept as it is; the run reports it not active.
+    for (std::size_t i = 0; variantNode && i < variantNode->Count(); ++i) {
+        auto *z = dynamic_cast<TData_Zone *>(NodeElement(variantNode->Item(i)));
+        if (z && z->IsAnyLock() && (z->ZONE_ID == localBT.IDZ_1 || z->ZONE_ID == localBT.IDZ_2))
+            zones_.push_back(z);
+    }
     for (QComboBox *c : {combo_Zone1, combo_Zone2}) {
         c->clear();
-        for (TData_Zone *z : zones_)
-            c->addItem(Q(z->NAME));
+        for (std::size_t i = 0; i < zones_.size(); ++i)
+            c->addItem(i < activeZones_ ? Q(zones_[i]->NAME)
+                                        : Q(zones_[i]->NAME) + "  (locked)");
     }
     bBusy = was;
+}
+
+TData_Zone *TFormBTAdj::ChosenZone(const QComboBox *combo) const {
+    const int index = combo->currentIndex();
+    return index >= 0 && index < static_cast<int>(zones_.size())
+               ? zones_[static_cast<std::size_t>(index)]
+               : nullptr;
+}
+
+QString TFormBTAdj::ChosenZoneName(const QComboBox *combo) const {
+    const TData_Zone *zone = ChosenZone(combo);
+    return zone ? Q(zone->NAME) : QString();
 }
 
 TData_Zone *TFormBTAdj::ZoneById(const std::string &id) const {
@@ -418,8 +439,8 @@ void TFormBTAdj::UpdateBTadjForm() {
     const bool was = bBusy;
     bBusy = true;
     // The name shows which zones the element joins; it is what the tree shows and NAME stores.
-    if (combo_Zone1->currentIndex() >= 0 && combo_Zone2->currentIndex() >= 0)
-        editBTName->setText(combo_Zone1->currentText() + " -> " + combo_Zone2->currentText() +
+    if (ChosenZone(combo_Zone1) && ChosenZone(combo_Zone2))
+        editBTName->setText(ChosenZoneName(combo_Zone1) + " -> " + ChosenZoneName(combo_Zone2) +
                             " : " + editComm->text());
     bBusy = was;
     const int mode = combo_AirCoupling->currentIndex();
@@ -549,13 +570,17 @@ void TFormBTAdj::StoreToElement(TBTadj &e) {
     e.AE = S(editFSI2->text());
     e.EPS1 = S(editE1->text());
     e.EPS2 = S(editE2->text());
-    const int z1 = combo_Zone1->currentIndex(), z2 = combo_Zone2->currentIndex();
-    e.ZONE1 = z1;
-    e.ZONE2 = z2;
-    e.IDZ_1 = z1 >= 0 && z1 < static_cast<int>(zones_.size()) ? zones_[z1]->ZONE_ID : "NONE";
-    e.IDZ_2 = z2 >= 0 && z2 < static_cast<int>(zones_.size()) ? zones_[z2]->ZONE_ID : "NONE";
-    e.NAMEZ1 = z1 >= 0 ? S(combo_Zone1->currentText()) : "NONE";
-    e.NAMEZ2 = z2 >= 0 ? S(combo_Zone2->currentText()) : "NONE";
+    // A locked zone has no position among the active ones: the element keeps the one it had.
+    auto side = [this](const QComboBox *combo, std::int32_t &index, std::string &id,
+                       std::string &name, std::int32_t kept) {
+        const int at = combo->currentIndex();
+        const TData_Zone *zone = ChosenZone(combo);
+        index = at >= 0 && static_cast<std::size_t>(at) >= activeZones_ && zone ? kept : at;
+        id = zone ? zone->ZONE_ID : "NONE";
+        name = zone ? zone->NAME : "NONE";
+    };
+    side(combo_Zone1, e.ZONE1, e.IDZ_1, e.NAMEZ1, localBT.ZONE1);
+    side(combo_Zone2, e.ZONE2, e.IDZ_2, e.NAMEZ2, localBT.ZONE2);
     e.CHOICE = std::max(combo_AirCoupling->currentIndex(), 0);
     e.ORIENT = comboOrient->currentIndex();
     e.SLOPE = comboNeigung->currentIndex();

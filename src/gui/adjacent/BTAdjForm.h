@@ -127,8 +127,14 @@ private:
     void BuildResultChart();
     void ShowHourlyResults(const TBTadj &element);
 
+    // The zone chosen in a zone list (none: nothing chosen), and its plain name.
+    TData_Zone *ChosenZone(const QComboBox *combo) const;
+    QString ChosenZoneName(const QComboBox *combo) const;
+
     TBTadj localBT;
+    // The zone lists' entries: the active zones, then a locked zone the element names.
     std::vector<TData_Zone *> zones_;
+    std::size_t activeZones_ = 0;
 };
 
 // The time chart of the element between zones: its sixteen series, their colours, the menu's

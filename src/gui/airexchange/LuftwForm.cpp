@@ -1304,21 +1304,32 @@ void TForm_Luftw::ShowLuftwResults(const S_Data_Luftw &d) {
         chartExtFileVent->SetLeftRange(0, mv + 1);
         chartExtFileVent->SetRightRange(nt + nt * 0.2L, mt * 0.2L + mt);
     }
-    const bool valid = v && v->VarData.ResultsValid;
-    if (valid)
-        FillResults(d);
     SetFillLock(false);
+    ShowResultPage();
+}
+
+void TForm_Luftw::ShowResultPage() {
+    auto *e = dynamic_cast<TData_Luftw *>(Element());
+    TVariantData *v = FindVariantData(Node());
+    const bool valid = e && v && v->VarData.ResultsValid;
+    if (valid) {
+        SetFillLock(true);
+        FillResults(e->Data);
+        SetFillLock(false);
+    }
     lb_NoValidData->setVisible(!valid);
 }
 
 void TForm_Luftw::FillResults(const S_Data_Luftw &d) {
-    const bool windColumn = combo_Airchange->currentIndex() == 4;
+    // The results are the element's: its own choices decide the columns and series, also while
+    // the editor holds other choices not yet taken over.
+    const bool windColumn = d.CHOICE == 4;
     results_ = std::make_shared<kv::AirExchangeResultTable>(
         kv::AirExchangeResultInputOf(Node(), d, windColumn));
     TVariantData *v = FindVariantData(Node());
     resultPage->SetStepsPerHour(v && v->VarData.StepsPerHour > 0 ? v->VarData.StepsPerHour : 1);
     resultPage->SetTable(results_);
-    const bool ventShown = combo_Vent->currentIndex() > 0;
+    const bool ventShown = d.CHOICE_VENT > 0;
     // Series 0 Te, 1 Tz, 2 Tin, 3 n, 4 n++, 5 n-vent, 6 Qinf, 7 Qvent, 8 H/C.
     const int columns[9] = {3, 4, 8, 5, 6, 9, 7, 10, 2};
     const bool active[9] = {true, true, ventShown, true, false, ventShown, true, ventShown, false};

@@ -76,6 +76,7 @@ protected:
     void GridsToElement(TZoneLoadElement &element) override;
     void ElementToGrids(TZoneLoadElement &element) override;
     TScheduleGrid *ScheduleGrid(int schedule) override;
+    void ShowResultPage() override;
 
 private:
     void Build();

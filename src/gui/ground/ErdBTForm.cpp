@@ -487,10 +487,14 @@ void TForm_ErdBT::LoadFromElement(TData_ErdBT &element) {
         // The link is held by identity: a sibling locked since it was made moves no position.
         int index = e.TC_BOUND < combo_BoundaryBT->count() ? e.TC_BOUND : 0;
         TData_ErdBT *own = TreeElement();
-        if (kv::TreeNode *linked = own && e.BOUND == BoundLinked ? own->Linked() : nullptr) {
-            const int at = combo_BoundaryBT->findData(QVariant::fromValue<void *>(linked));
+        kv::TreeNode *linked = own && e.BOUND == BoundLinked ? own->Linked() : nullptr;
+        if (auto *other = linked ? dynamic_cast<TData_ErdBT *>(NodeElement(linked)) : nullptr) {
+            const int at = combo_BoundaryBT->findData(
+                QVariant::fromValue<qulonglong>(other->Identity.Value()));
             if (at >= 0)
                 index = at;
+        } else if (own && e.BOUND == BoundLinked) {
+            index = -1; // the linked element is gone: nothing is shown as linked
         }
         combo_BoundaryBT->setCurrentIndex(index);
     }
@@ -570,9 +574,10 @@ void TForm_ErdBT::StoreToElement(TData_ErdBT &e) {
     e.SaveSchichtTemp = chk_SaveSchichtTemp->isChecked() ? 1 : 0;
     e.iActBereich = localBT.iActBereich;
     if (e.BOUND == BoundLinked && &e != &localBT) {
-        // The element chosen in this editor's list, by its node.
-        e.LinkedNode = static_cast<kv::TreeNode *>(combo_BoundaryBT->currentData().value<void *>());
-        e.LinkPending = e.LinkedNode == nullptr;
+        // The element chosen in this editor's list, by its identity; with none chosen (the linked
+        // element is gone) the link stays broken rather than taking the first element.
+        if (combo_BoundaryBT->currentIndex() >= 0)
+            e.LinkTo(combo_BoundaryBT->currentData().toULongLong());
     }
     const int section = localBT.iActBereich;
     if (section >= 0 && section < localBT.AnzahlBereicheBP()) {
@@ -603,7 +608,8 @@ void TForm_ErdBT::FillBoundaryElementList() {
     for (std::size_t i = 0; folder && i < folder->Count(); ++i) {
         auto *e = dynamic_cast<TData_ErdBT *>(NodeElement(folder->Item(i)));
         if (e && !e->IsAnyLock())
-            combo_BoundaryBT->addItem(Q(e->BTNAME), QVariant::fromValue<void *>(folder->Item(i)));
+            combo_BoundaryBT->addItem(Q(e->BTNAME),
+                                      QVariant::fromValue<qulonglong>(e->Identity.Value()));
     }
     combo_BoundaryBT->setCurrentIndex(combo_BoundaryBT->count() > 0 ? 0 : -1);
 }

@@ -704,6 +704,12 @@ void TForm_IGain::ShowIGainResults(const S_Data_IGain &d) {
         if (v && v->VarData.ExtFileInUse == 1)
             drawGains(chartExtFile, false);
     }
+    ShowResultPage();
+    SetFillLock(false);
+}
+
+void TForm_IGain::ShowResultPage() {
+    TVariantData *v = FindVariantData(Node());
     const bool valid = v && v->VarData.ResultsValid;
     if (valid) {
         results_ = std::make_shared<kv::ZoneLoadResultTable>(
@@ -715,5 +721,4 @@ void TForm_IGain::ShowIGainResults(const S_Data_IGain &d) {
         transGraph->ShowWholeTable(*results_);
     }
     lb_NoValidData->setVisible(!valid);
-    SetFillLock(false);
 }

@@ -446,13 +446,7 @@ void TForm_WB::ShowWBResults(const S_Data_WB &d) {
     busy_ = true;
     if (combo_TB->currentIndex() == 0) {
         const QString area = Q(kv::FixedText(d.AreaUsed, 15, 2));
-        QLineEdit *ages = W<QLineEdit>("edit_Ages");
-        // The area the pass used follows into the element once the pass has ended.
-        ages->setText(area);
-        const auto *e = dynamic_cast<const TData_WB *>(Element());
-        const std::optional<Real> held = e ? kv::ParseReal(kv::Trim(e->A)) : std::nullopt;
-        if (e && (!held || kv::FormatFixed(*held, 2) != area.toStdString()))
-            TakeOverArea();
+        W<QLineEdit>("edit_Ages")->setText(area);
         W<QLabel>("labelACalc")->setText(area);
         W<QLabel>("lb_A_external")->setText(Q(kv::FixedText(d.AreaExternal, 10, 2)));
         W<QLabel>("lb_A_boundary")->setText(Q(kv::FixedText(d.AreaBoundary, 10, 2)));
@@ -460,6 +454,11 @@ void TForm_WB::ShowWBResults(const S_Data_WB &d) {
     } else {
         W<QLabel>("lb_PsiGes")->setText(Q(kv::FixedText(d.HWB, 10, 2)) + " [W/K]");
     }
+    ShowResultPage();
+    busy_ = false;
+}
+
+void TForm_WB::ShowResultPage() {
     TVariantData *v = FindVariantData(Node());
     const bool valid = v && v->VarData.ResultsValid;
     if (valid) {
@@ -471,7 +470,14 @@ void TForm_WB::ShowWBResults(const S_Data_WB &d) {
         transGraph->ShowWholeTable(*results_);
     }
     lb_NoValidData->setVisible(!valid);
-    busy_ = false;
+}
+
+void TForm_WB::ShowPassResults() {
+    TZoneLoadEditorBase::ShowPassResults();
+    // The area a pass used follows into the element once the pass has ended; showing the element
+    // (opening the editor) never changes it.
+    if (!IsModified() && combo_TB->currentIndex() == 0)
+        TakeOverArea();
 }
 
 void TForm_WB::edit_WBChange(QObject *) {

@@ -217,6 +217,13 @@ void TZoneLoadEditorBase::LoadFromElement(TZoneLoadElement &element) {
     SetModified(false);
 }
 
+void TZoneLoadEditorBase::ShowPassResults() {
+    if (IsModified())
+        ShowResultPage();
+    else
+        RefreshData();
+}
+
 void TZoneLoadEditorBase::DataChanged() {
     if (!fillLock_)
         SetModified(true);

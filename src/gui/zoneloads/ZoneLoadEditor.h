@@ -109,6 +109,7 @@ public:
     // IZoneLoadEditor: the bound rows and the grids of the kind.
     void StoreToElement(TZoneLoadElement &element) override;
     void LoadFromElement(TZoneLoadElement &element) override;
+    void ShowPassResults() override;
 
     // ScheduleDialogTarget
     QString ScheduleCallerCaption() const override { return windowTitle(); }
@@ -148,6 +149,8 @@ protected:
     void Bind(int row, QComboBox *combo);
     // A numeric edit with its key filter; its changes call DataChanged.
     void Filter(QLineEdit *edit, KeyFilter filter);
+    // The results page alone from the tree element's record (nothing of the inputs).
+    virtual void ShowResultPage() {}
     // The kind's grids into the element's lines, and the element's lines into the grids.
     virtual void GridsToElement(TZoneLoadElement &element) = 0;
     virtual void ElementToGrids(TZoneLoadElement &element) = 0;

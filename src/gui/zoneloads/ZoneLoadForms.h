@@ -78,6 +78,7 @@ protected:
     void GridsToElement(TZoneLoadElement &element) override;
     void ElementToGrids(TZoneLoadElement &element) override;
     TScheduleGrid *ScheduleGrid(int) override { return grid_TT; }
+    void ShowResultPage() override;
 
 private:
     template <class T> T *W(const char *name) const { return findChild<T *>(name); }
@@ -96,6 +97,7 @@ public:
     ~TForm_WB() override;
     void UpdateForm() override { UpdateWBSummary(); }
     void ShowResults() override;
+    void ShowPassResults() override;
     ScheduleCaller ScheduleCallerKind() const override { return ScheduleCaller::ZoneLoadEditor; }
     QString HelpPage() const override;
 
@@ -125,6 +127,7 @@ public:
 protected:
     void GridsToElement(TZoneLoadElement &element) override;
     void ElementToGrids(TZoneLoadElement &element) override;
+    void ShowResultPage() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
