@@ -416,4 +416,9 @@ void InstallRunEntry() {
     SetRunVariantSimulationHook(&::RunVariantSimulation);
 }
 
+void UninstallRunEntry() {
+    SetRunTargetResolver({});
+    SetRunVariantSimulationHook(nullptr);
+}
+
 } // namespace kv
