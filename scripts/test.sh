@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test (core headless, windows offscreen), then the same under
-# the address and undefined-behaviour sanitizers, then each fuzz target for half a minute. Each
-# step's time is printed, so a CI log shows where its minutes go.
+# Builds everything and runs every test (core headless, windows offscreen), then each test binary
+# once more with its tests in a random order, then the same under the address and
+# undefined-behaviour sanitizers, then each fuzz target for half a minute. Each step's time is
+# printed, so a CI log shows where its minutes go.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 step() {
@@ -12,5 +13,15 @@ step() {
 step bash scripts/setup.sh
 export QT_QPA_PLATFORM=offscreen
 step ctest --test-dir build --output-on-failure -j"$(nproc)"
+# ctest gives each test a process of its own; one shuffled pass of each test binary in a single
+# process finds a test that passes only after (or only without) another.
+shuffled() {
+  local bin
+  for bin in build/core_tests build/gui_tests; do
+    [[ -x "$bin" ]] || continue
+    "$bin" --gtest_shuffle --gtest_brief=1
+  done
+}
+step shuffled
 step bash scripts/sanitize.sh
 step bash scripts/fuzz.sh

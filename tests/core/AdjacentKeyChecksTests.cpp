@@ -30,7 +30,7 @@ struct AdjacentKeyChecks : ProjectEnv {
         kv::InstallRunEntry();
     }
     void TearDown() override {
-        kv::SetRunTargetResolver({});
+        kv::UninstallRunEntry();
         ProjectEnv::TearDown();
     }
 };

@@ -39,11 +39,14 @@ struct SummaryPage : ProjectEnv {
     void SetUp() override {
         ProjectEnv::SetUp();
         RegisterAllElementKinds();
+        // The layer labels of the program start empty, whatever ran before.
+        kv::Shared() = kv::MainShared{};
     }
     void TearDown() override {
         kv::EndLayerReplacement();
         kv::Shared().SelectedLayerRow = -1;
         tree.reset();
+        kv::UninstallRunEntry();
         ProjectEnv::TearDown();
     }
     void Open(const fs::path &file) {

@@ -12,6 +12,8 @@
 #include "core/opaque/OpaqueFolder.h"
 #include "core/platform/MessageList.h"
 #include "core/platform/ScriptedUiPort.h"
+#include "core/run/ElementKinds.h"
+#include "core/run/RunVariant.h"
 #include "core/tree/Loading.h"
 #include "core/tree/NodeDescr.h"
 #include "core/tree/Reader.h"
@@ -143,6 +145,10 @@ protected:
     TVariantData *variant = nullptr;
 
     void SetUp() override {
+        // Only the opaque kinds: a window below an element is read as the block it is, whatever
+        // kinds an earlier test left registered.
+        UnregisterAllElementKinds();
+        kv::UninstallRunEntry();
         RegisterOpakKinds();
         kv::SetCurrentProjectTree(&tree);
         kv::SetTreeMessageList(&messages);

@@ -14,6 +14,7 @@
 #include "core/platform/TreeNode.h"
 #include "core/project/ProjectElement.h"
 #include "core/run/ElementKinds.h"
+#include "core/run/RunVariant.h"
 #include "core/tree/Reader.h"
 #include "core/variant/VariantElement.h"
 
@@ -74,6 +75,7 @@ struct ProjectEnv : ::testing::Test {
         StartFolder = fs::path(KV_SOURCE_DIR);
         kv::SetTreeMessageList(&messages);
         UnregisterAllElementKinds();
+        kv::UninstallRunEntry();
         ResetCopyCounters();
         ReaderFileName.clear();
         ui.DefaultAnswer = kv::MsgAnswer::Yes;

@@ -93,6 +93,7 @@ struct SummaryReport : ProjectEnv {
     }
     void TearDown() override {
         tree.reset();
+        kv::UninstallRunEntry();
         ProjectEnv::TearDown();
     }
     kv::TreeNode *VariantNode() { return tree->GetFirstNode()->Item(0); }

@@ -419,4 +419,9 @@ void InstallRunEntry() {
     SetRunVariantSimulationHook(&::RunVariantSimulation);
 }
 
+void UninstallRunEntry() {
+    SetRunTargetResolver({});
+    SetRunVariantSimulationHook(nullptr);
+}
+
 } // namespace kv

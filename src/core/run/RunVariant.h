@@ -71,5 +71,8 @@ private:
 // Makes RunVariantSimulation(node, runFlag) the variant room's run hook and resolves nodes to
 // their variant. The program calls it once at start (headless tools too).
 void InstallRunEntry();
+// Back to no run entry: the hook and the resolver go together, so an update pass never reaches a
+// run entry that resolves no node.
+void UninstallRunEntry();
 
 } // namespace kv
