@@ -5,9 +5,12 @@
 //   kv_resave --defaults          (the default block of every element kind a folder holds)
 //
 // Used to bring hand-made project files (the templates) into the form the program saves, so that
-// opening and saving them again changes no byte. Every message of the reader goes to standard
-// error; boxes are answered "Yes". Exit code 1 when the file could not be opened or saved, 3 when
-// it opened with reader messages.
+// opening, running and saving them again changes no byte: an opened file gets the refresh the
+// main window gives a project it opens and the refresh RUN gives each variant, so that every
+// value the program derives from other inputs (standard gains, sunscreen thresholds, node names)
+// is written as the program derives it. Every message of the reader goes to standard error; boxes
+// are answered "Yes". Exit code 1 when the file could not be opened or saved, 3 when it opened
+// with reader messages.
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -16,6 +19,7 @@
 #include "core/platform/MessageList.h"
 #include "core/platform/UiPort.h"
 #include "core/run/ElementKinds.h"
+#include "core/shell/ShellProject.h"
 #include "core/tree/Loading.h"
 #include "core/tree/NodeTypes.h"
 #include "core/tree/Saving.h"
@@ -71,9 +75,16 @@ int main(int argc, char **argv) {
         std::cerr << "kv_resave: the project could not be opened\n";
         return 1;
     }
+    const bool readerQuiet = messages.Texts().empty();
     for (const auto &line : messages.Texts())
         std::cerr << "| " << line << "\n";
-    const bool quiet = messages.Texts().empty() && ui.boxes == 0;
+    if (!fresh) {
+        kv::ShellRefreshStates();
+        if (kv::TreeNode *root = tree->GetFirstNode())
+            for (std::size_t i = 0; i < root->Count(); ++i)
+                kv::ShellRefreshSubtree(root->Item(i));
+    }
+    const bool quiet = readerQuiet && ui.boxes == 0;
     if (!SaveProject(*tree, argv[2], std::filesystem::path()))
         return 1;
     kv::SetTreeMessageList(nullptr);

@@ -6,8 +6,9 @@
 Every template starts from what the program itself writes: the project of "New" and the default
 block of each element kind (kv_resave --new, kv_resave --defaults). Values are set key by key,
 constructions are taken from the shipped wall library (Lib/Wall_Lib), and the result is opened and
-saved once by the program (kv_resave), so the file is in the writer's own form and opening and
-saving it again changes no byte. A template that opens with a reader message stops the script.
+saved once by the program (kv_resave, with the refresh of an open and of RUN), so the file is in
+the writer's own form with the values the program derives, and opening, running and saving it
+again changes no byte. A template that opens with a reader message stops the script.
 
 All geometry, set points and loads are chosen here for teaching examples; the sources of the
 values are named where they are set (DIN 4108-2 for the standard gains and the summer check, DIN
@@ -130,6 +131,19 @@ def replace_wall(block, section):
 # Element blocks
 
 
+# The items of the editors' orientation and slope lists that stand for an azimuth and a slope, as
+# the editors store them with their degrees: a horizontal face is "Horizontal" (azimuth 0), the
+# eight compass points and 30, 45, 60 and 90 degrees have items of their own, anything else is
+# "Other ...".
+def direction(orient, slope):
+    if slope == 0:
+        return {"ORIENT": 0, "DEG_ORIENT": 0, "SLOPE": 3, "DEG_SLOPE": 0}
+    points = [0, 45, 90, 135, 180, 225, 270, 315]
+    slopes = [30, 45, 60, 90]
+    return {"ORIENT": points.index(orient) + 1 if orient in points else 9, "DEG_ORIENT": orient,
+            "SLOPE": slopes.index(slope) if slope in slopes else 4, "DEG_SLOPE": slope}
+
+
 class Kit:
     def __init__(self, resave):
         self.defaults = split_defaults(run(resave, "--defaults"))
@@ -148,7 +162,7 @@ class Kit:
         import math
         b = self.block(100)
         fsky = round((1 + math.cos(math.radians(slope))) / 2, 2)
-        setkeys(b, {"NAME": name, "DEG_ORIENT": orient, "DEG_SLOPE": slope, "FSKY": fsky,
+        setkeys(b, {"NAME": name, **direction(orient, slope), "FSKY": fsky,
                     "H": h, "L": l, "AE": absorptance, "HSI": "2.5", "HSE": "20.0"})
         replace_wall(b, wall_section(name, f"{l}*{h}", construction))
         end = len(b) - 1
@@ -164,7 +178,7 @@ class Kit:
         import math
         b = self.block(200)
         fsky = round((1 + math.cos(math.radians(slope))) / 2, 2)
-        setkeys(b, {"NAME": name, "DEG_ORIENT": orient, "DEG_SLOPE": slope, "FSKY": fsky,
+        setkeys(b, {"NAME": name, **direction(orient, slope), "FSKY": fsky,
                     "AREA": f"{w}*{h}", "H": h, "L": w, "UFRM": "1.3", "FFRM": frame})
         if shading:
             setkeys(b, shading)
@@ -198,7 +212,8 @@ class Kit:
         if slope != 90:
             values["SLOPE"] = 0
         if flow:
-            values.update({"CHOICE": 0, "MFLOW12": flow, "MFLOW21": flow})
+            # Coupling choice 1: constant flows both ways.
+            values.update({"CHOICE": 1, "MFLOW12": flow, "MFLOW21": flow})
         setkeys(b, values)
         replace_wall(b, wall_section(name, area, construction))
         return b
@@ -523,7 +538,9 @@ def main():
             with open(rough, "w", encoding="cp1252", newline="") as f:
                 f.write("\r\n".join(lines) + "\r\n")
             target = os.path.join(out, f"template{n}.kvd")
-            r = subprocess.run([resave, rough, target], capture_output=True, text=True)
+            # The shipped climate and libraries lie below the source folder, as the derived
+            # values of the refresh need them.
+            r = subprocess.run([resave, rough, target, ROOT], capture_output=True, text=True)
             if r.returncode != 0:
                 failed = True
                 print(f"template{n}: exit {r.returncode}\n{r.stderr}", file=sys.stderr)

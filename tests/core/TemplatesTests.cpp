@@ -1,12 +1,14 @@
 // The eight shipped project templates, through the program's own reader, writer, check and run:
-// each opens without a message, saves back byte for byte, passes the plausibility check and runs
-// a year with annual demands inside the bands stated for it.
+// each opens without a message, saves back byte for byte, passes the plausibility check, runs a
+// year with annual demands inside the bands stated for it and uses what it describes.
 #include "ProjectTestSupport.h"
 
+#include "core/adjacent/AdjacentElement.h"
 #include "core/run/RunVariant.h"
 #include "core/tree/Loading.h"
 #include "core/tree/Saving.h"
 #include "core/zone/ZoneElement.h"
+#include "core/zoneloads/ZoneLoadElements.h"
 
 using namespace projtest;
 
@@ -33,21 +35,42 @@ struct ShippedTemplates : ProjectEnv {
 // this kind reaches with the shipped constructions on the shipped climate (insulated envelope,
 // U of about 0.2 W/m2K, double low-e glazing). They catch a template or an engine gone wrong,
 // not the last digit.
+// `coupled`: the elements between zones that carry air between their zones in the run (the open
+// doors of the flat).
 struct Band {
     int n;
     double heatingMin, heatingMax, coolingMin, coolingMax;
+    int coupled;
 };
 
 const Band Bands[] = {
-    {1, 20, 70, 0, 0},  // living room, one facade, no cooling
-    {2, 20, 70, 3, 40}, // office with blinds, cooled to 26 C
-    {3, 35, 90, 0, 0},  // two-storey house
-    {4, 15, 60, 0, 0},  // flat between other flats
-    {5, 30, 90, 0, 15}, // office floor, south offices cooled
-    {6, 20, 70, 0, 0},  // bungalow with heated basement
-    {7, 20, 70, 3, 40}, // lightweight office with phase-change boards
-    {8, 35, 100, 0, 0}, // attic room
+    {1, 20, 70, 0, 0, 0},  // living room, one facade, no cooling
+    {2, 20, 70, 3, 40, 0}, // office with blinds, cooled to 26 C
+    {3, 35, 90, 0, 0, 0},  // two-storey house
+    {4, 15, 60, 0, 0, 2},  // flat between other flats, doors open between its rooms
+    {5, 30, 90, 0, 15, 0}, // office floor, south offices cooled
+    {6, 20, 70, 0, 0, 0},  // bungalow with heated basement
+    {7, 20, 70, 3, 40, 0}, // lightweight office with phase-change boards
+    {8, 35, 100, 0, 0, 0}, // attic room
 };
+
+// The elements between zones whose run moved air both ways and carried heat with it.
+int CoupledElements(const kv::ProjectTree &tree) {
+    int coupled = 0;
+    for (kv::TreeNode *node : tree.AllNodes())
+        if (auto *adj = dynamic_cast<TBTadj *>(NodeElement(node))) {
+            const S_ADJ_BT_opak &r = adj->Data;
+            Real flow12 = 0, flow21 = 0, heat = 0;
+            for (std::size_t h = 0; h < r.Flow12.size(); ++h) {
+                flow12 += r.Flow12[h];
+                flow21 += r.Flow21[h];
+            }
+            for (Real q : r.Qc12)
+                heat += q < 0 ? -q : q;
+            coupled += flow12 > 0 && flow21 > 0 && heat > 0;
+        }
+    return coupled;
+}
 
 } // namespace
 
@@ -98,6 +121,49 @@ TEST_F(ShippedTemplates, RunAYearWithDemandsInsideTheirBands) {
         EXPECT_LE(heating / floor, band.heatingMax);
         EXPECT_GE(cooling / floor, band.coolingMin);
         EXPECT_LE(cooling / floor, band.coolingMax);
+        EXPECT_EQ(CoupledElements(*tree), band.coupled);
         kv::SetCurrentProjectTree(nullptr);
     }
+}
+
+// Every template's gains are on, and its gains node says so; the node follows the element's state
+// also where a file says otherwise, once the refresh of an open has passed.
+TEST_F(ShippedTemplates, GainsNodeNamesTheGainsState) {
+    auto gainsNodes = [](const kv::ProjectTree &tree) {
+        std::vector<kv::TreeNode *> nodes;
+        for (kv::TreeNode *node : tree.AllNodes())
+            if (dynamic_cast<TData_IGain *>(NodeElement(node)))
+                nodes.push_back(node);
+        return nodes;
+    };
+    for (int n = 1; n <= 8; ++n) {
+        SCOPED_TRACE("template " + std::to_string(n));
+        std::unique_ptr<kv::ProjectTree> tree = OpenProject(TemplateFile(n));
+        ASSERT_TRUE(tree);
+        ASSERT_FALSE(gainsNodes(*tree).empty());
+        for (kv::TreeNode *node : gainsNodes(*tree))
+            EXPECT_EQ(node->Text(), "Internal Gains = ON");
+        kv::SetCurrentProjectTree(nullptr);
+    }
+    // A file written with the default name: the schedule's gains are on after the open's refresh.
+    std::vector<std::string> lines;
+    ASSERT_TRUE(kv::ReadTextLines(TemplateFile(2), lines));
+    for (std::string &line : lines)
+        if (kv::Trim(line) == "NAME = Internal Gains = ON")
+            line = line.substr(0, line.find("NAME")) + "NAME = Internal Gains OFF";
+    WriteLines(scratch / "named.kvd", lines);
+    std::unique_ptr<kv::ProjectTree> tree = OpenProject(scratch / "named.kvd");
+    ASSERT_TRUE(tree);
+    ASSERT_EQ(gainsNodes(*tree).size(), 1u);
+    kv::TreeNode *gains = gainsNodes(*tree).front();
+    EXPECT_EQ(gains->Text(), "Internal Gains OFF");
+    RefreshElementStates();
+    EXPECT_EQ(gains->Text(), "Internal Gains = ON");
+    // Constant gains of nothing are off.
+    auto *element = dynamic_cast<TData_IGain *>(NodeElement(gains));
+    element->CHOICE = 0;
+    element->GainConvective = element->GainRadiative = "0.0";
+    RefreshElementStates();
+    EXPECT_EQ(gains->Text(), "Internal Gains = OFF");
+    EXPECT_EQ(element->NAME, "Internal Gains = OFF");
 }

@@ -326,3 +326,31 @@ TEST(WindowSunView, ShadowsOfOverhangAndFinFallFromTheSunsSide) {
     in.Minute = 12 * 60;
     EXPECT_TRUE(WindowSunViewOf(in).Shadows.empty());
 }
+
+// The items the editors show for a stored element follow its degrees, which the run uses; a
+// stored item that agrees stays, "Horizontal" agrees with any azimuth at a slope of 0.
+TEST(WindowEditorRules, DirectionItemsFollowTheDegrees) {
+    struct Case {
+        int orient, slope;
+        const char *degOrient, *degSlope;
+        int shownOrient, shownSlope;
+    };
+    const Case cases[] = {
+        {5, 3, "180", "90", 5, 3}, // consistent
+        {1, 3, "180", "90", 5, 3}, // north stored with 180
+        {0, 0, "180", "90", 5, 3}, // horizontal and 30 stored for a vertical south face
+        {0, 3, "180", "0", 0, 3},  // horizontal face: no azimuth, the slope item is not used
+        {5, 3, "180", "0", 5, 4},  // south at slope 0: "Other ..." slope
+        {5, 3, "200", "90", 9, 3}, // no fixed item: "Other ..."
+        {9, 4, "180", "90", 9, 4}, // "Other ..." agrees with any degrees
+        {2, 1, "x", "y", 2, 1},    // no whole numbers: the stored items stay for the check
+        {-1, -1, "270", "60", 7, 2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.degOrient) + " / " + c.degSlope);
+        const DirectionItems shown =
+            DirectionItemsShowing(c.orient, c.slope, c.degOrient, c.degSlope);
+        EXPECT_EQ(shown.Orient, c.shownOrient);
+        EXPECT_EQ(shown.Slope, c.shownSlope);
+    }
+}

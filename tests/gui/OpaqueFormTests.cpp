@@ -1049,3 +1049,39 @@ TEST_F(OpaqueEditor, SignedFieldsAndHorizonGridKeysAndTheirCheck) {
     EXPECT_TRUE(ui.Boxes.empty()) << ui.Texts().front();
     EXPECT_EQ(Element().FS_Ob1, "1.0");
 }
+
+// A stored element whose list items disagree with its degrees (files written by hand) shows the
+// directions its run uses: the items of the degrees, or "Other ..." with them; the windows that
+// follow the wall take the same.
+TEST_F(OpaqueEditor, DirectionListsShowTheDegreesTheRunUses) {
+    struct Case {
+        int orient, slope;
+        const char *degOrient, *degSlope;
+        int shownOrient, shownSlope;
+    };
+    const Case cases[] = {
+        {1, 3, "180", "90", 5, 3}, // "0° North" stored with 180°: south
+        {0, 0, "180", "90", 5, 3}, // "Horizontal" and 30° stored for a vertical south wall
+        {5, 3, "200", "90", 9, 3}, // no fixed item: "Other ..." with 200°
+        {3, 1, "90", "50", 3, 4},  // east at 45° stored with 50°: "Other ..." slope
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.degOrient) + " / " + c.degSlope);
+        TBTopak &e = Element(0);
+        e.ORIENT = c.orient;
+        e.SLOPE = c.slope;
+        e.DEG_ORIENT = c.degOrient;
+        e.DEG_SLOPE = c.degSlope;
+        TFormVarBTopak *w = Open();
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(C<QComboBox>(w, "comboOrient")->currentIndex(), c.shownOrient);
+        EXPECT_EQ(C<QComboBox>(w, "comboNeigung")->currentIndex(), c.shownSlope);
+        if (c.shownOrient != 0) {
+            EXPECT_EQ(C<QLineEdit>(w, "edit_Orient")->text().toStdString(), c.degOrient);
+            EXPECT_EQ(C<QLineEdit>(w, "edit_Slope")->text().toStdString(), c.degSlope);
+        }
+        EXPECT_FALSE(OkShown(w));
+        C<QPushButton>(w, "btnCancel")->click();
+        QApplication::processEvents();
+    }
+}

@@ -32,10 +32,12 @@
 #include "core/variant/RegionMap.h"
 #include "core/variant/VariantElement.h"
 #include "core/variant/VariantWindowState.h"
+#include "core/zone/ZoneElement.h"
 #include "gui/FormLook.h"
 #include "gui/ScheduleDialog.h"
 #include "gui/results/ResultPage.h"
 #include "gui/variant/VariantForm.h"
+#include "gui/zone/ZoneForm.h"
 
 using maintest::MainFixture;
 
@@ -860,8 +862,9 @@ TEST_F(VariantWindow, RegionMapAndRegionCaptions) {
     EXPECT_EQ(ui.FileChoices[0].FileName, "TRY_01.try");
     EXPECT_EQ(ui.FileChoices[0].Filter, "TRY-Data (*.try)|*.TRY|Climate-Data (*.met)|*.MET");
 
-    // The colour key of region B loads nothing; its second caption selects and loads B (the
-    // file is not in this folder, so the load says so and the location stays).
+    // The colour key of region B loads nothing; its second caption selects B. The region's year
+    // is not installed: B stays selected, the variant keeps its climate and one note says how to
+    // import the year.
     const std::string lat = Variant().LAT;
     ui.Clear();
     QTest::mouseClick(C<QLabel>("StaticText20"), Qt::LeftButton);
@@ -869,10 +872,79 @@ TEST_F(VariantWindow, RegionMapAndRegionCaptions) {
     EXPECT_FALSE(C<QRadioButton>("rb_ClimateRegionB")->isChecked());
     QTest::mouseClick(C<QLabel>("lb_Climate_B2"), Qt::LeftButton);
     EXPECT_TRUE(C<QRadioButton>("rb_ClimateRegionB")->isChecked());
-    EXPECT_FALSE(C<QLabel>("lb_NoteDWD_ClimateData")->isHidden());
-    ASSERT_EQ(ui.Boxes.size(), 1u);
-    EXPECT_EQ(ui.Boxes[0].Title, "ERROR");
+    EXPECT_TRUE(ui.Boxes.empty());
+    EXPECT_TRUE(C<QLabel>("lb_NoteDWD_ClimateData")->isHidden());
+    EXPECT_FALSE(C<QLabel>("lb_NoteRegionFile")->isHidden());
     EXPECT_EQ(Variant().LAT, lat);
+    EXPECT_EQ(Variant().ClimateMissing, 0);
+    C<QPushButton>("btnUebernehmen")->click();
+    EXPECT_EQ(Variant().REGION, 1);
+    EXPECT_EQ(Variant().TRYORT, "TRY Deutschland.try");
+}
+
+// The residential room's summer check: its variant holds region B, whose year is not installed.
+// Opening the variant window keeps the run the toolbar made possible; START in the window runs,
+// and the zone's DIN 4108-2 page works with region B.
+struct TemplateOne : VariantWindow {
+    void SetUp() override {
+        VariantWindow::SetUp();
+        RegisterZoneForm();
+        kv::SetRunEntryHook(
+            [](kv::TreeNode *variant, bool run) { CallRunVariantSimulation(variant, run); });
+        ASSERT_TRUE(form->OpenProjectFile(QString(KV_SOURCE_DIR) + "/Templates/template1.kvd"));
+    }
+    void TearDown() override {
+        kv::RegisterEditorFactory("TForm_Zone", {});
+        kv::SetRunEntryHook({});
+        VariantWindow::TearDown();
+    }
+};
+
+TEST_F(TemplateOne, RegionBWithoutItsYearKeepsTheClimateAndRuns) {
+    Tree()->SelectNode(VariantNode());
+    Click("btn_StartSim");
+    ASSERT_EQ(Variant().VarData.ResultsValid, 1);
+    ui.Clear();
+    Open(0);
+    EXPECT_TRUE(ui.Boxes.empty());
+    EXPECT_TRUE(C<QRadioButton>("rb_ClimateRegionB")->isChecked());
+    EXPECT_EQ(C<QLabel>("lb_TRYOrtFile")->text(), "TRY Deutschland.try");
+    EXPECT_EQ(C<QLineEdit>("edit_Lat")->text(), "48.64");
+    EXPECT_EQ(C<QLineEdit>("edit_Long")->text(), "9.96");
+    EXPECT_EQ(Variant().ClimateMissing, 0);
+    QLabel *note = C<QLabel>("lb_NoteRegionFile");
+    EXPECT_FALSE(note->isHidden());
+    EXPECT_TRUE(note->text().contains("climate region B (Klimaregion_B_DWD_2011.try) is not "
+                                      "installed"));
+    EXPECT_TRUE(note->text().contains("<TRY Deutschland.try>"));
+    EXPECT_TRUE(C<QLabel>("lb_NoteDWD_ClimateData")->isHidden());
+
+    // START in the window, over three days of July; then the toolbar's, with the window open.
+    SetPeriod(0, 6, 2, 6);
+    C<QPushButton>("sbtn_Calc")->click();
+    EXPECT_TRUE(ui.Boxes.empty()) << ui.Boxes.front().Text;
+    EXPECT_EQ(Variant().VarData.ResultsValid, 1);
+    EXPECT_EQ(Variant().VarData.HourCounter, 3 * 24 + 1);
+    EXPECT_EQ(Variant().REGION, 1);
+    Tree()->SelectNode(VariantNode());
+    Click("btn_StartSim");
+    EXPECT_TRUE(ui.Boxes.empty()) << ui.Boxes.front().Text;
+    EXPECT_EQ(Variant().VarData.ResultsValid, 1);
+
+    kv::TreeNode *zoneNode = VariantNode()->Item(0);
+    Tree()->Commands().OpenNodeDialog(zoneNode);
+    auto *zone = dynamic_cast<TForm_Zone *>(
+        dynamic_cast<TEditorBase *>(AsZone(NodeElement(zoneNode))->Editor));
+    ASSERT_NE(zone, nullptr);
+    zone->findChild<QPushButton *>("bt_Result5")->click();
+    EXPECT_EQ(zone->findChild<QLineEdit *>("edit_ClimateRefValue")->text(), "26");
+    EXPECT_FALSE(zone->findChild<QLabel *>("lb_ClimateRefValue1")->text().contains("Invalid"));
+    EXPECT_TRUE(zone->findChild<QLabel *>("lb_Kh_Top")->text().endsWith(" [Kh]"));
+    auto *simplified = zone->findChild<QPushButton *>("lb_SimplMod");
+    ASSERT_TRUE(simplified->isEnabled());
+    simplified->click();
+    EXPECT_TRUE(zone->findChild<QLabel *>("lb_Szul")->text().endsWith(" = Szul"));
+    EXPECT_FALSE(zone->findChild<QLabel *>("lb_requirement_SWS")->text().isEmpty());
 }
 
 // The element table lists every kind in the Part's order: per zone the external walls with

@@ -129,12 +129,26 @@ def layer_line(ind, layer):
     return ind + "LAYER = " + ",   ".join(fields)
 
 
+def direction(azimuth, slope):
+    """The items of the editors' orientation and slope lists with the degrees they stand for:
+    "Horizontal" (azimuth 0) for a horizontal face, the eight compass points and 30, 45, 60 and
+    90 degrees by their own items, any other direction as "Other ...". Returns ORIENT, SLOPE,
+    DEG_ORIENT, DEG_SLOPE."""
+    if slope == 0:
+        return 0, 3, 0, 0
+    points = [0, 45, 90, 135, 180, 225, 270, 315]
+    slopes = [30, 45, 60, 90]
+    return (points.index(azimuth) + 1 if azimuth in points else 9,
+            slopes.index(slope) if slope in slopes else 4, azimuth, slope)
+
+
 def opaque(ind, name, azimuth, slope, fsky, hsi, ae, hse_fixed, hse, h, l, area, layers, fsi,
            windows=()):
     i2 = ind + "  "
+    orient, slope_item, azimuth, slope = direction(azimuth, slope)
     out = ["", ind + "BEGIN OPAK_ELEMENT",
            i2 + "NAME  = " + name, i2 + "EXPND = 0", i2 + "FLAGS = 0", i2 + "COMM  = -",
-           i2 + "ORIENT= 0", i2 + "SLOPE = 0",
+           i2 + "ORIENT= %d" % orient, i2 + "SLOPE = %d" % slope_item,
            i2 + "DEG_ORIENT= %d" % azimuth, i2 + "DEG_SLOPE = %d" % slope,
            i2 + "FSKY  = " + fmt(fsky), i2 + "HSI   = " + fmt(hsi), i2 + "HSE   = " + fmt(hse),
            i2 + "ROTLAY  = 0", i2 + "EXT_HSE = %d" % hse_fixed, i2 + "COLFILE = 0",
@@ -164,14 +178,19 @@ def opaque(ind, name, azimuth, slope, fsky, hsi, ae, hse_fixed, hse, h, l, area,
     return out
 
 
+# The windows sit in the south wall and follow its direction.
+SOUTH = direction(180, 90)
+
+
 def window(name):
     def lines(ind):
         i2 = ind + "  "
         kv = [
             ("NAME  = ", name), ("EXPND = ", "0"), ("FLAGS = ", "0"),
             ("COMM  = ", "double clear glazing, no frame"),
-            ("ORDIFF= ", "0"), ("ORIENT= ", "0"), ("SLOPE = ", "0"),
-            ("DEG_ORIENT= ", "180"), ("DEG_SLOPE = ", "90"), ("FSKY = ", "0.5"),
+            ("ORDIFF= ", "0"), ("ORIENT= ", "%d" % SOUTH[0]), ("SLOPE = ", "%d" % SOUTH[1]),
+            ("DEG_ORIENT= ", "%d" % SOUTH[2]), ("DEG_SLOPE = ", "%d" % SOUTH[3]),
+            ("FSKY = ", "0.5"),
             ("FIX_AI= ", "0"), ("DEG_AI= ", "0"), ("FSI   = ", WINDOW_FSI), ("AREA  = ", "3*2"),
             ("H     = ", "2.0"), ("L     = ", "3.0"), ("HSI   = ", "2.5"), ("HSE   = ", "20.0"),
             ("EXT_HSE = ", "0"), ("UGLAS = ", "2.1"), ("GGLAS = ", "0.769"),

@@ -56,4 +56,38 @@ VariantClimateLoad LoadVariantClimate(TVariantData &v, const std::filesystem::pa
     return out;
 }
 
+namespace {
+
+const char *const RegionFileNames[3] = {"Klimaregion_A_DWD_2011", "Klimaregion_B_DWD_2011",
+                                        "Klimaregion_C_DWD_2011"};
+
+} // namespace
+
+std::filesystem::path RegionClimateFile(const std::filesystem::path &startFolder, int region) {
+    if (region < 0 || region > 2)
+        return {};
+    return ClimateDataFolder(startFolder) / (std::string(RegionFileNames[region]) + ".try");
+}
+
+bool RegionClimateFileInstalled(const std::filesystem::path &startFolder, int region) {
+    const std::filesystem::path file = RegionClimateFile(startFolder, region);
+    std::error_code ec;
+    return !file.empty() && std::filesystem::is_regular_file(file, ec);
+}
+
+std::string RegionFileMissingNote(int region, const std::string &keptFile) {
+    if (region < 0 || region > 2)
+        return {};
+    const std::string letter(1, static_cast<char>('A' + region));
+    const std::string name = RegionFileNames[region];
+    const std::string kept = keptFile.empty() ? std::string("no climate file yet")
+                                              : "its climate file <" + keptFile + ">";
+    return "Note: The test reference year of climate region " + letter + " (" + name +
+           ".try) is not installed. Region " + letter +
+           " stays selected for the DIN 4108-2 summer check; the variant keeps " + kept +
+           ". The weather service's test reference years are free to obtain: import the "
+           "region's year with the climate file button (DWD format *.dat) under the name " +
+           name + ", then choose region " + letter + " again.";
+}
+
 } // namespace kv

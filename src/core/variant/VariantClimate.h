@@ -26,4 +26,14 @@ struct VariantClimateLoad {
 VariantClimateLoad LoadVariantClimate(TVariantData &variant, const std::filesystem::path &path,
                                       bool chkUserLocation);
 
+// The climate file of a DIN 4108-2 summer climate region (0 A, 1 B, 2 C) in the climate-data
+// folder below the start folder; empty for any other index.
+std::filesystem::path RegionClimateFile(const std::filesystem::path &startFolder, int region);
+// True when the region's climate file is a regular file there.
+bool RegionClimateFileInstalled(const std::filesystem::path &startFolder, int region);
+// The variant window's note for a region chosen whose test reference year is not installed: the
+// region stays chosen (it sets the DIN 4108-2 reference temperature) and the variant keeps
+// `keptFile`, the climate file it has.
+std::string RegionFileMissingNote(int region, const std::string &keptFile);
+
 } // namespace kv

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/base/Numbers.h"
+#include "core/base/Text.h"
 #include "core/window/WindowElement.h"
 
 std::string OrientDegreesOfItem(int index) {
@@ -13,6 +14,36 @@ std::string OrientDegreesOfItem(int index) {
 std::string SlopeDegreesOfItem(int index) {
     static const char *degrees[] = {"30", "45", "60", "90"};
     return index >= 0 && index <= 3 ? degrees[index] : "";
+}
+
+namespace {
+
+std::optional<long long> Degrees(const std::string &text) { return kv::ParseInt(kv::Trim(text)); }
+
+} // namespace
+
+DirectionItems DirectionItemsShowing(int orientIndex, int slopeIndex, const std::string &degOrient,
+                                     const std::string &degSlope) {
+    DirectionItems shown{orientIndex, slopeIndex};
+    const auto azimuth = Degrees(degOrient);
+    const auto slope = Degrees(degSlope);
+    if (slope && !(orientIndex == 0 && *slope == 0) && slopeIndex != 4 &&
+        SlopeDegreesOfItem(slopeIndex) != std::to_string(*slope)) {
+        shown.Slope = 4;
+        for (int i = 0; i <= 3; ++i)
+            if (SlopeDegreesOfItem(i) == std::to_string(*slope))
+                shown.Slope = i;
+    }
+    if (!azimuth || !slope || (orientIndex == 0 && *slope == 0) || orientIndex == 9)
+        return shown;
+    if (orientIndex >= 1 && orientIndex <= 8 &&
+        OrientDegreesOfItem(orientIndex) == std::to_string(*azimuth))
+        return shown;
+    shown.Orient = 9;
+    for (int i = 1; i <= 8; ++i)
+        if (OrientDegreesOfItem(i) == std::to_string(*azimuth))
+            shown.Orient = i;
+    return shown;
 }
 
 std::string AngleText(Real degrees) { return kv::FormatFixed(degrees, 1); }

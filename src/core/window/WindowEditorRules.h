@@ -24,6 +24,18 @@ inline constexpr std::array<const char *, 5> WindowShadingItems = {
 std::string OrientDegreesOfItem(int index);
 std::string SlopeDegreesOfItem(int index);
 
+// The orientation and slope items an editor shows for a stored element, so that it shows what the
+// run uses (the degree texts): a stored item while it agrees with its degrees, otherwise the fixed
+// item of those degrees, otherwise "Other ...". "Horizontal" agrees with a slope of 0 whatever the
+// azimuth, a horizontal face having none; the slope list is then not used and keeps its item. A
+// degree text that is no whole number keeps the stored item; the editor's check names it.
+struct DirectionItems {
+    int Orient = 0;
+    int Slope = 0;
+};
+DirectionItems DirectionItemsShowing(int orientIndex, int slopeIndex, const std::string &degOrient,
+                                     const std::string &degSlope);
+
 // An angle with one decimal ("292.5", "0.0").
 std::string AngleText(Real degrees);
 

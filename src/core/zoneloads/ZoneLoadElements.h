@@ -91,6 +91,12 @@ public:
 void CalculateIGain(S_Data_IGain &data, TVariantData *variant, kv::TreeNode *node);
 // At a refresh: the standard gains of the zone's usage after DIN 4108-2 into the inputs.
 void ApplyDinStandardGains(TData_IGain &element, TVariantData *variant, kv::TreeNode *node);
+// The status the gains element's name and tree node carry, "Internal Gains = ON" or
+// "Internal Gains = OFF": on for a constant value when a gain reads as a number other than 0, for
+// a schedule, for the external file while the variant has one in use, and for the DIN 4108-2
+// gains.
+std::string IGainStatusName(std::int32_t choice, const std::string &convective,
+                            const std::string &radiative, bool extFileInUse);
 // The gain texts of the standard gains: residential A x 100/24, non-residential A x 144/11 W.
 std::string DinResidentialGainText(Real area);
 std::string DinOfficeGainText(Real area);

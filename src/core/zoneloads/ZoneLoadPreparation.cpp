@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "core/base/Numbers.h"
+#include "core/base/Text.h"
 #include "core/platform/FatalAssert.h"
+#include "core/platform/TreeNode.h"
 #include "core/platform/UiPort.h"
 #include "core/tree/NodeDescr.h"
 #include "core/variant/VariantElement.h"
@@ -129,6 +131,30 @@ std::vector<TDataTT> DinOfficeGainLines(Real area) {
     };
 }
 
+std::string IGainStatusName(std::int32_t choice, const std::string &convective,
+                            const std::string &radiative, bool extFileInUse) {
+    bool on = false;
+    switch (choice) {
+    case 0: {
+        const auto a = kv::ParseReal(kv::Trim(convective));
+        const auto b = kv::ParseReal(kv::Trim(radiative));
+        on = !kv::Trim(convective).empty() && !kv::Trim(radiative).empty() &&
+             ((a && *a != 0) || (b && *b != 0));
+        break;
+    }
+    case 1:
+    case 3:
+        on = true;
+        break;
+    case 2:
+        on = extFileInUse;
+        break;
+    default:
+        break;
+    }
+    return on ? "Internal Gains = ON" : "Internal Gains = OFF";
+}
+
 void ApplyDinStandardGains(TData_IGain &element, TVariantData *variant, kv::TreeNode *node) {
     element.ClearProgramLock();
     TData_Zone *zone = FindZoneOfNode(node);
@@ -156,6 +182,20 @@ void ApplyDinStandardGains(TData_IGain &element, TVariantData *variant, kv::Tree
         default:
             break;
         }
+    }
+    // A node named by a state (the default block's name or the editor's status) names the state
+    // the element has, as the editor's OK would; a name of its own given in a file stays. The name
+    // is no input of the run.
+    const std::string status =
+        IGainStatusName(element.CHOICE, element.GainConvective, element.GainRadiative,
+                        variant && variant->VarData.ExtFileInUse == 1);
+    const bool stateName = element.NAME == "Internal Gains OFF" ||
+                           element.NAME == "Internal Gains = OFF" ||
+                           element.NAME == "Internal Gains = ON";
+    if (stateName && element.NAME != status) {
+        element.NAME = status;
+        if (node)
+            node->SetText(status);
     }
     const bool changed = element.CHOICE != choice || element.CHK_SIMPLE != simple ||
                          element.GainConvective != conv || element.GainRadiative != rad ||

@@ -56,6 +56,7 @@
 #include "core/shell/MainShared.h"
 #include "core/tree/NodeDescr.h"
 #include "core/variant/VariantElement.h"
+#include "core/window/WindowEditorRules.h"
 #include "core/window/WindowElement.h"
 #include "core/zone/ZoneElement.h"
 #include "gui/DocumentViewer.h"
@@ -1935,8 +1936,11 @@ void TFormVarBTopak::LoadFromElement(TBTopak &element) {
     {
         // Filling is no choice of the user: the rotation that a choice implies stays as stored.
         const QSignalBlocker b1(comboOrient), b2(comboNeigung);
-        comboOrient->setCurrentIndex(e.ORIENT);
-        comboNeigung->setCurrentIndex(e.SLOPE);
+        // The lists show the directions the run uses, also for a stored pair that disagrees.
+        const DirectionItems shown =
+            DirectionItemsShowing(e.ORIENT, e.SLOPE, e.DEG_ORIENT, e.DEG_SLOPE);
+        comboOrient->setCurrentIndex(shown.Orient);
+        comboNeigung->setCurrentIndex(shown.Slope);
     }
     edit_Orient->setText(Q(e.DEG_ORIENT));
     edit_Slope->setText(Q(e.DEG_SLOPE));

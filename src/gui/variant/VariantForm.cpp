@@ -830,6 +830,11 @@ QWidget *TFormVariant::BuildClimatePage() {
     lb_NoteDWD_ClimateData->setWordWrap(true);
     lb_NoteDWD_ClimateData->hide();
     fl->addWidget(lb_NoteDWD_ClimateData, 6, 0, 1, 3);
+    lb_NoteRegionFile = Label(file, "lb_NoteRegionFile");
+    lb_NoteRegionFile->setWordWrap(true);
+    lb_NoteRegionFile->setStyleSheet("color: #a00000;");
+    lb_NoteRegionFile->hide();
+    fl->addWidget(lb_NoteRegionFile, 7, 0, 1, 3);
 
     // Views: region map, charts, hourly table, monthly summary.
     auto *views = new QHBoxLayout;
@@ -1452,6 +1457,7 @@ void TFormVariant::ShowData(const TVariantData &v) {
                 rb->setChecked(false);
             regionGroup->setExclusive(true);
         }
+        ShowRegionNotes();
     }
     const kv::PeriodLabels labels = kv::PeriodLabelTexts(d.STARTD, d.STARTM, d.STOPD, d.STOPM);
     lb_JTStart->setText(Q(labels.DayStart));
@@ -2109,15 +2115,24 @@ void TFormVariant::button_TRYClick(QObject *sender) {
         const QSignalBlocker block(regionGroup);
         regionGroup->button(captionRegion)->setChecked(true);
     }
-    lb_NoteDWD_ClimateData->hide();
     const int region = regionGroup->checkedId();
-    if (region >= 0 && region < 3) {
-        lb_NoteDWD_ClimateData->show();
-        if (sender == rb_ClimateRegion || captionRegion >= 0)
-            LoadClimateFile(folder + "/" + regionFiles[region]);
-    }
+    // A region whose year is not installed stays chosen (it sets the DIN 4108-2 reference
+    // temperature); the variant keeps the climate it has and the note says how to import it.
+    if (ShowRegionNotes() && (sender == rb_ClimateRegion || captionRegion >= 0))
+        LoadClimateFile(folder + "/" + regionFiles[region]);
     if (!filling_)
         SetModified(true);
+}
+
+bool TFormVariant::ShowRegionNotes() {
+    const int region = regionGroup->checkedId();
+    const bool chosen = region >= 0 && region < 3;
+    const bool installed = chosen && kv::RegionClimateFileInstalled(StartFolder, region);
+    lb_NoteDWD_ClimateData->setVisible(installed);
+    if (chosen && !installed)
+        lb_NoteRegionFile->setText(Q(kv::RegionFileMissingNote(region, S(lb_TRYOrtFile->text()))));
+    lb_NoteRegionFile->setVisible(chosen && !installed);
+    return installed;
 }
 
 void TFormVariant::image_KRMouseMove(int x, int y) {

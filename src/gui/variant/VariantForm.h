@@ -73,6 +73,9 @@ public:
     void ShowClimateEvaluation();
     // The climate file button and the region group (sender: button_TRY or rb_ClimateRegion).
     void button_TRYClick(QObject *sender);
+    // The notes under the region group for the region chosen now; true when its file is
+    // installed (it may then be loaded).
+    bool ShowRegionNotes();
     const kv::ClimateYearTable *ClimateTable() const { return climateTable_.get(); }
 
     // External data: the file into the variant (false with the reason shown), the table from
@@ -163,6 +166,8 @@ public:
     TResultChart *chart_T, *chart_I;
     QTableWidget *grid_ClimateSum1, *grid_ClimateSum2;
     QLabel *lb_Error_Idif_az, *Label26, *lb_NoteDWD_ClimateData;
+    // Says that the chosen region's test reference year is not installed and how to import it.
+    QLabel *lb_NoteRegionFile;
     // The region map and the captions and colour keys of the three climate regions.
     QLabel *image_TRYRegions, *lb_TRYRegion;
     // The hourly table's legend and its switch.

@@ -303,8 +303,11 @@ void TFormVarBTtrans::LoadFromElement(TBTWindow &element) {
     setWindowTitle(Q(work_.GetName()));
     chkOrientDiff->setChecked(e.ORDIFF != 0);
     EnableOrientationControls(chkOrientDiff->isChecked());
-    comboOrient->setCurrentIndex(e.ORIENT >= 0 && e.ORIENT <= 9 ? e.ORIENT : -1);
-    comboNeigung->setCurrentIndex(e.SLOPE >= 0 && e.SLOPE <= 4 ? e.SLOPE : -1);
+    // The lists show the directions the run uses, also for a stored pair that disagrees.
+    const DirectionItems shown =
+        DirectionItemsShowing(e.ORIENT, e.SLOPE, e.DEG_ORIENT, e.DEG_SLOPE);
+    comboOrient->setCurrentIndex(shown.Orient >= 0 && shown.Orient <= 9 ? shown.Orient : -1);
+    comboNeigung->setCurrentIndex(shown.Slope >= 0 && shown.Slope <= 4 ? shown.Slope : -1);
     edit_Orient->setText(Q(e.DEG_ORIENT));
     edit_Slope->setText(Q(e.DEG_SLOPE));
     edit_Fsky->setText(Q(e.FSKY));
@@ -603,7 +606,9 @@ void TFormVarBTtrans::TakeWallOrientation() {
     auto *wall = dynamic_cast<TBTopak *>(NodeElement(parent));
     if (!wall)
         kv::FatalAssert("FormOpakBT", WindowModule, 0);
-    int orient = wall->ORIENT, slope = wall->SLOPE;
+    const DirectionItems shown =
+        DirectionItemsShowing(wall->ORIENT, wall->SLOPE, wall->DEG_ORIENT, wall->DEG_SLOPE);
+    int orient = shown.Orient, slope = shown.Slope;
     QString degOrient = Q(wall->DEG_ORIENT), degSlope = Q(wall->DEG_SLOPE);
     // An open wall editor shows the wall's orientation as the user has it now.
     if (auto *editor = dynamic_cast<QWidget *>(wall->Editor)) {

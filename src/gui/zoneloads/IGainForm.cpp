@@ -448,7 +448,6 @@ void TForm_IGain::UpdateIGainFormTexts() {
     TData_Zone *zone = FindZoneOfNode(Node());
     const int zoneType = zone ? zone->ZoneData.ZONE_TYPE : 0;
     const bool hasExt = v && v->VarData.ExtFileInUse == 1;
-    QString status = "Internal Gains = OFF";
     findChild<QLabel *>("panel_1")->setText("Internal Heat Gains");
     for (const char *n :
          {"panel_RemGain", "panel_FixGain", "panel_TT", "panel_extFile", "btn_AddWT",
@@ -487,11 +486,6 @@ void TForm_IGain::UpdateIGainFormTexts() {
         Show("panel_AddGain", true);
         W<QLabel>("panel_2")->setText("Examples of Heat Gains");
         Show("lb_SeRow", false);
-        const auto a = kv::ParseReal(kv::Trim(con->text().toStdString()));
-        const auto b = kv::ParseReal(kv::Trim(rad->text().toStdString()));
-        if (!con->text().trimmed().isEmpty() && !rad->text().trimmed().isEmpty() &&
-            ((a && *a != 0) || (b && *b != 0)))
-            status = "Internal Gains = ON";
     } else if (c == 1) {
         Show("panel_TT", true);
         Show("panel_WorkTime", true);
@@ -500,19 +494,14 @@ void TForm_IGain::UpdateIGainFormTexts() {
         Show("lb_SeRow", true);
         gridLook(true);
         Show("img_Sun", daylightSaving);
-        status = "Internal Gains = ON";
     } else if (c == 2) {
         Show("panel_extFile", true);
         Show("lb_NoExtFile", !hasExt);
-        if (hasExt) {
-            status = "Internal Gains = ON";
-        } else {
+        if (!hasExt)
             for (const char *n : {"combo_extFileCon", "combo_extFileRad", "combo_extFileStd"})
                 W<QComboBox>(n)->clear();
-        }
     } else if (c == 3) {
         Show("lb_AutoSetting", true);
-        status = "Internal Gains = ON";
         const Real an = zone ? zone->ZoneData.AN : 0;
         W<QLabel>("lb_An")->setText(Fixed(an, 1) + " [m²]");
         if (zoneType == 1) {
@@ -539,7 +528,8 @@ void TForm_IGain::UpdateIGainFormTexts() {
             grid_TT->SetLines(shown);
         }
     }
-    edit_NodeName->setText(status);
+    edit_NodeName->setText(
+        Q(IGainStatusName(c, con->text().toStdString(), rad->text().toStdString(), hasExt)));
     SetFillLock(false);
 }
 
