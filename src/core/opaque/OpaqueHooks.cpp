@@ -34,6 +34,26 @@ template <class Act> void ForEachWindowOf(kv::TreeNode *opakNode, Act act) {
         act(*window);
     }
 }
+
+// The record's series of results and of hours: what the checks and totals never read.
+template <class Fn> void ForEachHourlySeries(S_Var_BT_opak &r, Fn fn) {
+    for (auto *v : {&r.FproSeries, &r.QAbsSiSeries, &r.TSurfaceSiSeries, &r.TSurfaceSeSeries,
+                    &r.QLayerSeries, &r.HceHourly, &r.IrrBeam, &r.IrrDiffuse, &r.ShadingFactor})
+        fn(*v);
+    for (S_Var_WandBereich &section : r.Sections)
+        for (S_Var_BereichSubSchicht &s : section.SubLayers)
+            fn(s.TStore);
+}
+
+// A copy of the record without its hourly series: the series stay with the own record alone.
+S_Var_BT_opak CopyWithoutSeries(S_Var_BT_opak &own) {
+    std::vector<std::vector<Real>> kept;
+    ForEachHourlySeries(own, [&kept](std::vector<Real> &v) { kept.push_back(std::move(v)); });
+    S_Var_BT_opak copy = own;
+    std::size_t at = 0;
+    ForEachHourlySeries(own, [&kept, &at](std::vector<Real> &v) { v = std::move(kept[at++]); });
+    return copy;
+}
 } // namespace
 
 void CollectOpakElements(std::vector<S_Var_BT_opak> &elementCopies,
@@ -43,7 +63,7 @@ void CollectOpakElements(std::vector<S_Var_BT_opak> &elementCopies,
         if (element.IsAnyLock())
             return;
         elementPointers.push_back(&element.Data);
-        elementCopies.push_back(element.Data);
+        elementCopies.push_back(CopyWithoutSeries(element.Data));
         ForEachWindowOf(node, [&](TTreeElement &window) {
             if (!window.IsAnyLock())
                 windows.push_back(&window);
