@@ -1,5 +1,9 @@
 #include "core/opaque/OpaqueHooks.h"
 
+#include <functional>
+
+#include "core/base/SeriesCopy.h"
+#include "core/opaque/OpaqueHourlySeries.h"
 #include "core/opaque/OpaqueElement.h"
 #include "core/platform/FatalAssert.h"
 #include "core/window/WindowElement.h"
@@ -35,24 +39,12 @@ template <class Act> void ForEachWindowOf(kv::TreeNode *opakNode, Act act) {
     }
 }
 
-// The record's series of results and of hours: what the checks and totals never read.
-template <class Fn> void ForEachHourlySeries(S_Var_BT_opak &r, Fn fn) {
-    for (auto *v : {&r.FproSeries, &r.QAbsSiSeries, &r.TSurfaceSiSeries, &r.TSurfaceSeSeries,
-                    &r.QLayerSeries, &r.HceHourly, &r.IrrBeam, &r.IrrDiffuse, &r.ShadingFactor})
-        fn(*v);
+// The record's hourly series and its sublayers' temperatures: the checks and totals read none.
+void ForEachRunSeries(S_Var_BT_opak &r, const std::function<void(std::vector<Real> &)> &fn) {
+    OpakHourlySeries{}(r, fn);
     for (S_Var_WandBereich &section : r.Sections)
         for (S_Var_BereichSubSchicht &s : section.SubLayers)
             fn(s.TStore);
-}
-
-// A copy of the record without its hourly series: the series stay with the own record alone.
-S_Var_BT_opak CopyWithoutSeries(S_Var_BT_opak &own) {
-    std::vector<std::vector<Real>> kept;
-    ForEachHourlySeries(own, [&kept](std::vector<Real> &v) { kept.push_back(std::move(v)); });
-    S_Var_BT_opak copy = own;
-    std::size_t at = 0;
-    ForEachHourlySeries(own, [&kept, &at](std::vector<Real> &v) { v = std::move(kept[at++]); });
-    return copy;
 }
 } // namespace
 
@@ -63,7 +55,7 @@ void CollectOpakElements(std::vector<S_Var_BT_opak> &elementCopies,
         if (element.IsAnyLock())
             return;
         elementPointers.push_back(&element.Data);
-        elementCopies.push_back(CopyWithoutSeries(element.Data));
+        elementCopies.push_back(kv::CopyWithoutSeries(element.Data, ForEachRunSeries));
         ForEachWindowOf(node, [&](TTreeElement &window) {
             if (!window.IsAnyLock())
                 windows.push_back(&window);

@@ -3,6 +3,8 @@
 
 #include "core/base/Expression.h"
 #include "core/base/Numbers.h"
+#include "core/base/SeriesCopy.h"
+#include "core/window/WindowHourlySeries.h"
 #include "core/base/Text.h"
 #include "core/check/PlausibilityCheck.h"
 #include "core/opaque/OpaqueElement.h"
@@ -137,7 +139,8 @@ void TBTWindow::Calculate(kv::TreeNode *node) {
     bool valid = true;
     TTextList findings;
     CheckData(valid, findings);
-    const S_Var_BT_trans accepted = Data;
+    // The hourly series take no part in the conversion: the fallback goes without them.
+    S_Var_BT_trans accepted = kv::CopyWithoutSeries(Data, WindowHourlySeries{});
     if (valid) {
         try {
             UpdateNumericData();
@@ -147,7 +150,8 @@ void TBTWindow::Calculate(kv::TreeNode *node) {
         }
     }
     if (!valid) {
-        Data = accepted;
+        kv::MoveSeries(Data, accepted, WindowHourlySeries{});
+        Data = std::move(accepted);
         Data.Name = NAME;
         Data.InvalidInput = findings;
         variant->VarData.ResultsValid = 0;

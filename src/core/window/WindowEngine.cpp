@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/base/SeriesCopy.h"
+#include "core/window/WindowHourlySeries.h"
 #include "core/window/WindowElement.h"
 
 kv::WindowRun MakeWindowRun(const S_Var_BT_trans &r, bool geoSurf) {
@@ -53,29 +55,6 @@ kv::WindowRun MakeWindowRun(const S_Var_BT_trans &r, bool geoSurf) {
     return w;
 }
 
-namespace {
-
-// The record's series of results and of hours: what the checks and totals never read.
-template <class Fn> void ForEachHourlySeries(S_Var_BT_trans &r, Fn fn) {
-    for (auto *v : {&r.resFtot, &r.resItrans, &r.resQabs, &r.resTsi, &r.resTse, &r.hce_h,
-                    &r.Idir_h, &r.Idif_h, &r.Fe_h, &r.Re_h, &r.Fpro_h, &r.ai_h, &r.Ug_h})
-        fn(*v);
-    for (auto &v : r.resTnode)
-        fn(v);
-}
-
-// A copy of the record without its hourly series: the series stay with the own record alone.
-S_Var_BT_trans CopyWithoutSeries(S_Var_BT_trans &own) {
-    std::vector<std::vector<Real>> kept;
-    ForEachHourlySeries(own, [&kept](std::vector<Real> &v) { kept.push_back(std::move(v)); });
-    S_Var_BT_trans copy = own;
-    std::size_t at = 0;
-    ForEachHourlySeries(own, [&kept, &at](std::vector<Real> &v) { v = std::move(kept[at++]); });
-    return copy;
-}
-
-} // namespace
-
 void CollectWindowRecords(const std::vector<TTreeElement *> &windows,
                           std::vector<S_Var_BT_trans> &copies,
                           std::vector<S_Var_BT_trans *> &records) {
@@ -88,7 +67,7 @@ void CollectWindowRecords(const std::vector<TTreeElement *> &windows,
             continue;
         S_Var_BT_trans &own = window->Data;
         // A run appends to and reads from the own record only.
-        copies.push_back(CopyWithoutSeries(own));
+        copies.push_back(kv::CopyWithoutSeries(own, WindowHourlySeries{}));
         records.push_back(&own);
     }
 }
