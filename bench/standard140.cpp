@@ -144,17 +144,18 @@ void PrintBalance(const kv::ZoneRun &zone, TData_Zone &records) {
             sum += beam[h] + diffuse[h];
         return kv::FormatFixed(sum / 1000, 0);
     };
+    // The irradiance went back to the elements' records after the run.
     std::cout << "    incident [kWh/m2]:";
-    for (const kv::OpaqueRun &e : zone.Opaque)
-        std::cout << " " << e.Name << " " << incident(e.IrrBeam, e.IrrDiffuse) << ";";
+    for (const S_Var_BT_opak *e : records.OpakRecords)
+        std::cout << " " << e->Name << " " << incident(e->IrrBeam, e->IrrDiffuse) << ";";
     std::cout << "\n";
     // Sun absorbed at the outside of the opaque surfaces (no shading in these cases).
     std::cout << "    absorbed outside [MWh]:";
-    for (const kv::OpaqueRun &e : zone.Opaque) {
+    for (const S_Var_BT_opak *e : records.OpakRecords) {
         Real sum = 0;
-        for (std::size_t h = 0; h < e.IrrBeam.size() && h < e.IrrDiffuse.size(); ++h)
-            sum += e.IrrBeam[h] + e.FSkyHorizon * e.IrrDiffuse[h];
-        std::cout << " " << e.Name << " " << mwh(e.AlphaE * e.Area * sum * 3600) << ";";
+        for (std::size_t h = 0; h < e->IrrBeam.size() && h < e->IrrDiffuse.size(); ++h)
+            sum += e->IrrBeam[h] + e->FSkyHorizon * e->IrrDiffuse[h];
+        std::cout << " " << e->Name << " " << mwh(e->AlphaE * e->AreaTotal * sum * 3600) << ";";
     }
     std::cout << "\n";
     // Direction of the inside convective heat flow of every surface: the share of the hours in
@@ -200,19 +201,23 @@ void PrintBalance(const kv::ZoneRun &zone, TData_Zone &records) {
                 });
     }
     for (const kv::WindowRun &w : zone.Windows) {
-        // The series went back to the window's record after the run.
-        Real transmitted = 0;
+        // The series and the irradiance went back to the window's record after the run.
+        const S_Var_BT_trans *own = nullptr;
         for (const S_Var_BT_trans *r : records.WindowRecords)
-            if (r && r->Name == w.Name)
-                for (const Real q : r->resItrans)
-                    transmitted += q;
+            if (r && r->Name == w.Name && !own)
+                own = r;
+        if (!own)
+            continue;
+        Real transmitted = 0;
+        for (const Real q : own->resItrans)
+            transmitted += q;
         const Real stepSeconds = perHour > 0 ? 3600 / static_cast<Real>(perHour) : 3600;
         Real ug = 0;
         int n = 0;
-        for (std::size_t h = 0; h < 744 && h < w.UgHourly.size(); ++h)
-            if (w.UgHourly[h] > 0)
-                ug += w.UgHourly[h], ++n;
-        std::cout << "    " << w.Name << ": incident " << incident(w.IrrBeam, w.IrrDiffuse)
+        for (std::size_t h = 0; h < 744 && h < own->Ug_h.size(); ++h)
+            if (own->Ug_h[h] > 0)
+                ug += own->Ug_h[h], ++n;
+        std::cout << "    " << w.Name << ": incident " << incident(own->Idir_h, own->Idif_h)
                   << " kWh/m2, mean Ug in January " << kv::FormatFixed(n ? ug / n : 0, 3)
                   << " W/m2K, transmitted " << mwh(transmitted * stepSeconds)
                   << " MWh, inside sun left through it " << mwh(w.SolarLossJ) << " MWh\n";

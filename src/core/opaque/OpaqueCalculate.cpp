@@ -1,5 +1,7 @@
 #include "core/opaque/OpaqueCalculate.h"
 
+#include "core/base/SeriesCopy.h"
+#include "core/opaque/OpaqueHourlySeries.h"
 #include "core/platform/FatalAssert.h"
 #include "core/platform/MessageList.h"
 #include "core/tree/EditorSlot.h"
@@ -53,7 +55,8 @@ void TBTopak::Calculate(kv::TreeNode *node) {
     bool valid = true;
     TTextList findings;
     CheckData(valid, findings);
-    const S_Var_BT_opak accepted = Data;
+    // The hourly series take no part in the conversion: the fallback goes without them.
+    S_Var_BT_opak accepted = kv::CopyWithoutSeries(Data, OpakHourlySeries{});
     if (valid) {
         try {
             UpdateNumericData();
@@ -63,7 +66,8 @@ void TBTopak::Calculate(kv::TreeNode *node) {
         }
     }
     if (!valid) {
-        Data = accepted;
+        kv::MoveSeries(Data, accepted, OpakHourlySeries{});
+        Data = std::move(accepted);
         Data.Name = NAME;
         Data.InvalidInput = findings;
         AddMessage(kv::MessageKindWarning, OpakNotRecalculatedText(NAME));

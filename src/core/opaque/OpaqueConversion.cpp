@@ -3,6 +3,8 @@
 
 #include "core/base/Expression.h"
 #include "core/base/Numbers.h"
+#include "core/base/SeriesCopy.h"
+#include "core/opaque/OpaqueHourlySeries.h"
 #include "core/opaque/OpaqueElement.h"
 
 namespace {
@@ -57,8 +59,9 @@ S_Var_BereichSchicht ConvertLayer(const TSchicht &t) {
 } // namespace
 
 void TBTopak::UpdateNumericData() {
-    // Converted into a copy: a text that fails leaves the record as it was.
-    S_Var_BT_opak r = Data;
+    // Converted into a copy: a text that fails leaves the record as it was. The hourly series
+    // are no part of the conversion: they go over when it succeeded.
+    S_Var_BT_opak r = kv::CopyWithoutSeries(Data, OpakHourlySeries{});
     r.Name = NAME;
     r.Orient = ORIENT;
     r.Slope = SLOPE;
@@ -147,5 +150,6 @@ void TBTopak::UpdateNumericData() {
         r.Sections[i].Area = net;
     }
     r.SectionCount = static_cast<std::int32_t>(r.Sections.size());
+    kv::MoveSeries(Data, r, OpakHourlySeries{});
     Data = std::move(r);
 }

@@ -217,9 +217,8 @@ void TBTopak::PasteFromList(const std::string &nameWord, kv::TreeNode *target,
 }
 
 std::unique_ptr<TTreeElement> CreateOpakElement(kv::TreeNode *node) {
-    TBTopak temporary;
-    temporary.ReadFromList(ReaderElementName);
-    auto element = std::make_unique<TBTopak>(temporary);
+    auto element = std::make_unique<TBTopak>();
+    element->ReadFromList(ReaderElementName);
     element->OwnNode = node;
     return element;
 }

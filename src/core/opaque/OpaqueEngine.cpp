@@ -4,7 +4,23 @@
 
 #include "core/opaque/LayeredEngine.h"
 
+namespace {
+
+kv::OpaqueRun MakeOpaqueRunWithout(const S_Var_BT_opak &r, std::size_t section);
+
+} // namespace
+
 kv::OpaqueRun MakeOpaqueRun(const S_Var_BT_opak &r, std::size_t section) {
+    kv::OpaqueRun run = MakeOpaqueRunWithout(r, section);
+    run.IrrBeam = r.IrrBeam;
+    run.IrrDiffuse = r.IrrDiffuse;
+    return run;
+}
+
+namespace {
+
+// The engine form without the irradiance, which the caller gives it.
+kv::OpaqueRun MakeOpaqueRunWithout(const S_Var_BT_opak &r, std::size_t section) {
     kv::OpaqueRun run;
     run.Name = r.Name;
     run.Area = r.AreaTotal;
@@ -22,8 +38,6 @@ kv::OpaqueRun MakeOpaqueRun(const S_Var_BT_opak &r, std::size_t section) {
     run.SaveLayerTemps = r.SaveLayerTemps != 0;
     run.HceHourly = r.HceHourly;
     run.ShadingFactor = r.ShadingFactor;
-    run.IrrBeam = r.IrrBeam;
-    run.IrrDiffuse = r.IrrDiffuse;
     run.RecalcIrradiance = r.RecalcIrradiance != 0;
     run.TFaceIa = r.TFaceIa;
     run.TFaceIb = r.TFaceIb;
@@ -42,6 +56,8 @@ kv::OpaqueRun MakeOpaqueRun(const S_Var_BT_opak &r, std::size_t section) {
     }
     return run;
 }
+
+} // namespace
 
 void StoreOpaqueRunResults(kv::OpaqueRun &run, S_Var_BT_opak &r) {
     StoreOpaqueSectionResults(std::span<kv::OpaqueRun>(&run, 1), r);
@@ -105,10 +121,12 @@ void StoreOpaqueSectionResults(std::span<kv::OpaqueRun> runs, S_Var_BT_opak &r) 
     r.TFaceEa = WeightedValue(runs, &kv::OpaqueRun::TFaceEa);
     r.TFaceEb = WeightedValue(runs, &kv::OpaqueRun::TFaceEb);
     r.RecalcIrradiance = first.RecalcIrradiance ? 1 : 0;
-    if (first.IrrBeam.size() == r.IrrBeam.size())
-        r.IrrBeam = first.IrrBeam;
-    if (first.IrrDiffuse.size() == r.IrrDiffuse.size())
-        r.IrrDiffuse = first.IrrDiffuse;
+    // The record's own irradiance may be lent to the first section (AddOpaqueRuns): it comes
+    // back with what the run computed in it.
+    if (first.IrrBeam.size() == r.IrrBeam.size() || r.IrrBeam.empty())
+        r.IrrBeam = std::move(first.IrrBeam);
+    if (first.IrrDiffuse.size() == r.IrrDiffuse.size() || r.IrrDiffuse.empty())
+        r.IrrDiffuse = std::move(first.IrrDiffuse);
     // Each section keeps the temperatures of its own sublayers.
     for (std::size_t k = 0; k < runs.size() && k < r.Sections.size(); ++k) {
         std::vector<S_Var_BereichSubSchicht> &subs = r.Sections[k].SubLayers;
@@ -147,11 +165,20 @@ void ClearOpaqueRecordResults(S_Var_BT_opak &record) {
 void AddOpaqueRuns(ZoneRun &zone, const std::vector<S_Var_BT_opak *> &records, bool geoSurf) {
     zone.Opaque.reserve(zone.Opaque.size() + records.size());
     for (std::size_t i = 0; i < records.size(); ++i) {
-        const S_Var_BT_opak *r = records[i];
+        S_Var_BT_opak *r = records[i];
         const Real weight = geoSurf ? r->AreaTotal * r->Fsi : r->Fsi;
         const std::size_t sections = std::max<std::size_t>(1, r->Sections.size());
+        const std::size_t firstSection = zone.Opaque.size();
         for (std::size_t k = 0; k < sections; ++k) {
-            OpaqueRun run = MakeOpaqueRun(*r, k);
+            OpaqueRun run = MakeOpaqueRunWithout(*r, k);
+            // The first section works on the record's own irradiance; the others on copies.
+            if (k == 0) {
+                run.IrrBeam.swap(r->IrrBeam);
+                run.IrrDiffuse.swap(r->IrrDiffuse);
+            } else {
+                run.IrrBeam = zone.Opaque[firstSection].IrrBeam;
+                run.IrrDiffuse = zone.Opaque[firstSection].IrrDiffuse;
+            }
             run.Element = static_cast<int>(i);
             // The element's solar weight spread over its sections by their area.
             run.SolarWeight = sections == 1      ? weight
@@ -159,6 +186,28 @@ void AddOpaqueRuns(ZoneRun &zone, const std::vector<S_Var_BT_opak *> &records, b
                                                  : 0;
             zone.Opaque.push_back(std::move(run));
         }
+    }
+}
+
+namespace {
+
+void ReturnIrradiance(OpaqueRun &first, S_Var_BT_opak &own) {
+    if (!first.IrrBeam.empty() && own.IrrBeam.empty())
+        own.IrrBeam.swap(first.IrrBeam);
+    if (!first.IrrDiffuse.empty() && own.IrrDiffuse.empty())
+        own.IrrDiffuse.swap(first.IrrDiffuse);
+}
+
+} // namespace
+
+void ReturnOpaqueIrradiance(ZoneRun &zone, const std::vector<S_Var_BT_opak *> &records) {
+    int last = -1;
+    for (OpaqueRun &run : zone.Opaque) {
+        if (run.Element == last || run.Element < 0 ||
+            static_cast<std::size_t>(run.Element) >= records.size())
+            continue;
+        last = run.Element;
+        ReturnIrradiance(run, *records[static_cast<std::size_t>(run.Element)]);
     }
 }
 
@@ -178,11 +227,10 @@ void StoreOpaqueRuns(ZoneRun &zone, const std::vector<S_Var_BT_opak *> &records,
             for (OpaqueRun &run : runs)
                 run.RecalcIrradiance = false;
         S_Var_BT_opak &own = *records[i];
+        ReturnIrradiance(runs[0], own);
         StoreOpaqueSectionResults(runs, own);
         if (i < copies.size()) {
             S_Var_BT_opak &copy = copies[i];
-            copy.IrrBeam = own.IrrBeam;
-            copy.IrrDiffuse = own.IrrDiffuse;
             copy.RecalcIrradiance = own.RecalcIrradiance;
             copy.AzimuthDone = own.AzimuthDone;
             copy.TiltDone = own.TiltDone;

@@ -33,10 +33,14 @@ void ClearOpaqueRecordResults(S_Var_BT_opak &record);
 // Appends the engine form of each record to the zone, one run per wall section (the sections of
 // an element stand together and carry its place among the records). With the automatic inside
 // solar distribution an element weighs its area times its factor, otherwise its factor alone,
-// spread over its sections by their area.
+// spread over its sections by their area. The first section of each element works on the
+// record's own irradiance (no copy): StoreOpaqueRuns or ReturnOpaqueIrradiance gives it back.
 void AddOpaqueRuns(ZoneRun &zone, const std::vector<S_Var_BT_opak *> &records, bool geoSurf);
 
-// The zone's opaque results into the own records (and the irradiance into the zone's copies).
+// Gives the records back the irradiance their first sections hold (nothing when given back).
+void ReturnOpaqueIrradiance(ZoneRun &zone, const std::vector<S_Var_BT_opak *> &records);
+
+// The zone's opaque results and the irradiance into the own records (the flags into the copies).
 // `irradianceComputed`: the run got as far as computing the irradiance, which clears the flags.
 void StoreOpaqueRuns(ZoneRun &zone, const std::vector<S_Var_BT_opak *> &records,
                      std::vector<S_Var_BT_opak> &copies, bool irradianceComputed);

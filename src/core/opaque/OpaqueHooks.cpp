@@ -1,5 +1,9 @@
 #include "core/opaque/OpaqueHooks.h"
 
+#include <functional>
+
+#include "core/base/SeriesCopy.h"
+#include "core/opaque/OpaqueHourlySeries.h"
 #include "core/opaque/OpaqueElement.h"
 #include "core/platform/FatalAssert.h"
 #include "core/window/WindowElement.h"
@@ -34,6 +38,14 @@ template <class Act> void ForEachWindowOf(kv::TreeNode *opakNode, Act act) {
         act(*window);
     }
 }
+
+// The record's hourly series and its sublayers' temperatures: the checks and totals read none.
+void ForEachRunSeries(S_Var_BT_opak &r, const std::function<void(std::vector<Real> &)> &fn) {
+    OpakHourlySeries{}(r, fn);
+    for (S_Var_WandBereich &section : r.Sections)
+        for (S_Var_BereichSubSchicht &s : section.SubLayers)
+            fn(s.TStore);
+}
 } // namespace
 
 void CollectOpakElements(std::vector<S_Var_BT_opak> &elementCopies,
@@ -43,7 +55,7 @@ void CollectOpakElements(std::vector<S_Var_BT_opak> &elementCopies,
         if (element.IsAnyLock())
             return;
         elementPointers.push_back(&element.Data);
-        elementCopies.push_back(element.Data);
+        elementCopies.push_back(kv::CopyWithoutSeries(element.Data, ForEachRunSeries));
         ForEachWindowOf(node, [&](TTreeElement &window) {
             if (!window.IsAnyLock())
                 windows.push_back(&window);

@@ -7,7 +7,8 @@
 
 class TVariantData;
 
-// Appends the records of the zone's unlocked opaque elements (pointer and copy) and the elements
+// Appends the records of the zone's unlocked opaque elements (pointer and a copy without the
+// result and hourly series, which the checks and totals do not read) and the elements
 // of their unlocked windows. The zone's folder of opaque elements is its first child. Nothing is
 // cleared; the caller clears the vectors.
 void CollectOpakElements(std::vector<S_Var_BT_opak> &elementCopies,

@@ -101,12 +101,25 @@ struct VariantRunTarget::ZoneSlot {
     std::vector<S_Var_BT_ErdBT> GroundCopies;
     std::vector<S_Var_BT_InnenBT> InnerCopies;
     std::vector<S_ADJ_BT_opak> AdjCopies;
+    // The records whose irradiance the model holds (lent by BuildModel, back after the pass).
+    std::vector<S_Var_BT_opak *> LentOpaque;
+    std::vector<S_Var_BT_trans *> LentWindows;
 };
 
 VariantRunTarget::VariantRunTarget(TVariantData &v)
     : variant(v), record(RecordOf(v)), adjWindows(std::make_unique<ADJWindowRunParts>()) {}
 
-VariantRunTarget::~VariantRunTarget() = default;
+VariantRunTarget::~VariantRunTarget() { ReturnLentSeries(); }
+
+void VariantRunTarget::ReturnLentSeries() {
+    // A pass that ended before storing its results still gives the records their irradiance.
+    for (std::size_t z = 0; z < zones.size() && z < model.Zones.size(); ++z) {
+        ReturnOpaqueIrradiance(model.Zones[z], zones[z].LentOpaque);
+        ReturnWindowIrradiance(model.Zones[z], zones[z].LentWindows);
+        zones[z].LentOpaque.clear();
+        zones[z].LentWindows.clear();
+    }
+}
 
 int VariantRunTarget::ZoneCount() const { return static_cast<int>(zones.size()); }
 
@@ -126,6 +139,7 @@ bool VariantRunTarget::Locked() const { return variant.IsAnyLock(); }
 void VariantRunTarget::TransferSimSettings() { ::TransferSimSettings(variant, variant.VarData); }
 
 int VariantRunTarget::CollectZones() {
+    ReturnLentSeries();
     zones.clear();
     TreeNode *node = variant.VariantNode ? variant.VariantNode : nullptr;
     if (!node)
@@ -135,7 +149,7 @@ int VariantRunTarget::CollectZones() {
         TData_Zone *zone = AsZone(NodeElement(child));
         if (!zone || zone->IsAnyLock())
             continue;
-        zones.push_back({zone, child, {}, {}, {}, {}, {}, {}, {}});
+        zones.push_back({zone, child, {}, {}, {}, {}, {}, {}, {}, {}, {}});
     }
     return static_cast<int>(zones.size());
 }
@@ -302,8 +316,10 @@ VariantRun &VariantRunTarget::BuildModel() {
         BuildZoneRun(zone.NAME, zone.ZoneData, run);
         LendZoneSeries(zone.ZoneData, run);
         AddOpaqueRuns(run, zone.OpakRecords, zone.ZoneData.GEOSURF != 0);
+        zones[z].LentOpaque = zone.OpakRecords;
         AddZoneLoadRuns(run, zones[z].Loads);
         AddWindowRuns(run, zone.WindowRecords, zone.ZoneData.GEOSURF != 0);
+        zones[z].LentWindows = zone.WindowRecords;
         run.SolarToAirFraction = zone.ZoneData.FSOL;
         AddGroundRuns(run, zone.GroundRecords, zone.ZoneData.GEOSURF != 0);
         AddInnerRuns(run, zone.InnerRecords, zone.ZoneData.GEOSURF != 0);
@@ -329,9 +345,13 @@ void VariantRunTarget::StoreResults(const DriverResult &result) {
     const bool irradianceComputed = result.HoursDone > 0;
     for (std::size_t z = 0; z < zones.size() && z < model.Zones.size(); ++z) {
         ZoneSlot &slot = zones[z];
+        ReturnOpaqueIrradiance(model.Zones[z], slot.LentOpaque);
+        slot.LentOpaque.clear();
         StoreOpaqueRuns(model.Zones[z], slot.Zone->OpakRecords, slot.OpakCopies,
                         irradianceComputed);
         StoreZoneLoadRuns(model.Zones[z], slot.Loads);
+        ReturnWindowIrradiance(model.Zones[z], slot.LentWindows);
+        slot.LentWindows.clear();
         StoreWindowRuns(model.Zones[z], slot.Zone->WindowRecords, slot.WindowCopies,
                         irradianceComputed);
         StoreGroundRuns(model.Zones[z], slot.Zone->GroundRecords);

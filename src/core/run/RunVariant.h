@@ -60,6 +60,8 @@ public:
 
 private:
     struct ZoneSlot;
+    // Gives the records the irradiance the model still holds from the last pass.
+    void ReturnLentSeries();
     TVariantData &variant;
     RunRecord record;
     VariantRun model;

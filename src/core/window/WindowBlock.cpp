@@ -381,9 +381,8 @@ void TBTWindow::ReadScheduleLines() {
 }
 
 std::unique_ptr<TTreeElement> CreateWindowElement(kv::TreeNode *node) {
-    TBTWindow temporary;
-    temporary.ReadFromList(ReaderElementName);
-    auto element = std::make_unique<TBTWindow>(std::move(temporary));
+    auto element = std::make_unique<TBTWindow>();
+    element->ReadFromList(ReaderElementName);
     element->OwnNode = node;
     element->Editor = nullptr;
     element->HasEditor = 1;

@@ -1,6 +1,8 @@
 // The conversion of a window's texts into its simulation record.
 #include "core/base/Expression.h"
 #include "core/base/Numbers.h"
+#include "core/base/SeriesCopy.h"
+#include "core/window/WindowHourlySeries.h"
 #include "core/window/WindowElement.h"
 
 namespace {
@@ -25,7 +27,8 @@ std::int32_t WholeNumber(const std::string &text, const char *key) {
 
 void TBTWindow::UpdateNumericData() {
     // Converted into a copy first: a text that is no number leaves the whole record as it was.
-    S_Var_BT_trans r = Data;
+    // The hourly series are no part of the conversion: they go over when it succeeded.
+    S_Var_BT_trans r = kv::CopyWithoutSeries(Data, WindowHourlySeries{});
     try {
         r.Area = EvalExpression(AREA);
     } catch (const kv::EvalError &) {
@@ -111,5 +114,6 @@ void TBTWindow::UpdateNumericData() {
         row.Re = Number(line.Value2, "TT");
         r.TTrows.push_back(row);
     }
+    kv::MoveSeries(Data, r, WindowHourlySeries{});
     Data = std::move(r);
 }

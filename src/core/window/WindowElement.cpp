@@ -3,6 +3,8 @@
 
 #include "core/base/Expression.h"
 #include "core/base/Numbers.h"
+#include "core/base/SeriesCopy.h"
+#include "core/window/WindowHourlySeries.h"
 #include "core/base/Text.h"
 #include "core/check/PlausibilityCheck.h"
 #include "core/opaque/OpaqueElement.h"
@@ -139,7 +141,8 @@ void TBTWindow::Calculate(kv::TreeNode *node) {
     // A recalculation runs at every load, edit and transfer: what it finds goes to the message
     // list, never into a box.
     CheckInputs(valid, findings, false);
-    const S_Var_BT_trans accepted = Data;
+    // The hourly series take no part in the conversion: the fallback goes without them.
+    S_Var_BT_trans accepted = kv::CopyWithoutSeries(Data, WindowHourlySeries{});
     if (valid) {
         try {
             UpdateNumericData();
@@ -149,7 +152,8 @@ void TBTWindow::Calculate(kv::TreeNode *node) {
         }
     }
     if (!valid) {
-        Data = accepted;
+        kv::MoveSeries(Data, accepted, WindowHourlySeries{});
+        Data = std::move(accepted);
         Data.Name = NAME;
         Data.InvalidInput = findings;
         variant->VarData.ResultsValid = 0;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/base/SeriesCopy.h"
+#include "core/window/WindowHourlySeries.h"
 #include "core/window/WindowElement.h"
 
 kv::WindowRun MakeWindowRun(const S_Var_BT_trans &r, bool geoSurf) {
@@ -49,24 +51,9 @@ kv::WindowRun MakeWindowRun(const S_Var_BT_trans &r, bool geoSurf) {
     }
     w.FproHourly = r.Fpro_h;
     w.IncidenceHourly = r.ai_h;
-    w.IrrBeam = r.Idir_h;
-    w.IrrDiffuse = r.Idif_h;
     w.RecalcIrradiance = r.SolarRecalc != 0;
     return w;
 }
-
-namespace {
-
-void SwapResultSeries(S_Var_BT_trans &a, S_Var_BT_trans &b) {
-    a.resFtot.swap(b.resFtot);
-    a.resItrans.swap(b.resItrans);
-    a.resQabs.swap(b.resQabs);
-    a.resTsi.swap(b.resTsi);
-    a.resTse.swap(b.resTse);
-    a.resTnode.swap(b.resTnode);
-}
-
-} // namespace
 
 void CollectWindowRecords(const std::vector<TTreeElement *> &windows,
                           std::vector<S_Var_BT_trans> &copies,
@@ -79,11 +66,8 @@ void CollectWindowRecords(const std::vector<TTreeElement *> &windows,
         if (!window)
             continue;
         S_Var_BT_trans &own = window->Data;
-        // The copy leaves the result series behind: a run appends to the own record only.
-        S_Var_BT_trans results;
-        SwapResultSeries(results, own);
-        copies.push_back(own);
-        SwapResultSeries(own, results);
+        // A run appends to and reads from the own record only.
+        copies.push_back(kv::CopyWithoutSeries(own, WindowHourlySeries{}));
         records.push_back(&own);
     }
 }
@@ -107,12 +91,28 @@ void UpdateWindowIrradianceFlag(S_Var_BT_trans &record, S_Var_BT_trans *copy) {
 }
 
 void AddWindowRuns(kv::ZoneRun &zone, const std::vector<S_Var_BT_trans *> &records, bool geoSurf) {
-    for (const S_Var_BT_trans *r : records)
+    zone.Windows.reserve(zone.Windows.size() + records.size());
+    for (S_Var_BT_trans *r : records) {
         zone.Windows.push_back(MakeWindowRun(*r, geoSurf));
+        zone.Windows.back().IrrBeam.swap(r->Idir_h);
+        zone.Windows.back().IrrDiffuse.swap(r->Idif_h);
+    }
+}
+
+void ReturnWindowIrradiance(kv::ZoneRun &zone, const std::vector<S_Var_BT_trans *> &records) {
+    for (std::size_t i = 0; i < records.size() && i < zone.Windows.size(); ++i) {
+        kv::WindowRun &w = zone.Windows[i];
+        S_Var_BT_trans &own = *records[i];
+        if (!w.IrrBeam.empty() && own.Idir_h.empty())
+            own.Idir_h.swap(w.IrrBeam);
+        if (!w.IrrDiffuse.empty() && own.Idif_h.empty())
+            own.Idif_h.swap(w.IrrDiffuse);
+    }
 }
 
 void StoreWindowRuns(kv::ZoneRun &zone, const std::vector<S_Var_BT_trans *> &records,
                      std::vector<S_Var_BT_trans> &copies, bool irradianceComputed) {
+    ReturnWindowIrradiance(zone, records);
     for (std::size_t i = 0; i < records.size() && i < zone.Windows.size(); ++i) {
         kv::WindowRun &w = zone.Windows[i];
         S_Var_BT_trans &own = *records[i];
@@ -124,21 +124,16 @@ void StoreWindowRuns(kv::ZoneRun &zone, const std::vector<S_Var_BT_trans *> &rec
         for (std::size_t n = 0; n < own.resTnode.size(); ++n)
             own.resTnode[n] = std::move(w.resTnode[n]);
         if (w.UgHourly.size() == HoursPerYear)
-            own.Ug_h = w.UgHourly;
+            own.Ug_h = std::move(w.UgHourly);
         for (std::size_t n = 0; n < static_cast<std::size_t>(w.NodeCount); ++n)
             own.Tnode[n] = w.T[static_cast<std::size_t>(w.NodeCount) - 1 - n];
         own.TsiEnd = w.Tsi;
         own.TseEnd = w.Tse;
         own.ShadeOnEnd = w.ShadeOnEnd ? 1 : 0;
         if (irradianceComputed && w.RecalcIrradiance) {
-            own.Idir_h = w.IrrBeam;
-            own.Idif_h = w.IrrDiffuse;
             own.SolarRecalc = 0;
-            if (i < copies.size()) {
-                copies[i].Idir_h = w.IrrBeam;
-                copies[i].Idif_h = w.IrrDiffuse;
+            if (i < copies.size())
                 copies[i].SolarRecalc = 0;
-            }
         }
     }
 }
