@@ -143,3 +143,38 @@ TEST_F(LayeredKinds, TheInnerWriterWritesTheOneWallItsReaderTakes) {
     ASSERT_EQ(First<TData_InnenBT>(*reopened)->Walls.size(), 1u);
     EXPECT_EQ(First<TData_InnenBT>(*reopened)->Walls[0].NAME, inner.Walls[0].NAME);
 }
+
+// A layer name that cleans to nothing (typed, pasted or from a library row without a name) is
+// written as "Layer" in every kind, and a file that already holds an empty first field opens.
+TEST_F(LayeredKinds, ALayerNameOfNothingButBlanksCommasOrEqualsSignsReopens) {
+    const std::vector<std::pair<std::string, std::string>> names = {
+        {"", "Layer"}, {",", "Layer"}, {"=", "Layer"}, {" ", "Layer"}, {"a,b=c", "a b c"}};
+    for (std::vector<TWand> *walls : Walls(*tree))
+        for (TWand &w : *walls)
+            for (std::size_t i = 0; i < w.Layers.size(); ++i)
+                w.Layers[i].Name = names[i % names.size()].first;
+    std::unique_ptr<kv::ProjectTree> reopened = SaveAndReopen();
+    ASSERT_TRUE(reopened);
+    for (std::vector<TWand> *walls : Walls(*reopened))
+        for (const TWand &w : *walls)
+            for (std::size_t i = 0; i < w.Layers.size(); ++i)
+                EXPECT_EQ(w.Layers[i].Name, names[i % names.size()].second) << i;
+
+    // The same file with the first field of every "Layer" line emptied.
+    std::string bytes = ReadBytes(scratch / "a.kvd");
+    std::size_t emptied = 0;
+    for (std::size_t at = bytes.find("LAYER = Layer,"); at != std::string::npos;
+         at = bytes.find("LAYER = Layer,", at), ++emptied)
+        bytes.replace(at, 14, "LAYER = ,");
+    ASSERT_GT(emptied, 3u);
+    {
+        std::ofstream out(scratch / "empty.kvd", std::ios::binary);
+        out << bytes;
+    }
+    ui.Clear();
+    std::unique_ptr<kv::ProjectTree> old = OpenProject(scratch / "empty.kvd");
+    ASSERT_TRUE(old) << (ui.Boxes.empty() ? "" : ui.Boxes.back().Text);
+    EXPECT_TRUE(ui.Boxes.empty());
+    EXPECT_EQ(First<TBTopak>(*old)->Walls[0].Layers[0].Name, "");
+    EXPECT_EQ(First<TBTopak>(*old)->Walls[0].Layers[0].d, First<TBTopak>(*reopened)->Walls[0].Layers[0].d);
+}

@@ -592,25 +592,35 @@ TEST_F(AdjEditor, ScheduleHelpGripNoticeAndTheDivisionsOfARefresh) {
     EXPECT_EQ(w->size(), QSize(700, 490).expandedTo(w->minimumSize()));
 }
 
+// A name typed empty or as nothing but blanks, commas or equals signs (the key filter makes
+// blanks of both) is no name: the default with its box, never a blank first field in the file.
 TEST_F(AdjEditor, AnEmptyLayerNameGetsItsDefaultWithTheEditorsOwnLead) {
-    TFormBTAdj *w = Open();
-    C<QTabWidget>(w, "PageControl1")->setCurrentIndex(1);
-    TLayerGrid *g = w->Grid();
-    g->setCurrentCell(1, 1);
-    g->editItem(g->item(1, 1));
-    auto *editor = g->findChild<QLineEdit *>("gridSchichtenEditor");
-    ASSERT_NE(editor, nullptr);
-    editor->selectAll();
-    QTest::keyClick(editor, Qt::Key_Delete);
-    QTest::keyClick(editor, Qt::Key_Return);
-    QCoreApplication::processEvents();
-    ui.Clear();
-    C<QPushButton>(w, "btnUebernehmen")->click();
-    ASSERT_FALSE(ui.Boxes.empty());
-    EXPECT_EQ(ui.Boxes.front().Title, "ERROR");
-    EXPECT_EQ(ui.Boxes.front().Text, "ERROR Layer-Setting: \r\n \r\nNo layer name defined !  \r\n "
-                                     "\r\nLayer name will be set to 'Layer'.");
-    EXPECT_EQ(Element().Walls[0].Layers[0].Name, "Layer");
+    for (const QString typed : {QString(), QString(" ,= ")}) {
+        SCOPED_TRACE(typed.toStdString());
+        TFormBTAdj *w = Open();
+        C<QTabWidget>(w, "PageControl1")->setCurrentIndex(1);
+        TLayerGrid *g = w->Grid();
+        g->setCurrentCell(1, 1);
+        g->editItem(g->item(1, 1));
+        auto *editor = g->findChild<QLineEdit *>("gridSchichtenEditor");
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClick(editor, Qt::Key_Delete);
+        QTest::keyClicks(editor, typed);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        ui.Clear();
+        C<QPushButton>(w, "btnUebernehmen")->click();
+        ASSERT_FALSE(ui.Boxes.empty());
+        EXPECT_EQ(ui.Boxes.front().Title, "ERROR");
+        EXPECT_EQ(ui.Boxes.front().Text,
+                  "ERROR Layer-Setting: \r\n \r\nNo layer name defined !  \r\n "
+                  "\r\nLayer name will be set to 'Layer'.");
+        EXPECT_EQ(Element().Walls[0].Layers[0].Name, "Layer");
+        EXPECT_EQ(w->Grid()->Text(1, 1), "Layer");
+        Element().CloseForm();
+        QCoreApplication::processEvents();
+    }
 }
 
 namespace {

@@ -203,6 +203,46 @@ TEST_F(InnerEditor, PresetsAndTheForcedTemperatureLayer) {
     EXPECT_EQ(Element().Walls[0].Layers[0].TLay, "4");
 }
 
+// The column box of a forced temperature lists the titles only and stores the item index, -1
+// for none, which is the column the run reads (0 the first); the gains keep "(not used)" first.
+TEST_F(InnerEditor, AForcedTemperatureLayerStoresTheColumnTheRunReads) {
+    // A recalculation reads the variant's file state anew: the titles are set before each use.
+    auto titles = [this] {
+        TVariantData *v = FindVariantData(ElementNode());
+        v->VarData.ExtFileInUse = 1;
+        v->VarData.ExtColumnCount = 3;
+        v->VarData.ExtColumnTitles[0] = "A";
+        v->VarData.ExtColumnTitles[1] = "B";
+        v->VarData.ExtColumnTitles[2] = "C";
+    };
+    titles();
+    TForm_InnenBT *w = Open();
+    C<QTabWidget>(w, "PageControl1")->setCurrentIndex(1);
+    auto *column = C<QComboBox>(w, "combo_extFileGain_H");
+    w->ShowLayerSettings(1);
+    C<QRadioButton>(w, "rg_LayerType_1")->click();
+    ASSERT_EQ(column->count(), 4);
+    EXPECT_EQ(column->itemText(0), "1.0   (not used)");
+    C<QRadioButton>(w, "rg_LayerType_4")->click();
+    ASSERT_EQ(column->count(), 3);
+    EXPECT_EQ(column->itemText(0), "A");
+    EXPECT_EQ(column->currentIndex(), -1);
+    C<QPushButton>(w, "btnUebernehmen")->click();
+    EXPECT_EQ(Element().Walls[0].Layers[0].TLay, "4");
+    EXPECT_EQ(Element().Walls[0].Layers[0].ColExtFile_H, "-1");
+
+    titles();
+    w->ShowLayerSettings(1);
+    column->setCurrentIndex(1);
+    ASSERT_TRUE(OkShown(w));
+    C<QPushButton>(w, "btnUebernehmen")->click();
+    EXPECT_EQ(Element().Walls[0].Layers[0].ColExtFile_H, "1");
+    titles();
+    w->ShowLayerSettings(0);
+    w->ShowLayerSettings(1);
+    EXPECT_EQ(column->currentText(), "B");
+}
+
 TEST_F(InnerEditor, RunFillsTheHourTableTheChartAndTheProfileWithTheStoredRows) {
     TForm_InnenBT *w = Open();
     C<QLineEdit>(w, "editBereichA")->setText("2*5");

@@ -318,6 +318,13 @@ TEST_F(BetweenZonesEditors, APendingLayerReplacementReachesEverySectionAndTheOpe
         EXPECT_EQ(section.Layers[0].Name, "Lime brick");
     EXPECT_EQ(w->Grid()->Text(1, 1), "Lime brick");
     EXPECT_EQ(C<QLineEdit>(w, "editComm")->text(), "kept");
+    // OK writes the working copy: every section keeps the new material.
+    C<QPushButton>(w, "btnUebernehmen")->click();
+    EXPECT_EQ(Wall().COMM, "kept");
+    for (const TWand &section : Wall().Walls) {
+        EXPECT_EQ(section.Layers[0].Name, "Lime brick");
+        EXPECT_EQ(section.Layers[0].Conductivity, "0.99");
+    }
 }
 
 // The transfer to marked elements between zones: the construction and settings go over, each

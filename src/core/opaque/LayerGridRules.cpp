@@ -121,6 +121,10 @@ TSchicht LayerFromColumn(LayerColumn &column, const LayerGridLayout &layout,
     const auto fields = RowFields(layout);
     for (std::size_t i = 0; i < fields.size(); ++i)
         layer.*fields[i] = column[i + 1];
+    // A name of blanks is no name either: in the file it could not be told from an empty one.
+    if (std::all_of(column[1].begin(), column[1].end(),
+                    [](char c) { return static_cast<unsigned char>(c) <= 0x20; }))
+        column[1].clear();
     auto test = [&](const TestedRow &row, std::size_t gridRow) {
         if (!column[gridRow].empty())
             return;

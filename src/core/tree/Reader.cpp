@@ -79,9 +79,11 @@ void ReadList(std::vector<std::string> &list, int n, const std::string &key, boo
     if (n > 0 && list.size() < static_cast<std::size_t>(n))
         list.resize(static_cast<std::size_t>(n));
     int k = 0;
+    bool endsAtComma = false;
     while (k < n && !value.empty()) {
         std::string field;
         const std::size_t comma = value.rfind(',');
+        endsAtComma = comma != std::string::npos;
         if (comma == std::string::npos) {
             field = TrimLine(value);
             value.clear();
@@ -100,6 +102,11 @@ void ReadList(std::vector<std::string> &list, int n, const std::string &key, boo
         list[static_cast<std::size_t>(n - k)] = field;
     }
     if (fieldList && k == 8) {
+        k = n;
+        list[0].clear();
+    }
+    // A line that starts with its comma holds an empty text field (an empty or blank name).
+    if (fieldList && k == n - 1 && endsAtComma && TrimLine(value).empty()) {
         k = n;
         list[0].clear();
     }

@@ -56,7 +56,8 @@ bool IsFloatText(const std::string &text);
 // is grown to n entries when it is shorter.
 void ReadFloatList(std::vector<std::string> &list, int n, const std::string &key);
 // As ReadFloatList, but the first field is free text; a line of exactly eight reals also passes
-// (they go to the last eight places, the first place is emptied).
+// (they go to the last eight places, the first place is emptied), and so does an empty first
+// field before the first comma.
 void ReadFieldList(std::vector<std::string> &list, int n, const std::string &key);
 bool ParseNameLine(std::string &text);
 std::string ReadNodeName();

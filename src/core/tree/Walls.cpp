@@ -1,5 +1,7 @@
 #include "core/tree/Walls.h"
 
+#include <algorithm>
+
 #include "core/base/Expression.h"
 #include "core/base/Numbers.h"
 #include "core/platform/InputChecks.h"
@@ -17,6 +19,10 @@ std::string LayerLineValue(const TSchicht &l) {
     for (char &c : name)
         if (c == ',' || c == '=')
             c = ' ';
+    // The name is the line's first field: written empty, the line would read one field short.
+    if (std::all_of(name.begin(), name.end(),
+                    [](char c) { return static_cast<unsigned char>(c) <= 0x20; }))
+        name = "Layer";
     const std::string sep = ",   ";
     std::string r = name;
     for (const std::string *f : {&l.d, &l.Density, &l.Conductivity, &l.Capacity, &l.umin, &l.umax})

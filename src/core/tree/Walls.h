@@ -50,7 +50,8 @@ public:
 };
 
 // The LAYER line value of a layer: the 20 fields joined by ",   "; commas and equals signs of the
-// name become blanks so the line reads back with 20 fields.
+// name become blanks so the line reads back with 20 fields, and a name left blank is written as
+// "Layer", so the first field is never empty.
 std::string LayerLineValue(const TSchicht &layer);
 
 // Reads one OBJ_WALL block at the reader position into the wall (name, area, layers replaced).

@@ -360,22 +360,38 @@ void TLayerGrid::InvertLayers() {
 }
 
 void TLayerGrid::ApplyPendingReplacement(kv::TreeNode *elementNode) {
-    if (!kv::LayerReplacementApplies(elementNode))
+    if (!kv::LayerReplacementApplies(elementNode) || !sections_ || sections_->empty())
         return;
-    const kv::MainShared &v = kv::Shared();
+    // Every section of the working copy takes the replacement, so that OK never writes the old
+    // material back; the shown section's layers are the grid's texts.
+    std::vector<TWand> walls = *sections_;
+    const std::size_t shown =
+        static_cast<std::size_t>(std::clamp(Shown(), 0, static_cast<int>(walls.size()) - 1));
+    std::vector<TSchicht> &grid = walls[shown].Layers;
     const auto S = [](const QString &s) { return s.toStdString(); };
+    const int columns = std::min(columnCount() - 1, static_cast<int>(grid.size()));
+    for (int c = 1; c <= columns; ++c) {
+        TSchicht &l = grid[static_cast<std::size_t>(c - 1)];
+        l.Name = S(Text(c, 1));
+        l.d = S(Text(c, 2));
+        l.Conductivity = S(Text(c, 3));
+        l.Density = S(Text(c, 4));
+        l.Capacity = S(Text(c, 5));
+    }
+    if (!kv::ReplaceLayersInWalls(walls))
+        return;
+    for (std::size_t s = 0; s < walls.size(); ++s)
+        if (s != shown)
+            (*sections_)[s].Layers = walls[s].Layers;
     const auto Q = [](const std::string &s) { return QString::fromStdString(s); };
     const bool was = bBusy;
     bBusy = true;
-    for (int c = 1; c < columnCount(); ++c) {
-        if (!kv::MatchesOldLayer(S(Text(c, 1)), S(Text(c, 2)), S(Text(c, 3)), S(Text(c, 4)),
-                                 S(Text(c, 5))))
-            continue;
-        SetText(c, 1, Q(v.lb_new_Layername));
-        SetText(c, 2, Q(v.lb_new_d));
-        SetText(c, 3, Q(v.lb_new_lam));
-        SetText(c, 4, Q(v.lb_new_rho));
-        SetText(c, 5, Q(v.lb_new_c));
+    for (int c = 1; c <= columns; ++c) {
+        const TSchicht &l = grid[static_cast<std::size_t>(c - 1)];
+        const std::string texts[] = {l.Name, l.d, l.Conductivity, l.Density, l.Capacity};
+        for (int r = 1; r <= 5; ++r)
+            if (Text(c, r) != Q(texts[r - 1]))
+                SetText(c, r, Q(texts[r - 1]));
     }
     bBusy = was;
 }

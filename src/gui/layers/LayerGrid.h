@@ -50,8 +50,9 @@ public:
     void InsertNewLayer(int side); // 1 right of the selected layer, 0 left
     void DeleteLayer();
     void InvertLayers();
-    // A layer material replaced in the variant of `elementNode` reaches the shown section's
-    // columns whose name and four values are the old layer's (as grid text, no edit).
+    // A layer material replaced in the variant of `elementNode` reaches every section of the
+    // working copy, the shown one through its grid texts (no edit), each layer index keeping one
+    // thickness across the sections.
     void ApplyPendingReplacement(kv::TreeNode *elementNode);
     void ExchangeDiffusion();
     void CopyToBuffer(bool all, const std::string &elementName);

@@ -411,6 +411,14 @@ QWidget *TLayeredEditor::BuildLayerSettings(QWidget *page) {
     connect(rg_LayerType, &TRadioGroup::Clicked, this, [this](int type) {
         if (bBusy)
             return;
+        const bool was = bBusy;
+        bBusy = true;
+        if (type == 1 || type == 4) {
+            FillColumnBoxes(type);
+            combo_extFileGain_H->setCurrentIndex(type == 4 ? -1 : 0);
+            combo_extFileGain_C->setCurrentIndex(0);
+        }
+        bBusy = was;
         ShowLayerPanels(type, lb_SelLayerNo->text().toInt());
         DataChanged();
     });
@@ -454,14 +462,7 @@ void TLayeredEditor::ShowLayerSettings(int column) {
     lb_SelLayerNo->setText(QString::number(column));
     const int type = gridSchichten->Text(column, first).toInt();
     rg_LayerType->SetItemIndex(type >= 0 && type <= 4 ? type : 0);
-    TVariantData *v = FindVariantData(Node());
-    for (QComboBox *c : {combo_extFileGain_H, combo_extFileGain_C}) {
-        c->clear();
-        c->addItem("1.0   (not used)");
-        if (v && v->VarData.ExtFileInUse == 1)
-            for (int i = 0; i < v->VarData.ExtColumnCount && i < MaxExtColumns; ++i)
-                c->addItem(Q(v->VarData.ExtColumnTitles[static_cast<std::size_t>(i)]));
-    }
+    FillColumnBoxes(rg_LayerType->ItemIndex());
     combo_extFileGain_H->setCurrentIndex(gridSchichten->Text(column, first + 1).toInt());
     combo_extFileGain_C->setCurrentIndex(gridSchichten->Text(column, first + 2).toInt());
     QLineEdit *edits[] = {edit_Tset_H, edit_Tset_C, edit_Gain_H, edit_Gain_C,
@@ -470,6 +471,21 @@ void TLayeredEditor::ShowLayerSettings(int column) {
         edits[k]->setText(gridSchichten->Text(column, first + 3 + k));
     ShowLayerPanels(rg_LayerType->ItemIndex(), column);
     bBusy = was;
+}
+
+void TLayeredEditor::FillColumnBoxes(int type) {
+    // The stored column is the item index in both lists: with gains item 0 is no column and
+    // item k the k-th title; a forced temperature lists the titles only, so item k is the
+    // (k+1)-th title and -1 no column, as the run reads it.
+    TVariantData *v = FindVariantData(Node());
+    for (QComboBox *c : {combo_extFileGain_H, combo_extFileGain_C}) {
+        c->clear();
+        if (type != 4 || c != combo_extFileGain_H)
+            c->addItem("1.0   (not used)");
+        if (v && v->VarData.ExtFileInUse == 1)
+            for (int i = 0; i < v->VarData.ExtColumnCount && i < MaxExtColumns; ++i)
+                c->addItem(Q(v->VarData.ExtColumnTitles[static_cast<std::size_t>(i)]));
+    }
 }
 
 void TLayeredEditor::StoreLayerSettings() {
@@ -483,8 +499,10 @@ void TLayeredEditor::StoreLayerSettings() {
     gridSchichten->bBusy = true;
     const int first = kv::LayerLayoutOfKind(layerKind_).FirstHiddenRow();
     gridSchichten->SetText(c, first, QString::number(std::max(rg_LayerType->ItemIndex(), 0)));
+    const int type = std::max(rg_LayerType->ItemIndex(), 0);
     gridSchichten->SetText(c, first + 1,
-                           QString::number(std::max(combo_extFileGain_H->currentIndex(), 0)));
+                           QString::number(type == 4 ? combo_extFileGain_H->currentIndex()
+                                                     : std::max(combo_extFileGain_H->currentIndex(), 0)));
     gridSchichten->SetText(c, first + 2,
                            QString::number(std::max(combo_extFileGain_C->currentIndex(), 0)));
     const QLineEdit *edits[] = {edit_Tset_H, edit_Tset_C, edit_Gain_H, edit_Gain_C,

@@ -57,6 +57,8 @@ public:
     // rows (every take-over writes them first).
     void ShowLayerSettings(int column);
     void StoreLayerSettings();
+    // Refills the two column boxes for a layer type, nothing chosen yet.
+    void FillColumnBoxes(int type);
     // Fewer than three sublayers in all are raised; more than 100 get their box.
     void ApplyDivisionSum();
     // What every refresh of the window applies to the grid: a pending replacement of a layer
