@@ -146,3 +146,30 @@ TEST(MaterialLibrary, AcceptedRowsBecomeLayersWithDefaultsAndWarnings) {
 }
 
 } // namespace
+
+// A material name with characters outside Windows-1252 is saved and read back as typed, and the
+// name a layer takes is cut at 50 characters, never inside one; a comma in it would split the
+// layer's line in the project.
+TEST(MaterialLibrary, NamesOutsideWindows1252ComeBackAsTypedAndAreCutAtWholeCharacters) {
+    kv::ScriptedUiPort ui;
+    const fs::path file = fs::temp_directory_path() / "kv_matlib_test_utf8.dat";
+    ASSERT_TRUE(kv::SaveMaterialFile(file, {"0.035\t20\t1500\t20\t100\tWall λ=0.035 ≥ U"}));
+    std::vector<kv::MaterialRow> rows;
+    std::vector<std::string> memo;
+    ASSERT_TRUE(kv::ReadMaterialFile(file, rows, memo));
+    fs::remove(file);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].Name, "Wall λ=0.035 ≥ U");
+
+    const std::string a49(49, 'a');
+    const std::vector<std::pair<std::string, std::string>> names = {
+        {a49 + "λλ", a49 + "λ"}, {a49 + "≥", a49 + "≥"}, {"Brick, solid", "Brick; solid"}};
+    for (const auto &[name, layerName] : names) {
+        kv::MaterialRow row = rows[0];
+        row.Name = name;
+        TSchicht layer;
+        ASSERT_TRUE(kv::MaterialLayer(row, "Mat1.dat", MaterialTarget::Opaque, layer));
+        EXPECT_EQ(layer.Name, layerName);
+    }
+    EXPECT_TRUE(ui.Boxes.empty());
+}

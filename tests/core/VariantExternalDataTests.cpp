@@ -144,3 +144,17 @@ TEST(ExternalData, FillPasteAndShiftCommands) {
     EXPECT_EQ(s.Cell(500, 2), "");
     EXPECT_EQ(s.DataColumns(), 1);
 }
+
+// Comments and column titles with characters outside Windows-1252 are saved and read back as
+// typed.
+TEST(ExternalData, TextsOutsideWindows1252ComeBackAsTyped) {
+    ScratchDir dir;
+    kv::ExtDataTable t = kv::ExtDataTable::New();
+    t.Comments.push_back("# Wall λ=0.035 ≥ U");
+    t.SetCell(0, 2, "q≥0");
+    ASSERT_TRUE(t.Save(dir / "data.txt"));
+    kv::ExtDataTable back;
+    ASSERT_TRUE(back.Read(dir / "data.txt"));
+    EXPECT_EQ(back.Comments.back(), "# Wall λ=0.035 ≥ U");
+    EXPECT_EQ(back.Cell(0, 2), "q≥0");
+}

@@ -1,6 +1,5 @@
 #include "core/base/Text.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -288,12 +287,6 @@ std::string OneLine(std::string_view s) {
             r += s[i];
         }
     }
-    return r;
-}
-
-std::string FieldText(std::string_view s) {
-    std::string r(s);
-    std::replace(r.begin(), r.end(), ',', ';');
     return r;
 }
 

@@ -69,10 +69,6 @@ bool WriteBytesAtomic(const std::filesystem::path &file, std::string_view bytes,
 
 // A value that must stay on one line: each line break (CR, LF or CR LF) becomes one blank.
 std::string OneLine(std::string_view s);
-// A free text that is one field of a comma-separated line (a remark, a layer name), as every way
-// into it leaves it: each comma becomes a semicolon, so the line reads back with the fields it
-// was written with.
-std::string FieldText(std::string_view s);
 // The one way every block writer puts a value after its key: `head` is the indented key with its
 // "= ", the value follows on the same line, so a pasted line break never splits a key line.
 std::string KeyValueLine(std::string_view head, std::string_view value);

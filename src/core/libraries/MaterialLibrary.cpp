@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "core/base/FieldText.h"
+#include "core/base/FileEncoding.h"
 #include "core/base/Numbers.h"
 #include "core/base/Text.h"
 #include "core/platform/UiPort.h"
@@ -12,6 +14,15 @@ namespace {
 
 void Warn(const std::string &text) {
     CurrentUi().MessageBox("WARNING", text, MsgIcon::Warning, MsgButtons::Ok);
+}
+
+// The first `count` characters of a UTF-8 text, never a part of one.
+std::string FirstCharacters(const std::string &text, std::size_t count) {
+    std::size_t end = 0;
+    for (std::size_t n = 0; end < text.size(); ++end)
+        if ((static_cast<unsigned char>(text[end]) & 0xC0) != 0x80 && n++ == count)
+            break;
+    return text.substr(0, end);
 }
 
 // Empty counts as 0; nothing when the text is no number.
@@ -80,7 +91,8 @@ std::vector<std::string> MaterialFileLines(const std::vector<std::string> &memo)
 
 bool SaveMaterialFile(const std::filesystem::path &path, const std::vector<std::string> &memo) {
     std::string error;
-    if (WriteTextLinesAtomic(path, MaterialFileLines(memo), &error))
+    const std::vector<std::string> lines = MaterialFileLines(memo);
+    if (WriteTextLinesAtomic(path, lines, &error, SaveEncoding(lines)))
         return true;
     CurrentUi().MessageBox(MaterialLibraryErrorTitle,
                            "The material library could not be saved:\r\n\n" + path.string() +
@@ -111,7 +123,8 @@ bool MaterialLayer(const MaterialRow &row, const std::string &categoryFileName,
                    MaterialTarget target, TSchicht &layer) {
     const std::string invalidLine = "No valid data base line!  \r\n \r\n";
     TSchicht l;
-    l.Name = row.Name.substr(0, 50);
+    // The name is one field of the layer's line in the project.
+    l.Name = FieldText(FirstCharacters(row.Name, 50));
     l.d = "0.0";
     l.Density = row.Dens;
     l.Conductivity = row.Cond;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/base/FileEncoding.h"
 #include "core/base/Text.h"
 #include "core/platform/UiPort.h"
 #include "core/tree/NodeTypes.h"
@@ -116,7 +117,8 @@ WallLibraryLoad LoadWallLibraryFile(const std::filesystem::path &path) {
 
 bool SaveWallLibraryFile(const std::filesystem::path &path) {
     std::string error;
-    if (WriteTextLinesAtomic(path, WallLibraryLines(WallLibraryEntries), &error))
+    const std::vector<std::string> lines = WallLibraryLines(WallLibraryEntries);
+    if (WriteTextLinesAtomic(path, lines, &error, SaveEncoding(lines)))
         return true;
     ShowLibraryError("The wall library could not be saved:\r\n\n" + path.string() + "\r\n\n" +
                      error);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/base/FileEncoding.h"
 #include "core/base/Text.h"
 #include "core/platform/Globals.h"
 #include "core/platform/UiPort.h"
@@ -50,11 +51,7 @@ bool SaveProject(kv::ProjectTree &tree, const std::filesystem::path &fileName,
     } else {
         // Nothing typed is lost: a character outside Windows-1252 makes the file UTF-8 with its
         // mark, which the reader recognises, and the file stays so at every later save.
-        kv::TextEncoding encoding = tree.FileEncoding;
-        if (encoding == kv::TextEncoding::Cp1252 &&
-            !std::all_of(lines.begin(), lines.end(),
-                         [](const std::string &l) { return kv::FitsCp1252(l); }))
-            encoding = kv::TextEncoding::Utf8Bom;
+        const kv::TextEncoding encoding = kv::SaveEncoding(lines, tree.FileEncoding);
         std::string error;
         ok = kv::WriteTextLinesAtomic(fileName, lines, &error, encoding);
         if (ok)

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "core/base/Calendar.h"
+#include "core/base/FileEncoding.h"
 #include "core/base/Numbers.h"
 #include "core/base/Text.h"
 #include "core/engine/ExtDataHeader.h"
@@ -117,7 +118,8 @@ std::vector<std::string> ExtDataTable::FileLines() {
 }
 
 bool ExtDataTable::Save(const std::filesystem::path &path, std::string *error) {
-    return WriteTextLinesAtomic(path, FileLines(), error);
+    const std::vector<std::string> lines = FileLines();
+    return WriteTextLinesAtomic(path, lines, error, SaveEncoding(lines));
 }
 
 bool ExtDataTable::InsertColumn(int at) {
