@@ -114,13 +114,14 @@ TEST_F(WallLibrary, TwoEntriesWrittenLineByLineAndReadBackSortedWithoutComments)
 // A wall named with characters outside Windows-1252 is saved and read back as typed.
 TEST_F(WallLibrary, NamesOutsideWindows1252ComeBackAsTyped) {
     WallLibraryEntries = {Entry("Wall λ=0.035 ≥ U")};
+    WallLibraryEntries[0].sections[0].Layers.at(0).Name = "Brick λ 0.8 ≥ 0.7";
     const fs::path file = Dir / "External.dat";
     ASSERT_TRUE(kv::SaveWallLibraryFile(file));
     WallLibraryEntries.clear();
     ASSERT_EQ(kv::LoadWallLibraryFile(file), kv::WallLibraryLoad::Loaded);
     ASSERT_EQ(WallLibraryEntries.size(), 1u);
     EXPECT_EQ(WallLibraryEntries[0].name, "Wall λ=0.035 ≥ U");
-    EXPECT_EQ(WallLibraryEntries[0].sections[0].Layers.at(0).Name, "Wall λ=0.035 ≥ U brick");
+    EXPECT_EQ(WallLibraryEntries[0].sections[0].Layers.at(0).Name, "Brick λ 0.8 ≥ 0.7");
     EXPECT_TRUE(Ui.Boxes.empty());
 }
 

@@ -166,7 +166,9 @@ TForm_WB::TForm_WB(TFElementeTree *owner, TData_WB &element, kv::TreeNode *node,
     auto add = [&](const char *name, const QString &caption, void (TForm_WB::*f)()) {
         QAction *a = popup->addAction(caption);
         a->setObjectName(name);
-        connect(a, &QAction::triggered, this, f);
+        // "Add line" is connected on its own below: a null member here would be called.
+        if (f)
+            connect(a, &QAction::triggered, this, f);
     };
     add("WBAddLine", "Add line", nullptr);
     connect(findChild<QAction *>("WBAddLine"), &QAction::triggered, this, [this] {
