@@ -918,6 +918,14 @@ TEST_F(TemplateOne, RegionBWithoutItsYearKeepsTheClimateAndRuns) {
                                       "installed"));
     EXPECT_TRUE(note->text().contains("<TRY Deutschland.try>"));
     EXPECT_TRUE(C<QLabel>("lb_NoteDWD_ClimateData")->isHidden());
+    if (qEnvironmentVariableIsSet("KV_SCREENSHOT")) {
+        C<QTabWidget>("PageControl1")->setCurrentIndex(1);
+        QWidget *frame = w->SubWindow() ? static_cast<QWidget *>(w->SubWindow()) : w;
+        frame->grab().save("/tmp/variant-region-note.png");
+        frame->resize(700, 490);
+        QApplication::processEvents();
+        frame->grab().save("/tmp/variant-region-note-700.png");
+    }
 
     // START in the window, over three days of July; then the toolbar's, with the window open.
     SetPeriod(0, 6, 2, 6);

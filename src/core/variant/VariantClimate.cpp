@@ -80,13 +80,12 @@ std::string RegionFileMissingNote(int region, const std::string &keptFile) {
         return {};
     const std::string letter(1, static_cast<char>('A' + region));
     const std::string name = RegionFileNames[region];
-    const std::string kept = keptFile.empty() ? std::string("no climate file yet")
-                                              : "its climate file <" + keptFile + ">";
+    const std::string kept =
+        keptFile.empty() ? std::string("no climate file yet") : "<" + keptFile + ">";
     return "Note: The test reference year of climate region " + letter + " (" + name +
-           ".try) is not installed. Region " + letter +
-           " stays selected for the DIN 4108-2 summer check; the variant keeps " + kept +
-           ". The weather service's test reference years are free to obtain: import the "
-           "region's year with the climate file button (DWD format *.dat) under the name " +
+           ".try) is not installed; the variant keeps " + kept +
+           ". Import the region's year (free from the weather service, DWD format *.dat) with "
+           "the climate file button under the name " +
            name + ", then choose region " + letter + " again.";
 }
 

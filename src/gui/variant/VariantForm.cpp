@@ -830,11 +830,12 @@ QWidget *TFormVariant::BuildClimatePage() {
     lb_NoteDWD_ClimateData->setWordWrap(true);
     lb_NoteDWD_ClimateData->hide();
     fl->addWidget(lb_NoteDWD_ClimateData, 6, 0, 1, 3);
-    lb_NoteRegionFile = Label(file, "lb_NoteRegionFile");
+    // Across the page: the note is read in full without taking the region group's room.
+    lb_NoteRegionFile = Label(page, "lb_NoteRegionFile");
     lb_NoteRegionFile->setWordWrap(true);
     lb_NoteRegionFile->setStyleSheet("color: #a00000;");
     lb_NoteRegionFile->hide();
-    fl->addWidget(lb_NoteRegionFile, 7, 0, 1, 3);
+    grid->addWidget(lb_NoteRegionFile, 1, 0, 1, 2);
 
     // Views: region map, charts, hourly table, monthly summary.
     auto *views = new QHBoxLayout;
@@ -857,7 +858,7 @@ QWidget *TFormVariant::BuildClimatePage() {
     views->addWidget(combo_Neig);
     views->addWidget(combo_Ori);
     views->addStretch(1);
-    grid->addLayout(views, 1, 0, 1, 2);
+    grid->addLayout(views, 2, 0, 1, 2);
 
     panel_ClimateMap = new QWidget(page);
     panel_ClimateMap->setObjectName("panel_ClimateMap");
@@ -976,10 +977,10 @@ QWidget *TFormVariant::BuildClimatePage() {
     cs->addWidget(grid_ClimateSum2);
     panel_ClimateMap->hide();
     panel_ClimateSum->hide();
-    grid->addWidget(panel_ClimateMap, 2, 0, 1, 2);
-    grid->addWidget(panel_ClimateData, 2, 0, 1, 2);
-    grid->addWidget(panel_ClimateSum, 2, 0, 1, 2);
-    grid->setRowStretch(2, 1);
+    grid->addWidget(panel_ClimateMap, 3, 0, 1, 2);
+    grid->addWidget(panel_ClimateData, 3, 0, 1, 2);
+    grid->addWidget(panel_ClimateSum, 3, 0, 1, 2);
+    grid->setRowStretch(3, 1);
     // The table's legend takes the place of the modifications while it is open; the button's
     // caption keeps the choice for the next visit of the table.
     chk_Legende = Button(page, "chk_Legende", "?", "show / close legend");
