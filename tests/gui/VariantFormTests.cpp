@@ -397,6 +397,60 @@ TEST_F(VariantWindow, NewExternalTableIsSavedByOkAndRemoveLeavesNoPath) {
     EXPECT_EQ(C<QLabel>("lb_BoundaryPathFileName")->text(), "");
 }
 
+// A write that fails (its folder gone) keeps the typed table, the file the variant had and the
+// changed mark, and the box says why; neither OK nor Save takes a path that holds nothing.
+TEST_F(VariantWindow, AFailedExternalWriteKeepsTheTableAndTheFile) {
+    NewProject();
+    QStringList lines = {"A", "[-]"};
+    for (int h = 0; h < 8760; ++h)
+        lines << "1";
+    QDir().mkpath(dir.filePath("ext"));
+    const QString path = dir.filePath("ext/boundary.ext");
+    WriteFile(path, lines.join("\r\n").toLatin1());
+    ui.ScriptFiles({path.toStdString()});
+    C<QPushButton>("btn_LoadExtFile")->click();
+    ASSERT_EQ(Variant().EXT_FILE, path.toStdString());
+    C<QPushButton>("btn_EditExtFile")->click();
+    QAbstractItemModel *m = C<QTableView>("grid_User")->model();
+    ASSERT_EQ(m->rowCount(), 8762);
+    m->setData(m->index(5, 2), "7.5");
+    ASSERT_EQ(Variant().ExtFileChanged, 1);
+    ASSERT_TRUE(QDir(dir.filePath("ext")).removeRecursively());
+    const std::string nowhere = dir.filePath("gone/other.ext").toStdString();
+    auto expectKept = [&](const char *step) {
+        SCOPED_TRACE(step);
+        ASSERT_FALSE(ui.Boxes.empty());
+        EXPECT_EQ(ui.Boxes.back().Title, kv::TitleError);
+        EXPECT_EQ(ui.Boxes.back().Text, "The folder does not exist.");
+        EXPECT_EQ(Variant().EXT_FILE, path.toStdString());
+        EXPECT_EQ(Variant().NoExtFile, 0);
+        EXPECT_EQ(Variant().ExtFileChanged, 1);
+        EXPECT_EQ(C<QLabel>("lb_BoundaryPathFileName")->text(), path);
+        EXPECT_EQ(m->index(5, 2).data().toString(), "7.5");
+        EXPECT_TRUE(Shown("btnUebernehmen"));
+    };
+
+    ui.Clear();
+    ui.Script({kv::MsgAnswer::Ok});
+    ui.ScriptFiles({nowhere});
+    C<QPushButton>("btn_SaveExtFile")->click();
+    expectKept("Save");
+
+    ui.Clear();
+    C<QPushButton>("btnUebernehmen")->click();
+    expectKept("OK");
+
+    // With the folder back, OK writes the table and reads it again.
+    QDir().mkpath(dir.filePath("ext"));
+    ui.Clear();
+    C<QPushButton>("btnUebernehmen")->click();
+    EXPECT_TRUE(ui.Boxes.empty()) << ::testing::PrintToString(ui.Texts());
+    EXPECT_EQ(Variant().ExtFileChanged, 0);
+    EXPECT_EQ(Variant().EXT_FILE, path.toStdString());
+    EXPECT_EQ(m->index(5, 2).data().toString(), "7.5");
+    EXPECT_FALSE(Shown("btnUebernehmen"));
+}
+
 TEST_F(VariantWindow, LoadingAShortExternalFileIsRefused) {
     NewProject();
     QStringList lines = {"A", "[-]"};

@@ -1852,6 +1852,7 @@ void TFormVariant::btnUebernehmen_Click(QObject *sender) {
     }
     TVariantData *tv = TreeVariant();
     if (sender == btnUebernehmen && tv && tv->ExtFileChanged) {
+        const std::string before = tv->EXT_FILE;
         if (QFileInfo(Q(tv->EXT_FILE)).fileName().isEmpty() &&
             kv::CurrentUi().MessageBox(kv::TitleNote, "Save external data file?",
                                        kv::MsgIcon::Question,
@@ -1867,8 +1868,13 @@ void TFormVariant::btnUebernehmen_Click(QObject *sender) {
                 tv->EXT_FILE = choice.FileName;
         }
         if (!tv->EXT_FILE.empty()) {
+            if (!SaveExtFile(Q(tv->EXT_FILE))) {
+                // The box has said why; the table, the file the variant had and the changed mark
+                // stay, and the window stays open with OK for another try.
+                tv->EXT_FILE = before;
+                return;
+            }
             SetExtLabels(Q(tv->EXT_FILE));
-            SaveExtFile(Q(tv->EXT_FILE));
             ReadExtFile(Q(tv->EXT_FILE));
             FillExtGrid();
             tv->ExtFileChanged = 0;
@@ -2272,12 +2278,14 @@ void TFormVariant::SaveExtFileClick() {
             QString path = Q(choice.FileName);
             if (QFileInfo(path).suffix().isEmpty())
                 path += ".txt";
-            v->NoExtFile = 0;
-            v->EXT_FILE = S(path);
-            SetExtLabels(path);
-            SaveExtFile(path);
-            if (AcceptData())
-                RefreshVariantNode(Node());
+            // Only a file written becomes the variant's: a failed write keeps the one it had.
+            if (SaveExtFile(path)) {
+                v->NoExtFile = 0;
+                v->EXT_FILE = S(path);
+                SetExtLabels(path);
+                if (AcceptData())
+                    RefreshVariantNode(Node());
+            }
         }
     }
     panel_UserGraph->hide();
