@@ -332,6 +332,45 @@ TEST_F(LibraryWindows, WallLibraryRefusesToDeleteTheLastEntryAndAsksOnClose) {
     EXPECT_EQ(Tform_WDB::Instance(), nullptr);
 }
 
+// A category file that cannot be opened leads to the path dialog; the categories then answer
+// again and load from the folder chosen there.
+TEST_F(LibraryWindows, WallLibraryLoadsAgainAfterAFolderWithoutFiles) {
+    store.Write(kv::SetWallLibPath, dir.filePath("nolib").toStdString() + "/");
+    const std::string folder = OneEntryFolder();
+    Tform_WDB *w = OpenWalls();
+    ui.ScriptFiles({folder + "Misc.dat"});
+    C<QPushButton>(w, "panel_Btn5")->click();
+    ASSERT_FALSE(ui.Boxes.empty());
+    EXPECT_EQ(C<QListWidget>(w, "lbox_Waende")->count(), 0);
+    EXPECT_EQ(w->LibraryFolder(), folder);
+    C<QPushButton>(w, "panel_Btn5")->click();
+    ASSERT_EQ(C<QListWidget>(w, "lbox_Waende")->count(), 1);
+    EXPECT_EQ(WallLibraryEntries[0].name, "Solid brick");
+    EXPECT_TRUE(C<QListWidget>(w, "lbox_Waende")->isEnabled());
+    EXPECT_TRUE(C<QPushButton>(w, "panel_Btn6")->isEnabled());
+}
+
+// The library windows go with the program's end without their own close; the folders chosen in
+// them are kept all the same.
+TEST_F(LibraryWindows, LibraryFoldersChosenAreKeptAtTheProgramsEnd) {
+    const QString materials = dir.filePath("materials");
+    const QString walls = dir.filePath("walls");
+    TFormDB_Mat *m = OpenMaterials();
+    ASSERT_NE(m, nullptr);
+    ui.ScriptFiles({(materials + "/Mat1.dat").toStdString()});
+    QTest::mouseClick(C<QLabel>(m, "lb_DBPath1"), Qt::LeftButton);
+    EXPECT_EQ(m->LibraryFolder(), materials.toStdString() + "/");
+    Tform_WDB *w = OpenWalls();
+    ASSERT_NE(w, nullptr);
+    ui.ScriptFiles({(walls + "/Roof.dat").toStdString()});
+    QTest::mouseClick(C<QLabel>(w, "lb_DBPath1"), Qt::LeftButton);
+    EXPECT_EQ(w->LibraryFolder(), walls.toStdString() + "/");
+    ui.Script({kv::MsgAnswer::No});
+    ASSERT_TRUE(form->close());
+    EXPECT_EQ(store.ReadString(kv::SetLayerLibPath), materials.toStdString() + "/");
+    EXPECT_EQ(store.ReadString(kv::SetWallLibPath), walls.toStdString() + "/");
+}
+
 TEST_F(LibraryWindows, CalculatorResultToFormWritesTheAreaAndCloses) {
     editor->findChild<QAction *>("mi_Calculator")->trigger();
     Tform_equation *q = Tform_equation::Instance();

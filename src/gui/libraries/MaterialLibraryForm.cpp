@@ -90,12 +90,15 @@ TFormDB_Mat *TFormDB_Mat::OpenFor(TFElementeTree *owner, const LayerEditorLink &
             sub->setAttribute(Qt::WA_DeleteOnClose);
             QObject::connect(w, &QWidget::windowTitleChanged, sub, &QWidget::setWindowTitle);
             QObject::connect(w, &QObject::destroyed, sub, [sub] { sub->close(); });
-            // Destroyed with the project tree window, without writing the settings.
+            // Destroyed with the project tree window.
             QObject::connect(owner, &QObject::destroyed, sub, &QObject::deleteLater);
         } else {
             w->setParent(owner, Qt::Window);
         }
         w->setAttribute(Qt::WA_DeleteOnClose);
+        // A project closed or the program ended takes the window with the tree window, past its
+        // close routine: the folder is written all the same, as at every close.
+        QObject::connect(owner, &QObject::destroyed, w, [w] { w->StoreFolder(); });
     }
     gFormDB_Mat->SetOwnerEditor(editor);
     if (QWidget *sub = gFormDB_Mat->parentWidget(); qobject_cast<QMdiSubWindow *>(sub))
@@ -496,9 +499,13 @@ bool TFormDB_Mat::eventFilter(QObject *obj, QEvent *event) {
     return QWidget::eventFilter(obj, event);
 }
 
-void TFormDB_Mat::closeEvent(QCloseEvent *event) {
+void TFormDB_Mat::StoreFolder() {
     if (SettingsStore *s = LibrarySettings(this))
         s->Write(kv::SetLayerLibPath, folder_);
+}
+
+void TFormDB_Mat::closeEvent(QCloseEvent *event) {
+    StoreFolder();
     if (gFormDB_Mat == this)
         gFormDB_Mat = nullptr;
     QWidget::closeEvent(event);

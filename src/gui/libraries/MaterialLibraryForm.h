@@ -56,6 +56,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // The library folder into the settings (whenever the window goes).
+    void StoreFolder();
     void UpdateCaption();
     TFElementeTree *tree_;
     LayerEditorLink owner_;

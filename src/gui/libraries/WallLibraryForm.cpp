@@ -71,12 +71,15 @@ Tform_WDB *Tform_WDB::OpenFor(TFElementeTree *owner, const LayerEditorLink &edit
             sub->setAttribute(Qt::WA_DeleteOnClose);
             QObject::connect(w, &QWidget::windowTitleChanged, sub, &QWidget::setWindowTitle);
             QObject::connect(w, &QObject::destroyed, sub, [sub] { sub->close(); });
-            // Destroyed with the project tree window: no question, no settings written.
+            // Destroyed with the project tree window.
             QObject::connect(owner, &QObject::destroyed, sub, &QObject::deleteLater);
         } else {
             w->setParent(owner, Qt::Window);
         }
         w->setAttribute(Qt::WA_DeleteOnClose);
+        // A project closed or the program ended takes the window with the tree window, past its
+        // close routine: the folder is written all the same, as at every close.
+        QObject::connect(owner, &QObject::destroyed, w, [w] { w->StoreFolder(); });
     }
     gForm_WDB->AttachToForm(editor, true);
     if (auto *sub = qobject_cast<QMdiSubWindow *>(gForm_WDB->parentWidget()))
@@ -387,6 +390,9 @@ bool Tform_WDB::LoadLibrary(const std::string &path) {
         SetName(" <---  Select Library-Category");
         for (int i = 5; i <= 9; ++i)
             panel_Btn[static_cast<std::size_t>(i)]->setEnabled(false);
+        // The list and the function buttons stay off, but the categories answer again: after the
+        // path dialog the user picks a category from the new folder.
+        suppress_ = false;
         PathClick();
         return false;
     default:
@@ -596,6 +602,11 @@ bool Tform_WDB::eventFilter(QObject *obj, QEvent *event) {
     return QWidget::eventFilter(obj, event);
 }
 
+void Tform_WDB::StoreFolder() {
+    if (SettingsStore *s = LibrarySettings(this))
+        s->Write(kv::SetWallLibPath, folder_);
+}
+
 void Tform_WDB::closeEvent(QCloseEvent *event) {
     if (Modified()) {
         const kv::MsgAnswer a = kv::CurrentUi().MessageBox(
@@ -611,8 +622,7 @@ void Tform_WDB::closeEvent(QCloseEvent *event) {
             return;
         }
     }
-    if (SettingsStore *s = LibrarySettings(this))
-        s->Write(kv::SetWallLibPath, folder_);
+    StoreFolder();
     if (gForm_WDB == this)
         gForm_WDB = nullptr;
     QWidget::closeEvent(event);

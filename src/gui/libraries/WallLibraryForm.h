@@ -64,6 +64,8 @@ protected:
     bool eventFilter(QObject *obj, QEvent *event) override;
 
 private:
+    // The library folder into the settings (whenever the window goes).
+    void StoreFolder();
     void SetModified(bool on);
     void FillList(int select);
     void ShowSelected();
