@@ -303,6 +303,8 @@ TEST(ZoneBlock, ProjectFileWithAnUnreadableScheduleLineLoadsWithoutIt) {
                         "24,   1,   7,   1,   5x,   -10000"),
               lines.end())
         << ::testing::PrintToString(lines);
+    // The file still holds the line: the project is changed, so closing asks before it is lost.
+    EXPECT_TRUE(tree.Modified());
     kv::SetTreeMessageList(nullptr);
     kv::SetCurrentProjectTree(nullptr);
 }

@@ -6,6 +6,7 @@
 #include "core/base/Numbers.h"
 #include "core/platform/InputChecks.h"
 #include "core/platform/MessageList.h"
+#include "core/platform/TreeNode.h"
 #include "core/platform/UiPort.h"
 #include "core/tree/Reader.h"
 
@@ -45,6 +46,10 @@ void ReportDroppedScheduleLine(const std::string &readerMessage, const std::stri
     ShowMessage(readerMessage);
     ::AddMessage(MessageKindWarning, "WARNING !\t" + elementKind + ": " + elementName +
                                          ": unreadable schedule line dropped: " + lineText);
+    // The line is gone from the project in memory only; marked changed, the project asks to be
+    // saved before closing, so the file never loses the line without the user's word.
+    if (ProjectTree *tree = CurrentProjectTree())
+        tree->SetModified(true);
 }
 
 namespace {
