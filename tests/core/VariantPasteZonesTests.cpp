@@ -1,6 +1,7 @@
 #include "ProjectTestSupport.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "core/adjacent/AdjWindow.h"
 #include "core/adjacent/AdjacentElement.h"
@@ -9,6 +10,7 @@
 #include "core/tree/Loading.h"
 #include "core/tree/NodeDescr.h"
 #include "core/tree/Saving.h"
+#include "core/variant/VariantElement.h"
 #include "core/zone/ZoneElement.h"
 
 using namespace projtest;
@@ -212,4 +214,34 @@ TEST_F(VariantPasteZones, PastedValuesThatAreNoNumberAreNamedOnce) {
                                " is no number") == 0;
         EXPECT_EQ(named, 1) << ::testing::PrintToString(cmd.Messages().Texts());
     }
+}
+
+// A pasted variant whose reading stops with anything but a reader's error (here its first pass
+// runs out of memory) leaves the tree as it was, says why and throws nothing past the paste.
+TEST_F(VariantPasteZones, APasteStoppedOutsideTheReaderLeavesNoVariant) {
+    RegisterAllElementKinds();
+    kv::TreeCommands cmd;
+    ASSERT_TRUE(OpenProjectFile(cmd.Tree(), fs::path(KV_TEST_DATA) / "engine" / "box.kvd",
+                                &cmd.ProjectLoading));
+    kv::TreeNode *project = cmd.Tree().GetFirstNode();
+    const std::size_t variants = project->Count();
+    const std::size_t nodes = cmd.Tree().AllNodes().size();
+    cmd.SelectNode(project->Item(0));
+    cmd.NodeCopyClick();
+    cmd.SelectNode(project);
+    ui.Clear();
+    SetRunVariantSimulationHook([](kv::TreeNode *, bool) { throw std::bad_alloc(); });
+    EXPECT_NO_THROW(cmd.NodeInsertClick());
+    SetRunVariantSimulationHook(nullptr);
+    EXPECT_EQ(project->Count(), variants);
+    EXPECT_EQ(cmd.Tree().AllNodes().size(), nodes);
+    const auto texts = ui.Texts();
+    EXPECT_NE(std::find_if(texts.begin(), texts.end(),
+                           [](const std::string &t) { return t.rfind("Error #010: ", 0) == 0; }),
+              texts.end())
+        << ::testing::PrintToString(texts);
+    // The next paste reads afresh.
+    ui.Clear();
+    EXPECT_TRUE(cmd.NodeInsertClick()) << ::testing::PrintToString(ui.Texts());
+    EXPECT_EQ(project->Count(), variants + 1);
 }

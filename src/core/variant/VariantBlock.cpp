@@ -656,6 +656,14 @@ void TVariantData::PasteFromList(const std::string & /*nameWord*/, kv::TreeNode 
     while (ReaderTopNode())
         ReaderPopNode();
     kv::TreeNode *node = nullptr;
+    // Whatever stops the block, the tree keeps what it had: no half-read variant stays behind.
+    auto failed = [&](const std::string &message) {
+        if (node)
+            tree->Delete(node);
+        node = nullptr;
+        ReaderNodeStack.clear();
+        kv::ShowMessage("Error #010: " + message);
+    };
     try {
         const TNodeTypeDescr &td = target->Data()->TypeDescr;
         ExpectBegin(td.ChildType, td.ChildKeyword);
@@ -685,9 +693,9 @@ void TVariantData::PasteFromList(const std::string & /*nameWord*/, kv::TreeNode 
         created->Calculate(node);
         CallRunVariantSimulation(FindVariantNode(node), false);
     } catch (const ReaderError &e) {
-        if (node)
-            tree->Delete(node);
-        kv::ShowMessage("Error #010: " + e.Message());
+        failed(e.Message());
+    } catch (const std::exception &e) {
+        failed(e.what());
     }
     ReaderRelease();
 }
