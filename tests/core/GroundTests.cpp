@@ -24,6 +24,9 @@ protected:
     TVariantData *variant = nullptr;
 
     void SetUp() override {
+        // A missing line asks again, as in a tree window of its own.
+        AskAllPending = true;
+        CreateAllMissing = false;
         RegisterErdBTKinds();
         kv::SetCurrentProjectTree(&tree);
         kv::SetTreeMessageList(&messages);

@@ -149,6 +149,9 @@ protected:
         // kinds an earlier test left registered.
         UnregisterAllElementKinds();
         kv::UninstallRunEntry();
+        // A missing line asks again, as in a tree window of its own.
+        AskAllPending = true;
+        CreateAllMissing = false;
         RegisterOpakKinds();
         kv::SetCurrentProjectTree(&tree);
         kv::SetTreeMessageList(&messages);

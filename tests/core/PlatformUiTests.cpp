@@ -85,10 +85,22 @@ TEST(EditorFactory, MakesAWindowOnlyForARegisteredEditorClass) {
     EXPECT_FALSE(HasEditorFactory("TFormTest"));
 }
 
+namespace {
+// The globals as the process starts, taken before any test runs (a run clears SolarRecalcAll).
+struct StartValues {
+    bool SaveInProgress = ProjectSaveInProgress;
+    bool ReplaceMode = LayerReplaceMode;
+    int Idle = SimulationIdle;
+    int Aborted = SimulationAbortedByUser;
+    int RecalcAll = SolarRecalcAll;
+};
+const StartValues AtStart;
+} // namespace
+
 TEST(Globals, StartWithTheProgramStartValues) {
-    EXPECT_FALSE(ProjectSaveInProgress);
-    EXPECT_FALSE(LayerReplaceMode);
-    EXPECT_EQ(SimulationIdle, 1);
-    EXPECT_EQ(SimulationAbortedByUser, 0);
-    EXPECT_EQ(SolarRecalcAll, 1);
+    EXPECT_FALSE(AtStart.SaveInProgress);
+    EXPECT_FALSE(AtStart.ReplaceMode);
+    EXPECT_EQ(AtStart.Idle, 1);
+    EXPECT_EQ(AtStart.Aborted, 0);
+    EXPECT_EQ(AtStart.RecalcAll, 1);
 }

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <unistd.h>
 
 #include "ZoneTestSupport.h"
+#include "core/base/Text.h"
 #include "core/platform/Globals.h"
 #include "core/tree/Reader.h"
 #include "core/tree/Saving.h"
 #include "core/zone/ZoneBlock.h"
+#include "core/zoneloads/ZoneLoadKinds.h"
 
 using zonetest::Project;
 
@@ -305,6 +309,41 @@ TEST(ZoneBlock, ProjectFileWithAnUnreadableScheduleLineLoadsWithoutIt) {
         << ::testing::PrintToString(lines);
     // The file still holds the line: the project is changed, so closing asks before it is lost.
     EXPECT_TRUE(tree.Modified());
+    kv::SetTreeMessageList(nullptr);
+    kv::SetCurrentProjectTree(nullptr);
+}
+
+// The file still holds a dropped line: the project loads changed, so closing asks before the line
+// is lost; the same file without that line loads unchanged.
+TEST(ZoneBlock, ADroppedScheduleLineLoadsTheProjectChanged) {
+    kv::ScriptedUiPort ui;
+    kv::MessageList messages;
+    kv::SetTreeMessageList(&messages);
+    RegisterAllElementKinds();
+    // The file's older zone-load blocks are kept as they are: nothing else changes at load.
+    UnregisterZoneLoadKinds();
+    std::vector<std::string> lines;
+    ASSERT_TRUE(kv::ReadTextLines(
+        std::filesystem::path(KV_TEST_DATA) / "zone" / "unreadable_schedule_line.kvd", lines));
+    const auto bad = std::find_if(lines.begin(), lines.end(), [](const std::string &l) {
+        return l.find("5x,") != std::string::npos;
+    });
+    ASSERT_NE(bad, lines.end());
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() /
+        ("kv_dropped_line_" + std::to_string(::getpid()) + ".kvd");
+    for (const bool dropped : {false, true}) {
+        SCOPED_TRACE(dropped ? "line dropped" : "clean file");
+        std::vector<std::string> text = lines;
+        if (!dropped)
+            text.erase(text.begin() + (bad - lines.begin()));
+        ASSERT_TRUE(kv::WriteTextLinesAtomic(file, text));
+        kv::ProjectTree tree;
+        ASSERT_TRUE(OpenProjectFile(tree, file)) << ::testing::PrintToString(ui.Texts());
+        EXPECT_EQ(tree.Modified(), dropped);
+    }
+    std::filesystem::remove(file);
+    UnregisterAllElementKinds();
     kv::SetTreeMessageList(nullptr);
     kv::SetCurrentProjectTree(nullptr);
 }

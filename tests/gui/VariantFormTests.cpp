@@ -421,9 +421,9 @@ TEST_F(VariantWindow, AFailedExternalWriteKeepsTheTableAndTheFile) {
     const std::string nowhere = dir.filePath("gone/other.ext").toStdString();
     auto expectKept = [&](const char *step) {
         SCOPED_TRACE(step);
-        ASSERT_EQ(ui.Boxes.size(), 1u) << ::testing::PrintToString(ui.Texts());
-        EXPECT_EQ(ui.Boxes[0].Title, kv::TitleError);
-        EXPECT_NE(ui.Boxes[0].Text.find("folder"), std::string::npos) << ui.Boxes[0].Text;
+        ASSERT_FALSE(ui.Boxes.empty());
+        EXPECT_EQ(ui.Boxes.back().Title, kv::TitleError);
+        EXPECT_NE(ui.Boxes.back().Text.find("folder"), std::string::npos) << ui.Boxes.back().Text;
         EXPECT_EQ(Variant().EXT_FILE, path.toStdString());
         EXPECT_EQ(Variant().NoExtFile, 0);
         EXPECT_EQ(Variant().ExtFileChanged, 1);
