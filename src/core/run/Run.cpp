@@ -314,6 +314,7 @@ RunReport RunVariantSimulation(RunTarget &target, bool runFlag) {
     {
         PassGuard guard;
         report = RunSimulationLoop(target, runFlag, zones);
+        target.EndPass();
     }
     // What this pass wrote, for the variant to show again when it or one of its nodes is
     // selected later.

@@ -84,6 +84,9 @@ public:
     // ---- G. After the loops ----
     // The model's results into the records (series moved, run results written).
     virtual void StoreResults(const DriverResult & /*result*/) {}
+    // The pass is over, however it ended: whatever the model still holds of the records goes
+    // back now, while the records surely exist (a caller may drop the tree before the target).
+    virtual void EndPass() {}
     virtual void EndProgress(int /*seconds*/) {}
     virtual void RefreshResultEditors(int /*zone*/) {}
     // The plausibility check of one zone; the counters in Record() were reset before zone 0.

@@ -40,6 +40,7 @@ public:
     void ClearZoneResults(int zone) override;
     VariantRun &BuildModel() override;
     void StoreResults(const DriverResult &result) override;
+    void EndPass() override { ReturnLentSeries(); }
     bool AllInputFormsAccepted() override;
     void CheckPlausibility(int zone) override;
     void RefreshResultEditors(int zone) override;
