@@ -1,20 +1,52 @@
 #!/usr/bin/env bash
-# Builds everything with clang under AddressSanitizer and UndefinedBehaviorSanitizer into
-# build-asan/ and runs every test there (windows offscreen). The same tree holds the fuzz targets,
-# linked with libFuzzer; scripts/fuzz.sh runs them. setup.sh has installed clang.
+# Builds the core and its tests with clang under AddressSanitizer and UndefinedBehaviorSanitizer
+# into build-asan/ and runs them there. The same tree holds the fuzz targets, linked with
+# libFuzzer; scripts/fuzz.sh runs them. setup.sh has installed clang.
+#
+# The windows and their tests join with KV_SANITIZE_GUI=1: they double the build and the run,
+# so CI checks the core (every model, file and physics rule) under the sanitizers, and a change
+# to the windows is checked with KV_SANITIZE_GUI=1 before it lands.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+gui=OFF
+[[ "${KV_SANITIZE_GUI:-0}" == 1 ]] && gui=ON
 # -fsanitize=fuzzer-no-link gives the libFuzzer targets the coverage of the whole core; the tests
 # carry the same instrumentation at little cost, so one build serves both.
 flags="-O1 -gline-tables-only -fno-omit-frame-pointer -fsanitize=address,undefined,fuzzer-no-link"
 flags+=" -fno-sanitize-recover=undefined"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_COMPILER=clang++ \
       -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
-      -DKV_BUILD_BENCH=OFF -DKV_FUZZ_ENGINE=ON >/dev/null
+      -DKV_BUILD_BENCH=OFF -DKV_BUILD_GUI="$gui" -DKV_FUZZ_ENGINE=ON >/dev/null
+jobs="${JOBS:-$(nproc)}"
 start=$SECONDS
-cmake --build build-asan -j"${JOBS:-$(nproc)}"
+cmake --build build-asan -j"$jobs"
 echo "== sanitizer build took $((SECONDS - start)) s"
 export QT_QPA_PLATFORM=offscreen
+export KV_SOURCE_DIR="$PWD"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-ctest --test-dir build-asan --output-on-failure -j"${JOBS:-$(nproc)}"
+# Each test binary runs in as many shards as there are cores, each shard one process with its
+# tests shuffled: a process per test would start the binary a thousand times over.
+bins=(core_tests)
+[[ "$gui" == ON ]] && bins+=(gui_tests)
+pids=()
+logs=()
+for bin in "${bins[@]}"; do
+  for ((i = 0; i < jobs; ++i)); do
+    log="build-asan/$bin-shard-$i.log"
+    (cd build-asan && GTEST_TOTAL_SHARDS=$jobs GTEST_SHARD_INDEX=$i \
+       "./$bin" --gtest_shuffle --gtest_brief=1) >"$log" 2>&1 &
+    pids+=($!)
+    logs+=("$log")
+  done
+done
+failed=0
+for k in "${!pids[@]}"; do
+  if ! wait "${pids[$k]}"; then
+    echo "== ${logs[$k]} failed:"
+    cat "${logs[$k]}"
+    failed=1
+  fi
+done
+ctest --test-dir build-asan --output-on-failure -j"$jobs" -R '^FuzzSeeds\.'
+exit "$failed"

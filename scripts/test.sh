@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test (core headless, windows offscreen), then each test binary
-# once more with its tests in a random order, then the same under the address and
+# once more with its tests in a random order, then the core under the address and
 # undefined-behaviour sanitizers, then each fuzz target for half a minute. Each step's time is
 # printed, so a CI log shows where its minutes go.
 set -euo pipefail
@@ -14,13 +14,24 @@ step bash scripts/setup.sh
 export QT_QPA_PLATFORM=offscreen
 step ctest --test-dir build --output-on-failure -j"$(nproc)"
 # ctest gives each test a process of its own; one shuffled pass of each test binary in a single
-# process finds a test that passes only after (or only without) another.
+# process finds a test that passes only after (or only without) another. The binaries run side by
+# side, each into its own log, shown when it fails.
 shuffled() {
-  local bin
+  local bin pids=() logs=() failed=0 k
   for bin in build/core_tests build/gui_tests; do
     [[ -x "$bin" ]] || continue
-    "$bin" --gtest_shuffle --gtest_brief=1
+    "$bin" --gtest_shuffle --gtest_brief=1 >"$bin-shuffled.log" 2>&1 &
+    pids+=($!)
+    logs+=("$bin-shuffled.log")
   done
+  for k in "${!pids[@]}"; do
+    if ! wait "${pids[$k]}"; then
+      echo "== ${logs[$k]} failed:"
+      cat "${logs[$k]}"
+      failed=1
+    fi
+  done
+  return "$failed"
 }
 step shuffled
 step bash scripts/sanitize.sh

@@ -6,10 +6,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "core/base/Guid.h"
 #include "core/base/Numbers.h"
 #include "core/base/Text.h"
 #include "core/engine/ClimateLoad.h"
@@ -785,15 +787,21 @@ TEST_F(EngineBox, AnInnerElementsValueThatIsNoNumberIsKeptAndNamedByItsKey) {
 
 // A zone's identity is drawn anew for each default block, and about one draw in a thousand reads
 // as a number. The Open scan must not take the key for a number key then and name every zone's
-// identity as no number; two thousand scans meet such a draw nine times in ten.
+// identity as no number: here every draw reads as one.
 TEST_F(EngineBox, TheOpenScanNeverNamesAZonesIdentity) {
     Open();
     std::vector<std::string> lines;
     ASSERT_TRUE(kv::ReadTextLines(BoxFile, lines));
+    int draws = 0;
+    const kv::GuidSourceForTests numeric([&draws] {
+        char text[40];
+        std::snprintf(text, sizeof text, "{%08d-1234-4123-8123-123456789012}", ++draws);
+        return std::string(text);
+    });
     int named = 0;
-    for (int scan = 0; scan < 2000; ++scan)
-        for (const std::string &w : kv::NonNumericValueWarnings(*tree, lines))
-            named += w.find("ZONE_ID") != std::string::npos;
+    for (const std::string &w : kv::NonNumericValueWarnings(*tree, lines))
+        named += w.find("ZONE_ID") != std::string::npos;
+    EXPECT_GT(draws, 0);
     EXPECT_EQ(named, 0);
 }
 

@@ -2,9 +2,26 @@
 
 #include <cstdio>
 #include <random>
+#include <utility>
 
 namespace kv {
+namespace {
+std::function<std::string()> &TestSource() {
+    static std::function<std::string()> source;
+    return source;
+}
+} // namespace
+
+GuidSourceForTests::GuidSourceForTests(std::function<std::string()> draw)
+    : previous_(std::move(TestSource())) {
+    TestSource() = std::move(draw);
+}
+
+GuidSourceForTests::~GuidSourceForTests() { TestSource() = std::move(previous_); }
+
 std::string NewGuidText() {
+    if (TestSource())
+        return TestSource()();
     static std::mt19937_64 gen{std::random_device{}()};
     unsigned char b[16];
     for (int i = 0; i < 16; i += 8) {
