@@ -158,7 +158,7 @@ TEST(Manual, ScheduleExampleOfOverlappingLinesAddsUp) {
     const TScheduleLine day{"7", "22", "1", "7", "1", "53", "4", "", ""};
     std::vector<TScheduleNumLine> lines;
     for (const TScheduleLine &l : {all, day})
-        lines.push_back(*kv::ToScheduleNumLine(l, kv::ScheduleOneValue));
+        lines.push_back(*kv::ToScheduleNumLine(l, ScheduleOneValue));
     std::vector<Real> setPoint(HoursPerYear, 0);
     kv::AddScheduleLines(lines, setPoint, {}, false);
     const struct {
