@@ -18,7 +18,7 @@
 #include "core/ground/GroundHourResults.h"
 #include "core/ground/GroundRecord.h"
 #include "core/results/SeriesResultTable.h"
-#include "core/tree/LayerProfile.h"
+#include "core/opaque/LayerProfile.h"
 #include "gui/adjacent/BTAdjForm.h"
 #include "gui/ground/ErdBTForm.h"
 #include "gui/layers/LayeredHourChart.h"

@@ -7,7 +7,7 @@
 
 #include "core/adjacent/AdjacentHourResults.h"
 #include "core/adjacent/AdjacentRecord.h"
-#include "core/tree/LayerProfile.h"
+#include "core/opaque/LayerProfile.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "core/ground/GroundHourResults.h"
 #include "core/ground/GroundRecord.h"
-#include "core/tree/LayerProfile.h"
+#include "core/opaque/LayerProfile.h"
 
 namespace {
 

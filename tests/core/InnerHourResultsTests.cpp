@@ -8,7 +8,7 @@
 
 #include "core/inner/InnerHourResults.h"
 #include "core/inner/InnerRecord.h"
-#include "core/tree/LayerProfile.h"
+#include "core/opaque/LayerProfile.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/opaque/LayerSectionDrawing.h"
-#include "core/tree/LayerProfile.h"
+#include "core/opaque/LayerProfile.h"
 
 TEST(LayerProfile, InterfacesFollowTheHalfResistances) {
     S_Var_WandBereich section;

@@ -8,6 +8,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
+
+#include "core/base/Schedule.h"
 
 namespace fs = std::filesystem;
 
@@ -116,4 +119,52 @@ TEST(Manual, UpdateNotesOpenAndNameTheVersion) {
     const std::string text = PdfText(notes, 0, &status);
     ASSERT_EQ(status, 0) << "pdftotext could not open " << notes;
     EXPECT_NE(text.find("4.09.04"), std::string::npos);
+}
+
+// Tables are set by tbl: the source's table markup never reaches the reader, and the cells of
+// the units table and of the index stand as cells.
+TEST(Manual, TablesAreTypeset) {
+    if (!HaveProgram("gropdf") || !HaveProgram("pdftotext"))
+        GTEST_SKIP() << "groff's PDF output or pdftotext is not installed";
+    const fs::path manual = HelpFolder() / "Manual.pdf";
+    ASSERT_TRUE(fs::is_regular_file(manual)) << manual << " was not built";
+    int status = 0;
+    const std::string text = PdfText(manual, 0, &status);
+    ASSERT_EQ(status, 0);
+    for (const char *markup : {"tab(", ".TS", ".TE", "Heat transfer coefficient;", "Calculator;90"})
+        EXPECT_EQ(text.find(markup), std::string::npos) << "\"" << markup << "\" is printed";
+    EXPECT_NE(text.find("W/(m\u00b2K)"), std::string::npos);
+}
+
+// The window-between-zones editor opens its own help document; it describes the editor's three
+// pages.
+TEST(Manual, WindowBetweenZonesHelpDescribesItsPages) {
+    if (!HaveProgram("gropdf") || !HaveProgram("pdftotext"))
+        GTEST_SKIP() << "groff's PDF output or pdftotext is not installed";
+    const fs::path help = HelpFolder() / "window.pdf";
+    ASSERT_TRUE(fs::is_regular_file(help)) << help << " was not built";
+    int status = 0;
+    const std::string text = PdfText(help, 0, &status);
+    ASSERT_EQ(status, 0);
+    for (const char *heading : {"Window Between Zones", "General Settings", "Optical Properties",
+                                "Results"})
+        EXPECT_NE(text.find(heading), std::string::npos) << heading;
+}
+
+// The manual's set-back example: a line of 16 °C for every hour and one of 4 °C for hours 7 to
+// 22 give 20 °C in the daytime and 16 °C at night, as overlapping lines add up.
+TEST(Manual, ScheduleExampleOfOverlappingLinesAddsUp) {
+    const TScheduleLine all{"1", "24", "1", "7", "1", "53", "16", "", ""};
+    const TScheduleLine day{"7", "22", "1", "7", "1", "53", "4", "", ""};
+    std::vector<TScheduleNumLine> lines;
+    for (const TScheduleLine &l : {all, day})
+        lines.push_back(*kv::ToScheduleNumLine(l, ScheduleOneValue));
+    std::vector<Real> setPoint(HoursPerYear, 0);
+    kv::AddScheduleLines(lines, setPoint, {}, false);
+    const struct {
+        int hour;
+        Real value;
+    } cases[] = {{0, 16}, {5, 16}, {6, 20}, {12, 20}, {21, 20}, {22, 16}, {24 * 200 + 10, 20}};
+    for (const auto &c : cases)
+        EXPECT_EQ(setPoint[static_cast<std::size_t>(c.hour)], c.value) << "hour " << c.hour;
 }

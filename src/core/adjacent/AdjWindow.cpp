@@ -16,6 +16,7 @@
 #include "core/tree/KeywordTableDeps.h"
 #include "core/tree/NodeDescr.h"
 #include "core/tree/NodeTypes.h"
+#include "core/tree/PastedElement.h"
 #include "core/tree/Reader.h"
 #include "core/variant/VariantElement.h"
 #include "core/zone/ZoneElement.h"
@@ -177,74 +178,31 @@ void TADJWindow::Calculate(kv::TreeNode *node) {
     WarnOfUnconfirmedEditor(Editor);
     // The check runs on the texts first, so a value that is no number is named by its key; the
     // conversion is all or nothing, and a refused window keeps its last accepted numbers.
-    bool valid = true;
-    TTextList findings;
-    CheckADJWindowForRecalculation(*this, valid, findings);
-    if (valid) {
-        try {
-            ADJWindowToNumeric(*this);
-        } catch (const ADJWindowConversionError &) {
-            valid = false;
-            findings.push_back("*  Conversion: a number text does not convert");
-        }
-    }
-    if (!valid) {
-        Data.Name = NAME;
-        Data.InvalidInput = findings;
-        AddMessage(kv::MessageKindWarning,
-                   "WARNING !\tAdjacent Window: " + NAME + " not recalculated (invalid input)");
+    if (!ConvertCheckedInputs<ADJWindowConversionError>(
+            Data, NAME, "Adjacent Window",
+            [this](bool &valid, TTextList &findings) {
+                CheckADJWindowForRecalculation(*this, valid, findings);
+            },
+            [this] { ADJWindowToNumeric(*this); }, false))
         return;
-    }
-    Data.InvalidInput.clear();
     ClearADJWindowResults(Data);
     CalculateChildren(node);
 }
 
 void TADJWindow::PasteFromList(const std::string &nameWord, kv::TreeNode *target,
                                const TTextList &list) {
-    if (!target)
-        return;
-    kv::ProjectTree *tree = target->Tree();
-    ReaderPastedNode = nullptr;
-    ReaderStart(list);
-    kv::TreeNode *node = nullptr;
-    try {
-        ExpectBegin(NT_AdjWindow, "ADJTRANS_ELEMENT");
-        std::string name = ReadNodeName();
-        if (nameWord != "no_name_merge")
-            name += "(" + std::to_string(ADJWindowCopyCounter++) + ")";
-        const bool expanded = ReadBoolValue("EXPND");
-        node = tree->AddChild(target, name);
-        ReaderPushNode(node);
-        ReaderPastedNode = node;
-        ReaderPastedExpanded = expanded;
-        ReaderElementName = name;
-        std::unique_ptr<TTreeElement> element = CreateADJWindowElement(node);
-        ReaderPopNode();
-        auto record = std::make_unique<TNodeDescr>();
-        record->NodeType = NT_AdjWindow;
-        record->Element = std::move(element);
-        record->Expanded = expanded;
-        record->ElementMark = 1;
-        record->Popup = tree->PopupMenu;
-        GetNodeTypeDefaults(NT_AdjWindow, record->TypeDescr);
-        TTreeElement *created = record->Element.get();
-        node->SetData(std::move(record));
-        node->SetText(name);
+    PastedElementKind kind;
+    kind.BlockType = kind.NodeType = NT_AdjWindow;
+    kind.BlockKeyword = "ADJTRANS_ELEMENT";
+    kind.Image = WindowImage;
+    kind.CopyCounter = &ADJWindowCopyCounter;
+    kind.Create = [](kv::TreeNode *node) { return CreateADJWindowElement(node); };
+    kind.Named = [](kv::TreeNode *node) { CheckADJWindowParent(node); };
+    kind.Finish = [](kv::TreeNode *node, TTreeElement &created) {
         CheckADJWindowParent(node);
-        node->SetImageIndex(WindowImage);
-        node->SetSelectedIndex(WindowImage);
-        created->ImageIndex = created->SelectedIndex = WindowImage;
-        ExpectEnd(NT_AdjWindow, "ADJTRANS_ELEMENT");
-        CheckADJWindowParent(node);
-        ClearADJWindowProgramLock(*created);
-    } catch (const ReaderError &e) {
-        if (node)
-            tree->Delete(node);
-        ReaderNodeStack.clear();
-        kv::ShowMessage("Error #010: " + e.Message());
-    }
-    ReaderRelease();
+        ClearADJWindowProgramLock(created);
+    };
+    PasteElementFromList(nameWord, target, list, kind);
 }
 
 void ADJWindowToNumeric(TADJWindow &e) {

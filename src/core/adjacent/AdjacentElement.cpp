@@ -11,6 +11,7 @@
 #include "core/tree/KeywordTableDeps.h"
 #include "core/tree/NodeDescr.h"
 #include "core/tree/NodeTypes.h"
+#include "core/tree/PastedElement.h"
 #include "core/tree/Reader.h"
 #include "core/variant/VariantElement.h"
 #include "core/zone/ZoneElement.h"
@@ -184,79 +185,35 @@ void TBTadj::Calculate(kv::TreeNode *node) {
     TVariantData *variant = FindVariantData(node);
     if (!variant)
         kv::FatalAssert("TheVariant", Module, 0);
-    // All or nothing: a refused input never leaves part of its numbers in the record a run uses.
-    bool valid = true;
-    TTextList findings;
-    const S_ADJ_BT_opak accepted = Data;
     // The check runs on the texts first, so a value that is no number is named by its key.
-    CheckBTadjForRecalculation(*this, valid, findings);
-    if (valid) {
-        try {
-            BTadjToNumeric(*this);
-        } catch (const BTadjConversionError &) {
-            valid = false;
-            findings.push_back("*  Conversion: a number text does not convert");
-        }
-    }
-    if (!valid) {
-        Data = accepted;
-        Data.Name = NAME;
-        Data.InvalidInput = findings;
-        AddMessage(kv::MessageKindWarning,
-                   "WARNING !\tAdjacent Element: " + NAME + " not recalculated (invalid input)");
+    if (!ConvertCheckedInputs<BTadjConversionError>(
+            Data, NAME, "Adjacent Element",
+            [this](bool &valid, TTextList &findings) {
+                CheckBTadjForRecalculation(*this, valid, findings);
+            },
+            [this] { BTadjToNumeric(*this); }))
         return;
-    }
-    Data.InvalidInput.clear();
     CalculateBTadj(Data, *variant, this, node);
     CalculateChildren(node);
 }
 
 void TBTadj::PasteFromList(const std::string &nameWord, kv::TreeNode *target,
                            const TTextList &list) {
-    if (!target)
-        return;
-    kv::ProjectTree *tree = target->Tree();
-    ReaderPastedNode = nullptr;
-    ReaderStart(list);
-    kv::TreeNode *node = nullptr;
-    try {
-        ExpectBegin(NT_AdjElement, "ADJOPAK_ELEMENT");
-        std::string name = ReadNodeName();
-        if (nameWord != "no_name_merge")
-            name += "(" + std::to_string(BTadjCopyCounter++) + ")";
-        const bool expanded = ReadBoolValue("EXPND");
-        node = tree->AddChild(target, name);
-        ReaderPushNode(node);
-        ReaderPastedNode = node;
-        ReaderPastedExpanded = expanded;
-        ReaderElementName = name;
-        std::unique_ptr<TTreeElement> element = CreateBTadjElement(node);
-        ReaderPopNode();
-        auto record = std::make_unique<TNodeDescr>();
-        record->NodeType = NT_AdjElement;
-        record->Element = std::move(element);
-        record->Expanded = expanded;
-        record->ElementMark = 1;
-        record->Popup = tree->PopupMenu;
-        GetNodeTypeDefaults(NT_AdjElement, record->TypeDescr);
-        record->Prototype = CreateElementForFolderType(NT_AdjElement);
-        TTreeElement *created = record->Element.get();
-        node->SetData(std::move(record));
-        node->SetText(name);
-        node->SetImageIndex(14);
-        node->SetSelectedIndex(14);
-        created->ImageIndex = created->SelectedIndex = 14;
-        ExpectEnd(NT_AdjElement, "ADJOPAK_ELEMENT");
-        auto *adj = static_cast<TBTadj *>(created);
-        adj->ResolveByIdentity();
-        adj->ReplaceLayerMaterial(FindVariantData(node));
-    } catch (const ReaderError &e) {
-        if (node)
-            tree->Delete(node);
-        ReaderNodeStack.clear();
-        kv::ShowMessage("Error #010: " + e.Message());
-    }
-    ReaderRelease();
+    PastedElementKind kind;
+    kind.BlockType = kind.NodeType = NT_AdjElement;
+    kind.BlockKeyword = "ADJOPAK_ELEMENT";
+    kind.Image = 14;
+    kind.CopyCounter = &BTadjCopyCounter;
+    kind.Create = [](kv::TreeNode *node) { return CreateBTadjElement(node); };
+    kind.CompleteRecord = [](TNodeDescr &record) {
+        record.Prototype = CreateElementForFolderType(NT_AdjElement);
+    };
+    kind.Finish = [](kv::TreeNode *node, TTreeElement &created) {
+        auto &adj = static_cast<TBTadj &>(created);
+        adj.ResolveByIdentity();
+        adj.ReplaceLayerMaterial(FindVariantData(node));
+    };
+    PasteElementFromList(nameWord, target, list, kind);
 }
 
 void TFolder_adj::Service(TServiceRequest &request) {

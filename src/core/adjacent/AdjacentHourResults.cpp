@@ -5,7 +5,7 @@
 
 #include "core/adjacent/AdjacentElement.h"
 #include "core/base/Schedule.h"
-#include "core/tree/LayerProfile.h"
+#include "core/opaque/LayerProfile.h"
 
 namespace kv {
 

@@ -10,6 +10,7 @@
 #include "core/tree/KeywordTableDeps.h"
 #include "core/tree/NodeDescr.h"
 #include "core/tree/NodeTypes.h"
+#include "core/tree/PastedElement.h"
 #include "core/tree/Reader.h"
 #include "core/variant/VariantElement.h"
 
@@ -158,29 +159,11 @@ void TData_ErdBT::Calculate(kv::TreeNode *node) {
     if (!variant)
         kv::FatalAssert("TheVariant", Module, 0);
     CheckErdBTParentFolder(node);
-    // The texts are checked before anything is converted, and the conversion is all or nothing:
-    // a refused input never leaves part of its numbers in the record a run uses.
-    bool valid = true;
-    TTextList findings;
-    CheckData(valid, findings);
-    const S_Var_BT_ErdBT accepted = Data;
-    if (valid) {
-        try {
-            ErdBTToNumeric(*this);
-        } catch (const ErdBTConversionError &) {
-            valid = false;
-            findings.push_back("*  Conversion: a number text does not convert");
-        }
-    }
-    if (!valid) {
-        Data = accepted;
-        Data.Name = NAME;
-        Data.InvalidInput = findings;
-        AddMessage(kv::MessageKindWarning,
-                   "WARNING !\tBoundary Element: " + NAME + " not recalculated (invalid input)");
+    if (!ConvertCheckedInputs<ErdBTConversionError>(
+            Data, NAME, "Boundary Element",
+            [this](bool &valid, TTextList &findings) { CheckData(valid, findings); },
+            [this] { ErdBTToNumeric(*this); }))
         return;
-    }
-    Data.InvalidInput.clear();
     WarnOfUnconfirmedEditor(OpenEditor(), "WARNING:");
     CalculateErdBT(Data, *variant, node);
     CalculateChildren(node);
@@ -190,52 +173,19 @@ void TData_ErdBT::PasteFromList(const std::string &nameWord, kv::TreeNode *targe
                                 const TTextList &list) {
     if (!target)
         return;
-    kv::ProjectTree *tree = target->Tree();
-    ReaderPastedNode = nullptr;
-    ReaderStart(list);
-    kv::TreeNode *node = nullptr;
-    try {
-        const TNodeTypeDescr d =
-            target->Data() ? target->Data()->TypeDescr : BoundaryFolderNodeType;
-        ExpectBegin(d.ChildType, d.ChildKeyword);
-        std::string name = ReadNodeName();
-        if (nameWord != "no_name_merge")
-            name += "(" + std::to_string(ErdBTCopyCounter++) + ")";
-        const bool expanded = ReadBoolValue("EXPND");
-        node = tree->AddChild(target, name);
-        ReaderPushNode(node);
-        ReaderPastedNode = node;
-        ReaderPastedExpanded = expanded;
-        ReaderElementName = name;
-        std::unique_ptr<TTreeElement> element = NewErdBTFromFile(node);
-        ReaderPopNode();
-
-        auto record = std::make_unique<TNodeDescr>();
-        record->NodeType = NT_BoundaryElement;
-        record->Element = std::move(element);
-        record->Expanded = expanded;
-        record->ElementMark = 1;
-        record->ZoneMark = 0;
-        record->Popup = tree->PopupMenu;
-        GetNodeTypeDefaults(NT_BoundaryElement, record->TypeDescr);
-        TTreeElement *created = record->Element.get();
-        node->SetData(std::move(record));
-        node->SetText(name);
-        node->SetImageIndex(7);
-        node->SetSelectedIndex(7);
-        created->ImageIndex = 7;
-        created->SelectedIndex = 7;
-        ExpectEnd(d.ChildType, d.ChildKeyword);
-        auto *ground = static_cast<TData_ErdBT *>(created);
+    const TNodeTypeDescr d = target->Data() ? target->Data()->TypeDescr : BoundaryFolderNodeType;
+    PastedElementKind kind;
+    kind.BlockType = d.ChildType;
+    kind.BlockKeyword = d.ChildKeyword;
+    kind.NodeType = NT_BoundaryElement;
+    kind.Image = 7;
+    kind.CopyCounter = &ErdBTCopyCounter;
+    kind.Create = [](kv::TreeNode *node) { return NewErdBTFromFile(node); };
+    kind.Finish = [](kv::TreeNode *node, TTreeElement &created) {
         CheckErdBTParentFolder(node);
-        ReplaceLayerMaterialErdBT(*ground, FindVariantData(node));
-    } catch (const ReaderError &e) {
-        if (node)
-            tree->Delete(node);
-        ReaderNodeStack.clear();
-        kv::ShowMessage("Error #010: " + e.Message());
-    }
-    ReaderRelease();
+        ReplaceLayerMaterialErdBT(static_cast<TData_ErdBT &>(created), FindVariantData(node));
+    };
+    PasteElementFromList(nameWord, target, list, kind);
 }
 
 void TVarFolder_ErdBT::Service(TServiceRequest &request) {

@@ -6,7 +6,7 @@
 #include "core/base/Schedule.h"
 #include "core/ground/GroundElement.h"
 #include "core/ground/GroundRecord.h"
-#include "core/tree/LayerProfile.h"
+#include "core/opaque/LayerProfile.h"
 #include "core/variant/VariantElement.h"
 
 namespace kv {

@@ -8,6 +8,7 @@
 #include "core/tree/KeywordTableDeps.h"
 #include "core/tree/NodeDescr.h"
 #include "core/tree/NodeTypes.h"
+#include "core/tree/PastedElement.h"
 #include "core/tree/Reader.h"
 #include "core/variant/VariantElement.h"
 #include "core/zone/ZoneBlock.h"
@@ -87,29 +88,12 @@ void TData_InnenBT::Calculate(kv::TreeNode *node) {
     TVariantData *variant = FindVariantData(node);
     if (!variant)
         kv::FatalAssert("TheVariant", Module, 0);
-    // A run never uses numbers that do not follow from the inputs: the texts are checked before
-    // anything is converted, and the conversion is all or nothing.
-    bool valid = true;
-    TTextList findings;
-    CheckData(valid, findings);
-    const S_Var_BT_InnenBT accepted = SimData;
-    if (valid) {
-        try {
-            ConvertInnenBTWall(*this);
-        } catch (const InnenBTConversionError &) {
-            valid = false;
-            findings.push_back("*  Conversion: a number text does not convert");
-        }
-    }
-    if (!valid) {
-        SimData = accepted;
-        SimData.Name = Name;
-        SimData.InvalidInput = findings;
-        AddMessage(kv::MessageKindWarning,
-                   "WARNING !\tInternal Element: " + Name + " not recalculated (invalid input)");
+    // A run never uses numbers that do not follow from the inputs.
+    if (!ConvertCheckedInputs<InnenBTConversionError>(
+            SimData, Name, "Internal Element",
+            [this](bool &valid, TTextList &findings) { CheckData(valid, findings); },
+            [this] { ConvertInnenBTWall(*this); }))
         return;
-    }
-    SimData.InvalidInput.clear();
     WarnOfUnconfirmedEditor(OpenEditor(), "WARNING:");
     CalculateInnenBT(SimData, node, *variant);
     CalculateChildren(node);
@@ -117,45 +101,18 @@ void TData_InnenBT::Calculate(kv::TreeNode *node) {
 
 void TData_InnenBT::PasteFromList(const std::string &nameWord, kv::TreeNode *target,
                                   const TTextList &list) {
-    if (!target)
-        return;
-    kv::ProjectTree *tree = target->Tree();
-    ReaderPastedNode = nullptr;
-    ReaderStart(list);
-    kv::TreeNode *node = nullptr;
-    try {
-        ExpectBegin(NT_InnerElement, "Internal_ELEMENT");
-        std::string name = ReadNodeName();
-        if (nameWord != "no_name_merge")
-            name += "(" + std::to_string(InnenBTCopyCounter++) + ")";
-        const bool expanded = ReadBoolValue("EXPND");
-        node = tree->AddChild(target, name);
-        ReaderPushNode(node);
-        ReaderElementName = name;
-        std::unique_ptr<TTreeElement> element = CreateInnenBTElement(node);
-        ReaderPopNode();
-        auto record = std::make_unique<TNodeDescr>();
-        record->NodeType = NT_InnerElement;
-        record->Element = std::move(element);
-        record->Expanded = expanded;
-        record->ElementMark = 1;
-        record->Popup = tree->PopupMenu;
-        GetNodeTypeDefaults(NT_InnerElement, record->TypeDescr);
-        TTreeElement *created = record->Element.get();
-        node->SetData(std::move(record));
-        node->SetText(name);
-        node->SetImageIndex(9);
-        node->SetSelectedIndex(9);
-        created->ImageIndex = created->SelectedIndex = 9;
-        ExpectEnd(NT_InnerElement, "Internal_ELEMENT");
-        ReplaceLayerMaterialInnenBT(*static_cast<TData_InnenBT *>(created), FindVariantData(node));
-    } catch (const ReaderError &e) {
-        if (node)
-            tree->Delete(node);
-        ReaderNodeStack.clear();
-        kv::ShowMessage("Error #010: " + e.Message());
-    }
-    ReaderRelease();
+    PastedElementKind kind;
+    kind.BlockType = kind.NodeType = NT_InnerElement;
+    kind.BlockKeyword = "Internal_ELEMENT";
+    kind.Image = 9;
+    kind.CopyCounter = &InnenBTCopyCounter;
+    // The reader is not told of the pasted node: the inner element has no children to expand.
+    kind.TellsReader = false;
+    kind.Create = [](kv::TreeNode *node) { return CreateInnenBTElement(node); };
+    kind.Finish = [](kv::TreeNode *node, TTreeElement &created) {
+        ReplaceLayerMaterialInnenBT(static_cast<TData_InnenBT &>(created), FindVariantData(node));
+    };
+    PasteElementFromList(nameWord, target, list, kind);
 }
 
 void TData_SpBT::Service(TServiceRequest &request) {

@@ -5,7 +5,7 @@
 
 #include "core/inner/InnerElement.h"
 #include "core/inner/InnerRecord.h"
-#include "core/tree/LayerProfile.h"
+#include "core/opaque/LayerProfile.h"
 
 namespace kv {
 

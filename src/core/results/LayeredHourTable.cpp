@@ -6,7 +6,7 @@
 
 #include "core/opaque/OpaqueHourResults.h"
 #include "core/opaque/OpaqueRecord.h"
-#include "core/tree/LayerProfile.h"
+#include "core/opaque/LayerProfile.h"
 #include "core/variant/VariantElement.h"
 #include "core/zone/ZoneElement.h"
 #include "core/zone/ZoneEngine.h"

@@ -2,6 +2,7 @@
 // What the elements with an editor window of their own do alike: open it within the limit of
 // open forms of their kind and reach their editor's interface behind the window.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -80,4 +81,39 @@ inline void WarnOfUnconfirmedEditor(const kv::IEditorWindow *editor,
                          "\tChanges from the input-form were not confirmed with <OK>! Check "
                          "form: " +
                          editor->Caption());
+}
+
+// The check frame of a recalculation: the texts are checked before anything is converted, and
+// the conversion is all or nothing. A refused input leaves the record's last accepted numbers
+// (when `restore` asks for it: a conversion that builds a copy changes nothing when it fails),
+// keeps the findings in the record and warns once with the element kind and name. True when the
+// record holds the converted inputs.
+template <class ConversionError, class Record, class Check, class Convert>
+bool ConvertCheckedInputs(Record &record, const std::string &name, const std::string &kind,
+                          Check &&check, Convert &&convert, bool restore = true) {
+    bool valid = true;
+    std::vector<std::string> findings;
+    check(valid, findings);
+    std::optional<Record> accepted;
+    if (restore)
+        accepted.emplace(record);
+    if (valid) {
+        try {
+            convert();
+        } catch (const ConversionError &) {
+            valid = false;
+            findings.push_back("*  Conversion: a number text does not convert");
+        }
+    }
+    if (!valid) {
+        if (accepted)
+            record = *accepted;
+        record.Name = name;
+        record.InvalidInput = findings;
+        ::AddMessage(kv::MessageKindWarning,
+                     "WARNING !\t" + kind + ": " + name + " not recalculated (invalid input)");
+        return false;
+    }
+    record.InvalidInput.clear();
+    return true;
 }

@@ -34,7 +34,7 @@
 #include "core/shell/ShellProject.h"
 #include "core/shell/ShellTexts.h"
 #include "core/tree/LayerDivisionSum.h"
-#include "core/tree/LayerProfile.h"
+#include "core/opaque/LayerProfile.h"
 #include "core/tree/NodeDescr.h"
 #include "core/variant/VariantElement.h"
 #include "core/zone/ZoneElement.h"

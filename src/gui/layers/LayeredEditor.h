@@ -14,7 +14,7 @@
 
 #include "core/libraries/MaterialLibrary.h"
 #include "core/opaque/OpaqueRecord.h"
-#include "core/tree/LayerProfile.h"
+#include "core/opaque/LayerProfile.h"
 #include "core/tree/TreeElement.h"
 #include "gui/EditorBase.h"
 #include "gui/layers/LayeredHourChart.h"

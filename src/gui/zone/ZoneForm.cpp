@@ -468,9 +468,10 @@ void TForm_Zone::BuildControls(QWidget *general, QWidget *heatCool, QWidget *com
         helpRow->addStretch(1);
         pl->addLayout(helpRow);
         auto *info = new QLabel(
-            "One line sets the zone temperature for the hours, days of the week (1 = Monday) and "
-            "weeks of the year it names; a later line overrides an earlier one. Use the right "
-            "mouse button in a line for further options.",
+            "One line gives the zone temperature for the hours, days of the week (1 = Monday) and "
+            "weeks of the year it names. Where lines overlap, their temperatures add up; an hour "
+            "that no line names has 0 °C. Use the right mouse button in a line for further "
+            "options.",
             panel);
         info->setObjectName(heating ? "panel_ScheduleHelp1" : "panel_ScheduleHelp2");
         info->setWordWrap(true);

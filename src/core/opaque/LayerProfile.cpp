@@ -1,4 +1,4 @@
-#include "core/tree/LayerProfile.h"
+#include "core/opaque/LayerProfile.h"
 
 #include <algorithm>
 

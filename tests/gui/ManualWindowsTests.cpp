@@ -1,0 +1,215 @@
+// The manual against the windows it describes: the typeset Help/Manual.pdf is read with pdftotext
+// and compared with the real editors and library windows, opened offscreen as a user opens them.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTableWidget>
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "MainTestFixture.h"
+#include "core/opaque/OpaqueElement.h"
+#include "core/tree/NodeDescr.h"
+#include "core/window/WindowEditorRules.h"
+#include "gui/layers/LayerGrid.h"
+#include "gui/libraries/EquationForm.h"
+#include "gui/libraries/LayerColorForm.h"
+#include "gui/libraries/LibraryOwner.h"
+#include "gui/libraries/MaterialLibraryForm.h"
+#include "gui/libraries/WallLibraryForm.h"
+#include "gui/opaque/OpaqueForm.h"
+
+using maintest::MainFixture;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kManual = fs::path(KV_SOURCE_DIR) / "Help" / "Manual.pdf";
+
+bool HaveProgram(const char *name) {
+    const std::string command = std::string("command -v ") + name + " >/dev/null 2>&1";
+    return std::system(command.c_str()) == 0;
+}
+
+// The text of pages first..last as a viewer shows it, whitespace run together: a name the
+// typesetter broke over two lines reads as one.
+QString PdfPages(int first, int last) {
+    const std::string command = "pdftotext -q -f " + std::to_string(first) + " -l " +
+                                std::to_string(last) + " '" + kManual.string() + "' - 2>/dev/null";
+    std::string text;
+    if (FILE *pipe = popen(command.c_str(), "r")) {
+        std::array<char, 4096> buffer{};
+        size_t n = 0;
+        while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+            text.append(buffer.data(), n);
+        pclose(pipe);
+    }
+    return QString::fromUtf8(text).simplified();
+}
+
+// A caption as the user reads it: no mnemonic '&', no markup, blanks run together.
+QString Readable(QString text) {
+    text.remove(QRegularExpression("<[^>]*>"));
+    text.remove('&');
+    return text.simplified();
+}
+
+// Every name a user can find a control by in `roots` and their children: object names and the
+// captions of buttons, labels, menu items, group boxes and table cells.
+QSet<QString> NamesIn(const QList<QObject *> &roots) {
+    QSet<QString> names;
+    auto take = [&names](QObject *o) {
+        names.insert(o->objectName());
+        if (auto *b = qobject_cast<QAbstractButton *>(o))
+            names.insert(Readable(b->text()));
+        if (auto *l = qobject_cast<QLabel *>(o))
+            names.insert(Readable(l->text()));
+        if (auto *a = qobject_cast<QAction *>(o))
+            names.insert(Readable(a->text()));
+        if (auto *m = qobject_cast<QMenu *>(o))
+            names.insert(Readable(m->title()));
+        if (auto *g = qobject_cast<QGroupBox *>(o))
+            names.insert(Readable(g->title()));
+        if (auto *t = qobject_cast<QTableWidget *>(o))
+            for (int r = 0; r < t->rowCount(); ++r)
+                for (int c = 0; c < t->columnCount(); ++c)
+                    if (t->item(r, c))
+                        names.insert(Readable(t->item(r, c)->text()));
+    };
+    for (QObject *root : roots) {
+        take(root);
+        for (QObject *o : root->findChildren<QObject *>())
+            take(o);
+    }
+    names.remove(QString());
+    return names;
+}
+
+struct ManualWindows : MainFixture {
+    TFormVarBTopak *editor = nullptr;
+
+    void SetUp() override {
+        if (!HaveProgram("pdftotext"))
+            GTEST_SKIP() << "pdftotext is not installed";
+        if (!fs::is_regular_file(kManual))
+            GTEST_SKIP() << kManual << " was not built (groff's PDF output is missing)";
+        MainFixture::SetUp();
+        RegisterOpakForm();
+        RegisterLibraryWindows();
+        const std::string lib = std::string(KV_SOURCE_DIR) + "/Lib/";
+        store.Write(kv::SetLayerLibPath, lib + "Layer_Lib/");
+        store.Write(kv::SetWallLibPath, lib + "Wall_Lib/");
+        ASSERT_TRUE(form->OpenProjectFile(QString(KV_TEST_DATA) + "/engine/box.kvd"));
+        kv::TreeNode *folder = nullptr;
+        for (kv::TreeNode *n : Tree()->Tree().AllNodes())
+            if (!folder && dynamic_cast<TBTopak *>(NodeElement(n)))
+                folder = n->Parent();
+        ASSERT_NE(folder, nullptr);
+        Tree()->Commands().TVDblClick(folder->Item(0));
+        editor = dynamic_cast<TFormVarBTopak *>(dynamic_cast<TEditorBase *>(
+            dynamic_cast<TBTopak *>(NodeElement(folder->Item(0)))->Editor));
+        ASSERT_NE(editor, nullptr);
+        ui.Clear();
+    }
+    void TearDown() override {
+        form.reset();
+        kv::RegisterEditorFactory(OpakEditorClass, {});
+        OpakHooks() = {};
+        MainFixture::TearDown();
+    }
+    // Each window opened the way the manual tells: the layer menu, the library button and the
+    // area field's menu of the editor.
+    QList<QObject *> OpenEveryLibraryWindow() {
+        QList<QObject *> roots{editor};
+        auto trigger = [this](QObject *in, const char *name) {
+            QAction *a = in->findChild<QAction *>(name);
+            EXPECT_NE(a, nullptr) << name;
+            if (a)
+                a->trigger();
+        };
+        trigger(editor->Grid(), "mi_SchichtDB");
+        trigger(editor->Grid(), "miColor");
+        if (QAbstractButton *b = editor->findChild<QAbstractButton *>("btn_WDB"))
+            b->click();
+        trigger(editor, "mi_Calculator");
+        for (QObject *w : std::initializer_list<QObject *>{
+                 TFormDB_Mat::Instance(), Tform_WDB::Instance(), TFormLayerColor::Instance(),
+                 Tform_equation::Instance()}) {
+            EXPECT_NE(w, nullptr);
+            if (w)
+                roots << w;
+        }
+        return roots;
+    }
+};
+
+// The library and calculator chapters, from "Material Library" to "Calculator".
+constexpr int kLibraryFirstPage = 84;
+constexpr int kCalculatorPage = 90;
+
+TEST_F(ManualWindows, EveryControlTheLibraryAndCalculatorChaptersNameExists) {
+    const QString text = PdfPages(kLibraryFirstPage, kCalculatorPage);
+    ASSERT_FALSE(text.isEmpty());
+    const QSet<QString> names = NamesIn(OpenEveryLibraryWindow());
+    // The chapters set each control's name in quotes as its window shows it.
+    QStringList quoted;
+    const QRegularExpression quote(QString::fromUtf8("\u201c([^\u201d]*)\u201d"));
+    for (auto it = quote.globalMatch(text); it.hasNext();)
+        quoted << it.next().captured(1).simplified();
+    // The controls a user needs most, so that a chapter that stops quoting them is noticed.
+    const char *const required[] = {
+        "Open material library . . .", "Colors and pattern ...", "Calculator ...",
+        "Category",                    "Library path:",          "Selected material:",
+        "Edit",                        "Save",                   "Close",
+        "EXTERNAL",                    "GROUND/ CEILING",        "LIB ---> FORM",
+        "FORM ---> LIB",               "LIB ---> FORMS",         "DELETE",
+        "SAVE LIB",                    "Equation to Form",       "Result to Form",
+        "STO",                         "RCL",                    "CLRM",
+        "GEO",                         "DIST.",                  "AREA",
+        "VOL.",                        "ADD TO EQUATION",
+    };
+    for (const char *r : required)
+        EXPECT_TRUE(quoted.contains(QString::fromUtf8(r)))
+            << "the chapters do not name \"" << r << "\"";
+    for (const QString &q : quoted)
+        EXPECT_TRUE(names.contains(q)) << "the manual names \"" << q.toStdString()
+                                       << "\", which no library or calculator window shows";
+}
+
+// The convention the units page gives is the one the orientation lists offer: every fixed
+// direction of the external wall editor and of the window editor appears on it with its angle.
+TEST_F(ManualWindows, OrientationConventionIsTheEditorsLists) {
+    const QString text = PdfPages(11, 11);
+    ASSERT_TRUE(text.contains("Units and Conventions"));
+    auto *combo = editor->findChild<QComboBox *>("comboOrient");
+    ASSERT_NE(combo, nullptr);
+    QStringList items;
+    for (int i = 0; i < combo->count(); ++i)
+        items << combo->itemText(i);
+    for (const char *item : WindowOrientItems)
+        items << QString::fromUtf8(item);
+    const QRegularExpression direction(QString::fromUtf8("^(\\d+)\u00b0\\s+(\\S+)$"));
+    int fixed = 0;
+    for (const QString &item : items) {
+        const QRegularExpressionMatch m = direction.match(item.simplified());
+        if (!m.hasMatch())
+            continue;
+        ++fixed;
+        const QString said = m.captured(1) + QString::fromUtf8("\u00b0 ") + m.captured(2);
+        EXPECT_TRUE(text.contains(said))
+            << "the units page does not give \"" << said.toStdString() << "\"";
+    }
+    EXPECT_EQ(fixed, 16) << "eight fixed directions in each of the two lists";
+}
+
+} // namespace
