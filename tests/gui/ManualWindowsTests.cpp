@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTableWidget>
@@ -27,6 +28,8 @@
 #include "gui/libraries/MaterialLibraryForm.h"
 #include "gui/libraries/WallLibraryForm.h"
 #include "gui/opaque/OpaqueForm.h"
+#include "gui/variant/VariantForm.h"
+#include "core/variant/VariantElement.h"
 
 using maintest::MainFixture;
 
@@ -210,6 +213,54 @@ TEST_F(ManualWindows, OrientationConventionIsTheEditorsLists) {
             << "the units page does not give \"" << said.toStdString() << "\"";
     }
     EXPECT_EQ(fixed, 16) << "eight fixed directions in each of the two lists";
+}
+
+// The climate chapter says what ships and how a region's year comes in: every file of the
+// shipped climate folder is named there, and the file type it tells the user to pick is one the
+// variant window's climate file button offers.
+struct ManualClimate : MainFixture {
+    void SetUp() override {
+        if (!HaveProgram("pdftotext"))
+            GTEST_SKIP() << "pdftotext is not installed";
+        if (!fs::is_regular_file(kManual))
+            GTEST_SKIP() << kManual << " was not built (groff's PDF output is missing)";
+        MainFixture::SetUp();
+        RegisterVariantForm();
+    }
+    void TearDown() override {
+        kv::RegisterEditorFactory("TFormVariant", {});
+        MainFixture::TearDown();
+    }
+};
+
+TEST_F(ManualClimate, ClimatePageNamesTheShippedFileAndTheImportTheWindowOffers) {
+    const QString text = PdfPages(21, 21);
+    ASSERT_TRUE(text.contains("Variant: Climate Data"));
+    int shipped = 0;
+    for (const auto &entry : fs::directory_iterator(fs::path(KV_SOURCE_DIR) / "Lib/ClimateData")) {
+        ++shipped;
+        const QString name = QString::fromStdString(entry.path().filename().string());
+        EXPECT_TRUE(text.contains(name)) << "the climate page does not name " << name.toStdString();
+    }
+    EXPECT_GT(shipped, 0);
+    const QString fileType = "Climate-Data (DWD-Format)";
+    EXPECT_TRUE(text.contains(fileType));
+    EXPECT_TRUE(text.contains("Klimaregion_B_DWD_2011"));
+
+    ASSERT_TRUE(form->OpenProjectFile(QString(KV_TEST_DATA) + "/engine/box.kvd"));
+    kv::TreeNode *variantNode = Tree()->Tree().GetFirstNode()->Item(0);
+    Tree()->Commands().OpenNodeDialog(variantNode);
+    auto *window = dynamic_cast<TFormVariant *>(
+        dynamic_cast<TEditorBase *>(FindVariantData(variantNode)->Editor));
+    ASSERT_NE(window, nullptr);
+    ui.Clear();
+    ui.ScriptFiles({""});
+    auto *button = window->findChild<QPushButton *>("button_TRY");
+    ASSERT_NE(button, nullptr);
+    button->click();
+    ASSERT_EQ(ui.FileChoices.size(), 1u);
+    EXPECT_NE(ui.FileChoices[0].Filter.find(fileType.toStdString()), std::string::npos)
+        << ui.FileChoices[0].Filter;
 }
 
 } // namespace
