@@ -410,8 +410,7 @@ void TFormBTAdj::FillZoneCombos() {
     for (QComboBox *c : {combo_Zone1, combo_Zone2}) {
         c->clear();
         for (std::size_t i = 0; i < zones_.size(); ++i)
-            c->addItem(i < activeZones_ ? Q(zones_[i]->NAME)
-                                        : Q(zones_[i]->NAME) + "  (locked)");
+            c->addItem(i < activeZones_ ? Q(zones_[i]->NAME) : Q(zones_[i]->NAME) + "  (locked)");
     }
     bBusy = was;
 }
@@ -618,7 +617,7 @@ bool TFormBTAdj::ValidateAndAccept() {
         return false;
     // The extended settings of the selected layer live in its hidden grid rows.
     StoreLayerSettings();
-    LayerProfilePlaying = false;
+    LayerProfilePlaying() = false;
     ValidationMessages.clear();
     if (!localBT.DialogValidData(ValidationMessages, static_cast<TEditorBase *>(this))) {
         BringToFront();

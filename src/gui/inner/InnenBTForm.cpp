@@ -56,7 +56,7 @@ TForm_InnenBT::TForm_InnenBT(TFElementeTree *owner, TData_InnenBT &element, kv::
     : TLayeredEditor(owner, element, node, InnenBTEditorClass, parent) {
     ++InnenBTFormCount;
     materialTarget_ = kv::MaterialTarget::Inner;
-    const Frame frame = BuildFrame("Inner Element", 60, 65);
+    const Frame frame = BuildFrame("Inner Element", 66, 67);
     btnUebernehmenAll->setToolTip(" Transfer data to selected internal elements in this zone");
     BuildGeneralPage(frame.pages[0]);
     BuildLayerPage(frame.pages[1]);
@@ -65,6 +65,7 @@ TForm_InnenBT::TForm_InnenBT(TFElementeTree *owner, TData_InnenBT &element, kv::
     // Both faces of an inner element look into its zone.
     AddProfileCaption("StaticText3", "INSIDE", false);
     AddProfileCaption("StaticText7", "INSIDE", true);
+    gridSchichten->TagsOnDataCells = true;
     AttachCalculator(editBereichA);
     SetContent(frame.content);
     ApplyLook();
@@ -231,6 +232,11 @@ void TForm_InnenBT::UpdateSectionalView() {
 }
 
 void TForm_InnenBT::UpdateInnenBTInfo() {
+    panel_Info_hc->setVisible(false);
+    btn_Info_hc->setText("?");
+    // Every refresh leaves the layer-temperature view for the chart.
+    if (panel_transGraphS->isVisibleTo(this))
+        ShowResultView(1);
     RefreshLayerRules();
     const TData_Zone *zone = FindZoneOfNode(Node());
     ShowFsiSum(lb_GeoSurf, "Sum fsi = ", zone);
@@ -239,6 +245,7 @@ void TForm_InnenBT::UpdateInnenBTInfo() {
     if (ZoneEvaluated(zone))
         panel_Cwirk->setVisible(true);
     TLayeredEditor::LayerTempsSwitched();
+    ShowExtFileState();
 }
 
 // ---------------------------------------------------------------- accept cycle
@@ -248,7 +255,7 @@ bool TForm_InnenBT::ValidateAndAccept() {
         return false;
     // The extended settings of the selected layer live in its hidden grid rows.
     StoreLayerSettings();
-    LayerProfilePlaying = false;
+    LayerProfilePlaying() = false;
     UpdateInnenBTInfo();
     ValidationMessages.clear();
     if (!localBT.DialogValidData(ValidationMessages, static_cast<TEditorBase *>(this))) {

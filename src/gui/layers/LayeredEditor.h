@@ -59,6 +59,9 @@ public:
     void StoreLayerSettings();
     // Refills the two column boxes for a layer type, nothing chosen yet.
     void FillColumnBoxes(int type);
+    // For gains and a forced temperature: the label over the column boxes says whether the
+    // variant has its external file; without one the boxes offer no column.
+    void ShowExtFileState();
     // Fewer than three sublayers in all are raised; more than 100 get their box.
     void ApplyDivisionSum();
     // What every refresh of the window applies to the grid: a pending replacement of a layer
@@ -85,7 +88,8 @@ public:
     QCheckBox *chk_SaveSchichtTemp = nullptr;
     QPushButton *btn_StoreLayerTemp0 = nullptr, *btn_StoreLayerTemp1 = nullptr, *btn_WDB = nullptr;
 
-    QLabel *lb_SelLayer = nullptr, *lb_SelLayerNo = nullptr, *lb_masslessWarning = nullptr;
+    QLabel *lb_SelLayer = nullptr, *lb_SelLayerNo = nullptr, *lb_masslessWarning = nullptr,
+           *lb_extFileGain = nullptr;
     TRadioGroup *rg_LayerType = nullptr;
     QWidget *panel_MassiveLayer = nullptr, *panel_TempLayer = nullptr, *panel_PCM = nullptr,
             *panel_Massless = nullptr, *panel_SetGain = nullptr;
@@ -119,9 +123,10 @@ public:
     QAction *btn_BG2 = nullptr, *MenuItemTS0 = nullptr, *MenuItemTS1 = nullptr;
     // The profile at the position of `scrollBar_ST` (the view's hour refresh).
     void ShowHourResults();
-    // True while the profiles of the open editors play; the view buttons, the end of the
-    // steps, OK and Cancel stop it.
-    static bool LayerProfilePlaying;
+    // True while the profiles play. One flag per kind of editor: a play started in one editor
+    // steps every open editor of its kind (not those of the other kinds) until one of them
+    // reaches its last step; the view buttons, OK and Cancel of any of them stop it.
+    bool &LayerProfilePlaying() const;
     // The texts at the profile's upper corners and under them, by name; their ground follows
     // the view's.
     QLabel *ProfileCaption(const QString &name) const;
@@ -247,11 +252,14 @@ private:
     // The clock of the layer view at a step of the run: the time text of the table's row of
     // that step.
     QString ProfileTime(int step) const;
+    // Each open editor of this kind starts its play timer.
+    void StartPlayOfKind();
     void ShowLayerPanels(int type, int column);
     void FollowProfileGround();
     QGridLayout *profileCaptions_ = nullptr;
     std::vector<QLabel *> captions_;
     bool rotationOkFirst_ = true;
+    QLineEdit *areaField_ = nullptr;
 };
 
 // Hands an editor's working copy `local` to the element at `target`: an open editor of that
