@@ -597,16 +597,9 @@ void TForm_ErdBT::StoreToElement(TData_ErdBT &e) {
 }
 
 void TForm_ErdBT::RefreshSectionView() {
-    TData_ErdBT copy = localBT;
-    copy.Editor = nullptr;
-    try {
-        ErdBTToNumeric(copy);
-    } catch (const ErdBTConversionError &) {
-        return; // the check at OK names the text
-    }
-    if (!copy.Data.Sections.empty())
-        sectionView->Draw(
-            kv::BuildSectionDrawing(copy.Data.Sections[0], Rotation(), kv::GroundSides()));
+    DrawSectionOf<ErdBTConversionError>(
+        localBT, [](TData_ErdBT &e) { ErdBTToNumeric(e); },
+        [](const TData_ErdBT &e) -> const S_Var_BT_ErdBT & { return e.Data; }, kv::GroundSides());
 }
 
 void TForm_ErdBT::FillBoundaryElementList() {
@@ -989,14 +982,7 @@ void TForm_ErdBT::TakeLibraryWall(const TWandWDB &entry) {
     if (!TakeWallSections(localBT.Walls, entry, LibraryWallQuestionForEditor()))
         return;
     localBT.iActBereich = 0;
-    const bool was = bBusy;
-    bBusy = true;
-    gridSchichten->ShowSection();
-    editBereichA->setText(Q(localBT.Walls[0].AREA));
-    label_BereichID_BP->setText("1 / " + QString::number(localBT.AnzahlBereicheBP()));
-    bBusy = was;
-    RefreshSectionView();
-    SetModified(true);
+    ShowTakenWall(editBereichA, label_BereichID_BP);
 }
 
 void TForm_ErdBT::TakeLibraryWallInto(kv::TreeNode *target, const TWandWDB &entry) {
@@ -1005,13 +991,7 @@ void TForm_ErdBT::TakeLibraryWallInto(kv::TreeNode *target, const TWandWDB &entr
 }
 
 bool TForm_ErdBT::FillLibraryEntry(TWandWDB &entry) {
-    if (PageControl1->currentIndex() != 1)
-        return false;
-    gridSchichten->ReadShown();
-    entry.sections = localBT.Walls;
-    entry.name = S(edit_Name->text());
-    entry.comment = S(editComm->text());
-    return !entry.sections.empty();
+    return PageControl1->currentIndex() == 1 && FillLibraryEntryFrom(entry, editComm->text());
 }
 
 // ---------------------------------------------------------------- registration

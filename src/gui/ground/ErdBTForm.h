@@ -118,6 +118,7 @@ protected:
         return {QColor(128, 128, 0), QColor(0, 0, 255)};
     }
     void Rotated() override;
+    void DrawSectionView() override { RefreshSectionView(); }
     // Only while the construction page is shown: the layer chosen there is the one meant.
     bool TakesLayerMaterial() const override;
     QStringList ElementDataLines() const override;

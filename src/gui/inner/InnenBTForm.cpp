@@ -219,16 +219,10 @@ void TForm_InnenBT::StoreToElement(TData_InnenBT &e) {
 }
 
 void TForm_InnenBT::UpdateSectionalView() {
-    TData_InnenBT copy = localBT;
-    copy.Editor = nullptr;
-    try {
-        ConvertInnenBTWall(copy);
-    } catch (const InnenBTConversionError &) {
-        return; // the check at OK names the text
-    }
-    if (!copy.SimData.Sections.empty())
-        sectionView->Draw(
-            kv::BuildSectionDrawing(copy.SimData.Sections[0], Rotation(), kv::InnerSides()));
+    DrawSectionOf<InnenBTConversionError>(
+        localBT, [](TData_InnenBT &e) { ConvertInnenBTWall(e); },
+        [](const TData_InnenBT &e) -> const S_Var_BT_InnenBT & { return e.SimData; },
+        kv::InnerSides());
 }
 
 void TForm_InnenBT::UpdateInnenBTInfo() {
@@ -345,13 +339,7 @@ void TForm_InnenBT::TakeLibraryWall(const TWandWDB &entry) {
     if (!TakeFirstWallSection(localBT.Walls, entry, "NOTE", kv::MsgIcon::Question))
         return;
     localBT.Range = 0;
-    const bool was = bBusy;
-    bBusy = true;
-    gridSchichten->ShowSection();
-    editBereichA->setText(Q(localBT.Walls[0].AREA));
-    bBusy = was;
-    UpdateSectionalView();
-    SetModified(true);
+    ShowTakenWall(editBereichA, nullptr);
 }
 
 void TForm_InnenBT::TakeLibraryWallInto(kv::TreeNode *target, const TWandWDB &entry) {
@@ -360,11 +348,7 @@ void TForm_InnenBT::TakeLibraryWallInto(kv::TreeNode *target, const TWandWDB &en
 }
 
 bool TForm_InnenBT::FillLibraryEntry(TWandWDB &entry) {
-    gridSchichten->ReadShown();
-    entry.sections = localBT.Walls;
-    entry.name = S(editBTName->text());
-    entry.comment = S(editComm->text());
-    return !entry.sections.empty();
+    return FillLibraryEntryFrom(entry, editComm->text());
 }
 
 void RegisterInnenBTForm() {

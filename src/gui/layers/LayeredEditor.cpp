@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <map>
 
+#include "core/libraries/WallLibrary.h"
 #include "core/opaque/LayerGridRules.h"
 #include "core/platform/Globals.h"
 #include "core/platform/MessageList.h"
@@ -248,6 +249,7 @@ TLayerGrid *TLayeredEditor::BuildLayerGrid(QWidget *page, const char *layerKind,
                                            std::vector<TWand> *sections, int *shown,
                                            QLineEdit *inside, QLineEdit *outside, QLineEdit *name) {
     layerKind_ = layerKind;
+    sections_ = sections;
     gridSchichten = kvgui::MakeElementLayerGrid(this, page, kv::LayerLayoutOfKind(layerKind), {},
                                                 sections, shown, inside, outside, name);
     auto *block = new WheelBlock(gridSchichten);
@@ -856,6 +858,32 @@ QPushButton *TLayeredEditor::BuildElementDataCopy(QWidget *page) {
     connect(btn_CopyTableClipboard, &QPushButton::clicked, this,
             [this] { QApplication::clipboard()->setText(ElementDataText()); });
     return btn_CopyTableClipboard;
+}
+
+bool TLayeredEditor::FillLibraryEntryFrom(TWandWDB &entry, const QString &comment) {
+    gridSchichten->ReadShown();
+    entry.sections = *sections_;
+    entry.name = CopyName().toStdString();
+    entry.comment = comment.toStdString();
+    return !entry.sections.empty();
+}
+
+void TLayeredEditor::ShowTakenWall(QLineEdit *area, QLabel *sectionNo) {
+    const bool was = bBusy;
+    bBusy = true;
+    gridSchichten->ShowSection();
+    area->setText(Q(sections_->front().AREA));
+    if (sectionNo)
+        sectionNo->setText("1 / " + QString::number(sections_->size()));
+    bBusy = was;
+    DrawSectionView();
+    SetModified(true);
+}
+
+void TLayeredEditor::DrawFirstSection(const S_Var_WandBereich *first,
+                                      const kv::SectionSides &sides) {
+    if (first)
+        sectionView->Draw(kv::BuildSectionDrawing(*first, Rotation(), sides));
 }
 
 QString TLayeredEditor::ElementDataText() const {

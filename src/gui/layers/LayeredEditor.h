@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/libraries/MaterialLibrary.h"
+#include "core/opaque/LayerSectionDrawing.h"
 #include "core/opaque/OpaqueRecord.h"
 #include "core/tree/LayerProfile.h"
 #include "core/tree/TreeElement.h"
@@ -213,6 +214,31 @@ protected:
     virtual QStringList ElementDataLines() const = 0;
     // The element's name as its name field holds it, heading the result table's copy.
     virtual QString CopyName() const = 0;
+    // FORM ---> LIB: the working copy's sections as the grid shows them, the name field's text
+    // and `comment`; false without a section.
+    bool FillLibraryEntryFrom(TWandWDB &entry, const QString &comment);
+    // After a library wall reached the working copy: the grid shows the first section, `area`
+    // its area and `sectionNo` "1 / " and the count; OK shows.
+    void ShowTakenWall(QLineEdit *area, QLabel *sectionNo);
+    // The cross-section of the working copy, converted as the run converts it (`record` is the
+    // converted copy's numeric record); a text the conversion refuses keeps the last drawing,
+    // as the check at OK names it.
+    template <class Error, class Element, class Convert, class Record>
+    void DrawSectionOf(const Element &work, Convert convert, Record record,
+                       const kv::SectionSides &sides) {
+        Element copy = work;
+        copy.Editor = nullptr;
+        try {
+            convert(copy);
+        } catch (const Error &) {
+            return;
+        }
+        const auto &sections = record(copy).Sections;
+        DrawFirstSection(sections.empty() ? nullptr : &sections.front(), sides);
+    }
+    void DrawFirstSection(const S_Var_WandBereich *first, const kv::SectionSides &sides);
+    // The editor's own redraw of its cross-section.
+    virtual void DrawSectionView() = 0;
     QString ElementDataText() const;
     // `lb_NoValidData` by the variant's results-valid mark.
     void ShowResultsValid();
@@ -260,6 +286,7 @@ private:
     std::vector<QLabel *> captions_;
     bool rotationOkFirst_ = true;
     QLineEdit *areaField_ = nullptr;
+    std::vector<TWand> *sections_ = nullptr;
 };
 
 // Hands an editor's working copy `local` to the element at `target`: an open editor of that
