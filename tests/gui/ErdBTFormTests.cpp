@@ -26,6 +26,8 @@
 #include "MainTestFixture.h"
 #include "core/engine/Weekdays.h"
 #include "core/ground/GroundHourResults.h"
+#include "core/inner/InnerElement.h"
+#include "core/libraries/WallLibrary.h"
 #include "core/results/ResultTable.h"
 #include "core/run/RunVariant.h"
 #include "core/tree/NodeDescr.h"
@@ -33,7 +35,9 @@
 #include "core/zone/ZoneElement.h"
 #include "core/zone/ZoneEngine.h"
 #include "gui/ground/ErdBTForm.h"
+#include "gui/inner/InnenBTForm.h"
 #include "gui/layers/LayerGrid.h"
+#include "gui/libraries/LibraryOwner.h"
 #include "gui/opaque/OpaqueForm.h"
 #include "gui/results/ResultPage.h"
 #include "gui/schedule/HourlyChart.h"
@@ -61,6 +65,7 @@ struct GroundEditor : MainFixture {
     void TearDown() override {
         form.reset();
         kv::RegisterEditorFactory(ErdBTEditorClass, {});
+        kv::RegisterEditorFactory(InnenBTEditorClass, {});
         kv::SetRunTargetResolver({});
         SetRunVariantSimulationHook(nullptr);
         MainFixture::TearDown();
@@ -526,9 +531,55 @@ TEST_F(GroundEditor, KeptLayerTemperaturesGiveTheProfileViewAfterAFourStepRun) {
     EXPECT_DOUBLE_EQ(scale->max(), 50);
     // Playing steps on; the chart view stops it.
     C<QPushButton>(w, "btn_PlayLayer")->click();
-    EXPECT_TRUE(TLayeredEditor::LayerProfilePlaying);
+    EXPECT_TRUE(w->LayerProfilePlaying());
     C<QPushButton>(w, "bt_Result1")->click();
-    EXPECT_FALSE(TLayeredEditor::LayerProfilePlaying);
+    EXPECT_FALSE(w->LayerProfilePlaying());
+}
+
+TEST_F(GroundEditor, OnePlayStepsEveryOpenGroundEditorAndNoInnerOne) {
+    RegisterInnenBTForm();
+    Paste(1);
+    std::vector<TForm_ErdBT *> editors;
+    for (int i = 0; i < 2; ++i) {
+        TForm_ErdBT *w = Open(i);
+        ASSERT_NE(w, nullptr);
+        C<QLineEdit>(w, "editBereichA")->setText("10");
+        C<QTabWidget>(w, "PageControl1")->setCurrentIndex(1);
+        C<QPushButton>(w, "btn_StoreLayerTemp0")->click(); // taken over at once
+        editors.push_back(w);
+    }
+    // An inner element's editor in the same zone plays by a flag of its own.
+    kv::TreeNode *innerFolder = nullptr;
+    for (kv::TreeNode *n : Tree()->Tree().AllNodes())
+        if (!innerFolder && dynamic_cast<TData_SpBT *>(NodeElement(n)))
+            innerFolder = n;
+    ASSERT_NE(innerFolder, nullptr);
+    TTextList block;
+    TData_InnenBT().WriteToList(block, 0);
+    block.erase(block.begin());
+    TData_InnenBT().PasteFromList("", innerFolder, block);
+    kv::TreeNode *innerNode = innerFolder->Item(innerFolder->Count() - 1);
+    Tree()->Commands().TVDblClick(innerNode);
+    auto *inner =
+        dynamic_cast<TForm_InnenBT *>(dynamic_cast<TEditorBase *>(NodeElement(innerNode)->Editor));
+    ASSERT_NE(inner, nullptr);
+
+    CallRunVariantSimulation(FindVariantNode(ElementNode()), true);
+    ASSERT_EQ(FindVariantData(ElementNode())->VarData.ResultsValid, 1);
+    for (TForm_ErdBT *w : editors) {
+        C<QTabWidget>(w, "PageControl1")->setCurrentIndex(2);
+        C<QPushButton>(w, "bt_Result3")->click();
+        C<QScrollBar>(w, "scrollBar_ST")->setValue(0);
+        ASSERT_GT(C<QScrollBar>(w, "scrollBar_ST")->maximum(), 10);
+    }
+    C<QPushButton>(editors[0], "btn_PlayLayer")->click();
+    EXPECT_TRUE(editors[1]->LayerProfilePlaying());
+    EXPECT_FALSE(inner->LayerProfilePlaying());
+    // The other editor steps too, until the first at its end stops both.
+    QTRY_VERIFY_WITH_TIMEOUT(C<QScrollBar>(editors[1], "scrollBar_ST")->value() > 5, 5000);
+    EXPECT_FALSE(inner->LayerProfilePlaying());
+    C<QPushButton>(editors[1], "bt_Result1")->click();
+    EXPECT_FALSE(editors[0]->LayerProfilePlaying());
 }
 
 TEST_F(GroundEditor, TheProfileMenuSwitchesTheGroundShowsValuesAndCopiesAPicture) {
@@ -789,4 +840,75 @@ TEST_F(GroundEditor, TheBoundaryTextsReadByTheKindAndTheLawsTemperature) {
         for (const char *name : {"lb_ae1", "lb_ae2", "lb_ae3", "editFSI2"})
             EXPECT_EQ(C<QWidget>(w, name)->isVisibleTo(w), shown) << name << " kind " << k;
     }
+}
+
+// The boundary page: kind 6 names a missing external file, kind 11 is greyed in the list, the
+// film panel carries its notes and the list of kind 12 follows the zone's ground elements.
+TEST_F(GroundEditor, BoundaryPageNamesAMissingFileGreysKind11AndRefillsTheLinkList) {
+    TForm_ErdBT *w = Open();
+    ASSERT_NE(w, nullptr);
+    auto *kinds = C<QComboBox>(w, "combo_BoundTemp");
+    for (int k = 0; k < kinds->count(); ++k)
+        EXPECT_EQ(kinds->itemData(k, Qt::ForegroundRole).value<QColor>() == QColor(128, 128, 128),
+                  k == 11)
+            << k;
+    TVariantData *v = FindVariantData(ElementNode());
+    for (bool file : {false, true}) {
+        v->VarData.ExtFileInUse = file ? 1 : 0;
+        v->VarData.ExtColumnCount = file ? 1 : 0;
+        v->VarData.ExtColumnTitles[0] = "T cellar";
+        kinds->setCurrentIndex(0);
+        kinds->setCurrentIndex(6);
+        auto *missing = C<QLabel>(w, "lb_NoExtFile");
+        EXPECT_EQ(missing->text(), "ERROR: No external file !!!");
+        EXPECT_EQ(missing->isVisibleTo(w), !file);
+        EXPECT_EQ(w->chart_BCTemp->isVisibleTo(w), file);
+    }
+    QStringList notes;
+    for (QLabel *l : C<QWidget>(w, "panel_Info_hc")->findChildren<QLabel *>())
+        notes << l->text();
+    for (const char *note :
+         {"Ground contact", "Inside:      DIN EN ISO 6946 / DIN EN 15265 / DIN EN 15255",
+          "Boundary side:  General"})
+        EXPECT_TRUE(notes.contains(note)) << note;
+
+    kinds->setCurrentIndex(12);
+    auto *linked = C<QComboBox>(w, "combo_BoundaryBT");
+    const int before = linked->count();
+    Paste(1);
+    w->RefreshData();
+    EXPECT_EQ(linked->count(), before + 1);
+}
+
+// The wall library takes a wall into the editor and stores one from it only while the
+// construction page is shown; from another page the editor refreshes and shows OK.
+TEST_F(GroundEditor, WallLibraryTakesAndStoresOnTheConstructionPageOnly) {
+    TForm_ErdBT *w = Open();
+    ASSERT_NE(w, nullptr);
+    TWandWDB entry;
+    entry.name = "Library wall";
+    entry.sections = Element().Walls;
+    entry.sections[0].Layers[0].d = "0.321";
+    const std::string before = Element().Walls[0].Layers[0].d;
+    ASSERT_NE(before, "0.321");
+    auto *pages = C<QTabWidget>(w, "PageControl1");
+    pages->setCurrentIndex(0);
+    C<QLineEdit>(w, "editComm")->setText("typed, not taken");
+    w->SetModified(false);
+    w->LibraryLink().TakeLibraryWall(entry);
+    EXPECT_TRUE(OkShown(w));
+    EXPECT_EQ(C<QLineEdit>(w, "editComm")->text(), "typed, not taken");
+    w->Grid()->ReadShown();
+    EXPECT_EQ(w->WorkData().Walls[0].Layers[0].d, before);
+    TWandWDB stored;
+    EXPECT_FALSE(w->LibraryLink().FillLibraryEntry(stored));
+    EXPECT_TRUE(stored.sections.empty());
+
+    pages->setCurrentIndex(1);
+    w->LibraryLink().TakeLibraryWall(entry);
+    w->Grid()->ReadShown();
+    EXPECT_EQ(w->WorkData().Walls[0].Layers[0].d, "0.321");
+    EXPECT_TRUE(w->LibraryLink().FillLibraryEntry(stored));
+    ASSERT_FALSE(stored.sections.empty());
+    EXPECT_EQ(stored.sections[0].Layers[0].d, "0.321");
 }

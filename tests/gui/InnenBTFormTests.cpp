@@ -8,6 +8,9 @@
 #include <QChartView>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
@@ -19,6 +22,7 @@
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
 
@@ -33,12 +37,16 @@
 #include "core/variant/VariantElement.h"
 #include "core/zone/ZoneElement.h"
 #include "core/zone/ZoneEngine.h"
+#include "gui/DocumentViewer.h"
 #include "gui/inner/InnenBTForm.h"
 #include "gui/layers/LayerGrid.h"
+#include "gui/layers/LayerSectionView.h"
 #include "gui/libraries/EquationForm.h"
 #include "gui/libraries/LibraryOwner.h"
 #include "gui/libraries/MaterialLibraryForm.h"
+#include "gui/libraries/WallLibraryForm.h"
 #include "gui/opaque/OpaqueForm.h"
+#include "gui/resources/PatternTiles.h"
 #include "gui/results/ResultPage.h"
 
 using maintest::MainFixture;
@@ -463,4 +471,227 @@ TEST_F(InnerEditor, APendingMaterialReplacementReachesTheGridOnARefresh) {
     const QStringList expected = {"Concrete", "0.2", "2.0", "2400", "1000"};
     for (int row = 1; row <= 5; ++row)
         EXPECT_EQ(w->Grid()->Text(1, row), expected[row - 1]) << row;
+}
+
+// Help opens the inner element's own pages of the manual: the general page's, and the other for
+// the construction and the results pages.
+TEST_F(InnerEditor, HelpOpensTheManualAtTheInnerElementsPages) {
+    QTemporaryDir start, bin;
+    QDir().mkpath(start.filePath("Help"));
+    QFile(start.filePath("Help/Manual.pdf")).open(QIODevice::WriteOnly);
+    const QString args = bin.filePath("args.txt");
+    {
+        QFile f(bin.filePath("okular"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"" + args.toUtf8() +
+                "\"\nexec sleep 30\n");
+        f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    const QByteArray oldPath = qgetenv("PATH");
+    qputenv("PATH", bin.path().toUtf8() + ":" + oldPath);
+    const std::filesystem::path oldStart = StartFolder;
+    StartFolder = start.path().toStdString();
+    TForm_InnenBT *w = Open();
+    for (const auto &[page, manualPage] : {std::pair{0, "66"}, {1, "67"}, {2, "67"}}) {
+        QFile::remove(args);
+        C<QTabWidget>(w, "PageControl1")->setCurrentIndex(page);
+        C<QPushButton>(w, "btn_Help")->click();
+        for (int i = 0; i < 100 && !(QFileInfo(args).exists() && QFileInfo(args).size() > 0); ++i)
+            QTest::qWait(20);
+        QFile f(args);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << page;
+        const QStringList got = QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
+        ASSERT_EQ(got.size(), 3) << got.join("|").toStdString();
+        EXPECT_EQ(got[1], manualPage) << page;
+    }
+    CloseDocumentViewer();
+    qputenv("PATH", oldPath);
+    StartFolder = oldStart;
+}
+
+// X closes the calculator even when it serves another editor; the area field takes a decimal
+// comma as the point.
+TEST_F(InnerEditor, CancelClosesTheCalculatorOfAnotherEditorAndTheAreaTakesACommaAsAPoint) {
+    Paste(1);
+    TForm_InnenBT *first = Open(0);
+    TForm_InnenBT *second = Open(1);
+    ASSERT_TRUE(first && second);
+    auto *area = C<QLineEdit>(first, "editBereichA");
+    area->clear();
+    area->setFocus();
+    QTest::keyClicks(area, "2,5*4");
+    EXPECT_EQ(area->text(), "2.5*4");
+    first->findChild<QAction *>("ItemEQ")->trigger();
+    ASSERT_NE(Tform_equation::Instance(), nullptr);
+    C<QPushButton>(second, "btnCancel")->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(Tform_equation::Instance(), nullptr);
+    EXPECT_EQ(Element(1).Editor, nullptr);
+}
+
+// The cross-section fills a tiled layer with its tile over the layer's colour, and draws the
+// forward and the backward diagonal each its own way.
+TEST_F(InnerEditor, TheSectionDrawsTilesOverTheColourAndBothDiagonals) {
+    const int blue = 0xFF0000; // 0x00BBGGRR
+    for (int pattern : {12, 27, 4, 5}) {
+        Element().Walls[0].AREA = "10";
+        Element().Walls[0].Layers[0].pattern = pattern;
+        Element().Walls[0].Layers[0].color = pattern > 9 ? blue : 0xFFFFFF;
+        TForm_InnenBT *w = Open();
+        ASSERT_NE(w, nullptr);
+        const QImage shown = C<QLabel>(w, "m_Image")->pixmap().toImage();
+        ASSERT_FALSE(w->sectionView->Drawing().bands.empty());
+        const kv::SectionRect r = w->sectionView->Drawing().bands.front().rect;
+        auto black = [&](int x, int y) { return shown.pixel(x, y) == qRgb(0, 0, 0); };
+        int inked = 0, other = 0;
+        // Inside the band's outline.
+        for (int y = r.y1 + 1; y < r.y2 - 2; ++y)
+            for (int x = r.x1 + 1; x < r.x2 - 2; ++x) {
+                if (pattern > 9) {
+                    const QImage tile = kvgui::PatternTileOfCode(pattern);
+                    const bool ink =
+                        tile.pixel(x % tile.width(), y % tile.height()) == qRgb(0, 0, 0);
+                    EXPECT_EQ(shown.pixel(x, y), ink ? qRgb(0, 0, 0) : qRgb(0, 0, 255))
+                        << pattern << " at " << x << "," << y;
+                    if (HasFailure())
+                        return;
+                } else if (black(x, y)) {
+                    ++inked;
+                    // Forward diagonals fall to the right, backward ones rise.
+                    const bool next = pattern == 4 ? black(x + 1, y + 1) : black(x + 1, y - 1);
+                    other += next ? 0 : 1;
+                }
+            }
+        if (pattern <= 9) {
+            EXPECT_GT(inked, 20) << pattern;
+            EXPECT_LT(other, inked / 4) << pattern;
+        }
+        w->btnCancel->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// The layer types tag the data cells of their column (a forced temperature only with its
+// column chosen), the label over the column boxes tells whether the variant has its external
+// file, and a refresh leaves the profile for the chart and closes the film-coefficient panel.
+TEST_F(InnerEditor, TypeTagsTheExternalFileLabelAndWhatARefreshResets) {
+    struct Tag {
+        const char *type, *column;
+        QColor ground; // invalid: no tag
+    } tags[] = {{"1", "0", QColor(0, 0, 255)},
+                {"4", "0", QColor(255, 0, 0)},
+                {"4", "-1", QColor()},
+                {"0", "0", QColor()}};
+    for (const Tag &t : tags) {
+        Element().Walls[0].Layers[0].TLay = t.type;
+        Element().Walls[0].Layers[0].ColExtFile_H = t.column;
+        TForm_InnenBT *w = Open();
+        ASSERT_NE(w, nullptr);
+        C<QTabWidget>(w, "PageControl1")->setCurrentIndex(1);
+        TLayerGrid *g = w->Grid();
+        g->clearSelection();
+        g->setCurrentItem(nullptr);
+        const QImage shown = g->viewport()->grab().toImage();
+        auto count = [&](int row, const QColor &c) {
+            const QRect cell = g->visualItemRect(g->item(row, 1));
+            int n = 0;
+            for (int y = cell.top() + 3; y < cell.top() + 10; ++y)
+                for (int x = cell.left() + 48; x < cell.left() + 56; ++x)
+                    n += shown.pixelColor(x, y) == c ? 1 : 0;
+            return n;
+        };
+        for (const QColor &c : {QColor(0, 0, 255), QColor(255, 0, 0)}) {
+            EXPECT_EQ(count(2, c) > 10, c == t.ground) << t.type << " " << t.column;
+            EXPECT_EQ(count(0, c), 0) << "the header cell carries no tag";
+        }
+        w->btnCancel->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    struct Label {
+        bool file;
+        const char *type, *gainColumn, *text;
+        QColor colour;
+    } labels[] = {{false, "1", "2", "No external file", QColor(255, 0, 0)},
+                  {false, "1", "0", "EXTERNAL FILE:", QColor(96, 96, 96)},
+                  {false, "4", "0", "No external file", QColor(255, 0, 0)},
+                  {true, "1", "2", "Column external file:", QColor(96, 96, 96)}};
+    for (const Label &l : labels) {
+        TVariantData *v = FindVariantData(ElementNode());
+        v->VarData.ExtFileInUse = l.file ? 1 : 0;
+        v->VarData.ExtColumnCount = l.file ? 3 : 0;
+        for (int i = 0; i < 3; ++i)
+            v->VarData.ExtColumnTitles[static_cast<std::size_t>(i)] = std::string(1, 'A' + i);
+        Element().Walls[0].Layers[0].TLay = l.type;
+        Element().Walls[0].Layers[0].ColExtFile_H = l.gainColumn;
+        Element().Walls[0].Layers[0].ColExtFile_C = l.gainColumn;
+        TForm_InnenBT *w = Open();
+        C<QTabWidget>(w, "PageControl1")->setCurrentIndex(1);
+        w->ShowLayerSettings(1);
+        auto *label = C<QLabel>(w, "lb_extFileGain");
+        EXPECT_EQ(label->text().toStdString(), l.text) << l.type << l.gainColumn;
+        EXPECT_EQ(label->palette().color(QPalette::WindowText), l.colour) << l.text;
+        auto *heating = C<QComboBox>(w, "combo_extFileGain_H");
+        if (!l.file && std::string(l.type) == "1") {
+            for (auto *box : {heating, C<QComboBox>(w, "combo_extFileGain_C")}) {
+                ASSERT_EQ(box->count(), 1);
+                EXPECT_EQ(box->itemText(0), "1.0   (not used)");
+                EXPECT_EQ(box->currentIndex(), 0);
+            }
+        } else if (!l.file) {
+            EXPECT_EQ(heating->count(), 0);
+        } else {
+            EXPECT_EQ(heating->currentText(), "B");
+        }
+        w->btnCancel->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    Element().SaveLayerTemps = 1;
+    TForm_InnenBT *w = Open();
+    C<QPushButton>(w, "btn_Info_hc")->click();
+    ASSERT_FALSE(C<QWidget>(w, "panel_Info_hc")->isHidden());
+    C<QTabWidget>(w, "PageControl1")->setCurrentIndex(2);
+    C<QPushButton>(w, "bt_Result3")->click();
+    ASSERT_TRUE(C<QWidget>(w, "panel_transGraphS")->isVisibleTo(w));
+    w->RefreshData();
+    EXPECT_FALSE(C<QWidget>(w, "panel_transGraphS")->isVisibleTo(w));
+    EXPECT_TRUE(w->resultPage->isVisibleTo(w));
+    EXPECT_TRUE(C<QWidget>(w, "panel_Info_hc")->isHidden());
+    EXPECT_EQ(C<QPushButton>(w, "btn_Info_hc")->text(), "?");
+}
+
+// LIB ---> FORMS with nothing marked says so in the words of the layered editors; a marked
+// element with an open editor takes the wall into it and loses its mark.
+TEST_F(InnerEditor, LibToFormsNamesAnEmptyMarkingAndClearsTheMarkOfAnOpenEditor) {
+    store.Write(kv::SetWallLibPath, std::string(KV_TEST_DATA) + "/../../Lib/Wall_Lib/");
+    Paste(1);
+    TForm_InnenBT *other = Open(1);
+    TForm_InnenBT *w = Open(0);
+    ASSERT_TRUE(w && other);
+    C<QTabWidget>(w, "PageControl1")->setCurrentIndex(1);
+    C<QPushButton>(w, "btn_WDB_BP")->click();
+    Tform_WDB *library = Tform_WDB::Instance();
+    ASSERT_NE(library, nullptr);
+    C<QPushButton>(library, "panel_Btn2")->click();
+    ASSERT_FALSE(WallLibraryEntries.empty());
+    ui.Clear();
+    C<QPushButton>(library, "panel_Btn8")->click();
+    ASSERT_EQ(ui.Boxes.size(), 1u);
+    EXPECT_EQ(ui.Boxes[0].Title, "ERROR: Wall Library");
+    EXPECT_EQ(ui.Boxes[0].Text, "No element selected in actual project-tree !");
+
+    Element(1).SetMark();
+    ui.Clear();
+    ui.Script({kv::MsgAnswer::Yes, kv::MsgAnswer::Yes});
+    C<QPushButton>(library, "panel_Btn8")->click();
+    for (const auto &b : ui.Boxes)
+        EXPECT_NE(b.Title, "ERROR: Wall Library") << b.Text;
+    EXPECT_FALSE(Element(1).IsMarked());
+    other->Grid()->ReadShown();
+    EXPECT_EQ(other->WorkData().Walls[0].Layers.size(),
+              WallLibraryEntries[0].sections[0].Layers.size());
+    EXPECT_EQ(other->WorkData().Walls[0].Layers[0].Name,
+              WallLibraryEntries[0].sections[0].Layers[0].Name);
 }

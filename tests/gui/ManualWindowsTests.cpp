@@ -8,8 +8,10 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <array>
 #include <cstdio>
@@ -26,7 +28,11 @@
 #include "gui/libraries/LibraryOwner.h"
 #include "gui/libraries/MaterialLibraryForm.h"
 #include "gui/libraries/WallLibraryForm.h"
+#include "gui/adjacent/WinAdjForm.h"
+#include "core/adjacent/AdjWindow.h"
 #include "gui/opaque/OpaqueForm.h"
+#include "gui/variant/VariantForm.h"
+#include "core/variant/VariantElement.h"
 
 using maintest::MainFixture;
 
@@ -80,6 +86,9 @@ QSet<QString> NamesIn(const QList<QObject *> &roots) {
             names.insert(Readable(m->title()));
         if (auto *g = qobject_cast<QGroupBox *>(o))
             names.insert(Readable(g->title()));
+        if (auto *tabs = qobject_cast<QTabWidget *>(o))
+            for (int i = 0; i < tabs->count(); ++i)
+                names.insert(Readable(tabs->tabText(i)));
         if (auto *t = qobject_cast<QTableWidget *>(o))
             for (int r = 0; r < t->rowCount(); ++r)
                 for (int c = 0; c < t->columnCount(); ++c)
@@ -91,6 +100,10 @@ QSet<QString> NamesIn(const QList<QObject *> &roots) {
         for (QObject *o : root->findChildren<QObject *>())
             take(o);
     }
+    // A caption read with its colon, as a form's label shows it, is named without it in a sentence.
+    for (const QString &n : QSet<QString>(names))
+        if (n.endsWith(':'))
+            names.insert(n.chopped(1).trimmed());
     names.remove(QString());
     return names;
 }
@@ -99,10 +112,9 @@ struct ManualWindows : MainFixture {
     TFormVarBTopak *editor = nullptr;
 
     void SetUp() override {
-        if (!HaveProgram("pdftotext"))
-            GTEST_SKIP() << "pdftotext is not installed";
-        if (!fs::is_regular_file(kManual))
-            GTEST_SKIP() << kManual << " was not built (groff's PDF output is missing)";
+        if (!HaveProgram("gropdf") || !HaveProgram("pdftotext"))
+            GTEST_SKIP() << "groff's PDF output or pdftotext is not installed";
+        ASSERT_TRUE(fs::is_regular_file(kManual)) << kManual << " was not built";
         MainFixture::SetUp();
         RegisterOpakForm();
         RegisterLibraryWindows();
@@ -210,6 +222,115 @@ TEST_F(ManualWindows, OrientationConventionIsTheEditorsLists) {
             << "the units page does not give \"" << said.toStdString() << "\"";
     }
     EXPECT_EQ(fixed, 16) << "eight fixed directions in each of the two lists";
+}
+
+// The climate chapter says what ships and how a region's year comes in: every file of the
+// shipped climate folder is named there, and the file type it tells the user to pick is one the
+// variant window's climate file button offers.
+struct ManualClimate : MainFixture {
+    void SetUp() override {
+        if (!HaveProgram("gropdf") || !HaveProgram("pdftotext"))
+            GTEST_SKIP() << "groff's PDF output or pdftotext is not installed";
+        ASSERT_TRUE(fs::is_regular_file(kManual)) << kManual << " was not built";
+        MainFixture::SetUp();
+        RegisterVariantForm();
+    }
+    void TearDown() override {
+        kv::RegisterEditorFactory("TFormVariant", {});
+        MainFixture::TearDown();
+    }
+};
+
+TEST_F(ManualClimate, ClimatePageNamesTheShippedFileAndTheImportTheWindowOffers) {
+    const QString text = PdfPages(21, 21);
+    ASSERT_TRUE(text.contains("Variant: Climate Data"));
+    int shipped = 0;
+    for (const auto &entry : fs::directory_iterator(fs::path(KV_SOURCE_DIR) / "Lib/ClimateData")) {
+        ++shipped;
+        const QString name = QString::fromStdString(entry.path().filename().string());
+        EXPECT_TRUE(text.contains(name)) << "the climate page does not name " << name.toStdString();
+    }
+    EXPECT_GT(shipped, 0);
+    const QString fileType = "Climate-Data (DWD-Format)";
+    EXPECT_TRUE(text.contains(fileType));
+    EXPECT_TRUE(text.contains("Klimaregion_B_DWD_2011"));
+
+    ASSERT_TRUE(form->OpenProjectFile(QString(KV_TEST_DATA) + "/engine/box.kvd"));
+    kv::TreeNode *variantNode = Tree()->Tree().GetFirstNode()->Item(0);
+    Tree()->Commands().OpenNodeDialog(variantNode);
+    auto *window = dynamic_cast<TFormVariant *>(
+        dynamic_cast<TEditorBase *>(FindVariantData(variantNode)->Editor));
+    ASSERT_NE(window, nullptr);
+    ui.Clear();
+    ui.ScriptFiles({""});
+    auto *button = window->findChild<QPushButton *>("button_TRY");
+    ASSERT_NE(button, nullptr);
+    button->click();
+    ASSERT_EQ(ui.FileChoices.size(), 1u);
+    EXPECT_NE(ui.FileChoices[0].Filter.find(fileType.toStdString()), std::string::npos)
+        << ui.FileChoices[0].Filter;
+}
+
+struct ManualWindowHelp : MainFixture {
+    void TearDown() override {
+        form.reset();
+        kv::RegisterEditorFactory(ADJWindowEditorClass, {});
+        MainFixture::TearDown();
+    }
+};
+
+// The help document of the window-between-zones editor names its controls as the editor shows
+// them.
+TEST_F(ManualWindowHelp, NamesTheEditorsControls) {
+    const fs::path help = fs::path(KV_SOURCE_DIR) / "Help" / "window.pdf";
+    if (!HaveProgram("gropdf") || !HaveProgram("pdftotext"))
+        GTEST_SKIP() << "groff's PDF output or pdftotext is not installed";
+    ASSERT_TRUE(fs::is_regular_file(help)) << help << " was not built";
+    std::string raw;
+    if (FILE *pipe = popen(("pdftotext -q '" + help.string() + "' - 2>/dev/null").c_str(), "r")) {
+        std::array<char, 4096> buffer{};
+        size_t n = 0;
+        while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+            raw.append(buffer.data(), n);
+        pclose(pipe);
+    }
+    const QString text = QString::fromUtf8(raw).simplified();
+    RegisterWinAdjForm();
+    ASSERT_TRUE(form->OpenProjectFile(QString::fromStdString(
+        (fs::path(KV_TEST_DATA) / "adjacent/twozones.kvd").string())));
+    kv::TreeNode *node = nullptr;
+    for (kv::TreeNode *n : Tree()->Tree().AllNodes())
+        if (!node && dynamic_cast<TADJWindow *>(NodeElement(n)))
+            node = n;
+    ASSERT_NE(node, nullptr);
+    Tree()->Commands().TVDblClick(node);
+    auto *editor = dynamic_cast<TFormWinAdj *>(
+        dynamic_cast<TEditorBase *>(dynamic_cast<TADJWindow *>(NodeElement(node))->Editor));
+    ASSERT_NE(editor, nullptr);
+    const QSet<QString> names = NamesIn({editor});
+    const char *const named[] = {"General Settings",
+                                 "Optical Properties",
+                                 "Results",
+                                 "Window Indication",
+                                 "Comment",
+                                 "Different Orientation to External Element",
+                                 "Orientation",
+                                 "Slope",
+                                 "Total Window Area",
+                                 "Glazing-Type",
+                                 "External Shading",
+                                 "Copy to marked window elements",
+                                 "Clear selected line",
+                                 "Display Timing Diagram",
+                                 "Display Table Form",
+                                 "Display Monthly Results",
+                                 "Data have been changed. Start new simulation !",
+                                 "Accept",
+                                 "Close"};
+    for (const char *n : named) {
+        EXPECT_TRUE(text.contains(QString::fromUtf8(n))) << "the help does not name \"" << n << "\"";
+        EXPECT_TRUE(names.contains(QString::fromUtf8(n))) << "the editor shows no \"" << n << "\"";
+    }
 }
 
 } // namespace

@@ -22,6 +22,7 @@
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
 #include <QtCharts/QLineSeries>
+#include <QtCharts/QValueAxis>
 #include <algorithm>
 #include <filesystem>
 #include <map>
@@ -40,6 +41,7 @@
 #include "core/variant/VariantElement.h"
 #include "core/window/WindowElement.h"
 #include "core/window/WindowResultViews.h"
+#include "core/zone/ZoneElement.h"
 #include "gui/FormLook.h"
 #include "gui/libraries/EquationForm.h"
 #include "gui/opaque/OpaqueForm.h"
@@ -999,8 +1001,12 @@ TEST_F(WindowEditor, ScheduleShadingWithoutLinesIsAMessageLineUntilOk) {
     C<QLineEdit>("editArea")->setText("2*2");
     Ok();
     EXPECT_EQ(scheduleBoxes(), 0);
-    EXPECT_GE(scheduleLines(), 1)
-        << [&] { std::string all; for (auto &l : Tree()->Commands().Messages().Texts()) all += l + "|"; return all; }();
+    EXPECT_GE(scheduleLines(), 1) << [&] {
+        std::string all;
+        for (auto &l : Tree()->Commands().Messages().Texts())
+            all += l + "|";
+        return all;
+    }();
     Open("West window");
     C<QLineEdit>("editArea")->setText("2*3");
     Ok();
@@ -1021,8 +1027,68 @@ TEST_F(WindowEditor, DirectRadiationBoxStaysAfterARefreshFromTheGeneralPage) {
     C<QTabWidget>("pc_Shading")->setCurrentIndex(1);
     ASSERT_TRUE(C<QCheckBox>("chk_H_DirRad_only")->isVisible());
     pages->setCurrentIndex(0);
-    C<QComboBox>("comboOrient")->setCurrentIndex((C<QComboBox>("comboOrient")->currentIndex() + 1) %
-                                                 C<QComboBox>("comboOrient")->count());
+    C<QComboBox>("comboOrient")
+        ->setCurrentIndex((C<QComboBox>("comboOrient")->currentIndex() + 1) %
+                          C<QComboBox>("comboOrient")->count());
     pages->setCurrentIndex(1);
     EXPECT_TRUE(C<QCheckBox>("chk_H_DirRad_only")->isVisible());
+}
+
+// The zone's own solar distribution shows the sum of its factors, dark grey only at 1.0000; the
+// layer view names its faces; the film panel names the standards of its values; the shading
+// chart numbers the period in view along its top.
+TEST_F(WindowEditor, FsiSumSideCaptionsStandardsAndThePeriodAxis) {
+    TData_Zone *zone = FindZoneOfNode(Node("West window"));
+    ASSERT_NE(zone, nullptr);
+    Open("West window");
+    auto *sum = C<QLabel>("lb_GeoSurf");
+    struct Case {
+        int geoSurf;
+        long double fsi;
+        const char *text, *colour;
+    } cases[] = {{0, 1.0L, "Sum fsi = 1.000", "96, 96, 96"},
+                 {0, 0.9996L, "Sum fsi = 1.000", "255, 0, 0"},
+                 {0, 0.8L, "Sum fsi = 0.800", "255, 0, 0"},
+                 {1, 0.8L, nullptr, nullptr}};
+    for (const Case &c : cases) {
+        zone->GEOSURF = c.geoSurf;
+        zone->ZoneData.ZoneTotals.FsiSum = c.fsi;
+        w->RefreshData();
+        EXPECT_EQ(!sum->isHidden(), c.text != nullptr) << c.geoSurf;
+        if (c.text) {
+            EXPECT_EQ(sum->text().toStdString(), c.text);
+            EXPECT_TRUE(sum->styleSheet().contains(c.colour)) << c.text << " " << c.colour;
+        }
+    }
+
+    auto *inside = C<QLabel>("StaticText27");
+    auto *outside = C<QLabel>("StaticText56");
+    EXPECT_EQ(inside->text(), "INSIDE");
+    EXPECT_EQ(outside->text(), "OUTSIDE");
+    C<QTabWidget>("PageControl")->setCurrentWidget(C<QWidget>("ts_Result"));
+    C<QPushButton>("bt_Result3")->click();
+    EXPECT_LT(inside->mapTo(w, QPoint()).x(), outside->mapTo(w, QPoint()).x());
+
+    QStringList notes;
+    for (QLabel *l : C<QWidget>("panel_Info_hc")->findChildren<QLabel *>())
+        notes << l->text();
+    for (const char *note : {"Inside:      DIN EN ISO 6946 / DIN EN 15265 / DIN EN 15255",
+                             "Outside:   DIN EN ISO 6946", "DIN EN 15265", "DIN EN 15255"})
+        EXPECT_TRUE(notes.contains(note)) << note;
+
+    QValueAxis *top = nullptr;
+    for (QAbstractAxis *a : C<QChartView>("chartTT")->chart()->axes(Qt::Horizontal))
+        if (a->alignment() == Qt::AlignTop)
+            top = qobject_cast<QValueAxis *>(a);
+    ASSERT_NE(top, nullptr);
+    EXPECT_FALSE(top->isLineVisible());
+    auto *bar = C<QScrollBar>("scrollBarTT");
+    const std::tuple<const char *, int, int, int> views[] = {
+        {"Weekly", 2 * 168, 3, 4}, {"Daily", 24 * 40, 41, 42}, {"Monthly", 730 * 5, 6, 7}};
+    for (const auto &[item, position, first, last] : views) {
+        Trigger(item);
+        bar->setValue(position);
+        EXPECT_DOUBLE_EQ(top->min(), first) << item;
+        EXPECT_DOUBLE_EQ(top->max(), last) << item;
+    }
 }

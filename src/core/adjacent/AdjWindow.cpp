@@ -197,7 +197,7 @@ void TADJWindow::PasteFromList(const std::string &nameWord, kv::TreeNode *target
     kind.Image = WindowImage;
     kind.CopyCounter = &ADJWindowCopyCounter;
     kind.Create = [](kv::TreeNode *node) { return CreateADJWindowElement(node); };
-    kind.Named = [](kv::TreeNode *node) { CheckADJWindowParent(node); };
+    kind.Named = [](kv::TreeNode *node, TTreeElement &) { CheckADJWindowParent(node); };
     kind.Finish = [](kv::TreeNode *node, TTreeElement &created) {
         CheckADJWindowParent(node);
         ClearADJWindowProgramLock(created);

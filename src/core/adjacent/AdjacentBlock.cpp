@@ -2,6 +2,7 @@
 #include "core/adjacent/AdjacentElement.h"
 #include "core/base/ScheduleReader.h"
 #include "core/base/Text.h"
+#include "core/tree/FolderHead.h"
 #include "core/tree/Loading.h"
 #include "core/tree/NodeTypes.h"
 #include "core/tree/Reader.h"
@@ -29,15 +30,7 @@ std::string IdForWriting(const TBTadj &e, const std::string &stored, int index) 
 } // namespace
 
 void TFolder_adj::WriteToList(kv::TreeNode *node, TTextList &list, int depth) {
-    const std::string ind = kv::Indent(depth);
-    list.push_back(ind);
-    list.push_back(ind + "BEGIN ADJOPAK_FOLDER");
-    list.push_back(kv::KeyValueLine(ind + "  NAME    = ", node ? node->Text() : std::string()));
-    list.push_back(ind + "  EXPND   = " + (node && node->Expanded() ? "1" : "0"));
-    list.push_back(ind + "  FLAGS   = " + (IsLocked() ? "1" : "0"));
-    WriteChildren(node, list, depth);
-    list.push_back(ind + "END ADJOPAK_FOLDER");
-    list.push_back(ind);
+    WriteFolderBlock(*this, node, list, depth, "ADJOPAK_FOLDER");
 }
 
 void TBTadj::WriteToList(kv::TreeNode *node, TTextList &list, int depth) {

@@ -4,6 +4,7 @@
 #include "core/base/Text.h"
 #include "core/ground/GroundElement.h"
 #include "core/platform/TreeNode.h"
+#include "core/tree/FolderHead.h"
 #include "core/tree/NodeTypes.h"
 #include "core/tree/Reader.h"
 
@@ -118,15 +119,7 @@ std::string Pad31(const std::string &s) {
 } // namespace
 
 void TVarFolder_ErdBT::WriteToList(kv::TreeNode *node, TTextList &list, int depth) {
-    const std::string ind = kv::Indent(depth);
-    list.push_back(ind);
-    list.push_back(ind + "BEGIN BOUNDARY_FOLDER");
-    list.push_back(kv::KeyValueLine(ind + "  NAME    = ", node ? node->Text() : std::string()));
-    list.push_back(ind + "  EXPND   = " + (node && node->Expanded() ? "1" : "0"));
-    list.push_back(ind + "  FLAGS   = " + (IsLocked() ? "1" : "0"));
-    WriteChildren(node, list, depth);
-    list.push_back(ind + "END BOUNDARY_FOLDER");
-    list.push_back(ind);
+    WriteFolderBlock(*this, node, list, depth, "BOUNDARY_FOLDER");
 }
 
 void TData_ErdBT::WriteToList(kv::TreeNode *node, TTextList &list, int depth) {

@@ -10,6 +10,7 @@
 #include "core/tree/GenericElement.h"
 #include "core/tree/NodeDescr.h"
 #include "core/tree/NodeTypes.h"
+#include "core/tree/PastedElement.h"
 #include "core/tree/Reader.h"
 
 std::int32_t OpakCopyCounter = 1;
@@ -163,57 +164,32 @@ void TBTopak::PasteFromList(const std::string &nameWord, kv::TreeNode *target,
                             const TTextList &list) {
     if (!target)
         return;
-    kv::ProjectTree *tree = target->Tree();
-    ReaderPastedNode = nullptr;
-    ReaderStart(list);
-    kv::TreeNode *node = nullptr;
-    try {
-        const TNodeTypeDescr d = target->Data() ? target->Data()->TypeDescr : OpakFolderNodeType;
-        ExpectBegin(d.ChildType, d.ChildKeyword);
-        std::string name = ReadNodeName();
-        if (nameWord != "no_name_merge")
-            name += "(" + std::to_string(OpakCopyCounter++) + ")";
-        const bool expanded = ReadBoolValue("EXPND");
-        node = tree->AddChild(target, name);
-        ReaderPushNode(node);
-        ReaderPastedNode = node;
-        ReaderPastedExpanded = expanded;
-        ReaderElementName = name;
-        std::unique_ptr<TTreeElement> element =
-            d.ChildCreate ? d.ChildCreate(node) : CreateOpakElement(node);
-        ReaderPopNode();
-
-        auto record = std::make_unique<TNodeDescr>();
-        record->NodeType = d.ChildType;
-        record->Element = std::move(element);
-        record->Expanded = expanded;
-        record->ElementMark = 1;
-        record->ZoneMark = 0;
-        record->Popup = tree->PopupMenu;
-        GetNodeTypeDefaults(d.ChildType, record->TypeDescr);
-        record->Prototype = CreateElementForFolderType(d.ChildType);
-        TTreeElement *created = record->Element.get();
-        node->SetData(std::move(record));
-        node->SetText(name);
-
-        int kind = 0;
-        auto *opak = dynamic_cast<TBTopak *>(created);
+    const TNodeTypeDescr d = target->Data() ? target->Data()->TypeDescr : OpakFolderNodeType;
+    PastedElementKind paste;
+    paste.BlockType = paste.NodeType = d.ChildType;
+    paste.BlockKeyword = d.ChildKeyword;
+    paste.Image = d.ChildImage;
+    paste.SelectedImage = d.ChildSelectedImage;
+    paste.CopyCounter = &OpakCopyCounter;
+    paste.Create = [&d](kv::TreeNode *node) {
+        return d.ChildCreate ? d.ChildCreate(node) : CreateOpakElement(node);
+    };
+    paste.CompleteRecord = [&d](TNodeDescr &record) {
+        record.Prototype = CreateElementForFolderType(d.ChildType);
+    };
+    // The wall's kind, found from its parent before the images, decides its layer materials.
+    int kind = 0;
+    TBTopak *opak = nullptr;
+    paste.Named = [&kind, &opak](kv::TreeNode *node, TTreeElement &created) {
+        opak = dynamic_cast<TBTopak *>(&created);
         if (opak)
             opak->FindParentNode(node, kind);
-        node->SetImageIndex(d.ChildImage);
-        node->SetSelectedIndex(d.ChildSelectedImage);
-        created->ImageIndex = d.ChildImage;
-        created->SelectedIndex = d.ChildSelectedImage;
-        ExpectEnd(d.ChildType, d.ChildKeyword);
+    };
+    paste.Finish = [&kind, &opak](kv::TreeNode *, TTreeElement &) {
         if (opak)
             opak->ReplaceLayerMaterial(nullptr, kind);
-    } catch (const ReaderError &e) {
-        if (node)
-            tree->Delete(node);
-        ReaderNodeStack.clear();
-        kv::ShowMessage("Error #010: " + e.Message());
-    }
-    ReaderRelease();
+    };
+    PasteElementFromList(nameWord, target, list, paste);
 }
 
 std::unique_ptr<TTreeElement> CreateOpakElement(kv::TreeNode *node) {

@@ -21,15 +21,7 @@ void TVarFolder_opak::Service(TServiceRequest &request) {
 }
 
 void TVarFolder_opak::WriteToList(kv::TreeNode *node, TTextList &list, int depth) {
-    const std::string ind = kv::Indent(depth);
-    list.push_back(ind);
-    list.push_back(ind + "BEGIN OPAK_FOLDER");
-    list.push_back(kv::KeyValueLine(ind + "  NAME    = ", node ? node->Text() : std::string()));
-    list.push_back(ind + "  EXPND   = " + (node && node->Expanded() ? "1" : "0"));
-    list.push_back(ind + "  FLAGS   = " + (IsLocked() ? "1" : "0"));
-    WriteChildren(node, list, depth);
-    list.push_back(ind + "END OPAK_FOLDER");
-    list.push_back(ind);
+    WriteFolderBlock(*this, node, list, depth, "OPAK_FOLDER");
 }
 
 void TVarFolder_opak::Calculate(kv::TreeNode *node) {

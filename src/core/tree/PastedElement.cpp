@@ -42,10 +42,12 @@ void PasteElementFromList(const std::string &nameWord, kv::TreeNode *target,
         node->SetData(std::move(record));
         node->SetText(name);
         if (kind.Named)
-            kind.Named(node);
+            kind.Named(node, *created);
+        const std::int32_t selected = kind.SelectedImage < 0 ? kind.Image : kind.SelectedImage;
         node->SetImageIndex(kind.Image);
-        node->SetSelectedIndex(kind.Image);
-        created->ImageIndex = created->SelectedIndex = kind.Image;
+        node->SetSelectedIndex(selected);
+        created->ImageIndex = kind.Image;
+        created->SelectedIndex = selected;
         ExpectEnd(kind.BlockType, kind.BlockKeyword);
         if (kind.Finish)
             kind.Finish(node, *created);

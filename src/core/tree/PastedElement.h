@@ -19,6 +19,8 @@ struct PastedElementKind {
     // The node's record.
     std::int16_t NodeType = 0;
     std::int32_t Image = 0;
+    // -1: the same as Image.
+    std::int32_t SelectedImage = -1;
     // A pasted copy's name gets "(n)" from this counter unless the name word asks to keep it.
     std::int32_t *CopyCounter = nullptr;
     // Whether the reader is told which node was pasted and whether it is expanded.
@@ -28,7 +30,7 @@ struct PastedElementKind {
     // Further fields of the record, before the node takes it.
     std::function<void(TNodeDescr &)> CompleteRecord;
     // After the node has its name, before its images.
-    std::function<void(kv::TreeNode *)> Named;
+    std::function<void(kv::TreeNode *, TTreeElement &)> Named;
     // After the end line: what the kind does with its new element.
     std::function<void(kv::TreeNode *, TTreeElement &)> Finish;
 };

@@ -16,6 +16,7 @@
 #include "core/tree/KeywordTableDeps.h"
 #include "core/tree/NodeDescr.h"
 #include "core/tree/NodeTypes.h"
+#include "core/tree/PastedElement.h"
 #include "core/tree/Reader.h"
 #include "core/variant/VariantElement.h"
 #include "core/window/WindowPreparation.h"
@@ -171,54 +172,19 @@ void TBTWindow::Calculate(kv::TreeNode *node) {
 
 void TBTWindow::PasteFromList(const std::string &nameWord, kv::TreeNode *target,
                               const TTextList &list) {
-    if (!target)
-        return;
-    kv::ProjectTree *tree = target->Tree();
-    ReaderPastedNode = nullptr;
-    ReaderStart(list);
-    ReaderNodeStack.clear();
-    kv::TreeNode *node = nullptr;
-    try {
-        ExpectBegin(NT_Window, "TRANS_ELEMENT");
-        std::string name = ReadNodeName();
-        if (nameWord == "no_name_merge") {
-            // the read name as it stands
-        } else {
-            name += "(" + std::to_string(WindowCopyCounter++) + ")";
-        }
-        const bool expanded = ReadBoolValue("EXPND");
-        node = tree->AddChild(target, name);
-        ReaderPushNode(node);
-        ReaderPastedNode = node;
-        ReaderPastedExpanded = expanded;
-        ReaderElementName = name;
-        std::unique_ptr<TTreeElement> element = CreateWindowElement(node);
-        ReaderPopNode();
-
-        auto record = std::make_unique<TNodeDescr>();
-        record->NodeType = NT_Window;
-        record->Element = std::move(element);
-        record->Expanded = expanded;
-        record->ElementMark = 1;
-        record->ZoneMark = 0;
-        record->Popup = tree->PopupMenu;
-        GetNodeTypeDefaults(NT_Window, record->TypeDescr);
-        auto *window = static_cast<TBTWindow *>(record->Element.get());
-        node->SetData(std::move(record));
-        node->SetText(name);
-        window->FindParentNode(node);
-        node->SetImageIndex(5);
-        node->SetSelectedIndex(5);
-        window->ImageIndex = window->SelectedIndex = 5;
-        ExpectEnd(NT_Window, "TRANS_ELEMENT");
-        window->AdjustShadingInput(node);
-    } catch (const ReaderError &e) {
-        if (node)
-            tree->Delete(node);
-        ReaderNodeStack.clear();
-        kv::ShowMessage("Error #010: " + e.Message());
-    }
-    ReaderRelease();
+    PastedElementKind kind;
+    kind.BlockType = kind.NodeType = NT_Window;
+    kind.BlockKeyword = "TRANS_ELEMENT";
+    kind.Image = 5;
+    kind.CopyCounter = &WindowCopyCounter;
+    kind.Create = [](kv::TreeNode *node) { return CreateWindowElement(node); };
+    kind.Named = [](kv::TreeNode *node, TTreeElement &created) {
+        static_cast<TBTWindow &>(created).FindParentNode(node);
+    };
+    kind.Finish = [](kv::TreeNode *node, TTreeElement &created) {
+        static_cast<TBTWindow &>(created).AdjustShadingInput(node);
+    };
+    PasteElementFromList(nameWord, target, list, kind);
 }
 
 std::unique_ptr<TTreeElement> NewWindowElement() { return std::make_unique<TBTWindow>(); }

@@ -410,8 +410,7 @@ void TFormBTAdj::FillZoneCombos() {
     for (QComboBox *c : {combo_Zone1, combo_Zone2}) {
         c->clear();
         for (std::size_t i = 0; i < zones_.size(); ++i)
-            c->addItem(i < activeZones_ ? Q(zones_[i]->NAME)
-                                        : Q(zones_[i]->NAME) + "  (locked)");
+            c->addItem(i < activeZones_ ? Q(zones_[i]->NAME) : Q(zones_[i]->NAME) + "  (locked)");
     }
     bBusy = was;
 }
@@ -601,16 +600,9 @@ void TFormBTAdj::StoreToElement(TBTadj &e) {
 }
 
 void TFormBTAdj::RefreshSectionView() {
-    TBTadj copy = localBT;
-    copy.Editor = nullptr;
-    try {
-        BTadjToNumeric(copy);
-    } catch (const BTadjConversionError &) {
-        return; // the check at OK names the text
-    }
-    if (!copy.Data.Sections.empty())
-        sectionView->Draw(
-            kv::BuildSectionDrawing(copy.Data.Sections[0], Rotation(), kv::ZoneSides()));
+    DrawSectionOf<BTadjConversionError>(
+        localBT, [](TBTadj &e) { BTadjToNumeric(e); },
+        [](const TBTadj &e) -> const S_ADJ_BT_opak & { return e.Data; }, kv::ZoneSides());
 }
 
 bool TFormBTAdj::ValidateAndAccept() {
@@ -618,7 +610,7 @@ bool TFormBTAdj::ValidateAndAccept() {
         return false;
     // The extended settings of the selected layer live in its hidden grid rows.
     StoreLayerSettings();
-    LayerProfilePlaying = false;
+    LayerProfilePlaying() = false;
     ValidationMessages.clear();
     if (!localBT.DialogValidData(ValidationMessages, static_cast<TEditorBase *>(this))) {
         BringToFront();
@@ -710,14 +702,7 @@ void TFormBTAdj::TakeLibraryWall(const TWandWDB &entry) {
     if (!TakeWallSections(localBT.Walls, entry, LibraryWallQuestionForEditor()))
         return;
     localBT.iBereich = 0;
-    const bool was = bBusy;
-    bBusy = true;
-    gridSchichten->ShowSection();
-    editBereichA->setText(Q(localBT.Walls[0].AREA));
-    labelBereichID->setText("1 / " + QString::number(localBT.AnzahlBereiche()));
-    bBusy = was;
-    RefreshSectionView();
-    SetModified(true);
+    ShowTakenWall(editBereichA, labelBereichID);
 }
 
 void TFormBTAdj::TakeLibraryWallInto(kv::TreeNode *target, const TWandWDB &entry) {
@@ -726,11 +711,7 @@ void TFormBTAdj::TakeLibraryWallInto(kv::TreeNode *target, const TWandWDB &entry
 }
 
 bool TFormBTAdj::FillLibraryEntry(TWandWDB &entry) {
-    gridSchichten->ReadShown();
-    entry.sections = localBT.Walls;
-    entry.name = S(editBTName->text());
-    entry.comment = S(editComm->text());
-    return !entry.sections.empty();
+    return FillLibraryEntryFrom(entry, editComm->text());
 }
 
 QStringList TFormBTAdj::ElementDataLines() const {

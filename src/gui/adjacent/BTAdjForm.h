@@ -114,6 +114,7 @@ protected:
     void TransferInto(kv::TreeNode *target) override;
     const S_Var_WandBereich *ProfileSection() const override;
     void Rotated() override;
+    void DrawSectionView() override { RefreshSectionView(); }
     std::vector<kv::LayerProfilePoint> TableProfileAt(int dataRow) const override;
     void closeEvent(QCloseEvent *event) override;
 

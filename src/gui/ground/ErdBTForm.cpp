@@ -149,6 +149,9 @@ void TForm_ErdBT::BuildGeneralPage(QWidget *page) {
     left->addRow(BuildHcPresets(page, {editHci, editHce}));
     // hci horizontal sets the zone side only; the boundary side has two presets of its own.
     disconnect(btn_hci1, &QPushButton::clicked, nullptr, nullptr);
+    auto *notes = static_cast<QVBoxLayout *>(panel_Info_hc->layout());
+    notes->insertWidget(0, Label(panel_Info_hc, nullptr, "Ground contact"));
+    notes->addWidget(Label(panel_Info_hc, nullptr, "Boundary side:  General"));
     btn_hce1 = Button(panel_Info_hc, "btn_hce1", "hce = hci");
     btn_hce2 = Button(panel_Info_hc, "btn_hce2", "hce > 100 [W/m²K]");
     panel_Info_hc->layout()->addWidget(btn_hce1);
@@ -172,6 +175,8 @@ void TForm_ErdBT::BuildGeneralPage(QWidget *page) {
     combo_BoundTemp = new QComboBox(page);
     combo_BoundTemp->setObjectName("combo_BoundTemp");
     combo_BoundTemp->addItems(BoundKinds);
+    // The basement wall is not offered yet: its entry is greyed, a stored one still shows.
+    combo_BoundTemp->setItemData(BoundIsoBasementWall, QColor(128, 128, 128), Qt::ForegroundRole);
     combo_BoundTemp->setToolTip(" Select boundary type ");
     right->addWidget(combo_BoundTemp);
     // The panels of the kind above the year chart, split so the chart can give them room.
@@ -260,6 +265,9 @@ void TForm_ErdBT::BuildGeneralPage(QWidget *page) {
     combo_extFile = new QComboBox(panel_extFile);
     combo_extFile->setObjectName("combo_extFile");
     ef->addWidget(combo_extFile);
+    lb_NoExtFile = Label(panel_extFile, "lb_NoExtFile", "ERROR: No external file !!!");
+    lb_NoExtFile->setStyleSheet("color: red");
+    ef->addWidget(lb_NoExtFile);
     bc->addWidget(panel_extFile);
 
     panel_Tground = Panel(page, "panel_Tground");
@@ -589,16 +597,9 @@ void TForm_ErdBT::StoreToElement(TData_ErdBT &e) {
 }
 
 void TForm_ErdBT::RefreshSectionView() {
-    TData_ErdBT copy = localBT;
-    copy.Editor = nullptr;
-    try {
-        ErdBTToNumeric(copy);
-    } catch (const ErdBTConversionError &) {
-        return; // the check at OK names the text
-    }
-    if (!copy.Data.Sections.empty())
-        sectionView->Draw(
-            kv::BuildSectionDrawing(copy.Data.Sections[0], Rotation(), kv::GroundSides()));
+    DrawSectionOf<ErdBTConversionError>(
+        localBT, [](TData_ErdBT &e) { ErdBTToNumeric(e); },
+        [](const TData_ErdBT &e) -> const S_Var_BT_ErdBT & { return e.Data; }, kv::GroundSides());
 }
 
 void TForm_ErdBT::FillBoundaryElementList() {
@@ -634,6 +635,11 @@ void TForm_ErdBT::BoundKindChosen() {
 void TForm_ErdBT::UpdateErdBTInfo() {
     const bool was = bBusy;
     bBusy = true;
+    panel_Info_hc->setVisible(false);
+    btn_Info_hc->setText("?");
+    // Every refresh leaves the layer-temperature view for the chart.
+    if (panel_transGraphS->isVisibleTo(this))
+        ShowResultView(1);
     edit_TreeName->setText(edit_Name->text());
     const int kind = combo_BoundTemp->currentIndex();
     for (QWidget *w : {panel_Te, panel_Tground, panel_extFile, panel_Fx, panel_BC_Tsurf,
@@ -743,9 +749,19 @@ void TForm_ErdBT::UpdateErdBTInfo() {
         break;
     case BoundExtFile:
         panel_extFile->setVisible(true);
+        lb_NoExtFile->setVisible(!extFile);
         break;
     case BoundLinked: {
         panel_BC_Tsurf->setVisible(true);
+        // The zone's ground elements may have changed since the list was filled.
+        // A broken link (none chosen, or its element gone) stays broken.
+        const QVariant linked = combo_BoundaryBT->currentData();
+        FillBoundaryElementList();
+        {
+            const QSignalBlocker block(combo_BoundaryBT);
+            combo_BoundaryBT->setCurrentIndex(linked.isValid() ? combo_BoundaryBT->findData(linked)
+                                                               : -1);
+        }
         edit_TreeName->setText(edit_Name->text() + " -> linked with <" +
                                combo_BoundaryBT->currentText() + ">");
         editHce->setEnabled(false);
@@ -808,6 +824,7 @@ void TForm_ErdBT::UpdateErdBTInfo() {
     ShowRadiationHeader({zone});
     panel_Cwirk->setVisible(ZoneEvaluated(zone));
     TLayeredEditor::LayerTempsSwitched();
+    ShowExtFileState();
     bBusy = was;
 }
 
@@ -818,7 +835,7 @@ bool TForm_ErdBT::ValidateAndAccept() {
         return false;
     // The extended settings of the selected layer live in its hidden grid rows.
     StoreLayerSettings();
-    LayerProfilePlaying = false;
+    LayerProfilePlaying() = false;
     ValidationMessages.clear();
     if (!localBT.DialogValidData(ValidationMessages, static_cast<TEditorBase *>(this))) {
         BringToFront();
@@ -954,18 +971,18 @@ void TForm_ErdBT::TransferInto(kv::TreeNode *target) {
 }
 
 void TForm_ErdBT::TakeLibraryWall(const TWandWDB &entry) {
+    // The wall goes into the layers the user has in view; from another page the window only
+    // refreshes and shows OK, keeping what was typed there.
+    if (PageControl1->currentIndex() != 1) {
+        UpdateErdBTInfo();
+        SetModified(true);
+        return;
+    }
     gridSchichten->ReadShown();
     if (!TakeWallSections(localBT.Walls, entry, LibraryWallQuestionForEditor()))
         return;
     localBT.iActBereich = 0;
-    const bool was = bBusy;
-    bBusy = true;
-    gridSchichten->ShowSection();
-    editBereichA->setText(Q(localBT.Walls[0].AREA));
-    label_BereichID_BP->setText("1 / " + QString::number(localBT.AnzahlBereicheBP()));
-    bBusy = was;
-    RefreshSectionView();
-    SetModified(true);
+    ShowTakenWall(editBereichA, label_BereichID_BP);
 }
 
 void TForm_ErdBT::TakeLibraryWallInto(kv::TreeNode *target, const TWandWDB &entry) {
@@ -974,11 +991,7 @@ void TForm_ErdBT::TakeLibraryWallInto(kv::TreeNode *target, const TWandWDB &entr
 }
 
 bool TForm_ErdBT::FillLibraryEntry(TWandWDB &entry) {
-    gridSchichten->ReadShown();
-    entry.sections = localBT.Walls;
-    entry.name = S(edit_Name->text());
-    entry.comment = S(editComm->text());
-    return !entry.sections.empty();
+    return PageControl1->currentIndex() == 1 && FillLibraryEntryFrom(entry, editComm->text());
 }
 
 // ---------------------------------------------------------------- registration

@@ -80,7 +80,7 @@ public:
            *lb_ae2 = nullptr, *lb_ae3 = nullptr, *lb_BText = nullptr, *lb_dtText = nullptr,
            *lb_Tbound_identical = nullptr, *label_BereichID_BP = nullptr, *labelU = nullptr,
            *labelUmittel = nullptr, *labelRmittel = nullptr, *lb_GeoSurf = nullptr,
-           *lb_Cwirk = nullptr;
+           *lb_Cwirk = nullptr, *lb_NoExtFile = nullptr;
     QWidget *panel_Te = nullptr, *panel_Tground = nullptr, *panel_extFile = nullptr,
             *panel_Fx = nullptr, *panel_BC_Tsurf = nullptr, *panel_Tgroundplate1 = nullptr,
             *panel_Tgroundplate2 = nullptr;
@@ -118,6 +118,7 @@ protected:
         return {QColor(128, 128, 0), QColor(0, 0, 255)};
     }
     void Rotated() override;
+    void DrawSectionView() override { RefreshSectionView(); }
     // Only while the construction page is shown: the layer chosen there is the one meant.
     bool TakesLayerMaterial() const override;
     QStringList ElementDataLines() const override;

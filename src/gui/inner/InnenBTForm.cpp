@@ -56,7 +56,7 @@ TForm_InnenBT::TForm_InnenBT(TFElementeTree *owner, TData_InnenBT &element, kv::
     : TLayeredEditor(owner, element, node, InnenBTEditorClass, parent) {
     ++InnenBTFormCount;
     materialTarget_ = kv::MaterialTarget::Inner;
-    const Frame frame = BuildFrame("Inner Element", 60, 65);
+    const Frame frame = BuildFrame("Inner Element", 66, 67);
     btnUebernehmenAll->setToolTip(" Transfer data to selected internal elements in this zone");
     BuildGeneralPage(frame.pages[0]);
     BuildLayerPage(frame.pages[1]);
@@ -65,6 +65,7 @@ TForm_InnenBT::TForm_InnenBT(TFElementeTree *owner, TData_InnenBT &element, kv::
     // Both faces of an inner element look into its zone.
     AddProfileCaption("StaticText3", "INSIDE", false);
     AddProfileCaption("StaticText7", "INSIDE", true);
+    gridSchichten->TagsOnDataCells = true;
     AttachCalculator(editBereichA);
     SetContent(frame.content);
     ApplyLook();
@@ -218,19 +219,18 @@ void TForm_InnenBT::StoreToElement(TData_InnenBT &e) {
 }
 
 void TForm_InnenBT::UpdateSectionalView() {
-    TData_InnenBT copy = localBT;
-    copy.Editor = nullptr;
-    try {
-        ConvertInnenBTWall(copy);
-    } catch (const InnenBTConversionError &) {
-        return; // the check at OK names the text
-    }
-    if (!copy.SimData.Sections.empty())
-        sectionView->Draw(
-            kv::BuildSectionDrawing(copy.SimData.Sections[0], Rotation(), kv::InnerSides()));
+    DrawSectionOf<InnenBTConversionError>(
+        localBT, [](TData_InnenBT &e) { ConvertInnenBTWall(e); },
+        [](const TData_InnenBT &e) -> const S_Var_BT_InnenBT & { return e.SimData; },
+        kv::InnerSides());
 }
 
 void TForm_InnenBT::UpdateInnenBTInfo() {
+    panel_Info_hc->setVisible(false);
+    btn_Info_hc->setText("?");
+    // Every refresh leaves the layer-temperature view for the chart.
+    if (panel_transGraphS->isVisibleTo(this))
+        ShowResultView(1);
     RefreshLayerRules();
     const TData_Zone *zone = FindZoneOfNode(Node());
     ShowFsiSum(lb_GeoSurf, "Sum fsi = ", zone);
@@ -239,6 +239,7 @@ void TForm_InnenBT::UpdateInnenBTInfo() {
     if (ZoneEvaluated(zone))
         panel_Cwirk->setVisible(true);
     TLayeredEditor::LayerTempsSwitched();
+    ShowExtFileState();
 }
 
 // ---------------------------------------------------------------- accept cycle
@@ -248,7 +249,7 @@ bool TForm_InnenBT::ValidateAndAccept() {
         return false;
     // The extended settings of the selected layer live in its hidden grid rows.
     StoreLayerSettings();
-    LayerProfilePlaying = false;
+    LayerProfilePlaying() = false;
     UpdateInnenBTInfo();
     ValidationMessages.clear();
     if (!localBT.DialogValidData(ValidationMessages, static_cast<TEditorBase *>(this))) {
@@ -338,13 +339,7 @@ void TForm_InnenBT::TakeLibraryWall(const TWandWDB &entry) {
     if (!TakeFirstWallSection(localBT.Walls, entry, "NOTE", kv::MsgIcon::Question))
         return;
     localBT.Range = 0;
-    const bool was = bBusy;
-    bBusy = true;
-    gridSchichten->ShowSection();
-    editBereichA->setText(Q(localBT.Walls[0].AREA));
-    bBusy = was;
-    UpdateSectionalView();
-    SetModified(true);
+    ShowTakenWall(editBereichA, nullptr);
 }
 
 void TForm_InnenBT::TakeLibraryWallInto(kv::TreeNode *target, const TWandWDB &entry) {
@@ -353,11 +348,7 @@ void TForm_InnenBT::TakeLibraryWallInto(kv::TreeNode *target, const TWandWDB &en
 }
 
 bool TForm_InnenBT::FillLibraryEntry(TWandWDB &entry) {
-    gridSchichten->ReadShown();
-    entry.sections = localBT.Walls;
-    entry.name = S(editBTName->text());
-    entry.comment = S(editComm->text());
-    return !entry.sections.empty();
+    return FillLibraryEntryFrom(entry, editComm->text());
 }
 
 void RegisterInnenBTForm() {

@@ -71,6 +71,7 @@ protected:
     const S_Var_WandBereich *ProfileSection() const override;
     std::vector<kv::LayerProfilePoint> TableProfileAt(int dataRow) const override;
     void Rotated() override { UpdateSectionalView(); }
+    void DrawSectionView() override { UpdateSectionalView(); }
     QStringList ElementDataLines() const override;
     QString CopyName() const override;
 

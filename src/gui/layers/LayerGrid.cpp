@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <algorithm>
 #include <optional>
@@ -74,20 +75,32 @@ public:
         return w;
     }
 
-    // The header cell of a layer marks its type: " Q " on blue for layer gains, " C " on green
-    // for phase change, " M " on black for a massless layer, in yellow letters.
+    // A layer's cells mark its type in yellow letters: " Q " on blue for layer gains, " C " on
+    // green for phase change, " M " on black for a massless layer, and where the tags go on the
+    // data cells, " T " on red for a forced temperature that has its column.
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override {
         QStyledItemDelegate::paint(painter, option, index);
-        if (index.row() != 0 || index.column() < 1)
-            return;
         const auto *grid = qobject_cast<const TLayerGrid *>(parent());
+        const bool dataCells = grid && grid->TagsOnDataCells;
+        if (index.column() < 1)
+            return;
+        if (dataCells ? index.row() == 0 || (option.state & QStyle::State_Selected) ||
+                            (option.state & QStyle::State_HasFocus)
+                      : index.row() != 0)
+            return;
         const int first = grid ? grid->Layout().FirstHiddenRow() : 9;
-        const int type = index.model()->index(first, index.column()).data().toString().toInt();
-        static const char *marks[] = {nullptr, " Q ", " C ", " M "};
+        auto stored = [&](int row) {
+            return index.model()->index(row, index.column()).data().toString().trimmed();
+        };
+        const int type = stored(first).toInt();
+        static const char *marks[] = {nullptr, " Q ", " C ", " M ", " T "};
         static const QColor grounds[] = {QColor(), QColor(0, 0, 255), QColor(0, 128, 0),
-                                         QColor(0, 0, 0)};
-        if (type < 1 || type > 3)
+                                         QColor(0, 0, 0), QColor(255, 0, 0)};
+        bool columnChosen = false;
+        stored(first + 1).toInt(&columnChosen);
+        columnChosen = columnChosen && stored(first + 1).toInt() >= 0;
+        if (type < 1 || type > 4 || (type == 4 && !(dataCells && columnChosen)))
             return;
         painter->save();
         const QRect r(option.rect.left() + 48, option.rect.top() + 3,

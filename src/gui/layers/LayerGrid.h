@@ -81,6 +81,10 @@ public:
     std::function<std::string()> ElementName;
 
     bool bBusy = false;
+    // The layer-type tags in every data cell of a layer column that is neither selected nor
+    // focused, " T " for a forced temperature with its column chosen among them; otherwise in
+    // the column's header cell only.
+    bool TagsOnDataCells = false;
 
 signals:
     // An edit the user made (the editor shows its OK button).

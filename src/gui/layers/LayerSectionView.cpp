@@ -8,15 +8,17 @@
 #include <QPainter>
 #include <QPalette>
 
+#include "gui/resources/PatternTiles.h"
+
 namespace {
 
 QColor ColourOf(int bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
 
-// Brush styles 0 to 7 in the order of the layer records; the pattern tiles are drawn as plain
-// brushes of the layer's colour.
+// Brush styles 0 to 7 in the order of the layer records: solid, clear, horizontal, vertical,
+// forward diagonal, backward diagonal, cross, diagonal cross.
 Qt::BrushStyle StyleOf(int pattern) {
     static const Qt::BrushStyle styles[] = {Qt::SolidPattern, Qt::NoBrush,         Qt::HorPattern,
-                                            Qt::VerPattern,   Qt::BDiagPattern,    Qt::FDiagPattern,
+                                            Qt::VerPattern,   Qt::FDiagPattern,    Qt::BDiagPattern,
                                             Qt::CrossPattern, Qt::DiagCrossPattern};
     if (pattern >= 0 && pattern < 8)
         return styles[pattern];
@@ -73,8 +75,10 @@ void TLayerSectionView::Draw(const kv::SectionDrawing &d) {
             b.drawRect(r);
             f.setPen(Qt::black);
             f.fillRect(r, Qt::white);
+            // A tile is black on white: its white lets the layer's colour on the background
+            // show through.
             if (band.pattern > 9)
-                f.setBrush(QBrush(ColourOf(band.foregroundColour), Qt::SolidPattern));
+                f.setBrush(kvgui::LayerPatternBrush(band.pattern, Qt::black));
             else
                 f.setBrush(QBrush(ColourOf(band.foregroundColour), StyleOf(band.pattern)));
             f.drawRect(r);

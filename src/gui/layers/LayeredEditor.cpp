@@ -12,6 +12,7 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
@@ -25,7 +26,9 @@
 #include <QVBoxLayout>
 #include <QValueAxis>
 #include <algorithm>
+#include <map>
 
+#include "core/libraries/WallLibrary.h"
 #include "core/opaque/LayerGridRules.h"
 #include "core/platform/Globals.h"
 #include "core/platform/MessageList.h"
@@ -133,6 +136,9 @@ TLayeredEditor::Frame TLayeredEditor::BuildFrame(const QString &title, int gener
 }
 
 void TLayeredEditor::AttachCalculator(QLineEdit *area) {
+    // The area may be an expression: every key passes, a decimal comma becomes the point.
+    area->installEventFilter(this);
+    areaField_ = area;
     auto *popup = new QMenu(area);
     popup->setObjectName("Popup_EQ");
     QAction *item = popup->addAction("Calculator ...");
@@ -186,6 +192,11 @@ void TLayeredEditor::TransferToMarked() {
 }
 
 bool TLayeredEditor::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == areaField_ && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent *>(event)->text() == ",") {
+        areaField_->insert(".");
+        return true;
+    }
     if (watched == img_Resizable && event->type() == QEvent::MouseButtonDblClick) {
         // The default client size; a window in the main window's area keeps its frame.
         QSize frame(0, 0);
@@ -207,7 +218,10 @@ void TLayeredEditor::Activated() {
 }
 
 void TLayeredEditor::CancelClick() {
-    LayerProfilePlaying = false;
+    // X closes the calculator whichever editor it serves.
+    if (Tform_equation *calculator = Tform_equation::Instance())
+        calculator->close();
+    LayerProfilePlaying() = false;
     TEditorBase::CancelClick();
 }
 
@@ -235,6 +249,7 @@ TLayerGrid *TLayeredEditor::BuildLayerGrid(QWidget *page, const char *layerKind,
                                            std::vector<TWand> *sections, int *shown,
                                            QLineEdit *inside, QLineEdit *outside, QLineEdit *name) {
     layerKind_ = layerKind;
+    sections_ = sections;
     gridSchichten = kvgui::MakeElementLayerGrid(this, page, kv::LayerLayoutOfKind(layerKind), {},
                                                 sections, shown, inside, outside, name);
     auto *block = new WheelBlock(gridSchichten);
@@ -326,18 +341,23 @@ LayerEditorLink TLayeredEditor::LibraryLink() {
             ++counted;
             if (target->IsAnyLock())
                 continue;
+            // An open editor takes the wall into its working copy; its mark goes here, as the
+            // element without an editor clears its own when it takes the wall.
             if (auto *editor =
-                    dynamic_cast<TLayeredEditor *>(dynamic_cast<TEditorBase *>(target->Editor)))
+                    dynamic_cast<TLayeredEditor *>(dynamic_cast<TEditorBase *>(target->Editor))) {
                 editor->TakeLibraryWall(entry);
-            else
+                target->ClearMark();
+                if (guard->Owner())
+                    guard->Owner()->NodeChanged(n);
+            } else {
                 guard->TakeLibraryWallInto(n, entry);
+            }
         }
         if (counted > 0)
             kv::ShellRefreshStates();
         return counted;
     };
-    link.NoMarkedText =
-        "Copy to selected forms not posible. No element(s) selected in project-tree !";
+    link.NoMarkedText = "No element selected in actual project-tree !";
     return link;
 }
 
@@ -378,6 +398,8 @@ QWidget *TLayeredEditor::BuildLayerSettings(QWidget *page) {
     ml->addWidget(panel_SetGain);
     combo_extFileGain_H = new QComboBox(panel_MassiveLayer);
     combo_extFileGain_H->setObjectName("combo_extFileGain_H");
+    lb_extFileGain = Label(panel_MassiveLayer, "lb_extFileGain", "EXTERNAL FILE:");
+    ml->addWidget(lb_extFileGain);
     ml->addWidget(combo_extFileGain_H);
     panel_TempLayer = Panel(panel_MassiveLayer, "panel_TempLayer");
     auto *tl = new QVBoxLayout(panel_TempLayer);
@@ -420,6 +442,7 @@ QWidget *TLayeredEditor::BuildLayerSettings(QWidget *page) {
         }
         bBusy = was;
         ShowLayerPanels(type, lb_SelLayerNo->text().toInt());
+        ShowExtFileState();
         DataChanged();
     });
     auto changed = [this] { DataChanged(); };
@@ -471,6 +494,53 @@ void TLayeredEditor::ShowLayerSettings(int column) {
         edits[k]->setText(gridSchichten->Text(column, first + 3 + k));
     ShowLayerPanels(rg_LayerType->ItemIndex(), column);
     bBusy = was;
+    ShowExtFileState();
+}
+
+void TLayeredEditor::ShowExtFileState() {
+    if (!rg_LayerType)
+        return;
+    const int type = rg_LayerType->ItemIndex();
+    if (type != 1 && type != 4)
+        return;
+    const bool was = bBusy;
+    bBusy = true;
+    auto colour = [this](const QColor &c) {
+        QPalette pal = lb_extFileGain->palette();
+        pal.setColor(QPalette::WindowText, c);
+        lb_extFileGain->setPalette(pal);
+    };
+    lb_extFileGain->setText("EXTERNAL FILE:");
+    colour(QColor(96, 96, 96));
+    const TVariantData *v = FindVariantData(Node());
+    if (v && v->VarData.ExtFileInUse == 1) {
+        lb_extFileGain->setText("Column external file:");
+    } else {
+        // A column kept from a file the variant no longer has is shown as none, and said so.
+        const int column = lb_SelLayerNo->text().toInt();
+        const int first = kv::LayerLayoutOfKind(layerKind_).FirstHiddenRow();
+        auto stored = [&](int row) {
+            return column > 0 && column < gridSchichten->columnCount()
+                       ? gridSchichten->Text(column, row).toInt()
+                       : 0;
+        };
+        const bool pointed = combo_extFileGain_H->currentIndex() > 0 ||
+                             combo_extFileGain_C->currentIndex() > 0 || stored(first + 1) > 0 ||
+                             stored(first + 2) > 0;
+        if (type == 4 || pointed) {
+            lb_extFileGain->setText("No external file");
+            colour(QColor(255, 0, 0));
+        }
+        for (QComboBox *c : {combo_extFileGain_H, combo_extFileGain_C}) {
+            if (type == 4 && c == combo_extFileGain_C)
+                continue;
+            c->clear();
+            if (type == 1)
+                c->addItem("1.0   (not used)");
+            c->setCurrentIndex(0);
+        }
+    }
+    bBusy = was;
 }
 
 void TLayeredEditor::FillColumnBoxes(int type) {
@@ -501,8 +571,9 @@ void TLayeredEditor::StoreLayerSettings() {
     gridSchichten->SetText(c, first, QString::number(std::max(rg_LayerType->ItemIndex(), 0)));
     const int type = std::max(rg_LayerType->ItemIndex(), 0);
     gridSchichten->SetText(c, first + 1,
-                           QString::number(type == 4 ? combo_extFileGain_H->currentIndex()
-                                                     : std::max(combo_extFileGain_H->currentIndex(), 0)));
+                           QString::number(type == 4
+                                               ? combo_extFileGain_H->currentIndex()
+                                               : std::max(combo_extFileGain_H->currentIndex(), 0)));
     gridSchichten->SetText(c, first + 2,
                            QString::number(std::max(combo_extFileGain_C->currentIndex(), 0)));
     const QLineEdit *edits[] = {edit_Tset_H, edit_Tset_C, edit_Gain_H, edit_Gain_C,
@@ -581,7 +652,19 @@ QWidget *TLayeredEditor::BuildHcPresets(QWidget *page, std::vector<QLineEdit *> 
 
 // ---------------------------------------------------------------- results page
 
-bool TLayeredEditor::LayerProfilePlaying = false;
+bool &TLayeredEditor::LayerProfilePlaying() const {
+    static std::map<std::string, bool> playing;
+    return playing[ClassName()];
+}
+
+void TLayeredEditor::StartPlayOfKind() {
+    const QWidgetList all = QApplication::allWidgets();
+    for (QWidget *w : all)
+        // A closed editor waits for its deletion without its element.
+        if (auto *e = qobject_cast<TLayeredEditor *>(w);
+            e && e->Element() && e->Timer2 && e->ClassName() == ClassName())
+            e->Timer2->start();
+}
 
 void TLayeredEditor::BuildResultPage(QWidget *page) {
     auto *lay = new QVBoxLayout(page);
@@ -700,17 +783,19 @@ void TLayeredEditor::BuildResultPage(QWidget *page) {
     Timer2->setObjectName("Timer2");
     Timer2->setInterval(1);
     connect(Timer2, &QTimer::timeout, this, [this] {
-        if (LayerProfilePlaying && scrollBar_ST->value() < scrollBar_ST->maximum())
+        bool &playing = LayerProfilePlaying();
+        if (playing && scrollBar_ST->value() < scrollBar_ST->maximum())
             scrollBar_ST->setValue(scrollBar_ST->value() + 1);
         else
-            LayerProfilePlaying = false;
-        if (!LayerProfilePlaying)
+            playing = false;
+        if (!playing)
             Timer2->stop();
     });
     connect(btn_PlayLayer, &QPushButton::clicked, this, [this] {
-        LayerProfilePlaying = !LayerProfilePlaying;
-        if (LayerProfilePlaying)
-            Timer2->start();
+        bool &playing = LayerProfilePlaying();
+        playing = !playing;
+        if (playing)
+            StartPlayOfKind();
     });
     connect(scrollBar_ST, &QScrollBar::valueChanged, this, [this] { ShowHourResults(); });
 
@@ -773,6 +858,32 @@ QPushButton *TLayeredEditor::BuildElementDataCopy(QWidget *page) {
     connect(btn_CopyTableClipboard, &QPushButton::clicked, this,
             [this] { QApplication::clipboard()->setText(ElementDataText()); });
     return btn_CopyTableClipboard;
+}
+
+bool TLayeredEditor::FillLibraryEntryFrom(TWandWDB &entry, const QString &comment) {
+    gridSchichten->ReadShown();
+    entry.sections = *sections_;
+    entry.name = CopyName().toStdString();
+    entry.comment = comment.toStdString();
+    return !entry.sections.empty();
+}
+
+void TLayeredEditor::ShowTakenWall(QLineEdit *area, QLabel *sectionNo) {
+    const bool was = bBusy;
+    bBusy = true;
+    gridSchichten->ShowSection();
+    area->setText(Q(sections_->front().AREA));
+    if (sectionNo)
+        sectionNo->setText("1 / " + QString::number(sections_->size()));
+    bBusy = was;
+    DrawSectionView();
+    SetModified(true);
+}
+
+void TLayeredEditor::DrawFirstSection(const S_Var_WandBereich *first,
+                                      const kv::SectionSides &sides) {
+    if (first)
+        sectionView->Draw(kv::BuildSectionDrawing(*first, Rotation(), sides));
 }
 
 QString TLayeredEditor::ElementDataText() const {
@@ -891,7 +1002,7 @@ void TLayeredEditor::InvertLayerStructure() {
 }
 
 void TLayeredEditor::ShowResultView(int view) {
-    LayerProfilePlaying = false;
+    LayerProfilePlaying() = false;
     resultPage->setVisible(view != 3);
     panel_resultCaptions->setVisible(view != 3);
     panel_transGraphS->setVisible(view == 3);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/libraries/MaterialLibrary.h"
+#include "core/opaque/LayerSectionDrawing.h"
 #include "core/opaque/OpaqueRecord.h"
 #include "core/opaque/LayerProfile.h"
 #include "core/tree/TreeElement.h"
@@ -59,6 +60,9 @@ public:
     void StoreLayerSettings();
     // Refills the two column boxes for a layer type, nothing chosen yet.
     void FillColumnBoxes(int type);
+    // For gains and a forced temperature: the label over the column boxes says whether the
+    // variant has its external file; without one the boxes offer no column.
+    void ShowExtFileState();
     // Fewer than three sublayers in all are raised; more than 100 get their box.
     void ApplyDivisionSum();
     // What every refresh of the window applies to the grid: a pending replacement of a layer
@@ -85,7 +89,8 @@ public:
     QCheckBox *chk_SaveSchichtTemp = nullptr;
     QPushButton *btn_StoreLayerTemp0 = nullptr, *btn_StoreLayerTemp1 = nullptr, *btn_WDB = nullptr;
 
-    QLabel *lb_SelLayer = nullptr, *lb_SelLayerNo = nullptr, *lb_masslessWarning = nullptr;
+    QLabel *lb_SelLayer = nullptr, *lb_SelLayerNo = nullptr, *lb_masslessWarning = nullptr,
+           *lb_extFileGain = nullptr;
     TRadioGroup *rg_LayerType = nullptr;
     QWidget *panel_MassiveLayer = nullptr, *panel_TempLayer = nullptr, *panel_PCM = nullptr,
             *panel_Massless = nullptr, *panel_SetGain = nullptr;
@@ -119,9 +124,10 @@ public:
     QAction *btn_BG2 = nullptr, *MenuItemTS0 = nullptr, *MenuItemTS1 = nullptr;
     // The profile at the position of `scrollBar_ST` (the view's hour refresh).
     void ShowHourResults();
-    // True while the profiles of the open editors play; the view buttons, the end of the
-    // steps, OK and Cancel stop it.
-    static bool LayerProfilePlaying;
+    // True while the profiles play. One flag per kind of editor: a play started in one editor
+    // steps every open editor of its kind (not those of the other kinds) until one of them
+    // reaches its last step; the view buttons, OK and Cancel of any of them stop it.
+    bool &LayerProfilePlaying() const;
     // The texts at the profile's upper corners and under them, by name; their ground follows
     // the view's.
     QLabel *ProfileCaption(const QString &name) const;
@@ -208,6 +214,31 @@ protected:
     virtual QStringList ElementDataLines() const = 0;
     // The element's name as its name field holds it, heading the result table's copy.
     virtual QString CopyName() const = 0;
+    // FORM ---> LIB: the working copy's sections as the grid shows them, the name field's text
+    // and `comment`; false without a section.
+    bool FillLibraryEntryFrom(TWandWDB &entry, const QString &comment);
+    // After a library wall reached the working copy: the grid shows the first section, `area`
+    // its area and `sectionNo` "1 / " and the count; OK shows.
+    void ShowTakenWall(QLineEdit *area, QLabel *sectionNo);
+    // The cross-section of the working copy, converted as the run converts it (`record` is the
+    // converted copy's numeric record); a text the conversion refuses keeps the last drawing,
+    // as the check at OK names it.
+    template <class Error, class Element, class Convert, class Record>
+    void DrawSectionOf(const Element &work, Convert convert, Record record,
+                       const kv::SectionSides &sides) {
+        Element copy = work;
+        copy.Editor = nullptr;
+        try {
+            convert(copy);
+        } catch (const Error &) {
+            return;
+        }
+        const auto &sections = record(copy).Sections;
+        DrawFirstSection(sections.empty() ? nullptr : &sections.front(), sides);
+    }
+    void DrawFirstSection(const S_Var_WandBereich *first, const kv::SectionSides &sides);
+    // The editor's own redraw of its cross-section.
+    virtual void DrawSectionView() = 0;
     QString ElementDataText() const;
     // `lb_NoValidData` by the variant's results-valid mark.
     void ShowResultsValid();
@@ -247,11 +278,15 @@ private:
     // The clock of the layer view at a step of the run: the time text of the table's row of
     // that step.
     QString ProfileTime(int step) const;
+    // Each open editor of this kind starts its play timer.
+    void StartPlayOfKind();
     void ShowLayerPanels(int type, int column);
     void FollowProfileGround();
     QGridLayout *profileCaptions_ = nullptr;
     std::vector<QLabel *> captions_;
     bool rotationOkFirst_ = true;
+    QLineEdit *areaField_ = nullptr;
+    std::vector<TWand> *sections_ = nullptr;
 };
 
 // Hands an editor's working copy `local` to the element at `target`: an open editor of that

@@ -1478,8 +1478,11 @@ void TFormVarBTopak::BuildResultPage(QWidget *page) {
     });
     connect(btn_PlayLayer, &QPushButton::clicked, this, [this] {
         LayerTempPlay = !LayerTempPlay;
+        // The flag is every opaque editor's: each open one steps its own profile.
         if (LayerTempPlay)
-            Timer2->start();
+            for (QWidget *w : QApplication::allWidgets())
+                if (auto *e = qobject_cast<TFormVarBTopak *>(w); e && e->Element() && e->Timer2)
+                    e->Timer2->start();
     });
     // The choice is taken over at once, with validation, recalculation and the update pass; the
     // temperatures exist after the next run.

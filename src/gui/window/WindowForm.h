@@ -109,6 +109,7 @@ public:
     // The hour cursor's range: the time steps of the time window the chart shows.
     void TimeSliderRange();
     void Timer2Timer();
+    void FollowSideCaptions();
     // A key on the hour cursor (zoom, axes, background, legend); false when it does nothing.
     bool TimeKey(QChar key);
     // The background switch of the hourly chart (mi_Background) or of the layer view (btn_BG2).
@@ -199,6 +200,7 @@ public:
     QChartView *transGraphS;
     QScrollBar *scrollBar_ST;
     QPushButton *btn_PlayLayer;
+    QLabel *StaticText27 = nullptr, *StaticText56 = nullptr;
     QLabel *lb_Time, *lb_BigTime, *lb_Ug, *lb_Itot, *lb_Itrans, *lb_Ftot, *lb_Ftotc, *lb_ai;
     QLabel *img_sun, *img_sun1, *img_sun2;
     QWidget *shape_Ftot;

@@ -116,6 +116,15 @@ QChartView *YearChart(const char *name, QWidget *parent) {
     fe->attachAxis(y);
     re->attachAxis(x);
     re->attachAxis(y2);
+    // The number of the period in view (day, week, month) over the hours.
+    auto *periods = new QValueAxis;
+    periods->setObjectName("periodAxis");
+    periods->setRange(1, 2);
+    periods->setTickCount(2);
+    periods->setLabelFormat("%.0f");
+    periods->setLineVisible(false);
+    periods->setGridLineVisible(false);
+    chart->addAxis(periods, Qt::AlignTop);
     chart->setTitle(
         "<<  Fe [-]                       week: 1                       Re [m²K/W]  >>");
     SetViewChart(view, chart);
@@ -181,19 +190,23 @@ void TFormVarBTtrans::BuildGeneralPage() {
     // Film coefficients.
     panel_Info_hc = Named(new QWidget(p), "panel_Info_hc");
     auto *hcLay = new QVBoxLayout(panel_Info_hc);
+    // Each group of values under the standards it comes from.
     struct Coef {
-        const char *name, *caption;
+        const char *name, *caption, *standard;
     };
     const Coef coefs[] = {
-        {"btn_hci1", "Heat flow horizontal      hci  = 2.5 [W/m²K]"},
-        {"btn_hci2", "Heat flow upwards        hci  = 5.0 [W/m²K]"},
-        {"btn_hci3", "Heat flow downwards   hci  = 0.7 [W/m²K]"},
-        {"btn_hce1", "hce = 20.0 [W/m²K]"},
-        {"btn_hce2", "hce = 4 + 4 * v-wind"},
-        {"btn_hce3", "hce = 17.5 [W/m²K]"},
-        {"btn_hce4", "hce = 8.0 [W/m²K]"},
+        {"btn_hci1", "Heat flow horizontal      hci  = 2.5 [W/m²K]",
+         "Inside:      DIN EN ISO 6946 / DIN EN 15265 / DIN EN 15255"},
+        {"btn_hci2", "Heat flow upwards        hci  = 5.0 [W/m²K]", nullptr},
+        {"btn_hci3", "Heat flow downwards   hci  = 0.7 [W/m²K]", nullptr},
+        {"btn_hce1", "hce = 20.0 [W/m²K]", "Outside:   DIN EN ISO 6946"},
+        {"btn_hce2", "hce = 4 + 4 * v-wind", nullptr},
+        {"btn_hce3", "hce = 17.5 [W/m²K]", "DIN EN 15265"},
+        {"btn_hce4", "hce = 8.0 [W/m²K]", "DIN EN 15255"},
     };
     for (const Coef &c : coefs) {
+        if (c.standard)
+            hcLay->addWidget(new QLabel(QString::fromUtf8(c.standard), panel_Info_hc));
         auto *b = Named(new QPushButton(QString::fromUtf8(c.caption), panel_Info_hc), c.name);
         hcLay->addWidget(b);
         const std::string name = c.name;
@@ -1210,6 +1223,13 @@ void TFormVarBTtrans::ScheduleViewChanged(QChartView *chart, QScrollBar *bar, QA
     auto *x = qobject_cast<QValueAxis *>(chart->chart()->axes(Qt::Horizontal).value(0));
     if (x)
         x->setRange(p, p + s);
+    const auto tops = chart->chart()->axes(Qt::Horizontal);
+    for (QAbstractAxis *axis : tops)
+        if (auto *top = qobject_cast<QValueAxis *>(axis); top && top->alignment() == Qt::AlignTop) {
+            const int first = p / s + 1, last = (p + s) / s + 1;
+            top->setRange(first, last);
+            top->setTickCount(last - first + 1);
+        }
     const char *word = daily->isChecked() ? "day: " : monthly->isChecked() ? "month: " : "week: ";
     chart->chart()->setTitle(
         yearly->isChecked()

@@ -470,6 +470,15 @@ void TFormVarBTtrans::BuildResultPage() {
                                               shape_Ftot, lb_Ftot, lb_Ftotc, lb_ai, lb_Ug})
             labels->addWidget(w);
         v->addLayout(labels);
+        // The glazing's faces: the zone on the left, the outside air on the right.
+        auto *sides = new QHBoxLayout;
+        StaticText27 = Named(new QLabel("INSIDE", panel_transGraphS), "StaticText27");
+        StaticText56 = Named(new QLabel("OUTSIDE", panel_transGraphS), "StaticText56");
+        sides->addWidget(StaticText27);
+        sides->addStretch(1);
+        sides->addWidget(StaticText56);
+        v->addLayout(sides);
+        FollowSideCaptions();
         v->addWidget(transGraphS, 1);
         auto *row = new QHBoxLayout;
         scrollBar_ST = Named(new QScrollBar(Qt::Horizontal, panel_transGraphS), "scrollBar_ST");
@@ -484,8 +493,12 @@ void TFormVarBTtrans::BuildResultPage() {
         });
         connect(btn_PlayLayer, &QPushButton::clicked, this, [this] {
             LayerPlayActive = !LayerPlayActive;
+            // The flag is every window editor's: each open one steps its own layer view.
             if (LayerPlayActive)
-                Timer2->start();
+                for (QWidget *w : QApplication::allWidgets())
+                    if (auto *e = qobject_cast<TFormVarBTtrans *>(w);
+                        e && e->Element() && e->Timer2)
+                        e->Timer2->start();
         });
         ChartSPopup = Named(new QMenu(this), "ChartSPopup");
         btn_BG2 = Named(ChartSPopup->addAction("Switch background"), "btn_BG2");
@@ -575,7 +588,15 @@ void TFormVarBTtrans::ShowBTWindowResults(const S_Var_BT_trans &rec) {
     Label59->setText(QString::fromUtf8(": U-glazing (Umean: -.- - W/m²K)"));
     if (converted && rec.FixAi)
         edit_ai->setText(F(rec.DegAi, 3, 0));
-    lb_GeoSurf->hide();
+    // The zone's own solar distribution: the sum of its factors, dark grey when it is 1.
+    const TData_Zone *zone = FindZoneOfNode(Node());
+    lb_GeoSurf->setVisible(zone && zone->GEOSURF == 0);
+    if (zone && zone->GEOSURF == 0) {
+        const Real sum = zone->ZoneData.ZoneTotals.FsiSum;
+        lb_GeoSurf->setText("Sum fsi = " + F(sum, 6, 3));
+        lb_GeoSurf->setStyleSheet(kv::FixedText(sum, 6, 4) == "1.0000" ? "color: rgb(96, 96, 96)"
+                                                                       : "color: rgb(255, 0, 0)");
+    }
     lb_VF_H->setText("diffuse shading factor = " + F(1 - rec.FhDif, 8, 2));
     lb_VF_O->setText("view factor = " + F(rec.VFo, 8, 3));
     lb_VF_L->setText("view factor = " + F(rec.VFs1 + rec.VFs1Sky + rec.VFs1Gnd, 8, 3));
@@ -893,9 +914,26 @@ void TFormVarBTtrans::btn_BGClick(QObject *sender) {
         const bool toBlack = chart->backgroundBrush().color() != QColor(Qt::black);
         img_sun->setPixmap((toBlack ? img_sun1 : img_sun2)->pixmap());
         kvgui::SetProfileBackground(chart, toBlack, 3, {lb_Time, lb_BigTime});
+        FollowSideCaptions();
         return;
     }
     transGraph->BackgroundAction()->trigger();
+}
+
+// The side captions lie on the layer view's ground, written in its construction lines' colour.
+void TFormVarBTtrans::FollowSideCaptions() {
+    const kvgui::ProfileColours colours =
+        kvgui::ProfileColoursOf(kvgui::ProfileBackgroundBlack(transGraphS->chart()));
+    for (QLabel *l : {StaticText27, StaticText56}) {
+        l->setAutoFillBackground(true);
+        QFont f = l->font();
+        f.setBold(true);
+        l->setFont(f);
+        QPalette pal = l->palette();
+        pal.setColor(QPalette::Window, colours.ground);
+        pal.setColor(QPalette::WindowText, colours.lines);
+        l->setPalette(pal);
+    }
 }
 
 void TFormVarBTtrans::ChartGroundChanged() {
