@@ -53,7 +53,7 @@ struct AdjWindowRun : ProjectEnv {
         RefreshElementStates();
     }
     void TearDown() override {
-        kv::SetRunTargetResolver({});
+        kv::UninstallRunEntry();
         SetRunVariantSimulationHook(nullptr);
         tree.reset();
         ProjectEnv::TearDown();

@@ -83,7 +83,7 @@ struct EngineBox : ProjectEnv {
         kv::InstallRunEntry();
     }
     void TearDown() override {
-        kv::SetRunTargetResolver({});
+        kv::UninstallRunEntry();
         SetRunVariantSimulationHook(nullptr);
         tree.reset();
         ProjectEnv::TearDown();

@@ -25,7 +25,7 @@ struct LayeredFaults : ProjectEnv {
         kv::InstallRunEntry();
     }
     void TearDown() override {
-        kv::SetRunTargetResolver({});
+        kv::UninstallRunEntry();
         SetRunVariantSimulationHook(nullptr);
         ProjectEnv::TearDown();
     }

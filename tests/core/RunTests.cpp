@@ -292,7 +292,7 @@ TEST_F(RunEntry, NodeOutsideAVariantIsAnAssertion) {
     RunVariantSimulation(static_cast<TreeNode *>(nullptr), false);
     ASSERT_EQ(ui.Boxes.size(), 1u);
     EXPECT_EQ(ui.Boxes[0].Text, "Building-Node is locked! No calculation possible.");
-    SetRunTargetResolver({});
+    UninstallRunEntry();
 }
 
 // The target over the tree's variant element: refusals from its flags, the settings converted at

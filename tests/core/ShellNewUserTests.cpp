@@ -27,7 +27,7 @@ struct NewUser : ProjectEnv {
     }
     void TearDown() override {
         kv::SetRunEntryHook({});
-        kv::SetRunTargetResolver({});
+        kv::UninstallRunEntry();
         SetRunVariantSimulationHook(nullptr);
         ProjectEnv::TearDown();
     }

@@ -33,7 +33,7 @@ struct WindowBox : ProjectEnv {
         kv::InstallRunEntry();
     }
     void TearDown() override {
-        kv::SetRunTargetResolver({});
+        kv::UninstallRunEntry();
         SetRunVariantSimulationHook(nullptr);
         tree.reset();
         ProjectEnv::TearDown();

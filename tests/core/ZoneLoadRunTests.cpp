@@ -31,7 +31,7 @@ struct ZoneLoadRun : ProjectEnv {
         RefreshElementStates();
     }
     void TearDown() override {
-        kv::SetRunTargetResolver({});
+        kv::UninstallRunEntry();
         SetRunVariantSimulationHook(nullptr);
         tree.reset();
         ProjectEnv::TearDown();

@@ -59,7 +59,7 @@ struct AdjEditor : MainFixture {
     void TearDown() override {
         form.reset();
         kv::RegisterEditorFactory(BTadjEditorClass, {});
-        kv::SetRunTargetResolver({});
+        kv::UninstallRunEntry();
         SetRunVariantSimulationHook(nullptr);
         MainFixture::TearDown();
     }

@@ -66,7 +66,7 @@ struct GroundEditor : MainFixture {
         form.reset();
         kv::RegisterEditorFactory(ErdBTEditorClass, {});
         kv::RegisterEditorFactory(InnenBTEditorClass, {});
-        kv::SetRunTargetResolver({});
+        kv::UninstallRunEntry();
         SetRunVariantSimulationHook(nullptr);
         MainFixture::TearDown();
     }

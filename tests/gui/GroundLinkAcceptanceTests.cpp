@@ -49,7 +49,7 @@ struct GroundLink : MainFixture {
     void TearDown() override {
         form.reset();
         kv::RegisterEditorFactory(ErdBTEditorClass, {});
-        kv::SetRunTargetResolver({});
+        kv::UninstallRunEntry();
         SetRunVariantSimulationHook(nullptr);
         MainFixture::TearDown();
     }

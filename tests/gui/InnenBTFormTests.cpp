@@ -72,7 +72,7 @@ struct InnerEditor : MainFixture {
     void TearDown() override {
         form.reset();
         kv::RegisterEditorFactory(InnenBTEditorClass, {});
-        kv::SetRunTargetResolver({});
+        kv::UninstallRunEntry();
         SetRunVariantSimulationHook(nullptr);
         MainFixture::TearDown();
     }

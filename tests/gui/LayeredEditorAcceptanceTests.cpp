@@ -67,7 +67,7 @@ struct BetweenZonesEditors : MainFixture {
         form.reset();
         kv::RegisterEditorFactory(BTadjEditorClass, {});
         kv::RegisterEditorFactory(ADJWindowEditorClass, {});
-        kv::SetRunTargetResolver({});
+        kv::UninstallRunEntry();
         SetRunVariantSimulationHook(nullptr);
         StartFolder = oldStart;
         MainFixture::TearDown();

@@ -62,7 +62,7 @@ struct LayeredResultsCopy : MainFixture {
         form.reset();
         kv::RegisterEditorFactory(ErdBTEditorClass, {});
         kv::RegisterEditorFactory(InnenBTEditorClass, {});
-        kv::SetRunTargetResolver({});
+        kv::UninstallRunEntry();
         SetRunVariantSimulationHook(nullptr);
         MainFixture::TearDown();
     }

@@ -57,7 +57,7 @@ struct LuftwWindow : MainFixture {
     }
     void TearDown() override {
         kv::RegisterEditorFactory("TForm_Luftw", {});
-        kv::SetRunTargetResolver({});
+        kv::UninstallRunEntry();
         SetRunVariantSimulationHook(nullptr);
         MainFixture::TearDown();
     }

@@ -142,7 +142,7 @@ struct RunEntryInstalled {
     }
     ~RunEntryInstalled() {
         kv::SetRunEntryHook({});
-        kv::SetRunTargetResolver({});
+        kv::UninstallRunEntry();
         SetRunVariantSimulationHook(nullptr);
     }
 };

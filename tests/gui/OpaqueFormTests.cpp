@@ -62,7 +62,7 @@ struct OpaqueEditor : MainFixture {
     void TearDown() override {
         form.reset();
         kv::RegisterEditorFactory(OpakEditorClass, {});
-        kv::SetRunTargetResolver({});
+        kv::UninstallRunEntry();
         SetRunVariantSimulationHook(nullptr);
         kv::Shared().ClearLayerBufferLabels();
         MainFixture::TearDown();

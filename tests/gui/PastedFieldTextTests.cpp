@@ -44,7 +44,7 @@ struct PastedFieldText : MainFixture {
         for (const char *c : {"TForm_Luftw", "TForm_Humid", "TForm_IGain", "TForm_WB"})
             kv::RegisterEditorFactory(c, {});
         kv::RegisterEditorFactory(OpakEditorClass, {});
-        kv::SetRunTargetResolver({});
+        kv::UninstallRunEntry();
         MainFixture::TearDown();
     }
     kv::TreeNode *Node(const std::string &text) {

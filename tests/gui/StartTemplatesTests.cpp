@@ -43,7 +43,7 @@ struct ShippedTemplatesInTheMainWindow : maintest::MainFixture {
     }
     void TearDown() override {
         kv::SetRunEntryHook({});
-        kv::SetRunTargetResolver({});
+        kv::UninstallRunEntry();
         SetRunVariantSimulationHook(nullptr);
         MainFixture::TearDown();
     }

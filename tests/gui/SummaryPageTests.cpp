@@ -49,7 +49,7 @@ struct SummaryPage : MainFixture {
         kv::RegisterEditorFactory("TFormVariant", {});
         kv::RegisterEditorFactory(OpakEditorClass, {});
         LayerReplaceMode = false;
-        kv::SetRunTargetResolver({});
+        kv::UninstallRunEntry();
         SetRunVariantSimulationHook(nullptr);
         MainFixture::TearDown();
     }

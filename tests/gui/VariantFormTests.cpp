@@ -53,7 +53,7 @@ struct VariantWindow : MainFixture {
     }
     void TearDown() override {
         kv::RegisterEditorFactory("TFormVariant", {});
-        kv::SetRunTargetResolver({});
+        kv::UninstallRunEntry();
         SetRunVariantSimulationHook(nullptr);
         MainFixture::TearDown();
     }

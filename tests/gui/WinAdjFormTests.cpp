@@ -67,7 +67,7 @@ struct WinAdjEditor : MainFixture {
     void TearDown() override {
         form.reset();
         kv::RegisterEditorFactory(ADJWindowEditorClass, {});
-        kv::SetRunTargetResolver({});
+        kv::UninstallRunEntry();
         SetRunVariantSimulationHook(nullptr);
         StartFolder = oldStart;
         MainFixture::TearDown();

@@ -79,7 +79,7 @@ struct WindowEditor : MainFixture {
         form.reset();
         kv::RegisterEditorFactory(WindowEditorClass, {});
         kv::RegisterEditorFactory(OpakEditorClass, {});
-        kv::SetRunTargetResolver({});
+        kv::UninstallRunEntry();
         SetRunVariantSimulationHook(nullptr);
         StartFolder = oldStart;
         MainFixture::TearDown();

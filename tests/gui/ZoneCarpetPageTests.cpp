@@ -39,7 +39,7 @@ struct CarpetPage : MainFixture {
         kv::InstallRunEntry();
     }
     void TearDown() override {
-        kv::SetRunTargetResolver({});
+        kv::UninstallRunEntry();
         SetRunVariantSimulationHook(nullptr);
         kv::RegisterEditorFactory("TForm_Zone", {});
         MainFixture::TearDown();

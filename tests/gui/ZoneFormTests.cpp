@@ -374,7 +374,7 @@ TEST_F(ZoneWindow, ResultsOfARunOnTheResultPage) {
     C<QPushButton>(w, "bt_PMV")->click();
     EXPECT_FALSE(pmvItem->isEnabled());
     EXPECT_FALSE(pmvItem->isChecked());
-    kv::SetRunTargetResolver({});
+    kv::UninstallRunEntry();
     SetRunVariantSimulationHook(nullptr);
 }
 
@@ -588,7 +588,7 @@ TEST_F(ZoneWindow, ResultViewsTheirRefusalsAndTheEvaluations) {
     w->resize(1100, 900);
     QTest::mouseDClick(C<QWidget>(w, "img_Resizable"), Qt::LeftButton);
     EXPECT_EQ(w->size(), QSize(700, 490).expandedTo(w->minimumSizeHint()));
-    kv::SetRunTargetResolver({});
+    kv::UninstallRunEntry();
     SetRunVariantSimulationHook(nullptr);
 }
 
@@ -742,7 +742,7 @@ TEST_F(ZoneWindow, MouseZoomOnTheEvaluationCharts) {
     EXPECT_LT(trm->max() - trm->min(), trmSpan);
     EXPECT_EQ(temps->min(), fitLow);
     EXPECT_EQ(temps->max(), fitHigh);
-    kv::SetRunTargetResolver({});
+    kv::UninstallRunEntry();
     SetRunVariantSimulationHook(nullptr);
 }
 
@@ -796,7 +796,7 @@ TEST_F(ZoneWindow, SimplifiedModelAndComfortSettingsTakeTheirHeights) {
     EXPECT_EQ(settings->height(), 50);
     C<QComboBox>(w, "combo_TopTrmTe")->setCurrentIndex(0);
     EXPECT_EQ(settings->height(), 178);
-    kv::SetRunTargetResolver({});
+    kv::UninstallRunEntry();
     SetRunVariantSimulationHook(nullptr);
 }
 
@@ -899,7 +899,7 @@ TEST_F(ZoneWindow, AZoneWithoutTypeKeepsItsDegreeHourTexts) {
     Zone().ZoneData.ZONE_TYPE = 1;
     w->ShowGeneralSummary();
     EXPECT_TRUE(khTop->text().endsWith(" [Kh]")) << khTop->text().toStdString();
-    kv::SetRunTargetResolver({});
+    kv::UninstallRunEntry();
     SetRunVariantSimulationHook(nullptr);
 }
 
@@ -935,7 +935,7 @@ TEST_F(ZoneWindow, ARunRefreshesTheResultsOfAWindowHoldingEdits) {
     EXPECT_FALSE(w->transGraph->SeriesVisible(2));
     EXPECT_TRUE(w->transGraph->SeriesVisible(5));
     EXPECT_TRUE(w->transGraph->AxisAction(TResultChart::Side::Right)->isChecked());
-    kv::SetRunTargetResolver({});
+    kv::UninstallRunEntry();
     SetRunVariantSimulationHook(nullptr);
 }
 
@@ -1095,7 +1095,7 @@ TEST_F(ZoneWindow, CarpetOfTheRunItsLimitsAndTheDailyCourse) {
     auto *bars = qobject_cast<QAbstractBarSeries *>(course->chart()->series().at(0));
     ASSERT_NE(bars, nullptr);
     EXPECT_EQ(bars->barSets().at(0)->count(), 24);
-    kv::SetRunTargetResolver({});
+    kv::UninstallRunEntry();
     SetRunVariantSimulationHook(nullptr);
 }
 
@@ -1123,7 +1123,7 @@ TEST_F(ZoneWindow, EvaluatedVolumeAndAreaAreStoredAfterAPassAndTheCopies) {
     const QString months = QGuiApplication::clipboard()->text();
     EXPECT_TRUE(months.startsWith(" MONTH\t")) << months.left(40).toStdString();
     EXPECT_EQ(months.count("\r\n"), 18);
-    kv::SetRunTargetResolver({});
+    kv::UninstallRunEntry();
     SetRunVariantSimulationHook(nullptr);
 }
 

@@ -61,7 +61,7 @@ struct ZoneLoadWindows : MainFixture {
     void TearDown() override {
         for (const char *c : {"TForm_Luftw", "TForm_Humid", "TForm_IGain", "TForm_WB"})
             kv::RegisterEditorFactory(c, {});
-        kv::SetRunTargetResolver({});
+        kv::UninstallRunEntry();
         SetRunVariantSimulationHook(nullptr);
         MainFixture::TearDown();
     }

@@ -46,7 +46,7 @@ struct ZoneWindowPromises : MainFixture {
         ASSERT_TRUE(form->OpenProjectFile(QString(KV_TEST_DATA) + "/engine/box.kvd"));
     }
     void TearDown() override {
-        kv::SetRunTargetResolver({});
+        kv::UninstallRunEntry();
         SetRunVariantSimulationHook(nullptr);
         kv::RegisterEditorFactory("TForm_Zone", {});
         MainFixture::TearDown();
