@@ -279,7 +279,8 @@ void TMainForm::AttachTreeWindow(TFElementeTree *tree, const QString &caption) {
         mdi->addSubWindow(tree, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                     Qt::WindowMinMaxButtonsHint);
     sub->setObjectName("sub_ElementeTree");
-    sub->setGeometry(settings->ReadInt(kv::SetTreeLeft, kv::DefaultTreeLeft),
+    // A window stored off the left edge (a second screen since removed) comes back into view.
+    sub->setGeometry(std::max(0, settings->ReadInt(kv::SetTreeLeft, kv::DefaultTreeLeft)),
                      settings->ReadInt(kv::SetTreeTop, kv::DefaultTreeTop),
                      settings->ReadInt(kv::SetTreeWidth, kv::DefaultTreeWidth),
                      settings->ReadInt(kv::SetTreeHeight, kv::DefaultTreeHeight));
