@@ -185,6 +185,10 @@ TEST_F(AdjEditor, CloseQuestionNoKeepsTheElement) {
     w->SubWindow()->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_EQ(ui.Boxes.size(), 1u);
+    // Titled with the element's composed name as the window holds it.
+    EXPECT_EQ(ui.Boxes[0].Title, "Box -> Hall : ");
+    EXPECT_EQ(ui.Boxes[0].Icon, kv::MsgIcon::Question);
+    EXPECT_EQ(ui.Boxes[0].Text, "Form-data has been changed.\r\n\nAccept modified data ?\r\n\n");
     EXPECT_EQ(Element().Editor, nullptr);
     EXPECT_EQ(Element().COMM, "");
 }

@@ -270,6 +270,11 @@ TEST_F(OpaqueEditor, CloseQuestionYesNoAndCancel) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         ASSERT_EQ(ui.Boxes.size(), 1u);
         EXPECT_EQ(ui.Boxes[0].Buttons, kv::MsgButtons::YesNoCancel);
+        // Titled with the name as typed, under the warning icon.
+        EXPECT_EQ(ui.Boxes[0].Title, "Taken");
+        EXPECT_EQ(ui.Boxes[0].Icon, kv::MsgIcon::Warning);
+        EXPECT_EQ(ui.Boxes[0].Text,
+                  "Form-data has been changed.\r\n\nAccept modified data ?\r\n\n");
         EXPECT_EQ(Element().Editor == nullptr, c.closed);
         EXPECT_EQ(Element().NAME, c.name);
         if (!c.closed) {

@@ -424,6 +424,8 @@ TFormVarBTopak::TFormVarBTopak(TFElementeTree *owner, TBTopak &element, kv::Tree
     bottom->addWidget(img_Resizable);
     lay->addLayout(bottom);
     SetContent(content);
+    CloseQuestionNameField = editBTName;
+    CloseQuestionIcon = kv::MsgIcon::Warning;
 
     connect(btn_Help, &QPushButton::clicked, this, [this] {
         if (!OpenHelpDocument(QString::fromStdString(StartFolder.string()), "Manual.pdf",
