@@ -2518,14 +2518,24 @@ bool TFormVarBTopak::eventFilter(QObject *obj, QEvent *event) {
             panel_orient->setVisible(false);
         if (obj == StaticText68)
             panel_slope->setVisible(false);
-        if (obj == edit_Orient) {
-            panel_slope->setVisible(false);
-            panel_orient->setVisible(true);
-            DrawOrientation();
-        } else if (obj == edit_Slope) {
-            panel_orient->setVisible(false);
-            panel_slope->setVisible(true);
-            DrawSlope();
+        if (obj == edit_Orient || obj == edit_Slope) {
+            // The slider starts where the field stands (a loaded value never moved it); a field
+            // without an integer opens nothing.
+            auto *field = static_cast<QLineEdit *>(obj);
+            const std::optional<long long> value = kv::ParseInt(S(field->text()));
+            if (!value) {
+                kv::ShowMessage("'" + S(field->text()) + "' is not a valid integer value");
+                return false;
+            }
+            const bool orient = obj == edit_Orient;
+            QScrollBar *bar = orient ? ScrollBar_Orient : ScrollBar_Slope;
+            {
+                const QSignalBlocker b(bar);
+                bar->setValue(static_cast<int>(*value));
+            }
+            (orient ? panel_slope : panel_orient)->setVisible(false);
+            (orient ? panel_orient : panel_slope)->setVisible(true);
+            orient ? DrawOrientation() : DrawSlope();
         }
     }
     if (event->type() == QEvent::KeyPress) {
