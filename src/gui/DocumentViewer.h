@@ -24,6 +24,10 @@ bool OpenDocumentInViewer(const QString &viewer, const QString &document, int pa
 // missing or nothing could open it.
 bool OpenHelpDocument(const QString &startFolder, const QString &file, int page = 0);
 
+// Opens "Help/<file>" as OpenHelpDocument does; when that fails, one box says why, with the
+// file's path: the file is missing, or no viewer could be started for it. True when it opened.
+bool ShowHelpDocument(const QString &startFolder, const QString &file, int page = 0);
+
 // The process id of the viewer this program started while it runs, else 0.
 qint64 DocumentViewerProcessId();
 

@@ -210,13 +210,8 @@ TFormWinAdj::TFormWinAdj(TFElementeTree *owner, TADJWindow &element, kv::TreeNod
     CloseQuestionLine1 = "Data has been changed.";
     CloseQuestionLine2 = "Accept modified data ?";
 
-    connect(btn_Help, &QPushButton::clicked, this, [] {
-        if (!OpenHelpDocument(QString::fromStdString(StartFolder.string()), "window.pdf"))
-            kv::ShowMessage("Can not open Helpfile <window.pdf> ! \n\nPossible causes: \n\r- "
-                            "pdf-Reader already opened \n\r- Subdirectory <HELP> not available "
-                            "\n\r- Helpfile does not exist \n\r- Acrobat-Reader ( > Version "
-                            "5.0) not installed");
-    });
+    connect(btn_Help, &QPushButton::clicked, this,
+            [] { ShowHelpDocument(QString::fromStdString(StartFolder.string()), "window.pdf"); });
     connect(btnUebernehmenAllgData, &QPushButton::clicked, this,
             [this] { TransferToMarkedWindows(); });
     // The transfer button is in view while a window between zones of the variant is marked.

@@ -282,11 +282,7 @@ Tform_WDB::Tform_WDB(TFElementeTree *owner, QWidget *parent) : QWidget(parent), 
     });
     connect(btnCancel, &QPushButton::clicked, this, [this] { close(); });
     connect(btn_Help, &QPushButton::clicked, this, [] {
-        if (!OpenHelpDocument(QString::fromStdString(StartFolder.string()), "Manual.pdf", 86))
-            kv::ShowMessage("File <Manual.pdf> not found ! \n\nPossible causes: \n\r- "
-                            "Subdirectory <HELP> not available \n\r- Helpfile does not exist "
-                            "\n\r- No valid pdf-Reader available. Use Adobe Acrobat Reader (> "
-                            "Version 5.0)");
+        ShowHelpDocument(QString::fromStdString(StartFolder.string()), "Manual.pdf", 86);
     });
 
     if (SettingsStore *s = LibrarySettings(tree_)) {

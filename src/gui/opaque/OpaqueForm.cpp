@@ -428,12 +428,7 @@ TFormVarBTopak::TFormVarBTopak(TFElementeTree *owner, TBTopak &element, kv::Tree
     CloseQuestionIcon = kv::MsgIcon::Warning;
 
     connect(btn_Help, &QPushButton::clicked, this, [this] {
-        if (!OpenHelpDocument(QString::fromStdString(StartFolder.string()), "Manual.pdf",
-                              HelpPage()))
-            kv::ShowMessage("File <Manual.pdf> not found ! \n\nPossible causes: \n\r- "
-                            "Subdirectory <HELP> not available \n\r- Helpfile does not exist "
-                            "\n\r- No valid pdf-Reader available. Use Adobe Acrobat Reader (> "
-                            "Version 5.0)");
+        ShowHelpDocument(QString::fromStdString(StartFolder.string()), "Manual.pdf", HelpPage());
     });
     connect(btnUebernehmenAll, &QPushButton::clicked, this,
             &TFormVarBTopak::btnUebernehmenAllClick);

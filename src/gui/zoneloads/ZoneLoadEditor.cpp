@@ -292,13 +292,8 @@ void TZoneLoadEditorBase::closeEvent(QCloseEvent *event) {
 }
 
 void TZoneLoadEditorBase::btn_HelpClick() {
-    const QString folder = QString::fromStdString((StartFolder / "Help").string());
-    const QString viewer = FindDocumentViewer(folder, "Manual.pdf");
-    if (viewer.isEmpty() ||
-        !OpenDocumentInViewer(viewer, folder + "/Manual.pdf", HelpPage().toInt()))
-        kv::ShowMessage("File <Manual.pdf> not found ! \n\nPossible causes: \n\r- Subdirectory "
-                        "<HELP> not available \n\r- Helpfile does not exist \n\r- No valid "
-                        "pdf-Reader available. Use Adobe Acrobat Reader (> Version 5.0)");
+    ShowHelpDocument(QString::fromStdString(StartFolder.string()), "Manual.pdf",
+                     HelpPage().toInt());
 }
 
 kv::IEditorWindow *ShowZoneLoadEditor(TFElementeTree *owner, TZoneLoadEditorBase *editor) {
