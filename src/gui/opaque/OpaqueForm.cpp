@@ -96,28 +96,18 @@ bool IntegerKey(QChar c) { return c.isDigit(); }
 class KeyFilter : public QObject {
 public:
     enum Kind { Integer, Float, Signed };
-    KeyFilter(Kind kind, QObject *parent) : QObject(parent), kind_(kind) {}
+    KeyFilter(Kind kind, QObject *parent) : QObject(parent) {
+        if (kind == Integer)
+            rule_.Convert = [](QChar c) { return IntegerKey(c) ? c : QChar(); };
+        else
+            rule_ = kvgui::NumberRule(kind == Signed);
+    }
     bool eventFilter(QObject *obj, QEvent *event) override {
-        if (event->type() != QEvent::KeyPress)
-            return false;
-        auto *edit = qobject_cast<QLineEdit *>(obj);
-        const QString t = static_cast<QKeyEvent *>(event)->text();
-        if (!edit || t.isEmpty() || t[0].unicode() < 32 || t[0].unicode() == 127)
-            return false;
-        const QChar c = t[0];
-        if (kind_ == Integer)
-            return !IntegerKey(c);
-        if (kind_ == Float && edit->text().length() > 8)
-            return true;
-        if (c == ',') {
-            edit->insert(".");
-            return true;
-        }
-        return !(c.isDigit() || c == '.' || (kind_ == Signed && c == '-'));
+        return kvgui::JudgeFieldEvent(qobject_cast<QLineEdit *>(obj), event, rule_);
     }
 
 private:
-    Kind kind_;
+    kvgui::FieldRule rule_;
 };
 
 // The horizon grid's keys, on the grid and on its cell editor: Enter opens the cell, ',' becomes

@@ -66,6 +66,7 @@
 #include "core/variant/ZoneResults.h"
 #include "gui/ChartViews.h"
 #include "gui/DocumentViewer.h"
+#include "gui/EditorWidgets.h"
 #include "gui/FormLook.h"
 #include "gui/ScheduleDialog.h"
 #include "gui/TreeWindow.h"
@@ -243,25 +244,19 @@ public:
         auto *line = qobject_cast<QLineEdit *>(watched);
         if (!line || event->type() != QEvent::KeyPress || busy_())
             return QStyledItemDelegate::eventFilter(watched, event);
-        auto *key = static_cast<QKeyEvent *>(event);
-        const QString t = key->text();
-        const bool control = t.isEmpty() || t[0].unicode() < 32 ||
-                             key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete;
-        bool drop = false;
-        if (!control) {
-            const QChar c = t[0];
-            if (c == ' ')
-                drop = true;
-            else if (line->property("row").toInt() < 2)
-                drop = line->text().size() > 10;
-            else if (c == ',') {
-                line->insert(".");
-                drop = true;
-            } else
-                drop = !(c.isDigit() && c.unicode() < 128) && c != '.' && c != '-';
+        kvgui::FieldRule rule;
+        if (line->property("row").toInt() < 2) {
+            rule.Convert = [](QChar c) { return c == ' ' ? QChar() : c; };
+            rule.Accept = [](const QString &text) { return text.size() <= 11; };
+        } else {
+            rule.Convert = [](QChar c) {
+                if (c == ',')
+                    return QChar('.');
+                return (c.isDigit() && c.unicode() < 128) || c == '.' || c == '-' ? c : QChar();
+            };
         }
         changed_();
-        if (drop)
+        if (kvgui::JudgeFieldEvent(line, event, rule))
             return true;
         return QStyledItemDelegate::eventFilter(watched, event);
     }
@@ -1756,25 +1751,16 @@ bool TFormVariant::eventFilter(QObject *watched, QEvent *event) {
         auto *edit = qobject_cast<QLineEdit *>(watched);
         const QVariant mode = edit ? edit->property("keyFilter") : QVariant();
         if (mode.isValid()) {
-            auto *key = static_cast<QKeyEvent *>(event);
-            const QString t = key->text();
-            if (t.isEmpty() || key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete ||
-                t[0].unicode() < 32)
-                return false;
-            const QChar c = t[0];
             const auto m = static_cast<KeyFilter>(mode.toInt());
-            if (c.isDigit() && c.unicode() < 128)
-                return false;
-            if (m != KeyFilter::Int && (c == '.' || c == ',')) {
-                if (c == ',') {
-                    edit->insert(".");
-                    return true;
-                }
-                return false;
-            }
-            if (m == KeyFilter::SignedFloat && c == '-')
-                return false;
-            return true;
+            kvgui::FieldRule rule;
+            rule.Convert = [m](QChar c) {
+                if (c.isDigit() && c.unicode() < 128)
+                    return c;
+                if (m != KeyFilter::Int && (c == '.' || c == ','))
+                    return QChar('.');
+                return m == KeyFilter::SignedFloat && c == '-' ? c : QChar();
+            };
+            return kvgui::JudgeFieldEvent(edit, event, rule);
         }
     }
     return TEditorBase::eventFilter(watched, event);

@@ -45,6 +45,7 @@
 #include "core/zone/ZoneHourlyTable.h"
 #include "core/zone/ZoneKeywordRows.h"
 #include "gui/DocumentViewer.h"
+#include "gui/EditorWidgets.h"
 #include "gui/FormLook.h"
 #include "gui/TreeWindow.h"
 #include "gui/libraries/EquationForm.h"
@@ -1182,18 +1183,11 @@ bool TForm_Zone::eventFilter(QObject *watched, QEvent *event) {
             (edit->objectName() == "edit_Vz" || edit->objectName() == "edit_ANz"))
             if (auto *shown = W<QLabel>(edit->objectName() == "edit_Vz" ? "lb_Vz" : "lb_ANz"))
                 shown->clear();
-        if (edit && edit->property("keyFilter").isValid() && !k->text().isEmpty() &&
-            k->text()[0].isPrint()) {
-            QChar c = k->text()[0];
-            if (!TZoneLoadEditorBase::CheckKey(
-                    static_cast<KeyFilter>(edit->property("keyFilter").toInt()), c))
-                return true;
-            if (c != k->text()[0]) {
-                edit->insert(QString(c));
-                return true;
-            }
-        }
     }
+    if (auto *edit = qobject_cast<QLineEdit *>(watched);
+        edit && edit->property("keyFilter").isValid() &&
+        kvgui::JudgeFieldEvent(edit, event, TZoneLoadEditorBase::FilterRule(edit)))
+        return true;
     return TEditorBase::eventFilter(watched, event);
 }
 
