@@ -122,6 +122,19 @@ TEST_F(ZoneWindow, InvalidInputIsListedAndNothingTaken) {
     EXPECT_TRUE(OkShown(w));
 }
 
+// A volume formula that does not evaluate is refused with its field named.
+TEST_F(ZoneWindow, AFormulaThatDoesNotEvaluateNamesItsField) {
+    TForm_Zone *w = Open();
+    C<QLineEdit>(w, "edit_Vz")->setText("2*ten");
+    C<QPushButton>(w, "btnUebernehmen")->click();
+    ASSERT_EQ(ui.Boxes.size(), 1u);
+    EXPECT_NE(ui.Boxes[0].Text.find("*  General Settings - Zone volume <Vz>  :  \r\nINPUT-ERROR in "
+                                    "equation:  \nUnknown sign"),
+              std::string::npos)
+        << ui.Boxes[0].Text;
+    EXPECT_TRUE(OkShown(w));
+}
+
 TEST_F(ZoneWindow, CloseQuestionCancelKeepsNoDiscards) {
     TForm_Zone *w = Open();
     const std::string before = Zone().T_INIT;
