@@ -135,6 +135,19 @@ TEST_F(ZoneWindow, AFormulaThatDoesNotEvaluateNamesItsField) {
     EXPECT_TRUE(OkShown(w));
 }
 
+// "Insert table" with nothing copied says so in the zone's own words, on either side.
+TEST_F(ZoneWindow, InsertTableWithNothingCopiedSaysSo) {
+    TForm_Zone *w = Open();
+    for (const char *item : {"InsertTableH", "InsertTableC"}) {
+        ui.Clear();
+        w->findChild<QAction *>(item)->trigger();
+        ASSERT_EQ(ui.Boxes.size(), 1u) << item;
+        EXPECT_EQ(ui.Boxes[0].Title, "NOTE");
+        EXPECT_EQ(ui.Boxes[0].Text, " Option impossible!  Copy Schedule first!");
+        EXPECT_EQ(ui.Boxes[0].Icon, kv::MsgIcon::Information);
+    }
+}
+
 TEST_F(ZoneWindow, CloseQuestionCancelKeepsNoDiscards) {
     TForm_Zone *w = Open();
     const std::string before = Zone().T_INIT;

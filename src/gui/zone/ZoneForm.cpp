@@ -633,6 +633,7 @@ TScheduleGrid *TForm_Zone::MakeGrid(ZoneScheduleKind kind, QWidget *parent) {
                    {"CopyLine", side + "MenuCopy"},
                    {"InsertLine", side + "MenuInsertCopy"}};
     c.DialogItem = heating ? "Open schedule heating . . ." : "Open schedule cooling . . .";
+    c.NothingCopiedNote = " Option impossible!  Copy Schedule first!";
     const QString tag = heating ? "TTH" : "TTC";
     c.Headings = {
         {"panel_" + tag + "_Hours", "", "    Day-Hours    [1 ... 24]", 0, 1},
