@@ -3004,12 +3004,25 @@ void TFormVarBTopak::ShowSunGeometry() {
 // ---------------------------------------------------------------- library and transfers
 
 void TFormVarBTopak::TakeLibraryWall(const TWandWDB &entry) {
-    if (!TakeWallSections(localBT.Walls, entry, LibraryWallQuestionForEditor()))
+    // The library changes the construction only: what was typed on the pages and not yet taken
+    // over (name, orientation, section area) stays as typed.
+    TBTopak typed = localBT;
+    StoreToElement(typed);
+    if (!TakeWallSections(typed.Walls, entry, LibraryWallQuestionForEditor()))
         return;
-    localBT.iBereich = 0;
-    LoadFromElement(localBT);
+    typed.iBereich = 0;
+    LoadFromElement(typed);
     UpdateBTopakForm();
+    ShowConstructionValues();
     SetModified(true);
+}
+
+void TFormVarBTopak::ShowConstructionValues() {
+    const OpakResultRows rows = OpakConstructionRows(localBT.Data);
+    labelUmittel->setText(Q(rows.labelUmittel));
+    labelU->setText(Q(rows.labelU));
+    labelRmittel->setText(Q(rows.labelRmittel));
+    setWindowTitle(editBTName->text() + Q(rows.CaptionSuffix));
 }
 
 void TFormVarBTopak::StoreWallInLibraryEntry(TWandWDB &entry) const {
