@@ -89,17 +89,19 @@ bool OpenHelpDocument(const QString &startFolder, const QString &file, int page)
     return QDesktopServices::openUrl(QUrl::fromLocalFile(document));
 }
 
-bool ShowHelpDocument(const QString &startFolder, const QString &file, int page) {
-    if (OpenHelpDocument(startFolder, file, page))
-        return true;
+std::string HelpDocumentProblem(const QString &startFolder, const QString &file) {
     const QString document = QDir(QDir(startFolder).filePath("Help")).filePath(file);
     const std::string path = QDir::toNativeSeparators(document).toStdString();
     if (!QFileInfo(document).isFile())
-        kv::ShowMessage("File <" + file.toStdString() + "> not found !\n\n" + path);
-    else
-        kv::ShowMessage(
-            "No viewer could be started for the file <" + file.toStdString() + ">:\n\n" + path +
-            "\n\nInstall a PDF viewer, or open the file with a program of your choice.");
+        return "File <" + file.toStdString() + "> not found !\n\n" + path;
+    return "No viewer could be started for the file <" + file.toStdString() + ">:\n\n" + path +
+           "\n\nInstall a PDF viewer, or open the file with a program of your choice.";
+}
+
+bool ShowHelpDocument(const QString &startFolder, const QString &file, int page) {
+    if (OpenHelpDocument(startFolder, file, page))
+        return true;
+    kv::ShowMessage(HelpDocumentProblem(startFolder, file));
     return false;
 }
 

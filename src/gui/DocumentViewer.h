@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <string>
 
 // Opening the manual and the update notes (PDF files in "Help" below the start folder) at a
 // page. The viewer is started with an argument list, never through a shell, and only the
@@ -27,6 +28,9 @@ bool OpenHelpDocument(const QString &startFolder, const QString &file, int page 
 // Opens "Help/<file>" as OpenHelpDocument does; when that fails, one box says why, with the
 // file's path: the file is missing, or no viewer could be started for it. True when it opened.
 bool ShowHelpDocument(const QString &startFolder, const QString &file, int page = 0);
+
+// Why "Help/<file>" did not open, with its path, as ShowHelpDocument says it.
+std::string HelpDocumentProblem(const QString &startFolder, const QString &file);
 
 // The process id of the viewer this program started while it runs, else 0.
 qint64 DocumentViewerProcessId();

@@ -569,9 +569,7 @@ void TMainForm::OpenManual() {
     // The manual is not shipped with every installation: say so instead of doing nothing.
     const QString start = QString::fromStdString(StartFolder.string());
     if (!OpenHelpDocument(start, "Manual.pdf"))
-        kv::CurrentUi().MessageBox("NOTE",
-                                   "The manual could not be opened:\r\n\n" +
-                                       QDir(start).filePath("Help/Manual.pdf").toStdString(),
+        kv::CurrentUi().MessageBox("NOTE", HelpDocumentProblem(start, "Manual.pdf"),
                                    kv::MsgIcon::Information, kv::MsgButtons::Ok);
 }
 

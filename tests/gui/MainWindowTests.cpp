@@ -70,16 +70,28 @@ TEST(MainWindow, ProgressGaugeFollowsTheRunThroughThePort) {
     EXPECT_FALSE(gauge->isVisible());
 }
 
-TEST(MainWindow, AMissingManualIsNamedInANote) {
+// The note says why the manual did not open, with its path: missing, or no viewer for it.
+TEST(MainWindow, AManualThatDoesNotOpenIsNamedInANote) {
     QTemporaryDir dir;
     const std::filesystem::path saved = StartFolder;
     StartFolder = dir.path().toStdString();
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", dir.path().toUtf8()); // no viewer on it
+    const QString manual = dir.filePath("Help/Manual.pdf");
     kv::ScriptedUiPort ui;
     TMainForm::OpenManual();
+    QDir(dir.path()).mkpath("Help");
+    QFile(manual).open(QIODevice::WriteOnly);
+    TMainForm::OpenManual();
     StartFolder = saved;
-    ASSERT_EQ(ui.Boxes.size(), 1u);
+    qputenv("PATH", path);
+    ASSERT_EQ(ui.Boxes.size(), 2u);
     EXPECT_EQ(ui.Boxes[0].Title, "NOTE");
-    EXPECT_NE(ui.Boxes[0].Text.find("Manual.pdf"), std::string::npos);
+    EXPECT_EQ(ui.Boxes[0].Text, "File <Manual.pdf> not found !\n\n" + manual.toStdString());
+    EXPECT_EQ(ui.Boxes[1].Text.rfind("No viewer could be started for the file <Manual.pdf>:\n\n" +
+                                         manual.toStdString(),
+                                     0),
+              0u);
 }
 
 // The update notes open on the first tick only after a change of version, never on a first start;
