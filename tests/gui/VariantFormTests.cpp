@@ -148,17 +148,26 @@ TEST_F(VariantWindow, PeriodCheckCorrectsTheMonths) {
     NewProject();
     const char *both = "Start- and end month will be changed automatically!";
     const char *startOnly = "Start month will be changed automatically!";
+    // A corrected period shows its days of the year and hours at once (the user did not choose
+    // them); a period taken as chosen shows blanks until it is taken over.
     struct Case {
         int sd, sm, ed, em;     // list indexes: day - 1, month - 1
         int xsd, xsm, xed, xem; // after the check
         const char *message;    // nullptr: none
+        const char *days[2], *hours[2];
     } cases[] = {
-        {9, 4, 2, 4, 9, 4, 2, 5, both},            // 10 May .. 3 May -> 3 June
-        {19, 11, 4, 11, 19, 10, 4, 11, startOnly}, // 20 Dec .. 5 Dec -> start 20 Nov
-        {4, 11, 2, 2, 4, 10, 2, 11, both},         // 5 Dec .. 3 Mar -> 5 Nov .. 3 Dec
-        {0, 2, 27, 1, 0, 2, 27, 3, both},          // 1 Mar .. 28 Feb -> 28 Apr
-        {6, 6, 6, 6, 6, 6, 6, 6, nullptr},         // one day
-        {30, 1, 0, 2, 30, 1, 30, 1, both},         // 31 Feb .. 1 Mar: one day at the start
+        // 10 May .. 3 May -> 3 June: days 130 (120 + 10) and 154 (151 + 3)
+        {9, 4, 2, 4, 9, 4, 2, 5, both, {"130", "154"}, {"3097", "3696"}},
+        // 20 Dec .. 5 Dec -> start 20 Nov: days 324 and 339
+        {19, 11, 4, 11, 19, 10, 4, 11, startOnly, {"324", "339"}, {"7753", "8136"}},
+        // 5 Dec .. 3 Mar -> 5 Nov .. 3 Dec: days 309 and 337
+        {4, 11, 2, 2, 4, 10, 2, 11, both, {"309", "337"}, {"7393", "8088"}},
+        // 1 Mar .. 28 Feb -> 28 Apr: days 60 and 118
+        {0, 2, 27, 1, 0, 2, 27, 3, both, {"60", "118"}, {"1417", "2832"}},
+        // one day
+        {6, 6, 6, 6, 6, 6, 6, 6, nullptr, {"---", "---"}, {"---", "---"}},
+        // 31 Feb .. 1 Mar: one day at the start, day 62
+        {30, 1, 0, 2, 30, 1, 30, 1, both, {"62", "62"}, {"1465", "1488"}},
     };
     for (const Case &c : cases) {
         ui.Clear();
@@ -177,8 +186,10 @@ TEST_F(VariantWindow, PeriodCheckCorrectsTheMonths) {
         } else {
             EXPECT_TRUE(ui.Boxes.empty());
         }
-        EXPECT_EQ(C<QLabel>("lb_JTStart")->text(), "Day: ---");
-        EXPECT_EQ(C<QLabel>("lb_JHEnd")->text(), "Hour: ---");
+        EXPECT_EQ(C<QLabel>("lb_JTStart")->text(), QString("Day: ") + c.days[0]);
+        EXPECT_EQ(C<QLabel>("lb_JTEnd")->text(), QString("Day: ") + c.days[1]);
+        EXPECT_EQ(C<QLabel>("lb_JHStart")->text(), QString("Hour: ") + c.hours[0]);
+        EXPECT_EQ(C<QLabel>("lb_JHEnd")->text(), QString("Hour: ") + c.hours[1]);
         EXPECT_TRUE(Shown("btnUebernehmen"));
         // Only the time step changed: no new irradiance is asked for.
         EXPECT_EQ(SolarRecalcAll, 0);

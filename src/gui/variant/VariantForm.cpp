@@ -1583,6 +1583,13 @@ void TFormVariant::combo_StartDayChange(QObject *sender) {
         SetIndex(combo_StartMon, c.StartMonth);
         SetIndex(combo_StopDay, c.StopDay);
         SetIndex(combo_StopMon, c.StopMonth);
+        // The user did not pick these dates: the labels say which days and hours they are.
+        const kv::PeriodLabels corrected =
+            kv::PeriodLabelTexts(c.StartDay, c.StartMonth, c.StopDay, c.StopMonth);
+        lb_JTStart->setText(Q(corrected.DayStart));
+        lb_JTEnd->setText(Q(corrected.DayEnd));
+        lb_JHStart->setText(Q(corrected.HourStart));
+        lb_JHEnd->setText(Q(corrected.HourEnd));
         kv::CurrentUi().MessageBox("", c.Message, kv::MsgIcon::None, kv::MsgButtons::Ok);
     }
     if (sender == combo_StartDay || sender == combo_StartMon || sender == combo_StopDay ||
