@@ -5,7 +5,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QChartView>
 #include <QComboBox>
+#include <QHorizontalBarSeries>
+#include <QBarCategoryAxis>
+#include <QBarSet>
+#include <QTableWidget>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -24,6 +30,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <map>
 
 #include "MainTestFixture.h"
 #include "core/platform/MessageList.h"
@@ -93,6 +100,23 @@ struct VariantWindow : MainFixture {
         }
         QComboBox *step = C<QComboBox>("combo_TimeStep");
         step->setCurrentIndex(step->currentIndex() == 0 ? 1 : 0);
+    }
+};
+
+// The run's hours as the program's port sees them: a hook per simulated hour and, when asked
+// for, the window's events let through as the program lets them through.
+struct HourPort : kv::ScriptedUiPort {
+    std::function<void(int)> OnHour;
+    bool Pump = false;
+    void processEvents() override {
+        kv::ScriptedUiPort::processEvents();
+        if (Pump)
+            QCoreApplication::processEvents();
+    }
+    void ShowRunProgress(int hoursDone, int hoursTotal) override {
+        kv::ScriptedUiPort::ShowRunProgress(hoursDone, hoursTotal);
+        if (OnHour && hoursDone > 0)
+            OnHour(hoursDone);
     }
 };
 
@@ -220,14 +244,13 @@ TEST_F(VariantWindow, StartRunsTwoDaysAndFillsTheResults) {
     OpenBox();
     SetPeriod(0, 0, 1, 0);                              // 1 .. 2 January
     C<QComboBox>("combo_TimeStep")->setCurrentIndex(1); // 30 min
-    int progressCalls = 0;
-    QObject::connect(C<QProgressBar>("gauge_Progress"), &QProgressBar::valueChanged,
-                     [&](int) { ++progressCalls; });
     C<QPushButton>("sbtn_Calc")->click();
     const S_Variant_Data &d = Variant().VarData;
     EXPECT_EQ(d.ResultsValid, 1);
     EXPECT_EQ(d.StepsPerHour, 2);
-    EXPECT_GT(progressCalls, 40);
+    // The gauge was drawn last at the period's end.
+    EXPECT_EQ(C<QProgressBar>("gauge_Progress")->maximum(), 48);
+    EXPECT_EQ(C<QProgressBar>("gauge_Progress")->value(), 48);
     const int H = d.HourCounter;
     EXPECT_EQ(H, 49);
     QTableView *grid = C<QTableView>("transGrid");
@@ -270,23 +293,24 @@ TEST_F(VariantWindow, StopFromTheProgressEndsAfterThatHour) {
     SetPeriod(0, 0, 1, 0);
     C<QPushButton>("btnUebernehmen")->click();
     QPushButton *stop = C<QPushButton>("sbtn_Stop");
-    QProgressBar *gauge = C<QProgressBar>("gauge_Progress");
     // During the run OK, START and closing are refused.
     std::vector<std::string> refusals;
-    const auto during = QObject::connect(gauge, &QProgressBar::valueChanged, [&](int hours) {
-        if (hours == 3) {
-            C<QPushButton>("btnUebernehmen")->click();
-            C<QPushButton>("sbtn_Calc")->click();
-            C<QPushButton>("panelGauge")->click();
-            w->SubWindow()->close();
-            for (const auto &b : ui.Boxes)
-                refusals.push_back(b.Text);
-        }
-        if (hours == 5)
-            stop->click();
-    });
-    ui.Clear();
-    C<QPushButton>("sbtn_Calc")->click();
+    {
+        HourPort port;
+        port.OnHour = [&](int hours) {
+            if (hours == 3) {
+                C<QPushButton>("btnUebernehmen")->click();
+                C<QPushButton>("sbtn_Calc")->click();
+                C<QPushButton>("panelGauge")->click();
+                w->SubWindow()->close();
+                for (const auto &b : port.Boxes)
+                    refusals.push_back(b.Text);
+            }
+            if (hours == 5)
+                stop->click();
+        };
+        C<QPushButton>("sbtn_Calc")->click();
+    }
     ASSERT_EQ(refusals.size(), 4u);
     EXPECT_EQ(refusals[0], " Option not possible during simulation run !");
     EXPECT_EQ(refusals[1], " Option not possible! Simulation still running!");
@@ -313,13 +337,99 @@ TEST_F(VariantWindow, StopFromTheProgressEndsAfterThatHour) {
     w->findChild<QAction *>("MenuItem3")->trigger();
     EXPECT_EQ(QApplication::clipboard()->text().split("\r\n").value(1),
               C<QLabel>("lb_ResultsStopped")->text());
-    QObject::disconnect(during);
     ui.Clear();
     C<QPushButton>("sbtn_Calc")->click();
     EXPECT_EQ(Variant().VarData.ResultsStopped, 0);
     EXPECT_EQ(Variant().VarData.HourCounter, 49);
     EXPECT_TRUE(C<QLabel>("lb_ResultsStopped")->isHidden());
     EXPECT_TRUE(C<QLabel>("lb_ReportStopped")->isHidden());
+}
+
+// START in the window over a year: the gauge and the live graph are drawn a few times a second,
+// never point by point, and the live graph lies below the simulation group, whose controls keep
+// their place and size before, during and after the run, at the window's first size (its client
+// area 700 x 490) and larger.
+TEST_F(VariantWindow, StartDrawsItsProgressAtABoundedRateAndKeepsTheLayout) {
+    OpenBox();
+    QWidget *page = C<QWidget>("ts_General");
+    QWidget *sim = C<QComboBox>("combo_StartDay")->parentWidget();
+    auto *graph = C<QWidget>("panel_PerformanceGraph");
+    auto *view = C<QChartView>("chart_Performance");
+    auto *te = qobject_cast<QLineSeries *>(view->chart()->series().value(0));
+    ASSERT_NE(te, nullptr);
+    int added = 0, replaced = 0;
+    QObject::connect(te, &QXYSeries::pointAdded, [&](int) { ++added; });
+    QObject::connect(te, &QXYSeries::pointsReplaced, [&] { ++replaced; });
+    // Every shown control of the group with its place in the window.
+    auto places = [&] {
+        std::map<QWidget *, QRect> m;
+        for (QWidget *c : sim->findChildren<QWidget *>())
+            if (c->isVisibleTo(w))
+                m[c] = QRect(c->mapTo(w, QPoint(0, 0)), c->size());
+        return m;
+    };
+    auto same = [](const std::map<QWidget *, QRect> &a, const std::map<QWidget *, QRect> &b,
+                   const char *when) {
+        int compared = 0;
+        for (const auto &[c, r] : a)
+            if (auto it = b.find(c); it != b.end()) {
+                EXPECT_EQ(it->second, r) << when << ": " << c->metaObject()->className() << " "
+                                         << c->objectName().toStdString();
+                ++compared;
+            }
+        EXPECT_GT(compared, 12) << when;
+    };
+    for (bool large : {false, true}) {
+        SCOPED_TRACE(large ? "1200 x 800" : "first size");
+        if (large)
+            w->SubWindow()->resize(1200, 800);
+        QApplication::processEvents();
+        const auto before = places();
+        std::map<QWidget *, QRect> during;
+        QRect graphPlace, plot;
+        int pageHeight = 0;
+        HourPort port;
+        port.Pump = true;
+        port.OnHour = [&](int hours) {
+            if (hours != 300)
+                return;
+            during = places();
+            graphPlace = QRect(graph->mapTo(page, QPoint(0, 0)), graph->size());
+            pageHeight = page->height();
+            plot = view->chart()->plotArea().toRect();
+            EXPECT_TRUE(graph->isVisible());
+        };
+        added = replaced = 0;
+        QElapsedTimer clock;
+        clock.start();
+        C<QPushButton>("sbtn_Calc")->click();
+        const qint64 ms = clock.elapsed();
+        ASSERT_EQ(Variant().VarData.HourCounter, 8761);
+        QApplication::processEvents();
+        same(before, during, "during the run");
+        same(before, places(), "after the run");
+        // The graph below the group, inside the page, with a plot that is not squashed.
+        EXPECT_GE(graphPlace.top(), sim->mapTo(page, QPoint(0, sim->height())).y());
+        EXPECT_LT(graphPlace.bottom(), pageHeight);
+        EXPECT_GE(plot.height(), 40);
+        EXPECT_GE(plot.width(), 300);
+        EXPECT_TRUE(QRectF(view->rect()).contains(plot));
+        // Drawn at the start, at the end and at most four times a second between them.
+        EXPECT_EQ(added, 0);
+        EXPECT_GE(replaced, 2);
+        EXPECT_LE(replaced, 3 + ms / 250);
+        EXPECT_EQ(te->count(), 8760);
+        if (qEnvironmentVariableIsSet("KV_SCREENSHOT")) {
+            // The page as the run leaves it, and with the live graph shown over it.
+            QWidget *frame = w->SubWindow() ? static_cast<QWidget *>(w->SubWindow()) : w;
+            frame->grab().save(large ? "/tmp/variant-general-large.png"
+                                     : "/tmp/variant-general.png");
+            graph->show();
+            graph->raise();
+            frame->grab().save(large ? "/tmp/variant-run-large.png" : "/tmp/variant-run.png");
+            graph->hide();
+        }
+    }
 }
 
 TEST_F(VariantWindow, ClosingAsksOnlyWhenChanged) {

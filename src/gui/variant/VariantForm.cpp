@@ -584,6 +584,9 @@ QWidget *TFormVariant::BuildGeneralPage() {
     gauge_Progress->setStyleSheet("QProgressBar { background: black; color: lime; } "
                                   "QProgressBar::chunk { background: lime; }");
     gl->addWidget(gauge_Progress);
+    // The layout of a hidden panel sets no minimum; the panel asks for its gauge's room before
+    // the run shows it, so that showing it moves nothing.
+    panelGauge->setMinimumSize(gl->totalMinimumSize());
     panelGauge->hide();
     chk_ProgressBar = Check(sim, "chk_ProgressBar", "show/hide progress ");
     chk_ProgressBar->setChecked(true);
@@ -593,18 +596,29 @@ QWidget *TFormVariant::BuildGeneralPage() {
     connect(sbtn_Calc, &QPushButton::clicked, this, [this] { btnUebernehmen_Click(sbtn_Calc); });
     connect(sbtn_Stop, &QPushButton::clicked, this, &TFormVariant::sbtn_StopClick);
     connect(panelGauge, &QPushButton::clicked, this, [this] { btnUebernehmen_Click(panelGauge); });
+    // What a run shows and hides keeps its place, so that nothing in the group moves.
+    for (QWidget *runOnly : std::initializer_list<QWidget *>{sbtn_Calc, sbtn_Stop, panelGauge,
+                                                             chk_ProgressBar, lb_CT}) {
+        QSizePolicy keep = runOnly->sizePolicy();
+        keep.setRetainSizeWhenHidden(true);
+        runOnly->setSizePolicy(keep);
+    }
     sl->addWidget(sbtn_Calc, 5, 0);
     sl->addWidget(sbtn_Stop, 5, 1);
     sl->addWidget(panelGauge, 5, 2, 1, 2);
     sl->addWidget(chk_ProgressBar, 6, 0, 1, 2);
-    sl->addWidget(lb_CT, 6, 2, 1, 2);
+    // The run's texts have the group's width; their length never widens the group.
+    QSizePolicy free = lb_CT->sizePolicy();
+    free.setHorizontalPolicy(QSizePolicy::Ignored);
+    lb_CT->setSizePolicy(free);
+    sl->addWidget(lb_CT, 7, 0, 1, 4);
 
     chk_SZ = Check(sim, "chk_SZ", "Daylight saving time ");
     lb_SZ = Label(sim, "lb_SZ",
                   "(automatic adaption of all schedules from 25.03.  02:00  to  28.10.  03:00   :  "
                   "- 1 hour) ");
-    sl->addWidget(chk_SZ, 7, 0, 1, 2);
-    sl->addWidget(lb_SZ, 8, 0, 1, 4);
+    sl->addWidget(chk_SZ, 8, 0, 1, 2);
+    sl->addWidget(lb_SZ, 9, 0, 1, 4);
     grid->addWidget(sim, 0, 1);
 
     auto *lw = new QGroupBox("Longwave Radiation", page);
@@ -660,13 +674,18 @@ QWidget *TFormVariant::BuildGeneralPage() {
     // The live graph of a run: the chosen zone's air temperature and Te, hour by hour.
     panel_PerformanceGraph = new QWidget(page);
     panel_PerformanceGraph->setObjectName("panel_PerformanceGraph");
-    auto *pl = new QVBoxLayout(panel_PerformanceGraph);
+    // The zone choice beside the graph and the legend at its right leave the graph the height
+    // below the simulation group, which is small in a small window.
+    auto *pl = new QHBoxLayout(panel_PerformanceGraph);
+    pl->setContentsMargins(0, 2, 0, 0);
     comboPerformanceZone = Combo(panel_PerformanceGraph, "comboPerformanceZone", {});
     chart_Performance = new QChartView(panel_PerformanceGraph);
     chart_Performance->setObjectName("chart_Performance");
     auto *pc = new QChart;
     pc->setBackgroundBrush(Qt::black);
+    pc->setMargins(QMargins(2, 2, 2, 2));
     pc->legend()->setLabelColor(Qt::gray);
+    pc->legend()->setAlignment(Qt::AlignRight);
     perfTe_ = new QLineSeries;
     perfTe_->setName("Te");
     perfTe_->setColor(Qt::blue);
@@ -680,6 +699,7 @@ QWidget *TFormVariant::BuildGeneralPage() {
     perfX_->setTitleText("Simulation-Hour [h]");
     perfY_ = new QValueAxis;
     perfY_->setTitleText("T [°C]");
+    perfY_->setLabelFormat("%g");
     pc->addAxis(perfX_, Qt::AlignBottom);
     pc->addAxis(perfY_, Qt::AlignLeft);
     for (QLineSeries *s : {perfTe_, perfTz_}) {
@@ -687,14 +707,18 @@ QWidget *TFormVariant::BuildGeneralPage() {
         s->attachAxis(perfY_);
     }
     SetViewChart(chart_Performance, pc);
-    pl->addWidget(comboPerformanceZone);
     pl->addWidget(chart_Performance, 1);
+    pl->addWidget(comboPerformanceZone, 0, Qt::AlignTop);
     panel_PerformanceGraph->hide();
+    panel_PerformanceGraph->setAutoFillBackground(true);
+    page->installEventFilter(this);
+    generalBox_ = general;
+    simulationBox_ = sim;
     connect(comboPerformanceZone, &QComboBox::currentIndexChanged, this, [this] {
+        perfTzPoints_.clear();
         perfTz_->clear();
         perfTz_->setName(comboPerformanceZone->currentText());
     });
-    grid->addWidget(panel_PerformanceGraph, 2, 0, 1, 2);
     return page;
 }
 
@@ -1709,6 +1733,10 @@ void TFormVariant::RestoreSize() {
 bool TFormVariant::eventFilter(QObject *watched, QEvent *event) {
     if (!built_)
         return TEditorBase::eventFilter(watched, event);
+    if (watched == panel_PerformanceGraph->parentWidget() && event->type() == QEvent::Resize) {
+        PlacePerformanceGraph();
+        return false;
+    }
     if (watched == panel_ClimateData && event->type() == QEvent::Resize) {
         // A low window keeps the temperature charts readable: the radiation and load charts
         // take a fixed smaller share.
@@ -2561,9 +2589,22 @@ void TFormVariant::btn_HelpClick() {
 
 // ---------------------------------------------------------------- run progress
 
+namespace {
+// The smallest of 1, 2 or 5 times a power of ten that is at least `rough`.
+double NiceStep(double rough) {
+    if (!(rough > 0))
+        return 1;
+    const double decade = std::pow(10.0, std::floor(std::log10(rough)));
+    return decade * (rough <= decade ? 1 : rough <= 2 * decade ? 2 : rough <= 5 * decade ? 5 : 10);
+}
+
+} // namespace
+
 void TFormVariant::ResetPerformanceGraph(const VariantProgress &p) {
     perfTe_->clear();
     perfTz_->clear();
+    perfTePoints_.clear();
+    perfTzPoints_.clear();
     QStringList names;
     if (p.Model)
         for (const kv::ZoneRun &z : p.Model->Zones)
@@ -2579,11 +2620,46 @@ void TFormVariant::ResetPerformanceGraph(const VariantProgress &p) {
     }
     perfTz_->setName(comboPerformanceZone->currentText());
     const int first = p.HourOfYear;
-    perfX_->setRange(first, first + std::max(1, p.HoursTotal));
+    const int span = std::max(1, p.HoursTotal);
+    perfX_->setRange(first, first + span);
+    // Ticks at round hour counts from the first hour of the run: some five of them.
+    perfX_->setTickType(QValueAxis::TicksDynamic);
+    perfX_->setTickAnchor(first);
+    perfX_->setTickInterval(NiceStep(span / 5.0));
     perfLo_ = perfHi_ = static_cast<qreal>(p.Te);
 }
 
+namespace {
+// The live display is drawn this often at most: a chart laid out anew for every simulated hour
+// cost a year's run a hundred times its own time.
+constexpr qint64 kProgressDrawMs = 250;
+} // namespace
+
 void TFormVariant::ShowProgress(const VariantProgress &p) {
+    const bool first = p.HoursDone <= 1;
+    if (first) {
+        ResetPerformanceGraph(p);
+        perfClock_.start();
+    }
+    const qreal x = p.HourOfYear + 1;
+    perfTePoints_.append(QPointF(x, static_cast<qreal>(p.Te)));
+    perfLo_ = std::min(perfLo_, static_cast<qreal>(p.Te));
+    perfHi_ = std::max(perfHi_, static_cast<qreal>(p.Te));
+    const int z = comboPerformanceZone->currentIndex();
+    if (p.Model && z >= 0 && static_cast<size_t>(z) < p.Model->Zones.size()) {
+        const qreal tz =
+            static_cast<qreal>(p.Model->Zones[static_cast<size_t>(z)].Air.AirTemperature());
+        perfTzPoints_.append(QPointF(x, tz));
+        perfLo_ = std::min(perfLo_, tz);
+        perfHi_ = std::max(perfHi_, tz);
+    }
+    if (first || p.HoursDone >= p.HoursTotal || perfClock_.elapsed() >= kProgressDrawMs) {
+        perfClock_.restart();
+        DrawProgress(p);
+    }
+}
+
+void TFormVariant::DrawProgress(const VariantProgress &p) {
     sbtn_Calc->hide();
     sbtn_Stop->show();
     chk_ProgressBar->show();
@@ -2592,31 +2668,38 @@ void TFormVariant::ShowProgress(const VariantProgress &p) {
         panelGauge->show();
         gauge_Progress->setMaximum(std::max(1, p.HoursTotal));
         gauge_Progress->setValue(p.HoursDone);
+        PlacePerformanceGraph();
         panel_PerformanceGraph->show();
+        panel_PerformanceGraph->raise();
     } else {
         panelGauge->hide();
         panel_PerformanceGraph->hide();
         lb_CT->setText("SIMULATION RUNNING...");
         lb_CT->show();
     }
-    if (p.HoursDone <= 1)
-        ResetPerformanceGraph(p);
-    const qreal x = p.HourOfYear + 1;
-    perfTe_->append(x, static_cast<qreal>(p.Te));
-    perfLo_ = std::min(perfLo_, static_cast<qreal>(p.Te));
-    perfHi_ = std::max(perfHi_, static_cast<qreal>(p.Te));
-    const int z = comboPerformanceZone->currentIndex();
-    if (p.Model && z >= 0 && static_cast<size_t>(z) < p.Model->Zones.size()) {
-        const qreal tz =
-            static_cast<qreal>(p.Model->Zones[static_cast<size_t>(z)].Air.AirTemperature());
-        perfTz_->append(x, tz);
-        perfLo_ = std::min(perfLo_, tz);
-        perfHi_ = std::max(perfHi_, tz);
-    }
-    perfY_->setRange(std::floor(perfLo_) - 1, std::ceil(perfHi_) + 1);
+    perfTe_->replace(perfTePoints_);
+    perfTz_->replace(perfTzPoints_);
+    // Round steps over the temperatures so far, some 30 pixels apart, the ends on whole steps.
+    const double ticks = std::max(2.0, chart_Performance->chart()->plotArea().height() / 30);
+    const double step = NiceStep((perfHi_ - perfLo_ + 2) / ticks);
+    perfY_->setRange(std::floor((perfLo_ - 1) / step) * step, std::ceil((perfHi_ + 1) / step) * step);
+    perfY_->setTickType(QValueAxis::TicksDynamic);
+    perfY_->setTickAnchor(0);
+    perfY_->setTickInterval(step);
+}
+
+void TFormVariant::PlacePerformanceGraph() {
+    // Over the lower groups of the page, below the general and the simulation group, which keep
+    // their controls in place and in size during a run.
+    QWidget *page = panel_PerformanceGraph->parentWidget();
+    const int top = std::max(generalBox_->geometry().bottom(), simulationBox_->geometry().bottom());
+    panel_PerformanceGraph->setGeometry(0, top + 1, page->width(), page->height() - top - 1);
 }
 
 void TFormVariant::EndProgress(int seconds) {
+    // The lines keep the whole run for the next look at the graph.
+    perfTe_->replace(perfTePoints_);
+    perfTz_->replace(perfTzPoints_);
     panelGauge->hide();
     sbtn_Stop->hide();
     chk_ProgressBar->hide();
