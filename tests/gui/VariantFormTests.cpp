@@ -782,6 +782,9 @@ TEST_F(VariantWindow, ClimateSlidersFollowEachOtherWithShift) {
     EXPECT_LT(sTe->minimum(), 0);
     EXPECT_EQ(T->Line(0)->name(),
               "Te : " + grid->model()->index(102, 2).data().toString().trimmed() + " °C");
+    // The marker names the hour, not a value: hour 100 ends on 5 January (a Friday, the year
+    // starting on a Monday) at 05:00.
+    EXPECT_EQ(T->CursorSeries()->pointLabelsFormat(), "Friday 05.01/05:00");
     EXPECT_EQ(sI->value(), 0);
     QTest::keyPress(sTe, Qt::Key_Shift, Qt::ShiftModifier);
     sTe->setValue(8759);
@@ -790,6 +793,9 @@ TEST_F(VariantWindow, ClimateSlidersFollowEachOtherWithShift) {
     EXPECT_EQ(w->climatePage->ChartRow(I), 8759);
     EXPECT_NEAR(I->Cursor(), 2 + 8760.0 / 24, 1e-9);
     EXPECT_TRUE(I->Line(0)->name().startsWith("Idir: "));
+    // The last hour ends on the next 1 January; its weekday is the last hour's (day 365, Monday).
+    EXPECT_EQ(I->CursorSeries()->pointLabelsFormat(), "Monday 01.01/00:00");
+    EXPECT_EQ(T->CursorSeries()->pointLabelsFormat(), "Monday 01.01/00:00");
     // A cursor on the last day: key "1" would start the window after day 365, so it resets.
     QTest::keyClick(I, '1');
     EXPECT_NEAR(I->RangeFrom(), 2 + 1.0 / 24, 1e-9);

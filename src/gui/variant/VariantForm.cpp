@@ -46,6 +46,7 @@
 #include "core/base/Numbers.h"
 #include "core/engine/ClimateLoad.h"
 #include "core/engine/DriverModel.h"
+#include "core/engine/Weekdays.h"
 #include "core/platform/Globals.h"
 #include "core/platform/InputChecks.h"
 #include "core/platform/MessageList.h"
@@ -2899,6 +2900,14 @@ void TFormVariant::ClimateSliderMoved(TResultChart *chart, int row) {
         chart->SetSeriesTitle(4, "az: " + cell(kv::CcAz) + " °");
     }
     const Real loop = 24 * (t.X(row) - 2);
+    // The marker names the hour by its weekday and time stamp; its values stand in the legend.
+    // The stamp is the hour's end, so the weekday is that of the hour after it.
+    static const std::vector<std::string> noWeekdays;
+    const TVariantData *v = TreeVariant();
+    const long long stamp = std::llround(static_cast<double>(loop));
+    chart->CursorSeries()->setPointLabelsFormat(
+        Q(kv::WeekdayTextAt(v ? v->VarData.WeekdayTexts.Values() : noWeekdays, stamp)) + " " +
+        cell(kv::CcTime));
     QString axis = "TIME   (loop = " + Q(kv::FixedText(loop, 8, 2)) + ")";
     if (chart == chart_I)
         axis += " " + Label26->text();
