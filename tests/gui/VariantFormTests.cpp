@@ -1082,6 +1082,108 @@ TEST_F(TemplateOne, RegionBWithoutItsYearKeepsTheClimateAndRuns) {
     EXPECT_FALSE(zone->findChild<QLabel *>("lb_requirement_SWS")->text().isEmpty());
 }
 
+// The climate page's monthly summary: the monthly means as bars beside the table, January at the
+// top, the radiation chart titled with the plane; an evaluation empties the external data chart
+// until its column is chosen again.
+TEST_F(VariantWindow, ClimateSummaryBarsFollowTheTableAndThePlane) {
+    NewProject();
+    C<QTabWidget>("PageControl1")->setCurrentIndex(1);
+    C<QPushButton>("btn_ClimateSum")->click();
+    QApplication::processEvents();
+    auto *grid = C<QTableWidget>("grid_ClimateSum1");
+    auto bars = [&](const char *name) {
+        auto *view = C<QChartView>(name);
+        auto *series = qobject_cast<QHorizontalBarSeries *>(view->chart()->series().value(0));
+        EXPECT_NE(series, nullptr) << name;
+        return std::pair{view, series};
+    };
+    struct Case {
+        int slope, orientation;
+        const char *plane;
+    } cases[] = {{0, 0, "Horizontal / 0°"}, {1, 0, "South / 30°"}, {4, 7, "North / 90°"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.plane);
+        C<QComboBox>("combo_Neig")->setCurrentIndex(c.slope);
+        C<QComboBox>("combo_Ori")->setCurrentIndex(c.orientation);
+        QApplication::processEvents();
+        for (auto [name, column] : {std::pair{"chart_TeSum", 1}, {"chart_ItotSum", 4}}) {
+            auto [view, series] = bars(name);
+            ASSERT_NE(series, nullptr);
+            ASSERT_EQ(series->count(), 1);
+            const QBarSet *set = series->barSets().first();
+            ASSERT_EQ(set->count(), 12);
+            auto *months = qobject_cast<QBarCategoryAxis *>(view->chart()->axes(Qt::Vertical).value(0));
+            ASSERT_NE(months, nullptr);
+            const QStringList names = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                       "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+            for (int m = 0; m < 12; ++m) {
+                const int bar = months->categories().indexOf(names[m]);
+                ASSERT_GE(bar, 0) << names[m].toStdString();
+                EXPECT_NEAR(set->at(bar), grid->item(m + 2, column)->text().toDouble(), 0.051)
+                    << name << " month " << m + 1;
+            }
+            // January's bar is drawn above December's.
+            QChart *chart = view->chart();
+            const int jan = months->categories().indexOf("Jan");
+            const int dec = months->categories().indexOf("Dec");
+            EXPECT_LT(chart->mapToPosition(QPointF(set->at(jan), jan), series).y(),
+                      chart->mapToPosition(QPointF(set->at(dec), dec), series).y())
+                << name;
+        }
+        const QString title = bars("chart_ItotSum").first->chart()->title();
+        EXPECT_TRUE(title.startsWith("Orientation / Slope")) << title.toStdString();
+        EXPECT_TRUE(title.endsWith(c.plane)) << title.toStdString();
+    }
+    if (qEnvironmentVariableIsSet("KV_SCREENSHOT")) {
+        QWidget *frame = w->SubWindow() ? static_cast<QWidget *>(w->SubWindow()) : w;
+        frame->grab().save("/tmp/variant-climate-sum.png");
+        frame->resize(1300, 850);
+        QApplication::processEvents();
+        frame->grab().save("/tmp/variant-climate-sum-large.png");
+    }
+
+    // The external data chart, filled from its column, is emptied by the next evaluation.
+    QStringList lines = {"A", "[-]"};
+    for (int h = 0; h < 8760; ++h)
+        lines << QString::number(h % 7);
+    const QString path = dir.filePath("seven.ext");
+    WriteFile(path, lines.join("\r\n").toLatin1());
+    ui.ScriptFiles({path.toStdString()});
+    C<QPushButton>("btn_LoadExtFile")->click();
+    C<QPushButton>("btn_GraphExtFile")->click();
+    auto *user = C<TResultChart>("chart_UserData");
+    EXPECT_EQ(user->Line(0)->count(), 8760);
+    C<QComboBox>("combo_Neig")->setCurrentIndex(2);
+    EXPECT_EQ(user->Line(0)->count(), 0);
+    EXPECT_EQ(C<QComboBox>("combo_Column")->currentIndex(), -1);
+    C<QComboBox>("combo_Column")->setCurrentIndex(0);
+    EXPECT_EQ(user->Line(0)->count(), 8760);
+}
+
+// Loading a climate file shows the loading gauge over the whole load and evaluation, up to the
+// year's 8760 hours, and hides it afterwards.
+TEST_F(VariantWindow, ClimateFileLoadShowsTheLoadingGauge) {
+    NewProject();
+    C<QTabWidget>("PageControl1")->setCurrentIndex(1);
+    auto *panel = C<QWidget>("panel_gauge");
+    auto *gauge = C<QProgressBar>("gauge_LoadTry");
+    EXPECT_TRUE(panel->isHidden());
+    std::vector<int> values;
+    bool alwaysShown = true;
+    QObject::connect(gauge, &QProgressBar::valueChanged, [&](int v) {
+        values.push_back(v);
+        alwaysShown = alwaysShown && panel->isVisible() && gauge->maximum() == 8760;
+    });
+    ui.ScriptFiles(
+        {(QString(KV_SOURCE_DIR) + "/Lib/ClimateData/TRY Deutschland.try").toStdString()});
+    C<QPushButton>("button_TRY")->click();
+    ASSERT_EQ(Variant().ClimateMissing, 0);
+    EXPECT_GT(values.size(), 300u);
+    EXPECT_TRUE(alwaysShown);
+    EXPECT_EQ(values.back(), 8760);
+    EXPECT_TRUE(panel->isHidden());
+}
+
 // The element table lists every kind in the Part's order: per zone the external walls with
 // their windows, the ground elements, the inner elements' two faces, then the elements between
 // zones by the side that lies in the zone; outside temperatures and transmitted radiation only

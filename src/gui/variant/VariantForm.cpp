@@ -3,6 +3,8 @@
 
 #include <QAbstractTableModel>
 #include <QApplication>
+#include <QBarCategoryAxis>
+#include <QBarSet>
 #include <QButtonGroup>
 #include <QChart>
 #include <QChartView>
@@ -16,6 +18,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QHorizontalBarSeries>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
@@ -973,7 +976,7 @@ QWidget *TFormVariant::BuildClimatePage() {
     dl->addWidget(climatePage, 1);
     panel_ClimateSum = new QWidget(page);
     panel_ClimateSum->setObjectName("panel_ClimateSum");
-    auto *cs = new QVBoxLayout(panel_ClimateSum);
+    auto *cs = new QHBoxLayout(panel_ClimateSum);
     grid_ClimateSum1 = new QTableWidget(14, 5, panel_ClimateSum);
     grid_ClimateSum1->setObjectName("grid_ClimateSum1");
     grid_ClimateSum2 = new QTableWidget(2, 5, panel_ClimateSum);
@@ -998,8 +1001,47 @@ QWidget *TFormVariant::BuildClimatePage() {
     for (int c = 2; c <= 4; ++c)
         grid_ClimateSum2->setItem(0, c, new QTableWidgetItem(" kWh/m²a"));
     grid_ClimateSum2->setItem(1, 0, new QTableWidgetItem("YEAR"));
-    cs->addWidget(grid_ClimateSum1, 1);
-    cs->addWidget(grid_ClimateSum2);
+    auto *tables = new QVBoxLayout;
+    tables->addWidget(grid_ClimateSum1, 1);
+    tables->addWidget(grid_ClimateSum2);
+    cs->addLayout(tables, 3);
+    // The bar charts: one bar per month, January at the top, on a value axis with round ticks.
+    const auto barChart = [this](const char *name, QBarSet *&set, QValueAxis *&axis,
+                                 const QString &unit, const QColor &colour) {
+        auto *chart = new QChart;
+        chart->legend()->hide();
+        chart->setMargins(QMargins(2, 2, 2, 2));
+        set = new QBarSet("");
+        set->setColor(colour);
+        set->setBorderColor(colour.darker(130));
+        auto *bars = new QHorizontalBarSeries;
+        bars->append(set);
+        bars->setBarWidth(0.7);
+        chart->addSeries(bars);
+        auto *months = new QBarCategoryAxis;
+        // A horizontal bar chart counts its categories from the bottom: December first.
+        months->append({"Dec", "Nov", "Oct", "Sep", "Aug", "Jul", "Jun", "May", "Apr", "Mar",
+                        "Feb", "Jan"});
+        axis = new QValueAxis;
+        axis->setTitleText(unit);
+        axis->setLabelFormat("%g");
+        chart->addAxis(months, Qt::AlignLeft);
+        chart->addAxis(axis, Qt::AlignBottom);
+        bars->attachAxis(months);
+        bars->attachAxis(axis);
+        auto *view = new QChartView(chart, panel_ClimateSum);
+        view->setObjectName(name);
+        view->setRenderHint(QPainter::Antialiasing);
+        view->setMinimumSize(150, 160);
+        return view;
+    };
+    chart_TeSum = barChart("chart_TeSum", teSum_, teSumAxis_, "Te [°C]", QColor(220, 40, 40));
+    chart_ItotSum =
+        barChart("chart_ItotSum", itotSum_, itotSumAxis_, "Itot [W/m²]", QColor(255, 160, 0));
+    // Both plots start at the same height: the temperature chart's title line stays empty.
+    chart_TeSum->chart()->setTitle("Ambient temperature<br>&nbsp;");
+    cs->addWidget(chart_TeSum, 2);
+    cs->addWidget(chart_ItotSum, 2);
     panel_ClimateMap->hide();
     panel_ClimateSum->hide();
     grid->addWidget(panel_ClimateMap, 3, 0, 1, 2);
@@ -1012,6 +1054,23 @@ QWidget *TFormVariant::BuildClimatePage() {
     chk_Legende->setFixedWidth(24);
     chk_Legende->hide();
     views->insertWidget(views->count() - 1, chk_Legende);
+    // The loading gauge keeps its place in the row while hidden, so that showing it in the
+    // middle of a load needs no new layout to be drawn at once.
+    panel_gauge = new QWidget(page);
+    panel_gauge->setObjectName("panel_gauge");
+    auto *gaugeRow = new QHBoxLayout(panel_gauge);
+    gaugeRow->setContentsMargins(0, 0, 0, 0);
+    gauge_LoadTry = new QProgressBar(panel_gauge);
+    gauge_LoadTry->setObjectName("gauge_LoadTry");
+    gauge_LoadTry->setRange(0, 8760);
+    gauge_LoadTry->setTextVisible(false);
+    gauge_LoadTry->setFixedWidth(140);
+    gaugeRow->addWidget(gauge_LoadTry);
+    QSizePolicy keep = panel_gauge->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    panel_gauge->setSizePolicy(keep);
+    panel_gauge->hide();
+    views->addWidget(panel_gauge);
     panel_ClimateLegend = new QLabel(
         "Legend:\nTe : ambient air temperature\nTsky : fictive sky temperature\nRH : relativ "
         "ambient humidity \nWS : wind speed\nIdir : beam (direct) radiation *)\nIdif : diffuse "
@@ -2018,8 +2077,27 @@ bool TFormVariant::LoadClimateFile(const QString &path) {
     TVariantData *v = TreeVariant();
     if (!v)
         return false;
+    // The gauge stands while the file is read (not advanced) and the page is evaluated.
+    panel_gauge->show();
+    gauge_LoadTry->setMaximum(8760);
+    gauge_LoadTry->setValue(0);
+    panel_gauge->repaint();
     const kv::VariantClimateLoad r =
         kv::LoadVariantClimate(*v, S(path), chk_UserLocation->isChecked());
+    if (r.Attempted && r.Result.Ok()) {
+        // The element already holds what the edits show; filling them marks nothing changed.
+        const bool wasFilling = filling_;
+        filling_ = true;
+        if (r.LocationRead) {
+            edit_Lat->setText(Q(r.LatText));
+            edit_Long->setText(Q(r.LongText));
+            edit_Lo->setText(Q(r.L0Text));
+        }
+        lb_TRYOrtFile->setText(Q(r.FileName));
+        filling_ = wasFilling;
+        ShowClimateEvaluation();
+    }
+    panel_gauge->hide();
     if (!r.Attempted)
         return false;
     if (!r.Result.Ok()) {
@@ -2027,17 +2105,6 @@ bool TFormVariant::LoadClimateFile(const QString &path) {
                                    kv::MsgButtons::Ok);
         return false;
     }
-    // The element already holds what the edits show; filling them marks nothing changed.
-    const bool wasFilling = filling_;
-    filling_ = true;
-    if (r.LocationRead) {
-        edit_Lat->setText(Q(r.LatText));
-        edit_Long->setText(Q(r.LongText));
-        edit_Lo->setText(Q(r.L0Text));
-    }
-    lb_TRYOrtFile->setText(Q(r.FileName));
-    filling_ = wasFilling;
-    ShowClimateEvaluation();
     return true;
 }
 
@@ -2056,8 +2123,22 @@ void TFormVariant::ShowClimateEvaluation() {
     in.ExtSkyTemperature = &d.SkyTempHourly.Values();
     in.Plane = {combo_Neig->currentIndex(), combo_Ori->currentIndex()};
     combo_Ori->setEnabled(in.Plane.SlopeItem != 0);
+    // A load has shown the gauge already and hides it; an evaluation of its own shows it.
+    const bool ownGauge = panel_gauge->isHidden();
+    panel_gauge->show();
+    gauge_LoadTry->setMaximum(8760);
+    gauge_LoadTry->setValue(0);
+    in.Progress = [this](int hours) { gauge_LoadTry->setValue(hours); };
     climateTable_ = std::make_shared<kv::ClimateYearTable>(in);
     const kv::ClimateYearTable &t = *climateTable_;
+    // The external data chart is emptied with the climate charts; choosing its column again
+    // fills it.
+    chart_UserData->SetSeries(0, {});
+    chart_UserData->SetCursor(std::numeric_limits<qreal>::quiet_NaN());
+    {
+        const QSignalBlocker block(combo_Column);
+        combo_Column->setCurrentIndex(-1);
+    }
     v->VarData.AzimuthInvalid = t.AzimuthInvalidLoop() != 0;
     lb_Error_Idif_az->setText(Q(t.AzimuthWarningText()));
     lb_Error_Idif_az->setVisible(t.AzimuthInvalidLoop() != 0);
@@ -2076,6 +2157,24 @@ void TFormVariant::ShowClimateEvaluation() {
             grid_ClimateSum1->setItem(m + 2, c, new QTableWidgetItem(Q(t.MonthCell(m, c))));
     for (int c = 1; c <= 4; ++c)
         grid_ClimateSum2->setItem(1, c, new QTableWidgetItem(Q(t.YearCell(c))));
+    const kv::ClimateMonthSums &sums = t.Sums();
+    for (auto [set, axis, values] :
+         {std::tuple{teSum_, teSumAxis_, &sums.Te}, {itotSum_, itotSumAxis_, &sums.Itot}}) {
+        QList<qreal> bars;
+        qreal lo = 0, hi = 0;
+        for (auto m = values->rbegin(); m != values->rend(); ++m) {
+            bars << static_cast<qreal>(*m);
+            lo = std::min(lo, bars.back());
+            hi = std::max(hi, bars.back());
+        }
+        set->remove(0, set->count());
+        set->append(bars);
+        axis->setRange(lo, hi > lo ? hi : lo + 1);
+        axis->applyNiceNumbers();
+    }
+    chart_ItotSum->chart()->setTitle("Orientation / Slope<br>" + Q(t.PlaneTitle()));
+    if (ownGauge)
+        panel_gauge->hide();
 }
 
 void TFormVariant::button_TRYClick(QObject *sender) {
