@@ -68,8 +68,8 @@ struct Program {
     kv::TreeNode *Variant() { return form->TreeWindow()->Tree().GetFirstNode()->Item(0); }
     TFormVariant *OpenWindow() {
         form->TreeWindow()->Commands().OpenNodeDialog(Variant());
-        return dynamic_cast<TFormVariant *>(
-            static_cast<TEditorBase *>(dynamic_cast<TEditorBase *>(FindVariantData(Variant())->Editor)));
+        return dynamic_cast<TFormVariant *>(static_cast<TEditorBase *>(
+            dynamic_cast<TEditorBase *>(FindVariantData(Variant())->Editor)));
     }
     void CloseWindows() {
         form->mdiArea()->closeAllSubWindows();

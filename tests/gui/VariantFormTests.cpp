@@ -3,15 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QCheckBox>
-#include <QClipboard>
-#include <QChartView>
-#include <QComboBox>
-#include <QHorizontalBarSeries>
 #include <QBarCategoryAxis>
 #include <QBarSet>
-#include <QTableWidget>
+#include <QChartView>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
 #include <QElapsedTimer>
+#include <QHorizontalBarSeries>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -27,6 +26,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -1112,7 +1112,8 @@ TEST_F(VariantWindow, ClimateSummaryBarsFollowTheTableAndThePlane) {
             ASSERT_EQ(series->count(), 1);
             const QBarSet *set = series->barSets().first();
             ASSERT_EQ(set->count(), 12);
-            auto *months = qobject_cast<QBarCategoryAxis *>(view->chart()->axes(Qt::Vertical).value(0));
+            auto *months =
+                qobject_cast<QBarCategoryAxis *>(view->chart()->axes(Qt::Vertical).value(0));
             ASSERT_NE(months, nullptr);
             const QStringList names = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                        "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};

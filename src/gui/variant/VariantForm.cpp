@@ -1020,8 +1020,8 @@ QWidget *TFormVariant::BuildClimatePage() {
         chart->addSeries(bars);
         auto *months = new QBarCategoryAxis;
         // A horizontal bar chart counts its categories from the bottom: December first.
-        months->append({"Dec", "Nov", "Oct", "Sep", "Aug", "Jul", "Jun", "May", "Apr", "Mar",
-                        "Feb", "Jan"});
+        months->append(
+            {"Dec", "Nov", "Oct", "Sep", "Aug", "Jul", "Jun", "May", "Apr", "Mar", "Feb", "Jan"});
         axis = new QValueAxis;
         axis->setTitleText(unit);
         axis->setLabelFormat("%g");
@@ -2782,7 +2782,8 @@ void TFormVariant::DrawProgress(const VariantProgress &p) {
     // Round steps over the temperatures so far, some 30 pixels apart, the ends on whole steps.
     const double ticks = std::max(2.0, chart_Performance->chart()->plotArea().height() / 30);
     const double step = NiceStep((perfHi_ - perfLo_ + 2) / ticks);
-    perfY_->setRange(std::floor((perfLo_ - 1) / step) * step, std::ceil((perfHi_ + 1) / step) * step);
+    perfY_->setRange(std::floor((perfLo_ - 1) / step) * step,
+                     std::ceil((perfHi_ + 1) / step) * step);
     perfY_->setTickType(QValueAxis::TicksDynamic);
     perfY_->setTickAnchor(0);
     perfY_->setTickInterval(step);
