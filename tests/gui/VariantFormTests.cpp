@@ -1185,6 +1185,34 @@ TEST_F(VariantWindow, ClimateFileLoadShowsTheLoadingGauge) {
     EXPECT_TRUE(panel->isHidden());
 }
 
+// The climate page in the smallest window, with the region note shown: the settings keep their
+// lines' heights (they scroll instead) and the charts keep a readable height.
+TEST_F(TemplateOne, ClimatePageKeepsItsLinesInTheSmallestWindow) {
+    Open(0);
+    C<QTabWidget>("PageControl1")->setCurrentIndex(1);
+    w->RestoreSize();
+    QApplication::processEvents();
+    ASSERT_FALSE(C<QLabel>("lb_NoteRegionFile")->isHidden());
+    for (const char *name :
+         {"rb_ClimateRegionA", "rb_ClimateRegionB", "rb_ClimateRegionC", "edit_Lat", "edit_Lo",
+          "edit_TeMult", "edit_IdifAdd", "chk_Fixed_WG", "chk_UserRad", "button_TRY"}) {
+        QWidget *c = C<QWidget>(name);
+        EXPECT_GE(c->height(), c->minimumSizeHint().height()) << name;
+    }
+    for (const char *name : {"chart_T", "chart_I"})
+        EXPECT_GE(C<QWidget>(name)->height(), 60) << name;
+    if (qEnvironmentVariableIsSet("KV_SCREENSHOT")) {
+        QWidget *frame = w->SubWindow() ? static_cast<QWidget *>(w->SubWindow()) : w;
+        frame->grab().save("/tmp/variant-climate-700.png");
+        C<QPushButton>("btn_ClimateSum")->click();
+        QApplication::processEvents();
+        frame->grab().save("/tmp/variant-climate-sum-700.png");
+        C<QPushButton>("btn_ClimateMap")->click();
+        QApplication::processEvents();
+        frame->grab().save("/tmp/variant-climate-map-700.png");
+    }
+}
+
 // The element table lists every kind in the Part's order: per zone the external walls with
 // their windows, the ground elements, the inner elements' two faces, then the elements between
 // zones by the side that lies in the zone; outside temperatures and transmitted radiation only

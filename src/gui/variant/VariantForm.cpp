@@ -33,6 +33,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSizeGrip>
 #include <QStyledItemDelegate>
@@ -729,6 +730,19 @@ QWidget *TFormVariant::BuildGeneralPage() {
 QWidget *TFormVariant::BuildClimatePage() {
     auto *page = new QWidget(this);
     auto *grid = new QGridLayout(page);
+    // The climate file and modification groups scroll in a low window rather than squeeze their
+    // lines (the region group's radio buttons) into each other.
+    auto *topArea = new QScrollArea(page);
+    topArea->setObjectName("scroll_ClimateSettings");
+    topArea->setFrameShape(QFrame::NoFrame);
+    topArea->setWidgetResizable(true);
+    topArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *top = new QWidget(topArea);
+    auto *topGrid = new QGridLayout(top);
+    topGrid->setContentsMargins(0, 0, 0, 0);
+    topArea->setWidget(top);
+    topArea->setMinimumHeight(110);
+    grid->addWidget(topArea, 0, 0, 1, 2);
     auto *file = new QGroupBox("Climate file", page);
     auto *fl = new QGridLayout(file);
     lb_TRYOrtFile = Label(file, "lb_TRYOrtFile");
@@ -772,14 +786,21 @@ QWidget *TFormVariant::BuildClimatePage() {
         regionGroup->addButton(rb, i);
         rl->addWidget(key, i, 0);
         rl->addWidget(rb, i, 1);
-        rl->addWidget(captions[i], i, 2);
+        if (i != 1)
+            rl->addWidget(captions[i], i, 2);
     }
-    rl->addWidget(lb_Climate_B2, 1, 3);
+    // Region B's second caption under its first keeps the group narrow enough for a small
+    // window.
+    auto *captionB = new QVBoxLayout;
+    captionB->setSpacing(0);
+    captionB->addWidget(lb_Climate_B1);
+    captionB->addWidget(lb_Climate_B2);
+    rl->addLayout(captionB, 1, 2);
     for (QLabel *l : {lb_Climate_A, lb_Climate_B1, lb_Climate_B2, lb_Climate_C})
         l->installEventFilter(this);
     regionGroup->setExclusive(true);
     fl->addWidget(rb_ClimateRegion, 5, 0, 1, 3);
-    grid->addWidget(file, 0, 0);
+    topGrid->addWidget(file, 0, 0);
 
     auto *mod = new QGroupBox("Modifications", page);
     mod->setObjectName("panel_ModifyClimate");
@@ -834,7 +855,7 @@ QWidget *TFormVariant::BuildClimatePage() {
     ml->addWidget(panel_UserT, 6, 2, 1, 2);
     ml->addWidget(chk_UserRad, 7, 0, 1, 2);
     ml->addWidget(panel_UserRad, 7, 2, 1, 2);
-    grid->addWidget(mod, 0, 1);
+    topGrid->addWidget(mod, 0, 1);
 
     for (QLineEdit *e : {edit_TeMult, edit_TeAdd, edit_Lat, edit_Long, edit_Lo})
         e->setProperty("keyFilter", int(KeyFilter::SignedFloat));
@@ -1080,7 +1101,7 @@ QWidget *TFormVariant::BuildClimatePage() {
         page);
     panel_ClimateLegend->setObjectName("panel_ClimateLegend");
     panel_ClimateLegend->hide();
-    grid->addWidget(panel_ClimateLegend, 0, 1);
+    topGrid->addWidget(panel_ClimateLegend, 0, 1);
     connect(chk_Legende, &QPushButton::clicked, this, [this, mod] {
         const bool open = panel_ClimateLegend->isHidden();
         panel_ClimateLegend->setVisible(open);
