@@ -222,12 +222,10 @@ void TBTWindow::PasteFromList(const std::string &nameWord, kv::TreeNode *target,
 }
 
 std::unique_ptr<TTreeElement> NewWindowElement() {
-    auto window = std::make_unique<TBTWindow>();
     // A default element stands for its kind (every wall node keeps one to paste and insert
     // with, a default block is written from one): it is never prepared nor run, and holds no
     // year of hourly values.
-    WindowHourlySeries{}(window->Data, [](std::vector<Real> &v) { std::vector<Real>().swap(v); });
-    return window;
+    return std::make_unique<TBTWindow>(S_Var_BT_trans::WithoutSeries{});
 }
 
 void RegisterWindowKind() {
