@@ -23,6 +23,7 @@
 #include "core/ground/GroundRecord.h"
 #include "core/inner/InnerRecord.h"
 #include "core/opaque/OpaqueRecord.h"
+#include "core/platform/ConsoleUi.h"
 #include "core/platform/Globals.h"
 #include "core/platform/MessageList.h"
 #include "core/platform/UiPort.h"
@@ -35,17 +36,6 @@
 #include "core/zone/ZoneElement.h"
 
 namespace {
-
-class ConsoleUi : public kv::UiPort {
-public:
-    kv::MsgAnswer MessageBox(const std::string &title, const std::string &text, kv::MsgIcon,
-                             kv::MsgButtons buttons) override {
-        std::cerr << (title.empty() ? std::string("BOX") : title) << ": " << text << "\n";
-        return kv::FitAnswer(kv::MsgAnswer::Yes, buttons);
-    }
-    bool ChooseFile(kv::FileChoice &) override { return false; }
-    void processEvents() override {}
-};
 
 std::string Fixed(Real v, int decimals) { return kv::FormatFixed(v, decimals); }
 
@@ -155,7 +145,7 @@ int main(int argc, char **argv) {
         std::cerr << "usage: kv_run [--exact] PROJECT.kvd [START_FOLDER]\n";
         return 2;
     }
-    ConsoleUi ui;
+    kv::ConsoleUi ui;
     kv::SetUiPort(&ui);
     kv::MessageList messages;
     kv::SetTreeMessageList(&messages);

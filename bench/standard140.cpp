@@ -23,6 +23,7 @@
 
 #include "core/base/Numbers.h"
 #include "core/opaque/OpaqueRecord.h"
+#include "core/platform/ConsoleUi.h"
 #include "core/platform/Globals.h"
 #include "core/platform/MessageList.h"
 #include "core/platform/UiPort.h"
@@ -36,17 +37,6 @@
 #include "core/zone/ZoneEngine.h"
 
 namespace {
-
-class ConsoleUi : public kv::UiPort {
-public:
-    kv::MsgAnswer MessageBox(const std::string &title, const std::string &text, kv::MsgIcon,
-                             kv::MsgButtons buttons) override {
-        std::cerr << (title.empty() ? std::string("BOX") : title) << ": " << text << "\n";
-        return kv::FitAnswer(kv::MsgAnswer::Yes, buttons);
-    }
-    bool ChooseFile(kv::FileChoice &) override { return false; }
-    void processEvents() override {}
-};
 
 struct Range {
     double low, high;
@@ -252,7 +242,7 @@ int main(int argc, char **argv) {
                      "[--balance] START_FOLDER CASE.kvd...\n";
         return 2;
     }
-    ConsoleUi ui;
+    kv::ConsoleUi ui;
     kv::SetUiPort(&ui);
     kv::MessageList messages;
     kv::SetTreeMessageList(&messages);

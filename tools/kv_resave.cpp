@@ -15,6 +15,7 @@
 #include <iostream>
 #include <string>
 
+#include "core/platform/ConsoleUi.h"
 #include "core/platform/Globals.h"
 #include "core/platform/MessageList.h"
 #include "core/platform/UiPort.h"
@@ -24,23 +25,6 @@
 #include "core/tree/NodeTypes.h"
 #include "core/tree/Saving.h"
 #include "core/tree/TreeElement.h"
-
-namespace {
-
-class ConsoleUi : public kv::UiPort {
-public:
-    int boxes = 0;
-    kv::MsgAnswer MessageBox(const std::string &title, const std::string &text, kv::MsgIcon,
-                             kv::MsgButtons buttons) override {
-        ++boxes;
-        std::cerr << (title.empty() ? std::string("BOX") : title) << ": " << text << "\n";
-        return kv::FitAnswer(kv::MsgAnswer::Yes, buttons);
-    }
-    bool ChooseFile(kv::FileChoice &) override { return false; }
-    void processEvents() override {}
-};
-
-} // namespace
 
 int main(int argc, char **argv) {
     if (argc == 2 && std::string(argv[1]) == "--defaults") {
@@ -62,7 +46,7 @@ int main(int argc, char **argv) {
         std::cerr << "usage: kv_resave IN.kvd OUT.kvd [START_FOLDER]\n";
         return 2;
     }
-    ConsoleUi ui;
+    kv::ConsoleUi ui;
     kv::SetUiPort(&ui);
     kv::MessageList messages;
     kv::SetTreeMessageList(&messages);
@@ -84,7 +68,7 @@ int main(int argc, char **argv) {
             for (std::size_t i = 0; i < root->Count(); ++i)
                 kv::ShellRefreshSubtree(root->Item(i));
     }
-    const bool quiet = readerQuiet && ui.boxes == 0;
+    const bool quiet = readerQuiet && ui.Boxes == 0;
     if (!SaveProject(*tree, argv[2], std::filesystem::path()))
         return 1;
     kv::SetTreeMessageList(nullptr);

@@ -7,6 +7,8 @@
 #include <QStandardPaths>
 #include <QUrl>
 
+#include "core/platform/UiPort.h"
+
 namespace {
 
 // Viewers that can open a document at a page come first; the desktop's opener is the last
@@ -85,6 +87,22 @@ bool OpenHelpDocument(const QString &startFolder, const QString &file, int page)
     if (!viewer.isEmpty() && OpenDocumentInViewer(viewer, document, page))
         return true;
     return QDesktopServices::openUrl(QUrl::fromLocalFile(document));
+}
+
+std::string HelpDocumentProblem(const QString &startFolder, const QString &file) {
+    const QString document = QDir(QDir(startFolder).filePath("Help")).filePath(file);
+    const std::string path = QDir::toNativeSeparators(document).toStdString();
+    if (!QFileInfo(document).isFile())
+        return "File <" + file.toStdString() + "> not found !\n\n" + path;
+    return "No viewer could be started for the file <" + file.toStdString() + ">:\n\n" + path +
+           "\n\nInstall a PDF viewer, or open the file with a program of your choice.";
+}
+
+bool ShowHelpDocument(const QString &startFolder, const QString &file, int page) {
+    if (OpenHelpDocument(startFolder, file, page))
+        return true;
+    kv::ShowMessage(HelpDocumentProblem(startFolder, file));
+    return false;
 }
 
 qint64 DocumentViewerProcessId() {

@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <string>
 
 // Opening the manual and the update notes (PDF files in "Help" below the start folder) at a
 // page. The viewer is started with an argument list, never through a shell, and only the
@@ -23,6 +24,13 @@ bool OpenDocumentInViewer(const QString &viewer, const QString &document, int pa
 // viewer of the list, the desktop opens the file (without the page). False when the file is
 // missing or nothing could open it.
 bool OpenHelpDocument(const QString &startFolder, const QString &file, int page = 0);
+
+// Opens "Help/<file>" as OpenHelpDocument does; when that fails, one box says why, with the
+// file's path: the file is missing, or no viewer could be started for it. True when it opened.
+bool ShowHelpDocument(const QString &startFolder, const QString &file, int page = 0);
+
+// Why "Help/<file>" did not open, with its path, as ShowHelpDocument says it.
+std::string HelpDocumentProblem(const QString &startFolder, const QString &file);
 
 // The process id of the viewer this program started while it runs, else 0.
 qint64 DocumentViewerProcessId();

@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -201,11 +202,14 @@ void TEditorBase::closeEvent(QCloseEvent *event) {
         return;
     }
     if (modified_ && !closeWithoutQuestion_) {
+        QString title = CloseQuestionTitle;
+        if (CloseQuestionNameField)
+            title = CloseQuestionNameField->text().left(64);
+        BringToFront();
         const kv::MsgAnswer answer = kv::CurrentUi().MessageBox(
-            CloseQuestionTitle.isEmpty() ? std::string(kv::TitleWarning)
-                                         : CloseQuestionTitle.toStdString(),
-            (CloseQuestionLine1 + "\r\n\n" + CloseQuestionLine2).toStdString(),
-            kv::MsgIcon::Question, kv::MsgButtons::YesNoCancel);
+            title.isEmpty() ? std::string(kv::TitleWarning) : title.toStdString(),
+            (CloseQuestionLine1 + "\r\n\n" + CloseQuestionLine2).toStdString(), CloseQuestionIcon,
+            kv::MsgButtons::YesNoCancel);
         if (answer == kv::MsgAnswer::Cancel || (answer == kv::MsgAnswer::Yes && !AcceptData())) {
             event->ignore();
             return;

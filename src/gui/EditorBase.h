@@ -5,8 +5,10 @@
 
 #include "core/platform/EditorWindow.h"
 #include "core/platform/TreeNode.h"
+#include "core/platform/UiPort.h"
 
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QMdiSubWindow;
 class TTreeElement;
@@ -50,9 +52,12 @@ public:
 
     // The close question's two lines.
     QString CloseQuestionLine1 = "Form-data has been changed.";
-    QString CloseQuestionLine2 = "Accept modified data ?";
-    // The close question's title; empty: "WARNING".
+    QString CloseQuestionLine2 = "Accept modified data ?\r\n\n";
+    // The close question's title: the name field's text as it stands (at most 64 characters)
+    // when there is one, else the fixed title, else "WARNING".
+    QLineEdit *CloseQuestionNameField = nullptr;
     QString CloseQuestionTitle;
+    kv::MsgIcon CloseQuestionIcon = kv::MsgIcon::Question;
 
 protected:
     // Validates the window's input and takes it over into the element. The default asks the

@@ -1,7 +1,12 @@
 #include "gui/EditorWidgets.h"
 
+#include <QAction>
+#include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -11,21 +16,81 @@
 
 namespace kvgui {
 
-bool NumberKeys::eventFilter(QObject *obj, QEvent *event) {
-    if (event->type() != QEvent::KeyPress)
+namespace {
+
+enum class Judged { Refused, Inserted, LeftToTheField };
+
+// Puts `typed` at the caret or over the selection when the rule takes each character and the
+// text it leaves; unchanged typing is left to the field unless `always`.
+Judged InsertJudged(QLineEdit *edit, const QString &typed, const FieldRule &rule, bool always) {
+    QString converted;
+    for (const QChar c : typed) {
+        const QChar d = rule.Convert ? rule.Convert(c) : c;
+        if (d.isNull())
+            return Judged::Refused;
+        converted += d;
+    }
+    QString result = edit->text();
+    if (edit->hasSelectedText())
+        result.replace(edit->selectionStart(), edit->selectedText().size(), converted);
+    else
+        result.insert(edit->cursorPosition(), converted);
+    if (rule.Accept && !rule.Accept(result))
+        return Judged::Refused;
+    if (!always && converted == typed)
+        return Judged::LeftToTheField;
+    edit->insert(converted);
+    return Judged::Inserted;
+}
+
+} // namespace
+
+bool JudgeFieldEvent(QLineEdit *edit, QEvent *event, const FieldRule &rule) {
+    if (!edit || edit->isReadOnly())
         return false;
-    auto *edit = qobject_cast<QLineEdit *>(obj);
-    const QString t = static_cast<QKeyEvent *>(event)->text();
-    if (!edit || t.isEmpty() || t[0].unicode() < 32 || t[0].unicode() == 127)
-        return false;
-    const QChar c = t[0];
-    if (!sign_ && edit->text().length() > 8)
-        return true;
-    if (c == ',') {
-        edit->insert(".");
+    if (event->type() == QEvent::ContextMenu &&
+        edit->contextMenuPolicy() == Qt::DefaultContextMenu) {
+        // The menu's paste goes through the rule as the key's does.
+        QMenu *menu = edit->createStandardContextMenu();
+        if (auto *paste = menu->findChild<QAction *>(QStringLiteral("edit-paste"))) {
+            QObject::disconnect(paste, &QAction::triggered, edit, nullptr);
+            QObject::connect(paste, &QAction::triggered, edit, [edit, rule] {
+                InsertJudged(edit, QGuiApplication::clipboard()->text(), rule, true);
+            });
+        }
+        menu->exec(static_cast<QContextMenuEvent *>(event)->globalPos());
+        delete menu;
         return true;
     }
-    return !(c.isDigit() || c == '.' || (sign_ && c == '-'));
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    auto *key = static_cast<QKeyEvent *>(event);
+    if (key->matches(QKeySequence::Paste)) {
+        InsertJudged(edit, QGuiApplication::clipboard()->text(), rule, true);
+        return true;
+    }
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    const QString t = key->text();
+    if (t.isEmpty() || t[0].unicode() < 32 || t[0].unicode() == 127)
+        return false;
+    return InsertJudged(edit, t, rule, false) != Judged::LeftToTheField;
+}
+
+FieldRule NumberRule(bool sign) {
+    FieldRule rule;
+    rule.Convert = [sign](QChar c) {
+        if (c == ',')
+            return QChar('.');
+        return c.isDigit() || c == '.' || (sign && c == '-') ? c : QChar();
+    };
+    if (!sign)
+        rule.Accept = [](const QString &text) { return text.size() <= 9; };
+    return rule;
+}
+
+bool NumberKeys::eventFilter(QObject *obj, QEvent *event) {
+    return JudgeFieldEvent(qobject_cast<QLineEdit *>(obj), event, rule_);
 }
 
 QLineEdit *Edit(QWidget *parent, const char *name, int maxLength, int keys) {

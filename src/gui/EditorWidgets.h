@@ -8,6 +8,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -21,15 +22,30 @@ class TLayerGrid;
 
 namespace kvgui {
 
-// A comma becomes a point; keys that cannot be part of a number are dropped. Without a sign the
-// field takes at most nine characters.
+// What a filtered text field admits. Each typed or pasted character goes through `Convert`, which
+// may change it (',' to '.') or refuse it (a null character); `Accept` then judges the text the
+// change would leave. Keys that move, select, copy, cut, delete or undo always pass, so the field
+// edits as any text field does.
+struct FieldRule {
+    std::function<QChar(QChar)> Convert;
+    std::function<bool(const QString &)> Accept;
+};
+
+// A key press, or the paste of the field's own context menu, judged by `rule`. True when the
+// event was taken: refused, or its change made here.
+bool JudgeFieldEvent(QLineEdit *edit, QEvent *event, const FieldRule &rule);
+
+// The number rule: a comma becomes a point; characters that cannot be part of a number are
+// refused. Without a sign the field takes at most nine characters.
+FieldRule NumberRule(bool sign);
+
 class NumberKeys : public QObject {
 public:
-    NumberKeys(bool sign, QObject *parent) : QObject(parent), sign_(sign) {}
+    NumberKeys(bool sign, QObject *parent) : QObject(parent), rule_(NumberRule(sign)) {}
     bool eventFilter(QObject *obj, QEvent *event) override;
 
 private:
-    bool sign_;
+    FieldRule rule_;
 };
 
 // keys: 0 free text, 1 number, 2 number with sign.

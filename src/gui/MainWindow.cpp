@@ -279,7 +279,8 @@ void TMainForm::AttachTreeWindow(TFElementeTree *tree, const QString &caption) {
         mdi->addSubWindow(tree, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                     Qt::WindowMinMaxButtonsHint);
     sub->setObjectName("sub_ElementeTree");
-    sub->setGeometry(settings->ReadInt(kv::SetTreeLeft, kv::DefaultTreeLeft),
+    // A window stored off the left edge (a second screen since removed) comes back into view.
+    sub->setGeometry(std::max(0, settings->ReadInt(kv::SetTreeLeft, kv::DefaultTreeLeft)),
                      settings->ReadInt(kv::SetTreeTop, kv::DefaultTreeTop),
                      settings->ReadInt(kv::SetTreeWidth, kv::DefaultTreeWidth),
                      settings->ReadInt(kv::SetTreeHeight, kv::DefaultTreeHeight));
@@ -568,9 +569,7 @@ void TMainForm::OpenManual() {
     // The manual is not shipped with every installation: say so instead of doing nothing.
     const QString start = QString::fromStdString(StartFolder.string());
     if (!OpenHelpDocument(start, "Manual.pdf"))
-        kv::CurrentUi().MessageBox("NOTE",
-                                   "The manual could not be opened:\r\n\n" +
-                                       QDir(start).filePath("Help/Manual.pdf").toStdString(),
+        kv::CurrentUi().MessageBox("NOTE", HelpDocumentProblem(start, "Manual.pdf"),
                                    kv::MsgIcon::Information, kv::MsgButtons::Ok);
 }
 

@@ -113,7 +113,10 @@ TEST(AdjWindowViews, TheTimetableGivesEachHourItsFactorAndIsChecked) {
          {{"1", "24", "1", "7", "1", "53", "1.5", "", ""}},
          "*  External Shading: Schedule-Line 1 : Shading  :  \r\nInvalid input! (Maximum = 1)",
          0},
-        {2, {{"9", "8", "1", "7", "1", "53", "0.5", "", ""}}, "", 1},
+        {2,
+         {{"9", "8", "1", "7", "1", "53", "0.5", "", ""}},
+         "*  External Shading: Schedule-Line 1 : Hour  :  \r\nExternal Shading: Schedule <HOUR>",
+         0},
     };
     for (const Case &c : cases) {
         TADJWindow w;

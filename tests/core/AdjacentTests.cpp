@@ -203,10 +203,11 @@ TEST_F(Adjacent, CheckLimitsAtTheirEdgesAndTheScheduleInModeTwo) {
     TTextList found;
     e.CheckData(valid, found);
     EXPECT_FALSE(valid);
-    ASSERT_EQ(ui.Boxes.size(), 1u);
-    EXPECT_EQ(ui.Boxes[0].Text, "Error Schedule Interzonal Air Coupling:  No Line(s) defined!\n\r");
+    // Listed with the findings, so the check's box names it.
+    EXPECT_TRUE(ui.Boxes.empty());
+    EXPECT_EQ(found, TTextList{"Error Schedule Interzonal Air Coupling:  No Line(s) defined!"});
 
-    ui.Clear();
+    found.clear();
     e.Lines = {Coupling("8", "8", "1", "7", "1", "53", "1", "1")};
     valid = true;
     e.CheckData(valid, found);
@@ -214,8 +215,9 @@ TEST_F(Adjacent, CheckLimitsAtTheirEdgesAndTheScheduleInModeTwo) {
     e.Lines = {Coupling("9", "8", "1", "7", "1", "53", "1", "1")};
     e.CheckData(valid, found);
     EXPECT_FALSE(valid);
-    ASSERT_EQ(ui.Boxes.size(), 1u);
-    EXPECT_NE(ui.Boxes[0].Text.find("<HOUR>"), std::string::npos);
+    EXPECT_TRUE(ui.Boxes.empty());
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_NE(found[0].find("<HOUR>"), std::string::npos);
     found.clear();
     e.Lines = {Coupling("25", "25", "1", "7", "1", "53", "1", "1")};
     e.CheckData(valid, found);

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "core/base/Guid.h"
 #include "core/base/Numbers.h"
@@ -24,6 +29,39 @@ TEST(Numbers, ParseRealIsStrictAndLocaleFree) {
     EXPECT_EQ(ParseInt(" 42 "), 42);
     EXPECT_FALSE(ParseInt("4.5").has_value());
     EXPECT_FALSE(ParseInt("-").has_value());
+}
+
+// Plain decimals take a short path; every value must be the very one strtold gives, bit for bit,
+// and every form the short path does not take must still be read or refused as before.
+TEST(Numbers, ParseRealGivesStrtoldsValueToTheLastBit) {
+    std::vector<std::string> texts = {
+        "0", "-0", "+0", "0.0", "-0.000", "5", "+5", "-5.", ".5", "-.5", "0.1", "0.2", "0.3",
+        "-12.375", "9999999999999999999", "18446744073709551615", "99999999999999999999",
+        "0.0000000000000000000000000001", "1.000000000000000000000000001",
+        "0.000000000000000000000000001", "1234567890.123456789", "123456789012345678.9",
+        "3.14159265358979323846264338327950288", "00000000000000000000000012.5", "1e3", "-2.5E-3",
+        ".", "-", "+", "1.2.3", "--1", "1-", "-1e", ".e1",
+    };
+    std::mt19937_64 random(20261213);
+    for (int i = 0; i < 20000; ++i) {
+        std::string t = random() % 2 ? "-" : "";
+        t += std::to_string(random() % 100000);
+        if (random() % 4) {
+            t += '.';
+            for (int d = static_cast<int>(random() % 22); d > 0; --d)
+                t += static_cast<char>('0' + random() % 10);
+        }
+        texts.push_back(t);
+    }
+    for (const std::string &t : texts) {
+        char *end = nullptr;
+        const long double expected = std::strtold(t.c_str(), &end);
+        const bool whole = end != t.c_str() && *end == '\0';
+        const std::optional<Real> v = ParseReal(t);
+        ASSERT_EQ(v.has_value(), whole) << t;
+        if (v)
+            ASSERT_EQ(std::memcmp(&*v, &expected, 10), 0) << t;
+    }
 }
 
 TEST(Numbers, FormatGeneralHasNoTrailingZeros) {

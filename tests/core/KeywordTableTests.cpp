@@ -390,7 +390,9 @@ TEST_F(KeywordTable, DefaultsChecksAndConversions) {
     TTextList msgs;
     io.CheckRange(Row("AREA"), valid, 0, msgs);
     ASSERT_EQ(msgs.size(), 1u);
-    EXPECT_EQ(msgs[0].rfind("INPUT-ERROR in equation:", 0), 0u);
+    // Under its field's label: the evaluator's message alone does not say which field holds it.
+    EXPECT_EQ(msgs[0].rfind("*  ", 0), 0u) << msgs[0];
+    EXPECT_NE(msgs[0].find("  :  \r\nINPUT-ERROR in equation:"), std::string::npos) << msgs[0];
     EXPECT_FALSE(valid);
 
     // Conversion: a text that does not convert keeps the previous number; a failing expression
@@ -411,7 +413,7 @@ TEST_F(KeywordTable, DefaultsChecksAndConversions) {
     EXPECT_EQ(r.COUNT, 12);
     EXPECT_EQ(r.AREA, 6);
     ASSERT_EQ(ui.Boxes.size(), 1u);
-    EXPECT_EQ(ui.Boxes[0].Text.rfind("INPUT-ERROR in equation:", 0), 0u);
+    EXPECT_NE(ui.Boxes[0].Text.find(":\nINPUT-ERROR in equation:"), std::string::npos);
 }
 
 TEST_F(KeywordTable, ControlsShowAndTakeEveryKind) {

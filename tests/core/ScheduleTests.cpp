@@ -247,7 +247,7 @@ TEST(ScheduleBounds, ChecksRangesAndOrderWithTheKindsTexts) {
     const Case cases[] = {
         {{"1", "24", "1", "7", "1", "53", "0", "", ""}, {}, {}},
         {{"5", "5", "3", "3", "9", "9", "0", "", ""}, {}, {}},
-        {{"9", "8", "1", "7", "1", "53", "0", "", ""}, {}, {"H"}},
+        {{"9", "8", "1", "7", "1", "53", "0", "", ""}, {"*  L : Hour  :  \r\nH"}, {}},
         {{"1", "24", "1", "8", "1", "53", "0", "", ""},
          {"*  L : Day  :  \r\nInvalid Input! (Maximum = 7)\r\n"},
          {}},
@@ -255,9 +255,9 @@ TEST(ScheduleBounds, ChecksRangesAndOrderWithTheKindsTexts) {
          {"*  L : Week  :  \r\nInvalid Input! (Minimum = 1)\r\n"},
          {}},
         {{"", "24", "3", "2", "1", "2.5", "0", "", ""},
-         {"*  L : Hour  :  \r\nInvalid input (Integer value expected)\r\n",
+         {"*  L : Hour  :  \r\nInvalid input (Integer value expected)\r\n", "*  L : Day  :  \r\nD",
           "*  L : Week  :  \r\nInvalid input (Integer value expected)\r\n"},
-         {"D"}},
+         {}},
     };
     for (const Case &c : cases) {
         ui.Clear();

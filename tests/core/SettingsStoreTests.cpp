@@ -53,7 +53,7 @@ TEST(SettingsStore, TypedReadsFallBackOnMissingOrBadText) {
 
 TEST(SettingsStore, StoredVersionComparedWithProgramVersion) {
     MemorySettingsStore s;
-    EXPECT_TRUE(kv::StoredVersionIsOlder(s, 40904)); // first run
+    EXPECT_FALSE(kv::StoredVersionIsOlder(s, 40904)); // first run: no notes unasked
     s.Write("VERSION", "40903");
     EXPECT_TRUE(kv::StoredVersionIsOlder(s, 40904));
     s.Write("VERSION", "40904");

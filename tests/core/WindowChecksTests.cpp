@@ -114,7 +114,9 @@ TEST_F(WindowCheck, FindingsAndBounds) {
     }
 }
 
-TEST_F(WindowCheck, OneFaultyListGivesElevenLinesAndScheduleFaultsShowBoxes) {
+// Schedule faults are listed with the other findings (the check's box names them), no box of
+// their own.
+TEST_F(WindowCheck, OneFaultyListGivesElevenLinesAndScheduleFaultsAreListed) {
     TBTWindow w = Default();
     for (auto &cell : w.OPT[OptREF_F])
         cell = "1.2";
@@ -125,19 +127,21 @@ TEST_F(WindowCheck, OneFaultyListGivesElevenLinesAndScheduleFaultsShowBoxes) {
     TBTWindow s = Default();
     s.CHO_FS = 2;
     s.TT.clear();
-    EXPECT_TRUE(Check(s, valid).empty());
+    EXPECT_EQ(Check(s, valid), TTextList{"Error Schedule Shading:  No Line(s) defined!"});
     EXPECT_FALSE(valid);
-    EXPECT_EQ(ui.Texts().back(), "Error Schedule Shading:  No Line(s) defined!\n\r");
     s.CHO_FS = 0;
     Check(s, valid);
     EXPECT_TRUE(valid);
     s.TT = {{"6", "5", "1", "7", "1", "53", "0", "0", ""},
             {"5", "5", "2", "2", "9", "9", "1", "100", ""}};
-    EXPECT_TRUE(Check(s, valid).empty());
+    const TTextList found = Check(s, valid);
     EXPECT_FALSE(valid);
-    EXPECT_EQ(ui.Texts().back(),
-              "External Shading: Schedule <HOUR>: \n\rSecond value must be greater than first "
-              "value!");
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_TRUE(found[0].ends_with(
+        "  :  \r\nExternal Shading: Schedule <HOUR>: \n\rSecond value must be greater than first "
+        "value!"))
+        << found[0];
+    EXPECT_TRUE(ui.Texts().empty());
 }
 
 TEST_F(WindowCheck, ConversionIsAllOrNothing) {

@@ -200,7 +200,7 @@ TEST(ZoneValidation, EachRowTypeGivesItsMessageAndClearsTheFlag) {
     }
 }
 
-TEST(ZoneValidation, FailedExpressionGivesOnlyTheEvaluatorsMessage) {
+TEST(ZoneValidation, FailedExpressionGivesTheEvaluatorsMessageUnderItsField) {
     Project p;
     TData_Zone zone = *p.Zone();
     zone.VZ = "10*";
@@ -209,7 +209,10 @@ TEST(ZoneValidation, FailedExpressionGivesOnlyTheEvaluatorsMessage) {
     zone.CheckData(valid, messages);
     EXPECT_FALSE(valid);
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].rfind("INPUT-ERROR in equation:  \n", 0), 0u) << messages[0];
+    EXPECT_EQ(messages[0].rfind(
+                  "*  General Settings - Zone volume <Vz>  :  \r\nINPUT-ERROR in equation:  \n", 0),
+              0u)
+        << messages[0];
 }
 
 TEST(ZoneValidation, ReportsRowsInTableOrderThenTheSchedulesAndChangesNothing) {

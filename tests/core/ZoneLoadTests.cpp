@@ -425,9 +425,11 @@ TEST(AirExchangePreparation, FailedCheckWritesOneLineAndKeepsTheRecord) {
     f.Calc();
     EXPECT_EQ(f.air->Data.CHOICE, 0);
     EXPECT_EQ(f.air->Data.HourlyAirChange[5], Real(0.6L));
-    ASSERT_EQ(f.p.ui.Texts().size(), 1u);
-    EXPECT_EQ(f.p.ui.Texts()[0],
-              "Schedule Infiltration <HOUR>: \n\rSecond value must be greater than first value!");
+    // A recalculation shows no box: the finding stays with the element for the next check.
+    EXPECT_TRUE(f.p.ui.Texts().empty());
+    ASSERT_EQ(f.air->Data.InvalidInput.size(), 1u);
+    EXPECT_TRUE(f.air->Data.InvalidInput[0].ends_with(
+        "Schedule Infiltration <HOUR>: \n\rSecond value must be greater than first value!"));
     const auto lines = f.p.messages.Texts();
     EXPECT_NE(std::find(lines.begin(), lines.end(),
                         "WARNING !\tInfiltration/Ventilation: Infiltration = ON / Ventilation = "
@@ -437,8 +439,9 @@ TEST(AirExchangePreparation, FailedCheckWritesOneLineAndKeepsTheRecord) {
     f.p.ui.Clear();
     f.air->AirLineTexts.clear();
     f.Calc();
-    EXPECT_EQ(f.p.ui.Texts(),
-              std::vector<std::string>{"Error Schedule Infiltration:  No Line(s) defined!\n\r"});
+    EXPECT_TRUE(f.p.ui.Texts().empty());
+    EXPECT_EQ(f.air->Data.InvalidInput,
+              std::vector<std::string>{"Error Schedule Infiltration:  No Line(s) defined!"});
 }
 
 TEST(AirExchangePreparation, VentilationInletFollowsTheOutdoorAirWithinLimits) {

@@ -24,17 +24,21 @@ TEST(ZoneSchedule, CheckReportsRangesInTheListAndOrderInBoxes) {
         {ZoneScheduleKind::Heating, Line("9", "9", "1", "7", "1", "53", "20"), {}, {}},
         {ZoneScheduleKind::Heating,
          Line("9", "8", "1", "7", "1", "53", "20"),
-         {},
-         {"Schedule Heating: <HOUR>: \n\rSecond value must be greater than first value!"}},
+         {"*  Schedule Heating: Line 1 : Hour  :  \r\nSchedule Heating: <HOUR>: \n\rSecond value "
+          "must be greater than first value!"},
+         {}},
         {ZoneScheduleKind::Cooling,
          Line("1", "24", "5", "4", "1", "53", "26"),
-         {},
-         {"Schedule Cooling: <DAY>: \n\rSecond value must be greater than first value!"}},
+         {"*  Schedule Cooling: Line 1 : Day  :  \r\nSchedule Cooling: <DAY>: \n\rSecond value "
+          "must be greater than first value!"},
+         {}},
         {ZoneScheduleKind::Heating,
          Line("1", "24", "5", "4", "3", "2", "20"),
-         {},
-         {"Schedule Heating:  <DAY>: \n\rSecond value must be greater than first value!",
-          "Schedule Heating: <WEEK>: \n\rSecond value must be greater than first value!"}},
+         {"*  Schedule Heating: Line 1 : Day  :  \r\nSchedule Heating:  <DAY>: \n\rSecond value "
+          "must be greater than first value!",
+          "*  Schedule Heating: Line 1 : Week  :  \r\nSchedule Heating: <WEEK>: \n\rSecond value "
+          "must be greater than first value!"},
+         {}},
         {ZoneScheduleKind::Heating,
          Line("1", "24", "1", "8", "1", "53", "20"),
          {"*  Schedule Heating: Line 1 : Day  :  \r\nInvalid Input! (Maximum = 7)\r\n"},
@@ -76,12 +80,13 @@ TEST(ZoneSchedule, EmptyScheduleFailsOnlyWhenItIsNeeded) {
             bool valid = true;
             kv::STRVECTOR_T messages;
             CheckZoneSchedule(ZoneScheduleKind::Cooling, fixed, fromFile, {}, valid, messages);
-            EXPECT_TRUE(messages.empty());
             const bool needed = !fixed && !fromFile;
             EXPECT_EQ(valid, !needed);
-            EXPECT_EQ(ui.Texts(), needed ? std::vector<std::string>{"Schedule Cooling:  No Line(s) "
-                                                                    "defined!\n\r"}
-                                         : std::vector<std::string>{});
+            // Listed with the findings, so the check's box names it; no box of its own.
+            EXPECT_EQ(messages, needed ? std::vector<std::string>{"Schedule Cooling:  No Line(s) "
+                                                                  "defined!"}
+                                       : std::vector<std::string>{});
+            EXPECT_TRUE(ui.Texts().empty());
         }
     // The flag is never set back.
     bool valid = false;

@@ -185,6 +185,10 @@ TEST_F(AdjEditor, CloseQuestionNoKeepsTheElement) {
     w->SubWindow()->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_EQ(ui.Boxes.size(), 1u);
+    // Titled with the element's composed name as the window holds it.
+    EXPECT_EQ(ui.Boxes[0].Title, "Box -> Hall : ");
+    EXPECT_EQ(ui.Boxes[0].Icon, kv::MsgIcon::Question);
+    EXPECT_EQ(ui.Boxes[0].Text, "Form-data has been changed.\r\n\nAccept modified data ?\r\n\n");
     EXPECT_EQ(Element().Editor, nullptr);
     EXPECT_EQ(Element().COMM, "");
 }
@@ -901,4 +905,70 @@ TEST_F(AdjEditor, TheZoneCaptionsNameBothZonesOverTheChartAndTheTableOnly) {
         EXPECT_EQ(z1->isVisibleTo(results), shown) << button;
         EXPECT_EQ(z2->isVisibleTo(results), shown) << button;
     }
+}
+
+// A number field under its key filter edits as any text field: select all, delete, backspace over
+// a selection, typing and pasting over a selection; the filter judges the text left behind.
+TEST_F(AdjEditor, NumberFieldsEditAsAnyTextFieldUnderTheirKeyFilter) {
+    TFormBTAdj *w = Open();
+    auto *f = C<QLineEdit>(w, "edit_mflow12"); // digits and '.', at most nine characters
+    const QString full = "123.45678";
+    enum class Step {
+        SelectAllType7,
+        SelectAllDelete,
+        BackspaceOverFirst3,
+        Type9OverFirst3,
+        PasteOverAll,
+        TypeLetter,
+        TypeInFull
+    };
+    const struct {
+        Step step;
+        const char *clipboard;
+        const char *result;
+    } cases[] = {{Step::SelectAllType7, "", "7"},
+                 {Step::SelectAllDelete, "", ""},
+                 {Step::BackspaceOverFirst3, "", ".45678"},
+                 {Step::Type9OverFirst3, "", "9.45678"},
+                 {Step::PasteOverAll, "4,5", "4.5"},              // ',' becomes '.'
+                 {Step::PasteOverAll, "4 kg", "123.45678"},       // no number: refused whole
+                 {Step::PasteOverAll, "1234567890", "123.45678"}, // ten characters
+                 {Step::TypeLetter, "", "123.45678"},
+                 {Step::TypeInFull, "", "123.45678"}};
+    for (const auto &c : cases) {
+        f->setText(full);
+        f->setCursorPosition(full.size());
+        QApplication::clipboard()->setText(c.clipboard);
+        switch (c.step) {
+        case Step::SelectAllType7:
+            QTest::keyClick(f, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(f, Qt::Key_7);
+            break;
+        case Step::SelectAllDelete:
+            QTest::keyClick(f, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(f, Qt::Key_Delete);
+            break;
+        case Step::BackspaceOverFirst3:
+            f->setSelection(0, 3);
+            QTest::keyClick(f, Qt::Key_Backspace);
+            break;
+        case Step::Type9OverFirst3:
+            f->setSelection(0, 3);
+            QTest::keyClick(f, Qt::Key_9);
+            break;
+        case Step::PasteOverAll:
+            QTest::keyClick(f, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(f, Qt::Key_V, Qt::ControlModifier);
+            break;
+        case Step::TypeLetter:
+            QTest::keyClick(f, Qt::Key_X);
+            break;
+        case Step::TypeInFull:
+            QTest::keyClick(f, Qt::Key_1);
+            break;
+        }
+        EXPECT_EQ(f->text().toStdString(), c.result)
+            << static_cast<int>(c.step) << " " << c.clipboard;
+    }
+    EXPECT_TRUE(!C<QPushButton>(w, "btnUebernehmen")->isHidden());
 }

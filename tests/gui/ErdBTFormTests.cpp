@@ -184,6 +184,11 @@ TEST_F(GroundEditor, CloseQuestionYesNoAndCancel) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         ASSERT_EQ(ui.Boxes.size(), 1u);
         EXPECT_EQ(ui.Boxes[0].Buttons, kv::MsgButtons::YesNoCancel);
+        // The name as the window last composed it for the tree (before the typed one is taken).
+        EXPECT_EQ(ui.Boxes[0].Title, name);
+        EXPECT_EQ(ui.Boxes[0].Icon, kv::MsgIcon::Question);
+        EXPECT_EQ(ui.Boxes[0].Text,
+                  "Form-data has been changed.\r\n\nAccept modified data ?\r\n\n");
         EXPECT_EQ(Element().Editor == nullptr, c.closed);
         EXPECT_EQ(Element().BTNAME, c.taken ? "Taken" : name);
         if (!c.closed) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
@@ -277,6 +279,64 @@ TEST_F(LibraryWindows, WallLibraryToFormReplacesTheEditorsLayers) {
         EXPECT_EQ(walls[0].Layers[k].d, entry.sections[0].Layers[k].d);
     }
     EXPECT_EQ(editor->Grid()->Text(1, 1).toStdString(), entry.sections[0].Layers[0].Name);
+}
+
+// LIB ---> FORM changes the construction only: the name, area and orientation typed and not yet
+// taken over stay, and R and U show the library wall's at once (by hand: one layer of 0.24 m with
+// conductivity 0.8, R = 0.300 m²K/W, U = 1 / (0.300 + 0.13 + 0.04) = 2.128 W/m²K).
+TEST_F(LibraryWindows, WallLibraryToFormKeepsWhatWasTypedAndShowsTheNewRAndU) {
+    store.Write(kv::SetWallLibPath, OneEntryFolder());
+    ASSERT_EQ(editor->WorkData().Walls.size(), 1u) << "one section, as the entry";
+    C<QLineEdit>(editor, "editBTName")->setText("Typed name");
+    C<QLineEdit>(editor, "editBereichA")->setText("12.5");
+    C<QComboBox>(editor, "comboOrient")->setCurrentIndex(3);
+    const QString before = C<QLabel>(editor, "labelRmittel")->text();
+    Tform_WDB *w = OpenWalls();
+    C<QPushButton>(w, "panel_Btn5")->click();
+    ASSERT_EQ(C<QListWidget>(w, "lbox_Waende")->count(), 1);
+    ui.Clear();
+    C<QPushButton>(w, "panel_Btn6")->click();
+    EXPECT_TRUE(ui.Boxes.empty()) << ui.Texts().front();
+    EXPECT_EQ(C<QLineEdit>(editor, "editBTName")->text(), "Typed name");
+    EXPECT_EQ(C<QLineEdit>(editor, "editBereichA")->text(), "12.5");
+    EXPECT_EQ(C<QComboBox>(editor, "comboOrient")->currentIndex(), 3);
+    EXPECT_EQ(editor->Grid()->Text(1, 1), "Brick");
+    EXPECT_NE(before, C<QLabel>(editor, "labelRmittel")->text());
+    EXPECT_EQ(C<QLabel>(editor, "labelRmittel")->text().simplified(), "0.300 [m²K/W]");
+    EXPECT_EQ(C<QLabel>(editor, "labelUmittel")->text().simplified(), "2.128 [W/m²K]");
+    EXPECT_FALSE(C<QPushButton>(editor, "btnUebernehmen")->isHidden());
+    // OK takes all of it over together.
+    C<QPushButton>(editor, "btnUebernehmen")->click();
+    EXPECT_EQ(Wall().NAME, "Typed name");
+    EXPECT_EQ(Wall().Walls[0].AREA, "12.5");
+    EXPECT_EQ(Wall().ORIENT, 3);
+    ASSERT_EQ(Wall().Walls[0].Layers.size(), 1u);
+    EXPECT_EQ(Wall().Walls[0].Layers[0].Name, "Brick");
+}
+
+// At its default size the wall library shows every one of its buttons whole, the library
+// functions of a chosen category among them.
+TEST_F(LibraryWindows, WallLibraryShowsAllItsButtonsAtItsDefaultSize) {
+    Tform_WDB *w = OpenWalls();
+    ASSERT_NE(w, nullptr);
+    C<QPushButton>(w, "panel_Btn2")->click();
+    ASSERT_TRUE(C<QWidget>(w, "panel_LibFunction")->isVisibleTo(w));
+    QApplication::processEvents();
+    QWidget *frame = w->parentWidget() && qobject_cast<QMdiSubWindow *>(w->parentWidget())
+                         ? w->parentWidget()
+                         : w;
+    frame->grab().save("/tmp/fields_wall_library.png");
+    int shown = 0;
+    for (QPushButton *b : w->findChildren<QPushButton *>()) {
+        if (!b->isVisibleTo(w))
+            continue;
+        const QRect r(b->mapTo(w, QPoint(0, 0)), b->size());
+        EXPECT_TRUE(w->rect().contains(r)) << b->objectName().toStdString();
+        EXPECT_GE(b->width(), b->minimumSizeHint().width()) << b->objectName().toStdString();
+        EXPECT_GE(b->height(), b->minimumSizeHint().height()) << b->objectName().toStdString();
+        ++shown;
+    }
+    EXPECT_GE(shown, 12); // five categories, five functions, close and help
 }
 
 TEST_F(LibraryWindows, WallLibraryFormToLibThenSaveWritesTheFile) {

@@ -671,3 +671,44 @@ TEST_F(LuftwWindow, ResultViewsLegendAndTheWindLabels) {
     EXPECT_EQ(C<QLabel>("Label27")->text(), ": wind speed");
     EXPECT_EQ(w->findChild<QAction *>("MenuItemTQ4")->text(), "    v-wind  : wind speed");
 }
+
+// A refused OK says its own findings in its one box, the schedule's order fault among them; the
+// close question's Yes shows the same; after No nothing comes back.
+TEST_F(LuftwWindow, EachRefusalBoxSaysItsOwnFinding) {
+    OpenBox();
+    C<QComboBox>("combo_Airchange")->setCurrentIndex(2);
+    TScheduleGrid *g = w->grid_TT;
+    Item(g, "DelTable")->trigger();
+    const char *cells[] = {"9", "8", "1", "7", "1", "53", "1"};
+    for (int c = 0; c < 7; ++c)
+        g->SetCellText(1, c, cells[c]);
+    ui.Clear();
+    C<QPushButton>("btnUebernehmen")->click();
+    ASSERT_EQ(ui.Boxes.size(), 1u) << ui.Texts().front();
+    EXPECT_EQ(ui.Boxes[0].Title.rfind("Form: ", 0), 0u);
+    EXPECT_NE(ui.Boxes[0].Text.find("Schedule Infiltration <HOUR>: \n\rSecond value must be "
+                                    "greater than first value!"),
+              std::string::npos)
+        << ui.Boxes[0].Text;
+    // Another fault: the box names it, not the one before.
+    g->SetCellText(1, 1, "10");
+    C<QLineEdit>("edit_n")->setText("-5");
+    C<QComboBox>("combo_Airchange")->setCurrentIndex(0);
+    ui.Clear();
+    C<QPushButton>("btnUebernehmen")->click();
+    ASSERT_EQ(ui.Boxes.size(), 1u);
+    EXPECT_NE(ui.Boxes[0].Text.find("Air change rate <n>"), std::string::npos) << ui.Boxes[0].Text;
+    EXPECT_EQ(ui.Boxes[0].Text.find("<HOUR>"), std::string::npos) << ui.Boxes[0].Text;
+    // The close question's Yes shows the same finding; No closes without another box.
+    ui.Clear();
+    ui.Script({kv::MsgAnswer::Yes, kv::MsgAnswer::Ok});
+    w->SubWindow()->close();
+    ASSERT_EQ(ui.Boxes.size(), 2u);
+    EXPECT_NE(ui.Boxes[1].Text.find("Air change rate <n>"), std::string::npos);
+    ui.Clear();
+    ui.Script({kv::MsgAnswer::No});
+    w->SubWindow()->close();
+    Flush();
+    EXPECT_EQ(ui.Boxes.size(), 1u) << ui.Texts().back();
+    EXPECT_EQ(Element().Editor, nullptr);
+}

@@ -17,6 +17,7 @@
 #include "core/platform/ScriptedUiPort.h"
 #include "core/run/ElementKinds.h"
 #include "core/shell/ShellTexts.h"
+#include "gui/DocumentViewer.h"
 #include "gui/MainWindow.h"
 #include "gui/ProjectForm.h"
 #include "gui/QtSettingsStore.h"
@@ -69,16 +70,68 @@ TEST(MainWindow, ProgressGaugeFollowsTheRunThroughThePort) {
     EXPECT_FALSE(gauge->isVisible());
 }
 
-TEST(MainWindow, AMissingManualIsNamedInANote) {
+// The note says why the manual did not open, with its path: missing, or no viewer for it.
+TEST(MainWindow, AManualThatDoesNotOpenIsNamedInANote) {
     QTemporaryDir dir;
     const std::filesystem::path saved = StartFolder;
     StartFolder = dir.path().toStdString();
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", dir.path().toUtf8()); // no viewer on it
+    const QString manual = dir.filePath("Help/Manual.pdf");
     kv::ScriptedUiPort ui;
     TMainForm::OpenManual();
+    QDir(dir.path()).mkpath("Help");
+    QFile(manual).open(QIODevice::WriteOnly);
+    TMainForm::OpenManual();
     StartFolder = saved;
-    ASSERT_EQ(ui.Boxes.size(), 1u);
+    qputenv("PATH", path);
+    ASSERT_EQ(ui.Boxes.size(), 2u);
     EXPECT_EQ(ui.Boxes[0].Title, "NOTE");
-    EXPECT_NE(ui.Boxes[0].Text.find("Manual.pdf"), std::string::npos);
+    EXPECT_EQ(ui.Boxes[0].Text, "File <Manual.pdf> not found !\n\n" + manual.toStdString());
+    EXPECT_EQ(ui.Boxes[1].Text.rfind("No viewer could be started for the file <Manual.pdf>:\n\n" +
+                                         manual.toStdString(),
+                                     0),
+              0u);
+}
+
+// The update notes open on the first tick only after a change of version, never on a first start;
+// a viewer on the path stands in for the user's.
+TEST(MainWindow, UpdateNotesOpenOnlyAfterAVersionChange) {
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath("Help");
+    QDir(dir.path()).mkpath("bin");
+    QFile(dir.filePath("Help/UpdateInfo.pdf")).open(QIODevice::WriteOnly);
+    QFile viewer(dir.filePath("bin/okular"));
+    ASSERT_TRUE(viewer.open(QIODevice::WriteOnly));
+    viewer.write("#!/bin/sh\nexec sleep 30\n");
+    viewer.close();
+    viewer.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", dir.filePath("bin").toUtf8());
+    const std::filesystem::path saved = StartFolder;
+    StartFolder = dir.path().toStdString();
+    const struct {
+        const char *stored; // nullptr: a first start
+        bool opened;
+    } cases[] = {{nullptr, false}, {"40903", true}, {"40904", false}};
+    for (const auto &c : cases) {
+        kv::ScriptedUiPort ui;
+        MemorySettingsStore store;
+        store.Write("ACPT", "1");
+        store.Write("OPEN_TEMPLATE", "0");
+        if (c.stored)
+            store.Write("VERSION", c.stored);
+        TMainForm::Options o;
+        o.startTimers = false;
+        TMainForm form(store, o);
+        form.FirstTick();
+        EXPECT_EQ(DocumentViewerProcessId() != 0, c.opened) << (c.stored ? c.stored : "none");
+        EXPECT_EQ(store.ReadString("VERSION"), "40904");
+        EXPECT_TRUE(ui.Boxes.empty());
+        CloseDocumentViewer();
+    }
+    StartFolder = saved;
+    qputenv("PATH", path);
 }
 
 TEST(MainWindow, FirstRunWritesTheDefaultSettings) {
@@ -93,7 +146,7 @@ TEST(MainWindow, FirstRunWritesTheDefaultSettings) {
     EXPECT_EQ(store.ReadString("prjtree_height"), "500");
     EXPECT_FALSE(store.ReadString("WallLibPath").empty());
     EXPECT_FALSE(store.ReadString("LayerLibPath").empty());
-    EXPECT_TRUE(form.StoredVersionWasOlder());
+    EXPECT_FALSE(form.StoredVersionWasOlder());
     store.Write("OPEN_TEMPLATE", "0");
     form.FirstTick();
     EXPECT_EQ(store.ReadString("VERSION"), "40904");

@@ -270,6 +270,11 @@ TEST_F(OpaqueEditor, CloseQuestionYesNoAndCancel) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         ASSERT_EQ(ui.Boxes.size(), 1u);
         EXPECT_EQ(ui.Boxes[0].Buttons, kv::MsgButtons::YesNoCancel);
+        // Titled with the name as typed, under the warning icon.
+        EXPECT_EQ(ui.Boxes[0].Title, "Taken");
+        EXPECT_EQ(ui.Boxes[0].Icon, kv::MsgIcon::Warning);
+        EXPECT_EQ(ui.Boxes[0].Text,
+                  "Form-data has been changed.\r\n\nAccept modified data ?\r\n\n");
         EXPECT_EQ(Element().Editor == nullptr, c.closed);
         EXPECT_EQ(Element().NAME, c.name);
         if (!c.closed) {
@@ -841,6 +846,39 @@ TEST_F(OpaqueEditor, PickersCloseAndNegativeDistancesAreLimited) {
     C<QTabWidget>(w, "pc_Shading")->setCurrentIndex(1);
     EXPECT_EQ(ui.Boxes.size(), 1u);
     EXPECT_TRUE(C<QWidget>(w, "panel_HL")->isVisibleTo(w));
+}
+
+// A picker opens with its slider where the loaded field stands (not at its design value), and a
+// field without an integer opens nothing.
+TEST_F(OpaqueEditor, PickersOpenWithTheirSliderAtTheFieldsValue) {
+    Element().ORIENT = 9; // "Other ..." shows the azimuth field
+    Element().DEG_ORIENT = "45";
+    Element().SLOPE = 4;
+    Element().DEG_SLOPE = "75";
+    TFormVarBTopak *w = Open();
+    struct Picker {
+        const char *field, *panel, *slider;
+        int value;
+    };
+    for (const Picker &p : {Picker{"edit_Orient", "panel_orient", "ScrollBar_Orient", 45},
+                            Picker{"edit_Slope", "panel_slope", "ScrollBar_Slope", 75}}) {
+        auto *field = C<QLineEdit>(w, p.field);
+        ASSERT_EQ(field->text().toInt(), p.value) << p.field;
+        field->setVisible(true);
+        QTest::mousePress(field, Qt::LeftButton);
+        EXPECT_TRUE(C<QWidget>(w, p.panel)->isVisibleTo(w)) << p.panel;
+        EXPECT_EQ(C<QScrollBar>(w, p.slider)->value(), p.value) << p.slider;
+        // Moving the slider writes the field, as before.
+        C<QScrollBar>(w, p.slider)->setValue(p.value + 10);
+        EXPECT_EQ(field->text().toInt(), p.value + 10);
+        C<QWidget>(w, p.panel)->setVisible(false);
+        field->clear();
+        ui.Clear();
+        QTest::mousePress(field, Qt::LeftButton);
+        EXPECT_FALSE(C<QWidget>(w, p.panel)->isVisibleTo(w)) << p.panel;
+        ASSERT_EQ(ui.Boxes.size(), 1u);
+        EXPECT_EQ(ui.Boxes[0].Text, "'' is not a valid integer value");
+    }
 }
 
 // The moisture page's view and period buttons marked as the views change; the shading

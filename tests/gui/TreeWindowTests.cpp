@@ -293,3 +293,14 @@ TEST_F(TreeWindow, AddNodeMakesAZoneAndTheLastZoneIsNotCut) {
     EXPECT_EQ(Variant()->Count(), before);
     EXPECT_EQ(ui.Texts(), std::vector<std::string>{kv::TextLastZone});
 }
+
+// A left edge stored off the screen (negative) opens the window at 0; the other values stay.
+using TreeWindowPlacement = MainFixture;
+
+TEST_F(TreeWindowPlacement, StoredOffTheLeftEdgeOpensAtZero) {
+    store.WriteInt("prjtree_left", -40);
+    store.WriteInt("prjtree_top", 60);
+    ASSERT_TRUE(form->CreateNewProject());
+    const QRect g = form->findChild<QMdiSubWindow *>("sub_ElementeTree")->geometry();
+    EXPECT_EQ(g, QRect(0, 60, 380, 500));
+}

@@ -3,9 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QBarCategoryAxis>
+#include <QBarSet>
+#include <QChartView>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QElapsedTimer>
+#include <QHorizontalBarSeries>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -21,9 +26,11 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <map>
 
 #include "MainTestFixture.h"
 #include "core/platform/MessageList.h"
@@ -96,6 +103,23 @@ struct VariantWindow : MainFixture {
     }
 };
 
+// The run's hours as the program's port sees them: a hook per simulated hour and, when asked
+// for, the window's events let through as the program lets them through.
+struct HourPort : kv::ScriptedUiPort {
+    std::function<void(int)> OnHour;
+    bool Pump = false;
+    void processEvents() override {
+        kv::ScriptedUiPort::processEvents();
+        if (Pump)
+            QCoreApplication::processEvents();
+    }
+    void ShowRunProgress(int hoursDone, int hoursTotal) override {
+        kv::ScriptedUiPort::ShowRunProgress(hoursDone, hoursTotal);
+        if (OnHour && hoursDone > 0)
+            OnHour(hoursDone);
+    }
+};
+
 } // namespace
 
 TEST_F(VariantWindow, NewVariantShowsItsDefaultsUnchanged) {
@@ -148,17 +172,26 @@ TEST_F(VariantWindow, PeriodCheckCorrectsTheMonths) {
     NewProject();
     const char *both = "Start- and end month will be changed automatically!";
     const char *startOnly = "Start month will be changed automatically!";
+    // A corrected period shows its days of the year and hours at once (the user did not choose
+    // them); a period taken as chosen shows blanks until it is taken over.
     struct Case {
         int sd, sm, ed, em;     // list indexes: day - 1, month - 1
         int xsd, xsm, xed, xem; // after the check
         const char *message;    // nullptr: none
+        const char *days[2], *hours[2];
     } cases[] = {
-        {9, 4, 2, 4, 9, 4, 2, 5, both},            // 10 May .. 3 May -> 3 June
-        {19, 11, 4, 11, 19, 10, 4, 11, startOnly}, // 20 Dec .. 5 Dec -> start 20 Nov
-        {4, 11, 2, 2, 4, 10, 2, 11, both},         // 5 Dec .. 3 Mar -> 5 Nov .. 3 Dec
-        {0, 2, 27, 1, 0, 2, 27, 3, both},          // 1 Mar .. 28 Feb -> 28 Apr
-        {6, 6, 6, 6, 6, 6, 6, 6, nullptr},         // one day
-        {30, 1, 0, 2, 30, 1, 30, 1, both},         // 31 Feb .. 1 Mar: one day at the start
+        // 10 May .. 3 May -> 3 June: days 130 (120 + 10) and 154 (151 + 3)
+        {9, 4, 2, 4, 9, 4, 2, 5, both, {"130", "154"}, {"3097", "3696"}},
+        // 20 Dec .. 5 Dec -> start 20 Nov: days 324 and 339
+        {19, 11, 4, 11, 19, 10, 4, 11, startOnly, {"324", "339"}, {"7753", "8136"}},
+        // 5 Dec .. 3 Mar -> 5 Nov .. 3 Dec: days 309 and 337
+        {4, 11, 2, 2, 4, 10, 2, 11, both, {"309", "337"}, {"7393", "8088"}},
+        // 1 Mar .. 28 Feb -> 28 Apr: days 60 and 118
+        {0, 2, 27, 1, 0, 2, 27, 3, both, {"60", "118"}, {"1417", "2832"}},
+        // one day
+        {6, 6, 6, 6, 6, 6, 6, 6, nullptr, {"---", "---"}, {"---", "---"}},
+        // 31 Feb .. 1 Mar: one day at the start, day 62
+        {30, 1, 0, 2, 30, 1, 30, 1, both, {"62", "62"}, {"1465", "1488"}},
     };
     for (const Case &c : cases) {
         ui.Clear();
@@ -177,8 +210,10 @@ TEST_F(VariantWindow, PeriodCheckCorrectsTheMonths) {
         } else {
             EXPECT_TRUE(ui.Boxes.empty());
         }
-        EXPECT_EQ(C<QLabel>("lb_JTStart")->text(), "Day: ---");
-        EXPECT_EQ(C<QLabel>("lb_JHEnd")->text(), "Hour: ---");
+        EXPECT_EQ(C<QLabel>("lb_JTStart")->text(), QString("Day: ") + c.days[0]);
+        EXPECT_EQ(C<QLabel>("lb_JTEnd")->text(), QString("Day: ") + c.days[1]);
+        EXPECT_EQ(C<QLabel>("lb_JHStart")->text(), QString("Hour: ") + c.hours[0]);
+        EXPECT_EQ(C<QLabel>("lb_JHEnd")->text(), QString("Hour: ") + c.hours[1]);
         EXPECT_TRUE(Shown("btnUebernehmen"));
         // Only the time step changed: no new irradiance is asked for.
         EXPECT_EQ(SolarRecalcAll, 0);
@@ -209,14 +244,13 @@ TEST_F(VariantWindow, StartRunsTwoDaysAndFillsTheResults) {
     OpenBox();
     SetPeriod(0, 0, 1, 0);                              // 1 .. 2 January
     C<QComboBox>("combo_TimeStep")->setCurrentIndex(1); // 30 min
-    int progressCalls = 0;
-    QObject::connect(C<QProgressBar>("gauge_Progress"), &QProgressBar::valueChanged,
-                     [&](int) { ++progressCalls; });
     C<QPushButton>("sbtn_Calc")->click();
     const S_Variant_Data &d = Variant().VarData;
     EXPECT_EQ(d.ResultsValid, 1);
     EXPECT_EQ(d.StepsPerHour, 2);
-    EXPECT_GT(progressCalls, 40);
+    // The gauge was drawn last at the period's end.
+    EXPECT_EQ(C<QProgressBar>("gauge_Progress")->maximum(), 48);
+    EXPECT_EQ(C<QProgressBar>("gauge_Progress")->value(), 48);
     const int H = d.HourCounter;
     EXPECT_EQ(H, 49);
     QTableView *grid = C<QTableView>("transGrid");
@@ -259,23 +293,24 @@ TEST_F(VariantWindow, StopFromTheProgressEndsAfterThatHour) {
     SetPeriod(0, 0, 1, 0);
     C<QPushButton>("btnUebernehmen")->click();
     QPushButton *stop = C<QPushButton>("sbtn_Stop");
-    QProgressBar *gauge = C<QProgressBar>("gauge_Progress");
     // During the run OK, START and closing are refused.
     std::vector<std::string> refusals;
-    const auto during = QObject::connect(gauge, &QProgressBar::valueChanged, [&](int hours) {
-        if (hours == 3) {
-            C<QPushButton>("btnUebernehmen")->click();
-            C<QPushButton>("sbtn_Calc")->click();
-            C<QPushButton>("panelGauge")->click();
-            w->SubWindow()->close();
-            for (const auto &b : ui.Boxes)
-                refusals.push_back(b.Text);
-        }
-        if (hours == 5)
-            stop->click();
-    });
-    ui.Clear();
-    C<QPushButton>("sbtn_Calc")->click();
+    {
+        HourPort port;
+        port.OnHour = [&](int hours) {
+            if (hours == 3) {
+                C<QPushButton>("btnUebernehmen")->click();
+                C<QPushButton>("sbtn_Calc")->click();
+                C<QPushButton>("panelGauge")->click();
+                w->SubWindow()->close();
+                for (const auto &b : port.Boxes)
+                    refusals.push_back(b.Text);
+            }
+            if (hours == 5)
+                stop->click();
+        };
+        C<QPushButton>("sbtn_Calc")->click();
+    }
     ASSERT_EQ(refusals.size(), 4u);
     EXPECT_EQ(refusals[0], " Option not possible during simulation run !");
     EXPECT_EQ(refusals[1], " Option not possible! Simulation still running!");
@@ -302,13 +337,99 @@ TEST_F(VariantWindow, StopFromTheProgressEndsAfterThatHour) {
     w->findChild<QAction *>("MenuItem3")->trigger();
     EXPECT_EQ(QApplication::clipboard()->text().split("\r\n").value(1),
               C<QLabel>("lb_ResultsStopped")->text());
-    QObject::disconnect(during);
     ui.Clear();
     C<QPushButton>("sbtn_Calc")->click();
     EXPECT_EQ(Variant().VarData.ResultsStopped, 0);
     EXPECT_EQ(Variant().VarData.HourCounter, 49);
     EXPECT_TRUE(C<QLabel>("lb_ResultsStopped")->isHidden());
     EXPECT_TRUE(C<QLabel>("lb_ReportStopped")->isHidden());
+}
+
+// START in the window over a year: the gauge and the live graph are drawn a few times a second,
+// never point by point, and the live graph lies below the simulation group, whose controls keep
+// their place and size before, during and after the run, at the window's first size (its client
+// area 700 x 490) and larger.
+TEST_F(VariantWindow, StartDrawsItsProgressAtABoundedRateAndKeepsTheLayout) {
+    OpenBox();
+    QWidget *page = C<QWidget>("ts_General");
+    QWidget *sim = C<QComboBox>("combo_StartDay")->parentWidget();
+    auto *graph = C<QWidget>("panel_PerformanceGraph");
+    auto *view = C<QChartView>("chart_Performance");
+    auto *te = qobject_cast<QLineSeries *>(view->chart()->series().value(0));
+    ASSERT_NE(te, nullptr);
+    int added = 0, replaced = 0;
+    QObject::connect(te, &QXYSeries::pointAdded, [&](int) { ++added; });
+    QObject::connect(te, &QXYSeries::pointsReplaced, [&] { ++replaced; });
+    // Every shown control of the group with its place in the window.
+    auto places = [&] {
+        std::map<QWidget *, QRect> m;
+        for (QWidget *c : sim->findChildren<QWidget *>())
+            if (c->isVisibleTo(w))
+                m[c] = QRect(c->mapTo(w, QPoint(0, 0)), c->size());
+        return m;
+    };
+    auto same = [](const std::map<QWidget *, QRect> &a, const std::map<QWidget *, QRect> &b,
+                   const char *when) {
+        int compared = 0;
+        for (const auto &[c, r] : a)
+            if (auto it = b.find(c); it != b.end()) {
+                EXPECT_EQ(it->second, r) << when << ": " << c->metaObject()->className() << " "
+                                         << c->objectName().toStdString();
+                ++compared;
+            }
+        EXPECT_GT(compared, 12) << when;
+    };
+    for (bool large : {false, true}) {
+        SCOPED_TRACE(large ? "1200 x 800" : "first size");
+        if (large)
+            w->SubWindow()->resize(1200, 800);
+        QApplication::processEvents();
+        const auto before = places();
+        std::map<QWidget *, QRect> during;
+        QRect graphPlace, plot;
+        int pageHeight = 0;
+        HourPort port;
+        port.Pump = true;
+        port.OnHour = [&](int hours) {
+            if (hours != 300)
+                return;
+            during = places();
+            graphPlace = QRect(graph->mapTo(page, QPoint(0, 0)), graph->size());
+            pageHeight = page->height();
+            plot = view->chart()->plotArea().toRect();
+            EXPECT_TRUE(graph->isVisible());
+        };
+        added = replaced = 0;
+        QElapsedTimer clock;
+        clock.start();
+        C<QPushButton>("sbtn_Calc")->click();
+        const qint64 ms = clock.elapsed();
+        ASSERT_EQ(Variant().VarData.HourCounter, 8761);
+        QApplication::processEvents();
+        same(before, during, "during the run");
+        same(before, places(), "after the run");
+        // The graph below the group, inside the page, with a plot that is not squashed.
+        EXPECT_GE(graphPlace.top(), sim->mapTo(page, QPoint(0, sim->height())).y());
+        EXPECT_LT(graphPlace.bottom(), pageHeight);
+        EXPECT_GE(plot.height(), 40);
+        EXPECT_GE(plot.width(), 300);
+        EXPECT_TRUE(QRectF(view->rect()).contains(plot));
+        // Drawn at the start, at the end and at most four times a second between them.
+        EXPECT_EQ(added, 0);
+        EXPECT_GE(replaced, 2);
+        EXPECT_LE(replaced, 3 + ms / 250);
+        EXPECT_EQ(te->count(), 8760);
+        if (qEnvironmentVariableIsSet("KV_SCREENSHOT")) {
+            // The page as the run leaves it, and with the live graph shown over it.
+            QWidget *frame = w->SubWindow() ? static_cast<QWidget *>(w->SubWindow()) : w;
+            frame->grab().save(large ? "/tmp/variant-general-large.png"
+                                     : "/tmp/variant-general.png");
+            graph->show();
+            graph->raise();
+            frame->grab().save(large ? "/tmp/variant-run-large.png" : "/tmp/variant-run.png");
+            graph->hide();
+        }
+    }
 }
 
 TEST_F(VariantWindow, ClosingAsksOnlyWhenChanged) {
@@ -661,6 +782,9 @@ TEST_F(VariantWindow, ClimateSlidersFollowEachOtherWithShift) {
     EXPECT_LT(sTe->minimum(), 0);
     EXPECT_EQ(T->Line(0)->name(),
               "Te : " + grid->model()->index(102, 2).data().toString().trimmed() + " °C");
+    // The marker names the hour, not a value: hour 100 ends on 5 January (a Friday, the year
+    // starting on a Monday) at 05:00.
+    EXPECT_EQ(T->CursorSeries()->pointLabelsFormat(), "Friday 05.01/05:00");
     EXPECT_EQ(sI->value(), 0);
     QTest::keyPress(sTe, Qt::Key_Shift, Qt::ShiftModifier);
     sTe->setValue(8759);
@@ -669,6 +793,9 @@ TEST_F(VariantWindow, ClimateSlidersFollowEachOtherWithShift) {
     EXPECT_EQ(w->climatePage->ChartRow(I), 8759);
     EXPECT_NEAR(I->Cursor(), 2 + 8760.0 / 24, 1e-9);
     EXPECT_TRUE(I->Line(0)->name().startsWith("Idir: "));
+    // The last hour ends on the next 1 January; its weekday is the last hour's (day 365, Monday).
+    EXPECT_EQ(I->CursorSeries()->pointLabelsFormat(), "Monday 01.01/00:00");
+    EXPECT_EQ(T->CursorSeries()->pointLabelsFormat(), "Monday 01.01/00:00");
     // A cursor on the last day: key "1" would start the window after day 365, so it resets.
     QTest::keyClick(I, '1');
     EXPECT_NEAR(I->RangeFrom(), 2 + 1.0 / 24, 1e-9);
@@ -953,6 +1080,137 @@ TEST_F(TemplateOne, RegionBWithoutItsYearKeepsTheClimateAndRuns) {
     simplified->click();
     EXPECT_TRUE(zone->findChild<QLabel *>("lb_Szul")->text().endsWith(" = Szul"));
     EXPECT_FALSE(zone->findChild<QLabel *>("lb_requirement_SWS")->text().isEmpty());
+}
+
+// The climate page's monthly summary: the monthly means as bars beside the table, January at the
+// top, the radiation chart titled with the plane; an evaluation empties the external data chart
+// until its column is chosen again.
+TEST_F(VariantWindow, ClimateSummaryBarsFollowTheTableAndThePlane) {
+    NewProject();
+    C<QTabWidget>("PageControl1")->setCurrentIndex(1);
+    C<QPushButton>("btn_ClimateSum")->click();
+    QApplication::processEvents();
+    auto *grid = C<QTableWidget>("grid_ClimateSum1");
+    auto bars = [&](const char *name) {
+        auto *view = C<QChartView>(name);
+        auto *series = qobject_cast<QHorizontalBarSeries *>(view->chart()->series().value(0));
+        EXPECT_NE(series, nullptr) << name;
+        return std::pair{view, series};
+    };
+    struct Case {
+        int slope, orientation;
+        const char *plane;
+    } cases[] = {{0, 0, "Horizontal / 0°"}, {1, 0, "South / 30°"}, {4, 7, "North / 90°"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.plane);
+        C<QComboBox>("combo_Neig")->setCurrentIndex(c.slope);
+        C<QComboBox>("combo_Ori")->setCurrentIndex(c.orientation);
+        QApplication::processEvents();
+        for (auto [name, column] : {std::pair{"chart_TeSum", 1}, {"chart_ItotSum", 4}}) {
+            auto [view, series] = bars(name);
+            ASSERT_NE(series, nullptr);
+            ASSERT_EQ(series->count(), 1);
+            const QBarSet *set = series->barSets().first();
+            ASSERT_EQ(set->count(), 12);
+            auto *months =
+                qobject_cast<QBarCategoryAxis *>(view->chart()->axes(Qt::Vertical).value(0));
+            ASSERT_NE(months, nullptr);
+            const QStringList names = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                       "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+            for (int m = 0; m < 12; ++m) {
+                const int bar = months->categories().indexOf(names[m]);
+                ASSERT_GE(bar, 0) << names[m].toStdString();
+                EXPECT_NEAR(set->at(bar), grid->item(m + 2, column)->text().toDouble(), 0.051)
+                    << name << " month " << m + 1;
+            }
+            // January's bar is drawn above December's.
+            QChart *chart = view->chart();
+            const int jan = months->categories().indexOf("Jan");
+            const int dec = months->categories().indexOf("Dec");
+            EXPECT_LT(chart->mapToPosition(QPointF(set->at(jan), jan), series).y(),
+                      chart->mapToPosition(QPointF(set->at(dec), dec), series).y())
+                << name;
+        }
+        const QString title = bars("chart_ItotSum").first->chart()->title();
+        EXPECT_TRUE(title.startsWith("Orientation / Slope")) << title.toStdString();
+        EXPECT_TRUE(title.endsWith(c.plane)) << title.toStdString();
+    }
+    if (qEnvironmentVariableIsSet("KV_SCREENSHOT")) {
+        QWidget *frame = w->SubWindow() ? static_cast<QWidget *>(w->SubWindow()) : w;
+        frame->grab().save("/tmp/variant-climate-sum.png");
+        frame->resize(1300, 850);
+        QApplication::processEvents();
+        frame->grab().save("/tmp/variant-climate-sum-large.png");
+    }
+
+    // The external data chart, filled from its column, is emptied by the next evaluation.
+    QStringList lines = {"A", "[-]"};
+    for (int h = 0; h < 8760; ++h)
+        lines << QString::number(h % 7);
+    const QString path = dir.filePath("seven.ext");
+    WriteFile(path, lines.join("\r\n").toLatin1());
+    ui.ScriptFiles({path.toStdString()});
+    C<QPushButton>("btn_LoadExtFile")->click();
+    C<QPushButton>("btn_GraphExtFile")->click();
+    auto *user = C<TResultChart>("chart_UserData");
+    EXPECT_EQ(user->Line(0)->count(), 8760);
+    C<QComboBox>("combo_Neig")->setCurrentIndex(2);
+    EXPECT_EQ(user->Line(0)->count(), 0);
+    EXPECT_EQ(C<QComboBox>("combo_Column")->currentIndex(), -1);
+    C<QComboBox>("combo_Column")->setCurrentIndex(0);
+    EXPECT_EQ(user->Line(0)->count(), 8760);
+}
+
+// Loading a climate file shows the loading gauge over the whole load and evaluation, up to the
+// year's 8760 hours, and hides it afterwards.
+TEST_F(VariantWindow, ClimateFileLoadShowsTheLoadingGauge) {
+    NewProject();
+    C<QTabWidget>("PageControl1")->setCurrentIndex(1);
+    auto *panel = C<QWidget>("panel_gauge");
+    auto *gauge = C<QProgressBar>("gauge_LoadTry");
+    EXPECT_TRUE(panel->isHidden());
+    std::vector<int> values;
+    bool alwaysShown = true;
+    QObject::connect(gauge, &QProgressBar::valueChanged, [&](int v) {
+        values.push_back(v);
+        alwaysShown = alwaysShown && panel->isVisible() && gauge->maximum() == 8760;
+    });
+    ui.ScriptFiles(
+        {(QString(KV_SOURCE_DIR) + "/Lib/ClimateData/TRY Deutschland.try").toStdString()});
+    C<QPushButton>("button_TRY")->click();
+    ASSERT_EQ(Variant().ClimateMissing, 0);
+    EXPECT_GT(values.size(), 300u);
+    EXPECT_TRUE(alwaysShown);
+    EXPECT_EQ(values.back(), 8760);
+    EXPECT_TRUE(panel->isHidden());
+}
+
+// The climate page in the smallest window, with the region note shown: the settings keep their
+// lines' heights (they scroll instead) and the charts keep a readable height.
+TEST_F(TemplateOne, ClimatePageKeepsItsLinesInTheSmallestWindow) {
+    Open(0);
+    C<QTabWidget>("PageControl1")->setCurrentIndex(1);
+    w->RestoreSize();
+    QApplication::processEvents();
+    ASSERT_FALSE(C<QLabel>("lb_NoteRegionFile")->isHidden());
+    for (const char *name :
+         {"rb_ClimateRegionA", "rb_ClimateRegionB", "rb_ClimateRegionC", "edit_Lat", "edit_Lo",
+          "edit_TeMult", "edit_IdifAdd", "chk_Fixed_WG", "chk_UserRad", "button_TRY"}) {
+        QWidget *c = C<QWidget>(name);
+        EXPECT_GE(c->height(), c->minimumSizeHint().height()) << name;
+    }
+    for (const char *name : {"chart_T", "chart_I"})
+        EXPECT_GE(C<QWidget>(name)->height(), 60) << name;
+    if (qEnvironmentVariableIsSet("KV_SCREENSHOT")) {
+        QWidget *frame = w->SubWindow() ? static_cast<QWidget *>(w->SubWindow()) : w;
+        frame->grab().save("/tmp/variant-climate-700.png");
+        C<QPushButton>("btn_ClimateSum")->click();
+        QApplication::processEvents();
+        frame->grab().save("/tmp/variant-climate-sum-700.png");
+        C<QPushButton>("btn_ClimateMap")->click();
+        QApplication::processEvents();
+        frame->grab().save("/tmp/variant-climate-map-700.png");
+    }
 }
 
 // The element table lists every kind in the Part's order: per zone the external walls with

@@ -644,11 +644,31 @@ TEST_F(WindowEditor, OpticsTablePassesThroughTheLayerBufferAndDeleteTableResets)
     EXPECT_EQ(Cell("grid_OP", 1, 3), "0.7");
 }
 
-TEST_F(WindowEditor, HelpWithoutTheManualSaysSo) {
+// Help says why nothing opened, with the file's path: no viewer for a manual that is there, or
+// no manual.
+TEST_F(WindowEditor, HelpSaysWhyTheManualDidNotOpen) {
+    QTemporaryDir start;
+    QDir(start.path()).mkpath("Help");
+    const QString manual = start.filePath("Help/Manual.pdf");
+    QFile(manual).open(QIODevice::WriteOnly);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", start.path().toUtf8()); // no viewer on it
+    const std::filesystem::path oldStart = StartFolder;
+    StartFolder = start.path().toStdString();
     Open("West window");
     C<QPushButton>("btn_Help")->click();
     ASSERT_EQ(ui.Boxes.size(), 1u);
-    EXPECT_EQ(ui.Boxes[0].Text.rfind("File <Manual.pdf> not found !", 0), 0u);
+    EXPECT_EQ(ui.Boxes[0].Text, "No viewer could be started for the file <Manual.pdf>:\n\n" +
+                                    manual.toStdString() +
+                                    "\n\nInstall a PDF viewer, or open the file with a program "
+                                    "of your choice.");
+    QFile::remove(manual);
+    ui.Clear();
+    C<QPushButton>("btn_Help")->click();
+    ASSERT_EQ(ui.Boxes.size(), 1u);
+    EXPECT_EQ(ui.Boxes[0].Text, "File <Manual.pdf> not found !\n\n" + manual.toStdString());
+    StartFolder = oldStart;
+    qputenv("PATH", path);
 }
 
 TEST_F(WindowEditor, PickersCalculatorCompassLineAndResizeGrip) {

@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QFocusEvent>
 #include <QGraphicsSimpleTextItem>
 #include <QGuiApplication>
@@ -119,6 +120,71 @@ TEST_F(ZoneWindow, InvalidInputIsListedAndNothingTaken) {
     EXPECT_NE(ui.Boxes[0].Text.find("Set-temp. heating"), std::string::npos) << ui.Boxes[0].Text;
     EXPECT_EQ(Zone().TZH, before);
     EXPECT_NE(Zone().T_INIT, "12");
+    EXPECT_TRUE(OkShown(w));
+}
+
+// Save As with an open window whose input is refused saves nothing and says why; Cancel needs no
+// word.
+TEST_F(ZoneWindow, SaveAsWithRefusedInputSaysWhyNothingWasSaved) {
+    TForm_Zone *w = Open();
+    C<QLineEdit>(w, "edit_Tzh")->setText("150");
+    const std::string caption = w->Caption();
+    const std::string invalid =
+        "Project not saved !\r\n\nThe form <" + caption +
+        "> holds invalid input (see the message before).\r\nCorrect it, or close the form "
+        "without taking it over, then save again.";
+    const std::string unaccepted =
+        "Project not saved !\r\n\nThe changes in the form <" + caption +
+        "> were not accepted.\r\nAccept them with OK, or close the form without them, then save "
+        "again.";
+    const struct {
+        MsgAnswer answer;
+        std::size_t boxes;
+        std::string last;
+    } cases[] = {
+        {MsgAnswer::Yes, 3, invalid}, {MsgAnswer::No, 2, unaccepted}, {MsgAnswer::Cancel, 1, ""}};
+    const QString file = dir.filePath("saved.kvd");
+    for (const auto &c : cases) {
+        ui.Clear();
+        ui.Script({c.answer});
+        ui.ScriptFiles({file.toStdString()});
+        Click("btn_SaveAs");
+        ASSERT_EQ(ui.Boxes.size(), c.boxes) << static_cast<int>(c.answer);
+        if (c.answer == MsgAnswer::Yes) {
+            EXPECT_NE(ui.Boxes[1].Text.find("Set-temp. heating"), std::string::npos);
+        }
+        if (!c.last.empty()) {
+            EXPECT_EQ(ui.Boxes.back().Title, "NOTE");
+            EXPECT_EQ(ui.Boxes.back().Text, c.last);
+        }
+        EXPECT_FALSE(QFileInfo::exists(file));
+        EXPECT_TRUE(OkShown(w));
+    }
+}
+
+// "Insert table" with nothing copied says so in the zone's own words, on either side.
+TEST_F(ZoneWindow, InsertTableWithNothingCopiedSaysSo) {
+    TForm_Zone *w = Open();
+    for (const char *item : {"InsertTableH", "InsertTableC"}) {
+        ui.Clear();
+        w->findChild<QAction *>(item)->trigger();
+        ASSERT_EQ(ui.Boxes.size(), 1u) << item;
+        EXPECT_EQ(ui.Boxes[0].Title, "NOTE");
+        EXPECT_EQ(ui.Boxes[0].Text, " Option impossible!  Copy Schedule first!");
+        EXPECT_EQ(ui.Boxes[0].Icon, kv::MsgIcon::Information);
+    }
+}
+
+// A volume formula that does not evaluate is refused with its field named.
+TEST_F(ZoneWindow, AFormulaThatDoesNotEvaluateNamesItsField) {
+    TForm_Zone *w = Open();
+    C<QLineEdit>(w, "edit_Vz")->setText("2*ten");
+    C<QPushButton>(w, "btnUebernehmen")->click();
+    ASSERT_EQ(ui.Boxes.size(), 1u);
+    EXPECT_NE(ui.Boxes[0].Text.find("*  General Settings - Zone volume <Vz>  :  \r\nINPUT-ERROR in "
+                                    "equation:  \nUnknown sign"),
+              std::string::npos)
+        << ui.Boxes[0].Text;
     EXPECT_TRUE(OkShown(w));
 }
 

@@ -572,3 +572,62 @@ TEST_F(ZoneLoadWindows, GainsAfterDinOfTheZoneTypes) {
     ASSERT_EQ(Element<TData_IGain>().Lines.size(), 4u);
     EXPECT_EQ(Element<TData_IGain>().Lines[1].Remark, "*  operating hours");
 }
+
+// The schedule grids' cells take as many characters as each editor's own rule gives: two in a
+// bound, six (air exchange) or ten (gains) in a value, 101 or 401 in a remark; a right click on
+// the title row opens no menu, one on a line row picks the line.
+TEST_F(ZoneLoadWindows, ScheduleCellLimitsAndTheTitleRowOpensNoMenu) {
+    auto *gains = Open<TForm_IGain, TData_IGain>();
+    auto *air = Open<TForm_Luftw, TData_Luftw>();
+    const ScheduleCopyLine line{{8, 18, 1, 5, 1, 53}, {1, 2}, "r"};
+    ScheduleCopyBuffer.StoreTable("IGAIN", {line, line});
+    gains->grid_TT->Item("InsertTable")->trigger();
+    ScheduleCopyBuffer.StoreTable("AIR", {line, line});
+    air->grid_TT->Item("InsertTable")->trigger();
+    ScheduleCopyBuffer.StoreTable("VENT", {line, line});
+    air->VentGrid_TT->Item("InsertTable")->trigger();
+    // The cell's text after `key` typed at the end of `held` in the cell editor.
+    auto typed = [](TScheduleGrid *g, int column, const QString &held, char key) {
+        g->editItem(g->item(1, column));
+        auto *e = g->viewport()->findChild<QLineEdit *>();
+        if (!e)
+            return QString("<no cell editor>");
+        e->setText(held);
+        e->setCursorPosition(static_cast<int>(held.size()));
+        QTest::keyClick(e, key);
+        const QString text = e->text();
+        emit g->itemDelegate()->closeEditor(e, QAbstractItemDelegate::RevertModelCache);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return text;
+    };
+    const struct {
+        TScheduleGrid *grid;
+        int column, limit;
+        char key;
+    } cases[] = {{gains->grid_TT, 0, 2, '1'},   {gains->grid_TT, 6, 10, '1'},
+                 {gains->grid_TT, 7, 10, '1'},  {gains->grid_TT, 8, 401, 'a'},
+                 {air->grid_TT, 6, 6, '1'},     {air->grid_TT, 7, 101, 'a'},
+                 {air->VentGrid_TT, 7, 6, '1'}, {air->VentGrid_TT, 8, 101, 'a'}};
+    for (const auto &c : cases) {
+        const QString full(c.limit, QChar(c.key));
+        const QString name = c.grid->objectName() + " " + QString::number(c.column);
+        EXPECT_EQ(typed(c.grid, c.column, full.left(c.limit - 1), c.key), full)
+            << name.toStdString();
+        EXPECT_EQ(typed(c.grid, c.column, full, c.key), full) << name.toStdString();
+    }
+    for (TScheduleGrid *g : {gains->grid_TT, air->grid_TT}) {
+        auto rightClick = [g](int row) {
+            const QPoint at = g->visualItemRect(g->item(row, 1)).center();
+            QContextMenuEvent click(QContextMenuEvent::Mouse, at, g->viewport()->mapToGlobal(at));
+            QApplication::sendEvent(g->viewport(), &click);
+        };
+        rightClick(0);
+        EXPECT_FALSE(g->Popup()->isVisible()) << g->objectName().toStdString();
+        EXPECT_EQ(g->Selected(), -1);
+        rightClick(2);
+        EXPECT_TRUE(g->Popup()->isVisible()) << g->objectName().toStdString();
+        EXPECT_EQ(g->Selected(), 1);
+        EXPECT_EQ(g->selectedItems().size(), g->columnCount());
+        g->Popup()->close();
+    }
+}

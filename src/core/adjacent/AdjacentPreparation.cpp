@@ -77,7 +77,7 @@ void CheckFlows(const TDataTTcoup &line, std::size_t i, bool &valid, TTextList &
 
 void CheckCouplingSchedule(TBTadj &e, bool &valid, TTextList &messages) {
     if (e.CHOICE == CouplingSchedule && e.Lines.empty()) {
-        kv::ShowMessage("Error Schedule Interzonal Air Coupling:  No Line(s) defined!\n\r");
+        messages.push_back("Error Schedule Interzonal Air Coupling:  No Line(s) defined!");
         valid = false;
     }
     const kv::ScheduleOrderTexts order{

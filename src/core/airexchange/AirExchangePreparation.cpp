@@ -13,6 +13,29 @@
 
 namespace {
 
+// A schedule line's bounds, formed once for the year's loop instead of in each of its 8,760
+// hours (TScheduleNumLine::Covers forms them per hour): the same products in the same
+// precision, so the same hours.
+class LineHours {
+public:
+    explicit LineHours(const TScheduleNumLine &line)
+        : weekFrom(line.WeekFrom * ScheduleHoursPerWeek),
+          weekTo((line.WeekTo + 1) * ScheduleHoursPerWeek - 1),
+          dayFrom(line.DayFrom * ScheduleHoursPerDay),
+          dayTo((line.DayTo + 1) * ScheduleHoursPerDay - 1), hourFrom(line.HourFrom),
+          hourTo(line.HourTo) {}
+    bool Covers(int hour) const {
+        const Real h = hour;
+        const Real inWeek = hour % ScheduleHoursPerWeek;
+        const Real inDay = hour % ScheduleHoursPerDay;
+        return weekFrom <= h && h <= weekTo && dayFrom <= inWeek && inWeek <= dayTo &&
+               hourFrom <= inDay && inDay <= hourTo;
+    }
+
+private:
+    Real weekFrom, weekTo, dayFrom, dayTo, hourFrom, hourTo;
+};
+
 void ShowColumnError(const char *text) {
     kv::CurrentUi().MessageBox("ERROR", text, kv::MsgIcon::Error, kv::MsgButtons::Ok);
 }
@@ -98,8 +121,9 @@ void CalculateLuftwFrom(S_Data_Luftw &d, const LuftwPreparationContext &c,
             const bool night = extraOn && mark == '*';
             d.HasDayAirLines |= day ? 1 : 0;
             d.HasNightAirLines |= night ? 1 : 0;
+            const LineHours hours(line);
             for (int h = 0; h < HoursPerYear; ++h) {
-                if (!line.Covers(h))
+                if (!hours.Covers(h))
                     continue;
                 if (day || night) {
                     d.HourlyExtraAirChange[h] += line.Value1;

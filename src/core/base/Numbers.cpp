@@ -1,6 +1,8 @@
 #include "core/base/Numbers.h"
 
+#include <array>
 #include <cerrno>
+#include <cstdint>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -31,11 +33,66 @@ struct CLocaleScope {
     ~CLocaleScope() { uselocale(old); }
 };
 
+// The exact powers of ten of a long double: 10^k = 5^k 2^k and 5^27 < 2^64.
+constexpr int ExactPowersOfTen = 28;
+constexpr std::array<Real, ExactPowersOfTen> PowersOfTen = [] {
+    std::array<Real, ExactPowersOfTen> p{};
+    Real v = 1;
+    for (Real &e : p) {
+        e = v;
+        v *= 10;
+    }
+    return p;
+}();
+
+// A plain decimal ("-12.375") of at most 19 significant digits and 27 decimals is its digits as
+// an integer, exact in the 64-bit mantissa, divided by an exact power of ten: one correctly
+// rounded division, so the very value strtold gives, without its multi-precision path (climate
+// and data files hold hundreds of thousands of such numbers). Anything else is left to strtold.
+std::optional<Real> ParsePlainDecimal(std::string_view t) {
+    std::size_t i = 0;
+    bool negative = false;
+    if (t[0] == '-' || t[0] == '+') {
+        negative = t[0] == '-';
+        i = 1;
+    }
+    std::uint64_t digits = 0;
+    int significant = 0, decimals = 0, seen = 0;
+    bool point = false;
+    for (; i < t.size(); ++i) {
+        const char c = t[i];
+        if (c == '.') {
+            if (point)
+                return std::nullopt;
+            point = true;
+            continue;
+        }
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        ++seen;
+        if (point)
+            ++decimals;
+        if (digits == 0 && c == '0')
+            continue;
+        if (++significant > 19)
+            return std::nullopt;
+        digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+    }
+    if (seen == 0 || decimals >= ExactPowersOfTen)
+        return std::nullopt;
+    Real v = static_cast<Real>(digits);
+    if (decimals > 0)
+        v /= PowersOfTen[static_cast<std::size_t>(decimals)];
+    return negative ? -v : v;
+}
+
 } // namespace
 
 std::optional<Real> ParseReal(std::string_view text) {
     std::string_view t = TrimView(text);
     if (t.empty()) return std::nullopt;
+    if (const std::optional<Real> plain = ParsePlainDecimal(t))
+        return plain;
     // Only plain decimal numbers: no hex, no "inf"/"nan", which strtold would accept.
     for (char c : t) {
         if (!((c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E'))

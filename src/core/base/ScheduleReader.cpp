@@ -70,7 +70,9 @@ void CheckPair(const std::string &from, const std::string &to, long long maximum
     const auto a = BoundValue(from);
     const auto b = BoundValue(to);
     if (a && b && *b < *a) {
-        ShowMessage(orderText);
+        // Listed with the line's other findings: a box of its own would leave the check's box
+        // empty and come back at every recalculation.
+        messages.push_back("*  " + label + "  :  \r\n" + orderText);
         valid = false;
     }
 }

@@ -37,8 +37,8 @@ struct ScheduleOrderTexts {
 };
 
 // Checks the six bounds of one line: hours 1..24 (label + " : Hour"), days 1..7 (" : Day"),
-// weeks 1..53 (" : Week") with CheckIntTextRange; a "to" bound below its "from" bound shows the
-// kind's order box in a plain message box and clears `valid`. A pair whose bound is no whole
+// weeks 1..53 (" : Week") with CheckIntTextRange; a "to" bound below its "from" bound adds the
+// kind's order text under the pair's label and clears `valid`. A pair whose bound is no whole
 // number is reported by the range check alone and not compared. Equal bounds pass.
 void CheckScheduleBounds(const TScheduleLine &line, const std::string &label, bool &valid,
                          STRVECTOR_T &messages, const ScheduleOrderTexts &orderTexts);

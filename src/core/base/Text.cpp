@@ -1,8 +1,10 @@
 #include "core/base/Text.h"
 #include "core/base/FileBytes.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <fstream>
 #include <sstream>
@@ -90,10 +92,19 @@ void AppendUtf8(std::string &out, char32_t cp) {
 std::string Cp1252ToUtf8(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size() + bytes.size() / 8);
-    for (unsigned char c : bytes) {
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0xA0) {
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        // Runs of ASCII (nearly all of a climate or data file) are taken over whole.
+        std::size_t run = i;
+        while (run < bytes.size() && static_cast<unsigned char>(bytes[run]) < 0x80)
+            ++run;
+        if (run > i) {
+            out.append(bytes.data() + i, run - i);
+            i = run;
+            if (i == bytes.size())
+                break;
+        }
+        const unsigned char c = static_cast<unsigned char>(bytes[i]);
+        if (c < 0xA0) {
             char32_t cp = kCp1252High[c - 0x80];
             AppendUtf8(out, cp ? cp : c);
         } else {
@@ -250,13 +261,23 @@ bool ReadTextLines(const std::filesystem::path &file, std::vector<std::string> &
         return false;
     std::string text = DecodeFileText(bytes, encoding);
     lines.clear();
-    size_t b = 0, n = text.size();
-    for (size_t i = 0; i < n; ++i) {
-        if (text[i] == '\r' || text[i] == '\n') {
-            lines.emplace_back(text, b, i - b);
-            if (text[i] == '\r' && i + 1 < n && text[i + 1] == '\n') ++i;
-            b = i + 1;
-        }
+    const size_t n = text.size();
+    // The next CR and the next LF at or after `from` (n when there is none): memchr scans a
+    // year of lines many times faster than a test of every character.
+    auto next = [&](char c, size_t from) {
+        const void *at = from < n ? std::memchr(text.data() + from, c, n - from) : nullptr;
+        return at ? static_cast<size_t>(static_cast<const char *>(at) - text.data()) : n;
+    };
+    size_t b = 0, cr = next('\r', 0), lf = next('\n', 0);
+    while (b < n) {
+        size_t i = std::min(cr, lf);
+        if (i == n)
+            break;
+        lines.emplace_back(text, b, i - b);
+        if (text[i] == '\r' && i + 1 < n && text[i + 1] == '\n') ++i;
+        b = i + 1;
+        if (cr < b) cr = next('\r', b);
+        if (lf < b) lf = next('\n', b);
     }
     if (b < n) lines.emplace_back(text, b, n - b);
     return true;

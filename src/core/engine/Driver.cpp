@@ -174,19 +174,30 @@ StepStatus PrepareRun(VariantRun &run, const KindSteps &kinds, std::string *fail
 void AllocateRunIrradiance(VariantRun &run, const KindSteps &kinds, bool recalcAll) {
     const RunSettings &s = run.Settings;
     const int hours = PeriodHours(s);
-    std::vector<SolarHour> table(static_cast<std::size_t>(hours));
-    for (int k = 0; k < hours; ++k) {
-        const int h = ClampHourIndex(s.StartHour + k);
-        const ClimateHour c =
-            static_cast<std::size_t>(h) < run.Climate.size() ? run.Climate[h] : ClimateHour{};
-        // An hour runs from its clock minute to the next; its sun is that of its sunlit middle.
-        table[k].Sun = ComputeHourSun(h, static_cast<Real>((h % 24) * 60), s.Site);
-        table[k].Sky = ComputeSkyHour(table[k].Sun, c.IdifH, c.IdirH);
+    // A week of suns at a time: the year's table would be the largest block of the run.
+    constexpr int PartHours = 168;
+    std::vector<SolarHour> table(static_cast<std::size_t>(std::min(hours, PartHours)));
+    // An empty period still gives each surface its year of irradiance (of zeros).
+    for (int first = 0; first < hours || first == 0; first += PartHours) {
+        const int count = std::max(0, std::min(PartHours, hours - first));
+        for (int k = 0; k < count; ++k) {
+            const int h = ClampHourIndex(s.StartHour + first + k);
+            const ClimateHour c =
+                static_cast<std::size_t>(h) < run.Climate.size() ? run.Climate[h] : ClimateHour{};
+            // An hour runs from its clock minute to the next; its sun is that of its sunlit
+            // middle.
+            table[k].Sun = ComputeHourSun(h, static_cast<Real>((h % 24) * 60), s.Site);
+            table[k].Sky = ComputeSkyHour(table[k].Sun, c.IdifH, c.IdirH);
+        }
+        // The kinds read entry k as hour StartHour + k: the part's settings start at its first.
+        RunSettings partSettings = s;
+        partSettings.StartHour = s.StartHour + first;
+        const std::span<const SolarHour> part(table.data(), static_cast<std::size_t>(count));
+        for (ZoneRun &zone : run.Zones)
+            for (ZoneKindStep *k : kinds)
+                if (k)
+                    k->AllocateIrradiance(zone, partSettings, part, recalcAll);
     }
-    for (ZoneRun &zone : run.Zones)
-        for (ZoneKindStep *k : kinds)
-            if (k)
-                k->AllocateIrradiance(zone, s, table, recalcAll);
 }
 
 namespace {

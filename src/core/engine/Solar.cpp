@@ -1,8 +1,12 @@
 #include "core/engine/Solar.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
+#include <vector>
 
+#include "core/base/Calendar.h"
 #include "core/base/DegreeTrig.h"
 
 namespace {
@@ -16,8 +20,25 @@ Real AcosD(Real x) { return std::acos(Clamp1(x)) / Deg; }
 
 int DayOfHourIndex(int hourIndex) { return hourIndex / 24 + 1; }
 
+// The equation of time of a day of the year, kept for every day asked: the ends of each hour ask
+// for it, and three general cosines an hour cost as much as the rest of the sun.
+Real EquationOfTimeOfDay(int day) {
+    constexpr int Days = 368;
+    if (day < 0 || day >= Days)
+        return EquationOfTime(day);
+    thread_local std::array<Real, Days> values{};
+    thread_local std::array<bool, Days> known{};
+    const auto at = static_cast<std::size_t>(day);
+    if (!known[at]) {
+        values[at] = EquationOfTime(day);
+        known[at] = true;
+    }
+    return values[at];
+}
+
 Real TrueSolarTimeOfDay(int day, Real minutes, Real longitude, Real refMeridian) {
-    return minutes / 60.0L - (refMeridian - longitude) * 4.0L / 60.0L + EquationOfTime(day) / 60.0L;
+    return minutes / 60.0L - (refMeridian - longitude) * 4.0L / 60.0L +
+           EquationOfTimeOfDay(day) / 60.0L;
 }
 
 // Everything of a day and of a latitude that the instants of an hourly loop share. The
@@ -34,7 +55,7 @@ const DayValues &ValuesOfDay(int day) {
     if (cache.day != day) {
         cache.day = day;
         cache.declination = SolarDeclination(day);
-        cache.equationOfTime = EquationOfTime(day);
+        cache.equationOfTime = EquationOfTimeOfDay(day);
         kv::SinCosDeg(cache.declination, cache.sinDelta, cache.cosDelta);
         cache.normal = kv::ExtraterrestrialNormalIrradiance(day);
     }
@@ -211,10 +232,47 @@ Real IncidenceAngle(int hourIndex, Real surfaceAzimuth, Real slope, Real clockHo
     return AcosD(cosTheta);
 }
 
+namespace {
+
+struct SunVector {
+    Real tiltSouth = 0, tiltWest = 0, level = 0;
+};
+
+// The hour's sun vector at one site: every window of a project asks for the same 8760 of them,
+// and the sun costs many times the plane's part. Kept for the last site asked.
+SunVector HourSunVector(int hourIndex, const kv::SolarSite &site) {
+    auto compute = [&] {
+        const kv::SunHour h =
+            kv::ComputeHourSun(hourIndex, static_cast<Real>(hourIndex % 24) * 60.0L, site);
+        return SunVector{h.sun.tiltSouth, h.sun.tiltWest, h.sun.level};
+    };
+    if (hourIndex < 0 || hourIndex >= HoursPerYear)
+        return compute();
+    thread_local kv::SolarSite cachedSite{};
+    thread_local std::vector<SunVector> vectors;
+    thread_local std::vector<bool> known;
+    // Bit for bit: a site of -0 or NaN is another site.
+    auto same = [](const Real &a, const Real &b) { return std::memcmp(&a, &b, 10) == 0; };
+    if (known.empty() || !same(site.latitude, cachedSite.latitude) ||
+        !same(site.longitude, cachedSite.longitude) ||
+        !same(site.refMeridian, cachedSite.refMeridian)) {
+        cachedSite = site;
+        vectors.assign(HoursPerYear, SunVector{});
+        known.assign(HoursPerYear, false);
+    }
+    const auto at = static_cast<std::size_t>(hourIndex);
+    if (!known[at]) {
+        vectors[at] = compute();
+        known[at] = true;
+    }
+    return vectors[at];
+}
+
+} // namespace
+
 Real HourIncidenceAngle(int hourIndex, Real surfaceAzimuth, Real slope, Real refMeridian,
                         Real latitude, Real longitude) {
-    const kv::SunHour h = kv::ComputeHourSun(hourIndex, static_cast<Real>(hourIndex % 24) * 60.0L,
-                                             {latitude, longitude, refMeridian});
+    const SunVector sun = HourSunVector(hourIndex, {latitude, longitude, refMeridian});
     // The plane's trigonometry is kept for the last plane: a window asks 8760 times for one.
     thread_local Real lastAzimuth = 1.0e30L, lastSlope = 1.0e30L;
     thread_local Real south = 0, west = 0, level = 1;
@@ -228,7 +286,7 @@ Real HourIncidenceAngle(int hourIndex, Real surfaceAzimuth, Real slope, Real ref
         lastAzimuth = surfaceAzimuth;
         lastSlope = slope;
     }
-    return AcosD(h.sun.tiltSouth * south + h.sun.tiltWest * west + h.sun.level * level);
+    return AcosD(sun.tiltSouth * south + sun.tiltWest * west + sun.level * level);
 }
 
 Real ExtraterrestrialIrradiance(int hourIndex, Real minutes, Real latitude, Real longitude,

@@ -4,6 +4,7 @@
 #include "core/base/Expression.h"
 #include "core/base/Text.h"
 #include "core/opaque/OpaqueFolder.h"
+#include "core/opaque/OpaqueHourlySeries.h"
 #include "core/platform/FatalAssert.h"
 #include "core/platform/UiPort.h"
 #include "core/tree/EditorSlot.h"
@@ -199,4 +200,11 @@ std::unique_ptr<TTreeElement> CreateOpakElement(kv::TreeNode *node) {
     return element;
 }
 
-std::unique_ptr<TTreeElement> NewOpakElement() { return std::make_unique<TBTopak>(); }
+std::unique_ptr<TTreeElement> NewOpakElement() {
+    auto element = std::make_unique<TBTopak>();
+    // A default element stands for its kind (the folder keeps one to paste and insert with, a
+    // default block is written from one): it is never prepared nor run, and holds no year of
+    // hourly values.
+    OpakHourlySeries{}(element->Data, [](std::vector<Real> &v) { std::vector<Real>().swap(v); });
+    return element;
+}

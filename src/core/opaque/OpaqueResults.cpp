@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/opaque/OpaquePreparation.h"
+
 namespace {
 
 std::string F(Real value, int precision, int decimals) {
@@ -125,6 +127,24 @@ GlaserResult OpakGlaserResult(const S_Var_BT_opak &r) {
     return g;
 }
 
+namespace {
+void FillConstructionRows(OpakResultRows &rows, const S_Var_BT_opak &r) {
+    rows.Uref = 1 / (r.RValue + 0.04L + 0.13L);
+    rows.labelUmittel = F(rows.Uref, 6, 3) + " [W/m²K]";
+    rows.labelU = F(r.UValue, 6, 3) + " [W/m²K]";
+    rows.labelRmittel = F(r.RValue, 6, 3) + " [m²K/W]";
+    rows.CaptionSuffix = "     Uref = " + F(rows.Uref, 6, 3) + " [W/m²K]";
+}
+} // namespace
+
+OpakResultRows OpakConstructionRows(const S_Var_BT_opak &record) {
+    S_Var_BT_opak r = record;
+    OpakResistances(r);
+    OpakResultRows rows;
+    FillConstructionRows(rows, r);
+    return rows;
+}
+
 OpakResultRows BuildOpakResultRows(const S_Var_BT_opak &r, GlaserPeriod period) {
     OpakResultRows rows;
     const int sublayers = r.Sections.empty() ? 0 : r.Sections[0].SubLayerCount;
@@ -148,11 +168,7 @@ OpakResultRows BuildOpakResultRows(const S_Var_BT_opak &r, GlaserPeriod period) 
     }
     rows.PanelWindows = aw > 0;
 
-    rows.Uref = 1 / (r.RValue + 0.04L + 0.13L);
-    rows.labelUmittel = F(rows.Uref, 6, 3) + " [W/m²K]";
-    rows.labelU = F(r.UValue, 6, 3) + " [W/m²K]";
-    rows.labelRmittel = F(r.RValue, 6, 3) + " [m²K/W]";
-    rows.CaptionSuffix = "     Uref = " + F(rows.Uref, 6, 3) + " [W/m²K]";
+    FillConstructionRows(rows, r);
     rows.lb_Cwirk = "Cwirk = " + F(r.CWirkTotal, 10, 1) +
                     " [Wh/K] / d-wirk = " + F(r.DWirkTotal, 10, 3) + " [m]";
 

@@ -36,6 +36,11 @@ struct OpakResultRows {
 
 OpakResultRows BuildOpakResultRows(const S_Var_BT_opak &record, GlaserPeriod period);
 
+// The construction's own values (R, U and the reference U with the caption's suffix) of a record
+// whose sections were converted but not prepared for a run: what an editor shows at once when its
+// construction changes before OK.
+OpakResultRows OpakConstructionRows(const S_Var_BT_opak &record);
+
 // The check's inputs of the record's current section, and its last results read back from the
 // record.
 GlaserInput OpakGlaserInput(const S_Var_BT_opak &record);

@@ -94,7 +94,8 @@ void WriteFirstRunDefaults(SettingsStore &store, const std::filesystem::path &st
 }
 
 bool StoredVersionIsOlder(const SettingsStore &store, int programVersion) {
-    return store.ReadInt(SetVersion, 0) < programVersion;
+    // A first start has no version yet: nothing changed that the user has not seen.
+    return store.Contains(SetVersion) && store.ReadInt(SetVersion, 0) < programVersion;
 }
 
 std::vector<std::string> ReadRecentProjects(const SettingsStore &store) {

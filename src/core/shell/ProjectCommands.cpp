@@ -15,6 +15,18 @@ std::vector<IEditorWindow *> OpenEditors(const ProjectTree &tree) {
     return editors;
 }
 
+std::string NotSavedUnaccepted(const std::string &caption) {
+    return "Project not saved !\r\n\nThe changes in the form <" + caption +
+           "> were not accepted.\r\nAccept them with OK, or close the form without them, then "
+           "save again.";
+}
+
+std::string NotSavedInvalid(const std::string &caption) {
+    return "Project not saved !\r\n\nThe form <" + caption +
+           "> holds invalid input (see the message before).\r\nCorrect it, or close the form "
+           "without taking it over, then save again.";
+}
+
 bool CommitOpenForms(const std::vector<IEditorWindow *> &editors) {
     for (IEditorWindow *editor : editors) {
         if (!editor || !editor->IsModified())
@@ -24,10 +36,19 @@ bool CommitOpenForms(const std::vector<IEditorWindow *> &editors) {
                                                         std::string(TextDataChanged) + "\r\n\n" +
                                                             TextAcceptChangedData + "\r\n\n",
                                                         MsgIcon::Warning, MsgButtons::YesNoCancel);
-        if (answer != MsgAnswer::Yes)
+        if (answer == MsgAnswer::Cancel)
             return false;
-        if (!editor->TakeOver())
+        // A save that stops here must say so: the user asked for a file and gets none.
+        if (answer != MsgAnswer::Yes) {
+            CurrentUi().MessageBox(TitleNote, NotSavedUnaccepted(editor->Caption()),
+                                   MsgIcon::Information, MsgButtons::Ok);
             return false;
+        }
+        if (!editor->TakeOver()) {
+            CurrentUi().MessageBox(TitleNote, NotSavedInvalid(editor->Caption()),
+                                   MsgIcon::Information, MsgButtons::Ok);
+            return false;
+        }
     }
     return true;
 }

@@ -17,8 +17,8 @@ std::vector<IEditorWindow *> OpenEditors(const ProjectTree &tree);
 // Before a save: every open editor with changes not taken over is brought to the front and the
 // user is asked "Data has been changed." / "Accept changed data into Project ?" (Yes, No,
 // Cancel). Yes takes the editor's data over. Any other answer, or a take-over that fails, ends
-// with false and the save must not happen. Editors of elements and windows between zones are
-// not asked.
+// with false and the save must not happen; after No or a failed take-over a note says that the
+// project was not saved and why. Editors of elements and windows between zones are asked too.
 bool CommitOpenForms(const std::vector<IEditorWindow *> &editors);
 
 // Before New and Open: when the project is modified, asks "Save Project ?" (Yes, No, Cancel).

@@ -376,7 +376,7 @@ void TDataIO::TextToValue(const TKeywordDescr &row, int /*index*/) const {
             try {
                 *n = kwdeps::Evaluate(*s);
             } catch (const kwdeps::ReaderTextError &e) {
-                kwdeps::ShowPlainMessage(kwdeps::MessageOf(e));
+                kwdeps::ShowPlainMessage(row.label + ":\n" + kwdeps::MessageOf(e));
             }
         } else if (auto v = kv::ParseReal(*s)) {
             *n = *v;
@@ -445,8 +445,9 @@ void TDataIO::CheckRange(const TKeywordDescr &row, bool &valid, int index,
             try {
                 text = kv::FormatGeneral(kwdeps::Evaluate(text));
             } catch (const kwdeps::ReaderTextError &e) {
+                // The evaluator's message alone does not say which of the fields holds it.
                 valid = false;
-                messages.push_back(kwdeps::MessageOf(e));
+                messages.push_back("*  " + row.label + "  :  \r\n" + kwdeps::MessageOf(e));
                 return;
             }
         }

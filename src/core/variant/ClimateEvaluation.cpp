@@ -105,6 +105,8 @@ ClimateYearTable::ClimateYearTable(const ClimateEvaluationInput &in) {
         idir[m] += ib;
         idifig[m] += idif + ig;
         itot[m] += it;
+        if (in.Progress && (g + 1) % 24 == 0)
+            in.Progress(g + 1);
     }
     for (size_t m = 0; m < 12; ++m) {
         const Real hours = kMonthHours[m];

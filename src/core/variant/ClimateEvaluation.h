@@ -3,6 +3,7 @@
 // sun's position and the irradiance on one chosen plane; per month the means; for the year the
 // mean temperature and the irradiation. Computed once per evaluation, formatted on demand.
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,8 @@ struct ClimateEvaluationInput {
     int SkyChoice = 0; // 0 computed, 1 = Te, 2 from the external file
     const std::vector<Real> *ExtSkyTemperature = nullptr;
     ClimatePlane Plane;
+    // Told the hours done at the end of each day of the evaluation (the page's gauge).
+    std::function<void(int hoursDone)> Progress;
 };
 
 // Columns of grid_TI.

@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <string_view>
 
 #include "core/base/Numbers.h"
 #include "core/base/Text.h"
@@ -13,6 +14,25 @@ namespace {
 void ToReal(const std::string &text, Real &target) {
     if (auto v = kv::ParseReal(text))
         target = *v;
+}
+
+// Field `column` of a line split as SplitFields splits it (runs of blanks, tabs and line ends),
+// empty when the line has fewer fields: a year of lines is read without a vector of strings for
+// each.
+std::string_view FieldAt(std::string_view line, size_t column) {
+    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    size_t i = 0, n = line.size();
+    for (size_t field = 0;; ++field) {
+        while (i < n && blank(line[i]))
+            ++i;
+        if (i == n)
+            return {};
+        const size_t b = i;
+        while (i < n && !blank(line[i]))
+            ++i;
+        if (field == column)
+            return line.substr(b, i - b);
+    }
 }
 
 // Hour k of a column of the external data file: data line `headerLines` + k, field `column`;
@@ -32,9 +52,9 @@ void ReadExtColumn(const std::string &path, int headerLines, int column,
         size_t line = static_cast<size_t>(headerLines + k);
         Real v = 0;
         if (line < lines.size()) {
-            kv::STRVECTOR_T fields = kv::SplitFields(lines[line]);
-            if (static_cast<size_t>(column) < fields.size())
-                v = kv::ParseReal(fields[static_cast<size_t>(column)]).value_or(0);
+            const std::string_view field = FieldAt(lines[line], static_cast<size_t>(column));
+            if (!field.empty())
+                v = kv::ParseReal(field).value_or(0);
         }
         out[static_cast<size_t>(k)] = v;
     }

@@ -215,10 +215,9 @@ void TBTWindow::CheckInputs(bool &valid, TTextList &messages, bool boxes) {
 
 void TBTWindow::CheckSchedule(bool &valid, TTextList &messages, bool boxes) {
     if (CHO_FS == 2 && TT.empty()) {
-        if (boxes)
-            kv::ShowMessage("Error Schedule Shading:  No Line(s) defined!\n\r");
-        else
-            messages.push_back(WindowScheduleWithoutLinesText);
+        // Listed with the other findings, so the check's box names it.
+        messages.push_back(boxes ? "Error Schedule Shading:  No Line(s) defined!"
+                                 : WindowScheduleWithoutLinesText);
         valid = false;
     }
     const kv::ScheduleOrderTexts order{

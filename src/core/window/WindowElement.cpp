@@ -187,7 +187,12 @@ void TBTWindow::PasteFromList(const std::string &nameWord, kv::TreeNode *target,
     PasteElementFromList(nameWord, target, list, kind);
 }
 
-std::unique_ptr<TTreeElement> NewWindowElement() { return std::make_unique<TBTWindow>(); }
+std::unique_ptr<TTreeElement> NewWindowElement() {
+    // A default element stands for its kind (every wall node keeps one to paste and insert
+    // with, a default block is written from one): it is never prepared nor run, and holds no
+    // year of hourly values.
+    return std::make_unique<TBTWindow>(S_Var_BT_trans::WithoutSeries{});
+}
 
 void RegisterWindowKind() {
     RegisterElementKind(

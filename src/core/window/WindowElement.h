@@ -86,6 +86,7 @@ public:
     S_Var_BT_trans Data;
 
     TBTWindow() { HasEditor = 1; }
+    explicit TBTWindow(S_Var_BT_trans::WithoutSeries tag) : Data(tag) { HasEditor = 1; }
     TBTWindow(const TBTWindow &) = default;
     TBTWindow &operator=(const TBTWindow &) = default;
     ~TBTWindow() override = default;

@@ -26,6 +26,12 @@ inline constexpr int WindowDiffuseColumn = 10;
 inline constexpr int WindowNodeCount = 5;
 
 struct S_Var_BT_trans {
+    // A record without its hourly series, for the default element of the kind (the one every
+    // wall node keeps to paste and insert with), which is never prepared nor run.
+    struct WithoutSeries {};
+    S_Var_BT_trans() = default;
+    explicit S_Var_BT_trans(WithoutSeries) : hce_h(), Fe_h(), Re_h(), Fpro_h(), ai_h(), Ug_h() {}
+
     std::vector<S_TTwin_NumData> TTrows;
     std::string Name;
     // The findings of the element's check when its last recalculation was refused; the numbers
@@ -89,8 +95,9 @@ struct S_Var_BT_trans {
     std::vector<Real> resFtot, resItrans, resQabs, resTsi, resTse;
     std::array<std::vector<Real>, WindowNodeCount> resTnode;
     std::vector<Real> hce_h = std::vector<Real>(HoursPerYear, 0);
-    std::vector<Real> Idir_h = std::vector<Real>(HoursPerYear, 0);
-    std::vector<Real> Idif_h = std::vector<Real>(HoursPerYear, 0);
+    // The hourly irradiance on the pane, empty until a run computes it (the run lends it to the
+    // engine and gives it back).
+    std::vector<Real> Idir_h, Idif_h;
     std::vector<Real> Fe_h = std::vector<Real>(HoursPerYear, 0);
     std::vector<Real> Re_h = std::vector<Real>(HoursPerYear, 0);
     Real Fo = 0, Fs = 0, Fh = 0;

@@ -380,7 +380,18 @@ void TData_Zone::PasteFromList(const std::string &, kv::TreeNode *target, const 
 
 void RegisterZoneKind() {
     RegisterElementKind(
-        NT_Zone, [] { return std::unique_ptr<TTreeElement>(std::make_unique<TData_Zone>()); },
+        NT_Zone,
+        [] {
+            // A default zone stands for its kind (every variant keeps one to paste and insert
+            // with): it is never prepared nor run, and holds no year of hourly inputs.
+            auto zone = std::make_unique<TData_Zone>();
+            S_Data_Zone &d = zone->ZoneData;
+            for (auto *v : {&d.HeatSetPoint, &d.AddHeatPower, &d.CoolSetPoint, &d.TeDailyMean,
+                            &d.TeRunningMean})
+                std::vector<Real>().swap(*v);
+            std::vector<std::uint8_t>().swap(d.UsageHours);
+            return std::unique_ptr<TTreeElement>(std::move(zone));
+        },
         [](kv::TreeNode *node) -> std::unique_ptr<TTreeElement> {
             return ReadZoneData(ReaderElementName, node);
         });

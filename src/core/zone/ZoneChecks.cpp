@@ -1,11 +1,63 @@
 // Validation of a zone's inputs, the take-over from its window and the conversion into the
 // numeric zone record.
+#include <array>
+#include <cstdint>
+#include <type_traits>
+#include <vector>
+
 #include "core/platform/FatalAssert.h"
 #include "core/zone/ZoneEditor.h"
 #include "core/zone/ZoneElement.h"
 
+namespace {
+
+// The zone's years of hourly inputs and of results. A check and a conversion copy the zone into
+// the staging record and the numeric mirror and work on its settings only, and every
+// recalculation converts: these series stay where they are while it does (a zone with a year of
+// results holds megabytes).
+template <class Fn> void ForEachYearSeries(S_Data_Zone &d, Fn fn) {
+    for (auto *v : {&d.HeatSetPoint, &d.AddHeatPower, &d.CoolSetPoint, &d.TeDailyMean,
+                    &d.TeRunningMean})
+        fn(*v);
+    fn(d.UsageHours);
+    for (auto &v : d.ResultSeries.RealSeries)
+        fn(v);
+    fn(d.ResultSeries.IntSeries);
+}
+
+// Holds a zone record's year series aside for its lifetime (the record holds empty ones) and
+// gives them back at its end, also when the work in between throws.
+class YearSeriesAside {
+public:
+    explicit YearSeriesAside(S_Data_Zone &d) : d_(d) { Swap(); }
+    ~YearSeriesAside() { Swap(); }
+    YearSeriesAside(const YearSeriesAside &) = delete;
+    YearSeriesAside &operator=(const YearSeriesAside &) = delete;
+
+private:
+    void Swap() {
+        std::size_t r = 0;
+        ForEachYearSeries(d_, [&](auto &v) {
+            using V = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<V, std::vector<Real>>)
+                v.swap(reals_[r++]);
+            else if constexpr (std::is_same_v<V, std::vector<std::uint8_t>>)
+                v.swap(usage_);
+            else
+                v.swap(ints_);
+        });
+    }
+    S_Data_Zone &d_;
+    std::array<std::vector<Real>, 5 + S_ZoneResultSeries::RealSeriesCount> reals_;
+    std::vector<std::uint8_t> usage_;
+    std::vector<std::int32_t> ints_;
+};
+
+} // namespace
+
 void TData_Zone::CheckData(bool &valid, TTextList &messages) {
     TData_Zone &staging = ZoneStaging();
+    const YearSeriesAside own(ZoneData), staged(staging.ZoneData);
     staging = *this;
     ForEachRow(ZoneKeywordTable(), 0, [&](TKeywordDescr &row) {
         ZoneDataIO().CheckRange(row, valid, ZoneSelectIndex, messages);
@@ -56,6 +108,7 @@ bool TData_Zone::DialogValidData(TTextList &messages, kv::IEditorWindow *window)
 }
 
 void TData_Zone::ConvertToNumeric() {
+    const YearSeriesAside own(ZoneData), staged(ZoneStaging().ZoneData);
     ZoneStaging() = *this;
     ZoneNumericMirror() = ZoneData;
     ForEachRow(ZoneKeywordTable(), 0,

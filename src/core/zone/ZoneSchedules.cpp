@@ -45,8 +45,8 @@ void CheckZoneSchedule(ZoneScheduleKind kind, bool fixedTemperature, bool fromFi
     const bool heating = kind == ZoneScheduleKind::Heating;
     bool ok = valid;
     if (!fixedTemperature && !fromFile && lines.empty()) {
-        kv::ShowMessage(heating ? "Schedule Heating:  No Line(s) defined!\n\r"
-                                : "Schedule Cooling:  No Line(s) defined!\n\r");
+        messages.push_back(heating ? "Schedule Heating:  No Line(s) defined!"
+                                   : "Schedule Cooling:  No Line(s) defined!");
         ok = false;
     }
     const kv::ScheduleOrderTexts order =

@@ -36,7 +36,7 @@ void ReadHeatingLine(std::vector<TDataTTh> &lines, const std::string &zoneName);
 void ReadCoolingLine(std::vector<TDataTTc> &lines, const std::string &zoneName);
 
 // The schedule check of a zone. With neither the fixed set temperature nor the one from file and
-// no line, the box "Schedule Heating:  No Line(s) defined!\n\r" (cooling: "Schedule Cooling:
+// no line, the finding "Schedule Heating:  No Line(s) defined!" (cooling: "Schedule Cooling:
 // ...") clears the flag; then every line's bounds and set temperature are checked under the label
 // "Schedule Heating: Line " + n. Clears `valid` on any finding, never sets it.
 void CheckZoneSchedule(ZoneScheduleKind kind, bool fixedTemperature, bool fromFile,

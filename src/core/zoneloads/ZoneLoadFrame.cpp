@@ -287,7 +287,9 @@ std::vector<TScheduleNumLine> ConvertZoneLoadSchedule(const std::vector<TSchedul
 void CheckZoneLoadSchedule(const std::vector<TScheduleLine> &lines,
                            const ZoneLoadScheduleCheck &check, bool &valid, TTextList &messages) {
     if (check.MissingText && lines.empty()) {
-        kv::ShowMessage(check.MissingText);
+        // A finding of its own box would leave the check's box without text and come back at
+        // every recalculation: it is listed with the others.
+        messages.push_back(kv::Trim(check.MissingText));
         valid = false;
     }
     const kv::ScheduleOrderTexts order{check.OrderHour, check.OrderDay, check.OrderWeek};

@@ -101,6 +101,7 @@ TFormBTAdj::TFormBTAdj(TFElementeTree *owner, TBTadj &element, kv::TreeNode *nod
     AddProfileCaption("StaticText2", "", true, 1);
     AttachCalculator(editBereichA);
     SetContent(frame.content);
+    CloseQuestionNameField = editBTName;
     ApplyLook();
     FillZoneCombos();
     PageControl1->setCurrentIndex(0);

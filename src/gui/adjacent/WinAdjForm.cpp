@@ -86,25 +86,13 @@ const char *const OpticalColumnTitles[] = {"      0", "     10", "     20", "   
 // A key filter given as a rule on the field and the typed character: true drops the key.
 class KeyRule : public QObject {
 public:
-    using Rule = std::function<bool(QLineEdit *, QChar)>;
-    KeyRule(Rule rule, QObject *parent) : QObject(parent), rule_(std::move(rule)) {}
+    KeyRule(kvgui::FieldRule rule, QObject *parent) : QObject(parent), rule_(std::move(rule)) {}
     bool eventFilter(QObject *obj, QEvent *event) override {
-        if (event->type() != QEvent::KeyPress)
-            return false;
-        auto *edit = qobject_cast<QLineEdit *>(obj);
-        const QString t = static_cast<QKeyEvent *>(event)->text();
-        if (!edit || t.isEmpty() || t[0].unicode() < 32 || t[0].unicode() == 127)
-            return false;
-        if (t[0] == ',') {
-            if (!rule_(edit, '.'))
-                edit->insert(".");
-            return true;
-        }
-        return rule_(edit, t[0]);
+        return kvgui::JudgeFieldEvent(qobject_cast<QLineEdit *>(obj), event, rule_);
     }
 
 private:
-    Rule rule_;
+    kvgui::FieldRule rule_;
 };
 
 // The optical cells take digits and a point, at most eight characters.
@@ -116,9 +104,10 @@ public:
         auto *e = new QLineEdit(parent);
         e->setObjectName("grid_opticalPropEditor");
         e->installEventFilter(new KeyRule(
-            [](QLineEdit *edit, QChar c) {
-                return !(c.isDigit() || c == '.') || edit->text().length() > 7;
-            },
+            {[](QChar c) { return c == ','                  ? QChar('.')
+                                  : c.isDigit() || c == '.' ? c
+                                                            : QChar(); },
+             [](const QString &text) { return text.size() <= 8; }},
             e));
         return e;
     }
@@ -210,13 +199,8 @@ TFormWinAdj::TFormWinAdj(TFElementeTree *owner, TADJWindow &element, kv::TreeNod
     CloseQuestionLine1 = "Data has been changed.";
     CloseQuestionLine2 = "Accept modified data ?";
 
-    connect(btn_Help, &QPushButton::clicked, this, [] {
-        if (!OpenHelpDocument(QString::fromStdString(StartFolder.string()), "window.pdf"))
-            kv::ShowMessage("Can not open Helpfile <window.pdf> ! \n\nPossible causes: \n\r- "
-                            "pdf-Reader already opened \n\r- Subdirectory <HELP> not available "
-                            "\n\r- Helpfile does not exist \n\r- Acrobat-Reader ( > Version "
-                            "5.0) not installed");
-    });
+    connect(btn_Help, &QPushButton::clicked, this,
+            [] { ShowHelpDocument(QString::fromStdString(StartFolder.string()), "window.pdf"); });
     connect(btnUebernehmenAllgData, &QPushButton::clicked, this,
             [this] { TransferToMarkedWindows(); });
     // The transfer button is in view while a window between zones of the variant is marked.
@@ -273,7 +257,8 @@ void TFormWinAdj::BuildGeneralPage(QWidget *page) {
     editArea = Edit(page, "editArea", 60, 0);
     editArea->setToolTip(" Input total window area (value or equation) ");
     // The area may be an expression: only the decimal comma is turned into a point.
-    editArea->installEventFilter(new KeyRule([](QLineEdit *, QChar) { return false; }, editArea));
+    editArea->installEventFilter(
+        new KeyRule({[](QChar c) { return c == ',' ? QChar('.') : c; }, {}}, editArea));
     labelACalc = Label(page, "labelACalc");
     combo_Auswahl = new QComboBox(page);
     combo_Auswahl->setObjectName("combo_Auswahl");

@@ -389,6 +389,8 @@ QWidget *TForm_Luftw::BuildInfiltrationPage() {
     air.RemarkNarrowLimit = 350;
     air.RemarkNarrowWidth = 172;
     air.RemarkSubtract = 280;
+    air.ValueLimit = 6;
+    air.RemarkLimit = 101;
     grid_TT = new TScheduleGrid("grid_TT", air, AirLineBuffer(), tt);
     QAction *office = grid_TT->AddMenuItem("TTAddOfficeExample", "Example for office-zone");
     QAction *living = grid_TT->AddMenuItem("TTAddLivingExample", "Example for living-zone");
@@ -650,6 +652,8 @@ QWidget *TForm_Luftw::BuildVentilationPage() {
     vent2.RemarkNarrowLimit = 350;
     vent2.RemarkNarrowWidth = 195;
     vent2.RemarkSubtract = 307;
+    vent2.ValueLimit = 6;
+    vent2.RemarkLimit = 101;
     VentGrid_TT = new TScheduleGrid("VentGrid_TT", vent2, VentLineBuffer(), tt);
     connect(VentGrid_TT->DialogAction(), &QAction::triggered, this, [this] {
         OpenScheduleDialog(VentGrid_TT, 2, "Ventilation [1/h]", W<QLabel>("lb_TinTT")->text());

@@ -93,7 +93,7 @@ TForm_ErdBT::TForm_ErdBT(TFElementeTree *owner, TData_ErdBT &element, kv::TreeNo
     AttachCalculator(editBereichA);
     SetContent(frame.content);
     ApplyLook();
-    CloseQuestionLine2 = "Accept modified data ?";
+    CloseQuestionNameField = edit_TreeName;
     FillBoundaryElementList();
     PageControl1->setCurrentIndex(0);
 }

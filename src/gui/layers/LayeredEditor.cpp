@@ -119,11 +119,7 @@ TLayeredEditor::Frame TLayeredEditor::BuildFrame(const QString &title, int gener
     pages.layout->addLayout(bottom);
     connect(btn_Help, &QPushButton::clicked, this, [this, generalPage, otherPage] {
         const int page = PageControl1->currentIndex() == 0 ? generalPage : otherPage;
-        if (!OpenHelpDocument(QString::fromStdString(StartFolder.string()), "Manual.pdf", page))
-            kv::ShowMessage("File <Manual.pdf> not found ! \n\nPossible causes: \n\r- "
-                            "Subdirectory <HELP> not available \n\r- Helpfile does not exist "
-                            "\n\r- No valid pdf-Reader available. Use Adobe Acrobat Reader (> "
-                            "Version 5.0)");
+        ShowHelpDocument(QString::fromStdString(StartFolder.string()), "Manual.pdf", page);
     });
     connect(btnUebernehmenAll, &QPushButton::clicked, this, [this] { TransferToMarked(); });
     Timer1 = new QTimer(this);

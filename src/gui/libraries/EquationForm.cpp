@@ -303,11 +303,7 @@ Tform_equation::Tform_equation(QWidget *parent) : QWidget(parent) {
         edit_Input->setCursorPosition(caret);
     });
     connect(btn_Help, &QPushButton::clicked, this, [] {
-        if (!OpenHelpDocument(QString::fromStdString(StartFolder.string()), "Manual.pdf", 90))
-            kv::ShowMessage("File <Manual.pdf> not found ! \n\nPossible causes: \n\r- "
-                            "Subdirectory <HELP> not available \n\r- Helpfile does not exist "
-                            "\n\r- No valid pdf-Reader available. Use Adobe Acrobat Reader (> "
-                            "Version 5.0)");
+        ShowHelpDocument(QString::fromStdString(StartFolder.string()), "Manual.pdf", 90);
     });
     // The memory outlives the window: a new window shows what is stored.
     state_.Press(CalcKey::Clr);

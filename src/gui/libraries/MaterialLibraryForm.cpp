@@ -283,11 +283,7 @@ TFormDB_Mat::TFormDB_Mat(TFElementeTree *owner, QWidget *parent) : QWidget(paren
     connect(btn_CloseDB, &QToolButton::clicked, this, [this] { CloseEditClick(); });
     connect(btnCancel, &QPushButton::clicked, this, [this] { close(); });
     connect(btn_Help, &QPushButton::clicked, this, [] {
-        if (!OpenHelpDocument(QString::fromStdString(StartFolder.string()), "Manual.pdf", 84))
-            kv::ShowMessage("File <Manual.pdf> not found ! \n\nPossible causes: \n\r- "
-                            "Subdirectory <HELP> not available \n\r- Helpfile does not exist "
-                            "\n\r- No valid pdf-Reader available. Use Adobe Acrobat Reader (> "
-                            "Version 5.0)");
+        ShowHelpDocument(QString::fromStdString(StartFolder.string()), "Manual.pdf", 84);
     });
 
     // The folder is read at creation; a missing value gets its default below the start folder.

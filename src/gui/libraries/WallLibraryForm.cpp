@@ -62,12 +62,20 @@ Tform_WDB *Tform_WDB::Instance() { return gForm_WDB.data(); }
 Tform_WDB *Tform_WDB::OpenFor(TFElementeTree *owner, const LayerEditorLink &editor) {
     if (!gForm_WDB) {
         auto *w = new Tform_WDB(owner);
+        // The design size, and at least what the layout needs once a category shows the library
+        // functions, so no button is ever squeezed.
+        const bool functions = w->panel_LibFunction->isVisibleTo(w);
+        w->panel_LibFunction->setVisible(true);
+        const QSize client = w->minimumSizeHint().expandedTo(QSize(694, 422));
+        w->panel_LibFunction->setVisible(functions);
+        w->resize(client);
         QMdiArea *mdi = nullptr;
         for (QWidget *p = owner; p && !mdi; p = p->parentWidget())
             if (auto *m = qobject_cast<TMainForm *>(p))
                 mdi = m->mdiArea();
         if (mdi) {
             QMdiSubWindow *sub = mdi->addSubWindow(w);
+            sub->resize(sub->size() - sub->contentsRect().size() + client);
             sub->setAttribute(Qt::WA_DeleteOnClose);
             QObject::connect(w, &QWidget::windowTitleChanged, sub, &QWidget::setWindowTitle);
             QObject::connect(w, &QObject::destroyed, sub, [sub] { sub->close(); });
@@ -282,11 +290,7 @@ Tform_WDB::Tform_WDB(TFElementeTree *owner, QWidget *parent) : QWidget(parent), 
     });
     connect(btnCancel, &QPushButton::clicked, this, [this] { close(); });
     connect(btn_Help, &QPushButton::clicked, this, [] {
-        if (!OpenHelpDocument(QString::fromStdString(StartFolder.string()), "Manual.pdf", 86))
-            kv::ShowMessage("File <Manual.pdf> not found ! \n\nPossible causes: \n\r- "
-                            "Subdirectory <HELP> not available \n\r- Helpfile does not exist "
-                            "\n\r- No valid pdf-Reader available. Use Adobe Acrobat Reader (> "
-                            "Version 5.0)");
+        ShowHelpDocument(QString::fromStdString(StartFolder.string()), "Manual.pdf", 86);
     });
 
     if (SettingsStore *s = LibrarySettings(tree_)) {

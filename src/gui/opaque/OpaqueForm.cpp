@@ -96,28 +96,18 @@ bool IntegerKey(QChar c) { return c.isDigit(); }
 class KeyFilter : public QObject {
 public:
     enum Kind { Integer, Float, Signed };
-    KeyFilter(Kind kind, QObject *parent) : QObject(parent), kind_(kind) {}
+    KeyFilter(Kind kind, QObject *parent) : QObject(parent) {
+        if (kind == Integer)
+            rule_.Convert = [](QChar c) { return IntegerKey(c) ? c : QChar(); };
+        else
+            rule_ = kvgui::NumberRule(kind == Signed);
+    }
     bool eventFilter(QObject *obj, QEvent *event) override {
-        if (event->type() != QEvent::KeyPress)
-            return false;
-        auto *edit = qobject_cast<QLineEdit *>(obj);
-        const QString t = static_cast<QKeyEvent *>(event)->text();
-        if (!edit || t.isEmpty() || t[0].unicode() < 32 || t[0].unicode() == 127)
-            return false;
-        const QChar c = t[0];
-        if (kind_ == Integer)
-            return !IntegerKey(c);
-        if (kind_ == Float && edit->text().length() > 8)
-            return true;
-        if (c == ',') {
-            edit->insert(".");
-            return true;
-        }
-        return !(c.isDigit() || c == '.' || (kind_ == Signed && c == '-'));
+        return kvgui::JudgeFieldEvent(qobject_cast<QLineEdit *>(obj), event, rule_);
     }
 
 private:
-    Kind kind_;
+    kvgui::FieldRule rule_;
 };
 
 // The horizon grid's keys, on the grid and on its cell editor: Enter opens the cell, ',' becomes
@@ -424,14 +414,11 @@ TFormVarBTopak::TFormVarBTopak(TFElementeTree *owner, TBTopak &element, kv::Tree
     bottom->addWidget(img_Resizable);
     lay->addLayout(bottom);
     SetContent(content);
+    CloseQuestionNameField = editBTName;
+    CloseQuestionIcon = kv::MsgIcon::Warning;
 
     connect(btn_Help, &QPushButton::clicked, this, [this] {
-        if (!OpenHelpDocument(QString::fromStdString(StartFolder.string()), "Manual.pdf",
-                              HelpPage()))
-            kv::ShowMessage("File <Manual.pdf> not found ! \n\nPossible causes: \n\r- "
-                            "Subdirectory <HELP> not available \n\r- Helpfile does not exist "
-                            "\n\r- No valid pdf-Reader available. Use Adobe Acrobat Reader (> "
-                            "Version 5.0)");
+        ShowHelpDocument(QString::fromStdString(StartFolder.string()), "Manual.pdf", HelpPage());
     });
     connect(btnUebernehmenAll, &QPushButton::clicked, this,
             &TFormVarBTopak::btnUebernehmenAllClick);
@@ -2519,14 +2506,24 @@ bool TFormVarBTopak::eventFilter(QObject *obj, QEvent *event) {
             panel_orient->setVisible(false);
         if (obj == StaticText68)
             panel_slope->setVisible(false);
-        if (obj == edit_Orient) {
-            panel_slope->setVisible(false);
-            panel_orient->setVisible(true);
-            DrawOrientation();
-        } else if (obj == edit_Slope) {
-            panel_orient->setVisible(false);
-            panel_slope->setVisible(true);
-            DrawSlope();
+        if (obj == edit_Orient || obj == edit_Slope) {
+            // The slider starts where the field stands (a loaded value never moved it); a field
+            // without an integer opens nothing.
+            auto *field = static_cast<QLineEdit *>(obj);
+            const std::optional<long long> value = kv::ParseInt(S(field->text()));
+            if (!value) {
+                kv::ShowMessage("'" + S(field->text()) + "' is not a valid integer value");
+                return false;
+            }
+            const bool orient = obj == edit_Orient;
+            QScrollBar *bar = orient ? ScrollBar_Orient : ScrollBar_Slope;
+            {
+                const QSignalBlocker b(bar);
+                bar->setValue(static_cast<int>(*value));
+            }
+            (orient ? panel_slope : panel_orient)->setVisible(false);
+            (orient ? panel_orient : panel_slope)->setVisible(true);
+            orient ? DrawOrientation() : DrawSlope();
         }
     }
     if (event->type() == QEvent::KeyPress) {
@@ -3010,12 +3007,25 @@ void TFormVarBTopak::ShowSunGeometry() {
 // ---------------------------------------------------------------- library and transfers
 
 void TFormVarBTopak::TakeLibraryWall(const TWandWDB &entry) {
-    if (!TakeWallSections(localBT.Walls, entry, LibraryWallQuestionForEditor()))
+    // The library changes the construction only: what was typed on the pages and not yet taken
+    // over (name, orientation, section area) stays as typed.
+    TBTopak typed = localBT;
+    StoreToElement(typed);
+    if (!TakeWallSections(typed.Walls, entry, LibraryWallQuestionForEditor()))
         return;
-    localBT.iBereich = 0;
-    LoadFromElement(localBT);
+    typed.iBereich = 0;
+    LoadFromElement(typed);
     UpdateBTopakForm();
+    ShowConstructionValues();
     SetModified(true);
+}
+
+void TFormVarBTopak::ShowConstructionValues() {
+    const OpakResultRows rows = OpakConstructionRows(localBT.Data);
+    labelUmittel->setText(Q(rows.labelUmittel));
+    labelU->setText(Q(rows.labelU));
+    labelRmittel->setText(Q(rows.labelRmittel));
+    setWindowTitle(editBTName->text() + Q(rows.CaptionSuffix));
 }
 
 void TFormVarBTopak::StoreWallInLibraryEntry(TWandWDB &entry) const {

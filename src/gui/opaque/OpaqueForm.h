@@ -100,6 +100,8 @@ public:
     void DataChanged();
     // Wall library and transfers.
     void TakeLibraryWall(const TWandWDB &entry);
+    // R, U and the reference U of the working copy's construction, before OK.
+    void ShowConstructionValues();
     // "FORM ---> LIB": the working copy's sections as they stand, its name and comment.
     void StoreWallInLibraryEntry(TWandWDB &entry) const;
     bool TransferToForm(const TBTopak &source);

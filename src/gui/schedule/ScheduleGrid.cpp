@@ -18,6 +18,7 @@
 #include "core/platform/ScheduleCopyBuffer.h"
 #include "core/platform/UiPort.h"
 #include "core/zoneloads/ScheduleEditing.h"
+#include "gui/EditorWidgets.h"
 #include "gui/FieldTextCells.h"
 
 namespace {
@@ -47,20 +48,21 @@ public:
         QStyledItemDelegate::paint(p, option, index);
     }
     bool eventFilter(QObject *o, QEvent *ev) override {
-        if (ev->type() == QEvent::KeyPress) {
-            auto *e = qobject_cast<QLineEdit *>(o);
-            auto *k = static_cast<QKeyEvent *>(ev);
-            if (e && !k->text().isEmpty() && k->text()[0].isPrint()) {
-                QChar c = k->text()[0];
-                const int column = e->property("scheduleColumn").toInt();
-                if (!TScheduleGrid::FilterKey(column, grid_->Settings().Shape,
-                                              grid_->Settings().Signed, e->text(), c))
-                    return true;
-                if (c != k->text()[0]) {
-                    e->insert(QString(c));
-                    return true;
-                }
-            }
+        if (auto *e = qobject_cast<QLineEdit *>(o); e && ev->type() == QEvent::KeyPress) {
+            const int column = e->property("scheduleColumn").toInt();
+            const TScheduleGrid *grid = grid_;
+            kvgui::FieldRule rule;
+            rule.Convert = [grid, column](QChar c) {
+                return TScheduleGrid::FilterKey(column, grid->Settings().Shape,
+                                                grid->Settings().Signed, c)
+                           ? c
+                           : QChar();
+            };
+            const int limit = grid_->CellLimit(column);
+            if (limit > 0)
+                rule.Accept = [limit](const QString &text) { return text.size() <= limit; };
+            if (kvgui::JudgeFieldEvent(e, ev, rule))
+                return true;
         }
         return QStyledItemDelegate::eventFilter(o, ev);
     }
@@ -386,8 +388,8 @@ void TScheduleGrid::CopyTable() {
 void TScheduleGrid::InsertTable() {
     const auto lines = kv::ScheduleLinesFromBuffer(ScheduleCopyBuffer, config_.Kind, config_.Shape);
     if (!lines) {
-        kv::CurrentUi().MessageBox("NOTE", " Option impossible! \t Copy schedule first!",
-                                   kv::MsgIcon::Information, kv::MsgButtons::Ok);
+        kv::CurrentUi().MessageBox("NOTE", config_.NothingCopiedNote, kv::MsgIcon::Information,
+                                   kv::MsgButtons::Ok);
         return;
     }
     std::vector<TScheduleLine> old = Lines();
@@ -417,9 +419,15 @@ void TScheduleGrid::SetCellText(int row, int column, const QString &text) {
     item(row, column)->setText(t);
 }
 
+int TScheduleGrid::CellLimit(int column) const {
+    const int remarkColumn = config_.Shape.HasRemark ? 6 + config_.Shape.ValueCount : -1;
+    if (column == remarkColumn)
+        return config_.RemarkLimit;
+    return column < 6 ? 2 : config_.ValueLimit;
+}
+
 bool TScheduleGrid::FilterKey(int column, const TScheduleShape &shape,
-                              const std::vector<bool> &signedValues, const QString &current,
-                              QChar &key) {
+                              const std::vector<bool> &signedValues, QChar &key) {
     const int remarkColumn = shape.HasRemark ? 6 + shape.ValueCount : -1;
     if (column == remarkColumn) {
         // A remark is one field of a comma-separated line.
@@ -428,7 +436,7 @@ bool TScheduleGrid::FilterKey(int column, const TScheduleShape &shape,
         return true;
     }
     if (column < 6)
-        return key.isDigit() && current.size() < 2;
+        return key.isDigit();
     if (key == ',')
         key = '.';
     const std::size_t v = static_cast<std::size_t>(column - 6);
@@ -437,8 +445,17 @@ bool TScheduleGrid::FilterKey(int column, const TScheduleShape &shape,
 }
 
 void TScheduleGrid::contextMenuEvent(QContextMenuEvent *event) {
+    // A line row is picked whole; the title row and the space below the rows open nothing.
     const int row = rowAt(event->pos().y());
-    UpdateScheduleMenu(row >= 1 ? row - 1 : -1);
+    if (row >= 1 && row <= lineCount_) {
+        selectRow(row);
+    } else {
+        clearSelection();
+        selected_ = -1;
+        if (row <= 0)
+            return;
+    }
+    UpdateScheduleMenu(row - 1);
     popup_->popup(event->globalPos());
 }
 

@@ -57,6 +57,11 @@ public:
         // RemarkNarrowLimit wide, otherwise the grid's width less RemarkSubtract (0: the last
         // column takes the rest of the width).
         int RemarkNarrowLimit = 0, RemarkNarrowWidth = 0, RemarkSubtract = 0;
+        // The most characters a value cell and the remark cell take (0: no limit); a bound cell
+        // takes two.
+        int ValueLimit = 0, RemarkLimit = 0;
+        // "Insert table" before any table was copied.
+        std::string NothingCopiedNote = " Option impossible! \t Copy schedule first!";
     };
     // Draws a cell of a line row; `drawDefault` draws it as the grid would.
     using CellPainter = std::function<void(QPainter *, const QStyleOptionViewItem &,
@@ -109,10 +114,12 @@ public:
 
     // A cell's text written by the program (the dialog): counts as an edit.
     void SetCellText(int row, int column, const QString &text);
-    // The line-editing key filter of a column: true when the key is taken (possibly replaced).
+    // The line-editing key filter of a column: true when the character is taken (possibly
+    // replaced).
     static bool FilterKey(int column, const TScheduleShape &shape,
-                          const std::vector<bool> &signedValues, const QString &current,
-                          QChar &key);
+                          const std::vector<bool> &signedValues, QChar &key);
+    // The most characters a cell of `column` takes; 0: no limit.
+    int CellLimit(int column) const;
 
 signals:
     // Any change of the lines by the user or a menu item.

@@ -3,6 +3,8 @@
 
 #include <QAbstractTableModel>
 #include <QApplication>
+#include <QBarCategoryAxis>
+#include <QBarSet>
 #include <QButtonGroup>
 #include <QChart>
 #include <QChartView>
@@ -16,6 +18,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QHorizontalBarSeries>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
@@ -30,6 +33,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSizeGrip>
 #include <QStyledItemDelegate>
@@ -46,6 +50,7 @@
 #include "core/base/Numbers.h"
 #include "core/engine/ClimateLoad.h"
 #include "core/engine/DriverModel.h"
+#include "core/engine/Weekdays.h"
 #include "core/platform/Globals.h"
 #include "core/platform/InputChecks.h"
 #include "core/platform/MessageList.h"
@@ -66,6 +71,7 @@
 #include "core/variant/ZoneResults.h"
 #include "gui/ChartViews.h"
 #include "gui/DocumentViewer.h"
+#include "gui/EditorWidgets.h"
 #include "gui/FormLook.h"
 #include "gui/ScheduleDialog.h"
 #include "gui/TreeWindow.h"
@@ -243,25 +249,19 @@ public:
         auto *line = qobject_cast<QLineEdit *>(watched);
         if (!line || event->type() != QEvent::KeyPress || busy_())
             return QStyledItemDelegate::eventFilter(watched, event);
-        auto *key = static_cast<QKeyEvent *>(event);
-        const QString t = key->text();
-        const bool control = t.isEmpty() || t[0].unicode() < 32 ||
-                             key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete;
-        bool drop = false;
-        if (!control) {
-            const QChar c = t[0];
-            if (c == ' ')
-                drop = true;
-            else if (line->property("row").toInt() < 2)
-                drop = line->text().size() > 10;
-            else if (c == ',') {
-                line->insert(".");
-                drop = true;
-            } else
-                drop = !(c.isDigit() && c.unicode() < 128) && c != '.' && c != '-';
+        kvgui::FieldRule rule;
+        if (line->property("row").toInt() < 2) {
+            rule.Convert = [](QChar c) { return c == ' ' ? QChar() : c; };
+            rule.Accept = [](const QString &text) { return text.size() <= 11; };
+        } else {
+            rule.Convert = [](QChar c) {
+                if (c == ',')
+                    return QChar('.');
+                return (c.isDigit() && c.unicode() < 128) || c == '.' || c == '-' ? c : QChar();
+            };
         }
         changed_();
-        if (drop)
+        if (kvgui::JudgeFieldEvent(line, event, rule))
             return true;
         return QStyledItemDelegate::eventFilter(watched, event);
     }
@@ -584,6 +584,9 @@ QWidget *TFormVariant::BuildGeneralPage() {
     gauge_Progress->setStyleSheet("QProgressBar { background: black; color: lime; } "
                                   "QProgressBar::chunk { background: lime; }");
     gl->addWidget(gauge_Progress);
+    // The layout of a hidden panel sets no minimum; the panel asks for its gauge's room before
+    // the run shows it, so that showing it moves nothing.
+    panelGauge->setMinimumSize(gl->totalMinimumSize());
     panelGauge->hide();
     chk_ProgressBar = Check(sim, "chk_ProgressBar", "show/hide progress ");
     chk_ProgressBar->setChecked(true);
@@ -593,18 +596,29 @@ QWidget *TFormVariant::BuildGeneralPage() {
     connect(sbtn_Calc, &QPushButton::clicked, this, [this] { btnUebernehmen_Click(sbtn_Calc); });
     connect(sbtn_Stop, &QPushButton::clicked, this, &TFormVariant::sbtn_StopClick);
     connect(panelGauge, &QPushButton::clicked, this, [this] { btnUebernehmen_Click(panelGauge); });
+    // What a run shows and hides keeps its place, so that nothing in the group moves.
+    for (QWidget *runOnly : std::initializer_list<QWidget *>{sbtn_Calc, sbtn_Stop, panelGauge,
+                                                             chk_ProgressBar, lb_CT}) {
+        QSizePolicy keep = runOnly->sizePolicy();
+        keep.setRetainSizeWhenHidden(true);
+        runOnly->setSizePolicy(keep);
+    }
     sl->addWidget(sbtn_Calc, 5, 0);
     sl->addWidget(sbtn_Stop, 5, 1);
     sl->addWidget(panelGauge, 5, 2, 1, 2);
     sl->addWidget(chk_ProgressBar, 6, 0, 1, 2);
-    sl->addWidget(lb_CT, 6, 2, 1, 2);
+    // The run's texts have the group's width; their length never widens the group.
+    QSizePolicy free = lb_CT->sizePolicy();
+    free.setHorizontalPolicy(QSizePolicy::Ignored);
+    lb_CT->setSizePolicy(free);
+    sl->addWidget(lb_CT, 7, 0, 1, 4);
 
     chk_SZ = Check(sim, "chk_SZ", "Daylight saving time ");
     lb_SZ = Label(sim, "lb_SZ",
                   "(automatic adaption of all schedules from 25.03.  02:00  to  28.10.  03:00   :  "
                   "- 1 hour) ");
-    sl->addWidget(chk_SZ, 7, 0, 1, 2);
-    sl->addWidget(lb_SZ, 8, 0, 1, 4);
+    sl->addWidget(chk_SZ, 8, 0, 1, 2);
+    sl->addWidget(lb_SZ, 9, 0, 1, 4);
     grid->addWidget(sim, 0, 1);
 
     auto *lw = new QGroupBox("Longwave Radiation", page);
@@ -660,13 +674,18 @@ QWidget *TFormVariant::BuildGeneralPage() {
     // The live graph of a run: the chosen zone's air temperature and Te, hour by hour.
     panel_PerformanceGraph = new QWidget(page);
     panel_PerformanceGraph->setObjectName("panel_PerformanceGraph");
-    auto *pl = new QVBoxLayout(panel_PerformanceGraph);
+    // The zone choice beside the graph and the legend at its right leave the graph the height
+    // below the simulation group, which is small in a small window.
+    auto *pl = new QHBoxLayout(panel_PerformanceGraph);
+    pl->setContentsMargins(0, 2, 0, 0);
     comboPerformanceZone = Combo(panel_PerformanceGraph, "comboPerformanceZone", {});
     chart_Performance = new QChartView(panel_PerformanceGraph);
     chart_Performance->setObjectName("chart_Performance");
     auto *pc = new QChart;
     pc->setBackgroundBrush(Qt::black);
+    pc->setMargins(QMargins(2, 2, 2, 2));
     pc->legend()->setLabelColor(Qt::gray);
+    pc->legend()->setAlignment(Qt::AlignRight);
     perfTe_ = new QLineSeries;
     perfTe_->setName("Te");
     perfTe_->setColor(Qt::blue);
@@ -680,6 +699,7 @@ QWidget *TFormVariant::BuildGeneralPage() {
     perfX_->setTitleText("Simulation-Hour [h]");
     perfY_ = new QValueAxis;
     perfY_->setTitleText("T [°C]");
+    perfY_->setLabelFormat("%g");
     pc->addAxis(perfX_, Qt::AlignBottom);
     pc->addAxis(perfY_, Qt::AlignLeft);
     for (QLineSeries *s : {perfTe_, perfTz_}) {
@@ -687,20 +707,37 @@ QWidget *TFormVariant::BuildGeneralPage() {
         s->attachAxis(perfY_);
     }
     SetViewChart(chart_Performance, pc);
-    pl->addWidget(comboPerformanceZone);
     pl->addWidget(chart_Performance, 1);
+    pl->addWidget(comboPerformanceZone, 0, Qt::AlignTop);
     panel_PerformanceGraph->hide();
+    panel_PerformanceGraph->setAutoFillBackground(true);
+    page->installEventFilter(this);
+    generalBox_ = general;
+    simulationBox_ = sim;
     connect(comboPerformanceZone, &QComboBox::currentIndexChanged, this, [this] {
+        perfTzPoints_.clear();
         perfTz_->clear();
         perfTz_->setName(comboPerformanceZone->currentText());
     });
-    grid->addWidget(panel_PerformanceGraph, 2, 0, 1, 2);
     return page;
 }
 
 QWidget *TFormVariant::BuildClimatePage() {
     auto *page = new QWidget(this);
     auto *grid = new QGridLayout(page);
+    // The climate file and modification groups scroll in a low window rather than squeeze their
+    // lines (the region group's radio buttons) into each other.
+    auto *topArea = new QScrollArea(page);
+    topArea->setObjectName("scroll_ClimateSettings");
+    topArea->setFrameShape(QFrame::NoFrame);
+    topArea->setWidgetResizable(true);
+    topArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *top = new QWidget(topArea);
+    auto *topGrid = new QGridLayout(top);
+    topGrid->setContentsMargins(0, 0, 0, 0);
+    topArea->setWidget(top);
+    topArea->setMinimumHeight(110);
+    grid->addWidget(topArea, 0, 0, 1, 2);
     auto *file = new QGroupBox("Climate file", page);
     auto *fl = new QGridLayout(file);
     lb_TRYOrtFile = Label(file, "lb_TRYOrtFile");
@@ -744,14 +781,21 @@ QWidget *TFormVariant::BuildClimatePage() {
         regionGroup->addButton(rb, i);
         rl->addWidget(key, i, 0);
         rl->addWidget(rb, i, 1);
-        rl->addWidget(captions[i], i, 2);
+        if (i != 1)
+            rl->addWidget(captions[i], i, 2);
     }
-    rl->addWidget(lb_Climate_B2, 1, 3);
+    // Region B's second caption under its first keeps the group narrow enough for a small
+    // window.
+    auto *captionB = new QVBoxLayout;
+    captionB->setSpacing(0);
+    captionB->addWidget(lb_Climate_B1);
+    captionB->addWidget(lb_Climate_B2);
+    rl->addLayout(captionB, 1, 2);
     for (QLabel *l : {lb_Climate_A, lb_Climate_B1, lb_Climate_B2, lb_Climate_C})
         l->installEventFilter(this);
     regionGroup->setExclusive(true);
     fl->addWidget(rb_ClimateRegion, 5, 0, 1, 3);
-    grid->addWidget(file, 0, 0);
+    topGrid->addWidget(file, 0, 0);
 
     auto *mod = new QGroupBox("Modifications", page);
     mod->setObjectName("panel_ModifyClimate");
@@ -806,7 +850,7 @@ QWidget *TFormVariant::BuildClimatePage() {
     ml->addWidget(panel_UserT, 6, 2, 1, 2);
     ml->addWidget(chk_UserRad, 7, 0, 1, 2);
     ml->addWidget(panel_UserRad, 7, 2, 1, 2);
-    grid->addWidget(mod, 0, 1);
+    topGrid->addWidget(mod, 0, 1);
 
     for (QLineEdit *e : {edit_TeMult, edit_TeAdd, edit_Lat, edit_Long, edit_Lo})
         e->setProperty("keyFilter", int(KeyFilter::SignedFloat));
@@ -948,7 +992,7 @@ QWidget *TFormVariant::BuildClimatePage() {
     dl->addWidget(climatePage, 1);
     panel_ClimateSum = new QWidget(page);
     panel_ClimateSum->setObjectName("panel_ClimateSum");
-    auto *cs = new QVBoxLayout(panel_ClimateSum);
+    auto *cs = new QHBoxLayout(panel_ClimateSum);
     grid_ClimateSum1 = new QTableWidget(14, 5, panel_ClimateSum);
     grid_ClimateSum1->setObjectName("grid_ClimateSum1");
     grid_ClimateSum2 = new QTableWidget(2, 5, panel_ClimateSum);
@@ -973,8 +1017,47 @@ QWidget *TFormVariant::BuildClimatePage() {
     for (int c = 2; c <= 4; ++c)
         grid_ClimateSum2->setItem(0, c, new QTableWidgetItem(" kWh/m²a"));
     grid_ClimateSum2->setItem(1, 0, new QTableWidgetItem("YEAR"));
-    cs->addWidget(grid_ClimateSum1, 1);
-    cs->addWidget(grid_ClimateSum2);
+    auto *tables = new QVBoxLayout;
+    tables->addWidget(grid_ClimateSum1, 1);
+    tables->addWidget(grid_ClimateSum2);
+    cs->addLayout(tables, 3);
+    // The bar charts: one bar per month, January at the top, on a value axis with round ticks.
+    const auto barChart = [this](const char *name, QBarSet *&set, QValueAxis *&axis,
+                                 const QString &unit, const QColor &colour) {
+        auto *chart = new QChart;
+        chart->legend()->hide();
+        chart->setMargins(QMargins(2, 2, 2, 2));
+        set = new QBarSet("");
+        set->setColor(colour);
+        set->setBorderColor(colour.darker(130));
+        auto *bars = new QHorizontalBarSeries;
+        bars->append(set);
+        bars->setBarWidth(0.7);
+        chart->addSeries(bars);
+        auto *months = new QBarCategoryAxis;
+        // A horizontal bar chart counts its categories from the bottom: December first.
+        months->append(
+            {"Dec", "Nov", "Oct", "Sep", "Aug", "Jul", "Jun", "May", "Apr", "Mar", "Feb", "Jan"});
+        axis = new QValueAxis;
+        axis->setTitleText(unit);
+        axis->setLabelFormat("%g");
+        chart->addAxis(months, Qt::AlignLeft);
+        chart->addAxis(axis, Qt::AlignBottom);
+        bars->attachAxis(months);
+        bars->attachAxis(axis);
+        auto *view = new QChartView(chart, panel_ClimateSum);
+        view->setObjectName(name);
+        view->setRenderHint(QPainter::Antialiasing);
+        view->setMinimumSize(150, 160);
+        return view;
+    };
+    chart_TeSum = barChart("chart_TeSum", teSum_, teSumAxis_, "Te [°C]", QColor(220, 40, 40));
+    chart_ItotSum =
+        barChart("chart_ItotSum", itotSum_, itotSumAxis_, "Itot [W/m²]", QColor(255, 160, 0));
+    // Both plots start at the same height: the temperature chart's title line stays empty.
+    chart_TeSum->chart()->setTitle("Ambient temperature<br>&nbsp;");
+    cs->addWidget(chart_TeSum, 2);
+    cs->addWidget(chart_ItotSum, 2);
     panel_ClimateMap->hide();
     panel_ClimateSum->hide();
     grid->addWidget(panel_ClimateMap, 3, 0, 1, 2);
@@ -987,6 +1070,23 @@ QWidget *TFormVariant::BuildClimatePage() {
     chk_Legende->setFixedWidth(24);
     chk_Legende->hide();
     views->insertWidget(views->count() - 1, chk_Legende);
+    // The loading gauge keeps its place in the row while hidden, so that showing it in the
+    // middle of a load needs no new layout to be drawn at once.
+    panel_gauge = new QWidget(page);
+    panel_gauge->setObjectName("panel_gauge");
+    auto *gaugeRow = new QHBoxLayout(panel_gauge);
+    gaugeRow->setContentsMargins(0, 0, 0, 0);
+    gauge_LoadTry = new QProgressBar(panel_gauge);
+    gauge_LoadTry->setObjectName("gauge_LoadTry");
+    gauge_LoadTry->setRange(0, 8760);
+    gauge_LoadTry->setTextVisible(false);
+    gauge_LoadTry->setFixedWidth(140);
+    gaugeRow->addWidget(gauge_LoadTry);
+    QSizePolicy keep = panel_gauge->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    panel_gauge->setSizePolicy(keep);
+    panel_gauge->hide();
+    views->addWidget(panel_gauge);
     panel_ClimateLegend = new QLabel(
         "Legend:\nTe : ambient air temperature\nTsky : fictive sky temperature\nRH : relativ "
         "ambient humidity \nWS : wind speed\nIdir : beam (direct) radiation *)\nIdif : diffuse "
@@ -996,7 +1096,7 @@ QWidget *TFormVariant::BuildClimatePage() {
         page);
     panel_ClimateLegend->setObjectName("panel_ClimateLegend");
     panel_ClimateLegend->hide();
-    grid->addWidget(panel_ClimateLegend, 0, 1);
+    topGrid->addWidget(panel_ClimateLegend, 0, 1);
     connect(chk_Legende, &QPushButton::clicked, this, [this, mod] {
         const bool open = panel_ClimateLegend->isHidden();
         panel_ClimateLegend->setVisible(open);
@@ -1583,6 +1683,13 @@ void TFormVariant::combo_StartDayChange(QObject *sender) {
         SetIndex(combo_StartMon, c.StartMonth);
         SetIndex(combo_StopDay, c.StopDay);
         SetIndex(combo_StopMon, c.StopMonth);
+        // The user did not pick these dates: the labels say which days and hours they are.
+        const kv::PeriodLabels corrected =
+            kv::PeriodLabelTexts(c.StartDay, c.StartMonth, c.StopDay, c.StopMonth);
+        lb_JTStart->setText(Q(corrected.DayStart));
+        lb_JTEnd->setText(Q(corrected.DayEnd));
+        lb_JHStart->setText(Q(corrected.HourStart));
+        lb_JHEnd->setText(Q(corrected.HourEnd));
         kv::CurrentUi().MessageBox("", c.Message, kv::MsgIcon::None, kv::MsgButtons::Ok);
     }
     if (sender == combo_StartDay || sender == combo_StartMon || sender == combo_StopDay ||
@@ -1702,6 +1809,10 @@ void TFormVariant::RestoreSize() {
 bool TFormVariant::eventFilter(QObject *watched, QEvent *event) {
     if (!built_)
         return TEditorBase::eventFilter(watched, event);
+    if (watched == panel_PerformanceGraph->parentWidget() && event->type() == QEvent::Resize) {
+        PlacePerformanceGraph();
+        return false;
+    }
     if (watched == panel_ClimateData && event->type() == QEvent::Resize) {
         // A low window keeps the temperature charts readable: the radiation and load charts
         // take a fixed smaller share.
@@ -1756,25 +1867,16 @@ bool TFormVariant::eventFilter(QObject *watched, QEvent *event) {
         auto *edit = qobject_cast<QLineEdit *>(watched);
         const QVariant mode = edit ? edit->property("keyFilter") : QVariant();
         if (mode.isValid()) {
-            auto *key = static_cast<QKeyEvent *>(event);
-            const QString t = key->text();
-            if (t.isEmpty() || key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete ||
-                t[0].unicode() < 32)
-                return false;
-            const QChar c = t[0];
             const auto m = static_cast<KeyFilter>(mode.toInt());
-            if (c.isDigit() && c.unicode() < 128)
-                return false;
-            if (m != KeyFilter::Int && (c == '.' || c == ',')) {
-                if (c == ',') {
-                    edit->insert(".");
-                    return true;
-                }
-                return false;
-            }
-            if (m == KeyFilter::SignedFloat && c == '-')
-                return false;
-            return true;
+            kvgui::FieldRule rule;
+            rule.Convert = [m](QChar c) {
+                if (c.isDigit() && c.unicode() < 128)
+                    return c;
+                if (m != KeyFilter::Int && (c == '.' || c == ','))
+                    return QChar('.');
+                return m == KeyFilter::SignedFloat && c == '-' ? c : QChar();
+            };
+            return kvgui::JudgeFieldEvent(edit, event, rule);
         }
     }
     return TEditorBase::eventFilter(watched, event);
@@ -1982,8 +2084,27 @@ bool TFormVariant::LoadClimateFile(const QString &path) {
     TVariantData *v = TreeVariant();
     if (!v)
         return false;
+    // The gauge stands while the file is read (not advanced) and the page is evaluated.
+    panel_gauge->show();
+    gauge_LoadTry->setMaximum(8760);
+    gauge_LoadTry->setValue(0);
+    panel_gauge->repaint();
     const kv::VariantClimateLoad r =
         kv::LoadVariantClimate(*v, S(path), chk_UserLocation->isChecked());
+    if (r.Attempted && r.Result.Ok()) {
+        // The element already holds what the edits show; filling them marks nothing changed.
+        const bool wasFilling = filling_;
+        filling_ = true;
+        if (r.LocationRead) {
+            edit_Lat->setText(Q(r.LatText));
+            edit_Long->setText(Q(r.LongText));
+            edit_Lo->setText(Q(r.L0Text));
+        }
+        lb_TRYOrtFile->setText(Q(r.FileName));
+        filling_ = wasFilling;
+        ShowClimateEvaluation();
+    }
+    panel_gauge->hide();
     if (!r.Attempted)
         return false;
     if (!r.Result.Ok()) {
@@ -1991,17 +2112,6 @@ bool TFormVariant::LoadClimateFile(const QString &path) {
                                    kv::MsgButtons::Ok);
         return false;
     }
-    // The element already holds what the edits show; filling them marks nothing changed.
-    const bool wasFilling = filling_;
-    filling_ = true;
-    if (r.LocationRead) {
-        edit_Lat->setText(Q(r.LatText));
-        edit_Long->setText(Q(r.LongText));
-        edit_Lo->setText(Q(r.L0Text));
-    }
-    lb_TRYOrtFile->setText(Q(r.FileName));
-    filling_ = wasFilling;
-    ShowClimateEvaluation();
     return true;
 }
 
@@ -2020,8 +2130,22 @@ void TFormVariant::ShowClimateEvaluation() {
     in.ExtSkyTemperature = &d.SkyTempHourly.Values();
     in.Plane = {combo_Neig->currentIndex(), combo_Ori->currentIndex()};
     combo_Ori->setEnabled(in.Plane.SlopeItem != 0);
+    // A load has shown the gauge already and hides it; an evaluation of its own shows it.
+    const bool ownGauge = panel_gauge->isHidden();
+    panel_gauge->show();
+    gauge_LoadTry->setMaximum(8760);
+    gauge_LoadTry->setValue(0);
+    in.Progress = [this](int hours) { gauge_LoadTry->setValue(hours); };
     climateTable_ = std::make_shared<kv::ClimateYearTable>(in);
     const kv::ClimateYearTable &t = *climateTable_;
+    // The external data chart is emptied with the climate charts; choosing its column again
+    // fills it.
+    chart_UserData->SetSeries(0, {});
+    chart_UserData->SetCursor(std::numeric_limits<qreal>::quiet_NaN());
+    {
+        const QSignalBlocker block(combo_Column);
+        combo_Column->setCurrentIndex(-1);
+    }
     v->VarData.AzimuthInvalid = t.AzimuthInvalidLoop() != 0;
     lb_Error_Idif_az->setText(Q(t.AzimuthWarningText()));
     lb_Error_Idif_az->setVisible(t.AzimuthInvalidLoop() != 0);
@@ -2040,6 +2164,24 @@ void TFormVariant::ShowClimateEvaluation() {
             grid_ClimateSum1->setItem(m + 2, c, new QTableWidgetItem(Q(t.MonthCell(m, c))));
     for (int c = 1; c <= 4; ++c)
         grid_ClimateSum2->setItem(1, c, new QTableWidgetItem(Q(t.YearCell(c))));
+    const kv::ClimateMonthSums &sums = t.Sums();
+    for (auto [set, axis, values] :
+         {std::tuple{teSum_, teSumAxis_, &sums.Te}, {itotSum_, itotSumAxis_, &sums.Itot}}) {
+        QList<qreal> bars;
+        qreal lo = 0, hi = 0;
+        for (auto m = values->rbegin(); m != values->rend(); ++m) {
+            bars << static_cast<qreal>(*m);
+            lo = std::min(lo, bars.back());
+            hi = std::max(hi, bars.back());
+        }
+        set->remove(0, set->count());
+        set->append(bars);
+        axis->setRange(lo, hi > lo ? hi : lo + 1);
+        axis->applyNiceNumbers();
+    }
+    chart_ItotSum->chart()->setTitle("Orientation / Slope<br>" + Q(t.PlaneTitle()));
+    if (ownGauge)
+        panel_gauge->hide();
 }
 
 void TFormVariant::button_TRYClick(QObject *sender) {
@@ -2544,19 +2686,27 @@ int TFormVariant::HelpPage() const {
 }
 
 void TFormVariant::btn_HelpClick() {
-    const QString folder = QString::fromStdString((StartFolder / "Help").string());
-    const QString viewer = FindDocumentViewer(folder, "Manual.pdf");
-    if (viewer.isEmpty() || !OpenDocumentInViewer(viewer, folder + "/Manual.pdf", HelpPage()))
-        kv::ShowMessage("File <Manual.pdf> not found ! \n\nPossible causes: \n\r- Subdirectory "
-                        "<HELP> not available \n\r- Helpfile does not exist \n\r- No valid "
-                        "pdf-Reader available. Use Adobe Acrobat Reader (> Version 5.0)");
+    ShowHelpDocument(QString::fromStdString(StartFolder.string()), "Manual.pdf", HelpPage());
 }
 
 // ---------------------------------------------------------------- run progress
 
+namespace {
+// The smallest of 1, 2 or 5 times a power of ten that is at least `rough`.
+double NiceStep(double rough) {
+    if (!(rough > 0))
+        return 1;
+    const double decade = std::pow(10.0, std::floor(std::log10(rough)));
+    return decade * (rough <= decade ? 1 : rough <= 2 * decade ? 2 : rough <= 5 * decade ? 5 : 10);
+}
+
+} // namespace
+
 void TFormVariant::ResetPerformanceGraph(const VariantProgress &p) {
     perfTe_->clear();
     perfTz_->clear();
+    perfTePoints_.clear();
+    perfTzPoints_.clear();
     QStringList names;
     if (p.Model)
         for (const kv::ZoneRun &z : p.Model->Zones)
@@ -2572,11 +2722,46 @@ void TFormVariant::ResetPerformanceGraph(const VariantProgress &p) {
     }
     perfTz_->setName(comboPerformanceZone->currentText());
     const int first = p.HourOfYear;
-    perfX_->setRange(first, first + std::max(1, p.HoursTotal));
+    const int span = std::max(1, p.HoursTotal);
+    perfX_->setRange(first, first + span);
+    // Ticks at round hour counts from the first hour of the run: some five of them.
+    perfX_->setTickType(QValueAxis::TicksDynamic);
+    perfX_->setTickAnchor(first);
+    perfX_->setTickInterval(NiceStep(span / 5.0));
     perfLo_ = perfHi_ = static_cast<qreal>(p.Te);
 }
 
+namespace {
+// The live display is drawn this often at most: a chart laid out anew for every simulated hour
+// cost a year's run a hundred times its own time.
+constexpr qint64 kProgressDrawMs = 250;
+} // namespace
+
 void TFormVariant::ShowProgress(const VariantProgress &p) {
+    const bool first = p.HoursDone <= 1;
+    if (first) {
+        ResetPerformanceGraph(p);
+        perfClock_.start();
+    }
+    const qreal x = p.HourOfYear + 1;
+    perfTePoints_.append(QPointF(x, static_cast<qreal>(p.Te)));
+    perfLo_ = std::min(perfLo_, static_cast<qreal>(p.Te));
+    perfHi_ = std::max(perfHi_, static_cast<qreal>(p.Te));
+    const int z = comboPerformanceZone->currentIndex();
+    if (p.Model && z >= 0 && static_cast<size_t>(z) < p.Model->Zones.size()) {
+        const qreal tz =
+            static_cast<qreal>(p.Model->Zones[static_cast<size_t>(z)].Air.AirTemperature());
+        perfTzPoints_.append(QPointF(x, tz));
+        perfLo_ = std::min(perfLo_, tz);
+        perfHi_ = std::max(perfHi_, tz);
+    }
+    if (first || p.HoursDone >= p.HoursTotal || perfClock_.elapsed() >= kProgressDrawMs) {
+        perfClock_.restart();
+        DrawProgress(p);
+    }
+}
+
+void TFormVariant::DrawProgress(const VariantProgress &p) {
     sbtn_Calc->hide();
     sbtn_Stop->show();
     chk_ProgressBar->show();
@@ -2585,31 +2770,39 @@ void TFormVariant::ShowProgress(const VariantProgress &p) {
         panelGauge->show();
         gauge_Progress->setMaximum(std::max(1, p.HoursTotal));
         gauge_Progress->setValue(p.HoursDone);
+        PlacePerformanceGraph();
         panel_PerformanceGraph->show();
+        panel_PerformanceGraph->raise();
     } else {
         panelGauge->hide();
         panel_PerformanceGraph->hide();
         lb_CT->setText("SIMULATION RUNNING...");
         lb_CT->show();
     }
-    if (p.HoursDone <= 1)
-        ResetPerformanceGraph(p);
-    const qreal x = p.HourOfYear + 1;
-    perfTe_->append(x, static_cast<qreal>(p.Te));
-    perfLo_ = std::min(perfLo_, static_cast<qreal>(p.Te));
-    perfHi_ = std::max(perfHi_, static_cast<qreal>(p.Te));
-    const int z = comboPerformanceZone->currentIndex();
-    if (p.Model && z >= 0 && static_cast<size_t>(z) < p.Model->Zones.size()) {
-        const qreal tz =
-            static_cast<qreal>(p.Model->Zones[static_cast<size_t>(z)].Air.AirTemperature());
-        perfTz_->append(x, tz);
-        perfLo_ = std::min(perfLo_, tz);
-        perfHi_ = std::max(perfHi_, tz);
-    }
-    perfY_->setRange(std::floor(perfLo_) - 1, std::ceil(perfHi_) + 1);
+    perfTe_->replace(perfTePoints_);
+    perfTz_->replace(perfTzPoints_);
+    // Round steps over the temperatures so far, some 30 pixels apart, the ends on whole steps.
+    const double ticks = std::max(2.0, chart_Performance->chart()->plotArea().height() / 30);
+    const double step = NiceStep((perfHi_ - perfLo_ + 2) / ticks);
+    perfY_->setRange(std::floor((perfLo_ - 1) / step) * step,
+                     std::ceil((perfHi_ + 1) / step) * step);
+    perfY_->setTickType(QValueAxis::TicksDynamic);
+    perfY_->setTickAnchor(0);
+    perfY_->setTickInterval(step);
+}
+
+void TFormVariant::PlacePerformanceGraph() {
+    // Over the lower groups of the page, below the general and the simulation group, which keep
+    // their controls in place and in size during a run.
+    QWidget *page = panel_PerformanceGraph->parentWidget();
+    const int top = std::max(generalBox_->geometry().bottom(), simulationBox_->geometry().bottom());
+    panel_PerformanceGraph->setGeometry(0, top + 1, page->width(), page->height() - top - 1);
 }
 
 void TFormVariant::EndProgress(int seconds) {
+    // The lines keep the whole run for the next look at the graph.
+    perfTe_->replace(perfTePoints_);
+    perfTz_->replace(perfTzPoints_);
     panelGauge->hide();
     sbtn_Stop->hide();
     chk_ProgressBar->hide();
@@ -2809,6 +3002,14 @@ void TFormVariant::ClimateSliderMoved(TResultChart *chart, int row) {
         chart->SetSeriesTitle(4, "az: " + cell(kv::CcAz) + " °");
     }
     const Real loop = 24 * (t.X(row) - 2);
+    // The marker names the hour by its weekday and time stamp; its values stand in the legend.
+    // The stamp is the hour's end, so the weekday is that of the hour after it.
+    static const std::vector<std::string> noWeekdays;
+    const TVariantData *v = TreeVariant();
+    const long long stamp = std::llround(static_cast<double>(loop));
+    chart->CursorSeries()->setPointLabelsFormat(
+        Q(kv::WeekdayTextAt(v ? v->VarData.WeekdayTexts.Values() : noWeekdays, stamp)) + " " +
+        cell(kv::CcTime));
     QString axis = "TIME   (loop = " + Q(kv::FixedText(loop, 8, 2)) + ")";
     if (chart == chart_I)
         axis += " " + Label26->text();

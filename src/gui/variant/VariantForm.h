@@ -1,4 +1,7 @@
 #pragma once
+#include <QElapsedTimer>
+#include <QList>
+#include <QPointF>
 #include <QTextEdit>
 // The variant window: general data and simulation settings, START and STOP with the progress
 // display, the climate, the external data file, the results of the last run and the summary.
@@ -13,6 +16,7 @@
 #include "gui/EditorBase.h"
 #include "gui/ScheduleDialog.h"
 
+class QBarSet;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
@@ -165,6 +169,12 @@ public:
     TResultPage *climatePage;
     TResultChart *chart_T, *chart_I;
     QTableWidget *grid_ClimateSum1, *grid_ClimateSum2;
+    // The monthly means as bars, January at the top: Te, and the total irradiance on the plane
+    // under the "Orientation / Slope" title.
+    QChartView *chart_TeSum, *chart_ItotSum;
+    // Shown while a climate file loads and the page is evaluated.
+    QWidget *panel_gauge;
+    QProgressBar *gauge_LoadTry;
     QLabel *lb_Error_Idif_az, *Label26, *lb_NoteDWD_ClimateData;
     // Says that the chosen region's test reference year is not installed and how to import it.
     QLabel *lb_NoteRegionFile;
@@ -273,6 +283,15 @@ private:
     TExtTableModel *extModel_ = nullptr;
     void ExtTableChanged();
     void SetExtLabels(const QString &path);
+    QBarSet *teSum_ = nullptr, *itotSum_ = nullptr;
+    QValueAxis *teSumAxis_ = nullptr, *itotSumAxis_ = nullptr;
+    // The live graph's points, kept every hour and handed to the lines a few times a second.
+    QList<QPointF> perfTePoints_, perfTzPoints_;
+    QElapsedTimer perfClock_;
+    void DrawProgress(const VariantProgress &p);
+    // The live graph over the page's lower groups.
+    void PlacePerformanceGraph();
+    QGroupBox *generalBox_ = nullptr, *simulationBox_ = nullptr;
     QLineSeries *perfTe_ = nullptr, *perfTz_ = nullptr;
     QValueAxis *perfX_ = nullptr, *perfY_ = nullptr;
     qreal perfLo_ = 0, perfHi_ = 0;

@@ -560,11 +560,14 @@ void TVariantReportPage::WriteSummaryReport() {
     QTextCharFormat regular, bold;
     bold.setFontWeight(QFont::Bold);
     QTextCursor cursor(memo_Summary->document());
+    // One edit: the document is laid out once, not after every line (every run writes it).
+    cursor.beginEditBlock();
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (i > 0)
             cursor.insertBlock();
         cursor.insertText(Q(lines[i].Text), lines[i].Bold ? bold : regular);
     }
+    cursor.endEditBlock();
     memo_Summary->setUpdatesEnabled(true);
 }
 

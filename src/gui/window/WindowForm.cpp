@@ -578,10 +578,7 @@ void TFormVarBTtrans::btn_HelpClick() {
     const int page = PageControl->currentWidget() == ts_General   ? 51
                      : PageControl->currentWidget() == ts_Shading ? 54
                                                                   : 59;
-    if (!OpenHelpDocument(QString::fromStdString(StartFolder.string()), "Manual.pdf", page))
-        kv::ShowMessage("File <Manual.pdf> not found ! \n\nPossible causes: \n\r- Subdirectory "
-                        "<HELP> not available \n\r- Helpfile does not exist \n\r- No valid "
-                        "pdf-Reader available. Use Adobe Acrobat Reader (> Version 5.0)");
+    ShowHelpDocument(QString::fromStdString(StartFolder.string()), "Manual.pdf", page);
 }
 
 // ---------------------------------------------------------------- orientation

@@ -45,6 +45,7 @@
 #include "core/zone/ZoneHourlyTable.h"
 #include "core/zone/ZoneKeywordRows.h"
 #include "gui/DocumentViewer.h"
+#include "gui/EditorWidgets.h"
 #include "gui/FormLook.h"
 #include "gui/TreeWindow.h"
 #include "gui/libraries/EquationForm.h"
@@ -633,6 +634,7 @@ TScheduleGrid *TForm_Zone::MakeGrid(ZoneScheduleKind kind, QWidget *parent) {
                    {"CopyLine", side + "MenuCopy"},
                    {"InsertLine", side + "MenuInsertCopy"}};
     c.DialogItem = heating ? "Open schedule heating . . ." : "Open schedule cooling . . .";
+    c.NothingCopiedNote = " Option impossible!  Copy Schedule first!";
     const QString tag = heating ? "TTH" : "TTC";
     c.Headings = {
         {"panel_" + tag + "_Hours", "", "    Day-Hours    [1 ... 24]", 0, 1},
@@ -1183,18 +1185,11 @@ bool TForm_Zone::eventFilter(QObject *watched, QEvent *event) {
             (edit->objectName() == "edit_Vz" || edit->objectName() == "edit_ANz"))
             if (auto *shown = W<QLabel>(edit->objectName() == "edit_Vz" ? "lb_Vz" : "lb_ANz"))
                 shown->clear();
-        if (edit && edit->property("keyFilter").isValid() && !k->text().isEmpty() &&
-            k->text()[0].isPrint()) {
-            QChar c = k->text()[0];
-            if (!TZoneLoadEditorBase::CheckKey(
-                    static_cast<KeyFilter>(edit->property("keyFilter").toInt()), c))
-                return true;
-            if (c != k->text()[0]) {
-                edit->insert(QString(c));
-                return true;
-            }
-        }
     }
+    if (auto *edit = qobject_cast<QLineEdit *>(watched);
+        edit && edit->property("keyFilter").isValid() &&
+        kvgui::JudgeFieldEvent(edit, event, TZoneLoadEditorBase::FilterRule(edit)))
+        return true;
     return TEditorBase::eventFilter(watched, event);
 }
 
@@ -1208,13 +1203,8 @@ QString TForm_Zone::HelpPage() const {
 }
 
 void TForm_Zone::btn_HelpClick() {
-    const QString folder = QString::fromStdString((StartFolder / "Help").string());
-    const QString viewer = FindDocumentViewer(folder, "Manual.pdf");
-    if (viewer.isEmpty() ||
-        !OpenDocumentInViewer(viewer, folder + "/Manual.pdf", HelpPage().toInt()))
-        kv::ShowMessage("File <Manual.pdf> not found ! \n\nPossible causes: \n\r- Subdirectory "
-                        "<HELP> not available \n\r- Helpfile does not exist \n\r- No valid "
-                        "pdf-Reader available. Use Adobe Acrobat Reader (> Version 5.0)");
+    ShowHelpDocument(QString::fromStdString(StartFolder.string()), "Manual.pdf",
+                     HelpPage().toInt());
 }
 
 QFormLayout *FormLayoutOf(QWidget *control) {

@@ -216,6 +216,8 @@ TForm_IGain::TForm_IGain(TFElementeTree *owner, TData_IGain &element, kv::TreeNo
     c.RemarkNarrowLimit = 350;
     c.RemarkNarrowWidth = 190;
     c.RemarkSubtract = 300;
+    c.ValueLimit = 10;
+    c.RemarkLimit = 401;
     grid_TT = new TScheduleGrid("grid_TT", c, GainLineBuffer(), tt);
     QAction *mark =
         grid_TT->AddMenuItem("MarkWorkingTimes", "*  Activate working hours for this line");

@@ -22,6 +22,7 @@
 #include "core/variant/VariantElement.h"
 #include "core/zoneloads/ScheduleEditing.h"
 #include "gui/DocumentViewer.h"
+#include "gui/EditorWidgets.h"
 #include "gui/FormLook.h"
 #include "gui/TreeWindow.h"
 #include "gui/resources/Pictures.h"
@@ -249,21 +250,18 @@ void TZoneLoadEditorBase::Filter(QLineEdit *edit, KeyFilter filter) {
     connect(edit, &QLineEdit::textChanged, this, [this] { DataChanged(); });
 }
 
+kvgui::FieldRule TZoneLoadEditorBase::FilterRule(const QLineEdit *edit) {
+    const auto filter = static_cast<KeyFilter>(edit->property("keyFilter").toInt());
+    kvgui::FieldRule rule;
+    rule.Convert = [filter](QChar c) { return CheckKey(filter, c) ? c : QChar(); };
+    return rule;
+}
+
 bool TZoneLoadEditorBase::eventFilter(QObject *watched, QEvent *event) {
-    if (event->type() == QEvent::KeyPress) {
-        auto *edit = qobject_cast<QLineEdit *>(watched);
-        auto *k = static_cast<QKeyEvent *>(event);
-        if (edit && edit->property("keyFilter").isValid() && !k->text().isEmpty() &&
-            k->text()[0].isPrint()) {
-            QChar c = k->text()[0];
-            if (!CheckKey(static_cast<KeyFilter>(edit->property("keyFilter").toInt()), c))
-                return true;
-            if (c != k->text()[0]) {
-                edit->insert(QString(c));
-                return true;
-            }
-        }
-    }
+    auto *edit = qobject_cast<QLineEdit *>(watched);
+    if (edit && edit->property("keyFilter").isValid() &&
+        kvgui::JudgeFieldEvent(edit, event, FilterRule(edit)))
+        return true;
     return TEditorBase::eventFilter(watched, event);
 }
 
@@ -292,13 +290,8 @@ void TZoneLoadEditorBase::closeEvent(QCloseEvent *event) {
 }
 
 void TZoneLoadEditorBase::btn_HelpClick() {
-    const QString folder = QString::fromStdString((StartFolder / "Help").string());
-    const QString viewer = FindDocumentViewer(folder, "Manual.pdf");
-    if (viewer.isEmpty() ||
-        !OpenDocumentInViewer(viewer, folder + "/Manual.pdf", HelpPage().toInt()))
-        kv::ShowMessage("File <Manual.pdf> not found ! \n\nPossible causes: \n\r- Subdirectory "
-                        "<HELP> not available \n\r- Helpfile does not exist \n\r- No valid "
-                        "pdf-Reader available. Use Adobe Acrobat Reader (> Version 5.0)");
+    ShowHelpDocument(QString::fromStdString(StartFolder.string()), "Manual.pdf",
+                     HelpPage().toInt());
 }
 
 kv::IEditorWindow *ShowZoneLoadEditor(TFElementeTree *owner, TZoneLoadEditorBase *editor) {

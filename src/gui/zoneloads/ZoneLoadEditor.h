@@ -16,6 +16,10 @@
 #include "gui/FormLook.h"
 #include "gui/ScheduleDialog.h"
 
+namespace kvgui {
+struct FieldRule;
+}
+
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -124,6 +128,8 @@ public:
     TZoneLoadElement &WorkData() { return *work_; }
     // The key filter: true when the key passes (',' may become '.').
     static bool CheckKey(KeyFilter filter, QChar &key);
+    // The field's key filter as a rule on the text it leaves (typing over a selection, paste).
+    static kvgui::FieldRule FilterRule(const QLineEdit *edit);
     // The help page of the page in front ("" when none).
     virtual QString HelpPage() const = 0;
     void btn_HelpClick();
