@@ -43,6 +43,7 @@
 #include "gui/FormLook.h"
 #include "gui/libraries/EquationForm.h"
 #include "gui/opaque/OpaqueForm.h"
+#include "gui/ChartAxes.h"
 #include "gui/results/ResultPage.h"
 #include "gui/window/WindowForm.h"
 
@@ -742,10 +743,11 @@ TEST_F(WindowEditor, ResultViewsFollowTheGroundAndTheTablesColumn) {
     using Side = TResultChart::Side;
     for (int s = 0; s < 14; ++s)
         EXPECT_EQ(chart->SeriesSide(s), s <= 4 ? Side::Right : Side::Left) << s;
-    const qreal rightMax = chart->AxisMax(Side::Right), rightMin = chart->AxisMin(Side::Right);
+    const qreal rightMax = chart->AxisMax(Side::Right);
+    const qreal rightStep = kvgui::TickStep(chart->ValueAxis(Side::Right));
     const qreal leftMax = chart->AxisMax(Side::Left);
     C<QToolButton>("UpDownR1Up")->click();
-    EXPECT_NEAR(chart->AxisMax(Side::Right), rightMax + 0.1 * (rightMax - rightMin), 1e-6);
+    EXPECT_NEAR(chart->AxisMax(Side::Right), rightMax + rightStep, 1e-6);
     EXPECT_EQ(chart->AxisMax(Side::Left), leftMax);
     C<QToolButton>("UpDownL")->click();
     EXPECT_FALSE(chart->AxisManual(Side::Right));
