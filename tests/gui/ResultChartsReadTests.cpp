@@ -543,3 +543,30 @@ TEST_F(ResultPageMenus, TheComfortCalculatorShowsItsValuesOnReadableGauges) {
         }
     }
 }
+
+TEST_F(ResultPageMenus, TheGlazingsOpticalChartKeepsRoomToPlotAndWholeLabels) {
+    OpenAndRun(1);
+    QWidget *w = OpenEditorOf("TFormVarBTtrans");
+    ASSERT_NE(w, nullptr);
+    auto *chart = w->findChild<QChartView *>("chart_opticalProp");
+    auto *tabs = w->findChild<QTabWidget *>();
+    ASSERT_TRUE(chart && tabs);
+    for (int i = 0; i < tabs->count(); ++i)
+        if (tabs->widget(i)->isAncestorOf(chart))
+            tabs->setCurrentIndex(i);
+    // A library glazing shows the chart in the table's place ("Show graphic" ticked).
+    if (!w->findChild<QAction *>("ShowGraphic")->isChecked())
+        w->findChild<QAction *>("ShowGraphic")->trigger();
+    for (const QSize size : {w->size(), QSize(700, 490)}) {
+        w->resize(size);
+        Flush();
+        const std::string where = "optical chart at " + std::to_string(size.width()) + "x" +
+                                  std::to_string(size.height());
+        w->grab().save(QDir::temp().filePath(
+            QString::fromStdString("chart_" + where + ".png").replace(' ', '_')));
+        ASSERT_TRUE(chart->isVisible());
+        for (const std::string &f : ChartFaults(chart->parentWidget(), where))
+            ADD_FAILURE() << f;
+        EXPECT_GE(chart->height(), 120) << where;
+    }
+}

@@ -711,12 +711,9 @@ TEST_F(WindowEditor, ChartCopiesAreWhitePicturesAndTheYearChartsHaveTheirOwnCour
         EXPECT_FALSE(clip->image().isNull()) << item;
     }
     // The charts keep their own look and title after the copy.
-    EXPECT_TRUE(C<QChartView>("chart_opticalProp")
-                    ->chart()
-                    ->axes(Qt::Horizontal)
-                    .value(0)
-                    ->titleText()
-                    .isEmpty());
+    EXPECT_EQ(
+        C<QChartView>("chart_opticalProp")->chart()->axes(Qt::Horizontal).value(0)->titleText(),
+        QString::fromUtf8("Incident angle [°]"));
     Trigger("DailyExt");
     EXPECT_TRUE(C<QAction>("DailyExt")->isChecked());
     EXPECT_TRUE(C<QAction>("Weekly")->isChecked());
