@@ -2926,6 +2926,8 @@ void TFormVarBTopak::ShowHourResults() {
     kvgui::SetProfileBackground(chart, profileBlack_, 3, {lb_Time, lb_BigTime});
     if (!chart->axes(Qt::Vertical).isEmpty())
         chart->axes(Qt::Vertical).first()->setRange(-10, 50);
+    // The axes made anew for each time step read in round steps as well.
+    kvgui::RoundAllAxes(transGraphS->parentWidget());
     const QString iabs = Q(t.Cell(d + 2, kv::OpakColIabs));
     const std::optional<Real> ia = NumberOf(iabs);
     const std::optional<Real> ft = NumberOf(Q(t.Cell(d + 2, t.FtotColumn())));
