@@ -126,18 +126,24 @@ std::string RoundDatesFault(const std::vector<QString> &labels) {
         else if (!hour.match(l).hasMatch())
             return "not a date or hour: " + l.toStdString();
     }
-    std::sort(dates.begin(), dates.end());
     if (dates.size() < 3)
         return {};
     const bool months =
         std::all_of(dates.begin(), dates.end(), [](QDate d) { return d.day() == 1; });
     if (months)
         return {};
-    // Hour labels lie between the dates; the dates alone are a day or more apart evenly.
-    const qint64 gap = dates[0].daysTo(dates[1]);
+    // Hour labels lie between the dates; the dates alone (in the axis' order, across a year's
+    // end) are a day or more apart evenly.
+    auto gap = [&](std::size_t i) { return (dates[i - 1].daysTo(dates[i]) + 365) % 365; };
+    // Days, two days or whole weeks: anything longer is ticked at month starts.
+    const qint64 g = gap(1);
+    if (dates.size() == labels.size() && !(g == 1 || g == 2 || (g % 7 == 0 && g <= 28)))
+        return "dates " + std::to_string(g) +
+               " days apart: " + QStringList(labels.begin(), labels.end()).join(" ").toStdString();
     for (std::size_t i = 2; i < dates.size(); ++i)
-        if (dates[i - 1].daysTo(dates[i]) != gap && dates.size() == labels.size())
-            return "dates not evenly spaced";
+        if (gap(i) != g && dates.size() == labels.size())
+            return "dates not evenly spaced: " +
+                   QStringList(labels.begin(), labels.end()).join(" ").toStdString();
     return {};
 }
 
@@ -220,7 +226,7 @@ struct ResultChartsRead : maintest::MainFixture {
                     faults.push_back(name + ": an axis without title");
             }
             std::vector<double> left, right, bottomNumbers;
-            std::vector<QString> bottomTexts;
+            std::vector<std::pair<qreal, QString>> bottomTexts;
             for (const DrawnText &t : AxisTexts(view)) {
                 if (Elided(t.Text)) {
                     faults.push_back(name + ": cut text \"" + t.Text.toStdString() + "\"");
@@ -234,7 +240,7 @@ struct ResultChartsRead : maintest::MainFixture {
                     if (ok)
                         bottomNumbers.push_back(v);
                     else
-                        bottomTexts.push_back(t.Text);
+                        bottomTexts.push_back({t.Rect.center().x(), t.Text});
                 } else if (ok && t.Rect.right() <= plot.left() + 2) {
                     left.push_back(v);
                 } else if (ok && t.Rect.left() >= plot.right() - 2) {
@@ -266,8 +272,12 @@ struct ResultChartsRead : maintest::MainFixture {
                 if (const std::string f = RoundNumbersFault(*values); !f.empty())
                     faults.push_back(name + " " + side + " axis: " + f);
             // A bar chart's categories are names, not times.
-            if (bottomNumbers.empty() && !bottomTexts.empty() && bottomTexts[0].contains('/'))
-                if (const std::string f = RoundDatesFault(bottomTexts); !f.empty())
+            std::sort(bottomTexts.begin(), bottomTexts.end());
+            std::vector<QString> inOrder;
+            for (const auto &xt : bottomTexts)
+                inOrder.push_back(xt.second);
+            if (bottomNumbers.empty() && !inOrder.empty() && inOrder[0].contains('/'))
+                if (const std::string f = RoundDatesFault(inOrder); !f.empty())
                     faults.push_back(name + " time axis: " + f);
         }
         return faults;
@@ -465,6 +475,19 @@ TEST_F(ResultPageMenus, TheWallsMenusCarryTheirCaptionsAndItsCursorTheWeekday) {
               CursorText(*page->Table(), 30));
     QTest::keyClick(slider, Qt::Key_5);
     EXPECT_NEAR(chart->RangeTo() - chart->RangeFrom(), 2 * 3 * 2.04166666666667, 1e-6);
+    // Zoomed, the time axis reads whole days.
+    auto *tabs = w->findChild<QTabWidget *>();
+    for (int i = 0; tabs && i < tabs->count(); ++i)
+        if (tabs->widget(i)->objectName() == "ts_Result")
+            tabs->setCurrentIndex(i);
+    Flush();
+    for (const std::string &f : ChartFaults(w, "wall zoomed by key 5"))
+        ADD_FAILURE() << f;
+    std::vector<QString> dates;
+    for (const DrawnText &t : AxisTexts(chart))
+        if (t.Text.contains('/'))
+            dates.push_back(t.Text);
+    EXPECT_GE(dates.size(), 3u);
 }
 
 TEST_F(ResultPageMenus, TheZoneLoadPagesFollowTheirOwnMenusZoomAndCopies) {
