@@ -653,12 +653,27 @@ void TVariantReportPage::ShowElementBalance() {
         }
         auto *series = new QBarSeries;
         series->setName(layers[s].name);
-        // A chart divides a category's width among its bar series; these share their place.
-        series->setBarWidth(0.8 * 6);
+        series->setBarWidth(0.8);
         series->append(set);
         chart->addSeries(series);
-        series->attachAxis(x);
-        series->attachAxis(y);
+        // A chart sets the bar series on one pair of axes side by side within a category;
+        // on axes of its own (hidden twins of the shown pair) each bar stands in the middle
+        // of its category, over the others.
+        QBarCategoryAxis *xs = x;
+        QValueAxis *ys = y;
+        if (s > 0) {
+            xs = new QBarCategoryAxis;
+            xs->append(labels);
+            ys = new QValueAxis;
+            chart->addAxis(xs, Qt::AlignBottom);
+            chart->addAxis(ys, Qt::AlignLeft);
+            xs->setVisible(false);
+            ys->setVisible(false);
+            connect(y, &QValueAxis::rangeChanged, ys,
+                    [ys](qreal a, qreal b) { ys->setRange(a, b); });
+        }
+        series->attachAxis(xs);
+        series->attachAxis(ys);
     }
     y->setRange(lo, hi > lo ? hi : lo + 1);
     y->applyNiceNumbers();
