@@ -592,8 +592,8 @@ void TVariantReportPage::ShowElementBalance() {
     });
     panel_ElementBalance->hide();
 
-    // Three series at the same positions; the loss bars of windows, boundary elements and
-    // thermal bridges take their kind's colour from sets drawn over the grey one.
+    // Gains and losses of each element side by side; the loss bars of windows, boundary
+    // elements and thermal bridges take their kind's colour instead of the grey.
     struct Layer {
         const char *name;
         QColor colour;
@@ -635,7 +635,12 @@ void TVariantReportPage::ShowElementBalance() {
                 value = static_cast<qreal>(p.SolGain);
                 break;
             case 2:
-                value = static_cast<qreal>(p.Qtrans);
+                // Windows, boundary elements and thermal bridges show theirs in their colour.
+                value = p.Kind == kv::ElementRowKind::Window ||
+                                p.Kind == kv::ElementRowKind::Boundary ||
+                                p.Kind == kv::ElementRowKind::None
+                            ? 0
+                            : static_cast<qreal>(p.Qtrans);
                 break;
             case 3:
                 value = p.Kind == kv::ElementRowKind::Window ? static_cast<qreal>(p.Qtrans) : 0;
@@ -653,27 +658,13 @@ void TVariantReportPage::ShowElementBalance() {
         }
         auto *series = new QBarSeries;
         series->setName(layers[s].name);
+        // A chart sets its bar series side by side within a category; together they take
+        // eight tenths of it, so no bar reaches into a neighbour's place.
         series->setBarWidth(0.8);
         series->append(set);
         chart->addSeries(series);
-        // A chart sets the bar series on one pair of axes side by side within a category;
-        // on axes of its own (hidden twins of the shown pair) each bar stands in the middle
-        // of its category, over the others.
-        QBarCategoryAxis *xs = x;
-        QValueAxis *ys = y;
-        if (s > 0) {
-            xs = new QBarCategoryAxis;
-            xs->append(labels);
-            ys = new QValueAxis;
-            chart->addAxis(xs, Qt::AlignBottom);
-            chart->addAxis(ys, Qt::AlignLeft);
-            xs->setVisible(false);
-            ys->setVisible(false);
-            connect(y, &QValueAxis::rangeChanged, ys,
-                    [ys](qreal a, qreal b) { ys->setRange(a, b); });
-        }
-        series->attachAxis(xs);
-        series->attachAxis(ys);
+        series->attachAxis(x);
+        series->attachAxis(y);
     }
     y->setRange(lo, hi > lo ? hi : lo + 1);
     y->applyNiceNumbers();
