@@ -40,6 +40,7 @@
 #include "core/tree/NodeDescr.h"
 #include "core/variant/VariantElement.h"
 #include "core/window/WindowElement.h"
+#include "gui/ChartAxes.h"
 #include "gui/FormLook.h"
 #include "gui/layers/LayerGrid.h"
 #include "gui/opaque/OpaqueForm.h"
@@ -483,11 +484,11 @@ TEST_F(OpaqueEditor, ResultsOfARunFillTheTableChartAndLayerView) {
     EXPECT_TRUE(chart->SeriesShown(1));
     // Layer temperatures are stored, so the layer series' item comes back with its axis.
     EXPECT_TRUE(chart->findChild<QAction *>("MenuItemTQ9")->isEnabled());
-    // The right axis' upper end moves by a tenth of its span.
-    const qreal lo = chart->AxisMin(TResultChart::Side::Right),
-                hi = chart->AxisMax(TResultChart::Side::Right);
+    // The right axis' upper end moves by the step between its ticks.
+    const qreal hi = chart->AxisMax(TResultChart::Side::Right);
+    const qreal step = kvgui::TickStep(chart->ValueAxis(TResultChart::Side::Right));
     C<QToolButton>(w, "UpDownR1Up")->click();
-    EXPECT_NEAR(chart->AxisMax(TResultChart::Side::Right), hi + 0.1 * (hi - lo), 1e-6);
+    EXPECT_NEAR(chart->AxisMax(TResultChart::Side::Right), hi + step, 1e-6);
     EXPECT_EQ(chart->AxisMin(TResultChart::Side::Left) < chart->AxisMax(TResultChart::Side::Left),
               true);
     auto *values = chart->findChild<QAction *>("MenuItemTQValues");
@@ -524,7 +525,8 @@ TEST_F(OpaqueEditor, ResultsOfARunFillTheTableChartAndLayerView) {
         EXPECT_FALSE(menu->findChild<QAction *>("mi_MeanVal")->isEnabled());
         EXPECT_TRUE(menu->findChild<QAction *>("mi_SumPositive")->isEnabled());
         openOn(3);
-        EXPECT_EQ(menu->findChild<QAction *>("mi_SumPositive")->text(), "SUM+");
+        EXPECT_EQ(menu->findChild<QAction *>("mi_SumPositive")->text(),
+                  "Sum of all positive column data");
         EXPECT_TRUE(menu->findChild<QAction *>("mi_MeanVal")->isEnabled());
     }
 

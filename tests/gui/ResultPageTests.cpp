@@ -12,7 +12,10 @@
 #include <QToolButton>
 #include <QValueAxis>
 #include <algorithm>
+#include <cmath>
+#include <tuple>
 
+#include "gui/ChartAxes.h"
 #include "gui/results/ResultPage.h"
 
 namespace {
@@ -75,32 +78,39 @@ TEST_F(TwoAxisPage, RightAxisAppearsWithItsFirstSeriesAndItsButtonsMoveOnlyIt) {
     EXPECT_TRUE(chart->ValueAxis(Side::Right)->isVisible());
     EXPECT_TRUE(C<QWidget>("UpDownR1")->isVisibleTo(&window));
     EXPECT_TRUE(Act("transGraph_LeftAxis")->isVisible());
-    // Each axis spans its own series.
-    EXPECT_DOUBLE_EQ(chart->AxisMin(Side::Left), 18);
-    EXPECT_DOUBLE_EQ(chart->AxisMax(Side::Left), 22);
-    EXPECT_DOUBLE_EQ(chart->AxisMin(Side::Right), -500);
-    EXPECT_DOUBLE_EQ(chart->AxisMax(Side::Right), 1000);
+    // Each axis spans its own series, widened to whole steps of its round tick step.
+    for (const auto &[side, lo, hi] :
+         {std::tuple{Side::Left, 18.0, 22.0}, std::tuple{Side::Right, -500.0, 1000.0}}) {
+        const double step = kvgui::TickStep(chart->ValueAxis(side));
+        EXPECT_TRUE(chart->AxisMin(side) <= lo && chart->AxisMin(side) > lo - step);
+        EXPECT_TRUE(chart->AxisMax(side) >= hi && chart->AxisMax(side) < hi + step);
+        EXPECT_NEAR(std::remainder(chart->AxisMin(side), step), 0, 1e-9);
+    }
+    const double rStep = kvgui::TickStep(chart->ValueAxis(Side::Right));
+    const double lStep = kvgui::TickStep(chart->ValueAxis(Side::Left));
+    const double rMin = chart->AxisMin(Side::Right), rMax = chart->AxisMax(Side::Right);
+    const double lMax = chart->AxisMax(Side::Left);
 
-    // A tenth of the span per click, on the right axis alone; the left keeps fitting.
+    // One tick step per click, on the right axis alone; the left keeps fitting.
     C<QToolButton>("UpDownR1Up")->click();
-    EXPECT_DOUBLE_EQ(chart->AxisMax(Side::Right), 1150);
+    EXPECT_DOUBLE_EQ(chart->AxisMax(Side::Right), rMax + rStep);
     C<QToolButton>("UpDownR2Down")->click();
-    EXPECT_DOUBLE_EQ(chart->AxisMin(Side::Right), -500 - 165);
+    EXPECT_DOUBLE_EQ(chart->AxisMin(Side::Right), rMin - rStep);
     EXPECT_TRUE(chart->AxisManual(Side::Right));
     EXPECT_FALSE(chart->AxisManual(Side::Left));
     C<QToolButton>("UpDownL1Down")->click();
-    EXPECT_DOUBLE_EQ(chart->AxisMax(Side::Left), 21.6);
-    EXPECT_DOUBLE_EQ(chart->AxisMax(Side::Right), 1150);
+    EXPECT_DOUBLE_EQ(chart->AxisMax(Side::Left), lMax - lStep);
+    EXPECT_DOUBLE_EQ(chart->AxisMax(Side::Right), rMax + rStep);
     // A fixed step where an editor asks for one.
     chart->SetAxisStep(Side::Right, 100);
     C<QToolButton>("UpDownR2Up")->click();
-    EXPECT_DOUBLE_EQ(chart->AxisMin(Side::Right), -565);
+    EXPECT_DOUBLE_EQ(chart->AxisMin(Side::Right), rMin - rStep + 100);
     // Either reset button gives every axis back.
     C<QToolButton>("UpDownR")->click();
     EXPECT_FALSE(chart->AxisManual(Side::Left));
     EXPECT_FALSE(chart->AxisManual(Side::Right));
-    EXPECT_DOUBLE_EQ(chart->AxisMax(Side::Right), 1000);
-    EXPECT_DOUBLE_EQ(chart->AxisMax(Side::Left), 22);
+    EXPECT_DOUBLE_EQ(chart->AxisMax(Side::Right), rMax);
+    EXPECT_DOUBLE_EQ(chart->AxisMax(Side::Left), lMax);
 
     // On an empty range the upper buttons give the time axis and that axis back.
     chart->SetTimeRange(2.2, 2.4);
@@ -108,13 +118,13 @@ TEST_F(TwoAxisPage, RightAxisAppearsWithItsFirstSeriesAndItsButtonsMoveOnlyIt) {
     C<QToolButton>("UpDownR1Up")->click();
     EXPECT_FALSE(chart->AxisManual(Side::Right));
     EXPECT_DOUBLE_EQ(chart->RangeFrom(), 2);
-    EXPECT_DOUBLE_EQ(chart->AxisMax(Side::Right), 1000);
+    EXPECT_DOUBLE_EQ(chart->AxisMax(Side::Right), rMax);
 
     // A series moved back leaves the right axis unused again.
     chart->SetSeriesSide(1, Side::Left);
     EXPECT_FALSE(chart->ValueAxis(Side::Right)->isVisible());
     EXPECT_FALSE(C<QWidget>("UpDownR1")->isVisibleTo(&window));
-    EXPECT_DOUBLE_EQ(chart->AxisMin(Side::Left), -500);
+    EXPECT_LE(chart->AxisMin(Side::Left), -500);
 }
 
 TEST_F(TwoAxisPage, AxisSwitchesAndKeyYCycleTheAxesWithTheirSeries) {

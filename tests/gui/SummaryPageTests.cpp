@@ -8,7 +8,9 @@
 #include <QChartView>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -356,3 +358,42 @@ TEST_F(SummaryPage, TheRemarksColumnTakesTheWidthBeyondTheOtherColumns) {
 }
 
 } // namespace
+
+// Each element's bars stand in the middle of its own category: none reaches into a
+// neighbour's place or past the plot's right edge.
+TEST_F(SummaryPage, TheBalanceBarsStayInTheirCategories) {
+    OpenAndRun();
+    ASSERT_FALSE(HasFatalFailure());
+    Find<QPushButton>("bt_Report2")->click();
+    auto *chart = Find<QChartView>("Chart_Balance");
+    ASSERT_NE(chart, nullptr);
+    for (const QSize size : {w->size(), QSize(700, 490)}) {
+        w->resize(size);
+        QApplication::processEvents();
+        const QImage picture = chart->grab().toImage();
+        picture.save(QDir::temp().filePath(QString("chart_balance_%1.png").arg(size.width())));
+        const QRectF plot =
+            chart->mapFromScene(chart->chart()->mapToScene(chart->chart()->plotArea()))
+                .boundingRect();
+        const auto *qtrans = qobject_cast<QBarSeries *>(chart->chart()->series().at(2));
+        ASSERT_NE(qtrans, nullptr);
+        const int n = qtrans->barSets()[0]->count();
+        ASSERT_GT(n, 0);
+        const double slot = plot.width() / n;
+        const QRgb grey = QColor(Qt::gray).rgb();
+        int greyColumns = 0;
+        for (int x = 0; x < picture.width(); ++x) {
+            bool hit = false;
+            for (int y = int(plot.top()); y < int(plot.bottom()) && !hit; ++y)
+                hit = picture.pixel(x, y) == grey;
+            if (!hit)
+                continue;
+            ++greyColumns;
+            const double inSlot = (x + 0.5 - plot.left()) / slot;
+            const double fromCentre = inSlot - std::floor(inSlot) - 0.5;
+            EXPECT_LE(std::abs(fromCentre), 0.43) << "column " << x << " at " << size.width();
+            EXPECT_LE(x, plot.right());
+        }
+        EXPECT_GT(greyColumns, 0);
+    }
+}

@@ -40,6 +40,7 @@
 #include "core/variant/VariantElement.h"
 #include "core/variant/VariantWindowState.h"
 #include "core/zone/ZoneElement.h"
+#include "gui/ChartAxes.h"
 #include "gui/FormLook.h"
 #include "gui/ScheduleDialog.h"
 #include "gui/results/ResultPage.h"
@@ -691,13 +692,15 @@ TEST_F(VariantWindow, ResultSlidersAxisButtonsAndZoomKeys) {
     sT->setValue(30);
     EXPECT_EQ(sQ->value(), 20);
 
-    // Axis buttons: 0 .. 100 becomes 0 .. 110 with the upper arrow, 10 .. 110 with the lower
-    // pair's upper arrow; reset fits the values again.
-    const qreal y0 = T->ValueMin(), y1 = T->ValueMax(), a = 0.1 * (y1 - y0);
+    // Axis buttons move an end by the step between the ticks: the upper arrow raises the top,
+    // the lower pair's upper arrow the bottom; reset fits the values again.
+    const qreal y0 = T->ValueMin(), y1 = T->ValueMax();
+    const qreal a = kvgui::TickStep(T->ValueAxis(TResultChart::Side::Left));
     C<QToolButton>("UpDownL1Up")->click();
     EXPECT_NEAR(T->ValueMax(), y1 + a, 1e-9);
+    const qreal b = kvgui::TickStep(T->ValueAxis(TResultChart::Side::Left));
     C<QToolButton>("UpDownL2Up")->click();
-    EXPECT_NEAR(T->ValueMin(), y0 + 0.1 * (y1 + a - y0), 1e-9);
+    EXPECT_NEAR(T->ValueMin(), y0 + b, 1e-9);
     EXPECT_TRUE(T->ValueAxisManual());
     C<QToolButton>("UpDownL")->click();
     EXPECT_FALSE(T->ValueAxisManual());
@@ -1317,9 +1320,11 @@ TEST_F(VariantWindow, ExternalChartAxisReachesATenthBeyondTheValues) {
         auto *chart = C<TResultChart>("chart_UserData");
         EXPECT_NEAR(chart->ValueMin(), c.lo, 1e-9);
         EXPECT_NEAR(chart->ValueMax(), c.hi, 1e-9);
-        // The reset button fits the axis to the values again.
+        // The reset button fits the axis to the values again, widened to a round tick.
         C<QToolButton>("UpDownExtFile")->click();
-        EXPECT_NEAR(chart->ValueMax(), c.offset + 12, 1e-9);
+        const qreal step = kvgui::TickStep(chart->ValueAxis(TResultChart::Side::Left));
+        EXPECT_GE(chart->ValueMax(), c.offset + 12);
+        EXPECT_LT(chart->ValueMax(), c.offset + 12 + step);
     }
     // The chart's menu: background, value marks of the curve, copy.
     auto *chart = C<TResultChart>("chart_UserData");
@@ -1327,8 +1332,8 @@ TEST_F(VariantWindow, ExternalChartAxisReachesATenthBeyondTheValues) {
     for (QAction *a : chart->Popup()->actions())
         if (a->isVisible() && !a->isSeparator())
             items << a->objectName();
-    EXPECT_EQ(items, (QStringList{"mi_BackgroundUserChart", "DisplayUserValuesOnlines",
-                                  "chart_UserData_Copy"}));
+    EXPECT_EQ(items, (QStringList{"chart_UserData_Heading", "mi_BackgroundUserChart",
+                                  "DisplayUserValuesOnlines", "chart_UserData_Copy"}));
     w->findChild<QAction *>("DisplayUserValuesOnlines")->trigger();
     EXPECT_TRUE(chart->SeriesMarksVisible(0));
     w->findChild<QAction *>("DisplayUserValuesOnlines")->trigger();

@@ -45,6 +45,7 @@
 #include "gui/FormLook.h"
 #include "gui/libraries/EquationForm.h"
 #include "gui/opaque/OpaqueForm.h"
+#include "gui/ChartAxes.h"
 #include "gui/results/ResultPage.h"
 #include "gui/window/WindowForm.h"
 
@@ -732,12 +733,9 @@ TEST_F(WindowEditor, ChartCopiesAreWhitePicturesAndTheYearChartsHaveTheirOwnCour
         EXPECT_FALSE(clip->image().isNull()) << item;
     }
     // The charts keep their own look and title after the copy.
-    EXPECT_TRUE(C<QChartView>("chart_opticalProp")
-                    ->chart()
-                    ->axes(Qt::Horizontal)
-                    .value(0)
-                    ->titleText()
-                    .isEmpty());
+    EXPECT_EQ(
+        C<QChartView>("chart_opticalProp")->chart()->axes(Qt::Horizontal).value(0)->titleText(),
+        QString::fromUtf8("Incident angle [°]"));
     Trigger("DailyExt");
     EXPECT_TRUE(C<QAction>("DailyExt")->isChecked());
     EXPECT_TRUE(C<QAction>("Weekly")->isChecked());
@@ -764,10 +762,11 @@ TEST_F(WindowEditor, ResultViewsFollowTheGroundAndTheTablesColumn) {
     using Side = TResultChart::Side;
     for (int s = 0; s < 14; ++s)
         EXPECT_EQ(chart->SeriesSide(s), s <= 4 ? Side::Right : Side::Left) << s;
-    const qreal rightMax = chart->AxisMax(Side::Right), rightMin = chart->AxisMin(Side::Right);
+    const qreal rightMax = chart->AxisMax(Side::Right);
+    const qreal rightStep = kvgui::TickStep(chart->ValueAxis(Side::Right));
     const qreal leftMax = chart->AxisMax(Side::Left);
     C<QToolButton>("UpDownR1Up")->click();
-    EXPECT_NEAR(chart->AxisMax(Side::Right), rightMax + 0.1 * (rightMax - rightMin), 1e-6);
+    EXPECT_NEAR(chart->AxisMax(Side::Right), rightMax + rightStep, 1e-6);
     EXPECT_EQ(chart->AxisMax(Side::Left), leftMax);
     C<QToolButton>("UpDownL")->click();
     EXPECT_FALSE(chart->AxisManual(Side::Right));

@@ -40,6 +40,7 @@
 #include "core/variant/VariantElement.h"
 #include "core/zone/ZoneElement.h"
 #include "core/zone/ZoneEngine.h"
+#include "gui/ChartAxes.h"
 #include "gui/ScheduleDialog.h"
 #include "gui/libraries/EquationForm.h"
 #include "gui/results/ResultPage.h"
@@ -511,21 +512,24 @@ TEST_F(ZoneWindow, ResultViewsTheirRefusalsAndTheEvaluations) {
     if (othMax < 1) {
         EXPECT_EQ(oth->max(), 10);
     }
-    // Its upper arrows first set the minimum to 0; a range too small to read goes to 10
-    // first, moved by the old range's step.
+    // Its upper arrows first set the minimum to 0 and move the top by the old range's tick
+    // step; a range too small to read goes to 10 first.
     const struct {
         double Min, Max;
         const char *Button;
-        double NewMax;
-    } arrows[] = {{-5, 0.5, "UpDownOTH1Up", 1.05},
-                  {-5, 6, "UpDownOTH1Down", 4.9},
-                  {2, 2.5, "UpDownOTH1Up", 10.05},
-                  {2, 2.5, "UpDownOTH1Down", 9.95}};
+        double Sign;
+    } arrows[] = {{-5, 0.5, "UpDownOTH1Up", 1},
+                  {-5, 6, "UpDownOTH1Down", -1},
+                  {2, 2.5, "UpDownOTH1Up", 1},
+                  {2, 2.5, "UpDownOTH1Down", -1},
+                  {2, 2.05, "UpDownOTH1Up", 1}};
     for (const auto &a : arrows) {
         oth->setRange(a.Min, a.Max);
+        const double step = kvgui::TickStep(oth);
         C<QPushButton>(w, a.Button)->click();
         EXPECT_EQ(oth->min(), 0) << a.Button << " " << a.Min;
-        EXPECT_NEAR(oth->max(), a.NewMax, 1e-9) << a.Button << " " << a.Min;
+        EXPECT_NEAR(oth->max(), (step < 0.1 ? 10 : a.Max) + a.Sign * step, 1e-9)
+            << a.Button << " " << a.Min;
     }
     // The reset gives back the time and degree-hour axes, not the temperatures.
     QValueAxis *temps = qobject_cast<QValueAxis *>(chart->chart()->axes(Qt::Vertical).at(0));
@@ -606,9 +610,9 @@ TEST_F(ZoneWindow, ResultViewsTheirRefusalsAndTheEvaluations) {
             C<QChartView>(w, chart)->chart()->axes(Qt::Vertical).first());
     };
     QValueAxis *tstd = leftAxis("chartTStd");
-    const double top = tstd->max(), span = tstd->max() - tstd->min();
+    const double top = tstd->max(), step = kvgui::TickStep(tstd);
     C<QPushButton>(w, "UpDownT1Up")->click();
-    EXPECT_NEAR(tstd->max(), top + span / 10, 1e-9);
+    EXPECT_NEAR(tstd->max(), top + step, 1e-9);
     C<QPushButton>(w, "UpDownT")->click();
     EXPECT_NEAR(tstd->max(), top, 1e-9);
     QValueAxis *fixed = leftAxis("chart_DIN16798a");

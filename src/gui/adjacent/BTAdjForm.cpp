@@ -95,6 +95,8 @@ TFormBTAdj::TFormBTAdj(TFElementeTree *owner, TBTadj &element, kv::TreeNode *nod
     BuildLayerPage(frame.pages[1]);
     BuildResultPage(frame.pages[2]);
     BuildResultChart();
+    // Key "5" widens the window by 2.5 times 49 hours here, by half a step more than "4".
+    transGraph->SetZoomFactor(5, 2.5);
     AddProfileCaption("StaticText3", "ZONE 1", false);
     AddProfileCaption("StaticText7", "ZONE 2", true);
     AddProfileCaption("StaticText1", "", false, 1);

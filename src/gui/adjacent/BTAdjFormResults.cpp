@@ -30,9 +30,11 @@ const char *const ItemCaptions[15] = {"    Qsi,z1    : surface heat flow (zone 1
                                       "    c,z12     : coupling zone 1 -> zone 2",
                                       "    c,z21     : coupling zone 2 -> zone 1"};
 
-// Series colours by index; 1 and 7 are white on the black ground and black on the white one.
-const QColor SeriesColours[kv::AdjChartSeriesCount] = {Qt::gray,
-                                                       Qt::white,
+// Series colours by index; 7 is white on the black ground and black on the white one. The air
+// flows between the zones (0, 1) take colours of their own: in grey and white they would read as
+// the coupling heat flows (6, 7) drawn beside them.
+const QColor SeriesColours[kv::AdjChartSeriesCount] = {QColor(255, 200, 0),
+                                                       QColor(0, 192, 192),
                                                        QColor(128, 128, 255),
                                                        Qt::yellow,
                                                        QColor(0, 255, 0),
@@ -84,7 +86,7 @@ TLayeredHourChart::Layout BTAdjChartLayout() {
                                      "Add additional layer temperature ",
                                      9,
                                      Legend};
-    layout.WhiteSeries = {1, 7};
+    layout.WhiteSeries = {7};
     return layout;
 }
 

@@ -723,7 +723,6 @@ QWidget *TForm_Luftw::BuildResultPage() {
                               QString(title).startsWith('Q') ? TResultChart::Side::Right
                                                              : TResultChart::Side::Left);
     transGraph->SetAxisTitle(TResultChart::Side::Right, "Qinf [W]");
-    transGraph->SetAxisLabelFormat(TResultChart::Side::Right, "%.0f");
     transGraph->SetTimeTitle("TIME");
     transGraph->SetValueTitleChars(8);
     resultPage->AddAxisButtons(transGraph, "UpDownL1", "UpDownL", "UpDownL2");

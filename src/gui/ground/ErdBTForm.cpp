@@ -83,6 +83,8 @@ TForm_ErdBT::TForm_ErdBT(TFElementeTree *owner, TData_ErdBT &element, kv::TreeNo
     BuildLayerPage(frame.pages[1]);
     BuildResultPage(frame.pages[2]);
     AddHourChart(ErdBTChartLayout());
+    // Key "5" widens the window by 2.5 times 49 hours here, by half a step more than "4".
+    transGraph->SetZoomFactor(5, 2.5);
     MenuItemTS0->setText("Display values ");
     // The profile runs from the inside to the boundary side; its last points step from the
     // boundary's air to the ambient temperature.

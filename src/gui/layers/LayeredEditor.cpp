@@ -41,6 +41,7 @@
 #include "core/tree/NodeDescr.h"
 #include "core/variant/VariantElement.h"
 #include "core/zone/ZoneElement.h"
+#include "gui/ChartAxes.h"
 #include "gui/DocumentViewer.h"
 #include "gui/EditorWidgets.h"
 #include "gui/FormLook.h"
@@ -731,8 +732,11 @@ void TLayeredEditor::BuildResultPage(QWidget *page) {
         chart->addSeries(end);
     }
     chart->createDefaultAxes();
-    for (QAbstractAxis *axis : chart->axes(Qt::Vertical))
+    for (QAbstractAxis *axis : chart->axes(Qt::Vertical)) {
         axis->setTitleText("Layer Temperature [°C]");
+        if (auto *v = qobject_cast<QValueAxis *>(axis))
+            kvgui::KeepRoundTicks(v);
+    }
     for (QAbstractAxis *axis : chart->axes(Qt::Horizontal))
         axis->setLabelsVisible(false);
     chart->legend()->setVisible(false);

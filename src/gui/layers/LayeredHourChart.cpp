@@ -50,8 +50,6 @@ TLayeredHourChart::TLayeredHourChart(TResultPage *page, TResultChart *chart, QCh
     }
     chart_->SetAxisTitle(Side::Left, "T [°C]");
     chart_->SetAxisTitle(Side::Right, "Q [W]");
-    chart_->SetAxisLabelFormat(Side::Left, "%.2f");
-    chart_->SetAxisLabelFormat(Side::Right, "%.1f");
     chart_->SetValueTitleChars(layout_.ValueTitleChars);
     chart_->AxisAction(Side::Left)->setObjectName("MenuItemTQleftAxis");
     chart_->AxisAction(Side::Right)->setObjectName("MenuItemTQrightAxis");
@@ -121,42 +119,9 @@ TLayeredHourChart::TLayeredHourChart(TResultPage *page, TResultChart *chart, QCh
 
     BuildLegend();
 
-    // The table's menu under the editor's names and captions, in its order.
+    // The table's menu under the editor's names.
     page_->SetFlagColumns({layout_.At(layout_.FlagSeries).Column});
     page_->UseEditorTableNames("MenuItem6");
-    const std::pair<const char *, const char *> captions[] = {
-        {"mi_MeanVal", "Mean value of all column data"},
-        {"mi_MeanPositive", "Mean value of all positive column data"},
-        {"mi_MeanNegative", "Mean value of all negative column data"},
-        {"mi_SumPositive", "Sum of all positive column data"},
-        {"mi_SumNegative", "Sum of all negative column data"},
-        {"mi_Max", " Max column value "},
-        {"mi_Min", " Min column value "}};
-    for (const auto &caption : captions)
-        if (auto *a = page_->findChild<QAction *>(caption.first))
-            a->setText(caption.second);
-    QMenu *table = page_->TablePopup();
-    auto *copyAll = page_->findChild<QAction *>("MenuItem3");
-    auto *copyColumn = page_->findChild<QAction *>("MenuItem4");
-    auto *means = page_->findChild<QAction *>("MenuItem6");
-    auto *selection = page_->findChild<QAction *>("transGrid_CopySelection");
-    auto *evaluation = page_->findChild<QMenu *>("Evaluation1");
-    if (copyAll && copyColumn && means && selection && evaluation) {
-        const QList<QAction *> items = table->actions();
-        for (QAction *a : items)
-            table->removeAction(a);
-        table->addAction("Numerical Results")->setEnabled(false);
-        table->addSeparator();
-        for (QAction *a : {copyColumn, means, copyAll, selection})
-            table->addAction(a);
-        table->addSeparator();
-        table->addMenu(evaluation);
-        QAction *first = evaluation->actions().value(0);
-        QAction *title = new QAction("Evaluate Column", evaluation);
-        title->setEnabled(false);
-        evaluation->insertAction(first, title);
-        evaluation->insertSeparator(first);
-    }
 }
 
 void TLayeredHourChart::BuildLegend() {

@@ -39,6 +39,7 @@
 #include <tuple>
 
 #include "core/base/Numbers.h"
+#include "core/engine/Weekdays.h"
 #include "core/libraries/WallLibrary.h"
 #include "core/opaque/GlaserResults.h"
 #include "core/opaque/LayerGridRules.h"
@@ -59,6 +60,7 @@
 #include "core/window/WindowEditorRules.h"
 #include "core/window/WindowElement.h"
 #include "core/zone/ZoneElement.h"
+#include "gui/ChartAxes.h"
 #include "gui/DocumentViewer.h"
 #include "gui/EditorWidgets.h"
 #include "gui/FormLook.h"
@@ -1300,18 +1302,11 @@ void TFormVarBTopak::BuildResultPage(QWidget *page) {
     scrollBarTime->setToolTip(TResultPage::SliderKeysHint);
     const char *titles[] = {"Iabs : ", "Qsi :  ", "Qabs : ", "Qlay : ", "Tz :   ",   "Tsi : ",
                             "Tse :  ", "Te :   ", "Tlay : ", "H/C : ",  "Fpro :   ", "Ftot :   "};
-    const QColor colours[] = {Qt::yellow,
-                              Qt::red,
-                              QColor(255, 128, 0),
-                              Qt::magenta,
-                              Qt::green,
-                              Qt::cyan,
-                              Qt::blue,
-                              Qt::white,
-                              Qt::gray,
-                              QColor(255, 0, 128),
-                              QColor(128, 128, 0),
-                              QColor(0, 128, 128)};
+    const QColor colours[] = {Qt::yellow, Qt::red, QColor(255, 128, 0), Qt::magenta, Qt::green,
+                              Qt::cyan, Qt::blue,
+                              // Not white: Qsi is white on the black ground.
+                              QColor(160, 160, 255), Qt::gray, QColor(255, 0, 128),
+                              QColor(128, 128, 0), QColor(0, 128, 128)};
     // Flows and radiation on the right axis, temperatures, flags and factors on the left.
     for (int i = 0; i < 12; ++i) {
         transGraph->AddSeries(titles[i], colours[i],
@@ -1319,6 +1314,24 @@ void TFormVarBTopak::BuildResultPage(QWidget *page) {
         const std::string item = "MenuItemTQ" + std::to_string(i + 1);
         transGraph->SeriesAction(i)->setObjectName(item.c_str());
     }
+    // The menu names each quantity, whatever value its legend title shows at the cursor.
+    const char *captions[] = {"    Iabs,se  : outside surface absorped radiation",
+                              "    Qsi        : inside surface heat flow",
+                              "    Qabs,si  : total absorped radiation on inside surface",
+                              "    Qlayer   : total layer gains (all layer)",
+                              "    Tz        : zone air temperature",
+                              "    Tsi       : surface temperature (inside)",
+                              "    Tse      : surface temperature (outside)",
+                              "    Te        : ambient air temperature",
+                              "    Tlay     : layer temperature",
+                              "    H/C     : heating / cooling flags",
+                              "    Fpro    : projection shading factor (direct radiation)",
+                              "    Ftot     : total shading factor (dir. +diff. radiation)"};
+    for (int i = 0; i < 12; ++i)
+        transGraph->SetSeriesItemText(i, QString::fromUtf8(captions[i]));
+    // The layer temperature follows the inside surface's in the menu.
+    transGraph->Popup()->removeAction(transGraph->SeriesAction(8));
+    transGraph->Popup()->insertAction(transGraph->SeriesAction(6), transGraph->SeriesAction(8));
     transGraph->SetAxisTitle(TResultChart::Side::Left, "T [°C]");
     transGraph->SetAxisTitle(TResultChart::Side::Right, "Q [W]");
     transGraph->AxisAction(TResultChart::Side::Left)->setObjectName("MenuItemTQleftAxis");
@@ -2744,6 +2757,17 @@ void TFormVarBTopak::ShowGlaser(const OpakResultRows &rows) {
             if (auto *x =
                     qobject_cast<QValueAxis *>(temperature->chart()->axes(Qt::Horizontal).first()))
                 x->setMax(static_cast<qreal>(p.temperatureAxisMax));
+        // What each axis holds: vapour pressures over the equivalent air-layer thickness,
+        // temperatures over the wall's thickness.
+        const std::pair<QChartView *, std::pair<const char *, const char *>> titles[] = {
+            {pressure, {"sd [m]", "p [Pa]"}}, {temperature, {"s [m]", "T [°C]"}}};
+        for (const auto &[view, xy] : titles) {
+            for (QAbstractAxis *a : view->chart()->axes(Qt::Horizontal))
+                a->setTitleText(xy.first);
+            for (QAbstractAxis *a : view->chart()->axes(Qt::Vertical))
+                a->setTitleText(QString::fromUtf8(xy.second));
+            kvgui::RoundAllAxes(view->parentWidget());
+        }
     }
     chart_TP->setVisible(dew);
     chart_tempTP->setVisible(dew);
@@ -2828,7 +2852,11 @@ void TFormVarBTopak::ShowValuesAtSlider(int position) {
     transGraph->SetSeriesTitle(9, mark == "H" ? "Heating" : mark == "C" ? "Cooling" : "-");
     transGraph->SetSeriesTitle(10, "Fpro : " + cell(t.FproColumn()));
     transGraph->SetSeriesTitle(11, "Ftot :   " + cell(t.FtotColumn()));
+    // The cursor reads the weekday of the row's hour and the row's time.
     const Real hour = 24 * (t.X(row) - 2);
+    const auto hourIndex = static_cast<long long>(std::floor(static_cast<double>(hour) + 5e-9));
+    transGraph->SetCursorLabel(Q(kv::WeekdayTextAt(v->VarData.WeekdayTexts.Values(), hourIndex)) +
+                               " " + cell(1).trimmed());
     transGraph->SetTimeTitle("TIME   (Loop: " + Q(kv::FixedText(hour, 8, 2)) + ")");
     kv::Shared().lb_Loop = std::to_string(position);
 }
@@ -2898,6 +2926,8 @@ void TFormVarBTopak::ShowHourResults() {
     kvgui::SetProfileBackground(chart, profileBlack_, 3, {lb_Time, lb_BigTime});
     if (!chart->axes(Qt::Vertical).isEmpty())
         chart->axes(Qt::Vertical).first()->setRange(-10, 50);
+    // The axes made anew for each time step read in round steps as well.
+    kvgui::RoundAllAxes(transGraphS->parentWidget());
     const QString iabs = Q(t.Cell(d + 2, kv::OpakColIabs));
     const std::optional<Real> ia = NumberOf(iabs);
     const std::optional<Real> ft = NumberOf(Q(t.Cell(d + 2, t.FtotColumn())));

@@ -3,10 +3,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QAreaSeries>
+#include <QCategoryAxis>
 #include <QClipboard>
 #include <QContextMenuEvent>
-#include <QDateTime>
-#include <QDateTimeAxis>
+#include <QFont>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -33,6 +33,7 @@
 #include "core/platform/GridStats.h"
 #include "core/platform/UiPort.h"
 #include "core/shell/MainShared.h"
+#include "gui/ChartAxes.h"
 #include "gui/ChartViews.h"
 
 // ---- table model ----
@@ -93,20 +94,6 @@ void TFixedCellFrames::paint(QPainter *painter, const QStyleOptionViewItem &opti
     painter->restore();
 }
 
-// ---- date scale ----
-
-namespace {
-// 1 January 00:00 of 2001, a year without leap day, in the axis' own (local) time: day 2 of
-// the results' scale.
-qint64 YearStartMs() {
-    static const qint64 ms = QDateTime(QDate(2001, 1, 1), QTime(0, 0)).toMSecsSinceEpoch();
-    return ms;
-}
-} // namespace
-
-qreal DaysToAxisMs(qreal days) { return YearStartMs() + (days - 2) * 86400000.0; }
-qreal AxisMsToDays(qreal ms) { return (ms - YearStartMs()) / 86400000.0 + 2; }
-
 // ---- chart ----
 
 TResultChart::TResultChart(const QString &objectName, const QString &yTitle, QWidget *parent)
@@ -124,8 +111,8 @@ TResultChart::TResultChart(const QString &objectName, const QString &yTitle, QWi
     setRenderHint(QPainter::Antialiasing, false);
     setFocusPolicy(Qt::StrongFocus);
 
-    axisX_ = new QDateTimeAxis;
-    axisX_->setFormat("dd/MM");
+    axisX_ = new QCategoryAxis;
+    axisX_->setTitleText("TIME");
     axisY_ = new QValueAxis;
     axisY_->setLabelFormat("%.2f");
     axisY_->setTitleText(yTitle);
@@ -139,6 +126,13 @@ TResultChart::TResultChart(const QString &objectName, const QString &yTitle, QWi
         a->setLabelsColor(Qt::gray);
         a->setTitleBrush(Qt::gray);
     }
+    // The number of ticks follows the axes' lengths.
+    connect(chart, &QChart::plotAreaChanged, this, [this] {
+        ApplyTimeTicks();
+        for (QValueAxis *axis : {axisY_, axisR_})
+            if (kvgui::TickStep(axis) * (ValueSteps() + 0.5) < axis->max() - axis->min())
+                kvgui::SetNiceTicks(axis, ValueSteps());
+    });
     chart->addAxis(axisX_, Qt::AlignBottom);
     chart->addAxis(axisY_, Qt::AlignLeft);
     // The right axis takes no room until a series is put on it.
@@ -150,7 +144,8 @@ TResultChart::TResultChart(const QString &objectName, const QString &yTitle, QWi
     cursorSeries_->setColor(QColor(0, 255, 0));
     cursorSeries_->setPointLabelsVisible(true);
     cursorSeries_->setPointLabelsColor(QColor(0, 255, 0));
-    cursorSeries_->setPointLabelsFormat("@yPoint");
+    // Unlabelled until its owner names the row's time: a value there reads as a stray number.
+    cursorSeries_->setPointLabelsFormat(QString());
     chart->addSeries(cursorSeries_);
     cursorSeries_->attachAxis(axisX_);
     cursorSeries_->attachAxis(axisY_);
@@ -159,6 +154,15 @@ TResultChart::TResultChart(const QString &objectName, const QString &yTitle, QWi
 
     popup_ = new QMenu(this);
     popup_->setObjectName(objectName + "_Popup");
+    // The menu reads: its heading, the view switches, each axis' switch with its series below
+    // it, then the value display and the copy.
+    QAction *heading = popup_->addAction("Chart Data");
+    heading->setObjectName(objectName + "_Heading");
+    QFont bold = heading->font();
+    bold.setBold(true);
+    heading->setFont(bold);
+    heading->setEnabled(false);
+    popup_->addSeparator();
     background_ = popup_->addAction("Switch background  <b>");
     background_->setObjectName(objectName + "_Background");
     connect(background_, &QAction::triggered, this, &TResultChart::ToggleBackground);
@@ -180,6 +184,7 @@ TResultChart::TResultChart(const QString &objectName, const QString &yTitle, QWi
     const char *axisTexts[] = {"SHOW LEFT AXIS", "SHOW RIGHT AXIS"};
     const char *axisNames[] = {"_LeftAxis", "_RightAxis"};
     for (Side side : {Side::Left, Side::Right}) {
+        groupEnd_[Index(side)] = popup_->addSeparator();
         QAction *a = popup_->addAction(axisTexts[Index(side)]);
         a->setObjectName(objectName + axisNames[Index(side)]);
         a->setCheckable(true);
@@ -188,6 +193,7 @@ TResultChart::TResultChart(const QString &objectName, const QString &yTitle, QWi
         connect(a, &QAction::triggered, this, [this, side](bool on) { SetAxisShown(side, on); });
         axisAction_[Index(side)] = a;
     }
+    groupEnd_[2] = popup_->addSeparator();
     valuesAction_ = popup_->addAction("Display values when mouse is over a line");
     valuesAction_->setObjectName(objectName + "_Values");
     valuesAction_->setCheckable(true);
@@ -208,7 +214,6 @@ TResultChart::TResultChart(const QString &objectName, const QString &yTitle, QWi
     copy_->setObjectName(objectName + "_Copy");
     connect(copy_, &QAction::triggered, this, &TResultChart::CopyToClipboard);
     popup_->addAction(copy_);
-    popup_->addSeparator();
     SetTimeRange(from_, to_);
 }
 
@@ -245,7 +250,7 @@ int TResultChart::AddSeries(const QString &title, const QColor &colour, Side sid
     act->setCheckable(true);
     act->setChecked(true);
     connect(act, &QAction::toggled, this, [this, index](bool on) { SetSeriesVisible(index, on); });
-    popup_->addAction(act);
+    popup_->insertAction(groupEnd_[Index(side) + 1], act);
     actions_.push_back(act);
     ApplySeries(index);
     if (side == Side::Right)
@@ -261,6 +266,8 @@ void TResultChart::SetSeriesSide(int index, Side side) {
     s->detachAxis(sides_[i] == Side::Left ? axisY_ : axisR_);
     s->attachAxis(side == Side::Left ? axisY_ : axisR_);
     sides_[i] = side;
+    popup_->removeAction(actions_[i]);
+    popup_->insertAction(groupEnd_[Index(side) + 1], actions_[i]);
     ApplySeries(index);
     ApplyRightAxis();
     FitValues();
@@ -318,8 +325,6 @@ void TResultChart::ApplyNewValues() const {
         } else {
             drawn = points;
         }
-        for (QPointF &p : drawn)
-            p.setX(DaysToAxisMs(p.x()));
         lines_[i]->replace(drawn);
     }
 }
@@ -422,7 +427,7 @@ void TResultChart::FitValues() {
             lo -= 1;
             hi += 1;
         }
-        ValueAxis(side)->setRange(lo, hi);
+        kvgui::SetNiceRange(ValueAxis(side), lo, hi, ValueSteps());
     }
     if (std::isfinite(cursor_))
         SetCursor(cursor_);
@@ -434,8 +439,23 @@ void TResultChart::SetCursor(qreal days) {
         cursorSeries_->clear();
         return;
     }
-    const qreal x = DaysToAxisMs(days);
-    cursorSeries_->replace(QList<QPointF>{{x, axisY_->min()}, {x, axisY_->max()}});
+    cursorSeries_->replace(QList<QPointF>{{days, axisY_->min()}, {days, axisY_->max()}});
+}
+
+void TResultChart::SetCursorLabel(const QString &label) {
+    cursorSeries_->setPointLabelsFormat(label);
+}
+
+int TResultChart::ValueSteps() const {
+    const QRectF plot = chart()->plotArea();
+    return kvgui::TicksForLength(plot.height() > 20 ? plot.height() : height() - 60, 32, 8);
+}
+
+void TResultChart::ApplyTimeTicks() {
+    const QRectF plot = chart()->plotArea();
+    const int ticks =
+        kvgui::TicksForLength(plot.width() > 20 ? plot.width() : width() * 0.7, 48, 12);
+    kvgui::SetTimeTicks(axisX_, from_, to_, ticks);
 }
 
 void TResultChart::SetTimeRange(qreal fromDays, qreal toDays) {
@@ -443,8 +463,7 @@ void TResultChart::SetTimeRange(qreal fromDays, qreal toDays) {
         toDays = fromDays + 1.0 / 24;
     from_ = fromDays;
     to_ = toDays;
-    axisX_->setRange(QDateTime::fromMSecsSinceEpoch(qint64(DaysToAxisMs(fromDays))),
-                     QDateTime::fromMSecsSinceEpoch(qint64(DaysToAxisMs(toDays))));
+    ApplyTimeTicks();
 }
 
 void TResultChart::SetFullRange(qreal fromDays, qreal toDays) {
@@ -493,10 +512,6 @@ void TResultChart::SetAxisTitle(Side side, const QString &title) {
     ValueAxis(side)->setTitleText(title);
 }
 
-void TResultChart::SetAxisLabelFormat(Side side, const QString &format) {
-    ValueAxis(side)->setLabelFormat(format);
-}
-
 qreal TResultChart::ZoomHalfWidth(int digit) {
     static const qreal factors[] = {5, 0.5, 1, 1.5, 2, 3, 3, 3.5, 4, 4.5}; // keys 0 .. 9
     return 2.04166666666667 * factors[digit];
@@ -505,7 +520,7 @@ qreal TResultChart::ZoomHalfWidth(int digit) {
 bool TResultChart::ZoomAroundCursor(QChar digit) {
     if (!digit.isDigit() || digit.unicode() > '9')
         return false;
-    const qreal w = ZoomHalfWidth(digit.unicode() - '0');
+    const qreal w = 2.04166666666667 * zoomFactor_[digit.unicode() - '0'];
     // A window that would begin after the year's last day is refused like a chart that would
     // refuse the minimum: the chart is reset instead.
     if (cursorSeries_->count() == 0 || !std::isfinite(cursor_) || cursor_ - w > 365) {
@@ -521,7 +536,7 @@ void TResultChart::MoveAxisEnd(Side side, bool upperEnd, bool up) {
     QValueAxis *axis = ValueAxis(side);
     const size_t k = Index(side);
     const qreal lo = axis->min(), hi = axis->max();
-    const qreal a = step_[k] > 0 ? step_[k] : 0.1 * (hi - lo);
+    const qreal a = step_[k] > 0 ? step_[k] : kvgui::TickStep(axis);
     manual_[k] = true;
     if (!(lo + a < hi)) {
         // An empty or inverted range: the upper buttons give the time axis back, and the
@@ -537,13 +552,16 @@ void TResultChart::MoveAxisEnd(Side side, bool upperEnd, bool up) {
         axis->setMax(up ? hi + a : hi - a);
     else
         axis->setMin(up ? lo + a : lo - a);
+    // The ticks keep their step while it still reads; a much wider range takes a wider one.
+    if ((axis->max() - axis->min()) / a > 2 * ValueSteps())
+        kvgui::SetNiceTicks(axis, ValueSteps());
     if (std::isfinite(cursor_))
         SetCursor(cursor_);
 }
 
 void TResultChart::SetAxisRange(Side side, qreal lo, qreal hi) {
     manual_[Index(side)] = true;
-    ValueAxis(side)->setRange(lo, hi);
+    kvgui::SetRangeWithRoundTicks(ValueAxis(side), lo, hi, ValueSteps());
     if (std::isfinite(cursor_))
         SetCursor(cursor_);
 }
@@ -744,8 +762,7 @@ void TResultChart::mouseMoveEvent(QMouseEvent *event) {
 }
 
 QPoint TResultChart::ViewPosition(int index, const QPointF &daysAndValue) const {
-    const QPointF inChart = chart()->mapToPosition(
-        QPointF(DaysToAxisMs(daysAndValue.x()), daysAndValue.y()), Shown(index));
+    const QPointF inChart = chart()->mapToPosition(daysAndValue, Shown(index));
     return mapFromScene(chart()->mapToScene(inChart));
 }
 
@@ -756,9 +773,7 @@ int TResultChart::SeriesAt(const QPoint &viewPos, qreal *value) const {
     // The axes are linear: two mapped points give where every point of a series lies.
     const QPointF offset = QPointF(mapFromScene(QPointF(0, 0)));
     auto mapped = [&](int i, qreal days, qreal v) {
-        return chart()->mapToScene(
-                   chart()->mapToPosition(QPointF(DaysToAxisMs(days), v), Shown(i))) +
-               offset;
+        return chart()->mapToScene(chart()->mapToPosition(QPointF(days, v), Shown(i))) + offset;
     };
     for (int i = 0; i < SeriesCount(); ++i) {
         if (!SeriesShown(i))
@@ -847,12 +862,16 @@ TResultPage::TResultPage(const QString &tableName, const QString &sliderName, QW
     view_->setContextMenuPolicy(Qt::CustomContextMenu);
     tablePopup_ = new QMenu(this);
     tablePopup_->setObjectName(tableName + "_Popup");
-    QAction *all = tablePopup_->addAction("Copy table to clipboard");
-    all->setObjectName(tableName + "_CopyAll");
-    connect(all, &QAction::triggered, this, [this] { CopyTable(false); });
-    QAction *sel = tablePopup_->addAction("Copy selected cells to clipboard");
-    sel->setObjectName(tableName + "_CopySelection");
-    connect(sel, &QAction::triggered, this, [this] { CopyTable(true); });
+    auto heading = [](QMenu *menu, const QString &text) {
+        QAction *h = menu->addAction(text);
+        QFont bold = h->font();
+        bold.setBold(true);
+        h->setFont(bold);
+        h->setEnabled(false);
+        menu->addSeparator();
+        return h;
+    };
+    heading(tablePopup_, "Numerical Results")->setObjectName(tableName + "_Heading");
     QAction *col = tablePopup_->addAction("Copy column to clipboard");
     col->setObjectName(tableName + "_CopyColumn");
     connect(col, &QAction::triggered, this,
@@ -864,11 +883,28 @@ TResultPage::TResultPage(const QString &tableName, const QString &sliderName, QW
         if (!text.isEmpty())
             QApplication::clipboard()->setText(text);
     });
+    QAction *all = tablePopup_->addAction("Copy table to clipboard");
+    all->setObjectName(tableName + "_CopyAll");
+    connect(all, &QAction::triggered, this, [this] { CopyTable(false); });
+    QAction *sel = tablePopup_->addAction("Copy selected cells to clipboard");
+    sel->setObjectName(tableName + "_CopySelection");
+    connect(sel, &QAction::triggered, this, [this] { CopyTable(true); });
+    tablePopup_->addSeparator();
     QMenu *eval = tablePopup_->addMenu("Evaluation");
     eval->setObjectName(tableName + "_Evaluation");
+    heading(eval, "Evaluate Column")->setObjectName(tableName + "_EvaluationHeading");
     std::vector<QAction *> evalItems;
-    for (const char *word : {"MEAN", "MEAN+", "MEAN-", "SUM+", "SUM-", "MAX", "MIN"}) {
-        QAction *a = eval->addAction(word);
+    const std::pair<const char *, const char *> evaluations[] = {
+        {"MEAN", "Mean value of all column data"},
+        {"MEAN+", "Mean value of all positive column data"},
+        {"MEAN-", "Mean value of all negative column data"},
+        {"SUM+", "Sum of all positive column data"},
+        {"SUM-", "Sum of all negative column data"},
+        {"MAX", " Max column value "},
+        {"MIN", " Min column value "}};
+    for (const auto &evaluation : evaluations) {
+        const char *word = evaluation.first;
+        QAction *a = eval->addAction(evaluation.second);
         evalItems.push_back(a);
         a->setObjectName(tableName + "_" + word);
         connect(a, &QAction::triggered, this, [this, word] {

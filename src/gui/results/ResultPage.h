@@ -17,7 +17,7 @@
 
 #include "core/results/ResultTable.h"
 
-class QDateTimeAxis;
+class QCategoryAxis;
 class QLabel;
 class QLineSeries;
 class QAreaSeries;
@@ -61,15 +61,11 @@ private:
     std::function<bool(const QModelIndex &)> fixed_;
 };
 
-// Days on the results' date scale (2.0 = 1 January 00:00 of a year without leap day) as the
-// milliseconds a date axis takes, and back.
-qreal DaysToAxisMs(qreal days);
-qreal AxisMsToDays(qreal ms);
-
 // A chart of result series against time: black ground, dark green grid, legend on the right,
-// "dd/mm" time axis, line series by index on the left or the right value axis and a cursor
-// series (a vertical line at the slider's time, not in the legend). The right axis is shown
-// only while a series uses it.
+// a time axis in days on the results' date scale (2.0 = 1 January 00:00 of a year without leap
+// day) ticked at month, week, day or hour boundaries and value axes with round steps, line series
+// by index on the left or the right value axis and a cursor series (a vertical line at the slider's
+// time, not in the legend). The right axis is shown only while a series uses it.
 class TResultChart : public QChartView {
     Q_OBJECT
 public:
@@ -110,6 +106,8 @@ public:
     bool SeriesMarksVisible(int index) const;
     // Places the cursor at a time (days) across the current value range; hides it for NaN.
     void SetCursor(qreal days);
+    // The text the cursor's marks read (the weekday and time of its row).
+    void SetCursorLabel(const QString &label);
     qreal Cursor() const { return cursor_; }
     // The time range shown (days), and the full range it returns to.
     void SetTimeRange(qreal fromDays, qreal toDays);
@@ -132,9 +130,11 @@ public:
     bool ZoomAroundCursor(QChar digit);
     // Half the time window of digit key 0 .. 9, in days.
     static qreal ZoomHalfWidth(int digit);
-    // The axis buttons: an end of a value axis moved by a step, a tenth of its span unless a
-    // fixed step is set (the axis then stays where it was put). On an empty or inverted range
-    // the upper-end buttons give the time axis and that value axis back to automatic scaling
+    // A digit key of this chart zooms by another factor of the 49 hours (an editor's own table).
+    void SetZoomFactor(int digit, qreal factor) { zoomFactor_[digit] = factor; }
+    // The axis buttons: an end of a value axis moved by a step, the step between its ticks
+    // unless a fixed step is set (the axis then stays where it was put). On an empty or inverted
+    // range the upper-end buttons give the time axis and that value axis back to automatic scaling
     // (with SetEmptyRangeKeepsAxis(true) the value axis stays as it is), the lower-end buttons
     // do nothing.
     void MoveAxisEnd(Side side, bool upperEnd, bool up);
@@ -153,8 +153,6 @@ public:
     qreal AxisMax(Side side) const;
     QValueAxis *ValueAxis(Side side) const { return side == Side::Left ? axisY_ : axisR_; }
     void SetAxisTitle(Side side, const QString &title);
-    // A printf format of the axis labels ("%.2f" by default).
-    void SetAxisLabelFormat(Side side, const QString &format);
     // A strip of the axis buttons for one value axis: upper-end pair, reset and lower-end pair,
     // by the given names (the pairs' arrows are name + "Up" and name + "Down"). The right
     // axis' strip shows only while the right axis is used.
@@ -230,9 +228,16 @@ private:
     void ApplyRightAxis();
     void ApplyMargins();
     void ApplyGrid();
+    // Ticks on the time axis for the present range, as many as its length holds.
+    void ApplyTimeTicks();
+    // The most steps a value axis of the present height holds.
+    int ValueSteps() const;
     void StyleValueLabel(const QColor &text);
     QAction *background_ = nullptr, *legend_ = nullptr, *valuesAction_ = nullptr;
     QAction *axisAction_[2] = {nullptr, nullptr};
+    // The separators before the left axis' group, the right axis' group and the closing items;
+    // a series' item goes at the end of its axis' group.
+    QAction *groupEnd_[3] = {nullptr, nullptr, nullptr};
     QLabel *valueLabel_ = nullptr;
     QString hint_;
     QPoint mouse_;
@@ -253,13 +258,14 @@ private:
     // Series whose values their line does not hold yet.
     mutable std::vector<bool> newValues_;
     QLineSeries *cursorSeries_ = nullptr;
-    QDateTimeAxis *axisX_ = nullptr;
+    QCategoryAxis *axisX_ = nullptr;
     QValueAxis *axisY_ = nullptr;
     QValueAxis *axisR_ = nullptr;
     std::vector<QWidget *> rightStrips_;
     QMenu *popup_ = nullptr;
     QAction *copy_ = nullptr;
     qreal cursor_ = 0;
+    qreal zoomFactor_[10] = {5, 0.5, 1, 1.5, 2, 3, 3, 3.5, 4, 4.5};
     qreal from_ = 2, to_ = 367, fullFrom_ = 2, fullTo_ = 367;
 };
 

@@ -595,8 +595,8 @@ void TVariantReportPage::ShowElementBalance() {
     });
     panel_ElementBalance->hide();
 
-    // Three series at the same positions; the loss bars of windows, boundary elements and
-    // thermal bridges take their kind's colour from sets drawn over the grey one.
+    // Gains and losses of each element side by side; the loss bars of windows, boundary
+    // elements and thermal bridges take their kind's colour instead of the grey.
     struct Layer {
         const char *name;
         QColor colour;
@@ -638,7 +638,12 @@ void TVariantReportPage::ShowElementBalance() {
                 value = static_cast<qreal>(p.SolGain);
                 break;
             case 2:
-                value = static_cast<qreal>(p.Qtrans);
+                // Windows, boundary elements and thermal bridges show theirs in their colour.
+                value = p.Kind == kv::ElementRowKind::Window ||
+                                p.Kind == kv::ElementRowKind::Boundary ||
+                                p.Kind == kv::ElementRowKind::None
+                            ? 0
+                            : static_cast<qreal>(p.Qtrans);
                 break;
             case 3:
                 value = p.Kind == kv::ElementRowKind::Window ? static_cast<qreal>(p.Qtrans) : 0;
@@ -656,8 +661,9 @@ void TVariantReportPage::ShowElementBalance() {
         }
         auto *series = new QBarSeries;
         series->setName(layers[s].name);
-        // A chart divides a category's width among its bar series; these share their place.
-        series->setBarWidth(0.8 * 6);
+        // A chart sets its bar series side by side within a category; together they take
+        // eight tenths of it, so no bar reaches into a neighbour's place.
+        series->setBarWidth(0.8);
         series->append(set);
         chart->addSeries(series);
         series->attachAxis(x);

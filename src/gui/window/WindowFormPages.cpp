@@ -37,6 +37,7 @@
 #include "core/variant/VariantElement.h"
 #include "core/window/WindowEditorRules.h"
 #include "core/window/WindowResultViews.h"
+#include "gui/ChartAxes.h"
 #include "gui/ChartViews.h"
 #include "gui/TreeWindow.h"
 #include "gui/window/WindowForm.h"
@@ -334,13 +335,25 @@ void TFormVarBTtrans::BuildGeneralPage() {
             "Tsol", "R-front  : outside", "R-back  : inside", "A1-front : outside", "A2", "A3"};
         auto *x = new QValueAxis;
         x->setRange(0, 100);
+        x->setTitleText(QString::fromUtf8("Incident angle [°]"));
         auto *y = new QValueAxis;
         y->setRange(0, 1);
+        y->setTitleText("[-]");
         chart->addAxis(x, Qt::AlignBottom);
         chart->addAxis(y, Qt::AlignLeft);
+        kvgui::KeepRoundTicks(x);
+        kvgui::KeepRoundTicks(y);
+        // Six long names above the plot leave it a few pixels: they stand beside it.
+        chart->legend()->setAlignment(Qt::AlignRight);
+        chart->setMargins(QMargins(2, 2, 2, 2));
+        // Six colours of their own: the chart theme's palette starts again at the sixth line.
+        const QColor colours[] = {QColor(0, 114, 189),  QColor(119, 172, 48), QColor(237, 177, 32),
+                                  QColor(126, 47, 142), QColor(217, 83, 25),  QColor(0, 190, 190)};
+        int colour = 0;
         for (const char *t : titles) {
             auto *s = new QLineSeries;
             s->setName(t);
+            s->setColor(colours[colour++]);
             chart->addSeries(s);
             s->attachAxis(x);
             s->attachAxis(y);
@@ -351,7 +364,10 @@ void TFormVarBTtrans::BuildGeneralPage() {
         Named(new QLabel("Visual data for information only. Not used in simulation.", p), "lb_Anm");
     lb_Anm->hide();
     grid->addWidget(grid_OP, r, 0, 1, 4);
-    grid->addWidget(chart_opticalProp, r++, 0, 1, 4);
+    grid->addWidget(chart_opticalProp, r, 0, 1, 4);
+    // The table or the chart takes the height the page leaves.
+    chart_opticalProp->setMinimumHeight(220);
+    grid->setRowStretch(r++, 1);
     grid->addWidget(lb_Anm, r++, 0, 1, 3);
     OpticsPopup = Named(new QMenu(this), "OpticsPopup");
     OpticsPopup->addAction("Optical Data");
@@ -380,11 +396,12 @@ void TFormVarBTtrans::BuildGeneralPage() {
     connect(mi_CopyOpticalChartToClipboard, &QAction::triggered, this, [this] {
         // The copy is for documents: on white, with the angle named under it.
         auto *x = chart_opticalProp->chart()->axes(Qt::Horizontal).value(0);
+        const QString shown = x ? x->titleText() : QString();
         if (x)
             x->setTitleText(QString::fromUtf8("Incident angle (0°: perpendicular)"));
         WinParts::CopyChartOnWhite(chart_opticalProp);
         if (x)
-            x->setTitleText(QString());
+            x->setTitleText(shown);
     });
     connect(grid_OP, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
         OpticsPopup->popup(grid_OP->viewport()->mapToGlobal(pos));

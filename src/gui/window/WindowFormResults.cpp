@@ -37,6 +37,7 @@
 #include "core/variant/VariantElement.h"
 #include "core/window/WindowResultViews.h"
 #include "core/zone/ZoneElement.h"
+#include "gui/ChartAxes.h"
 #include "gui/ChartViews.h"
 #include "gui/FormLook.h"
 #include "gui/ProfileChartLook.h"
@@ -153,7 +154,6 @@ void TFormVarBTtrans::BuildResultPage() {
             transGraph->AddSeries(QString::fromUtf8(seriesDefs[i].title), seriesDefs[i].colour,
                                   i <= 4 ? TResultChart::Side::Right : TResultChart::Side::Left);
         transGraph->SetAxisTitle(TResultChart::Side::Right, "Q [W]");
-        transGraph->SetAxisLabelFormat(TResultChart::Side::Right, "%g");
         transGraph->SetLegendMargins(3, 5);
         transGraph->SetValueTitleChars(9);
         transGraph->setToolTip(" Use right mouse-click for further options ");
@@ -426,8 +426,12 @@ void TFormVarBTtrans::BuildResultPage() {
         auto *y = new QValueAxis;
         y->setRange(-15, 50);
         y->setTitleText(QString::fromUtf8("Layer Temperature [°C]"));
+        // The depth through the glazing from its inner surface outwards.
+        x->setTitleText("x [mm]");
         chart->addAxis(x, Qt::AlignBottom);
         chart->addAxis(y, Qt::AlignLeft);
+        kvgui::KeepRoundTicks(x);
+        kvgui::KeepRoundTicks(y);
         for (int i = 0; i < 4; ++i) {
             auto *s = new QLineSeries;
             s->setName(i < 3 ? "layer" : "temp");

@@ -7,6 +7,7 @@
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
@@ -54,6 +55,7 @@
 #include "core/variant/VariantElement.h"
 #include "core/zone/ZoneFormRules.h"
 #include "core/zone/ZoneHourlyTable.h"
+#include "gui/ChartAxes.h"
 #include "gui/ChartViews.h"
 #include "gui/FormLook.h"
 #include "gui/TreeWindow.h"
@@ -162,13 +164,13 @@ bool ShownRange(QChartView *v, QAbstractAxis *axis, qreal &lo, qreal &hi) {
     return lo <= hi;
 }
 
-// A value axis around the shown points of its series, with a margin in whole units.
+// A value axis around the shown points of its series, widened to round ends.
 void FitValueAxis(QChartView *v, QValueAxis *axis) {
     qreal lo = 0, hi = 0;
     if (!axis || !ShownRange(v, axis, lo, hi))
         return;
-    const qreal pad = std::max<qreal>(0.5, (hi - lo) * 0.05);
-    axis->setRange(std::floor(lo - pad), std::ceil(hi + pad));
+    // The range does not depend on the chart's size of the moment; the ticks follow it.
+    kvgui::SetNiceRange(axis, lo, hi, 6);
 }
 
 // The time axis over the shown points.
@@ -299,11 +301,11 @@ void FitDegreeHourAxis(QChartView *v) {
     if (top < 1)
         right->setRange(0, 10);
     else
-        right->setRange(0, std::ceil(top * 1.05));
+        kvgui::SetNiceRange(right, 0, top, 6);
 }
 
 // The axis buttons at a chart's edge: the upper pair moves the axis' maximum, the lower pair its
-// minimum, by a tenth of the range or a fixed step; the middle button gives the axis back to
+// minimum, by the step between its ticks or a fixed step; the middle button gives the axis back to
 // its data. An upper end that would meet the lower one returns the axis to its data instead.
 QWidget *AxisStrip(QChartView *view, Qt::Alignment side, const QString &upper, const QString &reset,
                    const QString &lower, double fixedStep = 0, bool degreeHours = false) {
@@ -320,7 +322,7 @@ QWidget *AxisStrip(QChartView *view, Qt::Alignment side, const QString &upper, c
     };
     auto step = [view, side, fixedStep] {
         QValueAxis *a = Axis(view, side);
-        return fixedStep > 0 ? fixedStep : (a->max() - a->min()) / 10;
+        return fixedStep > 0 ? fixedStep : kvgui::TickStep(a);
     };
     auto fit = [view, degreeHours] {
         if (!degreeHours) {
@@ -443,7 +445,7 @@ struct PmvScaleNames {
 };
 
 void AddPmvScales(QWidget *panel, QBoxLayout *into, const PmvScaleNames &names,
-                  QSize size = QSize(140, 46)) {
+                  QSize size = QSize(140, 72)) {
     into->addWidget(Label(panel, names.CoolMark, "<"));
     for (const auto &[name, lo, hi, colour] :
          {std::tuple{names.Cool, -3.0, 0.0, QColor(0, 128, 255)},
@@ -454,6 +456,10 @@ void AddPmvScales(QWidget *panel, QBoxLayout *into, const PmvScaleNames &names,
         small->chart()->legend()->hide();
         small->chart()->setMargins(QMargins(0, 0, 0, 0));
         Axis(small, Qt::AlignBottom)->setRange(lo, hi);
+        // A scale of whole PMV steps, whatever its width.
+        Axis(small, Qt::AlignBottom)->setTickCount(4);
+        Axis(small, Qt::AlignBottom)->setLabelFormat("%.0f");
+        Axis(small, Qt::AlignBottom)->setProperty("kvOwnTicks", true);
         Axis(small, Qt::AlignLeft)->setRange(0, 1);
         Axis(small, Qt::AlignLeft)->setVisible(false);
         Axis(small, Qt::AlignBottom)->setTitleVisible(false);
@@ -661,8 +667,10 @@ void TForm_Zone::BuildComfortCharts(QWidget *panel, QFormLayout *rows) {
     for (const auto &scale : scales) {
         QChartView *v = MakeChart(panel, scale.Name, "", "");
         v->setMinimumHeight(0);
-        // A bare scale: its grid lines mark the ticks, the labels beside it give the numbers.
-        v->setFixedHeight(22);
+        // A scale with its numbers under the ticks; the point marks the value.
+        // Qt Charts cut the numbers of a plot lower than about 30 pixels to "...".
+        v->setFixedHeight(72);
+        v->setMinimumWidth(160);
         v->setToolTip(QString(scale.Title) + ":  " + QString::number(scale.Low) + " ... " +
                       QString::number(scale.High));
         v->chart()->legend()->hide();
@@ -672,9 +680,8 @@ void TForm_Zone::BuildComfortCharts(QWidget *panel, QFormLayout *rows) {
         x->setRange(scale.Low, scale.High);
         x->setTickCount(scale.Ticks);
         x->setTitleVisible(false);
-        x->setLabelsVisible(false);
-        connect(v->chart(), &QChart::geometryChanged, v,
-                [v] { v->chart()->setPlotArea(v->chart()->rect().adjusted(4, 2, -4, -2)); });
+        x->setLabelFormat("%.0f");
+        x->setProperty("kvOwnTicks", true);
         Axis(v, Qt::AlignLeft)->setRange(-1, 1);
         Axis(v, Qt::AlignLeft)->setVisible(false);
         auto *point = AddXY<QScatterSeries>(v, scale.Title, scale.Colour);
@@ -808,6 +815,28 @@ void TForm_Zone::BuildResultsPage(QWidget *results, QFormLayout * /*settings*/) 
         transGraph->SeriesAction(i)->setObjectName("MenuItemTQ" + QString::number(i));
         transGraph->SetSeriesVisible(i, i == 0 || i == 1 || i == 5 || i == 6);
     }
+    // The menu names each quantity, whatever value its legend title shows at the cursor.
+    static const char *const SeriesCaptions[ZoneHourlyTable::SeriesCount] = {
+        "    Te        : ambient air temperature",
+        "    Tz         : zone air temperature",
+        "    Top      : operative zone temperature",
+        "    PMV     : predicted mean vote ",
+        "    PPD      : predicted percentage dissatisfied people",
+        "    Qh        : heating demand",
+        "    Qc        : cooling demand",
+        "    Qsi        : transmission heat flow",
+        "    Qinf      : infiltration heat flow",
+        "    Qvent   : ventilation heat flow",
+        "    Qcoup  : coupling heat flow",
+        "    Qint      : internal gains",
+        "    Qabs     : inside surface radiation gains",
+        "    Itrans    : total transmitted solar radiation",
+        "    TT-H    : Set-temperature Heating",
+        "    TT-C    : Set-temperature Cooling",
+        "    Trm      : Sliding average of the outside temperature ",
+        "    WT       : working time flag"};
+    for (int i = 0; i < ZoneHourlyTable::SeriesCount; ++i)
+        transGraph->SetSeriesItemText(i, QString::fromUtf8(SeriesCaptions[i]));
     transGraph->SetAxisTitle(TResultChart::Side::Left, "T [°C]");
     transGraph->SetAxisTitle(TResultChart::Side::Right, "Q [W]");
     transGraph->SetValueTitleChars(8);
@@ -846,8 +875,12 @@ void TForm_Zone::BuildResultsPage(QWidget *results, QFormLayout * /*settings*/) 
             W<QPushButton>("chk_Legende")->setText("?");
         }
     });
-    // The table's menu items under the names the window gives them.
+    // The table's menu items under the names and captions the window gives them.
     resultPage->UseEditorTableNames("MenuItem7");
+    for (const auto &[name, caption] :
+         {std::pair{"mi_Max", " Max column value"}, std::pair{"mi_Min", " Min column value"}})
+        if (QAction *a = resultPage->findChild<QAction *>(name))
+            a->setText(caption);
     // The set points have no hourly means to copy.
     connect(resultPage->TableView(), &QWidget::customContextMenuRequested, this,
             [this](const QPoint &p) {
@@ -967,7 +1000,20 @@ void TForm_Zone::BuildResultsPage(QWidget *results, QFormLayout * /*settings*/) 
     QWidget *d4108 = Panel(din, "panel_Din_4108a");
     d4108->setMinimumHeight(DinSettingsHeight + 60);
     d4108->installEventFilter(this);
-    chart_DIN4108 = MakeChart(d4108, "chart_DIN4108", "TIME [d]", "T [°C]");
+    chart_DIN4108 = MakeChart(d4108, "chart_DIN4108", "TIME", "T [°C]");
+    {
+        // Days on the date scale read as dates at month (or, zoomed, week and day) starts.
+        QValueAxis *days = Axis(chart_DIN4108, Qt::AlignBottom);
+        auto *dates = new QCategoryAxis;
+        dates->setTitleText(days->titleText());
+        dates->setLabelsColor(days->labelsColor());
+        dates->setTitleBrush(days->titleBrush());
+        dates->setGridLineColor(days->gridLineColor());
+        chart_DIN4108->chart()->removeAxis(days);
+        delete days;
+        chart_DIN4108->chart()->addAxis(dates, Qt::AlignBottom);
+        kvgui::KeepTimeTicks(dates);
+    }
     // The chart takes the height the panel leaves it, even below what its legend asks for.
     chart_DIN4108->setMinimumHeight(0);
     chart_DIN4108->chart()->setMinimumSize(QSizeF(1, 1));
@@ -1617,6 +1663,8 @@ void TForm_Zone::ShowGeneralSummary() {
     W<QWidget>("panel_Recalculation")->hide();
     if (d.CHK_TC == 1)
         ShowPmvSummary(*zone);
+    // Axes built or filled anew read in round steps as well.
+    kvgui::RoundAllAxes(this);
     loading_ = keep;
 }
 
@@ -1669,6 +1717,7 @@ void TForm_Zone::OnTimeSlider(int row) {
         "TIME   (loop = " + QString::number(static_cast<double>(t.SimulationHour(r - 2)), 'f', 2) +
         ")");
     kv::Shared().lb_Loop = std::to_string(row);
+    transGraph->SetCursorLabel(Q(t.Cell(r, 1)).trimmed());
     // The comfort read-out at the cursor.
     const bool comfort = W<QCheckBox>("chk_Comfort")->isChecked();
     W<QWidget>("panel_ChartPMV")->setVisible(comfort);
@@ -1710,13 +1759,25 @@ void TForm_Zone::FillMonthlySummary(const TData_Zone &zone, const std::vector<Zo
     bars->append(cool);
     chart->addSeries(bars);
     auto *x = new QBarCategoryAxis;
-    x->append({"J", "F", "M", "A", "M ", "J ", "J  ", "A ", "S", "O", "N", "D"});
+    // The axis takes a name once; repeated initials carry zero-width marks, which take no room
+    // (a blank would cut the letter to "..." under a narrow bar).
+    const QString mark(QChar(0x200B));
+    x->append({"J", "F", "M", "A", "M" + mark, "J" + mark, "J" + mark + mark, "A" + mark, "S", "O",
+               "N", "D"});
     auto *y = new QValueAxis;
     y->setTitleText("[kWh]");
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
     bars->attachAxis(x);
     bars->attachAxis(y);
+    qreal top = 0, bottom = 0;
+    for (QBarSet *set : {heat, cool})
+        for (int m = 0; m < set->count(); ++m) {
+            top = std::max(top, set->at(m));
+            bottom = std::min(bottom, set->at(m));
+        }
+    kvgui::SetNiceRange(y, bottom, top > bottom ? top : bottom + 1, 6);
+    kvgui::KeepRoundTicks(y);
 }
 
 void TForm_Zone::DrawLimitLines(const TData_Zone &zone) {

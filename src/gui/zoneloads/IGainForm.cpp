@@ -365,8 +365,6 @@ TForm_IGain::TForm_IGain(TFElementeTree *owner, TData_IGain &element, kv::TreeNo
     // The operating hours keep their state when the temperatures' axis is switched off.
     transGraph->SetSeriesKeptWithAxis(5, true);
     transGraph->SetAxisTitle(TResultChart::Side::Right, "Qint [W]");
-    for (TResultChart::Side side : {TResultChart::Side::Left, TResultChart::Side::Right})
-        transGraph->SetAxisLabelFormat(side, "%.1f");
     transGraph->SetTimeTitle("TIME");
     resultPage->AddAxisButtons(transGraph, "UpDownL1", "UpDownL", "UpDownL2");
     resultPage->AddAxisButtons(transGraph, "UpDownR1", "UpDownR", "UpDownR2",
@@ -374,6 +372,9 @@ TForm_IGain::TForm_IGain(TFElementeTree *owner, TData_IGain &element, kv::TreeNo
     transGraph->AxisAction(TResultChart::Side::Left)->setText("Left axis    (T)");
     transGraph->AxisAction(TResultChart::Side::Right)->setText("Right axis  (Q)");
     NameResultChartItems(transGraph);
+    // Key "5" widens the window less on this page than on the others.
+    transGraph->SetZoomFactor(5, 2.5);
+    resultPage->SetCopyTitleLines([] { return QStringList{"Internal Gains:", " "}; });
     // The yellow total changes with the ground so that it stays visible.
     connect(transGraph, &TResultChart::backgroundChanged, this, [this](bool black) {
         transGraph->Line(4)->setColor(black ? QColor(Qt::yellow) : QColor(Qt::black));

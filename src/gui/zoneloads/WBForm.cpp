@@ -192,12 +192,12 @@ TForm_WB::TForm_WB(TFElementeTree *owner, TData_WB &element, kv::TreeNode *node,
     resultPage = new TResultPage("transGrid", "scrollBarTime", result);
     transGraph = resultPage->AddChart("transGraph", "Q-TB [W]");
     transGraph->AddSeries("Q-TB", Qt::white);
-    transGraph->SetAxisLabelFormat(TResultChart::Side::Left, "%.3f");
     transGraph->SetTimeTitle("TIME");
     resultPage->AddAxisButtons(transGraph, "UpDownL1", "UpDownL", "UpDownL2");
     // One series: no legend switch.
     transGraph->LegendAction()->setVisible(false);
     NameResultChartItems(transGraph);
+    resultPage->SetCopyTitleLines([] { return QStringList{"Thermal Bridges:", " "}; });
     // The white line changes with the ground so that it stays visible.
     connect(transGraph, &TResultChart::backgroundChanged, this, [this](bool black) {
         transGraph->Line(0)->setColor(black ? QColor(Qt::white) : QColor(Qt::black));

@@ -15,6 +15,7 @@
 #include <algorithm>
 
 #include "core/base/Numbers.h"
+#include "core/engine/Weekdays.h"
 #include "core/platform/Globals.h"
 #include "core/platform/UiPort.h"
 #include "core/results/ResultTable.h"
@@ -149,6 +150,14 @@ void TZoneLoadEditorBase::FollowResultCursor(TResultPage *page, TResultChart *ch
         const CellOfRow cell = [t, row](int c) { return QString::fromStdString(t->Cell(row, c)); };
         titles(cell);
         const Real hour = kv::ParseReal(t->Cell(row, 0)).value_or(0);
+        // The cursor reads the weekday of its hour (with two steps an hour that of t + 0.4)
+        // and the row's time.
+        const TVariantData *v = FindVariantData(Node());
+        const int steps = v ? v->VarData.StepsPerHour : 1;
+        const auto k = static_cast<long long>(steps == 2 ? hour + Real(0.4) : hour);
+        static const std::vector<std::string> none;
+        const std::string day = kv::WeekdayTextAt(v ? v->VarData.WeekdayTexts.Values() : none, k);
+        chart->SetCursorLabel(QString::fromStdString(day) + " " + cell(1).trimmed());
         chart->SetTimeTitle("TIME   (Loop: " + QString::fromStdString(kv::FixedText(hour, 8, 2)) +
                             ")");
     });
@@ -162,6 +171,9 @@ void TZoneLoadEditorBase::NameResultChartItems(TResultChart *chart) {
     chart->ValuesAction()->setObjectName("MenuItemTQ1");
     chart->ValueLabel()->setObjectName("lb_SeriesValue");
     chart->CopyAction()->setObjectName("CopyClipboard");
+    // The menu switches whole axes; the series have no items of their own.
+    for (int i = 0; i < chart->SeriesCount(); ++i)
+        chart->SeriesAction(i)->setVisible(false);
 }
 
 TZoneLoadEditorBase::~TZoneLoadEditorBase() {
