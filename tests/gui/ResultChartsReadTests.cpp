@@ -178,7 +178,7 @@ struct ResultChartsRead : maintest::MainFixture {
                                  ErdBTEditorClass, BTadjEditorClass, ADJWindowEditorClass})
             kv::RegisterEditorFactory(name, {});
         kv::SetRunEntryHook({});
-        kv::SetRunTargetResolver({});
+        kv::UninstallRunEntry();
         SetRunVariantSimulationHook(nullptr);
         MainFixture::TearDown();
     }
