@@ -350,7 +350,7 @@ SHUTTER = {"CHO_FS": 4, "COMM_FC": "external roller shutter", "FSIMAX": "0.7"}
 def office_gains(floor):
     total = 2 * 70 + 2 * 100 + 8 * floor
     half = round(total / 2, 1)
-    return [f"8,   18,   1,   5,   1,   53,   {half},   {half},   working hours"]
+    return [f"8,   18,   1,   5,   1,   53,   {half},   {half},   *  working hours"]
 
 
 def zid(n):

@@ -3,6 +3,8 @@
 // year with annual demands inside the bands stated for it and uses what it describes.
 #include "ProjectTestSupport.h"
 
+#include <algorithm>
+
 #include "core/adjacent/AdjacentElement.h"
 #include "core/run/RunVariant.h"
 #include "core/tree/Loading.h"
@@ -52,6 +54,18 @@ const Band Bands[] = {
     {6, 20, 70, 0, 0, 0},  // bungalow with heated basement
     {7, 20, 70, 3, 40, 0}, // lightweight office with phase-change boards
     {8, 35, 100, 0, 0, 0}, // attic room
+};
+
+// The frequency and comfort views count operating hours only. An office's gains line is marked
+// as working time (8 to 18 h on working days); a home marks none, so all its hours count.
+struct OperatingYear {
+    int n;
+    const char *zone;
+    int hours;
+};
+const OperatingYear OperatingYears[] = {
+    {1, "Living room", 8760},   {2, "Office", 2871},         {5, "Offices south", 2871},
+    {5, "Offices north", 2871}, {7, "Office with PCM", 2871},
 };
 
 // The elements between zones whose run moved air both ways and carried heat with it.
@@ -114,8 +128,13 @@ TEST_F(ShippedTemplates, RunAYearWithDemandsInsideTheirBands) {
             cooling += double(z.Summary.CoolingEnergyWh) / 1000;
         }
         for (std::size_t i = 0; i < project->Item(0)->Count(); ++i)
-            if (auto *zone = dynamic_cast<TData_Zone *>(NodeElement(project->Item(0)->Item(i))))
+            if (auto *zone = dynamic_cast<TData_Zone *>(NodeElement(project->Item(0)->Item(i)))) {
                 floor += double(zone->ZoneData.AN);
+                const std::vector<std::uint8_t> &usage = zone->ZoneData.UsageHours;
+                for (const OperatingYear &o : OperatingYears)
+                    if (o.n == band.n && project->Item(0)->Item(i)->Text() == o.zone)
+                        EXPECT_EQ(std::count(usage.begin(), usage.end(), 1), o.hours) << o.zone;
+            }
         ASSERT_GT(floor, 0);
         EXPECT_GE(heating / floor, band.heatingMin);
         EXPECT_LE(heating / floor, band.heatingMax);
