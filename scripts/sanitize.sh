@@ -8,6 +8,7 @@
 # to the windows is checked with KV_SANITIZE_GUI=1 before it lands.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/jobs.sh
 gui=OFF
 [[ "${KV_SANITIZE_GUI:-0}" == 1 ]] && gui=ON
 # -fsanitize=fuzzer-no-link gives the libFuzzer targets the coverage of the whole core; the tests
@@ -29,24 +30,15 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # tests shuffled: a process per test would start the binary a thousand times over.
 bins=(core_tests)
 [[ "$gui" == ON ]] && bins+=(gui_tests)
-pids=()
-logs=()
+shard() {
+  cd build-asan && GTEST_TOTAL_SHARDS=$jobs GTEST_SHARD_INDEX=$2 "./$1" --gtest_shuffle --gtest_brief=1
+}
+failed=0
 for bin in "${bins[@]}"; do
   for ((i = 0; i < jobs; ++i)); do
-    log="build-asan/$bin-shard-$i.log"
-    (cd build-asan && GTEST_TOTAL_SHARDS=$jobs GTEST_SHARD_INDEX=$i \
-       "./$bin" --gtest_shuffle --gtest_brief=1) >"$log" 2>&1 &
-    pids+=($!)
-    logs+=("$log")
+    start_logged "build-asan/$bin-shard-$i.log" shard "$bin" "$i"
   done
 done
-failed=0
-for k in "${!pids[@]}"; do
-  if ! wait "${pids[$k]}"; then
-    echo "== ${logs[$k]} failed:"
-    cat "${logs[$k]}"
-    failed=1
-  fi
-done
+wait_logged || failed=1
 ctest --test-dir build-asan --output-on-failure -j"$jobs" -R '^FuzzSeeds\.'
 exit "$failed"

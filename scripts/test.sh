@@ -5,6 +5,7 @@
 # printed, so a CI log shows where its minutes go.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/jobs.sh
 step() {
   local start=$SECONDS
   "$@"
@@ -17,21 +18,11 @@ step ctest --test-dir build --output-on-failure -j"$(nproc)"
 # process finds a test that passes only after (or only without) another. The binaries run side by
 # side, each into its own log, shown when it fails.
 shuffled() {
-  local bin pids=() logs=() failed=0 k
+  local bin
   for bin in build/core_tests build/gui_tests; do
-    [[ -x "$bin" ]] || continue
-    "$bin" --gtest_shuffle --gtest_brief=1 >"$bin-shuffled.log" 2>&1 &
-    pids+=($!)
-    logs+=("$bin-shuffled.log")
+    [[ -x "$bin" ]] && start_logged "$bin-shuffled.log" "$bin" --gtest_shuffle --gtest_brief=1
   done
-  for k in "${!pids[@]}"; do
-    if ! wait "${pids[$k]}"; then
-      echo "== ${logs[$k]} failed:"
-      cat "${logs[$k]}"
-      failed=1
-    fi
-  done
-  return "$failed"
+  wait_logged
 }
 step shuffled
 step bash scripts/sanitize.sh

@@ -480,14 +480,7 @@ TEST_F(InnerEditor, HelpOpensTheManualAtTheInnerElementsPages) {
     QDir().mkpath(start.filePath("Help"));
     QFile(start.filePath("Help/Manual.pdf")).open(QIODevice::WriteOnly);
     const QString args = bin.filePath("args.txt");
-    {
-        QFile f(bin.filePath("okular"));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"" + args.toUtf8() +
-                "\"\nexec sleep 30\n");
-        f.close();
-        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
+    maintest::MakeFakeViewer(bin.path(), "okular", args);
     const QByteArray oldPath = qgetenv("PATH");
     qputenv("PATH", bin.path().toUtf8() + ":" + oldPath);
     const std::filesystem::path oldStart = StartFolder;

@@ -237,14 +237,7 @@ TEST_F(BetweenZonesEditors, HelpOpensTheManualThroughTheViewerWithoutADirectoryC
     QFile(doc).open(QIODevice::WriteOnly);
     QTemporaryDir bin;
     const QString args = bin.filePath("args.txt");
-    {
-        QFile f(bin.filePath("okular"));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"" + args.toUtf8() +
-                "\"\nexec sleep 30\n");
-        f.close();
-        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
+    maintest::MakeFakeViewer(bin.path(), "okular", args);
     const QByteArray oldPath = qgetenv("PATH");
     qputenv("PATH", bin.path().toUtf8() + ":" + oldPath);
     StartFolder = start.path().toStdString();

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <filesystem>
 #include <memory>
 
 #include "core/platform/Globals.h"
@@ -19,12 +21,33 @@
 
 namespace maintest {
 
+// A stand-in viewer named like a real one: it writes its arguments, one a line, and waits (or
+// ends, `waits` false). The list appears whole under its name, so a test that sees the file never
+// reads it half written on a loaded machine.
+inline QString MakeFakeViewer(const QString &folder, const QString &name, const QString &argsFile,
+                              bool waits = true) {
+    const QString path = QDir(folder).filePath(name);
+    const QByteArray args = "\"" + argsFile.toUtf8() + "\"";
+    const QByteArray part = "\"" + argsFile.toUtf8() + ".part\"";
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > " + part + "\n/bin/mv " + part +
+            " " + args + "\n" + (waits ? "exec sleep 30\n" : ""));
+    f.close();
+    f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return path;
+}
+
 struct MainFixture : ::testing::Test {
     kv::ScriptedUiPort ui;
     MemorySettingsStore store;
     QTemporaryDir tmp;
     QDir dir;
     std::unique_ptr<TMainForm> form;
+    // A test that points the program at another start folder or viewer path gets them back here,
+    // also when it stops at a failed assertion half way.
+    const std::filesystem::path startFolder = StartFolder;
+    const QByteArray path = qgetenv("PATH");
 
     void SetUp() override {
         SimulationIdle = 1;
@@ -42,6 +65,8 @@ struct MainFixture : ::testing::Test {
     void TearDown() override {
         SimulationIdle = 1;
         form.reset();
+        StartFolder = startFolder;
+        qputenv("PATH", path);
     }
 
     TFElementeTree *Tree() { return form->TreeWindow(); }

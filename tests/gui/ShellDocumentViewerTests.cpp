@@ -9,21 +9,12 @@
 #include <csignal>
 #include <sys/types.h>
 
+#include "MainTestFixture.h"
 #include "gui/DocumentViewer.h"
 
 namespace {
 
-// A stand-in viewer named like a real one: it writes its arguments, one a line, and waits.
-QString MakeFakeViewer(const QString &folder, const QString &name, const QString &argsFile) {
-    const QString path = QDir(folder).filePath(name);
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    f.write("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"" + argsFile.toUtf8() +
-            "\"\nexec sleep 30\n");
-    f.close();
-    f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    return path;
-}
+using maintest::MakeFakeViewer;
 
 QStringList ReadLines(const QString &file) {
     for (int i = 0; i < 100 && !QFileInfo::exists(file); ++i)

@@ -275,10 +275,7 @@ TEST_F(ZoneWindowPromises, HelpOpensTheManualAtThePageOfWhatIsShown) {
     WriteFile(manual, "%PDF-1.4\n");
     QTemporaryDir bin;
     const QString args = bin.filePath("args.txt");
-    const QString viewer = bin.filePath("okular");
-    WriteFile(viewer, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"" +
-                          args.toUtf8() + "\"\n");
-    QFile::setPermissions(viewer, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    maintest::MakeFakeViewer(bin.path(), "okular", args, false);
     TForm_Zone *w = Open();
     ASSERT_NE(w, nullptr);
     RunOneDay();
