@@ -3,7 +3,6 @@
 // sections with their cross-section, shading with the sun view, the results of the last run and
 // the condensation check. It edits a working copy (`localBT`); OK validates a temporary element
 // built from the controls, takes the controls over and recalculates the element.
-#include <QGroupBox>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -12,6 +11,7 @@
 #include "core/opaque/GlaserResults.h"
 #include "core/opaque/OpaqueElement.h"
 #include "gui/EditorBase.h"
+#include "gui/RadioGroup.h"
 
 class QCheckBox;
 class QComboBox;
@@ -36,22 +36,6 @@ class TWandWDB;
 namespace kv {
 class OpakHourTable;
 }
-
-// A group of radio buttons addressed by item index, named `name` and its buttons name_i.
-class TRadioGroup : public QGroupBox {
-    Q_OBJECT
-public:
-    TRadioGroup(const QString &name, const QString &title, const QStringList &items,
-                QWidget *parent = nullptr);
-    int ItemIndex() const;
-    void SetItemIndex(int index);
-    QRadioButton *Button(int i) const { return buttons_[static_cast<std::size_t>(i)]; }
-signals:
-    void Clicked(int index);
-
-private:
-    std::vector<QRadioButton *> buttons_;
-};
 
 // The windows of the libraries belong to the libraries' own windows; the editor reaches them
 // through these hooks (none installed: the buttons do nothing).

@@ -1,0 +1,503 @@
+// The variant window's results and summary pages: zone and element results, the
+// paired charts and the summary report.
+#include "gui/variant/VariantForm.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "core/base/Numbers.h"
+#include "core/report/SummaryReport.h"
+#include "core/shell/MainShared.h"
+#include "core/variant/ElementResults.h"
+#include "core/variant/VariantWindowState.h"
+#include "core/variant/ZoneResults.h"
+#include "gui/FormLook.h"
+#include "gui/results/ResultPage.h"
+#include "gui/variant/VariantFormParts.h"
+#include "gui/variant/VariantReportPage.h"
+
+using namespace VarParts;
+
+namespace {
+
+void Rename(QObject *parent, const QString &from, const QString &to) {
+    if (auto *a = parent->findChild<QObject *>(from))
+        a->setObjectName(to);
+}
+
+} // namespace
+
+void TFormVariant::NameTableMenus() {
+    struct Names {
+        TResultPage *page;
+        QString table, copyTable, copyColumn, hourlyMeans, evaluation, suffix;
+    };
+    const Names names[] = {
+        {resultPage, "transGrid", "MenuItem3", "MenuItem4", "MenuItem4a", "Evaluation1", "1"},
+        {collectPage, "grid_Collect", "MenuItem7", "MenuItem8", "MenuItem8a", "Evaluation2", "2"},
+        {climatePage, "grid_TI", "MenuItem5", "MenuItem6", "", "Evaluation3", "3"},
+    };
+    const std::pair<const char *, const char *> items[] = {
+        {"MEAN", "mi_MeanVal"},     {"MEAN+", "mi_MeanPositive"}, {"MEAN-", "mi_MeanNegative"},
+        {"SUM+", "mi_SumPositive"}, {"SUM-", "mi_SumNegative"},   {"MAX", "mi_Max"},
+        {"MIN", "mi_Min"}};
+    for (const Names &n : names) {
+        Rename(n.page, n.table + "_CopyAll", n.copyTable);
+        Rename(n.page, n.table + "_CopyColumn", n.copyColumn);
+        if (!n.hourlyMeans.isEmpty())
+            Rename(n.page, n.table + "_CopyHourlyMeans", n.hourlyMeans);
+        Rename(n.page, n.table + "_Evaluation", n.evaluation);
+        for (const auto &[word, name] : items)
+            Rename(n.page, n.table + "_" + word, QString(name) + n.suffix);
+    }
+    resultPage->SetCopyTitleLines([this] {
+        // A stopped run's copy says so where the table's second title line stands.
+        const QString stopped = StoppedRunText();
+        return QStringList{"Variant-Results: \t" + editName->text(),
+                           stopped.isEmpty() ? QString(" ") : stopped};
+    });
+    climatePage->SetCopyTitleLines([this] {
+        return QStringList{
+            "CLIMATE  DATA", "", "Climate data file: " + lb_TRYOrtFile->text(),
+            "Radiation data and incident angle for: Slope = " + combo_Neig->currentText() +
+                ", Orientation = " + combo_Ori->currentText(),
+            ""};
+    });
+    // The element table's column copies name the element and the quantity.
+    collectPage->SetColumnCopyTitleRows({1, 2});
+    AddSmallTableCopy(grid_QhQc, "ZAcopyGrid_Mon", "MenuItem0",
+                      [this] { return MonthlySummaryText(); });
+    AddSmallTableCopy(gridLayer, "ZAcopyLayer", "MenuItem11", [this] { return LayerTableText(); });
+    for (QTableWidget *g : {grid_ClimateSum1, grid_ClimateSum2})
+        AddSmallTableCopy(g, g == grid_ClimateSum1 ? "ZAcopyClimate_Mon" : "ZAcopyClimate_Mon2",
+                          g == grid_ClimateSum1 ? "MenuItem10" : "MenuItem10b",
+                          [this] { return ClimateSummaryText(); });
+}
+
+void TFormVariant::AddSmallTableCopy(QTableWidget *grid, const QString &menuName,
+                                     const QString &itemName, std::function<QString()> text) {
+    auto *menu = new QMenu(this);
+    menu->setObjectName(menuName);
+    QAction *copy = menu->addAction("Copy table to clipboard");
+    copy->setObjectName(itemName);
+    connect(copy, &QAction::triggered, this,
+            [text = std::move(text)] { QApplication::clipboard()->setText(text()); });
+    grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(grid, &QWidget::customContextMenuRequested, this,
+            [grid, menu](const QPoint &p) { menu->popup(grid->viewport()->mapToGlobal(p)); });
+}
+
+QString TFormVariant::MonthlySummaryText() const {
+    // The last two rows hold only the peak labels.
+    return GridRowsText(grid_QhQc, 0, 15);
+}
+
+QString TFormVariant::LayerTableText() const {
+    return GridRowsText(gridLayer, 0, gridLayer->rowCount() - 1);
+}
+
+QWidget *TFormVariant::BuildResultsPage() {
+    auto *page = new QWidget(this);
+    auto *lay = new QVBoxLayout(page);
+    auto *buttons = new QHBoxLayout;
+    bt_Result1 = Button(page, "bt_Result1", "Charts");
+    bt_Result2 = Button(page, "bt_Result2", "Table");
+    bt_Result3 = Button(page, "bt_Result3", "Monthly Summary");
+    combo_addTz = Combo(page, "combo_addTz", {});
+    combo_addTz->setToolTip("Add additional layer temperature ");
+    combo_addQz = Combo(page, "combo_addQz", {});
+    combo_addQz->setToolTip("Add additional layer temperature ");
+    combo_addTz->hide();
+    combo_addQz->hide();
+    bt_Result1->setToolTip(" Chart ");
+    bt_Result2->setToolTip(" Numerical results ");
+    bt_Result3->setToolTip(" Monthly summary (all zones) ");
+    buttons->addWidget(kvgui::ViewPanel(page, "panel_res1", bt_Result1));
+    buttons->addWidget(kvgui::ViewPanel(page, "panel_res2", bt_Result2));
+    buttons->addWidget(kvgui::ViewPanel(page, "panel_res3", bt_Result3));
+    buttons->addWidget(combo_addTz);
+    buttons->addWidget(combo_addQz);
+    buttons->addStretch(1);
+    lay->addLayout(buttons);
+    lb_ResultsStopped = Label(page, "lb_ResultsStopped");
+    lb_ResultsStopped->setStyleSheet("color: red; font-weight: bold;");
+    lb_ResultsStopped->hide();
+    lay->addWidget(lb_ResultsStopped);
+
+    resultPage = new TResultPage("transGrid", "scrollBar_Results", page);
+    resultPage->setObjectName("resultPage");
+    transGraphT = resultPage->AddChart("transGraphT", "T [°C]");
+    transGraphQ = resultPage->AddChart("transGraphQ", "Q [W]  (+ heating load)");
+    scrollBar_T = resultPage->AddChartSlider(transGraphT, "scrollBar_T");
+    scrollBar_Qh = resultPage->AddChartSlider(transGraphQ, "scrollBar_Qh");
+    resultPage->SetSyncFlag(&SliderSync);
+    resultPage->AddAxisButtons(transGraphT, "UpDownL1", "UpDownL", "UpDownL2");
+    resultPage->AddAxisButtons(transGraphQ, "UpDownR1", "UpDownR", "UpDownR2");
+    connect(resultPage, &TResultPage::chartRowChanged, this, &TFormVariant::ResultSliderMoved);
+    PairCharts(transGraphT, transGraphQ, scrollBar_T, scrollBar_Qh);
+    transGraphT->BackgroundAction()->setObjectName("mi_Background_ResultTz");
+    transGraphQ->BackgroundAction()->setObjectName("mi_Background_ResultQz");
+    transGraphT->LegendAction()->setObjectName("MenuItemLegend1");
+    transGraphQ->LegendAction()->setObjectName("MenuItemLegend2");
+    transGraphT->ValuesAction()->setObjectName("MenuItemTValues");
+    transGraphQ->ValuesAction()->setObjectName("MenuItemQValues");
+    transGraphT->CopyAction()->setObjectName("CopyToClipboard_T");
+    transGraphQ->CopyAction()->setObjectName("CopyToClipboard_Q");
+    transGraphT->ValueLabel()->setObjectName("lb_SeriesValueT");
+    transGraphQ->ValueLabel()->setObjectName("lb_SeriesValueQ");
+    for (auto [c, combo] : {std::pair{transGraphT, combo_addTz}, {transGraphQ, combo_addQz}}) {
+        c->SetLegendMargins(0, 3);
+        c->SetEmptyRangeKeepsAxis(true);
+        // The white zone curve and the extra-zone choice stand out on either ground.
+        connect(c, &TResultChart::backgroundChanged, this, [c = c, combo = combo](bool black) {
+            if (c->SeriesCount() > 4)
+                c->Line(4)->setColor(black ? Qt::white : Qt::black);
+            combo->setStyleSheet(QString("QComboBox { background: %1; color: rgb(0, 128, 0); }")
+                                     .arg(black ? "black" : "white"));
+        });
+    }
+    const QColor colours[] = {
+        Qt::blue, Qt::red, Qt::yellow, Qt::cyan, Qt::white, QColor(255, 128, 0), QColor(0, 185, 0)};
+    const QColor qColours[] = {
+        Qt::gray, Qt::red, Qt::yellow, Qt::cyan, Qt::white, QColor(255, 128, 0), QColor(0, 185, 0)};
+    transGraphT->AddSeries("Te :   ", colours[0]);
+    transGraphQ->AddSeries("Qtot : ", qColours[0], true);
+    for (int i = 1; i <= 6; ++i) {
+        transGraphT->AddSeries(QString("Tz%1 :  ").arg(i), colours[i]);
+        transGraphQ->AddSeries(QString("Qz%1 :  ").arg(i), qColours[i]);
+    }
+    for (int i = 0; i <= 6; ++i) {
+        transGraphT->SeriesAction(i)->setObjectName(QString("MenuItemT%1").arg(i));
+        transGraphQ->SeriesAction(i)->setObjectName(QString("MenuItemQ%1").arg(i));
+    }
+    transGraphT->SeriesAction(0)->setText("Te");
+    transGraphQ->SeriesAction(0)->setText("Qtot (all zones)");
+    transGraphT->SeriesAction(6)->setText("Additional Tz");
+    transGraphQ->SeriesAction(6)->setText("Additional Qz");
+    lay->addWidget(resultPage, 1);
+    collectPage = new TResultPage("grid_Collect", "scrollBar_Collect", page);
+    collectPage->setObjectName("collectPage");
+    collectPage->hide();
+    lay->addWidget(collectPage, 1);
+    auto *collect = new QWidget(page);
+    collect->setObjectName("panel_Collect");
+    auto *cl = new QHBoxLayout(collect);
+    rb_TQ_Zone = new QRadioButton("Zone temp. / energy demand ", collect);
+    rb_TQ_Zone->setObjectName("rb_TQ_Zone");
+    rb_Tsi = new QRadioButton("Inside surface temperatures ", collect);
+    rb_Tsi->setObjectName("rb_Tsi");
+    rb_Tse = new QRadioButton("Outside surface temperatures ", collect);
+    rb_Tse->setObjectName("rb_Tse");
+    rb_Itrans = new QRadioButton("Incomming solar radiation ", collect);
+    rb_Itrans->setObjectName("rb_Itrans");
+    rb_TQ_Zone->setChecked(true);
+    int q = 0;
+    for (QRadioButton *rb : {rb_TQ_Zone, rb_Tsi, rb_Tse, rb_Itrans}) {
+        cl->addWidget(rb);
+        connect(rb, &QRadioButton::toggled, this, [this, q](bool on) {
+            if (on)
+                FillElementResults(q);
+        });
+        ++q;
+    }
+    panel_Legende = Label(collect, "panel_Legende",
+                          "Legend:   Te    : ambient air temperature   Tz    : zone air "
+                          "temperature\n               Qz    : zone heating (+) and cooling (-) "
+                          "demand   Qtot  : total heating and cooling demand of all zones");
+    cl->addWidget(panel_Legende, 1);
+    for (QRadioButton *rb : {rb_TQ_Zone, rb_Tsi, rb_Tse, rb_Itrans})
+        connect(rb, &QRadioButton::toggled, this,
+                [this] { panel_Legende->setVisible(rb_TQ_Zone->isChecked()); });
+    lay->addWidget(collect);
+
+    auto *summary = new QWidget(page);
+    summary->setObjectName("panel_TabQh");
+    auto *sl = new QGridLayout(summary);
+    sl->addWidget(new QLabel("Monthly Summary (all zones)", summary), 0, 0, 1, 2);
+    grid_QhQc = new QTableWidget(18, 3, summary);
+    grid_QhQc->setObjectName("grid_QhQc");
+    grid_QhQc->horizontalHeader()->hide();
+    grid_QhQc->verticalHeader()->hide();
+    grid_QhQc->verticalHeader()->setDefaultSectionSize(18);
+    grid_QhQc->horizontalHeader()->setDefaultSectionSize(100);
+    const char *months[] = {" January",   " February", " March",    " April",
+                            " May",       " June",     " July",     " August",
+                            " September", " October",  " November", " December"};
+    auto set = [this](int row, int col, const QString &t) {
+        grid_QhQc->setItem(row, col, new QTableWidgetItem(t));
+    };
+    set(0, 0, " MONTH");
+    for (int m = 0; m < 12; ++m)
+        set(m + 2, 0, months[m]);
+    set(14, 0, " YEAR");
+    set(15, 0, " ");
+    set(16, 0, " Peak heating Qh");
+    set(17, 0, " Peak cooling Qc");
+    set(0, 1, "     Q-heating");
+    set(1, 1, "       [kWh]");
+    set(0, 2, "     Q-cooling");
+    set(1, 2, "       [kWh]");
+    sl->addWidget(grid_QhQc, 1, 0, 6, 1);
+    lb_QhYear = Label(summary, "lb_QhYear");
+    lb_QcYear = Label(summary, "lb_QcYear");
+    lb_Qhmax = Label(summary, "lb_Qhmax");
+    lb_Qcmax = Label(summary, "lb_Qcmax");
+    lb_Tzmax = Label(summary, "lb_Tzmax");
+    lb_Tzmin = Label(summary, "lb_Tzmin");
+    int r = 1;
+    for (QLabel *l : {lb_QhYear, lb_QcYear, lb_Qhmax, lb_Qcmax, lb_Tzmax, lb_Tzmin})
+        sl->addWidget(l, r++, 1);
+    summary->hide();
+    lay->addWidget(summary, 1);
+
+    connect(bt_Result1, &QPushButton::clicked, this, [this, summary] {
+        kvgui::MarkViews({bt_Result1, bt_Result2, bt_Result3}, bt_Result1);
+        summary->hide();
+        resultPage->show();
+        resultPage->ShowCharts();
+    });
+    connect(bt_Result2, &QPushButton::clicked, this, [this, summary] {
+        kvgui::MarkViews({bt_Result1, bt_Result2, bt_Result3}, bt_Result2);
+        summary->hide();
+        resultPage->show();
+        resultPage->ShowTable();
+        FillElementResults(rb_TQ_Zone->isChecked() ? 0
+                           : rb_Tsi->isChecked()   ? 1
+                           : rb_Tse->isChecked()   ? 2
+                                                   : 3);
+    });
+    connect(bt_Result3, &QPushButton::clicked, this, [this, summary] {
+        kvgui::MarkViews({bt_Result1, bt_Result2, bt_Result3}, bt_Result3);
+        resultPage->hide();
+        summary->show();
+    });
+    connect(combo_addTz, &QComboBox::currentIndexChanged, this,
+            [this] { SetAddZoneSeries(transGraphT, combo_addTz, true); });
+    connect(combo_addQz, &QComboBox::currentIndexChanged, this,
+            [this] { SetAddZoneSeries(transGraphQ, combo_addQz, false); });
+    connect(transGraphT->SeriesAction(6), &QAction::toggled, combo_addTz, &QWidget::setVisible);
+    connect(transGraphQ->SeriesAction(6), &QAction::toggled, combo_addQz, &QWidget::setVisible);
+    return page;
+}
+
+QWidget *TFormVariant::BuildSummaryPage() {
+    reportPage = new TVariantReportPage(this);
+    sgrid_BT = reportPage->sgrid_BT;
+    gridLayer = reportPage->gridLayer;
+    memo_Summary = reportPage->memo_Summary;
+    panel_ModifyLayer = reportPage->panel_ModifyLayer;
+    StaticText60 = reportPage->StaticText60;
+    lb_ReportStopped = reportPage->lb_ReportStopped;
+    return reportPage;
+}
+
+// ---------------------------------------------------------------- results
+
+void TFormVariant::SetAddZoneSeries(TResultChart *chart, QComboBox *combo, bool temperature) {
+    if (busy_ || !zoneTable_ || combo->currentIndex() < 0)
+        return;
+    const int zone = 5 + combo->currentIndex();
+    if (zone >= zoneTable_->ZoneCount())
+        return;
+    resultPage->FillSeriesFromColumn(
+        chart, 6, temperature ? zoneTable_->TzColumn(zone) : zoneTable_->QzColumn(zone));
+    chart->SetSeriesTitle(6, combo->currentText());
+    chart->SetSeriesVisible(6, true);
+    chart->FitValues();
+}
+
+void TFormVariant::ShowZoneResults() {
+    TVariantData *v = TreeVariant();
+    if (!v)
+        return;
+    if (v->VarData.ExtFileInUse)
+        FillExtColumnLists(*v);
+    for (auto [c, index] : {std::pair{combo_extFileTsky, v->VarData.TskyColumn},
+                            {combo_extFileTamb, v->VarData.TambColumn},
+                            {combo_extFileTe, v->VarData.TeColumn},
+                            {combo_extFileIdir, v->VarData.IdirColumn},
+                            {combo_extFileIdif, v->VarData.IdifColumn}})
+        SetIndex(c, v->VarData.ExtFileInUse ? index : -1);
+    lb_NoValidData->hide();
+    ShowStoppedMark();
+    if (!v->VarData.ResultsValid) {
+        lb_NoValidData->show();
+        lb_CT->setText("START SIMULATION");
+        lb_CT->show();
+        rb_TQ_Zone->setChecked(true);
+        for (QRadioButton *rb : {rb_Tsi, rb_Tse, rb_Itrans})
+            rb->setEnabled(false);
+        return;
+    }
+    for (QRadioButton *rb : {rb_Tsi, rb_Tse, rb_Itrans})
+        rb->setEnabled(true);
+    busy_ = true;
+    zoneTable_ = std::make_shared<kv::ZoneResultTable>(kv::ZoneResultInputOf(Node()));
+    const kv::ZoneResultTable &t = *zoneTable_;
+    resultPage->SetTable(zoneTable_);
+    resultPage->SetStepsPerHour(v->VarData.StepsPerHour);
+    collectPage->SetStepsPerHour(v->VarData.StepsPerHour);
+    if (!rb_TQ_Zone->isChecked())
+        FillElementResults(rb_Tsi->isChecked() ? 1 : rb_Tse->isChecked() ? 2 : 3);
+    const int Z = t.ZoneCount();
+    for (TResultChart *c : {transGraphT, transGraphQ})
+        for (int i = 0; i < c->SeriesCount(); ++i) {
+            c->SetSeries(i, {});
+            c->SetSeriesVisible(i, false);
+        }
+    resultPage->FillSeriesFromColumn(transGraphT, 0, 2);
+    resultPage->FillSeriesFromColumn(transGraphQ, 0, t.QtotColumn());
+    transGraphT->SetSeriesVisible(0, true);
+    transGraphQ->SetSeriesVisible(0, true);
+    for (int j = 0; j < Z && j < 5; ++j) {
+        resultPage->FillSeriesFromColumn(transGraphT, j + 1, t.TzColumn(j));
+        resultPage->FillSeriesFromColumn(transGraphQ, j + 1, t.QzColumn(j));
+        transGraphT->SetSeriesVisible(j + 1, true);
+        transGraphQ->SetSeriesVisible(j + 1, true);
+        transGraphT->SeriesAction(j + 1)->setText(QString("Tz%1: ").arg(j + 1) + Q(t.ZoneName(j)));
+        transGraphQ->SeriesAction(j + 1)->setText(QString("Qz%1: ").arg(j + 1) + Q(t.ZoneName(j)));
+    }
+    for (int i = 1; i <= 6; ++i) {
+        transGraphT->SeriesAction(i)->setEnabled(i <= std::min(Z, 5));
+        transGraphQ->SeriesAction(i)->setEnabled(i <= std::min(Z, 5));
+    }
+    {
+        const QSignalBlocker bt(combo_addTz), bq(combo_addQz);
+        combo_addTz->clear();
+        combo_addQz->clear();
+        combo_addTz->hide();
+        combo_addQz->hide();
+        if (Z > 5) {
+            transGraphT->SeriesAction(6)->setEnabled(true);
+            transGraphQ->SeriesAction(6)->setEnabled(true);
+            for (int k = 5; k < Z; ++k) {
+                combo_addTz->addItem(Q(t.Cell(0, t.TzColumn(k))));
+                combo_addQz->addItem(Q(t.Cell(0, t.QzColumn(k))));
+            }
+            combo_addTz->setCurrentIndex(0);
+            combo_addQz->setCurrentIndex(0);
+        }
+    }
+    const S_Variant_Data &d = v->VarData;
+    for (TResultChart *c : {transGraphT, transGraphQ})
+        c->SetFullRange(d.StartDayOfYear + 2, d.EndDayOfYear + 2);
+
+    const kv::ZoneSummaryTexts s = kv::SummaryTexts(t.Summary());
+    for (int m = 0; m < 13; ++m) {
+        grid_QhQc->setItem(m + 2, 1, new QTableWidgetItem(Q(s.Heating[static_cast<size_t>(m)])));
+        grid_QhQc->setItem(m + 2, 2, new QTableWidgetItem(Q(s.Cooling[static_cast<size_t>(m)])));
+    }
+    lb_QhYear->setText(Q(s.Heating[12]));
+    lb_QcYear->setText(Q(s.Cooling[12]));
+    lb_Qhmax->setText(Q(s.Qhmax));
+    lb_Qcmax->setText(Q(s.Qcmax));
+    lb_Tzmax->setText(Q(s.Tzmax));
+    lb_Tzmin->setText(Q(s.Tzmin));
+    busy_ = false;
+}
+
+void TFormVariant::PairCharts(TResultChart *a, TResultChart *b, QScrollBar *sa, QScrollBar *sb) {
+    // One legend switch and one background switch for both charts of a page.
+    for (TResultChart *c : {a, b}) {
+        connect(c, &TResultChart::legendKeyPressed, this, [this, a, b] {
+            const bool show = !a->chart()->legend()->isVisible();
+            for (TResultChart *x : {a, b}) {
+                x->SetLegendVisible(show);
+                const QSignalBlocker block(x->LegendAction());
+                x->LegendAction()->setChecked(show);
+            }
+            if (a == transGraphT) {
+                combo_addTz->setVisible(show && transGraphT->SeriesVisible(6) &&
+                                        combo_addTz->count() > 0);
+                combo_addQz->setVisible(show && transGraphQ->SeriesVisible(6) &&
+                                        combo_addQz->count() > 0);
+            }
+        });
+        TResultChart *other = c == a ? b : a;
+        connect(c->BackgroundAction(), &QAction::triggered, other, &TResultChart::ToggleBackground);
+    }
+    // A double click after a zoom with the mouse puts the slider back where a slider of the
+    // window last was; only over valid results.
+    for (auto [c, s] : {std::pair{a, sa}, {b, sb}})
+        connect(c, &TResultChart::doubleClicked, this, [this, s = s] {
+            const TVariantData *v = TreeVariant();
+            if (!v || !v->VarData.ResultsValid)
+                return;
+            if (const auto loop = kv::ParseInt(kv::Shared().lb_Loop))
+                s->setValue(static_cast<int>(*loop));
+        });
+}
+
+void TFormVariant::ResultSliderMoved(TResultChart *chart, int row) {
+    const TVariantData *v = TreeVariant();
+    if (!zoneTable_ || !v || !v->VarData.ResultsValid)
+        return;
+    const kv::ZoneResultTable &t = *zoneTable_;
+    const int r = t.TitleRows() + row;
+    const int Z = t.ZoneCount();
+    auto cell = [&](int column) { return Q(t.Cell(r, column)); };
+    auto title = [&](int column) { return Q(t.Cell(0, column)); };
+    if (chart == transGraphT) {
+        chart->SetSeriesTitle(0, "Te :   " + cell(2) + " °C");
+        for (int j = 0; j < Z && j < 5; ++j)
+            chart->SetSeriesTitle(j + 1,
+                                  title(t.TzColumn(j)) + " :  " + cell(t.TzColumn(j)) + " °C");
+        if (combo_addTz->isVisible() && combo_addTz->currentIndex() >= 0) {
+            const int c = t.TzColumn(5 + combo_addTz->currentIndex());
+            chart->SetSeriesTitle(6, title(c) + " : " + cell(c) + " °C");
+        }
+    } else {
+        chart->SetSeriesTitle(0, "Qtot : " + cell(t.QtotColumn()) + " W");
+        for (int j = 0; j < Z && j < 5; ++j)
+            chart->SetSeriesTitle(j + 1,
+                                  title(t.QzColumn(j)) + " :  " + cell(t.QzColumn(j)) + " W");
+        if (combo_addQz->isVisible() && combo_addQz->currentIndex() >= 0) {
+            const int c = t.QzColumn(5 + combo_addQz->currentIndex());
+            chart->SetSeriesTitle(6, title(c) + " : " + cell(c) + " W");
+        }
+    }
+    const Real hour = 24 * (t.X(row) - 2);
+    chart->SetTimeTitle("TIME   (loop = " + Q(kv::FixedText(hour, 8, 2)) + ")");
+    if (QScrollBar *s = resultPage->ChartSlider(chart))
+        kv::Shared().lb_Loop = std::to_string(s->value());
+}
+
+void TFormVariant::FillElementResults(int quantity) {
+    if (quantity == 0) {
+        collectPage->hide();
+        resultPage->show();
+        return;
+    }
+    const kv::ElementQuantity q = quantity == 1   ? kv::ElementQuantity::Tsi
+                                  : quantity == 2 ? kv::ElementQuantity::Tse
+                                                  : kv::ElementQuantity::Itrans;
+    elementTable_ = std::make_shared<kv::ElementResultTable>(kv::ElementResultInputOf(Node(), q));
+    collectPage->SetTable(elementTable_);
+    resultPage->hide();
+    collectPage->show();
+}
+
+void TFormVariant::FillElementTable() {
+    if (built_)
+        reportPage->FillElementTable();
+    ShowStoppedMark();
+}
+
+void TFormVariant::WriteSummaryReport() {
+    if (built_)
+        reportPage->WriteSummaryReport();
+}

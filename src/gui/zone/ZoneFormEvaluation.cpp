@@ -1,0 +1,361 @@
+// The evaluation pass of the zone window's results: monthly summary, the DIN 4108-2
+// and DIN EN 15251 evaluations and the temperature frequency distribution.
+#include "gui/zone/ZoneForm.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGraphicsSimpleTextItem>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLegendMarker>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <QValueAxis>
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "core/base/Numbers.h"
+#include "core/shell/MainShared.h"
+#include "core/variant/VariantElement.h"
+#include "core/zone/ZoneFormRules.h"
+#include "core/zone/ZoneHourlyTable.h"
+#include "gui/ChartAxes.h"
+#include "gui/ChartViews.h"
+#include "gui/results/ResultPage.h"
+#include "gui/zone/ZoneFormParts.h"
+
+using kv::ParseReal;
+
+using namespace ZoneParts;
+
+namespace {
+
+void SetPoints(QXYSeries *s, const ChartPoints &points) {
+    QList<QPointF> p;
+    p.reserve(static_cast<qsizetype>(points.size()));
+    for (const auto &[x, y] : points)
+        p.append(QPointF(x, y));
+    s->replace(p);
+}
+
+} // namespace
+
+void TForm_Zone::PlaceDinChart() {
+    QWidget *panel = W<QWidget>("panel_Din_4108a");
+    QWidget *proof = W<QWidget>("panel_Din_4108b");
+    if (!panel || !proof || !dinSettings_)
+        return;
+    const bool open = W<QPushButton>("lb_SimplMod")->text().startsWith("<<<");
+    const int width = panel->width(), height = panel->height();
+    const int chart = std::max(0, height - (open ? proof->height() : 0) - DinSettingsHeight);
+    chart_DIN4108->setFixedHeight(chart);
+    QWidget *box = chart_DIN4108->parentWidget();
+    box->setGeometry(0, 0, width, chart);
+    if (box->layout())
+        box->layout()->activate();
+    proof->setGeometry(0, chart, width, proof->height());
+    proof->setVisible(open);
+    dinSettings_->setGeometry(0, height - DinSettingsHeight, width, DinSettingsHeight);
+}
+
+void TForm_Zone::FillMonthlySummary(const TData_Zone &zone, const std::vector<ZoneWalkRow> &rows) {
+    const S_Data_Zone &d = zone.ZoneData;
+    const int n = results_ ? results_->StepsPerHour() : 1;
+    const ZoneMonthly monthly = SumZoneMonthly(rows, n);
+    const MonthlySummaryGrid cells = MonthlySummaryTexts(monthly, d.CHK_HL == 1, d.CHK_CL == 1);
+    for (int r = 0; r < 18; ++r)
+        for (int c = 0; c < 6; ++c)
+            grid_QhQc->setItem(
+                r, c,
+                new QTableWidgetItem(
+                    Q(cells[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)])));
+    W<QLabel>("lb_QhYear")->setText(Q(cells[14][4]));
+    W<QLabel>("lb_QcYear")->setText(Q(cells[14][5]));
+    W<QLabel>("Q_hmax")->setText(QString::number(static_cast<double>(monthly.PeakHeat), 'f', 1));
+    W<QLabel>("Q_cmax")->setText(QString::number(static_cast<double>(monthly.PeakCool), 'f', 1));
+    // Bars: heating up, cooling down, one pair per month in calendar order.
+    QChart *chart = chart_QhQc->chart();
+    ClearChart(chart);
+    auto *heat = new QBarSet("Q-heating [kWh]");
+    heat->setColor(Qt::red);
+    auto *cool = new QBarSet("Q-cooling [kWh]");
+    cool->setColor(Qt::blue);
+    for (std::size_t m = 0; m < 12; ++m) {
+        *heat << static_cast<qreal>(monthly.HeatWh[m] / 1000);
+        *cool << static_cast<qreal>(monthly.CoolWh[m] / 1000);
+    }
+    auto *bars = new QBarSeries;
+    bars->append(heat);
+    bars->append(cool);
+    chart->addSeries(bars);
+    auto *x = new QBarCategoryAxis;
+    // The axis takes a name once; repeated initials carry zero-width marks, which take no room
+    // (a blank would cut the letter to "..." under a narrow bar).
+    const QString mark(QChar(0x200B));
+    x->append({"J", "F", "M", "A", "M" + mark, "J" + mark, "J" + mark + mark, "A" + mark, "S", "O",
+               "N", "D"});
+    auto *y = new QValueAxis;
+    y->setTitleText("[kWh]");
+    chart->addAxis(x, Qt::AlignBottom);
+    chart->addAxis(y, Qt::AlignLeft);
+    bars->attachAxis(x);
+    bars->attachAxis(y);
+    qreal top = 0, bottom = 0;
+    for (QBarSet *set : {heat, cool})
+        for (int m = 0; m < set->count(); ++m) {
+            top = std::max(top, set->at(m));
+            bottom = std::min(bottom, set->at(m));
+        }
+    kvgui::SetNiceRange(y, bottom, top > bottom ? top : bottom + 1, 6);
+    kvgui::KeepRoundTicks(y);
+}
+
+void TForm_Zone::DrawLimitLines(const TData_Zone &zone) {
+    const S_Data_Zone &d = zone.ZoneData;
+    auto number = [this](const char *name, Real fallback) {
+        // A field that is no number keeps the value the zone holds.
+        const auto v = ParseReal(W<QLineEdit>(name)->text().toStdString());
+        return v ? *v : fallback;
+    };
+    ComfortFixedLimits limits;
+    const Real lowHP[] = {d.Tlow_HP_CatI, d.Tlow_HP_CatII, d.Tlow_HP_CatIII};
+    const Real upHP[] = {d.Tup_HP_CatI, d.Tup_HP_CatII, d.Tup_HP_CatIII};
+    const Real lowCP[] = {d.Tlow_CP_CatI, d.Tlow_CP_CatII, d.Tlow_CP_CatIII};
+    const Real upCP[] = {d.Tup_CP_CatI, d.Tup_CP_CatII, d.Tup_CP_CatIII};
+    for (std::size_t c = 0; c < 3; ++c) {
+        limits.LowerHP[c] = number(ComfortLimitEditNames[0][c], lowHP[c]);
+        limits.UpperHP[c] = number(ComfortLimitEditNames[1][c], upHP[c]);
+        limits.LowerCP[c] = number(ComfortLimitEditNames[2][c], lowCP[c]);
+        limits.UpperCP[c] = number(ComfortLimitEditNames[3][c], upCP[c]);
+    }
+    const int mode = W<QComboBox>("combo_DINRLT")->currentIndex();
+    ComfortChart chart;
+    QChartView *view = nullptr;
+    if (mode >= 1) {
+        AdaptiveLimitLines(chart, limits, mode, d.TrmMin, d.TrmMax);
+        view = chart_DIN16798;
+    } else {
+        FixedLimitLines(chart, limits, coolingStart_, coolingEnd_);
+        view = chart_DIN16798a;
+    }
+    for (int s = 1; s <= 6; ++s)
+        SetPoints(Series(view, s), chart.Series[static_cast<std::size_t>(s)]);
+    const bool againstTe = W<QComboBox>("combo_TopTrmTe")->currentIndex() == 1;
+    for (int s = 1; s <= 6; ++s)
+        Series(chart_DIN16798, s)->setVisible(!againstTe);
+}
+
+void TForm_Zone::FillEvaluation(const TData_Zone &zone, const std::vector<ZoneWalkRow> &rows, int n,
+                                int startHour, bool valid) {
+    (void)valid;
+    const S_Data_Zone &d = zone.ZoneData;
+    TVariantData *variant = FindVariantData(Node());
+    const int region = variant ? variant->VarData.ClimateRegion : -1;
+    const bool opDefined = d.UsageMark == 1;
+    // The zone type the run evaluates is the zone's own, not one the window holds unaccepted.
+    const int zoneType = d.ZONE_TYPE;
+    // Reference and limit as shown; a text that is no number keeps the zone's value.
+    const auto ref = ParseReal(W<QLineEdit>("edit_ClimateRefValue")->text().toStdString());
+    const auto limit = ParseReal(W<QLineEdit>("edit_maxOTH")->text().toStdString());
+    const Real tref = OverTempReference(region, ref ? *ref : d.CLIMATE_T);
+    const Real g = limit ? *limit : d.MAX_OTH;
+
+    // DIN 4108-2.
+    const OverTempChart oc = OverTempChartOf(rows, n, startHour, opDefined, zoneType, tref, g);
+    SetPoints(Series(chart_DIN4108, 0), oc.TopOrange);
+    SetPoints(Series(chart_DIN4108, 1), oc.Reference);
+    SetPoints(Series(chart_DIN4108, 2), oc.AreaGreen);
+    SetPoints(Series(chart_DIN4108, 3), oc.TopRose);
+    SetPoints(Series(chart_DIN4108, 4), oc.AreaRed);
+    Series(chart_DIN4108, 5)->clear();
+    for (QChartView *v : {chart_DIN4108, chart_DIN16798, chartTStd})
+        ForgetZoom(v);
+    FitTimeAxis(chart_DIN4108);
+    FitValueAxis(chart_DIN4108, Axis(chart_DIN4108, Qt::AlignLeft));
+    FitDegreeHourAxis(chart_DIN4108);
+    if (auto *slider = W<QScrollBar>("ScrollBar_DIN4108")) {
+        const QSignalBlocker block(slider);
+        slider->setRange(0, std::max(0, static_cast<int>(rows.size()) - 1));
+    }
+    dinReference_ = tref;
+    const ZoneOverTemp o = EvaluateOverTemp(rows, n, opDefined, region, tref, g);
+    ApplyState(OverTempTexts(o, n, zoneType, opDefined, d.AN, g));
+
+    // DIN EN 15251.
+    ComfortCountInput ci;
+    ci.StepsPerHour = n;
+    ci.OperatingHours = &d.UsageHours;
+    ci.TeRunningMean = &d.TeRunningMean;
+    ci.CoolingStartHour = coolingStart_;
+    ci.CoolingEndHour = coolingEnd_;
+    ci.Mode = std::max(0, W<QComboBox>("combo_DINRLT")->currentIndex());
+    ci.CategoryHP = std::max(0, W<QComboBox>("combo_DINCategory_HP")->currentIndex());
+    ci.CategoryCP = std::max(0, W<QComboBox>("combo_DINCategory_CP")->currentIndex());
+    const Real lowHP[] = {d.Tlow_HP_CatI, d.Tlow_HP_CatII, d.Tlow_HP_CatIII};
+    const Real upHP[] = {d.Tup_HP_CatI, d.Tup_HP_CatII, d.Tup_HP_CatIII};
+    const Real lowCP[] = {d.Tlow_CP_CatI, d.Tlow_CP_CatII, d.Tlow_CP_CatIII};
+    const Real upCP[] = {d.Tup_CP_CatI, d.Tup_CP_CatII, d.Tup_CP_CatIII};
+    for (std::size_t c = 0; c < 3; ++c) {
+        auto number = [this](const char *name, Real fallback) {
+            const auto v = ParseReal(W<QLineEdit>(name)->text().toStdString());
+            return v ? *v : fallback;
+        };
+        ci.Limits.LowerHP[c] = number(ComfortLimitEditNames[0][c], lowHP[c]);
+        ci.Limits.UpperHP[c] = number(ComfortLimitEditNames[1][c], upHP[c]);
+        ci.Limits.LowerCP[c] = number(ComfortLimitEditNames[2][c], lowCP[c]);
+        ci.Limits.UpperCP[c] = number(ComfortLimitEditNames[3][c], upCP[c]);
+    }
+    ApplyState(ComfortTexts(CountComfort(rows, ci), coolingWork_, heatingWork_));
+    ComfortPointInput pi;
+    pi.StepsPerHour = n;
+    pi.StartHour = startHour;
+    pi.OperatingHours = &d.UsageHours;
+    pi.TeRunningMean = &d.TeRunningMean;
+    pi.CoolingStartHour = coolingStart_;
+    pi.CoolingEndHour = coolingEnd_;
+    pi.Adaptive = ci.Mode >= 1;
+    pi.AgainstTe = W<QComboBox>("combo_TopTrmTe")->currentIndex() == 1;
+    pi.HeatingShown = W<QCheckBox>("chk_HP")->isChecked();
+    pi.CoolingShown = W<QCheckBox>("chk_CP")->isChecked();
+    ComfortChart cc;
+    ComfortPoints(cc, rows, pi);
+    QChartView *cv = pi.Adaptive ? chart_DIN16798 : chart_DIN16798a;
+    QChartView *other = pi.Adaptive ? chart_DIN16798a : chart_DIN16798;
+    SetPoints(Series(cv, 0), cc.CoolingPeriodPoints);
+    SetPoints(Series(cv, 7), cc.HeatingPeriodPoints);
+    Series(other, 0)->clear();
+    Series(other, 7)->clear();
+    FitAxes(cv);
+    // Against the running mean the time axis ends at its largest value; against Te it follows
+    // the points.
+    if (pi.Adaptive && !pi.AgainstTe)
+        if (QValueAxis *x = Axis(cv, Qt::AlignBottom); x && d.TrmMax > x->min())
+            x->setMax(static_cast<qreal>(d.TrmMax));
+
+    // Duration curves.
+    const ZoneDurationCurves curves = ZoneDurationCurvesOf(rows, opDefined);
+    const std::vector<Real> *lines[] = {&curves.Tz, &curves.Top, &curves.Te};
+    for (int s = 0; s < 3; ++s) {
+        ChartPoints p;
+        p.reserve(lines[s]->size());
+        for (std::size_t i = 0; i < lines[s]->size(); ++i)
+            p.emplace_back(static_cast<double>(i), static_cast<double>((*lines[s])[i]));
+        SetPoints(Series(chartTStd, s), p);
+    }
+    Series(chartTStd, 3)->clear();
+    FitAxes(chartTStd);
+    scrollBar_TStd->setRange(0, static_cast<int>(curves.Te.size()));
+}
+
+void TForm_Zone::OnDinSlider(int r) {
+    if (!results_ || results_->DataRows() == 0)
+        return;
+    const ZoneHourlyTable &t = *results_;
+    r = std::clamp(r, 0, t.DataRows() - 1);
+    const int row = r + 2;
+    // Half an hour right of the hourly chart's cursor, across the value axis.
+    const double x = static_cast<double>(t.X(r)) + 0.5 / 24;
+    QValueAxis *y = Axis(chart_DIN4108, Qt::AlignLeft);
+    Series(chart_DIN4108, 5)
+        ->replace(
+            QList<QPointF>{QPointF(x, std::trunc(y->min())), QPointF(x, std::trunc(y->max()))});
+    for (QGraphicsSimpleTextItem *text : dinCursorTime_)
+        text->setText(Q(t.Cell(row, 1)).trimmed());
+    PlaceDinCursorTimes();
+    const double top = static_cast<double>(t.Value(r, 4));
+    const double ref = static_cast<double>(dinReference_);
+    W<QLabel>("lb_TRef")->setText("T-Ref = " + QString::number(ref, 'f', 1) + " °C");
+    W<QLabel>("lb_Top")->setText("Top = " + QString::number(top, 'f', 1) + " °C");
+    TData_Zone *zone = AsZone(NodeElement(Node()));
+    const bool opDefined = zone && zone->ZoneData.UsageMark == 1;
+    W<QLabel>("lb_chart_OTH")
+        ->setText(top > ref && opDefined && r >= 2 && t.Row(r).WT == 1
+                      ? "OTH = " + QString::number(top - ref, 'f', 1) + " Kh"
+                      : QString("OTH ---"));
+    if (W<QCheckBox>("chk_Comfort")->isChecked()) {
+        W<QLabel>("lb_PMV_SWS")->setText("PMV = " + Q(t.Cell(row, 5)));
+        W<QLabel>("lb_PPD_SWS")->setText("PPD = " + Q(t.Cell(row, 6)) + " [%]");
+        DrawPmv(this, {"chart_PMVcoolSWS", "chart_PMVhotSWS", "lb_PMVcoolSWS", "lb_PMVhotSWS"},
+                Q(t.Cell(row, 5)).trimmed().toDouble());
+    }
+    if (QValueAxis *bottom = Axis(chart_DIN4108, Qt::AlignBottom))
+        bottom->setTitleText(
+            "TIME   (loop = " + QString::number(static_cast<double>(t.SimulationHour(r)), 'f', 2) +
+            ")");
+    kv::Shared().lb_Loop = std::to_string(r);
+}
+
+void TForm_Zone::PlaceDinCursorTimes() {
+    if (!chart_DIN4108 || !dinCursorTime_[0])
+        return;
+    QChart *chart = chart_DIN4108->chart();
+    QXYSeries *cursor = Series(chart_DIN4108, 5);
+    const QRectF area = chart->plotArea();
+    const QPointF bottom =
+        cursor->count() == 2 ? chart->mapToPosition(cursor->at(0), cursor) : QPointF();
+    const QPointF top =
+        cursor->count() == 2 ? chart->mapToPosition(cursor->at(1), cursor) : QPointF();
+    const bool shown = cursor->count() == 2 && cursor->isVisible() && bottom.x() >= area.left() &&
+                       bottom.x() <= area.right();
+    for (QGraphicsSimpleTextItem *text : dinCursorTime_) {
+        text->setVisible(shown);
+        text->setBrush(cursor->color());
+    }
+    if (!shown)
+        return;
+    // Just right of the line, inside the plot: under its top end and over its bottom end.
+    const qreal h = dinCursorTime_[0]->boundingRect().height();
+    dinCursorTime_[1]->setPos(top.x() + 3, std::max(top.y(), area.top()) + 2);
+    dinCursorTime_[0]->setPos(bottom.x() + 3, std::min(bottom.y(), area.bottom()) - h - 2);
+}
+
+void TForm_Zone::OnFrequencySlider(int r) {
+    if (!results_)
+        return;
+    // The slider covers the hours the axis shows.
+    if (QValueAxis *x = Axis(chartTStd, Qt::AlignBottom)) {
+        const QSignalBlocker block(scrollBar_TStd);
+        scrollBar_TStd->setRange(static_cast<int>(std::trunc(x->min())),
+                                 static_cast<int>(std::trunc(x->max())));
+        r = scrollBar_TStd->value();
+    }
+    QValueAxis *y = Axis(chartTStd, Qt::AlignLeft);
+    QXYSeries *cursor = Series(chartTStd, 3);
+    cursor->replace(
+        QList<QPointF>{QPointF(r, std::trunc(y->min())), QPointF(r, std::trunc(y->max()))});
+    bool ok = false;
+    const int w = W<QLabel>("lb_TotNutzStd1")->text().toInt(&ok);
+    auto valueAt = [this](int s, int i, double &v) {
+        QXYSeries *series = Series(chartTStd, s);
+        if (i < 0 || i >= series->count())
+            return false;
+        v = series->at(i).y();
+        return true;
+    };
+    double tz = 0, top = 0, te = 0;
+    if (ok && w > 0 && r < w && valueAt(0, r, tz) && valueAt(1, r, top)) {
+        Series(chartTStd, 0)->setName("Tz : " + QString::number(tz, 'f', 2) + " °C");
+        Series(chartTStd, 1)->setName("Top : " + QString::number(top, 'f', 2) + " °C");
+        W<QLabel>("lb_UeberTop")->setText("Top = " + QString::number(top, 'f', 2) + " °C");
+        W<QLabel>("lb_UeberTStd")->setText(QString::number(r) + " [h]");
+        W<QLabel>("lb_PercentageTStd")->setText(QString::number(r * 100.0 / w, 'f', 1) + " [%]");
+    } else {
+        Series(chartTStd, 0)->setName("Tz : ???");
+        Series(chartTStd, 1)->setName("Top : ??? °C");
+        for (const char *n : {"lb_UeberTop", "lb_UeberTStd", "lb_PercentageTStd"})
+            W<QLabel>(n)->setText("???");
+    }
+    if (valueAt(2, r, te))
+        Series(chartTStd, 2)->setName("Te : " + QString::number(te, 'f', 2) + " °C");
+}
