@@ -68,6 +68,7 @@ TMainForm::TMainForm(SettingsStore &store, const Options &options, QWidget *pare
 TFElementeTree *TMainForm::TreeWindow() const { return FElementeTree.data(); }
 
 TMainForm::~TMainForm() {
+    delete termsForm;
     kv::SetStatusPanelHook({});
     ReleaseTreeWindow();
 }
@@ -543,7 +544,7 @@ void TMainForm::showEvent(QShowEvent *event) {
     for (QWidget *w : QApplication::topLevelWidgets())
         if (auto *splash = qobject_cast<SplashForm *>(w))
             splash->closeWhenShownFor(2000);
-    TermsForm::ApplyTermsGate(*settings, this);
+    termsForm = TermsForm::ApplyTermsGate(*settings, this);
     if (!firstTickDone) {
         firstTickTimer.start();
         updateTimer.start();

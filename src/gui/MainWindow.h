@@ -152,4 +152,7 @@ private:
     bool versionWasOlder = false;
     bool firstTickDone = false;
     bool shownOnce = false;
+    // The terms window stands apart (a child of the disabled main window would be disabled too),
+    // but it ends with the main window.
+    QPointer<QWidget> termsForm;
 };
