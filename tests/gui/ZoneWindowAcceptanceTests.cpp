@@ -22,6 +22,7 @@
 #include <QTest>
 #include <QXYSeries>
 #include <cstdlib>
+#include <tuple>
 
 #include "MainTestFixture.h"
 #include "core/engine/Report.h"
@@ -315,4 +316,29 @@ TEST_F(ZoneWindowPromises, HelpOpensTheManualAtThePageOfWhatIsShown) {
     EXPECT_NE(ui.Boxes[0].Text.find("File <Manual.pdf> not found !"), std::string::npos);
     StartFolder = oldStart;
     qputenv("PATH", path);
+}
+
+// The frequency chart counts operating hours only. An office whose gains line is not marked as
+// working time has none, and the chart says so where its figures stand; marked, it has its hours.
+TEST_F(ZoneWindowPromises, AFrequencyChartWithoutOperatingHoursSaysWhy) {
+    const QString office = QString(KV_SOURCE_DIR) + "/Templates/template2.kvd";
+    QFile f(office);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QByteArray text = f.readAll();
+    ASSERT_TRUE(text.contains("*  working hours"));
+    // Both are copies: the window may ask to save a project before the next opens.
+    const QString marked = dir.filePath("marked.kvd"), unmarked = dir.filePath("unmarked.kvd");
+    WriteFile(marked, text);
+    WriteFile(unmarked, text.replace("*  working hours", "working hours"));
+    for (const auto &[file, hours, label] :
+         {std::tuple{unmarked, "0", "Operating hours must be defined in the form <Internal Gains> !!!"},
+          std::tuple{marked, "2871", "use slider  >"}}) {
+        ASSERT_TRUE(form->OpenProjectFile(file));
+        RunOneDay();
+        TForm_Zone *w = Open();
+        ASSERT_NE(w, nullptr);
+        Flush();
+        EXPECT_EQ(C<QLabel>(w, "lb_TotNutzStd1")->text(), hours);
+        EXPECT_EQ(C<QLabel>(w, "lb_UeberTop")->text(), label);
+    }
 }

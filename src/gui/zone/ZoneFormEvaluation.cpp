@@ -256,6 +256,16 @@ void TForm_Zone::FillEvaluation(const TData_Zone &zone, const std::vector<ZoneWa
     Series(chartTStd, 3)->clear();
     FitAxes(chartTStd);
     scrollBar_TStd->setRange(0, static_cast<int>(curves.Te.size()));
+    // The curves count operating hours only: an empty chart says why where its figures stand.
+    static const QString noHours[] = {
+        "Operating hours must be defined in the form <Internal Gains> !!!",
+        "(a gains line whose remark begins with \"*\")"};
+    QLabel *notes[] = {W<QLabel>("lb_UeberTop"), W<QLabel>("lb_UeberTStd")};
+    for (int i = 0; i < 2; ++i)
+        if (curves.Tz.empty())
+            notes[i]->setText(noHours[i]);
+        else if (notes[i]->text() == noHours[i])
+            notes[i]->setText("use slider  >");
 }
 
 void TForm_Zone::OnDinSlider(int r) {

@@ -918,8 +918,11 @@ void TForm_Zone::BuildResultsPage(QWidget *results, QFormLayout * /*settings*/) 
     fg->addWidget(Label(freq, "lb_TotNutzStd1"), 0, 1);
     fg->addWidget(new QLabel("Simulation hours:"), 1, 0);
     fg->addWidget(Label(freq, "lb_TotStd1"), 1, 1);
-    fg->addWidget(Label(freq, "lb_UeberTop", "use slider  >"), 2, 0, 1, 2);
-    fg->addWidget(Label(freq, "lb_UeberTStd", "use slider  >"), 3, 0, 1, 2);
+    for (int row = 2; row < 4; ++row) {
+        QLabel *l = Label(freq, row == 2 ? "lb_UeberTop" : "lb_UeberTStd", "use slider  >");
+        l->setWordWrap(true); // room for the note of a zone without operating hours
+        fg->addWidget(l, row, 0, 1, 2);
+    }
     fg->addWidget(Label(freq, "lb_PercentageTStd", "use slider  >"), 4, 0, 1, 2);
     fg->setRowStretch(5, 1);
     fl->addLayout(fg, 1);
