@@ -972,3 +972,30 @@ TEST_F(AdjEditor, NumberFieldsEditAsAnyTextFieldUnderTheirKeyFilter) {
     }
     EXPECT_TRUE(!C<QPushButton>(w, "btnUebernehmen")->isHidden());
 }
+
+// A refresh shows the chosen layer's external-file state anew, as the other layered editors do:
+// a variant that lost its file names it at once.
+TEST_F(AdjEditor, ARefreshShowsTheChosenLayersExternalFileState) {
+    TVariantData *v = FindVariantData(node);
+    ASSERT_NE(v, nullptr);
+    v->VarData.ExtFileInUse = 1;
+    v->VarData.ExtColumnCount = 3;
+    for (int i = 0; i < 3; ++i)
+        v->VarData.ExtColumnTitles[static_cast<std::size_t>(i)] = std::string(1, 'A' + i);
+    Element().Walls[0].Layers[0].TLay = "1";
+    Element().Walls[0].Layers[0].ColExtFile_H = "2";
+    Element().Walls[0].Layers[0].ColExtFile_C = "2";
+    TFormBTAdj *w = Open();
+    ASSERT_NE(w, nullptr);
+    w->ShowLayerSettings(1);
+    auto *label = C<QLabel>(w, "lb_extFileGain");
+    EXPECT_EQ(label->text().toStdString(), "Column external file:");
+    v->VarData.ExtFileInUse = 0;
+    v->VarData.ExtColumnCount = 0;
+    w->RefreshData();
+    QApplication::processEvents();
+    EXPECT_EQ(label->text().toStdString(), "EXTERNAL FILE:");
+    w->ShowLayerSettings(1);
+    EXPECT_EQ(label->text().toStdString(), "No external file");
+    EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+}

@@ -498,6 +498,7 @@ void TFormBTAdj::UpdateBTadjForm() {
         l->setText(combo_Zone1->currentText().left(20));
     if (QLabel *l = ProfileCaption("StaticText2"))
         l->setText(combo_Zone2->currentText().left(20));
+    ShowExtFileState();
 }
 
 void TFormBTAdj::Rotated() {
