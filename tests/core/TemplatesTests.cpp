@@ -131,9 +131,11 @@ TEST_F(ShippedTemplates, RunAYearWithDemandsInsideTheirBands) {
             if (auto *zone = dynamic_cast<TData_Zone *>(NodeElement(project->Item(0)->Item(i)))) {
                 floor += double(zone->ZoneData.AN);
                 const std::vector<std::uint8_t> &usage = zone->ZoneData.UsageHours;
-                for (const OperatingYear &o : OperatingYears)
-                    if (o.n == band.n && project->Item(0)->Item(i)->Text() == o.zone)
+                for (const OperatingYear &o : OperatingYears) {
+                    if (o.n == band.n && project->Item(0)->Item(i)->Text() == o.zone) {
                         EXPECT_EQ(std::count(usage.begin(), usage.end(), 1), o.hours) << o.zone;
+                    }
+                }
             }
         ASSERT_GT(floor, 0);
         EXPECT_GE(heating / floor, band.heatingMin);
