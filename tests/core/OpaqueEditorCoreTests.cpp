@@ -32,6 +32,8 @@ struct HourCase {
         record.AreaTotal = 10;
         record.Hci = 2.5L;
         record.AlphaE = 0.5L;
+        for (auto *v : {&record.IrrBeam, &record.IrrDiffuse, &record.ShadingFactor})
+            v->assign(HoursPerYear, 0);
         for (int h = 0; h < HoursPerYear; ++h) {
             climate[h].Te = h / 100.0L;
             record.IrrBeam[h] = h % 24 >= 8 && h % 24 <= 16 ? 300 : 0;

@@ -38,6 +38,7 @@ struct RecordedRun {
         rec.resTse.assign(n, 2);
         for (int i = 0; i < 5; ++i)
             rec.resTnode[static_cast<std::size_t>(i)].assign(n, 10 + i);
+        rec.Ug_h.assign(HoursPerYear, 0);
         for (int h = 0; h < HoursPerYear; ++h) {
             climate[static_cast<std::size_t>(h)].Te = h; // Te rises by 1 K an hour
             rec.Ug_h[static_cast<std::size_t>(h)] = Real(1.1);

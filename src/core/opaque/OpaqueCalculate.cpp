@@ -38,7 +38,8 @@ OpakPrepContext OpakContextOf(TVariantData &variant, kv::TreeNode *node) {
 
 void CalculateBTopak(kv::IEditorWindow *, S_Var_BT_opak &record, TVariantData &variant, TBTopak *,
                      int, int, kv::TreeNode *node) {
-    const OpakPrepContext context = OpakContextOf(variant, node);
+    OpakPrepContext context = OpakContextOf(variant, node);
+    context.HourlyTables = false;
     variant.VarData.ResultsValid = 0;
     PrepareOpakRecord(record, context);
 }

@@ -173,6 +173,10 @@ void AddOpaqueRuns(ZoneRun &zone, const std::vector<S_Var_BT_opak *> &records, b
             OpaqueRun run = MakeOpaqueRunWithout(*r, k);
             // The first section works on the record's own irradiance; the others on copies.
             if (k == 0) {
+                // A record that holds no irradiance (none computed yet) has it computed,
+                // whatever its flag says.
+                if (r->IrrBeam.size() != HoursPerYear || r->IrrDiffuse.size() != HoursPerYear)
+                    run.RecalcIrradiance = true;
                 run.IrrBeam.swap(r->IrrBeam);
                 run.IrrDiffuse.swap(r->IrrDiffuse);
             } else {

@@ -59,6 +59,11 @@ void OpakHourlyHce(S_Var_BT_opak &rec, const ClimateTable *climate) {
     }
 }
 
+void OpakHourlyTables(S_Var_BT_opak &rec, const OpakPrepContext &context) {
+    OpakHourlyHce(rec, context.Climate);
+    OpakHourlyShading(rec, context);
+}
+
 void OpakGlaserCheck(S_Var_BT_opak &rec) {
     if (rec.Sections.empty())
         return;
@@ -106,8 +111,10 @@ void PrepareOpakRecord(S_Var_BT_opak &rec, const OpakPrepContext &context) {
     OpakResistances(rec);
     OpakEffectiveCapacity(rec);
     OpakBuildSublayers(rec, context);
-    OpakHourlyHce(rec, context.Climate);
-    OpakHourlyShading(rec, context);
+    if (context.HourlyTables)
+        OpakHourlyTables(rec, context);
+    else
+        rec.FSkyHorizon = OpakHorizonSkyFactor(rec);
     OpakViewFactors(rec);
     OpakGlaserCheck(rec);
 }

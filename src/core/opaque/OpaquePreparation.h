@@ -11,6 +11,9 @@
 
 // What the preparation reads of the variant and the zone.
 struct OpakPrepContext {
+    // False for a refresh: the record keeps no hourly inputs, which the run prepares itself
+    // (OpakHourlyTables).
+    bool HourlyTables = true;
     Real SecondsPerStep = 3600;
     Real Latitude = 0, Longitude = 0, RefMeridian = 0;
     const ClimateTable *Climate = nullptr; // the wind of every hour; none: wind 0
@@ -43,6 +46,9 @@ void OpakHourlyHce(S_Var_BT_opak &record, const ClimateTable *climate);
 // and the diffuse sky factor the horizon leaves.
 void OpakHourlyShading(S_Var_BT_opak &record, const OpakPrepContext &context);
 
+// The hourly inputs of a run: the outside film and the shaded fraction of every hour.
+void OpakHourlyTables(S_Var_BT_opak &record, const OpakPrepContext &context);
+
 // The sun as one hour of the shading loop sees it: true solar time [h] at the hour's start, the
 // azimuth and altitude at its end and their means over the hour [deg].
 struct OpakSunPosition {
@@ -70,7 +76,7 @@ void OpakGlaserCheck(S_Var_BT_opak &record);
 // The layered part of the context.
 LayeredContext LayeredContextOf(const OpakPrepContext &context);
 
-// Reset and every step above in order.
+// Reset and every step above in order; the hourly inputs only where the context asks for them.
 void PrepareOpakRecord(S_Var_BT_opak &record, const OpakPrepContext &context);
 
 // The largest number of sublayers (sum of the layers' divisions) of any section, and of layers.

@@ -37,7 +37,8 @@ void S_Var_BT_opak::Reset() {
     TSurfaceSiSeries.clear();
     TSurfaceSeSeries.clear();
     QLayerSeries.clear();
-    ShadingFactor.assign(HoursPerYear, 0);
+    std::vector<Real>().swap(ShadingFactor);
+    std::vector<Real>().swap(HceHourly);
     for (int i = 0; i < static_cast<int>(GlaserValues.size()); ++i)
         if (i != GlaserValuePcV)
             GlaserValues[static_cast<std::size_t>(i)] = 0;

@@ -178,14 +178,16 @@ struct S_Var_BT_opak {
     std::vector<Real> TSurfaceSiSeries;
     std::vector<Real> TSurfaceSeSeries;
     std::vector<Real> QLayerSeries;
-    std::vector<Real> HceHourly = std::vector<Real>(HoursPerYear, 0);
-    std::vector<Real> IrrBeam = std::vector<Real>(HoursPerYear, 0);
-    std::vector<Real> IrrDiffuse = std::vector<Real>(HoursPerYear, 0);
+    // The hourly inputs and the irradiance are held only from a run's preparation on (empty
+    // before): a project of many elements would otherwise keep a year of each for nothing.
+    std::vector<Real> HceHourly;
+    std::vector<Real> IrrBeam;
+    std::vector<Real> IrrDiffuse;
     Real Fo = 0, Fs = 0, Fh = 0; // working values of the hour last prepared
     Real FSkyHorizon = 1;
     // Entry k: shaded fraction for the hour between the ends of hours k and k + 1. Entry 0 is
     // never computed. Readers keep the index inside the year (the engine's HourlyValue).
-    std::vector<Real> ShadingFactor = std::vector<Real>(HoursPerYear, 0);
+    std::vector<Real> ShadingFactor;
     std::array<Real, 44> GlaserValues{};
     std::uint8_t GlaserOk = 0;
     std::int32_t GlaserCode = 0;
@@ -196,8 +198,8 @@ struct S_Var_BT_opak {
     // Two default sections, each with one default layer.
     S_Var_BT_opak() : Sections(2) {}
 
-    // Clears everything the preparation and the engine derive; inputs, the irradiance arrays
-    // and the sublayers stay.
+    // Clears everything the preparation and the engine derive and lets go of the hourly inputs;
+    // inputs, the irradiance arrays and the sublayers stay.
     void Reset();
 };
 

@@ -128,6 +128,8 @@ RunReport RunSimulationLoop(RunTarget &target, bool runFlag, int zones) {
     rec.ResultHours = 0;
     for (int z = 0; z < zones; ++z) {
         target.CollectZoneElements(z);
+        if (runFlag)
+            target.PrepareHourlyInputs(z);
         target.RefreshVariantCopy(z);
         target.UpdateIrradianceFlags(z);
         target.FindZoneLoads(z);

@@ -64,6 +64,9 @@ public:
 
     // ---- C. Zone preparation, for zone 0, 1, ... in every pass, in this order ----
     virtual void CollectZoneElements(int /*zone*/) {}
+    // A run's hourly inputs of the zone's elements (a refresh keeps none), from the climate the
+    // run loaded.
+    virtual void PrepareHourlyInputs(int /*zone*/) {}
     virtual void RefreshVariantCopy(int /*zone*/) {}
     virtual void UpdateIrradianceFlags(int /*zone*/) {}
     virtual void FindZoneLoads(int /*zone*/) {}

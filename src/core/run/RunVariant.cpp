@@ -9,6 +9,7 @@
 #include "core/ground/GroundElement.h"
 #include "core/ground/GroundEngine.h"
 #include "core/inner/InnerElement.h"
+#include "core/opaque/OpaqueCalculate.h"
 #include "core/opaque/OpaqueEngine.h"
 #include "core/opaque/OpaqueHooks.h"
 #include "core/platform/Globals.h"
@@ -16,6 +17,7 @@
 #include "core/variant/VariantElement.h"
 #include "core/window/WindowElement.h"
 #include "core/window/WindowEngine.h"
+#include "core/window/WindowPreparation.h"
 #include "core/zone/ZoneEditor.h"
 #include "core/zone/ZoneElement.h"
 #include "core/zone/ZoneEngine.h"
@@ -207,6 +209,22 @@ void VariantRunTarget::CollectZoneElements(int z) {
     if (variant.VariantNode && HasChildElement<TFolder_adj>(variant.VariantNode))
         CollectAdjacentElements(slot.AdjCopies, zone.AdjRecords, variant.VariantNode);
     CollectADJWindowParts(*adjWindows, variant.VariantNode, zone.AdjRecords);
+}
+
+void VariantRunTarget::PrepareHourlyInputs(int z) {
+    ZoneSlot &slot = zones[static_cast<std::size_t>(z)];
+    TData_Zone &zone = *slot.Zone;
+    if (!zone.OpakRecords.empty()) {
+        const OpakPrepContext opaque = OpakContextOf(variant, slot.Node);
+        for (S_Var_BT_opak *r : zone.OpakRecords)
+            OpakHourlyTables(*r, opaque);
+    }
+    if (!zone.WindowRecords.empty()) {
+        WindowPrepContext window = WindowContextOf(variant, slot.Node);
+        window.Quiet = true;
+        for (S_Var_BT_trans *r : zone.WindowRecords)
+            WindowHourlyTables(*r, window);
+    }
 }
 
 void VariantRunTarget::RefreshVariantCopy(int z) {

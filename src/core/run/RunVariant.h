@@ -31,6 +31,7 @@ public:
     int CollectZones() override;
     ClimateLoadResult LoadClimate() override;
     void CollectZoneElements(int zone) override;
+    void PrepareHourlyInputs(int zone) override;
     void RefreshVariantCopy(int zone) override;
     void UpdateIrradianceFlags(int zone) override;
     void FindZoneLoads(int zone) override;

@@ -166,7 +166,7 @@ void TBTWindow::Calculate(kv::TreeNode *node) {
     }
     Data.InvalidInput.clear();
     WarnOfUnconfirmedEditor(OpenEditor());
-    CalculateBTWindow(Data, *variant, kind, node);
+    CalculateBTWindow(Data, *variant, kind, node, OpenEditor() != nullptr);
     CalculateChildren(node);
 }
 

@@ -74,7 +74,7 @@ void CollectWindowRecords(const std::vector<TTreeElement *> &windows,
 
 void ClearWindowRecordResults(S_Var_BT_trans &record) {
     record.ClearResults();
-    record.Ug_h.assign(HoursPerYear, 0);
+    std::vector<Real>().swap(record.Ug_h);
 }
 
 void UpdateWindowIrradianceFlag(S_Var_BT_trans &record, S_Var_BT_trans *copy) {
@@ -94,6 +94,10 @@ void AddWindowRuns(kv::ZoneRun &zone, const std::vector<S_Var_BT_trans *> &recor
     zone.Windows.reserve(zone.Windows.size() + records.size());
     for (S_Var_BT_trans *r : records) {
         zone.Windows.push_back(MakeWindowRun(*r, geoSurf));
+        // A record that holds no irradiance (none computed yet) has it computed, whatever its
+        // flag says.
+        if (r->Idir_h.size() != HoursPerYear || r->Idif_h.size() != HoursPerYear)
+            zone.Windows.back().RecalcIrradiance = true;
         zone.Windows.back().IrrBeam.swap(r->Idir_h);
         zone.Windows.back().IrrDiffuse.swap(r->Idif_h);
     }

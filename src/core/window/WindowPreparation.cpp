@@ -165,6 +165,8 @@ void WindowHourlyShadingInputs(S_Var_BT_trans &r, const WindowPrepContext &c) {
     if (r.ChoFS == 3 && c.ExtFileLoaded && c.ExtFirstDataLine > 1) {
         if (r.ColFile < 0 || r.ColFile >= c.ExtColumnCount || r.ColFileRe < 0 ||
             r.ColFileRe >= c.ExtColumnCount) {
+            if (c.Quiet)
+                return;
             kv::CurrentUi().MessageBox("ERROR",
                                        "SHADING: Input-error external file: No valid column "
                                        "selected!",
@@ -204,11 +206,26 @@ void WindowHourlyShadingInputs(S_Var_BT_trans &r, const WindowPrepContext &c) {
     }
 }
 
-void WindowProjectionShading(S_Var_BT_trans &r, const WindowPrepContext &c) {
+namespace {
+
+void WindowHourlyProjection(S_Var_BT_trans &r, const WindowPrepContext &c) {
     r.Fpro_h.assign(HoursPerYear + 1, 0);
+    kv::HourlyProjectionShading(GeometryOf(r), {c.Latitude, c.Longitude, c.RefMeridian}, r.Fpro_h);
+}
+
+void WindowHourlyHce(S_Var_BT_trans &r, const WindowPrepContext &c) {
+    r.hce_h.assign(HoursPerYear, 0);
+    for (int h = 0; h < HoursPerYear; ++h) {
+        Real wind = 0;
+        if (c.Climate && static_cast<std::size_t>(h) < c.Climate->size())
+            wind = (*c.Climate)[static_cast<std::size_t>(h)].Wind;
+        r.hce_h[h] = r.hceFixed == 1 ? r.hce : 4 + 4 * wind;
+    }
+}
+
+void WindowViewFactors(S_Var_BT_trans &r) {
     const kv::ProjectionGeometry g = GeometryOf(r);
     r.FhDif = kv::HorizonSkyFactor(g);
-    kv::HourlyProjectionShading(g, {c.Latitude, c.Longitude, c.RefMeridian}, r.Fpro_h);
     const kv::ProjectionViewFactors v = kv::ProjectionViewFactorsOf(g, r.FhDif);
     r.VFo = v.Overhang;
     r.VFs1 = v.Fin1;
@@ -221,27 +238,45 @@ void WindowProjectionShading(S_Var_BT_trans &r, const WindowPrepContext &c) {
     r.VFgnd = v.Ground;
 }
 
+template <class... Series> void Release(Series &...series) { (std::vector<Real>().swap(series), ...); }
+
+} // namespace
+
+void WindowProjectionShading(S_Var_BT_trans &r, const WindowPrepContext &c) {
+    WindowHourlyProjection(r, c);
+    WindowViewFactors(r);
+}
+
+void WindowHourlyTables(S_Var_BT_trans &r, const WindowPrepContext &c) {
+    WindowHourlyHce(r, c);
+    WindowHourlyShadingInputs(r, c);
+    WindowHourlyProjection(r, c);
+}
+
 void PrepareWindowRecord(S_Var_BT_trans &r, const WindowPrepContext &c) {
     r.ExtFileOk = 1;
     r.ClearResults();
     r.ShadeOnStart = r.ShadeOnEnd = 0;
     r.Tnode.fill(c.StartTemperature);
     r.TsiStart = r.TsiEnd = r.TseStart = r.TseEnd = c.StartTemperature;
-    r.hce_h.assign(HoursPerYear, 0);
-    for (int h = 0; h < HoursPerYear; ++h) {
-        Real wind = 0;
-        if (c.Climate && static_cast<std::size_t>(h) < c.Climate->size())
-            wind = (*c.Climate)[static_cast<std::size_t>(h)].Wind;
-        r.hce_h[h] = r.hceFixed == 1 ? r.hce : 4 + 4 * wind;
-    }
     if (r.ChoFS == 4) {
         const std::string value = SunscreenThreshold(c.ZoneType, r.DegOrient);
         if (!value.empty())
             r.Imax = *kv::ParseReal(value);
     }
     WindowGlazingValues(r);
-    WindowHourlyShadingInputs(r, c);
-    WindowProjectionShading(r, c);
+    if (r.FixAi == 1 && r.DegAi > 90)
+        r.DegAi = 90;
+    WindowViewFactors(r);
+    if (c.HourlyTables) {
+        WindowHourlyTables(r, c);
+        return;
+    }
+    // The external file's columns are checked (and their fault said) by reading them, which
+    // the refresh does for the check even though it keeps no hourly inputs.
+    if (r.ChoFS == 3)
+        WindowHourlyShadingInputs(r, c);
+    Release(r.hce_h, r.Fe_h, r.Re_h, r.ai_h, r.Fpro_h);
 }
 
 WindowPrepContext WindowContextOf(TVariantData &variant, kv::TreeNode *node) {
@@ -263,7 +298,18 @@ WindowPrepContext WindowContextOf(TVariantData &variant, kv::TreeNode *node) {
     return c;
 }
 
-void CalculateBTWindow(S_Var_BT_trans &record, TVariantData &variant, int, kv::TreeNode *node) {
+void CalculateBTWindow(S_Var_BT_trans &record, TVariantData &variant, int, kv::TreeNode *node,
+                       bool hourlyTables) {
     variant.VarData.ResultsValid = 0;
-    PrepareWindowRecord(record, WindowContextOf(variant, node));
+    WindowPrepContext c = WindowContextOf(variant, node);
+    c.HourlyTables = hourlyTables;
+    PrepareWindowRecord(record, c);
+}
+
+void EnsureWindowHourlyTables(S_Var_BT_trans &record, TVariantData &variant, kv::TreeNode *node) {
+    if (record.Fe_h.size() == HoursPerYear && record.Fpro_h.size() == HoursPerYear + 1)
+        return;
+    WindowPrepContext c = WindowContextOf(variant, node);
+    c.Quiet = true;
+    WindowHourlyTables(record, c);
 }

@@ -12,6 +12,11 @@
 class TVariantData;
 
 struct WindowPrepContext {
+    // False for a refresh: the record keeps no hourly inputs, which the run prepares itself
+    // (WindowHourlyTables).
+    bool HourlyTables = true;
+    // True where the refresh said it already: the column box is not shown again.
+    bool Quiet = false;
     Real Latitude = 0, Longitude = 0, RefMeridian = 0;
     const ClimateTable *Climate = nullptr; // wind of every hour; none: wind 0
     Real StartTemperature = 20;
@@ -44,8 +49,17 @@ void WindowHourlyShadingInputs(S_Var_BT_trans &record, const WindowPrepContext &
 // Projection shading Fpro_h (entries 1..8760) and the view factors.
 void WindowProjectionShading(S_Var_BT_trans &record, const WindowPrepContext &context);
 
+// The hourly inputs of a run: outside film, blind factors, angle of incidence and projection
+// shading of every hour.
+void WindowHourlyTables(S_Var_BT_trans &record, const WindowPrepContext &context);
+
+// The hourly inputs of a window's editor: computed when the record holds none.
+void EnsureWindowHourlyTables(S_Var_BT_trans &record, TVariantData &variant, kv::TreeNode *node);
+
 WindowPrepContext WindowContextOf(TVariantData &variant, kv::TreeNode *node);
 
 // The record prepared for the window on `node` in `variant` (kind 0); clears the variant's
-// results-valid mark.
-void CalculateBTWindow(S_Var_BT_trans &record, TVariantData &variant, int kind, kv::TreeNode *node);
+// results-valid mark. The hourly inputs are kept only with `hourlyTables` (an open editor draws
+// them).
+void CalculateBTWindow(S_Var_BT_trans &record, TVariantData &variant, int kind, kv::TreeNode *node,
+                       bool hourlyTables = false);

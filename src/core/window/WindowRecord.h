@@ -94,19 +94,23 @@ struct S_Var_BT_trans {
     // One value per simulated time step of the last run.
     std::vector<Real> resFtot, resItrans, resQabs, resTsi, resTse;
     std::array<std::vector<Real>, WindowNodeCount> resTnode;
-    std::vector<Real> hce_h = std::vector<Real>(HoursPerYear, 0);
+    // The hourly inputs are held only from a run's preparation on, or while the window's editor
+    // draws them (empty before): a project of many windows would otherwise keep a year of each
+    // for nothing.
+    std::vector<Real> hce_h;
     // The hourly irradiance on the pane, empty until a run computes it (the run lends it to the
     // engine and gives it back).
     std::vector<Real> Idir_h, Idif_h;
-    std::vector<Real> Fe_h = std::vector<Real>(HoursPerYear, 0);
-    std::vector<Real> Re_h = std::vector<Real>(HoursPerYear, 0);
+    std::vector<Real> Fe_h;
+    std::vector<Real> Re_h;
     Real Fo = 0, Fs = 0, Fh = 0;
     Real FhDif = 1;
     // Entry m holds the projection shading at the end of hour counter m (m = 0..8760); the
     // engine reads entries J - 1 and J for the simulated hour J.
-    std::vector<Real> Fpro_h = std::vector<Real>(HoursPerYear + 1, 0);
-    std::vector<Real> ai_h = std::vector<Real>(HoursPerYear, 0);
-    std::vector<Real> Ug_h = std::vector<Real>(HoursPerYear, 0);
+    std::vector<Real> Fpro_h;
+    std::vector<Real> ai_h;
+    // The hourly U-value of the glazing from the last run (empty without one).
+    std::vector<Real> Ug_h;
 
     // Empties the ten result vectors.
     void ClearResults() {

@@ -1262,9 +1262,13 @@ void TFormVarBTtrans::FillYearChart(QChartView *chart, const S_Var_BT_trans &rec
     fe.reserve(2 * HoursPerYear);
     re.reserve(2 * HoursPerYear);
     Real maximum = Real(0.11);
+    // A record without hourly inputs (refused at its last recalculation) draws zeros.
+    const auto hour = [](const std::vector<Real> &v, int h) {
+        return static_cast<size_t>(h) < v.size() ? v[static_cast<size_t>(h)] : Real(0);
+    };
     for (int h = 0; h < HoursPerYear; ++h) {
-        const double f = static_cast<double>(rec.Fe_h[static_cast<size_t>(h)]);
-        const Real rv = rec.Re_h[static_cast<size_t>(h)];
+        const double f = static_cast<double>(hour(rec.Fe_h, h));
+        const Real rv = hour(rec.Re_h, h);
         fe.append({double(h), f});
         fe.append({double(h + 1), f});
         re.append({double(h), double(rv)});

@@ -35,6 +35,7 @@
 #include "core/shell/MainShared.h"
 #include "core/tree/NodeDescr.h"
 #include "core/variant/VariantElement.h"
+#include "core/window/WindowPreparation.h"
 #include "core/window/WindowResultViews.h"
 #include "core/zone/ZoneElement.h"
 #include "gui/ChartAxes.h"
@@ -573,6 +574,10 @@ void TFormVarBTtrans::FillOpticsChart() {
 
 void TFormVarBTtrans::ShowBTWindowResults(const S_Var_BT_trans &rec) {
     TVariantData *variant = FindVariantData(Node());
+    // The refresh keeps the hourly inputs of windows whose editor is open; one opened since
+    // computes its own here.
+    if (TBTWindow *element = TreeElement(); element && variant && &rec == &element->Data)
+        EnsureWindowHourlyTables(element->Data, *variant, Node());
     auto F = [](Real v, int p, int d) { return Q(kv::FixedText(v, p, d)); };
     lb_Aglazing->setText("Glazing area Ag : " + F(rec.Ag, 8, 2) + QString::fromUtf8(" [m²]"));
     lb_Ag->setText("Ag = " + F(rec.Ag, 8, 2) + QString::fromUtf8(" [ m² ]"));
@@ -772,6 +777,7 @@ void TFormVarBTtrans::ShowSunGeometry() {
     in.Slope = static_cast<int>(num(edit_Slope->text()));
     in.SlopeText = S(edit_Slope->text());
     in.RecordOrient = element->Data.DegOrient;
+    EnsureWindowHourlyTables(element->Data, *variant, Node());
     in.Fe = &element->Data.Fe_h;
     in.H = num(edit_H->text());
     in.L = num(edit_L->text());
