@@ -12,6 +12,7 @@ struct Fixture {
     S_Data_Luftw record;
 
     Fixture(int s, int m) {
+        ResetHourly(record, true);
         for (int h = 0; h < HoursPerYear; ++h) {
             climate[static_cast<std::size_t>(h)].Te = h % 100;
             weekdays[static_cast<std::size_t>(h)] = "W" + std::to_string(h);

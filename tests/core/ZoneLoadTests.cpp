@@ -199,6 +199,8 @@ struct AirFixture {
     const S_Data_Luftw &Calc() {
         p.messages.ClearMessages();
         air->Calculate(air->pTreeNode);
+        // A refresh keeps no hourly inputs; a run prepares them.
+        air->PrepareHourly();
         return air->Data;
     }
 };
@@ -406,7 +408,9 @@ TEST(AirExchangePreparation, RefreshFillsTheDinLinesAndRecalculates) {
     EXPECT_EQ(f.air->TN, "23.0");
     ASSERT_EQ(f.air->AirLineTexts.size(), 6u);
     EXPECT_EQ(f.air->AirLineTexts[2].Value1, "1.09");
-    // Tuesday 10:00: basic 0.24 and office 1.09; the daytime line waits for the engine.
+    // Tuesday 10:00: basic 0.24 and office 1.09; the daytime line waits for the engine (which
+    // has them prepared: a refresh keeps no hourly inputs).
+    f.air->PrepareHourly();
     EXPECT_NEAR(f.air->Data.HourlyAirChange[24 + 10], 0.24L + 1.09L, 1e-15);
     EXPECT_NEAR(f.air->Data.HourlyExtraAirChange[24 + 10], 1.67L, 1e-15);
     EXPECT_EQ(f.variant->VarData.ResultsValid, 0);
@@ -478,6 +482,7 @@ TEST(InternalGains, ConstantScheduleAndOperatingHours) {
     g->GainConvective = "100";
     g->GainRadiative = "50";
     g->Calculate(g->pTreeNode);
+    g->PrepareHourly(); // a refresh keeps no hourly inputs
     EXPECT_EQ(g->Data.HourlyConvective[4000], 100);
     EXPECT_EQ(g->Data.HourlyRadiative[8759], 50);
     EXPECT_EQ(z.UsageHourCount, 8760);
@@ -485,6 +490,7 @@ TEST(InternalGains, ConstantScheduleAndOperatingHours) {
     v->VarData.StartHour = 100;
     v->VarData.EndHour = 200;
     g->Calculate(g->pTreeNode);
+    g->PrepareHourly(); // a refresh keeps no hourly inputs
     EXPECT_EQ(z.UsageHourCount, 100);
     EXPECT_EQ(g->Data.HourlyConvective[99], 0);
     EXPECT_EQ(g->Data.HourlyConvective[100], 100);
@@ -497,6 +503,7 @@ TEST(InternalGains, ConstantScheduleAndOperatingHours) {
                 {"12", "13", "1", "1", "1", "53", "100", "20", "* meeting"},
                 {"1", "24", "6", "7", "1", "53", "7", "0", "x*"}};
     g->Calculate(g->pTreeNode);
+    g->PrepareHourly(); // a refresh keeps no hourly inputs
     EXPECT_EQ(g->Data.HourlyConvective[11], 600);
     EXPECT_EQ(g->Data.HourlyRadiative[11], 20);
     EXPECT_EQ(g->Data.HourlyConvective[24 + 11], 500);
@@ -510,6 +517,7 @@ TEST(InternalGains, ConstantScheduleAndOperatingHours) {
     v->VarData.DaylightSaving = 1;
     g->Lines = {{"8", "8", "1", "7", "1", "53", "10", "0", "*"}};
     g->Calculate(g->pTreeNode);
+    g->PrepareHourly(); // a refresh keeps no hourly inputs
     EXPECT_EQ(g->Data.HourlyConvective[24 * 150 + 6], 10);
     EXPECT_EQ(g->Data.HourlyConvective[24 * 150 + 7], 0);
     EXPECT_EQ(g->Data.HourlyConvective[24 * 10 + 7], 10);
@@ -540,6 +548,7 @@ TEST(InternalGains, ExternalFileColumns) {
     g->ColRadiative = 1;
     g->ColOperating = 2;
     g->Calculate(g->pTreeNode);
+    g->PrepareHourly(); // a refresh keeps no hourly inputs
     const S_Data_Zone &z = p.Zone()->ZoneData;
     EXPECT_EQ(g->Data.HourlyConvective[0], 100);
     EXPECT_EQ(g->Data.HourlyRadiative[0], 50);
@@ -552,6 +561,7 @@ TEST(InternalGains, ExternalFileColumns) {
     g->ColOperating = 3;
     p.ui.Clear();
     g->Calculate(g->pTreeNode);
+    g->PrepareHourly(); // a refresh keeps no hourly inputs
     EXPECT_EQ(p.ui.Texts(),
               std::vector<std::string>{
                   "INTERNAL GAINS: Input-error external file: No valid column selected!"});
@@ -572,6 +582,7 @@ TEST(InternalGains, StandardGainsOfTheZoneTypes) {
     TServiceRequest refresh;
     refresh.Variant = FindVariantData(zoneNode);
     g->Service(refresh);
+    g->PrepareHourly(); // a refresh keeps no hourly inputs
     EXPECT_EQ(g->CHOICE, 3);
     EXPECT_EQ(g->CHK_SIMPLE, 0);
     EXPECT_EQ(g->GainConvective, "416.67");
@@ -582,6 +593,7 @@ TEST(InternalGains, StandardGainsOfTheZoneTypes) {
     zone->ZONE_TYPE = 2;
     zone->ZoneData.ZONE_TYPE = 2;
     g->Service(refresh);
+    g->PrepareHourly(); // a refresh keeps no hourly inputs
     ASSERT_EQ(g->Lines.size(), 4u);
     EXPECT_EQ(g->Lines[1].Value1, "1309.09");
     EXPECT_EQ(g->Lines[1].Remark, "*  operating hours");
@@ -590,6 +602,7 @@ TEST(InternalGains, StandardGainsOfTheZoneTypes) {
 
     zone->ZONE_TYPE = 0;
     g->Service(refresh);
+    g->PrepareHourly(); // a refresh keeps no hourly inputs
     EXPECT_EQ(g->CHOICE, 0);
 }
 
@@ -601,12 +614,14 @@ TEST(Humidity, ConstantScheduleAndFile) {
     h->Lines = {{"1", "24", "1", "7", "1", "53", "0.2", "", ""},
                 {"8", "18", "1", "5", "1", "53", "0.35", "", "kitchen"}};
     h->Calculate(h->pTreeNode);
+    h->PrepareHourly(); // a refresh keeps no hourly inputs
     EXPECT_NEAR(h->Data.HourlyMoisture[8759], 0.2L, 1e-15);
     EXPECT_NEAR(h->Data.HourlyMoisture[10], 0.55L, 1e-15);
     EXPECT_NEAR(h->Data.HourlyMoisture[24 * 6 + 10], 0.2L, 1e-15);
     h->CHOICE = 1;
     h->HUMID = "0.1";
     h->Calculate(h->pTreeNode);
+    h->PrepareHourly(); // a refresh keeps no hourly inputs
     EXPECT_EQ(h->Data.HourlyMoisture[77], Real(0.1L));
 
     // Summer time moves a line at 09:00-10:00 an hour earlier; the constant does not move.
@@ -615,6 +630,7 @@ TEST(Humidity, ConstantScheduleAndFile) {
     h->CHOICE = 2;
     h->Lines = {{"10", "10", "1", "7", "1", "53", "0.3", "", ""}};
     h->Calculate(h->pTreeNode);
+    h->PrepareHourly(); // a refresh keeps no hourly inputs
     EXPECT_EQ(h->Data.HourlyMoisture[24 * 150 + 8], Real(0.3L));
     EXPECT_EQ(h->Data.HourlyMoisture[24 * 150 + 9], 0);
     EXPECT_EQ(h->Data.HourlyMoisture[24 * 10 + 9], Real(0.3L));
@@ -633,6 +649,7 @@ TEST(Humidity, ConstantScheduleAndFile) {
     h->CHOICE = 3;
     h->COLFILE = 1;
     h->Calculate(h->pTreeNode);
+    h->PrepareHourly(); // a refresh keeps no hourly inputs
     EXPECT_EQ(h->Data.HourlyMoisture[0], Real(0.25L));
     EXPECT_EQ(h->Data.HourlyMoisture[1], 0);
     EXPECT_EQ(h->Data.HourlyMoisture[2], 0);
@@ -640,6 +657,7 @@ TEST(Humidity, ConstantScheduleAndFile) {
     h->COLFILE = 2;
     p.ui.Clear();
     h->Calculate(h->pTreeNode);
+    h->PrepareHourly(); // a refresh keeps no hourly inputs
     EXPECT_EQ(p.ui.Texts(), std::vector<std::string>{
                                 "HUMIDITY: Input-error external file: No valid column selected!"});
     std::filesystem::remove(file);

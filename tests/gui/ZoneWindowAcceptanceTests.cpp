@@ -319,7 +319,8 @@ TEST_F(ZoneWindowPromises, HelpOpensTheManualAtThePageOfWhatIsShown) {
 }
 
 // The frequency chart counts operating hours only. An office whose gains line is not marked as
-// working time has none, and the chart says so where its figures stand; marked, it has its hours.
+// working time has none, and the chart says so where its figures stand; marked, it has its hours
+// inside the period run (two days of 11 hours), the run's own settings, not the last refresh's.
 TEST_F(ZoneWindowPromises, AFrequencyChartWithoutOperatingHoursSaysWhy) {
     const QString office = QString(KV_SOURCE_DIR) + "/Templates/template2.kvd";
     QFile f(office);
@@ -332,7 +333,7 @@ TEST_F(ZoneWindowPromises, AFrequencyChartWithoutOperatingHoursSaysWhy) {
     WriteFile(unmarked, text.replace("*  working hours", "working hours"));
     for (const auto &[file, hours, label] :
          {std::tuple{unmarked, "0", "Operating hours must be defined in the form <Internal Gains> !!!"},
-          std::tuple{marked, "2871", "use slider  >"}}) {
+          std::tuple{marked, "22", "use slider  >"}}) {
         ASSERT_TRUE(form->OpenProjectFile(file));
         RunOneDay();
         TForm_Zone *w = Open();

@@ -232,6 +232,25 @@ void TData_Luftw::Prepare(TVariantData *variant, kv::TreeNode *node) {
     CalculateLuftw(Data, variant, node);
 }
 
+void ResetHourly(S_Data_Luftw &d, bool year) {
+    ResetHourlySeries(year, d.HourlyAirChange, d.HourlyVentRate, d.HourlyInletTemp,
+                      d.HourlyInletHumidity, d.HourlyExtraAirChange, d.HourlyWidth1,
+                      d.HourlyWidth2, d.HourlyWindSpeed, d.DayAirCount, d.NightAirCount);
+}
+
+bool HoldsHourly(const S_Data_Luftw &d) {
+    for (const auto *v : {&d.HourlyAirChange, &d.HourlyVentRate, &d.HourlyInletTemp,
+                          &d.HourlyInletHumidity, &d.HourlyExtraAirChange, &d.HourlyWidth1,
+                          &d.HourlyWidth2, &d.HourlyWindSpeed})
+        if (v->size() != HoursPerYear)
+            return false;
+    return d.DayAirCount.size() == HoursPerYear && d.NightAirCount.size() == HoursPerYear;
+}
+
+void TData_Luftw::ResetHourly(bool year) { ::ResetHourly(Data, year); }
+
+bool TData_Luftw::HoldsHourly() const { return ::HoldsHourly(Data); }
+
 void TData_Luftw::Refresh(TServiceRequest &request) {
     FillDefaultInfiltrationTable(request.Variant, pTreeNode);
 }

@@ -83,20 +83,22 @@ struct S_Data_Luftw {
     Real V = 0, TIN = 0, HIN = 0, FX = 0, TX = 0, TIN_MIN = 0, TIN_MAX = 0;
     std::int32_t COLFILE_VENT = 0, COLFILE_TIN = 0, COLFILE_Hin = 0;
 
-    std::vector<Real> HourlyAirChange = std::vector<Real>(HoursPerYear, 0);
-    std::vector<Real> HourlyVentRate = std::vector<Real>(HoursPerYear, 0);
-    std::vector<Real> HourlyInletTemp = std::vector<Real>(HoursPerYear, 0);
-    std::vector<Real> HourlyInletHumidity = std::vector<Real>(HoursPerYear, 0);
-    std::vector<Real> HourlyExtraAirChange = std::vector<Real>(HoursPerYear, 0);
-    std::vector<std::int32_t> DayAirCount = std::vector<std::int32_t>(HoursPerYear, 0);
-    std::vector<std::int32_t> NightAirCount = std::vector<std::int32_t>(HoursPerYear, 0);
+    // The hourly inputs: empty until a preparation for a run or the editor (see
+    // TZoneLoadElement::ReleaseHourly).
+    std::vector<Real> HourlyAirChange;
+    std::vector<Real> HourlyVentRate;
+    std::vector<Real> HourlyInletTemp;
+    std::vector<Real> HourlyInletHumidity;
+    std::vector<Real> HourlyExtraAirChange;
+    std::vector<std::int32_t> DayAirCount;
+    std::vector<std::int32_t> NightAirCount;
     std::uint8_t HasDayAirLines = 0, HasNightAirLines = 0;
     // One mark per time step of the last run: the additional air change was applied.
     std::vector<std::uint8_t> ExtraAirFlags;
     std::array<Real, AiringFigureCount> AiringFigures{};
-    std::vector<Real> HourlyWidth1 = std::vector<Real>(HoursPerYear, 0);
-    std::vector<Real> HourlyWidth2 = std::vector<Real>(HoursPerYear, 0);
-    std::vector<Real> HourlyWindSpeed = std::vector<Real>(HoursPerYear, 0);
+    std::vector<Real> HourlyWidth1;
+    std::vector<Real> HourlyWidth2;
+    std::vector<Real> HourlyWindSpeed;
 };
 
 class TData_Luftw : public TZoneLoadElement {
@@ -145,6 +147,8 @@ public:
     std::vector<std::string> &RefusedInput() override { return Data.InvalidInput; }
     void Convert() override;
     void Prepare(TVariantData *variant, kv::TreeNode *node) override;
+    void ResetHourly(bool year) override;
+    bool HoldsHourly() const override;
     void Refresh(TServiceRequest &request) override;
 
     // At a refresh while the infiltration is after DIN 4108-2: the preset lines of the zone's
@@ -167,6 +171,10 @@ struct LuftwPreparationContext {
 
 // The hourly series, the line marks and, for window airing, the design figures.
 void CalculateLuftw(S_Data_Luftw &data, TVariantData *variant, kv::TreeNode *node);
+// The record's hourly inputs let go of, or (year) a year of zeros in each.
+void ResetHourly(S_Data_Luftw &data, bool year);
+// True when the record holds a year of every hourly input.
+bool HoldsHourly(const S_Data_Luftw &data);
 void CalculateLuftwFrom(S_Data_Luftw &data, const LuftwPreparationContext &context,
                         const TVariantData *variant);
 

@@ -37,6 +37,8 @@ private:
 };
 
 void ShowColumnError(const char *text) {
+    if (ZoneLoadPreparesQuietly())
+        return;
     kv::CurrentUi().MessageBox("ERROR", text, kv::MsgIcon::Error, kv::MsgButtons::Ok);
 }
 

@@ -225,6 +225,9 @@ void VariantRunTarget::PrepareHourlyInputs(int z) {
         for (S_Var_BT_trans *r : zone.WindowRecords)
             WindowHourlyTables(*r, window);
     }
+    for (std::size_t i = 0; i < slot.Node->Count(); ++i)
+        if (auto *load = dynamic_cast<TZoneLoadElement *>(NodeElement(slot.Node->Item(i))))
+            load->PrepareHourly();
 }
 
 void VariantRunTarget::RefreshVariantCopy(int z) {

@@ -138,6 +138,18 @@ void TData_IGain::Prepare(TVariantData *variant, kv::TreeNode *node) {
     CalculateIGain(Data, variant, node);
 }
 
+void ResetHourly(S_Data_IGain &d, bool year) {
+    ResetHourlySeries(year, d.HourlyConvective, d.HourlyRadiative);
+}
+
+bool HoldsHourly(const S_Data_IGain &d) {
+    return d.HourlyConvective.size() == HoursPerYear && d.HourlyRadiative.size() == HoursPerYear;
+}
+
+void TData_IGain::ResetHourly(bool year) { ::ResetHourly(Data, year); }
+
+bool TData_IGain::HoldsHourly() const { return ::HoldsHourly(Data); }
+
 void TData_IGain::Refresh(TServiceRequest &request) {
     ApplyDinStandardGains(*this, request.Variant, pTreeNode);
 }
@@ -201,6 +213,10 @@ void TData_Humid::Convert() {
 void TData_Humid::Prepare(TVariantData *variant, kv::TreeNode *node) {
     CalculateHumid(Data, variant, node);
 }
+
+void TData_Humid::ResetHourly(bool year) { ResetHourlySeries(year, Data.HourlyMoisture); }
+
+bool TData_Humid::HoldsHourly() const { return Data.HourlyMoisture.size() == HoursPerYear; }
 
 void TData_Humid::Refresh(TServiceRequest &) { ClearHumidProgramLock(*this); }
 

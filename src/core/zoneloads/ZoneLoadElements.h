@@ -20,6 +20,11 @@ struct TWBruecke {
     friend bool operator==(const TWBruecke &, const TWBruecke &) = default;
 };
 
+// The record's hourly gains let go of, or (year) a year of zeros in each; true when it holds a
+// year of each.
+void ResetHourly(S_Data_IGain &data, bool year);
+bool HoldsHourly(const S_Data_IGain &data);
+
 class TData_IGain : public TZoneLoadElement {
 public:
     std::int32_t CHOICE = 0;
@@ -40,6 +45,8 @@ public:
     void Convert() override;
     void Prepare(TVariantData *variant, kv::TreeNode *node) override;
     void Refresh(TServiceRequest &request) override;
+    void ResetHourly(bool year) override;
+    bool HoldsHourly() const override;
 };
 
 class TData_Humid : public TZoneLoadElement {
@@ -61,6 +68,8 @@ public:
     void Convert() override;
     void Prepare(TVariantData *variant, kv::TreeNode *node) override;
     void Refresh(TServiceRequest &request) override;
+    void ResetHourly(bool year) override;
+    bool HoldsHourly() const override;
 };
 
 class TData_WB : public TZoneLoadElement {

@@ -201,7 +201,32 @@ void TZoneLoadElement::Calculate(kv::TreeNode *node) {
     if (Editor && Editor->IsModified())
         AddMessage(kv::MessageKindWarning, Texts().NotAccepted + Editor->Caption() + "\r\n");
     Prepare(variant, node);
+    if (!Editor)
+        ResetHourly(false);
     CalculateChildren(node);
+}
+
+namespace {
+bool preparingQuietly = false;
+} // namespace
+
+bool ZoneLoadPreparesQuietly() { return preparingQuietly; }
+
+void TZoneLoadElement::PrepareHourly() {
+    if (IsAnyLock() || !RefusedInput().empty() || !pTreeNode)
+        return;
+    const bool was = preparingQuietly;
+    preparingQuietly = true;
+    Prepare(FindVariantData(pTreeNode), pTreeNode);
+    preparingQuietly = was;
+}
+
+void TZoneLoadElement::EnsureHourly() {
+    if (HoldsHourly())
+        return;
+    PrepareHourly();
+    if (!HoldsHourly())
+        ResetHourly(true);
 }
 
 kv::TreeNode *LoadZoneLoadNode(std::unique_ptr<TZoneLoadElement> element) {

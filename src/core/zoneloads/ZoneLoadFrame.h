@@ -8,8 +8,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
+#include "core/base/Calendar.h"
 #include "core/base/Schedule.h"
 #include "core/tree/KeywordTable.h"
 #include "core/tree/TreeElement.h"
@@ -88,6 +90,17 @@ public:
     virtual void Prepare(TVariantData *variant, kv::TreeNode *node) = 0;
     // The kind's part of a refresh request (kind 0).
     virtual void Refresh(TServiceRequest &request) = 0;
+    // The year of hourly inputs the preparation makes. A refresh lets go of them unless the
+    // element's editor is open (it draws them): a project of many zones would otherwise keep a
+    // year of each for nothing. A run, and an editor opened since, prepare them again.
+    // Lets go of the hourly inputs, or (year) gives each a year of zeros.
+    virtual void ResetHourly(bool /*year*/) {}
+    virtual bool HoldsHourly() const { return true; }
+    // The preparation again for its hourly inputs, without the boxes the refresh showed; nothing
+    // for a locked element or one whose last recalculation was refused.
+    void PrepareHourly();
+    // An editor's hourly inputs: prepared when the element holds none, zeros where it cannot be.
+    void EnsureHourly();
 
     void ClassHook(void *) override {}
     void Service(TServiceRequest &request) override;
@@ -113,6 +126,18 @@ public:
     // name line.
     void ReadBody(const std::string &name);
 };
+
+// Empties each series, or (year) gives it a year of zeros.
+template <class... Series> void ResetHourlySeries(bool year, Series &...series) {
+    if (year)
+        (series.assign(HoursPerYear, 0), ...);
+    else
+        ((void)std::remove_reference_t<decltype(series)>().swap(series), ...);
+}
+
+// True while PrepareHourly prepares again: the preparations' column boxes said their fault
+// at the refresh already.
+bool ZoneLoadPreparesQuietly();
 
 // The engine object of the zone-load kinds (one is enough: every operation finishes its work on
 // the table before the next starts).

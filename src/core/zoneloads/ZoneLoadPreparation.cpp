@@ -29,6 +29,8 @@ bool DaylightSavingOf(const TVariantData *variant) {
 }
 
 void ShowColumnError(const char *text) {
+    if (ZoneLoadPreparesQuietly())
+        return;
     kv::CurrentUi().MessageBox("ERROR", text, kv::MsgIcon::Error, kv::MsgButtons::Ok);
 }
 

@@ -25,8 +25,9 @@ struct S_Data_IGain {
     Real GainConvective = 0, GainRadiative = 0; // W
     std::int32_t ColConvective = 0, ColRadiative = 0, ColOperating = 0;
     std::uint8_t ExtDataOk = 1;
-    std::vector<Real> HourlyConvective = std::vector<Real>(HoursPerYear, 0); // W
-    std::vector<Real> HourlyRadiative = std::vector<Real>(HoursPerYear, 0);  // W
+    // Empty until a preparation for a run or the editor (see TZoneLoadElement::ReleaseHourly).
+    std::vector<Real> HourlyConvective; // W
+    std::vector<Real> HourlyRadiative;  // W
 };
 
 struct S_Data_Humid {
@@ -39,7 +40,8 @@ struct S_Data_Humid {
     Real HUMID = 0;          // kg/h
     std::int32_t COLFILE = 0;
     std::uint8_t ExtDataOk = 1;
-    std::vector<Real> HourlyMoisture = std::vector<Real>(HoursPerYear, 0); // kg/h
+    // Empty until a preparation for a run or the editor (see TZoneLoadElement::ReleaseHourly).
+    std::vector<Real> HourlyMoisture; // kg/h
 };
 
 struct S_WB_NumData {

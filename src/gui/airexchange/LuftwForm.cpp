@@ -1215,11 +1215,20 @@ void TForm_Luftw::AddLivingExample() {
 
 void TForm_Luftw::ShowResults() {
     auto *e = dynamic_cast<TData_Luftw *>(Element());
-    if (e)
-        ShowLuftwResults(e->Data);
+    if (!e)
+        return;
+    e->EnsureHourly();
+    ShowLuftwResults(e->Data);
 }
 
-void TForm_Luftw::ShowLuftwResults(const S_Data_Luftw &d) {
+void TForm_Luftw::ShowLuftwResults(const S_Data_Luftw &given) {
+    // A record without hourly inputs (refused, or never prepared) draws a year of zeros.
+    S_Data_Luftw zeros;
+    if (!HoldsHourly(given)) {
+        zeros = given;
+        ResetHourly(zeros, true);
+    }
+    const S_Data_Luftw &d = HoldsHourly(given) ? given : zeros;
     TData_Zone *zone = FindZoneOfNode(Node());
     TVariantData *v = FindVariantData(Node());
     SetFillLock(true);

@@ -637,11 +637,20 @@ void TForm_IGain::AddOfficeExample() {
 }
 
 void TForm_IGain::ShowResults() {
-    if (auto *e = dynamic_cast<TData_IGain *>(Element()))
+    if (auto *e = dynamic_cast<TData_IGain *>(Element())) {
+        e->EnsureHourly();
         ShowIGainResults(e->Data);
+    }
 }
 
-void TForm_IGain::ShowIGainResults(const S_Data_IGain &d) {
+void TForm_IGain::ShowIGainResults(const S_Data_IGain &given) {
+    // A record without hourly gains (refused, or never prepared) draws a year of zeros.
+    S_Data_IGain zeros;
+    if (!HoldsHourly(given)) {
+        zeros = given;
+        ResetHourly(zeros, true);
+    }
+    const S_Data_IGain &d = HoldsHourly(given) ? given : zeros;
     TVariantData *v = FindVariantData(Node());
     TData_Zone *zone = FindZoneOfNode(Node());
     SetFillLock(true);
