@@ -408,6 +408,7 @@ TEST(RunZone, RecordReadIntoTheEngineForm) {
     z.CHK_CL = 0;
     z.ZONE_TYPE = 2;
     z.CLIMATE_T = 27;
+    z.HeatSetPoint.assign(HoursPerYear, 20); // as the recalculation leaves it
     kv::ZoneRun run;
     kv::BuildZoneRun("Z", z, run);
     EXPECT_EQ(run.Name, "Z");

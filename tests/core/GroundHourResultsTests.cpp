@@ -124,6 +124,8 @@ TEST_F(GroundHourCase, StartStateFlowsOverTheWholeAreaAndFlags) {
 
 TEST_F(GroundHourCase, TheBoundaryTemperatureFollowsTheKind) {
     Build(2, 1, 100);
+    record.TbHourly.assign(HoursPerYear, 0);
+    record.TbFile.assign(HoursPerYear, 0);
     record.TbHourly[100] = 7;
     record.TbHourly[101] = 8;
     record.TbFile[100] = -3;

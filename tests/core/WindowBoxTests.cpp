@@ -105,7 +105,7 @@ TEST_F(WindowBox, AYearRunClosesTheBalanceAndFillsTheWindowRecords) {
     kv::RunVariantSimulation(update, false);
     EXPECT_TRUE(windows[0]->Data.resItrans.empty());
     EXPECT_TRUE(windows[0]->Data.resTnode[0].empty());
-    EXPECT_EQ(windows[0]->Data.Ug_h[100], 0);
+    EXPECT_TRUE(windows[0]->Data.Ug_h.empty());
     // The zone totals take the windows: 12 m2 of glazing.
     EXPECT_NEAR(double(AsZone(NodeElement(tree->GetFirstNode()->Item(0)->Item(0)))
                            ->ZoneData.ZoneTotals.AreaWin),

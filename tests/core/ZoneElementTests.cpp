@@ -329,7 +329,9 @@ TEST(ZonePreparation, FixedTemperaturesAndTheAmbientFollowingCoolingSetPoint) {
     // the set point never falls below the fixed 26 (see CoolingSetpointForOutdoor).
     EXPECT_EQ(z.CoolSetPoint[100], 26);
     EXPECT_EQ(z.CoolSetPoint[101], 26);
-    // A constant 10 degrees: daily and running mean 10, axis bounds 4 and 26.
+    // A constant 10 degrees: daily and running mean 10 (which a run prepares), axis bounds 4
+    // and 26.
+    PrepareZoneHours(z, &variant);
     EXPECT_EQ(z.TeDailyMean[5000], 10);
     EXPECT_NEAR(static_cast<double>(z.TeRunningMean[5000]), 10, 1e-9);
     EXPECT_EQ(z.TrmMin, 4);

@@ -246,6 +246,7 @@ TEST(ZoneConversion, TurnsTheInputsIntoTheNumericRecord) {
     zone.TThLines = {{"1", "24", "1", "7", "1", "53", "20.0", "", ""}};
     zone.TTcLines.clear();
     zone.ZoneData.RunResults.ConvergenceProblems = 7;
+    zone.ZoneData.HeatSetPoint.assign(HoursPerYear, 0);
     zone.ZoneData.HeatSetPoint[5] = 3;
     zone.ConvertToNumeric();
     const S_Data_Zone &n = zone.ZoneData;

@@ -106,7 +106,8 @@ void WindowKindStep::ClearResults(ZoneRun &zone) {
             v->clear();
         for (auto &v : w.resTnode)
             v.clear();
-        w.UgHourly.assign(HoursPerYear, 0);
+        // A pass that does not run holds no year of U-values (Prepare sizes them for a run).
+        std::vector<Real>().swap(w.UgHourly);
         w.SolarLossJ = 0;
     }
 }

@@ -130,6 +130,7 @@ void IsoGround(S_Var_BT_ErdBT &r) {
         break;
     }
     const Real UA = r.U * A;
+    r.TbHourly.assign(HoursPerYear, 0);
     for (int h = 0; h < HoursPerYear; ++h) {
         const Real phi =
             r.Hg * (r.TZMEAN - r.TBOUND) +
@@ -199,8 +200,8 @@ void ResetErdBTResults(S_Var_BT_ErdBT &r) {
         for (S_Var_BereichSchicht &l : s.Layers)
             l.R = l.GWeighted = l.GSum = l.REq = l.CwirkLayer = l.dwirkLayer = 0;
     }
-    r.TbFile.assign(HoursPerYear, 0);
-    r.TbHourly.assign(HoursPerYear, 0);
+    std::vector<Real>().swap(r.TbFile);
+    std::vector<Real>().swap(r.TbHourly);
     r.QsiSeries.clear();
     r.TsiSeries.clear();
     r.TsbSeries.clear();
@@ -251,6 +252,7 @@ void CalculateErdBT(S_Var_BT_ErdBT &r, const ErdBTContext &context) {
         const Real a = r.KGROUND / (r.RGROUND * r.CGROUND);
         const Real k = std::sqrt(omega / (2 * a));
         const Real amplitude = r.TAMPL * std::exp(-k * r.DGROUND);
+        r.TbHourly.assign(HoursPerYear, 0);
         for (int h = 0; h < HoursPerYear; ++h)
             r.TbHourly[static_cast<std::size_t>(h)] =
                 r.TBOUND +

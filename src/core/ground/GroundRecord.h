@@ -53,14 +53,17 @@ struct S_Var_BT_ErdBT {
     Real RUpper = 0;
     Real RLower = 0;
     Real RConstruction = 0;
-    std::vector<Real> TbFile = std::vector<Real>(HoursPerYear, 0);
+    // The boundary temperature of every hour from the external file (kind 6), or from the
+    // ground's annual wave (kinds with a wave of their own); empty for the other kinds, whose
+    // boundary is not a series (an empty series reads as 0).
+    std::vector<Real> TbFile;
     Real TzWork[2] = {0, 0};
     std::uint8_t KeepLayerTemps = 0;
     Real CEff = 0;
     Real DEff = 0;
     Real BPrime = 0, Dt = 0, DPrime = 0, U0 = 0, DeltaPsi = 0, PhiWork = 0, Delta = 0;
     Real Beta = 0, Hg = 0, Hpe = 0;
-    std::vector<Real> TbHourly = std::vector<Real>(HoursPerYear, 0);
+    std::vector<Real> TbHourly;
     Real TsiStart = 0, TsiEnd = 0;
     // One value per time step of the last run.
     std::vector<Real> QsiSeries;

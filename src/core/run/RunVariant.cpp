@@ -19,6 +19,7 @@
 #include "core/window/WindowEngine.h"
 #include "core/window/WindowPreparation.h"
 #include "core/zone/ZoneEditor.h"
+#include "core/zone/ZoneCalculate.h"
 #include "core/zone/ZoneElement.h"
 #include "core/zone/ZoneEngine.h"
 #include "core/zoneloads/ZoneLoadElements.h"
@@ -214,6 +215,7 @@ void VariantRunTarget::CollectZoneElements(int z) {
 void VariantRunTarget::PrepareHourlyInputs(int z) {
     ZoneSlot &slot = zones[static_cast<std::size_t>(z)];
     TData_Zone &zone = *slot.Zone;
+    PrepareZoneHours(zone.ZoneData, &variant);
     if (!zone.OpakRecords.empty()) {
         const OpakPrepContext opaque = OpakContextOf(variant, slot.Node);
         for (S_Var_BT_opak *r : zone.OpakRecords)

@@ -109,9 +109,18 @@ void CalculateZone(int, S_Data_Zone &zone, TVariantData *variant) {
             zone.MAX_OTH = din->MaxOth;
         }
 
-    OutdoorMeans means = ComputeOutdoorMeans(te, zone.a_TRM);
-    zone.TeDailyMean = std::move(means.TeDailyMean);
-    zone.TeRunningMean = std::move(means.TeRunningMean);
+    const OutdoorMeans means = ComputeOutdoorMeans(te, zone.a_TRM);
     zone.TrmMin = means.TrmAxisMin;
     zone.TrmMax = means.TrmAxisMax;
+    std::vector<Real>().swap(zone.TeDailyMean);
+    std::vector<Real>().swap(zone.TeRunningMean);
+    if (std::all_of(zone.AddHeatPower.begin(), zone.AddHeatPower.end(),
+                    [](Real w) { return w == 0; }))
+        std::vector<Real>().swap(zone.AddHeatPower);
+}
+
+void PrepareZoneHours(S_Data_Zone &zone, const TVariantData *variant) {
+    OutdoorMeans means = ComputeOutdoorMeans(OutdoorTemperatures(variant), zone.a_TRM);
+    zone.TeDailyMean = std::move(means.TeDailyMean);
+    zone.TeRunningMean = std::move(means.TeRunningMean);
 }

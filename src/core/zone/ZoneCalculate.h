@@ -11,3 +11,7 @@ class TVariantData;
 // running mean outdoor temperatures. The first argument is not used. Without a variant the
 // variant's parts (climate, file, region) are left out.
 void CalculateZone(int unused, S_Data_Zone &zone, TVariantData *variant);
+
+// The outdoor means of every hour that a run's evaluations read (the recalculation keeps only
+// their bounds).
+void PrepareZoneHours(S_Data_Zone &zone, const TVariantData *variant);

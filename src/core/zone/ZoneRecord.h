@@ -93,11 +93,14 @@ struct S_Data_Zone {
     Real Tup_CP_CatI = 0, Tup_CP_CatII = 0, Tup_CP_CatIII = 0;
 
     // ---- Hourly inputs (run preparation), hour index 0..8759 ----
-    std::vector<Real> HeatSetPoint = std::vector<Real>(HoursPerYear, 0);
-    std::vector<Real> AddHeatPower = std::vector<Real>(HoursPerYear, 0);
-    std::vector<Real> CoolSetPoint = std::vector<Real>(HoursPerYear, 0);
-    std::vector<Real> TeDailyMean = std::vector<Real>(HoursPerYear, 0);
-    std::vector<Real> TeRunningMean = std::vector<Real>(HoursPerYear, 0);
+    // The set points from every recalculation (the check compares them); the additional heating
+    // only where a file gives some (none reads as 0); the outdoor means only from a run's
+    // preparation on, for its evaluations. Empty before.
+    std::vector<Real> HeatSetPoint;
+    std::vector<Real> AddHeatPower;
+    std::vector<Real> CoolSetPoint;
+    std::vector<Real> TeDailyMean;
+    std::vector<Real> TeRunningMean;
     Real TrmMin = 0, TrmMax = 0;
 
     // ---- Usage (preparation of the internal gains) ----

@@ -922,11 +922,11 @@ void TForm_ErdBT::ShowBoundaryValues(const S_Var_BT_ErdBT &r) {
     for (std::size_t h = 0; h < hours; ++h) {
         te[h] = h < v->VarData.Climate.size() ? v->VarData.Climate[h].Te : 0;
         if (kind == BoundGroundSine || kind >= BoundIsoPlate)
-            last = r.TbHourly[h];
+            last = h < r.TbHourly.size() ? r.TbHourly[h] : 0;
         else if (kind == BoundLinearLaw && r.TSEL == 0)
             last = te[h] < r.TESET ? r.M1 * te[h] + r.B1 : r.M2 * te[h] + r.B2;
         else if (kind == BoundExtFile && file)
-            last = r.TbFile[h];
+            last = h < r.TbFile.size() ? r.TbFile[h] : 0;
         tb[h] = last;
     }
     chart_BCTemp->SetSteps(0, te);
