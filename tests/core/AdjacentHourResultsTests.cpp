@@ -20,6 +20,9 @@ struct AdjHourCase : ::testing::Test {
     // counter `hours`.
     void Build(int steps, int stepsPerHour, int hours, int subs = 0) {
         record.Sections.resize(1);
+        // The coupling flows as the preparation leaves them.
+        record.Flow12.assign(HoursPerYear, 0);
+        record.Flow21.assign(HoursPerYear, 0);
         record.Sections[0].Area = 10;
         record.U = 1.5;
         record.Hsi1 = 2.5;

@@ -51,8 +51,9 @@ struct S_ADJ_BT_opak {
     std::int32_t CouplingMode = CouplingOff;
     Real M12 = 0, M21 = 0; // [kg/h]
     std::int32_t C12 = 0, C21 = 0;
-    std::vector<Real> Flow12 = std::vector<Real>(HoursPerYear, 0); // [kg/h]
-    std::vector<Real> Flow21 = std::vector<Real>(HoursPerYear, 0);
+    // The coupling air flows of every hour, from the preparation on (empty before) [kg/h].
+    std::vector<Real> Flow12;
+    std::vector<Real> Flow21;
     std::vector<S_TTcoup_NumData> Lines;
     std::int32_t SectionCount = 0;
     std::uint8_t KeepLayerTemps = 0;

@@ -5,10 +5,12 @@
 
 #include "core/base/Calendar.h"
 
-OutdoorMeans ComputeOutdoorMeans(std::span<const Real> hourlyTe, Real a) {
+OutdoorMeans ComputeOutdoorMeans(std::span<const Real> hourlyTe, Real a, bool hourly) {
     OutdoorMeans means;
-    means.TeDailyMean.assign(HoursPerYear, 0);
-    means.TeRunningMean.assign(HoursPerYear, 0);
+    if (hourly) {
+        means.TeDailyMean.assign(HoursPerYear, 0);
+        means.TeRunningMean.assign(HoursPerYear, 0);
+    }
     const int days = static_cast<int>(std::min<std::size_t>(hourlyTe.size(), HoursPerYear) / 24);
 
     Real previousDaily = 0;
@@ -19,10 +21,11 @@ OutdoorMeans ComputeOutdoorMeans(std::span<const Real> hourlyTe, Real a) {
             sum += hourlyTe[h];
         const Real daily = sum * (1.0L / 24.0L);
         const Real running = d == 0 ? daily : (1 - a) * previousDaily + a * previousRunning;
-        for (int h = 24 * d; h < 24 * d + 24; ++h) {
-            means.TeDailyMean[h] = daily;
-            means.TeRunningMean[h] = running;
-        }
+        if (hourly)
+            for (int h = 24 * d; h < 24 * d + 24; ++h) {
+                means.TeDailyMean[h] = daily;
+                means.TeRunningMean[h] = running;
+            }
         means.TrmAxisMin = std::min(means.TrmAxisMin, running);
         means.TrmAxisMax = std::max(means.TrmAxisMax, running);
         previousDaily = daily;

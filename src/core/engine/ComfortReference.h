@@ -18,8 +18,9 @@ struct OutdoorMeans {
 // Daily means over the 365 days of 24 hours and the running mean with weight a
 // (theta_rm(d) = (1 - a) * theta_ed(d - 1) + a * theta_rm(d - 1), day 1 starts at its own mean).
 // Hours that `hourlyTe` does not reach (fewer than 8760 values) keep 0 and do not enter the
-// bounds; values beyond 8760 are ignored.
-OutdoorMeans ComputeOutdoorMeans(std::span<const Real> hourlyTe, Real a);
+// bounds; values beyond 8760 are ignored. Without `hourly` only the bounds (the hourly arrays
+// stay empty).
+OutdoorMeans ComputeOutdoorMeans(std::span<const Real> hourlyTe, Real a, bool hourly = true);
 
 struct Din4108Values {
     Real ClimateT; // "CLIMATE_T": reference temperature of the climate region [°C]

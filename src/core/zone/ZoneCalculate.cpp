@@ -109,7 +109,7 @@ void CalculateZone(int, S_Data_Zone &zone, TVariantData *variant) {
             zone.MAX_OTH = din->MaxOth;
         }
 
-    const OutdoorMeans means = ComputeOutdoorMeans(te, zone.a_TRM);
+    const OutdoorMeans means = ComputeOutdoorMeans(te, zone.a_TRM, false);
     zone.TrmMin = means.TrmAxisMin;
     zone.TrmMax = means.TrmAxisMax;
     std::vector<Real>().swap(zone.TeDailyMean);
