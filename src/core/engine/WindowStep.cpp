@@ -106,8 +106,8 @@ void WindowKindStep::ClearResults(ZoneRun &zone) {
             v->clear();
         for (auto &v : w.resTnode)
             v.clear();
-        // A pass that does not run holds no year of U-values (Prepare sizes them for a run).
-        std::vector<Real>().swap(w.UgHourly);
+        // A pass that does not run gets no year of U-values (Prepare sizes them for a run).
+        std::fill(w.UgHourly.begin(), w.UgHourly.end(), 0);
         w.SolarLossJ = 0;
     }
 }
