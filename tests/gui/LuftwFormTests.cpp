@@ -125,6 +125,23 @@ TEST_F(LuftwWindow, OpensUnchangedAndOkTakesTheChoicesOver) {
     EXPECT_EQ(C<QTabWidget>("PageControl1")->tabText(1), " Ventilation = ON ");
 }
 
+// A recalculation keeps no hourly air changes of an element whose editor is closed; the editor
+// opened then draws the year of its own schedule.
+TEST_F(LuftwWindow, TheEditorOpenedAfterARecalculationDrawsItsOwnSchedule) {
+    ASSERT_TRUE(form->OpenProjectFile(QString(KV_TEST_DATA) + "/engine/box.kvd"));
+    TData_Luftw &e = Element();
+    e.CHOICE = 2;
+    e.AirLineTexts = {{"1", "24", "1", "7", "1", "53", "1.5", "", ""}};
+    e.Calculate(e.pTreeNode);
+    ASSERT_TRUE(e.RefusedInput().empty());
+    EXPECT_FALSE(e.HoldsHourly());
+    Open();
+    ASSERT_TRUE(e.HoldsHourly());
+    EXPECT_EQ(e.Data.HourlyAirChange[4000], Real(1.5));
+    // The left axis over the schedule's 1.5: 1.5 x 1.5 + 1.
+    EXPECT_EQ(w->chartTT->LeftMax(), Real(3.25));
+}
+
 TEST_F(LuftwWindow, KeyFiltersOfTheFields) {
     OpenBox();
     struct Case {

@@ -981,6 +981,21 @@ void OpenWithWestWindow(MainFixture &f, const std::map<std::string, std::string>
 }
 } // namespace
 
+// A load keeps no window's hourly inputs; the editor opened then draws the year of its own:
+// a constant blind factor over every hour, not an empty chart or the zeros of another record.
+TEST_F(WindowEditor, TheEditorOpenedAfterALoadDrawsItsOwnYearOfBlindFactors) {
+    OpenWithWestWindow(*this, {{"FS_EXT", "0.4"}, {"RE_EXT", "0.2"}});
+    ASSERT_TRUE(Element("West window").Data.Fe_h.empty());
+    Open("West window");
+    const auto series = C<QChartView>("chartTT")->chart()->series();
+    ASSERT_GE(series.size(), 2);
+    const QList<QPointF> fe = static_cast<QLineSeries *>(series[0])->points();
+    ASSERT_EQ(fe.size(), 2 * HoursPerYear);
+    for (int k : {0, 2 * 4000, 2 * HoursPerYear - 1})
+        EXPECT_NEAR(fe[k].y(), 0.4, 1e-12) << k;
+    EXPECT_NEAR(static_cast<QLineSeries *>(series[1])->points()[2 * 4000].y(), 0.2, 1e-12);
+}
+
 // A window refused at load has no converted record: its editor shows the element's own texts,
 // and OK after the mend keeps them.
 TEST_F(WindowEditor, RefusedWindowsEditorKeepsTheElementsTexts) {
