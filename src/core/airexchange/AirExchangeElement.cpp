@@ -229,7 +229,8 @@ void ConvertLuftwData(TData_Luftw &e) {
 void TData_Luftw::Convert() { ConvertLuftwData(*this); }
 
 void TData_Luftw::Prepare(TVariantData *variant, kv::TreeNode *node) {
-    CalculateLuftw(Data, variant, node);
+    // The hourly series are wanted by an open editor and by a run's preparation.
+    CalculateLuftw(Data, variant, node, Editor || ZoneLoadPreparesHourlyAgain());
 }
 
 void ResetHourly(S_Data_Luftw &d, bool year) {

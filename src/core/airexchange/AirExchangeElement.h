@@ -169,8 +169,10 @@ struct LuftwPreparationContext {
     std::vector<Real> OutdoorTemperature; // 8760 values (0 without a climate)
 };
 
-// The hourly series, the line marks and, for window airing, the design figures.
-void CalculateLuftw(S_Data_Luftw &data, TVariantData *variant, kv::TreeNode *node);
+// The hourly series, the line marks and, for window airing, the design figures; without `hourly`
+// only what the check reads (the hourly series stay empty unless the external file is read).
+void CalculateLuftw(S_Data_Luftw &data, TVariantData *variant, kv::TreeNode *node,
+                    bool hourly = true);
 // The record's hourly inputs let go of, or (year) a year of zeros in each.
 void ResetHourly(S_Data_Luftw &data, bool year);
 // True when the record holds a year of every hourly input.

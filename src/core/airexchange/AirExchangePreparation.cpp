@@ -36,8 +36,35 @@ private:
     Real weekFrom, weekTo, dayFrom, dayTo, hourFrom, hourTo;
 };
 
+// Whether a schedule line carries the additional daytime ("+") or nightly ("*") air change.
+struct LineMark {
+    bool Day = false, Night = false;
+};
+LineMark MarkOf(const S_TTair_NumData &line, bool extraOn) {
+    const char mark = line.Remark.empty() ? '\0' : line.Remark.front();
+    return {extraOn && mark == '+', extraOn && mark == '*'};
+}
+
+bool ScheduleChoice(const S_Data_Luftw &d, int zoneType) {
+    return d.CHOICE == 2 || (d.CHOICE == 5 && zoneType > 0);
+}
+
+// What a recalculation without the hourly inputs leaves: the marks of the schedule's lines.
+void LuftwMarksOnly(S_Data_Luftw &d, int zoneType) {
+    d.ExtDataOk = 1;
+    d.HasDayAirLines = d.HasNightAirLines = 0;
+    if (!ScheduleChoice(d, zoneType))
+        return;
+    const bool extraOn = d.CHK_addN || d.CHK_addNA;
+    for (const S_TTair_NumData &line : d.AirLines) {
+        const LineMark m = MarkOf(line, extraOn);
+        d.HasDayAirLines |= m.Day ? 1 : 0;
+        d.HasNightAirLines |= m.Night ? 1 : 0;
+    }
+}
+
 void ShowColumnError(const char *text) {
-    if (ZoneLoadPreparesQuietly())
+    if (ZoneLoadPreparesHourlyAgain())
         return;
     kv::CurrentUi().MessageBox("ERROR", text, kv::MsgIcon::Error, kv::MsgButtons::Ok);
 }
@@ -115,12 +142,11 @@ void CalculateLuftwFrom(S_Data_Luftw &d, const LuftwPreparationContext &c,
 
     if (d.CHOICE == 0 || d.CHOICE == 1) {
         std::fill(d.HourlyAirChange.begin(), d.HourlyAirChange.end(), d.N);
-    } else if (d.CHOICE == 2 || (d.CHOICE == 5 && c.ZoneType > 0)) {
+    } else if (ScheduleChoice(d, c.ZoneType)) {
         const bool extraOn = d.CHK_addN || d.CHK_addNA;
         for (const S_TTair_NumData &line : d.AirLines) {
-            const char mark = line.Remark.empty() ? '\0' : line.Remark.front();
-            const bool day = extraOn && mark == '+';
-            const bool night = extraOn && mark == '*';
+            const LineMark m = MarkOf(line, extraOn);
+            const bool day = m.Day, night = m.Night;
             d.HasDayAirLines |= day ? 1 : 0;
             d.HasNightAirLines |= night ? 1 : 0;
             const LineHours hours(line);
@@ -211,7 +237,7 @@ void CalculateLuftwFrom(S_Data_Luftw &d, const LuftwPreparationContext &c,
     }
 }
 
-void CalculateLuftw(S_Data_Luftw &data, TVariantData *variant, kv::TreeNode *node) {
+void CalculateLuftw(S_Data_Luftw &data, TVariantData *variant, kv::TreeNode *node, bool hourly) {
     TData_Zone *zone = FindZoneOfNode(node);
     LuftwPreparationContext c;
     if (zone) {
@@ -219,6 +245,16 @@ void CalculateLuftw(S_Data_Luftw &data, TVariantData *variant, kv::TreeNode *nod
         zone->ZoneData.ZoneTotals.AddDayAirChange = data.CHK_addN;
         c.ZoneVolume = zone->ZoneData.VZ;
         c.ZoneType = zone->ZoneData.ZONE_TYPE;
+    }
+    // The external file's columns are checked (and their fault said) by reading them, which the
+    // recalculation does even where it keeps no hourly inputs.
+    const bool readsFile = data.CHOICE == 3 || data.CHOICE == 4 || data.CHOICE_VENT == 3;
+    if (!hourly && !readsFile) {
+        if (variant)
+            variant->VarData.ResultsValid = 0;
+        LuftwMarksOnly(data, c.ZoneType);
+        ResetHourly(data, false);
+        return;
     }
     c.OutdoorTemperature.assign(HoursPerYear, 0);
     if (variant) {

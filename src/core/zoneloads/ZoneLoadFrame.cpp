@@ -210,7 +210,7 @@ namespace {
 bool preparingQuietly = false;
 } // namespace
 
-bool ZoneLoadPreparesQuietly() { return preparingQuietly; }
+bool ZoneLoadPreparesHourlyAgain() { return preparingQuietly; }
 
 void TZoneLoadElement::PrepareHourly() {
     if (IsAnyLock() || !RefusedInput().empty() || !pTreeNode)

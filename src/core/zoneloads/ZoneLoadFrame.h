@@ -135,9 +135,9 @@ template <class... Series> void ResetHourlySeries(bool year, Series &...series) 
         ((void)std::remove_reference_t<decltype(series)>().swap(series), ...);
 }
 
-// True while PrepareHourly prepares again: the preparations' column boxes said their fault
-// at the refresh already.
-bool ZoneLoadPreparesQuietly();
+// True while PrepareHourly prepares again: the hourly inputs are wanted, and the preparations'
+// column boxes said their fault at the refresh already.
+bool ZoneLoadPreparesHourlyAgain();
 
 // The engine object of the zone-load kinds (one is enough: every operation finishes its work on
 // the table before the next starts).

@@ -29,7 +29,7 @@ bool DaylightSavingOf(const TVariantData *variant) {
 }
 
 void ShowColumnError(const char *text) {
-    if (ZoneLoadPreparesQuietly())
+    if (ZoneLoadPreparesHourlyAgain())
         return;
     kv::CurrentUi().MessageBox("ERROR", text, kv::MsgIcon::Error, kv::MsgButtons::Ok);
 }
