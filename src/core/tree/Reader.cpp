@@ -24,7 +24,7 @@ const std::string IndentUnit = "  ";
 namespace {
 
 // The line trimming of the file grammar: blanks and control characters at both ends.
-std::string TrimLine(const std::string &s) {
+std::string_view TrimView(std::string_view s) {
     std::size_t b = 0, e = s.size();
     auto blank = [](char c) { return static_cast<unsigned char>(c) <= 0x20; };
     while (b < e && blank(s[b]))
@@ -34,15 +34,19 @@ std::string TrimLine(const std::string &s) {
     return s.substr(b, e - b);
 }
 
+std::string TrimLine(const std::string &s) { return std::string(TrimView(s)); }
+
 // Splits a key line at its first "=". With `wholeLine` false an "=" that is the line's last
 // character is not looked at (only the characters 1 to length - 1 are searched).
 bool SplitKeyLine(const std::string &line, bool wholeLine, std::string &key, std::string &value) {
-    const std::size_t searched = wholeLine || line.empty() ? line.size() : line.size() - 1;
-    const std::size_t pos = line.substr(0, searched).find('=');
-    if (pos == std::string::npos)
+    // A project has tens of thousands of key lines: split without copies of the line.
+    const std::string_view l(line);
+    const std::size_t searched = wholeLine || l.empty() ? l.size() : l.size() - 1;
+    const std::size_t pos = l.substr(0, searched).find('=');
+    if (pos == std::string_view::npos)
         return false;
-    key = TrimLine(line.substr(0, pos));
-    value = TrimLine(line.substr(pos + 1));
+    key = TrimView(l.substr(0, pos));
+    value = TrimView(l.substr(pos + 1));
     return true;
 }
 
@@ -58,8 +62,19 @@ std::string Num(long long n) { return std::to_string(n); }
                       " will be expected !");
 }
 
+// The next line, read in place (ReaderReadLine gives a copy).
+const std::string &NextReaderLine() {
+    if (!LineIndexValid(ReaderNextLine))
+        throw ReaderError("List index out of bounds (" + Num(ReaderNextLine) + ")",
+                          ReaderError::Kind::ListIndex);
+    const std::string &line = ReaderLines[static_cast<std::size_t>(ReaderNextLine)];
+    ++ReaderNextLine;
+    ReaderLineNumber = ReaderNextLine;
+    return line;
+}
+
 std::string KeyValue(const std::string &key, bool wholeLine) {
-    const std::string line = ReaderReadLine();
+    const std::string &line = NextReaderLine();
     std::string k, v;
     if (!SplitKeyLine(line, wholeLine, k, v) || k != key)
         ThrowDefinition(key);
@@ -146,15 +161,7 @@ void ReaderPopNode() {
 
 kv::TreeNode *ReaderTopNode() { return ReaderNodeStack.empty() ? nullptr : ReaderNodeStack.back(); }
 
-std::string ReaderReadLine() {
-    if (!LineIndexValid(ReaderNextLine))
-        throw ReaderError("List index out of bounds (" + Num(ReaderNextLine) + ")",
-                          ReaderError::Kind::ListIndex);
-    const std::string &line = ReaderLines[static_cast<std::size_t>(ReaderNextLine)];
-    ++ReaderNextLine;
-    ReaderLineNumber = ReaderNextLine;
-    return line;
-}
+std::string ReaderReadLine() { return NextReaderLine(); }
 
 void SkipCommentLines() {
     while (ReaderNextLine < ReaderLineCount - 1 && LineIndexValid(ReaderNextLine) &&
