@@ -61,7 +61,13 @@ void CalculateZone(int, S_Data_Zone &zone, TVariantData *variant) {
     if (variant)
         variant->VarData.ResultsValid = 0;
     zone.HeatSetPoint.assign(HoursPerYear, 0);
-    zone.AddHeatPower.assign(HoursPerYear, 0);
+    // Additional heating comes from the external file alone: none reads as 0.
+    const bool addHeatFromFile = zone.CHK_EXT_HP && variant && variant->VarData.ExtFileInUse == 1 &&
+                                 variant->VarData.ExtHeaderLines >= 2;
+    if (addHeatFromFile)
+        zone.AddHeatPower.assign(HoursPerYear, 0);
+    else
+        std::vector<Real>().swap(zone.AddHeatPower);
     zone.CoolSetPoint.assign(HoursPerYear, 0);
     // The limited powers are entered in kW; the run works in W. The next conversion restores them.
     zone.QZH *= 1000;

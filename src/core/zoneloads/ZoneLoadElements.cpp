@@ -211,7 +211,8 @@ void TData_Humid::Convert() {
 }
 
 void TData_Humid::Prepare(TVariantData *variant, kv::TreeNode *node) {
-    CalculateHumid(Data, variant, node);
+    // The hourly series is wanted by an open editor and by a run's preparation.
+    CalculateHumid(Data, variant, node, Editor || ZoneLoadPreparesHourlyAgain());
 }
 
 void TData_Humid::ResetHourly(bool year) { ResetHourlySeries(year, Data.HourlyMoisture); }

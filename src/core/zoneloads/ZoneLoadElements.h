@@ -112,7 +112,10 @@ std::string DinOfficeGainText(Real area);
 // The four lines of a non-residential zone's standard gains.
 std::vector<TDataTT> DinOfficeGainLines(Real area);
 
-void CalculateHumid(S_Data_Humid &data, TVariantData *variant, kv::TreeNode *node);
+// Without `hourly` the series stays empty unless the external file is read (its values are
+// checked there).
+void CalculateHumid(S_Data_Humid &data, TVariantData *variant, kv::TreeNode *node,
+                    bool hourly = true);
 void ClearHumidProgramLock(TData_Humid &element);
 
 void CalculateWB(S_Data_WB &data, TVariantData *variant, kv::TreeNode *node);

@@ -213,10 +213,14 @@ void ApplyDinStandardGains(TData_IGain &element, TVariantData *variant, kv::Tree
 // ---------------------------------------------------------------------------------------------
 // Humidity
 
-void CalculateHumid(S_Data_Humid &data, TVariantData *variant, kv::TreeNode *) {
+void CalculateHumid(S_Data_Humid &data, TVariantData *variant, kv::TreeNode *, bool hourly) {
     if (variant)
         variant->VarData.ResultsValid = 0;
     data.ExtDataOk = 1;
+    if (!hourly && data.CHOICE != 3) {
+        std::vector<Real>().swap(data.HourlyMoisture);
+        return;
+    }
     data.HourlyMoisture.assign(HoursPerYear, 0);
     switch (data.CHOICE) {
     case 1:
