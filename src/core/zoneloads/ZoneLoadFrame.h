@@ -135,6 +135,16 @@ template <class... Series> void ResetHourlySeries(bool year, Series &...series) 
         ((void)std::remove_reference_t<decltype(series)>().swap(series), ...);
 }
 
+// What an editor draws of a record: the record itself when it holds a year of hourly inputs,
+// else `zeros`, made its copy with a year of zeros in each (refused, or never prepared).
+template <class Record> const Record &HourlyOrZeros(const Record &given, Record &zeros) {
+    if (HoldsHourly(given))
+        return given;
+    zeros = given;
+    ResetHourly(zeros, true);
+    return zeros;
+}
+
 // True while PrepareHourly prepares again: the hourly inputs are wanted, and the preparations'
 // column boxes said their fault at the refresh already.
 bool ZoneLoadPreparesHourlyAgain();

@@ -1222,13 +1222,8 @@ void TForm_Luftw::ShowResults() {
 }
 
 void TForm_Luftw::ShowLuftwResults(const S_Data_Luftw &given) {
-    // A record without hourly inputs (refused, or never prepared) draws a year of zeros.
     S_Data_Luftw zeros;
-    if (!HoldsHourly(given)) {
-        zeros = given;
-        ResetHourly(zeros, true);
-    }
-    const S_Data_Luftw &d = HoldsHourly(given) ? given : zeros;
+    const S_Data_Luftw &d = HourlyOrZeros(given, zeros);
     TData_Zone *zone = FindZoneOfNode(Node());
     TVariantData *v = FindVariantData(Node());
     SetFillLock(true);

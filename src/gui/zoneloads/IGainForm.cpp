@@ -644,13 +644,8 @@ void TForm_IGain::ShowResults() {
 }
 
 void TForm_IGain::ShowIGainResults(const S_Data_IGain &given) {
-    // A record without hourly gains (refused, or never prepared) draws a year of zeros.
     S_Data_IGain zeros;
-    if (!HoldsHourly(given)) {
-        zeros = given;
-        ResetHourly(zeros, true);
-    }
-    const S_Data_IGain &d = HoldsHourly(given) ? given : zeros;
+    const S_Data_IGain &d = HourlyOrZeros(given, zeros);
     TVariantData *v = FindVariantData(Node());
     TData_Zone *zone = FindZoneOfNode(Node());
     SetFillLock(true);
