@@ -1,5 +1,7 @@
 #include "core/run/RunVariant.h"
 
+#include <algorithm>
+
 #include "core/window/WindowElement.h"
 
 #include "core/adjacent/AdjWindowEngine.h"
@@ -212,20 +214,36 @@ void VariantRunTarget::CollectZoneElements(int z) {
     CollectADJWindowParts(*adjWindows, variant.VariantNode, zone.AdjRecords);
 }
 
+namespace {
+
+// A year of zeros is kept as none: the engine reads an empty series as 0 in every hour, and most
+// elements have no shading device or blind.
+void DropZeros(std::vector<Real> &hourly) {
+    if (std::all_of(hourly.begin(), hourly.end(), [](Real v) { return v == 0; }))
+        std::vector<Real>().swap(hourly);
+}
+
+} // namespace
+
 void VariantRunTarget::PrepareHourlyInputs(int z) {
     ZoneSlot &slot = zones[static_cast<std::size_t>(z)];
     TData_Zone &zone = *slot.Zone;
     PrepareZoneHours(zone.ZoneData, &variant);
     if (!zone.OpakRecords.empty()) {
         const OpakPrepContext opaque = OpakContextOf(variant, slot.Node);
-        for (S_Var_BT_opak *r : zone.OpakRecords)
+        for (S_Var_BT_opak *r : zone.OpakRecords) {
             OpakHourlyTables(*r, opaque);
+            DropZeros(r->ShadingFactor);
+        }
     }
     if (!zone.WindowRecords.empty()) {
         WindowPrepContext window = WindowContextOf(variant, slot.Node);
         window.Quiet = true;
-        for (S_Var_BT_trans *r : zone.WindowRecords)
+        for (S_Var_BT_trans *r : zone.WindowRecords) {
             WindowHourlyTables(*r, window);
+            for (std::vector<Real> *v : {&r->Fe_h, &r->Re_h, &r->Fpro_h})
+                DropZeros(*v);
+        }
     }
     for (std::size_t i = 0; i < slot.Node->Count(); ++i)
         if (auto *load = dynamic_cast<TZoneLoadElement *>(NodeElement(slot.Node->Item(i))))
