@@ -234,17 +234,22 @@ Real IncidenceAngle(int hourIndex, Real surfaceAzimuth, Real slope, Real clockHo
 
 namespace {
 
+// What the irradiance on planes and the angle of incidence read of an hour's sun: the sun vector
+// and the hour's altitude, -1 for an hour without sun (the cosine of the zenith and the normal
+// irradiance follow from the level and the day as SetHourSun forms them).
 struct SunVector {
-    Real tiltSouth = 0, tiltWest = 0, level = 0;
+    Real tiltSouth = 0, tiltWest = 0, level = 0, altitude = 0;
 };
 
-// The hour's sun vector at one site: every window of a project asks for the same 8760 of them,
-// and the sun costs many times the plane's part. Kept for the last site asked.
+// The hour's sun at one site: every window of a project asks for the same 8760 of them, the run
+// asks for them again for the irradiance of every surface, and the sun costs many times the
+// plane's part. Kept for the last site asked.
 SunVector HourSunVector(int hourIndex, const kv::SolarSite &site) {
     auto compute = [&] {
         const kv::SunHour h =
             kv::ComputeHourSun(hourIndex, static_cast<Real>(hourIndex % 24) * 60.0L, site);
-        return SunVector{h.sun.tiltSouth, h.sun.tiltWest, h.sun.level};
+        return SunVector{h.sun.tiltSouth, h.sun.tiltWest, h.sun.level,
+                         h.sunUp ? h.altitude : Real(-1)};
     };
     if (hourIndex < 0 || hourIndex >= HoursPerYear)
         return compute();
@@ -316,6 +321,25 @@ Real SkyTemperature(Real airTemperature) {
 }
 
 namespace kv {
+
+SunHour IrradianceHourSun(int hourIndex, const SolarSite &site) {
+    const Real minutes = static_cast<Real>(hourIndex % 24) * 60.0L;
+    if (hourIndex < 0 || hourIndex >= HoursPerYear)
+        return ComputeHourSun(hourIndex, minutes, site);
+    const SunVector v = HourSunVector(hourIndex, site);
+    SunHour h;
+    h.hourIndex = hourIndex;
+    h.minutes = minutes;
+    h.sun.dayOfYear = DayOfHourIndex(hourIndex);
+    h.sun.tiltSouth = v.tiltSouth;
+    h.sun.tiltWest = v.tiltWest;
+    h.sun.level = v.level;
+    h.sunUp = v.altitude >= 0;
+    h.altitude = h.sunUp ? v.altitude : 0;
+    h.cosZenith = h.sunUp ? std::clamp(h.sun.level, Real(0), Real(1)) : 0;
+    h.extraterrestrialNormal = ValuesOfDay(h.sun.dayOfYear).normal;
+    return h;
+}
 
 Real ExtraterrestrialNormalIrradiance(int dayOfYear) {
     return SolarConstant * (1.0L + 0.033L * std::cos(0.0172028L * dayOfYear));
