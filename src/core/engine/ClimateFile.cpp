@@ -1,6 +1,7 @@
 #include "core/engine/ClimateFile.h"
 
 #include <algorithm>
+#include <array>
 
 #include "core/base/Numbers.h"
 #include "core/base/Text.h"
@@ -13,19 +14,31 @@ namespace {
 constexpr std::size_t HeaderLines = 4;
 constexpr std::size_t TitleAndUnitLines = 2;
 
+// Blanks and tabs separate the fields of a data line.
+constexpr std::array<bool, 256> FieldSeparators = [] {
+    std::array<bool, 256> t{};
+    t[static_cast<unsigned char>(' ')] = true;
+    t[static_cast<unsigned char>('\t')] = true;
+    return t;
+}();
+
+bool IsFieldSeparator(char c) { return FieldSeparators[static_cast<unsigned char>(c)]; }
+
 // Splits without allocating: the hour loop calls this 8760 times per load.
 int SplitViews(std::string_view line, std::string_view *fields, int maxFields) {
     int n = 0;
     const char *p = line.data();
     const char *const end = p + line.size();
-    while (p != end && n < maxFields) {
-        while (p != end && (*p == ' ' || *p == '\t'))
+    while (n < maxFields) {
+        while (p != end && IsFieldSeparator(*p))
             ++p;
+        if (p == end)
+            break;
         const char *const b = p;
-        while (p != end && *p != ' ' && *p != '\t')
+        do
             ++p;
-        if (p != b)
-            fields[n++] = std::string_view(b, static_cast<std::size_t>(p - b));
+        while (p != end && !IsFieldSeparator(*p));
+        fields[n++] = std::string_view(b, static_cast<std::size_t>(p - b));
     }
     return n;
 }
