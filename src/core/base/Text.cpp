@@ -312,12 +312,19 @@ void SplitLineViews(std::string_view text, std::vector<std::string_view> &lines)
     if (b < n) lines.push_back(text.substr(b, n - b));
 }
 
-bool ReadTextLines(const std::filesystem::path &file, std::vector<std::string> &lines,
-                   std::uintmax_t maxBytes, TextFileRefusal *why, TextEncoding *encoding) {
-    std::string text;
+bool ReadDecodedText(const std::filesystem::path &file, std::string &text,
+                     std::uintmax_t maxBytes, TextFileRefusal *why, TextEncoding *encoding) {
     if (!ReadFileBytes(file, text, maxBytes, why))
         return false;
     DecodeInPlace(text, encoding);
+    return true;
+}
+
+bool ReadTextLines(const std::filesystem::path &file, std::vector<std::string> &lines,
+                   std::uintmax_t maxBytes, TextFileRefusal *why, TextEncoding *encoding) {
+    std::string text;
+    if (!ReadDecodedText(file, text, maxBytes, why, encoding))
+        return false;
     std::vector<std::string_view> views;
     SplitLineViews(text, views);
     lines.clear();
@@ -334,10 +341,7 @@ bool ReadDataFileLines(const std::filesystem::path &file, std::vector<std::strin
 
 bool ReadDataFileText(const std::filesystem::path &file, std::string &text,
                       TextFileRefusal *why) {
-    if (!ReadFileBytes(file, text, DataFileMaxBytes, why))
-        return false;
-    DecodeInPlace(text, nullptr);
-    return true;
+    return ReadDecodedText(file, text, DataFileMaxBytes, why);
 }
 
 std::string TextFileRefusalText(TextFileRefusal why, std::uintmax_t maxBytes) {

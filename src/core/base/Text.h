@@ -58,6 +58,10 @@ bool ReadDataFileLines(const std::filesystem::path &file, std::vector<std::strin
 // SplitLineViews: a year of data lines without a string for each.
 bool ReadDataFileText(const std::filesystem::path &file, std::string &text,
                       TextFileRefusal *why = nullptr);
+// Any text file (up to `maxBytes`) as one decoded text, as ReadTextLines reads it.
+bool ReadDecodedText(const std::filesystem::path &file, std::string &text,
+                     std::uintmax_t maxBytes = TextFileMaxBytes, TextFileRefusal *why = nullptr,
+                     TextEncoding *encoding = nullptr);
 // The lines of a decoded text as ReadTextLines splits them, as views into `text` (replaces the
 // list).
 void SplitLineViews(std::string_view text, std::vector<std::string_view> &lines);

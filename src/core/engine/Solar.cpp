@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -241,6 +242,22 @@ struct SunVector {
     Real tiltSouth = 0, tiltWest = 0, level = 0, altitude = 0;
 };
 
+// The ten bytes of an extended-precision value, compared inline (a site is compared on every
+// call, and a library memcmp cost more than the cached sun's lookup).
+struct SiteBits {
+    std::uint64_t mantissa = 0;
+    std::uint16_t exponent = 0;
+    bool operator==(const SiteBits &) const = default;
+};
+
+SiteBits BitsOf(const Real &value) {
+    static_assert(sizeof(Real) >= 10);
+    SiteBits b;
+    std::memcpy(&b.mantissa, &value, 8);
+    std::memcpy(&b.exponent, reinterpret_cast<const char *>(&value) + 8, 2);
+    return b;
+}
+
 // The hour's sun at one site: every window of a project asks for the same 8760 of them, the run
 // asks for them again for the irradiance of every surface, and the sun costs many times the
 // plane's part. Kept for the last site asked.
@@ -253,15 +270,14 @@ SunVector HourSunVector(int hourIndex, const kv::SolarSite &site) {
     };
     if (hourIndex < 0 || hourIndex >= HoursPerYear)
         return compute();
-    thread_local kv::SolarSite cachedSite{};
+    thread_local std::array<SiteBits, 3> cachedSite{};
     thread_local std::vector<SunVector> vectors;
     thread_local std::vector<bool> known;
     // Bit for bit: a site of -0 or NaN is another site.
-    auto same = [](const Real &a, const Real &b) { return std::memcmp(&a, &b, 10) == 0; };
-    if (known.empty() || !same(site.latitude, cachedSite.latitude) ||
-        !same(site.longitude, cachedSite.longitude) ||
-        !same(site.refMeridian, cachedSite.refMeridian)) {
-        cachedSite = site;
+    const std::array<SiteBits, 3> bits{BitsOf(site.latitude), BitsOf(site.longitude),
+                                       BitsOf(site.refMeridian)};
+    if (known.empty() || bits != cachedSite) {
+        cachedSite = bits;
         vectors.assign(HoursPerYear, SunVector{});
         known.assign(HoursPerYear, false);
     }
@@ -322,12 +338,13 @@ Real SkyTemperature(Real airTemperature) {
 
 namespace kv {
 
-SunHour IrradianceHourSun(int hourIndex, const SolarSite &site) {
+void IrradianceHourSun(int hourIndex, const SolarSite &site, SunHour &h) {
     const Real minutes = static_cast<Real>(hourIndex % 24) * 60.0L;
-    if (hourIndex < 0 || hourIndex >= HoursPerYear)
-        return ComputeHourSun(hourIndex, minutes, site);
+    if (hourIndex < 0 || hourIndex >= HoursPerYear) {
+        h = ComputeHourSun(hourIndex, minutes, site);
+        return;
+    }
     const SunVector v = HourSunVector(hourIndex, site);
-    SunHour h;
     h.hourIndex = hourIndex;
     h.minutes = minutes;
     h.sun.dayOfYear = DayOfHourIndex(hourIndex);
@@ -338,7 +355,6 @@ SunHour IrradianceHourSun(int hourIndex, const SolarSite &site) {
     h.altitude = h.sunUp ? v.altitude : 0;
     h.cosZenith = h.sunUp ? std::clamp(h.sun.level, Real(0), Real(1)) : 0;
     h.extraterrestrialNormal = ValuesOfDay(h.sun.dayOfYear).normal;
-    return h;
 }
 
 Real ExtraterrestrialNormalIrradiance(int dayOfYear) {

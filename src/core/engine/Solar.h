@@ -125,11 +125,11 @@ SunHour ComputeSunHour(int hourIndex, Real minutes, const SolarSite &site);
 SunHour ComputeHourSun(int hourIndex, Real minutes, const SolarSite &site);
 
 // The sun of the hour from its clock minute ((hourIndex mod 24) x 60) as ComputeHourSun gives it,
-// with only what the irradiance on a plane reads (`sunUp`, `altitude`, `cosZenith`,
-// `extraterrestrialNormal`, and of `sun` the day and the sun vector tiltSouth, tiltWest, level);
-// the rest keeps its defaults. Kept for the year of the last site, which the windows'
-// angles of incidence (HourIncidenceAngle) share.
-SunHour IrradianceHourSun(int hourIndex, const SolarSite &site);
+// written into `out`: only what the irradiance on a plane reads (`hourIndex`, `minutes`,
+// `sunUp`, `altitude`, `cosZenith`, `extraterrestrialNormal`, and of `sun` the day and the sun
+// vector tiltSouth, tiltWest, level); the rest of `out` is not written. Kept for the year of the
+// last site, which the windows' angles of incidence (HourIncidenceAngle) share.
+void IrradianceHourSun(int hourIndex, const SolarSite &site, SunHour &out);
 
 
 } // namespace kv
