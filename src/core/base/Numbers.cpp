@@ -97,7 +97,8 @@ std::optional<Real> ParseReal(std::string_view text) {
         ++p;
     while (e != p && IsBlank(e[-1]))
         --e;
-    if (p == e) return std::nullopt;
+    if (p == e)
+        return std::nullopt;
     if (Real plain; ParsePlainDecimal(p, e, plain))
         return plain;
     const std::string_view t(p, static_cast<std::size_t>(e - p));

@@ -309,11 +309,12 @@ void SplitLineViews(std::string_view text, std::vector<std::string_view> &lines)
         if (cr < b) cr = next('\r', b);
         if (lf < b) lf = next('\n', b);
     }
-    if (b < n) lines.push_back(text.substr(b, n - b));
+    if (b < n)
+        lines.push_back(text.substr(b, n - b));
 }
 
-bool ReadDecodedText(const std::filesystem::path &file, std::string &text,
-                     std::uintmax_t maxBytes, TextFileRefusal *why, TextEncoding *encoding) {
+bool ReadDecodedText(const std::filesystem::path &file, std::string &text, std::uintmax_t maxBytes,
+                     TextFileRefusal *why, TextEncoding *encoding) {
     if (!ReadFileBytes(file, text, maxBytes, why))
         return false;
     DecodeInPlace(text, encoding);
@@ -339,8 +340,7 @@ bool ReadDataFileLines(const std::filesystem::path &file, std::vector<std::strin
     return ReadTextLines(file, lines, DataFileMaxBytes, why);
 }
 
-bool ReadDataFileText(const std::filesystem::path &file, std::string &text,
-                      TextFileRefusal *why) {
+bool ReadDataFileText(const std::filesystem::path &file, std::string &text, TextFileRefusal *why) {
     return ReadDecodedText(file, text, DataFileMaxBytes, why);
 }
 

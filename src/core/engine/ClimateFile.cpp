@@ -178,11 +178,10 @@ bool HasClimateLineCount(const std::vector<std::string_view> &lines) {
 namespace {
 
 template <class Line>
-std::optional<ClimateDataError> ParseData(const std::vector<Line> &lines, std::size_t firstDataLine,
-                                          const ClimateModifiers &m,
-                                          const std::vector<Line> *extLines,
-                                          std::string_view extFileName, ClimateTable &out,
-                                          std::string_view climateFileName) {
+std::optional<ClimateDataError>
+ParseData(const std::vector<Line> &lines, std::size_t firstDataLine, const ClimateModifiers &m,
+          const std::vector<Line> *extLines, std::string_view extFileName, ClimateTable &out,
+          std::string_view climateFileName) {
     auto own = [](long long line) { return ClimateDataError{false, MsgClimateDataValue(line)}; };
     auto inRange = [](Real v, const ClimateValueRange &range) {
         return v >= range.Low && v <= range.High; // false for a NaN too
@@ -236,7 +235,7 @@ std::optional<ClimateDataError> ParseData(const std::vector<Line> &lines, std::s
         int extCount = 0;
         if (useExt) {
             const std::string_view el = (*extLines)[static_cast<std::size_t>(m.ExtHeaderLines) +
-                                                static_cast<std::size_t>(r)];
+                                                    static_cast<std::size_t>(r)];
             extCount = SplitViews(el, ext.data(), maxExtColumn + 1);
         }
         // An external value replaces the file's value unchanged: no factor, no addend.

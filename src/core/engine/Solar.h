@@ -131,5 +131,4 @@ SunHour ComputeHourSun(int hourIndex, Real minutes, const SolarSite &site);
 // last site, which the windows' angles of incidence (HourIncidenceAngle) share.
 void IrradianceHourSun(int hourIndex, const SolarSite &site, SunHour &out);
 
-
 } // namespace kv

@@ -1,7 +1,7 @@
 #include <filesystem>
 #include <memory>
-#include <vector>
 #include <string_view>
+#include <vector>
 
 #include "core/base/Numbers.h"
 #include "core/base/Text.h"
