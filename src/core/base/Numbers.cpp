@@ -45,54 +45,63 @@ constexpr std::array<Real, ExactPowersOfTen> PowersOfTen = [] {
     return p;
 }();
 
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
 // A plain decimal ("-12.375") of at most 19 significant digits and 27 decimals is its digits as
 // an integer, exact in the 64-bit mantissa, divided by an exact power of ten: one correctly
 // rounded division, so the very value strtold gives, without its multi-precision path (climate
 // and data files hold hundreds of thousands of such numbers). Anything else is left to strtold.
-std::optional<Real> ParsePlainDecimal(std::string_view t) {
-    std::size_t i = 0;
+// `p` to `end` is trimmed and not empty.
+bool ParsePlainDecimal(const char *p, const char *const end, Real &value) {
     bool negative = false;
-    if (t[0] == '-' || t[0] == '+') {
-        negative = t[0] == '-';
-        i = 1;
+    if (*p == '-' || *p == '+') {
+        negative = *p == '-';
+        ++p;
     }
     std::uint64_t digits = 0;
-    int significant = 0, decimals = 0, seen = 0;
-    bool point = false;
-    for (; i < t.size(); ++i) {
-        const char c = t[i];
-        if (c == '.') {
-            if (point)
-                return std::nullopt;
-            point = true;
-            continue;
+    int significant = 0;
+    const char *point = nullptr;
+    bool seen = false;
+    for (; p != end; ++p) {
+        const unsigned d = static_cast<unsigned>(static_cast<unsigned char>(*p)) - '0';
+        if (d <= 9) {
+            seen = true;
+            if (digits == 0 && d == 0)
+                continue;
+            if (++significant > 19)
+                return false;
+            digits = digits * 10 + d;
+        } else if (*p == '.' && !point) {
+            point = p;
+        } else {
+            return false;
         }
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        ++seen;
-        if (point)
-            ++decimals;
-        if (digits == 0 && c == '0')
-            continue;
-        if (++significant > 19)
-            return std::nullopt;
-        digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
     }
-    if (seen == 0 || decimals >= ExactPowersOfTen)
-        return std::nullopt;
+    // Every character after the point is a digit.
+    const long decimals = point ? static_cast<long>(end - point - 1) : 0;
+    if (!seen || decimals >= ExactPowersOfTen)
+        return false;
     Real v = static_cast<Real>(digits);
     if (decimals > 0)
         v /= PowersOfTen[static_cast<std::size_t>(decimals)];
-    return negative ? -v : v;
+    value = negative ? -v : v;
+    return true;
 }
 
 } // namespace
 
 std::optional<Real> ParseReal(std::string_view text) {
-    std::string_view t = TrimView(text);
-    if (t.empty()) return std::nullopt;
-    if (const std::optional<Real> plain = ParsePlainDecimal(t))
+    const char *p = text.data();
+    const char *e = p + text.size();
+    while (p != e && IsBlank(*p))
+        ++p;
+    while (e != p && IsBlank(e[-1]))
+        --e;
+    if (p == e)
+        return std::nullopt;
+    if (Real plain; ParsePlainDecimal(p, e, plain))
         return plain;
+    const std::string_view t(p, static_cast<std::size_t>(e - p));
     // Only plain decimal numbers: no hex, no "inf"/"nan", which strtold would accept.
     for (char c : t) {
         if (!((c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E'))

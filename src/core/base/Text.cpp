@@ -254,12 +254,42 @@ bool ReadFileBytes(const std::filesystem::path &file, std::string &bytes, std::u
     return true;
 }
 
-bool ReadTextLines(const std::filesystem::path &file, std::vector<std::string> &lines,
-                   std::uintmax_t maxBytes, TextFileRefusal *why, TextEncoding *encoding) {
-    std::string bytes;
-    if (!ReadFileBytes(file, bytes, maxBytes, why))
-        return false;
-    std::string text = DecodeFileText(bytes, encoding);
+namespace {
+
+// No byte of the text is above 0x7F: nothing to convert, eight bytes at a time.
+bool IsAscii(std::string_view bytes) {
+    std::size_t i = 0;
+    const std::size_t n = bytes.size();
+    std::uint64_t high = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes.data() + i, 8);
+        high |= word;
+    }
+    for (; i < n; ++i)
+        high |= static_cast<unsigned char>(bytes[i]);
+    return (high & 0x8080808080808080ull) == 0;
+}
+
+// DecodeFileText on the bytes themselves: a file of plain ASCII (climate and data files) is kept
+// as it was read, without a second copy.
+void DecodeInPlace(std::string &bytes, TextEncoding *encoding) {
+    const bool marked = bytes.size() >= 3 && static_cast<unsigned char>(bytes[0]) == 0xEF &&
+                        static_cast<unsigned char>(bytes[1]) == 0xBB &&
+                        static_cast<unsigned char>(bytes[2]) == 0xBF;
+    if (!IsAscii(marked ? std::string_view(bytes).substr(3) : std::string_view(bytes))) {
+        bytes = DecodeFileText(bytes, encoding);
+        return;
+    }
+    if (encoding)
+        *encoding = marked ? TextEncoding::Utf8Bom : TextEncoding::Cp1252;
+    if (marked)
+        bytes.erase(0, 3);
+}
+
+} // namespace
+
+void SplitLineViews(std::string_view text, std::vector<std::string_view> &lines) {
     lines.clear();
     const size_t n = text.size();
     // The next CR and the next LF at or after `from` (n when there is none): memchr scans a
@@ -273,19 +303,45 @@ bool ReadTextLines(const std::filesystem::path &file, std::vector<std::string> &
         size_t i = std::min(cr, lf);
         if (i == n)
             break;
-        lines.emplace_back(text, b, i - b);
+        lines.push_back(text.substr(b, i - b));
         if (text[i] == '\r' && i + 1 < n && text[i + 1] == '\n') ++i;
         b = i + 1;
         if (cr < b) cr = next('\r', b);
         if (lf < b) lf = next('\n', b);
     }
-    if (b < n) lines.emplace_back(text, b, n - b);
+    if (b < n)
+        lines.push_back(text.substr(b, n - b));
+}
+
+bool ReadDecodedText(const std::filesystem::path &file, std::string &text, std::uintmax_t maxBytes,
+                     TextFileRefusal *why, TextEncoding *encoding) {
+    if (!ReadFileBytes(file, text, maxBytes, why))
+        return false;
+    DecodeInPlace(text, encoding);
+    return true;
+}
+
+bool ReadTextLines(const std::filesystem::path &file, std::vector<std::string> &lines,
+                   std::uintmax_t maxBytes, TextFileRefusal *why, TextEncoding *encoding) {
+    std::string text;
+    if (!ReadDecodedText(file, text, maxBytes, why, encoding))
+        return false;
+    std::vector<std::string_view> views;
+    SplitLineViews(text, views);
+    lines.clear();
+    lines.reserve(views.size());
+    for (std::string_view v : views)
+        lines.emplace_back(v);
     return true;
 }
 
 bool ReadDataFileLines(const std::filesystem::path &file, std::vector<std::string> &lines,
                        TextFileRefusal *why) {
     return ReadTextLines(file, lines, DataFileMaxBytes, why);
+}
+
+bool ReadDataFileText(const std::filesystem::path &file, std::string &text, TextFileRefusal *why) {
+    return ReadDecodedText(file, text, DataFileMaxBytes, why);
 }
 
 std::string TextFileRefusalText(TextFileRefusal why, std::uintmax_t maxBytes) {

@@ -54,6 +54,17 @@ bool ReadTextLines(const std::filesystem::path &file, std::vector<std::string> &
 // A climate or external data file: ReadTextLines with DataFileMaxBytes.
 bool ReadDataFileLines(const std::filesystem::path &file, std::vector<std::string> &lines,
                        TextFileRefusal *why = nullptr);
+// The same file as one decoded text, for readers that look at its lines through
+// SplitLineViews: a year of data lines without a string for each.
+bool ReadDataFileText(const std::filesystem::path &file, std::string &text,
+                      TextFileRefusal *why = nullptr);
+// Any text file (up to `maxBytes`) as one decoded text, as ReadTextLines reads it.
+bool ReadDecodedText(const std::filesystem::path &file, std::string &text,
+                     std::uintmax_t maxBytes = TextFileMaxBytes, TextFileRefusal *why = nullptr,
+                     TextEncoding *encoding = nullptr);
+// The lines of a decoded text as ReadTextLines splits them, as views into `text` (replaces the
+// list).
+void SplitLineViews(std::string_view text, std::vector<std::string_view> &lines);
 // The words that say why a file was not read, e.g. " is no regular file ...". Empty for None.
 std::string TextFileRefusalText(TextFileRefusal why, std::uintmax_t maxBytes = DataFileMaxBytes);
 

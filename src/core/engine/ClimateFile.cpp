@@ -1,6 +1,7 @@
 #include "core/engine/ClimateFile.h"
 
 #include <algorithm>
+#include <array>
 
 #include "core/base/Numbers.h"
 #include "core/base/Text.h"
@@ -13,18 +14,31 @@ namespace {
 constexpr std::size_t HeaderLines = 4;
 constexpr std::size_t TitleAndUnitLines = 2;
 
+// Blanks and tabs separate the fields of a data line.
+constexpr std::array<bool, 256> FieldSeparators = [] {
+    std::array<bool, 256> t{};
+    t[static_cast<unsigned char>(' ')] = true;
+    t[static_cast<unsigned char>('\t')] = true;
+    return t;
+}();
+
+bool IsFieldSeparator(char c) { return FieldSeparators[static_cast<unsigned char>(c)]; }
+
 // Splits without allocating: the hour loop calls this 8760 times per load.
 int SplitViews(std::string_view line, std::string_view *fields, int maxFields) {
     int n = 0;
-    std::size_t i = 0, len = line.size();
-    while (i < len && n < maxFields) {
-        while (i < len && (line[i] == ' ' || line[i] == '\t'))
-            ++i;
-        std::size_t b = i;
-        while (i < len && line[i] != ' ' && line[i] != '\t')
-            ++i;
-        if (i > b)
-            fields[n++] = line.substr(b, i - b);
+    const char *p = line.data();
+    const char *const end = p + line.size();
+    while (n < maxFields) {
+        while (p != end && IsFieldSeparator(*p))
+            ++p;
+        if (p == end)
+            break;
+        const char *const b = p;
+        do
+            ++p;
+        while (p != end && !IsFieldSeparator(*p));
+        fields[n++] = std::string_view(b, static_cast<std::size_t>(p - b));
     }
     return n;
 }
@@ -85,8 +99,11 @@ std::string MsgClimateValueRange(long long dataLine, bool external, std::string_
            (external ? "external data file." : "climate data file.");
 }
 
-std::optional<Real> ReadClimateLocation(const std::vector<std::string> &lines,
-                                        ClimateLocationLine which, std::string *text) {
+namespace {
+
+template <class Line>
+std::optional<Real> ReadLocation(const std::vector<Line> &lines, ClimateLocationLine which,
+                                 std::string *text) {
     const auto index = static_cast<std::size_t>(which);
     if (index >= lines.size())
         return std::nullopt;
@@ -102,6 +119,26 @@ std::optional<Real> ReadClimateLocation(const std::vector<std::string> &lines,
     return v;
 }
 
+template <class Line> std::size_t CountComments(const std::vector<Line> &lines) {
+    std::size_t c = 0;
+    for (std::size_t i = HeaderLines; i < lines.size() && !lines[i].empty() && lines[i][0] == '#';
+         ++i)
+        ++c;
+    return c;
+}
+
+} // namespace
+
+std::optional<Real> ReadClimateLocation(const std::vector<std::string> &lines,
+                                        ClimateLocationLine which, std::string *text) {
+    return ReadLocation(lines, which, text);
+}
+
+std::optional<Real> ReadClimateLocation(const std::vector<std::string_view> &lines,
+                                        ClimateLocationLine which, std::string *text) {
+    return ReadLocation(lines, which, text);
+}
+
 std::string_view MsgForLocation(ClimateLocationLine which) {
     switch (which) {
     case ClimateLocationLine::Latitude:
@@ -115,14 +152,18 @@ std::string_view MsgForLocation(ClimateLocationLine which) {
 }
 
 std::size_t CountClimateComments(const std::vector<std::string> &lines) {
-    std::size_t c = 0;
-    for (std::size_t i = HeaderLines; i < lines.size() && !lines[i].empty() && lines[i][0] == '#';
-         ++i)
-        ++c;
-    return c;
+    return CountComments(lines);
+}
+
+std::size_t CountClimateComments(const std::vector<std::string_view> &lines) {
+    return CountComments(lines);
 }
 
 std::size_t ClimateFirstDataLine(const std::vector<std::string> &lines) {
+    return HeaderLines + CountClimateComments(lines) + TitleAndUnitLines;
+}
+
+std::size_t ClimateFirstDataLine(const std::vector<std::string_view> &lines) {
     return HeaderLines + CountClimateComments(lines) + TitleAndUnitLines;
 }
 
@@ -130,12 +171,17 @@ bool HasClimateLineCount(const std::vector<std::string> &lines) {
     return lines.size() == ClimateFirstDataLine(lines) + HoursPerYear;
 }
 
-std::optional<ClimateDataError> ParseClimateData(const std::vector<std::string> &lines,
-                                                 std::size_t firstDataLine,
-                                                 const ClimateModifiers &m,
-                                                 const std::vector<std::string> *extLines,
-                                                 std::string_view extFileName, ClimateTable &out,
-                                                 std::string_view climateFileName) {
+bool HasClimateLineCount(const std::vector<std::string_view> &lines) {
+    return lines.size() == ClimateFirstDataLine(lines) + HoursPerYear;
+}
+
+namespace {
+
+template <class Line>
+std::optional<ClimateDataError>
+ParseData(const std::vector<Line> &lines, std::size_t firstDataLine, const ClimateModifiers &m,
+          const std::vector<Line> *extLines, std::string_view extFileName, ClimateTable &out,
+          std::string_view climateFileName) {
     auto own = [](long long line) { return ClimateDataError{false, MsgClimateDataValue(line)}; };
     auto inRange = [](Real v, const ClimateValueRange &range) {
         return v >= range.Low && v <= range.High; // false for a NaN too
@@ -170,7 +216,7 @@ std::optional<ClimateDataError> ParseClimateData(const std::vector<std::string> 
     std::string_view f[9];
     std::vector<std::string_view> ext(static_cast<std::size_t>(maxExtColumn + 1));
     for (int r = 0; r < HoursPerYear; ++r) {
-        const std::string &line = lines[firstDataLine + static_cast<std::size_t>(r)];
+        const std::string_view line = lines[firstDataLine + static_cast<std::size_t>(r)];
         // Fields after the ninth are ignored; fewer than nine cannot be an hour of the climate.
         if (SplitViews(line, f, 9) < 9)
             return own(r);
@@ -188,8 +234,8 @@ std::optional<ClimateDataError> ParseClimateData(const std::vector<std::string> 
         }
         int extCount = 0;
         if (useExt) {
-            const std::string &el = (*extLines)[static_cast<std::size_t>(m.ExtHeaderLines) +
-                                                static_cast<std::size_t>(r)];
+            const std::string_view el = (*extLines)[static_cast<std::size_t>(m.ExtHeaderLines) +
+                                                    static_cast<std::size_t>(r)];
             extCount = SplitViews(el, ext.data(), maxExtColumn + 1);
         }
         // An external value replaces the file's value unchanged: no factor, no addend.
@@ -243,6 +289,26 @@ std::optional<ClimateDataError> ParseClimateData(const std::vector<std::string> 
     }
     out = std::move(table);
     return std::nullopt;
+}
+
+} // namespace
+
+std::optional<ClimateDataError> ParseClimateData(const std::vector<std::string> &lines,
+                                                 std::size_t firstDataLine,
+                                                 const ClimateModifiers &m,
+                                                 const std::vector<std::string> *extLines,
+                                                 std::string_view extFileName, ClimateTable &out,
+                                                 std::string_view climateFileName) {
+    return ParseData(lines, firstDataLine, m, extLines, extFileName, out, climateFileName);
+}
+
+std::optional<ClimateDataError> ParseClimateData(const std::vector<std::string_view> &lines,
+                                                 std::size_t firstDataLine,
+                                                 const ClimateModifiers &m,
+                                                 const std::vector<std::string_view> *extLines,
+                                                 std::string_view extFileName, ClimateTable &out,
+                                                 std::string_view climateFileName) {
+    return ParseData(lines, firstDataLine, m, extLines, extFileName, out, climateFileName);
 }
 
 bool IsPlainClimateFileName(std::string_view name) {

@@ -137,14 +137,19 @@ enum class ClimateLocationLine { Latitude = 1, Longitude = 2, RefMeridian = 3 };
 // missing or the window holds no number; `text` then is unchanged.
 std::optional<Real> ReadClimateLocation(const std::vector<std::string> &lines,
                                         ClimateLocationLine which, std::string *text = nullptr);
+std::optional<Real> ReadClimateLocation(const std::vector<std::string_view> &lines,
+                                        ClimateLocationLine which, std::string *text = nullptr);
 std::string_view MsgForLocation(ClimateLocationLine which);
 
 // Number of comment lines: from line index 4 on, while the line begins with "#".
 std::size_t CountClimateComments(const std::vector<std::string> &lines);
+std::size_t CountClimateComments(const std::vector<std::string_view> &lines);
 // Index of the first data line (4 + comments + 2).
 std::size_t ClimateFirstDataLine(const std::vector<std::string> &lines);
+std::size_t ClimateFirstDataLine(const std::vector<std::string_view> &lines);
 // True when the file holds exactly the header, comments, title and unit lines and 8760 data lines.
 bool HasClimateLineCount(const std::vector<std::string> &lines);
+bool HasClimateLineCount(const std::vector<std::string_view> &lines);
 
 struct ClimateDataError {
     bool External = false; // the fault is in the external data file
@@ -161,6 +166,13 @@ std::optional<ClimateDataError> ParseClimateData(const std::vector<std::string> 
                                                  std::size_t firstDataLine,
                                                  const ClimateModifiers &m,
                                                  const std::vector<std::string> *extLines,
+                                                 std::string_view extFileName, ClimateTable &out,
+                                                 std::string_view climateFileName = {});
+// The same over lines held as views into the file's text (see SplitLineViews).
+std::optional<ClimateDataError> ParseClimateData(const std::vector<std::string_view> &lines,
+                                                 std::size_t firstDataLine,
+                                                 const ClimateModifiers &m,
+                                                 const std::vector<std::string_view> *extLines,
                                                  std::string_view extFileName, ClimateTable &out,
                                                  std::string_view climateFileName = {});
 

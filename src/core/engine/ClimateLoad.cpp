@@ -36,7 +36,8 @@ struct ClimateFileCache {
     std::filesystem::path path;
     std::uintmax_t size = 0;
     std::filesystem::file_time_type changed{};
-    std::vector<std::string> lines;
+    std::string text;
+    std::vector<std::string_view> lines; // into `text`
     bool parsed = false;
     std::optional<ClimateDataError> error; // of the hours as the file gives them
     ClimateTable hours;
@@ -60,8 +61,9 @@ ClimateFileCache *ReadClimateFile(const std::filesystem::path &path, TextFileRef
         cache.changed == changed)
         return &cache;
     cache = ClimateFileCache{};
-    if (!ReadDataFileLines(path, cache.lines, why))
+    if (!ReadDataFileText(path, cache.text, why))
         return nullptr;
+    SplitLineViews(cache.text, cache.lines);
     cache.valid = !sizeError && !timeError;
     cache.path = path;
     cache.size = size;
@@ -204,7 +206,7 @@ ClimateLoadResult LoadClimateForSimulation(const std::filesystem::path &path,
                     why == TextFileRefusal::NotRegular || why == TextFileRefusal::TooLarge
                         ? MsgDataFileRefused("Climate data file", path.string(), why)
                         : std::string(MsgClimateFileMissing));
-    const std::vector<std::string> &lines = file->lines;
+    const std::vector<std::string_view> &lines = file->lines;
 
     // The external file is read only when one of its columns replaces a climate value: an
     // external file that cannot be read must not end in a failure the load does not report.
@@ -215,12 +217,14 @@ ClimateLoadResult LoadClimateForSimulation(const std::filesystem::path &path,
     probe.IdirColumn = settings.IDIR_FILE;
     probe.IdifColumn = settings.IDIF_FILE;
     const bool needExt = !settings.NoExtFile && probe.UsesExternalFile();
-    std::vector<std::string> extLines;
+    std::string extText;
+    std::vector<std::string_view> extLines;
     if (needExt) {
         if (settings.EXT_FILE.empty() ||
-            !ReadDataFileLines(std::filesystem::path(settings.EXT_FILE), extLines, &why))
+            !ReadDataFileText(std::filesystem::path(settings.EXT_FILE), extText, &why))
             return fail(ClimateLoadStatus::ExtFileMissing,
                         MsgExtFileNotRead(settings.EXT_FILE, why));
+        SplitLineViews(extText, extLines);
     }
 
     if (!settings.USER_LOC) {

@@ -186,7 +186,7 @@ void AllocateRunIrradiance(VariantRun &run, const KindSteps &kinds, bool recalcA
                 static_cast<std::size_t>(h) < run.Climate.size() ? run.Climate[h] : ClimateHour{};
             // An hour runs from its clock minute to the next; its sun is that of its sunlit
             // middle.
-            table[k].Sun = ComputeHourSun(h, static_cast<Real>((h % 24) * 60), s.Site);
+            IrradianceHourSun(h, s.Site, table[k].Sun);
             table[k].Sky = ComputeSkyHour(table[k].Sun, c.IdifH, c.IdirH);
         }
         // The kinds read entry k as hour StartHour + k: the part's settings start at its first.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -234,29 +235,49 @@ Real IncidenceAngle(int hourIndex, Real surfaceAzimuth, Real slope, Real clockHo
 
 namespace {
 
+// What the irradiance on planes and the angle of incidence read of an hour's sun: the sun vector
+// and the hour's altitude, -1 for an hour without sun (the cosine of the zenith and the normal
+// irradiance follow from the level and the day as SetHourSun forms them).
 struct SunVector {
-    Real tiltSouth = 0, tiltWest = 0, level = 0;
+    Real tiltSouth = 0, tiltWest = 0, level = 0, altitude = 0;
 };
 
-// The hour's sun vector at one site: every window of a project asks for the same 8760 of them,
-// and the sun costs many times the plane's part. Kept for the last site asked.
+// The ten bytes of an extended-precision value, compared inline (a site is compared on every
+// call, and a library memcmp cost more than the cached sun's lookup).
+struct SiteBits {
+    std::uint64_t mantissa = 0;
+    std::uint16_t exponent = 0;
+    bool operator==(const SiteBits &) const = default;
+};
+
+SiteBits BitsOf(const Real &value) {
+    static_assert(sizeof(Real) >= 10);
+    SiteBits b;
+    std::memcpy(&b.mantissa, &value, 8);
+    std::memcpy(&b.exponent, reinterpret_cast<const char *>(&value) + 8, 2);
+    return b;
+}
+
+// The hour's sun at one site: every window of a project asks for the same 8760 of them, the run
+// asks for them again for the irradiance of every surface, and the sun costs many times the
+// plane's part. Kept for the last site asked.
 SunVector HourSunVector(int hourIndex, const kv::SolarSite &site) {
     auto compute = [&] {
         const kv::SunHour h =
             kv::ComputeHourSun(hourIndex, static_cast<Real>(hourIndex % 24) * 60.0L, site);
-        return SunVector{h.sun.tiltSouth, h.sun.tiltWest, h.sun.level};
+        return SunVector{h.sun.tiltSouth, h.sun.tiltWest, h.sun.level,
+                         h.sunUp ? h.altitude : Real(-1)};
     };
     if (hourIndex < 0 || hourIndex >= HoursPerYear)
         return compute();
-    thread_local kv::SolarSite cachedSite{};
+    thread_local std::array<SiteBits, 3> cachedSite{};
     thread_local std::vector<SunVector> vectors;
     thread_local std::vector<bool> known;
     // Bit for bit: a site of -0 or NaN is another site.
-    auto same = [](const Real &a, const Real &b) { return std::memcmp(&a, &b, 10) == 0; };
-    if (known.empty() || !same(site.latitude, cachedSite.latitude) ||
-        !same(site.longitude, cachedSite.longitude) ||
-        !same(site.refMeridian, cachedSite.refMeridian)) {
-        cachedSite = site;
+    const std::array<SiteBits, 3> bits{BitsOf(site.latitude), BitsOf(site.longitude),
+                                       BitsOf(site.refMeridian)};
+    if (known.empty() || bits != cachedSite) {
+        cachedSite = bits;
         vectors.assign(HoursPerYear, SunVector{});
         known.assign(HoursPerYear, false);
     }
@@ -316,6 +337,25 @@ Real SkyTemperature(Real airTemperature) {
 }
 
 namespace kv {
+
+void IrradianceHourSun(int hourIndex, const SolarSite &site, SunHour &h) {
+    const Real minutes = static_cast<Real>(hourIndex % 24) * 60.0L;
+    if (hourIndex < 0 || hourIndex >= HoursPerYear) {
+        h = ComputeHourSun(hourIndex, minutes, site);
+        return;
+    }
+    const SunVector v = HourSunVector(hourIndex, site);
+    h.hourIndex = hourIndex;
+    h.minutes = minutes;
+    h.sun.dayOfYear = DayOfHourIndex(hourIndex);
+    h.sun.tiltSouth = v.tiltSouth;
+    h.sun.tiltWest = v.tiltWest;
+    h.sun.level = v.level;
+    h.sunUp = v.altitude >= 0;
+    h.altitude = h.sunUp ? v.altitude : 0;
+    h.cosZenith = h.sunUp ? std::clamp(h.sun.level, Real(0), Real(1)) : 0;
+    h.extraterrestrialNormal = ValuesOfDay(h.sun.dayOfYear).normal;
+}
 
 Real ExtraterrestrialNormalIrradiance(int dayOfYear) {
     return SolarConstant * (1.0L + 0.033L * std::cos(0.0172028L * dayOfYear));

@@ -124,5 +124,11 @@ SunHour ComputeSunHour(int hourIndex, Real minutes, const SolarSite &site);
 // about a third of the cost (the hourly tables of a run).
 SunHour ComputeHourSun(int hourIndex, Real minutes, const SolarSite &site);
 
+// The sun of the hour from its clock minute ((hourIndex mod 24) x 60) as ComputeHourSun gives it,
+// written into `out`: only what the irradiance on a plane reads (`hourIndex`, `minutes`,
+// `sunUp`, `altitude`, `cosZenith`, `extraterrestrialNormal`, and of `sun` the day and the sun
+// vector tiltSouth, tiltWest, level); the rest of `out` is not written. Kept for the year of the
+// last site, which the windows' angles of incidence (HourIncidenceAngle) share.
+void IrradianceHourSun(int hourIndex, const SolarSite &site, SunHour &out);
 
 } // namespace kv

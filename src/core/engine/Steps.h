@@ -30,7 +30,8 @@ struct StepFrame {
     bool FirstStepOfRun = false;
 };
 
-// The sun and sky of one hour, computed once for every surface of the variant.
+// The sun and sky of one hour, computed once for every surface of the variant. `Sun` holds what
+// the irradiance on a plane reads (IrradianceHourSun).
 struct SolarHour {
     SunHour Sun;
     SkyHour Sky;

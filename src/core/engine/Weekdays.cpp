@@ -23,13 +23,16 @@ std::filesystem::path WeekdayFilePath(const std::filesystem::path &startFolder) 
 
 std::vector<std::string> ReadWeekdayTable(const std::filesystem::path &file) {
     std::vector<std::string> table(HoursPerYear);
-    std::vector<std::string> lines;
+    std::string text;
     std::error_code ec;
-    if (std::filesystem::is_directory(file, ec) || !ReadTextLines(file, lines))
+    if (std::filesystem::is_directory(file, ec) || !ReadDecodedText(file, text))
         return table;
+    // The hours' texts straight from the file's lines, without a list of lines between.
+    std::vector<std::string_view> lines;
+    SplitLineViews(text, lines);
     const std::size_t n = std::min<std::size_t>(lines.size(), HoursPerYear);
     for (std::size_t k = 0; k < n; ++k)
-        table[k] = std::move(lines[k]);
+        table[k] = lines[k];
     return table;
 }
 

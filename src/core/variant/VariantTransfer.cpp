@@ -1,5 +1,7 @@
 #include <filesystem>
+#include <memory>
 #include <string_view>
+#include <vector>
 
 #include "core/base/Numbers.h"
 #include "core/base/Text.h"
@@ -38,13 +40,32 @@ std::string_view FieldAt(std::string_view line, size_t column) {
 // Hour k of a column of the external data file: data line `headerLines` + k, field `column`;
 // 0 for a missing field or one that is no number. Files with more than a year of data lines are
 // not taken (the arrays keep what they held).
+// The columns read last with the text they were read from. A run transfers the settings twice and
+// the load once, and each parsed the same year of lines anew; reading the file is cheap against
+// that, and comparing its text makes a changed file a new one whatever its time stamp says.
+struct ExtColumnCache {
+    std::string text;
+    int headerLines = 0, column = 0;
+    std::shared_ptr<std::vector<Real>> values;
+};
+
 void ReadExtColumn(const std::string &path, int headerLines, int column,
                    SharedHours<Real> &hourly) {
     if (column < 0 || path.empty())
         return;
-    std::vector<std::string> lines;
-    if (!kv::ReadDataFileLines(std::filesystem::path(path), lines))
+    std::string text;
+    if (!kv::ReadDataFileText(std::filesystem::path(path), text))
         return;
+    static std::vector<ExtColumnCache> kept; // the most recent first
+    if (hourly.size() == static_cast<std::size_t>(HoursPerYear)) {
+        for (const ExtColumnCache &c : kept)
+            if (c.headerLines == headerLines && c.column == column && c.text == text) {
+                hourly = SharedHours<Real>(c.values);
+                return;
+            }
+    }
+    std::vector<std::string_view> lines;
+    kv::SplitLineViews(text, lines);
     if (static_cast<int>(lines.size()) - headerLines > HoursPerYear)
         return;
     std::vector<Real> &out = hourly.Mutable();
@@ -58,6 +79,15 @@ void ReadExtColumn(const std::string &path, int headerLines, int column,
         }
         out[static_cast<size_t>(k)] = v;
     }
+    if (out.size() != static_cast<std::size_t>(HoursPerYear))
+        return;
+    // Two columns (sky and surroundings) of one file are what a variant reads.
+    constexpr std::size_t Kept = 2;
+    if (kept.size() == Kept)
+        kept.pop_back();
+    auto values = std::make_shared<std::vector<Real>>(std::move(out));
+    hourly = SharedHours<Real>(values);
+    kept.insert(kept.begin(), ExtColumnCache{std::move(text), headerLines, column, values});
 }
 
 } // namespace
