@@ -5,7 +5,8 @@
 #
 # The windows and their tests join with KV_SANITIZE_GUI=1: they double the build and the run,
 # so CI checks the core (every model, file and physics rule) under the sanitizers, and a change
-# to the windows is checked with KV_SANITIZE_GUI=1 before it lands.
+# to the windows is checked with KV_SANITIZE_GUI=1 before it lands. With --build-only it builds
+# and stops (scripts/test.sh builds beside the shuffled pass).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/jobs.sh
@@ -22,6 +23,7 @@ jobs="${JOBS:-$(nproc)}"
 start=$SECONDS
 cmake --build build-asan -j"$jobs"
 echo "== sanitizer build took $((SECONDS - start)) s"
+[[ "${1:-}" == --build-only ]] && exit 0
 export QT_QPA_PLATFORM=offscreen
 export KV_SOURCE_DIR="$PWD"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1
