@@ -299,7 +299,12 @@ std::optional<ClimateDataError> ParseClimateData(const std::vector<std::string> 
                                                  const std::vector<std::string> *extLines,
                                                  std::string_view extFileName, ClimateTable &out,
                                                  std::string_view climateFileName) {
-    return ParseData(lines, firstDataLine, m, extLines, extFileName, out, climateFileName);
+    const std::vector<std::string_view> views(lines.begin(), lines.end());
+    std::vector<std::string_view> extViews;
+    if (extLines)
+        extViews.assign(extLines->begin(), extLines->end());
+    return ParseData(views, firstDataLine, m, extLines ? &extViews : nullptr, extFileName, out,
+                     climateFileName);
 }
 
 std::optional<ClimateDataError> ParseClimateData(const std::vector<std::string_view> &lines,
