@@ -106,4 +106,13 @@ inline Real HourlyValue(std::span<const Real> hourly, int hour, Real fallback = 
     return static_cast<std::size_t>(h) < hourly.size() ? hourly[h] : hourly.back();
 }
 
+// An array of zeros kept as none: it reads as 0 every hour through HourlyValue either way, and
+// most elements have no shading device, blind or additional heating.
+inline void DropZeroSeries(std::vector<Real> &hourly) {
+    for (Real v : hourly)
+        if (v != 0)
+            return;
+    std::vector<Real>().swap(hourly);
+}
+
 } // namespace kv

@@ -1,11 +1,10 @@
 #include "core/run/RunVariant.h"
 
-#include <algorithm>
-
 #include "core/window/WindowElement.h"
 
 #include "core/adjacent/AdjWindowEngine.h"
 #include "core/adjacent/AdjacentElement.h"
+#include "core/base/Schedule.h"
 #include "core/check/VariantCheck.h"
 #include "core/check/ZoneTotalsRecords.h"
 #include "core/ground/GroundElement.h"
@@ -214,17 +213,6 @@ void VariantRunTarget::CollectZoneElements(int z) {
     CollectADJWindowParts(*adjWindows, variant.VariantNode, zone.AdjRecords);
 }
 
-namespace {
-
-// A year of zeros is kept as none: the engine reads an empty series as 0 in every hour, and most
-// elements have no shading device or blind.
-void DropZeros(std::vector<Real> &hourly) {
-    if (std::all_of(hourly.begin(), hourly.end(), [](Real v) { return v == 0; }))
-        std::vector<Real>().swap(hourly);
-}
-
-} // namespace
-
 void VariantRunTarget::PrepareHourlyInputs(int z) {
     ZoneSlot &slot = zones[static_cast<std::size_t>(z)];
     TData_Zone &zone = *slot.Zone;
@@ -233,7 +221,7 @@ void VariantRunTarget::PrepareHourlyInputs(int z) {
         const OpakPrepContext opaque = OpakContextOf(variant, slot.Node);
         for (S_Var_BT_opak *r : zone.OpakRecords) {
             OpakHourlyTables(*r, opaque);
-            DropZeros(r->ShadingFactor);
+            kv::DropZeroSeries(r->ShadingFactor);
         }
     }
     if (!zone.WindowRecords.empty()) {
@@ -242,7 +230,7 @@ void VariantRunTarget::PrepareHourlyInputs(int z) {
         for (S_Var_BT_trans *r : zone.WindowRecords) {
             WindowHourlyTables(*r, window);
             for (std::vector<Real> *v : {&r->Fe_h, &r->Re_h, &r->Fpro_h})
-                DropZeros(*v);
+                kv::DropZeroSeries(*v);
         }
     }
     for (std::size_t i = 0; i < slot.Node->Count(); ++i)

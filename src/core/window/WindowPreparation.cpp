@@ -307,7 +307,9 @@ void CalculateBTWindow(S_Var_BT_trans &record, TVariantData &variant, int, kv::T
 }
 
 void EnsureWindowHourlyTables(S_Var_BT_trans &record, TVariantData &variant, kv::TreeNode *node) {
-    if (record.Fe_h.size() == HoursPerYear && record.Fpro_h.size() == HoursPerYear + 1)
+    // The film and the angle of every hour are held whenever the inputs were prepared (a run
+    // keeps blind and shading series of zeros as none).
+    if (record.hce_h.size() == HoursPerYear && record.ai_h.size() == HoursPerYear)
         return;
     WindowPrepContext c = WindowContextOf(variant, node);
     c.Quiet = true;

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "core/base/Schedule.h"
 #include "core/check/ZonePreparation.h"
 #include "core/engine/Comfort.h"
 #include "core/engine/ComfortReference.h"
@@ -27,13 +28,16 @@ std::vector<Real> OutdoorTemperatures(const TVariantData *variant) {
 }
 
 // A chosen column of the external data file into an hourly array, when the file is in use.
+bool ColumnIsRead(std::uint8_t chosen, const TVariantData *variant) {
+    return chosen && variant && variant->VarData.ExtFileInUse == 1 &&
+           variant->VarData.ExtHeaderLines >= 2;
+}
+
 void ReadColumnIfChosen(std::uint8_t chosen, std::int32_t column, const TVariantData *variant,
                         std::vector<Real> &hourly, bool &valuesOk) {
-    if (!chosen || !variant)
+    if (!ColumnIsRead(chosen, variant))
         return;
     const S_Variant_Data &v = variant->VarData;
-    if (v.ExtFileInUse != 1 || v.ExtHeaderLines < 2)
-        return;
     ReadExtDataColumn(std::filesystem::path(variant->EXT_FILE), v.ExtHeaderLines, column,
                       v.ExtColumnCount, hourly, valuesOk);
 }
@@ -62,9 +66,7 @@ void CalculateZone(int, S_Data_Zone &zone, TVariantData *variant) {
         variant->VarData.ResultsValid = 0;
     zone.HeatSetPoint.assign(HoursPerYear, 0);
     // Additional heating comes from the external file alone: none reads as 0.
-    const bool addHeatFromFile = zone.CHK_EXT_HP && variant && variant->VarData.ExtFileInUse == 1 &&
-                                 variant->VarData.ExtHeaderLines >= 2;
-    if (addHeatFromFile)
+    if (ColumnIsRead(zone.CHK_EXT_HP, variant))
         zone.AddHeatPower.assign(HoursPerYear, 0);
     else
         std::vector<Real>().swap(zone.AddHeatPower);
@@ -120,9 +122,7 @@ void CalculateZone(int, S_Data_Zone &zone, TVariantData *variant) {
     zone.TrmMax = means.TrmAxisMax;
     std::vector<Real>().swap(zone.TeDailyMean);
     std::vector<Real>().swap(zone.TeRunningMean);
-    if (std::all_of(zone.AddHeatPower.begin(), zone.AddHeatPower.end(),
-                    [](Real w) { return w == 0; }))
-        std::vector<Real>().swap(zone.AddHeatPower);
+    kv::DropZeroSeries(zone.AddHeatPower);
 }
 
 void PrepareZoneHours(S_Data_Zone &zone, const TVariantData *variant) {
