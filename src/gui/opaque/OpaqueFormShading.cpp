@@ -29,6 +29,7 @@
 #include "core/opaque/OpaqueSunView.h"
 #include "core/platform/UiPort.h"
 #include "core/variant/VariantElement.h"
+#include "core/window/WindowEditorRules.h"
 #include "gui/opaque/OpaqueFormParts.h"
 #include "gui/results/ResultPage.h"
 
@@ -365,21 +366,14 @@ void TFormVarBTopak::ShadingRules() {
     lb_NoOverShading->setVisible(false);
     lb_NoSideShading->setVisible(false);
     const int choice = comboOrient->currentIndex();
-    static const char *table[][4] = {{"HOR", "H", "H", ""},
-                                     {"N", "W", "E", "<- E -  N  - W ->"},
-                                     {"NE", "NW", "SE", "<- E -  NE  - N ->"},
-                                     {"E", "N", "S", "<- S -  E  - N ->"},
-                                     {"SE", "NE", "SW", "<- S -  SE  - E ->"},
-                                     {"S", "E", "W", "<- W -  S  - E ->"},
-                                     {"SW", "SE", "NW", "<- W -  SW  - S ->"},
-                                     {"W", "S", "N", "<- N -  W  - S ->"},
-                                     {"NW", "SW", "NE", "<- N -  NW  - W ->"}};
     if (choice >= 0 && choice <= 8) {
-        lb_OriHor->setText(table[choice][0]);
-        lb_OriSA->setText(table[choice][1]);
-        lb_OriSU->setText(table[choice][2]);
-        lb_OriOver->setText(table[choice][3]);
-        lb_OriSide1->setText(table[choice][3]);
+        // The compass labels of the listed orientations are the window editor's.
+        const OrientationLabels labels = OrientationLabelsFor(choice, {});
+        lb_OriHor->setText(Q(labels.Hor));
+        lb_OriSA->setText(Q(labels.SA));
+        lb_OriSU->setText(Q(labels.SU));
+        lb_OriOver->setText(Q(labels.Over));
+        lb_OriSide1->setText(Q(labels.Over));
         if (choice == 0) {
             edit_Orient->setVisible(false);
             edit_Slope->setVisible(false);
