@@ -258,35 +258,65 @@ SiteBits BitsOf(const Real &value) {
     return b;
 }
 
-// The hour's sun at one site: every window of a project asks for the same 8760 of them, the run
-// asks for them again for the irradiance of every surface, and the sun costs many times the
-// plane's part. Kept for the last site asked.
-SunVector HourSunVector(int hourIndex, const kv::SolarSite &site) {
-    auto compute = [&] {
-        const kv::SunHour h =
-            kv::ComputeHourSun(hourIndex, static_cast<Real>(hourIndex % 24) * 60.0L, site);
-        return SunVector{h.sun.tiltSouth, h.sun.tiltWest, h.sun.level,
-                         h.sunUp ? h.altitude : Real(-1)};
-    };
-    if (hourIndex < 0 || hourIndex >= HoursPerYear)
-        return compute();
-    thread_local std::array<SiteBits, 3> cachedSite{};
-    thread_local std::vector<SunVector> vectors;
-    thread_local std::vector<bool> known;
+// The hour's sun from its clock minute, as the irradiance on planes and the angle of incidence
+// read it.
+SunVector ComputeSunVector(int hourIndex, const kv::SolarSite &site) {
+    const kv::SunHour h =
+        kv::ComputeHourSun(hourIndex, static_cast<Real>(hourIndex % 24) * 60.0L, site);
+    return SunVector{h.sun.tiltSouth, h.sun.tiltWest, h.sun.level, h.sunUp ? h.altitude : Real(-1)};
+}
+
+// The year of hourly suns at one site: every window of a project asks for the same 8760 of them,
+// the run asks for them again for the irradiance of every surface, and the sun costs many times
+// the plane's part. Kept for the last site asked; each hour is computed when first asked.
+struct SunYear {
+    std::array<SiteBits, 3> site{};
+    std::vector<SunVector> vectors;
+    std::vector<unsigned char> known;
+
+    const SunVector &At(int hourIndex, const kv::SolarSite &s) {
+        const auto at = static_cast<std::size_t>(hourIndex);
+        if (!known[at]) {
+            vectors[at] = ComputeSunVector(hourIndex, s);
+            known[at] = 1;
+        }
+        return vectors[at];
+    }
+};
+
+SunYear &SunYearOf(const kv::SolarSite &site) {
+    thread_local SunYear year;
     // Bit for bit: a site of -0 or NaN is another site.
     const std::array<SiteBits, 3> bits{BitsOf(site.latitude), BitsOf(site.longitude),
                                        BitsOf(site.refMeridian)};
-    if (known.empty() || bits != cachedSite) {
-        cachedSite = bits;
-        vectors.assign(HoursPerYear, SunVector{});
-        known.assign(HoursPerYear, false);
+    if (year.known.empty() || bits != year.site) {
+        year.site = bits;
+        year.vectors.assign(HoursPerYear, SunVector{});
+        year.known.assign(HoursPerYear, 0);
     }
-    const auto at = static_cast<std::size_t>(hourIndex);
-    if (!known[at]) {
-        vectors[at] = compute();
-        known[at] = true;
-    }
-    return vectors[at];
+    return year;
+}
+
+SunVector HourSunVector(int hourIndex, const kv::SolarSite &site) {
+    if (hourIndex < 0 || hourIndex >= HoursPerYear)
+        return ComputeSunVector(hourIndex, site);
+    return SunYearOf(site).At(hourIndex, site);
+}
+
+// The plane's part of the angle of incidence.
+struct PlaneVector {
+    Real south = 0, west = 0, level = 1;
+};
+
+PlaneVector PlaneVectorOf(Real surfaceAzimuth, Real slope) {
+    Real sinG, cosG, sinB, cosB;
+    kv::SinCosDeg(surfaceAzimuth - 180.0L, sinG, cosG);
+    kv::SinCosDeg(slope, sinB, cosB);
+    return {cosG * sinB, sinG * sinB, cosB};
+}
+
+Real IncidenceOf(const SunVector &sun, const PlaneVector &p) {
+    return AcosD(sun.tiltSouth * p.south + sun.tiltWest * p.west + sun.level * p.level);
 }
 
 } // namespace
@@ -296,18 +326,24 @@ Real HourIncidenceAngle(int hourIndex, Real surfaceAzimuth, Real slope, Real ref
     const SunVector sun = HourSunVector(hourIndex, {latitude, longitude, refMeridian});
     // The plane's trigonometry is kept for the last plane: a window asks 8760 times for one.
     thread_local Real lastAzimuth = 1.0e30L, lastSlope = 1.0e30L;
-    thread_local Real south = 0, west = 0, level = 1;
+    thread_local PlaneVector plane;
     if (surfaceAzimuth != lastAzimuth || slope != lastSlope) {
-        Real sinG, cosG, sinB, cosB;
-        kv::SinCosDeg(surfaceAzimuth - 180.0L, sinG, cosG);
-        kv::SinCosDeg(slope, sinB, cosB);
-        south = cosG * sinB;
-        west = sinG * sinB;
-        level = cosB;
+        plane = PlaneVectorOf(surfaceAzimuth, slope);
         lastAzimuth = surfaceAzimuth;
         lastSlope = slope;
     }
-    return AcosD(sun.tiltSouth * south + sun.tiltWest * west + sun.level * level);
+    return IncidenceOf(sun, plane);
+}
+
+void YearIncidenceAngles(Real surfaceAzimuth, Real slope, Real refMeridian, Real latitude,
+                         Real longitude, std::vector<Real> &out) {
+    const kv::SolarSite site{latitude, longitude, refMeridian};
+    const PlaneVector plane = PlaneVectorOf(surfaceAzimuth, slope);
+    SunYear &year = SunYearOf(site);
+    out.clear();
+    out.reserve(HoursPerYear);
+    for (int h = 0; h < HoursPerYear; ++h)
+        out.push_back(IncidenceOf(year.At(h, site), plane));
 }
 
 Real ExtraterrestrialIrradiance(int hourIndex, Real minutes, Real latitude, Real longitude,
