@@ -77,4 +77,24 @@ Real ReflectedOnPlane(const SkyHour &sky, const SurfacePlane &plane, Real ground
 // Cosine of the angle of incidence of the hour's sun.
 Real CosHourIncidence(const SunHour &sun, const SurfacePlane &plane);
 
+// What stays the same over a year of hours on one plane: the plane and its view of the
+// isotropic sky ((1 + cos slope) / 2) and of the reflecting ground (reflectance
+// (1 - cos slope) / 2).
+struct PlaneShares {
+    SurfacePlane plane;
+    Real isotropic = 0;
+    Real reflected = 0;
+};
+
+PlaneShares MakePlaneShares(const SurfacePlane &plane, Real groundReflectance);
+
+// An hour's BeamOnPlane, and DiffuseOnPlane + ReflectedOnPlane, to the last bit; the angle of
+// incidence is worked out once for both.
+struct PlaneIrradiance {
+    Real beam = 0;
+    Real diffuse = 0;
+};
+
+PlaneIrradiance IrradianceOnPlane(const SunHour &sun, const SkyHour &sky, const PlaneShares &p);
+
 } // namespace kv
