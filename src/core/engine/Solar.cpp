@@ -235,11 +235,12 @@ Real IncidenceAngle(int hourIndex, Real surfaceAzimuth, Real slope, Real clockHo
 
 namespace {
 
-// What the irradiance on planes and the angle of incidence read of an hour's sun: the sun vector
-// and the hour's altitude, -1 for an hour without sun (the cosine of the zenith and the normal
-// irradiance follow from the level and the day as SetHourSun forms them).
+// What the irradiance on planes and the angle of incidence read of an hour's sun: the sun vector,
+// the hour's altitude, -1 for an hour without sun (the cosine of the zenith follows from the
+// level as SetHourSun forms it), and the day's normal irradiance (kept with the hour: the day's
+// values are kept for one day only, and the windows' angles leave the last day of the year).
 struct SunVector {
-    Real tiltSouth = 0, tiltWest = 0, level = 0, altitude = 0;
+    Real tiltSouth = 0, tiltWest = 0, level = 0, altitude = 0, extraterrestrialNormal = 0;
 };
 
 // The ten bytes of an extended-precision value, compared inline (a site is compared on every
@@ -263,7 +264,8 @@ SiteBits BitsOf(const Real &value) {
 SunVector ComputeSunVector(int hourIndex, const kv::SolarSite &site) {
     const kv::SunHour h =
         kv::ComputeHourSun(hourIndex, static_cast<Real>(hourIndex % 24) * 60.0L, site);
-    return SunVector{h.sun.tiltSouth, h.sun.tiltWest, h.sun.level, h.sunUp ? h.altitude : Real(-1)};
+    return SunVector{h.sun.tiltSouth, h.sun.tiltWest, h.sun.level,
+                     h.sunUp ? h.altitude : Real(-1), h.extraterrestrialNormal};
 }
 
 // The year of hourly suns at one site: every window of a project asks for the same 8760 of them,
@@ -390,7 +392,7 @@ void IrradianceHourSun(int hourIndex, const SolarSite &site, SunHour &h) {
     h.sunUp = v.altitude >= 0;
     h.altitude = h.sunUp ? v.altitude : 0;
     h.cosZenith = h.sunUp ? std::clamp(h.sun.level, Real(0), Real(1)) : 0;
-    h.extraterrestrialNormal = ValuesOfDay(h.sun.dayOfYear).normal;
+    h.extraterrestrialNormal = v.extraterrestrialNormal;
 }
 
 Real ExtraterrestrialNormalIrradiance(int dayOfYear) {
