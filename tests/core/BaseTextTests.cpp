@@ -113,6 +113,26 @@ TEST(Text, AtomicWriteUsesCrLfAndReadsAnyLineEnd) {
     std::filesystem::remove_all(dir);
 }
 
+TEST(Text, SplitLineViewsTakesEveryLineEndWhereverItFalls) {
+    // Line ends of each kind before, on and after the sixteenth character of a line, a lone CR,
+    // an empty line, a last line without an end, and a text that ends with its line end.
+    const std::string a(15, 'a'), b(16, 'b'), c(17, 'c'), e(40, 'e');
+    const struct {
+        std::string text;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {a + "\r\n" + b + "\r" + c + "\n\n" + "d\r\r\n" + e, {a, b, c, "", "d", "", e}},
+        {b + "\n" + a + "\r\n", {b, a}},
+        {"\r\n", {""}},
+        {"", {}},
+    };
+    for (const auto &k : cases) {
+        std::vector<std::string_view> views;
+        SplitLineViews(k.text, views);
+        EXPECT_EQ(std::vector<std::string>(views.begin(), views.end()), k.lines) << k.text;
+    }
+}
+
 TEST(Guid, IsVersion4InBraces) {
     std::string g = NewGuidText();
     ASSERT_EQ(g.size(), 38u);
