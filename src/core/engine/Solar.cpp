@@ -261,11 +261,15 @@ SiteBits BitsOf(const Real &value) {
 
 // The hour's sun from its clock minute, as the irradiance on planes and the angle of incidence
 // read it.
+// ComputeHourSun's values without a SunHour, whose start and end instants would be set up and
+// copied for nothing.
 SunVector ComputeSunVector(int hourIndex, const kv::SolarSite &site) {
-    const kv::SunHour h =
-        kv::ComputeHourSun(hourIndex, static_cast<Real>(hourIndex % 24) * 60.0L, site);
-    return SunVector{h.sun.tiltSouth, h.sun.tiltWest, h.sun.level,
-                     h.sunUp ? h.altitude : Real(-1), h.extraterrestrialNormal};
+    const Real minutes = static_cast<Real>(hourIndex % 24) * 60.0L;
+    const Real lit = SunlitMiddleMinutes(hourIndex, minutes, site);
+    const bool sunUp = lit >= 0;
+    const kv::SunInstant sun = InstantAt(hourIndex, sunUp ? lit : minutes + 30.0L, site, false);
+    return SunVector{sun.tiltSouth, sun.tiltWest, sun.level, sunUp ? sun.altitude : Real(-1),
+                     ValuesOfDay(sun.dayOfYear).normal};
 }
 
 // The year of hourly suns at one site: every window of a project asks for the same 8760 of them,
