@@ -125,34 +125,8 @@ PlaneShares MakePlaneShares(const SurfacePlane &plane, Real groundReflectance) {
     s.plane = plane;
     s.isotropic = (1 + plane.cosSlope) * 0.5L;
     s.reflected = groundReflectance * (1 - plane.cosSlope) * 0.5L;
+    s.cosBeamCap = CosBeamCap;
     return s;
-}
-
-PlaneIrradiance IrradianceOnPlane(const SunHour &sun, const SkyHour &sky, const PlaneShares &s) {
-    const SurfacePlane &p = s.plane;
-    PlaneIrradiance out;
-    Real a = 0;
-    if (sun.sunUp) {
-        a = NonNegative(CosHourIncidence(sun, p));
-        out.beam = sky.beamHorizontal * a / std::max(sun.cosZenith, CosBeamCap);
-    }
-    Real diffuse;
-    if (p.slope < 1.0L)
-        diffuse = sky.diffuseHorizontal;
-    else if (sky.diffuseHorizontal <= 0)
-        diffuse = 0;
-    else if (sky.f1 == 0 && sky.f2 == 0)
-        diffuse = NonNegative(sky.diffuseHorizontal * s.isotropic);
-    else {
-        if (!sun.sunUp)
-            a = NonNegative(CosHourIncidence(sun, p));
-        diffuse = NonNegative(sky.diffuseHorizontal *
-                              ((1 - sky.f1) * s.isotropic + sky.f1 * a / sky.circumsolarDenominator +
-                               sky.f2 * p.sinSlope));
-    }
-    out.diffuse =
-        diffuse + NonNegative(s.reflected * (sky.diffuseHorizontal + sky.beamHorizontal));
-    return out;
 }
 
 } // namespace kv
