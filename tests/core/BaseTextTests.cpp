@@ -20,6 +20,7 @@ TEST(Numbers, ParseRealIsStrictAndLocaleFree) {
         {"1.5", true, 1.5L}, {"  -2.25 ", true, -2.25L}, {"1e3", true, 1000.0L},
         {"1,5", false, 0}, {"", false, 0}, {"abc", false, 0}, {"1.5x", false, 0},
         {"inf", false, 0}, {"0x10", false, 0}, {"2 3", false, 0},
+        {"\t7\r\n", true, 7.0L}, {"\x01" "5", false, 0}, {"5\v", false, 0},
     };
     for (const auto &c : cases) {
         auto v = ParseReal(c.text);
@@ -37,6 +38,7 @@ TEST(Numbers, ParseRealGivesStrtoldsValueToTheLastBit) {
     std::vector<std::string> texts = {
         "0", "-0", "+0", "0.0", "-0.000", "5", "+5", "-5.", ".5", "-.5", "0.1", "0.2", "0.3",
         "-12.375", "9999999999999999999", "18446744073709551615", "99999999999999999999",
+        "18446744073709551616", "1844674407370955161.6", "36893488147419103232000",
         "0.0000000000000000000000000001", "1.000000000000000000000000001",
         "0.000000000000000000000000001", "1234567890.123456789", "123456789012345678.9",
         "3.14159265358979323846264338327950288", "00000000000000000000000012.5", "1e3", "-2.5E-3",
@@ -111,6 +113,26 @@ TEST(Text, AtomicWriteUsesCrLfAndReadsAnyLineEnd) {
     EXPECT_FALSE(WriteTextLinesAtomic(dir / "missing" / "x.txt", {"x"}, &err));
     EXPECT_FALSE(err.empty());
     std::filesystem::remove_all(dir);
+}
+
+TEST(Text, SplitLineViewsTakesEveryLineEndWhereverItFalls) {
+    // Line ends of each kind before, on and after the sixteenth character of a line, a lone CR,
+    // an empty line, a last line without an end, and a text that ends with its line end.
+    const std::string a(15, 'a'), b(16, 'b'), c(17, 'c'), e(40, 'e');
+    const struct {
+        std::string text;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {a + "\r\n" + b + "\r" + c + "\n\n" + "d\r\r\n" + e, {a, b, c, "", "d", "", e}},
+        {b + "\n" + a + "\r\n", {b, a}},
+        {"\r\n", {""}},
+        {"", {}},
+    };
+    for (const auto &k : cases) {
+        std::vector<std::string_view> views;
+        SplitLineViews(k.text, views);
+        EXPECT_EQ(std::vector<std::string>(views.begin(), views.end()), k.lines) << k.text;
+    }
 }
 
 TEST(Guid, IsVersion4InBraces) {

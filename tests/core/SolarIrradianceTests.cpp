@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
+#include "core/base/Calendar.h"
 #include "core/engine/Solar.h"
 #include "core/engine/SolarIrradiance.h"
 
@@ -209,4 +212,45 @@ TEST(SolarIrradiance, DefinedAtEveryLatitudeAndHour) {
                 EXPECT_GE(d, 0);
                 EXPECT_LE(b, 400 / std::cos(86.0L * 3.14159265358979L / 180) + 1e-9);
             }
+}
+
+TEST(SolarHour, YearTablesEqualTheHourlyRoutinesToTheBit) {
+    // The run's tables take the year at once (the windows' angles) and every plane's irradiance
+    // in one call; each value must be the hourly routines' own, bit for bit.
+    const kv::SolarSite site{39.83L, 15.35L, 15.0L};
+    const struct {
+        Real az, slope;
+    } planes[] = {{180, 90}, {75, 90}, {0, 0}, {0, 180}, {200, 35}, {90, 0.5L}};
+    for (const auto &pl : planes) {
+        std::vector<Real> angles;
+        YearIncidenceAngles(pl.az, pl.slope, site.refMeridian, site.latitude, site.longitude,
+                            angles);
+        ASSERT_EQ(angles.size(), static_cast<std::size_t>(HoursPerYear));
+        const kv::PlaneShares shares =
+            kv::MakePlaneShares(kv::MakeSurfacePlane(pl.az, pl.slope), 0.2L);
+        for (int h = 0; h < HoursPerYear; h += 7) {
+            EXPECT_EQ(angles[static_cast<std::size_t>(h)],
+                      HourIncidenceAngle(h, pl.az, pl.slope, site.refMeridian, site.latitude,
+                                         site.longitude))
+                << h;
+            const kv::SunHour alone = kv::ComputeHourSun(h, 60 * (h % 24), site);
+            kv::SunHour sun;
+            kv::IrradianceHourSun(h, site, sun);
+            EXPECT_EQ(sun.extraterrestrialNormal, alone.extraterrestrialNormal) << h;
+            EXPECT_EQ(sun.cosZenith, alone.cosZenith) << h;
+            for (const auto &[dif, dir] : {std::pair<Real, Real>{150, 400}, {80, 0}, {0, 300}}) {
+                kv::SkyHour sky = kv::ComputeSkyHour(sun, dif, dir);
+                if (!sun.sunUp && h % 2 == 0) {
+                    // A sky with circumsolar light in a night hour, which no hourly sky has.
+                    sky.f1 = 0.3L;
+                    sky.f2 = -0.1L;
+                }
+                const kv::PlaneIrradiance irr = kv::IrradianceOnPlane(sun, sky, shares);
+                EXPECT_EQ(irr.beam, kv::BeamOnPlane(sun, sky, shares.plane)) << h;
+                EXPECT_EQ(irr.diffuse, kv::DiffuseOnPlane(sun, sky, shares.plane) +
+                                           kv::ReflectedOnPlane(sky, shares.plane, 0.2L))
+                    << h;
+            }
+        }
+    }
 }

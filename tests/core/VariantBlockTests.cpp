@@ -391,3 +391,28 @@ TEST_F(VariantBlock, ExternalHeaderWithMoreThanFiftyTitlesKeepsTheFirstFifty) {
     EXPECT_EQ(VariantTemplate.ExtColumnTitles[49], "c49");
     EXPECT_EQ(VariantTemplate.ExtHeaderLines, 3);
 }
+
+TEST_F(VariantBlock, ExternalHeaderTakesItsLinesAtEveryKindOfLineEnd) {
+    // Comment lines ended by CR, LF and CR LF; the title line may be the file's last.
+    const struct {
+        std::string bytes;
+        int columns, headerLines;
+    } cases[] = {
+        {"#a\r#b\nT1\tT2 \r\n[C]\r\n1 2\r\n", 2, 4},
+        {"#a\r\n#b\r\n#c\nT1 T2 T3", 3, 5},
+        {"#only\r\n", 0, 3},
+        {"\r\nT1\r\n", 0, 2},
+    };
+    for (const auto &c : cases) {
+        const fs::path ext = scratch / "ends.ext";
+        {
+            std::ofstream o(ext, std::ios::binary);
+            o << c.bytes;
+        }
+        VariantTemplate.ExtColumnCount = -1;
+        EXPECT_EQ(ReadExtFileHeader(ext.string()), kv::TextFileRefusal::None);
+        EXPECT_EQ(VariantTemplate.ExtColumnCount, c.columns) << c.bytes;
+        EXPECT_EQ(VariantTemplate.ExtHeaderLines, c.headerLines) << c.bytes;
+    }
+    EXPECT_EQ(VariantTemplate.ExtColumnTitles[2], "T3");
+}

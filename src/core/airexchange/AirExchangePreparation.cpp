@@ -125,7 +125,11 @@ void CalculateLuftwFrom(S_Data_Luftw &d, const LuftwPreparationContext &c,
     d.ExtDataOk = 1;
     d.HasDayAirLines = d.HasNightAirLines = 0;
     const auto zero = [](auto &v) { v.assign(HoursPerYear, 0); };
-    zero(d.HourlyAirChange);
+    // A constant air change is written at once, not over a year of zeros.
+    if (d.CHOICE == 0 || d.CHOICE == 1)
+        d.HourlyAirChange.assign(HoursPerYear, d.N);
+    else
+        zero(d.HourlyAirChange);
     zero(d.HourlyExtraAirChange);
     zero(d.DayAirCount);
     zero(d.NightAirCount);
@@ -141,7 +145,7 @@ void CalculateLuftwFrom(S_Data_Luftw &d, const LuftwPreparationContext &c,
     };
 
     if (d.CHOICE == 0 || d.CHOICE == 1) {
-        std::fill(d.HourlyAirChange.begin(), d.HourlyAirChange.end(), d.N);
+        // The constant air change, written above.
     } else if (ScheduleChoice(d, c.ZoneType)) {
         const bool extraOn = d.CHK_addN || d.CHK_addNA;
         for (const S_TTair_NumData &line : d.AirLines) {
@@ -256,14 +260,15 @@ void CalculateLuftw(S_Data_Luftw &data, TVariantData *variant, kv::TreeNode *nod
         ResetHourly(data, false);
         return;
     }
-    c.OutdoorTemperature.assign(HoursPerYear, 0);
+    c.OutdoorTemperature.reserve(HoursPerYear);
     if (variant) {
         variant->VarData.ResultsValid = 0;
         c.DaylightSaving = variant->VarData.DaylightSaving == 1;
         const ClimateTable &climate = variant->VarData.Climate;
         for (std::size_t h = 0; h < climate.size() && h < HoursPerYear; ++h)
-            c.OutdoorTemperature[h] = climate[h].Te;
+            c.OutdoorTemperature.push_back(climate[h].Te);
     }
+    c.OutdoorTemperature.resize(HoursPerYear, 0);
     CalculateLuftwFrom(data, c, variant);
 }
 

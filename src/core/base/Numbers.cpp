@@ -45,7 +45,10 @@ constexpr std::array<Real, ExactPowersOfTen> PowersOfTen = [] {
     return p;
 }();
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+// Every blank is at most ' ': a character above it (every digit) is told with one test.
+bool IsBlank(char c) {
+    return static_cast<unsigned char>(c) <= ' ' && (c == ' ' || c == '\t' || c == '\r' || c == '\n');
+}
 
 // A plain decimal ("-12.375") of at most 19 significant digits and 27 decimals is its digits as
 // an integer, exact in the 64-bit mantissa, divided by an exact power of ten: one correctly
@@ -61,15 +64,13 @@ bool ParsePlainDecimal(const char *p, const char *const end, Real &value) {
     std::uint64_t digits = 0;
     int significant = 0;
     const char *point = nullptr;
-    bool seen = false;
+    const char *const first = p;
     for (; p != end; ++p) {
         const unsigned d = static_cast<unsigned>(static_cast<unsigned char>(*p)) - '0';
         if (d <= 9) {
-            seen = true;
-            if (digits == 0 && d == 0)
-                continue;
-            if (++significant > 19)
-                return false;
+            // Leading zeros are not significant, every digit after the first other one is; past
+            // 19 of them the integer may wrap, but the number is refused below before it is used.
+            significant += (static_cast<unsigned>(significant) | d) != 0;
             digits = digits * 10 + d;
         } else if (*p == '.' && !point) {
             point = p;
@@ -77,9 +78,10 @@ bool ParsePlainDecimal(const char *p, const char *const end, Real &value) {
             return false;
         }
     }
-    // Every character after the point is a digit.
+    // Every character after the point is a digit; a digit was seen unless the text is "." alone.
     const long decimals = point ? static_cast<long>(end - point - 1) : 0;
-    if (!seen || decimals >= ExactPowersOfTen)
+    const bool seen = end - first > (point ? 1 : 0);
+    if (!seen || significant > 19 || decimals >= ExactPowersOfTen)
         return false;
     Real v = static_cast<Real>(digits);
     if (decimals > 0)

@@ -5,6 +5,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <fcntl.h>
 #include <fstream>
 #include <sstream>
@@ -289,25 +292,41 @@ void DecodeInPlace(std::string &bytes, TextEncoding *encoding) {
 
 } // namespace
 
+namespace {
+
+// The first CR or LF at or after `from`, `n` when there is none. Sixteen characters are tested at
+// once: a data line is a few dozen characters long, and two library searches a line (one for each
+// character) cost more than the line's test itself.
+std::size_t NextLineBreak(const char *d, std::size_t from, std::size_t n) {
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+    for (; from + 16 <= n; from += 16) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(d + from));
+        const int mask =
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(x, cr), _mm_cmpeq_epi8(x, lf)));
+        if (mask != 0)
+            return from + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+    }
+#endif
+    for (; from < n; ++from)
+        if (d[from] == '\r' || d[from] == '\n')
+            return from;
+    return n;
+}
+
+} // namespace
+
 void SplitLineViews(std::string_view text, std::vector<std::string_view> &lines) {
     lines.clear();
     const size_t n = text.size();
-    // The next CR and the next LF at or after `from` (n when there is none): memchr scans a
-    // year of lines many times faster than a test of every character.
-    auto next = [&](char c, size_t from) {
-        const void *at = from < n ? std::memchr(text.data() + from, c, n - from) : nullptr;
-        return at ? static_cast<size_t>(static_cast<const char *>(at) - text.data()) : n;
-    };
-    size_t b = 0, cr = next('\r', 0), lf = next('\n', 0);
+    size_t b = 0;
     while (b < n) {
-        size_t i = std::min(cr, lf);
+        size_t i = NextLineBreak(text.data(), b, n);
         if (i == n)
             break;
         lines.push_back(text.substr(b, i - b));
         if (text[i] == '\r' && i + 1 < n && text[i + 1] == '\n') ++i;
         b = i + 1;
-        if (cr < b) cr = next('\r', b);
-        if (lf < b) lf = next('\n', b);
     }
     if (b < n)
         lines.push_back(text.substr(b, n - b));

@@ -7,9 +7,10 @@
 
 OutdoorMeans ComputeOutdoorMeans(std::span<const Real> hourlyTe, Real a, bool hourly) {
     OutdoorMeans means;
+    // The hours of the days are written in order, the hours after the last day are zeros.
     if (hourly) {
-        means.TeDailyMean.assign(HoursPerYear, 0);
-        means.TeRunningMean.assign(HoursPerYear, 0);
+        means.TeDailyMean.reserve(HoursPerYear);
+        means.TeRunningMean.reserve(HoursPerYear);
     }
     const int days = static_cast<int>(std::min<std::size_t>(hourlyTe.size(), HoursPerYear) / 24);
 
@@ -21,15 +22,18 @@ OutdoorMeans ComputeOutdoorMeans(std::span<const Real> hourlyTe, Real a, bool ho
             sum += hourlyTe[h];
         const Real daily = sum * (1.0L / 24.0L);
         const Real running = d == 0 ? daily : (1 - a) * previousDaily + a * previousRunning;
-        if (hourly)
-            for (int h = 24 * d; h < 24 * d + 24; ++h) {
-                means.TeDailyMean[h] = daily;
-                means.TeRunningMean[h] = running;
-            }
+        if (hourly) {
+            means.TeDailyMean.insert(means.TeDailyMean.end(), 24, daily);
+            means.TeRunningMean.insert(means.TeRunningMean.end(), 24, running);
+        }
         means.TrmAxisMin = std::min(means.TrmAxisMin, running);
         means.TrmAxisMax = std::max(means.TrmAxisMax, running);
         previousDaily = daily;
         previousRunning = running;
+    }
+    if (hourly) {
+        means.TeDailyMean.resize(HoursPerYear, 0);
+        means.TeRunningMean.resize(HoursPerYear, 0);
     }
     means.TrmAxisMin = std::trunc(means.TrmAxisMin) - 1;
     means.TrmAxisMax = std::trunc(means.TrmAxisMax) + 1;

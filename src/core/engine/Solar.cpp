@@ -235,11 +235,12 @@ Real IncidenceAngle(int hourIndex, Real surfaceAzimuth, Real slope, Real clockHo
 
 namespace {
 
-// What the irradiance on planes and the angle of incidence read of an hour's sun: the sun vector
-// and the hour's altitude, -1 for an hour without sun (the cosine of the zenith and the normal
-// irradiance follow from the level and the day as SetHourSun forms them).
+// What the irradiance on planes and the angle of incidence read of an hour's sun: the sun vector,
+// the hour's altitude, -1 for an hour without sun (the cosine of the zenith follows from the
+// level as SetHourSun forms it), and the day's normal irradiance (kept with the hour: the day's
+// values are kept for one day only, and the windows' angles leave the last day of the year).
 struct SunVector {
-    Real tiltSouth = 0, tiltWest = 0, level = 0, altitude = 0;
+    Real tiltSouth = 0, tiltWest = 0, level = 0, altitude = 0, extraterrestrialNormal = 0;
 };
 
 // The ten bytes of an extended-precision value, compared inline (a site is compared on every
@@ -258,35 +259,70 @@ SiteBits BitsOf(const Real &value) {
     return b;
 }
 
-// The hour's sun at one site: every window of a project asks for the same 8760 of them, the run
-// asks for them again for the irradiance of every surface, and the sun costs many times the
-// plane's part. Kept for the last site asked.
-SunVector HourSunVector(int hourIndex, const kv::SolarSite &site) {
-    auto compute = [&] {
-        const kv::SunHour h =
-            kv::ComputeHourSun(hourIndex, static_cast<Real>(hourIndex % 24) * 60.0L, site);
-        return SunVector{h.sun.tiltSouth, h.sun.tiltWest, h.sun.level,
-                         h.sunUp ? h.altitude : Real(-1)};
-    };
-    if (hourIndex < 0 || hourIndex >= HoursPerYear)
-        return compute();
-    thread_local std::array<SiteBits, 3> cachedSite{};
-    thread_local std::vector<SunVector> vectors;
-    thread_local std::vector<bool> known;
+// The hour's sun from its clock minute, as the irradiance on planes and the angle of incidence
+// read it.
+// ComputeHourSun's values without a SunHour, whose start and end instants would be set up and
+// copied for nothing.
+SunVector ComputeSunVector(int hourIndex, const kv::SolarSite &site) {
+    const Real minutes = static_cast<Real>(hourIndex % 24) * 60.0L;
+    const Real lit = SunlitMiddleMinutes(hourIndex, minutes, site);
+    const bool sunUp = lit >= 0;
+    const kv::SunInstant sun = InstantAt(hourIndex, sunUp ? lit : minutes + 30.0L, site, false);
+    return SunVector{sun.tiltSouth, sun.tiltWest, sun.level, sunUp ? sun.altitude : Real(-1),
+                     ValuesOfDay(sun.dayOfYear).normal};
+}
+
+// The year of hourly suns at one site: every window of a project asks for the same 8760 of them,
+// the run asks for them again for the irradiance of every surface, and the sun costs many times
+// the plane's part. Kept for the last site asked; each hour is computed when first asked.
+struct SunYear {
+    std::array<SiteBits, 3> site{};
+    std::vector<SunVector> vectors;
+    std::vector<unsigned char> known;
+
+    const SunVector &At(int hourIndex, const kv::SolarSite &s) {
+        const auto at = static_cast<std::size_t>(hourIndex);
+        if (!known[at]) {
+            vectors[at] = ComputeSunVector(hourIndex, s);
+            known[at] = 1;
+        }
+        return vectors[at];
+    }
+};
+
+SunYear &SunYearOf(const kv::SolarSite &site) {
+    thread_local SunYear year;
     // Bit for bit: a site of -0 or NaN is another site.
     const std::array<SiteBits, 3> bits{BitsOf(site.latitude), BitsOf(site.longitude),
                                        BitsOf(site.refMeridian)};
-    if (known.empty() || bits != cachedSite) {
-        cachedSite = bits;
-        vectors.assign(HoursPerYear, SunVector{});
-        known.assign(HoursPerYear, false);
+    if (year.known.empty() || bits != year.site) {
+        year.site = bits;
+        year.vectors.assign(HoursPerYear, SunVector{});
+        year.known.assign(HoursPerYear, 0);
     }
-    const auto at = static_cast<std::size_t>(hourIndex);
-    if (!known[at]) {
-        vectors[at] = compute();
-        known[at] = true;
-    }
-    return vectors[at];
+    return year;
+}
+
+SunVector HourSunVector(int hourIndex, const kv::SolarSite &site) {
+    if (hourIndex < 0 || hourIndex >= HoursPerYear)
+        return ComputeSunVector(hourIndex, site);
+    return SunYearOf(site).At(hourIndex, site);
+}
+
+// The plane's part of the angle of incidence.
+struct PlaneVector {
+    Real south = 0, west = 0, level = 1;
+};
+
+PlaneVector PlaneVectorOf(Real surfaceAzimuth, Real slope) {
+    Real sinG, cosG, sinB, cosB;
+    kv::SinCosDeg(surfaceAzimuth - 180.0L, sinG, cosG);
+    kv::SinCosDeg(slope, sinB, cosB);
+    return {cosG * sinB, sinG * sinB, cosB};
+}
+
+Real IncidenceOf(const SunVector &sun, const PlaneVector &p) {
+    return AcosD(sun.tiltSouth * p.south + sun.tiltWest * p.west + sun.level * p.level);
 }
 
 } // namespace
@@ -296,18 +332,24 @@ Real HourIncidenceAngle(int hourIndex, Real surfaceAzimuth, Real slope, Real ref
     const SunVector sun = HourSunVector(hourIndex, {latitude, longitude, refMeridian});
     // The plane's trigonometry is kept for the last plane: a window asks 8760 times for one.
     thread_local Real lastAzimuth = 1.0e30L, lastSlope = 1.0e30L;
-    thread_local Real south = 0, west = 0, level = 1;
+    thread_local PlaneVector plane;
     if (surfaceAzimuth != lastAzimuth || slope != lastSlope) {
-        Real sinG, cosG, sinB, cosB;
-        kv::SinCosDeg(surfaceAzimuth - 180.0L, sinG, cosG);
-        kv::SinCosDeg(slope, sinB, cosB);
-        south = cosG * sinB;
-        west = sinG * sinB;
-        level = cosB;
+        plane = PlaneVectorOf(surfaceAzimuth, slope);
         lastAzimuth = surfaceAzimuth;
         lastSlope = slope;
     }
-    return AcosD(sun.tiltSouth * south + sun.tiltWest * west + sun.level * level);
+    return IncidenceOf(sun, plane);
+}
+
+void YearIncidenceAngles(Real surfaceAzimuth, Real slope, Real refMeridian, Real latitude,
+                         Real longitude, std::vector<Real> &out) {
+    const kv::SolarSite site{latitude, longitude, refMeridian};
+    const PlaneVector plane = PlaneVectorOf(surfaceAzimuth, slope);
+    SunYear &year = SunYearOf(site);
+    out.clear();
+    out.reserve(HoursPerYear);
+    for (int h = 0; h < HoursPerYear; ++h)
+        out.push_back(IncidenceOf(year.At(h, site), plane));
 }
 
 Real ExtraterrestrialIrradiance(int hourIndex, Real minutes, Real latitude, Real longitude,
@@ -354,7 +396,7 @@ void IrradianceHourSun(int hourIndex, const SolarSite &site, SunHour &h) {
     h.sunUp = v.altitude >= 0;
     h.altitude = h.sunUp ? v.altitude : 0;
     h.cosZenith = h.sunUp ? std::clamp(h.sun.level, Real(0), Real(1)) : 0;
-    h.extraterrestrialNormal = ValuesOfDay(h.sun.dayOfYear).normal;
+    h.extraterrestrialNormal = v.extraterrestrialNormal;
 }
 
 Real ExtraterrestrialNormalIrradiance(int dayOfYear) {

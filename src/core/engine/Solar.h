@@ -16,6 +16,8 @@
 // All routines are pure and defined for every finite input: arguments of asin and acos are
 // clamped to [-1, 1] and no formula divides by zero.
 
+#include <vector>
+
 #include "core/base/Real.h"
 
 // Day of the year in a year of 365 days (1 January = 1); 0 for a month outside 1 to 12. The day
@@ -49,6 +51,10 @@ Real IncidenceAngle(int hourIndex, Real surfaceAzimuth, Real slope, Real clockHo
 // belong to that instant (see SunHour).
 Real HourIncidenceAngle(int hourIndex, Real surfaceAzimuth, Real slope, Real refMeridian,
                         Real latitude, Real longitude);
+
+// HourIncidenceAngle of every hour of the year (hour indexes 0 to 8759) into `out`.
+void YearIncidenceAngles(Real surfaceAzimuth, Real slope, Real refMeridian, Real latitude,
+                         Real longitude, std::vector<Real> &out);
 
 // Mean extraterrestrial irradiance on the horizontal plane [W/m2] over the hour from the given
 // minute to 60 minutes later; 0 unless the sun rises within the hour; never negative.

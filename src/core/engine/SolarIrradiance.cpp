@@ -120,6 +120,15 @@ Real ReflectedOnPlane(const SkyHour &sky, const SurfacePlane &p, Real groundRefl
                        (sky.diffuseHorizontal + sky.beamHorizontal));
 }
 
+PlaneShares MakePlaneShares(const SurfacePlane &plane, Real groundReflectance) {
+    PlaneShares s;
+    s.plane = plane;
+    s.isotropic = (1 + plane.cosSlope) * 0.5L;
+    s.reflected = groundReflectance * (1 - plane.cosSlope) * 0.5L;
+    s.cosBeamCap = CosBeamCap;
+    return s;
+}
+
 } // namespace kv
 
 Real BeamIrradianceTilted(int hourIndex, Real minutes, Real surfaceAzimuth, Real beamHorizontal,

@@ -77,4 +77,58 @@ Real ReflectedOnPlane(const SkyHour &sky, const SurfacePlane &plane, Real ground
 // Cosine of the angle of incidence of the hour's sun.
 Real CosHourIncidence(const SunHour &sun, const SurfacePlane &plane);
 
+// What stays the same over a year of hours on one plane: the plane, its view of the isotropic
+// sky ((1 + cos slope) / 2) and of the reflecting ground (reflectance (1 - cos slope) / 2), and
+// the floor of cos Z under the beam (cos 86 deg).
+struct PlaneShares {
+    SurfacePlane plane;
+    Real isotropic = 0;
+    Real reflected = 0;
+    Real cosBeamCap = 0;
+};
+
+PlaneShares MakePlaneShares(const SurfacePlane &plane, Real groundReflectance);
+
+// An hour's BeamOnPlane, and DiffuseOnPlane + ReflectedOnPlane, to the last bit; the angle of
+// incidence is worked out once for both. Inline: a run asks for it for every surface and hour.
+struct PlaneIrradiance {
+    Real beam = 0;
+    Real diffuse = 0;
+};
+
+inline PlaneIrradiance IrradianceOnPlane(const SunHour &sun, const SkyHour &sky,
+                                         const PlaneShares &s) {
+    const auto nonNegative = [](Real x) { return x > 0 ? x : Real(0); };
+    const SurfacePlane &p = s.plane;
+    // CosHourIncidence
+    const auto incidence = [&] {
+        const SunInstant &v = sun.sun;
+        const Real c = v.tiltSouth * p.cosAzimuthSouth * p.sinSlope +
+                       v.tiltWest * p.sinAzimuthSouth * p.sinSlope + v.level * p.cosSlope;
+        return nonNegative(c < -1 ? Real(-1) : (1 < c ? Real(1) : c));
+    };
+    PlaneIrradiance out;
+    Real a = 0;
+    if (sun.sunUp) {
+        a = incidence();
+        out.beam = sky.beamHorizontal * a / (sun.cosZenith < s.cosBeamCap ? s.cosBeamCap : sun.cosZenith);
+    }
+    Real diffuse;
+    if (p.slope < 1.0L)
+        diffuse = sky.diffuseHorizontal;
+    else if (sky.diffuseHorizontal <= 0)
+        diffuse = 0;
+    else if (sky.f1 == 0 && sky.f2 == 0)
+        diffuse = nonNegative(sky.diffuseHorizontal * s.isotropic);
+    else {
+        if (!sun.sunUp)
+            a = incidence();
+        diffuse = nonNegative(sky.diffuseHorizontal *
+                              ((1 - sky.f1) * s.isotropic + sky.f1 * a / sky.circumsolarDenominator +
+                               sky.f2 * p.sinSlope));
+    }
+    out.diffuse = diffuse + nonNegative(s.reflected * (sky.diffuseHorizontal + sky.beamHorizontal));
+    return out;
+}
+
 } // namespace kv

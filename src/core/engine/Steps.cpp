@@ -106,13 +106,14 @@ void OpaqueKindStep::AllocateIrradiance(ZoneRun &zone, const RunSettings &settin
             e.IrrBeam.assign(HoursPerYear, 0);
         if (e.IrrDiffuse.size() != HoursPerYear)
             e.IrrDiffuse.assign(HoursPerYear, 0);
-        const SurfacePlane plane = MakeSurfacePlane(e.Azimuth, e.Tilt);
+        const PlaneShares plane =
+            MakePlaneShares(MakeSurfacePlane(e.Azimuth, e.Tilt), settings.GroundReflectance);
         for (std::size_t k = 0; k < hours.size(); ++k) {
             const int h = ClampHourIndex(settings.StartHour + static_cast<int>(k));
             const SolarHour &sh = hours[k];
-            e.IrrBeam[h] = BeamOnPlane(sh.Sun, sh.Sky, plane);
-            e.IrrDiffuse[h] = DiffuseOnPlane(sh.Sun, sh.Sky, plane) +
-                              ReflectedOnPlane(sh.Sky, plane, settings.GroundReflectance);
+            const PlaneIrradiance irr = IrradianceOnPlane(sh.Sun, sh.Sky, plane);
+            e.IrrBeam[h] = irr.beam;
+            e.IrrDiffuse[h] = irr.diffuse;
         }
     }
 }

@@ -165,13 +165,14 @@ void WindowKindStep::AllocateIrradiance(ZoneRun &zone, const RunSettings &settin
             w.IrrBeam.assign(HoursPerYear, 0);
         if (w.IrrDiffuse.size() != HoursPerYear)
             w.IrrDiffuse.assign(HoursPerYear, 0);
-        const SurfacePlane plane = MakeSurfacePlane(w.Azimuth, w.Tilt);
+        const PlaneShares plane =
+            MakePlaneShares(MakeSurfacePlane(w.Azimuth, w.Tilt), settings.GroundReflectance);
         for (std::size_t k = 0; k < hours.size(); ++k) {
             const int h = ClampHourIndex(settings.StartHour + static_cast<int>(k));
             const SolarHour &sh = hours[k];
-            w.IrrBeam[h] = BeamOnPlane(sh.Sun, sh.Sky, plane);
-            w.IrrDiffuse[h] = DiffuseOnPlane(sh.Sun, sh.Sky, plane) +
-                              ReflectedOnPlane(sh.Sky, plane, settings.GroundReflectance);
+            const PlaneIrradiance irr = IrradianceOnPlane(sh.Sun, sh.Sky, plane);
+            w.IrrBeam[h] = irr.beam;
+            w.IrrDiffuse[h] = irr.diffuse;
         }
     }
 }

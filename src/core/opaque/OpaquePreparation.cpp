@@ -46,16 +46,17 @@ void OpakBuildSublayers(S_Var_BT_opak &rec, const OpakPrepContext &context) {
 }
 
 void OpakHourlyHce(S_Var_BT_opak &rec, const ClimateTable *climate) {
-    rec.HceHourly.assign(HoursPerYear, 0);
+    rec.HceHourly.clear();
+    rec.HceHourly.reserve(HoursPerYear);
     for (int i = 0; i < HoursPerYear; ++i) {
         if (rec.FixedHce == 1) {
-            rec.HceHourly[static_cast<std::size_t>(i)] = rec.Hce;
+            rec.HceHourly.push_back(rec.Hce);
             continue;
         }
         const Real wind = climate && static_cast<std::size_t>(i) < climate->size()
                               ? (*climate)[static_cast<std::size_t>(i)].Wind
                               : 0;
-        rec.HceHourly[static_cast<std::size_t>(i)] = 4 * wind + 4;
+        rec.HceHourly.push_back(4 * wind + 4);
     }
 }
 

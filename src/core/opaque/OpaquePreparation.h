@@ -14,6 +14,9 @@ struct OpakPrepContext {
     // False for a refresh: the record keeps no hourly inputs, which the run prepares itself
     // (OpakHourlyTables).
     bool HourlyTables = true;
+    // The run's own tables: a shading series that is zero in every hour is left empty, as
+    // kv::DropZeroSeries leaves it (the run reads an empty series as zeros).
+    bool ZeroSeriesEmpty = false;
     Real SecondsPerStep = 3600;
     Real Latitude = 0, Longitude = 0, RefMeridian = 0;
     const ClimateTable *Climate = nullptr; // the wind of every hour; none: wind 0

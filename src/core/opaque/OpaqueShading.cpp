@@ -51,9 +51,17 @@ Real OpakShadingForSun(S_Var_BT_opak &rec, const OpakSunPosition &sun) {
 }
 
 void OpakHourlyShading(S_Var_BT_opak &rec, const OpakPrepContext &ctx) {
-    rec.ShadingFactor.assign(HoursPerYear, 0);
     const kv::ProjectionGeometry g = GeometryOf(rec);
     rec.FSkyHorizon = kv::HorizonSkyFactor(g);
+    if (!g.Horizon && !g.Overhang && !g.SideFins) {
+        // Nothing shades the element in any hour.
+        if (ctx.ZeroSeriesEmpty)
+            std::vector<Real>().swap(rec.ShadingFactor);
+        else
+            rec.ShadingFactor.assign(HoursPerYear, 0);
+        return;
+    }
+    rec.ShadingFactor.assign(HoursPerYear, 0);
     // Entry m holds the hour from the end of hour m to the end of hour m + 1; the hour counter
     // 8760 has no entry in the year's array (a read of it takes entry 8759).
     kv::HourlyProjectionShading(g, {ctx.Latitude, ctx.Longitude, ctx.RefMeridian},

@@ -218,7 +218,8 @@ void VariantRunTarget::PrepareHourlyInputs(int z) {
     TData_Zone &zone = *slot.Zone;
     PrepareZoneHours(zone.ZoneData, &variant);
     if (!zone.OpakRecords.empty()) {
-        const OpakPrepContext opaque = OpakContextOf(variant, slot.Node);
+        OpakPrepContext opaque = OpakContextOf(variant, slot.Node);
+        opaque.ZeroSeriesEmpty = true;
         for (S_Var_BT_opak *r : zone.OpakRecords) {
             OpakHourlyTables(*r, opaque);
             kv::DropZeroSeries(r->ShadingFactor);
@@ -227,6 +228,7 @@ void VariantRunTarget::PrepareHourlyInputs(int z) {
     if (!zone.WindowRecords.empty()) {
         WindowPrepContext window = WindowContextOf(variant, slot.Node);
         window.Quiet = true;
+        window.ZeroSeriesEmpty = true;
         for (S_Var_BT_trans *r : zone.WindowRecords) {
             WindowHourlyTables(*r, window);
             for (std::vector<Real> *v : {&r->Fe_h, &r->Re_h, &r->Fpro_h})

@@ -550,10 +550,25 @@ void WriteZoneDefaultBlock(TTextList &list, int depth) {
 // Reading
 
 kv::TextFileRefusal ReadExtFileHeader(const std::string &path) {
-    std::vector<std::string> lines;
+    std::string text;
     kv::TextFileRefusal why = kv::TextFileRefusal::None;
-    if (!kv::ReadDataFileLines(std::filesystem::path(path), lines, &why))
+    if (!kv::ReadDataFileText(std::filesystem::path(path), text, &why))
         return why;
+    // The header is the comment lines and the title line: the year of data lines below them is
+    // not split into lines (as SplitLineViews splits: at CR, LF or CR LF).
+    std::vector<std::string> lines;
+    std::string_view rest(text);
+    while (!rest.empty()) {
+        const std::size_t end = rest.find_first_of("\r\n");
+        const std::string_view line = rest.substr(0, end);
+        lines.emplace_back(line);
+        if (line.empty() || line[0] != '#' || end == std::string_view::npos)
+            break;
+        std::size_t next = end + 1;
+        if (rest[end] == '\r' && next < rest.size() && rest[next] == '\n')
+            ++next;
+        rest.remove_prefix(next);
+    }
     kv::ExtFileHeader h = kv::ReadExtFileHeader(lines);
     TVariantData &t = VariantTemplate;
     // More titles than the variant has room for: the first 50 are kept.

@@ -44,6 +44,10 @@ kv::ProjectionGeometry GeometryOf(const S_Var_BT_trans &r) {
     return g;
 }
 
+template <class... Series> void Release(Series &...series) {
+    (std::vector<Real>().swap(series), ...);
+}
+
 } // namespace
 
 Real WindowRatedG(const S_Var_BT_trans &r) {
@@ -119,25 +123,27 @@ void WindowGlazingValues(S_Var_BT_trans &r) {
 }
 
 void WindowHourlyShadingInputs(S_Var_BT_trans &r, const WindowPrepContext &c) {
-    r.Fe_h.assign(HoursPerYear, 0);
-    r.Re_h.assign(HoursPerYear, 0);
-    r.ai_h.assign(HoursPerYear, 0);
-    r.Ug_h.assign(HoursPerYear, 0);
     if (r.FixAi == 1 && r.DegAi > 90)
         r.DegAi = 90;
-    for (int h = 0; h < HoursPerYear; ++h) {
-        if (r.FixAi == 1) {
-            r.ai_h[h] = r.DegAi;
-        } else {
-            r.ai_h[h] = HourIncidenceAngle(h, r.DegOrient, r.DegSlope, c.RefMeridian, c.Latitude,
-                                           c.Longitude);
-        }
-        if (r.ChoFS == 0) {
-            r.Fe_h[h] = r.FeConst;
-            if (r.FeConst > 0)
-                r.Re_h[h] = r.ReConst;
-        }
+    if (r.FixAi == 1)
+        r.ai_h.assign(HoursPerYear, static_cast<Real>(r.DegAi));
+    else
+        YearIncidenceAngles(r.DegOrient, r.DegSlope, c.RefMeridian, c.Latitude, c.Longitude,
+                            r.ai_h);
+    // Without a schedule or a file the blind's factor and reflection are the same in every hour.
+    const bool constant = r.ChoFS != 2 && r.ChoFS != 3;
+    const Real fe = r.ChoFS == 0 ? r.FeConst : Real(0);
+    const Real re = r.ChoFS == 0 && r.FeConst > 0 ? r.ReConst : Real(0);
+    if (c.ZeroSeriesEmpty && constant && fe == 0 && re == 0) {
+        Release(r.Fe_h, r.Re_h);
+    } else {
+        r.Fe_h.assign(HoursPerYear, fe);
+        r.Re_h.assign(HoursPerYear, re);
     }
+    if (c.ZeroSeriesEmpty)
+        Release(r.Ug_h);
+    else
+        r.Ug_h.assign(HoursPerYear, 0);
     if (r.ChoFS == 2) {
         for (std::size_t n = 0; n < r.TTrows.size(); ++n) {
             const S_TTwin_NumData &row = r.TTrows[n];
@@ -209,17 +215,27 @@ void WindowHourlyShadingInputs(S_Var_BT_trans &r, const WindowPrepContext &c) {
 namespace {
 
 void WindowHourlyProjection(S_Var_BT_trans &r, const WindowPrepContext &c) {
+    const kv::ProjectionGeometry g = GeometryOf(r);
+    if (!g.Horizon && !g.Overhang && !g.SideFins) {
+        // Nothing shades the window in any hour.
+        if (c.ZeroSeriesEmpty)
+            Release(r.Fpro_h);
+        else
+            r.Fpro_h.assign(HoursPerYear + 1, 0);
+        return;
+    }
     r.Fpro_h.assign(HoursPerYear + 1, 0);
-    kv::HourlyProjectionShading(GeometryOf(r), {c.Latitude, c.Longitude, c.RefMeridian}, r.Fpro_h);
+    kv::HourlyProjectionShading(g, {c.Latitude, c.Longitude, c.RefMeridian}, r.Fpro_h);
 }
 
 void WindowHourlyHce(S_Var_BT_trans &r, const WindowPrepContext &c) {
-    r.hce_h.assign(HoursPerYear, 0);
+    r.hce_h.clear();
+    r.hce_h.reserve(HoursPerYear);
     for (int h = 0; h < HoursPerYear; ++h) {
         Real wind = 0;
         if (c.Climate && static_cast<std::size_t>(h) < c.Climate->size())
             wind = (*c.Climate)[static_cast<std::size_t>(h)].Wind;
-        r.hce_h[h] = r.hceFixed == 1 ? r.hce : 4 + 4 * wind;
+        r.hce_h.push_back(r.hceFixed == 1 ? r.hce : 4 + 4 * wind);
     }
 }
 
@@ -238,7 +254,6 @@ void WindowViewFactors(S_Var_BT_trans &r) {
     r.VFgnd = v.Ground;
 }
 
-template <class... Series> void Release(Series &...series) { (std::vector<Real>().swap(series), ...); }
 
 } // namespace
 

@@ -17,6 +17,10 @@ struct WindowPrepContext {
     bool HourlyTables = true;
     // True where the refresh said it already: the column box is not shown again.
     bool Quiet = false;
+    // The run's own tables: a blind, reflection or projection series that is zero in every hour
+    // is left empty, as kv::DropZeroSeries leaves it (the run reads an empty series as zeros),
+    // and the hourly U-value, which the run writes anew, is left empty too.
+    bool ZeroSeriesEmpty = false;
     Real Latitude = 0, Longitude = 0, RefMeridian = 0;
     const ClimateTable *Climate = nullptr; // wind of every hour; none: wind 0
     Real StartTemperature = 20;

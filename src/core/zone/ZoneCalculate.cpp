@@ -17,13 +17,16 @@ namespace {
 
 // Outdoor temperature of every hour of the variant's climate year; 0 where there is none.
 std::vector<Real> OutdoorTemperatures(const TVariantData *variant) {
-    std::vector<Real> te(HoursPerYear, 0);
-    if (!variant)
-        return te;
-    const ClimateTable &climate = variant->VarData.Climate;
-    const std::size_t hours = std::min<std::size_t>(climate.size(), te.size());
-    for (std::size_t h = 0; h < hours; ++h)
-        te[h] = climate[h].Te;
+    // Written once: a year of zeros first, overwritten at once, cost as much as the copy.
+    std::vector<Real> te;
+    te.reserve(HoursPerYear);
+    if (variant) {
+        const ClimateTable &climate = variant->VarData.Climate;
+        const std::size_t hours = std::min<std::size_t>(climate.size(), HoursPerYear);
+        for (std::size_t h = 0; h < hours; ++h)
+            te.push_back(climate[h].Te);
+    }
+    te.resize(HoursPerYear, 0);
     return te;
 }
 
@@ -64,26 +67,27 @@ void CalculateZone(int, S_Data_Zone &zone, TVariantData *variant) {
     zone.ExtFileValuesValid = 1;
     if (variant)
         variant->VarData.ResultsValid = 0;
-    zone.HeatSetPoint.assign(HoursPerYear, 0);
+    zone.HeatSetPoint.assign(HoursPerYear, zone.CHK_TTH == 1 ? zone.TZH : Real(0));
     // Additional heating comes from the external file alone: none reads as 0.
     if (ColumnIsRead(zone.CHK_EXT_HP, variant))
         zone.AddHeatPower.assign(HoursPerYear, 0);
     else
         std::vector<Real>().swap(zone.AddHeatPower);
-    zone.CoolSetPoint.assign(HoursPerYear, 0);
     // The limited powers are entered in kW; the run works in W. The next conversion restores them.
     zone.QZH *= 1000;
     zone.QZC *= 1000;
     const std::vector<Real> te = OutdoorTemperatures(variant);
     const bool daylight = variant && variant->VarData.DaylightSaving == 1;
 
-    if (zone.CHK_TTH == 1)
-        std::fill(zone.HeatSetPoint.begin(), zone.HeatSetPoint.end(), zone.TZH);
     if (zone.CHK_TTC == 1) {
-        for (std::size_t h = 0; h < zone.CoolSetPoint.size(); ++h)
-            zone.CoolSetPoint[h] =
+        zone.CoolSetPoint.clear();
+        zone.CoolSetPoint.reserve(HoursPerYear);
+        for (std::size_t h = 0; h < HoursPerYear; ++h)
+            zone.CoolSetPoint.push_back(
                 zone.CHK_TCTE == 1 ? CoolingSetpointForOutdoor(zone.TZC, te[h], zone.TEMAX, zone.DT)
-                                   : zone.TZC;
+                                   : zone.TZC);
+    } else {
+        zone.CoolSetPoint.assign(HoursPerYear, 0);
     }
     if (zone.CHK_TTH == 0)
         kv::AddScheduleLines(zone.TThNumLines, zone.HeatSetPoint, {}, daylight);
