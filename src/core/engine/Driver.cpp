@@ -2,6 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 #include "core/engine/JoinedZones.h"
 #include "core/engine/Psychro.h"
@@ -35,13 +41,31 @@ void ZoneSeries::Clear() {
     resWT.clear();
 }
 
+void AdviseLargeBlock(const void *data, std::size_t bytes) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    constexpr std::uintptr_t HugePage = std::uintptr_t{2} << 20;
+    if (!data || bytes < HugePage)
+        return;
+    // Widened to whole pages: series reserved one after another then form one advised range,
+    // and the huge pages may straddle them.
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto first = reinterpret_cast<std::uintptr_t>(data) & ~(page - 1);
+    const auto end = (reinterpret_cast<std::uintptr_t>(data) + bytes + page - 1) & ~(page - 1);
+    // Only advice: where it is refused the block keeps its ordinary pages.
+    madvise(reinterpret_cast<void *>(first), end - first, MADV_HUGEPAGE);
+#else
+    (void)data;
+    (void)bytes;
+#endif
+}
+
 void ZoneSeries::Reserve(std::size_t steps) {
-    resTz.reserve(steps + 1);
-    resTr.reserve(steps + 1);
+    ReserveSeries(resTz, steps + 1);
+    ReserveSeries(resTr, steps + 1);
     for (auto *v : {&resQsi, &resQinf, &resQvent, &resQcoup, &resItrans, &resQabs, &resQic, &resQir,
                     &resQhc, &resPMV, &resQwb, &resTop, &resRH})
-        v->reserve(steps);
-    resWT.reserve(steps);
+        ReserveSeries(*v, steps);
+    ReserveSeries(resWT, steps);
 }
 
 void SumTotalsFromElements(ZoneRun &zone) {

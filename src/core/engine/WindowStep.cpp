@@ -140,9 +140,9 @@ StepStatus WindowKindStep::Prepare(ZoneRun &zone, const RunSettings &settings, s
         if (w.UgHourly.size() != HoursPerYear)
             w.UgHourly.assign(HoursPerYear, 0);
         for (auto *v : {&w.resFtot, &w.resItrans, &w.resQabs, &w.resTsi, &w.resTse})
-            v->reserve(steps);
+            ReserveSeries(*v, steps);
         for (int i = 0; i < 2 * w.NodeCount - 1; ++i)
-            w.resTnode[static_cast<std::size_t>(i)].reserve(steps);
+            ReserveSeries(w.resTnode[static_cast<std::size_t>(i)], steps);
         // The optics of diffuse light, constant over the run; of the inside diffuse light that
         // falls on the glazing (and is counted absorbed there by the distribution) what the
         // glazing transmits leaves, the rest heats the inner pane.
