@@ -2,6 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 #include "core/engine/JoinedZones.h"
 #include "core/engine/Psychro.h"
@@ -35,13 +41,31 @@ void ZoneSeries::Clear() {
     resWT.clear();
 }
 
+void AdviseLargeBlock(const void *data, std::size_t bytes) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    constexpr std::uintptr_t HugePage = std::uintptr_t{2} << 20;
+    if (!data || bytes < HugePage)
+        return;
+    // Widened to whole pages: series reserved one after another then form one advised range,
+    // and the huge pages may straddle them.
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto first = reinterpret_cast<std::uintptr_t>(data) & ~(page - 1);
+    const auto end = (reinterpret_cast<std::uintptr_t>(data) + bytes + page - 1) & ~(page - 1);
+    // Only advice: where it is refused the block keeps its ordinary pages.
+    madvise(reinterpret_cast<void *>(first), end - first, MADV_HUGEPAGE);
+#else
+    (void)data;
+    (void)bytes;
+#endif
+}
+
 void ZoneSeries::Reserve(std::size_t steps) {
-    resTz.reserve(steps + 1);
-    resTr.reserve(steps + 1);
+    ReserveSeries(resTz, steps + 1);
+    ReserveSeries(resTr, steps + 1);
     for (auto *v : {&resQsi, &resQinf, &resQvent, &resQcoup, &resItrans, &resQabs, &resQic, &resQir,
                     &resQhc, &resPMV, &resQwb, &resTop, &resRH})
-        v->reserve(steps);
-    resWT.reserve(steps);
+        ReserveSeries(*v, steps);
+    ReserveSeries(resWT, steps);
 }
 
 void SumTotalsFromElements(ZoneRun &zone) {
@@ -280,21 +304,43 @@ StepStatus FinishZone(ZoneRun &zone, const KindSteps &kinds, const StepFrame &fr
     return StepStatus::Ok;
 }
 
+// The kinds each zone steps (StepsIn), and those that step elements between zones
+// (StepsJoined); the others' slots are left empty.
+struct SteppingKinds {
+    std::vector<KindSteps> Zone; // per zone
+    KindSteps Joined{};
+};
+
+SteppingKinds KindsThatStep(const VariantRun &run, const KindSteps &kinds) {
+    SteppingKinds k;
+    k.Zone.resize(run.Zones.size());
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+        if (!kinds[i])
+            continue;
+        for (std::size_t z = 0; z < run.Zones.size(); ++z)
+            k.Zone[z][i] = kinds[i]->StepsIn(run.Zones[z]) ? kinds[i] : nullptr;
+        k.Joined[i] = kinds[i]->StepsJoined(run) ? kinds[i] : nullptr;
+    }
+    return k;
+}
+
 // One iteration of every zone: the zones' kinds, then the elements between zones, then the air
 // balances (each zone alone, or the zones joined by elements between zones as one system), then
 // the kinds again.
-StepStatus IterateZones(VariantRun &run, const KindSteps &kinds, const StepFrame &frame,
+StepStatus IterateZones(VariantRun &run, const SteppingKinds &stepping, const StepFrame &frame,
                         JoinedZonesSolver &solver, std::vector<int> &groups,
                         std::vector<int> &members, ZoneRun **failedZone, const char **failedKind) {
     const RunSettings &s = run.Settings;
-    for (ZoneRun &zone : run.Zones) {
-        const StepStatus st = BeginZone(zone, s, kinds, frame, failedKind);
+    const KindSteps &joined = stepping.Joined;
+    for (std::size_t z = 0; z < run.Zones.size(); ++z) {
+        ZoneRun &zone = run.Zones[z];
+        const StepStatus st = BeginZone(zone, s, stepping.Zone[z], frame, failedKind);
         if (st != StepStatus::Ok) {
             *failedZone = &zone;
             return st;
         }
     }
-    for (ZoneKindStep *k : kinds) {
+    for (ZoneKindStep *k : joined) {
         if (!k)
             continue;
         const StepStatus st = k->BeginJoined(run, frame);
@@ -325,13 +371,13 @@ StepStatus IterateZones(VariantRun &run, const KindSteps &kinds, const StepFrame
             return StepStatus::Failed;
         }
     }
-    for (ZoneRun &zone : run.Zones) {
-        if (FinishZone(zone, kinds, frame, failedKind) != StepStatus::Ok) {
-            *failedZone = &zone;
+    for (std::size_t z = 0; z < run.Zones.size(); ++z) {
+        if (FinishZone(run.Zones[z], stepping.Zone[z], frame, failedKind) != StepStatus::Ok) {
+            *failedZone = &run.Zones[z];
             return StepStatus::Failed;
         }
     }
-    for (ZoneKindStep *k : kinds) {
+    for (ZoneKindStep *k : joined) {
         if (k && k->FinishJoined(run, frame) != StepStatus::Ok) {
             *failedKind = k->Kind().data();
             return StepStatus::Failed;
@@ -434,6 +480,7 @@ DriverResult RunPeriodHours(VariantRun &run, const KindSteps &kinds, const HourC
     long long devSteps = 0;
     bool first = true;
     JoinedZonesSolver solver;
+    const SteppingKinds stepping = KindsThatStep(run, kinds);
     std::vector<int> groups, members;
     groups.reserve(run.Zones.size());
     members.reserve(run.Zones.size());
@@ -504,8 +551,8 @@ DriverResult RunPeriodHours(VariantRun &run, const KindSteps &kinds, const HourC
                 {
                     const char *failedKind = "";
                     ZoneRun *failedZone = nullptr;
-                    const StepStatus st = IterateZones(run, kinds, frame, solver, groups, members,
-                                                       &failedZone, &failedKind);
+                    const StepStatus st = IterateZones(run, stepping, frame, solver, groups,
+                                                       members, &failedZone, &failedKind);
                     if (st != StepStatus::Ok) {
                         if (!failedZone && !run.Zones.empty())
                             failedZone = &run.Zones.front();
@@ -560,9 +607,9 @@ DriverResult RunPeriodHours(VariantRun &run, const KindSteps &kinds, const HourC
                 for (ZoneRun &zone : run.Zones)
                     ++zone.Summary.ConvergenceProblems;
             }
-            for (ZoneRun &zone : run.Zones)
-                CommitZone(zone, kinds, frame);
-            for (ZoneKindStep *kind : kinds)
+            for (std::size_t z = 0; z < run.Zones.size(); ++z)
+                CommitZone(run.Zones[z], stepping.Zone[z], frame);
+            for (ZoneKindStep *kind : stepping.Joined)
                 if (kind)
                     kind->CommitJoined(run, frame);
             IterationStats &st = result.Stats;

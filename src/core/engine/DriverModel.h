@@ -138,6 +138,18 @@ struct ZoneRunSummary {
     int Steps = 0;
 };
 
+// Lets the system back a reserved block of many megabytes with huge pages: a year of short
+// steps fills some hundred megabytes of series, and faulting them in page by page costs more
+// than stepping. Blocks smaller than a huge page, and systems without the advice, are left as
+// they are; the values are the same either way.
+void AdviseLargeBlock(const void *data, std::size_t bytes);
+
+// Reserves room for `count` values of a result series (the hour loop then allocates nothing).
+template <class T> void ReserveSeries(std::vector<T> &series, std::size_t count) {
+    series.reserve(count);
+    AdviseLargeBlock(series.data(), series.capacity() * sizeof(T));
+}
+
 // One value per time step; resTz and resTr start with the start value.
 struct ZoneSeries {
     std::vector<Real> resTz, resTr, resQsi, resQinf, resQvent, resQcoup, resItrans, resQabs, resQic,

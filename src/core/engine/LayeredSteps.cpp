@@ -32,7 +32,7 @@ void RestartBalance(std::vector<LayeredSection> &sections) {
 }
 
 template <class... Series> void ReserveAll(std::size_t steps, Series &...series) {
-    (series.reserve(steps), ...);
+    (ReserveSeries(series, steps), ...);
 }
 
 // Every section's kernel at the start temperature, with the element's films.

@@ -14,6 +14,7 @@ public:
     StepStatus Begin(ZoneRun &zone, const RunSettings &settings, const StepFrame &frame) override;
     StepStatus Finish(ZoneRun &zone, const StepFrame &frame) override;
     void Commit(ZoneRun &zone, const StepFrame &frame) override;
+    bool StepsIn(const ZoneRun &zone) const override { return !zone.Ground.empty(); }
 };
 
 class InnerKindStep final : public ZoneKindStep {
@@ -26,6 +27,7 @@ public:
     StepStatus Begin(ZoneRun &zone, const RunSettings &settings, const StepFrame &frame) override;
     StepStatus Finish(ZoneRun &zone, const StepFrame &frame) override;
     void Commit(ZoneRun &zone, const StepFrame &frame) override;
+    bool StepsIn(const ZoneRun &zone) const override { return !zone.Inner.empty(); }
 };
 
 // Elements between zones: stepped once per variant step, their two zones solved together.
@@ -41,6 +43,7 @@ public:
     }
     StepStatus Finish(ZoneRun &, const StepFrame &) override { return StepStatus::Ok; }
     void Commit(ZoneRun &, const StepFrame &) override {}
+    bool StepsIn(const ZoneRun &) const override { return false; }
 
     void ClearJoinedResults(VariantRun &run) override;
     StepStatus PrepareJoined(VariantRun &run, std::size_t steps) override;
@@ -48,6 +51,7 @@ public:
     StepStatus BeginJoined(VariantRun &run, const StepFrame &frame) override;
     StepStatus FinishJoined(VariantRun &run, const StepFrame &frame) override;
     void CommitJoined(VariantRun &run, const StepFrame &frame) override;
+    bool StepsJoined(const VariantRun &run) const override { return !run.Adjacent.empty(); }
 };
 
 } // namespace kv

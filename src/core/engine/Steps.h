@@ -75,6 +75,10 @@ public:
     virtual void Commit(ZoneRun &zone, const StepFrame &frame) = 0;
     // After the hour loop, however it ended: what only the last steps decide.
     virtual void EndRun(ZoneRun &) {}
+    // Whether the zone holds anything the kind steps. Begin, Finish and Commit of a kind
+    // without (no element of it in the zone) would change nothing, and the driver leaves them
+    // out; the hourly and run hooks are called all the same.
+    virtual bool StepsIn(const ZoneRun &) const { return true; }
 
     // Elements between two zones (partitions, windows between zones) are stepped once per
     // variant, not per zone. The driver calls these after the per-zone hook of the same name
@@ -93,6 +97,8 @@ public:
     virtual StepStatus FinishJoined(VariantRun &, const StepFrame &) { return StepStatus::Ok; }
     virtual void CommitJoined(VariantRun &, const StepFrame &) {}
     virtual void EndRunJoined(VariantRun &) {}
+    // As StepsIn, for BeginJoined, FinishJoined and CommitJoined.
+    virtual bool StepsJoined(const VariantRun &) const { return true; }
 };
 
 using KindSteps = std::array<ZoneKindStep *, static_cast<std::size_t>(KindSlot::Count)>;
@@ -114,6 +120,7 @@ public:
     StepStatus Finish(ZoneRun &zone, const StepFrame &frame) override;
     void Commit(ZoneRun &zone, const StepFrame &frame) override;
     void EndRun(ZoneRun &zone) override;
+    bool StepsIn(const ZoneRun &zone) const override { return !zone.Opaque.empty(); }
 };
 
 // The inside films of a surface under the variant's settings: with the long-wave exchange on,

@@ -59,6 +59,17 @@ struct WindowRun {
     Real TauBeam = 0, TauDiffuse = 0, LeaveShare = 0;
     std::array<Real, 3> AbsBeam{}, AbsDiffuse{};
     Film Inside;
+    // Formed once an hour from the values above: the outer pane to the outdoor air with the
+    // shade's resistance off and on ([0] the hour's own for a shade without control), and what
+    // the outer face's temperature takes from it; the inner face eliminated into the inner
+    // pane's row.
+    std::array<Real, 2> GOutOf{}, HoBackOf{}, GHoSumOf{};
+    Real InnerRowDiag = 0, InnerRowAir = 0, InnerRowRadiant = 0;
+    // Of the run: each pane's half conductance and its inverse, its capacity per step (of the
+    // step length it was formed for).
+    std::array<Real, 3> HalfPaneOf{}, InvHalfPane{}, CapacityPerStep{};
+    Real CapacityStepSeconds = 0;
+    bool FproSteady = false; // the hour's shading and its neighbours' agree: Fpro is FproHour
     // Of the step (kept from the iteration's Begin to its Finish and Commit).
     bool ShadeOnStart = false, ShadeOnEnd = false;
     int DecidedStep = -1;
@@ -67,6 +78,7 @@ struct WindowRun {
     Real SurfaceFlux = 0;            // W/m2 absorbed at the inner face
     Real LeavingW = 0;               // inside solar leaving this iteration
     Real GOut = 0, TOutCombined = 0; // outer pane to the outdoor air and sky
+    std::size_t OuterFilm = 0;       // which of the hour's outer films GOut is
     std::array<Real, 2> GGap{}, HGap{};
     Real GIn = 0; // inner pane to the inner face
     std::array<Real, 3> Xb{}, Xa{}, Xr{};

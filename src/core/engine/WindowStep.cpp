@@ -25,14 +25,26 @@ Real HalfPane(const WindowRun &w, int i) {
 
 Real Series(Real a, Real b) { return a > 0 && b > 0 ? 1 / (1 / a + 1 / b) : 0; }
 
+// The outer pane to the outdoor air and sky through the outside film `ho` with a shade of
+// resistance `re` in series, and the outside film that conductance leaves beside the half pane.
+void SetOuterFilm(WindowRun &w, std::size_t which, Real ho, Real re) {
+    const Real g = w.HalfPaneOf[0];
+    const Real hoShaded = re > 0 && ho > 0 ? 1 / (1 / ho + re) : ho;
+    const Real gOut = Series(g, hoShaded);
+    const Real back = gOut > 0 && g > gOut ? 1 / (1 / gOut - 1 / g) : 0;
+    w.GOutOf[which] = gOut;
+    w.HoBackOf[which] = back;
+    w.GHoSumOf[which] = g + back;
+}
+
 // Solves the panes' tridiagonal system for the right-hand sides b, the unit response to the
 // zone air and to the radiant node (both entering at the inner pane).
-void SolvePanes(WindowRun &w, Real dt) {
+void SolvePanes(WindowRun &w) {
     const int n = w.NodeCount;
     std::array<Real, 3> diag{}, lower{}, upper{}, b{}, ra{}, rr{};
     for (int i = 0; i < n; ++i) {
         const auto k = static_cast<std::size_t>(i);
-        const Real c = w.Capacity[k] / dt;
+        const Real c = w.CapacityPerStep[k];
         Real d = c;
         b[k] = c * w.T[k] + w.Source[k];
         if (i == 0) {
@@ -48,13 +60,12 @@ void SolvePanes(WindowRun &w, Real dt) {
             upper[k] = -w.GGap[k];
         }
         if (i + 1 == n) {
-            // The inner face is massless: eliminated into the inner pane's row.
-            const Real g = w.GIn;
-            const Real s = w.InnerSum;
-            d += g * (w.Inside.convective + w.Inside.radiative) / s;
-            b[k] += g * w.SurfaceFlux / s;
-            ra[k] = g * w.Inside.convective / s;
-            rr[k] = g * w.Inside.radiative / s;
+            // The inner face is massless: eliminated into the inner pane's row (its film terms
+            // were formed for the hour).
+            d += w.InnerRowDiag;
+            b[k] += w.GIn * w.SurfaceFlux / w.InnerSum;
+            ra[k] = w.InnerRowAir;
+            rr[k] = w.InnerRowRadiant;
         }
         diag[k] = d;
     }
@@ -124,7 +135,10 @@ StepStatus WindowKindStep::Prepare(ZoneRun &zone, const RunSettings &settings, s
                                 ? GlassVolumetricCapacity * std::max<Real>(0, w.Panes.Thickness[k])
                                 : 0;
             w.T[k] = w.TNew[k] = zone.StartTemperature;
+            w.HalfPaneOf[k] = HalfPane(w, i);
+            w.InvHalfPane[k] = 1 / w.HalfPaneOf[k];
         }
+        w.CapacityStepSeconds = 0; // BeginHour divides them by the step
         w.Inside = InsideFilm(settings, w.Hci, InnerFaceEmissivity(w), zone.StartTemperature);
         w.OutConv = w.HceFixed;
         w.OutRad = 0;
@@ -140,9 +154,9 @@ StepStatus WindowKindStep::Prepare(ZoneRun &zone, const RunSettings &settings, s
         if (w.UgHourly.size() != HoursPerYear)
             w.UgHourly.assign(HoursPerYear, 0);
         for (auto *v : {&w.resFtot, &w.resItrans, &w.resQabs, &w.resTsi, &w.resTse})
-            v->reserve(steps);
+            ReserveSeries(*v, steps);
         for (int i = 0; i < 2 * w.NodeCount - 1; ++i)
-            w.resTnode[static_cast<std::size_t>(i)].reserve(steps);
+            ReserveSeries(w.resTnode[static_cast<std::size_t>(i)], steps);
         // The optics of diffuse light, constant over the run; of the inside diffuse light that
         // falls on the glazing (and is counted absorbed there by the distribution) what the
         // glazing transmits leaves, the rest heats the inner pane.
@@ -215,6 +229,30 @@ StepStatus WindowKindStep::BeginHour(ZoneRun &zone, const RunSettings &settings,
         }
         w.OutConv = out.convective;
         w.OutRad = out.radiative;
+        // What the steps of the hour share: the outdoor side, with the controlled shade's
+        // resistance off and on; the panes; the inner face.
+        const Real ho = w.OutConv + w.OutRad;
+        w.TOutCombined = ho > 0 ? (w.OutConv * w.Te + w.OutRad * w.OutRadiantTemp) / ho : w.Te;
+        if (frame.StepSeconds != w.CapacityStepSeconds) {
+            w.CapacityStepSeconds = frame.StepSeconds;
+            for (int i = 0; i < w.NodeCount; ++i) {
+                const auto k = static_cast<std::size_t>(i);
+                w.CapacityPerStep[k] = w.Capacity[k] / frame.StepSeconds;
+            }
+        }
+        const bool controlled = w.Control == 1 || w.Control == 4;
+        SetOuterFilm(w, 0, ho, controlled ? 0 : w.ReNow);
+        if (controlled)
+            SetOuterFilm(w, 1, ho, w.ReActive);
+        w.GIn = w.HalfPaneOf[static_cast<std::size_t>(w.NodeCount - 1)];
+        w.InnerSum = w.Inside.convective + w.Inside.radiative + w.GIn;
+        w.InnerRowDiag = w.GIn * (w.Inside.convective + w.Inside.radiative) / w.InnerSum;
+        w.InnerRowAir = w.GIn * w.Inside.convective / w.InnerSum;
+        w.InnerRowRadiant = w.GIn * w.Inside.radiative / w.InnerSum;
+        // Equal entries give every step the hour's own (a zero of negative sign excepted: the
+        // interpolation turns it positive).
+        w.FproSteady = w.FproBefore == w.FproHour && w.FproAfter == w.FproHour &&
+                       std::isfinite(w.FproHour) && !(w.FproHour == 0 && std::signbit(w.FproHour));
     }
     return StepStatus::Ok;
 }
@@ -234,22 +272,23 @@ StepStatus WindowKindStep::Begin(ZoneRun &zone, const RunSettings &, const StepF
         if (firstIteration) {
             w.DecidedStep = stepId;
             w.ShadeOnStart = w.ShadeOnEnd;
-            w.Fpro = StepShading(w.FproBefore, w.FproHour, w.FproAfter,
-                                 frame.EndFraction - Real(0.5) / frame.StepsPerHour);
+            w.Fpro = w.FproSteady ? w.FproHour
+                                  : StepShading(w.FproBefore, w.FproHour, w.FproAfter,
+                                                frame.EndFraction - Real(0.5) / frame.StepsPerHour);
             // The gaps' coefficients once per step, at the pane temperatures the step starts
             // from; the step itself stays implicit in every temperature.
             for (int i = 0; i + 1 < w.NodeCount; ++i) {
                 const auto k = static_cast<std::size_t>(i);
                 w.HGap[k] = GlazingGap(w.Panes, i, w.T[k], w.T[k + 1]).Total();
                 w.GGap[k] = w.HGap[k] > 0
-                                ? 1 / (1 / HalfPane(w, i) + 1 / w.HGap[k] + 1 / HalfPane(w, i + 1))
+                                ? 1 / (w.InvHalfPane[k] + 1 / w.HGap[k] + w.InvHalfPane[k + 1])
                                 : 0;
             }
         }
         const Real beam = (1 - w.Fpro) * w.BeamNow;
         const Real diffuse = w.DiffuseView * w.DiffuseNow;
         Real f = w.Control == 1 || w.Control == 4 ? 0 : w.FeNow;
-        Real re = w.Control == 1 || w.Control == 4 ? 0 : w.ReNow;
+        std::size_t film = 0; // the outer film of BeginHour: the shade's own, or switched off
         if (w.Control == 1 || w.Control == 4) {
             if (firstIteration) {
                 // Decided once per step on the zone temperature the step starts from.
@@ -260,7 +299,7 @@ StepStatus WindowKindStep::Begin(ZoneRun &zone, const RunSettings &, const StepF
             }
             if (w.ShadeOnEnd) {
                 f = 1 - (1 - w.FeActive) * (1 - f);
-                re = w.ReActive;
+                film = 1;
             }
         }
         w.Ftot = 1 - (1 - f) * (1 - w.Fpro);
@@ -274,11 +313,8 @@ StepStatus WindowKindStep::Begin(ZoneRun &zone, const RunSettings &, const StepF
         w.TransmittedW = transmitted * w.GlazingArea;
         in.SolarToAir += fsol * w.TransmittedW;
         in.TransmittedSolar += (1 - fsol) * w.TransmittedW;
-        // Outside: film to air and sky, with the blind's resistance in series.
-        const Real ho = w.OutConv + w.OutRad;
-        w.TOutCombined = ho > 0 ? (w.OutConv * w.Te + w.OutRad * w.OutRadiantTemp) / ho : w.Te;
-        const Real hoShaded = re > 0 && ho > 0 ? 1 / (1 / ho + re) : ho;
-        w.GOut = Series(HalfPane(w, 0), hoShaded);
+        w.OuterFilm = film;
+        w.GOut = w.GOutOf[film];
     }
     const Real solarPerWeight =
         zone.FsiWeightTotal > 0 ? in.TransmittedSolar / zone.FsiWeightTotal : 0;
@@ -298,9 +334,7 @@ StepStatus WindowKindStep::Begin(ZoneRun &zone, const RunSettings &, const StepF
         w.Source[inner] += (1 - w.LeaveShare) * insideSolar;
         w.SurfaceFlux = gainPerAreaEps * w.Panes.EmisIn[inner];
         w.QabsW = (insideSolar + w.SurfaceFlux) * w.GlazingArea;
-        w.GIn = HalfPane(w, n - 1);
-        w.InnerSum = w.Inside.convective + w.Inside.radiative + w.GIn;
-        SolvePanes(w, frame.StepSeconds);
+        SolvePanes(w);
         // T_s = (hc Ta + hr Tr + q + G T_n) / sum, with T_n affine in Ta and Tr.
         ZoneSurface s{w.GlazingArea, w.Inside.convective, w.Inside.radiative, {}};
         s.coupling.alpha = (w.SurfaceFlux + w.GIn * w.Xb[inner]) / w.InnerSum;
@@ -328,9 +362,9 @@ StepStatus WindowKindStep::Finish(ZoneRun &zone, const StepFrame &) {
                  w.GIn * w.TNew[inner]) /
                 w.InnerSum;
         // Outer face: between the half pane and the (shaded) outside film.
-        const Real g = HalfPane(w, 0);
-        const Real ho = w.GOut > 0 && g > w.GOut ? 1 / (1 / w.GOut - 1 / g) : 0;
-        w.Tse = ho > 0 ? (g * w.TNew[0] + ho * w.TOutCombined) / (g + ho) : w.TNew[0];
+        const Real ho = w.HoBackOf[w.OuterFilm];
+        w.Tse = ho > 0 ? (w.HalfPaneOf[0] * w.TNew[0] + ho * w.TOutCombined) / w.GHoSumOf[w.OuterFilm]
+                       : w.TNew[0];
     }
     return StepStatus::Ok;
 }
