@@ -37,6 +37,23 @@ Real EquationOfTimeOfDay(int day) {
     return values[at];
 }
 
+// The extraterrestrial normal irradiance of a day, kept for every day asked: the run's loop over
+// the year's hours asks for it each hour, after the windows' angles have left the day's values
+// (ValuesOfDay) on the year's last day.
+Real NormalOfDay(int day) {
+    constexpr int Days = 368;
+    if (day < 0 || day >= Days)
+        return kv::ExtraterrestrialNormalIrradiance(day);
+    thread_local std::array<Real, Days> values{};
+    thread_local std::array<bool, Days> known{};
+    const auto at = static_cast<std::size_t>(day);
+    if (!known[at]) {
+        values[at] = kv::ExtraterrestrialNormalIrradiance(day);
+        known[at] = true;
+    }
+    return values[at];
+}
+
 Real TrueSolarTimeOfDay(int day, Real minutes, Real longitude, Real refMeridian) {
     return minutes / 60.0L - (refMeridian - longitude) * 4.0L / 60.0L +
            EquationOfTimeOfDay(day) / 60.0L;
@@ -58,7 +75,7 @@ const DayValues &ValuesOfDay(int day) {
         cache.declination = SolarDeclination(day);
         cache.equationOfTime = EquationOfTimeOfDay(day);
         kv::SinCosDeg(cache.declination, cache.sinDelta, cache.cosDelta);
-        cache.normal = kv::ExtraterrestrialNormalIrradiance(day);
+        cache.normal = NormalOfDay(day);
     }
     return cache;
 }
@@ -235,12 +252,11 @@ Real IncidenceAngle(int hourIndex, Real surfaceAzimuth, Real slope, Real clockHo
 
 namespace {
 
-// What the irradiance on planes and the angle of incidence read of an hour's sun: the sun vector,
-// the hour's altitude, -1 for an hour without sun (the cosine of the zenith follows from the
-// level as SetHourSun forms it), and the day's normal irradiance (kept with the hour: the day's
-// values are kept for one day only, and the windows' angles leave the last day of the year).
+// What the irradiance on planes and the angle of incidence read of an hour's sun: the sun vector
+// and the hour's altitude, -1 for an hour without sun (the cosine of the zenith and the normal
+// irradiance follow from the level and the day as SetHourSun forms them).
 struct SunVector {
-    Real tiltSouth = 0, tiltWest = 0, level = 0, altitude = 0, extraterrestrialNormal = 0;
+    Real tiltSouth = 0, tiltWest = 0, level = 0, altitude = 0;
 };
 
 // The ten bytes of an extended-precision value, compared inline (a site is compared on every
@@ -268,8 +284,7 @@ SunVector ComputeSunVector(int hourIndex, const kv::SolarSite &site) {
     const Real lit = SunlitMiddleMinutes(hourIndex, minutes, site);
     const bool sunUp = lit >= 0;
     const kv::SunInstant sun = InstantAt(hourIndex, sunUp ? lit : minutes + 30.0L, site, false);
-    return SunVector{sun.tiltSouth, sun.tiltWest, sun.level, sunUp ? sun.altitude : Real(-1),
-                     ValuesOfDay(sun.dayOfYear).normal};
+    return SunVector{sun.tiltSouth, sun.tiltWest, sun.level, sunUp ? sun.altitude : Real(-1)};
 }
 
 // The year of hourly suns at one site: every window of a project asks for the same 8760 of them,
@@ -396,7 +411,7 @@ void IrradianceHourSun(int hourIndex, const SolarSite &site, SunHour &h) {
     h.sunUp = v.altitude >= 0;
     h.altitude = h.sunUp ? v.altitude : 0;
     h.cosZenith = h.sunUp ? std::clamp(h.sun.level, Real(0), Real(1)) : 0;
-    h.extraterrestrialNormal = v.extraterrestrialNormal;
+    h.extraterrestrialNormal = NormalOfDay(h.sun.dayOfYear);
 }
 
 Real ExtraterrestrialNormalIrradiance(int dayOfYear) {

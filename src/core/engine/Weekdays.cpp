@@ -22,17 +22,19 @@ std::filesystem::path WeekdayFilePath(const std::filesystem::path &startFolder) 
 }
 
 std::vector<std::string> ReadWeekdayTable(const std::filesystem::path &file) {
-    std::vector<std::string> table(HoursPerYear);
+    std::vector<std::string> table;
+    table.reserve(HoursPerYear);
     std::string text;
     std::error_code ec;
-    if (std::filesystem::is_directory(file, ec) || !ReadDecodedText(file, text))
-        return table;
-    // The hours' texts straight from the file's lines, without a list of lines between.
-    std::vector<std::string_view> lines;
-    SplitLineViews(text, lines);
-    const std::size_t n = std::min<std::size_t>(lines.size(), HoursPerYear);
-    for (std::size_t k = 0; k < n; ++k)
-        table[k] = lines[k];
+    if (!std::filesystem::is_directory(file, ec) && ReadDecodedText(file, text)) {
+        // The hours' texts made straight from the file's lines, not made empty and then assigned.
+        std::vector<std::string_view> lines;
+        SplitLineViews(text, lines);
+        const std::size_t n = std::min<std::size_t>(lines.size(), HoursPerYear);
+        for (std::size_t k = 0; k < n; ++k)
+            table.emplace_back(lines[k]);
+    }
+    table.resize(HoursPerYear);
     return table;
 }
 
