@@ -113,6 +113,7 @@ struct OpaqueRun {
     Real FproNow = 0;                 // shaded fraction of the current step
     // Constant within the hour or the run, formed outside the steps.
     Real ShadeBefore = 0, ShadeHour = 0, ShadeAfter = 0; // entries h - 1, h, h + 1
+    bool OutsideFluxSteady = false; // FproNow and the absorbed outside flux hold for the hour
     Real SolarWeightPerArea = 0;                         // SolarWeight / Area
     SurfaceDrive OutsideDrive; // air and radiant temperature of the hour; flux per step
     ZoneSurface InsideSurface; // area and inside films; coupling per step
