@@ -41,7 +41,9 @@ void SetOuterFilm(WindowRun &w, std::size_t which, Real ho, Real re) {
 // zone air and to the radiant node (both entering at the inner pane).
 void SolvePanes(WindowRun &w) {
     const int n = w.NodeCount;
-    std::array<Real, 3> diag{}, lower{}, upper{}, b{}, ra{}, rr{};
+    // Every entry the elimination reads is written below but the responses' outer rows, which
+    // stay 0 (zeroing all six cost a store per entry and step).
+    std::array<Real, 3> diag, lower, upper, b, ra{}, rr{};
     for (int i = 0; i < n; ++i) {
         const auto k = static_cast<std::size_t>(i);
         const Real c = w.CapacityPerStep[k];
