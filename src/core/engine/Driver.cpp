@@ -54,10 +54,28 @@ void AdviseLargeBlock(const void *data, std::size_t bytes) {
     const auto end = (reinterpret_cast<std::uintptr_t>(data) + bytes + page - 1) & ~(page - 1);
     // Only advice: where it is refused the block keeps its ordinary pages.
     madvise(reinterpret_cast<void *>(first), end - first, MADV_HUGEPAGE);
+    // A block the allocator mapped by itself starts a huge page (its size is whole huge pages,
+    // LargeBlockReservation), but the allocator has written its header into the first page
+    // already, and that huge page no longer forms on its own: it is formed at once rather
+    // than faulted in page by page.
+    const std::uintptr_t head = reinterpret_cast<std::uintptr_t>(data) & ~(HugePage - 1);
+    if (head == first && head + HugePage <= end) {
+        constexpr int Collapse = 25; // MADV_COLLAPSE (Linux 6.1), not in every system's headers
+        madvise(reinterpret_cast<void *>(head), HugePage, Collapse);
+    }
 #else
     (void)data;
     (void)bytes;
 #endif
+}
+
+std::size_t LargeBlockReservation(std::size_t bytes) {
+    constexpr std::size_t HugePage = std::size_t{2} << 20;
+    // What the allocator adds to a block it maps by itself.
+    constexpr std::size_t Overhead = 4 * sizeof(std::size_t);
+    if (bytes < HugePage)
+        return bytes;
+    return (bytes + Overhead + HugePage - 1) / HugePage * HugePage - Overhead;
 }
 
 void ZoneSeries::Reserve(std::size_t steps) {
