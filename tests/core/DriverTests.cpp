@@ -325,14 +325,20 @@ public:
     StepStatus Prepare(ZoneRun &, const RunSettings &, std::size_t) override {
         return StepStatus::Ok;
     }
+    StepStatus BeginHour(ZoneRun &, const RunSettings &, const StepFrame &) override {
+        ++hours;
+        return StepStatus::Ok;
+    }
     StepStatus Begin(ZoneRun &zone, const RunSettings &, const StepFrame &f) override {
         zone.Step.ConvectiveGains += 10;
         return f.Hour == failHour ? StepStatus::Failed : StepStatus::Ok;
     }
     StepStatus Finish(ZoneRun &, const StepFrame &) override { return StepStatus::Ok; }
     void Commit(ZoneRun &, const StepFrame &) override { ++commits; }
+    bool StepsIn(const ZoneRun &) const override { return stepsIn; }
     int failHour;
-    int clears = 0, commits = 0;
+    bool stepsIn = true;
+    int clears = 0, hours = 0, commits = 0;
 };
 } // namespace
 
@@ -353,6 +359,28 @@ TEST(EngineFailure, FailingStepEndsAllLoopsAtOnce) {
     EXPECT_EQ(failing.commits, 20);
     EXPECT_EQ(run.Zones[0].Series.resQhc.size(), 20u);
     EXPECT_EQ(run.Zones[0].Summary.ConvergenceProblems, 1);
+}
+
+// A kind with nothing in the zone keeps its hourly hook but is not stepped: its failing Begin
+// never runs and the zone's results are those of the run without it.
+TEST(EngineFailure, KindWithNothingInTheZoneIsNotStepped) {
+    const auto climate = ConstantClimate(0);
+    VariantRun plain = BoxRun(climate, BoxZone(WallLayers(), 12), 4);
+    plain.Settings.EndHour = 48;
+    VariantRun run = plain;
+    FailingStep idle(5);
+    idle.stepsIn = false;
+    KindSteps kinds = DefaultKindSteps();
+    kinds[static_cast<int>(KindSlot::Ground)] = &idle;
+    ASSERT_EQ(PrepareRun(run, kinds), StepStatus::Ok);
+    const DriverResult r = RunHours(run, kinds);
+    EXPECT_EQ(r.Outcome, DriverOutcome::Completed);
+    EXPECT_EQ(idle.hours, 48);
+    EXPECT_EQ(idle.commits, 0);
+    ASSERT_EQ(PrepareRun(plain, DefaultKindSteps()), StepStatus::Ok);
+    ASSERT_EQ(RunHours(plain, DefaultKindSteps()).Outcome, DriverOutcome::Completed);
+    EXPECT_EQ(run.Zones[0].Series.resTz, plain.Zones[0].Series.resTz);
+    EXPECT_EQ(run.Zones[0].Summary.HeatingJ, plain.Zones[0].Summary.HeatingJ);
 }
 
 TEST(EngineFailure, IrradianceAboveLimitIsSolarError) {

@@ -16,6 +16,7 @@ public:
     StepStatus Begin(ZoneRun &zone, const RunSettings &settings, const StepFrame &frame) override;
     StepStatus Finish(ZoneRun &zone, const StepFrame &frame) override;
     void Commit(ZoneRun &zone, const StepFrame &frame) override;
+    bool StepsJoined(const VariantRun &) const override { return false; }
 };
 
 // The infiltration air change [1/h] of a step whose zone air started at `tz` (the decisions on

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <span>
 
 #if defined(__linux__)
 #include <sys/mman.h>
@@ -53,10 +54,28 @@ void AdviseLargeBlock(const void *data, std::size_t bytes) {
     const auto end = (reinterpret_cast<std::uintptr_t>(data) + bytes + page - 1) & ~(page - 1);
     // Only advice: where it is refused the block keeps its ordinary pages.
     madvise(reinterpret_cast<void *>(first), end - first, MADV_HUGEPAGE);
+    // A block the allocator mapped by itself starts a huge page (its size is whole huge pages,
+    // LargeBlockReservation), but the allocator has written its header into the first page
+    // already, and that huge page no longer forms on its own: it is formed at once rather
+    // than faulted in page by page.
+    const std::uintptr_t head = reinterpret_cast<std::uintptr_t>(data) & ~(HugePage - 1);
+    if (head == first && head + HugePage <= end) {
+        constexpr int Collapse = 25; // MADV_COLLAPSE (Linux 6.1), not in every system's headers
+        madvise(reinterpret_cast<void *>(head), HugePage, Collapse);
+    }
 #else
     (void)data;
     (void)bytes;
 #endif
+}
+
+std::size_t LargeBlockReservation(std::size_t bytes) {
+    constexpr std::size_t HugePage = std::size_t{2} << 20;
+    // What the allocator adds to a block it maps by itself.
+    constexpr std::size_t Overhead = 4 * sizeof(std::size_t);
+    if (bytes < HugePage)
+        return bytes;
+    return (bytes + Overhead + HugePage - 1) / HugePage * HugePage - Overhead;
 }
 
 void ZoneSeries::Reserve(std::size_t steps) {
@@ -253,7 +272,8 @@ void PrepareZoneHour(ZoneRun &zone, const StepFrame &frame) {
 }
 
 // The first half of one zone's iteration: its kinds in order add surfaces, conductances and gains.
-StepStatus BeginZone(ZoneRun &zone, const RunSettings &settings, const KindSteps &kinds,
+StepStatus BeginZone(ZoneRun &zone, const RunSettings &settings,
+                     std::span<ZoneKindStep *const> kinds,
                      const StepFrame &frame, const char **failedKind) {
     ZoneStepInputs &in = zone.Step;
     in.Reset();
@@ -263,8 +283,6 @@ StepStatus BeginZone(ZoneRun &zone, const RunSettings &settings, const KindSteps
     if (zone.BridgeConductance != 0)
         in.Conductances.push_back({zone.BridgeConductance, frame.Te});
     for (ZoneKindStep *k : kinds) {
-        if (!k)
-            continue;
         const StepStatus st = k->Begin(zone, settings, frame);
         if (st != StepStatus::Ok) {
             *failedKind = k->Kind().data();
@@ -291,11 +309,9 @@ void FillAirInputs(ZoneRun &zone) {
 }
 
 // The second half: the kinds take the solved zone temperatures back.
-StepStatus FinishZone(ZoneRun &zone, const KindSteps &kinds, const StepFrame &frame,
+StepStatus FinishZone(ZoneRun &zone, std::span<ZoneKindStep *const> kinds, const StepFrame &frame,
                       const char **failedKind) {
     for (ZoneKindStep *k : kinds) {
-        if (!k)
-            continue;
         if (k->Finish(zone, frame) != StepStatus::Ok) {
             *failedKind = k->Kind().data();
             return StepStatus::Failed;
@@ -305,21 +321,23 @@ StepStatus FinishZone(ZoneRun &zone, const KindSteps &kinds, const StepFrame &fr
 }
 
 // The kinds each zone steps (StepsIn), and those that step elements between zones
-// (StepsJoined); the others' slots are left empty.
+// (StepsJoined), in slot order.
 struct SteppingKinds {
-    std::vector<KindSteps> Zone; // per zone
-    KindSteps Joined{};
+    std::vector<std::vector<ZoneKindStep *>> Zone; // per zone
+    std::vector<ZoneKindStep *> Joined;
 };
 
 SteppingKinds KindsThatStep(const VariantRun &run, const KindSteps &kinds) {
     SteppingKinds k;
     k.Zone.resize(run.Zones.size());
-    for (std::size_t i = 0; i < kinds.size(); ++i) {
-        if (!kinds[i])
+    for (ZoneKindStep *kind : kinds) {
+        if (!kind)
             continue;
         for (std::size_t z = 0; z < run.Zones.size(); ++z)
-            k.Zone[z][i] = kinds[i]->StepsIn(run.Zones[z]) ? kinds[i] : nullptr;
-        k.Joined[i] = kinds[i]->StepsJoined(run) ? kinds[i] : nullptr;
+            if (kind->StepsIn(run.Zones[z]))
+                k.Zone[z].push_back(kind);
+        if (kind->StepsJoined(run))
+            k.Joined.push_back(kind);
     }
     return k;
 }
@@ -331,7 +349,7 @@ StepStatus IterateZones(VariantRun &run, const SteppingKinds &stepping, const St
                         JoinedZonesSolver &solver, std::vector<int> &groups,
                         std::vector<int> &members, ZoneRun **failedZone, const char **failedKind) {
     const RunSettings &s = run.Settings;
-    const KindSteps &joined = stepping.Joined;
+    const std::vector<ZoneKindStep *> &joined = stepping.Joined;
     for (std::size_t z = 0; z < run.Zones.size(); ++z) {
         ZoneRun &zone = run.Zones[z];
         const StepStatus st = BeginZone(zone, s, stepping.Zone[z], frame, failedKind);
@@ -341,8 +359,6 @@ StepStatus IterateZones(VariantRun &run, const SteppingKinds &stepping, const St
         }
     }
     for (ZoneKindStep *k : joined) {
-        if (!k)
-            continue;
         const StepStatus st = k->BeginJoined(run, frame);
         if (st != StepStatus::Ok) {
             *failedKind = k->Kind().data();
@@ -378,7 +394,7 @@ StepStatus IterateZones(VariantRun &run, const SteppingKinds &stepping, const St
         }
     }
     for (ZoneKindStep *k : joined) {
-        if (k && k->FinishJoined(run, frame) != StepStatus::Ok) {
+        if (k->FinishJoined(run, frame) != StepStatus::Ok) {
             *failedKind = k->Kind().data();
             return StepStatus::Failed;
         }
@@ -387,10 +403,9 @@ StepStatus IterateZones(VariantRun &run, const SteppingKinds &stepping, const St
 }
 
 // The last iteration's work: accept the step, humidity, comfort, series and sums.
-void CommitZone(ZoneRun &zone, const KindSteps &kinds, const StepFrame &frame) {
+void CommitZone(ZoneRun &zone, std::span<ZoneKindStep *const> kinds, const StepFrame &frame) {
     for (ZoneKindStep *k : kinds)
-        if (k)
-            k->Commit(zone, frame);
+        k->Commit(zone, frame);
     zone.Air.Commit();
     const ZoneAirResult &r = zone.AirResult;
     const ZoneStepInputs &in = zone.Step;
@@ -610,8 +625,7 @@ DriverResult RunPeriodHours(VariantRun &run, const KindSteps &kinds, const HourC
             for (std::size_t z = 0; z < run.Zones.size(); ++z)
                 CommitZone(run.Zones[z], stepping.Zone[z], frame);
             for (ZoneKindStep *kind : stepping.Joined)
-                if (kind)
-                    kind->CommitJoined(run, frame);
+                kind->CommitJoined(run, frame);
             IterationStats &st = result.Stats;
             st.MinIterations = st.Steps == 0 ? iterations : std::min(st.MinIterations, iterations);
             st.MaxIterations = std::max(st.MaxIterations, iterations);

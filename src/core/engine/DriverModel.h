@@ -113,6 +113,7 @@ struct OpaqueRun {
     Real FproNow = 0;                 // shaded fraction of the current step
     // Constant within the hour or the run, formed outside the steps.
     Real ShadeBefore = 0, ShadeHour = 0, ShadeAfter = 0; // entries h - 1, h, h + 1
+    bool OutsideFluxSteady = false; // FproNow and the absorbed outside flux hold for the hour
     Real SolarWeightPerArea = 0;                         // SolarWeight / Area
     SurfaceDrive OutsideDrive; // air and radiant temperature of the hour; flux per step
     ZoneSurface InsideSurface; // area and inside films; coupling per step
@@ -144,10 +145,16 @@ struct ZoneRunSummary {
 // they are; the values are the same either way.
 void AdviseLargeBlock(const void *data, std::size_t bytes);
 
+// The bytes to reserve for a block of `bytes` that AdviseLargeBlock is to back with huge pages:
+// a block the allocator maps by itself then spans whole huge pages, which the system aligns it
+// to, so that only its last part keeps ordinary pages. Smaller blocks stay as they are.
+std::size_t LargeBlockReservation(std::size_t bytes);
+
 // Reserves room for `count` values of a result series (the hour loop then allocates nothing).
+// Only the `count` values are advised: room beyond them is never touched.
 template <class T> void ReserveSeries(std::vector<T> &series, std::size_t count) {
-    series.reserve(count);
-    AdviseLargeBlock(series.data(), series.capacity() * sizeof(T));
+    series.reserve(LargeBlockReservation(count * sizeof(T)) / sizeof(T));
+    AdviseLargeBlock(series.data(), count * sizeof(T));
 }
 
 // One value per time step; resTz and resTr start with the start value.

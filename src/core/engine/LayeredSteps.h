@@ -15,6 +15,7 @@ public:
     StepStatus Finish(ZoneRun &zone, const StepFrame &frame) override;
     void Commit(ZoneRun &zone, const StepFrame &frame) override;
     bool StepsIn(const ZoneRun &zone) const override { return !zone.Ground.empty(); }
+    bool StepsJoined(const VariantRun &) const override { return false; }
 };
 
 class InnerKindStep final : public ZoneKindStep {
@@ -28,6 +29,7 @@ public:
     StepStatus Finish(ZoneRun &zone, const StepFrame &frame) override;
     void Commit(ZoneRun &zone, const StepFrame &frame) override;
     bool StepsIn(const ZoneRun &zone) const override { return !zone.Inner.empty(); }
+    bool StepsJoined(const VariantRun &) const override { return false; }
 };
 
 // Elements between zones: stepped once per variant step, their two zones solved together.

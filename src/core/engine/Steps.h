@@ -121,6 +121,7 @@ public:
     void Commit(ZoneRun &zone, const StepFrame &frame) override;
     void EndRun(ZoneRun &zone) override;
     bool StepsIn(const ZoneRun &zone) const override { return !zone.Opaque.empty(); }
+    bool StepsJoined(const VariantRun &) const override { return false; }
 };
 
 // The inside films of a surface under the variant's settings: with the long-wave exchange on,

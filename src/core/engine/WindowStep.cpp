@@ -41,7 +41,9 @@ void SetOuterFilm(WindowRun &w, std::size_t which, Real ho, Real re) {
 // zone air and to the radiant node (both entering at the inner pane).
 void SolvePanes(WindowRun &w) {
     const int n = w.NodeCount;
-    std::array<Real, 3> diag{}, lower{}, upper{}, b{}, ra{}, rr{};
+    // Every entry the elimination reads is written below but the responses' outer rows, which
+    // stay 0 (zeroing all six cost a store per entry and step).
+    std::array<Real, 3> diag, lower, upper, b, ra{}, rr{};
     for (int i = 0; i < n; ++i) {
         const auto k = static_cast<std::size_t>(i);
         const Real c = w.CapacityPerStep[k];
@@ -394,13 +396,12 @@ void WindowKindStep::Commit(ZoneRun &zone, const StepFrame &frame) {
         w.resTsi.push_back(w.Tsi);
         w.resTse.push_back(w.Tse);
         // From the inside: inner pane, gap, next pane, ...; a gap at the mean of its panes.
-        for (int j = 0; j < 2 * n - 1; ++j) {
-            const int pane = n - 1 - j / 2;
-            const Real v = j % 2 == 0 ? w.T[static_cast<std::size_t>(pane)]
-                                      : (w.T[static_cast<std::size_t>(pane)] +
-                                         w.T[static_cast<std::size_t>(pane - 1)]) /
-                                            2;
-            w.resTnode[static_cast<std::size_t>(j)].push_back(v);
+        auto node = w.resTnode.begin();
+        for (auto pane = static_cast<std::size_t>(n - 1);; --pane) {
+            (node++)->push_back(w.T[pane]);
+            if (pane == 0)
+                break;
+            (node++)->push_back((w.T[pane] + w.T[pane - 1]) / 2);
         }
         if (lastOfHour) {
             // The gaps at the step's final temperatures.

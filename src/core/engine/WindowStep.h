@@ -18,6 +18,7 @@ public:
     StepStatus Finish(ZoneRun &zone, const StepFrame &frame) override;
     void Commit(ZoneRun &zone, const StepFrame &frame) override;
     bool StepsIn(const ZoneRun &zone) const override { return !zone.Windows.empty(); }
+    bool StepsJoined(const VariantRun &) const override { return false; }
 };
 
 // The glazing's U-value with the films of the moment: 1/(1/ho + sum 1/(1/R) + sum 1/h_gap +

@@ -5,6 +5,13 @@
 
 namespace kv {
 
+namespace {
+
+// The same value, a zero's sign included (a NaN is never the same).
+bool SameValue(Real a, Real b) { return a == b && std::signbit(a) == std::signbit(b); }
+
+} // namespace
+
 ZoneHumidityStatus ZoneHumidity::Solve(const ZoneHumidityInputs &in, ZoneHumidityResult &out) {
     if (!(in.stepSeconds > 0) || !(in.airMass >= 0))
         return ZoneHumidityStatus::InvalidInput;
@@ -28,8 +35,14 @@ ZoneHumidityStatus ZoneHumidity::Solve(const ZoneHumidityInputs &in, ZoneHumidit
     // Water beyond saturation condenses (on the coldest surfaces; not tracked further). The
     // saturation pressure serves both the limit and the relative humidity (one exponential per
     // step).
-    const Real ps = SaturationPressure(in.airTemperature);
-    const Real xs = HumidityRatioOfVapourPressure(ps, in.pressure);
+    if (!SameValue(in.airTemperature, saturationAt) || !SameValue(in.pressure, saturationPressureAt)) {
+        saturationPressure = SaturationPressure(in.airTemperature);
+        saturationRatio = HumidityRatioOfVapourPressure(saturationPressure, in.pressure);
+        saturationAt = in.airTemperature;
+        saturationPressureAt = in.pressure;
+    }
+    const Real ps = saturationPressure;
+    const Real xs = saturationRatio;
     out.condensed = 0;
     if (value > xs) {
         out.condensed = (value - xs) * lhs * in.stepSeconds;

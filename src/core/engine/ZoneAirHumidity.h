@@ -1,6 +1,7 @@
 #pragma once
 // Implicit moisture balance of a zone's air. Equations: ENGINE_DESIGN.md, section 3.
 
+#include <limits>
 #include <span>
 
 #include "core/base/Real.h"
@@ -45,6 +46,11 @@ public:
 private:
     Real x;
     Real xNew;
+    // The saturation of the last air temperature at the last pressure: a zone held at its set
+    // point asks for the same one step after step.
+    Real saturationAt = std::numeric_limits<Real>::quiet_NaN();
+    Real saturationPressureAt = std::numeric_limits<Real>::quiet_NaN();
+    Real saturationPressure = 0, saturationRatio = 0;
 };
 
 } // namespace kv
