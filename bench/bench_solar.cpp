@@ -45,15 +45,19 @@ std::vector<kv::SurfacePlane> MakeSurfaces(int count) {
 
 void BM_IrradianceYear50Surfaces(benchmark::State &state) {
     const auto climate = MakeClimate();
-    const auto surfaces = MakeSurfaces(50);
+    // As a run takes them: the planes' shares once, then each hour's sun and sky on every plane.
+    std::vector<kv::PlaneShares> surfaces;
+    for (const kv::SurfacePlane &p : MakeSurfaces(50))
+        surfaces.push_back(kv::MakePlaneShares(p, 0.2L));
     for (auto _ : state) {
         Real total = 0;
         for (int h = 0; h < Hours; ++h) {
             const kv::SunHour sun = kv::ComputeSunHour(h, 60 * (h % 24), Site);
             const kv::SkyHour sky = kv::ComputeSkyHour(sun, climate[h].diffuse, climate[h].beam);
-            for (const auto &p : surfaces)
-                total += kv::BeamOnPlane(sun, sky, p) + kv::DiffuseOnPlane(sun, sky, p) +
-                         kv::ReflectedOnPlane(sky, p, 0.2L);
+            for (const auto &p : surfaces) {
+                const kv::PlaneIrradiance irr = kv::IrradianceOnPlane(sun, sky, p);
+                total += irr.beam + irr.diffuse;
+            }
         }
         benchmark::DoNotOptimize(total);
     }

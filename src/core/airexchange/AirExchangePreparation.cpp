@@ -260,15 +260,11 @@ void CalculateLuftw(S_Data_Luftw &data, TVariantData *variant, kv::TreeNode *nod
         ResetHourly(data, false);
         return;
     }
-    c.OutdoorTemperature.reserve(HoursPerYear);
     if (variant) {
         variant->VarData.ResultsValid = 0;
         c.DaylightSaving = variant->VarData.DaylightSaving == 1;
-        const ClimateTable &climate = variant->VarData.Climate;
-        for (std::size_t h = 0; h < climate.size() && h < HoursPerYear; ++h)
-            c.OutdoorTemperature.push_back(climate[h].Te);
     }
-    c.OutdoorTemperature.resize(HoursPerYear, 0);
+    c.OutdoorTemperature = VariantOutdoorTemperatures(variant);
     CalculateLuftwFrom(data, c, variant);
 }
 

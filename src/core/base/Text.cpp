@@ -290,10 +290,6 @@ void DecodeInPlace(std::string &bytes, TextEncoding *encoding) {
         bytes.erase(0, 3);
 }
 
-} // namespace
-
-namespace {
-
 // The first CR or LF at or after `from`, `n` when there is none. Sixteen characters are tested at
 // once: a data line is a few dozen characters long, and two library searches a line (one for each
 // character) cost more than the line's test itself.
@@ -314,22 +310,25 @@ std::size_t NextLineBreak(const char *d, std::size_t from, std::size_t n) {
     return n;
 }
 
+inline std::string_view NextLine(std::string_view &rest) {
+    const std::size_t n = rest.size();
+    const std::size_t i = NextLineBreak(rest.data(), 0, n);
+    const std::string_view line(rest.data(), i);
+    std::size_t next = i < n ? i + 1 : n;
+    if (i + 1 < n && rest[i] == '\r' && rest[i + 1] == '\n')
+        ++next;
+    rest.remove_prefix(next);
+    return line;
+}
+
 } // namespace
+
+std::string_view TakeLine(std::string_view &rest) { return NextLine(rest); }
 
 void SplitLineViews(std::string_view text, std::vector<std::string_view> &lines) {
     lines.clear();
-    const size_t n = text.size();
-    size_t b = 0;
-    while (b < n) {
-        size_t i = NextLineBreak(text.data(), b, n);
-        if (i == n)
-            break;
-        lines.push_back(text.substr(b, i - b));
-        if (text[i] == '\r' && i + 1 < n && text[i + 1] == '\n') ++i;
-        b = i + 1;
-    }
-    if (b < n)
-        lines.push_back(text.substr(b, n - b));
+    while (!text.empty())
+        lines.push_back(NextLine(text));
 }
 
 bool ReadDecodedText(const std::filesystem::path &file, std::string &text, std::uintmax_t maxBytes,

@@ -65,6 +65,8 @@ bool ReadDecodedText(const std::filesystem::path &file, std::string &text,
 // The lines of a decoded text as ReadTextLines splits them, as views into `text` (replaces the
 // list).
 void SplitLineViews(std::string_view text, std::vector<std::string_view> &lines);
+// The first line of `rest` (without its CR, LF or CR LF), which is taken off `rest` with its end.
+std::string_view TakeLine(std::string_view &rest);
 // The words that say why a file was not read, e.g. " is no regular file ...". Empty for None.
 std::string TextFileRefusalText(TextFileRefusal why, std::uintmax_t maxBytes = DataFileMaxBytes);
 

@@ -4,6 +4,7 @@
 // from their simulation records before the hour loop (and read the result series back after
 // it); the driver itself knows no tree and no record. Equations: DRIVER_DESIGN.md.
 
+#include <cmath>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -37,6 +38,13 @@ inline constexpr Real PmvNotComputed = 99.9L;
 inline Real StepShading(Real before, Real hour, Real after, Real middle) {
     return middle >= 0.5L ? hour + (after - hour) * (middle - 0.5L)
                           : hour - (hour - before) * (0.5L - middle);
+}
+
+// Whether StepShading gives `hour` itself, to the bit, at every middle: its neighbours equal it
+// and it is finite and not a zero of negative sign (which the interpolation turns positive).
+inline bool StepShadingIsSteady(Real before, Real hour, Real after) {
+    return before == hour && after == hour && std::isfinite(hour) &&
+           !(hour == 0 && std::signbit(hour));
 }
 
 // Iteration codes: 1..6, 11 and 21 are fixed counts; 25, 31, 36 and 41 iterate to a tolerance

@@ -87,36 +87,18 @@ SkyHour ComputeSkyHour(const SunHour &sun, Real diffuseHorizontal, Real beamHori
     return s;
 }
 
-Real CosHourIncidence(const SunHour &sun, const SurfacePlane &p) {
-    const SunInstant &s = sun.sun;
-    const Real c = s.tiltSouth * p.cosAzimuthSouth * p.sinSlope +
-                   s.tiltWest * p.sinAzimuthSouth * p.sinSlope + s.level * p.cosSlope;
-    return std::clamp(c, Real(-1), Real(1));
-}
-
+// The beam and the sky's diffuse light on a plane are IrradianceOnPlane's: the run reads them from
+// it, and one formula serves both (a ground reflectance of 0 adds exactly 0).
 Real BeamOnPlane(const SunHour &sun, const SkyHour &sky, const SurfacePlane &p) {
-    if (!sun.sunUp)
-        return 0;
-    return sky.beamHorizontal * NonNegative(CosHourIncidence(sun, p)) /
-           std::max(sun.cosZenith, CosBeamCap);
+    return IrradianceOnPlane(sun, sky, MakePlaneShares(p, 0)).beam;
 }
 
 Real DiffuseOnPlane(const SunHour &sun, const SkyHour &sky, const SurfacePlane &p) {
-    if (p.slope < 1.0L)
-        return sky.diffuseHorizontal;
-    if (sky.diffuseHorizontal <= 0)
-        return 0;
-    const Real isotropic = (1 + p.cosSlope) * 0.5L;
-    if (sky.f1 == 0 && sky.f2 == 0)
-        return NonNegative(sky.diffuseHorizontal * isotropic);
-    const Real a = NonNegative(CosHourIncidence(sun, p));
-    const Real factor =
-        (1 - sky.f1) * isotropic + sky.f1 * a / sky.circumsolarDenominator + sky.f2 * p.sinSlope;
-    return NonNegative(sky.diffuseHorizontal * factor);
+    return IrradianceOnPlane(sun, sky, MakePlaneShares(p, 0)).diffuse;
 }
 
 Real ReflectedOnPlane(const SkyHour &sky, const SurfacePlane &p, Real groundReflectance) {
-    return NonNegative(groundReflectance * (1 - p.cosSlope) * 0.5L *
+    return NonNegative(MakePlaneShares(p, groundReflectance).reflected *
                        (sky.diffuseHorizontal + sky.beamHorizontal));
 }
 

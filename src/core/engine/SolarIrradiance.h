@@ -75,7 +75,12 @@ Real DiffuseOnPlane(const SunHour &sun, const SkyHour &sky, const SurfacePlane &
 Real ReflectedOnPlane(const SkyHour &sky, const SurfacePlane &plane, Real groundReflectance);
 
 // Cosine of the angle of incidence of the hour's sun.
-Real CosHourIncidence(const SunHour &sun, const SurfacePlane &plane);
+inline Real CosHourIncidence(const SunHour &sun, const SurfacePlane &p) {
+    const SunInstant &s = sun.sun;
+    const Real c = s.tiltSouth * p.cosAzimuthSouth * p.sinSlope +
+                   s.tiltWest * p.sinAzimuthSouth * p.sinSlope + s.level * p.cosSlope;
+    return c < -1 ? Real(-1) : (1 < c ? Real(1) : c);
+}
 
 // What stays the same over a year of hours on one plane: the plane, its view of the isotropic
 // sky ((1 + cos slope) / 2) and of the reflecting ground (reflectance (1 - cos slope) / 2), and
@@ -100,13 +105,7 @@ inline PlaneIrradiance IrradianceOnPlane(const SunHour &sun, const SkyHour &sky,
                                          const PlaneShares &s) {
     const auto nonNegative = [](Real x) { return x > 0 ? x : Real(0); };
     const SurfacePlane &p = s.plane;
-    // CosHourIncidence
-    const auto incidence = [&] {
-        const SunInstant &v = sun.sun;
-        const Real c = v.tiltSouth * p.cosAzimuthSouth * p.sinSlope +
-                       v.tiltWest * p.sinAzimuthSouth * p.sinSlope + v.level * p.cosSlope;
-        return nonNegative(c < -1 ? Real(-1) : (1 < c ? Real(1) : c));
-    };
+    const auto incidence = [&] { return nonNegative(CosHourIncidence(sun, p)); };
     PlaneIrradiance out;
     Real a = 0;
     if (sun.sunUp) {

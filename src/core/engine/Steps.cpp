@@ -118,6 +118,17 @@ void OpaqueKindStep::AllocateIrradiance(ZoneRun &zone, const RunSettings &settin
     }
 }
 
+namespace {
+
+// The step's shaded fraction and the sun the outer surface absorbs under it.
+void ShadeOutside(OpaqueRun &e, Real shading) {
+    e.FproNow = std::clamp<Real>(shading, 0, 1);
+    e.OutsideDrive.absorbedFlux =
+        e.AlphaE * ((1 - e.FproNow) * e.BeamNow + e.FSkyHorizon * e.DiffuseNow);
+}
+
+} // namespace
+
 StepStatus OpaqueKindStep::BeginHour(ZoneRun &zone, const RunSettings &settings,
                                      const StepFrame &frame) {
     const int h = ClampHourIndex(frame.Hour);
@@ -144,16 +155,11 @@ StepStatus OpaqueKindStep::BeginHour(ZoneRun &zone, const RunSettings &settings,
         e.ShadeBefore = HourlyValue(e.ShadingFactor, frame.Hour - 1, 0);
         e.ShadeHour = HourlyValue(e.ShadingFactor, frame.Hour, 0);
         e.ShadeAfter = HourlyValue(e.ShadingFactor, frame.Hour + 1, 0);
-        // Equal entries give every step of the hour the same shading and absorbed flux (a zero
-        // of negative sign excepted: the interpolation turns it positive).
-        e.OutsideFluxSteady = frame.StepsPerHour > 1 && e.ShadeBefore == e.ShadeHour &&
-                              e.ShadeAfter == e.ShadeHour && std::isfinite(e.ShadeHour) &&
-                              !(e.ShadeHour == 0 && std::signbit(e.ShadeHour));
-        if (e.OutsideFluxSteady) {
-            e.FproNow = std::clamp<Real>(e.ShadeHour, 0, 1);
-            e.OutsideDrive.absorbedFlux =
-                e.AlphaE * ((1 - e.FproNow) * e.BeamNow + e.FSkyHorizon * e.DiffuseNow);
-        }
+        // Equal entries give every step of the hour the same shading and absorbed flux.
+        e.OutsideFluxSteady = frame.StepsPerHour > 1 &&
+                              StepShadingIsSteady(e.ShadeBefore, e.ShadeHour, e.ShadeAfter);
+        if (e.OutsideFluxSteady)
+            ShadeOutside(e, e.ShadeHour);
         if (film.convective != e.OutFilm.convective || film.radiative != e.OutFilm.radiative) {
             e.OutFilm = film;
             e.Kernel.SetFilm(Side::B, film);
@@ -188,12 +194,8 @@ StepStatus OpaqueKindStep::Begin(ZoneRun &zone, const RunSettings &, const StepF
             continue;
         if (!e.Tempered.empty())
             ApplyTemperedNodes(e.Kernel, e.Tempered, e.Area, frame.Hour, controllingAir);
-        if (!e.OutsideFluxSteady) {
-            e.FproNow = std::clamp<Real>(
-                StepShading(e.ShadeBefore, e.ShadeHour, e.ShadeAfter, middle), 0, 1);
-            e.OutsideDrive.absorbedFlux =
-                e.AlphaE * ((1 - e.FproNow) * e.BeamNow + e.FSkyHorizon * e.DiffuseNow);
-        }
+        if (!e.OutsideFluxSteady)
+            ShadeOutside(e, StepShading(e.ShadeBefore, e.ShadeHour, e.ShadeAfter, middle));
         inside.absorbedFlux = solarPerWeight * e.SolarWeightPerArea + gainPerAreaEps * e.EpsI;
         // The surface is copied whole (area and films stay) and its coupling written in place.
         zone.Step.Surfaces.push_back(e.InsideSurface);

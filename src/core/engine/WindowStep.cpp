@@ -251,10 +251,7 @@ StepStatus WindowKindStep::BeginHour(ZoneRun &zone, const RunSettings &settings,
         w.InnerRowDiag = w.GIn * (w.Inside.convective + w.Inside.radiative) / w.InnerSum;
         w.InnerRowAir = w.GIn * w.Inside.convective / w.InnerSum;
         w.InnerRowRadiant = w.GIn * w.Inside.radiative / w.InnerSum;
-        // Equal entries give every step the hour's own (a zero of negative sign excepted: the
-        // interpolation turns it positive).
-        w.FproSteady = w.FproBefore == w.FproHour && w.FproAfter == w.FproHour &&
-                       std::isfinite(w.FproHour) && !(w.FproHour == 0 && std::signbit(w.FproHour));
+        w.FproSteady = StepShadingIsSteady(w.FproBefore, w.FproHour, w.FproAfter);
     }
     return StepStatus::Ok;
 }

@@ -555,19 +555,14 @@ kv::TextFileRefusal ReadExtFileHeader(const std::string &path) {
     if (!kv::ReadDataFileText(std::filesystem::path(path), text, &why))
         return why;
     // The header is the comment lines and the title line: the year of data lines below them is
-    // not split into lines (as SplitLineViews splits: at CR, LF or CR LF).
+    // not split into lines.
     std::vector<std::string> lines;
     std::string_view rest(text);
     while (!rest.empty()) {
-        const std::size_t end = rest.find_first_of("\r\n");
-        const std::string_view line = rest.substr(0, end);
+        const std::string_view line = kv::TakeLine(rest);
         lines.emplace_back(line);
-        if (line.empty() || line[0] != '#' || end == std::string_view::npos)
+        if (line.empty() || line[0] != '#')
             break;
-        std::size_t next = end + 1;
-        if (rest[end] == '\r' && next < rest.size() && rest[next] == '\n')
-            ++next;
-        rest.remove_prefix(next);
     }
     kv::ExtFileHeader h = kv::ReadExtFileHeader(lines);
     TVariantData &t = VariantTemplate;

@@ -1,5 +1,6 @@
 #include "core/variant/VariantElement.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "core/base/Text.h"
@@ -191,4 +192,18 @@ void CallRunVariantSimulation(kv::TreeNode *variantNode, bool run) {
     if (!variantNode)
         return;
     runHook(variantNode, run);
+}
+
+std::vector<Real> VariantOutdoorTemperatures(const TVariantData *variant) {
+    // Written once: a year of zeros first, overwritten at once, cost as much as the copy.
+    std::vector<Real> te;
+    te.reserve(HoursPerYear);
+    if (variant) {
+        const auto &climate = variant->VarData.Climate;
+        const std::size_t hours = std::min<std::size_t>(climate.size(), HoursPerYear);
+        for (std::size_t h = 0; h < hours; ++h)
+            te.push_back(climate[h].Te);
+    }
+    te.resize(HoursPerYear, 0);
+    return te;
 }

@@ -111,3 +111,7 @@ void CallRunVariantSimulation(kv::TreeNode *variantNode, bool run);
 
 // Converts the variant's text settings into its numeric record (see the record's rules).
 void TransferSimSettings(TVariantData &variant, S_Variant_Data &record);
+
+// The outdoor temperature of every hour of the variant's climate year; 0 where there is none
+// (no variant, or no climate accepted yet).
+std::vector<Real> VariantOutdoorTemperatures(const TVariantData *variant);

@@ -15,21 +15,6 @@
 
 namespace {
 
-// Outdoor temperature of every hour of the variant's climate year; 0 where there is none.
-std::vector<Real> OutdoorTemperatures(const TVariantData *variant) {
-    // Written once: a year of zeros first, overwritten at once, cost as much as the copy.
-    std::vector<Real> te;
-    te.reserve(HoursPerYear);
-    if (variant) {
-        const ClimateTable &climate = variant->VarData.Climate;
-        const std::size_t hours = std::min<std::size_t>(climate.size(), HoursPerYear);
-        for (std::size_t h = 0; h < hours; ++h)
-            te.push_back(climate[h].Te);
-    }
-    te.resize(HoursPerYear, 0);
-    return te;
-}
-
 // A chosen column of the external data file into an hourly array, when the file is in use.
 bool ColumnIsRead(std::uint8_t chosen, const TVariantData *variant) {
     return chosen && variant && variant->VarData.ExtFileInUse == 1 &&
@@ -76,7 +61,7 @@ void CalculateZone(int, S_Data_Zone &zone, TVariantData *variant) {
     // The limited powers are entered in kW; the run works in W. The next conversion restores them.
     zone.QZH *= 1000;
     zone.QZC *= 1000;
-    const std::vector<Real> te = OutdoorTemperatures(variant);
+    const std::vector<Real> te = VariantOutdoorTemperatures(variant);
     const bool daylight = variant && variant->VarData.DaylightSaving == 1;
 
     if (zone.CHK_TTC == 1) {
@@ -130,7 +115,7 @@ void CalculateZone(int, S_Data_Zone &zone, TVariantData *variant) {
 }
 
 void PrepareZoneHours(S_Data_Zone &zone, const TVariantData *variant) {
-    OutdoorMeans means = ComputeOutdoorMeans(OutdoorTemperatures(variant), zone.a_TRM);
+    OutdoorMeans means = ComputeOutdoorMeans(VariantOutdoorTemperatures(variant), zone.a_TRM);
     zone.TeDailyMean = std::move(means.TeDailyMean);
     zone.TeRunningMean = std::move(means.TeRunningMean);
 }
