@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 namespace kv {
 
@@ -38,12 +39,14 @@ void SetOuterFilm(WindowRun &w, std::size_t which, Real ho, Real re) {
 }
 
 // Solves the panes' tridiagonal system for the right-hand sides b, the unit response to the
-// zone air and to the radiant node (both entering at the inner pane).
-void SolvePanes(WindowRun &w) {
-    const int n = w.NodeCount;
+// zone air and to the radiant node (both entering at the inner pane). The pane count is a
+// constant of the instance, so that the loops unroll and the rows stay in registers.
+template <int N> void SolvePanes(WindowRun &w) {
+    constexpr int n = N;
     // Every entry the elimination reads is written below but the responses' outer rows, which
-    // stay 0 (zeroing all six cost a store per entry and step).
+    // are 0.
     std::array<Real, 3> diag, lower, upper, b, ra{}, rr{};
+#pragma GCC unroll 3
     for (int i = 0; i < n; ++i) {
         const auto k = static_cast<std::size_t>(i);
         const Real c = w.CapacityPerStep[k];
@@ -72,6 +75,7 @@ void SolvePanes(WindowRun &w) {
         diag[k] = d;
     }
     // Thomas algorithm, three right-hand sides.
+#pragma GCC unroll 3
     for (int i = 1; i < n; ++i) {
         const auto k = static_cast<std::size_t>(i);
         const Real m = lower[k] / diag[k - 1];
@@ -80,6 +84,7 @@ void SolvePanes(WindowRun &w) {
         ra[k] -= m * ra[k - 1];
         rr[k] -= m * rr[k - 1];
     }
+#pragma GCC unroll 3
     for (int i = n - 1; i >= 0; --i) {
         const auto k = static_cast<std::size_t>(i);
         Real xb = b[k], xa = ra[k], xr = rr[k];
@@ -91,6 +96,33 @@ void SolvePanes(WindowRun &w) {
         w.Xb[k] = xb / diag[k];
         w.Xa[k] = xa / diag[k];
         w.Xr[k] = xr / diag[k];
+    }
+}
+
+// Calls f with the pane count as a constant (Prepare keeps it within 1..3), so that the loops
+// over the panes unroll.
+template <class F> auto WithPaneCount(int count, F &&f) {
+    switch (count) {
+    case 1:
+        return f(std::integral_constant<int, 1>{});
+    case 2:
+        return f(std::integral_constant<int, 2>{});
+    default:
+        return f(std::integral_constant<int, 3>{});
+    }
+}
+
+void SolvePanes(WindowRun &w) {
+    switch (w.NodeCount) {
+    case 1:
+        SolvePanes<1>(w);
+        break;
+    case 2:
+        SolvePanes<2>(w);
+        break;
+    default:
+        SolvePanes<3>(w);
+        break;
     }
 }
 
@@ -350,12 +382,19 @@ StepStatus WindowKindStep::Finish(ZoneRun &zone, const StepFrame &) {
     for (WindowRun &w : zone.Windows) {
         if (!w.Active || !(w.GlazingArea > 0))
             continue;
-        for (int i = 0; i < w.NodeCount; ++i) {
-            const auto k = static_cast<std::size_t>(i);
-            w.TNew[k] = w.Xb[k] + w.Xa[k] * ta + w.Xr[k] * tr;
-            if (!std::isfinite(static_cast<double>(w.TNew[k])))
-                return StepStatus::Failed;
-        }
+        const bool finite = WithPaneCount(w.NodeCount, [&](auto count) {
+            constexpr int n = decltype(count)::value;
+#pragma GCC unroll 3
+            for (int i = 0; i < n; ++i) {
+                const auto k = static_cast<std::size_t>(i);
+                w.TNew[k] = w.Xb[k] + w.Xa[k] * ta + w.Xr[k] * tr;
+                if (!std::isfinite(static_cast<double>(w.TNew[k])))
+                    return false;
+            }
+            return true;
+        });
+        if (!finite)
+            return StepStatus::Failed;
         const auto inner = static_cast<std::size_t>(w.NodeCount - 1);
         w.Tsi = (w.Inside.convective * ta + w.Inside.radiative * tr + w.SurfaceFlux +
                  w.GIn * w.TNew[inner]) /
@@ -377,9 +416,13 @@ void WindowKindStep::Commit(ZoneRun &zone, const StepFrame &frame) {
             continue;
         // What came in from outside over the step: through the outer film and absorbed in the
         // panes from the sun, less the inside solar that left.
-        Real solarOut = 0;
-        for (int i = 0; i < w.NodeCount; ++i)
-            solarOut += w.Source[static_cast<std::size_t>(i)];
+        Real solarOut = WithPaneCount(w.NodeCount, [&w](auto count) {
+            Real sum = 0;
+#pragma GCC unroll 3
+            for (int i = 0; i < decltype(count)::value; ++i)
+                sum += w.Source[static_cast<std::size_t>(i)];
+            return sum;
+        });
         const Real insideSolarToPane =
             w.QabsW / w.GlazingArea - w.SurfaceFlux - w.LeavingW / w.GlazingArea;
         solarOut -= insideSolarToPane;
@@ -393,13 +436,17 @@ void WindowKindStep::Commit(ZoneRun &zone, const StepFrame &frame) {
         w.resTsi.push_back(w.Tsi);
         w.resTse.push_back(w.Tse);
         // From the inside: inner pane, gap, next pane, ...; a gap at the mean of its panes.
-        auto node = w.resTnode.begin();
-        for (auto pane = static_cast<std::size_t>(n - 1);; --pane) {
-            (node++)->push_back(w.T[pane]);
-            if (pane == 0)
-                break;
-            (node++)->push_back((w.T[pane] + w.T[pane - 1]) / 2);
-        }
+        WithPaneCount(n, [&w](auto count) {
+            constexpr int panes = decltype(count)::value;
+#pragma GCC unroll 3
+            for (int pane = panes - 1; pane >= 0; --pane) {
+                const auto k = static_cast<std::size_t>(pane);
+                const auto node = static_cast<std::size_t>(2 * (panes - 1 - pane));
+                w.resTnode[node].push_back(w.T[k]);
+                if (pane > 0)
+                    w.resTnode[node + 1].push_back((w.T[k] + w.T[k - 1]) / 2);
+            }
+        });
         if (lastOfHour) {
             // The gaps at the step's final temperatures.
             for (int i = 0; i + 1 < n; ++i)
