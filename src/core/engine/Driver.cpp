@@ -367,24 +367,36 @@ StepStatus IterateZones(VariantRun &run, const SteppingKinds &stepping, const St
     }
     for (ZoneRun &zone : run.Zones)
         FillAirInputs(zone);
-    FindJoinedGroups(run.Zones, groups);
-    const std::size_t n = run.Zones.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        if (groups[i] != static_cast<int>(i))
-            continue;
-        members.clear();
-        for (std::size_t j = i; j < n; ++j)
-            if (groups[j] == static_cast<int>(i))
-                members.push_back(static_cast<int>(j));
-        ZoneRun &zone = run.Zones[i];
-        const bool alone = members.size() == 1 && zone.Step.JoinedSurfaces.empty() &&
-                           zone.Step.JoinedFlows.empty();
-        const ZoneAirStatus st = alone ? zone.Air.Solve(zone.AirInputs, zone.AirResult)
-                                       : solver.Solve(run.Zones, members);
-        if (st != ZoneAirStatus::Ok) {
-            *failedZone = &zone;
-            *failedKind = "zone air";
-            return StepStatus::Failed;
+    if (joined.empty()) {
+        // Only the kinds between zones join zones (their BeginJoined fills the joined entries,
+        // which every iteration starts without): each zone is solved alone.
+        for (ZoneRun &zone : run.Zones) {
+            if (zone.Air.Solve(zone.AirInputs, zone.AirResult) != ZoneAirStatus::Ok) {
+                *failedZone = &zone;
+                *failedKind = "zone air";
+                return StepStatus::Failed;
+            }
+        }
+    } else {
+        FindJoinedGroups(run.Zones, groups);
+        const std::size_t n = run.Zones.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            if (groups[i] != static_cast<int>(i))
+                continue;
+            members.clear();
+            for (std::size_t j = i; j < n; ++j)
+                if (groups[j] == static_cast<int>(i))
+                    members.push_back(static_cast<int>(j));
+            ZoneRun &zone = run.Zones[i];
+            const bool alone = members.size() == 1 && zone.Step.JoinedSurfaces.empty() &&
+                               zone.Step.JoinedFlows.empty();
+            const ZoneAirStatus st = alone ? zone.Air.Solve(zone.AirInputs, zone.AirResult)
+                                           : solver.Solve(run.Zones, members);
+            if (st != ZoneAirStatus::Ok) {
+                *failedZone = &zone;
+                *failedKind = "zone air";
+                return StepStatus::Failed;
+            }
         }
     }
     for (std::size_t z = 0; z < run.Zones.size(); ++z) {

@@ -198,8 +198,14 @@ struct ZoneStepInputs {
         Conductances.clear();
         JoinedSurfaces.clear();
         JoinedFlows.clear();
-        ConvectiveGains = RadiativeGains = TransmittedSolar = SolarToAir = 0;
-        InfiltrationW = VentilationW = CouplingW = 0;
+        // One zero each: a chained assignment would read every value back through the x87 unit.
+        ConvectiveGains = 0;
+        RadiativeGains = 0;
+        TransmittedSolar = 0;
+        SolarToAir = 0;
+        InfiltrationW = 0;
+        VentilationW = 0;
+        CouplingW = 0;
         MoistureGainKgPerS = 0;
         MoistureFlows.clear();
         NeedsIteration = false;
