@@ -162,6 +162,67 @@ TEST(AirExchangeEngine, ControlledAndIncreasedRatesSwitchAtTheirLimits) {
     }
 }
 
+// In a run the step decides on the hour's rates and lines (looked up once an hour) with the zone
+// temperature it starts from: every step's mark and infiltration are those of
+// InfiltrationAirChange at that temperature, while the gains swing the zone across the limits.
+TEST(AirExchangeEngine, RunStepsDecideAsTheRateOfTheirHourAndStartTemperature) {
+    const Real te = 12;
+    const auto climate = ConstantClimate(te);
+    std::vector<Real> base(HoursPerYear), extra(HoursPerYear), gains(HoursPerYear);
+    std::vector<std::int32_t> day(HoursPerYear), night(HoursPerYear);
+    for (int h = 0; h < HoursPerYear; ++h) {
+        base[h] = h % 2 == 0 ? 0.3L : 0.6L;
+        extra[h] = h % 3 == 0 ? 0 : 1.5L;
+        day[h] = h % 4 < 2 ? 1 : 0;
+        night[h] = h % 5 == 0 ? 1 : 0;
+        gains[h] = h % 6 < 3 ? 900 : 100;
+    }
+    ZoneRun zone = AirOnlyZone(100);
+    zone.GainsConvective = gains;
+    zone.BridgeConductance = 20;
+    AirExchangeRun &a = zone.AirExchange;
+    a.Present = true;
+    a.Choice = 1;
+    a.AirChange = base;
+    a.NTeMax = 2;
+    a.TeMin = 5;
+    a.TeMax = 20;
+    a.TzMin = 30;
+    a.TeBelowTz = true;
+    a.ExtraAirChange = extra;
+    a.DayCount = day;
+    a.NightCount = night;
+    a.AddDay = true;
+    a.Tn = 30;
+    a.TeMinInc = 0;
+    a.AddNight = true;
+    a.Dt1 = 18;
+    a.Dt2 = 1;
+    const int steps = 3;
+    VariantRun run = BoxRun(climate, std::move(zone), steps);
+    run.Settings.EndHour = 48;
+    ASSERT_EQ(RunModel(run).Outcome, DriverOutcome::Completed);
+    const ZoneRun &z = run.Zones[0];
+    const ZoneSeries &s = z.Series;
+    ASSERT_EQ(z.AirExchange.ExtraAirFlags.size(), 48u * steps);
+    int marks = 0, controlled = 0;
+    for (std::size_t i = 0; i < z.AirExchange.ExtraAirFlags.size(); ++i) {
+        const int hour = static_cast<int>(i) / steps;
+        bool applied = false;
+        const Real n = InfiltrationAirChange(z.AirExchange, hour, te, s.resTz[i], -Unlimited,
+                                             z.Volume, applied);
+        EXPECT_EQ(z.AirExchange.ExtraAirFlags[i], applied ? 1 : 0) << "step " << i;
+        const Real g = DryAirDensity(te) * n * z.Volume / 3600 * DryAirCp;
+        EXPECT_NEAR(s.resQinf[i], g * (s.resTz[i + 1] - te), 1e-9) << "step " << i;
+        marks += applied ? 1 : 0;
+        controlled += n == 2 ? 1 : 0;
+    }
+    // The limits are crossed both ways within the two days.
+    EXPECT_GT(marks, 0);
+    EXPECT_LT(marks, 48 * steps);
+    EXPECT_GT(controlled, 0);
+}
+
 // Window airing at Tz - Te = dT gives the design air change of the opening, by hand.
 TEST(AirExchangeEngine, AiringAtTheDesignDifferenceGivesTheDesignAirChange) {
     const auto widths = Constant(1), wind = Constant(0);

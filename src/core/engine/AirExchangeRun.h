@@ -36,6 +36,8 @@ struct AirExchangeRun {
     std::vector<std::uint8_t> ExtraAirFlags;
 
     // Constant within the hour.
+    Real HourAirChange = 0, HourExtraAirChange = 0; // base and increased infiltration [1/h]
+    bool HourDayLines = false, HourNightLines = false; // "+" and "*" lines active
     Real OutdoorHumidityRatio = 0;
     Real OutdoorMassPerAirChange = 0; // kg/s of one air change an hour
     Real HeatingSetPoint = 0;

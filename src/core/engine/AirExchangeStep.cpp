@@ -20,6 +20,26 @@ Real AirMassFlow(Real airChange, Real volume, Real t) {
     return DryAirDensity(t) * airChange * volume / 3600;
 }
 
+// InfiltrationAirChange for the choices without window airing, from the hour's values that
+// BeginHour looked up.
+inline Real StepAirChange(const AirExchangeRun &a, const Real &te, const Real &tz,
+                          bool &extraApplied) {
+    extraApplied = false;
+    Real n = a.HourAirChange;
+    if (a.Choice == 1 && te > a.TeMin && te < a.TeMax && (!a.TeBelowTz || te < tz) && tz > a.TzMin)
+        n = a.NTeMax;
+    const Real extra = a.HourExtraAirChange;
+    if (extra != 0) {
+        const bool day = a.HourDayLines && tz > a.Tn && te > a.TeMinInc;
+        const bool night = a.HourNightLines && tz > te + a.Dt1 && tz > a.HeatingSetPoint + a.Dt2;
+        if (day || night) {
+            n += extra;
+            extraApplied = true;
+        }
+    }
+    return n > 0 ? n : 0;
+}
+
 } // namespace
 
 Real InfiltrationAirChange(const AirExchangeRun &a, int hour, Real te, Real tz,
@@ -69,6 +89,10 @@ StepStatus AirExchangeKindStep::BeginHour(ZoneRun &zone, const RunSettings &, co
     a.OutdoorMassPerAirChange = AirMassFlow(1, zone.Volume, f.Te);
     a.HeatingSetPoint =
         zone.HeatSetPoint.empty() ? -Unlimited : HourlyValue(zone.HeatSetPoint, f.Hour, 0);
+    a.HourAirChange = ValueAt(a.AirChange, f.Hour);
+    a.HourExtraAirChange = ValueAt(a.ExtraAirChange, f.Hour);
+    a.HourDayLines = a.AddDay && ValueAt(a.DayCount, f.Hour) > 0;
+    a.HourNightLines = a.AddNight && ValueAt(a.NightCount, f.Hour) > 0;
     const Real rate = ValueAt(a.VentRate, f.Hour);
     a.InletTemperature = ValueAt(a.InletTemp, f.Hour);
     a.VentilationMassFlow = rate > 0 ? AirMassFlow(rate, zone.Volume, a.InletTemperature) : 0;
@@ -81,8 +105,10 @@ StepStatus AirExchangeKindStep::Begin(ZoneRun &zone, const RunSettings &, const 
     if (!a.Present || !(zone.Volume > 0))
         return StepStatus::Ok;
     const Real tz = zone.Air.CommittedAirTemperature();
-    a.AirChangeNow =
-        InfiltrationAirChange(a, f.Hour, f.Te, tz, a.HeatingSetPoint, zone.Volume, a.ExtraApplied);
+    // Window airing looks up its hour's widths and wind itself.
+    a.AirChangeNow = a.Choice == 4 ? InfiltrationAirChange(a, f.Hour, f.Te, tz, a.HeatingSetPoint,
+                                                           zone.Volume, a.ExtraApplied)
+                                   : StepAirChange(a, f.Te, tz, a.ExtraApplied);
     const Real infiltration = a.AirChangeNow * a.OutdoorMassPerAirChange;
     a.InfiltrationConductance = infiltration * DryAirCp;
     if (infiltration > 0) {
