@@ -80,6 +80,7 @@ struct WindowRun {
     Real GOut = 0, TOutCombined = 0; // outer pane to the outdoor air and sky
     std::size_t OuterFilm = 0;       // which of the hour's outer films GOut is
     std::array<Real, 2> GGap{}, HGap{};
+    bool GapsFormed = false; // the gaps have a fixed conductance and GGap, HGap hold it
     Real GIn = 0; // inner pane to the inner face
     std::array<Real, 3> Xb{}, Xa{}, Xr{};
     Real InnerSum = 0; // hci + hri + pane conductance of the inner face

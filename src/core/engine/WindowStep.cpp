@@ -180,6 +180,7 @@ StepStatus WindowKindStep::Prepare(ZoneRun &zone, const RunSettings &settings, s
         w.ShadeOnStart = w.ShadeOnEnd = false;
         w.DecidedStep = -1;
         w.HGap = {};
+        w.GapsFormed = false;
         w.StartStoredHeat = w.StoredHeat();
         if (w.IrrBeam.size() != HoursPerYear)
             w.IrrBeam.assign(HoursPerYear, 0);
@@ -307,13 +308,17 @@ StepStatus WindowKindStep::Begin(ZoneRun &zone, const RunSettings &, const StepF
                                   : StepShading(w.FproBefore, w.FproHour, w.FproAfter,
                                                 frame.EndFraction - Real(0.5) / frame.StepsPerHour);
             // The gaps' coefficients once per step, at the pane temperatures the step starts
-            // from; the step itself stays implicit in every temperature.
-            for (int i = 0; i + 1 < w.NodeCount; ++i) {
-                const auto k = static_cast<std::size_t>(i);
-                w.HGap[k] = GlazingGap(w.Panes, i, w.T[k], w.T[k + 1]).Total();
-                w.GGap[k] = w.HGap[k] > 0
-                                ? 1 / (w.InvHalfPane[k] + 1 / w.HGap[k] + w.InvHalfPane[k + 1])
-                                : 0;
+            // from; the step itself stays implicit in every temperature. Gaps of a fixed
+            // conductance do not depend on them: formed once for the run.
+            if (!w.GapsFormed) {
+                for (int i = 0; i + 1 < w.NodeCount; ++i) {
+                    const auto k = static_cast<std::size_t>(i);
+                    w.HGap[k] = GlazingGap(w.Panes, i, w.T[k], w.T[k + 1]).Total();
+                    w.GGap[k] =
+                        w.HGap[k] > 0 ? 1 / (w.InvHalfPane[k] + 1 / w.HGap[k] + w.InvHalfPane[k + 1])
+                                      : 0;
+                }
+                w.GapsFormed = w.Panes.FixedConductance;
             }
         }
         const Real beam = (1 - w.Fpro) * w.BeamNow;
@@ -448,8 +453,8 @@ void WindowKindStep::Commit(ZoneRun &zone, const StepFrame &frame) {
             }
         });
         if (lastOfHour) {
-            // The gaps at the step's final temperatures.
-            for (int i = 0; i + 1 < n; ++i)
+            // The gaps at the step's final temperatures (those of a fixed conductance stay).
+            for (int i = 0; i + 1 < n && !w.GapsFormed; ++i)
                 w.HGap[static_cast<std::size_t>(i)] =
                     GlazingGap(w.Panes, i, w.T[static_cast<std::size_t>(i)],
                                w.T[static_cast<std::size_t>(i + 1)])
