@@ -485,6 +485,20 @@ TEST(Conduction, CommitAndFlowsKeepTheLastStep) {
         for (std::size_t k = 0; k < e.NodeCount(); ++k)
             EXPECT_EQ(e.NodeTemperature(k), after[k]) << coupled << " " << k;
         EXPECT_EQ(e.StoredHeat(), e.StoredHeatCommitted()) << coupled;
+        // The next steps take the new film, however many steps follow unchanged films.
+        for (int i = 0; i < 2; ++i) {
+            if (coupled) {
+                SurfaceCoupling c;
+                ASSERT_EQ(e.BeginCoupledStep(Side::A, a, b, c), ConductionStatus::Ok);
+                ASSERT_EQ(e.FinishCoupledStep(a.airTemperature, a.radiantTemperature),
+                          ConductionStatus::Ok);
+            } else {
+                ASSERT_EQ(e.Step(a, b), ConductionStatus::Ok);
+            }
+            e.Commit();
+            const Real tsNew = e.SurfaceTemperature(Side::B);
+            EXPECT_EQ(e.Flows(Side::B).convective, 35 * (b.airTemperature - tsNew)) << coupled;
+        }
     }
 }
 

@@ -57,6 +57,8 @@ ConductionStatus ConductionElement::BuildFromNodes(std::span<const NodeSpec> lis
 
 ConductionStatus ConductionElement::Build(std::span<const NodeSpec> list, Real startTemperature) {
     nodeCount = 0;
+    linearReady = false;
+    stepFilmStale = true;
     nodes.clear();
     Invalidate();
     if (list.empty() || !std::isfinite(startTemperature))
@@ -134,6 +136,7 @@ ConductionStatus ConductionElement::Build(std::span<const NodeSpec> list, Real s
     tNew = t;
     pending = false;
     linear = temperedNodes.empty() && phaseNodes.empty();
+    linearReady = linear && stepSeconds > 0;
     h.assign(unknowns, 0);
     for (std::size_t k : phaseNodes)
         h[k] = Enthalpy(nodes[k - 1], startTemperature);
@@ -163,6 +166,7 @@ void ConductionElement::Invalidate() {
 void ConductionElement::SetTimeStep(Real seconds) {
     if (seconds != stepSeconds) {
         stepSeconds = seconds;
+        linearReady = linear && nodeCount > 0 && stepSeconds > 0;
         Invalidate();
     }
 }
@@ -171,6 +175,7 @@ void ConductionElement::SetFilm(Side side, Film f) {
     Film &cur = film[static_cast<int>(side)];
     if (cur.convective != f.convective || cur.radiative != f.radiative) {
         cur = f;
+        stepFilmStale = true;
         // A film only changes its surface row: the rest of the assembled matrix and the
         // interior factorisation stay (the outside film changes every hour).
         factorised = false;
@@ -552,8 +557,12 @@ bool ConductionElement::CondensedBack(Real ta, Real tb) {
 // The step's drives are in stepDrive; Flows() forms the surface flows from them and the films
 // of the step (a film may change before the flows are read).
 void ConductionElement::FinaliseLinear() {
-    stepFilm[0] = film[0];
-    stepFilm[1] = film[1];
+    // The films change once an hour at most: copied only then.
+    if (stepFilmStale) {
+        stepFilm[0] = film[0];
+        stepFilm[1] = film[1];
+        stepFilmStale = false;
+    }
     flowsStored = false;
     if (forcedNodes.empty()) {
         CopyReal(layerHeat, sourceSum);
@@ -745,6 +754,7 @@ void ConductionElement::Finalise(const SurfaceDrive &a, const SurfaceDrive &b) {
     stepDrive[1] = b;
     stepFilm[0] = film[0];
     stepFilm[1] = film[1];
+    stepFilmStale = false;
     flowsStored = false;
     Real heat = 0;
     for (const Node &n : nodes)
@@ -762,7 +772,7 @@ void ConductionElement::Finalise(const SurfaceDrive &a, const SurfaceDrive &b) {
 ConductionStatus ConductionElement::Step(const SurfaceDrive &a, const SurfaceDrive &b) {
     coupledSide = -1;
     pending = true;
-    if (linear && nodeCount > 0 && stepSeconds > 0) {
+    if (linearReady) {
         const bool condensed = !factorised && filmChanged;
         filmChanged = false;
         lastIterations = 1;
@@ -793,7 +803,7 @@ ConductionStatus ConductionElement::BeginCoupledStep(Side side, const SurfaceDri
     const int s = static_cast<int>(side);
     coupledSide = -1;
     pending = true;
-    if (linear && nodeCount > 0 && stepSeconds > 0) {
+    if (linearReady) {
         // Eliminate towards the coupled surface: its reduced row gives the surface temperature
         // as the affine function of the zone temperatures (design note 2.2). Right after a
         // film change the condensed form saves the refactorisation (design note 1.5).
@@ -843,8 +853,8 @@ ConductionStatus ConductionElement::BeginCoupledStep(Side side, const SurfaceDri
     return status;
 }
 
-ConductionStatus ConductionElement::FinishCoupledStep(Real airTemperature,
-                                                      Real radiantTemperature) {
+ConductionStatus ConductionElement::FinishCoupledStep(const Real &airTemperature,
+                                                      const Real &radiantTemperature) {
     if (coupledSide < 0)
         return ConductionStatus::InvalidInput;
     const int s = coupledSide;

@@ -161,7 +161,7 @@ public:
     ConductionStatus BeginCoupledStep(Side coupled, const SurfaceDrive &a, const SurfaceDrive &b,
                                       SurfaceCoupling &coupling);
     // Back-substitutes the solved zone temperatures into the element.
-    ConductionStatus FinishCoupledStep(Real airTemperature, Real radiantTemperature);
+    ConductionStatus FinishCoupledStep(const Real &airTemperature, const Real &radiantTemperature);
     // Both sides coupled at once (design note 9.1): the drives supply the absorbed fluxes and
     // the guessed air and radiant temperatures (used only to linearise phase change); `coupling`
     // gives both surface temperatures as functions of the two film drives. Finish takes the final
@@ -277,6 +277,8 @@ private:
     bool constDotValid = false;
     bool filmChanged = false;
     bool linear = true;            // no tempered and no phase-change node: one solve per step
+    bool linearReady = false;      // linear, with nodes and a positive step: the plain sweeps
+    bool stepFilmStale = true;     // a film changed since stepFilm was taken from film
     bool pending = false;          // tNew holds a step not yet committed
     bool anyConst = false;         // some node has a source or is forced
     bool condensedPending = false; // the coupled step in progress took the condensed path
