@@ -21,11 +21,6 @@ constexpr int TemperingMaxSweeps = 500;
 
 } // namespace
 
-Real LinearisedRadiativeCoefficient(Real emissivity, Real meanTemperatureC) {
-    const Real tk = meanTemperatureC + 273.15L;
-    return 4 * emissivity * StefanBoltzmann * tk * tk * tk;
-}
-
 ConductionStatus ConductionElement::BuildFromLayers(std::span<const LayerSpec> layers,
                                                     Real startTemperature) {
     std::vector<NodeSpec> list;

@@ -18,7 +18,12 @@ namespace kv {
 inline constexpr Real StefanBoltzmann = 5.67e-8L;
 
 // h_r = 4 eps sigma Tm^3 for a surface exchanging long-wave radiation around mean temperature Tm.
-Real LinearisedRadiativeCoefficient(Real emissivity, Real meanTemperatureC);
+// Inline: the films of every surface take it once an hour, and a call passes both values through
+// memory.
+inline Real LinearisedRadiativeCoefficient(Real emissivity, Real meanTemperatureC) {
+    const Real tk = meanTemperatureC + 273.15L;
+    return 4 * emissivity * StefanBoltzmann * tk * tk * tk;
+}
 
 enum class NodeKind {
     Ordinary,    // capacity and resistance

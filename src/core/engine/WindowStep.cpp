@@ -248,7 +248,8 @@ StepStatus WindowKindStep::BeginHour(ZoneRun &zone, const RunSettings &settings,
         w.FeNow = std::clamp<Real>(HourlyValue(w.FeHourly, h, 0), 0, 1);
         w.ReNow = std::max<Real>(0, HourlyValue(w.ReHourly, h, 0));
         w.TauBeam = OpticalAt(std::span<const Real, 11>(w.Trn), w.Incidence);
-        for (int i = 0; i < 3; ++i)
+        // Only the panes there are absorb (the steps read no other entry).
+        for (int i = 0; i < w.NodeCount; ++i)
             w.AbsBeam[static_cast<std::size_t>(i)] = OpticalAt(
                 std::span<const Real, 11>(w.Abs[static_cast<std::size_t>(i)]), w.Incidence);
         const Real hce = HourlyValue(w.HceHourly, h, w.HceFixed);
