@@ -180,7 +180,6 @@ StepStatus WindowKindStep::Prepare(ZoneRun &zone, const RunSettings &settings, s
         w.ShadeOnStart = w.ShadeOnEnd = false;
         w.DecidedStep = -1;
         w.HGap = {};
-        w.GapsFormed = false;
         w.StartStoredHeat = w.StoredHeat();
         if (w.IrrBeam.size() != HoursPerYear)
             w.IrrBeam.assign(HoursPerYear, 0);
@@ -270,6 +269,8 @@ StepStatus WindowKindStep::BeginHour(ZoneRun &zone, const RunSettings &settings,
         const Real ho = w.OutConv + w.OutRad;
         w.TOutCombined = ho > 0 ? (w.OutConv * w.Te + w.OutRad * w.OutRadiantTemp) / ho : w.Te;
         if (frame.StepSeconds != w.CapacityStepSeconds) {
+            // The run's first hour (Prepare clears the step length): the gaps are formed anew.
+            w.GapsFormed = false;
             w.CapacityStepSeconds = frame.StepSeconds;
             for (int i = 0; i < w.NodeCount; ++i) {
                 const auto k = static_cast<std::size_t>(i);
