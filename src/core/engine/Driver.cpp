@@ -593,24 +593,9 @@ DriverResult RunPeriodHours(VariantRun &run, const KindSteps &kinds, const HourC
                         return finish();
                     }
                 }
-                for (ZoneRun &zone : run.Zones) {
-                    const Real ta = zone.AirResult.airTemperature;
-                    const Real q = zone.AirResult.HeatingCooling();
-                    if (iterations > 1) {
-                        // Temperatures against 1 K, powers against 1 W: a zone at 0 degC or
-                        // without plant never divides by zero.
-                        devT = std::max(devT,
-                                        RelativeDeviationPct(ta, zone.PreviousAirTemperature, 1));
-                        devQ = std::max(devQ, RelativeDeviationPct(q, zone.PreviousHeatCool, 1));
-                    }
-                    zone.PreviousAirTemperature = ta;
-                    zone.PreviousHeatCool = q;
-                }
-                if (!automatic)
-                    continue;
                 // Zones whose kinds all couple exactly, joined zones solved together: the first
                 // iteration solved the step, and further ones would only repeat it.
-                if (iterations == 1) {
+                if (automatic && iterations == 1) {
                     bool exact = true;
                     for (const ZoneRun &zone : run.Zones)
                         exact = exact && !zone.Step.NeedsIteration;
@@ -618,8 +603,27 @@ DriverResult RunPeriodHours(VariantRun &run, const KindSteps &kinds, const HourC
                         converged = true;
                         break;
                     }
-                    continue;
                 }
+                // The deviations from the iteration before, and what the next one compares with
+                // (neither in a step of one iteration).
+                if (iterations > 1 || iterations < maxIterations) {
+                    for (ZoneRun &zone : run.Zones) {
+                        const Real ta = zone.AirResult.airTemperature;
+                        const Real q = zone.AirResult.HeatingCooling();
+                        if (iterations > 1) {
+                            // Temperatures against 1 K, powers against 1 W: a zone at 0 degC or
+                            // without plant never divides by zero.
+                            devT = std::max(
+                                devT, RelativeDeviationPct(ta, zone.PreviousAirTemperature, 1));
+                            devQ =
+                                std::max(devQ, RelativeDeviationPct(q, zone.PreviousHeatCool, 1));
+                        }
+                        zone.PreviousAirTemperature = ta;
+                        zone.PreviousHeatCool = q;
+                    }
+                }
+                if (!automatic || iterations == 1)
+                    continue;
                 if (devT <= tolerance && devQ <= tolerance) {
                     if (++inTolerance >= repeats) {
                         converged = true;
