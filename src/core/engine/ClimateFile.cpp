@@ -43,6 +43,28 @@ int SplitViews(std::string_view line, std::string_view *fields, int maxFields) {
     return n;
 }
 
+// The hour's fifth to ninth fields in one pass over the line, without the views of its fields,
+// for the lines whose fields ReadDecimalField reads (as ParseReal would); false for any other
+// line, which the general path reads or refuses with its message.
+bool ReadHourFields(std::string_view line, Real (&v)[5]) {
+    const char *p = line.data();
+    const char *const end = p + line.size();
+    for (int k = 0; k < 9; ++k) {
+        while (p != end && IsFieldSeparator(*p))
+            ++p;
+        if (p == end)
+            return false;
+        if (k < 4) {
+            do
+                ++p;
+            while (p != end && !IsFieldSeparator(*p));
+        } else if (!(p = ReadDecimalField(p, end, v[k - 4]))) {
+            return false;
+        }
+    }
+    return true;
+}
+
 std::string_view CharWindow(std::string_view line, std::size_t first, std::size_t last) {
     // Characters `first` to `last`, counted from 1; shorter when the line ends earlier.
     if (line.size() < first)
@@ -217,20 +239,26 @@ ParseData(const std::vector<Line> &lines, std::size_t firstDataLine, const Clima
     std::vector<std::string_view> ext(static_cast<std::size_t>(maxExtColumn + 1));
     for (int r = 0; r < HoursPerYear; ++r) {
         const std::string_view line = lines[firstDataLine + static_cast<std::size_t>(r)];
-        // Fields after the ninth are ignored; fewer than nine cannot be an hour of the climate.
-        if (SplitViews(line, f, 9) < 9)
-            return own(r);
         Real v[5];
-        for (int k = 0; k < 5; ++k) {
-            auto x = ParseReal(f[4 + k]);
-            if (!x)
+        bool read = ReadHourFields(line, v);
+        for (int k = 0; k < 5; ++k)
+            read = read && inRange(v[k], ClimateValueRanges[k]);
+        if (!read) {
+            // Fields after the ninth are ignored; fewer than nine cannot be an hour of the
+            // climate.
+            if (SplitViews(line, f, 9) < 9)
                 return own(r);
-            if (!inRange(*x, ClimateValueRanges[k]))
-                return ClimateDataError{
-                    false, MsgClimateValueRange(r, false, climateFileName,
-                                                firstDataLine + static_cast<std::size_t>(r) + 1,
-                                                5 + k, f[4 + k], ClimateValueRanges[k])};
-            v[k] = *x;
+            for (int k = 0; k < 5; ++k) {
+                auto x = ParseReal(f[4 + k]);
+                if (!x)
+                    return own(r);
+                if (!inRange(*x, ClimateValueRanges[k]))
+                    return ClimateDataError{
+                        false, MsgClimateValueRange(r, false, climateFileName,
+                                                    firstDataLine + static_cast<std::size_t>(r) + 1,
+                                                    5 + k, f[4 + k], ClimateValueRanges[k])};
+                v[k] = *x;
+            }
         }
         int extCount = 0;
         if (useExt) {
