@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string_view>
@@ -64,23 +65,30 @@ void ReadExtColumn(const std::string &path, int headerLines, int column,
                 return;
             }
     }
-    std::vector<std::string_view> lines;
-    kv::SplitLineViews(text, lines);
-    if (static_cast<int>(lines.size()) - headerLines > HoursPerYear)
-        return;
-    std::vector<Real> &out = hourly.Mutable();
+    // The year's lines in one pass over the text, each field on the number reader's quick path
+    // when it is a plain decimal.
+    std::string_view rest = text;
+    for (int i = 0; i < headerLines && !rest.empty(); ++i)
+        kv::TakeLine(rest);
+    std::vector<Real> out;
+    out.reserve(HoursPerYear);
     for (int k = 0; k < HoursPerYear; ++k) {
-        size_t line = static_cast<size_t>(headerLines + k);
         Real v = 0;
-        if (line < lines.size()) {
-            const std::string_view field = FieldAt(lines[line], static_cast<size_t>(column));
-            if (!field.empty())
+        if (!rest.empty()) {
+            const std::string_view field = FieldAt(kv::TakeLine(rest), static_cast<size_t>(column));
+            const char *const end = field.data() + field.size();
+            if (!field.empty() && kv::ReadDecimalField(field.data(), end, v) != end)
                 v = kv::ParseReal(field).value_or(0);
         }
-        out[static_cast<size_t>(k)] = v;
+        out.push_back(v);
     }
-    if (out.size() != static_cast<std::size_t>(HoursPerYear))
+    if (!rest.empty())
         return;
+    if (hourly.size() != static_cast<std::size_t>(HoursPerYear)) {
+        std::vector<Real> &own = hourly.Mutable();
+        std::copy_n(out.begin(), std::min(own.size(), out.size()), own.begin());
+        return;
+    }
     // Two columns (sky and surroundings) of one file are what a variant reads.
     constexpr std::size_t Kept = 2;
     if (kept.size() == Kept)
