@@ -236,6 +236,7 @@ void AllocateRunIrradiance(VariantRun &run, const KindSteps &kinds, bool recalcA
         RunSettings partSettings = s;
         partSettings.StartHour = s.StartHour + first;
         const std::span<const SolarHour> part(table.data(), static_cast<std::size_t>(count));
+        const PlaneSharing sharing;
         for (ZoneRun &zone : run.Zones)
             for (ZoneKindStep *k : kinds)
                 if (k)
