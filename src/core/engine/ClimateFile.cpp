@@ -46,7 +46,7 @@ int SplitViews(std::string_view line, std::string_view *fields, int maxFields) {
 // The hour's fifth to ninth fields in one pass over the line, without the views of its fields,
 // for the lines whose fields ReadDecimalField reads (as ParseReal would); false for any other
 // line, which the general path reads or refuses with its message.
-bool ReadHourFields(std::string_view line, Real (&v)[5]) {
+[[gnu::noinline]] bool ReadHourFields(std::string_view line, Real (&v)[5]) {
     const char *p = line.data();
     const char *const end = p + line.size();
     for (int k = 0; k < 9; ++k) {
