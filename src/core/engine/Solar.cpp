@@ -424,13 +424,10 @@ Real SkyTemperature(Real airTemperature) {
 
 namespace kv {
 
-void IrradianceHourSun(int hourIndex, const SolarSite &site, SunHour &h) {
-    const Real minutes = static_cast<Real>(hourIndex % 24) * 60.0L;
-    if (hourIndex < 0 || hourIndex >= HoursPerYear) {
-        h = ComputeHourSun(hourIndex, minutes, site);
-        return;
-    }
-    const SunVector v = HourSunVector(hourIndex, site);
+namespace {
+
+// IrradianceHourSun's hour within the year, from the hour's sun vector.
+void SetIrradianceHourSun(int hourIndex, Real minutes, const SunVector &v, SunHour &h) {
     h.hourIndex = hourIndex;
     h.minutes = minutes;
     h.sun.dayOfYear = DayOfHourIndex(hourIndex);
@@ -441,6 +438,29 @@ void IrradianceHourSun(int hourIndex, const SolarSite &site, SunHour &h) {
     h.altitude = h.sunUp ? v.altitude : 0;
     h.cosZenith = h.sunUp ? std::clamp(h.sun.level, Real(0), Real(1)) : 0;
     h.extraterrestrialNormal = NormalOfDay(h.sun.dayOfYear);
+}
+
+} // namespace
+
+void IrradianceHourSun(int hourIndex, const SolarSite &site, SunHour &h) {
+    const Real minutes = static_cast<Real>(hourIndex % 24) * 60.0L;
+    if (hourIndex < 0 || hourIndex >= HoursPerYear) {
+        h = ComputeHourSun(hourIndex, minutes, site);
+        return;
+    }
+    SetIrradianceHourSun(hourIndex, minutes, HourSunVector(hourIndex, site), h);
+}
+
+HourSuns::HourSuns(const SolarSite &site) : site_(site), year_(&SunYearOf(site)) {}
+
+void HourSuns::At(int hourIndex, SunHour &h) const {
+    const Real minutes = static_cast<Real>(hourIndex % 24) * 60.0L;
+    if (hourIndex < 0 || hourIndex >= HoursPerYear) {
+        h = ComputeHourSun(hourIndex, minutes, site_);
+        return;
+    }
+    SetIrradianceHourSun(hourIndex, minutes, static_cast<SunYear *>(year_)->At(hourIndex, site_),
+                         h);
 }
 
 Real ExtraterrestrialNormalIrradiance(int dayOfYear) {
