@@ -78,10 +78,12 @@ inline const char *ReadDecimalField(const char *p, const char *const end, Real &
     const long count = (p - first) - (point ? 1 : 0);
     if (count < 1 || count > 19)
         return nullptr;
-    while (p != end && (*p == '\r' || *p == '\n'))
-        ++p;
-    if (p != end && *p != ' ' && *p != '\t')
-        return nullptr;
+    if (p != end && *p != '\t' && *p != ' ') {
+        while (p != end && (*p == '\r' || *p == '\n'))
+            ++p;
+        if (p != end && *p != ' ' && *p != '\t')
+            return nullptr;
+    }
     value = PlainDecimalValue(digits, decimals, negative);
     return p;
 }

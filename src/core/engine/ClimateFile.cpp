@@ -49,20 +49,27 @@ int SplitViews(std::string_view line, std::string_view *fields, int maxFields) {
 [[gnu::noinline]] bool ReadHourFields(std::string_view line, Real (&v)[5]) {
     const char *p = line.data();
     const char *const end = p + line.size();
-    for (int k = 0; k < 9; ++k) {
-        while (p != end && IsFieldSeparator(*p))
-            ++p;
+    while (p != end && IsFieldSeparator(*p))
+        ++p;
+    // Each field is left on a separator or at the line's end: the next one starts after the
+    // separators that follow.
+    for (int k = 0; k < 4; ++k) {
         if (p == end)
             return false;
-        if (k < 4) {
-            do
-                ++p;
-            while (p != end && !IsFieldSeparator(*p));
-        } else if (!(p = ReadDecimalField(p, end, v[k - 4]))) {
-            return false;
-        }
+        do
+            ++p;
+        while (p != end && !IsFieldSeparator(*p));
+        while (p != end && IsFieldSeparator(*p))
+            ++p;
     }
-    return true;
+    for (int k = 0;; ++k) {
+        if (p == end || !(p = ReadDecimalField(p, end, v[k])))
+            return false;
+        if (k == 4)
+            return true;
+        while (p != end && IsFieldSeparator(*p))
+            ++p;
+    }
 }
 
 std::string_view CharWindow(std::string_view line, std::size_t first, std::size_t last) {
