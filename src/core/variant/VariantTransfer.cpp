@@ -19,25 +19,6 @@ void ToReal(const std::string &text, Real &target) {
         target = *v;
 }
 
-// Field `column` of a line split as SplitFields splits it (runs of blanks, tabs and line ends),
-// empty when the line has fewer fields: a year of lines is read without a vector of strings for
-// each.
-std::string_view FieldAt(std::string_view line, size_t column) {
-    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    size_t i = 0, n = line.size();
-    for (size_t field = 0;; ++field) {
-        while (i < n && blank(line[i]))
-            ++i;
-        if (i == n)
-            return {};
-        const size_t b = i;
-        while (i < n && !blank(line[i]))
-            ++i;
-        if (field == column)
-            return line.substr(b, i - b);
-    }
-}
-
 // Hour k of a column of the external data file: data line `headerLines` + k, field `column`;
 // 0 for a missing field or one that is no number. Files with more than a year of data lines are
 // not taken (the arrays keep what they held).
@@ -75,10 +56,26 @@ void ReadExtColumn(const std::string &path, int headerLines, int column,
     for (int k = 0; k < HoursPerYear; ++k) {
         Real v = 0;
         if (!rest.empty()) {
-            const std::string_view field = FieldAt(kv::TakeLine(rest), static_cast<size_t>(column));
-            const char *const end = field.data() + field.size();
-            if (!field.empty() && kv::ReadDecimalField(field.data(), end, v) != end)
-                v = kv::ParseReal(field).value_or(0);
+            // A taken line has no line ends: its fields end at blanks and tabs, as the field
+            // reader's do, which reads the field where it starts.
+            const std::string_view line = kv::TakeLine(rest);
+            const char *p = line.data();
+            const char *const end = p + line.size();
+            auto blank = [](char c) { return c == ' ' || c == '\t'; };
+            while (p != end && blank(*p))
+                ++p;
+            for (int field = 0; field < column && p != end; ++field) {
+                while (p != end && !blank(*p))
+                    ++p;
+                while (p != end && blank(*p))
+                    ++p;
+            }
+            if (p != end && !kv::ReadDecimalField(p, end, v)) {
+                const char *const b = p;
+                while (p != end && !blank(*p))
+                    ++p;
+                v = kv::ParseReal(std::string_view(b, static_cast<size_t>(p - b))).value_or(0);
+            }
         }
         out.push_back(v);
     }
