@@ -44,8 +44,8 @@ int SplitViews(std::string_view line, std::string_view *fields, int maxFields) {
 }
 
 // The hour's fifth to ninth fields in one pass over the line, without the views of its fields,
-// for the lines whose fields ReadDecimalField reads (as ParseReal would); false for any other
-// line, which the general path reads or refuses with its message.
+// for the lines whose fields ReadDecimalField reads (as ParseReal would) and whose values are in
+// range; false for any other line, which the general path reads or refuses with its message.
 [[gnu::noinline]] bool ReadHourFields(std::string_view line, Real (&v)[5]) {
     const char *p = line.data();
     const char *const end = p + line.size();
@@ -64,6 +64,9 @@ int SplitViews(std::string_view line, std::string_view *fields, int maxFields) {
     }
     for (int k = 0;; ++k) {
         if (p == end || !(p = ReadDecimalField(p, end, v[k])))
+            return false;
+        // Out of its range (or NaN): the general path names the field.
+        if (!(v[k] >= ClimateValueRanges[k].Low && v[k] <= ClimateValueRanges[k].High))
             return false;
         if (k == 4)
             return true;
@@ -247,10 +250,7 @@ ParseData(const std::vector<Line> &lines, std::size_t firstDataLine, const Clima
     for (int r = 0; r < HoursPerYear; ++r) {
         const std::string_view line = lines[firstDataLine + static_cast<std::size_t>(r)];
         Real v[5];
-        bool read = ReadHourFields(line, v);
-        for (int k = 0; k < 5; ++k)
-            read = read && inRange(v[k], ClimateValueRanges[k]);
-        if (!read) {
+        if (!ReadHourFields(line, v)) {
             // Fields after the ninth are ignored; fewer than nine cannot be an hour of the
             // climate.
             if (SplitViews(line, f, 9) < 9)
