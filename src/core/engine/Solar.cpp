@@ -372,19 +372,6 @@ Real HourIncidenceAngle(int hourIndex, Real surfaceAzimuth, Real slope, Real ref
 
 void YearIncidenceAngles(Real surfaceAzimuth, Real slope, Real refMeridian, Real latitude,
                          Real longitude, std::vector<Real> &out) {
-    // The windows of a facade share their plane: the year of the last plane and site is kept
-    // (an extended-precision acos an hour costs several times the copy).
-    struct LastYear {
-        std::array<SiteBits, 5> key{};
-        std::vector<Real> angles;
-    };
-    thread_local LastYear last;
-    const std::array<SiteBits, 5> key{BitsOf(surfaceAzimuth), BitsOf(slope), BitsOf(latitude),
-                                      BitsOf(longitude), BitsOf(refMeridian)};
-    if (!last.angles.empty() && key == last.key) {
-        out = last.angles;
-        return;
-    }
     const kv::SolarSite site{latitude, longitude, refMeridian};
     const PlaneVector plane = PlaneVectorOf(surfaceAzimuth, slope);
     SunYear &year = SunYearOf(site);
@@ -392,8 +379,6 @@ void YearIncidenceAngles(Real surfaceAzimuth, Real slope, Real refMeridian, Real
     out.reserve(HoursPerYear);
     for (int h = 0; h < HoursPerYear; ++h)
         out.push_back(IncidenceOf(year.At(h, site), plane));
-    last.key = key;
-    last.angles = out;
 }
 
 Real ExtraterrestrialIrradiance(int hourIndex, Real minutes, Real latitude, Real longitude,

@@ -125,11 +125,23 @@ void WindowGlazingValues(S_Var_BT_trans &r) {
 void WindowHourlyShadingInputs(S_Var_BT_trans &r, const WindowPrepContext &c) {
     if (r.FixAi == 1 && r.DegAi > 90)
         r.DegAi = 90;
-    if (r.FixAi == 1)
+    if (r.FixAi == 1) {
         r.ai_h.assign(HoursPerYear, static_cast<Real>(r.DegAi));
-    else
-        YearIncidenceAngles(r.DegOrient, r.DegSlope, c.RefMeridian, c.Latitude, c.Longitude,
-                            r.ai_h);
+    } else {
+        const S_Var_BT_trans *same = nullptr;
+        if (c.Prepared)
+            for (const S_Var_BT_trans *p : *c.Prepared)
+                if (p != &r && p->FixAi != 1 && p->DegOrient == r.DegOrient &&
+                    p->DegSlope == r.DegSlope && p->ai_h.size() == HoursPerYear) {
+                    same = p;
+                    break;
+                }
+        if (same)
+            r.ai_h = same->ai_h;
+        else
+            YearIncidenceAngles(r.DegOrient, r.DegSlope, c.RefMeridian, c.Latitude, c.Longitude,
+                                r.ai_h);
+    }
     // Without a schedule or a file the blind's factor and reflection are the same in every hour.
     const bool constant = r.ChoFS != 2 && r.ChoFS != 3;
     const Real fe = r.ChoFS == 0 ? r.FeConst : Real(0);
