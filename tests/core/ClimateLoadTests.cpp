@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
 #include <fstream>
 
 #include <sys/stat.h>
@@ -405,6 +406,78 @@ TEST(ClimateFile, RefusesValuesOutsideAnyPhysicalRangeNamingFileLineAndColumn) {
     EXPECT_EQ(r.Message, "Value out of range in data-line: 40 ! File <hot.ext>, line 44, column 1: "
                          "air temperature [C] = 999 (range -100 to 70). Check external data file.");
     EXPECT_TRUE(te.ClimateUnchanged());
+}
+
+namespace {
+
+// The ten significant bytes of an extended-precision value.
+bool SameBits(Real a, Real b) { return std::memcmp(&a, &b, 10) == 0; }
+
+} // namespace
+
+// The data lines are read on a quick path for the usual fields; whatever a field looks like, each
+// hour holds the very value the general number reader gives for the field alone.
+TEST(ClimateFile, ReadsEveryFieldToTheBitAsTheNumberReaderDoes) {
+    ScratchDir dir;
+    const char *const fields[] = {
+        "0", "-0", "-0.0", "+0", "+5", "5.", ".5", "-.5", "+.25", "0.1", "-9.7", "33.3", "0.3",
+        "1500", "0000000000000000001", "99.99999999999999999", "1.234567890123456789",
+        "-0.000000000000000001", "0.0000000000000000001", "12.34567890123456789",
+        // beyond the quick path: more than 19 digits, leading zeros, exponents
+        "12.345678901234567890", "0.00000000000000000000123", "000000000000000000001.5",
+        "1e1", "2.5E-1", "-1e-5", "1.",
+    };
+    auto lines = ClimateLines(2);
+    const std::size_t first = 4 + 2 + 2;
+    const std::size_t n = std::size(fields);
+    auto fits = [](const char *field, int column) {
+        const Real v = *kv::ParseReal(field);
+        return v >= kv::ClimateValueRanges[column].Low && v <= kv::ClimateValueRanges[column].High;
+    };
+    // Each text in each of the five columns whose range it fits, with tabs or runs of blanks
+    // between the fields.
+    for (std::size_t i = 0; i < n; ++i)
+        for (int column = 0; column < 5; ++column) {
+            if (!fits(fields[i], column))
+                continue;
+            std::string f[5] = {"1", "2", "3", "4", "5"};
+            f[column] = fields[i];
+            const std::size_t hour = i * 5 + static_cast<std::size_t>(column);
+            const char *sep = hour % 2 ? "\t" : "   ";
+            std::string line = std::to_string(hour) + sep + "1" + sep + "1" + sep + "1";
+            for (const auto &x : f)
+                line += sep + x;
+            lines[first + hour] = line + (hour % 3 ? "" : " \t");
+        }
+    Target t;
+    auto r = t.Load(Write(dir / "bits.try", lines));
+    ASSERT_TRUE(r.Ok()) << r.Message;
+    for (std::size_t i = 0; i < n; ++i)
+        for (int column = 0; column < 5; ++column) {
+            if (!fits(fields[i], column))
+                continue;
+            const ClimateHour &h = t.year.Climate[i * 5 + static_cast<std::size_t>(column)];
+            const Real got[5] = {h.Te, h.IdirH, h.IdifH, h.RH, h.Wind};
+            const std::optional<Real> v = kv::ParseReal(fields[i]);
+            ASSERT_TRUE(v.has_value()) << fields[i];
+            // The neutral modifications of temperature and radiation: x * 1 + 0 (which makes
+            // a -0 a 0).
+            volatile Real one = 1, zero = 0;
+            const Real expected = column < 3 ? *v * one + zero : *v;
+            EXPECT_TRUE(SameBits(got[column], expected)) << fields[i] << " in column " << column + 5;
+        }
+
+    // Texts that only look like numbers go to the general reader, which refuses them.
+    for (const char *bad : {"1.2.3", "--5", "+-5", "5-", "-", "+", ".", "-.", "1,5", "0x10",
+                            "inf", "nan", "5a", "12345678901234567890123456789012.5e"}) {
+        auto damaged = ClimateLines(2);
+        damaged[first + 7] = std::string("7\t1\t1\t8\t1.5\t0\t0\t") + bad + "\t1.0";
+        Target d;
+        r = d.Load(Write(dir / "bad.try", damaged));
+        EXPECT_EQ(r.Status, ClimateLoadStatus::BadDataValue) << bad;
+        EXPECT_EQ(r.Message, "Invalid value in data-line: 7 ! Check climate data file.") << bad;
+        EXPECT_TRUE(d.ClimateUnchanged()) << bad;
+    }
 }
 
 TEST(ClimateFile, ReadsBlankSeparatedLinesWithExtraFieldsAndLfEnds) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <vector>
 #include <limits>
 
 #include "core/base/DegreeTrig.h"
@@ -120,6 +122,29 @@ TEST(SolarSky, SkyTemperatureFollowsTheFormula) {
     EXPECT_NEAR(SkyTemperature(0), -23.504376L, 1e-5);
     EXPECT_NEAR(SkyTemperature(20), 4.408902L, 1e-5);
     EXPECT_NEAR(SkyTemperature(-10), -37.086613L, 1e-5);
+}
+
+// SinDeg and CosDeg take the library's sine or cosine alone where SinCosDeg takes both at once;
+// the solar tables stay the same to the last bit only while each is the very half of the pair.
+TEST(DegreeTrig, SineOrCosineAloneIsTheirPairsHalfToTheBit) {
+    auto same = [](Real a, Real b) { return std::memcmp(&a, &b, 10) == 0; };
+    std::vector<Real> angles = {0,      -0.0L,  1e-30L, 44.999999L, 45,     -45,     45.000001L,
+                                89.99L, 90.01L, 135,    -135,       179.9L, 225.5L,  -314.9L,
+                                1e14L,  -1e14L, 3e15L,  23.4567L,   -9.1L,  108.9L,  360.25L};
+    for (Real x = -400; x <= 400; x += 0.737L)
+        angles.push_back(x);
+    for (Real x : angles) {
+        Real s, c;
+        kv::SinCosDeg(x, s, c);
+        EXPECT_TRUE(same(kv::SinDeg(x), s)) << static_cast<double>(x);
+        EXPECT_TRUE(same(kv::CosDeg(x), c)) << static_cast<double>(x);
+        // The library's own pair, on the reduced arguments the degree forms hand it.
+        volatile Real r = (x - 90 * std::round(x / 90)) * kv::RadiansPerDegree;
+        long double ps, pc;
+        ::sincosl(r, &ps, &pc);
+        EXPECT_TRUE(same(std::sin(r), ps)) << static_cast<double>(x);
+        EXPECT_TRUE(same(std::cos(r), pc)) << static_cast<double>(x);
+    }
 }
 
 // The quarter-turn reduction of the degree sine and cosine: every quadrant and sign, exact values

@@ -1,5 +1,7 @@
 #include "ProjectTestSupport.h"
 
+#include <cstring>
+
 #include "TreeTestElement.h"
 #include "core/engine/Weekdays.h"
 #include "core/project/ProjectElement.h"
@@ -164,6 +166,34 @@ TEST_F(VariantElement, TheExternalColumnsFillTheHourlyArrays) {
     EXPECT_EQ(r.SkyTempHourly[5], 0); // no number
     EXPECT_EQ(r.EnvTempHourly[5], 7);
     EXPECT_EQ(r.EnvTempHourly[8759], -(8759 % 7));
+}
+
+// The second column of lines separated in every way a data file may be: each field is the number
+// it reads as alone, 0 where there is none.
+TEST_F(VariantElement, AnExternalColumnsFieldsReadAsTheNumbersTheyAreAlone) {
+    const fs::path ext = scratch / "fields.ext";
+    const std::vector<std::pair<std::string, Real>> rows = {
+        {"  1.5\t\t2e1", 20},   {"\t-0.25 3", 3},   {"4", 0},        {"5 abc", 0},
+        {"6 +.5 7", 0.5L},       {"7\t-0", -0.0L},   {"8  12.", 12},  {"9 0.1", 0.1L},
+        {"10 1.2.3", 0},         {"11 1,5", 0},       {"", 0},         {" \t ", 0},
+        {"12 -9.7  ", -9.7L},    {"13 33.3", 33.3L},
+    };
+    std::vector<std::string> lines = {"# comment", "A B", "[C] [C]"};
+    for (int k = 0; k < 8760; ++k)
+        lines.push_back(static_cast<std::size_t>(k) < rows.size() ? rows[k].first : "0 0");
+    WriteLines(ext, lines);
+    TVariantData v = DefaultSettings();
+    v.NoExtFile = 0;
+    v.EXT_FILE = ext.string();
+    v.ExtHeaderLines = 3;
+    v.ExtColumnCount = 2;
+    v.CALCTSKY = 2;
+    v.TSKY_FILE = 1;
+    TransferSimSettings(v, v.VarData);
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        const Real got = v.VarData.SkyTempHourly[k], expected = rows[k].second;
+        EXPECT_EQ(std::memcmp(&got, &expected, 10), 0) << rows[k].first;
+    }
 }
 
 TEST_F(VariantElement, CheckDataReportsEveryViolationInTableOrder) {

@@ -47,16 +47,46 @@ inline void SinCosDeg(Real degrees, Real &sine, Real &cosine) {
     }
 }
 
+// One of the two alone: within +-pi/4 the library's sine and cosine are the very halves of its
+// sincos (the same kernels), at about half its cost.
 inline Real SinDeg(Real degrees) {
-    Real s, c;
-    SinCosDeg(degrees, s, c);
-    return s;
+    if (!(std::fabs(degrees) < 1e15L)) {
+        Real s, c;
+        SinCosDeg(degrees, s, c);
+        return s;
+    }
+    const long long quarters = static_cast<long long>(degrees / 90 + (degrees < 0 ? -0.5L : 0.5L));
+    const Real r = (degrees - static_cast<Real>(quarters) * 90) * RadiansPerDegree;
+    switch (quarters & 3) {
+    case 0:
+        return std::sin(r);
+    case 1:
+        return std::cos(r);
+    case 2:
+        return -std::sin(r);
+    default:
+        return -std::cos(r);
+    }
 }
 
 inline Real CosDeg(Real degrees) {
-    Real s, c;
-    SinCosDeg(degrees, s, c);
-    return c;
+    if (!(std::fabs(degrees) < 1e15L)) {
+        Real s, c;
+        SinCosDeg(degrees, s, c);
+        return c;
+    }
+    const long long quarters = static_cast<long long>(degrees / 90 + (degrees < 0 ? -0.5L : 0.5L));
+    const Real r = (degrees - static_cast<Real>(quarters) * 90) * RadiansPerDegree;
+    switch (quarters & 3) {
+    case 0:
+        return std::cos(r);
+    case 1:
+        return -std::sin(r);
+    case 2:
+        return -std::cos(r);
+    default:
+        return std::sin(r);
+    }
 }
 
 } // namespace kv

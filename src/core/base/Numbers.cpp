@@ -33,27 +33,14 @@ struct CLocaleScope {
     ~CLocaleScope() { uselocale(old); }
 };
 
-// The exact powers of ten of a long double: 10^k = 5^k 2^k and 5^27 < 2^64.
-constexpr int ExactPowersOfTen = 28;
-constexpr std::array<Real, ExactPowersOfTen> PowersOfTen = [] {
-    std::array<Real, ExactPowersOfTen> p{};
-    Real v = 1;
-    for (Real &e : p) {
-        e = v;
-        v *= 10;
-    }
-    return p;
-}();
-
 // Every blank is at most ' ': a character above it (every digit) is told with one test.
 bool IsBlank(char c) {
     return static_cast<unsigned char>(c) <= ' ' && (c == ' ' || c == '\t' || c == '\r' || c == '\n');
 }
 
-// A plain decimal ("-12.375") of at most 19 significant digits and 27 decimals is its digits as
-// an integer, exact in the 64-bit mantissa, divided by an exact power of ten: one correctly
-// rounded division, so the very value strtold gives, without its multi-precision path (climate
-// and data files hold hundreds of thousands of such numbers). Anything else is left to strtold.
+// A plain decimal ("-12.375") of at most 19 significant digits and 27 decimals, without the
+// multi-precision path of strtold (PlainDecimalValue; climate and data files hold hundreds of
+// thousands of such numbers). Anything else is left to strtold.
 // `p` to `end` is trimmed and not empty.
 bool ParsePlainDecimal(const char *p, const char *const end, Real &value) {
     bool negative = false;
@@ -83,10 +70,7 @@ bool ParsePlainDecimal(const char *p, const char *const end, Real &value) {
     const bool seen = end - first > (point ? 1 : 0);
     if (!seen || significant > 19 || decimals >= ExactPowersOfTen)
         return false;
-    Real v = static_cast<Real>(digits);
-    if (decimals > 0)
-        v /= PowersOfTen[static_cast<std::size_t>(decimals)];
-    value = negative ? -v : v;
+    value = PlainDecimalValue(digits, decimals, negative);
     return true;
 }
 
@@ -101,7 +85,8 @@ std::optional<Real> ParseReal(std::string_view text) {
         --e;
     if (p == e)
         return std::nullopt;
-    if (Real plain; ParsePlainDecimal(p, e, plain))
+    Real plain;
+    if (ReadDecimalField(p, e, plain) == e || ParsePlainDecimal(p, e, plain))
         return plain;
     const std::string_view t(p, static_cast<std::size_t>(e - p));
     // Only plain decimal numbers: no hex, no "inf"/"nan", which strtold would accept.

@@ -264,6 +264,14 @@ bool IsAscii(std::string_view bytes) {
     std::size_t i = 0;
     const std::size_t n = bytes.size();
     std::uint64_t high = 0;
+#if defined(__SSE2__)
+    // Sixteen at a time where the processor has the registers for it.
+    __m128i any = _mm_setzero_si128();
+    for (; i + 16 <= n; i += 16)
+        any = _mm_or_si128(any, _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes.data() + i)));
+    if (_mm_movemask_epi8(any) != 0)
+        return false;
+#endif
     for (; i + 8 <= n; i += 8) {
         std::uint64_t word;
         std::memcpy(&word, bytes.data() + i, 8);

@@ -1,5 +1,7 @@
 #include "core/check/ZoneTotals.h"
 
+#include <cstring>
+
 #include "core/base/Numbers.h"
 
 namespace {
@@ -25,7 +27,24 @@ bool LosesHeatOutwards(int boundKind) { return boundKind < 3 || boundKind > 5; }
 
 } // namespace
 
+namespace {
+
+bool SameBits(const Real &a, const Real &b) { return std::memcmp(&a, &b, 10) == 0; }
+
+// The name and the four numbers the columns compare, to the last bit.
+bool SameTexts(const LayerListEntry &a, const LayerListEntry &b) {
+    return SameBits(a.Thickness, b.Thickness) && SameBits(a.Lambda, b.Lambda) &&
+           SameBits(a.Density, b.Density) && SameBits(a.HeatCapacity, b.HeatCapacity) &&
+           a.Name == b.Name;
+}
+
+} // namespace
+
 void TLayerCollection::Merge(const LayerListEntry &layer) {
+    for (const LayerListEntry &m : merged_)
+        if (SameTexts(m, layer))
+            return;
+    merged_.push_back(layer);
     Column column{layer.Name,
                   kv::FormatGeneral(layer.Thickness),
                   kv::FormatGeneral(layer.Lambda),

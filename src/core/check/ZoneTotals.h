@@ -101,7 +101,10 @@ public:
     using Column = std::array<std::string, Rows>;
 
     // Emptied at the first zone of every pass.
-    void Clear() { columns_.clear(); }
+    void Clear() {
+        columns_.clear();
+        merged_.clear();
+    }
     // Adds the layer unless a column already holds its name and four numbers as texts.
     void Merge(const LayerListEntry &layer);
     const std::vector<Column> &Columns() const { return columns_; }
@@ -113,6 +116,10 @@ public:
 
 private:
     std::vector<Column> columns_;
+    // The layers merged since the last Clear, as they came: a layer equal to one of them to the
+    // last bit has its texts in a column already, without formatting its numbers again (every
+    // surface of every pass brings its layers).
+    std::vector<LayerListEntry> merged_;
 };
 
 // The layer list of the program (the main window's hidden grid, as data).

@@ -43,6 +43,38 @@ int SplitViews(std::string_view line, std::string_view *fields, int maxFields) {
     return n;
 }
 
+// The hour's fifth to ninth fields in one pass over the line, without the views of its fields,
+// for the lines whose fields ReadDecimalField reads (as ParseReal would) and whose values are in
+// range; false for any other line, which the general path reads or refuses with its message.
+[[gnu::noinline]] bool ReadHourFields(std::string_view line, Real (&v)[5]) {
+    const char *p = line.data();
+    const char *const end = p + line.size();
+    while (p != end && IsFieldSeparator(*p))
+        ++p;
+    // Each field is left on a separator or at the line's end: the next one starts after the
+    // separators that follow.
+    for (int k = 0; k < 4; ++k) {
+        if (p == end)
+            return false;
+        do
+            ++p;
+        while (p != end && !IsFieldSeparator(*p));
+        while (p != end && IsFieldSeparator(*p))
+            ++p;
+    }
+    for (int k = 0;; ++k) {
+        if (p == end || !(p = ReadDecimalField(p, end, v[k])))
+            return false;
+        // Out of its range (or NaN): the general path names the field.
+        if (!(v[k] >= ClimateValueRanges[k].Low && v[k] <= ClimateValueRanges[k].High))
+            return false;
+        if (k == 4)
+            return true;
+        while (p != end && IsFieldSeparator(*p))
+            ++p;
+    }
+}
+
 std::string_view CharWindow(std::string_view line, std::size_t first, std::size_t last) {
     // Characters `first` to `last`, counted from 1; shorter when the line ends earlier.
     if (line.size() < first)
@@ -217,20 +249,23 @@ ParseData(const std::vector<Line> &lines, std::size_t firstDataLine, const Clima
     std::vector<std::string_view> ext(static_cast<std::size_t>(maxExtColumn + 1));
     for (int r = 0; r < HoursPerYear; ++r) {
         const std::string_view line = lines[firstDataLine + static_cast<std::size_t>(r)];
-        // Fields after the ninth are ignored; fewer than nine cannot be an hour of the climate.
-        if (SplitViews(line, f, 9) < 9)
-            return own(r);
         Real v[5];
-        for (int k = 0; k < 5; ++k) {
-            auto x = ParseReal(f[4 + k]);
-            if (!x)
+        if (!ReadHourFields(line, v)) {
+            // Fields after the ninth are ignored; fewer than nine cannot be an hour of the
+            // climate.
+            if (SplitViews(line, f, 9) < 9)
                 return own(r);
-            if (!inRange(*x, ClimateValueRanges[k]))
-                return ClimateDataError{
-                    false, MsgClimateValueRange(r, false, climateFileName,
-                                                firstDataLine + static_cast<std::size_t>(r) + 1,
-                                                5 + k, f[4 + k], ClimateValueRanges[k])};
-            v[k] = *x;
+            for (int k = 0; k < 5; ++k) {
+                auto x = ParseReal(f[4 + k]);
+                if (!x)
+                    return own(r);
+                if (!inRange(*x, ClimateValueRanges[k]))
+                    return ClimateDataError{
+                        false, MsgClimateValueRange(r, false, climateFileName,
+                                                    firstDataLine + static_cast<std::size_t>(r) + 1,
+                                                    5 + k, f[4 + k], ClimateValueRanges[k])};
+                v[k] = *x;
+            }
         }
         int extCount = 0;
         if (useExt) {

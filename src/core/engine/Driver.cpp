@@ -223,19 +223,21 @@ void AllocateRunIrradiance(VariantRun &run, const KindSteps &kinds, bool recalcA
     // An empty period still gives each surface its year of irradiance (of zeros).
     for (int first = 0; first < hours || first == 0; first += PartHours) {
         const int count = std::max(0, std::min(PartHours, hours - first));
+        const HourSuns suns(s.Site);
         for (int k = 0; k < count; ++k) {
             const int h = ClampHourIndex(s.StartHour + first + k);
             const ClimateHour c =
                 static_cast<std::size_t>(h) < run.Climate.size() ? run.Climate[h] : ClimateHour{};
             // An hour runs from its clock minute to the next; its sun is that of its sunlit
             // middle.
-            IrradianceHourSun(h, s.Site, table[k].Sun);
+            suns.At(h, table[k].Sun);
             table[k].Sky = ComputeSkyHour(table[k].Sun, c.IdifH, c.IdirH);
         }
         // The kinds read entry k as hour StartHour + k: the part's settings start at its first.
         RunSettings partSettings = s;
         partSettings.StartHour = s.StartHour + first;
         const std::span<const SolarHour> part(table.data(), static_cast<std::size_t>(count));
+        const PlaneSharing sharing;
         for (ZoneRun &zone : run.Zones)
             for (ZoneKindStep *k : kinds)
                 if (k)

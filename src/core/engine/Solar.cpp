@@ -283,8 +283,22 @@ SunVector ComputeSunVector(int hourIndex, const kv::SolarSite &site) {
     const Real minutes = static_cast<Real>(hourIndex % 24) * 60.0L;
     const Real lit = SunlitMiddleMinutes(hourIndex, minutes, site);
     const bool sunUp = lit >= 0;
-    const kv::SunInstant sun = InstantAt(hourIndex, sunUp ? lit : minutes + 30.0L, site, false);
-    return SunVector{sun.tiltSouth, sun.tiltWest, sun.level, sunUp ? sun.altitude : Real(-1)};
+    // InstantAt's arithmetic for these four values alone; the altitude's asin only for an hour
+    // with sun (the others' is not read).
+    const DayValues &day = ValuesOfDay(DayOfHourIndex(hourIndex));
+    const LatitudeValues &lat = ValuesOfLatitude(site.latitude);
+    const Real at = sunUp ? lit : minutes + 30.0L;
+    const Real trueSolarTime = at / 60.0L - (site.refMeridian - site.longitude) * 4.0L / 60.0L +
+                               day.equationOfTime / 60.0L;
+    const Real hourAngle = (trueSolarTime - 12.0L) * 15.0L;
+    Real sinW, cosW;
+    kv::SinCosDeg(hourAngle, sinW, cosW);
+    SunVector v;
+    v.level = cosW * lat.cosPhi * day.cosDelta + lat.sinPhi * day.sinDelta;
+    v.tiltSouth = cosW * lat.sinPhi * day.cosDelta - lat.cosPhi * day.sinDelta;
+    v.tiltWest = sinW * day.cosDelta;
+    v.altitude = sunUp ? std::asin(std::clamp(v.level, Real(0), Real(1))) / Deg : Real(-1);
+    return v;
 }
 
 // The year of hourly suns at one site: every window of a project asks for the same 8760 of them,
@@ -395,13 +409,10 @@ Real SkyTemperature(Real airTemperature) {
 
 namespace kv {
 
-void IrradianceHourSun(int hourIndex, const SolarSite &site, SunHour &h) {
-    const Real minutes = static_cast<Real>(hourIndex % 24) * 60.0L;
-    if (hourIndex < 0 || hourIndex >= HoursPerYear) {
-        h = ComputeHourSun(hourIndex, minutes, site);
-        return;
-    }
-    const SunVector v = HourSunVector(hourIndex, site);
+namespace {
+
+// IrradianceHourSun's hour within the year, from the hour's sun vector.
+void SetIrradianceHourSun(int hourIndex, Real minutes, const SunVector &v, SunHour &h) {
     h.hourIndex = hourIndex;
     h.minutes = minutes;
     h.sun.dayOfYear = DayOfHourIndex(hourIndex);
@@ -412,6 +423,29 @@ void IrradianceHourSun(int hourIndex, const SolarSite &site, SunHour &h) {
     h.altitude = h.sunUp ? v.altitude : 0;
     h.cosZenith = h.sunUp ? std::clamp(h.sun.level, Real(0), Real(1)) : 0;
     h.extraterrestrialNormal = NormalOfDay(h.sun.dayOfYear);
+}
+
+} // namespace
+
+void IrradianceHourSun(int hourIndex, const SolarSite &site, SunHour &h) {
+    const Real minutes = static_cast<Real>(hourIndex % 24) * 60.0L;
+    if (hourIndex < 0 || hourIndex >= HoursPerYear) {
+        h = ComputeHourSun(hourIndex, minutes, site);
+        return;
+    }
+    SetIrradianceHourSun(hourIndex, minutes, HourSunVector(hourIndex, site), h);
+}
+
+HourSuns::HourSuns(const SolarSite &site) : site_(site), year_(&SunYearOf(site)) {}
+
+void HourSuns::At(int hourIndex, SunHour &h) const {
+    const Real minutes = static_cast<Real>(hourIndex % 24) * 60.0L;
+    if (hourIndex < 0 || hourIndex >= HoursPerYear) {
+        h = ComputeHourSun(hourIndex, minutes, site_);
+        return;
+    }
+    SetIrradianceHourSun(hourIndex, minutes, static_cast<SunYear *>(year_)->At(hourIndex, site_),
+                         h);
 }
 
 Real ExtraterrestrialNormalIrradiance(int dayOfYear) {

@@ -137,4 +137,16 @@ SunHour ComputeHourSun(int hourIndex, Real minutes, const SolarSite &site);
 // last site, which the windows' angles of incidence (HourIncidenceAngle) share.
 void IrradianceHourSun(int hourIndex, const SolarSite &site, SunHour &out);
 
+// IrradianceHourSun for many hours of one site, the site's year found once. It must not outlive
+// a call with another site of any of the sun's functions in between.
+class HourSuns {
+public:
+    explicit HourSuns(const SolarSite &site);
+    void At(int hourIndex, SunHour &out) const;
+
+private:
+    SolarSite site_;
+    void *year_; // the site's year of suns
+};
+
 } // namespace kv

@@ -3,7 +3,11 @@
 #include "core/engine/AirExchangeStep.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <vector>
 
 #include "core/engine/LayeredSteps.h"
 #include "core/engine/WindowStep.h"
@@ -97,6 +101,83 @@ StepStatus OpaqueKindStep::Prepare(ZoneRun &zone, const RunSettings &settings, s
     return StepStatus::Ok;
 }
 
+namespace {
+
+// The ten bytes of an extended-precision value.
+struct RealBits {
+    std::uint64_t mantissa = 0;
+    std::uint16_t exponent = 0;
+    bool operator==(const RealBits &) const = default;
+};
+
+RealBits BitsOf(const Real &value) {
+    static_assert(sizeof(Real) >= 10);
+    RealBits b;
+    std::memcpy(&b.mantissa, &value, 8);
+    std::memcpy(&b.exponent, reinterpret_cast<const char *>(&value) + 8, 2);
+    return b;
+}
+
+// A surface's plane as IrradianceOnPlane reads it: the shares follow from the orientation and
+// the reflected share.
+using PlaneKey = std::array<RealBits, 3>;
+
+PlaneKey KeyOf(const PlaneShares &s) {
+    return {BitsOf(s.plane.azimuth), BitsOf(s.plane.slope), BitsOf(s.reflected)};
+}
+
+struct PlaneSource {
+    PlaneKey key;
+    const std::vector<Real> *beam;
+    const std::vector<Real> *diffuse;
+};
+
+// The planes of the current part, null outside a PlaneSharing.
+thread_local std::vector<PlaneSource> *planeSources = nullptr;
+
+} // namespace
+
+PlaneSharing::PlaneSharing() { planeSources = new std::vector<PlaneSource>(); }
+
+PlaneSharing::~PlaneSharing() {
+    delete planeSources;
+    planeSources = nullptr;
+}
+
+void AllocatePlaneIrradiance(const PlaneShares &plane, const RunSettings &settings,
+                             std::span<const SolarHour> hours, std::vector<Real> &beam,
+                             std::vector<Real> &diffuse) {
+    const PlaneSource *source = nullptr;
+    if (planeSources) {
+        const PlaneKey key = KeyOf(plane);
+        for (const PlaneSource &p : *planeSources)
+            if (p.key == key && p.beam != &beam) {
+                source = &p;
+                break;
+            }
+        if (!source)
+            planeSources->push_back({key, &beam, &diffuse});
+    }
+    // Hours beyond the year's end are clamped to its last: the last of them decides there, in
+    // the source as here.
+    if (source) {
+        const std::vector<Real> &fromBeam = *source->beam, &fromDiffuse = *source->diffuse;
+        for (std::size_t k = 0; k < hours.size(); ++k) {
+            const int h = ClampHourIndex(settings.StartHour + static_cast<int>(k));
+            beam[h] = fromBeam[h];
+            diffuse[h] = fromDiffuse[h];
+        }
+        return;
+    }
+    for (std::size_t k = 0; k < hours.size(); ++k) {
+        const int h = ClampHourIndex(settings.StartHour + static_cast<int>(k));
+        const SolarHour &sh = hours[k];
+        const PlaneIrradiance irr = IrradianceOnPlane(sh.Sun, sh.Sky, plane);
+        beam[h] = irr.beam;
+        diffuse[h] = irr.diffuse;
+    }
+}
+
 void OpaqueKindStep::AllocateIrradiance(ZoneRun &zone, const RunSettings &settings,
                                         std::span<const SolarHour> hours, bool recalcAll) {
     for (OpaqueRun &e : zone.Opaque) {
@@ -108,13 +189,7 @@ void OpaqueKindStep::AllocateIrradiance(ZoneRun &zone, const RunSettings &settin
             e.IrrDiffuse.assign(HoursPerYear, 0);
         const PlaneShares plane =
             MakePlaneShares(MakeSurfacePlane(e.Azimuth, e.Tilt), settings.GroundReflectance);
-        for (std::size_t k = 0; k < hours.size(); ++k) {
-            const int h = ClampHourIndex(settings.StartHour + static_cast<int>(k));
-            const SolarHour &sh = hours[k];
-            const PlaneIrradiance irr = IrradianceOnPlane(sh.Sun, sh.Sky, plane);
-            e.IrrBeam[h] = irr.beam;
-            e.IrrDiffuse[h] = irr.diffuse;
-        }
+        AllocatePlaneIrradiance(plane, settings, hours, e.IrrBeam, e.IrrDiffuse);
     }
 }
 

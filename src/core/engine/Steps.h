@@ -37,6 +37,23 @@ struct SolarHour {
     SkyHour Sky;
 };
 
+// The part's hours (`hours`[k] is hour settings.StartHour + k) of a surface's year of beam and
+// diffuse irradiance on `plane`. While a PlaneSharing lives, a plane that an earlier surface of
+// the same part had (a facade's wall and its windows) is copied from that surface's year.
+void AllocatePlaneIrradiance(const PlaneShares &plane, const RunSettings &settings,
+                             std::span<const SolarHour> hours, std::vector<Real> &beam,
+                             std::vector<Real> &diffuse);
+
+// The surfaces of one part of AllocateRunIrradiance share their planes' irradiance while this
+// lives; their years must neither move nor be resized meanwhile.
+class PlaneSharing {
+public:
+    PlaneSharing();
+    ~PlaneSharing();
+    PlaneSharing(const PlaneSharing &) = delete;
+    PlaneSharing &operator=(const PlaneSharing &) = delete;
+};
+
 // The order in which the kinds of a zone are stepped in every iteration.
 enum class KindSlot : int {
     InternalGains = 0,

@@ -27,12 +27,11 @@ std::vector<std::string> ReadWeekdayTable(const std::filesystem::path &file) {
     std::string text;
     std::error_code ec;
     if (!std::filesystem::is_directory(file, ec) && ReadDecodedText(file, text)) {
-        // The hours' texts made straight from the file's lines, not made empty and then assigned.
-        std::vector<std::string_view> lines;
-        SplitLineViews(text, lines);
-        const std::size_t n = std::min<std::size_t>(lines.size(), HoursPerYear);
-        for (std::size_t k = 0; k < n; ++k)
-            table.emplace_back(lines[k]);
+        // The hours' texts made straight from the file's lines as they are taken, not made
+        // empty and then assigned.
+        std::string_view rest = text;
+        while (!rest.empty() && table.size() < static_cast<std::size_t>(HoursPerYear))
+            table.emplace_back(TakeLine(rest));
     }
     table.resize(HoursPerYear);
     return table;

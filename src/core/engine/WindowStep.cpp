@@ -215,13 +215,7 @@ void WindowKindStep::AllocateIrradiance(ZoneRun &zone, const RunSettings &settin
             w.IrrDiffuse.assign(HoursPerYear, 0);
         const PlaneShares plane =
             MakePlaneShares(MakeSurfacePlane(w.Azimuth, w.Tilt), settings.GroundReflectance);
-        for (std::size_t k = 0; k < hours.size(); ++k) {
-            const int h = ClampHourIndex(settings.StartHour + static_cast<int>(k));
-            const SolarHour &sh = hours[k];
-            const PlaneIrradiance irr = IrradianceOnPlane(sh.Sun, sh.Sky, plane);
-            w.IrrBeam[h] = irr.beam;
-            w.IrrDiffuse[h] = irr.diffuse;
-        }
+        AllocatePlaneIrradiance(plane, settings, hours, w.IrrBeam, w.IrrDiffuse);
     }
 }
 

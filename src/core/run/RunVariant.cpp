@@ -229,8 +229,11 @@ void VariantRunTarget::PrepareHourlyInputs(int z) {
         WindowPrepContext window = WindowContextOf(variant, slot.Node);
         window.Quiet = true;
         window.ZeroSeriesEmpty = true;
+        std::vector<const S_Var_BT_trans *> prepared;
+        window.Prepared = &prepared;
         for (S_Var_BT_trans *r : zone.WindowRecords) {
             WindowHourlyTables(*r, window);
+            prepared.push_back(r);
             for (std::vector<Real> *v : {&r->Fe_h, &r->Re_h, &r->Fpro_h})
                 kv::DropZeroSeries(*v);
         }

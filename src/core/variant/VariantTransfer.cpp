@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string_view>
@@ -16,25 +17,6 @@ namespace {
 void ToReal(const std::string &text, Real &target) {
     if (auto v = kv::ParseReal(text))
         target = *v;
-}
-
-// Field `column` of a line split as SplitFields splits it (runs of blanks, tabs and line ends),
-// empty when the line has fewer fields: a year of lines is read without a vector of strings for
-// each.
-std::string_view FieldAt(std::string_view line, size_t column) {
-    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    size_t i = 0, n = line.size();
-    for (size_t field = 0;; ++field) {
-        while (i < n && blank(line[i]))
-            ++i;
-        if (i == n)
-            return {};
-        const size_t b = i;
-        while (i < n && !blank(line[i]))
-            ++i;
-        if (field == column)
-            return line.substr(b, i - b);
-    }
 }
 
 // Hour k of a column of the external data file: data line `headerLines` + k, field `column`;
@@ -64,23 +46,46 @@ void ReadExtColumn(const std::string &path, int headerLines, int column,
                 return;
             }
     }
-    std::vector<std::string_view> lines;
-    kv::SplitLineViews(text, lines);
-    if (static_cast<int>(lines.size()) - headerLines > HoursPerYear)
-        return;
-    std::vector<Real> &out = hourly.Mutable();
+    // The year's lines in one pass over the text, each field on the number reader's quick path
+    // when it is a plain decimal.
+    std::string_view rest = text;
+    for (int i = 0; i < headerLines && !rest.empty(); ++i)
+        kv::TakeLine(rest);
+    std::vector<Real> out;
+    out.reserve(HoursPerYear);
     for (int k = 0; k < HoursPerYear; ++k) {
-        size_t line = static_cast<size_t>(headerLines + k);
         Real v = 0;
-        if (line < lines.size()) {
-            const std::string_view field = FieldAt(lines[line], static_cast<size_t>(column));
-            if (!field.empty())
-                v = kv::ParseReal(field).value_or(0);
+        if (!rest.empty()) {
+            // A taken line has no line ends: its fields end at blanks and tabs, as the field
+            // reader's do, which reads the field where it starts.
+            const std::string_view line = kv::TakeLine(rest);
+            const char *p = line.data();
+            const char *const end = p + line.size();
+            auto blank = [](char c) { return c == ' ' || c == '\t'; };
+            while (p != end && blank(*p))
+                ++p;
+            for (int field = 0; field < column && p != end; ++field) {
+                while (p != end && !blank(*p))
+                    ++p;
+                while (p != end && blank(*p))
+                    ++p;
+            }
+            if (p != end && !kv::ReadDecimalField(p, end, v)) {
+                const char *const b = p;
+                while (p != end && !blank(*p))
+                    ++p;
+                v = kv::ParseReal(std::string_view(b, static_cast<size_t>(p - b))).value_or(0);
+            }
         }
-        out[static_cast<size_t>(k)] = v;
+        out.push_back(v);
     }
-    if (out.size() != static_cast<std::size_t>(HoursPerYear))
+    if (!rest.empty())
         return;
+    if (hourly.size() != static_cast<std::size_t>(HoursPerYear)) {
+        std::vector<Real> &own = hourly.Mutable();
+        std::copy_n(out.begin(), std::min(own.size(), out.size()), own.begin());
+        return;
+    }
     // Two columns (sky and surroundings) of one file are what a variant reads.
     constexpr std::size_t Kept = 2;
     if (kept.size() == Kept)

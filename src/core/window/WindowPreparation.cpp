@@ -125,11 +125,23 @@ void WindowGlazingValues(S_Var_BT_trans &r) {
 void WindowHourlyShadingInputs(S_Var_BT_trans &r, const WindowPrepContext &c) {
     if (r.FixAi == 1 && r.DegAi > 90)
         r.DegAi = 90;
-    if (r.FixAi == 1)
+    if (r.FixAi == 1) {
         r.ai_h.assign(HoursPerYear, static_cast<Real>(r.DegAi));
-    else
-        YearIncidenceAngles(r.DegOrient, r.DegSlope, c.RefMeridian, c.Latitude, c.Longitude,
-                            r.ai_h);
+    } else {
+        const S_Var_BT_trans *same = nullptr;
+        if (c.Prepared)
+            for (const S_Var_BT_trans *p : *c.Prepared)
+                if (p != &r && p->FixAi != 1 && p->DegOrient == r.DegOrient &&
+                    p->DegSlope == r.DegSlope && p->ai_h.size() == HoursPerYear) {
+                    same = p;
+                    break;
+                }
+        if (same)
+            r.ai_h = same->ai_h;
+        else
+            YearIncidenceAngles(r.DegOrient, r.DegSlope, c.RefMeridian, c.Latitude, c.Longitude,
+                                r.ai_h);
+    }
     // Without a schedule or a file the blind's factor and reflection are the same in every hour.
     const bool constant = r.ChoFS != 2 && r.ChoFS != 3;
     const Real fe = r.ChoFS == 0 ? r.FeConst : Real(0);
@@ -229,14 +241,20 @@ void WindowHourlyProjection(S_Var_BT_trans &r, const WindowPrepContext &c) {
 }
 
 void WindowHourlyHce(S_Var_BT_trans &r, const WindowPrepContext &c) {
-    r.hce_h.clear();
-    r.hce_h.reserve(HoursPerYear);
-    for (int h = 0; h < HoursPerYear; ++h) {
-        Real wind = 0;
-        if (c.Climate && static_cast<std::size_t>(h) < c.Climate->size())
-            wind = (*c.Climate)[static_cast<std::size_t>(h)].Wind;
-        r.hce_h.push_back(r.hceFixed == 1 ? r.hce : 4 + 4 * wind);
+    std::vector<Real> &hce = r.hce_h;
+    hce.clear();
+    hce.reserve(HoursPerYear);
+    if (r.hceFixed == 1) {
+        hce.assign(HoursPerYear, r.hce);
+        return;
     }
+    // The hours the climate has, then calm ones.
+    const std::size_t known =
+        c.Climate ? std::min(c.Climate->size(), static_cast<std::size_t>(HoursPerYear)) : 0;
+    for (std::size_t h = 0; h < known; ++h)
+        hce.push_back(4 + 4 * (*c.Climate)[h].Wind);
+    for (std::size_t h = known; h < static_cast<std::size_t>(HoursPerYear); ++h)
+        hce.push_back(4 + 4 * Real(0));
 }
 
 void WindowViewFactors(S_Var_BT_trans &r) {

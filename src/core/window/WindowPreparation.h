@@ -30,6 +30,9 @@ struct WindowPrepContext {
     int ExtColumnCount = 0;
     int ExtFirstDataLine = 0; // index of the first data line
     std::filesystem::path ExtFile;
+    // The windows prepared before with this context: one of the same plane lends its year of
+    // angles of incidence (the windows of a facade share it; an acos an hour each).
+    const std::vector<const S_Var_BT_trans *> *Prepared = nullptr;
 };
 
 // Surface resistances of the glazing's rated U-value.
