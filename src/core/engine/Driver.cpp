@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
+#include <mutex>
 #include <span>
+#include <thread>
 
 #if defined(__linux__)
 #include <sys/mman.h>
@@ -42,6 +46,59 @@ void ZoneSeries::Clear() {
     resWT.clear();
 }
 
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+namespace {
+
+// Faults the pages of the large result blocks in on a thread of its own while the run goes on:
+// the system clears every fresh page before its first write, and for a year of short steps that
+// clearing took a sixth of the run's time. Populating prepares the pages only; it neither reads
+// nor writes a value, so a block freed meanwhile is at worst populated for its next owner or the
+// call fails, and the values are the same either way.
+constexpr std::size_t HugePageBytes = std::size_t{2} << 20;
+
+class PagePopulator {
+public:
+    // `head`, when not 0, is a huge page at the block's start to be formed before the rest.
+    void Add(std::uintptr_t first, std::size_t length, std::uintptr_t head) {
+        {
+            std::lock_guard lock(mutex_);
+            ranges_.push_back({first, length, head});
+            if (!worker_.joinable())
+                worker_ = std::jthread([this](std::stop_token stop) { Work(stop); });
+        }
+        ready_.notify_one();
+    }
+
+private:
+    struct Range {
+        std::uintptr_t first;
+        std::size_t length;
+        std::uintptr_t head;
+    };
+    void Work(const std::stop_token &stop) {
+        // Not in every system's headers; refused by systems before them.
+        constexpr int Collapse = 25;      // MADV_COLLAPSE (Linux 6.1)
+        constexpr int PopulateWrite = 23; // MADV_POPULATE_WRITE (Linux 5.14)
+        std::unique_lock lock(mutex_);
+        while (ready_.wait(lock, stop, [this] { return !ranges_.empty(); })) {
+            const Range r = ranges_.front();
+            ranges_.pop_front();
+            lock.unlock();
+            if (r.head)
+                madvise(reinterpret_cast<void *>(r.head), HugePageBytes, Collapse);
+            madvise(reinterpret_cast<void *>(r.first), r.length, PopulateWrite);
+            lock.lock();
+        }
+    }
+    std::mutex mutex_;
+    std::condition_variable_any ready_;
+    std::deque<Range> ranges_;
+    std::jthread worker_; // declared last: stopped and joined before the rest goes
+};
+
+} // namespace
+#endif
+
 void AdviseLargeBlock(const void *data, std::size_t bytes) {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
     constexpr std::uintptr_t HugePage = std::uintptr_t{2} << 20;
@@ -56,13 +113,11 @@ void AdviseLargeBlock(const void *data, std::size_t bytes) {
     madvise(reinterpret_cast<void *>(first), end - first, MADV_HUGEPAGE);
     // A block the allocator mapped by itself starts a huge page (its size is whole huge pages,
     // LargeBlockReservation), but the allocator has written its header into the first page
-    // already, and that huge page no longer forms on its own: it is formed at once rather
-    // than faulted in page by page.
+    // already, and that huge page no longer forms on its own: the populator forms it first
+    // rather than let it be faulted in page by page.
     const std::uintptr_t head = reinterpret_cast<std::uintptr_t>(data) & ~(HugePage - 1);
-    if (head == first && head + HugePage <= end) {
-        constexpr int Collapse = 25; // MADV_COLLAPSE (Linux 6.1), not in every system's headers
-        madvise(reinterpret_cast<void *>(head), HugePage, Collapse);
-    }
+    static PagePopulator populator;
+    populator.Add(first, end - first, head == first && head + HugePage <= end ? head : 0);
 #else
     (void)data;
     (void)bytes;
