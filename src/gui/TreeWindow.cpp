@@ -119,7 +119,7 @@ TFElementeTree::TFElementeTree(QMdiArea *mdi, QWidget *parent) : QWidget(parent)
         kv::MainShared &s = kv::Shared();
         s.btn_StartSimIsStop = running;
         if (running) {
-            s.lb_SimMessage = kv::TextSimulationRunning;
+            s.lb_SimMessage = kv::TextMainRunning;
             s.lb_SimMessageRed = true;
         } else {
             s.lb_SimMessage.clear();

@@ -14,7 +14,7 @@ using namespace projtest;
 
 namespace {
 
-const fs::path TwoZonesFile = fs::path(KV_TEST_DATA) / "adjacent" / "twozones.kvd";
+const fs::path TwoZonesProject = fs::path(KV_TEST_DATA) / "adjacent" / "twozones.kvd";
 
 int LinesWith(const kv::MessageList &list, const std::string &part) {
     int n = 0;
@@ -59,7 +59,7 @@ TEST_F(AdjacentKeyChecks, ValuesThatAreNoNumberAreNamedByTheirKeys) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         std::vector<std::string> lines;
-        ASSERT_TRUE(kv::ReadTextLines(TwoZonesFile, lines));
+        ASSERT_TRUE(kv::ReadTextLines(TwoZonesProject, lines));
         // Each key as the element's own line: the wall's from its block, the door's from its own.
         for (const std::vector<std::string> &change : c.lines) {
             const std::string &key = change[1];
@@ -99,7 +99,7 @@ TEST_F(AdjacentKeyChecks, ValuesThatAreNoNumberAreNamedByTheirKeys) {
 // old numbers.
 TEST_F(AdjacentKeyChecks, ADoorWithAValueThatIsNoNumberRefusesTheRunByItsKey) {
     std::vector<std::string> lines;
-    ASSERT_TRUE(kv::ReadTextLines(TwoZonesFile, lines));
+    ASSERT_TRUE(kv::ReadTextLines(TwoZonesProject, lines));
     const std::size_t door = FindLine(lines, "BEGIN ADJTRANS_ELEMENT");
     const std::size_t uglas =
         door +

@@ -14,7 +14,7 @@ namespace {
 
 constexpr double Tol = 1e-12;
 
-double D(Real v) { return static_cast<double>(v); }
+double AsDouble(Real v) { return static_cast<double>(v); }
 
 // Converts the element and prepares its record.
 S_Var_BT_opak Prepared(TBTopak element, OpakPrepContext context = {}) {
@@ -37,14 +37,14 @@ constexpr double Films = 0.4 + 0.05;
 TEST(OpaqueResistance, SingleLayerWall) {
     const S_Var_BT_opak r = Prepared(WithWalls({Wall("10", {Layer("Concrete", "0.2", "1.0")})}));
     const double rt = 0.2 + Films;
-    EXPECT_NEAR(D(r.Sections[0].Layers[0].R), 0.2, Tol);
-    EXPECT_NEAR(D(r.Sections[0].RT), rt, Tol);
-    EXPECT_NEAR(D(r.Sections[0].U), 1 / rt, Tol);
-    EXPECT_NEAR(D(r.RUpper), rt, Tol);
-    EXPECT_NEAR(D(r.RLower), rt, Tol);
-    EXPECT_NEAR(D(r.UValue), 1 / rt, Tol);
-    EXPECT_NEAR(D(r.RValue), 0.2, Tol);
-    EXPECT_NEAR(D(r.AreaTotal), 10, Tol);
+    EXPECT_NEAR(AsDouble(r.Sections[0].Layers[0].R), 0.2, Tol);
+    EXPECT_NEAR(AsDouble(r.Sections[0].RT), rt, Tol);
+    EXPECT_NEAR(AsDouble(r.Sections[0].U), 1 / rt, Tol);
+    EXPECT_NEAR(AsDouble(r.RUpper), rt, Tol);
+    EXPECT_NEAR(AsDouble(r.RLower), rt, Tol);
+    EXPECT_NEAR(AsDouble(r.UValue), 1 / rt, Tol);
+    EXPECT_NEAR(AsDouble(r.RValue), 0.2, Tol);
+    EXPECT_NEAR(AsDouble(r.AreaTotal), 10, Tol);
 }
 
 TEST(OpaqueResistance, MultiLayerWall) {
@@ -52,9 +52,9 @@ TEST(OpaqueResistance, MultiLayerWall) {
         WithWalls({Wall("12", {Layer("Plaster", "0.015", "0.7"), Layer("Brick", "0.24", "0.8"),
                                Layer("Insulation", "0.1", "0.04")})}));
     const double layers = 0.015 / 0.7 + 0.24 / 0.8 + 0.1 / 0.04;
-    EXPECT_NEAR(D(r.Sections[0].SumR), layers, Tol);
-    EXPECT_NEAR(D(r.UValue), 1 / (layers + Films), Tol);
-    EXPECT_NEAR(D(r.RValue), layers, 1e-12);
+    EXPECT_NEAR(AsDouble(r.Sections[0].SumR), layers, Tol);
+    EXPECT_NEAR(AsDouble(r.UValue), 1 / (layers + Films), Tol);
+    EXPECT_NEAR(AsDouble(r.RValue), layers, 1e-12);
 }
 
 TEST(OpaqueResistance, TwoSectionsCountWithTheirAreaShares) {
@@ -69,24 +69,24 @@ TEST(OpaqueResistance, TwoSectionsCountWithTheirAreaShares) {
     const double eq1 = 1 / (0.6 / 0.25 + 0.4 / 0.1);
     const double eq2 = 1 / (0.6 / 2.5 + 0.4 / (0.1 / 0.13));
     const double lower = eq1 + eq2 + Films;
-    EXPECT_NEAR(D(r.Sections[0].Weight), 0.6, Tol);
-    EXPECT_NEAR(D(r.Sections[1].Weight), 0.4, Tol);
-    EXPECT_NEAR(D(r.RUpper), upper, 1e-12);
-    EXPECT_NEAR(D(r.Sections[0].Layers[0].REq), eq1, 1e-12);
-    EXPECT_NEAR(D(r.RLower), lower, 1e-12);
-    EXPECT_NEAR(D(r.UValue), 2 / (upper + lower), 1e-12);
+    EXPECT_NEAR(AsDouble(r.Sections[0].Weight), 0.6, Tol);
+    EXPECT_NEAR(AsDouble(r.Sections[1].Weight), 0.4, Tol);
+    EXPECT_NEAR(AsDouble(r.RUpper), upper, 1e-12);
+    EXPECT_NEAR(AsDouble(r.Sections[0].Layers[0].REq), eq1, 1e-12);
+    EXPECT_NEAR(AsDouble(r.RLower), lower, 1e-12);
+    EXPECT_NEAR(AsDouble(r.UValue), 2 / (upper + lower), 1e-12);
     // Two equal sections give the section's own value, not half of it.
     const S_Var_BT_opak same = Prepared(WithWalls(
         {Wall("5", {Layer("Brick", "0.2", "0.8")}), Wall("5", {Layer("Brick", "0.2", "0.8")})}));
-    EXPECT_NEAR(D(same.RUpper), 0.25 + Films, Tol);
-    EXPECT_NEAR(D(same.Sections[0].Layers[0].REq), 0.25, Tol);
+    EXPECT_NEAR(AsDouble(same.RUpper), 0.25 + Films, Tol);
+    EXPECT_NEAR(AsDouble(same.Sections[0].Layers[0].REq), 0.25, Tol);
 }
 
 TEST(OpaqueResistance, LayerWithoutConductivityDividesNothingByZero) {
     const S_Var_BT_opak r = Prepared(WithWalls(
         {Wall("10", {Layer("Air", "0.1", "0", "1000", "1000", "0"), Layer("Brick", "0", "0.8")})}));
-    EXPECT_TRUE(std::isfinite(D(r.UValue)));
-    EXPECT_NEAR(D(r.UValue), 1 / Films, Tol);
+    EXPECT_TRUE(std::isfinite(AsDouble(r.UValue)));
+    EXPECT_NEAR(AsDouble(r.UValue), 1 / Films, Tol);
     EXPECT_EQ(r.Sections[0].SubLayerCount, 3); // no nodes for 0 divisions, 3 for the brick
     for (const S_Var_BereichSubSchicht &s : r.Sections[0].SubLayers)
         EXPECT_EQ(s.Fo, OpakMasslessFourier); // 0 thickness: no finite grid number
@@ -97,26 +97,26 @@ TEST(OpaqueCapacity, ConcreteThenBrickCountsTheFirstTenCentimetres) {
         Prepared(WithWalls({Wall("10", {Layer("Concrete", "0.06", "2.1", "2400", "1000"),
                                         Layer("Brick", "0.2", "0.8", "1800", "1000")})}));
     const auto &l = r.Sections[0].Layers;
-    EXPECT_NEAR(D(l[0].dwirkLayer), 0.06, Tol);
-    EXPECT_NEAR(D(l[1].dwirkLayer), 0.04, Tol);
-    EXPECT_NEAR(D(l[0].CwirkLayer), 0.06 * 2400 * 1000 / 3600.0, 1e-9);
-    EXPECT_NEAR(D(l[1].CwirkLayer), 0.04 * 1800 * 1000 / 3600.0, 1e-9);
-    EXPECT_NEAR(D(r.CWirkTotal), 10 * (40.0 + 20.0), 1e-9);
-    EXPECT_NEAR(D(r.DWirkTotal), 0.1, Tol);
+    EXPECT_NEAR(AsDouble(l[0].dwirkLayer), 0.06, Tol);
+    EXPECT_NEAR(AsDouble(l[1].dwirkLayer), 0.04, Tol);
+    EXPECT_NEAR(AsDouble(l[0].CwirkLayer), 0.06 * 2400 * 1000 / 3600.0, 1e-9);
+    EXPECT_NEAR(AsDouble(l[1].CwirkLayer), 0.04 * 1800 * 1000 / 3600.0, 1e-9);
+    EXPECT_NEAR(AsDouble(r.CWirkTotal), 10 * (40.0 + 20.0), 1e-9);
+    EXPECT_NEAR(AsDouble(r.DWirkTotal), 0.1, Tol);
 }
 
 TEST(OpaqueCapacity, InsulationStopsTheEffectiveLayer) {
     const S_Var_BT_opak inside =
         Prepared(WithWalls({Wall("10", {Layer("Insulation", "0.1", "0.04", "30", "1500"),
                                         Layer("Concrete", "0.2", "2.1", "2400", "1000")})}));
-    EXPECT_EQ(D(inside.CWirkTotal), 0);
-    EXPECT_EQ(D(inside.DWirkTotal), 0);
+    EXPECT_EQ(AsDouble(inside.CWirkTotal), 0);
+    EXPECT_EQ(AsDouble(inside.DWirkTotal), 0);
     const S_Var_BT_opak behind =
         Prepared(WithWalls({Wall("10", {Layer("Plaster", "0.015", "0.7", "1400", "1000"),
                                         Layer("Insulation", "0.1", "0.04", "30", "1500"),
                                         Layer("Concrete", "0.2", "2.1", "2400", "1000")})}));
-    EXPECT_NEAR(D(behind.DWirkTotal), 0.015, Tol);
-    EXPECT_NEAR(D(behind.CWirkTotal), 10 * 0.015 * 1400 * 1000 / 3600.0, 1e-9);
+    EXPECT_NEAR(AsDouble(behind.DWirkTotal), 0.015, Tol);
+    EXPECT_NEAR(AsDouble(behind.CWirkTotal), 10 * 0.015 * 1400 * 1000 / 3600.0, 1e-9);
 }
 
 TEST(OpaqueSublayers, CountsAndFourierNumbersByLayerType) {
@@ -138,20 +138,20 @@ TEST(OpaqueSublayers, CountsAndFourierNumbersByLayerType) {
     auto fourier = [](double lambda, double rho, double c, double dx) {
         return 900 * lambda / (rho * c) / (dx * dx);
     };
-    EXPECT_NEAR(D(s.SubLayers[0].dx), 0.01, Tol);
-    EXPECT_NEAR(D(s.SubLayers[0].Fo), fourier(0.7, 1400, 1000, 0.01), 1e-12);
-    EXPECT_NEAR(D(s.SubLayers[2].Fo), fourier(1.2, 2000, 900, 0.02), 1e-12);
-    EXPECT_NEAR(D(s.SubLayers[2].Gain_H), 10, Tol);
-    EXPECT_NEAR(D(s.SubLayers[4].Gain_C), 4, Tol);
+    EXPECT_NEAR(AsDouble(s.SubLayers[0].dx), 0.01, Tol);
+    EXPECT_NEAR(AsDouble(s.SubLayers[0].Fo), fourier(0.7, 1400, 1000, 0.01), 1e-12);
+    EXPECT_NEAR(AsDouble(s.SubLayers[2].Fo), fourier(1.2, 2000, 900, 0.02), 1e-12);
+    EXPECT_NEAR(AsDouble(s.SubLayers[2].Gain_H), 10, Tol);
+    EXPECT_NEAR(AsDouble(s.SubLayers[4].Gain_C), 4, Tol);
     EXPECT_EQ(s.SubLayers[3].TLay, 1);
-    EXPECT_NEAR(D(s.SubLayers[5].Fo), fourier(0.2, 800, 2000, 0.01), 1e-12);
-    EXPECT_NEAR(D(s.SubLayers[5].PCM_Tm), 20, Tol);
+    EXPECT_NEAR(AsDouble(s.SubLayers[5].Fo), fourier(0.2, 800, 2000, 0.01), 1e-12);
+    EXPECT_NEAR(AsDouble(s.SubLayers[5].PCM_Tm), 20, Tol);
     EXPECT_EQ(s.SubLayers[6].Fo, OpakMasslessFourier);
     EXPECT_EQ(s.SubLayers[7].Fo, OpakMasslessFourier);
     EXPECT_EQ(s.SubLayers[8].Fo, OpakMasslessFourier);
     for (const S_Var_BereichSubSchicht &sub : s.SubLayers) {
-        EXPECT_EQ(D(sub.TStart), 18.5);
-        EXPECT_EQ(D(sub.T), 18.5);
+        EXPECT_EQ(AsDouble(sub.TStart), 18.5);
+        EXPECT_EQ(AsDouble(sub.T), 18.5);
     }
     // Every section gets its grid.
     TBTopak two = WithWalls({Wall("5", {Layer("A", "0.2", "1", "1000", "1000", "4")}),
@@ -181,9 +181,9 @@ TEST(OpaqueSublayers, TemperedLayerGainsFromTheExternalDataFile) {
     const S_Var_BT_opak r = Prepared(e, context);
     const S_Var_BereichSubSchicht &sub = r.Sections[0].SubLayers[0];
     ASSERT_EQ(sub.GainFile_H.size(), 2u);
-    EXPECT_NEAR(D(sub.GainFile_H[0]), 0.5 * 40 / 2, Tol);
-    EXPECT_NEAR(D(sub.GainFile_C[0]), 2 * 8 / 2, Tol);
-    EXPECT_EQ(D(sub.GainFile_C[1]), 0); // "x" is no number
+    EXPECT_NEAR(AsDouble(sub.GainFile_H[0]), 0.5 * 40 / 2, Tol);
+    EXPECT_NEAR(AsDouble(sub.GainFile_C[0]), 2 * 8 / 2, Tol);
+    EXPECT_EQ(AsDouble(sub.GainFile_C[1]), 0); // "x" is no number
     EXPECT_EQ(r.ExtValuesOk, 0);
 }
 
@@ -196,10 +196,10 @@ TEST(OpaqueHourly, OutsideFilmFollowsTheWindUnlessFixed) {
     context.Climate = &climate;
     const S_Var_BT_opak r = Prepared(e, context);
     ASSERT_EQ(r.HceHourly.size(), 8760u);
-    EXPECT_EQ(D(r.HceHourly[5]), 16);
-    EXPECT_EQ(D(r.HceHourly[6]), 4);
+    EXPECT_EQ(AsDouble(r.HceHourly[5]), 16);
+    EXPECT_EQ(AsDouble(r.HceHourly[6]), 4);
     e.EXT_HSE = 1;
-    EXPECT_EQ(D(Prepared(e, context).HceHourly[5]), 20);
+    EXPECT_EQ(AsDouble(Prepared(e, context).HceHourly[5]), 20);
 }
 
 TEST(OpaqueShading, KnownSunPositionGivesOverhangAndHorizonShares) {
@@ -216,8 +216,8 @@ TEST(OpaqueShading, KnownSunPositionGivesOverhangAndHorizonShares) {
     sun.AzimuthEnd = sun.AzimuthMean = 180;
     sun.AltitudeEnd = sun.AltitudeMean = 45;
     // The overhang's shadow reaches P tan(45) = 1 m below it, 0.5 m into the 2 m high wall.
-    EXPECT_NEAR(D(OpakShadingForSun(r, sun)), 0.25, 1e-9);
-    EXPECT_NEAR(D(r.Fo), 0.25, 1e-9);
+    EXPECT_NEAR(AsDouble(OpakShadingForSun(r, sun)), 0.25, 1e-9);
+    EXPECT_NEAR(AsDouble(r.Fo), 0.25, 1e-9);
 
     r.Overhang = 0;
     r.Horizon = 1;
@@ -226,23 +226,23 @@ TEST(OpaqueShading, KnownSunPositionGivesOverhangAndHorizonShares) {
     r.HorizonSectors[4] = {1, 100}; // not before the sun
     sun.AltitudeEnd = 30;
     const double shadedHeight = 6 - std::tan(30 * M_PI / 180) * 10;
-    EXPECT_NEAR(D(OpakShadingForSun(r, sun)), shadedHeight / 2, 1e-9);
+    EXPECT_NEAR(AsDouble(OpakShadingForSun(r, sun)), shadedHeight / 2, 1e-9);
     r.GroundDistance = 0.2;
-    EXPECT_NEAR(D(OpakShadingForSun(r, sun)), (shadedHeight - 0.2) / 2, 1e-9);
+    EXPECT_NEAR(AsDouble(OpakShadingForSun(r, sun)), (shadedHeight - 0.2) / 2, 1e-9);
     // A sun behind the facade finds no sector.
     sun.AzimuthEnd = 20;
-    EXPECT_EQ(D(OpakShadingForSun(r, sun)), 0);
+    EXPECT_EQ(AsDouble(OpakShadingForSun(r, sun)), 0);
 }
 
 TEST(OpaqueShading, HorizonSkyFactor) {
     S_Var_BT_opak r;
-    EXPECT_EQ(D(OpakHorizonSkyFactor(r)), 1);
+    EXPECT_EQ(AsDouble(OpakHorizonSkyFactor(r)), 1);
     r.Horizon = 1;
-    EXPECT_NEAR(D(OpakHorizonSkyFactor(r)), 1, 1e-15); // all sectors (0, 0)
+    EXPECT_NEAR(AsDouble(OpakHorizonSkyFactor(r)), 1, 1e-15); // all sectors (0, 0)
     r.HorizonSectors[0] = {5, 5};
-    EXPECT_NEAR(D(OpakHorizonSkyFactor(r)), 7.0 / 8 + (1 - std::cos(M_PI / 4)) / 8, 1e-12);
+    EXPECT_NEAR(AsDouble(OpakHorizonSkyFactor(r)), 7.0 / 8 + (1 - std::cos(M_PI / 4)) / 8, 1e-12);
     r.HorizonDirectOnly = 1;
-    EXPECT_EQ(D(OpakHorizonSkyFactor(r)), 1);
+    EXPECT_EQ(AsDouble(OpakHorizonSkyFactor(r)), 1);
 }
 
 TEST(OpaqueShading, YearArrayStaysInsideTheYear) {
@@ -258,21 +258,21 @@ TEST(OpaqueShading, YearArrayStaysInsideTheYear) {
     context.RefMeridian = 15;
     const S_Var_BT_opak r = Prepared(e, context);
     ASSERT_EQ(r.ShadingFactor.size(), 8760u);
-    EXPECT_EQ(D(r.ShadingFactor[0]), 0);
-    EXPECT_EQ(D(kv::HourlyValue(r.ShadingFactor, 8760)), D(r.ShadingFactor[8759]));
-    EXPECT_EQ(D(kv::HourlyValue(r.ShadingFactor, -1)), 0);
+    EXPECT_EQ(AsDouble(r.ShadingFactor[0]), 0);
+    EXPECT_EQ(AsDouble(kv::HourlyValue(r.ShadingFactor, 8760)), AsDouble(r.ShadingFactor[8759]));
+    EXPECT_EQ(AsDouble(kv::HourlyValue(r.ShadingFactor, -1)), 0);
     // Noon in June: the sun stands high over the south facade and the overhang shades it.
     const int june = (31 + 28 + 31 + 30 + 31 + 20) * 24 + 11;
-    EXPECT_GT(D(r.ShadingFactor[june]), 0.3);
-    EXPECT_LE(D(r.ShadingFactor[june]), 1);
+    EXPECT_GT(AsDouble(r.ShadingFactor[june]), 0.3);
+    EXPECT_LE(AsDouble(r.ShadingFactor[june]), 1);
 
     const S_Var_BT_opak plain =
         Prepared(WithWalls({Wall("10", {Layer("A", "0.2", "1")})}), context);
     for (Real f : plain.ShadingFactor)
-        ASSERT_EQ(D(f), 0);
-    EXPECT_EQ(D(plain.FSkyHorizon), 1);
-    EXPECT_GT(D(r.ViewFactors.VfOverhang), 0);
-    EXPECT_NEAR(D(r.ViewFactors.VfSky), D(r.FSky) - D(r.ViewFactors.VfOverhang), 1e-15);
+        ASSERT_EQ(AsDouble(f), 0);
+    EXPECT_EQ(AsDouble(plain.FSkyHorizon), 1);
+    EXPECT_GT(AsDouble(r.ViewFactors.VfOverhang), 0);
+    EXPECT_NEAR(AsDouble(r.ViewFactors.VfSky), AsDouble(r.FSky) - AsDouble(r.ViewFactors.VfOverhang), 1e-15);
 }
 
 // The element's own sky view factor is its sky share: a flat roof sees the whole sky, a wall half
@@ -288,16 +288,16 @@ TEST(OpaqueShading, SkyShareIsTheElementsSkyViewFactor) {
         e.FSKY = fsky;
         const double share = std::stod(fsky);
         const S_Var_BT_opak plain = Prepared(e, context);
-        EXPECT_NEAR(D(plain.ViewFactors.VfSky), share, 1e-15) << fsky;
-        EXPECT_NEAR(D(plain.ViewFactors.VfGround), 1 - share, 1e-15) << fsky;
+        EXPECT_NEAR(AsDouble(plain.ViewFactors.VfSky), share, 1e-15) << fsky;
+        EXPECT_NEAR(AsDouble(plain.ViewFactors.VfGround), 1 - share, 1e-15) << fsky;
 
         e.OVERH = 1;
         e.FS_OP = "1.0";
         e.FS_Oa = "0.2";
         e.FS_Ob1 = e.FS_Ob2 = "1.0";
         const S_Var_BT_opak shaded = Prepared(e, context);
-        ASSERT_GT(D(shaded.ViewFactors.VfOverhang), 0);
-        EXPECT_NEAR(D(shaded.ViewFactors.VfSky), share - D(shaded.ViewFactors.VfOverhang), 1e-15)
+        ASSERT_GT(AsDouble(shaded.ViewFactors.VfOverhang), 0);
+        EXPECT_NEAR(AsDouble(shaded.ViewFactors.VfSky), share - AsDouble(shaded.ViewFactors.VfOverhang), 1e-15)
             << fsky;
     }
 }
@@ -332,9 +332,9 @@ TEST(OpaqueGlaser, WallWithoutCondensation) {
     EXPECT_EQ(r.GlaserOk, 1);
     EXPECT_EQ(r.GlaserCode, 0);
     EXPECT_EQ(r.DewPlaneCount, 0);
-    EXPECT_EQ(D(r.GlaserValues[38]), 0);
-    EXPECT_NEAR(D(r.Sections[0].UGlaser), 1 / (0.3 / 0.8 + 0.25 + 0.04), 1e-12);
-    EXPECT_NEAR(D(r.Sections[0].Layers[0].sdDew), 1.5, 1e-12);
+    EXPECT_EQ(AsDouble(r.GlaserValues[38]), 0);
+    EXPECT_NEAR(AsDouble(r.Sections[0].UGlaser), 1 / (0.3 / 0.8 + 0.25 + 0.04), 1e-12);
+    EXPECT_NEAR(AsDouble(r.Sections[0].Layers[0].sdDew), 1.5, 1e-12);
     EXPECT_EQ(r.Sections[0].Layers[0].CondensationPlane, 0);
 }
 
@@ -356,10 +356,10 @@ TEST(OpaqueGlaser, InsideInsulationOnConcreteCondensesAtTheInterface) {
     const double pi = 0.5 * Ps(20), pe = 0.8 * Ps(-5);
     const double n = 1388888.9;
     const double mc = ((pi - pc) / (n * 0.1) - (pc - pe) / (n * 20)) * 2160;
-    EXPECT_NEAR(D(r.Sections[0].Layers[0].TDew), tPlane, 1e-9);
-    EXPECT_NEAR(D(r.GlaserValues[38]), mc, 1e-9 * mc);
+    EXPECT_NEAR(AsDouble(r.Sections[0].Layers[0].TDew), tPlane, 1e-9);
+    EXPECT_NEAR(AsDouble(r.GlaserValues[38]), mc, 1e-9 * mc);
     EXPECT_GT(mc, 0.5);
-    EXPECT_NEAR(D(r.Sections[0].UGlaser), 1 / (rSum + 0.25 + 0.04), 1e-12);
+    EXPECT_NEAR(AsDouble(r.Sections[0].UGlaser), 1 / (rSum + 0.25 + 0.04), 1e-12);
 }
 
 TEST(OpaqueGlaser, ChecksTheCurrentSection) {
@@ -374,5 +374,5 @@ TEST(OpaqueGlaser, ChecksTheCurrentSection) {
     const S_Var_BT_opak r = Prepared(e);
     EXPECT_EQ(r.DewPlaneCount, 1);
     EXPECT_EQ(r.Sections[1].Layers[0].CondensationPlane, 1);
-    EXPECT_EQ(D(r.Sections[0].UGlaser), 0);
+    EXPECT_EQ(AsDouble(r.Sections[0].UGlaser), 0);
 }

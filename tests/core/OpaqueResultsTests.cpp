@@ -8,7 +8,7 @@ using namespace opaquetest;
 
 namespace {
 
-S_Var_BT_opak Prepared(TBTopak e) {
+S_Var_BT_opak PreparedRecord(TBTopak e) {
     e.UpdateNumericData();
     PrepareOpakRecord(e.Data, {});
     return e.Data;
@@ -36,7 +36,7 @@ TBTopak Condensing() {
 TEST(OpaqueResults, AreasResistanceAndCapacityTexts) {
     TBTopak e = DefaultElement();
     e.Walls = {Wall("12", {Layer("Concrete", "0.2", "2.0", "2400", "1000")})};
-    S_Var_BT_opak r = Prepared(e);
+    S_Var_BT_opak r = PreparedRecord(e);
     r.WindowArea = 3; // as if 3 m2 of windows had been taken from 15 m2
     r.WindowRatio = 3.0L / 15;
     const OpakResultRows rows = BuildOpakResultRows(r, GlaserPeriod::Dew);
@@ -66,7 +66,7 @@ TEST(OpaqueResults, AreasResistanceAndCapacityTexts) {
 TEST(OpaqueResults, WindowsLargerThanTheWallShowTheErrorLine) {
     TBTopak e = DefaultElement();
     e.Walls = {Wall("2", {Layer("Concrete", "0.2", "2.0")})};
-    S_Var_BT_opak r = Prepared(e);
+    S_Var_BT_opak r = PreparedRecord(e);
     r.AreaTotal = 0;
     r.WindowArea = 4;
     const OpakResultRows rows = BuildOpakResultRows(r, GlaserPeriod::Dew);
@@ -80,11 +80,11 @@ TEST(OpaqueResults, WindowsLargerThanTheWallShowTheErrorLine) {
 TEST(OpaqueResults, NothingShownForFewerThanTwoSublayers) {
     TBTopak e = DefaultElement();
     e.Walls = {Wall("2", {Layer("Concrete", "0.2", "2.0", "2400", "1000", "1")})};
-    EXPECT_FALSE(BuildOpakResultRows(Prepared(e), GlaserPeriod::Dew).Shown);
+    EXPECT_FALSE(BuildOpakResultRows(PreparedRecord(e), GlaserPeriod::Dew).Shown);
 }
 
 TEST(OpaqueResults, CondensationTablesMassesAndAssessment) {
-    const S_Var_BT_opak r = Prepared(Condensing());
+    const S_Var_BT_opak r = PreparedRecord(Condensing());
     const OpakResultRows rows = BuildOpakResultRows(r, GlaserPeriod::Dew);
     ASSERT_TRUE(rows.GlaserShown);
     EXPECT_EQ(rows.Period.grid1.At(0, 4), "Insulation");
@@ -102,7 +102,7 @@ TEST(OpaqueResults, DryWallSaysNoCondensation) {
     TSchicht brick = Layer("Brick", "0.3", "0.8", "1800", "1000");
     brick.umin = brick.umax = "5";
     e.Walls = {Wall("10", {brick})};
-    const OpakResultRows rows = BuildOpakResultRows(Prepared(e), GlaserPeriod::Evaporation);
+    const OpakResultRows rows = BuildOpakResultRows(PreparedRecord(e), GlaserPeriod::Evaporation);
     ASSERT_TRUE(rows.GlaserShown);
     ASSERT_FALSE(rows.Assessment.empty());
     EXPECT_EQ(rows.Assessment[0].text, "Keine Kondensatbildung");
@@ -113,7 +113,7 @@ TEST(OpaqueResults, DryWallSaysNoCondensation) {
 TEST(OpaqueResults, BlockedCheckShowsTheCodeText) {
     TBTopak e = Condensing();
     e.GL_T_Ta = "25";
-    const S_Var_BT_opak r = Prepared(e);
+    const S_Var_BT_opak r = PreparedRecord(e);
     EXPECT_EQ(r.GlaserCode, 10);
     const OpakResultRows rows = BuildOpakResultRows(r, GlaserPeriod::Dew);
     EXPECT_FALSE(rows.GlaserShown);

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr Real Pi = 3.141592653589793238L;
+constexpr Real PiRad = 3.141592653589793238L;
 const kv::SolarSite Site{39.83L, 15.35L, 15.0L};
 
 struct DayBeam {
@@ -26,7 +26,7 @@ struct DayBeam {
 DayBeam BeamOfDay(const kv::ProjectionGeometry &g, int day) {
     std::vector<Real> entry(HoursPerYear + 1, 0);
     kv::HourlyProjectionShading(g, Site, entry);
-    const Real gr = (g.Azimuth - 180) * Pi / 180;
+    const Real gr = (g.Azimuth - 180) * PiRad / 180;
     DayBeam b;
     for (int h = (day - 1) * 24; h < day * 24; ++h) {
         Real beam = 0;

@@ -13,8 +13,8 @@
 
 namespace {
 // 21 June (day 172) starts at hour index 4104. Site: 50 N, 10 E, reference meridian 15 E.
-constexpr int June21 = 4104;
-constexpr Real Lat = 50, Lon = 10, L0 = 15;
+constexpr int Midsummer = 4104;
+constexpr Real SiteLat = 50, SiteLon = 10, SiteL0 = 15;
 } // namespace
 
 TEST(SolarCalendar, DayOfYearCountsFromFirstJanuary) {
@@ -39,21 +39,21 @@ TEST(SolarGeometry, DeclinationAndEquationOfTimeFollowTheSeries) {
 }
 
 TEST(SolarGeometry, SunPositionAtKnownDateHourAndPlace) {
-    EXPECT_NEAR(TrueSolarTime(June21, 720, Lon, L0), 11.639879L, 1e-5);
-    EXPECT_NEAR(SolarAltitude(June21, 720, Lat, Lon, L0), 63.109526L, 1e-5);
-    EXPECT_NEAR(SolarAzimuth(June21, 720, Lat, Lon, L0), 168.991133L, 1e-5);
-    EXPECT_NEAR(SolarAltitude(June21, 540, Lat, Lon, L0), 42.894921L, 1e-5);
-    EXPECT_NEAR(SolarAzimuth(June21, 540, Lat, Lon, L0), 105.213311L, 1e-5);
+    EXPECT_NEAR(TrueSolarTime(Midsummer, 720, SiteLon, SiteL0), 11.639879L, 1e-5);
+    EXPECT_NEAR(SolarAltitude(Midsummer, 720, SiteLat, SiteLon, SiteL0), 63.109526L, 1e-5);
+    EXPECT_NEAR(SolarAzimuth(Midsummer, 720, SiteLat, SiteLon, SiteL0), 168.991133L, 1e-5);
+    EXPECT_NEAR(SolarAltitude(Midsummer, 540, SiteLat, SiteLon, SiteL0), 42.894921L, 1e-5);
+    EXPECT_NEAR(SolarAzimuth(Midsummer, 540, SiteLat, SiteLon, SiteL0), 105.213311L, 1e-5);
     // Afternoon mirrors the morning about the true solar noon.
-    const Real tst = TrueSolarTime(June21, 720, Lon, L0);
+    const Real tst = TrueSolarTime(Midsummer, 720, SiteLon, SiteL0);
     const Real noonMinutes = 720 + (12 - tst) * 60;
-    EXPECT_NEAR(SolarAzimuth(June21, noonMinutes - 90, Lat, Lon, L0) - 180,
-                180 - SolarAzimuth(June21, noonMinutes + 90, Lat, Lon, L0), 1e-3);
+    EXPECT_NEAR(SolarAzimuth(Midsummer, noonMinutes - 90, SiteLat, SiteLon, SiteL0) - 180,
+                180 - SolarAzimuth(Midsummer, noonMinutes + 90, SiteLat, SiteLon, SiteL0), 1e-3);
 }
 
 TEST(SolarGeometry, AltitudeIsZeroAtNight) {
-    EXPECT_EQ(SolarAltitude(June21, 0, Lat, Lon, L0), 0);
-    EXPECT_EQ(SolarAltitude(0, 1380, Lat, Lon, L0), 0);
+    EXPECT_EQ(SolarAltitude(Midsummer, 0, SiteLat, SiteLon, SiteL0), 0);
+    EXPECT_EQ(SolarAltitude(0, 1380, SiteLat, SiteLon, SiteL0), 0);
 }
 
 TEST(SolarGeometry, AzimuthIsTrueAboveSixtyFiveDegrees) {
@@ -63,14 +63,14 @@ TEST(SolarGeometry, AzimuthIsTrueAboveSixtyFiveDegrees) {
     const Real lat = 70;
     const Real eot = EquationOfTime(172);
     auto minutesAt = [eot](Real tst) { return tst * 60 - eot; }; // longitude = meridian
-    EXPECT_NEAR(SolarAzimuth(June21, minutesAt(12), lat, 15, 15), 180, 1e-6);
-    EXPECT_NEAR(SolarAzimuth(June21, minutesAt(6), lat, 15, 15), 81.563860L, 1e-5);
-    EXPECT_NEAR(SolarAzimuth(June21, minutesAt(18), lat, 15, 15), 278.436140L, 1e-5);
-    EXPECT_NEAR(SolarAzimuth(June21, minutesAt(24), lat, 15, 15), 360, 1e-6);
-    EXPECT_GT(SolarAltitude(June21, minutesAt(24), lat, 15, 15), 3.0);
+    EXPECT_NEAR(SolarAzimuth(Midsummer, minutesAt(12), lat, 15, 15), 180, 1e-6);
+    EXPECT_NEAR(SolarAzimuth(Midsummer, minutesAt(6), lat, 15, 15), 81.563860L, 1e-5);
+    EXPECT_NEAR(SolarAzimuth(Midsummer, minutesAt(18), lat, 15, 15), 278.436140L, 1e-5);
+    EXPECT_NEAR(SolarAzimuth(Midsummer, minutesAt(24), lat, 15, 15), 360, 1e-6);
+    EXPECT_GT(SolarAltitude(Midsummer, minutesAt(24), lat, 15, 15), 3.0);
     // Just before true solar midnight of the previous day (t < 0): the sun is west of north,
     // not east of it.
-    EXPECT_GT(SolarAzimuth(June21, minutesAt(-0.5), lat, 15, 15), 350);
+    EXPECT_GT(SolarAzimuth(Midsummer, minutesAt(-0.5), lat, 15, 15), 350);
 }
 
 TEST(SolarGeometry, EveryRoutineIsDefinedAtEveryLatitude) {
@@ -99,23 +99,23 @@ TEST(SolarGeometry, EveryRoutineIsDefinedAtEveryLatitude) {
 TEST(SolarGeometry, IncidenceAngleOnPlanes) {
     // Hand values: south vertical at clock 12 h, east vertical at 9 h (21 June), west
     // vertical at 14 h on 1 January.
-    EXPECT_NEAR(IncidenceAngle(June21, 180, 90, 12, L0, Lat, Lon), 63.642971L, 1e-5);
-    EXPECT_NEAR(IncidenceAngle(June21, 90, 90, 9, L0, Lat, Lon), 45.014357L, 1e-5);
-    EXPECT_NEAR(IncidenceAngle(14, 270, 90, 14, L0, Lat, Lon), 67.847879L, 1e-5);
+    EXPECT_NEAR(IncidenceAngle(Midsummer, 180, 90, 12, SiteL0, SiteLat, SiteLon), 63.642971L, 1e-5);
+    EXPECT_NEAR(IncidenceAngle(Midsummer, 90, 90, 9, SiteL0, SiteLat, SiteLon), 45.014357L, 1e-5);
+    EXPECT_NEAR(IncidenceAngle(14, 270, 90, 14, SiteL0, SiteLat, SiteLon), 67.847879L, 1e-5);
     // On the horizontal plane the angle of incidence is the zenith angle.
-    EXPECT_NEAR(IncidenceAngle(June21, 0, 0, 12, L0, Lat, Lon),
-                90 - SolarAltitude(June21, 720, Lat, Lon, L0), 1e-9);
+    EXPECT_NEAR(IncidenceAngle(Midsummer, 0, 0, 12, SiteL0, SiteLat, SiteLon),
+                90 - SolarAltitude(Midsummer, 720, SiteLat, SiteLon, SiteL0), 1e-9);
     // A plane facing away from the sun sees it at more than 90 degrees.
-    EXPECT_GT(IncidenceAngle(June21, 0, 90, 12, L0, Lat, Lon), 90);
+    EXPECT_GT(IncidenceAngle(Midsummer, 0, 90, 12, SiteL0, SiteLat, SiteLon), 90);
 }
 
 TEST(SolarIrradiance, ExtraterrestrialIsTheHourMeanOnTheHorizontal) {
-    EXPECT_NEAR(ExtraterrestrialIrradiance(June21, 660, Lat, Lon, L0), 1149.384240L, 1e-4);
-    EXPECT_NEAR(ExtraterrestrialIrradiance(June21, 300, Lat, Lon, L0), 227.089744L, 1e-4);
-    EXPECT_EQ(ExtraterrestrialIrradiance(June21, 0, Lat, Lon, L0), 0);
-    EXPECT_EQ(ExtraterrestrialIrradiance(June21, 120, 90, Lon, L0) >= 0, true);
+    EXPECT_NEAR(ExtraterrestrialIrradiance(Midsummer, 660, SiteLat, SiteLon, SiteL0), 1149.384240L, 1e-4);
+    EXPECT_NEAR(ExtraterrestrialIrradiance(Midsummer, 300, SiteLat, SiteLon, SiteL0), 227.089744L, 1e-4);
+    EXPECT_EQ(ExtraterrestrialIrradiance(Midsummer, 0, SiteLat, SiteLon, SiteL0), 0);
+    EXPECT_EQ(ExtraterrestrialIrradiance(Midsummer, 120, 90, SiteLon, SiteL0) >= 0, true);
     // Polar night: nothing.
-    EXPECT_EQ(ExtraterrestrialIrradiance(355 * 24, 720, 80, Lon, L0), 0);
+    EXPECT_EQ(ExtraterrestrialIrradiance(355 * 24, 720, 80, SiteLon, SiteL0), 0);
 }
 
 TEST(SolarSky, SkyTemperatureFollowsTheFormula) {

@@ -40,7 +40,7 @@ TVariantData VariantAt(Real lat) {
 } // namespace
 
 TEST(VariantClimate, LoadsCompleteFilesAndLeavesTheVariantOnEveryRejection) {
-    ScratchDir dir;
+    climatetest::ScratchDir dir;
     struct Case {
         const char *what;
         std::vector<std::string> lines;
@@ -95,7 +95,7 @@ TEST(VariantClimate, LoadsCompleteFilesAndLeavesTheVariantOnEveryRejection) {
 }
 
 TEST(VariantClimate, UserLocationKeepsTheElementsTexts) {
-    ScratchDir dir;
+    climatetest::ScratchDir dir;
     const fs::path file = Write(dir / "test.try", ClimateLines(0));
     TVariantData v = VariantAt(50);
     // The box is on but not yet taken over: the file's numbers, the element's texts.
@@ -114,7 +114,7 @@ TEST(VariantClimate, UserLocationKeepsTheElementsTexts) {
 }
 
 TEST(VariantClimate, ExternalColumnReplacesTeUnchanged) {
-    ScratchDir dir;
+    climatetest::ScratchDir dir;
     const fs::path file = Write(dir / "test.try", ClimateLines(0));
     std::vector<std::string> ext = {"T_ext\tother", "[C]\t[-]"};
     for (int h = 0; h < 8760; ++h)
@@ -218,7 +218,7 @@ TEST(ClimateEvaluation, RadiationWithoutSunIsReportedOnce) {
 // The run reads the climate itself: a file refused after its location lines leaves the
 // location texts and numbers as they were, like the climate; an accepted one takes both.
 TEST(VariantClimate, RunLoaderKeepsTheLocationOfARefusedFile) {
-    ScratchDir dir;
+    climatetest::ScratchDir dir;
     const fs::path folder = dir.path() / "Lib" / "ClimateData";
     fs::create_directories(folder);
     Write(folder / "short.try", ClimateLines(0, 8759));

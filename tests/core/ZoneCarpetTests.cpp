@@ -8,7 +8,7 @@
 #include "core/zone/ZoneCarpet3D.h"
 
 namespace {
-constexpr int Rgb(int r, int g, int b) { return b * 65536 + g * 256 + r; }
+constexpr int ColorRef(int r, int g, int b) { return b * 65536 + g * 256 + r; }
 } // namespace
 
 TEST(ZoneCarpet, LimitsAndTheThreeScales) {
@@ -30,8 +30,8 @@ TEST(ZoneCarpet, LimitsAndTheThreeScales) {
     const CarpetLimits l = CarpetLimitsOf("19", "26");
     EXPECT_FALSE(l.MaxChanged);
     CarpetColours c;
-    c.Lower = Rgb(0, 0, 0);
-    c.Upper = Rgb(255, 0, 0);
+    c.Lower = ColorRef(0, 0, 0);
+    c.Upper = ColorRef(255, 0, 0);
     struct Case {
         CarpetScale Scale;
         Real V;
@@ -41,14 +41,14 @@ TEST(ZoneCarpet, LimitsAndTheThreeScales) {
     c.G = 200;
     c.B = 30;
     const Case cases[] = {
-        {CarpetScale::Grey, 26, Rgb(255, 255, 255)}, // a value at the maximum takes the top
-        {CarpetScale::Grey, 19, Rgb(0, 0, 0)},
-        {CarpetScale::Single, 26, Rgb(10, 200, 30)},   // the chosen colour itself
-        {CarpetScale::Rainbow, 26, Rgb(255, 0, 0)},    // the legend's end, red
-        {CarpetScale::Rainbow, 22.5L, Rgb(0, 255, 0)}, // the middle, green
-        {CarpetScale::Rainbow, 19, Rgb(0, 0, 255)},
-        {CarpetScale::Rainbow, 18.99L, Rgb(0, 0, 0)}, // below the limit: the lower colour
-        {CarpetScale::Rainbow, 26.01L, Rgb(255, 0, 0)},
+        {CarpetScale::Grey, 26, ColorRef(255, 255, 255)}, // a value at the maximum takes the top
+        {CarpetScale::Grey, 19, ColorRef(0, 0, 0)},
+        {CarpetScale::Single, 26, ColorRef(10, 200, 30)},   // the chosen colour itself
+        {CarpetScale::Rainbow, 26, ColorRef(255, 0, 0)},    // the legend's end, red
+        {CarpetScale::Rainbow, 22.5L, ColorRef(0, 255, 0)}, // the middle, green
+        {CarpetScale::Rainbow, 19, ColorRef(0, 0, 255)},
+        {CarpetScale::Rainbow, 18.99L, ColorRef(0, 0, 0)}, // below the limit: the lower colour
+        {CarpetScale::Rainbow, 26.01L, ColorRef(255, 0, 0)},
     };
     for (const Case &k : cases) {
         c.Scale = k.Scale;
@@ -60,7 +60,7 @@ TEST(ZoneCarpet, LimitsAndTheThreeScales) {
     EXPECT_EQ(CarpetLegendColour(510, c), CarpetColour(22.5L, l, c, 0));
     EXPECT_EQ(CarpetLegendColour(0, c), CarpetColour(19, l, c, 0));
     c.Scale = CarpetScale::Grey;
-    EXPECT_EQ(CarpetLegendColour(1014, c), Rgb(253, 253, 253));
+    EXPECT_EQ(CarpetLegendColour(1014, c), ColorRef(253, 253, 253));
 }
 
 TEST(ZoneCarpet, CellsReadTheHoursLastStepWithinTheSeries) {

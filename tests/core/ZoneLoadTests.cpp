@@ -21,7 +21,7 @@ using zonetest::Project;
 
 namespace {
 
-std::vector<std::string> ZoneBlock(kv::TreeNode *zoneNode) {
+std::vector<std::string> ZoneLines(kv::TreeNode *zoneNode) {
     std::vector<std::string> lines;
     AsZone(NodeElement(zoneNode))->WriteToList(zoneNode, lines, 0);
     return lines;
@@ -29,7 +29,7 @@ std::vector<std::string> ZoneBlock(kv::TreeNode *zoneNode) {
 
 // Pastes the zone's block after `edit` changed its lines; the pasted zone's node.
 template <class Edit> kv::TreeNode *PasteEdited(Project &p, Edit edit) {
-    auto block = ZoneBlock(p.ZoneNodes()[0]);
+    auto block = ZoneLines(p.ZoneNodes()[0]);
     edit(block);
     p.ui.Clear();
     p.messages.ClearMessages();
@@ -107,7 +107,7 @@ TEST(ZoneLoadBlock, EditedLoadsReadBackAsTheyWereWritten) {
     humid->CHOICE = 2;
     humid->Lines = {{"8", "18", "1", "5", "1", "53", "0.35", "", "kitchen"}};
 
-    const auto block = ZoneBlock(zone);
+    const auto block = ZoneLines(zone);
     // Both incline rows in table order, each with its own group's value.
     const std::size_t first = Find(block, "CHK_INCWIN1");
     EXPECT_EQ(kv::Trim(block[first]), "CHK_INCWIN1 = 1");

@@ -14,7 +14,6 @@ inline constexpr std::string_view TextClimateNotFound =
     "Climate file not found! Check path and filename.";
 inline constexpr std::string_view TextVariantLocked =
     "Building-Node is locked! No calculation possible.";
-inline constexpr std::string_view TitleError = "ERROR";
 inline constexpr std::string_view TitleSimulationWarning = " SIMULATION WARNING";
 inline constexpr std::string_view TextFormsNotAccepted =
     "Not all open input forms have been updated.\r\n\r\nWould you like to start the simulation "
@@ -35,9 +34,8 @@ inline constexpr std::string_view TextAbnormal = " Abnormal termination!";
 inline constexpr std::string_view TextAbortedByUser =
     " ********** SIMULATION ABORTED BY USER **********";
 inline constexpr std::string_view TextSimulationHours = " Simulation-hours: ";
-// The status texts of the variant window's progress line.
+// The status text of the variant window's progress line.
 inline constexpr std::string_view TextProgressRunning = "SIMULATION RUNNING...";
-inline constexpr std::string_view TextMainRunning = " SIMULATION RUNNING...";
 
 // Above this mean deviation of heating and cooling power [%] a run ends with a warning.
 inline constexpr Real PowerDeviationWarningPct = 25;

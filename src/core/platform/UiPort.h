@@ -24,6 +24,9 @@ struct FileChoice {
     bool ConfirmOverwrite = true;
 };
 
+// The title of every error box.
+inline constexpr const char *TitleError = "ERROR";
+
 class UiPort {
 public:
     virtual ~UiPort() = default;

@@ -19,7 +19,8 @@ inline constexpr const char *TextCannotInsertHere =
 inline constexpr const char *TextLastZone = "Can't cut last zone !";
 inline constexpr const char *TextZoneUsedByAdj =
     "Zone is used by adjacent element. Can't delete zone !";
-inline constexpr const char *TextSimulationRunning = " SIMULATION RUNNING...";
+// The main window's status line while a run goes on.
+inline constexpr const char *TextMainRunning = " SIMULATION RUNNING...";
 inline constexpr const char *TextSaveProject = "Save Project ?";
 inline constexpr const char *TextDataChanged = "Data has been changed.";
 inline constexpr const char *TextAcceptChangedData = "Accept changed data into Project ?";
@@ -27,7 +28,6 @@ inline constexpr const char *TextNoClimateFile = " No climate file loaded !!!";
 inline constexpr const char *TextManipulatedClimate = " Manipulated climate data !!!";
 inline constexpr const char *TextNewSimulationRequired = "New simulation required";
 
-inline constexpr const char *TitleError = "ERROR";
 inline constexpr const char *TitleWarning = "WARNING";
 inline constexpr const char *TitleNote = "NOTE";
 
