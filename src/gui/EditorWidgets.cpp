@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -114,6 +115,19 @@ QWidget *Panel(QWidget *parent, const char *name) {
     auto *w = new QWidget(parent);
     w->setObjectName(name);
     return w;
+}
+
+QWidget *ScrolledPage(QWidget *page, const char *name) {
+    auto *outer = new QVBoxLayout(page);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto *scroll = new QScrollArea(page);
+    scroll->setObjectName(name);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    auto *content = new QWidget;
+    scroll->setWidget(content);
+    outer->addWidget(scroll);
+    return content;
 }
 
 QPushButton *Button(QWidget *parent, const char *name, const QString &text) {
