@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -114,6 +115,55 @@ QWidget *Panel(QWidget *parent, const char *name) {
     auto *w = new QWidget(parent);
     w->setObjectName(name);
     return w;
+}
+
+QWidget *ScrolledPage(QWidget *page, const char *name) {
+    auto *outer = new QVBoxLayout(page);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto *scroll = new QScrollArea(page);
+    scroll->setObjectName(name);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    auto *content = new QWidget;
+    scroll->setWidget(content);
+    outer->addWidget(scroll);
+    return content;
+}
+
+namespace {
+
+class ColumnFlow : public QObject {
+public:
+    ColumnFlow(QBoxLayout *columns, QWidget *area) : QObject(area), columns_(columns) {
+        area->installEventFilter(this);
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() == QEvent::Resize) {
+            int wanted = 0;
+            for (int i = 0; i < columns_->count(); ++i)
+                wanted += columns_->itemAt(i)->sizeHint().width();
+            const QMargins m = columns_->contentsMargins();
+            wanted += m.left() + m.right() + columns_->spacing() * (columns_->count() - 1);
+            const auto direction = static_cast<QWidget *>(watched)->width() >= wanted
+                                       ? QBoxLayout::LeftToRight
+                                       : QBoxLayout::TopToBottom;
+            if (columns_->direction() != direction)
+                columns_->setDirection(direction);
+        }
+        return false;
+    }
+
+private:
+    QBoxLayout *columns_;
+};
+
+} // namespace
+
+void SideBySideWhereTheyFit(QBoxLayout *columns) {
+    // The page lies in the scroll area's viewport, whose width is what there is to share.
+    if (QWidget *page = columns->parentWidget())
+        if (QWidget *area = page->parentWidget())
+            new ColumnFlow(columns, area);
 }
 
 QPushButton *Button(QWidget *parent, const char *name, const QString &text) {

@@ -53,6 +53,12 @@ QLineEdit *Edit(QWidget *parent, const char *name, int maxLength, int keys);
 QLabel *Label(QWidget *parent, const char *name, const QString &text = {});
 QWidget *Panel(QWidget *parent, const char *name);
 QPushButton *Button(QWidget *parent, const char *name, const QString &text);
+// Fills `page` with a frameless scroll area named `name` and returns the widget inside it, to be
+// laid out: in a low window the page scrolls rather than squeeze its lines over each other.
+QWidget *ScrolledPage(QWidget *page, const char *name);
+// Turns `columns` (a box of the widget a ScrolledPage returned) from left-to-right into
+// top-to-bottom while the page's area is narrower than its columns want, and back.
+void SideBySideWhereTheyFit(QBoxLayout *columns);
 
 // The titles of the external-file columns the run of `node`'s variant reads (none while it reads
 // no file); item i is column i of the file. `index` selects an item, one beyond them nothing.

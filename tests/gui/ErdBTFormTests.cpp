@@ -125,6 +125,26 @@ TEST_F(GroundEditor, OpensFromTheTreeUnchanged) {
     EXPECT_EQ(C<QComboBox>(w, "combo_BoundaryBT")->count(), 1);
 }
 
+// The general page at the window's smallest size: the element's fields and the boundary's panels
+// stand one above the other and the page scrolls, rather than squeeze the fields into lines or
+// cut their values; a wide window has them side by side.
+TEST_F(GroundEditor, GeneralPageKeepsItsFieldsWholeInASmallWindow) {
+    TForm_ErdBT *w = Open();
+    C<QComboBox>(w, "combo_BoundTemp")->setCurrentIndex(BoundIsoBasementFloor);
+    auto top = [w](const char *name) { return C<QWidget>(w, name)->mapTo(w, QPoint()).y(); };
+    for (const QSize size : {QSize(716, 528), QSize(1250, 800)}) {
+        w->SubWindow()->resize(size);
+        QApplication::processEvents();
+        for (const char *name : {"edit_Name", "editBereichA", "edit_Tmean", "edit_kGround"}) {
+            auto *field = C<QLineEdit>(w, name);
+            EXPECT_GE(field->height(), field->sizeHint().height()) << name;
+            EXPECT_GE(field->width(), field->fontMetrics().horizontalAdvance(field->text())) << name;
+        }
+        const bool sideBySide = size.width() > 1000;
+        EXPECT_EQ(top("combo_BoundTemp") < top("editComm"), sideBySide) << size.width();
+    }
+}
+
 TEST_F(GroundEditor, ThicknessTypedAndOkChangeTheLayerAndU) {
     TForm_ErdBT *w = Open();
     const Real u0 = Element().Data.U;

@@ -22,6 +22,7 @@
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QTabWidget>
@@ -935,6 +936,23 @@ TEST_F(ZoneWindow, ComfortPageShowsTheDesignPointOnItsScales) {
     button->click();
     EXPECT_TRUE(C<QWidget>(w, "StaticText25")->isHidden());
     EXPECT_EQ(button->palette().color(QPalette::Button), off);
+}
+
+// With the comfort scales shown the page is taller than a low window: it scrolls, and its
+// fields keep their height instead of being squeezed into lines.
+TEST_F(ZoneWindow, ComfortPageScrollsInALowWindow) {
+    TForm_Zone *w = Open();
+    w->PageControl1->setCurrentIndex(2);
+    C<QPushButton>(w, "bt_PMV")->click();
+    for (const QSize size : {w->SubWindow()->size(), QSize(700, 490)}) {
+        w->SubWindow()->resize(size);
+        Flush();
+        const auto fields = C<QWidget>(w, "ts_Comfort")->findChildren<QLineEdit *>();
+        ASSERT_GE(fields.size(), 12);
+        for (const QLineEdit *field : fields)
+            EXPECT_GE(field->height(), field->sizeHint().height()) << field->objectName().toStdString();
+        EXPECT_TRUE(C<QScrollArea>(w, "scroll_Comfort")->verticalScrollBar()->isVisible());
+    }
 }
 
 TEST_F(ZoneWindow, AZoneWithoutTypeKeepsItsDegreeHourTexts) {

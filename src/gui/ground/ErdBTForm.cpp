@@ -106,8 +106,10 @@ TData_ErdBT *TForm_ErdBT::TreeElement() const {
     return dynamic_cast<TData_ErdBT *>(NodeElement(Node()));
 }
 
-void TForm_ErdBT::BuildGeneralPage(QWidget *page) {
-    auto *lay = new QHBoxLayout(page);
+void TForm_ErdBT::BuildGeneralPage(QWidget *tab) {
+    // The boundary's panels above its year chart are taller than the window's smallest size.
+    QWidget *page = kvgui::ScrolledPage(tab, "scroll_General");
+    auto *lay = new QBoxLayout(QBoxLayout::LeftToRight, page);
     auto *left = new QFormLayout;
     edit_Name = Edit(page, "edit_Name", 60, 0);
     edit_TreeName = Edit(page, "edit_TreeName", 0, 0);
@@ -384,6 +386,8 @@ void TForm_ErdBT::BuildGeneralPage(QWidget *page) {
     chart_BCTemp->AddSeries("Ambient temperature", false);
     chart_BCTemp->AddSeries("Boundary temperature", false);
     chart_BCTemp->SetSpan(8760);
+    // Below this the axes' numbers give way to dots; the page scrolls instead.
+    chart_BCTemp->setMinimumHeight(230);
     bc->addStretch(1);
     auto *splitter = new QSplitter(Qt::Vertical, page);
     splitter->setObjectName("Splitter1");
@@ -394,6 +398,9 @@ void TForm_ErdBT::BuildGeneralPage(QWidget *page) {
     splitter->setStretchFactor(1, 1);
     right->addWidget(splitter, 1);
     lay->addLayout(right, 1);
+    // The element's fields and the boundary's panels stand side by side where both fit, and
+    // one above the other in a narrow window rather than cut their values.
+    kvgui::SideBySideWhereTheyFit(lay);
 
     auto changed = [this] { DataChanged(); };
     for (QLineEdit *e :

@@ -125,7 +125,7 @@ protected:
     QString CopyName() const override;
 
 private:
-    void BuildGeneralPage(QWidget *page);
+    void BuildGeneralPage(QWidget *tab);
     void BuildLayerPage(QWidget *page);
     void BoundKindChosen();
     void ShowBoundaryValues(const S_Var_BT_ErdBT &record);

@@ -260,16 +260,20 @@ TForm_Zone::TForm_Zone(TFElementeTree *owner, TData_Zone &zone, kv::TreeNode *no
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName("PageControl1");
-    QWidget *general = Named(new QWidget(PageControl1), "ts_General");
+    QWidget *generalPage = Named(new QWidget(PageControl1), "ts_General");
+    // A zone type's pictures and note make the page taller than the window's smallest size.
+    QWidget *general = kvgui::ScrolledPage(generalPage, "scroll_General");
     QWidget *heatCool = Named(new QWidget(PageControl1), "ts_HeatCool");
-    QWidget *comfort = Named(new QWidget(PageControl1), "ts_Comfort");
+    QWidget *comfortPage = Named(new QWidget(PageControl1), "ts_Comfort");
+    // Twelve settings above the comfort scales are taller than the window's default height.
+    QWidget *comfort = kvgui::ScrolledPage(comfortPage, "scroll_Comfort");
     QWidget *results = Named(new QWidget(PageControl1), "ts_Results");
     QWidget *hidden = Named(new QWidget(this), "panel_Hidden");
     hidden->setVisible(false);
     BuildControls(general, heatCool, comfort, results, hidden);
-    PageControl1->addTab(general, " General Settings ");
+    PageControl1->addTab(generalPage, " General Settings ");
     PageControl1->addTab(heatCool, " Heating = OFF | Cooling = OFF ");
-    PageControl1->addTab(comfort, " Comfort = OFF ");
+    PageControl1->addTab(comfortPage, " Comfort = OFF ");
     PageControl1->addTab(results, " Results | Evaluation ");
 
     auto *box = new QWidget(this);

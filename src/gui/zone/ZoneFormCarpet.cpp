@@ -25,7 +25,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <QValueAxis>
@@ -43,6 +42,7 @@
 #include "core/zone/ZoneEngine.h"
 #include "core/zone/ZoneHourlyTable.h"
 #include "gui/ChartViews.h"
+#include "gui/EditorWidgets.h"
 #include "gui/FormLook.h"
 #include "gui/zone/ZoneCarpet3D.h"
 #include "gui/zone/ZoneCarpetImage.h"
@@ -297,15 +297,7 @@ QImage PaintCarpetImage(const Carpet &carpet, const CarpetPaint &paint) {
 void TForm_Zone::BuildCarpetPage(QWidget *page) {
     // The carpet, its 3D view and the daily course are taller together than the window; the
     // page scrolls rather than squeezing them over each other.
-    auto *outer = new QVBoxLayout(page);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto *scroll = new QScrollArea(page);
-    scroll->setObjectName("scroll_TabCP");
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    auto *carpet = new QWidget;
-    scroll->setWidget(carpet);
-    outer->addWidget(scroll);
+    QWidget *carpet = kvgui::ScrolledPage(page, "scroll_TabCP");
     auto *cl = new QVBoxLayout(carpet);
     cl->setContentsMargins(2, 2, 2, 2);
     auto *top = new QHBoxLayout;
