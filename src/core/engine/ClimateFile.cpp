@@ -7,6 +7,21 @@
 #include "core/base/Text.h"
 #include "core/engine/ExtDataHeader.h"
 
+void HourlyOutsideFilm(std::vector<Real> &hce, bool isFixed, Real fixed, const ClimateTable *climate) {
+    hce.clear();
+    hce.reserve(HoursPerYear);
+    if (isFixed) {
+        hce.assign(HoursPerYear, fixed);
+        return;
+    }
+    const std::size_t known =
+        climate ? std::min(climate->size(), static_cast<std::size_t>(HoursPerYear)) : 0;
+    for (std::size_t h = 0; h < known; ++h)
+        hce.push_back(4 + 4 * (*climate)[h].Wind);
+    for (std::size_t h = known; h < static_cast<std::size_t>(HoursPerYear); ++h)
+        hce.push_back(4 + 4 * Real(0));
+}
+
 namespace kv {
 
 namespace {

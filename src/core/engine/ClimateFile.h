@@ -38,6 +38,11 @@ using ClimateTable = std::vector<ClimateHour>;
 
 using SharedClimateTable = SharedHours<ClimateHour>;
 
+// A surface's outside film coefficient [W/m²K] of every hour of the year into `hce`: `fixed`
+// throughout when it is fixed, otherwise 4 + 4 * wind speed, with calm hours beyond the
+// climate's (every element of a run asks for its year).
+void HourlyOutsideFilm(std::vector<Real> &hce, bool isFixed, Real fixed, const ClimateTable *climate);
+
 // What a climate load puts into a variant's simulation record. The field names are those of
 // `S_Variant_Data`, so the record can hold this or copy it field by field.
 struct ClimateYear {

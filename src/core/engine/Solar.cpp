@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdint>
-#include <cstring>
 #include <vector>
 
 #include "core/base/Calendar.h"
 #include "core/base/DegreeTrig.h"
+#include "core/base/RealBits.h"
 
 namespace {
 
@@ -259,22 +258,6 @@ struct SunVector {
     Real tiltSouth = 0, tiltWest = 0, level = 0, altitude = 0;
 };
 
-// The ten bytes of an extended-precision value, compared inline (a site is compared on every
-// call, and a library memcmp cost more than the cached sun's lookup).
-struct SiteBits {
-    std::uint64_t mantissa = 0;
-    std::uint16_t exponent = 0;
-    bool operator==(const SiteBits &) const = default;
-};
-
-SiteBits BitsOf(const Real &value) {
-    static_assert(sizeof(Real) >= 10);
-    SiteBits b;
-    std::memcpy(&b.mantissa, &value, 8);
-    std::memcpy(&b.exponent, reinterpret_cast<const char *>(&value) + 8, 2);
-    return b;
-}
-
 // The hour's sun from its clock minute, as the irradiance on planes and the angle of incidence
 // read it.
 // ComputeHourSun's values without a SunHour, whose start and end instants would be set up and
@@ -305,7 +288,7 @@ SunVector ComputeSunVector(int hourIndex, const kv::SolarSite &site) {
 // the run asks for them again for the irradiance of every surface, and the sun costs many times
 // the plane's part. Kept for the last site asked; each hour is computed when first asked.
 struct SunYear {
-    std::array<SiteBits, 3> site{};
+    std::array<kv::RealBits, 3> site{};
     std::vector<SunVector> vectors;
     std::vector<unsigned char> known;
 
@@ -322,8 +305,8 @@ struct SunYear {
 SunYear &SunYearOf(const kv::SolarSite &site) {
     thread_local SunYear year;
     // Bit for bit: a site of -0 or NaN is another site.
-    const std::array<SiteBits, 3> bits{BitsOf(site.latitude), BitsOf(site.longitude),
-                                       BitsOf(site.refMeridian)};
+    const std::array<kv::RealBits, 3> bits{kv::BitsOf(site.latitude), kv::BitsOf(site.longitude),
+                                       kv::BitsOf(site.refMeridian)};
     if (year.known.empty() || bits != year.site) {
         year.site = bits;
         year.vectors.assign(HoursPerYear, SunVector{});

@@ -5,10 +5,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdint>
-#include <cstring>
 #include <vector>
 
+#include "core/base/RealBits.h"
 #include "core/engine/LayeredSteps.h"
 #include "core/engine/WindowStep.h"
 
@@ -102,21 +101,6 @@ StepStatus OpaqueKindStep::Prepare(ZoneRun &zone, const RunSettings &settings, s
 }
 
 namespace {
-
-// The ten bytes of an extended-precision value.
-struct RealBits {
-    std::uint64_t mantissa = 0;
-    std::uint16_t exponent = 0;
-    bool operator==(const RealBits &) const = default;
-};
-
-RealBits BitsOf(const Real &value) {
-    static_assert(sizeof(Real) >= 10);
-    RealBits b;
-    std::memcpy(&b.mantissa, &value, 8);
-    std::memcpy(&b.exponent, reinterpret_cast<const char *>(&value) + 8, 2);
-    return b;
-}
 
 // A surface's plane as IrradianceOnPlane reads it: the shares follow from the orientation and
 // the reflected share.

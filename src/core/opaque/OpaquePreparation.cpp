@@ -46,20 +46,7 @@ void OpakBuildSublayers(S_Var_BT_opak &rec, const OpakPrepContext &context) {
 }
 
 void OpakHourlyHce(S_Var_BT_opak &rec, const ClimateTable *climate) {
-    std::vector<Real> &hce = rec.HceHourly;
-    hce.clear();
-    hce.reserve(HoursPerYear);
-    if (rec.FixedHce == 1) {
-        hce.assign(HoursPerYear, rec.Hce);
-        return;
-    }
-    // The hours the climate has, then calm ones; every element of a run asks for its year.
-    const std::size_t known =
-        climate ? std::min(climate->size(), static_cast<std::size_t>(HoursPerYear)) : 0;
-    for (std::size_t i = 0; i < known; ++i)
-        hce.push_back(4 * (*climate)[i].Wind + 4);
-    for (std::size_t i = known; i < static_cast<std::size_t>(HoursPerYear); ++i)
-        hce.push_back(4 * Real(0) + 4);
+    HourlyOutsideFilm(rec.HceHourly, rec.FixedHce == 1, rec.Hce, climate);
 }
 
 void OpakHourlyTables(S_Var_BT_opak &rec, const OpakPrepContext &context) {

@@ -241,20 +241,7 @@ void WindowHourlyProjection(S_Var_BT_trans &r, const WindowPrepContext &c) {
 }
 
 void WindowHourlyHce(S_Var_BT_trans &r, const WindowPrepContext &c) {
-    std::vector<Real> &hce = r.hce_h;
-    hce.clear();
-    hce.reserve(HoursPerYear);
-    if (r.hceFixed == 1) {
-        hce.assign(HoursPerYear, r.hce);
-        return;
-    }
-    // The hours the climate has, then calm ones.
-    const std::size_t known =
-        c.Climate ? std::min(c.Climate->size(), static_cast<std::size_t>(HoursPerYear)) : 0;
-    for (std::size_t h = 0; h < known; ++h)
-        hce.push_back(4 + 4 * (*c.Climate)[h].Wind);
-    for (std::size_t h = known; h < static_cast<std::size_t>(HoursPerYear); ++h)
-        hce.push_back(4 + 4 * Real(0));
+    HourlyOutsideFilm(r.hce_h, r.hceFixed == 1, r.hce, c.Climate);
 }
 
 void WindowViewFactors(S_Var_BT_trans &r) {
