@@ -20,45 +20,19 @@ Real AirMassFlow(Real airChange, Real volume, Real t) {
     return DryAirDensity(t) * airChange * volume / 3600;
 }
 
-// InfiltrationAirChange for the choices without window airing, from the hour's values that
-// BeginHour looked up.
-inline Real StepAirChange(const AirExchangeRun &a, const Real &te, const Real &tz,
-                          bool &extraApplied) {
+// The rule of the air change: `n` (the hour's rate, or window airing's), the raised rate while
+// the outdoor temperature lies in the chosen band, and the hour's increased rate where its day or
+// night lines apply. Both the hour's lookup (InfiltrationAirChange) and the step (from what
+// BeginHour looked up once an hour) take it from here.
+inline Real RuleAirChange(const AirExchangeRun &a, Real n, const Real &extra, bool dayLines,
+                          bool nightLines, const Real &te, const Real &tz,
+                          const Real &heatingSetPoint, bool &extraApplied) {
     extraApplied = false;
-    Real n = a.HourAirChange;
     if (a.Choice == 1 && te > a.TeMin && te < a.TeMax && (!a.TeBelowTz || te < tz) && tz > a.TzMin)
         n = a.NTeMax;
-    const Real extra = a.HourExtraAirChange;
     if (extra != 0) {
-        const bool day = a.HourDayLines && tz > a.Tn && te > a.TeMinInc;
-        const bool night = a.HourNightLines && tz > te + a.Dt1 && tz > a.HeatingSetPoint + a.Dt2;
-        if (day || night) {
-            n += extra;
-            extraApplied = true;
-        }
-    }
-    return n > 0 ? n : 0;
-}
-
-} // namespace
-
-Real InfiltrationAirChange(const AirExchangeRun &a, int hour, Real te, Real tz,
-                           Real heatingSetPoint, Real volume, bool &extraApplied) {
-    extraApplied = false;
-    Real n = ValueAt(a.AirChange, hour);
-    if (a.Choice == 1 && te > a.TeMin && te < a.TeMax && (!a.TeBelowTz || te < tz) && tz > a.TzMin)
-        n = a.NTeMax;
-    if (a.Choice == 4) {
-        AiringInputs in = a.Airing;
-        in.Group1.Width = ValueAt(a.Width1, hour);
-        in.Group2.Width = ValueAt(a.Width2, hour);
-        n = ComputeAiringFigures(in, std::fabs(tz - te), ValueAt(a.WindSpeed, hour), volume)[15];
-    }
-    const Real extra = ValueAt(a.ExtraAirChange, hour);
-    if (extra != 0) {
-        const bool day = a.AddDay && ValueAt(a.DayCount, hour) > 0 && tz > a.Tn && te > a.TeMinInc;
-        const bool night = a.AddNight && ValueAt(a.NightCount, hour) > 0 && tz > te + a.Dt1 &&
-                           tz > heatingSetPoint + a.Dt2;
+        const bool day = dayLines && tz > a.Tn && te > a.TeMinInc;
+        const bool night = nightLines && tz > te + a.Dt1 && tz > heatingSetPoint + a.Dt2;
         if (day || night) {
             n += extra;
             extraApplied = true;
@@ -66,6 +40,23 @@ Real InfiltrationAirChange(const AirExchangeRun &a, int hour, Real te, Real tz,
     }
     // A negative rate would be air leaving without any entering: no flow.
     return n > 0 ? n : 0;
+}
+
+} // namespace
+
+Real InfiltrationAirChange(const AirExchangeRun &a, int hour, Real te, Real tz,
+                           Real heatingSetPoint, Real volume, bool &extraApplied) {
+    Real n = ValueAt(a.AirChange, hour);
+    if (a.Choice == 4) {
+        AiringInputs in = a.Airing;
+        in.Group1.Width = ValueAt(a.Width1, hour);
+        in.Group2.Width = ValueAt(a.Width2, hour);
+        n = ComputeAiringFigures(in, std::fabs(tz - te), ValueAt(a.WindSpeed, hour), volume)[15];
+    }
+    return RuleAirChange(a, n, ValueAt(a.ExtraAirChange, hour),
+                         a.AddDay && ValueAt(a.DayCount, hour) > 0,
+                         a.AddNight && ValueAt(a.NightCount, hour) > 0, te, tz, heatingSetPoint,
+                         extraApplied);
 }
 
 void AirExchangeKindStep::ClearResults(ZoneRun &zone) { zone.AirExchange.ExtraAirFlags.clear(); }
@@ -108,7 +99,9 @@ StepStatus AirExchangeKindStep::Begin(ZoneRun &zone, const RunSettings &, const 
     // Window airing looks up its hour's widths and wind itself.
     a.AirChangeNow = a.Choice == 4 ? InfiltrationAirChange(a, f.Hour, f.Te, tz, a.HeatingSetPoint,
                                                            zone.Volume, a.ExtraApplied)
-                                   : StepAirChange(a, f.Te, tz, a.ExtraApplied);
+                                   : RuleAirChange(a, a.HourAirChange, a.HourExtraAirChange,
+                                                   a.HourDayLines, a.HourNightLines, f.Te, tz,
+                                                   a.HeatingSetPoint, a.ExtraApplied);
     const Real infiltration = a.AirChangeNow * a.OutdoorMassPerAirChange;
     a.InfiltrationConductance = infiltration * DryAirCp;
     if (infiltration > 0) {
