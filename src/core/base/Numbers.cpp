@@ -38,42 +38,6 @@ bool IsBlank(char c) {
     return static_cast<unsigned char>(c) <= ' ' && (c == ' ' || c == '\t' || c == '\r' || c == '\n');
 }
 
-// A plain decimal ("-12.375") of at most 19 significant digits and 27 decimals, without the
-// multi-precision path of strtold (PlainDecimalValue; climate and data files hold hundreds of
-// thousands of such numbers). Anything else is left to strtold.
-// `p` to `end` is trimmed and not empty.
-bool ParsePlainDecimal(const char *p, const char *const end, Real &value) {
-    bool negative = false;
-    if (*p == '-' || *p == '+') {
-        negative = *p == '-';
-        ++p;
-    }
-    std::uint64_t digits = 0;
-    int significant = 0;
-    const char *point = nullptr;
-    const char *const first = p;
-    for (; p != end; ++p) {
-        const unsigned d = static_cast<unsigned>(static_cast<unsigned char>(*p)) - '0';
-        if (d <= 9) {
-            // Leading zeros are not significant, every digit after the first other one is; past
-            // 19 of them the integer may wrap, but the number is refused below before it is used.
-            significant += (static_cast<unsigned>(significant) | d) != 0;
-            digits = digits * 10 + d;
-        } else if (*p == '.' && !point) {
-            point = p;
-        } else {
-            return false;
-        }
-    }
-    // Every character after the point is a digit; a digit was seen unless the text is "." alone.
-    const long decimals = point ? static_cast<long>(end - point - 1) : 0;
-    const bool seen = end - first > (point ? 1 : 0);
-    if (!seen || significant > 19 || decimals >= ExactPowersOfTen)
-        return false;
-    value = PlainDecimalValue(digits, decimals, negative);
-    return true;
-}
-
 } // namespace
 
 std::optional<Real> ParseReal(std::string_view text) {
@@ -85,8 +49,9 @@ std::optional<Real> ParseReal(std::string_view text) {
         --e;
     if (p == e)
         return std::nullopt;
-    Real plain;
-    if (ReadDecimalField(p, e, plain) == e || ParsePlainDecimal(p, e, plain))
+    // The common plain decimal without strtold's multi-precision path (climate and data files
+    // hold hundreds of thousands of them); anything else, to the same value, from strtold.
+    if (Real plain; ReadDecimalField(p, e, plain) == e)
         return plain;
     const std::string_view t(p, static_cast<std::size_t>(e - p));
     // Only plain decimal numbers: no hex, no "inf"/"nan", which strtold would accept.

@@ -39,7 +39,7 @@ inline constexpr std::array<Real, ExactPowersOfTen> PowersOfTen = [] {
 
 // A plain decimal of at most 19 significant digits and 27 decimals: its digits as an integer,
 // exact in the 64-bit mantissa, divided by an exact power of ten. One correctly rounded
-// division, so the very value strtold gives; ParseReal and ReadDecimalField both end here.
+// division, so the very value strtold gives.
 inline Real PlainDecimalValue(std::uint64_t digits, long decimals, bool negative) {
     Real v = static_cast<Real>(digits);
     if (decimals > 0)

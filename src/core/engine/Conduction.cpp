@@ -131,7 +131,7 @@ ConductionStatus ConductionElement::Build(std::span<const NodeSpec> list, Real s
     tNew = t;
     pending = false;
     linear = temperedNodes.empty() && phaseNodes.empty();
-    linearReady = linear && stepSeconds > 0;
+    UpdateLinearReady();
     h.assign(unknowns, 0);
     for (std::size_t k : phaseNodes)
         h[k] = Enthalpy(nodes[k - 1], startTemperature);
@@ -161,7 +161,7 @@ void ConductionElement::Invalidate() {
 void ConductionElement::SetTimeStep(Real seconds) {
     if (seconds != stepSeconds) {
         stepSeconds = seconds;
-        linearReady = linear && nodeCount > 0 && stepSeconds > 0;
+        UpdateLinearReady();
         Invalidate();
     }
 }

@@ -283,6 +283,7 @@ private:
     bool filmChanged = false;
     bool linear = true;            // no tempered and no phase-change node: one solve per step
     bool linearReady = false;      // linear, with nodes and a positive step: the plain sweeps
+    void UpdateLinearReady() { linearReady = linear && nodeCount > 0 && stepSeconds > 0; }
     bool stepFilmStale = true;     // a film changed since stepFilm was taken from film
     bool pending = false;          // tNew holds a step not yet committed
     bool anyConst = false;         // some node has a source or is forced

@@ -46,6 +46,9 @@ void ZoneSeries::Clear() {
     resWT.clear();
 }
 
+// The size of a huge page where the system has them (2 MB on x86-64 and most others).
+constexpr std::size_t HugePageBytes = std::size_t{2} << 20;
+
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
 namespace {
 
@@ -54,7 +57,6 @@ namespace {
 // clearing took a sixth of the run's time. Populating prepares the pages only; it neither reads
 // nor writes a value, so a block freed meanwhile is at worst populated for its next owner or the
 // call fails, and the values are the same either way.
-constexpr std::size_t HugePageBytes = std::size_t{2} << 20;
 
 class PagePopulator {
 public:
@@ -101,8 +103,7 @@ private:
 
 void AdviseLargeBlock(const void *data, std::size_t bytes) {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
-    constexpr std::uintptr_t HugePage = std::uintptr_t{2} << 20;
-    if (!data || bytes < HugePage)
+    if (!data || bytes < HugePageBytes)
         return;
     // Widened to whole pages: series reserved one after another then form one advised range,
     // and the huge pages may straddle them.
@@ -115,9 +116,10 @@ void AdviseLargeBlock(const void *data, std::size_t bytes) {
     // LargeBlockReservation), but the allocator has written its header into the first page
     // already, and that huge page no longer forms on its own: the populator forms it first
     // rather than let it be faulted in page by page.
-    const std::uintptr_t head = reinterpret_cast<std::uintptr_t>(data) & ~(HugePage - 1);
+    const std::uintptr_t head =
+        reinterpret_cast<std::uintptr_t>(data) & ~std::uintptr_t{HugePageBytes - 1};
     static PagePopulator populator;
-    populator.Add(first, end - first, head == first && head + HugePage <= end ? head : 0);
+    populator.Add(first, end - first, head == first && head + HugePageBytes <= end ? head : 0);
 #else
     (void)data;
     (void)bytes;
@@ -125,12 +127,11 @@ void AdviseLargeBlock(const void *data, std::size_t bytes) {
 }
 
 std::size_t LargeBlockReservation(std::size_t bytes) {
-    constexpr std::size_t HugePage = std::size_t{2} << 20;
     // What the allocator adds to a block it maps by itself.
     constexpr std::size_t Overhead = 4 * sizeof(std::size_t);
-    if (bytes < HugePage)
+    if (bytes < HugePageBytes)
         return bytes;
-    return (bytes + Overhead + HugePage - 1) / HugePage * HugePage - Overhead;
+    return (bytes + Overhead + HugePageBytes - 1) / HugePageBytes * HugePageBytes - Overhead;
 }
 
 void ZoneSeries::Reserve(std::size_t steps) {
@@ -292,11 +293,11 @@ void AllocateRunIrradiance(VariantRun &run, const KindSteps &kinds, bool recalcA
         RunSettings partSettings = s;
         partSettings.StartHour = s.StartHour + first;
         const std::span<const SolarHour> part(table.data(), static_cast<std::size_t>(count));
-        const PlaneSharing sharing;
+        PlaneSharing planes;
         for (ZoneRun &zone : run.Zones)
             for (ZoneKindStep *k : kinds)
                 if (k)
-                    k->AllocateIrradiance(zone, partSettings, part, recalcAll);
+                    k->AllocateIrradiance(zone, partSettings, part, recalcAll, planes);
     }
 }
 

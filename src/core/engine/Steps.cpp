@@ -100,48 +100,19 @@ StepStatus OpaqueKindStep::Prepare(ZoneRun &zone, const RunSettings &settings, s
     return StepStatus::Ok;
 }
 
-namespace {
-
-// A surface's plane as IrradianceOnPlane reads it: the shares follow from the orientation and
-// the reflected share.
-using PlaneKey = std::array<RealBits, 3>;
-
-PlaneKey KeyOf(const PlaneShares &s) {
-    return {BitsOf(s.plane.azimuth), BitsOf(s.plane.slope), BitsOf(s.reflected)};
-}
-
-struct PlaneSource {
-    PlaneKey key;
-    const std::vector<Real> *beam;
-    const std::vector<Real> *diffuse;
-};
-
-// The planes of the current part, null outside a PlaneSharing.
-thread_local std::vector<PlaneSource> *planeSources = nullptr;
-
-} // namespace
-
-PlaneSharing::PlaneSharing() { planeSources = new std::vector<PlaneSource>(); }
-
-PlaneSharing::~PlaneSharing() {
-    delete planeSources;
-    planeSources = nullptr;
-}
-
-void AllocatePlaneIrradiance(const PlaneShares &plane, const RunSettings &settings,
-                             std::span<const SolarHour> hours, std::vector<Real> &beam,
-                             std::vector<Real> &diffuse) {
-    const PlaneSource *source = nullptr;
-    if (planeSources) {
-        const PlaneKey key = KeyOf(plane);
-        for (const PlaneSource &p : *planeSources)
-            if (p.key == key && p.beam != &beam) {
-                source = &p;
-                break;
-            }
-        if (!source)
-            planeSources->push_back({key, &beam, &diffuse});
-    }
+void PlaneSharing::Allocate(const PlaneShares &plane, const RunSettings &settings,
+                            std::span<const SolarHour> hours, std::vector<Real> &beam,
+                            std::vector<Real> &diffuse) {
+    const PlaneKey key{BitsOf(plane.plane.azimuth), BitsOf(plane.plane.slope),
+                       BitsOf(plane.reflected)};
+    const Source *source = nullptr;
+    for (const Source &p : sources_)
+        if (p.key == key && p.beam != &beam) {
+            source = &p;
+            break;
+        }
+    if (!source)
+        sources_.push_back({key, &beam, &diffuse});
     // Hours beyond the year's end are clamped to its last: the last of them decides there, in
     // the source as here.
     if (source) {
@@ -163,7 +134,8 @@ void AllocatePlaneIrradiance(const PlaneShares &plane, const RunSettings &settin
 }
 
 void OpaqueKindStep::AllocateIrradiance(ZoneRun &zone, const RunSettings &settings,
-                                        std::span<const SolarHour> hours, bool recalcAll) {
+                                        std::span<const SolarHour> hours, bool recalcAll,
+                                        PlaneSharing &planes) {
     for (OpaqueRun &e : zone.Opaque) {
         if (!recalcAll && !e.RecalcIrradiance)
             continue;
@@ -173,7 +145,7 @@ void OpaqueKindStep::AllocateIrradiance(ZoneRun &zone, const RunSettings &settin
             e.IrrDiffuse.assign(HoursPerYear, 0);
         const PlaneShares plane =
             MakePlaneShares(MakeSurfacePlane(e.Azimuth, e.Tilt), settings.GroundReflectance);
-        AllocatePlaneIrradiance(plane, settings, hours, e.IrrBeam, e.IrrDiffuse);
+        planes.Allocate(plane, settings, hours, e.IrrBeam, e.IrrDiffuse);
     }
 }
 

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "core/base/RealBits.h"
 #include "core/engine/DriverModel.h"
 #include "core/engine/SolarIrradiance.h"
 
@@ -37,21 +38,27 @@ struct SolarHour {
     SkyHour Sky;
 };
 
-// The part's hours (`hours`[k] is hour settings.StartHour + k) of a surface's year of beam and
-// diffuse irradiance on `plane`. While a PlaneSharing lives, a plane that an earlier surface of
-// the same part had (a facade's wall and its windows) is copied from that surface's year.
-void AllocatePlaneIrradiance(const PlaneShares &plane, const RunSettings &settings,
-                             std::span<const SolarHour> hours, std::vector<Real> &beam,
-                             std::vector<Real> &diffuse);
-
-// The surfaces of one part of AllocateRunIrradiance share their planes' irradiance while this
-// lives; their years must neither move nor be resized meanwhile.
+// The surfaces' planes of one part of AllocateRunIrradiance: a plane that an earlier surface of
+// the part had (a facade's wall and its windows) is copied from that surface's year. The years
+// handed in must neither move nor be resized while this lives.
 class PlaneSharing {
 public:
-    PlaneSharing();
-    ~PlaneSharing();
-    PlaneSharing(const PlaneSharing &) = delete;
-    PlaneSharing &operator=(const PlaneSharing &) = delete;
+    // The part's hours (`hours`[k] is hour settings.StartHour + k) of a surface's year of beam
+    // and diffuse irradiance on `plane`.
+    void Allocate(const PlaneShares &plane, const RunSettings &settings,
+                  std::span<const SolarHour> hours, std::vector<Real> &beam,
+                  std::vector<Real> &diffuse);
+
+private:
+    // A plane as IrradianceOnPlane reads it: the shares follow from the orientation and the
+    // reflected share.
+    using PlaneKey = std::array<RealBits, 3>;
+    struct Source {
+        PlaneKey key;
+        const std::vector<Real> *beam;
+        const std::vector<Real> *diffuse;
+    };
+    std::vector<Source> sources_;
 };
 
 // The order in which the kinds of a zone are stepped in every iteration.
@@ -78,7 +85,7 @@ public:
     // Before the hour loop, run only: irradiance of every surface for the hours of the period
     // (`hours`[k] is hour StartHour + k), where the surface's flag or `recalcAll` asks for it.
     virtual void AllocateIrradiance(ZoneRun &, const RunSettings &, std::span<const SolarHour>,
-                                    bool /*recalcAll*/) {}
+                                    bool /*recalcAll*/, PlaneSharing &) {}
     // Once per hour before its sub-steps: values constant within the hour (films, irradiance).
     virtual StepStatus BeginHour(ZoneRun &, const RunSettings &, const StepFrame &) {
         return StepStatus::Ok;
@@ -130,7 +137,8 @@ public:
     void ClearResults(ZoneRun &zone) override;
     StepStatus Prepare(ZoneRun &zone, const RunSettings &settings, std::size_t steps) override;
     void AllocateIrradiance(ZoneRun &zone, const RunSettings &settings,
-                            std::span<const SolarHour> hours, bool recalcAll) override;
+                            std::span<const SolarHour> hours, bool recalcAll,
+                            PlaneSharing &planes) override;
     StepStatus BeginHour(ZoneRun &zone, const RunSettings &settings,
                          const StepFrame &frame) override;
     StepStatus Begin(ZoneRun &zone, const RunSettings &settings, const StepFrame &frame) override;

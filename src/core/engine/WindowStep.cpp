@@ -113,17 +113,7 @@ template <class F> auto WithPaneCount(int count, F &&f) {
 }
 
 void SolvePanes(WindowRun &w) {
-    switch (w.NodeCount) {
-    case 1:
-        SolvePanes<1>(w);
-        break;
-    case 2:
-        SolvePanes<2>(w);
-        break;
-    default:
-        SolvePanes<3>(w);
-        break;
-    }
+    WithPaneCount(w.NodeCount, [&w](auto count) { SolvePanes<decltype(count)::value>(w); });
 }
 
 } // namespace
@@ -205,7 +195,8 @@ StepStatus WindowKindStep::Prepare(ZoneRun &zone, const RunSettings &settings, s
 }
 
 void WindowKindStep::AllocateIrradiance(ZoneRun &zone, const RunSettings &settings,
-                                        std::span<const SolarHour> hours, bool recalcAll) {
+                                        std::span<const SolarHour> hours, bool recalcAll,
+                                        PlaneSharing &planes) {
     for (WindowRun &w : zone.Windows) {
         if (!recalcAll && !w.RecalcIrradiance)
             continue;
@@ -215,7 +206,7 @@ void WindowKindStep::AllocateIrradiance(ZoneRun &zone, const RunSettings &settin
             w.IrrDiffuse.assign(HoursPerYear, 0);
         const PlaneShares plane =
             MakePlaneShares(MakeSurfacePlane(w.Azimuth, w.Tilt), settings.GroundReflectance);
-        AllocatePlaneIrradiance(plane, settings, hours, w.IrrBeam, w.IrrDiffuse);
+        planes.Allocate(plane, settings, hours, w.IrrBeam, w.IrrDiffuse);
     }
 }
 

@@ -11,7 +11,8 @@ public:
     StepStatus Prepare(ZoneRun &zone, const RunSettings &settings, std::size_t steps) override;
     // The hourly irradiance on every window whose orientation changed (UpdateWindowSolarRadiation).
     void AllocateIrradiance(ZoneRun &zone, const RunSettings &settings,
-                            std::span<const SolarHour> hours, bool recalcAll) override;
+                            std::span<const SolarHour> hours, bool recalcAll,
+                            PlaneSharing &planes) override;
     StepStatus BeginHour(ZoneRun &zone, const RunSettings &settings,
                          const StepFrame &frame) override;
     StepStatus Begin(ZoneRun &zone, const RunSettings &settings, const StepFrame &frame) override;
