@@ -480,6 +480,35 @@ TEST(ClimateFile, ReadsEveryFieldToTheBitAsTheNumberReaderDoes) {
     }
 }
 
+// The hour's values are found wherever its first four fields end: after leading blanks, wide
+// fields and runs of separators, within the line's first 16 characters or beyond them.
+TEST(ClimateFile, FindsTheHoursValuesWhereverTheFirstFourFieldsEnd) {
+    ScratchDir dir;
+    auto lines = ClimateLines(2);
+    const std::size_t first = 4 + 2 + 2;
+    constexpr int Hours = 84;
+    for (int h = 0; h < Hours; ++h) {
+        const std::string lead(static_cast<std::size_t>(h % 4), ' ');
+        const std::string wide(static_cast<std::size_t>(h / 4 % 7), '0');
+        const std::string sep = h / 28 == 0 ? "\t" : h / 28 == 1 ? " " : " \t ";
+        lines[first + static_cast<std::size_t>(h)] =
+            lead + std::to_string(h) + sep + wide + "1" + sep + "1" + sep + "1" + sep +
+            std::to_string(h % 60) + ".5" + sep + "300" + sep + "120" + sep + "81" + sep + "4.0";
+    }
+    Target t;
+    auto r = t.Load(Write(dir / "starts.try", lines));
+    ASSERT_TRUE(r.Ok()) << r.Message;
+    for (int h = 0; h < Hours; ++h) {
+        const ClimateHour &c = t.year.Climate[static_cast<std::size_t>(h)];
+        EXPECT_EQ(c.Te, h % 60 + 0.5L) << lines[first + static_cast<std::size_t>(h)];
+        EXPECT_EQ(c.IdirH, 300) << h;
+        EXPECT_EQ(c.IdifH, 120) << h;
+        EXPECT_EQ(c.RH, 81) << h;
+        EXPECT_EQ(c.Wind, 4) << h;
+    }
+    ExpectHour(t.year.Climate[Hours], Hours);
+}
+
 TEST(ClimateFile, ReadsBlankSeparatedLinesWithExtraFieldsAndLfEnds) {
     ScratchDir dir;
     auto lines = ClimateLines(2);

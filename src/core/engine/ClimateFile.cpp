@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "core/base/Numbers.h"
 #include "core/base/Text.h"
@@ -61,21 +64,47 @@ int SplitViews(std::string_view line, std::string_view *fields, int maxFields) {
 // The hour's fifth to ninth fields in one pass over the line, without the views of its fields,
 // for the lines whose fields ReadDecimalField reads (as ParseReal would) and whose values are in
 // range; false for any other line, which the general path reads or refuses with its message.
+// Where the fifth field of `line` starts when it starts within the line's first 16 characters
+// (the hour's number, month, day and hour are short), else nullptr: the separators of 16
+// characters at once, a field starting at each character that follows a separator or the
+// line's start.
+const char *FifthFieldStart(std::string_view line) {
+#if defined(__SSE2__)
+    if (line.size() < 16)
+        return nullptr;
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(line.data()));
+    const auto separators = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
+        _mm_cmpeq_epi8(x, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(x, _mm_set1_epi8('\t')))));
+    unsigned starts = ~separators & ((separators << 1) | 1u) & 0xFFFFu;
+    for (int k = 0; k < 4; ++k)
+        starts &= starts - 1;
+    if (starts == 0)
+        return nullptr;
+    return line.data() + __builtin_ctz(starts);
+#else
+    (void)line;
+    return nullptr;
+#endif
+}
+
 [[gnu::noinline]] bool ReadHourFields(std::string_view line, Real (&v)[5]) {
-    const char *p = line.data();
-    const char *const end = p + line.size();
-    while (p != end && IsFieldSeparator(*p))
-        ++p;
-    // Each field is left on a separator or at the line's end: the next one starts after the
-    // separators that follow.
-    for (int k = 0; k < 4; ++k) {
-        if (p == end)
-            return false;
-        do
-            ++p;
-        while (p != end && !IsFieldSeparator(*p));
+    const char *p = FifthFieldStart(line);
+    const char *const end = line.data() + line.size();
+    if (!p) {
+        p = line.data();
         while (p != end && IsFieldSeparator(*p))
             ++p;
+        // Each field is left on a separator or at the line's end: the next one starts after
+        // the separators that follow.
+        for (int k = 0; k < 4; ++k) {
+            if (p == end)
+                return false;
+            do
+                ++p;
+            while (p != end && !IsFieldSeparator(*p));
+            while (p != end && IsFieldSeparator(*p))
+                ++p;
+        }
     }
     for (int k = 0;; ++k) {
         if (p == end || !(p = ReadDecimalField(p, end, v[k])))

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "core/base/Text.h"
@@ -275,8 +276,8 @@ void StartLoad(kv::ProjectTree &tree, bool *projectLoading) {
 // Reads `lines` into the started tree. A failure keeps the loading mark set and gives back what
 // was current before.
 bool LoadStartedTree(kv::ProjectTree &tree, SavedState &saved, bool *projectLoading,
-                     const std::vector<std::string> &lines, const std::string &title) {
-    ReaderStart(lines);
+                     std::vector<std::string> &&lines, const std::string &title) {
+    ReaderStart(std::move(lines));
     const bool result = RunLoad(tree, title);
     tree.EndUpdate();
     ReaderRelease();
@@ -305,7 +306,8 @@ bool OpenProjectFile(kv::ProjectTree &tree, const std::filesystem::path &fileNam
         FinishFailed(tree, saved);
         return false;
     }
-    const bool ok = LoadStartedTree(tree, saved, projectLoading, lines, "ERROR: Open Project");
+    const bool ok =
+        LoadStartedTree(tree, saved, projectLoading, std::move(lines), "ERROR: Open Project");
     if (ok)
         tree.FileEncoding = encoding;
     return ok;
@@ -316,7 +318,8 @@ bool NewProjectTree(kv::ProjectTree &tree, bool *projectLoading) {
     StartLoad(tree, projectLoading);
     std::vector<std::string> lines;
     TopKind(NT_Project).New()->WriteToList(lines, 0);
-    const bool ok = LoadStartedTree(tree, saved, projectLoading, lines, "ERROR: Open New Project");
+    const bool ok =
+        LoadStartedTree(tree, saved, projectLoading, std::move(lines), "ERROR: Open New Project");
     if (ok)
         tree.FileEncoding = kv::TextEncoding::Cp1252;
     return ok;

@@ -1,6 +1,7 @@
 #include "core/tree/Reader.h"
 
 #include <limits>
+#include <utility>
 
 #include "core/base/Numbers.h"
 #include "core/base/Text.h"
@@ -137,7 +138,11 @@ void ReadList(std::vector<std::string> &list, int n, const std::string &key, boo
 } // namespace
 
 void ReaderStart(const std::vector<std::string> &lines) {
-    ReaderLines = lines;
+    ReaderStart(std::vector<std::string>(lines));
+}
+
+void ReaderStart(std::vector<std::string> &&lines) {
+    ReaderLines = std::move(lines);
     ReaderLineCount = static_cast<std::int32_t>(
         std::min<std::size_t>(ReaderLines.size(), std::numeric_limits<std::int32_t>::max()));
     ReaderNextLine = 0;

@@ -35,6 +35,9 @@ constexpr std::int32_t ProgramVersion = 40904;
 
 // Sets the reader up on a copy of `lines`: count fixed, next line 0, node stack empty.
 void ReaderStart(const std::vector<std::string> &lines);
+// The same on `lines` themselves: a project's file is read once, and copying its lines cost as
+// much as reading them.
+void ReaderStart(std::vector<std::string> &&lines);
 // Releases the lines (count and next line back to 0); the stack is left as it is.
 void ReaderRelease();
 void ReaderPushNode(kv::TreeNode *node);
