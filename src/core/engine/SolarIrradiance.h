@@ -101,8 +101,11 @@ struct PlaneIrradiance {
     Real diffuse = 0;
 };
 
-inline PlaneIrradiance IrradianceOnPlane(const SunHour &sun, const SkyHour &sky,
-                                         const PlaneShares &s) {
+// IrradianceOnPlane for a plane known to lie flat (`Flat`: slope below 1 degree, whose diffuse
+// light is the horizontal one) or known not to: a year of hours on one plane asks once.
+template <bool Flat>
+inline PlaneIrradiance IrradianceOnPlaneOf(const SunHour &sun, const SkyHour &sky,
+                                           const PlaneShares &s) {
     const auto nonNegative = [](Real x) { return x > 0 ? x : Real(0); };
     const SurfacePlane &p = s.plane;
     const auto incidence = [&] { return nonNegative(CosHourIncidence(sun, p)); };
@@ -110,10 +113,11 @@ inline PlaneIrradiance IrradianceOnPlane(const SunHour &sun, const SkyHour &sky,
     Real a = 0;
     if (sun.sunUp) {
         a = incidence();
-        out.beam = sky.beamHorizontal * a / (sun.cosZenith < s.cosBeamCap ? s.cosBeamCap : sun.cosZenith);
+        out.beam =
+            sky.beamHorizontal * a / (sun.cosZenith < s.cosBeamCap ? s.cosBeamCap : sun.cosZenith);
     }
     Real diffuse;
-    if (p.slope < 1.0L)
+    if constexpr (Flat)
         diffuse = sky.diffuseHorizontal;
     else if (sky.diffuseHorizontal <= 0)
         diffuse = 0;
@@ -123,11 +127,17 @@ inline PlaneIrradiance IrradianceOnPlane(const SunHour &sun, const SkyHour &sky,
         if (!sun.sunUp)
             a = incidence();
         diffuse = nonNegative(sky.diffuseHorizontal *
-                              ((1 - sky.f1) * s.isotropic + sky.f1 * a / sky.circumsolarDenominator +
-                               sky.f2 * p.sinSlope));
+                              ((1 - sky.f1) * s.isotropic +
+                               sky.f1 * a / sky.circumsolarDenominator + sky.f2 * p.sinSlope));
     }
     out.diffuse = diffuse + nonNegative(s.reflected * (sky.diffuseHorizontal + sky.beamHorizontal));
     return out;
+}
+
+inline PlaneIrradiance IrradianceOnPlane(const SunHour &sun, const SkyHour &sky,
+                                         const PlaneShares &s) {
+    return s.plane.slope < 1.0L ? IrradianceOnPlaneOf<true>(sun, sky, s)
+                                : IrradianceOnPlaneOf<false>(sun, sky, s);
 }
 
 } // namespace kv

@@ -100,6 +100,24 @@ StepStatus OpaqueKindStep::Prepare(ZoneRun &zone, const RunSettings &settings, s
     return StepStatus::Ok;
 }
 
+namespace {
+
+// The part's hours of one plane, its lying flat decided once for them; the shares are the
+// loop's own copy, which no store to the years can change.
+template <bool Flat>
+void AllocatePlaneHours(const PlaneShares plane, int startHour, std::span<const SolarHour> hours,
+                        std::vector<Real> &beam, std::vector<Real> &diffuse) {
+    for (std::size_t k = 0; k < hours.size(); ++k) {
+        const int h = ClampHourIndex(startHour + static_cast<int>(k));
+        const SolarHour &sh = hours[k];
+        const PlaneIrradiance irr = IrradianceOnPlaneOf<Flat>(sh.Sun, sh.Sky, plane);
+        beam[h] = irr.beam;
+        diffuse[h] = irr.diffuse;
+    }
+}
+
+} // namespace
+
 void PlaneSharing::Allocate(const PlaneShares &plane, const RunSettings &settings,
                             std::span<const SolarHour> hours, std::vector<Real> &beam,
                             std::vector<Real> &diffuse) {
@@ -124,13 +142,10 @@ void PlaneSharing::Allocate(const PlaneShares &plane, const RunSettings &setting
         }
         return;
     }
-    for (std::size_t k = 0; k < hours.size(); ++k) {
-        const int h = ClampHourIndex(settings.StartHour + static_cast<int>(k));
-        const SolarHour &sh = hours[k];
-        const PlaneIrradiance irr = IrradianceOnPlane(sh.Sun, sh.Sky, plane);
-        beam[h] = irr.beam;
-        diffuse[h] = irr.diffuse;
-    }
+    if (plane.plane.slope < 1.0L)
+        AllocatePlaneHours<true>(plane, settings.StartHour, hours, beam, diffuse);
+    else
+        AllocatePlaneHours<false>(plane, settings.StartHour, hours, beam, diffuse);
 }
 
 void OpaqueKindStep::AllocateIrradiance(ZoneRun &zone, const RunSettings &settings,
