@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "EngineTestModel.h"
 #include "core/engine/Driver.h"
+#include "core/engine/SolarIrradiance.h"
 
 using namespace kv;
 using namespace kv::test;
@@ -235,6 +238,57 @@ TEST(EngineSeries, ShadingIsReadAtTheStepsMiddleAndStaysInTheYear) {
         ASSERT_EQ(f.size(), 2u);
         EXPECT_NEAR(f[0], c.hour8758, 1e-15) << c.steps;
         EXPECT_NEAR(f[1], c.hour8759, 1e-15) << c.steps;
+    }
+}
+
+namespace {
+
+bool SamePlaneBits(Real a, Real b) { return std::memcmp(&a, &b, 10) == 0; }
+
+// The hour's beam, and diffuse light of sky and ground, on a plane of its own.
+PlaneIrradiance OwnPlaneIrradiance(const VariantRun &run, int hour, Real azimuth, Real tilt) {
+    SunHour sun;
+    HourSuns(run.Settings.Site).At(hour, sun);
+    const ClimateHour &c = run.Climate[static_cast<std::size_t>(hour)];
+    const SkyHour sky = ComputeSkyHour(sun, c.IdifH, c.IdirH);
+    const SurfacePlane plane = MakeSurfacePlane(azimuth, tilt);
+    return {BeamOnPlane(sun, sky, plane),
+            DiffuseOnPlane(sun, sky, plane) +
+                ReflectedOnPlane(sky, plane, run.Settings.GroundReflectance)};
+}
+
+} // namespace
+
+// Surfaces on one plane share its year, and a flat roof's diffuse light is the horizontal one:
+// every surface still holds, to the bit, its own plane's irradiance of every hour of the period,
+// a period within the year as well as one that begins before it (whose hours before the year are
+// held at its first).
+TEST(EnginePlaneSharing, EverySurfaceHoldsItsOwnPlanesIrradiance) {
+    const auto climate = SwingingClimate();
+    struct Period {
+        int start, end, lastChecked;
+    };
+    for (const Period p : {Period{24 * 170, 24 * 180, 24 * 180}, Period{-30, 200, 170}}) {
+        ZoneRun zone = BoxZone(WallLayers(), 12);
+        OpaqueRun twin = zone.Opaque[2]; // the south wall once more
+        twin.Name = "Twin";
+        zone.Opaque.push_back(twin);
+        VariantRun run = BoxRun(climate, std::move(zone));
+        run.Settings.StartHour = p.start;
+        run.Settings.EndHour = p.end;
+        ASSERT_EQ(PrepareRun(run, DefaultKindSteps()), StepStatus::Ok);
+        AllocateRunIrradiance(run, DefaultKindSteps(), true);
+        int sunlit = 0;
+        for (const OpaqueRun &e : run.Zones[0].Opaque)
+            for (int h = std::max(0, p.start); h < p.lastChecked; ++h) {
+                const PlaneIrradiance own = OwnPlaneIrradiance(run, h, e.Azimuth, e.Tilt);
+                const auto at = static_cast<std::size_t>(h);
+                ASSERT_TRUE(SamePlaneBits(e.IrrBeam[at], own.beam)) << e.Name << ", hour " << h;
+                ASSERT_TRUE(SamePlaneBits(e.IrrDiffuse[at], own.diffuse))
+                    << e.Name << ", hour " << h;
+                sunlit += own.beam > 0;
+            }
+        EXPECT_GT(sunlit, 100) << p.start;
     }
 }
 

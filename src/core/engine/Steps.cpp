@@ -104,11 +104,20 @@ namespace {
 
 // The part's hours of one plane, its lying flat decided once for them; the shares are the
 // loop's own copy, which no store to the years can change.
+// Whether the part's hours are all within the year: their entries are then one run, and no hour
+// needs to be clamped.
+bool PartWithinYear(int startHour, std::size_t hours) {
+    return startHour >= 0 && static_cast<long long>(startHour) + static_cast<long long>(hours) <=
+                                 static_cast<long long>(HoursPerYear);
+}
+
 template <bool Flat>
 void AllocatePlaneHours(const PlaneShares plane, int startHour, std::span<const SolarHour> hours,
                         std::vector<Real> &beam, std::vector<Real> &diffuse) {
+    const bool within = PartWithinYear(startHour, hours.size());
     for (std::size_t k = 0; k < hours.size(); ++k) {
-        const int h = ClampHourIndex(startHour + static_cast<int>(k));
+        const int at = startHour + static_cast<int>(k);
+        const int h = within ? at : ClampHourIndex(at);
         const SolarHour &sh = hours[k];
         const PlaneIrradiance irr = IrradianceOnPlaneOf<Flat>(sh.Sun, sh.Sky, plane);
         beam[h] = irr.beam;
@@ -135,6 +144,13 @@ void PlaneSharing::Allocate(const PlaneShares &plane, const RunSettings &setting
     // the source as here.
     if (source) {
         const std::vector<Real> &fromBeam = *source->beam, &fromDiffuse = *source->diffuse;
+        if (PartWithinYear(settings.StartHour, hours.size())) {
+            const auto first = static_cast<std::ptrdiff_t>(settings.StartHour);
+            const auto count = static_cast<std::ptrdiff_t>(hours.size());
+            std::copy_n(fromBeam.begin() + first, count, beam.begin() + first);
+            std::copy_n(fromDiffuse.begin() + first, count, diffuse.begin() + first);
+            return;
+        }
         for (std::size_t k = 0; k < hours.size(); ++k) {
             const int h = ClampHourIndex(settings.StartHour + static_cast<int>(k));
             beam[h] = fromBeam[h];
