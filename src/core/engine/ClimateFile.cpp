@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <ranges>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -19,10 +20,15 @@ void HourlyOutsideFilm(std::vector<Real> &hce, bool isFixed, Real fixed, const C
     }
     const std::size_t known =
         climate ? std::min(climate->size(), static_cast<std::size_t>(HoursPerYear)) : 0;
-    for (std::size_t h = 0; h < known; ++h)
-        hce.push_back(4 + 4 * (*climate)[h].Wind);
-    for (std::size_t h = known; h < static_cast<std::size_t>(HoursPerYear); ++h)
-        hce.push_back(4 + 4 * Real(0));
+    if (known > 0) {
+        // Written in one pass as the entries are made: pushed back one at a time, every hour
+        // would first test the room left.
+        const auto film =
+            std::views::take(*climate, static_cast<std::ptrdiff_t>(known)) |
+            std::views::transform([](const ClimateHour &c) { return 4 + 4 * c.Wind; });
+        hce.assign(film.begin(), film.end());
+    }
+    hce.resize(HoursPerYear, 4 + 4 * Real(0));
 }
 
 namespace kv {
