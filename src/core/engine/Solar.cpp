@@ -155,9 +155,13 @@ Real SunlitMiddleMinutes(int hourIndex, Real minutes, const kv::SolarSite &site)
     const Real w1 =
         (TrueSolarTimeOfDay(dayOfYear, minutes, site.longitude, site.refMeridian) - 12.0L) * 15.0L;
     const Real w2 = w1 + 15.0L;
-    // The day's sunlit arcs [-ws, ws] + 360 k; the hour meets at most two of them.
+    // The day's sunlit arcs [-ws, ws] + 360 k; the hour meets at most two of them. The arcs of
+    // the days before and after are looked at only when the hour reaches them: an arc it does not
+    // reach gives no length (its end is not after its start) and could not be taken.
     Real bestFrom = 0, bestTo = 0;
     for (int k = -1; k <= 1; ++k) {
+        if ((k == -1 && !(w1 < halfDay - 360.0L)) || (k == 1 && !(w2 > -halfDay + 360.0L)))
+            continue;
         const Real from = std::max(w1, -halfDay + 360.0L * k);
         const Real to = std::min(w2, halfDay + 360.0L * k);
         if (to - from > bestTo - bestFrom)
