@@ -290,6 +290,15 @@ TEST(ClimateFile, AppliesFactorsAddendsAndFixedValues) {
             EXPECT_EQ(x.Wind, c.expected.Wind) << c.what;
         }
     }
+    // The year without modifications is the file's own hours: a change through one load's year
+    // stays its own, and the next load gives the file's values again.
+    Target changed;
+    ASSERT_TRUE(changed.Load(file).Ok());
+    changed.year.Climate.Mutable()[0].Te = -40;
+    Target next;
+    ASSERT_TRUE(next.Load(file).Ok());
+    EXPECT_EQ(next.year.Climate[0].Te, 10);
+    EXPECT_EQ(changed.year.Climate[0].Te, -40);
 }
 
 TEST(ClimateFile, RefusesModificationTextThatIsNoNumber) {

@@ -40,7 +40,7 @@ struct ClimateFileCache {
     std::vector<std::string_view> lines; // into `text`
     bool parsed = false;
     std::optional<ClimateDataError> error; // of the hours as the file gives them
-    ClimateTable hours;
+    std::shared_ptr<ClimateTable> hours = std::make_shared<ClimateTable>();
     // The years with the modifications of the last loads, which the variants that share those
     // modifications share (copy on change, see `SharedHours`); the most recent first.
     struct Modified {
@@ -105,6 +105,10 @@ void ApplyModifiers(const ClimateTable &hours, const ClimateModifiers &m, Climat
 // The file's year with the modifications `m`, shared with the loads before that used the same.
 // A few sets are kept: the variants of a study often alternate between a handful of them.
 std::shared_ptr<ClimateTable> ModifiedYear(ClimateFileCache &file, const ClimateModifiers &m) {
+    // Without modifications the year is the file's hours themselves: they were read with the
+    // same factors of 1 and addends of 0, and a second x * 1 + 0 gives x again.
+    if (SameYear(m, ClimateModifiers{}))
+        return file.hours;
     constexpr std::size_t Kept = 8;
     auto &kept = file.modified;
     for (std::size_t i = 0; i < kept.size(); ++i)
@@ -114,7 +118,7 @@ std::shared_ptr<ClimateTable> ModifiedYear(ClimateFileCache &file, const Climate
             return kept.front().year;
         }
     auto year = std::make_shared<ClimateTable>();
-    ApplyModifiers(file.hours, m, *year);
+    ApplyModifiers(*file.hours, m, *year);
     if (kept.size() == Kept)
         kept.pop_back();
     kept.insert(kept.begin(), {m, year});
@@ -258,7 +262,7 @@ ClimateLoadResult LoadClimateForSimulation(const std::filesystem::path &path,
     if (!needExt) {
         if (!file->parsed) {
             file->error = ParseClimateData(lines, ClimateFirstDataLine(lines), ClimateModifiers{},
-                                           nullptr, "", file->hours, fileName);
+                                           nullptr, "", *file->hours, fileName);
             file->parsed = true;
         }
         if (file->error)
