@@ -159,14 +159,17 @@ Real SunlitMiddleMinutes(int hourIndex, Real minutes, const kv::SolarSite &site)
     // the days before and after are looked at only when the hour reaches them: an arc it does not
     // reach gives no length (its end is not after its start) and could not be taken.
     Real bestFrom = 0, bestTo = 0;
-    for (int k = -1; k <= 1; ++k) {
-        if ((k == -1 && !(w1 < halfDay - 360.0L)) || (k == 1 && !(w2 > -halfDay + 360.0L)))
-            continue;
+    const auto arc = [&](int k) {
         const Real from = std::max(w1, -halfDay + 360.0L * k);
         const Real to = std::min(w2, halfDay + 360.0L * k);
         if (to - from > bestTo - bestFrom)
             bestFrom = from, bestTo = to;
-    }
+    };
+    if (w1 < halfDay - 360.0L)
+        arc(-1);
+    arc(0);
+    if (w2 > -halfDay + 360.0L)
+        arc(1);
     if (!(bestTo - bestFrom > 1e-9L))
         return -1;
     return minutes + ((bestFrom + bestTo) * 0.5L - w1) * 4.0L;
