@@ -63,6 +63,11 @@ ClimateFileCache *ReadClimateFile(const std::filesystem::path &path, TextFileRef
     cache = ClimateFileCache{};
     if (!ReadDataFileText(path, cache.text, why))
         return nullptr;
+    // Room for the lines at once (the split keeps it): a data line holds nine fields and eight
+    // separators, so a climate file has fewer lines than one in 18 characters; a list grown one
+    // doubling at a time would copy itself a dozen times (a file of unusually many short lines
+    // still grows it).
+    cache.lines.reserve(cache.text.size() / 18 + 16);
     SplitLineViews(cache.text, cache.lines);
     cache.valid = !sizeError && !timeError;
     cache.path = path;
