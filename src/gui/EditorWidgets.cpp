@@ -117,10 +117,36 @@ QWidget *Panel(QWidget *parent, const char *name) {
     return w;
 }
 
-QWidget *ScrolledPage(QWidget *page, const char *name) {
+namespace {
+
+// A scroll area that asks for its content's width and lays the content out at its own width:
+// only the height scrolls, and a narrower window narrows the content as a page without one does.
+class HeightScrollArea : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+    QSize minimumSizeHint() const override {
+        QSize size = QScrollArea::minimumSizeHint();
+        if (const QWidget *content = widget())
+            size.setWidth(content->minimumSizeHint().width());
+        return size;
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override {
+        if (QWidget *content = widget())
+            content->setMaximumWidth(viewport()->width());
+        QScrollArea::resizeEvent(event);
+    }
+};
+
+} // namespace
+
+QWidget *ScrolledPage(QWidget *page, const char *name, Scrolls scrolls) {
     auto *outer = new QVBoxLayout(page);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto *scroll = new QScrollArea(page);
+    QScrollArea *scroll = scrolls == Scrolls::Height ? new HeightScrollArea(page) : new QScrollArea(page);
+    if (scrolls == Scrolls::Height)
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setObjectName(name);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);

@@ -55,7 +55,9 @@ QWidget *Panel(QWidget *parent, const char *name);
 QPushButton *Button(QWidget *parent, const char *name, const QString &text);
 // Fills `page` with a frameless scroll area named `name` and returns the widget inside it, to be
 // laid out: in a low window the page scrolls rather than squeeze its lines over each other.
-QWidget *ScrolledPage(QWidget *page, const char *name);
+// `Height` scrolls only up and down: the page keeps asking for the width of what it holds.
+enum class Scrolls { Both, Height };
+QWidget *ScrolledPage(QWidget *page, const char *name, Scrolls scrolls = Scrolls::Both);
 // Turns `columns` (a box of the widget a ScrolledPage returned) from left-to-right into
 // top-to-bottom while the page's area is narrower than its columns want, and back.
 void SideBySideWhereTheyFit(QBoxLayout *columns);

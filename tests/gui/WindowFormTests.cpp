@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
@@ -675,6 +676,7 @@ TEST_F(WindowEditor, HelpSaysWhyTheManualDidNotOpen) {
 TEST_F(WindowEditor, PickersCalculatorCompassLineAndResizeGrip) {
     Open("West window");
     TFormVarBTtrans *first = w;
+    const QSize opened = w->size();
     // A press on a general control closes an open picker.
     C<QCheckBox>("chkOrientDiff")->setChecked(true);
     C<QLineEdit>("edit_Orient")->setEnabled(true);
@@ -707,7 +709,7 @@ TEST_F(WindowEditor, PickersCalculatorCompassLineAndResizeGrip) {
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(Tform_equation::Instance(), nullptr);
     // The compass line shows only while the window is at most 720 pixels wide; the grip's
-    // double click gives the window its default size, never below what its pages need.
+    // double click gives the window the size it opened with, never below what its pages need.
     w = first;
     QMdiSubWindow *frame = w->SubWindow();
     ASSERT_NE(frame, nullptr);
@@ -721,7 +723,8 @@ TEST_F(WindowEditor, PickersCalculatorCompassLineAndResizeGrip) {
     EXPECT_FALSE(C<QLabel>("lb_Kompas")->isHidden());
     frame->resize(1400, 1000);
     QTest::mouseDClick(C<QLabel>("img_Resizable"), Qt::LeftButton);
-    EXPECT_EQ(w->size(), QSize(700, 490).expandedTo(w->minimumSizeHint()));
+    EXPECT_EQ(w->size(), opened);
+    EXPECT_EQ(w->size(), w->size().expandedTo(QSize(700, 490)).expandedTo(w->minimumSizeHint()));
 }
 
 TEST_F(WindowEditor, ChartCopiesAreWhitePicturesAndTheYearChartsHaveTheirOwnCourse) {
@@ -1124,5 +1127,37 @@ TEST_F(WindowEditor, FsiSumSideCaptionsStandardsAndThePeriodAxis) {
         bar->setValue(position);
         EXPECT_DOUBLE_EQ(top->min(), first) << item;
         EXPECT_DOUBLE_EQ(top->max(), last) << item;
+    }
+}
+
+
+TEST_F(WindowEditor, ShadingPageScrollsInALowWindowAndOpensWhole) {
+    Open("West window");
+    QMdiSubWindow *frame = w->SubWindow();
+    ASSERT_NE(frame, nullptr);
+    auto *scroll = C<QScrollArea>("scroll_Shading");
+    w->PageControl->setCurrentWidget(w->ts_Shading);
+    // The controlled blind has the most fields; each tab of the page is looked at.
+    C<QComboBox>("combo_Shading")->setCurrentIndex(1);
+    auto squeezed = [&] {
+        std::vector<std::string> names;
+        for (QWidget *c : w->ts_Shading->findChildren<QWidget *>())
+            if (c->isVisible() && (qobject_cast<QLineEdit *>(c) || qobject_cast<QComboBox *>(c) ||
+                                   qobject_cast<QCheckBox *>(c)) &&
+                c->height() < c->sizeHint().height())
+                names.push_back(c->objectName().toStdString());
+        return names;
+    };
+    const QSize opened = w->size();
+    for (const QSize size : {opened, QSize(700, 490)}) {
+        frame->resize(frame->size() - w->size() + size);
+        for (int tab = 0; tab < w->pc_Shading->count(); ++tab) {
+            w->pc_Shading->setCurrentIndex(tab);
+            QApplication::processEvents();
+            EXPECT_EQ(squeezed(), std::vector<std::string>{}) << size.height() << " tab " << tab;
+            // Whole where it opens; scrolling only up and down where it is low.
+            EXPECT_EQ(scroll->verticalScrollBar()->isVisible(), size != opened) << size.height();
+            EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
+        }
     }
 }

@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -529,8 +530,16 @@ void TFormVarBTtrans::ItemEQClick() { Tform_equation::OpenFor(Owner(), this, edi
 void TFormVarBTtrans::FormResize() { lb_Kompas->setVisible(width() <= 720); }
 
 void TFormVarBTtrans::SetClientSize() {
-    // Never below what the pages need to show their controls.
-    const QSize client = QSize(700, 490).expandedTo(minimumSizeHint());
+    // Never below what the pages need to show their controls. The shading page scrolls in a
+    // window made lower, but opens whole: what its content needs beyond the other pages is added.
+    int pages = 0;
+    for (int i = 0; i < PageControl->count(); ++i)
+        pages = std::max(pages, PageControl->widget(i)->minimumSizeHint().height());
+    int shading = pages;
+    if (auto *scroll = ts_Shading->findChild<QScrollArea *>("scroll_Shading"))
+        shading = std::max(shading, scroll->widget()->minimumSizeHint().height());
+    const QSize client =
+        QSize(700, 490).expandedTo(minimumSizeHint() + QSize(0, shading - pages));
     if (QMdiSubWindow *sub = SubWindow())
         sub->resize(sub->size() - sub->contentsRect().size() + client);
     else

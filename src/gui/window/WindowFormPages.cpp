@@ -38,6 +38,7 @@
 #include "core/window/WindowEditorRules.h"
 #include "core/window/WindowResultViews.h"
 #include "gui/ChartAxes.h"
+#include "gui/EditorWidgets.h"
 #include "gui/ChartViews.h"
 #include "gui/TreeWindow.h"
 #include "gui/window/WindowForm.h"
@@ -486,8 +487,11 @@ void TFormVarBTtrans::BuildGeneralPage() {
 // ---------------------------------------------------------------- shading page
 
 void TFormVarBTtrans::BuildShadingPage() {
-    auto *outer = new QVBoxLayout(ts_Shading);
-    pc_Shading = Named(new QTabWidget(ts_Shading), "pc_Shading");
+    // The blind's fields above the sun view and its chart are higher than the window's 490
+    // pixels: in a low window the page scrolls rather than squeezing the fields.
+    QWidget *page = kvgui::ScrolledPage(ts_Shading, "scroll_Shading", kvgui::Scrolls::Height);
+    auto *outer = new QVBoxLayout(page);
+    pc_Shading = Named(new QTabWidget(page), "pc_Shading");
     outer->addWidget(pc_Shading, 1);
     ts_External = Named(new QWidget, "ts_External");
     ts_Horizontal = Named(new QWidget, "ts_Horizontal");
@@ -724,7 +728,7 @@ void TFormVarBTtrans::BuildShadingPage() {
             connect(c, &QCheckBox::toggled, this, [this, c] { edit_UChange(c); });
     }
     // Overhang and fins share the window's height and width.
-    panel_HL = Named(new QWidget(ts_Shading), "panel_HL");
+    panel_HL = Named(new QWidget(page), "panel_HL");
     {
         auto *f = new QHBoxLayout(panel_HL);
         edit_H = Edit(panel_HL, "edit_H", 6, FilterFloat);
@@ -788,7 +792,7 @@ void TFormVarBTtrans::BuildShadingPage() {
     }
     // Sun view.
     {
-        auto *box = Named(new QWidget(ts_Shading), "panel_SolPos");
+        auto *box = Named(new QWidget(page), "panel_SolPos");
         auto *g = new QGridLayout(box);
         combo_Day = Named(new QComboBox(box), "combo_Day");
         for (int d = 1; d <= 31; ++d)
