@@ -38,24 +38,22 @@ void SetOuterFilm(WindowRun &w, std::size_t which, Real ho, Real re) {
     w.GHoSumOf[which] = g + back;
 }
 
-// Solves the panes' tridiagonal system for the right-hand sides b, the unit response to the
-// zone air and to the radiant node (both entering at the inner pane). The pane count is a
-// constant of the instance, so that the loops unroll and the rows stay in registers.
-template <int N> void SolvePanes(WindowRun &w) {
+// Forms the panes' tridiagonal matrix, eliminates it and solves it for the unit responses to the
+// zone air and to the radiant node (both entering at the inner pane), and the inner face's betas
+// from them. The matrix changes only with the hour's films and the gaps, so the step keeps it.
+// The pane count is a constant of the instance, so that the loops unroll and the rows stay in
+// registers.
+template <int N> void FormPaneRows(WindowRun &w) {
     constexpr int n = N;
     // Every entry the elimination reads is written below but the responses' outer rows, which
     // are 0.
-    std::array<Real, 3> diag, lower, upper, b, ra{}, rr{};
+    std::array<Real, 3> diag, lower, upper, ra{}, rr{};
 #pragma GCC unroll 3
     for (int i = 0; i < n; ++i) {
         const auto k = static_cast<std::size_t>(i);
-        const Real c = w.CapacityPerStep[k];
-        Real d = c;
-        b[k] = c * w.T[k] + w.Source[k];
-        if (i == 0) {
+        Real d = w.CapacityPerStep[k];
+        if (i == 0)
             d += w.GOut;
-            b[k] += w.GOut * w.TOutCombined;
-        }
         if (i > 0) {
             d += w.GGap[k - 1];
             lower[k] = -w.GGap[k - 1];
@@ -68,34 +66,69 @@ template <int N> void SolvePanes(WindowRun &w) {
             // The inner face is massless: eliminated into the inner pane's row (its film terms
             // were formed for the hour).
             d += w.InnerRowDiag;
-            b[k] += w.GIn * w.SurfaceFlux / w.InnerSum;
             ra[k] = w.InnerRowAir;
             rr[k] = w.InnerRowRadiant;
         }
         diag[k] = d;
     }
-    // Thomas algorithm, three right-hand sides.
+    // Thomas algorithm.
 #pragma GCC unroll 3
     for (int i = 1; i < n; ++i) {
         const auto k = static_cast<std::size_t>(i);
         const Real m = lower[k] / diag[k - 1];
+        w.PaneFactor[k] = m;
         diag[k] -= m * upper[k - 1];
-        b[k] -= m * b[k - 1];
         ra[k] -= m * ra[k - 1];
         rr[k] -= m * rr[k - 1];
     }
 #pragma GCC unroll 3
     for (int i = n - 1; i >= 0; --i) {
         const auto k = static_cast<std::size_t>(i);
-        Real xb = b[k], xa = ra[k], xr = rr[k];
+        Real xa = ra[k], xr = rr[k];
         if (i + 1 < n) {
-            xb -= upper[k] * w.Xb[k + 1];
             xa -= upper[k] * w.Xa[k + 1];
             xr -= upper[k] * w.Xr[k + 1];
         }
-        w.Xb[k] = xb / diag[k];
         w.Xa[k] = xa / diag[k];
         w.Xr[k] = xr / diag[k];
+        w.PanePivot[k] = diag[k];
+    }
+    constexpr auto inner = static_cast<std::size_t>(n - 1);
+    w.BetaAir = (w.Inside.convective + w.GIn * w.Xa[inner]) / w.InnerSum;
+    w.BetaRadiant = (w.Inside.radiative + w.GIn * w.Xr[inner]) / w.InnerSum;
+    w.PaneRowsFilm = static_cast<int>(w.OuterFilm);
+}
+
+// Solves the panes' system for the step's right-hand side (the matrix formed first when the hour
+// or the gaps changed it, or the outer film switched).
+template <int N> void SolvePanes(WindowRun &w) {
+    constexpr int n = N;
+    if (w.PaneRowsFilm != static_cast<int>(w.OuterFilm))
+        FormPaneRows<N>(w);
+    std::array<Real, 3> b;
+#pragma GCC unroll 3
+    for (int i = 0; i < n; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        b[k] = w.CapacityPerStep[k] * w.T[k] + w.Source[k];
+        if (i == 0)
+            b[k] += w.GOut * w.TOutCombined;
+        if (i + 1 == n)
+            b[k] += w.GIn * w.SurfaceFlux / w.InnerSum;
+    }
+#pragma GCC unroll 3
+    for (int i = 1; i < n; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        b[k] -= w.PaneFactor[k] * b[k - 1];
+    }
+#pragma GCC unroll 3
+    for (int i = n - 1; i >= 0; --i) {
+        const auto k = static_cast<std::size_t>(i);
+        Real xb = b[k];
+        // The upper row is the gap's conductance negated: adding its product is subtracting
+        // the negated one, to the bit.
+        if (i + 1 < n)
+            xb += w.GGap[k] * w.Xb[k + 1];
+        w.Xb[k] = xb / w.PanePivot[k];
     }
 }
 
@@ -272,6 +305,7 @@ StepStatus WindowKindStep::BeginHour(ZoneRun &zone, const RunSettings &settings,
         w.InnerRowAir = w.GIn * w.Inside.convective / w.InnerSum;
         w.InnerRowRadiant = w.GIn * w.Inside.radiative / w.InnerSum;
         w.FproSteady = StepShadingIsSteady(w.FproBefore, w.FproHour, w.FproAfter);
+        w.PaneRowsFilm = -1;
     }
     return StepStatus::Ok;
 }
@@ -306,6 +340,7 @@ StepStatus WindowKindStep::Begin(ZoneRun &zone, const RunSettings &, const StepF
                                       : 0;
                 }
                 w.GapsFormed = w.Panes.FixedConductance;
+                w.PaneRowsFilm = -1;
             }
         }
         const Real beam = (1 - w.Fpro) * w.BeamNow;
@@ -361,8 +396,8 @@ StepStatus WindowKindStep::Begin(ZoneRun &zone, const RunSettings &, const StepF
         // T_s = (hc Ta + hr Tr + q + G T_n) / sum, with T_n affine in Ta and Tr.
         ZoneSurface s{w.GlazingArea, w.Inside.convective, w.Inside.radiative, {}};
         s.coupling.alpha = (w.SurfaceFlux + w.GIn * w.Xb[inner]) / w.InnerSum;
-        s.coupling.betaAir = (w.Inside.convective + w.GIn * w.Xa[inner]) / w.InnerSum;
-        s.coupling.betaRadiant = (w.Inside.radiative + w.GIn * w.Xr[inner]) / w.InnerSum;
+        s.coupling.betaAir = w.BetaAir;
+        s.coupling.betaRadiant = w.BetaRadiant;
         in.Surfaces.push_back(s);
     }
     return StepStatus::Ok;
