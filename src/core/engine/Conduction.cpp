@@ -166,25 +166,6 @@ void ConductionElement::SetTimeStep(Real seconds) {
     }
 }
 
-void ConductionElement::SetFilm(Side side, Film f) {
-    Film &cur = film[static_cast<int>(side)];
-    if (cur.convective != f.convective || cur.radiative != f.radiative) {
-        cur = f;
-        stepFilmStale = true;
-        // A film only changes its surface row: the rest of the assembled matrix and the
-        // interior factorisation stay (the outside film changes every hour).
-        factorised = false;
-        factorisedUL = false;
-        responseValid = false;
-        temperedResponseValid = false;
-        filmChanged = true;
-        if (assembled && nodeCount > 0) {
-            const std::size_t row = side == Side::A ? 0 : nodeCount + 1;
-            diag[row] = f.convective + f.radiative + conductance[side == Side::A ? 0 : nodeCount];
-        }
-    }
-}
-
 void ConductionElement::SetNodeSource(std::size_t node, Real flux) {
     if (node >= nodeCount)
         return;
@@ -551,7 +532,7 @@ bool ConductionElement::CondensedBack(Real ta, Real tb) {
 
 // The step's drives are in stepDrive; Flows() forms the surface flows from them and the films
 // of the step (a film may change before the flows are read).
-void ConductionElement::FinaliseLinear() {
+[[gnu::always_inline]] inline void ConductionElement::FinaliseLinear() {
     // The films change once an hour at most: copied only then.
     if (stepFilmStale) {
         stepFilm[0] = film[0];

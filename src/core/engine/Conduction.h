@@ -144,7 +144,26 @@ public:
     ConductionStatus BuildFromNodes(std::span<const NodeSpec> nodes, Real startTemperature);
 
     void SetTimeStep(Real seconds);
-    void SetFilm(Side side, Film film);
+    // Inline: every surface's films change once an hour, and a call passes them through memory.
+    void SetFilm(Side side, const Film &f) {
+        Film &cur = film[static_cast<int>(side)];
+        if (cur.convective != f.convective || cur.radiative != f.radiative) {
+            cur = f;
+            stepFilmStale = true;
+            // A film only changes its surface row: the rest of the assembled matrix and the
+            // interior factorisation stay (the outside film changes every hour).
+            factorised = false;
+            factorisedUL = false;
+            responseValid = false;
+            temperedResponseValid = false;
+            filmChanged = true;
+            if (assembled && nodeCount > 0) {
+                const std::size_t row = side == Side::A ? 0 : nodeCount + 1;
+                diag[row] =
+                    f.convective + f.radiative + conductance[side == Side::A ? 0 : nodeCount];
+            }
+        }
+    }
     Film GetFilm(Side side) const { return film[static_cast<int>(side)]; }
     // A fixed heat source in a node for the following steps, W/m2 (any node kind).
     void SetNodeSource(std::size_t node, Real flux);

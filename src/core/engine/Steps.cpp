@@ -13,40 +13,6 @@
 
 namespace kv {
 
-Film InsideFilm(const RunSettings &settings, Real hci) {
-    // Without the long-wave exchange the fixed radiative coefficient still carries heat, to the
-    // air temperature (design note, section D2).
-    if (settings.LongWaveInside)
-        return {hci, settings.Hri};
-    return {hci + settings.Hri, 0};
-}
-
-Film InsideFilm(const RunSettings &settings, Real hci, Real epsI, Real meanTemperatureC) {
-    // With the long-wave exchange the surface's own emissivity sets its radiative coefficient;
-    // the variant's fixed coefficient stands only for the exchange switched off.
-    if (settings.LongWaveInside)
-        return {hci,
-                LinearisedRadiativeCoefficient(std::clamp<Real>(epsI, 0, 1), meanTemperatureC)};
-    return {hci + settings.Hri, 0};
-}
-
-Real OutsideRadiantTemperature(const RunSettings &, Real vfSky, Real vfGround, Real skyTemp,
-                               Real envTemp, Real) {
-    const Real sky = std::clamp<Real>(vfSky, 0, 1);
-    const Real ground = std::clamp<Real>(vfGround, 0, 1 - sky);
-    const Real rest = 1 - sky - ground;
-    // Ground and surroundings both radiate at the environment temperature.
-    return sky * skyTemp + (ground + rest) * envTemp;
-}
-
-Film OutsideFilm(const RunSettings &settings, Real hce, Real epsE, Real te, Real radiantTemp) {
-    if (settings.LongWaveOutside)
-        return {hce, LinearisedRadiativeCoefficient(epsE, (te + radiantTemp) / 2)};
-    return {hce + settings.Hre, 0};
-}
-
-// ---------------------------------------------------------------------------------------------
-
 void OpaqueKindStep::ClearResults(ZoneRun &zone) {
     for (OpaqueRun &e : zone.Opaque) {
         e.FproSeries.clear();
@@ -81,6 +47,7 @@ StepStatus OpaqueKindStep::Prepare(ZoneRun &zone, const RunSettings &settings, s
             e.IrrDiffuse.assign(HoursPerYear, 0);
         e.SumFpro = e.SumQAbsSi = e.SumTsi = e.SumTse = e.SumQLayer = 0;
         e.SolarWeightPerArea = e.SolarWeight / e.Area;
+        e.RadiantView = RadiantWeightsOf(e.VfSky, e.VfGround);
         const Film inside = e.Kernel.GetFilm(Side::A);
         e.InsideSurface = {e.Area, inside.convective, inside.radiative, {}};
         e.FproSeries.reserve(hours);
@@ -177,8 +144,8 @@ StepStatus OpaqueKindStep::BeginHour(ZoneRun &zone, const RunSettings &settings,
             return StepStatus::SolarError;
         // The simulated hour J = h + 1 reads the film of entry J - 1.
         const Real hce = HourlyValue(e.HceHourly, h, e.HceFixed);
-        e.OutRadiant = OutsideRadiantTemperature(
-            settings, e.VfSky, e.VfGround, frame.SkyTemperature, frame.EnvTemperature, frame.Te);
+        e.OutRadiant =
+            OutsideRadiantTemperature(e.RadiantView, frame.SkyTemperature, frame.EnvTemperature);
         const Film film = OutsideFilm(settings, hce, e.EpsE, frame.Te, e.OutRadiant);
         e.OutsideDrive = {frame.Te, e.OutRadiant, 0};
         // The hour's shading and its neighbours' (StepShading); the indexes are clamped to the

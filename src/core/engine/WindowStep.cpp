@@ -264,15 +264,16 @@ StepStatus WindowKindStep::BeginHour(ZoneRun &zone, const RunSettings &settings,
             0, 1);
         w.FeNow = std::clamp<Real>(HourlyValue(w.FeHourly, h, 0), 0, 1);
         w.ReNow = std::max<Real>(0, HourlyValue(w.ReHourly, h, 0));
-        w.TauBeam = OpticalAt(std::span<const Real, 11>(w.Trn), w.Incidence);
+        const OpticalPlace at = OpticalPlaceOf(w.Incidence);
+        w.TauBeam = OpticalAt(std::span<const Real, 11>(w.Trn), at);
         // Only the panes there are absorb (the steps read no other entry).
         for (int i = 0; i < w.NodeCount; ++i)
-            w.AbsBeam[static_cast<std::size_t>(i)] = OpticalAt(
-                std::span<const Real, 11>(w.Abs[static_cast<std::size_t>(i)]), w.Incidence);
+            w.AbsBeam[static_cast<std::size_t>(i)] =
+                OpticalAt(std::span<const Real, 11>(w.Abs[static_cast<std::size_t>(i)]), at);
         const Real hce = HourlyValue(w.HceHourly, h, w.HceFixed);
         w.Te = frame.Te;
-        w.OutRadiantTemp = OutsideRadiantTemperature(settings, w.Fsky, 0, frame.SkyTemperature,
-                                                     frame.EnvTemperature, frame.Te);
+        w.OutRadiantTemp = OutsideRadiantTemperature(RadiantWeightsOf(w.Fsky, 0),
+                                                     frame.SkyTemperature, frame.EnvTemperature);
         const Film out = OutsideFilm(settings, hce, w.Panes.EmisOut[0], frame.Te, w.OutRadiantTemp);
         if (settings.LongWaveInside) {
             // As for the opaque surfaces: the inner face's own emissivity, linearised once an
