@@ -109,7 +109,7 @@ template <int N> void SolvePanes(WindowRun &w) {
 #pragma GCC unroll 3
     for (int i = 0; i < n; ++i) {
         const auto k = static_cast<std::size_t>(i);
-        b[k] = w.CapacityPerStep[k] * w.T[k] + w.Source[k];
+        b[k] = w.CapacityPerStep[k] * w.T[k] + (i + 1 == n ? w.InnerSource : w.Source[k]);
         if (i == 0)
             b[k] += w.GOut * w.TOutCombined;
         if (i + 1 == n)
@@ -307,6 +307,7 @@ StepStatus WindowKindStep::BeginHour(ZoneRun &zone, const RunSettings &settings,
         w.InnerRowRadiant = w.GIn * w.Inside.radiative / w.InnerSum;
         w.FproSteady = StepShadingIsSteady(w.FproBefore, w.FproHour, w.FproAfter);
         w.PaneRowsFilm = -1;
+        w.SunFormed = false;
     }
     return StepStatus::Ok;
 }
@@ -344,36 +345,42 @@ StepStatus WindowKindStep::Begin(ZoneRun &zone, const RunSettings &, const StepF
                 w.PaneRowsFilm = -1;
             }
         }
-        const Real beam = (1 - w.Fpro) * w.BeamNow;
-        const Real diffuse = w.DiffuseView * w.DiffuseNow;
-        Real f = w.Control == 1 || w.Control == 4 ? 0 : w.FeNow;
-        std::size_t film = 0; // the outer film of BeginHour: the shade's own, or switched off
-        if (w.Control == 1 || w.Control == 4) {
-            if (firstIteration) {
-                // Decided once per step on the zone temperature the step starts from.
-                const Real tz = zone.Air.CommittedAirTemperature();
-                const Real total = beam + diffuse;
-                w.ShadeOnEnd =
-                    tz > w.Tmax && (total > w.Imax || (w.ShadeOnStart && total > w.Imin));
+        const bool controlled = w.Control == 1 || w.Control == 4;
+        if (!w.SunFormed) {
+            const Real beam = (1 - w.Fpro) * w.BeamNow;
+            const Real diffuse = w.DiffuseView * w.DiffuseNow;
+            Real f = controlled ? 0 : w.FeNow;
+            std::size_t film = 0; // the outer film of BeginHour: the shade's own, or switched off
+            if (controlled) {
+                if (firstIteration) {
+                    // Decided once per step on the zone temperature the step starts from.
+                    const Real tz = zone.Air.CommittedAirTemperature();
+                    const Real total = beam + diffuse;
+                    w.ShadeOnEnd =
+                        tz > w.Tmax && (total > w.Imax || (w.ShadeOnStart && total > w.Imin));
+                }
+                if (w.ShadeOnEnd) {
+                    f = 1 - (1 - w.FeActive) * (1 - f);
+                    film = 1;
+                }
             }
-            if (w.ShadeOnEnd) {
-                f = 1 - (1 - w.FeActive) * (1 - f);
-                film = 1;
+            w.Ftot = 1 - (1 - f) * (1 - w.Fpro);
+            const Real open = 1 - f;
+            const Real transmitted = open * (beam * w.TauBeam + diffuse * w.TauDiffuse);
+            for (int i = 0; i < 3; ++i) {
+                const auto k = static_cast<std::size_t>(i);
+                w.Source[k] =
+                    i < w.NodeCount ? open * (beam * w.AbsBeam[k] + diffuse * w.AbsDiffuse[k]) : 0;
             }
+            w.TransmittedW = transmitted * w.GlazingArea;
+            w.OuterFilm = film;
+            w.GOut = w.GOutOf[film];
+            // Without a controlled shade and with the hour's shading steady, the sun of every
+            // step of the hour is this one.
+            w.SunFormed = w.FproSteady && !controlled;
         }
-        w.Ftot = 1 - (1 - f) * (1 - w.Fpro);
-        const Real open = 1 - f;
-        const Real transmitted = open * (beam * w.TauBeam + diffuse * w.TauDiffuse);
-        for (int i = 0; i < 3; ++i) {
-            const auto k = static_cast<std::size_t>(i);
-            w.Source[k] =
-                i < w.NodeCount ? open * (beam * w.AbsBeam[k] + diffuse * w.AbsDiffuse[k]) : 0;
-        }
-        w.TransmittedW = transmitted * w.GlazingArea;
         in.SolarToAir += fsol * w.TransmittedW;
         in.TransmittedSolar += (1 - fsol) * w.TransmittedW;
-        w.OuterFilm = film;
-        w.GOut = w.GOutOf[film];
     }
     const Real solarPerWeight =
         zone.FsiWeightTotal > 0 ? in.TransmittedSolar / zone.FsiWeightTotal : 0;
@@ -390,7 +397,7 @@ StepStatus WindowKindStep::Begin(ZoneRun &zone, const RunSettings &, const StepF
         // Inside solar on the glazing: the transmitted share leaves, the rest heats the inner pane.
         const Real insideSolar = solarPerWeight * w.SolarWeight / w.GlazingArea;
         w.LeavingW = w.LeaveShare * insideSolar * w.GlazingArea;
-        w.Source[inner] += (1 - w.LeaveShare) * insideSolar;
+        w.InnerSource = w.Source[inner] + (1 - w.LeaveShare) * insideSolar;
         w.SurfaceFlux = gainPerAreaEps * w.Panes.EmisIn[inner];
         w.QabsW = (insideSolar + w.SurfaceFlux) * w.GlazingArea;
         SolvePanes(w);
@@ -448,7 +455,8 @@ void WindowKindStep::Commit(ZoneRun &zone, const StepFrame &frame) {
             Real sum = 0;
 #pragma GCC unroll 3
             for (int i = 0; i < decltype(count)::value; ++i)
-                sum += w.Source[static_cast<std::size_t>(i)];
+                sum += i + 1 == decltype(count)::value ? w.InnerSource
+                                                       : w.Source[static_cast<std::size_t>(i)];
             return sum;
         });
         const Real insideSolarToPane =
