@@ -518,7 +518,7 @@ bool ConductionElement::CondensedStep(int coupled, const SurfaceDrive &a, const 
     return std::isfinite(coupling->alpha);
 }
 
-bool ConductionElement::CondensedBack(Real ta, Real tb) {
+[[gnu::always_inline]] inline bool ConductionElement::CondensedBack(Real ta, Real tb) {
     const std::size_t n = nodeCount;
     tNew[0] = ta;
     tNew[n + 1] = tb;

@@ -222,12 +222,26 @@ public:
         const int s = static_cast<int>(side);
         if (flowsStored)
             return flows[s];
-        const Real ts = Latest()[s == 0 ? 0 : nodeCount + 1];
-        SurfaceFlows f;
-        f.convective = stepFilm[s].convective * (stepDrive[s].airTemperature - ts);
-        f.radiative = stepFilm[s].radiative * (stepDrive[s].radiantTemperature - ts);
-        f.absorbed = stepDrive[s].absorbedFlux;
-        f.conducted = f.convective + f.radiative + f.absorbed;
+        return FlowsAt(s, Latest()[s == 0 ? 0 : nodeCount + 1]);
+    }
+    // Both surfaces' latest temperatures and flows, from one look at the state (a commit reads
+    // them all).
+    struct Faces {
+        Real temperature[2];
+        SurfaceFlows flows[2];
+    };
+    Faces LatestFaces() const {
+        const std::vector<Real> &v = Latest();
+        Faces f;
+        f.temperature[0] = nodeCount == 0 ? 0 : v[0];
+        f.temperature[1] = nodeCount == 0 ? 0 : v[nodeCount + 1];
+        if (flowsStored) {
+            f.flows[0] = flows[0];
+            f.flows[1] = flows[1];
+        } else {
+            f.flows[0] = FlowsAt(0, v[0]);
+            f.flows[1] = FlowsAt(1, v[nodeCount + 1]);
+        }
         return f;
     }
     // Heat put into the nodes during the last step by tempering, node sources and forced
@@ -272,6 +286,14 @@ private:
     // The latest values: pending after a step, committed after Commit (the two buffers are
     // swapped, never copied).
     const std::vector<Real> &Latest() const { return pending ? tNew : t; }
+    SurfaceFlows FlowsAt(int s, const Real &ts) const {
+        SurfaceFlows f;
+        f.convective = stepFilm[s].convective * (stepDrive[s].airTemperature - ts);
+        f.radiative = stepFilm[s].radiative * (stepDrive[s].radiantTemperature - ts);
+        f.absorbed = stepDrive[s].absorbedFlux;
+        f.conducted = f.convective + f.radiative + f.absorbed;
+        return f;
+    }
     Real SurfaceOf(const std::vector<Real> &temps, Side side) const {
         return nodeCount == 0 ? 0 : temps[side == Side::A ? 0 : nodeCount + 1];
     }

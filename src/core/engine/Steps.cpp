@@ -227,10 +227,11 @@ void OpaqueKindStep::Commit(ZoneRun &zone, const StepFrame &frame) {
         if (!e.Active)
             continue;
         e.Kernel.Commit();
-        const SurfaceFlows in = e.Kernel.Flows(Side::A);
-        const SurfaceFlows out = e.Kernel.Flows(Side::B);
-        const Real tsi = e.Kernel.SurfaceTemperature(Side::A);
-        const Real tse = e.Kernel.SurfaceTemperature(Side::B);
+        const ConductionElement::Faces faces = e.Kernel.LatestFaces();
+        const SurfaceFlows &in = faces.flows[0];
+        const SurfaceFlows &out = faces.flows[1];
+        const Real tsi = faces.temperature[0];
+        const Real tse = faces.temperature[1];
         const Real qAbs = in.absorbed + in.radiative;
         const Real qLayer = e.Kernel.LayerHeat();
         if (frame.StepsPerHour == 1) {
