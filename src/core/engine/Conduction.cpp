@@ -355,6 +355,9 @@ inline void ConductionElement::SweepLU(const SurfaceDrive &a, const SurfaceDrive
             tNew[k] = y;
         }
     } else {
+        // The sweeps of every linear step are unrolled twice: half the loop's own counting and
+        // jumping, the same operations in the same order.
+#pragma GCC unroll 2
         for (std::size_t k = 1; k < last; ++k) {
             y = capScaledLU[k] * t[k] - lowerScaledLU[k] * y;
             tNew[k] = y;
@@ -367,6 +370,7 @@ inline void ConductionElement::SweepLU(const SurfaceDrive &a, const SurfaceDrive
 // into a NaN), so the last value is finite only if all are.
 inline bool ConductionElement::BackLU(Real x) {
     tNew[nodeCount + 1] = x;
+#pragma GCC unroll 2
     for (std::size_t k = nodeCount + 1; k-- > 0;) {
         x = tNew[k] - upperScaled[k] * x;
         tNew[k] = x;
@@ -386,6 +390,7 @@ inline void ConductionElement::SweepUL(const SurfaceDrive &a, const SurfaceDrive
             tNew[k] = y;
         }
     } else {
+#pragma GCC unroll 2
         for (std::size_t k = last - 1; k > 0; --k) {
             y = capScaledUL[k] * t[k] - upperScaledUL[k] * y;
             tNew[k] = y;
@@ -397,6 +402,7 @@ inline void ConductionElement::SweepUL(const SurfaceDrive &a, const SurfaceDrive
 inline bool ConductionElement::BackUL(Real x) {
     const std::size_t last = nodeCount + 1;
     tNew[0] = x;
+#pragma GCC unroll 2
     for (std::size_t k = 1; k <= last; ++k) {
         x = tNew[k] - lowerScaledUL[k] * x;
         tNew[k] = x;
@@ -482,6 +488,7 @@ bool ConductionElement::CondensedStep(int coupled, const SurfaceDrive &a, const 
             first += firstRowCap[k] * t[k];
         }
     } else {
+#pragma GCC unroll 2
         for (std::size_t k = 2; k <= n; ++k) {
             const Real tk = t[k]; // one 80-bit load for both uses
             y = inCapScaled[k] * tk - inLowerScaled[k] * y;
@@ -523,6 +530,7 @@ bool ConductionElement::CondensedStep(int coupled, const SurfaceDrive &a, const 
     tNew[0] = ta;
     tNew[n + 1] = tb;
     Real x = tb;
+#pragma GCC unroll 2
     for (std::size_t k = n; k >= 1; --k) {
         x = tNew[k] + inSurfaceA[k] * ta - inUpperScaled[k] * x;
         tNew[k] = x;
