@@ -49,6 +49,9 @@ struct WindowRun {
 
     // Engine state.
     bool Active = false;
+    bool Glazed = false; // active with a glazing: the panes are stepped
+    bool Framed = false; // active with a frame that conducts: FrameConductance = Af Uf, W/K
+    Real FrameConductance = 0;
     int NodeCount = 0;               // panes
     std::array<Real, 3> T{}, TNew{}; // pane temperatures, committed and pending
     std::array<Real, 3> Capacity{};  // J/(m2 K)

@@ -183,6 +183,7 @@ void WindowKindStep::ClearResults(ZoneRun &zone) {
 StepStatus WindowKindStep::Prepare(ZoneRun &zone, const RunSettings &settings, std::size_t steps) {
     for (WindowRun &w : zone.Windows) {
         w.Active = false;
+        w.Glazed = w.Framed = false;
         if (!(w.GlazingArea > 0) && !(w.FrameArea > 0))
             continue;
         w.NodeCount = std::clamp(w.Panes.Panes, 1, 3);
@@ -222,6 +223,9 @@ StepStatus WindowKindStep::Prepare(ZoneRun &zone, const RunSettings &settings, s
             w.AbsDiffuse[static_cast<std::size_t>(i)] = w.Abs[static_cast<std::size_t>(i)][10];
         const Real rb = w.RefBack[10];
         w.LeaveShare = rb < 1 ? std::clamp<Real>(w.TauDiffuse / (1 - rb), 0, 1) : 0;
+        w.Framed = w.FrameArea > 0 && w.FrameU > 0;
+        w.FrameConductance = w.FrameArea * w.FrameU;
+        w.Glazed = w.GlazingArea > 0;
         w.Active = true;
     }
     return StepStatus::Ok;
@@ -388,9 +392,9 @@ StepStatus WindowKindStep::Begin(ZoneRun &zone, const RunSettings &, const StepF
     for (WindowRun &w : zone.Windows) {
         if (!w.Active)
             continue;
-        if (w.FrameArea > 0 && w.FrameU > 0)
-            in.Conductances.push_back({w.FrameArea * w.FrameU, frame.Te});
-        if (!(w.GlazingArea > 0))
+        if (w.Framed)
+            in.Conductances.push_back({w.FrameConductance, frame.Te});
+        if (!w.Glazed)
             continue;
         const int n = w.NodeCount;
         const auto inner = static_cast<std::size_t>(n - 1);
@@ -415,7 +419,7 @@ StepStatus WindowKindStep::Finish(ZoneRun &zone, const StepFrame &) {
     const Real ta = zone.AirResult.airTemperature;
     const Real tr = zone.AirResult.radiantTemperature;
     for (WindowRun &w : zone.Windows) {
-        if (!w.Active || !(w.GlazingArea > 0))
+        if (!w.Glazed)
             continue;
         const bool finite = WithPaneCount(w.NodeCount, [&](auto count) {
             constexpr int n = decltype(count)::value;
@@ -447,7 +451,7 @@ void WindowKindStep::Commit(ZoneRun &zone, const StepFrame &frame) {
     const bool lastOfHour = frame.SubStep + 1 >= frame.StepsPerHour;
     Real outsideW = 0;
     for (WindowRun &w : zone.Windows) {
-        if (!w.Active || !(w.GlazingArea > 0))
+        if (!w.Glazed)
             continue;
         // What came in from outside over the step: through the outer film and absorbed in the
         // panes from the sun, less the inside solar that left.
