@@ -20,9 +20,14 @@ inline constexpr Real StefanBoltzmann = 5.67e-8L;
 // h_r = 4 eps sigma Tm^3 for a surface exchanging long-wave radiation around mean temperature Tm.
 // Inline: the films of every surface take it once an hour, and a call passes both values through
 // memory.
-inline Real LinearisedRadiativeCoefficient(Real emissivity, Real meanTemperatureC) {
+// The factor 4 eps sigma is a surface's own: its films take it formed once for the run.
+inline Real RadiativeFactor(Real emissivity) { return 4 * emissivity * StefanBoltzmann; }
+inline Real LinearisedRadiativeCoefficientOf(const Real &factor, Real meanTemperatureC) {
     const Real tk = meanTemperatureC + 273.15L;
-    return 4 * emissivity * StefanBoltzmann * tk * tk * tk;
+    return factor * tk * tk * tk;
+}
+inline Real LinearisedRadiativeCoefficient(Real emissivity, Real meanTemperatureC) {
+    return LinearisedRadiativeCoefficientOf(RadiativeFactor(emissivity), meanTemperatureC);
 }
 
 enum class NodeKind {

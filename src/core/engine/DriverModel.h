@@ -130,6 +130,7 @@ struct OpaqueRun {
     bool OutsideFluxSteady = false; // FproNow and the absorbed outside flux hold for the hour
     Real SolarWeightPerArea = 0;                         // SolarWeight / Area
     OutsideRadiantWeights RadiantView;                   // of VfSky and VfGround
+    Real InsideFactor = 0, OutsideFactor = 0;            // 4 eps sigma of the films
     SurfaceDrive OutsideDrive; // air and radiant temperature of the hour; flux per step
     ZoneSurface InsideSurface; // area and inside films; coupling per step
     bool Active = false;       // has area and a valid kernel

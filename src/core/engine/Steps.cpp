@@ -48,6 +48,8 @@ StepStatus OpaqueKindStep::Prepare(ZoneRun &zone, const RunSettings &settings, s
         e.SumFpro = e.SumQAbsSi = e.SumTsi = e.SumTse = e.SumQLayer = 0;
         e.SolarWeightPerArea = e.SolarWeight / e.Area;
         e.RadiantView = RadiantWeightsOf(e.VfSky, e.VfGround);
+        e.InsideFactor = InsideRadiativeFactor(e.EpsI);
+        e.OutsideFactor = RadiativeFactor(e.EpsE);
         const Film inside = e.Kernel.GetFilm(Side::A);
         e.InsideSurface = {e.Area, inside.convective, inside.radiative, {}};
         e.FproSeries.reserve(hours);
@@ -146,7 +148,8 @@ StepStatus OpaqueKindStep::BeginHour(ZoneRun &zone, const RunSettings &settings,
         const Real hce = HourlyValue(e.HceHourly, h, e.HceFixed);
         e.OutRadiant =
             OutsideRadiantTemperature(e.RadiantView, frame.SkyTemperature, frame.EnvTemperature);
-        const Film film = OutsideFilm(settings, hce, e.EpsE, frame.Te, e.OutRadiant);
+        const Film film =
+            OutsideFilmOfFactor(settings, hce, e.OutsideFactor, frame.Te, e.OutRadiant);
         e.OutsideDrive = {frame.Te, e.OutRadiant, 0};
         // The hour's shading and its neighbours' (StepShading); the indexes are clamped to the
         // year.
@@ -168,7 +171,7 @@ StepStatus OpaqueKindStep::BeginHour(ZoneRun &zone, const RunSettings &settings,
             const Real tm = (e.Kernel.CommittedSurfaceTemperature(Side::A) +
                              zone.AirResult.radiantTemperature) /
                             2;
-            const Film inside = InsideFilm(settings, e.Hci, e.EpsI, tm);
+            const Film inside = InsideFilmOfFactor(settings, e.Hci, e.InsideFactor, tm);
             if (inside.radiative != e.InsideSurface.radiative) {
                 e.Kernel.SetFilm(Side::A, inside);
                 e.InsideSurface.convective = inside.convective;

@@ -164,19 +164,31 @@ inline Film InsideFilm(const RunSettings &settings, Real hci) {
 }
 // The same with the long-wave exchange on: h_r = 4 eps sigma Tm^3 of the surface's own emissivity
 // about the mean temperature Tm of the surface and the zone's radiant node; the variant's fixed
-// coefficient stands only for the exchange switched off.
-inline Film InsideFilm(const RunSettings &settings, Real hci, Real epsI, Real meanTemperatureC) {
+// coefficient stands only for the exchange switched off. The OfFactor form takes the surface's
+// InsideRadiativeFactor, formed once for the run.
+inline Real InsideRadiativeFactor(Real epsI) {
+    return RadiativeFactor(std::clamp<Real>(epsI, 0, 1));
+}
+inline Film InsideFilmOfFactor(const RunSettings &settings, Real hci, const Real &factor,
+                               Real meanTemperatureC) {
     if (settings.LongWaveInside)
-        return {hci,
-                LinearisedRadiativeCoefficient(std::clamp<Real>(epsI, 0, 1), meanTemperatureC)};
+        return {hci, LinearisedRadiativeCoefficientOf(factor, meanTemperatureC)};
     return {hci + settings.Hri, 0};
 }
-// The outside film of a surface in an hour (hc from the hourly film coefficient).
+inline Film InsideFilm(const RunSettings &settings, Real hci, Real epsI, Real meanTemperatureC) {
+    return InsideFilmOfFactor(settings, hci, InsideRadiativeFactor(epsI), meanTemperatureC);
+}
+// The outside film of a surface in an hour (hc from the hourly film coefficient), of the
+// surface's RadiativeFactor of its outside emissivity.
+inline Film OutsideFilmOfFactor(const RunSettings &settings, Real hce, const Real &factor, Real te,
+                                Real radiantTemp) {
+    if (settings.LongWaveOutside)
+        return {hce, LinearisedRadiativeCoefficientOf(factor, (te + radiantTemp) / 2)};
+    return {hce + settings.Hre, 0};
+}
 inline Film OutsideFilm(const RunSettings &settings, Real hce, Real epsE, Real te,
                         Real radiantTemp) {
-    if (settings.LongWaveOutside)
-        return {hce, LinearisedRadiativeCoefficient(epsE, (te + radiantTemp) / 2)};
-    return {hce + settings.Hre, 0};
+    return OutsideFilmOfFactor(settings, hce, RadiativeFactor(epsE), te, radiantTemp);
 }
 // The radiant temperature the outside surface sees: sky, ground and surroundings by view factors
 // (the weights hold for the run). Ground and surroundings both radiate at the environment

@@ -52,6 +52,7 @@ struct WindowRun {
     bool Glazed = false; // active with a glazing: the panes are stepped
     bool Framed = false; // active with a frame that conducts: FrameConductance = Af Uf, W/K
     Real FrameConductance = 0;
+    Real InsideFactor = 0, OutsideFactor = 0; // 4 eps sigma of the inner and the outer face
     int NodeCount = 0;               // panes
     std::array<Real, 3> T{}, TNew{}; // pane temperatures, committed and pending
     std::array<Real, 3> Capacity{};  // J/(m2 K)

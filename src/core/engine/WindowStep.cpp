@@ -224,6 +224,8 @@ StepStatus WindowKindStep::Prepare(ZoneRun &zone, const RunSettings &settings, s
         const Real rb = w.RefBack[10];
         w.LeaveShare = rb < 1 ? std::clamp<Real>(w.TauDiffuse / (1 - rb), 0, 1) : 0;
         w.Framed = w.FrameArea > 0 && w.FrameU > 0;
+        w.InsideFactor = InsideRadiativeFactor(InnerFaceEmissivity(w));
+        w.OutsideFactor = RadiativeFactor(w.Panes.EmisOut[0]);
         w.FrameConductance = w.FrameArea * w.FrameU;
         w.Glazed = w.GlazingArea > 0;
         w.Active = true;
@@ -278,12 +280,13 @@ StepStatus WindowKindStep::BeginHour(ZoneRun &zone, const RunSettings &settings,
         w.Te = frame.Te;
         w.OutRadiantTemp = OutsideRadiantTemperature(RadiantWeightsOf(w.Fsky, 0),
                                                      frame.SkyTemperature, frame.EnvTemperature);
-        const Film out = OutsideFilm(settings, hce, w.Panes.EmisOut[0], frame.Te, w.OutRadiantTemp);
+        const Film out =
+            OutsideFilmOfFactor(settings, hce, w.OutsideFactor, frame.Te, w.OutRadiantTemp);
         if (settings.LongWaveInside) {
             // As for the opaque surfaces: the inner face's own emissivity, linearised once an
             // hour about the mean of the face and the radiant temperature of the last step.
-            w.Inside = InsideFilm(settings, w.Hci, InnerFaceEmissivity(w),
-                                  (w.Tsi + zone.AirResult.radiantTemperature) / 2);
+            w.Inside = InsideFilmOfFactor(settings, w.Hci, w.InsideFactor,
+                                          (w.Tsi + zone.AirResult.radiantTemperature) / 2);
         }
         w.OutConv = out.convective;
         w.OutRad = out.radiative;
