@@ -92,11 +92,11 @@ struct WindowRun {
     Real GIn = 0; // inner pane to the inner face
     std::array<Real, 3> Xb{}, Xa{}, Xr{};
     Real InnerSum = 0; // hci + hri + pane conductance of the inner face
-    // The panes' matrix eliminated (pivots and multipliers), its responses Xa and Xr and
-    // the inner face's betas from them, kept while the matrix stays: for the outer film
-    // PaneRowsFilm of the hour (-1 when the hour or the gaps changed it).
+    // The panes' matrix eliminated (pivots and multipliers), its responses Xa and Xr and the
+    // inner face as the zone sees it (area, films and the betas from them), kept while the matrix
+    // stays: for the outer film PaneRowsFilm of the hour (-1 when the hour or the gaps changed it).
     std::array<Real, 3> PanePivot{}, PaneFactor{};
-    Real BetaAir = 0, BetaRadiant = 0;
+    ZoneSurface Surface;
     int PaneRowsFilm = -1;
     Real Tsi = 0, Tse = 0;
     Real StartStoredHeat = 0; // J/m2

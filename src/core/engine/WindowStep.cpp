@@ -94,8 +94,9 @@ template <int N> void FormPaneRows(WindowRun &w) {
         w.PanePivot[k] = diag[k];
     }
     constexpr auto inner = static_cast<std::size_t>(n - 1);
-    w.BetaAir = (w.Inside.convective + w.GIn * w.Xa[inner]) / w.InnerSum;
-    w.BetaRadiant = (w.Inside.radiative + w.GIn * w.Xr[inner]) / w.InnerSum;
+    w.Surface = {w.GlazingArea, w.Inside.convective, w.Inside.radiative, {}};
+    w.Surface.coupling.betaAir = (w.Inside.convective + w.GIn * w.Xa[inner]) / w.InnerSum;
+    w.Surface.coupling.betaRadiant = (w.Inside.radiative + w.GIn * w.Xr[inner]) / w.InnerSum;
     w.PaneRowsFilm = static_cast<int>(w.OuterFilm);
 }
 
@@ -408,12 +409,10 @@ StepStatus WindowKindStep::Begin(ZoneRun &zone, const RunSettings &, const StepF
         w.SurfaceFlux = gainPerAreaEps * w.Panes.EmisIn[inner];
         w.QabsW = (insideSolar + w.SurfaceFlux) * w.GlazingArea;
         SolvePanes(w);
-        // T_s = (hc Ta + hr Tr + q + G T_n) / sum, with T_n affine in Ta and Tr.
-        ZoneSurface s{w.GlazingArea, w.Inside.convective, w.Inside.radiative, {}};
-        s.coupling.alpha = (w.SurfaceFlux + w.GIn * w.Xb[inner]) / w.InnerSum;
-        s.coupling.betaAir = w.BetaAir;
-        s.coupling.betaRadiant = w.BetaRadiant;
-        in.Surfaces.push_back(s);
+        // T_s = (hc Ta + hr Tr + q + G T_n) / sum, with T_n affine in Ta and Tr: the surface is
+        // copied whole (area, films and betas stay) and its alpha written in place.
+        in.Surfaces.push_back(w.Surface);
+        in.Surfaces.back().coupling.alpha = (w.SurfaceFlux + w.GIn * w.Xb[inner]) / w.InnerSum;
     }
     return StepStatus::Ok;
 }
