@@ -166,25 +166,6 @@ void ConductionElement::SetTimeStep(Real seconds) {
     }
 }
 
-void ConductionElement::SetFilm(Side side, Film f) {
-    Film &cur = film[static_cast<int>(side)];
-    if (cur.convective != f.convective || cur.radiative != f.radiative) {
-        cur = f;
-        stepFilmStale = true;
-        // A film only changes its surface row: the rest of the assembled matrix and the
-        // interior factorisation stay (the outside film changes every hour).
-        factorised = false;
-        factorisedUL = false;
-        responseValid = false;
-        temperedResponseValid = false;
-        filmChanged = true;
-        if (assembled && nodeCount > 0) {
-            const std::size_t row = side == Side::A ? 0 : nodeCount + 1;
-            diag[row] = f.convective + f.radiative + conductance[side == Side::A ? 0 : nodeCount];
-        }
-    }
-}
-
 void ConductionElement::SetNodeSource(std::size_t node, Real flux) {
     if (node >= nodeCount)
         return;
@@ -374,6 +355,9 @@ inline void ConductionElement::SweepLU(const SurfaceDrive &a, const SurfaceDrive
             tNew[k] = y;
         }
     } else {
+        // The sweeps of every linear step are unrolled twice: half the loop's own counting and
+        // jumping, the same operations in the same order.
+#pragma GCC unroll 2
         for (std::size_t k = 1; k < last; ++k) {
             y = capScaledLU[k] * t[k] - lowerScaledLU[k] * y;
             tNew[k] = y;
@@ -386,6 +370,7 @@ inline void ConductionElement::SweepLU(const SurfaceDrive &a, const SurfaceDrive
 // into a NaN), so the last value is finite only if all are.
 inline bool ConductionElement::BackLU(Real x) {
     tNew[nodeCount + 1] = x;
+#pragma GCC unroll 2
     for (std::size_t k = nodeCount + 1; k-- > 0;) {
         x = tNew[k] - upperScaled[k] * x;
         tNew[k] = x;
@@ -405,6 +390,7 @@ inline void ConductionElement::SweepUL(const SurfaceDrive &a, const SurfaceDrive
             tNew[k] = y;
         }
     } else {
+#pragma GCC unroll 2
         for (std::size_t k = last - 1; k > 0; --k) {
             y = capScaledUL[k] * t[k] - upperScaledUL[k] * y;
             tNew[k] = y;
@@ -416,6 +402,7 @@ inline void ConductionElement::SweepUL(const SurfaceDrive &a, const SurfaceDrive
 inline bool ConductionElement::BackUL(Real x) {
     const std::size_t last = nodeCount + 1;
     tNew[0] = x;
+#pragma GCC unroll 2
     for (std::size_t k = 1; k <= last; ++k) {
         x = tNew[k] - lowerScaledUL[k] * x;
         tNew[k] = x;
@@ -501,6 +488,7 @@ bool ConductionElement::CondensedStep(int coupled, const SurfaceDrive &a, const 
             first += firstRowCap[k] * t[k];
         }
     } else {
+#pragma GCC unroll 2
         for (std::size_t k = 2; k <= n; ++k) {
             const Real tk = t[k]; // one 80-bit load for both uses
             y = inCapScaled[k] * tk - inLowerScaled[k] * y;
@@ -537,11 +525,12 @@ bool ConductionElement::CondensedStep(int coupled, const SurfaceDrive &a, const 
     return std::isfinite(coupling->alpha);
 }
 
-bool ConductionElement::CondensedBack(Real ta, Real tb) {
+[[gnu::always_inline]] inline bool ConductionElement::CondensedBack(Real ta, Real tb) {
     const std::size_t n = nodeCount;
     tNew[0] = ta;
     tNew[n + 1] = tb;
     Real x = tb;
+#pragma GCC unroll 2
     for (std::size_t k = n; k >= 1; --k) {
         x = tNew[k] + inSurfaceA[k] * ta - inUpperScaled[k] * x;
         tNew[k] = x;
@@ -551,7 +540,7 @@ bool ConductionElement::CondensedBack(Real ta, Real tb) {
 
 // The step's drives are in stepDrive; Flows() forms the surface flows from them and the films
 // of the step (a film may change before the flows are read).
-void ConductionElement::FinaliseLinear() {
+[[gnu::always_inline]] inline void ConductionElement::FinaliseLinear() {
     // The films change once an hour at most: copied only then.
     if (stepFilmStale) {
         stepFilm[0] = film[0];

@@ -20,9 +20,14 @@ inline constexpr Real StefanBoltzmann = 5.67e-8L;
 // h_r = 4 eps sigma Tm^3 for a surface exchanging long-wave radiation around mean temperature Tm.
 // Inline: the films of every surface take it once an hour, and a call passes both values through
 // memory.
-inline Real LinearisedRadiativeCoefficient(Real emissivity, Real meanTemperatureC) {
+// The factor 4 eps sigma is a surface's own: its films take it formed once for the run.
+inline Real RadiativeFactor(Real emissivity) { return 4 * emissivity * StefanBoltzmann; }
+inline Real LinearisedRadiativeCoefficientOf(const Real &factor, Real meanTemperatureC) {
     const Real tk = meanTemperatureC + 273.15L;
-    return 4 * emissivity * StefanBoltzmann * tk * tk * tk;
+    return factor * tk * tk * tk;
+}
+inline Real LinearisedRadiativeCoefficient(Real emissivity, Real meanTemperatureC) {
+    return LinearisedRadiativeCoefficientOf(RadiativeFactor(emissivity), meanTemperatureC);
 }
 
 enum class NodeKind {
@@ -144,7 +149,26 @@ public:
     ConductionStatus BuildFromNodes(std::span<const NodeSpec> nodes, Real startTemperature);
 
     void SetTimeStep(Real seconds);
-    void SetFilm(Side side, Film film);
+    // Inline: every surface's films change once an hour, and a call passes them through memory.
+    void SetFilm(Side side, const Film &f) {
+        Film &cur = film[static_cast<int>(side)];
+        if (cur.convective != f.convective || cur.radiative != f.radiative) {
+            cur = f;
+            stepFilmStale = true;
+            // A film only changes its surface row: the rest of the assembled matrix and the
+            // interior factorisation stay (the outside film changes every hour).
+            factorised = false;
+            factorisedUL = false;
+            responseValid = false;
+            temperedResponseValid = false;
+            filmChanged = true;
+            if (assembled && nodeCount > 0) {
+                const std::size_t row = side == Side::A ? 0 : nodeCount + 1;
+                diag[row] =
+                    f.convective + f.radiative + conductance[side == Side::A ? 0 : nodeCount];
+            }
+        }
+    }
     Film GetFilm(Side side) const { return film[static_cast<int>(side)]; }
     // A fixed heat source in a node for the following steps, W/m2 (any node kind).
     void SetNodeSource(std::size_t node, Real flux);
@@ -203,12 +227,26 @@ public:
         const int s = static_cast<int>(side);
         if (flowsStored)
             return flows[s];
-        const Real ts = Latest()[s == 0 ? 0 : nodeCount + 1];
-        SurfaceFlows f;
-        f.convective = stepFilm[s].convective * (stepDrive[s].airTemperature - ts);
-        f.radiative = stepFilm[s].radiative * (stepDrive[s].radiantTemperature - ts);
-        f.absorbed = stepDrive[s].absorbedFlux;
-        f.conducted = f.convective + f.radiative + f.absorbed;
+        return FlowsAt(s, Latest()[s == 0 ? 0 : nodeCount + 1]);
+    }
+    // Both surfaces' latest temperatures and flows, from one look at the state (a commit reads
+    // them all).
+    struct Faces {
+        Real temperature[2];
+        SurfaceFlows flows[2];
+    };
+    Faces LatestFaces() const {
+        const std::vector<Real> &v = Latest();
+        Faces f;
+        f.temperature[0] = nodeCount == 0 ? 0 : v[0];
+        f.temperature[1] = nodeCount == 0 ? 0 : v[nodeCount + 1];
+        if (flowsStored) {
+            f.flows[0] = flows[0];
+            f.flows[1] = flows[1];
+        } else {
+            f.flows[0] = FlowsAt(0, v[0]);
+            f.flows[1] = FlowsAt(1, v[nodeCount + 1]);
+        }
         return f;
     }
     // Heat put into the nodes during the last step by tempering, node sources and forced
@@ -253,6 +291,14 @@ private:
     // The latest values: pending after a step, committed after Commit (the two buffers are
     // swapped, never copied).
     const std::vector<Real> &Latest() const { return pending ? tNew : t; }
+    SurfaceFlows FlowsAt(int s, const Real &ts) const {
+        SurfaceFlows f;
+        f.convective = stepFilm[s].convective * (stepDrive[s].airTemperature - ts);
+        f.radiative = stepFilm[s].radiative * (stepDrive[s].radiantTemperature - ts);
+        f.absorbed = stepDrive[s].absorbedFlux;
+        f.conducted = f.convective + f.radiative + f.absorbed;
+        return f;
+    }
     Real SurfaceOf(const std::vector<Real> &temps, Side side) const {
         return nodeCount == 0 ? 0 : temps[side == Side::A ? 0 : nodeCount + 1];
     }

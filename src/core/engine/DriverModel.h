@@ -82,6 +82,12 @@ struct RunSettings {
     int StepSeconds() const { return 3600 / (StepsPerHour > 0 ? StepsPerHour : 1); }
 };
 
+// The weights of the sky and of the environment (ground and surroundings) in the radiant
+// temperature an outside surface sees (OutsideRadiantWeights).
+struct OutsideRadiantWeights {
+    Real Sky = 0, Environment = 0;
+};
+
 // One wall section of an external opaque element as the engine steps it: an element of several
 // sections gives one run per section, each with its own layers over its own area. Side A of the
 // kernel is the inside surface, side B the outside surface.
@@ -123,6 +129,8 @@ struct OpaqueRun {
     Real ShadeBefore = 0, ShadeHour = 0, ShadeAfter = 0; // entries h - 1, h, h + 1
     bool OutsideFluxSteady = false; // FproNow and the absorbed outside flux hold for the hour
     Real SolarWeightPerArea = 0;                         // SolarWeight / Area
+    OutsideRadiantWeights RadiantView;                   // of VfSky and VfGround
+    Real InsideFactor = 0, OutsideFactor = 0;            // 4 eps sigma of the films
     SurfaceDrive OutsideDrive; // air and radiant temperature of the hour; flux per step
     ZoneSurface InsideSurface; // area and inside films; coupling per step
     bool Active = false;       // has area and a valid kernel

@@ -13,40 +13,6 @@
 
 namespace kv {
 
-Film InsideFilm(const RunSettings &settings, Real hci) {
-    // Without the long-wave exchange the fixed radiative coefficient still carries heat, to the
-    // air temperature (design note, section D2).
-    if (settings.LongWaveInside)
-        return {hci, settings.Hri};
-    return {hci + settings.Hri, 0};
-}
-
-Film InsideFilm(const RunSettings &settings, Real hci, Real epsI, Real meanTemperatureC) {
-    // With the long-wave exchange the surface's own emissivity sets its radiative coefficient;
-    // the variant's fixed coefficient stands only for the exchange switched off.
-    if (settings.LongWaveInside)
-        return {hci,
-                LinearisedRadiativeCoefficient(std::clamp<Real>(epsI, 0, 1), meanTemperatureC)};
-    return {hci + settings.Hri, 0};
-}
-
-Real OutsideRadiantTemperature(const RunSettings &, Real vfSky, Real vfGround, Real skyTemp,
-                               Real envTemp, Real) {
-    const Real sky = std::clamp<Real>(vfSky, 0, 1);
-    const Real ground = std::clamp<Real>(vfGround, 0, 1 - sky);
-    const Real rest = 1 - sky - ground;
-    // Ground and surroundings both radiate at the environment temperature.
-    return sky * skyTemp + (ground + rest) * envTemp;
-}
-
-Film OutsideFilm(const RunSettings &settings, Real hce, Real epsE, Real te, Real radiantTemp) {
-    if (settings.LongWaveOutside)
-        return {hce, LinearisedRadiativeCoefficient(epsE, (te + radiantTemp) / 2)};
-    return {hce + settings.Hre, 0};
-}
-
-// ---------------------------------------------------------------------------------------------
-
 void OpaqueKindStep::ClearResults(ZoneRun &zone) {
     for (OpaqueRun &e : zone.Opaque) {
         e.FproSeries.clear();
@@ -81,6 +47,9 @@ StepStatus OpaqueKindStep::Prepare(ZoneRun &zone, const RunSettings &settings, s
             e.IrrDiffuse.assign(HoursPerYear, 0);
         e.SumFpro = e.SumQAbsSi = e.SumTsi = e.SumTse = e.SumQLayer = 0;
         e.SolarWeightPerArea = e.SolarWeight / e.Area;
+        e.RadiantView = RadiantWeightsOf(e.VfSky, e.VfGround);
+        e.InsideFactor = InsideRadiativeFactor(e.EpsI);
+        e.OutsideFactor = RadiativeFactor(e.EpsE);
         const Film inside = e.Kernel.GetFilm(Side::A);
         e.InsideSurface = {e.Area, inside.convective, inside.radiative, {}};
         e.FproSeries.reserve(hours);
@@ -208,9 +177,10 @@ StepStatus OpaqueKindStep::BeginHour(ZoneRun &zone, const RunSettings &settings,
             return StepStatus::SolarError;
         // The simulated hour J = h + 1 reads the film of entry J - 1.
         const Real hce = HourlyValue(e.HceHourly, h, e.HceFixed);
-        e.OutRadiant = OutsideRadiantTemperature(
-            settings, e.VfSky, e.VfGround, frame.SkyTemperature, frame.EnvTemperature, frame.Te);
-        const Film film = OutsideFilm(settings, hce, e.EpsE, frame.Te, e.OutRadiant);
+        e.OutRadiant =
+            OutsideRadiantTemperature(e.RadiantView, frame.SkyTemperature, frame.EnvTemperature);
+        const Film film =
+            OutsideFilmOfFactor(settings, hce, e.OutsideFactor, frame.Te, e.OutRadiant);
         e.OutsideDrive = {frame.Te, e.OutRadiant, 0};
         // The hour's shading and its neighbours' (StepShading); the indexes are clamped to the
         // year.
@@ -232,7 +202,7 @@ StepStatus OpaqueKindStep::BeginHour(ZoneRun &zone, const RunSettings &settings,
             const Real tm = (e.Kernel.CommittedSurfaceTemperature(Side::A) +
                              zone.AirResult.radiantTemperature) /
                             2;
-            const Film inside = InsideFilm(settings, e.Hci, e.EpsI, tm);
+            const Film inside = InsideFilmOfFactor(settings, e.Hci, e.InsideFactor, tm);
             if (inside.radiative != e.InsideSurface.radiative) {
                 e.Kernel.SetFilm(Side::A, inside);
                 e.InsideSurface.convective = inside.convective;
@@ -291,10 +261,11 @@ void OpaqueKindStep::Commit(ZoneRun &zone, const StepFrame &frame) {
         if (!e.Active)
             continue;
         e.Kernel.Commit();
-        const SurfaceFlows in = e.Kernel.Flows(Side::A);
-        const SurfaceFlows out = e.Kernel.Flows(Side::B);
-        const Real tsi = e.Kernel.SurfaceTemperature(Side::A);
-        const Real tse = e.Kernel.SurfaceTemperature(Side::B);
+        const ConductionElement::Faces faces = e.Kernel.LatestFaces();
+        const SurfaceFlows &in = faces.flows[0];
+        const SurfaceFlows &out = faces.flows[1];
+        const Real tsi = faces.temperature[0];
+        const Real tse = faces.temperature[1];
         const Real qAbs = in.absorbed + in.radiative;
         const Real qLayer = e.Kernel.LayerHeat();
         if (frame.StepsPerHour == 1) {

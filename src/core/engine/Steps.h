@@ -4,6 +4,7 @@
 // KindSlot within every iteration, solves the zone air balance, then lets every kind take the
 // solved zone temperatures back. A kind not built yet has an empty slot.
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <string_view>
@@ -149,17 +150,58 @@ public:
     bool StepsJoined(const VariantRun &) const override { return false; }
 };
 
-// The inside films of a surface under the variant's settings: with the long-wave exchange on,
-// h_r = 4 eps sigma Tm^3 of the surface's emissivity about the mean temperature Tm of the surface
-// and the zone's radiant node; off, the variant's fixed coefficient added to the convective film.
-Film InsideFilm(const RunSettings &settings, Real hci, Real epsI, Real meanTemperatureC);
-// The same with the variant's fixed radiative coefficient in either case, for a surface whose
-// kind has no inside emissivity yet.
-Film InsideFilm(const RunSettings &settings, Real hci);
-// The outside film of a surface in an hour (hc from the hourly film coefficient).
-Film OutsideFilm(const RunSettings &settings, Real hce, Real epsE, Real te, Real radiantTemp);
-// The radiant temperature the outside surface sees: sky, ground and surroundings by view factors.
-Real OutsideRadiantTemperature(const RunSettings &settings, Real vfSky, Real vfGround, Real skyTemp,
-                               Real envTemp, Real te);
+// The film functions below are inline: every surface takes them once an hour, and a call passes
+// each 80-bit argument through memory.
+
+// The inside films of a surface under the variant's settings, with the variant's fixed
+// radiative coefficient in either case, for a surface whose kind has no inside emissivity yet.
+// Without the long-wave exchange the fixed radiative coefficient still carries heat, to the air
+// temperature (design note, section D2).
+inline Film InsideFilm(const RunSettings &settings, Real hci) {
+    if (settings.LongWaveInside)
+        return {hci, settings.Hri};
+    return {hci + settings.Hri, 0};
+}
+// The same with the long-wave exchange on: h_r = 4 eps sigma Tm^3 of the surface's own emissivity
+// about the mean temperature Tm of the surface and the zone's radiant node; the variant's fixed
+// coefficient stands only for the exchange switched off. The OfFactor form takes the surface's
+// InsideRadiativeFactor, formed once for the run.
+inline Real InsideRadiativeFactor(Real epsI) {
+    return RadiativeFactor(std::clamp<Real>(epsI, 0, 1));
+}
+inline Film InsideFilmOfFactor(const RunSettings &settings, Real hci, const Real &factor,
+                               Real meanTemperatureC) {
+    if (settings.LongWaveInside)
+        return {hci, LinearisedRadiativeCoefficientOf(factor, meanTemperatureC)};
+    return {hci + settings.Hri, 0};
+}
+inline Film InsideFilm(const RunSettings &settings, Real hci, Real epsI, Real meanTemperatureC) {
+    return InsideFilmOfFactor(settings, hci, InsideRadiativeFactor(epsI), meanTemperatureC);
+}
+// The outside film of a surface in an hour (hc from the hourly film coefficient), of the
+// surface's RadiativeFactor of its outside emissivity.
+inline Film OutsideFilmOfFactor(const RunSettings &settings, Real hce, const Real &factor, Real te,
+                                Real radiantTemp) {
+    if (settings.LongWaveOutside)
+        return {hce, LinearisedRadiativeCoefficientOf(factor, (te + radiantTemp) / 2)};
+    return {hce + settings.Hre, 0};
+}
+inline Film OutsideFilm(const RunSettings &settings, Real hce, Real epsE, Real te,
+                        Real radiantTemp) {
+    return OutsideFilmOfFactor(settings, hce, RadiativeFactor(epsE), te, radiantTemp);
+}
+// The radiant temperature the outside surface sees: sky, ground and surroundings by view factors
+// (the weights hold for the run). Ground and surroundings both radiate at the environment
+// temperature.
+inline OutsideRadiantWeights RadiantWeightsOf(Real vfSky, Real vfGround) {
+    const Real sky = std::clamp<Real>(vfSky, 0, 1);
+    const Real ground = std::clamp<Real>(vfGround, 0, 1 - sky);
+    const Real rest = 1 - sky - ground;
+    return {sky, ground + rest};
+}
+inline Real OutsideRadiantTemperature(const OutsideRadiantWeights &view, Real skyTemp,
+                                      Real envTemp) {
+    return view.Sky * skyTemp + view.Environment * envTemp;
+}
 
 } // namespace kv

@@ -126,12 +126,14 @@ GapConductance GapConductanceAt(GapGas gas, Real width, Real height, Real tiltDe
     return h;
 }
 
-Real OpticalAt(std::span<const Real, 11> list, Real incidenceDeg) {
+OpticalPlace OpticalPlaceOf(Real incidenceDeg) {
     const Real a = std::clamp<Real>(incidenceDeg, 0, 90);
     const int i = std::min(8, static_cast<int>(a / 10));
-    const Real f = (a - 10 * i) / 10;
-    return list[static_cast<std::size_t>(i)] +
-           (list[static_cast<std::size_t>(i + 1)] - list[static_cast<std::size_t>(i)]) * f;
+    return {static_cast<std::size_t>(i), (a - 10 * i) / 10};
+}
+
+Real OpticalAt(std::span<const Real, 11> list, Real incidenceDeg) {
+    return OpticalAt(list, OpticalPlaceOf(incidenceDeg));
 }
 
 GapConductance GlazingGap(const Glazing &g, int i, Real tOuter, Real tInner) {

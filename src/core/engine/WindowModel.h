@@ -3,6 +3,7 @@
 // convection and long-wave exchange, angle-dependent optics, an external blind and a frame.
 // Equations: ENGINE_DESIGN.md, section 7.
 #include <array>
+#include <cstddef>
 #include <span>
 #include <string>
 #include <vector>
@@ -43,6 +44,16 @@ GapConductance GapConductanceAt(GapGas gas, Real width, Real height, Real tiltDe
 
 // Linear interpolation of an optical list (0..90 deg by 10) at an angle of incidence.
 Real OpticalAt(std::span<const Real, 11> list, Real incidenceDeg);
+// The entry below an angle of incidence and the fraction towards the next, for the several lists
+// a window reads at one angle.
+struct OpticalPlace {
+    std::size_t Index = 0;
+    Real Fraction = 0;
+};
+OpticalPlace OpticalPlaceOf(Real incidenceDeg);
+inline Real OpticalAt(std::span<const Real, 11> list, const OpticalPlace &at) {
+    return list[at.Index] + (list[at.Index + 1] - list[at.Index]) * at.Fraction;
+}
 
 // The glazing as the engine sees it, panes counted from outside.
 struct Glazing {

@@ -49,6 +49,10 @@ struct WindowRun {
 
     // Engine state.
     bool Active = false;
+    bool Glazed = false; // active with a glazing: the panes are stepped
+    bool Framed = false; // active with a frame that conducts: FrameConductance = Af Uf, W/K
+    Real FrameConductance = 0;
+    Real InsideFactor = 0, OutsideFactor = 0; // 4 eps sigma of the inner and the outer face
     int NodeCount = 0;               // panes
     std::array<Real, 3> T{}, TNew{}; // pane temperatures, committed and pending
     std::array<Real, 3> Capacity{};  // J/(m2 K)
@@ -74,7 +78,11 @@ struct WindowRun {
     bool ShadeOnStart = false, ShadeOnEnd = false;
     int DecidedStep = -1;
     Real Fpro = 0, Ftot = 0, TransmittedW = 0, QabsW = 0;
-    std::array<Real, 3> Source{};    // W/m2 absorbed in each pane
+    // W/m2 of the sun absorbed in each pane, and the inner pane's with the inside solar it takes;
+    // SunFormed while Source, Ftot, TransmittedW and the outer film hold for the rest of the hour.
+    std::array<Real, 3> Source{};
+    Real InnerSource = 0;
+    bool SunFormed = false;
     Real SurfaceFlux = 0;            // W/m2 absorbed at the inner face
     Real LeavingW = 0;               // inside solar leaving this iteration
     Real GOut = 0, TOutCombined = 0; // outer pane to the outdoor air and sky
@@ -84,6 +92,12 @@ struct WindowRun {
     Real GIn = 0; // inner pane to the inner face
     std::array<Real, 3> Xb{}, Xa{}, Xr{};
     Real InnerSum = 0; // hci + hri + pane conductance of the inner face
+    // The panes' matrix eliminated (pivots and multipliers), its responses Xa and Xr and the
+    // inner face as the zone sees it (area, films and the betas from them), kept while the matrix
+    // stays: for the outer film PaneRowsFilm of the hour (-1 when the hour or the gaps changed it).
+    std::array<Real, 3> PanePivot{}, PaneFactor{};
+    ZoneSurface Surface;
+    int PaneRowsFilm = -1;
     Real Tsi = 0, Tse = 0;
     Real StartStoredHeat = 0; // J/m2
 

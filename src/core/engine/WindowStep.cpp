@@ -38,24 +38,22 @@ void SetOuterFilm(WindowRun &w, std::size_t which, Real ho, Real re) {
     w.GHoSumOf[which] = g + back;
 }
 
-// Solves the panes' tridiagonal system for the right-hand sides b, the unit response to the
-// zone air and to the radiant node (both entering at the inner pane). The pane count is a
-// constant of the instance, so that the loops unroll and the rows stay in registers.
-template <int N> void SolvePanes(WindowRun &w) {
+// Forms the panes' tridiagonal matrix, eliminates it and solves it for the unit responses to the
+// zone air and to the radiant node (both entering at the inner pane), and the inner face's betas
+// from them. The matrix changes only with the hour's films and the gaps, so the step keeps it.
+// The pane count is a constant of the instance, so that the loops unroll and the rows stay in
+// registers.
+template <int N> void FormPaneRows(WindowRun &w) {
     constexpr int n = N;
     // Every entry the elimination reads is written below but the responses' outer rows, which
     // are 0.
-    std::array<Real, 3> diag, lower, upper, b, ra{}, rr{};
+    std::array<Real, 3> diag, lower, upper, ra{}, rr{};
 #pragma GCC unroll 3
     for (int i = 0; i < n; ++i) {
         const auto k = static_cast<std::size_t>(i);
-        const Real c = w.CapacityPerStep[k];
-        Real d = c;
-        b[k] = c * w.T[k] + w.Source[k];
-        if (i == 0) {
+        Real d = w.CapacityPerStep[k];
+        if (i == 0)
             d += w.GOut;
-            b[k] += w.GOut * w.TOutCombined;
-        }
         if (i > 0) {
             d += w.GGap[k - 1];
             lower[k] = -w.GGap[k - 1];
@@ -68,34 +66,70 @@ template <int N> void SolvePanes(WindowRun &w) {
             // The inner face is massless: eliminated into the inner pane's row (its film terms
             // were formed for the hour).
             d += w.InnerRowDiag;
-            b[k] += w.GIn * w.SurfaceFlux / w.InnerSum;
             ra[k] = w.InnerRowAir;
             rr[k] = w.InnerRowRadiant;
         }
         diag[k] = d;
     }
-    // Thomas algorithm, three right-hand sides.
+    // Thomas algorithm.
 #pragma GCC unroll 3
     for (int i = 1; i < n; ++i) {
         const auto k = static_cast<std::size_t>(i);
         const Real m = lower[k] / diag[k - 1];
+        w.PaneFactor[k] = m;
         diag[k] -= m * upper[k - 1];
-        b[k] -= m * b[k - 1];
         ra[k] -= m * ra[k - 1];
         rr[k] -= m * rr[k - 1];
     }
 #pragma GCC unroll 3
     for (int i = n - 1; i >= 0; --i) {
         const auto k = static_cast<std::size_t>(i);
-        Real xb = b[k], xa = ra[k], xr = rr[k];
+        Real xa = ra[k], xr = rr[k];
         if (i + 1 < n) {
-            xb -= upper[k] * w.Xb[k + 1];
             xa -= upper[k] * w.Xa[k + 1];
             xr -= upper[k] * w.Xr[k + 1];
         }
-        w.Xb[k] = xb / diag[k];
         w.Xa[k] = xa / diag[k];
         w.Xr[k] = xr / diag[k];
+        w.PanePivot[k] = diag[k];
+    }
+    constexpr auto inner = static_cast<std::size_t>(n - 1);
+    w.Surface = {w.GlazingArea, w.Inside.convective, w.Inside.radiative, {}};
+    w.Surface.coupling.betaAir = (w.Inside.convective + w.GIn * w.Xa[inner]) / w.InnerSum;
+    w.Surface.coupling.betaRadiant = (w.Inside.radiative + w.GIn * w.Xr[inner]) / w.InnerSum;
+    w.PaneRowsFilm = static_cast<int>(w.OuterFilm);
+}
+
+// Solves the panes' system for the step's right-hand side (the matrix formed first when the hour
+// or the gaps changed it, or the outer film switched).
+template <int N> void SolvePanes(WindowRun &w) {
+    constexpr int n = N;
+    if (w.PaneRowsFilm != static_cast<int>(w.OuterFilm))
+        FormPaneRows<N>(w);
+    std::array<Real, 3> b;
+#pragma GCC unroll 3
+    for (int i = 0; i < n; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        b[k] = w.CapacityPerStep[k] * w.T[k] + (i + 1 == n ? w.InnerSource : w.Source[k]);
+        if (i == 0)
+            b[k] += w.GOut * w.TOutCombined;
+        if (i + 1 == n)
+            b[k] += w.GIn * w.SurfaceFlux / w.InnerSum;
+    }
+#pragma GCC unroll 3
+    for (int i = 1; i < n; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        b[k] -= w.PaneFactor[k] * b[k - 1];
+    }
+#pragma GCC unroll 3
+    for (int i = n - 1; i >= 0; --i) {
+        const auto k = static_cast<std::size_t>(i);
+        Real xb = b[k];
+        // The upper row is the gap's conductance negated: adding its product is subtracting
+        // the negated one, to the bit.
+        if (i + 1 < n)
+            xb += w.GGap[k] * w.Xb[k + 1];
+        w.Xb[k] = xb / w.PanePivot[k];
     }
 }
 
@@ -150,6 +184,7 @@ void WindowKindStep::ClearResults(ZoneRun &zone) {
 StepStatus WindowKindStep::Prepare(ZoneRun &zone, const RunSettings &settings, std::size_t steps) {
     for (WindowRun &w : zone.Windows) {
         w.Active = false;
+        w.Glazed = w.Framed = false;
         if (!(w.GlazingArea > 0) && !(w.FrameArea > 0))
             continue;
         w.NodeCount = std::clamp(w.Panes.Panes, 1, 3);
@@ -189,6 +224,11 @@ StepStatus WindowKindStep::Prepare(ZoneRun &zone, const RunSettings &settings, s
             w.AbsDiffuse[static_cast<std::size_t>(i)] = w.Abs[static_cast<std::size_t>(i)][10];
         const Real rb = w.RefBack[10];
         w.LeaveShare = rb < 1 ? std::clamp<Real>(w.TauDiffuse / (1 - rb), 0, 1) : 0;
+        w.Framed = w.FrameArea > 0 && w.FrameU > 0;
+        w.InsideFactor = InsideRadiativeFactor(InnerFaceEmissivity(w));
+        w.OutsideFactor = RadiativeFactor(w.Panes.EmisOut[0]);
+        w.FrameConductance = w.FrameArea * w.FrameU;
+        w.Glazed = w.GlazingArea > 0;
         w.Active = true;
     }
     return StepStatus::Ok;
@@ -231,21 +271,23 @@ StepStatus WindowKindStep::BeginHour(ZoneRun &zone, const RunSettings &settings,
             0, 1);
         w.FeNow = std::clamp<Real>(HourlyValue(w.FeHourly, h, 0), 0, 1);
         w.ReNow = std::max<Real>(0, HourlyValue(w.ReHourly, h, 0));
-        w.TauBeam = OpticalAt(std::span<const Real, 11>(w.Trn), w.Incidence);
+        const OpticalPlace at = OpticalPlaceOf(w.Incidence);
+        w.TauBeam = OpticalAt(std::span<const Real, 11>(w.Trn), at);
         // Only the panes there are absorb (the steps read no other entry).
         for (int i = 0; i < w.NodeCount; ++i)
-            w.AbsBeam[static_cast<std::size_t>(i)] = OpticalAt(
-                std::span<const Real, 11>(w.Abs[static_cast<std::size_t>(i)]), w.Incidence);
+            w.AbsBeam[static_cast<std::size_t>(i)] =
+                OpticalAt(std::span<const Real, 11>(w.Abs[static_cast<std::size_t>(i)]), at);
         const Real hce = HourlyValue(w.HceHourly, h, w.HceFixed);
         w.Te = frame.Te;
-        w.OutRadiantTemp = OutsideRadiantTemperature(settings, w.Fsky, 0, frame.SkyTemperature,
-                                                     frame.EnvTemperature, frame.Te);
-        const Film out = OutsideFilm(settings, hce, w.Panes.EmisOut[0], frame.Te, w.OutRadiantTemp);
+        w.OutRadiantTemp = OutsideRadiantTemperature(RadiantWeightsOf(w.Fsky, 0),
+                                                     frame.SkyTemperature, frame.EnvTemperature);
+        const Film out =
+            OutsideFilmOfFactor(settings, hce, w.OutsideFactor, frame.Te, w.OutRadiantTemp);
         if (settings.LongWaveInside) {
             // As for the opaque surfaces: the inner face's own emissivity, linearised once an
             // hour about the mean of the face and the radiant temperature of the last step.
-            w.Inside = InsideFilm(settings, w.Hci, InnerFaceEmissivity(w),
-                                  (w.Tsi + zone.AirResult.radiantTemperature) / 2);
+            w.Inside = InsideFilmOfFactor(settings, w.Hci, w.InsideFactor,
+                                          (w.Tsi + zone.AirResult.radiantTemperature) / 2);
         }
         w.OutConv = out.convective;
         w.OutRad = out.radiative;
@@ -272,6 +314,8 @@ StepStatus WindowKindStep::BeginHour(ZoneRun &zone, const RunSettings &settings,
         w.InnerRowAir = w.GIn * w.Inside.convective / w.InnerSum;
         w.InnerRowRadiant = w.GIn * w.Inside.radiative / w.InnerSum;
         w.FproSteady = StepShadingIsSteady(w.FproBefore, w.FproHour, w.FproAfter);
+        w.PaneRowsFilm = -1;
+        w.SunFormed = false;
     }
     return StepStatus::Ok;
 }
@@ -306,38 +350,45 @@ StepStatus WindowKindStep::Begin(ZoneRun &zone, const RunSettings &, const StepF
                                       : 0;
                 }
                 w.GapsFormed = w.Panes.FixedConductance;
+                w.PaneRowsFilm = -1;
             }
         }
-        const Real beam = (1 - w.Fpro) * w.BeamNow;
-        const Real diffuse = w.DiffuseView * w.DiffuseNow;
-        Real f = w.Control == 1 || w.Control == 4 ? 0 : w.FeNow;
-        std::size_t film = 0; // the outer film of BeginHour: the shade's own, or switched off
-        if (w.Control == 1 || w.Control == 4) {
-            if (firstIteration) {
-                // Decided once per step on the zone temperature the step starts from.
-                const Real tz = zone.Air.CommittedAirTemperature();
-                const Real total = beam + diffuse;
-                w.ShadeOnEnd =
-                    tz > w.Tmax && (total > w.Imax || (w.ShadeOnStart && total > w.Imin));
+        const bool controlled = w.Control == 1 || w.Control == 4;
+        if (!w.SunFormed) {
+            const Real beam = (1 - w.Fpro) * w.BeamNow;
+            const Real diffuse = w.DiffuseView * w.DiffuseNow;
+            Real f = controlled ? 0 : w.FeNow;
+            std::size_t film = 0; // the outer film of BeginHour: the shade's own, or switched off
+            if (controlled) {
+                if (firstIteration) {
+                    // Decided once per step on the zone temperature the step starts from.
+                    const Real tz = zone.Air.CommittedAirTemperature();
+                    const Real total = beam + diffuse;
+                    w.ShadeOnEnd =
+                        tz > w.Tmax && (total > w.Imax || (w.ShadeOnStart && total > w.Imin));
+                }
+                if (w.ShadeOnEnd) {
+                    f = 1 - (1 - w.FeActive) * (1 - f);
+                    film = 1;
+                }
             }
-            if (w.ShadeOnEnd) {
-                f = 1 - (1 - w.FeActive) * (1 - f);
-                film = 1;
+            w.Ftot = 1 - (1 - f) * (1 - w.Fpro);
+            const Real open = 1 - f;
+            const Real transmitted = open * (beam * w.TauBeam + diffuse * w.TauDiffuse);
+            for (int i = 0; i < 3; ++i) {
+                const auto k = static_cast<std::size_t>(i);
+                w.Source[k] =
+                    i < w.NodeCount ? open * (beam * w.AbsBeam[k] + diffuse * w.AbsDiffuse[k]) : 0;
             }
+            w.TransmittedW = transmitted * w.GlazingArea;
+            w.OuterFilm = film;
+            w.GOut = w.GOutOf[film];
+            // Without a controlled shade and with the hour's shading steady, the sun of every
+            // step of the hour is this one.
+            w.SunFormed = w.FproSteady && !controlled;
         }
-        w.Ftot = 1 - (1 - f) * (1 - w.Fpro);
-        const Real open = 1 - f;
-        const Real transmitted = open * (beam * w.TauBeam + diffuse * w.TauDiffuse);
-        for (int i = 0; i < 3; ++i) {
-            const auto k = static_cast<std::size_t>(i);
-            w.Source[k] =
-                i < w.NodeCount ? open * (beam * w.AbsBeam[k] + diffuse * w.AbsDiffuse[k]) : 0;
-        }
-        w.TransmittedW = transmitted * w.GlazingArea;
         in.SolarToAir += fsol * w.TransmittedW;
         in.TransmittedSolar += (1 - fsol) * w.TransmittedW;
-        w.OuterFilm = film;
-        w.GOut = w.GOutOf[film];
     }
     const Real solarPerWeight =
         zone.FsiWeightTotal > 0 ? in.TransmittedSolar / zone.FsiWeightTotal : 0;
@@ -345,25 +396,23 @@ StepStatus WindowKindStep::Begin(ZoneRun &zone, const RunSettings &, const StepF
     for (WindowRun &w : zone.Windows) {
         if (!w.Active)
             continue;
-        if (w.FrameArea > 0 && w.FrameU > 0)
-            in.Conductances.push_back({w.FrameArea * w.FrameU, frame.Te});
-        if (!(w.GlazingArea > 0))
+        if (w.Framed)
+            in.Conductances.push_back({w.FrameConductance, frame.Te});
+        if (!w.Glazed)
             continue;
         const int n = w.NodeCount;
         const auto inner = static_cast<std::size_t>(n - 1);
         // Inside solar on the glazing: the transmitted share leaves, the rest heats the inner pane.
         const Real insideSolar = solarPerWeight * w.SolarWeight / w.GlazingArea;
         w.LeavingW = w.LeaveShare * insideSolar * w.GlazingArea;
-        w.Source[inner] += (1 - w.LeaveShare) * insideSolar;
+        w.InnerSource = w.Source[inner] + (1 - w.LeaveShare) * insideSolar;
         w.SurfaceFlux = gainPerAreaEps * w.Panes.EmisIn[inner];
         w.QabsW = (insideSolar + w.SurfaceFlux) * w.GlazingArea;
         SolvePanes(w);
-        // T_s = (hc Ta + hr Tr + q + G T_n) / sum, with T_n affine in Ta and Tr.
-        ZoneSurface s{w.GlazingArea, w.Inside.convective, w.Inside.radiative, {}};
-        s.coupling.alpha = (w.SurfaceFlux + w.GIn * w.Xb[inner]) / w.InnerSum;
-        s.coupling.betaAir = (w.Inside.convective + w.GIn * w.Xa[inner]) / w.InnerSum;
-        s.coupling.betaRadiant = (w.Inside.radiative + w.GIn * w.Xr[inner]) / w.InnerSum;
-        in.Surfaces.push_back(s);
+        // T_s = (hc Ta + hr Tr + q + G T_n) / sum, with T_n affine in Ta and Tr: the surface is
+        // copied whole (area, films and betas stay) and its alpha written in place.
+        in.Surfaces.push_back(w.Surface);
+        in.Surfaces.back().coupling.alpha = (w.SurfaceFlux + w.GIn * w.Xb[inner]) / w.InnerSum;
     }
     return StepStatus::Ok;
 }
@@ -372,7 +421,7 @@ StepStatus WindowKindStep::Finish(ZoneRun &zone, const StepFrame &) {
     const Real ta = zone.AirResult.airTemperature;
     const Real tr = zone.AirResult.radiantTemperature;
     for (WindowRun &w : zone.Windows) {
-        if (!w.Active || !(w.GlazingArea > 0))
+        if (!w.Glazed)
             continue;
         const bool finite = WithPaneCount(w.NodeCount, [&](auto count) {
             constexpr int n = decltype(count)::value;
@@ -404,7 +453,7 @@ void WindowKindStep::Commit(ZoneRun &zone, const StepFrame &frame) {
     const bool lastOfHour = frame.SubStep + 1 >= frame.StepsPerHour;
     Real outsideW = 0;
     for (WindowRun &w : zone.Windows) {
-        if (!w.Active || !(w.GlazingArea > 0))
+        if (!w.Glazed)
             continue;
         // What came in from outside over the step: through the outer film and absorbed in the
         // panes from the sun, less the inside solar that left.
@@ -412,7 +461,8 @@ void WindowKindStep::Commit(ZoneRun &zone, const StepFrame &frame) {
             Real sum = 0;
 #pragma GCC unroll 3
             for (int i = 0; i < decltype(count)::value; ++i)
-                sum += w.Source[static_cast<std::size_t>(i)];
+                sum += i + 1 == decltype(count)::value ? w.InnerSource
+                                                       : w.Source[static_cast<std::size_t>(i)];
             return sum;
         });
         const Real insideSolarToPane =
