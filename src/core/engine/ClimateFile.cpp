@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <array>
-#include <ranges>
+#include <iterator>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -10,6 +10,32 @@
 #include "core/base/Numbers.h"
 #include "core/base/Text.h"
 #include "core/engine/ExtDataHeader.h"
+
+namespace {
+
+// The outside film of each climate hour as the vector's entries are made, so that the year is
+// written in one pass: pushed back one at a time, every hour would first test the room left.
+struct OutsideFilmOfHour {
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = Real;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const Real *;
+    using reference = Real;
+    const ClimateHour *hour = nullptr;
+    Real operator*() const { return 4 + 4 * hour->Wind; }
+    OutsideFilmOfHour &operator++() {
+        ++hour;
+        return *this;
+    }
+    OutsideFilmOfHour operator++(int) {
+        OutsideFilmOfHour before = *this;
+        ++hour;
+        return before;
+    }
+    bool operator==(const OutsideFilmOfHour &) const = default;
+};
+
+} // namespace
 
 void HourlyOutsideFilm(std::vector<Real> &hce, bool isFixed, Real fixed, const ClimateTable *climate) {
     hce.clear();
@@ -20,14 +46,8 @@ void HourlyOutsideFilm(std::vector<Real> &hce, bool isFixed, Real fixed, const C
     }
     const std::size_t known =
         climate ? std::min(climate->size(), static_cast<std::size_t>(HoursPerYear)) : 0;
-    if (known > 0) {
-        // Written in one pass as the entries are made: pushed back one at a time, every hour
-        // would first test the room left.
-        const auto film =
-            std::views::take(*climate, static_cast<std::ptrdiff_t>(known)) |
-            std::views::transform([](const ClimateHour &c) { return 4 + 4 * c.Wind; });
-        hce.assign(film.begin(), film.end());
-    }
+    if (known > 0)
+        hce.assign(OutsideFilmOfHour{climate->data()}, OutsideFilmOfHour{climate->data() + known});
     hce.resize(HoursPerYear, 4 + 4 * Real(0));
 }
 
