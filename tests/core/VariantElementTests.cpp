@@ -130,6 +130,22 @@ TEST_F(VariantElement, AWeekdayTableThatCannotBeReadLeavesTheTextsEmpty) {
         ASSERT_TRUE(t.empty());
 }
 
+// The texts are read when first asked for, from the table of the start folder the conversion
+// named: a copy of the record made before and a later change of the start folder read the same.
+TEST_F(VariantElement, TheWeekdayTextsAreThoseOfTheStartFolderTheConversionNamed) {
+    TVariantData v = DefaultSettings();
+    TransferSimSettings(v, v.VarData);
+    const S_Variant_Data copy = v.VarData;
+    StartFolder = scratch; // no table here
+    EXPECT_EQ(v.VarData.WeekdayTexts[24], kv::WeekdayNames[1]);
+    EXPECT_EQ(copy.WeekdayTexts[24], kv::WeekdayNames[1]);
+    // The next conversion names the new folder's (missing) table.
+    TransferSimSettings(v, v.VarData);
+    ASSERT_EQ(v.VarData.WeekdayTexts.size(), 8760u);
+    EXPECT_TRUE(v.VarData.WeekdayTexts[24].empty());
+    EXPECT_EQ(copy.WeekdayTexts[24], kv::WeekdayNames[1]);
+}
+
 TEST_F(VariantElement, ASettingThatDoesNotConvertKeepsThePreviousNumber) {
     TVariantData v = DefaultSettings();
     v.VarData.ToleranceRepeats = 3;

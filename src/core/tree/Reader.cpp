@@ -35,19 +35,26 @@ std::string_view TrimView(std::string_view s) {
     return s.substr(b, e - b);
 }
 
-std::string TrimLine(const std::string &s) { return std::string(TrimView(s)); }
-
 // Splits a key line at its first "=". With `wholeLine` false an "=" that is the line's last
 // character is not looked at (only the characters 1 to length - 1 are searched).
-bool SplitKeyLine(const std::string &line, bool wholeLine, std::string &key, std::string &value) {
+bool SplitKeyLine(std::string_view l, bool wholeLine, std::string_view &key,
+                  std::string_view &value) {
     // A project has tens of thousands of key lines: split without copies of the line.
-    const std::string_view l(line);
     const std::size_t searched = wholeLine || l.empty() ? l.size() : l.size() - 1;
     const std::size_t pos = l.substr(0, searched).find('=');
     if (pos == std::string_view::npos)
         return false;
     key = TrimView(l.substr(0, pos));
     value = TrimView(l.substr(pos + 1));
+    return true;
+}
+
+bool SplitKeyLine(const std::string &line, bool wholeLine, std::string &key, std::string &value) {
+    std::string_view k, v;
+    if (!SplitKeyLine(std::string_view(line), wholeLine, k, v))
+        return false;
+    key = k;
+    value = v;
     return true;
 }
 
@@ -76,10 +83,10 @@ const std::string &NextReaderLine() {
 
 std::string KeyValue(const std::string &key, bool wholeLine) {
     const std::string &line = NextReaderLine();
-    std::string k, v;
-    if (!SplitKeyLine(line, wholeLine, k, v) || k != key)
+    std::string_view k, v;
+    if (!SplitKeyLine(std::string_view(line), wholeLine, k, v) || k != key)
         ThrowDefinition(key);
-    return v;
+    return std::string(v);
 }
 
 void MarkProjectModified() {
@@ -90,7 +97,9 @@ void MarkProjectModified() {
 // The common part of ReadFloatList and ReadFieldList.
 void ReadList(std::vector<std::string> &list, int n, const std::string &key, bool fieldList) {
     SkipCommentLines();
-    std::string value = ReadKeyValueText(key);
+    const std::string text = ReadKeyValueText(key);
+    // The fields are taken from the end of the line, each a view of what is left.
+    std::string_view value = text;
     // The caller asks for n texts; a shorter list is grown, never overrun.
     if (n > 0 && list.size() < static_cast<std::size_t>(n))
         list.resize(static_cast<std::size_t>(n));
@@ -101,10 +110,10 @@ void ReadList(std::vector<std::string> &list, int n, const std::string &key, boo
         const std::size_t comma = value.rfind(',');
         endsAtComma = comma != std::string::npos;
         if (comma == std::string::npos) {
-            field = TrimLine(value);
-            value.clear();
+            field = TrimView(value);
+            value = {};
         } else {
-            field = TrimLine(value.substr(comma + 1));
+            field = TrimView(value.substr(comma + 1));
             value = value.substr(0, comma);
         }
         ++k;
@@ -122,7 +131,7 @@ void ReadList(std::vector<std::string> &list, int n, const std::string &key, boo
         list[0].clear();
     }
     // A line that starts with its comma holds an empty text field (an empty or blank name).
-    if (fieldList && k == n - 1 && endsAtComma && TrimLine(value).empty()) {
+    if (fieldList && k == n - 1 && endsAtComma && TrimView(value).empty()) {
         k = n;
         list[0].clear();
     }
@@ -245,8 +254,9 @@ bool NextLineHasKey(const std::string &key) {
     if (!LineIndexValid(ReaderNextLine))
         return false;
     ReaderLineNumber = ReaderNextLine + 1;
-    std::string k, v;
-    return SplitKeyLine(ReaderLines[static_cast<std::size_t>(ReaderNextLine)], false, k, v) &&
+    std::string_view k, v;
+    return SplitKeyLine(std::string_view(ReaderLines[static_cast<std::size_t>(ReaderNextLine)]),
+                        false, k, v) &&
            k == key;
 }
 
@@ -331,17 +341,19 @@ std::string FormatVersion(std::int32_t version) {
 namespace kv {
 
 bool IsCommentOrEmpty(const std::string &line) {
-    const std::string t = TrimLine(line);
-    return t.empty() || t.rfind("//", 0) == 0;
+    // Asked of nearly every line a project holds: looked at in place, not copied.
+    const std::string_view t = TrimView(line);
+    return t.empty() || t.starts_with("//");
 }
 
 namespace {
 std::int16_t BlockLineType(const std::string &line, const char *word) {
-    const std::string t = TrimLine(line);
-    const std::string prefix = std::string(word) + " ";
-    if (t.size() <= prefix.size() || t.compare(0, prefix.size(), prefix) != 0)
+    // Asked of every line a block may begin or end at: looked at in place, not copied.
+    const std::string_view t = TrimView(line);
+    const std::string_view w(word);
+    if (t.size() <= w.size() + 1 || !t.starts_with(w) || t[w.size()] != ' ')
         return NT_NoBlockLine;
-    return NodeTypeFromKeyword(TrimLine(t.substr(prefix.size())));
+    return NodeTypeFromKeyword(std::string(TrimView(t.substr(w.size() + 1))));
 }
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <ranges>
 
 #include "core/base/Text.h"
 #include "core/platform/FatalAssert.h"
@@ -195,15 +196,17 @@ void CallRunVariantSimulation(kv::TreeNode *variantNode, bool run) {
 }
 
 std::vector<Real> VariantOutdoorTemperatures(const TVariantData *variant) {
-    // Written once: a year of zeros first, overwritten at once, cost as much as the copy.
-    std::vector<Real> te;
-    te.reserve(HoursPerYear);
-    if (variant) {
-        const auto &climate = variant->VarData.Climate;
-        const std::size_t hours = std::min<std::size_t>(climate.size(), HoursPerYear);
-        for (std::size_t h = 0; h < hours; ++h)
-            te.push_back(climate[h].Te);
-    }
-    te.resize(HoursPerYear, 0);
-    return te;
+    // Built from the hours in one go: a year of zeros overwritten at once, or a year of appends
+    // each checking the room left, cost as much again as the copy itself.
+    if (!variant)
+        return std::vector<Real>(HoursPerYear, 0);
+    const auto &climate = variant->VarData.Climate.Values();
+    const std::size_t hours = std::min<std::size_t>(climate.size(), HoursPerYear);
+    const auto te = std::views::transform(std::views::counted(climate.begin(), hours),
+                                          &ClimateHour::Te);
+    std::vector<Real> out;
+    out.reserve(HoursPerYear);
+    out.assign(te.begin(), te.end());
+    out.resize(HoursPerYear, 0);
+    return out;
 }

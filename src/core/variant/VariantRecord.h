@@ -1,11 +1,46 @@
 #pragma once
 #include <array>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "core/base/Calendar.h"
 #include "core/base/Real.h"
 #include "core/engine/ClimateFile.h"
+#include "core/engine/Weekdays.h"
+
+// The weekday texts of the hours, read from their table file when they are first asked for: only
+// the result tables and cursors read them, and reading the year of lines at every conversion of
+// the settings cost a run more than the rest of the conversion. Until a file is named, a year of
+// empty texts.
+class WeekdayHours {
+public:
+    using Table = std::vector<std::string>;
+    // The table of `file` as it reads when first asked for.
+    void ReadFrom(std::filesystem::path file) {
+        file_ = std::move(file);
+        pending_ = true;
+    }
+
+    const Table &Values() const {
+        if (pending_) {
+            table_ = kv::SharedWeekdayTable(file_);
+            pending_ = false;
+        }
+        return table_.Values();
+    }
+    operator const Table &() const { return Values(); }
+    std::size_t size() const { return Values().size(); }
+    bool empty() const { return Values().empty(); }
+    const std::string &operator[](std::size_t h) const { return Values()[h]; }
+    Table::const_iterator begin() const { return Values().begin(); }
+    Table::const_iterator end() const { return Values().end(); }
+
+private:
+    std::filesystem::path file_;
+    mutable SharedHours<std::string> table_ = SharedHours<std::string>(HoursPerYear);
+    mutable bool pending_ = false;
+};
 
 // The external data file and the variant keep at most this many column titles.
 constexpr int MaxExtColumns = 50;
@@ -37,7 +72,7 @@ struct S_Variant_Data {
     // The hourly tables are shared by the record's copies until one changes them.
     SharedHours<Real> EnvTempHourly = SharedHours<Real>(HoursPerYear);
     SharedHours<Real> SkyTempHourly = SharedHours<Real>(HoursPerYear);
-    SharedHours<std::string> WeekdayTexts = SharedHours<std::string>(HoursPerYear);
+    WeekdayHours WeekdayTexts;
     unsigned char ExtTemperature = 0;
     Real TeFactor = 0;
     Real TeAddend = 0;

@@ -131,7 +131,7 @@ void TransferSimSettings(TVariantData &v, S_Variant_Data &r) {
     r.ClimateRegion = v.REGION;
     ApplyPeriodRules(r);
     ApplyTimeStepRules(r);
-    r.WeekdayTexts = kv::SharedWeekdayTable(kv::WeekdayFilePath(StartFolder));
+    r.WeekdayTexts.ReadFrom(kv::WeekdayFilePath(StartFolder));
 
     if (v.NoExtFile) {
         r.ExtFileInUse = 0;

@@ -64,13 +64,15 @@ void CalculateZone(int, S_Data_Zone &zone, TVariantData *variant) {
     const std::vector<Real> te = VariantOutdoorTemperatures(variant);
     const bool daylight = variant && variant->VarData.DaylightSaving == 1;
 
-    if (zone.CHK_TTC == 1) {
+    // A setpoint that does not follow the outdoor air is written at once, not hour by hour.
+    if (zone.CHK_TTC == 1 && zone.CHK_TCTE != 1) {
+        zone.CoolSetPoint.assign(HoursPerYear, zone.TZC);
+    } else if (zone.CHK_TTC == 1) {
         zone.CoolSetPoint.clear();
         zone.CoolSetPoint.reserve(HoursPerYear);
         for (std::size_t h = 0; h < HoursPerYear; ++h)
             zone.CoolSetPoint.push_back(
-                zone.CHK_TCTE == 1 ? CoolingSetpointForOutdoor(zone.TZC, te[h], zone.TEMAX, zone.DT)
-                                   : zone.TZC);
+                CoolingSetpointForOutdoor(zone.TZC, te[h], zone.TEMAX, zone.DT));
     } else {
         zone.CoolSetPoint.assign(HoursPerYear, 0);
     }
