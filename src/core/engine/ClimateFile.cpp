@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <iterator>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -10,32 +9,6 @@
 #include "core/base/Numbers.h"
 #include "core/base/Text.h"
 #include "core/engine/ExtDataHeader.h"
-
-namespace {
-
-// The outside film of each climate hour as the vector's entries are made, so that the year is
-// written in one pass: pushed back one at a time, every hour would first test the room left.
-struct OutsideFilmOfHour {
-    using iterator_category = std::forward_iterator_tag;
-    using value_type = Real;
-    using difference_type = std::ptrdiff_t;
-    using pointer = const Real *;
-    using reference = Real;
-    const ClimateHour *hour = nullptr;
-    Real operator*() const { return 4 + 4 * hour->Wind; }
-    OutsideFilmOfHour &operator++() {
-        ++hour;
-        return *this;
-    }
-    OutsideFilmOfHour operator++(int) {
-        OutsideFilmOfHour before = *this;
-        ++hour;
-        return before;
-    }
-    bool operator==(const OutsideFilmOfHour &) const = default;
-};
-
-} // namespace
 
 void HourlyOutsideFilm(std::vector<Real> &hce, bool isFixed, Real fixed, const ClimateTable *climate) {
     hce.clear();
@@ -47,7 +20,8 @@ void HourlyOutsideFilm(std::vector<Real> &hce, bool isFixed, Real fixed, const C
     const std::size_t known =
         climate ? std::min(climate->size(), static_cast<std::size_t>(HoursPerYear)) : 0;
     if (known > 0)
-        hce.assign(OutsideFilmOfHour{climate->data()}, OutsideFilmOfHour{climate->data() + known});
+        AssignHourValues(hce, climate->data(), known,
+                         [](const ClimateHour &c) { return 4 + 4 * c.Wind; });
     hce.resize(HoursPerYear, 4 + 4 * Real(0));
 }
 

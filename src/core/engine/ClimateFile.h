@@ -14,6 +14,7 @@
 // window's loader): both find the location by character position, count comments the same way,
 // demand the same number of lines and apply the same climate modifications hour by hour.
 #include <cstddef>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,6 +38,36 @@ struct ClimateHour {
 using ClimateTable = std::vector<ClimateHour>;
 
 using SharedClimateTable = SharedHours<ClimateHour>;
+
+// The climate hours seen through `of`, so that a year derived from them is written in one pass by
+// std::vector::assign (pushed back one at a time, every hour would first test the room left). A
+// library view would do as much, but not every compiler this program is built with takes one.
+template <class Of> struct HourValueIterator {
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = Real;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const Real *;
+    using reference = Real;
+    const ClimateHour *hour = nullptr;
+    Of of{};
+    Real operator*() const { return of(*hour); }
+    HourValueIterator &operator++() {
+        ++hour;
+        return *this;
+    }
+    HourValueIterator operator++(int) {
+        HourValueIterator before = *this;
+        ++hour;
+        return before;
+    }
+    bool operator==(const HourValueIterator &other) const { return hour == other.hour; }
+};
+
+// `out` becomes of(hour) of the `count` hours from `first` on.
+template <class Of>
+void AssignHourValues(std::vector<Real> &out, const ClimateHour *first, std::size_t count, Of of) {
+    out.assign(HourValueIterator<Of>{first, of}, HourValueIterator<Of>{first + count, of});
+}
 
 // A surface's outside film coefficient [W/m²K] of every hour of the year into `hce`: `fixed`
 // throughout when it is fixed, otherwise 4 + 4 * wind speed, with calm hours beyond the

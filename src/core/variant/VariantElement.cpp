@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <ranges>
 
 #include "core/base/Text.h"
 #include "core/platform/FatalAssert.h"
@@ -202,11 +201,9 @@ std::vector<Real> VariantOutdoorTemperatures(const TVariantData *variant) {
         return std::vector<Real>(HoursPerYear, 0);
     const auto &climate = variant->VarData.Climate.Values();
     const std::size_t hours = std::min<std::size_t>(climate.size(), HoursPerYear);
-    const auto te = std::views::transform(std::views::counted(climate.begin(), hours),
-                                          &ClimateHour::Te);
     std::vector<Real> out;
     out.reserve(HoursPerYear);
-    out.assign(te.begin(), te.end());
+    AssignHourValues(out, climate.data(), hours, [](const ClimateHour &c) { return c.Te; });
     out.resize(HoursPerYear, 0);
     return out;
 }
