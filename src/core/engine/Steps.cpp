@@ -233,6 +233,10 @@ StepStatus OpaqueKindStep::Begin(ZoneRun &zone, const RunSettings &, const StepF
         zone.Step.Surfaces.push_back(e.InsideSurface);
         const ConductionStatus st = e.Kernel.BeginCoupledStep(Side::A, inside, e.OutsideDrive,
                                                               zone.Step.Surfaces.back().coupling);
+        // The surface's films are the kernel's inside film (BeginHour sets both together), so
+        // the kernel knows whether the surface holds.
+        if (e.Kernel.CouplingBetasHeld())
+            ++zone.Step.HeldSurfaces;
         if (!e.Kernel.Linear())
             zone.Step.NeedsIteration = true;
         if (st != ConductionStatus::Ok && st != ConductionStatus::NotConverged)

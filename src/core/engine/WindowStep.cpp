@@ -98,6 +98,7 @@ template <int N> void FormPaneRows(WindowRun &w) {
     w.Surface.coupling.betaAir = (w.Inside.convective + w.GIn * w.Xa[inner]) / w.InnerSum;
     w.Surface.coupling.betaRadiant = (w.Inside.radiative + w.GIn * w.Xr[inner]) / w.InnerSum;
     w.PaneRowsFilm = static_cast<int>(w.OuterFilm);
+    w.SurfaceFormed = true;
 }
 
 // Solves the panes' system for the step's right-hand side (the matrix formed first when the hour
@@ -413,6 +414,9 @@ StepStatus WindowKindStep::Begin(ZoneRun &zone, const RunSettings &, const StepF
         // copied whole (area, films and betas stay) and its alpha written in place.
         in.Surfaces.push_back(w.Surface);
         in.Surfaces.back().coupling.alpha = (w.SurfaceFlux + w.GIn * w.Xb[inner]) / w.InnerSum;
+        if (!w.SurfaceFormed)
+            ++in.HeldSurfaces;
+        w.SurfaceFormed = false;
     }
     return StepStatus::Ok;
 }
