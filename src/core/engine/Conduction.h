@@ -151,23 +151,27 @@ public:
     void SetTimeStep(Real seconds);
     // Inline: every surface's films change once an hour, and a call passes them through memory.
     void SetFilm(Side side, const Film &f) {
-        Film &cur = film[static_cast<int>(side)];
-        if (cur.convective != f.convective || cur.radiative != f.radiative) {
-            cur = f;
-            stepFilmStale = true;
-            // A film only changes its surface row: the rest of the assembled matrix and the
-            // interior factorisation stay (the outside film changes every hour).
-            factorised = false;
-            factorisedUL = false;
-            responseValid = false;
-            temperedResponseValid = false;
-            heldCouplingSide = -1;
-            filmChanged = true;
-            if (assembled && nodeCount > 0) {
-                const std::size_t row = side == Side::A ? 0 : nodeCount + 1;
-                diag[row] =
-                    f.convective + f.radiative + conductance[side == Side::A ? 0 : nodeCount];
-            }
+        const Film &cur = film[static_cast<int>(side)];
+        if (cur.convective != f.convective || cur.radiative != f.radiative)
+            ChangeFilm(side, f);
+    }
+    // SetFilm for a caller that keeps the side's film itself and has found it changed: the
+    // kernel does not compare it again.
+    void ChangeFilm(Side side, const Film &f) {
+        film[static_cast<int>(side)] = f;
+        stepFilmStale = true;
+        // A film only changes its surface row: the rest of the assembled matrix and the
+        // interior factorisation stay (the outside film changes every hour).
+        factorised = false;
+        factorisedUL = false;
+        responseValid = false;
+        temperedResponseValid = false;
+        heldCouplingSide = -1;
+        filmChanged = true;
+        if (assembled && nodeCount > 0) {
+            const std::size_t row = side == Side::A ? 0 : nodeCount + 1;
+            diag[row] =
+                f.convective + f.radiative + conductance[side == Side::A ? 0 : nodeCount];
         }
     }
     Film GetFilm(Side side) const { return film[static_cast<int>(side)]; }
