@@ -156,7 +156,6 @@ void ConductionElement::Invalidate() {
     factorisedUL = false;
     responseValid = false;
     temperedResponseValid = false;
-    heldCouplingSide = -1;
 }
 
 void ConductionElement::SetTimeStep(Real seconds) {
