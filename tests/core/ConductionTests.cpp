@@ -528,3 +528,51 @@ TEST(Conduction, BadInputAndNumericalFailureAreReportedNotCrashed) {
     EXPECT_EQ(e.NodeCount(), 250u);
     EXPECT_EQ(e.Step(Air(20), Air(0)), ConductionStatus::Ok);
 }
+
+// A zone keeps what it formed from an element's betas while the element says they hold: they
+// must then be the previous coupled step's to the bit, through film changes, a driven step in
+// between and a time step change; an element stepped about the zone's guess never says so.
+TEST(Conduction, CouplingBetasHeldOnlyWhileTheyAreThePreviousStepsBits) {
+    for (NodeKind firstLayer : {NodeKind::Ordinary, NodeKind::Tempered}) {
+        for (Side side : {Side::A, Side::B}) {
+            LayerSpec first = Layer(0.03L, 0.7L, 1400, 1000, 2, firstLayer);
+            first.tempering = {21, 40, 30, 40};
+            const LayerSpec layers[] = {first, Layer(0.175L, 0.99L, 1800, 1000, 5)};
+            ConductionElement e;
+            ASSERT_EQ(e.BuildFromLayers(layers, 18), ConductionStatus::Ok);
+            e.SetFilm(Side::A, {2.5L, 5.5L});
+            e.SetTimeStep(900);
+            SurfaceCoupling previous;
+            int held = 0;
+            for (int i = 0; i < 40; ++i) {
+                if (i % 6 == 0)
+                    e.SetFilm(Side::B, {10 + Real(0.4) * i, 4});
+                if (i == 13)
+                    e.SetFilm(Side::A, {3, 5.5L});
+                if (i == 25)
+                    e.SetTimeStep(600);
+                const SurfaceDrive a{21, 20, 12}, b{-5 + Real(0.3) * i, -12, 150};
+                if (i == 31) {
+                    ASSERT_EQ(e.Step(a, b), ConductionStatus::Ok);
+                    e.Commit();
+                }
+                SurfaceCoupling c;
+                ASSERT_EQ(e.BeginCoupledStep(side, a, b, c), ConductionStatus::Ok);
+                if (e.CouplingBetasHeld()) {
+                    ++held;
+                    EXPECT_EQ(c.betaAir, previous.betaAir) << i;
+                    EXPECT_EQ(c.betaRadiant, previous.betaRadiant) << i;
+                }
+                previous = c;
+                const SurfaceDrive &z = side == Side::A ? a : b;
+                ASSERT_EQ(e.FinishCoupledStep(z.airTemperature, z.radiantTemperature),
+                          ConductionStatus::Ok);
+                e.Commit();
+            }
+            if (firstLayer == NodeKind::Ordinary)
+                EXPECT_GT(held, 20);
+            else
+                EXPECT_EQ(held, 0);
+        }
+    }
+}

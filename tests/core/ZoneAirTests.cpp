@@ -250,3 +250,73 @@ TEST(ZoneAir, BadInputAndSingularZoneAreReported) {
     EXPECT_EQ(zone.Solve(in, out), ZoneAirStatus::NonFinite);
     EXPECT_EQ(zone.AirTemperature(), 20); // a failed solve leaves the state alone
 }
+
+// The driver gives the zone a new surface version whenever a wall's betas may have changed; the
+// zone then keeps its sums of films and betas while the version stands. Its results must be,
+// to the bit, those of a zone that forms every sum in every step, through hourly outside films
+// (a condensed step, then a refactorised one) and a change of the time step.
+TEST(ZoneAir, KeptSurfaceSumsGiveTheBitsOfSumsFormedInEveryStep) {
+    Box box;
+    box.Build(Wall, 18);
+    box.in.heatCapacity = 60000;
+    box.in.heatingSetPoint = 20;
+    box.in.coolingSetPoint = 24;
+    box.in.maxHeating = 800;
+    box.in.maxCooling = 500;
+    box.in.heatingRadiativeFraction = 0.3L;
+    ZoneAir fresh(18);
+    std::uint64_t version = 1;
+    int kept = 0;
+    for (int step = 0; step < 48; ++step) {
+        const Real dt = step < 26 ? 900 : 600;
+        const Real outdoor = -5 + Real(0.7) * step;
+        if (step % 4 == 0)
+            for (auto &w : box.walls)
+                w.SetFilm(Side::B, {10 + Real(0.5) * (step % 12), 4});
+        std::array<Real, 6> absorbedIn, absorbedOut;
+        for (std::size_t i = 0; i < 6; ++i) {
+            absorbedIn[i] = Real(3) * i + step % 5;
+            absorbedOut[i] = Real(40) * (step % 7);
+        }
+        bool held = true;
+        for (std::size_t i = 0; i < 6; ++i) {
+            box.walls[i].SetTimeStep(dt);
+            SurfaceCoupling c;
+            ASSERT_EQ(box.walls[i].BeginCoupledStep(
+                          Side::A,
+                          {box.zone.CommittedAirTemperature(), box.zone.CommittedAirTemperature(),
+                           absorbedIn[i]},
+                          {outdoor, outdoor, absorbedOut[i]}, c),
+                      ConductionStatus::Ok);
+            held = held && box.walls[i].CouplingBetasHeld();
+            box.surfaces[i] = {box.areas[i], box.inside.convective, box.inside.radiative, c};
+        }
+        if (!held)
+            ++version;
+        else
+            ++kept;
+        box.in.stepSeconds = dt;
+        box.in.convectiveGains = 100 + Real(20) * (step % 3);
+        box.in.radiativeGains = 50;
+        box.in.surfaces = box.surfaces;
+        ZoneAirInputs everyStep = box.in;
+        everyStep.surfaceVersion = 0;
+        box.in.surfaceVersion = version;
+        ZoneAirResult freshOut;
+        ASSERT_EQ(box.zone.Solve(box.in, box.out), ZoneAirStatus::Ok);
+        ASSERT_EQ(fresh.Solve(everyStep, freshOut), ZoneAirStatus::Ok);
+        EXPECT_EQ(box.out.airTemperature, freshOut.airTemperature) << step;
+        EXPECT_EQ(box.out.radiantTemperature, freshOut.radiantTemperature) << step;
+        EXPECT_EQ(box.out.HeatingCooling(), freshOut.HeatingCooling()) << step;
+        EXPECT_EQ(box.out.toSurfacesConvective, freshOut.toSurfacesConvective) << step;
+        EXPECT_EQ(box.out.toSurfacesRadiative, freshOut.toSurfacesRadiative) << step;
+        for (auto &w : box.walls)
+            ASSERT_EQ(w.FinishCoupledStep(box.out.airTemperature, box.out.radiantTemperature),
+                      ConductionStatus::Ok);
+        box.Commit();
+        fresh.Commit();
+    }
+    // The two steps from each film change and the step of the time step change are formed
+    // anew, the rest kept.
+    EXPECT_EQ(kept, 48 - 2 * 12 - 1);
+}

@@ -291,6 +291,7 @@ void ConductionElement::Assemble() {
 }
 
 bool ConductionElement::Factorise() {
+    heldCouplingSide = -1;
     if (!assembled)
         Assemble();
     const std::size_t count = nodeCount + 2;
@@ -315,6 +316,7 @@ bool ConductionElement::Factorise() {
 }
 
 bool ConductionElement::FactoriseUL() {
+    heldCouplingSide = -1;
     if (!assembled)
         Assemble();
     const std::size_t last = nodeCount + 1;
@@ -798,6 +800,8 @@ ConductionStatus ConductionElement::BeginCoupledStep(Side side, const SurfaceDri
         stepDrive[0] = a;
         stepDrive[1] = b;
         if (condensed) {
+            heldCouplingSide = -1;
+            couplingHeld = false;
             if (!CondensedStep(s, a, b, &coupling))
                 return ConductionStatus::NonFinite;
             coupledSide = s;
@@ -817,6 +821,10 @@ ConductionStatus ConductionElement::BeginCoupledStep(Side side, const SurfaceDri
             coupling.alpha = tNew[nodeCount + 1];
             pivotInvSurface = pivotInv[nodeCount + 1];
         }
+        // A factorisation (and with it any film change) since the last coupled step of this
+        // side cleared the held side.
+        couplingHeld = heldCouplingSide == s;
+        heldCouplingSide = s;
         coupling.betaAir = film[s].convective * pivotInvSurface;
         coupling.betaRadiant = film[s].radiative * pivotInvSurface;
         if (!std::isfinite(coupling.alpha))
@@ -824,6 +832,8 @@ ConductionStatus ConductionElement::BeginCoupledStep(Side side, const SurfaceDri
         coupledSide = s;
         return ConductionStatus::Ok;
     }
+    heldCouplingSide = -1;
+    couplingHeld = false;
     const ConductionStatus status = SolveStep(a, b, s);
     if (status != ConductionStatus::Ok && status != ConductionStatus::NotConverged)
         return status;

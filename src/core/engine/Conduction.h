@@ -151,22 +151,27 @@ public:
     void SetTimeStep(Real seconds);
     // Inline: every surface's films change once an hour, and a call passes them through memory.
     void SetFilm(Side side, const Film &f) {
-        Film &cur = film[static_cast<int>(side)];
-        if (cur.convective != f.convective || cur.radiative != f.radiative) {
-            cur = f;
-            stepFilmStale = true;
-            // A film only changes its surface row: the rest of the assembled matrix and the
-            // interior factorisation stay (the outside film changes every hour).
-            factorised = false;
-            factorisedUL = false;
-            responseValid = false;
-            temperedResponseValid = false;
-            filmChanged = true;
-            if (assembled && nodeCount > 0) {
-                const std::size_t row = side == Side::A ? 0 : nodeCount + 1;
-                diag[row] =
-                    f.convective + f.radiative + conductance[side == Side::A ? 0 : nodeCount];
-            }
+        const Film &cur = film[static_cast<int>(side)];
+        if (cur.convective != f.convective || cur.radiative != f.radiative)
+            ChangeFilm(side, f);
+    }
+    // SetFilm for a caller that keeps the side's film itself and has found it changed: the
+    // kernel does not compare it again.
+    void ChangeFilm(Side side, const Film &f) {
+        film[static_cast<int>(side)] = f;
+        stepFilmStale = true;
+        // A film only changes its surface row: the rest of the assembled matrix and the
+        // interior factorisation stay (the outside film changes every hour).
+        factorised = false;
+        factorisedUL = false;
+        responseValid = false;
+        temperedResponseValid = false;
+        heldCouplingSide = -1;
+        filmChanged = true;
+        if (assembled && nodeCount > 0) {
+            const std::size_t row = side == Side::A ? 0 : nodeCount + 1;
+            diag[row] =
+                f.convective + f.radiative + conductance[side == Side::A ? 0 : nodeCount];
         }
     }
     Film GetFilm(Side side) const { return film[static_cast<int>(side)]; }
@@ -189,6 +194,10 @@ public:
     // and to linearise phase change); the other side is driven as in Step.
     ConductionStatus BeginCoupledStep(Side coupled, const SurfaceDrive &a, const SurfaceDrive &b,
                                       SurfaceCoupling &coupling);
+    // Whether the betas of the last coupled step are, to the bit, those of the coupled step
+    // before it (a linear element stepping on one factorisation with the same films): a zone
+    // may then keep what it formed from them.
+    bool CouplingBetasHeld() const { return couplingHeld; }
     // Back-substitutes the solved zone temperatures into the element.
     ConductionStatus FinishCoupledStep(const Real &airTemperature, const Real &radiantTemperature);
     // Both sides coupled at once (design note 9.1): the drives supply the absorbed fluxes and
@@ -339,6 +348,10 @@ private:
     bool temperedResponseValid = false;
     int coupledSide = -1;
     int responseSide = -1;
+    // The side whose betas a coupled step formed from the current factorisation (-1: none, or
+    // factorised since).
+    int heldCouplingSide = -1;
+    bool couplingHeld = false;
     int lastIterations = 0;
     // Interior (cells only) factorisation, independent of the films, and the relations of the
     // first and last cell to the surface temperatures (design note 1.5).

@@ -356,6 +356,9 @@ void FillAirInputs(ZoneRun &zone) {
     // Step, capacity, set points and limits were set for the hour (PrepareZoneHour).
     ZoneAirInputs &air = zone.AirInputs;
     air.surfaces = in.Surfaces;
+    if (in.HeldSurfaces != in.Surfaces.size())
+        ++zone.Step.SurfaceVersion;
+    air.surfaceVersion = in.SurfaceVersion;
     air.conductances = in.Conductances;
     air.convectiveGains = in.ConvectiveGains + in.SolarToAir + zone.HourExtraHeatingW;
     air.radiativeGains = 0;

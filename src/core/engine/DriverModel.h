@@ -201,6 +201,12 @@ struct ZoneStepInputs {
     // zone temperatures (phase change linearised about them, a model solved explicitly). A
     // single zone whose kinds all couple exactly has its step solved by the first iteration.
     bool NeedsIteration = false;
+    // The surfaces whose kind knows that their area, films and betas are, to the bit, those it
+    // gave in the zone's previous iteration (a kind that does not know counts none).
+    std::size_t HeldSurfaces = 0;
+    // Advanced by the driver in an iteration where not every surface was held (never reset,
+    // never 0): while it stands still, the zone's solve keeps the sums it formed from them.
+    std::uint64_t SurfaceVersion = 1;
     void Reset() {
         Surfaces.clear();
         Conductances.clear();
@@ -217,6 +223,7 @@ struct ZoneStepInputs {
         MoistureGainKgPerS = 0;
         MoistureFlows.clear();
         NeedsIteration = false;
+        HeldSurfaces = 0;
     }
 };
 

@@ -192,9 +192,10 @@ StepStatus OpaqueKindStep::BeginHour(ZoneRun &zone, const RunSettings &settings,
                               StepShadingIsSteady(e.ShadeBefore, e.ShadeHour, e.ShadeAfter);
         if (e.OutsideFluxSteady)
             ShadeOutside(e, e.ShadeHour);
+        // OutFilm and InsideSurface hold the kernel's films: compared here, not again in it.
         if (film.convective != e.OutFilm.convective || film.radiative != e.OutFilm.radiative) {
             e.OutFilm = film;
-            e.Kernel.SetFilm(Side::B, film);
+            e.Kernel.ChangeFilm(Side::B, film);
         }
         if (settings.LongWaveInside) {
             // Linearised about the mean of the surface and the radiant temperature of the last
@@ -204,7 +205,7 @@ StepStatus OpaqueKindStep::BeginHour(ZoneRun &zone, const RunSettings &settings,
                             2;
             const Film inside = InsideFilmOfFactor(settings, e.Hci, e.InsideFactor, tm);
             if (inside.radiative != e.InsideSurface.radiative) {
-                e.Kernel.SetFilm(Side::A, inside);
+                e.Kernel.ChangeFilm(Side::A, inside);
                 e.InsideSurface.convective = inside.convective;
                 e.InsideSurface.radiative = inside.radiative;
             }
@@ -233,6 +234,10 @@ StepStatus OpaqueKindStep::Begin(ZoneRun &zone, const RunSettings &, const StepF
         zone.Step.Surfaces.push_back(e.InsideSurface);
         const ConductionStatus st = e.Kernel.BeginCoupledStep(Side::A, inside, e.OutsideDrive,
                                                               zone.Step.Surfaces.back().coupling);
+        // The surface's films are the kernel's inside film (BeginHour sets both together), so
+        // the kernel knows whether the surface holds.
+        if (e.Kernel.CouplingBetasHeld())
+            ++zone.Step.HeldSurfaces;
         if (!e.Kernel.Linear())
             zone.Step.NeedsIteration = true;
         if (st != ConductionStatus::Ok && st != ConductionStatus::NotConverged)

@@ -98,6 +98,7 @@ struct WindowRun {
     std::array<Real, 3> PanePivot{}, PaneFactor{};
     ZoneSurface Surface;
     int PaneRowsFilm = -1;
+    bool SurfaceFormed = true; // Surface was formed anew since the zone last took it
     Real Tsi = 0, Tse = 0;
     Real StartStoredHeat = 0; // J/m2
 

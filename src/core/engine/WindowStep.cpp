@@ -98,6 +98,7 @@ template <int N> void FormPaneRows(WindowRun &w) {
     w.Surface.coupling.betaAir = (w.Inside.convective + w.GIn * w.Xa[inner]) / w.InnerSum;
     w.Surface.coupling.betaRadiant = (w.Inside.radiative + w.GIn * w.Xr[inner]) / w.InnerSum;
     w.PaneRowsFilm = static_cast<int>(w.OuterFilm);
+    w.SurfaceFormed = true;
 }
 
 // Solves the panes' system for the step's right-hand side (the matrix formed first when the hour
@@ -152,21 +153,42 @@ void SolvePanes(WindowRun &w) {
 
 } // namespace
 
-Real WindowCurrentU(const WindowRun &w) {
+namespace {
+
+// The pane count n is a constant where it can be (the loops unroll) and the window's own
+// otherwise.
+template <class Count> Real CurrentU(const WindowRun &w, Count n) {
     Real r = 0;
     const Real ho = w.OutConv + w.OutRad;
     if (ho > 0)
         r += 1 / ho;
-    for (int i = 0; i < w.NodeCount; ++i)
+#pragma GCC unroll 3
+    for (int i = 0; i < n; ++i)
         if (w.Panes.Conductance[static_cast<std::size_t>(i)] > 0)
             r += 1 / w.Panes.Conductance[static_cast<std::size_t>(i)];
-    for (int i = 0; i + 1 < w.NodeCount; ++i)
+#pragma GCC unroll 3
+    for (int i = 0; i + 1 < n; ++i)
         if (w.HGap[static_cast<std::size_t>(i)] > 0)
             r += 1 / w.HGap[static_cast<std::size_t>(i)];
     const Real hi = w.Inside.convective + w.Inside.radiative;
     if (hi > 0)
         r += 1 / hi;
     return r > 0 ? 1 / r : 0;
+}
+
+} // namespace
+
+Real WindowCurrentU(const WindowRun &w) {
+    switch (w.NodeCount) {
+    case 1:
+        return CurrentU(w, std::integral_constant<int, 1>{});
+    case 2:
+        return CurrentU(w, std::integral_constant<int, 2>{});
+    case 3:
+        return CurrentU(w, std::integral_constant<int, 3>{});
+    default:
+        return CurrentU(w, w.NodeCount);
+    }
 }
 
 void WindowKindStep::ClearResults(ZoneRun &zone) {
@@ -413,6 +435,9 @@ StepStatus WindowKindStep::Begin(ZoneRun &zone, const RunSettings &, const StepF
         // copied whole (area, films and betas stay) and its alpha written in place.
         in.Surfaces.push_back(w.Surface);
         in.Surfaces.back().coupling.alpha = (w.SurfaceFlux + w.GIn * w.Xb[inner]) / w.InnerSum;
+        if (!w.SurfaceFormed)
+            ++in.HeldSurfaces;
+        w.SurfaceFormed = false;
     }
     return StepStatus::Ok;
 }

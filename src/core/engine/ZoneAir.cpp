@@ -17,21 +17,43 @@ ZoneAirStatus ZoneAir::Solve(const ZoneAirInputs &in, ZoneAirResult &out) {
     // the same sums applied to the solution, so the surfaces are read once per row. Each row has
     // its own pass: seven sums at once would not fit the x87 registers and would be spilled to
     // memory in every turn of the loop.
-    Real scAir = 0, scRad = 0, scConst = 0; // sum h_c A (1 - beta_a), h_c A beta_r, h_c A alpha
-    for (const ZoneSurface &s : in.surfaces) {
-        const Real ac = s.convective * s.area;
-        scAir += ac * (1 - s.coupling.betaAir);
-        scRad += ac * s.coupling.betaRadiant;
-        scConst += ac * s.coupling.alpha;
-    }
-    Real srAir = 0, srRad = 0, srConst = 0; // sum h_r A beta_a, h_r A (1 - beta_r), h_r A alpha
-    Real radiantRadSum = 0;
-    for (const ZoneSurface &s : in.surfaces) {
-        const Real ar = s.radiative * s.area;
-        srAir += ar * s.coupling.betaAir;
-        srRad += ar * (1 - s.coupling.betaRadiant);
-        srConst += ar * s.coupling.alpha;
-        radiantRadSum += ar;
+    // Only the alpha sums change from step to step while the surfaces' films and betas hold
+    // (within the hour for linear walls and for windows that keep their panes' matrix): the rest
+    // is kept, and when formed it is formed by the same operations in the same order.
+    Real scAir, scRad, scConst = 0; // sum h_c A (1 - beta_a), h_c A beta_r, h_c A alpha
+    Real srAir, srRad, srConst = 0; // sum h_r A beta_a, h_r A (1 - beta_r), h_r A alpha
+    Real radiantRadSum;
+    if (in.surfaceVersion != 0 && in.surfaceVersion == kept.version &&
+        in.surfaces.size() == kept.count) {
+        for (const ZoneSurface &s : in.surfaces) {
+            scConst += s.convective * s.area * s.coupling.alpha;
+            srConst += s.radiative * s.area * s.coupling.alpha;
+        }
+        scAir = kept.convectiveAir;
+        scRad = kept.convectiveRadiant;
+        srAir = kept.radiativeAir;
+        srRad = kept.radiativeRadiant;
+        radiantRadSum = kept.radiative;
+    } else {
+        scAir = 0;
+        scRad = 0;
+        for (const ZoneSurface &s : in.surfaces) {
+            const Real ac = s.convective * s.area;
+            scAir += ac * (1 - s.coupling.betaAir);
+            scRad += ac * s.coupling.betaRadiant;
+            scConst += ac * s.coupling.alpha;
+        }
+        srAir = 0;
+        srRad = 0;
+        radiantRadSum = 0;
+        for (const ZoneSurface &s : in.surfaces) {
+            const Real ar = s.radiative * s.area;
+            srAir += ar * s.coupling.betaAir;
+            srRad += ar * (1 - s.coupling.betaRadiant);
+            srConst += ar * s.coupling.alpha;
+            radiantRadSum += ar;
+        }
+        kept = {scAir, scRad, srAir, srRad, radiantRadSum, in.surfaceVersion, in.surfaces.size()};
     }
     Real gSum = 0, gConst = 0;
     for (const ZoneConductance &c : in.conductances) {

@@ -3,6 +3,8 @@
 // node, coupled exactly to the inside surfaces of the zone's elements, with ideal heating and
 // cooling to set points within power limits. Equations: ENGINE_DESIGN.md, section 2.
 
+#include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <span>
 
@@ -65,6 +67,9 @@ struct ZoneAirInputs {
     Real maxHeating = Unlimited;       // W >= 0
     Real maxCooling = Unlimited;       // W >= 0
     Real heatingRadiativeFraction = 0; // 0..1, the part of the heating that goes to the star node
+    // Equal in two solves when no surface's area, films or betas changed between them (their
+    // alphas may): the solve then keeps its sums of them. 0 promises nothing.
+    std::uint64_t surfaceVersion = 0;
 };
 
 enum class ZoneAirStatus { Ok, InvalidInput, NonFinite };
@@ -88,7 +93,10 @@ public:
         : airT(startTemperature), airTNew(startTemperature) {}
     ZoneAirStatus Solve(const ZoneAirInputs &in, ZoneAirResult &out);
     void Commit() { airT = airTNew; }
-    void Reset(Real temperature) { airT = airTNew = temperature; }
+    void Reset(Real temperature) {
+        airT = airTNew = temperature;
+        kept.version = 0;
+    }
     // The air temperature of a step solved together with other zones (JoinedZones.h).
     void SetSolvedAirTemperature(Real temperature) { airTNew = temperature; }
     Real AirTemperature() const { return airTNew; }
@@ -97,6 +105,14 @@ public:
 private:
     Real airT;
     Real airTNew;
+    // The sums of the surfaces' films and betas, formed at a surface version (0: none).
+    struct SurfaceSums {
+        Real convectiveAir = 0, convectiveRadiant = 0; // sum h_c A (1 - beta_a), h_c A beta_r
+        Real radiativeAir = 0, radiativeRadiant = 0;   // sum h_r A beta_a, h_r A (1 - beta_r)
+        Real radiative = 0;                            // sum h_r A
+        std::uint64_t version = 0;
+        std::size_t count = 0;
+    } kept;
 };
 
 } // namespace kv
