@@ -458,7 +458,8 @@ TEST(Conduction, CommitAndFlowsKeepTheLastStep) {
         e.SetTimeStep(900);
         EXPECT_EQ(e.Flows(Side::A).conducted, 0); // no step yet
         const SurfaceDrive a{21, 20, 3}, b{-5, -10, 100};
-        for (int i = 0; i < 3; ++i) {
+        // One step, coupled to side A's zone or driven on both sides, committed.
+        const auto stepAndCommit = [&] {
             if (coupled) {
                 SurfaceCoupling c;
                 ASSERT_EQ(e.BeginCoupledStep(Side::A, a, b, c), ConductionStatus::Ok);
@@ -468,7 +469,9 @@ TEST(Conduction, CommitAndFlowsKeepTheLastStep) {
                 ASSERT_EQ(e.Step(a, b), ConductionStatus::Ok);
             }
             e.Commit();
-        }
+        };
+        for (int i = 0; i < 3; ++i)
+            ASSERT_NO_FATAL_FAILURE(stepAndCommit());
         std::vector<Real> after;
         for (std::size_t k = 0; k < e.NodeCount(); ++k)
             after.push_back(e.NodeTemperature(k));
@@ -487,15 +490,7 @@ TEST(Conduction, CommitAndFlowsKeepTheLastStep) {
         EXPECT_EQ(e.StoredHeat(), e.StoredHeatCommitted()) << coupled;
         // The next steps take the new film, however many steps follow unchanged films.
         for (int i = 0; i < 2; ++i) {
-            if (coupled) {
-                SurfaceCoupling c;
-                ASSERT_EQ(e.BeginCoupledStep(Side::A, a, b, c), ConductionStatus::Ok);
-                ASSERT_EQ(e.FinishCoupledStep(a.airTemperature, a.radiantTemperature),
-                          ConductionStatus::Ok);
-            } else {
-                ASSERT_EQ(e.Step(a, b), ConductionStatus::Ok);
-            }
-            e.Commit();
+            ASSERT_NO_FATAL_FAILURE(stepAndCommit());
             const Real tsNew = e.SurfaceTemperature(Side::B);
             EXPECT_EQ(e.Flows(Side::B).convective, 35 * (b.airTemperature - tsNew)) << coupled;
         }

@@ -52,6 +52,18 @@ TVariantData DefaultSettings() {
     return v;
 }
 
+// The settings reading the sky temperature from a two-column external file behind three header
+// lines.
+TVariantData SettingsReadingColumns(const fs::path &ext) {
+    TVariantData v = DefaultSettings();
+    v.NoExtFile = 0;
+    v.EXT_FILE = ext.string();
+    v.ExtHeaderLines = 3;
+    v.ExtColumnCount = 2;
+    v.CALCTSKY = 2;
+    return v;
+}
+
 } // namespace
 
 TEST_F(VariantElement, PeriodTimeStepAndIterationRules) {
@@ -163,12 +175,7 @@ TEST_F(VariantElement, TheExternalColumnsFillTheHourlyArrays) {
     for (int k = 0; k < 8760; ++k)
         lines.push_back(k == 5 ? "x 7" : std::to_string(k % 10) + " " + std::to_string(-k % 7));
     WriteLines(ext, lines);
-    TVariantData v = DefaultSettings();
-    v.NoExtFile = 0;
-    v.EXT_FILE = ext.string();
-    v.ExtHeaderLines = 3;
-    v.ExtColumnCount = 2;
-    v.CALCTSKY = 2;
+    TVariantData v = SettingsReadingColumns(ext);
     v.TSKY_FILE = 0;
     v.CALCTAMB = 1;
     v.TAMB_FILE = 1;
@@ -198,12 +205,7 @@ TEST_F(VariantElement, AnExternalColumnsFieldsReadAsTheNumbersTheyAreAlone) {
     for (int k = 0; k < 8760; ++k)
         lines.push_back(static_cast<std::size_t>(k) < rows.size() ? rows[k].first : "0 0");
     WriteLines(ext, lines);
-    TVariantData v = DefaultSettings();
-    v.NoExtFile = 0;
-    v.EXT_FILE = ext.string();
-    v.ExtHeaderLines = 3;
-    v.ExtColumnCount = 2;
-    v.CALCTSKY = 2;
+    TVariantData v = SettingsReadingColumns(ext);
     v.TSKY_FILE = 1;
     TransferSimSettings(v, v.VarData);
     for (std::size_t k = 0; k < rows.size(); ++k) {

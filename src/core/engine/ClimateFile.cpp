@@ -61,9 +61,6 @@ int SplitViews(std::string_view line, std::string_view *fields, int maxFields) {
     return n;
 }
 
-// The hour's fifth to ninth fields in one pass over the line, without the views of its fields,
-// for the lines whose fields ReadDecimalField reads (as ParseReal would) and whose values are in
-// range; false for any other line, which the general path reads or refuses with its message.
 // Where the fifth field of `line` starts when it starts within the line's first 16 characters
 // (the hour's number, month, day and hour are short), else nullptr: the separators of 16
 // characters at once, a field starting at each character that follows a separator or the
@@ -87,6 +84,9 @@ const char *FifthFieldStart(std::string_view line) {
 #endif
 }
 
+// The hour's fifth to ninth fields in one pass over the line, without the views of its fields,
+// for the lines whose fields ReadDecimalField reads (as ParseReal would) and whose values are in
+// range; false for any other line, which the general path reads or refuses with its message.
 [[gnu::noinline]] bool ReadHourFields(std::string_view line, Real (&v)[5]) {
     const char *p = FifthFieldStart(line);
     const char *const end = line.data() + line.size();

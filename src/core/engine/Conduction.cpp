@@ -152,10 +152,7 @@ ConductionStatus ConductionElement::Build(std::span<const NodeSpec> list, Real s
 void ConductionElement::Invalidate() {
     assembled = false;
     interiorReady = false;
-    factorised = false;
-    factorisedUL = false;
-    responseValid = false;
-    temperedResponseValid = false;
+    DropFactorisations();
 }
 
 void ConductionElement::SetTimeStep(Real seconds) {

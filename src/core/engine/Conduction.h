@@ -162,10 +162,7 @@ public:
         stepFilmStale = true;
         // A film only changes its surface row: the rest of the assembled matrix and the
         // interior factorisation stay (the outside film changes every hour).
-        factorised = false;
-        factorisedUL = false;
-        responseValid = false;
-        temperedResponseValid = false;
+        DropFactorisations();
         heldCouplingSide = -1;
         filmChanged = true;
         if (assembled && nodeCount > 0) {
@@ -253,8 +250,8 @@ public:
             f.flows[0] = flows[0];
             f.flows[1] = flows[1];
         } else {
-            f.flows[0] = FlowsAt(0, v[0]);
-            f.flows[1] = FlowsAt(1, v[nodeCount + 1]);
+            f.flows[0] = FlowsAt(0, f.temperature[0]);
+            f.flows[1] = FlowsAt(1, f.temperature[1]);
         }
         return f;
     }
@@ -300,6 +297,13 @@ private:
     // The latest values: pending after a step, committed after Commit (the two buffers are
     // swapped, never copied).
     const std::vector<Real> &Latest() const { return pending ? tNew : t; }
+    // What rests on the whole matrix: a changed film or node drops it.
+    void DropFactorisations() {
+        factorised = false;
+        factorisedUL = false;
+        responseValid = false;
+        temperedResponseValid = false;
+    }
     SurfaceFlows FlowsAt(int s, const Real &ts) const {
         SurfaceFlows f;
         f.convective = stepFilm[s].convective * (stepDrive[s].airTemperature - ts);

@@ -175,6 +175,25 @@ Real SunlitMiddleMinutes(int hourIndex, Real minutes, const kv::SolarSite &site)
     return minutes + ((bestFrom + bestTo) * 0.5L - w1) * 4.0L;
 }
 
+// The sun's hour angle and direction at `minutes` of a day: every reader of the sun starts here.
+struct SunDirection {
+    Real trueSolarTime, hourAngle, sinW, cosW;
+    Real level, tiltSouth, tiltWest; // direction cosines: up, south, west
+};
+
+inline SunDirection DirectionAt(const DayValues &day, const LatitudeValues &lat, Real minutes,
+                                const kv::SolarSite &site) {
+    SunDirection d;
+    d.trueSolarTime = minutes / 60.0L - (site.refMeridian - site.longitude) * 4.0L / 60.0L +
+                      day.equationOfTime / 60.0L;
+    d.hourAngle = (d.trueSolarTime - 12.0L) * 15.0L;
+    kv::SinCosDeg(d.hourAngle, d.sinW, d.cosW);
+    d.level = d.cosW * lat.cosPhi * day.cosDelta + lat.sinPhi * day.sinDelta;
+    d.tiltSouth = d.cosW * lat.sinPhi * day.cosDelta - lat.cosPhi * day.sinDelta;
+    d.tiltWest = d.sinW * day.cosDelta;
+    return d;
+}
+
 // The sun at an instant; the azimuth (an extended-precision acos) only when asked.
 kv::SunInstant InstantAt(int hourIndex, Real minutes, const kv::SolarSite &site, bool azimuth) {
     kv::SunInstant s;
@@ -183,20 +202,17 @@ kv::SunInstant InstantAt(int hourIndex, Real minutes, const kv::SolarSite &site,
     const LatitudeValues &lat = ValuesOfLatitude(site.latitude);
     s.declination = day.declination;
     s.equationOfTime = day.equationOfTime;
-    s.trueSolarTime = minutes / 60.0L - (site.refMeridian - site.longitude) * 4.0L / 60.0L +
-                      day.equationOfTime / 60.0L;
-    s.hourAngle = (s.trueSolarTime - 12.0L) * 15.0L;
-
-    Real sinW, cosW;
-    kv::SinCosDeg(s.hourAngle, sinW, cosW);
-    s.level = cosW * lat.cosPhi * day.cosDelta + lat.sinPhi * day.sinDelta;
-    s.tiltSouth = cosW * lat.sinPhi * day.cosDelta - lat.cosPhi * day.sinDelta;
-    s.tiltWest = sinW * day.cosDelta;
+    const SunDirection d = DirectionAt(day, lat, minutes, site);
+    s.trueSolarTime = d.trueSolarTime;
+    s.hourAngle = d.hourAngle;
+    s.level = d.level;
+    s.tiltSouth = d.tiltSouth;
+    s.tiltWest = d.tiltWest;
     const Real sinAlt = std::clamp(s.level, Real(0), Real(1));
     s.altitude = std::asin(sinAlt) / Deg;
     if (azimuth)
         s.azimuth =
-            AzimuthOf(lat, day, s.hourAngle, sinW, cosW, sinAlt, std::sqrt(1 - sinAlt * sinAlt));
+            AzimuthOf(lat, day, s.hourAngle, d.sinW, d.cosW, sinAlt, std::sqrt(1 - sinAlt * sinAlt));
     return s;
 }
 
@@ -273,23 +289,22 @@ SunVector ComputeSunVector(int hourIndex, const kv::SolarSite &site) {
     const Real minutes = static_cast<Real>(hourIndex % 24) * 60.0L;
     const Real lit = SunlitMiddleMinutes(hourIndex, minutes, site);
     const bool sunUp = lit >= 0;
-    // InstantAt's arithmetic for these four values alone; the altitude's asin only for an hour
-    // with sun (the others' is not read).
-    const DayValues &day = ValuesOfDay(DayOfHourIndex(hourIndex));
-    const LatitudeValues &lat = ValuesOfLatitude(site.latitude);
-    const Real at = sunUp ? lit : minutes + 30.0L;
-    const Real trueSolarTime = at / 60.0L - (site.refMeridian - site.longitude) * 4.0L / 60.0L +
-                               day.equationOfTime / 60.0L;
-    const Real hourAngle = (trueSolarTime - 12.0L) * 15.0L;
-    Real sinW, cosW;
-    kv::SinCosDeg(hourAngle, sinW, cosW);
+    // The instant's direction alone; the altitude's asin only for an hour with sun (the others'
+    // is not read).
+    const SunDirection d = DirectionAt(ValuesOfDay(DayOfHourIndex(hourIndex)),
+                                       ValuesOfLatitude(site.latitude),
+                                       sunUp ? lit : minutes + 30.0L, site);
     SunVector v;
-    v.level = cosW * lat.cosPhi * day.cosDelta + lat.sinPhi * day.sinDelta;
-    v.tiltSouth = cosW * lat.sinPhi * day.cosDelta - lat.cosPhi * day.sinDelta;
-    v.tiltWest = sinW * day.cosDelta;
+    v.level = d.level;
+    v.tiltSouth = d.tiltSouth;
+    v.tiltWest = d.tiltWest;
     v.altitude = sunUp ? std::asin(std::clamp(v.level, Real(0), Real(1))) / Deg : Real(-1);
     return v;
 }
+
+} // namespace
+
+namespace kv {
 
 // The year of hourly suns at one site: every window of a project asks for the same 8760 of them,
 // the run asks for them again for the irradiance of every surface, and the sun costs many times
@@ -309,8 +324,12 @@ struct SunYear {
     }
 };
 
-SunYear &SunYearOf(const kv::SolarSite &site) {
-    thread_local SunYear year;
+} // namespace kv
+
+namespace {
+
+kv::SunYear &SunYearOf(const kv::SolarSite &site) {
+    thread_local kv::SunYear year;
     // Bit for bit: a site of -0 or NaN is another site.
     const std::array<kv::RealBits, 3> bits{kv::BitsOf(site.latitude), kv::BitsOf(site.longitude),
                                        kv::BitsOf(site.refMeridian)};
@@ -364,7 +383,7 @@ void YearIncidenceAngles(Real surfaceAzimuth, Real slope, Real refMeridian, Real
                          Real longitude, std::vector<Real> &out) {
     const kv::SolarSite site{latitude, longitude, refMeridian};
     const PlaneVector plane = PlaneVectorOf(surfaceAzimuth, slope);
-    SunYear &year = SunYearOf(site);
+    kv::SunYear &year = SunYearOf(site);
     out.clear();
     out.reserve(HoursPerYear);
     for (int h = 0; h < HoursPerYear; ++h)
@@ -434,7 +453,7 @@ void HourSuns::At(int hourIndex, SunHour &h) const {
         h = ComputeHourSun(hourIndex, minutes, site_);
         return;
     }
-    SetIrradianceHourSun(hourIndex, minutes, static_cast<SunYear *>(year_)->At(hourIndex, site_),
+    SetIrradianceHourSun(hourIndex, minutes, year_->At(hourIndex, site_),
                          h);
 }
 

@@ -137,6 +137,8 @@ SunHour ComputeHourSun(int hourIndex, Real minutes, const SolarSite &site);
 // last site, which the windows' angles of incidence (HourIncidenceAngle) share.
 void IrradianceHourSun(int hourIndex, const SolarSite &site, SunHour &out);
 
+struct SunYear; // the year of hourly suns at the last site asked
+
 // IrradianceHourSun for many hours of one site, the site's year found once. It must not outlive
 // a call with another site of any of the sun's functions in between.
 class HourSuns {
@@ -146,7 +148,7 @@ public:
 
 private:
     SolarSite site_;
-    void *year_; // the site's year of suns
+    SunYear *year_;
 };
 
 } // namespace kv

@@ -71,8 +71,6 @@ StepStatus OpaqueKindStep::Prepare(ZoneRun &zone, const RunSettings &settings, s
 
 namespace {
 
-// The part's hours of one plane, its lying flat decided once for them; the shares are the
-// loop's own copy, which no store to the years can change.
 // Whether the part's hours are all within the year: their entries are then one run, and no hour
 // needs to be clamped.
 bool PartWithinYear(int startHour, std::size_t hours) {
@@ -80,6 +78,8 @@ bool PartWithinYear(int startHour, std::size_t hours) {
                                  static_cast<long long>(HoursPerYear);
 }
 
+// The part's hours of one plane, its lying flat decided once for them; the shares are the
+// loop's own copy, which no store to the years can change.
 template <bool Flat>
 void AllocatePlaneHours(const PlaneShares plane, int startHour, std::span<const SolarHour> hours,
                         std::vector<Real> &beam, std::vector<Real> &diffuse) {
@@ -101,17 +101,12 @@ void PlaneSharing::Allocate(const PlaneShares &plane, const RunSettings &setting
                             std::vector<Real> &diffuse) {
     const PlaneKey key{BitsOf(plane.plane.azimuth), BitsOf(plane.plane.slope),
                        BitsOf(plane.reflected)};
-    const Source *source = nullptr;
-    for (const Source &p : sources_)
-        if (p.key == key && p.beam != &beam) {
-            source = &p;
-            break;
-        }
-    if (!source)
-        sources_.push_back({key, &beam, &diffuse});
-    // Hours beyond the year's end are clamped to its last: the last of them decides there, in
-    // the source as here.
-    if (source) {
+    const auto source = std::find_if(sources_.begin(), sources_.end(), [&](const Source &p) {
+        return p.key == key && p.beam != &beam;
+    });
+    if (source != sources_.end()) {
+        // Hours beyond the year's end are clamped to its last: the last of them decides there,
+        // in the source as here.
         const std::vector<Real> &fromBeam = *source->beam, &fromDiffuse = *source->diffuse;
         if (PartWithinYear(settings.StartHour, hours.size())) {
             const auto first = static_cast<std::ptrdiff_t>(settings.StartHour);
@@ -127,6 +122,7 @@ void PlaneSharing::Allocate(const PlaneShares &plane, const RunSettings &setting
         }
         return;
     }
+    sources_.push_back({key, &beam, &diffuse});
     if (plane.plane.slope < 1.0L)
         AllocatePlaneHours<true>(plane, settings.StartHour, hours, beam, diffuse);
     else

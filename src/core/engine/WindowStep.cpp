@@ -151,13 +151,8 @@ void SolvePanes(WindowRun &w) {
     WithPaneCount(w.NodeCount, [&w](auto count) { SolvePanes<decltype(count)::value>(w); });
 }
 
-} // namespace
-
-namespace {
-
-// The pane count n is a constant where it can be (the loops unroll) and the window's own
-// otherwise.
-template <class Count> Real CurrentU(const WindowRun &w, Count n) {
+// With the pane count n a constant, so that the loops unroll.
+template <int n> Real CurrentU(const WindowRun &w) {
     Real r = 0;
     const Real ho = w.OutConv + w.OutRad;
     if (ho > 0)
@@ -179,16 +174,8 @@ template <class Count> Real CurrentU(const WindowRun &w, Count n) {
 } // namespace
 
 Real WindowCurrentU(const WindowRun &w) {
-    switch (w.NodeCount) {
-    case 1:
-        return CurrentU(w, std::integral_constant<int, 1>{});
-    case 2:
-        return CurrentU(w, std::integral_constant<int, 2>{});
-    case 3:
-        return CurrentU(w, std::integral_constant<int, 3>{});
-    default:
-        return CurrentU(w, w.NodeCount);
-    }
+    return WithPaneCount(w.NodeCount,
+                         [&w](auto count) { return CurrentU<decltype(count)::value>(w); });
 }
 
 void WindowKindStep::ClearResults(ZoneRun &zone) {
