@@ -65,8 +65,22 @@ public:
         {
             std::lock_guard lock(mutex_);
             ranges_.push_back({first, length, head});
-            if (!worker_.joinable())
-                worker_ = std::jthread([this](std::stop_token stop) { Work(stop); });
+            if (holds_ > 0)
+                return;
+            StartLocked();
+        }
+        ready_.notify_one();
+    }
+    void Hold() {
+        std::lock_guard lock(mutex_);
+        ++holds_;
+    }
+    void Release() {
+        {
+            std::lock_guard lock(mutex_);
+            if (--holds_ > 0 || ranges_.empty())
+                return;
+            StartLocked();
         }
         ready_.notify_one();
     }
@@ -77,26 +91,52 @@ private:
         std::size_t length;
         std::uintptr_t head;
     };
+    void StartLocked() {
+        if (!worker_.joinable())
+            worker_ = std::jthread([this](std::stop_token stop) { Work(stop); });
+    }
     void Work(const std::stop_token &stop) {
         // Not in every system's headers; refused by systems before them.
         constexpr int Collapse = 25;      // MADV_COLLAPSE (Linux 6.1)
         constexpr int PopulateWrite = 23; // MADV_POPULATE_WRITE (Linux 5.14)
         std::unique_lock lock(mutex_);
-        while (ready_.wait(lock, stop, [this] { return !ranges_.empty(); })) {
-            const Range r = ranges_.front();
-            ranges_.pop_front();
+        while (ready_.wait(lock, stop, [this] { return holds_ == 0 && !ranges_.empty(); })) {
+            std::vector<Range> batch(ranges_.begin(), ranges_.end());
+            ranges_.clear();
             lock.unlock();
-            if (r.head)
-                madvise(reinterpret_cast<void *>(r.head), HugePageBytes, Collapse);
-            madvise(reinterpret_cast<void *>(r.first), r.length, PopulateWrite);
+            for (const Range &r : batch)
+                if (r.head)
+                    madvise(reinterpret_cast<void *>(r.head), HugePageBytes, Collapse);
+            // A run writes its series side by side, a value of each in turn: a huge page of each
+            // block in turn keeps every one of them ahead of the run.
+            for (bool more = !batch.empty(); more && !stop.stop_requested();) {
+                more = false;
+                for (Range &r : batch) {
+                    if (r.length == 0)
+                        continue;
+                    const std::uintptr_t end = r.first + r.length;
+                    const std::uintptr_t next = std::min(
+                        end, (r.first & ~std::uintptr_t{HugePageBytes - 1}) + HugePageBytes);
+                    madvise(reinterpret_cast<void *>(r.first), next - r.first, PopulateWrite);
+                    r.length = end - next;
+                    r.first = next;
+                    more = more || r.length > 0;
+                }
+            }
             lock.lock();
         }
     }
     std::mutex mutex_;
     std::condition_variable_any ready_;
     std::deque<Range> ranges_;
+    int holds_ = 0;
     std::jthread worker_; // declared last: stopped and joined before the rest goes
 };
+
+PagePopulator &Populator() {
+    static PagePopulator populator;
+    return populator;
+}
 
 } // namespace
 #endif
@@ -118,12 +158,25 @@ void AdviseLargeBlock(const void *data, std::size_t bytes) {
     // rather than let it be faulted in page by page.
     const std::uintptr_t head =
         reinterpret_cast<std::uintptr_t>(data) & ~std::uintptr_t{HugePageBytes - 1};
-    static PagePopulator populator;
-    populator.Add(first, end - first, head == first && head + HugePageBytes <= end ? head : 0);
+    Populator().Add(first, end - first, head == first && head + HugePageBytes <= end ? head : 0);
 #else
     (void)data;
     (void)bytes;
 #endif
+}
+
+HeldPopulating::HeldPopulating() {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    Populator().Hold();
+#endif
+}
+
+void HeldPopulating::Release() {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    if (held_)
+        Populator().Release();
+#endif
+    held_ = false;
 }
 
 std::size_t LargeBlockReservation(std::size_t bytes) {

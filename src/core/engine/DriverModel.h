@@ -161,6 +161,22 @@ struct ZoneRunSummary {
 // they are; the values are the same either way.
 void AdviseLargeBlock(const void *data, std::size_t bytes);
 
+// While one is held, the blocks advised meanwhile only wait: their pages are populated once the
+// last hold is released. A run reserves every series before it steps, because populating holds
+// the memory map that each further reservation must change; the run then writes its series side
+// by side, and their pages are populated in the same order.
+class HeldPopulating {
+public:
+    HeldPopulating();
+    ~HeldPopulating() { Release(); }
+    HeldPopulating(const HeldPopulating &) = delete;
+    HeldPopulating &operator=(const HeldPopulating &) = delete;
+    void Release();
+
+private:
+    bool held_ = true;
+};
+
 // The bytes to reserve for a block of `bytes` that AdviseLargeBlock is to back with huge pages:
 // a block the allocator maps by itself then spans whole huge pages, which the system aligns it
 // to, so that only its last part keeps ordinary pages. Smaller blocks stay as they are.

@@ -167,6 +167,7 @@ RunReport RunSimulationLoop(RunTarget &target, bool runFlag, int zones) {
         const Real cpuStart = CpuSecondsNow();
         rec.SolarError = 0;
         std::string failedZone, failedKind;
+        HeldPopulating reserving;
         if (PrepareRun(model, kinds, &failedZone, &failedKind) != StepStatus::Ok) {
             report.Outcome = RunOutcome::Failed;
             report.Driver.Outcome = DriverOutcome::Failed;
@@ -174,6 +175,7 @@ RunReport RunSimulationLoop(RunTarget &target, bool runFlag, int zones) {
             report.Driver.FailedKind = failedKind;
         } else {
             AllocateRunIrradiance(model, kinds, SolarRecalcAll != 0);
+            reserving.Release();
             SolarRecalcAll = 0;
             ClearMessages();
             AddMessage(MessageKindPlain, TextSimulationRunning);
