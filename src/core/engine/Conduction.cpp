@@ -8,9 +8,6 @@ namespace kv {
 
 namespace {
 
-// A value copied as bytes: an x87 store of an 80-bit value is far slower than a plain move.
-inline void CopyReal(Real &to, const Real &from) { std::memcpy(&to, &from, sizeof(Real)); }
-
 // Below this width the latent heat would be a step the implicit solve cannot follow (design
 // note 1.4); the narrowest range a material data sheet gives is wider anyway.
 constexpr Real MinMeltingRange = 0.1L;
@@ -333,13 +330,6 @@ bool ConductionElement::FactoriseUL() {
     return true;
 }
 
-Real ConductionElement::SurfaceRhs(int side, const SurfaceDrive &d, bool withAir) const {
-    Real r = d.absorbedFlux;
-    if (withAir)
-        r += film[side].convective * d.airTemperature + film[side].radiative * d.radiantTemperature;
-    return r;
-}
-
 // Forward sweep of the LU factors with the right-hand side formed on the fly; the reduced
 // values are left in tNew. Side A is never the coupled side here.
 inline void ConductionElement::SweepLU(const SurfaceDrive &a, const SurfaceDrive &b,
@@ -372,38 +362,6 @@ inline bool ConductionElement::BackLU(Real x) {
 #pragma GCC unroll 2
     for (std::size_t k = nodeCount + 1; k-- > 0;) {
         x = tNew[k] - upperScaled[k] * x;
-        tNew[k] = x;
-    }
-    return std::isfinite(x);
-}
-
-inline void ConductionElement::SweepUL(const SurfaceDrive &a, const SurfaceDrive &b,
-                                       bool withAirA) {
-    const std::size_t last = nodeCount + 1;
-    const Real rhsA = SurfaceRhs(0, a, withAirA);
-    Real y = SurfaceRhs(1, b, true) * pivotInvUL[last];
-    tNew[last] = y;
-    if (anyConst) {
-        for (std::size_t k = last - 1; k > 0; --k) {
-            y = capScaledUL[k] * t[k] + rhsConst[k] * pivotInvUL[k] - upperScaledUL[k] * y;
-            tNew[k] = y;
-        }
-    } else {
-#pragma GCC unroll 2
-        for (std::size_t k = last - 1; k > 0; --k) {
-            y = capScaledUL[k] * t[k] - upperScaledUL[k] * y;
-            tNew[k] = y;
-        }
-    }
-    tNew[0] = (rhsA - upper[0] * y) * pivotInvUL[0];
-}
-
-inline bool ConductionElement::BackUL(Real x) {
-    const std::size_t last = nodeCount + 1;
-    tNew[0] = x;
-#pragma GCC unroll 2
-    for (std::size_t k = 1; k <= last; ++k) {
-        x = tNew[k] - lowerScaledUL[k] * x;
         tNew[k] = x;
     }
     return std::isfinite(x);
@@ -537,20 +495,8 @@ bool ConductionElement::CondensedStep(int coupled, const SurfaceDrive &a, const 
     return std::isfinite(x + ta);
 }
 
-// The step's drives are in stepDrive; Flows() forms the surface flows from them and the films
-// of the step (a film may change before the flows are read).
-[[gnu::always_inline]] inline void ConductionElement::FinaliseLinear() {
-    // The films change once an hour at most: copied only then.
-    if (stepFilmStale) {
-        stepFilm[0] = film[0];
-        stepFilm[1] = film[1];
-        stepFilmStale = false;
-    }
-    flowsStored = false;
-    if (forcedNodes.empty()) {
-        CopyReal(layerHeat, sourceSum);
-        return;
-    }
+// The heat the forced nodes took in the step: what holds them at their temperatures.
+void ConductionElement::FormForcedLayerHeat() {
     Real heat = sourceSum;
     const Real invDt = 1 / stepSeconds;
     for (std::size_t k : forcedNodes)
@@ -780,7 +726,7 @@ ConductionStatus ConductionElement::Step(const SurfaceDrive &a, const SurfaceDri
     return status;
 }
 
-ConductionStatus ConductionElement::BeginCoupledStep(Side side, const SurfaceDrive &a,
+ConductionStatus ConductionElement::BeginCoupledStepFormed(Side side, const SurfaceDrive &a,
                                                      const SurfaceDrive &b,
                                                      SurfaceCoupling &coupling) {
     const int s = static_cast<int>(side);
@@ -824,9 +770,11 @@ ConductionStatus ConductionElement::BeginCoupledStep(Side side, const SurfaceDri
         heldCouplingSide = s;
         coupling.betaAir = film[s].convective * pivotInvSurface;
         coupling.betaRadiant = film[s].radiative * pivotInvSurface;
+        CopyReal(heldBetas[0], coupling.betaAir);
+        CopyReal(heldBetas[1], coupling.betaRadiant);
         if (!std::isfinite(coupling.alpha))
             return ConductionStatus::NonFinite;
-        coupledSide = s;
+        coupledSide = s == 0 ? SweptA : s;
         return ConductionStatus::Ok;
     }
     heldCouplingSide = -1;
@@ -844,15 +792,15 @@ ConductionStatus ConductionElement::BeginCoupledStep(Side side, const SurfaceDri
     return status;
 }
 
-ConductionStatus ConductionElement::FinishCoupledStep(const Real &airTemperature,
+ConductionStatus ConductionElement::FinishCoupledStepFormed(const Real &airTemperature,
                                                       const Real &radiantTemperature) {
     if (coupledSide < 0)
         return ConductionStatus::InvalidInput;
     const int s = coupledSide;
     coupledSide = -1;
     const Real drive = film[s].convective * airTemperature + film[s].radiative * radiantTemperature;
-    stepDrive[s].airTemperature = airTemperature;
-    stepDrive[s].radiantTemperature = radiantTemperature;
+    CopyReal(stepDrive[s].airTemperature, airTemperature);
+    CopyReal(stepDrive[s].radiantTemperature, radiantTemperature);
     if (linear) {
         bool ok;
         if (condensedPending) {
@@ -861,9 +809,8 @@ ConductionStatus ConductionElement::FinishCoupledStep(const Real &airTemperature
             ts[s] = (condensedRest + drive) * pivotInvSurfaceCondensed;
             ts[o] = (condensedOther - condensedCells[o][s] * ts[s]) * condensedInvOther;
             ok = CondensedBack(ts[0], ts[1]);
-        } else if (s == 0) {
-            ok = BackUL(tNew[0] + drive * pivotInvUL[0]);
         } else {
+            // Side B swept on its factorisation (side A's finishes inline).
             ok = BackLU(tNew[nodeCount + 1] + drive * pivotInv[nodeCount + 1]);
         }
         if (!ok)

@@ -6,7 +6,9 @@
 // stored heat in J/m2. Side A is the first node of the list (the inside of external elements),
 // side B the last node.
 
+#include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <span>
 #include <vector>
 
@@ -163,7 +165,6 @@ public:
         // A film only changes its surface row: the rest of the assembled matrix and the
         // interior factorisation stay (the outside film changes every hour).
         DropFactorisations();
-        heldCouplingSide = -1;
         filmChanged = true;
         if (assembled && nodeCount > 0) {
             const std::size_t row = side == Side::A ? 0 : nodeCount + 1;
@@ -189,14 +190,36 @@ public:
     // Exact implicit coupling of one side to a zone: the drive of the coupled side supplies the
     // absorbed flux and the guessed air and radiant temperatures (used only to decide tempering
     // and to linearise phase change); the other side is driven as in Step.
+    // Inline for the step of every wall in every iteration: a linear element that steps side A on
+    // the factorisation of its last coupled step of side A (films and step unchanged) only
+    // sweeps, and its betas are those of that step, kept. The same operations in the same order
+    // as the step that formed them.
     ConductionStatus BeginCoupledStep(Side coupled, const SurfaceDrive &a, const SurfaceDrive &b,
-                                      SurfaceCoupling &coupling);
+                                      SurfaceCoupling &coupling) {
+        // Only a linear element holds a coupling, and losing the factorisation drops it.
+        if (coupled == Side::A && heldCouplingSide == 0)
+            return BeginHeldStepA(a, b, coupling);
+        return BeginCoupledStepFormed(coupled, a, b, coupling);
+    }
     // Whether the betas of the last coupled step are, to the bit, those of the coupled step
     // before it (a linear element stepping on one factorisation with the same films): a zone
     // may then keep what it formed from them.
     bool CouplingBetasHeld() const { return couplingHeld; }
     // Back-substitutes the solved zone temperatures into the element.
-    ConductionStatus FinishCoupledStep(const Real &airTemperature, const Real &radiantTemperature);
+    // Inline for a linear step of side A that swept on a factorisation (the one every wall takes).
+    ConductionStatus FinishCoupledStep(const Real &airTemperature, const Real &radiantTemperature) {
+        if (coupledSide != SweptA)
+            return FinishCoupledStepFormed(airTemperature, radiantTemperature);
+        coupledSide = -1;
+        const Real drive =
+            film[0].convective * airTemperature + film[0].radiative * radiantTemperature;
+        CopyReal(stepDrive[0].airTemperature, airTemperature);
+        CopyReal(stepDrive[0].radiantTemperature, radiantTemperature);
+        if (!BackUL(tNew[0] + drive * pivotInvUL[0]))
+            return ConductionStatus::NonFinite;
+        FinaliseLinear();
+        return ConductionStatus::Ok;
+    }
     // Both sides coupled at once (design note 9.1): the drives supply the absorbed fluxes and
     // the guessed air and radiant temperatures (used only to linearise phase change); `coupling`
     // gives both surface temperatures as functions of the two film drives. Finish takes the final
@@ -278,6 +301,30 @@ private:
         bool forcible = false; // built Forced: may be held or released
     };
 
+    // A value copied as bytes: an x87 store of an 80-bit value is far slower than a plain move.
+    static void CopyReal(Real &to, const Real &from) { std::memcpy(&to, &from, sizeof(Real)); }
+    ConductionStatus BeginCoupledStepFormed(Side coupled, const SurfaceDrive &a,
+                                            const SurfaceDrive &b, SurfaceCoupling &coupling);
+    ConductionStatus FinishCoupledStepFormed(const Real &airTemperature,
+                                             const Real &radiantTemperature);
+    ConductionStatus BeginHeldStepA(const SurfaceDrive &a, const SurfaceDrive &b,
+                                    SurfaceCoupling &coupling) {
+        coupledSide = -1;
+        pending = true;
+        condensedPending = false;
+        lastIterations = 1;
+        stepDrive[0] = a;
+        stepDrive[1] = b;
+        SweepUL(a, b, false);
+        coupling.alpha = tNew[0];
+        couplingHeld = true;
+        CopyReal(coupling.betaAir, heldBetas[0]);
+        CopyReal(coupling.betaRadiant, heldBetas[1]);
+        if (!std::isfinite(coupling.alpha))
+            return ConductionStatus::NonFinite;
+        coupledSide = SweptA;
+        return ConductionStatus::Ok;
+    }
     ConductionStatus Build(std::span<const NodeSpec> nodes, Real startTemperature);
     Real Enthalpy(const Node &n, Real t) const; // J/kg
     Real EnthalpySlope(const Node &n, Real t) const;
@@ -287,7 +334,13 @@ private:
     bool Factorise();   // LU: eliminates from side A towards side B
     bool FactoriseUL(); // UL: eliminates from side B towards side A
     void SolveInPlace(std::vector<Real> &x) const;
-    Real SurfaceRhs(int side, const SurfaceDrive &d, bool withAir) const;
+    Real SurfaceRhs(int side, const SurfaceDrive &d, bool withAir) const {
+        Real r = d.absorbedFlux;
+        if (withAir)
+            r += film[side].convective * d.airTemperature +
+                 film[side].radiative * d.radiantTemperature;
+        return r;
+    }
     // The sweeps take the drives, not the right-hand sides: 80-bit arguments would pass through
     // memory. withAirA/B add the film terms of a side that is not coupled.
     void SweepLU(const SurfaceDrive &a, const SurfaceDrive &b, bool withAirB);
@@ -297,8 +350,10 @@ private:
     // The latest values: pending after a step, committed after Commit (the two buffers are
     // swapped, never copied).
     const std::vector<Real> &Latest() const { return pending ? tNew : t; }
-    // What rests on the whole matrix: a changed film or node drops it.
+    // What rests on the whole matrix: a changed film or node drops it, and with it the held
+    // coupling.
     void DropFactorisations() {
+        heldCouplingSide = -1;
         factorised = false;
         factorisedUL = false;
         responseValid = false;
@@ -320,7 +375,22 @@ private:
     bool CondensedStep(int coupled, const SurfaceDrive &a, const SurfaceDrive &b,
                        SurfaceCoupling *coupling);
     bool CondensedBack(Real ta, Real tb);
-    void FinaliseLinear();
+    // The step's drives are in stepDrive; Flows() forms the surface flows from them and the
+    // films of the step (a film may change before the flows are read).
+    void FinaliseLinear() {
+        // The films change once an hour at most: copied only then.
+        if (stepFilmStale) {
+            stepFilm[0] = film[0];
+            stepFilm[1] = film[1];
+            stepFilmStale = false;
+        }
+        flowsStored = false;
+        if (forcedNodes.empty())
+            CopyReal(layerHeat, sourceSum);
+        else
+            FormForcedLayerHeat();
+    }
+    void FormForcedLayerHeat();
     void CommitEnthalpies();
     void UpdatePhaseChangeCapacities(bool first);
     void BuildRhs(const SurfaceDrive &a, const SurfaceDrive &b, int coupledSide);
@@ -350,12 +420,16 @@ private:
     bool flowsStored = true;
     bool responseValid = false;
     bool temperedResponseValid = false;
+    // The coupled step in progress: -1 none, 0 or 1 the coupled side, 2 both, SweptA side A of a
+    // linear element swept on its factorisation (FinishCoupledStep inline).
+    static constexpr int SweptA = 3;
     int coupledSide = -1;
     int responseSide = -1;
     // The side whose betas a coupled step formed from the current factorisation (-1: none, or
     // factorised since).
     int heldCouplingSide = -1;
     bool couplingHeld = false;
+    Real heldBetas[2] = {0, 0}; // betaAir, betaRadiant of the held side
     int lastIterations = 0;
     // Interior (cells only) factorisation, independent of the films, and the relations of the
     // first and last cell to the surface temperatures (design note 1.5).
@@ -396,5 +470,38 @@ private:
     TwoSidedCoupling twoSided;             // of the two-sided step in progress
     SurfaceFlows flows[2];
 };
+
+// The sweeps of a coupled step of side A, inline with it.
+inline void ConductionElement::SweepUL(const SurfaceDrive &a, const SurfaceDrive &b,
+                                       bool withAirA) {
+    const std::size_t last = nodeCount + 1;
+    const Real rhsA = SurfaceRhs(0, a, withAirA);
+    Real y = SurfaceRhs(1, b, true) * pivotInvUL[last];
+    tNew[last] = y;
+    if (anyConst) {
+        for (std::size_t k = last - 1; k > 0; --k) {
+            y = capScaledUL[k] * t[k] + rhsConst[k] * pivotInvUL[k] - upperScaledUL[k] * y;
+            tNew[k] = y;
+        }
+    } else {
+#pragma GCC unroll 2
+        for (std::size_t k = last - 1; k > 0; --k) {
+            y = capScaledUL[k] * t[k] - upperScaledUL[k] * y;
+            tNew[k] = y;
+        }
+    }
+    tNew[0] = (rhsA - upper[0] * y) * pivotInvUL[0];
+}
+
+inline bool ConductionElement::BackUL(Real x) {
+    const std::size_t last = nodeCount + 1;
+    tNew[0] = x;
+#pragma GCC unroll 2
+    for (std::size_t k = 1; k <= last; ++k) {
+        x = tNew[k] - lowerScaledUL[k] * x;
+        tNew[k] = x;
+    }
+    return std::isfinite(x);
+}
 
 } // namespace kv
