@@ -163,6 +163,57 @@ TEST(OpaqueEngine, TemperedLayerGainsFollowTheScheduleAndTheSetTemperatures) {
     }
 }
 
+// Within the hour the steps' layer heat is summed for the hour's mean and the zone's balance; a
+// wall whose layer holds no gain in a step (the cooling column is 0 in every other hour, the
+// plain wall never has one) adds nothing to either.
+TEST(OpaqueEngine, LayerHeatOfShortStepsSumsOnlyTheGainsThatAct) {
+    const std::filesystem::path file =
+        std::filesystem::path(testing::TempDir()) / "tempered_short_steps.ext";
+    {
+        std::ofstream out(file);
+        out << "header\ntitles\n";
+        for (int h = 0; h < HoursPerYear; ++h)
+            out << (h % 2) << "\n";
+    }
+    OpakPrepContext context;
+    context.ExtFileLoaded = true;
+    context.ExtColumnCount = 1;
+    context.ExtFirstDataLine = 2;
+    context.ExtFile = file;
+    TBTopak cooled = DefaultElement();
+    cooled.Walls = {Wall("8", {Layer("Plaster", "0.015", "0.7", "1400", "1000", "1"),
+                               Layer("Cooled screed", "0.05", "1.4", "2000", "1000", "2", "1"),
+                               Layer("Insulation", "0.1", "0.04", "30", "1400", "2")})};
+    TSchicht &t = cooled.Walls[0].Layers[1];
+    t.Tset_H = "15";
+    t.Gain_H = "400";
+    t.ColExtFile_C = "1";
+    t.Tset_C = "18";
+    t.Gain_C = "-300";
+    cooled.UpdateNumericData();
+    PrepareOpakRecord(cooled.Data, context);
+    TBTopak plain = DefaultElement();
+    plain.UpdateNumericData();
+    PrepareOpakRecord(plain.Data, {});
+    for (int steps : {1, 4}) {
+        ElementZone zone({&plain.Data, &cooled.Data}, 0, 48);
+        zone.run.Settings.StepsPerHour = steps;
+        zone.Run();
+        const kv::ZoneRun &z = zone.run.Zones[0];
+        const kv::OpaqueRun &plainRun = z.Opaque[0], &cooledRun = z.Opaque[1];
+        ASSERT_EQ(cooledRun.QLayerSeries.size(), 48u) << steps;
+        ASSERT_EQ(plainRun.QLayerSeries.size(), 48u) << steps;
+        for (int h = 0; h < 48; ++h) {
+            const Real w = h % 2 ? -300 : 0;
+            EXPECT_NEAR(static_cast<double>(cooledRun.QLayerSeries[h]),
+                        static_cast<double>(w / cooled.Data.AreaTotal), 1e-12)
+                << steps << " hour " << h;
+            EXPECT_EQ(static_cast<double>(plainRun.QLayerSeries[h]), 0) << steps << " hour " << h;
+        }
+        EXPECT_NEAR(static_cast<double>(z.Summary.LayerJ), -300 * 3600 * 24.0, 1e-6) << steps;
+    }
+}
+
 // An element of two sections steps each with its own layers over its own area: at steady state
 // the heating is the sum of the sections' transmission, and the effective capacity counts both.
 TEST(OpaqueEngine, EverySectionStepsWithItsOwnLayers) {

@@ -124,6 +124,7 @@ ConductionStatus ConductionElement::Build(std::span<const NodeSpec> list, Real s
     for (std::size_t k : forcedNodes)
         rhsConst[k] = startTemperature;
     sourceSum = 0;
+    UpdateLayerHeatNil();
     t.assign(unknowns, startTemperature);
     tNew = t;
     pending = false;
@@ -174,6 +175,7 @@ void ConductionElement::SetNodeSource(std::size_t node, Real flux) {
     anyConst = false;
     for (Real c : rhsConst)
         anyConst = anyConst || c != 0;
+    UpdateLayerHeatNil();
 }
 
 void ConductionElement::SetTempering(std::size_t node, const TemperingSpec &settings) {
@@ -208,6 +210,7 @@ void ConductionElement::SetForced(std::size_t node, bool held, Real temperature)
                 sourceSum += nodes[j].source;
         }
         Invalidate();
+        UpdateLayerHeatNil();
     }
     rhsConst[node + 1] = held ? temperature : n.source;
     constDotValid = false;

@@ -281,6 +281,9 @@ public:
     // Heat put into the nodes during the last step by tempering, node sources and forced
     // temperatures, W/m2 (negative when removed).
     Real LayerHeat() const { return layerHeat; }
+    // Whether LayerHeat is +0 after every step while the nodes stay as they are: no tempered
+    // and no forced node, and no node source (a sum of zeros from +0 is +0).
+    bool LayerHeatNil() const { return layerHeatNil; }
     // Heat stored in the element relative to 0 degC (latent heat of melted fractions included).
     Real StoredHeat() const;
     Real StoredHeatCommitted() const;
@@ -418,6 +421,12 @@ private:
     bool anyConst = false;         // some node has a source or is forced
     bool condensedPending = false; // the coupled step in progress took the condensed path
     bool flowsStored = true;
+    bool layerHeatNil = true;
+    void UpdateLayerHeatNil() {
+        layerHeatNil = temperedNodes.empty() && forcedNodes.empty();
+        for (const Node &n : nodes)
+            layerHeatNil = layerHeatNil && n.source == 0;
+    }
     bool responseValid = false;
     bool temperedResponseValid = false;
     // The coupled step in progress: -1 none, 0 or 1 the coupled side, 2 both, SweptA side A of a

@@ -134,6 +134,7 @@ struct OpaqueRun {
     SurfaceDrive OutsideDrive; // air and radiant temperature of the hour; flux per step
     ZoneSurface InsideSurface; // area and inside films; coupling per step
     bool Active = false;       // has area and a valid kernel
+    bool AreaFinite = false;   // Area x 0 is 0: no layer heat adds nothing
     Real TFaceIa = 0, TFaceIb = 0, TFaceEa = 0, TFaceEb = 0;
     Real StartStoredHeat = 0; // J/m2 at the run's start (for the balance)
     ConductionElement Kernel;

@@ -47,6 +47,7 @@ StepStatus OpaqueKindStep::Prepare(ZoneRun &zone, const RunSettings &settings, s
             e.IrrDiffuse.assign(HoursPerYear, 0);
         e.SumFpro = e.SumQAbsSi = e.SumTsi = e.SumTse = e.SumQLayer = 0;
         e.SolarWeightPerArea = e.SolarWeight / e.Area;
+        e.AreaFinite = std::isfinite(e.Area);
         e.RadiantView = RadiantWeightsOf(e.VfSky, e.VfGround);
         e.InsideFactor = InsideRadiativeFactor(e.EpsI);
         e.OutsideFactor = RadiativeFactor(e.EpsE);
@@ -256,33 +257,56 @@ StepStatus OpaqueKindStep::Finish(ZoneRun &zone, const StepFrame &) {
 
 void OpaqueKindStep::Commit(ZoneRun &zone, const StepFrame &frame) {
     const bool lastOfHour = frame.SubStep + 1 >= frame.StepsPerHour;
-    const Real perStep = static_cast<Real>(1) / frame.StepsPerHour;
     Real outsideW = 0, layerW = 0;
-    for (OpaqueRun &e : zone.Opaque) {
-        if (!e.Active)
-            continue;
-        e.Kernel.Commit();
-        const ConductionElement::Faces faces = e.Kernel.LatestFaces();
-        const SurfaceFlows &in = faces.flows[0];
-        const SurfaceFlows &out = faces.flows[1];
-        const Real tsi = faces.temperature[0];
-        const Real tse = faces.temperature[1];
-        const Real qAbs = in.absorbed + in.radiative;
-        const Real qLayer = e.Kernel.LayerHeat();
-        if (frame.StepsPerHour == 1) {
-            // The hour's mean is the step's value.
+    // A wall without layer heat adds +0 to sums that start at +0 (and so are never -0): they
+    // stay as they are.
+    const auto layered = [](const OpaqueRun &e) {
+        return !(e.Kernel.LayerHeatNil() && e.AreaFinite);
+    };
+    if (frame.StepsPerHour == 1) {
+        // The hour's mean is the step's value.
+        for (OpaqueRun &e : zone.Opaque) {
+            if (!e.Active)
+                continue;
+            e.Kernel.Commit();
+            const ConductionElement::Faces faces = e.Kernel.LatestFaces();
+            const SurfaceFlows &in = faces.flows[0];
+            const Real qLayer = e.Kernel.LayerHeat();
             e.FproSeries.push_back(e.FproNow);
-            e.QAbsSiSeries.push_back(qAbs);
-            e.TSurfaceSiSeries.push_back(tsi);
-            e.TSurfaceSeSeries.push_back(tse);
+            e.QAbsSiSeries.push_back(in.absorbed + in.radiative);
+            e.TSurfaceSiSeries.push_back(faces.temperature[0]);
+            e.TSurfaceSeSeries.push_back(faces.temperature[1]);
             e.QLayerSeries.push_back(qLayer);
-        } else {
+            for (std::size_t n = 0; n < e.TempSeries.size(); ++n)
+                e.TempSeries[n].push_back(e.Kernel.NodeTemperature(n));
+            outsideW += e.Area * faces.flows[1].conducted;
+            if (layered(e))
+                layerW += e.Area * qLayer;
+        }
+    } else {
+        // No series grows within the hour: the sums of the walls stay in registers.
+        for (OpaqueRun &e : zone.Opaque) {
+            if (!e.Active)
+                continue;
+            e.Kernel.Commit();
+            const ConductionElement::Faces faces = e.Kernel.LatestFaces();
+            const SurfaceFlows &in = faces.flows[0];
             e.SumFpro += e.FproNow;
-            e.SumQAbsSi += qAbs;
-            e.SumTsi += tsi;
-            e.SumTse += tse;
-            e.SumQLayer += qLayer;
-            if (lastOfHour) {
+            e.SumQAbsSi += in.absorbed + in.radiative;
+            e.SumTsi += faces.temperature[0];
+            e.SumTse += faces.temperature[1];
+            outsideW += e.Area * faces.flows[1].conducted;
+            if (layered(e)) {
+                const Real qLayer = e.Kernel.LayerHeat();
+                e.SumQLayer += qLayer;
+                layerW += e.Area * qLayer;
+            }
+        }
+        if (lastOfHour) {
+            const Real perStep = static_cast<Real>(1) / frame.StepsPerHour;
+            for (OpaqueRun &e : zone.Opaque) {
+                if (!e.Active)
+                    continue;
                 e.FproSeries.push_back(e.SumFpro * perStep);
                 e.QAbsSiSeries.push_back(e.SumQAbsSi * perStep);
                 e.TSurfaceSiSeries.push_back(e.SumTsi * perStep);
@@ -293,13 +317,10 @@ void OpaqueKindStep::Commit(ZoneRun &zone, const StepFrame &frame) {
                 e.SumTsi = 0;
                 e.SumTse = 0;
                 e.SumQLayer = 0;
+                for (std::size_t n = 0; n < e.TempSeries.size(); ++n)
+                    e.TempSeries[n].push_back(e.Kernel.NodeTemperature(n));
             }
         }
-        if (lastOfHour)
-            for (std::size_t n = 0; n < e.TempSeries.size(); ++n)
-                e.TempSeries[n].push_back(e.Kernel.NodeTemperature(n));
-        outsideW += e.Area * out.conducted;
-        layerW += e.Area * qLayer;
     }
     zone.Summary.OutsideSurfacesJ += outsideW * frame.StepSeconds;
     zone.Summary.LayerJ += layerW * frame.StepSeconds;
