@@ -807,11 +807,11 @@ ConductionStatus ConductionElement::FinishCoupledStepFormed(const Real &airTempe
     if (linear) {
         bool ok;
         if (condensedPending) {
+            // The two surfaces stay in registers: no array indexed by the side.
             const int o = 1 - s;
-            Real ts[2];
-            ts[s] = (condensedRest + drive) * pivotInvSurfaceCondensed;
-            ts[o] = (condensedOther - condensedCells[o][s] * ts[s]) * condensedInvOther;
-            ok = CondensedBack(ts[0], ts[1]);
+            const Real tsS = (condensedRest + drive) * pivotInvSurfaceCondensed;
+            const Real tsO = (condensedOther - condensedCells[o][s] * tsS) * condensedInvOther;
+            ok = s == 0 ? CondensedBack(tsS, tsO) : CondensedBack(tsO, tsS);
         } else {
             // Side B swept on its factorisation (side A's finishes inline).
             ok = BackLU(tNew[nodeCount + 1] + drive * pivotInv[nodeCount + 1]);

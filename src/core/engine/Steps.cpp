@@ -229,16 +229,17 @@ StepStatus OpaqueKindStep::Begin(ZoneRun &zone, const RunSettings &, const StepF
         inside.absorbedFlux = solarPerWeight * e.SolarWeightPerArea + gainPerAreaEps * e.EpsI;
         // The surface is copied whole (area and films stay) and its coupling written in place.
         zone.Step.Surfaces.push_back(e.InsideSurface);
+        // A failed step ends the run: the zone's inputs of the iteration are not read again.
         const ConductionStatus st = e.Kernel.BeginCoupledStep(Side::A, inside, e.OutsideDrive,
                                                               zone.Step.Surfaces.back().coupling);
+        if (st != ConductionStatus::Ok && st != ConductionStatus::NotConverged)
+            return StepStatus::Failed;
         // The surface's films are the kernel's inside film (BeginHour sets both together), so
         // the kernel knows whether the surface holds.
         if (e.Kernel.CouplingBetasHeld())
             ++zone.Step.HeldSurfaces;
         if (!e.Kernel.Linear())
             zone.Step.NeedsIteration = true;
-        if (st != ConductionStatus::Ok && st != ConductionStatus::NotConverged)
-            return StepStatus::Failed;
     }
     return StepStatus::Ok;
 }
