@@ -524,6 +524,54 @@ TEST(Conduction, BadInputAndNumericalFailureAreReportedNotCrashed) {
     EXPECT_EQ(e.Step(Air(20), Air(0)), ConductionStatus::Ok);
 }
 
+// A wall whose outside air and sky temperatures change once an hour steps with
+// BeginCoupledStepA and says so with DriveBChanged: every step, through film changes of either
+// side, gives the bits of BeginCoupledStep with the whole drive.
+TEST(Conduction, CoupledStepWithHeldOutsideDriveGivesTheBitsOfTheWholeDrive) {
+    const LayerSpec layers[] = {Layer(0.012L, 0.16L, 950, 840, 1), Layer(0.066L, 0.04L, 12, 840, 3),
+                                Layer(0.009L, 0.14L, 530, 900, 1)};
+    ConductionElement whole, held;
+    for (ConductionElement *e : {&whole, &held}) {
+        ASSERT_EQ(e->BuildFromLayers(layers, 18), ConductionStatus::Ok);
+        e->SetFilm(Side::A, {2.2L, 5.1L});
+        e->SetTimeStep(60);
+    }
+    for (int i = 0; i < 240; ++i) {
+        const int hour = i / 12;
+        const SurfaceDrive a{20 + Real(0.01) * i, 19.5L, Real(0.7) * (i % 5)};
+        const SurfaceDrive b{-3 + Real(0.9) * hour, -9 + Real(0.4) * hour, Real(3.5) * (i % 7)};
+        if (i % 12 == 0)
+            held.DriveBChanged();
+        if (i % 24 == 0) // the outside film of every other hour
+            for (ConductionElement *e : {&whole, &held})
+                e->SetFilm(Side::B, {21 + Real(hour % 3), Real(3.9) + hour % 4});
+        if (i % 60 == 30)
+            for (ConductionElement *e : {&whole, &held})
+                e->SetFilm(Side::A, {2.2L, Real(5.1) + hour % 4});
+        if (i % 60 == 45) // the outside film alone, within the hour
+            for (ConductionElement *e : {&whole, &held})
+                e->SetFilm(Side::B, {Real(17.5), Real(4.2)});
+        SurfaceCoupling cw, ch;
+        ASSERT_EQ(whole.BeginCoupledStep(Side::A, a, b, cw), ConductionStatus::Ok);
+        ASSERT_EQ(held.BeginCoupledStepA(a, b, ch), ConductionStatus::Ok);
+        EXPECT_EQ(ch.alpha, cw.alpha) << i;
+        EXPECT_EQ(ch.betaAir, cw.betaAir) << i;
+        EXPECT_EQ(ch.betaRadiant, cw.betaRadiant) << i;
+        // The zone's answer to the step, the same for both.
+        const Real air = cw.alpha + Real(0.3) * cw.betaAir, radiant = air - Real(0.2);
+        ASSERT_EQ(whole.FinishCoupledStep(air, radiant), ConductionStatus::Ok);
+        ASSERT_EQ(held.FinishCoupledStep(air, radiant), ConductionStatus::Ok);
+        whole.Commit();
+        held.Commit();
+        for (std::size_t k = 0; k < whole.NodeCount(); ++k)
+            ASSERT_EQ(held.NodeTemperature(k), whole.NodeTemperature(k)) << i << " " << k;
+        for (Side side : {Side::A, Side::B}) {
+            ASSERT_EQ(held.SurfaceTemperature(side), whole.SurfaceTemperature(side)) << i;
+            ASSERT_EQ(held.Flows(side).conducted, whole.Flows(side).conducted) << i;
+        }
+    }
+}
+
 // A zone keeps what it formed from an element's betas while the element says they hold: they
 // must then be the previous coupled step's to the bit, through film changes, a driven step in
 // between and a time step change; an element stepped about the zone's guess never says so.

@@ -119,6 +119,7 @@ ConductionStatus ConductionElement::Build(std::span<const NodeSpec> list, Real s
         v->assign(unknowns, 0);
     constDotValid = false;
     filmChanged = false;
+    filmTermBFormed = false;
     anyConst = !forcedNodes.empty();
     rhsConst.assign(unknowns, 0);
     for (std::size_t k : forcedNodes)

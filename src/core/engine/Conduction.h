@@ -166,6 +166,7 @@ public:
         // interior factorisation stay (the outside film changes every hour).
         DropFactorisations();
         filmChanged = true;
+        filmTermBFormed = false;
         if (assembled && nodeCount > 0) {
             const std::size_t row = side == Side::A ? 0 : nodeCount + 1;
             diag[row] =
@@ -197,10 +198,28 @@ public:
     ConductionStatus BeginCoupledStep(Side coupled, const SurfaceDrive &a, const SurfaceDrive &b,
                                       SurfaceCoupling &coupling) {
         // Only a linear element holds a coupling, and losing the factorisation drops it.
-        if (coupled == Side::A && heldCouplingSide == 0)
-            return BeginHeldStepA(a, b, coupling);
+        if (coupled == Side::A && heldCouplingSide == 0) {
+            stepDrive[1] = b;
+            return BeginHeldStepA(a, SurfaceRhs(1, b, true), coupling);
+        }
         return BeginCoupledStepFormed(coupled, a, b, coupling);
     }
+    // BeginCoupledStep of side A for a caller that calls DriveBChanged whenever side B's air or
+    // radiant temperature changes (an outside surface's, once an hour): a step on the held
+    // factorisation takes side B's film term as formed at the first such step after it.
+    ConductionStatus BeginCoupledStepA(const SurfaceDrive &a, const SurfaceDrive &b,
+                                       SurfaceCoupling &coupling) {
+        if (heldCouplingSide != 0)
+            return BeginCoupledStepFormed(Side::A, a, b, coupling);
+        if (!filmTermBFormed) {
+            filmTermB = film[1].convective * b.airTemperature +
+                        film[1].radiative * b.radiantTemperature;
+            filmTermBFormed = true;
+        }
+        stepDrive[1] = b;
+        return BeginHeldStepA(a, b.absorbedFlux + filmTermB, coupling);
+    }
+    void DriveBChanged() { filmTermBFormed = false; }
     // Whether the betas of the last coupled step are, to the bit, those of the coupled step
     // before it (a linear element stepping on one factorisation with the same films): a zone
     // may then keep what it formed from them.
@@ -310,15 +329,15 @@ private:
                                             const SurfaceDrive &b, SurfaceCoupling &coupling);
     ConductionStatus FinishCoupledStepFormed(const Real &airTemperature,
                                              const Real &radiantTemperature);
-    ConductionStatus BeginHeldStepA(const SurfaceDrive &a, const SurfaceDrive &b,
+    // Side B's drive is in stepDrive[1] already, and rhsB is its right-hand side.
+    ConductionStatus BeginHeldStepA(const SurfaceDrive &a, const Real &rhsB,
                                     SurfaceCoupling &coupling) {
         coupledSide = -1;
         pending = true;
         condensedPending = false;
         lastIterations = 1;
         stepDrive[0] = a;
-        stepDrive[1] = b;
-        SweepUL(a, b, false);
+        SweepULOf(a.absorbedFlux, rhsB);
         coupling.alpha = tNew[0];
         couplingHeld = true;
         CopyReal(coupling.betaAir, heldBetas[0]);
@@ -348,7 +367,10 @@ private:
     // memory. withAirA/B add the film terms of a side that is not coupled.
     void SweepLU(const SurfaceDrive &a, const SurfaceDrive &b, bool withAirB);
     bool BackLU(Real last); // from the last unknown's final value
-    void SweepUL(const SurfaceDrive &a, const SurfaceDrive &b, bool withAirA);
+    void SweepUL(const SurfaceDrive &a, const SurfaceDrive &b, bool withAirA) {
+        SweepULOf(SurfaceRhs(0, a, withAirA), SurfaceRhs(1, b, true));
+    }
+    void SweepULOf(const Real &rhsA, const Real &rhsB);
     bool BackUL(Real first); // from the first unknown's final value
     // The latest values: pending after a step, committed after Commit (the two buffers are
     // swapped, never copied).
@@ -439,6 +461,8 @@ private:
     int heldCouplingSide = -1;
     bool couplingHeld = false;
     Real heldBetas[2] = {0, 0}; // betaAir, betaRadiant of the held side
+    Real filmTermB = 0; // side B's film term of BeginCoupledStepA, while filmTermBFormed
+    bool filmTermBFormed = false;
     int lastIterations = 0;
     // Interior (cells only) factorisation, independent of the films, and the relations of the
     // first and last cell to the surface temperatures (design note 1.5).
@@ -481,11 +505,9 @@ private:
 };
 
 // The sweeps of a coupled step of side A, inline with it.
-inline void ConductionElement::SweepUL(const SurfaceDrive &a, const SurfaceDrive &b,
-                                       bool withAirA) {
+inline void ConductionElement::SweepULOf(const Real &rhsA, const Real &rhsB) {
     const std::size_t last = nodeCount + 1;
-    const Real rhsA = SurfaceRhs(0, a, withAirA);
-    Real y = SurfaceRhs(1, b, true) * pivotInvUL[last];
+    Real y = rhsB * pivotInvUL[last];
     tNew[last] = y;
     if (anyConst) {
         for (std::size_t k = last - 1; k > 0; --k) {

@@ -179,6 +179,7 @@ StepStatus OpaqueKindStep::BeginHour(ZoneRun &zone, const RunSettings &settings,
         const Film film =
             OutsideFilmOfFactor(settings, hce, e.OutsideFactor, frame.Te, e.OutRadiant);
         e.OutsideDrive = {frame.Te, e.OutRadiant, 0};
+        e.Kernel.DriveBChanged();
         // The hour's shading and its neighbours' (StepShading); the indexes are clamped to the
         // year.
         e.ShadeBefore = HourlyValue(e.ShadingFactor, frame.Hour - 1, 0);
@@ -230,8 +231,8 @@ StepStatus OpaqueKindStep::Begin(ZoneRun &zone, const RunSettings &, const StepF
         // The surface is copied whole (area and films stay) and its coupling written in place.
         zone.Step.Surfaces.push_back(e.InsideSurface);
         // A failed step ends the run: the zone's inputs of the iteration are not read again.
-        const ConductionStatus st = e.Kernel.BeginCoupledStep(Side::A, inside, e.OutsideDrive,
-                                                              zone.Step.Surfaces.back().coupling);
+        const ConductionStatus st =
+            e.Kernel.BeginCoupledStepA(inside, e.OutsideDrive, zone.Step.Surfaces.back().coupling);
         if (st != ConductionStatus::Ok && st != ConductionStatus::NotConverged)
             return StepStatus::Failed;
         // The surface's films are the kernel's inside film (BeginHour sets both together), so
