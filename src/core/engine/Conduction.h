@@ -336,7 +336,8 @@ private:
         pending = true;
         condensedPending = false;
         lastIterations = 1;
-        stepDrive[0] = a;
+        // Side A's air and radiant temperature are the zone's, which FinishCoupledStep takes.
+        CopyReal(stepDrive[0].absorbedFlux, a.absorbedFlux);
         SweepULOf(a.absorbedFlux, rhsB);
         coupling.alpha = tNew[0];
         couplingHeld = true;
