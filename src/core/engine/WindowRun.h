@@ -77,12 +77,14 @@ struct WindowRun {
     // Of the step (kept from the iteration's Begin to its Finish and Commit).
     bool ShadeOnStart = false, ShadeOnEnd = false;
     int DecidedStep = -1;
-    Real Fpro = 0, Ftot = 0, TransmittedW = 0, QabsW = 0;
+    Real Ftot = 0, TransmittedW = 0, QabsW = 0;
     // W/m2 of the sun absorbed in each pane, and the inner pane's with the inside solar it takes;
-    // SunFormed while Source, Ftot, TransmittedW and the outer film hold for the rest of the hour.
+    // SunFormed while Source, Ftot, TransmittedW and the outer film hold: for the rest of the hour
+    // when SunForHour, else for the rest of the step (its shading is decided in its first
+    // iteration).
     std::array<Real, 3> Source{};
     Real InnerSource = 0;
-    bool SunFormed = false;
+    bool SunFormed = false, SunForHour = false;
     Real SurfaceFlux = 0;            // W/m2 absorbed at the inner face
     Real LeavingW = 0;               // inside solar leaving this iteration
     Real GOut = 0, TOutCombined = 0; // outer pane to the outdoor air and sky

@@ -324,7 +324,7 @@ StepStatus WindowKindStep::BeginHour(ZoneRun &zone, const RunSettings &settings,
         w.InnerRowRadiant = w.GIn * w.Inside.radiative / w.InnerSum;
         w.FproSteady = StepShadingIsSteady(w.FproBefore, w.FproHour, w.FproAfter);
         w.PaneRowsFilm = -1;
-        w.SunFormed = false;
+        w.SunFormed = w.SunForHour = false;
     }
     return StepStatus::Ok;
 }
@@ -344,9 +344,7 @@ StepStatus WindowKindStep::Begin(ZoneRun &zone, const RunSettings &, const StepF
         if (firstIteration) {
             w.DecidedStep = stepId;
             w.ShadeOnStart = w.ShadeOnEnd;
-            w.Fpro = w.FproSteady ? w.FproHour
-                                  : StepShading(w.FproBefore, w.FproHour, w.FproAfter,
-                                                frame.EndFraction - Real(0.5) / frame.StepsPerHour);
+            w.SunFormed = w.SunForHour;
             // The gaps' coefficients once per step, at the pane temperatures the step starts
             // from; the step itself stays implicit in every temperature. Gaps of a fixed
             // conductance do not depend on them: formed once for the run.
@@ -364,7 +362,12 @@ StepStatus WindowKindStep::Begin(ZoneRun &zone, const RunSettings &, const StepF
         }
         const bool controlled = w.Control == 1 || w.Control == 4;
         if (!w.SunFormed) {
-            const Real beam = (1 - w.Fpro) * w.BeamNow;
+            // Formed in the step's first iteration (BeginHour leaves it to be formed).
+            const Real fpro =
+                w.FproSteady ? w.FproHour
+                             : StepShading(w.FproBefore, w.FproHour, w.FproAfter,
+                                           frame.EndFraction - Real(0.5) / frame.StepsPerHour);
+            const Real beam = (1 - fpro) * w.BeamNow;
             const Real diffuse = w.DiffuseView * w.DiffuseNow;
             Real f = controlled ? 0 : w.FeNow;
             std::size_t film = 0; // the outer film of BeginHour: the shade's own, or switched off
@@ -381,7 +384,7 @@ StepStatus WindowKindStep::Begin(ZoneRun &zone, const RunSettings &, const StepF
                     film = 1;
                 }
             }
-            w.Ftot = 1 - (1 - f) * (1 - w.Fpro);
+            w.Ftot = 1 - (1 - f) * (1 - fpro);
             const Real open = 1 - f;
             const Real transmitted = open * (beam * w.TauBeam + diffuse * w.TauDiffuse);
             for (int i = 0; i < 3; ++i) {
@@ -393,8 +396,9 @@ StepStatus WindowKindStep::Begin(ZoneRun &zone, const RunSettings &, const StepF
             w.OuterFilm = film;
             w.GOut = w.GOutOf[film];
             // Without a controlled shade and with the hour's shading steady, the sun of every
-            // step of the hour is this one.
-            w.SunFormed = w.FproSteady && !controlled;
+            // step of the hour is this one; else that of every iteration of the step.
+            w.SunFormed = true;
+            w.SunForHour = w.FproSteady && !controlled;
         }
         in.SolarToAir += fsol * w.TransmittedW;
         in.TransmittedSolar += (1 - fsol) * w.TransmittedW;
