@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/base/Real.h"
+#include "core/base/RealBits.h"
 #include "core/engine/WindowModel.h"
 
 namespace kv {
@@ -87,6 +88,14 @@ struct WindowRun {
     bool SunFormed = false, SunForHour = false;
     Real SurfaceFlux = 0;            // W/m2 absorbed at the inner face
     Real LeavingW = 0;               // inside solar leaving this iteration
+    // What the zone's inside solar and radiative gains give the window (InnerSource, SurfaceFlux,
+    // LeavingW, QabsW and the two below), kept while the zone spreads the same values per weight
+    // and per m2 eps (to the bit) and the sun holds (it is formed anew whenever the hour changes
+    // the inner face's films).
+    RealBits InsideSolarKey{}, InsideGainKey{};
+    bool InsideFormed = false;
+    Real FluxToPane = 0; // the inner pane's share of SurfaceFlux, W/m2
+    Real NetSolar = 0;   // W/m2 of sun the panes absorb from outside, the inside solar taken off
     Real GOut = 0, TOutCombined = 0; // outer pane to the outdoor air and sky
     std::size_t OuterFilm = 0;       // which of the hour's outer films GOut is
     std::array<Real, 2> GGap{}, HGap{};

@@ -42,8 +42,9 @@ void SetOuterFilm(WindowRun &w, std::size_t which, Real ho, Real re) {
 // zone air and to the radiant node (both entering at the inner pane), and the inner face's betas
 // from them. The matrix changes only with the hour's films and the gaps, so the step keeps it.
 // The pane count is a constant of the instance, so that the loops unroll and the rows stay in
-// registers.
-template <int N> void FormPaneRows(WindowRun &w) {
+// registers. Out of line: inlined, its rows took the registers of the step's own solve, whose
+// values then went through memory in every step.
+template <int N> [[gnu::noinline]] void FormPaneRows(WindowRun &w) {
     constexpr int n = N;
     // Every entry the elimination reads is written below but the responses' outer rows, which
     // are 0.
@@ -115,7 +116,7 @@ template <int N> void SolvePanes(WindowRun &w) {
         if (i == 0)
             b[k] += w.GOut * w.TOutCombined;
         if (i + 1 == n)
-            b[k] += w.GIn * w.SurfaceFlux / w.InnerSum;
+            b[k] += w.FluxToPane;
     }
 #pragma GCC unroll 3
     for (int i = 1; i < n; ++i) {
@@ -149,6 +150,36 @@ template <class F> auto WithPaneCount(int count, F &&f) {
 
 void SolvePanes(WindowRun &w) {
     WithPaneCount(w.NodeCount, [&w](auto count) { SolvePanes<decltype(count)::value>(w); });
+}
+
+// What the zone's inside solar (W per solar weight) and radiative gains (W per m2 eps) give the
+// window, and the sun its panes keep of the outside (the step's commit counts it).
+void FormInside(WindowRun &w, const Real &solarPerWeight, const Real &gainPerAreaEps) {
+    const auto inner = static_cast<std::size_t>(w.NodeCount - 1);
+    // Inside solar on the glazing: the transmitted share leaves, the rest heats the inner pane.
+    const Real insideSolar = solarPerWeight * w.SolarWeight / w.GlazingArea;
+    w.LeavingW = w.LeaveShare * insideSolar * w.GlazingArea;
+    w.InnerSource = w.Source[inner] + (1 - w.LeaveShare) * insideSolar;
+    w.SurfaceFlux = gainPerAreaEps * w.Panes.EmisIn[inner];
+    w.QabsW = (insideSolar + w.SurfaceFlux) * w.GlazingArea;
+    w.FluxToPane = w.GIn * w.SurfaceFlux / w.InnerSum;
+    // What came in from outside: absorbed in the panes from the sun, less the inside solar that
+    // heated the inner pane.
+    Real solarOut = WithPaneCount(w.NodeCount, [&w](auto count) {
+        Real sum = 0;
+#pragma GCC unroll 3
+        for (int i = 0; i < decltype(count)::value; ++i)
+            sum += i + 1 == decltype(count)::value ? w.InnerSource
+                                                   : w.Source[static_cast<std::size_t>(i)];
+        return sum;
+    });
+    const Real insideSolarToPane =
+        w.QabsW / w.GlazingArea - w.SurfaceFlux - w.LeavingW / w.GlazingArea;
+    solarOut -= insideSolarToPane;
+    w.NetSolar = solarOut;
+    w.InsideSolarKey = BitsOf(solarPerWeight);
+    w.InsideGainKey = BitsOf(gainPerAreaEps);
+    w.InsideFormed = true;
 }
 
 // With the pane count n a constant, so that the loops unroll.
@@ -213,6 +244,7 @@ StepStatus WindowKindStep::Prepare(ZoneRun &zone, const RunSettings &settings, s
         w.Tsi = w.Tse = zone.StartTemperature;
         w.ShadeOnStart = w.ShadeOnEnd = false;
         w.DecidedStep = -1;
+        w.InsideFormed = false;
         w.HGap = {};
         w.StartStoredHeat = w.StoredHeat();
         if (w.IrrBeam.size() != HoursPerYear)
@@ -393,6 +425,7 @@ StepStatus WindowKindStep::Begin(ZoneRun &zone, const RunSettings &, const StepF
                     i < w.NodeCount ? open * (beam * w.AbsBeam[k] + diffuse * w.AbsDiffuse[k]) : 0;
             }
             w.TransmittedW = transmitted * w.GlazingArea;
+            w.InsideFormed = false;
             w.OuterFilm = film;
             w.GOut = w.GOutOf[film];
             // Without a controlled shade and with the hour's shading steady, the sun of every
@@ -406,6 +439,7 @@ StepStatus WindowKindStep::Begin(ZoneRun &zone, const RunSettings &, const StepF
     const Real solarPerWeight =
         zone.FsiWeightTotal > 0 ? in.TransmittedSolar / zone.FsiWeightTotal : 0;
     const Real gainPerAreaEps = zone.AreaEpsTotal > 0 ? in.RadiativeGains / zone.AreaEpsTotal : 0;
+    const RealBits solarKey = BitsOf(solarPerWeight), gainKey = BitsOf(gainPerAreaEps);
     for (WindowRun &w : zone.Windows) {
         if (!w.Active)
             continue;
@@ -415,12 +449,8 @@ StepStatus WindowKindStep::Begin(ZoneRun &zone, const RunSettings &, const StepF
             continue;
         const int n = w.NodeCount;
         const auto inner = static_cast<std::size_t>(n - 1);
-        // Inside solar on the glazing: the transmitted share leaves, the rest heats the inner pane.
-        const Real insideSolar = solarPerWeight * w.SolarWeight / w.GlazingArea;
-        w.LeavingW = w.LeaveShare * insideSolar * w.GlazingArea;
-        w.InnerSource = w.Source[inner] + (1 - w.LeaveShare) * insideSolar;
-        w.SurfaceFlux = gainPerAreaEps * w.Panes.EmisIn[inner];
-        w.QabsW = (insideSolar + w.SurfaceFlux) * w.GlazingArea;
+        if (!w.InsideFormed || !(w.InsideSolarKey == solarKey) || !(w.InsideGainKey == gainKey))
+            FormInside(w, solarPerWeight, gainPerAreaEps);
         SolvePanes(w);
         // T_s = (hc Ta + hr Tr + q + G T_n) / sum, with T_n affine in Ta and Tr: the surface is
         // copied whole (area, films and betas stay) and its alpha written in place.
@@ -473,18 +503,8 @@ void WindowKindStep::Commit(ZoneRun &zone, const StepFrame &frame) {
             continue;
         // What came in from outside over the step: through the outer film and absorbed in the
         // panes from the sun, less the inside solar that left.
-        Real solarOut = WithPaneCount(w.NodeCount, [&w](auto count) {
-            Real sum = 0;
-#pragma GCC unroll 3
-            for (int i = 0; i < decltype(count)::value; ++i)
-                sum += i + 1 == decltype(count)::value ? w.InnerSource
-                                                       : w.Source[static_cast<std::size_t>(i)];
-            return sum;
-        });
-        const Real insideSolarToPane =
-            w.QabsW / w.GlazingArea - w.SurfaceFlux - w.LeavingW / w.GlazingArea;
-        solarOut -= insideSolarToPane;
-        outsideW += w.GlazingArea * (w.GOut * (w.TOutCombined - w.TNew[0]) + solarOut) - w.LeavingW;
+        outsideW +=
+            w.GlazingArea * (w.GOut * (w.TOutCombined - w.TNew[0]) + w.NetSolar) - w.LeavingW;
         w.SolarLossJ += w.LeavingW * dt;
         w.T = w.TNew;
         const int n = w.NodeCount;
