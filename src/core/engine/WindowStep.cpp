@@ -497,6 +497,8 @@ StepStatus WindowKindStep::Finish(ZoneRun &zone, const StepFrame &) {
 void WindowKindStep::Commit(ZoneRun &zone, const StepFrame &frame) {
     const Real dt = frame.StepSeconds;
     const bool lastOfHour = frame.SubStep + 1 >= frame.StepsPerHour;
+    // The sums first: a series that grows calls out, and every value in the x87 registers would
+    // go through memory around it.
     Real outsideW = 0;
     for (WindowRun &w : zone.Windows) {
         if (!w.Glazed)
@@ -506,6 +508,11 @@ void WindowKindStep::Commit(ZoneRun &zone, const StepFrame &frame) {
         outsideW +=
             w.GlazingArea * (w.GOut * (w.TOutCombined - w.TNew[0]) + w.NetSolar) - w.LeavingW;
         w.SolarLossJ += w.LeavingW * dt;
+    }
+    zone.Summary.OutsideSurfacesJ += outsideW * dt;
+    for (WindowRun &w : zone.Windows) {
+        if (!w.Glazed)
+            continue;
         w.T = w.TNew;
         const int n = w.NodeCount;
         w.resFtot.push_back(w.Ftot);
@@ -535,7 +542,6 @@ void WindowKindStep::Commit(ZoneRun &zone, const StepFrame &frame) {
             w.UgHourly[static_cast<std::size_t>(ClampHourIndex(frame.Hour))] = WindowCurrentU(w);
         }
     }
-    zone.Summary.OutsideSurfacesJ += outsideW * dt;
 }
 
 } // namespace kv
