@@ -368,7 +368,8 @@ StepStatus WindowKindStep::Begin(ZoneRun &zone, const RunSettings &, const StepF
     const int stepId = frame.Hour * frame.StepsPerHour + frame.SubStep;
     const Real fsol = std::clamp<Real>(zone.SolarToAirFraction, 0, 1);
     // First the sun: what every window transmits joins the zone's solar before any window takes
-    // its own share of it.
+    // its own share of it (summed in registers, the same operations in the same order).
+    Real solarToAir = in.SolarToAir, transmittedSolar = in.TransmittedSolar;
     for (WindowRun &w : zone.Windows) {
         if (!w.Active)
             continue;
@@ -433,11 +434,13 @@ StepStatus WindowKindStep::Begin(ZoneRun &zone, const RunSettings &, const StepF
             w.SunFormed = true;
             w.SunForHour = w.FproSteady && !controlled;
         }
-        in.SolarToAir += fsol * w.TransmittedW;
-        in.TransmittedSolar += (1 - fsol) * w.TransmittedW;
+        solarToAir += fsol * w.TransmittedW;
+        transmittedSolar += (1 - fsol) * w.TransmittedW;
     }
+    in.SolarToAir = solarToAir;
+    in.TransmittedSolar = transmittedSolar;
     const Real solarPerWeight =
-        zone.FsiWeightTotal > 0 ? in.TransmittedSolar / zone.FsiWeightTotal : 0;
+        zone.FsiWeightTotal > 0 ? transmittedSolar / zone.FsiWeightTotal : 0;
     const Real gainPerAreaEps = zone.AreaEpsTotal > 0 ? in.RadiativeGains / zone.AreaEpsTotal : 0;
     const RealBits solarKey = BitsOf(solarPerWeight), gainKey = BitsOf(gainPerAreaEps);
     for (WindowRun &w : zone.Windows) {
