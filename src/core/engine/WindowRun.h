@@ -66,9 +66,11 @@ struct WindowRun {
     Film Inside;
     // Formed once an hour from the values above: the outer pane to the outdoor air with the
     // shade's resistance off and on ([0] the hour's own for a shade without control), and what
-    // the outer face's temperature takes from it; the inner face eliminated into the inner
-    // pane's row.
-    std::array<Real, 2> GOutOf{}, HoBackOf{}, GHoSumOf{};
+    // the outer face's temperature takes from it (the film beside the half pane, whether there is
+    // one, times the outdoor temperature, and with the half pane); the inner face eliminated into
+    // the inner pane's row.
+    std::array<Real, 2> GOutOf{}, HoBackDriveOf{}, GHoSumOf{};
+    std::array<bool, 2> HoBackOn{};
     Real InnerRowDiag = 0, InnerRowAir = 0, InnerRowRadiant = 0;
     // Of the run: each pane's half conductance and its inverse, its capacity per step (of the
     // step length it was formed for).

@@ -27,14 +27,18 @@ Real HalfPane(const WindowRun &w, int i) {
 Real Series(Real a, Real b) { return a > 0 && b > 0 ? 1 / (1 / a + 1 / b) : 0; }
 
 // The outer pane to the outdoor air and sky through the outside film `ho` with a shade of
-// resistance `re` in series, and the outside film that conductance leaves beside the half pane.
+// resistance `re` in series, and the outside film that conductance leaves beside the half pane
+// (with the hour's combined outdoor temperature, formed first).
 void SetOuterFilm(WindowRun &w, std::size_t which, Real ho, Real re) {
     const Real g = w.HalfPaneOf[0];
     const Real hoShaded = re > 0 && ho > 0 ? 1 / (1 / ho + re) : ho;
     const Real gOut = Series(g, hoShaded);
-    const Real back = gOut > 0 && g > gOut ? 1 / (1 / gOut - 1 / g) : 0;
+    // With g > gOut > 0, 1/gOut - 1/g is positive or rounds to 0: back is positive.
+    const bool backOn = gOut > 0 && g > gOut;
+    const Real back = backOn ? 1 / (1 / gOut - 1 / g) : 0;
     w.GOutOf[which] = gOut;
-    w.HoBackOf[which] = back;
+    w.HoBackOn[which] = backOn;
+    w.HoBackDriveOf[which] = back * w.TOutCombined;
     w.GHoSumOf[which] = g + back;
 }
 
@@ -490,9 +494,10 @@ StepStatus WindowKindStep::Finish(ZoneRun &zone, const StepFrame &) {
                  w.GIn * w.TNew[inner]) /
                 w.InnerSum;
         // Outer face: between the half pane and the (shaded) outside film.
-        const Real ho = w.HoBackOf[w.OuterFilm];
-        w.Tse = ho > 0 ? (w.HalfPaneOf[0] * w.TNew[0] + ho * w.TOutCombined) / w.GHoSumOf[w.OuterFilm]
-                       : w.TNew[0];
+        w.Tse = w.HoBackOn[w.OuterFilm]
+                    ? (w.HalfPaneOf[0] * w.TNew[0] + w.HoBackDriveOf[w.OuterFilm]) /
+                          w.GHoSumOf[w.OuterFilm]
+                    : w.TNew[0];
     }
     return StepStatus::Ok;
 }
