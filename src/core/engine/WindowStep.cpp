@@ -476,6 +476,8 @@ StepStatus WindowKindStep::Finish(ZoneRun &zone, const StepFrame &) {
     for (WindowRun &w : zone.Windows) {
         if (!w.Glazed)
             continue;
+        // With the pane count a constant, the faces take the inner and the outer pane's new
+        // temperature from the registers.
         const bool finite = WithPaneCount(w.NodeCount, [&](auto count) {
             constexpr int n = decltype(count)::value;
 #pragma GCC unroll 3
@@ -485,19 +487,19 @@ StepStatus WindowKindStep::Finish(ZoneRun &zone, const StepFrame &) {
                 if (!std::isfinite(static_cast<double>(w.TNew[k])))
                     return false;
             }
+            constexpr auto inner = static_cast<std::size_t>(n - 1);
+            w.Tsi = (w.Inside.convective * ta + w.Inside.radiative * tr + w.SurfaceFlux +
+                     w.GIn * w.TNew[inner]) /
+                    w.InnerSum;
+            // Outer face: between the half pane and the (shaded) outside film.
+            w.Tse = w.HoBackOn[w.OuterFilm]
+                        ? (w.HalfPaneOf[0] * w.TNew[0] + w.HoBackDriveOf[w.OuterFilm]) /
+                              w.GHoSumOf[w.OuterFilm]
+                        : w.TNew[0];
             return true;
         });
         if (!finite)
             return StepStatus::Failed;
-        const auto inner = static_cast<std::size_t>(w.NodeCount - 1);
-        w.Tsi = (w.Inside.convective * ta + w.Inside.radiative * tr + w.SurfaceFlux +
-                 w.GIn * w.TNew[inner]) /
-                w.InnerSum;
-        // Outer face: between the half pane and the (shaded) outside film.
-        w.Tse = w.HoBackOn[w.OuterFilm]
-                    ? (w.HalfPaneOf[0] * w.TNew[0] + w.HoBackDriveOf[w.OuterFilm]) /
-                          w.GHoSumOf[w.OuterFilm]
-                    : w.TNew[0];
     }
     return StepStatus::Ok;
 }
