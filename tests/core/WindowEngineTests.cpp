@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "EngineTestModel.h"
+#include "core/base/RealBits.h"
 #include "core/engine/Driver.h"
 #include "core/engine/Steps.h"
 #include "core/engine/WindowStep.h"
@@ -278,6 +279,60 @@ TEST(WindowEngine, BoxWithWindowsClosesItsEnergyBalance) {
     EXPECT_GT(z.Windows[0].SolarLossJ, 0);
     std::printf("balance: residual %.3e J of %.3e J\n", double(in - stored), double(gross));
     EXPECT_NEAR(double(in), double(stored), double(gross) * 1e-12);
+}
+
+// A window whose sun holds for the hour keeps what the zone's inside solar and radiative gains
+// give it while the zone spreads the same values, and forms it anew when another window's moving
+// shade changes the zone's solar within the hour: the same bits as a window that forms everything
+// in every step (a projection shading of negative zeros is never steady and shades nothing).
+TEST(WindowEngine, AWindowKeepingItsSunFollowsTheZonesInsideSolarWithinTheHour) {
+    const auto climate = SwingingClimate();
+    const std::vector<Real> negativeZeros(HoursPerYear + 1, -0.0L);
+    std::vector<Real> fpro(HoursPerYear + 1), gains(HoursPerYear);
+    for (int h = 0; h <= HoursPerYear; ++h)
+        fpro[h] = 0.3L + 0.3L * std::sin(h * 0.3L);
+    for (int h = 0; h < HoursPerYear; ++h)
+        gains[h] = 200 + 100 * (h % 3);
+    auto run = [&](bool formedEveryStep) {
+        ZoneRun zone = BoxZone(LightLayers(), 12);
+        WindowRun south = DefaultWindow(6);
+        if (formedEveryStep)
+            south.FproHourly = negativeZeros;
+        zone.Windows.push_back(south);
+        WindowRun east = DefaultWindow(3);
+        east.Azimuth = 90;
+        east.FproHourly = fpro;
+        zone.Windows.push_back(east);
+        zone.GainsRadiative = gains;
+        SumTotalsFromElements(zone);
+        VariantRun r = BoxRun(climate, std::move(zone), 4);
+        r.Settings.EndHour = 24 * 10;
+        EXPECT_EQ(RunModel(r).Outcome, DriverOutcome::Completed);
+        return r;
+    };
+    const VariantRun kept = run(false), formed = run(true);
+    const auto differing = [](const std::vector<Real> &a, const std::vector<Real> &b) {
+        if (a.size() != b.size())
+            return std::size_t(-1);
+        std::size_t n = 0;
+        for (std::size_t i = 0; i < a.size(); ++i)
+            n += !(BitsOf(a[i]) == BitsOf(b[i]));
+        return n;
+    };
+    const ZoneRun &k = kept.Zones[0], &f = formed.Zones[0];
+    ASSERT_EQ(k.Series.resTz.size(), std::size_t(24 * 10 * 4 + 1));
+    EXPECT_EQ(differing(k.Series.resTz, f.Series.resTz), 0u);
+    EXPECT_EQ(differing(k.Series.resTr, f.Series.resTr), 0u);
+    EXPECT_TRUE(BitsOf(k.Summary.OutsideSurfacesJ) == BitsOf(f.Summary.OutsideSurfacesJ));
+    for (std::size_t i = 0; i < 2; ++i) {
+        const WindowRun &a = k.Windows[i], &b = f.Windows[i];
+        EXPECT_EQ(differing(a.resQabs, b.resQabs), 0u) << i;
+        EXPECT_EQ(differing(a.resTsi, b.resTsi), 0u) << i;
+        EXPECT_EQ(differing(a.resTse, b.resTse), 0u) << i;
+        for (std::size_t n = 0; n < 3; ++n)
+            EXPECT_EQ(differing(a.resTnode[n], b.resTnode[n]), 0u) << i << " node " << n;
+        EXPECT_TRUE(BitsOf(a.SolarLossJ) == BitsOf(b.SolarLossJ)) << i;
+    }
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/base/Real.h"
+#include "core/base/RealBits.h"
 #include "core/engine/WindowModel.h"
 
 namespace kv {
@@ -65,9 +66,11 @@ struct WindowRun {
     Film Inside;
     // Formed once an hour from the values above: the outer pane to the outdoor air with the
     // shade's resistance off and on ([0] the hour's own for a shade without control), and what
-    // the outer face's temperature takes from it; the inner face eliminated into the inner
-    // pane's row.
-    std::array<Real, 2> GOutOf{}, HoBackOf{}, GHoSumOf{};
+    // the outer face's temperature takes from it (the film beside the half pane, whether there is
+    // one, times the outdoor temperature, and with the half pane); the inner face eliminated into
+    // the inner pane's row.
+    std::array<Real, 2> GOutOf{}, HoBackDriveOf{}, GHoSumOf{};
+    std::array<bool, 2> HoBackOn{};
     Real InnerRowDiag = 0, InnerRowAir = 0, InnerRowRadiant = 0;
     // Of the run: each pane's half conductance and its inverse, its capacity per step (of the
     // step length it was formed for).
@@ -77,14 +80,24 @@ struct WindowRun {
     // Of the step (kept from the iteration's Begin to its Finish and Commit).
     bool ShadeOnStart = false, ShadeOnEnd = false;
     int DecidedStep = -1;
-    Real Fpro = 0, Ftot = 0, TransmittedW = 0, QabsW = 0;
+    Real Ftot = 0, TransmittedW = 0, QabsW = 0;
     // W/m2 of the sun absorbed in each pane, and the inner pane's with the inside solar it takes;
-    // SunFormed while Source, Ftot, TransmittedW and the outer film hold for the rest of the hour.
+    // SunFormed while Source, Ftot, TransmittedW and the outer film hold: for the rest of the hour
+    // when SunForHour, else for the rest of the step (its shading is decided in its first
+    // iteration).
     std::array<Real, 3> Source{};
     Real InnerSource = 0;
-    bool SunFormed = false;
+    bool SunFormed = false, SunForHour = false;
     Real SurfaceFlux = 0;            // W/m2 absorbed at the inner face
     Real LeavingW = 0;               // inside solar leaving this iteration
+    // What the zone's inside solar and radiative gains give the window (InnerSource, SurfaceFlux,
+    // LeavingW, QabsW and the two below), kept while the zone spreads the same values per weight
+    // and per m2 eps (to the bit) and the sun holds (it is formed anew whenever the hour changes
+    // the inner face's films).
+    RealBits InsideSolarKey{}, InsideGainKey{};
+    bool InsideFormed = false;
+    Real FluxToPane = 0; // the inner pane's share of SurfaceFlux, W/m2
+    Real NetSolar = 0;   // W/m2 of sun the panes absorb from outside, the inside solar taken off
     Real GOut = 0, TOutCombined = 0; // outer pane to the outdoor air and sky
     std::size_t OuterFilm = 0;       // which of the hour's outer films GOut is
     std::array<Real, 2> GGap{}, HGap{};

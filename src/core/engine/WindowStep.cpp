@@ -27,14 +27,18 @@ Real HalfPane(const WindowRun &w, int i) {
 Real Series(Real a, Real b) { return a > 0 && b > 0 ? 1 / (1 / a + 1 / b) : 0; }
 
 // The outer pane to the outdoor air and sky through the outside film `ho` with a shade of
-// resistance `re` in series, and the outside film that conductance leaves beside the half pane.
+// resistance `re` in series, and the outside film that conductance leaves beside the half pane
+// (with the hour's combined outdoor temperature, formed first).
 void SetOuterFilm(WindowRun &w, std::size_t which, Real ho, Real re) {
     const Real g = w.HalfPaneOf[0];
     const Real hoShaded = re > 0 && ho > 0 ? 1 / (1 / ho + re) : ho;
     const Real gOut = Series(g, hoShaded);
-    const Real back = gOut > 0 && g > gOut ? 1 / (1 / gOut - 1 / g) : 0;
+    // With g > gOut > 0, 1/gOut - 1/g is positive or rounds to 0: back is positive.
+    const bool backOn = gOut > 0 && g > gOut;
+    const Real back = backOn ? 1 / (1 / gOut - 1 / g) : 0;
     w.GOutOf[which] = gOut;
-    w.HoBackOf[which] = back;
+    w.HoBackOn[which] = backOn;
+    w.HoBackDriveOf[which] = back * w.TOutCombined;
     w.GHoSumOf[which] = g + back;
 }
 
@@ -42,8 +46,9 @@ void SetOuterFilm(WindowRun &w, std::size_t which, Real ho, Real re) {
 // zone air and to the radiant node (both entering at the inner pane), and the inner face's betas
 // from them. The matrix changes only with the hour's films and the gaps, so the step keeps it.
 // The pane count is a constant of the instance, so that the loops unroll and the rows stay in
-// registers.
-template <int N> void FormPaneRows(WindowRun &w) {
+// registers. Out of line: inlined, its rows took the registers of the step's own solve, whose
+// values then went through memory in every step.
+template <int N> [[gnu::noinline]] void FormPaneRows(WindowRun &w) {
     constexpr int n = N;
     // Every entry the elimination reads is written below but the responses' outer rows, which
     // are 0.
@@ -115,7 +120,7 @@ template <int N> void SolvePanes(WindowRun &w) {
         if (i == 0)
             b[k] += w.GOut * w.TOutCombined;
         if (i + 1 == n)
-            b[k] += w.GIn * w.SurfaceFlux / w.InnerSum;
+            b[k] += w.FluxToPane;
     }
 #pragma GCC unroll 3
     for (int i = 1; i < n; ++i) {
@@ -149,6 +154,36 @@ template <class F> auto WithPaneCount(int count, F &&f) {
 
 void SolvePanes(WindowRun &w) {
     WithPaneCount(w.NodeCount, [&w](auto count) { SolvePanes<decltype(count)::value>(w); });
+}
+
+// What the zone's inside solar (W per solar weight) and radiative gains (W per m2 eps) give the
+// window, and the sun its panes keep of the outside (the step's commit counts it).
+void FormInside(WindowRun &w, const Real &solarPerWeight, const Real &gainPerAreaEps) {
+    const auto inner = static_cast<std::size_t>(w.NodeCount - 1);
+    // Inside solar on the glazing: the transmitted share leaves, the rest heats the inner pane.
+    const Real insideSolar = solarPerWeight * w.SolarWeight / w.GlazingArea;
+    w.LeavingW = w.LeaveShare * insideSolar * w.GlazingArea;
+    w.InnerSource = w.Source[inner] + (1 - w.LeaveShare) * insideSolar;
+    w.SurfaceFlux = gainPerAreaEps * w.Panes.EmisIn[inner];
+    w.QabsW = (insideSolar + w.SurfaceFlux) * w.GlazingArea;
+    w.FluxToPane = w.GIn * w.SurfaceFlux / w.InnerSum;
+    // What came in from outside: absorbed in the panes from the sun, less the inside solar that
+    // heated the inner pane.
+    Real solarOut = WithPaneCount(w.NodeCount, [&w](auto count) {
+        Real sum = 0;
+#pragma GCC unroll 3
+        for (int i = 0; i < decltype(count)::value; ++i)
+            sum += i + 1 == decltype(count)::value ? w.InnerSource
+                                                   : w.Source[static_cast<std::size_t>(i)];
+        return sum;
+    });
+    const Real insideSolarToPane =
+        w.QabsW / w.GlazingArea - w.SurfaceFlux - w.LeavingW / w.GlazingArea;
+    solarOut -= insideSolarToPane;
+    w.NetSolar = solarOut;
+    w.InsideSolarKey = BitsOf(solarPerWeight);
+    w.InsideGainKey = BitsOf(gainPerAreaEps);
+    w.InsideFormed = true;
 }
 
 // With the pane count n a constant, so that the loops unroll.
@@ -213,6 +248,7 @@ StepStatus WindowKindStep::Prepare(ZoneRun &zone, const RunSettings &settings, s
         w.Tsi = w.Tse = zone.StartTemperature;
         w.ShadeOnStart = w.ShadeOnEnd = false;
         w.DecidedStep = -1;
+        w.InsideFormed = false;
         w.HGap = {};
         w.StartStoredHeat = w.StoredHeat();
         if (w.IrrBeam.size() != HoursPerYear)
@@ -324,7 +360,7 @@ StepStatus WindowKindStep::BeginHour(ZoneRun &zone, const RunSettings &settings,
         w.InnerRowRadiant = w.GIn * w.Inside.radiative / w.InnerSum;
         w.FproSteady = StepShadingIsSteady(w.FproBefore, w.FproHour, w.FproAfter);
         w.PaneRowsFilm = -1;
-        w.SunFormed = false;
+        w.SunFormed = w.SunForHour = false;
     }
     return StepStatus::Ok;
 }
@@ -336,7 +372,8 @@ StepStatus WindowKindStep::Begin(ZoneRun &zone, const RunSettings &, const StepF
     const int stepId = frame.Hour * frame.StepsPerHour + frame.SubStep;
     const Real fsol = std::clamp<Real>(zone.SolarToAirFraction, 0, 1);
     // First the sun: what every window transmits joins the zone's solar before any window takes
-    // its own share of it.
+    // its own share of it (summed in registers, the same operations in the same order).
+    Real solarToAir = in.SolarToAir, transmittedSolar = in.TransmittedSolar;
     for (WindowRun &w : zone.Windows) {
         if (!w.Active)
             continue;
@@ -344,9 +381,7 @@ StepStatus WindowKindStep::Begin(ZoneRun &zone, const RunSettings &, const StepF
         if (firstIteration) {
             w.DecidedStep = stepId;
             w.ShadeOnStart = w.ShadeOnEnd;
-            w.Fpro = w.FproSteady ? w.FproHour
-                                  : StepShading(w.FproBefore, w.FproHour, w.FproAfter,
-                                                frame.EndFraction - Real(0.5) / frame.StepsPerHour);
+            w.SunFormed = w.SunForHour;
             // The gaps' coefficients once per step, at the pane temperatures the step starts
             // from; the step itself stays implicit in every temperature. Gaps of a fixed
             // conductance do not depend on them: formed once for the run.
@@ -364,7 +399,12 @@ StepStatus WindowKindStep::Begin(ZoneRun &zone, const RunSettings &, const StepF
         }
         const bool controlled = w.Control == 1 || w.Control == 4;
         if (!w.SunFormed) {
-            const Real beam = (1 - w.Fpro) * w.BeamNow;
+            // Formed in the step's first iteration (BeginHour leaves it to be formed).
+            const Real fpro =
+                w.FproSteady ? w.FproHour
+                             : StepShading(w.FproBefore, w.FproHour, w.FproAfter,
+                                           frame.EndFraction - Real(0.5) / frame.StepsPerHour);
+            const Real beam = (1 - fpro) * w.BeamNow;
             const Real diffuse = w.DiffuseView * w.DiffuseNow;
             Real f = controlled ? 0 : w.FeNow;
             std::size_t film = 0; // the outer film of BeginHour: the shade's own, or switched off
@@ -381,7 +421,7 @@ StepStatus WindowKindStep::Begin(ZoneRun &zone, const RunSettings &, const StepF
                     film = 1;
                 }
             }
-            w.Ftot = 1 - (1 - f) * (1 - w.Fpro);
+            w.Ftot = 1 - (1 - f) * (1 - fpro);
             const Real open = 1 - f;
             const Real transmitted = open * (beam * w.TauBeam + diffuse * w.TauDiffuse);
             for (int i = 0; i < 3; ++i) {
@@ -390,18 +430,23 @@ StepStatus WindowKindStep::Begin(ZoneRun &zone, const RunSettings &, const StepF
                     i < w.NodeCount ? open * (beam * w.AbsBeam[k] + diffuse * w.AbsDiffuse[k]) : 0;
             }
             w.TransmittedW = transmitted * w.GlazingArea;
+            w.InsideFormed = false;
             w.OuterFilm = film;
             w.GOut = w.GOutOf[film];
             // Without a controlled shade and with the hour's shading steady, the sun of every
-            // step of the hour is this one.
-            w.SunFormed = w.FproSteady && !controlled;
+            // step of the hour is this one; else that of every iteration of the step.
+            w.SunFormed = true;
+            w.SunForHour = w.FproSteady && !controlled;
         }
-        in.SolarToAir += fsol * w.TransmittedW;
-        in.TransmittedSolar += (1 - fsol) * w.TransmittedW;
+        solarToAir += fsol * w.TransmittedW;
+        transmittedSolar += (1 - fsol) * w.TransmittedW;
     }
+    in.SolarToAir = solarToAir;
+    in.TransmittedSolar = transmittedSolar;
     const Real solarPerWeight =
-        zone.FsiWeightTotal > 0 ? in.TransmittedSolar / zone.FsiWeightTotal : 0;
+        zone.FsiWeightTotal > 0 ? transmittedSolar / zone.FsiWeightTotal : 0;
     const Real gainPerAreaEps = zone.AreaEpsTotal > 0 ? in.RadiativeGains / zone.AreaEpsTotal : 0;
+    const RealBits solarKey = BitsOf(solarPerWeight), gainKey = BitsOf(gainPerAreaEps);
     for (WindowRun &w : zone.Windows) {
         if (!w.Active)
             continue;
@@ -411,12 +456,8 @@ StepStatus WindowKindStep::Begin(ZoneRun &zone, const RunSettings &, const StepF
             continue;
         const int n = w.NodeCount;
         const auto inner = static_cast<std::size_t>(n - 1);
-        // Inside solar on the glazing: the transmitted share leaves, the rest heats the inner pane.
-        const Real insideSolar = solarPerWeight * w.SolarWeight / w.GlazingArea;
-        w.LeavingW = w.LeaveShare * insideSolar * w.GlazingArea;
-        w.InnerSource = w.Source[inner] + (1 - w.LeaveShare) * insideSolar;
-        w.SurfaceFlux = gainPerAreaEps * w.Panes.EmisIn[inner];
-        w.QabsW = (insideSolar + w.SurfaceFlux) * w.GlazingArea;
+        if (!w.InsideFormed || !(w.InsideSolarKey == solarKey) || !(w.InsideGainKey == gainKey))
+            FormInside(w, solarPerWeight, gainPerAreaEps);
         SolvePanes(w);
         // T_s = (hc Ta + hr Tr + q + G T_n) / sum, with T_n affine in Ta and Tr: the surface is
         // copied whole (area, films and betas stay) and its alpha written in place.
@@ -435,6 +476,8 @@ StepStatus WindowKindStep::Finish(ZoneRun &zone, const StepFrame &) {
     for (WindowRun &w : zone.Windows) {
         if (!w.Glazed)
             continue;
+        // With the pane count a constant, the faces take the inner and the outer pane's new
+        // temperature from the registers.
         const bool finite = WithPaneCount(w.NodeCount, [&](auto count) {
             constexpr int n = decltype(count)::value;
 #pragma GCC unroll 3
@@ -444,18 +487,19 @@ StepStatus WindowKindStep::Finish(ZoneRun &zone, const StepFrame &) {
                 if (!std::isfinite(static_cast<double>(w.TNew[k])))
                     return false;
             }
+            constexpr auto inner = static_cast<std::size_t>(n - 1);
+            w.Tsi = (w.Inside.convective * ta + w.Inside.radiative * tr + w.SurfaceFlux +
+                     w.GIn * w.TNew[inner]) /
+                    w.InnerSum;
+            // Outer face: between the half pane and the (shaded) outside film.
+            w.Tse = w.HoBackOn[w.OuterFilm]
+                        ? (w.HalfPaneOf[0] * w.TNew[0] + w.HoBackDriveOf[w.OuterFilm]) /
+                              w.GHoSumOf[w.OuterFilm]
+                        : w.TNew[0];
             return true;
         });
         if (!finite)
             return StepStatus::Failed;
-        const auto inner = static_cast<std::size_t>(w.NodeCount - 1);
-        w.Tsi = (w.Inside.convective * ta + w.Inside.radiative * tr + w.SurfaceFlux +
-                 w.GIn * w.TNew[inner]) /
-                w.InnerSum;
-        // Outer face: between the half pane and the (shaded) outside film.
-        const Real ho = w.HoBackOf[w.OuterFilm];
-        w.Tse = ho > 0 ? (w.HalfPaneOf[0] * w.TNew[0] + ho * w.TOutCombined) / w.GHoSumOf[w.OuterFilm]
-                       : w.TNew[0];
     }
     return StepStatus::Ok;
 }
@@ -463,25 +507,22 @@ StepStatus WindowKindStep::Finish(ZoneRun &zone, const StepFrame &) {
 void WindowKindStep::Commit(ZoneRun &zone, const StepFrame &frame) {
     const Real dt = frame.StepSeconds;
     const bool lastOfHour = frame.SubStep + 1 >= frame.StepsPerHour;
+    // The sums first: a series that grows calls out, and every value in the x87 registers would
+    // go through memory around it.
     Real outsideW = 0;
     for (WindowRun &w : zone.Windows) {
         if (!w.Glazed)
             continue;
         // What came in from outside over the step: through the outer film and absorbed in the
         // panes from the sun, less the inside solar that left.
-        Real solarOut = WithPaneCount(w.NodeCount, [&w](auto count) {
-            Real sum = 0;
-#pragma GCC unroll 3
-            for (int i = 0; i < decltype(count)::value; ++i)
-                sum += i + 1 == decltype(count)::value ? w.InnerSource
-                                                       : w.Source[static_cast<std::size_t>(i)];
-            return sum;
-        });
-        const Real insideSolarToPane =
-            w.QabsW / w.GlazingArea - w.SurfaceFlux - w.LeavingW / w.GlazingArea;
-        solarOut -= insideSolarToPane;
-        outsideW += w.GlazingArea * (w.GOut * (w.TOutCombined - w.TNew[0]) + solarOut) - w.LeavingW;
+        outsideW +=
+            w.GlazingArea * (w.GOut * (w.TOutCombined - w.TNew[0]) + w.NetSolar) - w.LeavingW;
         w.SolarLossJ += w.LeavingW * dt;
+    }
+    zone.Summary.OutsideSurfacesJ += outsideW * dt;
+    for (WindowRun &w : zone.Windows) {
+        if (!w.Glazed)
+            continue;
         w.T = w.TNew;
         const int n = w.NodeCount;
         w.resFtot.push_back(w.Ftot);
@@ -511,7 +552,6 @@ void WindowKindStep::Commit(ZoneRun &zone, const StepFrame &frame) {
             w.UgHourly[static_cast<std::size_t>(ClampHourIndex(frame.Hour))] = WindowCurrentU(w);
         }
     }
-    zone.Summary.OutsideSurfacesJ += outsideW * dt;
 }
 
 } // namespace kv
