@@ -364,7 +364,11 @@ void PrepareZoneHour(ZoneRun &zone, const StepFrame &frame) {
     zone.HourMoistureGainKgPerS = HourlyValue(zone.MoistureGainKgPerH, h, 0) / 3600;
     zone.HourExtraHeatingW = std::max<Real>(0, HourlyValue(zone.ExtraHeatingW, h, 0));
     ZoneAirInputs &air = zone.AirInputs;
+    // The step, capacity, limits and radiative fraction are set here only: a version of their own
+    // for each hour lets the solve keep its check of them.
+    const std::uint64_t hourVersion = air.hourVersion + 1;
     air = ZoneAirInputs{};
+    air.hourVersion = hourVersion;
     air.stepSeconds = frame.StepSeconds;
     air.heatCapacity = zone.HeatCapacity;
     if (zone.Heating && !zone.HeatSetPoint.empty()) {
