@@ -4,6 +4,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <mutex>
 #include <span>
@@ -356,6 +357,10 @@ void AllocateRunIrradiance(VariantRun &run, const KindSteps &kinds, bool recalcA
 
 namespace {
 
+// A copy by its bytes: an assignment passes an 80-bit value through the x87 unit, a load and a
+// store that cost more than the integer moves.
+inline void CopyReal(Real &to, const Real &from) { std::memcpy(&to, &from, sizeof(Real)); }
+
 // What stays constant within the hour: gains, step, capacity, set points and limits.
 void PrepareZoneHour(ZoneRun &zone, const StepFrame &frame) {
     const int h = frame.Hour;
@@ -392,9 +397,9 @@ StepStatus BeginZone(ZoneRun &zone, const RunSettings &settings,
                      const StepFrame &frame, const char **failedKind) {
     ZoneStepInputs &in = zone.Step;
     in.Reset();
-    in.ConvectiveGains = zone.HourConvectiveGains;
-    in.RadiativeGains = zone.HourRadiativeGains;
-    in.MoistureGainKgPerS = zone.HourMoistureGainKgPerS;
+    CopyReal(in.ConvectiveGains, zone.HourConvectiveGains);
+    CopyReal(in.RadiativeGains, zone.HourRadiativeGains);
+    CopyReal(in.MoistureGainKgPerS, zone.HourMoistureGainKgPerS);
     if (zone.BridgeConductance != 0)
         in.Conductances.push_back({zone.BridgeConductance, frame.Te});
     for (ZoneKindStep *k : kinds) {
@@ -537,45 +542,44 @@ void CommitZone(ZoneRun &zone, std::span<ZoneKindStep *const> kinds, const StepF
     for (ZoneKindStep *k : kinds)
         k->Commit(zone, frame);
     zone.Air.Commit();
+    // The values are read from the records where they are used: a value held across the series'
+    // stores would be spilled.
     const ZoneAirResult &r = zone.AirResult;
     const ZoneStepInputs &in = zone.Step;
-    const Real ta = r.airTemperature;
-    const Real tr = r.radiantTemperature;
-    const Real dt = frame.StepSeconds;
 
-    Real rh = zone.StartRelativeHumidity;
+    const Real *rh = &zone.StartRelativeHumidity;
     if (zone.Volume > 0) {
         ZoneHumidityInputs &hin = zone.HumidityInputs;
-        hin.stepSeconds = dt;
-        hin.airMass = DryAirDensity(ta) * zone.Volume;
+        CopyReal(hin.stepSeconds, frame.StepSeconds);
+        hin.airMass = DryAirDensity(r.airTemperature) * zone.Volume;
         hin.flows = in.MoistureFlows;
-        hin.moistureGain = in.MoistureGainKgPerS;
-        hin.airTemperature = ta;
-        ZoneHumidityResult hout;
+        CopyReal(hin.moistureGain, in.MoistureGainKgPerS);
+        CopyReal(hin.airTemperature, r.airTemperature);
+        ZoneHumidityResult &hout = zone.HumidityResult;
         if (zone.Humidity.Solve(hin, hout) == ZoneHumidityStatus::Ok) {
             zone.Humidity.Commit();
-            rh = hout.relativeHumidity;
+            rh = &hout.relativeHumidity;
         }
     }
 
-    Real pmv = PmvNotComputed;
+    const Real *pmv = &PmvNotComputed;
+    Real comfortPmv;
     if (zone.ComfortOn) {
         ComfortInputs c = zone.Comfort;
-        c.Zt = ta;
-        pmv = ComputePmv(SelectComfortClothing(c), c.Met, c.Wme, c.Vel, rh, ta, tr);
+        c.Zt = r.airTemperature;
+        comfortPmv = ComputePmv(SelectComfortClothing(c), c.Met, c.Wme, c.Vel, *rh,
+                                r.airTemperature, r.radiantTemperature);
+        pmv = &comfortPmv;
     }
 
-    const Real top = (ta + tr) / 2;
     const int h = ClampHourIndex(frame.Hour);
     const bool operating = !zone.OperatingHours.empty() &&
                            static_cast<std::size_t>(h) < zone.OperatingHours.size() &&
                            zone.OperatingHours[h] == 1;
-    if (operating && zone.ZoneType > 0 && zone.OperatingHoursDefined && top > zone.ComfortLimit)
-        zone.Summary.OverTempDegreeHours += (top - zone.ComfortLimit) * dt / 3600;
 
     ZoneSeries &s = zone.Series;
-    s.resTz.push_back(ta);
-    s.resTr.push_back(tr);
+    s.resTz.push_back(r.airTemperature);
+    s.resTr.push_back(r.radiantTemperature);
     s.resQsi.push_back(r.toSurfacesConvective);
     s.resQinf.push_back(in.InfiltrationW);
     s.resQvent.push_back(in.VentilationW);
@@ -585,22 +589,33 @@ void CommitZone(ZoneRun &zone, std::span<ZoneKindStep *const> kinds, const StepF
     s.resQic.push_back(in.ConvectiveGains);
     s.resQir.push_back(in.RadiativeGains);
     s.resQhc.push_back(r.HeatingCooling() + zone.HourExtraHeatingW);
-    s.resPMV.push_back(pmv);
-    s.resQwb.push_back((ta - frame.Te) * zone.BridgeConductance);
+    s.resPMV.push_back(*pmv);
+    s.resQwb.push_back((r.airTemperature - frame.Te) * zone.BridgeConductance);
+    const Real top = (r.airTemperature + r.radiantTemperature) / 2;
     s.resTop.push_back(top);
-    s.resRH.push_back(rh);
+    s.resRH.push_back(*rh);
     s.resWT.push_back(operating ? 1 : 0);
 
     ZoneRunSummary &m = zone.Summary;
+    const Real dt = frame.StepSeconds;
+    if (operating && zone.ZoneType > 0 && zone.OperatingHoursDefined && top > zone.ComfortLimit)
+        m.OverTempDegreeHours += (top - zone.ComfortLimit) * dt / 3600;
     m.GainsJ += (in.ConvectiveGains + in.RadiativeGains + in.TransmittedSolar + in.SolarToAir) * dt;
     m.ConductancesJ += r.toConductances * dt;
     const Real heatingW = r.heating + zone.HourExtraHeatingW;
     m.HeatingJ += heatingW * dt;
     m.CoolingJ += r.cooling * dt;
-    m.PeakHeatingW = std::max(m.PeakHeatingW, heatingW);
-    m.PeakCoolingW = std::max(m.PeakCoolingW, r.cooling);
-    m.MinTemperature = std::min(m.MinTemperature, ta);
-    m.MaxTemperature = std::max(m.MaxTemperature, ta);
+    // The extremes are stored only when they change (std::max and std::min would store the
+    // same bits back in every step).
+    if (m.PeakHeatingW < heatingW)
+        m.PeakHeatingW = heatingW;
+    if (m.PeakCoolingW < r.cooling)
+        m.PeakCoolingW = r.cooling;
+    const Real ta = r.airTemperature;
+    if (ta < m.MinTemperature)
+        m.MinTemperature = ta;
+    if (m.MaxTemperature < ta)
+        m.MaxTemperature = ta;
     m.MeanTemperature += ta; // divided by the step count at the end
     ++m.Steps;
 }

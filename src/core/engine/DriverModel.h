@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string>
 #include <vector>
@@ -228,15 +229,17 @@ struct ZoneStepInputs {
         Conductances.clear();
         JoinedSurfaces.clear();
         JoinedFlows.clear();
-        // One zero each: a chained assignment would read every value back through the x87 unit.
-        ConvectiveGains = 0;
-        RadiativeGains = 0;
-        TransmittedSolar = 0;
-        SolarToAir = 0;
-        InfiltrationW = 0;
-        VentilationW = 0;
-        CouplingW = 0;
-        MoistureGainKgPerS = 0;
+        // Zeros by their bytes (+0 is all zero bits): an assignment stores each through the x87
+        // unit, and the compiler makes a row of them a chain of stores and loads.
+        const auto zero = [](Real &v) { std::memset(&v, 0, sizeof(Real)); };
+        zero(ConvectiveGains);
+        zero(RadiativeGains);
+        zero(TransmittedSolar);
+        zero(SolarToAir);
+        zero(InfiltrationW);
+        zero(VentilationW);
+        zero(CouplingW);
+        zero(MoistureGainKgPerS);
         MoistureFlows.clear();
         NeedsIteration = false;
         HeldSurfaces = 0;
@@ -297,6 +300,7 @@ struct ZoneRun {
     ZoneStepInputs Step;
     ZoneAirInputs AirInputs; // the hour's set points and limits stay; spans and gains per step
     ZoneHumidityInputs HumidityInputs;
+    ZoneHumidityResult HumidityResult;
     Real HourConvectiveGains = 0, HourRadiativeGains = 0, HourMoistureGainKgPerS = 0;
     Real HourExtraHeatingW = 0;
     ZoneAirResult AirResult;

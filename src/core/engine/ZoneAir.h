@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <span>
 #include <vector>
@@ -97,7 +98,8 @@ public:
     explicit ZoneAir(Real startTemperature = 20)
         : airT(startTemperature), airTNew(startTemperature) {}
     ZoneAirStatus Solve(const ZoneAirInputs &in, ZoneAirResult &out);
-    void Commit() { airT = airTNew; }
+    // A copy by the bytes: an assignment passes the value through the x87 unit.
+    void Commit() { std::memcpy(&airT, &airTNew, sizeof(Real)); }
     void Reset(Real temperature) {
         airT = airTNew = temperature;
         kept.version = 0;
