@@ -45,7 +45,45 @@ void ZoneSeries::Clear() {
                     &resQic, &resQir, &resQhc, &resPMV, &resQwb, &resTop, &resRH})
         v->clear();
     resWT.clear();
+    Written = Room = 0;
 }
+
+namespace {
+
+// Sizes every series of the zone for `steps` steps after the start value.
+void SizeSeries(ZoneSeries &s, std::size_t steps) {
+    s.resTz.resize(steps + 1);
+    s.resTr.resize(steps + 1);
+    for (auto *v : {&s.resQsi, &s.resQinf, &s.resQvent, &s.resQcoup, &s.resItrans, &s.resQabs,
+                    &s.resQic, &s.resQir, &s.resQhc, &s.resPMV, &s.resQwb, &s.resTop, &s.resRH})
+        v->resize(steps);
+    s.resWT.resize(steps);
+    s.Room = steps;
+}
+
+} // namespace
+
+void ZoneSeries::OpenRoom() {
+    // A block of steps at a time: sizing writes the new values once (zeros), a kilobyte a series
+    // that the steps overwrite while it is still cached (and small enough that the library
+    // clears it with vector stores rather than a string store, which takes a cycle per byte on
+    // some processors); at one step per hour the sizing of every hour would cost more than the
+    // steps' writes save.
+    constexpr std::size_t Block = 64;
+    std::size_t room = Written + Block;
+    // Within the reserved room while some is left: sizing beyond it would move the series.
+    std::size_t reserved = std::min(resTz.capacity(), resTr.capacity());
+    reserved = reserved > 0 ? reserved - 1 : 0;
+    for (auto *v : {&resQsi, &resQinf, &resQvent, &resQcoup, &resItrans, &resQabs, &resQic,
+                    &resQir, &resQhc, &resPMV, &resQwb, &resTop, &resRH})
+        reserved = std::min(reserved, v->capacity());
+    reserved = std::min(reserved, resWT.capacity());
+    if (Written < reserved)
+        room = std::min(room, reserved);
+    SizeSeries(*this, room);
+}
+
+void ZoneSeries::CloseRoom() { SizeSeries(*this, Written); }
 
 // The size of a huge page where the system has them (2 MB on x86-64 and most others).
 constexpr std::size_t HugePageBytes = std::size_t{2} << 20;
@@ -577,24 +615,29 @@ void CommitZone(ZoneRun &zone, std::span<ZoneKindStep *const> kinds, const StepF
                            static_cast<std::size_t>(h) < zone.OperatingHours.size() &&
                            zone.OperatingHours[h] == 1;
 
+    // In place, values that a series takes as they are copied by their bytes.
     ZoneSeries &s = zone.Series;
-    s.resTz.push_back(r.airTemperature);
-    s.resTr.push_back(r.radiantTemperature);
-    s.resQsi.push_back(r.toSurfacesConvective);
-    s.resQinf.push_back(in.InfiltrationW);
-    s.resQvent.push_back(in.VentilationW);
-    s.resQcoup.push_back(in.CouplingW);
-    s.resItrans.push_back(in.TransmittedSolar + in.SolarToAir);
-    s.resQabs.push_back(in.TransmittedSolar + in.RadiativeGains);
-    s.resQic.push_back(in.ConvectiveGains);
-    s.resQir.push_back(in.RadiativeGains);
-    s.resQhc.push_back(r.HeatingCooling() + zone.HourExtraHeatingW);
-    s.resPMV.push_back(*pmv);
-    s.resQwb.push_back((r.airTemperature - frame.Te) * zone.BridgeConductance);
+    if (s.Written == s.Room)
+        s.OpenRoom();
+    const std::size_t n = s.Written;
+    CopyReal(s.resTz[n + 1], r.airTemperature);
+    CopyReal(s.resTr[n + 1], r.radiantTemperature);
+    CopyReal(s.resQsi[n], r.toSurfacesConvective);
+    CopyReal(s.resQinf[n], in.InfiltrationW);
+    CopyReal(s.resQvent[n], in.VentilationW);
+    CopyReal(s.resQcoup[n], in.CouplingW);
+    s.resItrans[n] = in.TransmittedSolar + in.SolarToAir;
+    s.resQabs[n] = in.TransmittedSolar + in.RadiativeGains;
+    CopyReal(s.resQic[n], in.ConvectiveGains);
+    CopyReal(s.resQir[n], in.RadiativeGains);
+    s.resQhc[n] = r.HeatingCooling() + zone.HourExtraHeatingW;
+    CopyReal(s.resPMV[n], *pmv);
+    s.resQwb[n] = (r.airTemperature - frame.Te) * zone.BridgeConductance;
     const Real top = (r.airTemperature + r.radiantTemperature) / 2;
-    s.resTop.push_back(top);
-    s.resRH.push_back(*rh);
-    s.resWT.push_back(operating ? 1 : 0);
+    s.resTop[n] = top;
+    CopyReal(s.resRH[n], *rh);
+    s.resWT[n] = operating ? 1 : 0;
+    s.Written = n + 1;
 
     ZoneRunSummary &m = zone.Summary;
     const Real dt = frame.StepSeconds;
@@ -649,6 +692,7 @@ DriverResult RunPeriodHours(VariantRun &run, const KindSteps &kinds, const HourC
             if (k)
                 k->EndRunJoined(run);
         for (ZoneRun &zone : run.Zones) {
+            zone.Series.CloseRoom();
             for (ZoneKindStep *k : kinds)
                 if (k)
                     k->EndRun(zone);

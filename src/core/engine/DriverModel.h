@@ -190,13 +190,20 @@ template <class T> void ReserveSeries(std::vector<T> &series, std::size_t count)
     AdviseLargeBlock(series.data(), count * sizeof(T));
 }
 
-// One value per time step; resTz and resTr start with the start value.
+// One value per time step; resTz and resTr start with the start value. A run writes a step's
+// values in place, into room it sizes the series for a block of steps at a time (OpenRoom), and
+// cuts what it did not use when it ends (CloseRoom): between runs the series hold the steps
+// written, no more.
 struct ZoneSeries {
     std::vector<Real> resTz, resTr, resQsi, resQinf, resQvent, resQcoup, resItrans, resQabs, resQic,
         resQir, resQhc, resPMV, resQwb, resTop, resRH;
     std::vector<std::int32_t> resWT;
+    std::size_t Written = 0; // steps written
+    std::size_t Room = 0;    // steps the series are sized for
     void Clear();
     void Reserve(std::size_t steps);
+    void OpenRoom();
+    void CloseRoom();
 };
 
 // What one zone's kinds add up within an iteration before the air balance.
