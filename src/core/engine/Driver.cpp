@@ -684,6 +684,10 @@ DriverResult RunPeriodHours(VariantRun &run, const KindSteps &kinds, const HourC
     bool first = true;
     JoinedZonesSolver solver;
     const SteppingKinds stepping = KindsThatStep(run, kinds);
+    // Each step's end within the hour, (sub + 1) / steps: a division a step otherwise.
+    std::vector<Real> endFractions(static_cast<std::size_t>(steps));
+    for (int sub = 0; sub < steps; ++sub)
+        endFractions[static_cast<std::size_t>(sub)] = static_cast<Real>(sub + 1) / steps;
     std::vector<int> groups, members;
     groups.reserve(run.Zones.size());
     members.reserve(run.Zones.size());
@@ -742,7 +746,7 @@ DriverResult RunPeriodHours(VariantRun &run, const KindSteps &kinds, const HourC
             }
         for (int sub = 0; sub < steps; ++sub) {
             frame.SubStep = sub;
-            frame.EndFraction = static_cast<Real>(sub + 1) / steps;
+            CopyReal(frame.EndFraction, endFractions[static_cast<std::size_t>(sub)]);
             frame.FirstStepOfRun = first;
             first = false;
             int iterations = 0;
