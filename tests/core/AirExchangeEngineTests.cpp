@@ -302,3 +302,39 @@ TEST(EngineBalance, YearWithAirExchangeAndAllLoadsClosesToRoundOff) {
     EXPECT_GT(used, 0u) << m.MaxTemperature;
     EXPECT_LT(used, static_cast<std::size_t>(HoursPerYear) * 2 * 10 / 24);
 }
+
+// An hour whose infiltration follows neither the zone temperature nor window airing has it
+// formed once for its steps; an hour with increased infiltration forms it every step by the
+// same rule. With lines that never apply, the two give the same bits, step for step.
+TEST(AirExchangeEngine, SteadyHoursGiveTheBitsOfTheRuleFormedEveryStep) {
+    const auto climate = SwingingClimate();
+    const auto n = Constant(0.7L), rate = Constant(0.4L), inlet = Constant(16);
+    const auto none = Constant(0), extra = Constant(1.5L);
+    const std::vector<std::int32_t> noLines(HoursPerYear, 0);
+    auto runWith = [&](const std::vector<Real> &increased) {
+        ZoneRun zone = BoxZone(WallLayers());
+        zone.AirExchange.Present = true;
+        zone.AirExchange.AirChange = n;
+        zone.AirExchange.VentRate = rate;
+        zone.AirExchange.InletTemp = inlet;
+        zone.AirExchange.ExtraAirChange = increased;
+        zone.AirExchange.AddDay = zone.AirExchange.AddNight = true;
+        zone.AirExchange.DayCount = noLines;
+        zone.AirExchange.NightCount = noLines;
+        VariantRun run = BoxRun(climate, std::move(zone), 6);
+        run.Settings.EndHour = 24 * 20;
+        EXPECT_EQ(RunModel(run).Outcome, DriverOutcome::Completed);
+        return run;
+    };
+    const VariantRun steady = runWith(none), everyStep = runWith(extra);
+    const ZoneSeries &a = steady.Zones[0].Series, &b = everyStep.Zones[0].Series;
+    ASSERT_EQ(a.resTz.size(), 24u * 20u * 6u + 1);
+    ASSERT_EQ(a.resTz.size(), b.resTz.size());
+    for (std::size_t k = 0; k < a.resQinf.size(); ++k) {
+        ASSERT_EQ(a.resTz[k + 1], b.resTz[k + 1]) << k;
+        ASSERT_EQ(a.resQinf[k], b.resQinf[k]) << k;
+        ASSERT_EQ(a.resQvent[k], b.resQvent[k]) << k;
+        ASSERT_EQ(a.resRH[k], b.resRH[k]) << k;
+    }
+    EXPECT_GT(a.resQinf.back(), 0);
+}

@@ -320,3 +320,72 @@ TEST(ZoneAir, KeptSurfaceSumsGiveTheBitsOfSumsFormedInEveryStep) {
     // anew, the rest kept.
     EXPECT_EQ(kept, 48 - 2 * 12 - 1);
 }
+
+// The driver gives the hour's inputs (step, capacity, limits, radiative fraction) a version of
+// each hour; with held surfaces the zone then keeps its rows while the conductances' sum stands.
+// Its results must be, to the bit, those of a zone that forms everything in every step, through
+// conductances that change within the hour and hours with other limits and fractions.
+TEST(ZoneAir, KeptRowsGiveTheBitsOfRowsFormedInEveryStep) {
+    Box box;
+    box.Build(Wall, 18);
+    box.in.heatCapacity = 60000;
+    box.in.heatingSetPoint = 20;
+    box.in.coolingSetPoint = 22;
+    ZoneAir fresh(18);
+    std::uint64_t surfaceVersion = 1;
+    for (int step = 0; step < 60; ++step) {
+        const int hour = step / 6;
+        const Real dt = 600;
+        const Real outdoor = -8 + Real(1.1) * step;
+        std::array<Real, 6> absorbedIn, absorbedOut;
+        for (std::size_t i = 0; i < 6; ++i) {
+            absorbedIn[i] = Real(5) * i + step % 4;
+            absorbedOut[i] = Real(60) * (step % 5);
+        }
+        bool held = true;
+        for (std::size_t i = 0; i < 6; ++i) {
+            box.walls[i].SetTimeStep(dt);
+            SurfaceCoupling c;
+            ASSERT_EQ(box.walls[i].BeginCoupledStep(
+                          Side::A,
+                          {box.zone.CommittedAirTemperature(), box.zone.CommittedAirTemperature(),
+                           absorbedIn[i]},
+                          {outdoor, outdoor, absorbedOut[i]}, c),
+                      ConductionStatus::Ok);
+            held = held && box.walls[i].CouplingBetasHeld();
+            box.surfaces[i] = {box.areas[i], box.inside.convective, box.inside.radiative, c};
+        }
+        if (!held)
+            ++surfaceVersion;
+        // An air change that steps every third step, across the hours' first steps too.
+        const ZoneConductance air{Real(15) + 5 * (((step + 1) / 3) % 2), outdoor};
+        box.in.conductances = {&air, 1};
+        box.in.stepSeconds = dt;
+        box.in.maxHeating = hour % 3 == 2 ? 150 : 900;
+        box.in.maxCooling = hour % 2 == 0 ? 400 : 80;
+        box.in.heatingRadiativeFraction = Real(0.1) * (hour % 4);
+        box.in.convectiveGains = 300 + Real(200) * (step % 3);
+        box.in.radiativeGains = 80;
+        box.in.surfaces = box.surfaces;
+        ZoneAirInputs everyStep = box.in;
+        everyStep.surfaceVersion = 0;
+        everyStep.hourVersion = 0;
+        box.in.surfaceVersion = surfaceVersion;
+        box.in.hourVersion = static_cast<std::uint64_t>(hour) + 1;
+        ZoneAirResult freshOut;
+        ASSERT_EQ(box.zone.Solve(box.in, box.out), ZoneAirStatus::Ok);
+        ASSERT_EQ(fresh.Solve(everyStep, freshOut), ZoneAirStatus::Ok);
+        EXPECT_EQ(box.out.airTemperature, freshOut.airTemperature) << step;
+        EXPECT_EQ(box.out.radiantTemperature, freshOut.radiantTemperature) << step;
+        EXPECT_EQ(box.out.heating, freshOut.heating) << step;
+        EXPECT_EQ(box.out.cooling, freshOut.cooling) << step;
+        EXPECT_EQ(box.out.toSurfacesConvective, freshOut.toSurfacesConvective) << step;
+        EXPECT_EQ(box.out.toSurfacesRadiative, freshOut.toSurfacesRadiative) << step;
+        EXPECT_EQ(box.out.toConductances, freshOut.toConductances) << step;
+        for (auto &w : box.walls)
+            ASSERT_EQ(w.FinishCoupledStep(box.out.airTemperature, box.out.radiantTemperature),
+                      ConductionStatus::Ok);
+        box.Commit();
+        fresh.Commit();
+    }
+}

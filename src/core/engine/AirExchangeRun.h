@@ -42,7 +42,11 @@ struct AirExchangeRun {
     Real OutdoorMassPerAirChange = 0; // kg/s of one air change an hour
     Real HeatingSetPoint = 0;
     Real VentilationMassFlow = 0; // kg/s
+    // Whether the hour's infiltration holds for its steps (it follows neither the zone
+    // temperature nor window airing): then formed once, in BeginHour.
+    bool HourSteady = false;
     // State of the current step.
+    Real InfiltrationMassFlow = 0;                                // kg/s
     Real InfiltrationConductance = 0, VentilationConductance = 0; // W/K
     Real InletTemperature = 0;
     Real AirChangeNow = 0; // 1/h of infiltration in the step

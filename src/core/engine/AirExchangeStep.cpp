@@ -42,6 +42,15 @@ inline Real RuleAirChange(const AirExchangeRun &a, Real n, const Real &extra, bo
     return n > 0 ? n : 0;
 }
 
+// The infiltration of a step by the rule, the zone air at `tz` (the step's start).
+inline void FormInfiltration(AirExchangeRun &a, const StepFrame &f, const Real &tz) {
+    a.AirChangeNow = RuleAirChange(a, a.HourAirChange, a.HourExtraAirChange, a.HourDayLines,
+                                   a.HourNightLines, f.Te, tz, a.HeatingSetPoint, a.ExtraApplied);
+    const Real infiltration = a.AirChangeNow * a.OutdoorMassPerAirChange;
+    a.InfiltrationMassFlow = infiltration;
+    a.InfiltrationConductance = infiltration * DryAirCp;
+}
+
 } // namespace
 
 Real InfiltrationAirChange(const AirExchangeRun &a, int hour, Real te, Real tz,
@@ -67,7 +76,9 @@ StepStatus AirExchangeKindStep::Prepare(ZoneRun &zone, const RunSettings &, std:
     if (a.Present)
         a.ExtraAirFlags.reserve(steps);
     a.InfiltrationConductance = a.VentilationConductance = a.VentilationMassFlow = 0;
+    a.InfiltrationMassFlow = 0;
     a.ExtraApplied = false;
+    a.HourSteady = false;
     return StepStatus::Ok;
 }
 
@@ -88,6 +99,11 @@ StepStatus AirExchangeKindStep::BeginHour(ZoneRun &zone, const RunSettings &, co
     a.InletTemperature = ValueAt(a.InletTemp, f.Hour);
     a.VentilationMassFlow = rate > 0 ? AirMassFlow(rate, zone.Volume, a.InletTemperature) : 0;
     a.VentilationConductance = a.VentilationMassFlow * DryAirCp;
+    // Without control by the temperatures, window airing and increased infiltration the rule
+    // gives the hour's rate whatever the zone temperature.
+    a.HourSteady = a.Choice != 1 && a.Choice != 4 && a.HourExtraAirChange == 0;
+    if (a.HourSteady)
+        FormInfiltration(a, f, zone.Air.CommittedAirTemperature());
     return StepStatus::Ok;
 }
 
@@ -95,15 +111,20 @@ StepStatus AirExchangeKindStep::Begin(ZoneRun &zone, const RunSettings &, const 
     AirExchangeRun &a = zone.AirExchange;
     if (!a.Present || !(zone.Volume > 0))
         return StepStatus::Ok;
-    const Real tz = zone.Air.CommittedAirTemperature();
-    // Window airing looks up its hour's widths and wind itself.
-    a.AirChangeNow = a.Choice == 4 ? InfiltrationAirChange(a, f.Hour, f.Te, tz, a.HeatingSetPoint,
-                                                           zone.Volume, a.ExtraApplied)
-                                   : RuleAirChange(a, a.HourAirChange, a.HourExtraAirChange,
-                                                   a.HourDayLines, a.HourNightLines, f.Te, tz,
-                                                   a.HeatingSetPoint, a.ExtraApplied);
-    const Real infiltration = a.AirChangeNow * a.OutdoorMassPerAirChange;
-    a.InfiltrationConductance = infiltration * DryAirCp;
+    if (!a.HourSteady) {
+        const Real tz = zone.Air.CommittedAirTemperature();
+        // Window airing looks up its hour's widths and wind itself.
+        if (a.Choice == 4) {
+            a.AirChangeNow = InfiltrationAirChange(a, f.Hour, f.Te, tz, a.HeatingSetPoint,
+                                                   zone.Volume, a.ExtraApplied);
+            const Real infiltration = a.AirChangeNow * a.OutdoorMassPerAirChange;
+            a.InfiltrationMassFlow = infiltration;
+            a.InfiltrationConductance = infiltration * DryAirCp;
+        } else {
+            FormInfiltration(a, f, tz);
+        }
+    }
+    const Real infiltration = a.InfiltrationMassFlow;
     if (infiltration > 0) {
         zone.Step.Conductances.push_back({a.InfiltrationConductance, f.Te});
         zone.Step.MoistureFlows.push_back({infiltration, a.OutdoorHumidityRatio});

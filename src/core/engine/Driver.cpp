@@ -4,6 +4,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <mutex>
 #include <span>
@@ -44,7 +45,45 @@ void ZoneSeries::Clear() {
                     &resQic, &resQir, &resQhc, &resPMV, &resQwb, &resTop, &resRH})
         v->clear();
     resWT.clear();
+    Written = Room = 0;
 }
+
+namespace {
+
+// Sizes every series of the zone for `steps` steps after the start value.
+void SizeSeries(ZoneSeries &s, std::size_t steps) {
+    s.resTz.resize(steps + 1);
+    s.resTr.resize(steps + 1);
+    for (auto *v : {&s.resQsi, &s.resQinf, &s.resQvent, &s.resQcoup, &s.resItrans, &s.resQabs,
+                    &s.resQic, &s.resQir, &s.resQhc, &s.resPMV, &s.resQwb, &s.resTop, &s.resRH})
+        v->resize(steps);
+    s.resWT.resize(steps);
+    s.Room = steps;
+}
+
+} // namespace
+
+void ZoneSeries::OpenRoom() {
+    // A block of steps at a time: sizing writes the new values once (zeros), a kilobyte a series
+    // that the steps overwrite while it is still cached (and small enough that the library
+    // clears it with vector stores rather than a string store, which takes a cycle per byte on
+    // some processors); at one step per hour the sizing of every hour would cost more than the
+    // steps' writes save.
+    constexpr std::size_t Block = 64;
+    std::size_t room = Written + Block;
+    // Within the reserved room while some is left: sizing beyond it would move the series.
+    std::size_t reserved = std::min(resTz.capacity(), resTr.capacity());
+    reserved = reserved > 0 ? reserved - 1 : 0;
+    for (auto *v : {&resQsi, &resQinf, &resQvent, &resQcoup, &resItrans, &resQabs, &resQic,
+                    &resQir, &resQhc, &resPMV, &resQwb, &resTop, &resRH})
+        reserved = std::min(reserved, v->capacity());
+    reserved = std::min(reserved, resWT.capacity());
+    if (Written < reserved)
+        room = std::min(room, reserved);
+    SizeSeries(*this, room);
+}
+
+void ZoneSeries::CloseRoom() { SizeSeries(*this, Written); }
 
 // The size of a huge page where the system has them (2 MB on x86-64 and most others).
 constexpr std::size_t HugePageBytes = std::size_t{2} << 20;
@@ -356,6 +395,10 @@ void AllocateRunIrradiance(VariantRun &run, const KindSteps &kinds, bool recalcA
 
 namespace {
 
+// A copy by its bytes: an assignment passes an 80-bit value through the x87 unit, a load and a
+// store that cost more than the integer moves.
+inline void CopyReal(Real &to, const Real &from) { std::memcpy(&to, &from, sizeof(Real)); }
+
 // What stays constant within the hour: gains, step, capacity, set points and limits.
 void PrepareZoneHour(ZoneRun &zone, const StepFrame &frame) {
     const int h = frame.Hour;
@@ -364,7 +407,11 @@ void PrepareZoneHour(ZoneRun &zone, const StepFrame &frame) {
     zone.HourMoistureGainKgPerS = HourlyValue(zone.MoistureGainKgPerH, h, 0) / 3600;
     zone.HourExtraHeatingW = std::max<Real>(0, HourlyValue(zone.ExtraHeatingW, h, 0));
     ZoneAirInputs &air = zone.AirInputs;
+    // The step, capacity, limits and radiative fraction are set here only: a version of their own
+    // for each hour lets the solve keep its check of them.
+    const std::uint64_t hourVersion = air.hourVersion + 1;
     air = ZoneAirInputs{};
+    air.hourVersion = hourVersion;
     air.stepSeconds = frame.StepSeconds;
     air.heatCapacity = zone.HeatCapacity;
     if (zone.Heating && !zone.HeatSetPoint.empty()) {
@@ -388,9 +435,9 @@ StepStatus BeginZone(ZoneRun &zone, const RunSettings &settings,
                      const StepFrame &frame, const char **failedKind) {
     ZoneStepInputs &in = zone.Step;
     in.Reset();
-    in.ConvectiveGains = zone.HourConvectiveGains;
-    in.RadiativeGains = zone.HourRadiativeGains;
-    in.MoistureGainKgPerS = zone.HourMoistureGainKgPerS;
+    CopyReal(in.ConvectiveGains, zone.HourConvectiveGains);
+    CopyReal(in.RadiativeGains, zone.HourRadiativeGains);
+    CopyReal(in.MoistureGainKgPerS, zone.HourMoistureGainKgPerS);
     if (zone.BridgeConductance != 0)
         in.Conductances.push_back({zone.BridgeConductance, frame.Te});
     for (ZoneKindStep *k : kinds) {
@@ -533,70 +580,85 @@ void CommitZone(ZoneRun &zone, std::span<ZoneKindStep *const> kinds, const StepF
     for (ZoneKindStep *k : kinds)
         k->Commit(zone, frame);
     zone.Air.Commit();
+    // The values are read from the records where they are used: a value held across the series'
+    // stores would be spilled.
     const ZoneAirResult &r = zone.AirResult;
     const ZoneStepInputs &in = zone.Step;
-    const Real ta = r.airTemperature;
-    const Real tr = r.radiantTemperature;
-    const Real dt = frame.StepSeconds;
 
-    Real rh = zone.StartRelativeHumidity;
+    const Real *rh = &zone.StartRelativeHumidity;
     if (zone.Volume > 0) {
         ZoneHumidityInputs &hin = zone.HumidityInputs;
-        hin.stepSeconds = dt;
-        hin.airMass = DryAirDensity(ta) * zone.Volume;
+        CopyReal(hin.stepSeconds, frame.StepSeconds);
+        hin.airMass = DryAirDensity(r.airTemperature) * zone.Volume;
         hin.flows = in.MoistureFlows;
-        hin.moistureGain = in.MoistureGainKgPerS;
-        hin.airTemperature = ta;
-        ZoneHumidityResult hout;
+        CopyReal(hin.moistureGain, in.MoistureGainKgPerS);
+        CopyReal(hin.airTemperature, r.airTemperature);
+        ZoneHumidityResult &hout = zone.HumidityResult;
         if (zone.Humidity.Solve(hin, hout) == ZoneHumidityStatus::Ok) {
             zone.Humidity.Commit();
-            rh = hout.relativeHumidity;
+            rh = &hout.relativeHumidity;
         }
     }
 
-    Real pmv = PmvNotComputed;
+    const Real *pmv = &PmvNotComputed;
+    Real comfortPmv;
     if (zone.ComfortOn) {
         ComfortInputs c = zone.Comfort;
-        c.Zt = ta;
-        pmv = ComputePmv(SelectComfortClothing(c), c.Met, c.Wme, c.Vel, rh, ta, tr);
+        c.Zt = r.airTemperature;
+        comfortPmv = ComputePmv(SelectComfortClothing(c), c.Met, c.Wme, c.Vel, *rh,
+                                r.airTemperature, r.radiantTemperature);
+        pmv = &comfortPmv;
     }
 
-    const Real top = (ta + tr) / 2;
     const int h = ClampHourIndex(frame.Hour);
     const bool operating = !zone.OperatingHours.empty() &&
                            static_cast<std::size_t>(h) < zone.OperatingHours.size() &&
                            zone.OperatingHours[h] == 1;
-    if (operating && zone.ZoneType > 0 && zone.OperatingHoursDefined && top > zone.ComfortLimit)
-        zone.Summary.OverTempDegreeHours += (top - zone.ComfortLimit) * dt / 3600;
 
+    // In place, values that a series takes as they are copied by their bytes.
     ZoneSeries &s = zone.Series;
-    s.resTz.push_back(ta);
-    s.resTr.push_back(tr);
-    s.resQsi.push_back(r.toSurfacesConvective);
-    s.resQinf.push_back(in.InfiltrationW);
-    s.resQvent.push_back(in.VentilationW);
-    s.resQcoup.push_back(in.CouplingW);
-    s.resItrans.push_back(in.TransmittedSolar + in.SolarToAir);
-    s.resQabs.push_back(in.TransmittedSolar + in.RadiativeGains);
-    s.resQic.push_back(in.ConvectiveGains);
-    s.resQir.push_back(in.RadiativeGains);
-    s.resQhc.push_back(r.HeatingCooling() + zone.HourExtraHeatingW);
-    s.resPMV.push_back(pmv);
-    s.resQwb.push_back((ta - frame.Te) * zone.BridgeConductance);
-    s.resTop.push_back(top);
-    s.resRH.push_back(rh);
-    s.resWT.push_back(operating ? 1 : 0);
+    if (s.Written == s.Room)
+        s.OpenRoom();
+    const std::size_t n = s.Written;
+    CopyReal(s.resTz[n + 1], r.airTemperature);
+    CopyReal(s.resTr[n + 1], r.radiantTemperature);
+    CopyReal(s.resQsi[n], r.toSurfacesConvective);
+    CopyReal(s.resQinf[n], in.InfiltrationW);
+    CopyReal(s.resQvent[n], in.VentilationW);
+    CopyReal(s.resQcoup[n], in.CouplingW);
+    s.resItrans[n] = in.TransmittedSolar + in.SolarToAir;
+    s.resQabs[n] = in.TransmittedSolar + in.RadiativeGains;
+    CopyReal(s.resQic[n], in.ConvectiveGains);
+    CopyReal(s.resQir[n], in.RadiativeGains);
+    s.resQhc[n] = r.HeatingCooling() + zone.HourExtraHeatingW;
+    CopyReal(s.resPMV[n], *pmv);
+    s.resQwb[n] = (r.airTemperature - frame.Te) * zone.BridgeConductance;
+    const Real top = (r.airTemperature + r.radiantTemperature) / 2;
+    s.resTop[n] = top;
+    CopyReal(s.resRH[n], *rh);
+    s.resWT[n] = operating ? 1 : 0;
+    s.Written = n + 1;
 
     ZoneRunSummary &m = zone.Summary;
+    const Real dt = frame.StepSeconds;
+    if (operating && zone.ZoneType > 0 && zone.OperatingHoursDefined && top > zone.ComfortLimit)
+        m.OverTempDegreeHours += (top - zone.ComfortLimit) * dt / 3600;
     m.GainsJ += (in.ConvectiveGains + in.RadiativeGains + in.TransmittedSolar + in.SolarToAir) * dt;
     m.ConductancesJ += r.toConductances * dt;
     const Real heatingW = r.heating + zone.HourExtraHeatingW;
     m.HeatingJ += heatingW * dt;
     m.CoolingJ += r.cooling * dt;
-    m.PeakHeatingW = std::max(m.PeakHeatingW, heatingW);
-    m.PeakCoolingW = std::max(m.PeakCoolingW, r.cooling);
-    m.MinTemperature = std::min(m.MinTemperature, ta);
-    m.MaxTemperature = std::max(m.MaxTemperature, ta);
+    // The extremes are stored only when they change (std::max and std::min would store the
+    // same bits back in every step).
+    if (m.PeakHeatingW < heatingW)
+        m.PeakHeatingW = heatingW;
+    if (m.PeakCoolingW < r.cooling)
+        m.PeakCoolingW = r.cooling;
+    const Real ta = r.airTemperature;
+    if (ta < m.MinTemperature)
+        m.MinTemperature = ta;
+    if (m.MaxTemperature < ta)
+        m.MaxTemperature = ta;
     m.MeanTemperature += ta; // divided by the step count at the end
     ++m.Steps;
 }
@@ -622,6 +684,10 @@ DriverResult RunPeriodHours(VariantRun &run, const KindSteps &kinds, const HourC
     bool first = true;
     JoinedZonesSolver solver;
     const SteppingKinds stepping = KindsThatStep(run, kinds);
+    // Each step's end within the hour, (sub + 1) / steps: a division a step otherwise.
+    std::vector<Real> endFractions(static_cast<std::size_t>(steps));
+    for (int sub = 0; sub < steps; ++sub)
+        endFractions[static_cast<std::size_t>(sub)] = static_cast<Real>(sub + 1) / steps;
     std::vector<int> groups, members;
     groups.reserve(run.Zones.size());
     members.reserve(run.Zones.size());
@@ -630,6 +696,7 @@ DriverResult RunPeriodHours(VariantRun &run, const KindSteps &kinds, const HourC
             if (k)
                 k->EndRunJoined(run);
         for (ZoneRun &zone : run.Zones) {
+            zone.Series.CloseRoom();
             for (ZoneKindStep *k : kinds)
                 if (k)
                     k->EndRun(zone);
@@ -679,7 +746,7 @@ DriverResult RunPeriodHours(VariantRun &run, const KindSteps &kinds, const HourC
             }
         for (int sub = 0; sub < steps; ++sub) {
             frame.SubStep = sub;
-            frame.EndFraction = static_cast<Real>(sub + 1) / steps;
+            CopyReal(frame.EndFraction, endFractions[static_cast<std::size_t>(sub)]);
             frame.FirstStepOfRun = first;
             first = false;
             int iterations = 0;

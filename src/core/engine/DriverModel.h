@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string>
 #include <vector>
@@ -190,13 +191,20 @@ template <class T> void ReserveSeries(std::vector<T> &series, std::size_t count)
     AdviseLargeBlock(series.data(), count * sizeof(T));
 }
 
-// One value per time step; resTz and resTr start with the start value.
+// One value per time step; resTz and resTr start with the start value. A run writes a step's
+// values in place, into room it sizes the series for a block of steps at a time (OpenRoom), and
+// cuts what it did not use when it ends (CloseRoom): between runs the series hold the steps
+// written, no more.
 struct ZoneSeries {
     std::vector<Real> resTz, resTr, resQsi, resQinf, resQvent, resQcoup, resItrans, resQabs, resQic,
         resQir, resQhc, resPMV, resQwb, resTop, resRH;
     std::vector<std::int32_t> resWT;
+    std::size_t Written = 0; // steps written
+    std::size_t Room = 0;    // steps the series are sized for
     void Clear();
     void Reserve(std::size_t steps);
+    void OpenRoom();
+    void CloseRoom();
 };
 
 // What one zone's kinds add up within an iteration before the air balance.
@@ -229,15 +237,17 @@ struct ZoneStepInputs {
         Conductances.clear();
         JoinedSurfaces.clear();
         JoinedFlows.clear();
-        // One zero each: a chained assignment would read every value back through the x87 unit.
-        ConvectiveGains = 0;
-        RadiativeGains = 0;
-        TransmittedSolar = 0;
-        SolarToAir = 0;
-        InfiltrationW = 0;
-        VentilationW = 0;
-        CouplingW = 0;
-        MoistureGainKgPerS = 0;
+        // Zeros by their bytes (+0 is all zero bits): an assignment stores each through the x87
+        // unit, and the compiler makes a row of them a chain of stores and loads.
+        const auto zero = [](Real &v) { std::memset(&v, 0, sizeof(Real)); };
+        zero(ConvectiveGains);
+        zero(RadiativeGains);
+        zero(TransmittedSolar);
+        zero(SolarToAir);
+        zero(InfiltrationW);
+        zero(VentilationW);
+        zero(CouplingW);
+        zero(MoistureGainKgPerS);
         MoistureFlows.clear();
         NeedsIteration = false;
         HeldSurfaces = 0;
@@ -298,6 +308,7 @@ struct ZoneRun {
     ZoneStepInputs Step;
     ZoneAirInputs AirInputs; // the hour's set points and limits stay; spans and gains per step
     ZoneHumidityInputs HumidityInputs;
+    ZoneHumidityResult HumidityResult;
     Real HourConvectiveGains = 0, HourRadiativeGains = 0, HourMoistureGainKgPerS = 0;
     Real HourExtraHeatingW = 0;
     ZoneAirResult AirResult;

@@ -10,21 +10,12 @@ namespace {
 constexpr Real P0 = 610.5L;
 constexpr Real WaterA = 17.269L, WaterB = 237.3L;
 constexpr Real IceA = 21.875L, IceB = 265.5L;
-constexpr Real MolarRatio = 0.622L; // M_water / M_dry_air, rounded as customary
-constexpr Real DryAirGasConstant = 287.05L;
 } // namespace
 
 Real SaturationPressure(Real t) {
     if (t >= 0)
         return P0 * std::exp(WaterA * t / (WaterB + t));
     return P0 * std::exp(IceA * t / (IceB + t));
-}
-
-Real VapourPressure(Real x, Real p) { return p * x / (MolarRatio + x); }
-
-Real HumidityRatioOfVapourPressure(Real pv, Real p) {
-    pv = std::clamp(pv, Real(0), p * Real(0.999));
-    return MolarRatio * pv / (p - pv);
 }
 
 Real HumidityRatio(Real t, Real rh, Real p) {
@@ -47,8 +38,6 @@ Real DewPoint(Real pv) {
         return WaterB * y / (WaterA - y);
     return IceB * y / (IceA - y);
 }
-
-Real DryAirDensity(Real t, Real p) { return p / (DryAirGasConstant * (t + 273.15L)); }
 
 Real MoistAirEnthalpy(Real t, Real x) { return DryAirCp * t + x * (LatentHeat0 + VapourCp * t); }
 

@@ -5,8 +5,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <span>
+#include <vector>
 
 #include "core/base/Real.h"
 #include "core/engine/Conduction.h"
@@ -70,6 +72,10 @@ struct ZoneAirInputs {
     // Equal in two solves when no surface's area, films or betas changed between them (their
     // alphas may): the solve then keeps its sums of them. 0 promises nothing.
     std::uint64_t surfaceVersion = 0;
+    // Equal in two solves when the step, the capacity, the limits and the radiative fraction are
+    // the same (the driver sets them once an hour): the solve then keeps its check of them and
+    // the capacity's term. 0 promises nothing.
+    std::uint64_t hourVersion = 0;
 };
 
 enum class ZoneAirStatus { Ok, InvalidInput, NonFinite };
@@ -92,10 +98,13 @@ public:
     explicit ZoneAir(Real startTemperature = 20)
         : airT(startTemperature), airTNew(startTemperature) {}
     ZoneAirStatus Solve(const ZoneAirInputs &in, ZoneAirResult &out);
-    void Commit() { airT = airTNew; }
+    // A copy by the bytes: an assignment passes the value through the x87 unit.
+    void Commit() { std::memcpy(&airT, &airTNew, sizeof(Real)); }
     void Reset(Real temperature) {
         airT = airTNew = temperature;
         kept.version = 0;
+        hour.version = 0;
+        matrix.kept = false;
     }
     // The air temperature of a step solved together with other zones (JoinedZones.h).
     void SetSolvedAirTemperature(Real temperature) { airTNew = temperature; }
@@ -103,6 +112,23 @@ public:
     Real CommittedAirTemperature() const { return airT; }
 
 private:
+    // The rows of the two balances beyond the air row's diagonal, and what follows from them
+    // alone.
+    struct Rows {
+        Real m12 = 0, m21 = 0, m22 = 0;
+        Real invDet = 0;
+        Real perHeating = 0, perCooling = 0; // air temperature rise per watt of the plant
+        Real radFraction = 0;                // of the heating, 0 without a star node
+        bool noStar = false;                 // no surface sees the star node
+    };
+    // A step whose surfaces' films or betas changed forms every sum and row.
+    ZoneAirStatus SolveFormed(const ZoneAirInputs &in, ZoneAirResult &out);
+    // What a step of held surfaces keeps beyond their sums is formed out of line, on the first
+    // such step: the step keeps its x87 registers for its own values.
+    bool AcceptHour(const ZoneAirInputs &in);
+    [[gnu::noinline]] void FormFilmAreas(const ZoneAirInputs &in);
+    [[gnu::noinline]] bool FormMatrix(const ZoneAirInputs &in, Real m11);
+
     Real airT;
     Real airTNew;
     // The sums of the surfaces' films and betas, formed at a surface version (0: none).
@@ -113,6 +139,24 @@ private:
         std::uint64_t version = 0;
         std::size_t count = 0;
     } kept;
+    // The inputs of an hour version that passed their checks.
+    struct HourInputs {
+        Real capacityPerSecond = 0; // heatCapacity / stepSeconds
+        std::uint64_t version = 0;
+    } hour;
+    // The rows of steps with held surfaces: they stand while the surfaces and the hour's inputs
+    // hold and the air row's diagonal (with the conductances' sum) is the same. With them each
+    // surface's h_c A and h_r A, so that such a step reads three values of a surface, not four.
+    struct Matrix {
+        Rows rows;
+        Real m11 = 0;
+        bool kept = false;
+        bool filmAreas = false; // formed for the kept sums
+    } matrix;
+    struct FilmAreas {
+        Real convective = 0, radiative = 0;
+    };
+    std::vector<FilmAreas> filmAreas;
 };
 
 } // namespace kv

@@ -2,13 +2,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+
+#include "core/base/RealBits.h"
 
 namespace kv {
 
 namespace {
 
-// The same value, a zero's sign included (a NaN is never the same).
-bool SameValue(Real a, Real b) { return a == b && std::signbit(a) == std::signbit(b); }
+// 0 when the ten bytes of the two values are the same: compared as integers, without loading
+// either into the x87 unit.
+inline std::uint64_t BitsDiffer(const Real &a, const Real &b) {
+    const RealBits x = BitsOf(a), y = BitsOf(b);
+    return (x.mantissa ^ y.mantissa) | static_cast<std::uint64_t>(x.exponent ^ y.exponent);
+}
 
 } // namespace
 
@@ -35,11 +42,14 @@ ZoneHumidityStatus ZoneHumidity::Solve(const ZoneHumidityInputs &in, ZoneHumidit
     // Water beyond saturation condenses (on the coldest surfaces; not tracked further). The
     // saturation pressure serves both the limit and the relative humidity (one exponential per
     // step).
-    if (!SameValue(in.airTemperature, saturationAt) || !SameValue(in.pressure, saturationPressureAt)) {
+    // The same bits give the same saturation.
+    if (!saturationKnown || (BitsDiffer(in.airTemperature, saturationAt) |
+                             BitsDiffer(in.pressure, saturationPressureAt)) != 0) {
         saturationPressure = SaturationPressure(in.airTemperature);
         saturationRatio = HumidityRatioOfVapourPressure(saturationPressure, in.pressure);
         saturationAt = in.airTemperature;
         saturationPressureAt = in.pressure;
+        saturationKnown = true;
     }
     const Real ps = saturationPressure;
     const Real xs = saturationRatio;

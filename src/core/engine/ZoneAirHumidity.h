@@ -1,7 +1,7 @@
 #pragma once
 // Implicit moisture balance of a zone's air. Equations: ENGINE_DESIGN.md, section 3.
 
-#include <limits>
+#include <cstring>
 #include <span>
 
 #include "core/base/Real.h"
@@ -39,7 +39,8 @@ public:
     explicit ZoneHumidity(Real startHumidityRatio = 0.007L)
         : x(startHumidityRatio), xNew(startHumidityRatio) {}
     ZoneHumidityStatus Solve(const ZoneHumidityInputs &in, ZoneHumidityResult &out);
-    void Commit() { x = xNew; }
+    // A copy by the bytes: an assignment passes the value through the x87 unit.
+    void Commit() { std::memcpy(&x, &xNew, sizeof(Real)); }
     void Reset(Real humidityRatio) { x = xNew = humidityRatio; }
     Real HumidityRatioValue() const { return xNew; }
 
@@ -48,9 +49,9 @@ private:
     Real xNew;
     // The saturation of the last air temperature at the last pressure: a zone held at its set
     // point asks for the same one step after step.
-    Real saturationAt = std::numeric_limits<Real>::quiet_NaN();
-    Real saturationPressureAt = std::numeric_limits<Real>::quiet_NaN();
+    Real saturationAt = 0, saturationPressureAt = 0;
     Real saturationPressure = 0, saturationRatio = 0;
+    bool saturationKnown = false;
 };
 
 } // namespace kv
