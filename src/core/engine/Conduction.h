@@ -8,7 +8,6 @@
 
 #include <cmath>
 #include <cstddef>
-#include <cstring>
 #include <span>
 #include <vector>
 
@@ -323,8 +322,6 @@ private:
         bool forcible = false; // built Forced: may be held or released
     };
 
-    // A value copied as bytes: an x87 store of an 80-bit value is far slower than a plain move.
-    static void CopyReal(Real &to, const Real &from) { std::memcpy(&to, &from, sizeof(Real)); }
     ConductionStatus BeginCoupledStepFormed(Side coupled, const SurfaceDrive &a,
                                             const SurfaceDrive &b, SurfaceCoupling &coupling);
     ConductionStatus FinishCoupledStepFormed(const Real &airTemperature,

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstdint>
-#include <cstring>
 #include <deque>
 #include <mutex>
 #include <span>
@@ -394,10 +393,6 @@ void AllocateRunIrradiance(VariantRun &run, const KindSteps &kinds, bool recalcA
 }
 
 namespace {
-
-// A copy by its bytes: an assignment passes an 80-bit value through the x87 unit, a load and a
-// store that cost more than the integer moves.
-inline void CopyReal(Real &to, const Real &from) { std::memcpy(&to, &from, sizeof(Real)); }
 
 // What stays constant within the hour: gains, step, capacity, set points and limits.
 void PrepareZoneHour(ZoneRun &zone, const StepFrame &frame) {

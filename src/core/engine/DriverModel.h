@@ -6,7 +6,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <span>
 #include <string>
 #include <vector>
@@ -237,17 +236,14 @@ struct ZoneStepInputs {
         Conductances.clear();
         JoinedSurfaces.clear();
         JoinedFlows.clear();
-        // Zeros by their bytes (+0 is all zero bits): an assignment stores each through the x87
-        // unit, and the compiler makes a row of them a chain of stores and loads.
-        const auto zero = [](Real &v) { std::memset(&v, 0, sizeof(Real)); };
-        zero(ConvectiveGains);
-        zero(RadiativeGains);
-        zero(TransmittedSolar);
-        zero(SolarToAir);
-        zero(InfiltrationW);
-        zero(VentilationW);
-        zero(CouplingW);
-        zero(MoistureGainKgPerS);
+        ZeroReal(ConvectiveGains);
+        ZeroReal(RadiativeGains);
+        ZeroReal(TransmittedSolar);
+        ZeroReal(SolarToAir);
+        ZeroReal(InfiltrationW);
+        ZeroReal(VentilationW);
+        ZeroReal(CouplingW);
+        ZeroReal(MoistureGainKgPerS);
         MoistureFlows.clear();
         NeedsIteration = false;
         HeldSurfaces = 0;

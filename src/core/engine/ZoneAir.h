@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <span>
 #include <vector>
@@ -99,7 +98,7 @@ public:
         : airT(startTemperature), airTNew(startTemperature) {}
     ZoneAirStatus Solve(const ZoneAirInputs &in, ZoneAirResult &out);
     // A copy by the bytes: an assignment passes the value through the x87 unit.
-    void Commit() { std::memcpy(&airT, &airTNew, sizeof(Real)); }
+    void Commit() { CopyReal(airT, airTNew); }
     void Reset(Real temperature) {
         airT = airTNew = temperature;
         kept.version = 0;

@@ -1,7 +1,6 @@
 #pragma once
 // Implicit moisture balance of a zone's air. Equations: ENGINE_DESIGN.md, section 3.
 
-#include <cstring>
 #include <span>
 
 #include "core/base/Real.h"
@@ -40,7 +39,7 @@ public:
         : x(startHumidityRatio), xNew(startHumidityRatio) {}
     ZoneHumidityStatus Solve(const ZoneHumidityInputs &in, ZoneHumidityResult &out);
     // A copy by the bytes: an assignment passes the value through the x87 unit.
-    void Commit() { std::memcpy(&x, &xNew, sizeof(Real)); }
+    void Commit() { CopyReal(x, xNew); }
     void Reset(Real humidityRatio) { x = xNew = humidityRatio; }
     Real HumidityRatioValue() const { return xNew; }
 
