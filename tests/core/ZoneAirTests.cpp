@@ -31,26 +31,38 @@ struct Box {
         }
         zone.Reset(start);
     }
-    // One step; outdoor drive per wall (air temperature, absorbed fluxes inside and outside).
-    void Step(Real dt, Real outdoor, const std::array<Real, 6> &absorbedIn,
-              const std::array<Real, 6> &absorbedOut) {
+    // The walls' coupled steps; outdoor drive per wall (air temperature, absorbed fluxes inside
+    // and outside). Whether every wall held its betas.
+    bool BeginWalls(Real dt, Real outdoor, const std::array<Real, 6> &absorbedIn,
+                    const std::array<Real, 6> &absorbedOut) {
+        bool held = true;
         for (std::size_t i = 0; i < 6; ++i) {
             walls[i].SetTimeStep(dt);
             SurfaceCoupling c;
-            ASSERT_EQ(walls[i].BeginCoupledStep(Side::A,
+            EXPECT_EQ(walls[i].BeginCoupledStep(Side::A,
                                                 {zone.CommittedAirTemperature(),
                                                  zone.CommittedAirTemperature(), absorbedIn[i]},
                                                 {outdoor, outdoor, absorbedOut[i]}, c),
                       ConductionStatus::Ok);
+            held = held && walls[i].CouplingBetasHeld();
             surfaces[i] = {areas[i], inside.convective, inside.radiative, c};
         }
+        return held;
+    }
+    void FinishWalls() {
+        for (auto &w : walls)
+            ASSERT_EQ(w.FinishCoupledStep(out.airTemperature, out.radiantTemperature),
+                      ConductionStatus::Ok);
+    }
+    // One step of walls and zone.
+    void Step(Real dt, Real outdoor, const std::array<Real, 6> &absorbedIn,
+              const std::array<Real, 6> &absorbedOut) {
+        BeginWalls(dt, outdoor, absorbedIn, absorbedOut);
         in.stepSeconds = dt;
         in.surfaces = surfaces;
         in.conductances = conductances;
         ASSERT_EQ(zone.Solve(in, out), ZoneAirStatus::Ok);
-        for (auto &w : walls)
-            ASSERT_EQ(w.FinishCoupledStep(out.airTemperature, out.radiantTemperature),
-                      ConductionStatus::Ok);
+        FinishWalls();
     }
     void Commit() {
         for (auto &w : walls)
@@ -278,19 +290,7 @@ TEST(ZoneAir, KeptSurfaceSumsGiveTheBitsOfSumsFormedInEveryStep) {
             absorbedIn[i] = Real(3) * i + step % 5;
             absorbedOut[i] = Real(40) * (step % 7);
         }
-        bool held = true;
-        for (std::size_t i = 0; i < 6; ++i) {
-            box.walls[i].SetTimeStep(dt);
-            SurfaceCoupling c;
-            ASSERT_EQ(box.walls[i].BeginCoupledStep(
-                          Side::A,
-                          {box.zone.CommittedAirTemperature(), box.zone.CommittedAirTemperature(),
-                           absorbedIn[i]},
-                          {outdoor, outdoor, absorbedOut[i]}, c),
-                      ConductionStatus::Ok);
-            held = held && box.walls[i].CouplingBetasHeld();
-            box.surfaces[i] = {box.areas[i], box.inside.convective, box.inside.radiative, c};
-        }
+        const bool held = box.BeginWalls(dt, outdoor, absorbedIn, absorbedOut);
         if (!held)
             ++version;
         else
@@ -310,9 +310,7 @@ TEST(ZoneAir, KeptSurfaceSumsGiveTheBitsOfSumsFormedInEveryStep) {
         EXPECT_EQ(box.out.HeatingCooling(), freshOut.HeatingCooling()) << step;
         EXPECT_EQ(box.out.toSurfacesConvective, freshOut.toSurfacesConvective) << step;
         EXPECT_EQ(box.out.toSurfacesRadiative, freshOut.toSurfacesRadiative) << step;
-        for (auto &w : box.walls)
-            ASSERT_EQ(w.FinishCoupledStep(box.out.airTemperature, box.out.radiantTemperature),
-                      ConductionStatus::Ok);
+        box.FinishWalls();
         box.Commit();
         fresh.Commit();
     }
@@ -342,19 +340,7 @@ TEST(ZoneAir, KeptRowsGiveTheBitsOfRowsFormedInEveryStep) {
             absorbedIn[i] = Real(5) * i + step % 4;
             absorbedOut[i] = Real(60) * (step % 5);
         }
-        bool held = true;
-        for (std::size_t i = 0; i < 6; ++i) {
-            box.walls[i].SetTimeStep(dt);
-            SurfaceCoupling c;
-            ASSERT_EQ(box.walls[i].BeginCoupledStep(
-                          Side::A,
-                          {box.zone.CommittedAirTemperature(), box.zone.CommittedAirTemperature(),
-                           absorbedIn[i]},
-                          {outdoor, outdoor, absorbedOut[i]}, c),
-                      ConductionStatus::Ok);
-            held = held && box.walls[i].CouplingBetasHeld();
-            box.surfaces[i] = {box.areas[i], box.inside.convective, box.inside.radiative, c};
-        }
+        const bool held = box.BeginWalls(dt, outdoor, absorbedIn, absorbedOut);
         if (!held)
             ++surfaceVersion;
         // An air change that steps every third step, across the hours' first steps too.
@@ -382,9 +368,7 @@ TEST(ZoneAir, KeptRowsGiveTheBitsOfRowsFormedInEveryStep) {
         EXPECT_EQ(box.out.toSurfacesConvective, freshOut.toSurfacesConvective) << step;
         EXPECT_EQ(box.out.toSurfacesRadiative, freshOut.toSurfacesRadiative) << step;
         EXPECT_EQ(box.out.toConductances, freshOut.toConductances) << step;
-        for (auto &w : box.walls)
-            ASSERT_EQ(w.FinishCoupledStep(box.out.airTemperature, box.out.radiantTemperature),
-                      ConductionStatus::Ok);
+        box.FinishWalls();
         box.Commit();
         fresh.Commit();
     }
