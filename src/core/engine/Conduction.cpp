@@ -288,7 +288,6 @@ void ConductionElement::Assemble() {
 }
 
 bool ConductionElement::Factorise() {
-    heldCouplingSide = -1;
     if (!assembled)
         Assemble();
     const std::size_t count = nodeCount + 2;
@@ -313,7 +312,6 @@ bool ConductionElement::Factorise() {
 }
 
 bool ConductionElement::FactoriseUL() {
-    heldCouplingSide = -1;
     if (!assembled)
         Assemble();
     const std::size_t last = nodeCount + 1;
@@ -746,7 +744,7 @@ ConductionStatus ConductionElement::BeginCoupledStepFormed(Side side, const Surf
         stepDrive[0] = a;
         stepDrive[1] = b;
         if (condensed) {
-            heldCouplingSide = -1;
+            // Not factorised: the held side went with the factorisation.
             couplingHeld = false;
             if (!CondensedStep(s, a, b, &coupling))
                 return ConductionStatus::NonFinite;
@@ -767,8 +765,8 @@ ConductionStatus ConductionElement::BeginCoupledStepFormed(Side side, const Surf
             coupling.alpha = tNew[nodeCount + 1];
             pivotInvSurface = pivotInv[nodeCount + 1];
         }
-        // A factorisation (and with it any film change) since the last coupled step of this
-        // side cleared the held side.
+        // A dropped factorisation (and with it any film change) since the last coupled step of
+        // this side cleared the held side.
         couplingHeld = heldCouplingSide == s;
         heldCouplingSide = s;
         coupling.betaAir = film[s].convective * pivotInvSurface;

@@ -101,8 +101,11 @@ struct PlaneIrradiance {
     Real diffuse = 0;
 };
 
-// IrradianceOnPlane for a plane known to lie flat (`Flat`: slope below 1 degree, whose diffuse
-// light is the horizontal one) or known not to: a year of hours on one plane asks once.
+// A plane of slope below 1 degree lies flat: its diffuse light is the horizontal one.
+inline bool LiesFlat(const SurfacePlane &p) { return p.slope < 1.0L; }
+
+// IrradianceOnPlane for a plane known to lie flat (`Flat`) or known not to: a year of hours on
+// one plane asks once.
 template <bool Flat>
 inline PlaneIrradiance IrradianceOnPlaneOf(const SunHour &sun, const SkyHour &sky,
                                            const PlaneShares &s) {
@@ -136,7 +139,7 @@ inline PlaneIrradiance IrradianceOnPlaneOf(const SunHour &sun, const SkyHour &sk
 
 inline PlaneIrradiance IrradianceOnPlane(const SunHour &sun, const SkyHour &sky,
                                          const PlaneShares &s) {
-    return s.plane.slope < 1.0L ? IrradianceOnPlaneOf<true>(sun, sky, s)
+    return LiesFlat(s.plane) ? IrradianceOnPlaneOf<true>(sun, sky, s)
                                 : IrradianceOnPlaneOf<false>(sun, sky, s);
 }
 

@@ -124,7 +124,7 @@ void PlaneSharing::Allocate(const PlaneShares &plane, const RunSettings &setting
         return;
     }
     sources_.push_back({key, &beam, &diffuse});
-    if (plane.plane.slope < 1.0L)
+    if (LiesFlat(plane.plane))
         AllocatePlaneHours<true>(plane, settings.StartHour, hours, beam, diffuse);
     else
         AllocatePlaneHours<false>(plane, settings.StartHour, hours, beam, diffuse);

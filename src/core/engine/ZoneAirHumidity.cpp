@@ -2,22 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 
 #include "core/base/RealBits.h"
 
 namespace kv {
-
-namespace {
-
-// 0 when the ten bytes of the two values are the same: compared as integers, without loading
-// either into the x87 unit.
-inline std::uint64_t BitsDiffer(const Real &a, const Real &b) {
-    const RealBits x = BitsOf(a), y = BitsOf(b);
-    return (x.mantissa ^ y.mantissa) | static_cast<std::uint64_t>(x.exponent ^ y.exponent);
-}
-
-} // namespace
 
 ZoneHumidityStatus ZoneHumidity::Solve(const ZoneHumidityInputs &in, ZoneHumidityResult &out) {
     if (!(in.stepSeconds > 0) || !(in.airMass >= 0))
@@ -42,9 +30,10 @@ ZoneHumidityStatus ZoneHumidity::Solve(const ZoneHumidityInputs &in, ZoneHumidit
     // Water beyond saturation condenses (on the coldest surfaces; not tracked further). The
     // saturation pressure serves both the limit and the relative humidity (one exponential per
     // step).
-    // The same bits give the same saturation.
-    if (!saturationKnown || (BitsDiffer(in.airTemperature, saturationAt) |
-                             BitsDiffer(in.pressure, saturationPressureAt)) != 0) {
+    // The same bits give the same saturation (compared as integers, without loading either
+    // value into the x87 unit).
+    if (!saturationKnown || !(BitsOf(in.airTemperature) == BitsOf(saturationAt)) ||
+        !(BitsOf(in.pressure) == BitsOf(saturationPressureAt))) {
         saturationPressure = SaturationPressure(in.airTemperature);
         saturationRatio = HumidityRatioOfVapourPressure(saturationPressure, in.pressure);
         saturationAt = in.airTemperature;
