@@ -77,8 +77,6 @@ struct AdjWindowRun : ProjectEnv {
     }
 };
 
-} // namespace
-
 TEST_F(AdjWindowRun, FixtureIsTheWritersOwnText) {
     const fs::path saved = scratch / "twozones.kvd";
     ASSERT_TRUE(SaveProject(*tree, saved, scratch / "Templates"));
@@ -249,3 +247,5 @@ TEST_F(AdjWindowRun, TheSunOnTheGlazingIsItsShareOfWhatTheZonesLetIn) {
     EXPECT_NEAR(double(sun), double(expected), double(expected) * 1e-9);
     ASSERT_EQ(hatch->Data.Q12.size(), hatch->Data.Qsol.size());
 }
+
+} // namespace

@@ -108,8 +108,6 @@ TADJWindow Valid() {
     return w;
 }
 
-} // namespace
-
 TEST_F(AdjWindow, DefaultBlockAndRoundTripKeepTheStoredFields) {
     EXPECT_EQ(DefaultBlock(),
               (TTextList{"", "BEGIN ADJTRANS_ELEMENT", "  NAME  = Window", "  EXPND = 0",
@@ -408,7 +406,6 @@ TEST_F(AdjWindow, ACopiedWallTakesItsWindowsAlong) {
     EXPECT_TRUE(ui.Boxes.empty());
 }
 
-namespace {
 // An editor whose controls hold a window's values as typed.
 class FakeEditor : public IADJWindowEditor {
 public:
@@ -437,7 +434,6 @@ public:
     }
     bool SetSlope(int) override { return KeepsOwn; }
 };
-} // namespace
 
 TEST_F(AdjWindow, TheEditorsInputsAreCheckedOnACopyAndItsCheckBoxDecidesTheOrientation) {
     FakeEditor editor;
@@ -466,3 +462,5 @@ TEST_F(AdjWindow, TheEditorsInputsAreCheckedOnACopyAndItsCheckBoxDecidesTheOrien
     EXPECT_EQ(w.ORIENT, 4);
     w.Editor = nullptr;
 }
+
+} // namespace

@@ -35,8 +35,6 @@ struct AdjacentKeyChecks : ProjectEnv {
     }
 };
 
-} // namespace
-
 TEST_F(AdjacentKeyChecks, ValuesThatAreNoNumberAreNamedByTheirKeys) {
     struct Case {
         const char *what;
@@ -149,3 +147,5 @@ TEST_F(AdjacentKeyChecks, ADoorWithAValueThatIsNoNumberRefusesTheRunByItsKey) {
         << ::testing::PrintToString(messages.Texts());
     EXPECT_EQ(loaded->Data.UGlas, 1.1L);
 }
+
+} // namespace

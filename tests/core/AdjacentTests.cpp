@@ -105,8 +105,6 @@ TDataTTcoup Coupling(const char *h1, const char *h2, const char *d1, const char 
     return {h1, h2, d1, d2, w1, w2, f12, f21, ""};
 }
 
-} // namespace
-
 TEST_F(Adjacent, BlockRoundTripKeepsSectionsLinesAndBothFaces) {
     TTextList block = Replace(DefaultElement(), "HSE", "7.5");
     block = Replace(block, "CHOICE", "2");
@@ -399,3 +397,5 @@ TEST_F(Adjacent, ZonesAreHeldByIdentityThroughLocking) {
     EXPECT_EQ(At(0).ZONE1, 0);
     EXPECT_FALSE(messages.Lines().empty());
 }
+
+} // namespace

@@ -25,7 +25,9 @@ TEST(Numbers, ParseRealIsStrictAndLocaleFree) {
     for (const auto &c : cases) {
         auto v = ParseReal(c.text);
         EXPECT_EQ(v.has_value(), c.ok) << c.text;
-        if (c.ok && v) EXPECT_DOUBLE_EQ(static_cast<double>(*v), static_cast<double>(c.value));
+        if (c.ok && v) {
+            EXPECT_DOUBLE_EQ(static_cast<double>(*v), static_cast<double>(c.value));
+        }
     }
     EXPECT_EQ(ParseInt(" 42 "), 42);
     EXPECT_FALSE(ParseInt("4.5").has_value());
@@ -61,8 +63,9 @@ TEST(Numbers, ParseRealGivesStrtoldsValueToTheLastBit) {
         const bool whole = end != t.c_str() && *end == '\0';
         const std::optional<Real> v = ParseReal(t);
         ASSERT_EQ(v.has_value(), whole) << t;
-        if (v)
+        if (v) {
             ASSERT_EQ(std::memcmp(&*v, &expected, 10), 0) << t;
+        }
     }
 }
 

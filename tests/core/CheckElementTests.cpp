@@ -47,8 +47,6 @@ struct ElementCase {
 
 class ExternalElementChecks : public ::testing::TestWithParam<ElementCase> {};
 
-} // namespace
-
 TEST_P(ExternalElementChecks, GiveTheirLineAndCount) {
     const ElementCase &c = GetParam();
     CheckTestBench b;
@@ -62,11 +60,9 @@ TEST_P(ExternalElementChecks, GiveTheirLineAndCount) {
     EXPECT_EQ(b.variant.NoteCount, c.notes);
 }
 
-namespace {
 const std::string Err = " ERROR !\tExternal element:\t<Wall 1";
 const std::string Warn = " WARNING !\tExternal element:\t<Wall 1";
 const std::string Note = " NOTE !\t\tExternal element:\t<Wall 1";
-} // namespace
 
 const ElementCase ExternalCases[] = {
     {"GoodWallSaysNothing", [](auto &) {}, {}, 0, 0, 0},
@@ -289,3 +285,5 @@ TEST(LayerChecks, MinutesOfTheTimeSteps) {
     EXPECT_EQ(MinutesPerStep(300), 5);
     EXPECT_EQ(MinutesPerStep(60), 1);
 }
+
+} // namespace

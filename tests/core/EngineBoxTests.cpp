@@ -121,8 +121,6 @@ struct EngineBox : ProjectEnv {
     }
 };
 
-} // namespace
-
 TEST_F(EngineBox, FixtureIsTheWritersOwnText) {
     tree = OpenProject(BoxFile);
     ASSERT_TRUE(tree);
@@ -300,8 +298,6 @@ TEST_F(EngineBox, UpdatePassChecksAndAnErrorRefusesTheRun) {
     EXPECT_EQ(Variant("Box").VarData.ResultsValid, 1);
 }
 
-namespace {
-
 // An open editor as the run target sees it: whether it holds changes, and its refreshes.
 struct TestEditor : kv::IEditorWindow {
     bool modified = false;
@@ -319,8 +315,6 @@ struct TestEditor : kv::IEditorWindow {
     }
     bool TakeOver() override { return true; }
 };
-
-} // namespace
 
 // A run asks first when an open editor of the variant holds changes not taken over; after a pass
 // the open editors of the zone show its data, except one holding changes; an update pass asked
@@ -457,16 +451,12 @@ TEST(RunZone, SeriesGoIntoTheirSlotsAndFiguresIntoTheResults) {
     EXPECT_TRUE(run.Series.resTz.empty());
 }
 
-namespace {
-
 int LinesWith(const kv::MessageList &list, const std::string &part) {
     int n = 0;
     for (const std::string &line : list.Texts())
         n += line.find(part) != std::string::npos;
     return n;
 }
-
-} // namespace
 
 // Inputs the element's check refuses never reach the run: the record keeps the numbers of the last
 // accepted inputs, the element is marked, and the check of the next pass names each fault of the
@@ -641,7 +631,7 @@ TEST_F(EngineBox, EveryKindKeepsItsRecordAndNamesItsRefusedInput) {
     messages.ClearMessages();
     Update("Box");
     EXPECT_EQ(Variant("Box").ErrorCount, before + 3) << ::testing::PrintToString(messages.Texts());
-    for (const std::string &kind : {"Glazing", "Boundary", "Internal"})
+    for (const std::string kind : {"Glazing", "Boundary", "Internal"})
         EXPECT_EQ(LinesWith(messages, " ERROR !\t" + kind + " element:\t<"), 1)
             << kind << ::testing::PrintToString(messages.Texts());
     EXPECT_EQ(LinesWith(messages, "> : Input refused, element not recalculated: "), 3);
@@ -920,3 +910,5 @@ TEST_F(EngineBox, AWindowsOpticalRowThatIsNoNumberIsKeptNamedAndRefused) {
     EXPECT_EQ(ui.Boxes.size(), 1u);
     EXPECT_EQ(Variant("Box").VarData.ResultsValid, 0);
 }
+
+} // namespace

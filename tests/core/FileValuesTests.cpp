@@ -105,8 +105,6 @@ fs::path BoxWithEveryKind(const fs::path &box, const fs::path &out) {
     return out;
 }
 
-} // namespace
-
 // A line break pasted into any field used to split its key line, and the saved project could not
 // be opened again. Every block writer, the keeper of kinds without their own class included,
 // writes each value on one line.
@@ -179,13 +177,12 @@ TEST_F(FileValues, LineBreaksInAnyFieldKeepTheSavedProjectOpenable) {
             });
             // The project, the variants, zones, opaque and generic elements keep their names.
             EXPECT_GE(named, 8);
-            if (source.filename() == "everykind.kvd")
+            if (source.filename() == "everykind.kvd") {
                 EXPECT_GE(kindsRead, 6);
+            }
         }
     }
 }
-
-namespace {
 
 // The box project with every key line of `keys` given `value`.
 std::vector<std::string> WithValue(std::vector<std::string> lines,
@@ -201,8 +198,6 @@ std::vector<std::string> WithValue(std::vector<std::string> lines,
     }
     return lines;
 }
-
-} // namespace
 
 // Whatever integer a reader accepts, the writer writes in a form the reader accepts again, and the
 // second save equals the first ("-1" in FLAGS was written back as 4294967295, which no reader
@@ -324,3 +319,5 @@ TEST_F(FileValues, LoadWarningsStayAfterTheRootIsSelected) {
     cmd.SelectNode(cmd.Tree().GetFirstNode());
     EXPECT_TRUE(kv::TreeMessageList()->Texts().empty());
 }
+
+} // namespace

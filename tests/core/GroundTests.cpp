@@ -120,8 +120,6 @@ TData_ErdBT Element(int bound, const std::string &area, std::vector<TSchicht> la
     return e;
 }
 
-} // namespace
-
 TEST_F(Ground, DefaultBlockReadsAsKindFourAndWritesBackTheSameKeys) {
     ASSERT_EQ(Read(Folder({DefaultBlock()})), "");
     ASSERT_EQ(folderNode->Count(), 1u);
@@ -453,3 +451,5 @@ TEST_F(Ground, ALinkedElementDeletedSinceIsNoLongerFoundAndWrittenAsNone) {
     ASSERT_EQ(Read(written), "");
     EXPECT_EQ(At(1).Linked(), nullptr);
 }
+
+} // namespace

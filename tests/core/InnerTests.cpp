@@ -97,8 +97,6 @@ S_Var_BT_InnenBT Prepared(TData_InnenBT e, Real stepSeconds = 3600) {
     return e.SimData;
 }
 
-} // namespace
-
 TEST_F(Inner, FolderAndDefaultElementReadAndWriteBack) {
     ASSERT_EQ(Read(Folder({DefaultElement()})), "");
     EXPECT_EQ(FolderElement().NAME, "INTERNAL");
@@ -236,3 +234,5 @@ TEST_F(Inner, TemperedAndForcedLayersReadTheirColumns) {
     EXPECT_EQ(e.SimData.ExtDataValid, 1);
     std::filesystem::remove(file);
 }
+
+} // namespace

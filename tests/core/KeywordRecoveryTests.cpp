@@ -49,8 +49,6 @@ template <class T> std::vector<T *> ElementsOf(kv::ProjectTree &tree) {
     return found;
 }
 
-} // namespace
-
 // A spoilt, missing or exchanged key line of a keyword-table block (zone, gains, humidity) costs
 // only its own key: the file opens, every other key and every block after it reads as written,
 // each fault is named once with its key, and a value that is no number is kept as typed, so the
@@ -103,3 +101,5 @@ TEST_F(KeywordRecovery, ASpoiltKeyLineCostsOnlyItsOwnKey) {
     ASSERT_TRUE(SaveProject(*again, scratch / "b.kvd", scratch / "Templates"));
     EXPECT_EQ(ReadBytes(scratch / "a.kvd"), ReadBytes(scratch / "b.kvd"));
 }
+
+} // namespace

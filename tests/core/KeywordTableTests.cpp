@@ -147,8 +147,6 @@ struct Grid : KwStringGrid {
     void SetCell(int c, int r, const std::string &x) override { cells[{c, r}] = x; }
 };
 
-} // namespace
-
 TEST_F(KeywordTable, EveryReaderMessageInItsFrame) {
     const std::string de = "In der Datei  \r\n\nf.kvd\nwird in Zeile: 1\n";
     const std::string deShort = "In der Datei  \nf.kvd\nwird in Zeile: 1\n";
@@ -492,3 +490,5 @@ TEST_F(KeywordTable, NoProjectTreeWhenTheStateIsSetStopsWithTheAssertion) {
     kv::SetCurrentProjectTree(nullptr);
     EXPECT_THROW(io.SetProjectModified(true), kv::FatalAssertError);
 }
+
+} // namespace

@@ -47,8 +47,6 @@ struct LayeredFaults : ProjectEnv {
     }
 };
 
-} // namespace
-
 TEST_F(LayeredFaults, BrokenElementsLoadRefuseTheRunAndWriteBack) {
     std::unique_ptr<kv::ProjectTree> tree = OpenProject(BrokenFile);
     ASSERT_TRUE(tree) << (ui.Boxes.empty() ? "" : ui.Boxes.back().Text);
@@ -70,3 +68,5 @@ TEST_F(LayeredFaults, BrokenElementsLoadRefuseTheRunAndWriteBack) {
     ASSERT_TRUE(again);
     EXPECT_EQ(Names(again->GetFirstNode()), before);
 }
+
+} // namespace

@@ -84,8 +84,6 @@ TWandWDB ThreeSectionEntry() {
     return entry;
 }
 
-} // namespace
-
 TEST_F(LayeredKinds, ALibraryWallOfSeveralSectionsGoesIntoEveryKindAndTheProjectReopens) {
     const TWandWDB entry = ThreeSectionEntry();
     TBTopak &opaque = *First<TBTopak>(*tree);
@@ -178,3 +176,5 @@ TEST_F(LayeredKinds, ALayerNameOfNothingButBlanksCommasOrEqualsSignsReopens) {
     EXPECT_EQ(First<TBTopak>(*old)->Walls[0].Layers[0].Name, "");
     EXPECT_EQ(First<TBTopak>(*old)->Walls[0].Layers[0].d, First<TBTopak>(*reopened)->Walls[0].Layers[0].d);
 }
+
+} // namespace

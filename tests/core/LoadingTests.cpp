@@ -39,8 +39,6 @@ struct Loading : ProjectEnv {
     }
 };
 
-} // namespace
-
 TEST_F(Loading, EveryReaderMessageOfADamagedFileIsShownAndTheLoadFails) {
     const std::vector<Damage> cases = {
         {"header key missing",
@@ -415,3 +413,5 @@ TEST_F(Loading, VariantsShareTheirClimateYearUntilOneChangesIt) {
     EXPECT_TRUE(plain.SharesWith(copy.Climate));
     EXPECT_FALSE(plain.SharesWith(v[2]->VarData.Climate));
 }
+
+} // namespace

@@ -59,8 +59,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(OpaqueBlock, ReadsEveryKeySectionAndWindow) {
     kv::TreeNode *folder = ReadFolder(FixtureLines());
     ASSERT_EQ(folder->Count(), 1u);
@@ -274,3 +272,5 @@ TEST_F(OpaqueBlock, PasteNamesCopiesByItsOwnCounterAndRefusesDamagedBlocks) {
     EXPECT_EQ(ui.Boxes.back().Text.rfind("Error #010: ", 0), 0u);
     EXPECT_NE(ui.Boxes.back().Text.find("BEGIN OPAK_ELEMENT expected !"), std::string::npos);
 }
+
+} // namespace

@@ -179,8 +179,6 @@ const std::vector<CheckCase> Cases = {
 
 class OpaqueCheck : public ::testing::TestWithParam<CheckCase> {};
 
-} // namespace
-
 TEST_P(OpaqueCheck, RuleGivesItsMessagesInOrder) {
     const CheckCase &c = GetParam();
     TBTopak e = DefaultElement();
@@ -228,3 +226,5 @@ TEST(OpaqueCheckSections, ThreeViolationsGiveThreeMessagesInRuleOrder) {
     EXPECT_NE(messages[2].find("<hse>"), std::string::npos);
     EXPECT_FALSE(valid);
 }
+
+} // namespace

@@ -55,8 +55,6 @@ public:
     int Closed = 0, Loaded = 0, Updated = 0, Shown = 0, WindowGrids = 0;
 };
 
-} // namespace
-
 TEST_F(OpaqueElement, WindowAreaIsTakenFromTheElementOnce) {
     TBTopak *e = ReadFixture();
     e->UpdateNumericData();
@@ -313,3 +311,5 @@ TEST_F(OpaqueElement, CopyLayerThicknessesFollowsTheFirstSection) {
     EXPECT_EQ(e.Walls[1].Layers[1].d, "0.1");
     EXPECT_EQ(e.Walls[1].Layers[1].Name, "D");
 }
+
+} // namespace

@@ -60,8 +60,6 @@ public:
     bool SawSave = false;
 };
 
-} // namespace
-
 TEST_F(ProjectElement, ZoneReferenceMismatchIsSetToTheFirstZone) {
     std::vector<std::string> lines = Fixture();
     lines[Find(lines, "IDZ_1")] = "        IDZ_1 = {22222222-2222-4222-8222-222222222222}";
@@ -209,3 +207,5 @@ TEST_F(ProjectElement, TheWholeProjectIsWrittenWhileTheSaveMarkIsSet) {
     ProjectFileLines(*tree);
     EXPECT_FALSE(pr->SawSave);
 }
+
+} // namespace

@@ -27,7 +27,6 @@ struct RoundTrip : ProjectEnv {
         return bytesA;
     }
 };
-} // namespace
 
 TEST_F(RoundTrip, NewProjectSavesReadsAndSavesToTheSameBytes) {
     auto tree = CreateNewProject();
@@ -76,3 +75,5 @@ TEST_F(RoundTrip, TheLoadedTreeHasTheVariantsZonesAndFolders) {
     EXPECT_FALSE(tree->Modified());
     EXPECT_EQ(kv::CurrentProjectTree(), tree.get());
 }
+
+} // namespace

@@ -34,8 +34,6 @@ struct Reader : ::testing::Test {
     }
 };
 
-} // namespace
-
 TEST_F(Reader, KeyLinesReadTheSameWithAnyBlanksAndKeepAFurtherEquals) {
     Load({"FLAGS=1", "   FLAGS    =     1   ", "REMARK = a=b", "\tNAME = x y "});
     EXPECT_EQ(ReadKeyValue("FLAGS"), "1");
@@ -296,7 +294,6 @@ TEST_F(Reader, TrailingTextAfterTheProjectIsShownWithItsIndex) {
     EXPECT_EQ(ui.Boxes[0].Title, "");
 }
 
-namespace {
 struct Recovery : Reader {
     ProjectTree tree;
     ScriptedUiPort ui;
@@ -321,7 +318,6 @@ struct Recovery : Reader {
         }
     }
 };
-} // namespace
 
 TEST_F(Recovery, FirstMissingLineAsksTwiceAndYesMakesLaterOnesSilent) {
     Load({"B = 1", "B = 2", "B = 3"});
@@ -380,3 +376,5 @@ TEST(BlockWriting, KeyLinesAreIndentedAndKeptOnOneLine) {
     EXPECT_EQ(KeyLine(1, "NAME", "a\r\nb\nc"), "    NAME = a b c");
     EXPECT_EQ(KeyLine(0, "A", "1", 5), "  A     = 1");
 }
+
+} // namespace

@@ -105,8 +105,6 @@ protected:
     StubTarget target;
 };
 
-} // namespace
-
 TEST_F(RunEntry, LockedVariantIsRefusedWithoutPassOrRefresh) {
     target.locked = true;
     const RunReport r = RunVariantSimulation(target, true);
@@ -316,3 +314,5 @@ TEST_F(RunEntry, VariantElementTargetConvertsSettingsAndWritesTheRecordBack) {
     VariantRunTarget missing(variant);
     EXPECT_EQ(RunVariantSimulation(missing, true).Outcome, RunOutcome::ClimateMissing);
 }
+
+} // namespace

@@ -33,8 +33,6 @@ struct NewUser : ProjectEnv {
     }
 };
 
-} // namespace
-
 TEST_F(NewUser, NewProjectWithOneNewWallSimulatesAYear) {
     kv::TreeCommands cmd;
     ASSERT_TRUE(NewProjectTree(cmd.Tree(), &cmd.ProjectLoading));
@@ -71,3 +69,5 @@ TEST_F(NewUser, NewProjectWithOneNewWallSimulatesAYear) {
     const auto &tz = kv::ZoneRealSeries(zone->ZoneData.ResultSeries, kv::ZoneSeriesSlot::resTz);
     EXPECT_EQ(tz.size(), 8761u);
 }
+
+} // namespace

@@ -220,8 +220,9 @@ TEST_F(SummaryReport, OptionalLinesAndRunState) {
         const kv::ReportLines r = Compose();
         EXPECT_EQ(Has(r, "\t\t(simulation aborted at hour: 100)"), c.abortLine) << c.resultHours;
         for (const kv::ReportLine &l : r)
-            if (!c.abortLine)
+            if (!c.abortLine) {
                 EXPECT_EQ(l.Text.find("aborted"), std::string::npos);
+            }
         EXPECT_EQ(std::count_if(r.begin(), r.end(),
                                 [](const kv::ReportLine &l) {
                                     return l.Text.rfind("Effective area:\t", 0) == 0;

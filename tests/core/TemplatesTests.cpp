@@ -86,8 +86,6 @@ int CoupledElements(const kv::ProjectTree &tree) {
     return coupled;
 }
 
-} // namespace
-
 TEST_F(ShippedTemplates, OpenWithoutMessageAndSaveByteForByte) {
     for (int n = 1; n <= 8; ++n) {
         SCOPED_TRACE("template " + std::to_string(n));
@@ -188,3 +186,5 @@ TEST_F(ShippedTemplates, GainsNodeNamesTheGainsState) {
     EXPECT_EQ(gains->Text(), "Internal Gains = OFF");
     EXPECT_EQ(element->NAME, "Internal Gains = OFF");
 }
+
+} // namespace

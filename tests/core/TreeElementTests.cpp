@@ -36,8 +36,6 @@ struct LockTree : ::testing::Test {
     static int Image(TestElement *e) { return e->OwnNode->ImageIndex(); }
 };
 
-} // namespace
-
 TEST_F(LockTree, LockingAVariantLocksItsSubtreeByParentAndClosesEditors) {
     FakeEditor editor;
     E1->Editor = &editor;
@@ -209,3 +207,5 @@ TEST(TreeElementBits, SettersChangeOnlyTheirOwnBit) {
     TGenericElement folder(NT_OpakFolder, true);
     EXPECT_EQ(folder.HasEditor, 0);
 }
+
+} // namespace

@@ -38,8 +38,6 @@ struct Paste : ::testing::Test {
 const TTextList Element = {"BEGIN OPAK_ELEMENT", "  NAME = North",   "  EXPND = 1",
                            "  FLAGS = 0",        "  DEG_ORIENT = 0", "END OPAK_ELEMENT"};
 
-} // namespace
-
 TEST_F(Paste, BasePasteNamesEachCopyByTheCounterAndKeepsTheBlock) {
     const std::int32_t first = BaseCopyCounter;
     PasteBlock(Element);
@@ -158,3 +156,5 @@ TEST_F(Paste, ARegisteredKindReadsItsOwnBlock) {
     EXPECT_TRUE(ui.Boxes.empty());
     EXPECT_TRUE(ReaderNodeStack.empty());
 }
+
+} // namespace

@@ -69,8 +69,6 @@ const char *const DefaultVariantLines[] = {
     "  TAMB_FILE = -1",   "  TE_FILE   = -1",
     "  IDIR_FILE = -1",   "  IDIF_FILE = -1"};
 
-} // namespace
-
 TEST_F(VariantBlock, TheDefaultBlockLineForLine) {
     for (int depth : {0, 1}) {
         SCOPED_TRACE(depth);
@@ -416,3 +414,5 @@ TEST_F(VariantBlock, ExternalHeaderTakesItsLinesAtEveryKindOfLineEnd) {
     }
     EXPECT_EQ(VariantTemplate.ExtColumnTitles[2], "T3");
 }
+
+} // namespace

@@ -268,8 +268,9 @@ TEST(VariantClimate, RegionMapPixelsNameTheirFiles) {
     for (const Case &c : cases) {
         const auto file = kv::RegionFileOfColour(kv::RegionMapPixel(c.x, c.y));
         EXPECT_EQ(file.has_value(), c.file != nullptr) << c.x << "," << c.y;
-        if (file && c.file)
+        if (file && c.file) {
             EXPECT_EQ(*file, c.file);
+        }
     }
     // Every region of the table is drawn, and every drawn colour is a region, a border or white.
     std::set<std::string> files;

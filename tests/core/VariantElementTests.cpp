@@ -64,8 +64,6 @@ TVariantData SettingsReadingColumns(const fs::path &ext) {
     return v;
 }
 
-} // namespace
-
 TEST_F(VariantElement, PeriodTimeStepAndIterationRules) {
     struct Case {
         int startD, startM, stopD, stopM, dayStart, dayEnd, hourStart, hourEnd;
@@ -341,3 +339,5 @@ TEST_F(VariantElement, AFifthVariantWindowIsRefused) {
                                 "limit. \n\nClose a Variant-Form.");
     OpenVariantWindows = 0;
 }
+
+} // namespace

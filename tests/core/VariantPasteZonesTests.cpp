@@ -105,8 +105,6 @@ std::vector<SavedWall> WallsOf(const std::vector<std::string> &lines) {
     return walls;
 }
 
-} // namespace
-
 // A pasted variant's walls between zones name the pasted zones, so saving and opening again
 // keeps them where they were; and an Insert into a locked variant never sets its walls to other
 // zones or to "NONE". Both with the wall as its own kind and as a kept block of an unbuilt kind.
@@ -245,3 +243,5 @@ TEST_F(VariantPasteZones, APasteStoppedOutsideTheReaderLeavesNoVariant) {
     EXPECT_TRUE(cmd.NodeInsertClick()) << ::testing::PrintToString(ui.Texts());
     EXPECT_EQ(project->Count(), variants + 1);
 }
+
+} // namespace

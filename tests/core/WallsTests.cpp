@@ -58,8 +58,6 @@ const std::string GoodLayer =
     "  LAYER = Brick,   0.24,   1800,   0.8,   1000,   5,   10,   255,   3,   2,   0,   0,   0,   "
     "20,   26,   0,   0,   0,   0,   0";
 
-} // namespace
-
 TEST_F(Walls, WriteListsTheBlockLineForLine) {
     TWand w;
     w.NAME = "North";
@@ -241,3 +239,5 @@ TEST_F(Walls, TheDefaultWallBlock) {
     TWand back;
     EXPECT_NE(Read(list, back), "");
 }
+
+} // namespace

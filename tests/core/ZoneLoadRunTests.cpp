@@ -54,8 +54,6 @@ struct ZoneLoadRun : ProjectEnv {
 
 Real Rho(Real t) { return 101325 / (287.05L * (t + 273.15L)); }
 
-} // namespace
-
 // Constant infiltration and constant gains, the paths the validation cases use: the steady
 // heating grows by (H_WB + rho c_p n V/3600) dT and falls by the convective gain.
 TEST_F(ZoneLoadRun, ConstantInfiltrationGainsAndBridgesInTheSteadyBox) {
@@ -128,3 +126,5 @@ TEST_F(ZoneLoadRun, UpdatePassWritesTheZoneLoadLines) {
                                  " ERROR !\t<Internal Gains>\t : No external file loaded"})
         EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end()) << expected;
 }
+
+} // namespace

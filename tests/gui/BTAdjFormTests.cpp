@@ -78,8 +78,6 @@ struct AdjEditor : MainFixture {
     static bool OkShown(QWidget *w) { return C<QPushButton>(w, "btnUebernehmen")->isVisibleTo(w); }
 };
 
-} // namespace
-
 TEST_F(AdjEditor, OpensOnTheTwoZonesByIdentity) {
     TFormBTAdj *w = Open();
     ASSERT_NE(w, nullptr);
@@ -599,7 +597,7 @@ TEST_F(AdjEditor, ScheduleHelpGripNoticeAndTheDivisionsOfARefresh) {
 // A name typed empty or as nothing but blanks, commas or equals signs (the key filter makes
 // blanks of both) is no name: the default with its box, never a blank first field in the file.
 TEST_F(AdjEditor, AnEmptyLayerNameGetsItsDefaultWithTheEditorsOwnLead) {
-    for (const QString typed : {QString(), QString(" ,= ")}) {
+    for (const QString &typed : {QString(), QString(" ,= ")}) {
         SCOPED_TRACE(typed.toStdString());
         TFormBTAdj *w = Open();
         C<QTabWidget>(w, "PageControl1")->setCurrentIndex(1);
@@ -627,14 +625,10 @@ TEST_F(AdjEditor, AnEmptyLayerNameGetsItsDefaultWithTheEditorsOwnLead) {
     }
 }
 
-namespace {
-
 // The text of a cell of the results table as the view shows it.
 QString CellText(QTableView *view, int row, int column) {
     return view->model()->data(view->model()->index(row, column)).toString();
 }
-
-} // namespace
 
 TEST_F(AdjEditor, KeptLayerTemperaturesGiveSublayerColumnsTheSelectorAndItsSeries) {
     TFormBTAdj *w = Open();
@@ -999,3 +993,5 @@ TEST_F(AdjEditor, ARefreshShowsTheChosenLayersExternalFileState) {
     EXPECT_EQ(label->text().toStdString(), "No external file");
     EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(255, 0, 0));
 }
+
+} // namespace

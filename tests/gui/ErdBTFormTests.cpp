@@ -112,8 +112,6 @@ struct GroundEditor : MainFixture {
     }
 };
 
-} // namespace
-
 TEST_F(GroundEditor, OpensFromTheTreeUnchanged) {
     TForm_ErdBT *w = Open();
     ASSERT_NE(w, nullptr);
@@ -937,3 +935,5 @@ TEST_F(GroundEditor, WallLibraryTakesAndStoresOnTheConstructionPageOnly) {
     ASSERT_FALSE(stored.sections.empty());
     EXPECT_EQ(stored.sections[0].Layers[0].d, "0.321");
 }
+
+} // namespace

@@ -58,8 +58,6 @@ struct GroundLink : MainFixture {
     }
 };
 
-} // namespace
-
 TEST_F(GroundLink, TheTreeNameNamesTheLinkedElement) {
     TData_ErdBT &plate = At(2);
     plate.BOUND = 12;
@@ -159,3 +157,5 @@ TEST_F(GroundLink, ALinkedElementDeletedOrCutLeavesABrokenLinkTheCheckNames) {
         ASSERT_EQ(At(1).BTNAME, "Wall");
     }
 }
+
+} // namespace

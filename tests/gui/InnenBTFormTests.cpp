@@ -116,8 +116,6 @@ struct InnerEditor : MainFixture {
     }
 };
 
-} // namespace
-
 TEST_F(InnerEditor, OpensFromTheTreeUnchanged) {
     TForm_InnenBT *w = Open();
     ASSERT_NE(w, nullptr);
@@ -688,3 +686,5 @@ TEST_F(InnerEditor, LibToFormsNamesAnEmptyMarkingAndClearsTheMarkOfAnOpenEditor)
     EXPECT_EQ(other->WorkData().Walls[0].Layers[0].Name,
               WallLibraryEntries[0].sections[0].Layers[0].Name);
 }
+
+} // namespace

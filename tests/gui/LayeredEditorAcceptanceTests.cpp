@@ -112,8 +112,6 @@ struct BetweenZonesEditors : MainFixture {
     }
 };
 
-} // namespace
-
 TEST_F(BetweenZonesEditors, ATypedCoefficientShowsOkAndIsStoredWithItsRecord) {
     TFormBTAdj *w = OpenWall();
     ASSERT_FALSE(OkShown(w));
@@ -372,3 +370,5 @@ TEST_F(BetweenZonesEditors, TransferToMarkedElementsKeepsEachTargetsZonesAndIden
     C<QPushButton>(w, "btnUebernehmenAll")->click();
     EXPECT_EQ(target.Walls[0].Layers[0].d, "0.2");
 }
+
+} // namespace

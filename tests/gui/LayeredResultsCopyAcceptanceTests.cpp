@@ -101,8 +101,6 @@ struct LayeredResultsCopy : MainFixture {
     }
 };
 
-} // namespace
-
 TEST_F(LayeredResultsCopy, TheInnerTableCopyLeadsWithTheNameAndHoldsEveryRow) {
     CheckTableCopy(inner, "editBTName");
 }
@@ -110,3 +108,5 @@ TEST_F(LayeredResultsCopy, TheInnerTableCopyLeadsWithTheNameAndHoldsEveryRow) {
 TEST_F(LayeredResultsCopy, TheGroundTableCopyLeadsWithTheNameAndHoldsEveryRow) {
     CheckTableCopy(ground, "edit_Name");
 }
+
+} // namespace

@@ -97,8 +97,6 @@ struct LibraryWindows : MainFixture {
     }
 };
 
-} // namespace
-
 TEST_F(LibraryWindows, MaterialDoubleClickFillsTheSelectedLayer) {
     TFormDB_Mat *m = OpenMaterials();
     ASSERT_NE(m, nullptr);
@@ -535,3 +533,5 @@ TEST_F(LibraryWindows, WallLibraryToMarkedFormsSkipsLockedElements) {
     EXPECT_EQ(names(element(2).Walls[0]), names(lockedBefore[0]));
     EXPECT_TRUE(element(2).IsMarked());
 }
+
+} // namespace

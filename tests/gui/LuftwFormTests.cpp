@@ -97,8 +97,6 @@ struct LuftwWindow : MainFixture {
     QAction *Item(TScheduleGrid *g, const char *suffix) { return g->Item(suffix); }
 };
 
-} // namespace
-
 TEST_F(LuftwWindow, OpensUnchangedAndOkTakesTheChoicesOver) {
     OpenBox();
     EXPECT_FALSE(Shown("btnUebernehmen"));
@@ -403,8 +401,9 @@ TEST_F(LuftwWindow, ResultsOfARecordedRunForThreeStepSizes) {
         const int last = grid->model()->rowCount() - 1;
         EXPECT_EQ(cell(last, 0), "48.00000000");
         EXPECT_TRUE(cell(last, 1).endsWith(" 03.01/00:00 ")) << cell(last, 1).toStdString();
-        if (c.s == 4)
+        if (c.s == 4) {
             EXPECT_EQ(cell(3, 0), "0.25000000");
+        }
         EXPECT_EQ(cell(2, 8), ""); // ventilation off
         // Series: Te, Tz, n and Qinf shown; n++ and H/C not; the ventilation ones off.
         const bool shown[9] = {true, true, false, true, false, false, true, false, false};
@@ -729,3 +728,5 @@ TEST_F(LuftwWindow, EachRefusalBoxSaysItsOwnFinding) {
     EXPECT_EQ(ui.Boxes.size(), 1u) << ui.Texts().back();
     EXPECT_EQ(Element().Editor, nullptr);
 }
+
+} // namespace

@@ -363,9 +363,10 @@ TEST_F(MainFixture, AMissingOrCutClimateFileIsSaidOnceAndStandsInTheList) {
         ui.Clear();
         ASSERT_TRUE(form->OpenProjectFile(file)) << ::testing::PrintToString(ui.Texts());
         const std::string path = (climateDir / c.file).string();
-        if (std::string(c.name) == "missing")
+        if (std::string(c.name) == "missing") {
             EXPECT_NE(ui.Boxes.empty() ? std::string::npos : ui.Boxes[0].Text.find(path),
                       std::string::npos);
+        }
         ASSERT_EQ(ui.Boxes.size(), 1u) << ::testing::PrintToString(ui.Texts());
         EXPECT_NE(ui.Boxes[0].Title, "");
         EXPECT_NE(ui.Boxes[0].Text.find(c.says), std::string::npos) << ui.Boxes[0].Text;
@@ -394,8 +395,9 @@ TEST_F(MainFixture, AMissingOrCutClimateFileIsSaidOnceAndStandsInTheList) {
         ASSERT_EQ(ui.Boxes.size(), 1u) << ::testing::PrintToString(ui.Texts());
         EXPECT_NE(ui.Boxes[0].Title, "");
         EXPECT_NE(ui.Boxes[0].Text.find(c.file), std::string::npos) << ui.Boxes[0].Text;
-        if (std::string(c.name) == "cut")
+        if (std::string(c.name) == "cut") {
             EXPECT_EQ(ui.Boxes[0].Text.find("not found"), std::string::npos);
+        }
         EXPECT_EQ(FindVariantData(variant)->VarData.ResultsValid, 0);
     }
 }

@@ -182,8 +182,6 @@ struct OpaqueEditor : MainFixture {
     }
 };
 
-} // namespace
-
 TEST_F(OpaqueEditor, OpensFromTheTreeOnTheShownSection) {
     TFormVarBTopak *w = Open();
     ASSERT_NE(w, nullptr);
@@ -1125,3 +1123,5 @@ TEST_F(OpaqueEditor, DirectionListsShowTheDegreesTheRunUses) {
         QApplication::processEvents();
     }
 }
+
+} // namespace

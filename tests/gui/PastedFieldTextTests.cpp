@@ -89,8 +89,6 @@ struct PastedFieldText : MainFixture {
     }
 };
 
-} // namespace
-
 TEST_F(PastedFieldText, ACommaPastedIntoEachGridKindReadsBackAfterReopening) {
     const QString pasted = "corner, north";
     const std::string kept = "corner; north";
@@ -138,3 +136,5 @@ TEST_F(PastedFieldText, ACommaPastedIntoEachGridKindReadsBackAfterReopening) {
     EXPECT_EQ(remark(FindLuftwData(zone)->AirLineTexts), kept);
     EXPECT_EQ(Element<TBTopak>("South wall").Walls[0].Layers[0].Name, kept);
 }
+
+} // namespace

@@ -153,10 +153,6 @@ double Number(const QString &t, bool *ok) {
     return s.toDouble(ok);
 }
 
-} // namespace
-
-namespace {
-
 struct ResultChartsRead : maintest::MainFixture {
     void SetUp() override {
         MainFixture::SetUp();
@@ -364,8 +360,6 @@ struct ResultChartsRead : maintest::MainFixture {
     }
 };
 
-} // namespace
-
 TEST_F(ResultChartsRead, EveryResultChartHasRoundTicksWholeLabelsAndRoomToPlot) {
     // Template 1 holds the DIN 4108-2 evaluation, template 3 every element kind.
     for (int n : {1, 3}) {
@@ -375,8 +369,6 @@ TEST_F(ResultChartsRead, EveryResultChartHasRoundTicksWholeLabelsAndRoomToPlot) 
             ADD_FAILURE() << f;
     }
 }
-
-namespace {
 
 struct ResultPageMenus : ResultChartsRead {
     // The editor of the first node whose editor class is named `kind`; it stays open.
@@ -432,8 +424,6 @@ const std::vector<std::string> EvaluationMenu = {"Evaluate Column",
                                                  "Sum of all negative column data",
                                                  " Max column value ",
                                                  " Min column value "};
-
-} // namespace
 
 TEST_F(ResultPageMenus, TheWallsMenusCarryTheirCaptionsAndItsCursorTheWeekday) {
     OpenAndRun(1);
@@ -593,3 +583,5 @@ TEST_F(ResultPageMenus, TheGlazingsOpticalChartKeepsRoomToPlotAndWholeLabels) {
         EXPECT_GE(chart->height(), 120) << where;
     }
 }
+
+} // namespace

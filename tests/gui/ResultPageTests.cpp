@@ -64,8 +64,6 @@ struct TwoAxisPage : ::testing::Test {
     }
 };
 
-} // namespace
-
 TEST_F(TwoAxisPage, RightAxisAppearsWithItsFirstSeriesAndItsButtonsMoveOnlyIt) {
     // Without a series on it the right axis, its buttons and its menu switches stay away.
     EXPECT_FALSE(chart->RightAxisUsed());
@@ -257,3 +255,5 @@ TEST_F(TwoAxisPage, NewValuesAreDrawnAtTheNextPaintingOnTheAxesThen) {
     EXPECT_NEAR(flatTop, (top + bottom) / 2.0, 2);
     EXPECT_EQ(chart->Line(0)->count(), flat.size());
 }
+
+} // namespace

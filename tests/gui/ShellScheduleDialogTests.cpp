@@ -75,8 +75,6 @@ protected:
     Tform_schedule *dlg = nullptr;
 };
 
-} // namespace
-
 TEST_F(ScheduleDialogTest, ControlsCarryTheirNamesAndRanges) {
     for (const char *name : {"tb_Hour", "tb_Day", "tb_Week", "edit_Value1", "edit_Value2",
                              "edit_Comm", "lb_SchedLine", "lb_AnzSched", "btnUebernehmen",
@@ -229,3 +227,5 @@ TEST_F(ScheduleDialogTest, VariantRefusesAValueThatIsNoNumber) {
     EXPECT_TRUE(t.cells.empty());
     EXPECT_EQ(t.okShown, 0);
 }
+
+} // namespace

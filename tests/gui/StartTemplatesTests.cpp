@@ -53,8 +53,6 @@ struct ShippedTemplatesInTheMainWindow : maintest::MainFixture {
     }
 };
 
-} // namespace
-
 // A template holds the values the program derives from its other inputs (standard gains,
 // sunscreen thresholds, node names): neither the open nor the run changes them, so the user's
 // first save writes what was shipped.
@@ -77,3 +75,5 @@ TEST_F(ShippedTemplatesInTheMainWindow, OpenRunAndSaveKeepEveryByte) {
             << "regenerate with: python3 tools/make_templates.py build/kv_resave Templates";
     }
 }
+
+} // namespace

@@ -357,8 +357,6 @@ TEST_F(SummaryPage, TheRemarksColumnTakesTheWidthBeyondTheOtherColumns) {
     }
 }
 
-} // namespace
-
 // Each element's bars stand in the middle of its own category: none reaches into a
 // neighbour's place or past the plot's right edge.
 TEST_F(SummaryPage, TheBalanceBarsStayInTheirCategories) {
@@ -397,3 +395,5 @@ TEST_F(SummaryPage, TheBalanceBarsStayInTheirCategories) {
         EXPECT_GT(greyColumns, 0);
     }
 }
+
+} // namespace

@@ -51,8 +51,6 @@ bool CharBold(const QTextBlock &block) {
     return block.begin().fragment().charFormat().fontWeight() == QFont::Bold;
 }
 
-} // namespace
-
 TEST_F(TreeWindow, MessagePanelShowsColoursBoldLinesHeaderAndCounters) {
     ClearMessages();
     SetMessageHeader(" MESSAGES:");
@@ -304,3 +302,5 @@ TEST_F(TreeWindowPlacement, StoredOffTheLeftEdgeOpensAtZero) {
     const QRect g = form->findChild<QMdiSubWindow *>("sub_ElementeTree")->geometry();
     EXPECT_EQ(g, QRect(0, 60, 380, 500));
 }
+
+} // namespace

@@ -121,8 +121,6 @@ struct HourPort : kv::ScriptedUiPort {
     }
 };
 
-} // namespace
-
 TEST_F(VariantWindow, NewVariantShowsItsDefaultsUnchanged) {
     NewProject();
     EXPECT_EQ(C<QLineEdit>("editName")->text().toStdString(), Variant().NAME);
@@ -1436,3 +1434,5 @@ TEST_F(VariantWindow, ViewButtonsTabsLegendFramesAndGrip) {
     QTest::mouseDClick(C<QWidget>("img_Resizable"), Qt::LeftButton);
     EXPECT_EQ(w->size(), QSize(700, 490));
 }
+
+} // namespace

@@ -87,8 +87,6 @@ struct WinAdjEditor : MainFixture {
     static QPushButton *Ok(QWidget *w) { return C<QPushButton>(w, "btnUebernehmen"); }
 };
 
-} // namespace
-
 TEST_F(WinAdjEditor, OkStaysInViewAndAnEditEnablesIt) {
     // The stored orientation differs from the wall's; the window follows its wall.
     Element().ORIENT = 5;
@@ -473,3 +471,5 @@ TEST_F(WinAdjEditor, EachShadingGeometryPageShowsItsPictureOverItsEdits) {
     }
     EXPECT_NE(kvgui::NamedPicture("WinAdj/img_Fh"), kvgui::NamedPicture("WinAdj/img_Fo"));
 }
+
+} // namespace

@@ -130,8 +130,6 @@ struct WindowEditor : MainFixture {
     }
 };
 
-} // namespace
-
 TEST_F(WindowEditor, OpensUnchangedWithTheElementsInputs) {
     Open("West window");
     EXPECT_EQ(C<QLineEdit>("editName")->text(), "West window");
@@ -961,7 +959,6 @@ TEST_F(WindowEditor, WindowFollowsTheOpenWallEditorsOrientation) {
     EXPECT_EQ(C<QLineEdit>("edit_Orient")->text(), "200");
 }
 
-namespace {
 // The fixture project with some key lines of the West window replaced, opened anew.
 void OpenWithWestWindow(MainFixture &f, const std::map<std::string, std::string> &lines) {
     QFile in(QString(KV_TEST_DATA) + "/window/box600.kvd");
@@ -982,7 +979,6 @@ void OpenWithWestWindow(MainFixture &f, const std::map<std::string, std::string>
     MainFixture::WriteFile(path, rows.join('\n'));
     ASSERT_TRUE(f.form->OpenProjectFile(path));
 }
-} // namespace
 
 // A load keeps no window's hourly inputs; the editor opened then draws the year of its own:
 // a constant blind factor over every hour, not an empty chart or the zeros of another record.
@@ -1130,7 +1126,6 @@ TEST_F(WindowEditor, FsiSumSideCaptionsStandardsAndThePeriodAxis) {
     }
 }
 
-
 TEST_F(WindowEditor, ShadingPageScrollsInALowWindowAndOpensWhole) {
     Open("West window");
     QMdiSubWindow *frame = w->SubWindow();
@@ -1161,3 +1156,5 @@ TEST_F(WindowEditor, ShadingPageScrollsInALowWindowAndOpensWhole) {
         }
     }
 }
+
+} // namespace

@@ -81,8 +81,6 @@ struct CarpetPage : MainFixture {
     }
 };
 
-} // namespace
-
 TEST_F(CarpetPage, ThreeDimensionalViewItsBarsMenuAndAxis) {
     TForm_Zone *w = OpenAfterRun();
     auto *img = C<QLabel>(w, "imgPlott");
@@ -256,3 +254,5 @@ TEST_F(CarpetPage, DailyCourseSitsUnderItsDayAndColoursItsBars) {
     QTest::keyClicks(edit, "x-1a.5");
     EXPECT_EQ(edit->text(), "-1.5");
 }
+
+} // namespace

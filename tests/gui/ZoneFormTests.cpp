@@ -86,8 +86,6 @@ struct ZoneWindow : MainFixture {
     }
 };
 
-} // namespace
-
 TEST_F(ZoneWindow, TypingShowsOkAndOkStoresTheZone) {
     TForm_Zone *w = Open();
     ASSERT_NE(w, nullptr);
@@ -446,7 +444,6 @@ TEST_F(ZoneWindow, ResultsOfARunOnTheResultPage) {
     SetRunVariantSimulationHook(nullptr);
 }
 
-namespace {
 // A short run of the box project at 4 steps per hour.
 void RunOneDay(kv::TreeNode *variantNode) {
     TVariantData &v = *FindVariantData(variantNode);
@@ -457,7 +454,6 @@ void RunOneDay(kv::TreeNode *variantNode) {
     v.TSTEP = 2;
     CallRunVariantSimulation(variantNode, true);
 }
-} // namespace
 
 TEST_F(ZoneWindow, ResultViewsTheirRefusalsAndTheEvaluations) {
     kv::InstallRunEntry();
@@ -663,7 +659,6 @@ TEST_F(ZoneWindow, ResultViewsTheirRefusalsAndTheEvaluations) {
     SetRunVariantSimulationHook(nullptr);
 }
 
-namespace {
 // A left-button drag over a chart's plot, from one fraction of it to another.
 void DragOver(QChartView *view, QPointF from, QPointF to) {
     const QRectF plot = view->chart()->plotArea();
@@ -690,7 +685,6 @@ QValueAxis *AxisOf(QChartView *view, Qt::Alignment side) {
             return qobject_cast<QValueAxis *>(a);
     return nullptr;
 }
-} // namespace
 
 TEST_F(ZoneWindow, TheOverheatingCursorShowsTheRowsTimeAtBothEnds) {
     kv::InstallRunEntry();
@@ -1273,3 +1267,5 @@ TEST_F(ZoneWindow, CalculatorOnTheVolumeAndTheArea) {
     Flush();
     EXPECT_EQ(Tform_equation::Instance(), nullptr);
 }
+
+} // namespace

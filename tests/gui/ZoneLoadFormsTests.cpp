@@ -125,8 +125,6 @@ struct ZoneLoadWindows : MainFixture {
     }
 };
 
-} // namespace
-
 TEST_F(ZoneLoadWindows, GainsButtonsAndOkChangeTheElement) {
     auto *w = Open<TForm_IGain, TData_IGain>();
     C<QComboBox>(w, "combo_Qi")->setCurrentIndex(0);
@@ -331,8 +329,9 @@ TEST_F(ZoneLoadWindows, ThermalBridgesNoneAndTheLineList) {
     for (const Key &k : keys) {
         QChar c = k.In;
         EXPECT_EQ(TForm_WB::FilterLineKey(k.Column, "", c), k.Passes) << k.Column;
-        if (k.Passes)
+        if (k.Passes) {
             EXPECT_EQ(c, k.Out);
+        }
     }
     // A right click on the line enables its items.
     const QRect cell = w->grid_WB->visualItemRect(w->grid_WB->item(1, 0));
@@ -631,3 +630,5 @@ TEST_F(ZoneLoadWindows, ScheduleCellLimitsAndTheTitleRowOpensNoMenu) {
         g->Popup()->close();
     }
 }
+
+} // namespace

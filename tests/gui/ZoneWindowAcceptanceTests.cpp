@@ -91,8 +91,6 @@ QString ReadAll(const QString &path) {
     return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
 }
 
-} // namespace
-
 TEST_F(ZoneWindowPromises, SavingTheProjectAsksForTheWindowsEditsAndTakesThemOver) {
     TForm_Zone *w = Open();
     ASSERT_NE(w, nullptr);
@@ -218,7 +216,6 @@ TEST_F(ZoneWindowPromises, ACarpetLimitThatIsNoNumberKeepsTheOtherLimit) {
     }
 }
 
-namespace {
 // Lines of the heating schedule, week by week.
 std::vector<TScheduleLine> WeekLines(int count) {
     std::vector<TScheduleLine> lines;
@@ -227,7 +224,6 @@ std::vector<TScheduleLine> WeekLines(int count) {
                          std::to_string(i % 53 + 1), std::to_string(15 + i % 10) + ".0", "", ""});
     return lines;
 }
-} // namespace
 
 TEST_F(ZoneWindowPromises, CopyTableKeepsFiftyLinesForTheCoolingGrid) {
     TForm_Zone *w = Open();
@@ -343,3 +339,5 @@ TEST_F(ZoneWindowPromises, AFrequencyChartWithoutOperatingHoursSaysWhy) {
         EXPECT_EQ(C<QLabel>(w, "lb_UeberTop")->text(), label);
     }
 }
+
+} // namespace

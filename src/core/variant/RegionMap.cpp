@@ -80,7 +80,7 @@ unsigned RegionMapPixel(int x, int y) {
     if (!Inside(px, py))
         return kWhite;
     // The outline one pixel wide.
-    for (const auto [dx, dy] : {std::pair{1.0, 0.0}, {-1.0, 0.0}, {0.0, 1.0}, {0.0, -1.0}})
+    for (const auto &[dx, dy] : {std::pair{1.0, 0.0}, {-1.0, 0.0}, {0.0, 1.0}, {0.0, -1.0}})
         if (!Inside(px + dx, py + dy))
             return kCoast;
     double best = std::numeric_limits<double>::max(), second = best;

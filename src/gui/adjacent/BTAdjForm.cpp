@@ -319,7 +319,7 @@ void TFormBTAdj::BuildGeneralPage(QWidget *page) {
         connect(e, &QLineEdit::textChanged, this, changed);
     connect(editBereichA, &QLineEdit::textEdited, this, [this] { labelACalc->clear(); });
     for (QComboBox *c : {combo_Zone1, combo_Zone2})
-        connect(c, &QComboBox::currentIndexChanged, this, [this, c](int index) {
+        connect(c, &QComboBox::currentIndexChanged, this, [this, c](int) {
             if (bBusy)
                 return;
             const TData_Zone *zone = ChosenZone(c);
