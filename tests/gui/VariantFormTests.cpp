@@ -89,7 +89,8 @@ struct VariantWindow : MainFixture {
         return c;
     }
     bool Shown(const char *name) { return C<QWidget>(name)->isVisibleTo(w); }
-    // Sets the four period lists without their handler, then runs it through the time step.
+    // Sets the four period lists without their handler, then runs it through the time step. The
+    // day lists are as a month of 31 days left them; the handler fits them to the months chosen.
     void SetPeriod(int sd, int sm, int ed, int em) {
         for (auto [n, v] : {std::pair{"combo_StartDay", sd},
                             {"combo_StartMon", sm},
@@ -97,6 +98,8 @@ struct VariantWindow : MainFixture {
                             {"combo_StopMon", em}}) {
             QComboBox *c = C<QComboBox>(n);
             const QSignalBlocker b(c);
+            while (QString(n).endsWith("Day") && c->count() < 31)
+                c->addItem(QString::number(c->count() + 1));
             c->setCurrentIndex(v);
         }
         QComboBox *step = C<QComboBox>("combo_TimeStep");
@@ -178,7 +181,10 @@ TEST_F(VariantWindow, PeriodCheckCorrectsTheMonths) {
         int xsd, xsm, xed, xem; // after the check
         const char *message;    // nullptr: none
         const char *days[2], *hours[2];
-    } cases[] = {
+        const char *dayNote = nullptr; // a day the month does not have, moved to its last day
+    };
+    // clang-format off
+    const Case cases[] = {
         // 10 May .. 3 May -> 3 June: days 130 (120 + 10) and 154 (151 + 3)
         {9, 4, 2, 4, 9, 4, 2, 5, both, {"130", "154"}, {"3097", "3696"}},
         // 20 Dec .. 5 Dec -> start 20 Nov: days 324 and 339
@@ -189,9 +195,17 @@ TEST_F(VariantWindow, PeriodCheckCorrectsTheMonths) {
         {0, 2, 27, 1, 0, 2, 27, 3, both, {"60", "118"}, {"1417", "2832"}},
         // one day
         {6, 6, 6, 6, 6, 6, 6, 6, nullptr, {"---", "---"}, {"---", "---"}},
-        // 31 Feb .. 1 Mar: one day at the start, day 62
-        {30, 1, 0, 2, 30, 1, 30, 1, both, {"62", "62"}, {"1465", "1488"}},
+        // 31 Feb .. 1 Mar: 31 February does not exist; 28 Feb .. 1 Mar, days 59 and 60
+        {30, 1, 0, 2, 27, 1, 0, 2, "Error Input Simulation-Time: ", {"59", "60"},
+         {"1393", "1440"}, "Date <Start Simulation> 31.02. does not exist"},
+        // 1 Mar .. 31 Jan -> 31 Apr, which does not exist: 1 Mar .. 30 Apr, days 60 and 120
+        {0, 2, 30, 0, 0, 2, 29, 3, both, {"60", "120"}, {"1417", "2880"},
+         "Date <End Simulation> 31.04. does not exist"},
+        // 1 Jan .. 31 Feb: the stop is 28 February, day 59
+        {0, 0, 30, 1, 0, 0, 27, 1, "Error Input Simulation-Time: ", {"1", "59"}, {"1", "1416"},
+         "Date <End Simulation> 31.02. does not exist"},
     };
+    // clang-format on
     for (const Case &c : cases) {
         ui.Clear();
         SolarRecalcAll = 0;
@@ -205,6 +219,12 @@ TEST_F(VariantWindow, PeriodCheckCorrectsTheMonths) {
         if (c.message) {
             ASSERT_EQ(ui.Boxes.size(), 1u);
             EXPECT_NE(ui.Boxes[0].Text.find(c.message), std::string::npos);
+            EXPECT_EQ(ui.Boxes[0].Text.find("does not exist") != std::string::npos,
+                      c.dayNote != nullptr)
+                << ui.Boxes[0].Text;
+            if (c.dayNote) {
+                EXPECT_NE(ui.Boxes[0].Text.find(c.dayNote), std::string::npos) << ui.Boxes[0].Text;
+            }
             EXPECT_EQ(ui.Boxes[0].Title, "");
         } else {
             EXPECT_TRUE(ui.Boxes.empty());
@@ -219,6 +239,46 @@ TEST_F(VariantWindow, PeriodCheckCorrectsTheMonths) {
     }
     C<QComboBox>("combo_StopDay")->setCurrentIndex(20);
     EXPECT_EQ(SolarRecalcAll, 1);
+}
+
+// The day lists offer the days of their month; a month with fewer days than the chosen day moves
+// it to its last day with a note. The run and the status line cover what the window shows.
+TEST_F(VariantWindow, ADayTheMonthDoesNotHaveIsNeverTaken) {
+    OpenBox();
+    Tree()->SelectNode(VariantNode()); // the status line shows the selected variant
+    QComboBox *startDay = C<QComboBox>("combo_StartDay");
+    QComboBox *stopDay = C<QComboBox>("combo_StopDay");
+    SetPeriod(0, 1, 30, 2); // 1 Feb .. 31 Mar
+    EXPECT_EQ(startDay->count(), 28);
+    EXPECT_EQ(stopDay->count(), 31);
+    ui.Clear();
+    C<QComboBox>("combo_StopMon")->setCurrentIndex(1); // February
+    ASSERT_EQ(ui.Boxes.size(), 1u);
+    EXPECT_NE(ui.Boxes[0].Text.find("Date <End Simulation> 31.02. does not exist"),
+              std::string::npos)
+        << ui.Boxes[0].Text;
+    EXPECT_NE(ui.Boxes[0].Text.find("(28.02.)"), std::string::npos) << ui.Boxes[0].Text;
+    EXPECT_EQ(stopDay->count(), 28);
+    EXPECT_EQ(stopDay->currentText(), "28");
+    // A month with more days keeps the day and offers them all.
+    ui.Clear();
+    C<QComboBox>("combo_StartMon")->setCurrentIndex(0); // January
+    EXPECT_TRUE(ui.Boxes.empty());
+    EXPECT_EQ(startDay->count(), 31);
+    EXPECT_EQ(startDay->currentText(), "1");
+    C<QComboBox>("combo_StartMon")->setCurrentIndex(1);
+
+    C<QPushButton>("sbtn_Calc")->click();
+    EXPECT_EQ(Variant().STOPD, 27);
+    EXPECT_EQ(Variant().STOPM, 1);
+    const S_Variant_Data &d = Variant().VarData;
+    EXPECT_EQ(d.ResultsValid, 1);
+    EXPECT_EQ(d.EndHour - d.StartHour, 28 * 24);
+    EXPECT_EQ(d.HourCounter, 28 * 24 + 1);
+    EXPECT_EQ(form->findChild<QLabel *>("lb_Period")->text(), " Period: 01.02. - 28.02.");
+    // Shown again from the element, the lists still hold the month's days.
+    EXPECT_EQ(stopDay->count(), 28);
+    EXPECT_EQ(C<QLabel>("lb_JTEnd")->text(), "Day: 59");
 }
 
 TEST_F(VariantWindow, KeyFiltersLetOnlyNumbersIn) {

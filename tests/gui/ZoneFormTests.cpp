@@ -913,6 +913,9 @@ TEST_F(ZoneWindow, ComfortPageShowsTheDesignPointOnItsScales) {
     Zone().ZoneData.CHK_TC = 1;
     Zone().ZoneData.ComfortConstants[21] = 0.5L;
     Zone().ZoneData.ComfortConstants[22] = 10.2L;
+    // The design point names the clothing it selected, not the entered standard clothing.
+    Zone().ZoneData.CLO = 0.8L;
+    Zone().ZoneData.DesignClo = 1.0L;
     w->ShowGeneralSummary();
     for (const auto &[name, x] : {std::pair{"chart_PMV", 0.5}, std::pair{"chart_PPD", 10.2}}) {
         auto *points = qobject_cast<QXYSeries *>(C<QChartView>(w, name)->chart()->series().at(0));
@@ -920,6 +923,7 @@ TEST_F(ZoneWindow, ComfortPageShowsTheDesignPointOnItsScales) {
         EXPECT_DOUBLE_EQ(points->at(0).x(), x) << name;
     }
     EXPECT_TRUE(C<QLabel>(w, "lb_PMV")->text().contains("PMV = 0.50"));
+    EXPECT_TRUE(C<QLabel>(w, "lb_PMV")->text().contains("(clothing: 1.0 clo)"));
     // The explanation and the button's colour follow the comfort switch.
     auto *button = C<QPushButton>(w, "bt_PMV");
     const QColor off = button->palette().color(QPalette::Button);

@@ -95,8 +95,10 @@ void CalculateZone(int, S_Data_Zone &zone, TVariantData *variant) {
                                        kv::MsgIcon::Error, kv::MsgButtons::Ok);
 
     if (zone.CHK_TC == 1) {
+        // The design point's clothing is kept apart: the run selects each step's clothing from
+        // the entered "CLO", "CLO_HP" and "CLO_CP" at that step's zone temperature.
         const ComfortResult comfort = CalculateComfortConstants(ComfortSettings(zone));
-        zone.CLO = comfort.cloUsed;
+        zone.DesignClo = comfort.cloUsed;
         const auto values = comfort.constants.Values();
         std::copy(values.begin(), values.end(), zone.ComfortConstants.begin());
     }

@@ -112,5 +112,8 @@ struct S_Data_Zone {
     S_ZoneRunResults RunResults;
     S_ZoneResultSeries ResultSeries;
     std::array<Real, 30> ComfortConstants{};
+    // The clothing of the design point: "CLO", "CLO_HP" or "CLO_CP" as "ZT" selects it. The
+    // entered "CLO" stays as it is; every step of a run selects its own from the entered three.
+    Real DesignClo = 0;
     S_ZoneTotals ZoneTotals;
 };

@@ -196,10 +196,10 @@ void TFormVariant::ShowData(const TVariantData &v) {
     edit_PLZ->setText(Q(d.ZIP));
     edit_Ort->setText(Q(d.LOCATION));
     edit_Date->setText(Q(d.DATE));
-    SetIndex(combo_StartDay, d.STARTD);
     SetIndex(combo_StartMon, d.STARTM);
-    SetIndex(combo_StopDay, d.STOPD);
     SetIndex(combo_StopMon, d.STOPM);
+    SetDayOfMonth(combo_StartDay, d.STARTM, d.STARTD);
+    SetDayOfMonth(combo_StopDay, d.STOPM, d.STOPD);
     SetIndex(combo_TimeStep, d.TSTEP);
     SetIndex(combo_Iteration, d.ITER);
     edit_AnzIter->setText(Q(d.NITER));

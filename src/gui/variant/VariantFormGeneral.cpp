@@ -306,11 +306,12 @@ void TFormVariant::combo_StartDayChange(QObject *sender) {
     const kv::PeriodCheck c =
         kv::CheckSimulationPeriod(combo_StartDay->currentIndex(), combo_StartMon->currentIndex(),
                                   combo_StopDay->currentIndex(), combo_StopMon->currentIndex());
+    // The day lists follow their months whether or not a date was corrected.
+    SetIndex(combo_StartMon, c.StartMonth);
+    SetIndex(combo_StopMon, c.StopMonth);
+    SetDayOfMonth(combo_StartDay, c.StartMonth, c.StartDay);
+    SetDayOfMonth(combo_StopDay, c.StopMonth, c.StopDay);
     if (c.Corrected) {
-        SetIndex(combo_StartDay, c.StartDay);
-        SetIndex(combo_StartMon, c.StartMonth);
-        SetIndex(combo_StopDay, c.StopDay);
-        SetIndex(combo_StopMon, c.StopMonth);
         // The user did not pick these dates: the labels say which days and hours they are.
         const kv::PeriodLabels corrected =
             kv::PeriodLabelTexts(c.StartDay, c.StartMonth, c.StopDay, c.StopMonth);
