@@ -507,8 +507,8 @@ void TFormVarBTopak::UpdateBTopakForm() {
         if (slope >= 0 && slope <= 3)
             edit_Slope->setText(slopes[slope]);
     }
-    PropagateOrientation(0, orient, S(edit_Orient->text()));
-    PropagateOrientation(1, slope, S(edit_Slope->text()));
+    // The windows that follow the wall take its direction at OK (a Cancel must leave them as
+    // they are).
 
     if (zone && zone->GEOSURF == 1)
         lb_GeoSurf->setVisible(false);
