@@ -1023,6 +1023,63 @@ TEST_F(OpaqueEditor, LayerGainsReachTheElementFromAnyPage) {
     EXPECT_TRUE(C<QWidget>(w, "panel_MassiveLayer")->isVisibleTo(w));
 }
 
+// Gain columns the variant's list cannot offer (no external file in use, or one with fewer
+// columns) are shown as stored and come back unchanged from an OK that changed something else;
+// the user's own pick replaces them.
+TEST_F(OpaqueEditor, StoredGainColumnsTheListCannotOfferSurviveOk) {
+    struct Case {
+        bool file;
+        int columns;
+        const char *pick; // the heating column's item chosen before OK, or none
+        const char *heating, *cooling;
+    } cases[] = {{false, 0, nullptr, "3", "2"},
+                 {true, 1, nullptr, "3", "2"},
+                 {true, 1, "1.0   (not used)", "0", "2"},
+                 {true, 3, nullptr, "3", "2"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.columns) + (c.pick ? " picked" : ""));
+        TVariantData *v = FindVariantData(WallNode());
+        v->VarData.ExtFileInUse = c.file ? 1 : 0;
+        v->VarData.ExtColumnCount = c.columns;
+        for (int i = 0; i < 3; ++i)
+            v->VarData.ExtColumnTitles[static_cast<std::size_t>(i)] = std::string(1, 'A' + i);
+        TSchicht &stored = Element().Walls[0].Layers[0];
+        stored.TLay = "1";
+        stored.ColExtFile_H = "3";
+        stored.ColExtFile_C = "2";
+        TFormVarBTopak *w = Open();
+        ASSERT_NE(w, nullptr);
+        C<QComboBox>(w, "comboBereich")->setCurrentIndex(0);
+        TLayerGrid *g = w->Grid();
+        ShowLayerPage(g);
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
+                          g->visualRect(g->model()->index(0, 1)).center());
+        ASSERT_EQ(C<QLabel>(w, "lb_SelLayerNo")->text(), "1");
+        auto *heating = C<QComboBox>(w, "combo_extFileGain_H");
+        auto *cooling = C<QComboBox>(w, "combo_extFileGain_C");
+        EXPECT_EQ(heating->currentText().toStdString(),
+                  c.columns >= 3 ? "C" : "Column 3   (not in external file)");
+        EXPECT_EQ(cooling->currentText().toStdString(),
+                  c.columns >= 2 ? "B" : "Column 2   (not in external file)");
+        EXPECT_EQ(C<QLabel>(w, "lb_extFileGain")->text().toStdString(),
+                  c.file ? "Column external file:" : "No external file");
+        if (c.pick)
+            heating->setCurrentIndex(heating->findText(c.pick));
+        auto *gain = C<QLineEdit>(w, "edit_Gain_H");
+        gain->clear();
+        QTest::keyClicks(gain, "50");
+        C<QPushButton>(w, "btnUebernehmen")->click();
+        EXPECT_TRUE(ui.Boxes.empty()) << ui.Texts().front();
+        const TSchicht &layer = Element().Walls[0].Layers[0];
+        EXPECT_EQ(layer.Gain_H, "50");
+        EXPECT_EQ(layer.ColExtFile_H, c.heating);
+        EXPECT_EQ(layer.ColExtFile_C, c.cooling);
+        C<QPushButton>(w, "btnCancel")->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ui.Clear();
+    }
+}
+
 // Signed fields take a minus; the horizon grid takes digits and '.' up to 8 characters; what
 // the keys let through but is no number is refused at OK.
 TEST_F(OpaqueEditor, SignedFieldsAndHorizonGridKeysAndTheirCheck) {

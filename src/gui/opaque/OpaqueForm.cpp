@@ -38,6 +38,7 @@
 #include "gui/EditorWidgets.h"
 #include "gui/FormLook.h"
 #include "gui/TreeWindow.h"
+#include "gui/layers/ExtColumnList.h"
 #include "gui/layers/LayerGrid.h"
 #include "gui/opaque/OpaqueFormParts.h"
 #include "gui/results/ResultPage.h"
@@ -576,16 +577,14 @@ void TFormVarBTopak::UpdateBTopakForm() {
         if (variant && variant->VarData.ExtFileInUse == 1) {
             lb_extFileGain->setText("Column external file:");
         } else {
-            if (combo_extFileGain_H->currentIndex() > 0 ||
-                combo_extFileGain_C->currentIndex() > 0) {
+            if (kvgui::ChosenExtColumn(combo_extFileGain_H) > 0 ||
+                kvgui::ChosenExtColumn(combo_extFileGain_C) > 0) {
                 lb_extFileGain->setText("No external file");
                 SetColour(lb_extFileGain, 255, 0, 0);
             }
-            for (QComboBox *c : {combo_extFileGain_H, combo_extFileGain_C}) {
-                c->clear();
-                c->addItem("1.0   (not used)");
-                c->setCurrentIndex(0);
-            }
+            // Without a file the lists offer no column; a stored one stays, named as stored.
+            for (QComboBox *c : {combo_extFileGain_H, combo_extFileGain_C})
+                kvgui::RefillExtColumnList(c, Node(), kvgui::GainColumns());
         }
     }
     btn_RotLayer->setText(rg_RotLayer->ItemIndex() == 1 ? "Rotate |" : "Rotate -");
