@@ -722,6 +722,8 @@ TEST_F(AdjEditor, KeptLayerTemperaturesGiveSublayerColumnsTheSelectorAndItsSerie
     // The layer view steps through the table's rows: position 0 is the start state, zone 1's
     // air through the construction and zone 2's beyond it.
     C<QPushButton>(w, "bt_Result3")->click();
+    EXPECT_EQ(C<QLabel>(w, "Panel30")->text(), " Layer-Temperatures ");
+    EXPECT_TRUE(C<QLabel>(w, "Panel30")->isVisibleTo(C<QWidget>(w, "panel_transGraphS")));
     auto *steps = C<QScrollBar>(w, "scrollBar_ST");
     EXPECT_EQ(steps->maximum(), t->DataRows() - 1);
     steps->setValue(1);

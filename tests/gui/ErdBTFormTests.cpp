@@ -516,6 +516,8 @@ TEST_F(GroundEditor, KeptLayerTemperaturesGiveTheProfileViewAfterAFourStepRun) {
     ASSERT_TRUE(view->isVisibleTo(w));
     view->click();
     EXPECT_TRUE(C<QWidget>(w, "panel_transGraphS")->isVisibleTo(w));
+    EXPECT_EQ(C<QLabel>(w, "Panel30")->text(), " Layer-Temperatures ");
+    EXPECT_TRUE(C<QLabel>(w, "Panel30")->isVisibleTo(C<QWidget>(w, "panel_transGraphS")));
     auto *bar = C<QScrollBar>(w, "scrollBar_ST");
     // One position per table row, the start state first.
     EXPECT_EQ(bar->maximum(), static_cast<int>(steps));

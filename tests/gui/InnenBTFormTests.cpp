@@ -361,6 +361,8 @@ TEST_F(InnerEditor, RunFillsTheHourTableTheChartAndTheProfileWithTheStoredRows) 
     // both faces.
     C<QTabWidget>(w, "PageControl1")->setCurrentIndex(2);
     C<QPushButton>(w, "bt_Result3")->click();
+    EXPECT_EQ(C<QLabel>(w, "Panel30")->text(), " Layer-Temperatures ");
+    EXPECT_TRUE(C<QLabel>(w, "Panel30")->isVisibleTo(C<QWidget>(w, "panel_transGraphS")));
     auto *bar = C<QScrollBar>(w, "scrollBar_ST");
     EXPECT_EQ(bar->maximum(), t->DataRows() - 1);
     bar->setValue(0);
@@ -644,6 +646,19 @@ TEST_F(InnerEditor, TypeTagsTheExternalFileLabelAndWhatARefreshResets) {
             EXPECT_EQ(count(2, c) > 10, c == t.ground) << t.type << " " << t.column;
             EXPECT_EQ(count(0, c), 0) << "the header cell carries no tag";
         }
+        // Rows of 19 pixels, every one shown without a vertical scroll bar; the cells draw
+        // their lines: black on the right and bottom edges of a data cell, silver on the right
+        // edge of a layer's header cell.
+        for (int r = 0; r < 7; ++r)
+            EXPECT_EQ(g->rowHeight(r), 19) << r;
+        EXPECT_FALSE(g->showGrid());
+        EXPECT_FALSE(g->verticalScrollBar()->isVisible());
+        EXPECT_GE(g->viewport()->height(), 7 * 19);
+        const QRect data = g->visualItemRect(g->item(2, 1));
+        EXPECT_EQ(shown.pixelColor(data.center().x(), data.bottom()), QColor(Qt::black));
+        EXPECT_EQ(shown.pixelColor(data.right(), data.center().y()), QColor(Qt::black));
+        const QRect head = g->visualItemRect(g->item(0, 1));
+        EXPECT_EQ(shown.pixelColor(head.right(), head.center().y()), QColor(192, 192, 192));
         w->btnCancel->click();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }

@@ -914,6 +914,45 @@ TEST_F(OpaqueEditor, ViewButtonsAndShadingTabsTakeTheirLook) {
     const QRect active = bar->tabRect(1), inactive = bar->tabRect(0);
     EXPECT_EQ(picture.pixelColor(active.right() - 2, active.bottom() - 2), QColor(154, 166, 190));
     EXPECT_EQ(picture.pixelColor(inactive.right() - 2, inactive.bottom() - 2), off);
+
+    // The pages' captions and hints: a control's own text, its hint, the caption beside it (the
+    // label it is the buddy of) or a caption it holds.
+    enum Kind { Text, Hint, Beside, Holds };
+    const struct {
+        const char *control;
+        Kind kind;
+        const char *text;
+    } captions[] = {
+        {"chk_Horizont", Text, "Activate horizontal shading  Fh "},
+        {"chk_H_DirRad_only", Text, "Calculate shading for direct radiation only "},
+        {"chk_Overhang", Text, "Activate overhang projection shading  Fo "},
+        {"chk_Sidewing", Text, "Activate sidewing projection shading  Fs "},
+        {"edit_Oa", Beside, "Top distance"},
+        {"panel_Fh2", Text, "Ground distance :                  g [m]"},
+        {"editBereichA", Hint, "Input facade area (click right mouse-button for calculator) "},
+        {"panel_Glaser1", Holds, "Inside Climate = Outside Climate"},
+        {"panel_MassiveLayer", Holds, "HEATING (+)   COOLING (-)"},
+        {"combo_extFileGain_H", Hint, " Select column of external file "},
+        {"lb_Fges", Beside, "F-pro :"},
+    };
+    for (const auto &c : captions) {
+        QWidget *control = C<QWidget>(w, c.control);
+        ASSERT_NE(control, nullptr);
+        QStringList found;
+        if (c.kind == Text) {
+            if (auto *b = qobject_cast<QAbstractButton *>(control))
+                found << b->text();
+            if (auto *l = qobject_cast<QLabel *>(control))
+                found << l->text();
+        } else if (c.kind == Hint) {
+            found << control->toolTip();
+        } else {
+            for (QLabel *l : (c.kind == Beside ? w : control)->findChildren<QLabel *>())
+                if (c.kind == Holds || l->buddy() == control)
+                    found << l->text();
+        }
+        EXPECT_TRUE(found.contains(c.text)) << c.control << ": " << found.join(" | ").toStdString();
+    }
 }
 
 // An activated editor selects its element in the project tree.

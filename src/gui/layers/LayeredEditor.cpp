@@ -256,6 +256,7 @@ TLayerGrid *TLayeredEditor::BuildLayerGrid(QWidget *page, const char *layerKind,
     sections_ = sections;
     gridSchichten = kvgui::MakeElementLayerGrid(this, page, kv::LayerLayoutOfKind(layerKind), {},
                                                 sections, shown, inside, outside, name);
+    gridSchichten->UseLayeredLook();
     auto *block = new WheelBlock(gridSchichten);
     gridSchichten->installEventFilter(block);
     gridSchichten->viewport()->installEventFilter(block);
@@ -683,6 +684,7 @@ void TLayeredEditor::BuildResultPage(QWidget *page) {
 
     panel_transGraphS = Panel(page, "panel_transGraphS");
     auto *ps = new QVBoxLayout(panel_transGraphS);
+    ps->addWidget(Label(panel_transGraphS, "Panel30", " Layer-Temperatures "));
     auto *times = new QHBoxLayout;
     lb_Time = Label(panel_transGraphS, "lb_Time", "01.01.");
     lb_BigTime = Label(panel_transGraphS, "lb_BigTime", "00:00");

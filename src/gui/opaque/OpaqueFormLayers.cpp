@@ -75,11 +75,13 @@ void TFormVarBTopak::BuildLayerPage(QWidget *page) {
     edit_Gain_H = Edit(panel_MassiveLayer, "edit_Gain_H");
     combo_extFileGain_H = new QComboBox(panel_MassiveLayer);
     combo_extFileGain_H->setObjectName("combo_extFileGain_H");
+    combo_extFileGain_H->setToolTip(" Select column of external file ");
     edit_Tset_C = Edit(panel_MassiveLayer, "edit_Tset_C");
     edit_Gain_C = Edit(panel_MassiveLayer, "edit_Gain_C");
     edit_Gain_C->setToolTip(" Use negative values for cooling load ");
     combo_extFileGain_C = new QComboBox(panel_MassiveLayer);
     combo_extFileGain_C->setObjectName("combo_extFileGain_C");
+    ml->addWidget(Label(panel_MassiveLayer, nullptr, "HEATING (+)   COOLING (-)"), 0, 0, 1, 4);
     ml->addWidget(lb_extFileGain, 0, 4);
     ml->addWidget(Label(panel_MassiveLayer, nullptr, "IF  Tz  <"), 1, 0);
     ml->addWidget(edit_Tset_H, 1, 1);
