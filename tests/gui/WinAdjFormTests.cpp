@@ -22,6 +22,7 @@
 #include "MainTestFixture.h"
 #include "core/adjacent/AdjWindowLibrary.h"
 #include "core/adjacent/AdjacentElement.h"
+#include "core/base/Text.h"
 #include "core/platform/Globals.h"
 #include "core/results/SeriesResultTable.h"
 #include "core/run/RunVariant.h"
@@ -173,6 +174,38 @@ TEST_F(WinAdjEditor, ALibraryGlazingFillsTheOpticsAndUserSettingsKeepThem) {
     EXPECT_EQ(Element().UGLAS, "5.75");
     EXPECT_EQ(Element().NPANE, 1);
     EXPECT_EQ(Element().OPT[0][0], "0.831");
+}
+
+TEST_F(WinAdjEditor, ADamagedLibraryRowIsNamedAndNothingOfItIsTaken) {
+    // The shipped library with glazing 1001's transmission row one value short.
+    std::vector<std::string> lines;
+    ASSERT_TRUE(kv::ReadTextLines(WindowLibraryFile(KV_SOURCE_DIR), lines));
+    std::size_t id = 130;
+    while (id < lines.size() && lines[id] != "Window ID    1001")
+        ++id;
+    ASSERT_LT(id + 17, lines.size());
+    std::string &row = lines[id + 17];
+    row = row.substr(0, row.rfind(' '));
+    StartFolder = std::filesystem::path(tmp.path().toStdString());
+    std::filesystem::create_directories(StartFolder / "Lib" / "Win_Lib");
+    ASSERT_TRUE(kv::WriteTextLinesAtomic(WindowLibraryFile(StartFolder), lines));
+
+    TFormWinAdj *w = Open();
+    ASSERT_NE(w, nullptr);
+    auto *choice = C<QComboBox>(w, "combo_Auswahl");
+    auto *grid = C<QTableWidget>(w, "grid_opticalProp");
+    const QString hemispherical = grid->item(1, 11)->text();
+    ui.Clear();
+    choice->setCurrentIndex(choice->findText("1001", Qt::MatchStartsWith));
+    ASSERT_EQ(ui.Boxes.size(), 1u);
+    EXPECT_EQ(ui.Boxes[0].Title, "ERROR: Window Library");
+    EXPECT_NE(
+        ui.Boxes[0].Text.find("at line: " + std::to_string(id + 18) + "\r\n\nfor TRN at Pos. 11 !"),
+        std::string::npos)
+        << ui.Boxes[0].Text;
+    EXPECT_EQ(choice->currentIndex(), 0);
+    EXPECT_EQ(grid->item(1, 11)->text(), hemispherical);
+    EXPECT_FALSE(Ok(w)->isEnabled());
 }
 
 TEST_F(WinAdjEditor, AMissingLibraryNamesTheFolderRead) {
