@@ -124,6 +124,54 @@ TEST_F(WinAdjEditor, OkStaysInViewAndAnEditEnablesIt) {
     EXPECT_TRUE(Ok(w)->isEnabled());
 }
 
+// The file keeps no shading inputs and no optical table of these windows, and no run reads them:
+// a window read from a file takes an edit of what the file does keep, and what is typed into the
+// others is still judged.
+TEST_F(WinAdjEditor, AWindowReadFromAFileTakesAnOrdinaryEdit) {
+    ASSERT_TRUE(form->OpenProjectFile(QString::fromStdString(
+        (std::filesystem::path(KV_TEST_DATA) / "adjacent/twozones.kvd").string())));
+    node = nullptr;
+    for (kv::TreeNode *n : Tree()->Tree().AllNodes())
+        if (!node && dynamic_cast<TADJWindow *>(NodeElement(n)))
+            node = n;
+    ASSERT_NE(node, nullptr);
+    TFormWinAdj *w = Open();
+    ASSERT_NE(w, nullptr);
+    ui.Clear();
+    C<QLineEdit>(w, "editArea")->setText("2*2.5");
+    Ok(w)->click();
+    EXPECT_TRUE(ui.Boxes.empty()) << ui.Texts().front();
+    EXPECT_EQ(Element().AREA, "2*2.5");
+    EXPECT_EQ(Element().Data.Area, 5);
+    EXPECT_FALSE(Ok(w)->isEnabled());
+
+    struct Case {
+        const char *control;
+        int row, column; // a cell of the optical table when row > 0
+        const char *text, *refusal;
+    } cases[] = {
+        {"edit_FsConst", 0, 0, "1.5", "External Shading Factor"},
+        {"edit_Imax", 0, 0, "2000", "max. Irradiation"},
+        {"grid_opticalProp", 2, 3, "1.2", "Glazing-Data"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        if (c.row > 0)
+            C<QTableWidget>(w, c.control)->item(c.row, c.column)->setText(c.text);
+        else
+            C<QLineEdit>(w, c.control)->setText(c.text);
+        ui.Clear();
+        Ok(w)->click();
+        ASSERT_FALSE(ui.Boxes.empty());
+        EXPECT_NE(ui.Boxes.back().Text.find(c.refusal), std::string::npos) << ui.Boxes.back().Text;
+        EXPECT_TRUE(Ok(w)->isEnabled());
+        if (c.row > 0)
+            C<QTableWidget>(w, c.control)->item(c.row, c.column)->setText("");
+        else
+            C<QLineEdit>(w, c.control)->setText("");
+    }
+}
+
 TEST_F(WinAdjEditor, GlazingUBeyondSixIsSetToSixWithOneNotice) {
     struct Case {
         const char *glazing, *frame, *storedGlazing;
