@@ -1,9 +1,14 @@
 #include "ProjectTestSupport.h"
 
+#include "core/adjacent/AdjacentElement.h"
+#include "core/airexchange/AirExchangeElement.h"
+#include "core/opaque/OpaqueElement.h"
 #include "core/project/ProjectElement.h"
+#include "core/run/ElementKinds.h"
 #include "core/tree/Loading.h"
 #include "core/tree/NodeDescr.h"
 #include "core/tree/Saving.h"
+#include "core/zoneloads/ZoneLoadElements.h"
 
 using namespace projtest;
 
@@ -74,6 +79,74 @@ TEST_F(RoundTrip, TheLoadedTreeHasTheVariantsZonesAndFolders) {
     EXPECT_EQ(project->Remarks, (kv::STRVECTOR_T{"", "second remark"}));
     EXPECT_FALSE(tree->Modified());
     EXPECT_EQ(kv::CurrentProjectTree(), tree.get());
+}
+
+// A free text written inside a comma-separated line reads back as the one field it was, however
+// the program set it (a take-over, a paste of data): the writer turns its commas as every way in
+// does, so no line of the saved project is lost on reopening.
+TEST_F(RoundTrip, AFreeTextWithACommaSetByTheProgramReadsBackInItsLine) {
+    RegisterAllElementKinds();
+    auto tree = OpenProject(fs::path(KV_TEST_DATA) / "adjacent" / "twozones.kvd");
+    ASSERT_TRUE(tree);
+    const std::string set = "corner, north", kept = "corner; north";
+    kv::TreeNode *variant = tree->GetFirstNode()->Item(0);
+    kv::TreeNode *zone = variant->Item(0);
+    auto *bridges = FindZoneChild<TData_WB>(zone);
+    auto *gains = FindZoneChild<TData_IGain>(zone);
+    auto *humidity = FindZoneChild<TData_Humid>(zone);
+    TData_Luftw *air = FindLuftwData(zone);
+    kv::TreeNode *adjacentFolder = variant->Item(variant->Count() - 1);
+    auto *partition = dynamic_cast<TBTadj *>(NodeElement(adjacentFolder->Item(0)));
+    ASSERT_TRUE(bridges && gains && humidity && air && partition);
+    const TScheduleLine line{"1", "24", "1", "7", "1", "53", "0.5", "0.5", set};
+    bridges->Lines.push_back({set, "2.0", "0.1", "1"});
+    gains->Lines.push_back(line);
+    humidity->Lines.push_back(line);
+    air->AirLineTexts.push_back(line);
+    air->VentLineTexts.push_back(line);
+    partition->Lines.push_back(line);
+    partition->Walls[0].Layers[0].Name = set;
+    const std::size_t counts[] = {bridges->Lines.size(),     gains->Lines.size(),
+                                  humidity->Lines.size(),    air->AirLineTexts.size(),
+                                  air->VentLineTexts.size(), partition->Lines.size()};
+
+    const fs::path saved = scratch / "remarks.kvd";
+    ASSERT_TRUE(SaveProject(*tree, saved, scratch / "Templates"));
+    ui.Clear();
+    messages.ClearMessages();
+    auto again = OpenProject(saved);
+    ASSERT_TRUE(again) << (ui.Boxes.empty() ? "" : ui.Boxes.back().Text);
+    EXPECT_TRUE(messages.Texts().empty()) << ::testing::PrintToString(messages.Texts());
+    variant = again->GetFirstNode()->Item(0);
+    zone = variant->Item(0);
+    bridges = FindZoneChild<TData_WB>(zone);
+    gains = FindZoneChild<TData_IGain>(zone);
+    humidity = FindZoneChild<TData_Humid>(zone);
+    air = FindLuftwData(zone);
+    adjacentFolder = variant->Item(variant->Count() - 1);
+    partition = dynamic_cast<TBTadj *>(NodeElement(adjacentFolder->Item(0)));
+    ASSERT_TRUE(bridges && gains && humidity && air && partition);
+    auto last = [](const auto &lines) {
+        return lines.empty() ? std::string("no line") : std::string(lines.back().Remark);
+    };
+    const struct {
+        const char *kind;
+        std::size_t count;
+        std::string last;
+    } found[] = {
+        {"thermal bridges", bridges->Lines.size(), last(bridges->Lines)},
+        {"gains", gains->Lines.size(), last(gains->Lines)},
+        {"humidity", humidity->Lines.size(), last(humidity->Lines)},
+        {"air change", air->AirLineTexts.size(), last(air->AirLineTexts)},
+        {"ventilation", air->VentLineTexts.size(), last(air->VentLineTexts)},
+        {"coupling", partition->Lines.size(), last(partition->Lines)},
+    };
+    for (std::size_t i = 0; i < std::size(found); ++i) {
+        EXPECT_EQ(found[i].count, counts[i]) << found[i].kind;
+        EXPECT_EQ(found[i].last, kept) << found[i].kind;
+    }
+    // The layer writer turns a comma in a name into a blank.
+    EXPECT_EQ(partition->Walls[0].Layers[0].Name, "corner  north");
 }
 
 } // namespace
