@@ -268,6 +268,40 @@ TEST_F(WindowEditor, LibraryFillsTheListAndAChoiceFillsTheGlazing) {
     EXPECT_EQ(Element("West window").CHOICE, 0);
 }
 
+TEST_F(WindowEditor, ADamagedLibraryRowIsNamedAndNothingOfItIsTaken) {
+    // Glazing 1001's visible reflectance (line 39) pushed right by stray blanks: its
+    // hemispherical value would read "0.".
+    const std::filesystem::path lib = StartFolder / "Lib" / "Win_Lib" / "WinLib.dat";
+    std::vector<std::string> lines;
+    ASSERT_TRUE(kv::ReadTextLines(lib, lines));
+    lines[38] = "RFv  " + std::string(8, ' ') + lines[38].substr(5);
+    ASSERT_TRUE(kv::WriteTextLinesAtomic(lib, lines));
+    Open("West window");
+    const std::string before = Cell("grid_OP", 8, 11);
+    const QString id = C<QLabel>("lb_Win_ID")->text();
+    QComboBox *list = C<QComboBox>("combo_Auswahl");
+    ASSERT_EQ(list->currentIndex(), 1);
+    list->setCurrentIndex(0);
+    ASSERT_EQ(ui.Boxes.size(), 1u);
+    EXPECT_EQ(ui.Boxes[0].Title, "ERROR: Window Library");
+    EXPECT_NE(ui.Boxes[0].Text.find("at line: 39\r\n\nfor REF_Fvis at Pos. 11 !"),
+              std::string::npos)
+        << ui.Boxes[0].Text;
+    EXPECT_EQ(list->currentIndex(), 1);
+    EXPECT_EQ(C<QLabel>("lb_Win_ID")->text(), id);
+    EXPECT_EQ(Cell("grid_OP", 8, 11), before);
+    EXPECT_FALSE(Modified());
+    // A window whose own optics go back to that glazing keeps them its own.
+    Element("East window").CHOICE = 0;
+    Element("East window").USER_OP = 1;
+    Open("East window");
+    ui.Script({kv::MsgAnswer::Yes});
+    C<QCheckBox>("chk_UserOptik")->click();
+    ASSERT_EQ(ui.Boxes.size(), 2u);
+    EXPECT_EQ(ui.Boxes[1].Title, "ERROR: Window Library");
+    EXPECT_TRUE(C<QCheckBox>("chk_UserOptik")->isChecked());
+}
+
 TEST_F(WindowEditor, OwnOpticsApplyTheGlazingRules) {
     struct Case {
         int paneItem;

@@ -9,6 +9,7 @@
 #include "core/platform/FatalAssert.h"
 #include "core/platform/MessageList.h"
 #include "core/platform/UiPort.h"
+#include "core/tree/HeldTexts.h"
 #include "core/tree/NodeDescr.h"
 #include "core/tree/NodeTypes.h"
 #include "core/tree/Reader.h"
@@ -198,6 +199,13 @@ void LoadProjectTree(kv::ProjectTree &tree) {
     ReaderNextLine = 0;
     ClearMessages();
     ReaderNodeStack.clear();
+    // A text far longer than its field is cut before anything shows it; the project asks to be
+    // saved, so the file keeps the whole text until the user's word.
+    const std::vector<std::string> cut = HoldTextsToTheirFields(ReaderLines);
+    for (const std::string &note : cut)
+        AddMessage(kv::MessageKindWarning, note);
+    if (!cut.empty())
+        tree.SetModified(true);
     ExpectBegin(NT_Project, "PROJECT");
     std::int32_t version = 0;
     try {

@@ -255,6 +255,8 @@ private:
 
     TBTWindow work_;
     bool busy_ = false;
+    // The glazing entry shown before the user's choice: a refused take-over goes back to it.
+    int glazingChoice_ = -1;
     bool counted_ = false;
     void Uncount();
     bool deleteTableEnabled_ = true;
