@@ -134,6 +134,33 @@ std::string FileErrorReason(int errorNumber) {
     }
 }
 
+std::string ReadRefusalReason(const fs::path &file, TextFileRefusal why, std::uintmax_t maxBytes) {
+    switch (why) {
+    case TextFileRefusal::None:
+        return {};
+    case TextFileRefusal::Missing:
+        if (::access(file.c_str(), F_OK) != 0 && errno == ENOTDIR)
+            return FileErrorReason(ENOTDIR);
+        return "The file does not exist.";
+    case TextFileRefusal::NotRegular: {
+        struct stat st {};
+        if (::stat(file.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+            return FileErrorReason(EISDIR);
+        return "The name belongs to a device or pipe, not a file.";
+    }
+    case TextFileRefusal::TooLarge:
+        return "The file is larger than " + std::to_string(maxBytes / (1024 * 1024)) +
+               " MB, the most that is read.";
+    case TextFileRefusal::Unreadable:
+        break;
+    }
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return FileErrorReason(errno);
+    ::close(fd);
+    return "The file can not be read.";
+}
+
 namespace {
 
 bool Fail(std::string *error, std::string reason) {

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "core/base/Text.h"
+
 // The rules of a save in place, which every file the user keeps is written by (WriteBytesAtomic
 // and WriteTextLinesAtomic in Text.h, WriteFileAtomic below):
 // - The bytes go to a temporary file beside the target that this save alone created (a fresh
@@ -31,6 +33,12 @@ std::optional<std::filesystem::path> SaveTargetOf(const std::filesystem::path &f
 
 // The reason of a failed file operation in the user's words, from an errno value.
 std::string FileErrorReason(int errorNumber);
+
+// Why `file` was not read, in the user's words, for a refusal of ReadTextLines or ReadFileBytes
+// with the bound `maxBytes` (looked up again: a folder is told from a pipe or a device, and a
+// file that may not be read names its reason).
+std::string ReadRefusalReason(const std::filesystem::path &file, TextFileRefusal why,
+                              std::uintmax_t maxBytes);
 
 // A save in place under the rules above whose bytes come from a writer that opens its output
 // by name itself (a library writing a workbook): it gets the name of the temporary file beside
