@@ -188,23 +188,34 @@ bool WriteWorkbook(const std::vector<VariantComparisonRow> &rows, const std::str
     lxw_worksheet *sheet = workbook_add_worksheet(book, "Variants");
     lxw_format *bold = workbook_add_format(book);
     format_set_bold(bold);
-    worksheet_write_string(sheet, 0, 0, ("Project: " + projectName).c_str(), bold);
+    // A cell refused (a text beyond the 32,767 characters a cell holds) fails the export: the
+    // sheet is never written without it.
+    lxw_error refused = LXW_NO_ERROR;
+    auto cell = [&refused](lxw_error written) {
+        if (refused == LXW_NO_ERROR)
+            refused = written;
+    };
+    cell(worksheet_write_string(sheet, 0, 0, ("Project: " + projectName).c_str(), bold));
     const char *titles[] = {"Variant", "Zones", "Heating [kWh]", "Cooling [kWh]", "Results"};
     for (int c = 0; c < 5; ++c)
-        worksheet_write_string(sheet, 2, static_cast<lxw_col_t>(c), titles[c], bold);
+        cell(worksheet_write_string(sheet, 2, static_cast<lxw_col_t>(c), titles[c], bold));
     lxw_row_t r = 3;
     for (const VariantComparisonRow &row : rows) {
-        worksheet_write_string(sheet, r, 0, row.Name.c_str(), nullptr);
-        worksheet_write_number(sheet, r, 1, row.Zones, nullptr);
+        cell(worksheet_write_string(sheet, r, 0, row.Name.c_str(), nullptr));
+        cell(worksheet_write_number(sheet, r, 1, row.Zones, nullptr));
         if (row.ResultsValid) {
-            worksheet_write_number(sheet, r, 2, static_cast<double>(row.HeatingKWh), nullptr);
-            worksheet_write_number(sheet, r, 3, static_cast<double>(row.CoolingKWh), nullptr);
+            cell(worksheet_write_number(sheet, r, 2, static_cast<double>(row.HeatingKWh), nullptr));
+            cell(worksheet_write_number(sheet, r, 3, static_cast<double>(row.CoolingKWh), nullptr));
         }
-        worksheet_write_string(sheet, r, 4, row.ResultsText().c_str(), nullptr);
+        cell(worksheet_write_string(sheet, r, 4, row.ResultsText().c_str(), nullptr));
         ++r;
     }
     worksheet_set_column(sheet, 0, 0, 30, nullptr);
     worksheet_set_column(sheet, 1, 4, 16, nullptr);
+    if (refused != LXW_NO_ERROR) {
+        workbook_close(book);
+        return fail(lxw_strerror(refused));
+    }
     errno = 0;
     const lxw_error result = workbook_close(book);
     const int failure = errno;

@@ -210,8 +210,9 @@ TEST_F(SafeSave, EveryFileTheUserKeepsIsLeftWholeByAFailedSave) {
 #if KV_HAVE_XLSXWRITER
 // The workbook writer builds each part of the workbook in a scratch file before it packs it: a
 // part cut off there (its disk full, a file size limit) still packs into a workbook that looks
-// whole. Such a workbook is never reported as saved nor put in the old one's place.
-TEST_F(SafeSave, AWorkbookCutOffWhileItsPartsAreWrittenIsNotSaved) {
+// whole, and a cell it refuses is left out without a word. Such a workbook is never reported as
+// saved nor put in the old one's place.
+TEST_F(SafeSave, AWorkbookIsSavedWholeOrNotAtAll) {
     // Long names (a cell holds at most 32,767 characters) fill the shared strings' part beyond
     // the limit, while the packed workbook stays far within it.
     const std::string name = "Town hall " + std::string(30000, 'x') + " end of name";
@@ -235,7 +236,18 @@ TEST_F(SafeSave, AWorkbookCutOffWhileItsPartsAreWrittenIsNotSaved) {
     EXPECT_EQ(Bytes(file), old);
     EXPECT_EQ(Names(root), (std::vector<std::string>{"Templates", "compare.xlsx"}));
 
+    // A name longer than a cell holds fails the export too, rather than leaving the sheet
+    // without it.
+    project->Work.NAME = std::string(40000, 'z');
+    ui.Clear();
+    EXPECT_FALSE(project->ExportComparison(QString::fromStdString(file.string()), false));
+    ASSERT_EQ(ui.Boxes.size(), 1u);
+    EXPECT_NE(ui.Boxes[0].Text.find("32,767"), std::string::npos) << ui.Boxes[0].Text;
+    EXPECT_EQ(Bytes(file), old);
+    EXPECT_EQ(Names(root), (std::vector<std::string>{"Templates", "compare.xlsx"}));
+
     // Without the limit the whole name is in the workbook.
+    project->Work.NAME = name;
     ui.Clear();
     ASSERT_TRUE(project->ExportComparison(QString::fromStdString(file.string()), false))
         << ::testing::PrintToString(ui.Texts());
