@@ -591,7 +591,7 @@ TEST_F(MainFixture, ASaveOrOpenThatRunsOutOfMemorySaysSoAndKeepsTheProject) {
     if (pid == 0) {
         rlimit room{};
         ::getrlimit(RLIMIT_AS, &room);
-        room.rlim_cur = AddressSpaceInUse() + (16u << 20);
+        room.rlim_cur = std::min(room.rlim_max, AddressSpaceInUse() + (16u << 20));
         ::setrlimit(RLIMIT_AS, &room);
         int failed = 0;
         // An exception out of a command would leave Qt's event loop and end the program.
