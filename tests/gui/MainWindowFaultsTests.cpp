@@ -537,7 +537,7 @@ TEST_F(MainFixture, ValuesThatAreNoNumberAreNamedWithTheirElementAndKeyAtLoad) {
 
 namespace {
 
-std::string FileBytes(const QString &file) {
+std::string KeptFileBytes(const QString &file) {
     QFile f(file);
     return f.open(QIODevice::ReadOnly) ? f.readAll().toStdString() : std::string();
 }
@@ -574,7 +574,7 @@ TEST_F(MainFixture, ASaveOrOpenThatRunsOutOfMemorySaysSoAndKeepsTheProject) {
     const QString file = dir.filePath("kept.kvd");
     ui.ScriptFiles({file.toStdString()});
     Click("btn_SaveAs");
-    const std::string saved = FileBytes(file);
+    const std::string saved = KeptFileBytes(file);
     // An edit that makes the project's text far larger than the room the child has left.
     kv::TreeNode *root = Tree()->Tree().GetFirstNode();
     static_cast<TProjectData *>(NodeElement(root))->Remarks.assign(1, std::string(48 << 20, 'r'));
@@ -627,5 +627,5 @@ TEST_F(MainFixture, ASaveOrOpenThatRunsOutOfMemorySaysSoAndKeepsTheProject) {
     EXPECT_EQ(failed & 2, 0) << "the failed open did not say it ran out of memory";
     EXPECT_EQ(failed & 4, 0) << "the open project or its edits were not kept";
     EXPECT_EQ(failed & 8, 0) << "an exception left the command: the program would have ended";
-    EXPECT_TRUE(FileBytes(file) == saved);
+    EXPECT_TRUE(KeptFileBytes(file) == saved);
 }

@@ -40,13 +40,13 @@ struct FileSizeLimit {
     ~FileSizeLimit() { ::setrlimit(RLIMIT_FSIZE, &saved); }
 };
 
-std::string Bytes(const fs::path &file) {
+std::string SavedBytes(const fs::path &file) {
     std::string bytes;
     kv::ReadFileBytes(file, bytes, 1u << 30);
     return bytes;
 }
 
-std::vector<std::string> Names(const fs::path &folder) {
+std::vector<std::string> FolderNames(const fs::path &folder) {
     std::vector<std::string> names;
     for (const auto &e : fs::directory_iterator(folder))
         names.push_back(e.path().filename().string());
@@ -195,15 +195,15 @@ TEST_F(SafeSave, EveryFileTheUserKeepsIsLeftWholeByAFailedSave) {
         EXPECT_FALSE(told.saved);
         EXPECT_NE(told.text.find("The file is larger than the system allows."), std::string::npos)
             << told.text;
-        const std::string left = Bytes(file);
+        const std::string left = SavedBytes(file);
         EXPECT_TRUE(left == old) << "the old file became " << left.size() << " bytes";
-        EXPECT_EQ(Names(folder), std::vector<std::string>{c.file});
+        EXPECT_EQ(FolderNames(folder), std::vector<std::string>{c.file});
 
         ui.Clear();
         told = c.save(file);
         EXPECT_TRUE(told.saved) << told.text;
-        EXPECT_GT(Bytes(file).size(), 2048u);
-        EXPECT_EQ(Names(folder), std::vector<std::string>{c.file});
+        EXPECT_GT(SavedBytes(file).size(), 2048u);
+        EXPECT_EQ(FolderNames(folder), std::vector<std::string>{c.file});
     }
 }
 
@@ -233,8 +233,8 @@ TEST_F(SafeSave, AWorkbookIsSavedWholeOrNotAtAll) {
     EXPECT_EQ(ui.Boxes[0].Text.rfind("Can not save workbook: \r\n\n" + file.string() + "\r\n\n", 0),
               0u)
         << ui.Boxes[0].Text;
-    EXPECT_EQ(Bytes(file), old);
-    EXPECT_EQ(Names(root), (std::vector<std::string>{"Templates", "compare.xlsx"}));
+    EXPECT_EQ(SavedBytes(file), old);
+    EXPECT_EQ(FolderNames(root), (std::vector<std::string>{"Templates", "compare.xlsx"}));
 
     // A name longer than a cell holds fails the export too, rather than leaving the sheet
     // without it.
@@ -243,8 +243,8 @@ TEST_F(SafeSave, AWorkbookIsSavedWholeOrNotAtAll) {
     EXPECT_FALSE(project->ExportComparison(QString::fromStdString(file.string()), false));
     ASSERT_EQ(ui.Boxes.size(), 1u);
     EXPECT_NE(ui.Boxes[0].Text.find("32,767"), std::string::npos) << ui.Boxes[0].Text;
-    EXPECT_EQ(Bytes(file), old);
-    EXPECT_EQ(Names(root), (std::vector<std::string>{"Templates", "compare.xlsx"}));
+    EXPECT_EQ(SavedBytes(file), old);
+    EXPECT_EQ(FolderNames(root), (std::vector<std::string>{"Templates", "compare.xlsx"}));
 
     // Without the limit the whole name is in the workbook.
     project->Work.NAME = name;
