@@ -193,10 +193,6 @@ void SyncFolder(const fs::path &folder) {
     ::close(dir);
 }
 
-} // namespace
-
-namespace {
-
 // Puts the new contents into the temporary file: `fd` is open on it for writing. False with the
 // reason in the user's words when it failed.
 using TempFiller = std::function<bool(int fd, const fs::path &tmp, std::string &reason)>;
