@@ -295,8 +295,10 @@ void CheckClimateFile(const std::string &name) {
     // A name holding a folder part ("..", a separator) would reach outside the climate folder:
     // it counts as a missing file.
     std::optional<std::filesystem::path> path = kv::ClimateFilePath(folder, t.TRYORT);
+    // A name that is there but is no file (a folder, a pipe, a device) is refused by the load
+    // below with its reason, never reported as not found.
     std::error_code ec;
-    if (!path || !std::filesystem::is_regular_file(*path, ec)) {
+    if (!path || !std::filesystem::exists(*path, ec)) {
         // The path the program looked at, as this system writes it.
         t.ClimateProblem = "Climate file not found! Check path and filename.\r\n\n" +
                            (path ? *path : folder / t.TRYORT).string();
