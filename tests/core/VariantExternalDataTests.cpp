@@ -14,7 +14,7 @@
 using namespace climatetest;
 
 TEST(ExternalData, NewSaveAndReadBack) {
-    ScratchDir dir;
+    climatetest::ScratchDir dir;
     kv::ExtDataTable t = kv::ExtDataTable::New();
     EXPECT_EQ(t.Rows(), 8762);
     EXPECT_EQ(t.Columns(), 3);
@@ -56,7 +56,7 @@ TEST(ExternalData, NewSaveAndReadBack) {
 }
 
 TEST(ExternalData, FilesThatAreNotAYearAreRefusedAndLeaveNoPath) {
-    ScratchDir dir;
+    climatetest::ScratchDir dir;
     for (int rows : {8759, 8761}) {
         std::vector<std::string> lines = {"# c", "A\tB", "[-]\t[-]"};
         for (int h = 0; h < rows; ++h)
@@ -85,7 +85,7 @@ TEST(ExternalData, FilesThatAreNotAYearAreRefusedAndLeaveNoPath) {
 // The page's Load and its table read hold an external data file to the bound and the words of
 // the project's open and of the run: a device, a pipe or a file over the bound is not read.
 TEST(ExternalData, EveryReaderRefusesAFileOverTheBoundOrNoFileAlikeAndSaysWhy) {
-    ScratchDir dir;
+    climatetest::ScratchDir dir;
     std::ofstream(dir / "huge.ext").close(); // sparse: the size alone is over the bound
     fs::resize_file(dir / "huge.ext", kv::DataFileMaxBytes + 1);
     ASSERT_EQ(::mkfifo((dir / "fifo.ext").c_str(), 0600), 0);
@@ -189,7 +189,7 @@ TEST(ExternalData, FillPasteAndShiftCommands) {
 // Comments and column titles with characters outside Windows-1252 are saved and read back as
 // typed.
 TEST(ExternalData, TextsOutsideWindows1252ComeBackAsTyped) {
-    ScratchDir dir;
+    climatetest::ScratchDir dir;
     kv::ExtDataTable t = kv::ExtDataTable::New();
     t.Comments.push_back("# Wall λ=0.035 ≥ U");
     t.SetCell(0, 2, "q≥0");

@@ -18,7 +18,8 @@ Real CoolingSetpointForOutdoor(Real fixed, Real te, Real teMax, Real dt) {
 }
 
 ExtColumnRead ReadExtDataColumn(const std::filesystem::path &file, int firstDataLine, int column,
-                                int columnCount, std::span<Real> hourly, bool &valuesOk) {
+                                int columnCount, std::span<Real> hourly, bool &valuesOk,
+                                const kv::ClimateValueRange &range, std::string &rangeFinding) {
     if (column < 0 || column >= columnCount)
         return ExtColumnRead::InvalidColumn;
     std::vector<std::string> lines;
@@ -27,6 +28,7 @@ ExtColumnRead ReadExtDataColumn(const std::filesystem::path &file, int firstData
     const long long dataLines = static_cast<long long>(lines.size()) - firstDataLine;
     if (dataLines > HoursPerYear)
         return ExtColumnRead::TooManyLines;
+    const kv::ExtDataPlace place(file, firstDataLine);
     kv::STRVECTOR_T fields;
     std::size_t k = 0;
     for (long long i = std::max(firstDataLine, 0);
@@ -38,6 +40,8 @@ ExtColumnRead ReadExtDataColumn(const std::filesystem::path &file, int firstData
             value = kv::ParseReal(fields[static_cast<std::size_t>(column)]);
         if (!value)
             valuesOk = false;
+        else
+            kv::HoldExtValue(*value, place, static_cast<long long>(k), column, range, rangeFinding);
         hourly[k] = value.value_or(0);
     }
     return ExtColumnRead::Read;

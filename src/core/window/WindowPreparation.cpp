@@ -5,6 +5,7 @@
 
 #include "core/base/Numbers.h"
 #include "core/base/Text.h"
+#include "core/engine/ExtDataRanges.h"
 #include "core/engine/ProjectionShading.h"
 #include "core/engine/Solar.h"
 #include "core/platform/MessageList.h"
@@ -123,6 +124,7 @@ void WindowGlazingValues(S_Var_BT_trans &r) {
 }
 
 void WindowHourlyShadingInputs(S_Var_BT_trans &r, const WindowPrepContext &c) {
+    r.ExtRangeFinding.clear();
     if (r.FixAi == 1 && r.DegAi > 90)
         r.DegAi = 90;
     if (r.FixAi == 1) {
@@ -197,6 +199,7 @@ void WindowHourlyShadingInputs(S_Var_BT_trans &r, const WindowPrepContext &c) {
         const long long count = static_cast<long long>(lines.size());
         if (count - c.ExtFirstDataLine > HoursPerYear)
             return;
+        const kv::ExtDataPlace place(c.ExtFile, c.ExtFirstDataLine);
         for (long long l = c.ExtFirstDataLine; l < count; ++l) {
             const std::size_t h = static_cast<std::size_t>(l - c.ExtFirstDataLine);
             const kv::STRVECTOR_T fields = kv::SplitFields(lines[static_cast<std::size_t>(l)]);
@@ -210,6 +213,9 @@ void WindowHourlyShadingInputs(S_Var_BT_trans &r, const WindowPrepContext &c) {
                 r.ExtFileOk = 0;
                 continue;
             }
+            const long long dataLine = l - c.ExtFirstDataLine;
+            kv::HoldExtValue(*fe, place, dataLine, r.ColFile, kv::ExtRange::ShadingFactor,
+                             r.ExtRangeFinding);
             r.Fe_h[h] = std::clamp<Real>(*fe, 0, 1);
             if (r.Fe_h[h] > 0) {
                 const auto re = field(r.ColFileRe);
@@ -218,6 +224,8 @@ void WindowHourlyShadingInputs(S_Var_BT_trans &r, const WindowPrepContext &c) {
                     r.ExtFileOk = 0;
                     continue;
                 }
+                kv::HoldExtValue(*re, place, dataLine, r.ColFileRe, kv::ExtRange::ShadingResistance,
+                                 r.ExtRangeFinding);
                 r.Re_h[h] = *re;
             }
         }

@@ -359,6 +359,13 @@ bool ExtColumnValid(const TVariantData *variant, int column) {
     return variant && column >= 0 && column < variant->VarData.ExtColumnCount;
 }
 
+kv::ExtDataPlace ExtDataPlaceOf(const TVariantData *variant) {
+    if (!variant)
+        return {};
+    return kv::ExtDataPlace(std::filesystem::path(variant->EXT_FILE),
+                            variant->VarData.ExtHeaderLines);
+}
+
 std::optional<Real> ExtField(const std::vector<std::string> &fields, int column) {
     if (column < 0 || static_cast<std::size_t>(column) >= fields.size())
         return std::nullopt;
