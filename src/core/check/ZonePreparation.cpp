@@ -7,6 +7,7 @@
 #include "core/base/Calendar.h"
 #include "core/base/Numbers.h"
 #include "core/base/Text.h"
+#include "core/engine/ExtDataHeader.h"
 
 namespace {}
 
@@ -23,8 +24,16 @@ ExtColumnRead ReadExtDataColumn(const std::filesystem::path &file, int firstData
     if (column < 0 || column >= columnCount)
         return ExtColumnRead::InvalidColumn;
     std::vector<std::string> lines;
-    if (file.empty() || !kv::ReadDataFileLines(file, lines))
+    if (file.empty())
         return ExtColumnRead::NoFile;
+    switch (kv::ReadExtDataLines(file, lines)) {
+    case kv::ExtLinesRead::NotRead:
+        return ExtColumnRead::NoFile;
+    case kv::ExtLinesRead::TooManyRows:
+        return ExtColumnRead::TooManyLines;
+    case kv::ExtLinesRead::Read:
+        break;
+    }
     const long long dataLines = static_cast<long long>(lines.size()) - firstDataLine;
     if (dataLines > HoursPerYear)
         return ExtColumnRead::TooManyLines;

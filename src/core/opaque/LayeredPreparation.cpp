@@ -6,6 +6,7 @@
 #include "core/base/Calendar.h"
 #include "core/base/Numbers.h"
 #include "core/base/Text.h"
+#include "core/engine/ExtDataHeader.h"
 #include "core/engine/ExtDataRanges.h"
 
 namespace {
@@ -29,7 +30,9 @@ public:
         if (!tried_) {
             tried_ = true;
             std::vector<std::string> all;
-            if (!context_.ExtFile.empty() && kv::ReadDataFileLines(context_.ExtFile, all)) {
+            // A file of more rows than a year is read as none: no hour takes a value from it.
+            if (!context_.ExtFile.empty() &&
+                kv::ReadExtDataLines(context_.ExtFile, all) != kv::ExtLinesRead::NotRead) {
                 const std::size_t first =
                     static_cast<std::size_t>(std::max(0, context_.ExtFirstDataLine));
                 for (std::size_t i = first; i < all.size(); ++i)

@@ -5,6 +5,7 @@
 
 #include "core/base/Numbers.h"
 #include "core/base/Text.h"
+#include "core/engine/ExtDataHeader.h"
 #include "core/engine/ExtDataRanges.h"
 #include "core/engine/ProjectionShading.h"
 #include "core/engine/Solar.h"
@@ -194,7 +195,7 @@ void WindowHourlyShadingInputs(S_Var_BT_trans &r, const WindowPrepContext &c) {
             return;
         }
         std::vector<std::string> lines;
-        if (c.ExtFile.empty() || !kv::ReadDataFileLines(c.ExtFile, lines))
+        if (c.ExtFile.empty() || kv::ReadExtDataLines(c.ExtFile, lines) != kv::ExtLinesRead::Read)
             return;
         const long long count = static_cast<long long>(lines.size());
         if (count - c.ExtFirstDataLine > HoursPerYear)
