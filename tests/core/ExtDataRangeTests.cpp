@@ -9,6 +9,7 @@
 
 #include "core/run/RunVariant.h"
 #include "core/tree/Loading.h"
+#include "core/window/WindowElement.h"
 
 namespace {
 
@@ -200,6 +201,28 @@ TEST_F(ExtRanges, AValueOutsideWhatItsColumnStandsForIsNamedAndTheRunRefused) {
                                      kv::FormatGeneral(c.high) + "). Check external data file.";
         EXPECT_TRUE(Listed(expected)) << expected;
     }
+}
+
+// A finding goes with the choice that gave it: the window's shading set back to a constant, the
+// recalculation and the check that follow clear it and the run goes ahead.
+TEST_F(ExtRanges, AFindingGoesWithTheChoiceThatGaveIt) {
+    const kv::RunReport refused = Run({{"TRANS_ELEMENT", "CHO_FS", "3"},
+                                       {"TRANS_ELEMENT", "COLFILE", "0"},
+                                       {"TRANS_ELEMENT", "COLFILE_RE", "1"}});
+    ASSERT_EQ(refused.Outcome, kv::RunOutcome::ErrorsExist);
+    kv::TreeNode *node = tree->GetFirstNode()->Item(0)->Item(0)->Item(0)->Item(0)->Item(0);
+    auto *window = dynamic_cast<TBTWindow *>(NodeElement(node));
+    ASSERT_NE(window, nullptr);
+    window->CHO_FS = 0;
+    window->Calculate(node);
+    TVariantData &variant = *FindVariantData(tree->GetFirstNode()->Item(0));
+    kv::VariantRunTarget target(variant);
+    kv::RunVariantSimulation(target, false);
+    messages.ClearMessages();
+    const kv::RunReport report = kv::RunVariantSimulation(target, true);
+    for (const auto &line : messages.Texts())
+        EXPECT_EQ(line.find("out of range"), std::string::npos) << line;
+    EXPECT_EQ(report.Outcome, kv::RunOutcome::Completed);
 }
 
 // Columns whose values lie in their ranges run as before.

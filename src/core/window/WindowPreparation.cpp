@@ -284,6 +284,7 @@ void WindowHourlyTables(S_Var_BT_trans &r, const WindowPrepContext &c) {
 
 void PrepareWindowRecord(S_Var_BT_trans &r, const WindowPrepContext &c) {
     r.ExtFileOk = 1;
+    r.ExtRangeFinding.clear();
     r.ClearResults();
     r.ShadeOnStart = r.ShadeOnEnd = 0;
     r.Tnode.fill(c.StartTemperature);
