@@ -33,6 +33,7 @@
 #include <map>
 
 #include "MainTestFixture.h"
+#include "core/engine/ClimateFile.h"
 #include "core/platform/MessageList.h"
 #include "core/run/RunVariant.h"
 #include "core/shell/MainShared.h"
@@ -646,6 +647,37 @@ TEST_F(VariantWindow, LoadingAShortExternalFileIsRefused) {
     EXPECT_NE(ui.Boxes[0].Text.find("External data file not accepted!"), std::string::npos);
     EXPECT_EQ(Variant().NoExtFile, 1);
     EXPECT_EQ(Variant().EXT_FILE, "");
+}
+
+// The table reads what a year can hold: a file with more rows below its titles and units (here
+// empty lines, which are rows too) is refused with the words of the variant's Load, and nothing
+// of it is kept.
+TEST_F(VariantWindow, AnExternalFileLongerThanAYearIsNotReadIntoTheTable) {
+    QStringList lines = {"A", "[-]"};
+    for (int h = 0; h < 8760; ++h)
+        lines << "1";
+    for (int k = 0; k < 40000; ++k)
+        lines << "";
+    const QString ext = dir.filePath("long.ext");
+    WriteFile(ext, lines.join("\n").toLatin1());
+    QFile box(QString(KV_TEST_DATA) + "/engine/box.kvd");
+    ASSERT_TRUE(box.open(QIODevice::ReadOnly));
+    QByteArray text = box.readAll();
+    const int at = text.indexOf("EXT_FILE  = ");
+    ASSERT_GE(at, 0);
+    text.insert(at + 12, ext.toLatin1());
+    const QString project = dir.filePath("long.kvd");
+    WriteFile(project, text);
+    ASSERT_TRUE(form->OpenProjectFile(project));
+    ASSERT_EQ(Variant().EXT_FILE, ext.toStdString());
+    ui.Clear();
+    Tree()->Commands().OpenNodeDialog(VariantNode(0));
+    w = dynamic_cast<TFormVariant *>(static_cast<TEditorBase *>(Variant().Editor));
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(ui.Boxes.size(), 1u) << ::testing::PrintToString(ui.Texts());
+    EXPECT_EQ(ui.Boxes[0].Title, kv::TitleError);
+    EXPECT_EQ(ui.Boxes[0].Text, kv::MsgExtLineCount("long.ext"));
+    EXPECT_EQ(C<QTableView>("grid_User")->model()->rowCount(), 0);
 }
 
 TEST_F(VariantWindow, AFifthWindowIsRefusedAndHelpFollowsThePage) {

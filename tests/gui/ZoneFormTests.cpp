@@ -175,17 +175,38 @@ TEST_F(ZoneWindow, InsertTableWithNothingCopiedSaysSo) {
     }
 }
 
-// A volume formula that does not evaluate is refused with its field named.
-TEST_F(ZoneWindow, AFormulaThatDoesNotEvaluateNamesItsField) {
+// A number or formula that does not read is refused with its field named, and nothing is taken
+// over; a second decimal point is no end of the number ("58.5.7" is not 58.5).
+TEST_F(ZoneWindow, ANumberThatDoesNotReadNamesItsField) {
+    struct Case {
+        const char *field;
+        const char *text;
+        const char *message;
+    };
+    const Case cases[] = {
+        {"edit_Vz", "2*ten",
+         "*  General Settings - Zone volume <Vz>  :  \r\nINPUT-ERROR in equation:  \nUnknown sign"},
+        {"edit_Vz", "58.5.7",
+         "*  General Settings - Zone volume <Vz>  :  \r\nINPUT-ERROR in equation:  \nSyntax error  "
+         ".7  (Pos. = 6)"},
+        {"edit_Tinit", "20.5.1", "General Settings - Inital zone temperature <T-init>"},
+    };
     TForm_Zone *w = Open();
-    C<QLineEdit>(w, "edit_Vz")->setText("2*ten");
-    C<QPushButton>(w, "btnUebernehmen")->click();
-    ASSERT_EQ(ui.Boxes.size(), 1u);
-    EXPECT_NE(ui.Boxes[0].Text.find("*  General Settings - Zone volume <Vz>  :  \r\nINPUT-ERROR in "
-                                    "equation:  \nUnknown sign"),
-              std::string::npos)
-        << ui.Boxes[0].Text;
-    EXPECT_TRUE(OkShown(w));
+    const std::string vz = Zone().VZ, tinit = Zone().T_INIT;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        ui.Clear();
+        QLineEdit *field = C<QLineEdit>(w, c.field);
+        const QString before = field->text();
+        field->setText(c.text);
+        C<QPushButton>(w, "btnUebernehmen")->click();
+        ASSERT_EQ(ui.Boxes.size(), 1u);
+        EXPECT_NE(ui.Boxes[0].Text.find(c.message), std::string::npos) << ui.Boxes[0].Text;
+        EXPECT_TRUE(OkShown(w));
+        EXPECT_EQ(Zone().VZ, vz);
+        EXPECT_EQ(Zone().T_INIT, tinit);
+        field->setText(before);
+    }
 }
 
 TEST_F(ZoneWindow, CloseQuestionCancelKeepsNoDiscards) {

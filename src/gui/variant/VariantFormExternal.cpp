@@ -310,10 +310,9 @@ void TFormVariant::FillExtGrid() {
     // An earlier file's cells never stay behind.
     extTable_->Clear();
     if (v && !v->NoExtFile && !v->EXT_FILE.empty()) {
-        kv::TextFileRefusal why = kv::TextFileRefusal::None;
+        std::string why;
         if (!extTable_->Read(v->EXT_FILE, &why))
-            kv::CurrentUi().MessageBox(kv::TitleError, kv::MsgExtFileNotRead(v->EXT_FILE, why),
-                                       kv::MsgIcon::Error, kv::MsgButtons::Ok);
+            kv::CurrentUi().MessageBox(kv::TitleError, why, kv::MsgIcon::Error, kv::MsgButtons::Ok);
     }
     QStringList comments;
     for (const std::string &c : extTable_->Comments)
