@@ -5,11 +5,13 @@
 #include <QApplication>
 #include <QBarCategoryAxis>
 #include <QBarSet>
+#include <QCategoryAxis>
 #include <QChartView>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QHeaderView>
 #include <QHorizontalBarSeries>
 #include <QLabel>
 #include <QLayout>
@@ -22,6 +24,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
@@ -30,6 +33,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QValueAxis>
 #include <map>
 
 #include "MainTestFixture.h"
@@ -1186,32 +1190,100 @@ TEST_F(VariantWindow, ClimateFileLoadShowsTheLoadingGauge) {
     EXPECT_TRUE(panel->isHidden());
 }
 
-// The climate page in the smallest window, with the region note shown: the settings keep their
-// lines' heights (they scroll instead) and the charts keep a readable height.
-TEST_F(TemplateOne, ClimatePageKeepsItsLinesInTheSmallestWindow) {
+// The climate page in the smallest window, with the region note shown: the page scrolls instead
+// of squeezing. The settings keep their lines' heights; every chart has room for its whole axis
+// titles, three labelled values at least with a label's height between them, and dates as wide
+// as their labels; the summary's twelve month labels stand one above the other; the tables show
+// their rows.
+TEST_F(TemplateOne, ClimatePageReadsInTheSmallestWindow) {
     Open(0);
     C<QTabWidget>("PageControl1")->setCurrentIndex(1);
-    w->RestoreSize();
+    w->SubWindow()->resize(716, 528);
     QApplication::processEvents();
     ASSERT_FALSE(C<QLabel>("lb_NoteRegionFile")->isHidden());
+    auto *scroll = C<QScrollArea>("scroll_Climate");
+    EXPECT_GT(scroll->verticalScrollBar()->maximum(), 0);
     for (const char *name :
          {"rb_ClimateRegionA", "rb_ClimateRegionB", "rb_ClimateRegionC", "edit_Lat", "edit_Lo",
           "edit_TeMult", "edit_IdifAdd", "chk_Fixed_WG", "chk_UserRad", "button_TRY"}) {
         QWidget *c = C<QWidget>(name);
         EXPECT_GE(c->height(), c->minimumSizeHint().height()) << name;
     }
-    for (const char *name : {"chart_T", "chart_I"})
-        EXPECT_GE(C<QWidget>(name)->height(), 60) << name;
-    if (qEnvironmentVariableIsSet("KV_SCREENSHOT")) {
-        QWidget *frame = w->SubWindow() ? static_cast<QWidget *>(w->SubWindow()) : w;
-        frame->grab().save("/tmp/variant-climate-700.png");
-        C<QPushButton>("btn_ClimateSum")->click();
-        QApplication::processEvents();
-        frame->grab().save("/tmp/variant-climate-sum-700.png");
-        C<QPushButton>("btn_ClimateMap")->click();
-        QApplication::processEvents();
-        frame->grab().save("/tmp/variant-climate-map-700.png");
+    // Nothing lies beyond the page's width.
+    EXPECT_LE(scroll->widget()->width(), scroll->viewport()->width());
+
+    auto valueAxisReads = [](QChart *chart, QValueAxis *axis, Qt::Orientation along) {
+        const QRectF plot = chart->plotArea();
+        const qreal length = along == Qt::Vertical ? plot.height() : plot.width();
+        const qreal step = kvgui::TickStep(axis);
+        int ticks = 0;
+        for (qreal v = std::ceil(axis->min() / step - 1e-9) * step; v <= axis->max() + 1e-9 * step;
+             v += step)
+            ++ticks;
+        EXPECT_GE(ticks, 3) << axis->titleText().toStdString();
+        const QFontMetrics labels(axis->labelsFont());
+        const qreal apart = length * step / (axis->max() - axis->min());
+        EXPECT_GE(apart, along == Qt::Vertical
+                             ? labels.height()
+                             : labels.horizontalAdvance(QString::number(axis->max(), 'f', 0)))
+            << axis->titleText().toStdString();
+        if (along == Qt::Vertical) {
+            EXPECT_GE(length, QFontMetrics(axis->titleFont()).horizontalAdvance(axis->titleText()))
+                << axis->titleText().toStdString();
+        }
+    };
+    C<QPushButton>("btn_ClimateChart")->click();
+    QApplication::processEvents();
+    for (const char *name : {"chart_T", "chart_I"}) {
+        SCOPED_TRACE(name);
+        auto *chart = C<TResultChart>(name);
+        valueAxisReads(chart->chart(), chart->ValueAxis(TResultChart::Side::Left), Qt::Vertical);
+        auto *time = qobject_cast<QCategoryAxis *>(chart->chart()->axes(Qt::Horizontal).value(0));
+        ASSERT_NE(time, nullptr);
+        const QStringList dates = time->categoriesLabels();
+        ASSERT_GE(dates.size(), 3);
+        // Below the plot: a line of dates and the axis title.
+        EXPECT_GE(chart->chart()->size().height() - chart->chart()->plotArea().bottom(),
+                  QFontMetrics(time->labelsFont()).height() +
+                      QFontMetrics(time->titleFont()).height());
+        const qreal perDay = chart->chart()->plotArea().width() / (time->max() - time->min());
+        const QFontMetrics labels(time->labelsFont());
+        for (int i = 1; i < dates.size(); ++i)
+            EXPECT_GE((time->endValue(dates[i]) - time->endValue(dates[i - 1])) * perDay,
+                      labels.horizontalAdvance(dates[i]))
+                << dates[i].toStdString();
     }
+
+    C<QPushButton>("btn_ClimateSum")->click();
+    QApplication::processEvents();
+    for (const char *name : {"chart_TeSum", "chart_ItotSum"}) {
+        SCOPED_TRACE(name);
+        QChart *chart = C<QChartView>(name)->chart();
+        auto *value = qobject_cast<QValueAxis *>(chart->axes(Qt::Horizontal).value(0));
+        ASSERT_NE(value, nullptr);
+        valueAxisReads(chart, value, Qt::Horizontal);
+        auto *months = qobject_cast<QBarCategoryAxis *>(chart->axes(Qt::Vertical).value(0));
+        ASSERT_NE(months, nullptr);
+        // A month label is drawn whole only where its row leaves it a few pixels around it.
+        EXPECT_GE(chart->plotArea().height() / 13, QFontMetrics(months->labelsFont()).height() + 4);
+    }
+    auto rowsShown = [](QTableView *t) {
+        int rows = 0;
+        for (int r = 0; r < t->model()->rowCount(); ++r)
+            if (t->rowViewportPosition(r) >= 0 &&
+                t->rowViewportPosition(r) + t->rowHeight(r) <= t->viewport()->height())
+                ++rows;
+        return rows;
+    };
+    EXPECT_EQ(rowsShown(C<QTableWidget>("grid_ClimateSum1")), 14);
+    EXPECT_EQ(rowsShown(C<QTableWidget>("grid_ClimateSum2")), 2);
+    for (QTableWidget *t :
+         {C<QTableWidget>("grid_ClimateSum1"), C<QTableWidget>("grid_ClimateSum2")})
+        EXPECT_LE(t->horizontalHeader()->length(), t->viewport()->width());
+
+    C<QPushButton>("btn_ClimateGrid")->click();
+    QApplication::processEvents();
+    EXPECT_GE(rowsShown(C<QTableView>("grid_TI")), 10);
 }
 
 // The element table lists every kind in the Part's order: per zone the external walls with
