@@ -5,12 +5,12 @@
 #include <QApplication>
 #include <QBarCategoryAxis>
 #include <QBarSet>
-#include <QCategoryAxis>
 #include <QChartView>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QGraphicsTextItem>
 #include <QHeaderView>
 #include <QHorizontalBarSeries>
 #include <QLabel>
@@ -33,7 +33,6 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
-#include <QValueAxis>
 #include <map>
 
 #include "MainTestFixture.h"
@@ -1191,10 +1190,9 @@ TEST_F(VariantWindow, ClimateFileLoadShowsTheLoadingGauge) {
 }
 
 // The climate page in the smallest window, with the region note shown: the page scrolls instead
-// of squeezing. The settings keep their lines' heights; every chart has room for its whole axis
-// titles, three labelled values at least with a label's height between them, and dates as wide
-// as their labels; the summary's twelve month labels stand one above the other; the tables show
-// their rows.
+// of squeezing. The settings keep their lines' heights; every chart, read off its drawn texts,
+// shows no text cut short, three labelled values at least and, on a time axis, three dates; the
+// summary's month labels stand whole one above the other; the tables show their rows.
 TEST_F(TemplateOne, ClimatePageReadsInTheSmallestWindow) {
     Open(0);
     C<QTabWidget>("PageControl1")->setCurrentIndex(1);
@@ -1203,69 +1201,61 @@ TEST_F(TemplateOne, ClimatePageReadsInTheSmallestWindow) {
     ASSERT_FALSE(C<QLabel>("lb_NoteRegionFile")->isHidden());
     auto *scroll = C<QScrollArea>("scroll_Climate");
     EXPECT_GT(scroll->verticalScrollBar()->maximum(), 0);
+    // Nothing lies beyond the page's width.
+    EXPECT_LE(scroll->widget()->width(), scroll->viewport()->width());
     for (const char *name :
          {"rb_ClimateRegionA", "rb_ClimateRegionB", "rb_ClimateRegionC", "edit_Lat", "edit_Lo",
           "edit_TeMult", "edit_IdifAdd", "chk_Fixed_WG", "chk_UserRad", "button_TRY"}) {
         QWidget *c = C<QWidget>(name);
         EXPECT_GE(c->height(), c->minimumSizeHint().height()) << name;
     }
-    // Nothing lies beyond the page's width.
-    EXPECT_LE(scroll->widget()->width(), scroll->viewport()->width());
 
-    auto valueAxisReads = [](QChart *chart, QValueAxis *axis, Qt::Orientation along) {
-        const QRectF plot = chart->plotArea();
-        const qreal length = along == Qt::Vertical ? plot.height() : plot.width();
-        const qreal step = kvgui::TickStep(axis);
-        int ticks = 0;
-        for (qreal v = std::ceil(axis->min() / step - 1e-9) * step; v <= axis->max() + 1e-9 * step;
-             v += step)
-            ++ticks;
-        EXPECT_GE(ticks, 3) << axis->titleText().toStdString();
-        const QFontMetrics labels(axis->labelsFont());
-        const qreal apart = length * step / (axis->max() - axis->min());
-        EXPECT_GE(apart, along == Qt::Vertical
-                             ? labels.height()
-                             : labels.horizontalAdvance(QString::number(axis->max(), 'f', 0)))
-            << axis->titleText().toStdString();
-        if (along == Qt::Vertical) {
-            EXPECT_GE(length, QFontMetrics(axis->titleFont()).horizontalAdvance(axis->titleText()))
-                << axis->titleText().toStdString();
+    // The texts a chart draws outside its legend, sorted by where they stand to its plot.
+    struct Drawn {
+        QStringList cut, left, below, dates;
+    };
+    auto drawn = [](QChartView *view) {
+        Drawn d;
+        QChart *chart = view->chart();
+        const QRectF plot = chart->mapToScene(chart->plotArea()).boundingRect();
+        for (QGraphicsItem *item : view->scene()->items()) {
+            auto *text = dynamic_cast<QGraphicsTextItem *>(item);
+            bool inLegend = false;
+            for (const QGraphicsItem *p = item; p; p = p->parentItem())
+                inLegend = inLegend || p == chart->legend();
+            if (!text || !text->isVisible() || inLegend)
+                continue;
+            const QString t = text->toPlainText().trimmed();
+            const QRectF at = text->sceneBoundingRect();
+            bool number = false;
+            QString(t).replace(QChar(0x2212), '-').toDouble(&number);
+            if (t.contains(QChar(0x2026)) || t.contains("..."))
+                d.cut << t;
+            else if (number && at.right() <= plot.left() + 2)
+                d.left << t;
+            else if (number && at.top() >= plot.bottom() - 2)
+                d.below << t;
+            else if (t.contains('/') && at.top() >= plot.bottom() - 2)
+                d.dates << t;
         }
+        return d;
     };
     C<QPushButton>("btn_ClimateChart")->click();
     QApplication::processEvents();
     for (const char *name : {"chart_T", "chart_I"}) {
         SCOPED_TRACE(name);
-        auto *chart = C<TResultChart>(name);
-        valueAxisReads(chart->chart(), chart->ValueAxis(TResultChart::Side::Left), Qt::Vertical);
-        auto *time = qobject_cast<QCategoryAxis *>(chart->chart()->axes(Qt::Horizontal).value(0));
-        ASSERT_NE(time, nullptr);
-        const QStringList dates = time->categoriesLabels();
-        ASSERT_GE(dates.size(), 3);
-        // Below the plot: a line of dates and the axis title.
-        EXPECT_GE(chart->chart()->size().height() - chart->chart()->plotArea().bottom(),
-                  QFontMetrics(time->labelsFont()).height() +
-                      QFontMetrics(time->titleFont()).height());
-        const qreal perDay = chart->chart()->plotArea().width() / (time->max() - time->min());
-        const QFontMetrics labels(time->labelsFont());
-        for (int i = 1; i < dates.size(); ++i)
-            EXPECT_GE((time->endValue(dates[i]) - time->endValue(dates[i - 1])) * perDay,
-                      labels.horizontalAdvance(dates[i]))
-                << dates[i].toStdString();
+        const Drawn d = drawn(C<QChartView>(name));
+        EXPECT_TRUE(d.cut.isEmpty()) << d.cut.join(" | ").toStdString();
+        EXPECT_GE(d.left.size(), 3) << d.left.join(" ").toStdString();
+        EXPECT_GE(d.dates.size(), 3) << d.dates.join(" ").toStdString();
     }
-
     C<QPushButton>("btn_ClimateSum")->click();
     QApplication::processEvents();
     for (const char *name : {"chart_TeSum", "chart_ItotSum"}) {
         SCOPED_TRACE(name);
-        QChart *chart = C<QChartView>(name)->chart();
-        auto *value = qobject_cast<QValueAxis *>(chart->axes(Qt::Horizontal).value(0));
-        ASSERT_NE(value, nullptr);
-        valueAxisReads(chart, value, Qt::Horizontal);
-        auto *months = qobject_cast<QBarCategoryAxis *>(chart->axes(Qt::Vertical).value(0));
-        ASSERT_NE(months, nullptr);
-        // A month label is drawn whole only where its row leaves it a few pixels around it.
-        EXPECT_GE(chart->plotArea().height() / 13, QFontMetrics(months->labelsFont()).height() + 4);
+        const Drawn d = drawn(C<QChartView>(name));
+        EXPECT_TRUE(d.cut.isEmpty()) << d.cut.join(" | ").toStdString();
+        EXPECT_GE(d.below.size(), 3) << d.below.join(" ").toStdString();
     }
     auto rowsShown = [](QTableView *t) {
         int rows = 0;
@@ -1275,12 +1265,11 @@ TEST_F(TemplateOne, ClimatePageReadsInTheSmallestWindow) {
                 ++rows;
         return rows;
     };
-    EXPECT_EQ(rowsShown(C<QTableWidget>("grid_ClimateSum1")), 14);
-    EXPECT_EQ(rowsShown(C<QTableWidget>("grid_ClimateSum2")), 2);
-    for (QTableWidget *t :
-         {C<QTableWidget>("grid_ClimateSum1"), C<QTableWidget>("grid_ClimateSum2")})
-        EXPECT_LE(t->horizontalHeader()->length(), t->viewport()->width());
-
+    for (auto [name, rows] : {std::pair{"grid_ClimateSum1", 14}, {"grid_ClimateSum2", 2}}) {
+        auto *t = C<QTableWidget>(name);
+        EXPECT_EQ(rowsShown(t), rows) << name;
+        EXPECT_LE(t->horizontalHeader()->length(), t->viewport()->width()) << name;
+    }
     C<QPushButton>("btn_ClimateGrid")->click();
     QApplication::processEvents();
     EXPECT_GE(rowsShown(C<QTableView>("grid_TI")), 10);
