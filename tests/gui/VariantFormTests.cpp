@@ -2,6 +2,7 @@
 // the judge of what was taken over.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QBarCategoryAxis>
 #include <QBarSet>
@@ -11,6 +12,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QGraphicsTextItem>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QHorizontalBarSeries>
 #include <QLabel>
@@ -135,6 +137,87 @@ TEST_F(VariantWindow, NewVariantShowsItsDefaultsUnchanged) {
     EXPECT_TRUE(Shown("SpeedButton1"));
     EXPECT_EQ(OpenVariantWindows, 1);
     EXPECT_EQ(w->windowTitle(), " " + C<QLineEdit>("editName")->text());
+}
+
+// The captions of the pages' controls and of the charts' menu items; the menus go on naming the
+// curves while a slider writes the values at it into the legend. The iteration warning shows for
+// fewer than two iterations, with the recommendation while the inside exchange is computed.
+TEST_F(VariantWindow, ControlsAndMenusCarryTheirCaptions) {
+    NewProject();
+    auto caption = [&](const char *name) -> QString {
+        if (auto *a = w->findChild<QAction *>(name))
+            return a->text();
+        QWidget *c = C<QWidget>(name);
+        if (auto *b = qobject_cast<QAbstractButton *>(c))
+            return b->text();
+        if (auto *l = qobject_cast<QLabel *>(c))
+            return l->text();
+        if (auto *g = qobject_cast<QGroupBox *>(c))
+            return g->title();
+        return "(no caption)";
+    };
+    const std::pair<const char *, const char *> captions[] = {
+        {"panel_ModifyClimate", "Multiplikation / addition factors"},
+        {"btn_LoadExtFile", " Load external file ..."},
+        {"btn_NewExtFile", " New external file "},
+        {"btn_SaveExtFile", " Save external file "},
+        {"btn_DelExtFile", " Remove external file "},
+        {"btn_EditExtFile", " Numerical data "},
+        {"btn_GraphExtFile", " Chart  "},
+        {"lb_SelectColumn", "Select column ext. file:"},
+        {"chart_T_Heading", "Climate Data"},
+        {"MenuItem_Te", "Te    : ambient temperature"},
+        {"MenuItem_Tsky", "Tsky : sky temperature"},
+        {"MenuItem_Hum", "RH    : relativ ambient humidty"},
+        {"MenuItem_WS", "WS    : wind speed"},
+        {"chart_I_Heading", "Climate Data"},
+        {"MenuItem_Idir", "Idir : direct (beam) solar radiation"},
+        {"MenuItem_Idif", "Idif : diffuse solar radiation"},
+        {"MenuItem_Ig", "Ig   : ground reflection"},
+        {"MenuItem_zz", "zz    : zenith angle"},
+        {"MenuItem_az", "az    : azimuth angle"},
+        {"MenuItemT0", "Te"},
+        {"MenuItemT1", "Tz1"},
+        {"MenuItemT5", "Tz5"},
+        {"MenuItemT6", "Additional Tz"},
+        {"MenuItemQ0", "Qtot (all zones)"},
+        {"MenuItemQ1", "Qz1"},
+        {"MenuItemQ5", "Qz5"},
+        {"MenuItemQ6", "Additional Qz"}};
+    for (bool moved : {false, true}) {
+        if (moved) {
+            C<QScrollBar>("scrollBar_Te")->setValue(100);
+            C<QScrollBar>("scrollBar_I")->setValue(100);
+            ASSERT_TRUE(C<TResultChart>("chart_T")->Line(0)->name().startsWith("Te : "));
+        }
+        for (const auto &[name, text] : captions)
+            EXPECT_EQ(caption(name).toStdString(), text)
+                << name << (moved ? " after the sliders moved" : "");
+    }
+
+    const struct {
+        bool insideExchange;
+        int iterations;
+        const char *note; // none: hidden
+    } notes[] = {{true, 1,
+                  "Use less than 2 iterations for test-runs only! Recommended settings: automatic "
+                  "iteration 1% tolerance "},
+                 {true, 0,
+                  "Use less than 2 iterations for test-runs only! Recommended settings: automatic "
+                  "iteration 1% tolerance "},
+                 {false, 0, "Use less than 2 iterations for test-runs only! "},
+                 {false, 2, nullptr},
+                 {true, 10, nullptr}};
+    C<QTabWidget>("PageControl1")->setCurrentIndex(0);
+    for (const auto &c : notes) {
+        SCOPED_TRACE(c.iterations);
+        C<QCheckBox>("chk_LW_in")->setChecked(c.insideExchange);
+        C<QComboBox>("combo_Iteration")->setCurrentIndex(c.iterations);
+        EXPECT_EQ(Shown("lb_Note4"), c.note != nullptr);
+        if (c.note) {
+            EXPECT_EQ(C<QLabel>("lb_Note4")->text().toStdString(), c.note);
+        }
+    }
 }
 
 TEST_F(VariantWindow, OkTakesTheControlsOverIntoTheTree) {
@@ -692,6 +775,15 @@ TEST_F(VariantWindow, ResultSlidersAxisButtonsAndZoomKeys) {
     QTest::keyRelease(sT, Qt::Key_Shift);
     sT->setValue(30);
     EXPECT_EQ(sQ->value(), 20);
+    // The menus name the curves, the zone's by its name, whatever the legend shows.
+    for (auto [item, text] : {std::pair{"MenuItemT0", "Te"},
+                              {"MenuItemT1", "Tz1: Box"},
+                              {"MenuItemT2", "Tz2"},
+                              {"MenuItemT6", "Additional Tz"},
+                              {"MenuItemQ0", "Qtot (all zones)"},
+                              {"MenuItemQ1", "Qz1: Box"},
+                              {"MenuItemQ6", "Additional Qz"}})
+        EXPECT_EQ(w->findChild<QAction *>(item)->text().toStdString(), text) << item;
 
     // Axis buttons move an end by the step between the ticks: the upper arrow raises the top,
     // the lower pair's upper arrow the bottom; reset fits the values again.
@@ -1301,6 +1393,16 @@ TEST_F(VariantWindow, ElementTableListsEveryKind) {
                        m->index(2, c).data().toString();
         return out;
     };
+    // The gauge stands over the run's hours while the table is built, and goes.
+    std::vector<int> progress;
+    bool gaugeShown = true;
+    QObject::connect(
+        C<QProgressBar>("gauge_CollectElement"), &QProgressBar::valueChanged, [&](int v) {
+            progress.push_back(v);
+            gaugeShown = gaugeShown && !C<QWidget>("panel_CollectElement")->isHidden() &&
+                         C<QProgressBar>("gauge_CollectElement")->maximum() ==
+                             Variant().VarData.HourCounter - 1;
+        });
     const QStringList box = {"Box/South wall/Tsi",
                              "Box/Window(1)/Tsi",
                              "Box/East wall/Tsi",
@@ -1316,6 +1418,10 @@ TEST_F(VariantWindow, ElementTableListsEveryKind) {
                               "Hall/West wall/Tsi",  "Hall/Roof/Tsi",      "Hall/Floor/Tsi",
                               "Hall/Partition/Ts2"};
     EXPECT_EQ(columns("rb_Tsi"), box + hall);
+    ASSERT_FALSE(progress.empty());
+    EXPECT_TRUE(gaugeShown);
+    EXPECT_EQ(progress.back(), Variant().VarData.HourCounter - 1);
+    EXPECT_TRUE(C<QWidget>("panel_CollectElement")->isHidden());
     // The start row: the zone's start temperature inside, 0 on the faces between zones.
     const QString start = m->index(4, 2).data().toString();
     for (int c : {3, 9, 10, 11})

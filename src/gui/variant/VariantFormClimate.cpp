@@ -2,6 +2,7 @@
 // region map.
 #include "gui/variant/VariantForm.h"
 
+#include <QAction>
 #include <QBarCategoryAxis>
 #include <QBarSet>
 #include <QButtonGroup>
@@ -183,7 +184,7 @@ QWidget *TFormVariant::BuildClimatePage() {
     fl->addWidget(rb_ClimateRegion, 5, 0, 1, 3);
     topGrid->addWidget(file, 0, 0);
 
-    auto *mod = new QGroupBox("Modifications", content);
+    auto *mod = new QGroupBox("Multiplikation / addition factors", content);
     mod->setObjectName("panel_ModifyClimate");
     auto *ml = new QGridLayout(mod);
     edit_TeMult = Edit(mod, "edit_TeMult", 6);
@@ -374,6 +375,26 @@ QWidget *TFormVariant::BuildClimatePage() {
     chart_I->AddSeries("Ig", Qt::gray);
     chart_I->AddSeries("zz", Qt::cyan);
     chart_I->AddSeries("az", Qt::magenta);
+    // The menus name what each curve is; the legend shows the values at the slider.
+    const std::pair<const char *, const char *> items[2][5] = {
+        {{"MenuItem_Te", "Te    : ambient temperature"},
+         {"MenuItem_Tsky", "Tsky : sky temperature"},
+         {"MenuItem_Hum", "RH    : relativ ambient humidty"},
+         {"MenuItem_WS", "WS    : wind speed"}},
+        {{"MenuItem_Idir", "Idir : direct (beam) solar radiation"},
+         {"MenuItem_Idif", "Idif : diffuse solar radiation"},
+         {"MenuItem_Ig", "Ig   : ground reflection"},
+         {"MenuItem_zz", "zz    : zenith angle"},
+         {"MenuItem_az", "az    : azimuth angle"}}};
+    for (int c = 0; c < 2; ++c) {
+        TResultChart *chart = c == 0 ? chart_T : chart_I;
+        if (auto *heading = chart->findChild<QAction *>(chart->objectName() + "_Heading"))
+            heading->setText("Climate Data");
+        for (int i = 0; i < chart->SeriesCount(); ++i) {
+            chart->SeriesAction(i)->setObjectName(items[c][i].first);
+            chart->SetSeriesItemText(i, items[c][i].second);
+        }
+    }
     // Humidity, wind and the sun's angles start switched off; their menu items show them.
     for (int i : {2, 3})
         chart_T->SetSeriesVisible(i, false);
