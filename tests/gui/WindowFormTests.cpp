@@ -641,6 +641,10 @@ TEST_F(WindowEditor, SmallControlsOfTheGeneralAndShadingPages) {
                   grid->columnWidth(first) + (last > first ? grid->columnWidth(last) : 0))
             << panel;
     }
+    // The own-orientation box, by the caption the manual names it with.
+    EXPECT_EQ(C<QCheckBox>("chkOrientDiff")->text(), "Change orientation ");
+    EXPECT_EQ(C<QCheckBox>("chkOrientDiff")->toolTip(),
+              "Orientation different to superordinate external element ");
     ASSERT_NE(C<QLabel>("img_SZ"), nullptr);
     EXPECT_EQ(C<QLabel>("img_SZ")->toolTip(), " Automatic adaption to the daylight-saving time ");
     TVariantData *variant = FindVariantData(Node("West window"));
