@@ -2,6 +2,7 @@
 // the judge of what was taken over.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QBarCategoryAxis>
 #include <QBarSet>
@@ -10,6 +11,9 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QGraphicsTextItem>
+#include <QGroupBox>
+#include <QHeaderView>
 #include <QHorizontalBarSeries>
 #include <QLabel>
 #include <QLayout>
@@ -22,6 +26,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
@@ -136,6 +141,87 @@ TEST_F(VariantWindow, NewVariantShowsItsDefaultsUnchanged) {
     EXPECT_TRUE(Shown("SpeedButton1"));
     EXPECT_EQ(OpenVariantWindows, 1);
     EXPECT_EQ(w->windowTitle(), " " + C<QLineEdit>("editName")->text());
+}
+
+// The captions of the pages' controls and of the charts' menu items; the menus go on naming the
+// curves while a slider writes the values at it into the legend. The iteration warning shows for
+// fewer than two iterations, with the recommendation while the inside exchange is computed.
+TEST_F(VariantWindow, ControlsAndMenusCarryTheirCaptions) {
+    NewProject();
+    auto caption = [&](const char *name) -> QString {
+        if (auto *a = w->findChild<QAction *>(name))
+            return a->text();
+        QWidget *c = C<QWidget>(name);
+        if (auto *b = qobject_cast<QAbstractButton *>(c))
+            return b->text();
+        if (auto *l = qobject_cast<QLabel *>(c))
+            return l->text();
+        if (auto *g = qobject_cast<QGroupBox *>(c))
+            return g->title();
+        return "(no caption)";
+    };
+    const std::pair<const char *, const char *> captions[] = {
+        {"panel_ModifyClimate", "Multiplikation / addition factors"},
+        {"btn_LoadExtFile", " Load external file ..."},
+        {"btn_NewExtFile", " New external file "},
+        {"btn_SaveExtFile", " Save external file "},
+        {"btn_DelExtFile", " Remove external file "},
+        {"btn_EditExtFile", " Numerical data "},
+        {"btn_GraphExtFile", " Chart  "},
+        {"lb_SelectColumn", "Select column ext. file:"},
+        {"chart_T_Heading", "Climate Data"},
+        {"MenuItem_Te", "Te    : ambient temperature"},
+        {"MenuItem_Tsky", "Tsky : sky temperature"},
+        {"MenuItem_Hum", "RH    : relativ ambient humidty"},
+        {"MenuItem_WS", "WS    : wind speed"},
+        {"chart_I_Heading", "Climate Data"},
+        {"MenuItem_Idir", "Idir : direct (beam) solar radiation"},
+        {"MenuItem_Idif", "Idif : diffuse solar radiation"},
+        {"MenuItem_Ig", "Ig   : ground reflection"},
+        {"MenuItem_zz", "zz    : zenith angle"},
+        {"MenuItem_az", "az    : azimuth angle"},
+        {"MenuItemT0", "Te"},
+        {"MenuItemT1", "Tz1"},
+        {"MenuItemT5", "Tz5"},
+        {"MenuItemT6", "Additional Tz"},
+        {"MenuItemQ0", "Qtot (all zones)"},
+        {"MenuItemQ1", "Qz1"},
+        {"MenuItemQ5", "Qz5"},
+        {"MenuItemQ6", "Additional Qz"}};
+    for (bool moved : {false, true}) {
+        if (moved) {
+            C<QScrollBar>("scrollBar_Te")->setValue(100);
+            C<QScrollBar>("scrollBar_I")->setValue(100);
+            ASSERT_TRUE(C<TResultChart>("chart_T")->Line(0)->name().startsWith("Te : "));
+        }
+        for (const auto &[name, text] : captions)
+            EXPECT_EQ(caption(name).toStdString(), text)
+                << name << (moved ? " after the sliders moved" : "");
+    }
+
+    const struct {
+        bool insideExchange;
+        int iterations;
+        const char *note; // none: hidden
+    } notes[] = {{true, 1,
+                  "Use less than 2 iterations for test-runs only! Recommended settings: automatic "
+                  "iteration 1% tolerance "},
+                 {true, 0,
+                  "Use less than 2 iterations for test-runs only! Recommended settings: automatic "
+                  "iteration 1% tolerance "},
+                 {false, 0, "Use less than 2 iterations for test-runs only! "},
+                 {false, 2, nullptr},
+                 {true, 10, nullptr}};
+    C<QTabWidget>("PageControl1")->setCurrentIndex(0);
+    for (const auto &c : notes) {
+        SCOPED_TRACE(c.iterations);
+        C<QCheckBox>("chk_LW_in")->setChecked(c.insideExchange);
+        C<QComboBox>("combo_Iteration")->setCurrentIndex(c.iterations);
+        EXPECT_EQ(Shown("lb_Note4"), c.note != nullptr);
+        if (c.note) {
+            EXPECT_EQ(C<QLabel>("lb_Note4")->text().toStdString(), c.note);
+        }
+    }
 }
 
 TEST_F(VariantWindow, OkTakesTheControlsOverIntoTheTree) {
@@ -781,6 +867,15 @@ TEST_F(VariantWindow, ResultSlidersAxisButtonsAndZoomKeys) {
     QTest::keyRelease(sT, Qt::Key_Shift);
     sT->setValue(30);
     EXPECT_EQ(sQ->value(), 20);
+    // The menus name the curves, the zone's by its name, whatever the legend shows.
+    for (auto [item, text] : {std::pair{"MenuItemT0", "Te"},
+                              {"MenuItemT1", "Tz1: Box"},
+                              {"MenuItemT2", "Tz2"},
+                              {"MenuItemT6", "Additional Tz"},
+                              {"MenuItemQ0", "Qtot (all zones)"},
+                              {"MenuItemQ1", "Qz1: Box"},
+                              {"MenuItemQ6", "Additional Qz"}})
+        EXPECT_EQ(w->findChild<QAction *>(item)->text().toStdString(), text) << item;
 
     // Axis buttons move an end by the step between the ticks: the upper arrow raises the top,
     // the lower pair's upper arrow the bottom; reset fits the values again.
@@ -1278,32 +1373,90 @@ TEST_F(VariantWindow, ClimateFileLoadShowsTheLoadingGauge) {
     EXPECT_TRUE(panel->isHidden());
 }
 
-// The climate page in the smallest window, with the region note shown: the settings keep their
-// lines' heights (they scroll instead) and the charts keep a readable height.
-TEST_F(TemplateOne, ClimatePageKeepsItsLinesInTheSmallestWindow) {
+// The climate page in the smallest window, with the region note shown: the page scrolls instead
+// of squeezing. The settings keep their lines' heights; every chart, read off its drawn texts,
+// shows no text cut short, three labelled values at least and, on a time axis, three dates; the
+// summary's month labels stand whole one above the other; the tables show their rows.
+TEST_F(TemplateOne, ClimatePageReadsInTheSmallestWindow) {
     Open(0);
     C<QTabWidget>("PageControl1")->setCurrentIndex(1);
-    w->RestoreSize();
+    w->SubWindow()->resize(716, 528);
     QApplication::processEvents();
     ASSERT_FALSE(C<QLabel>("lb_NoteRegionFile")->isHidden());
+    auto *scroll = C<QScrollArea>("scroll_Climate");
+    EXPECT_GT(scroll->verticalScrollBar()->maximum(), 0);
+    // Nothing lies beyond the page's width.
+    EXPECT_LE(scroll->widget()->width(), scroll->viewport()->width());
     for (const char *name :
          {"rb_ClimateRegionA", "rb_ClimateRegionB", "rb_ClimateRegionC", "edit_Lat", "edit_Lo",
           "edit_TeMult", "edit_IdifAdd", "chk_Fixed_WG", "chk_UserRad", "button_TRY"}) {
         QWidget *c = C<QWidget>(name);
         EXPECT_GE(c->height(), c->minimumSizeHint().height()) << name;
     }
-    for (const char *name : {"chart_T", "chart_I"})
-        EXPECT_GE(C<QWidget>(name)->height(), 60) << name;
-    if (qEnvironmentVariableIsSet("KV_SCREENSHOT")) {
-        QWidget *frame = w->SubWindow() ? static_cast<QWidget *>(w->SubWindow()) : w;
-        frame->grab().save("/tmp/variant-climate-700.png");
-        C<QPushButton>("btn_ClimateSum")->click();
-        QApplication::processEvents();
-        frame->grab().save("/tmp/variant-climate-sum-700.png");
-        C<QPushButton>("btn_ClimateMap")->click();
-        QApplication::processEvents();
-        frame->grab().save("/tmp/variant-climate-map-700.png");
+
+    // The texts a chart draws outside its legend, sorted by where they stand to its plot.
+    struct Drawn {
+        QStringList cut, left, below, dates;
+    };
+    auto drawn = [](QChartView *view) {
+        Drawn d;
+        QChart *chart = view->chart();
+        const QRectF plot = chart->mapToScene(chart->plotArea()).boundingRect();
+        for (QGraphicsItem *item : view->scene()->items()) {
+            auto *text = dynamic_cast<QGraphicsTextItem *>(item);
+            bool inLegend = false;
+            for (const QGraphicsItem *p = item; p; p = p->parentItem())
+                inLegend = inLegend || p == chart->legend();
+            if (!text || !text->isVisible() || inLegend)
+                continue;
+            const QString t = text->toPlainText().trimmed();
+            const QRectF at = text->sceneBoundingRect();
+            bool number = false;
+            QString(t).replace(QChar(0x2212), '-').toDouble(&number);
+            if (t.contains(QChar(0x2026)) || t.contains("..."))
+                d.cut << t;
+            else if (number && at.right() <= plot.left() + 2)
+                d.left << t;
+            else if (number && at.top() >= plot.bottom() - 2)
+                d.below << t;
+            else if (t.contains('/') && at.top() >= plot.bottom() - 2)
+                d.dates << t;
+        }
+        return d;
+    };
+    C<QPushButton>("btn_ClimateChart")->click();
+    QApplication::processEvents();
+    for (const char *name : {"chart_T", "chart_I"}) {
+        SCOPED_TRACE(name);
+        const Drawn d = drawn(C<QChartView>(name));
+        EXPECT_TRUE(d.cut.isEmpty()) << d.cut.join(" | ").toStdString();
+        EXPECT_GE(d.left.size(), 3) << d.left.join(" ").toStdString();
+        EXPECT_GE(d.dates.size(), 3) << d.dates.join(" ").toStdString();
     }
+    C<QPushButton>("btn_ClimateSum")->click();
+    QApplication::processEvents();
+    for (const char *name : {"chart_TeSum", "chart_ItotSum"}) {
+        SCOPED_TRACE(name);
+        const Drawn d = drawn(C<QChartView>(name));
+        EXPECT_TRUE(d.cut.isEmpty()) << d.cut.join(" | ").toStdString();
+        EXPECT_GE(d.below.size(), 3) << d.below.join(" ").toStdString();
+    }
+    auto rowsShown = [](QTableView *t) {
+        int rows = 0;
+        for (int r = 0; r < t->model()->rowCount(); ++r)
+            if (t->rowViewportPosition(r) >= 0 &&
+                t->rowViewportPosition(r) + t->rowHeight(r) <= t->viewport()->height())
+                ++rows;
+        return rows;
+    };
+    for (auto [name, rows] : {std::pair{"grid_ClimateSum1", 14}, {"grid_ClimateSum2", 2}}) {
+        auto *t = C<QTableWidget>(name);
+        EXPECT_EQ(rowsShown(t), rows) << name;
+        EXPECT_LE(t->horizontalHeader()->length(), t->viewport()->width()) << name;
+    }
+    C<QPushButton>("btn_ClimateGrid")->click();
+    QApplication::processEvents();
+    EXPECT_GE(rowsShown(C<QTableView>("grid_TI")), 10);
 }
 
 // The element table lists every kind in the Part's order: per zone the external walls with
@@ -1332,6 +1485,16 @@ TEST_F(VariantWindow, ElementTableListsEveryKind) {
                        m->index(2, c).data().toString();
         return out;
     };
+    // The gauge stands over the run's hours while the table is built, and goes.
+    std::vector<int> progress;
+    bool gaugeShown = true;
+    QObject::connect(
+        C<QProgressBar>("gauge_CollectElement"), &QProgressBar::valueChanged, [&](int v) {
+            progress.push_back(v);
+            gaugeShown = gaugeShown && !C<QWidget>("panel_CollectElement")->isHidden() &&
+                         C<QProgressBar>("gauge_CollectElement")->maximum() ==
+                             Variant().VarData.HourCounter - 1;
+        });
     const QStringList box = {"Box/South wall/Tsi",
                              "Box/Window(1)/Tsi",
                              "Box/East wall/Tsi",
@@ -1347,6 +1510,10 @@ TEST_F(VariantWindow, ElementTableListsEveryKind) {
                               "Hall/West wall/Tsi",  "Hall/Roof/Tsi",      "Hall/Floor/Tsi",
                               "Hall/Partition/Ts2"};
     EXPECT_EQ(columns("rb_Tsi"), box + hall);
+    ASSERT_FALSE(progress.empty());
+    EXPECT_TRUE(gaugeShown);
+    EXPECT_EQ(progress.back(), Variant().VarData.HourCounter - 1);
+    EXPECT_TRUE(C<QWidget>("panel_CollectElement")->isHidden());
     // The start row: the zone's start temperature inside, 0 on the faces between zones.
     const QString start = m->index(4, 2).data().toString();
     for (int c : {3, 9, 10, 11})

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -648,6 +649,46 @@ TEST_F(WindowEditor, SmallControlsOfTheGeneralAndShadingPages) {
     C<QTabWidget>("pc_Shading")->setCurrentIndex(1);
     EXPECT_EQ(Cell("grid_FsHorizontal", 1, 0), " 225.0° -> 247.5°");
     EXPECT_EQ(C<QLabel>("lb_HS7")->text(), "0.0°");
+
+    // The schedule: its column titles over their columns, and the daylight-saving mark while
+    // the schedule is chosen and the variant keeps daylight-saving time.
+    C<QComboBox>("combo_Shading")->setCurrentIndex(2);
+    w->PageControl->setCurrentWidget(w->ts_Shading);
+    w->pc_Shading->setCurrentWidget(w->ts_External);
+    w->SubWindow()->resize(900, 700);
+    QApplication::processEvents();
+    auto *grid = C<QTableWidget>("grid_TT");
+    const std::tuple<const char *, const char *, int, int> titles[] = {
+        {"panel_TTHour", "     Hour      [1 ... 24]", 0, 1},
+        {"panel_TTDay", "     Day     [1 ... 7]", 2, 3},
+        {"panel_TTWeek", "    Week     [1 ... 53)", 4, 5},
+        {"panel_TTFe", "Shading Fe [0...1]", 6, 6},
+        {"panel_TTRe", "   Re     [m²K/W]", 7, 7}};
+    for (const auto &[panel, title, first, last] : titles) {
+        auto *p = C<QFrame>(panel);
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->findChild<QLabel *>()->text().toStdString(), title);
+        const int left =
+            grid->viewport()->mapTo(w, QPoint(grid->columnViewportPosition(first), 0)).x();
+        EXPECT_EQ(p->mapTo(w, QPoint()).x(), left) << panel;
+        EXPECT_GE(p->width(),
+                  grid->columnWidth(first) + (last > first ? grid->columnWidth(last) : 0))
+            << panel;
+    }
+    // The own-orientation box, by the caption the manual names it with.
+    EXPECT_EQ(C<QCheckBox>("chkOrientDiff")->text(), "Change orientation ");
+    EXPECT_EQ(C<QCheckBox>("chkOrientDiff")->toolTip(),
+              "Orientation different to superordinate external element ");
+    ASSERT_NE(C<QLabel>("img_SZ"), nullptr);
+    EXPECT_EQ(C<QLabel>("img_SZ")->toolTip(), " Automatic adaption to the daylight-saving time ");
+    TVariantData *variant = FindVariantData(Node("West window"));
+    // Each choice differs from the one before, so that choosing it refreshes the editor.
+    for (auto [choice, saving, shown] :
+         {std::tuple{1, 1, false}, {2, 1, true}, {3, 1, false}, {2, 0, false}}) {
+        variant->VarData.DaylightSaving = static_cast<unsigned char>(saving);
+        C<QComboBox>("combo_Shading")->setCurrentIndex(choice);
+        EXPECT_EQ(C<QWidget>("img_SZ")->isVisibleTo(w), shown) << choice << " " << saving;
+    }
 }
 
 TEST_F(WindowEditor, OpticsTablePassesThroughTheLayerBufferAndDeleteTableResets) {

@@ -147,6 +147,8 @@ public:
     QLabel *lb_JTStart, *lb_JTEnd, *lb_JHStart, *lb_JHEnd, *lb_SZ, *lb_AdvancedIterSettings, *lb_CT,
         *lb_hre, *lb_hri;
     QWidget *panel_AdvancedIter;
+    // The warning against fewer than two iterations.
+    QLabel *lb_Note4;
     QCheckBox *chk_SZ, *chk_LW_in, *chk_LW_out, *chk_eDINVDI, *chk_ProgressBar;
     QPushButton *sbtn_Calc, *sbtn_Stop, *panelGauge;
     QProgressBar *gauge_Progress;
@@ -214,6 +216,9 @@ public:
     // The legend of the zone table, shown while the zone table is chosen.
     QLabel *panel_Legende;
     TResultPage *collectPage;
+    // Shown while the element table is built.
+    QWidget *panel_CollectElement;
+    QProgressBar *gauge_CollectElement;
     // The element table of one quantity (0 zone view, 1 Tsi, 2 Tse, 3 I-trans).
     void FillElementResults(int quantity);
     // Simulation Summary

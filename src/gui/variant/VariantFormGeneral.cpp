@@ -143,6 +143,12 @@ QWidget *TFormVariant::BuildGeneralPage() {
     panel_AdvancedIter->hide();
     sl->addWidget(lb_AdvancedIterSettings, 4, 0);
     sl->addWidget(panel_AdvancedIter, 4, 1, 1, 3);
+    // The warning shares the row of the advanced settings: it shows for fewer than two
+    // iterations, they for the automatic ones only.
+    lb_Note4 = Label(sim, "lb_Note4");
+    lb_Note4->setWordWrap(true);
+    lb_Note4->hide();
+    sl->addWidget(lb_Note4, 4, 0, 1, 4);
 
     sbtn_Calc = Button(sim, "sbtn_Calc", "START", " START Simulation ");
     sbtn_Stop = Button(sim, "sbtn_Stop", "X", " STOP Simulation ");
@@ -369,6 +375,11 @@ void TFormVariant::UpdateSimSettingsControls() {
     combo_extFileTamb->setVisible(lwOut && combo_Tamb->currentIndex() == 1);
     edit_hri->setVisible(!chk_LW_in->isChecked());
     lb_hri->setVisible(!chk_LW_in->isChecked());
+    lb_Note4->setText(chk_LW_in->isChecked() ? "Use less than 2 iterations for test-runs only! "
+                                               "Recommended settings: automatic iteration 1% "
+                                               "tolerance "
+                                             : "Use less than 2 iterations for test-runs only! ");
+    lb_Note4->setVisible(combo_Iteration->currentIndex() < 2);
     lb_AdvancedIterSettings->setVisible(combo_Iteration->currentIndex() >= 8);
     if (combo_Iteration->currentIndex() < 8)
         panel_AdvancedIter->hide();

@@ -795,7 +795,9 @@ void TFormVarBTtrans::UpdateBTWindowForm() {
     combo_Shading->setItemData(
         4, zoneTypeEntered == 0 ? QVariant(QColor(128, 128, 128)) : QVariant(), Qt::ForegroundRole);
     const int cho = combo_Shading->currentIndex();
+    img_SZ->hide();
     if (cho >= 0) {
+        img_SZ->setVisible(cho == 2 && variant && variant->VarData.DaylightSaving);
         panel_extShade->setVisible(cho == 0);
         panel_T->setVisible(cho == 1 || cho == 4);
         panel_Schedule->setVisible(cho == 2);
