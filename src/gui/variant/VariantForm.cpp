@@ -35,6 +35,7 @@
 #include "core/platform/MessageList.h"
 #include "core/platform/TreeNode.h"
 #include "core/platform/UiPort.h"
+#include "core/run/ResultInputs.h"
 #include "core/shell/MainShared.h"
 #include "core/shell/ShellTexts.h"
 #include "core/shell/StatusPanel.h"
@@ -476,8 +477,13 @@ bool TFormVariant::ValidateAndAccept() {
 }
 
 void TFormVariant::RecalculateVariant() {
+    TVariantData *v = TreeVariant();
+    // Nothing the results come from has changed: they stay valid, with the run's messages. A
+    // layer replacement waiting for the refresh is a change.
+    if (v && !LayerReplaceMode && kv::ResultsMatchInputs(*v))
+        return;
     ClearMessages();
-    if (TVariantData *v = TreeVariant())
+    if (v)
         v->Calculate(Node());
     CallRunVariantSimulation(FindVariantNode(Node()), false);
 }
