@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -403,6 +404,16 @@ TEST_F(LuftwWindow, ResultsOfARecordedRunForThreeStepSizes) {
         EXPECT_TRUE(cell(last, 1).endsWith(" 03.01/00:00 ")) << cell(last, 1).toStdString();
         if (c.s == 4) {
             EXPECT_EQ(cell(3, 0), "0.25000000");
+            // The table's copy starts with its title and a blank line, as the others do.
+            QAction *copy = nullptr;
+            for (QAction *a : w->resultPage->TablePopup()->actions())
+                if (a->text() == "Copy table to clipboard")
+                    copy = a;
+            ASSERT_NE(copy, nullptr);
+            copy->trigger();
+            const QString copied = QApplication::clipboard()->text();
+            EXPECT_TRUE(copied.startsWith("Infiltration Losses:\r\n \r\nSimulation-Hour\t"))
+                << copied.left(80).toStdString();
         }
         EXPECT_EQ(cell(2, 8), ""); // ventilation off
         // Series: Te, Tz, n and Qinf shown; n++ and H/C not; the ventilation ones off.
