@@ -100,6 +100,13 @@ struct LuftwWindow : MainFixture {
 
 TEST_F(LuftwWindow, OpensUnchangedAndOkTakesTheChoicesOver) {
     OpenBox();
+    // The stored file columns, which the lists cannot show without a file.
+    auto columns = [this] {
+        const TData_Luftw &e = Element();
+        return std::vector<int>{e.COLFILE,      e.COLFILE_WIND, e.COLFILE_W1, e.COLFILE_W2,
+                                e.COLFILE_VENT, e.COLFILE_TIN,  e.COLFILE_Hin};
+    };
+    const std::vector<int> stored = columns();
     EXPECT_FALSE(Shown("btnUebernehmen"));
     EXPECT_EQ(ZoneLoadEditorCount("TForm_Luftw"), 1);
     C<QComboBox>("combo_Airchange")->setCurrentIndex(0);
@@ -122,6 +129,7 @@ TEST_F(LuftwWindow, OpensUnchangedAndOkTakesTheChoicesOver) {
     EXPECT_FALSE(Shown("btnUebernehmen"));
     EXPECT_TRUE(Shown("panel_Vent"));
     EXPECT_EQ(C<QTabWidget>("PageControl1")->tabText(1), " Ventilation = ON ");
+    EXPECT_EQ(columns(), stored);
 }
 
 // A recalculation keeps no hourly air changes of an element whose editor is closed; the editor
