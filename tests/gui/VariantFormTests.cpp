@@ -720,6 +720,46 @@ TEST_F(VariantWindow, AFailedExternalWriteKeepsTheTableAndTheFile) {
     EXPECT_FALSE(Shown("btnUebernehmen"));
 }
 
+// A save of a typed table cancelled in its question or in the file dialog leaves the table as
+// unsaved changes: OK stays, the frame's closing asks, and its Yes offers the save again.
+TEST_F(VariantWindow, ACancelledExternalSaveKeepsTheTypedTable) {
+    NewProject();
+    ui.Script({kv::MsgAnswer::Yes});
+    C<QPushButton>("btn_NewExtFile")->click();
+    QAbstractItemModel *m = C<QTableView>("grid_User")->model();
+    m->setData(m->index(5, 2), "7.5");
+    const unsigned char noFile = Variant().NoExtFile;
+    for (const bool inDialog : {false, true}) {
+        SCOPED_TRACE(inDialog ? "dialog cancelled" : "question cancelled");
+        ui.Clear();
+        ui.Script({inDialog ? kv::MsgAnswer::Ok : kv::MsgAnswer::Cancel});
+        C<QPushButton>("btnUebernehmen")->click();
+        ASSERT_EQ(ui.Boxes.size(), 1u);
+        EXPECT_EQ(ui.Boxes[0].Text, "Save external data file?");
+        EXPECT_EQ(ui.FileChoices.size(), inDialog ? 1u : 0u);
+        EXPECT_EQ(Variant().ExtFileChanged, 1);
+        EXPECT_EQ(Variant().NoExtFile, noFile);
+        EXPECT_EQ(m->index(5, 2).data().toString(), "7.5");
+        EXPECT_TRUE(Shown("btnUebernehmen"));
+    }
+    ui.Clear();
+    ui.Script({kv::MsgAnswer::Cancel});
+    w->SubWindow()->close();
+    ASSERT_EQ(ui.Boxes.size(), 1u);
+    EXPECT_EQ(ui.Boxes[0].Text, "Form-data has been changed.\r\n\nAccept modified data ?\r\n\n");
+    EXPECT_NE(Variant().Editor, nullptr);
+    const std::string path = dir.filePath("typed.ext").toStdString();
+    ui.Clear();
+    ui.Script({kv::MsgAnswer::Yes, kv::MsgAnswer::Ok});
+    ui.ScriptFiles({path});
+    w->SubWindow()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(Variant().Editor, nullptr);
+    EXPECT_EQ(Variant().EXT_FILE, path);
+    EXPECT_EQ(Variant().ExtFileChanged, 0);
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(path)));
+}
+
 TEST_F(VariantWindow, LoadingAShortExternalFileIsRefused) {
     NewProject();
     QStringList lines = {"A", "[-]"};

@@ -200,7 +200,7 @@ void TZoneLoadElement::Calculate(kv::TreeNode *node) {
     RefusedInput().clear();
     Convert();
     if (Editor && Editor->IsModified())
-        AddMessage(kv::MessageKindWarning, Texts().NotAccepted + Editor->Caption() + "\r\n");
+        AddCountedWarning(Texts().NotAccepted + Editor->Caption() + "\r\n");
     Prepare(variant, node);
     if (!Editor)
         ResetHourly(false);

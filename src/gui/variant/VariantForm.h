@@ -87,6 +87,9 @@ public:
     bool ReadExtFile(const QString &path);
     void FillExtGrid();
     bool SaveExtFile(const QString &path);
+    // OK's first step: a changed table goes into its file (a new one named by the user). False
+    // when it stays unsaved (no file chosen, or the write failed and the box said why).
+    bool SaveChangedExtTable();
     void NewExtFileClick();
     void LoadExtFileClick();
     void SaveExtFileClick();
