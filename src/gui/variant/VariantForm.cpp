@@ -511,19 +511,9 @@ bool TFormVariant::SaveChangedExtTable() {
     if (!tv || !tv->ExtFileChanged)
         return true;
     const std::string before = tv->EXT_FILE;
-    if (QFileInfo(Q(tv->EXT_FILE)).fileName().isEmpty() &&
-        kv::CurrentUi().MessageBox(kv::TitleNote, "Save external data file?", kv::MsgIcon::Question,
-                                   kv::MsgButtons::OkCancel) == kv::MsgAnswer::Ok) {
-        kv::FileChoice choice;
-        choice.Title = "Save external data file as ...";
-        choice.Filter = "(*.ext)|*.EXT";
-        choice.FileName = tv->EXT_FILE;
-        choice.FilterIndex = 1;
-        choice.InitialDir = StartFolder.string();
-        choice.Save = true;
-        if (kv::CurrentUi().ChooseFile(choice))
-            tv->EXT_FILE = choice.FileName;
-    }
+    if (QFileInfo(Q(tv->EXT_FILE)).fileName().isEmpty())
+        if (const auto chosen = AskExtFileToSave(tv->EXT_FILE))
+            tv->EXT_FILE = *chosen;
     // No file chosen: the typed table stays, unsaved, and so does OK; closing asks again.
     if (tv->EXT_FILE.empty())
         return false;

@@ -9,6 +9,8 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "core/variant/VariantEditor.h"
@@ -90,6 +92,9 @@ public:
     // OK's first step: a changed table goes into its file (a new one named by the user). False
     // when it stays unsaved (no file chosen, or the write failed and the box said why).
     bool SaveChangedExtTable();
+    // Asks whether to save the table and for its file, starting at `current`; none when either
+    // is cancelled.
+    std::optional<std::string> AskExtFileToSave(const std::string &current);
     void NewExtFileClick();
     void LoadExtFileClick();
     void SaveExtFileClick();

@@ -388,31 +388,37 @@ void TFormVariant::LoadExtFileClick() {
         RefreshVariantNode(Node());
 }
 
+std::optional<std::string> TFormVariant::AskExtFileToSave(const std::string &current) {
+    if (kv::CurrentUi().MessageBox(kv::TitleNote, "Save external data file?", kv::MsgIcon::Question,
+                                   kv::MsgButtons::OkCancel) != kv::MsgAnswer::Ok)
+        return std::nullopt;
+    kv::FileChoice choice;
+    choice.Title = "Save external data file as ...";
+    choice.Filter = "(*.ext)|*.EXT";
+    choice.FileName = current;
+    choice.FilterIndex = 1;
+    choice.InitialDir = StartFolder.string();
+    choice.Save = true;
+    if (!kv::CurrentUi().ChooseFile(choice))
+        return std::nullopt;
+    return choice.FileName;
+}
+
 void TFormVariant::SaveExtFileClick() {
     TVariantData *v = TreeVariant();
     if (!v)
         return;
-    if (kv::CurrentUi().MessageBox(kv::TitleNote, "Save external data file?", kv::MsgIcon::Question,
-                                   kv::MsgButtons::OkCancel) == kv::MsgAnswer::Ok) {
-        kv::FileChoice choice;
-        choice.Title = "Save external data file as ...";
-        choice.Filter = "(*.ext)|*.EXT";
-        choice.FileName = v->EXT_FILE;
-        choice.FilterIndex = 1;
-        choice.InitialDir = StartFolder.string();
-        choice.Save = true;
-        if (kv::CurrentUi().ChooseFile(choice)) {
-            QString path = Q(choice.FileName);
-            if (QFileInfo(path).suffix().isEmpty())
-                path += ".txt";
-            // Only a file written becomes the variant's: a failed write keeps the one it had.
-            if (SaveExtFile(path)) {
-                v->NoExtFile = 0;
-                v->EXT_FILE = S(path);
-                SetExtLabels(path);
-                if (AcceptData())
-                    RefreshVariantNode(Node());
-            }
+    if (const auto chosen = AskExtFileToSave(v->EXT_FILE)) {
+        QString path = Q(*chosen);
+        if (QFileInfo(path).suffix().isEmpty())
+            path += ".txt";
+        // Only a file written becomes the variant's: a failed write keeps the one it had.
+        if (SaveExtFile(path)) {
+            v->NoExtFile = 0;
+            v->EXT_FILE = S(path);
+            SetExtLabels(path);
+            if (AcceptData())
+                RefreshVariantNode(Node());
         }
     }
     panel_UserGraph->hide();
