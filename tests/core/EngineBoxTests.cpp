@@ -234,7 +234,8 @@ TEST_F(EngineBox, EveryPassStartsWithEmptySeries) {
     EXPECT_EQ(Series("Box steady", kv::ZoneSeriesSlot::resTz).size(), 8761u);
     EXPECT_EQ(Elements("Box steady")[0]->Data.TSurfaceSiSeries.size(), 8760u);
     EXPECT_NEAR(Variant("Box steady").VarData.HeatingEnergy, first, 1e-9L * first);
-    // An update pass clears the series and the validity of the results.
+    // An update pass after an input changed clears the series and the validity of the results.
+    Zone("Box steady").T_INIT = "17.25";
     Update("Box steady");
     EXPECT_TRUE(Series("Box steady", kv::ZoneSeriesSlot::resTz).empty());
     EXPECT_TRUE(Elements("Box steady")[0]->Data.TSurfaceSiSeries.empty());
@@ -248,6 +249,7 @@ TEST_F(EngineBox, IrradianceFlagStaysSetUntilARunComputedIt) {
     ASSERT_EQ(south.RecalcIrradiance, 0);
     // Turned to the west: the update passes mark it, and a second pass keeps the mark (the
     // irradiance of the old orientation must not survive into the next run).
+    Elements("Box")[0]->DEG_ORIENT = "270";
     south.Azimuth = 270;
     Update("Box");
     EXPECT_EQ(south.RecalcIrradiance, 1);

@@ -6,10 +6,11 @@
 #include <functional>
 
 #include "core/platform/TreeNode.h"
-#include "core/run/ResultInputs.h"
 #include "core/tree/Loading.h"
 #include "core/variant/ExternalData.h"
+#include "core/variant/ResultInputs.h"
 #include "core/zone/ZoneElement.h"
+#include "core/zone/ZoneEngine.h"
 
 namespace {
 
@@ -75,8 +76,24 @@ TEST_F(ResultInputs, ResultsMatchTheirInputsUntilOneChanges) {
         EXPECT_EQ(kv::ResultsMatchInputs(Variant()), c.Kept);
         c.Undo();
     }
-    // An update pass ends the results, whatever it found.
+    // An update pass keeps results whose inputs stand, and ends them after a change; the file
+    // written back with its old values is one.
     RunVariantSimulation(VariantNode(), false);
+    EXPECT_EQ(Variant().VarData.ResultsValid, 0);
+    Run();
+    auto hours = [&] {
+        return kv::ZoneRealSeries(Zone().ZoneData.ResultSeries, kv::ZoneSeriesSlot::resTz).size();
+    };
+    const std::size_t run = hours();
+    ASSERT_GT(run, 0u);
+    RunVariantSimulation(VariantNode(), false);
+    EXPECT_EQ(Variant().VarData.ResultsValid, 1);
+    EXPECT_EQ(hours(), run);
+    EXPECT_TRUE(kv::ResultsMatchInputs(Variant()));
+    Zone().T_INIT = "21.0";
+    RunVariantSimulation(VariantNode(), false);
+    EXPECT_EQ(Variant().VarData.ResultsValid, 0);
+    EXPECT_EQ(hours(), 0u);
     EXPECT_FALSE(kv::ResultsMatchInputs(Variant()));
 }
 

@@ -100,7 +100,8 @@ TEST_F(WindowBox, AYearRunClosesTheBalanceAndFillsTheWindowRecords) {
     // The glazing's U of a winter night lies near the rated value of clear double glazing.
     EXPECT_GT(r.Ug_h[100], 2.3L);
     EXPECT_LT(r.Ug_h[100], 3.3L);
-    // An update pass starts the windows' own series anew and appends nothing.
+    // An update pass after a change starts the windows' own series anew and appends nothing.
+    AsZone(NodeElement(tree->GetFirstNode()->Item(0)->Item(0)))->T_INIT = "17.25";
     kv::VariantRunTarget update(v);
     kv::RunVariantSimulation(update, false);
     EXPECT_TRUE(windows[0]->Data.resItrans.empty());

@@ -105,10 +105,11 @@ TEST_F(ZoneLoadRun, ConstantInfiltrationGainsAndBridgesInTheSteadyBox) {
     const Real ps = 610.5L * std::exp(17.269L * 20 / (237.3L + 20));
     EXPECT_NEAR(Series(v, kv::ZoneSeriesSlot::resRH).back(), 101325 * x / (0.622L + x) / ps * 100,
                 1e-9);
-    // One mark per step; a second run does not append; an update pass clears them.
+    // One mark per step; a second run does not append; an update pass after a change clears them.
     EXPECT_EQ(air->Data.ExtraAirFlags.size(), 8760u);
     RunVariantSimulation(Variant(v), true);
     EXPECT_EQ(air->Data.ExtraAirFlags.size(), 8760u);
+    air->N = "0.6";
     RunVariantSimulation(Variant(v), false);
     EXPECT_TRUE(air->Data.ExtraAirFlags.empty());
 }

@@ -16,6 +16,7 @@
 #include "core/adjacent/AdjWindow.h"
 #include "core/adjacent/AdjacentElement.h"
 #include "core/airexchange/AirExchangeElement.h"
+#include "core/engine/Report.h"
 #include "core/ground/GroundElement.h"
 #include "core/inner/InnerElement.h"
 #include "core/opaque/OpaqueElement.h"
@@ -50,6 +51,15 @@ const char *const EveryEditorClass[] = {
     "TFormVariant",   "TForm_Zone",       "TForm_Luftw",    "TForm_Humid",
     "TForm_IGain",    "TForm_WB",         OpakEditorClass,  WindowEditorClass,
     ErdBTEditorClass, InnenBTEditorClass, BTadjEditorClass, ADJWindowEditorClass};
+
+// A window of every kind: the node it edits, a field the test types into, and another value for
+// it; `Input`: the run reads the field.
+struct WindowCase {
+    const char *Window;
+    std::function<kv::TreeNode *()> Node;
+    const char *Edit, *Other;
+    bool Input;
+};
 
 // Two zones with an element of every kind, run for a day.
 struct EveryWindow : MainFixture {
@@ -122,6 +132,32 @@ struct EveryWindow : MainFixture {
         Flush();
         return dynamic_cast<TEditorBase *>(NodeElement(node)->Editor);
     }
+    std::vector<WindowCase> Windows() {
+        return {
+            {"project", [this] { return Tree()->Tree().GetFirstNode(); }, "editComm", "other",
+             false},
+            // The zone window stores the volume it evaluated in its own form of the number; the
+            // variant window closed after it still finds the inputs of the results.
+            {"zone", [this] { return First<TData_Zone>(); }, "edit_Tinit", "21.5", true},
+            {"variant", [this] { return VariantNode(); }, "edit_GRef", "0.35", true},
+            {"opaque", [this] { return First<TBTopak>(); }, "editBereichA", "7.5", true},
+            {"window", [this] { return First<TBTWindow>(); }, "editArea", "1.5", true},
+            {"ground", [this] { return First<TData_ErdBT>(); }, "editBereichA", "30", true},
+            {"inner", [this] { return First<TData_InnenBT>(); }, "editBereichA", "9", true},
+            {"between zones", [this] { return First<TBTadj>(); }, "editBereichA", "11", true},
+            {"window between zones", [this] { return First<TADJWindow>(); }, "editArea", "1.2",
+             true},
+            {"air exchange", [this] { return First<TData_Luftw>(); }, "edit_n", "0.7", true},
+            {"gains", [this] { return First<TData_IGain>(); }, "edit_IgainCon", "20.0", true},
+            {"humidity", [this] { return First<TData_Humid>(); }, "edit_Humidity", "5.0", true},
+            {"bridges", [this] { return First<TData_WB>(); }, "edit_WB", "0.05", true},
+        };
+    }
+    // Types `text` into `edit` as a person does.
+    static void Type(QLineEdit *edit, const QString &text) {
+        edit->clear();
+        QTest::keyClicks(edit, text);
+    }
     // What a result view reads: the zones' and the layered elements' series.
     std::vector<std::size_t> SeriesLengths() {
         std::vector<std::size_t> n;
@@ -135,18 +171,23 @@ struct EveryWindow : MainFixture {
                 n.push_back(i->SimData.Tsi1.size());
             else if (auto *a = dynamic_cast<TBTadj *>(e))
                 n.push_back(a->Data.Ts1.size());
+            else if (auto *o = dynamic_cast<TBTopak *>(e))
+                n.push_back(o->Data.TSurfaceSiSeries.size());
+            else if (auto *w = dynamic_cast<TBTWindow *>(e))
+                n.push_back(w->Data.resTsi.size());
         }
         return n;
     }
 };
 
 // The variant window closed with an edit dropped by "No", then every window opened and closed
-// by its X and by its frame with nothing edited: the run's results stay valid all along, and the
-// zone window opened last shows them.
-TEST_F(EveryWindow, ClosingAnyWindowWithoutChangesKeepsTheResults) {
+// by its X and by its frame with nothing edited, and OK on an edit typed back to the value it had:
+// the run's results stay valid all along, and the zone window opened last shows them. A change
+// taken over ends them, in every window whose data the run reads.
+TEST_F(EveryWindow, AWindowThatChangesNoInputKeepsTheResults) {
     Run();
     ASSERT_EQ(Variant().VarData.ResultsValid, 1);
-    const std::string finished = Status();
+    std::string finished = Status();
     ASSERT_EQ(finished.rfind("Simulation finished!", 0), 0u) << finished;
     const std::vector<std::size_t> series = SeriesLengths();
     ASSERT_FALSE(series.empty());
@@ -166,47 +207,27 @@ TEST_F(EveryWindow, ClosingAnyWindowWithoutChangesKeepsTheResults) {
     EXPECT_EQ(Variant().LOCATION, "-");
     EXPECT_EQ(Variant().VarData.ResultsValid, 1);
     EXPECT_EQ(SeriesLengths(), series);
-    // So does an OK of an edit typed back.
-    variant = dynamic_cast<TFormVariant *>(Open(VariantNode()));
-    ASSERT_NE(variant, nullptr);
-    variant->findChild<QLineEdit *>("edit_Ort")->setText("Ulm");
-    variant->findChild<QLineEdit *>("edit_Ort")->setText("-");
-    ASSERT_TRUE(variant->IsModified());
-    ui.Clear();
-    variant->findChild<QPushButton *>("btnUebernehmen")->click();
-    EXPECT_FALSE(variant->IsModified());
-    EXPECT_EQ(Variant().VarData.ResultsValid, 1);
-    EXPECT_EQ(SeriesLengths(), series);
-    variant->findChild<QPushButton *>("btnCancel")->click();
-    Flush();
 
-    struct Case {
-        const char *Window;
-        std::function<kv::TreeNode *()> Node;
+    const std::vector<WindowCase> cases = Windows();
+    // Each step starts from valid results, whatever the one before left.
+    auto valid = [&] {
+        if (Variant().VarData.ResultsValid == 1)
+            return;
+        Run();
+        ASSERT_EQ(Variant().VarData.ResultsValid, 1);
+        finished = Status();
     };
-    const std::vector<Case> cases = {
-        {"project", [&] { return Tree()->Tree().GetFirstNode(); }},
-        // The zone window stores the volume it evaluated in its own form of the number; the
-        // variant window closed after it still finds the inputs of the results.
-        {"zone", [&] { return First<TData_Zone>(); }},
-        {"variant", [&] { return VariantNode(); }},
-        {"opaque", [&] { return First<TBTopak>(); }},
-        {"window", [&] { return First<TBTWindow>(); }},
-        {"ground", [&] { return First<TData_ErdBT>(); }},
-        {"inner", [&] { return First<TData_InnenBT>(); }},
-        {"between zones", [&] { return First<TBTadj>(); }},
-        {"window between zones", [&] { return First<TADJWindow>(); }},
-        {"air exchange", [&] { return First<TData_Luftw>(); }},
-        {"gains", [&] { return First<TData_IGain>(); }},
-        {"humidity", [&] { return First<TData_Humid>(); }},
-        {"bridges", [&] { return First<TData_WB>(); }},
+    auto kept = [&] {
+        EXPECT_TRUE(ui.Boxes.empty()) << ui.Texts().front();
+        EXPECT_EQ(Variant().VarData.ResultsValid, 1);
+        Tree()->SelectNode(VariantNode());
+        EXPECT_EQ(Status(), finished);
+        EXPECT_EQ(SeriesLengths(), series);
     };
-    for (const Case &c : cases) {
+    for (const WindowCase &c : cases) {
         for (const bool byFrame : {false, true}) {
             SCOPED_TRACE(std::string(c.Window) + (byFrame ? " closed by its frame" : " by X"));
-            // Each case starts from valid results, whatever the one before left.
-            if (Variant().VarData.ResultsValid != 1)
-                Run();
+            valid();
             kv::TreeNode *node = c.Node();
             ASSERT_NE(node, nullptr);
             TEditorBase *w = Open(node);
@@ -219,27 +240,92 @@ TEST_F(EveryWindow, ClosingAnyWindowWithoutChangesKeepsTheResults) {
                 w->findChild<QPushButton *>("btnCancel")->click();
             Flush();
             EXPECT_EQ(NodeElement(node)->Editor, nullptr);
-            EXPECT_TRUE(ui.Boxes.empty()) << ui.Texts().front();
-            EXPECT_EQ(Variant().VarData.ResultsValid, 1);
-            Tree()->SelectNode(VariantNode());
-            EXPECT_EQ(Status(), finished);
-            EXPECT_EQ(SeriesLengths(), series);
+            kept();
+        }
+        // The change comes first: this file is written by hand, and a window's first OK stores what
+        // it derives in its own form (a wall's window turned with the wall, a layer's node count),
+        // a change of the inputs; the edit typed back then meets them as the window stores them.
+        // A file as the program writes it keeps its results at the first OK (the test below).
+        for (const bool typedBack : {false, true}) {
+            SCOPED_TRACE(std::string(c.Window) +
+                         (typedBack ? ": an edit typed back" : ": a change") + ", then OK");
+            valid();
+            TEditorBase *w = Open(c.Node());
+            ASSERT_NE(w, nullptr);
+            auto *edit = w->findChild<QLineEdit *>(c.Edit);
+            ASSERT_NE(edit, nullptr) << c.Edit;
+            const QString before = edit->text();
+            if (typedBack) {
+                Type(edit, before + "1");
+                Type(edit, before);
+            } else {
+                ASSERT_NE(before, c.Other);
+                Type(edit, c.Other);
+            }
+            ASSERT_TRUE(w->IsModified());
+            ui.Clear();
+            w->findChild<QPushButton *>("btnUebernehmen")->click();
+            Flush();
+            EXPECT_FALSE(w->IsModified());
+            if (typedBack || !c.Input) {
+                kept();
+                // The list shows the run's report again.
+                const std::vector<std::string> lines = kv::TreeMessageList()->Texts();
+                EXPECT_NE(std::find(lines.begin(), lines.end(), kv::TextFinished), lines.end());
+            } else {
+                EXPECT_TRUE(ui.Boxes.empty()) << ui.Texts().front();
+                EXPECT_EQ(Variant().VarData.ResultsValid, 0);
+                Tree()->SelectNode(VariantNode());
+                EXPECT_EQ(Status(), "New simulation required |");
+            }
+            w->findChild<QPushButton *>("btnCancel")->click();
+            Flush();
         }
     }
 
+    valid();
     auto *zone = dynamic_cast<TForm_Zone *>(Open(First<TData_Zone>()));
     ASSERT_NE(zone, nullptr);
     EXPECT_TRUE(zone->findChild<QLabel *>("lb_NoValidData")->isHidden());
+}
 
-    // A change taken over ends them.
-    variant = dynamic_cast<TFormVariant *>(Open(VariantNode()));
-    ASSERT_NE(variant, nullptr);
-    variant->findChild<QLineEdit *>("edit_Ort")->setText("Ulm");
-    variant->findChild<QPushButton *>("btnUebernehmen")->click();
-    EXPECT_EQ(Variant().LOCATION, "Ulm");
-    EXPECT_EQ(Variant().VarData.ResultsValid, 0);
-    Tree()->SelectNode(VariantNode());
-    EXPECT_EQ(Status(), "New simulation required |");
+// A project as the program writes it, each window opened after a run for the first time, an edit
+// typed back, OK: the results stay valid. The window may store what the run does not read in its
+// own form (the element's name after its state, the moisture check's standard climate, the area
+// the bridges' window shows).
+TEST_F(EveryWindow, TheFirstOkOfEveryWindowOfAShippedTemplateKeepsTheResults) {
+    const QString copy = dir.filePath("template3.kvd");
+    ASSERT_TRUE(QFile::copy(QString(KV_SOURCE_DIR) + "/Templates/template3.kvd", copy));
+    if (Tree()->Commands().Modified())
+        ui.Script({MsgAnswer::No});
+    ASSERT_TRUE(form->OpenProjectFile(copy));
+    TVariantData &v = Variant();
+    v.STARTD = v.STARTM = v.STOPD = v.STOPM = 0;
+    for (const WindowCase &c : Windows()) {
+        SCOPED_TRACE(c.Window);
+        kv::TreeNode *node = c.Node();
+        if (!node)
+            continue; // the template has none
+        Run();
+        ASSERT_EQ(Variant().VarData.ResultsValid, 1);
+        const std::string finished = Status();
+        TEditorBase *w = Open(node);
+        ASSERT_NE(w, nullptr);
+        auto *edit = w->findChild<QLineEdit *>(c.Edit);
+        ASSERT_NE(edit, nullptr) << c.Edit;
+        const QString before = edit->text();
+        Type(edit, before + "1");
+        Type(edit, before);
+        ui.Clear();
+        w->findChild<QPushButton *>("btnUebernehmen")->click();
+        Flush();
+        EXPECT_TRUE(ui.Boxes.empty()) << ui.Texts().front();
+        EXPECT_EQ(Variant().VarData.ResultsValid, 1);
+        Tree()->SelectNode(VariantNode());
+        EXPECT_EQ(Status(), finished);
+        w->findChild<QPushButton *>("btnCancel")->click();
+        Flush();
+    }
 }
 
 // OK takes a window's data over and recalculates the variant: that recalculation finds the window

@@ -13,6 +13,7 @@
 #include <QTreeWidget>
 
 #include "MainTestFixture.h"
+#include "SourceFilesKept.h"
 #include "core/platform/Globals.h"
 #include "core/platform/ScriptedUiPort.h"
 #include "core/run/ElementKinds.h"
@@ -32,6 +33,8 @@ int main(int argc, char **argv) {
     RegisterAllElementKinds();
     RegisterProjectForm();
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(
+        new maintest::SourceFilesKept(KV_SOURCE_DIR));
     return RUN_ALL_TESTS();
 }
 

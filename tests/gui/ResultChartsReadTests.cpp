@@ -184,8 +184,11 @@ struct ResultChartsRead : maintest::MainFixture {
     }
 
     void OpenAndRun(int n) {
-        const QString file =
-            QDir(KV_SOURCE_DIR).filePath(QString("Templates/template%1.kvd").arg(n));
+        // A copy: the template opened next may ask to save this one first, and the box's default
+        // answer is Yes.
+        const QString name = QString("template%1.kvd").arg(n);
+        const QString file = dir.filePath(name);
+        ASSERT_TRUE(QFile::copy(QDir(KV_SOURCE_DIR).filePath("Templates/" + name), file));
         ASSERT_TRUE(form->OpenProjectFile(file));
         kv::TreeNode *variant = Tree()->Tree().GetFirstNode()->Item(0);
         Tree()->SelectNode(variant);

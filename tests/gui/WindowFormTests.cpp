@@ -145,6 +145,9 @@ TEST_F(WindowEditor, OpensUnchangedWithTheElementsInputs) {
 }
 
 TEST_F(WindowEditor, OkTakesAreaShadingFrameAndScheduleIntoElementAndRecord) {
+    // Columns of an external file the variant does not read: the lists cannot show them.
+    Element("West window").COLFILE = 2;
+    Element("West window").COLFILE_RE = 3;
     Open("West window");
     C<QLineEdit>("editArea")->setText("1.2*1.5");
     EXPECT_TRUE(Modified());
@@ -166,6 +169,9 @@ TEST_F(WindowEditor, OkTakesAreaShadingFrameAndScheduleIntoElementAndRecord) {
     EXPECT_NEAR(static_cast<double>(e.Data.TTrows.at(0).Fe), 0.75, 1e-12);
     EXPECT_FALSE(Modified());
     EXPECT_EQ(C<QLabel>("labelACalc")->text(), "1.80");
+    // Stored as they were, for the file they were chosen from.
+    EXPECT_EQ(e.COLFILE, 2);
+    EXPECT_EQ(e.COLFILE_RE, 3);
 }
 
 TEST_F(WindowEditor, InvalidFieldShowsTheBoxAndTakesNothingOver) {

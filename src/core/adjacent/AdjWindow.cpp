@@ -197,6 +197,8 @@ void TADJWindow::Calculate(kv::TreeNode *node) {
             },
             [this] { ADJWindowToNumeric(*this); }, false))
         return;
+    // Results some of whose series are gone are no results.
+    variant->VarData.ResultsValid = 0;
     ClearADJWindowResults(Data);
     CalculateChildren(node);
 }

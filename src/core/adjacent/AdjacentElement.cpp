@@ -13,6 +13,7 @@
 #include "core/tree/NodeTypes.h"
 #include "core/tree/PastedElement.h"
 #include "core/tree/Reader.h"
+#include "core/variant/ResultInputs.h"
 #include "core/variant/VariantElement.h"
 #include "core/zone/ZoneElement.h"
 
@@ -238,6 +239,8 @@ void TFolder_adj::ChildrenChanged() {
     images.OriginNode = OwnNode;
     Service(images);
     kv::CurrentUi().processEvents();
+    if (kv::KeepResults(OwnNode))
+        return;
     Calculate(OwnNode);
     if (kv::TreeNode *variantNode = FindVariantNode(OwnNode))
         CallRunVariantSimulation(variantNode, false);

@@ -12,6 +12,7 @@
 #include "core/tree/NodeTypes.h"
 #include "core/tree/PastedElement.h"
 #include "core/tree/Reader.h"
+#include "core/variant/ResultInputs.h"
 #include "core/variant/VariantElement.h"
 
 std::int32_t ErdBTCopyCounter = 1;
@@ -204,6 +205,8 @@ void TVarFolder_ErdBT::Calculate(kv::TreeNode *node) {
 }
 
 void TVarFolder_ErdBT::ChildrenChanged() {
+    if (kv::KeepResults(OwnNode))
+        return;
     Calculate(OwnNode);
     if (kv::TreeNode *variantNode = FindVariantNode(OwnNode))
         CallRunVariantSimulation(variantNode, false);

@@ -10,6 +10,7 @@
 #include "core/tree/NodeTypes.h"
 #include "core/tree/PastedElement.h"
 #include "core/tree/Reader.h"
+#include "core/variant/ResultInputs.h"
 #include "core/variant/VariantElement.h"
 #include "core/zone/ZoneBlock.h"
 
@@ -149,6 +150,8 @@ void TData_SpBT::Calculate(kv::TreeNode *node) {
 
 void TData_SpBT::ChildrenChanged() {
     RefreshSpBTStates(OwnNode);
+    if (kv::KeepResults(OwnNode))
+        return;
     Calculate(OwnNode);
     if (kv::TreeNode *variantNode = FindVariantNode(OwnNode))
         CallRunVariantSimulation(variantNode, false);

@@ -9,6 +9,7 @@
 #include "core/tree/NodeTypes.h"
 #include "core/tree/Reader.h"
 
+#include "core/variant/ResultInputs.h"
 #include "core/variant/VariantElement.h"
 
 void TVarFolder_opak::Service(TServiceRequest &request) {
@@ -32,6 +33,8 @@ void TVarFolder_opak::Calculate(kv::TreeNode *node) {
 
 void TVarFolder_opak::ChildrenChanged() {
     RefreshNodeStates(OwnNode);
+    if (kv::KeepResults(OwnNode))
+        return;
     Calculate(OwnNode);
     if (kv::TreeNode *variantNode = FindVariantNode(OwnNode))
         CallRunVariantSimulation(variantNode, false);

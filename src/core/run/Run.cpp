@@ -74,6 +74,8 @@ bool InCurrentTree(const TreeNode *node) {
     return false;
 }
 
+RunReport Pass(RunTarget &target, bool runFlag, bool mayKeep);
+
 // Runs the deferred update passes after a pass. A deferred pass that asks for further passes is
 // followed by them, a few rounds at most, so passes that keep asking for each other cannot hold
 // the program.
@@ -89,8 +91,10 @@ void RunDeferredPasses() {
             if (!InCurrentTree(n))
                 continue;
             std::unique_ptr<RunTarget> next = Resolver() ? Resolver()(n) : nullptr;
+            // Asked for while the pass used the data: whether its results come from them
+            // before or after the change is not known, so they end.
             if (next)
-                RunVariantSimulation(*next, false);
+                Pass(*next, false, false);
         }
     }
     DeferredPasses().clear();
@@ -296,6 +300,12 @@ RunReport RunSimulationLoop(RunTarget &target, bool runFlag, int zones) {
 }
 
 RunReport RunVariantSimulation(RunTarget &target, bool runFlag) {
+    return Pass(target, runFlag, true);
+}
+
+namespace {
+
+RunReport Pass(RunTarget &target, bool runFlag, bool mayKeep) {
     RunReport report;
     if (passActive) {
         // A recalculation asked for while a pass runs is the caller's to defer.
@@ -314,6 +324,8 @@ RunReport RunVariantSimulation(RunTarget &target, bool runFlag) {
         report.Outcome = RunOutcome::Locked;
         return report;
     }
+    if (!runFlag && mayKeep && target.KeepsResults())
+        return report;
     target.TransferSimSettings();
     const int zones = target.CollectZones();
     MessageList *list = TreeMessageList();
@@ -335,6 +347,8 @@ RunReport RunVariantSimulation(RunTarget &target, bool runFlag) {
     RunDeferredPasses();
     return report;
 }
+
+} // namespace
 
 } // namespace kv
 

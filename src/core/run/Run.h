@@ -54,6 +54,10 @@ public:
     virtual bool Locked() const = 0;
     virtual RunRecord &Record() = 0;
 
+    // An update pass would end valid results that still come from the inputs as they stand:
+    // true when the target keeps them instead, and the pass is left out.
+    virtual bool KeepsResults() { return false; }
+
     // ---- Entry: settings and zones ----
     virtual void TransferSimSettings() {}
     // The variant's unlocked zones in tree order; returns their count.
@@ -126,7 +130,9 @@ struct RunReport {
 // SimulationIdle must be clear (a set flag is the stop request).
 RunReport RunSimulationLoop(RunTarget &target, bool runFlag, int zones);
 
-// The run entry on a target. Never starts a pass inside a pass.
+// The run entry on a target. Never starts a pass inside a pass; an update pass asked for during
+// one follows it and ends the results. Otherwise an update pass the target keeps results from is
+// left out.
 RunReport RunVariantSimulation(RunTarget &target, bool runFlag);
 
 // True while a run or update pass is active.

@@ -15,7 +15,7 @@
 #include "core/opaque/OpaqueHooks.h"
 #include "core/platform/Globals.h"
 #include "core/platform/TreeNode.h"
-#include "core/run/ResultInputs.h"
+#include "core/variant/ResultInputs.h"
 #include "core/variant/VariantElement.h"
 #include "core/window/WindowElement.h"
 #include "core/window/WindowEngine.h"
@@ -140,6 +140,8 @@ std::string VariantRunTarget::ClimateProblem() const {
 }
 
 bool VariantRunTarget::Locked() const { return variant.IsAnyLock(); }
+
+bool VariantRunTarget::KeepsResults() { return KeepResults(variant); }
 
 void VariantRunTarget::TransferSimSettings() { ::TransferSimSettings(variant, variant.VarData); }
 

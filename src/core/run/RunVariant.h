@@ -27,6 +27,7 @@ public:
     std::string ClimateProblem() const override;
     bool Locked() const override;
     RunRecord &Record() override { return record; }
+    bool KeepsResults() override;
     void TransferSimSettings() override;
     int CollectZones() override;
     ClimateLoadResult LoadClimate() override;

@@ -9,6 +9,7 @@
 #include "core/platform/UiPort.h"
 #include "core/tree/KeywordTableDeps.h"
 #include "core/tree/NodeDescr.h"
+#include "core/variant/ResultInputs.h"
 #include "core/variant/VariantEditor.h"
 
 TVariantData VariantTemplate;
@@ -121,6 +122,8 @@ void TVariantData::Calculate(kv::TreeNode *node) {
     if (node)
         RefreshVariantNode(node);
     if (IsAnyLock())
+        return;
+    if (node && kv::KeepResults(*this))
         return;
     if (Editor && Editor->ClassName() == "TFormVariant" && Editor->IsModified())
         AddCountedWarning("WARNING !\tVariant: Data from form not accepted: \r\n" +

@@ -30,6 +30,7 @@
 #include "core/platform/ScheduleCopyBuffer.h"
 #include "core/platform/UiPort.h"
 #include "core/tree/NodeDescr.h"
+#include "core/variant/ResultInputs.h"
 #include "core/variant/VariantElement.h"
 #include "core/zone/ZoneElement.h"
 #include "gui/EditorWidgets.h"
@@ -636,7 +637,8 @@ bool TFormBTAdj::ValidateAndAccept() {
     TBTadj *e = TreeElement();
     if (!e)
         kv::FatalAssert("BTdata", Module, 0);
-    e->Calculate(Node());
+    if (!kv::KeepResults(Node()))
+        e->Calculate(Node());
     const std::size_t s = static_cast<std::size_t>(std::max(e->iBereich, 0));
     if (s < e->Data.Sections.size())
         labelACalc->setText(Q(kv::FormatFixed(e->Data.Sections[s].Area, 2)));

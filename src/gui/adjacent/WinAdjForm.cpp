@@ -50,6 +50,7 @@
 #include "core/shell/ShellProject.h"
 #include "core/shell/ShellTexts.h"
 #include "core/tree/NodeDescr.h"
+#include "core/variant/ResultInputs.h"
 #include "core/variant/VariantElement.h"
 #include "core/window/WindowLibrary.h"
 #include "core/zone/ZoneElement.h"
@@ -1123,7 +1124,8 @@ void TFormWinAdj::TransferToMarkedWindows() {
             ++count;
             if (!target->IsAnyLock()) {
                 TransferADJWindowData(*target, source);
-                target->Calculate(n);
+                if (!kv::KeepResults(n))
+                    target->Calculate(n);
             }
         }
     }

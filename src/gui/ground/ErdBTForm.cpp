@@ -1,4 +1,5 @@
 #include "gui/ground/ErdBTForm.h"
+#include "core/variant/ResultInputs.h"
 #include "core/zone/ZoneElement.h"
 
 #include <QCheckBox>
@@ -864,7 +865,8 @@ bool TForm_ErdBT::ValidateAndAccept() {
     TData_ErdBT *e = TreeElement();
     if (!e)
         kv::FatalAssert("BTdata", Module, 0);
-    e->Calculate(Node());
+    if (!kv::KeepResults(Node()))
+        e->Calculate(Node());
     const int section =
         std::clamp(e->iActBereich, 0, std::max(0, static_cast<int>(e->Data.Sections.size()) - 1));
     if (!e->Data.Sections.empty())

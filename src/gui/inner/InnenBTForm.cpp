@@ -1,4 +1,5 @@
 #include "gui/inner/InnenBTForm.h"
+#include "core/variant/ResultInputs.h"
 #include "core/zone/ZoneElement.h"
 
 #include <QCheckBox>
@@ -272,7 +273,8 @@ bool TForm_InnenBT::ValidateAndAccept() {
     TData_InnenBT *e = TreeElement();
     if (!e)
         kv::FatalAssert("InnenBT", Module, 0);
-    e->Calculate(Node());
+    if (!kv::KeepResults(Node()))
+        e->Calculate(Node());
     const auto &sections = e->SimData.Sections;
     const std::size_t s = static_cast<std::size_t>(std::max(e->Range, 0));
     if (s < sections.size())

@@ -30,6 +30,7 @@
 #include "core/platform/MessageList.h"
 #include "core/platform/UiPort.h"
 #include "core/shell/MainShared.h"
+#include "core/variant/ResultInputs.h"
 #include "core/variant/VariantElement.h"
 #include "core/window/WindowEditorRules.h"
 #include "core/window/WindowElement.h"
@@ -660,7 +661,8 @@ void TFormVarBTopak::RecalculateElement() {
     TBTopak *e = TreeElement();
     if (!e)
         kv::FatalAssert("OpakesBT", Module, 0);
-    e->Calculate(Node());
+    if (!kv::KeepResults(Node()))
+        e->Calculate(Node());
     CallRunVariantSimulation(FindVariantNode(Node()), false);
 }
 

@@ -35,11 +35,11 @@
 #include "core/platform/MessageList.h"
 #include "core/platform/TreeNode.h"
 #include "core/platform/UiPort.h"
-#include "core/run/ResultInputs.h"
 #include "core/shell/MainShared.h"
 #include "core/shell/ShellTexts.h"
 #include "core/shell/StatusPanel.h"
 #include "core/variant/ExternalData.h"
+#include "core/variant/ResultInputs.h"
 #include "core/variant/VariantPeriod.h"
 #include "core/variant/VariantWindowState.h"
 #include "gui/DocumentViewer.h"
@@ -478,9 +478,8 @@ bool TFormVariant::ValidateAndAccept() {
 
 void TFormVariant::RecalculateVariant() {
     TVariantData *v = TreeVariant();
-    // Nothing the results come from has changed: they stay valid, with the run's messages. A
-    // layer replacement waiting for the refresh is a change.
-    if (v && !LayerReplaceMode && kv::ResultsMatchInputs(*v))
+    // Nothing the results come from has changed: they stay valid, with the run's messages.
+    if (v && kv::KeepResults(*v))
         return;
     ClearMessages();
     if (v)

@@ -259,6 +259,8 @@ void TFormVarBTtrans::LoadFromElement(TBTWindow &element) {
     edit_Tmax->setText(Q(e.TMAX));
     combo_extFileFe->setCurrentIndex(e.COLFILE < combo_extFileFe->count() ? e.COLFILE : -1);
     combo_extFileRe->setCurrentIndex(e.COLFILE_RE < combo_extFileRe->count() ? e.COLFILE_RE : -1);
+    heldColumnFe_ = e.COLFILE;
+    heldColumnRe_ = e.COLFILE_RE;
     chk_Horizont->setChecked(e.HORIZ != 0);
     chk_H_DirRad_only->setChecked(e.HDIR != 0);
     for (int k = 0; k < 8; ++k) {
@@ -372,8 +374,10 @@ void TFormVarBTtrans::StoreToElement(TBTWindow &e) {
     e.IMAX = S(edit_Imax->text());
     e.IMIN = S(edit_Imin->text());
     e.TMAX = S(edit_Tmax->text());
-    e.COLFILE = combo_extFileFe->currentIndex();
-    e.COLFILE_RE = combo_extFileRe->currentIndex();
+    e.COLFILE =
+        combo_extFileFe->currentIndex() < 0 ? heldColumnFe_ : combo_extFileFe->currentIndex();
+    e.COLFILE_RE =
+        combo_extFileRe->currentIndex() < 0 ? heldColumnRe_ : combo_extFileRe->currentIndex();
     e.HORIZ = chk_Horizont->isChecked();
     e.HDIR = chk_H_DirRad_only->isChecked();
     for (int k = 0; k < 8; ++k) {
@@ -472,6 +476,8 @@ void TFormVarBTtrans::edit_UChange(QObject *sender) {
                 }
             combo_extFileFe->setCurrentIndex(-1);
             combo_extFileRe->setCurrentIndex(-1);
+            // Shading from the file chosen anew: its columns are the user's to pick.
+            heldColumnFe_ = heldColumnRe_ = -1;
         }
     }
     if (sender == chk_Fixed_ai && chk_Fixed_ai->isChecked())

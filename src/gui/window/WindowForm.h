@@ -259,6 +259,9 @@ private:
     bool busy_ = false;
     // The glazing entry shown before the user's choice: a refused take-over goes back to it.
     int glazingChoice_ = -1;
+    // The stored file columns of the shading, written back as stored while their lists show no
+    // item (the variant reads no file, or one with fewer columns) until the user picks one.
+    int heldColumnFe_ = -1, heldColumnRe_ = -1;
     bool counted_ = false;
     void Uncount();
     bool deleteTableEnabled_ = true;

@@ -1,0 +1,177 @@
+#include "core/variant/ResultInputs.h"
+
+#include <filesystem>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "core/base/Numbers.h"
+#include "core/engine/ClimateLoad.h"
+#include "core/engine/Weekdays.h"
+#include "core/platform/Globals.h"
+#include "core/platform/MessageList.h"
+#include "core/tree/TreeElement.h"
+#include "core/variant/VariantElement.h"
+
+namespace kv {
+
+namespace {
+
+std::string_view KeyOf(std::string_view line) {
+    const std::size_t begin = line.find_first_not_of(' ');
+    if (begin == std::string_view::npos)
+        return {};
+    line.remove_prefix(begin);
+    const std::size_t end = line.find_first_of(" =");
+    return line.substr(0, end);
+}
+
+std::string_view Blankless(std::string_view text) {
+    const std::size_t begin = text.find_first_not_of(" \t");
+    if (begin == std::string_view::npos)
+        return {};
+    return text.substr(begin, text.find_last_not_of(" \t") - begin + 1);
+}
+
+bool AllDigits(std::string_view text) {
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// A plain decimal written with more or fewer zeros after its point ("50", "50.0", "50.00") is
+// one input: every reader takes them alike. Any other text stays as it is, so that texts a reader
+// may take apart ("1e3", "+5", "2*3", an integer field's "2.0") never pass for one another.
+void AddField(std::string &text, std::string_view field) {
+    std::string_view number = Blankless(field);
+    std::string_view digits = number;
+    if (!digits.empty() && digits.front() == '-')
+        digits.remove_prefix(1);
+    const std::size_t point = digits.find('.');
+    const std::string_view whole = digits.substr(0, point);
+    const std::string_view fraction =
+        point == std::string_view::npos ? std::string_view{} : digits.substr(point + 1);
+    if (!AllDigits(whole) || (point != std::string_view::npos && !AllDigits(fraction))) {
+        text += field;
+        return;
+    }
+    if (point != std::string_view::npos) {
+        std::size_t keep = fraction.find_last_not_of('0');
+        // Nothing but zeros after the point: the point goes with them.
+        number.remove_suffix(keep == std::string_view::npos ? fraction.size() + 1
+                                                            : fraction.size() - keep - 1);
+    }
+    text += number;
+}
+
+// Whether the run reads the value `key` stands for in the block `block` (the innermost one
+// opened). It reads no name (an editor's OK may compose one after the element's state), nothing of
+// the wall's moisture check (computed when its page shows it) and not the area the thermal
+// bridges' window shows; it reads every other value, and what the tree only shows (a branch
+// opened) is none.
+bool RunReads(std::string_view block, std::string_view key) {
+    if (key == "EXPND" || key == "NAME" || key.substr(0, 3) == "GL_")
+        return false;
+    return !(block == "NODE_TB" && key == "A");
+}
+
+// A file a run reads by name: its content may change under the same name.
+void AddFileStamp(std::string &text, const std::filesystem::path &file) {
+    std::error_code sizeError, timeError;
+    const auto size = std::filesystem::file_size(file, sizeError);
+    const auto time = std::filesystem::last_write_time(file, timeError);
+    text += "\n" + file.string() + "\n";
+    if (!sizeError && !timeError)
+        text += std::to_string(size) + " " + std::to_string(time.time_since_epoch().count());
+}
+
+} // namespace
+
+std::string VariantInputs(TVariantData &variant) {
+    TTextList lines;
+    // Written as a save writes it: the zones keep their identities.
+    const bool saving = ProjectSaveInProgress;
+    ProjectSaveInProgress = true;
+    variant.WriteToList(variant.VariantNode, lines, 0);
+    ProjectSaveInProgress = saving;
+    std::string text;
+    std::vector<std::string_view> blocks;
+    for (const std::string &line : lines) {
+        const std::string_view key = KeyOf(line);
+        if (key == "BEGIN")
+            blocks.push_back(Blankless(std::string_view(line).substr(line.find(key) + key.size())));
+        else if (key == "END" && !blocks.empty())
+            blocks.pop_back();
+        if (!RunReads(blocks.empty() ? std::string_view{} : blocks.back(), key))
+            continue;
+        const std::size_t at = line.find('=');
+        if (at == std::string::npos) {
+            text += line;
+            text += '\n';
+            continue;
+        }
+        text += key;
+        text += '=';
+        std::string_view fields = std::string_view(line).substr(at + 1);
+        for (bool first = true; first || !fields.empty(); first = false) {
+            const std::size_t comma = fields.find(',');
+            const std::string_view field = fields.substr(0, comma);
+            fields =
+                comma == std::string_view::npos ? std::string_view{} : fields.substr(comma + 1);
+            if (!first)
+                text += ',';
+            // The mark for a transfer is a choice in the tree, not an input.
+            if (const std::optional<long long> flags = ParseInt(field); key == "FLAGS" && flags)
+                text += std::to_string(*flags & ~static_cast<long long>(FlagMarked));
+            else
+                AddField(text, field);
+        }
+        text += '\n';
+    }
+    // What the variant holds of its files besides their names steers what a run reads of them.
+    const S_Variant_Data &d = variant.VarData;
+    text += variant.ClimateMissing ? "no climate" : "climate";
+    text += "\nexternal " + std::to_string(variant.NoExtFile) + " " +
+            std::to_string(d.ExtFileInUse) + " " + std::to_string(d.ExtHeaderLines) + " " +
+            std::to_string(d.ExtColumnCount);
+    AddFileStamp(text, ClimateDataFolder(StartFolder) / variant.TRYORT);
+    if (!variant.EXT_FILE.empty())
+        AddFileStamp(text, variant.EXT_FILE);
+    AddFileStamp(text, WeekdayFilePath(StartFolder));
+    return text;
+}
+
+void NoteResultInputs(TVariantData &variant) {
+    if (variant.VarData.ResultsValid) {
+        variant.ResultInputs = VariantInputs(variant);
+        variant.ResultInputs.shrink_to_fit();
+    } else {
+        variant.ResultInputs.clear();
+    }
+}
+
+bool ResultsMatchInputs(TVariantData &variant) {
+    return variant.VarData.ResultsValid == 1 && !variant.ResultInputs.empty() &&
+           variant.ResultInputs == VariantInputs(variant);
+}
+
+bool KeepResults(TVariantData &variant) {
+    if (variant.VarData.ResultsValid != 1 || variant.ResultInputs.empty())
+        return false;
+    // A layer replacement waiting for the recalculation is a change it makes.
+    if (LayerReplaceMode)
+        return false;
+    if (variant.ResultInputs != VariantInputs(variant)) {
+        variant.VarData.ResultsValid = 0;
+        variant.ResultInputs.clear();
+        return false;
+    }
+    if (MessageList *list = TreeMessageList(); list && variant.PassMessages.taken)
+        list->Restore(variant.PassMessages);
+    return true;
+}
+
+bool KeepResults(TreeNode *node) {
+    TVariantData *variant = FindVariantData(node);
+    return variant && KeepResults(*variant);
+}
+
+} // namespace kv
