@@ -3,7 +3,7 @@
 // the test projects), with the program's start folder at the source folder, and a box nobody
 // scripted takes its default answer. A save or a new file there would change the sources: after
 // every test this listener compares those folders with what they held before, fails the test that
-// changed them, naming the files, and puts them back as they were.
+// changed them, naming the files, and puts back those it wrote or removed.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -35,15 +35,17 @@ public:
             changed += "\n  " + file.string() + (it == now.end() ? " (removed)" : " (written)");
             std::ofstream(file, std::ios::binary | std::ios::trunc) << before.bytes;
         }
+        // A file that was not there is named, not removed: it may be one being written beside the
+        // run by hand.
+        std::string added;
         for (const auto &[file, entry] : now)
-            if (!files_.count(file)) {
-                changed += "\n  " + file.string() + " (added)";
-                std::error_code ec;
-                std::filesystem::remove(file, ec);
-            }
+            if (!files_.count(file))
+                added += "\n  " + file.string();
         files_ = Rescan(std::move(files_));
         if (!changed.empty())
             ADD_FAILURE() << "the test changed the sources, put back now:" << changed;
+        if (!added.empty())
+            ADD_FAILURE() << "the test added files to the sources, left there:" << added;
     }
 
 private:
@@ -84,10 +86,16 @@ private:
     }
 
     // The stamps taken again after the files were put back, with the contents kept.
+    // An added file joins them, so that it is named once.
     std::map<std::filesystem::path, Entry> Rescan(std::map<std::filesystem::path, Entry> kept) {
         for (auto &[file, entry] : Scan())
-            if (auto it = kept.find(file); it != kept.end())
+            if (auto it = kept.find(file); it != kept.end()) {
                 it->second.time = entry.time;
+                it->second.size = entry.size;
+            } else {
+                entry.bytes = Bytes(file);
+                kept.emplace(file, std::move(entry));
+            }
         return kept;
     }
 
