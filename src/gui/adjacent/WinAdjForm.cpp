@@ -54,6 +54,7 @@
 #include "core/window/WindowLibrary.h"
 #include "core/zone/ZoneElement.h"
 #include "core/zone/ZoneEngine.h"
+#include "gui/ChartAxes.h"
 #include "gui/ChartViews.h"
 #include "gui/DocumentViewer.h"
 #include "gui/EditorWidgets.h"
@@ -1053,9 +1054,11 @@ void TFormWinAdj::ShowMonthlyResults(const TADJWindow &e, int steps) {
         {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"});
     auto *kwh = new QValueAxis;
     kwh->setTitleText("[kWh]");
-    kwh->setRange(static_cast<double>(low), static_cast<double>(high > low ? high : low + 1));
+    kvgui::SetNiceRange(kwh, static_cast<double>(low),
+                        static_cast<double>(high > low ? high : low + 1));
     chart->addAxis(months, Qt::AlignLeft);
     chart->addAxis(kwh, Qt::AlignBottom);
+    kvgui::KeepRoundTicks(kwh);
     bars->attachAxis(months);
     bars->attachAxis(kwh);
     // The mean month of the heat handed to zone 2.

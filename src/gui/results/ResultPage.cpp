@@ -126,11 +126,12 @@ TResultChart::TResultChart(const QString &objectName, const QString &yTitle, QWi
         a->setLabelsColor(Qt::gray);
         a->setTitleBrush(Qt::gray);
     }
-    // The number of ticks follows the axes' lengths.
+    // The number of ticks follows the axes' lengths, finer again when an axis grows.
     connect(chart, &QChart::plotAreaChanged, this, [this] {
         ApplyTimeTicks();
         for (QValueAxis *axis : {axisY_, axisR_})
-            if (kvgui::TickStep(axis) * (ValueSteps() + 0.5) < axis->max() - axis->min())
+            if (kvgui::RoundTickStep(axis->min(), axis->max(), ValueSteps()) !=
+                kvgui::TickStep(axis))
                 kvgui::SetNiceTicks(axis, ValueSteps());
     });
     chart->addAxis(axisX_, Qt::AlignBottom);
@@ -552,8 +553,9 @@ void TResultChart::MoveAxisEnd(Side side, bool upperEnd, bool up) {
         axis->setMax(up ? hi + a : hi - a);
     else
         axis->setMin(up ? lo + a : lo - a);
-    // The ticks keep their step while it still reads; a much wider range takes a wider one.
-    if ((axis->max() - axis->min()) / a > 2 * ValueSteps())
+    // The ticks keep their step while it still reads; a much wider range takes a wider one, a
+    // range too short for three ticks a finer one.
+    if (const double steps = (axis->max() - axis->min()) / a; steps > 2 * ValueSteps() || steps < 2)
         kvgui::SetNiceTicks(axis, ValueSteps());
     if (std::isfinite(cursor_))
         SetCursor(cursor_);

@@ -8,6 +8,7 @@
 #include <QChartView>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QMenu>
 #include <QScrollBar>
@@ -15,13 +16,18 @@
 #include <QValueAxis>
 
 #include "core/base/Calendar.h"
+#include "gui/ChartAxes.h"
+#include "gui/ChartViews.h"
 
 THourlyChart::THourlyChart(const QString &chartName, const QString &scrollName, TitleFunction title,
                            QWidget *parent)
     : QWidget(parent), title_(std::move(title)) {
     chart_ = new QChart;
     chart_->legend()->setAlignment(Qt::AlignBottom);
+    kvgui::PlotFillsView(chart_);
     view_ = new QChartView(chart_, this);
+    // Low enough for a page to hold it, high enough for three labels on its value axes.
+    view_->setMinimumHeight(ReadableScheduleChartHeight);
     view_->setObjectName(chartName);
     view_->setContextMenuPolicy(Qt::CustomContextMenu);
     x_ = new QValueAxis;
@@ -32,6 +38,11 @@ THourlyChart::THourlyChart(const QString &chartName, const QString &scrollName, 
     chart_->addAxis(x_, Qt::AlignBottom);
     chart_->addAxis(xTop_, Qt::AlignTop);
     chart_->addAxis(left_, Qt::AlignLeft);
+    kvgui::KeepHourTicks(x_);
+    kvgui::KeepRoundTicks(left_);
+    // The period in view is the title's number; the period axis above carries no labels of its
+    // own, which would only repeat it at both ends.
+    xTop_->setLabelsVisible(false);
     bar_ = new QScrollBar(Qt::Horizontal, this);
     bar_->setObjectName(scrollName);
     popup_ = new QMenu(this);
@@ -70,11 +81,16 @@ int THourlyChart::AddSeries(const QString &title, bool area, bool rightAxis) {
         s = a;
     }
     chart_->addSeries(s);
+    // A series without a name draws but takes no place in the legend.
+    if (title.isEmpty())
+        for (QLegendMarker *m : chart_->legend()->markers(s))
+            m->setVisible(false);
     s->attachAxis(x_);
     if (rightAxis) {
         if (!right_) {
             right_ = new QValueAxis;
             chart_->addAxis(right_, Qt::AlignRight);
+            kvgui::KeepRoundTicks(right_);
         }
         s->attachAxis(right_);
     } else {

@@ -18,6 +18,9 @@ class QMenu;
 class QScrollBar;
 class QValueAxis;
 
+// The least height of a schedule chart's view that leaves its plot room for three labels.
+inline constexpr int ReadableScheduleChartHeight = 170;
+
 class THourlyChart : public QWidget {
     Q_OBJECT
 public:

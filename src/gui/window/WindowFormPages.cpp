@@ -38,9 +38,10 @@
 #include "core/window/WindowEditorRules.h"
 #include "core/window/WindowResultViews.h"
 #include "gui/ChartAxes.h"
-#include "gui/EditorWidgets.h"
 #include "gui/ChartViews.h"
+#include "gui/EditorWidgets.h"
 #include "gui/TreeWindow.h"
+#include "gui/schedule/HourlyChart.h"
 #include "gui/window/WindowForm.h"
 #include "gui/window/WindowFormParts.h"
 
@@ -102,8 +103,6 @@ QChartView *YearChart(const char *name, QWidget *parent) {
     chart->addSeries(re);
     auto *x = new QValueAxis;
     x->setRange(0, 169);
-    x->setTickInterval(24);
-    x->setLabelFormat("%.0f");
     auto *y = new QValueAxis;
     y->setRange(0, 1.1);
     y->setLabelFormat("%.1f");
@@ -126,11 +125,17 @@ QChartView *YearChart(const char *name, QWidget *parent) {
     periods->setLabelFormat("%.0f");
     periods->setLineVisible(false);
     periods->setGridLineVisible(false);
+    // The title names the period in view; labels at the axis' ends would only repeat it.
+    periods->setLabelsVisible(false);
     chart->addAxis(periods, Qt::AlignTop);
+    kvgui::KeepHourTicks(x);
+    kvgui::KeepRoundTicks(y);
+    kvgui::KeepRoundTicks(y2);
     chart->setTitle(
         "<<  Fe [-]                       week: 1                       Re [m²K/W]  >>");
+    kvgui::PlotFillsView(chart);
     SetViewChart(view, chart);
-    view->setMinimumHeight(120);
+    view->setMinimumHeight(ReadableScheduleChartHeight);
     return view;
 }
 
@@ -852,10 +857,18 @@ void TFormVarBTtrans::BuildShadingPage() {
             dir->setName("window");
             auto *hor = new QLineSeries;
             hor->setName("horizon");
+            // Angles read in degrees: the azimuth by the quarters of the compass, the altitude
+            // by a third of the right angle.
             auto *x = new QValueAxis;
             x->setRange(0, 360);
             auto *y = new QValueAxis;
             y->setRange(0, 90);
+            for (auto [axis, step] : {std::pair{x, 90.0}, {y, 30.0}}) {
+                axis->setTickType(QValueAxis::TicksDynamic);
+                axis->setTickAnchor(0);
+                axis->setTickInterval(step);
+                axis->setLabelFormat(QString::fromUtf8("%.0f°"));
+            }
             chart->addAxis(x, Qt::AlignBottom);
             chart->addAxis(y, Qt::AlignLeft);
             for (QAbstractSeries *s : std::initializer_list<QAbstractSeries *>{sun, dir, hor}) {
@@ -866,6 +879,9 @@ void TFormVarBTtrans::BuildShadingPage() {
             // The names of the three marks need no room of their own beside the small chart.
             chart->legend()->hide();
             chart->setMargins(QMargins(2, 2, 2, 2));
+            // Localised labels keep the degree sign of their format; the numbers stay plain.
+            chart->setLocalizeNumbers(true);
+            chart->setLocale(QLocale::c());
             SetViewChart(chart_SolPos, chart);
         }
         chart_SolPos->setMinimumHeight(160);
