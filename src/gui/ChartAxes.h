@@ -12,6 +12,10 @@ class QWidget;
 
 namespace kvgui {
 
+// The least height of a chart's view that leaves its plot room for three labels on a value axis
+// beside its title, its time labels and its legend.
+inline constexpr int ReadableChartHeight = 170;
+
 struct NiceScale {
     double lo = 0, hi = 1, step = 1;
     int decimals = 0;

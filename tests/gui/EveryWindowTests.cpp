@@ -1,13 +1,19 @@
 // Every window after a run of a template, walked page by page and view by view as a user
-// clicks through it: the figures it shows read as the run counted them.
+// clicks through it: at its smallest size everything it holds fits and its buttons are in
+// reach, and the figures it shows read as the run counted them.
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
+#include <QDir>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTextEdit>
+#include <algorithm>
+#include <iterator>
+#include <set>
 
 #include "EveryWindowWalk.h"
 
@@ -39,6 +45,77 @@ struct EveryWindowAfterARun : windowwalk::EveryWindow {
         return out;
     }
 };
+
+// The smallest size of each window: its outer size, frame and title bar included, or the size
+// of its client area where that is what is given.
+const struct {
+    const char *Window;
+    QSize Smallest;
+    bool Client = false;
+} SmallestSizes[] = {
+    {"TFormProject", {716, 528}},    {"TFormVariant", {716, 528}},
+    {"TForm_Zone", {716, 528}},      {"TFormVarBTopak", {716, 528}},
+    {"TFormVarBTtrans", {716, 528}}, {"TFormWinAdj", {691, 477}, true},
+    {"TForm_ErdBT", {716, 528}},     {"TForm_InnenBT", {716, 528}},
+    {"TFormBTAdj", {716, 528}},      {"TForm_Luftw", {716, 528}},
+    {"TForm_IGain", {716, 528}},     {"TForm_WB", {716, 528}},
+    {"TForm_Humid", {716, 528}},
+};
+
+TEST_F(EveryWindowAfterARun, AtItsSmallestSizeEveryWindowHoldsWhatItShowsAndItsButtons) {
+    std::set<std::string> walked;
+    for (const QString &project : {Template(1), QString(KV_TEST_DATA) + "/variant/everykind.kvd"}) {
+        OpenAndRun(project);
+        ForEachWindow([&](TEditorBase *editor) {
+            const std::string name = editor->objectName().toStdString();
+            if (!walked.insert(name).second)
+                return;
+            QMdiSubWindow *sub = editor->SubWindow();
+            // Dragged as small as it goes.
+            sub->resize(1, 1);
+            Flush();
+            const auto *size = std::find_if(std::begin(SmallestSizes), std::end(SmallestSizes),
+                                            [&](const auto &s) { return name == s.Window; });
+            ASSERT_NE(size, std::end(SmallestSizes)) << name;
+            EXPECT_EQ(size->Client ? sub->contentsRect().size() : sub->size(), size->Smallest)
+                << name;
+            const QRect client = sub->contentsRect();
+            ForEachView(editor, name, [&](QWidget *page, const std::string &where) {
+                sub->grab().save(QDir::temp().filePath(
+                    QString::fromStdString("smallest_" + where + ".png").replace(' ', '_')));
+                // The climate page is laid out and read at this size by the variant window's
+                // own tests.
+                if (page->objectName() == "ts_Climate")
+                    return;
+                // The page and the bar below it get what they need: no layout is pressed below
+                // its minimum, where its controls would overlap or be cut.
+                std::vector<QWidget *> parts = {page};
+                for (QPushButton *b : {editor->btnCancel, editor->btnUebernehmen})
+                    if (b->isVisible())
+                        parts.push_back(b->parentWidget());
+                for (QWidget *w : parts) {
+                    const QSize needs = w->minimumSizeHint();
+                    EXPECT_TRUE(needs.width() <= w->width() && needs.height() <= w->height())
+                        << where << " " << w->objectName().toStdString() << " needs "
+                        << needs.width() << " x " << needs.height() << " and has " << w->width()
+                        << " x " << w->height();
+                }
+                // The buttons below the pages lie whole in the window.
+                for (QPushButton *b : editor->findChildren<QPushButton *>()) {
+                    const bool bottom = b == editor->btnCancel || b == editor->btnUebernehmen ||
+                                        (b->text() == "?" && !page->isAncestorOf(b));
+                    if (bottom && b->isVisible()) {
+                        EXPECT_TRUE(client.contains(QRect(b->mapTo(sub, QPoint(0, 0)), b->size())))
+                            << where << " " << b->objectName().toStdString() << " \""
+                            << b->text().toStdString() << "\" lies outside";
+                    }
+                }
+            });
+        });
+    }
+    for (const auto &s : SmallestSizes)
+        EXPECT_TRUE(walked.count(s.Window)) << s.Window << " not opened";
+}
 
 TEST_F(EveryWindowAfterARun, HoursCountAsTheRunAndNoFigureReadsMinusZero) {
     OpenAndRun(Template(1));

@@ -979,8 +979,8 @@ TEST_F(OpaqueEditor, LegendSplitterCompassAndResizeMark) {
     sub->resize(sub->size() - w->size() + QSize(900, 600));
     EXPECT_TRUE(C<QLabel>(w, "lb_Kompas")->isHidden());
     QTest::mouseDClick(C<QLabel>(w, "img_Resizable"), Qt::LeftButton);
-    // The editors' common frame may set a larger least size; the window then takes that.
-    EXPECT_EQ(w->size(), QSize(700, 490).expandedTo(w->minimumSize()));
+    // The editors' common frame may hold a larger least size; the window then takes that.
+    EXPECT_EQ(w->size(), QSize(700, 490).expandedTo(sub->minimumSize() - sub->size() + w->size()));
     EXPECT_EQ(sub->contentsRect().size().width() >= w->width(), true);
     EXPECT_FALSE(C<QLabel>(w, "lb_Kompas")->isHidden());
 }

@@ -652,9 +652,13 @@ TEST_F(ZoneWindow, ResultViewsTheirRefusalsAndTheEvaluations) {
     legendButton->click();
     EXPECT_TRUE(legend->isHidden());
     // The resize picture gives the window its usual size back.
-    w->resize(1100, 900);
+    QMdiSubWindow *sub = w->SubWindow();
+    sub->resize(1100, 900);
     QTest::mouseDClick(C<QWidget>(w, "img_Resizable"), Qt::LeftButton);
-    EXPECT_EQ(w->size(), QSize(700, 490).expandedTo(w->minimumSizeHint()));
+    // The default client area, unless the frame's smallest size leaves a larger one.
+    EXPECT_EQ(w->size(), QSize(700, 490)
+                             .expandedTo(w->minimumSizeHint())
+                             .expandedTo(sub->minimumSize() - sub->size() + w->size()));
     kv::UninstallRunEntry();
     SetRunVariantSimulationHook(nullptr);
 }

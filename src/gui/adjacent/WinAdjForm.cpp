@@ -183,6 +183,12 @@ TFormWinAdj::TFormWinAdj(TFElementeTree *owner, TADJWindow &element, kv::TreeNod
     BuildGeneralPage(frame.pages[0]);
     BuildOpticalPage(frame.pages[1]);
     BuildResultPage(frame.pages[2]);
+    // In a low window the pages scroll rather than press their controls together.
+    kvgui::ScrollWhatItHolds(frame.pages[0], "scroll_General");
+    kvgui::ScrollWhatItHolds(frame.pages[1], "scroll_Optical");
+    kvgui::ScrollWhatItHolds(frame.pages[2], "scroll_Results");
+    // The window's client area is the smallest size it takes.
+    SetMinimumClientSize(QSize(691, 477));
 
     auto *bottom = new QHBoxLayout;
     btn_Help = Button(frame.content, "btn_Help", "?");

@@ -359,6 +359,8 @@ void TFormVarBTopak::BuildShadingPage(QWidget *page) {
             if (!bBusy)
                 ShowSunGeometry();
         });
+    // In a low window the page scrolls rather than press the sun's panel together.
+    kvgui::ScrollWhatItHolds(page, "scroll_Shading");
 }
 
 void TFormVarBTopak::ShadingRules() {

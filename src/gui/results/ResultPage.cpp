@@ -951,6 +951,8 @@ TResultPage::TResultPage(const QString &tableName, const QString &sliderName, QW
     connect(slider_, &QScrollBar::valueChanged, this, &TResultPage::onSlider);
     value_ = new QLabel(this);
     value_->setObjectName(sliderName + "_Value");
+    // A narrow window shows the values of the row on more lines, not cut at its edge.
+    value_->setWordWrap(true);
 
     auto *lay = new QVBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
@@ -987,6 +989,8 @@ TResultChart *TResultPage::AddChart(const QString &objectName, const QString &yT
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setSpacing(1);
     auto *c = new TResultChart(objectName, yTitle, cell);
+    // A page too low for its charts scrolls rather than squeeze their axes to a label or two.
+    c->setMinimumHeight(kvgui::ReadableChartHeight);
     grid->addWidget(c, 0, 1);
     grid->setColumnStretch(1, 1);
     grid->setRowStretch(0, 1);
@@ -1193,8 +1197,11 @@ void TResultPage::onSlider(int row) {
     QStringList parts;
     for (int c = 0; c < t->Columns(); ++c) {
         const QString title = QString::fromStdString(t->Cell(0, c));
-        parts << (c < t->LabelColumns() ? QString::fromStdString(t->Cell(tr, c)).trimmed()
-                                        : title + " = " + QString::fromStdString(t->Cell(tr, c)));
+        QString part = c < t->LabelColumns()
+                           ? QString::fromStdString(t->Cell(tr, c)).trimmed()
+                           : title + " = " + QString::fromStdString(t->Cell(tr, c)).trimmed();
+        // A name and its value stay on one line.
+        parts << part.replace(' ', QChar::Nbsp);
     }
     value_->setText(parts.join("   "));
     const qreal x = static_cast<qreal>(t->X(row));

@@ -14,6 +14,8 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <QValueAxis>
+#include <algorithm>
+#include <limits>
 
 #include "core/base/Calendar.h"
 #include "gui/ChartAxes.h"
@@ -27,7 +29,7 @@ THourlyChart::THourlyChart(const QString &chartName, const QString &scrollName, 
     kvgui::PlotFillsView(chart_);
     view_ = new QChartView(chart_, this);
     // Low enough for a page to hold it, high enough for three labels on its value axes.
-    view_->setMinimumHeight(ReadableScheduleChartHeight);
+    view_->setMinimumHeight(kvgui::ReadableChartHeight);
     view_->setObjectName(chartName);
     view_->setContextMenuPolicy(Qt::CustomContextMenu);
     x_ = new QValueAxis;
@@ -43,6 +45,8 @@ THourlyChart::THourlyChart(const QString &chartName, const QString &scrollName, 
     // The period in view is the title's number; the period axis above carries no labels of its
     // own, which would only repeat it at both ends.
     xTop_->setLabelsVisible(false);
+    xTop_->setLineVisible(false);
+    xTop_->setGridLineVisible(false);
     bar_ = new QScrollBar(Qt::Horizontal, this);
     bar_->setObjectName(scrollName);
     popup_ = new QMenu(this);
@@ -97,6 +101,7 @@ int THourlyChart::AddSeries(const QString &title, bool area, bool rightAxis) {
         s->attachAxis(left_);
     }
     lines_.push_back(line);
+    onRight_.push_back(rightAxis);
     return static_cast<int>(lines_.size()) - 1;
 }
 
@@ -124,6 +129,19 @@ int THourlyChart::PointCount(int series) const {
 void THourlyChart::SetLeftRange(Real minimum, Real maximum) {
     left_->setRange(static_cast<qreal>(minimum), static_cast<qreal>(maximum));
 }
+void THourlyChart::FitLeftRange() {
+    qreal lo = std::numeric_limits<qreal>::max(), hi = std::numeric_limits<qreal>::lowest();
+    for (std::size_t i = 0; i < lines_.size(); ++i)
+        if (!onRight_[i])
+            for (const QPointF &p : lines_[i]->points()) {
+                lo = std::min(lo, p.y());
+                hi = std::max(hi, p.y());
+            }
+    if (lo > hi)
+        lo = 0, hi = 1;
+    kvgui::SetNiceRange(left_, lo, hi, kvgui::StepsOnChart(left_, 6));
+}
+
 void THourlyChart::SetRightRange(Real minimum, Real maximum) {
     if (right_)
         right_->setRange(static_cast<qreal>(minimum), static_cast<qreal>(maximum));

@@ -18,9 +18,6 @@ class QMenu;
 class QScrollBar;
 class QValueAxis;
 
-// The least height of a schedule chart's view that leaves its plot room for three labels.
-inline constexpr int ReadableScheduleChartHeight = 170;
-
 class THourlyChart : public QWidget {
     Q_OBJECT
 public:
@@ -37,6 +34,8 @@ public:
                   const std::vector<Real> *plus = nullptr);
     int PointCount(int series) const;
     void SetLeftRange(Real minimum, Real maximum);
+    // The left axis from the least to the largest value of its series, widened to round ends.
+    void FitLeftRange();
     void SetRightRange(Real minimum, Real maximum);
     Real LeftMax() const;
     Real RightMin() const;
@@ -74,6 +73,7 @@ private:
     QMenu *popup_;
     QValueAxis *x_, *xTop_, *left_, *right_ = nullptr;
     std::vector<QLineSeries *> lines_;
+    std::vector<bool> onRight_;
     std::vector<QAction *> spans_;
     TitleFunction title_;
     int span_ = 168;

@@ -79,7 +79,6 @@ TFormVariant::TFormVariant(TFElementeTree *owner, TVariantData &element, kv::Tre
     : TEditorBase(owner, element, node, "TFormVariant", parent) {
     ++OpenVariantWindows;
     setWindowTitle("Variant");
-    setMinimumSize(700, 490);
 
     btnCancel->setText("X");
     btnCancel->setToolTip("Close form");

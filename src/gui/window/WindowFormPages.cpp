@@ -41,7 +41,6 @@
 #include "gui/ChartViews.h"
 #include "gui/EditorWidgets.h"
 #include "gui/TreeWindow.h"
-#include "gui/schedule/HourlyChart.h"
 #include "gui/window/WindowForm.h"
 #include "gui/window/WindowFormParts.h"
 
@@ -135,7 +134,7 @@ QChartView *YearChart(const char *name, QWidget *parent) {
         "<<  Fe [-]                       week: 1                       Re [m²K/W]  >>");
     kvgui::PlotFillsView(chart);
     SetViewChart(view, chart);
-    view->setMinimumHeight(ReadableScheduleChartHeight);
+    view->setMinimumHeight(kvgui::ReadableChartHeight);
     return view;
 }
 
@@ -487,6 +486,8 @@ void TFormVarBTtrans::BuildGeneralPage() {
             [this] { comboRahmenGruppeChange(combo_Auswahl); });
     connect(chk_UserOptik, &QCheckBox::clicked, this,
             [this] { comboRahmenGruppeChange(chk_UserOptik); });
+    // In a low window the page scrolls rather than lay the frame's fields over the chart.
+    kvgui::ScrollWhatItHolds(p, "scroll_General");
 }
 
 // ---------------------------------------------------------------- shading page
@@ -814,6 +815,8 @@ void TFormVarBTtrans::BuildShadingPage() {
         int col = 0, row = 1;
         auto label = [&](const char *name) {
             auto *l = Named(new QLabel(box), name);
+            // Five columns of figures fit a narrow window on two lines rather than cut.
+            l->setWordWrap(true);
             g->addWidget(l, row, col);
             if (++col == 5)
                 col = 0, ++row;
