@@ -9,6 +9,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QAreaSeries>
 #include <QCategoryAxis>
 #include <QChartView>
 #include <QCheckBox>
@@ -258,6 +259,36 @@ struct ResultChartsRead : windowwalk::EveryWindow {
         return faults;
     }
 
+    // A curve that leaves its value axis' range within the time shown is cut off: each shown
+    // series stays inside the range of the axis it is drawn on.
+    static std::vector<std::string> CutCurveFaults(QChartView *view, const std::string &name) {
+        std::vector<std::string> faults;
+        for (QAbstractSeries *a : view->chart()->series()) {
+            if (!a->isVisible() || a->name() == "ScrollBar")
+                continue;
+            QXYSeries *line = qobject_cast<QXYSeries *>(a);
+            if (auto *area = qobject_cast<QAreaSeries *>(a))
+                line = area->upperSeries();
+            const QValueAxis *x = nullptr, *y = nullptr;
+            for (QAbstractAxis *axis : a->attachedAxes())
+                if (auto *v = qobject_cast<QValueAxis *>(axis))
+                    (axis->orientation() == Qt::Horizontal ? x : y) = v;
+            if (!line || !x || !y || qobject_cast<const QCategoryAxis *>(y) || !y->isVisible())
+                continue;
+            const double tolerance = 1e-6 * (y->max() - y->min());
+            int cut = 0;
+            for (const QPointF &p : line->points())
+                if (p.x() >= x->min() && p.x() <= x->max() &&
+                    (p.y() < y->min() - tolerance || p.y() > y->max() + tolerance))
+                    ++cut;
+            if (cut > 0)
+                faults.push_back(name + " \"" + a->name().toStdString() +
+                                 "\": " + std::to_string(cut) + " points outside " +
+                                 std::to_string(y->min()) + " .. " + std::to_string(y->max()));
+        }
+        return faults;
+    }
+
     // Every fault of the visible charts inside `page`, named by `where`.
     std::vector<std::string> ChartFaults(QWidget *page, const std::string &where) {
         std::vector<std::string> faults;
@@ -431,7 +462,7 @@ const struct {
     {"TFormVarBTtrans", "combo_Shading", 2}, // the shading schedule
 };
 
-TEST_F(ResultChartsRead, EveryValueAxisOfEveryWindowReadsThreeRoundValues) {
+TEST_F(ResultChartsRead, EveryValueAxisOfEveryWindowReadsThreeRoundValuesAndHoldsItsCurves) {
     std::set<std::string> walked, seen;
     for (const QString &project :
          {Template(1), Template(3), QString(KV_TEST_DATA) + "/variant/everykind.kvd"}) {
@@ -464,8 +495,10 @@ TEST_F(ResultChartsRead, EveryValueAxisOfEveryWindowReadsThreeRoundValues) {
                         if (!v->isVisible())
                             continue;
                         seen.insert(name + " " + v->objectName().toStdString());
-                        for (const std::string &f : ValueAxisFaults(
-                                 v, ReadAxes(v), at + " " + v->objectName().toStdString()))
+                        const std::string chart = at + " " + v->objectName().toStdString();
+                        for (const std::string &f : ValueAxisFaults(v, ReadAxes(v), chart))
+                            ADD_FAILURE() << f;
+                        for (const std::string &f : CutCurveFaults(v, chart))
                             ADD_FAILURE() << f;
                     }
                 });
