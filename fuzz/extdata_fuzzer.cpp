@@ -30,8 +30,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         columns.push_back(k);
     for (int column : columns) {
         bool valuesOk = true;
+        std::string rangeFinding;
         const ExtColumnRead r =
-            ReadExtDataColumn(file, h.ExtHeaderLines, column, h.ExtColumnCount, hourly, valuesOk);
+            ReadExtDataColumn(file, h.ExtHeaderLines, column, h.ExtColumnCount, hourly, valuesOk,
+                              kv::ExtRange::HeatingSetTemperature, rangeFinding);
         const bool valid = column >= 0 && column < h.ExtColumnCount;
         if ((r == ExtColumnRead::InvalidColumn) == valid)
             fuzz::Broken("a column judged wrongly", std::to_string(column));

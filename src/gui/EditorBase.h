@@ -34,6 +34,7 @@ public:
     void Close() override;
     void RefreshData() override;
     bool TakeOver() override { return AcceptData(); }
+    void DataTakenOver() override { SetModified(false); }
 
     // Marks the window changed (every edit calls it) or unchanged.
     void SetModified(bool modified);

@@ -1,6 +1,8 @@
 #include "gui/MainWindow.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <new>
 
 #include <QAction>
 #include <QApplication>
@@ -21,6 +23,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include "core/base/AtomicFile.h"
 #include "core/base/Text.h"
 #include "core/platform/Globals.h"
 #include "core/platform/MessageList.h"
@@ -38,15 +41,26 @@
 #include "core/tree/Saving.h"
 #include "gui/AboutForm.h"
 #include "gui/DocumentViewer.h"
+#include "gui/FormLook.h"
 #include "gui/QtSettingsStore.h"
 #include "gui/SplashForm.h"
 #include "gui/StartForm.h"
 #include "gui/TermsForm.h"
-#include "gui/FormLook.h"
 #include "gui/TreeWindow.h"
 #include "gui/UpdateCheck.h"
 
 namespace {
+
+// A project command that runs out of memory past the reader's and the writer's own care (an
+// editor's take-over, a new window, the refresh of a loaded project) ends with a message: an
+// exception must never leave a Qt event handler, which would end the program and take the open
+// project's unsaved edits with it.
+void ShowOutOfMemory(const std::string &failed) {
+    kv::CurrentUi().MessageBox("ERROR", failed + kv::FileErrorReason(ENOMEM), kv::MsgIcon::Error,
+                               kv::MsgButtons::Ok);
+}
+
+const std::string ProjectNotSaved = "Project not saved !\r\n\n";
 
 QString Q(const std::string &s) { return QString::fromStdString(s); }
 
@@ -357,18 +371,28 @@ bool TMainForm::CreateNewProject() {
     if (kv::RefuseProjectCommandDuringRun() || !AskSaveCurrentProject())
         return false;
     // The project that is open stays as it is until the new one stands.
-    TFElementeTree *tree = NewTreeWindow();
-    if (!NewProjectTree(tree->Tree(), &tree->Commands().ProjectLoading)) {
-        DropFailedTreeWindow(tree);
+    TFElementeTree *tree = nullptr;
+    bool replaced = false;
+    try {
+        tree = NewTreeWindow();
+        if (!NewProjectTree(tree->Tree(), &tree->Commands().ProjectLoading)) {
+            DropFailedTreeWindow(tree);
+            return false;
+        }
+        ReplaceTreeWindow(tree, "Project.kvd");
+        replaced = true;
+        kv::Shared().ResetForProject();
+        kv::ShellRefreshStates();
+        tree->Commands().SetModified(false);
+        SetSaveButtons(true, false);
+        tree->SelectNode(tree->Tree().GetFirstNode());
+        return true;
+    } catch (const std::bad_alloc &) {
+        if (tree && !replaced)
+            DropFailedTreeWindow(tree);
+        ShowOutOfMemory("Can not make a new project.\r\n\n");
         return false;
     }
-    ReplaceTreeWindow(tree, "Project.kvd");
-    kv::Shared().ResetForProject();
-    kv::ShellRefreshStates();
-    tree->Commands().SetModified(false);
-    SetSaveButtons(true, false);
-    tree->SelectNode(tree->Tree().GetFirstNode());
-    return true;
 }
 
 bool TMainForm::OpenProject(const QString &path) {
@@ -399,23 +423,34 @@ bool TMainForm::OpenProjectFile(const QString &path) {
         return false;
     // The file is read into a window of its own: a load that fails leaves the open project, its
     // edits, its clipboard and its editors exactly as they were.
-    TFElementeTree *tree = NewTreeWindow();
-    if (!::OpenProjectFile(tree->Tree(), path.toStdString(), &tree->Commands().ProjectLoading)) {
-        DropFailedTreeWindow(tree);
+    TFElementeTree *tree = nullptr;
+    bool replaced = false;
+    try {
+        tree = NewTreeWindow();
+        if (!::OpenProjectFile(tree->Tree(), path.toStdString(),
+                               &tree->Commands().ProjectLoading)) {
+            DropFailedTreeWindow(tree);
+            return false;
+        }
+        ReplaceTreeWindow(tree, Q(kv::ProjectCaption(path.toStdString())));
+        replaced = true;
+        tree->FileName = QFileInfo(path).absoluteFilePath();
+        ReaderFileName = path.toStdString();
+        RememberRecent(path, true);
+        kv::Shared().ResetForProject();
+        const bool modified = tree->Commands().Modified();
+        kv::ShellRefreshStates();
+        tree->Commands().SetModified(modified);
+        SetSaveButtons(true, modified);
+        tree->SelectNode(tree->Tree().GetFirstNode());
+        ShowLoadWarnings(path);
+        return true;
+    } catch (const std::bad_alloc &) {
+        if (tree && !replaced)
+            DropFailedTreeWindow(tree);
+        ShowOutOfMemory("Can not open chossen file: \r\n\n" + path.toStdString() + "\r\n\n");
         return false;
     }
-    ReplaceTreeWindow(tree, Q(kv::ProjectCaption(path.toStdString())));
-    tree->FileName = QFileInfo(path).absoluteFilePath();
-    ReaderFileName = path.toStdString();
-    RememberRecent(path, true);
-    kv::Shared().ResetForProject();
-    const bool modified = tree->Commands().Modified();
-    kv::ShellRefreshStates();
-    tree->Commands().SetModified(modified);
-    SetSaveButtons(true, modified);
-    tree->SelectNode(tree->Tree().GetFirstNode());
-    ShowLoadWarnings(path);
-    return true;
 }
 
 void TMainForm::ShowLoadWarnings(const QString &path) {
@@ -447,42 +482,53 @@ bool TMainForm::SaveProject() {
         return false;
     if (FElementeTree->FileName.isEmpty())
         return SaveProjectAs();
-    if (!kv::CommitOpenForms(kv::OpenEditors(FElementeTree->Tree())))
+    try {
+        if (!kv::CommitOpenForms(kv::OpenEditors(FElementeTree->Tree())))
+            return false;
+        if (!::SaveProject(FElementeTree->Tree(), FElementeTree->FileName.toStdString(),
+                           templatesFolder.toStdString()))
+            return false;
+        FElementeTree->Commands().SetModified(false);
+        return true;
+    } catch (const std::bad_alloc &) {
+        ShowOutOfMemory(ProjectNotSaved);
         return false;
-    if (!::SaveProject(FElementeTree->Tree(), FElementeTree->FileName.toStdString(),
-                       templatesFolder.toStdString()))
-        return false;
-    FElementeTree->Commands().SetModified(false);
-    return true;
+    }
 }
 
 bool TMainForm::SaveProjectAs(const QString &path) {
     if (kv::RefuseProjectCommandDuringRun() || !FElementeTree)
         return false;
-    if (!kv::CommitOpenForms(kv::OpenEditors(FElementeTree->Tree())))
-        return false;
-    QString file = path;
-    if (file.isEmpty()) {
-        kv::FileChoice choice;
-        choice.Title = "Save project as";
-        choice.Filter = ProjectFilter;
-        choice.Save = true;
-        choice.InitialDir = settings->ReadString(kv::SetImportDir);
-        choice.FileName = FElementeTree->Commands().Caption;
-        if (!kv::CurrentUi().ChooseFile(choice))
+    try {
+        if (!kv::CommitOpenForms(kv::OpenEditors(FElementeTree->Tree())))
             return false;
-        file = Q(choice.FileName);
-    }
-    if (QFileInfo(file).suffix().isEmpty())
-        file += ".kvd";
-    if (!::SaveProject(FElementeTree->Tree(), file.toStdString(), templatesFolder.toStdString()))
+        QString file = path;
+        if (file.isEmpty()) {
+            kv::FileChoice choice;
+            choice.Title = "Save project as";
+            choice.Filter = ProjectFilter;
+            choice.Save = true;
+            choice.InitialDir = settings->ReadString(kv::SetImportDir);
+            choice.FileName = FElementeTree->Commands().Caption;
+            if (!kv::CurrentUi().ChooseFile(choice))
+                return false;
+            file = Q(choice.FileName);
+        }
+        if (QFileInfo(file).suffix().isEmpty())
+            file += ".kvd";
+        if (!::SaveProject(FElementeTree->Tree(), file.toStdString(),
+                           templatesFolder.toStdString()))
+            return false;
+        FElementeTree->FileName = QFileInfo(file).absoluteFilePath();
+        FElementeTree->SetProjectCaption(Q(kv::ProjectCaption(file.toStdString())));
+        ReaderFileName = file.toStdString();
+        FElementeTree->Commands().SetModified(false);
+        RememberRecent(file, false);
+        return true;
+    } catch (const std::bad_alloc &) {
+        ShowOutOfMemory(ProjectNotSaved);
         return false;
-    FElementeTree->FileName = QFileInfo(file).absoluteFilePath();
-    FElementeTree->SetProjectCaption(Q(kv::ProjectCaption(file.toStdString())));
-    ReaderFileName = file.toStdString();
-    FElementeTree->Commands().SetModified(false);
-    RememberRecent(file, false);
-    return true;
+    }
 }
 
 // ---- START, STOP and the status panel ----

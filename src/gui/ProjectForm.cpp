@@ -4,6 +4,7 @@
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
+#include <QBuffer>
 #include <QChart>
 #include <QChartView>
 #include <QClipboard>
@@ -27,11 +28,15 @@
 #include <QValueAxis>
 
 #if KV_HAVE_XLSXWRITER
+#include <QXmlStreamReader>
+#include <cerrno>
 #include <xlsxwriter.h>
+#include <zlib.h>
 #endif
 
-#include "core/base/Numbers.h"
+#include "core/base/AtomicFile.h"
 #include "core/base/FileBytes.h"
+#include "core/base/Numbers.h"
 #include "core/platform/UiPort.h"
 #include "core/shell/StatusPanel.h"
 #include "core/tree/NodeDescr.h"
@@ -78,43 +83,173 @@ std::vector<VariantComparisonRow> CollectVariantComparison(kv::TreeNode *root) {
     return rows;
 }
 
-bool ExportComparisonWorkbook(const std::vector<VariantComparisonRow> &rows,
-                              const std::string &projectName, const std::string &path,
-                              std::string *error) {
 #if KV_HAVE_XLSXWRITER
-    lxw_workbook *book = workbook_new(path.c_str());
-    if (!book) {
-        if (error)
-            *error = "Can not create the workbook " + path;
+namespace {
+
+std::uint32_t LittleEndian(std::string_view bytes, std::size_t at, int count) {
+    std::uint32_t value = 0;
+    for (int i = count - 1; i >= 0; --i)
+        value = value << 8 | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]);
+    return value;
+}
+
+// Far above any part of a comparison: a damaged size never asks for the memory it names.
+constexpr std::uint32_t WorkbookPartMaxBytes = 256u << 20;
+
+// True when every part of the workbook (a zip archive) inflates whole to its recorded size and
+// check sum and every XML part reads to its end. The workbook writer builds each part in a
+// scratch file whose failed writes it does not notice: a part cut off there (a full disk, a file
+// size limit) is packed into an archive that is a valid zip, yet its XML stops half way.
+bool WorkbookIsWhole(std::string_view zip) {
+    constexpr std::size_t EndRecord = 22, CentralEntry = 46, LocalHeader = 30;
+    if (zip.size() < EndRecord)
         return false;
+    // The end record is the archive's last 22 bytes, unless a comment follows it.
+    std::size_t end = zip.size() - EndRecord;
+    while (LittleEndian(zip, end, 4) != 0x06054b50) {
+        if (end == 0 || zip.size() - end > EndRecord + 0xFFFF)
+            return false;
+        --end;
     }
+    const std::uint32_t parts = LittleEndian(zip, end + 10, 2);
+    std::size_t at = LittleEndian(zip, end + 16, 4);
+    for (std::uint32_t i = 0; i < parts; ++i) {
+        if (at > end || end - at < CentralEntry || LittleEndian(zip, at, 4) != 0x02014b50)
+            return false;
+        const std::uint32_t method = LittleEndian(zip, at + 10, 2);
+        const std::uint32_t crc = LittleEndian(zip, at + 16, 4);
+        const std::uint32_t packed = LittleEndian(zip, at + 20, 4);
+        const std::uint32_t size = LittleEndian(zip, at + 24, 4);
+        const std::size_t nameLength = LittleEndian(zip, at + 28, 2);
+        const std::size_t local = LittleEndian(zip, at + 42, 4);
+        if (end - at - CentralEntry < nameLength)
+            return false;
+        const std::string_view name = zip.substr(at + CentralEntry, nameLength);
+        at += CentralEntry + nameLength + LittleEndian(zip, at + 30, 2) +
+              LittleEndian(zip, at + 32, 2);
+        if (local > zip.size() || zip.size() - local < LocalHeader ||
+            LittleEndian(zip, local, 4) != 0x04034b50)
+            return false;
+        const std::size_t data = local + LocalHeader + LittleEndian(zip, local + 26, 2) +
+                                 LittleEndian(zip, local + 28, 2);
+        if (data > zip.size() || packed > zip.size() - data || size > WorkbookPartMaxBytes)
+            return false;
+        std::string part(size, '\0');
+        if (method == 0) {
+            if (packed != size)
+                return false;
+            part.assign(zip.substr(data, size));
+        } else if (method == Z_DEFLATED) {
+            z_stream stream{};
+            if (inflateInit2(&stream, -MAX_WBITS) != Z_OK)
+                return false;
+            stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(zip.data() + data));
+            stream.avail_in = packed;
+            stream.next_out = reinterpret_cast<Bytef *>(part.data());
+            stream.avail_out = size;
+            const bool inflated =
+                inflate(&stream, Z_FINISH) == Z_STREAM_END && stream.total_out == size;
+            inflateEnd(&stream);
+            if (!inflated)
+                return false;
+        } else {
+            return false;
+        }
+        if (crc32(0, reinterpret_cast<const Bytef *>(part.data()), size) != crc)
+            return false;
+        if (name.ends_with(".xml") || name.ends_with(".rels")) {
+            QXmlStreamReader xml(
+                QByteArray::fromRawData(part.data(), static_cast<qsizetype>(size)));
+            bool element = false;
+            while (!xml.atEnd())
+                element |= xml.readNext() == QXmlStreamReader::StartElement;
+            if (xml.hasError() || !element)
+                return false;
+        }
+    }
+    return parts > 0;
+}
+
+// The workbook file the comparison is written to: the temporary file of its save.
+bool WriteWorkbook(const std::vector<VariantComparisonRow> &rows, const std::string &projectName,
+                   const std::filesystem::path &file, std::string *error) {
+    auto fail = [error](std::string reason) {
+        if (error)
+            *error = std::move(reason);
+        return false;
+    };
+    // The writer's scratch files go beside the workbook, not into the system's temporary folder:
+    // the export then needs room on the one disk it writes to.
+    std::string scratch = file.parent_path().empty() ? "." : file.parent_path().string();
+    lxw_workbook_options options{};
+    options.tmpdir = scratch.data();
+    lxw_workbook *book = workbook_new_opt(file.c_str(), &options);
+    if (!book)
+        return fail(kv::FileErrorReason(ENOMEM));
     lxw_worksheet *sheet = workbook_add_worksheet(book, "Variants");
     lxw_format *bold = workbook_add_format(book);
     format_set_bold(bold);
-    worksheet_write_string(sheet, 0, 0, ("Project: " + projectName).c_str(), bold);
+    // A cell refused (a text beyond the 32,767 characters a cell holds) fails the export: the
+    // sheet is never written without it.
+    lxw_error refused = LXW_NO_ERROR;
+    auto cell = [&refused](lxw_error written) {
+        if (refused == LXW_NO_ERROR)
+            refused = written;
+    };
+    cell(worksheet_write_string(sheet, 0, 0, ("Project: " + projectName).c_str(), bold));
     const char *titles[] = {"Variant", "Zones", "Heating [kWh]", "Cooling [kWh]", "Results"};
     for (int c = 0; c < 5; ++c)
-        worksheet_write_string(sheet, 2, static_cast<lxw_col_t>(c), titles[c], bold);
+        cell(worksheet_write_string(sheet, 2, static_cast<lxw_col_t>(c), titles[c], bold));
     lxw_row_t r = 3;
     for (const VariantComparisonRow &row : rows) {
-        worksheet_write_string(sheet, r, 0, row.Name.c_str(), nullptr);
-        worksheet_write_number(sheet, r, 1, row.Zones, nullptr);
+        cell(worksheet_write_string(sheet, r, 0, row.Name.c_str(), nullptr));
+        cell(worksheet_write_number(sheet, r, 1, row.Zones, nullptr));
         if (row.ResultsValid) {
-            worksheet_write_number(sheet, r, 2, static_cast<double>(row.HeatingKWh), nullptr);
-            worksheet_write_number(sheet, r, 3, static_cast<double>(row.CoolingKWh), nullptr);
+            cell(worksheet_write_number(sheet, r, 2, static_cast<double>(row.HeatingKWh), nullptr));
+            cell(worksheet_write_number(sheet, r, 3, static_cast<double>(row.CoolingKWh), nullptr));
         }
-        worksheet_write_string(sheet, r, 4, row.ResultsText().c_str(), nullptr);
+        cell(worksheet_write_string(sheet, r, 4, row.ResultsText().c_str(), nullptr));
         ++r;
     }
     worksheet_set_column(sheet, 0, 0, 30, nullptr);
     worksheet_set_column(sheet, 1, 4, 16, nullptr);
-    const lxw_error result = workbook_close(book);
-    if (result != LXW_NO_ERROR) {
-        if (error)
-            *error = std::string("Can not write the workbook: ") + lxw_strerror(result);
-        return false;
+    if (refused != LXW_NO_ERROR) {
+        workbook_close(book);
+        return fail(lxw_strerror(refused));
     }
+    errno = 0;
+    const lxw_error result = workbook_close(book);
+    const int failure = errno;
+    if (result != LXW_NO_ERROR) {
+        // A failed file operation leaves its errno; the writer's own text names only the step.
+        const bool fileError = result == LXW_ERROR_CREATING_XLSX_FILE ||
+                               result == LXW_ERROR_CREATING_TMPFILE ||
+                               result == LXW_ERROR_ZIP_FILE_OPERATION;
+        return fail(fileError && failure != 0 ? kv::FileErrorReason(failure)
+                                              : std::string(lxw_strerror(result)));
+    }
+    std::string bytes;
+    if (!kv::ReadFileBytes(file, bytes, WorkbookPartMaxBytes))
+        return fail("The workbook could not be read back to check it.");
+    if (!WorkbookIsWhole(bytes))
+        return fail("The workbook was not written whole: the disk is full, or a file is larger "
+                    "than the system allows.");
     return true;
+}
+
+} // namespace
+#endif
+
+bool ExportComparisonWorkbook(const std::vector<VariantComparisonRow> &rows,
+                              const std::string &projectName, const std::string &path,
+                              std::string *error) {
+#if KV_HAVE_XLSXWRITER
+    return kv::WriteFileAtomic(
+        std::filesystem::path(path),
+        [&](const std::filesystem::path &temporary, std::string *reason) {
+            return WriteWorkbook(rows, projectName, temporary, reason);
+        },
+        error);
 #else
     (void)rows;
     (void)projectName;
@@ -374,9 +509,20 @@ bool TFormProject::SavePlanImage(const QString &path) {
     QString file = path;
     if (QFileInfo(file).suffix().isEmpty())
         file += ".jpg";
-    if (!plan_.save(file, "JPEG")) {
-        kv::CurrentUi().MessageBox("ERROR", "Can not save picture: \r\n\n" + file.toStdString(),
-                                   kv::MsgIcon::Error, kv::MsgButtons::Ok);
+    // Made whole in memory, then saved as every file is: a failed write keeps the old picture.
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    std::string error = "The picture could not be made into a JPEG.";
+    const bool saved =
+        plan_.save(&buffer, "JPEG") &&
+        kv::WriteBytesAtomic(file.toStdString(),
+                             std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())),
+                             &error);
+    if (!saved) {
+        kv::CurrentUi().MessageBox(
+            "ERROR", "Can not save picture: \r\n\n" + file.toStdString() + "\r\n\n" + error,
+            kv::MsgIcon::Error, kv::MsgButtons::Ok);
         return false;
     }
     edit_ImgPath->setText(file);
@@ -454,7 +600,9 @@ bool TFormProject::ExportComparison(const QString &path, bool open) {
     std::string error;
     if (!ExportComparisonWorkbook(CollectVariantComparison(Node()), Work.NAME, file.toStdString(),
                                   &error)) {
-        kv::CurrentUi().MessageBox("ERROR", error, kv::MsgIcon::Error, kv::MsgButtons::Ok);
+        kv::CurrentUi().MessageBox(
+            "ERROR", "Can not save workbook: \r\n\n" + file.toStdString() + "\r\n\n" + error,
+            kv::MsgIcon::Error, kv::MsgButtons::Ok);
         return false;
     }
     if (open)

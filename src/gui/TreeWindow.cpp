@@ -16,6 +16,7 @@
 #include <QSplitter>
 #include <QStyledItemDelegate>
 #include <QTextEdit>
+#include <QThread>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -23,6 +24,7 @@
 #include "core/platform/UiPort.h"
 #include "core/shell/MainShared.h"
 #include "core/shell/ShellTexts.h"
+#include "core/tree/NodeDescr.h"
 #include "gui/EditorBase.h"
 
 namespace {
@@ -98,6 +100,13 @@ TFElementeTree::TFElementeTree(QMdiArea *mdi, QWidget *parent) : QWidget(parent)
     setObjectName("FElementeTree");
     BuildControls();
     commands_.Owner = this;
+    // A window pushed off the left edge (a screen since removed) comes back whenever a node
+    // record is made.
+    SetNodeRecordHook(this, [this] {
+        auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget());
+        if (sub && sub->x() < 0 && QThread::currentThread() == thread())
+            sub->move(0, sub->y());
+    });
     Tree().AddObserver(this);
     Tree().PopupMenu = PrjTreePopup;
     messageSubscription_ =
@@ -134,6 +143,7 @@ TFElementeTree::TFElementeTree(QMdiArea *mdi, QWidget *parent) : QWidget(parent)
 }
 
 TFElementeTree::~TFElementeTree() {
+    RemoveNodeRecordHook(this);
     commands_.Messages().Unsubscribe(messageSubscription_);
     Tree().RemoveObserver(this);
     items_.clear();

@@ -5,6 +5,7 @@
 
 #include "ClimateTestFiles.h"
 #include "core/base/Text.h"
+#include "core/engine/ClimateLoad.h"
 #include "core/platform/ScriptedUiPort.h"
 #include "core/variant/ClimateImport.h"
 
@@ -35,19 +36,37 @@ std::vector<std::string> Lines(const fs::path &p) {
     return l;
 }
 
+// A source of `hours` data lines in `folder`: the fixture's header up to its "***" line, then its
+// data lines over and over.
+fs::path SourceOfHours(const fs::path &fixture, int hours, const fs::path &folder) {
+    const std::vector<std::string> l = Lines(fixture);
+    std::size_t first = 0;
+    while (first < l.size() && l[first].rfind("***", 0) != 0)
+        ++first;
+    std::vector<std::string> out(l.begin(), l.begin() + static_cast<std::ptrdiff_t>(first + 1));
+    const std::size_t data = l.size() - first - 1;
+    for (int h = 0; h < hours; ++h)
+        out.push_back(l[first + 1 + static_cast<std::size_t>(h) % data]);
+    const fs::path file = folder / fixture.filename();
+    EXPECT_TRUE(kv::WriteTextLinesAtomic(file, out));
+    return file;
+}
+
 } // namespace
 
+// A year of the source becomes a climate file that the load takes.
 TEST(ClimateImport, TryLayoutWithAdjustedLongitude) {
-    ScratchDir dir;
+    ScratchDir dir, sources;
+    const fs::path source = SourceOfHours(Data / "small-try.dat", 8760, sources.path());
     kv::ScriptedUiPort ui;
     ui.Script({kv::MsgAnswer::Yes});
     Inputs in;
     in.answers = {std::nullopt}; // Cancel takes the proposal
-    const std::string name = kv::ImportDwdClimate(Data / "small-try.dat", dir.path(), in.Asker());
+    const std::string name = kv::ImportDwdClimate(source, dir.path(), in.Asker());
     ASSERT_EQ(name, "small-try.try");
     ASSERT_EQ(in.defaults, std::vector<std::string>{"15.0"}); // region 4: fixed to 15
     const auto l = Lines(dir / name);
-    ASSERT_EQ(l.size(), 4u + 9u + 2u + 3u);
+    ASSERT_EQ(l.size(), 4u + 9u + 2u + 8760u);
     EXPECT_EQ(l[0], "REFORT: TRY04 Mannheim test station");
     EXPECT_EQ(l[1], "LATITUDE: 49.51");
     EXPECT_EQ(l[2], "LONGITUDE: 15.0");
@@ -57,16 +76,25 @@ TEST(ClimateImport, TryLayoutWithAdjustedLongitude) {
     EXPECT_EQ(l[13], "TIME\tMON\tDAY\tHOUR\tTEMP\tIDIRH\tIDIFH\tHUMID\tVWIND");
     EXPECT_EQ(l[15], "0\t1\t1\t1\t-2.3\t0\t0\t87\t3.5");
     EXPECT_EQ(l[16], "1\t1\t1\t2\t-2.8\t12\t35\t88\t4.0");
+
+    ClimateYear year;
+    ClimateLocationTexts texts;
+    bool missing = false;
+    const ClimateLoadResult load =
+        LoadClimateFromFolder(dir.path(), name, {}, year, texts, missing);
+    ASSERT_TRUE(load.Ok()) << load.Message;
+    EXPECT_EQ(year.Climate.size(), 8760u);
+    EXPECT_EQ(year.Climate[1].Te, -2.8L);
 }
 
 TEST(ClimateImport, TryLayoutKeepsOrStops) {
-    ScratchDir dir;
+    ScratchDir dir, sources;
+    const fs::path source = SourceOfHours(Data / "small-try.dat", 8760, sources.path());
     {
         kv::ScriptedUiPort ui;
         ui.Script({kv::MsgAnswer::No});
         Inputs in;
-        ASSERT_EQ(kv::ImportDwdClimate(Data / "small-try.dat", dir.path(), in.Asker()),
-                  "small-try.try");
+        ASSERT_EQ(kv::ImportDwdClimate(source, dir.path(), in.Asker()), "small-try.try");
         EXPECT_EQ(Lines(dir / "small-try.try")[2], "LONGITUDE: 8.55");
     }
     {
@@ -74,7 +102,7 @@ TEST(ClimateImport, TryLayoutKeepsOrStops) {
         kv::ScriptedUiPort ui;
         ui.Script({kv::MsgAnswer::Cancel});
         Inputs in;
-        EXPECT_EQ(kv::ImportDwdClimate(Data / "small-try.dat", dir / "none", in.Asker()), "");
+        EXPECT_EQ(kv::ImportDwdClimate(source, dir / "none", in.Asker()), "");
         EXPECT_EQ(ui.Boxes.size(), 1u);
     }
     {
@@ -82,7 +110,7 @@ TEST(ClimateImport, TryLayoutKeepsOrStops) {
         ui.Script({kv::MsgAnswer::Yes});
         Inputs in;
         in.answers = {std::string("8,5")};
-        EXPECT_EQ(kv::ImportDwdClimate(Data / "small-try.dat", dir.path(), in.Asker()), "");
+        EXPECT_EQ(kv::ImportDwdClimate(source, dir.path(), in.Asker()), "");
         EXPECT_EQ(
             ui.Boxes.back().Text,
             "Invalid input for <Longitude> !\r\n\r\nPossible error: Use decimal point, no comma.");
@@ -91,10 +119,11 @@ TEST(ClimateImport, TryLayoutKeepsOrStops) {
 
 // The window's path: the typed values come from the UI port's input boxes.
 TEST(ClimateImport, KooLayoutTakesTheTypedPlaceAsAPlainName) {
-    ScratchDir dir;
+    ScratchDir dir, sources;
+    const fs::path source = SourceOfHours(Data / "small-koo.dat", 8760, sources.path());
     kv::ScriptedUiPort ui;
     ui.ScriptInputs({std::string("Ulm/Test.place"), std::string("48,4"), std::string("9.9 + 0.1")});
-    const std::string name = kv::ImportDwdClimate(Data / "small-koo.dat", dir.path());
+    const std::string name = kv::ImportDwdClimate(source, dir.path());
     ASSERT_EQ(name, "UlmTest.try");
     ASSERT_EQ(ui.InputBoxes.size(), 3u);
     EXPECT_EQ(ui.InputBoxes[0].Caption, "Location");
@@ -107,18 +136,20 @@ TEST(ClimateImport, KooLayoutTakesTheTypedPlaceAsAPlainName) {
     EXPECT_EQ(l[2], "LONGITUDE: 10.00");
     EXPECT_EQ(l[4], "# Remarks:");
     EXPECT_EQ(l[6], "# Koo header 7");
-    EXPECT_EQ(l.back(), "1\t1\t1\t2\t5.1\t101\t44\t82\t2.3");
+    EXPECT_EQ(l.back(), "8759\t1\t1\t2\t5.1\t101\t44\t82\t2.3");
     EXPECT_TRUE(ui.Boxes.empty());
 
     // The same name again: replaced only after a Yes.
     in.answers = {std::string("Ulm/Test.place"), std::string("1"), std::string("1")};
     ui.Script({kv::MsgAnswer::No});
-    EXPECT_EQ(kv::ImportDwdClimate(Data / "small-koo.dat", dir.path(), in.Asker()), "");
+    EXPECT_EQ(kv::ImportDwdClimate(source, dir.path(), in.Asker()), "");
     EXPECT_EQ(Lines(dir / name)[1], "LATITUDE: 48.40");
 }
 
 TEST(ClimateImport, RefusesBadInput) {
-    ScratchDir dir;
+    ScratchDir dir, sources;
+    const fs::path koo = SourceOfHours(Data / "small-koo.dat", 8760, sources.path());
+    const fs::path kooBad = SourceOfHours(Data / "small-koo-bad.dat", 8760, sources.path());
     struct Case {
         fs::path file;
         std::vector<std::optional<std::string>> answers;
@@ -126,17 +157,15 @@ TEST(ClimateImport, RefusesBadInput) {
     } cases[] = {
         {dir / "none.dat", {}, "No valid DWD-Climate data file!"},
         {Data / "three-comments.ext", {}, "No valid DWD-Climate data file!"},
-        {Data / "small-koo.dat",
-         {std::string("X"), std::string("abc")},
-         "Invalid input for <Latitude> !"},
-        {Data / "small-koo.dat",
+        {koo, {std::string("X"), std::string("abc")}, "Invalid input for <Latitude> !"},
+        {koo,
          {std::string("X"), std::string("-1")},
          "Invalid input for <Latitude> !\r\n\r\nUse positive values for latitude"},
-        {Data / "small-koo.dat",
+        {koo,
          {std::string("X"), std::string("1"), std::string("-3")},
          "Invalid input for <Longitude> !\r\n\r\nUse positive values for longitude east of "
          "Greenwich"},
-        {Data / "small-koo-bad.dat",
+        {kooBad,
          {std::string("X"), std::string("1"), std::string("1")},
          "Climate file not created!"},
     };
@@ -151,6 +180,38 @@ TEST(ClimateImport, RefusesBadInput) {
         EXPECT_EQ(ui.Boxes.back().Title, "ERROR");
     }
     EXPECT_TRUE(fs::is_empty(dir.path()));
+}
+
+// The load refuses a climate file of another length than 8760 hours: a source that does not hold
+// them is refused before anything is asked, with what it holds, and no file is written.
+TEST(ClimateImport, ASourceThatIsNotAYearIsRefusedAndNothingWritten) {
+    ScratchDir dir;
+    struct Case {
+        const char *fixture;
+        int hours;
+        const char *holds;
+    } cases[] = {
+        {"small-try.dat", 8784, "8784 data-lines (a leap year)"},
+        {"small-try.dat", 8759, "8759 data-lines"},
+        {"small-try.dat", 8761, "8761 data-lines"},
+        {"small-koo.dat", 0, "0 data-lines"},
+        {"small-koo.dat", 8784, "8784 data-lines (a leap year)"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.fixture) + " " + std::to_string(c.hours));
+        ScratchDir sources;
+        const fs::path source = SourceOfHours(Data / c.fixture, c.hours, sources.path());
+        kv::ScriptedUiPort ui;
+        Inputs in;
+        EXPECT_EQ(kv::ImportDwdClimate(source, dir.path(), in.Asker()), "");
+        EXPECT_TRUE(in.defaults.empty()); // nothing asked
+        ASSERT_EQ(ui.Boxes.size(), 2u);
+        EXPECT_EQ(ui.Boxes[0].Text, std::string("The DWD-Climate data file holds ") + c.holds +
+                                        ", a climate file needs 8760 (one for each hour of a "
+                                        "year of 365 days) ! Check climate data file.");
+        EXPECT_EQ(ui.Boxes[1].Text, "Climate file not created!");
+        EXPECT_TRUE(fs::is_empty(dir.path()));
+    }
 }
 
 TEST(ClimateImport, RegionPixelsNameTheirFiles) {

@@ -195,16 +195,14 @@ TEST(ClimateFile, UserLocationSkipsTheLocationLines) {
 
 TEST(ClimateFile, MissingFileLeavesEverythingButTheMark) {
     ScratchDir dir;
-    for (const fs::path &p : {dir / "none.try", dir.path()}) {
-        Target t;
-        auto r = t.Load(p);
-        EXPECT_EQ(r.Status, ClimateLoadStatus::FileMissing);
-        EXPECT_EQ(r.Message, "No climate data file available !");
-        EXPECT_TRUE(t.missing);
-        EXPECT_FALSE(r.SolarRecalcAll);
-        EXPECT_EQ(t.texts.LAT, "1.0");
-        EXPECT_TRUE(t.ClimateUnchanged());
-    }
+    Target t;
+    auto r = t.Load(dir / "none.try");
+    EXPECT_EQ(r.Status, ClimateLoadStatus::FileMissing);
+    EXPECT_EQ(r.Message, "No climate data file available !");
+    EXPECT_TRUE(t.missing);
+    EXPECT_FALSE(r.SolarRecalcAll);
+    EXPECT_EQ(t.texts.LAT, "1.0");
+    EXPECT_TRUE(t.ClimateUnchanged());
 }
 
 TEST(ClimateFile, NeverClearsTheMissingMark) {
@@ -661,14 +659,17 @@ TEST(ClimateFile, ReportsExternalFileFaultsInsteadOfFailingSilently) {
     EXPECT_TRUE(t.Load(file, s).Ok());
 }
 
-// A climate file that is a device, a pipe or too large ends the load with its reason, quickly.
+// A climate file that is a device, a pipe, a folder or too large ends the load with its reason,
+// quickly; none of them is reported as not found.
 TEST(ClimateFile, OnlyRegularFilesWithinTheBoundAreRead) {
     ScratchDir dir;
     ASSERT_EQ(::mkfifo((dir / "fifo.try").c_str(), 0600), 0);
     std::ofstream(dir / "huge.try").close();
     fs::resize_file(dir / "huge.try", kv::DataFileMaxBytes + 1);
+    fs::create_directories(dir / "folder.try");
     const std::pair<fs::path, const char *> cases[] = {{"/dev/zero", "is no regular file"},
                                                        {dir / "fifo.try", "is no regular file"},
+                                                       {dir / "folder.try", "is no regular file"},
                                                        {dir / "huge.try", "is larger than 16 MB"}};
     for (const auto &[file, reason] : cases) {
         Target t;

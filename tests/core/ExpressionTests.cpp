@@ -49,7 +49,6 @@ TEST(Expression, EvaluatesArithmeticWithPrecedence) {
         {"100/10/5", "2"},
         {"+5", "5"},
         {"  2.5 * 4\t", "10"},
-        {"1.5.7", "1.5"}, // the longest leading decimal of the number
         {".", "0"},
         {".5+1.", "1.5"},
         {"1/3", "0.333333333333333"},
@@ -181,8 +180,8 @@ TEST(Expression, ErrorCarriesCodeTokenAndPosition) {
     EXPECT_EQ(EvalExpressionText("1/3"), "0.333333333333333");
 }
 
-// Text after a complete expression used to be dropped without a word ("1e3" gave 1); it is now
-// a syntax error naming the first token that was not read.
+// Text after a complete expression used to be dropped without a word ("1e3" gave 1, "1.5.7"
+// gave 1.5); it is now a syntax error naming the first token that was not read.
 TEST(Expression, RefusesTrailingText) {
     struct Case {
         const char *text;
@@ -196,6 +195,11 @@ TEST(Expression, RefusesTrailingText) {
         {"2^3^2", "INPUT-ERROR in equation:  \nSyntax error  ^  (Pos. = 4)"},
         {"a=2 b=3", "INPUT-ERROR in equation:  \nSyntax error  b  (Pos. = 5)"},
         {"1,5", "INPUT-ERROR in equation:  \nSyntax error  ,  (Pos. = 2)"},
+        // A number has one decimal point: a second one is not read as the end of the number.
+        {"1.5.7", "INPUT-ERROR in equation:  \nSyntax error  .7  (Pos. = 5)"},
+        {"1..2", "INPUT-ERROR in equation:  \nSyntax error  .2  (Pos. = 4)"},
+        {"2.5.*3", "INPUT-ERROR in equation:  \nSyntax error  .  (Pos. = 4)"},
+        {"sin(1.5.7)", "INPUT-ERROR in equation:  \nUnbalanced parenthesis  .7  (Pos. = 9)"},
         // An operand where the closing parenthesis of a function belongs was swallowed too.
         {"sin(0 5", "INPUT-ERROR in equation:  \nUnbalanced parenthesis  5  (Pos. = 7)"},
     };

@@ -267,8 +267,9 @@ TEST_F(Loading, AFailedLoadLeavesThePreviousStateUntouched) {
     EXPECT_EQ(OpenProject(scratch / "missing.kvd"), nullptr);
     ASSERT_EQ(ui.Boxes.size(), 1u);
     EXPECT_EQ(ui.Boxes[0].Title, "ERROR: Open Project");
-    EXPECT_EQ(ui.Boxes[0].Text,
-              "Can not open chossen file: \r\n\n" + (scratch / "missing.kvd").string());
+    EXPECT_EQ(ui.Boxes[0].Text, "Can not open chossen file: \r\n\n" +
+                                    (scratch / "missing.kvd").string() +
+                                    "\r\n\nThe file does not exist.");
     EXPECT_EQ(kv::CurrentProjectTree(), open.get());
 }
 

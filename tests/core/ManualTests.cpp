@@ -110,6 +110,32 @@ TEST(Manual, EveryHelpPageHoldsItsTopicHeading) {
     }
 }
 
+// The help pages name the controls by the captions the windows show and say when the windows
+// compute what they show.
+TEST(Manual, HelpPagesSayWhatTheWindowsShow) {
+    if (!HaveProgram("gropdf") || !HaveProgram("pdftotext"))
+        GTEST_SKIP() << "groff's PDF output or pdftotext is not installed";
+    const fs::path manual = HelpFolder() / "Manual.pdf";
+    ASSERT_TRUE(fs::is_regular_file(manual)) << manual << " was not built";
+    const struct {
+        int page;
+        const char *says, *saysNot;
+    } cases[] = {{51, "Change orientation:", "Orientation different to superordinate"},
+                 {36, "computed anew when OK takes the inputs over", "PMV and PPD at once"}};
+    for (const auto &c : cases) {
+        int status = 0;
+        std::string text = PdfText(manual, c.page, &status);
+        ASSERT_EQ(status, 0) << "pdftotext could not read page " << c.page;
+        // Lines broken where the typesetting breaks them read as one.
+        for (char &ch : text)
+            if (ch == '\n')
+                ch = ' ';
+        EXPECT_NE(text.find(c.says), std::string::npos) << "page " << c.page << ": " << c.says;
+        EXPECT_EQ(text.find(c.saysNot), std::string::npos)
+            << "page " << c.page << ": " << c.saysNot;
+    }
+}
+
 TEST(Manual, UpdateNotesOpenAndNameTheVersion) {
     if (!HaveProgram("gropdf") || !HaveProgram("pdftotext"))
         GTEST_SKIP() << "groff's PDF output or pdftotext is not installed";

@@ -21,6 +21,8 @@ TBTopak Condensing() {
     concrete.umin = concrete.umax = "100";
     TBTopak e = DefaultElement();
     e.Walls = {Wall("10", {insulation, concrete})};
+    // A climate of the user's own: the standard settings would replace it.
+    e.GL_NORM = 0;
     e.GL_T_Ti = "20";
     e.GL_T_Ta = "-5";
     e.GL_T_Phii = "50";

@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 inline const fs::path DataDir = fs::path(KV_TEST_DATA) / "project";
 
 // A fresh scratch folder per test, removed afterwards.
-inline fs::path ScratchDir(const std::string &name) {
+inline fs::path ProjectScratchDir(const std::string &name) {
     fs::path p = fs::temp_directory_path() / ("kv_proj_" + name + "_" + std::to_string(::getpid()));
     fs::remove_all(p);
     fs::create_directories(p);
@@ -80,7 +80,7 @@ struct ProjectEnv : ::testing::Test {
         ReaderFileName.clear();
         ui.DefaultAnswer = kv::MsgAnswer::Yes;
         const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
-        scratch = ScratchDir(std::string(info->test_suite_name()) + "_" + info->name());
+        scratch = ProjectScratchDir(std::string(info->test_suite_name()) + "_" + info->name());
     }
     void TearDown() override {
         StartFolder = savedStart;

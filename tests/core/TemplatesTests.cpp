@@ -10,6 +10,7 @@
 #include "core/tree/Loading.h"
 #include "core/tree/Saving.h"
 #include "core/zone/ZoneElement.h"
+#include "core/zone/ZoneEngine.h"
 #include "core/zoneloads/ZoneLoadElements.h"
 
 using namespace projtest;
@@ -185,6 +186,66 @@ TEST_F(ShippedTemplates, GainsNodeNamesTheGainsState) {
     RefreshElementStates();
     EXPECT_EQ(gains->Text(), "Internal Gains = OFF");
     EXPECT_EQ(element->NAME, "Internal Gains = OFF");
+}
+
+// Every step wears the clothing its own zone temperature selects from the entered values; the
+// design point ("ZT") picks the clothing of the design PMV alone. Template 1 with comfort on, once
+// at the default design point below "T<TZ" and once above it.
+TEST_F(ShippedTemplates, HourlyComfortIgnoresTheDesignPoint) {
+    struct Run {
+        std::vector<Real> pmv, tz;
+        Real designClo = 0, enteredClo = 0;
+        std::string cloText;
+    };
+    auto runWith = [this](const std::string &zt) {
+        std::vector<std::string> lines;
+        EXPECT_TRUE(kv::ReadTextLines(TemplateFile(1), lines));
+        for (std::string &line : lines) {
+            const std::string indent = line.substr(0, line.find_first_not_of(' '));
+            if (kv::Trim(line) == "CHK_TC = 0")
+                line = indent + "CHK_TC = 1";
+            else if (kv::Trim(line).rfind("ZT = ", 0) == 0)
+                line = indent + "ZT = " + zt;
+        }
+        const fs::path file = scratch / ("comfort" + zt + ".kvd");
+        WriteLines(file, lines);
+        std::unique_ptr<kv::ProjectTree> tree = OpenProject(file);
+        Run out;
+        if (!tree) {
+            ADD_FAILURE() << "not opened";
+            return out;
+        }
+        RefreshElementStates();
+        kv::TreeNode *variantNode = tree->GetFirstNode()->Item(0);
+        kv::VariantRunTarget target(*FindVariantData(variantNode));
+        EXPECT_EQ(kv::RunVariantSimulation(target, true).Driver.HoursDone, 8760);
+        for (std::size_t i = 0; i < variantNode->Count(); ++i)
+            if (auto *zone = dynamic_cast<TData_Zone *>(NodeElement(variantNode->Item(i)))) {
+                const S_ZoneResultSeries &s = zone->ZoneData.ResultSeries;
+                out.pmv = kv::ZoneRealSeries(s, kv::ZoneSeriesSlot::resPMV);
+                out.tz = kv::ZoneRealSeries(s, kv::ZoneSeriesSlot::resTz);
+                out.designClo = zone->ZoneData.DesignClo;
+                out.enteredClo = zone->ZoneData.CLO;
+                out.cloText = zone->CLO;
+            }
+        kv::SetCurrentProjectTree(nullptr);
+        return out;
+    };
+    const Run below = runWith("19.0");
+    const Run above = runWith("22.0");
+    ASSERT_EQ(below.pmv.size(), 8760u);
+    EXPECT_TRUE(below.pmv == above.pmv) << "the hourly PMV moved with the design point";
+    // Step 4500 lies between "T<TZ" 20 and "T>TZ" 26: the standard clothing of 0.8 clo.
+    ASSERT_GT(below.tz[4501], 20);
+    ASSERT_LT(below.tz[4501], 26);
+    EXPECT_NEAR(below.pmv[4500], 0.15, 0.005);
+    // The design point keeps its switch; the entered clothing stays as typed.
+    EXPECT_EQ(below.designClo, 1.0L);
+    EXPECT_EQ(above.designClo, 0.8L);
+    for (const Run *r : {&below, &above}) {
+        EXPECT_EQ(r->enteredClo, 0.8L);
+        EXPECT_EQ(r->cloText, "0.8");
+    }
 }
 
 } // namespace

@@ -227,6 +227,57 @@ TEST_F(VariantBlock, PeriodAndColumnKeysOutsideTheirBoundsTakeTheirStandardValue
     }
 }
 
+// A stored day its month does not have is taken to the month's last day, with a note; the run's
+// period, the save and the next open follow the day taken.
+TEST_F(VariantBlock, ADayItsMonthDoesNotHaveOpensAsTheMonthsLastDay) {
+    struct Case {
+        int startD, startM, stopD, stopM; // list indexes as stored: day - 1, month - 1
+        int xStartD, xStopD;
+        const char *note; // nullptr: none
+    };
+    const Case cases[] = {
+        {0, 0, 30, 1, 0, 27, "Stop of the simulation period 31.02. does not exist; set to 28.02."},
+        {29, 1, 30, 11, 27, 30,
+         "Start of the simulation period 30.02. does not exist; set to 28.02."},
+        {0, 2, 30, 3, 0, 29, "Stop of the simulation period 31.04. does not exist; set to 30.04."},
+        {30, 10, 30, 10, 29, 29, "Start of the simulation period 31.11. does not exist"},
+        // Days the months have stay as they are.
+        {27, 1, 30, 11, 27, 30, nullptr},
+        {29, 3, 30, 4, 29, 30, nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.startD + 1 << "." << c.startM + 1 << " .. "
+                                        << c.stopD + 1 << "." << c.stopM + 1);
+        messages.ClearMessages();
+        TVariantData *v = OpenChanged([&](auto &l) {
+            l[FindLine(l, "STARTD ")] = "  STARTD    = " + std::to_string(c.startD);
+            l[FindLine(l, "STARTM ")] = "  STARTM    = " + std::to_string(c.startM);
+            l[FindLine(l, "STOPD ")] = "  STOPD     = " + std::to_string(c.stopD);
+            l[FindLine(l, "STOPM ")] = "  STOPM     = " + std::to_string(c.stopM);
+        });
+        ASSERT_TRUE(v);
+        EXPECT_EQ(v->STARTD, c.xStartD);
+        EXPECT_EQ(v->STOPD, c.xStopD);
+        EXPECT_EQ(v->STARTM, c.startM);
+        EXPECT_EQ(v->STOPM, c.stopM);
+        std::string notes;
+        for (const std::string &line : messages.Texts())
+            notes += line + "\n";
+        if (c.note) {
+            EXPECT_NE(notes.find(c.note), std::string::npos) << notes;
+        } else {
+            EXPECT_EQ(notes.find("does not exist"), std::string::npos) << notes;
+        }
+        EXPECT_EQ(tree->Modified(), c.note != nullptr);
+        TransferSimSettings(*v, v->VarData);
+        EXPECT_EQ(v->VarData.StartHour, (DaysBeforeMonth(c.startM + 1) + c.xStartD) * 24);
+        EXPECT_EQ(v->VarData.EndHour, (DaysBeforeMonth(c.stopM + 1) + c.xStopD + 1) * 24);
+        const std::vector<std::string> saved = SavedLines();
+        EXPECT_EQ(kv::Trim(saved[FindLine(saved, "STOPD ")]),
+                  "STOPD     = " + std::to_string(c.xStopD));
+    }
+}
+
 TEST_F(VariantBlock, ExternalDataFileChecks) {
     // Empty: no question, no file in use.
     TVariantData *v = OpenChanged([](auto &) {});

@@ -14,7 +14,7 @@
 using namespace climatetest;
 
 TEST(ExternalData, NewSaveAndReadBack) {
-    ScratchDir dir;
+    climatetest::ScratchDir dir;
     kv::ExtDataTable t = kv::ExtDataTable::New();
     EXPECT_EQ(t.Rows(), 8762);
     EXPECT_EQ(t.Columns(), 3);
@@ -56,7 +56,7 @@ TEST(ExternalData, NewSaveAndReadBack) {
 }
 
 TEST(ExternalData, FilesThatAreNotAYearAreRefusedAndLeaveNoPath) {
-    ScratchDir dir;
+    climatetest::ScratchDir dir;
     for (int rows : {8759, 8761}) {
         std::vector<std::string> lines = {"# c", "A\tB", "[-]\t[-]"};
         for (int h = 0; h < rows; ++h)
@@ -85,7 +85,7 @@ TEST(ExternalData, FilesThatAreNotAYearAreRefusedAndLeaveNoPath) {
 // The page's Load and its table read hold an external data file to the bound and the words of
 // the project's open and of the run: a device, a pipe or a file over the bound is not read.
 TEST(ExternalData, EveryReaderRefusesAFileOverTheBoundOrNoFileAlikeAndSaysWhy) {
-    ScratchDir dir;
+    climatetest::ScratchDir dir;
     std::ofstream(dir / "huge.ext").close(); // sparse: the size alone is over the bound
     fs::resize_file(dir / "huge.ext", kv::DataFileMaxBytes + 1);
     ASSERT_EQ(::mkfifo((dir / "fifo.ext").c_str(), 0600), 0);
@@ -106,9 +106,9 @@ TEST(ExternalData, EveryReaderRefusesAFileOverTheBoundOrNoFileAlikeAndSaysWhy) {
                                  (reason == "not found" ? " \r\n\n" : " ! \r\n\n"));
         EXPECT_EQ(v.NoExtFile, 1);
         kv::ExtDataTable table = kv::ExtDataTable::New();
-        kv::TextFileRefusal why = kv::TextFileRefusal::None;
+        std::string why;
         EXPECT_FALSE(table.Read(file, &why));
-        EXPECT_EQ(kv::MsgExtFileNotRead(file.string(), why), r.Message);
+        EXPECT_EQ(why, r.Message);
         EXPECT_EQ(table.Rows(), 0);
     }
     // A file just within the bound is read by the table (and refused by Load for its content).
@@ -116,6 +116,34 @@ TEST(ExternalData, EveryReaderRefusesAFileOverTheBoundOrNoFileAlikeAndSaysWhy) {
     fs::resize_file(dir / "edge.ext", kv::DataFileMaxBytes);
     kv::ExtDataTable table;
     EXPECT_TRUE(table.Read(dir / "edge.ext"));
+}
+
+// Every row of the table is a line below the comments, an empty one too: a file with more than
+// the titles, the units and a year is refused by the table as by the variant's Load, in the same
+// words; comment lines are no rows.
+TEST(ExternalData, NoReaderTakesMoreRowsThanAYearHolds) {
+    climatetest::ScratchDir dir;
+    std::vector<std::string> lines(100, "# note");
+    lines.insert(lines.end(), {"A", "[-]"});
+    lines.insert(lines.end(), 8760, "1");
+    ASSERT_TRUE(kv::WriteTextLinesAtomic(dir / "year.ext", lines));
+    kv::ExtDataTable table;
+    ASSERT_TRUE(table.Read(dir / "year.ext"));
+    EXPECT_EQ(table.Rows(), 8762);
+    EXPECT_EQ(table.Comments.size(), 100u);
+    TVariantData v;
+    EXPECT_TRUE(kv::ReadExtFile(v, dir / "year.ext").Accepted);
+
+    lines.push_back("");
+    ASSERT_TRUE(kv::WriteTextLinesAtomic(dir / "long.ext", lines));
+    std::string why;
+    EXPECT_FALSE(table.Read(dir / "long.ext", &why));
+    EXPECT_EQ(why, kv::MsgExtLineCount("long.ext"));
+    EXPECT_EQ(table.Rows(), 0);
+    EXPECT_TRUE(table.Comments.empty());
+    const kv::ExtReadResult r = kv::ReadExtFile(v, dir / "long.ext");
+    EXPECT_FALSE(r.Accepted);
+    EXPECT_EQ(r.Message, why);
 }
 
 TEST(ExternalData, ColumnCommands) {
@@ -189,7 +217,7 @@ TEST(ExternalData, FillPasteAndShiftCommands) {
 // Comments and column titles with characters outside Windows-1252 are saved and read back as
 // typed.
 TEST(ExternalData, TextsOutsideWindows1252ComeBackAsTyped) {
-    ScratchDir dir;
+    climatetest::ScratchDir dir;
     kv::ExtDataTable t = kv::ExtDataTable::New();
     t.Comments.push_back("# Wall λ=0.035 ≥ U");
     t.SetCell(0, 2, "q≥0");

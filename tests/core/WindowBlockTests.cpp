@@ -155,6 +155,29 @@ TEST_F(WindowBlock, AnOpticalRowWithAValueThatIsNoNumberIsKeptAndNamed) {
     EXPECT_EQ(written, block);
 }
 
+// A row that does not hold its eleven values is named by its line, and the next save writes it
+// as it was read: no empty value is added to it.
+TEST_F(WindowBlock, AShortOpticalRowIsNamedAndWrittenBackAsRead) {
+    const std::pair<const char *, const char *> rows[] = {
+        {"  REF_Fvis = 0.121, 0.115, 0.114, 0.118, 0.132, 0.163, 0.228, 0.376, 0.649, 1.000",
+         "REF_Fvis holds 10 values instead of 11 (line "},
+        {"  ABS3     = 0.1, x", "ABS3 value 2 = x is no number (line "},
+    };
+    for (const auto &[row, message] : rows) {
+        SCOPED_TRACE(row);
+        const std::string key = kv::Trim(std::string(row).substr(0, std::string(row).find('=')));
+        messages.ClearMessages();
+        TBTWindow *w = Paste(Replace(DefaultBlock(), key, row), "no_name_merge");
+        ASSERT_NE(w, nullptr);
+        const std::string said = ::testing::PrintToString(messages.Texts());
+        EXPECT_NE(said.find(message), std::string::npos) << said;
+        TTextList block;
+        w->WriteToList(wallNode->GetLastChild(), block, 0);
+        EXPECT_NE(std::find(block.begin(), block.end(), row), block.end())
+            << ::testing::PrintToString(block);
+    }
+}
+
 TEST_F(WindowBlock, UnreadableScheduleLinesAreDroppedWithOneMessageEach) {
     TTextList lines = DefaultBlock();
     const auto end = lines.end() - 1;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <map>
 
+#include "core/adjacent/AdjWindowLibrary.h"
 #include "core/base/Numbers.h"
 #include "core/base/Text.h"
 #include "core/window/WindowLibrary.h"
@@ -52,6 +53,10 @@ TEST(ShippedWindowLibrary, EveryListedGlazingHasAWholeBlockOfSoundValues) {
         // The editor of the window between zones starts its search at line 130.
         ASSERT_TRUE(FindLibraryGlazing(lines, LibraryEntryId(entry), g, 130));
         EXPECT_TRUE(g.Complete);
+        EXPECT_FALSE(g.Fault) << g.Fault.Line << ": " << g.Fault.Field;
+        ADJLibraryGlazing adj;
+        ASSERT_TRUE(FindADJLibraryGlazing(lines, LibraryEntryId(entry), adj));
+        EXPECT_FALSE(adj.Fault) << adj.Fault.Line << ": " << adj.Fault.Field;
         const int panes = int(Number(g.Panes));
         ASSERT_GE(panes, 1);
         ASSERT_LE(panes, 3);

@@ -169,20 +169,65 @@ TEST(WindowLibrary, ListAndBlocksOfTheFixture) {
     EXPECT_EQ(WindowLibraryFile("/start"), std::filesystem::path("/start/Lib/Win_Lib/WinLib.dat"));
 }
 
-TEST(WindowLibrary, OpticalRowShiftedRightReadsTheSame) {
+TEST(WindowLibrary, OpticalRowShiftedRightReadsTheSameAndADamagedFieldIsNamed) {
     const std::string base =
         "TRN  0.462 0.465 0.458 0.448 0.436 0.412 0.360 0.263 0.121 0.000 0.384";
-    std::vector<std::string> lines(60, "x");
-    lines[1] = "Window ID    9999";
-    for (int shift : {0, 3, 5, 6}) {
-        lines[18] =
-            base.substr(0, 5) + std::string(static_cast<std::size_t>(shift), ' ') + base.substr(5);
-        WindowLibraryGlazing g;
-        ASSERT_TRUE(FindLibraryGlazing(lines, "9999", g));
-        EXPECT_EQ(g.Optics[OptTRN][0], "0.462") << shift;
-        EXPECT_EQ(g.Optics[OptTRN][9], "0.000") << shift;
-        EXPECT_EQ(g.Optics[OptTRN][10], shift < 6 ? "0.384" : "0.38") << shift;
+    // The fixture's first glazing, 1001 (ID line at index 11): its TRN row is line 29 of the file.
+    std::vector<std::string> fixture;
+    {
+        kv::ScriptedUiPort ui;
+        ASSERT_TRUE(ReadWindowLibrary(Data / "WinLib.dat", fixture));
     }
+    ASSERT_EQ(fixture[28], base);
+    struct Case {
+        const char *what;
+        std::size_t line; // 1-based line of the file that is changed
+        std::string text;
+        const char *fault; // the field named; nullptr: the glazing reads whole
+        const char *lastTrn;
+    } cases[] = {
+        {"as written", 29, base, nullptr, "0.384"},
+        {"shifted by 5 blanks", 29, "TRN  " + std::string(5, ' ') + base.substr(5), nullptr,
+         "0.384"},
+        {"stray bytes before the values", 29, "TRN  " + std::string(8, '\t') + base.substr(5),
+         "TRN at Pos. 11", "0."},
+        {"ten values", 29, base.substr(0, 64), "TRN at Pos. 11", ""},
+        {"twelve values", 29, base + " 0.100", "TRN at Pos. 12", "0.384"},
+        {"a letter in a value", 29,
+         "TRN  0.462 0.465 0.458 0.448 0.4x6 0.412 0.360 0.263 0.121 0.000 0.384", "TRN at Pos. 5",
+         "0.384"},
+        {"pane count no number", 14, "             x", "NPANE", "0.384"},
+        {"U-value over its columns", 59, std::string(55, ' ') + "5.8", "UGLAS", "0.384"},
+        {"a pane's emissivity", 48, "                 0.84     0.8x     0", "eF2", "0.384"},
+        {"the visible reflectance shifted by eight", 39,
+         "RFv  " + std::string(8, ' ') +
+             "0.121 0.121 0.121 0.121 0.121 0.121 0.121 0.121 0.121 0.121 0.121",
+         "REF_Fvis at Pos. 11", "0.384"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> lines = fixture;
+        lines[c.line - 1] = c.text;
+        WindowLibraryGlazing g;
+        ASSERT_TRUE(FindLibraryGlazing(lines, "1001", g));
+        EXPECT_EQ(g.Optics[OptTRN][10], c.lastTrn);
+        if (!c.fault) {
+            EXPECT_FALSE(g.Fault) << g.Fault.Field;
+            continue;
+        }
+        ASSERT_TRUE(g.Fault);
+        EXPECT_EQ(g.Fault.Line, c.line);
+        EXPECT_EQ(g.Fault.Field, c.fault);
+        EXPECT_EQ(LibraryFaultText("/lib/WinLib.dat", g.Fault),
+                  "Invalid format in file  \r\n\n/lib/WinLib.dat\r\n\nat line: " +
+                      std::to_string(c.line) + "\r\n\nfor " + c.fault +
+                      " !\r\n\nThe glazing is not taken over.");
+    }
+    // A block that runs past the end of the file names its first missing number.
+    WindowLibraryGlazing g;
+    ASSERT_TRUE(FindLibraryGlazing(fixture, "3001", g));
+    ASSERT_TRUE(g.Fault);
+    EXPECT_GT(g.Fault.Line, fixture.size() - 10);
 }
 
 } // namespace

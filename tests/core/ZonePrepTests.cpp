@@ -38,7 +38,9 @@ TEST(ZonePrepCooling, FollowsTheOutdoorTemperatureWithoutFallingAtTheLimit) {
 TEST(ZonePrepExtColumn, FileValuesReplaceTheFirstHoursOnly) {
     std::vector<Real> hourly(8760, 20);
     bool ok = true;
-    EXPECT_EQ(ReadExtDataColumn(SetpointFile, FirstDataLine, 1, 3, hourly, ok),
+    std::string finding;
+    EXPECT_EQ(ReadExtDataColumn(SetpointFile, FirstDataLine, 1, 3, hourly, ok,
+                                kv::ExtRange::HeatingSetTemperature, finding),
               ExtColumnRead::Read);
     EXPECT_TRUE(ok);
     EXPECT_EQ(hourly[0], 21.5L);
@@ -51,7 +53,9 @@ TEST(ZonePrepExtColumn, FileValuesReplaceTheFirstHoursOnly) {
 TEST(ZonePrepExtColumn, AFieldThatIsNoNumberGivesZeroAndClearsTheMark) {
     std::vector<Real> hourly(8760, 0);
     bool ok = true;
-    ReadExtDataColumn(SetpointFile, FirstDataLine, 2, 3, hourly, ok);
+    std::string finding;
+    ReadExtDataColumn(SetpointFile, FirstDataLine, 2, 3, hourly, ok,
+                      kv::ExtRange::HeatingSetTemperature, finding);
     EXPECT_FALSE(ok);
     EXPECT_EQ(hourly[2], 102);
     EXPECT_EQ(hourly[3], 0); // "12,5"
@@ -61,13 +65,16 @@ TEST(ZonePrepExtColumn, AFieldThatIsNoNumberGivesZeroAndClearsTheMark) {
 TEST(ZonePrepExtColumn, InvalidColumnsMissingFilesAndOversizedFilesChangeNothing) {
     std::vector<Real> hourly(8760, 20);
     bool ok = true;
-    EXPECT_EQ(ReadExtDataColumn(SetpointFile, FirstDataLine, 3, 3, hourly, ok),
+    std::string finding;
+    EXPECT_EQ(ReadExtDataColumn(SetpointFile, FirstDataLine, 3, 3, hourly, ok,
+                                kv::ExtRange::HeatingSetTemperature, finding),
               ExtColumnRead::InvalidColumn);
-    EXPECT_EQ(ReadExtDataColumn(SetpointFile, FirstDataLine, -1, 3, hourly, ok),
+    EXPECT_EQ(ReadExtDataColumn(SetpointFile, FirstDataLine, -1, 3, hourly, ok,
+                                kv::ExtRange::HeatingSetTemperature, finding),
               ExtColumnRead::InvalidColumn);
-    EXPECT_EQ(
-        ReadExtDataColumn(SetpointFile.parent_path() / "none.ext", FirstDataLine, 0, 3, hourly, ok),
-        ExtColumnRead::NoFile);
+    EXPECT_EQ(ReadExtDataColumn(SetpointFile.parent_path() / "none.ext", FirstDataLine, 0, 3,
+                                hourly, ok, kv::ExtRange::HeatingSetTemperature, finding),
+              ExtColumnRead::NoFile);
 
     const auto tooLong = std::filesystem::temp_directory_path() / "kv_zoneprep_toolong.ext";
     {
@@ -76,7 +83,9 @@ TEST(ZonePrepExtColumn, InvalidColumnsMissingFilesAndOversizedFilesChangeNothing
         for (int k = 0; k < 8761; ++k)
             out << "5\r\n";
     }
-    EXPECT_EQ(ReadExtDataColumn(tooLong, 2, 0, 1, hourly, ok), ExtColumnRead::TooManyLines);
+    EXPECT_EQ(ReadExtDataColumn(tooLong, 2, 0, 1, hourly, ok, kv::ExtRange::HeatingSetTemperature,
+                                finding),
+              ExtColumnRead::TooManyLines);
     std::filesystem::remove(tooLong);
     EXPECT_TRUE(ok);
     for (Real v : hourly)

@@ -114,14 +114,16 @@ TEST(ZonePrepZone, ComfortOfTheStandardsExampleAndTheFailureMarker) {
     z.T_LT_TZ = 20;
     z.T_GT_TZ = 26;
     CalculateZone(0, z, &variant);
-    EXPECT_EQ(z.CLO, 0.5L);
+    EXPECT_EQ(z.DesignClo, 0.5L);
     EXPECT_NEAR(static_cast<double>(z.ComfortConstants[ComfortPmvIndex]), -0.75, 0.01);
     EXPECT_EQ(std::lround(static_cast<double>(z.ComfortConstants[ComfortPpdIndex])), 17);
 
-    // Below "T<TZ" the heating-period clothing is worn, and stays in the record.
+    // Below "T<TZ" the design point wears the heating-period clothing; the entered standard
+    // clothing stays, for the run's steps to choose from.
     z.ZT = 19;
     CalculateZone(0, z, &variant);
-    EXPECT_EQ(z.CLO, 1.0L);
+    EXPECT_EQ(z.DesignClo, 1.0L);
+    EXPECT_EQ(z.CLO, 0.5L);
 
     // Very heavy clothing in still air: the iteration does not settle.
     z.CLO = z.CLO_HP = 40;

@@ -724,6 +724,8 @@ TEST_F(AdjEditor, KeptLayerTemperaturesGiveSublayerColumnsTheSelectorAndItsSerie
     // The layer view steps through the table's rows: position 0 is the start state, zone 1's
     // air through the construction and zone 2's beyond it.
     C<QPushButton>(w, "bt_Result3")->click();
+    EXPECT_EQ(C<QLabel>(w, "Panel30")->text(), " Layer-Temperatures ");
+    EXPECT_TRUE(C<QLabel>(w, "Panel30")->isVisibleTo(C<QWidget>(w, "panel_transGraphS")));
     auto *steps = C<QScrollBar>(w, "scrollBar_ST");
     EXPECT_EQ(steps->maximum(), t->DataRows() - 1);
     steps->setValue(1);
@@ -967,6 +969,33 @@ TEST_F(AdjEditor, NumberFieldsEditAsAnyTextFieldUnderTheirKeyFilter) {
             << static_cast<int>(c.step) << " " << c.clipboard;
     }
     EXPECT_TRUE(!C<QPushButton>(w, "btnUebernehmen")->isHidden());
+}
+
+// Coupling columns the lists cannot offer (no external file in use, or one with fewer columns)
+// come back unchanged from an OK that changed something else.
+TEST_F(AdjEditor, StoredCouplingColumnsTheListsCannotOfferSurviveOk) {
+    for (int columns : {0, 1, 3}) {
+        SCOPED_TRACE(columns);
+        TVariantData *v = FindVariantData(node);
+        v->VarData.ExtFileInUse = columns > 0 ? 1 : 0;
+        v->VarData.ExtColumnCount = columns;
+        for (int i = 0; i < 3; ++i)
+            v->VarData.ExtColumnTitles[static_cast<std::size_t>(i)] = std::string(1, 'A' + i);
+        Element().CFILE12 = 2;
+        Element().CFILE21 = 1;
+        TFormBTAdj *w = Open();
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(C<QComboBox>(w, "combo_extFile12")->currentText().toStdString(),
+                  columns == 3 ? "C" : "Column 3   (not in external file)");
+        QTest::keyClicks(C<QLineEdit>(w, "editComm"), "x");
+        C<QPushButton>(w, "btnUebernehmen")->click();
+        EXPECT_TRUE(ui.Boxes.empty()) << ui.Texts().front();
+        EXPECT_EQ(Element().CFILE12, 2);
+        EXPECT_EQ(Element().CFILE21, 1);
+        w->btnCancel->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ui.Clear();
+    }
 }
 
 // A refresh shows the chosen layer's external-file state anew, as the other layered editors do:

@@ -516,6 +516,8 @@ TEST_F(GroundEditor, KeptLayerTemperaturesGiveTheProfileViewAfterAFourStepRun) {
     ASSERT_TRUE(view->isVisibleTo(w));
     view->click();
     EXPECT_TRUE(C<QWidget>(w, "panel_transGraphS")->isVisibleTo(w));
+    EXPECT_EQ(C<QLabel>(w, "Panel30")->text(), " Layer-Temperatures ");
+    EXPECT_TRUE(C<QLabel>(w, "Panel30")->isVisibleTo(C<QWidget>(w, "panel_transGraphS")));
     auto *bar = C<QScrollBar>(w, "scrollBar_ST");
     // One position per table row, the start state first.
     EXPECT_EQ(bar->maximum(), static_cast<int>(steps));
@@ -867,6 +869,31 @@ TEST_F(GroundEditor, TheBoundaryTextsReadByTheKindAndTheLawsTemperature) {
 
 // The boundary page: kind 6 names a missing external file, kind 11 is greyed in the list, the
 // film panel carries its notes and the list of kind 12 follows the zone's ground elements.
+// A boundary column the list cannot offer (no external file in use, or one with fewer columns)
+// comes back unchanged from an OK that changed something else.
+TEST_F(GroundEditor, AStoredBoundaryColumnTheListCannotOfferSurvivesOk) {
+    for (int columns : {0, 1, 3}) {
+        SCOPED_TRACE(columns);
+        TVariantData *v = FindVariantData(ElementNode());
+        v->VarData.ExtFileInUse = columns > 0 ? 1 : 0;
+        v->VarData.ExtColumnCount = columns;
+        for (int i = 0; i < 3; ++i)
+            v->VarData.ExtColumnTitles[static_cast<std::size_t>(i)] = std::string(1, 'A' + i);
+        Element().COLFILE = 2;
+        TForm_ErdBT *w = Open();
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(C<QComboBox>(w, "combo_extFile")->currentText().toStdString(),
+                  columns == 3 ? "C" : "Column 3   (not in external file)");
+        QTest::keyClicks(C<QLineEdit>(w, "editComm"), "x");
+        C<QPushButton>(w, "btnUebernehmen")->click();
+        EXPECT_TRUE(ui.Boxes.empty()) << ui.Texts().front();
+        EXPECT_EQ(Element().COLFILE, 2);
+        w->btnCancel->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ui.Clear();
+    }
+}
+
 TEST_F(GroundEditor, BoundaryPageNamesAMissingFileGreysKind11AndRefillsTheLinkList) {
     TForm_ErdBT *w = Open();
     ASSERT_NE(w, nullptr);

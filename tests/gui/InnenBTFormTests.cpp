@@ -249,6 +249,54 @@ TEST_F(InnerEditor, AForcedTemperatureLayerStoresTheColumnTheRunReads) {
     EXPECT_EQ(column->currentText(), "B");
 }
 
+// Columns the variant's list cannot offer (no external file in use, or one with fewer columns)
+// are shown as stored and come back unchanged from an OK that changed something else.
+TEST_F(InnerEditor, StoredLayerColumnsTheListCannotOfferSurviveOk) {
+    struct Case {
+        const char *type;
+        int columns; // of the file in use; 0: none in use
+        const char *heating, *cooling;
+        const char *heatingShown;
+    } cases[] = {{"1", 0, "3", "2", "Column 3   (not in external file)"},
+                 {"1", 1, "3", "2", "Column 3   (not in external file)"},
+                 {"4", 0, "2", "0", "Column 3   (not in external file)"},
+                 {"4", 2, "2", "0", "Column 3   (not in external file)"},
+                 {"4", 3, "2", "0", "C"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " / " + std::to_string(c.columns));
+        TVariantData *v = FindVariantData(ElementNode());
+        v->VarData.ExtFileInUse = c.columns > 0 ? 1 : 0;
+        v->VarData.ExtColumnCount = c.columns;
+        for (int i = 0; i < 3; ++i)
+            v->VarData.ExtColumnTitles[static_cast<std::size_t>(i)] = std::string(1, 'A' + i);
+        TSchicht &stored = Element().Walls[0].Layers[0];
+        stored.TLay = c.type;
+        stored.ColExtFile_H = c.heating;
+        stored.ColExtFile_C = c.cooling;
+        TForm_InnenBT *w = Open();
+        ASSERT_NE(w, nullptr);
+        C<QTabWidget>(w, "PageControl1")->setCurrentIndex(1);
+        TLayerGrid *g = w->Grid();
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
+                          g->visualRect(g->model()->index(0, 1)).center());
+        ASSERT_EQ(C<QLabel>(w, "lb_SelLayerNo")->text(), "1");
+        EXPECT_EQ(C<QComboBox>(w, "combo_extFileGain_H")->currentText().toStdString(),
+                  c.heatingShown);
+        auto *tset = C<QLineEdit>(w, "edit_Tset_H");
+        tset->clear();
+        QTest::keyClicks(tset, "18");
+        C<QPushButton>(w, "btnUebernehmen")->click();
+        EXPECT_TRUE(ui.Boxes.empty()) << ui.Texts().front();
+        const TSchicht &layer = Element().Walls[0].Layers[0];
+        EXPECT_EQ(layer.Tset_H, "18");
+        EXPECT_EQ(layer.ColExtFile_H, c.heating);
+        EXPECT_EQ(layer.ColExtFile_C, c.cooling);
+        w->btnCancel->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ui.Clear();
+    }
+}
+
 TEST_F(InnerEditor, RunFillsTheHourTableTheChartAndTheProfileWithTheStoredRows) {
     TForm_InnenBT *w = Open();
     C<QLineEdit>(w, "editBereichA")->setText("2*5");
@@ -313,6 +361,8 @@ TEST_F(InnerEditor, RunFillsTheHourTableTheChartAndTheProfileWithTheStoredRows) 
     // both faces.
     C<QTabWidget>(w, "PageControl1")->setCurrentIndex(2);
     C<QPushButton>(w, "bt_Result3")->click();
+    EXPECT_EQ(C<QLabel>(w, "Panel30")->text(), " Layer-Temperatures ");
+    EXPECT_TRUE(C<QLabel>(w, "Panel30")->isVisibleTo(C<QWidget>(w, "panel_transGraphS")));
     auto *bar = C<QScrollBar>(w, "scrollBar_ST");
     EXPECT_EQ(bar->maximum(), t->DataRows() - 1);
     bar->setValue(0);
@@ -596,18 +646,35 @@ TEST_F(InnerEditor, TypeTagsTheExternalFileLabelAndWhatARefreshResets) {
             EXPECT_EQ(count(2, c) > 10, c == t.ground) << t.type << " " << t.column;
             EXPECT_EQ(count(0, c), 0) << "the header cell carries no tag";
         }
+        // Rows of 19 pixels, every one shown without a vertical scroll bar; the cells draw
+        // their lines: black on the right and bottom edges of a data cell, silver on the right
+        // edge of a layer's header cell.
+        for (int r = 0; r < 7; ++r)
+            EXPECT_EQ(g->rowHeight(r), 19) << r;
+        EXPECT_FALSE(g->showGrid());
+        EXPECT_FALSE(g->verticalScrollBar()->isVisible());
+        EXPECT_GE(g->viewport()->height(), 7 * 19);
+        const QRect data = g->visualItemRect(g->item(2, 1));
+        EXPECT_EQ(shown.pixelColor(data.center().x(), data.bottom()), QColor(Qt::black));
+        EXPECT_EQ(shown.pixelColor(data.right(), data.center().y()), QColor(Qt::black));
+        const QRect head = g->visualItemRect(g->item(0, 1));
+        EXPECT_EQ(shown.pixelColor(head.right(), head.center().y()), QColor(192, 192, 192));
         w->btnCancel->click();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
+    // The stored column stays chosen, named as stored where the list cannot offer it.
     struct Label {
         bool file;
         const char *type, *gainColumn, *text;
         QColor colour;
-    } labels[] = {{false, "1", "2", "No external file", QColor(255, 0, 0)},
-                  {false, "1", "0", "EXTERNAL FILE:", QColor(96, 96, 96)},
-                  {false, "4", "0", "No external file", QColor(255, 0, 0)},
-                  {true, "1", "2", "Column external file:", QColor(96, 96, 96)}};
+        const char *shown;
+    } labels[] = {{false, "1", "2", "No external file", QColor(255, 0, 0),
+                   "Column 2   (not in external file)"},
+                  {false, "1", "0", "EXTERNAL FILE:", QColor(96, 96, 96), "1.0   (not used)"},
+                  {false, "4", "0", "No external file", QColor(255, 0, 0),
+                   "Column 1   (not in external file)"},
+                  {true, "1", "2", "Column external file:", QColor(96, 96, 96), "B"}};
     for (const Label &l : labels) {
         TVariantData *v = FindVariantData(ElementNode());
         v->VarData.ExtFileInUse = l.file ? 1 : 0;
@@ -624,16 +691,14 @@ TEST_F(InnerEditor, TypeTagsTheExternalFileLabelAndWhatARefreshResets) {
         EXPECT_EQ(label->text().toStdString(), l.text) << l.type << l.gainColumn;
         EXPECT_EQ(label->palette().color(QPalette::WindowText), l.colour) << l.text;
         auto *heating = C<QComboBox>(w, "combo_extFileGain_H");
+        EXPECT_EQ(heating->currentText().toStdString(), l.shown);
         if (!l.file && std::string(l.type) == "1") {
             for (auto *box : {heating, C<QComboBox>(w, "combo_extFileGain_C")}) {
-                ASSERT_EQ(box->count(), 1);
                 EXPECT_EQ(box->itemText(0), "1.0   (not used)");
-                EXPECT_EQ(box->currentIndex(), 0);
+                EXPECT_EQ(box->currentText(), heating->currentText());
             }
         } else if (!l.file) {
-            EXPECT_EQ(heating->count(), 0);
-        } else {
-            EXPECT_EQ(heating->currentText(), "B");
+            EXPECT_EQ(heating->count(), 1); // a forced temperature offers no title
         }
         w->btnCancel->click();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

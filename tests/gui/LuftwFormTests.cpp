@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -99,6 +100,13 @@ struct LuftwWindow : MainFixture {
 
 TEST_F(LuftwWindow, OpensUnchangedAndOkTakesTheChoicesOver) {
     OpenBox();
+    // The stored file columns, which the lists cannot show without a file.
+    auto columns = [this] {
+        const TData_Luftw &e = Element();
+        return std::vector<int>{e.COLFILE,      e.COLFILE_WIND, e.COLFILE_W1, e.COLFILE_W2,
+                                e.COLFILE_VENT, e.COLFILE_TIN,  e.COLFILE_Hin};
+    };
+    const std::vector<int> stored = columns();
     EXPECT_FALSE(Shown("btnUebernehmen"));
     EXPECT_EQ(ZoneLoadEditorCount("TForm_Luftw"), 1);
     C<QComboBox>("combo_Airchange")->setCurrentIndex(0);
@@ -121,6 +129,7 @@ TEST_F(LuftwWindow, OpensUnchangedAndOkTakesTheChoicesOver) {
     EXPECT_FALSE(Shown("btnUebernehmen"));
     EXPECT_TRUE(Shown("panel_Vent"));
     EXPECT_EQ(C<QTabWidget>("PageControl1")->tabText(1), " Ventilation = ON ");
+    EXPECT_EQ(columns(), stored);
 }
 
 // A recalculation keeps no hourly air changes of an element whose editor is closed; the editor
@@ -403,6 +412,16 @@ TEST_F(LuftwWindow, ResultsOfARecordedRunForThreeStepSizes) {
         EXPECT_TRUE(cell(last, 1).endsWith(" 03.01/00:00 ")) << cell(last, 1).toStdString();
         if (c.s == 4) {
             EXPECT_EQ(cell(3, 0), "0.25000000");
+            // The table's copy starts with its title and a blank line, as the others do.
+            QAction *copy = nullptr;
+            for (QAction *a : w->resultPage->TablePopup()->actions())
+                if (a->text() == "Copy table to clipboard")
+                    copy = a;
+            ASSERT_NE(copy, nullptr);
+            copy->trigger();
+            const QString copied = QApplication::clipboard()->text();
+            EXPECT_TRUE(copied.startsWith("Infiltration Losses:\r\n \r\nSimulation-Hour\t"))
+                << copied.left(80).toStdString();
         }
         EXPECT_EQ(cell(2, 8), ""); // ventilation off
         // Series: Te, Tz, n and Qinf shown; n++ and H/C not; the ventilation ones off.

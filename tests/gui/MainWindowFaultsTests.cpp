@@ -14,10 +14,16 @@
 #include <QTableWidget>
 #include <QTextStream>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "MainTestFixture.h"
 #include "core/base/Text.h"
 #include "core/opaque/OpaqueElement.h"
 #include "core/platform/MessageList.h"
+#include "core/project/ProjectElement.h"
 #include "core/run/RunVariant.h"
 #include "core/tree/NodeDescr.h"
 #include "core/tree/NodeTypes.h"
@@ -40,10 +46,39 @@ QByteArray FixtureLines(int count) {
 
 struct FailedOpen {
     const char *name;
-    QByteArray content; // empty with missing set: no file at all
-    bool missing;
+    QByteArray content; // what a written file holds
+    enum Made { Written, Missing, Folder, Pipe, Device, Huge, Unreadable } made;
     const char *says; // the error box names the file and says this
 };
+
+// Makes the case's name on disk as the case says.
+void MakeFailedOpen(MainFixture &f, const FailedOpen &c, const QString &file) {
+    const std::string path = file.toStdString();
+    switch (c.made) {
+    case FailedOpen::Written:
+    case FailedOpen::Unreadable:
+        f.WriteFile(file, c.content);
+        if (c.made == FailedOpen::Unreadable)
+            ::chmod(path.c_str(), 0);
+        break;
+    case FailedOpen::Missing:
+        break;
+    case FailedOpen::Folder:
+        std::filesystem::create_directories(path);
+        break;
+    case FailedOpen::Pipe:
+        ::mkfifo(path.c_str(), 0600);
+        break;
+    case FailedOpen::Device:
+        std::filesystem::create_symlink("/dev/null", path);
+        break;
+    case FailedOpen::Huge:
+        // Sparse: larger than any project file read, without the disk space.
+        f.WriteFile(file, "BEGIN PROJECT\r\n");
+        std::filesystem::resize_file(path, kv::TextFileMaxBytes + 1);
+        break;
+    }
+}
 
 } // namespace
 
@@ -63,16 +98,26 @@ TEST_F(MainFixture, AFailedOpenKeepsTheOpenProjectWithItsEditsAndWindows) {
     const std::string readerFileBefore = ReaderFileName;
 
     const FailedOpen cases[] = {
-        {"damaged header", "BEGIN SOMETHING\r\n", false, "(SOMETHING)"},
-        {"no such file", "", true, "Can not open chossen file"},
-        {"ends inside a wall", FixtureLines(102), false, "block OBJ_WALL begun at line 100"},
-        {"empty file", "", false, "before the block PROJECT is complete !"},
+        {"damaged header", "BEGIN SOMETHING\r\n", FailedOpen::Written, "(SOMETHING)"},
+        {"ends inside a wall", FixtureLines(102), FailedOpen::Written,
+         "block OBJ_WALL begun at line 100"},
+        {"empty file", "", FailedOpen::Written, "before the block PROJECT is complete !"},
+        // A file that is not read says why after the name.
+        {"no such file", "", FailedOpen::Missing, "The file does not exist."},
+        {"a folder", "", FailedOpen::Folder, "The name belongs to a folder."},
+        {"a pipe", "", FailedOpen::Pipe, "The name belongs to a device or pipe, not a file."},
+        {"a device", "", FailedOpen::Device, "The name belongs to a device or pipe, not a file."},
+        {"too large", "", FailedOpen::Huge,
+         "The file is larger than 1024 MB, the most that is read."},
+        {"unreadable", "BEGIN PROJECT\r\n", FailedOpen::Unreadable, "Permission denied."},
     };
     for (const FailedOpen &c : cases) {
         SCOPED_TRACE(c.name);
+        // The administrator reads a file whatever its bits.
+        if (c.made == FailedOpen::Unreadable && ::geteuid() == 0)
+            continue;
         const QString file = dir.filePath(QString("%1.kvd").arg(c.name).replace(' ', '_'));
-        if (!c.missing)
-            WriteFile(file, c.content);
+        MakeFailedOpen(*this, c, file);
         ui.Clear();
         ui.Script({kv::MsgAnswer::No});
         ui.ScriptFiles({file.toStdString()});
@@ -83,6 +128,10 @@ TEST_F(MainFixture, AFailedOpenKeepsTheOpenProjectWithItsEditsAndWindows) {
         EXPECT_EQ(ui.Boxes[1].Title, "ERROR: Open Project");
         EXPECT_NE(ui.Boxes[1].Text.find(file.toStdString()), std::string::npos);
         EXPECT_NE(ui.Boxes[1].Text.find(c.says), std::string::npos) << ui.Boxes[1].Text;
+        if (c.made != FailedOpen::Written) {
+            EXPECT_EQ(ui.Boxes[1].Text,
+                      "Can not open chossen file: \r\n\n" + file.toStdString() + "\r\n\n" + c.says);
+        }
 
         EXPECT_EQ(Tree(), before);
         EXPECT_EQ(TreeTexts(), texts);
@@ -347,6 +396,11 @@ TEST_F(MainFixture, AMissingOrCutClimateFileIsSaidOnceAndStandsInTheList) {
             half += full.readLine();
         WriteFile(QString::fromStdString((climateDir / cutName).string()), half);
     }
+    // A name that is there but no file is never reported as not found.
+    ASSERT_EQ(::mkfifo((climateDir / "pipe.try").c_str(), 0600), 0);
+    std::filesystem::create_directories(climateDir / "folder.try");
+    std::filesystem::create_symlink("/dev/null", climateDir / "device.try");
+    const std::string noFile = "is no regular file (device, pipe or folder): not read";
     struct Case {
         const char *name;
         std::string file;
@@ -354,6 +408,9 @@ TEST_F(MainFixture, AMissingOrCutClimateFileIsSaidOnceAndStandsInTheList) {
     } cases[] = {
         {"missing", "nowhere.try", "Climate file not found! Check path and filename."},
         {"cut", cutName, "More or less than 8760 data-lines in climate file"},
+        {"pipe", "pipe.try", noFile},
+        {"folder", "folder.try", noFile},
+        {"device", "device.try", noFile},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -395,8 +452,9 @@ TEST_F(MainFixture, AMissingOrCutClimateFileIsSaidOnceAndStandsInTheList) {
         ASSERT_EQ(ui.Boxes.size(), 1u) << ::testing::PrintToString(ui.Texts());
         EXPECT_NE(ui.Boxes[0].Title, "");
         EXPECT_NE(ui.Boxes[0].Text.find(c.file), std::string::npos) << ui.Boxes[0].Text;
-        if (std::string(c.name) == "cut") {
+        if (std::string(c.name) != "missing") {
             EXPECT_EQ(ui.Boxes[0].Text.find("not found"), std::string::npos);
+            EXPECT_NE(ui.Boxes[0].Text.find(c.says), std::string::npos) << ui.Boxes[0].Text;
         }
         EXPECT_EQ(FindVariantData(variant)->VarData.ResultsValid, 0);
     }
@@ -475,4 +533,99 @@ TEST_F(MainFixture, ValuesThatAreNoNumberAreNamedWithTheirElementAndKeyAtLoad) {
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     const QByteArray savedText = saved.readAll();
     EXPECT_TRUE(savedText.contains("= abc"));
+}
+
+namespace {
+
+std::string KeptFileBytes(const QString &file) {
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll().toStdString() : std::string();
+}
+
+// The address space the process holds now, in bytes.
+rlim_t AddressSpaceInUse() {
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmSize:"))
+            return static_cast<rlim_t>(line.mid(7).trimmed().split(' ').first().toULongLong()) *
+                   1024;
+    return 0;
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool AddressSanitizer = true;
+#elif defined(__has_feature)
+constexpr bool AddressSanitizer = __has_feature(address_sanitizer);
+#else
+constexpr bool AddressSanitizer = false;
+#endif
+
+} // namespace
+
+// A save or an open that runs out of memory says so, and the open project stays with its edits;
+// the file on disk stays whole. Run in a child whose address space is held a little above what it
+// uses now: a child that ends (the fault) does not take the tests with it.
+TEST_F(MainFixture, ASaveOrOpenThatRunsOutOfMemorySaysSoAndKeepsTheProject) {
+    if (AddressSanitizer)
+        GTEST_SKIP() << "the address sanitizer ends a process that runs out of memory";
+    Click("btn_New");
+    const QString file = dir.filePath("kept.kvd");
+    ui.ScriptFiles({file.toStdString()});
+    Click("btn_SaveAs");
+    const std::string saved = KeptFileBytes(file);
+    // An edit that makes the project's text far larger than the room the child has left.
+    kv::TreeNode *root = Tree()->Tree().GetFirstNode();
+    static_cast<TProjectData *>(NodeElement(root))->Remarks.assign(1, std::string(48 << 20, 'r'));
+    Tree()->Commands().SetModified(true);
+    const std::vector<std::string> texts = TreeTexts();
+    TFElementeTree *before = Tree();
+    // A project file larger than that room (sparse: no disk space taken).
+    const QString huge = dir.filePath("huge.kvd");
+    WriteFile(huge, "BEGIN PROJECT\r\n");
+    std::filesystem::resize_file(huge.toStdString(), 512u << 20);
+
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        rlimit room{};
+        ::getrlimit(RLIMIT_AS, &room);
+        room.rlim_cur = std::min(room.rlim_max, AddressSpaceInUse() + (16u << 20));
+        ::setrlimit(RLIMIT_AS, &room);
+        int failed = 0;
+        // An exception out of a command would leave Qt's event loop and end the program.
+        try {
+            ui.Clear();
+            Click("btn_Save");
+            if (ui.Texts() !=
+                std::vector<std::string>{"Can not save project file: \r\n\n" + file.toStdString() +
+                                         "\r\n\nThere is not enough memory."})
+                failed |= 1;
+            ui.Clear();
+            ui.Script({kv::MsgAnswer::No}); // "Save Project ?"
+            if (form->OpenProject(huge) ||
+                ui.Texts() != std::vector<std::string>{"Save Project ?",
+                                                       "Can not open chossen file: \r\n\n" +
+                                                           huge.toStdString() +
+                                                           "\r\n\nThere is not enough memory."})
+                failed |= 2;
+            if (Tree() != before || TreeTexts() != texts || !Tree()->Commands().Modified() ||
+                !form->btn_Save->isVisible())
+                failed |= 4;
+        } catch (...) {
+            failed |= 8;
+        }
+        ::_exit(failed);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_FALSE(WIFSIGNALED(status)) << "the program ended by signal " << WTERMSIG(status);
+    ASSERT_TRUE(WIFEXITED(status));
+    const int failed = WEXITSTATUS(status);
+    EXPECT_EQ(failed & 1, 0) << "the failed save did not say it ran out of memory";
+    EXPECT_EQ(failed & 2, 0) << "the failed open did not say it ran out of memory";
+    EXPECT_EQ(failed & 4, 0) << "the open project or its edits were not kept";
+    EXPECT_EQ(failed & 8, 0) << "an exception left the command: the program would have ended";
+    EXPECT_TRUE(KeptFileBytes(file) == saved);
 }

@@ -29,10 +29,13 @@
 #include <QTextEdit>
 #include <QToolButton>
 #include <QValueAxis>
+#include <functional>
 
 #include "MainTestFixture.h"
+#include "core/base/Numbers.h"
 #include "core/base/Text.h"
 #include "core/libraries/WallLibrary.h"
+#include "core/opaque/Glaser.h"
 #include "core/opaque/OpaqueElement.h"
 #include "core/opaque/OpaqueHourResults.h"
 #include "core/run/RunVariant.h"
@@ -911,6 +914,45 @@ TEST_F(OpaqueEditor, ViewButtonsAndShadingTabsTakeTheirLook) {
     const QRect active = bar->tabRect(1), inactive = bar->tabRect(0);
     EXPECT_EQ(picture.pixelColor(active.right() - 2, active.bottom() - 2), QColor(154, 166, 190));
     EXPECT_EQ(picture.pixelColor(inactive.right() - 2, inactive.bottom() - 2), off);
+
+    // The pages' captions and hints: a control's own text, its hint, the caption beside it (the
+    // label it is the buddy of) or a caption it holds.
+    enum Kind { Text, Hint, Beside, Holds };
+    const struct {
+        const char *control;
+        Kind kind;
+        const char *text;
+    } captions[] = {
+        {"chk_Horizont", Text, "Activate horizontal shading  Fh "},
+        {"chk_H_DirRad_only", Text, "Calculate shading for direct radiation only "},
+        {"chk_Overhang", Text, "Activate overhang projection shading  Fo "},
+        {"chk_Sidewing", Text, "Activate sidewing projection shading  Fs "},
+        {"edit_Oa", Beside, "Top distance"},
+        {"panel_Fh2", Text, "Ground distance :                  g [m]"},
+        {"editBereichA", Hint, "Input facade area (click right mouse-button for calculator) "},
+        {"panel_Glaser1", Holds, "Inside Climate = Outside Climate"},
+        {"panel_MassiveLayer", Holds, "HEATING (+)   COOLING (-)"},
+        {"combo_extFileGain_H", Hint, " Select column of external file "},
+        {"lb_Fges", Beside, "F-pro :"},
+    };
+    for (const auto &c : captions) {
+        QWidget *control = C<QWidget>(w, c.control);
+        ASSERT_NE(control, nullptr);
+        QStringList found;
+        if (c.kind == Text) {
+            if (auto *b = qobject_cast<QAbstractButton *>(control))
+                found << b->text();
+            if (auto *l = qobject_cast<QLabel *>(control))
+                found << l->text();
+        } else if (c.kind == Hint) {
+            found << control->toolTip();
+        } else {
+            for (QLabel *l : (c.kind == Beside ? w : control)->findChildren<QLabel *>())
+                if (c.kind == Holds || l->buddy() == control)
+                    found << l->text();
+        }
+        EXPECT_TRUE(found.contains(c.text)) << c.control << ": " << found.join(" | ").toStdString();
+    }
 }
 
 // An activated editor selects its element in the project tree.
@@ -1020,6 +1062,63 @@ TEST_F(OpaqueEditor, LayerGainsReachTheElementFromAnyPage) {
     EXPECT_TRUE(C<QWidget>(w, "panel_MassiveLayer")->isVisibleTo(w));
 }
 
+// Gain columns the variant's list cannot offer (no external file in use, or one with fewer
+// columns) are shown as stored and come back unchanged from an OK that changed something else;
+// the user's own pick replaces them.
+TEST_F(OpaqueEditor, StoredGainColumnsTheListCannotOfferSurviveOk) {
+    struct Case {
+        bool file;
+        int columns;
+        const char *pick; // the heating column's item chosen before OK, or none
+        const char *heating, *cooling;
+    } cases[] = {{false, 0, nullptr, "3", "2"},
+                 {true, 1, nullptr, "3", "2"},
+                 {true, 1, "1.0   (not used)", "0", "2"},
+                 {true, 3, nullptr, "3", "2"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.columns) + (c.pick ? " picked" : ""));
+        TVariantData *v = FindVariantData(WallNode());
+        v->VarData.ExtFileInUse = c.file ? 1 : 0;
+        v->VarData.ExtColumnCount = c.columns;
+        for (int i = 0; i < 3; ++i)
+            v->VarData.ExtColumnTitles[static_cast<std::size_t>(i)] = std::string(1, 'A' + i);
+        TSchicht &stored = Element().Walls[0].Layers[0];
+        stored.TLay = "1";
+        stored.ColExtFile_H = "3";
+        stored.ColExtFile_C = "2";
+        TFormVarBTopak *w = Open();
+        ASSERT_NE(w, nullptr);
+        C<QComboBox>(w, "comboBereich")->setCurrentIndex(0);
+        TLayerGrid *g = w->Grid();
+        ShowLayerPage(g);
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
+                          g->visualRect(g->model()->index(0, 1)).center());
+        ASSERT_EQ(C<QLabel>(w, "lb_SelLayerNo")->text(), "1");
+        auto *heating = C<QComboBox>(w, "combo_extFileGain_H");
+        auto *cooling = C<QComboBox>(w, "combo_extFileGain_C");
+        EXPECT_EQ(heating->currentText().toStdString(),
+                  c.columns >= 3 ? "C" : "Column 3   (not in external file)");
+        EXPECT_EQ(cooling->currentText().toStdString(),
+                  c.columns >= 2 ? "B" : "Column 2   (not in external file)");
+        EXPECT_EQ(C<QLabel>(w, "lb_extFileGain")->text().toStdString(),
+                  c.file ? "Column external file:" : "No external file");
+        if (c.pick)
+            heating->setCurrentIndex(heating->findText(c.pick));
+        auto *gain = C<QLineEdit>(w, "edit_Gain_H");
+        gain->clear();
+        QTest::keyClicks(gain, "50");
+        C<QPushButton>(w, "btnUebernehmen")->click();
+        EXPECT_TRUE(ui.Boxes.empty()) << ui.Texts().front();
+        const TSchicht &layer = Element().Walls[0].Layers[0];
+        EXPECT_EQ(layer.Gain_H, "50");
+        EXPECT_EQ(layer.ColExtFile_H, c.heating);
+        EXPECT_EQ(layer.ColExtFile_C, c.cooling);
+        C<QPushButton>(w, "btnCancel")->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ui.Clear();
+    }
+}
+
 // Signed fields take a minus; the horizon grid takes digits and '.' up to 8 characters; what
 // the keys let through but is no number is refused at OK.
 TEST_F(OpaqueEditor, SignedFieldsAndHorizonGridKeysAndTheirCheck) {
@@ -1122,6 +1221,126 @@ TEST_F(OpaqueEditor, DirectionListsShowTheDegreesTheRunUses) {
         C<QPushButton>(w, "btnCancel")->click();
         QApplication::processEvents();
     }
+}
+
+// Template 1 in the main window: its south wall keeps the moisture check's standard climate as
+// the flag with placeholder values, and its window follows the wall (ORDIFF 0).
+struct OpaqueTemplateOne : MainFixture {
+    kv::TreeNode *wall = nullptr;
+
+    void SetUp() override {
+        MainFixture::SetUp();
+        RegisterOpakForm();
+        kv::InstallRunEntry();
+    }
+    void TearDown() override {
+        form.reset();
+        kv::RegisterEditorFactory(OpakEditorClass, {});
+        kv::UninstallRunEntry();
+        SetRunVariantSimulationHook(nullptr);
+        MainFixture::TearDown();
+    }
+    // The template as shipped, or with `edit` applied to its lines first.
+    void OpenTemplate(const std::function<void(QByteArray &)> &edit = {}) {
+        QFile f(QString(KV_SOURCE_DIR) + "/Templates/template1.kvd");
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        QByteArray bytes = f.readAll();
+        if (edit)
+            edit(bytes);
+        const QString path = dir.filePath("template1.kvd");
+        WriteFile(path, bytes);
+        ASSERT_TRUE(form->OpenProjectFile(path));
+        for (kv::TreeNode *n : Tree()->Tree().AllNodes())
+            if (n->Text() == "External wall south")
+                wall = n;
+        ASSERT_NE(wall, nullptr);
+        ASSERT_EQ(wall->Count(), 1u);
+        ui.Clear();
+    }
+    TBTopak &Wall() { return *dynamic_cast<TBTopak *>(NodeElement(wall)); }
+    TBTWindow &Window() { return *dynamic_cast<TBTWindow *>(NodeElement(wall->Item(0))); }
+    TFormVarBTopak *Open() {
+        Tree()->Commands().TVDblClick(wall);
+        auto *w = dynamic_cast<TFormVarBTopak *>(dynamic_cast<TEditorBase *>(Wall().Editor));
+        EXPECT_NE(w, nullptr);
+        return w;
+    }
+    template <class T> static T *C(QWidget *w, const char *name) {
+        T *c = w->findChild<T *>(name);
+        EXPECT_NE(c, nullptr) << name;
+        return c;
+    }
+};
+
+// The moisture page shows the check of the climate its fields show: with the standard settings
+// ticked the check takes the standard climate, not the placeholders stored beside the flag, on
+// first opening, after a run and with the roof's evaporation climate.
+TEST_F(OpaqueTemplateOne, MoisturePageComputesTheClimateItShows) {
+    OpenTemplate();
+    TFormVarBTopak *w = Open();
+    ASSERT_NE(w, nullptr);
+    C<QTabWidget>(w, "PageControl")->setCurrentIndex(4);
+    EXPECT_EQ(C<QLineEdit>(w, "edit_T_Ti")->text().toStdString(), "20.0");
+    EXPECT_EQ(C<QLineEdit>(w, "edit_T_Ta")->text().toStdString(), "-5.0");
+    EXPECT_EQ(C<QLabel>(w, "lb_Pi")->text().simplified().toStdString(), "Pi = 1169 [Pa]");
+    EXPECT_EQ(C<QLabel>(w, "lb_Pe")->text().simplified().toStdString(), "Pe = 321 [Pa]");
+    auto *table = C<QTableWidget>(w, "grid_Glaser2");
+    EXPECT_EQ(table->item(2, 0)->text().trimmed().toStdString(), "20.00");
+    EXPECT_EQ(table->item(16, 0)->text().trimmed().toStdString(), "-5.00");
+    EXPECT_FALSE(C<QLabel>(w, "memo_Assessment")->text().contains("Pi = 0"));
+
+    // A run recalculates the element from what it stores.
+    CallRunVariantSimulation(FindVariantNode(wall), true);
+    ASSERT_EQ(FindVariantData(wall)->VarData.ResultsValid, 1);
+    EXPECT_EQ(C<QLabel>(w, "lb_Pi")->text().simplified().toStdString(), "Pi = 1169 [Pa]");
+
+    // The roof's standard evaporation climate, taken over.
+    C<QComboBox>(w, "combo_GlaserWallRoof")->setCurrentIndex(1);
+    C<QPushButton>(w, "btnUebernehmen")->click();
+    EXPECT_EQ(C<QLineEdit>(w, "edit_V_T")->text(), "17.495");
+    const std::string roof = kv::FormatFixed(0.6L * GlaserSaturationPressure(17.495L), 0);
+    EXPECT_TRUE(C<QLabel>(w, "lb_PiPe")
+                    ->text()
+                    .simplified()
+                    .startsWith(QString::fromStdString("Pi = Pe = " + roof + " [Pa]")))
+        << C<QLabel>(w, "lb_PiPe")->text().toStdString();
+}
+
+// A direction chosen and cancelled leaves the wall's windows as they were; opening the editor
+// turns no window; OK hands the direction on to the windows that follow the wall.
+TEST_F(OpaqueTemplateOne, WindowsTakeTheDirectionAtOkOnly) {
+    // The window stands west though it follows its south wall (a file written by hand).
+    OpenTemplate([](QByteArray &bytes) {
+        const int at = bytes.indexOf("NAME  = Window south");
+        ASSERT_GT(at, 0);
+        bytes.replace(bytes.indexOf("ORIENT= 5", at), 9, "ORIENT= 7");
+        bytes.replace(bytes.indexOf("DEG_ORIENT= 180", at), 15, "DEG_ORIENT= 270");
+    });
+    ASSERT_EQ(Window().ORDIFF, 0);
+    ASSERT_EQ(Window().ORIENT, 7);
+    TFormVarBTopak *w = Open();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(Window().ORIENT, 7);
+    EXPECT_EQ(Window().DEG_ORIENT, "270");
+    EXPECT_FALSE(Tree()->Commands().Modified());
+
+    C<QComboBox>(w, "comboOrient")->setCurrentIndex(3); // East
+    EXPECT_EQ(Window().ORIENT, 7);
+    C<QPushButton>(w, "btnCancel")->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(Wall().DEG_ORIENT, "180");
+    EXPECT_EQ(Window().ORIENT, 7);
+    EXPECT_EQ(Window().DEG_ORIENT, "270");
+    EXPECT_FALSE(Tree()->Commands().Modified());
+
+    w = Open();
+    ASSERT_NE(w, nullptr);
+    C<QComboBox>(w, "comboOrient")->setCurrentIndex(3);
+    C<QPushButton>(w, "btnUebernehmen")->click();
+    EXPECT_EQ(Wall().DEG_ORIENT, "90");
+    EXPECT_EQ(Window().ORIENT, 3);
+    EXPECT_EQ(Window().DEG_ORIENT, "90");
+    EXPECT_TRUE(Tree()->Commands().Modified());
 }
 
 } // namespace

@@ -303,4 +303,25 @@ TEST_F(TreeWindowPlacement, StoredOffTheLeftEdgeOpensAtZero) {
     EXPECT_EQ(g, QRect(0, 60, 380, 500));
 }
 
+// A node record made while the window's left edge lies off the screen brings it back to 0, also
+// in the window of a project opened after the first.
+TEST_F(TreeWindow, ANodeMadeOffTheLeftEdgeBringsTheWindowBack) {
+    for (bool opened : {false, true}) {
+        SCOPED_TRACE(opened ? "opened project" : "new project");
+        if (opened) {
+            ui.Script({kv::MsgAnswer::No}); // the changed project is not saved
+            ASSERT_TRUE(form->OpenProjectFile(QString(KV_SOURCE_DIR) + "/Templates/template1.kvd"))
+                << (ui.Boxes.empty() ? "" : ui.Boxes.back().Text);
+        }
+        auto *sub = form->findChild<QMdiSubWindow *>("sub_ElementeTree");
+        ASSERT_NE(sub, nullptr);
+        const int top = sub->y();
+        sub->move(-5, top);
+        ASSERT_EQ(sub->x(), -5);
+        Tree()->SelectNode(Variant());
+        Trigger("mnu_Duplicate");
+        EXPECT_EQ(sub->pos(), QPoint(0, top));
+    }
+}
+
 } // namespace

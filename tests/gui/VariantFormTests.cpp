@@ -2,6 +2,7 @@
 // the judge of what was taken over.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QBarCategoryAxis>
 #include <QBarSet>
@@ -10,6 +11,9 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QGraphicsTextItem>
+#include <QGroupBox>
+#include <QHeaderView>
 #include <QHorizontalBarSeries>
 #include <QLabel>
 #include <QLayout>
@@ -22,6 +26,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
@@ -33,6 +38,7 @@
 #include <map>
 
 #include "MainTestFixture.h"
+#include "core/engine/ClimateFile.h"
 #include "core/platform/MessageList.h"
 #include "core/run/RunVariant.h"
 #include "core/shell/MainShared.h"
@@ -89,7 +95,8 @@ struct VariantWindow : MainFixture {
         return c;
     }
     bool Shown(const char *name) { return C<QWidget>(name)->isVisibleTo(w); }
-    // Sets the four period lists without their handler, then runs it through the time step.
+    // Sets the four period lists without their handler, then runs it through the time step. The
+    // day lists are as a month of 31 days left them; the handler fits them to the months chosen.
     void SetPeriod(int sd, int sm, int ed, int em) {
         for (auto [n, v] : {std::pair{"combo_StartDay", sd},
                             {"combo_StartMon", sm},
@@ -97,6 +104,8 @@ struct VariantWindow : MainFixture {
                             {"combo_StopMon", em}}) {
             QComboBox *c = C<QComboBox>(n);
             const QSignalBlocker b(c);
+            while (QString(n).endsWith("Day") && c->count() < 31)
+                c->addItem(QString::number(c->count() + 1));
             c->setCurrentIndex(v);
         }
         QComboBox *step = C<QComboBox>("combo_TimeStep");
@@ -132,6 +141,87 @@ TEST_F(VariantWindow, NewVariantShowsItsDefaultsUnchanged) {
     EXPECT_TRUE(Shown("SpeedButton1"));
     EXPECT_EQ(OpenVariantWindows, 1);
     EXPECT_EQ(w->windowTitle(), " " + C<QLineEdit>("editName")->text());
+}
+
+// The captions of the pages' controls and of the charts' menu items; the menus go on naming the
+// curves while a slider writes the values at it into the legend. The iteration warning shows for
+// fewer than two iterations, with the recommendation while the inside exchange is computed.
+TEST_F(VariantWindow, ControlsAndMenusCarryTheirCaptions) {
+    NewProject();
+    auto caption = [&](const char *name) -> QString {
+        if (auto *a = w->findChild<QAction *>(name))
+            return a->text();
+        QWidget *c = C<QWidget>(name);
+        if (auto *b = qobject_cast<QAbstractButton *>(c))
+            return b->text();
+        if (auto *l = qobject_cast<QLabel *>(c))
+            return l->text();
+        if (auto *g = qobject_cast<QGroupBox *>(c))
+            return g->title();
+        return "(no caption)";
+    };
+    const std::pair<const char *, const char *> captions[] = {
+        {"panel_ModifyClimate", "Multiplikation / addition factors"},
+        {"btn_LoadExtFile", " Load external file ..."},
+        {"btn_NewExtFile", " New external file "},
+        {"btn_SaveExtFile", " Save external file "},
+        {"btn_DelExtFile", " Remove external file "},
+        {"btn_EditExtFile", " Numerical data "},
+        {"btn_GraphExtFile", " Chart  "},
+        {"lb_SelectColumn", "Select column ext. file:"},
+        {"chart_T_Heading", "Climate Data"},
+        {"MenuItem_Te", "Te    : ambient temperature"},
+        {"MenuItem_Tsky", "Tsky : sky temperature"},
+        {"MenuItem_Hum", "RH    : relativ ambient humidty"},
+        {"MenuItem_WS", "WS    : wind speed"},
+        {"chart_I_Heading", "Climate Data"},
+        {"MenuItem_Idir", "Idir : direct (beam) solar radiation"},
+        {"MenuItem_Idif", "Idif : diffuse solar radiation"},
+        {"MenuItem_Ig", "Ig   : ground reflection"},
+        {"MenuItem_zz", "zz    : zenith angle"},
+        {"MenuItem_az", "az    : azimuth angle"},
+        {"MenuItemT0", "Te"},
+        {"MenuItemT1", "Tz1"},
+        {"MenuItemT5", "Tz5"},
+        {"MenuItemT6", "Additional Tz"},
+        {"MenuItemQ0", "Qtot (all zones)"},
+        {"MenuItemQ1", "Qz1"},
+        {"MenuItemQ5", "Qz5"},
+        {"MenuItemQ6", "Additional Qz"}};
+    for (bool moved : {false, true}) {
+        if (moved) {
+            C<QScrollBar>("scrollBar_Te")->setValue(100);
+            C<QScrollBar>("scrollBar_I")->setValue(100);
+            ASSERT_TRUE(C<TResultChart>("chart_T")->Line(0)->name().startsWith("Te : "));
+        }
+        for (const auto &[name, text] : captions)
+            EXPECT_EQ(caption(name).toStdString(), text)
+                << name << (moved ? " after the sliders moved" : "");
+    }
+
+    const struct {
+        bool insideExchange;
+        int iterations;
+        const char *note; // none: hidden
+    } notes[] = {{true, 1,
+                  "Use less than 2 iterations for test-runs only! Recommended settings: automatic "
+                  "iteration 1% tolerance "},
+                 {true, 0,
+                  "Use less than 2 iterations for test-runs only! Recommended settings: automatic "
+                  "iteration 1% tolerance "},
+                 {false, 0, "Use less than 2 iterations for test-runs only! "},
+                 {false, 2, nullptr},
+                 {true, 10, nullptr}};
+    C<QTabWidget>("PageControl1")->setCurrentIndex(0);
+    for (const auto &c : notes) {
+        SCOPED_TRACE(c.iterations);
+        C<QCheckBox>("chk_LW_in")->setChecked(c.insideExchange);
+        C<QComboBox>("combo_Iteration")->setCurrentIndex(c.iterations);
+        EXPECT_EQ(Shown("lb_Note4"), c.note != nullptr);
+        if (c.note) {
+            EXPECT_EQ(C<QLabel>("lb_Note4")->text().toStdString(), c.note);
+        }
+    }
 }
 
 TEST_F(VariantWindow, OkTakesTheControlsOverIntoTheTree) {
@@ -178,7 +268,10 @@ TEST_F(VariantWindow, PeriodCheckCorrectsTheMonths) {
         int xsd, xsm, xed, xem; // after the check
         const char *message;    // nullptr: none
         const char *days[2], *hours[2];
-    } cases[] = {
+        const char *dayNote = nullptr; // a day the month does not have, moved to its last day
+    };
+    // clang-format off
+    const Case cases[] = {
         // 10 May .. 3 May -> 3 June: days 130 (120 + 10) and 154 (151 + 3)
         {9, 4, 2, 4, 9, 4, 2, 5, both, {"130", "154"}, {"3097", "3696"}},
         // 20 Dec .. 5 Dec -> start 20 Nov: days 324 and 339
@@ -189,9 +282,17 @@ TEST_F(VariantWindow, PeriodCheckCorrectsTheMonths) {
         {0, 2, 27, 1, 0, 2, 27, 3, both, {"60", "118"}, {"1417", "2832"}},
         // one day
         {6, 6, 6, 6, 6, 6, 6, 6, nullptr, {"---", "---"}, {"---", "---"}},
-        // 31 Feb .. 1 Mar: one day at the start, day 62
-        {30, 1, 0, 2, 30, 1, 30, 1, both, {"62", "62"}, {"1465", "1488"}},
+        // 31 Feb .. 1 Mar: 31 February does not exist; 28 Feb .. 1 Mar, days 59 and 60
+        {30, 1, 0, 2, 27, 1, 0, 2, "Error Input Simulation-Time: ", {"59", "60"},
+         {"1393", "1440"}, "Date <Start Simulation> 31.02. does not exist"},
+        // 1 Mar .. 31 Jan -> 31 Apr, which does not exist: 1 Mar .. 30 Apr, days 60 and 120
+        {0, 2, 30, 0, 0, 2, 29, 3, both, {"60", "120"}, {"1417", "2880"},
+         "Date <End Simulation> 31.04. does not exist"},
+        // 1 Jan .. 31 Feb: the stop is 28 February, day 59
+        {0, 0, 30, 1, 0, 0, 27, 1, "Error Input Simulation-Time: ", {"1", "59"}, {"1", "1416"},
+         "Date <End Simulation> 31.02. does not exist"},
     };
+    // clang-format on
     for (const Case &c : cases) {
         ui.Clear();
         SolarRecalcAll = 0;
@@ -205,6 +306,12 @@ TEST_F(VariantWindow, PeriodCheckCorrectsTheMonths) {
         if (c.message) {
             ASSERT_EQ(ui.Boxes.size(), 1u);
             EXPECT_NE(ui.Boxes[0].Text.find(c.message), std::string::npos);
+            EXPECT_EQ(ui.Boxes[0].Text.find("does not exist") != std::string::npos,
+                      c.dayNote != nullptr)
+                << ui.Boxes[0].Text;
+            if (c.dayNote) {
+                EXPECT_NE(ui.Boxes[0].Text.find(c.dayNote), std::string::npos) << ui.Boxes[0].Text;
+            }
             EXPECT_EQ(ui.Boxes[0].Title, "");
         } else {
             EXPECT_TRUE(ui.Boxes.empty());
@@ -219,6 +326,46 @@ TEST_F(VariantWindow, PeriodCheckCorrectsTheMonths) {
     }
     C<QComboBox>("combo_StopDay")->setCurrentIndex(20);
     EXPECT_EQ(SolarRecalcAll, 1);
+}
+
+// The day lists offer the days of their month; a month with fewer days than the chosen day moves
+// it to its last day with a note. The run and the status line cover what the window shows.
+TEST_F(VariantWindow, ADayTheMonthDoesNotHaveIsNeverTaken) {
+    OpenBox();
+    Tree()->SelectNode(VariantNode()); // the status line shows the selected variant
+    QComboBox *startDay = C<QComboBox>("combo_StartDay");
+    QComboBox *stopDay = C<QComboBox>("combo_StopDay");
+    SetPeriod(0, 1, 30, 2); // 1 Feb .. 31 Mar
+    EXPECT_EQ(startDay->count(), 28);
+    EXPECT_EQ(stopDay->count(), 31);
+    ui.Clear();
+    C<QComboBox>("combo_StopMon")->setCurrentIndex(1); // February
+    ASSERT_EQ(ui.Boxes.size(), 1u);
+    EXPECT_NE(ui.Boxes[0].Text.find("Date <End Simulation> 31.02. does not exist"),
+              std::string::npos)
+        << ui.Boxes[0].Text;
+    EXPECT_NE(ui.Boxes[0].Text.find("(28.02.)"), std::string::npos) << ui.Boxes[0].Text;
+    EXPECT_EQ(stopDay->count(), 28);
+    EXPECT_EQ(stopDay->currentText(), "28");
+    // A month with more days keeps the day and offers them all.
+    ui.Clear();
+    C<QComboBox>("combo_StartMon")->setCurrentIndex(0); // January
+    EXPECT_TRUE(ui.Boxes.empty());
+    EXPECT_EQ(startDay->count(), 31);
+    EXPECT_EQ(startDay->currentText(), "1");
+    C<QComboBox>("combo_StartMon")->setCurrentIndex(1);
+
+    C<QPushButton>("sbtn_Calc")->click();
+    EXPECT_EQ(Variant().STOPD, 27);
+    EXPECT_EQ(Variant().STOPM, 1);
+    const S_Variant_Data &d = Variant().VarData;
+    EXPECT_EQ(d.ResultsValid, 1);
+    EXPECT_EQ(d.EndHour - d.StartHour, 28 * 24);
+    EXPECT_EQ(d.HourCounter, 28 * 24 + 1);
+    EXPECT_EQ(form->findChild<QLabel *>("lb_Period")->text(), " Period: 01.02. - 28.02.");
+    // Shown again from the element, the lists still hold the month's days.
+    EXPECT_EQ(stopDay->count(), 28);
+    EXPECT_EQ(C<QLabel>("lb_JTEnd")->text(), "Day: 59");
 }
 
 TEST_F(VariantWindow, KeyFiltersLetOnlyNumbersIn) {
@@ -573,6 +720,46 @@ TEST_F(VariantWindow, AFailedExternalWriteKeepsTheTableAndTheFile) {
     EXPECT_FALSE(Shown("btnUebernehmen"));
 }
 
+// A save of a typed table cancelled in its question or in the file dialog leaves the table as
+// unsaved changes: OK stays, the frame's closing asks, and its Yes offers the save again.
+TEST_F(VariantWindow, ACancelledExternalSaveKeepsTheTypedTable) {
+    NewProject();
+    ui.Script({kv::MsgAnswer::Yes});
+    C<QPushButton>("btn_NewExtFile")->click();
+    QAbstractItemModel *m = C<QTableView>("grid_User")->model();
+    m->setData(m->index(5, 2), "7.5");
+    const unsigned char noFile = Variant().NoExtFile;
+    for (const bool inDialog : {false, true}) {
+        SCOPED_TRACE(inDialog ? "dialog cancelled" : "question cancelled");
+        ui.Clear();
+        ui.Script({inDialog ? kv::MsgAnswer::Ok : kv::MsgAnswer::Cancel});
+        C<QPushButton>("btnUebernehmen")->click();
+        ASSERT_EQ(ui.Boxes.size(), 1u);
+        EXPECT_EQ(ui.Boxes[0].Text, "Save external data file?");
+        EXPECT_EQ(ui.FileChoices.size(), inDialog ? 1u : 0u);
+        EXPECT_EQ(Variant().ExtFileChanged, 1);
+        EXPECT_EQ(Variant().NoExtFile, noFile);
+        EXPECT_EQ(m->index(5, 2).data().toString(), "7.5");
+        EXPECT_TRUE(Shown("btnUebernehmen"));
+    }
+    ui.Clear();
+    ui.Script({kv::MsgAnswer::Cancel});
+    w->SubWindow()->close();
+    ASSERT_EQ(ui.Boxes.size(), 1u);
+    EXPECT_EQ(ui.Boxes[0].Text, "Form-data has been changed.\r\n\nAccept modified data ?\r\n\n");
+    EXPECT_NE(Variant().Editor, nullptr);
+    const std::string path = dir.filePath("typed.ext").toStdString();
+    ui.Clear();
+    ui.Script({kv::MsgAnswer::Yes, kv::MsgAnswer::Ok});
+    ui.ScriptFiles({path});
+    w->SubWindow()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(Variant().Editor, nullptr);
+    EXPECT_EQ(Variant().EXT_FILE, path);
+    EXPECT_EQ(Variant().ExtFileChanged, 0);
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(path)));
+}
+
 TEST_F(VariantWindow, LoadingAShortExternalFileIsRefused) {
     NewProject();
     QStringList lines = {"A", "[-]"};
@@ -586,6 +773,37 @@ TEST_F(VariantWindow, LoadingAShortExternalFileIsRefused) {
     EXPECT_NE(ui.Boxes[0].Text.find("External data file not accepted!"), std::string::npos);
     EXPECT_EQ(Variant().NoExtFile, 1);
     EXPECT_EQ(Variant().EXT_FILE, "");
+}
+
+// The table reads what a year can hold: a file with more rows below its titles and units (here
+// empty lines, which are rows too) is refused with the words of the variant's Load, and nothing
+// of it is kept.
+TEST_F(VariantWindow, AnExternalFileLongerThanAYearIsNotReadIntoTheTable) {
+    QStringList lines = {"A", "[-]"};
+    for (int h = 0; h < 8760; ++h)
+        lines << "1";
+    for (int k = 0; k < 40000; ++k)
+        lines << "";
+    const QString ext = dir.filePath("long.ext");
+    WriteFile(ext, lines.join("\n").toLatin1());
+    QFile box(QString(KV_TEST_DATA) + "/engine/box.kvd");
+    ASSERT_TRUE(box.open(QIODevice::ReadOnly));
+    QByteArray text = box.readAll();
+    const int at = text.indexOf("EXT_FILE  = ");
+    ASSERT_GE(at, 0);
+    text.insert(at + 12, ext.toLatin1());
+    const QString project = dir.filePath("long.kvd");
+    WriteFile(project, text);
+    ASSERT_TRUE(form->OpenProjectFile(project));
+    ASSERT_EQ(Variant().EXT_FILE, ext.toStdString());
+    ui.Clear();
+    Tree()->Commands().OpenNodeDialog(VariantNode(0));
+    w = dynamic_cast<TFormVariant *>(static_cast<TEditorBase *>(Variant().Editor));
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(ui.Boxes.size(), 1u) << ::testing::PrintToString(ui.Texts());
+    EXPECT_EQ(ui.Boxes[0].Title, kv::TitleError);
+    EXPECT_EQ(ui.Boxes[0].Text, kv::MsgExtLineCount("long.ext"));
+    EXPECT_EQ(C<QTableView>("grid_User")->model()->rowCount(), 0);
 }
 
 TEST_F(VariantWindow, AFifthWindowIsRefusedAndHelpFollowsThePage) {
@@ -689,6 +907,15 @@ TEST_F(VariantWindow, ResultSlidersAxisButtonsAndZoomKeys) {
     QTest::keyRelease(sT, Qt::Key_Shift);
     sT->setValue(30);
     EXPECT_EQ(sQ->value(), 20);
+    // The menus name the curves, the zone's by its name, whatever the legend shows.
+    for (auto [item, text] : {std::pair{"MenuItemT0", "Te"},
+                              {"MenuItemT1", "Tz1: Box"},
+                              {"MenuItemT2", "Tz2"},
+                              {"MenuItemT6", "Additional Tz"},
+                              {"MenuItemQ0", "Qtot (all zones)"},
+                              {"MenuItemQ1", "Qz1: Box"},
+                              {"MenuItemQ6", "Additional Qz"}})
+        EXPECT_EQ(w->findChild<QAction *>(item)->text().toStdString(), text) << item;
 
     // Axis buttons move an end by the step between the ticks: the upper arrow raises the top,
     // the lower pair's upper arrow the bottom; reset fits the values again.
@@ -1186,32 +1413,90 @@ TEST_F(VariantWindow, ClimateFileLoadShowsTheLoadingGauge) {
     EXPECT_TRUE(panel->isHidden());
 }
 
-// The climate page in the smallest window, with the region note shown: the settings keep their
-// lines' heights (they scroll instead) and the charts keep a readable height.
-TEST_F(TemplateOne, ClimatePageKeepsItsLinesInTheSmallestWindow) {
+// The climate page in the smallest window, with the region note shown: the page scrolls instead
+// of squeezing. The settings keep their lines' heights; every chart, read off its drawn texts,
+// shows no text cut short, three labelled values at least and, on a time axis, three dates; the
+// summary's month labels stand whole one above the other; the tables show their rows.
+TEST_F(TemplateOne, ClimatePageReadsInTheSmallestWindow) {
     Open(0);
     C<QTabWidget>("PageControl1")->setCurrentIndex(1);
-    w->RestoreSize();
+    w->SubWindow()->resize(716, 528);
     QApplication::processEvents();
     ASSERT_FALSE(C<QLabel>("lb_NoteRegionFile")->isHidden());
+    auto *scroll = C<QScrollArea>("scroll_Climate");
+    EXPECT_GT(scroll->verticalScrollBar()->maximum(), 0);
+    // Nothing lies beyond the page's width.
+    EXPECT_LE(scroll->widget()->width(), scroll->viewport()->width());
     for (const char *name :
          {"rb_ClimateRegionA", "rb_ClimateRegionB", "rb_ClimateRegionC", "edit_Lat", "edit_Lo",
           "edit_TeMult", "edit_IdifAdd", "chk_Fixed_WG", "chk_UserRad", "button_TRY"}) {
         QWidget *c = C<QWidget>(name);
         EXPECT_GE(c->height(), c->minimumSizeHint().height()) << name;
     }
-    for (const char *name : {"chart_T", "chart_I"})
-        EXPECT_GE(C<QWidget>(name)->height(), 60) << name;
-    if (qEnvironmentVariableIsSet("KV_SCREENSHOT")) {
-        QWidget *frame = w->SubWindow() ? static_cast<QWidget *>(w->SubWindow()) : w;
-        frame->grab().save("/tmp/variant-climate-700.png");
-        C<QPushButton>("btn_ClimateSum")->click();
-        QApplication::processEvents();
-        frame->grab().save("/tmp/variant-climate-sum-700.png");
-        C<QPushButton>("btn_ClimateMap")->click();
-        QApplication::processEvents();
-        frame->grab().save("/tmp/variant-climate-map-700.png");
+
+    // The texts a chart draws outside its legend, sorted by where they stand to its plot.
+    struct Drawn {
+        QStringList cut, left, below, dates;
+    };
+    auto drawn = [](QChartView *view) {
+        Drawn d;
+        QChart *chart = view->chart();
+        const QRectF plot = chart->mapToScene(chart->plotArea()).boundingRect();
+        for (QGraphicsItem *item : view->scene()->items()) {
+            auto *text = dynamic_cast<QGraphicsTextItem *>(item);
+            bool inLegend = false;
+            for (const QGraphicsItem *p = item; p; p = p->parentItem())
+                inLegend = inLegend || p == chart->legend();
+            if (!text || !text->isVisible() || inLegend)
+                continue;
+            const QString t = text->toPlainText().trimmed();
+            const QRectF at = text->sceneBoundingRect();
+            bool number = false;
+            QString(t).replace(QChar(0x2212), '-').toDouble(&number);
+            if (t.contains(QChar(0x2026)) || t.contains("..."))
+                d.cut << t;
+            else if (number && at.right() <= plot.left() + 2)
+                d.left << t;
+            else if (number && at.top() >= plot.bottom() - 2)
+                d.below << t;
+            else if (t.contains('/') && at.top() >= plot.bottom() - 2)
+                d.dates << t;
+        }
+        return d;
+    };
+    C<QPushButton>("btn_ClimateChart")->click();
+    QApplication::processEvents();
+    for (const char *name : {"chart_T", "chart_I"}) {
+        SCOPED_TRACE(name);
+        const Drawn d = drawn(C<QChartView>(name));
+        EXPECT_TRUE(d.cut.isEmpty()) << d.cut.join(" | ").toStdString();
+        EXPECT_GE(d.left.size(), 3) << d.left.join(" ").toStdString();
+        EXPECT_GE(d.dates.size(), 3) << d.dates.join(" ").toStdString();
     }
+    C<QPushButton>("btn_ClimateSum")->click();
+    QApplication::processEvents();
+    for (const char *name : {"chart_TeSum", "chart_ItotSum"}) {
+        SCOPED_TRACE(name);
+        const Drawn d = drawn(C<QChartView>(name));
+        EXPECT_TRUE(d.cut.isEmpty()) << d.cut.join(" | ").toStdString();
+        EXPECT_GE(d.below.size(), 3) << d.below.join(" ").toStdString();
+    }
+    auto rowsShown = [](QTableView *t) {
+        int rows = 0;
+        for (int r = 0; r < t->model()->rowCount(); ++r)
+            if (t->rowViewportPosition(r) >= 0 &&
+                t->rowViewportPosition(r) + t->rowHeight(r) <= t->viewport()->height())
+                ++rows;
+        return rows;
+    };
+    for (auto [name, rows] : {std::pair{"grid_ClimateSum1", 14}, {"grid_ClimateSum2", 2}}) {
+        auto *t = C<QTableWidget>(name);
+        EXPECT_EQ(rowsShown(t), rows) << name;
+        EXPECT_LE(t->horizontalHeader()->length(), t->viewport()->width()) << name;
+    }
+    C<QPushButton>("btn_ClimateGrid")->click();
+    QApplication::processEvents();
+    EXPECT_GE(rowsShown(C<QTableView>("grid_TI")), 10);
 }
 
 // The element table lists every kind in the Part's order: per zone the external walls with
@@ -1240,6 +1525,16 @@ TEST_F(VariantWindow, ElementTableListsEveryKind) {
                        m->index(2, c).data().toString();
         return out;
     };
+    // The gauge stands over the run's hours while the table is built, and goes.
+    std::vector<int> progress;
+    bool gaugeShown = true;
+    QObject::connect(
+        C<QProgressBar>("gauge_CollectElement"), &QProgressBar::valueChanged, [&](int v) {
+            progress.push_back(v);
+            gaugeShown = gaugeShown && !C<QWidget>("panel_CollectElement")->isHidden() &&
+                         C<QProgressBar>("gauge_CollectElement")->maximum() ==
+                             Variant().VarData.HourCounter - 1;
+        });
     const QStringList box = {"Box/South wall/Tsi",
                              "Box/Window(1)/Tsi",
                              "Box/East wall/Tsi",
@@ -1255,6 +1550,10 @@ TEST_F(VariantWindow, ElementTableListsEveryKind) {
                               "Hall/West wall/Tsi",  "Hall/Roof/Tsi",      "Hall/Floor/Tsi",
                               "Hall/Partition/Ts2"};
     EXPECT_EQ(columns("rb_Tsi"), box + hall);
+    ASSERT_FALSE(progress.empty());
+    EXPECT_TRUE(gaugeShown);
+    EXPECT_EQ(progress.back(), Variant().VarData.HourCounter - 1);
+    EXPECT_TRUE(C<QWidget>("panel_CollectElement")->isHidden());
     // The start row: the zone's start temperature inside, 0 on the faces between zones.
     const QString start = m->index(4, 2).data().toString();
     for (int c : {3, 9, 10, 11})

@@ -22,6 +22,7 @@
 #include "MainTestFixture.h"
 #include "core/adjacent/AdjWindowLibrary.h"
 #include "core/adjacent/AdjacentElement.h"
+#include "core/base/Text.h"
 #include "core/platform/Globals.h"
 #include "core/results/SeriesResultTable.h"
 #include "core/run/RunVariant.h"
@@ -123,6 +124,54 @@ TEST_F(WinAdjEditor, OkStaysInViewAndAnEditEnablesIt) {
     EXPECT_TRUE(Ok(w)->isEnabled());
 }
 
+// The file keeps no shading inputs and no optical table of these windows, and no run reads them:
+// a window read from a file takes an edit of what the file does keep, and what is typed into the
+// others is still judged.
+TEST_F(WinAdjEditor, AWindowReadFromAFileTakesAnOrdinaryEdit) {
+    ASSERT_TRUE(form->OpenProjectFile(QString::fromStdString(
+        (std::filesystem::path(KV_TEST_DATA) / "adjacent/twozones.kvd").string())));
+    node = nullptr;
+    for (kv::TreeNode *n : Tree()->Tree().AllNodes())
+        if (!node && dynamic_cast<TADJWindow *>(NodeElement(n)))
+            node = n;
+    ASSERT_NE(node, nullptr);
+    TFormWinAdj *w = Open();
+    ASSERT_NE(w, nullptr);
+    ui.Clear();
+    C<QLineEdit>(w, "editArea")->setText("2*2.5");
+    Ok(w)->click();
+    EXPECT_TRUE(ui.Boxes.empty()) << ui.Texts().front();
+    EXPECT_EQ(Element().AREA, "2*2.5");
+    EXPECT_EQ(Element().Data.Area, 5);
+    EXPECT_FALSE(Ok(w)->isEnabled());
+
+    struct Case {
+        const char *control;
+        int row, column; // a cell of the optical table when row > 0
+        const char *text, *refusal;
+    } cases[] = {
+        {"edit_FsConst", 0, 0, "1.5", "External Shading Factor"},
+        {"edit_Imax", 0, 0, "2000", "max. Irradiation"},
+        {"grid_opticalProp", 2, 3, "1.2", "Glazing-Data"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        if (c.row > 0)
+            C<QTableWidget>(w, c.control)->item(c.row, c.column)->setText(c.text);
+        else
+            C<QLineEdit>(w, c.control)->setText(c.text);
+        ui.Clear();
+        Ok(w)->click();
+        ASSERT_FALSE(ui.Boxes.empty());
+        EXPECT_NE(ui.Boxes.back().Text.find(c.refusal), std::string::npos) << ui.Boxes.back().Text;
+        EXPECT_TRUE(Ok(w)->isEnabled());
+        if (c.row > 0)
+            C<QTableWidget>(w, c.control)->item(c.row, c.column)->setText("");
+        else
+            C<QLineEdit>(w, c.control)->setText("");
+    }
+}
+
 TEST_F(WinAdjEditor, GlazingUBeyondSixIsSetToSixWithOneNotice) {
     struct Case {
         const char *glazing, *frame, *storedGlazing;
@@ -173,6 +222,38 @@ TEST_F(WinAdjEditor, ALibraryGlazingFillsTheOpticsAndUserSettingsKeepThem) {
     EXPECT_EQ(Element().UGLAS, "5.75");
     EXPECT_EQ(Element().NPANE, 1);
     EXPECT_EQ(Element().OPT[0][0], "0.831");
+}
+
+TEST_F(WinAdjEditor, ADamagedLibraryRowIsNamedAndNothingOfItIsTaken) {
+    // The shipped library with glazing 1001's transmission row one value short.
+    std::vector<std::string> lines;
+    ASSERT_TRUE(kv::ReadTextLines(WindowLibraryFile(KV_SOURCE_DIR), lines));
+    std::size_t id = 130;
+    while (id < lines.size() && lines[id] != "Window ID    1001")
+        ++id;
+    ASSERT_LT(id + 17, lines.size());
+    std::string &row = lines[id + 17];
+    row = row.substr(0, row.rfind(' '));
+    StartFolder = std::filesystem::path(tmp.path().toStdString());
+    std::filesystem::create_directories(StartFolder / "Lib" / "Win_Lib");
+    ASSERT_TRUE(kv::WriteTextLinesAtomic(WindowLibraryFile(StartFolder), lines));
+
+    TFormWinAdj *w = Open();
+    ASSERT_NE(w, nullptr);
+    auto *choice = C<QComboBox>(w, "combo_Auswahl");
+    auto *grid = C<QTableWidget>(w, "grid_opticalProp");
+    const QString hemispherical = grid->item(1, 11)->text();
+    ui.Clear();
+    choice->setCurrentIndex(choice->findText("1001", Qt::MatchStartsWith));
+    ASSERT_EQ(ui.Boxes.size(), 1u);
+    EXPECT_EQ(ui.Boxes[0].Title, "ERROR: Window Library");
+    EXPECT_NE(
+        ui.Boxes[0].Text.find("at line: " + std::to_string(id + 18) + "\r\n\nfor TRN at Pos. 11 !"),
+        std::string::npos)
+        << ui.Boxes[0].Text;
+    EXPECT_EQ(choice->currentIndex(), 0);
+    EXPECT_EQ(grid->item(1, 11)->text(), hemispherical);
+    EXPECT_FALSE(Ok(w)->isEnabled());
 }
 
 TEST_F(WinAdjEditor, AMissingLibraryNamesTheFolderRead) {

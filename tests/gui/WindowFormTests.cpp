@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -266,6 +267,40 @@ TEST_F(WindowEditor, LibraryFillsTheListAndAChoiceFillsTheGlazing) {
     EXPECT_EQ(Element("West window").WIN_ID, "1001");
     EXPECT_EQ(Element("West window").NPANE, 1);
     EXPECT_EQ(Element("West window").CHOICE, 0);
+}
+
+TEST_F(WindowEditor, ADamagedLibraryRowIsNamedAndNothingOfItIsTaken) {
+    // Glazing 1001's visible reflectance (line 39) pushed right by stray blanks: its
+    // hemispherical value would read "0.".
+    const std::filesystem::path lib = StartFolder / "Lib" / "Win_Lib" / "WinLib.dat";
+    std::vector<std::string> lines;
+    ASSERT_TRUE(kv::ReadTextLines(lib, lines));
+    lines[38] = "RFv  " + std::string(8, ' ') + lines[38].substr(5);
+    ASSERT_TRUE(kv::WriteTextLinesAtomic(lib, lines));
+    Open("West window");
+    const std::string before = Cell("grid_OP", 8, 11);
+    const QString id = C<QLabel>("lb_Win_ID")->text();
+    QComboBox *list = C<QComboBox>("combo_Auswahl");
+    ASSERT_EQ(list->currentIndex(), 1);
+    list->setCurrentIndex(0);
+    ASSERT_EQ(ui.Boxes.size(), 1u);
+    EXPECT_EQ(ui.Boxes[0].Title, "ERROR: Window Library");
+    EXPECT_NE(ui.Boxes[0].Text.find("at line: 39\r\n\nfor REF_Fvis at Pos. 11 !"),
+              std::string::npos)
+        << ui.Boxes[0].Text;
+    EXPECT_EQ(list->currentIndex(), 1);
+    EXPECT_EQ(C<QLabel>("lb_Win_ID")->text(), id);
+    EXPECT_EQ(Cell("grid_OP", 8, 11), before);
+    EXPECT_FALSE(Modified());
+    // A window whose own optics go back to that glazing keeps them its own.
+    Element("East window").CHOICE = 0;
+    Element("East window").USER_OP = 1;
+    Open("East window");
+    ui.Script({kv::MsgAnswer::Yes});
+    C<QCheckBox>("chk_UserOptik")->click();
+    ASSERT_EQ(ui.Boxes.size(), 2u);
+    EXPECT_EQ(ui.Boxes[1].Title, "ERROR: Window Library");
+    EXPECT_TRUE(C<QCheckBox>("chk_UserOptik")->isChecked());
 }
 
 TEST_F(WindowEditor, OwnOpticsApplyTheGlazingRules) {
@@ -614,6 +649,46 @@ TEST_F(WindowEditor, SmallControlsOfTheGeneralAndShadingPages) {
     C<QTabWidget>("pc_Shading")->setCurrentIndex(1);
     EXPECT_EQ(Cell("grid_FsHorizontal", 1, 0), " 225.0° -> 247.5°");
     EXPECT_EQ(C<QLabel>("lb_HS7")->text(), "0.0°");
+
+    // The schedule: its column titles over their columns, and the daylight-saving mark while
+    // the schedule is chosen and the variant keeps daylight-saving time.
+    C<QComboBox>("combo_Shading")->setCurrentIndex(2);
+    w->PageControl->setCurrentWidget(w->ts_Shading);
+    w->pc_Shading->setCurrentWidget(w->ts_External);
+    w->SubWindow()->resize(900, 700);
+    QApplication::processEvents();
+    auto *grid = C<QTableWidget>("grid_TT");
+    const std::tuple<const char *, const char *, int, int> titles[] = {
+        {"panel_TTHour", "     Hour      [1 ... 24]", 0, 1},
+        {"panel_TTDay", "     Day     [1 ... 7]", 2, 3},
+        {"panel_TTWeek", "    Week     [1 ... 53)", 4, 5},
+        {"panel_TTFe", "Shading Fe [0...1]", 6, 6},
+        {"panel_TTRe", "   Re     [m²K/W]", 7, 7}};
+    for (const auto &[panel, title, first, last] : titles) {
+        auto *p = C<QFrame>(panel);
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->findChild<QLabel *>()->text().toStdString(), title);
+        const int left =
+            grid->viewport()->mapTo(w, QPoint(grid->columnViewportPosition(first), 0)).x();
+        EXPECT_EQ(p->mapTo(w, QPoint()).x(), left) << panel;
+        EXPECT_GE(p->width(),
+                  grid->columnWidth(first) + (last > first ? grid->columnWidth(last) : 0))
+            << panel;
+    }
+    // The own-orientation box, by the caption the manual names it with.
+    EXPECT_EQ(C<QCheckBox>("chkOrientDiff")->text(), "Change orientation ");
+    EXPECT_EQ(C<QCheckBox>("chkOrientDiff")->toolTip(),
+              "Orientation different to superordinate external element ");
+    ASSERT_NE(C<QLabel>("img_SZ"), nullptr);
+    EXPECT_EQ(C<QLabel>("img_SZ")->toolTip(), " Automatic adaption to the daylight-saving time ");
+    TVariantData *variant = FindVariantData(Node("West window"));
+    // Each choice differs from the one before, so that choosing it refreshes the editor.
+    for (auto [choice, saving, shown] :
+         {std::tuple{1, 1, false}, {2, 1, true}, {3, 1, false}, {2, 0, false}}) {
+        variant->VarData.DaylightSaving = static_cast<unsigned char>(saving);
+        C<QComboBox>("combo_Shading")->setCurrentIndex(choice);
+        EXPECT_EQ(C<QWidget>("img_SZ")->isVisibleTo(w), shown) << choice << " " << saving;
+    }
 }
 
 TEST_F(WindowEditor, OpticsTablePassesThroughTheLayerBufferAndDeleteTableResets) {

@@ -175,17 +175,38 @@ TEST_F(ZoneWindow, InsertTableWithNothingCopiedSaysSo) {
     }
 }
 
-// A volume formula that does not evaluate is refused with its field named.
-TEST_F(ZoneWindow, AFormulaThatDoesNotEvaluateNamesItsField) {
+// A number or formula that does not read is refused with its field named, and nothing is taken
+// over; a second decimal point is no end of the number ("58.5.7" is not 58.5).
+TEST_F(ZoneWindow, ANumberThatDoesNotReadNamesItsField) {
+    struct Case {
+        const char *field;
+        const char *text;
+        const char *message;
+    };
+    const Case cases[] = {
+        {"edit_Vz", "2*ten",
+         "*  General Settings - Zone volume <Vz>  :  \r\nINPUT-ERROR in equation:  \nUnknown sign"},
+        {"edit_Vz", "58.5.7",
+         "*  General Settings - Zone volume <Vz>  :  \r\nINPUT-ERROR in equation:  \nSyntax error  "
+         ".7  (Pos. = 6)"},
+        {"edit_Tinit", "20.5.1", "General Settings - Inital zone temperature <T-init>"},
+    };
     TForm_Zone *w = Open();
-    C<QLineEdit>(w, "edit_Vz")->setText("2*ten");
-    C<QPushButton>(w, "btnUebernehmen")->click();
-    ASSERT_EQ(ui.Boxes.size(), 1u);
-    EXPECT_NE(ui.Boxes[0].Text.find("*  General Settings - Zone volume <Vz>  :  \r\nINPUT-ERROR in "
-                                    "equation:  \nUnknown sign"),
-              std::string::npos)
-        << ui.Boxes[0].Text;
-    EXPECT_TRUE(OkShown(w));
+    const std::string vz = Zone().VZ, tinit = Zone().T_INIT;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        ui.Clear();
+        QLineEdit *field = C<QLineEdit>(w, c.field);
+        const QString before = field->text();
+        field->setText(c.text);
+        C<QPushButton>(w, "btnUebernehmen")->click();
+        ASSERT_EQ(ui.Boxes.size(), 1u);
+        EXPECT_NE(ui.Boxes[0].Text.find(c.message), std::string::npos) << ui.Boxes[0].Text;
+        EXPECT_TRUE(OkShown(w));
+        EXPECT_EQ(Zone().VZ, vz);
+        EXPECT_EQ(Zone().T_INIT, tinit);
+        field->setText(before);
+    }
 }
 
 TEST_F(ZoneWindow, CloseQuestionCancelKeepsNoDiscards) {
@@ -917,6 +938,9 @@ TEST_F(ZoneWindow, ComfortPageShowsTheDesignPointOnItsScales) {
     Zone().ZoneData.CHK_TC = 1;
     Zone().ZoneData.ComfortConstants[21] = 0.5L;
     Zone().ZoneData.ComfortConstants[22] = 10.2L;
+    // The design point names the clothing it selected, not the entered standard clothing.
+    Zone().ZoneData.CLO = 0.8L;
+    Zone().ZoneData.DesignClo = 1.0L;
     w->ShowGeneralSummary();
     for (const auto &[name, x] : {std::pair{"chart_PMV", 0.5}, std::pair{"chart_PPD", 10.2}}) {
         auto *points = qobject_cast<QXYSeries *>(C<QChartView>(w, name)->chart()->series().at(0));
@@ -924,6 +948,7 @@ TEST_F(ZoneWindow, ComfortPageShowsTheDesignPointOnItsScales) {
         EXPECT_DOUBLE_EQ(points->at(0).x(), x) << name;
     }
     EXPECT_TRUE(C<QLabel>(w, "lb_PMV")->text().contains("PMV = 0.50"));
+    EXPECT_TRUE(C<QLabel>(w, "lb_PMV")->text().contains("(clothing: 1.0 clo)"));
     // The explanation and the button's colour follow the comfort switch.
     auto *button = C<QPushButton>(w, "bt_PMV");
     const QColor off = button->palette().color(QPalette::Button);

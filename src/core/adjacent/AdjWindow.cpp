@@ -8,6 +8,7 @@
 #include "core/adjacent/AdjacentElement.h"
 #include "core/base/Expression.h"
 #include "core/base/Numbers.h"
+#include "core/base/Text.h"
 #include "core/platform/FatalAssert.h"
 #include "core/platform/InputChecks.h"
 #include "core/platform/MessageList.h"
@@ -151,11 +152,22 @@ void TADJWindow::CheckData(bool &valid, TTextList &messages) {
     CheckArea(*this, valid, messages);
     CheckChoices(*this, valid, messages);
     CheckRanges(*this, std::begin(StoredRanges), std::end(StoredRanges), valid, messages);
-    CheckRanges(*this, std::begin(ShadingRanges), std::end(ShadingRanges), valid, messages);
+    // The shading values and the optical table are this editor's alone: the block keeps none of
+    // them and no run reads them, so a window read from a file has them empty. Each is judged
+    // once it is given, the table as a whole once any of its cells holds a value; until then an
+    // edit of what the file does keep is taken.
+    for (const RangeRule &r : ShadingRanges)
+        if (!kv::Trim(this->*(r.Field)).empty())
+            CheckRanges(*this, &r, &r + 1, valid, messages);
     CheckADJShadingTimetable(*this, valid, messages);
-    for (std::size_t column = 0; column < ADJOpticalColumns; ++column)
-        for (std::size_t row = 0; row < ADJOpticalRows; ++row)
-            CheckFloatRange(valid, OPT[row][column], messages, "Glazing-Data", 1, 0);
+    const bool opticsGiven = std::any_of(OPT.begin(), OPT.end(), [](const auto &row) {
+        return std::any_of(row.begin(), row.end(),
+                           [](const std::string &cell) { return !kv::Trim(cell).empty(); });
+    });
+    if (opticsGiven)
+        for (std::size_t column = 0; column < ADJOpticalColumns; ++column)
+            for (std::size_t row = 0; row < ADJOpticalRows; ++row)
+                CheckFloatRange(valid, OPT[row][column], messages, "Glazing-Data", 1, 0);
 }
 
 void CheckADJWindowForRecalculation(TADJWindow &e, bool &valid, TTextList &messages) {

@@ -55,6 +55,16 @@ bool FindADJLibraryGlazing(const std::vector<std::string> &lines, const std::str
         }
         g.G = LibraryField(at(29), 4, 11);
         g.U = LibraryField(at(47), 57, 63);
+
+        // The number fields this editor takes, in the order of their lines.
+        const long long L = static_cast<long long>(i);
+        CheckLibraryNumber(lines, L + 2, 13, 15, "NPANE", g.Fault, true);
+        const std::pair<int, const char *> optical[] = {{17, "TRN"},  {18, "ABS1"},  {19, "ABS2"},
+                                                        {20, "ABS3"}, {24, "REF_F"}, {25, "REF_B"}};
+        for (const auto &[offset, key] : optical)
+            CheckLibraryOpticalRow(lines, L + offset, key, g.Fault);
+        CheckLibraryNumber(lines, L + 29, 4, 11, "GGLAS", g.Fault);
+        CheckLibraryNumber(lines, L + 47, 57, 63, "UGLAS", g.Fault);
         return true;
     }
     return false;

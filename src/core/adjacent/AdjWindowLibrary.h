@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/adjacent/AdjWindow.h"
+#include "core/window/WindowLibrary.h"
 
 // The first entry of the glazing list: the values are typed by the user.
 inline constexpr const char *ADJUserGlazingEntry =
@@ -22,6 +23,8 @@ std::vector<std::string> ADJGlazingChoices(const std::vector<std::string> &lines
 struct ADJLibraryGlazing {
     std::string Id, Description, Panes, G, U;
     ADJOpticalTexts Optics;
+    // A damaged number field: the glazing is not to be taken over.
+    LibraryFieldFault Fault;
 };
 
 // The details of the glazing whose identifier is `id`, looked for in the detail part of the

@@ -8,6 +8,7 @@
 #include "core/base/Expression.h"
 #include "core/base/Numbers.h"
 #include "core/base/ScheduleReader.h"
+#include "core/engine/ExtDataRanges.h"
 #include "core/opaque/LayerConversion.h"
 #include "core/opaque/OpaqueReplace.h"
 #include "core/platform/Globals.h"
@@ -165,6 +166,7 @@ AdjContext AdjContextOf(TVariantData &variant, kv::TreeNode *node) {
 
 void CalculateBTadj(S_ADJ_BT_opak &r, const AdjContext &context) {
     r.ValuesValid = 1;
+    r.ExtRangeFinding.clear();
     r.Qabs1.clear();
     r.Qabs2.clear();
     r.Ts1.clear();
@@ -187,7 +189,7 @@ void CalculateBTadj(S_ADJ_BT_opak &r, const AdjContext &context) {
     r.d1 = c1.DEff;
     r.Cwirk2 = c2.CEff;
     r.d2 = c2.DEff;
-    LayeredSublayers(r.Sections, context.Layered, r.ValuesValid);
+    LayeredSublayers(r.Sections, context.Layered, r.ValuesValid, r.ExtRangeFinding);
 
     r.Flow12.assign(HoursPerYear, 0);
     r.Flow21.assign(HoursPerYear, 0);
@@ -224,6 +226,11 @@ void CalculateBTadj(S_ADJ_BT_opak &r, const AdjContext &context) {
             r.Flow12[h] = notNegative(f12[h]);
             r.Flow21[h] = notNegative(f21[h]);
         }
+        // A negative flow is set to 0 with the box below; what the run takes is held to the
+        // range.
+        const kv::ExtDataPlace place(ext.ExtFile, ext.ExtFirstDataLine);
+        kv::HoldExtColumn(r.Flow12, place, r.C12, kv::ExtRange::CouplingFlow, r.ExtRangeFinding);
+        kv::HoldExtColumn(r.Flow21, place, r.C21, kv::ExtRange::CouplingFlow, r.ExtRangeFinding);
         // A file that cannot be read (removed since it was loaded) or a field that is no number
         // is reported by the run's check through ValuesValid; the line says which.
         const std::string problem = !problem12.empty() ? problem12 : problem21;

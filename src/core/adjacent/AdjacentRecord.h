@@ -58,6 +58,9 @@ struct S_ADJ_BT_opak {
     std::int32_t SectionCount = 0;
     std::uint8_t KeepLayerTemps = 0;
     std::uint8_t ValuesValid = 1; // 0: a flow of the external file was not a number
+    // The first value of the external file outside the range of what it stands for, as the
+    // check shows it; empty while none is.
+    std::string ExtRangeFinding;
     // One value per time step of the last run.
     std::vector<Real> Qabs1, Qabs2, Ts1, Ts2, Qc12, Qc21, QLayer;
     // The zones' sun on both faces, and the heat handed to zone 2 at its face (W); only the

@@ -57,6 +57,9 @@ struct S_Data_Luftw {
     std::uint8_t CHK_Te_LT_Tz = 0;
     std::int32_t COLFILE = 0;
     std::uint8_t ExtDataOk = 1;
+    // The first value of the external file outside the range of what it stands for, as the
+    // check shows it; empty while none is.
+    std::string ExtRangeFinding;
     std::uint8_t CHK_addNA = 0, CHK_addN = 0;
     Real TN = 0, TE_MIN_inc = 0, DT1 = 0, DT2 = 0;
     std::uint8_t CHK_FC = 0, CHK_WIND = 0;

@@ -52,6 +52,7 @@ bool ScheduleChoice(const S_Data_Luftw &d, int zoneType) {
 // What a recalculation without the hourly inputs leaves: the marks of the schedule's lines.
 void LuftwMarksOnly(S_Data_Luftw &d, int zoneType) {
     d.ExtDataOk = 1;
+    d.ExtRangeFinding.clear();
     d.HasDayAirLines = d.HasNightAirLines = 0;
     if (!ScheduleChoice(d, zoneType))
         return;
@@ -76,17 +77,21 @@ bool ExtFileUsable(const TVariantData *variant) {
 // One column of the external file into an hourly series (a column outside the file: the box and
 // the series as it was). Negative values become 0 where `noNegative`.
 void ReadColumn(const TVariantData *variant, int column, const char *errorText,
-                std::vector<Real> &hourly, bool noNegative, std::uint8_t &valuesOk) {
+                std::vector<Real> &hourly, bool noNegative, std::uint8_t &valuesOk,
+                const kv::ClimateValueRange &range, std::string &rangeFinding) {
     if (!ExtFileUsable(variant))
         return;
     if (!ExtColumnValid(variant, column)) {
         ShowColumnError(errorText);
         return;
     }
+    const kv::ExtDataPlace place = ExtDataPlaceOf(variant);
     ForEachExtDataLine(variant, [&](std::size_t k, const std::vector<std::string> &f) {
         const auto v = ExtField(f, column);
         if (!v)
             valuesOk = 0;
+        else
+            kv::HoldExtValue(*v, place, static_cast<long long>(k), column, range, rangeFinding);
         const Real value = v.value_or(0);
         hourly[k] = noNegative ? std::max<Real>(0, value) : value;
     });
@@ -123,6 +128,7 @@ kv::AiringInputs LuftwAiringInputs(const S_Data_Luftw &d) {
 void CalculateLuftwFrom(S_Data_Luftw &d, const LuftwPreparationContext &c,
                         const TVariantData *variant) {
     d.ExtDataOk = 1;
+    d.ExtRangeFinding.clear();
     d.HasDayAirLines = d.HasNightAirLines = 0;
     const auto zero = [](auto &v) { v.assign(HoursPerYear, 0); };
     // A constant air change is written at once, not over a year of zeros.
@@ -174,23 +180,27 @@ void CalculateLuftwFrom(S_Data_Luftw &d, const LuftwPreparationContext &c,
     } else if (d.CHOICE == 3) {
         ReadColumn(variant, d.COLFILE,
                    "INFILTRATION: Input-error external file: No valid column selected!",
-                   d.HourlyAirChange, true, d.ExtDataOk);
+                   d.HourlyAirChange, true, d.ExtDataOk, kv::ExtRange::AirChangeRate,
+                   d.ExtRangeFinding);
     } else if (d.CHOICE == 4) {
         if (d.CHK_WIND)
             ReadColumn(variant, d.COLFILE_WIND,
                        "INFILTRATION: Input-error external file: No valid column for wind-speed "
                        "selected!",
-                       d.HourlyWindSpeed, false, d.ExtDataOk);
+                       d.HourlyWindSpeed, false, d.ExtDataOk, kv::ExtRange::WindSpeed,
+                       d.ExtRangeFinding);
         if (d.CHK_EXT_W1A)
             ReadColumn(variant, d.COLFILE_W1,
                        "INFILTRATION: Input-error external file: No valid column for "
                        "opening-width W1 selected!",
-                       d.HourlyWidth1, false, d.ExtDataOk);
+                       d.HourlyWidth1, false, d.ExtDataOk, kv::ExtRange::OpeningWidth,
+                       d.ExtRangeFinding);
         if (d.CHK_EXT_W2A)
             ReadColumn(variant, d.COLFILE_W2,
                        "INFILTRATION: Input-error external file: No valid column for "
                        "opening-width W2 selected!",
-                       d.HourlyWidth2, false, d.ExtDataOk);
+                       d.HourlyWidth2, false, d.ExtDataOk, kv::ExtRange::OpeningWidth,
+                       d.ExtRangeFinding);
         d.AiringFigures =
             kv::ComputeAiringFigures(LuftwAiringInputs(d), d.DT, d.V_WIND, c.ZoneVolume);
     }
@@ -208,7 +218,7 @@ void CalculateLuftwFrom(S_Data_Luftw &d, const LuftwPreparationContext &c,
             for (int h = 0; h < HoursPerYear; ++h)
                 d.HourlyInletTemp[h] = LimitedInlet(d.HourlyInletTemp[h] * te(h) + d.TX, d);
         break;
-    case 3:
+    case 3: {
         if (!ExtFileUsable(variant))
             break;
         if (!ExtColumnValid(variant, d.COLFILE_VENT) ||
@@ -216,9 +226,13 @@ void CalculateLuftwFrom(S_Data_Luftw &d, const LuftwPreparationContext &c,
             ShowColumnError("VENTILATION: Input-error external file: No valid column selected!");
             break;
         }
+        const kv::ExtDataPlace place = ExtDataPlaceOf(variant);
         ForEachExtDataLine(variant, [&](std::size_t k, const std::vector<std::string> &f) {
             const int h = static_cast<int>(k);
             const auto rate = ExtField(f, d.COLFILE_VENT);
+            if (rate)
+                kv::HoldExtValue(*rate, place, static_cast<long long>(k), d.COLFILE_VENT,
+                                 kv::ExtRange::VentilationRate, d.ExtRangeFinding);
             if (d.CHK_TIN) {
                 if (!rate)
                     d.ExtDataOk = 0;
@@ -227,6 +241,9 @@ void CalculateLuftwFrom(S_Data_Luftw &d, const LuftwPreparationContext &c,
                 return;
             }
             const auto tin = ExtField(f, d.COLFILE_TIN);
+            if (tin)
+                kv::HoldExtValue(*tin, place, static_cast<long long>(k), d.COLFILE_TIN,
+                                 kv::ExtRange::InletTemperature, d.ExtRangeFinding);
             if (!rate || !tin) {
                 d.ExtDataOk = 0;
                 d.HourlyVentRate[h] = d.HourlyInletTemp[h] = 0;
@@ -236,6 +253,7 @@ void CalculateLuftwFrom(S_Data_Luftw &d, const LuftwPreparationContext &c,
             d.HourlyInletTemp[h] = *tin;
         });
         break;
+    }
     default:
         break;
     }

@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <random>
 #include <string_view>
 #include <sys/stat.h>
@@ -126,9 +127,38 @@ std::string FileErrorReason(int errorNumber) {
         return "The file is larger than the system allows.";
     case EIO:
         return "Input/output error of the disk.";
+    case ENOMEM:
+        return "There is not enough memory.";
     default:
         return std::strerror(errorNumber) + std::string(".");
     }
+}
+
+std::string ReadRefusalReason(const fs::path &file, TextFileRefusal why, std::uintmax_t maxBytes) {
+    switch (why) {
+    case TextFileRefusal::None:
+        return {};
+    case TextFileRefusal::Missing:
+        if (::access(file.c_str(), F_OK) != 0 && errno == ENOTDIR)
+            return FileErrorReason(ENOTDIR);
+        return "The file does not exist.";
+    case TextFileRefusal::NotRegular: {
+        struct stat st {};
+        if (::stat(file.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+            return FileErrorReason(EISDIR);
+        return "The name belongs to a device or pipe, not a file.";
+    }
+    case TextFileRefusal::TooLarge:
+        return "The file is larger than " + std::to_string(maxBytes / (1024 * 1024)) +
+               " MB, the most that is read.";
+    case TextFileRefusal::Unreadable:
+        break;
+    }
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return FileErrorReason(errno);
+    ::close(fd);
+    return "The file can not be read.";
 }
 
 namespace {
@@ -163,9 +193,12 @@ void SyncFolder(const fs::path &folder) {
     ::close(dir);
 }
 
-} // namespace
+// Puts the new contents into the temporary file: `fd` is open on it for writing. False with the
+// reason in the user's words when it failed.
+using TempFiller = std::function<bool(int fd, const fs::path &tmp, std::string &reason)>;
 
-bool WriteBytesAtomic(const fs::path &file, std::string_view bytes, std::string *error) {
+// The one save in place every writer of a file the user keeps goes through.
+bool SaveInPlace(const fs::path &file, const TempFiller &fill, std::string *error) {
     const std::optional<fs::path> resolved = SaveTargetOf(file);
     if (!resolved)
         return Fail(error, FileErrorReason(ELOOP));
@@ -190,46 +223,74 @@ bool WriteBytesAtomic(const fs::path &file, std::string_view bytes, std::string 
 
     KeepFileSizeLimitFromEndingProgram();
     fs::path tmp;
-    const mode_t mode = exists ? (original.st_mode & 07777) : 0666;
-    const int fd = CreateTempBeside(target, mode, tmp);
+    // A replaced file's bits are given to the new one once it is written: a writer that opens
+    // the file by its name may need to write it, which bits like 0020 would not let it.
+    const int fd = CreateTempBeside(target, exists ? 0600 : 0666, tmp);
     if (fd < 0)
         return Fail(error, FileErrorReason(errno));
-    bool ok = true;
-    int failure = 0;
-    if (exists) {
+    std::string reason;
+    bool ok = fill(fd, tmp, reason);
+    auto failWith = [&](int errorNumber) {
+        ok = false;
+        reason = FileErrorReason(errorNumber);
+    };
+    if (ok && exists) {
         // The umask narrowed the bits of open(); the existing file's bits are restored exactly. Owner
         // and group follow where the process may set them (as the administrator or the owner).
         if (::fchown(fd, original.st_uid, original.st_gid) != 0 &&
             ::fchown(fd, static_cast<uid_t>(-1), original.st_gid) != 0) {
             // Not permitted: the new file belongs to the one who saves, as any new file does.
         }
-        if (::fchmod(fd, original.st_mode & 07777) != 0) {
-            ok = false;
-            failure = errno;
-        }
+        if (::fchmod(fd, original.st_mode & 07777) != 0)
+            failWith(errno);
     }
-    if (ok && !WriteAll(fd, bytes)) {
-        ok = false;
-        failure = errno;
-    }
-    if (ok && ::fsync(fd) != 0) {
-        ok = false;
-        failure = errno;
-    }
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        failure = errno;
-    }
-    if (ok && ::rename(tmp.c_str(), target.c_str()) != 0) {
-        ok = false;
-        failure = errno;
-    }
+    if (ok && ::fsync(fd) != 0)
+        failWith(errno);
+    if (::close(fd) != 0 && ok)
+        failWith(errno);
+    if (ok && ::rename(tmp.c_str(), target.c_str()) != 0)
+        failWith(errno);
     if (!ok) {
         ::unlink(tmp.c_str());
-        return Fail(error, FileErrorReason(failure));
+        return Fail(error, reason);
     }
     SyncFolder(target.parent_path());
     return true;
+}
+
+} // namespace
+
+bool WriteBytesAtomic(const fs::path &file, std::string_view bytes, std::string *error) {
+    return SaveInPlace(
+        file,
+        [bytes](int fd, const fs::path &, std::string &reason) {
+            if (WriteAll(fd, bytes))
+                return true;
+            reason = FileErrorReason(errno);
+            return false;
+        },
+        error);
+}
+
+bool WriteFileAtomic(const fs::path &file, const FileWriter &write, std::string *error) {
+    return SaveInPlace(
+        file,
+        [&write](int fd, const fs::path &tmp, std::string &reason) {
+            if (!write(tmp, &reason))
+                return false;
+            // What the writer filled must still be the file made for it: a name swapped under
+            // it (for a link or another file) is never renamed over the target.
+            struct stat made {};
+            struct stat named {};
+            if (::fstat(fd, &made) != 0 || ::lstat(tmp.c_str(), &named) != 0 ||
+                !S_ISREG(named.st_mode) || made.st_dev != named.st_dev ||
+                made.st_ino != named.st_ino) {
+                reason = "The temporary file was replaced while it was written.";
+                return false;
+            }
+            return true;
+        },
+        error);
 }
 
 } // namespace kv

@@ -1,9 +1,13 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
-// The rules of a save in place (WriteBytesAtomic and WriteTextLinesAtomic in Text.h follow them):
+#include "core/base/Text.h"
+
+// The rules of a save in place, which every file the user keeps is written by (WriteBytesAtomic
+// and WriteTextLinesAtomic in Text.h, WriteFileAtomic below):
 // - The bytes go to a temporary file beside the target that this save alone created (a fresh
 //   name, made exclusively), so two saves of the same file at once (two windows, two processes)
 //   never write into or rename each other's file: the target ends as one of the two complete
@@ -29,5 +33,19 @@ std::optional<std::filesystem::path> SaveTargetOf(const std::filesystem::path &f
 
 // The reason of a failed file operation in the user's words, from an errno value.
 std::string FileErrorReason(int errorNumber);
+
+// Why `file` was not read, in the user's words, for a refusal of ReadTextLines or ReadFileBytes
+// with the bound `maxBytes` (looked up again: a folder is told from a pipe or a device, and a
+// file that may not be read names its reason).
+std::string ReadRefusalReason(const std::filesystem::path &file, TextFileRefusal why,
+                              std::uintmax_t maxBytes);
+
+// A save in place under the rules above whose bytes come from a writer that opens its output
+// by name itself (a library writing a workbook): it gets the name of the temporary file beside
+// the target, fills it, and answers false with its reason when it could not. Only a file the
+// writer reports whole, and that is still the temporary file made for it, replaces the target.
+using FileWriter = std::function<bool(const std::filesystem::path &temporary, std::string *error)>;
+bool WriteFileAtomic(const std::filesystem::path &file, const FileWriter &write,
+                     std::string *error = nullptr);
 
 } // namespace kv

@@ -71,21 +71,11 @@ int CharCount(std::string_view text, size_t bytes) {
 bool IsLetter(unsigned char c) { return c >= 'a' && c <= 'z'; }
 bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 
-// The longest leading part of a number token that is a plain decimal number ("1.5.7" -> 1.5,
-// "." -> 0). The token holds only digits and dots.
-Real LeadingNumber(const std::string &token) {
-    size_t end = 0;
-    while (end < token.size() && IsDigit(static_cast<unsigned char>(token[end])))
-        ++end;
-    if (end < token.size() && token[end] == '.') {
-        ++end;
-        while (end < token.size() && IsDigit(static_cast<unsigned char>(token[end])))
-            ++end;
-    }
-    std::string_view number(token.data(), end);
-    if (number == "." || number.empty())
+// The value of a number token: digits with at most one decimal point ("." alone is 0).
+Real NumberValue(const std::string &token) {
+    if (token == ".")
         return 0;
-    return ParseReal(number).value_or(0);
+    return ParseReal(token).value_or(0);
 }
 
 struct Constant {
@@ -200,9 +190,20 @@ private:
             kind_ = Delimiter;
             ++pos_;
         } else if (IsDigit(c) || c == '.') {
-            while (pos_ < text_.size() &&
-                   (IsDigit(static_cast<unsigned char>(text_[pos_])) || text_[pos_] == '.'))
+            // A number holds one decimal point at most: a second one ("58.5.7") starts the next
+            // token, which nothing can follow, so the text is refused rather than read as 58.5.
+            bool point = false;
+            while (pos_ < text_.size()) {
+                const char d = text_[pos_];
+                if (d == '.') {
+                    if (point)
+                        break;
+                    point = true;
+                } else if (!IsDigit(static_cast<unsigned char>(d))) {
+                    break;
+                }
                 ++pos_;
+            }
             token_ = text_.substr(start, pos_ - start);
             if (token_.size() > static_cast<size_t>(EvalMaxTokenLength))
                 ThrowEvalError(EvalTokenTooLong, token_.substr(0, EvalMaxTokenLength));
@@ -340,7 +341,7 @@ private:
             return;
         }
         if (kind_ == Number) {
-            result = LeadingNumber(token_);
+            result = NumberValue(token_);
             ScanToken();
             return;
         }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/base/FieldText.h"
 #include "core/base/Numbers.h"
 #include "core/base/Text.h"
 
@@ -49,9 +50,14 @@ TScheduleLine ScheduleLineFromFields(const std::vector<std::string> &fields, TSc
 }
 
 std::string JoinScheduleFields(const TScheduleLine &line, TScheduleShape shape) {
+    std::vector<std::string> fields = ScheduleFields(line, shape);
+    // The remark is the line's last field: a comma in it, however it came in, would split the
+    // line when it is read back.
+    if (shape.HasRemark)
+        fields.back() = FieldText(fields.back());
     std::string text;
     bool first = true;
-    for (const std::string &f : ScheduleFields(line, shape)) {
+    for (const std::string &f : fields) {
         if (!first)
             text += ",   ";
         text += f;

@@ -75,5 +75,7 @@ void CheckExternalElements(const std::vector<OpaqueCheckView> &elements, bool ex
         RunElementRows(SurfaceRows, e, extFileLoaded, lines);
         CheckLayerGains(e.Section0, extFileLoaded, false, lines);
         RunElementRows(TailRows, e, extFileLoaded, lines);
+        if (!e.ExtRangeFinding.empty())
+            lines.Line(CheckKind::Error, "> : " + e.ExtRangeFinding);
     }
 }

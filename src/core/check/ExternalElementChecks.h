@@ -17,6 +17,7 @@ struct OpaqueCheckView {
     Real Fsi = 0;
     Real AlphaE = 0;
     std::uint8_t ExtValuesOk = 1;
+    std::string ExtRangeFinding;
     CheckSection Section0;
     std::vector<std::string> InvalidInput; // the findings of a refused recalculation
 };

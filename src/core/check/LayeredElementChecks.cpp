@@ -71,6 +71,8 @@ void CheckBoundaryElementGroup(const PlausibilityCall &call, CheckReport &report
         if (r.DataValid == 0)
             lines.Line(CheckKind::Error,
                        "> : Invalid value in external file (check decimal separator)");
+        if (!r.ExtRangeFinding.empty())
+            lines.Line(CheckKind::Error, "> : " + r.ExtRangeFinding);
         if (r.BoundKind == BoundLinked && r.LinkValid == 0)
             lines.Line(CheckKind::Error, "> : No valid linked element");
     }
@@ -101,6 +103,8 @@ void CheckInternalElementGroup(const PlausibilityCall &call, CheckReport &report
         if (r.ExtDataValid == 0)
             lines.Line(CheckKind::Error,
                        "> : Invalid value in external file (check decimal separator)");
+        if (!r.ExtRangeFinding.empty())
+            lines.Line(CheckKind::Error, "> : " + r.ExtRangeFinding);
     }
 }
 
@@ -139,6 +143,8 @@ void CheckAdjacentElementGroup(const PlausibilityCall &call, CheckReport &report
             if (r.ValuesValid == 0)
                 lines.Line(CheckKind::Error,
                            "> : Invalid value in external file (check decimal separator)");
+            if (!r.ExtRangeFinding.empty())
+                lines.Line(CheckKind::Error, "> : " + r.ExtRangeFinding);
             if (!ext && r.CouplingMode == CouplingFile)
                 lines.Line(CheckKind::Error, "> : No external file loaded -> Check air coupling");
         }

@@ -190,6 +190,8 @@ void CheckClimateData(TVariantData &variant, CheckReport &report) {
     if (v.EnvTempSource == 1 && ExtColumnInvalid(variant.TAMB_FILE, v))
         report.Line(CheckKind::Error, " ERROR !\tLong Wave Radiation: Environment temp.: No column "
                                       "for external file selected");
+    if (!v.ExtRangeFinding.empty())
+        report.Line(CheckKind::Error, " ERROR !\tLong Wave Radiation: " + v.ExtRangeFinding);
 }
 
 // ---- Zone ----
@@ -275,6 +277,9 @@ void CheckZone(const ZoneCheckView &z, bool extFileLoaded, CheckReport &report) 
         error(" ERROR !\tHEATING/COOLING: Invalid value in external file -> Check decimal "
               "separator in form: " +
               name);
+    if (!z.ExtRangeFinding.empty())
+        error(" ERROR !\tHEATING/COOLING: " + z.ExtRangeFinding +
+              " -> Check columns of external file in form: " + name);
     if (heating && cooling) {
         const std::size_t hours = std::min(z.HeatingSetpoint.size(), z.CoolingSetpoint.size());
         for (std::size_t h = 0; h < hours; ++h)

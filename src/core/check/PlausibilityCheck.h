@@ -45,6 +45,7 @@ struct ZoneCheckView {
     std::uint8_t CHK_EXT_C = 0;
     std::int32_t COLFILE_C = 0;
     std::uint8_t ExtValuesOk = 1;
+    std::string ExtRangeFinding;
     std::span<const Real> HeatingSetpoint;
     std::span<const Real> CoolingSetpoint;
     Real FsiSum = 0;

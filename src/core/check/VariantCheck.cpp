@@ -26,6 +26,7 @@ ZoneCheckView ZoneCheckViewOf(TData_Zone &zone) {
     v.CHK_EXT_C = z.CHK_EXT_C;
     v.COLFILE_C = z.COLFILE_C;
     v.ExtValuesOk = z.ExtFileValuesValid;
+    v.ExtRangeFinding = z.ExtRangeFinding;
     v.HeatingSetpoint = z.HeatSetPoint;
     v.CoolingSetpoint = z.CoolSetPoint;
     v.FsiSum = z.ZoneTotals.FsiSum;
@@ -44,6 +45,7 @@ OpaqueCheckView OpaqueCheckViewOf(const S_Var_BT_opak &r) {
     v.Fsi = r.Fsi;
     v.AlphaE = r.AlphaE;
     v.ExtValuesOk = r.ExtValuesOk;
+    v.ExtRangeFinding = r.ExtRangeFinding;
     v.InvalidInput = r.InvalidInput;
     if (!r.Sections.empty()) {
         const S_Var_WandBereich &s = r.Sections.front();

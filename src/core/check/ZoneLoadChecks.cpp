@@ -100,6 +100,9 @@ void CheckAirExchangeGroup(const PlausibilityCall &call, CheckReport &report) {
     if (l->ExtDataOk == 0)
         report.Line(CheckKind::Error, " ERROR !\t<Infiltration/Ventilation> : Invalid value in "
                                       "external file (check decimal separator)");
+    if (!l->ExtRangeFinding.empty())
+        report.Line(CheckKind::Error,
+                    " ERROR !\t<Infiltration/Ventilation> : " + l->ExtRangeFinding);
 }
 
 void CheckInternalGainsGroup(const PlausibilityCall &call, CheckReport &report) {
@@ -120,6 +123,8 @@ void CheckInternalGainsGroup(const PlausibilityCall &call, CheckReport &report) 
     if (g->ExtDataOk == 0)
         report.Line(CheckKind::Error,
                     std::string(head) + "Invalid value in external file (check decimal separator)");
+    if (!g->ExtRangeFinding.empty())
+        report.Line(CheckKind::Error, std::string(head) + g->ExtRangeFinding);
 }
 
 void CheckHumidityGroup(const PlausibilityCall &call, CheckReport &report) {
@@ -137,6 +142,8 @@ void CheckHumidityGroup(const PlausibilityCall &call, CheckReport &report) {
     if (h->ExtDataOk == 0)
         report.Line(CheckKind::Error,
                     std::string(head) + "Invalid value in external file (check decimal separator)");
+    if (!h->ExtRangeFinding.empty())
+        report.Line(CheckKind::Error, std::string(head) + h->ExtRangeFinding);
 }
 
 void InstallZoneLoadChecks() {

@@ -7,6 +7,7 @@
 #include "core/base/Calendar.h"
 #include "core/base/Numbers.h"
 #include "core/base/Text.h"
+#include "core/engine/ExtDataHeader.h"
 
 namespace {}
 
@@ -18,15 +19,25 @@ Real CoolingSetpointForOutdoor(Real fixed, Real te, Real teMax, Real dt) {
 }
 
 ExtColumnRead ReadExtDataColumn(const std::filesystem::path &file, int firstDataLine, int column,
-                                int columnCount, std::span<Real> hourly, bool &valuesOk) {
+                                int columnCount, std::span<Real> hourly, bool &valuesOk,
+                                const kv::ClimateValueRange &range, std::string &rangeFinding) {
     if (column < 0 || column >= columnCount)
         return ExtColumnRead::InvalidColumn;
     std::vector<std::string> lines;
-    if (file.empty() || !kv::ReadDataFileLines(file, lines))
+    if (file.empty())
         return ExtColumnRead::NoFile;
+    switch (kv::ReadExtDataLines(file, lines)) {
+    case kv::ExtLinesRead::NotRead:
+        return ExtColumnRead::NoFile;
+    case kv::ExtLinesRead::TooManyRows:
+        return ExtColumnRead::TooManyLines;
+    case kv::ExtLinesRead::Read:
+        break;
+    }
     const long long dataLines = static_cast<long long>(lines.size()) - firstDataLine;
     if (dataLines > HoursPerYear)
         return ExtColumnRead::TooManyLines;
+    const kv::ExtDataPlace place(file, firstDataLine);
     kv::STRVECTOR_T fields;
     std::size_t k = 0;
     for (long long i = std::max(firstDataLine, 0);
@@ -38,6 +49,8 @@ ExtColumnRead ReadExtDataColumn(const std::filesystem::path &file, int firstData
             value = kv::ParseReal(fields[static_cast<std::size_t>(column)]);
         if (!value)
             valuesOk = false;
+        else
+            kv::HoldExtValue(*value, place, static_cast<long long>(k), column, range, rangeFinding);
         hourly[k] = value.value_or(0);
     }
     return ExtColumnRead::Read;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/base/Real.h"
+#include "core/engine/ExtDataRanges.h"
 
 // The pieces of a zone's run preparation that do not depend on the zone record: the cooling set
 // point that follows the outdoor temperature, the columns of the external data file and the
@@ -34,8 +35,11 @@ enum class ExtColumnRead {
 // no number gives 0 and clears `valuesOk`. Hours beyond the last data line keep their values; an
 // invalid column, a missing file or one with more than a year of data lines leave `hourly`
 // unchanged.
+// Every value read is held to `range`; the first outside it becomes `rangeFinding` (one already
+// there stays).
 ExtColumnRead ReadExtDataColumn(const std::filesystem::path &file, int firstDataLine, int column,
-                                int columnCount, std::span<Real> hourly, bool &valuesOk);
+                                int columnCount, std::span<Real> hourly, bool &valuesOk,
+                                const kv::ClimateValueRange &range, std::string &rangeFinding);
 
 // The first hour whose heating set point lies above its cooling set point; equal set points pass.
 std::optional<int> FirstSetpointConflict(std::span<const Real> heating,

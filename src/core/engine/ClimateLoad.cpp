@@ -206,10 +206,9 @@ ClimateLoadResult LoadClimateForSimulation(const std::filesystem::path &path,
         return result;
     };
 
-    std::error_code ec;
+    // A folder is refused by the reader as no regular file, with a pipe or a device.
     TextFileRefusal why = TextFileRefusal::None;
-    ClimateFileCache *file =
-        std::filesystem::is_directory(path, ec) ? nullptr : ReadClimateFile(path, &why);
+    ClimateFileCache *file = ReadClimateFile(path, &why);
     if (!file)
         return fail(ClimateLoadStatus::FileMissing,
                     why == TextFileRefusal::NotRegular || why == TextFileRefusal::TooLarge

@@ -25,4 +25,27 @@ ExtFileHeader ReadExtFileHeader(const std::vector<std::string> &lines) {
     return h;
 }
 
+ExtLinesRead ReadExtDataLines(const std::filesystem::path &file, std::vector<std::string> &lines,
+                              TextFileRefusal *why) {
+    lines.clear();
+    std::string text;
+    if (!ReadDataFileText(file, text, why))
+        return ExtLinesRead::NotRead;
+    // The lines are counted before any is kept.
+    std::size_t comments = 0, rows = 0;
+    std::string_view rest(text);
+    while (!rest.empty()) {
+        const std::string_view line = TakeLine(rest);
+        if (rows == 0 && !line.empty() && line[0] == '#')
+            ++comments;
+        else if (++rows > ExtMaxRows)
+            return ExtLinesRead::TooManyRows;
+    }
+    lines.reserve(comments + rows);
+    rest = text;
+    while (!rest.empty())
+        lines.emplace_back(TakeLine(rest));
+    return ExtLinesRead::Read;
+}
+
 } // namespace kv

@@ -4,6 +4,7 @@
 
 #include "core/base/Expression.h"
 #include "core/base/Numbers.h"
+#include "core/engine/ExtDataRanges.h"
 #include "core/ground/GroundElement.h"
 #include "core/opaque/LayerConversion.h"
 #include "core/opaque/OpaqueReplace.h"
@@ -226,6 +227,7 @@ ErdBTContext ErdBTContextOf(TVariantData &variant, kv::TreeNode *node) {
 
 void CalculateErdBT(S_Var_BT_ErdBT &r, const ErdBTContext &context) {
     r.DataValid = 1;
+    r.ExtRangeFinding.clear();
     ResetErdBTResults(r);
     r.TsiStart = r.TsiEnd = context.Layered.StartTemperature;
 
@@ -243,7 +245,7 @@ void CalculateErdBT(S_Var_BT_ErdBT &r, const ErdBTContext &context) {
     r.CEff = cap.CEff;
     r.DEff = cap.DEff;
 
-    LayeredSublayers(r.Sections, context.Layered, r.DataValid);
+    LayeredSublayers(r.Sections, context.Layered, r.DataValid, r.ExtRangeFinding);
 
     if (r.BoundKind == BoundGroundSine) {
         // The annual wave damped and delayed by the ground above the depth; the year's angular
@@ -260,6 +262,9 @@ void CalculateErdBT(S_Var_BT_ErdBT &r, const ErdBTContext &context) {
     } else if (r.BoundKind == BoundExtFile) {
         std::string problem;
         r.TbFile = ExternalColumn(context.Layered, r.COLFILE, r.DataValid, problem);
+        kv::HoldExtColumn(
+            r.TbFile, kv::ExtDataPlace(context.Layered.ExtFile, context.Layered.ExtFirstDataLine),
+            r.COLFILE, kv::ExtRange::BoundaryTemperature, r.ExtRangeFinding);
         if (!problem.empty())
             AddMessage(kv::MessageKindWarning,
                        "WARNING !\tBoundary Element: " + r.Name + ": " + problem);

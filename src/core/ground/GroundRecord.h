@@ -48,6 +48,9 @@ struct S_Var_BT_ErdBT {
     Real TZMEAN = 0, WWALL = 0, P_PERI = 0, K_PERI = 0, D_PERI = 0, H_PERI = 0;
     std::int32_t COLFILE = 0;
     std::uint8_t DataValid = 1;
+    // The first value of the external file outside the range of what it stands for, as the
+    // check shows it; empty while none is.
+    std::string ExtRangeFinding;
     std::int32_t ROTLAY = 0;
     Real Area = 0;
     Real RUpper = 0;

@@ -73,6 +73,7 @@ void ResetInnenBTResults(S_Var_BT_InnenBT &r) {
 
 void CalculateInnenBT(S_Var_BT_InnenBT &r, const LayeredContext &context) {
     r.ExtDataValid = 1;
+    r.ExtRangeFinding.clear();
     ResetInnenBTResults(r);
     if (r.Sections.empty())
         return;
@@ -86,7 +87,7 @@ void CalculateInnenBT(S_Var_BT_InnenBT &r, const LayeredContext &context) {
     const LayeredCapacityResult cap = LayeredEffectiveCapacity(r.Sections, rule);
     r.Ceff = cap.CEff;
     r.Deff = cap.DEff;
-    LayeredSublayers(r.Sections, context, r.ExtDataValid, true);
+    LayeredSublayers(r.Sections, context, r.ExtDataValid, r.ExtRangeFinding, true);
     r.Tsi1Old = r.Tsi1New = r.Tsi2Old = r.Tsi2New = context.StartTemperature;
 }
 

@@ -24,6 +24,9 @@ struct S_Var_BT_InnenBT {
     std::int32_t SectionCount = 0;
     std::int32_t CurrentSection = 0;
     std::uint8_t ExtDataValid = 1;
+    // The first value of the external file outside the range of what it stands for, as the
+    // check shows it; empty while none is.
+    std::string ExtRangeFinding;
     std::int32_t RotLay = 0;
     Real U = 0;
     Real R = 0;

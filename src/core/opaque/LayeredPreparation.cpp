@@ -6,6 +6,8 @@
 #include "core/base/Calendar.h"
 #include "core/base/Numbers.h"
 #include "core/base/Text.h"
+#include "core/engine/ExtDataHeader.h"
+#include "core/engine/ExtDataRanges.h"
 
 namespace {
 
@@ -28,7 +30,9 @@ public:
         if (!tried_) {
             tried_ = true;
             std::vector<std::string> all;
-            if (!context_.ExtFile.empty() && kv::ReadDataFileLines(context_.ExtFile, all)) {
+            // A file of more rows than a year is read as none: no hour takes a value from it.
+            if (!context_.ExtFile.empty() &&
+                kv::ReadExtDataLines(context_.ExtFile, all) != kv::ExtLinesRead::NotRead) {
                 const std::size_t first =
                     static_cast<std::size_t>(std::max(0, context_.ExtFirstDataLine));
                 for (std::size_t i = first; i < all.size(); ++i)
@@ -152,9 +156,10 @@ LayeredCapacityResult LayeredEffectiveCapacity(std::vector<S_Var_WandBereich> &s
 }
 
 void LayeredSublayers(std::vector<S_Var_WandBereich> &sections, const LayeredContext &context,
-                      std::uint8_t &valuesOk, bool forcedTemperature) {
+                      std::uint8_t &valuesOk, std::string &rangeFinding, bool forcedTemperature) {
     ExtLines ext(context);
     const bool fileUsable = context.ExtFileLoaded && context.ExtFirstDataLine > 1;
+    const kv::ExtDataPlace place(context.ExtFile, std::max(0, context.ExtFirstDataLine));
     for (S_Var_WandBereich &s : sections) {
         s.SubLayerCount = 0;
         s.SubLayers.clear();
@@ -191,28 +196,35 @@ void LayeredSublayers(std::vector<S_Var_WandBereich> &sections, const LayeredCon
                 if (s.Area > 0 && (tempered || forced) && fileUsable) {
                     const std::vector<std::string> *lines = ext.Get();
                     if (lines && lines->size() <= static_cast<std::size_t>(HoursPerYear)) {
-                        for (const std::string &line : *lines) {
-                            const kv::STRVECTOR_T fields = kv::SplitFields(line);
+                        for (std::size_t k = 0; k < lines->size(); ++k) {
+                            const kv::STRVECTOR_T fields = kv::SplitFields((*lines)[k]);
+                            // Field `c` (from 0), held to what it stands for.
+                            auto value = [&](int c, const kv::ClimateValueRange &range) {
+                                std::uint8_t ok = 1;
+                                const Real v = FieldValue(fields, static_cast<std::size_t>(c), ok);
+                                if (!ok)
+                                    valuesOk = 0;
+                                else
+                                    kv::HoldExtValue(v, place, static_cast<long long>(k), c, range,
+                                                     rangeFinding);
+                                return v;
+                            };
                             if (forced) {
                                 const int c = layer.ColExtFile_H;
                                 sub.GainFile_H.push_back(
                                     c >= 0 && c <= context.ExtColumnCount
-                                        ? FieldValue(fields, static_cast<std::size_t>(c), valuesOk)
+                                        ? value(c, kv::ExtRange::LayerTemperature)
                                         : 0);
                                 continue;
                             }
                             const int ch = layer.ColExtFile_H, cc = layer.ColExtFile_C;
                             sub.GainFile_H.push_back(
                                 ch >= 1 && ch <= context.ExtColumnCount
-                                    ? FieldValue(fields, static_cast<std::size_t>(ch - 1),
-                                                 valuesOk) *
-                                          sub.Gain_H
+                                    ? value(ch - 1, kv::ExtRange::LayerGainFactor) * sub.Gain_H
                                     : 0);
                             sub.GainFile_C.push_back(
                                 cc >= 1 && cc <= context.ExtColumnCount
-                                    ? FieldValue(fields, static_cast<std::size_t>(cc - 1),
-                                                 valuesOk) *
-                                          sub.Gain_C
+                                    ? value(cc - 1, kv::ExtRange::LayerGainFactor) * sub.Gain_C
                                     : 0);
                         }
                     }

@@ -57,9 +57,11 @@ LayeredCapacityResult LayeredEffectiveCapacity(std::vector<S_Var_WandBereich> &s
 // The finite-difference sublayers of every section. `storingTypes` tells which layer types store
 // heat (the others get the massless Fourier number). Tempered layers (type 1) of a section with
 // area get their hourly gains from the external data file; inner elements also read a forced
-// temperature column (type 4). A value that is not a number counts 0 and clears `valuesOk`.
+// temperature column (type 4). A value that is not a number counts 0 and clears `valuesOk`; the
+// first outside the range of what it stands for becomes `rangeFinding`.
 void LayeredSublayers(std::vector<S_Var_WandBereich> &sections, const LayeredContext &context,
-                      std::uint8_t &valuesOk, bool forcedTemperature = false);
+                      std::uint8_t &valuesOk, std::string &rangeFinding,
+                      bool forcedTemperature = false);
 
 // One column of the external data file, one value per data line: `column` counted from 0; all 0
 // without a loaded file. The rows the file has fill the first hours, the hours after its last row

@@ -42,7 +42,7 @@ LayeredContext LayeredContextOf(const OpakPrepContext &context) {
 }
 
 void OpakBuildSublayers(S_Var_BT_opak &rec, const OpakPrepContext &context) {
-    LayeredSublayers(rec.Sections, LayeredContextOf(context), rec.ExtValuesOk);
+    LayeredSublayers(rec.Sections, LayeredContextOf(context), rec.ExtValuesOk, rec.ExtRangeFinding);
 }
 
 void OpakHourlyHce(S_Var_BT_opak &rec, const ClimateTable *climate) {
@@ -98,6 +98,7 @@ void OpakGlaserCheck(S_Var_BT_opak &rec) {
 void PrepareOpakRecord(S_Var_BT_opak &rec, const OpakPrepContext &context) {
     rec.Reset();
     rec.ExtValuesOk = 1;
+    rec.ExtRangeFinding.clear();
     OpakResistances(rec);
     OpakEffectiveCapacity(rec);
     OpakBuildSublayers(rec, context);

@@ -146,6 +146,9 @@ struct S_Var_BT_opak {
     std::int32_t SectionCount = 0;
     std::int32_t CurrentSection = 0;
     std::uint8_t ExtValuesOk = 1;
+    // The first value of the external file outside the range of what it stands for, as the
+    // check shows it; empty while none is.
+    std::string ExtRangeFinding;
     std::int32_t RotLay = 0;
     Real Width = 0;
     Real Height = 0;

@@ -89,6 +89,10 @@ GlaserInput OpakGlaserInput(const S_Var_BT_opak &r) {
     in.GlVTo = r.GlVTo;
     in.GlVPhi = r.GlVPhi;
     in.GlVt = r.GlVt;
+    // The editor shows the standard climate while the standard settings are ticked, whatever the
+    // element stores beside the flag; the check takes the climate that is shown.
+    if (r.GlNorm == 1)
+        ApplyGlaserStandardClimate(in, r.GlRegion);
     return in;
 }
 

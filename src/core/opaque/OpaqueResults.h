@@ -41,7 +41,7 @@ OpakResultRows BuildOpakResultRows(const S_Var_BT_opak &record, GlaserPeriod per
 // construction changes before OK.
 OpakResultRows OpakConstructionRows(const S_Var_BT_opak &record);
 
-// The check's inputs of the record's current section, and its last results read back from the
-// record.
+// The check's inputs of the record's current section (the standard climate while the record's
+// standard settings are on), and its last results read back from the record.
 GlaserInput OpakGlaserInput(const S_Var_BT_opak &record);
 GlaserResult OpakGlaserResult(const S_Var_BT_opak &record);

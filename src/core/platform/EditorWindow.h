@@ -27,6 +27,9 @@ public:
     // Takes the window's data over into the element (the OK button); false when the input is
     // invalid and nothing was taken over.
     virtual bool TakeOver() = 0;
+    // The element has just taken the window's data over: from here on the window holds no
+    // changes, so the recalculation the take-over starts does not warn of them.
+    virtual void DataTakenOver() {}
 };
 
 // Makes the editor window of one editor class for an element on a node; nullptr when it makes

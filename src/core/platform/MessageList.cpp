@@ -57,6 +57,18 @@ void MessageList::AddMessage(int kind, std::string_view text) {
     Notify(MessageChange::LineAdded);
 }
 
+void MessageList::AddCountedWarning(std::string_view text) {
+    AddMessage(MessageKindWarning, text);
+    lines_.back().counted = true;
+}
+
+int MessageList::CountedWarnings() const {
+    int n = 0;
+    for (const MessageLine &line : lines_)
+        n += line.counted;
+    return n;
+}
+
 void MessageList::ShowMessageCounts(int errors, int warnings, int notes) {
     auto set = [](MessageCounter &c, const char *label, int n, bool attention, Rgb colour) {
         c.text = label + std::to_string(n);
@@ -140,6 +152,11 @@ void ClearMessages() {
 void AddMessage(int kind, std::string_view text) {
     if (kv::MessageList *list = kv::TreeMessageList())
         list->AddMessage(kind, text);
+}
+
+void AddCountedWarning(std::string_view text) {
+    if (kv::MessageList *list = kv::TreeMessageList())
+        list->AddCountedWarning(text);
 }
 
 void ShowMessageCounts(int errors, int warnings, int notes) {

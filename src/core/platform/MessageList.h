@@ -37,6 +37,8 @@ struct MessageLine {
     int kind = 0;
     MessageColour colour = MessageColour::Black;
     bool bold = false;
+    // A warning written outside a check, which the counters count all the same.
+    bool counted = false;
 };
 
 // One of the three counter labels (" Errors: 2" on red, ...). An empty text after
@@ -80,6 +82,11 @@ public:
     // Appends one line, never bold except for kind 10: kinds 0 to 5 choose the colour, kind 10
     // is bold in the colour of the line before, any other kind keeps that colour.
     void AddMessage(int kind, std::string_view text);
+    // A warning line written outside a check (a recalculation meeting a window that holds
+    // changes not taken over): the pass that follows counts it with its check's warnings.
+    void AddCountedWarning(std::string_view text);
+    // The counted warning lines the list shows.
+    int CountedWarnings() const;
     // " Errors: " + n on red, " Warnings: " + n on blue when not zero, " Notes: " + n.
     void ShowMessageCounts(int errors, int warnings, int notes);
     void SetHeader(std::string_view header);
@@ -132,6 +139,7 @@ void SetTreeMessageList(MessageList *list);
 // Program-wide forms that act on the tree window's list and do nothing without one.
 void ClearMessages();
 void AddMessage(int kind, std::string_view text);
+void AddCountedWarning(std::string_view text);
 void ShowMessageCounts(int errors, int warnings, int notes);
 void SetMessageHeader(std::string_view header);
 

@@ -107,8 +107,8 @@ void TProjectData::CloseForm() {
 
 void TProjectData::Calculate(kv::TreeNode *node) {
     if (Editor && Editor->ClassName() == "TFormProject" && Editor->IsModified())
-        AddMessage(2, "WARNING !\tProject: Data from form not accepted:\r\n" + Editor->Caption() +
-                          "\r\n");
+        AddCountedWarning("WARNING !\tProject: Data from form not accepted:\r\n" +
+                          Editor->Caption() + "\r\n");
     if (node)
         CalculateChildren(node);
 }

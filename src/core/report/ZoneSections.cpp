@@ -15,17 +15,12 @@ const std::string Rule100(100, '_');
 
 std::string HourBound(Real shown) { return (shown < 10 ? "0" : "") + ReportGeneral(shown); }
 
-// The run preparation turns the record's power limits from kW into W and puts the clothing of the
-// period into the standard clothing, both in place, so the record depends on whether a pass ran
-// since the last conversion. These values are taken from the zone's inputs instead, which the
-// conversion checked: the limits in W, the clothing as entered.
+// The run preparation turns the record's power limits from kW into W in place, so the record
+// depends on whether a pass ran since the last conversion. The limits are taken from the zone's
+// inputs instead, which the conversion checked.
 Real PowerLimitW(const std::string &typedKw, Real record) {
     const std::optional<Real> kw = ParseReal(typedKw);
     return kw ? *kw * 1000 : record;
-}
-
-Real EnteredValue(const std::string &typed, Real record) {
-    return ParseReal(typed).value_or(record);
 }
 
 std::string SetTemperature(const TScheduleNumLine &line) { return ReportGeneral(line.Value1); }
@@ -73,7 +68,7 @@ void CoolingBlock(ReportWriter &out, const TData_Zone &zone) {
 void ComfortBlock(ReportWriter &out, const TData_Zone &zone) {
     const S_Data_Zone &z = zone.ZoneData;
     out.Line("\t\t THERMAL COMFORT:");
-    out.Line("\t\t - Clothing:\t\t" + ReportFixed(EnteredValue(zone.CLO, z.CLO), 8, 1) + " [clo]");
+    out.Line("\t\t - Clothing:\t\t" + ReportFixed(z.CLO, 8, 1) + " [clo]");
     out.Line("\t\t\t\t\t" + ReportFixed(z.CLO_HP, 8, 1) + " [clo]  (if zone temperature < " +
              ReportFixed(z.T_LT_TZ, 8, 1) + " °C)");
     out.Line("\t\t\t\t\t" + ReportFixed(z.CLO_CP, 8, 1) + " [clo]  (if zone temperature > " +

@@ -251,7 +251,10 @@ RunReport RunSimulationLoop(RunTarget &target, bool runFlag, int zones) {
             rec.ErrorCount = rec.WarningCount = rec.NoteCount = 0;
         target.CheckPlausibility(z);
     }
-    // The counters always belong to the check just written.
+    // The counters count what the list shows: the check just written, and the warnings of the
+    // recalculation before it that named windows holding changes not taken over.
+    if (const MessageList *list = TreeMessageList())
+        rec.WarningCount += list->CountedWarnings();
     ShowMessageCounts(rec.ErrorCount, rec.WarningCount, rec.NoteCount);
 
     // G.4 Run report.

@@ -15,12 +15,13 @@
 #include "core/opaque/OpaqueHooks.h"
 #include "core/platform/Globals.h"
 #include "core/platform/TreeNode.h"
+#include "core/run/ResultInputs.h"
 #include "core/variant/VariantElement.h"
 #include "core/window/WindowElement.h"
 #include "core/window/WindowEngine.h"
 #include "core/window/WindowPreparation.h"
-#include "core/zone/ZoneEditor.h"
 #include "core/zone/ZoneCalculate.h"
+#include "core/zone/ZoneEditor.h"
 #include "core/zone/ZoneElement.h"
 #include "core/zone/ZoneEngine.h"
 #include "core/zoneloads/ZoneLoadElements.h"
@@ -461,7 +462,10 @@ void VariantRunTarget::RefreshResultEditors(int z) {
         ShowAdjacentResultsInEditors(variant.VariantNode, &variant);
 }
 
-void VariantRunTarget::UpdateStatusPanel() { WriteBack(record, variant); }
+void VariantRunTarget::UpdateStatusPanel() {
+    WriteBack(record, variant);
+    NoteResultInputs(variant);
+}
 
 void InstallRunEntry() {
     SetRunTargetResolver([](TreeNode *node) -> std::unique_ptr<RunTarget> {

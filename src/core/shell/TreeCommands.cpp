@@ -149,6 +149,8 @@ bool TreeCommands::AcceptDialog(TreeNode *node, IEditorWindow *window) {
     if (!element)
         FatalAssert("pElement", TreeModule, 0);
     element->GetData(window);
+    if (window)
+        window->DataTakenOver();
     node->SetText(element->GetName());
     SetModified(true);
     return true;

@@ -76,11 +76,10 @@ void PutElementToEditor(kv::IEditorWindow *window, Element &element, const char 
 inline void WarnOfUnconfirmedEditor(const kv::IEditorWindow *editor,
                                     const std::string &lead = "WARNING !") {
     if (editor && editor->IsModified())
-        ::AddMessage(kv::MessageKindWarning,
-                     lead +
-                         "\tChanges from the input-form were not confirmed with <OK>! Check "
-                         "form: " +
-                         editor->Caption());
+        ::AddCountedWarning(lead +
+                            "\tChanges from the input-form were not confirmed with <OK>! Check "
+                            "form: " +
+                            editor->Caption());
 }
 
 // The check frame of a recalculation: the texts are checked before anything is converted, and

@@ -1,14 +1,18 @@
 #include "core/tree/Loading.h"
 
+#include <cerrno>
 #include <functional>
+#include <new>
 #include <optional>
 #include <utility>
 #include <vector>
 
+#include "core/base/AtomicFile.h"
 #include "core/base/Text.h"
 #include "core/platform/FatalAssert.h"
 #include "core/platform/MessageList.h"
 #include "core/platform/UiPort.h"
+#include "core/tree/HeldTexts.h"
 #include "core/tree/NodeDescr.h"
 #include "core/tree/NodeTypes.h"
 #include "core/tree/Reader.h"
@@ -113,11 +117,16 @@ std::optional<std::string> EndsEarlyText(bool readPastEnd) {
            " is complete !";
 }
 
-// Reads ReaderLines into the tree and shows a failure under `title`. True on success.
-bool RunLoad(kv::ProjectTree &tree, const std::string &title) {
+// Reads ReaderLines into the tree and shows a failure under `title`; a load that runs out of
+// memory is told with `failed` before the reason. True on success.
+bool RunLoad(kv::ProjectTree &tree, const std::string &title, const std::string &failed) {
     try {
         LoadProjectTree(tree);
         return true;
+    } catch (const std::bad_alloc &) {
+        // The partly built tree still holds the memory; the message needs little.
+        kv::CurrentUi().MessageBox(title, failed + kv::FileErrorReason(ENOMEM), kv::MsgIcon::Error,
+                                   kv::MsgButtons::Ok);
     } catch (const ReaderError &e) {
         const std::optional<std::string> cut =
             EndsEarlyText(e.ErrorKind == ReaderError::Kind::ListIndex);
@@ -198,6 +207,13 @@ void LoadProjectTree(kv::ProjectTree &tree) {
     ReaderNextLine = 0;
     ClearMessages();
     ReaderNodeStack.clear();
+    // A text far longer than its field is cut before anything shows it; the project asks to be
+    // saved, so the file keeps the whole text until the user's word.
+    const std::vector<std::string> cut = HoldTextsToTheirFields(ReaderLines);
+    for (const std::string &note : cut)
+        AddMessage(kv::MessageKindWarning, note);
+    if (!cut.empty())
+        tree.SetModified(true);
     ExpectBegin(NT_Project, "PROJECT");
     std::int32_t version = 0;
     try {
@@ -276,9 +292,10 @@ void StartLoad(kv::ProjectTree &tree, bool *projectLoading) {
 // Reads `lines` into the started tree. A failure keeps the loading mark set and gives back what
 // was current before.
 bool LoadStartedTree(kv::ProjectTree &tree, SavedState &saved, bool *projectLoading,
-                     std::vector<std::string> &&lines, const std::string &title) {
+                     std::vector<std::string> &&lines, const std::string &title,
+                     const std::string &failed) {
     ReaderStart(std::move(lines));
-    const bool result = RunLoad(tree, title);
+    const bool result = RunLoad(tree, title, failed);
     tree.EndUpdate();
     ReaderRelease();
     if (projectLoading)
@@ -295,19 +312,27 @@ bool OpenProjectFile(kv::ProjectTree &tree, const std::filesystem::path &fileNam
     SavedState saved;
     ReaderFileName = fileName.string();
     StartLoad(tree, projectLoading);
+    const std::string title = "ERROR: Open Project";
+    const std::string failed = "Can not open chossen file: \r\n\n" + fileName.string() + "\r\n\n";
     std::vector<std::string> lines;
     kv::TextEncoding encoding = kv::TextEncoding::Cp1252;
-    if (!kv::ReadTextLines(fileName, lines, kv::TextFileMaxBytes, nullptr, &encoding)) {
-        kv::CurrentUi().MessageBox("ERROR: Open Project",
-                                   "Can not open chossen file: \r\n\n" + fileName.string(),
-                                   kv::MsgIcon::Error, kv::MsgButtons::Ok);
+    std::string reason;
+    try {
+        kv::TextFileRefusal why = kv::TextFileRefusal::None;
+        if (!kv::ReadTextLines(fileName, lines, kv::TextFileMaxBytes, &why, &encoding))
+            reason = kv::ReadRefusalReason(fileName, why, kv::TextFileMaxBytes);
+    } catch (const std::bad_alloc &) {
+        std::vector<std::string>().swap(lines);
+        reason = kv::FileErrorReason(ENOMEM);
+    }
+    if (!reason.empty()) {
+        kv::CurrentUi().MessageBox(title, failed + reason, kv::MsgIcon::Error, kv::MsgButtons::Ok);
         tree.EndUpdate();
         ReaderRelease();
         FinishFailed(tree, saved);
         return false;
     }
-    const bool ok =
-        LoadStartedTree(tree, saved, projectLoading, std::move(lines), "ERROR: Open Project");
+    const bool ok = LoadStartedTree(tree, saved, projectLoading, std::move(lines), title, failed);
     if (ok)
         tree.FileEncoding = encoding;
     return ok;
@@ -318,8 +343,8 @@ bool NewProjectTree(kv::ProjectTree &tree, bool *projectLoading) {
     StartLoad(tree, projectLoading);
     std::vector<std::string> lines;
     TopKind(NT_Project).New()->WriteToList(lines, 0);
-    const bool ok =
-        LoadStartedTree(tree, saved, projectLoading, std::move(lines), "ERROR: Open New Project");
+    const bool ok = LoadStartedTree(tree, saved, projectLoading, std::move(lines),
+                                    "ERROR: Open New Project", "Can not make a new project.\r\n\n");
     if (ok)
         tree.FileEncoding = kv::TextEncoding::Cp1252;
     return ok;

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "core/tree/NodeTypes.h"
@@ -17,9 +18,16 @@ struct TNodeDescr {
     TNodeTypeDescr TypeDescr = PlaceholderNodeType;
     std::unique_ptr<TTreeElement> Prototype;
 
-    TNodeDescr() = default;
+    // Runs the hook of new records (below).
+    TNodeDescr();
     TNodeDescr(const TNodeDescr &) = delete;
     TNodeDescr &operator=(const TNodeDescr &) = delete;
     // Deletes the element, then the prototype.
     ~TNodeDescr();
 };
+
+// What the making of any node record sets off besides: the project tree window brings its left
+// edge back onto the screen. The window installs it for itself (`owner`) and removes it when it
+// goes; a removal by another owner leaves the hook alone. Headless there is none.
+void SetNodeRecordHook(const void *owner, std::function<void()> hook);
+void RemoveNodeRecordHook(const void *owner);

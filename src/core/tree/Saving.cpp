@@ -1,7 +1,10 @@
 #include "core/tree/Saving.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <new>
 
+#include "core/base/AtomicFile.h"
 #include "core/base/FileEncoding.h"
 #include "core/base/Text.h"
 #include "core/platform/Globals.h"
@@ -41,26 +44,32 @@ bool PathIsInside(const std::filesystem::path &file, const std::filesystem::path
 bool SaveProject(kv::ProjectTree &tree, const std::filesystem::path &fileName,
                  const std::filesystem::path &templatesFolder) {
     ProjectSaveInProgress = true;
-    std::vector<std::string> lines = ProjectFileLines(tree);
     bool ok = false;
-    if (PathIsInside(fileName, templatesFolder)) {
-        kv::CurrentUi().MessageBox("ERROR",
-                                   "Project templates can not be overwritten !\r\n\n"
-                                   "Save the project in another folder.",
-                                   kv::MsgIcon::Error, kv::MsgButtons::Ok);
-    } else {
+    bool refused = false;
+    std::string error;
+    try {
+        std::vector<std::string> lines = ProjectFileLines(tree);
+        refused = PathIsInside(fileName, templatesFolder);
+        if (refused)
+            kv::CurrentUi().MessageBox("ERROR",
+                                       "Project templates can not be overwritten !\r\n\n"
+                                       "Save the project in another folder.",
+                                       kv::MsgIcon::Error, kv::MsgButtons::Ok);
         // Nothing typed is lost: a character outside Windows-1252 makes the file UTF-8 with its
         // mark, which the reader recognises, and the file stays so at every later save.
         const kv::TextEncoding encoding = kv::SaveEncoding(lines, tree.FileEncoding);
-        std::string error;
-        ok = kv::WriteTextLinesAtomic(fileName, lines, &error, encoding);
+        ok = !refused && kv::WriteTextLinesAtomic(fileName, lines, &error, encoding);
         if (ok)
             tree.FileEncoding = encoding;
-        if (!ok)
-            kv::CurrentUi().MessageBox(
-                "ERROR", "Can not save project file: \r\n\n" + fileName.string() + "\r\n\n" + error,
-                kv::MsgIcon::Error, kv::MsgButtons::Ok);
+    } catch (const std::bad_alloc &) {
+        // The text built so far is given back as the exception leaves: the message has room, and
+        // the project and the file on disk stay as they were.
+        error = kv::FileErrorReason(ENOMEM);
     }
+    if (!ok && !refused)
+        kv::CurrentUi().MessageBox(
+            "ERROR", "Can not save project file: \r\n\n" + fileName.string() + "\r\n\n" + error,
+            kv::MsgIcon::Error, kv::MsgButtons::Ok);
     ProjectSaveInProgress = false;
     return ok;
 }

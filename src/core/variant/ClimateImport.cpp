@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "core/base/Calendar.h"
 #include "core/base/Expression.h"
 #include "core/base/Numbers.h"
 #include "core/base/Text.h"
@@ -74,10 +75,13 @@ const Layout kKoo{{17, 18}, {20, 21}, {23, 24}, {25, 30}, {41, 44}, {53, 55}, {5
 std::string ImportDwdClimate(const std::filesystem::path &source,
                              const std::filesystem::path &climateFolder, const InputAsker &ask) {
     std::vector<std::string> in;
-    if (!ReadTextLines(source, in) || in.empty()) {
+    if (!ReadDataFileLines(source, in) || in.empty()) {
         Error("No valid DWD-Climate data file!");
         return "";
     }
+    // Blank lines after the last hour hold no data.
+    while (!in.empty() && Trim(in.back()).empty())
+        in.pop_back();
     auto line = [&in](size_t n) -> const std::string & {
         static const std::string empty;
         return n >= 1 && n <= in.size() ? in[n - 1] : empty;
@@ -88,6 +92,22 @@ std::string ImportDwdClimate(const std::filesystem::path &source,
         return "";
     }
     const bool koo = mark == "Koo";
+    // The data lines follow the last "***" line. A climate file holds the 8760 hours of a year of
+    // 365 days, and the load refuses any other count: a source of another length is refused
+    // before anything is asked or written, so no unusable file is left in the climate folder.
+    size_t first = 1;
+    for (size_t n = 1; n <= in.size(); ++n)
+        if (Field(line(n), 1, 3) == "***")
+            first = n + 1;
+    const size_t dataLines = in.size() + 1 - first;
+    if (dataLines != static_cast<size_t>(HoursPerYear)) {
+        Error("The DWD-Climate data file holds " + std::to_string(dataLines) + " data-lines" +
+              (dataLines == static_cast<size_t>(HoursPerYear + 24) ? " (a leap year)" : "") +
+              ", a climate file needs 8760 (one for each hour of a year of 365 days) ! Check "
+              "climate data file.");
+        Error("Climate file not created!");
+        return "";
+    }
     std::vector<std::string> out;
     std::string typedName;
     auto askValue = [&](const std::string &caption, const std::string &prompt,
@@ -188,10 +208,6 @@ std::string ImportDwdClimate(const std::filesystem::path &source,
             out.push_back("# " + line(n));
         out.push_back("#");
     }
-    size_t first = 1;
-    for (size_t n = 1; n <= in.size(); ++n)
-        if (Field(line(n), 1, 3) == "***")
-            first = n + 1;
     out.push_back("TIME\tMON\tDAY\tHOUR\tTEMP\tIDIRH\tIDIFH\tHUMID\tVWIND");
     out.push_back("[TT]\t[MM]\t[DD]\t[HH]\t[C]\t[W/m2]\t[W/m2]\t[%]\t[m/s]");
     const Layout &L = koo ? kKoo : kTry;

@@ -77,11 +77,17 @@ ExtDataTable ExtDataTable::New() {
     return t;
 }
 
-bool ExtDataTable::Read(const std::filesystem::path &path, TextFileRefusal *why) {
+bool ExtDataTable::Read(const std::filesystem::path &path, std::string *message) {
     Clear();
     std::vector<std::string> lines;
-    if (!ReadDataFileLines(path, lines, why))
+    TextFileRefusal why = TextFileRefusal::None;
+    if (const ExtLinesRead read = ReadExtDataLines(path, lines, &why); read != ExtLinesRead::Read) {
+        // In the words of the variant's Load.
+        if (message)
+            *message = read == ExtLinesRead::TooManyRows ? MsgExtLineCount(path.filename().string())
+                                                         : MsgExtFileNotRead(path.string(), why);
         return false;
+    }
     size_t i = 0;
     while (i < lines.size() && !lines[i].empty() && lines[i][0] == '#')
         Comments.push_back(lines[i++]);
@@ -217,12 +223,14 @@ ExtReadResult ReadExtFile(TVariantData &v, const std::filesystem::path &path) {
     ExtReadResult out;
     std::vector<std::string> lines;
     TextFileRefusal why = TextFileRefusal::Missing;
-    const bool readable = !path.empty() && ReadDataFileLines(path, lines, &why);
-    const ExtFileHeader h = readable ? ReadExtFileHeader(lines) : ExtFileHeader{};
+    const ExtLinesRead read =
+        path.empty() ? ExtLinesRead::NotRead : ReadExtDataLines(path, lines, &why);
+    const ExtFileHeader h = read == ExtLinesRead::Read ? ReadExtFileHeader(lines) : ExtFileHeader{};
     const long long dataLines = static_cast<long long>(lines.size()) - h.ExtHeaderLines;
-    if (!readable || dataLines != HoursPerYear) {
-        out.Message = readable ? MsgExtLineCount(path.filename().string())
-                               : MsgExtFileNotRead(path.string(), why);
+    if (read != ExtLinesRead::Read || dataLines != HoursPerYear) {
+        // Too many rows or any other count than a year: the same words.
+        out.Message = read == ExtLinesRead::NotRead ? MsgExtFileNotRead(path.string(), why)
+                                                    : MsgExtLineCount(path.filename().string());
         RemoveExtFile(v);
         return out;
     }

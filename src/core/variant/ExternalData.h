@@ -38,9 +38,10 @@ public:
 
     // A new table: the five note lines, one column "Col-Title" / "[Unit]" with 0.0 in every hour.
     static ExtDataTable New();
-    // Reads a file (Clear first, so nothing of an earlier file stays); false when it is not read
-    // (`why` says why): the bound of every reader of an external data file holds.
-    bool Read(const std::filesystem::path &path, TextFileRefusal *why = nullptr);
+    // Reads a file (Clear first, so nothing of an earlier file stays); false when it is not read,
+    // and `message` says why in the words of the variant's Load: the bounds of every reader of an
+    // external data file hold, its bytes and the rows a year can hold.
+    bool Read(const std::filesystem::path &path, std::string *message = nullptr);
     // The lines a save writes: comments (a line without "#" gets "# "), titles and units ("???"
     // for an empty cell, which is set in the table too), data as numbers (0 for no number).
     std::vector<std::string> FileLines();

@@ -17,6 +17,7 @@
 #include "core/tree/NodeDescr.h"
 #include "core/tree/Reader.h"
 #include "core/variant/VariantElement.h"
+#include "core/variant/VariantPeriod.h"
 #include "core/variant/VariantZones.h"
 
 namespace {
@@ -132,6 +133,21 @@ void BoundIntKey(TVariantData &v, const VariantKey &k, const std::string &name) 
             tree->SetModified(true);
         return;
     }
+}
+
+// A stored day its month does not have (31 April) is taken to the month's last day with a note,
+// and the project is marked modified so that a save writes the day taken.
+void FitStoredDay(int &day, int month, const char *which, const std::string &name) {
+    const int fitted = kv::DayInMonth(day, month);
+    if (fitted == day)
+        return;
+    AddMessage(kv::MessageKindNote,
+               "NOTE !\tVariant (" + name + "): " + which + " of the simulation period " +
+                   kv::PeriodDateText(day, month) + " does not exist; set to " +
+                   kv::PeriodDateText(fitted, month) + " (the last day of the month)");
+    day = fitted;
+    if (kv::ProjectTree *tree = kv::CurrentProjectTree())
+        tree->SetModified(true);
 }
 
 // I + "  " + key padded to 10 + "= " + value.
@@ -279,8 +295,10 @@ void CheckClimateFile(const std::string &name) {
     // A name holding a folder part ("..", a separator) would reach outside the climate folder:
     // it counts as a missing file.
     std::optional<std::filesystem::path> path = kv::ClimateFilePath(folder, t.TRYORT);
+    // A name that is there but is no file (a folder, a pipe, a device) is refused by the load
+    // below with its reason, never reported as not found.
     std::error_code ec;
-    if (!path || !std::filesystem::is_regular_file(*path, ec)) {
+    if (!path || !std::filesystem::exists(*path, ec)) {
         // The path the program looked at, as this system writes it.
         t.ClimateProblem = "Climate file not found! Check path and filename.\r\n\n" +
                            (path ? *path : folder / t.TRYORT).string();
@@ -599,6 +617,8 @@ void ReadVariantKeywords(const std::string &name) {
         if (extFile && t.EXT_FILE.empty())
             t.NoExtFile = 1;
     }
+    FitStoredDay(t.STARTD, t.STARTM, "Start", name);
+    FitStoredDay(t.STOPD, t.STOPM, "Stop", name);
     t.Remarks.clear();
     while (NextLineHasKey("ANM"))
         t.Remarks.push_back(ReadKeyValue("ANM"));

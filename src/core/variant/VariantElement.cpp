@@ -123,8 +123,8 @@ void TVariantData::Calculate(kv::TreeNode *node) {
     if (IsAnyLock())
         return;
     if (Editor && Editor->ClassName() == "TFormVariant" && Editor->IsModified())
-        kwdeps::AddMessage(2, "WARNING !\tVariant: Data from form not accepted: \r\n" +
-                                  Editor->Caption() + "\r\n");
+        AddCountedWarning("WARNING !\tVariant: Data from form not accepted: \r\n" +
+                          Editor->Caption() + "\r\n");
     if (node)
         CalculateChildren(node);
 }

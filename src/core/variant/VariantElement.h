@@ -58,6 +58,8 @@ public:
     int ErrorCount = 0, WarningCount = 0, NoteCount = 0;
     // The message list as the variant's last run or update pass left it (check and report).
     kv::MessageSnapshot PassMessages;
+    // The stamp of the inputs the valid results come from (kv::NoteResultInputs); 0: none.
+    std::uint64_t ResultInputs = 0;
     S_Variant_Data VarData;
     kv::STRVECTOR_T Remarks;
     kv::TreeNode *VariantNode = nullptr;

@@ -5,38 +5,76 @@
 namespace kv {
 
 namespace {
+const char *const kPeriodError = "Error Input Simulation-Time: \n\r";
 const char *const kStartMonthMsg =
     "Error Input Simulation-Time: \n\rDate <Start Simulation> must be less than <End "
     "Simulation>. \n\r\n\rStart month will be changed automatically!";
 const char *const kBothMonthsMsg =
     "Error Input Simulation-Time: \n\rDate <Start Simulation> must be less than <End "
     "Simulation>. \n\r\n\rStart- and end month will be changed automatically!";
+
+std::string TwoDigits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
+
+// Moves a day past its month's end to the last day; the note names the date and where it goes.
+void FitDay(int &day, int month, const char *which, std::string &notes) {
+    const int fitted = DayInMonth(day, month);
+    if (fitted == day)
+        return;
+    if (!notes.empty())
+        notes += " \n\r\n\r";
+    notes += std::string("Date <") + which + "> " + PeriodDateText(day, month) +
+             " does not exist. \n\rThe day will be changed to the last day of the month (" +
+             PeriodDateText(fitted, month) + ") automatically!";
+    day = fitted;
+}
 } // namespace
 
 int PeriodDayOfYear(int dayIndex, int monthIndex) {
     return dayIndex + 1 + DaysBeforeMonth(monthIndex + 1);
 }
 
+int DaysInMonth(int monthIndex) {
+    static const int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return monthIndex >= 0 && monthIndex < 12 ? kDays[monthIndex] : 31;
+}
+
+int DayInMonth(int dayIndex, int monthIndex) {
+    return dayIndex < DaysInMonth(monthIndex) ? dayIndex : DaysInMonth(monthIndex) - 1;
+}
+
+std::string PeriodDateText(int dayIndex, int monthIndex) {
+    return TwoDigits(dayIndex + 1) + "." + TwoDigits(monthIndex + 1) + ".";
+}
+
 PeriodCheck CheckSimulationPeriod(int startDay, int startMonth, int stopDay, int stopMonth) {
     PeriodCheck c{startDay, startMonth, stopDay, stopMonth, false, {}};
-    if (PeriodDayOfYear(stopDay, stopMonth) >= PeriodDayOfYear(startDay, startMonth))
-        return c;
-    c.Corrected = true;
-    if (stopMonth == 11) {
-        c.StartMonth = 10;
-        c.Message = kStartMonthMsg;
-    } else if (startMonth == 11) {
-        c.StopMonth = 11;
-        c.StartMonth = 10;
-        c.Message = kBothMonthsMsg;
-    } else {
-        c.StopMonth = startMonth + 1;
-        c.Message = kBothMonthsMsg;
+    std::string notes;
+    std::string order;
+    // The month correction may land a day in a shorter month, and a moved day may reverse the
+    // period again: every pass checks the dates it left.
+    for (int pass = 0;; ++pass) {
+        FitDay(c.StartDay, c.StartMonth, "Start Simulation", notes);
+        FitDay(c.StopDay, c.StopMonth, "End Simulation", notes);
+        if (pass == 2 ||
+            PeriodDayOfYear(c.StopDay, c.StopMonth) >= PeriodDayOfYear(c.StartDay, c.StartMonth))
+            break;
+        if (c.StopMonth == 11) {
+            c.StartMonth = 10;
+            order = kStartMonthMsg;
+        } else if (c.StartMonth == 11) {
+            c.StopMonth = 11;
+            c.StartMonth = 10;
+            order = kBothMonthsMsg;
+        } else {
+            c.StopMonth = c.StartMonth + 1;
+            order = kBothMonthsMsg;
+        }
     }
-    if (PeriodDayOfYear(c.StopDay, c.StopMonth) < PeriodDayOfYear(c.StartDay, c.StartMonth)) {
-        c.StopDay = c.StartDay;
-        c.StopMonth = c.StartMonth;
-    }
+    c.Corrected = !order.empty() || !notes.empty();
+    if (order.empty())
+        c.Message = notes.empty() ? std::string() : kPeriodError + notes;
+    else
+        c.Message = notes.empty() ? order : order + " \n\r\n\r" + notes;
     return c;
 }
 

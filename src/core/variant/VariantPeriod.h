@@ -7,8 +7,17 @@
 namespace kv {
 
 // Day of the year (1..) of a date given by list indexes (day - 1, month - 1), counted in a year
-// of 365 days; a day the month does not have simply counts on (31 February is day 62).
+// of 365 days.
 int PeriodDayOfYear(int dayIndex, int monthIndex);
+
+// The days of a month given by its list index (0 January), in a year of 365 days; 31 outside.
+int DaysInMonth(int monthIndex);
+
+// A day index past its month's end moved to the month's last day.
+int DayInMonth(int dayIndex, int monthIndex);
+
+// "31.02." of list indexes.
+std::string PeriodDateText(int dayIndex, int monthIndex);
 
 struct PeriodCheck {
     int StartDay = 0, StartMonth = 0, StopDay = 0, StopMonth = 0; // list indexes after the check
@@ -16,9 +25,9 @@ struct PeriodCheck {
     std::string Message; // empty when nothing was corrected
 };
 
-// Keeps the stop date from lying before the start date: the months are corrected (the days stay)
-// and the message explains it. A period still reversed after the correction (31 February to
-// 1 March) becomes one day at the start date.
+// A day its month does not have is moved to the month's last day; then the stop date is kept from
+// lying before the start date: the months are corrected (the days stay, unless the new month lacks
+// them) and the period is checked again. The message explains every change.
 PeriodCheck CheckSimulationPeriod(int startDay, int startMonth, int stopDay, int stopMonth);
 
 // The period labels: "Day: " and the days of the year, "Hour: " and the first and last hour.

@@ -72,6 +72,9 @@ struct S_Variant_Data {
     // The hourly tables are shared by the record's copies until one changes them.
     SharedHours<Real> EnvTempHourly = SharedHours<Real>(HoursPerYear);
     SharedHours<Real> SkyTempHourly = SharedHours<Real>(HoursPerYear);
+    // The first value of the two columns above that lies outside its range, as the check shows
+    // it; empty while none does.
+    std::string ExtRangeFinding;
     WeekdayHours WeekdayTexts;
     unsigned char ExtTemperature = 0;
     Real TeFactor = 0;

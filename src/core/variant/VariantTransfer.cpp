@@ -6,6 +6,7 @@
 
 #include "core/base/Numbers.h"
 #include "core/base/Text.h"
+#include "core/engine/ExtDataRanges.h"
 #include "core/engine/Weekdays.h"
 #include "core/platform/Globals.h"
 #include "core/variant/VariantElement.h"
@@ -31,18 +32,23 @@ struct ExtColumnCache {
     std::shared_ptr<std::vector<Real>> values;
 };
 
-void ReadExtColumn(const std::string &path, int headerLines, int column,
-                   SharedHours<Real> &hourly) {
+void ReadExtColumn(const std::string &path, int headerLines, int column, SharedHours<Real> &hourly,
+                   const kv::ClimateValueRange &range, std::string &finding) {
     if (column < 0 || path.empty())
         return;
     std::string text;
     if (!kv::ReadDataFileText(std::filesystem::path(path), text))
         return;
+    const kv::ExtDataPlace place(path, headerLines);
+    auto hold = [&](const std::vector<Real> &values) {
+        kv::HoldExtColumn(values, place, column, range, finding);
+    };
     static std::vector<ExtColumnCache> kept; // the most recent first
     if (hourly.size() == static_cast<std::size_t>(HoursPerYear)) {
         for (const ExtColumnCache &c : kept)
             if (c.headerLines == headerLines && c.column == column && c.text == text) {
                 hourly = SharedHours<Real>(c.values);
+                hold(*c.values);
                 return;
             }
     }
@@ -81,6 +87,7 @@ void ReadExtColumn(const std::string &path, int headerLines, int column,
     }
     if (!rest.empty())
         return;
+    hold(out);
     if (hourly.size() != static_cast<std::size_t>(HoursPerYear)) {
         std::vector<Real> &own = hourly.Mutable();
         std::copy_n(out.begin(), std::min(own.size(), out.size()), own.begin());
@@ -133,6 +140,7 @@ void TransferSimSettings(TVariantData &v, S_Variant_Data &r) {
     ApplyTimeStepRules(r);
     r.WeekdayTexts.ReadFrom(kv::WeekdayFilePath(StartFolder));
 
+    r.ExtRangeFinding.clear();
     if (v.NoExtFile) {
         r.ExtFileInUse = 0;
         r.ExtHeaderLines = 0;
@@ -154,8 +162,10 @@ void TransferSimSettings(TVariantData &v, S_Variant_Data &r) {
     r.IdifColumn = v.IDIF_FILE;
     if (r.ExtHeaderLines > 1) {
         if (r.SkyTempSource == 2)
-            ReadExtColumn(v.EXT_FILE, r.ExtHeaderLines, r.TskyColumn, r.SkyTempHourly);
+            ReadExtColumn(v.EXT_FILE, r.ExtHeaderLines, r.TskyColumn, r.SkyTempHourly,
+                          kv::ExtRange::SkyTemperature, r.ExtRangeFinding);
         if (r.EnvTempSource == 1)
-            ReadExtColumn(v.EXT_FILE, r.ExtHeaderLines, r.TambColumn, r.EnvTempHourly);
+            ReadExtColumn(v.EXT_FILE, r.ExtHeaderLines, r.TambColumn, r.EnvTempHourly,
+                          kv::ExtRange::EnvironmentTemperature, r.ExtRangeFinding);
     }
 }

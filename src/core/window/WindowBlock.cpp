@@ -180,9 +180,14 @@ std::string *IndexedField(TBTWindow &e, const IndexedText &f) {
     }
 }
 
+// A row kept as typed with fewer than 11 values is written as it was read: the places it did not
+// fill add nothing to the line.
 std::string JoinList(const std::array<std::string, 11> &row) {
+    std::size_t count = row.size();
+    while (count > 1 && row[count - 1].empty())
+        --count;
     std::string s;
-    for (std::size_t i = 0; i < row.size(); ++i)
+    for (std::size_t i = 0; i < count; ++i)
         s += (i ? ", " : "") + row[i];
     return s;
 }

@@ -18,7 +18,72 @@ std::array<std::string, 11> OpticalRow(const std::string &line) {
     return values;
 }
 
+// The blank-separated words of a line from column `from` on.
+std::vector<std::string> Words(const std::string &line, std::size_t from) {
+    std::vector<std::string> words;
+    for (std::size_t i = from; i < line.size();) {
+        while (i < line.size() && Blank(static_cast<unsigned char>(line[i])))
+            ++i;
+        const std::size_t b = i;
+        while (i < line.size() && !Blank(static_cast<unsigned char>(line[i])))
+            ++i;
+        if (i > b)
+            words.push_back(line.substr(b, i - b));
+    }
+    return words;
+}
+
+const std::string &LineAt(const std::vector<std::string> &lines, long long index) {
+    static const std::string none;
+    return index < 0 || index >= static_cast<long long>(lines.size())
+               ? none
+               : lines[static_cast<std::size_t>(index)];
+}
+
+void Note(LibraryFieldFault &fault, long long index, std::string field) {
+    if (!fault)
+        fault = {static_cast<std::size_t>(index + 1), std::move(field)};
+}
+
 } // namespace
+
+void CheckLibraryNumber(const std::vector<std::string> &lines, long long index, std::size_t begin,
+                        std::size_t end, const std::string &key, LibraryFieldFault &fault,
+                        bool whole) {
+    const std::string &line = LineAt(lines, index);
+    const std::string text = LibraryField(line, begin, end);
+    // A value that runs over either edge of its columns is read cut and still looks like a
+    // number ("0.121" read as "0."), so the neighbours of the columns must be blank.
+    auto blankAt = [&](std::size_t i) {
+        return i >= line.size() || Blank(static_cast<unsigned char>(line[i]));
+    };
+    const bool cut = (begin > 0 && !blankAt(begin - 1)) || !blankAt(end);
+    const bool reads = whole ? kv::ParseInt(text).has_value() : kv::IsReal(text);
+    if (cut || !reads)
+        Note(fault, index, key);
+}
+
+void CheckLibraryOpticalRow(const std::vector<std::string> &lines, long long index,
+                            const std::string &key, LibraryFieldFault &fault) {
+    const std::string &line = LineAt(lines, index);
+    const std::array<std::string, 11> values = OpticalRow(line);
+    // What the columns give must be the row's own eleven numbers: stray characters before them
+    // shift the last one over column 75, a missing one leaves its place empty.
+    const std::vector<std::string> words = Words(line, 5);
+    for (std::size_t k = 0; k < values.size(); ++k)
+        if (k >= words.size() || words[k] != values[k] || !kv::IsReal(values[k])) {
+            Note(fault, index, key + " at Pos. " + std::to_string(k + 1));
+            return;
+        }
+    if (words.size() > values.size())
+        Note(fault, index, key + " at Pos. " + std::to_string(values.size() + 1));
+}
+
+std::string LibraryFaultText(const std::filesystem::path &file, const LibraryFieldFault &fault) {
+    return "Invalid format in file  \r\n\n" + file.string() +
+           "\r\n\nat line: " + std::to_string(fault.Line) + "\r\n\nfor " + fault.Field +
+           " !\r\n\nThe glazing is not taken over.";
+}
 
 std::filesystem::path WindowLibraryFile(const std::filesystem::path &startFolder) {
     return startFolder / "Lib" / "Win_Lib" / "WinLib.dat";
@@ -106,6 +171,28 @@ bool FindLibraryGlazing(const std::vector<std::string> &lines, const std::string
             g.Conductance[p] = LibraryField(at(39), cols[p][0], cols[p][1]);
         }
         g.U = LibraryField(at(47), 57, 63);
+
+        // The number fields in the order of their lines, so the first fault named is the first
+        // in the file.
+        const long long L = static_cast<long long>(l);
+        CheckLibraryNumber(lines, L + 2, 13, 15, "NPANE", g.Fault, true);
+        for (long long k = 0; k < 2; ++k) {
+            const std::string n = std::to_string(k + 1);
+            CheckLibraryNumber(lines, L + 11 + k, 12, 16, "D_GAP" + n, g.Fault);
+            CheckLibraryNumber(lines, L + 11 + k, 17, 24, "COND_GAP" + n, g.Fault);
+        }
+        const std::pair<int, const char *> optical[] = {
+            {17, "TRN"},   {18, "ABS1"},   {19, "ABS2"},     {20, "ABS3"},    {24, "REF_F"},
+            {25, "REF_B"}, {26, "TRNvis"}, {27, "REF_Fvis"}, {28, "REF_Bvis"}};
+        for (const auto &[offset, key] : optical)
+            CheckLibraryOpticalRow(lines, L + offset, key, g.Fault);
+        const std::pair<int, const char *> paneRows[] = {
+            {36, "eF"}, {37, "eB"}, {38, "D"}, {39, "1/R"}};
+        for (const auto &[offset, key] : paneRows)
+            for (std::size_t p = 0; p < 3; ++p)
+                CheckLibraryNumber(lines, L + offset, cols[p][0], cols[p][1],
+                                   key + std::to_string(p + 1), g.Fault);
+        CheckLibraryNumber(lines, L + 47, 57, 63, "UGLAS", g.Fault);
         return true;
     }
     return false;

@@ -29,6 +29,25 @@ std::vector<std::string> WindowLibraryList(const std::vector<std::string> &lines
 std::string LibraryEntryId(const std::string &entry);
 std::string LibraryEntryG(const std::string &entry);
 
+// The first field of a glazing's block that does not read as the number it stands for: cut off
+// at its column, shifted out of it, missing, or no number at all.
+struct LibraryFieldFault {
+    std::size_t Line = 0; // 1-based line of the file; 0 while every field reads
+    std::string Field;    // the window key it feeds, with the place in a row of several values
+    explicit operator bool() const { return Line != 0; }
+};
+
+// The number field at [begin, end) of line `index` (`whole`: a whole number); a first fault is
+// kept in `fault`.
+void CheckLibraryNumber(const std::vector<std::string> &lines, long long index, std::size_t begin,
+                        std::size_t end, const std::string &key, LibraryFieldFault &fault,
+                        bool whole = false);
+// An optical row: its eleven values, and nothing else, from column 5 on.
+void CheckLibraryOpticalRow(const std::vector<std::string> &lines, long long index,
+                            const std::string &key, LibraryFieldFault &fault);
+// The box text (title "ERROR: Window Library") naming the file, the line and the field.
+std::string LibraryFaultText(const std::filesystem::path &file, const LibraryFieldFault &fault);
+
 struct WindowLibraryGlazing {
     std::string Id, Description, Panes, U;
     std::array<std::string, 2> Gas, GapWidth, GapConductivity;
@@ -37,6 +56,8 @@ struct WindowLibraryGlazing {
     // False when the block runs past the start or the end of the file: the lines that exist are
     // read, the missing ones give empty fields.
     bool Complete = true;
+    // A damaged number field: the glazing is not to be taken over.
+    LibraryFieldFault Fault;
 };
 
 // The first block from line `firstLine` on whose ID line holds `id`; false when there is none.

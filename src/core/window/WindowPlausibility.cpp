@@ -56,6 +56,8 @@ void CheckGlazingElementGroup(const PlausibilityCall &call, CheckReport &report)
         if (w.ExtFileOk == 0)
             lines.Line(CheckKind::Error,
                        "> : Invalid value in external shading file (check decimal separator)");
+        if (!w.ExtRangeFinding.empty())
+            lines.Line(CheckKind::Error, "> : " + w.ExtRangeFinding);
         if (std::all_of(w.TRN.begin(), w.TRN.end(), [](Real v) { return v == 0; }))
             lines.Line(CheckKind::Warning, "> : No solar transmission defined");
     }

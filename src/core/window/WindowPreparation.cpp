@@ -5,6 +5,8 @@
 
 #include "core/base/Numbers.h"
 #include "core/base/Text.h"
+#include "core/engine/ExtDataHeader.h"
+#include "core/engine/ExtDataRanges.h"
 #include "core/engine/ProjectionShading.h"
 #include "core/engine/Solar.h"
 #include "core/platform/MessageList.h"
@@ -123,6 +125,7 @@ void WindowGlazingValues(S_Var_BT_trans &r) {
 }
 
 void WindowHourlyShadingInputs(S_Var_BT_trans &r, const WindowPrepContext &c) {
+    r.ExtRangeFinding.clear();
     if (r.FixAi == 1 && r.DegAi > 90)
         r.DegAi = 90;
     if (r.FixAi == 1) {
@@ -192,11 +195,12 @@ void WindowHourlyShadingInputs(S_Var_BT_trans &r, const WindowPrepContext &c) {
             return;
         }
         std::vector<std::string> lines;
-        if (c.ExtFile.empty() || !kv::ReadDataFileLines(c.ExtFile, lines))
+        if (c.ExtFile.empty() || kv::ReadExtDataLines(c.ExtFile, lines) != kv::ExtLinesRead::Read)
             return;
         const long long count = static_cast<long long>(lines.size());
         if (count - c.ExtFirstDataLine > HoursPerYear)
             return;
+        const kv::ExtDataPlace place(c.ExtFile, c.ExtFirstDataLine);
         for (long long l = c.ExtFirstDataLine; l < count; ++l) {
             const std::size_t h = static_cast<std::size_t>(l - c.ExtFirstDataLine);
             const kv::STRVECTOR_T fields = kv::SplitFields(lines[static_cast<std::size_t>(l)]);
@@ -210,6 +214,9 @@ void WindowHourlyShadingInputs(S_Var_BT_trans &r, const WindowPrepContext &c) {
                 r.ExtFileOk = 0;
                 continue;
             }
+            const long long dataLine = l - c.ExtFirstDataLine;
+            kv::HoldExtValue(*fe, place, dataLine, r.ColFile, kv::ExtRange::ShadingFactor,
+                             r.ExtRangeFinding);
             r.Fe_h[h] = std::clamp<Real>(*fe, 0, 1);
             if (r.Fe_h[h] > 0) {
                 const auto re = field(r.ColFileRe);
@@ -218,6 +225,8 @@ void WindowHourlyShadingInputs(S_Var_BT_trans &r, const WindowPrepContext &c) {
                     r.ExtFileOk = 0;
                     continue;
                 }
+                kv::HoldExtValue(*re, place, dataLine, r.ColFileRe, kv::ExtRange::ShadingResistance,
+                                 r.ExtRangeFinding);
                 r.Re_h[h] = *re;
             }
         }
@@ -275,6 +284,7 @@ void WindowHourlyTables(S_Var_BT_trans &r, const WindowPrepContext &c) {
 
 void PrepareWindowRecord(S_Var_BT_trans &r, const WindowPrepContext &c) {
     r.ExtFileOk = 1;
+    r.ExtRangeFinding.clear();
     r.ClearResults();
     r.ShadeOnStart = r.ShadeOnEnd = 0;
     r.Tnode.fill(c.StartTemperature);

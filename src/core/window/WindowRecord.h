@@ -71,6 +71,8 @@ struct S_Var_BT_trans {
     std::int32_t ColFile = 0;
     std::int32_t ColFileRe = 0;
     std::uint8_t ExtFileOk = 1;
+    // The first value of the shading columns outside its range, as the check shows it.
+    std::string ExtRangeFinding;
     Real FeConst = 0, ReConst = 0;
     Real FeImax = 0, ReImax = 0;
     Real Imax = 0, Imin = 0, Tmax = 0;

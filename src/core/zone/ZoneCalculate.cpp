@@ -22,12 +22,13 @@ bool ColumnIsRead(std::uint8_t chosen, const TVariantData *variant) {
 }
 
 void ReadColumnIfChosen(std::uint8_t chosen, std::int32_t column, const TVariantData *variant,
-                        std::vector<Real> &hourly, bool &valuesOk) {
+                        std::vector<Real> &hourly, bool &valuesOk,
+                        const kv::ClimateValueRange &range, std::string &rangeFinding) {
     if (!ColumnIsRead(chosen, variant))
         return;
     const S_Variant_Data &v = variant->VarData;
     ReadExtDataColumn(std::filesystem::path(variant->EXT_FILE), v.ExtHeaderLines, column,
-                      v.ExtColumnCount, hourly, valuesOk);
+                      v.ExtColumnCount, hourly, valuesOk, range, rangeFinding);
 }
 
 ComfortInputs ComfortSettings(const S_Data_Zone &zone) {
@@ -50,6 +51,7 @@ ComfortInputs ComfortSettings(const S_Data_Zone &zone) {
 
 void CalculateZone(int, S_Data_Zone &zone, TVariantData *variant) {
     zone.ExtFileValuesValid = 1;
+    zone.ExtRangeFinding.clear();
     if (variant)
         variant->VarData.ResultsValid = 0;
     zone.HeatSetPoint.assign(HoursPerYear, zone.CHK_TTH == 1 ? zone.TZH : Real(0));
@@ -83,9 +85,12 @@ void CalculateZone(int, S_Data_Zone &zone, TVariantData *variant) {
 
     // File values replace the hours they reach; they are clock hours and are not shifted.
     bool valuesOk = true;
-    ReadColumnIfChosen(zone.CHK_EXT_H, zone.COLFILE_H, variant, zone.HeatSetPoint, valuesOk);
-    ReadColumnIfChosen(zone.CHK_EXT_HP, zone.COLFILE_HP, variant, zone.AddHeatPower, valuesOk);
-    ReadColumnIfChosen(zone.CHK_EXT_C, zone.COLFILE_C, variant, zone.CoolSetPoint, valuesOk);
+    ReadColumnIfChosen(zone.CHK_EXT_H, zone.COLFILE_H, variant, zone.HeatSetPoint, valuesOk,
+                       kv::ExtRange::HeatingSetTemperature, zone.ExtRangeFinding);
+    ReadColumnIfChosen(zone.CHK_EXT_HP, zone.COLFILE_HP, variant, zone.AddHeatPower, valuesOk,
+                       kv::ExtRange::HeatingPower, zone.ExtRangeFinding);
+    ReadColumnIfChosen(zone.CHK_EXT_C, zone.COLFILE_C, variant, zone.CoolSetPoint, valuesOk,
+                       kv::ExtRange::CoolingSetTemperature, zone.ExtRangeFinding);
     if (!valuesOk)
         zone.ExtFileValuesValid = 0;
 
@@ -95,8 +100,10 @@ void CalculateZone(int, S_Data_Zone &zone, TVariantData *variant) {
                                        kv::MsgIcon::Error, kv::MsgButtons::Ok);
 
     if (zone.CHK_TC == 1) {
+        // The design point's clothing is kept apart: the run selects each step's clothing from
+        // the entered "CLO", "CLO_HP" and "CLO_CP" at that step's zone temperature.
         const ComfortResult comfort = CalculateComfortConstants(ComfortSettings(zone));
-        zone.CLO = comfort.cloUsed;
+        zone.DesignClo = comfort.cloUsed;
         const auto values = comfort.constants.Values();
         std::copy(values.begin(), values.end(), zone.ComfortConstants.begin());
     }

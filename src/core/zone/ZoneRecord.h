@@ -67,6 +67,9 @@ struct S_Data_Zone {
     std::int32_t COLFILE_C = 0;
     // Set by the run preparation, cleared when a value taken from the external file is no number.
     std::uint8_t ExtFileValuesValid = 0;
+    // Set by the run preparation: the first value taken from the external file that lies outside
+    // the range of what it stands for, as the check shows it; empty while none does.
+    std::string ExtRangeFinding;
     std::uint8_t CHK_TCTE = 0;
     Real TEMAX = 0;
     Real DT = 0;
@@ -112,5 +115,8 @@ struct S_Data_Zone {
     S_ZoneRunResults RunResults;
     S_ZoneResultSeries ResultSeries;
     std::array<Real, 30> ComfortConstants{};
+    // The clothing of the design point: "CLO", "CLO_HP" or "CLO_CP" as "ZT" selects it. The
+    // entered "CLO" stays as it is; every step of a run selects its own from the entered three.
+    Real DesignClo = 0;
     S_ZoneTotals ZoneTotals;
 };

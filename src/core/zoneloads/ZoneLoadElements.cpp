@@ -3,6 +3,7 @@
 #include "core/zoneloads/ZoneLoadElements.h"
 
 #include "core/base/Expression.h"
+#include "core/base/FieldText.h"
 #include "core/base/Numbers.h"
 #include "core/base/ScheduleReader.h"
 #include "core/base/Text.h"
@@ -250,8 +251,9 @@ std::vector<TKeywordDescr> &TData_WB::BoundTable() {
 
 void TData_WB::WriteLines(TTextList &list, const std::string &indent) const {
     for (const TWBruecke &b : Lines)
-        list.push_back(kv::KeyValueLine(indent + "  TB = ", b.Remark + ",   " + b.Length + ",   " +
-                                                                b.Psi + ",   " + b.Number));
+        list.push_back(kv::KeyValueLine(indent + "  TB = ", kv::FieldText(b.Remark) + ",   " +
+                                                                b.Length + ",   " + b.Psi + ",   " +
+                                                                b.Number));
 }
 
 void TData_WB::WriteDefaultLines(TTextList &list, const std::string &indent) const {

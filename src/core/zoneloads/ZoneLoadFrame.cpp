@@ -6,6 +6,7 @@
 #include "core/base/Numbers.h"
 #include "core/base/ScheduleReader.h"
 #include "core/base/Text.h"
+#include "core/engine/ExtDataHeader.h"
 #include "core/platform/EditorWindow.h"
 #include "core/platform/FatalAssert.h"
 #include "core/platform/InputChecks.h"
@@ -199,7 +200,7 @@ void TZoneLoadElement::Calculate(kv::TreeNode *node) {
     RefusedInput().clear();
     Convert();
     if (Editor && Editor->IsModified())
-        AddMessage(kv::MessageKindWarning, Texts().NotAccepted + Editor->Caption() + "\r\n");
+        AddCountedWarning(Texts().NotAccepted + Editor->Caption() + "\r\n");
     Prepare(variant, node);
     if (!Editor)
         ResetHourly(false);
@@ -339,7 +340,8 @@ bool ForEachExtDataLine(
     if (v.ExtFileInUse != 1 || v.ExtHeaderLines < 2 || variant->EXT_FILE.empty())
         return false;
     std::vector<std::string> lines;
-    if (!kv::ReadDataFileLines(std::filesystem::path(variant->EXT_FILE), lines))
+    if (kv::ReadExtDataLines(std::filesystem::path(variant->EXT_FILE), lines) !=
+        kv::ExtLinesRead::Read)
         return false;
     const long long first = v.ExtHeaderLines;
     if (static_cast<long long>(lines.size()) - first > HoursPerYear)
@@ -357,6 +359,13 @@ bool ForEachExtDataLine(
 
 bool ExtColumnValid(const TVariantData *variant, int column) {
     return variant && column >= 0 && column < variant->VarData.ExtColumnCount;
+}
+
+kv::ExtDataPlace ExtDataPlaceOf(const TVariantData *variant) {
+    if (!variant)
+        return {};
+    return kv::ExtDataPlace(std::filesystem::path(variant->EXT_FILE),
+                            variant->VarData.ExtHeaderLines);
 }
 
 std::optional<Real> ExtField(const std::vector<std::string> &fields, int column) {

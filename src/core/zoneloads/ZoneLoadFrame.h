@@ -13,6 +13,7 @@
 
 #include "core/base/Calendar.h"
 #include "core/base/Schedule.h"
+#include "core/engine/ExtDataRanges.h"
 #include "core/tree/KeywordTable.h"
 #include "core/tree/TreeElement.h"
 
@@ -204,3 +205,5 @@ bool ForEachExtDataLine(
 bool ExtColumnValid(const TVariantData *variant, int column);
 // A field of a data line as a number; nothing when it is missing or no number.
 std::optional<Real> ExtField(const std::vector<std::string> &fields, int column);
+// The variant's external data file and its first data line, for the range findings.
+kv::ExtDataPlace ExtDataPlaceOf(const TVariantData *variant);

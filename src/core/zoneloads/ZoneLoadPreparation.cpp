@@ -48,6 +48,7 @@ void CalculateIGain(S_Data_IGain &data, TVariantData *variant, kv::TreeNode *nod
     if (variant)
         variant->VarData.ResultsValid = 0;
     data.ExtDataOk = 1;
+    data.ExtRangeFinding.clear();
     std::fill(data.HourlyConvective.begin(), data.HourlyConvective.end(), Real(0));
     std::fill(data.HourlyRadiative.begin(), data.HourlyRadiative.end(), Real(0));
     data.HourlyConvective.resize(HoursPerYear, 0);
@@ -99,6 +100,7 @@ void CalculateIGain(S_Data_IGain &data, TVariantData *variant, kv::TreeNode *nod
             !ExtColumnValid(variant, data.ColOperating)) {
             ShowColumnError("INTERNAL GAINS: Input-error external file: No valid column selected!");
         } else {
+            const kv::ExtDataPlace place = ExtDataPlaceOf(variant);
             ForEachExtDataLine(variant, [&](std::size_t k, const std::vector<std::string> &f) {
                 const auto conv = ExtField(f, data.ColConvective);
                 const auto rad = ExtField(f, data.ColRadiative);
@@ -107,6 +109,13 @@ void CalculateIGain(S_Data_IGain &data, TVariantData *variant, kv::TreeNode *nod
                     data.ExtDataOk = 0;
                     return;
                 }
+                const auto line = static_cast<long long>(k);
+                kv::HoldExtValue(*conv, place, line, data.ColConvective,
+                                 kv::ExtRange::ConvectiveGains, data.ExtRangeFinding);
+                kv::HoldExtValue(*rad, place, line, data.ColRadiative, kv::ExtRange::RadiativeGains,
+                                 data.ExtRangeFinding);
+                kv::HoldExtValue(*oper, place, line, data.ColOperating,
+                                 kv::ExtRange::OperatingHours, data.ExtRangeFinding);
                 data.HourlyConvective[k] = *conv;
                 data.HourlyRadiative[k] = *rad;
                 const int h = static_cast<int>(k);
@@ -217,6 +226,7 @@ void CalculateHumid(S_Data_Humid &data, TVariantData *variant, kv::TreeNode *, b
     if (variant)
         variant->VarData.ResultsValid = 0;
     data.ExtDataOk = 1;
+    data.ExtRangeFinding.clear();
     if (!hourly && data.CHOICE != 3) {
         std::vector<Real>().swap(data.HourlyMoisture);
         return;
@@ -229,20 +239,25 @@ void CalculateHumid(S_Data_Humid &data, TVariantData *variant, kv::TreeNode *, b
     case 2:
         kv::AddScheduleLines(data.Lines, data.HourlyMoisture, {}, DaylightSavingOf(variant));
         break;
-    case 3:
+    case 3: {
         if (!ExtFileUsable(variant))
             break;
         if (!ExtColumnValid(variant, data.COLFILE)) {
             ShowColumnError("HUMIDITY: Input-error external file: No valid column selected!");
             break;
         }
+        const kv::ExtDataPlace place = ExtDataPlaceOf(variant);
         ForEachExtDataLine(variant, [&](std::size_t k, const std::vector<std::string> &f) {
             const auto v = ExtField(f, data.COLFILE);
             if (!v)
                 data.ExtDataOk = 0;
+            else
+                kv::HoldExtValue(*v, place, static_cast<long long>(k), data.COLFILE,
+                                 kv::ExtRange::MoistureGains, data.ExtRangeFinding);
             data.HourlyMoisture[k] = std::max<Real>(0, v.value_or(0));
         });
         break;
+    }
     default:
         break;
     }

@@ -25,6 +25,9 @@ struct S_Data_IGain {
     Real GainConvective = 0, GainRadiative = 0; // W
     std::int32_t ColConvective = 0, ColRadiative = 0, ColOperating = 0;
     std::uint8_t ExtDataOk = 1;
+    // The first value of the external file outside the range of what it stands for, as the
+    // check shows it; empty while none is.
+    std::string ExtRangeFinding;
     // Empty until a preparation for a run or the editor (see TZoneLoadElement::ReleaseHourly).
     std::vector<Real> HourlyConvective; // W
     std::vector<Real> HourlyRadiative;  // W
@@ -40,6 +43,9 @@ struct S_Data_Humid {
     Real HUMID = 0;          // kg/h
     std::int32_t COLFILE = 0;
     std::uint8_t ExtDataOk = 1;
+    // The first value of the external file outside the range of what it stands for, as the
+    // check shows it; empty while none is.
+    std::string ExtRangeFinding;
     // Empty until a preparation for a run or the editor (see TZoneLoadElement::ReleaseHourly).
     std::vector<Real> HourlyMoisture; // kg/h
 };

@@ -36,6 +36,7 @@
 #include "gui/ScheduleDialog.h"
 #include "gui/TreeWindow.h"
 #include "gui/adjacent/OrientationLists.h"
+#include "gui/layers/ExtColumnList.h"
 #include "gui/layers/LayerGrid.h"
 #include "gui/layers/LayerSectionView.h"
 #include "gui/opaque/OpaqueForm.h"
@@ -333,8 +334,8 @@ void TFormBTAdj::BuildGeneralPage(QWidget *page) {
     connect(combo_AirCoupling, &QComboBox::currentIndexChanged, this, [this](int mode) {
         if (bBusy || mode != CouplingFile)
             return;
-        kvgui::FillExtColumns(combo_extFile12, Node());
-        kvgui::FillExtColumns(combo_extFile21, Node());
+        kvgui::FillExtColumnList(combo_extFile12, Node(), kvgui::TitleColumns());
+        kvgui::FillExtColumnList(combo_extFile21, Node(), kvgui::TitleColumns());
     });
     for (QComboBox *c :
          {combo_Zone1, combo_Zone2, combo_AirCoupling, combo_extFile12, combo_extFile21})
@@ -551,8 +552,10 @@ void TFormBTAdj::LoadFromElement(TBTadj &element) {
     rg_RotLayer->SetItemIndex(std::clamp(e.ROTLAY, 0, 2));
     edit_mflow12->setText(Q(e.MFLOW12));
     edit_mflow21->setText(Q(e.MFLOW21));
-    kvgui::FillExtColumns(combo_extFile12, Node(), e.CFILE12);
-    kvgui::FillExtColumns(combo_extFile21, Node(), e.CFILE21);
+    kvgui::FillExtColumnList(combo_extFile12, Node(), kvgui::TitleColumns());
+    kvgui::FillExtColumnList(combo_extFile21, Node(), kvgui::TitleColumns());
+    kvgui::ShowExtColumn(combo_extFile12, e.CFILE12);
+    kvgui::ShowExtColumn(combo_extFile21, e.CFILE21);
     chk_SaveSchichtTemp->setChecked(e.SaveSchichtTemp == 1);
     TLayeredEditor::LayerTempsSwitched();
     editBereichA->setText(Q(e.Walls[static_cast<std::size_t>(e.iBereich)].AREA));
@@ -594,8 +597,8 @@ void TFormBTAdj::StoreToElement(TBTadj &e) {
     e.ROTLAY = Rotation();
     e.MFLOW12 = S(edit_mflow12->text());
     e.MFLOW21 = S(edit_mflow21->text());
-    e.CFILE12 = std::max(combo_extFile12->currentIndex(), 0);
-    e.CFILE21 = std::max(combo_extFile21->currentIndex(), 0);
+    e.CFILE12 = kvgui::ChosenExtColumn(combo_extFile12);
+    e.CFILE21 = kvgui::ChosenExtColumn(combo_extFile21);
     e.SaveSchichtTemp = chk_SaveSchichtTemp->isChecked() ? 1 : 0;
     e.iBereich = localBT.iBereich;
     e.Lines = grid_TT->Lines();

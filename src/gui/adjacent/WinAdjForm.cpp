@@ -832,7 +832,21 @@ void TFormWinAdj::GlazingChosen() {
         const std::string id = LibraryField(S(combo_Auswahl->currentText()), 0, 6);
         std::vector<std::string> lines;
         ADJLibraryGlazing g;
-        if (ReadADJWindowLibrary(StartFolder, lines) && FindADJLibraryGlazing(lines, id, g)) {
+        const bool found =
+            ReadADJWindowLibrary(StartFolder, lines) && FindADJLibraryGlazing(lines, id, g);
+        if (found && g.Fault) {
+            // A damaged row would give numbers the library does not hold: nothing is taken,
+            // and the list shows the glazing the editor still holds.
+            kv::CurrentUi().MessageBox("ERROR: Window Library",
+                                       LibraryFaultText(WindowLibraryFile(StartFolder), g.Fault),
+                                       kv::MsgIcon::Error, kv::MsgButtons::Ok);
+            const bool was = bBusy;
+            bBusy = true;
+            combo_Auswahl->setCurrentIndex(glazingChoice_);
+            bBusy = was;
+            return;
+        }
+        if (found) {
             const bool was = bBusy;
             bBusy = true;
             lb_Win_ID->setText(Q(g.Id));
@@ -847,6 +861,7 @@ void TFormWinAdj::GlazingChosen() {
             bBusy = was;
         }
     }
+    glazingChoice_ = choice;
     ShowOpticalChart();
     DataChanged();
     UpdateForm();
@@ -879,6 +894,7 @@ void TFormWinAdj::LoadFromElement(TADJWindow &element) {
     edit_Ff->setText(Q(e.FFRM));
     combo_Auswahl->setCurrentIndex(e.CHOICE >= 0 && e.CHOICE < combo_Auswahl->count() ? e.CHOICE
                                                                                       : 0);
+    glazingChoice_ = combo_Auswahl->currentIndex();
     lb_Description->setText(Q(e.G_NAME));
     lb_Win_ID->setText(Q(e.WIN_ID));
     lb_NoGlazing->setText(QString::number(e.NPANE));

@@ -126,6 +126,8 @@ private:
 
     TADJWindow localWin;
     bool bBusy = false;
+    // The glazing entry shown before the user's choice: a refused take-over goes back to it.
+    int glazingChoice_ = 0;
     bool showWatched_ = false;
     bool stateChanging_ = false;
     std::shared_ptr<kv::SeriesResultTable> table_;

@@ -719,6 +719,7 @@ QWidget *TForm_Luftw::BuildResultPage() {
 
     auto *body = new QHBoxLayout;
     resultPage = new TResultPage("transGrid", "scrollBarTime", page);
+    resultPage->SetCopyTitleLines([] { return QStringList{"Infiltration Losses:", " "}; });
     transGraph = resultPage->AddChart("transGraph", "T[°C]  /  n [1/h]");
     const std::pair<const char *, QColor> series[] = {
         {"Te", Qt::blue},          {"Tz", Qt::red},

@@ -36,6 +36,7 @@
 #include "gui/DocumentViewer.h"
 #include "gui/EditorWidgets.h"
 #include "gui/TreeWindow.h"
+#include "gui/layers/ExtColumnList.h"
 #include "gui/layers/LayerGrid.h"
 #include "gui/layers/LayerSectionView.h"
 #include "gui/opaque/OpaqueForm.h"
@@ -527,7 +528,8 @@ void TForm_ErdBT::LoadFromElement(TData_ErdBT &element) {
     edit_m2->setText(Q(e.M2));
     edit_b2->setText(Q(e.B2));
     edit_Fx->setText(Q(e.FX));
-    kvgui::FillExtColumns(combo_extFile, Node(), e.COLFILE);
+    kvgui::FillExtColumnList(combo_extFile, Node(), kvgui::TitleColumns());
+    kvgui::ShowExtColumn(combo_extFile, e.COLFILE);
     edit_Tmean->setText(Q(e.TBOUND));
     edit_TAmpl->setText(Q(e.TAMPL));
     edit_TPhase->setText(Q(e.TPHASE));
@@ -577,7 +579,7 @@ void TForm_ErdBT::StoreToElement(TData_ErdBT &e) {
     e.M2 = S(edit_m2->text());
     e.B2 = S(edit_b2->text());
     e.FX = S(edit_Fx->text());
-    e.COLFILE = std::max(combo_extFile->currentIndex(), 0);
+    e.COLFILE = kvgui::ChosenExtColumn(combo_extFile);
     e.TBOUND = S(edit_Tmean->text());
     e.TAMPL = S(edit_TAmpl->text());
     e.TPHASE = S(edit_TPhase->text());
@@ -640,7 +642,7 @@ void TForm_ErdBT::BoundKindChosen() {
         combo_BoundTemp->setCurrentIndex(BoundIsoBasementFloor);
     }
     if (combo_BoundTemp->currentIndex() == BoundExtFile)
-        kvgui::FillExtColumns(combo_extFile, Node(), combo_extFile->currentIndex());
+        kvgui::RefillExtColumnList(combo_extFile, Node(), kvgui::TitleColumns());
     UpdateErdBTInfo();
     DataChanged();
 }

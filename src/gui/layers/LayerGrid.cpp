@@ -82,6 +82,8 @@ public:
                const QModelIndex &index) const override {
         QStyledItemDelegate::paint(painter, option, index);
         const auto *grid = qobject_cast<const TLayerGrid *>(parent());
+        if (grid && grid->LayeredLook())
+            DrawCellLines(painter, option, index);
         const bool dataCells = grid && grid->TagsOnDataCells;
         if (index.column() < 1)
             return;
@@ -113,8 +115,29 @@ public:
     }
 
 private:
+    static void DrawCellLines(QPainter *painter, const QStyleOptionViewItem &option,
+                              const QModelIndex &index) {
+        const QRect r = option.rect;
+        painter->save();
+        if (index.column() >= 1 && (index.row() == 0 || (option.state & QStyle::State_Selected) ||
+                                    (option.state & QStyle::State_HasFocus))) {
+            painter->setPen(Qt::white);
+            painter->drawLine(r.right() + 1, r.top(), r.right() + 1, r.bottom() + 1);
+            painter->setPen(QColor(192, 192, 192));
+            painter->drawLine(r.right(), r.top(), r.right(), r.bottom() + 1);
+        } else {
+            painter->setPen(Qt::black);
+            painter->drawLine(r.right(), r.top(), r.right(), r.bottom() + 1);
+            painter->drawLine(r.left(), r.bottom(), r.right(), r.bottom());
+        }
+        painter->restore();
+    }
+
     QString *startText_;
 };
+
+// The height of a row of the layered editors' grid: 19 pixels, more for a font that needs it.
+constexpr int LayeredRowHeight = 19;
 
 std::optional<Real> Number(const QString &text) {
     const std::optional<Real> v = kv::ParseReal(text.trimmed().toStdString());
@@ -263,7 +286,7 @@ void TLayerGrid::ShowSection() {
         setColumnWidth(i, 70);
         SetColumn(i, kv::LayerToColumn((*layers)[static_cast<std::size_t>(i - 1)], i, layout_), 0);
     }
-    setFixedHeight(n + 1 <= 5 ? 179 : 196);
+    setFixedHeight(layeredLook_ ? FittingHeight() : n + 1 <= 5 ? 179 : 196);
     bBusy = was;
 }
 
@@ -612,4 +635,36 @@ void TLayerGrid::mousePressEvent(QMouseEvent *event) {
     emit LayerPressed(std::max(c, 0));
     if (event->button() != Qt::RightButton)
         QTableWidget::mousePressEvent(event);
+}
+
+void TLayerGrid::UseLayeredLook() {
+    layeredLook_ = true;
+    setShowGrid(false);
+    setWordWrap(false);
+    const int row = std::max(LayeredRowHeight, fontMetrics().height() + 2);
+    verticalHeader()->setMinimumSectionSize(row);
+    verticalHeader()->setDefaultSectionSize(row);
+    for (int r = 0; r < rowCount(); ++r)
+        setRowHeight(r, row);
+    // The titles on one line need their whole width.
+    int titles = columnWidth(0);
+    for (int r = 0; r < layout_.VisibleRows(); ++r)
+        if (const QTableWidgetItem *i = item(r, 0))
+            titles = std::max(titles, fontMetrics().horizontalAdvance(i->text()) + 8);
+    setColumnWidth(0, titles);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // More layers than the width shows bring the scroll bar, and the grid grows by it.
+    connect(horizontalScrollBar(), &QScrollBar::rangeChanged, this,
+            [this] { setFixedHeight(FittingHeight()); });
+    setFixedHeight(FittingHeight());
+}
+
+int TLayerGrid::FittingHeight() const {
+    int height = 2 * frameWidth();
+    for (int r = 0; r < rowCount(); ++r)
+        if (!isRowHidden(r))
+            height += rowHeight(r);
+    if (horizontalScrollBar()->maximum() > 0)
+        height += horizontalScrollBar()->sizeHint().height();
+    return height;
 }

@@ -85,6 +85,12 @@ public:
     // focused, " T " for a forced temperature with its column chosen among them; otherwise in
     // the column's header cell only.
     bool TagsOnDataCells = false;
+    // The look of the layered editors' grid: rows of 19 pixels on one line each, the cells'
+    // own lines (black on the right and bottom edges; a layer's header, selected or focused
+    // cell white beside a silver right edge) and the grid as high as its shown rows and its
+    // horizontal scroll bar.
+    void UseLayeredLook();
+    bool LayeredLook() const { return layeredLook_; }
 
 signals:
     // An edit the user made (the editor shows its OK button).
@@ -110,4 +116,7 @@ private:
     int *shown_ = nullptr;
     int iSelLayer = -1;
     QString editStartText_;
+    bool layeredLook_ = false;
+    // The height of the shown rows, the frame and the horizontal scroll bar when it is needed.
+    int FittingHeight() const;
 };

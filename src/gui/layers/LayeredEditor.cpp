@@ -30,6 +30,7 @@
 
 #include "core/libraries/WallLibrary.h"
 #include "core/opaque/LayerGridRules.h"
+#include "core/opaque/LayerProfile.h"
 #include "core/platform/Globals.h"
 #include "core/platform/MessageList.h"
 #include "core/platform/UiPort.h"
@@ -37,7 +38,6 @@
 #include "core/shell/ShellProject.h"
 #include "core/shell/ShellTexts.h"
 #include "core/tree/LayerDivisionSum.h"
-#include "core/opaque/LayerProfile.h"
 #include "core/tree/NodeDescr.h"
 #include "core/variant/VariantElement.h"
 #include "core/zone/ZoneElement.h"
@@ -47,6 +47,7 @@
 #include "gui/FormLook.h"
 #include "gui/ProfileChartLook.h"
 #include "gui/TreeWindow.h"
+#include "gui/layers/ExtColumnList.h"
 #include "gui/layers/LayerGrid.h"
 #include "gui/layers/LayerSectionView.h"
 #include "gui/libraries/EquationForm.h"
@@ -59,6 +60,12 @@
 #include "gui/results/ResultPage.h"
 
 namespace {
+
+// The heating list of a layer: the gains' columns, or the forced temperature's titles only
+// (item k the (k+1)-th title, -1 none, as the run reads it).
+kvgui::ExtColumnNumbering HeatingColumns(int type) {
+    return type == 4 ? kvgui::ForcedTemperatureColumns() : kvgui::GainColumns();
+}
 
 using kvgui::Button;
 using kvgui::Edit;
@@ -249,6 +256,7 @@ TLayerGrid *TLayeredEditor::BuildLayerGrid(QWidget *page, const char *layerKind,
     sections_ = sections;
     gridSchichten = kvgui::MakeElementLayerGrid(this, page, kv::LayerLayoutOfKind(layerKind), {},
                                                 sections, shown, inside, outside, name);
+    gridSchichten->UseLayeredLook();
     auto *block = new WheelBlock(gridSchichten);
     gridSchichten->installEventFilter(block);
     gridSchichten->viewport()->installEventFilter(block);
@@ -483,8 +491,8 @@ void TLayeredEditor::ShowLayerSettings(int column) {
     const int type = gridSchichten->Text(column, first).toInt();
     rg_LayerType->SetItemIndex(type >= 0 && type <= 4 ? type : 0);
     FillColumnBoxes(rg_LayerType->ItemIndex());
-    combo_extFileGain_H->setCurrentIndex(gridSchichten->Text(column, first + 1).toInt());
-    combo_extFileGain_C->setCurrentIndex(gridSchichten->Text(column, first + 2).toInt());
+    kvgui::ShowExtColumn(combo_extFileGain_H, gridSchichten->Text(column, first + 1).toInt());
+    kvgui::ShowExtColumn(combo_extFileGain_C, gridSchichten->Text(column, first + 2).toInt());
     QLineEdit *edits[] = {edit_Tset_H, edit_Tset_C, edit_Gain_H, edit_Gain_C,
                           edit_PCM_L,  edit_PCM_dT, edit_PCM_Tm};
     for (int k = 0; k < 7; ++k)
@@ -513,46 +521,30 @@ void TLayeredEditor::ShowExtFileState() {
     if (v && v->VarData.ExtFileInUse == 1) {
         lb_extFileGain->setText("Column external file:");
     } else {
-        // A column kept from a file the variant no longer has is shown as none, and said so.
+        // A column kept from a file the variant no longer has is said so. With no layer chosen
+        // the lists still hold what the last one showed.
         const int column = lb_SelLayerNo->text().toInt();
         const int first = kv::LayerLayoutOfKind(layerKind_).FirstHiddenRow();
-        auto stored = [&](int row) {
-            return column > 0 && column < gridSchichten->columnCount()
-                       ? gridSchichten->Text(column, row).toInt()
-                       : 0;
-        };
-        const bool pointed = combo_extFileGain_H->currentIndex() > 0 ||
-                             combo_extFileGain_C->currentIndex() > 0 || stored(first + 1) > 0 ||
-                             stored(first + 2) > 0;
+        const bool chosen = column > 0 && column < gridSchichten->columnCount();
+        auto stored = [&](int row) { return gridSchichten->Text(column, row).toInt(); };
+        const bool pointed = chosen && (kvgui::ChosenExtColumn(combo_extFileGain_H) > 0 ||
+                                        kvgui::ChosenExtColumn(combo_extFileGain_C) > 0 ||
+                                        stored(first + 1) > 0 || stored(first + 2) > 0);
         if (type == 4 || pointed) {
             lb_extFileGain->setText("No external file");
             colour(QColor(255, 0, 0));
         }
-        for (QComboBox *c : {combo_extFileGain_H, combo_extFileGain_C}) {
-            if (type == 4 && c == combo_extFileGain_C)
-                continue;
-            c->clear();
-            if (type == 1)
-                c->addItem("1.0   (not used)");
-            c->setCurrentIndex(0);
-        }
+        // Without a file the lists offer no column; a stored one stays, named as stored.
+        kvgui::RefillExtColumnList(combo_extFileGain_H, Node(), HeatingColumns(type));
+        if (type != 4)
+            kvgui::RefillExtColumnList(combo_extFileGain_C, Node(), kvgui::GainColumns());
     }
     bBusy = was;
 }
 
 void TLayeredEditor::FillColumnBoxes(int type) {
-    // The stored column is the item index in both lists: with gains item 0 is no column and
-    // item k the k-th title; a forced temperature lists the titles only, so item k is the
-    // (k+1)-th title and -1 no column, as the run reads it.
-    TVariantData *v = FindVariantData(Node());
-    for (QComboBox *c : {combo_extFileGain_H, combo_extFileGain_C}) {
-        c->clear();
-        if (type != 4 || c != combo_extFileGain_H)
-            c->addItem("1.0   (not used)");
-        if (v && v->VarData.ExtFileInUse == 1)
-            for (int i = 0; i < v->VarData.ExtColumnCount && i < MaxExtColumns; ++i)
-                c->addItem(Q(v->VarData.ExtColumnTitles[static_cast<std::size_t>(i)]));
-    }
+    kvgui::FillExtColumnList(combo_extFileGain_H, Node(), HeatingColumns(type));
+    kvgui::FillExtColumnList(combo_extFileGain_C, Node(), kvgui::GainColumns());
 }
 
 void TLayeredEditor::StoreLayerSettings() {
@@ -566,13 +558,10 @@ void TLayeredEditor::StoreLayerSettings() {
     gridSchichten->bBusy = true;
     const int first = kv::LayerLayoutOfKind(layerKind_).FirstHiddenRow();
     gridSchichten->SetText(c, first, QString::number(std::max(rg_LayerType->ItemIndex(), 0)));
-    const int type = std::max(rg_LayerType->ItemIndex(), 0);
     gridSchichten->SetText(c, first + 1,
-                           QString::number(type == 4
-                                               ? combo_extFileGain_H->currentIndex()
-                                               : std::max(combo_extFileGain_H->currentIndex(), 0)));
+                           QString::number(kvgui::ChosenExtColumn(combo_extFileGain_H)));
     gridSchichten->SetText(c, first + 2,
-                           QString::number(std::max(combo_extFileGain_C->currentIndex(), 0)));
+                           QString::number(kvgui::ChosenExtColumn(combo_extFileGain_C)));
     const QLineEdit *edits[] = {edit_Tset_H, edit_Tset_C, edit_Gain_H, edit_Gain_C,
                                 edit_PCM_L,  edit_PCM_dT, edit_PCM_Tm};
     for (int k = 0; k < 7; ++k)
@@ -695,6 +684,7 @@ void TLayeredEditor::BuildResultPage(QWidget *page) {
 
     panel_transGraphS = Panel(page, "panel_transGraphS");
     auto *ps = new QVBoxLayout(panel_transGraphS);
+    ps->addWidget(Label(panel_transGraphS, "Panel30", " Layer-Temperatures "));
     auto *times = new QHBoxLayout;
     lb_Time = Label(panel_transGraphS, "lb_Time", "01.01.");
     lb_BigTime = Label(panel_transGraphS, "lb_BigTime", "00:00");

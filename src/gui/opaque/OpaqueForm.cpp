@@ -38,6 +38,7 @@
 #include "gui/EditorWidgets.h"
 #include "gui/FormLook.h"
 #include "gui/TreeWindow.h"
+#include "gui/layers/ExtColumnList.h"
 #include "gui/layers/LayerGrid.h"
 #include "gui/opaque/OpaqueFormParts.h"
 #include "gui/results/ResultPage.h"
@@ -507,8 +508,8 @@ void TFormVarBTopak::UpdateBTopakForm() {
         if (slope >= 0 && slope <= 3)
             edit_Slope->setText(slopes[slope]);
     }
-    PropagateOrientation(0, orient, S(edit_Orient->text()));
-    PropagateOrientation(1, slope, S(edit_Slope->text()));
+    // The windows that follow the wall take its direction at OK (a Cancel must leave them as
+    // they are).
 
     if (zone && zone->GEOSURF == 1)
         lb_GeoSurf->setVisible(false);
@@ -576,16 +577,14 @@ void TFormVarBTopak::UpdateBTopakForm() {
         if (variant && variant->VarData.ExtFileInUse == 1) {
             lb_extFileGain->setText("Column external file:");
         } else {
-            if (combo_extFileGain_H->currentIndex() > 0 ||
-                combo_extFileGain_C->currentIndex() > 0) {
+            if (kvgui::ChosenExtColumn(combo_extFileGain_H) > 0 ||
+                kvgui::ChosenExtColumn(combo_extFileGain_C) > 0) {
                 lb_extFileGain->setText("No external file");
                 SetColour(lb_extFileGain, 255, 0, 0);
             }
-            for (QComboBox *c : {combo_extFileGain_H, combo_extFileGain_C}) {
-                c->clear();
-                c->addItem("1.0   (not used)");
-                c->setCurrentIndex(0);
-            }
+            // Without a file the lists offer no column; a stored one stays, named as stored.
+            for (QComboBox *c : {combo_extFileGain_H, combo_extFileGain_C})
+                kvgui::RefillExtColumnList(c, Node(), kvgui::GainColumns());
         }
     }
     btn_RotLayer->setText(rg_RotLayer->ItemIndex() == 1 ? "Rotate |" : "Rotate -");

@@ -75,6 +75,7 @@ void TFormVarBTopak::BuildGeneralPage(QWidget *page) {
     edit_Slope = Edit(page, "edit_Slope", 3);
     edit_Slope->setToolTip("Slope (0° - 120°)");
     editBereichA = Edit(page, "editBereichA");
+    editBereichA->setToolTip("Input facade area (click right mouse-button for calculator) ");
     labelACalc = Label(page, "labelACalc");
     editHci = Edit(page, "editHci", 6);
     editHce = Edit(page, "editHce", 6);

@@ -22,6 +22,7 @@
 #include "core/platform/UiPort.h"
 #include "core/variant/VariantElement.h"
 #include "gui/EditorWidgets.h"
+#include "gui/layers/ExtColumnList.h"
 #include "gui/layers/LayerGrid.h"
 #include "gui/layers/LayerSectionView.h"
 #include "gui/opaque/OpaqueFormParts.h"
@@ -74,11 +75,13 @@ void TFormVarBTopak::BuildLayerPage(QWidget *page) {
     edit_Gain_H = Edit(panel_MassiveLayer, "edit_Gain_H");
     combo_extFileGain_H = new QComboBox(panel_MassiveLayer);
     combo_extFileGain_H->setObjectName("combo_extFileGain_H");
+    combo_extFileGain_H->setToolTip(" Select column of external file ");
     edit_Tset_C = Edit(panel_MassiveLayer, "edit_Tset_C");
     edit_Gain_C = Edit(panel_MassiveLayer, "edit_Gain_C");
     edit_Gain_C->setToolTip(" Use negative values for cooling load ");
     combo_extFileGain_C = new QComboBox(panel_MassiveLayer);
     combo_extFileGain_C->setObjectName("combo_extFileGain_C");
+    ml->addWidget(Label(panel_MassiveLayer, nullptr, "HEATING (+)   COOLING (-)"), 0, 0, 1, 4);
     ml->addWidget(lb_extFileGain, 0, 4);
     ml->addWidget(Label(panel_MassiveLayer, nullptr, "IF  Tz  <"), 1, 0);
     ml->addWidget(edit_Tset_H, 1, 1);
@@ -231,8 +234,8 @@ void TFormVarBTopak::ShowLayerSettings(int column) {
     // Every value of the column, also those of the kinds not chosen: OK writes all of them
     // back, and a later change of the kind starts from the layer's own values.
     FillGainColumnLists();
-    combo_extFileGain_H->setCurrentIndex(gridSchichten->Text(column, 10).toInt());
-    combo_extFileGain_C->setCurrentIndex(gridSchichten->Text(column, 11).toInt());
+    kvgui::ShowExtColumn(combo_extFileGain_H, gridSchichten->Text(column, 10).toInt());
+    kvgui::ShowExtColumn(combo_extFileGain_C, gridSchichten->Text(column, 11).toInt());
     edit_Tset_H->setText(gridSchichten->Text(column, 12));
     edit_Tset_C->setText(gridSchichten->Text(column, 13));
     edit_Gain_H->setText(gridSchichten->Text(column, 14));
@@ -247,14 +250,9 @@ void TFormVarBTopak::ShowLayerSettings(int column) {
 }
 
 void TFormVarBTopak::FillGainColumnLists() {
-    TVariantData *v = FindVariantData(Node());
     for (QComboBox *c : {combo_extFileGain_H, combo_extFileGain_C}) {
-        c->clear();
-        c->addItem("1.0   (not used)");
-        if (v && v->VarData.ExtFileInUse == 1)
-            for (int i = 0; i < v->VarData.ExtColumnCount && i < MaxExtColumns; ++i)
-                c->addItem(Q(v->VarData.ExtColumnTitles[static_cast<std::size_t>(i)]));
-        c->setCurrentIndex(0);
+        kvgui::FillExtColumnList(c, Node(), kvgui::GainColumns());
+        kvgui::ShowExtColumn(c, 0);
     }
 }
 
@@ -285,10 +283,8 @@ void TFormVarBTopak::WriteBackLayerSettings() {
     gridSchichten->bBusy = true;
     const int type = std::max(rg_LayerType->ItemIndex(), 0);
     gridSchichten->SetText(c, 9, QString::number(type));
-    gridSchichten->SetText(c, 10,
-                           QString::number(std::max(combo_extFileGain_H->currentIndex(), 0)));
-    gridSchichten->SetText(c, 11,
-                           QString::number(std::max(combo_extFileGain_C->currentIndex(), 0)));
+    gridSchichten->SetText(c, 10, QString::number(kvgui::ChosenExtColumn(combo_extFileGain_H)));
+    gridSchichten->SetText(c, 11, QString::number(kvgui::ChosenExtColumn(combo_extFileGain_C)));
     gridSchichten->SetText(c, 12, edit_Tset_H->text());
     gridSchichten->SetText(c, 13, edit_Tset_C->text());
     gridSchichten->SetText(c, 14, edit_Gain_H->text());

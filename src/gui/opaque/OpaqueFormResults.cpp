@@ -417,6 +417,7 @@ void TFormVarBTopak::BuildGlaserPage(QWidget *page) {
     inputs->addRow("Outside: Air temperature  [°C]", edit_T_Ta);
     inputs->addRow("Outside: Humidity             [%]", edit_T_Phia);
     inputs->addRow(" Evaporation Period:  Time [h]", edit_Vt);
+    inputs->addRow(Label(panel_Glaser1, nullptr, "Inside Climate = Outside Climate"));
     inputs->addRow("Air temperature  [°C]", edit_V_T);
     inputs->addRow("Humidity             [%]", edit_V_Phi);
     inputs->addRow("Inside total heat transfer coefficient            hsi  [W/m²K]",

@@ -23,8 +23,10 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <QValueAxis>
+#include <algorithm>
 #include <cmath>
 #include <optional>
+#include <tuple>
 
 #include "core/opaque/OpaqueSunView.h"
 #include "core/platform/UiPort.h"
@@ -136,15 +138,17 @@ void TFormVarBTopak::BuildShadingPage(QWidget *page) {
     hor->setObjectName("ts_Horizontal");
     pc_Shading->addTab(hor, "       Horizontal       ");
     auto *hl = new QVBoxLayout(hor);
-    chk_Horizont = Check(hor, "chk_Horizont", "Horizontal shading");
-    chk_H_DirRad_only = Check(hor, "chk_H_DirRad_only", "Direct radiation only");
+    chk_Horizont = Check(hor, "chk_Horizont", "Activate horizontal shading  Fh ");
+    chk_H_DirRad_only =
+        Check(hor, "chk_H_DirRad_only", "Calculate shading for direct radiation only ");
     lb_ON_h = Label(hor, "lb_ON_h", "ON");
     lb_NoHorizontShading = Label(hor, "lb_NoHorizontShading");
     auto *hc = new QHBoxLayout;
     hc->addWidget(chk_Horizont);
-    hc->addWidget(chk_H_DirRad_only);
     hc->addWidget(lb_ON_h);
+    hc->addStretch(1);
     hl->addLayout(hc);
+    hl->addWidget(chk_H_DirRad_only);
     hl->addWidget(lb_NoHorizontShading);
     grid_FsHorizontal = new QTableWidget(10, 3, hor);
     grid_FsHorizontal->setObjectName("grid_FsHorizontal");
@@ -153,7 +157,6 @@ void TFormVarBTopak::BuildShadingPage(QWidget *page) {
     SetCell(grid_FsHorizontal, 0, 0, "         Sector");
     SetCell(grid_FsHorizontal, 0, 1, " Distance d [m]");
     SetCell(grid_FsHorizontal, 0, 2, "  Height h [m]");
-    SetCell(grid_FsHorizontal, 9, 0, " Ground distance g [m]");
     for (int c = 0; c < 3; ++c)
         grid_FsHorizontal->item(0, c)->setFlags(Qt::ItemIsEnabled);
     for (int r = 1; r < 10; ++r) {
@@ -162,12 +165,18 @@ void TFormVarBTopak::BuildShadingPage(QWidget *page) {
     }
     SetCell(grid_FsHorizontal, 9, 1, "");
     grid_FsHorizontal->item(9, 1)->setFlags(Qt::ItemIsEnabled);
+    // The ground distance's caption lies over the last row's first two cells.
+    panel_Fh2 = Label(grid_FsHorizontal, "panel_Fh2", "Ground distance :                  g [m]");
+    grid_FsHorizontal->setSpan(9, 0, 1, 2);
+    grid_FsHorizontal->setCellWidget(9, 0, panel_Fh2);
+    grid_FsHorizontal->setColumnWidth(
+        0, std::max(grid_FsHorizontal->columnWidth(0),
+                    panel_Fh2->sizeHint().width() - grid_FsHorizontal->columnWidth(1) + 4));
     auto *horizonKeys = new HorizonKeys(grid_FsHorizontal);
     grid_FsHorizontal->installEventFilter(horizonKeys);
     grid_FsHorizontal->setItemDelegate(new HorizonDelegate(grid_FsHorizontal, horizonKeys));
     hl->addWidget(grid_FsHorizontal, 1);
     panel_Fh1 = Panel(hor, "panel_Fh1");
-    panel_Fh2 = Panel(hor, "panel_Fh2");
     auto *hs = new QHBoxLayout(panel_Fh1);
     for (int k = 1; k <= 9; ++k) {
         const std::string name = "lb_HS" + std::to_string(k);
@@ -175,15 +184,15 @@ void TFormVarBTopak::BuildShadingPage(QWidget *page) {
         hs->addWidget(l);
         lb_HS.push_back(l);
     }
-    auto *ori = new QHBoxLayout(panel_Fh2);
-    lb_OriSA = Label(panel_Fh2, "lb_OriSA");
-    lb_OriHor = Label(panel_Fh2, "lb_OriHor");
-    lb_OriSU = Label(panel_Fh2, "lb_OriSU");
+    auto *ori = new QHBoxLayout;
+    lb_OriSA = Label(hor, "lb_OriSA");
+    lb_OriHor = Label(hor, "lb_OriHor");
+    lb_OriSU = Label(hor, "lb_OriSU");
     ori->addWidget(lb_OriSA);
     ori->addWidget(lb_OriHor);
     ori->addWidget(lb_OriSU);
     hl->addWidget(panel_Fh1);
-    hl->addWidget(panel_Fh2);
+    hl->addLayout(ori);
     lb_VF_H = Label(hor, "lb_VF_H");
     hl->addWidget(lb_VF_H);
 
@@ -191,7 +200,7 @@ void TFormVarBTopak::BuildShadingPage(QWidget *page) {
     over->setObjectName("ts_Overhang");
     pc_Shading->addTab(over, "        Overhang       ");
     auto *ol = new QVBoxLayout(over);
-    chk_Overhang = Check(over, "chk_Overhang", "Overhang shading");
+    chk_Overhang = Check(over, "chk_Overhang", "Activate overhang projection shading  Fo ");
     lb_ON_o = Label(over, "lb_ON_o", "ON");
     lb_NoOverShading = Label(over, "lb_NoOverShading");
     lb_OriOver = Label(over, "lb_OriOver");
@@ -201,15 +210,25 @@ void TFormVarBTopak::BuildShadingPage(QWidget *page) {
     ol->addWidget(lb_OriOver);
     panel_Fo1 = Panel(over, "panel_Fo1");
     panel_Fo2 = Panel(over, "panel_Fo2");
-    auto *fo = new QFormLayout(panel_Fo1);
+    // Each distance: its caption, its symbol in the picture, its field.
+    auto *fo = new QGridLayout(panel_Fo1);
     edit_OP = Edit(panel_Fo1, "edit_OP");
     edit_Oa = Edit(panel_Fo1, "edit_Oa");
     edit_Ob1 = Edit(panel_Fo1, "edit_Ob1");
     edit_Ob2 = Edit(panel_Fo1, "edit_Ob2");
-    fo->addRow("Width overhang  P [m]", edit_OP);
-    fo->addRow("Distance overhang  a [m]", edit_Oa);
-    fo->addRow("Left distance  b1 [m]", edit_Ob1);
-    fo->addRow("Right distance  b2 [m]", edit_Ob2);
+    const std::tuple<const char *, const char *, QLineEdit *> overhang[] = {
+        {"Width overhang", "P [m]", edit_OP},
+        {"Top distance", "a [m]", edit_Oa},
+        {"Left distance", "b1 [m]", edit_Ob1},
+        {"Right distance", "b2 [m]", edit_Ob2}};
+    for (int r = 0; r < 4; ++r) {
+        const auto &[caption, symbol, field] = overhang[r];
+        QLabel *l = Label(panel_Fo1, nullptr, caption);
+        l->setBuddy(field);
+        fo->addWidget(l, r, 0);
+        fo->addWidget(Label(panel_Fo1, nullptr, symbol), r, 1);
+        fo->addWidget(field, r, 2);
+    }
     ol->addWidget(panel_Fo1);
     ol->addWidget(panel_Fo2);
     lb_VF_O = Label(over, "lb_VF_O");
@@ -220,7 +239,7 @@ void TFormVarBTopak::BuildShadingPage(QWidget *page) {
     side->setObjectName("ts_Sidewing");
     pc_Shading->addTab(side, "        Sidewings      ");
     auto *sl = new QVBoxLayout(side);
-    chk_Sidewing = Check(side, "chk_Sidewing", "Sidewing shading");
+    chk_Sidewing = Check(side, "chk_Sidewing", "Activate sidewing projection shading  Fs ");
     lb_ON_s = Label(side, "lb_ON_s", "ON");
     lb_NoSideShading = Label(side, "lb_NoSideShading");
     lb_OriSide1 = Label(side, "lb_OriSide1");
@@ -321,6 +340,14 @@ void TFormVarBTopak::BuildShadingPage(QWidget *page) {
         texts->addWidget(*targets[i], i / 3, i % 3);
     }
     lb_gamma->setVisible(false);
+    // F-pro's value stands beside its fixed caption.
+    auto *fpro = new QHBoxLayout;
+    QLabel *fproCaption = Label(sun, nullptr, "F-pro :");
+    fproCaption->setBuddy(lb_Fges);
+    texts->removeWidget(lb_Fges);
+    fpro->addWidget(fproCaption);
+    fpro->addWidget(lb_Fges, 1);
+    texts->addLayout(fpro, 10 / 3, 10 % 3);
     su->addLayout(texts);
     auto *panelWindow = Panel(sun, "panel_window");
     panelWindow->setFixedSize(130, 90);
@@ -420,8 +447,9 @@ void TFormVarBTopak::ShadingRules() {
 
     panel_HL->setVisible(false);
     const bool horizon = chk_Horizont->isChecked();
-    for (QWidget *w : std::initializer_list<QWidget *>{grid_FsHorizontal, chk_H_DirRad_only,
-                                                       panel_Fh1, panel_Fh2, lb_ON_h})
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{grid_FsHorizontal, chk_H_DirRad_only, panel_Fh1,
+                                          panel_Fh2, lb_ON_h, lb_OriSA, lb_OriHor, lb_OriSU})
         w->setVisible(horizon);
     const QString page = pc_Shading->currentWidget()->objectName();
     const bool over = chk_Overhang->isChecked();

@@ -71,25 +71,6 @@ private:
     TScheduleGrid *grid_;
 };
 
-// The strip of heading panels: its panels are placed again whenever it moves or changes size.
-class HeadingStripWidget : public QWidget {
-public:
-    HeadingStripWidget(QWidget *parent, std::function<void()> place)
-        : QWidget(parent), place_(std::move(place)) {}
-
-protected:
-    bool event(QEvent *e) override {
-        const bool r = QWidget::event(e);
-        if (e->type() == QEvent::Resize || e->type() == QEvent::Move || e->type() == QEvent::Show ||
-            e->type() == QEvent::LayoutRequest)
-            place_();
-        return r;
-    }
-
-private:
-    std::function<void()> place_;
-};
-
 } // namespace
 
 TScheduleGrid::TScheduleGrid(const QString &objectName, Config config,
@@ -117,30 +98,10 @@ TScheduleGrid::TScheduleGrid(const QString &objectName, Config config,
 
     setHorizontalScrollMode(QAbstractItemView::ScrollPerItem);
     if (!config_.Headings.empty()) {
-        headingStrip_ = new HeadingStripWidget(parent, [this] { PlaceHeadings(); });
+        headingStrip_ = new TColumnHeadings(this, config_.Headings, parent);
         headingStrip_->setObjectName(objectName + "_Headings");
-        int height = 0;
-        for (const Config::Heading &h : config_.Headings) {
-            auto *panel = new QFrame(headingStrip_);
-            panel->setObjectName(h.Panel);
-            panel->setFrameShape(QFrame::Panel);
-            panel->setFrameShadow(QFrame::Raised);
-            auto *lay = new QVBoxLayout(panel);
-            lay->setContentsMargins(2, 1, 2, 1);
-            lay->setSpacing(0);
-            auto *caption = new QLabel(h.Caption, panel);
-            caption->setObjectName(h.Label.isEmpty() ? h.Panel + "_Caption" : h.Label);
-            caption->setAlignment(Qt::AlignCenter);
-            caption->setWordWrap(true);
-            lay->addWidget(caption);
-            height = std::max(height, panel->sizeHint().height());
-            headings_.push_back({panel, {h.FirstColumn, h.LastColumn}});
-        }
-        headingStrip_->setMinimumHeight(height);
         // The panels name the columns; the title row stays as a thin rule below them.
         setRowHeight(0, 4);
-        connect(horizontalHeader(), &QHeaderView::sectionResized, this,
-                [this] { PlaceHeadings(); });
     }
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, &TScheduleGrid::TopLeftChanged);
 
@@ -170,43 +131,91 @@ TScheduleGrid::TScheduleGrid(const QString &objectName, Config config,
 QAction *TScheduleGrid::Item(const QString &suffix) const { return items_.value(suffix, nullptr); }
 
 QFrame *TScheduleGrid::HeadingPanel(const QString &name) const {
+    return headingStrip_ ? headingStrip_->Panel(name) : nullptr;
+}
+
+void TScheduleGrid::PlaceHeadings() {
+    if (headingStrip_)
+        headingStrip_->Place();
+}
+
+TColumnHeadings::TColumnHeadings(QTableView *table, const std::vector<Heading> &headings,
+                                 QWidget *parent)
+    : QWidget(parent), table_(table) {
+    int height = 0;
+    for (const Heading &h : headings) {
+        auto *panel = new QFrame(this);
+        panel->setObjectName(h.Panel);
+        panel->setFrameShape(QFrame::Panel);
+        panel->setFrameShadow(QFrame::Raised);
+        auto *lay = new QVBoxLayout(panel);
+        lay->setContentsMargins(2, 1, 2, 1);
+        lay->setSpacing(0);
+        auto *caption = new QLabel(h.Caption, panel);
+        caption->setObjectName(h.Label.isEmpty() ? h.Panel + "_Caption" : h.Label);
+        caption->setAlignment(Qt::AlignCenter);
+        caption->setWordWrap(true);
+        lay->addWidget(caption);
+        height = std::max(height, panel->sizeHint().height());
+        headings_.push_back({panel, {h.FirstColumn, h.LastColumn}});
+    }
+    setMinimumHeight(height);
+    connect(table->horizontalHeader(), &QHeaderView::sectionResized, this, &TColumnHeadings::Place);
+    connect(table->horizontalScrollBar(), &QScrollBar::valueChanged, this, &TColumnHeadings::Place);
+    table->installEventFilter(this);
+}
+
+QFrame *TColumnHeadings::Panel(const QString &name) const {
     for (const auto &h : headings_)
         if (h.first->objectName() == name)
             return h.first;
     return nullptr;
 }
 
-void TScheduleGrid::PlaceHeadings() {
-    if (!headingStrip_)
-        return;
-    // Grid and strip lie in one window; the viewport's left edge is the columns' origin.
-    const int origin = viewport()->mapTo(window(), QPoint(0, 0)).x() -
-                       headingStrip_->mapTo(window(), QPoint(0, 0)).x();
-    for (const auto &[panel, columns] : headings_) {
-        const int x = columnViewportPosition(columns.first);
-        if (x < 0 || isColumnHidden(columns.first)) {
+bool TColumnHeadings::event(QEvent *e) {
+    const bool r = QWidget::event(e);
+    if (e->type() == QEvent::Resize || e->type() == QEvent::Move || e->type() == QEvent::Show ||
+        e->type() == QEvent::LayoutRequest)
+        Place();
+    return r;
+}
+
+bool TColumnHeadings::eventFilter(QObject *watched, QEvent *e) {
+    if (watched == table_ && (e->type() == QEvent::Resize || e->type() == QEvent::Show))
+        Place();
+    return false;
+}
+
+void TColumnHeadings::Place() {
+    const int columns = table_->model() ? table_->model()->columnCount() : 0;
+    // Table and strip lie in one window; the viewport's left edge is the columns' origin.
+    const int origin =
+        table_->viewport()->mapTo(window(), QPoint(0, 0)).x() - mapTo(window(), QPoint(0, 0)).x();
+    for (const auto &[panel, span] : headings_) {
+        const int x = table_->columnViewportPosition(span.first);
+        if (x < 0 || table_->isColumnHidden(span.first)) {
             panel->hide();
             continue;
         }
         int width = 0;
-        for (int c = columns.first; c <= columns.second && c < columnCount(); ++c)
-            width += columnWidth(c);
-        if (columns.second == columnCount() - 1)
+        for (int c = span.first; c <= span.second && c < columns; ++c)
+            width += table_->columnWidth(c);
+        if (span.second == columns - 1)
             ++width;
-        panel->setGeometry(origin + x, 0, width, headingStrip_->height());
+        panel->setGeometry(origin + x, 0, width, height());
         panel->show();
     }
     // The strip is as high as its highest panel needs at the panels' widths (captions wrap).
-    int height = 0;
-    for (const auto &[panel, columns] : headings_) {
+    int needed = 0;
+    for (const auto &[panel, span] : headings_) {
         QLayout *lay = panel->layout();
         const int w = panel->isVisible() ? panel->width() : 0;
-        height =
-            std::max(height, lay && lay->hasHeightForWidth() && w > 0 ? lay->totalHeightForWidth(w)
+        needed =
+            std::max(needed, lay && lay->hasHeightForWidth() && w > 0 ? lay->totalHeightForWidth(w)
                                                                       : panel->sizeHint().height());
     }
-    if (height > 0 && height != headingStrip_->minimumHeight())
-        headingStrip_->setMinimumHeight(height);
+    if (needed > 0 && needed != minimumHeight())
+        setMinimumHeight(needed);
 }
 
 void TScheduleGrid::TopLeftChanged(int firstColumn) {

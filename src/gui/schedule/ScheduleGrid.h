@@ -28,6 +28,29 @@ struct TScheduleLineBuffer {
     bool Filled = false;
 };
 
+// Panels over runs of a table's columns that name them, as a strip its owner puts above the
+// table. They follow the columns when the table scrolls sideways or a column changes width (a
+// panel whose first column left the view hides); the strip is as high as its highest caption,
+// wrapped to its panel's width.
+class TColumnHeadings : public QWidget {
+public:
+    struct Heading {
+        QString Panel, Label, Caption;
+        int FirstColumn = 0, LastColumn = 0;
+    };
+    TColumnHeadings(QTableView *table, const std::vector<Heading> &headings, QWidget *parent);
+    QFrame *Panel(const QString &name) const;
+    void Place();
+
+protected:
+    bool event(QEvent *e) override;
+    bool eventFilter(QObject *watched, QEvent *e) override;
+
+private:
+    QTableView *table_;
+    std::vector<std::pair<QFrame *, std::pair<int, int>>> headings_;
+};
+
 class TScheduleGrid : public QTableWidget {
     Q_OBJECT
 public:
@@ -43,10 +66,7 @@ public:
         QString DialogItem; // caption of the item that opens the schedule-line dialog
         // The heading panels above the grid, each naming a run of columns; they follow the
         // columns when the grid scrolls sideways (a panel whose columns left the view hides).
-        struct Heading {
-            QString Panel, Label, Caption;
-            int FirstColumn = 0, LastColumn = 0;
-        };
+        using Heading = TColumnHeadings::Heading;
         std::vector<Heading> Headings;
         // Sideways scrolling knows two places, column 0 and ScrollStop: a first visible column
         // of 1 to ScrollStop - 2 or of ScrollStop to ScrollStopLast goes to ScrollStop, one of
@@ -135,8 +155,7 @@ protected:
 private:
     void Fill(const std::vector<TScheduleLine> &lines);
     void TopLeftChanged(int firstColumn);
-    QWidget *headingStrip_ = nullptr;
-    std::vector<std::pair<QFrame *, std::pair<int, int>>> headings_;
+    TColumnHeadings *headingStrip_ = nullptr;
     CellPainter painter_;
     Config config_;
     std::shared_ptr<TScheduleLineBuffer> buffer_;

@@ -35,6 +35,7 @@
 #include "core/platform/MessageList.h"
 #include "core/platform/TreeNode.h"
 #include "core/platform/UiPort.h"
+#include "core/run/ResultInputs.h"
 #include "core/shell/MainShared.h"
 #include "core/shell/ShellTexts.h"
 #include "core/shell/StatusPanel.h"
@@ -196,10 +197,10 @@ void TFormVariant::ShowData(const TVariantData &v) {
     edit_PLZ->setText(Q(d.ZIP));
     edit_Ort->setText(Q(d.LOCATION));
     edit_Date->setText(Q(d.DATE));
-    SetIndex(combo_StartDay, d.STARTD);
     SetIndex(combo_StartMon, d.STARTM);
-    SetIndex(combo_StopDay, d.STOPD);
     SetIndex(combo_StopMon, d.STOPM);
+    SetDayOfMonth(combo_StartDay, d.STARTM, d.STARTD);
+    SetDayOfMonth(combo_StopDay, d.STOPM, d.STOPD);
     SetIndex(combo_TimeStep, d.TSTEP);
     SetIndex(combo_Iteration, d.ITER);
     edit_AnzIter->setText(Q(d.NITER));
@@ -476,8 +477,13 @@ bool TFormVariant::ValidateAndAccept() {
 }
 
 void TFormVariant::RecalculateVariant() {
+    TVariantData *v = TreeVariant();
+    // Nothing the results come from has changed: they stay valid, with the run's messages. A
+    // layer replacement waiting for the refresh is a change.
+    if (v && !LayerReplaceMode && kv::ResultsMatchInputs(*v))
+        return;
     ClearMessages();
-    if (TVariantData *v = TreeVariant())
+    if (v)
         v->Calculate(Node());
     CallRunVariantSimulation(FindVariantNode(Node()), false);
 }
@@ -500,6 +506,40 @@ void TFormVariant::ShowRunningButtons(bool running) {
             start->setEnabled(!running);
 }
 
+bool TFormVariant::SaveChangedExtTable() {
+    TVariantData *tv = TreeVariant();
+    if (!tv || !tv->ExtFileChanged)
+        return true;
+    const std::string before = tv->EXT_FILE;
+    if (QFileInfo(Q(tv->EXT_FILE)).fileName().isEmpty() &&
+        kv::CurrentUi().MessageBox(kv::TitleNote, "Save external data file?", kv::MsgIcon::Question,
+                                   kv::MsgButtons::OkCancel) == kv::MsgAnswer::Ok) {
+        kv::FileChoice choice;
+        choice.Title = "Save external data file as ...";
+        choice.Filter = "(*.ext)|*.EXT";
+        choice.FileName = tv->EXT_FILE;
+        choice.FilterIndex = 1;
+        choice.InitialDir = StartFolder.string();
+        choice.Save = true;
+        if (kv::CurrentUi().ChooseFile(choice))
+            tv->EXT_FILE = choice.FileName;
+    }
+    // No file chosen: the typed table stays, unsaved, and so does OK; closing asks again.
+    if (tv->EXT_FILE.empty())
+        return false;
+    if (!SaveExtFile(Q(tv->EXT_FILE))) {
+        // The box has said why; the table, the file the variant had and the changed mark stay,
+        // and the window stays open with OK for another try.
+        tv->EXT_FILE = before;
+        return false;
+    }
+    SetExtLabels(Q(tv->EXT_FILE));
+    ReadExtFile(Q(tv->EXT_FILE));
+    FillExtGrid();
+    tv->ExtFileChanged = 0;
+    return true;
+}
+
 void TFormVariant::btnUebernehmen_Click(QObject *sender) {
     const bool start = sender == sbtn_Calc;
     // A click on the progress panel is refused during a run like OK.
@@ -508,42 +548,8 @@ void TFormVariant::btnUebernehmen_Click(QObject *sender) {
                                    kv::MsgIcon::Error, kv::MsgButtons::Ok);
         return;
     }
-    TVariantData *tv = TreeVariant();
-    if (sender == btnUebernehmen && tv && tv->ExtFileChanged) {
-        const std::string before = tv->EXT_FILE;
-        if (QFileInfo(Q(tv->EXT_FILE)).fileName().isEmpty() &&
-            kv::CurrentUi().MessageBox(kv::TitleNote, "Save external data file?",
-                                       kv::MsgIcon::Question,
-                                       kv::MsgButtons::OkCancel) == kv::MsgAnswer::Ok) {
-            kv::FileChoice choice;
-            choice.Title = "Save external data file as ...";
-            choice.Filter = "(*.ext)|*.EXT";
-            choice.FileName = tv->EXT_FILE;
-            choice.FilterIndex = 1;
-            choice.InitialDir = StartFolder.string();
-            choice.Save = true;
-            if (kv::CurrentUi().ChooseFile(choice))
-                tv->EXT_FILE = choice.FileName;
-        }
-        if (!tv->EXT_FILE.empty()) {
-            if (!SaveExtFile(Q(tv->EXT_FILE))) {
-                // The box has said why; the table, the file the variant had and the changed mark
-                // stay, and the window stays open with OK for another try.
-                tv->EXT_FILE = before;
-                return;
-            }
-            SetExtLabels(Q(tv->EXT_FILE));
-            ReadExtFile(Q(tv->EXT_FILE));
-            FillExtGrid();
-            tv->ExtFileChanged = 0;
-        } else {
-            // The unsaved table is dropped: no file, no path.
-            tv->ExtFileChanged = 0;
-            kv::RemoveExtFile(*tv);
-            SetExtLabels("");
-            UpdateSimSettingsControls();
-        }
-    }
+    if (sender == btnUebernehmen && !SaveChangedExtTable())
+        return;
     const bool accepted = AcceptData();
     if (accepted)
         RefreshVariantNode(Node());
@@ -613,13 +619,17 @@ void TFormVariant::closeEvent(QCloseEvent *event) {
             return;
         }
         if (a == kv::MsgAnswer::Yes) {
-            closeAccepted_ = AcceptData();
+            // Taking the data over saves a typed table as OK does.
+            closeAccepted_ = SaveChangedExtTable() && AcceptData();
             if (!closeAccepted_) {
                 event->ignore();
                 return;
             }
         }
     }
+    // A table not taken over goes with the window.
+    if (TVariantData *tv = TreeVariant())
+        tv->ExtFileChanged = 0;
     if (!closeWithoutQuestion_ && Owner() && Element())
         RecalculateVariant();
     // The question has been asked (or needed none): the base only lets the element go.

@@ -87,6 +87,9 @@ public:
     bool ReadExtFile(const QString &path);
     void FillExtGrid();
     bool SaveExtFile(const QString &path);
+    // OK's first step: a changed table goes into its file (a new one named by the user). False
+    // when it stays unsaved (no file chosen, or the write failed and the box said why).
+    bool SaveChangedExtTable();
     void NewExtFileClick();
     void LoadExtFileClick();
     void SaveExtFileClick();
@@ -147,6 +150,8 @@ public:
     QLabel *lb_JTStart, *lb_JTEnd, *lb_JHStart, *lb_JHEnd, *lb_SZ, *lb_AdvancedIterSettings, *lb_CT,
         *lb_hre, *lb_hri;
     QWidget *panel_AdvancedIter;
+    // The warning against fewer than two iterations.
+    QLabel *lb_Note4;
     QCheckBox *chk_SZ, *chk_LW_in, *chk_LW_out, *chk_eDINVDI, *chk_ProgressBar;
     QPushButton *sbtn_Calc, *sbtn_Stop, *panelGauge;
     QProgressBar *gauge_Progress;
@@ -214,6 +219,9 @@ public:
     // The legend of the zone table, shown while the zone table is chosen.
     QLabel *panel_Legende;
     TResultPage *collectPage;
+    // Shown while the element table is built.
+    QWidget *panel_CollectElement;
+    QProgressBar *gauge_CollectElement;
     // The element table of one quantity (0 zone view, 1 Tsi, 2 Tse, 3 I-trans).
     void FillElementResults(int quantity);
     // Simulation Summary

@@ -2,6 +2,7 @@
 // region map.
 #include "gui/variant/VariantForm.h"
 
+#include <QAction>
 #include <QBarCategoryAxis>
 #include <QBarSet>
 #include <QButtonGroup>
@@ -26,8 +27,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollArea>
 #include <QScrollBar>
+#include <QTableView>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <QValueAxis>
@@ -45,11 +46,58 @@
 #include "core/variant/RegionMap.h"
 #include "core/variant/VariantClimate.h"
 #include "core/variant/VariantWindowState.h"
+#include "gui/EditorWidgets.h"
 #include "gui/FormLook.h"
 #include "gui/results/ResultPage.h"
 #include "gui/variant/VariantFormParts.h"
 
 using namespace VarParts;
+
+namespace {
+
+// The monthly and the yearly table show every row and column whole, the year's line in the
+// months' columns.
+void FitSummaryTables(QTableWidget *months, QTableWidget *year) {
+    months->resizeColumnsToContents();
+    year->resizeColumnsToContents();
+    for (int c = 0; c < months->columnCount(); ++c) {
+        const int width = std::max(months->columnWidth(c), year->columnWidth(c)) + 8;
+        months->setColumnWidth(c, width);
+        year->setColumnWidth(c, width);
+    }
+    for (QTableWidget *t : {months, year}) {
+        const int frame = 2 * t->frameWidth();
+        t->setFixedSize(t->horizontalHeader()->length() + frame,
+                        t->verticalHeader()->length() + frame);
+    }
+}
+
+// The summary's two bar charts stand side by side where the panel leaves each of them
+// `chartWidth` beside the tables, and one above the other where it does not.
+class SummaryChartsFlow : public QObject {
+public:
+    SummaryChartsFlow(QWidget *panel, QBoxLayout *charts, QWidget *tables, int chartWidth)
+        : QObject(panel), charts_(charts), tables_(tables), chartWidth_(chartWidth) {
+        panel->installEventFilter(this);
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() == QEvent::Resize) {
+            const int room = static_cast<QWidget *>(watched)->width() - tables_->width();
+            const auto direction =
+                room >= 2 * chartWidth_ + 20 ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+            if (charts_->direction() != direction)
+                charts_->setDirection(direction);
+        }
+        return false;
+    }
+
+private:
+    QBoxLayout *charts_;
+    QWidget *tables_;
+    int chartWidth_;
+};
+
+} // namespace
 
 QString TFormVariant::ClimateSummaryText() const {
     QString out = "CLIMATE  DATA\r\n\r\nClimate data file: " + lb_TRYOrtFile->text() + "\r\n" +
@@ -67,21 +115,16 @@ QString TFormVariant::ClimateSummaryText() const {
 
 QWidget *TFormVariant::BuildClimatePage() {
     auto *page = new QWidget(this);
-    auto *grid = new QGridLayout(page);
-    // The climate file and modification groups scroll in a low window rather than squeeze their
-    // lines (the region group's radio buttons) into each other.
-    auto *topArea = new QScrollArea(page);
-    topArea->setObjectName("scroll_ClimateSettings");
-    topArea->setFrameShape(QFrame::NoFrame);
-    topArea->setWidgetResizable(true);
-    topArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto *top = new QWidget(topArea);
+    // The settings, the note and a view of readable height are taller together than a small
+    // window: the page scrolls up and down rather than squeezing charts and tables to slivers.
+    QWidget *content = kvgui::ScrolledPage(page, "scroll_Climate", kvgui::Scrolls::Height);
+    auto *grid = new QGridLayout(content);
+    grid->setContentsMargins(4, 4, 4, 4);
+    auto *top = new QWidget(content);
     auto *topGrid = new QGridLayout(top);
     topGrid->setContentsMargins(0, 0, 0, 0);
-    topArea->setWidget(top);
-    topArea->setMinimumHeight(110);
-    grid->addWidget(topArea, 0, 0, 1, 2);
-    auto *file = new QGroupBox("Climate file", page);
+    grid->addWidget(top, 0, 0, 1, 2);
+    auto *file = new QGroupBox("Climate file", content);
     auto *fl = new QGridLayout(file);
     lb_TRYOrtFile = Label(file, "lb_TRYOrtFile");
     button_TRY = Button(file, "button_TRY", "...", " Select climate file ");
@@ -140,7 +183,7 @@ QWidget *TFormVariant::BuildClimatePage() {
     fl->addWidget(rb_ClimateRegion, 5, 0, 1, 3);
     topGrid->addWidget(file, 0, 0);
 
-    auto *mod = new QGroupBox("Modifications", page);
+    auto *mod = new QGroupBox("Multiplikation / addition factors", content);
     mod->setObjectName("panel_ModifyClimate");
     auto *ml = new QGridLayout(mod);
     edit_TeMult = Edit(mod, "edit_TeMult", 6);
@@ -218,7 +261,7 @@ QWidget *TFormVariant::BuildClimatePage() {
     lb_NoteDWD_ClimateData->hide();
     fl->addWidget(lb_NoteDWD_ClimateData, 6, 0, 1, 3);
     // Across the page: the note is read in full without taking the region group's room.
-    lb_NoteRegionFile = Label(page, "lb_NoteRegionFile");
+    lb_NoteRegionFile = Label(content, "lb_NoteRegionFile");
     lb_NoteRegionFile->setWordWrap(true);
     lb_NoteRegionFile->setStyleSheet("color: #a00000;");
     lb_NoteRegionFile->hide();
@@ -226,28 +269,28 @@ QWidget *TFormVariant::BuildClimatePage() {
 
     // Views: region map, charts, hourly table, monthly summary.
     auto *views = new QHBoxLayout;
-    btn_ClimateMap = Button(page, "btn_ClimateMap", "Map");
-    btn_ClimateChart = Button(page, "btn_ClimateChart", "Charts");
-    btn_ClimateGrid = Button(page, "btn_ClimateGrid", "Table");
-    btn_ClimateSum = Button(page, "btn_ClimateSum", "Summary");
-    combo_Neig = Combo(page, "combo_Neig", {"0° (horiz.)", "30°", "45°", "60°", "90°"});
-    combo_Ori = Combo(page, "combo_Ori",
+    btn_ClimateMap = Button(content, "btn_ClimateMap", "Map");
+    btn_ClimateChart = Button(content, "btn_ClimateChart", "Charts");
+    btn_ClimateGrid = Button(content, "btn_ClimateGrid", "Table");
+    btn_ClimateSum = Button(content, "btn_ClimateSum", "Summary");
+    combo_Neig = Combo(content, "combo_Neig", {"0° (horiz.)", "30°", "45°", "60°", "90°"});
+    combo_Ori = Combo(content, "combo_Ori",
                       {"South", "South - East", "South - West", "East", "West", "North - West",
                        "North - East", "North"});
     btn_ClimateMap->setToolTip(" Map of german climate regions according to DIN 4108-2 ");
     btn_ClimateChart->setToolTip(" Climate chart ");
     btn_ClimateGrid->setToolTip(" Numerical climate data ");
     btn_ClimateSum->setToolTip(" Monthly climate summary ");
-    views->addWidget(kvgui::ViewPanel(page, "panel_climate2", btn_ClimateMap));
-    views->addWidget(kvgui::ViewPanel(page, "panel_climate3", btn_ClimateChart));
-    views->addWidget(kvgui::ViewPanel(page, "panel_climate4", btn_ClimateGrid));
-    views->addWidget(kvgui::ViewPanel(page, "panel_climate5", btn_ClimateSum));
+    views->addWidget(kvgui::ViewPanel(content, "panel_climate2", btn_ClimateMap));
+    views->addWidget(kvgui::ViewPanel(content, "panel_climate3", btn_ClimateChart));
+    views->addWidget(kvgui::ViewPanel(content, "panel_climate4", btn_ClimateGrid));
+    views->addWidget(kvgui::ViewPanel(content, "panel_climate5", btn_ClimateSum));
     views->addWidget(combo_Neig);
     views->addWidget(combo_Ori);
     views->addStretch(1);
     grid->addLayout(views, 2, 0, 1, 2);
 
-    panel_ClimateMap = new QWidget(page);
+    panel_ClimateMap = new QWidget(content);
     panel_ClimateMap->setObjectName("panel_ClimateMap");
     {
         // The region map: the region under the pointer names its file; a double click offers
@@ -288,7 +331,7 @@ QWidget *TFormVariant::BuildClimatePage() {
         ml->addLayout(side);
         ml->addStretch(1);
     }
-    panel_ClimateData = new QWidget(page);
+    panel_ClimateData = new QWidget(content);
     panel_ClimateData->setObjectName("panel_ClimateData");
     auto *dl = new QVBoxLayout(panel_ClimateData);
     dl->setContentsMargins(0, 0, 0, 0);
@@ -299,6 +342,12 @@ QWidget *TFormVariant::BuildClimatePage() {
     climatePage = new TResultPage("grid_TI", "scrollBar_Climate", panel_ClimateData);
     chart_T = climatePage->AddChart("chart_T", "");
     chart_I = climatePage->AddChart("chart_I", "[W/m²]");
+    // Each chart keeps room for its whole axis titles, dated time ticks and three labelled values
+    // at least, and the table for some ten hours: a small window scrolls the page instead.
+    for (TResultChart *c : {chart_T, chart_I})
+        c->setMinimumHeight(200);
+    QTableView *hours = climatePage->TableView();
+    hours->setMinimumHeight(hours->verticalHeader()->defaultSectionSize() * 12);
     scrollBar_Te = climatePage->AddChartSlider(chart_T, "scrollBar_Te");
     scrollBar_I = climatePage->AddChartSlider(chart_I, "scrollBar_I");
     climatePage->SetSyncFlag(&SliderSync);
@@ -325,6 +374,26 @@ QWidget *TFormVariant::BuildClimatePage() {
     chart_I->AddSeries("Ig", Qt::gray);
     chart_I->AddSeries("zz", Qt::cyan);
     chart_I->AddSeries("az", Qt::magenta);
+    // The menus name what each curve is; the legend shows the values at the slider.
+    const std::pair<const char *, const char *> items[2][5] = {
+        {{"MenuItem_Te", "Te    : ambient temperature"},
+         {"MenuItem_Tsky", "Tsky : sky temperature"},
+         {"MenuItem_Hum", "RH    : relativ ambient humidty"},
+         {"MenuItem_WS", "WS    : wind speed"}},
+        {{"MenuItem_Idir", "Idir : direct (beam) solar radiation"},
+         {"MenuItem_Idif", "Idif : diffuse solar radiation"},
+         {"MenuItem_Ig", "Ig   : ground reflection"},
+         {"MenuItem_zz", "zz    : zenith angle"},
+         {"MenuItem_az", "az    : azimuth angle"}}};
+    for (int c = 0; c < 2; ++c) {
+        TResultChart *chart = c == 0 ? chart_T : chart_I;
+        if (auto *heading = chart->findChild<QAction *>(chart->objectName() + "_Heading"))
+            heading->setText("Climate Data");
+        for (int i = 0; i < chart->SeriesCount(); ++i) {
+            chart->SeriesAction(i)->setObjectName(items[c][i].first);
+            chart->SetSeriesItemText(i, items[c][i].second);
+        }
+    }
     // Humidity, wind and the sun's angles start switched off; their menu items show them.
     for (int i : {2, 3})
         chart_T->SetSeriesVisible(i, false);
@@ -333,7 +402,7 @@ QWidget *TFormVariant::BuildClimatePage() {
     dl->addWidget(Label26);
     dl->addWidget(lb_Error_Idif_az);
     dl->addWidget(climatePage, 1);
-    panel_ClimateSum = new QWidget(page);
+    panel_ClimateSum = new QWidget(content);
     panel_ClimateSum->setObjectName("panel_ClimateSum");
     auto *cs = new QHBoxLayout(panel_ClimateSum);
     grid_ClimateSum1 = new QTableWidget(14, 5, panel_ClimateSum);
@@ -343,6 +412,8 @@ QWidget *TFormVariant::BuildClimatePage() {
     for (QTableWidget *t : {grid_ClimateSum1, grid_ClimateSum2}) {
         t->horizontalHeader()->hide();
         t->verticalHeader()->hide();
+        t->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     }
     const char *monthNames[] = {"January",   "February", "March",    "April",
                                 "May",       "June",     "July",     "August",
@@ -360,10 +431,12 @@ QWidget *TFormVariant::BuildClimatePage() {
     for (int c = 2; c <= 4; ++c)
         grid_ClimateSum2->setItem(0, c, new QTableWidgetItem(" kWh/m²a"));
     grid_ClimateSum2->setItem(1, 0, new QTableWidgetItem("YEAR"));
+    FitSummaryTables(grid_ClimateSum1, grid_ClimateSum2);
     auto *tables = new QVBoxLayout;
-    tables->addWidget(grid_ClimateSum1, 1);
+    tables->addWidget(grid_ClimateSum1);
     tables->addWidget(grid_ClimateSum2);
-    cs->addLayout(tables, 3);
+    tables->addStretch(1);
+    cs->addLayout(tables);
     // The bar charts: one bar per month, January at the top, on a value axis with round ticks.
     const auto barChart = [this](const char *name, QBarSet *&set, QValueAxis *&axis,
                                  const QString &unit, const QColor &colour) {
@@ -391,7 +464,8 @@ QWidget *TFormVariant::BuildClimatePage() {
         auto *view = new QChartView(chart, panel_ClimateSum);
         view->setObjectName(name);
         view->setRenderHint(QPainter::Antialiasing);
-        view->setMinimumSize(150, 160);
+        // Twelve month labels one above the other, none elided.
+        view->setMinimumSize(150, 380);
         return view;
     };
     chart_TeSum = barChart("chart_TeSum", teSum_, teSumAxis_, "Te [°C]", QColor(220, 40, 40));
@@ -399,8 +473,11 @@ QWidget *TFormVariant::BuildClimatePage() {
         barChart("chart_ItotSum", itotSum_, itotSumAxis_, "Itot [W/m²]", QColor(255, 160, 0));
     // Both plots start at the same height: the temperature chart's title line stays empty.
     chart_TeSum->chart()->setTitle("Ambient temperature<br>&nbsp;");
-    cs->addWidget(chart_TeSum, 2);
-    cs->addWidget(chart_ItotSum, 2);
+    auto *bars = new QBoxLayout(QBoxLayout::LeftToRight);
+    bars->addWidget(chart_TeSum, 1);
+    bars->addWidget(chart_ItotSum, 1);
+    cs->addLayout(bars, 1);
+    new SummaryChartsFlow(panel_ClimateSum, bars, grid_ClimateSum1, 280);
     panel_ClimateMap->hide();
     panel_ClimateSum->hide();
     grid->addWidget(panel_ClimateMap, 3, 0, 1, 2);
@@ -409,13 +486,13 @@ QWidget *TFormVariant::BuildClimatePage() {
     grid->setRowStretch(3, 1);
     // The table's legend takes the place of the modifications while it is open; the button's
     // caption keeps the choice for the next visit of the table.
-    chk_Legende = Button(page, "chk_Legende", "?", "show / close legend");
+    chk_Legende = Button(content, "chk_Legende", "?", "show / close legend");
     chk_Legende->setFixedWidth(24);
     chk_Legende->hide();
     views->insertWidget(views->count() - 1, chk_Legende);
     // The loading gauge keeps its place in the row while hidden, so that showing it in the
     // middle of a load needs no new layout to be drawn at once.
-    panel_gauge = new QWidget(page);
+    panel_gauge = new QWidget(content);
     panel_gauge->setObjectName("panel_gauge");
     auto *gaugeRow = new QHBoxLayout(panel_gauge);
     gaugeRow->setContentsMargins(0, 0, 0, 0);
@@ -436,7 +513,7 @@ QWidget *TFormVariant::BuildClimatePage() {
         "radiation *)\nIg : ground-refl. radiation *)\nItot : total radiation *)\nIo : "
         "extraterrestrial radiation\nai : incident angle *)\nzz : zenith angle\naz : azimuth "
         "angle\n*) values for horizontal orientation",
-        page);
+        content);
     panel_ClimateLegend->setObjectName("panel_ClimateLegend");
     panel_ClimateLegend->hide();
     topGrid->addWidget(panel_ClimateLegend, 0, 1);
@@ -577,6 +654,7 @@ void TFormVariant::ShowClimateEvaluation() {
             grid_ClimateSum1->setItem(m + 2, c, new QTableWidgetItem(Q(t.MonthCell(m, c))));
     for (int c = 1; c <= 4; ++c)
         grid_ClimateSum2->setItem(1, c, new QTableWidgetItem(Q(t.YearCell(c))));
+    FitSummaryTables(grid_ClimateSum1, grid_ClimateSum2);
     const kv::ClimateMonthSums &sums = t.Sums();
     for (auto [set, axis, values] :
          {std::tuple{teSum_, teSumAxis_, &sums.Te}, {itotSum_, itotSumAxis_, &sums.Itot}}) {

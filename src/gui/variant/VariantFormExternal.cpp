@@ -103,22 +103,27 @@ QWidget *TFormVariant::BuildExternalPage() {
     lb_BoundaryFile->hide();
     NoColumns = Label(page, "NoColumns", "0");
     NoColumns->hide();
-    auto *buttons = new QHBoxLayout;
-    btn_NewExtFile = Button(page, "btn_NewExtFile", "New");
-    btn_LoadExtFile = Button(page, "btn_LoadExtFile", "Open");
-    btn_SaveExtFile = Button(page, "btn_SaveExtFile", "Save");
-    btn_DelExtFile = Button(page, "btn_DelExtFile", "Remove");
-    btn_EditExtFile = Button(page, "btn_EditExtFile", "Table");
-    btn_GraphExtFile = Button(page, "btn_GraphExtFile", "Chart");
+    btn_NewExtFile = Button(page, "btn_NewExtFile", " New external file ");
+    btn_LoadExtFile = Button(page, "btn_LoadExtFile", " Load external file ...");
+    btn_SaveExtFile = Button(page, "btn_SaveExtFile", " Save external file ");
+    btn_DelExtFile = Button(page, "btn_DelExtFile", " Remove external file ");
+    btn_EditExtFile = Button(page, "btn_EditExtFile", " Numerical data ");
+    btn_GraphExtFile = Button(page, "btn_GraphExtFile", " Chart  ");
     combo_Column = Combo(page, "combo_Column", {});
-    for (QWidget *b :
-         {static_cast<QWidget *>(btn_NewExtFile), static_cast<QWidget *>(btn_LoadExtFile),
-          static_cast<QWidget *>(btn_SaveExtFile), static_cast<QWidget *>(btn_DelExtFile),
-          static_cast<QWidget *>(btn_EditExtFile), static_cast<QWidget *>(btn_GraphExtFile),
-          static_cast<QWidget *>(combo_Column)})
-        buttons->addWidget(b);
-    buttons->addStretch(1);
-    lay->addLayout(buttons);
+    // The file commands on one line, the views and the chart's column on the next: together
+    // they are wider than a small window.
+    auto *files = new QHBoxLayout;
+    for (QPushButton *b : {btn_NewExtFile, btn_LoadExtFile, btn_SaveExtFile, btn_DelExtFile})
+        files->addWidget(b);
+    files->addStretch(1);
+    lay->addLayout(files);
+    auto *views = new QHBoxLayout;
+    views->addWidget(btn_EditExtFile);
+    views->addWidget(btn_GraphExtFile);
+    views->addWidget(Label(page, "lb_SelectColumn", "Select column ext. file:"));
+    views->addWidget(combo_Column);
+    views->addStretch(1);
+    lay->addLayout(views);
     lay->addWidget(lb_BoundaryPathFileName);
     lay->addWidget(lb_BoundaryFile);
     lay->addWidget(NoColumns);
@@ -310,10 +315,9 @@ void TFormVariant::FillExtGrid() {
     // An earlier file's cells never stay behind.
     extTable_->Clear();
     if (v && !v->NoExtFile && !v->EXT_FILE.empty()) {
-        kv::TextFileRefusal why = kv::TextFileRefusal::None;
+        std::string why;
         if (!extTable_->Read(v->EXT_FILE, &why))
-            kv::CurrentUi().MessageBox(kv::TitleError, kv::MsgExtFileNotRead(v->EXT_FILE, why),
-                                       kv::MsgIcon::Error, kv::MsgButtons::Ok);
+            kv::CurrentUi().MessageBox(kv::TitleError, why, kv::MsgIcon::Error, kv::MsgButtons::Ok);
     }
     QStringList comments;
     for (const std::string &c : extTable_->Comments)

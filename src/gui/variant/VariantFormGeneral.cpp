@@ -143,6 +143,12 @@ QWidget *TFormVariant::BuildGeneralPage() {
     panel_AdvancedIter->hide();
     sl->addWidget(lb_AdvancedIterSettings, 4, 0);
     sl->addWidget(panel_AdvancedIter, 4, 1, 1, 3);
+    // The warning shares the row of the advanced settings: it shows for fewer than two
+    // iterations, they for the automatic ones only.
+    lb_Note4 = Label(sim, "lb_Note4");
+    lb_Note4->setWordWrap(true);
+    lb_Note4->hide();
+    sl->addWidget(lb_Note4, 4, 0, 1, 4);
 
     sbtn_Calc = Button(sim, "sbtn_Calc", "START", " START Simulation ");
     sbtn_Stop = Button(sim, "sbtn_Stop", "X", " STOP Simulation ");
@@ -306,11 +312,12 @@ void TFormVariant::combo_StartDayChange(QObject *sender) {
     const kv::PeriodCheck c =
         kv::CheckSimulationPeriod(combo_StartDay->currentIndex(), combo_StartMon->currentIndex(),
                                   combo_StopDay->currentIndex(), combo_StopMon->currentIndex());
+    // The day lists follow their months whether or not a date was corrected.
+    SetIndex(combo_StartMon, c.StartMonth);
+    SetIndex(combo_StopMon, c.StopMonth);
+    SetDayOfMonth(combo_StartDay, c.StartMonth, c.StartDay);
+    SetDayOfMonth(combo_StopDay, c.StopMonth, c.StopDay);
     if (c.Corrected) {
-        SetIndex(combo_StartDay, c.StartDay);
-        SetIndex(combo_StartMon, c.StartMonth);
-        SetIndex(combo_StopDay, c.StopDay);
-        SetIndex(combo_StopMon, c.StopMonth);
         // The user did not pick these dates: the labels say which days and hours they are.
         const kv::PeriodLabels corrected =
             kv::PeriodLabelTexts(c.StartDay, c.StartMonth, c.StopDay, c.StopMonth);
@@ -368,6 +375,11 @@ void TFormVariant::UpdateSimSettingsControls() {
     combo_extFileTamb->setVisible(lwOut && combo_Tamb->currentIndex() == 1);
     edit_hri->setVisible(!chk_LW_in->isChecked());
     lb_hri->setVisible(!chk_LW_in->isChecked());
+    lb_Note4->setText(chk_LW_in->isChecked() ? "Use less than 2 iterations for test-runs only! "
+                                               "Recommended settings: automatic iteration 1% "
+                                               "tolerance "
+                                             : "Use less than 2 iterations for test-runs only! ");
+    lb_Note4->setVisible(combo_Iteration->currentIndex() < 2);
     lb_AdvancedIterSettings->setVisible(combo_Iteration->currentIndex() >= 8);
     if (combo_Iteration->currentIndex() < 8)
         panel_AdvancedIter->hide();

@@ -10,6 +10,7 @@
 #include <QTableWidget>
 
 #include "core/variant/ExternalData.h"
+#include "core/variant/VariantPeriod.h"
 
 namespace VarParts {
 
@@ -56,6 +57,17 @@ inline std::string S(const QString &s) { return s.toStdString(); }
 inline void SetIndex(QComboBox *c, int index) {
     const QSignalBlocker block(c);
     c->setCurrentIndex(index >= -1 && index < c->count() ? index : -1);
+}
+
+// A day list offers the days of its month; the day chosen is one the month has.
+inline void SetDayOfMonth(QComboBox *days, int monthIndex, int dayIndex) {
+    const QSignalBlocker block(days);
+    const int n = kv::DaysInMonth(monthIndex);
+    while (days->count() > n)
+        days->removeItem(days->count() - 1);
+    while (days->count() < n)
+        days->addItem(QString::number(days->count() + 1));
+    days->setCurrentIndex(dayIndex < 0 ? -1 : kv::DayInMonth(dayIndex, monthIndex));
 }
 
 } // namespace VarParts

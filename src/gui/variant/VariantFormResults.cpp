@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QMenu>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -185,10 +186,15 @@ QWidget *TFormVariant::BuildResultsPage() {
         transGraphT->SeriesAction(i)->setObjectName(QString("MenuItemT%1").arg(i));
         transGraphQ->SeriesAction(i)->setObjectName(QString("MenuItemQ%1").arg(i));
     }
-    transGraphT->SeriesAction(0)->setText("Te");
-    transGraphQ->SeriesAction(0)->setText("Qtot (all zones)");
-    transGraphT->SeriesAction(6)->setText("Additional Tz");
-    transGraphQ->SeriesAction(6)->setText("Additional Qz");
+    // The menus name the curves; the values at the slider stand in the legend.
+    transGraphT->SetSeriesItemText(0, "Te");
+    transGraphQ->SetSeriesItemText(0, "Qtot (all zones)");
+    for (int i = 1; i <= 5; ++i) {
+        transGraphT->SetSeriesItemText(i, QString("Tz%1").arg(i));
+        transGraphQ->SetSeriesItemText(i, QString("Qz%1").arg(i));
+    }
+    transGraphT->SetSeriesItemText(6, "Additional Tz");
+    transGraphQ->SetSeriesItemText(6, "Additional Qz");
     lay->addWidget(resultPage, 1);
     collectPage = new TResultPage("grid_Collect", "scrollBar_Collect", page);
     collectPage->setObjectName("collectPage");
@@ -223,6 +229,18 @@ QWidget *TFormVariant::BuildResultsPage() {
     panel_Legende->setWordWrap(true);
     cl->addWidget(panel_Legende, 2, 0, 1, 3);
     cl->setColumnStretch(2, 1);
+    // The gauge shows while an element quantity is chosen, when the legend is hidden.
+    panel_CollectElement = new QWidget(collect);
+    panel_CollectElement->setObjectName("panel_CollectElement");
+    auto *gaugeRow = new QHBoxLayout(panel_CollectElement);
+    gaugeRow->setContentsMargins(0, 0, 0, 0);
+    gauge_CollectElement = new QProgressBar(panel_CollectElement);
+    gauge_CollectElement->setObjectName("gauge_CollectElement");
+    gauge_CollectElement->setTextVisible(false);
+    gauge_CollectElement->setFixedWidth(120);
+    gaugeRow->addWidget(gauge_CollectElement);
+    panel_CollectElement->hide();
+    cl->addWidget(panel_CollectElement, 0, 2, 2, 1, Qt::AlignLeft | Qt::AlignVCenter);
     for (QRadioButton *rb : {rb_TQ_Zone, rb_Tsi, rb_Tse, rb_Itrans})
         connect(rb, &QRadioButton::toggled, this,
                 [this] { panel_Legende->setVisible(rb_TQ_Zone->isChecked()); });
@@ -374,8 +392,8 @@ void TFormVariant::ShowZoneResults() {
         resultPage->FillSeriesFromColumn(transGraphQ, j + 1, t.QzColumn(j));
         transGraphT->SetSeriesVisible(j + 1, true);
         transGraphQ->SetSeriesVisible(j + 1, true);
-        transGraphT->SeriesAction(j + 1)->setText(QString("Tz%1: ").arg(j + 1) + Q(t.ZoneName(j)));
-        transGraphQ->SeriesAction(j + 1)->setText(QString("Qz%1: ").arg(j + 1) + Q(t.ZoneName(j)));
+        transGraphT->SetSeriesItemText(j + 1, QString("Tz%1: ").arg(j + 1) + Q(t.ZoneName(j)));
+        transGraphQ->SetSeriesItemText(j + 1, QString("Qz%1: ").arg(j + 1) + Q(t.ZoneName(j)));
     }
     for (int i = 1; i <= 6; ++i) {
         transGraphT->SeriesAction(i)->setEnabled(i <= std::min(Z, 5));
@@ -491,10 +509,17 @@ void TFormVariant::FillElementResults(int quantity) {
     const kv::ElementQuantity q = quantity == 1   ? kv::ElementQuantity::Tsi
                                   : quantity == 2 ? kv::ElementQuantity::Tse
                                                   : kv::ElementQuantity::Itrans;
+    // The gauge stands over the hours of the run while the table is built and shown.
+    const TVariantData *v = TreeVariant();
+    panel_CollectElement->show();
+    gauge_CollectElement->setRange(0, std::max(1, v ? v->VarData.HourCounter - 1 : 1));
+    gauge_CollectElement->setValue(0);
     elementTable_ = std::make_shared<kv::ElementResultTable>(kv::ElementResultInputOf(Node(), q));
     collectPage->SetTable(elementTable_);
     resultPage->hide();
     collectPage->show();
+    gauge_CollectElement->setValue(gauge_CollectElement->maximum());
+    panel_CollectElement->hide();
 }
 
 void TFormVariant::FillElementTable() {

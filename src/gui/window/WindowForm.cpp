@@ -246,6 +246,7 @@ void TFormVarBTtrans::LoadFromElement(TBTWindow &element) {
     edit_Uf->setText(Q(e.UFRM));
     edit_Ff->setText(Q(e.FFRM));
     combo_Auswahl->setCurrentIndex(e.CHOICE < combo_Auswahl->count() ? e.CHOICE : -1);
+    glazingChoice_ = combo_Auswahl->currentIndex();
     combo_Shading->setCurrentIndex(e.CHO_FS >= 0 && e.CHO_FS <= 4 ? e.CHO_FS : -1);
     edit_FcName->setText(Q(e.COMM_FC));
     edit_FeConst->setText(Q(e.FS_EXT));
@@ -798,7 +799,9 @@ void TFormVarBTtrans::UpdateBTWindowForm() {
     combo_Shading->setItemData(
         4, zoneTypeEntered == 0 ? QVariant(QColor(128, 128, 128)) : QVariant(), Qt::ForegroundRole);
     const int cho = combo_Shading->currentIndex();
+    img_SZ->hide();
     if (cho >= 0) {
+        img_SZ->setVisible(cho == 2 && variant && variant->VarData.DaylightSaving);
         panel_extShade->setVisible(cho == 0);
         panel_T->setVisible(cho == 1 || cho == 4);
         panel_Schedule->setVisible(cho == 2);
@@ -974,12 +977,28 @@ void TFormVarBTtrans::comboRahmenGruppeChange(QObject *sender) {
     if (!chk_UserOptik->isChecked() && combo_Auswahl->currentIndex() >= 0) {
         const std::string entry = combo_Auswahl->currentText().toLatin1().toStdString();
         const std::string id = LibraryEntryId(entry);
-        combo_Auswahl->setToolTip(combo_Auswahl->currentText());
-        lb_g->setText(Q(LibraryEntryG(entry)));
         std::vector<std::string> lines;
         WindowLibraryGlazing glazing;
-        if (ReadWindowLibrary(WindowLibraryFile(StartFolder), lines) &&
-            FindLibraryGlazing(lines, id, glazing)) {
+        const std::filesystem::path file = WindowLibraryFile(StartFolder);
+        const bool found = ReadWindowLibrary(file, lines) && FindLibraryGlazing(lines, id, glazing);
+        if (found && glazing.Fault) {
+            // A damaged row would give numbers the library does not hold: nothing is taken,
+            // and the editor shows what it showed before the choice.
+            kv::CurrentUi().MessageBox("ERROR: Window Library",
+                                       LibraryFaultText(file, glazing.Fault), kv::MsgIcon::Error,
+                                       kv::MsgButtons::Ok);
+            const BusyScope busy(busy_);
+            if (sender == chk_UserOptik)
+                chk_UserOptik->setChecked(true);
+            else
+                combo_Auswahl->setCurrentIndex(glazingChoice_);
+            UpdateBTWindowForm();
+            return;
+        }
+        glazingChoice_ = combo_Auswahl->currentIndex();
+        combo_Auswahl->setToolTip(combo_Auswahl->currentText());
+        lb_g->setText(Q(LibraryEntryG(entry)));
+        if (found) {
             const BusyScope busy(busy_);
             lb_Win_ID->setText(Q(glazing.Id));
             lb_Description->setText(QString::fromLatin1(glazing.Description.c_str()));

@@ -165,6 +165,8 @@ public:
         *edit_Sb2;
     QLineEdit *edit_H, *edit_L;
     QTableWidget *grid_TT;
+    // The schedule's mark of the variant's daylight-saving time.
+    QLabel *img_SZ;
     QMenu *TTPopup;
     QAction *Schedule1, *TTCutTable, *TTMenuNewRight, *TTMenuCut, *Copytabletoclipboard2,
         *InsertTable, *TTMenuCopy, *TTMenuInsertCopy;
@@ -255,6 +257,8 @@ private:
 
     TBTWindow work_;
     bool busy_ = false;
+    // The glazing entry shown before the user's choice: a refused take-over goes back to it.
+    int glazingChoice_ = -1;
     bool counted_ = false;
     void Uncount();
     bool deleteTableEnabled_ = true;

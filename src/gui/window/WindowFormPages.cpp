@@ -41,6 +41,8 @@
 #include "gui/ChartViews.h"
 #include "gui/EditorWidgets.h"
 #include "gui/TreeWindow.h"
+#include "gui/resources/Pictures.h"
+#include "gui/schedule/ScheduleGrid.h"
 #include "gui/window/WindowForm.h"
 #include "gui/window/WindowFormParts.h"
 
@@ -555,11 +557,35 @@ void TFormVarBTtrans::BuildShadingPage() {
         panel_Schedule = Named(new QWidget(p), "panel_Schedule");
         {
             auto *v = new QVBoxLayout(panel_Schedule);
+            img_SZ = Named(new QLabel(panel_Schedule), "img_SZ");
+            img_SZ->setPixmap(QPixmap::fromImage(kvgui::NamedPicture("img_SZ")));
+            img_SZ->setToolTip(" Automatic adaption to the daylight-saving time ");
+            img_SZ->hide();
+            v->addWidget(img_SZ);
             auto *split = Named(new QSplitter(Qt::Vertical, panel_Schedule), "Splitter1");
-            grid_TT = Named(new QTableWidget(1, 8, split), "grid_TT");
-            grid_TT->setHorizontalHeaderLabels({"Hour", "[1..24]", "Day", "[1..7]", "Week",
-                                                "[1..53]", "Fe [0..1]",
-                                                QString::fromUtf8("Re [m²K/W]")});
+            auto *gridBox = new QWidget(split);
+            auto *gv = new QVBoxLayout(gridBox);
+            gv->setContentsMargins(0, 0, 0, 0);
+            gv->setSpacing(0);
+            grid_TT = Named(new QTableWidget(1, 8, gridBox), "grid_TT");
+            // Panels over the columns name each pair of bounds and each value.
+            grid_TT->horizontalHeader()->hide();
+            grid_TT->verticalHeader()->hide();
+            for (int c = 0; c < 6; ++c)
+                grid_TT->setColumnWidth(c, 40);
+            grid_TT->setColumnWidth(6, 70);
+            grid_TT->setColumnWidth(7, 70);
+            auto *titles = new TColumnHeadings(
+                grid_TT,
+                {{"panel_TTHour", "", "     Hour      [1 ... 24]", 0, 1},
+                 {"panel_TTDay", "", "     Day     [1 ... 7]", 2, 3},
+                 {"panel_TTWeek", "", "    Week     [1 ... 53)", 4, 5},
+                 {"panel_TTFe", "", "Shading Fe [0...1]", 6, 6},
+                 {"panel_TTRe", "", QString::fromUtf8("   Re     [m²K/W]"), 7, 7}},
+                gridBox);
+            titles->setObjectName("grid_TT_Headings");
+            gv->addWidget(titles);
+            gv->addWidget(grid_TT, 1);
             grid_TT->setToolTip(" Use right mouse-click in line for further options ");
             grid_TT->setContextMenuPolicy(Qt::CustomContextMenu);
             grid_TT->setItemDelegate(new FilteredDelegate(this, grid_TT));
@@ -570,7 +596,7 @@ void TFormVarBTtrans::BuildShadingPage() {
             scrollBarTT = Named(new QScrollBar(Qt::Horizontal, chartBox), "scrollBarTT");
             cv->addWidget(chartTT, 1);
             cv->addWidget(scrollBarTT);
-            split->addWidget(grid_TT);
+            split->addWidget(gridBox);
             split->addWidget(chartBox);
             v->addWidget(split);
         }

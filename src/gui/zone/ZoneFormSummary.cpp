@@ -356,7 +356,7 @@ void TForm_Zone::ShowPmvSummary(const TData_Zone &zone) {
     };
     const PmvSummary p =
         PmvSummaryOf(number("edit_ZT", d.ZT), number("edit_RT", d.TR), number("edit_a", d.A_VALUE),
-                     d.ComfortConstants[21], d.ComfortConstants[22], d.CLO);
+                     d.ComfortConstants[21], d.ComfortConstants[22], d.DesignClo);
     W<QLabel>("lb_opTemp")->setText(Q(p.OperativeTemperature));
     W<QLabel>("lb_PMV")->setText(Q(p.Pmv));
     W<QLabel>("lb_PPD")->setText(Q(p.Ppd));

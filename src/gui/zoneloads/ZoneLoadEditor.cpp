@@ -32,9 +32,15 @@
 
 bool KwQtCheck::Checked() const { return c_->isChecked(); }
 void KwQtCheck::SetChecked(bool checked) { c_->setChecked(checked); }
-int KwQtCombo::ItemIndex() const { return c_->currentIndex(); }
+int KwQtCombo::ItemIndex() const {
+    // A stored index the list cannot show (a file column without the file) stays as stored
+    // until an item is picked.
+    return holding_ && c_->currentIndex() < 0 ? held_ : c_->currentIndex();
+}
 void KwQtCombo::SetItemIndex(int index) {
-    c_->setCurrentIndex(index >= 0 && index < c_->count() ? index : -1);
+    holding_ = index < 0 || index >= c_->count();
+    held_ = index;
+    c_->setCurrentIndex(holding_ ? -1 : index);
 }
 
 void TChoiceItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,

@@ -58,6 +58,8 @@ public:
 
 private:
     QComboBox *c_;
+    bool holding_ = false;
+    int held_ = -1;
 };
 
 // A choice list that draws its items itself: each item's rectangle in the list's brush and its

@@ -1,0 +1,248 @@
+// Every value a run takes from the external data file is held to the range of what it stands
+// for: a column that points at the wrong data (the file's hour count, a value in other units)
+// is named with its file, line, column and value in the check, and the run is refused. Each
+// case sets one use of the file in everykind.kvd (every element kind in two zones) to a column
+// out of range, then opens, recalculates and runs it as kv_run does.
+#include "ProjectTestSupport.h"
+
+#include <cmath>
+
+#include "core/run/RunVariant.h"
+#include "core/tree/Loading.h"
+#include "core/window/WindowElement.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using projtest::WriteLines;
+
+struct RangeKeyEdit {
+    const char *block; // the block the key stands in ("BEGIN <block>", its first one)
+    const char *key;   // a key line, or "LAYER" for the block's first layer line
+    std::string value;
+    int occurrence = 0; // of the key within the block (the gains' three COLFILE lines)
+};
+
+// Columns of the file: 0 the hour of the year (1 to 8760), 1 a temperature of 20, 2 a factor
+// of 0.5, 3 a value of -5, 4 a value of 1e10.
+std::vector<std::string> HourColumnsFile() {
+    std::vector<std::string> lines = {"# hours and values", "Hour\tT\tF\tMinus\tHuge",
+                                      "[h]\t[C]\t[-]\t[-]\t[-]"};
+    for (int h = 1; h <= 8760; ++h)
+        lines.push_back(std::to_string(h) + "\t20\t0.5\t-5\t10000000000");
+    return lines;
+}
+constexpr int HourColumnsHeader = 3;
+
+// A layer line of the fixture with its type, heating column and heating gain set.
+std::string RangeLayerLine(int type, int column, const char *gain = "0") {
+    return "Layer 1,   0.1,   1000,   1.0,   1000,   0.1,   1.0,   16777215,   7,   3,   " +
+           std::to_string(type) + ",   " + std::to_string(column) + ",   0,   20,   26,   " + gain +
+           ",   0,   100.0,   4.0,   20.0";
+}
+
+void ApplyKeyEdit(std::vector<std::string> &lines, const RangeKeyEdit &edit) {
+    std::size_t i = 0;
+    while (i < lines.size() && kv::Trim(lines[i]) != std::string("BEGIN ") + edit.block)
+        ++i;
+    ASSERT_LT(i, lines.size()) << edit.block;
+    int seen = 0;
+    for (; i < lines.size(); ++i) {
+        const std::string t = kv::Trim(lines[i]);
+        const std::size_t eq = t.find('=');
+        if (eq == std::string::npos || kv::Trim(t.substr(0, eq)) != edit.key)
+            continue;
+        if (seen++ < edit.occurrence)
+            continue;
+        lines[i] = lines[i].substr(0, lines[i].find('=') + 1) + " " + edit.value;
+        return;
+    }
+    ADD_FAILURE() << edit.block << " " << edit.key;
+}
+
+struct ExtRanges : projtest::ProjectEnv {
+    std::unique_ptr<kv::ProjectTree> tree;
+    fs::path extFile;
+    void SetUp() override {
+        ProjectEnv::SetUp();
+        RegisterAllElementKinds();
+        kv::InstallRunEntry();
+        extFile = scratch / "hours.ext";
+        WriteLines(extFile, HourColumnsFile());
+    }
+    void TearDown() override {
+        kv::UninstallRunEntry();
+        tree.reset();
+        ProjectEnv::TearDown();
+    }
+    // Opens the fixture with the edits and the external file, recalculates every element and
+    // runs the variant.
+    kv::RunReport Run(const std::vector<RangeKeyEdit> &edits) {
+        std::vector<std::string> lines;
+        EXPECT_TRUE(kv::ReadTextLines(fs::path(KV_TEST_DATA) / "variant" / "everykind.kvd", lines));
+        ApplyKeyEdit(lines, {"VARIANT", "EXT_FILE", extFile.string()});
+        for (const RangeKeyEdit &e : edits)
+            ApplyKeyEdit(lines, e);
+        const fs::path file = scratch / "ext-ranges.kvd";
+        WriteLines(file, lines);
+        tree.reset();
+        tree = OpenProject(file);
+        EXPECT_TRUE(tree);
+        if (!tree)
+            return {};
+        RefreshElementStates();
+        TVariantData &variant = *FindVariantData(tree->GetFirstNode()->Item(0));
+        EXPECT_EQ(variant.VarData.ExtFileInUse, 1);
+        kv::VariantRunTarget target(variant);
+        return kv::RunVariantSimulation(target, true);
+    }
+    bool Listed(const std::string &text) const {
+        for (const std::string &line : messages.Texts())
+            if (line.find(text) != std::string::npos)
+                return true;
+        return false;
+    }
+};
+
+TEST_F(ExtRanges, AValueOutsideWhatItsColumnStandsForIsNamedAndTheRunRefused) {
+    struct Expected {
+        const char *quantity;
+        Real low, high;
+        int column; // 0-based column of the file the use points at
+    };
+    struct Case {
+        Expected expected;
+        std::vector<RangeKeyEdit> edits;
+    };
+    const Case cases[] = {
+        {{"sky temperature [C]", -100, 70, 0},
+         {{"VARIANT", "CALCTSKY", "2"}, {"VARIANT", "TSKY_FILE", "0"}}},
+        {{"environment temperature [C]", -100, 70, 0},
+         {{"VARIANT", "CALCTAMB", "1"}, {"VARIANT", "TAMB_FILE", "0"}}},
+        {{"heating set temperature [C]", -100, 100, 0},
+         {{"NODE_ZONE", "CHK_EXT_H", "1"}, {"NODE_ZONE", "COLFILE_H", "0"}}},
+        {{"additional heating power [W]", 0, 1e9L, 3},
+         {{"NODE_ZONE", "CHK_EXT_HP", "1"}, {"NODE_ZONE", "COLFILE_HP", "3"}}},
+        {{"cooling set temperature [C]", -100, 100, 0},
+         {{"NODE_ZONE", "CHK_CL", "1"},
+          {"NODE_ZONE", "CHK_EXT_C", "1"},
+          {"NODE_ZONE", "COLFILE_C", "0"}}},
+        {{"shading factor Fe [-]", 0, 1, 0},
+         {{"TRANS_ELEMENT", "CHO_FS", "3"},
+          {"TRANS_ELEMENT", "COLFILE", "0"},
+          {"TRANS_ELEMENT", "COLFILE_RE", "1"}}},
+        {{"additional thermal resistance Re [m2K/W]", 0, 1000, 0},
+         {{"TRANS_ELEMENT", "CHO_FS", "3"},
+          {"TRANS_ELEMENT", "COLFILE", "2"},
+          {"TRANS_ELEMENT", "COLFILE_RE", "0"}}},
+        // Layer columns count from 1 where they name a gain.
+        {{"layer gain factor [-]", 0, 1, 0},
+         {{"OPAK_ELEMENT", "LAYER", RangeLayerLine(1, 1, "100")}}},
+        {{"boundary temperature [C]", -100, 100, 0},
+         {{"BOUNDARY_ELEMENT", "BOUND", "6"}, {"BOUNDARY_ELEMENT", "COLFILE", "0"}}},
+        // The forced temperature of an inner element's layer, from the hour column.
+        {{"layer temperature [C]", -100, 100, 0},
+         {{"Internal_ELEMENT", "LAYER", RangeLayerLine(4, 0)}}},
+        {{"air mass flow [kg/h]", 0, 1e6L, 4},
+         {{"ADJOPAK_ELEMENT", "CHOICE", "3"},
+          {"ADJOPAK_ELEMENT", "CFILE12", "4"},
+          {"ADJOPAK_ELEMENT", "CFILE21", "2"}}},
+        {{"air change rate [1/h]", 0, 1000, 0},
+         {{"NODE_INFILTRATION", "CHOICE", "3"}, {"NODE_INFILTRATION", "COLFILE", "0"}}},
+        {{"wind speed [m/s]", 0, 100, 0},
+         {{"NODE_INFILTRATION", "CHOICE", "4"},
+          {"NODE_INFILTRATION", "CHK_WIND", "1"},
+          {"NODE_INFILTRATION", "COLFILE_WIND", "0"}}},
+        {{"opening width [m]", 0, 100, 0},
+         {{"NODE_INFILTRATION", "CHOICE", "4"},
+          {"NODE_INFILTRATION", "CHK_EXT_W1A", "1"},
+          {"NODE_INFILTRATION", "COLFILE_W1", "0"}}},
+        {{"ventilation rate [1/h]", 0, 1000, 0},
+         {{"NODE_INFILTRATION", "CHOICE_VENT", "3"},
+          {"NODE_INFILTRATION", "COLFILE_VENT", "0"},
+          {"NODE_INFILTRATION", "COLFILE_TIN", "1"}}},
+        {{"inlet temperature [C]", -100, 100, 0},
+         {{"NODE_INFILTRATION", "CHOICE_VENT", "3"},
+          {"NODE_INFILTRATION", "COLFILE_VENT", "2"},
+          {"NODE_INFILTRATION", "COLFILE_TIN", "0"}}},
+        {{"convective gains [W]", -1e9L, 1e9L, 4},
+         {{"NODE_IGain", "CHOICE", "2"},
+          {"NODE_IGain", "COLFILE", "4", 0},
+          {"NODE_IGain", "COLFILE", "1", 1},
+          {"NODE_IGain", "COLFILE", "2", 2}}},
+        {{"operating hours [h]", 0, 1, 0},
+         {{"NODE_IGain", "CHOICE", "2"},
+          {"NODE_IGain", "COLFILE", "1", 0},
+          {"NODE_IGain", "COLFILE", "1", 1},
+          {"NODE_IGain", "COLFILE", "0", 2}}},
+        {{"moisture gains [kg/h]", 0, 100000, 4},
+         {{"NODE_Humid", "CHOICE", "3"}, {"NODE_Humid", "COLFILE", "4"}}},
+    };
+    const std::string name = extFile.filename().string();
+    for (const Case &cs : cases) {
+        const Expected &c = cs.expected;
+        SCOPED_TRACE(c.quantity);
+        messages.ClearMessages();
+        ui.Boxes.clear();
+        const kv::RunReport report = Run(cs.edits);
+        EXPECT_EQ(report.Outcome, kv::RunOutcome::ErrorsExist);
+        EXPECT_EQ(report.Driver.HoursDone, 0);
+        // The first data line whose value lies outside the range: the hour column passes its
+        // upper bound at the hour after it, the other columns are out from the first line.
+        const int line = c.column == 0 ? static_cast<int>(std::floor(c.high)) : 0;
+        const std::string value = c.column == 0   ? std::to_string(line + 1)
+                                  : c.column == 3 ? "-5"
+                                                  : "10000000000";
+        const std::string expected = "Value out of range in data-line: " + std::to_string(line) +
+                                     " ! File <" + name + ">, line " +
+                                     std::to_string(HourColumnsHeader + line + 1) + ", column " +
+                                     std::to_string(c.column + 1) + ": " + c.quantity + " = " +
+                                     value + " (range " + kv::FormatGeneral(c.low) + " to " +
+                                     kv::FormatGeneral(c.high) + "). Check external data file.";
+        EXPECT_TRUE(Listed(expected)) << expected;
+    }
+}
+
+// A finding goes with the choice that gave it: the window's shading set back to a constant, the
+// recalculation and the check that follow clear it and the run goes ahead.
+TEST_F(ExtRanges, AFindingGoesWithTheChoiceThatGaveIt) {
+    const kv::RunReport refused = Run({{"TRANS_ELEMENT", "CHO_FS", "3"},
+                                       {"TRANS_ELEMENT", "COLFILE", "0"},
+                                       {"TRANS_ELEMENT", "COLFILE_RE", "1"}});
+    ASSERT_EQ(refused.Outcome, kv::RunOutcome::ErrorsExist);
+    kv::TreeNode *node = tree->GetFirstNode()->Item(0)->Item(0)->Item(0)->Item(0)->Item(0);
+    auto *window = dynamic_cast<TBTWindow *>(NodeElement(node));
+    ASSERT_NE(window, nullptr);
+    window->CHO_FS = 0;
+    window->Calculate(node);
+    TVariantData &variant = *FindVariantData(tree->GetFirstNode()->Item(0));
+    kv::VariantRunTarget target(variant);
+    kv::RunVariantSimulation(target, false);
+    messages.ClearMessages();
+    const kv::RunReport report = kv::RunVariantSimulation(target, true);
+    for (const auto &line : messages.Texts())
+        EXPECT_EQ(line.find("out of range"), std::string::npos) << line;
+    EXPECT_EQ(report.Outcome, kv::RunOutcome::Completed);
+}
+
+// Columns whose values lie in their ranges run as before.
+TEST_F(ExtRanges, ValuesInTheirRangesRun) {
+    const kv::RunReport report = Run({
+        {"NODE_ZONE", "CHK_EXT_H", "1"},
+        {"NODE_ZONE", "COLFILE_H", "1"},
+        {"TRANS_ELEMENT", "CHO_FS", "3"},
+        {"TRANS_ELEMENT", "COLFILE", "2"},
+        {"TRANS_ELEMENT", "COLFILE_RE", "2"},
+        {"Internal_ELEMENT", "LAYER", RangeLayerLine(4, 1)},
+        {"NODE_IGain", "CHOICE", "2"},
+        {"NODE_IGain", "COLFILE", "1", 0},
+        {"NODE_IGain", "COLFILE", "1", 1},
+        {"NODE_IGain", "COLFILE", "2", 2},
+    });
+    for (const auto &line : messages.Texts())
+        EXPECT_EQ(line.find("out of range"), std::string::npos) << line;
+    EXPECT_EQ(report.Outcome, kv::RunOutcome::Completed);
+    EXPECT_EQ(report.Driver.HoursDone, 8760);
+}
+
+} // namespace
