@@ -5,7 +5,6 @@
 
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
-#include <QDir>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -81,8 +80,6 @@ TEST_F(EveryWindowAfterARun, AtItsSmallestSizeEveryWindowHoldsWhatItShowsAndItsB
                 << name;
             const QRect client = sub->contentsRect();
             ForEachView(editor, name, [&](QWidget *page, const std::string &where) {
-                sub->grab().save(QDir::temp().filePath(
-                    QString::fromStdString("smallest_" + where + ".png").replace(' ', '_')));
                 // The climate page is laid out and read at this size by the variant window's
                 // own tests.
                 if (page->objectName() == "ts_Climate")

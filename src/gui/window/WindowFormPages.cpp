@@ -63,6 +63,10 @@ const std::string &LineField(const TDataTTwin &l, int c) {
     return LineField(const_cast<TDataTTwin &>(l), c);
 }
 
+// A chart title is read as rich text: the arrows of the schedule chart's title would open a tag
+// and its runs of spaces that set Fe and Re apart would fall together.
+QString ScheduleTitle(const QString &text) { return text.toHtmlEscaped().replace(' ', "&nbsp;"); }
+
 // Key filters of the numeric fields.
 enum Filter { FilterNone = 0, FilterFloat, FilterSignedFloat, FilterInt, FilterArea };
 
@@ -132,8 +136,8 @@ QChartView *YearChart(const char *name, QWidget *parent) {
     kvgui::KeepHourTicks(x);
     kvgui::KeepRoundTicks(y);
     kvgui::KeepRoundTicks(y2);
-    chart->setTitle(
-        "<<  Fe [-]                       week: 1                       Re [m²K/W]  >>");
+    chart->setTitle(ScheduleTitle(QString::fromUtf8(
+        "<<  Fe [-]                       week: 1                       Re [m²K/W]  >>")));
     kvgui::PlotFillsView(chart);
     SetViewChart(view, chart);
     view->setMinimumHeight(kvgui::ReadableChartHeight);
@@ -598,6 +602,9 @@ void TFormVarBTtrans::BuildShadingPage() {
             cv->addWidget(scrollBarTT);
             split->addWidget(gridBox);
             split->addWidget(chartBox);
+            // Grown, the window gives the chart the larger share: a few lines fill the grid.
+            split->setStretchFactor(0, 1);
+            split->setStretchFactor(1, 2);
             v->addWidget(split);
         }
         panel_extFile = Named(new QWidget(p), "panel_extFile");
@@ -1297,13 +1304,13 @@ void TFormVarBTtrans::ScheduleViewChanged(QChartView *chart, QScrollBar *bar, QA
             top->setTickCount(last - first + 1);
         }
     const char *word = daily->isChecked() ? "day: " : monthly->isChecked() ? "month: " : "week: ";
-    chart->chart()->setTitle(
+    chart->chart()->setTitle(ScheduleTitle(
         yearly->isChecked()
             ? QString::fromUtf8(
                   "<<  Fe [-]                       year                       Re [m²K/W]  >>")
             : QString::fromUtf8("<<  Fe [-]                       ") + word +
                   QString::number(p / s + 1) +
-                  QString::fromUtf8("                       Re [m²K/W]  >>"));
+                  QString::fromUtf8("                       Re [m²K/W]  >>")));
 }
 
 void TFormVarBTtrans::FillYearChart(QChartView *chart, const S_Var_BT_trans &rec) {
