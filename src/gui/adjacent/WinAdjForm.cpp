@@ -187,6 +187,8 @@ TFormWinAdj::TFormWinAdj(TFElementeTree *owner, TADJWindow &element, kv::TreeNod
     kvgui::ScrollWhatItHolds(frame.pages[0], "scroll_General");
     kvgui::ScrollWhatItHolds(frame.pages[1], "scroll_Optical");
     kvgui::ScrollWhatItHolds(frame.pages[2], "scroll_Results");
+    // In a narrow one the shading pages go below the window's values rather than cut them.
+    kvgui::SideBySideWhereTheyFit(frame.pages[0]->findChild<QBoxLayout *>("columns_General"));
     // The window's client area is the smallest size it takes.
     SetMinimumClientSize(QSize(691, 477));
 
@@ -247,6 +249,7 @@ TADJWindow *TFormWinAdj::TreeElement() const {
 void TFormWinAdj::BuildGeneralPage(QWidget *page) {
     auto *outer = new QVBoxLayout(page);
     auto *lay = new QHBoxLayout;
+    lay->setObjectName("columns_General");
     outer->addLayout(lay, 3);
     auto *left = new QFormLayout;
     editName = Edit(page, "editName", 35, 0);
