@@ -5,16 +5,19 @@
 
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTableView>
 #include <QTextEdit>
 #include <algorithm>
 #include <iterator>
 #include <set>
 
 #include "EveryWindowWalk.h"
+#include "gui/results/ResultPage.h"
 
 namespace {
 
@@ -130,6 +133,31 @@ TEST_F(EveryWindowAfterARun, HoursCountAsTheRunAndNoFigureReadsMinusZero) {
             for (const char *name : {"lb_TotStd1", "lb_TotStd2", "lb_TotStd3"})
                 EXPECT_EQ(editor->findChild<QLabel *>(name)->text().toStdString(), "8760") << name;
         }
+    });
+}
+
+TEST_F(EveryWindowAfterARun, ResultTablesShowTheirTitlesAndFirstValuesWhole) {
+    OpenAndRun(Template(1));
+    ForEachWindow([&](TEditorBase *editor) {
+        ForEachView(
+            editor, editor->objectName().toStdString(),
+            [&](QWidget *page, const std::string &where) {
+                for (TResultPage *table : page->findChildren<TResultPage *>()) {
+                    QTableView *view = table->TableView();
+                    if (!view->isVisible())
+                        continue;
+                    const QFontMetrics metrics(view->font());
+                    const QAbstractItemModel *m = view->model();
+                    // The titles and the first day: what a look at the table meets.
+                    for (int r = 0; r < std::min(m->rowCount(), 26); ++r)
+                        for (int c = 0; c < m->columnCount(); ++c) {
+                            const QString text = m->index(r, c).data().toString();
+                            EXPECT_LE(metrics.horizontalAdvance(text) + 6, view->columnWidth(c))
+                                << where << " " << view->objectName().toStdString() << " row " << r
+                                << ": " << text.toStdString();
+                        }
+                }
+            });
     });
 }
 

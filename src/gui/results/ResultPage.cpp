@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFont>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -35,6 +36,11 @@
 #include "core/shell/MainShared.h"
 #include "gui/ChartAxes.h"
 #include "gui/ChartViews.h"
+
+namespace {
+// What a table cell takes beside its text: the margins its item draws the text within.
+constexpr int CellPadding = 8;
+} // namespace
 
 // ---- table model ----
 
@@ -974,9 +980,19 @@ void TResultPage::SetTable(std::shared_ptr<const kv::ResultTable> table) {
         c.slider->setRange(0, std::max(0, rows - 1));
         c.slider->setValue(0);
     }
-    if (Table() && Table()->Columns() > 1) {
-        view_->setColumnWidth(0, 83);
-        view_->setColumnWidth(1, 91);
+    // The columns keep their widths, or widen to show their titles and the values of the first
+    // day whole (a year of rows is too long to measure, and its values are of a kind).
+    const QFontMetrics metrics(view_->font());
+    const int measured = std::min(model_->rowCount(), (Table() ? Table()->TitleRows() : 0) + 24);
+    for (int c = 0; c < model_->columnCount(); ++c) {
+        int width = c == 0 && model_->columnCount() > 1 ? 83
+                    : c == 1                            ? 91
+                             : view_->horizontalHeader()->defaultSectionSize();
+        for (int r = 0; r < measured; ++r)
+            width =
+                std::max(width, metrics.horizontalAdvance(model_->index(r, c).data().toString()) +
+                                    CellPadding);
+        view_->setColumnWidth(c, width);
     }
     onSlider(0);
 }
