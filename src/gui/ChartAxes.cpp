@@ -7,6 +7,8 @@
 #include <QValueAxis>
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <iterator>
 
 namespace kvgui {
 
@@ -23,6 +25,40 @@ double NiceStep(double span, int maxSteps) {
                 return m * power;
         power *= 10;
     }
+}
+
+namespace {
+// The next round step below `step`: 5 -> 2.5 -> 2 -> 1 -> 0.5 ...
+double FinerStep(double step) {
+    const double power = std::pow(10.0, std::floor(std::log10(step) + 1e-9));
+    const double m = step / power;
+    if (m > 4.999)
+        return 2.5 * power;
+    if (m > 2.499)
+        return 2 * power;
+    if (m > 1.999)
+        return power;
+    return 0.5 * power;
+}
+
+// The multiples of `step` within lo .. hi.
+double MultiplesWithin(double lo, double hi, double step) {
+    return std::floor(hi / step + 1e-9) - std::ceil(lo / step - 1e-9) + 1;
+}
+
+// Fewer than three labelled values do not tell an axis' scale: a step too wide for lo .. hi to
+// hold three of its multiples gives way to finer round steps.
+double StepWithThreeValues(double lo, double hi, double step) {
+    if (!(hi > lo) || !std::isfinite(hi - lo))
+        return step;
+    for (int i = 0; i < 64 && MultiplesWithin(lo, hi, step) < 3; ++i)
+        step = FinerStep(step);
+    return step;
+}
+} // namespace
+
+double RoundTickStep(double lo, double hi, int maxSteps) {
+    return StepWithThreeValues(lo, hi, NiceStep(std::abs(hi - lo), maxSteps));
 }
 
 int StepDecimals(double step) {
@@ -53,6 +89,12 @@ NiceScale NiceNumbers(double lo, double hi, int maxSteps) {
         if (std::lround((n.hi - n.lo) / n.step) <= maxSteps)
             break;
     }
+    // A single step would label only the ends.
+    if (std::lround((n.hi - n.lo) / n.step) < 2) {
+        n.step = FinerStep(n.step);
+        n.lo = std::floor(lo / n.step + 1e-9) * n.step;
+        n.hi = std::ceil(hi / n.step - 1e-9) * n.step;
+    }
     // -0 prints as "-0".
     if (n.lo == 0)
         n.lo = 0;
@@ -78,12 +120,12 @@ void SetNiceRange(QValueAxis *axis, double lo, double hi, int maxSteps) {
 }
 
 void SetRangeWithRoundTicks(QValueAxis *axis, double lo, double hi, int maxSteps) {
-    SetTicks(axis, NiceStep(std::abs(hi - lo), maxSteps));
+    SetTicks(axis, RoundTickStep(std::min(lo, hi), std::max(lo, hi), maxSteps));
     axis->setRange(lo, hi);
 }
 
 void SetNiceTicks(QValueAxis *axis, int maxSteps) {
-    SetTicks(axis, NiceStep(axis->max() - axis->min(), maxSteps));
+    SetTicks(axis, RoundTickStep(axis->min(), axis->max(), maxSteps));
 }
 
 double TickStep(const QValueAxis *axis) {
@@ -118,16 +160,43 @@ int StepsOnChart(const QValueAxis *axis, int fallback) {
     return TicksForLength(across ? plot.width() : plot.height(), across ? 60 : 32, fallback);
 }
 
-void KeepRoundTicks(QValueAxis *axis) {
-    if (axis->property("kvRoundTicks").toBool())
+double HourStep(double lo, double hi, int maxSteps) {
+    // Parts of a day, days, weeks, the months of the schedules (730 h) and their multiples.
+    static const double steps[] = {1, 2, 3, 6, 12, 24, 48, 168, 336, 730, 1460, 2190, 4380, 8760};
+    const double span = std::abs(hi - lo);
+    std::size_t i = 0;
+    while (i + 1 < std::size(steps) && span / steps[i] > std::max(1, maxSteps) + 1e-9)
+        ++i;
+    while (i > 0 && MultiplesWithin(std::min(lo, hi), std::max(lo, hi), steps[i]) < 3)
+        --i;
+    return steps[i];
+}
+
+namespace {
+// Ticks that follow every range the axis takes and its length on the chart, once.
+void KeepTicks(QValueAxis *axis, const char *mark, std::function<void()> apply) {
+    if (axis->property(mark).toBool())
         return;
-    axis->setProperty("kvRoundTicks", true);
-    auto apply = [axis] { SetNiceTicks(axis, StepsOnChart(axis, 6)); };
+    axis->setProperty(mark, true);
     QObject::connect(axis, &QValueAxis::rangeChanged, axis, apply);
     // A longer or shorter axis holds more or fewer ticks.
     if (QChart *chart = ChartOf(axis))
         QObject::connect(chart, &QChart::plotAreaChanged, axis, apply);
     apply();
+}
+} // namespace
+
+void KeepHourTicks(QValueAxis *axis) {
+    KeepTicks(axis, "kvHourTicks", [axis] {
+        axis->setTickType(QValueAxis::TicksDynamic);
+        axis->setTickAnchor(0);
+        axis->setTickInterval(HourStep(axis->min(), axis->max(), StepsOnChart(axis, 12)));
+        axis->setLabelFormat("%.0f");
+    });
+}
+
+void KeepRoundTicks(QValueAxis *axis) {
+    KeepTicks(axis, "kvRoundTicks", [axis] { SetNiceTicks(axis, StepsOnChart(axis, 6)); });
 }
 
 void RoundAllAxes(QWidget *root) {
@@ -135,9 +204,9 @@ void RoundAllAxes(QWidget *root) {
         for (QAbstractAxis *a : view->chart()->axes())
             // An axis without labels is a bare scale whose ticks its owner placed, like one
             // its owner marked.
-            if (auto *v = qobject_cast<QValueAxis *>(a); v && !qobject_cast<QCategoryAxis *>(a) &&
-                                                         v->isVisible() && v->labelsVisible() &&
-                                                         !v->property("kvOwnTicks").toBool())
+            if (auto *v = qobject_cast<QValueAxis *>(a);
+                v && !qobject_cast<QCategoryAxis *>(a) && v->isVisible() && v->labelsVisible() &&
+                !v->property("kvOwnTicks").toBool() && !v->property("kvHourTicks").toBool())
                 KeepRoundTicks(v);
 }
 

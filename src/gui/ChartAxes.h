@@ -12,6 +12,10 @@ class QWidget;
 
 namespace kvgui {
 
+// The least height of a chart's view that leaves its plot room for three labels on a value axis
+// beside its title, its time labels and its legend.
+inline constexpr int ReadableChartHeight = 170;
+
 struct NiceScale {
     double lo = 0, hi = 1, step = 1;
     int decimals = 0;
@@ -19,9 +23,12 @@ struct NiceScale {
 
 // The smallest round step that splits `span` into at most `maxSteps` parts.
 double NiceStep(double span, int maxSteps);
+// The round step for ticks on lo .. hi as they stand: at most about `maxSteps` parts, yet fine
+// enough that at least three of its multiples lie within the range.
+double RoundTickStep(double lo, double hi, int maxSteps);
 // The decimals a label needs to show multiples of `step` exactly.
 int StepDecimals(double step);
-// lo .. hi widened to multiples of a round step of at most `maxSteps` parts.
+// lo .. hi widened to multiples of a round step of at most `maxSteps` parts (and at least two).
 NiceScale NiceNumbers(double lo, double hi, int maxSteps = 6);
 
 // An automatically scaled value axis: lo .. hi widened to round ends, a tick at every step.
@@ -39,6 +46,12 @@ int TicksForLength(double pixels, double labelPixels, int fallback);
 // From now on every range the axis takes (a fit, a zoom, a button) gets round ticks, as many as
 // its length on the chart holds.
 void KeepRoundTicks(QValueAxis *axis);
+// The step between the ticks of an axis of hours lo .. hi, of at most about `maxSteps` parts:
+// 1, 2, 3, 6 or 12 hours, a day, two days, a week, two weeks, a month of 730 hours or its
+// multiples; fine enough for three ticks within the range.
+double HourStep(double lo, double hi, int maxSteps);
+// KeepRoundTicks for an axis that counts hours.
+void KeepHourTicks(QValueAxis *axis);
 // Every plain value axis with labels of the charts inside `root` keeps round ticks
 // (KeepRoundTicks); an axis already doing so is left alone, so a window calls this again after it
 // built new axes.

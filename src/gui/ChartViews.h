@@ -1,6 +1,7 @@
 #pragma once
 #include <QApplication>
 #include <QClipboard>
+#include <QGraphicsLayout>
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
 
@@ -24,6 +25,14 @@ inline void ClearChart(QChart *chart) {
 }
 
 namespace kvgui {
+
+// A chart that gives its view's height to its plot: no rounded frame and no margins around the
+// title, the legend and the axes' labels.
+inline void PlotFillsView(QChart *chart) {
+    chart->setMargins(QMargins(4, 0, 4, 0));
+    chart->setBackgroundRoundness(0);
+    chart->layout()->setContentsMargins(0, 0, 0, 0);
+}
 
 // The copy is a picture of the chart as shown.
 inline void CopyChartPicture(QWidget *view) { QApplication::clipboard()->setPixmap(view->grab()); }

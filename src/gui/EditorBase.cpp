@@ -44,8 +44,35 @@ QMdiSubWindow *TEditorBase::SubWindow() const {
     return qobject_cast<QMdiSubWindow *>(parentWidget());
 }
 
+QSize TEditorBase::MinimumOuterSize() const {
+    if (!minimumClient_.isValid())
+        return DefaultMinimumOuterSize;
+    const QMdiSubWindow *sub = SubWindow();
+    return minimumClient_ + (sub ? sub->size() - sub->contentsRect().size() : QSize(0, 0));
+}
+
+void TEditorBase::SetMinimumClientSize(QSize client) {
+    minimumClient_ = client;
+    HoldMinimumSize();
+}
+
+void TEditorBase::HoldMinimumSize() {
+    // The frame holds the size, so that the editor's own minimum stays what its layout needs and
+    // a content too big for the frame shows as such instead of being hidden by a larger minimum.
+    if (QMdiSubWindow *sub = SubWindow())
+        sub->setMinimumSize(MinimumOuterSize());
+}
+
+bool TEditorBase::event(QEvent *event) {
+    const bool done = QWidget::event(event);
+    if (event->type() == QEvent::ParentChange)
+        HoldMinimumSize();
+    return done;
+}
+
 void TEditorBase::showEvent(QShowEvent *event) {
     QWidget::showEvent(event);
+    HoldMinimumSize();
     QMdiSubWindow *sub = SubWindow();
     QMdiArea *area = sub ? sub->mdiArea() : nullptr;
     if (!selectWhenActivated_ || activationHooked_ || !area)

@@ -47,6 +47,11 @@ public:
     TFElementeTree *Owner() const;
     // The MDI frame around the editor, once it has one.
     QMdiSubWindow *SubWindow() const;
+    // The smallest outer size of the editor's frame, title bar and border included. The frame
+    // holds it; what the pages hold must fit inside at that size (a page scrolls rather than
+    // squeeze).
+    static constexpr QSize DefaultMinimumOuterSize{716, 528};
+    QSize MinimumOuterSize() const;
 
     QPushButton *btnUebernehmen = nullptr;
     QPushButton *btnCancel = nullptr;
@@ -86,12 +91,17 @@ protected:
     // main window's area keeps its frame around it.
     void RestoreClientSize();
     bool eventFilter(QObject *watched, QEvent *event) override;
+    bool event(QEvent *event) override;
+    // A window whose smallest size is given for its client area rather than its frame.
+    void SetMinimumClientSize(QSize client);
 
     bool closeWithoutQuestion_ = false;
 
 private:
     void Detach();
+    void HoldMinimumSize();
 
+    QSize minimumClient_;
     QPointer<TFElementeTree> owner_;
     TTreeElement *element_;
     kv::TreeNode *node_;

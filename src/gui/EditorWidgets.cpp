@@ -141,6 +141,19 @@ protected:
 
 } // namespace
 
+QWidget *ScrollWhatItHolds(QWidget *page, const char *name, Scrolls scrolls) {
+    QLayout *held = page->layout();
+    if (!held)
+        return page;
+    // The page's layout, with the controls in it, moves to the widget inside the scroll area
+    // (by way of a widget that lends it a place while the page takes the scroll area's).
+    QWidget lender;
+    lender.setLayout(held);
+    QWidget *inner = ScrolledPage(page, name, scrolls);
+    inner->setLayout(held);
+    return inner;
+}
+
 QWidget *ScrolledPage(QWidget *page, const char *name, Scrolls scrolls) {
     auto *outer = new QVBoxLayout(page);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -212,7 +225,6 @@ EditorPages
 BuildElementEditorFrame(TEditorBase *editor, const QString &title, const char *controlName,
                         const std::vector<std::pair<const char *, const char *>> &pages) {
     editor->setWindowTitle(title);
-    editor->setMinimumSize(716, 528);
     editor->btnCancel->setText("X");
     editor->btnCancel->setToolTip("Close form");
     editor->btnUebernehmen->setToolTip("Accept data");

@@ -58,6 +58,9 @@ QPushButton *Button(QWidget *parent, const char *name, const QString &text);
 // `Height` scrolls only up and down: the page keeps asking for the width of what it holds.
 enum class Scrolls { Both, Height };
 QWidget *ScrolledPage(QWidget *page, const char *name, Scrolls scrolls = Scrolls::Both);
+// A page already laid out gets its scroll area afterwards: what it holds moves into one that
+// fills it. Returns the widget that now holds the page's layout.
+QWidget *ScrollWhatItHolds(QWidget *page, const char *name, Scrolls scrolls = Scrolls::Both);
 // Turns `columns` (a box of the widget a ScrolledPage returned) from left-to-right into
 // top-to-bottom while the page's area is narrower than its columns want, and back.
 void SideBySideWhereTheyFit(QBoxLayout *columns);

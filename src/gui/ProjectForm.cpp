@@ -42,6 +42,7 @@
 #include "core/tree/NodeDescr.h"
 #include "core/tree/Saving.h"
 #include "core/variant/VariantElement.h"
+#include "gui/ChartAxes.h"
 #include "gui/ChartViews.h"
 #include "gui/MainWindow.h"
 #include "gui/TreeWindow.h"
@@ -583,12 +584,13 @@ void TFormProject::ShowCompareChart() {
     auto *x = new QBarCategoryAxis;
     x->append(names);
     auto *y = new QValueAxis;
-    y->setRange(0, top * 1.1);
+    kvgui::SetNiceRange(y, 0, top * 1.1);
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
     series->attachAxis(x);
     series->attachAxis(y);
     SetViewChart(chart_Compare, chart);
+    kvgui::KeepRoundTicks(y);
 }
 
 bool TFormProject::ExportComparison(const QString &path, bool open) {

@@ -79,6 +79,21 @@ TEST(Numbers, FormatGeneralHasNoTrailingZeros) {
     for (const auto &c : cases) EXPECT_EQ(FormatGeneral(c.v), c.text);
 }
 
+TEST(Numbers, FormatFixedShowsNoSignOnAZero) {
+    struct Case {
+        long double v;
+        int decimals;
+        const char *text;
+    };
+    const Case cases[] = {
+        {-0.0L, 1, "0.0"},    {-0.04L, 1, "0.0"},  {-0.0004L, 3, "0.000"},
+        {-0.4L, 0, "0"},      {-0.05L, 1, "-0.1"}, {-0.001L, 3, "-0.001"},
+        {-10.0L, 1, "-10.0"}, {0.04L, 1, "0.0"},   {-100.004L, 2, "-100.00"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(FormatFixed(c.v, c.decimals), c.text) << static_cast<double>(c.v);
+}
+
 TEST(Text, SplitFieldsMergesSeparatorRuns) {
     EXPECT_EQ(SplitFields("  a\t\t b  c "), (STRVECTOR_T{"a", "b", "c"}));
     EXPECT_TRUE(SplitFields(" \t ").empty());

@@ -589,9 +589,11 @@ TEST_F(AdjEditor, ScheduleHelpGripNoticeAndTheDivisionsOfARefresh) {
     // No run yet: the notice shows; the grip restores the default size.
     C<QPushButton>(w, "btnUebernehmen")->click();
     EXPECT_FALSE(C<QLabel>(w, "lb_NoValidData")->isHidden());
-    w->resize(900, 800);
+    QMdiSubWindow *sub = w->SubWindow();
+    sub->resize(900, 800);
     QTest::mouseDClick(C<QLabel>(w, "img_Resizable"), Qt::LeftButton);
-    EXPECT_EQ(w->size(), QSize(700, 490).expandedTo(w->minimumSize()));
+    // The default client area, unless the frame's smallest size leaves a larger one.
+    EXPECT_EQ(w->size(), QSize(700, 490).expandedTo(sub->minimumSize() - sub->size() + w->size()));
 }
 
 // A name typed empty or as nothing but blanks, commas or equals signs (the key filter makes

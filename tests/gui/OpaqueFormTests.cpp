@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QTabBar>
@@ -1021,8 +1022,8 @@ TEST_F(OpaqueEditor, LegendSplitterCompassAndResizeMark) {
     sub->resize(sub->size() - w->size() + QSize(900, 600));
     EXPECT_TRUE(C<QLabel>(w, "lb_Kompas")->isHidden());
     QTest::mouseDClick(C<QLabel>(w, "img_Resizable"), Qt::LeftButton);
-    // The editors' common frame may set a larger least size; the window then takes that.
-    EXPECT_EQ(w->size(), QSize(700, 490).expandedTo(w->minimumSize()));
+    // The editors' common frame may hold a larger least size; the window then takes that.
+    EXPECT_EQ(w->size(), QSize(700, 490).expandedTo(sub->minimumSize() - sub->size() + w->size()));
     EXPECT_EQ(sub->contentsRect().size().width() >= w->width(), true);
     EXPECT_FALSE(C<QLabel>(w, "lb_Kompas")->isHidden());
 }
@@ -1341,6 +1342,33 @@ TEST_F(OpaqueTemplateOne, WindowsTakeTheDirectionAtOkOnly) {
     EXPECT_EQ(Window().ORIENT, 3);
     EXPECT_EQ(Window().DEG_ORIENT, "90");
     EXPECT_TRUE(Tree()->Commands().Modified());
+}
+
+TEST_F(OpaqueEditor, ANarrowWindowPutsTheSunBelowTheShadingTabsWhole) {
+    TFormVarBTopak *w = Open();
+    QMdiSubWindow *frame = w->SubWindow();
+    ASSERT_NE(frame, nullptr);
+    C<QTabWidget>(w, "PageControl")->setCurrentWidget(C<QWidget>(w, "ts_Shading"));
+    auto *tabs = C<QTabWidget>(w, "pc_Shading");
+    auto *sun = C<QWidget>(w, "Panel38");
+    auto *scroll = C<QScrollArea>(w, "scroll_Shading");
+    // Wide, the sun's panel stands beside the tabs; at the smallest size below them, and neither
+    // the page scrolls sideways nor is a tab cut or hidden behind scroll buttons.
+    for (const bool narrow : {false, true}) {
+        SCOPED_TRACE(narrow ? "smallest" : "wide");
+        frame->resize(narrow ? QSize(1, 1) : QSize(1400, 900));
+        for (int i = 0; i < tabs->count(); ++i) {
+            tabs->setCurrentIndex(i);
+            QApplication::processEvents();
+            EXPECT_EQ(sun->mapTo(w, QPoint()).y() > tabs->mapTo(w, QPoint()).y() + 100, narrow);
+            EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
+            QTabBar *bar = tabs->tabBar();
+            for (int t = 0; t < bar->count(); ++t)
+                EXPECT_TRUE(bar->rect().contains(bar->tabRect(t))) << t;
+            EXPECT_LE(sun->mapTo(scroll->viewport(), QPoint(sun->width(), 0)).x(),
+                      scroll->viewport()->width());
+        }
+    }
 }
 
 } // namespace

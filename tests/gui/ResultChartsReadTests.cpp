@@ -2,21 +2,27 @@
 // each view of each editor's results page and of the zone window is shown at the window's own
 // size and at 700 x 490, and the axes are read off the drawn chart: tick labels at round steps
 // (1, 2, 2.5 or 5 times a power of ten, dates at month, week, day or hour starts), no axis text
-// cut short, and a plot that keeps a fair part of its view. Each view is also written to a PNG
-// under the temporary folder for a look by eye.
+// cut short, and a plot that keeps a fair part of its view. Every chart of every window, on
+// every page and view, reads at least three values on each value axis. Each view is also written
+// to a PNG under the temporary folder for a look by eye.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QAreaSeries>
+#include <QCategoryAxis>
 #include <QChartView>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDate>
 #include <QDir>
+#include <QFileInfo>
 #include <QGraphicsTextItem>
 #include <QLabel>
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -30,7 +36,7 @@
 #include <set>
 #include <typeinfo>
 
-#include "MainTestFixture.h"
+#include "EveryWindowWalk.h"
 #include "core/adjacent/AdjWindow.h"
 #include "core/adjacent/AdjacentElement.h"
 #include "core/base/Numbers.h"
@@ -42,12 +48,15 @@
 #include "core/tree/TreeElement.h"
 #include "core/variant/VariantElement.h"
 #include "core/window/WindowElement.h"
+#include "gui/ProjectForm.h"
 #include "gui/adjacent/BTAdjForm.h"
 #include "gui/adjacent/WinAdjForm.h"
 #include "gui/ground/ErdBTForm.h"
 #include "gui/inner/InnenBTForm.h"
 #include "gui/opaque/OpaqueForm.h"
 #include "gui/results/ResultPage.h"
+#include "gui/schedule/HourlyChart.h"
+#include "gui/variant/VariantForm.h"
 #include "gui/window/WindowForm.h"
 #include "gui/zone/ZoneForm.h"
 #include "gui/zoneloads/ZoneLoadEditor.h"
@@ -83,9 +92,20 @@ std::vector<DrawnText> AxisTexts(QChartView *view) {
 
 bool Elided(const QString &t) { return t.contains(QChar(0x2026)) || t.contains("..."); }
 
-bool IsRoundStep(double step) {
+// What an axis counts: plain numbers step by 1, 2, 2.5 or 5 times a power of ten, angles by
+// parts of the compass, hours of the year by parts of a day, days, weeks and months.
+enum class Scale { Numbers, Degrees, Hours };
+
+bool IsRoundStep(double step, Scale scale = Scale::Numbers) {
     if (!(step > 0))
         return false;
+    const std::vector<double> degrees = {15, 30, 45, 90},
+                              hours = {1, 2, 3, 6, 12, 24, 48, 168, 336, 730, 1460, 2190, 4380};
+    for (double s : scale == Scale::Degrees ? degrees
+                    : scale == Scale::Hours ? hours
+                                            : std::vector<double>{})
+        if (std::abs(step - s) < 1e-6)
+            return true;
     const double power = std::pow(10.0, std::floor(std::log10(step) + 1e-9));
     const double m = step / power;
     for (double nice : {1.0, 2.0, 2.5, 5.0, 10.0})
@@ -95,7 +115,7 @@ bool IsRoundStep(double step) {
 }
 
 // Numbers of one axis: evenly spaced by a round step, each a multiple of it.
-std::string RoundNumbersFault(std::vector<double> v) {
+std::string RoundNumbersFault(std::vector<double> v, Scale scale = Scale::Numbers) {
     std::sort(v.begin(), v.end());
     v.erase(std::unique(v.begin(), v.end()), v.end());
     if (v.size() < 2)
@@ -104,7 +124,7 @@ std::string RoundNumbersFault(std::vector<double> v) {
     std::string list;
     for (double x : v)
         list += QString::number(x).toStdString() + " ";
-    if (!IsRoundStep(step))
+    if (!IsRoundStep(step, scale))
         return "step " + std::to_string(step) + " is not round: " + list;
     for (std::size_t i = 1; i < v.size(); ++i)
         if (std::abs(v[i] - v[i - 1] - step) > 1e-6 * std::max(1.0, step))
@@ -147,54 +167,126 @@ std::string RoundDatesFault(const std::vector<QString> &labels) {
     return {};
 }
 
-double Number(const QString &t, bool *ok) {
+double Number(const QString &t, bool *ok, bool *degrees = nullptr) {
     QString s = t;
     s.replace(QChar(0x2212), '-');
+    if (s.endsWith(QChar(0xB0))) {
+        s.chop(1);
+        if (degrees)
+            *degrees = true;
+    }
     return s.toDouble(ok);
 }
 
-struct ResultChartsRead : maintest::MainFixture {
-    void SetUp() override {
-        MainFixture::SetUp();
-        RegisterOpakForm();
-        RegisterWindowForm();
-        RegisterZoneForm();
-        RegisterZoneLoadForms();
-        RegisterInnenBTForm();
-        RegisterErdBTForm();
-        RegisterBTAdjForm();
-        RegisterWinAdjForm();
-        kv::InstallRunEntry();
-        kv::SetRunEntryHook(
-            [](kv::TreeNode *variant, bool run) { CallRunVariantSimulation(variant, run); });
-    }
-    void TearDown() override {
-        for (const char *name : {OpakEditorClass, WindowEditorClass, "TForm_Zone", "TForm_Humid",
-                                 "TForm_IGain", "TForm_WB", "TForm_Luftw", InnenBTEditorClass,
-                                 ErdBTEditorClass, BTadjEditorClass, ADJWindowEditorClass})
-            kv::RegisterEditorFactory(name, {});
-        kv::SetRunEntryHook({});
-        kv::UninstallRunEntry();
-        SetRunVariantSimulationHook(nullptr);
-        MainFixture::TearDown();
-    }
-    static void Flush() {
-        QApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+struct ResultChartsRead : windowwalk::EveryWindow {
+    using EveryWindow::OpenAndRun;
+    void OpenAndRun(int n) { EveryWindow::OpenAndRun(Template(n)); }
+
+    // The texts drawn around the plot of a chart, by side: the numbers of its value axes and the
+    // texts under it (dates, names); what is cut short is kept apart.
+    struct AxisReading {
+        QRectF Plot;
+        std::vector<double> Left, Right, Bottom, Top;
+        std::set<Qt::Alignment::Int> InDegrees;
+        std::vector<std::pair<qreal, QString>> BottomTexts;
+        std::vector<QString> Cut;
+    };
+    static AxisReading ReadAxes(QChartView *view) {
+        AxisReading r;
+        QChart *chart = view->chart();
+        r.Plot = chart->mapToScene(chart->plotArea()).boundingRect();
+        std::set<QString> titles;
+        for (QAbstractAxis *a : chart->axes())
+            titles.insert(a->titleText().simplified());
+        for (const DrawnText &t : AxisTexts(view)) {
+            if (Elided(t.Text)) {
+                r.Cut.push_back(t.Text);
+                continue;
+            }
+            if (titles.count(t.Text.simplified()))
+                continue;
+            bool ok = false, degrees = false;
+            const double v = Number(t.Text, &ok, &degrees);
+            Qt::Alignment side;
+            if (t.Rect.top() >= r.Plot.bottom() - 2) {
+                side = Qt::AlignBottom;
+                if (ok)
+                    r.Bottom.push_back(v);
+                else
+                    r.BottomTexts.push_back({t.Rect.center().x(), t.Text});
+            } else if (ok && t.Rect.right() <= r.Plot.left() + 2) {
+                side = Qt::AlignLeft;
+                r.Left.push_back(v);
+            } else if (ok && t.Rect.left() >= r.Plot.right() - 2) {
+                side = Qt::AlignRight;
+                r.Right.push_back(v);
+            } else if (ok && t.Rect.bottom() <= r.Plot.top() + 2) {
+                side = Qt::AlignTop;
+                r.Top.push_back(v);
+            }
+            if (ok && degrees)
+                r.InDegrees.insert(side.toInt());
+        }
+        return r;
     }
 
-    void OpenAndRun(int n) {
-        // A copy: the template opened next may ask to save this one first, and the box's default
-        // answer is Yes.
-        const QString name = QString("template%1.kvd").arg(n);
-        const QString file = dir.filePath(name);
-        ASSERT_TRUE(QFile::copy(QDir(KV_SOURCE_DIR).filePath("Templates/" + name), file));
-        ASSERT_TRUE(form->OpenProjectFile(file));
-        kv::TreeNode *variant = Tree()->Tree().GetFirstNode()->Item(0);
-        Tree()->SelectNode(variant);
-        Click("btn_StartSim");
-        ASSERT_EQ(FindVariantData(variant)->VarData.ResultsValid, 1);
-        ui.Clear();
+    // The faults of the value axes of a chart: each with labels reads at least three values of
+    // its range, evenly at a round step.
+    static std::vector<std::string> ValueAxisFaults(QChartView *view, const AxisReading &r,
+                                                    const std::string &name) {
+        std::vector<std::string> faults;
+        // The schedule charts count hours of the year along the bottom.
+        const bool hours = qobject_cast<THourlyChart *>(view->parentWidget()) ||
+                           view->objectName() == "chartTT" || view->objectName() == "chartExtFe";
+        for (QAbstractAxis *a : view->chart()->axes()) {
+            if (!qobject_cast<QValueAxis *>(a) || qobject_cast<QCategoryAxis *>(a) ||
+                !a->isVisible() || !a->labelsVisible())
+                continue;
+            const Qt::Alignment side = a->alignment();
+            const std::vector<double> &values = side == Qt::AlignLeft    ? r.Left
+                                                : side == Qt::AlignRight ? r.Right
+                                                : side == Qt::AlignTop   ? r.Top
+                                                                         : r.Bottom;
+            const std::string axis = name + " axis \"" + a->titleText().toStdString() + "\"";
+            if (std::set<double>(values.begin(), values.end()).size() < 3)
+                faults.push_back(axis + ": " + std::to_string(values.size()) + " labelled values");
+            const Scale scale = r.InDegrees.count(side.toInt())    ? Scale::Degrees
+                                : hours && side == Qt::AlignBottom ? Scale::Hours
+                                                                   : Scale::Numbers;
+            if (const std::string f = RoundNumbersFault(values, scale); !f.empty())
+                faults.push_back(axis + ": " + f);
+        }
+        return faults;
+    }
+
+    // A curve that leaves its value axis' range within the time shown is cut off: each shown
+    // series stays inside the range of the axis it is drawn on.
+    static std::vector<std::string> CutCurveFaults(QChartView *view, const std::string &name) {
+        std::vector<std::string> faults;
+        for (QAbstractSeries *a : view->chart()->series()) {
+            if (!a->isVisible() || a->name() == "ScrollBar")
+                continue;
+            QXYSeries *line = qobject_cast<QXYSeries *>(a);
+            if (auto *area = qobject_cast<QAreaSeries *>(a))
+                line = area->upperSeries();
+            const QValueAxis *x = nullptr, *y = nullptr;
+            for (QAbstractAxis *axis : a->attachedAxes())
+                if (auto *v = qobject_cast<QValueAxis *>(axis))
+                    (axis->orientation() == Qt::Horizontal ? x : y) = v;
+            if (!line || !x || !y || qobject_cast<const QCategoryAxis *>(y) || !y->isVisible())
+                continue;
+            const double tolerance = 1e-6 * (y->max() - y->min());
+            int cut = 0;
+            for (const QPointF &p : line->points())
+                if (p.x() >= x->min() && p.x() <= x->max() &&
+                    (p.y() < y->min() - tolerance || p.y() > y->max() + tolerance))
+                    ++cut;
+            if (cut > 0)
+                faults.push_back(name + " \"" + a->name().toStdString() +
+                                 "\": " + std::to_string(cut) + " points outside " +
+                                 std::to_string(y->min()) + " .. " + std::to_string(y->max()));
+        }
+        return faults;
     }
 
     // Every fault of the visible charts inside `page`, named by `where`.
@@ -210,42 +302,20 @@ struct ResultChartsRead : maintest::MainFixture {
                 labelled = labelled || (a->isVisible() && a->labelsVisible());
             if (!labelled)
                 continue;
-            const QRectF plot = chart->mapToScene(chart->plotArea()).boundingRect();
+            const AxisReading r = ReadAxes(view);
+            const QRectF plot = r.Plot;
             if (plot.width() < 0.4 * view->width() || plot.height() < 0.3 * view->height())
                 faults.push_back(name + ": plot " + std::to_string(int(plot.width())) + " x " +
                                  std::to_string(int(plot.height())) + " in a view of " +
                                  std::to_string(view->width()) + " x " +
                                  std::to_string(view->height()));
-            std::set<QString> titles;
-            for (QAbstractAxis *a : chart->axes()) {
-                titles.insert(a->titleText().simplified());
-                // A value axis says what it holds; month letters and names need no title.
+            // A value axis says what it holds; month letters and names need no title.
+            for (QAbstractAxis *a : chart->axes())
                 if (a->isVisible() && a->labelsVisible() && qobject_cast<QValueAxis *>(a) &&
                     a->titleText().trimmed().isEmpty())
                     faults.push_back(name + ": an axis without title");
-            }
-            std::vector<double> left, right, bottomNumbers;
-            std::vector<std::pair<qreal, QString>> bottomTexts;
-            for (const DrawnText &t : AxisTexts(view)) {
-                if (Elided(t.Text)) {
-                    faults.push_back(name + ": cut text \"" + t.Text.toStdString() + "\"");
-                    continue;
-                }
-                if (titles.count(t.Text.simplified()))
-                    continue;
-                bool ok = false;
-                const double v = Number(t.Text, &ok);
-                if (t.Rect.top() >= plot.bottom() - 2) {
-                    if (ok)
-                        bottomNumbers.push_back(v);
-                    else
-                        bottomTexts.push_back({t.Rect.center().x(), t.Text});
-                } else if (ok && t.Rect.right() <= plot.left() + 2) {
-                    left.push_back(v);
-                } else if (ok && t.Rect.left() >= plot.right() - 2) {
-                    right.push_back(v);
-                }
-            }
+            for (const QString &t : r.Cut)
+                faults.push_back(name + ": cut text \"" + t.toStdString() + "\"");
             // Lines told apart by colour alone must differ in it; a time cursor reads its time,
             // not a stray value.
             std::map<QRgb, QString> colours;
@@ -266,16 +336,15 @@ struct ResultChartsRead : maintest::MainFixture {
                     faults.push_back(name + ": \"" + at->second.toStdString() + "\" and \"" +
                                      line->name().toStdString() + "\" share a colour");
             }
-            for (const auto &[side, values] :
-                 {std::pair{"left", &left}, {"right", &right}, {"bottom", &bottomNumbers}})
-                if (const std::string f = RoundNumbersFault(*values); !f.empty())
-                    faults.push_back(name + " " + side + " axis: " + f);
+            for (const std::string &f : ValueAxisFaults(view, r, name))
+                faults.push_back(f);
             // A bar chart's categories are names, not times.
+            std::vector<std::pair<qreal, QString>> bottomTexts = r.BottomTexts;
             std::sort(bottomTexts.begin(), bottomTexts.end());
             std::vector<QString> inOrder;
             for (const auto &xt : bottomTexts)
                 inOrder.push_back(xt.second);
-            if (bottomNumbers.empty() && !inOrder.empty() && inOrder[0].contains('/'))
+            if (r.Bottom.empty() && !inOrder.empty() && inOrder[0].contains('/'))
                 if (const std::string f = RoundDatesFault(inOrder); !f.empty())
                     faults.push_back(name + " time axis: " + f);
         }
@@ -362,6 +431,85 @@ struct ResultChartsRead : maintest::MainFixture {
         return faults;
     }
 };
+
+// Every chart of every window after a run, by the window's editor class. A chart listed here
+// that the walk never finds on screen fails as well: a chart moved behind another switch is not
+// left out unseen.
+const struct {
+    const char *Window;
+    std::vector<std::string> Charts;
+} EveryChart[] = {
+    {"TFormProject", {"chart_Compare"}},
+    {"TFormVariant", {"transGraphT", "transGraphQ", "chart_UserData", "Chart_Balance"}},
+    {"TForm_Zone", {"transGraph", "chart_QhQc", "chart_DIN4108", "chart_DIN16798", "chartTStd"}},
+    {"TFormVarBTopak", {"transGraph", "chart_SolPos", "chart_TP", "chart_tempTP"}},
+    {"TFormVarBTtrans",
+     {"transGraph", "transGraphS", "chart_opticalProp", "chart_SolPos", "chartTT"}},
+    {"TFormWinAdj", {"chart_opticalProp", "chart_Qmon"}},
+    {"TForm_ErdBT", {"transGraph", "chart_BCTemp"}},
+    {"TForm_InnenBT", {"transGraph"}},
+    {"TFormBTAdj", {"transGraph"}},
+    {"TForm_Luftw", {"transGraph", "chartTT"}},
+    {"TForm_IGain", {"transGraph"}},
+    {"TForm_WB", {"transGraph"}},
+};
+
+// Choices that bring a window's other charts on screen: {window, list, item}.
+const struct {
+    const char *Window, *List;
+    int Item;
+} ChartChoices[] = {
+    {"TFormVarBTtrans", "combo_Shading", 2}, // the shading schedule
+};
+
+TEST_F(ResultChartsRead, EveryValueAxisOfEveryWindowReadsThreeRoundValuesAndHoldsItsCurves) {
+    std::set<std::string> walked, seen;
+    for (const QString &project :
+         {Template(1), Template(3), QString(KV_TEST_DATA) + "/variant/everykind.kvd"}) {
+        OpenAndRun(project);
+        ForEachWindow([&](TEditorBase *editor) {
+            const std::string name = editor->objectName().toStdString();
+            if (!walked.insert(QFileInfo(project).fileName().toStdString() + name).second)
+                return;
+            for (const auto &c : ChartChoices)
+                if (name == c.Window)
+                    editor->findChild<QComboBox *>(c.List)->setCurrentIndex(c.Item);
+            // At the window's smallest size and on a large screen.
+            for (const QSize size : {QSize(716, 528), QSize(1920, 1080)}) {
+                editor->SubWindow()->resize(size);
+                Flush();
+                const QSize shown = editor->SubWindow()->size();
+                const std::string where = QFileInfo(project).baseName().toStdString() + " " + name +
+                                          " at " + std::to_string(shown.width()) + "x" +
+                                          std::to_string(shown.height());
+                ForEachView(editor, where, [&](QWidget *page, const std::string &at) {
+                    const auto views = page->findChildren<QChartView *>();
+                    if (!views.isEmpty())
+                        editor->SubWindow()->grab().save(QDir::temp().filePath(
+                            QString::fromStdString("walk_" + at + ".png").replace(' ', '_')));
+                    // The climate page's charts are read at its sizes by the variant window's
+                    // own tests.
+                    if (page->objectName() == "ts_Climate")
+                        return;
+                    for (QChartView *v : views) {
+                        if (!v->isVisible())
+                            continue;
+                        seen.insert(name + " " + v->objectName().toStdString());
+                        const std::string chart = at + " " + v->objectName().toStdString();
+                        for (const std::string &f : ValueAxisFaults(v, ReadAxes(v), chart))
+                            ADD_FAILURE() << f;
+                        for (const std::string &f : CutCurveFaults(v, chart))
+                            ADD_FAILURE() << f;
+                    }
+                });
+            }
+        });
+    }
+    for (const auto &w : EveryChart)
+        for (const std::string &chart : w.Charts)
+            EXPECT_TRUE(seen.count(std::string(w.Window) + " " + chart))
+                << w.Window << " " << chart << " never shown";
+}
 
 TEST_F(ResultChartsRead, EveryResultChartHasRoundTicksWholeLabelsAndRoomToPlot) {
     // Template 1 holds the DIN 4108-2 evaluation, template 3 every element kind.

@@ -1727,11 +1727,13 @@ TEST_F(VariantWindow, ViewButtonsTabsLegendFramesAndGrip) {
     EXPECT_EQ(topEdge(6, 1), silver);
     EXPECT_NE(topEdge(6, 5), silver);
 
-    // The grip: a double click gives the window its client area of 700 x 490 pixels.
-    w->SubWindow()->resize(1000, 800);
+    // The grip: a double click gives the window its client area of 700 x 490 pixels, or the
+    // larger one its frame's smallest size leaves.
+    QMdiSubWindow *sub = w->SubWindow();
+    sub->resize(1000, 800);
     ASSERT_NE(w->size(), QSize(700, 490));
     QTest::mouseDClick(C<QWidget>("img_Resizable"), Qt::LeftButton);
-    EXPECT_EQ(w->size(), QSize(700, 490));
+    EXPECT_EQ(w->size(), QSize(700, 490).expandedTo(sub->minimumSize() - sub->size() + w->size()));
 }
 
 } // namespace

@@ -14,6 +14,9 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -551,6 +554,36 @@ TEST_F(WinAdjEditor, EachShadingGeometryPageShowsItsPictureOverItsEdits) {
         EXPECT_EQ(tab->findChildren<QLineEdit *>().size(), 3);
     }
     EXPECT_NE(kvgui::NamedPicture("WinAdj/img_Fh"), kvgui::NamedPicture("WinAdj/img_Fo"));
+}
+
+TEST_F(WinAdjEditor, ANarrowWindowPutsTheShadingPagesBelowTheValuesWhole) {
+    TFormWinAdj *w = Open();
+    QMdiSubWindow *frame = w->SubWindow();
+    ASSERT_NE(frame, nullptr);
+    auto *scroll = C<QScrollArea>(w, "scroll_General");
+    auto *shading = C<QTabWidget>(w, "PageControl_Verschattung");
+    auto *name = C<QLineEdit>(w, "editName");
+    const auto whole = [&](QWidget *c) {
+        const QRect r(c->mapTo(scroll->viewport(), QPoint()), c->size());
+        return r.left() >= 0 && r.right() < scroll->viewport()->width();
+    };
+    // Wide, the shading pages stand beside the values; at the smallest size below them, and
+    // neither the page scrolls sideways nor a tab or an edit of them is cut.
+    for (const bool narrow : {false, true}) {
+        SCOPED_TRACE(narrow ? "smallest" : "wide");
+        frame->resize(narrow ? QSize(1, 1) : QSize(1400, 900));
+        for (int i = 0; i < shading->count(); ++i) {
+            shading->setCurrentIndex(i);
+            QApplication::processEvents();
+            EXPECT_EQ(shading->mapTo(w, QPoint()).y() > name->mapTo(w, QPoint()).y() + 100, narrow);
+            EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
+            QTabBar *bar = shading->tabBar();
+            for (int t = 0; t < bar->count(); ++t)
+                EXPECT_TRUE(bar->rect().contains(bar->tabRect(t))) << t;
+            for (QLineEdit *e : shading->currentWidget()->findChildren<QLineEdit *>())
+                EXPECT_TRUE(!e->isVisible() || whole(e)) << e->objectName().toStdString();
+        }
+    }
 }
 
 } // namespace

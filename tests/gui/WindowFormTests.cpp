@@ -19,6 +19,7 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
+#include <QTextDocument>
 #include <QTimer>
 #include <QToolButton>
 #include <QtCharts/QChart>
@@ -1197,13 +1198,26 @@ TEST_F(WindowEditor, FsiSumSideCaptionsStandardsAndThePeriodAxis) {
     ASSERT_NE(top, nullptr);
     EXPECT_FALSE(top->isLineVisible());
     auto *bar = C<QScrollBar>("scrollBarTT");
-    const std::tuple<const char *, int, int, int> views[] = {
-        {"Weekly", 2 * 168, 3, 4}, {"Daily", 24 * 40, 41, 42}, {"Monthly", 730 * 5, 6, 7}};
-    for (const auto &[item, position, first, last] : views) {
+    const std::tuple<const char *, int, int, int, const char *> views[] = {
+        {"Weekly", 2 * 168, 3, 4, "week: 3"},
+        {"Daily", 24 * 40, 41, 42, "day: 41"},
+        {"Monthly", 730 * 5, 6, 7, "month: 6"},
+        {"Yearly", 0, 1, 2, "year"}};
+    for (const auto &[item, position, first, last, period] : views) {
         Trigger(item);
         bar->setValue(position);
-        EXPECT_DOUBLE_EQ(top->min(), first) << item;
-        EXPECT_DOUBLE_EQ(top->max(), last) << item;
+        if (std::string(item) != "Yearly") {
+            EXPECT_DOUBLE_EQ(top->min(), first) << item;
+            EXPECT_DOUBLE_EQ(top->max(), last) << item;
+        }
+        // The title reads as written, arrows and spacing whole, as the chart draws it.
+        QTextDocument title;
+        title.setHtml(C<QChartView>("chartTT")->chart()->title());
+        EXPECT_EQ(title.toPlainText().replace(QChar(0xA0), ' '),
+                  QString::fromUtf8("<<  Fe [-]                       %1                       "
+                                    "Re [m²K/W]  >>")
+                      .arg(period))
+            << item;
     }
 }
 

@@ -673,9 +673,13 @@ TEST_F(ZoneWindow, ResultViewsTheirRefusalsAndTheEvaluations) {
     legendButton->click();
     EXPECT_TRUE(legend->isHidden());
     // The resize picture gives the window its usual size back.
-    w->resize(1100, 900);
+    QMdiSubWindow *sub = w->SubWindow();
+    sub->resize(1100, 900);
     QTest::mouseDClick(C<QWidget>(w, "img_Resizable"), Qt::LeftButton);
-    EXPECT_EQ(w->size(), QSize(700, 490).expandedTo(w->minimumSizeHint()));
+    // The default client area, unless the frame's smallest size leaves a larger one.
+    EXPECT_EQ(w->size(), QSize(700, 490)
+                             .expandedTo(w->minimumSizeHint())
+                             .expandedTo(sub->minimumSize() - sub->size() + w->size()));
     kv::UninstallRunEntry();
     SetRunVariantSimulationHook(nullptr);
 }
@@ -864,6 +868,22 @@ TEST_F(ZoneWindow, SimplifiedModelAndComfortSettingsTakeTheirHeights) {
     link->click();
     EXPECT_EQ(link->text(), ">>> Simplified Model DIN 4108-2 (2013)");
     EXPECT_EQ(chart->height(), panel->height() - 147);
+    // At the smallest size the model's panel takes nothing from the chart: the page scrolls.
+    const auto settle = [] { Flush(); };
+    w->SubWindow()->resize(1, 1);
+    settle();
+    auto *scroll = C<QScrollArea>(w, "scroll_Results");
+    const int closed = chart->height();
+    EXPECT_FALSE(scroll->verticalScrollBar()->isVisible());
+    link->click();
+    settle();
+    EXPECT_GE(chart->height(), closed);
+    EXPECT_EQ(chart->height(), panel->height() - model->height() - 147);
+    EXPECT_TRUE(scroll->verticalScrollBar()->isVisible());
+    link->click();
+    settle();
+    EXPECT_EQ(chart->height(), closed);
+    EXPECT_FALSE(scroll->verticalScrollBar()->isVisible());
     // Without a zone type the model closes and the chart takes the full height.
     link->click();
     Zone().ZoneData.ZONE_TYPE = 0;

@@ -244,7 +244,10 @@ TEST_F(ZoneLoadWindows, ResultViewButtons) {
     // A double click on the resize picture gives the window its first size.
     Sub(w)->resize(1100, 900);
     QTest::mouseDClick(C<QLabel>(w, "img_Resizable"), Qt::LeftButton);
-    EXPECT_EQ(w->size(), QSize(700, 490).expandedTo(w->minimumSizeHint()));
+    // The default client area, unless the frame's smallest size leaves a larger one.
+    EXPECT_EQ(w->size(), QSize(700, 490)
+                             .expandedTo(w->minimumSizeHint())
+                             .expandedTo(Sub(w)->minimumSize() - Sub(w)->size() + w->size()));
 }
 
 TEST_F(ZoneLoadWindows, InsertTableTakesValuesOnlyFromItsOwnKind) {

@@ -127,7 +127,11 @@ std::string FormatFixed(Real value, int decimals) {
     CLocaleScope scope;
     char buf[128];
     std::snprintf(buf, sizeof buf, "%.*Lf", decimals < 0 ? 0 : decimals, value);
-    return buf;
+    std::string s = buf;
+    // A value that rounds to zero from below (or a negative zero) reads "0.0", not "-0.0".
+    if (s[0] == '-' && s.find_first_of("123456789") == std::string::npos)
+        s.erase(0, 1);
+    return s;
 }
 
 Real RoundSignificant(Real value, int digits) {

@@ -19,7 +19,7 @@ bool IsInt(std::string_view text);
 // The general number format: up to `digits` significant digits, no trailing zeros,
 // scientific form ("1.5E-7", "2E20") only where the plain form would need it.
 std::string FormatGeneral(Real value, int digits = 15);
-// Fixed number of decimals ("%.*f"), locale-free.
+// Fixed number of decimals ("%.*f"), locale-free; a value that shows only zeros has no sign.
 std::string FormatFixed(Real value, int decimals);
 
 // Rounds to `digits` significant digits (the evaluator hands back values rounded to 15).

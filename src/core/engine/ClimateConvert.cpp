@@ -14,13 +14,7 @@ namespace {
 
 constexpr int MonthStart[13] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334, 365};
 
-std::string Fixed(Real v, int decimals) {
-    std::string s = FormatFixed(v, decimals);
-    // A value that rounds to zero from below would read "-0.0".
-    if (s[0] == '-' && s.find_first_not_of("-0.") == std::string::npos)
-        s.erase(0, 1);
-    return s;
-}
+std::string Fixed(Real v, int decimals) { return FormatFixed(v, decimals); }
 
 std::string Whole(Real v) { return std::to_string(std::llround(v)); }
 

@@ -1,4 +1,5 @@
 #include "core/zone/ZoneEvaluation.h"
+#include "core/base/Numbers.h"
 #include "core/results/ResultTable.h"
 #include "core/zone/ZoneRecord.h"
 
@@ -267,11 +268,7 @@ bool ComfortPercent(Real hours, Real periodWorkHours, Real &percent) {
 }
 
 namespace {
-std::string Fixed(Real v, int decimals) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*Lf", decimals, v);
-    return buf;
-}
+std::string Fixed(Real v, int decimals) { return kv::FormatFixed(v, decimals); }
 } // namespace
 
 MonthlySummaryGrid MonthlySummaryTexts(const ZoneMonthly &s, bool heatingOn, bool coolingOn) {

@@ -16,11 +16,7 @@ constexpr int Grey = RgbColour(96, 96, 96);
 constexpr int LightGrey = RgbColour(214, 214, 214);
 constexpr int White = RgbColour(255, 255, 255);
 
-std::string Fixed(Real v, int decimals) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*Lf", decimals, v);
-    return buf;
-}
+std::string Fixed(Real v, int decimals) { return kv::FormatFixed(v, decimals); }
 
 void Show(ZoneFormState &s, std::initializer_list<const char *> names, bool visible) {
     for (const char *n : names)
@@ -407,8 +403,9 @@ ZoneFormState GeneralSummary(const ZoneSummaryInput &in) {
 
     for (const char *n : {"lb_TotNutzStd1", "lb_TotNutzStd2", "lb_TotNutzStd3"})
         s.Text[n] = std::to_string(in.OperatingHourCount);
+    // The run's hour counter stands one above the hours it stepped through.
     for (const char *n : {"lb_TotStd1", "lb_TotStd2", "lb_TotStd3"})
-        s.Text[n] = std::to_string(in.HourCount);
+        s.Text[n] = std::to_string(std::max(0, in.HourCount - 1));
     if (in.OperatingHourCount == 0) {
         Show(s, {"lb_WorkingTimes1", "lb_WorkingTimes2", "lb_WorkingTimes3"}, true);
         s.Text["lb_WorkingTimes2"] =

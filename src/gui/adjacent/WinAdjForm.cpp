@@ -55,6 +55,7 @@
 #include "core/window/WindowLibrary.h"
 #include "core/zone/ZoneElement.h"
 #include "core/zone/ZoneEngine.h"
+#include "gui/ChartAxes.h"
 #include "gui/ChartViews.h"
 #include "gui/DocumentViewer.h"
 #include "gui/EditorWidgets.h"
@@ -183,6 +184,14 @@ TFormWinAdj::TFormWinAdj(TFElementeTree *owner, TADJWindow &element, kv::TreeNod
     BuildGeneralPage(frame.pages[0]);
     BuildOpticalPage(frame.pages[1]);
     BuildResultPage(frame.pages[2]);
+    // In a low window the pages scroll rather than press their controls together.
+    kvgui::ScrollWhatItHolds(frame.pages[0], "scroll_General");
+    kvgui::ScrollWhatItHolds(frame.pages[1], "scroll_Optical");
+    kvgui::ScrollWhatItHolds(frame.pages[2], "scroll_Results");
+    // In a narrow one the shading pages go below the window's values rather than cut them.
+    kvgui::SideBySideWhereTheyFit(frame.pages[0]->findChild<QBoxLayout *>("columns_General"));
+    // The window's client area is the smallest size it takes.
+    SetMinimumClientSize(QSize(691, 477));
 
     auto *bottom = new QHBoxLayout;
     btn_Help = Button(frame.content, "btn_Help", "?");
@@ -241,6 +250,7 @@ TADJWindow *TFormWinAdj::TreeElement() const {
 void TFormWinAdj::BuildGeneralPage(QWidget *page) {
     auto *outer = new QVBoxLayout(page);
     auto *lay = new QHBoxLayout;
+    lay->setObjectName("columns_General");
     outer->addLayout(lay, 3);
     auto *left = new QFormLayout;
     editName = Edit(page, "editName", 35, 0);
@@ -1070,9 +1080,11 @@ void TFormWinAdj::ShowMonthlyResults(const TADJWindow &e, int steps) {
         {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"});
     auto *kwh = new QValueAxis;
     kwh->setTitleText("[kWh]");
-    kwh->setRange(static_cast<double>(low), static_cast<double>(high > low ? high : low + 1));
+    kvgui::SetNiceRange(kwh, static_cast<double>(low),
+                        static_cast<double>(high > low ? high : low + 1));
     chart->addAxis(months, Qt::AlignLeft);
     chart->addAxis(kwh, Qt::AlignBottom);
+    kvgui::KeepRoundTicks(kwh);
     bars->attachAxis(months);
     bars->attachAxis(kwh);
     // The mean month of the heat handed to zone 2.

@@ -542,6 +542,8 @@ QWidget *TForm_Luftw::BuildInfiltrationPage() {
     auto *memoGrid = new QPlainTextEdit(page);
     memoGrid->setObjectName("memoGrid");
     memoGrid->setVisible(false);
+    // In a low window the page scrolls rather than press the table and its chart together.
+    kvgui::ScrollWhatItHolds(page, "scroll_Inf");
     return page;
 }
 
@@ -685,6 +687,8 @@ QWidget *TForm_Luftw::BuildVentilationPage() {
     }
     lay->addWidget(tt, 1);
     lay->addStretch(0);
+    // In a low window the page scrolls rather than press the table and its chart together.
+    kvgui::ScrollWhatItHolds(page, "scroll_Vent");
     return page;
 }
 
@@ -699,14 +703,19 @@ QWidget *TForm_Luftw::BuildResultPage() {
                               "----------------- Ventilation -------------- |",
                               page);
     groups->setObjectName("lb_ColumnGroups");
-    top->addWidget(groups);
     top->addStretch(1);
+    lay->addLayout(top);
+    // The column groups and the legend's button have a line of their own over the table, whole
+    // in the narrowest window.
+    auto *overTable = new QHBoxLayout;
+    overTable->addWidget(groups);
+    overTable->addStretch(1);
     chk_Legende = new QPushButton("?", page);
     chk_Legende->setObjectName("chk_Legende");
     chk_Legende->setToolTip("Show / hide legend");
     chk_Legende->setFixedWidth(24);
-    top->addWidget(chk_Legende);
-    lay->addLayout(top);
+    overTable->addWidget(chk_Legende);
+    lay->addLayout(overTable);
 
     auto *body = new QHBoxLayout;
     resultPage = new TResultPage("transGrid", "scrollBarTime", page);

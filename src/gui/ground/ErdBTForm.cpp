@@ -473,6 +473,10 @@ void TForm_ErdBT::BuildLayerPage(QWidget *page) {
     sectionView = new TLayerSectionView(page);
     lower->addWidget(sectionView);
     lay->addLayout(lower, 1);
+    // In a low window the page scrolls rather than press the grid and the drawing together; in
+    // a narrow one the drawing goes below the values.
+    kvgui::ScrollWhatItHolds(page, "scroll_Layer");
+    kvgui::SideBySideWhereTheyFit(lower);
     connect(gridSchichten, &TLayerGrid::LayersChanged, this, [this] { RefreshSectionView(); });
 }
 
@@ -942,6 +946,7 @@ void TForm_ErdBT::ShowBoundaryValues(const S_Var_BT_ErdBT &r) {
     }
     chart_BCTemp->SetSteps(0, te);
     chart_BCTemp->SetSteps(1, tb);
+    chart_BCTemp->FitLeftRange();
 }
 
 bool TForm_ErdBT::TakesLayerMaterial() const { return PageControl1->currentIndex() == 1; }

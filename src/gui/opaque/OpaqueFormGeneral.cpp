@@ -51,7 +51,12 @@ const QStringList SlopeItems = {"30°", "45°", "60°", "90° (vertical)", "Othe
 void TFormVarBTopak::BuildGeneralPage(QWidget *page) {
     auto *grid = new QGridLayout(page);
     auto *form = new QFormLayout;
-    grid->addLayout(form, 0, 0);
+    // A field too wide for its row beside the long captions goes below its caption.
+    form->setRowWrapPolicy(QFormLayout::WrapLongRows);
+    // The inputs and the related windows side by side, or the windows below in a narrow window.
+    auto *columns = new QHBoxLayout;
+    columns->addLayout(form);
+    grid->addLayout(columns, 0, 0, 1, 2);
     editBTName = Edit(page, "editBTName", 60);
     editBTName->setToolTip(" Element name (displayed in the project tree)  ");
     editComm = Edit(page, "editComm", 60);
@@ -316,7 +321,7 @@ void TFormVarBTopak::BuildGeneralPage(QWidget *page) {
     sl->addWidget(panel_win);
     sl->addWidget(lb_ElementArea);
     sl->addStretch(1);
-    grid->addLayout(windows, 0, 1);
+    columns->addLayout(windows);
     auto *pickers = new QHBoxLayout;
     pickers->addWidget(btn_Info_hc);
     pickers->addWidget(panel_Info_hc);
@@ -324,6 +329,8 @@ void TFormVarBTopak::BuildGeneralPage(QWidget *page) {
     pickers->addWidget(panel_slope);
     pickers->addStretch(1);
     grid->addLayout(pickers, 1, 0, 1, 2);
+    kvgui::ScrollWhatItHolds(page, "scroll_General");
+    kvgui::SideBySideWhereTheyFit(columns);
 
     auto changed = [this] {
         if (!bBusy)

@@ -140,6 +140,10 @@ void TFormVarBTopak::BuildLayerPage(QWidget *page) {
     sectionView = new TLayerSectionView(page);
     lower->addWidget(sectionView);
     lay->addLayout(lower, 1);
+    // In a low window the page scrolls rather than press the grid and the drawing together; in
+    // a narrow one the drawing goes below the values.
+    kvgui::ScrollWhatItHolds(page, "scroll_Layer");
+    kvgui::SideBySideWhereTheyFit(lower);
 
     connect(gridSchichten, &TLayerGrid::DataChanged, this, [this] { DataChanged(); });
     connect(gridSchichten, &TLayerGrid::LayersChanged, this, [this] { UpdateSectionalView(); });

@@ -597,6 +597,8 @@ void TFormVarBTopak::BuildGlaserPage(QWidget *page) {
         });
     for (QPushButton *b : {bt_Glaser1, bt_Glaser2, bt_Glaser3, bt_Glaser4, bt_Glaser5, bt_Glaser6})
         connect(b, &QPushButton::clicked, this, [this, b] { ViewButtonClick(b); });
+    // In a low window the page scrolls rather than press its inputs and charts together.
+    kvgui::ScrollWhatItHolds(page, "scroll_Glaser");
 }
 
 void TFormVarBTopak::CopyChartPicture(QChartView *view) {

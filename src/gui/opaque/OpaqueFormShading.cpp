@@ -131,6 +131,8 @@ void TFormVarBTopak::BuildShadingPage(QWidget *page) {
     auto *left = new QVBoxLayout;
     pc_Shading = new QTabWidget(page);
     pc_Shading->setObjectName("pc_Shading");
+    // Every tab whole: a narrow window scrolls the page rather than the tabs.
+    pc_Shading->setUsesScrollButtons(false);
     left->addWidget(pc_Shading, 1);
     lay->addLayout(left, 1);
 
@@ -386,6 +388,10 @@ void TFormVarBTopak::BuildShadingPage(QWidget *page) {
             if (!bBusy)
                 ShowSunGeometry();
         });
+    // In a low window the page scrolls rather than press the sun's panel together; in a narrow
+    // one the sun's panel goes below the shading's tabs.
+    kvgui::ScrollWhatItHolds(page, "scroll_Shading");
+    kvgui::SideBySideWhereTheyFit(lay);
 }
 
 void TFormVarBTopak::ShadingRules() {

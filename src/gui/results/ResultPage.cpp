@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFont>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -35,6 +36,11 @@
 #include "core/shell/MainShared.h"
 #include "gui/ChartAxes.h"
 #include "gui/ChartViews.h"
+
+namespace {
+// What a table cell takes beside its text: the margins its item draws the text within.
+constexpr int CellPadding = 8;
+} // namespace
 
 // ---- table model ----
 
@@ -126,11 +132,12 @@ TResultChart::TResultChart(const QString &objectName, const QString &yTitle, QWi
         a->setLabelsColor(Qt::gray);
         a->setTitleBrush(Qt::gray);
     }
-    // The number of ticks follows the axes' lengths.
+    // The number of ticks follows the axes' lengths, finer again when an axis grows.
     connect(chart, &QChart::plotAreaChanged, this, [this] {
         ApplyTimeTicks();
         for (QValueAxis *axis : {axisY_, axisR_})
-            if (kvgui::TickStep(axis) * (ValueSteps() + 0.5) < axis->max() - axis->min())
+            if (kvgui::RoundTickStep(axis->min(), axis->max(), ValueSteps()) !=
+                kvgui::TickStep(axis))
                 kvgui::SetNiceTicks(axis, ValueSteps());
     });
     chart->addAxis(axisX_, Qt::AlignBottom);
@@ -552,8 +559,9 @@ void TResultChart::MoveAxisEnd(Side side, bool upperEnd, bool up) {
         axis->setMax(up ? hi + a : hi - a);
     else
         axis->setMin(up ? lo + a : lo - a);
-    // The ticks keep their step while it still reads; a much wider range takes a wider one.
-    if ((axis->max() - axis->min()) / a > 2 * ValueSteps())
+    // The ticks keep their step while it still reads; a much wider range takes a wider one, a
+    // range too short for three ticks a finer one.
+    if (const double steps = (axis->max() - axis->min()) / a; steps > 2 * ValueSteps() || steps < 2)
         kvgui::SetNiceTicks(axis, ValueSteps());
     if (std::isfinite(cursor_))
         SetCursor(cursor_);
@@ -949,6 +957,8 @@ TResultPage::TResultPage(const QString &tableName, const QString &sliderName, QW
     connect(slider_, &QScrollBar::valueChanged, this, &TResultPage::onSlider);
     value_ = new QLabel(this);
     value_->setObjectName(sliderName + "_Value");
+    // A narrow window shows the values of the row on more lines, not cut at its edge.
+    value_->setWordWrap(true);
 
     auto *lay = new QVBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
@@ -970,9 +980,19 @@ void TResultPage::SetTable(std::shared_ptr<const kv::ResultTable> table) {
         c.slider->setRange(0, std::max(0, rows - 1));
         c.slider->setValue(0);
     }
-    if (Table() && Table()->Columns() > 1) {
-        view_->setColumnWidth(0, 83);
-        view_->setColumnWidth(1, 91);
+    // The columns keep their widths, or widen to show their titles and the values of the first
+    // day whole (a year of rows is too long to measure, and its values are of a kind).
+    const QFontMetrics metrics(view_->font());
+    const int measured = std::min(model_->rowCount(), (Table() ? Table()->TitleRows() : 0) + 24);
+    for (int c = 0; c < model_->columnCount(); ++c) {
+        int width = c == 0 && model_->columnCount() > 1 ? 83
+                    : c == 1                            ? 91
+                             : view_->horizontalHeader()->defaultSectionSize();
+        for (int r = 0; r < measured; ++r)
+            width =
+                std::max(width, metrics.horizontalAdvance(model_->index(r, c).data().toString()) +
+                                    CellPadding);
+        view_->setColumnWidth(c, width);
     }
     onSlider(0);
 }
@@ -985,6 +1005,8 @@ TResultChart *TResultPage::AddChart(const QString &objectName, const QString &yT
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setSpacing(1);
     auto *c = new TResultChart(objectName, yTitle, cell);
+    // A page too low for its charts scrolls rather than squeeze their axes to a label or two.
+    c->setMinimumHeight(kvgui::ReadableChartHeight);
     grid->addWidget(c, 0, 1);
     grid->setColumnStretch(1, 1);
     grid->setRowStretch(0, 1);
@@ -1191,8 +1213,11 @@ void TResultPage::onSlider(int row) {
     QStringList parts;
     for (int c = 0; c < t->Columns(); ++c) {
         const QString title = QString::fromStdString(t->Cell(0, c));
-        parts << (c < t->LabelColumns() ? QString::fromStdString(t->Cell(tr, c)).trimmed()
-                                        : title + " = " + QString::fromStdString(t->Cell(tr, c)));
+        QString part = c < t->LabelColumns()
+                           ? QString::fromStdString(t->Cell(tr, c)).trimmed()
+                           : title + " = " + QString::fromStdString(t->Cell(tr, c)).trimmed();
+        // A name and its value stay on one line.
+        parts << part.replace(' ', QChar::Nbsp);
     }
     value_->setText(parts.join("   "));
     const qreal x = static_cast<qreal>(t->X(row));

@@ -8,20 +8,28 @@
 #include <QChartView>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QMenu>
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <QValueAxis>
+#include <algorithm>
+#include <limits>
 
 #include "core/base/Calendar.h"
+#include "gui/ChartAxes.h"
+#include "gui/ChartViews.h"
 
 THourlyChart::THourlyChart(const QString &chartName, const QString &scrollName, TitleFunction title,
                            QWidget *parent)
     : QWidget(parent), title_(std::move(title)) {
     chart_ = new QChart;
     chart_->legend()->setAlignment(Qt::AlignBottom);
+    kvgui::PlotFillsView(chart_);
     view_ = new QChartView(chart_, this);
+    // Low enough for a page to hold it, high enough for three labels on its value axes.
+    view_->setMinimumHeight(kvgui::ReadableChartHeight);
     view_->setObjectName(chartName);
     view_->setContextMenuPolicy(Qt::CustomContextMenu);
     x_ = new QValueAxis;
@@ -32,6 +40,13 @@ THourlyChart::THourlyChart(const QString &chartName, const QString &scrollName, 
     chart_->addAxis(x_, Qt::AlignBottom);
     chart_->addAxis(xTop_, Qt::AlignTop);
     chart_->addAxis(left_, Qt::AlignLeft);
+    kvgui::KeepHourTicks(x_);
+    kvgui::KeepRoundTicks(left_);
+    // The period in view is the title's number; the period axis above carries no labels of its
+    // own, which would only repeat it at both ends.
+    xTop_->setLabelsVisible(false);
+    xTop_->setLineVisible(false);
+    xTop_->setGridLineVisible(false);
     bar_ = new QScrollBar(Qt::Horizontal, this);
     bar_->setObjectName(scrollName);
     popup_ = new QMenu(this);
@@ -70,17 +85,23 @@ int THourlyChart::AddSeries(const QString &title, bool area, bool rightAxis) {
         s = a;
     }
     chart_->addSeries(s);
+    // A series without a name draws but takes no place in the legend.
+    if (title.isEmpty())
+        for (QLegendMarker *m : chart_->legend()->markers(s))
+            m->setVisible(false);
     s->attachAxis(x_);
     if (rightAxis) {
         if (!right_) {
             right_ = new QValueAxis;
             chart_->addAxis(right_, Qt::AlignRight);
+            kvgui::KeepRoundTicks(right_);
         }
         s->attachAxis(right_);
     } else {
         s->attachAxis(left_);
     }
     lines_.push_back(line);
+    onRight_.push_back(rightAxis);
     return static_cast<int>(lines_.size()) - 1;
 }
 
@@ -108,6 +129,19 @@ int THourlyChart::PointCount(int series) const {
 void THourlyChart::SetLeftRange(Real minimum, Real maximum) {
     left_->setRange(static_cast<qreal>(minimum), static_cast<qreal>(maximum));
 }
+void THourlyChart::FitLeftRange() {
+    qreal lo = std::numeric_limits<qreal>::max(), hi = std::numeric_limits<qreal>::lowest();
+    for (std::size_t i = 0; i < lines_.size(); ++i)
+        if (!onRight_[i])
+            for (const QPointF &p : lines_[i]->points()) {
+                lo = std::min(lo, p.y());
+                hi = std::max(hi, p.y());
+            }
+    if (lo > hi)
+        lo = 0, hi = 1;
+    kvgui::SetNiceRange(left_, lo, hi, kvgui::StepsOnChart(left_, 6));
+}
+
 void THourlyChart::SetRightRange(Real minimum, Real maximum) {
     if (right_)
         right_->setRange(static_cast<qreal>(minimum), static_cast<qreal>(maximum));

@@ -34,6 +34,8 @@ public:
                   const std::vector<Real> *plus = nullptr);
     int PointCount(int series) const;
     void SetLeftRange(Real minimum, Real maximum);
+    // The left axis from the least to the largest value of its series, widened to round ends.
+    void FitLeftRange();
     void SetRightRange(Real minimum, Real maximum);
     Real LeftMax() const;
     Real RightMin() const;
@@ -71,6 +73,7 @@ private:
     QMenu *popup_;
     QValueAxis *x_, *xTop_, *left_, *right_ = nullptr;
     std::vector<QLineSeries *> lines_;
+    std::vector<bool> onRight_;
     std::vector<QAction *> spans_;
     TitleFunction title_;
     int span_ = 168;

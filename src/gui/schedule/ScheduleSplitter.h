@@ -8,8 +8,8 @@
 
 namespace kvgui {
 
-// A schedule grid with its heading strip above its chart, split by `name`: neither part is
-// dragged below 61 pixels.
+// A schedule grid with its heading strip above its chart, split by `name`: the grid is not
+// dragged below 61 pixels, the chart not below the height that keeps its axes read.
 inline QSplitter *ScheduleSplitter(const char *name, QWidget *parent, TScheduleGrid *grid,
                                    QWidget *chart) {
     auto *top = new QWidget(parent);
@@ -27,8 +27,6 @@ inline QSplitter *ScheduleSplitter(const char *name, QWidget *parent, TScheduleG
     splitter->addWidget(chart);
     splitter->setStretchFactor(0, 1);
     splitter->setStretchFactor(1, 1);
-    if (auto *c = qobject_cast<THourlyChart *>(chart))
-        c->View()->setMinimumHeight(61);
     return splitter;
 }
 

@@ -42,6 +42,7 @@
 #include "core/variant/ResultInputs.h"
 #include "core/variant/VariantPeriod.h"
 #include "core/variant/VariantWindowState.h"
+#include "gui/ChartAxes.h"
 #include "gui/DocumentViewer.h"
 #include "gui/EditorWidgets.h"
 #include "gui/FormLook.h"
@@ -79,7 +80,6 @@ TFormVariant::TFormVariant(TFElementeTree *owner, TVariantData &element, kv::Tre
     : TEditorBase(owner, element, node, "TFormVariant", parent) {
     ++OpenVariantWindows;
     setWindowTitle("Variant");
-    setMinimumSize(700, 490);
 
     btnCancel->setText("X");
     btnCancel->setToolTip("Close form");
@@ -739,13 +739,9 @@ void TFormVariant::DrawProgress(const VariantProgress &p) {
     perfTe_->replace(perfTePoints_);
     perfTz_->replace(perfTzPoints_);
     // Round steps over the temperatures so far, some 30 pixels apart, the ends on whole steps.
-    const double ticks = std::max(2.0, chart_Performance->chart()->plotArea().height() / 30);
-    const double step = NiceStep((perfHi_ - perfLo_ + 2) / ticks);
-    perfY_->setRange(std::floor((perfLo_ - 1) / step) * step,
-                     std::ceil((perfHi_ + 1) / step) * step);
-    perfY_->setTickType(QValueAxis::TicksDynamic);
-    perfY_->setTickAnchor(0);
-    perfY_->setTickInterval(step);
+    const int ticks =
+        std::max(2, static_cast<int>(chart_Performance->chart()->plotArea().height() / 30));
+    kvgui::SetNiceRange(perfY_, perfLo_ - 1, perfHi_ + 1, ticks);
 }
 
 void TFormVariant::PlacePerformanceGraph() {

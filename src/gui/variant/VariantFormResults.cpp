@@ -26,6 +26,7 @@
 #include "core/variant/ElementResults.h"
 #include "core/variant/VariantWindowState.h"
 #include "core/variant/ZoneResults.h"
+#include "gui/EditorWidgets.h"
 #include "gui/FormLook.h"
 #include "gui/results/ResultPage.h"
 #include "gui/variant/VariantFormParts.h"
@@ -201,7 +202,8 @@ QWidget *TFormVariant::BuildResultsPage() {
     lay->addWidget(collectPage, 1);
     auto *collect = new QWidget(page);
     collect->setObjectName("panel_Collect");
-    auto *cl = new QHBoxLayout(collect);
+    // The four choices two by two and the legend under them: whole in the narrowest window.
+    auto *cl = new QGridLayout(collect);
     rb_TQ_Zone = new QRadioButton("Zone temp. / energy demand ", collect);
     rb_TQ_Zone->setObjectName("rb_TQ_Zone");
     rb_Tsi = new QRadioButton("Inside surface temperatures ", collect);
@@ -213,7 +215,7 @@ QWidget *TFormVariant::BuildResultsPage() {
     rb_TQ_Zone->setChecked(true);
     int q = 0;
     for (QRadioButton *rb : {rb_TQ_Zone, rb_Tsi, rb_Tse, rb_Itrans}) {
-        cl->addWidget(rb);
+        cl->addWidget(rb, q / 2, q % 2);
         connect(rb, &QRadioButton::toggled, this, [this, q](bool on) {
             if (on)
                 FillElementResults(q);
@@ -224,7 +226,9 @@ QWidget *TFormVariant::BuildResultsPage() {
                           "Legend:   Te    : ambient air temperature   Tz    : zone air "
                           "temperature\n               Qz    : zone heating (+) and cooling (-) "
                           "demand   Qtot  : total heating and cooling demand of all zones");
-    cl->addWidget(panel_Legende, 1);
+    panel_Legende->setWordWrap(true);
+    cl->addWidget(panel_Legende, 2, 0, 1, 3);
+    cl->setColumnStretch(2, 1);
     // The gauge shows while an element quantity is chosen, when the legend is hidden.
     panel_CollectElement = new QWidget(collect);
     panel_CollectElement->setObjectName("panel_CollectElement");
@@ -236,7 +240,7 @@ QWidget *TFormVariant::BuildResultsPage() {
     gauge_CollectElement->setFixedWidth(120);
     gaugeRow->addWidget(gauge_CollectElement);
     panel_CollectElement->hide();
-    cl->addWidget(panel_CollectElement);
+    cl->addWidget(panel_CollectElement, 0, 2, 2, 1, Qt::AlignLeft | Qt::AlignVCenter);
     for (QRadioButton *rb : {rb_TQ_Zone, rb_Tsi, rb_Tse, rb_Itrans})
         connect(rb, &QRadioButton::toggled, this,
                 [this] { panel_Legende->setVisible(rb_TQ_Zone->isChecked()); });
@@ -309,6 +313,8 @@ QWidget *TFormVariant::BuildResultsPage() {
             [this] { SetAddZoneSeries(transGraphQ, combo_addQz, false); });
     connect(transGraphT->SeriesAction(6), &QAction::toggled, combo_addTz, &QWidget::setVisible);
     connect(transGraphQ->SeriesAction(6), &QAction::toggled, combo_addQz, &QWidget::setVisible);
+    // In a low window the page scrolls rather than press its two charts to a label or two.
+    kvgui::ScrollWhatItHolds(page, "scroll_Results");
     return page;
 }
 

@@ -92,7 +92,6 @@ TFormVarBTtrans::TFormVarBTtrans(TFElementeTree *owner, TBTWindow &element, kv::
                                  QWidget *parent)
     : TEditorBase(owner, element, node, WindowEditorClass, parent) {
     setWindowTitle("Window");
-    setMinimumSize(716 - 16, 528 - 38);
     btnCancel->setText("X");
     btnCancel->setToolTip("Close form");
     btnCancel->setStyleSheet("color: rgb(44, 123, 188);");
@@ -543,8 +542,13 @@ void TFormVarBTtrans::SetClientSize() {
     for (int i = 0; i < PageControl->count(); ++i)
         pages = std::max(pages, PageControl->widget(i)->minimumSizeHint().height());
     int shading = pages;
-    if (auto *scroll = ts_Shading->findChild<QScrollArea *>("scroll_Shading"))
-        shading = std::max(shading, scroll->widget()->minimumSizeHint().height());
+    if (auto *scroll = ts_Shading->findChild<QScrollArea *>("scroll_Shading")) {
+        // Lines that wrap take the height they need at the page's width.
+        const QWidget *content = scroll->widget();
+        shading = std::max(shading, content->hasHeightForWidth()
+                                        ? content->heightForWidth(scroll->viewport()->width())
+                                        : content->minimumSizeHint().height());
+    }
     const QSize client =
         QSize(700, 490).expandedTo(minimumSizeHint() + QSize(0, shading - pages));
     if (QMdiSubWindow *sub = SubWindow())

@@ -63,6 +63,10 @@ const std::string &LineField(const TDataTTwin &l, int c) {
     return LineField(const_cast<TDataTTwin &>(l), c);
 }
 
+// A chart title is read as rich text: the arrows of the schedule chart's title would open a tag
+// and its runs of spaces that set Fe and Re apart would fall together.
+QString ScheduleTitle(const QString &text) { return text.toHtmlEscaped().replace(' ', "&nbsp;"); }
+
 // Key filters of the numeric fields.
 enum Filter { FilterNone = 0, FilterFloat, FilterSignedFloat, FilterInt, FilterArea };
 
@@ -104,8 +108,6 @@ QChartView *YearChart(const char *name, QWidget *parent) {
     chart->addSeries(re);
     auto *x = new QValueAxis;
     x->setRange(0, 169);
-    x->setTickInterval(24);
-    x->setLabelFormat("%.0f");
     auto *y = new QValueAxis;
     y->setRange(0, 1.1);
     y->setLabelFormat("%.1f");
@@ -128,11 +130,17 @@ QChartView *YearChart(const char *name, QWidget *parent) {
     periods->setLabelFormat("%.0f");
     periods->setLineVisible(false);
     periods->setGridLineVisible(false);
+    // The title names the period in view; labels at the axis' ends would only repeat it.
+    periods->setLabelsVisible(false);
     chart->addAxis(periods, Qt::AlignTop);
-    chart->setTitle(
-        "<<  Fe [-]                       week: 1                       Re [m²K/W]  >>");
+    kvgui::KeepHourTicks(x);
+    kvgui::KeepRoundTicks(y);
+    kvgui::KeepRoundTicks(y2);
+    chart->setTitle(ScheduleTitle(QString::fromUtf8(
+        "<<  Fe [-]                       week: 1                       Re [m²K/W]  >>")));
+    kvgui::PlotFillsView(chart);
     SetViewChart(view, chart);
-    view->setMinimumHeight(120);
+    view->setMinimumHeight(kvgui::ReadableChartHeight);
     return view;
 }
 
@@ -484,6 +492,8 @@ void TFormVarBTtrans::BuildGeneralPage() {
             [this] { comboRahmenGruppeChange(combo_Auswahl); });
     connect(chk_UserOptik, &QCheckBox::clicked, this,
             [this] { comboRahmenGruppeChange(chk_UserOptik); });
+    // In a low window the page scrolls rather than lay the frame's fields over the chart.
+    kvgui::ScrollWhatItHolds(p, "scroll_General");
 }
 
 // ---------------------------------------------------------------- shading page
@@ -592,6 +602,9 @@ void TFormVarBTtrans::BuildShadingPage() {
             cv->addWidget(scrollBarTT);
             split->addWidget(gridBox);
             split->addWidget(chartBox);
+            // Grown, the window gives the chart the larger share: a few lines fill the grid.
+            split->setStretchFactor(0, 1);
+            split->setStretchFactor(1, 2);
             v->addWidget(split);
         }
         panel_extFile = Named(new QWidget(p), "panel_extFile");
@@ -835,6 +848,8 @@ void TFormVarBTtrans::BuildShadingPage() {
         int col = 0, row = 1;
         auto label = [&](const char *name) {
             auto *l = Named(new QLabel(box), name);
+            // Five columns of figures fit a narrow window on two lines rather than cut.
+            l->setWordWrap(true);
             g->addWidget(l, row, col);
             if (++col == 5)
                 col = 0, ++row;
@@ -878,10 +893,18 @@ void TFormVarBTtrans::BuildShadingPage() {
             dir->setName("window");
             auto *hor = new QLineSeries;
             hor->setName("horizon");
+            // Angles read in degrees: the azimuth by the quarters of the compass, the altitude
+            // by a third of the right angle.
             auto *x = new QValueAxis;
             x->setRange(0, 360);
             auto *y = new QValueAxis;
             y->setRange(0, 90);
+            for (auto [axis, step] : {std::pair{x, 90.0}, {y, 30.0}}) {
+                axis->setTickType(QValueAxis::TicksDynamic);
+                axis->setTickAnchor(0);
+                axis->setTickInterval(step);
+                axis->setLabelFormat(QString::fromUtf8("%.0f°"));
+            }
             chart->addAxis(x, Qt::AlignBottom);
             chart->addAxis(y, Qt::AlignLeft);
             for (QAbstractSeries *s : std::initializer_list<QAbstractSeries *>{sun, dir, hor}) {
@@ -892,6 +915,9 @@ void TFormVarBTtrans::BuildShadingPage() {
             // The names of the three marks need no room of their own beside the small chart.
             chart->legend()->hide();
             chart->setMargins(QMargins(2, 2, 2, 2));
+            // Localised labels keep the degree sign of their format; the numbers stay plain.
+            chart->setLocalizeNumbers(true);
+            chart->setLocale(QLocale::c());
             SetViewChart(chart_SolPos, chart);
         }
         chart_SolPos->setMinimumHeight(160);
@@ -1278,13 +1304,13 @@ void TFormVarBTtrans::ScheduleViewChanged(QChartView *chart, QScrollBar *bar, QA
             top->setTickCount(last - first + 1);
         }
     const char *word = daily->isChecked() ? "day: " : monthly->isChecked() ? "month: " : "week: ";
-    chart->chart()->setTitle(
+    chart->chart()->setTitle(ScheduleTitle(
         yearly->isChecked()
             ? QString::fromUtf8(
                   "<<  Fe [-]                       year                       Re [m²K/W]  >>")
             : QString::fromUtf8("<<  Fe [-]                       ") + word +
                   QString::number(p / s + 1) +
-                  QString::fromUtf8("                       Re [m²K/W]  >>"));
+                  QString::fromUtf8("                       Re [m²K/W]  >>")));
 }
 
 void TFormVarBTtrans::FillYearChart(QChartView *chart, const S_Var_BT_trans &rec) {

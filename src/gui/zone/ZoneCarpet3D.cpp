@@ -7,6 +7,7 @@
 #include <cmath>
 #include <numeric>
 
+#include "core/base/Numbers.h"
 #include "gui/FormLook.h"
 
 namespace {
@@ -18,7 +19,7 @@ constexpr int LeftRoom = 40;
 QString Tick(double v, double step) {
     const int decimals =
         step >= 1 ? 0 : std::min(6, static_cast<int>(std::ceil(-std::log10(step))));
-    return QString::number(v, 'f', decimals);
+    return QString::fromStdString(kv::FormatFixed(v, decimals));
 }
 } // namespace
 

@@ -613,6 +613,8 @@ void TForm_Zone::BuildControls(QWidget *general, QWidget *heatCool, QWidget *com
         if (QWidget *w = W<QWidget>(field))
             w->setToolTip("Double-click: slider");
     BuildResultsPage(results, nullptr);
+    // A view that needs more height than a low window gives scrolls rather than squeezes.
+    kvgui::ScrollWhatItHolds(results, "scroll_Results", kvgui::Scrolls::Height);
     BuildGeneralSummary(general);
 }
 

@@ -82,8 +82,8 @@ void TForm_Zone::FillMonthlySummary(const TData_Zone &zone, const std::vector<Zo
                     Q(cells[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)])));
     W<QLabel>("lb_QhYear")->setText(Q(cells[14][4]));
     W<QLabel>("lb_QcYear")->setText(Q(cells[14][5]));
-    W<QLabel>("Q_hmax")->setText(QString::number(static_cast<double>(monthly.PeakHeat), 'f', 1));
-    W<QLabel>("Q_cmax")->setText(QString::number(static_cast<double>(monthly.PeakCool), 'f', 1));
+    W<QLabel>("Q_hmax")->setText(Q(kv::FormatFixed(static_cast<double>(monthly.PeakHeat), 1)));
+    W<QLabel>("Q_cmax")->setText(Q(kv::FormatFixed(static_cast<double>(monthly.PeakCool), 1)));
     // Bars: heating up, cooling down, one pair per month in calendar order.
     QChart *chart = chart_QhQc->chart();
     ClearChart(chart);
@@ -285,13 +285,13 @@ void TForm_Zone::OnDinSlider(int r) {
     PlaceDinCursorTimes();
     const double top = static_cast<double>(t.Value(r, 4));
     const double ref = static_cast<double>(dinReference_);
-    W<QLabel>("lb_TRef")->setText("T-Ref = " + QString::number(ref, 'f', 1) + " °C");
-    W<QLabel>("lb_Top")->setText("Top = " + QString::number(top, 'f', 1) + " °C");
+    W<QLabel>("lb_TRef")->setText("T-Ref = " + Q(kv::FormatFixed(ref, 1)) + " °C");
+    W<QLabel>("lb_Top")->setText("Top = " + Q(kv::FormatFixed(top, 1)) + " °C");
     TData_Zone *zone = AsZone(NodeElement(Node()));
     const bool opDefined = zone && zone->ZoneData.UsageMark == 1;
     W<QLabel>("lb_chart_OTH")
         ->setText(top > ref && opDefined && r >= 2 && t.Row(r).WT == 1
-                      ? "OTH = " + QString::number(top - ref, 'f', 1) + " Kh"
+                      ? "OTH = " + Q(kv::FormatFixed(top - ref, 1)) + " Kh"
                       : QString("OTH ---"));
     if (W<QCheckBox>("chk_Comfort")->isChecked()) {
         W<QLabel>("lb_PMV_SWS")->setText("PMV = " + Q(t.Cell(row, 5)));
@@ -300,9 +300,8 @@ void TForm_Zone::OnDinSlider(int r) {
                 Q(t.Cell(row, 5)).trimmed().toDouble());
     }
     if (QValueAxis *bottom = Axis(chart_DIN4108, Qt::AlignBottom))
-        bottom->setTitleText(
-            "TIME   (loop = " + QString::number(static_cast<double>(t.SimulationHour(r)), 'f', 2) +
-            ")");
+        bottom->setTitleText("TIME   (loop = " +
+                             Q(kv::FormatFixed(static_cast<double>(t.SimulationHour(r)), 2)) + ")");
     kv::Shared().lb_Loop = std::to_string(r);
 }
 
@@ -355,11 +354,11 @@ void TForm_Zone::OnFrequencySlider(int r) {
     };
     double tz = 0, top = 0, te = 0;
     if (ok && w > 0 && r < w && valueAt(0, r, tz) && valueAt(1, r, top)) {
-        Series(chartTStd, 0)->setName("Tz : " + QString::number(tz, 'f', 2) + " °C");
-        Series(chartTStd, 1)->setName("Top : " + QString::number(top, 'f', 2) + " °C");
-        W<QLabel>("lb_UeberTop")->setText("Top = " + QString::number(top, 'f', 2) + " °C");
+        Series(chartTStd, 0)->setName("Tz : " + Q(kv::FormatFixed(tz, 2)) + " °C");
+        Series(chartTStd, 1)->setName("Top : " + Q(kv::FormatFixed(top, 2)) + " °C");
+        W<QLabel>("lb_UeberTop")->setText("Top = " + Q(kv::FormatFixed(top, 2)) + " °C");
         W<QLabel>("lb_UeberTStd")->setText(QString::number(r) + " [h]");
-        W<QLabel>("lb_PercentageTStd")->setText(QString::number(r * 100.0 / w, 'f', 1) + " [%]");
+        W<QLabel>("lb_PercentageTStd")->setText(Q(kv::FormatFixed(r * 100.0 / w, 1)) + " [%]");
     } else {
         Series(chartTStd, 0)->setName("Tz : ???");
         Series(chartTStd, 1)->setName("Top : ??? °C");
@@ -367,5 +366,5 @@ void TForm_Zone::OnFrequencySlider(int r) {
             W<QLabel>(n)->setText("???");
     }
     if (valueAt(2, r, te))
-        Series(chartTStd, 2)->setName("Te : " + QString::number(te, 'f', 2) + " °C");
+        Series(chartTStd, 2)->setName("Te : " + Q(kv::FormatFixed(te, 2)) + " °C");
 }

@@ -27,6 +27,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScatterSeries>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -54,6 +55,8 @@ namespace {
 
 // The simplified model's panel, uncovered between the chart and the settings.
 constexpr int DinProofHeight = 110;
+// The least height of the overheating chart above the simplified model: its axis titles whole.
+constexpr int DinChartHeight = 210;
 
 QWidget *Panel(QWidget *parent, const char *name) {
     auto *w = new QWidget(parent);
@@ -710,10 +713,18 @@ void TForm_Zone::BuildResultsPage(QWidget *results, QFormLayout * /*settings*/) 
     verdict->addWidget(new QLabel("*) passive cooling: add 0.02, 0.04 or 0.06 to S6", proof));
     pg->addLayout(verdict, 5, 0, 1, 8);
     proof->hide();
-    connect(simple, &QPushButton::clicked, this, [this, simple] {
+    connect(simple, &QPushButton::clicked, this, [this, simple, d4108] {
         const bool open = simple->text().startsWith(">>>");
         simple->setText(open ? "<<< Simplified Model DIN 4108-2 (2013)"
                              : ">>> Simplified Model DIN 4108-2 (2013)");
+        // The model's panel is not taken from the chart's height at the window's smallest size,
+        // where both axis titles just fit: a low window scrolls instead.
+        d4108->setMinimumHeight(DinSettingsHeight + (open ? DinProofHeight + DinChartHeight : 60));
+        // The page's new height reaches the scroll area now, not a layout per pass of the event
+        // loop later (nor, where nothing else stirs it, only at the window's next resize).
+        d4108->parentWidget()->updateGeometry();
+        if (auto *scroll = findChild<QScrollArea *>("scroll_Results"))
+            scroll->setWidgetResizable(true);
         PlaceDinChart();
     });
     dl->addWidget(d4108, 1);

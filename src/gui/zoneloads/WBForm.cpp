@@ -120,11 +120,13 @@ TForm_WB::TForm_WB(TFElementeTree *owner, TData_WB &element, kv::TreeNode *node,
     g1->addWidget(label("labelACalc", "", p1), 1, 1);
     g1->addWidget(label("lb_A_external", "", p1), 2, 0);
     g1->addWidget(label("lb_A_boundary", "", p1), 2, 1);
-    g1->addWidget(label("lb_check_area",
-                        "Note: Whether the area of the boundary elements are taken into "
-                        "account, depends on their boundary condition",
-                        p1),
-                  3, 0, 1, 2);
+    QLabel *note = label("lb_check_area",
+                         "Note: Whether the area of the boundary elements are taken into "
+                         "account, depends on their boundary condition",
+                         p1);
+    // The note takes a second line in a narrow window rather than widen it.
+    note->setWordWrap(true);
+    g1->addWidget(note, 3, 0, 1, 2);
     auto *wb = new QLineEdit(p1);
     wb->setObjectName("edit_WB");
     wb->setMaxLength(8);

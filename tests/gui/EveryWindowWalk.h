@@ -1,0 +1,174 @@
+#pragma once
+// A main window whose editors of every kind open from the tree and whose RUN runs the engine,
+// and a walk over what each editor shows: every page, every page of the page controls on it,
+// and every view its view buttons switch to. The offscreen tests that judge the windows as they
+// are shown (their charts, their smallest size) share it.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMdiSubWindow>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <functional>
+#include <set>
+#include <string>
+
+#include "MainTestFixture.h"
+#include "core/adjacent/AdjWindow.h"
+#include "core/adjacent/AdjacentElement.h"
+#include "core/ground/GroundElement.h"
+#include "core/inner/InnerElement.h"
+#include "core/opaque/OpaqueElement.h"
+#include "core/run/RunVariant.h"
+#include "core/shell/TreeCommands.h"
+#include "core/tree/TreeElement.h"
+#include "core/variant/VariantElement.h"
+#include "core/window/WindowElement.h"
+#include "gui/EditorBase.h"
+#include "gui/ProjectForm.h"
+#include "gui/adjacent/BTAdjForm.h"
+#include "gui/adjacent/WinAdjForm.h"
+#include "gui/ground/ErdBTForm.h"
+#include "gui/inner/InnenBTForm.h"
+#include "gui/opaque/OpaqueForm.h"
+#include "gui/variant/VariantForm.h"
+#include "gui/window/WindowForm.h"
+#include "gui/zone/ZoneForm.h"
+#include "gui/zoneloads/ZoneLoadEditor.h"
+
+namespace windowwalk {
+
+struct EveryWindow : maintest::MainFixture {
+    void SetUp() override {
+        MainFixture::SetUp();
+        // The project window's form is registered for the whole run of the tests.
+        RegisterVariantForm();
+        RegisterOpakForm();
+        RegisterWindowForm();
+        RegisterZoneForm();
+        RegisterZoneLoadForms();
+        RegisterInnenBTForm();
+        RegisterErdBTForm();
+        RegisterBTAdjForm();
+        RegisterWinAdjForm();
+        kv::InstallRunEntry();
+        kv::SetRunEntryHook(
+            [](kv::TreeNode *variant, bool run) { CallRunVariantSimulation(variant, run); });
+    }
+    void TearDown() override {
+        for (const char *name :
+             {"TFormVariant", OpakEditorClass, WindowEditorClass, "TForm_Zone", "TForm_Humid",
+              "TForm_IGain", "TForm_WB", "TForm_Luftw", InnenBTEditorClass, ErdBTEditorClass,
+              BTadjEditorClass, ADJWindowEditorClass})
+            kv::RegisterEditorFactory(name, {});
+        kv::SetRunEntryHook({});
+        kv::UninstallRunEntry();
+        SetRunVariantSimulationHook(nullptr);
+        MainFixture::TearDown();
+    }
+    static void Flush() {
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    static QString Template(int n) {
+        return QDir(KV_SOURCE_DIR).filePath(QString("Templates/template%1.kvd").arg(n));
+    }
+
+    // Opens a copy of the project and runs its first variant: the project opened next may ask to
+    // save this one first, and a box's default answer is Yes.
+    void OpenAndRun(const QString &source) {
+        const QString file = dir.filePath(QFileInfo(source).fileName());
+        QFile::remove(file);
+        ASSERT_TRUE(QFile::copy(source, file)) << source.toStdString();
+        ASSERT_TRUE(form->OpenProjectFile(file));
+        kv::TreeNode *variant = Tree()->Tree().GetFirstNode()->Item(0);
+        Tree()->SelectNode(variant);
+        Click("btn_StartSim");
+        ASSERT_EQ(FindVariantData(variant)->VarData.ResultsValid, 1);
+        ui.Clear();
+    }
+
+    // Opens the editor of the first node of each editor class of the open project in turn,
+    // hands it to `visit` and closes it again.
+    void ForEachWindow(const std::function<void(TEditorBase *)> &visit) {
+        std::set<std::string> opened;
+        for (kv::TreeNode *node : Tree()->Tree().AllNodes()) {
+            TTreeElement *element = NodeElement(node);
+            if (!element || !element->HasEditor)
+                continue;
+            Tree()->Commands().OpenNodeDialog(node);
+            Flush();
+            ui.Clear();
+            auto *editor = dynamic_cast<TEditorBase *>(element->Editor);
+            if (editor && editor->SubWindow() &&
+                opened.insert(editor->objectName().toStdString()).second)
+                visit(editor);
+            element->CloseForm();
+            Flush();
+            ui.Clear();
+        }
+    }
+
+    // Shows every page of the editor (for a page with page controls of its own, each of their
+    // pages) and on each every view its view buttons switch to, and calls `visit` with the page
+    // and the path to it.
+    void ForEachView(TEditorBase *editor, const std::string &where,
+                     const std::function<void(QWidget *, const std::string &)> &visit) {
+        // The window's page control is on no other page control's page.
+        QTabWidget *pages = nullptr;
+        for (QTabWidget *t : editor->findChildren<QTabWidget *>()) {
+            QWidget *p = t->parentWidget();
+            while (p != editor && !qobject_cast<QTabWidget *>(p))
+                p = p->parentWidget();
+            if (p == editor)
+                pages = t;
+        }
+        if (!pages) {
+            Views(editor, where, visit);
+            return;
+        }
+        for (int i = 0; i < pages->count(); ++i) {
+            pages->setCurrentIndex(i);
+            Flush();
+            QWidget *page = pages->widget(i);
+            const std::string at = where + " " + page->objectName().toStdString();
+            std::vector<QTabWidget *> inner;
+            for (QTabWidget *t : page->findChildren<QTabWidget *>())
+                if (t->isVisible())
+                    inner.push_back(t);
+            if (inner.empty())
+                Views(page, at, visit);
+            for (QTabWidget *t : inner)
+                for (int j = 0; j < t->count(); ++j) {
+                    t->setCurrentIndex(j);
+                    Views(page, at + " " + t->widget(j)->objectName().toStdString(), visit);
+                }
+        }
+    }
+
+private:
+    void Views(QWidget *page, const std::string &where,
+               const std::function<void(QWidget *, const std::string &)> &visit) {
+        static const QRegularExpression viewButton(
+            "^(bt_(Result|Glaser|Report)\\d|btn_Climate(Map|Chart|Grid|Sum)|btn_GraphExtFile)$");
+        std::vector<QAbstractButton *> views;
+        for (QAbstractButton *b : page->findChildren<QAbstractButton *>())
+            if (viewButton.match(b->objectName()).hasMatch() && b->isVisible() && b->isEnabled())
+                views.push_back(b);
+        if (views.empty())
+            views.push_back(nullptr);
+        for (QAbstractButton *b : views) {
+            if (b)
+                b->click();
+            Flush();
+            ui.Clear();
+            visit(page, where + (b ? " " + b->objectName().toStdString() : ""));
+        }
+    }
+};
+
+} // namespace windowwalk
