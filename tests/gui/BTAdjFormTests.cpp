@@ -70,12 +70,6 @@ struct AdjEditor : MainFixture {
         EXPECT_NE(w, nullptr);
         return w;
     }
-    template <class T> static T *C(QWidget *w, const char *name) {
-        T *c = w->findChild<T *>(name);
-        EXPECT_NE(c, nullptr) << name;
-        return c;
-    }
-    static bool OkShown(QWidget *w) { return C<QPushButton>(w, "btnUebernehmen")->isVisibleTo(w); }
 };
 
 TEST_F(AdjEditor, OpensOnTheTwoZonesByIdentity) {

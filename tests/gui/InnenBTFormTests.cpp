@@ -96,12 +96,6 @@ struct InnerEditor : MainFixture {
         EXPECT_NE(w, nullptr);
         return w;
     }
-    template <class T> static T *C(QWidget *w, const char *name) {
-        T *c = w->findChild<T *>(name);
-        EXPECT_NE(c, nullptr) << name;
-        return c;
-    }
-    static bool OkShown(QWidget *w) { return C<QPushButton>(w, "btnUebernehmen")->isVisibleTo(w); }
     static void TypeCell(TForm_InnenBT *w, int row, int column, const QString &text) {
         C<QTabWidget>(w, "PageControl1")->setCurrentIndex(1);
         TLayerGrid *g = w->Grid();

@@ -62,11 +62,6 @@ struct LibraryWindows : MainFixture {
         MainFixture::TearDown();
     }
     TBTopak &Wall() { return *dynamic_cast<TBTopak *>(NodeElement(folder->Item(0))); }
-    template <class T> static T *C(QWidget *w, const char *name) {
-        T *c = w ? w->findChild<T *>(name) : nullptr;
-        EXPECT_NE(c, nullptr) << name;
-        return c;
-    }
     // The editor's layer menu command, as the user opens the window.
     TFormDB_Mat *OpenMaterials() {
         QAction *a = editor->Grid()->findChild<QAction *>("mi_SchichtDB");

@@ -91,6 +91,14 @@ struct MainFixture : ::testing::Test {
                 texts.push_back(std::string(static_cast<std::size_t>(n->Level()), ' ') + n->Text());
         return texts;
     }
+    // The child control of a window by its name; a missing one fails the test.
+    template <class T> static T *C(QWidget *w, const char *name) {
+        T *c = w ? w->findChild<T *>(name) : nullptr;
+        EXPECT_NE(c, nullptr) << name;
+        return c;
+    }
+    // Whether an editor offers OK (it holds changes to take over).
+    static bool OkShown(QWidget *w) { return C<QPushButton>(w, "btnUebernehmen")->isVisibleTo(w); }
     static void WriteFile(const QString &path, const QByteArray &content) {
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));

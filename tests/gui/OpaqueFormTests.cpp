@@ -146,13 +146,7 @@ struct OpaqueEditor : MainFixture {
         for (int k = 0; k < n; ++k)
             Element(0).PasteFromList("", folder, block);
     }
-    template <class T> static T *C(QWidget *w, const char *name) {
-        T *c = w->findChild<T *>(name);
-        EXPECT_NE(c, nullptr) << name;
-        return c;
-    }
     static TResultPage *resultPage(TFormVarBTopak *w) { return w->resultPage; }
-    static bool OkShown(QWidget *w) { return C<QPushButton>(w, "btnUebernehmen")->isVisibleTo(w); }
     // Types into a grid cell through its in-place editor and closes it with Enter.
     static void TypeCell(TLayerGrid *g, int row, int column, const QString &text) {
         ShowLayerPage(g);
@@ -1265,11 +1259,6 @@ struct OpaqueTemplateOne : MainFixture {
         auto *w = dynamic_cast<TFormVarBTopak *>(dynamic_cast<TEditorBase *>(Wall().Editor));
         EXPECT_NE(w, nullptr);
         return w;
-    }
-    template <class T> static T *C(QWidget *w, const char *name) {
-        T *c = w->findChild<T *>(name);
-        EXPECT_NE(c, nullptr) << name;
-        return c;
     }
 };
 

@@ -83,11 +83,6 @@ struct WinAdjEditor : MainFixture {
         EXPECT_NE(w, nullptr);
         return w;
     }
-    template <class T> static T *C(QWidget *w, const char *name) {
-        T *c = w->findChild<T *>(name);
-        EXPECT_NE(c, nullptr) << name;
-        return c;
-    }
     static QPushButton *Ok(QWidget *w) { return C<QPushButton>(w, "btnUebernehmen"); }
 };
 

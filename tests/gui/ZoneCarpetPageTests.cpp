@@ -64,11 +64,6 @@ struct CarpetPage : MainFixture {
         C<QPushButton>(f, "bt_Result4")->click();
         return f;
     }
-    template <class T> static T *C(QWidget *w, const char *name) {
-        T *c = w->findChild<T *>(name);
-        EXPECT_NE(c, nullptr) << name;
-        return c;
-    }
     static void Flush() {
         QApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

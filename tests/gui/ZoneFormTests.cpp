@@ -74,12 +74,6 @@ struct ZoneWindow : MainFixture {
         ui.Clear();
         return f;
     }
-    template <class T> static T *C(QWidget *w, const char *name) {
-        T *c = w->findChild<T *>(name);
-        EXPECT_NE(c, nullptr) << name;
-        return c;
-    }
-    static bool OkShown(QWidget *w) { return !C<QPushButton>(w, "btnUebernehmen")->isHidden(); }
     static void Flush() {
         QApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -76,11 +76,6 @@ struct ZoneLoadWindows : MainFixture {
         ui.Clear();
         return f;
     }
-    template <class T> static T *C(QWidget *w, const char *name) {
-        T *c = w->findChild<T *>(name);
-        EXPECT_NE(c, nullptr) << name;
-        return c;
-    }
     static void Flush() {
         QApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
