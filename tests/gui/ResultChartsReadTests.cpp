@@ -475,7 +475,8 @@ const struct {
     {"TFormVarBTtrans", "combo_Shading", 2}, // the shading schedule
 };
 
-TEST_F(ResultChartsRead, EveryValueAxisOfEveryWindowReadsThreeRoundValuesWholeTitlesAndHoldsItsCurves) {
+TEST_F(ResultChartsRead,
+       EveryValueAxisOfEveryWindowReadsThreeRoundValuesWholeTitlesAndHoldsItsCurves) {
     std::set<std::string> walked, seen;
     for (const QString &project :
          {Template(1), Template(3), QString(KV_TEST_DATA) + "/variant/everykind.kvd"}) {
@@ -514,8 +515,8 @@ TEST_F(ResultChartsRead, EveryValueAxisOfEveryWindowReadsThreeRoundValuesWholeTi
                             ADD_FAILURE() << f;
                         for (const QString &t : r.Cut)
                             if (IsTitleOf(v, t))
-                                ADD_FAILURE() << chart << ": cut title \"" << t.toStdString()
-                                              << "\"";
+                                ADD_FAILURE()
+                                    << chart << ": cut title \"" << t.toStdString() << "\"";
                         for (const std::string &f : CutCurveFaults(v, chart))
                             ADD_FAILURE() << f;
                     }
