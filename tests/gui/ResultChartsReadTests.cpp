@@ -92,6 +92,19 @@ std::vector<DrawnText> AxisTexts(QChartView *view) {
 
 bool Elided(const QString &t) { return t.contains(QChar(0x2026)) || t.contains("..."); }
 
+// A cut text that is the start of one of the chart's axis titles (a title may break into lines).
+bool IsTitleOf(QChartView *view, QString cut) {
+    cut.remove(QChar(0x2026)).remove("...");
+    cut = cut.simplified();
+    if (cut.isEmpty())
+        return false;
+    static const QRegularExpression lineBreak("<br\\s*/?>");
+    for (QAbstractAxis *a : view->chart()->axes())
+        if (QString(a->titleText()).replace(lineBreak, " ").simplified().startsWith(cut))
+            return true;
+    return false;
+}
+
 // What an axis counts: plain numbers step by 1, 2, 2.5 or 5 times a power of ten, angles by
 // parts of the compass, hours of the year by parts of a day, days, weeks and months.
 enum class Scale { Numbers, Degrees, Hours };
@@ -462,7 +475,8 @@ const struct {
     {"TFormVarBTtrans", "combo_Shading", 2}, // the shading schedule
 };
 
-TEST_F(ResultChartsRead, EveryValueAxisOfEveryWindowReadsThreeRoundValuesAndHoldsItsCurves) {
+TEST_F(ResultChartsRead,
+       EveryValueAxisOfEveryWindowReadsThreeRoundValuesWholeTitlesAndHoldsItsCurves) {
     std::set<std::string> walked, seen;
     for (const QString &project :
          {Template(1), Template(3), QString(KV_TEST_DATA) + "/variant/everykind.kvd"}) {
@@ -496,8 +510,13 @@ TEST_F(ResultChartsRead, EveryValueAxisOfEveryWindowReadsThreeRoundValuesAndHold
                             continue;
                         seen.insert(name + " " + v->objectName().toStdString());
                         const std::string chart = at + " " + v->objectName().toStdString();
-                        for (const std::string &f : ValueAxisFaults(v, ReadAxes(v), chart))
+                        const AxisReading r = ReadAxes(v);
+                        for (const std::string &f : ValueAxisFaults(v, r, chart))
                             ADD_FAILURE() << f;
+                        for (const QString &t : r.Cut)
+                            if (IsTitleOf(v, t))
+                                ADD_FAILURE()
+                                    << chart << ": cut title \"" << t.toStdString() << "\"";
                         for (const std::string &f : CutCurveFaults(v, chart))
                             ADD_FAILURE() << f;
                     }

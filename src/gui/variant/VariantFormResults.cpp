@@ -143,7 +143,9 @@ QWidget *TFormVariant::BuildResultsPage() {
     resultPage = new TResultPage("transGrid", "scrollBar_Results", page);
     resultPage->setObjectName("resultPage");
     transGraphT = resultPage->AddChart("transGraphT", "T [°C]");
-    transGraphQ = resultPage->AddChart("transGraphQ", "Q [W]  (+ heating load)");
+    // The heat-flow title breaks into short lines, so that a chart of the window's smallest height
+    // shows it whole.
+    transGraphQ = resultPage->AddChart("transGraphQ", "Q [W]<br>(+ heating<br>load)");
     scrollBar_T = resultPage->AddChartSlider(transGraphT, "scrollBar_T");
     scrollBar_Qh = resultPage->AddChartSlider(transGraphQ, "scrollBar_Qh");
     resultPage->SetSyncFlag(&SliderSync);

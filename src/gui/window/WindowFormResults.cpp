@@ -426,7 +426,8 @@ void TFormVarBTtrans::BuildResultPage() {
         auto *x = new QValueAxis;
         auto *y = new QValueAxis;
         y->setRange(-15, 50);
-        y->setTitleText(QString::fromUtf8("Layer Temperature [°C]"));
+        // In two lines, whole beside the short view of the window's smallest size.
+        y->setTitleText(QString::fromUtf8("Layer Temperature<br>[°C]"));
         // The depth through the glazing from its inner surface outwards.
         x->setTitleText("x [mm]");
         chart->addAxis(x, Qt::AlignBottom);
