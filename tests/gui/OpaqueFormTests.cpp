@@ -526,6 +526,17 @@ TEST_F(OpaqueEditor, ResultsOfARunFillTheTableChartAndLayerView) {
         EXPECT_TRUE(menu->findChild<QAction *>("mi_MeanVal")->isEnabled());
     }
 
+    // Each view shows its own title bar, the others' stay hidden.
+    C<QTabWidget>(w, "PageControl")->setCurrentIndex(3);
+    const struct {
+        const char *button, *strip;
+    } views[] = {{"bt_Result1", "Panel5"}, {"bt_Result2", "Panel28"}, {"bt_Result3", "Panel30"}};
+    for (const auto &shown : views) {
+        C<QPushButton>(w, shown.button)->click();
+        for (const auto &other : views)
+            EXPECT_EQ(C<QLabel>(w, other.strip)->isVisibleTo(w), other.strip == shown.strip)
+                << shown.button << " " << other.strip;
+    }
     C<QPushButton>(w, "bt_Result3")->click();
     EXPECT_EQ(kvgui::ButtonColour(C<QPushButton>(w, "bt_Result3")),
               kvgui::SettingColour(kv::Shared().ActiveBtnCol));
@@ -929,6 +940,9 @@ TEST_F(OpaqueEditor, ViewButtonsAndShadingTabsTakeTheirLook) {
         {"panel_MassiveLayer", Holds, "HEATING (+)   COOLING (-)"},
         {"combo_extFileGain_H", Hint, " Select column of external file "},
         {"lb_Fges", Beside, "F-pro :"},
+        {"Panel5", Text, "Graphical Results"},
+        {"Panel28", Text, " Numerical Results "},
+        {"Panel30", Text, " Layer-Temperatures "},
     };
     for (const auto &c : captions) {
         QWidget *control = C<QWidget>(w, c.control);

@@ -675,6 +675,7 @@ void TLayeredEditor::BuildResultPage(QWidget *page) {
     lay->addWidget(panel_resultCaptions);
     resultPage = new TResultPage("transGrid", "scrollBarTime", page);
     transGraph = resultPage->AddChart("transGraph", "[°C] / [W]");
+    resultPage->AddViewCaptions("Panel5");
     resultPage->SetSliderFollows(transGraph);
     lay->addWidget(resultPage, 1);
     // "Copy table" starts with the element's name as its field holds it.
@@ -684,7 +685,7 @@ void TLayeredEditor::BuildResultPage(QWidget *page) {
 
     panel_transGraphS = Panel(page, "panel_transGraphS");
     auto *ps = new QVBoxLayout(panel_transGraphS);
-    ps->addWidget(Label(panel_transGraphS, "Panel30", " Layer-Temperatures "));
+    ps->addWidget(ResultCaptionStrip("Panel30", " Layer-Temperatures ", panel_transGraphS));
     auto *times = new QHBoxLayout;
     lb_Time = Label(panel_transGraphS, "lb_Time", "01.01.");
     lb_BigTime = Label(panel_transGraphS, "lb_BigTime", "00:00");

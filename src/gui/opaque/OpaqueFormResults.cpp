@@ -139,6 +139,7 @@ void TFormVarBTopak::BuildResultPage(QWidget *page) {
     lay->addLayout(buttons);
     resultPage = new TResultPage("transGrid", "scrollBarTable", page);
     transGraph = resultPage->AddChart("transGraph", "");
+    resultPage->AddViewCaptions("Panel5");
     // The chart's own slider: its range follows the chart's time axis, and the chart's keys
     // (zoom digits, space, "b", "l", "y") work on it.
     scrollBarTime = resultPage->AddChartSlider(transGraph, "scrollBarTime");
@@ -261,6 +262,7 @@ void TFormVarBTopak::BuildResultPage(QWidget *page) {
     // The layer-temperature view.
     auto *layerView = panel_transGraphS = Panel(page, "panel_transGraphS");
     auto *lv = new QVBoxLayout(layerView);
+    lv->addWidget(ResultCaptionStrip("Panel30", " Layer-Temperatures ", layerView));
     transGraphS = new QChartView(layerView);
     transGraphS->setObjectName("transGraphS");
     lv->addWidget(transGraphS, 1);

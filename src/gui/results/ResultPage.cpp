@@ -1165,14 +1165,40 @@ void TResultPage::FillSeriesFromColumn(TResultChart *chart, int series, int colu
     chart->SetSeries(series, pts);
 }
 
+QLabel *ResultCaptionStrip(const QString &objectName, const QString &text, QWidget *parent) {
+    auto *strip = new QLabel(text, parent);
+    strip->setObjectName(objectName);
+    strip->setAutoFillBackground(true);
+    strip->setContentsMargins(6, 2, 6, 2);
+    return strip;
+}
+
+void TResultPage::AddViewCaptions(const QString &chartName) {
+    auto *lay = static_cast<QVBoxLayout *>(layout());
+    tableCaption_ = ResultCaptionStrip("Panel28", " Numerical Results ", this);
+    lay->insertWidget(lay->indexOf(view_), tableCaption_);
+    chartCaption_ = ResultCaptionStrip(chartName, "Graphical Results", this);
+    lay->insertWidget(lay->indexOf(chartBox_), chartCaption_);
+    tableCaption_->setVisible(!view_->isHidden());
+    chartCaption_->setVisible(!chartBox_->isHidden());
+}
+
 void TResultPage::ShowTable() {
     chartBox_->hide();
     view_->show();
+    if (tableCaption_) {
+        chartCaption_->hide();
+        tableCaption_->show();
+    }
 }
 
 void TResultPage::ShowCharts() {
     view_->hide();
     chartBox_->show();
+    if (tableCaption_) {
+        tableCaption_->hide();
+        chartCaption_->show();
+    }
 }
 
 bool TResultPage::TableShown() const { return !view_->isHidden(); }

@@ -269,6 +269,10 @@ private:
     qreal from_ = 2, to_ = 367, fullFrom_ = 2, fullTo_ = 367;
 };
 
+// A title bar over a result view: a label on a ground of its own, which the form's look gives
+// the header colour by its name.
+QLabel *ResultCaptionStrip(const QString &objectName, const QString &text, QWidget *parent);
+
 // Table, charts, slider and value display over one result table.
 class TResultPage : public QWidget {
     Q_OBJECT
@@ -326,6 +330,9 @@ public:
     int ChartCount() const { return static_cast<int>(charts_.size()); }
     // The series of a chart from one table column (data rows in order).
     void FillSeriesFromColumn(TResultChart *chart, int series, int column);
+    // Title bars over the charts ("Graphical Results", named `chartName`) and over the table
+    // (" Numerical Results ", `Panel28`), each shown with its view.
+    void AddViewCaptions(const QString &chartName);
     // View: the table or the charts.
     void ShowTable();
     void ShowCharts();
@@ -403,6 +410,7 @@ private:
     TResultTableModel *model_;
     QTableView *view_;
     QWidget *chartBox_;
+    QLabel *chartCaption_ = nullptr, *tableCaption_ = nullptr;
     std::vector<TResultChart *> charts_;
     QScrollBar *slider_;
     QLabel *value_;

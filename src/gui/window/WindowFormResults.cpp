@@ -130,7 +130,7 @@ void TFormVarBTtrans::BuildResultPage() {
     panel_transGraph = Named(new QWidget(ts_Result), "panel_transGraph");
     {
         auto *v = new QVBoxLayout(panel_transGraph);
-        v->addWidget(Named(new QLabel("Graphical Results", panel_transGraph), "Panel15"));
+        v->addWidget(ResultCaptionStrip("Panel15", "Graphical Results", panel_transGraph));
         transGraph = new TResultChart("transGraph", QString::fromUtf8("T [°C]"), panel_transGraph);
         const SeriesDef seriesDefs[] = {
             {"Idir : ", Packed(63993), "    Idir        : direct radiation (outside)"},
@@ -247,7 +247,7 @@ void TFormVarBTtrans::BuildResultPage() {
     {
         auto *v = new QVBoxLayout(panel_transTab);
         auto *head = new QHBoxLayout;
-        head->addWidget(Named(new QLabel(" Numerical Results ", panel_transTab), "Panel28"), 1);
+        head->addWidget(ResultCaptionStrip("Panel28", " Numerical Results ", panel_transTab), 1);
         chk_Legende = Named(new QPushButton("?", panel_transTab), "chk_Legende");
         chk_Legende->setToolTip("Show / hide legend");
         head->addWidget(chk_Legende);
@@ -419,7 +419,7 @@ void TFormVarBTtrans::BuildResultPage() {
     panel_transGraphS = Named(new QWidget(ts_Result), "panel_transGraphS");
     {
         auto *v = new QVBoxLayout(panel_transGraphS);
-        v->addWidget(Named(new QLabel("Layer-Temperatures ", panel_transGraphS), "Panel30"));
+        v->addWidget(ResultCaptionStrip("Panel30", "Layer-Temperatures ", panel_transGraphS));
         transGraphS = Named(new QChartView(panel_transGraphS), "transGraphS");
         auto *chart = new QChart;
         chart->setBackgroundBrush(Qt::black);

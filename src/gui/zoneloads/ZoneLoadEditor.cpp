@@ -74,15 +74,10 @@ TResultViewButtons AddResultViewButtons(QWidget *page, QHBoxLayout *row) {
     v.Chart = make("panel_res1", "bt_Result1", "Chart", " Chart ", v.ChartPanel);
     v.Table = make("panel_res2", "bt_Result2", "Table", " Numerical results ", v.TablePanel);
     kvgui::SetViewGlyphs({{v.Chart, "bt_Chart1"}, {v.Table, "bt_Table"}});
-    v.ChartHeader = new QLabel("Graphical Results", page);
-    v.ChartHeader->setObjectName("Panel15");
-    v.TableHeader = new QLabel(" Numerical Results ", page);
-    v.TableHeader->setObjectName("Panel28");
-    for (QLabel *h : {v.ChartHeader, v.TableHeader}) {
-        h->setAutoFillBackground(true);
-        h->setContentsMargins(6, 2, 6, 2);
-        row->addWidget(h);
-    }
+    v.ChartHeader = ResultCaptionStrip("Panel15", "Graphical Results", page);
+    v.TableHeader = ResultCaptionStrip("Panel28", " Numerical Results ", page);
+    row->addWidget(v.ChartHeader);
+    row->addWidget(v.TableHeader);
     return v;
 }
 
