@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -126,8 +127,10 @@ public:
     using QScrollArea::QScrollArea;
     QSize minimumSizeHint() const override {
         QSize size = QScrollArea::minimumSizeHint();
+        // The content keeps its width beside the vertical scroll bar when that shows.
         if (const QWidget *content = widget())
-            size.setWidth(content->minimumSizeHint().width());
+            size.setWidth(content->minimumSizeHint().width() +
+                          verticalScrollBar()->sizeHint().width());
         return size;
     }
 

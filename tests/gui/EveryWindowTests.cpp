@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QTableView>
 #include <QTextEdit>
 #include <algorithm>
@@ -64,6 +65,11 @@ const struct {
     {"TForm_Humid", {716, 528}},
 };
 
+// Buttons that open a further part of a page, opened for the walk: {window, button}.
+const std::pair<const char *, const char *> OpenedParts[] = {
+    {"TForm_Zone", "lb_SimplMod"}, // the simplified model under the DIN 4108-2 chart
+};
+
 TEST_F(EveryWindowAfterARun, AtItsSmallestSizeEveryWindowHoldsWhatItShowsAndItsButtons) {
     std::set<std::string> walked;
     for (const QString &project : {Template(1), QString(KV_TEST_DATA) + "/variant/everykind.kvd"}) {
@@ -82,6 +88,9 @@ TEST_F(EveryWindowAfterARun, AtItsSmallestSizeEveryWindowHoldsWhatItShowsAndItsB
             EXPECT_EQ(size->Client ? sub->contentsRect().size() : sub->size(), size->Smallest)
                 << name;
             const QRect client = sub->contentsRect();
+            for (const auto &[window, button] : OpenedParts)
+                if (name == window)
+                    editor->findChild<QAbstractButton *>(button)->click();
             ForEachView(editor, name, [&](QWidget *page, const std::string &where) {
                 // The climate page is laid out and read at this size by the variant window's
                 // own tests.
@@ -99,6 +108,19 @@ TEST_F(EveryWindowAfterARun, AtItsSmallestSizeEveryWindowHoldsWhatItShowsAndItsB
                         << where << " " << w->objectName().toStdString() << " needs "
                         << needs.width() << " x " << needs.height() << " and has " << w->width()
                         << " x " << w->height();
+                }
+                // What a scroll area holds gets the width it needs beside the scroll bar: only
+                // its height scrolls.
+                for (QScrollArea *s : page->findChildren<QScrollArea *>()) {
+                    if (!s->isVisible() || !s->widget())
+                        continue;
+                    for (QWidget *w : s->widget()->findChildren<QWidget *>()) {
+                        if (w->isVisible() && w->layout() && !w->objectName().startsWith("qt_")) {
+                            EXPECT_LE(w->minimumSizeHint().width(), s->widget()->width())
+                                << where << " " << s->objectName().toStdString() << " "
+                                << w->objectName().toStdString();
+                        }
+                    }
                 }
                 // The buttons below the pages lie whole in the window.
                 for (QPushButton *b : editor->findChildren<QPushButton *>()) {

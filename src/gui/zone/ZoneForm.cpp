@@ -1106,6 +1106,12 @@ bool TForm_Zone::eventFilter(QObject *watched, QEvent *event) {
         PlaceDinChart();
         return false;
     }
+    // The panel places its parts itself: it asks for the width they need, anew when a text in
+    // them changed.
+    if (event->type() == QEvent::LayoutRequest && watched->objectName() == "panel_Din_4108a") {
+        FitDinPanelWidth();
+        return false;
+    }
     if (event->type() == QEvent::Resize && watched->objectName() == "panel_Din_16798b") {
         auto *panel = static_cast<QWidget *>(watched);
         if (auto *content = W<QWidget>("panel_Din_16798b_content"))

@@ -151,6 +151,8 @@ private:
     void On_Zoom();
     // The overheating chart above its settings, shortened while the simplified model is open.
     void PlaceDinChart();
+    // The DIN 4108-2 panel's smallest width: what its settings strip and model panel need.
+    void FitDinPanelWidth();
     void MarkViews();
     // The main window's colours, the drawn page tabs and the marked view button.
     void FormShow();

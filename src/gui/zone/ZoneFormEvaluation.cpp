@@ -69,6 +69,17 @@ void TForm_Zone::PlaceDinChart() {
     dinSettings_->setGeometry(0, height - DinSettingsHeight, width, DinSettingsHeight);
 }
 
+void TForm_Zone::FitDinPanelWidth() {
+    QWidget *panel = W<QWidget>("panel_Din_4108a");
+    QWidget *proof = W<QWidget>("panel_Din_4108b");
+    if (!panel || !proof || !dinSettings_)
+        return;
+    const int width =
+        std::max(dinSettings_->minimumSizeHint().width(), proof->minimumSizeHint().width());
+    if (panel->minimumWidth() != width)
+        panel->setMinimumWidth(width);
+}
+
 void TForm_Zone::FillMonthlySummary(const TData_Zone &zone, const std::vector<ZoneWalkRow> &rows) {
     const S_Data_Zone &d = zone.ZoneData;
     const int n = results_ ? results_->StepsPerHour() : 1;

@@ -611,7 +611,9 @@ void TForm_Zone::BuildResultsPage(QWidget *results, QFormLayout * /*settings*/) 
     chart_DIN4108->viewport()->installEventFilter(this);
     connect(dinSlider, &QScrollBar::valueChanged, this, [this](int r) { OnDinSlider(r); });
     d4chart->addWidget(dinSlider);
+    // The strip's layouts keep the usual room between their texts; only its rows are close.
     auto *readout = new QHBoxLayout;
+    readout->setSpacing(6);
     readout->addWidget(Label(dinSettings_, "lb_Top", "Top"));
     // The swatch beside the reference read-out follows the reference line's colour.
     auto *swatch = new QFrame(dinSettings_);
@@ -629,18 +631,13 @@ void TForm_Zone::BuildResultsPage(QWidget *results, QFormLayout * /*settings*/) 
                  {"chart_PMVcoolSWS", "chart_PMVhotSWS", "lb_PMVcoolSWS", "lb_PMVhotSWS"},
                  QSize(80, 16));
     psl->addWidget(Label(pmvSws, "lb_PPD_SWS"));
-    psl->addStretch(1);
     readout->addStretch(1);
-    // The run's hours are shifted by the daylight saving time.
-    auto *sun = new QLabel(dinSettings_);
-    sun->setObjectName("img_Sun");
-    sun->setPixmap(QPixmap::fromImage(kvgui::NamedPicture("img_Sun")));
-    readout->addWidget(sun);
-    readout->addWidget(Label(dinSettings_, "lb_Sun", "Daylight saving time"));
+    readout->addWidget(pmvSws);
     d4chart->addLayout(readout);
     // Settings and figures in three columns under the cursor read-out.
     auto *d4set = new QGridLayout;
     d4set->setContentsMargins(0, 0, 0, 0);
+    d4set->setHorizontalSpacing(6);
     d4set->setVerticalSpacing(1);
     d4chart->addLayout(d4set, 1);
     d4set->addWidget(Label(dinSettings_, "lb_ClimateRefValue1"), 0, 0, 1, 2);
@@ -669,16 +666,28 @@ void TForm_Zone::BuildResultsPage(QWidget *results, QFormLayout * /*settings*/) 
     d4set->addWidget(Label(dinSettings_, "lb_Kh_Top"), 3, 3);
     d4set->addWidget(new QLabel("Operating hours:"), 0, 4);
     auto *hours2 = new QHBoxLayout;
+    hours2->setSpacing(4);
     hours2->addWidget(Label(dinSettings_, "lb_TotNutzStd2"));
     hours2->addWidget(new QLabel("/"));
     hours2->addWidget(Label(dinSettings_, "lb_TotStd2"));
     hours2->addStretch(1);
     d4set->addLayout(hours2, 1, 4);
+    // The run's hours are shifted by the daylight saving time.
+    auto *daylight = new QHBoxLayout;
+    daylight->setSpacing(4);
+    auto *sun = new QLabel(dinSettings_);
+    sun->setObjectName("img_Sun");
+    sun->setPixmap(QPixmap::fromImage(kvgui::NamedPicture("img_Sun")));
+    daylight->addWidget(sun);
+    daylight->addWidget(Label(dinSettings_, "lb_Sun", "Daylight saving time"));
+    daylight->addStretch(1);
+    d4set->addLayout(daylight, 3, 4);
+    // The long caption has the last row to itself beside the limit, so that the strip fits the
+    // window's smallest width.
     auto *simple = new QPushButton(">>> Simplified Model DIN 4108-2 (2013)", dinSettings_);
     simple->setObjectName("lb_SimplMod");
     simple->setFlat(true);
-    d4set->addWidget(simple, 3, 4);
-    d4set->addWidget(pmvSws, 4, 2, 1, 3);
+    d4set->addWidget(simple, 4, 2, 1, 3, Qt::AlignLeft);
     d4set->setColumnStretch(4, 1);
     // The simplified model: the zone's inputs, the partial values and the verdict.
     QWidget *proof = Panel(d4108, "panel_Din_4108b");
@@ -701,10 +710,15 @@ void TForm_Zone::BuildResultsPage(QWidget *results, QFormLayout * /*settings*/) 
     for (int row = 0; row < 5; ++row)
         for (int col = 0; col < 4; ++col)
             if (const char *name = proofLabels[row][col][0]) {
-                pg->addWidget(new QLabel(proofLabels[row][col][1], proof), row, 2 * col);
-                pg->addWidget(Label(proof, name), row, 2 * col + 1);
+                // A figure without a caption takes the caption's place too.
+                const QString caption = proofLabels[row][col][1];
+                if (!caption.isEmpty())
+                    pg->addWidget(new QLabel(caption, proof), row, 2 * col);
+                pg->addWidget(Label(proof, name), row, 2 * col + (caption.isEmpty() ? 0 : 1), 1,
+                              caption.isEmpty() ? 2 : 1);
             }
     auto *verdict = new QHBoxLayout;
+    verdict->setSpacing(6);
     verdict->addWidget(Label(proof, "lb_Svor"));
     verdict->addWidget(Label(proof, "StaticText54"));
     verdict->addWidget(Label(proof, "lb_Szul"));
@@ -1076,6 +1090,7 @@ bool TForm_Zone::bt_ResultClick(int view) {
     W<QWidget>("panel_TabCP")->setVisible(view == 4);
     W<QWidget>("panel_DINa")->setVisible(view >= 5);
     if (view >= 5) {
+        FitDinPanelWidth();
         evaluation_ = view - 5;
         W<QComboBox>("combo_DIN")->setCurrentIndex(evaluation_);
     }
