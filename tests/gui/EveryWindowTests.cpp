@@ -5,6 +5,7 @@
 
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
+#include <QComboBox>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -19,6 +20,7 @@
 
 #include "EveryWindowWalk.h"
 #include "gui/results/ResultPage.h"
+#include "gui/schedule/ScheduleGrid.h"
 
 namespace {
 
@@ -47,6 +49,40 @@ struct EveryWindowAfterARun : windowwalk::EveryWindow {
                 out.push_back({t->objectName().toStdString(), t->toPlainText()});
         return out;
     }
+
+    // What the tables on `page` fail to show: a table shows its first row (a schedule grid
+    // its first line below the title rule), a schedule grid's heading its caption whole.
+    static std::vector<std::string> SqueezedTables(QWidget *page) {
+        std::vector<std::string> out;
+        for (QTableView *t : page->findChildren<QTableView *>()) {
+            if (!t->isVisible() || !t->model() || t->model()->rowCount() == 0)
+                continue;
+            // A schedule grid's title row is a rule over its first line.
+            const int first = qobject_cast<TScheduleGrid *>(t) ? 2 : 1;
+            int rows = 0;
+            for (int r = 0; r < std::min(t->model()->rowCount(), first); ++r)
+                rows += t->rowHeight(r);
+            if (t->viewport()->height() < rows)
+                out.push_back(t->objectName().toStdString() + " shows " +
+                              std::to_string(t->viewport()->height()) + " of " +
+                              std::to_string(rows) + " pixels of its first row");
+        }
+        for (TScheduleGrid *g : page->findChildren<TScheduleGrid *>())
+            for (QLabel *l : g->HeadingStrip() ? g->HeadingStrip()->findChildren<QLabel *>()
+                                               : QList<QLabel *>{}) {
+                if (!l->isVisible())
+                    continue;
+                const QFontMetrics metrics(l->font());
+                int widest = 0;
+                for (const QString &word : l->text().split(' ', Qt::SkipEmptyParts))
+                    widest = std::max(widest, metrics.horizontalAdvance(word));
+                if (widest > l->contentsRect().width() ||
+                    l->heightForWidth(l->width()) > l->height())
+                    out.push_back(l->objectName().toStdString() + " \"" + l->text().toStdString() +
+                                  "\" is cut");
+            }
+        return out;
+    }
 };
 
 // The smallest size of each window: its outer size, frame and title bar included, or the size
@@ -70,6 +106,17 @@ const std::pair<const char *, const char *> OpenedParts[] = {
     {"TForm_Zone", "lb_SimplMod"}, // the simplified model under the DIN 4108-2 chart
 };
 
+// Choices that bring a window's schedule and element tables on screen: {window, list, item}.
+const struct {
+    const char *Window, *List;
+    int Item;
+} TableChoices[] = {
+    {"TForm_Luftw", "combo_Vent", 2},
+    {"TForm_IGain", "combo_Qi", 1},
+    {"TForm_Humid", "combo_Humid", 2},
+    {"TForm_WB", "combo_TB", 1},
+};
+
 TEST_F(EveryWindowAfterARun, AtItsSmallestSizeEveryWindowHoldsWhatItShowsAndItsButtons) {
     std::set<std::string> walked;
     for (const QString &project : {Template(1), QString(KV_TEST_DATA) + "/variant/everykind.kvd"}) {
@@ -78,6 +125,9 @@ TEST_F(EveryWindowAfterARun, AtItsSmallestSizeEveryWindowHoldsWhatItShowsAndItsB
             const std::string name = editor->objectName().toStdString();
             if (!walked.insert(name).second)
                 return;
+            for (const auto &c : TableChoices)
+                if (name == c.Window)
+                    editor->findChild<QComboBox *>(c.List)->setCurrentIndex(c.Item);
             QMdiSubWindow *sub = editor->SubWindow();
             // Dragged as small as it goes.
             sub->resize(1, 1);
@@ -122,6 +172,8 @@ TEST_F(EveryWindowAfterARun, AtItsSmallestSizeEveryWindowHoldsWhatItShowsAndItsB
                         }
                     }
                 }
+                for (const std::string &f : SqueezedTables(page))
+                    ADD_FAILURE() << where << " " << f;
                 // The buttons below the pages lie whole in the window.
                 for (QPushButton *b : editor->findChildren<QPushButton *>()) {
                     const bool bottom = b == editor->btnCancel || b == editor->btnUebernehmen ||

@@ -631,6 +631,7 @@ TEST_F(LuftwWindow, FlaggedRemarksSunsAndChartCopies) {
     };
     EXPECT_EQ(blue(), 0);
     Tick("chk_Tagluft");
+    Flush();
     EXPECT_TRUE(Shown("lb_TTn1"));
     EXPECT_GT(blue(), 10);
 

@@ -102,6 +102,24 @@ TScheduleGrid::TScheduleGrid(const QString &objectName, Config config,
         headingStrip_->setObjectName(objectName + "_Headings");
         // The panels name the columns; the title row stays as a thin rule below them.
         setRowHeight(0, 4);
+        // A heading's columns are at least as wide as its longest word, which cannot wrap
+        // (the last column takes the rest of the grid's width anyway).
+        for (const Config::Heading &h : config_.Headings) {
+            const QFrame *panel = headingStrip_->Panel(h.Panel);
+            const auto *caption = panel ? panel->findChild<QLabel *>() : nullptr;
+            if (!caption || h.LastColumn >= columns - 1)
+                continue;
+            int word = 0;
+            for (const QString &w : caption->text().split(' ', Qt::SkipEmptyParts))
+                word = std::max(word, caption->fontMetrics().horizontalAdvance(w));
+            const QMargins m = panel->layout()->contentsMargins();
+            const int needed = word + m.left() + m.right() + 2 * panel->frameWidth() + 2;
+            int width = 0;
+            for (int c = h.FirstColumn; c <= h.LastColumn; ++c)
+                width += columnWidth(c);
+            if (width < needed)
+                setColumnWidth(h.LastColumn, columnWidth(h.LastColumn) + needed - width);
+        }
     }
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, &TScheduleGrid::TopLeftChanged);
 
@@ -244,6 +262,15 @@ void TScheduleGrid::FitRemarkColumn() {
     setColumnWidth(columnCount() - 1, w <= config_.RemarkNarrowLimit ? config_.RemarkNarrowWidth
                                                                      : w - config_.RemarkSubtract);
     PlaceHeadings();
+}
+
+int TScheduleGrid::FirstLineHeight() const {
+    int h = 2 * frameWidth() + rowHeight(0) + (rowCount() > 1 ? rowHeight(1) : 0);
+    if (horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
+        h += horizontalScrollBar()->sizeHint().height();
+    if (headingStrip_)
+        h += headingStrip_->minimumHeight();
+    return h;
 }
 
 void TScheduleGrid::resizeEvent(QResizeEvent *event) {

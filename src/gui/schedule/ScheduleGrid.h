@@ -131,6 +131,9 @@ public:
     // The remark column's width by the grid's width (FormResize), and the heading panels' places.
     void FitRemarkColumn();
     void PlaceHeadings();
+    // The height that shows the heading strip, the title rule and the first line whole, frame
+    // and sideways scroll bar included.
+    int FirstLineHeight() const;
 
     // A cell's text written by the program (the dialog): counts as an edit.
     void SetCellText(int row, int column, const QString &text);

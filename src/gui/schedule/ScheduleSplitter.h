@@ -2,11 +2,35 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <algorithm>
 
 #include "gui/schedule/HourlyChart.h"
 #include "gui/schedule/ScheduleGrid.h"
 
 namespace kvgui {
+
+// A splitter of a schedule grid over its chart that asks for the room of the grid's first line
+// besides the chart's: a page too low for both scrolls rather than squeeze the grid to no line,
+// while the grid can still be dragged smaller by hand.
+class TScheduleSplit : public QSplitter {
+public:
+    TScheduleSplit(TScheduleGrid *grid, QWidget *parent)
+        : QSplitter(Qt::Vertical, parent), grid_(grid) {}
+    QSize minimumSizeHint() const override {
+        QSize size = QSplitter::minimumSizeHint();
+        if (count() == 2) {
+            const QWidget *chart = widget(1);
+            const int chartHeight =
+                std::max(chart->minimumHeight(), chart->minimumSizeHint().height());
+            size.setHeight(
+                std::max(size.height(), grid_->FirstLineHeight() + handleWidth() + chartHeight));
+        }
+        return size;
+    }
+
+private:
+    TScheduleGrid *grid_;
+};
 
 // A schedule grid with its heading strip above its chart, split by `name`: the grid is not
 // dragged below 61 pixels, the chart not below the height that keeps its axes read.
@@ -20,7 +44,7 @@ inline QSplitter *ScheduleSplitter(const char *name, QWidget *parent, TScheduleG
         lay->addWidget(grid->HeadingStrip());
     lay->addWidget(grid, 1);
     top->setMinimumHeight(61);
-    auto *splitter = new QSplitter(Qt::Vertical, parent);
+    auto *splitter = new TScheduleSplit(grid, parent);
     splitter->setObjectName(name);
     splitter->setChildrenCollapsible(false);
     splitter->addWidget(top);

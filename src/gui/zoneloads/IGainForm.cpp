@@ -8,7 +8,6 @@
 #include <QLineSeries>
 #include <QPainter>
 #include <QPushButton>
-#include <QSplitter>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -26,6 +25,7 @@
 #include "gui/results/ResultPage.h"
 #include "gui/schedule/HourlyChart.h"
 #include "gui/schedule/ScheduleGrid.h"
+#include "gui/schedule/ScheduleSplitter.h"
 #include "gui/zoneloads/ZoneLoadForms.h"
 
 namespace {
@@ -314,20 +314,7 @@ TForm_IGain::TForm_IGain(TFElementeTree *owner, TData_IGain &element, kv::TreeNo
         help->addStretch(1);
         lt->addLayout(help);
         lt->addWidget(info);
-        auto *top = new QWidget(tt);
-        auto *tl = new QVBoxLayout(top);
-        tl->setContentsMargins(0, 0, 0, 0);
-        tl->setSpacing(0);
-        tl->addWidget(grid_TT->HeadingStrip());
-        tl->addWidget(grid_TT, 1);
-        top->setMinimumHeight(61);
-        auto *splitter = new QSplitter(Qt::Vertical, tt);
-        splitter->setObjectName("Splitter1");
-        splitter->setChildrenCollapsible(false);
-        splitter->addWidget(top);
-        splitter->addWidget(chartTT);
-        splitter->setStretchFactor(0, 1);
-        splitter->setStretchFactor(1, 1);
+        auto *splitter = kvgui::ScheduleSplitter("Splitter1", tt, grid_TT, chartTT);
         lt->addWidget(splitter, 1);
     }
     lay->addWidget(tt, 1);
@@ -345,6 +332,8 @@ TForm_IGain::TForm_IGain(TFElementeTree *owner, TData_IGain &element, kv::TreeNo
     lay->addWidget(rem);
     lay->addWidget(label("lb_AutoSetting", "Automatic settings. No input required! "));
     lay->addStretch(0);
+    // A low window scrolls the page rather than squeeze the schedule grid to no line.
+    kvgui::ScrollWhatItHolds(general, "scroll_General", kvgui::Scrolls::Height);
 
     QWidget *result = Panel("ts_Result", this);
     auto *lr = new QVBoxLayout(result);
