@@ -715,20 +715,8 @@ TEST_F(AdjEditor, KeptLayerTemperaturesGiveSublayerColumnsTheSelectorAndItsSerie
     // The menu keeps its captions.
     EXPECT_EQ(w->MenuItemTQ(7)->text(), "    Tz1      : air temperature zone 1");
 
-    // Each view shows its own title bar, the others' stay hidden.
     C<QTabWidget>(w, "PageControl1")->setCurrentIndex(2);
-    const struct {
-        const char *button, *strip, *text;
-    } views[] = {{"bt_Result1", "Panel5", "Graphical Results"},
-                 {"bt_Result2", "Panel28", " Numerical Results "},
-                 {"bt_Result3", "Panel30", " Layer-Temperatures "}};
-    for (const auto &shown : views) {
-        C<QPushButton>(w, shown.button)->click();
-        EXPECT_EQ(C<QLabel>(w, shown.strip)->text(), shown.text);
-        for (const auto &other : views)
-            EXPECT_EQ(C<QLabel>(w, other.strip)->isVisibleTo(w), other.strip == shown.strip)
-                << shown.button << " " << other.strip;
-    }
+    ExpectEachResultViewShowsItsTitleBar(w);
     // The layer view steps through the table's rows: position 0 is the start state, zone 1's
     // air through the construction and zone 2's beyond it.
     C<QPushButton>(w, "bt_Result3")->click();

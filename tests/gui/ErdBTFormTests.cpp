@@ -508,19 +508,7 @@ TEST_F(GroundEditor, KeptLayerTemperaturesGiveTheProfileViewAfterAFourStepRun) {
     C<QTabWidget>(w, "PageControl1")->setCurrentIndex(2);
     auto *view = C<QPushButton>(w, "bt_Result3");
     ASSERT_TRUE(view->isVisibleTo(w));
-    // Each view shows its own title bar, the others' stay hidden.
-    const struct {
-        const char *button, *strip, *text;
-    } views[] = {{"bt_Result1", "Panel5", "Graphical Results"},
-                 {"bt_Result2", "Panel28", " Numerical Results "},
-                 {"bt_Result3", "Panel30", " Layer-Temperatures "}};
-    for (const auto &shown : views) {
-        C<QPushButton>(w, shown.button)->click();
-        EXPECT_EQ(C<QLabel>(w, shown.strip)->text(), shown.text);
-        for (const auto &other : views)
-            EXPECT_EQ(C<QLabel>(w, other.strip)->isVisibleTo(w), other.strip == shown.strip)
-                << shown.button << " " << other.strip;
-    }
+    ExpectEachResultViewShowsItsTitleBar(w);
     view->click();
     EXPECT_TRUE(C<QWidget>(w, "panel_transGraphS")->isVisibleTo(w));
     EXPECT_EQ(C<QLabel>(w, "Panel30")->text(), " Layer-Temperatures ");

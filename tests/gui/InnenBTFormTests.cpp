@@ -352,19 +352,7 @@ TEST_F(InnerEditor, RunFillsTheHourTableTheChartAndTheProfileWithTheStoredRows) 
     EXPECT_TRUE(w->MenuItemTQ(0)->isEnabled());
 
     C<QTabWidget>(w, "PageControl1")->setCurrentIndex(2);
-    // Each view shows its own title bar, the others' stay hidden.
-    const struct {
-        const char *button, *strip, *text;
-    } views[] = {{"bt_Result1", "Panel5", "Graphical Results"},
-                 {"bt_Result2", "Panel28", " Numerical Results "},
-                 {"bt_Result3", "Panel30", " Layer-Temperatures "}};
-    for (const auto &shown : views) {
-        C<QPushButton>(w, shown.button)->click();
-        EXPECT_EQ(C<QLabel>(w, shown.strip)->text(), shown.text);
-        for (const auto &other : views)
-            EXPECT_EQ(C<QLabel>(w, other.strip)->isVisibleTo(w), other.strip == shown.strip)
-                << shown.button << " " << other.strip;
-    }
+    ExpectEachResultViewShowsItsTitleBar(w);
     // The profile of the start state: the zone air through the whole construction and beyond
     // both faces.
     C<QPushButton>(w, "bt_Result3")->click();

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -99,6 +100,21 @@ struct MainFixture : ::testing::Test {
     }
     // Whether an editor offers OK (it holds changes to take over).
     static bool OkShown(QWidget *w) { return C<QPushButton>(w, "btnUebernehmen")->isVisibleTo(w); }
+    // A layered editor's result views: each shows its own title bar, the others' stay hidden.
+    static void ExpectEachResultViewShowsItsTitleBar(QWidget *w) {
+        const struct {
+            const char *button, *strip, *text;
+        } views[] = {{"bt_Result1", "Panel5", "Graphical Results"},
+                     {"bt_Result2", "Panel28", " Numerical Results "},
+                     {"bt_Result3", "Panel30", " Layer-Temperatures "}};
+        for (const auto &shown : views) {
+            C<QPushButton>(w, shown.button)->click();
+            EXPECT_EQ(C<QLabel>(w, shown.strip)->text(), shown.text);
+            for (const auto &other : views)
+                EXPECT_EQ(C<QLabel>(w, other.strip)->isVisibleTo(w), other.strip == shown.strip)
+                    << shown.button << " " << other.strip;
+        }
+    }
     static void WriteFile(const QString &path, const QByteArray &content) {
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
