@@ -141,7 +141,7 @@ void TMainForm::ApplyColours() {
 void TMainForm::BuildMenusAndTools() {
     QMenu *file = menuBar()->addMenu("&File");
     file->setObjectName("mnu_File");
-    auto action = [this](QMenu *menu, const char *name, const QString &text) {
+    auto action = [](QMenu *menu, const char *name, const QString &text) {
         QAction *a = menu->addAction(text);
         a->setObjectName(name);
         return a;

@@ -143,7 +143,7 @@ struct ManualWindows : MainFixture {
     // area field's menu of the editor.
     QList<QObject *> OpenEveryLibraryWindow() {
         QList<QObject *> roots{editor};
-        auto trigger = [this](QObject *in, const char *name) {
+        auto trigger = [](QObject *in, const char *name) {
             QAction *a = in->findChild<QAction *>(name);
             EXPECT_NE(a, nullptr) << name;
             if (a)

@@ -40,7 +40,10 @@ std::set<KeyOfBlock> NumericDefaultKeys(const ProjectTree &tree) {
     std::set<std::string> seen;
     for (TreeNode *node : tree.AllNodes()) {
         const TNodeDescr *record = node->Data();
-        if (!record || !record->Prototype || !seen.insert(typeid(*record->Prototype).name()).second)
+        if (!record || !record->Prototype)
+            continue;
+        const auto &prototype = *record->Prototype;
+        if (!seen.insert(typeid(prototype).name()).second)
             continue;
         // Written twice: a value that differs between the two writes is drawn anew each time
         // (a zone's identity) and is no number key, even when the draw happens to read as one.

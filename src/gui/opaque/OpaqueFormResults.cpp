@@ -321,7 +321,7 @@ void TFormVarBTopak::BuildResultPage(QWidget *page) {
         if (!bBusy)
             ShowHourResults();
     });
-    connect(btn_PlayLayer, &QPushButton::clicked, this, [this] {
+    connect(btn_PlayLayer, &QPushButton::clicked, this, [] {
         LayerTempPlay = !LayerTempPlay;
         // The flag is every opaque editor's: each open one steps its own profile.
         if (LayerTempPlay)

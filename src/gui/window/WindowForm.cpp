@@ -828,7 +828,7 @@ void TFormVarBTtrans::UpdateBTWindowForm() {
     // The box's own state: the page may be off screen during the refresh.
     chk_H_DirRad_only->setVisible(hor && !chk_H_DirRad_only->isHidden());
     lb_ON_h->setVisible(hor);
-    auto limit = [this](QLineEdit *field, QLineEdit *size, Real factor, const char *text) {
+    auto limit = [](QLineEdit *field, QLineEdit *size, Real factor, const char *text) {
         const auto v = kv::ParseReal(S(field->text()));
         if (!v || *v >= 0)
             return;

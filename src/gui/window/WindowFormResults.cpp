@@ -497,7 +497,7 @@ void TFormVarBTtrans::BuildResultPage() {
             ShowHourView();
             btn_PlayLayer->show();
         });
-        connect(btn_PlayLayer, &QPushButton::clicked, this, [this] {
+        connect(btn_PlayLayer, &QPushButton::clicked, this, [] {
             LayerPlayActive = !LayerPlayActive;
             // The flag is every window editor's: each open one steps its own layer view.
             if (LayerPlayActive)

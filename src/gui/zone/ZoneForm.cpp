@@ -872,7 +872,7 @@ void TForm_Zone::closeEvent(QCloseEvent *event) {
 }
 
 void TForm_Zone::DrawSetPointCharts(const TData_Zone &zone) {
-    auto draw = [this](THourlyChart *chart, bool constant, bool file, const std::vector<Real> &v) {
+    auto draw = [](THourlyChart *chart, bool constant, bool file, const std::vector<Real> &v) {
         if (constant || file)
             return;
         chart->Clear(0);
