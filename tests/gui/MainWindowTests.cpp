@@ -206,14 +206,14 @@ TEST_F(MainFixture, SaveAsThenReopenFromTheRecentListGivesTheSameTree) {
     EXPECT_EQ(store.ReadString("MRU1"), QFileInfo(file).absoluteFilePath().toStdString());
 
     Click("btn_New"); // the project was saved: no question
-    EXPECT_TRUE(ui.Boxes.empty());
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>{});
     EXPECT_EQ(Tree()->Tree().GetFirstNode()->Count(), 1u);
 
     Trigger("mnu_Recent1");
     EXPECT_EQ(TreeTexts(), before);
     EXPECT_EQ(Tree()->windowTitle(), "house.kvd");
     EXPECT_EQ(Tree()->Tree().GetFirstNode()->Item(1)->ImageIndex(), 15); // still locked
-    EXPECT_TRUE(ui.Boxes.empty());
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>{});
 }
 
 TEST_F(MainFixture, OpenAsksForTheFileAndAFailedLoadWithoutAProjectLeavesNone) {

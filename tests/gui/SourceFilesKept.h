@@ -1,6 +1,6 @@
 #pragma once
-// The window tests open the program's own files in place (its templates, libraries, manuals and
-// the test projects), with the program's start folder at the source folder, and a box nobody
+// The window tests open the program's own files in place (its templates, libraries and the test
+// projects), with the program's start folder at the source folder, and a box nobody
 // scripted takes its default answer. A save or a new file there would change the sources: after
 // every test this listener compares those folders with what they held before, fails the test that
 // changed them, naming the files, and puts back those it wrote or removed.
@@ -78,7 +78,8 @@ private:
         };
         for (const fs::directory_entry &e : fs::directory_iterator(root_, ec))
             add(e);
-        for (const char *folder : {"Templates", "Lib", "Help", "tests/data"})
+        // Help/ is left out: the build writes its manuals there, also while the tests run.
+        for (const char *folder : {"Templates", "Lib", "tests/data"})
             for (const fs::directory_entry &e :
                  fs::recursive_directory_iterator(root_ / folder, ec))
                 add(e);
