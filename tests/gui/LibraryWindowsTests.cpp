@@ -315,10 +315,6 @@ TEST_F(LibraryWindows, WallLibraryShowsAllItsButtonsAtItsDefaultSize) {
     C<QPushButton>(w, "panel_Btn2")->click();
     ASSERT_TRUE(C<QWidget>(w, "panel_LibFunction")->isVisibleTo(w));
     QApplication::processEvents();
-    QWidget *frame = w->parentWidget() && qobject_cast<QMdiSubWindow *>(w->parentWidget())
-                         ? w->parentWidget()
-                         : w;
-    frame->grab().save("/tmp/fields_wall_library.png");
     int shown = 0;
     for (QPushButton *b : w->findChildren<QPushButton *>()) {
         if (!b->isVisibleTo(w))

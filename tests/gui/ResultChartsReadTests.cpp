@@ -405,8 +405,6 @@ struct ResultChartsRead : windowwalk::EveryWindow {
                 const std::string where = name + " " + (b ? b->objectName().toStdString() : "") +
                                           " at " + std::to_string(size.width()) + "x" +
                                           std::to_string(size.height());
-                editor->grab().save(QDir::temp().filePath(
-                    QString::fromStdString("chart_" + where + ".png").replace(' ', '_')));
                 for (const std::string &f : ChartFaults(results, where))
                     faults.push_back(f);
             }
@@ -497,15 +495,11 @@ TEST_F(ResultChartsRead,
                                           " at " + std::to_string(shown.width()) + "x" +
                                           std::to_string(shown.height());
                 ForEachView(editor, where, [&](QWidget *page, const std::string &at) {
-                    const auto views = page->findChildren<QChartView *>();
-                    if (!views.isEmpty())
-                        editor->SubWindow()->grab().save(QDir::temp().filePath(
-                            QString::fromStdString("walk_" + at + ".png").replace(' ', '_')));
                     // The climate page's charts are read at its sizes by the variant window's
                     // own tests.
                     if (page->objectName() == "ts_Climate")
                         return;
-                    for (QChartView *v : views) {
+                    for (QChartView *v : page->findChildren<QChartView *>()) {
                         if (!v->isVisible())
                             continue;
                         seen.insert(name + " " + v->objectName().toStdString());
@@ -710,8 +704,6 @@ TEST_F(ResultPageMenus, TheComfortCalculatorShowsItsValuesOnReadableGauges) {
     for (const QSize size : {w->size(), QSize(700, 490)}) {
         w->resize(size);
         Flush();
-        w->grab().save(QDir::temp().filePath(
-            QString("chart_comfort_%1x%2.png").arg(size.width()).arg(size.height())));
         for (const char *name : {"lb_opTemp", "lb_PMV", "lb_PPD"})
             EXPECT_FALSE(w->findChild<QLabel *>(name)->text().trimmed().isEmpty()) << name;
         for (const char *name : {"chart_PMV", "chart_PPD"}) {
@@ -745,8 +737,6 @@ TEST_F(ResultPageMenus, TheGlazingsOpticalChartKeepsRoomToPlotAndWholeLabels) {
         Flush();
         const std::string where = "optical chart at " + std::to_string(size.width()) + "x" +
                                   std::to_string(size.height());
-        w->grab().save(QDir::temp().filePath(
-            QString::fromStdString("chart_" + where + ".png").replace(' ', '_')));
         ASSERT_TRUE(chart->isVisible());
         for (const std::string &f : ChartFaults(chart->parentWidget(), where))
             ADD_FAILURE() << f;

@@ -369,7 +369,6 @@ TEST_F(SummaryPage, TheBalanceBarsStayInTheirCategories) {
         w->resize(size);
         QApplication::processEvents();
         const QImage picture = chart->grab().toImage();
-        picture.save(QDir::temp().filePath(QString("chart_balance_%1.png").arg(size.width())));
         const QRectF plot =
             chart->mapFromScene(chart->chart()->mapToScene(chart->chart()->plotArea()))
                 .boundingRect();
