@@ -15,6 +15,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <iostream>
@@ -172,6 +173,36 @@ void BM_StartFromToolbar(benchmark::State &state) {
     state.counters["Qh_kWh"] = static_cast<double>(d.HeatingEnergy) / 1000;
 }
 BENCHMARK(BM_StartFromToolbar)->Arg(50)->Arg(200)->Unit(benchmark::kSecond)->Iterations(1);
+
+// The variant window opened after a run, each of its pages shown in turn.
+__attribute__((noinline)) void MeasuredVariantWindow(Program &p) {
+    p.form->TreeWindow()->Commands().OpenNodeDialog(p.Variant());
+    QApplication::processEvents();
+    QWidget *window = p.form->mdiArea()->activeSubWindow()
+                          ? p.form->mdiArea()->activeSubWindow()->widget()
+                          : nullptr;
+    auto *pages = window ? window->findChild<QTabWidget *>("PageControl1") : nullptr;
+    if (!pages)
+        return;
+    for (int i = 0; i < pages->count(); ++i) {
+        pages->setCurrentIndex(i);
+        QApplication::processEvents();
+        window->grab();
+    }
+}
+
+void BM_VariantWindowAfterRun(benchmark::State &state) {
+    Program p;
+    if (!p.form->OpenProjectFile(ScaledProject("--zones", static_cast<int>(state.range(0))))) {
+        state.SkipWithError("the project did not open");
+        return;
+    }
+    p.form->TreeWindow()->SelectNode(p.Variant());
+    p.form->findChild<QAbstractButton *>("btn_StartSim")->click();
+    for (auto _ : state)
+        MeasuredVariantWindow(p);
+}
+BENCHMARK(BM_VariantWindowAfterRun)->Arg(50)->Arg(200)->Unit(benchmark::kSecond)->Iterations(1);
 
 } // namespace
 
