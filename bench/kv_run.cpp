@@ -169,7 +169,8 @@ int main(int argc, char **argv) {
                 continue;
             ++variants;
             messages.ClearMessages();
-            kv::VariantRunTarget target(*variant);
+            // Nothing compares the inputs after this run: the variant keeps none.
+            kv::VariantRunTarget target(*variant, kv::VariantRunTarget::Inputs::NotKept);
             const auto wall0 = std::chrono::steady_clock::now();
             const std::clock_t cpu0 = std::clock();
             const kv::RunReport report = kv::RunVariantSimulation(target, true);
