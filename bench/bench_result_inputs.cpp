@@ -59,9 +59,8 @@ fs::path RoomsProject(int zones) {
         }
     }
     out.insert(out.end(), lines.begin() + static_cast<std::ptrdiff_t>(end) + 1, lines.end());
-    const fs::path file = fs::temp_directory_path() /
-                          ("kv_bench_rooms_" + std::to_string(zones) + "_" +
-                           std::to_string(::getpid()) + ".kvd");
+    const fs::path file = fs::temp_directory_path() / ("kv_bench_rooms_" + std::to_string(zones) +
+                                                       "_" + std::to_string(::getpid()) + ".kvd");
     kv::WriteTextLinesAtomic(file, out);
     return file;
 }
@@ -101,14 +100,14 @@ RunProject &Project(int zones) {
         installed = true;
     }
     static std::map<int, std::unique_ptr<RunProject>> projects;
-    std::unique_ptr<RunProject> &p = projects[zones];
-    if (!p) {
-        // One tree at a time is the program's.
+    if (!projects.count(zones)) {
+        // One project at a time: a year of results of 200 rooms is some gigabytes.
         projects.clear();
-        p = std::make_unique<RunProject>(zones);
+        projects[zones] = std::make_unique<RunProject>(zones);
     }
-    p->commands->MakeCurrent();
-    return *p;
+    RunProject &p = *projects[zones];
+    p.commands->MakeCurrent();
+    return p;
 }
 
 void BM_InputsAfterARun(benchmark::State &state) {

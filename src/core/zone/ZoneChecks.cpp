@@ -13,8 +13,8 @@ namespace {
 
 // The zone's years of hourly inputs and of results.
 template <class Fn> void ForEachYearSeries(S_Data_Zone &d, Fn fn) {
-    for (auto *v : {&d.HeatSetPoint, &d.AddHeatPower, &d.CoolSetPoint, &d.TeDailyMean,
-                    &d.TeRunningMean})
+    for (auto *v :
+         {&d.HeatSetPoint, &d.AddHeatPower, &d.CoolSetPoint, &d.TeDailyMean, &d.TeRunningMean})
         fn(*v);
     fn(d.UsageHours);
     for (auto &v : d.ResultSeries.RealSeries)
