@@ -1,5 +1,5 @@
 // What keeping a run's results valid costs in a variant of N rooms (template 1's room N times, as
-// tools/scale_project --zones N makes it), after a year's run, so that every zone holds its
+// scale_project --zones N makes it), after a year's run, so that every zone holds its
 // results: building the variant's inputs as one text, and a notice that a zone changed with no
 // input changed (what an editor's OK sets off: the variant's recalculation and the update pass,
 // each asking whether the results stay). The counter `builds` is how often the inputs were built
@@ -28,40 +28,18 @@
 #include "core/variant/ResultInputs.h"
 #include "core/variant/VariantElement.h"
 
+#include "../tools/ScaleProject.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string Trimmed(const std::string &line) {
-    const std::size_t b = line.find_first_not_of(" \t");
-    return b == std::string::npos ? std::string() : line.substr(b);
-}
-
-// Template 1 with its first zone `zones` times, the copies' names numbered.
+// Template 1 with its first zone `zones` times: the project scale_project --zones makes.
 fs::path RoomsProject(int zones) {
-    std::vector<std::string> lines;
-    kv::ReadTextLines(fs::path(KV_SOURCE_DIR) / "Templates" / "template1.kvd", lines);
-    std::size_t begin = 0, end = 0;
-    for (std::size_t i = 0; i < lines.size() && !end; ++i)
-        if (Trimmed(lines[i]) == "BEGIN NODE_ZONE")
-            begin = i;
-        else if (begin && Trimmed(lines[i]) == "END NODE_ZONE")
-            end = i;
-    std::vector<std::string> out(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(begin));
-    for (int k = 1; k <= zones; ++k) {
-        bool named = false;
-        for (std::size_t i = begin; i <= end; ++i) {
-            out.push_back(lines[i]);
-            if (!named && Trimmed(lines[i]).rfind("NAME", 0) == 0) {
-                out.back() += " " + std::to_string(k);
-                named = true;
-            }
-        }
-    }
-    out.insert(out.end(), lines.begin() + static_cast<std::ptrdiff_t>(end) + 1, lines.end());
     const fs::path file = fs::temp_directory_path() / ("kv_bench_rooms_" + std::to_string(zones) +
                                                        "_" + std::to_string(::getpid()) + ".kvd");
-    kv::WriteTextLinesAtomic(file, out);
+    kv::scale::Make("--zones", zones, fs::path(KV_SOURCE_DIR) / "Templates" / "template1.kvd",
+                    file);
     return file;
 }
 
