@@ -1,9 +1,9 @@
 // What keeping a run's results valid costs in a variant of N rooms (template 1's room N times, as
-// scale_project --zones N makes it), after a year's run, so that every zone holds its
-// results: building the variant's inputs as one text, and a notice that a zone changed with no
-// input changed (what an editor's OK sets off: the variant's recalculation and the update pass,
-// each asking whether the results stay). The counter `builds` is how often the inputs were built
-// per iteration.
+// scale_project --zones N makes it), after a year's run (the second, so that the run started from
+// valid results), so that every zone holds its results: building the variant's inputs as one text,
+// and a notice that a zone changed with no input changed (what an editor's OK sets off: the
+// variant's recalculation and the update pass, each asking whether the results stay). The counter
+// `builds` is how often the inputs were built per iteration.
 //
 //   bench_result_inputs [--benchmark_filter=...]
 #include <benchmark/benchmark.h>
@@ -43,7 +43,7 @@ fs::path RoomsProject(int zones) {
     return file;
 }
 
-// The program's tree with the project open and its variant run for a year, once per size.
+// The program's tree with the project open and its variant run, once per size.
 struct RunProject {
     std::unique_ptr<kv::TreeCommands> commands;
     kv::TreeNode *variantNode = nullptr;
@@ -62,6 +62,8 @@ struct RunProject {
         variantNode = commands->Tree().GetFirstNode()->Item(0);
         variant = FindVariantData(variantNode);
         zoneNode = variantNode->Item(0);
+        // Run twice, as START is pressed again: the second run starts from valid results.
+        CallRunVariantSimulation(variantNode, true);
         CallRunVariantSimulation(variantNode, true);
         ok = variant->VarData.ResultsValid == 1;
     }
