@@ -16,6 +16,7 @@
 #include "core/platform/UiPort.h"
 #include "core/shell/ShellTexts.h"
 #include "core/tree/TreeElement.h"
+#include "core/variant/ResultInputs.h"
 #include "gui/TreeWindow.h"
 #include "gui/resources/Pictures.h"
 
@@ -162,6 +163,9 @@ bool TEditorBase::AcceptData() {
     }
     if (!element_ || !owner_)
         return false;
+    // The window, its element, the folders above and the update pass each ask whether the results
+    // stay; one comparison of the inputs answers them all.
+    const kv::InputCommit commit;
     if (!ValidateAndAccept())
         return false;
     SetModified(false);

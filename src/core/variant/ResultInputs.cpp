@@ -17,6 +17,12 @@ namespace kv {
 
 namespace {
 
+int commitDepth = 0;
+// Advanced when the outermost commit opens and ends and when data are taken over within one: a
+// variant found matching under the current value was found so since the last take-over.
+std::uint64_t commitSerial = 0;
+std::uint64_t inputBuilds = 0;
+
 std::string_view KeyOf(std::string_view line) {
     const std::size_t begin = line.find_first_not_of(' ');
     if (begin == std::string_view::npos)
@@ -86,6 +92,7 @@ void AddFileStamp(std::string &text, const std::filesystem::path &file) {
 } // namespace
 
 std::string VariantInputs(TVariantData &variant) {
+    ++inputBuilds;
     TTextList lines;
     // Written as a save writes it: the zones keep their identities.
     const bool saving = ProjectSaveInProgress;
@@ -139,12 +146,17 @@ std::string VariantInputs(TVariantData &variant) {
     return text;
 }
 
+void ForgetResultInputs(TVariantData &variant) {
+    variant.InputsFoundIn = 0;
+    std::string().swap(variant.ResultInputs);
+}
+
 void NoteResultInputs(TVariantData &variant) {
+    // The inputs of the results before go first: a large variant's are megabytes.
+    ForgetResultInputs(variant);
     if (variant.VarData.ResultsValid) {
         variant.ResultInputs = VariantInputs(variant);
         variant.ResultInputs.shrink_to_fit();
-    } else {
-        variant.ResultInputs.clear();
     }
 }
 
@@ -159,10 +171,15 @@ bool KeepResults(TVariantData &variant) {
     // A layer replacement waiting for the recalculation is a change it makes.
     if (LayerReplaceMode)
         return false;
-    if (variant.ResultInputs != VariantInputs(variant)) {
-        variant.VarData.ResultsValid = 0;
-        variant.ResultInputs.clear();
-        return false;
+    // Within a commit the inputs were found as they stand since the last take-over.
+    if (commitDepth == 0 || variant.InputsFoundIn != commitSerial) {
+        if (variant.ResultInputs != VariantInputs(variant)) {
+            variant.VarData.ResultsValid = 0;
+            variant.ResultInputs.clear();
+            return false;
+        }
+        if (commitDepth > 0)
+            variant.InputsFoundIn = commitSerial;
     }
     if (MessageList *list = TreeMessageList(); list && variant.PassMessages.taken)
         list->Restore(variant.PassMessages);
@@ -173,5 +190,19 @@ bool KeepResults(TreeNode *node) {
     TVariantData *variant = FindVariantData(node);
     return variant && KeepResults(*variant);
 }
+
+InputCommit::InputCommit() {
+    if (commitDepth++ == 0)
+        ++commitSerial;
+}
+
+InputCommit::~InputCommit() {
+    if (--commitDepth == 0)
+        ++commitSerial;
+}
+
+void InputsTakenOver() { ++commitSerial; }
+
+std::uint64_t InputBuilds() { return inputBuilds; }
 
 } // namespace kv

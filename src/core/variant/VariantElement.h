@@ -60,6 +60,9 @@ public:
     kv::MessageSnapshot PassMessages;
     // The inputs the valid results come from (kv::NoteResultInputs); empty: none.
     std::string ResultInputs;
+    // The commit in which the results were last found to come from the inputs as they stand
+    // (kv::InputCommit); 0: none.
+    std::uint64_t InputsFoundIn = 0;
     S_Variant_Data VarData;
     kv::STRVECTOR_T Remarks;
     kv::TreeNode *VariantNode = nullptr;
