@@ -4,6 +4,7 @@
 
 #include "core/base/Numbers.h"
 #include "core/opaque/OpaqueElement.h"
+#include "core/opaque/OpaqueSunView.h"
 #include "core/platform/FatalAssert.h"
 #include "core/platform/InputChecks.h"
 
@@ -150,6 +151,25 @@ void TBTopak::CheckData(bool &valid, TTextList &messages) {
                             messages, static_cast<long long>(rule.Maximum));
         else
             CheckFloatKey(valid, text, messages, rule.Label, key, rule.Maximum, rule.Minimum);
+    }
+    // The editor corrects a negative distance beyond the facade as it is typed; from a file such
+    // a distance is refused with the editor's words.
+    kv::OpakDistanceInput distances;
+    distances.Overhang = OVERH == 1;
+    distances.SideFins = SIDEW == 1;
+    distances.B = kv::ParseReal(L);
+    distances.H = kv::ParseReal(H);
+    distances.B1 = kv::ParseReal(FS_Ob1);
+    distances.B2 = kv::ParseReal(FS_Ob2);
+    distances.A1 = kv::ParseReal(FS_Sa1);
+    distances.A2 = kv::ParseReal(FS_Sa2);
+    for (const kv::OpakDistanceCorrection &c : kv::OpakDistanceLimits(distances)) {
+        static const char *const labels[] = {
+            "Overhang shading - Left distance <b1>", "Overhang shading - Right distance <b2>",
+            "Sidewing shading - Distance <a1>", "Sidewing shading - Distance <a2>"};
+        messages.push_back("*  " + std::string(labels[static_cast<int>(c.Field)]) + "  :  " +
+                           c.Message.substr(0, c.Message.find("\r\n")));
+        valid = false;
     }
     for (std::size_t i = 0; i < Walls.size(); ++i)
         if (!Walls[i].ValidateDialog(messages, static_cast<int>(i)))
