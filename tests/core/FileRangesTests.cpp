@@ -163,7 +163,8 @@ TEST_F(FileRanges, AValueTheWindowRefusesIsNamedAndRefusesTheRun) {
         << ::testing::PrintToString(messages.Texts());
 }
 
-// The bounds themselves are the window's: a file that holds them runs.
+// The bounds themselves are the window's: a file that holds them runs, and so does one with a
+// moisture-check value the check's standard settings replace.
 TEST_F(FileRanges, ValuesAtTheWindowsBoundsRun) {
     auto tree = Open({{"VARIANT", "STOPD", "0"},
                       {"VARIANT", "STOPM", "0"},
@@ -180,7 +181,8 @@ TEST_F(FileRanges, ValuesAtTheWindowsBoundsRun) {
                       {"TRANS_ELEMENT", "OVERH", "1"},
                       {"TRANS_ELEMENT", "FS_Ob1", "-2.5"},
                       {"OPAK_ELEMENT", "SIDEW", "1"},
-                      {"OPAK_ELEMENT", "FS_Sa1", "-1.3"}});
+                      {"OPAK_ELEMENT", "FS_Sa1", "-1.3"},
+                      {"OPAK_ELEMENT", "GL_T_Ta", "-29"}});
     ASSERT_TRUE(tree);
     kv::TreeNode *node = tree->GetFirstNode()->Item(0);
     messages.ClearMessages();
