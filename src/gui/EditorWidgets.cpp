@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/variant/VariantElement.h"
 #include "gui/FormLook.h"
@@ -105,6 +106,17 @@ QLineEdit *Edit(QWidget *parent, const char *name, int maxLength, int keys) {
     return e;
 }
 
+void ShowWholeText(QLineEdit *edit, const QString &text) {
+    // The typing limit is kept aside the first time, and the field's limit is never less.
+    QVariant typing = edit->property("typingLength");
+    if (!typing.isValid()) {
+        typing = edit->maxLength();
+        edit->setProperty("typingLength", typing);
+    }
+    edit->setMaxLength(std::max(typing.toInt(), static_cast<int>(text.size())));
+    edit->setText(text);
+}
+
 QLabel *Label(QWidget *parent, const char *name, const QString &text) {
     auto *l = new QLabel(text, parent);
     if (name)
@@ -160,7 +172,8 @@ QWidget *ScrollWhatItHolds(QWidget *page, const char *name, Scrolls scrolls) {
 QWidget *ScrolledPage(QWidget *page, const char *name, Scrolls scrolls) {
     auto *outer = new QVBoxLayout(page);
     outer->setContentsMargins(0, 0, 0, 0);
-    QScrollArea *scroll = scrolls == Scrolls::Height ? new HeightScrollArea(page) : new QScrollArea(page);
+    QScrollArea *scroll =
+        scrolls == Scrolls::Height ? new HeightScrollArea(page) : new QScrollArea(page);
     if (scrolls == Scrolls::Height)
         scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setObjectName(name);

@@ -5,11 +5,13 @@
 
 #include <functional>
 
+#include "core/opaque/OpaqueElement.h"
 #include "core/platform/TreeNode.h"
 #include "core/shell/TreeCommands.h"
 #include "core/tree/Loading.h"
 #include "core/variant/ExternalData.h"
 #include "core/variant/ResultInputs.h"
+#include "core/window/WindowElement.h"
 #include "core/zone/ZoneElement.h"
 #include "core/zone/ZoneEngine.h"
 
@@ -34,6 +36,19 @@ struct ResultInputs : projtest::ProjectEnv {
         projtest::ProjectEnv::TearDown();
     }
     kv::TreeNode *VariantNode() { return commands->Tree().GetFirstNode()->Item(0); }
+    // The elements of a kind in the variant's branch, in tree order.
+    template <class Element> std::vector<Element *> All() {
+        std::vector<Element *> found;
+        std::function<void(kv::TreeNode *)> visit = [&](kv::TreeNode *node) {
+            if (auto *e = dynamic_cast<Element *>(NodeElement(node)))
+                found.push_back(e);
+            for (std::size_t i = 0; i < node->Count(); ++i)
+                visit(node->Item(i));
+        };
+        visit(VariantNode());
+        EXPECT_FALSE(found.empty());
+        return found;
+    }
     TVariantData &Variant() { return *FindVariantData(VariantNode()); }
     TData_Zone &Zone() { return *AsZone(NodeElement(VariantNode()->Item(0))); }
     void WriteExt(const std::string &value) {
@@ -50,6 +65,10 @@ struct ResultInputs : projtest::ProjectEnv {
 };
 
 TEST_F(ResultInputs, ResultsMatchTheirInputsUntilOneChanges) {
+    // One wall with the moisture check's own settings, the others with its standard ones.
+    TBTopak &wall = *All<TBTopak>().at(0);
+    TBTopak &standardWall = *All<TBTopak>().at(1);
+    wall.GL_NORM = 0;
     WriteExt("1");
     ASSERT_TRUE(kv::ReadExtFile(Variant(), scratch / "data.ext").Accepted);
     Run();
@@ -61,6 +80,10 @@ TEST_F(ResultInputs, ResultsMatchTheirInputsUntilOneChanges) {
     };
     const std::string tinit = Zone().T_INIT;
     const std::string volume = Zone().VZ_data;
+    TBTWindow &window = *All<TBTWindow>().at(0);
+    TSchicht &layer = wall.Walls[0].Layers[0];
+    const TBTopak wallBefore = wall, standardWallBefore = standardWall;
+    const TBTWindow windowBefore = window;
     const Case cases[] = {
         {"a branch opened", [&] { VariantNode()->Item(0)->SetExpanded(true); },
          [&] { VariantNode()->Item(0)->SetExpanded(false); }, true},
@@ -70,6 +93,23 @@ TEST_F(ResultInputs, ResultsMatchTheirInputsUntilOneChanges) {
          [&] { Zone().VZ_data = volume; }, true},
         {"a number changed", [&] { Zone().T_INIT = "21.0"; }, [&] { Zone().T_INIT = tinit; },
          false},
+        {"a layer's decimal in another form", [&] { layer.d += "00"; }, [&] { wall = wallBefore; },
+         true},
+        // Where the run reads a whole number, "2.0" is refused and "2" runs: two inputs.
+        {"a window's azimuth with a decimal point", [&] { window.DEG_ORIENT += ".0"; },
+         [&] { window = windowBefore; }, false},
+        {"a layer's node count with a decimal point", [&] { layer.ndx += ".0"; },
+         [&] { wall = wallBefore; }, false},
+        {"a schedule hour with a decimal point", [&] { window.TT.at(0).HourFrom += ".0"; },
+         [&] { window = windowBefore; }, false},
+        // The wall's check refuses the run for the values of its moisture check, unless the
+        // standard settings replace them.
+        {"a moisture-check temperature changed", [&] { wall.GL_T_Ta = "-29.0"; },
+         [&] { wall = wallBefore; }, false},
+        {"a moisture-check temperature the standard settings replace",
+         [&] { standardWall.GL_T_Ta = "-29.0"; }, [&] { standardWall = standardWallBefore; }, true},
+        {"the moisture check's own settings chosen", [&] { standardWall.GL_NORM = 0; },
+         [&] { standardWall = standardWallBefore; }, false},
         {"an element locked", [&] { Zone().Lock(); }, [&] { Zone().Unlock(); }, false},
         {"the external file rewritten", [&] { WriteExt("25"); }, [&] { WriteExt("1"); }, false},
     };

@@ -194,10 +194,10 @@ TEST_F(VariantElement, TheExternalColumnsFillTheHourlyArrays) {
 TEST_F(VariantElement, AnExternalColumnsFieldsReadAsTheNumbersTheyAreAlone) {
     const fs::path ext = scratch / "fields.ext";
     const std::vector<std::pair<std::string, Real>> rows = {
-        {"  1.5\t\t2e1", 20},   {"\t-0.25 3", 3},   {"4", 0},        {"5 abc", 0},
-        {"6 +.5 7", 0.5L},       {"7\t-0", -0.0L},   {"8  12.", 12},  {"9 0.1", 0.1L},
-        {"10 1.2.3", 0},         {"11 1,5", 0},       {"", 0},         {" \t ", 0},
-        {"12 -9.7  ", -9.7L},    {"13 33.3", 33.3L},
+        {"  1.5\t\t2e1", 20}, {"\t-0.25 3", 3},   {"4", 0},       {"5 abc", 0},
+        {"6 +.5 7", 0.5L},    {"7\t-0", -0.0L},   {"8  12.", 12}, {"9 0.1", 0.1L},
+        {"10 1.2.3", 0},      {"11 1,5", 0},      {"", 0},        {" \t ", 0},
+        {"12 -9.7  ", -9.7L}, {"13 33.3", 33.3L},
     };
     std::vector<std::string> lines = {"# comment", "A B", "[C] [C]"};
     for (int k = 0; k < 8760; ++k)
@@ -227,14 +227,15 @@ TEST_F(VariantElement, CheckDataReportsEveryViolationInTableOrder) {
         {"1", "65", "20", {}},
         {"0", "48.8", "9", {niter + "Invalid Input! (Minimum = 1)\r\n"}},
         {"100", "48.8", "9", {niter + "Invalid Input! (Maximum = 99)\r\n"}},
-        {"abc", "48.8", "9", {niter + "Invalid input (Integer value expected)\r\n"}},
+        {"abc", "48.8", "9", {niter + "Invalid input (Integer value expected): NITER = abc\r\n"}},
         // The count is converted as a whole number, so it is checked as one.
-        {"4.5", "48.8", "9", {niter + "Invalid input (Integer value expected)\r\n"}},
+        {"4.5", "48.8", "9", {niter + "Invalid input (Integer value expected): NITER = 4.5\r\n"}},
         {"4", "19.99", "9", {lat + "Invalid input! (Minimum = 20)\r\n"}},
         {"0",
          "x",
          "21",
-         {niter + "Invalid Input! (Minimum = 1)\r\n", lat + "\r\nUnacceptable input",
+         {niter + "Invalid Input! (Minimum = 1)\r\n",
+          lat + "\r\nUnacceptable input: LAT = x is no number",
           "*  Climate Data - Longitude  :  \r\nInvalid input! (Maximum = 20)\r\n"}},
     };
     for (const Case &c : cases) {

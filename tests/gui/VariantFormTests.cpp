@@ -257,6 +257,33 @@ TEST_F(VariantWindow, InvalidLatitudeKeepsTheElementAndTheRedOk) {
     EXPECT_EQ(C<QLineEdit>("edit_Lat")->text(), "70");
 }
 
+// A setting longer than its field's typing limit (a file may hold one) is shown whole: OK takes
+// over what the variant held, and its check judges that, not a part of it.
+TEST_F(VariantWindow, ASettingLongerThanItsFieldIsShownAndJudgedWhole) {
+    NewProject();
+    w->SubWindow()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Variant().GROUNDREF = "0.2500";
+    Variant().NITER = "100";
+    Open(0);
+    EXPECT_EQ(C<QLineEdit>("edit_GRef")->text(), "0.2500");
+    EXPECT_EQ(C<QLineEdit>("edit_AnzIter")->text(), "100");
+    C<QLineEdit>("edit_Ort")->setText("Ulm");
+    C<QPushButton>("btnUebernehmen")->click();
+    ASSERT_EQ(ui.Boxes.size(), 1u);
+    EXPECT_NE(
+        ui.Boxes[0].Text.find("No. tolerance criterion  :  \r\nInvalid Input! (Maximum = 99)"),
+        std::string::npos)
+        << ui.Boxes[0].Text;
+    EXPECT_EQ(Variant().LOCATION, "");
+    ui.Clear();
+    C<QLineEdit>("edit_AnzIter")->setText("4");
+    C<QPushButton>("btnUebernehmen")->click();
+    EXPECT_TRUE(ui.Boxes.empty()) << ui.Texts().front();
+    EXPECT_EQ(Variant().LOCATION, "Ulm");
+    EXPECT_EQ(Variant().GROUNDREF, "0.2500");
+}
+
 TEST_F(VariantWindow, PeriodCheckCorrectsTheMonths) {
     NewProject();
     const char *both = "Start- and end month will be changed automatically!";

@@ -12,10 +12,10 @@ namespace kv {
 
 class TreeNode;
 
-// The variant's inputs as one text to compare: the branch as a save writes it, a number in one
-// form, and the files a run reads by name with their size and time. What the tree only shows
-// (a branch opened, an element marked for a transfer) and what the run does not read (names, the
-// wall's moisture check) is no input.
+// The variant's inputs as one text to compare: the branch as a save writes it, a decimal number
+// in one form, and the files a run reads by name with their size and time. What the tree only
+// shows (a branch opened, an element marked for a transfer) and what the run does not read
+// (names) is no input.
 std::string VariantInputs(TVariantData &variant);
 
 // After a pass: valid results keep the inputs they come from; any other pass drops them.

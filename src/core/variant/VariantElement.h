@@ -85,6 +85,9 @@ public:
     void WriteToList(TTextList &list, int depth) override;
     bool DialogValidData(TTextList &messages, kv::IEditorWindow *window) override;
     void CheckData(bool &valid, TTextList &messages) override;
+    // The range checks of the settings a run reads, with the window's labels; the location rows
+    // only with `location`. A text that is no number is named by its key.
+    void CheckSettingRanges(bool &valid, TTextList &messages, bool location) const;
     void CloseForm() override;
     void ChildrenChanged() override;
     void Calculate(kv::TreeNode *node) override;
