@@ -2,6 +2,7 @@
 // the judge of what was taken over.
 #include <gtest/gtest.h>
 
+#include <QAbstractBarSeries>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QBarCategoryAxis>
@@ -36,6 +37,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <map>
+#include <tuple>
 
 #include "MainTestFixture.h"
 #include "core/engine/ClimateFile.h"
@@ -50,6 +52,7 @@
 #include "gui/FormLook.h"
 #include "gui/ScheduleDialog.h"
 #include "gui/results/ResultPage.h"
+#include "gui/results/TitleRowsHeader.h"
 #include "gui/variant/VariantForm.h"
 #include "gui/zone/ZoneForm.h"
 
@@ -459,6 +462,79 @@ TEST_F(VariantWindow, StartRunsTwoDaysAndFillsTheResults) {
     const QStringList means = w->resultPage->HourlyMeansText(3).split("\r\n", Qt::SkipEmptyParts);
     EXPECT_EQ(means.size(), 2 + (H - 1));
     EXPECT_FALSE(w->resultPage->EvaluationText(3, "MAX").isEmpty());
+}
+
+// The monthly summary as the months are read: each month's bar beside its row (heating to the
+// right of zero in dark grey, cooling to the left in light grey), the year's sums over the YEAR
+// row and the peaks and extreme temperatures on strips beside the peak rows, at the window's
+// smallest size and on a large screen.
+TEST_F(VariantWindow, TheMonthlySummaryShowsEachMonthsBarBesideItsRow) {
+    OpenBox();
+    SetPeriod(0, 0, 27, 1); // January and February
+    C<QPushButton>("sbtn_Calc")->click();
+    ASSERT_EQ(Variant().VarData.ResultsValid, 1);
+    w->PageControl1->setCurrentWidget(C<QWidget>("ts_Results"));
+    C<QPushButton>("bt_Result3")->click();
+    EXPECT_FALSE(Shown("panel_Collect")); // the table's choice goes with the table
+    auto *grid = C<QTableWidget>("grid_QhQc");
+    auto *chart = C<QChartView>("chart_QhQc");
+    ASSERT_TRUE(grid && chart);
+    auto *bars = qobject_cast<QAbstractBarSeries *>(chart->chart()->series().value(0));
+    ASSERT_NE(bars, nullptr);
+    ASSERT_EQ(bars->barSets().size(), 2);
+    QBarSet *heating = bars->barSets()[0], *cooling = bars->barSets()[1];
+    EXPECT_EQ(heating->label(), "Heating");
+    EXPECT_EQ(heating->color(), QColor(100, 100, 100));
+    EXPECT_EQ(cooling->label(), "Cooling");
+    EXPECT_EQ(cooling->color(), QColor(170, 170, 170));
+    EXPECT_EQ(chart->chart()->axes(Qt::Horizontal).value(0)->titleText(), "[kWh]");
+    EXPECT_FALSE(chart->chart()->legend()->isVisible());
+    // The bar of month m is the chart's category 11 - m, with the month's figures.
+    auto figure = [&](int row, int column) { return grid->item(row, column)->text().toDouble(); };
+    for (int m = 0; m < 12; ++m) {
+        EXPECT_NEAR(heating->at(11 - m), figure(m + 2, 1), 0.051) << m;
+        EXPECT_NEAR(cooling->at(11 - m), -figure(m + 2, 2), 0.051) << m;
+    }
+    EXPECT_GT(heating->at(11), 0);
+    EXPECT_EQ(heating->at(0), 0); // December was not simulated
+    auto inGrid = [&](QWidget *widget) {
+        return QRect(grid->viewport()->mapFromGlobal(widget->mapToGlobal(QPoint(0, 0))),
+                     widget->size());
+    };
+    auto cell = [&](int row, int column) {
+        return grid->visualRect(grid->model()->index(row, column));
+    };
+    for (const QSize size : {QSize(1, 1), QSize(1920, 1080)}) {
+        w->SubWindow()->resize(size);
+        QApplication::processEvents();
+        SCOPED_TRACE(w->SubWindow()->width());
+        ASSERT_TRUE(chart->isVisible());
+        for (int m = 0; m < 12; ++m) {
+            const QPointF atBar = chart->chart()->mapToPosition(QPointF(0, 11 - m), bars);
+            const QPoint bar = grid->viewport()->mapFromGlobal(
+                chart->mapToGlobal(chart->mapFromScene(chart->chart()->mapToScene(atBar))));
+            EXPECT_NEAR(bar.y(), cell(m + 2, 0).center().y(), cell(m + 2, 0).height() / 4.0) << m;
+            EXPECT_GT(bar.x(), cell(m + 2, 2).right()) << m;
+        }
+        // The year's sums bold over the YEAR row's cells.
+        for (const auto &[name, column] : {std::pair{"lb_QhYear", 1}, {"lb_QcYear", 2}}) {
+            auto *label = C<QLabel>(name);
+            EXPECT_TRUE(label->font().bold()) << name;
+            EXPECT_EQ(label->text(), grid->item(14, column)->text()) << name;
+            EXPECT_EQ(inGrid(label), cell(14, column)) << name;
+        }
+        // The peaks beside their row titles, the extreme temperatures beyond them.
+        for (const auto &[peak, temperature, row] :
+             {std::tuple{"lb_Qhmax", "lb_Tzmax", 16}, {"lb_Qcmax", "lb_Tzmin", 17}}) {
+            const QRect title = cell(row, 0);
+            const QRect p = inGrid(C<QLabel>(peak)), t = inGrid(C<QLabel>(temperature));
+            EXPECT_EQ(p.center().y(), title.center().y()) << peak;
+            EXPECT_EQ(t.center().y(), title.center().y()) << temperature;
+            EXPECT_GT(p.left(), title.right()) << peak;
+            EXPECT_GT(t.left(), p.right()) << temperature;
+            EXPECT_TRUE(C<QLabel>(peak)->text().endsWith(" [kW] (all zones)"));
+        }
+    }
 }
 
 TEST_F(VariantWindow, StopFromTheProgressEndsAfterThatHour) {
@@ -1750,9 +1826,15 @@ TEST_F(VariantWindow, ViewButtonsTabsLegendFramesAndGrip) {
         return QColor(cells.pixel(r.center().x(), r.top()));
     };
     const QColor silver(192, 192, 192);
-    EXPECT_EQ(topEdge(1, 5), silver);
     EXPECT_EQ(topEdge(6, 1), silver);
     EXPECT_NE(topEdge(6, 5), silver);
+    // The title rows stand over the data, framed as the other fixed cells.
+    TTitleRowsHeader *titles = TTitleRowsHeader::Of(grid);
+    ASSERT_NE(titles, nullptr);
+    const QImage head = titles->grab().toImage();
+    const int x = titles->sectionViewportPosition(5) + titles->sectionSize(5) / 2;
+    for (int r : {0, 1})
+        EXPECT_EQ(QColor(head.pixel(x, titles->RowBand(r).top())), silver) << r;
 
     // The grip: a double click gives the window its client area of 700 x 490 pixels, or the
     // larger one its frame's smallest size leaves.

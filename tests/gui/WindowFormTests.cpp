@@ -45,11 +45,12 @@
 #include "core/window/WindowElement.h"
 #include "core/window/WindowResultViews.h"
 #include "core/zone/ZoneElement.h"
+#include "gui/ChartAxes.h"
 #include "gui/FormLook.h"
 #include "gui/libraries/EquationForm.h"
 #include "gui/opaque/OpaqueForm.h"
-#include "gui/ChartAxes.h"
 #include "gui/results/ResultPage.h"
+#include "gui/results/TitleRowsHeader.h"
 #include "gui/window/WindowForm.h"
 
 using maintest::MainFixture;
@@ -967,13 +968,25 @@ TEST_F(WindowEditor, ResultViewsFollowTheGroundAndTheTablesColumn) {
     auto at = [&](int column, int y) {
         return picture.pixelColor(grid->columnViewportPosition(column) + 2, y);
     };
-    EXPECT_EQ(at(1, grid->rowViewportPosition(4) - 1), QColor(192, 192, 192));
+    const QColor silver(192, 192, 192);
+    const QColor fixed = kvgui::SettingColour(kv::Shared().panel_fixedColColor);
+    EXPECT_EQ(at(1, grid->rowViewportPosition(4) - 1), silver);
     // Their ground is the colour setting of result headings.
-    EXPECT_EQ(at(0, grid->rowViewportPosition(4) + 2),
-              kvgui::SettingColour(kv::Shared().panel_fixedColColor));
-    EXPECT_EQ(at(5, grid->rowViewportPosition(2) - 1), QColor(192, 192, 192));
-    EXPECT_NE(at(5, grid->rowViewportPosition(5) - 1), QColor(192, 192, 192));
+    EXPECT_EQ(at(0, grid->rowViewportPosition(4) + 2), fixed);
+    EXPECT_NE(at(5, grid->rowViewportPosition(5) - 1), silver);
     EXPECT_NE(at(5, grid->rowViewportPosition(5) - 1), at(5, grid->rowViewportPosition(5) + 1));
+    // The two title rows stand over the data, drawn as their cells were.
+    TTitleRowsHeader *titles = TTitleRowsHeader::Of(grid);
+    ASSERT_NE(titles, nullptr);
+    ASSERT_TRUE(titles->isVisible());
+    EXPECT_EQ(titles->TitleRows(), 2);
+    const QImage head = titles->grab().toImage();
+    const int x = titles->sectionViewportPosition(5) + 2;
+    for (int r : {0, 1}) {
+        const QRect band = titles->RowBand(r);
+        EXPECT_EQ(head.pixelColor(x, band.bottom()), silver) << r;
+        EXPECT_EQ(head.pixelColor(x, band.top() + 2), fixed) << r;
+    }
 }
 
 TEST_F(WindowEditor, ShownWindowTakesTheColourSettingsAndDrawsItsTabs) {
@@ -1232,8 +1245,9 @@ TEST_F(WindowEditor, ShadingPageScrollsInALowWindowAndOpensWhole) {
     auto squeezed = [&] {
         std::vector<std::string> names;
         for (QWidget *c : w->ts_Shading->findChildren<QWidget *>())
-            if (c->isVisible() && (qobject_cast<QLineEdit *>(c) || qobject_cast<QComboBox *>(c) ||
-                                   qobject_cast<QCheckBox *>(c)) &&
+            if (c->isVisible() &&
+                (qobject_cast<QLineEdit *>(c) || qobject_cast<QComboBox *>(c) ||
+                 qobject_cast<QCheckBox *>(c)) &&
                 c->height() < c->sizeHint().height())
                 names.push_back(c->objectName().toStdString());
         return names;

@@ -142,7 +142,7 @@ TFormVariant::TFormVariant(TFElementeTree *owner, TVariantData &element, kv::Tre
     kvgui::DrawPageTabs(PageControl1, kvgui::PageTabLook());
     kvgui::ApplyFormLook(
         this, {{"panel_1", "Panel4", "Panel5", "Panel11", "Panel12", "Panel15", "Panel16",
-                "Panel17", "Panel18", "Panel19", "Panel20", "Panel21", "Panel22"},
+                "Panel17", "Panel18", "Panel19", "Panel20", "Panel21", "Panel22", "caption_TabQh"},
                {"panel_Info1", "panel_Info2"},
                {},
                {}});
@@ -163,8 +163,7 @@ TFormVariant::TFormVariant(TFElementeTree *owner, TVariantData &element, kv::Tre
     // The climate page opens on its charts; the results page on the view it shows.
     climatePage->ShowCharts();
     kvgui::MarkViews(ClimateViewButtons(), btn_ClimateChart);
-    kvgui::MarkViews({bt_Result1, bt_Result2, bt_Result3},
-                     resultPage->TableShown() ? bt_Result2 : bt_Result1);
+    ShowResultsView(resultPage->TableShown() ? 2 : 1);
     built_ = true;
     FillElementTable();
     SetModified(false);

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QPointF>
 #include <QTextEdit>
+#include <array>
 // The variant window: general data and simulation settings, START and STOP with the progress
 // display, the climate, the external data file, the results of the last run and the summary.
 // Everything it shows is computed in the core; the window copies texts and numbers into controls.
@@ -214,12 +215,18 @@ public:
     TResultPage *resultPage;
     TResultChart *transGraphT, *transGraphQ;
     QScrollBar *scrollBar_T, *scrollBar_Qh, *scrollBar_Te, *scrollBar_I;
+    // The monthly summary: the month table, its bars beside the month rows, the year's sums over
+    // the YEAR row and the peaks beside the peak rows.
+    QWidget *panel_TabQh;
     QTableWidget *grid_QhQc;
+    QChartView *chart_QhQc;
     QLabel *lb_QhYear, *lb_QcYear, *lb_Qhmax, *lb_Qcmax, *lb_Tzmax, *lb_Tzmin;
     QPushButton *bt_Result1, *bt_Result2, *bt_Result3;
     QComboBox *combo_addTz, *combo_addQz;
     // The mark of results a user's STOP cut short, on the results and the summary page.
     QLabel *lb_ResultsStopped, *lb_ReportStopped;
+    // The choice of the table's quantity, with the table only.
+    QWidget *panel_Collect;
     QRadioButton *rb_TQ_Zone, *rb_Tsi, *rb_Tse, *rb_Itrans;
     // The legend of the zone table, shown while the zone table is chosen.
     QLabel *panel_Legende;
@@ -229,6 +236,9 @@ public:
     QProgressBar *gauge_CollectElement;
     // The element table of one quantity (0 zone view, 1 Tsi, 2 Tse, 3 I-trans).
     void FillElementResults(int quantity);
+    // The results page's view: 1 charts, 2 table (the zone or the element table), 3 monthly
+    // summary.
+    void ShowResultsView(int view);
     // Simulation Summary
     QTableWidget *sgrid_BT, *gridLayer;
     QTextEdit *memo_Summary = nullptr;
@@ -257,6 +267,10 @@ private:
     QWidget *BuildClimatePage();
     QWidget *BuildExternalPage();
     QWidget *BuildResultsPage();
+    QWidget *BuildMonthlySummary(QWidget *parent);
+    // The bars of the months' heating and cooling energy (kWh).
+    void FillMonthlyChart(const std::array<Real, 12> &heatingKWh,
+                          const std::array<Real, 12> &coolingKWh);
     QWidget *BuildSummaryPage();
     void DataChanged();
     void combo_StartDayChange(QObject *sender);
@@ -289,6 +303,7 @@ private:
     bool filling_ = false;
     bool closeAccepted_ = false;
     bool busy_ = false;
+    int resultsView_ = 2;
     std::shared_ptr<kv::ZoneResultTable> zoneTable_;
     std::shared_ptr<kv::ResultTable> elementTable_;
     std::shared_ptr<kv::ClimateYearTable> climateTable_;

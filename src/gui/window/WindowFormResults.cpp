@@ -44,6 +44,7 @@
 #include "gui/ProfileChartLook.h"
 #include "gui/resources/Pictures.h"
 #include "gui/results/ResultPage.h"
+#include "gui/results/TitleRowsHeader.h"
 #include "gui/window/WindowForm.h"
 #include "gui/window/WindowFormParts.h"
 
@@ -411,7 +412,10 @@ void TFormVarBTtrans::BuildResultPage() {
         transGrid->viewport()->installEventFilter(this);
         transGrid->setShowGrid(false);
         transGrid->setItemDelegate(new TitleFrameDelegate(transGrid));
+        TTitleRowsHeader::Install(transGrid);
         connect(transGrid, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+            // A right click on a column's titles reaches the menu here, past the table's cells.
+            transGridMouseDown(pos, Qt::RightButton);
             TablePopup->popup(transGrid->viewport()->mapToGlobal(pos));
         });
     }
@@ -630,6 +634,8 @@ void TFormVarBTtrans::ShowBTWindowResults(const S_Var_BT_trans &rec) {
     if (valid && rec.nPane > 0 && rec.Area > 0) {
         table_ = std::make_shared<::WindowResultTable>(WindowResultInputOf(rec, Node()));
         model_->SetTable(table_);
+        // Each column as wide as its titles and the values in view.
+        transGrid->resizeColumnsToContents();
         const std::vector<QList<QPointF>> series = WindowChartSeries(*table_);
         for (int i = 0; i < 14; ++i)
             transGraph->SetSeries(i, series[static_cast<std::size_t>(i)]);
@@ -968,7 +974,7 @@ void TFormVarBTtrans::transGridMouseDown(const QPoint &pos, Qt::MouseButton butt
     mi_SumNegative->setText(values ? "Sum of all negative column data"
                                    : "Sum of all cooling flags (C)");
     if (button == Qt::RightButton && c >= 0 && c < model_->columnCount())
-        transGrid->selectColumn(c);
+        TTitleRowsHeader::SelectWholeColumn(transGrid, c);
 }
 
 void TFormVarBTtrans::FormShow() {

@@ -1083,6 +1083,10 @@ bool TForm_Zone::ValidateAndAccept() {
 }
 
 bool TForm_Zone::eventFilter(QObject *watched, QEvent *event) {
+    // The month table's widths follow the font it is drawn in.
+    if (watched == grid_QhQc &&
+        (event->type() == QEvent::FontChange || event->type() == QEvent::Show))
+        FitMonthTable();
     if (event->type() == QEvent::FocusOut && (watched == grid_TTH || watched == grid_TTC) &&
         !loading_) {
         // Leaving a schedule grid empties its selection; its own cell editor and its popup

@@ -461,7 +461,14 @@ void TForm_Zone::BuildResultsPage(QWidget *results, QFormLayout * /*settings*/) 
     grid_QhQc->horizontalHeader()->hide();
     grid_QhQc->verticalHeader()->hide();
     grid_QhQc->verticalHeader()->setDefaultSectionSize(17);
-    ql->addWidget(grid_QhQc, 1);
+    // The table shows all its rows and columns; the bars take the width it leaves.
+    grid_QhQc->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid_QhQc->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The two headings of the peak rows run over the columns they head.
+    grid_QhQc->setSpan(15, 0, 1, 3);
+    grid_QhQc->setSpan(15, 4, 1, 2);
+    ql->addWidget(grid_QhQc, 0, Qt::AlignTop);
+    grid_QhQc->installEventFilter(this);
     grid_QhQc->setContextMenuPolicy(Qt::CustomContextMenu);
     auto *monthMenu = new QMenu(this);
     monthMenu->setObjectName("ZAcopyGrid_Mon");
@@ -486,6 +493,8 @@ void TForm_Zone::BuildResultsPage(QWidget *results, QFormLayout * /*settings*/) 
     chart_QhQc = new QChartView(new QChart, tabQh);
     chart_QhQc->setObjectName("chart_QhQc");
     chart_QhQc->setMinimumHeight(160);
+    // Beside the whole month table the chart is narrow: its plot takes the view's width.
+    kvgui::PlotFillsView(chart_QhQc->chart());
     ChartMenu(chart_QhQc, "ZAcopyChart_Mon", {{"MenuItem11", "Copy chart to clipboard"}});
     qhSide->addWidget(chart_QhQc, 1);
     auto *years = new QHBoxLayout;
