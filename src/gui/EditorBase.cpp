@@ -103,10 +103,14 @@ QLabel *TEditorBase::AddResizeGrip(QWidget *parent) {
 
 void TEditorBase::RestoreClientSize() {
     const QSize client = QSize(700, 490).expandedTo(minimumSizeHint());
-    if (QMdiSubWindow *sub = SubWindow())
+    if (QMdiSubWindow *sub = SubWindow()) {
+        // A maximised window is restored first: the size is that of a window of its own.
+        if (sub->isMaximized())
+            sub->showNormal();
         sub->resize(sub->size() - sub->contentsRect().size() + client);
-    else
+    } else {
         resize(client);
+    }
 }
 
 bool TEditorBase::eventFilter(QObject *watched, QEvent *event) {

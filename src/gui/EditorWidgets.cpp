@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -152,6 +153,13 @@ protected:
             content->setMaximumWidth(viewport()->width());
         QScrollArea::resizeEvent(event);
     }
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        // The content's width may change with its layout (columns put below each other): the
+        // width asked of the page follows.
+        if (watched == widget() && event->type() == QEvent::LayoutRequest)
+            updateGeometry();
+        return QScrollArea::eventFilter(watched, event);
+    }
 };
 
 } // namespace
@@ -199,6 +207,11 @@ public:
                 wanted += columns_->itemAt(i)->sizeHint().width();
             const QMargins m = columns_->contentsMargins();
             wanted += m.left() + m.right() + columns_->spacing() * (columns_->count() - 1);
+            // Columns inside a panel of the page have the panels' margins less: what the page
+            // gave beyond the columns at the last layout.
+            const int oldWidth = static_cast<QResizeEvent *>(event)->oldSize().width();
+            if (oldWidth > 0 && columns_->geometry().isValid())
+                wanted += std::max(0, oldWidth - columns_->geometry().width());
             const auto direction = static_cast<QWidget *>(watched)->width() >= wanted
                                        ? QBoxLayout::LeftToRight
                                        : QBoxLayout::TopToBottom;

@@ -51,6 +51,7 @@
 #include "gui/ChartAxes.h"
 #include "gui/FormLook.h"
 #include "gui/ScheduleDialog.h"
+#include "gui/SqueezeLabel.h"
 #include "gui/results/ResultPage.h"
 #include "gui/results/TitleRowsHeader.h"
 #include "gui/variant/VariantForm.h"
@@ -767,6 +768,32 @@ TEST_F(VariantWindow, NewExternalTableIsSavedByOkAndRemoveLeavesNoPath) {
     EXPECT_EQ(Variant().NoExtFile, 1);
     EXPECT_EQ(Variant().EXT_FILE, "");
     EXPECT_EQ(C<QLabel>("lb_BoundaryPathFileName")->text(), "");
+}
+
+// A long path of the external file gives way at its start: the file's name stays in view, the
+// tooltip holds the whole path, and the page keeps to the window's smallest width.
+TEST_F(VariantWindow, ALongExternalPathKeepsItsNameInViewAndThePageItsWidth) {
+    NewProject();
+    QStringList lines = {"A", "[-]"};
+    for (int h = 0; h < 8760; ++h)
+        lines << "1";
+    const QString folder = dir.filePath(QString("a-folder-with-a-rather-long-name/").repeated(5));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString path = folder + "boundary.ext";
+    WriteFile(path, lines.join("\r\n").toLatin1());
+    ui.ScriptFiles({path.toStdString()});
+    C<QPushButton>("btn_LoadExtFile")->click();
+    ASSERT_EQ(Variant().EXT_FILE, path.toStdString());
+    C<QTabWidget>("PageControl1")->setCurrentIndex(2);
+    w->SubWindow()->resize(1, 1);
+    QApplication::processEvents();
+    auto *label = C<TPathLabel>("lb_BoundaryPathFileName");
+    EXPECT_EQ(label->text(), path);
+    EXPECT_EQ(label->toolTip(), path);
+    EXPECT_TRUE(label->Shown().startsWith(QChar(0x2026))) << label->Shown().toStdString();
+    EXPECT_TRUE(label->Shown().endsWith("/boundary.ext")) << label->Shown().toStdString();
+    QWidget *page = C<QTabWidget>("PageControl1")->currentWidget();
+    EXPECT_LE(page->minimumSizeHint().width(), page->width());
 }
 
 // A write that fails (its folder gone) keeps the typed table, the file the variant had and the

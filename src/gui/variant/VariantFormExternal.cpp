@@ -31,6 +31,7 @@
 #include "core/variant/VariantWindowState.h"
 #include "gui/EditorWidgets.h"
 #include "gui/ScheduleDialog.h"
+#include "gui/SqueezeLabel.h"
 #include "gui/results/ResultPage.h"
 #include "gui/variant/VariantFormParts.h"
 
@@ -98,7 +99,9 @@ private:
 QWidget *TFormVariant::BuildExternalPage() {
     auto *page = new QWidget(this);
     auto *lay = new QVBoxLayout(page);
-    lb_BoundaryPathFileName = Label(page, "lb_BoundaryPathFileName");
+    // A long path does not widen the page: its start gives way to the file's name.
+    lb_BoundaryPathFileName = new TPathLabel(page);
+    lb_BoundaryPathFileName->setObjectName("lb_BoundaryPathFileName");
     lb_BoundaryFile = Label(page, "lb_BoundaryFile");
     lb_BoundaryFile->hide();
     NoColumns = Label(page, "NoColumns", "0");

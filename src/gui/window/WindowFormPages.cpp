@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -950,6 +951,8 @@ void TFormVarBTtrans::BuildShadingPage() {
 
 bool TFormVarBTtrans::eventFilter(QObject *watched, QEvent *event) {
     if (event->type() == QEvent::MouseButtonDblClick && watched == img_Resizable) {
+        if (QMdiSubWindow *sub = SubWindow(); sub && sub->isMaximized())
+            sub->showNormal();
         SetClientSize();
         return true;
     }
