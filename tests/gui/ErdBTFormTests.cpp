@@ -43,6 +43,7 @@
 #include "gui/layers/LayerGrid.h"
 #include "gui/libraries/LibraryOwner.h"
 #include "gui/opaque/OpaqueForm.h"
+#include "gui/resources/Pictures.h"
 #include "gui/results/ResultPage.h"
 #include "gui/schedule/HourlyChart.h"
 
@@ -877,6 +878,33 @@ TEST_F(GroundEditor, TheBoundaryPicturesFollowTheKindAndTheOrientation) {
     EXPECT_EQ(C<QLabel>(w, "lb_BC_Conditions")->text(),
               "Ground plate with horizontal perimeter insulation");
     EXPECT_TRUE(shown("img_Groundplate"));
+}
+
+// The ground plate's picture by the kind: the slab at grade without, with horizontal and with
+// vertical edge insulation, and the heated basement's floor at its depth below the ground.
+TEST_F(GroundEditor, TheGroundPlatePictureFollowsTheKind) {
+    TForm_ErdBT *w = Open();
+    auto *kind = C<QComboBox>(w, "combo_BoundTemp");
+    auto *plate = C<QLabel>(w, "img_Groundplate");
+    const auto shownPicture = [plate] {
+        return plate->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+    };
+    const std::pair<int, const char *> cases[] = {
+        {BoundIsoPlate, "img_Groundplate_noRD"},
+        {BoundIsoPlateHorizontal, "img_Groundplate_horRD"},
+        {BoundIsoPlateVertical, "img_Groundplate_vertRD"},
+        {BoundIsoBasementFloor, "img_BasementGround"},
+    };
+    for (const auto &[k, picture] : cases) {
+        kind->setCurrentIndex(k);
+        SCOPED_TRACE(picture);
+        EXPECT_FALSE(plate->isHidden());
+        EXPECT_EQ(shownPicture(),
+                  kvgui::NamedPicture(picture).convertToFormat(QImage::Format_ARGB32));
+    }
+    EXPECT_TRUE(C<QLineEdit>(w, "edit_zGround")->isEnabled());
+    EXPECT_NE(kvgui::NamedPicture("img_BasementGround"), kvgui::NamedPicture("img_Groundplate"));
+    EXPECT_NE(kvgui::NamedPicture("img_BasementGround"), kvgui::NamedPicture("img_BasementWall"));
 }
 
 TEST_F(GroundEditor, TheBoundaryTextsReadByTheKindAndTheLawsTemperature) {

@@ -810,7 +810,7 @@ void TForm_ErdBT::UpdateErdBTInfo() {
                                                "Heated basement: Basement ground plate",
                                                "Heated basement: Basement wall"};
             static const char *plates[] = {"img_Groundplate_noRD", "img_Groundplate_horRD",
-                                           "img_Groundplate_vertRD", "img_Groundplate",
+                                           "img_Groundplate_vertRD", "img_BasementGround",
                                            "img_BasementWall"};
             lb_BC_Conditions->setText(conditions[kind - BoundIsoPlate]);
             lb_Tmean->setText("Ambient mean temperature                           Te,m   [°C]");
