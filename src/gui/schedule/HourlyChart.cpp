@@ -50,8 +50,9 @@ THourlyChart::THourlyChart(const QString &chartName, const QString &scrollName, 
         QMargins m = chart_->margins();
         m.setRight(m.right() + QFontMetrics(dates->labelsFont()).horizontalAdvance("00/00") / 2);
         chart_->setMargins(m);
-    } else
+    } else {
         kvgui::KeepHourTicks(x_);
+    }
     kvgui::KeepRoundTicks(left_);
     // The period in view is the title's number; the period axis above carries no labels of its
     // own, which would only repeat it at both ends.
