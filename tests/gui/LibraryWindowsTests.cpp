@@ -25,6 +25,7 @@
 #include "gui/libraries/WallLibraryForm.h"
 #include "gui/opaque/OpaqueForm.h"
 #include "gui/resources/PatternTiles.h"
+#include "gui/resources/Pictures.h"
 #include <QLineEdit>
 #include <QListWidget>
 
@@ -254,6 +255,31 @@ TEST_F(LibraryWindows, WallLibraryRoofLoadsListGridAndU) {
     EXPECT_TRUE(C<QLabel>(w, "lb_2")->font().bold());
     EXPECT_TRUE(C<QPushButton>(w, "panel_Btn6")->isEnabled());
     EXPECT_FALSE(C<QPushButton>(w, "panel_Btn10")->isEnabled());
+}
+
+// The five function buttons carry their pictures before their captions, each its own; the save
+// button's picture is greyed with its button while the library is unchanged.
+TEST_F(LibraryWindows, WallLibraryFunctionButtonsCarryTheirPictures) {
+    Tform_WDB *w = OpenWalls();
+    ASSERT_NE(w, nullptr);
+    C<QPushButton>(w, "panel_Btn2")->click();
+    std::vector<QImage> pictures;
+    for (int k = 1; k <= 5; ++k) {
+        SCOPED_TRACE(k);
+        auto *button = C<QPushButton>(w, ("panel_Btn" + std::to_string(k + 5)).c_str());
+        auto *img = button->findChild<QLabel *>(QString("img_%1").arg(k));
+        ASSERT_NE(img, nullptr);
+        EXPECT_TRUE(img->isVisibleTo(w));
+        const QImage shown = img->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+        EXPECT_EQ(shown, kvgui::NamedPicture(QString("WallLib/img_%1").arg(k))
+                             .convertToFormat(QImage::Format_ARGB32));
+        EXPECT_EQ(img->isEnabled(), button->isEnabled());
+        pictures.push_back(shown);
+    }
+    for (std::size_t a = 0; a < pictures.size(); ++a)
+        for (std::size_t b = a + 1; b < pictures.size(); ++b)
+            EXPECT_NE(pictures[a], pictures[b]) << a + 1 << " " << b + 1;
+    EXPECT_FALSE(C<QLabel>(w, "img_5")->isEnabled());
 }
 
 TEST_F(LibraryWindows, WallLibraryToFormReplacesTheEditorsLayers) {

@@ -796,6 +796,71 @@ TEST_F(VariantWindow, ALongExternalPathKeepsItsNameInViewAndThePageItsWidth) {
     EXPECT_LE(page->minimumSizeHint().width(), page->width());
 }
 
+// The commands that need a file show with one only: without a file only New and Load stand on the
+// page, and Save offers nothing; a new table brings Save, Remove and its table, a file read the
+// chart as well, and removing it or a file refused takes them away again.
+TEST_F(VariantWindow, TheExternalFileCommandsThatNeedAFileShowWithOneOnly) {
+    NewProject();
+    w->PageControl1->setCurrentWidget(C<QWidget>("ts_externalData"));
+    const auto expectShown = [&](const char *step, std::initializer_list<int> shown) {
+        SCOPED_TRACE(step);
+        for (int n = 1; n <= 6; ++n) {
+            const std::string panel = "panel_extFile" + std::to_string(n);
+            EXPECT_EQ(Shown(panel.c_str()), std::find(shown.begin(), shown.end(), n) != shown.end())
+                << panel;
+        }
+        EXPECT_EQ(Shown("combo_Column"), std::find(shown.begin(), shown.end(), 6) != shown.end());
+    };
+    for (auto [panel, button] : {std::pair{"panel_extFile1", "btn_LoadExtFile"},
+                                 {"panel_extFile2", "btn_NewExtFile"},
+                                 {"panel_extFile3", "btn_SaveExtFile"},
+                                 {"panel_extFile4", "btn_DelExtFile"},
+                                 {"panel_extFile5", "btn_EditExtFile"},
+                                 {"panel_extFile6", "btn_GraphExtFile"}})
+        EXPECT_EQ(C<QWidget>(button)->parentWidget(), C<QWidget>(panel)) << button;
+    expectShown("no file", {1, 2});
+    EXPECT_FALSE(Shown("grid_User"));
+    ui.Clear();
+    C<QPushButton>("btn_SaveExtFile")->click();
+    EXPECT_TRUE(ui.Boxes.empty()) << ::testing::PrintToString(ui.Texts());
+    EXPECT_TRUE(ui.FileChoices.empty());
+
+    ui.Script({kv::MsgAnswer::Yes});
+    C<QPushButton>("btn_NewExtFile")->click();
+    expectShown("new table", {1, 2, 3, 4, 5});
+    EXPECT_TRUE(Shown("grid_User"));
+
+    QStringList lines = {"A", "[-]"};
+    for (int h = 0; h < 8760; ++h)
+        lines << "1";
+    const QString year = dir.filePath("year.ext");
+    WriteFile(year, lines.join("\r\n").toLatin1());
+    ui.Clear();
+    ui.ScriptFiles({year.toStdString()});
+    C<QPushButton>("btn_LoadExtFile")->click();
+    ASSERT_EQ(Variant().NoExtFile, 0);
+    expectShown("file read", {1, 2, 3, 4, 5, 6});
+
+    ui.Clear();
+    ui.Script({kv::MsgAnswer::Yes});
+    C<QPushButton>("btn_DelExtFile")->click();
+    ASSERT_EQ(Variant().NoExtFile, 1);
+    expectShown("file removed", {1, 2});
+
+    lines.removeLast();
+    const QString shorter = dir.filePath("short.ext");
+    WriteFile(shorter, lines.join("\r\n").toLatin1());
+    ui.Clear();
+    ui.ScriptFiles({year.toStdString()});
+    C<QPushButton>("btn_LoadExtFile")->click();
+    expectShown("file read again", {1, 2, 3, 4, 5, 6});
+    ui.Clear();
+    ui.ScriptFiles({shorter.toStdString()});
+    C<QPushButton>("btn_LoadExtFile")->click();
+    ASSERT_EQ(Variant().NoExtFile, 1);
+    expectShown("file refused", {1, 2});
+}
+
 // A write that fails (its folder gone) keeps the typed table, the file the variant had and the
 // changed mark, and the box says why; neither OK nor Save takes a path that holds nothing.
 TEST_F(VariantWindow, AFailedExternalWriteKeepsTheTableAndTheFile) {

@@ -27,6 +27,7 @@
 #include <QtCharts/QLineSeries>
 #include <QtCharts/QValueAxis>
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <map>
 
@@ -826,6 +827,56 @@ TEST_F(WindowEditor, ChartCopiesAreWhitePicturesAndTheYearChartsHaveTheirOwnCour
     EXPECT_FALSE(C<QAction>("WeeklyExt")->isChecked());
     EXPECT_EQ(C<QScrollBar>("scrollBarExtFe")->pageStep(), 24);
     EXPECT_EQ(C<QScrollBar>("scrollBarTT")->pageStep(), 168);
+}
+
+// The optics chart: angles of incidence from 0 to 90 degrees, the table's columns 0 to 90 its
+// points and none beyond (the diffuse column is no angle), ticks that end on 90 at either size.
+TEST_F(WindowEditor, TheOpticsChartEndsAtNinetyDegrees) {
+    Open("West window");
+    QChartView *view = C<QChartView>("chart_opticalProp");
+    auto *x = qobject_cast<QValueAxis *>(view->chart()->axes(Qt::Horizontal).value(0));
+    ASSERT_NE(x, nullptr);
+    for (const QSize size : {QSize(716, 528), QSize(1920, 1080)}) {
+        w->SubWindow()->resize(size);
+        QApplication::processEvents();
+        SCOPED_TRACE(size.width());
+        EXPECT_EQ(x->min(), 0);
+        EXPECT_EQ(x->max(), 90);
+        ASSERT_GT(x->tickInterval(), 0);
+        EXPECT_EQ(std::fmod(90.0, x->tickInterval()), 0) << x->tickInterval();
+    }
+    int drawn = 0;
+    for (QAbstractSeries *s : view->chart()->series()) {
+        const QList<QPointF> points = static_cast<QLineSeries *>(s)->points();
+        if (points.isEmpty())
+            continue;
+        ++drawn;
+        EXPECT_EQ(points.size(), 10) << s->name().toStdString();
+        EXPECT_EQ(points.front().x(), 0);
+        EXPECT_EQ(points.back().x(), 90);
+    }
+    EXPECT_GE(drawn, 4);
+}
+
+// The layer view's axes read on its ground: light titles and values on the dark ground it
+// starts with, dark ones on the light ground it switches to, and back.
+TEST_F(WindowEditor, TheLayerViewsAxesReadOnEitherGround) {
+    Open("West window");
+    QChart *chart = C<QChartView>("transGraphS")->chart();
+    ASSERT_EQ(chart->axes().size(), 2);
+    for (const bool black : {true, false, true}) {
+        SCOPED_TRACE(black ? "black" : "white");
+        const QColor ground = chart->backgroundBrush().color();
+        EXPECT_EQ(ground, black ? QColor(Qt::black) : QColor(Qt::white));
+        for (QAbstractAxis *a : chart->axes()) {
+            for (const QColor ink : {a->labelsColor(), a->titleBrush().color()}) {
+                // Far from the ground in lightness: at least half the scale.
+                EXPECT_GE(std::abs(ink.lightness() - ground.lightness()), 128)
+                    << a->titleText().toStdString() << " " << ink.name().toStdString();
+            }
+        }
+        Trigger("btn_BG2");
+    }
 }
 
 TEST_F(WindowEditor, ResultViewsFollowTheGroundAndTheTablesColumn) {

@@ -727,7 +727,8 @@ void TLayeredEditor::BuildResultPage(QWidget *page) {
     }
     chart->createDefaultAxes();
     for (QAbstractAxis *axis : chart->axes(Qt::Vertical)) {
-        axis->setTitleText("Layer Temperature [°C]");
+        // In two lines, whole beside the low view of the window's smallest size.
+        axis->setTitleText("Layer Temperature<br>[°C]");
         if (auto *v = qobject_cast<QValueAxis *>(axis))
             kvgui::KeepRoundTicks(v);
     }

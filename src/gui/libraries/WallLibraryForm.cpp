@@ -28,6 +28,7 @@
 #include "gui/TreeWindow.h"
 #include "gui/opaque/OpaqueForm.h"
 #include "gui/resources/PatternTiles.h"
+#include "gui/resources/Pictures.h"
 
 namespace {
 
@@ -136,6 +137,16 @@ Tform_WDB::Tform_WDB(TFElementeTree *owner, QWidget *parent) : QWidget(parent), 
         b->setMinimumHeight(22);
         auto *bl = new QHBoxLayout(b);
         bl->setContentsMargins(6, 1, 6, 1);
+        // The function buttons carry their pictures img_1 to img_5 before the caption; a
+        // disabled button shows its picture greyed.
+        if (i >= 5) {
+            auto *img = new QLabel(b);
+            img->setObjectName(QString("img_%1").arg(i - 4));
+            img->setPixmap(
+                QPixmap::fromImage(kvgui::NamedPicture(QString("WallLib/img_%1").arg(i - 4))));
+            img->setAttribute(Qt::WA_TransparentForMouseEvents);
+            bl->addWidget(img);
+        }
         auto *cap = new QLabel(captions[i], b);
         cap->setObjectName(QString("lb_%1").arg(i + 1));
         cap->setAttribute(Qt::WA_TransparentForMouseEvents);

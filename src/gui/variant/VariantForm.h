@@ -202,9 +202,15 @@ public:
     QLabel *lb_BoundaryPathFileName, *lb_BoundaryFile, *NoColumns;
     QPushButton *btn_NewExtFile, *btn_LoadExtFile, *btn_SaveExtFile, *btn_DelExtFile,
         *btn_EditExtFile, *btn_GraphExtFile;
+    // The panels of the six buttons: load, new, save, remove, numerical data and chart.
+    QWidget *panel_extFile[6] = {};
+    // Save, remove and the numerical data need a file or a table in the window, the chart a file
+    // read; without, their panels are hidden.
+    void ShowExtFilePanels();
     QPlainTextEdit *memo_UserFile;
     QTableView *grid_User;
     QComboBox *combo_Column;
+    QLabel *lb_SelectColumn;
     TResultChart *chart_UserData;
     QWidget *panel_UserGraph;
     QScrollBar *scrollBar_User;

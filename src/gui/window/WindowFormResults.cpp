@@ -472,8 +472,8 @@ void TFormVarBTtrans::BuildResultPage() {
         img_sun2->hide();
         img_sun = Named(new QLabel(panel_transGraphS), "img_sun");
         img_sun->setPixmap(img_sun1->pixmap());
-        for (QLabel *l : {lb_Time, lb_BigTime})
-            l->setStyleSheet("background: black; color: rgb(0, 255, 0);");
+        // Dark ground, silver panes, lime clock and light axes at the start.
+        kvgui::SetProfileBackground(transGraphS->chart(), true, 3, {lb_Time, lb_BigTime});
         shape_Ftot = Named(new QLabel("////", panel_transGraphS), "shape_Ftot");
         for (QWidget *w :
              std::initializer_list<QWidget *>{lb_Time, lb_BigTime, img_sun, lb_Itot, lb_Itrans,
@@ -568,8 +568,9 @@ void TFormVarBTtrans::FillOpticsChart() {
     for (int s = 0; s < 6; ++s) {
         QList<QPointF> points;
         const bool used = s < 3 || (s - 2) <= panes;
+        // The angles 0 to 90 degrees; the diffuse column has no angle to stand at.
         if (used)
-            for (int i = 0; i <= 10; ++i) {
+            for (int i = 0; i <= 9; ++i) {
                 const auto v = kv::ParseReal(WinParts::Cell(grid_OP, s + 1, i + 1));
                 points.append({10.0 * i, v ? static_cast<double>(*v) : 0.0});
             }
