@@ -2,8 +2,13 @@
 // never written over without a question: overwrite, save under another name, or cancel.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,6 +16,7 @@
 #include "MainTestFixture.h"
 #include "core/project/ProjectElement.h"
 #include "core/tree/TreeElement.h"
+#include "gui/QtUiPort.h"
 
 namespace {
 
@@ -168,6 +174,43 @@ TEST_F(SaveOverChangedFile, TheContentsTellAChange) {
             << ::testing::PrintToString(ui.Texts());
         EXPECT_EQ(Bytes(file).contains("Typed here"), !row.asks);
         EXPECT_EQ(Tree()->Commands().Modified(), row.asks);
+    }
+}
+
+// The question as the user sees it: three buttons that say what they do, each answering as it is
+// labelled; Enter takes the one that keeps both works, Escape cancels.
+TEST(SaveOverChangedFileBox, EachButtonAnswersAsItIsLabelled) {
+    const struct {
+        const char *press;
+        kv::MsgAnswer answer;
+    } rows[] = {{"Overwrite", kv::MsgAnswer::Overwrite},
+                {"Save As...", kv::MsgAnswer::SaveAs},
+                {"Cancel", kv::MsgAnswer::Cancel},
+                {"Enter", kv::MsgAnswer::SaveAs},
+                {"Escape", kv::MsgAnswer::Cancel}};
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.press);
+        QtUiPort port;
+        QStringList labels;
+        QTimer::singleShot(0, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            for (QAbstractButton *b : box->buttons())
+                labels << b->text();
+            const QString press = row.press;
+            if (press == "Enter" || press == "Escape") {
+                QTest::keyClick(box, press == "Enter" ? Qt::Key_Return : Qt::Key_Escape);
+                return;
+            }
+            for (QAbstractButton *b : box->buttons())
+                if (b->text() == press)
+                    b->click();
+        });
+        EXPECT_EQ(port.MessageBox("WARNING", "The project file has been changed.",
+                                  kv::MsgIcon::Warning, kv::MsgButtons::OverwriteSaveAsCancel),
+                  row.answer);
+        labels.sort();
+        EXPECT_EQ(labels, QStringList({"Cancel", "Overwrite", "Save As..."}));
     }
 }
 

@@ -371,8 +371,9 @@ bool ReadDataFileLines(const std::filesystem::path &file, std::vector<std::strin
     return ReadTextLines(file, lines, DataFileMaxBytes, why);
 }
 
-bool ReadDataFileText(const std::filesystem::path &file, std::string &text, TextFileRefusal *why) {
-    return ReadDecodedText(file, text, DataFileMaxBytes, why);
+bool ReadDataFileText(const std::filesystem::path &file, std::string &text, TextFileRefusal *why,
+                      FileIdentity *identity) {
+    return ReadDecodedText(file, text, DataFileMaxBytes, why, nullptr, identity);
 }
 
 std::string TextFileRefusalText(TextFileRefusal why, std::uintmax_t maxBytes) {

@@ -60,7 +60,7 @@ bool ReadDataFileLines(const std::filesystem::path &file, std::vector<std::strin
 // The same file as one decoded text, for readers that look at its lines through
 // SplitLineViews: a year of data lines without a string for each.
 bool ReadDataFileText(const std::filesystem::path &file, std::string &text,
-                      TextFileRefusal *why = nullptr);
+                      TextFileRefusal *why = nullptr, FileIdentity *identity = nullptr);
 // Any text file (up to `maxBytes`) as one decoded text, as ReadTextLines reads it.
 bool ReadDecodedText(const std::filesystem::path &file, std::string &text,
                      std::uintmax_t maxBytes = TextFileMaxBytes, TextFileRefusal *why = nullptr,
