@@ -1937,4 +1937,67 @@ TEST_F(VariantWindow, ViewButtonsTabsLegendFramesAndGrip) {
     EXPECT_EQ(w->size(), QSize(700, 490).expandedTo(sub->minimumSize() - sub->size() + w->size()));
 }
 
+// An external data file that another writer changed after the table was read from it is written
+// over by OK only when the user says so; each answer does what it says, and after the window's own
+// save the next asks nothing.
+TEST_F(VariantWindow, AnExternalFileChangedOnDiskAsksBeforeOkWritesIt) {
+    QStringList lines = {"A", "[-]"};
+    for (int h = 0; h < 8760; ++h)
+        lines << "1";
+    QStringList changed = lines;
+    changed[5] = "42";
+    const QByteArray theirs = changed.join("\r\n").toLatin1();
+    const QString path = dir.filePath("boundary.ext");
+    const QString mine = dir.filePath("mine.ext");
+    auto bytes = [](const QString &file) {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const struct {
+        kv::MsgAnswer answer;
+        bool saved;
+    } rows[] = {{kv::MsgAnswer::Cancel, false},
+                {kv::MsgAnswer::Overwrite, true},
+                {kv::MsgAnswer::SaveAs, true}};
+    for (const auto &row : rows) {
+        SCOPED_TRACE(static_cast<int>(row.answer));
+        if (Tree())
+            Tree()->Commands().SetModified(false);
+        NewProject();
+        WriteFile(path, lines.join("\r\n").toLatin1());
+        QFile::remove(mine);
+        ui.Files.clear(); // a row that asked for no other name left its file
+        ui.ScriptFiles({path.toStdString()});
+        C<QPushButton>("btn_LoadExtFile")->click();
+        ASSERT_EQ(Variant().EXT_FILE, path.toStdString()) << ::testing::PrintToString(ui.Texts());
+        C<QPushButton>("btn_EditExtFile")->click();
+        QAbstractItemModel *m = C<QTableView>("grid_User")->model();
+        m->setData(m->index(5, 2), "7.5");
+        WriteFile(path, theirs);
+        ui.Clear();
+        ui.Script({row.answer});
+        ui.ScriptFiles({mine.toStdString()});
+        C<QPushButton>("btnUebernehmen")->click();
+
+        ASSERT_EQ(ui.Boxes.size(), 1u) << ::testing::PrintToString(ui.Texts());
+        EXPECT_EQ(ui.Boxes[0].Buttons, kv::MsgButtons::OverwriteSaveAsCancel);
+        EXPECT_NE(ui.Boxes[0].Text.find(path.toStdString()), std::string::npos);
+        const QString written = row.answer == kv::MsgAnswer::SaveAs ? mine : path;
+        EXPECT_EQ(bytes(path) == theirs, row.answer != kv::MsgAnswer::Overwrite);
+        EXPECT_EQ(QFile::exists(mine), row.answer == kv::MsgAnswer::SaveAs);
+        EXPECT_EQ(Variant().EXT_FILE, (row.saved ? written : path).toStdString());
+        EXPECT_EQ(Variant().ExtFileChanged, row.saved ? 0 : 1);
+        EXPECT_EQ(Shown("btnUebernehmen"), !row.saved);
+        EXPECT_EQ(m->index(5, 2).data().toString(), "7.5");
+        if (row.saved) {
+            EXPECT_TRUE(bytes(written).contains("\r\n7.5\t"));
+            m->setData(m->index(6, 2), "8.5");
+            ui.Clear();
+            C<QPushButton>("btnUebernehmen")->click();
+            EXPECT_TRUE(ui.Boxes.empty()) << ::testing::PrintToString(ui.Texts());
+            EXPECT_TRUE(bytes(written).contains("\r\n8.5\t"));
+        }
+    }
+}
+
 } // namespace

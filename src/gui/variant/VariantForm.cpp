@@ -515,12 +515,15 @@ bool TFormVariant::SaveChangedExtTable() {
     // No file chosen: the typed table stays, unsaved, and so does OK; closing asks again.
     if (tv->EXT_FILE.empty())
         return false;
-    if (!SaveExtFile(Q(tv->EXT_FILE))) {
-        // The box has said why; the table, the file the variant had and the changed mark stay,
-        // and the window stays open with OK for another try.
+    QString file = Q(tv->EXT_FILE);
+    if (!SaveExtFile(file)) {
+        // The box has said why (or the user cancelled the save over a file another writer
+        // changed); the table, the file the variant had and the changed mark stay, and the window
+        // stays open with OK for another try.
         tv->EXT_FILE = before;
         return false;
     }
+    tv->EXT_FILE = S(file);
     SetExtLabels(Q(tv->EXT_FILE));
     ReadExtFile(Q(tv->EXT_FILE));
     FillExtGrid();

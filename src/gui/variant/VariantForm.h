@@ -89,7 +89,9 @@ public:
     // the file, the table into a file, and the page's commands.
     bool ReadExtFile(const QString &path);
     void FillExtGrid();
-    bool SaveExtFile(const QString &path);
+    // A file that another writer changed since the table was read or saved asks first; saved
+    // under another name, `path` becomes that file.
+    bool SaveExtFile(QString &path);
     // OK's first step: a changed table goes into its file (a new one named by the user). False
     // when it stays unsaved (no file chosen, or the write failed and the box said why).
     bool SaveChangedExtTable();

@@ -25,6 +25,7 @@
 
 #include "core/base/Numbers.h"
 #include "core/platform/Globals.h"
+#include "core/platform/SaveOverChange.h"
 #include "core/platform/UiPort.h"
 #include "core/shell/ShellTexts.h"
 #include "core/variant/ExternalData.h"
@@ -347,7 +348,15 @@ void TFormVariant::FillExtGrid() {
     ShowExtFilePanels();
 }
 
-bool TFormVariant::SaveExtFile(const QString &path) {
+bool TFormVariant::SaveExtFile(QString &path) {
+    kv::FileChoice choice;
+    choice.Title = "Save external data file as ...";
+    choice.Filter = "(*.ext)|*.EXT";
+    const std::optional<std::filesystem::path> target =
+        kv::FileToWrite(S(path), extTable_->Known, "external data file", choice);
+    if (!target)
+        return false;
+    path = Q(target->string());
     extTable_->Comments.clear();
     const QString text = memo_UserFile->toPlainText();
     if (!text.isEmpty())
