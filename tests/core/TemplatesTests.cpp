@@ -4,7 +4,12 @@
 #include "ProjectTestSupport.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <fstream>
+#include <sstream>
+#include <string>
 
+#include "../../tools/ScaleProject.h"
 #include "core/adjacent/AdjacentElement.h"
 #include "core/run/RunVariant.h"
 #include "core/tree/Loading.h"
@@ -65,7 +70,7 @@ struct OperatingYear {
     int hours;
 };
 const OperatingYear OperatingYears[] = {
-    {1, "Living room", 8760},   {2, "Office", 2871},         {5, "Offices south", 2871},
+    {1, "Living room", 8760},   {2, "Office", 2871},          {5, "Offices south", 2871},
     {5, "Offices north", 2871}, {7, "Office with PCM", 2871},
 };
 
@@ -247,5 +252,53 @@ TEST_F(ShippedTemplates, HourlyComfortIgnoresTheDesignPoint) {
         EXPECT_EQ(r->cloText, "0.8");
     }
 }
+
+} // namespace
+
+#if defined(__linux__) && defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+namespace {
+
+// Whether the memory at `p` lies in a mapping advised for huge pages.
+bool AdvisedForHugePages(const void *p) {
+    std::ifstream maps("/proc/self/smaps");
+    const auto a = reinterpret_cast<std::uintptr_t>(p);
+    bool inside = false;
+    for (std::string line; std::getline(maps, line);) {
+        std::uintptr_t first = 0, end = 0;
+        char dash = 0;
+        std::istringstream range(line);
+        if (range >> std::hex >> first >> dash >> end && dash == '-' && line.find(':') > 20)
+            inside = a >= first && a < end;
+        else if (inside && line.rfind("VmFlags:", 0) == 0)
+            return line.find(" hg") != std::string::npos;
+    }
+    return false;
+}
+
+// A run of many zones writes its hourly series into memory advised for huge pages: the hour
+// loop touches a value of each series of every zone each hour.
+TEST_F(ShippedTemplates, ManyZonesRunOnHugePages) {
+    const fs::path project = scratch / "twelve.kvd";
+    ASSERT_EQ(kv::scale::Make("--zones", 12, TemplateFile(1), project), 0);
+    std::unique_ptr<kv::ProjectTree> tree = OpenProject(project);
+    ASSERT_TRUE(tree);
+    RefreshElementStates();
+    TVariantData &variant = *FindVariantData(tree->GetFirstNode()->Item(0));
+    kv::VariantRunTarget target(variant);
+    ASSERT_EQ(kv::RunVariantSimulation(target, true).Driver.HoursDone, 8760);
+    int advised = 0, zones = 0;
+    for (kv::TreeNode *node : tree->AllNodes())
+        if (auto *zone = dynamic_cast<TData_Zone *>(NodeElement(node))) {
+            const auto &s = zone->ZoneData.ResultSeries;
+            ASSERT_EQ(kv::ZoneRealSeries(s, kv::ZoneSeriesSlot::resTz).size(), 8761u);
+            ++zones;
+            advised += AdvisedForHugePages(kv::ZoneRealSeries(s, kv::ZoneSeriesSlot::resTz).data());
+        }
+    EXPECT_EQ(zones, 12);
+    // The room the heap had before the run may hold the first zones' series.
+    EXPECT_GE(advised, 9);
+    kv::SetCurrentProjectTree(nullptr);
+}
+#endif
 
 } // namespace

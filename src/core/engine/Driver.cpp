@@ -73,8 +73,8 @@ void ZoneSeries::OpenRoom() {
     // Within the reserved room while some is left: sizing beyond it would move the series.
     std::size_t reserved = std::min(resTz.capacity(), resTr.capacity());
     reserved = reserved > 0 ? reserved - 1 : 0;
-    for (auto *v : {&resQsi, &resQinf, &resQvent, &resQcoup, &resItrans, &resQabs, &resQic,
-                    &resQir, &resQhc, &resPMV, &resQwb, &resTop, &resRH})
+    for (auto *v : {&resQsi, &resQinf, &resQvent, &resQcoup, &resItrans, &resQabs, &resQic, &resQir,
+                    &resQhc, &resPMV, &resQwb, &resTop, &resRH})
         reserved = std::min(reserved, v->capacity());
     reserved = std::min(reserved, resWT.capacity());
     if (Written < reserved)
@@ -340,7 +340,10 @@ StepStatus PrepareRun(VariantRun &run, const KindSteps &kinds, std::string *fail
         for (ZoneKindStep *k : kinds) {
             if (!k)
                 continue;
-            if (k->Prepare(zone, run.Settings, static_cast<std::size_t>(steps)) != StepStatus::Ok) {
+            const StepStatus prepared =
+                k->Prepare(zone, run.Settings, static_cast<std::size_t>(steps));
+            HugePageRoom::AdviseGrowth();
+            if (prepared != StepStatus::Ok) {
                 if (failedZone)
                     *failedZone = zone.Name;
                 if (failedKind)
@@ -385,10 +388,12 @@ void AllocateRunIrradiance(VariantRun &run, const KindSteps &kinds, bool recalcA
         partSettings.StartHour = s.StartHour + first;
         const std::span<const SolarHour> part(table.data(), static_cast<std::size_t>(count));
         PlaneSharing planes;
-        for (ZoneRun &zone : run.Zones)
+        for (ZoneRun &zone : run.Zones) {
             for (ZoneKindStep *k : kinds)
                 if (k)
                     k->AllocateIrradiance(zone, partSettings, part, recalcAll, planes);
+            HugePageRoom::AdviseGrowth();
+        }
     }
 }
 
@@ -426,8 +431,8 @@ void PrepareZoneHour(ZoneRun &zone, const StepFrame &frame) {
 
 // The first half of one zone's iteration: its kinds in order add surfaces, conductances and gains.
 StepStatus BeginZone(ZoneRun &zone, const RunSettings &settings,
-                     std::span<ZoneKindStep *const> kinds,
-                     const StepFrame &frame, const char **failedKind) {
+                     std::span<ZoneKindStep *const> kinds, const StepFrame &frame,
+                     const char **failedKind) {
     ZoneStepInputs &in = zone.Step;
     in.Reset();
     CopyReal(in.ConvectiveGains, zone.HourConvectiveGains);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/base/Calendar.h"
+#include "core/base/HugePageHeap.h"
 #include "core/base/Real.h"
 #include "core/base/Schedule.h"
 #include "core/engine/AirExchangeRun.h"
@@ -127,10 +128,10 @@ struct OpaqueRun {
     Real FproNow = 0;                 // shaded fraction of the current step
     // Constant within the hour or the run, formed outside the steps.
     Real ShadeBefore = 0, ShadeHour = 0, ShadeAfter = 0; // entries h - 1, h, h + 1
-    bool OutsideFluxSteady = false; // FproNow and the absorbed outside flux hold for the hour
-    Real SolarWeightPerArea = 0;                         // SolarWeight / Area
-    OutsideRadiantWeights RadiantView;                   // of VfSky and VfGround
-    Real InsideFactor = 0, OutsideFactor = 0;            // 4 eps sigma of the films
+    bool OutsideFluxSteady = false;    // FproNow and the absorbed outside flux hold for the hour
+    Real SolarWeightPerArea = 0;       // SolarWeight / Area
+    OutsideRadiantWeights RadiantView; // of VfSky and VfGround
+    Real InsideFactor = 0, OutsideFactor = 0; // 4 eps sigma of the films
     SurfaceDrive OutsideDrive; // air and radiant temperature of the hour; flux per step
     ZoneSurface InsideSurface; // area and inside films; coupling per step
     bool Active = false;       // has area and a valid kernel
@@ -188,6 +189,7 @@ std::size_t LargeBlockReservation(std::size_t bytes);
 template <class T> void ReserveSeries(std::vector<T> &series, std::size_t count) {
     series.reserve(LargeBlockReservation(count * sizeof(T)) / sizeof(T));
     AdviseLargeBlock(series.data(), count * sizeof(T));
+    HugePageRoom::AdviseGrowth();
 }
 
 // One value per time step; resTz and resTr start with the start value. A run writes a step's

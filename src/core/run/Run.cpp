@@ -4,8 +4,12 @@
 #include <chrono>
 #include <cmath>
 #include <ctime>
+#include <optional>
 #include <vector>
 
+#include "core/base/Calendar.h"
+#include "core/base/HugePageHeap.h"
+#include "core/base/Real.h"
 #include "core/platform/FatalAssert.h"
 #include "core/platform/Globals.h"
 #include "core/platform/MessageList.h"
@@ -15,6 +19,10 @@
 namespace kv {
 
 namespace {
+
+// What a zone allocates at least for a run of a year at one step per hour: its own sixteen
+// result series.
+constexpr std::size_t ZoneSeriesBytesPerYear = std::size_t{HoursPerYear} * sizeof(Real) * 16;
 
 bool passActive = false;
 RunTargetResolver &Resolver() {
@@ -130,10 +138,16 @@ RunReport RunSimulationLoop(RunTarget &target, bool runFlag, int zones) {
     rec.ResultsValid = 0;
     rec.ResultsStopped = 0;
     rec.ResultHours = 0;
+    // A run of many zones allocates its hourly inputs and series on huge pages (see
+    // HugePageRoom): the zone's own result series of a year are the least it allocates.
+    std::optional<HugePageRoom> hugeRoom;
+    if (runFlag)
+        hugeRoom.emplace(static_cast<std::size_t>(std::max(zones, 0)) * ZoneSeriesBytesPerYear);
     for (int z = 0; z < zones; ++z) {
         target.CollectZoneElements(z);
         if (runFlag)
             target.PrepareHourlyInputs(z);
+        HugePageRoom::AdviseGrowth();
         target.RefreshVariantCopy(z);
         target.UpdateIrradianceFlags(z);
         target.FindZoneLoads(z);
@@ -179,6 +193,7 @@ RunReport RunSimulationLoop(RunTarget &target, bool runFlag, int zones) {
             report.Driver.FailedKind = failedKind;
         } else {
             AllocateRunIrradiance(model, kinds, SolarRecalcAll != 0);
+            hugeRoom.reset();
             reserving.Release();
             SolarRecalcAll = 0;
             ClearMessages();

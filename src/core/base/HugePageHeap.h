@@ -1,0 +1,38 @@
+#pragma once
+#include <cstddef>
+
+namespace kv {
+
+// Lets the system back the memory a large run allocates for its hourly series with huge pages.
+//
+// Every hour the run reads and writes one value of each of some sixty series per zone, each a
+// block of its own: two hundred zones touch twelve thousand ordinary pages an hour, far more
+// than the processor's address translation keeps, and the time per zone more than doubled with
+// the zone count at the same instructions. On huge pages the same series sit on a few hundred.
+//
+// While a room is held, the allocator's heap grows in large steps, and AdviseGrowth marks each
+// step's room for huge pages before the series are written into it; the room is released when
+// the last hold ends. Only the places where memory lies change, never a value. Where the system
+// or its allocator offer no such advice, nothing changes.
+class HugePageRoom {
+public:
+    // `expectedBytes`: what the run is expected to allocate; a run whose series fit the reach of
+    // ordinary pages holds no room (a small run keeps its smaller footprint).
+    explicit HugePageRoom(std::size_t expectedBytes);
+    ~HugePageRoom();
+    HugePageRoom(const HugePageRoom &) = delete;
+    HugePageRoom &operator=(const HugePageRoom &) = delete;
+
+    // Advises the room the heap grew by since the last call, while a room is held. Cheap: it
+    // reads the heap's end and acts only when that moved. Called where a run allocates its
+    // series, often enough that a step of growth is advised before much of it is written.
+    static void AdviseGrowth();
+
+    // The smallest expected size for which a room is held.
+    static constexpr std::size_t MinBytes = std::size_t{16} << 20;
+
+private:
+    bool held_ = false;
+};
+
+} // namespace kv
