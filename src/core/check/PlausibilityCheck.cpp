@@ -150,6 +150,8 @@ void CheckClimateData(TVariantData &variant, CheckReport &report) {
     const bool extFile = v.ExtFileInUse == 1;
     if (variant.ClimateMissing == 1)
         report.Line(CheckKind::Warning, " WARNING !\tNo climate-file loaded");
+    if (extFile && !v.ExtTableFinding.empty())
+        report.Line(CheckKind::Error, " ERROR !\tExternal data file: " + v.ExtTableFinding);
     if (v.Latitude > 65.0L)
         report.Line(CheckKind::Error,
                     " ERROR !\tClimate-file : No geographical latitude > 65° permitted");
