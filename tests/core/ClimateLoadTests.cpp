@@ -139,15 +139,43 @@ TEST(ClimateFile, RefusesDamagedHeaderAndKeepsWhatCameBefore) {
         const char *message;
         double lat, lon; // expected afterwards
     };
+    std::vector<std::string> noLatitude = ClimateLines(2);
+    noLatitude.erase(noLatitude.begin() + 1);
+    std::vector<std::string> swapped = ClimateLines(2);
+    std::swap(swapped[1], swapped[2]);
     const Case cases[] = {
         {ClimateLines(2, 8760, "LATITUDE: abc"),
-         "Invalid input for <Latitude> ! Check climate data file.", 1, 2},
+         "Invalid input for <Latitude> ! Line 2 of the climate data file reads \"LATITUDE: "
+         "abc\". Check climate data file.",
+         1, 2},
         {ClimateLines(2, 8760, "LATITUDE: 48.64", "LONGITUDE: "),
-         "Invalid input for <Longitude> ! Check climate data file.", 48.64, 2},
+         "Invalid input for <Longitude> ! Line 3 of the climate data file reads \"LONGITUDE:\". "
+         "Check climate data file.",
+         48.64, 2},
         {ClimateLines(2, 8760, "LATITUDE: 48.64", "LONGITUDE: 9.96", "REFMERIDIAN: 15,0"),
-         "Invalid input for <Reference-Meridian> ! Check climate data file.", 48.64, 9.96},
-        {{"REFORT: truncated"}, "Invalid input for <Latitude> ! Check climate data file.", 1, 2},
-        {{}, "Invalid input for <Latitude> ! Check climate data file.", 1, 2},
+         "Invalid input for <Reference-Meridian> ! Line 4 of the climate data file reads "
+         "\"REFMERIDIAN: 15,0\". Check climate data file.",
+         48.64, 9.96},
+        // A missing line moves the next one up: the file is not read as if it were the line
+        // that is missing.
+        {noLatitude,
+         "Invalid input for <Latitude> ! Line 2 of the climate data file is its LONGITUDE line: "
+         "the LATITUDE line is missing or out of place. Check climate data file.",
+         1, 2},
+        {swapped,
+         "Invalid input for <Latitude> ! Line 2 of the climate data file is its LONGITUDE line: "
+         "the LATITUDE line is missing or out of place. Check climate data file.",
+         1, 2},
+        {{"REFORT: truncated"},
+         "Invalid input for <Latitude> ! The climate data file ends before line 2. Check climate "
+         "data file.",
+         1,
+         2},
+        {{},
+         "Invalid input for <Latitude> ! The climate data file ends before line 2. Check climate "
+         "data file.",
+         1,
+         2},
     };
     for (const auto &c : cases) {
         Target t;
@@ -769,7 +797,8 @@ TEST(ClimateFile, TruncatedHeaderFixtureIsRefusedAtTheMissingLine) {
     Target t;
     auto r = t.Load(KV_TEST_DATA "/climate/truncated-header.try");
     EXPECT_EQ(r.Status, ClimateLoadStatus::BadLocation);
-    EXPECT_EQ(r.Message, "Invalid input for <Longitude> ! Check climate data file.");
+    EXPECT_EQ(r.Message, "Invalid input for <Longitude> ! The climate data file ends before line "
+                         "3. Check climate data file.");
     EXPECT_EQ(t.texts.LAT, "48.8");
     EXPECT_EQ(t.texts.LONG, "2.0");
     EXPECT_TRUE(t.missing);

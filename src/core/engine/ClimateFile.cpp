@@ -208,11 +208,25 @@ std::string MsgClimateValueRange(bool external, std::string_view fileName, std::
 
 namespace {
 
+// The keyword each of the first four lines begins with, as the writers write it.
+constexpr std::string_view HeaderKeywords[HeaderLines] = {"REFORT", "LATITUDE", "LONGITUDE",
+                                                          "REFMERIDIAN"};
+
+// The keyword of another header line that `line` begins with (letter case aside): a line missing
+// above it has moved it up; empty when it begins with none.
+std::string_view OtherKeyword(std::string_view line, std::size_t index) {
+    const std::string upper = ToUpper(Trim(line));
+    for (std::size_t k = 0; k < HeaderLines; ++k)
+        if (k != index && StartsWith(upper, HeaderKeywords[k]))
+            return HeaderKeywords[k];
+    return {};
+}
+
 template <class Line>
 std::optional<Real> ReadLocation(const std::vector<Line> &lines, ClimateLocationLine which,
                                  std::string *text) {
     const auto index = static_cast<std::size_t>(which);
-    if (index >= lines.size())
+    if (index >= lines.size() || !OtherKeyword(lines[index], index).empty())
         return std::nullopt;
     // Only the character window counts, not the keyword: latitude and longitude stand in
     // characters 11 to 20, the reference meridian in 13 to 22.
@@ -224,6 +238,27 @@ std::optional<Real> ReadLocation(const std::vector<Line> &lines, ClimateLocation
     if (v && text)
         *text = trimmed;
     return v;
+}
+
+template <class Line>
+std::string LocationFault(const std::vector<Line> &lines, ClimateLocationLine which) {
+    const auto index = static_cast<std::size_t>(which);
+    const std::string_view message = MsgForLocation(which);
+    // "Invalid input for <...> !" and the closing words around what the line holds.
+    const std::size_t bang = message.find('!') + 1;
+    const std::string head(message.substr(0, bang)), tail(message.substr(bang));
+    const std::string number = std::to_string(index + 1);
+    if (index >= lines.size())
+        return head + " The climate data file ends before line " + number + "." + tail;
+    const std::string_view line = lines[index];
+    if (const std::string_view other = OtherKeyword(line, index); !other.empty())
+        return head + " Line " + number + " of the climate data file is its " + std::string(other) +
+               " line: the " + std::string(HeaderKeywords[index]) +
+               " line is missing or out of place." + tail;
+    std::string shown = Trim(line);
+    if (shown.size() > 40)
+        shown = shown.substr(0, 40) + "...";
+    return head + " Line " + number + " of the climate data file reads \"" + shown + "\"." + tail;
 }
 
 template <class Line> std::size_t CountComments(const std::vector<Line> &lines) {
@@ -244,6 +279,11 @@ std::optional<Real> ReadClimateLocation(const std::vector<std::string> &lines,
 std::optional<Real> ReadClimateLocation(const std::vector<std::string_view> &lines,
                                         ClimateLocationLine which, std::string *text) {
     return ReadLocation(lines, which, text);
+}
+
+std::string ClimateLocationFault(const std::vector<std::string_view> &lines,
+                                 ClimateLocationLine which) {
+    return LocationFault(lines, which);
 }
 
 std::string_view MsgForLocation(ClimateLocationLine which) {

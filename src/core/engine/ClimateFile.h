@@ -182,12 +182,18 @@ std::string MsgClimateValueRange(bool external, std::string_view fileName, std::
 enum class ClimateLocationLine { Latitude = 1, Longitude = 2, RefMeridian = 3 };
 
 // Reads one location value by its character window (trimmed). Returns nothing when the line is
-// missing or the window holds no number; `text` then is unchanged.
+// missing, begins with the keyword of another header line or the window holds no number; `text`
+// then is unchanged.
 std::optional<Real> ReadClimateLocation(const std::vector<std::string> &lines,
                                         ClimateLocationLine which, std::string *text = nullptr);
 std::optional<Real> ReadClimateLocation(const std::vector<std::string_view> &lines,
                                         ClimateLocationLine which, std::string *text = nullptr);
 std::string_view MsgForLocation(ClimateLocationLine which);
+// Why ReadClimateLocation gives nothing, in the words of MsgForLocation with what the line holds:
+// the text that is no number, the keyword of another location line in its place (the line is
+// missing above it, or out of order; such a line is not read), or the end of the file.
+std::string ClimateLocationFault(const std::vector<std::string_view> &lines,
+                                 ClimateLocationLine which);
 
 // Number of comment lines: from line index 4 on, while the line begins with "#".
 std::size_t CountClimateComments(const std::vector<std::string> &lines);

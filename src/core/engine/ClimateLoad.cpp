@@ -256,7 +256,7 @@ ClimateLoadResult LoadClimateForSimulation(const std::filesystem::path &path,
         for (const Target &t : targets) {
             auto v = ReadClimateLocation(lines, t.line, t.text);
             if (!v)
-                return fail(ClimateLoadStatus::BadLocation, std::string(MsgForLocation(t.line)));
+                return fail(ClimateLoadStatus::BadLocation, ClimateLocationFault(lines, t.line));
             *t.value = *v;
         }
     }
