@@ -26,6 +26,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabBar>
@@ -846,6 +847,38 @@ TEST_F(VariantWindow, AnExternalFileIsReadAsItsTitlesSayAndSavedAsItWas) {
     QFile file(saved);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.readAll() == std::prev(std::end(cases))->text);
+}
+
+// The climate button's import of a weather-service year holds every hour to what the load takes:
+// a humidity of 150 % is refused with its source line before anything is asked, nothing is
+// written to the climate folder and the variant keeps its climate.
+TEST_F(VariantWindow, AnImportedYearTheLoadWouldRefuseIsNotWritten) {
+    NewProject();
+    const std::string climate = Variant().TRYORT;
+    QFile fixture(QString(KV_TEST_DATA) + "/climate/small-try.dat");
+    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+    const QStringList l = QString::fromLatin1(fixture.readAll()).split("\r\n", Qt::SkipEmptyParts);
+    const int header = static_cast<int>(l.indexOf(QRegularExpression("^\\*\\*\\*.*"))) + 1;
+    QStringList lines = l.mid(0, header);
+    for (int h = 0; h < 8760; ++h)
+        lines << l[header + h % (l.size() - header)];
+    lines[header + 4000].replace(63, 3, "150");
+    const QString source = dir.filePath("year.dat");
+    WriteFile(source, (lines.join("\r\n") + "\r\n").toLatin1());
+    StartFolder = dir.filePath("start").toStdString();
+    QDir().mkpath(dir.filePath("start/Lib/ClimateData"));
+    C<QTabWidget>("PageControl1")->setCurrentIndex(1);
+    ui.ScriptFiles({source.toStdString()});
+    C<QPushButton>("button_TRY")->click();
+    EXPECT_EQ(ui.Texts(), (std::vector<std::string>{
+                              "Value out of range ! File <year.dat>, line 4011, characters 64 to "
+                              "66: relative humidity [%] = 150 (range 0 to 105). Check climate "
+                              "data file.",
+                              "Climate file not created!"}));
+    EXPECT_TRUE(ui.InputBoxes.empty());
+    EXPECT_TRUE(QDir(dir.filePath("start/Lib/ClimateData")).isEmpty());
+    EXPECT_EQ(Variant().TRYORT, climate);
+    EXPECT_EQ(Variant().ClimateMissing, 0);
 }
 
 // The table reads what a year can hold: a file with more rows below its titles and units (here
