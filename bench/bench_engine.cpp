@@ -128,7 +128,7 @@ void BM_EngineBoxProjectRun(benchmark::State &state) {
     RefreshElementStates();
     TVariantData *variant = FindVariantData(tree->GetFirstNode()->Item(0));
     for (auto _ : state) {
-        VariantRunTarget target(*variant);
+        VariantRunTarget target(*variant, VariantRunTarget::Inputs::NotKept);
         const RunReport r = RunVariantSimulation(target, true);
         benchmark::DoNotOptimize(r);
     }

@@ -17,8 +17,8 @@
 #include <iostream>
 #include <string>
 
-#include "core/base/Numbers.h"
 #include "core/adjacent/AdjacentRecord.h"
+#include "core/base/Numbers.h"
 #include "core/engine/EnergyBalance.h"
 #include "core/ground/GroundRecord.h"
 #include "core/inner/InnerRecord.h"
@@ -80,7 +80,8 @@ void PrintExact(kv::VariantRunTarget &target) {
         for (Real v : d.RunResults.Values)
             std::printf("    %.21Lg\n", v);
         std::printf("    degree hours %.21Lg, problems %d, steps %d\n",
-                    d.RunResults.OverTempDegreeHours, static_cast<int>(d.RunResults.ConvergenceProblems),
+                    d.RunResults.OverTempDegreeHours,
+                    static_cast<int>(d.RunResults.ConvergenceProblems),
                     static_cast<int>(d.RunResults.Count0));
         Digest zs;
         for (const auto &s : d.ResultSeries.RealSeries)
@@ -90,9 +91,9 @@ void PrintExact(kv::VariantRunTarget &target) {
         PrintDigest("zone series", zs);
         for (const S_Var_BT_opak *r : zone.OpakRecords) {
             Digest e;
-            for (const auto *s : {&r->FproSeries, &r->QAbsSiSeries, &r->TSurfaceSiSeries,
-                                  &r->TSurfaceSeSeries, &r->QLayerSeries, &r->IrrBeam,
-                                  &r->IrrDiffuse})
+            for (const auto *s :
+                 {&r->FproSeries, &r->QAbsSiSeries, &r->TSurfaceSiSeries, &r->TSurfaceSeSeries,
+                  &r->QLayerSeries, &r->IrrBeam, &r->IrrDiffuse})
                 e.Add(*s);
             for (const auto &section : r->Sections)
                 for (const auto &sub : section.SubLayers) {
@@ -103,8 +104,8 @@ void PrintExact(kv::VariantRunTarget &target) {
         }
         for (const S_Var_BT_trans *r : zone.WindowRecords) {
             Digest e;
-            for (const auto *s : {&r->resFtot, &r->resItrans, &r->resQabs, &r->resTsi,
-                                  &r->resTse, &r->Ug_h, &r->Idir_h, &r->Idif_h})
+            for (const auto *s : {&r->resFtot, &r->resItrans, &r->resQabs, &r->resTsi, &r->resTse,
+                                  &r->Ug_h, &r->Idir_h, &r->Idif_h})
                 e.Add(*s);
             for (const auto &s : r->resTnode)
                 e.Add(s);
@@ -169,7 +170,8 @@ int main(int argc, char **argv) {
                 continue;
             ++variants;
             messages.ClearMessages();
-            kv::VariantRunTarget target(*variant);
+            // Nothing compares the inputs after this run: the variant keeps none.
+            kv::VariantRunTarget target(*variant, kv::VariantRunTarget::Inputs::NotKept);
             const auto wall0 = std::chrono::steady_clock::now();
             const std::clock_t cpu0 = std::clock();
             const kv::RunReport report = kv::RunVariantSimulation(target, true);

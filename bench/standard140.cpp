@@ -276,7 +276,7 @@ int main(int argc, char **argv) {
         RefreshElementStates();
         variant->VarData.WarmupDays = warmup;
         messages.ClearMessages();
-        kv::VariantRunTarget target(*variant);
+        kv::VariantRunTarget target(*variant, kv::VariantRunTarget::Inputs::NotKept);
         const kv::RunReport report = kv::RunVariantSimulation(target, true);
         const double cpu = static_cast<double>(std::clock() - cpu0) / CLOCKS_PER_SEC;
         const kv::VariantRun &model = target.Model();

@@ -158,12 +158,15 @@ class Kit:
 
     # An external wall or roof with its windows. Slope 90 is a wall; the sky view factor is the
     # geometric (1 + cos slope) / 2.
+    # The cross-section of a roof is drawn lying, the outside on top (drawing mode 1); a wall's
+    # stands upright.
     def opaque(self, name, orient, slope, h, l, construction, windows=(), absorptance=0.5):
         import math
         b = self.block(100)
         fsky = round((1 + math.cos(math.radians(slope))) / 2, 2)
         setkeys(b, {"NAME": name, **direction(orient, slope), "FSKY": fsky,
-                    "H": h, "L": l, "AE": absorptance, "HSI": "2.5", "HSE": "20.0"})
+                    "H": h, "L": l, "AE": absorptance, "HSI": "2.5", "HSE": "20.0",
+                    "ROTLAY": 1 if slope < 90 else 0})
         replace_wall(b, wall_section(name, f"{l}*{h}", construction))
         end = len(b) - 1
         while not b[end].strip().startswith("END OPAK_ELEMENT"):
@@ -186,10 +189,12 @@ class Kit:
 
     # A ground element. Kinds 7 to 11 follow DIN EN ISO 13370 with the ground's properties
     # (clay or silt: 1.5 W/mK, 1500 kg/m3 x 1333 J/kgK gives the standard's 2.0 MJ/m3K) and the
-    # climate's annual mean of 8.6 C with an amplitude of 9.5 K, coldest in January.
+    # climate's annual mean of 8.6 C with an amplitude of 9.5 K, coldest in January. The plates
+    # (kinds 7 to 10) are floors of their zone (position 1), the basement wall (11) a wall (0).
     def ground(self, name, kind, area, construction, perimeter, depth=0.0, wall=0.3):
         b = self.block(106)
         setkeys(b, {"NAME": name, "BTNAME": name, "BOUND": kind, "HSI": "2.5", "HSE": "25.0",
+                    "ROTLAY": 1 if 7 <= kind <= 10 else 0,
                     "TBOUND": "8.6", "TAMPL": "9.5", "TPHASE": "0", "DGROUND": depth,
                     "KGROUND": "1.5", "RGROUND": "1500.0", "CGROUND": "1333.0",
                     "TZMEAN": "20.0", "WWALL": wall, "P_PERI": perimeter})
@@ -197,20 +202,23 @@ class Kit:
         return b
 
     # An element with both faces in the zone: walls and floors towards rooms of the same use are
-    # entered with half their area, their middle plane being adiabatic by symmetry.
-    def inner(self, name, area, construction, layers=None):
+    # entered with half their area, their middle plane being adiabatic by symmetry. A floor lies
+    # with its first layer (the floor covering) on top (position 1).
+    def inner(self, name, area, construction, layers=None, floor=False):
         b = self.block(107)
-        setkeys(b, {"NAME": name})
+        setkeys(b, {"NAME": name, "ROTLAY": 1 if floor else 0})
         replace_wall(b, wall_section(name, area, construction, layers))
         return b
 
-    # An element between two zones, with optional air flows through open doors [kg/h].
+    # An element between two zones, with optional air flows through open doors [kg/h]. A floor
+    # between storeys has the lower storey as zone 1: it is that zone's ceiling (position 2).
     def adjacent(self, name, zone1, zone2, area, construction, slope=90, flow=None):
         b = self.block(600)
         values = {"NAME": name, "ZONE1": zone1[0], "ZONE2": zone2[0], "IDZ_1": zone1[1],
                   "IDZ_2": zone2[1], "NAMEZ1": zone1[2], "NAMEZ2": zone2[2]}
         if slope != 90:
             values["SLOPE"] = 0
+            values["ROTLAY"] = 2
         if flow:
             # Coupling choice 1: constant flows both ways.
             values.update({"CHOICE": 1, "MFLOW12": flow, "MFLOW21": flow})
@@ -364,7 +372,7 @@ def template1(kit):
         kit.opaque("External wall south", 180, 90, 2.6, 5.0, EXT, [w])])
     add_to_folder(zone, "NODE_SpBT", [
         kit.inner("Walls to the neighbouring rooms", "(2*4.5+5.0)*2.6/2", INNER_WALL),
-        kit.inner("Floor and ceiling", "5.0*4.5", FLOOR)])
+        kit.inner("Floor and ceiling", "5.0*4.5", FLOOR, floor=True)])
     return project(kit, "Template 1: residential room", "living room with a south window, "
                    "summer check after DIN 4108-2", "Living room, south", [zone],
                    region=1)
@@ -378,7 +386,7 @@ def template2(kit):
         kit.opaque("External wall south", 180, 90, 3.0, 4.0, EXT, [w])])
     add_to_folder(zone, "NODE_SpBT", [
         kit.inner("Walls to the neighbouring offices", "(2*5.0+4.0)*3.0/2", STUD_WALL),
-        kit.inner("Floor and ceiling", "4.0*5.0", FLOOR)])
+        kit.inner("Floor and ceiling", "4.0*5.0", FLOOR, floor=True)])
     return project(kit, "Template 2: office room", "office room with external blinds and "
                    "cooling to 26 C", "Office, south", [zone])
 
@@ -423,7 +431,7 @@ def template4(kit):
         z = zone_block(kit, name, zid(n), f"{width}*{depth}*2.5", f"{width}*{depth}")
         add_to_folder(z, "OPAK_FOLDER", [
             kit.opaque(f"External wall {name.lower()}", orient, 90, 2.7, width, EXT, [w])])
-        add_to_folder(z, "NODE_SpBT", [kit.inner("Floor and ceiling", f"{width}*{depth}", FLOOR)])
+        add_to_folder(z, "NODE_SpBT", [kit.inner("Floor and ceiling", f"{width}*{depth}", FLOOR, floor=True)])
         zones.append(z)
     # Doors left open: about 60 kg/h of air each way between the living room and the rooms.
     adj = [
@@ -450,7 +458,7 @@ def template5(kit):
             kit.opaque(f"Facade {name.split()[1]}", orient, 90, 3.4, 20.0, EXT, [w])])
         add_to_folder(z, "NODE_SpBT", [
             kit.inner("Partitions between offices", "4*5.0*3.0/2", STUD_WALL),
-            kit.inner("Floor and ceiling", "20.0*5.0", FLOOR)])
+            kit.inner("Floor and ceiling", "20.0*5.0", FLOOR, floor=True)])
         zones.append(z)
     corridor = zone_block(kit, "Corridor", zid(53), "20.0*2.0*3.0", "20.0*2.0", heat=19.0,
                           gains=[
@@ -458,7 +466,7 @@ def template5(kit):
     add_to_folder(corridor, "OPAK_FOLDER", [
         kit.opaque("Gable east", 90, 90, 3.4, 2.0, EXT),
         kit.opaque("Gable west", 270, 90, 3.4, 2.0, EXT)])
-    add_to_folder(corridor, "NODE_SpBT", [kit.inner("Floor and ceiling", "20.0*2.0", FLOOR)])
+    add_to_folder(corridor, "NODE_SpBT", [kit.inner("Floor and ceiling", "20.0*2.0", FLOOR, floor=True)])
     zones.append(corridor)
     adj = [
         kit.adjacent("Corridor wall south", (0, zid(51), "Offices south"),
@@ -501,7 +509,7 @@ def template7(kit):
     pcm = [PCM_BOARD] + stud[1:-1] + [PCM_BOARD]
     add_to_folder(zone, "NODE_SpBT", [
         kit.inner("Partitions with PCM boards", "(2*5.0+4.0)*3.0/2", STUD_WALL, pcm),
-        kit.inner("Floor and ceiling", "4.0*5.0", FLOOR)])
+        kit.inner("Floor and ceiling", "4.0*5.0", FLOOR, floor=True)])
     return project(kit, "Template 7: room with phase-change boards", "lightweight office room, "
                    "partitions faced with phase-change gypsum boards", "Office, PCM", [zone])
 
@@ -516,7 +524,7 @@ def template8(kit):
                    [kit.window("Gable window east", 90, 90, 1.0, 1.2)]),
         kit.opaque("Gable west", 270, 90, 3.0, 8.0, EXT,
                    [kit.window("Gable window west", 270, 90, 1.0, 1.2)])])
-    add_to_folder(zone, "NODE_SpBT", [kit.inner("Floor to the storey below", "8.0*6.0/2", FLOOR)])
+    add_to_folder(zone, "NODE_SpBT", [kit.inner("Floor to the storey below", "8.0*6.0/2", FLOOR, floor=True)])
     return project(kit, "Template 8: attic room", "attic room under a 45 degree pitched roof "
                    "with a roof window", "Attic room", [zone])
 

@@ -16,8 +16,8 @@
 #include <sys/resource.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <iostream>
@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-#include "core/base/Text.h"
+#include "ScaleProject.h"
 #include "core/platform/ConsoleUi.h"
 #include "core/platform/Globals.h"
 #include "core/platform/MessageList.h"
@@ -36,80 +36,6 @@
 #include "core/tree/Loading.h"
 
 namespace {
-
-std::string Trimmed(const std::string &line) {
-    const std::size_t b = line.find_first_not_of(" \t");
-    return b == std::string::npos ? std::string() : line.substr(b);
-}
-
-// Lines [first, last] of the block that the line `BEGIN keyword` at or after `from` opens, the
-// END at the same indentation closing it.
-std::optional<std::pair<std::size_t, std::size_t>>
-FindBlock(const std::vector<std::string> &lines, const std::string &keyword, std::size_t from) {
-    for (std::size_t i = from; i < lines.size(); ++i) {
-        if (Trimmed(lines[i]) != "BEGIN " + keyword)
-            continue;
-        const std::string indent = lines[i].substr(0, lines[i].find('B'));
-        for (std::size_t j = i + 1; j < lines.size(); ++j)
-            if (lines[j] == indent + "END " + keyword)
-                return std::make_pair(i, j);
-        return std::nullopt;
-    }
-    return std::nullopt;
-}
-
-// The block's lines with " k" appended to the block's own name (its first NAME line).
-std::vector<std::string> Numbered(const std::vector<std::string> &lines, std::size_t first,
-                                  std::size_t last, int k) {
-    std::vector<std::string> out(lines.begin() + static_cast<std::ptrdiff_t>(first),
-                                 lines.begin() + static_cast<std::ptrdiff_t>(last) + 1);
-    for (std::string &line : out)
-        if (Trimmed(line).rfind("NAME", 0) == 0) {
-            line += " " + std::to_string(k);
-            break;
-        }
-    return out;
-}
-
-int Make(const std::string &mode, int n, const std::filesystem::path &base,
-         const std::filesystem::path &target) {
-    std::vector<std::string> lines;
-    if (!kv::ReadTextLines(base, lines)) {
-        std::cerr << "scale_project: " << base << " can not be read\n";
-        return 1;
-    }
-    const auto variant = FindBlock(lines, "VARIANT", 0);
-    const auto zone = variant ? FindBlock(lines, "NODE_ZONE", variant->first) : std::nullopt;
-    if (!variant || !zone || zone->second > variant->second) {
-        std::cerr << "scale_project: no variant with a zone in " << base << "\n";
-        return 1;
-    }
-    std::vector<std::string> out(lines.begin(),
-                                 lines.begin() + static_cast<std::ptrdiff_t>(variant->first));
-    if (mode == "--variants") {
-        for (int k = 1; k <= n; ++k) {
-            const auto block = Numbered(lines, variant->first, variant->second, k);
-            out.insert(out.end(), block.begin(), block.end());
-        }
-    } else {
-        out.insert(out.end(), lines.begin() + static_cast<std::ptrdiff_t>(variant->first),
-                   lines.begin() + static_cast<std::ptrdiff_t>(zone->first));
-        for (int k = 1; k <= n; ++k) {
-            const auto block = Numbered(lines, zone->first, zone->second, k);
-            out.insert(out.end(), block.begin(), block.end());
-        }
-        out.insert(out.end(), lines.begin() + static_cast<std::ptrdiff_t>(zone->second) + 1,
-                   lines.begin() + static_cast<std::ptrdiff_t>(variant->second) + 1);
-    }
-    out.insert(out.end(), lines.begin() + static_cast<std::ptrdiff_t>(variant->second) + 1,
-               lines.end());
-    std::string error;
-    if (!kv::WriteTextLinesAtomic(target, out, &error)) {
-        std::cerr << "scale_project: " << target << " can not be written: " << error << "\n";
-        return 1;
-    }
-    return 0;
-}
 
 double CpuSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
 
@@ -147,6 +73,7 @@ int Open(const std::filesystem::path &project, const std::filesystem::path &star
                 cpu2 - cpu1, PeakKilobytes());
     std::printf("open    %.2f s wall, %.2f s CPU, peak %ld KB\n", seconds(wall0, wall2),
                 cpu2 - cpu0, PeakKilobytes());
+    std::printf("message lines %zu\n", messages.Lines().size());
     kv::SetTreeMessageList(nullptr);
     kv::SetUiPort(nullptr);
     return 0;
@@ -161,7 +88,7 @@ int main(int argc, char **argv) {
     if ((mode == "--zones" || mode == "--variants") && argc == 5) {
         const int n = std::atoi(argv[2]);
         if (n >= 1)
-            return Make(mode, n, argv[3], argv[4]);
+            return kv::scale::Make(mode, n, argv[3], argv[4]);
     }
     std::cerr << "usage: scale_project --zones N BASE.kvd OUT.kvd\n"
                  "       scale_project --variants N BASE.kvd OUT.kvd\n"

@@ -3,24 +3,10 @@
 #include "core/base/AtomicFile.h"
 #include "core/platform/Globals.h"
 #include "core/platform/UiPort.h"
-#include "core/run/ElementKinds.h"
-#include "core/run/RunVariant.h"
-#include "core/shell/ShellProject.h"
-#include "core/variant/VariantElement.h"
 #include "gui/MainWindow.h"
-#include "gui/ProjectForm.h"
+#include "gui/ProgramWindows.h"
 #include "gui/QtUiPort.h"
 #include "gui/SplashForm.h"
-#include "gui/adjacent/BTAdjForm.h"
-#include "gui/adjacent/WinAdjForm.h"
-#include "gui/ground/ErdBTForm.h"
-#include "gui/inner/InnenBTForm.h"
-#include "gui/libraries/LibraryOwner.h"
-#include "gui/opaque/OpaqueForm.h"
-#include "gui/variant/VariantForm.h"
-#include "gui/window/WindowForm.h"
-#include "gui/zone/ZoneForm.h"
-#include "gui/zoneloads/ZoneLoadEditor.h"
 
 int main(int argc, char **argv) {
     // Every writer (pictures and workbooks too) reports a file size limit as a failed write.
@@ -34,22 +20,7 @@ int main(int argc, char **argv) {
     QApplication::processEvents();
     kv::RecordStartFolder(splash->startFolder().toStdString());
 
-    RegisterAllElementKinds();
-    RegisterProjectForm();
-    RegisterVariantForm();
-    RegisterZoneLoadForms();
-    RegisterWindowForm();
-    RegisterOpakForm();
-    RegisterLibraryWindows();
-    RegisterErdBTForm();
-    RegisterZoneForm();
-    RegisterInnenBTForm();
-    RegisterBTAdjForm();
-    RegisterWinAdjForm();
-    // RUN goes to the engine's run entry.
-    kv::InstallRunEntry();
-    kv::SetRunEntryHook(
-        [](kv::TreeNode *variant, bool run) { CallRunVariantSimulation(variant, run); });
+    RegisterProgramWindows();
 
     TMainForm form;
     QtUiPort ui(&form);

@@ -16,6 +16,7 @@
 #include "core/platform/UiPort.h"
 #include "core/shell/ShellTexts.h"
 #include "core/tree/TreeElement.h"
+#include "core/variant/ResultInputs.h"
 #include "gui/TreeWindow.h"
 #include "gui/resources/Pictures.h"
 
@@ -102,10 +103,14 @@ QLabel *TEditorBase::AddResizeGrip(QWidget *parent) {
 
 void TEditorBase::RestoreClientSize() {
     const QSize client = QSize(700, 490).expandedTo(minimumSizeHint());
-    if (QMdiSubWindow *sub = SubWindow())
+    if (QMdiSubWindow *sub = SubWindow()) {
+        // A maximised window is restored first: the size is that of a window of its own.
+        if (sub->isMaximized())
+            sub->showNormal();
         sub->resize(sub->size() - sub->contentsRect().size() + client);
-    else
+    } else {
         resize(client);
+    }
 }
 
 bool TEditorBase::eventFilter(QObject *watched, QEvent *event) {
@@ -162,6 +167,9 @@ bool TEditorBase::AcceptData() {
     }
     if (!element_ || !owner_)
         return false;
+    // The window, its element, the folders above and the update pass each ask whether the results
+    // stay; one comparison of the inputs answers them all.
+    const kv::InputCommit commit;
     if (!ValidateAndAccept())
         return false;
     SetModified(false);

@@ -7,10 +7,12 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/variant/VariantElement.h"
 #include "gui/FormLook.h"
@@ -105,6 +107,17 @@ QLineEdit *Edit(QWidget *parent, const char *name, int maxLength, int keys) {
     return e;
 }
 
+void ShowWholeText(QLineEdit *edit, const QString &text) {
+    // The typing limit is kept aside the first time, and the field's limit is never less.
+    QVariant typing = edit->property("typingLength");
+    if (!typing.isValid()) {
+        typing = edit->maxLength();
+        edit->setProperty("typingLength", typing);
+    }
+    edit->setMaxLength(std::max(typing.toInt(), static_cast<int>(text.size())));
+    edit->setText(text);
+}
+
 QLabel *Label(QWidget *parent, const char *name, const QString &text) {
     auto *l = new QLabel(text, parent);
     if (name)
@@ -140,6 +153,13 @@ protected:
             content->setMaximumWidth(viewport()->width());
         QScrollArea::resizeEvent(event);
     }
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        // The content's width may change with its layout (columns put below each other): the
+        // width asked of the page follows.
+        if (watched == widget() && event->type() == QEvent::LayoutRequest)
+            updateGeometry();
+        return QScrollArea::eventFilter(watched, event);
+    }
 };
 
 } // namespace
@@ -160,7 +180,8 @@ QWidget *ScrollWhatItHolds(QWidget *page, const char *name, Scrolls scrolls) {
 QWidget *ScrolledPage(QWidget *page, const char *name, Scrolls scrolls) {
     auto *outer = new QVBoxLayout(page);
     outer->setContentsMargins(0, 0, 0, 0);
-    QScrollArea *scroll = scrolls == Scrolls::Height ? new HeightScrollArea(page) : new QScrollArea(page);
+    QScrollArea *scroll =
+        scrolls == Scrolls::Height ? new HeightScrollArea(page) : new QScrollArea(page);
     if (scrolls == Scrolls::Height)
         scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setObjectName(name);
@@ -186,6 +207,11 @@ public:
                 wanted += columns_->itemAt(i)->sizeHint().width();
             const QMargins m = columns_->contentsMargins();
             wanted += m.left() + m.right() + columns_->spacing() * (columns_->count() - 1);
+            // Columns inside a panel of the page have the panels' margins less: what the page
+            // gave beyond the columns at the last layout.
+            const int oldWidth = static_cast<QResizeEvent *>(event)->oldSize().width();
+            if (oldWidth > 0 && columns_->geometry().isValid())
+                wanted += std::max(0, oldWidth - columns_->geometry().width());
             const auto direction = static_cast<QWidget *>(watched)->width() >= wanted
                                        ? QBoxLayout::LeftToRight
                                        : QBoxLayout::TopToBottom;

@@ -50,6 +50,10 @@ private:
 
 // keys: 0 free text, 1 number, 2 number with sign.
 QLineEdit *Edit(QWidget *parent, const char *name, int maxLength, int keys);
+// Shows a text the element holds. A field's length limit is for typing: a longer text (a file
+// may hold one) is shown whole, so that the window's OK takes over what the element held and its
+// check quotes it, never a part of it.
+void ShowWholeText(QLineEdit *edit, const QString &text);
 QLabel *Label(QWidget *parent, const char *name, const QString &text = {});
 QWidget *Panel(QWidget *parent, const char *name);
 QPushButton *Button(QWidget *parent, const char *name, const QString &text);

@@ -485,9 +485,10 @@ bool TMainForm::SaveProject() {
     try {
         if (!kv::CommitOpenForms(kv::OpenEditors(FElementeTree->Tree())))
             return false;
+        bool anotherName = false;
         if (!::SaveProject(FElementeTree->Tree(), FElementeTree->FileName.toStdString(),
-                           templatesFolder.toStdString()))
-            return false;
+                           templatesFolder.toStdString(), &anotherName))
+            return anotherName && SaveProjectAs();
         FElementeTree->Commands().SetModified(false);
         return true;
     } catch (const std::bad_alloc &) {
@@ -516,9 +517,10 @@ bool TMainForm::SaveProjectAs(const QString &path) {
         }
         if (QFileInfo(file).suffix().isEmpty())
             file += ".kvd";
-        if (!::SaveProject(FElementeTree->Tree(), file.toStdString(),
-                           templatesFolder.toStdString()))
-            return false;
+        bool anotherName = false;
+        if (!::SaveProject(FElementeTree->Tree(), file.toStdString(), templatesFolder.toStdString(),
+                           &anotherName))
+            return anotherName && SaveProjectAs();
         FElementeTree->FileName = QFileInfo(file).absoluteFilePath();
         FElementeTree->SetProjectCaption(Q(kv::ProjectCaption(file.toStdString())));
         ReaderFileName = file.toStdString();

@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QStringList>
 
 namespace {
@@ -49,6 +50,21 @@ kv::MsgAnswer QtUiPort::MessageBox(const std::string &title, const std::string &
     case kv::MsgButtons::YesAllCancel:
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::YesToAll | QMessageBox::Cancel);
         break;
+    case kv::MsgButtons::OverwriteSaveAsCancel: {
+        QPushButton *overwrite = box.addButton("Overwrite", QMessageBox::DestructiveRole);
+        overwrite->setObjectName("btn_Overwrite");
+        QPushButton *saveAs = box.addButton("Save As...", QMessageBox::AcceptRole);
+        saveAs->setObjectName("btn_SaveAs");
+        box.addButton(QMessageBox::Cancel);
+        // Enter keeps both works; only a deliberate click replaces the other writer's file.
+        box.setDefaultButton(saveAs);
+        box.exec();
+        if (box.clickedButton() == overwrite)
+            return kv::MsgAnswer::Overwrite;
+        if (box.clickedButton() == saveAs)
+            return kv::MsgAnswer::SaveAs;
+        return kv::MsgAnswer::Cancel;
+    }
     }
     switch (box.exec()) {
     case QMessageBox::Ok:

@@ -61,3 +61,17 @@ void TSqueezeLabel::paintEvent(QPaintEvent *) {
     style()->drawItemText(&p, contentsRect(), int(alignment()), palette(), isEnabled(), Shown(),
                           foregroundRole());
 }
+
+TPathLabel::TPathLabel(QWidget *parent) : QLabel(parent) { setTextFormat(Qt::PlainText); }
+
+QString TPathLabel::Shown() const {
+    return QFontMetrics(font()).elidedText(text(), Qt::ElideLeft, contentsRect().width());
+}
+
+QSize TPathLabel::minimumSizeHint() const { return {0, QLabel::minimumSizeHint().height()}; }
+
+void TPathLabel::paintEvent(QPaintEvent *) {
+    QPainter p(this);
+    style()->drawItemText(&p, contentsRect(), int(alignment()), palette(), isEnabled(), Shown(),
+                          foregroundRole());
+}

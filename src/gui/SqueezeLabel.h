@@ -19,3 +19,20 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
 };
+
+// A file's path on one line. Where the layout grants less than the whole path, it is cut at its
+// start with an ellipsis, so that the file's name stays in view; the tooltip holds the whole
+// path. It asks for the whole path's width but takes what is left.
+class TPathLabel : public QLabel {
+    Q_OBJECT
+public:
+    explicit TPathLabel(QWidget *parent = nullptr);
+
+    // The path as drawn at the label's present width.
+    QString Shown() const;
+
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};

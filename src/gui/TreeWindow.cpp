@@ -111,7 +111,10 @@ TFElementeTree::TFElementeTree(QMdiArea *mdi, QWidget *parent) : QWidget(parent)
     Tree().PopupMenu = PrjTreePopup;
     messageSubscription_ =
         commands_.Messages().Subscribe([this](const kv::MessageList &, kv::MessageChange change) {
-            RenderMessages();
+            if (change == kv::MessageChange::LineAdded)
+                RenderMessageLines();
+            else
+                RenderMessages();
             if (change != kv::MessageChange::LineAdded && OnMessagesChanged)
                 OnMessagesChanged();
         });
@@ -229,6 +232,7 @@ void TFElementeTree::BuildControls() {
     memo_Msg = new QTextEdit(messages);
     memo_Msg->setObjectName("memo_Msg");
     memo_Msg->setReadOnly(true);
+    memo_Msg->setUndoRedoEnabled(false);
     memo_Msg->setLineWrapMode(QTextEdit::NoWrap);
     lb_Fehler = new QLabel(messages);
     lb_Fehler->setObjectName("lb_Fehler");
@@ -379,20 +383,37 @@ void TFElementeTree::RenderMessages() {
         pal.setColor(QPalette::WindowText, counter->highlighted ? Qt::white : Qt::black);
         label->setPalette(pal);
     }
-    memo_Msg->clear();
+    RenderMessageLines();
+}
+
+void TFElementeTree::RenderMessageLines() {
+    // A pass writes its lines one by one; each is appended to what the memo shows, so a pass of
+    // n lines lays out n lines, not n times the list. Only an emptied or restored list is drawn
+    // anew.
+    const kv::MessageList &list = commands_.Messages();
+    const kv::MessageList::Mark here = list.Here();
+    if (here.clears != shownLines_.clears || here.line < shownLines_.line) {
+        memo_Msg->clear();
+        shownLines_ = {0, here.clears};
+    }
+    if (shownLines_.line == here.line)
+        return;
     QTextCursor cursor(memo_Msg->document());
-    bool first = true;
-    for (const kv::MessageLine &line : list.Lines()) {
+    cursor.movePosition(QTextCursor::End);
+    cursor.beginEditBlock();
+    for (std::size_t i = shownLines_.line; i < here.line; ++i) {
+        const kv::MessageLine &line = list.Lines()[i];
         QTextCharFormat format;
         format.setForeground(ToColor(kv::ToRgb(line.colour)));
         format.setFontWeight(line.bold ? QFont::Bold : QFont::Normal);
-        if (!first)
+        if (i > 0)
             cursor.insertBlock();
-        first = false;
         QString text = QString::fromStdString(line.text);
         text.remove('\r');
         cursor.insertText(text, format);
     }
+    cursor.endEditBlock();
+    shownLines_.line = here.line;
 }
 
 // ---- the view over the core's tree ----

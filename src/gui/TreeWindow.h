@@ -103,12 +103,16 @@ private:
     void UpdateItem(kv::TreeNode *node, QTreeWidgetItem *item);
     void ForgetSubtree(kv::TreeNode *node);
     void CurrentItemChanged(QTreeWidgetItem *item);
+    // Brings the memo up to the list's lines, appending those it does not show yet.
+    void RenderMessageLines();
 
     kv::TreeCommands commands_;
     QMdiArea *mdi_;
     std::unordered_map<const kv::TreeNode *, QTreeWidgetItem *> items_;
     std::unordered_map<const QTreeWidgetItem *, kv::TreeNode *> nodes_;
     int messageSubscription_ = 0;
+    // The list's lines the memo shows: how many, since which emptying of the list.
+    kv::MessageList::Mark shownLines_{0, ~0u};
     bool syncing_ = false;
     bool running_ = false;
 };

@@ -232,6 +232,52 @@ TEST(LayerChecks, DivisionsEqualToTheRecommendationPass) {
                                 "layer-divisions = 5 !"}));
 }
 
+// A recommendation beyond the ten divisions a layer takes cannot be typed in: the note names as
+// many layers as the recommendation needs, each thin enough for ten divisions, and one fewer
+// would not do.
+TEST(LayerChecks, ARecommendationBeyondTheLimitNamesTheThinnerLayers) {
+    CheckLayer board; // 0.30 m, lambda 0.08, rho 400, c 1000 at hsi 2.5 and an hour: 17
+    board.Thickness = 0.3L;
+    board.Lambda = 0.08L;
+    board.Density = 400;
+    board.HeatCapacity = 1000;
+    board.Divisions = 10;
+    CheckLayer concrete = Concrete(); // one minute: 48
+    const struct {
+        CheckLayer layer;
+        Real h, minutes;
+        std::string note;
+        int parts;
+    } cases[] = {
+        {board, 2.5L, 60,
+         "(10). Recommended layer-divisions = 17 ! A layer takes at most 10 divisions: split this "
+         "one into 2 layers of 0.150 m.",
+         2},
+        {concrete, 7.7L, 1,
+         "(5). Recommended layer-divisions = 48 ! A layer takes at most 10 divisions: split this "
+         "one into 5 layers of 0.040 m.",
+         5},
+    };
+    for (const auto &c : cases) {
+        CheckTestBench b;
+        CheckReport report(b.variant);
+        ElementLines lines(report, BoundaryElementPrefixes, "Floor");
+        CheckSection s;
+        s.LayerCount = 1;
+        s.Layers = {c.layer};
+        CheckLayerDiscretisation(s, c.h, c.h, c.minutes, LayerCheckOrder::Others, lines);
+        const Lines texts = b.Texts();
+        ASSERT_FALSE(texts.empty());
+        const std::string &note = texts.front();
+        EXPECT_NE(note.find(c.note), std::string::npos) << note;
+        CheckLayer part = c.layer;
+        part.Thickness = c.layer.Thickness / c.parts;
+        EXPECT_LE(JudgeLayer(part, c.h, c.minutes).RecommendedDivisions, 10);
+        part.Thickness = c.layer.Thickness / (c.parts - 1);
+        EXPECT_GT(JudgeLayer(part, c.h, c.minutes).RecommendedDivisions, 10);
+    }
+}
+
 TEST(LayerChecks, OtherKindsJudgeLayerByLayerAndMasslessLast) {
     CheckTestBench b;
     CheckReport report(b.variant);

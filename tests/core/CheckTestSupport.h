@@ -18,6 +18,13 @@ struct CheckTestBench {
     CheckTestBench() {
         kv::SetTreeMessageList(&list);
         variant.NAME = "Variant A";
+        // The settings of a new variant, which its check accepts.
+        variant.NITER = "4";
+        variant.HRE = variant.HRI = "5.5";
+        variant.TEMULT = variant.IDIRMULT = variant.IDIFMULT = "1";
+        variant.TEADD = variant.IDIRADD = variant.IDIFADD = "0";
+        variant.HUMIDITY = "0.0";
+        variant.GROUNDREF = "0.2";
         S_Variant_Data &v = variant.VarData;
         v.TeFactor = v.IdirFactor = v.IdifFactor = 1;
         v.IterationCode = 3;

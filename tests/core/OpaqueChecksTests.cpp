@@ -132,15 +132,23 @@ const std::vector<CheckCase> Cases = {
       Max("Sidewing shading - Distance <a2>", "100"),
       Max("Sidewing shading - Distance <b2>", "100")}},
     {"dew period 8760 passes", [](TBTopak &e) { e.GL_Tt = "8760"; }, {}},
+    // The moisture check's own settings: the check judges its values.
     {"dew period 8761",
-     [](TBTopak &e) { e.GL_Tt = "8761"; },
+     [](TBTopak &e) {
+         e.GL_NORM = 0;
+         e.GL_Tt = "8761";
+     },
      {Head("Moisture Calculation - Time, Dew Periode") + "Invalid Input! (Maximum = 8760)\r\n"}},
     {"evaporation period not whole",
-     [](TBTopak &e) { e.GL_Vt = "12.5"; },
+     [](TBTopak &e) {
+         e.GL_NORM = 0;
+         e.GL_Vt = "12.5";
+     },
      {Head("Moisture Calculation - Time, Evaporation Periode") +
       "Invalid input (Integer value expected): GL_Vt = 12.5\r\n"}},
     {"moisture climate",
      [](TBTopak &e) {
+         e.GL_NORM = 0;
          e.GL_T_Ti = "51";
          e.GL_T_Phii = "-1";
          e.GL_T_Ta = "-21";
@@ -160,6 +168,15 @@ const std::vector<CheckCase> Cases = {
       Min("Moisture Calculation - Inside=Outside, air temperature", "0"),
       Min("Moisture Calculation - Inside heat transfer coefficient <hsi>", "0.0001"),
       Max("Moisture Calculation - Outside heat transfer coefficient <hse>", "1000")}},
+    // Its standard settings replace all but the roof's temperature, which is then all it judges.
+    {"moisture climate of the standard settings",
+     [](TBTopak &e) {
+         e.GL_NORM = 1;
+         e.GL_T_Ta = "-21";
+         e.GL_HSE = "abc";
+         e.GL_V_To = "61";
+     },
+     {Max("Moisture Calculation - Roof, surface temperature", "60")}},
     {"101 sublayers refused before any run",
      [](TBTopak &e) {
          e.Walls[0].Layers = {Layer("A", "0.1", "1", "1000", "1000", "10"),
@@ -214,6 +231,7 @@ TEST(OpaqueCheckSections, LayerWithZeroValuesGetsTheSectionMessages) {
 
 TEST(OpaqueCheckSections, ThreeViolationsGiveThreeMessagesInRuleOrder) {
     TBTopak e = DefaultElement();
+    e.GL_NORM = 0; // the moisture check's own settings, which the check judges
     e.GL_HSE = "0";
     e.FSKY = "2";
     e.iBereich = -1;

@@ -21,6 +21,31 @@ TEST(UiPort, HeadlessDefaultAnswersWithinTheOfferedButtons) {
     EXPECT_FALSE(port.ChooseFile(choice));
 }
 
+// Every answer a script or a headless port wants becomes one the box offers: going on (Yes, OK,
+// Overwrite) stays going on, declining (No, another name) declines, and only an answer that says
+// so replaces another writer's file.
+TEST(UiPort, FitAnswerKeepsEveryAnswerWithinTheButtons) {
+    using A = MsgAnswer;
+    const A wanted[] = {A::Ok, A::Cancel, A::Yes, A::No, A::YesToAll, A::Overwrite, A::SaveAs};
+    const struct {
+        MsgButtons buttons;
+        A fitted[7];
+    } rows[] = {
+        {MsgButtons::Ok, {A::Ok, A::Ok, A::Ok, A::Ok, A::Ok, A::Ok, A::Ok}},
+        {MsgButtons::OkCancel, {A::Ok, A::Cancel, A::Ok, A::Cancel, A::Ok, A::Ok, A::Cancel}},
+        {MsgButtons::YesNo, {A::Yes, A::No, A::Yes, A::No, A::Yes, A::Yes, A::No}},
+        {MsgButtons::YesNoCancel, {A::Yes, A::Cancel, A::Yes, A::No, A::Yes, A::Yes, A::No}},
+        {MsgButtons::YesAllCancel,
+         {A::Yes, A::Cancel, A::Yes, A::Cancel, A::YesToAll, A::Yes, A::Cancel}},
+        {MsgButtons::OverwriteSaveAsCancel,
+         {A::Overwrite, A::Cancel, A::Overwrite, A::Cancel, A::Overwrite, A::Overwrite, A::SaveAs}},
+    };
+    for (const auto &row : rows)
+        for (int i = 0; i < 7; ++i)
+            EXPECT_EQ(FitAnswer(wanted[i], row.buttons), row.fitted[i])
+                << "buttons " << static_cast<int>(row.buttons) << ", wanted " << i;
+}
+
 TEST(UiPort, ScriptedPortRecordsBoxesAndAnswersInOrder) {
     {
         ScriptedUiPort ui;

@@ -5,32 +5,50 @@
 
 #include <functional>
 
+#include "core/opaque/OpaqueElement.h"
 #include "core/platform/TreeNode.h"
+#include "core/shell/TreeCommands.h"
 #include "core/tree/Loading.h"
 #include "core/variant/ExternalData.h"
 #include "core/variant/ResultInputs.h"
+#include "core/window/WindowElement.h"
 #include "core/zone/ZoneElement.h"
 #include "core/zone/ZoneEngine.h"
 
 namespace {
 
 struct ResultInputs : projtest::ProjectEnv {
-    std::unique_ptr<kv::ProjectTree> tree;
+    // The tree window without its widgets: the tree and the commands on it.
+    std::unique_ptr<kv::TreeCommands> commands;
 
     void SetUp() override {
         projtest::ProjectEnv::SetUp();
         RegisterAllElementKinds();
-        tree = OpenProject(std::filesystem::path(KV_TEST_DATA) / "variant" / "everykind.kvd");
-        ASSERT_TRUE(tree);
+        commands = std::make_unique<kv::TreeCommands>();
+        ASSERT_TRUE(OpenProjectFile(commands->Tree(), std::filesystem::path(KV_TEST_DATA) /
+                                                          "variant" / "everykind.kvd"));
         kv::InstallRunEntry();
         RefreshElementStates();
     }
     void TearDown() override {
-        tree.reset();
+        commands.reset();
         kv::UninstallRunEntry();
         projtest::ProjectEnv::TearDown();
     }
-    kv::TreeNode *VariantNode() { return tree->GetFirstNode()->Item(0); }
+    kv::TreeNode *VariantNode() { return commands->Tree().GetFirstNode()->Item(0); }
+    // The elements of a kind in the variant's branch, in tree order.
+    template <class Element> std::vector<Element *> All() {
+        std::vector<Element *> found;
+        std::function<void(kv::TreeNode *)> visit = [&](kv::TreeNode *node) {
+            if (auto *e = dynamic_cast<Element *>(NodeElement(node)))
+                found.push_back(e);
+            for (std::size_t i = 0; i < node->Count(); ++i)
+                visit(node->Item(i));
+        };
+        visit(VariantNode());
+        EXPECT_FALSE(found.empty());
+        return found;
+    }
     TVariantData &Variant() { return *FindVariantData(VariantNode()); }
     TData_Zone &Zone() { return *AsZone(NodeElement(VariantNode()->Item(0))); }
     void WriteExt(const std::string &value) {
@@ -47,6 +65,10 @@ struct ResultInputs : projtest::ProjectEnv {
 };
 
 TEST_F(ResultInputs, ResultsMatchTheirInputsUntilOneChanges) {
+    // One wall with the moisture check's own settings, the others with its standard ones.
+    TBTopak &wall = *All<TBTopak>().at(0);
+    TBTopak &standardWall = *All<TBTopak>().at(1);
+    wall.GL_NORM = 0;
     WriteExt("1");
     ASSERT_TRUE(kv::ReadExtFile(Variant(), scratch / "data.ext").Accepted);
     Run();
@@ -58,6 +80,10 @@ TEST_F(ResultInputs, ResultsMatchTheirInputsUntilOneChanges) {
     };
     const std::string tinit = Zone().T_INIT;
     const std::string volume = Zone().VZ_data;
+    TBTWindow &window = *All<TBTWindow>().at(0);
+    TSchicht &layer = wall.Walls[0].Layers[0];
+    const TBTopak wallBefore = wall, standardWallBefore = standardWall;
+    const TBTWindow windowBefore = window;
     const Case cases[] = {
         {"a branch opened", [&] { VariantNode()->Item(0)->SetExpanded(true); },
          [&] { VariantNode()->Item(0)->SetExpanded(false); }, true},
@@ -67,6 +93,23 @@ TEST_F(ResultInputs, ResultsMatchTheirInputsUntilOneChanges) {
          [&] { Zone().VZ_data = volume; }, true},
         {"a number changed", [&] { Zone().T_INIT = "21.0"; }, [&] { Zone().T_INIT = tinit; },
          false},
+        {"a layer's decimal in another form", [&] { layer.d += "00"; }, [&] { wall = wallBefore; },
+         true},
+        // Where the run reads a whole number, "2.0" is refused and "2" runs: two inputs.
+        {"a window's azimuth with a decimal point", [&] { window.DEG_ORIENT += ".0"; },
+         [&] { window = windowBefore; }, false},
+        {"a layer's node count with a decimal point", [&] { layer.ndx += ".0"; },
+         [&] { wall = wallBefore; }, false},
+        {"a schedule hour with a decimal point", [&] { window.TT.at(0).HourFrom += ".0"; },
+         [&] { window = windowBefore; }, false},
+        // The wall's check refuses the run for the values of its moisture check, unless the
+        // standard settings replace them.
+        {"a moisture-check temperature changed", [&] { wall.GL_T_Ta = "-29.0"; },
+         [&] { wall = wallBefore; }, false},
+        {"a moisture-check temperature the standard settings replace",
+         [&] { standardWall.GL_T_Ta = "-29.0"; }, [&] { standardWall = standardWallBefore; }, true},
+        {"the moisture check's own settings chosen", [&] { standardWall.GL_NORM = 0; },
+         [&] { standardWall = standardWallBefore; }, false},
         {"an element locked", [&] { Zone().Lock(); }, [&] { Zone().Unlock(); }, false},
         {"the external file rewritten", [&] { WriteExt("25"); }, [&] { WriteExt("1"); }, false},
     };
@@ -95,6 +138,81 @@ TEST_F(ResultInputs, ResultsMatchTheirInputsUntilOneChanges) {
     EXPECT_EQ(Variant().VarData.ResultsValid, 0);
     EXPECT_EQ(hours(), 0u);
     EXPECT_FALSE(kv::ResultsMatchInputs(Variant()));
+}
+
+// A notice that an element's children changed sets off the recalculations of the element, of
+// the folders and the variant above it and the update pass, and each asks whether the results
+// stay: one comparison of the inputs answers them all, whether it finds them as they were or not.
+TEST_F(ResultInputs, ANoticeOfChangedChildrenComparesTheInputsOnce) {
+    kv::TreeNode *zone = VariantNode()->Item(0);
+    const std::string tinit = Zone().T_INIT;
+    struct Case {
+        const char *Notice;
+        kv::TreeNode *Node;
+    };
+    // The zone's parent is the variant; the folders answer for their elements.
+    const Case cases[] = {{"the variant", VariantNode()},
+                          {"the external folder", zone->Item(0)},
+                          {"the boundary folder", zone->Item(1)},
+                          {"the internal folder", zone->Item(2)}};
+    for (const Case &c : cases) {
+        for (const bool changed : {false, true}) {
+            SCOPED_TRACE(std::string(c.Notice) + (changed ? ", an input changed" : ", unchanged"));
+            if (Variant().VarData.ResultsValid != 1)
+                Run();
+            if (changed)
+                Zone().T_INIT = "21.5";
+            const std::uint64_t builds = kv::InputBuilds();
+            commands->NotifyChildrenChanged(c.Node);
+            EXPECT_EQ(kv::InputBuilds() - builds, 1u);
+            EXPECT_EQ(Variant().VarData.ResultsValid, changed ? 0 : 1);
+            Zone().T_INIT = tinit;
+        }
+    }
+}
+
+// A run notes the inputs of its results once, with or without the variant window; a run that
+// nothing compares afterwards (the headless runner) notes none, and a recalculation then ends its
+// results rather than keep them unchecked.
+TEST_F(ResultInputs, ARunNotesItsInputsOnceAndAHeadlessRunNone) {
+    for (const auto inputs :
+         {kv::VariantRunTarget::Inputs::Kept, kv::VariantRunTarget::Inputs::NotKept}) {
+        const bool kept = inputs == kv::VariantRunTarget::Inputs::Kept;
+        SCOPED_TRACE(kept ? "kept" : "not kept");
+        TVariantData &v = Variant();
+        v.STARTD = v.STARTM = v.STOPD = v.STOPM = 0;
+        const std::uint64_t builds = kv::InputBuilds();
+        {
+            kv::VariantRunTarget target(v, inputs);
+            ASSERT_EQ(kv::RunVariantSimulation(target, true).Outcome, kv::RunOutcome::Completed);
+        }
+        ASSERT_EQ(v.VarData.ResultsValid, 1);
+        EXPECT_EQ(kv::InputBuilds() - builds, kept ? 1u : 0u);
+        EXPECT_EQ(v.ResultInputs.empty(), !kept);
+        RunVariantSimulation(VariantNode(), false);
+        EXPECT_EQ(v.VarData.ResultsValid, kept ? 1 : 0);
+    }
+}
+
+// The inputs are written as a save writes the zone, which stages its settings in the zone kind's
+// staging record: not its years of results (megabytes, of short steps hundreds), which the text
+// does not hold either.
+TEST_F(ResultInputs, AZoneWithResultsIsWrittenWithoutCopyingThem) {
+    Run();
+    S_ZoneResultSeries &results = Zone().ZoneData.ResultSeries;
+    const std::size_t hours = kv::ZoneRealSeries(results, kv::ZoneSeriesSlot::resTz).size();
+    ASSERT_GT(hours, 0u);
+    ZoneStaging().ZoneData.ResultSeries.Clear();
+    const std::string inputs = kv::VariantInputs(Variant());
+    for (const std::vector<Real> &series : ZoneStaging().ZoneData.ResultSeries.RealSeries)
+        EXPECT_TRUE(series.empty());
+    EXPECT_TRUE(ZoneStaging().ZoneData.ResultSeries.IntSeries.empty());
+    EXPECT_EQ(kv::ZoneRealSeries(results, kv::ZoneSeriesSlot::resTz).size(), hours);
+    // The same zone without its results: the same inputs.
+    S_ZoneResultSeries aside;
+    std::swap(aside, results);
+    EXPECT_EQ(kv::VariantInputs(Variant()), inputs);
+    std::swap(aside, results);
 }
 
 } // namespace

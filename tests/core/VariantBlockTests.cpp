@@ -176,7 +176,7 @@ TEST_F(VariantBlock, AWrongValueOfAGuardedKeyFallsBackAndTheNextUnguardedKeyFail
               std::string::npos);
 }
 
-TEST_F(VariantBlock, PeriodAndColumnKeysOutsideTheirBoundsTakeTheirStandardValueWithAWarning) {
+TEST_F(VariantBlock, IndexKeysOutsideTheirBoundsTakeTheirStandardValueWithAWarning) {
     struct Case {
         const char *key;
         const char *value;
@@ -193,9 +193,17 @@ TEST_F(VariantBlock, PeriodAndColumnKeysOutsideTheirBoundsTakeTheirStandardValue
         {"IDIF_FILE", "-2147483648", &TVariantData::IDIF_FILE, -1},
         {"TSKY_FILE", "-2", &TVariantData::TSKY_FILE, -1},
         {"TAMB_FILE", "2147483647", &TVariantData::TAMB_FILE, -1},
+        // A choice the window's list does not have would run as another without a word.
+        {"TSTEP", "7", &TVariantData::TSTEP, 0},
+        {"ITER", "50", &TVariantData::ITER, 10},
+        {"CALCTSKY", "3", &TVariantData::CALCTSKY, 0},
+        {"CALCTAMB", "-1", &TVariantData::CALCTAMB, 0},
+        {"REGION", "3", &TVariantData::REGION, -1},
         // The bounds themselves are kept.
         {"STOPD", "0", &TVariantData::STOPD, 0},
         {"TE_FILE", "49", &TVariantData::TE_FILE, 49},
+        {"ITER", "11", &TVariantData::ITER, 11},
+        {"REGION", "-1", &TVariantData::REGION, -1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.key) + " = " + c.value);

@@ -229,14 +229,15 @@ TEST_F(VariantElement, CheckDataReportsEveryViolationInTableOrder) {
         {"1", "65", "20", {}},
         {"0", "48.8", "9", {niter + "Invalid Input! (Minimum = 1)\r\n"}},
         {"100", "48.8", "9", {niter + "Invalid Input! (Maximum = 99)\r\n"}},
-        {"abc", "48.8", "9", {niter + "Invalid input (Integer value expected)\r\n"}},
+        {"abc", "48.8", "9", {niter + "Invalid input (Integer value expected): NITER = abc\r\n"}},
         // The count is converted as a whole number, so it is checked as one.
-        {"4.5", "48.8", "9", {niter + "Invalid input (Integer value expected)\r\n"}},
+        {"4.5", "48.8", "9", {niter + "Invalid input (Integer value expected): NITER = 4.5\r\n"}},
         {"4", "19.99", "9", {lat + "Invalid input! (Minimum = 20)\r\n"}},
         {"0",
          "x",
          "21",
-         {niter + "Invalid Input! (Minimum = 1)\r\n", lat + "\r\nUnacceptable input",
+         {niter + "Invalid Input! (Minimum = 1)\r\n",
+          lat + "\r\nUnacceptable input: LAT = x is no number",
           "*  Climate Data - Longitude  :  \r\nInvalid input! (Maximum = 20)\r\n"}},
     };
     for (const Case &c : cases) {

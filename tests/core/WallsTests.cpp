@@ -173,9 +173,11 @@ TEST_F(Walls, ValidationReportsEveryViolatedValue) {
         {"1",
          [](TSchicht &l) { l.ndx = "0"; },
          {"*  Layer 1 : Divisions  :  \r\nInvalid Input! (Minimum = 1)\r\n"}},
+        // Above the limit the message names the way to a finer grid.
         {"1",
          [](TSchicht &l) { l.ndx = "11"; },
-         {"*  Layer 1 : Divisions  :  \r\nInvalid Input! (Maximum = 10)\r\n"}},
+         {"*  Layer 1 : Divisions  :  \r\nInvalid Input! (Maximum = 10)\r\nA layer takes at "
+          "most 10 divisions: split a thicker layer into thinner layers.\r\n"}},
         {"1",
          [](TSchicht &l) { l.ndx = "2.5"; },
          {"*  Layer 1 : Divisions  :  \r\nInvalid input (Integer value expected): LAYER \"L\" "

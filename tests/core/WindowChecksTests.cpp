@@ -38,6 +38,8 @@ TEST_F(WindowCheck, FindingsAndBounds) {
              w.DEG_ORIENT = "360";
              w.DEG_SLOPE = "120";
              w.NPANE = 3;
+             w.D[2] = "100";
+             w.RINV[2] = "100000";
              w.AREA = "2*1.5";
          },
          {},

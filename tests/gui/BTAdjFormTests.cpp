@@ -7,6 +7,7 @@
 #include <QChartView>
 #include <QClipboard>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
@@ -460,9 +461,11 @@ TEST_F(AdjEditor, TheCouplingTableScrollsInTwoPlacesAndItsSplitterStopsAt61) {
     auto *g = C<TScheduleGrid>(w, "grid_TT");
     g->resize(300, 200);
     EXPECT_EQ(g->columnWidth(8), 135);
+    // Wide, the remark takes what the other columns leave: the grid shows all its columns.
     g->resize(500, 200);
-    EXPECT_EQ(g->columnWidth(8), 500 - 305);
-    EXPECT_EQ(C<QWidget>(w, "panel_Rem")->width(), 500 - 305 + 1);
+    EXPECT_LE(g->columnWidth(8), 500 - 305);
+    EXPECT_LE(g->horizontalHeader()->length(), g->viewport()->width());
+    EXPECT_EQ(C<QWidget>(w, "panel_Rem")->width(), g->columnWidth(8) + 1);
     g->resize(300, 200);
     // One column to the right jumps to the weeks, hiding hours and days; column 3 jumps back.
     for (int from : {1, 2}) {

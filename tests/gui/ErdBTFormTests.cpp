@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QClipboard>
@@ -15,6 +16,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -22,6 +24,8 @@
 #include <QTextEdit>
 #include <QValueAxis>
 #include <QWheelEvent>
+#include <cmath>
+#include <map>
 
 #include "MainTestFixture.h"
 #include "core/engine/Weekdays.h"
@@ -39,6 +43,7 @@
 #include "gui/layers/LayerGrid.h"
 #include "gui/libraries/LibraryOwner.h"
 #include "gui/opaque/OpaqueForm.h"
+#include "gui/resources/Pictures.h"
 #include "gui/results/ResultPage.h"
 #include "gui/schedule/HourlyChart.h"
 
@@ -130,7 +135,8 @@ TEST_F(GroundEditor, GeneralPageKeepsItsFieldsWholeInASmallWindow) {
         for (const char *name : {"edit_Name", "editBereichA", "edit_Tmean", "edit_kGround"}) {
             auto *field = C<QLineEdit>(w, name);
             EXPECT_GE(field->height(), field->sizeHint().height()) << name;
-            EXPECT_GE(field->width(), field->fontMetrics().horizontalAdvance(field->text())) << name;
+            EXPECT_GE(field->width(), field->fontMetrics().horizontalAdvance(field->text()))
+                << name;
         }
         const bool sideBySide = size.width() > 1000;
         EXPECT_EQ(top("combo_BoundTemp") < top("editComm"), sideBySide) << size.width();
@@ -690,6 +696,49 @@ TEST_F(GroundEditor, BoundaryChartAndTheGroundPlateValues) {
     EXPECT_NE(C<QLabel>(w, "lb_U0")->text(), "---");
 }
 
+// The boundary chart's time axis reads dates: the month starts over the year it opens with, at
+// their hours (1 February at hour 744), and the days over a week.
+TEST_F(GroundEditor, TheBoundaryYearChartReadsTheMonths) {
+    TForm_ErdBT *w = Open();
+    w->resize(1400, 900);
+    C<QComboBox>(w, "combo_BoundTemp")->setCurrentIndex(BoundGroundSine);
+    QApplication::processEvents();
+    THourlyChart *chart = w->chart_BCTemp;
+    QCategoryAxis *dates = nullptr;
+    for (QAbstractAxis *a : chart->View()->chart()->axes(Qt::Horizontal))
+        if (a->alignment() == Qt::AlignBottom)
+            dates = qobject_cast<QCategoryAxis *>(a);
+    ASSERT_NE(dates, nullptr);
+    const auto ticks = [dates] {
+        std::map<qreal, QString> at;
+        for (const QString &l : dates->categoriesLabels())
+            at[dates->endValue(l)] = l.trimmed();
+        return at;
+    };
+    ASSERT_EQ(chart->Span(), 8760);
+    std::map<qreal, QString> year = ticks();
+    ASSERT_GE(year.size(), 3u);
+    // Each tick stands at the hour its month starts.
+    const int days[] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334, 365};
+    for (const auto &[hour, label] : year) {
+        const int month = label.mid(3).toInt();
+        ASSERT_TRUE(label.startsWith("01/") && month >= 1 && month <= 12) << label.toStdString();
+        EXPECT_EQ(hour, hour < 8760 ? 24 * days[month - 1] : 8760) << label.toStdString();
+    }
+    EXPECT_EQ(year.begin()->second, "01/01");
+    EXPECT_EQ(year.begin()->first, 0);
+
+    chart->SetSpan(168);
+    QApplication::processEvents();
+    static const QRegularExpression day("^\\d\\d/\\d\\d$");
+    const std::map<qreal, QString> week = ticks();
+    ASSERT_GE(week.size(), 3u);
+    for (const auto &[hour, label] : week) {
+        EXPECT_TRUE(day.match(label).hasMatch()) << label.toStdString();
+        EXPECT_EQ(std::fmod(hour, 24.0), 0) << hour;
+    }
+}
+
 TEST_F(GroundEditor, TheEffectiveCapacityCountsToTheMiddleOnlyForSymmetricOrClosedBoundaries) {
     TForm_ErdBT *w = Open();
     auto *kinds = C<QComboBox>(w, "combo_BoundTemp");
@@ -829,6 +878,33 @@ TEST_F(GroundEditor, TheBoundaryPicturesFollowTheKindAndTheOrientation) {
     EXPECT_EQ(C<QLabel>(w, "lb_BC_Conditions")->text(),
               "Ground plate with horizontal perimeter insulation");
     EXPECT_TRUE(shown("img_Groundplate"));
+}
+
+// The ground plate's picture by the kind: the slab at grade without, with horizontal and with
+// vertical edge insulation, and the heated basement's floor at its depth below the ground.
+TEST_F(GroundEditor, TheGroundPlatePictureFollowsTheKind) {
+    TForm_ErdBT *w = Open();
+    auto *kind = C<QComboBox>(w, "combo_BoundTemp");
+    auto *plate = C<QLabel>(w, "img_Groundplate");
+    const auto shownPicture = [plate] {
+        return plate->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+    };
+    const std::pair<int, const char *> cases[] = {
+        {BoundIsoPlate, "img_Groundplate_noRD"},
+        {BoundIsoPlateHorizontal, "img_Groundplate_horRD"},
+        {BoundIsoPlateVertical, "img_Groundplate_vertRD"},
+        {BoundIsoBasementFloor, "img_BasementGround"},
+    };
+    for (const auto &[k, picture] : cases) {
+        kind->setCurrentIndex(k);
+        SCOPED_TRACE(picture);
+        EXPECT_FALSE(plate->isHidden());
+        EXPECT_EQ(shownPicture(),
+                  kvgui::NamedPicture(picture).convertToFormat(QImage::Format_ARGB32));
+    }
+    EXPECT_TRUE(C<QLineEdit>(w, "edit_zGround")->isEnabled());
+    EXPECT_NE(kvgui::NamedPicture("img_BasementGround"), kvgui::NamedPicture("img_Groundplate"));
+    EXPECT_NE(kvgui::NamedPicture("img_BasementGround"), kvgui::NamedPicture("img_BasementWall"));
 }
 
 TEST_F(GroundEditor, TheBoundaryTextsReadByTheKindAndTheLawsTemperature) {

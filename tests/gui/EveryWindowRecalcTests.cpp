@@ -23,6 +23,7 @@
 #include "core/platform/MessageList.h"
 #include "core/project/ProjectElement.h"
 #include "core/run/RunVariant.h"
+#include "core/variant/ResultInputs.h"
 #include "core/variant/VariantElement.h"
 #include "core/window/WindowElement.h"
 #include "core/zone/ZoneElement.h"
@@ -183,7 +184,8 @@ struct EveryWindow : MainFixture {
 // The variant window closed with an edit dropped by "No", then every window opened and closed
 // by its X and by its frame with nothing edited, and OK on an edit typed back to the value it had:
 // the run's results stay valid all along, and the zone window opened last shows them. A change
-// taken over ends them, in every window whose data the run reads.
+// taken over ends them, in every window whose data the run reads. Each OK compares the inputs
+// once.
 TEST_F(EveryWindow, AWindowThatChangesNoInputKeepsTheResults) {
     Run();
     ASSERT_EQ(Variant().VarData.ResultsValid, 1);
@@ -264,9 +266,14 @@ TEST_F(EveryWindow, AWindowThatChangesNoInputKeepsTheResults) {
             }
             ASSERT_TRUE(w->IsModified());
             ui.Clear();
+            const std::uint64_t builds = kv::InputBuilds();
             w->findChild<QPushButton *>("btnUebernehmen")->click();
             Flush();
             EXPECT_FALSE(w->IsModified());
+            // The window, its element, the folders above and the update pass each ask whether
+            // the results stay: one building of the inputs answers them all (the project's
+            // window recalculates no variant).
+            EXPECT_EQ(kv::InputBuilds() - builds, FindVariantData(c.Node()) ? 1u : 0u);
             if (typedBack || !c.Input) {
                 kept();
                 // The list shows the run's report again.
@@ -287,6 +294,15 @@ TEST_F(EveryWindow, AWindowThatChangesNoInputKeepsTheResults) {
     auto *zone = dynamic_cast<TForm_Zone *>(Open(First<TData_Zone>()));
     ASSERT_NE(zone, nullptr);
     EXPECT_TRUE(zone->findChild<QLabel *>("lb_NoValidData")->isHidden());
+}
+
+// A run with the variant window open shows its results there and notes their inputs once.
+TEST_F(EveryWindow, ARunWithTheVariantWindowOpenNotesItsInputsOnce) {
+    ASSERT_NE(dynamic_cast<TFormVariant *>(Open(VariantNode())), nullptr);
+    const std::uint64_t builds = kv::InputBuilds();
+    Run();
+    EXPECT_EQ(Variant().VarData.ResultsValid, 1);
+    EXPECT_EQ(kv::InputBuilds() - builds, 1u);
 }
 
 // A project as the program writes it, each window opened after a run for the first time, an edit

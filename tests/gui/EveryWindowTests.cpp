@@ -5,20 +5,37 @@
 
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QChartView>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMdiArea>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionFrame>
+#include <QStyleOptionGroupBox>
 #include <QTableView>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <algorithm>
 #include <iterator>
+#include <optional>
 #include <set>
 
 #include "EveryWindowWalk.h"
+#include "gui/SqueezeLabel.h"
 #include "gui/results/ResultPage.h"
 #include "gui/schedule/ScheduleGrid.h"
 
@@ -84,6 +101,203 @@ struct EveryWindowAfterARun : windowwalk::EveryWindow {
         return out;
     }
 };
+
+// ---- texts cut out of reach ----
+//
+// A text is cut when the rectangle it is drawn in (a label's text at its alignment, a check box's
+// box and caption, a list's chosen item in its field, a group's title) leaves the part of the
+// window that can be brought on screen: the control's own rectangle cut by each of its parents',
+// where a scroll area's viewport cuts only along what its scroll bars move. A field or a list
+// cut that way hides what it holds; a field's value (a number or a formula) shows whole. A list
+// that scrolls sideways shows every item; one that cannot shows each whole.
+// Meant to be short, and not cut here: a file's path, which gives way at its start to the file's
+// name while its tooltip holds it whole; a title whose blank runs shorten (cut only when its
+// ellipsis shows); a field of free text (a name, a comment), which scrolls its text as it is
+// edited; the tabs of a page control, which scroll; the headings over a schedule grid, which
+// follow the grid's sideways scrolling and are judged with the grid.
+
+// The part of `w`, in its own coordinates, that `window` can bring on screen: what each parent
+// shows of it, from the window down, where the viewport of a scroll area that shows any of
+// itself shows all of what it holds along the directions its scroll bars move.
+QRect Reachable(const QWidget *w, const QWidget *window) {
+    std::vector<const QWidget *> chain;
+    for (const QWidget *c = w; c && c != window; c = c->parentWidget())
+        chain.push_back(c);
+    QRect shown = window->rect();
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        const QWidget *c = *it, *p = c->parentWidget();
+        const auto *area =
+            p ? qobject_cast<const QAbstractScrollArea *>(p->parentWidget()) : nullptr;
+        const bool scrolls = area && area->viewport() == p && !shown.isEmpty();
+        shown = shown.translated(-c->pos()) & c->rect();
+        if (scrolls && area->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
+            shown = QRect(0, shown.top(), c->width(), shown.height());
+        if (scrolls && area->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
+            shown = QRect(shown.left(), 0, shown.width(), c->height());
+    }
+    return shown;
+}
+
+// Plain text as a label lays it out, each line without the blanks that end it.
+QSize PlainTextSize(const QFont &font, const QString &text) {
+    const QFontMetrics fm(font);
+    QStringList lines = text.split('\n');
+    int width = 0;
+    for (QString &line : lines) {
+        while (line.endsWith(' '))
+            line.chop(1);
+        width = std::max(width, fm.horizontalAdvance(line));
+    }
+    return {width, int(lines.size()) * fm.height()};
+}
+
+// Where a label draws its text, or nothing for a label without text; `cut` is set for a text
+// that is cut at its own width whatever its place.
+std::optional<QRect> LabelText(const QLabel *l, bool *cut) {
+    const QString text = l->text();
+    if (text.trimmed().isEmpty() || !l->pixmap().isNull())
+        return std::nullopt;
+    QRect room = l->contentsRect().adjusted(l->margin(), l->margin(), -l->margin(), -l->margin());
+    if (const auto *path = qobject_cast<const TPathLabel *>(l)) {
+        // A path gives way at its start to the file's name; its tooltip reads it whole.
+        *cut = path->Shown() != text && path->toolTip() != text;
+        return QStyle::alignedRect(l->layoutDirection(), l->alignment(),
+                                   PlainTextSize(l->font(), path->Shown()), room);
+    }
+    if (const auto *squeezed = qobject_cast<const TSqueezeLabel *>(l)) {
+        *cut = squeezed->Shown().contains(QChar(0x2026));
+        return QStyle::alignedRect(l->layoutDirection(), l->alignment(),
+                                   PlainTextSize(l->font(), squeezed->Shown()), room);
+    }
+    const bool rich = l->textFormat() == Qt::RichText ||
+                      (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(text));
+    if (l->wordWrap()) {
+        // A wrapped text breaks between words only: its longest word fits the width, its lines
+        // the height.
+        const QFontMetrics fm(l->font());
+        QTextDocument doc;
+        doc.setDefaultFont(l->font());
+        doc.setDocumentMargin(0);
+        rich ? doc.setHtml(text) : doc.setPlainText(text);
+        int widest = 0;
+        for (const QString &word :
+             doc.toPlainText().split(QRegularExpression("\\s+"), Qt::SkipEmptyParts))
+            widest = std::max(widest, fm.horizontalAdvance(word));
+        *cut = widest > room.width();
+        const int height = l->heightForWidth(l->width()) - (l->height() - room.height());
+        return QStyle::alignedRect(l->layoutDirection(), l->alignment(),
+                                   QSize(std::min(widest, room.width()), height), room);
+    }
+    QSize size;
+    if (rich) {
+        QTextDocument doc;
+        doc.setDefaultFont(l->font());
+        doc.setDocumentMargin(0);
+        doc.setHtml(text);
+        size = doc.size().toSize();
+    } else {
+        size = PlainTextSize(l->font(), text);
+    }
+    const int indent = l->indent() > 0 ? l->indent() : 0;
+    room.adjust(l->alignment() & Qt::AlignLeft ? indent : 0, 0,
+                l->alignment() & Qt::AlignRight ? -indent : 0, 0);
+    return QStyle::alignedRect(l->layoutDirection(), l->alignment(), size, room);
+}
+
+// The texts on `page` that are cut or lie where `window` cannot bring them on screen.
+std::vector<std::string> CutTexts(QWidget *page, QWidget *window) {
+    std::vector<std::string> out;
+    auto judge = [&](QWidget *w, const QString &text, const QRect &drawn, bool cut) {
+        const QRect reach = Reachable(w, window);
+        // A pixel's rounding is no cut.
+        if (!cut && reach.adjusted(-1, -1, 1, 1).contains(drawn))
+            return;
+        out.push_back(std::string(w->metaObject()->className()) + " " +
+                      w->objectName().toStdString() + " \"" + text.simplified().toStdString() +
+                      "\" needs " + std::to_string(drawn.width()) + " x " +
+                      std::to_string(drawn.height()) + (cut ? " and is cut" : "") + ", shows " +
+                      std::to_string(reach.width()) + " x " + std::to_string(reach.height()));
+    };
+    std::set<QWidget *> headings;
+    for (TScheduleGrid *g : page->findChildren<TScheduleGrid *>())
+        if (g->HeadingStrip())
+            for (QWidget *h : g->HeadingStrip()->findChildren<QWidget *>())
+                headings.insert(h);
+    for (QWidget *w : page->findChildren<QWidget *>()) {
+        if (!w->isVisible() || w->objectName().startsWith("qt_") || headings.count(w))
+            continue;
+        if (auto *l = qobject_cast<QLabel *>(w)) {
+            bool cut = false;
+            if (const auto drawn = LabelText(l, &cut))
+                judge(l, l->text(), *drawn, cut);
+        } else if (qobject_cast<QCheckBox *>(w) || qobject_cast<QRadioButton *>(w)) {
+            auto *b = static_cast<QAbstractButton *>(w);
+            if (b->text().trimmed().isEmpty())
+                continue;
+            // The box and its caption from the left, the caption's line high.
+            const QSize hint = b->sizeHint();
+            const int line = b->fontMetrics().height();
+            judge(b, b->text(), QRect(0, (b->height() - line) / 2, hint.width(), line), false);
+        } else if (auto *g = qobject_cast<QGroupBox *>(w)) {
+            if (g->title().trimmed().isEmpty())
+                continue;
+            QStyleOptionGroupBox option;
+            option.initFrom(g);
+            option.text = g->title();
+            option.subControls = QStyle::SC_GroupBoxLabel |
+                                 (g->isCheckable() ? QStyle::SC_GroupBoxCheckBox : QStyle::SC_None);
+            QRect title = g->style()->subControlRect(QStyle::CC_GroupBox, &option,
+                                                     QStyle::SC_GroupBoxLabel, g);
+            const int needs = g->fontMetrics().horizontalAdvance(g->title());
+            judge(g, g->title(), title, title.width() < needs);
+        } else if (auto *c = qobject_cast<QComboBox *>(w)) {
+            if (c->currentText().trimmed().isEmpty())
+                continue;
+            QStyleOptionComboBox option;
+            option.initFrom(c);
+            option.editable = c->isEditable();
+            const QRect field = c->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                           QStyle::SC_ComboBoxEditField, c);
+            const bool icon = !c->itemIcon(c->currentIndex()).isNull();
+            const int needs = PlainTextSize(c->font(), c->currentText()).width() +
+                              (icon ? c->iconSize().width() + 4 : 0) + 2;
+            judge(c, c->currentText(), QRect(field.left(), field.top(), needs, field.height()),
+                  needs > field.width());
+        } else if (auto *v = qobject_cast<QListView *>(w)) {
+            const QAbstractItemModel *m = v->model();
+            if (!m || m->rowCount() == 0)
+                continue;
+            judge(v, m->index(0, v->modelColumn()).data().toString(), v->rect(), false);
+            if (v->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
+                continue;
+            for (int r = 0; r < std::min(m->rowCount(), 200); ++r) {
+                const QModelIndex i = m->index(r, v->modelColumn());
+                const int needs = v->sizeHintForIndex(i).width();
+                if (needs > v->viewport()->width())
+                    judge(v, i.data().toString(), QRect(0, 0, needs, 1), true);
+            }
+        } else if (qobject_cast<QLineEdit *>(w) || qobject_cast<QAbstractSpinBox *>(w)) {
+            // A spin box's or list's own field is judged with it.
+            if (qobject_cast<QAbstractSpinBox *>(w->parentWidget()) ||
+                qobject_cast<QComboBox *>(w->parentWidget()))
+                continue;
+            auto *e = qobject_cast<QLineEdit *>(w);
+            bool cut = false;
+            static const QRegularExpression value("^[-+*/().0-9eE ]+$");
+            if (e && value.match(e->text()).hasMatch()) {
+                QStyleOptionFrame option;
+                option.initFrom(e);
+                option.lineWidth = e->hasFrame() ? 1 : 0;
+                const QRect room = e->style()
+                                       ->subElementRect(QStyle::SE_LineEditContents, &option, e)
+                                       .marginsRemoved(e->textMargins());
+                cut = e->fontMetrics().horizontalAdvance(e->displayText()) > room.width() - 4;
+            }
+            judge(w, e ? e->text() : qobject_cast<QAbstractSpinBox *>(w)->text(), w->rect(), cut);
+        }
+    }
+    return out;
+}
 
 // The smallest size of each window: its outer size, frame and title bar included, or the size
 // of its client area where that is what is given.
@@ -189,6 +403,134 @@ TEST_F(EveryWindowAfterARun, AtItsSmallestSizeEveryWindowHoldsWhatItShowsAndItsB
     }
     for (const auto &s : SmallestSizes)
         EXPECT_TRUE(walked.count(s.Window)) << s.Window << " not opened";
+}
+
+// What on `page` scrolls sideways: a page narrower than what it holds is laid out anew (its parts
+// below each other, its lines broken), only its height scrolls; a schedule grid wider than its
+// narrow form shows all its columns, its remark taking what the others leave.
+std::vector<std::string> SidewaysScrolls(QWidget *page) {
+    std::vector<std::string> out;
+    for (QScrollArea *s : page->findChildren<QScrollArea *>())
+        if (s->isVisible() && s->horizontalScrollBar()->isVisible())
+            out.push_back(s->objectName().toStdString() + " scrolls sideways: it holds " +
+                          std::to_string(s->widget() ? s->widget()->width() : 0) + " in " +
+                          std::to_string(s->viewport()->width()) + " pixels");
+    for (TScheduleGrid *g : page->findChildren<TScheduleGrid *>())
+        if (g->isVisible() && g->Settings().RemarkNarrowLimit > 0 &&
+            g->width() > g->Settings().RemarkNarrowLimit &&
+            g->horizontalHeader()->length() > g->viewport()->width())
+            out.push_back(g->objectName().toStdString() + " scrolls sideways: its columns take " +
+                          std::to_string(g->horizontalHeader()->length()) + " of " +
+                          std::to_string(g->viewport()->width()) + " pixels");
+    return out;
+}
+
+// Lists that switch a window's page between modes, each walked in every mode: {window, list}.
+const std::pair<const char *, const char *> Modes[] = {
+    {"TForm_Luftw", "combo_Vent"},        {"TForm_IGain", "combo_Qi"},
+    {"TForm_Humid", "combo_Humid"},       {"TForm_WB", "combo_TB"},
+    {"TFormVarBTtrans", "combo_Shading"}, {"TFormBTAdj", "combo_AirCoupling"},
+};
+
+// Each project walked in a test of its own: templates 1 to 8 and the project of every kind.
+struct EveryTextOfAProject : EveryWindowAfterARun, ::testing::WithParamInterface<const char *> {};
+
+TEST_P(EveryTextOfAProject, ReadsWholeOrScrollsIntoViewInEveryWindowAtItsSmallestAndMaximised) {
+    form->showNormal();
+    form->resize(1920, 1080);
+    Flush();
+    const QString project = QString(GetParam()).startsWith("template")
+                                ? Template(QString(GetParam()).mid(8).toInt())
+                                : QString(KV_TEST_DATA) + "/variant/" + GetParam() + ".kvd";
+    OpenAndRun(project);
+    ForEachWindow([&](TEditorBase *editor) {
+        const std::string name = editor->objectName().toStdString();
+        QMdiSubWindow *sub = editor->SubWindow();
+        QComboBox *modes = nullptr;
+        for (const auto &[window, list] : Modes)
+            if (name == window)
+                modes = editor->findChild<QComboBox *>(list);
+        for (const bool large : {false, true}) {
+            if (large) {
+                sub->showMaximized();
+            } else {
+                sub->showNormal();
+                sub->resize(1, 1);
+            }
+            Flush();
+            for (int mode = 0; mode < (modes ? modes->count() : 1); ++mode) {
+                if (modes) {
+                    modes->setCurrentIndex(mode);
+                    Flush();
+                    ui.Clear();
+                }
+                const std::string at =
+                    std::string(GetParam()) + " " + name + " at " +
+                    std::to_string(editor->width()) + "x" + std::to_string(editor->height()) +
+                    (modes ? " \"" + modes->currentText().trimmed().toStdString() + "\"" : "");
+                ForEachView(editor, at, [&](QWidget *page, const std::string &where) {
+                    // A page's scroll area settles on its content's width a pass later.
+                    Flush();
+                    for (const std::string &f : CutTexts(page, editor))
+                        ADD_FAILURE() << where << " " << f;
+                    for (const std::string &f : SidewaysScrolls(page))
+                        ADD_FAILURE() << where << " " << f;
+                });
+            }
+        }
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(TemplatesAndEveryKind, EveryTextOfAProject,
+                         ::testing::Values("template1", "template2", "template3", "template4",
+                                           "template5", "template6", "template7", "template8",
+                                           "everykind"),
+                         [](const auto &info) { return std::string(info.param); });
+
+// What of a page's charts and tables stays small in a window maximised on a large screen: a chart
+// takes at least a third of the window's width, a table as much or the width of all its columns.
+std::vector<std::string> SmallChartsAndTables(QWidget *page, int width) {
+    std::vector<std::string> out;
+    for (QWidget *w : page->findChildren<QWidget *>()) {
+        if (!w->isVisible() || w->width() * 3 >= width)
+            continue;
+        auto *t = qobject_cast<QTableView *>(w);
+        if (t && t->horizontalHeader()->length() > t->viewport()->width())
+            out.push_back("table " + t->objectName().toStdString() + " shows " +
+                          std::to_string(t->viewport()->width()) + " of its " +
+                          std::to_string(t->horizontalHeader()->length()) + " pixels of columns");
+        if (qobject_cast<QChartView *>(w))
+            out.push_back("chart " + w->objectName().toStdString() + " is " +
+                          std::to_string(w->width()) + " wide");
+    }
+    return out;
+}
+
+TEST_F(EveryWindowAfterARun, AMaximisedWindowFillsTheAreaWithItsChartsAndTables) {
+    form->showNormal();
+    form->resize(1920, 1080);
+    Flush();
+    for (const QString &project : {Template(1), QString(KV_TEST_DATA) + "/variant/everykind.kvd"}) {
+        OpenAndRun(project);
+        ForEachWindow([&](TEditorBase *editor) {
+            const std::string name = editor->objectName().toStdString();
+            QMdiSubWindow *sub = editor->SubWindow();
+            // Every window offers to be maximised.
+            EXPECT_TRUE(sub->windowFlags() & Qt::WindowMaximizeButtonHint) << name;
+            sub->showMaximized();
+            Flush();
+            const auto text = [](QRect r) {
+                return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " +
+                       std::to_string(r.width()) + "x" + std::to_string(r.height());
+            };
+            EXPECT_EQ(text(sub->geometry()), text(sub->mdiArea()->viewport()->rect())) << name;
+            EXPECT_EQ(text(editor->geometry()), text(sub->contentsRect())) << name;
+            ForEachView(editor, name, [&](QWidget *page, const std::string &where) {
+                for (const std::string &f : SmallChartsAndTables(page, editor->width()))
+                    ADD_FAILURE() << where << " " << f;
+            });
+        });
+    }
 }
 
 TEST_F(EveryWindowAfterARun, HoursCountAsTheRunAndNoFigureReadsMinusZero) {

@@ -155,14 +155,15 @@ private:
                const std::function<void(QWidget *, const std::string &)> &visit) {
         static const QRegularExpression viewButton(
             "^(bt_(Result|Glaser|Report)\\d|btn_Climate(Map|Chart|Grid|Sum)|btn_GraphExtFile)$");
+        // The button of the view shown may be disabled: its view is visited as it stands.
         std::vector<QAbstractButton *> views;
         for (QAbstractButton *b : page->findChildren<QAbstractButton *>())
-            if (viewButton.match(b->objectName()).hasMatch() && b->isVisible() && b->isEnabled())
+            if (viewButton.match(b->objectName()).hasMatch() && b->isVisible())
                 views.push_back(b);
         if (views.empty())
             views.push_back(nullptr);
         for (QAbstractButton *b : views) {
-            if (b)
+            if (b && b->isEnabled())
                 b->click();
             Flush();
             ui.Clear();

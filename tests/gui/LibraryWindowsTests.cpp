@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
@@ -25,6 +26,7 @@
 #include "gui/libraries/WallLibraryForm.h"
 #include "gui/opaque/OpaqueForm.h"
 #include "gui/resources/PatternTiles.h"
+#include "gui/resources/Pictures.h"
 #include <QLineEdit>
 #include <QListWidget>
 
@@ -256,6 +258,31 @@ TEST_F(LibraryWindows, WallLibraryRoofLoadsListGridAndU) {
     EXPECT_FALSE(C<QPushButton>(w, "panel_Btn10")->isEnabled());
 }
 
+// The five function buttons carry their pictures before their captions, each its own; the save
+// button's picture is greyed with its button while the library is unchanged.
+TEST_F(LibraryWindows, WallLibraryFunctionButtonsCarryTheirPictures) {
+    Tform_WDB *w = OpenWalls();
+    ASSERT_NE(w, nullptr);
+    C<QPushButton>(w, "panel_Btn2")->click();
+    std::vector<QImage> pictures;
+    for (int k = 1; k <= 5; ++k) {
+        SCOPED_TRACE(k);
+        auto *button = C<QPushButton>(w, ("panel_Btn" + std::to_string(k + 5)).c_str());
+        auto *img = button->findChild<QLabel *>(QString("img_%1").arg(k));
+        ASSERT_NE(img, nullptr);
+        EXPECT_TRUE(img->isVisibleTo(w));
+        const QImage shown = img->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+        EXPECT_EQ(shown, kvgui::NamedPicture(QString("WallLib/img_%1").arg(k))
+                             .convertToFormat(QImage::Format_ARGB32));
+        EXPECT_EQ(img->isEnabled(), button->isEnabled());
+        pictures.push_back(shown);
+    }
+    for (std::size_t a = 0; a < pictures.size(); ++a)
+        for (std::size_t b = a + 1; b < pictures.size(); ++b)
+            EXPECT_NE(pictures[a], pictures[b]) << a + 1 << " " << b + 1;
+    EXPECT_FALSE(C<QLabel>(w, "img_5")->isEnabled());
+}
+
 TEST_F(LibraryWindows, WallLibraryToFormReplacesTheEditorsLayers) {
     Tform_WDB *w = OpenWalls();
     C<QPushButton>(w, "panel_Btn2")->click();
@@ -418,6 +445,141 @@ TEST_F(LibraryWindows, LibraryFoldersChosenAreKeptAtTheProgramsEnd) {
     ASSERT_TRUE(form->close());
     EXPECT_EQ(store.ReadString(kv::SetLayerLibPath), materials.toStdString() + "/");
     EXPECT_EQ(store.ReadString(kv::SetWallLibPath), walls.toStdString() + "/");
+}
+
+// A category file that another writer changed after the window loaded it is written over only
+// when the user says so; each answer does what it says, and after the window's own save the next
+// save asks nothing.
+TEST_F(LibraryWindows, WallLibrarySaveOverAChangedFileAsks) {
+    const struct {
+        kv::MsgAnswer answer;
+        bool saved;
+    } rows[] = {{kv::MsgAnswer::Cancel, false},
+                {kv::MsgAnswer::Overwrite, true},
+                {kv::MsgAnswer::SaveAs, true}};
+    for (const auto &row : rows) {
+        SCOPED_TRACE(static_cast<int>(row.answer));
+        const std::string folder = OneEntryFolder();
+        const QString misc = QString::fromStdString(folder + "Misc.dat");
+        const QString mine = QString::fromStdString(folder + "Mine.dat");
+        QFile::remove(mine);
+        store.Write(kv::SetWallLibPath, folder);
+        Tform_WDB *w = OpenWalls();
+        ASSERT_NE(w, nullptr);
+        C<QPushButton>(w, "panel_Btn5")->click();
+        C<QLineEdit>(w, "edit_WandName")->setText("Renamed");
+        QFile theirs(misc);
+        ASSERT_TRUE(theirs.open(QIODevice::ReadOnly));
+        const QByteArray theirBytes = theirs.readAll().replace("Solid brick", "Their brick");
+        theirs.close();
+        WriteFile(misc, theirBytes);
+        ui.Clear();
+        ui.Script({row.answer});
+        ui.ScriptFiles({mine.toStdString()});
+        C<QPushButton>(w, "panel_Btn10")->click();
+
+        ASSERT_EQ(ui.Boxes.size(), 1u) << ::testing::PrintToString(ui.Texts());
+        EXPECT_EQ(ui.Boxes[0].Buttons, kv::MsgButtons::OverwriteSaveAsCancel);
+        EXPECT_NE(ui.Boxes[0].Text.find(misc.toStdString()), std::string::npos);
+        EXPECT_EQ(C<QPushButton>(w, "panel_Btn10")->isEnabled(), !row.saved);
+        EXPECT_EQ(C<QListWidget>(w, "lbox_Waende")->item(0)->text(), "Renamed");
+        const QString written = row.answer == kv::MsgAnswer::SaveAs ? mine : misc;
+        QFile check(misc);
+        ASSERT_TRUE(check.open(QIODevice::ReadOnly));
+        EXPECT_EQ(check.readAll() == theirBytes, row.answer != kv::MsgAnswer::Overwrite);
+        EXPECT_EQ(QFile::exists(mine), row.answer == kv::MsgAnswer::SaveAs);
+        if (!row.saved) {
+            // Another category asks to save first; cancelled there too, the list stays.
+            ui.Clear();
+            ui.Script({kv::MsgAnswer::Yes, kv::MsgAnswer::Cancel});
+            C<QPushButton>(w, "panel_Btn1")->click();
+            EXPECT_EQ(ui.Boxes.size(), 2u) << ::testing::PrintToString(ui.Texts());
+            EXPECT_EQ(C<QListWidget>(w, "lbox_Waende")->item(0)->text(), "Renamed");
+            EXPECT_TRUE(C<QPushButton>(w, "panel_Btn10")->isEnabled());
+            EXPECT_EQ(C<QLabel>(w, "lb_DBFileName")->text(), "Misc.dat");
+        }
+        if (row.saved) {
+            EXPECT_EQ(C<QLabel>(w, "lb_DBFileName")->text(), QFileInfo(written).fileName());
+            ui.Clear();
+            C<QLineEdit>(w, "edit_WandName")->setText("Renamed again");
+            C<QPushButton>(w, "panel_Btn10")->click();
+            EXPECT_TRUE(ui.Boxes.empty()) << ::testing::PrintToString(ui.Texts());
+            ASSERT_EQ(kv::LoadWallLibraryFile(written.toStdString()), kv::WallLibraryLoad::Loaded);
+            EXPECT_EQ(WallLibraryEntries[0].name, "Renamed again");
+        }
+        ui.Clear();
+        ui.Script({kv::MsgAnswer::No});
+        w->close();
+        ASSERT_EQ(Tform_WDB::Instance(), nullptr);
+        ui.Answers.clear(); // the close asked nothing when the list was saved
+        ui.Files.clear();
+    }
+}
+
+// The material library's save asks the same question; saved under another name, the window shows
+// its category file as the other writer left it, and the typed text is in the file chosen.
+TEST_F(LibraryWindows, MaterialLibrarySaveOverAChangedFileAsks) {
+    const std::string folder = dir.filePath("mats").toStdString() + "/";
+    QDir().mkpath(QString::fromStdString(folder));
+    const QString file = QString::fromStdString(folder + "Mat5.dat");
+    const QString mine = QString::fromStdString(folder + "Mine.dat");
+    const QByteArray header = "***\r\nCOND\tDENS\tCAP\tUMIN\tUMAX\tMATERIAL\r\n***\r\n";
+    const QByteArray theirs = header + "0.040\t30\t1450\t30\t70\tTheir XPS\r\n";
+    store.Write(kv::SetLayerLibPath, folder);
+    const struct {
+        kv::MsgAnswer answer;
+        const char *fileHolds;
+    } rows[] = {{kv::MsgAnswer::Cancel, "Their XPS"},
+                {kv::MsgAnswer::Overwrite, "My EPS"},
+                {kv::MsgAnswer::SaveAs, "Their XPS"}};
+    for (const auto &row : rows) {
+        SCOPED_TRACE(static_cast<int>(row.answer));
+        QFile::remove(mine);
+        WriteFile(file, header + "0.035\t20\t1500\t20\t100\tEPS board\r\n");
+        TFormDB_Mat *m = OpenMaterials();
+        C<QPushButton>(m, "panel_Btn5")->click();
+        C<QToolButton>(m, "btn_EditDB")->click();
+        auto *memo = C<QPlainTextEdit>(m, "memoDB");
+        memo->setPlainText("0.035\t20\t1500\t20\t100\tMy EPS");
+        WriteFile(file, theirs);
+        ui.Clear();
+        ui.Script({kv::MsgAnswer::Yes, row.answer});
+        ui.ScriptFiles({mine.toStdString()});
+        C<QToolButton>(m, "btn_SaveDB")->click();
+
+        ASSERT_EQ(ui.Boxes.size(), 2u) << ::testing::PrintToString(ui.Texts());
+        EXPECT_EQ(ui.Boxes[1].Buttons, kv::MsgButtons::OverwriteSaveAsCancel);
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(f.readAll().contains(row.fileHolds));
+        if (row.answer == kv::MsgAnswer::Cancel) {
+            // The typed text stays for another try.
+            EXPECT_EQ(memo->toPlainText(), "0.035\t20\t1500\t20\t100\tMy EPS");
+            EXPECT_TRUE(C<QToolButton>(m, "btn_SaveDB")->isEnabled());
+            EXPECT_FALSE(QFile::exists(mine));
+            ui.Script({kv::MsgAnswer::Yes});
+            C<QToolButton>(m, "btn_CloseDB")->click();
+            continue;
+        }
+        EXPECT_FALSE(C<QWidget>(m, "panel_EditDB")->isVisibleTo(m));
+        if (row.answer == kv::MsgAnswer::SaveAs) {
+            QFile chosen(mine);
+            ASSERT_TRUE(chosen.open(QIODevice::ReadOnly));
+            EXPECT_TRUE(chosen.readAll().contains("My EPS"));
+        }
+        const QString shown = row.answer == kv::MsgAnswer::SaveAs ? "Their XPS" : "My EPS";
+        EXPECT_EQ(C<QTableWidget>(m, "grid_MDB")->item(2, 1)->text(), shown);
+        // What the window saved or read last is no other writer's work.
+        ui.Clear();
+        C<QToolButton>(m, "btn_EditDB")->click();
+        memo->setPlainText("0.035\t20\t1500\t20\t100\tMy EPS again");
+        ui.Script({kv::MsgAnswer::Yes});
+        C<QToolButton>(m, "btn_SaveDB")->click();
+        EXPECT_EQ(ui.Boxes.size(), 1u) << ::testing::PrintToString(ui.Texts());
+        QFile again(file);
+        ASSERT_TRUE(again.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(again.readAll().contains("My EPS again"));
+    }
 }
 
 TEST_F(LibraryWindows, CalculatorResultToFormWritesTheAreaAndCloses) {

@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
@@ -586,11 +587,19 @@ TEST_F(LuftwWindow, HeadingPanelsFollowTheGridAndTheSplittersStopAt61) {
         // The remark column by the grid's width (300 narrow, 500 wide).
         g->resize(300, 200);
         EXPECT_EQ(g->columnWidth(c.RemarkColumn), c.Narrow);
+        // Wide, the remark takes what the other columns leave of the grid's width at their own
+        // widths: columns widened for their headings' words take it from the remark, and the
+        // grid does not scroll sideways.
         g->resize(500, 200);
-        EXPECT_EQ(g->columnWidth(c.RemarkColumn), 500 - c.Subtract);
-        EXPECT_EQ(C<QWidget>(c.Remark)->width(), 500 - c.Subtract + 1);
+        int own = 0;
+        for (int k = 0; k < c.RemarkColumn; ++k)
+            own += g->Settings().Widths[static_cast<std::size_t>(k)];
+        EXPECT_EQ(g->horizontalHeader()->length(), own + 500 - c.Subtract);
+        EXPECT_LT(g->columnWidth(c.RemarkColumn), 500 - c.Subtract);
+        EXPECT_EQ(C<QWidget>(c.Remark)->width(), g->columnWidth(c.RemarkColumn) + 1);
         // One column to the right shows the block after the ranges; one back shows column 0.
         g->resize(300, 200);
+        Flush();
         const int left = C<QWidget>(c.First)->x();
         g->horizontalScrollBar()->setValue(1);
         EXPECT_EQ(g->horizontalScrollBar()->value(), c.Stop);

@@ -152,7 +152,11 @@ struct OpaqueEditor : MainFixture {
         ShowLayerPage(g);
         g->setCurrentCell(row, column);
         g->editItem(g->item(row, column));
-        auto *editor = g->findChild<QLineEdit *>("gridSchichtenEditor");
+        // The editor of an earlier cell may wait for its deletion, hidden.
+        QLineEdit *editor = nullptr;
+        for (QLineEdit *e : g->findChildren<QLineEdit *>("gridSchichtenEditor"))
+            if (e->isVisible())
+                editor = e;
         ASSERT_NE(editor, nullptr);
         editor->selectAll();
         QTest::keyClicks(editor, text);
@@ -233,6 +237,42 @@ TEST_F(OpaqueEditor, InvalidValueListsItsMessageAndTakesNothing) {
     EXPECT_EQ(Element().NAME, "South wall");
     EXPECT_TRUE(OkShown(w));
     EXPECT_EQ(C<QLineEdit>(w, "editHci")->text(), "0"); // what was typed stays
+}
+
+// A layer too thick for the ten divisions a layer takes: the grid gives it ten, the run's check
+// recommends more and names the thinner layers that reach them, and the recommendation typed in
+// is refused with the same way out.
+TEST_F(OpaqueEditor, ALayerNeedingMoreThanTenDivisionsIsToldHowToSplitIt) {
+    for (std::size_t i = 0; i < WallNode()->Count(); ++i)
+        NodeElement(WallNode()->Item(i))->Flags |= FlagLockedByUser;
+    TFormVarBTopak *w = Open();
+    C<QComboBox>(w, "comboBereich")->setCurrentIndex(0);
+    ASSERT_EQ(C<QLineEdit>(w, "editHci")->text(), "2.5");
+    // 0.30 m, lambda 0.08, rho 400, c 1000.
+    const std::pair<int, const char *> typed[] = {{2, "0.3"}, {3, "0.08"}, {4, "400"}, {5, "1000"}};
+    for (const auto &[row, text] : typed)
+        TypeCell(w->Grid(), row, 1, text);
+    EXPECT_EQ(w->Grid()->Text(1, 6), "10");
+    C<QPushButton>(w, "btnUebernehmen")->click();
+    ASSERT_TRUE(ui.Boxes.empty()) << ui.Boxes.front().Text;
+    CallRunVariantSimulation(FindVariantNode(WallNode()), true);
+    const QString messages = Tree()->memo_Msg->toPlainText();
+    EXPECT_TRUE(messages.contains("Construction-Layer 1: Number of layer-divisions to low (10). "
+                                  "Recommended layer-divisions = 17 ! A layer takes at most 10 "
+                                  "divisions: split this one into 2 layers of 0.150 m."))
+        << messages.toStdString();
+
+    TypeCell(w->Grid(), 6, 1, "17");
+    EXPECT_EQ(w->Grid()->Text(1, 6), "17");
+    EXPECT_TRUE(OkShown(w));
+    C<QPushButton>(w, "btnUebernehmen")->click();
+    ASSERT_EQ(ui.Boxes.size(), 1u);
+    EXPECT_NE(ui.Boxes.back().Text.find("*  Layer 1 : Divisions  :  \r\nInvalid Input! (Maximum = "
+                                        "10)\r\nA layer takes at most 10 divisions: split a "
+                                        "thicker layer into thinner layers."),
+              std::string::npos)
+        << ui.Boxes.back().Text;
+    EXPECT_EQ(Element().Walls[0].Layers[0].ndx, "10");
 }
 
 TEST_F(OpaqueEditor, AFifthEditorIsRefused) {

@@ -42,6 +42,7 @@ TEST(Pictures, EveryNamedPictureIsDrawn) {
                           "img_Groundplate_horRD",
                           "img_Groundplate_vertRD",
                           "img_BasementWall",
+                          "img_BasementGround",
                           "img_WG",
                           "img_NWG",
                           "img_WG2",
@@ -75,4 +76,28 @@ TEST(Pictures, EveryNamedPictureIsDrawn) {
     EXPECT_NE(kvgui::NamedPicture("img_WG"), kvgui::NamedPicture("img_WG2"));
     EXPECT_NE(kvgui::NamedPicture("img_Groundplate_horRD"),
               kvgui::NamedPicture("img_Groundplate_vertRD"));
+}
+
+// The editors show img_Rot2 and img_Rot2a for a floor (the inside on top) and img_Rot1 and
+// img_Rot1a for a ceiling (the inside below): the warm mark of the inside lies on that side.
+TEST(Pictures, PositionPicturesMarkTheInsideWhereTheEditorsTextsPutIt) {
+    const std::pair<const char *, bool> cases[] = {
+        {"img_Rot2", true}, {"img_Rot2a", true}, {"img_Rot1", false}, {"img_Rot1a", false}};
+    for (const auto &[name, insideOnTop] : cases) {
+        SCOPED_TRACE(name);
+        const QImage picture = kvgui::NamedPicture(name);
+        long long rows = 0, count = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x) {
+                const QColor c = picture.pixelColor(x, y);
+                // The inside's mark: strong orange, drawn nowhere else.
+                if (c.alpha() > 200 && c.red() > 200 && c.green() > 90 && c.green() < 150 &&
+                    c.blue() < 80) {
+                    rows += y;
+                    ++count;
+                }
+            }
+        ASSERT_GT(count, 0);
+        EXPECT_EQ(2 * rows / count < picture.height(), insideOnTop) << rows / count;
+    }
 }

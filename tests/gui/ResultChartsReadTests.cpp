@@ -476,11 +476,29 @@ const struct {
 TEST_F(ResultChartsRead,
        EveryValueAxisOfEveryWindowReadsThreeRoundValuesWholeTitlesAndHoldsItsCurves) {
     std::set<std::string> walked, seen;
-    for (const QString &project :
-         {Template(1), Template(3), QString(KV_TEST_DATA) + "/variant/everykind.kvd"}) {
+    // The variant's chart of external data shows with a file only: the every-kind project once
+    // more with a year of one column, for the variant window.
+    const QString everyKind = QString(KV_TEST_DATA) + "/variant/everykind.kvd";
+    QDir().mkpath(dir.filePath("withfile"));
+    const QString ext = dir.filePath("withfile/year.ext");
+    QStringList lines = {"Tb", "[C]"};
+    for (int h = 0; h < 8760; ++h)
+        lines << QString::number(10 + 10 * std::sin(2 * M_PI * h / 8760), 'f', 2);
+    WriteFile(ext, lines.join("\r\n").toLatin1());
+    QFile source(everyKind);
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    QByteArray text = source.readAll();
+    const int at = text.indexOf("EXT_FILE  = ");
+    ASSERT_GE(at, 0);
+    text.insert(at + 12, ext.toLatin1());
+    const QString withFile = dir.filePath("withfile/everykind_file.kvd");
+    WriteFile(withFile, text);
+    for (const QString &project : {Template(1), Template(3), everyKind, withFile}) {
         OpenAndRun(project);
         ForEachWindow([&](TEditorBase *editor) {
             const std::string name = editor->objectName().toStdString();
+            if (project == withFile && name != "TFormVariant")
+                return;
             if (!walked.insert(QFileInfo(project).fileName().toStdString() + name).second)
                 return;
             for (const auto &c : ChartChoices)

@@ -1,13 +1,17 @@
 // The result page every editor shares, with a temperature on the left value axis and a load on
 // the right one: the axis buttons of each side, the axis switches of the menu and the key that
-// cycles them, the value display under the mouse and the legend's margin.
+// cycles them, the value display under the mouse and the legend's margin; and its table, whose
+// title rows stay over the data.
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineSeries>
 #include <QMouseEvent>
+#include <QScrollBar>
+#include <QTableView>
 #include <QTest>
 #include <QToolButton>
 #include <QValueAxis>
@@ -17,6 +21,7 @@
 
 #include "gui/ChartAxes.h"
 #include "gui/results/ResultPage.h"
+#include "gui/results/TitleRowsHeader.h"
 
 namespace {
 
@@ -254,6 +259,118 @@ TEST_F(TwoAxisPage, NewValuesAreDrawnAtTheNextPaintingOnTheAxesThen) {
     EXPECT_LE(flatBottom - flatTop, 1);
     EXPECT_NEAR(flatTop, (top + bottom) / 2.0, 2);
     EXPECT_EQ(chart->Line(0)->count(), flat.size());
+}
+
+// A table of `titles` title rows over 600 hourly rows of 14 columns.
+struct HourTable : kv::ResultTable {
+    int titles;
+    explicit HourTable(int t) : titles(t) {}
+    int Rows() const override { return titles + 600; }
+    int Columns() const override { return 14; }
+    int TitleRows() const override { return titles; }
+    std::string Cell(int row, int column) const override {
+        if (row < titles)
+            return (row == titles - 1 ? "[unit" : "Title") + std::to_string(row) + "." +
+                   std::to_string(column) + (row == titles - 1 ? "]" : "");
+        return std::to_string(row - titles) + "." + std::to_string(column);
+    }
+    Real Value(int dataRow, int column) const override { return dataRow + column / 100.0L; }
+    Real X(int dataRow) const override { return 2 + dataRow / 24.0L; }
+};
+
+struct ResultTableTitles : ::testing::Test {
+    QWidget window;
+    TResultPage *page = nullptr;
+    QTableView *view = nullptr;
+    void Show(int titles) {
+        page = new TResultPage("transGrid", "scrollBarTime", &window);
+        page->SetTable(std::make_shared<HourTable>(titles));
+        view = page->TableView();
+        window.resize(420, 260);
+        page->resize(420, 260);
+        page->show();
+        window.show();
+        QApplication::processEvents();
+    }
+    // The pixels of a title cell that are darker than its ground: its text as drawn.
+    static int TextPixels(TTitleRowsHeader *h, int row, int column) {
+        const QImage image = h->grab().toImage();
+        const QRect band = h->RowBand(row);
+        const int x0 = std::max(0, h->sectionViewportPosition(column));
+        const int x1 = std::min(image.width(), x0 + h->sectionSize(column));
+        int n = 0;
+        for (int y = band.top() + 1; y < band.bottom(); ++y)
+            for (int x = x0 + 1; x < x1 - 1; ++x)
+                n += qGray(image.pixel(x, y)) < 100;
+        return n;
+    }
+};
+
+// Scrolled down, across and to the end, the titles and units stand over their columns: drawn at
+// the top, as wide as the columns, moved sideways with them, and no data row hides behind them.
+TEST_F(ResultTableTitles, StayOverTheirColumnsWhereverTheDataScroll) {
+    for (int titles : {2, 4}) {
+        SCOPED_TRACE(titles);
+        Show(titles);
+        TTitleRowsHeader *h = TTitleRowsHeader::Of(view);
+        ASSERT_NE(h, nullptr);
+        ASSERT_TRUE(h->isVisible());
+        EXPECT_EQ(h->TitleRows(), titles);
+        // Each title row as high as a data row.
+        EXPECT_EQ(h->height(), titles * view->rowHeight(titles));
+        // The cells stay the model's: the titles are its first rows.
+        EXPECT_EQ(view->model()->index(0, 3).data().toString(), "Title0.3");
+        QScrollBar *down = view->verticalScrollBar(), *across = view->horizontalScrollBar();
+        ASSERT_GT(across->maximum(), 0);
+        for (const auto &[v, x] : {std::pair{0, 0},
+                                   {down->maximum() / 2, across->maximum() / 2},
+                                   {down->maximum(), across->maximum()}}) {
+            down->setValue(v);
+            across->setValue(x);
+            QApplication::processEvents();
+            EXPECT_GE(view->rowAt(0), titles) << v;
+            const int column = view->columnAt(view->viewport()->width() / 2);
+            EXPECT_EQ(h->sectionViewportPosition(column), view->columnViewportPosition(column));
+            EXPECT_EQ(h->sectionSize(column), view->columnWidth(column));
+            for (int r = 0; r < titles; ++r)
+                EXPECT_GT(TextPixels(h, r, column), 5) << "row " << r << " at " << v;
+        }
+        // A data row brought into view does not land behind the titles.
+        view->scrollTo(view->model()->index(titles + 300, 5));
+        view->scrollTo(view->model()->index(titles + 10, 5));
+        EXPECT_EQ(view->rowAt(0), titles + 10);
+        delete page;
+    }
+}
+
+// A click on a column's titles takes the column, titles included, as a right click on its cells
+// does; neither moves the table's row.
+TEST_F(ResultTableTitles, AClickOnTheTitlesTakesTheWholeColumn) {
+    Show(2);
+    page->SetRow(40);
+    view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum() / 2);
+    QApplication::processEvents();
+    TTitleRowsHeader *h = TTitleRowsHeader::Of(view);
+    ASSERT_NE(h, nullptr);
+    const int column = view->columnAt(view->viewport()->width() / 2);
+    const QPoint title(h->sectionViewportPosition(column) + 10, h->RowBand(1).center().y());
+    auto expectColumn = [&](const char *how) {
+        SCOPED_TRACE(how);
+        EXPECT_EQ(page->Row(), 40);
+        const QStringList lines = page->TableText(true).split("\r\n", Qt::SkipEmptyParts);
+        ASSERT_EQ(lines.size(), 602);
+        EXPECT_EQ(lines[0], "Title0." + QString::number(column) + "\t");
+        EXPECT_EQ(lines[1], "[unit1." + QString::number(column) + "]\t");
+        EXPECT_EQ(lines[601], "599." + QString::number(column) + "\t");
+    };
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, title);
+    expectColumn("left click");
+    view->clearSelection();
+    emit h->customContextMenuRequested(title);
+    page->TablePopup()->hide();
+    expectColumn("right click");
+    page->TablePopup()->findChild<QAction *>("transGrid_CopySelection")->trigger();
+    EXPECT_TRUE(QApplication::clipboard()->text().startsWith("Title0."));
 }
 
 } // namespace

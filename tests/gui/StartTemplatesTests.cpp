@@ -6,8 +6,14 @@
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
+#include <QLabel>
 #include <QToolButton>
+#include <algorithm>
+#include <map>
+#include <set>
+#include <string>
 
+#include "EveryWindowWalk.h"
 #include "MainTestFixture.h"
 #include "core/platform/SettingsStore.h"
 #include "core/run/RunVariant.h"
@@ -74,6 +80,62 @@ TEST_F(ShippedTemplatesInTheMainWindow, OpenRunAndSaveKeepEveryByte) {
         EXPECT_TRUE(Bytes(saved) == Bytes(shipped))
             << "regenerate with: python3 tools/make_templates.py build/kv_resave Templates";
     }
+}
+
+} // namespace
+
+namespace {
+
+using TemplateEditors = windowwalk::EveryWindow;
+
+// The floors and ceilings of the templates open as they lie in the building (the editors say so
+// and draw the section lying), every other element of the ground, inside the zone and between
+// zones as a wall; the roofs' sections lie with the outside on top.
+TEST_F(TemplateEditors, FloorsOpenAsFloorsCeilingsAsCeilingsAndRoofsLie) {
+    const std::map<std::string, std::string> lying = {
+        {"Ground slab", "horizontal element (floor)"},
+        {"Basement floor", "horizontal element (floor)"},
+        {"Floor and ceiling", "horizontal element (floor)"},
+        {"Floor to the storey below", "horizontal element (floor)"},
+        {"Floor between the storeys", "horizontal element (ceiling)"},
+        {"Basement ceiling", "horizontal element (ceiling)"}};
+    std::set<std::string> seen;
+    int roofs = 0;
+    for (int n = 1; n <= 8; ++n) {
+        const QString file = dir.filePath(QString("template%1.kvd").arg(n));
+        ASSERT_TRUE(QFile::copy(Template(n), file));
+        ASSERT_TRUE(form->OpenProjectFile(file));
+        for (kv::TreeNode *node : Tree()->Tree().AllNodes()) {
+            TTreeElement *element = NodeElement(node);
+            if (auto *opaque = dynamic_cast<TBTopak *>(element)) {
+                const bool roof = std::stoi(opaque->DEG_SLOPE) < 90;
+                EXPECT_EQ(opaque->ROTLAY, roof ? 1 : 0) << n << " " << node->Text();
+                roofs += roof;
+                continue;
+            }
+            if (!dynamic_cast<TData_ErdBT *>(element) && !dynamic_cast<TData_InnenBT *>(element) &&
+                !dynamic_cast<TBTadj *>(element))
+                continue;
+            Tree()->Commands().OpenNodeDialog(node);
+            Flush();
+            auto *editor = dynamic_cast<TEditorBase *>(element->Editor);
+            ASSERT_NE(editor, nullptr) << node->Text();
+            const auto found = std::find_if(lying.begin(), lying.end(), [&](const auto &l) {
+                return node->Text().rfind(l.first, 0) == 0;
+            });
+            const std::string expected =
+                found == lying.end() ? "vertical element (wall)" : found->second;
+            EXPECT_EQ(editor->findChild<QLabel *>("lb_Orientation")->text().toStdString(), expected)
+                << "template " << n << " " << node->Text();
+            if (found != lying.end())
+                seen.insert(found->first);
+            element->CloseForm();
+            Flush();
+        }
+        ui.Clear();
+    }
+    EXPECT_EQ(seen.size(), lying.size());
+    EXPECT_EQ(roofs, 4); // the flat roofs of templates 3 and 6, the two of template 8
 }
 
 } // namespace

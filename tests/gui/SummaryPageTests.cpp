@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChartView>
@@ -10,6 +11,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QGraphicsTextItem>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,6 +21,9 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextEdit>
+#include <QToolButton>
+#include <QValueAxis>
+#include <cmath>
 
 #include "MainTestFixture.h"
 #include "core/opaque/OpaqueElement.h"
@@ -28,6 +33,7 @@
 #include "core/shell/MainShared.h"
 #include "core/tree/Reader.h"
 #include "core/variant/VariantElement.h"
+#include "gui/ChartAxes.h"
 #include "gui/FormLook.h"
 #include "gui/layers/LayerGrid.h"
 #include "gui/opaque/OpaqueForm.h"
@@ -141,13 +147,16 @@ TEST_F(SummaryPage, TheFourViewsFillAfterARun) {
     EXPECT_EQ(series[0]->name(), "Itrans");
     EXPECT_EQ(series[1]->name(), "SolGain");
     EXPECT_EQ(series[2]->name(), "Qtrans");
-    auto *qtrans = qobject_cast<QBarSeries *>(series[2]);
+    // The losses: one set for each kind of element, in the kind's colour; walls in grey.
+    auto *qtrans = qobject_cast<QAbstractBarSeries *>(series[2]);
     ASSERT_NE(qtrans, nullptr);
-    ASSERT_EQ(qtrans->barSets().size(), 1);
+    ASSERT_EQ(qtrans->barSets().size(), 4);
+    EXPECT_EQ(qtrans->barSets()[0]->color(), QColor(Qt::gray));
     EXPECT_EQ(qtrans->barSets()[0]->count(), 6); // one point per wall, no windows
-    EXPECT_LT(qtrans->barSets()[0]->at(0), 0);   // the heated box loses heat
+    for (int i = 0; i < 6; ++i)
+        EXPECT_LT(qtrans->barSets()[0]->at(i), 0); // the heated box loses heat
     // The chart menu shows the values of one series at a time.
-    auto *itrans = qobject_cast<QBarSeries *>(series[0]);
+    auto *itrans = qobject_cast<QAbstractBarSeries *>(series[0]);
     Find<QAction>("MenuItem_RepQtrans")->trigger();
     EXPECT_TRUE(qtrans->isLabelsVisible());
     Find<QAction>("MenuItem_RepItrans")->trigger();
@@ -357,14 +366,19 @@ TEST_F(SummaryPage, TheRemarksColumnTakesTheWidthBeyondTheOtherColumns) {
     }
 }
 
-// Each element's bars stand in the middle of its own category: none reaches into a
-// neighbour's place or past the plot's right edge.
-TEST_F(SummaryPage, TheBalanceBarsStayInTheirCategories) {
+// Each element's bars stand in its own band beside its name, the elements in their order from the
+// top down: no bar reaches into a neighbour's band or past the plot's edges.
+TEST_F(SummaryPage, TheBalanceBarsStayBesideTheirNames) {
     OpenAndRun();
     ASSERT_FALSE(HasFatalFailure());
     Find<QPushButton>("bt_Report2")->click();
     auto *chart = Find<QChartView>("Chart_Balance");
     ASSERT_NE(chart, nullptr);
+    auto *names = qobject_cast<QBarCategoryAxis *>(chart->chart()->axes(Qt::Vertical).value(0));
+    ASSERT_NE(names, nullptr);
+    const QStringList categories = names->categories();
+    const int n = static_cast<int>(categories.size());
+    ASSERT_EQ(n, 6);
     for (const QSize size : {w->size(), QSize(700, 490)}) {
         w->resize(size);
         QApplication::processEvents();
@@ -372,27 +386,87 @@ TEST_F(SummaryPage, TheBalanceBarsStayInTheirCategories) {
         const QRectF plot =
             chart->mapFromScene(chart->chart()->mapToScene(chart->chart()->plotArea()))
                 .boundingRect();
-        const auto *qtrans = qobject_cast<QBarSeries *>(chart->chart()->series().at(2));
-        ASSERT_NE(qtrans, nullptr);
-        const int n = qtrans->barSets()[0]->count();
-        ASSERT_GT(n, 0);
-        const double slot = plot.width() / n;
+        const double band = plot.height() / n;
+        // The band (from the top) a height of the view lies in, and where in it.
+        auto bandAt = [&](double y) { return (y - plot.top()) / band; };
         const QRgb grey = QColor(Qt::gray).rgb();
-        int greyColumns = 0;
-        for (int x = 0; x < picture.width(); ++x) {
+        int greyRows = 0;
+        for (int y = 0; y < picture.height(); ++y) {
             bool hit = false;
-            for (int y = int(plot.top()); y < int(plot.bottom()) && !hit; ++y)
+            for (int x = int(plot.left()); x < int(plot.right()) && !hit; ++x)
                 hit = picture.pixel(x, y) == grey;
             if (!hit)
                 continue;
-            ++greyColumns;
-            const double inSlot = (x + 0.5 - plot.left()) / slot;
-            const double fromCentre = inSlot - std::floor(inSlot) - 0.5;
-            EXPECT_LE(std::abs(fromCentre), 0.43) << "column " << x << " at " << size.width();
-            EXPECT_LE(x, plot.right());
+            ++greyRows;
+            const double in = bandAt(y + 0.5);
+            EXPECT_GT(in - std::floor(in), 0.01) << "row " << y << " at " << size.width();
+            EXPECT_LT(in - std::floor(in), 0.99) << "row " << y << " at " << size.width();
+            EXPECT_GE(y, plot.top());
+            EXPECT_LE(y, plot.bottom());
         }
-        EXPECT_GT(greyColumns, 0);
+        EXPECT_GT(greyRows, 0);
+        // The names, whole, each beside its band; the last category is the first element.
+        int read = 0;
+        for (QGraphicsItem *item : chart->scene()->items()) {
+            auto *text = dynamic_cast<QGraphicsTextItem *>(item);
+            if (!text || !text->isVisible())
+                continue;
+            const int c = static_cast<int>(categories.indexOf(text->toPlainText()));
+            if (c < 0)
+                continue;
+            ++read;
+            const QRectF r = chart->mapFromScene(text->sceneBoundingRect()).boundingRect();
+            EXPECT_EQ(static_cast<int>(std::floor(bandAt(r.center().y()))), n - 1 - c)
+                << text->toPlainText().toStdString();
+            EXPECT_LE(r.right(), plot.left());
+        }
+        EXPECT_EQ(read, n) << size.width();
     }
+}
+
+// The balance's value axis has the buttons of every chart of the window, lying along it: each
+// arrow moves an end by a tick step, the middle button gives the axis back.
+TEST_F(SummaryPage, TheBalanceAxisButtonsMoveItsValueAxis) {
+    OpenAndRun();
+    ASSERT_FALSE(HasFatalFailure());
+    Find<QPushButton>("bt_Report2")->click();
+    QApplication::processEvents();
+    auto *chart = Find<QChartView>("Chart_Balance");
+    auto *axis = qobject_cast<QValueAxis *>(chart->chart()->axes(Qt::Horizontal).value(0));
+    ASSERT_NE(axis, nullptr);
+    EXPECT_EQ(axis->titleText(), "[kWh] ");
+    const double lo = axis->min(), hi = axis->max(), step = kvgui::TickStep(axis);
+    ASSERT_LT(lo + step, hi);
+    auto press = [&](const char *name) { Find<QToolButton>(name)->click(); };
+    // Lower end at the left, the reset between, upper end at the right, below the plot.
+    const auto at = [&](const char *name) {
+        auto *b = Find<QWidget>(name);
+        EXPECT_TRUE(b->isVisible()) << name;
+        return b->mapTo(chart->parentWidget(), QPoint(0, 0));
+    };
+    EXPECT_LT(at("UpDown2").x(), at("UpDown").x());
+    EXPECT_LT(at("UpDown").x(), at("UpDown1").x());
+    EXPECT_GE(at("UpDown").y(), chart->geometry().bottom());
+    press("UpDown1Up");
+    EXPECT_DOUBLE_EQ(axis->max(), hi + step);
+    press("UpDown1Down");
+    press("UpDown1Down");
+    EXPECT_DOUBLE_EQ(axis->max(), hi - step);
+    press("UpDown2Down");
+    EXPECT_DOUBLE_EQ(axis->min(), lo - step);
+    press("UpDown2Up");
+    press("UpDown2Up");
+    EXPECT_DOUBLE_EQ(axis->min(), lo + step);
+    press("UpDown");
+    EXPECT_DOUBLE_EQ(axis->min(), lo);
+    EXPECT_DOUBLE_EQ(axis->max(), hi);
+    // An empty range: the lower end's buttons leave it, the upper end's give the axis back.
+    axis->setRange(5, 5);
+    press("UpDown2Up");
+    EXPECT_DOUBLE_EQ(axis->min(), 5);
+    press("UpDown1Up");
+    EXPECT_DOUBLE_EQ(axis->min(), lo);
+    EXPECT_DOUBLE_EQ(axis->max(), hi);
 }
 
 } // namespace

@@ -25,8 +25,10 @@
 #include "MainTestFixture.h"
 #include "core/platform/MessageList.h"
 #include "core/project/ProjectElement.h"
+#include "core/run/RunVariant.h"
 #include "core/shell/ShellTexts.h"
 #include "core/tree/NodeDescr.h"
+#include "core/variant/VariantElement.h"
 #include "gui/ProjectForm.h"
 
 using maintest::MainFixture;
@@ -80,6 +82,49 @@ TEST_F(TreeWindow, MessagePanelShowsColoursBoldLinesHeaderAndCounters) {
     ClearMessages();
     EXPECT_TRUE(memo->toPlainText().isEmpty());
     EXPECT_TRUE(errors->text().isEmpty());
+}
+
+// A run writes its lines one by one. The memo appends each one as it comes: a line already
+// shown is never taken out and written again (which made a pass of n lines lay out n times the
+// list), and the memo ends holding the list's lines once each, in order.
+TEST_F(TreeWindow, ARunAppendsEachLineOnceAndInOrder) {
+    const QString copy = dir.filePath("everykind.kvd");
+    ASSERT_TRUE(QFile::copy(QString(KV_TEST_DATA) + "/variant/everykind.kvd", copy));
+    ASSERT_TRUE(form->OpenProjectFile(copy));
+    // What the memo takes in, against what the list gives it: the characters of each line added
+    // (or of a list restored whole), once.
+    QTextDocument *doc = Tree()->memo_Msg->document();
+    long long written = 0, given = 0;
+    QObject::connect(doc, &QTextDocument::contentsChange, doc,
+                     [&](int, int, int added) { written += added; });
+    kv::MessageList &list = Tree()->Commands().Messages();
+    const int watch = list.Subscribe([&](const kv::MessageList &l, kv::MessageChange change) {
+        if (change == kv::MessageChange::LineAdded)
+            given += static_cast<long long>(l.Lines().back().text.size()) + 1;
+        if (change == kv::MessageChange::Restored)
+            for (const kv::MessageLine &line : l.Lines())
+                given += static_cast<long long>(line.text.size()) + 1;
+    });
+    // A day's run.
+    TVariantData &variant = *FindVariantData(Variant());
+    variant.STARTD = variant.STARTM = variant.STOPD = variant.STOPM = 0;
+    kv::InstallRunEntry();
+    kv::SetRunEntryHook([](kv::TreeNode *node, bool run) { CallRunVariantSimulation(node, run); });
+    Tree()->SelectNode(Variant());
+    Click("btn_StartSim");
+    kv::SetRunEntryHook({});
+    kv::UninstallRunEntry();
+    list.Unsubscribe(watch);
+    EXPECT_EQ(variant.VarData.ResultsValid, 1) << testing::PrintToString(ui.Texts());
+    const std::vector<std::string> lines = list.Texts();
+    ASSERT_GE(lines.size(), 5u);
+    EXPECT_LE(written, given) << "lines already shown were written again";
+    ASSERT_EQ(doc->blockCount(), static_cast<int>(lines.size()));
+    for (int i = 0; i < doc->blockCount(); ++i) {
+        QString text = QString::fromStdString(lines[static_cast<std::size_t>(i)]);
+        text.remove('\r');
+        EXPECT_EQ(doc->findBlockByNumber(i).text(), text) << "line " << i;
+    }
 }
 
 TEST_F(TreeWindow, NodesShowTheirImagesAndTheLockImages) {

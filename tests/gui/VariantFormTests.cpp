@@ -2,6 +2,7 @@
 // the judge of what was taken over.
 #include <gtest/gtest.h>
 
+#include <QAbstractBarSeries>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QBarCategoryAxis>
@@ -37,6 +38,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <map>
+#include <tuple>
 
 #include "MainTestFixture.h"
 #include "core/engine/ClimateFile.h"
@@ -50,7 +52,9 @@
 #include "gui/ChartAxes.h"
 #include "gui/FormLook.h"
 #include "gui/ScheduleDialog.h"
+#include "gui/SqueezeLabel.h"
 #include "gui/results/ResultPage.h"
+#include "gui/results/TitleRowsHeader.h"
 #include "gui/variant/VariantForm.h"
 #include "gui/zone/ZoneForm.h"
 
@@ -258,6 +262,33 @@ TEST_F(VariantWindow, InvalidLatitudeKeepsTheElementAndTheRedOk) {
     EXPECT_EQ(C<QLineEdit>("edit_Lat")->text(), "70");
 }
 
+// A setting longer than its field's typing limit (a file may hold one) is shown whole: OK takes
+// over what the variant held, and its check judges that, not a part of it.
+TEST_F(VariantWindow, ASettingLongerThanItsFieldIsShownAndJudgedWhole) {
+    NewProject();
+    w->SubWindow()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Variant().GROUNDREF = "0.2500";
+    Variant().NITER = "100";
+    Open(0);
+    EXPECT_EQ(C<QLineEdit>("edit_GRef")->text(), "0.2500");
+    EXPECT_EQ(C<QLineEdit>("edit_AnzIter")->text(), "100");
+    C<QLineEdit>("edit_Ort")->setText("Ulm");
+    C<QPushButton>("btnUebernehmen")->click();
+    ASSERT_EQ(ui.Boxes.size(), 1u);
+    EXPECT_NE(
+        ui.Boxes[0].Text.find("No. tolerance criterion  :  \r\nInvalid Input! (Maximum = 99)"),
+        std::string::npos)
+        << ui.Boxes[0].Text;
+    EXPECT_EQ(Variant().LOCATION, "");
+    ui.Clear();
+    C<QLineEdit>("edit_AnzIter")->setText("4");
+    C<QPushButton>("btnUebernehmen")->click();
+    EXPECT_TRUE(ui.Boxes.empty()) << ui.Texts().front();
+    EXPECT_EQ(Variant().LOCATION, "Ulm");
+    EXPECT_EQ(Variant().GROUNDREF, "0.2500");
+}
+
 TEST_F(VariantWindow, PeriodCheckCorrectsTheMonths) {
     NewProject();
     const char *both = "Start- and end month will be changed automatically!";
@@ -433,6 +464,79 @@ TEST_F(VariantWindow, StartRunsTwoDaysAndFillsTheResults) {
     const QStringList means = w->resultPage->HourlyMeansText(3).split("\r\n", Qt::SkipEmptyParts);
     EXPECT_EQ(means.size(), 2 + (H - 1));
     EXPECT_FALSE(w->resultPage->EvaluationText(3, "MAX").isEmpty());
+}
+
+// The monthly summary as the months are read: each month's bar beside its row (heating to the
+// right of zero in dark grey, cooling to the left in light grey), the year's sums over the YEAR
+// row and the peaks and extreme temperatures on strips beside the peak rows, at the window's
+// smallest size and on a large screen.
+TEST_F(VariantWindow, TheMonthlySummaryShowsEachMonthsBarBesideItsRow) {
+    OpenBox();
+    SetPeriod(0, 0, 27, 1); // January and February
+    C<QPushButton>("sbtn_Calc")->click();
+    ASSERT_EQ(Variant().VarData.ResultsValid, 1);
+    w->PageControl1->setCurrentWidget(C<QWidget>("ts_Results"));
+    C<QPushButton>("bt_Result3")->click();
+    EXPECT_FALSE(Shown("panel_Collect")); // the table's choice goes with the table
+    auto *grid = C<QTableWidget>("grid_QhQc");
+    auto *chart = C<QChartView>("chart_QhQc");
+    ASSERT_TRUE(grid && chart);
+    auto *bars = qobject_cast<QAbstractBarSeries *>(chart->chart()->series().value(0));
+    ASSERT_NE(bars, nullptr);
+    ASSERT_EQ(bars->barSets().size(), 2);
+    QBarSet *heating = bars->barSets()[0], *cooling = bars->barSets()[1];
+    EXPECT_EQ(heating->label(), "Heating");
+    EXPECT_EQ(heating->color(), QColor(100, 100, 100));
+    EXPECT_EQ(cooling->label(), "Cooling");
+    EXPECT_EQ(cooling->color(), QColor(170, 170, 170));
+    EXPECT_EQ(chart->chart()->axes(Qt::Horizontal).value(0)->titleText(), "[kWh]");
+    EXPECT_FALSE(chart->chart()->legend()->isVisible());
+    // The bar of month m is the chart's category 11 - m, with the month's figures.
+    auto figure = [&](int row, int column) { return grid->item(row, column)->text().toDouble(); };
+    for (int m = 0; m < 12; ++m) {
+        EXPECT_NEAR(heating->at(11 - m), figure(m + 2, 1), 0.051) << m;
+        EXPECT_NEAR(cooling->at(11 - m), -figure(m + 2, 2), 0.051) << m;
+    }
+    EXPECT_GT(heating->at(11), 0);
+    EXPECT_EQ(heating->at(0), 0); // December was not simulated
+    auto inGrid = [&](QWidget *widget) {
+        return QRect(grid->viewport()->mapFromGlobal(widget->mapToGlobal(QPoint(0, 0))),
+                     widget->size());
+    };
+    auto cell = [&](int row, int column) {
+        return grid->visualRect(grid->model()->index(row, column));
+    };
+    for (const QSize size : {QSize(1, 1), QSize(1920, 1080)}) {
+        w->SubWindow()->resize(size);
+        QApplication::processEvents();
+        SCOPED_TRACE(w->SubWindow()->width());
+        ASSERT_TRUE(chart->isVisible());
+        for (int m = 0; m < 12; ++m) {
+            const QPointF atBar = chart->chart()->mapToPosition(QPointF(0, 11 - m), bars);
+            const QPoint bar = grid->viewport()->mapFromGlobal(
+                chart->mapToGlobal(chart->mapFromScene(chart->chart()->mapToScene(atBar))));
+            EXPECT_NEAR(bar.y(), cell(m + 2, 0).center().y(), cell(m + 2, 0).height() / 4.0) << m;
+            EXPECT_GT(bar.x(), cell(m + 2, 2).right()) << m;
+        }
+        // The year's sums bold over the YEAR row's cells.
+        for (const auto &[name, column] : {std::pair{"lb_QhYear", 1}, {"lb_QcYear", 2}}) {
+            auto *label = C<QLabel>(name);
+            EXPECT_TRUE(label->font().bold()) << name;
+            EXPECT_EQ(label->text(), grid->item(14, column)->text()) << name;
+            EXPECT_EQ(inGrid(label), cell(14, column)) << name;
+        }
+        // The peaks beside their row titles, the extreme temperatures beyond them.
+        for (const auto &[peak, temperature, row] :
+             {std::tuple{"lb_Qhmax", "lb_Tzmax", 16}, {"lb_Qcmax", "lb_Tzmin", 17}}) {
+            const QRect title = cell(row, 0);
+            const QRect p = inGrid(C<QLabel>(peak)), t = inGrid(C<QLabel>(temperature));
+            EXPECT_EQ(p.center().y(), title.center().y()) << peak;
+            EXPECT_EQ(t.center().y(), title.center().y()) << temperature;
+            EXPECT_GT(p.left(), title.right()) << peak;
+            EXPECT_GT(t.left(), p.right()) << temperature;
+            EXPECT_TRUE(C<QLabel>(peak)->text().endsWith(" [kW] (all zones)"));
+        }
+    }
 }
 
 TEST_F(VariantWindow, StopFromTheProgressEndsAfterThatHour) {
@@ -665,6 +769,97 @@ TEST_F(VariantWindow, NewExternalTableIsSavedByOkAndRemoveLeavesNoPath) {
     EXPECT_EQ(Variant().NoExtFile, 1);
     EXPECT_EQ(Variant().EXT_FILE, "");
     EXPECT_EQ(C<QLabel>("lb_BoundaryPathFileName")->text(), "");
+}
+
+// A long path of the external file gives way at its start: the file's name stays in view, the
+// tooltip holds the whole path, and the page keeps to the window's smallest width.
+TEST_F(VariantWindow, ALongExternalPathKeepsItsNameInViewAndThePageItsWidth) {
+    NewProject();
+    QStringList lines = {"A", "[-]"};
+    for (int h = 0; h < 8760; ++h)
+        lines << "1";
+    const QString folder = dir.filePath(QString("a-folder-with-a-rather-long-name/").repeated(5));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString path = folder + "boundary.ext";
+    WriteFile(path, lines.join("\r\n").toLatin1());
+    ui.ScriptFiles({path.toStdString()});
+    C<QPushButton>("btn_LoadExtFile")->click();
+    ASSERT_EQ(Variant().EXT_FILE, path.toStdString());
+    C<QTabWidget>("PageControl1")->setCurrentIndex(2);
+    w->SubWindow()->resize(1, 1);
+    QApplication::processEvents();
+    auto *label = C<TPathLabel>("lb_BoundaryPathFileName");
+    EXPECT_EQ(label->text(), path);
+    EXPECT_EQ(label->toolTip(), path);
+    EXPECT_TRUE(label->Shown().startsWith(QChar(0x2026))) << label->Shown().toStdString();
+    EXPECT_TRUE(label->Shown().endsWith("/boundary.ext")) << label->Shown().toStdString();
+    QWidget *page = C<QTabWidget>("PageControl1")->currentWidget();
+    EXPECT_LE(page->minimumSizeHint().width(), page->width());
+}
+
+// The commands that need a file show with one only: without a file only New and Load stand on the
+// page, and Save offers nothing; a new table brings Save, Remove and its table, a file read the
+// chart as well, and removing it or a file refused takes them away again.
+TEST_F(VariantWindow, TheExternalFileCommandsThatNeedAFileShowWithOneOnly) {
+    NewProject();
+    w->PageControl1->setCurrentWidget(C<QWidget>("ts_externalData"));
+    const auto expectShown = [&](const char *step, std::initializer_list<int> shown) {
+        SCOPED_TRACE(step);
+        for (int n = 1; n <= 6; ++n) {
+            const std::string panel = "panel_extFile" + std::to_string(n);
+            EXPECT_EQ(Shown(panel.c_str()), std::find(shown.begin(), shown.end(), n) != shown.end())
+                << panel;
+        }
+        EXPECT_EQ(Shown("combo_Column"), std::find(shown.begin(), shown.end(), 6) != shown.end());
+    };
+    for (auto [panel, button] : {std::pair{"panel_extFile1", "btn_LoadExtFile"},
+                                 {"panel_extFile2", "btn_NewExtFile"},
+                                 {"panel_extFile3", "btn_SaveExtFile"},
+                                 {"panel_extFile4", "btn_DelExtFile"},
+                                 {"panel_extFile5", "btn_EditExtFile"},
+                                 {"panel_extFile6", "btn_GraphExtFile"}})
+        EXPECT_EQ(C<QWidget>(button)->parentWidget(), C<QWidget>(panel)) << button;
+    expectShown("no file", {1, 2});
+    EXPECT_FALSE(Shown("grid_User"));
+    ui.Clear();
+    C<QPushButton>("btn_SaveExtFile")->click();
+    EXPECT_TRUE(ui.Boxes.empty()) << ::testing::PrintToString(ui.Texts());
+    EXPECT_TRUE(ui.FileChoices.empty());
+
+    ui.Script({kv::MsgAnswer::Yes});
+    C<QPushButton>("btn_NewExtFile")->click();
+    expectShown("new table", {1, 2, 3, 4, 5});
+    EXPECT_TRUE(Shown("grid_User"));
+
+    QStringList lines = {"A", "[-]"};
+    for (int h = 0; h < 8760; ++h)
+        lines << "1";
+    const QString year = dir.filePath("year.ext");
+    WriteFile(year, lines.join("\r\n").toLatin1());
+    ui.Clear();
+    ui.ScriptFiles({year.toStdString()});
+    C<QPushButton>("btn_LoadExtFile")->click();
+    ASSERT_EQ(Variant().NoExtFile, 0);
+    expectShown("file read", {1, 2, 3, 4, 5, 6});
+
+    ui.Clear();
+    ui.Script({kv::MsgAnswer::Yes});
+    C<QPushButton>("btn_DelExtFile")->click();
+    ASSERT_EQ(Variant().NoExtFile, 1);
+    expectShown("file removed", {1, 2});
+
+    lines.removeLast();
+    const QString shorter = dir.filePath("short.ext");
+    WriteFile(shorter, lines.join("\r\n").toLatin1());
+    ui.Clear();
+    ui.ScriptFiles({year.toStdString()});
+    C<QPushButton>("btn_LoadExtFile")->click();
+    expectShown("file read again", {1, 2, 3, 4, 5, 6});
+    ui.Clear();
+    ui.ScriptFiles({shorter.toStdString()});
+    C<QPushButton>("btn_LoadExtFile")->click();
+    ASSERT_EQ(Variant().NoExtFile, 1);
+    expectShown("file refused", {1, 2});
 }
 
 // A write that fails (its folder gone) keeps the typed table, the file the variant had and the
@@ -1829,9 +2024,15 @@ TEST_F(VariantWindow, ViewButtonsTabsLegendFramesAndGrip) {
         return QColor(cells.pixel(r.center().x(), r.top()));
     };
     const QColor silver(192, 192, 192);
-    EXPECT_EQ(topEdge(1, 5), silver);
     EXPECT_EQ(topEdge(6, 1), silver);
     EXPECT_NE(topEdge(6, 5), silver);
+    // The title rows stand over the data, framed as the other fixed cells.
+    TTitleRowsHeader *titles = TTitleRowsHeader::Of(grid);
+    ASSERT_NE(titles, nullptr);
+    const QImage head = titles->grab().toImage();
+    const int x = titles->sectionViewportPosition(5) + titles->sectionSize(5) / 2;
+    for (int r : {0, 1})
+        EXPECT_EQ(QColor(head.pixel(x, titles->RowBand(r).top())), silver) << r;
 
     // The grip: a double click gives the window its client area of 700 x 490 pixels, or the
     // larger one its frame's smallest size leaves.
@@ -1840,6 +2041,69 @@ TEST_F(VariantWindow, ViewButtonsTabsLegendFramesAndGrip) {
     ASSERT_NE(w->size(), QSize(700, 490));
     QTest::mouseDClick(C<QWidget>("img_Resizable"), Qt::LeftButton);
     EXPECT_EQ(w->size(), QSize(700, 490).expandedTo(sub->minimumSize() - sub->size() + w->size()));
+}
+
+// An external data file that another writer changed after the table was read from it is written
+// over by OK only when the user says so; each answer does what it says, and after the window's own
+// save the next asks nothing.
+TEST_F(VariantWindow, AnExternalFileChangedOnDiskAsksBeforeOkWritesIt) {
+    QStringList lines = {"A", "[-]"};
+    for (int h = 0; h < 8760; ++h)
+        lines << "1";
+    QStringList changed = lines;
+    changed[5] = "42";
+    const QByteArray theirs = changed.join("\r\n").toLatin1();
+    const QString path = dir.filePath("boundary.ext");
+    const QString mine = dir.filePath("mine.ext");
+    auto bytes = [](const QString &file) {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const struct {
+        kv::MsgAnswer answer;
+        bool saved;
+    } rows[] = {{kv::MsgAnswer::Cancel, false},
+                {kv::MsgAnswer::Overwrite, true},
+                {kv::MsgAnswer::SaveAs, true}};
+    for (const auto &row : rows) {
+        SCOPED_TRACE(static_cast<int>(row.answer));
+        if (Tree())
+            Tree()->Commands().SetModified(false);
+        NewProject();
+        WriteFile(path, lines.join("\r\n").toLatin1());
+        QFile::remove(mine);
+        ui.Files.clear(); // a row that asked for no other name left its file
+        ui.ScriptFiles({path.toStdString()});
+        C<QPushButton>("btn_LoadExtFile")->click();
+        ASSERT_EQ(Variant().EXT_FILE, path.toStdString()) << ::testing::PrintToString(ui.Texts());
+        C<QPushButton>("btn_EditExtFile")->click();
+        QAbstractItemModel *m = C<QTableView>("grid_User")->model();
+        m->setData(m->index(5, 2), "7.5");
+        WriteFile(path, theirs);
+        ui.Clear();
+        ui.Script({row.answer});
+        ui.ScriptFiles({mine.toStdString()});
+        C<QPushButton>("btnUebernehmen")->click();
+
+        ASSERT_EQ(ui.Boxes.size(), 1u) << ::testing::PrintToString(ui.Texts());
+        EXPECT_EQ(ui.Boxes[0].Buttons, kv::MsgButtons::OverwriteSaveAsCancel);
+        EXPECT_NE(ui.Boxes[0].Text.find(path.toStdString()), std::string::npos);
+        const QString written = row.answer == kv::MsgAnswer::SaveAs ? mine : path;
+        EXPECT_EQ(bytes(path) == theirs, row.answer != kv::MsgAnswer::Overwrite);
+        EXPECT_EQ(QFile::exists(mine), row.answer == kv::MsgAnswer::SaveAs);
+        EXPECT_EQ(Variant().EXT_FILE, (row.saved ? written : path).toStdString());
+        EXPECT_EQ(Variant().ExtFileChanged, row.saved ? 0 : 1);
+        EXPECT_EQ(Shown("btnUebernehmen"), !row.saved);
+        EXPECT_EQ(m->index(5, 2).data().toString(), "7.5");
+        if (row.saved) {
+            EXPECT_TRUE(bytes(written).contains("\r\n7.5\t"));
+            m->setData(m->index(6, 2), "8.5");
+            ui.Clear();
+            C<QPushButton>("btnUebernehmen")->click();
+            EXPECT_TRUE(ui.Boxes.empty()) << ::testing::PrintToString(ui.Texts());
+            EXPECT_TRUE(bytes(written).contains("\r\n8.5\t"));
+        }
+    }
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
@@ -431,6 +432,26 @@ TEST_F(WinAdjEditor, TheOpticalChartShowsTheTablesValues) {
     QTest::keyClick(grid, Qt::Key_Return);
     EXPECT_NE(grid->findChild<QLineEdit *>("grid_opticalPropEditor"), nullptr);
     EXPECT_EQ(series(0)->at(2), QPointF(30, grid->item(1, 4)->text().toDouble()));
+}
+
+// The optical table shows every row whole and each column's title, at the smallest size (the
+// page scrolls down, the table sideways) and at a large one.
+TEST_F(WinAdjEditor, TheOpticalTableShowsAllItsRowsAndTitlesAtEverySize) {
+    TFormWinAdj *w = Open();
+    C<QTabWidget>(w, "PageControl1")->setCurrentIndex(1);
+    auto *grid = C<QTableWidget>(w, "grid_opticalProp");
+    for (const QSize size : {QSize(1, 1), QSize(1400, 900)}) {
+        SCOPED_TRACE(size.width());
+        w->SubWindow()->resize(size);
+        QApplication::processEvents();
+        EXPECT_EQ(grid->viewport()->height(), grid->verticalHeader()->length());
+        EXPECT_FALSE(grid->verticalScrollBar()->isVisible());
+        for (int c = 0; c < grid->columnCount(); ++c) {
+            const QString title = grid->item(0, c)->text().trimmed();
+            EXPECT_LE(grid->fontMetrics().horizontalAdvance(title) + 6, grid->columnWidth(c))
+                << title.toStdString();
+        }
+    }
 }
 
 TEST_F(WinAdjEditor, ARunFillsTheMonthlyTableWithTheSeriesSums) {

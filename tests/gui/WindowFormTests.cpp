@@ -27,6 +27,7 @@
 #include <QtCharts/QLineSeries>
 #include <QtCharts/QValueAxis>
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <map>
 
@@ -45,11 +46,12 @@
 #include "core/window/WindowElement.h"
 #include "core/window/WindowResultViews.h"
 #include "core/zone/ZoneElement.h"
+#include "gui/ChartAxes.h"
 #include "gui/FormLook.h"
 #include "gui/libraries/EquationForm.h"
 #include "gui/opaque/OpaqueForm.h"
-#include "gui/ChartAxes.h"
 #include "gui/results/ResultPage.h"
+#include "gui/results/TitleRowsHeader.h"
 #include "gui/window/WindowForm.h"
 
 using maintest::MainFixture;
@@ -827,6 +829,56 @@ TEST_F(WindowEditor, ChartCopiesAreWhitePicturesAndTheYearChartsHaveTheirOwnCour
     EXPECT_EQ(C<QScrollBar>("scrollBarTT")->pageStep(), 168);
 }
 
+// The optics chart: angles of incidence from 0 to 90 degrees, the table's columns 0 to 90 its
+// points and none beyond (the diffuse column is no angle), ticks that end on 90 at either size.
+TEST_F(WindowEditor, TheOpticsChartEndsAtNinetyDegrees) {
+    Open("West window");
+    QChartView *view = C<QChartView>("chart_opticalProp");
+    auto *x = qobject_cast<QValueAxis *>(view->chart()->axes(Qt::Horizontal).value(0));
+    ASSERT_NE(x, nullptr);
+    for (const QSize size : {QSize(716, 528), QSize(1920, 1080)}) {
+        w->SubWindow()->resize(size);
+        QApplication::processEvents();
+        SCOPED_TRACE(size.width());
+        EXPECT_EQ(x->min(), 0);
+        EXPECT_EQ(x->max(), 90);
+        ASSERT_GT(x->tickInterval(), 0);
+        EXPECT_EQ(std::fmod(90.0, x->tickInterval()), 0) << x->tickInterval();
+    }
+    int drawn = 0;
+    for (QAbstractSeries *s : view->chart()->series()) {
+        const QList<QPointF> points = static_cast<QLineSeries *>(s)->points();
+        if (points.isEmpty())
+            continue;
+        ++drawn;
+        EXPECT_EQ(points.size(), 10) << s->name().toStdString();
+        EXPECT_EQ(points.front().x(), 0);
+        EXPECT_EQ(points.back().x(), 90);
+    }
+    EXPECT_GE(drawn, 4);
+}
+
+// The layer view's axes read on its ground: light titles and values on the dark ground it
+// starts with, dark ones on the light ground it switches to, and back.
+TEST_F(WindowEditor, TheLayerViewsAxesReadOnEitherGround) {
+    Open("West window");
+    QChart *chart = C<QChartView>("transGraphS")->chart();
+    ASSERT_EQ(chart->axes().size(), 2);
+    for (const bool black : {true, false, true}) {
+        SCOPED_TRACE(black ? "black" : "white");
+        const QColor ground = chart->backgroundBrush().color();
+        EXPECT_EQ(ground, black ? QColor(Qt::black) : QColor(Qt::white));
+        for (QAbstractAxis *a : chart->axes()) {
+            for (const QColor ink : {a->labelsColor(), a->titleBrush().color()}) {
+                // Far from the ground in lightness: at least half the scale.
+                EXPECT_GE(std::abs(ink.lightness() - ground.lightness()), 128)
+                    << a->titleText().toStdString() << " " << ink.name().toStdString();
+            }
+        }
+        Trigger("btn_BG2");
+    }
+}
+
 TEST_F(WindowEditor, ResultViewsFollowTheGroundAndTheTablesColumn) {
     RefreshElementStates();
     Open("West window");
@@ -967,13 +1019,25 @@ TEST_F(WindowEditor, ResultViewsFollowTheGroundAndTheTablesColumn) {
     auto at = [&](int column, int y) {
         return picture.pixelColor(grid->columnViewportPosition(column) + 2, y);
     };
-    EXPECT_EQ(at(1, grid->rowViewportPosition(4) - 1), QColor(192, 192, 192));
+    const QColor silver(192, 192, 192);
+    const QColor fixed = kvgui::SettingColour(kv::Shared().panel_fixedColColor);
+    EXPECT_EQ(at(1, grid->rowViewportPosition(4) - 1), silver);
     // Their ground is the colour setting of result headings.
-    EXPECT_EQ(at(0, grid->rowViewportPosition(4) + 2),
-              kvgui::SettingColour(kv::Shared().panel_fixedColColor));
-    EXPECT_EQ(at(5, grid->rowViewportPosition(2) - 1), QColor(192, 192, 192));
-    EXPECT_NE(at(5, grid->rowViewportPosition(5) - 1), QColor(192, 192, 192));
+    EXPECT_EQ(at(0, grid->rowViewportPosition(4) + 2), fixed);
+    EXPECT_NE(at(5, grid->rowViewportPosition(5) - 1), silver);
     EXPECT_NE(at(5, grid->rowViewportPosition(5) - 1), at(5, grid->rowViewportPosition(5) + 1));
+    // The two title rows stand over the data, drawn as their cells were.
+    TTitleRowsHeader *titles = TTitleRowsHeader::Of(grid);
+    ASSERT_NE(titles, nullptr);
+    ASSERT_TRUE(titles->isVisible());
+    EXPECT_EQ(titles->TitleRows(), 2);
+    const QImage head = titles->grab().toImage();
+    const int x = titles->sectionViewportPosition(5) + 2;
+    for (int r : {0, 1}) {
+        const QRect band = titles->RowBand(r);
+        EXPECT_EQ(head.pixelColor(x, band.bottom()), silver) << r;
+        EXPECT_EQ(head.pixelColor(x, band.top() + 2), fixed) << r;
+    }
 }
 
 TEST_F(WindowEditor, ShownWindowTakesTheColourSettingsAndDrawsItsTabs) {
@@ -1232,8 +1296,9 @@ TEST_F(WindowEditor, ShadingPageScrollsInALowWindowAndOpensWhole) {
     auto squeezed = [&] {
         std::vector<std::string> names;
         for (QWidget *c : w->ts_Shading->findChildren<QWidget *>())
-            if (c->isVisible() && (qobject_cast<QLineEdit *>(c) || qobject_cast<QComboBox *>(c) ||
-                                   qobject_cast<QCheckBox *>(c)) &&
+            if (c->isVisible() &&
+                (qobject_cast<QLineEdit *>(c) || qobject_cast<QComboBox *>(c) ||
+                 qobject_cast<QCheckBox *>(c)) &&
                 c->height() < c->sizeHint().height())
                 names.push_back(c->objectName().toStdString());
         return names;

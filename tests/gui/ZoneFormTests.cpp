@@ -35,6 +35,7 @@
 #include <cstring>
 
 #include "MainTestFixture.h"
+#include "core/base/Text.h"
 #include "core/platform/ScheduleCopyBuffer.h"
 #include "core/run/RunVariant.h"
 #include "core/shell/MainShared.h"
@@ -200,6 +201,48 @@ TEST_F(ZoneWindow, ANumberThatDoesNotReadNamesItsField) {
         EXPECT_EQ(Zone().VZ, vz);
         EXPECT_EQ(Zone().T_INIT, tinit);
         field->setText(before);
+    }
+}
+
+// A value the zone holds is shown whole however short the field's typing limit: OK takes over
+// what the file held, and a value that is no number is quoted as it stands there.
+TEST_F(ZoneWindow, AStoredValueLongerThanItsFieldShowsWholeAndIsQuotedWhole) {
+    struct Case {
+        const char *stored;
+        const char *message; // none: taken over as it stands
+    };
+    const Case cases[] = {
+        {"(20).5", "Unacceptable input: T_INIT = (20).5 is no number"},
+        {"20.125", nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.stored);
+        std::vector<std::string> lines;
+        ASSERT_TRUE(kv::ReadTextLines(std::string(KV_TEST_DATA) + "/engine/box.kvd", lines));
+        for (std::string &line : lines)
+            if (kv::Trim(line).rfind("T_INIT", 0) == 0)
+                line = "      T_INIT = " + std::string(c.stored);
+        const std::string file = dir.filePath("long.kvd").toStdString();
+        ASSERT_TRUE(kv::WriteTextLinesAtomic(file, lines));
+        ui.DefaultAnswer = MsgAnswer::No;
+        ASSERT_TRUE(form->OpenProjectFile(QString::fromStdString(file)));
+        TForm_Zone *w = Open();
+        QLineEdit *tinit = C<QLineEdit>(w, "edit_Tinit");
+        EXPECT_EQ(tinit->text().toStdString(), c.stored);
+        // Another field typed, so that OK takes the window over.
+        C<QLineEdit>(w, "edit_Tzh")->setText("21");
+        C<QPushButton>(w, "btnUebernehmen")->click();
+        if (c.message) {
+            ASSERT_EQ(ui.Boxes.size(), 1u);
+            EXPECT_NE(ui.Boxes[0].Text.find(c.message), std::string::npos) << ui.Boxes[0].Text;
+        } else {
+            EXPECT_TRUE(ui.Boxes.empty()) << ui.Texts().front();
+            EXPECT_EQ(Zone().TZH, "21");
+        }
+        EXPECT_EQ(Zone().T_INIT, c.stored);
+        w->close();
+        Flush();
+        ui.Clear();
     }
 }
 
@@ -983,7 +1026,8 @@ TEST_F(ZoneWindow, ComfortPageScrollsInALowWindow) {
         const auto fields = C<QWidget>(w, "ts_Comfort")->findChildren<QLineEdit *>();
         ASSERT_GE(fields.size(), 12);
         for (const QLineEdit *field : fields)
-            EXPECT_GE(field->height(), field->sizeHint().height()) << field->objectName().toStdString();
+            EXPECT_GE(field->height(), field->sizeHint().height())
+                << field->objectName().toStdString();
         EXPECT_TRUE(C<QScrollArea>(w, "scroll_Comfort")->verticalScrollBar()->isVisible());
     }
 }

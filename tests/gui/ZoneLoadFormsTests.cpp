@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QFrame>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
@@ -193,9 +194,11 @@ TEST_F(ZoneLoadWindows, GainsScheduleDrawingHeadingsAndChartCopy) {
     // The remark column follows the grid's width; the ranges scroll as one block.
     g->resize(300, 200);
     EXPECT_EQ(g->columnWidth(8), 190);
+    // Wide, the remark takes what the other columns leave: the grid shows all its columns.
     g->resize(520, 200);
-    EXPECT_EQ(g->columnWidth(8), 220);
-    EXPECT_EQ(C<QWidget>(w, "panel_Rem")->width(), 221);
+    EXPECT_LE(g->columnWidth(8), 220);
+    EXPECT_LE(g->horizontalHeader()->length(), g->viewport()->width());
+    EXPECT_EQ(C<QWidget>(w, "panel_Rem")->width(), g->columnWidth(8) + 1);
     g->resize(300, 200);
     g->horizontalScrollBar()->setValue(2);
     EXPECT_EQ(g->horizontalScrollBar()->value(), 6);

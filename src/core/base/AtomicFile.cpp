@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/base/FileIdentity.h"
 #include "core/base/Text.h"
 
 namespace kv {
@@ -260,8 +261,9 @@ bool SaveInPlace(const fs::path &file, const TempFiller &fill, std::string *erro
 
 } // namespace
 
-bool WriteBytesAtomic(const fs::path &file, std::string_view bytes, std::string *error) {
-    return SaveInPlace(
+bool WriteBytesAtomic(const fs::path &file, std::string_view bytes, std::string *error,
+                      FileIdentity *written) {
+    const bool saved = SaveInPlace(
         file,
         [bytes](int fd, const fs::path &, std::string &reason) {
             if (WriteAll(fd, bytes))
@@ -270,6 +272,9 @@ bool WriteBytesAtomic(const fs::path &file, std::string_view bytes, std::string 
             return false;
         },
         error);
+    if (saved && written)
+        *written = IdentityOfBytes(file, bytes);
+    return saved;
 }
 
 bool WriteFileAtomic(const fs::path &file, const FileWriter &write, std::string *error) {

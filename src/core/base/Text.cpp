@@ -1,5 +1,6 @@
 #include "core/base/Text.h"
 #include "core/base/FileBytes.h"
+#include "core/base/FileIdentity.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -350,17 +351,21 @@ void SplitLineViews(std::string_view text, std::vector<std::string_view> &lines)
 }
 
 bool ReadDecodedText(const std::filesystem::path &file, std::string &text, std::uintmax_t maxBytes,
-                     TextFileRefusal *why, TextEncoding *encoding) {
+                     TextFileRefusal *why, TextEncoding *encoding, FileIdentity *identity) {
     if (!ReadFileBytes(file, text, maxBytes, why))
         return false;
+    // Of the bytes read, before decoding: what a later look at the file finds.
+    if (identity)
+        *identity = IdentityOfBytes(file, text);
     DecodeInPlace(text, encoding);
     return true;
 }
 
 bool ReadTextLines(const std::filesystem::path &file, std::vector<std::string> &lines,
-                   std::uintmax_t maxBytes, TextFileRefusal *why, TextEncoding *encoding) {
+                   std::uintmax_t maxBytes, TextFileRefusal *why, TextEncoding *encoding,
+                   FileIdentity *identity) {
     std::string text;
-    if (!ReadDecodedText(file, text, maxBytes, why, encoding))
+    if (!ReadDecodedText(file, text, maxBytes, why, encoding, identity))
         return false;
     std::vector<std::string_view> views;
     SplitLineViews(text, views);
@@ -376,8 +381,9 @@ bool ReadDataFileLines(const std::filesystem::path &file, std::vector<std::strin
     return ReadTextLines(file, lines, DataFileMaxBytes, why);
 }
 
-bool ReadDataFileText(const std::filesystem::path &file, std::string &text, TextFileRefusal *why) {
-    return ReadDecodedText(file, text, DataFileMaxBytes, why);
+bool ReadDataFileText(const std::filesystem::path &file, std::string &text, TextFileRefusal *why,
+                      FileIdentity *identity) {
+    return ReadDecodedText(file, text, DataFileMaxBytes, why, nullptr, identity);
 }
 
 std::string TextFileRefusalText(TextFileRefusal why, std::uintmax_t maxBytes) {
@@ -404,8 +410,8 @@ bool HoldsNulCharacters(const std::vector<std::string> &lines) {
 }
 
 bool WriteTextLinesAtomic(const std::filesystem::path &file, const std::vector<std::string> &lines,
-                          std::string *error, TextEncoding encoding) {
-    return WriteBytesAtomic(file, EncodeFileText(lines, encoding), error);
+                          std::string *error, TextEncoding encoding, FileIdentity *written) {
+    return WriteBytesAtomic(file, EncodeFileText(lines, encoding), error, written);
 }
 
 std::string OneLine(std::string_view s) {

@@ -8,6 +8,8 @@
 // Texts inside the program are UTF-8; files on disk are Windows-1252 with CR LF.
 namespace kv {
 
+struct FileIdentity;
+
 using STRVECTOR_T = std::vector<std::string>;
 
 std::string Trim(std::string_view s);
@@ -47,21 +49,22 @@ inline constexpr std::uintmax_t TextFileMaxBytes = 1024u * 1024u * 1024u;
 
 // Reads a text file into lines (CR LF, LF or CR ends a line). Only a regular file (or a link to
 // one) of at most `maxBytes` is read, so a FIFO or a device never blocks or floods the reader.
-// False when it is not read; `why` then says why.
+// False when it is not read; `why` then says why. `identity` gets what the bytes read were, for a
+// later save to tell whether another writer changed the file since.
 bool ReadTextLines(const std::filesystem::path &file, std::vector<std::string> &lines,
                    std::uintmax_t maxBytes = TextFileMaxBytes, TextFileRefusal *why = nullptr,
-                   TextEncoding *encoding = nullptr);
+                   TextEncoding *encoding = nullptr, FileIdentity *identity = nullptr);
 // A climate or external data file: ReadTextLines with DataFileMaxBytes.
 bool ReadDataFileLines(const std::filesystem::path &file, std::vector<std::string> &lines,
                        TextFileRefusal *why = nullptr);
 // The same file as one decoded text, for readers that look at its lines through
 // SplitLineViews: a year of data lines without a string for each.
 bool ReadDataFileText(const std::filesystem::path &file, std::string &text,
-                      TextFileRefusal *why = nullptr);
+                      TextFileRefusal *why = nullptr, FileIdentity *identity = nullptr);
 // Any text file (up to `maxBytes`) as one decoded text, as ReadTextLines reads it.
 bool ReadDecodedText(const std::filesystem::path &file, std::string &text,
                      std::uintmax_t maxBytes = TextFileMaxBytes, TextFileRefusal *why = nullptr,
-                     TextEncoding *encoding = nullptr);
+                     TextEncoding *encoding = nullptr, FileIdentity *identity = nullptr);
 // The lines of a decoded text as ReadTextLines splits them, as views into `text` (replaces the
 // list).
 void SplitLineViews(std::string_view text, std::vector<std::string_view> &lines);
@@ -80,12 +83,13 @@ inline constexpr std::string_view MsgNotExpectedEncoding =
 // Writes the lines as Windows-1252 with CR LF after every line, through a temporary file in the
 // same folder that is renamed over the target, so a failed write never destroys the old file
 // (the rules of such a save are in AtomicFile.h). On failure returns false and puts the reason
-// into `error`.
+// into `error`. On success `written` gets what the file now holds.
 bool WriteTextLinesAtomic(const std::filesystem::path &file, const std::vector<std::string> &lines,
                           std::string *error = nullptr,
-                          TextEncoding encoding = TextEncoding::Cp1252);
+                          TextEncoding encoding = TextEncoding::Cp1252,
+                          FileIdentity *written = nullptr);
 bool WriteBytesAtomic(const std::filesystem::path &file, std::string_view bytes,
-                      std::string *error = nullptr);
+                      std::string *error = nullptr, FileIdentity *written = nullptr);
 
 // A value that must stay on one line: each line break (CR, LF or CR LF) becomes one blank.
 std::string OneLine(std::string_view s);

@@ -4,6 +4,9 @@
 #include <cmath>
 #include <string>
 
+#include "core/base/Numbers.h"
+#include "core/tree/Walls.h"
+
 namespace {
 
 // Weight of the recommended sublayer thickness in the grid rule.
@@ -12,10 +15,22 @@ constexpr int MasslessLayer = 3;
 constexpr int TemperedLayer = 1;
 constexpr int ForcedTemperatureLayer = 4;
 
-std::string DivisionNote(int layerNumber, int divisions, int recommended) {
-    return "> : Construction-Layer " + std::to_string(layerNumber) +
-           ": Number of layer-divisions to low (" + std::to_string(divisions) +
-           "). Recommended layer-divisions = " + std::to_string(recommended) + " !";
+// A recommendation beyond the divisions a layer takes cannot be typed in: the note names the
+// thinner layers that reach it (each of the same material, with at most the divisions allowed).
+std::string DivisionNote(int layerNumber, const CheckLayer &layer, int recommended) {
+    std::string note = "> : Construction-Layer " + std::to_string(layerNumber) +
+                       ": Number of layer-divisions to low (" + std::to_string(layer.Divisions) +
+                       "). Recommended layer-divisions = " + std::to_string(recommended) + " !";
+    if (recommended > MaxLayerDivisions) {
+        // trunc(d / D) = N <= d / D < N + 1: k layers of d / k need at most the limit from
+        // k = ceil((N + 1) / (limit + 1)) on, and k - 1 layers do not suffice.
+        const long long parts =
+            (static_cast<long long>(recommended) + 1 + MaxLayerDivisions) / (MaxLayerDivisions + 1);
+        note += " A layer takes at most " + std::to_string(MaxLayerDivisions) +
+                " divisions: split this one into " + std::to_string(parts) + " layers of " +
+                kv::FormatFixed(layer.Thickness / static_cast<Real>(parts), 3) + " m.";
+    }
+    return note;
 }
 
 std::string ConvergenceWarning(int layerNumber) {
@@ -82,12 +97,11 @@ void CheckLayerDiscretisation(const CheckSection &section, Real hInside, Real hO
 
     const auto note1 = [&] {
         if (first.Divisions < j1.RecommendedDivisions)
-            lines.Line(CheckKind::Note, DivisionNote(1, first.Divisions, j1.RecommendedDivisions));
+            lines.Line(CheckKind::Note, DivisionNote(1, first, j1.RecommendedDivisions));
     };
     const auto noteL = [&] {
         if (last > 0 && lastLayer.Divisions < jL.RecommendedDivisions)
-            lines.Line(CheckKind::Note,
-                       DivisionNote(last + 1, lastLayer.Divisions, jL.RecommendedDivisions));
+            lines.Line(CheckKind::Note, DivisionNote(last + 1, lastLayer, jL.RecommendedDivisions));
     };
     const auto massless = [&] {
         if (first.LayerType == MasslessLayer || lastLayer.LayerType == MasslessLayer)

@@ -117,6 +117,17 @@ void CheckHeader(TVariantData &variant, CheckReport &report) {
         report.Blank();
 }
 
+void CheckVariantSettings(TVariantData &variant, CheckReport &report) {
+    // The settings as a file brings them are held to the window's ranges: a value the window
+    // refuses on OK never runs.
+    bool valid = true;
+    TTextList findings;
+    variant.CheckSettingRanges(valid, findings, variant.USER_LOC == 1);
+    for (const std::string &finding : findings)
+        report.Line(CheckKind::Error, " ERROR !\tVariant:\t<" + variant.GetName() +
+                                          "> : Input refused: " + FindingLine(finding));
+}
+
 void CheckSimulationSettings(TVariantData &variant, int firstZoneType, CheckReport &report) {
     const S_Variant_Data &v = variant.VarData;
     // A period that ends before it begins covers no hour: a run over it would report a finished
@@ -152,7 +163,8 @@ void CheckClimateData(TVariantData &variant, CheckReport &report) {
         report.Line(CheckKind::Warning, " WARNING !\tNo climate-file loaded");
     if (extFile && !v.ExtTableFinding.empty())
         report.Line(CheckKind::Error, " ERROR !\tExternal data file: " + v.ExtTableFinding);
-    if (v.Latitude > 65.0L)
+    // A latitude of the user's own is judged with the settings.
+    if (v.Latitude > 65.0L && variant.USER_LOC != 1)
         report.Line(CheckKind::Error,
                     " ERROR !\tClimate-file : No geographical latitude > 65° permitted");
     if (v.AzimuthInvalid == 1)
@@ -311,6 +323,7 @@ void RunPlausibilityCheck(const PlausibilityCall &call) {
     const ZoneCheckView &zone = *call.Zone;
     if (call.ZoneIndex == 0) {
         CheckHeader(variant, report);
+        CheckVariantSettings(variant, report);
         CheckSimulationSettings(variant, zone.ZONE_TYPE, report);
         CheckClimateData(variant, report);
     }

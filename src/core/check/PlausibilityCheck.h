@@ -102,6 +102,7 @@ void RunPlausibilityCheck(const PlausibilityCall &call);
 
 // The parts of a call, in their order (each writes through `report`).
 void CheckHeader(TVariantData &variant, CheckReport &report);
+void CheckVariantSettings(TVariantData &variant, CheckReport &report);
 void CheckSimulationSettings(TVariantData &variant, int firstZoneType, CheckReport &report);
 void CheckClimateData(TVariantData &variant, CheckReport &report);
 void CheckZone(const ZoneCheckView &zone, bool extFileLoaded, CheckReport &report);

@@ -26,10 +26,10 @@ ExtFileHeader ReadExtFileHeader(const std::vector<std::string> &lines) {
 }
 
 ExtLinesRead ReadExtDataLines(const std::filesystem::path &file, std::vector<std::string> &lines,
-                              TextFileRefusal *why) {
+                              TextFileRefusal *why, FileIdentity *identity) {
     lines.clear();
     std::string text;
-    if (!ReadDataFileText(file, text, why))
+    if (!ReadDataFileText(file, text, why, identity))
         return ExtLinesRead::NotRead;
     // The lines are counted before any is kept.
     std::size_t comments = 0, rows = 0;

@@ -28,8 +28,9 @@ enum class ExtLinesRead {
 // Reads the lines of an external data file within the bound of every data file and with at most
 // ExtMaxRows lines below its comment lines: a longer file (16 MB of empty lines are millions of
 // lines) is refused before a string is made for each of its lines, and `lines` is left empty.
+// `identity` gets what the file held.
 ExtLinesRead ReadExtDataLines(const std::filesystem::path &file, std::vector<std::string> &lines,
-                              TextFileRefusal *why = nullptr);
+                              TextFileRefusal *why = nullptr, FileIdentity *identity = nullptr);
 
 struct ExtFileHeader {
     int ExtColumnCount = 0;                   // titles kept (at most 50)

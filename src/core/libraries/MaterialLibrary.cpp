@@ -6,6 +6,7 @@
 #include "core/base/FileEncoding.h"
 #include "core/base/Numbers.h"
 #include "core/base/Text.h"
+#include "core/platform/SaveOverChange.h"
 #include "core/platform/UiPort.h"
 
 namespace kv {
@@ -62,11 +63,11 @@ MaterialRow SplitMaterialLine(const std::string &line) {
 }
 
 bool ReadMaterialFile(const std::filesystem::path &path, std::vector<MaterialRow> &rows,
-                      std::vector<std::string> &memo) {
+                      std::vector<std::string> &memo, FileIdentity *read) {
     memo.clear();
     rows.clear();
     std::vector<std::string> lines;
-    if (!ReadTextLines(path, lines)) {
+    if (!ReadTextLines(path, lines, TextFileMaxBytes, nullptr, nullptr, read)) {
         CurrentUi().MessageBox(
             MaterialLibraryErrorTitle,
             "Wrong library path or filename !\r\n\nSet library path or check library filename",
@@ -89,13 +90,29 @@ std::vector<std::string> MaterialFileLines(const std::vector<std::string> &memo)
     return out;
 }
 
-bool SaveMaterialFile(const std::filesystem::path &path, const std::vector<std::string> &memo) {
+bool SaveMaterialFile(const std::filesystem::path &path, const std::vector<std::string> &memo,
+                      FileIdentity *known) {
+    std::filesystem::path target = path;
+    if (known) {
+        FileChoice choice;
+        choice.Title = "Save material library as";
+        choice.Filter = "Material Library (*.dat)|*.DAT";
+        const std::optional<std::filesystem::path> chosen =
+            FileToWrite(path, *known, "material library file", choice);
+        if (!chosen)
+            return false;
+        target = *chosen;
+    }
     std::string error;
     const std::vector<std::string> lines = MaterialFileLines(memo);
-    if (WriteTextLinesAtomic(path, lines, &error, SaveEncoding(lines)))
+    FileIdentity written;
+    if (WriteTextLinesAtomic(target, lines, &error, SaveEncoding(lines), &written)) {
+        if (known)
+            *known = written;
         return true;
+    }
     CurrentUi().MessageBox(MaterialLibraryErrorTitle,
-                           "The material library could not be saved:\r\n\n" + path.string() +
+                           "The material library could not be saved:\r\n\n" + target.string() +
                                "\r\n\n" + error,
                            MsgIcon::Error, MsgButtons::Ok);
     return false;

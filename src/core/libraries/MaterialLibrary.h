@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/base/FileIdentity.h"
 #include "core/tree/Walls.h"
 
 namespace kv {
@@ -30,13 +31,19 @@ MaterialRow SplitMaterialLine(const std::string &line);
 
 // Reads a library file: the lines after the three header lines go unchanged to `memo` and as
 // rows to `rows`. A file that cannot be read shows the wrong-path message and answers false.
+// `read` gets what the file held.
 bool ReadMaterialFile(const std::filesystem::path &path, std::vector<MaterialRow> &rows,
-                      std::vector<std::string> &memo);
+                      std::vector<std::string> &memo, FileIdentity *read = nullptr);
 
 // The file a save writes: the three header lines, then every non-empty memo line as typed.
 std::vector<std::string> MaterialFileLines(const std::vector<std::string> &memo);
 // Writes MaterialFileLines through a temporary file; a failure is shown and answered with false.
-bool SaveMaterialFile(const std::filesystem::path &path, const std::vector<std::string> &memo);
+// With `known` (what the file held when it was read or saved last), a file another writer changed
+// since is written over only when the user says so, or the lines go to a file chosen under
+// another name; `known` then describes the file written (its File names it). False, with nothing
+// written, when the user cancelled.
+bool SaveMaterialFile(const std::filesystem::path &path, const std::vector<std::string> &memo,
+                      FileIdentity *known = nullptr);
 
 // The pattern code a category file gives its layers (10 when the name is none of the eleven).
 int MaterialPatternCode(const std::string &categoryFileName);

@@ -4,6 +4,7 @@
 
 #include "core/base/FileEncoding.h"
 #include "core/base/Text.h"
+#include "core/platform/SaveOverChange.h"
 #include "core/platform/UiPort.h"
 #include "core/tree/NodeTypes.h"
 #include "core/tree/Reader.h"
@@ -73,10 +74,11 @@ std::vector<std::string> WallLibraryLines(const std::vector<TWandWDB> &entries) 
     return lines;
 }
 
-WallLibraryLoad LoadWallLibraryFile(const std::filesystem::path &path) {
+WallLibraryLoad LoadWallLibraryFile(const std::filesystem::path &path, FileIdentity *read) {
     WallLibraryEntries.clear();
     std::vector<std::string> lines;
-    if (!ReadTextLines(path, lines)) {
+    FileIdentity identity;
+    if (!ReadTextLines(path, lines, TextFileMaxBytes, nullptr, nullptr, &identity)) {
         ShowLibraryError("Wrong library path or filename !\r\n\nSet library path or check library "
                          "filename.   ");
         return WallLibraryLoad::OpenFailed;
@@ -112,15 +114,32 @@ WallLibraryLoad LoadWallLibraryFile(const std::filesystem::path &path) {
         return result;
     }
     std::sort(WallLibraryEntries.begin(), WallLibraryEntries.end(), TWandWDB::LessByName);
+    if (read)
+        *read = identity;
     return result;
 }
 
-bool SaveWallLibraryFile(const std::filesystem::path &path) {
+bool SaveWallLibraryFile(const std::filesystem::path &path, FileIdentity *known) {
+    std::filesystem::path target = path;
+    if (known) {
+        FileChoice choice;
+        choice.Title = "Save wall library as";
+        choice.Filter = "Wall Library (*.dat)|*.DAT";
+        const std::optional<std::filesystem::path> chosen =
+            FileToWrite(path, *known, "wall library file", choice);
+        if (!chosen)
+            return false;
+        target = *chosen;
+    }
     std::string error;
     const std::vector<std::string> lines = WallLibraryLines(WallLibraryEntries);
-    if (WriteTextLinesAtomic(path, lines, &error, SaveEncoding(lines)))
+    FileIdentity written;
+    if (WriteTextLinesAtomic(target, lines, &error, SaveEncoding(lines), &written)) {
+        if (known)
+            *known = written;
         return true;
-    ShowLibraryError("The wall library could not be saved:\r\n\n" + path.string() + "\r\n\n" +
+    }
+    ShowLibraryError("The wall library could not be saved:\r\n\n" + target.string() + "\r\n\n" +
                      error);
     return false;
 }

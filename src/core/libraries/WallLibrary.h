@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/base/FileIdentity.h"
 #include "core/tree/Walls.h"
 
 // One construction of the wall library: a name and one or more wall sections. The comment comes
@@ -43,12 +44,16 @@ enum class WallLibraryLoad {
 
 // The file side of loading a category file into WallLibraryEntries: every failure has shown its
 // message when this returns, and anything but Loaded leaves the list empty. On Loaded or a failure
-// after opening, ReaderFileName is `path`.
-WallLibraryLoad LoadWallLibraryFile(const std::filesystem::path &path);
+// after opening, ReaderFileName is `path`. On Loaded `read` gets what the file held.
+WallLibraryLoad LoadWallLibraryFile(const std::filesystem::path &path,
+                                    FileIdentity *read = nullptr);
 
 // Writes WallLibraryEntries to `path` through a temporary file. A failed write is shown in a box
-// and answered with false; the old file is then untouched.
-bool SaveWallLibraryFile(const std::filesystem::path &path);
+// and answered with false; the old file is then untouched. With `known` (what the file held when
+// it was loaded or saved last), a file another writer changed since is written over only when the
+// user says so, or the list goes to a file chosen under another name; `known` then describes the
+// file written (its File names it). False, with nothing written, when the user cancelled.
+bool SaveWallLibraryFile(const std::filesystem::path &path, FileIdentity *known = nullptr);
 
 // The lines SaveWallLibraryFile writes.
 std::vector<std::string> WallLibraryLines(const std::vector<TWandWDB> &entries);

@@ -4,6 +4,7 @@
 
 #include "core/base/Numbers.h"
 #include "core/opaque/OpaqueElement.h"
+#include "core/opaque/OpaqueSunView.h"
 #include "core/platform/FatalAssert.h"
 #include "core/platform/InputChecks.h"
 
@@ -17,6 +18,9 @@ struct RangeRule {
     Real Minimum;
     Real Maximum;
     const char *Key = nullptr; // the key line of the block; a horizon text gets its own
+    // A value of the moisture check that its standard settings replace: judged only while the
+    // user's own settings are in use.
+    bool Standard = false;
 };
 
 const std::vector<RangeRule> &RangeRules() {
@@ -69,27 +73,28 @@ const std::vector<RangeRule> &RangeRules() {
             {"Sidewing shading - Distance <a2'>", &T::FS_Sa22, 0, false, -100.0L, 100.0L,
              "FS_Sa22"},
             {"Sidewing shading - Distance <b2>", &T::FS_Sb2, 0, false, 0.0L, 100.0L, "FS_Sb2"},
-            {"Moisture Calculation - Time, Dew Periode", &T::GL_Tt, 0, true, 0, 8760, "GL_Tt"},
+            {"Moisture Calculation - Time, Dew Periode", &T::GL_Tt, 0, true, 0, 8760, "GL_Tt",
+             true},
             {"Moisture Calculation - Inside, air temperature", &T::GL_T_Ti, 0, false, 0.0L, 50.0L,
-             "GL_T_Ti"},
+             "GL_T_Ti", true},
             {"Moisture Calculation - Inside, humidity", &T::GL_T_Phii, 0, false, 0.0L, 100.0L,
-             "GL_T_Phii"},
+             "GL_T_Phii", true},
             {"Moisture Calculation - Outside, air temperature", &T::GL_T_Ta, 0, false, -20.0L,
-             50.0L, "GL_T_Ta"},
+             50.0L, "GL_T_Ta", true},
             {"Moisture Calculation - Outside, humidity", &T::GL_T_Phia, 0, false, 0.0L, 100.0L,
-             "GL_T_Phia"},
+             "GL_T_Phia", true},
             {"Moisture Calculation - Time, Evaporation Periode", &T::GL_Vt, 0, true, 0, 8760,
-             "GL_Vt"},
+             "GL_Vt", true},
             {"Moisture Calculation - Inside=Outside, humidity", &T::GL_V_Phi, 0, false, 0.0L,
-             100.0L, "GL_V_Phi"},
+             100.0L, "GL_V_Phi", true},
             {"Moisture Calculation - Roof, surface temperature", &T::GL_V_To, 0, false, 0.0L, 60.0L,
              "GL_V_To"},
             {"Moisture Calculation - Inside=Outside, air temperature", &T::GL_V_T, 0, false, 0.0L,
-             50.0L, "GL_V_T"},
+             50.0L, "GL_V_T", true},
             {"Moisture Calculation - Inside heat transfer coefficient <hsi>", &T::GL_HSI, 0, false,
-             0.0001L, 1000.0L, "GL_HSI"},
+             0.0001L, 1000.0L, "GL_HSI", true},
             {"Moisture Calculation - Outside heat transfer coefficient <hse>", &T::GL_HSE, 0, false,
-             0.0001L, 1000.0L, "GL_HSE"},
+             0.0001L, 1000.0L, "GL_HSE", true},
         };
         r.insert(r.end(), rest.begin(), rest.end());
         return r;
@@ -137,6 +142,8 @@ void TBTopak::CheckData(bool &valid, TTextList &messages) {
             fail("*  General Settings - Slope:   Invalid input! (Minimum = 0° / Maximum 120°)");
     }
     for (const RangeRule &rule : RangeRules()) {
+        if (rule.Standard && GL_NORM != 0)
+            continue;
         const std::string &text =
             rule.Field
                 ? this->*rule.Field
@@ -150,6 +157,25 @@ void TBTopak::CheckData(bool &valid, TTextList &messages) {
                             messages, static_cast<long long>(rule.Maximum));
         else
             CheckFloatKey(valid, text, messages, rule.Label, key, rule.Maximum, rule.Minimum);
+    }
+    // The editor corrects a negative distance beyond the facade as it is typed; from a file such
+    // a distance is refused with the editor's words.
+    kv::OpakDistanceInput distances;
+    distances.Overhang = OVERH == 1;
+    distances.SideFins = SIDEW == 1;
+    distances.B = kv::ParseReal(L);
+    distances.H = kv::ParseReal(H);
+    distances.B1 = kv::ParseReal(FS_Ob1);
+    distances.B2 = kv::ParseReal(FS_Ob2);
+    distances.A1 = kv::ParseReal(FS_Sa1);
+    distances.A2 = kv::ParseReal(FS_Sa2);
+    for (const kv::OpakDistanceCorrection &c : kv::OpakDistanceLimits(distances)) {
+        static const char *const labels[] = {
+            "Overhang shading - Left distance <b1>", "Overhang shading - Right distance <b2>",
+            "Sidewing shading - Distance <a1>", "Sidewing shading - Distance <a2>"};
+        messages.push_back("*  " + std::string(labels[static_cast<int>(c.Field)]) + "  :  " +
+                           c.Message.substr(0, c.Message.find("\r\n")));
+        valid = false;
     }
     for (std::size_t i = 0; i < Walls.size(); ++i)
         if (!Walls[i].ValidateDialog(messages, static_cast<int>(i)))

@@ -4,8 +4,8 @@
 #include "core/base/Expression.h"
 #include "core/base/Numbers.h"
 #include "core/base/SeriesCopy.h"
-#include "core/opaque/OpaqueHourlySeries.h"
 #include "core/opaque/OpaqueElement.h"
+#include "core/opaque/OpaqueHourlySeries.h"
 
 namespace {
 
@@ -101,17 +101,21 @@ void TBTopak::UpdateNumericData() {
     r.Fin2A = Number(FS_Sa2);
     r.Fin2A2 = Number(FS_Sa22);
     r.Fin2B = Number(FS_Sb2);
-    r.GlTi = Number(GL_T_Ti);
-    r.GlTa = Number(GL_T_Ta);
-    r.GlPhiI = Number(GL_T_Phii);
-    r.GlPhiA = Number(GL_T_Phia);
-    r.GlTt = Number(GL_Tt);
-    r.GlVt = Number(GL_Vt);
-    r.GlVPhi = Number(GL_V_Phi);
+    // The moisture check's standard settings replace these values: then they are not read.
+    const auto moisture = [this](const std::string &text) {
+        return GL_NORM != 0 ? kv::ParseReal(text).value_or(0) : Number(text);
+    };
+    r.GlTi = moisture(GL_T_Ti);
+    r.GlTa = moisture(GL_T_Ta);
+    r.GlPhiI = moisture(GL_T_Phii);
+    r.GlPhiA = moisture(GL_T_Phia);
+    r.GlTt = moisture(GL_Tt);
+    r.GlVt = moisture(GL_Vt);
+    r.GlVPhi = moisture(GL_V_Phi);
     r.GlVTo = Number(GL_V_To);
-    r.GlVT = Number(GL_V_T);
-    r.GlHsi = Number(GL_HSI);
-    r.GlHse = Number(GL_HSE);
+    r.GlVT = moisture(GL_V_T);
+    r.GlHsi = moisture(GL_HSI);
+    r.GlHse = moisture(GL_HSE);
     r.GlRegion = GL_RG;
     r.GlNorm = GL_NORM != 0 ? 1 : 0;
 

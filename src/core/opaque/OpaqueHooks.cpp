@@ -3,8 +3,8 @@
 #include <functional>
 
 #include "core/base/SeriesCopy.h"
-#include "core/opaque/OpaqueHourlySeries.h"
 #include "core/opaque/OpaqueElement.h"
+#include "core/opaque/OpaqueHourlySeries.h"
 #include "core/platform/FatalAssert.h"
 #include "core/window/WindowElement.h"
 
@@ -57,6 +57,12 @@ void CollectOpakElements(std::vector<S_Var_BT_opak> &elementCopies,
         elementPointers.push_back(&element.Data);
         elementCopies.push_back(kv::CopyWithoutSeries(element.Data, ForEachRunSeries));
         ForEachWindowOf(node, [&](TTreeElement &window) {
+            if (auto *w = dynamic_cast<TBTWindow *>(&window)) {
+                const bool refused = !element.Data.InvalidInput.empty();
+                w->Data.RefusedWall = refused ? element.NAME : std::string();
+                if (refused)
+                    w->Data.Name = w->NAME;
+            }
             if (!window.IsAnyLock())
                 windows.push_back(&window);
         });

@@ -65,6 +65,16 @@ void CheckFloatKey(bool &valid, std::string_view text, kv::STRVECTOR_T &messages
     CheckFloatRange(valid, text, messages, label, maximum, minimum);
 }
 
+void CheckPositiveFloatKey(bool &valid, std::string_view text, kv::STRVECTOR_T &messages,
+                           std::string_view label, std::string_view key, Real maximum) {
+    const std::optional<Real> value = kv::ParseReal(text);
+    if (value && *value <= 0) {
+        Append(valid, messages, LabelHead(label) + "Invalid input! (Minimum > 0)\r\n");
+        return;
+    }
+    CheckFloatKey(valid, text, messages, label, key, maximum, 0);
+}
+
 void CheckIntTextKey(bool &valid, std::string_view text, long long minimum, std::string_view label,
                      std::string_view key, kv::STRVECTOR_T &messages, long long maximum) {
     const std::optional<long long> value = kv::ParseInt(text);

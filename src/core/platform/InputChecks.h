@@ -36,6 +36,10 @@ void CheckFloatKey(bool &valid, std::string_view text, kv::STRVECTOR_T &messages
                    std::string_view label, std::string_view key, Real maximum, Real minimum);
 void CheckIntTextKey(bool &valid, std::string_view text, long long minimum, std::string_view label,
                      std::string_view key, kv::STRVECTOR_T &messages, long long maximum);
+// As CheckFloatKey for a quantity that must be greater than 0 (a thickness, a conductance): 0 and
+// below give "*  " + label + "  :  \r\n" + "Invalid input! (Minimum > 0)\r\n".
+void CheckPositiveFloatKey(bool &valid, std::string_view text, kv::STRVECTOR_T &messages,
+                           std::string_view label, std::string_view key, Real maximum);
 
 namespace kv {
 

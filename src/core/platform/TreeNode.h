@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/base/FileIdentity.h"
 #include "core/base/Text.h"
 
 struct TNodeDescr;
@@ -128,6 +129,9 @@ public:
     // The encoding of the project's file: as it was opened, or UTF-8 with its mark once a text
     // with a character outside Windows-1252 was saved. Every later save keeps it.
     TextEncoding FileEncoding = TextEncoding::Cp1252;
+    // What the project's file held when it was opened or saved last: a save over a file that
+    // another writer changed since asks first.
+    FileIdentity FileOnDisk;
 
     void AddObserver(TreeObserver *observer);
     void RemoveObserver(TreeObserver *observer);

@@ -3,24 +3,29 @@
 namespace kv {
 
 MsgAnswer FitAnswer(MsgAnswer wanted, MsgButtons buttons) {
+    // Overwrite goes on as Yes does; another name declines the box's proposal as No does.
+    const bool goOn = wanted == MsgAnswer::Yes || wanted == MsgAnswer::Ok ||
+                      wanted == MsgAnswer::YesToAll || wanted == MsgAnswer::Overwrite;
     switch (buttons) {
     case MsgButtons::Ok:
         return MsgAnswer::Ok;
     case MsgButtons::OkCancel:
-        return wanted == MsgAnswer::Cancel || wanted == MsgAnswer::No ? MsgAnswer::Cancel
-                                                                      : MsgAnswer::Ok;
+        return goOn ? MsgAnswer::Ok : MsgAnswer::Cancel;
     case MsgButtons::YesNo:
-        return wanted == MsgAnswer::Yes || wanted == MsgAnswer::Ok || wanted == MsgAnswer::YesToAll
-                   ? MsgAnswer::Yes
-                   : MsgAnswer::No;
+        return goOn ? MsgAnswer::Yes : MsgAnswer::No;
     case MsgButtons::YesNoCancel:
-        return wanted == MsgAnswer::Ok         ? MsgAnswer::Yes
-               : wanted == MsgAnswer::YesToAll ? MsgAnswer::Yes
-                                               : wanted;
+        return wanted == MsgAnswer::Cancel ? MsgAnswer::Cancel
+               : goOn                      ? MsgAnswer::Yes
+                                           : MsgAnswer::No;
     case MsgButtons::YesAllCancel:
-        return wanted == MsgAnswer::Ok   ? MsgAnswer::Yes
-               : wanted == MsgAnswer::No ? MsgAnswer::Cancel
-                                         : wanted;
+        return wanted == MsgAnswer::YesToAll ? MsgAnswer::YesToAll
+               : goOn                        ? MsgAnswer::Yes
+                                             : MsgAnswer::Cancel;
+    case MsgButtons::OverwriteSaveAsCancel:
+        // A plain No writes nothing: only an answer that says so replaces another writer's file.
+        return wanted == MsgAnswer::SaveAs ? MsgAnswer::SaveAs
+               : goOn                      ? MsgAnswer::Overwrite
+                                           : MsgAnswer::Cancel;
     }
     return wanted;
 }

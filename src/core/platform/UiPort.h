@@ -7,9 +7,10 @@
 namespace kv {
 
 enum class MsgIcon { None, Error, Warning, Information, Question };
-// YesAllCancel: Yes, Yes to All and Cancel.
-enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel, YesAllCancel };
-enum class MsgAnswer { Ok, Cancel, Yes, No, YesToAll };
+// YesAllCancel: Yes, Yes to All and Cancel. OverwriteSaveAsCancel: the question before a save over
+// a file that another writer changed (answered Overwrite, SaveAs or Cancel).
+enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel, YesAllCancel, OverwriteSaveAsCancel };
+enum class MsgAnswer { Ok, Cancel, Yes, No, YesToAll, Overwrite, SaveAs };
 
 // A file choice: the caller fills title, filter, initial folder, file name and filter index;
 // on success the port puts the chosen path into FileName.

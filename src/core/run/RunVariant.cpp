@@ -111,8 +111,9 @@ struct VariantRunTarget::ZoneSlot {
     std::vector<S_Var_BT_trans *> LentWindows;
 };
 
-VariantRunTarget::VariantRunTarget(TVariantData &v)
-    : variant(v), record(RecordOf(v)), adjWindows(std::make_unique<ADJWindowRunParts>()) {}
+VariantRunTarget::VariantRunTarget(TVariantData &v, Inputs kept)
+    : variant(v), record(RecordOf(v)), adjWindows(std::make_unique<ADJWindowRunParts>()),
+      inputs(kept) {}
 
 VariantRunTarget::~VariantRunTarget() { ReturnLentSeries(); }
 
@@ -248,7 +249,13 @@ void VariantRunTarget::PrepareHourlyInputs(int z) {
 
 void VariantRunTarget::RefreshVariantCopy(int z) {
     TData_Zone &zone = *zones[static_cast<std::size_t>(z)].Zone;
+    // The copy holds the variant's settings; the inputs of its last results and the lines of its
+    // last pass (of a large variant, megabytes) stay with the variant alone.
+    std::string inputs = std::move(variant.ResultInputs);
+    kv::MessageSnapshot messages = std::move(variant.PassMessages);
     zone.VariantCopy = TVariantData(variant, variant.VariantNode);
+    variant.ResultInputs = std::move(inputs);
+    variant.PassMessages = std::move(messages);
 }
 
 void VariantRunTarget::UpdateIrradianceFlags(int z) {
@@ -464,9 +471,14 @@ void VariantRunTarget::RefreshResultEditors(int z) {
         ShowAdjacentResultsInEditors(variant.VariantNode, &variant);
 }
 
+void VariantRunTarget::WriteRecordBack() { WriteBack(record, variant); }
+
 void VariantRunTarget::UpdateStatusPanel() {
-    WriteBack(record, variant);
-    NoteResultInputs(variant);
+    WriteRecordBack();
+    if (inputs == Inputs::Kept)
+        NoteResultInputs(variant);
+    else
+        ForgetResultInputs(variant);
 }
 
 void InstallRunEntry() {

@@ -20,7 +20,11 @@ class TreeNode;
 // run, writes the series back into the zone's and every element's own record.
 class VariantRunTarget : public RunTarget {
 public:
-    explicit VariantRunTarget(TVariantData &variant);
+    // What a pass leaves of the inputs its valid results come from (ResultInputs.h): the program
+    // keeps them, so that an OK or a recalculation that changes no input keeps the results; a
+    // headless run that nothing compares afterwards keeps none and saves building them.
+    enum class Inputs { Kept, NotKept };
+    explicit VariantRunTarget(TVariantData &variant, Inputs inputs = Inputs::Kept);
     ~VariantRunTarget() override;
 
     bool ClimateMissing() const override;
@@ -65,12 +69,15 @@ private:
     struct ZoneSlot;
     // Gives the records the irradiance the model still holds from the last pass.
     void ReturnLentSeries();
+    // The run part of the record into the variant, where the windows read it.
+    void WriteRecordBack();
     TVariantData &variant;
     RunRecord record;
     VariantRun model;
     std::vector<ZoneSlot> zones;
     std::unique_ptr<ADJWindowRunParts> adjWindows;
     bool progressShown = false;
+    Inputs inputs;
 };
 
 // Makes RunVariantSimulation(node, runFlag) the variant room's run hook and resolves nodes to

@@ -45,8 +45,8 @@ void VariantRunTarget::EndProgress(int seconds) {
 void VariantRunTarget::ShowZoneResults() {
     if (IVariantEditor *w = OpenEditor(variant)) {
         // The window reads the run part of the record, which the entry writes back only after
-        // the loop.
-        UpdateStatusPanel();
+        // the loop (and then notes the inputs of the results once).
+        WriteRecordBack();
         w->ShowZoneResults();
     }
 }

@@ -8,6 +8,7 @@
 #include "core/shell/LoadWarnings.h"
 #include "core/shell/ShellProject.h"
 #include "core/shell/ShellTexts.h"
+#include "core/variant/ResultInputs.h"
 
 namespace kv {
 
@@ -122,6 +123,7 @@ bool TreeCommands::RefusedDuringRun() {
 TTreeElement *TreeCommands::SelectedElement() const { return NodeElement(selected_); }
 
 void TreeCommands::StructureChanged() {
+    InputsTakenOver();
     SetModified(true);
     ShellRefreshStates();
     // The passes of every variant wrote one after the other; the list shows the selected one's.
@@ -149,6 +151,7 @@ bool TreeCommands::AcceptDialog(TreeNode *node, IEditorWindow *window) {
     if (!element)
         FatalAssert("pElement", TreeModule, 0);
     element->GetData(window);
+    InputsTakenOver();
     if (window)
         window->DataTakenOver();
     node->SetText(element->GetName());
@@ -163,6 +166,9 @@ void TreeCommands::CloseNodeDialog(TreeNode *node) {
 }
 
 void TreeCommands::NotifyChildrenChanged(TreeNode *node) {
+    // The element, its folders and the variant each ask whether the results stay: one comparison
+    // answers them all.
+    const InputCommit commit;
     if (TTreeElement *element = NodeElement(node))
         element->ChildrenChanged();
 }

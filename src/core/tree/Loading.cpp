@@ -316,10 +316,11 @@ bool OpenProjectFile(kv::ProjectTree &tree, const std::filesystem::path &fileNam
     const std::string failed = "Can not open chossen file: \r\n\n" + fileName.string() + "\r\n\n";
     std::vector<std::string> lines;
     kv::TextEncoding encoding = kv::TextEncoding::Cp1252;
+    kv::FileIdentity read;
     std::string reason;
     try {
         kv::TextFileRefusal why = kv::TextFileRefusal::None;
-        if (!kv::ReadTextLines(fileName, lines, kv::TextFileMaxBytes, &why, &encoding))
+        if (!kv::ReadTextLines(fileName, lines, kv::TextFileMaxBytes, &why, &encoding, &read))
             reason = kv::ReadRefusalReason(fileName, why, kv::TextFileMaxBytes);
     } catch (const std::bad_alloc &) {
         std::vector<std::string>().swap(lines);
@@ -337,8 +338,10 @@ bool OpenProjectFile(kv::ProjectTree &tree, const std::filesystem::path &fileNam
         return false;
     }
     const bool ok = LoadStartedTree(tree, saved, projectLoading, std::move(lines), title, failed);
-    if (ok)
+    if (ok) {
         tree.FileEncoding = encoding;
+        tree.FileOnDisk = read;
+    }
     return ok;
 }
 
@@ -349,8 +352,10 @@ bool NewProjectTree(kv::ProjectTree &tree, bool *projectLoading) {
     TopKind(NT_Project).New()->WriteToList(lines, 0);
     const bool ok = LoadStartedTree(tree, saved, projectLoading, std::move(lines),
                                     "ERROR: Open New Project", "Can not make a new project.\r\n\n");
-    if (ok)
+    if (ok) {
         tree.FileEncoding = kv::TextEncoding::Cp1252;
+        tree.FileOnDisk = {};
+    }
     return ok;
 }
 

@@ -8,6 +8,7 @@
 #include "core/base/FileEncoding.h"
 #include "core/base/Text.h"
 #include "core/platform/Globals.h"
+#include "core/platform/SaveOverChange.h"
 #include "core/platform/UiPort.h"
 #include "core/tree/TreeElement.h"
 
@@ -42,9 +43,12 @@ bool PathIsInside(const std::filesystem::path &file, const std::filesystem::path
 }
 
 bool SaveProject(kv::ProjectTree &tree, const std::filesystem::path &fileName,
-                 const std::filesystem::path &templatesFolder) {
+                 const std::filesystem::path &templatesFolder, bool *anotherName) {
+    if (anotherName)
+        *anotherName = false;
     ProjectSaveInProgress = true;
     bool ok = false;
+    // Refused with its own box, or not written on the user's answer: no error box follows.
     bool refused = false;
     std::string error;
     try {
@@ -55,12 +59,22 @@ bool SaveProject(kv::ProjectTree &tree, const std::filesystem::path &fileName,
                                        "Project templates can not be overwritten !\r\n\n"
                                        "Save the project in another folder.",
                                        kv::MsgIcon::Error, kv::MsgButtons::Ok);
+        if (!refused) {
+            const kv::SaveOver over =
+                kv::AskBeforeWritingOver(fileName, tree.FileOnDisk, "project file");
+            refused = over != kv::SaveOver::Write;
+            if (anotherName)
+                *anotherName = over == kv::SaveOver::AnotherName;
+        }
         // Nothing typed is lost: a character outside Windows-1252 makes the file UTF-8 with its
         // mark, which the reader recognises, and the file stays so at every later save.
         const kv::TextEncoding encoding = kv::SaveEncoding(lines, tree.FileEncoding);
-        ok = !refused && kv::WriteTextLinesAtomic(fileName, lines, &error, encoding);
-        if (ok)
+        kv::FileIdentity written;
+        ok = !refused && kv::WriteTextLinesAtomic(fileName, lines, &error, encoding, &written);
+        if (ok) {
             tree.FileEncoding = encoding;
+            tree.FileOnDisk = written;
+        }
     } catch (const std::bad_alloc &) {
         // The text built so far is given back as the exception leaves: the message has room, and
         // the project and the file on disk stay as they were.

@@ -153,8 +153,14 @@ bool TWand::ValidateDialog(std::vector<std::string> &messages, int /*sectionInde
         CheckFloatKey(valid, l.Capacity, messages, p + " : Capacity", k + "Capacity", 100000, 0.1L);
         CheckFloatKey(valid, l.umin, messages, p + " : u min", k + "umin", 10000000, 0.1L);
         CheckFloatKey(valid, l.umax, messages, p + " : u max", k + "umax", 10000000, 0.1L);
-        // Divisions that are no whole number (a file may hold 2.5) get the integer message.
-        CheckIntTextKey(valid, l.ndx, 1, p + " : Divisions", k + "ndx", messages, 10);
+        // Divisions that are no whole number (a file may hold 2.5) get the integer message; a
+        // count above the limit is told the way to a finer grid.
+        const std::size_t before = messages.size();
+        CheckIntTextKey(valid, l.ndx, 1, p + " : Divisions", k + "ndx", messages,
+                        MaxLayerDivisions);
+        if (const auto n = kv::ParseInt(l.ndx);
+            messages.size() > before && n && *n > MaxLayerDivisions)
+            messages.back() += MoreDivisionsWayOut();
         // The extended settings have no range of their own, but the run reads every one of
         // them as a number, whatever the layer's kind (an empty one takes its default in the
         // layer grid).
@@ -167,6 +173,11 @@ bool TWand::ValidateDialog(std::vector<std::string> &messages, int /*sectionInde
                 CheckFloatKey(valid, *text, messages, p + " : Extended settings", k + name, 0, 0);
     }
     return valid;
+}
+
+std::string MoreDivisionsWayOut() {
+    return "A layer takes at most " + std::to_string(MaxLayerDivisions) +
+           " divisions: split a thicker layer into thinner layers.\r\n";
 }
 
 void WriteDefaultLayerLines(std::vector<std::string> &list, const std::string &indent) {

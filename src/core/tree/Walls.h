@@ -27,6 +27,12 @@ struct TSchicht {
     std::string PCM_Tm;
 };
 
+// A layer is split into at most this many sublayers. A thicker layer that needs more is entered
+// as several thinner layers; the refusal of a larger count and the check's division note say so.
+inline constexpr int MaxLayerDivisions = 10;
+// What the user can do instead of more divisions, after the refusal of a larger count.
+std::string MoreDivisionsWayOut();
+
 // One wall section: its name, its area as typed (a number or an expression) and its layers, the
 // first layer first.
 class TWand {

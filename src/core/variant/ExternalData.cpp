@@ -55,6 +55,7 @@ bool ExtDataTable::SetCell(int row, int column, const std::string &text) {
 
 void ExtDataTable::Clear() {
     Comments.clear();
+    Known = {};
     rows_.clear();
     dataColumns_ = 0;
 }
@@ -81,7 +82,9 @@ bool ExtDataTable::Read(const std::filesystem::path &path, std::string *message)
     Clear();
     std::vector<std::string> lines;
     TextFileRefusal why = TextFileRefusal::None;
-    if (const ExtLinesRead read = ReadExtDataLines(path, lines, &why); read != ExtLinesRead::Read) {
+    FileIdentity identity;
+    if (const ExtLinesRead read = ReadExtDataLines(path, lines, &why, &identity);
+        read != ExtLinesRead::Read) {
         // In the words of the variant's Load.
         if (message)
             *message = read == ExtLinesRead::TooManyRows ? MsgExtLineCount(path.filename().string())
@@ -98,6 +101,7 @@ bool ExtDataTable::Read(const std::filesystem::path &path, std::string *message)
         dataColumns_ = std::max(dataColumns_, static_cast<int>(fields.size()));
         rows_.push_back(std::move(fields));
     }
+    Known = identity;
     return true;
 }
 
@@ -126,7 +130,11 @@ std::vector<std::string> ExtDataTable::FileLines() {
 
 bool ExtDataTable::Save(const std::filesystem::path &path, std::string *error) {
     const std::vector<std::string> lines = FileLines();
-    return WriteTextLinesAtomic(path, lines, error, SaveEncoding(lines));
+    FileIdentity written;
+    if (!WriteTextLinesAtomic(path, lines, error, SaveEncoding(lines), &written))
+        return false;
+    Known = written;
+    return true;
 }
 
 bool ExtDataTable::InsertColumn(int at) {

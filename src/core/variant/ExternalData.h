@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/base/FileIdentity.h"
 #include "core/base/Real.h"
 #include "core/base/Text.h"
 #include "core/results/ResultTable.h"
@@ -30,11 +31,13 @@ public:
     int DataColumns() const { return dataColumns_; }
     // Sets a data cell (column >= 2); label columns are not editable.
     bool SetCell(int row, int column, const std::string &text);
-    // Empties everything: no comment lines, no rows.
+    // Empties everything: no comment lines, no rows, no file known.
     void Clear();
 
     // The comment section (each line as it stands in the file, "#" included).
     std::vector<std::string> Comments;
+    // What the file held when the table was read from it or saved to it last.
+    FileIdentity Known;
 
     // A new table: the five note lines, one column "Col-Title" / "[Unit]" with 0.0 in every hour.
     static ExtDataTable New();
@@ -45,6 +48,7 @@ public:
     // The lines a save writes: comments (a line without "#" gets "# "), titles and units ("???"
     // for an empty cell, which is set in the table too), data as numbers (0 for no number).
     std::vector<std::string> FileLines();
+    // Writes FileLines; on success Known describes the file written.
     bool Save(const std::filesystem::path &path, std::string *error = nullptr);
 
     // Column commands. Insert refuses beyond 50 data columns (false).

@@ -17,6 +17,12 @@ namespace kv {
 
 namespace {
 
+int commitDepth = 0;
+// Advanced when the outermost commit opens and ends and when data are taken over within one: a
+// variant found matching under the current value was found so since the last take-over.
+std::uint64_t commitSerial = 0;
+std::uint64_t inputBuilds = 0;
+
 std::string_view KeyOf(std::string_view line) {
     const std::size_t begin = line.find_first_not_of(' ');
     if (begin == std::string_view::npos)
@@ -37,10 +43,46 @@ bool AllDigits(std::string_view text) {
     return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
+// The fields a run reads as whole numbers, by their line's key: there "2.0" is refused where "2"
+// runs. `Count` fields from the field `First` on (-1: the rest of the line).
+struct WholeFields {
+    std::string_view Key;
+    int First, Count;
+};
+constexpr WholeFields WholeNumberFields[] = {
+    {"DEG_ORIENT", 0, -1},
+    {"DEG_SLOPE", 0, -1},
+    {"DEG_AI", 0, -1},
+    {"GL_Tt", 0, -1},
+    {"GL_Vt", 0, -1},
+    // A layer's colour, pattern, node count, kind and external-file columns.
+    {"LAYER", 7, 6},
+    // The hours, days and weeks of every schedule line.
+    {"TT", 0, 6},
+    {"TTh", 0, 6},
+    {"TTc", 0, 6},
+    {"TTair", 0, 6},
+    {"TTvent", 0, 6},
+    {"TThumid", 0, 6},
+    // The number of a thermal bridge.
+    {"TB", 3, 1}};
+
+bool WholeNumberField(std::string_view key, int index) {
+    for (const WholeFields &w : WholeNumberFields)
+        if (w.Key == key)
+            return index >= w.First && (w.Count < 0 || index < w.First + w.Count);
+    return false;
+}
+
 // A plain decimal written with more or fewer zeros after its point ("50", "50.0", "50.00") is
-// one input: every reader takes them alike. Any other text stays as it is, so that texts a reader
-// may take apart ("1e3", "+5", "2*3", an integer field's "2.0") never pass for one another.
-void AddField(std::string &text, std::string_view field) {
+// one input where the run reads a decimal: its readers take them alike. Any other text stays as it
+// is, so that texts a reader may take apart ("1e3", "+5", "2*3", a whole-number field's "2.0")
+// never pass for one another.
+void AddField(std::string &text, std::string_view field, bool wholeNumber) {
+    if (wholeNumber) {
+        text += Blankless(field);
+        return;
+    }
     std::string_view number = Blankless(field);
     std::string_view digits = number;
     if (!digits.empty() && digits.front() == '-')
@@ -62,14 +104,24 @@ void AddField(std::string &text, std::string_view field) {
     text += number;
 }
 
+// The values of the wall's moisture check that its standard settings replace.
+constexpr std::string_view MoistureStandardKeys[] = {"GL_Tt",     "GL_T_Ti", "GL_T_Phii", "GL_T_Ta",
+                                                     "GL_T_Phia", "GL_Vt",   "GL_V_Phi",  "GL_V_T",
+                                                     "GL_HSI",    "GL_HSE"};
+
 // Whether the run reads the value `key` stands for in the block `block` (the innermost one
-// opened). It reads no name (an editor's OK may compose one after the element's state), nothing of
-// the wall's moisture check (computed when its page shows it) and not the area the thermal
-// bridges' window shows; it reads every other value, and what the tree only shows (a branch
-// opened) is none.
-bool RunReads(std::string_view block, std::string_view key) {
-    if (key == "EXPND" || key == "NAME" || key.substr(0, 3) == "GL_")
+// opened). It reads no name (an editor's OK may compose one after the element's state) and not
+// the area the thermal bridges' window shows; it reads every other value, and what the tree only
+// shows (a branch opened) is none. The values of the wall's moisture check decide, through the
+// wall's check, whether the run is refused: they are inputs while the check reads them, that is
+// unless the standard settings (`standardMoisture`) replace them.
+bool RunReads(std::string_view block, std::string_view key, bool standardMoisture) {
+    if (key == "EXPND" || key == "NAME")
         return false;
+    if (standardMoisture)
+        for (std::string_view k : MoistureStandardKeys)
+            if (key == k)
+                return false;
     return !(block == "NODE_TB" && key == "A");
 }
 
@@ -86,6 +138,7 @@ void AddFileStamp(std::string &text, const std::filesystem::path &file) {
 } // namespace
 
 std::string VariantInputs(TVariantData &variant) {
+    ++inputBuilds;
     TTextList lines;
     // Written as a save writes it: the zones keep their identities.
     const bool saving = ProjectSaveInProgress;
@@ -94,15 +147,21 @@ std::string VariantInputs(TVariantData &variant) {
     ProjectSaveInProgress = saving;
     std::string text;
     std::vector<std::string_view> blocks;
+    // The moisture check's settings of the wall being written (its flag comes before its values).
+    bool standardMoisture = false;
     for (const std::string &line : lines) {
         const std::string_view key = KeyOf(line);
-        if (key == "BEGIN")
-            blocks.push_back(Blankless(std::string_view(line).substr(line.find(key) + key.size())));
-        else if (key == "END" && !blocks.empty())
-            blocks.pop_back();
-        if (!RunReads(blocks.empty() ? std::string_view{} : blocks.back(), key))
-            continue;
         const std::size_t at = line.find('=');
+        if (key == "BEGIN") {
+            blocks.push_back(Blankless(std::string_view(line).substr(line.find(key) + key.size())));
+            standardMoisture = false;
+        } else if (key == "END" && !blocks.empty()) {
+            blocks.pop_back();
+        } else if (key == "GL_NORM" && at != std::string::npos) {
+            standardMoisture = Blankless(std::string_view(line).substr(at + 1)) != "0";
+        }
+        if (!RunReads(blocks.empty() ? std::string_view{} : blocks.back(), key, standardMoisture))
+            continue;
         if (at == std::string::npos) {
             text += line;
             text += '\n';
@@ -111,18 +170,18 @@ std::string VariantInputs(TVariantData &variant) {
         text += key;
         text += '=';
         std::string_view fields = std::string_view(line).substr(at + 1);
-        for (bool first = true; first || !fields.empty(); first = false) {
+        for (int index = 0; index == 0 || !fields.empty(); ++index) {
             const std::size_t comma = fields.find(',');
             const std::string_view field = fields.substr(0, comma);
             fields =
                 comma == std::string_view::npos ? std::string_view{} : fields.substr(comma + 1);
-            if (!first)
+            if (index > 0)
                 text += ',';
             // The mark for a transfer is a choice in the tree, not an input.
             if (const std::optional<long long> flags = ParseInt(field); key == "FLAGS" && flags)
                 text += std::to_string(*flags & ~static_cast<long long>(FlagMarked));
             else
-                AddField(text, field);
+                AddField(text, field, WholeNumberField(key, index));
         }
         text += '\n';
     }
@@ -139,12 +198,17 @@ std::string VariantInputs(TVariantData &variant) {
     return text;
 }
 
+void ForgetResultInputs(TVariantData &variant) {
+    variant.InputsFoundIn = 0;
+    std::string().swap(variant.ResultInputs);
+}
+
 void NoteResultInputs(TVariantData &variant) {
+    // The inputs of the results before go first: a large variant's are megabytes.
+    ForgetResultInputs(variant);
     if (variant.VarData.ResultsValid) {
         variant.ResultInputs = VariantInputs(variant);
         variant.ResultInputs.shrink_to_fit();
-    } else {
-        variant.ResultInputs.clear();
     }
 }
 
@@ -159,10 +223,15 @@ bool KeepResults(TVariantData &variant) {
     // A layer replacement waiting for the recalculation is a change it makes.
     if (LayerReplaceMode)
         return false;
-    if (variant.ResultInputs != VariantInputs(variant)) {
-        variant.VarData.ResultsValid = 0;
-        variant.ResultInputs.clear();
-        return false;
+    // Within a commit the inputs were found as they stand since the last take-over.
+    if (commitDepth == 0 || variant.InputsFoundIn != commitSerial) {
+        if (variant.ResultInputs != VariantInputs(variant)) {
+            variant.VarData.ResultsValid = 0;
+            variant.ResultInputs.clear();
+            return false;
+        }
+        if (commitDepth > 0)
+            variant.InputsFoundIn = commitSerial;
     }
     if (MessageList *list = TreeMessageList(); list && variant.PassMessages.taken)
         list->Restore(variant.PassMessages);
@@ -173,5 +242,19 @@ bool KeepResults(TreeNode *node) {
     TVariantData *variant = FindVariantData(node);
     return variant && KeepResults(*variant);
 }
+
+InputCommit::InputCommit() {
+    if (commitDepth++ == 0)
+        ++commitSerial;
+}
+
+InputCommit::~InputCommit() {
+    if (--commitDepth == 0)
+        ++commitSerial;
+}
+
+void InputsTakenOver() { ++commitSerial; }
+
+std::uint64_t InputBuilds() { return inputBuilds; }
 
 } // namespace kv

@@ -97,7 +97,8 @@ const VariantKey kKeys[] = {
 
 // Whole-number keys that index a table or enter the date arithmetic of the period, with the
 // value a key outside its bounds gets. A damaged file's STOPD = 2147483647 would overflow the
-// period's hours, TE_FILE = 500000000 would ask for gigabytes of columns.
+// period's hours, TE_FILE = 500000000 would ask for gigabytes of columns; a choice the window's
+// list does not have (TSTEP = 7, ITER = 50) would run as another one without a word.
 struct IntBound {
     const char *key;
     int minimum, maximum, standard;
@@ -107,6 +108,11 @@ const IntBound kIntBounds[] = {
     {"STOPD", 0, 30, 30},
     {"STARTM", 0, 11, 0},
     {"STOPM", 0, 11, 11},
+    {"TSTEP", 0, 4, 0},
+    {"ITER", 0, 11, 10},
+    {"CALCTSKY", 0, 2, 0},
+    {"CALCTAMB", 0, 1, 0},
+    {"REGION", -1, 2, -1},
     {"TSKY_FILE", -1, MaxExtColumns - 1, -1},
     {"TAMB_FILE", -1, MaxExtColumns - 1, -1},
     {"TE_FILE", -1, MaxExtColumns - 1, -1},

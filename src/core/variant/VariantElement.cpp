@@ -6,6 +6,7 @@
 #include "core/base/Text.h"
 #include "core/platform/FatalAssert.h"
 #include "core/platform/Globals.h"
+#include "core/platform/InputChecks.h"
 #include "core/platform/UiPort.h"
 #include "core/tree/KeywordTableDeps.h"
 #include "core/tree/NodeDescr.h"
@@ -74,32 +75,59 @@ bool TVariantData::DialogValidData(TTextList &messages, kv::IEditorWindow *windo
 }
 
 void TVariantData::CheckData(bool &valid, TTextList &messages) {
+    CheckSettingRanges(valid, messages, true);
+}
+
+void TVariantData::CheckSettingRanges(bool &valid, TTextList &messages, bool location) const {
     // The count of tolerance hits is a whole number; the conversion reads it as one, so the check
     // does too (a text like 4.5 would otherwise pass here and fail to convert).
-    kwdeps::CheckIntText(valid, NITER, 1, "General/Simulation - No. tolerance criterion", messages,
-                         99);
+    CheckIntTextKey(valid, NITER, 1, "General/Simulation - No. tolerance criterion", "NITER",
+                    messages, 99);
     struct Row {
-        const std::string *text;
+        const std::string TVariantData::*text;
+        const char *key;
         const char *label;
         Real minimum, maximum;
     };
+    using V = TVariantData;
     const Row rows[] = {
-        {&HRE, "General/Simulation - Radiative heat transfer coefficient (outside) <hre>", 0, 1000},
-        {&HRI, "General/Simulation - Radiative heat transfer coefficient (inside) <hri>", 0, 1000},
-        {&TEMULT, "Climate Data - Temperature modification: Multiplication factor Te", -100, 100},
-        {&TEADD, "Climate Data - Temperature modification: Addition factor Te", -100, 100},
-        {&HUMIDITY, "Climate Data - Humidity modification: Constant humidity", 0, 100},
-        {&IDIRMULT, "Climate Data - Radiation modification: Multiplication factor Idir", 0, 100},
-        {&IDIFMULT, "Climate Data - Radiation modification: Multiplication factor Idif", 0, 100},
-        {&IDIRADD, "Climate Data - Radiation modification: Addition factor Idir", 0, 1000},
-        {&IDIFADD, "Climate Data - Radiation modification: Addition factor Idif", 0, 1000},
-        {&GROUNDREF, "Climate Data - Ground Reflectance", 0, 1},
-        {&LAT, "Climate Data - Latitude", 20, 65},
-        {&LONG, "Climate Data - Longitude", -20, 20},
-        {&L0, "Climate Data - Ref. Meridian", -15, 15},
+        {&V::HRE, "HRE", "General/Simulation - Radiative heat transfer coefficient (outside) <hre>",
+         0, 1000},
+        {&V::HRI, "HRI", "General/Simulation - Radiative heat transfer coefficient (inside) <hri>",
+         0, 1000},
+        {&V::TEMULT, "TEMULT", "Climate Data - Temperature modification: Multiplication factor Te",
+         -100, 100},
+        {&V::TEADD, "TEADD", "Climate Data - Temperature modification: Addition factor Te", -100,
+         100},
+        {&V::HUMIDITY, "HUMIDITY", "Climate Data - Humidity modification: Constant humidity", 0,
+         100},
+        {&V::IDIRMULT, "IDIRMULT",
+         "Climate Data - Radiation modification: Multiplication factor Idir", 0, 100},
+        {&V::IDIFMULT, "IDIFMULT",
+         "Climate Data - Radiation modification: Multiplication factor Idif", 0, 100},
+        {&V::IDIRADD, "IDIRADD", "Climate Data - Radiation modification: Addition factor Idir", 0,
+         1000},
+        {&V::IDIFADD, "IDIFADD", "Climate Data - Radiation modification: Addition factor Idif", 0,
+         1000},
+        {&V::GROUNDREF, "GROUNDREF", "Climate Data - Ground Reflectance", 0, 1},
+    };
+    // The location is the variant's own only while the user sets it; otherwise the climate file
+    // gives it, and its load judges it.
+    const Row locationRows[] = {
+        {&V::LAT, "LAT", "Climate Data - Latitude", 20, 65},
+        {&V::LONG, "LONG", "Climate Data - Longitude", -20, 20},
+        {&V::L0, "L0", "Climate Data - Ref. Meridian", -15, 15},
     };
     for (const Row &r : rows)
-        kwdeps::CheckFloat(valid, *r.text, messages, r.label, r.maximum, r.minimum);
+        CheckFloatKey(valid, this->*r.text, messages, r.label, r.key, r.maximum, r.minimum);
+    if (location)
+        for (const Row &r : locationRows)
+            CheckFloatKey(valid, this->*r.text, messages, r.label, r.key, r.maximum, r.minimum);
+    // A constant wind speed stands for the climate file's: held to the same range.
+    if (FIX_SPEED == 1)
+        CheckFloatKey(valid, WINDSPEED, messages,
+                      "Climate Data - Wind speed modification: Constant wind speed", "WINDSPEED",
+                      100, 0);
 }
 
 void TVariantData::CloseForm() {

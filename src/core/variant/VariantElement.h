@@ -60,6 +60,9 @@ public:
     kv::MessageSnapshot PassMessages;
     // The inputs the valid results come from (kv::NoteResultInputs); empty: none.
     std::string ResultInputs;
+    // The commit in which the results were last found to come from the inputs as they stand
+    // (kv::InputCommit); 0: none.
+    std::uint64_t InputsFoundIn = 0;
     S_Variant_Data VarData;
     kv::STRVECTOR_T Remarks;
     kv::TreeNode *VariantNode = nullptr;
@@ -82,6 +85,9 @@ public:
     void WriteToList(TTextList &list, int depth) override;
     bool DialogValidData(TTextList &messages, kv::IEditorWindow *window) override;
     void CheckData(bool &valid, TTextList &messages) override;
+    // The range checks of the settings a run reads, with the window's labels; the location rows
+    // only with `location`. A text that is no number is named by its key.
+    void CheckSettingRanges(bool &valid, TTextList &messages, bool location) const;
     void CloseForm() override;
     void ChildrenChanged() override;
     void Calculate(kv::TreeNode *node) override;

@@ -5,6 +5,7 @@
 #include "core/platform/FatalAssert.h"
 #include "core/platform/InputChecks.h"
 #include "core/platform/UiPort.h"
+#include "core/window/WindowEditorRules.h"
 #include "core/window/WindowElement.h"
 #include "core/zone/ZoneElement.h"
 
@@ -167,12 +168,18 @@ void TBTWindow::CheckInputs(bool &valid, TTextList &messages, bool boxes) {
                            "window-panes more than 3)");
         valid = false;
     }
+    // A shading choice the window's list does not have would run as no shading at all.
+    if (CHO_FS < 0 || CHO_FS > 4) {
+        messages.push_back("*  External shading - Shading control  :  Invalid choice");
+        valid = false;
+    }
     // 6. Table A.
     for (const FloatRule &r : TableA()) {
         const std::string &text =
             r.Field ? this->*r.Field : FS_Hor[static_cast<std::size_t>(r.Index)];
         CheckFloatKey(valid, text, messages, r.Label, r.Key, r.Maximum, r.Minimum);
     }
+    CheckProjectionDistances(valid, messages);
     // 7. Fixed angle of incidence; a text that is no whole number would stop the conversion.
     if (kv::Trim(DEG_AI).empty()) {
         messages.push_back("*  General Settings / Optical Properties - Fixed angle of incidence  "
@@ -199,6 +206,20 @@ void TBTWindow::CheckInputs(bool &valid, TTextList &messages, bool boxes) {
                       "General Settings / Optical Properties - Back-Emissivity pane " +
                           std::to_string(i + 1) + " <Emis B>",
                       "eB" + std::to_string(i + 1), 1, 0);
+    // The panes the glazing has: the editor replaces a thickness or a conductance of 0 or below
+    // as the user types it; one from a file is refused, and so is one no pane can have.
+    const int panes = NPANE >= 1 && NPANE <= 3 ? NPANE : 0;
+    for (int i = 0; i < panes; ++i) {
+        const std::string n = std::to_string(i + 1);
+        CheckPositiveFloatKey(valid, D[static_cast<std::size_t>(i)], messages,
+                              "General Settings / Optical Properties - Thickness pane " + n +
+                                  " <d>",
+                              "D" + n, MaxPaneThickness);
+        CheckPositiveFloatKey(valid, RINV[static_cast<std::size_t>(i)], messages,
+                              "General Settings / Optical Properties - Thermal conductance pane " +
+                                  n + " <1/R>",
+                              "1/R" + n, MaxPaneConductance);
+    }
     for (int i = 0; i < 2; ++i)
         CheckFloatKey(valid, D_GAP[static_cast<std::size_t>(i)], messages,
                       "General Settings / Optical Properties - Thickness gap " +
@@ -211,6 +232,33 @@ void TBTWindow::CheckInputs(bool &valid, TTextList &messages, bool boxes) {
                       "COND_GAP" + std::to_string(i + 1), 1000, 0);
     // 10.
     CheckSchedule(valid, messages, boxes);
+}
+
+void TBTWindow::CheckProjectionDistances(bool &valid, TTextList &messages) const {
+    // The editor corrects a negative distance beyond the window's size as it is typed; from a
+    // file such a distance is refused with the editor's words.
+    struct Limit {
+        bool on;
+        const std::string &text, &size;
+        Real share;
+        const char *label, *message;
+    };
+    const Limit limits[] = {
+        {OVERH == 1, FS_Ob1, L, 1, "Overhang shading - Left distance <b1>", OverhangB1LimitText},
+        {OVERH == 1, FS_Ob2, L, 1, "Overhang shading - Right distance <b2>", OverhangB2LimitText},
+        {SIDEW == 1, FS_Sa1, H, 0.5L, "Sidewing shading - Distance <a1>", FinA1LimitText},
+        {SIDEW == 1, FS_Sa2, H, 0.5L, "Sidewing shading - Distance <a2>", FinA2LimitText},
+    };
+    for (const Limit &l : limits) {
+        const auto value = kv::ParseReal(l.text);
+        const auto size = kv::ParseReal(l.size);
+        if (!l.on || !value || !size || !NegativeDistanceCorrection(*value, *size * l.share))
+            continue;
+        const std::string message = l.message;
+        messages.push_back("*  " + std::string(l.label) + "  :  " +
+                           message.substr(0, message.find("\r\n")));
+        valid = false;
+    }
 }
 
 void TBTWindow::CheckSchedule(bool &valid, TTextList &messages, bool boxes) {

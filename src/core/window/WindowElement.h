@@ -15,6 +15,11 @@
 
 class TBTWindow;
 
+// What a pane can be: its thickness [mm] and its thermal conductance 1/R [W/m²K] (a glass pane of
+// 1 mm has about 1000).
+inline constexpr Real MaxPaneThickness = 100;
+inline constexpr Real MaxPaneConductance = 100000;
+
 // One line of the external-shading schedule: hours, days, weeks, Fe (Value1) and Re (Value2).
 using TDataTTwin = TScheduleLine;
 
@@ -122,6 +127,8 @@ public:
     // is told in its own box; without (a recalculation) it is one more finding.
     void CheckInputs(bool &valid, TTextList &messages, bool boxes);
     void CheckSchedule(bool &valid, TTextList &messages, bool boxes = true);
+    // Negative overhang and fin distances beyond the window's size, as the editor limits them.
+    void CheckProjectionDistances(bool &valid, TTextList &messages) const;
     void AdjustShadingInput(kv::TreeNode *node);
     void ReadScheduleLines();
     IWindowEditor *OpenEditor() const;

@@ -13,6 +13,11 @@ void CheckGlazingElementGroup(const PlausibilityCall &call, CheckReport &report)
     const bool file = call.ExtFileLoaded();
     for (const S_Var_BT_trans &w : *call.Windows) {
         ElementLines lines(report, GlazingElementPrefixes, w.Name);
+        if (!w.RefusedWall.empty()) {
+            lines.Line(CheckKind::Note,
+                       "> : Not checked, its wall <" + w.RefusedWall + "> was refused");
+            continue;
+        }
         if (ReportRefusedInput(w.InvalidInput, lines))
             continue;
         if (w.Ag <= 0)

@@ -37,6 +37,9 @@ struct S_Var_BT_trans {
     // The findings of the element's check when its last recalculation was refused; the numbers
     // are then those of the last accepted inputs, and the plausibility check refuses the run.
     std::vector<std::string> InvalidInput;
+    // The name of the window's wall while the wall's own input is refused: the window was not
+    // recalculated with it, and the check does not judge its numbers.
+    std::string RefusedWall;
     Real Area = 0;
     Real fsi = 0;
     Real Ug = 0;

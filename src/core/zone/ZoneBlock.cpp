@@ -117,7 +117,11 @@ void TData_Zone::WriteToList(kv::TreeNode *node, TTextList &list, int depth) {
     list.push_back(ind + "BEGIN " + ZoneBlockKeyword);
     list.push_back(ind + "  EXPND = " + (node && node->Expanded() ? "1" : "0"));
     list.push_back(ind + "  FLAGS = " + (IsLocked() ? "1" : "0"));
-    ZoneStaging() = *this;
+    {
+        // The rows write from the staging record; they read none of the year series.
+        const YearSeriesAside own(ZoneData), staged(ZoneStaging().ZoneData);
+        ZoneStaging() = *this;
+    }
     ZoneSelectIndex = SELECT;
     ForEachRow(ZoneKeywordTable(), 0, [&](TKeywordDescr &row) {
         const std::string value = row.key == "ZONE_ID"

@@ -11,13 +11,10 @@
 
 namespace {
 
-// The zone's years of hourly inputs and of results. A check and a conversion copy the zone into
-// the staging record and the numeric mirror and work on its settings only, and every
-// recalculation converts: these series stay where they are while it does (a zone with a year of
-// results holds megabytes).
+// The zone's years of hourly inputs and of results.
 template <class Fn> void ForEachYearSeries(S_Data_Zone &d, Fn fn) {
-    for (auto *v : {&d.HeatSetPoint, &d.AddHeatPower, &d.CoolSetPoint, &d.TeDailyMean,
-                    &d.TeRunningMean})
+    for (auto *v :
+         {&d.HeatSetPoint, &d.AddHeatPower, &d.CoolSetPoint, &d.TeDailyMean, &d.TeRunningMean})
         fn(*v);
     fn(d.UsageHours);
     for (auto &v : d.ResultSeries.RealSeries)
@@ -25,35 +22,20 @@ template <class Fn> void ForEachYearSeries(S_Data_Zone &d, Fn fn) {
     fn(d.ResultSeries.IntSeries);
 }
 
-// Holds a zone record's year series aside for its lifetime (the record holds empty ones) and
-// gives them back at its end, also when the work in between throws.
-class YearSeriesAside {
-public:
-    explicit YearSeriesAside(S_Data_Zone &d) : d_(d) { Swap(); }
-    ~YearSeriesAside() { Swap(); }
-    YearSeriesAside(const YearSeriesAside &) = delete;
-    YearSeriesAside &operator=(const YearSeriesAside &) = delete;
-
-private:
-    void Swap() {
-        std::size_t r = 0;
-        ForEachYearSeries(d_, [&](auto &v) {
-            using V = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<V, std::vector<Real>>)
-                v.swap(reals_[r++]);
-            else if constexpr (std::is_same_v<V, std::vector<std::uint8_t>>)
-                v.swap(usage_);
-            else
-                v.swap(ints_);
-        });
-    }
-    S_Data_Zone &d_;
-    std::array<std::vector<Real>, 5 + S_ZoneResultSeries::RealSeriesCount> reals_;
-    std::vector<std::uint8_t> usage_;
-    std::vector<std::int32_t> ints_;
-};
-
 } // namespace
+
+void YearSeriesAside::Swap() {
+    std::size_t r = 0;
+    ForEachYearSeries(d_, [&](auto &v) {
+        using V = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<V, std::vector<Real>>)
+            v.swap(reals_[r++]);
+        else if constexpr (std::is_same_v<V, std::vector<std::uint8_t>>)
+            v.swap(usage_);
+        else
+            v.swap(ints_);
+    });
+}
 
 void TData_Zone::CheckData(bool &valid, TTextList &messages) {
     TData_Zone &staging = ZoneStaging();
@@ -82,14 +64,21 @@ void TData_Zone::GetData(kv::IEditorWindow *window) {
         kv::FatalAssert("pDialog", "SrcSim\\UForm_Zone", 816);
     BindZoneControls(zoneWindow);
     TData_Zone &staging = ZoneStaging();
-    staging = *this;
+    // The window holds settings only: the series stay where they are, both ways.
+    {
+        const YearSeriesAside own(ZoneData), staged(staging.ZoneData);
+        staging = *this;
+    }
     ZoneSelectIndex = SELECT;
     ForEachRow(ZoneKeywordTable(), 0,
                [](TKeywordDescr &row) { ZoneDataIO().GetFromControls(row, ZoneSelectIndex); });
     GridToHeatingLines(*zoneWindow, staging);
     GridToCoolingLines(*zoneWindow, staging);
     kv::IEditorWindow *editor = Editor;
-    *this = staging;
+    {
+        const YearSeriesAside own(ZoneData), staged(staging.ZoneData);
+        *this = staging;
+    }
     Editor = editor;
 }
 
@@ -97,7 +86,11 @@ bool TData_Zone::DialogValidData(TTextList &messages, kv::IEditorWindow *window)
     bool valid = true;
     if (!dynamic_cast<IZoneEditor *>(window))
         kv::FatalAssert("pDialog", "SrcSim\\UForm_Zone", 1267);
-    TData_Zone temporary(*this);
+    // The check reads the settings the window gives, none of the series.
+    TData_Zone temporary = [this] {
+        const YearSeriesAside own(ZoneData);
+        return TData_Zone(*this);
+    }();
     try {
         temporary.GetData(window);
     } catch (...) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -108,6 +109,25 @@ TData_Zone &ZoneStaging();
 S_Data_Zone &ZoneNumericMirror();
 extern int ZoneSelectIndex;
 inline constexpr const char *ZoneBlockKeyword = "NODE_ZONE";
+
+// Holds a zone record's years of hourly inputs and of results aside for its lifetime (the record
+// holds empty ones) and gives them back at its end, also when the work in between throws. A
+// check, a conversion and the writer copy the zone into the staging record and work on its
+// settings only: a zone with a year of results holds megabytes, of short steps hundreds.
+class YearSeriesAside {
+public:
+    explicit YearSeriesAside(S_Data_Zone &d) : d_(d) { Swap(); }
+    ~YearSeriesAside() { Swap(); }
+    YearSeriesAside(const YearSeriesAside &) = delete;
+    YearSeriesAside &operator=(const YearSeriesAside &) = delete;
+
+private:
+    void Swap();
+    S_Data_Zone &d_;
+    std::array<std::vector<Real>, 5 + S_ZoneResultSeries::RealSeriesCount> reals_;
+    std::vector<std::uint8_t> usage_;
+    std::vector<std::int32_t> ints_;
+};
 
 // Copy number of the next pasted zone; 1 at start, never reset.
 extern std::int32_t ZoneCopyCounter;

@@ -132,11 +132,17 @@ void TFormBTAdj::BuildGeneralPage(QWidget *page) {
     comboNeigung->setObjectName("comboNeigung");
     comboNeigung->addItems(kvgui::AdjacentSlopeItems());
     comboNeigung->setVisible(false);
+    // The zone lists are filled after the page is laid out: they follow their items' width.
     combo_Zone1 = new QComboBox(page);
     combo_Zone1->setObjectName("combo_Zone1");
+    combo_Zone1->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     combo_Zone2 = new QComboBox(page);
     combo_Zone2->setObjectName("combo_Zone2");
+    combo_Zone2->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     editBereichA = Edit(page, "editBereichA", 0, false);
+    // An area is often typed as a product of lengths; the field shows one whole.
+    editBereichA->setMinimumWidth(editBereichA->fontMetrics().horizontalAdvance("00.00*00.00") +
+                                  12);
     labelACalc = Label(page, "labelACalc");
     editHc1 = Edit(page, "editHc1", 6, true);
     editHc2 = Edit(page, "editHc2", 6, true);
@@ -201,6 +207,9 @@ void TFormBTAdj::BuildGeneralPage(QWidget *page) {
     lb_BC_right = Label(page, "lb_BC_right");
     lb_BC_top = Label(page, "lb_BC_top");
     lb_BC_bottom = Label(page, "lb_BC_bottom");
+    // A long zone name breaks into lines beside the picture rather than widen the page.
+    for (QLabel *l : {lb_BC_left, lb_BC_right, lb_BC_top, lb_BC_bottom})
+        l->setWordWrap(true);
     lb_BC_left->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lb_BC_top->setAlignment(Qt::AlignCenter);
     lb_BC_bottom->setAlignment(Qt::AlignCenter);
@@ -217,10 +226,11 @@ void TFormBTAdj::BuildGeneralPage(QWidget *page) {
     edit_mflow21 = Edit(panel_Coupling, "edit_mflow21", 9, 1);
     lb_airchange12 = Label(panel_Coupling, "lb_airchange12");
     lb_airchange21 = Label(panel_Coupling, "lb_airchange21");
+    // Each flow's air change reads on a line of its own, below the flow.
     coupling->addRow("Air flow zone 1 -> zone 2 [kg/h]", edit_mflow12);
-    coupling->addRow("", lb_airchange12);
+    coupling->addRow(lb_airchange12);
     coupling->addRow("Air flow zone 2 -> zone 1 [kg/h]", edit_mflow21);
-    coupling->addRow("", lb_airchange21);
+    coupling->addRow(lb_airchange21);
     right->addWidget(panel_Coupling);
     panel_extFile = Panel(page, "panel_extFile");
     auto *ef = new QFormLayout(panel_extFile);

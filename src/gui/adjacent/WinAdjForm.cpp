@@ -115,6 +115,30 @@ public:
     }
 };
 
+// Keeps a table as high as all its rows, and its sideways scroll bar where that shows, and no
+// wider than its columns.
+class WholeRows : public QObject {
+public:
+    explicit WholeRows(QTableWidget *table) : QObject(table), table_(table) { Fit(); }
+    bool eventFilter(QObject *, QEvent *event) override {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::Show)
+            Fit();
+        return false;
+    }
+
+private:
+    void Fit() {
+        const bool sideways =
+            table_->horizontalHeader()->length() > table_->width() - 2 * table_->frameWidth();
+        const int height = table_->verticalHeader()->length() + 2 * table_->frameWidth() +
+                           (sideways ? table_->horizontalScrollBar()->sizeHint().height() : 0);
+        if (table_->minimumHeight() != height || table_->maximumHeight() != height)
+            table_->setFixedHeight(height);
+        table_->setMaximumWidth(table_->horizontalHeader()->length() + 2 * table_->frameWidth());
+    }
+    QTableWidget *table_;
+};
+
 // Copied shading lines, shared by the editors of windows between zones.
 constexpr const char *ShadingKind = "ADJWIN";
 std::shared_ptr<TScheduleLineBuffer> ShadingLineBuffer() {
@@ -187,9 +211,11 @@ TFormWinAdj::TFormWinAdj(TFElementeTree *owner, TADJWindow &element, kv::TreeNod
     // In a low window the pages scroll rather than press their controls together.
     kvgui::ScrollWhatItHolds(frame.pages[0], "scroll_General");
     kvgui::ScrollWhatItHolds(frame.pages[1], "scroll_Optical");
-    kvgui::ScrollWhatItHolds(frame.pages[2], "scroll_Results");
-    // In a narrow one the shading pages go below the window's values rather than cut them.
+    kvgui::ScrollWhatItHolds(frame.pages[2], "scroll_Results", kvgui::Scrolls::Height);
+    // In a narrow one the shading pages go below the window's values rather than cut them, the
+    // chart of the months below their table.
     kvgui::SideBySideWhereTheyFit(frame.pages[0]->findChild<QBoxLayout *>("columns_General"));
+    kvgui::SideBySideWhereTheyFit(frame.pages[2]->findChild<QBoxLayout *>("columns_Mon"));
     // The window's client area is the smallest size it takes.
     SetMinimumClientSize(QSize(691, 477));
 
@@ -289,7 +315,9 @@ void TFormWinAdj::BuildGeneralPage(QWidget *page) {
     left->addRow(label_Neigung, comboNeigung);
     left->addRow("Total Window Area:", editArea);
     left->addRow("", labelACalc);
-    left->addRow("Glazing-Type:", combo_Auswahl);
+    // The glazing's list takes the form's width: a library entry is a long line.
+    left->addRow(Label(page, nullptr, "Glazing-Type:"));
+    left->addRow(combo_Auswahl);
     left->addRow(
         Title(page, "U-Value Glazing:                                          Ug [W/m²K]"),
         edit_U);
@@ -555,7 +583,14 @@ void TFormWinAdj::BuildOpticalPage(QWidget *page) {
     grid_opticalProp->setColumnWidth(0, 140);
     for (int c = 1; c < 12; ++c)
         grid_opticalProp->setColumnWidth(c, 46);
+    // The hemispherical column reads its title whole.
+    const int hemispherical = grid_opticalProp->fontMetrics().horizontalAdvance(
+        QString(OpticalColumnTitles[10]).trimmed());
+    grid_opticalProp->setColumnWidth(11, std::max(46, hemispherical + 16));
     grid_opticalProp->clearSelection();
+    // Every row of the table is in view; only a narrow window scrolls it sideways.
+    grid_opticalProp->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid_opticalProp->installEventFilter(new WholeRows(grid_opticalProp));
     lay->addWidget(grid_opticalProp);
     // "Clear selected line" empties the optical values of the rows in the selection.
     auto *popup = new QMenu(grid_opticalProp);
@@ -680,7 +715,8 @@ void TFormWinAdj::BuildResultPage(QWidget *page) {
         grid_Qmon->setItem(m + 2, 0, FixedCell(QString("   ") + months[m]));
     grid_Qmon->setItem(15, 0, FixedCell("   YEAR"));
     grid_Qmon->clearSelection();
-    // Every row in view beside the chart of the months.
+    // Every row in view beside the chart of the months; the last column is a narrow margin.
+    grid_Qmon->horizontalHeader()->setMinimumSectionSize(8);
     grid_Qmon->setColumnWidth(0, 60);
     for (int c = 1; c < 7; ++c)
         grid_Qmon->setColumnWidth(c, c == 6 ? 8 : 62);
@@ -691,12 +727,14 @@ void TFormWinAdj::BuildResultPage(QWidget *page) {
     grid_Qmon->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grid_Qmon->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *monRow = new QHBoxLayout;
+    monRow->setObjectName("columns_Mon");
     monRow->addWidget(grid_Qmon, 0, Qt::AlignTop);
     chart_Qmon = new QChartView(panel_Mon);
     chart_Qmon->setObjectName("chart_Qmon");
     SetViewChart(chart_Qmon, new QChart);
     chart_Qmon->chart()->legend()->setAlignment(Qt::AlignBottom);
-    chart_Qmon->setMinimumSize(260, 300);
+    // High enough to name each of the twelve months.
+    chart_Qmon->setMinimumSize(260, 480);
     monRow->addWidget(chart_Qmon, 1);
     mon->addLayout(monRow, 1);
     for (const char *text :
@@ -704,8 +742,12 @@ void TFormWinAdj::BuildResultPage(QWidget *page) {
           "transfer from surface to air-node",
           "Q-gain  : Useable solar gains into zone (when heating load is on)",
           "Q-flow  : Heat flow (+) gain  (-) loss                 Q-loss: Heat losses (when "
-          "heating load is on)"})
-        mon->addWidget(new QLabel(text, panel_Mon));
+          "heating load is on)"}) {
+        // A note longer than the window's width breaks into lines.
+        auto *note = new QLabel(text, panel_Mon);
+        note->setWordWrap(true);
+        mon->addWidget(note);
+    }
     lay->addWidget(panel_Mon, 1);
     panel_Mon->setVisible(false);
 

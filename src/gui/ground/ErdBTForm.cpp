@@ -379,12 +379,14 @@ void TForm_ErdBT::BuildGeneralPage(QWidget *tab) {
         btn_InfoDIN13370->setText(open ? "X" : "?");
     });
     // The year of the ambient and the boundary temperature.
-    chart_BCTemp =
-        new THourlyChart("chart_BCTemp", "scrollBar_BCTemp", [](const QString &span, int n) {
+    // Over the year it reads by the months, as the results' charts do.
+    chart_BCTemp = new THourlyChart(
+        "chart_BCTemp", "scrollBar_BCTemp",
+        [](const QString &span, int n) {
             return span == "year" ? QString("Temperatures [°C]  (year)")
                                   : "Temperatures [°C]  (" + span + ": " + QString::number(n) + ")";
-        });
-    chart_BCTemp->setParent(page);
+        },
+        page, THourlyChart::TimeAxis::Dates);
     chart_BCTemp->AddSeries("Ambient temperature", false);
     chart_BCTemp->AddSeries("Boundary temperature", false);
     chart_BCTemp->SetSpan(8760);
@@ -808,7 +810,7 @@ void TForm_ErdBT::UpdateErdBTInfo() {
                                                "Heated basement: Basement ground plate",
                                                "Heated basement: Basement wall"};
             static const char *plates[] = {"img_Groundplate_noRD", "img_Groundplate_horRD",
-                                           "img_Groundplate_vertRD", "img_Groundplate",
+                                           "img_Groundplate_vertRD", "img_BasementGround",
                                            "img_BasementWall"};
             lb_BC_Conditions->setText(conditions[kind - BoundIsoPlate]);
             lb_Tmean->setText("Ambient mean temperature                           Te,m   [°C]");

@@ -35,7 +35,8 @@ public:
         if (!edit || t.isEmpty() || t[0].unicode() < 32 || t[0].unicode() == 127)
             return false; // navigation, backspace, delete
         QChar c = t[0];
-        const int length = static_cast<int>(edit->text().length());
+        // A typed character replaces the selected text: the length counts what stays.
+        const int length = static_cast<int>(edit->text().length() - edit->selectedText().length());
         if (row_ == 1) {
             if (length > 50)
                 return true;

@@ -204,8 +204,11 @@ bool TLayeredEditor::eventFilter(QObject *watched, QEvent *event) {
     if (watched == img_Resizable && event->type() == QEvent::MouseButtonDblClick) {
         // The default client size; a window in the main window's area keeps its frame.
         QSize frame(0, 0);
-        if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget())) {
+            if (sub->isMaximized())
+                sub->showNormal();
             frame = sub->size() - size();
+        }
         QWidget *outer = frame != QSize(0, 0) ? parentWidget() : static_cast<QWidget *>(this);
         outer->resize(QSize(700, 490).expandedTo(minimumSize()) + frame);
         return true;
@@ -724,7 +727,8 @@ void TLayeredEditor::BuildResultPage(QWidget *page) {
     }
     chart->createDefaultAxes();
     for (QAbstractAxis *axis : chart->axes(Qt::Vertical)) {
-        axis->setTitleText("Layer Temperature [°C]");
+        // In two lines, whole beside the low view of the window's smallest size.
+        axis->setTitleText("Layer Temperature<br>[°C]");
         if (auto *v = qobject_cast<QValueAxis *>(axis))
             kvgui::KeepRoundTicks(v);
     }

@@ -343,7 +343,8 @@ bool TFormDB_Mat::ReadMaterialLibrary(const std::string &path) {
     memoDB->clear();
     std::vector<kv::MaterialRow> rows;
     std::vector<std::string> memo;
-    if (!kv::ReadMaterialFile(std::filesystem::path(path), rows, memo)) {
+    known_ = {};
+    if (!kv::ReadMaterialFile(std::filesystem::path(path), rows, memo, &known_)) {
         filling_ = false;
         panel_MDB->hide();
         PathClick();
@@ -420,14 +421,17 @@ void TFormDB_Mat::SaveClick() {
         std::vector<std::string> memo;
         for (const QString &l : memoDB->toPlainText().split('\n'))
             memo.push_back(l.toStdString());
-        if (kv::SaveMaterialFile(std::filesystem::path(target), memo)) {
+        // Saved under another name, the window shows its category file again as it is now: the
+        // typed text is in the file chosen.
+        if (kv::SaveMaterialFile(std::filesystem::path(target), memo, &known_)) {
             btn_SaveDB->setEnabled(false);
             btn_CloseDB->hide();
             panel_EditDB->hide();
             grid_MDB->show();
             btn_EditDB->show();
         } else {
-            // The typed text stays in the memo for another try.
+            // The typed text stays in the memo for another try (also when the user cancelled the
+            // save over a file another writer changed).
             lb_DBPath1->setEnabled(true);
             return;
         }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/base/FileIdentity.h"
 #include "gui/libraries/LibraryOwner.h"
 
 class QLabel;
@@ -62,6 +63,8 @@ private:
     TFElementeTree *tree_;
     LayerEditorLink owner_;
     std::string folder_, category_;
+    // What the file shown held when it was read or saved last.
+    kv::FileIdentity known_;
     int categoryIndex_ = 0;
     bool filling_ = false;
 };

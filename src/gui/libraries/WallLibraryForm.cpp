@@ -28,6 +28,7 @@
 #include "gui/TreeWindow.h"
 #include "gui/opaque/OpaqueForm.h"
 #include "gui/resources/PatternTiles.h"
+#include "gui/resources/Pictures.h"
 
 namespace {
 
@@ -136,6 +137,16 @@ Tform_WDB::Tform_WDB(TFElementeTree *owner, QWidget *parent) : QWidget(parent), 
         b->setMinimumHeight(22);
         auto *bl = new QHBoxLayout(b);
         bl->setContentsMargins(6, 1, 6, 1);
+        // The function buttons carry their pictures img_1 to img_5 before the caption; a
+        // disabled button shows its picture greyed.
+        if (i >= 5) {
+            auto *img = new QLabel(b);
+            img->setObjectName(QString("img_%1").arg(i - 4));
+            img->setPixmap(
+                QPixmap::fromImage(kvgui::NamedPicture(QString("WallLib/img_%1").arg(i - 4))));
+            img->setAttribute(Qt::WA_TransparentForMouseEvents);
+            bl->addWidget(img);
+        }
         auto *cap = new QLabel(captions[i], b);
         cap->setObjectName(QString("lb_%1").arg(i + 1));
         cap->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -356,7 +367,9 @@ void Tform_WDB::ChooseCategory(int category) {
     edit_WandName->setEnabled(true);
     panel_LibFunction->show();
     const std::string file = kCategoryFiles[category - 1];
-    LoadLibrary(folder_ + file);
+    // A list whose save did not happen stays, and so does the category it came from.
+    if (!LoadLibrary(folder_ + file) && Modified())
+        return;
     SetCategoryLabelColor(0);
     SetTextColor(lb_[static_cast<std::size_t>(category - 1)], 16711680, true);
     lb_DBFileName->setText(QString::fromStdString(file));
@@ -372,7 +385,8 @@ bool Tform_WDB::LoadLibrary(const std::string &path) {
                                        "data in library?    \r\n\n",
                                        kv::MsgIcon::Question,
                                        kv::MsgButtons::YesNo) == kv::MsgAnswer::Yes) {
-            SaveLibrary();
+            if (!SaveLibrary())
+                return false;
         } else {
             SetModified(false);
             return false;
@@ -380,8 +394,10 @@ bool Tform_WDB::LoadLibrary(const std::string &path) {
     }
     EnableEditing(false);
     lbox_Waende->clear();
-    const kv::WallLibraryLoad result = kv::LoadWallLibraryFile(std::filesystem::path(path));
+    kv::FileIdentity read;
+    const kv::WallLibraryLoad result = kv::LoadWallLibraryFile(std::filesystem::path(path), &read);
     file_ = path;
+    known_ = read;
     switch (result) {
     case kv::WallLibraryLoad::Loaded:
         FillList(0);
@@ -407,12 +423,18 @@ bool Tform_WDB::LoadLibrary(const std::string &path) {
 
 bool Tform_WDB::SaveLibrary() {
     EnableEditing(false);
-    const bool ok = kv::SaveWallLibraryFile(std::filesystem::path(file_));
+    const bool ok = kv::SaveWallLibraryFile(std::filesystem::path(file_), &known_);
     EnableEditing(true);
-    // A failed write keeps the marker: the changes are still only in the window.
-    if (ok)
-        SetModified(false);
-    return ok;
+    // A failed or cancelled write keeps the marker: the changes are still only in the window.
+    if (!ok)
+        return false;
+    SetModified(false);
+    // Saved under another name: the list is that file's from now on.
+    if (!kv::SameFilePath(known_.File, file_)) {
+        file_ = known_.File.string();
+        lb_DBFileName->setText(QString::fromStdString(known_.File.filename().string()));
+    }
+    return true;
 }
 
 void Tform_WDB::FillList(int select) {

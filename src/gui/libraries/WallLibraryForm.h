@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/base/FileIdentity.h"
 #include "gui/libraries/LibraryOwner.h"
 
 class QLabel;
@@ -73,6 +74,8 @@ private:
     TFElementeTree *tree_;
     LayerEditorLink owner_;
     std::string folder_, file_;
+    // What file_ held when the list was loaded from it or saved to it.
+    kv::FileIdentity known_;
     bool suppress_ = false;
     bool tall_ = false;
 };

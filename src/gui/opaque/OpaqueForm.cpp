@@ -121,6 +121,8 @@ TFormVarBTopak::TFormVarBTopak(TFElementeTree *owner, TBTopak &element, kv::Tree
     bottom->addWidget(btn_Help);
     bottom->addWidget(btnUebernehmenAll);
     bottom->addWidget(lb_NoValidData, 1);
+    // While the note is hidden, the room it leaves stays empty rather than widen "?".
+    bottom->addStretch(1);
     img_Resizable = Label(content, "img_Resizable");
     img_Resizable->setToolTip(" Resize (double-click for original size)");
     img_Resizable->setPixmap(GripPicture());
@@ -688,8 +690,11 @@ bool TFormVarBTopak::eventFilter(QObject *obj, QEvent *event) {
     if (event->type() == QEvent::MouseButtonDblClick && obj == img_Resizable) {
         // The window's client area at its default size.
         QSize outer(0, 0);
-        if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget())) {
+            if (sub->isMaximized())
+                sub->showNormal();
             outer = sub->size() - size();
+        }
         (parentWidget() && outer != QSize(0, 0) ? parentWidget() : static_cast<QWidget *>(this))
             ->resize(QSize(700, 490).expandedTo(minimumSize()) + outer);
         return true;

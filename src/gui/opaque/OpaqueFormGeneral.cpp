@@ -321,7 +321,10 @@ void TFormVarBTopak::BuildGeneralPage(QWidget *page) {
     sl->addWidget(panel_win);
     sl->addWidget(lb_ElementArea);
     sl->addStretch(1);
-    columns->addLayout(windows);
+    // Side by side, the window list takes a third of the width: a wide window shows all its
+    // columns.
+    columns->setStretch(0, 2);
+    columns->addLayout(windows, 1);
     auto *pickers = new QHBoxLayout;
     pickers->addWidget(btn_Info_hc);
     pickers->addWidget(panel_Info_hc);

@@ -350,17 +350,23 @@ void TFormVarBTopak::BuildResultPage(QWidget *page) {
 
 void TFormVarBTopak::BuildGlaserPage(QWidget *page) {
     auto *lay = new QVBoxLayout(page);
+    // The views at the left, the periods at the right; in a narrow window the periods go below.
     auto *buttons = new QHBoxLayout;
+    auto *views = new QHBoxLayout;
+    auto *periods = new QHBoxLayout;
     bt_Glaser1 =
-        ViewButton(page, "panel_res4", "bt_Glaser1", " Moisture Calculation ", panel_res4, buttons);
+        ViewButton(page, "panel_res4", "bt_Glaser1", " Moisture Calculation ", panel_res4, views);
     bt_Glaser2 =
-        ViewButton(page, "panel_res5", "bt_Glaser2", " Numerical results ", panel_res5, buttons);
-    bt_Glaser3 = ViewButton(page, "panel_res6", "bt_Glaser3", " Chart ", panel_res6, buttons);
-    bt_Glaser4 = ViewButton(page, "panel_res7", "bt_Glaser4", " Assessment ", panel_res7, buttons);
-    buttons->addStretch(1);
-    bt_Glaser5 = ViewButton(page, "panel_res8", "bt_Glaser5", " Dew period ", panel_res8, buttons);
+        ViewButton(page, "panel_res5", "bt_Glaser2", " Numerical results ", panel_res5, views);
+    bt_Glaser3 = ViewButton(page, "panel_res6", "bt_Glaser3", " Chart ", panel_res6, views);
+    bt_Glaser4 = ViewButton(page, "panel_res7", "bt_Glaser4", " Assessment ", panel_res7, views);
+    views->addStretch(1);
+    bt_Glaser5 = ViewButton(page, "panel_res8", "bt_Glaser5", " Dew period ", panel_res8, periods);
     bt_Glaser6 =
-        ViewButton(page, "panel_res9", "bt_Glaser6", " Evaporation period ", panel_res9, buttons);
+        ViewButton(page, "panel_res9", "bt_Glaser6", " Evaporation period ", panel_res9, periods);
+    periods->addStretch(1);
+    buttons->addLayout(views, 1);
+    buttons->addLayout(periods);
     kvgui::SetViewGlyphs({{bt_Glaser1, "bt_DIN"},
                           {bt_Glaser2, "bt_Table"},
                           {bt_Glaser3, "bt_TLayer"},
@@ -600,7 +606,8 @@ void TFormVarBTopak::BuildGlaserPage(QWidget *page) {
     for (QPushButton *b : {bt_Glaser1, bt_Glaser2, bt_Glaser3, bt_Glaser4, bt_Glaser5, bt_Glaser6})
         connect(b, &QPushButton::clicked, this, [this, b] { ViewButtonClick(b); });
     // In a low window the page scrolls rather than press its inputs and charts together.
-    kvgui::ScrollWhatItHolds(page, "scroll_Glaser");
+    kvgui::ScrollWhatItHolds(page, "scroll_Glaser", kvgui::Scrolls::Height);
+    kvgui::SideBySideWhereTheyFit(buttons);
 }
 
 void TFormVarBTopak::CopyChartPicture(QChartView *view) {

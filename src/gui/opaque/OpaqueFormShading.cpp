@@ -357,7 +357,8 @@ void TFormVarBTopak::BuildShadingPage(QWidget *page) {
     frm->setStyleSheet("background: grey");
     pb_Win = new TSunFace(panelWindow);
     su->addWidget(panelWindow);
-    lay->addWidget(sun);
+    // A wide window shares its width between the tabs and the sun's path.
+    lay->addWidget(sun, 1);
 
     auto changed = [this] {
         if (!bBusy)

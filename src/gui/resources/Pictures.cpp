@@ -198,11 +198,13 @@ QHash<QString, Picture> &Table() {
                            g.drawEllipse(inside, 2.5, 2.5);
                        }};
     };
+    // Upright (0a); lying as a ceiling, the inside below (1, 1a); lying as a floor, the inside on
+    // top (2, 2a), as the editors name the positions.
     table["img_Rot0a"] = rotation(false, true, true);
-    table["img_Rot1"] = rotation(true, true, false);
-    table["img_Rot1a"] = rotation(true, true, true);
-    table["img_Rot2"] = rotation(true, false, false);
-    table["img_Rot2a"] = rotation(true, false, true);
+    table["img_Rot1"] = rotation(true, false, false);
+    table["img_Rot1a"] = rotation(true, false, true);
+    table["img_Rot2"] = rotation(true, true, false);
+    table["img_Rot2a"] = rotation(true, true, true);
     table["img_Resizable"] = {16, 16, false, [](QPainter &g, int w, int h) {
                                   for (int k = 4; k <= 12; k += 4)
                                       g.drawLine(QPointF(w - 2, h - 2 - k),
@@ -330,37 +332,57 @@ QHash<QString, Picture> &Table() {
     table["img_V4"] = volume(solid(50, 0.1, true)); // spherical segment
     table["img_V5"] = volume(solid(55, 40, true));  // spherical zone
 
-    // ---- The wall library's category buttons (external, ground, internal, other, roof)
-    const auto category = [](int kind) {
-        return Picture{40, 40, false, [=](QPainter &g, int w, int h) {
+    // ---- The wall library's function buttons: an entry from the library into the editor, from
+    // the editor into the library, into every marked element, deleted, and the library saved.
+    // The library is a row of book spines, an editor a window with its title bar.
+    const auto books = [](QPainter &g, double x, double h) {
+        const QColor spines[] = {QColor(170, 70, 60), QColor(70, 110, 170), QColor(90, 150, 80)};
+        for (int k = 0; k < 3; ++k) {
+            g.setBrush(spines[k]);
+            g.drawRect(QRectF(x + 4 * k, 2 + (k == 1 ? 0 : 2), 4, h - (k == 1 ? 4 : 6)));
+        }
+    };
+    const auto editor = [](QPainter &g, QRectF r) {
+        g.setBrush(Qt::white);
+        g.drawRect(r);
+        g.fillRect(QRectF(r.left(), r.top(), r.width(), 4), Cold);
+        g.drawLine(QPointF(r.left() + 2, r.top() + 7), QPointF(r.right() - 2, r.top() + 7));
+        g.drawLine(QPointF(r.left() + 2, r.top() + 10), QPointF(r.right() - 4, r.top() + 10));
+    };
+    const auto function = [=](int kind) {
+        return Picture{36, 18, false, [=](QPainter &g, int w, int h) {
+                           g.setPen(QPen(Ink, 1));
+                           books(g, 1, h);
                            switch (kind) {
-                           case 1:
-                               Layers(g, QRectF(10, 4, 18, h - 8), false, true);
-                               Sun(g, QPointF(w - 5, 7), 5, QColor(255, 200, 0), Warm);
+                           case 1: // into the editor
+                               Arrow(g, QPointF(15, h / 2.0), QPointF(23, h / 2.0), Warm);
+                               editor(g, QRectF(24, 2, w - 25, h - 4));
                                break;
-                           case 2:
-                               Soilband(g, QRectF(2, h / 2.0 + 6, w - 4, h / 2.0 - 8));
-                               Layers(g, QRectF(2, h / 2.0 - 8, w - 4, 14), true, true);
+                           case 2: // from the editor
+                               editor(g, QRectF(24, 2, w - 25, h - 4));
+                               Arrow(g, QPointF(23, h / 2.0), QPointF(15, h / 2.0), Warm);
                                break;
-                           case 3:
-                               g.fillRect(QRectF(2, 4, 12, h - 8), QColor(255, 235, 215));
-                               g.fillRect(QRectF(w - 14, 4, 12, h - 8), QColor(255, 235, 215));
-                               Layers(g, QRectF(15, 4, 10, h - 8), false, true);
+                           case 3: // into every marked editor
+                               Arrow(g, QPointF(15, h / 2.0), QPointF(21, h / 2.0), Warm);
+                               editor(g, QRectF(27, 1, w - 28, h - 6));
+                               editor(g, QRectF(22, 5, w - 28, h - 6));
                                break;
-                           case 4:
-                               Layers(g, QRectF(4, 8, w - 8, h - 16), true, true);
+                           case 4: // deleted
+                               g.setPen(QPen(QColor(200, 40, 40), 2.5));
+                               g.drawLine(QPointF(20, 3), QPointF(32, h - 3));
+                               g.drawLine(QPointF(32, 3), QPointF(20, h - 3));
                                break;
-                           default:
-                               g.setBrush(Wall);
-                               g.drawPolygon(
-                                   QPolygonF({QPointF(2, h - 6), QPointF(w / 2.0, 6),
-                                              QPointF(w - 2, h - 6), QPointF(w - 8, h - 6),
-                                              QPointF(w / 2.0, 14), QPointF(8, h - 6)}));
+                           default: // saved
+                               g.setBrush(QColor(70, 100, 160));
+                               g.drawRect(QRectF(20, 1, 15, 15));
+                               g.setBrush(Qt::white);
+                               g.drawRect(QRectF(23, 1, 9, 5));
+                               g.drawRect(QRectF(23, 10, 9, 6));
                            }
                        }};
     };
     for (int k = 1; k <= 5; ++k)
-        table[QString("WallLib/img_%1").arg(k)] = category(k);
+        table[QString("WallLib/img_%1").arg(k)] = function(k);
 
     // ---- Ground and between-zones elements
     const auto zones = [](bool horizontal) {
@@ -445,6 +467,27 @@ QHash<QString, Picture> &Table() {
     table["img_Groundplate_noRD"] = slab(0);
     table["img_Groundplate_horRD"] = slab(1);
     table["img_Groundplate_vertRD"] = slab(2);
+    // The floor of a heated basement: the plate lies at the depth z below the ground's surface,
+    // the basement wall beside it.
+    table["img_BasementGround"] = {
+        160, 100, true, [](QPainter &g, int w, int h) {
+            const double surface = 16, plate = 66, below = 78;
+            Soilband(g, QRectF(0, surface, 30, h - surface));
+            Soilband(g, QRectF(30, below, w - 30, h - below));
+            g.fillRect(QRectF(42, 6, w - 42, plate - 6), QColor(220, 235, 250));
+            g.fillRect(QRectF(30, 6, 12, below - 6), Wall);
+            g.setPen(QPen(Ink, 1));
+            g.setBrush(Qt::NoBrush);
+            g.drawRect(QRectF(30, 6, 12, below - 6));
+            Layers(g, QRectF(42, plate, w - 42, below - plate), true, true);
+            g.setPen(QPen(Ink, 1.5));
+            g.drawLine(QPointF(0, surface), QPointF(30, surface));
+            Arrow(g, QPointF(14, surface), QPointF(14, plate));
+            Arrow(g, QPointF(14, plate), QPointF(14, surface));
+            Label(g, QPointF(23, (surface + plate) / 2), "z");
+            Label(g, QPointF(w / 2.0 + 20, 34), "Basement");
+            Label(g, QPointF(w / 2.0 + 20, h - 11), "ground");
+        }};
     table["img_BasementWall"] = {160, 100, true, [](QPainter &g, int w, int h) {
                                      Soilband(g, QRectF(0, 20, 40, h - 20));
                                      g.fillRect(QRectF(54, 20, w - 54, h - 30),

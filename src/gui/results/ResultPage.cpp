@@ -36,6 +36,8 @@
 #include "core/shell/MainShared.h"
 #include "gui/ChartAxes.h"
 #include "gui/ChartViews.h"
+#include "gui/results/AxisButtons.h"
+#include "gui/results/TitleRowsHeader.h"
 
 namespace {
 // What a table cell takes beside its text: the margins its item draws the text within.
@@ -581,48 +583,12 @@ void TResultChart::ResetAxes() {
 
 QWidget *TResultChart::AxisButtons(const QString &upperName, const QString &resetName,
                                    const QString &lowerName, Side side) {
-    auto *strip = new QWidget(parentWidget());
+    QWidget *strip = kvgui::AxisButtonStrip(
+        parentWidget(), upperName, resetName, lowerName, Qt::Vertical,
+        [this, side](bool upperEnd, bool up) { MoveAxisEnd(side, upperEnd, up); },
+        [this] { ResetAxes(); });
     strip->setObjectName(objectName() +
                          (side == Side::Left ? "_AxisButtons" : "_RightAxisButtons"));
-    auto *lay = new QVBoxLayout(strip);
-    lay->setContentsMargins(0, 0, 0, 0);
-    lay->setSpacing(1);
-    auto arrow = [strip](const QString &name, Qt::ArrowType type, const QString &hint) {
-        auto *b = new QToolButton(strip);
-        b->setObjectName(name);
-        b->setArrowType(type);
-        b->setToolTip(hint);
-        b->setFixedSize(16, 14);
-        return b;
-    };
-    auto pair = [&](const QString &name, bool upperEnd) {
-        auto *box = new QWidget(strip);
-        box->setObjectName(name);
-        box->setToolTip(" Change Axis ");
-        auto *bl = new QVBoxLayout(box);
-        bl->setContentsMargins(0, 0, 0, 0);
-        bl->setSpacing(0);
-        QToolButton *upB = arrow(name + "Up", Qt::UpArrow, " Change Axis ");
-        QToolButton *downB = arrow(name + "Down", Qt::DownArrow, " Change Axis ");
-        connect(upB, &QToolButton::clicked, this,
-                [this, side, upperEnd] { MoveAxisEnd(side, upperEnd, true); });
-        connect(downB, &QToolButton::clicked, this,
-                [this, side, upperEnd] { MoveAxisEnd(side, upperEnd, false); });
-        bl->addWidget(upB);
-        bl->addWidget(downB);
-        return box;
-    };
-    lay->addWidget(pair(upperName, true));
-    lay->addStretch(1);
-    auto *reset = new QToolButton(strip);
-    reset->setObjectName(resetName);
-    reset->setText("o");
-    reset->setToolTip(" Reset Chart ");
-    reset->setFixedSize(16, 16);
-    connect(reset, &QToolButton::clicked, this, &TResultChart::ResetAxes);
-    lay->addWidget(reset);
-    lay->addStretch(1);
-    lay->addWidget(pair(lowerName, false));
     if (side == Side::Right) {
         rightStrips_.push_back(strip);
         strip->setVisible(RightAxisUsed());
@@ -862,12 +828,12 @@ TResultPage::TResultPage(const QString &tableName, const QString &sliderName, QW
     view_->setModel(model_);
     view_->setItemDelegate(
         new TFixedCellFrames([this](const QModelIndex &i) { return model_->IsFixed(i); }, view_));
-    view_->horizontalHeader()->hide();
     view_->verticalHeader()->hide();
     view_->verticalHeader()->setDefaultSectionSize(17);
     view_->horizontalHeader()->setDefaultSectionSize(70);
     view_->setToolTip(" Use right mouse-click for further options ");
     view_->setContextMenuPolicy(Qt::CustomContextMenu);
+    TTitleRowsHeader::Install(view_);
     tablePopup_ = new QMenu(this);
     tablePopup_->setObjectName(tableName + "_Popup");
     auto heading = [](QMenu *menu, const QString &text) {
@@ -944,7 +910,7 @@ TResultPage::TResultPage(const QString &tableName, const QString &sliderName, QW
                 }
                 means_->setVisible(menuColumn_ >= labels && !flags && stepsPerHour_ > 1);
                 if (at.isValid())
-                    view_->selectColumn(at.column());
+                    TTitleRowsHeader::SelectWholeColumn(view_, at.column());
                 tablePopup_->popup(view_->viewport()->mapToGlobal(p));
             });
 

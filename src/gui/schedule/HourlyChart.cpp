@@ -4,10 +4,12 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QAreaSeries>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QFontMetrics>
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QMenu>
@@ -22,7 +24,7 @@
 #include "gui/ChartViews.h"
 
 THourlyChart::THourlyChart(const QString &chartName, const QString &scrollName, TitleFunction title,
-                           QWidget *parent)
+                           QWidget *parent, TimeAxis time)
     : QWidget(parent), title_(std::move(title)) {
     chart_ = new QChart;
     chart_->legend()->setAlignment(Qt::AlignBottom);
@@ -32,7 +34,8 @@ THourlyChart::THourlyChart(const QString &chartName, const QString &scrollName, 
     view_->setMinimumHeight(kvgui::ReadableChartHeight);
     view_->setObjectName(chartName);
     view_->setContextMenuPolicy(Qt::CustomContextMenu);
-    x_ = new QValueAxis;
+    QCategoryAxis *dates = time == TimeAxis::Dates ? new QCategoryAxis : nullptr;
+    x_ = dates ? dates : new QValueAxis;
     x_->setLabelFormat("%d");
     xTop_ = new QValueAxis;
     xTop_->setLabelFormat("%d");
@@ -40,7 +43,16 @@ THourlyChart::THourlyChart(const QString &chartName, const QString &scrollName, 
     chart_->addAxis(x_, Qt::AlignBottom);
     chart_->addAxis(xTop_, Qt::AlignTop);
     chart_->addAxis(left_, Qt::AlignLeft);
-    kvgui::KeepHourTicks(x_);
+    // Hour 0 is 1 January 00:00, day 2.0 of the date scale. A date stands centred on its tick:
+    // the one at the right end keeps room for its second half.
+    if (dates) {
+        kvgui::KeepTimeTicks(dates, 24, -48);
+        QMargins m = chart_->margins();
+        m.setRight(m.right() + QFontMetrics(dates->labelsFont()).horizontalAdvance("00/00") / 2);
+        chart_->setMargins(m);
+    } else {
+        kvgui::KeepHourTicks(x_);
+    }
     kvgui::KeepRoundTicks(left_);
     // The period in view is the title's number; the period axis above carries no labels of its
     // own, which would only repeat it at both ends.

@@ -23,8 +23,11 @@ class THourlyChart : public QWidget {
 public:
     // `title`(span word, N): the chart title for the window ("day", "week", "month" or "year").
     using TitleFunction = std::function<QString(const QString &span, int n)>;
+    // How the time axis reads: the hours of the year, as the schedules count them, or the dates
+    // of the year (month starts over the year, days over a week, clock hours over a day).
+    enum class TimeAxis { Hours, Dates };
     THourlyChart(const QString &chartName, const QString &scrollName, TitleFunction title,
-                 QWidget *parent = nullptr);
+                 QWidget *parent = nullptr, TimeAxis time = TimeAxis::Hours);
 
     // A series on the left or the right axis; `area` fills below the line.
     int AddSeries(const QString &title, bool area, bool rightAxis = false);

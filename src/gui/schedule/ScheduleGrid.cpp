@@ -259,8 +259,20 @@ void TScheduleGrid::FitRemarkColumn() {
         return;
     horizontalHeader()->setStretchLastSection(false);
     const int w = width();
-    setColumnWidth(columnCount() - 1, w <= config_.RemarkNarrowLimit ? config_.RemarkNarrowWidth
-                                                                     : w - config_.RemarkSubtract);
+    // Columns widened for their headings' words take their growth from the remark, and it never
+    // reaches under the vertical scroll bar that more lines bring: a wide grid shows all its
+    // columns without scrolling sideways.
+    int widened = 0, others = 0;
+    for (int c = 0; c + 1 < columnCount(); ++c) {
+        others += columnWidth(c);
+        if (c < static_cast<int>(config_.Widths.size()))
+            widened += std::max(0, columnWidth(c) - config_.Widths[static_cast<std::size_t>(c)]);
+    }
+    const int room = w - 2 * frameWidth() - verticalScrollBar()->sizeHint().width() - others;
+    setColumnWidth(columnCount() - 1,
+                   w <= config_.RemarkNarrowLimit
+                       ? config_.RemarkNarrowWidth
+                       : std::max(30, std::min(w - config_.RemarkSubtract - widened, room)));
     PlaceHeadings();
 }
 

@@ -142,7 +142,7 @@ TFormVariant::TFormVariant(TFElementeTree *owner, TVariantData &element, kv::Tre
     kvgui::DrawPageTabs(PageControl1, kvgui::PageTabLook());
     kvgui::ApplyFormLook(
         this, {{"panel_1", "Panel4", "Panel5", "Panel11", "Panel12", "Panel15", "Panel16",
-                "Panel17", "Panel18", "Panel19", "Panel20", "Panel21", "Panel22"},
+                "Panel17", "Panel18", "Panel19", "Panel20", "Panel21", "Panel22", "caption_TabQh"},
                {"panel_Info1", "panel_Info2"},
                {},
                {}});
@@ -163,8 +163,7 @@ TFormVariant::TFormVariant(TFElementeTree *owner, TVariantData &element, kv::Tre
     // The climate page opens on its charts; the results page on the view it shows.
     climatePage->ShowCharts();
     kvgui::MarkViews(ClimateViewButtons(), btn_ClimateChart);
-    kvgui::MarkViews({bt_Result1, bt_Result2, bt_Result3},
-                     resultPage->TableShown() ? bt_Result2 : bt_Result1);
+    ShowResultsView(resultPage->TableShown() ? 2 : 1);
     built_ = true;
     FillElementTable();
     SetModified(false);
@@ -203,7 +202,7 @@ void TFormVariant::ShowData(const TVariantData &v) {
     SetDayOfMonth(combo_StopDay, d.STOPM, d.STOPD);
     SetIndex(combo_TimeStep, d.TSTEP);
     SetIndex(combo_Iteration, d.ITER);
-    edit_AnzIter->setText(Q(d.NITER));
+    kvgui::ShowWholeText(edit_AnzIter, Q(d.NITER));
     chk_SZ->setChecked(d.CHKSZ != 0);
     chk_LW_in->setChecked(d.CHKLW != 0);
     chk_LW_out->setChecked(d.CHKTSKY != 0);
@@ -213,26 +212,26 @@ void TFormVariant::ShowData(const TVariantData &v) {
     FillExtColumnLists(d);
     SetIndex(combo_extFileTsky, d.TSKY_FILE);
     SetIndex(combo_extFileTamb, d.TAMB_FILE);
-    edit_eLW->setText(Q(d.E_LW));
-    edit_eSky->setText(Q(d.E_SKY));
-    edit_hre->setText(Q(d.HRE));
-    edit_hri->setText(Q(d.HRI));
+    kvgui::ShowWholeText(edit_eLW, Q(d.E_LW));
+    kvgui::ShowWholeText(edit_eSky, Q(d.E_SKY));
+    kvgui::ShowWholeText(edit_hre, Q(d.HRE));
+    kvgui::ShowWholeText(edit_hri, Q(d.HRI));
     lb_TRYOrtFile->setText(Q(d.TRYORT));
     chk_UserLocation->setChecked(d.USER_LOC != 0);
-    edit_Lat->setText(Q(d.LAT));
-    edit_Long->setText(Q(d.LONG));
-    edit_Lo->setText(Q(d.L0));
-    edit_TeMult->setText(Q(d.TEMULT));
-    edit_TeAdd->setText(Q(d.TEADD));
-    edit_IdirMult->setText(Q(d.IDIRMULT));
-    edit_IdirAdd->setText(Q(d.IDIRADD));
-    edit_IdifMult->setText(Q(d.IDIFMULT));
-    edit_IdifAdd->setText(Q(d.IDIFADD));
-    edit_RH->setText(Q(d.HUMIDITY));
+    kvgui::ShowWholeText(edit_Lat, Q(d.LAT));
+    kvgui::ShowWholeText(edit_Long, Q(d.LONG));
+    kvgui::ShowWholeText(edit_Lo, Q(d.L0));
+    kvgui::ShowWholeText(edit_TeMult, Q(d.TEMULT));
+    kvgui::ShowWholeText(edit_TeAdd, Q(d.TEADD));
+    kvgui::ShowWholeText(edit_IdirMult, Q(d.IDIRMULT));
+    kvgui::ShowWholeText(edit_IdirAdd, Q(d.IDIRADD));
+    kvgui::ShowWholeText(edit_IdifMult, Q(d.IDIFMULT));
+    kvgui::ShowWholeText(edit_IdifAdd, Q(d.IDIFADD));
+    kvgui::ShowWholeText(edit_RH, Q(d.HUMIDITY));
     chk_Fixed_RH->setChecked(d.FIX_RH != 0);
-    edit_WG->setText(Q(d.WINDSPEED));
+    kvgui::ShowWholeText(edit_WG, Q(d.WINDSPEED));
     chk_Fixed_WG->setChecked(d.FIX_SPEED != 0);
-    edit_GRef->setText(Q(d.GROUNDREF));
+    kvgui::ShowWholeText(edit_GRef, Q(d.GROUNDREF));
     chk_UserTe->setChecked(d.CHK_TE != 0);
     chk_UserRad->setChecked(d.CHK_RAD != 0);
     SetIndex(combo_extFileTe, d.TE_FILE);
@@ -516,12 +515,15 @@ bool TFormVariant::SaveChangedExtTable() {
     // No file chosen: the typed table stays, unsaved, and so does OK; closing asks again.
     if (tv->EXT_FILE.empty())
         return false;
-    if (!SaveExtFile(Q(tv->EXT_FILE))) {
-        // The box has said why; the table, the file the variant had and the changed mark stay,
-        // and the window stays open with OK for another try.
+    QString file = Q(tv->EXT_FILE);
+    if (!SaveExtFile(file)) {
+        // The box has said why (or the user cancelled the save over a file another writer
+        // changed); the table, the file the variant had and the changed mark stay, and the window
+        // stays open with OK for another try.
         tv->EXT_FILE = before;
         return false;
     }
+    tv->EXT_FILE = S(file);
     SetExtLabels(Q(tv->EXT_FILE));
     ReadExtFile(Q(tv->EXT_FILE));
     FillExtGrid();

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QPointF>
 #include <QTextEdit>
+#include <array>
 // The variant window: general data and simulation settings, START and STOP with the progress
 // display, the climate, the external data file, the results of the last run and the summary.
 // Everything it shows is computed in the core; the window copies texts and numbers into controls.
@@ -88,7 +89,9 @@ public:
     // the file, the table into a file, and the page's commands.
     bool ReadExtFile(const QString &path);
     void FillExtGrid();
-    bool SaveExtFile(const QString &path);
+    // A file that another writer changed since the table was read or saved asks first; saved
+    // under another name, `path` becomes that file.
+    bool SaveExtFile(QString &path);
     // OK's first step: a changed table goes into its file (a new one named by the user). False
     // when it stays unsaved (no file chosen, or the write failed and the box said why).
     bool SaveChangedExtTable();
@@ -201,9 +204,15 @@ public:
     QLabel *lb_BoundaryPathFileName, *lb_BoundaryFile, *NoColumns;
     QPushButton *btn_NewExtFile, *btn_LoadExtFile, *btn_SaveExtFile, *btn_DelExtFile,
         *btn_EditExtFile, *btn_GraphExtFile;
+    // The panels of the six buttons: load, new, save, remove, numerical data and chart.
+    QWidget *panel_extFile[6] = {};
+    // Save, remove and the numerical data need a file or a table in the window, the chart a file
+    // read; without, their panels are hidden.
+    void ShowExtFilePanels();
     QPlainTextEdit *memo_UserFile;
     QTableView *grid_User;
     QComboBox *combo_Column;
+    QLabel *lb_SelectColumn;
     TResultChart *chart_UserData;
     QWidget *panel_UserGraph;
     QScrollBar *scrollBar_User;
@@ -214,12 +223,18 @@ public:
     TResultPage *resultPage;
     TResultChart *transGraphT, *transGraphQ;
     QScrollBar *scrollBar_T, *scrollBar_Qh, *scrollBar_Te, *scrollBar_I;
+    // The monthly summary: the month table, its bars beside the month rows, the year's sums over
+    // the YEAR row and the peaks beside the peak rows.
+    QWidget *panel_TabQh;
     QTableWidget *grid_QhQc;
+    QChartView *chart_QhQc;
     QLabel *lb_QhYear, *lb_QcYear, *lb_Qhmax, *lb_Qcmax, *lb_Tzmax, *lb_Tzmin;
     QPushButton *bt_Result1, *bt_Result2, *bt_Result3;
     QComboBox *combo_addTz, *combo_addQz;
     // The mark of results a user's STOP cut short, on the results and the summary page.
     QLabel *lb_ResultsStopped, *lb_ReportStopped;
+    // The choice of the table's quantity, with the table only.
+    QWidget *panel_Collect;
     QRadioButton *rb_TQ_Zone, *rb_Tsi, *rb_Tse, *rb_Itrans;
     // The legend of the zone table, shown while the zone table is chosen.
     QLabel *panel_Legende;
@@ -229,6 +244,9 @@ public:
     QProgressBar *gauge_CollectElement;
     // The element table of one quantity (0 zone view, 1 Tsi, 2 Tse, 3 I-trans).
     void FillElementResults(int quantity);
+    // The results page's view: 1 charts, 2 table (the zone or the element table), 3 monthly
+    // summary.
+    void ShowResultsView(int view);
     // Simulation Summary
     QTableWidget *sgrid_BT, *gridLayer;
     QTextEdit *memo_Summary = nullptr;
@@ -257,6 +275,10 @@ private:
     QWidget *BuildClimatePage();
     QWidget *BuildExternalPage();
     QWidget *BuildResultsPage();
+    QWidget *BuildMonthlySummary(QWidget *parent);
+    // The bars of the months' heating and cooling energy (kWh).
+    void FillMonthlyChart(const std::array<Real, 12> &heatingKWh,
+                          const std::array<Real, 12> &coolingKWh);
     QWidget *BuildSummaryPage();
     void DataChanged();
     void combo_StartDayChange(QObject *sender);
@@ -289,6 +311,7 @@ private:
     bool filling_ = false;
     bool closeAccepted_ = false;
     bool busy_ = false;
+    int resultsView_ = 2;
     std::shared_ptr<kv::ZoneResultTable> zoneTable_;
     std::shared_ptr<kv::ResultTable> elementTable_;
     std::shared_ptr<kv::ClimateYearTable> climateTable_;

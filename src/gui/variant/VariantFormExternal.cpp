@@ -25,12 +25,14 @@
 
 #include "core/base/Numbers.h"
 #include "core/platform/Globals.h"
+#include "core/platform/SaveOverChange.h"
 #include "core/platform/UiPort.h"
 #include "core/shell/ShellTexts.h"
 #include "core/variant/ExternalData.h"
 #include "core/variant/VariantWindowState.h"
 #include "gui/EditorWidgets.h"
 #include "gui/ScheduleDialog.h"
+#include "gui/SqueezeLabel.h"
 #include "gui/results/ResultPage.h"
 #include "gui/variant/VariantFormParts.h"
 
@@ -98,7 +100,9 @@ private:
 QWidget *TFormVariant::BuildExternalPage() {
     auto *page = new QWidget(this);
     auto *lay = new QVBoxLayout(page);
-    lb_BoundaryPathFileName = Label(page, "lb_BoundaryPathFileName");
+    // A long path does not widen the page: its start gives way to the file's name.
+    lb_BoundaryPathFileName = new TPathLabel(page);
+    lb_BoundaryPathFileName->setObjectName("lb_BoundaryPathFileName");
     lb_BoundaryFile = Label(page, "lb_BoundaryFile");
     lb_BoundaryFile->hide();
     NoColumns = Label(page, "NoColumns", "0");
@@ -110,17 +114,31 @@ QWidget *TFormVariant::BuildExternalPage() {
     btn_EditExtFile = Button(page, "btn_EditExtFile", " Numerical data ");
     btn_GraphExtFile = Button(page, "btn_GraphExtFile", " Chart  ");
     combo_Column = Combo(page, "combo_Column", {});
+    {
+        QPushButton *buttons[6] = {btn_LoadExtFile, btn_SaveExtFile,  btn_DelExtFile,
+                                   btn_EditExtFile, btn_GraphExtFile, btn_NewExtFile};
+        const int numbers[6] = {1, 3, 4, 5, 6, 2};
+        for (int i = 0; i < 6; ++i) {
+            QWidget *panel = new QWidget(page);
+            panel->setObjectName(QString("panel_extFile%1").arg(numbers[i]));
+            auto *l = new QHBoxLayout(panel);
+            l->setContentsMargins(0, 0, 0, 0);
+            l->addWidget(buttons[i]);
+            panel_extFile[numbers[i] - 1] = panel;
+        }
+    }
     // The file commands on one line, the views and the chart's column on the next: together
     // they are wider than a small window.
     auto *files = new QHBoxLayout;
-    for (QPushButton *b : {btn_NewExtFile, btn_LoadExtFile, btn_SaveExtFile, btn_DelExtFile})
-        files->addWidget(b);
+    for (int n : {2, 1, 3, 4})
+        files->addWidget(panel_extFile[n - 1]);
     files->addStretch(1);
     lay->addLayout(files);
     auto *views = new QHBoxLayout;
-    views->addWidget(btn_EditExtFile);
-    views->addWidget(btn_GraphExtFile);
-    views->addWidget(Label(page, "lb_SelectColumn", "Select column ext. file:"));
+    views->addWidget(panel_extFile[4]);
+    views->addWidget(panel_extFile[5]);
+    lb_SelectColumn = Label(page, "lb_SelectColumn", "Select column ext. file:");
+    views->addWidget(lb_SelectColumn);
     views->addWidget(combo_Column);
     views->addStretch(1);
     lay->addLayout(views);
@@ -214,6 +232,8 @@ QWidget *TFormVariant::BuildExternalPage() {
     connect(scrollBar_User, &QScrollBar::valueChanged, this, &TFormVariant::scrollBar_UserChange);
     panel_UserGraph->hide();
     lay->addWidget(panel_UserGraph, 1);
+    // Without either view the file buttons stay at the top.
+    lay->addStretch(0);
     connect(btn_NewExtFile, &QPushButton::clicked, this, &TFormVariant::NewExtFileClick);
     connect(btn_LoadExtFile, &QPushButton::clicked, this, &TFormVariant::LoadExtFileClick);
     connect(btn_SaveExtFile, &QPushButton::clicked, this, &TFormVariant::SaveExtFileClick);
@@ -325,9 +345,18 @@ void TFormVariant::FillExtGrid() {
     memo_UserFile->setPlainText(comments.join('\n'));
     extModel_->Reset();
     filling_ = was;
+    ShowExtFilePanels();
 }
 
-bool TFormVariant::SaveExtFile(const QString &path) {
+bool TFormVariant::SaveExtFile(QString &path) {
+    kv::FileChoice choice;
+    choice.Title = "Save external data file as ...";
+    choice.Filter = "(*.ext)|*.EXT";
+    const std::optional<std::filesystem::path> target =
+        kv::FileToWrite(S(path), extTable_->Known, "external data file", choice);
+    if (!target)
+        return false;
+    path = Q(target->string());
     extTable_->Comments.clear();
     const QString text = memo_UserFile->toPlainText();
     if (!text.isEmpty())
@@ -368,7 +397,26 @@ void TFormVariant::NewExtFileClick() {
     filling_ = was;
     panel_UserGraph->hide();
     grid_User->show();
+    ShowExtFilePanels();
     SetModified(true);
+}
+
+void TFormVariant::ShowExtFilePanels() {
+    const TVariantData *v = TreeVariant();
+    const bool file = v && !v->NoExtFile;
+    const bool table = file || extTable_->DataColumns() > 0;
+    for (int n : {3, 4, 5})
+        panel_extFile[n - 1]->setVisible(table);
+    panel_extFile[5]->setVisible(file);
+    // Without a table there is nothing to show in the table or the chart view.
+    memo_UserFile->setVisible(table);
+    if (!table) {
+        grid_User->hide();
+        panel_UserGraph->hide();
+    }
+    for (QWidget *w :
+         {static_cast<QWidget *>(lb_SelectColumn), static_cast<QWidget *>(combo_Column)})
+        w->setVisible(file);
 }
 
 void TFormVariant::LoadExtFileClick() {
@@ -406,7 +454,8 @@ std::optional<std::string> TFormVariant::AskExtFileToSave(const std::string &cur
 
 void TFormVariant::SaveExtFileClick() {
     TVariantData *v = TreeVariant();
-    if (!v)
+    // A table without columns would make a file no one can read back: nothing is offered.
+    if (!v || extTable_->DataColumns() == 0)
         return;
     if (const auto chosen = AskExtFileToSave(v->EXT_FILE)) {
         QString path = Q(*chosen);
@@ -417,6 +466,7 @@ void TFormVariant::SaveExtFileClick() {
             v->NoExtFile = 0;
             v->EXT_FILE = S(path);
             SetExtLabels(path);
+            ShowExtFilePanels();
             if (AcceptData())
                 RefreshVariantNode(Node());
         }
@@ -439,6 +489,7 @@ void TFormVariant::DelExtFileClick() {
         extModel_->Reset();
         grid_User->hide();
         panel_UserGraph->hide();
+        ShowExtFilePanels();
         if (AcceptData())
             RefreshVariantNode(Node());
     }

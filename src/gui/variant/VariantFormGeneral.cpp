@@ -435,5 +435,6 @@ void TFormVariant::UpdateSimSettingsControls() {
         chk_UserTe->setEnabled(true);
         chk_UserRad->setEnabled(true);
     }
+    ShowExtFilePanels();
     filling_ = wasFilling;
 }

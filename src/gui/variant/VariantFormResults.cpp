@@ -3,12 +3,17 @@
 #include "gui/variant/VariantForm.h"
 
 #include <QApplication>
+#include <QBarCategoryAxis>
+#include <QBarSet>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QFormLayout>
+#include <QGraphicsLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QHorizontalStackedBarSeries>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
@@ -19,6 +24,7 @@
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <QValueAxis>
 
 #include "core/base/Numbers.h"
 #include "core/report/SummaryReport.h"
@@ -26,6 +32,8 @@
 #include "core/variant/ElementResults.h"
 #include "core/variant/VariantWindowState.h"
 #include "core/variant/ZoneResults.h"
+#include "gui/ChartAxes.h"
+#include "gui/ChartViews.h"
 #include "gui/EditorWidgets.h"
 #include "gui/FormLook.h"
 #include "gui/results/ResultPage.h"
@@ -39,6 +47,101 @@ namespace {
 void Rename(QObject *parent, const QString &from, const QString &to) {
     if (auto *a = parent->findChild<QObject *>(from))
         a->setObjectName(to);
+}
+
+// Rows of the monthly summary's table.
+constexpr int FirstMonthRow = 2, YearRow = 14, PeakHeatingRow = 16, PeakCoolingRow = 17;
+const QColor HeatingBars(100, 100, 100), CoolingBars(170, 170, 170);
+
+// The monthly summary laid out around its table, which shows all its rows and columns: each
+// month's bars beside the month's row, the year's sums over the cells of the YEAR row, and the
+// peaks and extreme zone temperatures on strips beside "Peak heating Qh" and "Peak cooling Qc".
+class TMonthSummaryPanel : public QWidget {
+public:
+    using QWidget::QWidget;
+    QLabel *caption = nullptr, *tzMax = nullptr, *tzMin = nullptr;
+    QTableWidget *grid = nullptr;
+    QChartView *chart = nullptr;
+
+    // The bars' values span lo .. hi (kWh).
+    void SetValueRange(double lo, double hi) {
+        lo_ = lo;
+        hi_ = hi > lo ? hi : lo + 1;
+        ApplyValueRange();
+    }
+
+    QSize minimumSizeHint() const override {
+        const QSize g = GridSize();
+        return {g.width() + Gap + MinChartWidth, Top() + g.height()};
+    }
+    QSize sizeHint() const override {
+        const QSize g = GridSize();
+        return {g.width() + Gap + 2 * MinChartWidth, Top() + g.height()};
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override {
+        QWidget::resizeEvent(event);
+        Place();
+    }
+
+private:
+    static constexpr int Gap = 6, MinChartWidth = 260;
+    double lo_ = 0, hi_ = 1;
+    // Round ticks over the values, as many as the plot's width holds.
+    void ApplyValueRange() {
+        auto *axis = qobject_cast<QValueAxis *>(chart->chart()->axes(Qt::Horizontal).value(0));
+        if (!axis)
+            return;
+        const int steps = kvgui::StepsOnChart(axis, 5);
+        const kvgui::NiceScale n = kvgui::NiceNumbers(lo_, hi_, steps);
+        kvgui::SetNiceRange(axis, n.lo, n.hi, steps);
+    }
+    int Top() const { return caption->sizeHint().height() + 4; }
+    QSize GridSize() const {
+        const int frame = 2 * grid->frameWidth();
+        return {grid->horizontalHeader()->length() + frame,
+                grid->verticalHeader()->length() + frame};
+    }
+    // Where a row of the table lies in the panel.
+    int RowTop(int row) const {
+        return grid->y() + grid->frameWidth() + grid->rowViewportPosition(row);
+    }
+    void Place() {
+        caption->setGeometry(0, 0, width(), caption->sizeHint().height());
+        const QSize g = GridSize();
+        grid->setGeometry(0, Top(), g.width(), g.height());
+        const int x = g.width() + Gap, w = std::max(MinChartWidth, width() - x);
+        const int chartTop = grid->y(), h = RowTop(PeakHeatingRow) - chartTop;
+        chart->setGeometry(x, chartTop, w, h);
+        // The plot spans the month rows exactly, so that each month's bar stands beside its
+        // row; the value axis and its title take the YEAR row and the row below. The margin
+        // below the plot is what the axis leaves of those rows, known once the chart is laid
+        // out.
+        QChart *c = chart->chart();
+        c->resize(w, h);
+        const int top = RowTop(FirstMonthRow) - chartTop, bottom = RowTop(YearRow) - chartTop;
+        c->setMargins(QMargins(8, top, 12, 0));
+        c->layout()->activate();
+        const int below =
+            std::max(0, static_cast<int>(std::lround(c->plotArea().bottom())) - bottom);
+        c->setMargins(QMargins(8, top, 12, below));
+        c->layout()->activate();
+        for (const auto &[label, row] : {std::pair{tzMax, PeakHeatingRow}, {tzMin, PeakCoolingRow}})
+            label->setGeometry(x, RowTop(row), w, grid->rowHeight(row));
+        ApplyValueRange();
+    }
+};
+
+// A label on a strip of the caption colour, its text white at the right end.
+void PeakStrip(QLabel *label) {
+    label->setAutoFillBackground(true);
+    QPalette p = label->palette();
+    p.setColor(QPalette::Window, QColor(154, 166, 190));
+    p.setColor(QPalette::WindowText, Qt::white);
+    label->setPalette(p);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label->setContentsMargins(4, 0, 4, 0);
 }
 
 } // namespace
@@ -204,6 +307,7 @@ QWidget *TFormVariant::BuildResultsPage() {
     lay->addWidget(collectPage, 1);
     auto *collect = new QWidget(page);
     collect->setObjectName("panel_Collect");
+    panel_Collect = collect;
     // The four choices two by two and the legend under them: whole in the narrowest window.
     auto *cl = new QGridLayout(collect);
     rb_TQ_Zone = new QRadioButton("Zone temp. / energy demand ", collect);
@@ -248,67 +352,19 @@ QWidget *TFormVariant::BuildResultsPage() {
                 [this] { panel_Legende->setVisible(rb_TQ_Zone->isChecked()); });
     lay->addWidget(collect);
 
-    auto *summary = new QWidget(page);
-    summary->setObjectName("panel_TabQh");
-    auto *sl = new QGridLayout(summary);
-    sl->addWidget(new QLabel("Monthly Summary (all zones)", summary), 0, 0, 1, 2);
-    grid_QhQc = new QTableWidget(18, 3, summary);
-    grid_QhQc->setObjectName("grid_QhQc");
-    grid_QhQc->horizontalHeader()->hide();
-    grid_QhQc->verticalHeader()->hide();
-    grid_QhQc->verticalHeader()->setDefaultSectionSize(18);
-    grid_QhQc->horizontalHeader()->setDefaultSectionSize(100);
-    const char *months[] = {" January",   " February", " March",    " April",
-                            " May",       " June",     " July",     " August",
-                            " September", " October",  " November", " December"};
-    auto set = [this](int row, int col, const QString &t) {
-        grid_QhQc->setItem(row, col, new QTableWidgetItem(t));
-    };
-    set(0, 0, " MONTH");
-    for (int m = 0; m < 12; ++m)
-        set(m + 2, 0, months[m]);
-    set(14, 0, " YEAR");
-    set(15, 0, " ");
-    set(16, 0, " Peak heating Qh");
-    set(17, 0, " Peak cooling Qc");
-    set(0, 1, "     Q-heating");
-    set(1, 1, "       [kWh]");
-    set(0, 2, "     Q-cooling");
-    set(1, 2, "       [kWh]");
-    sl->addWidget(grid_QhQc, 1, 0, 6, 1);
-    lb_QhYear = Label(summary, "lb_QhYear");
-    lb_QcYear = Label(summary, "lb_QcYear");
-    lb_Qhmax = Label(summary, "lb_Qhmax");
-    lb_Qcmax = Label(summary, "lb_Qcmax");
-    lb_Tzmax = Label(summary, "lb_Tzmax");
-    lb_Tzmin = Label(summary, "lb_Tzmin");
-    int r = 1;
-    for (QLabel *l : {lb_QhYear, lb_QcYear, lb_Qhmax, lb_Qcmax, lb_Tzmax, lb_Tzmin})
-        sl->addWidget(l, r++, 1);
-    summary->hide();
-    lay->addWidget(summary, 1);
+    panel_TabQh = BuildMonthlySummary(page);
+    panel_TabQh->hide();
+    lay->addWidget(panel_TabQh, 1);
 
-    connect(bt_Result1, &QPushButton::clicked, this, [this, summary] {
-        kvgui::MarkViews({bt_Result1, bt_Result2, bt_Result3}, bt_Result1);
-        summary->hide();
-        resultPage->show();
-        resultPage->ShowCharts();
-    });
-    connect(bt_Result2, &QPushButton::clicked, this, [this, summary] {
-        kvgui::MarkViews({bt_Result1, bt_Result2, bt_Result3}, bt_Result2);
-        summary->hide();
-        resultPage->show();
-        resultPage->ShowTable();
+    connect(bt_Result1, &QPushButton::clicked, this, [this] { ShowResultsView(1); });
+    connect(bt_Result2, &QPushButton::clicked, this, [this] {
+        ShowResultsView(2);
         FillElementResults(rb_TQ_Zone->isChecked() ? 0
                            : rb_Tsi->isChecked()   ? 1
                            : rb_Tse->isChecked()   ? 2
                                                    : 3);
     });
-    connect(bt_Result3, &QPushButton::clicked, this, [this, summary] {
-        kvgui::MarkViews({bt_Result1, bt_Result2, bt_Result3}, bt_Result3);
-        resultPage->hide();
-        summary->show();
-    });
+    connect(bt_Result3, &QPushButton::clicked, this, [this] { ShowResultsView(3); });
     connect(combo_addTz, &QComboBox::currentIndexChanged, this,
             [this] { SetAddZoneSeries(transGraphT, combo_addTz, true); });
     connect(combo_addQz, &QComboBox::currentIndexChanged, this,
@@ -318,6 +374,147 @@ QWidget *TFormVariant::BuildResultsPage() {
     // In a low window the page scrolls rather than press its two charts to a label or two.
     kvgui::ScrollWhatItHolds(page, "scroll_Results");
     return page;
+}
+
+QWidget *TFormVariant::BuildMonthlySummary(QWidget *parent) {
+    auto *panel = new TMonthSummaryPanel(parent);
+    panel->setObjectName("panel_TabQh");
+    panel->caption = ResultCaptionStrip("caption_TabQh", "Monthly Summary (all zones)", panel);
+    grid_QhQc = new QTableWidget(18, 3, panel);
+    grid_QhQc->setObjectName("grid_QhQc");
+    grid_QhQc->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid_QhQc->horizontalHeader()->hide();
+    grid_QhQc->verticalHeader()->hide();
+    grid_QhQc->verticalHeader()->setDefaultSectionSize(18);
+    grid_QhQc->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grid_QhQc->horizontalHeader()->setDefaultSectionSize(100);
+    grid_QhQc->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid_QhQc->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    const char *months[] = {" January",   " February", " March",    " April",
+                            " May",       " June",     " July",     " August",
+                            " September", " October",  " November", " December"};
+    auto set = [this](int row, int col, const QString &t) {
+        grid_QhQc->setItem(row, col, new QTableWidgetItem(t));
+    };
+    set(0, 0, " MONTH");
+    for (int m = 0; m < 12; ++m)
+        set(m + FirstMonthRow, 0, months[m]);
+    set(YearRow, 0, " YEAR");
+    set(15, 0, " ");
+    set(PeakHeatingRow, 0, " Peak heating Qh");
+    set(PeakCoolingRow, 0, " Peak cooling Qc");
+    set(0, 1, "     Q-heating");
+    set(1, 1, "       [kWh]");
+    set(0, 2, "     Q-cooling");
+    set(1, 2, "       [kWh]");
+    // The titles of the first column whole; the value columns as wide as the grid's.
+    grid_QhQc->resizeColumnToContents(0);
+    grid_QhQc->setColumnWidth(0, std::max(100, grid_QhQc->columnWidth(0) + 4));
+    panel->grid = grid_QhQc;
+    // Squares in the bars' colours mark the two value columns.
+    for (const auto &[name, column, colour] :
+         {std::tuple{"StaticText16", 1, HeatingBars}, {"StaticText24", 2, CoolingBars}}) {
+        auto *cell = new QWidget(grid_QhQc);
+        auto *row = new QHBoxLayout(cell);
+        row->setContentsMargins(4, 0, 0, 0);
+        auto *square = new QLabel(cell);
+        square->setObjectName(name);
+        square->setFixedSize(10, 10);
+        square->setStyleSheet("background: " + colour.name() + "; border: 1px solid grey;");
+        row->addWidget(square);
+        row->addStretch(1);
+        grid_QhQc->setCellWidget(0, column, cell);
+    }
+    lb_QhYear = Label(grid_QhQc, "lb_QhYear");
+    lb_QcYear = Label(grid_QhQc, "lb_QcYear");
+    for (const auto &[label, column] : {std::pair{lb_QhYear, 1}, {lb_QcYear, 2}}) {
+        QFont bold = label->font();
+        bold.setBold(true);
+        label->setFont(bold);
+        // The label covers the cell's own figure, which the table's copy reads.
+        label->setAutoFillBackground(true);
+        label->setBackgroundRole(QPalette::Base);
+        label->setIndent(3);
+        grid_QhQc->setCellWidget(YearRow, column, label);
+    }
+    lb_Qhmax = Label(grid_QhQc, "lb_Qhmax");
+    lb_Qcmax = Label(grid_QhQc, "lb_Qcmax");
+    for (const auto &[label, row] :
+         {std::pair{lb_Qhmax, PeakHeatingRow}, {lb_Qcmax, PeakCoolingRow}}) {
+        PeakStrip(label);
+        grid_QhQc->setSpan(row, 1, 1, 2);
+        grid_QhQc->setCellWidget(row, 1, label);
+    }
+    lb_Tzmax = panel->tzMax = Label(panel, "lb_Tzmax");
+    lb_Tzmin = panel->tzMin = Label(panel, "lb_Tzmin");
+    PeakStrip(lb_Tzmax);
+    PeakStrip(lb_Tzmin);
+
+    auto *chart = new QChart;
+    chart->setBackgroundBrush(QColor(234, 234, 244));
+    chart->setBackgroundRoundness(0);
+    chart->layout()->setContentsMargins(0, 0, 0, 0);
+    chart->legend()->hide();
+    chart_QhQc = new QChartView(panel);
+    chart_QhQc->setObjectName("chart_QhQc");
+    chart_QhQc->setFrameShape(QFrame::NoFrame);
+    SetViewChart(chart_QhQc, chart);
+    auto *bars = new QHorizontalStackedBarSeries;
+    bars->setBarWidth(0.7);
+    for (const auto &[name, title, colour] : {std::tuple{"HorizBarSeries1", "Heating", HeatingBars},
+                                              {"Series4", "Cooling", CoolingBars}}) {
+        auto *months = new QBarSet(title);
+        months->setObjectName(name);
+        months->setColor(colour);
+        months->setBorderColor(colour);
+        for (int m = 0; m < 12; ++m)
+            months->append(0);
+        bars->append(months);
+    }
+    chart->addSeries(bars);
+    // The months run down beside the table's month rows, January at the top; the rows name them.
+    // A horizontal bar chart counts its bars from the bottom up: month m is bar 11 - m.
+    auto *monthAxis = new QBarCategoryAxis;
+    for (int m = 11; m >= 0; --m)
+        monthAxis->append(QString::number(m + 1));
+    monthAxis->setLabelsVisible(false);
+    auto *energy = new QValueAxis;
+    energy->setTitleText("[kWh]");
+    // A point smaller, the axis and its title fit the two rows below the months.
+    for (auto [font, set] : {std::pair{energy->labelsFont(), &QValueAxis::setLabelsFont},
+                             std::pair{energy->titleFont(), &QValueAxis::setTitleFont}}) {
+        font.setPointSizeF(font.pointSizeF() - 1);
+        (energy->*set)(font);
+    }
+    energy->setLabelFormat("%g");
+    chart->addAxis(monthAxis, Qt::AlignLeft);
+    chart->addAxis(energy, Qt::AlignBottom);
+    bars->attachAxis(monthAxis);
+    bars->attachAxis(energy);
+    // The panel ticks it as its plot's width allows.
+    energy->setProperty("kvOwnTicks", true);
+    panel->chart = chart_QhQc;
+    panel->SetValueRange(0, 1);
+    return panel;
+}
+
+void TFormVariant::FillMonthlyChart(const std::array<Real, 12> &heatingKWh,
+                                    const std::array<Real, 12> &coolingKWh) {
+    const auto *bars =
+        qobject_cast<QHorizontalStackedBarSeries *>(chart_QhQc->chart()->series().value(0));
+    if (!bars)
+        return;
+    QBarSet *heating = bars->barSets().value(0), *cooling = bars->barSets().value(1);
+    qreal lo = 0, hi = 0;
+    for (std::size_t m = 0; m < 12; ++m) {
+        // Cooling extends to the left of zero, heating to the right.
+        const auto h = static_cast<qreal>(heatingKWh[m]), c = static_cast<qreal>(coolingKWh[m]);
+        heating->replace(11 - static_cast<int>(m), h);
+        cooling->replace(11 - static_cast<int>(m), c);
+        hi = std::max({hi, h, c});
+        lo = std::min({lo, h, c});
+    }
+    static_cast<TMonthSummaryPanel *>(panel_TabQh)->SetValueRange(lo, hi);
 }
 
 QWidget *TFormVariant::BuildSummaryPage() {
@@ -427,6 +624,15 @@ void TFormVariant::ShowZoneResults() {
         grid_QhQc->setItem(m + 2, 1, new QTableWidgetItem(Q(s.Heating[static_cast<size_t>(m)])));
         grid_QhQc->setItem(m + 2, 2, new QTableWidgetItem(Q(s.Cooling[static_cast<size_t>(m)])));
     }
+    {
+        const kv::ZoneResultSummary sums = t.Summary();
+        std::array<Real, 12> heating{}, cooling{};
+        for (std::size_t m = 0; m < 12; ++m) {
+            heating[m] = sums.HeatingWh[m] * 0.001L;
+            cooling[m] = sums.CoolingWh[m] * 0.001L;
+        }
+        FillMonthlyChart(heating, cooling);
+    }
     lb_QhYear->setText(Q(s.Heating[12]));
     lb_QcYear->setText(Q(s.Cooling[12]));
     lb_Qhmax->setText(Q(s.Qhmax));
@@ -502,10 +708,26 @@ void TFormVariant::ResultSliderMoved(TResultChart *chart, int row) {
         kv::Shared().lb_Loop = std::to_string(s->value());
 }
 
+void TFormVariant::ShowResultsView(int view) {
+    resultsView_ = view;
+    QPushButton *buttons[] = {bt_Result1, bt_Result2, bt_Result3};
+    kvgui::MarkViews({bt_Result1, bt_Result2, bt_Result3}, buttons[view - 1]);
+    if (view == 1)
+        resultPage->ShowCharts();
+    else if (view == 2)
+        resultPage->ShowTable();
+    // The quantity's choice belongs to the table; the element table stands in the zone
+    // table's place.
+    const bool elements = !rb_TQ_Zone->isChecked();
+    resultPage->setVisible(view == 1 || (view == 2 && !elements));
+    collectPage->setVisible(view == 2 && elements);
+    panel_Collect->setVisible(view == 2);
+    panel_TabQh->setVisible(view == 3);
+}
+
 void TFormVariant::FillElementResults(int quantity) {
     if (quantity == 0) {
-        collectPage->hide();
-        resultPage->show();
+        ShowResultsView(resultsView_);
         return;
     }
     const kv::ElementQuantity q = quantity == 1   ? kv::ElementQuantity::Tsi
@@ -518,8 +740,7 @@ void TFormVariant::FillElementResults(int quantity) {
     gauge_CollectElement->setValue(0);
     elementTable_ = std::make_shared<kv::ElementResultTable>(kv::ElementResultInputOf(Node(), q));
     collectPage->SetTable(elementTable_);
-    resultPage->hide();
-    collectPage->show();
+    ShowResultsView(resultsView_);
     gauge_CollectElement->setValue(gauge_CollectElement->maximum());
     panel_CollectElement->hide();
 }

@@ -5,14 +5,17 @@
 #include <QAction>
 #include <QApplication>
 #include <QBarCategoryAxis>
-#include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
 #include <QClipboard>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QHorizontalBarSeries>
+#include <QHorizontalStackedBarSeries>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,6 +33,7 @@
 #include <QValueAxis>
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 
 #include "core/base/CharTests.h"
 #include "core/platform/Globals.h"
@@ -40,8 +44,11 @@
 #include "core/shell/ShellTexts.h"
 #include "core/tree/Reader.h"
 #include "core/variant/VariantElement.h"
+#include "gui/ChartAxes.h"
+#include "gui/EditorWidgets.h"
 #include "gui/FormLook.h"
 #include "gui/TreeWindow.h"
+#include "gui/results/AxisButtons.h"
 #include "gui/variant/VariantForm.h"
 
 namespace {
@@ -344,41 +351,59 @@ QWidget *TVariantReportPage::BuildBalancePanel() {
     Chart_Balance->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(Chart_Balance, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &p) { Report_Popup->popup(Chart_Balance->mapToGlobal(p)); });
-    auto *row = new QHBoxLayout;
-    row->addWidget(Chart_Balance, 1);
+    // The chart grows with its elements, each name beside its bars; a low window scrolls it.
+    auto *holder = new QWidget(panel_Report2);
+    QWidget *inner = kvgui::ScrolledPage(holder, "scroll_Balance", kvgui::Scrolls::Height);
+    auto *row = new QGridLayout(inner);
+    row->setContentsMargins(0, 0, 0, 0);
+    Chart_Balance->setParent(inner);
+    row->addWidget(Chart_Balance, 0, 0);
+    // The value axis' buttons lie along it, below the chart.
+    QWidget *axisButtons = kvgui::AxisButtonStrip(
+        inner, "UpDown1", "UpDown", "UpDown2", Qt::Horizontal,
+        [this](bool upperEnd, bool up) { MoveBalanceAxis(upperEnd, up); },
+        [this] { ResetBalanceAxis(); });
+    axisButtons->setObjectName("Chart_Balance_AxisButtons");
+    row->addWidget(axisButtons, 1, 0);
+    row->setColumnStretch(0, 1);
+    row->setRowStretch(0, 1);
 
-    panel_Balance = new QWidget(panel_Report2);
+    // The legend under the chart, losses beside gains: the chart keeps the window's width for
+    // the names and the bars.
+    panel_Balance = new QWidget(inner);
     panel_Balance->setObjectName("panel_Balance");
-    auto *legend = new QVBoxLayout(panel_Balance);
-    auto heading = [&](const char *text) {
+    auto *legend = new QGridLayout(panel_Balance);
+    legend->setVerticalSpacing(2);
+    auto heading = [&](const char *text, int column) {
         QLabel *l = new QLabel(text, panel_Balance);
         QFont f = l->font();
         f.setBold(true);
         l->setFont(f);
-        legend->addWidget(l);
+        legend->addWidget(l, 0, column);
     };
-    auto key = [&](const char *text, const QColor &colour) {
+    legend->setHorizontalSpacing(24);
+    auto key = [&](const char *text, const QColor &colour, int row, int column) {
         auto *line = new QHBoxLayout;
+        line->setSpacing(6);
         auto *shape = new QLabel(panel_Balance);
         shape->setFixedSize(14, 10);
         shape->setStyleSheet("background: " + colour.name() + "; border: 1px solid grey;");
         line->addWidget(shape);
         line->addWidget(new QLabel(text, panel_Balance));
         line->addStretch(1);
-        legend->addLayout(line);
+        legend->addLayout(line, row, column);
     };
-    heading("Transmission losses:");
-    key("External elements", QColor(Qt::gray));
-    key("Glazing elements", KindColour(kv::ElementRowKind::Window));
-    key("Boundary elements", KindColour(kv::ElementRowKind::Boundary));
-    key("Thermal bridges", TColor(12632256));
-    heading("Solar gains:");
-    key("Total solar transmission", QColor(0, 255, 0));
-    key("Useful solar gains", QColor(0, 128, 0));
-    legend->addStretch(1);
-    panel_Balance->setFixedWidth(220);
-    row->addWidget(panel_Balance);
-    lay->addLayout(row, 1);
+    heading("Transmission losses:", 0);
+    key("External elements", QColor(Qt::gray), 1, 0);
+    key("Glazing elements", KindColour(kv::ElementRowKind::Window), 2, 0);
+    key("Boundary elements", KindColour(kv::ElementRowKind::Boundary), 3, 0);
+    key("Thermal bridges", TColor(12632256), 4, 0);
+    heading("Solar gains:", 1);
+    key("Total solar transmission", QColor(0, 255, 0), 1, 1);
+    key("Useful solar gains", QColor(0, 128, 0), 2, 1);
+    legend->setColumnStretch(2, 1);
+    row->addWidget(panel_Balance, 2, 0);
+    lay->addWidget(holder, 1);
     return panel_Report2;
 }
 
@@ -607,73 +632,113 @@ void TVariantReportPage::ShowElementBalance() {
                             {"Qtrans glazing", KindColour(kv::ElementRowKind::Window)},
                             {"Qtrans boundary", KindColour(kv::ElementRowKind::Boundary)},
                             {"Qtrans bridges", TColor(12632256)}};
+    // The elements run down the chart in their order, each name beside its bars: a horizontal
+    // bar chart counts its bars from the bottom up, so element i is bar n - 1 - i.
+    const int n = static_cast<int>(b.Points.size());
     QStringList labels;
-    for (const kv::BalancePoint &p : b.Points) {
-        // The category axis needs distinct texts; equal names get invisible marks.
-        QString label = Q(p.Label);
+    for (int i = n - 1; i >= 0; --i) {
+        // The axis writes its labels as rich text. It needs distinct texts; equal names get
+        // invisible marks.
+        QString label = Q(b.Points[static_cast<std::size_t>(i)].Label).toHtmlEscaped();
         while (labels.contains(label))
             label += QChar(0x200B);
         labels << label;
     }
     auto *x = new QBarCategoryAxis;
     x->append(labels);
-    x->setLabelsAngle(-90);
+    // Every other element's band is shaded: an element's bars stand side by side across its
+    // band, some of them away from the middle where its name stands.
+    x->setShadesVisible(true);
+    x->setShadesPen(Qt::NoPen);
+    x->setShadesBrush(QColor(222, 222, 236));
     auto *y = new QValueAxis;
     y->setLabelFormat("%.0f");
     y->setTitleText("[kWh] ");
-    chart->addAxis(x, Qt::AlignBottom);
-    chart->addAxis(y, Qt::AlignLeft);
+    chart->addAxis(x, Qt::AlignLeft);
+    chart->addAxis(y, Qt::AlignBottom);
+    // Three bars to an element, side by side: the transmitted radiation, the useful solar gains
+    // and the losses, whose bar takes the colour of the element's kind (a set of its own for
+    // each kind, stacked, of which only the element's own is not zero).
+    auto lossOf = [](const kv::BalancePoint &p, kv::ElementRowKind kind) {
+        // External opaque elements lose theirs in the series' grey.
+        const kv::ElementRowKind own = p.Kind == kv::ElementRowKind::Window ||
+                                               p.Kind == kv::ElementRowKind::Boundary ||
+                                               p.Kind == kv::ElementRowKind::None
+                                           ? p.Kind
+                                           : kv::ElementRowKind::External;
+        return own == kind ? static_cast<qreal>(p.Qtrans) : 0;
+    };
+    const std::pair<const Layer *, std::function<qreal(const kv::BalancePoint &)>> sets[] = {
+        {&layers[0], [](const kv::BalancePoint &p) { return static_cast<qreal>(p.Itrans); }},
+        {&layers[1], [](const kv::BalancePoint &p) { return static_cast<qreal>(p.SolGain); }},
+        {&layers[2],
+         [&](const kv::BalancePoint &p) { return lossOf(p, kv::ElementRowKind::External); }},
+        {&layers[3],
+         [&](const kv::BalancePoint &p) { return lossOf(p, kv::ElementRowKind::Window); }},
+        {&layers[4],
+         [&](const kv::BalancePoint &p) { return lossOf(p, kv::ElementRowKind::Boundary); }},
+        {&layers[5],
+         [&](const kv::BalancePoint &p) { return lossOf(p, kv::ElementRowKind::None); }}};
+    QAbstractBarSeries *series[3] = {new QHorizontalBarSeries, new QHorizontalBarSeries,
+                                     new QHorizontalStackedBarSeries};
     qreal lo = 0, hi = 0;
-    for (int s = 0; s < 6; ++s) {
-        auto *set = new QBarSet(layers[s].name);
-        set->setColor(layers[s].colour);
-        set->setBorderColor(layers[s].colour);
-        for (const kv::BalancePoint &p : b.Points) {
-            qreal value = 0;
-            switch (s) {
-            case 0:
-                value = static_cast<qreal>(p.Itrans);
-                break;
-            case 1:
-                value = static_cast<qreal>(p.SolGain);
-                break;
-            case 2:
-                // Windows, boundary elements and thermal bridges show theirs in their colour.
-                value = p.Kind == kv::ElementRowKind::Window ||
-                                p.Kind == kv::ElementRowKind::Boundary ||
-                                p.Kind == kv::ElementRowKind::None
-                            ? 0
-                            : static_cast<qreal>(p.Qtrans);
-                break;
-            case 3:
-                value = p.Kind == kv::ElementRowKind::Window ? static_cast<qreal>(p.Qtrans) : 0;
-                break;
-            case 4:
-                value = p.Kind == kv::ElementRowKind::Boundary ? static_cast<qreal>(p.Qtrans) : 0;
-                break;
-            default:
-                value = p.Kind == kv::ElementRowKind::None ? static_cast<qreal>(p.Qtrans) : 0;
-                break;
-            }
-            lo = std::min(lo, value);
-            hi = std::max(hi, value);
-            set->append(value);
+    for (int k = 0; k < 6; ++k) {
+        const auto &[layer, value] = sets[k];
+        auto *set = new QBarSet(layer->name);
+        set->setColor(layer->colour);
+        set->setBorderColor(layer->colour);
+        // Shown values stand dark beyond the bar's end, away from its colour.
+        set->setLabelColor(QColor(32, 32, 32));
+        for (int i = n - 1; i >= 0; --i) {
+            const qreal v = value(b.Points[static_cast<std::size_t>(i)]);
+            lo = std::min(lo, v);
+            hi = std::max(hi, v);
+            set->append(v);
         }
-        auto *series = new QBarSeries;
-        series->setName(layers[s].name);
+        series[std::min(k, 2)]->append(set);
+    }
+    for (int k = 0; k < 3; ++k) {
+        series[k]->setName(layers[k].name);
         // A chart sets its bar series side by side within a category; together they take
         // eight tenths of it, so no bar reaches into a neighbour's place.
-        series->setBarWidth(0.8);
-        series->append(set);
-        chart->addSeries(series);
-        series->attachAxis(x);
-        series->attachAxis(y);
+        series[k]->setBarWidth(0.8);
+        series[k]->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
+        chart->addSeries(series[k]);
+        series[k]->attachAxis(x);
+        series[k]->attachAxis(y);
     }
-    y->setRange(lo, hi > lo ? hi : lo + 1);
-    y->applyNiceNumbers();
-    // Whole kWh, unless the run was too short for them to tell the bars apart.
-    y->setLabelFormat(y->max() - y->min() >= 10 ? "%.0f" : "%.1f");
+    // Each element takes a line of its name's height and room for its bars side by side: the
+    // chart asks for that height, and a low window scrolls.
+    const int line = QFontMetrics(x->labelsFont()).height();
+    Chart_Balance->setMinimumHeight(n * std::max(line + 10, 3 * 6) + 90);
+    balanceLo_ = lo;
+    balanceHi_ = hi > lo ? hi : lo + 1;
+    ResetBalanceAxis();
     ShowBalanceValues();
+}
+
+void TVariantReportPage::ResetBalanceAxis() {
+    auto *axis = BalanceAxis();
+    if (!axis)
+        return;
+    kvgui::SetNiceRange(axis, balanceLo_, balanceHi_, kvgui::StepsOnChart(axis, 6));
+    // Whole kWh, unless the run was too short for them to tell the bars apart.
+    axis->setLabelFormat(balanceHi_ - balanceLo_ >= 10 ? "%.0f" : "%.1f");
+}
+
+void TVariantReportPage::MoveBalanceAxis(bool upperEnd, bool up) {
+    QValueAxis *axis = BalanceAxis();
+    // On an empty or inverted range the upper end's buttons give the axis back.
+    if (axis && !kvgui::MoveValueAxisEnd(axis, upperEnd, up, kvgui::StepsOnChart(axis, 6)) &&
+        upperEnd)
+        ResetBalanceAxis();
+}
+
+QValueAxis *TVariantReportPage::BalanceAxis() const {
+    for (QAbstractAxis *a : Chart_Balance->chart()->axes(Qt::Horizontal))
+        if (auto *v = qobject_cast<QValueAxis *>(a))
+            return v;
+    return nullptr;
 }
 
 void TVariantReportPage::ShowBalanceValues() {
@@ -683,7 +748,8 @@ void TVariantReportPage::ShowBalanceValues() {
     for (const auto &[item, name] : items) {
         const QAction *a = Report_Popup->findChild<QAction *>(item);
         for (QAbstractSeries *series : Chart_Balance->chart()->series())
-            if (auto *bars = qobject_cast<QBarSeries *>(series); bars && bars->name() == name) {
+            if (auto *bars = qobject_cast<QAbstractBarSeries *>(series);
+                bars && bars->name() == name) {
                 bars->setLabelsFormat("@value");
                 bars->setLabelsPrecision(4);
                 bars->setLabelsVisible(a && a->isChecked());

@@ -22,6 +22,7 @@ class QProgressBar;
 class QPushButton;
 class QTableWidget;
 class QTextEdit;
+class QValueAxis;
 class TFormVariant;
 
 class TVariantReportPage : public QWidget {
@@ -84,6 +85,11 @@ private:
     void FillLayerTable();
     // The value marks of the series Report_Popup's ticked item names.
     void ShowBalanceValues();
+    // The balance's value axis, its buttons (an end moved by a tick step) and its reset to the
+    // range of the bars.
+    QValueAxis *BalanceAxis() const;
+    void MoveBalanceAxis(bool upperEnd, bool up);
+    void ResetBalanceAxis();
     void ShowLayerEditor();
     kv::TreeNode *VariantNode() const;
 
@@ -93,4 +99,5 @@ private:
     kv::LayerReplaceEditor layerEditor_;
     bool busy_ = false;
     bool balanceStale_ = true;
+    qreal balanceLo_ = 0, balanceHi_ = 1;
 };

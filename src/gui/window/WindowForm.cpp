@@ -536,6 +536,9 @@ void TFormVarBTtrans::ItemEQClick() { Tform_equation::OpenFor(Owner(), this, edi
 void TFormVarBTtrans::FormResize() { lb_Kompas->setVisible(width() <= 720); }
 
 void TFormVarBTtrans::SetClientSize() {
+    // A maximised window goes on filling the area; restored, it takes the size it had.
+    if (QMdiSubWindow *sub = SubWindow(); sub && (sub->isMaximized() || sub->isMinimized()))
+        return;
     // Never below what the pages need to show their controls. The shading page scrolls in a
     // window made lower, but opens whole: what its content needs beyond the other pages is added.
     int pages = 0;
@@ -549,8 +552,7 @@ void TFormVarBTtrans::SetClientSize() {
                                         ? content->heightForWidth(scroll->viewport()->width())
                                         : content->minimumSizeHint().height());
     }
-    const QSize client =
-        QSize(700, 490).expandedTo(minimumSizeHint() + QSize(0, shading - pages));
+    const QSize client = QSize(700, 490).expandedTo(minimumSizeHint() + QSize(0, shading - pages));
     if (QMdiSubWindow *sub = SubWindow())
         sub->resize(sub->size() - sub->contentsRect().size() + client);
     else

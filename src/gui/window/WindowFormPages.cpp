@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -344,16 +345,29 @@ void TFormVarBTtrans::BuildGeneralPage() {
         auto *chart = new QChart;
         const char *titles[] = {
             "Tsol", "R-front  : outside", "R-back  : inside", "A1-front : outside", "A2", "A3"};
+        // Angles of incidence end at 90 degrees (the table's diffuse column is no angle), read
+        // every 10 degrees where the axis holds them, else every 15 or 30.
         auto *x = new QValueAxis;
-        x->setRange(0, 100);
+        x->setRange(0, 90);
         x->setTitleText(QString::fromUtf8("Incident angle [°]"));
+        x->setProperty("kvOwnTicks", true);
+        x->setTickType(QValueAxis::TicksDynamic);
+        x->setTickAnchor(0);
+        x->setTickInterval(30);
+        x->setLabelFormat(QString::fromUtf8("%.0f°"));
         auto *y = new QValueAxis;
         y->setRange(0, 1);
         y->setTitleText("[-]");
         chart->addAxis(x, Qt::AlignBottom);
         chart->addAxis(y, Qt::AlignLeft);
-        kvgui::KeepRoundTicks(x);
+        connect(chart, &QChart::plotAreaChanged, x, [x] {
+            const int steps = kvgui::StepsOnChart(x, 9);
+            x->setTickInterval(steps >= 9 ? 10 : steps >= 6 ? 15 : 30);
+        });
         kvgui::KeepRoundTicks(y);
+        // Localised labels keep the degree sign of their format; the numbers stay plain.
+        chart->setLocalizeNumbers(true);
+        chart->setLocale(QLocale::c());
         // Six long names above the plot leave it a few pixels: they stand beside it.
         chart->legend()->setAlignment(Qt::AlignRight);
         chart->setMargins(QMargins(2, 2, 2, 2));
@@ -950,6 +964,8 @@ void TFormVarBTtrans::BuildShadingPage() {
 
 bool TFormVarBTtrans::eventFilter(QObject *watched, QEvent *event) {
     if (event->type() == QEvent::MouseButtonDblClick && watched == img_Resizable) {
+        if (QMdiSubWindow *sub = SubWindow(); sub && sub->isMaximized())
+            sub->showNormal();
         SetClientSize();
         return true;
     }

@@ -44,6 +44,7 @@
 #include "gui/ProfileChartLook.h"
 #include "gui/resources/Pictures.h"
 #include "gui/results/ResultPage.h"
+#include "gui/results/TitleRowsHeader.h"
 #include "gui/window/WindowForm.h"
 #include "gui/window/WindowFormParts.h"
 
@@ -411,7 +412,10 @@ void TFormVarBTtrans::BuildResultPage() {
         transGrid->viewport()->installEventFilter(this);
         transGrid->setShowGrid(false);
         transGrid->setItemDelegate(new TitleFrameDelegate(transGrid));
+        TTitleRowsHeader::Install(transGrid);
         connect(transGrid, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+            // A right click on a column's titles reaches the menu here, past the table's cells.
+            transGridMouseDown(pos, Qt::RightButton);
             TablePopup->popup(transGrid->viewport()->mapToGlobal(pos));
         });
     }
@@ -468,8 +472,8 @@ void TFormVarBTtrans::BuildResultPage() {
         img_sun2->hide();
         img_sun = Named(new QLabel(panel_transGraphS), "img_sun");
         img_sun->setPixmap(img_sun1->pixmap());
-        for (QLabel *l : {lb_Time, lb_BigTime})
-            l->setStyleSheet("background: black; color: rgb(0, 255, 0);");
+        // Dark ground, silver panes, lime clock and light axes at the start.
+        kvgui::SetProfileBackground(transGraphS->chart(), true, 3, {lb_Time, lb_BigTime});
         shape_Ftot = Named(new QLabel("////", panel_transGraphS), "shape_Ftot");
         for (QWidget *w :
              std::initializer_list<QWidget *>{lb_Time, lb_BigTime, img_sun, lb_Itot, lb_Itrans,
@@ -564,8 +568,9 @@ void TFormVarBTtrans::FillOpticsChart() {
     for (int s = 0; s < 6; ++s) {
         QList<QPointF> points;
         const bool used = s < 3 || (s - 2) <= panes;
+        // The angles 0 to 90 degrees; the diffuse column has no angle to stand at.
         if (used)
-            for (int i = 0; i <= 10; ++i) {
+            for (int i = 0; i <= 9; ++i) {
                 const auto v = kv::ParseReal(WinParts::Cell(grid_OP, s + 1, i + 1));
                 points.append({10.0 * i, v ? static_cast<double>(*v) : 0.0});
             }
@@ -630,6 +635,8 @@ void TFormVarBTtrans::ShowBTWindowResults(const S_Var_BT_trans &rec) {
     if (valid && rec.nPane > 0 && rec.Area > 0) {
         table_ = std::make_shared<::WindowResultTable>(WindowResultInputOf(rec, Node()));
         model_->SetTable(table_);
+        // Each column as wide as its titles and the values in view.
+        transGrid->resizeColumnsToContents();
         const std::vector<QList<QPointF>> series = WindowChartSeries(*table_);
         for (int i = 0; i < 14; ++i)
             transGraph->SetSeries(i, series[static_cast<std::size_t>(i)]);
@@ -968,7 +975,7 @@ void TFormVarBTtrans::transGridMouseDown(const QPoint &pos, Qt::MouseButton butt
     mi_SumNegative->setText(values ? "Sum of all negative column data"
                                    : "Sum of all cooling flags (C)");
     if (button == Qt::RightButton && c >= 0 && c < model_->columnCount())
-        transGrid->selectColumn(c);
+        TTitleRowsHeader::SelectWholeColumn(transGrid, c);
 }
 
 void TFormVarBTtrans::FormShow() {

@@ -9,6 +9,7 @@
 #include <QEvent>
 #include <QFocusEvent>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -261,8 +262,9 @@ TForm_Zone::TForm_Zone(TFElementeTree *owner, TData_Zone &zone, kv::TreeNode *no
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName("PageControl1");
     QWidget *generalPage = Named(new QWidget(PageControl1), "ts_General");
-    // A zone type's pictures and note make the page taller than the window's smallest size.
-    QWidget *general = kvgui::ScrolledPage(generalPage, "scroll_General");
+    // A zone type's pictures and note make the page taller than the window's smallest size; in
+    // a narrow window the summary of the surfaces goes below the zone's values.
+    QWidget *general = kvgui::ScrolledPage(generalPage, "scroll_General", kvgui::Scrolls::Height);
     QWidget *heatCool = Named(new QWidget(PageControl1), "ts_HeatCool");
     QWidget *comfortPage = Named(new QWidget(PageControl1), "ts_Comfort");
     // Twelve settings above the comfort scales are taller than the window's default height.
@@ -444,8 +446,12 @@ void TForm_Zone::BuildControls(QWidget *general, QWidget *heatCool, QWidget *com
     memoRow->addWidget(clear, 0, Qt::AlignTop);
     gl->addLayout(memoRow, 1);
 
-    // Heating and cooling: the settings above the schedule of each side.
-    auto *hl = new QHBoxLayout(heatCool);
+    // Heating and cooling: the settings above the schedule of each side, each under the check
+    // box that switches it, the two sides sharing the width.
+    auto *hl = new QGridLayout(heatCool);
+    hl->setColumnStretch(0, 1);
+    hl->setColumnStretch(1, 1);
+    hl->setRowStretch(1, 1);
     for (ZoneScheduleKind kind : {ZoneScheduleKind::Heating, ZoneScheduleKind::Cooling}) {
         const bool heating = kind == ZoneScheduleKind::Heating;
         auto *side =
@@ -512,7 +518,7 @@ void TForm_Zone::BuildControls(QWidget *general, QWidget *heatCool, QWidget *com
             pl->addWidget(strip);
         pl->addWidget(splitter, 1);
         sl->addWidget(panel, 1);
-        hl->addWidget(side, 1);
+        hl->addWidget(side, 1, heating ? 0 : 1);
     }
     // Both set-point charts show the same period.
     for (const auto &pair : {std::pair{chartTTH, chartTTC}, std::pair{chartTTC, chartTTH}}) {
@@ -544,11 +550,8 @@ void TForm_Zone::BuildControls(QWidget *general, QWidget *heatCool, QWidget *com
         QWidget *c = W<QWidget>(name);
         c->setParent(heatCool);
         c->show();
+        hl->addWidget(c, 0, name[4] == 'H' ? 0 : 1);
     }
-    auto *switches = new QHBoxLayout;
-    switches->addWidget(W<QWidget>("chk_HL"));
-    switches->addWidget(W<QWidget>("chk_CL"));
-    static_cast<QHBoxLayout *>(heatCool->layout())->insertLayout(0, switches);
 
     auto *cl = new QVBoxLayout(comfort);
     cl->addLayout(comfortForm);
@@ -616,6 +619,7 @@ void TForm_Zone::BuildControls(QWidget *general, QWidget *heatCool, QWidget *com
     // A view that needs more height than a low window gives scrolls rather than squeezes.
     kvgui::ScrollWhatItHolds(results, "scroll_Results", kvgui::Scrolls::Height);
     BuildGeneralSummary(general);
+    kvgui::SideBySideWhereTheyFit(static_cast<QBoxLayout *>(general->layout()));
 }
 
 TScheduleGrid *TForm_Zone::MakeGrid(ZoneScheduleKind kind, QWidget *parent) {
@@ -1083,6 +1087,10 @@ bool TForm_Zone::ValidateAndAccept() {
 }
 
 bool TForm_Zone::eventFilter(QObject *watched, QEvent *event) {
+    // The month table's widths follow the font it is drawn in.
+    if (watched == grid_QhQc &&
+        (event->type() == QEvent::FontChange || event->type() == QEvent::Show))
+        FitMonthTable();
     if (event->type() == QEvent::FocusOut && (watched == grid_TTH || watched == grid_TTC) &&
         !loading_) {
         // Leaving a schedule grid empties its selection; its own cell editor and its popup

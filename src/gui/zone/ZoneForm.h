@@ -139,6 +139,8 @@ private:
     void BuildComfortCharts(QWidget *panel, QFormLayout *rows);
     void FillResults(const TData_Zone &zone, const std::vector<ZoneWalkRow> &rows);
     void FillMonthlySummary(const TData_Zone &zone, const std::vector<ZoneWalkRow> &rows);
+    // The month table as wide as its texts, every row and column in view.
+    void FitMonthTable();
     void FillEvaluation(const TData_Zone &zone, const std::vector<ZoneWalkRow> &rows, int n,
                         int startHour, bool valid);
     void DrawLimitLines(const TData_Zone &zone);

@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QGraphicsSimpleTextItem>
 #include <QHeaderView>
@@ -19,6 +20,8 @@
 #include <QLineSeries>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTableWidget>
 #include <QValueAxis>
 #include <algorithm>
@@ -80,6 +83,45 @@ void TForm_Zone::FitDinPanelWidth() {
         panel->setMinimumWidth(width);
 }
 
+void TForm_Zone::FitMonthTable() {
+    // Each column as wide as its own texts; a heading that runs over several columns widens the
+    // last of them when they are too narrow together.
+    grid_QhQc->ensurePolished();
+    QStyleOptionViewItem option;
+    option.initFrom(grid_QhQc);
+    option.font = grid_QhQc->font();
+    // What a cell needs to show its text unshortened, its grid line included.
+    auto textWidth = [&](int r, int c) {
+        const QModelIndex index = grid_QhQc->model()->index(r, c);
+        if (index.data().toString().isEmpty())
+            return 0;
+        return grid_QhQc->itemDelegateForIndex(index)->sizeHint(option, index).width() + 1;
+    };
+    for (int c = 0; c < grid_QhQc->columnCount(); ++c) {
+        int width = 8;
+        for (int r = 0; r < grid_QhQc->rowCount(); ++r)
+            if (grid_QhQc->columnSpan(r, c) == 1)
+                width = std::max(width, textWidth(r, c));
+        grid_QhQc->setColumnWidth(c, width);
+    }
+    for (int r = 0; r < grid_QhQc->rowCount(); ++r)
+        for (int c = 0; c < grid_QhQc->columnCount(); ++c) {
+            const int span = grid_QhQc->columnSpan(r, c);
+            if (span < 2)
+                continue;
+            int width = 0;
+            for (int k = c; k < c + span; ++k)
+                width += grid_QhQc->columnWidth(k);
+            const int last = c + span - 1;
+            if (textWidth(r, c) > width)
+                grid_QhQc->setColumnWidth(last,
+                                          grid_QhQc->columnWidth(last) + textWidth(r, c) - width);
+        }
+    const int frame = 2 * grid_QhQc->frameWidth();
+    grid_QhQc->setFixedSize(grid_QhQc->horizontalHeader()->length() + frame,
+                            grid_QhQc->verticalHeader()->length() + frame);
+}
+
 void TForm_Zone::FillMonthlySummary(const TData_Zone &zone, const std::vector<ZoneWalkRow> &rows) {
     const S_Data_Zone &d = zone.ZoneData;
     const int n = results_ ? results_->StepsPerHour() : 1;
@@ -91,6 +133,7 @@ void TForm_Zone::FillMonthlySummary(const TData_Zone &zone, const std::vector<Zo
                 r, c,
                 new QTableWidgetItem(
                     Q(cells[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)])));
+    FitMonthTable();
     W<QLabel>("lb_QhYear")->setText(Q(cells[14][4]));
     W<QLabel>("lb_QcYear")->setText(Q(cells[14][5]));
     W<QLabel>("Q_hmax")->setText(Q(kv::FormatFixed(static_cast<double>(monthly.PeakHeat), 1)));

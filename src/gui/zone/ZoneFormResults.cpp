@@ -461,7 +461,14 @@ void TForm_Zone::BuildResultsPage(QWidget *results, QFormLayout * /*settings*/) 
     grid_QhQc->horizontalHeader()->hide();
     grid_QhQc->verticalHeader()->hide();
     grid_QhQc->verticalHeader()->setDefaultSectionSize(17);
-    ql->addWidget(grid_QhQc, 1);
+    // The table shows all its rows and columns; the bars take the width it leaves.
+    grid_QhQc->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid_QhQc->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The two headings of the peak rows run over the columns they head.
+    grid_QhQc->setSpan(15, 0, 1, 3);
+    grid_QhQc->setSpan(15, 4, 1, 2);
+    ql->addWidget(grid_QhQc, 0, Qt::AlignTop);
+    grid_QhQc->installEventFilter(this);
     grid_QhQc->setContextMenuPolicy(Qt::CustomContextMenu);
     auto *monthMenu = new QMenu(this);
     monthMenu->setObjectName("ZAcopyGrid_Mon");
@@ -486,6 +493,8 @@ void TForm_Zone::BuildResultsPage(QWidget *results, QFormLayout * /*settings*/) 
     chart_QhQc = new QChartView(new QChart, tabQh);
     chart_QhQc->setObjectName("chart_QhQc");
     chart_QhQc->setMinimumHeight(160);
+    // Beside the whole month table the chart is narrow: its plot takes the view's width.
+    kvgui::PlotFillsView(chart_QhQc->chart());
     ChartMenu(chart_QhQc, "ZAcopyChart_Mon", {{"MenuItem11", "Copy chart to clipboard"}});
     qhSide->addWidget(chart_QhQc, 1);
     auto *years = new QHBoxLayout;
@@ -782,14 +791,15 @@ void TForm_Zone::BuildResultsPage(QWidget *results, QFormLayout * /*settings*/) 
     auto *d6v = new QVBoxLayout(d6content);
     d6v->setContentsMargins(2, 2, 2, 2);
     d6v->setSpacing(2);
+    // Each list is as wide as its longest item, so that any choice reads whole; the settings
+    // take three lines to fit the window's smallest width. The first two are what shows while
+    // the points stand against Te.
     auto take = [this](QBoxLayout *line, const char *name, const QString &caption = {}) {
         QWidget *w = W<QWidget>(name);
         if (!w)
             return;
-        if (auto *combo = qobject_cast<QComboBox *>(w)) {
-            combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-            combo->setMinimumContentsLength(name[6] == 'S' || name[6] == 'E' ? 3 : 12);
-        }
+        if (auto *combo = qobject_cast<QComboBox *>(w))
+            combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         if (!caption.isEmpty()) {
             auto *label = new QLabel(caption);
             label->setObjectName(QString(name) + "_caption");
@@ -810,16 +820,6 @@ void TForm_Zone::BuildResultsPage(QWidget *results, QFormLayout * /*settings*/) 
         UpdateZoneForm();
         ShowGeneralSummary();
     });
-    QWidget *aTrm = Panel(d6content, "panel_aTRm");
-    auto *al = new QHBoxLayout(aTrm);
-    al->setContentsMargins(0, 0, 0, 0);
-    al->addWidget(new QLabel("a (Trm)", aTrm));
-    if (QWidget *e = W<QWidget>("edit_aTrm")) {
-        e->setMaximumWidth(50);
-        al->addWidget(e);
-        e->show();
-    }
-    line1->addWidget(aTrm);
     auto *hp = new QCheckBox("HP ", d6content);
     hp->setObjectName("chk_HP");
     hp->setChecked(true);
@@ -836,7 +836,6 @@ void TForm_Zone::BuildResultsPage(QWidget *results, QFormLayout * /*settings*/) 
     line1->addStretch(1);
     d6v->addLayout(line1);
     auto *line2 = new QHBoxLayout;
-    take(line2, "combo_DINType", "Room type");
     take(line2, "combo_StartDD", "Cooling period");
     take(line2, "combo_StartMM");
     take(line2, "combo_EndDD", "-");
@@ -846,8 +845,22 @@ void TForm_Zone::BuildResultsPage(QWidget *results, QFormLayout * /*settings*/) 
     line2->addWidget(Label(d6content, "lb_EndHour"));
     line2->addStretch(1);
     d6v->addLayout(line2);
-    // Limits of both periods: presets with the counts (a) or the user's own (b).
     auto *line3 = new QHBoxLayout;
+    take(line3, "combo_DINType", "Room type");
+    QWidget *aTrm = Panel(d6content, "panel_aTRm");
+    auto *al = new QHBoxLayout(aTrm);
+    al->setContentsMargins(0, 0, 0, 0);
+    al->addWidget(new QLabel("a (Trm)", aTrm));
+    if (QWidget *e = W<QWidget>("edit_aTrm")) {
+        e->setMaximumWidth(50);
+        al->addWidget(e);
+        e->show();
+    }
+    line3->addWidget(aTrm);
+    line3->addStretch(1);
+    d6v->addLayout(line3);
+    // Limits of both periods: presets with the counts (a) or the user's own (b).
+    auto *limits = new QHBoxLayout;
     for (int p = 0; p < 2; ++p) {
         const bool heating = p == 0;
         auto *column = new QVBoxLayout;
@@ -889,10 +902,10 @@ void TForm_Zone::BuildResultsPage(QWidget *results, QFormLayout * /*settings*/) 
         }
         column->addWidget(b);
         column->addStretch(1);
-        line3->addLayout(column);
+        limits->addLayout(column);
     }
-    line3->addStretch(1);
-    d6v->addLayout(line3);
+    limits->addStretch(1);
+    d6v->addLayout(limits);
     d6v->addStretch(1);
     dl->addWidget(d16798, 1);
 

@@ -30,6 +30,10 @@
 #include "gui/results/ResultPage.h"
 #include "gui/schedule/ScheduleGrid.h"
 
+void KwQtEdit::SetText(const std::string &t) {
+    kvgui::ShowWholeText(e_, QString::fromStdString(t));
+}
+
 bool KwQtCheck::Checked() const { return c_->isChecked(); }
 void KwQtCheck::SetChecked(bool checked) { c_->setChecked(checked); }
 int KwQtCombo::ItemIndex() const {

@@ -36,7 +36,7 @@ class KwQtEdit : public KwEdit {
 public:
     explicit KwQtEdit(QLineEdit *e) : e_(e) {}
     std::string Text() const override { return e_->text().toStdString(); }
-    void SetText(const std::string &t) override { e_->setText(QString::fromStdString(t)); }
+    void SetText(const std::string &t) override;
 
 private:
     QLineEdit *e_;

@@ -1,0 +1,218 @@
+// Projects of a real building's size in the main window, as a user meets them: opening a variant
+// of 200 or 500 rooms and a project of 1,200 variants, a changed OK in a zone window of the
+// 200-room variant (before and after a run), and the toolbar's START on it.
+//
+//   bench_gui_project [--benchmark_filter=...]
+//
+// The projects are made from template 1 as scale_project makes them, into a temporary folder.
+// Each benchmark starts a main window of its own and runs once: under
+// `valgrind --tool=callgrind` a filter that selects one benchmark gives its whole-process
+// instructions, and `--toggle-collect='*Measured*'` the measured action's alone.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <iostream>
+#include <map>
+#include <memory>
+
+#include "../tools/ScaleProject.h"
+#include "core/platform/Globals.h"
+#include "core/platform/ScriptedUiPort.h"
+#include "core/platform/SettingsStore.h"
+#include "core/run/ElementKinds.h"
+#include "core/run/RunVariant.h"
+#include "core/shell/ShellProject.h"
+#include "core/tree/TreeElement.h"
+#include "core/variant/VariantElement.h"
+#include "core/zone/ZoneElement.h"
+#include "gui/EditorBase.h"
+#include "gui/MainWindow.h"
+#include "gui/ProgramWindows.h"
+#include "gui/TreeWindow.h"
+
+namespace {
+
+QTemporaryDir &Folder() {
+    static QTemporaryDir folder;
+    return folder;
+}
+
+// The project of `n` rooms ("--zones") or variants ("--variants"), made once.
+QString ScaledProject(const std::string &mode, int n) {
+    static std::map<std::string, QString> made;
+    const std::string key = mode + std::to_string(n);
+    auto it = made.find(key);
+    if (it != made.end())
+        return it->second;
+    const QString file = Folder().filePath(QString::fromStdString(key.substr(2) + ".kvd"));
+    if (kv::scale::Make(mode, n, std::string(KV_SOURCE_DIR) + "/Templates/template1.kvd",
+                        file.toStdString()) != 0)
+        return {};
+    return made[key] = file;
+}
+
+// The run's boxes are answered by script; its event pumping is the program's own.
+class LiveUi : public kv::ScriptedUiPort {
+public:
+    void processEvents() override {
+        ++ProcessEventsCalls;
+        QCoreApplication::processEvents();
+    }
+};
+
+struct Program {
+    MemorySettingsStore store;
+    std::unique_ptr<TMainForm> form;
+    LiveUi ui;
+    Program() {
+        kv::SetUiPort(&ui);
+        store.Write("ACPT", "1");
+        store.Write("OPEN_TEMPLATE", "0");
+        TMainForm::Options o;
+        o.startTimers = false;
+        form = std::make_unique<TMainForm>(store, o);
+        form->resize(1920, 1080);
+        form->show();
+        QApplication::processEvents();
+    }
+    ~Program() {
+        form->mdiArea()->closeAllSubWindows();
+        form.reset();
+        kv::SetUiPort(nullptr);
+    }
+    kv::TreeNode *Variant() { return form->TreeWindow()->Tree().GetFirstNode()->Item(0); }
+};
+
+__attribute__((noinline)) bool MeasuredOpen(Program &p, const QString &file) {
+    const bool opened = p.form->OpenProjectFile(file);
+    QApplication::processEvents();
+    return opened;
+}
+
+void Open(benchmark::State &state, const std::string &mode) {
+    const QString file = ScaledProject(mode, static_cast<int>(state.range(0)));
+    Program p;
+    for (auto _ : state)
+        if (!MeasuredOpen(p, file))
+            state.SkipWithError("the project did not open");
+}
+
+void BM_OpenZones(benchmark::State &state) { Open(state, "--zones"); }
+BENCHMARK(BM_OpenZones)->Arg(50)->Arg(200)->Arg(500)->Unit(benchmark::kSecond)->Iterations(1);
+
+void BM_OpenVariants(benchmark::State &state) { Open(state, "--variants"); }
+BENCHMARK(BM_OpenVariants)->Arg(1200)->Unit(benchmark::kSecond)->Iterations(1);
+
+__attribute__((noinline)) void MeasuredClick(QAbstractButton *button) {
+    button->click();
+    QApplication::processEvents();
+}
+
+// T-init of the first room changed in its window and taken over with OK.
+void ZoneOk(benchmark::State &state, bool afterRun) {
+    Program p;
+    if (!p.form->OpenProjectFile(ScaledProject("--zones", static_cast<int>(state.range(0))))) {
+        state.SkipWithError("the project did not open");
+        return;
+    }
+    kv::TreeNode *variant = p.Variant();
+    if (afterRun) {
+        p.form->TreeWindow()->SelectNode(variant);
+        p.form->findChild<QAbstractButton *>("btn_StartSim")->click();
+    }
+    kv::TreeNode *zone = nullptr;
+    for (kv::TreeNode *n : p.form->TreeWindow()->Tree().AllNodes())
+        if (!zone && dynamic_cast<TData_Zone *>(NodeElement(n)))
+            zone = n;
+    p.form->TreeWindow()->Commands().OpenNodeDialog(zone);
+    QApplication::processEvents();
+    QWidget *window = p.form->mdiArea()->activeSubWindow()
+                          ? p.form->mdiArea()->activeSubWindow()->widget()
+                          : nullptr;
+    auto *tinit = window ? window->findChild<QLineEdit *>("edit_Tinit") : nullptr;
+    auto *ok = window ? window->findChild<QPushButton *>("btnUebernehmen") : nullptr;
+    if (!tinit || !ok) {
+        state.SkipWithError("no zone window");
+        return;
+    }
+    const bool validBefore = FindVariantData(variant)->VarData.ResultsValid == 1;
+    for (auto _ : state) {
+        tinit->setText("21.5");
+        MeasuredClick(ok);
+    }
+    state.counters["valid_before"] = validBefore;
+    state.counters["valid_after"] = FindVariantData(variant)->VarData.ResultsValid == 1;
+}
+
+void BM_ZoneOkChanged(benchmark::State &state) { ZoneOk(state, false); }
+BENCHMARK(BM_ZoneOkChanged)->Arg(50)->Arg(200)->Unit(benchmark::kSecond)->Iterations(1);
+
+void BM_ZoneOkChangedAfterRun(benchmark::State &state) { ZoneOk(state, true); }
+BENCHMARK(BM_ZoneOkChangedAfterRun)->Arg(200)->Unit(benchmark::kSecond)->Iterations(1);
+
+// The toolbar's START with the variant selected and no window open.
+void BM_StartFromToolbar(benchmark::State &state) {
+    Program p;
+    if (!p.form->OpenProjectFile(ScaledProject("--zones", static_cast<int>(state.range(0))))) {
+        state.SkipWithError("the project did not open");
+        return;
+    }
+    p.form->TreeWindow()->SelectNode(p.Variant());
+    auto *start = p.form->findChild<QAbstractButton *>("btn_StartSim");
+    for (auto _ : state)
+        MeasuredClick(start);
+    const S_Variant_Data &d = FindVariantData(p.Variant())->VarData;
+    state.counters["valid"] = d.ResultsValid == 1;
+    state.counters["Qh_kWh"] = static_cast<double>(d.HeatingEnergy) / 1000;
+}
+BENCHMARK(BM_StartFromToolbar)->Arg(50)->Arg(200)->Unit(benchmark::kSecond)->Iterations(1);
+
+// The variant window opened after a run, each of its pages shown in turn.
+__attribute__((noinline)) void MeasuredVariantWindow(Program &p) {
+    p.form->TreeWindow()->Commands().OpenNodeDialog(p.Variant());
+    QApplication::processEvents();
+    QWidget *window = p.form->mdiArea()->activeSubWindow()
+                          ? p.form->mdiArea()->activeSubWindow()->widget()
+                          : nullptr;
+    auto *pages = window ? window->findChild<QTabWidget *>("PageControl1") : nullptr;
+    if (!pages)
+        return;
+    for (int i = 0; i < pages->count(); ++i) {
+        pages->setCurrentIndex(i);
+        QApplication::processEvents();
+        window->grab();
+    }
+}
+
+void BM_VariantWindowAfterRun(benchmark::State &state) {
+    Program p;
+    if (!p.form->OpenProjectFile(ScaledProject("--zones", static_cast<int>(state.range(0))))) {
+        state.SkipWithError("the project did not open");
+        return;
+    }
+    p.form->TreeWindow()->SelectNode(p.Variant());
+    p.form->findChild<QAbstractButton *>("btn_StartSim")->click();
+    for (auto _ : state)
+        MeasuredVariantWindow(p);
+}
+BENCHMARK(BM_VariantWindowAfterRun)->Arg(50)->Arg(200)->Unit(benchmark::kSecond)->Iterations(1);
+
+} // namespace
+
+int main(int argc, char **argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    kv::RecordStartFolder(KV_SOURCE_DIR);
+    RegisterProgramWindows();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

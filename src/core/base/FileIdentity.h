@@ -1,0 +1,43 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <string_view>
+
+namespace kv {
+
+// What a file held when the program read it or wrote it last, so that a later save can tell
+// whether another writer (another program, a second copy of this one) changed it since.
+//
+// The contents decide, not the modification time: a rewrite within one tick of the file system's
+// clock keeps size and time, and a file only touched has lost nothing. The size tells most
+// changes without reading the file again; a hash of the bytes tells the rest.
+struct FileIdentity {
+    // False while nothing was read or written (a new project): a save then asks nothing.
+    bool Known = false;
+    // The file as it was named when read or written (absolute).
+    std::filesystem::path File;
+    std::uintmax_t Size = 0;
+    std::uint64_t Hash = 0;
+};
+
+// The identity of `bytes` as the contents of `file`.
+FileIdentity IdentityOfBytes(const std::filesystem::path &file, std::string_view bytes);
+
+// True when `a` and `b` name the same file: after both are made absolute and canonical, so a
+// relative spelling, ".." or a link does not hide it. The file need not exist.
+bool SameFilePath(const std::filesystem::path &a, const std::filesystem::path &b);
+
+enum class DiskChange {
+    // The file holds what `known` describes, or nothing is known of it.
+    Unchanged,
+    // The file holds something else (or can not be read to tell).
+    Changed,
+    // The file is gone: nothing of another writer is lost by writing it.
+    Gone,
+};
+
+// Whether `file` still holds what `known` recorded. A `known` of another file, or none, is
+// Unchanged: the program has no earlier contents of `file` to compare with.
+DiskChange ChangeOnDisk(const std::filesystem::path &file, const FileIdentity &known);
+
+} // namespace kv

@@ -1,0 +1,29 @@
+#pragma once
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "core/base/FileIdentity.h"
+#include "core/platform/UiPort.h"
+
+// A save never writes over another writer's work without a word: before a file the program read
+// is written back, it is compared with what the program read from it or wrote to it last.
+namespace kv {
+
+enum class SaveOver { Write, AnotherName, Cancel };
+
+// The question before a save over `file` that now holds something else than `known` recorded:
+// overwrite, save under another name, or cancel. `what` names the kind of file ("project file").
+// Write without a question when the file is unchanged, gone since, or not the one `known` is of.
+SaveOver AskBeforeWritingOver(const std::filesystem::path &file, const FileIdentity &known,
+                              const std::string &what);
+
+// The file a save writes, for files without a save-as path of their own (the libraries): `file`,
+// or after the question the file chosen under another name with `choice` (asked again when that
+// is a changed file too). A name typed without extension takes the one of `file`. Nothing when
+// the user cancelled.
+std::optional<std::filesystem::path> FileToWrite(const std::filesystem::path &file,
+                                                 const FileIdentity &known, const std::string &what,
+                                                 FileChoice choice);
+
+} // namespace kv
