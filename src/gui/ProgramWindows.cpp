@@ -34,3 +34,13 @@ void RegisterProgramWindows() {
     kv::SetRunEntryHook(
         [](kv::TreeNode *variant, bool run) { CallRunVariantSimulation(variant, run); });
 }
+
+void UnregisterProgramWindows() {
+    for (const char *editor :
+         {"TFormVariant", "TForm_Zone", "TForm_Luftw", "TForm_Humid", "TForm_IGain", "TForm_WB",
+          OpakEditorClass, WindowEditorClass, ErdBTEditorClass, InnenBTEditorClass,
+          BTadjEditorClass, ADJWindowEditorClass})
+        kv::RegisterEditorFactory(editor, {});
+    kv::SetRunEntryHook({});
+    kv::UninstallRunEntry();
+}

@@ -11,10 +11,11 @@ TEST(ExtDataHeader, CountsCommentsAndSplitsTitles) {
     const auto h = ReadExtFileHeader(lines);
     EXPECT_EQ(h.CommentLines, 3);
     EXPECT_EQ(h.ExtHeaderLines, 5);
-    // A blank splits a title; a "#" line after the title row is data, not a comment.
-    const std::vector<std::string> titles = {"Supply", "air", "Col-Title", "Te"};
+    // A line with tabs splits at its tabs only, so a title keeps its blanks; a "#" line after the
+    // title row is data, not a comment.
+    const std::vector<std::string> titles = {"Supply air", "Col-Title  Te"};
     EXPECT_EQ(h.ExtColumnTitles, titles);
-    EXPECT_EQ(h.ExtColumnCount, 4);
+    EXPECT_EQ(h.ExtColumnCount, 2);
     EXPECT_FALSE(h.TooManyColumns);
 }
 
@@ -28,7 +29,9 @@ TEST(ExtDataHeader, EdgeCasesOfTheTitleLine) {
         {"empty first line is the title row", {"", "[-]", "1"}, 0, 2},
         {"empty file", {}, 0, 2},
         {"comments only", {"#a", "#b"}, 0, 4},
-        {"blanks and tabs alike", {"#", "  a \t\t b  ", "u u"}, 2, 3},
+        {"blanks alike", {"#", "  a    b  ", "u u"}, 2, 3},
+        {"two tabs hold an empty title", {"#", "  a \t\t b  ", "u u"}, 3, 3},
+        {"a tab at the end ends the last title", {"#", "a\tb c\t ", "u u"}, 2, 3},
     };
     for (const auto &c : cases) {
         const auto h = ReadExtFileHeader(c.lines);

@@ -140,9 +140,10 @@ TEST(ClimateImport, KooLayoutTakesTheTypedPlaceAsAPlainName) {
     EXPECT_TRUE(ui.Boxes.empty());
 
     // The same name again: replaced only after a Yes.
-    in.answers = {std::string("Ulm/Test.place"), std::string("1"), std::string("1")};
+    in.answers = {std::string("Ulm/Test.place"), std::string("50"), std::string("10")};
     ui.Script({kv::MsgAnswer::No});
     EXPECT_EQ(kv::ImportDwdClimate(source, dir.path(), in.Asker()), "");
+    EXPECT_EQ(ui.Boxes.back().Text, "Climate file <UlmTest.try> exists.\r\n\r\nReplace it?");
     EXPECT_EQ(Lines(dir / name)[1], "LATITUDE: 48.40");
 }
 
@@ -162,7 +163,7 @@ TEST(ClimateImport, RefusesBadInput) {
          {std::string("X"), std::string("-1")},
          "Invalid input for <Latitude> !\r\n\r\nUse positive values for latitude"},
         {koo,
-         {std::string("X"), std::string("1"), std::string("-3")},
+         {std::string("X"), std::string("48"), std::string("-3")},
          "Invalid input for <Longitude> !\r\n\r\nUse positive values for longitude east of "
          "Greenwich"},
         {kooBad,
@@ -210,6 +211,97 @@ TEST(ClimateImport, ASourceThatIsNotAYearIsRefusedAndNothingWritten) {
                                         ", a climate file needs 8760 (one for each hour of a "
                                         "year of 365 days) ! Check climate data file.");
         EXPECT_EQ(ui.Boxes[1].Text, "Climate file not created!");
+        EXPECT_TRUE(fs::is_empty(dir.path()));
+    }
+}
+
+// Characters a to b (from 1) of line n (from 1) of a file replaced by `text`, right-aligned.
+void Patch(const fs::path &file, std::size_t n, std::size_t a, std::size_t b,
+           const std::string &text) {
+    std::vector<std::string> l = Lines(file);
+    std::string &line = l[n - 1];
+    line.resize(std::max(line.size(), b), ' ');
+    line.replace(a - 1, b - a + 1, std::string(b - a + 1 - text.size(), ' ') + text);
+    ASSERT_TRUE(kv::WriteTextLinesAtomic(file, l));
+}
+
+// A source whose values the load or the run would refuse in the written file is refused before
+// anything is asked or written, with the source line, the characters and the value; the same
+// source without the fault is written and loaded.
+TEST(ClimateImport, ValuesTheLoadWouldRefuseAreRefusedBeforeAnythingIsAskedOrWritten) {
+    struct Case {
+        const char *fixture;
+        std::size_t line, first, last; // the characters replaced
+        const char *text;
+        std::string message; // empty: the file is written
+    };
+    // Hour 4000 is line 4011 of both fixtures' sources.
+    const std::string tail = ". Check climate data file.";
+    const std::string tryFile = "File <small-try.dat>, line ",
+                      kooFile = "File <small-koo.dat>, line ";
+    const Case cases[] = {
+        {"small-try.dat", 4011, 64, 66, "150",
+         "Value out of range ! " + tryFile +
+             "4011, characters 64 to 66: relative humidity [%] = 150 (range 0 to 105)" + tail},
+        {"small-try.dat", 4011, 39, 44, "999.9",
+         "Value out of range ! " + tryFile +
+             "4011, characters 39 to 44: air temperature [C] = 999.9 (range -100 to 70)" + tail},
+        {"small-try.dat", 4011, 73, 76, "9999",
+         "Value out of range ! " + tryFile +
+             "4011, characters 73 to 76: direct radiation [W/m2] = 9999 (range -10 to 1500)" +
+             tail},
+        {"small-try.dat", 4011, 31, 36, "-5",
+         "Value out of range ! " + tryFile +
+             "4011, characters 31 to 36: wind speed [m/s] = -5 (range 0 to 100)" + tail},
+        {"small-try.dat", 4011, 79, 82, "1,5",
+         "Invalid value ! " + tryFile +
+             "4011, characters 79 to 82: diffuse radiation [W/m2] = 1,5 is no number" + tail},
+        {"small-koo.dat", 4011, 53, 55, "150",
+         "Value out of range ! " + kooFile +
+             "4011, characters 53 to 55: relative humidity [%] = 150 (range 0 to 105)" + tail},
+        {"small-koo.dat", 4011, 25, 30, "nan",
+         "Invalid value ! " + kooFile +
+             "4011, characters 25 to 30: air temperature [C] = nan is no number" + tail},
+        {"small-try.dat", 3, 6, 8, "95",
+         "Invalid input for <Latitude> ! File <small-try.dat>, line 3: latitude = 95.51 (range 20 "
+         "to 65)" +
+             tail},
+        {"small-try.dat", 3, 6, 8, "4@",
+         "Invalid input for <Latitude> ! File <small-try.dat>, line 3: latitude = 4@.51 is no "
+         "number" +
+             tail},
+        {"small-try.dat", 3, 20, 23, "4@",
+         "Invalid input for <Longitude> ! File <small-try.dat>, line 3: longitude = 4@.55 is no "
+         "number" +
+             tail},
+        {"small-try.dat", 4011, 64, 66, "105", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.fixture) + " " + c.text);
+        ScratchDir dir, sources;
+        const fs::path source = SourceOfHours(Data / c.fixture, 8760, sources.path());
+        Patch(source, c.line, c.first, c.last, c.text);
+        kv::ScriptedUiPort ui;
+        ui.Script({kv::MsgAnswer::No}); // the longitude as the station has it
+        ui.ScriptInputs({std::string("Place"), std::string("48"), std::string("9")});
+        const std::string name = kv::ImportDwdClimate(source, dir.path());
+        if (c.message.empty()) {
+            ASSERT_EQ(name, "small-try.try");
+            ClimateYear year;
+            ClimateLocationTexts texts;
+            bool missing = false;
+            const ClimateLoadResult load =
+                LoadClimateFromFolder(dir.path(), name, {}, year, texts, missing);
+            ASSERT_TRUE(load.Ok()) << load.Message;
+            EXPECT_EQ(year.Climate[4000].RH, 105);
+            continue;
+        }
+        EXPECT_EQ(name, "");
+        EXPECT_TRUE(ui.InputBoxes.empty());
+        std::vector<std::string> expected = {c.message};
+        if (c.line > 3)
+            expected.push_back("Climate file not created!");
+        EXPECT_EQ(ui.Texts(), expected);
         EXPECT_TRUE(fs::is_empty(dir.path()));
     }
 }

@@ -139,15 +139,43 @@ TEST(ClimateFile, RefusesDamagedHeaderAndKeepsWhatCameBefore) {
         const char *message;
         double lat, lon; // expected afterwards
     };
+    std::vector<std::string> noLatitude = ClimateLines(2);
+    noLatitude.erase(noLatitude.begin() + 1);
+    std::vector<std::string> swapped = ClimateLines(2);
+    std::swap(swapped[1], swapped[2]);
     const Case cases[] = {
         {ClimateLines(2, 8760, "LATITUDE: abc"),
-         "Invalid input for <Latitude> ! Check climate data file.", 1, 2},
+         "Invalid input for <Latitude> ! Line 2 of the climate data file reads \"LATITUDE: "
+         "abc\". Check climate data file.",
+         1, 2},
         {ClimateLines(2, 8760, "LATITUDE: 48.64", "LONGITUDE: "),
-         "Invalid input for <Longitude> ! Check climate data file.", 48.64, 2},
+         "Invalid input for <Longitude> ! Line 3 of the climate data file reads \"LONGITUDE:\". "
+         "Check climate data file.",
+         48.64, 2},
         {ClimateLines(2, 8760, "LATITUDE: 48.64", "LONGITUDE: 9.96", "REFMERIDIAN: 15,0"),
-         "Invalid input for <Reference-Meridian> ! Check climate data file.", 48.64, 9.96},
-        {{"REFORT: truncated"}, "Invalid input for <Latitude> ! Check climate data file.", 1, 2},
-        {{}, "Invalid input for <Latitude> ! Check climate data file.", 1, 2},
+         "Invalid input for <Reference-Meridian> ! Line 4 of the climate data file reads "
+         "\"REFMERIDIAN: 15,0\". Check climate data file.",
+         48.64, 9.96},
+        // A missing line moves the next one up: the file is not read as if it were the line
+        // that is missing.
+        {noLatitude,
+         "Invalid input for <Latitude> ! Line 2 of the climate data file is its LONGITUDE line: "
+         "the LATITUDE line is missing or out of place. Check climate data file.",
+         1, 2},
+        {swapped,
+         "Invalid input for <Latitude> ! Line 2 of the climate data file is its LONGITUDE line: "
+         "the LATITUDE line is missing or out of place. Check climate data file.",
+         1, 2},
+        {{"REFORT: truncated"},
+         "Invalid input for <Latitude> ! The climate data file ends before line 2. Check climate "
+         "data file.",
+         1,
+         2},
+        {{},
+         "Invalid input for <Latitude> ! The climate data file ends before line 2. Check climate "
+         "data file.",
+         1,
+         2},
     };
     for (const auto &c : cases) {
         Target t;
@@ -334,12 +362,18 @@ TEST(ClimateFile, RefusesDamagedDataLineWithoutCrashing) {
     struct Case {
         const char *what;
         std::string line;
+        const char *message; // after "Invalid value ! File <d.try>, line 14"
     };
     const Case cases[] = {
-        {"text in TEMP", "5\t1\t1\t6\tabc\t0\t0\t50\t1.0"},
-        {"decimal comma", "5\t1\t1\t6\t1,5\t0\t0\t50\t1.0"},
-        {"eight fields", "5\t1\t1\t6\t1.5\t0\t0\t50"},
-        {"empty line", ""},
+        {"text in TEMP", "5\t1\t1\t6\tabc\t0\t0\t50\t1.0",
+         ", column 5: air temperature [C] = abc is no number"},
+        {"decimal comma", "5\t1\t1\t6\t20\t0\t0\t50,5\t1.0",
+         ", column 8: relative humidity [%] = 50,5 is no number"},
+        {"nan", "5\t1\t1\t6\t20\t0\tnan\t50\t1.0",
+         ", column 7: diffuse radiation [W/m2] = nan is no number"},
+        {"eight fields", "5\t1\t1\t6\t1.5\t0\t0\t50",
+         " holds 8 values: column 9 (wind speed [m/s]) is missing"},
+        {"empty line", "", " holds 0 values: column 1 (TIME) is missing"},
     };
     for (const auto &c : cases) {
         auto lines = ClimateLines(2);
@@ -347,7 +381,9 @@ TEST(ClimateFile, RefusesDamagedDataLineWithoutCrashing) {
         Target t;
         auto r = t.Load(Write(dir / "d.try", lines));
         EXPECT_EQ(r.Status, ClimateLoadStatus::BadDataValue) << c.what;
-        EXPECT_EQ(r.Message, "Invalid value in data-line: 5 ! Check climate data file.") << c.what;
+        EXPECT_EQ(r.Message, std::string("Invalid value ! File <d.try>, line 14") + c.message +
+                                 ". Check climate data file.")
+            << c.what;
         EXPECT_TRUE(t.missing);
         EXPECT_TRUE(t.ClimateUnchanged()) << c.what;
     }
@@ -382,7 +418,7 @@ TEST(ClimateFile, RefusesValuesOutsideAnyPhysicalRangeNamingFileLineAndColumn) {
         Target t;
         auto r = t.Load(Write(dir / "range.try", lines));
         EXPECT_EQ(r.Status, ClimateLoadStatus::BadDataValue);
-        EXPECT_EQ(r.Message, "Value out of range in data-line: 5 ! File <range.try>, line 14, column " +
+        EXPECT_EQ(r.Message, "Value out of range ! File <range.try>, line 14, column " +
                                  std::to_string(c.column) + ": " + c.quantity + " = " + c.value +
                                  " (range " + c.range + "). Check climate data file.");
         EXPECT_TRUE(t.missing);
@@ -410,7 +446,7 @@ TEST(ClimateFile, RefusesValuesOutsideAnyPhysicalRangeNamingFileLineAndColumn) {
     Target te;
     r = te.Load(Write(dir / "c.try", ClimateLines()), s);
     EXPECT_EQ(r.Status, ClimateLoadStatus::BadExternalData);
-    EXPECT_EQ(r.Message, "Value out of range in data-line: 40 ! File <hot.ext>, line 44, column 1: "
+    EXPECT_EQ(r.Message, "Value out of range ! File <hot.ext>, line 44, column 1: "
                          "air temperature [C] = 999 (range -100 to 70). Check external data file.");
     EXPECT_TRUE(te.ClimateUnchanged());
 }
@@ -427,12 +463,34 @@ bool SameBits(Real a, Real b) { return std::memcmp(&a, &b, 10) == 0; }
 TEST(ClimateFile, ReadsEveryFieldToTheBitAsTheNumberReaderDoes) {
     ScratchDir dir;
     const char *const fields[] = {
-        "0", "-0", "-0.0", "+0", "+5", "5.", ".5", "-.5", "+.25", "0.1", "-9.7", "33.3", "0.3",
-        "1500", "0000000000000000001", "99.99999999999999999", "1.234567890123456789",
-        "-0.000000000000000001", "0.0000000000000000001", "12.34567890123456789",
+        "0",
+        "-0",
+        "-0.0",
+        "+0",
+        "+5",
+        "5.",
+        ".5",
+        "-.5",
+        "+.25",
+        "0.1",
+        "-9.7",
+        "33.3",
+        "0.3",
+        "1500",
+        "0000000000000000001",
+        "99.99999999999999999",
+        "1.234567890123456789",
+        "-0.000000000000000001",
+        "0.0000000000000000001",
+        "12.34567890123456789",
         // beyond the quick path: more than 19 digits, leading zeros, exponents
-        "12.345678901234567890", "0.00000000000000000000123", "000000000000000000001.5",
-        "1e1", "2.5E-1", "-1e-5", "1.",
+        "12.345678901234567890",
+        "0.00000000000000000000123",
+        "000000000000000000001.5",
+        "1e1",
+        "2.5E-1",
+        "-1e-5",
+        "1.",
     };
     auto lines = ClimateLines(2);
     const std::size_t first = 4 + 2 + 2;
@@ -471,18 +529,22 @@ TEST(ClimateFile, ReadsEveryFieldToTheBitAsTheNumberReaderDoes) {
             // a -0 a 0).
             volatile Real one = 1, zero = 0;
             const Real expected = column < 3 ? *v * one + zero : *v;
-            EXPECT_TRUE(SameBits(got[column], expected)) << fields[i] << " in column " << column + 5;
+            EXPECT_TRUE(SameBits(got[column], expected))
+                << fields[i] << " in column " << column + 5;
         }
 
     // Texts that only look like numbers go to the general reader, which refuses them.
-    for (const char *bad : {"1.2.3", "--5", "+-5", "5-", "-", "+", ".", "-.", "1,5", "0x10",
-                            "inf", "nan", "5a", "12345678901234567890123456789012.5e"}) {
+    for (const char *bad : {"1.2.3", "--5", "+-5", "5-", "-", "+", ".", "-.", "1,5", "0x10", "inf",
+                            "nan", "5a", "12345678901234567890123456789012.5e"}) {
         auto damaged = ClimateLines(2);
         damaged[first + 7] = std::string("7\t1\t1\t8\t1.5\t0\t0\t") + bad + "\t1.0";
         Target d;
         r = d.Load(Write(dir / "bad.try", damaged));
         EXPECT_EQ(r.Status, ClimateLoadStatus::BadDataValue) << bad;
-        EXPECT_EQ(r.Message, "Invalid value in data-line: 7 ! Check climate data file.") << bad;
+        EXPECT_EQ(r.Message, "Invalid value ! File <bad.try>, line 16, column 8: relative "
+                             "humidity [%] = " +
+                                 std::string(bad) + " is no number. Check climate data file.")
+            << bad;
         EXPECT_TRUE(d.ClimateUnchanged()) << bad;
     }
 }
@@ -629,18 +691,22 @@ TEST(ClimateFile, ReportsExternalFileFaultsInsteadOfFailingSilently) {
          " More or less than 8760 data-lines in external data file: <short.ext> \r\n\n"
          " External data file not accepted!"},
         {"no number", badColumn, 0, ClimateLoadStatus::BadExternalData,
-         "Invalid value in data-line: 300 ! Check external data file."},
+         "Invalid value ! File <bad.ext>, line 305, column 1: air temperature [C] = n/a is no "
+         "number. Check external data file."},
         {"column beyond the line", WriteExtFile(dir / "narrow.ext"), 7,
          ClimateLoadStatus::BadExternalData,
-         "Invalid value in data-line: 0 ! Check external data file."},
+         "Invalid value ! File <narrow.ext>, line 5 holds 3 values: column 8 (air temperature "
+         "[C]) is missing. Check external data file."},
         // Columns no file can have (a damaged project): neither gigabytes asked for nor an
         // overflow of the column count.
         {"column 500000000", WriteExtFile(dir / "narrow.ext"), 500000000,
          ClimateLoadStatus::BadExternalData,
-         "Invalid value in data-line: 0 ! Check external data file."},
+         "Invalid column ! File <narrow.ext>: column 500000001 (air temperature [C]) is beyond "
+         "the 50 columns an external data file may have. Check external data file."},
         {"column INT_MAX", WriteExtFile(dir / "narrow.ext"), 2147483647,
          ClimateLoadStatus::BadExternalData,
-         "Invalid value in data-line: 0 ! Check external data file."},
+         "Invalid column ! File <narrow.ext>: column 2147483648 (air temperature [C]) is beyond "
+         "the 50 columns an external data file may have. Check external data file."},
     };
     for (const auto &c : cases) {
         ClimateVariantSettings s = ExtSettings(c.ext);
@@ -731,7 +797,8 @@ TEST(ClimateFile, TruncatedHeaderFixtureIsRefusedAtTheMissingLine) {
     Target t;
     auto r = t.Load(KV_TEST_DATA "/climate/truncated-header.try");
     EXPECT_EQ(r.Status, ClimateLoadStatus::BadLocation);
-    EXPECT_EQ(r.Message, "Invalid input for <Longitude> ! Check climate data file.");
+    EXPECT_EQ(r.Message, "Invalid input for <Longitude> ! The climate data file ends before line "
+                         "3. Check climate data file.");
     EXPECT_EQ(t.texts.LAT, "48.8");
     EXPECT_EQ(t.texts.LONG, "2.0");
     EXPECT_TRUE(t.missing);

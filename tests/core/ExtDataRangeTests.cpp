@@ -193,8 +193,7 @@ TEST_F(ExtRanges, AValueOutsideWhatItsColumnStandsForIsNamedAndTheRunRefused) {
         const std::string value = c.column == 0   ? std::to_string(line + 1)
                                   : c.column == 3 ? "-5"
                                                   : "10000000000";
-        const std::string expected = "Value out of range in data-line: " + std::to_string(line) +
-                                     " ! File <" + name + ">, line " +
+        const std::string expected = "Value out of range ! File <" + name + ">, line " +
                                      std::to_string(HourColumnsHeader + line + 1) + ", column " +
                                      std::to_string(c.column + 1) + ": " + c.quantity + " = " +
                                      value + " (range " + kv::FormatGeneral(c.low) + " to " +
@@ -243,6 +242,75 @@ TEST_F(ExtRanges, ValuesInTheirRangesRun) {
         EXPECT_EQ(line.find("out of range"), std::string::npos) << line;
     EXPECT_EQ(report.Outcome, kv::RunOutcome::Completed);
     EXPECT_EQ(report.Driver.HoursDone, 8760);
+}
+
+// A data line as a spreadsheet writes it, with tabs: an empty cell stays an empty field. A line
+// whose fields do not match the titles refuses the run with its file, line and column, where it
+// would give another column's value to the hour, whether the file's first column is the outdoor
+// temperature (read with the climate) or a zone's set point; columns aligned with blanks, and
+// titles with a blank between tabs, run as they did.
+TEST_F(ExtRanges, ADataLineThatDoesNotMatchTheTitlesRefusesTheRun) {
+    struct Case {
+        const char *what;
+        std::string titles;
+        int columns;
+        std::string separator, hour4000;
+        std::string refusal; // empty: the run goes ahead
+    };
+    const std::string head = "Invalid data-line ! File <hours.ext>, line 4004";
+    const std::string tail = ". Check external data file.";
+    const Case cases[] = {
+        {"an empty cell", "Te\tHot", 2, "\t", "\t65.0", head + ", column 1 (Te) is empty" + tail},
+        {"an empty cell between two tabs", "Te\tHot\tCold", 3, "\t", "5.0\t\t65.0\t",
+         head + ", column 2 (Hot) is empty" + tail},
+        {"fewer values", "Te\tHot", 2, "\t", "5.0",
+         head + " holds 1 value for 2 titles: column 2 (Hot) is missing" + tail},
+        {"more values", "Te\tHot", 2, "\t", "5.0\t65.0\t7",
+         head + " holds 3 values for 2 titles: column 3 has no title" + tail},
+        {"titles with a blank between tabs", "Outdoor temp\tHot", 2, "\t", "", ""},
+        {"columns aligned with blanks", "   Te       Hot", 2, "      ", "", ""},
+    };
+    // The climate's load refuses the file in a box; the check of a run lists it.
+    struct Use {
+        const char *what;
+        std::vector<RangeKeyEdit> edits;
+        kv::RunOutcome refused;
+    };
+    const Use uses[] = {
+        {"outdoor temperature",
+         {{"VARIANT", "CHK_TE", "1"}, {"VARIANT", "TE_FILE", "0"}},
+         kv::RunOutcome::ClimateMissing},
+        {"heating set point",
+         {{"NODE_ZONE", "CHK_EXT_H", "1"}, {"NODE_ZONE", "COLFILE_H", "0"}},
+         kv::RunOutcome::ErrorsExist},
+    };
+    for (const Case &c : cases)
+        for (const auto &[use, edits, refused] : uses) {
+            SCOPED_TRACE(std::string(c.what) + ", " + use);
+            std::vector<std::string> lines = {"# a year", c.titles, c.titles};
+            std::string row = "   5.0";
+            for (int k = 1; k < c.columns; ++k)
+                row += c.separator + "65.0";
+            for (int h = 0; h < 8760; ++h)
+                lines.push_back(h == 4000 && !c.hour4000.empty() ? c.hour4000 : row);
+            WriteLines(extFile, lines);
+            messages.ClearMessages();
+            ui.Boxes.clear();
+            const kv::RunReport report = Run(edits);
+            if (c.refusal.empty()) {
+                EXPECT_EQ(report.Outcome, kv::RunOutcome::Completed);
+                continue;
+            }
+            EXPECT_EQ(report.Outcome, refused);
+            EXPECT_EQ(report.Driver.HoursDone, 0);
+            const std::vector<std::string> boxes = ui.Texts();
+            if (refused == kv::RunOutcome::ClimateMissing)
+                EXPECT_NE(std::find(boxes.begin(), boxes.end(), c.refusal), boxes.end())
+                    << ::testing::PrintToString(boxes);
+            else
+                EXPECT_TRUE(Listed(" ERROR !\tExternal data file: " + c.refusal))
+                    << ::testing::PrintToString(messages.Texts());
+        }
 }
 
 } // namespace

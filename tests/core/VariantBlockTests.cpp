@@ -316,7 +316,7 @@ TEST_F(VariantBlock, ExternalDataFileChecks) {
 
     // Missing, answered Yes with a file chosen: its header is read and the project is modified.
     const fs::path ext = scratch / "data.ext";
-    WriteLines(ext, {"# first", "# second", "Te\tIdir    Idif", "[C] [W] [W]", "1 2 3"});
+    WriteLines(ext, {"# first", "# second", "Te    Idir    Idif", "[C] [W] [W]", "1 2 3"});
     ui.Clear();
     ui.Answers = {kv::MsgAnswer::Yes};
     ui.ScriptFiles({ext.string()});

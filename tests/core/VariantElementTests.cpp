@@ -184,7 +184,9 @@ TEST_F(VariantElement, TheExternalColumnsFillTheHourlyArrays) {
     EXPECT_EQ(r.ExtRadiation, 1);
     EXPECT_EQ(r.ExtHeaderLines, 3);
     EXPECT_EQ(r.SkyTempHourly[3], 3);
-    EXPECT_EQ(r.SkyTempHourly[5], 0); // no number
+    EXPECT_EQ(r.SkyTempHourly[5], 0); // no number, which the check names
+    EXPECT_EQ(r.ExtRangeFinding, "Invalid value ! File <columns.ext>, line 9, column 1: sky "
+                                 "temperature [C] = x is no number. Check external data file.");
     EXPECT_EQ(r.EnvTempHourly[5], 7);
     EXPECT_EQ(r.EnvTempHourly[8759], -(8759 % 7));
 }
@@ -194,7 +196,7 @@ TEST_F(VariantElement, TheExternalColumnsFillTheHourlyArrays) {
 TEST_F(VariantElement, AnExternalColumnsFieldsReadAsTheNumbersTheyAreAlone) {
     const fs::path ext = scratch / "fields.ext";
     const std::vector<std::pair<std::string, Real>> rows = {
-        {"  1.5\t\t2e1", 20}, {"\t-0.25 3", 3},   {"4", 0},       {"5 abc", 0},
+        {"  1.5\t2e1\t", 20}, {"-0.25 \t 3", 3},  {"4", 0},       {"5 abc", 0},
         {"6 +.5 7", 0.5L},    {"7\t-0", -0.0L},   {"8  12.", 12}, {"9 0.1", 0.1L},
         {"10 1.2.3", 0},      {"11 1,5", 0},      {"", 0},        {" \t ", 0},
         {"12 -9.7  ", -9.7L}, {"13 33.3", 33.3L},

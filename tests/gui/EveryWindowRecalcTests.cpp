@@ -29,6 +29,7 @@
 #include "core/zone/ZoneElement.h"
 #include "core/zoneloads/ZoneLoadElements.h"
 #include "gui/EditorBase.h"
+#include "gui/ProgramWindows.h"
 #include "gui/ProjectForm.h"
 #include "gui/adjacent/BTAdjForm.h"
 #include "gui/adjacent/WinAdjForm.h"
@@ -46,13 +47,6 @@ using maintest::MainFixture;
 
 namespace {
 
-// The editors the fixture registers; the project window's stays, as the tests' main registered
-// it for all.
-const char *const EveryEditorClass[] = {
-    "TFormVariant",   "TForm_Zone",       "TForm_Luftw",    "TForm_Humid",
-    "TForm_IGain",    "TForm_WB",         OpakEditorClass,  WindowEditorClass,
-    ErdBTEditorClass, InnenBTEditorClass, BTadjEditorClass, ADJWindowEditorClass};
-
 // A window of every kind: the node it edits, a field the test types into, and another value for
 // it; `Input`: the run reads the field.
 struct WindowCase {
@@ -66,16 +60,7 @@ struct WindowCase {
 struct EveryWindow : MainFixture {
     void SetUp() override {
         MainFixture::SetUp();
-        RegisterVariantForm();
-        RegisterZoneLoadForms();
-        RegisterWindowForm();
-        RegisterOpakForm();
-        RegisterErdBTForm();
-        RegisterZoneForm();
-        RegisterInnenBTForm();
-        RegisterBTAdjForm();
-        RegisterWinAdjForm();
-        kv::InstallRunEntry();
+        RegisterProgramWindows();
         ASSERT_TRUE(form->OpenProjectFile(QString(KV_TEST_DATA) + "/variant/everykind.kvd"));
         TVariantData &v = Variant();
         v.STARTD = v.STARTM = v.STOPD = v.STOPM = 0;
@@ -84,10 +69,7 @@ struct EveryWindow : MainFixture {
     }
     void TearDown() override {
         form.reset();
-        for (const char *c : EveryEditorClass)
-            kv::RegisterEditorFactory(c, {});
-        kv::UninstallRunEntry();
-        SetRunVariantSimulationHook(nullptr);
+        UnregisterProgramWindows();
         MainFixture::TearDown();
     }
     kv::TreeNode *VariantNode() { return Tree()->Tree().GetFirstNode()->Item(0); }

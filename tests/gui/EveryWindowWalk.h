@@ -29,6 +29,7 @@
 #include "core/variant/VariantElement.h"
 #include "core/window/WindowElement.h"
 #include "gui/EditorBase.h"
+#include "gui/ProgramWindows.h"
 #include "gui/ProjectForm.h"
 #include "gui/adjacent/BTAdjForm.h"
 #include "gui/adjacent/WinAdjForm.h"
@@ -45,29 +46,10 @@ namespace windowwalk {
 struct EveryWindow : maintest::MainFixture {
     void SetUp() override {
         MainFixture::SetUp();
-        // The project window's form is registered for the whole run of the tests.
-        RegisterVariantForm();
-        RegisterOpakForm();
-        RegisterWindowForm();
-        RegisterZoneForm();
-        RegisterZoneLoadForms();
-        RegisterInnenBTForm();
-        RegisterErdBTForm();
-        RegisterBTAdjForm();
-        RegisterWinAdjForm();
-        kv::InstallRunEntry();
-        kv::SetRunEntryHook(
-            [](kv::TreeNode *variant, bool run) { CallRunVariantSimulation(variant, run); });
+        RegisterProgramWindows();
     }
     void TearDown() override {
-        for (const char *name :
-             {"TFormVariant", OpakEditorClass, WindowEditorClass, "TForm_Zone", "TForm_Humid",
-              "TForm_IGain", "TForm_WB", "TForm_Luftw", InnenBTEditorClass, ErdBTEditorClass,
-              BTadjEditorClass, ADJWindowEditorClass})
-            kv::RegisterEditorFactory(name, {});
-        kv::SetRunEntryHook({});
-        kv::UninstallRunEntry();
-        SetRunVariantSimulationHook(nullptr);
+        UnregisterProgramWindows();
         MainFixture::TearDown();
     }
     static void Flush() {

@@ -44,6 +44,13 @@ QByteArray FixtureLines(int count) {
     return out;
 }
 
+// Text as a file saved as UTF-16 (little-endian, with its byte order mark) holds it.
+QByteArray Utf16(const QByteArray &latin1) {
+    const QString text = QString::fromLatin1(latin1);
+    return QByteArray("\xFF\xFE", 2) + QByteArray(reinterpret_cast<const char *>(text.utf16()),
+                                                  static_cast<qsizetype>(text.size() * 2));
+}
+
 struct FailedOpen {
     const char *name;
     QByteArray content; // what a written file holds
@@ -102,6 +109,10 @@ TEST_F(MainFixture, AFailedOpenKeepsTheOpenProjectWithItsEditsAndWindows) {
         {"ends inside a wall", FixtureLines(102), FailedOpen::Written,
          "block OBJ_WALL begun at line 100"},
         {"empty file", "", FailedOpen::Written, "before the block PROJECT is complete !"},
+        {"saved as UTF-16", Utf16(FixtureLines(400)), FailedOpen::Written,
+         "The file is no text file in the expected encoding (Windows-1252 or UTF-8): it holds "
+         "NUL characters, as a file saved as UTF-16 (Unicode) does. Save it as Windows-1252 or "
+         "UTF-8 text."},
         // A file that is not read says why after the name.
         {"no such file", "", FailedOpen::Missing, "The file does not exist."},
         {"a folder", "", FailedOpen::Folder, "The name belongs to a folder."},

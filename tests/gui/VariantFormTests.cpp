@@ -27,6 +27,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabBar>
@@ -968,6 +969,111 @@ TEST_F(VariantWindow, LoadingAShortExternalFileIsRefused) {
     EXPECT_NE(ui.Boxes[0].Text.find("External data file not accepted!"), std::string::npos);
     EXPECT_EQ(Variant().NoExtFile, 1);
     EXPECT_EQ(Variant().EXT_FILE, "");
+}
+
+// Load takes an external file as its title line says: a line with tabs is split at its tabs, as a
+// spreadsheet writes it, so a title keeps its blank and an empty cell is no value of the next
+// column; a data line that does not match the titles, or titles that do not match the data, are
+// refused with what the file holds. Columns aligned with blanks are read as before. A save with
+// nothing edited writes the file the way it was read.
+TEST_F(VariantWindow, AnExternalFileIsReadAsItsTitlesSayAndSavedAsItWas) {
+    NewProject();
+    auto year = [](const QString &titles, const QString &units, const QString &row,
+                   const QString &hour4000) {
+        QStringList lines = {titles, units};
+        for (int h = 0; h < 8760; ++h)
+            lines << (h == 4000 && !hour4000.isEmpty() ? hour4000 : row);
+        return (lines.join("\r\n") + "\r\n").toLatin1();
+    };
+    struct Case {
+        const char *what;
+        QByteArray text;
+        std::string refusal;                  // empty: the file is taken
+        std::vector<std::string> titles = {}; // of a file taken, as the column lists show them
+    };
+    const Case cases[] = {
+        {"an empty cell", year("Te\tHot", "[C]\t[C]", "20.5\t21", "\t65.0"),
+         "Invalid data-line ! File <x.ext>, line 4003, column 1 (Te) is empty. Check external "
+         "data file."},
+        {"a value without title", year("Te\tHot", "[C]\t[C]", "20.5\t21", "20.5\t21\t22"),
+         "Invalid data-line ! File <x.ext>, line 4003 holds 3 values for 2 titles: column 3 has "
+         "no title. Check external data file."},
+        {"titles with blanks over columns aligned with blanks",
+         year("Outdoor temp    Set point", "[C]  [C]", "   20.5     21.0", ""),
+         "Titles and data do not match ! File <x.ext>, line 1 holds 4 titles (Outdoor, temp, "
+         "Set, point), the data lines 2 values each. Check external data file."},
+        {"columns aligned with blanks",
+         year("   Te      Hot", "  [C]      [C]", "   20.5     21.0", ""),
+         "",
+         {"Te", "Hot"}},
+        {"titles with blanks between tabs",
+         year("Outdoor temp\tSet point\t", "[C]\t[C]\t", "20.5\t21\t", ""),
+         "",
+         {"Outdoor temp", "Set point"}},
+    };
+    const QString path = dir.filePath("x.ext");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFile(path, c.text);
+        ui.Clear();
+        ui.ScriptFiles({path.toStdString()});
+        C<QPushButton>("btn_LoadExtFile")->click();
+        if (!c.refusal.empty()) {
+            EXPECT_EQ(ui.Texts(), std::vector<std::string>{c.refusal});
+            EXPECT_EQ(Variant().NoExtFile, 1);
+            EXPECT_EQ(Variant().EXT_FILE, "");
+            continue;
+        }
+        EXPECT_TRUE(ui.Boxes.empty()) << ::testing::PrintToString(ui.Texts());
+        EXPECT_EQ(Variant().EXT_FILE, path.toStdString());
+        std::vector<std::string> listed;
+        for (int i = 0; i < C<QComboBox>("combo_extFileTe")->count(); ++i)
+            listed.push_back(C<QComboBox>("combo_extFileTe")->itemText(i).toStdString());
+        EXPECT_EQ(listed, c.titles);
+    }
+
+    // The last file, saved with nothing edited, keeps its titles, units and columns.
+    const QString saved = dir.filePath("saved.ext");
+    ui.Clear();
+    ui.Script({kv::MsgAnswer::Ok});
+    ui.ScriptFiles({saved.toStdString()});
+    C<QPushButton>("btn_SaveExtFile")->click();
+    EXPECT_TRUE(ui.Texts().size() == 1u) << ::testing::PrintToString(ui.Texts());
+    QFile file(saved);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll() == std::prev(std::end(cases))->text);
+}
+
+// The climate button's import of a weather-service year holds every hour to what the load takes:
+// a humidity of 150 % is refused with its source line before anything is asked, nothing is
+// written to the climate folder and the variant keeps its climate.
+TEST_F(VariantWindow, AnImportedYearTheLoadWouldRefuseIsNotWritten) {
+    NewProject();
+    const std::string climate = Variant().TRYORT;
+    QFile fixture(QString(KV_TEST_DATA) + "/climate/small-try.dat");
+    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+    const QStringList l = QString::fromLatin1(fixture.readAll()).split("\r\n", Qt::SkipEmptyParts);
+    const int header = static_cast<int>(l.indexOf(QRegularExpression("^\\*\\*\\*.*"))) + 1;
+    QStringList lines = l.mid(0, header);
+    for (int h = 0; h < 8760; ++h)
+        lines << l[header + h % (l.size() - header)];
+    lines[header + 4000].replace(63, 3, "150");
+    const QString source = dir.filePath("year.dat");
+    WriteFile(source, (lines.join("\r\n") + "\r\n").toLatin1());
+    StartFolder = dir.filePath("start").toStdString();
+    QDir().mkpath(dir.filePath("start/Lib/ClimateData"));
+    C<QTabWidget>("PageControl1")->setCurrentIndex(1);
+    ui.ScriptFiles({source.toStdString()});
+    C<QPushButton>("button_TRY")->click();
+    EXPECT_EQ(ui.Texts(), (std::vector<std::string>{
+                              "Value out of range ! File <year.dat>, line 4011, characters 64 to "
+                              "66: relative humidity [%] = 150 (range 0 to 105). Check climate "
+                              "data file.",
+                              "Climate file not created!"}));
+    EXPECT_TRUE(ui.InputBoxes.empty());
+    EXPECT_TRUE(QDir(dir.filePath("start/Lib/ClimateData")).isEmpty());
+    EXPECT_EQ(Variant().TRYORT, climate);
+    EXPECT_EQ(Variant().ClimateMissing, 0);
 }
 
 // The table reads what a year can hold: a file with more rows below its titles and units (here

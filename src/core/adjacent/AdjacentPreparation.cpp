@@ -208,13 +208,16 @@ void CalculateBTadj(S_ADJ_BT_opak &r, const AdjContext &context) {
         auto columnValid = [&](int c) { return c >= 0 && c < ext.ExtColumnCount; };
         if (!columnValid(r.C12) || !columnValid(r.C21)) {
             kv::CurrentUi().MessageBox(
-                "ERROR", "ADJACENT ELEMENT:\r\n\r\nInput-error external file: No valid column selected!",
+                "ERROR",
+                "ADJACENT ELEMENT:\r\n\r\nInput-error external file: No valid column selected!",
                 kv::MsgIcon::Error, kv::MsgButtons::Ok);
             break;
         }
         std::string problem12, problem21;
-        std::vector<Real> f12 = ExternalColumn(ext, r.C12, r.ValuesValid, problem12);
-        std::vector<Real> f21 = ExternalColumn(ext, r.C21, r.ValuesValid, problem21);
+        std::vector<Real> f12 =
+            ExternalColumn(ext, r.C12, r.ValuesValid, problem12, kv::ExtRange::CouplingFlow);
+        std::vector<Real> f21 =
+            ExternalColumn(ext, r.C21, r.ValuesValid, problem21, kv::ExtRange::CouplingFlow);
         bool negative = false;
         auto notNegative = [&](Real v) {
             if (v >= 0)

@@ -87,11 +87,10 @@ void ReadColumn(const TVariantData *variant, int column, const char *errorText,
     }
     const kv::ExtDataPlace place = ExtDataPlaceOf(variant);
     ForEachExtDataLine(variant, [&](std::size_t k, const std::vector<std::string> &f) {
-        const auto v = ExtField(f, column);
+        const auto v =
+            kv::ReadExtValue(f, place, static_cast<long long>(k), column, range, rangeFinding);
         if (!v)
             valuesOk = 0;
-        else
-            kv::HoldExtValue(*v, place, static_cast<long long>(k), column, range, rangeFinding);
         const Real value = v.value_or(0);
         hourly[k] = noNegative ? std::max<Real>(0, value) : value;
     });
@@ -229,10 +228,8 @@ void CalculateLuftwFrom(S_Data_Luftw &d, const LuftwPreparationContext &c,
         const kv::ExtDataPlace place = ExtDataPlaceOf(variant);
         ForEachExtDataLine(variant, [&](std::size_t k, const std::vector<std::string> &f) {
             const int h = static_cast<int>(k);
-            const auto rate = ExtField(f, d.COLFILE_VENT);
-            if (rate)
-                kv::HoldExtValue(*rate, place, static_cast<long long>(k), d.COLFILE_VENT,
-                                 kv::ExtRange::VentilationRate, d.ExtRangeFinding);
+            const auto rate = kv::ReadExtValue(f, place, static_cast<long long>(k), d.COLFILE_VENT,
+                                               kv::ExtRange::VentilationRate, d.ExtRangeFinding);
             if (d.CHK_TIN) {
                 if (!rate)
                     d.ExtDataOk = 0;
@@ -240,10 +237,8 @@ void CalculateLuftwFrom(S_Data_Luftw &d, const LuftwPreparationContext &c,
                 d.HourlyInletTemp[h] = LimitedInlet(d.FX * te(h) + d.TX, d);
                 return;
             }
-            const auto tin = ExtField(f, d.COLFILE_TIN);
-            if (tin)
-                kv::HoldExtValue(*tin, place, static_cast<long long>(k), d.COLFILE_TIN,
-                                 kv::ExtRange::InletTemperature, d.ExtRangeFinding);
+            const auto tin = kv::ReadExtValue(f, place, static_cast<long long>(k), d.COLFILE_TIN,
+                                              kv::ExtRange::InletTemperature, d.ExtRangeFinding);
             if (!rate || !tin) {
                 d.ExtDataOk = 0;
                 d.HourlyVentRate[h] = d.HourlyInletTemp[h] = 0;

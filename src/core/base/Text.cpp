@@ -21,15 +21,18 @@ namespace kv {
 std::string Trim(std::string_view s) {
     size_t b = 0, e = s.size();
     auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    while (b < e && blank(s[b])) ++b;
-    while (e > b && blank(s[e - 1])) --e;
+    while (b < e && blank(s[b]))
+        ++b;
+    while (e > b && blank(s[e - 1]))
+        --e;
     return std::string(s.substr(b, e - b));
 }
 
 std::string ToUpper(std::string_view s) {
     std::string r(s);
     for (char &c : r)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
     return r;
 }
 
@@ -45,7 +48,8 @@ void SplitFields(STRVECTOR_T &fields, std::string_view line) {
         size_t b = i;
         while (i < n && !(line[i] == ' ' || line[i] == '\t' || line[i] == '\r' || line[i] == '\n'))
             ++i;
-        if (i > b) fields.emplace_back(line.substr(b, i - b));
+        if (i > b)
+            fields.emplace_back(line.substr(b, i - b));
     }
 }
 
@@ -69,10 +73,10 @@ STRVECTOR_T SplitAt(std::string_view s, char sep) {
 
 namespace {
 // Code points of 0x80..0x9F in Windows-1252 (0 where the code page leaves the byte undefined).
-const char32_t kCp1252High[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+const char32_t kCp1252High[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                  0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                  0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                  0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
 void AppendUtf8(std::string &out, char32_t cp) {
     if (cp < 0x80) {
@@ -123,10 +127,13 @@ bool IsValidUtf8(std::string_view b) {
     while (i < n) {
         unsigned char c = static_cast<unsigned char>(b[i]);
         int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-        if (len == 0 || i + len > n) return false;
-        if (len == 2 && c < 0xC2) return false;
+        if (len == 0 || i + len > n)
+            return false;
+        if (len == 2 && c < 0xC2)
+            return false;
         for (int k = 1; k < len; ++k)
-            if ((static_cast<unsigned char>(b[i + k]) >> 6) != 2) return false;
+            if ((static_cast<unsigned char>(b[i + k]) >> 6) != 2)
+                return false;
         i += len;
     }
     return true;
@@ -144,7 +151,8 @@ std::string Utf8ToCp1252(std::string_view s) {
             cp = c;
         } else if (i + len <= n) {
             cp = c & (0x7F >> len);
-            for (int k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+            for (int k = 1; k < len; ++k)
+                cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
         } else {
             cp = '?';
             len = 1;
@@ -156,7 +164,8 @@ std::string Utf8ToCp1252(std::string_view s) {
         }
         char mapped = '?';
         for (int k = 0; k < 32; ++k)
-            if (kCp1252High[k] == cp) mapped = static_cast<char>(0x80 + k);
+            if (kCp1252High[k] == cp)
+                mapped = static_cast<char>(0x80 + k);
         out += mapped;
     }
     return out;
@@ -269,7 +278,8 @@ bool IsAscii(std::string_view bytes) {
     // Sixteen at a time where the processor has the registers for it.
     __m128i any = _mm_setzero_si128();
     for (; i + 16 <= n; i += 16)
-        any = _mm_or_si128(any, _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes.data() + i)));
+        any =
+            _mm_or_si128(any, _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes.data() + i)));
     if (_mm_movemask_epi8(any) != 0)
         return false;
 #endif
@@ -392,6 +402,13 @@ std::string TextFileRefusalText(TextFileRefusal why, std::uintmax_t maxBytes) {
     return {};
 }
 
+bool HoldsNulCharacters(const std::vector<std::string> &lines) {
+    for (const std::string &line : lines)
+        if (line.find('\0') != std::string::npos)
+            return true;
+    return false;
+}
+
 bool WriteTextLinesAtomic(const std::filesystem::path &file, const std::vector<std::string> &lines,
                           std::string *error, TextEncoding encoding, FileIdentity *written) {
     return WriteBytesAtomic(file, EncodeFileText(lines, encoding), error, written);
@@ -403,7 +420,8 @@ std::string OneLine(std::string_view s) {
     for (size_t i = 0; i < s.size(); ++i) {
         if (s[i] == '\r' || s[i] == '\n') {
             r += ' ';
-            if (s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n') ++i;
+            if (s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n')
+                ++i;
         } else {
             r += s[i];
         }

@@ -13,7 +13,7 @@ struct FileIdentity;
 using STRVECTOR_T = std::vector<std::string>;
 
 std::string Trim(std::string_view s);
-std::string ToUpper(std::string_view s);  // ASCII letters only
+std::string ToUpper(std::string_view s); // ASCII letters only
 bool StartsWith(std::string_view s, std::string_view prefix);
 
 // Appends every field of the line to `fields`; fields are separated by runs of tabs and
@@ -26,7 +26,7 @@ STRVECTOR_T SplitAt(std::string_view s, char sep);
 
 // Windows-1252 <-> UTF-8. Reading accepts UTF-8 too: valid UTF-8 input is kept as it is.
 std::string Cp1252ToUtf8(std::string_view bytes);
-std::string Utf8ToCp1252(std::string_view utf8);  // characters outside 1252 become '?'
+std::string Utf8ToCp1252(std::string_view utf8); // characters outside 1252 become '?'
 bool IsValidUtf8(std::string_view bytes);
 // How a text file is encoded, decided once per file: Windows-1252, unless the file starts with a
 // UTF-8 byte order mark. A file is never guessed to be UTF-8 from its bytes (a Windows-1252 text
@@ -72,6 +72,13 @@ void SplitLineViews(std::string_view text, std::vector<std::string_view> &lines)
 std::string_view TakeLine(std::string_view &rest);
 // The words that say why a file was not read, e.g. " is no regular file ...". Empty for None.
 std::string TextFileRefusalText(TextFileRefusal why, std::uintmax_t maxBytes = DataFileMaxBytes);
+
+// Whether any line holds a NUL character, which no text in Windows-1252 or UTF-8 does (a file
+// saved as UTF-16 has one in every other byte).
+bool HoldsNulCharacters(const std::vector<std::string> &lines);
+inline constexpr std::string_view MsgNotExpectedEncoding =
+    "The file is no text file in the expected encoding (Windows-1252 or UTF-8): it holds NUL "
+    "characters, as a file saved as UTF-16 (Unicode) does. Save it as Windows-1252 or UTF-8 text.";
 
 // Writes the lines as Windows-1252 with CR LF after every line, through a temporary file in the
 // same folder that is renamed over the target, so a failed write never destroys the old file

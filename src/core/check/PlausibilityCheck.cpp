@@ -161,6 +161,8 @@ void CheckClimateData(TVariantData &variant, CheckReport &report) {
     const bool extFile = v.ExtFileInUse == 1;
     if (variant.ClimateMissing == 1)
         report.Line(CheckKind::Warning, " WARNING !\tNo climate-file loaded");
+    if (extFile && !v.ExtTableFinding.empty())
+        report.Line(CheckKind::Error, " ERROR !\tExternal data file: " + v.ExtTableFinding);
     // A latitude of the user's own is judged with the settings.
     if (v.Latitude > 65.0L && variant.USER_LOC != 1)
         report.Line(CheckKind::Error,

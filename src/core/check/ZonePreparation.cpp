@@ -43,14 +43,11 @@ ExtColumnRead ReadExtDataColumn(const std::filesystem::path &file, int firstData
     for (long long i = std::max(firstDataLine, 0);
          i < static_cast<long long>(lines.size()) && k < hourly.size(); ++i, ++k) {
         fields.clear();
-        kv::SplitFields(fields, lines[static_cast<std::size_t>(i)]);
-        std::optional<Real> value;
-        if (static_cast<std::size_t>(column) < fields.size())
-            value = kv::ParseReal(fields[static_cast<std::size_t>(column)]);
+        kv::SplitExtFields(fields, lines[static_cast<std::size_t>(i)]);
+        const std::optional<Real> value =
+            kv::ReadExtValue(fields, place, static_cast<long long>(k), column, range, rangeFinding);
         if (!value)
             valuesOk = false;
-        else
-            kv::HoldExtValue(*value, place, static_cast<long long>(k), column, range, rangeFinding);
         hourly[k] = value.value_or(0);
     }
     return ExtColumnRead::Read;

@@ -10,7 +10,8 @@
 #include "core/base/Text.h"
 #include "core/engine/ExtDataHeader.h"
 
-void HourlyOutsideFilm(std::vector<Real> &hce, bool isFixed, Real fixed, const ClimateTable *climate) {
+void HourlyOutsideFilm(std::vector<Real> &hce, bool isFixed, Real fixed,
+                       const ClimateTable *climate) {
     hce.clear();
     hce.reserve(HoursPerYear);
     if (isFixed) {
@@ -31,6 +32,9 @@ namespace {
 
 constexpr std::size_t HeaderLines = 4;
 constexpr std::size_t TitleAndUnitLines = 2;
+
+// The titles of the four fields before the values, which the readers do not read.
+constexpr std::string_view ClimateTitleFields[4] = {"TIME", "MON", "DAY", "HOUR"};
 
 // Blanks and tabs separate the fields of a data line.
 constexpr std::array<bool, 256> FieldSeparators = [] {
@@ -133,11 +137,6 @@ std::string MsgClimateLineCount(std::string_view name) {
            "> \r\n\n Climate file not accepted!";
 }
 
-std::string MsgClimateDataValue(long long dataLine) {
-    return "Invalid value in data-line: " + std::to_string(dataLine) +
-           " ! Check climate data file.";
-}
-
 std::string MsgExtFileNotFound(std::string_view path) {
     return " External Data File <" + std::string(path) + "> not found \r\n\n";
 }
@@ -158,30 +157,76 @@ std::string MsgExtLineCount(std::string_view name) {
            "> \r\n\n External data file not accepted!";
 }
 
-std::string MsgExtDataValue(long long dataLine) {
-    return "Invalid value in data-line: " + std::to_string(dataLine) +
-           " ! Check external data file.";
+namespace {
+
+// "File <name>" or, without a name, the kind of file.
+std::string FileWords(bool external, std::string_view fileName) {
+    if (fileName.empty())
+        return external ? "The external data file" : "The climate data file";
+    return "File <" + std::string(fileName) + ">";
 }
 
-std::string MsgClimateValueRange(long long dataLine, bool external, std::string_view fileName,
-                                 std::size_t fileLine, int column, std::string_view text,
+std::string CheckWords(bool external) {
+    return external ? ". Check external data file." : ". Check climate data file.";
+}
+
+} // namespace
+
+std::string MsgDataValueNoNumber(bool external, std::string_view fileName, std::size_t fileLine,
+                                 int column, std::string_view quantity, std::string_view text) {
+    return "Invalid value ! " + FileWords(external, fileName) + ", line " +
+           std::to_string(fileLine) + ", column " + std::to_string(column) + ": " +
+           std::string(quantity) +
+           (text.empty() ? std::string(" is empty") : " = " + std::string(text) + " is no number") +
+           CheckWords(external);
+}
+
+std::string MsgDataValueMissing(bool external, std::string_view fileName, std::size_t fileLine,
+                                int column, std::string_view quantity, int fields) {
+    return "Invalid value ! " + FileWords(external, fileName) + ", line " +
+           std::to_string(fileLine) + " holds " + std::to_string(fields) +
+           (fields == 1 ? " value" : " values") + ": column " + std::to_string(column) + " (" +
+           std::string(quantity) + ") is missing" + CheckWords(external);
+}
+
+std::string MsgExtColumnBeyond(std::string_view fileName, long long column,
+                               std::string_view quantity) {
+    return "Invalid column ! " + FileWords(true, fileName) + ": column " + std::to_string(column) +
+           " (" + std::string(quantity) + ") is beyond the " + std::to_string(ExtMaxColumns) +
+           " columns an external data file may have" + CheckWords(true);
+}
+
+std::string MsgClimateValueRange(bool external, std::string_view fileName, std::size_t fileLine,
+                                 int column, std::string_view text,
                                  const ClimateValueRange &range) {
-    std::string file = fileName.empty() ? std::string(external ? "external data file" : "climate data file")
-                                        : "<" + std::string(fileName) + ">";
-    return "Value out of range in data-line: " + std::to_string(dataLine) + " ! File " + file +
-           ", line " + std::to_string(fileLine) + ", column " + std::to_string(column) + ": " +
+    return "Value out of range ! " + FileWords(external, fileName) + ", line " +
+           std::to_string(fileLine) + ", column " + std::to_string(column) + ": " +
            std::string(range.Quantity) + " = " + std::string(text) + " (range " +
-           FormatGeneral(range.Low) + " to " + FormatGeneral(range.High) + "). Check " +
-           (external ? "external data file." : "climate data file.");
+           FormatGeneral(range.Low) + " to " + FormatGeneral(range.High) + ")" +
+           CheckWords(external);
 }
 
 namespace {
+
+// The keyword each of the first four lines begins with, as the writers write it.
+constexpr std::string_view HeaderKeywords[HeaderLines] = {"REFORT", "LATITUDE", "LONGITUDE",
+                                                          "REFMERIDIAN"};
+
+// The keyword of another header line that `line` begins with (letter case aside): a line missing
+// above it has moved it up; empty when it begins with none.
+std::string_view OtherKeyword(std::string_view line, std::size_t index) {
+    const std::string upper = ToUpper(Trim(line));
+    for (std::size_t k = 0; k < HeaderLines; ++k)
+        if (k != index && StartsWith(upper, HeaderKeywords[k]))
+            return HeaderKeywords[k];
+    return {};
+}
 
 template <class Line>
 std::optional<Real> ReadLocation(const std::vector<Line> &lines, ClimateLocationLine which,
                                  std::string *text) {
     const auto index = static_cast<std::size_t>(which);
-    if (index >= lines.size())
+    if (index >= lines.size() || !OtherKeyword(lines[index], index).empty())
         return std::nullopt;
     // Only the character window counts, not the keyword: latitude and longitude stand in
     // characters 11 to 20, the reference meridian in 13 to 22.
@@ -193,6 +238,27 @@ std::optional<Real> ReadLocation(const std::vector<Line> &lines, ClimateLocation
     if (v && text)
         *text = trimmed;
     return v;
+}
+
+template <class Line>
+std::string LocationFault(const std::vector<Line> &lines, ClimateLocationLine which) {
+    const auto index = static_cast<std::size_t>(which);
+    const std::string_view message = MsgForLocation(which);
+    // "Invalid input for <...> !" and the closing words around what the line holds.
+    const std::size_t bang = message.find('!') + 1;
+    const std::string head(message.substr(0, bang)), tail(message.substr(bang));
+    const std::string number = std::to_string(index + 1);
+    if (index >= lines.size())
+        return head + " The climate data file ends before line " + number + "." + tail;
+    const std::string_view line = lines[index];
+    if (const std::string_view other = OtherKeyword(line, index); !other.empty())
+        return head + " Line " + number + " of the climate data file is its " + std::string(other) +
+               " line: the " + std::string(HeaderKeywords[index]) +
+               " line is missing or out of place." + tail;
+    std::string shown = Trim(line);
+    if (shown.size() > 40)
+        shown = shown.substr(0, 40) + "...";
+    return head + " Line " + number + " of the climate data file reads \"" + shown + "\"." + tail;
 }
 
 template <class Line> std::size_t CountComments(const std::vector<Line> &lines) {
@@ -213,6 +279,11 @@ std::optional<Real> ReadClimateLocation(const std::vector<std::string> &lines,
 std::optional<Real> ReadClimateLocation(const std::vector<std::string_view> &lines,
                                         ClimateLocationLine which, std::string *text) {
     return ReadLocation(lines, which, text);
+}
+
+std::string ClimateLocationFault(const std::vector<std::string_view> &lines,
+                                 ClimateLocationLine which) {
+    return LocationFault(lines, which);
 }
 
 std::string_view MsgForLocation(ClimateLocationLine which) {
@@ -258,14 +329,12 @@ std::optional<ClimateDataError>
 ParseData(const std::vector<Line> &lines, std::size_t firstDataLine, const ClimateModifiers &m,
           const std::vector<Line> *extLines, std::string_view extFileName, ClimateTable &out,
           std::string_view climateFileName) {
-    auto own = [](long long line) { return ClimateDataError{false, MsgClimateDataValue(line)}; };
     auto inRange = [](Real v, const ClimateValueRange &range) {
         return v >= range.Low && v <= range.High; // false for a NaN too
     };
     auto external = [](std::string message) { return ClimateDataError{true, std::move(message)}; };
     if (firstDataLine + HoursPerYear > lines.size())
-        return own(static_cast<long long>(
-            lines.size() >= firstDataLine ? lines.size() - firstDataLine : 0));
+        return ClimateDataError{false, MsgClimateLineCount(climateFileName)};
     const bool useExt = m.UsesExternalFile() && extLines != nullptr;
     if (useExt) {
         // The external file must reach the last hour; more lines below do no harm here.
@@ -273,93 +342,99 @@ ParseData(const std::vector<Line> &lines, std::size_t firstDataLine, const Clima
             static_cast<std::size_t>(m.ExtHeaderLines) + HoursPerYear > extLines->size())
             return external(MsgExtLineCount(extFileName));
     }
-    int maxExtColumn = -1;
+    // The external columns that replace temperature (k = 0) and the irradiances (1, 2).
+    int extColumn[3] = {-1, -1, -1};
     if (useExt) {
         if (m.UsesExtTemperature())
-            maxExtColumn = std::max(maxExtColumn, m.TeColumn);
+            extColumn[0] = m.TeColumn;
         if (m.UsesExtIdir())
-            maxExtColumn = std::max(maxExtColumn, m.IdirColumn);
+            extColumn[1] = m.IdirColumn;
         if (m.UsesExtIdif())
-            maxExtColumn = std::max(maxExtColumn, m.IdifColumn);
+            extColumn[2] = m.IdifColumn;
     }
+    const int maxExtColumn = std::max({extColumn[0], extColumn[1], extColumn[2]});
 
-    // No external data file has more than ExtMaxColumns columns; a column beyond them (a number
-    // from a damaged project file) is one the file does not have, like any other missing field.
-    if (maxExtColumn >= ExtMaxColumns)
-        return external(MsgExtDataValue(0));
+    // No external data file has more than ExtMaxColumns columns; a column beyond them is a number
+    // from a damaged project file.
+    for (int k = 0; k < 3; ++k)
+        if (extColumn[k] >= ExtMaxColumns)
+            return external(MsgExtColumnBeyond(extFileName, extColumn[k] + 1LL,
+                                               ClimateValueRanges[k].Quantity));
 
     ClimateTable table(HoursPerYear);
     std::string_view f[9];
     std::vector<std::string_view> ext(static_cast<std::size_t>(maxExtColumn + 1));
     for (int r = 0; r < HoursPerYear; ++r) {
         const std::string_view line = lines[firstDataLine + static_cast<std::size_t>(r)];
+        const std::size_t fileLine = firstDataLine + static_cast<std::size_t>(r) + 1;
         Real v[5];
         if (!ReadHourFields(line, v)) {
             // Fields after the ninth are ignored; fewer than nine cannot be an hour of the
             // climate.
-            if (SplitViews(line, f, 9) < 9)
-                return own(r);
+            const int count = SplitViews(line, f, 9);
+            if (count < 9)
+                return ClimateDataError{
+                    false, MsgDataValueMissing(false, climateFileName, fileLine, count + 1,
+                                               count < 4 ? ClimateTitleFields[count]
+                                                         : ClimateValueRanges[count - 4].Quantity,
+                                               count)};
             for (int k = 0; k < 5; ++k) {
                 auto x = ParseReal(f[4 + k]);
                 if (!x)
-                    return own(r);
-                if (!inRange(*x, ClimateValueRanges[k]))
                     return ClimateDataError{
-                        false, MsgClimateValueRange(r, false, climateFileName,
-                                                    firstDataLine + static_cast<std::size_t>(r) + 1,
-                                                    5 + k, f[4 + k], ClimateValueRanges[k])};
+                        false, MsgDataValueNoNumber(false, climateFileName, fileLine, 5 + k,
+                                                    ClimateValueRanges[k].Quantity, f[4 + k])};
+                if (!inRange(*x, ClimateValueRanges[k]))
+                    return ClimateDataError{false, MsgClimateValueRange(false, climateFileName,
+                                                                        fileLine, 5 + k, f[4 + k],
+                                                                        ClimateValueRanges[k])};
                 v[k] = *x;
             }
         }
         int extCount = 0;
+        std::size_t extLine = 0;
         if (useExt) {
-            const std::string_view el = (*extLines)[static_cast<std::size_t>(m.ExtHeaderLines) +
-                                                    static_cast<std::size_t>(r)];
-            extCount = SplitViews(el, ext.data(), maxExtColumn + 1);
+            extLine = static_cast<std::size_t>(m.ExtHeaderLines) + static_cast<std::size_t>(r);
+            ForEachExtField((*extLines)[extLine], [&](std::string_view field) {
+                ext[static_cast<std::size_t>(extCount++)] = field;
+                return extCount <= maxExtColumn;
+            });
         }
-        // An external value replaces the file's value unchanged: no factor, no addend.
-        auto extValue = [&](int c) -> std::optional<Real> {
+        // An external value replaces the file's value unchanged: no factor, no addend. It is
+        // held to the range of the climate value k it replaces.
+        auto extValue = [&](int k, Real &x) -> std::optional<ClimateDataError> {
+            const int c = extColumn[k];
+            const ClimateValueRange &range = ClimateValueRanges[k];
             if (c >= extCount)
-                return std::nullopt;
-            return ParseReal(ext[static_cast<std::size_t>(c)]);
-        };
-        // An external value out of the range of the climate value it replaces.
-        auto extOutOfRange = [&](int c, Real x, int k) -> std::optional<ClimateDataError> {
-            if (inRange(x, ClimateValueRanges[k]))
-                return std::nullopt;
-            return external(MsgClimateValueRange(
-                r, true, extFileName,
-                static_cast<std::size_t>(m.ExtHeaderLines) + static_cast<std::size_t>(r) + 1, c + 1,
-                ext[static_cast<std::size_t>(c)], ClimateValueRanges[k]));
+                return external(MsgDataValueMissing(true, extFileName, extLine + 1, c + 1,
+                                                    range.Quantity, extCount));
+            const std::string_view text = ext[static_cast<std::size_t>(c)];
+            const std::optional<Real> value = ParseReal(text);
+            if (!value)
+                return external(MsgDataValueNoNumber(true, extFileName, extLine + 1, c + 1,
+                                                     range.Quantity, text));
+            if (!inRange(*value, range))
+                return external(
+                    MsgClimateValueRange(true, extFileName, extLine + 1, c + 1, text, range));
+            x = *value;
+            return std::nullopt;
         };
         ClimateHour &h = table[static_cast<std::size_t>(r)];
-        if (useExt && m.UsesExtTemperature()) {
-            auto x = extValue(m.TeColumn);
-            if (!x)
-                return external(MsgExtDataValue(r));
-            if (auto e = extOutOfRange(m.TeColumn, *x, 0))
+        if (extColumn[0] >= 0) {
+            if (auto e = extValue(0, h.Te))
                 return e;
-            h.Te = *x;
         } else {
             h.Te = v[0] * m.TeFactor + m.TeAddend;
         }
-        if (useExt && m.UsesExtIdir()) {
-            auto x = extValue(m.IdirColumn);
-            if (!x)
-                return external(MsgExtDataValue(r));
-            if (auto e = extOutOfRange(m.IdirColumn, *x, 1))
+        if (extColumn[1] >= 0) {
+            if (auto e = extValue(1, h.IdirH))
                 return e;
-            h.IdirH = *x;
         } else {
             h.IdirH = v[1] * m.IdirFactor + m.IdirAddend;
         }
-        if (useExt && m.UsesExtIdif()) {
-            auto x = extValue(m.IdifColumn);
-            if (!x)
-                return external(MsgExtDataValue(r));
-            if (auto e = extOutOfRange(m.IdifColumn, *x, 2))
+        if (extColumn[2] >= 0) {
+            if (auto e = extValue(2, h.IdifH))
                 return e;
-            h.IdifH = *x;
         } else {
             h.IdifH = v[2] * m.IdifFactor + m.IdifAddend;
         }

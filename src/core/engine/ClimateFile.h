@@ -72,7 +72,8 @@ void AssignHourValues(std::vector<Real> &out, const ClimateHour *first, std::siz
 // A surface's outside film coefficient [W/m²K] of every hour of the year into `hce`: `fixed`
 // throughout when it is fixed, otherwise 4 + 4 * wind speed, with calm hours beyond the
 // climate's (every element of a run asks for its year).
-void HourlyOutsideFilm(std::vector<Real> &hce, bool isFixed, Real fixed, const ClimateTable *climate);
+void HourlyOutsideFilm(std::vector<Real> &hce, bool isFixed, Real fixed,
+                       const ClimateTable *climate);
 
 // What a climate load puts into a variant's simulation record. The field names are those of
 // `S_Variant_Data`, so the record can hold this or copy it field by field.
@@ -132,8 +133,6 @@ inline constexpr std::string_view MsgInvalidRefMeridian =
     "Invalid input for <Reference-Meridian> ! Check climate data file.";
 // " More or less than 8760 data-lines in climate file: <name> \r\n\n Climate file not accepted!"
 std::string MsgClimateLineCount(std::string_view fileNameWithoutFolder);
-// "Invalid value in data-line: n ! Check climate data file." (n = hour index from 0)
-std::string MsgClimateDataValue(long long dataLine);
 // " External Data File <path> not found \r\n\n"
 std::string MsgExtFileNotFound(std::string_view path);
 // A climate or external data file that is no regular file or too large: `what` names the kind.
@@ -145,8 +144,21 @@ std::string MsgExtFileNotRead(std::string_view path, TextFileRefusal why);
 // " More or less than 8760 data-lines in external data file: <name> \r\n\n External data file not
 // accepted!" -- the climate loading needs at least 8760 data lines below the external header.
 std::string MsgExtLineCount(std::string_view fileNameWithoutFolder);
-// "Invalid value in data-line: n ! Check external data file."
-std::string MsgExtDataValue(long long dataLine);
+// A climate or external data file is named "File <name>" in the messages of its values (or
+// "The climate data file" / "The external data file" without a name); lines and columns count
+// from 1, as a text editor shows them.
+// "Invalid value ! File <name>, line L, column C: <quantity> = <text> is no number. Check climate
+// data file." (or "external data file"; "<quantity> is empty" for an empty text)
+std::string MsgDataValueNoNumber(bool external, std::string_view fileName, std::size_t fileLine,
+                                 int column, std::string_view quantity, std::string_view text);
+// "Invalid value ! File <name>, line L holds n values: column C (<quantity>) is missing. Check
+// climate data file."
+std::string MsgDataValueMissing(bool external, std::string_view fileName, std::size_t fileLine,
+                                int column, std::string_view quantity, int fields);
+// "Invalid column ! File <name>: column C (<quantity>) is beyond the 50 columns an external data
+// file may have. Check external data file." -- a column number from a damaged project.
+std::string MsgExtColumnBeyond(std::string_view fileName, long long column,
+                               std::string_view quantity);
 
 // The bounds a climate value of a file must lie in: beyond them no weather on earth is measured,
 // so the value is a fault of the file (a lost decimal point, a wrong column), which a run would
@@ -156,26 +168,32 @@ struct ClimateValueRange {
     Real Low, High;
 };
 // In the order of the data columns TEMP, IDIRH, IDIFH, HUMID, VWIND.
-inline constexpr ClimateValueRange ClimateValueRanges[5] = {
-    {"air temperature [C]", -100, 70},   {"direct radiation [W/m2]", -10, 1500},
-    {"diffuse radiation [W/m2]", -10, 1500}, {"relative humidity [%]", 0, 105},
-    {"wind speed [m/s]", 0, 100}};
-// "Value out of range in data-line: n ! File <name>, line L, column C: <quantity> = <text>
-// (range low to high). Check climate data file." (or "external data file"); L and C count from 1.
-std::string MsgClimateValueRange(long long dataLine, bool external, std::string_view fileName,
-                                 std::size_t fileLine, int column, std::string_view text,
-                                 const ClimateValueRange &range);
+inline constexpr ClimateValueRange ClimateValueRanges[5] = {{"air temperature [C]", -100, 70},
+                                                            {"direct radiation [W/m2]", -10, 1500},
+                                                            {"diffuse radiation [W/m2]", -10, 1500},
+                                                            {"relative humidity [%]", 0, 105},
+                                                            {"wind speed [m/s]", 0, 100}};
+// "Value out of range ! File <name>, line L, column C: <quantity> = <text> (range low to high).
+// Check climate data file." (or "external data file"); L and C count from 1.
+std::string MsgClimateValueRange(bool external, std::string_view fileName, std::size_t fileLine,
+                                 int column, std::string_view text, const ClimateValueRange &range);
 
 // The three location lines, counted from 0 in the file: line index 1, 2 and 3.
 enum class ClimateLocationLine { Latitude = 1, Longitude = 2, RefMeridian = 3 };
 
 // Reads one location value by its character window (trimmed). Returns nothing when the line is
-// missing or the window holds no number; `text` then is unchanged.
+// missing, begins with the keyword of another header line or the window holds no number; `text`
+// then is unchanged.
 std::optional<Real> ReadClimateLocation(const std::vector<std::string> &lines,
                                         ClimateLocationLine which, std::string *text = nullptr);
 std::optional<Real> ReadClimateLocation(const std::vector<std::string_view> &lines,
                                         ClimateLocationLine which, std::string *text = nullptr);
 std::string_view MsgForLocation(ClimateLocationLine which);
+// Why ReadClimateLocation gives nothing, in the words of MsgForLocation with what the line holds:
+// the text that is no number, the keyword of another location line in its place (the line is
+// missing above it, or out of order; such a line is not read), or the end of the file.
+std::string ClimateLocationFault(const std::vector<std::string_view> &lines,
+                                 ClimateLocationLine which);
 
 // Number of comment lines: from line index 4 on, while the line begins with "#".
 std::size_t CountClimateComments(const std::vector<std::string> &lines);

@@ -6,6 +6,7 @@
 
 #include "core/base/Numbers.h"
 #include "core/base/Text.h"
+#include "core/engine/ExtDataHeader.h"
 
 namespace kv {
 
@@ -233,6 +234,12 @@ ClimateLoadResult LoadClimateForSimulation(const std::filesystem::path &path,
             return fail(ClimateLoadStatus::ExtFileMissing,
                         MsgExtFileNotRead(settings.EXT_FILE, why));
         SplitLineViews(extText, extLines);
+        // A line whose fields do not match the titles would give the hour another column's
+        // value: the file is refused as every reader of it refuses it.
+        if (std::string fault = ExtTableFault(
+                extLines, std::filesystem::path(settings.EXT_FILE).filename().string());
+            !fault.empty())
+            return fail(ClimateLoadStatus::BadExternalData, std::move(fault));
     }
 
     if (!settings.USER_LOC) {
@@ -249,7 +256,7 @@ ClimateLoadResult LoadClimateForSimulation(const std::filesystem::path &path,
         for (const Target &t : targets) {
             auto v = ReadClimateLocation(lines, t.line, t.text);
             if (!v)
-                return fail(ClimateLoadStatus::BadLocation, std::string(MsgForLocation(t.line)));
+                return fail(ClimateLoadStatus::BadLocation, ClimateLocationFault(lines, t.line));
             *t.value = *v;
         }
     }
@@ -276,9 +283,8 @@ ClimateLoadResult LoadClimateForSimulation(const std::filesystem::path &path,
     }
     const std::string extName = std::filesystem::path(settings.EXT_FILE).filename().string();
     ClimateTable table;
-    if (auto error =
-            ParseClimateData(lines, ClimateFirstDataLine(lines), m, &extLines, extName, table,
-                             fileName)) {
+    if (auto error = ParseClimateData(lines, ClimateFirstDataLine(lines), m, &extLines, extName,
+                                      table, fileName)) {
         return fail(error->External ? ClimateLoadStatus::BadExternalData
                                     : ClimateLoadStatus::BadDataValue,
                     error->Message);

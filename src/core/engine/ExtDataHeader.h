@@ -1,9 +1,12 @@
 #pragma once
 // The header of an external data file: comment lines beginning with "#", then a title line (one
 // title per column), a unit line, then the data lines.
+#include <algorithm>
 #include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/base/Text.h"
@@ -38,8 +41,70 @@ struct ExtFileHeader {
 };
 
 // Reads the header from the lines of the file. The first line that does not begin with "#" is
-// the title line, an empty line too; it is split at runs of tabs and blanks. A file of comment
-// lines only has no titles.
+// the title line, an empty line too; it is split as the data lines are (ForEachExtField). A file
+// of comment lines only has no titles.
 ExtFileHeader ReadExtFileHeader(const std::vector<std::string> &lines);
+
+inline bool IsExtBlank(char c) { return c == ' ' || c == '\r' || c == '\n'; }
+
+// The fields of a line of an external data file, each handed to `take` in order until it answers
+// false; returns the number of fields handed over.
+//
+// A line that holds a tab is a row of cells as a spreadsheet writes it: each field is the text
+// between two tabs without the blanks around it, so a title may hold a blank ("Outdoor temp") and
+// a cell left empty stays an empty field ("\t65.0" holds two fields, the first one empty). The
+// one tab at the end of a line (the program writes a tab after every field) ends its last field.
+// A line without a tab is split at runs of blanks, as columns aligned with blanks are written.
+template <class Take> int ForEachExtField(std::string_view line, Take &&take) {
+    const char *p = line.data();
+    const char *const end = p + line.size();
+    int n = 0;
+    if (line.find('\t') == std::string_view::npos) {
+        for (;;) {
+            while (p != end && IsExtBlank(*p))
+                ++p;
+            if (p == end)
+                return n;
+            const char *const b = p;
+            while (p != end && !IsExtBlank(*p))
+                ++p;
+            ++n;
+            if (!take(std::string_view(b, static_cast<std::size_t>(p - b))))
+                return n;
+        }
+    }
+    const char *last = end;
+    while (last != p && IsExtBlank(last[-1]))
+        --last;
+    if (last != p && last[-1] == '\t')
+        --last;
+    for (;;) {
+        const char *const tab = std::find(p, last, '\t');
+        const char *b = p, *e = tab;
+        while (b != e && IsExtBlank(*b))
+            ++b;
+        while (e != b && IsExtBlank(e[-1]))
+            --e;
+        ++n;
+        if (!take(std::string_view(b, static_cast<std::size_t>(e - b))) || tab == last)
+            return n;
+        p = tab + 1;
+    }
+}
+
+// The fields of a line as texts (appended to `fields`).
+void SplitExtFields(STRVECTOR_T &fields, std::string_view line);
+STRVECTOR_T SplitExtFields(std::string_view line);
+// Field `column` (from 0) of a line; nothing when the line has no such field.
+std::optional<std::string_view> ExtFieldAt(std::string_view line, int column);
+
+// The first fault of the shape of the table in the lines of an external data file, in the words
+// of its refusal (naming `fileName`, the line counted from 1 and the column); empty when every
+// data line holds one field, not empty, for each title. A file whose data lines agree among
+// themselves but not with the title line is named with what both hold.
+std::string ExtTableFault(const std::vector<std::string_view> &lines, std::string_view fileName);
+std::string ExtTableFault(const std::vector<std::string> &lines, std::string_view fileName);
+// The same over the file's whole text (no list of its lines is made).
+std::string ExtTextFault(std::string_view text, std::string_view fileName);
 
 } // namespace kv

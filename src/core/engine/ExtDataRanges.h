@@ -6,6 +6,7 @@
 // check shows it with its file, line, column and value, and the run is refused, as for the
 // climate's own values.
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -57,6 +58,12 @@ struct ExtDataPlace {
 // preparation becomes `finding` (a finding already there stays).
 bool HoldExtValue(Real value, const ExtDataPlace &place, long long dataLine, int column,
                   const ClimateValueRange &range, std::string &finding);
+// Field `column` (from 0) of data line `dataLine`, split into `fields`, as a number held to `range`
+// (HoldExtValue). Nothing when the line has no such field or the field is no number, which then
+// becomes `finding` in its words (naming file, line, column and the text) unless one is there.
+std::optional<Real> ReadExtValue(const STRVECTOR_T &fields, const ExtDataPlace &place,
+                                 long long dataLine, int column, const ClimateValueRange &range,
+                                 std::string &finding);
 // The same for a column read whole, data line k into values[k]: the first value outside.
 void HoldExtColumn(std::span<const Real> values, const ExtDataPlace &place, int column,
                    const ClimateValueRange &range, std::string &finding);

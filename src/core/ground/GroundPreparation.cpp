@@ -261,7 +261,8 @@ void CalculateErdBT(S_Var_BT_ErdBT &r, const ErdBTContext &context) {
                 amplitude * std::sin(omega * 3600 * (h + 24 * (r.TPHASE - 120)) - k * r.DGROUND);
     } else if (r.BoundKind == BoundExtFile) {
         std::string problem;
-        r.TbFile = ExternalColumn(context.Layered, r.COLFILE, r.DataValid, problem);
+        r.TbFile = ExternalColumn(context.Layered, r.COLFILE, r.DataValid, problem,
+                                  kv::ExtRange::BoundaryTemperature);
         kv::HoldExtColumn(
             r.TbFile, kv::ExtDataPlace(context.Layered.ExtFile, context.Layered.ExtFirstDataLine),
             r.COLFILE, kv::ExtRange::BoundaryTemperature, r.ExtRangeFinding);

@@ -1,6 +1,7 @@
 #include "core/opaque/LayeredPreparation.h"
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 
 #include "core/base/Calendar.h"
@@ -49,18 +50,6 @@ private:
     bool loaded_ = false;
     std::vector<std::string> lines_;
 };
-
-// Field `index` (from 0) of a split line as a number; missing or no number: 0, mark cleared.
-Real FieldValue(const kv::STRVECTOR_T &fields, std::size_t index, std::uint8_t &valuesOk) {
-    std::optional<Real> value;
-    if (index < fields.size())
-        value = kv::ParseReal(fields[index]);
-    if (!value) {
-        valuesOk = 0;
-        return 0;
-    }
-    return *value;
-}
 
 } // namespace
 
@@ -197,17 +186,15 @@ void LayeredSublayers(std::vector<S_Var_WandBereich> &sections, const LayeredCon
                     const std::vector<std::string> *lines = ext.Get();
                     if (lines && lines->size() <= static_cast<std::size_t>(HoursPerYear)) {
                         for (std::size_t k = 0; k < lines->size(); ++k) {
-                            const kv::STRVECTOR_T fields = kv::SplitFields((*lines)[k]);
+                            const kv::STRVECTOR_T fields = kv::SplitExtFields((*lines)[k]);
                             // Field `c` (from 0), held to what it stands for.
                             auto value = [&](int c, const kv::ClimateValueRange &range) {
-                                std::uint8_t ok = 1;
-                                const Real v = FieldValue(fields, static_cast<std::size_t>(c), ok);
-                                if (!ok)
+                                const std::optional<Real> v =
+                                    kv::ReadExtValue(fields, place, static_cast<long long>(k), c,
+                                                     range, rangeFinding);
+                                if (!v)
                                     valuesOk = 0;
-                                else
-                                    kv::HoldExtValue(v, place, static_cast<long long>(k), c, range,
-                                                     rangeFinding);
-                                return v;
+                                return v.value_or(0);
                             };
                             if (forced) {
                                 const int c = layer.ColExtFile_H;
@@ -237,7 +224,7 @@ void LayeredSublayers(std::vector<S_Var_WandBereich> &sections, const LayeredCon
 }
 
 std::vector<Real> ExternalColumn(const LayeredContext &context, int column, std::uint8_t &valuesOk,
-                                 std::string &problem) {
+                                 std::string &problem, const kv::ClimateValueRange &range) {
     std::vector<Real> values(HoursPerYear, 0);
     problem.clear();
     if (!context.ExtFileLoaded || context.ExtFirstDataLine <= 1 || context.ExtFile.empty())
@@ -257,14 +244,17 @@ std::vector<Real> ExternalColumn(const LayeredContext &context, int column, std:
     // A file longer than a year is not read; the hours after a shorter file's last row stay 0.
     if (lines->size() > static_cast<std::size_t>(HoursPerYear))
         return values;
-    std::uint8_t fieldsOk = 1;
-    for (std::size_t h = 0; h < lines->size(); ++h)
-        values[h] =
-            FieldValue(kv::SplitFields((*lines)[h]), static_cast<std::size_t>(column), fieldsOk);
-    if (!fieldsOk) {
-        valuesOk = 0;
-        if (problem.empty())
-            problem = "Invalid value in external file (check decimal separator)";
+    // The range is held by the caller; only a field that gives no number is named here.
+    const kv::ExtDataPlace place(context.ExtFile, context.ExtFirstDataLine);
+    for (std::size_t h = 0; h < lines->size(); ++h) {
+        const std::optional<Real> v = kv::ReadExtValue(
+            kv::SplitExtFields((*lines)[h]), place, static_cast<long long>(h), column,
+            kv::ClimateValueRange{range.Quantity, -std::numeric_limits<Real>::infinity(),
+                                  std::numeric_limits<Real>::infinity()},
+            problem);
+        if (!v)
+            valuesOk = 0;
+        values[h] = v.value_or(0);
     }
     return values;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/base/Real.h"
+#include "core/engine/ClimateFile.h"
 #include "core/opaque/OpaqueRecord.h"
 
 // What the layered preparation reads of the variant and the zone.
@@ -66,10 +67,11 @@ void LayeredSublayers(std::vector<S_Var_WandBereich> &sections, const LayeredCon
 // One column of the external data file, one value per data line: `column` counted from 0; all 0
 // without a loaded file. The rows the file has fill the first hours, the hours after its last row
 // stay 0, and a file of more than 8760 rows is not read at all. A column the file does not
-// have, a file that cannot be read or a field that is not a number gives 0 there and clears
-// `valuesOk`, and `problem` tells why.
+// have, a file that cannot be read or a field that is missing or not a number gives 0 there and
+// clears `valuesOk`, and `problem` tells why (for a field: the first one, named with its line,
+// column and text as what `range` stands for).
 std::vector<Real> ExternalColumn(const LayeredContext &context, int column, std::uint8_t &valuesOk,
-                                 std::string &problem);
+                                 std::string &problem, const kv::ClimateValueRange &range);
 
 // The sum of the sublayer divisions of the largest section.
 int LayeredMaxSublayers(const std::vector<S_Var_WandBereich> &sections);

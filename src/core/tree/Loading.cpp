@@ -326,6 +326,10 @@ bool OpenProjectFile(kv::ProjectTree &tree, const std::filesystem::path &fileNam
         std::vector<std::string>().swap(lines);
         reason = kv::FileErrorReason(ENOMEM);
     }
+    // Text in UTF-16 reads as NUL characters between its letters: no line of it is a line of the
+    // program's, and naming the first would not say why.
+    if (reason.empty() && kv::HoldsNulCharacters(lines))
+        reason = std::string(kv::MsgNotExpectedEncoding);
     if (!reason.empty()) {
         kv::CurrentUi().MessageBox(title, failed + reason, kv::MsgIcon::Error, kv::MsgButtons::Ok);
         tree.EndUpdate();

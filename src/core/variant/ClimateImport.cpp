@@ -7,6 +7,7 @@
 #include "core/base/Expression.h"
 #include "core/base/Numbers.h"
 #include "core/base/Text.h"
+#include "core/engine/ClimateFile.h"
 #include "core/platform/UiPort.h"
 
 namespace kv {
@@ -26,10 +27,6 @@ std::string Field(const std::string &line, size_t a, size_t b) {
 
 std::optional<long long> IntField(const std::string &line, size_t a, size_t b) {
     return ParseInt(Trim(Field(line, a, b)));
-}
-
-std::optional<Real> NumberField(const std::string &line, size_t a, size_t b) {
-    return ParseReal(Trim(Field(line, a, b)));
 }
 
 std::optional<Real> Evaluate(const std::string &text) {
@@ -70,6 +67,37 @@ struct Layout {
 const Layout kTry{{11, 12}, {15, 16}, {19, 20}, {39, 44}, {31, 36}, {64, 66}, {73, 76}, {79, 82}};
 const Layout kKoo{{17, 18}, {20, 21}, {23, 24}, {25, 30}, {41, 44}, {53, 55}, {57, 60}, {62, 65}};
 
+// The location as the variant takes it (its check and the run refuse any other); the import takes
+// no longitude west of Greenwich.
+const ClimateValueRange kLatitude{"latitude", 20, 65};
+const ClimateValueRange kLongitude{"longitude", 0, 20};
+
+bool InRange(Real v, const ClimateValueRange &range) { return v >= range.Low && v <= range.High; }
+
+// "File <name>, line L, characters a to b: <quantity> = <text>" of a source field.
+std::string SourcePlace(const std::string &name, size_t line, const size_t (&chars)[2],
+                        std::string_view quantity, const std::string &text) {
+    return "File <" + name + ">, line " + std::to_string(line) + ", characters " +
+           std::to_string(chars[0]) + " to " + std::to_string(chars[1]) + ": " +
+           std::string(quantity) + " = " + text;
+}
+
+// A coordinate of the TRY header, read as a number and held to the variant's range: nothing when
+// it is a number in range, else the message.
+std::optional<std::string> CoordinateFault(const char *which, const std::string &name,
+                                           const std::string &text, const ClimateValueRange &range,
+                                           bool rangeToo) {
+    const std::string head = std::string("Invalid input for <") + which + "> ! File <" + name +
+                             ">, line 3: " + std::string(range.Quantity) + " = " + text;
+    const std::optional<Real> v = ParseReal(text);
+    if (!v)
+        return head + " is no number. Check climate data file.";
+    if (rangeToo && !InRange(*v, range))
+        return head + " (range " + FormatGeneral(range.Low) + " to " + FormatGeneral(range.High) +
+               "). Check climate data file.";
+    return std::nullopt;
+}
+
 } // namespace
 
 std::string ImportDwdClimate(const std::filesystem::path &source,
@@ -108,6 +136,73 @@ std::string ImportDwdClimate(const std::filesystem::path &source,
         Error("Climate file not created!");
         return "";
     }
+    const std::string sourceName = source.filename().string();
+    auto refuse = [](const std::string &message) {
+        Error(message);
+        Error("Climate file not created!");
+        return std::string();
+    };
+    // Every hour is converted and held to the ranges the load holds the written values to before
+    // anything is asked: a source the load would refuse writes nothing.
+    const Layout &L = koo ? kKoo : kTry;
+    std::vector<std::string> data;
+    data.reserve(dataLines);
+    for (size_t n = first; n <= in.size(); ++n) {
+        const std::string &s = line(n);
+        const struct {
+            const size_t (&chars)[2];
+            std::string_view quantity;
+        } integers[] = {{L.mon, "month"}, {L.day, "day"}, {L.hour, "hour"}};
+        long long whole[3] = {};
+        for (int i = 0; i < 3; ++i) {
+            const auto v = IntField(s, integers[i].chars[0], integers[i].chars[1]);
+            if (!v)
+                return refuse(
+                    "Invalid value ! " +
+                    SourcePlace(sourceName, n, integers[i].chars, integers[i].quantity,
+                                Trim(Field(s, integers[i].chars[0], integers[i].chars[1]))) +
+                    " is no number. Check climate data file.");
+            whole[i] = *v;
+        }
+        // The five values in the order of the climate file's columns, as they are written.
+        const struct {
+            const size_t (&chars)[2];
+            bool integer;
+        } values[5] = {
+            {L.temp, false}, {L.idir, true}, {L.idif, true}, {L.hum, false}, {L.wind, false}};
+        std::string written[5];
+        for (int k = 0; k < 5; ++k) {
+            const size_t(&chars)[2] = values[k].chars;
+            const std::string text = Trim(Field(s, chars[0], chars[1]));
+            const ClimateValueRange &range = ClimateValueRanges[k];
+            std::optional<Real> v;
+            if (values[k].integer) {
+                if (const auto i = ParseInt(text)) {
+                    v = static_cast<Real>(*i);
+                    written[k] = std::to_string(*i);
+                }
+            } else if ((v = ParseReal(text))) {
+                written[k] = k == 3 ? std::to_string(static_cast<long long>(
+                                          std::trunc(static_cast<double>(*v))))
+                                    : FormatFixed(*v, 1);
+            }
+            if (!v)
+                return refuse("Invalid value ! " +
+                              SourcePlace(sourceName, n, chars, range.Quantity, text) +
+                              " is no number. Check climate data file.");
+            const std::optional<Real> back = ParseReal(written[k]);
+            if (!back || !InRange(*back, range))
+                return refuse("Value out of range ! " +
+                              SourcePlace(sourceName, n, chars, range.Quantity, text) + " (range " +
+                              FormatGeneral(range.Low) + " to " + FormatGeneral(range.High) +
+                              "). Check climate data file.");
+        }
+        data.push_back(std::to_string(data.size()) + "\t" + std::to_string(whole[0]) + "\t" +
+                       std::to_string(whole[1]) + "\t" + std::to_string(whole[2]) + "\t" +
+                       written[0] + "\t" + written[1] + "\t" + written[2] + "\t" + written[3] +
+                       "\t" + written[4]);
+    }
+
     std::vector<std::string> out;
     std::string typedName;
     auto askValue = [&](const std::string &caption, const std::string &prompt,
@@ -120,11 +215,14 @@ std::string ImportDwdClimate(const std::filesystem::path &source,
         typedName = askValue("Location", "Set name for location (also used for TRY-Filename):", "");
         out.push_back("REFORT: " + typedName);
         struct Coord {
-            const char *caption, *prompt, *name, *negative;
+            const char *caption, *prompt, *name, *negative, *range;
+            const ClimateValueRange &limits;
         } coords[] = {{"Latitude", "Latitude (use decimal-values in [°]):", "Latitude",
-                       "Use positive values for latitude"},
+                       "Use positive values for latitude", "Use values from 20 to 65 for latitude",
+                       kLatitude},
                       {"Longitude", "Longitude (use decimal-values in [°]):", "Longitude",
-                       "Use positive values for longitude east of Greenwich"}};
+                       "Use positive values for longitude east of Greenwich",
+                       "Use values from 0 to 20 for longitude east of Greenwich", kLongitude}};
         for (const Coord &c : coords) {
             std::string text = askValue(c.caption, c.prompt, "");
             for (char &ch : text)
@@ -139,9 +237,15 @@ std::string ImportDwdClimate(const std::filesystem::path &source,
                 Error(std::string("Invalid input for <") + c.name + "> !\r\n\r\n" + c.negative);
                 return "";
             }
+            // The text written is what the load reads back.
+            const std::string fixed = FormatFixed(*v, 2);
+            if (!InRange(ParseReal(fixed).value_or(-1), c.limits)) {
+                Error(std::string("Invalid input for <") + c.name + "> !\r\n\r\n" + c.range);
+                return "";
+            }
             out.push_back(
                 std::string(c.caption == std::string("Latitude") ? "LATITUDE: " : "LONGITUDE: ") +
-                FormatFixed(*v, 2));
+                fixed);
         }
         out.push_back("REFMERIDIAN: 15.0");
         out.insert(out.end(), {"# Remarks:", "# Kalvendor-MORAVEL Climate Data File"});
@@ -157,10 +261,20 @@ std::string ImportDwdClimate(const std::filesystem::path &source,
             Error("Invalid input for <Latitude> ! Check climate data file.");
             return "";
         }
+        if (const auto fault = CoordinateFault("Latitude", sourceName, *lat, kLatitude, true)) {
+            Error(*fault);
+            return "";
+        }
         out.push_back("LATITUDE: " + *lat);
         std::optional<std::string> lon = DegreesText(line(3), 20, 23, 25, 26);
         if (!lon) {
             Error("Invalid input for <Longitude> ! Check climate data file.");
+            return "";
+        }
+        // The station's longitude may be replaced by the answer below; it is held to the range
+        // only when it is kept.
+        if (const auto fault = CoordinateFault("Longitude", sourceName, *lon, kLongitude, false)) {
+            Error(*fault);
             return "";
         }
         const MsgAnswer a = CurrentUi().MessageBox(
@@ -200,6 +314,15 @@ std::string ImportDwdClimate(const std::filesystem::path &source,
                 return "";
             }
             lon = FormatFixed(*v, 1);
+            if (!InRange(ParseReal(*lon).value_or(-1), kLongitude)) {
+                Error("Invalid input for <Longitude> !\r\n\r\nUse values from 0 to 20 for "
+                      "longitude east of Greenwich");
+                return "";
+            }
+        } else if (const auto fault =
+                       CoordinateFault("Longitude", sourceName, *lon, kLongitude, true)) {
+            Error(*fault);
+            return "";
         }
         out.push_back("LONGITUDE: " + *lon);
         out.push_back("REFMERIDIAN: 15.0");
@@ -210,32 +333,9 @@ std::string ImportDwdClimate(const std::filesystem::path &source,
     }
     out.push_back("TIME\tMON\tDAY\tHOUR\tTEMP\tIDIRH\tIDIFH\tHUMID\tVWIND");
     out.push_back("[TT]\t[MM]\t[DD]\t[HH]\t[C]\t[W/m2]\t[W/m2]\t[%]\t[m/s]");
-    const Layout &L = koo ? kKoo : kTry;
-    int written = 0;
-    for (size_t n = first; n <= in.size(); ++n) {
-        const std::string &s = line(n);
-        const auto mon = IntField(s, L.mon[0], L.mon[1]);
-        const auto day = IntField(s, L.day[0], L.day[1]);
-        const auto hour = IntField(s, L.hour[0], L.hour[1]);
-        const auto temp = NumberField(s, L.temp[0], L.temp[1]);
-        const auto wind = NumberField(s, L.wind[0], L.wind[1]);
-        const auto hum = NumberField(s, L.hum[0], L.hum[1]);
-        const auto idir = IntField(s, L.idir[0], L.idir[1]);
-        const auto idif = IntField(s, L.idif[0], L.idif[1]);
-        if (!mon || !day || !hour || !temp || !wind || !hum || !idir || !idif) {
-            Error("Invalid value in data-line: " + std::to_string(n - first) +
-                  " ! Check climate data file.");
-            Error("Climate file not created!");
-            return "";
-        }
-        out.push_back(
-            std::to_string(written) + "\t" + std::to_string(*mon) + "\t" + std::to_string(*day) +
-            "\t" + std::to_string(*hour) + "\t" + FormatFixed(*temp, 1) + "\t" +
-            std::to_string(*idir) + "\t" + std::to_string(*idif) + "\t" +
-            std::to_string(static_cast<long long>(std::trunc(static_cast<double>(*hum)))) + "\t" +
-            FormatFixed(*wind, 1));
-        ++written;
-    }
+    const size_t written = data.size();
+    out.insert(out.end(), std::make_move_iterator(data.begin()),
+               std::make_move_iterator(data.end()));
     std::string base = PlainBase(koo && written > 0 ? typedName : source.filename().string());
     if (base.empty())
         base = PlainBase(source.filename().string());

@@ -95,7 +95,7 @@ bool ExtDataTable::Read(const std::filesystem::path &path, std::string *message)
     while (i < lines.size() && !lines[i].empty() && lines[i][0] == '#')
         Comments.push_back(lines[i++]);
     for (; i < lines.size(); ++i) {
-        STRVECTOR_T fields = SplitFields(lines[i]);
+        STRVECTOR_T fields = SplitExtFields(lines[i]);
         if (fields.size() > static_cast<size_t>(MaxColumns))
             fields.resize(MaxColumns);
         dataColumns_ = std::max(dataColumns_, static_cast<int>(fields.size()));
@@ -239,6 +239,12 @@ ExtReadResult ReadExtFile(TVariantData &v, const std::filesystem::path &path) {
         // Too many rows or any other count than a year: the same words.
         out.Message = read == ExtLinesRead::NotRead ? MsgExtFileNotRead(path.string(), why)
                                                     : MsgExtLineCount(path.filename().string());
+        RemoveExtFile(v);
+        return out;
+    }
+    // A line whose fields do not match the titles would give its columns' values to others.
+    if (std::string fault = ExtTableFault(lines, path.filename().string()); !fault.empty()) {
+        out.Message = std::move(fault);
         RemoveExtFile(v);
         return out;
     }

@@ -100,6 +100,9 @@ struct S_Variant_Data {
     unsigned char ExtFileInUse = 0;
     int ExtColumnCount = 0;
     int ExtHeaderLines = 0;
+    // The first data line of the external data file whose fields do not match its titles, as
+    // the check shows it; empty while none does (or no file is in use).
+    std::string ExtTableFinding;
     std::array<std::string, MaxExtColumns> ExtColumnTitles{};
     int TskyColumn = 0;
     int TambColumn = 0;

@@ -6,6 +6,7 @@
 
 #include "core/base/Numbers.h"
 #include "core/base/Text.h"
+#include "core/engine/ExtDataHeader.h"
 #include "core/engine/ExtDataRanges.h"
 #include "core/engine/Weekdays.h"
 #include "core/platform/Globals.h"
@@ -21,15 +22,18 @@ void ToReal(const std::string &text, Real &target) {
 }
 
 // Hour k of a column of the external data file: data line `headerLines` + k, field `column`;
-// 0 for a missing field or one that is no number. Files with more than a year of data lines are
-// not taken (the arrays keep what they held).
+// 0 for an hour after the file's last line. A field that is missing or no number becomes the
+// finding (the first one of the variant's), as a value outside its range does. Files with more
+// than a year of data lines are not taken (the arrays keep what they held).
 // The columns read last with the text they were read from. A run transfers the settings twice and
 // the load once, and each parsed the same year of lines anew; reading the file is cheap against
 // that, and comparing its text makes a changed file a new one whatever its time stamp says.
 struct ExtColumnCache {
     std::string text;
     int headerLines = 0, column = 0;
+    std::string quantity;
     std::shared_ptr<std::vector<Real>> values;
+    std::string unreadable; // the first field that is missing or no number
 };
 
 void ReadExtColumn(const std::string &path, int headerLines, int column, SharedHours<Real> &hourly,
@@ -40,15 +44,18 @@ void ReadExtColumn(const std::string &path, int headerLines, int column, SharedH
     if (!kv::ReadDataFileText(std::filesystem::path(path), text))
         return;
     const kv::ExtDataPlace place(path, headerLines);
-    auto hold = [&](const std::vector<Real> &values) {
+    auto hold = [&](const std::vector<Real> &values, const std::string &unreadable) {
+        if (finding.empty())
+            finding = unreadable;
         kv::HoldExtColumn(values, place, column, range, finding);
     };
     static std::vector<ExtColumnCache> kept; // the most recent first
     if (hourly.size() == static_cast<std::size_t>(HoursPerYear)) {
         for (const ExtColumnCache &c : kept)
-            if (c.headerLines == headerLines && c.column == column && c.text == text) {
+            if (c.headerLines == headerLines && c.column == column &&
+                c.quantity == range.Quantity && c.text == text) {
                 hourly = SharedHours<Real>(c.values);
-                hold(*c.values);
+                hold(*c.values, c.unreadable);
                 return;
             }
     }
@@ -59,35 +66,34 @@ void ReadExtColumn(const std::string &path, int headerLines, int column, SharedH
         kv::TakeLine(rest);
     std::vector<Real> out;
     out.reserve(HoursPerYear);
+    std::string unreadable;
     for (int k = 0; k < HoursPerYear; ++k) {
         Real v = 0;
         if (!rest.empty()) {
-            // A taken line has no line ends: its fields end at blanks and tabs, as the field
-            // reader's do, which reads the field where it starts.
             const std::string_view line = kv::TakeLine(rest);
-            const char *p = line.data();
-            const char *const end = p + line.size();
-            auto blank = [](char c) { return c == ' ' || c == '\t'; };
-            while (p != end && blank(*p))
-                ++p;
-            for (int field = 0; field < column && p != end; ++field) {
-                while (p != end && !blank(*p))
-                    ++p;
-                while (p != end && blank(*p))
-                    ++p;
-            }
-            if (p != end && !kv::ReadDecimalField(p, end, v)) {
-                const char *const b = p;
-                while (p != end && !blank(*p))
-                    ++p;
-                v = kv::ParseReal(std::string_view(b, static_cast<size_t>(p - b))).value_or(0);
+            const std::size_t fileLine =
+                static_cast<std::size_t>(headerLines) + static_cast<std::size_t>(k) + 1;
+            if (const std::optional<std::string_view> field = kv::ExtFieldAt(line, column)) {
+                const char *const end = field->data() + field->size();
+                if (field->empty() || kv::ReadDecimalField(field->data(), end, v) != end) {
+                    const std::optional<Real> x = kv::ParseReal(*field);
+                    if (!x && unreadable.empty())
+                        unreadable = kv::MsgDataValueNoNumber(true, place.FileName, fileLine,
+                                                              column + 1, range.Quantity, *field);
+                    v = x.value_or(0);
+                }
+            } else if (unreadable.empty()) {
+                int fields = 0;
+                kv::ForEachExtField(line, [&fields](std::string_view) { return ++fields, true; });
+                unreadable = kv::MsgDataValueMissing(true, place.FileName, fileLine, column + 1,
+                                                     range.Quantity, fields);
             }
         }
         out.push_back(v);
     }
     if (!rest.empty())
         return;
-    hold(out);
+    hold(out, unreadable);
     if (hourly.size() != static_cast<std::size_t>(HoursPerYear)) {
         std::vector<Real> &own = hourly.Mutable();
         std::copy_n(out.begin(), std::min(own.size(), out.size()), own.begin());
@@ -99,7 +105,25 @@ void ReadExtColumn(const std::string &path, int headerLines, int column, SharedH
         kept.pop_back();
     auto values = std::make_shared<std::vector<Real>>(std::move(out));
     hourly = SharedHours<Real>(values);
-    kept.insert(kept.begin(), ExtColumnCache{std::move(text), headerLines, column, values});
+    kept.insert(kept.begin(),
+                ExtColumnCache{std::move(text), headerLines, column, std::string(range.Quantity),
+                               values, std::move(unreadable)});
+}
+
+// The shape of the external data file's table (ExtTextFault), judged once for each text of the
+// file: a run transfers the settings twice and every variant of a project shares one file.
+std::string ExtTableFinding(const std::string &path) {
+    std::string text;
+    if (path.empty() || !kv::ReadDataFileText(std::filesystem::path(path), text))
+        return {}; // the readers of its columns say that it is not read
+    static std::string keptText, keptName, keptFinding;
+    const std::string name = std::filesystem::path(path).filename().string();
+    if (text != keptText || name != keptName) {
+        keptFinding = kv::ExtTextFault(text, name);
+        keptText = std::move(text);
+        keptName = name;
+    }
+    return keptFinding;
 }
 
 } // namespace
@@ -141,6 +165,7 @@ void TransferSimSettings(TVariantData &v, S_Variant_Data &r) {
     r.WeekdayTexts.ReadFrom(kv::WeekdayFilePath(StartFolder));
 
     r.ExtRangeFinding.clear();
+    r.ExtTableFinding.clear();
     if (v.NoExtFile) {
         r.ExtFileInUse = 0;
         r.ExtHeaderLines = 0;
@@ -150,6 +175,7 @@ void TransferSimSettings(TVariantData &v, S_Variant_Data &r) {
         return;
     }
     r.ExtFileInUse = 1;
+    r.ExtTableFinding = ExtTableFinding(v.EXT_FILE);
     r.ExtColumnCount = v.ExtColumnCount;
     r.ExtHeaderLines = v.ExtHeaderLines;
     r.ExtColumnTitles = v.ExtColumnTitles;

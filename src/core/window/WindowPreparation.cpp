@@ -203,30 +203,24 @@ void WindowHourlyShadingInputs(S_Var_BT_trans &r, const WindowPrepContext &c) {
         const kv::ExtDataPlace place(c.ExtFile, c.ExtFirstDataLine);
         for (long long l = c.ExtFirstDataLine; l < count; ++l) {
             const std::size_t h = static_cast<std::size_t>(l - c.ExtFirstDataLine);
-            const kv::STRVECTOR_T fields = kv::SplitFields(lines[static_cast<std::size_t>(l)]);
-            const auto field = [&](int col) -> std::optional<Real> {
-                if (static_cast<std::size_t>(col) >= fields.size())
-                    return std::nullopt;
-                return kv::ParseReal(fields[static_cast<std::size_t>(col)]);
-            };
-            const auto fe = field(r.ColFile);
+            const kv::STRVECTOR_T fields = kv::SplitExtFields(lines[static_cast<std::size_t>(l)]);
+            const long long dataLine = l - c.ExtFirstDataLine;
+            const auto fe = kv::ReadExtValue(fields, place, dataLine, r.ColFile,
+                                             kv::ExtRange::ShadingFactor, r.ExtRangeFinding);
             if (!fe) {
                 r.ExtFileOk = 0;
                 continue;
             }
-            const long long dataLine = l - c.ExtFirstDataLine;
-            kv::HoldExtValue(*fe, place, dataLine, r.ColFile, kv::ExtRange::ShadingFactor,
-                             r.ExtRangeFinding);
             r.Fe_h[h] = std::clamp<Real>(*fe, 0, 1);
             if (r.Fe_h[h] > 0) {
-                const auto re = field(r.ColFileRe);
+                const auto re =
+                    kv::ReadExtValue(fields, place, dataLine, r.ColFileRe,
+                                     kv::ExtRange::ShadingResistance, r.ExtRangeFinding);
                 if (!re) {
                     r.Fe_h[h] = 0;
                     r.ExtFileOk = 0;
                     continue;
                 }
-                kv::HoldExtValue(*re, place, dataLine, r.ColFileRe, kv::ExtRange::ShadingResistance,
-                                 r.ExtRangeFinding);
                 r.Re_h[h] = *re;
             }
         }
@@ -267,7 +261,6 @@ void WindowViewFactors(S_Var_BT_trans &r) {
     r.VFsky = v.Sky;
     r.VFgnd = v.Ground;
 }
-
 
 } // namespace
 

@@ -6,6 +6,7 @@
 #include "core/base/Numbers.h"
 #include "core/base/Text.h"
 #include "core/engine/Comfort.h"
+#include "core/engine/ExtDataHeader.h"
 
 namespace {
 int Rgb(int r, int g, int b) { return b * 65536 + g * 256 + r; }
@@ -185,13 +186,13 @@ CarpetExternalColumn CarpetExternalColumnOf(const std::vector<std::string> &line
         return out;
     kv::STRVECTOR_T fields;
     if (first - 1 < count) {
-        kv::SplitFields(fields, lines[static_cast<std::size_t>(first - 1)]);
+        kv::SplitExtFields(fields, lines[static_cast<std::size_t>(first - 1)]);
         if (static_cast<std::size_t>(column) < fields.size())
             out.Unit = fields[static_cast<std::size_t>(column)];
     }
     for (long long i = first; i < count; ++i) {
         fields.clear();
-        kv::SplitFields(fields, lines[static_cast<std::size_t>(i)]);
+        kv::SplitExtFields(fields, lines[static_cast<std::size_t>(i)]);
         const auto v = static_cast<std::size_t>(column) < fields.size()
                            ? kv::ParseReal(fields[static_cast<std::size_t>(column)])
                            : std::nullopt;

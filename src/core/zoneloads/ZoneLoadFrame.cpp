@@ -351,7 +351,7 @@ bool ForEachExtDataLine(
     for (long long i = first; i < static_cast<long long>(lines.size()) && k < HoursPerYear;
          ++i, ++k) {
         fields.clear();
-        kv::SplitFields(fields, lines[static_cast<std::size_t>(i)]);
+        kv::SplitExtFields(fields, lines[static_cast<std::size_t>(i)]);
         row(k, fields);
     }
     return true;
@@ -366,10 +366,4 @@ kv::ExtDataPlace ExtDataPlaceOf(const TVariantData *variant) {
         return {};
     return kv::ExtDataPlace(std::filesystem::path(variant->EXT_FILE),
                             variant->VarData.ExtHeaderLines);
-}
-
-std::optional<Real> ExtField(const std::vector<std::string> &fields, int column) {
-    if (column < 0 || static_cast<std::size_t>(column) >= fields.size())
-        return std::nullopt;
-    return kv::ParseReal(fields[static_cast<std::size_t>(column)]);
 }

@@ -203,7 +203,5 @@ bool ForEachExtDataLine(
     const std::function<void(std::size_t, const std::vector<std::string> &)> &row);
 // Whether `column` is one of the columns of the variant's external data file.
 bool ExtColumnValid(const TVariantData *variant, int column);
-// A field of a data line as a number; nothing when it is missing or no number.
-std::optional<Real> ExtField(const std::vector<std::string> &fields, int column);
 // The variant's external data file and its first data line, for the range findings.
 kv::ExtDataPlace ExtDataPlaceOf(const TVariantData *variant);

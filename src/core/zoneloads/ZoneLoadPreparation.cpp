@@ -102,20 +102,20 @@ void CalculateIGain(S_Data_IGain &data, TVariantData *variant, kv::TreeNode *nod
         } else {
             const kv::ExtDataPlace place = ExtDataPlaceOf(variant);
             ForEachExtDataLine(variant, [&](std::size_t k, const std::vector<std::string> &f) {
-                const auto conv = ExtField(f, data.ColConvective);
-                const auto rad = ExtField(f, data.ColRadiative);
-                const auto oper = ExtField(f, data.ColOperating);
+                const auto line = static_cast<long long>(k);
+                const auto conv =
+                    kv::ReadExtValue(f, place, line, data.ColConvective,
+                                     kv::ExtRange::ConvectiveGains, data.ExtRangeFinding);
+                const auto rad =
+                    kv::ReadExtValue(f, place, line, data.ColRadiative,
+                                     kv::ExtRange::RadiativeGains, data.ExtRangeFinding);
+                const auto oper =
+                    kv::ReadExtValue(f, place, line, data.ColOperating,
+                                     kv::ExtRange::OperatingHours, data.ExtRangeFinding);
                 if (!conv || !rad || !oper) {
                     data.ExtDataOk = 0;
                     return;
                 }
-                const auto line = static_cast<long long>(k);
-                kv::HoldExtValue(*conv, place, line, data.ColConvective,
-                                 kv::ExtRange::ConvectiveGains, data.ExtRangeFinding);
-                kv::HoldExtValue(*rad, place, line, data.ColRadiative, kv::ExtRange::RadiativeGains,
-                                 data.ExtRangeFinding);
-                kv::HoldExtValue(*oper, place, line, data.ColOperating,
-                                 kv::ExtRange::OperatingHours, data.ExtRangeFinding);
                 data.HourlyConvective[k] = *conv;
                 data.HourlyRadiative[k] = *rad;
                 const int h = static_cast<int>(k);
@@ -248,12 +248,10 @@ void CalculateHumid(S_Data_Humid &data, TVariantData *variant, kv::TreeNode *, b
         }
         const kv::ExtDataPlace place = ExtDataPlaceOf(variant);
         ForEachExtDataLine(variant, [&](std::size_t k, const std::vector<std::string> &f) {
-            const auto v = ExtField(f, data.COLFILE);
+            const auto v = kv::ReadExtValue(f, place, static_cast<long long>(k), data.COLFILE,
+                                            kv::ExtRange::MoistureGains, data.ExtRangeFinding);
             if (!v)
                 data.ExtDataOk = 0;
-            else
-                kv::HoldExtValue(*v, place, static_cast<long long>(k), data.COLFILE,
-                                 kv::ExtRange::MoistureGains, data.ExtRangeFinding);
             data.HourlyMoisture[k] = std::max<Real>(0, v.value_or(0));
         });
         break;
