@@ -16,13 +16,6 @@ namespace {
 
 const fs::path TwoZonesProject = fs::path(KV_TEST_DATA) / "adjacent" / "twozones.kvd";
 
-int LinesWith(const kv::MessageList &list, const std::string &part) {
-    int n = 0;
-    for (const std::string &line : list.Texts())
-        n += line.find(part) != std::string::npos;
-    return n;
-}
-
 struct AdjacentKeyChecks : ProjectEnv {
     void SetUp() override {
         ProjectEnv::SetUp();

@@ -453,13 +453,6 @@ TEST(RunZone, SeriesGoIntoTheirSlotsAndFiguresIntoTheResults) {
     EXPECT_TRUE(run.Series.resTz.empty());
 }
 
-int LinesWith(const kv::MessageList &list, const std::string &part) {
-    int n = 0;
-    for (const std::string &line : list.Texts())
-        n += line.find(part) != std::string::npos;
-    return n;
-}
-
 // Inputs the element's check refuses never reach the run: the record keeps the numbers of the last
 // accepted inputs, the element is marked, and the check of the next pass names each fault of the
 // element as an error, so the run is refused instead of going ahead with 0 errors.

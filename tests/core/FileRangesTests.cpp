@@ -16,13 +16,6 @@ struct Edit {
     const char *Block, *Key, *Value;
 };
 
-int LinesWith(const kv::MessageList &list, const std::string &part) {
-    int n = 0;
-    for (const std::string &line : list.Texts())
-        n += line.find(part) != std::string::npos;
-    return n;
-}
-
 struct FileRanges : ProjectEnv {
     void SetUp() override {
         ProjectEnv::SetUp();

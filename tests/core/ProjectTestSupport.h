@@ -60,6 +60,14 @@ inline size_t FindLine(const std::vector<std::string> &lines, const std::string 
     return 0;
 }
 
+// How many lines of the message list hold `part`.
+inline int LinesWith(const kv::MessageList &list, const std::string &part) {
+    int n = 0;
+    for (const std::string &line : list.Texts())
+        n += line.find(part) != std::string::npos;
+    return n;
+}
+
 // The program state a project test works in: the source tree as start folder (its Lib holds the
 // shipped climate and weekday table), a scripted UI, a message list standing for the tree
 // window's, fresh copy counters, zones and opaque elements as generic blocks (a fixture that
