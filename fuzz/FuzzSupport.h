@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <unistd.h>
+#include <vector>
 
 namespace fuzz {
 
@@ -36,6 +37,22 @@ inline std::string ReadFile(const fs::path &p) {
     std::ostringstream ss;
     ss << in.rdbuf();
     return ss.str();
+}
+
+// The text's lines (its last line break taken off) with the data lines from `first` on repeated
+// up to a whole year, so that the fuzzer reaches the values of the hours and not only the count
+// of the lines. The text as it is when there are no data lines.
+inline std::string RepeatToYear(const std::string &text, const std::vector<std::string> &lines,
+                                std::size_t first) {
+    if (lines.size() <= first)
+        return text;
+    std::string out;
+    for (std::size_t i = 0; i < first; ++i)
+        out += lines[i] + '\n';
+    const std::size_t body = lines.size() - first;
+    for (std::size_t h = 0; h < 8760; ++h)
+        out += lines[first + h % body] + '\n';
+    return out;
 }
 
 // A property that must hold for every input failed: report and stop, so the fuzzer keeps the

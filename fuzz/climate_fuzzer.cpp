@@ -36,15 +36,7 @@ std::string WholeYear(const std::string &text) {
     if (!lines.empty() && lines.back().empty())
         lines.pop_back(); // the end of the last line
     const std::size_t first = kv::ClimateFirstDataLine(lines);
-    if (lines.size() <= first)
-        return text;
-    std::string out;
-    for (std::size_t i = 0; i < first; ++i)
-        out += lines[i] + '\n';
-    const std::size_t body = lines.size() - first;
-    for (std::size_t h = 0; h < 8760; ++h)
-        out += lines[first + h % body] + '\n';
-    return out;
+    return fuzz::RepeatToYear(text, lines, first);
 }
 
 } // namespace

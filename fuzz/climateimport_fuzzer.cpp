@@ -45,15 +45,9 @@ std::string WholeYear(const std::string &text) {
     for (std::size_t i = 0; i < lines.size(); ++i)
         if (lines[i].rfind("***", 0) == 0)
             first = i + 1;
-    if (first == 0 || lines.size() <= first)
+    if (first == 0)
         return text;
-    std::string out;
-    for (std::size_t i = 0; i < first; ++i)
-        out += lines[i] + '\n';
-    const std::size_t body = lines.size() - first;
-    for (std::size_t h = 0; h < 8760; ++h)
-        out += lines[first + h % body] + '\n';
-    return out;
+    return fuzz::RepeatToYear(text, lines, first);
 }
 
 void Import(const fuzz::fs::path &source, const fuzz::fs::path &folder, const uint8_t *choice) {
