@@ -92,27 +92,16 @@ std::vector<std::string> MaterialFileLines(const std::vector<std::string> &memo)
 
 bool SaveMaterialFile(const std::filesystem::path &path, const std::vector<std::string> &memo,
                       FileIdentity *known) {
-    std::filesystem::path target = path;
-    if (known) {
-        FileChoice choice;
-        choice.Title = "Save material library as";
-        choice.Filter = "Material Library (*.dat)|*.DAT";
-        const std::optional<std::filesystem::path> chosen =
-            FileToWrite(path, *known, "material library file", choice);
-        if (!chosen)
-            return false;
-        target = *chosen;
-    }
+    FileChoice choice;
+    choice.Title = "Save material library as";
+    choice.Filter = "Material Library (*.dat)|*.DAT";
     std::string error;
-    const std::vector<std::string> lines = MaterialFileLines(memo);
-    FileIdentity written;
-    if (WriteTextLinesAtomic(target, lines, &error, SaveEncoding(lines), &written)) {
-        if (known)
-            *known = written;
-        return true;
-    }
+    const std::optional<std::filesystem::path> target = SaveLinesOverKnown(
+        path, MaterialFileLines(memo), known, "material library file", choice, error);
+    if (!target || error.empty())
+        return target.has_value();
     CurrentUi().MessageBox(MaterialLibraryErrorTitle,
-                           "The material library could not be saved:\r\n\n" + target.string() +
+                           "The material library could not be saved:\r\n\n" + target->string() +
                                "\r\n\n" + error,
                            MsgIcon::Error, MsgButtons::Ok);
     return false;

@@ -120,26 +120,15 @@ WallLibraryLoad LoadWallLibraryFile(const std::filesystem::path &path, FileIdent
 }
 
 bool SaveWallLibraryFile(const std::filesystem::path &path, FileIdentity *known) {
-    std::filesystem::path target = path;
-    if (known) {
-        FileChoice choice;
-        choice.Title = "Save wall library as";
-        choice.Filter = "Wall Library (*.dat)|*.DAT";
-        const std::optional<std::filesystem::path> chosen =
-            FileToWrite(path, *known, "wall library file", choice);
-        if (!chosen)
-            return false;
-        target = *chosen;
-    }
+    FileChoice choice;
+    choice.Title = "Save wall library as";
+    choice.Filter = "Wall Library (*.dat)|*.DAT";
     std::string error;
-    const std::vector<std::string> lines = WallLibraryLines(WallLibraryEntries);
-    FileIdentity written;
-    if (WriteTextLinesAtomic(target, lines, &error, SaveEncoding(lines), &written)) {
-        if (known)
-            *known = written;
-        return true;
-    }
-    ShowLibraryError("The wall library could not be saved:\r\n\n" + target.string() + "\r\n\n" +
+    const std::optional<std::filesystem::path> target = SaveLinesOverKnown(
+        path, WallLibraryLines(WallLibraryEntries), known, "wall library file", choice, error);
+    if (!target || error.empty())
+        return target.has_value();
+    ShowLibraryError("The wall library could not be saved:\r\n\n" + target->string() + "\r\n\n" +
                      error);
     return false;
 }

@@ -1,5 +1,8 @@
 #include "core/platform/SaveOverChange.h"
 
+#include "core/base/FileEncoding.h"
+#include "core/base/Text.h"
+
 namespace kv {
 
 namespace fs = std::filesystem;
@@ -50,6 +53,30 @@ std::optional<fs::path> FileToWrite(const fs::path &file, const FileIdentity &kn
         if (!target.has_extension())
             target += file.extension();
     }
+}
+
+std::optional<std::filesystem::path> SaveLinesOverKnown(const std::filesystem::path &file,
+                                                        const std::vector<std::string> &lines,
+                                                        FileIdentity *known,
+                                                        const std::string &what, FileChoice choice,
+                                                        std::string &error) {
+    error.clear();
+    std::filesystem::path target = file;
+    if (known) {
+        const std::optional<std::filesystem::path> chosen =
+            FileToWrite(file, *known, what, std::move(choice));
+        if (!chosen)
+            return std::nullopt;
+        target = *chosen;
+    }
+    FileIdentity written;
+    if (!WriteTextLinesAtomic(target, lines, &error, SaveEncoding(lines), &written)) {
+        if (error.empty()) // a failure must never read as a save
+            error = "The file could not be written.";
+    } else if (known) {
+        *known = written;
+    }
+    return target;
 }
 
 } // namespace kv

@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/base/FileIdentity.h"
 #include "core/platform/UiPort.h"
@@ -25,5 +26,15 @@ SaveOver AskBeforeWritingOver(const std::filesystem::path &file, const FileIdent
 std::optional<std::filesystem::path> FileToWrite(const std::filesystem::path &file,
                                                  const FileIdentity &known, const std::string &what,
                                                  FileChoice choice);
+
+// A library's save: `lines` written whole to `file`, asked first as FileToWrite asks when `known`
+// is given, and `known` then holding what was written. Nothing when the user cancelled; otherwise
+// the file written, or meant to be written when the write failed (`error` says why, and is empty
+// after a write).
+std::optional<std::filesystem::path> SaveLinesOverKnown(const std::filesystem::path &file,
+                                                        const std::vector<std::string> &lines,
+                                                        FileIdentity *known,
+                                                        const std::string &what, FileChoice choice,
+                                                        std::string &error);
 
 } // namespace kv
