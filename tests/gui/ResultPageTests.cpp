@@ -261,6 +261,47 @@ TEST_F(TwoAxisPage, NewValuesAreDrawnAtTheNextPaintingOnTheAxesThen) {
     EXPECT_EQ(chart->Line(0)->count(), flat.size());
 }
 
+// A year at 60 steps an hour: the chart draws no more points than its columns show, and the
+// drawn line still reaches the one step that peaks and the one that dips; zoomed to two hours
+// around them it draws every step.
+TEST_F(TwoAxisPage, AYearOfMinuteStepsDrawsItsColumnsWithEveryPeakAndEveryStepWhenZoomed) {
+    const int steps = 60 * 8760, peak = 300000, dip = 300030;
+    QList<QPointF> year;
+    year.reserve(steps);
+    for (int k = 0; k < steps; ++k) {
+        const qreal y = k == peak ? 40 : k == dip ? -10 : 20 + 5 * std::sin(k * 1e-4);
+        year.append({2 + k / (24.0 * 60), y});
+    }
+    chart->SetSeries(0, year);
+    chart->SetFullRange(2, year.last().x());
+    auto drawnRange = [this] {
+        const QList<QPointF> drawn = chart->Line(0)->points();
+        qreal lo = 1e9, hi = -1e9;
+        for (const QPointF &p : drawn) {
+            lo = std::min(lo, p.y());
+            hi = std::max(hi, p.y());
+        }
+        return std::tuple(drawn.size(), lo, hi);
+    };
+    const auto [count, lo, hi] = drawnRange();
+    EXPECT_LE(count, 4 * 4096 + 8);
+    EXPECT_EQ(lo, -10);
+    EXPECT_EQ(hi, 40);
+    EXPECT_EQ(chart->ValueMin(), -10);
+    EXPECT_GE(chart->ValueMax(), 40);
+    // Two hours around the peak: 120 steps and the one on each side of the range.
+    const qreal at = year[peak].x();
+    chart->SetTimeRange(at - 1 / 24.0, at + 1 / 24.0);
+    const auto [zoomed, zlo, zhi] = drawnRange();
+    EXPECT_NEAR(zoomed, 122, 1);
+    EXPECT_EQ(zlo, -10);
+    EXPECT_EQ(zhi, 40);
+    // The value display reads the data, not the drawing.
+    qreal read = 0;
+    EXPECT_EQ(chart->SeriesAt(chart->ViewPosition(0, year[peak + 10]), &read), 0);
+    EXPECT_DOUBLE_EQ(read, year[peak + 10].y());
+}
+
 // A table of `titles` title rows over 600 hourly rows of 14 columns.
 struct HourTable : kv::ResultTable {
     int titles;

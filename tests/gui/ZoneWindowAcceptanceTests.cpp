@@ -17,10 +17,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QXYSeries>
+#include <algorithm>
 #include <cstdlib>
 #include <tuple>
 
@@ -322,7 +324,8 @@ TEST_F(ZoneWindowPromises, AFrequencyChartWithoutOperatingHoursSaysWhy) {
     WriteFile(marked, text);
     WriteFile(unmarked, text.replace("*  working hours", "working hours"));
     for (const auto &[file, hours, label] :
-         {std::tuple{unmarked, "0", "Operating hours must be defined in the form <Internal Gains> !!!"},
+         {std::tuple{unmarked, "0",
+                     "Operating hours must be defined in the form <Internal Gains> !!!"},
           std::tuple{marked, "22", "use slider  >"}}) {
         ASSERT_TRUE(form->OpenProjectFile(file));
         RunOneDay();
@@ -332,6 +335,58 @@ TEST_F(ZoneWindowPromises, AFrequencyChartWithoutOperatingHoursSaysWhy) {
         EXPECT_EQ(C<QLabel>(w, "lb_TotNutzStd1")->text(), hours);
         EXPECT_EQ(C<QLabel>(w, "lb_UeberTop")->text(), label);
     }
+}
+
+// A month of the office at 60 steps an hour: the overheating chart draws each hour's lowest and
+// highest step (twice as many markers as hours at most), its highest point is the highest
+// operative temperature of the operating steps, and the frequency chart counts hours along its
+// axis and slider while its read-out takes the steps' values.
+TEST_F(ZoneWindowPromises, AMonthAtSixtyStepsDrawsItsHoursAndReadsItsSteps) {
+    const QString office = dir.filePath("office.kvd");
+    ASSERT_TRUE(QFile::copy(QString(KV_SOURCE_DIR) + "/Templates/template2.kvd", office));
+    ASSERT_TRUE(form->OpenProjectFile(office));
+    kv::InstallRunEntry();
+    TVariantData &v = *FindVariantData(VariantNode());
+    v.STARTD = 0;
+    v.STARTM = 6;
+    v.STOPD = 30;
+    v.STOPM = 6;
+    v.TSTEP = 4; // 60 steps an hour
+    CallRunVariantSimulation(VariantNode(), true);
+    Flush();
+    ASSERT_EQ(v.VarData.StepsPerHour, 60);
+    TForm_Zone *w = Open();
+    ASSERT_NE(w, nullptr);
+    Flush();
+    const int hours = C<QLabel>(w, "lb_TotNutzStd1")->text().toInt();
+    ASSERT_GT(hours, 200); // the operating hours of July
+    auto *din = C<QChartView>(w, "chart_DIN4108");
+    double highest = -1e9;
+    int markers = 0;
+    for (int s : {0, 3}) {
+        const QList<QPointF> points =
+            qobject_cast<QXYSeries *>(din->chart()->series()[s])->points();
+        markers += static_cast<int>(points.size());
+        for (const QPointF &p : points)
+            highest = std::max(highest, p.y());
+    }
+    EXPECT_GT(markers, hours);
+    EXPECT_LE(markers, 2 * hours + 2);
+    // The curve of Top runs over the operating hours, a point per step.
+    auto *curves = C<QChartView>(w, "chartTStd");
+    const QList<QPointF> top = qobject_cast<QXYSeries *>(curves->chart()->series()[1])->points();
+    ASSERT_EQ(top.size(), 60 * hours);
+    EXPECT_NEAR(top.last().x(), hours - 1.0 / 60, 1e-9);
+    auto *slider = C<QScrollBar>(w, "scrollBar_TStd");
+    EXPECT_EQ(slider->maximum(), 31 * 24); // the curve of Te holds every hour
+    slider->setValue(1);
+    slider->setValue(0);
+    EXPECT_EQ(C<QLabel>(w, "lb_UeberTop")->text(),
+              "Top = " + QString::number(highest, 'f', 2) + " °C");
+    slider->setValue(hours - 1);
+    EXPECT_EQ(C<QLabel>(w, "lb_UeberTop")->text(),
+              "Top = " + QString::number(top[60 * (hours - 1)].y(), 'f', 2) + " °C");
+    EXPECT_EQ(C<QLabel>(w, "lb_UeberTStd")->text(), QString::number(hours - 1) + " [h]");
 }
 
 } // namespace

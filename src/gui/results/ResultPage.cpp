@@ -35,6 +35,7 @@
 #include "core/platform/UiPort.h"
 #include "core/shell/MainShared.h"
 #include "gui/ChartAxes.h"
+#include "gui/ChartReduce.h"
 #include "gui/ChartViews.h"
 #include "gui/results/AxisButtons.h"
 #include "gui/results/TitleRowsHeader.h"
@@ -254,6 +255,7 @@ int TResultChart::AddSeries(const QString &title, const QColor &colour, Side sid
     sides_.push_back(side);
     values_.emplace_back();
     newValues_.push_back(false);
+    extremes_.emplace_back(0, 0);
     auto *act = new QAction(title, this);
     act->setObjectName(objectName() + "_Series" + QString::number(index));
     act->setCheckable(true);
@@ -300,6 +302,13 @@ void TResultChart::SetSeries(int index, const QList<QPointF> &points) {
     const auto i = static_cast<size_t>(index);
     values_[i] = points;
     newValues_[i] = true;
+    // The whole series' extremes, which a fit over the full time range takes without a walk.
+    qreal lo = std::numeric_limits<qreal>::max(), hi = std::numeric_limits<qreal>::lowest();
+    for (const QPointF &p : points) {
+        lo = std::min(lo, p.y());
+        hi = std::max(hi, p.y());
+    }
+    extremes_[i] = {lo, hi};
     // An empty line costs nothing when the axes change before the next drawing.
     if (lines_[i]->count() > 0)
         lines_[i]->clear();
@@ -312,29 +321,18 @@ void TResultChart::ApplyNewValues() const {
             continue;
         newValues_[i] = false;
         const QList<QPointF> &points = values_[i];
-        QList<QPointF> drawn;
-        const qsizetype n = points.size();
-        if (n > MaxDrawnPoints) {
-            // Smallest and largest value of each slice, in the order they occur.
-            const qsizetype slices = MaxDrawnPoints / 2;
-            drawn.reserve(MaxDrawnPoints);
-            for (qsizetype s = 0; s < slices; ++s) {
-                const qsizetype a = s * n / slices, b = (s + 1) * n / slices;
-                qsizetype lo = a, hi = a;
-                for (qsizetype k = a; k < b; ++k) {
-                    if (points[k].y() < points[lo].y())
-                        lo = k;
-                    if (points[k].y() > points[hi].y())
-                        hi = k;
-                }
-                drawn.append(points[std::min(lo, hi)]);
-                if (lo != hi)
-                    drawn.append(points[std::max(lo, hi)]);
-            }
-        } else {
-            drawn = points;
+        if (static_cast<size_t>(points.size()) <= kvgui::DrawnWhole) {
+            lines_[i]->replace(points);
+            continue;
         }
-        lines_[i]->replace(drawn);
+        // The time range shown, with the points just outside it so that the line runs to the
+        // plot's edges; its columns show the extremes of the steps under them.
+        auto before = [](const QPointF &p, qreal x) { return p.x() < x; };
+        auto a = std::lower_bound(points.begin(), points.end(), from_, before);
+        auto b = std::lower_bound(a, points.end(), to_, before);
+        const auto from = static_cast<size_t>(std::max<qsizetype>(0, a - points.begin() - 1));
+        const auto to = static_cast<size_t>(std::min(points.size(), b - points.begin() + 1));
+        lines_[i]->replace(kvgui::LineForDrawing(points, from, to));
     }
 }
 
@@ -421,11 +419,20 @@ void TResultChart::FitValues() {
         for (size_t i = 0; i < lines_.size(); ++i) {
             if (sides_[i] != side || !shown_[i]->isVisible())
                 continue;
-            for (const QPointF &p : values_[i]) {
-                if (p.x() < from_ || p.x() > to_)
-                    continue;
-                lo = std::min(lo, p.y());
-                hi = std::max(hi, p.y());
+            // The points lie in time order: only those of the range shown are looked at.
+            const QList<QPointF> &points = values_[i];
+            if (points.isEmpty())
+                continue;
+            if (points.first().x() >= from_ && points.last().x() <= to_) {
+                lo = std::min(lo, extremes_[i].first);
+                hi = std::max(hi, extremes_[i].second);
+                continue;
+            }
+            auto a = std::lower_bound(points.begin(), points.end(), from_,
+                                      [](const QPointF &p, qreal x) { return p.x() < x; });
+            for (auto p = a; p != points.end() && p->x() <= to_; ++p) {
+                lo = std::min(lo, p->y());
+                hi = std::max(hi, p->y());
             }
         }
         if (lo > hi) {
@@ -473,6 +480,12 @@ void TResultChart::SetTimeRange(qreal fromDays, qreal toDays) {
     from_ = fromDays;
     to_ = toDays;
     ApplyTimeTicks();
+    // A long series is drawn for the range shown: a zoom draws the steps the whole year hid.
+    for (size_t i = 0; i < values_.size(); ++i)
+        if (static_cast<size_t>(values_[i].size()) > kvgui::DrawnWhole) {
+            newValues_[i] = true;
+            viewport()->update();
+        }
 }
 
 void TResultChart::SetFullRange(qreal fromDays, qreal toDays) {

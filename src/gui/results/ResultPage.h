@@ -86,8 +86,8 @@ public:
     QLineSeries *Line(int index) const;
     // Sets a series' values (days on the date scale as x). The line takes them with one replace
     // when the chart is next drawn or its line is asked for, so that a fill followed by new axis
-    // ranges lays every line out once. Very long series are drawn reduced to the smallest and
-    // largest value per slice, which a chart of that width shows alike.
+    // ranges lays every line out once. A long series is drawn for the time range shown, reduced
+    // to the first, smallest, largest and last value under each column a chart can show.
     void SetSeries(int index, const QList<QPointF> &daysAndValues);
     // The series' menu item is ticked exactly when `visible`; the series is drawn while its item
     // is ticked and its value axis is switched on.
@@ -199,9 +199,6 @@ public:
     // A picture of the chart: the platform offers no vector picture format for the clipboard.
     void CopyToClipboard();
 
-    // Series beyond this many points are reduced for drawing.
-    static constexpr int MaxDrawnPoints = 20000;
-
 signals:
     // Key "l": the owner switches the legends (of all its charts alike).
     void legendKeyPressed();
@@ -255,6 +252,8 @@ private:
     std::vector<QAction *> actions_;
     std::vector<bool> itemTextFixed_;
     std::vector<QList<QPointF>> values_;
+    // The least and greatest value of each series.
+    std::vector<std::pair<qreal, qreal>> extremes_;
     // Series whose values their line does not hold yet.
     mutable std::vector<bool> newValues_;
     QLineSeries *cursorSeries_ = nullptr;

@@ -12,6 +12,7 @@
 #include "core/zone/ZoneCarpet.h"
 #include "core/zone/ZoneEditor.h"
 #include "core/zone/ZoneElement.h"
+#include "core/zone/ZoneEvaluation.h"
 #include "gui/EditorBase.h"
 #include "gui/ScheduleDialog.h"
 
@@ -175,6 +176,8 @@ private:
     QWidget *dinSettings_ = nullptr; // cursor, read-out and settings under chart_DIN4108
     std::unique_ptr<TData_Zone> work_;
     std::shared_ptr<const ZoneHourlyTable> results_;
+    // The duration curves as evaluated: the slider reads its values here.
+    ZoneDurationCurves durationCurves_;
     int view_ = 1;
     int carpetQuantity_ = 0;
     CarpetLimits carpetLimits_; // the limits last drawn with

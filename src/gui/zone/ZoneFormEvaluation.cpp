@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QPushButton>
+#include <QScatterSeries>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionViewItem>
@@ -34,6 +35,7 @@
 #include "core/zone/ZoneFormRules.h"
 #include "core/zone/ZoneHourlyTable.h"
 #include "gui/ChartAxes.h"
+#include "gui/ChartReduce.h"
 #include "gui/ChartViews.h"
 #include "gui/results/ResultPage.h"
 #include "gui/zone/ZoneFormParts.h"
@@ -44,12 +46,11 @@ using namespace ZoneParts;
 
 namespace {
 
-void SetPoints(QXYSeries *s, const ChartPoints &points) {
-    QList<QPointF> p;
-    p.reserve(static_cast<qsizetype>(points.size()));
-    for (const auto &[x, y] : points)
-        p.append(QPointF(x, y));
-    s->replace(p);
+// What the series can show of the points: a long run's steps are drawn as the chart's columns (a
+// line) or its hours (a scatter) show them.
+void SetPoints(QXYSeries *s, const ChartPoints &points, int stepsPerHour = 1) {
+    s->replace(qobject_cast<QScatterSeries *>(s) ? kvgui::ScatterForDrawing(points, stepsPerHour)
+                                                 : kvgui::LineForDrawing(points));
 }
 
 } // namespace
@@ -227,10 +228,10 @@ void TForm_Zone::FillEvaluation(const TData_Zone &zone, const std::vector<ZoneWa
 
     // DIN 4108-2.
     const OverTempChart oc = OverTempChartOf(rows, n, startHour, opDefined, zoneType, tref, g);
-    SetPoints(Series(chart_DIN4108, 0), oc.TopOrange);
+    SetPoints(Series(chart_DIN4108, 0), oc.TopOrange, n);
     SetPoints(Series(chart_DIN4108, 1), oc.Reference);
     SetPoints(Series(chart_DIN4108, 2), oc.AreaGreen);
-    SetPoints(Series(chart_DIN4108, 3), oc.TopRose);
+    SetPoints(Series(chart_DIN4108, 3), oc.TopRose, n);
     SetPoints(Series(chart_DIN4108, 4), oc.AreaRed);
     Series(chart_DIN4108, 5)->clear();
     for (QChartView *v : {chart_DIN4108, chart_DIN16798, chartTStd})
@@ -286,8 +287,8 @@ void TForm_Zone::FillEvaluation(const TData_Zone &zone, const std::vector<ZoneWa
     ComfortPoints(cc, rows, pi);
     QChartView *cv = pi.Adaptive ? chart_DIN16798 : chart_DIN16798a;
     QChartView *other = pi.Adaptive ? chart_DIN16798a : chart_DIN16798;
-    SetPoints(Series(cv, 0), cc.CoolingPeriodPoints);
-    SetPoints(Series(cv, 7), cc.HeatingPeriodPoints);
+    SetPoints(Series(cv, 0), cc.CoolingPeriodPoints, n);
+    SetPoints(Series(cv, 7), cc.HeatingPeriodPoints, n);
     Series(other, 0)->clear();
     Series(other, 7)->clear();
     FitAxes(cv);
@@ -298,18 +299,21 @@ void TForm_Zone::FillEvaluation(const TData_Zone &zone, const std::vector<ZoneWa
             x->setMax(static_cast<qreal>(d.TrmMax));
 
     // Duration curves.
-    const ZoneDurationCurves curves = ZoneDurationCurvesOf(rows, opDefined);
+    durationCurves_ = ZoneDurationCurvesOf(rows, opDefined);
+    const ZoneDurationCurves &curves = durationCurves_;
     const std::vector<Real> *lines[] = {&curves.Tz, &curves.Top, &curves.Te};
+    // The curves hold a value per step; their axis and slider count hours.
+    const int perHour = std::max(1, n);
     for (int s = 0; s < 3; ++s) {
         ChartPoints p;
         p.reserve(lines[s]->size());
         for (std::size_t i = 0; i < lines[s]->size(); ++i)
-            p.emplace_back(static_cast<double>(i), static_cast<double>((*lines[s])[i]));
+            p.emplace_back(static_cast<double>(i) / perHour, static_cast<double>((*lines[s])[i]));
         SetPoints(Series(chartTStd, s), p);
     }
     Series(chartTStd, 3)->clear();
     FitAxes(chartTStd);
-    scrollBar_TStd->setRange(0, static_cast<int>(curves.Te.size()));
+    scrollBar_TStd->setRange(0, static_cast<int>(curves.Te.size()) / perHour);
     // The curves count operating hours only: an empty chart says why where its figures stand.
     static const QString noHours[] = {
         "Operating hours must be defined in the form <Internal Gains> !!!",
@@ -399,11 +403,17 @@ void TForm_Zone::OnFrequencySlider(int r) {
         QList<QPointF>{QPointF(r, std::trunc(y->min())), QPointF(r, std::trunc(y->max()))});
     bool ok = false;
     const int w = W<QLabel>("lb_TotNutzStd1")->text().toInt(&ok);
-    auto valueAt = [this](int s, int i, double &v) {
-        QXYSeries *series = Series(chartTStd, s);
-        if (i < 0 || i >= series->count())
+    // The values at the cursor come from the curves, not from what their lines draw: the
+    // hour's first step.
+    const int perHour = std::max(1, results_->StepsPerHour());
+    auto valueAt = [this, perHour](int s, int hour, double &v) {
+        const long i = static_cast<long>(hour) * perHour;
+        const std::vector<Real> *curves[] = {&durationCurves_.Tz, &durationCurves_.Top,
+                                             &durationCurves_.Te};
+        const std::vector<Real> &curve = *curves[s];
+        if (i < 0 || static_cast<std::size_t>(i) >= curve.size())
             return false;
-        v = series->at(i).y();
+        v = static_cast<double>(curve[static_cast<std::size_t>(i)]);
         return true;
     };
     double tz = 0, top = 0, te = 0;

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QChart>
 #include <QChartView>
+#include <QGraphicsScene>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
@@ -50,6 +51,9 @@ inline QChartView *MakeChart(QWidget *parent, const char *name, const QString &x
     auto *view = new QChartView(chart, parent);
     view->setObjectName(name);
     view->setMinimumHeight(160);
+    // A scatter's markers are items of the scene, thousands of them: an index of their places
+    // would be rebuilt for each marker styled, the whole chart at once is drawn anyway.
+    view->scene()->setItemIndexMethod(QGraphicsScene::NoIndex);
     return view;
 }
 

@@ -1,0 +1,177 @@
+// Every window of a run of case 600 at 1 and at 60 steps an hour, opened from the tree of the main
+// window as a user opens it, each of its pages shown and drawn: the result views of a long run must
+// open within a few times of the hourly run's and hold memory bounded by the data.
+//
+//   bench_gui_long_run [--benchmark_filter=...]
+//   KV_STEPS=60 bench_gui_long_run       (one step count only, for a profile of that run)
+//
+// Each benchmark opens one window (named by its element), shows every page of its page controls
+// and closes it again; `MB` is the resident memory the open window added.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QMdiArea>
+#include <QTabWidget>
+#include <QToolButton>
+#include <cstdio>
+#include <cstdlib>
+#include <cxxabi.h>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <typeinfo>
+#include <unistd.h>
+
+#include "core/platform/Globals.h"
+#include "core/platform/ScriptedUiPort.h"
+#include "core/platform/SettingsStore.h"
+#include "core/run/RunVariant.h"
+#include "core/tree/TreeElement.h"
+#include "core/variant/VariantElement.h"
+#include "gui/EditorBase.h"
+#include "gui/MainWindow.h"
+#include "gui/ProgramWindows.h"
+#include "gui/TreeWindow.h"
+
+namespace {
+
+double ResidentMB() {
+    long pages = 0, resident = 0;
+    if (FILE *f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(f);
+    }
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1048576.0;
+}
+
+void Flush() {
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The index of the list of time steps for a count of steps an hour.
+int StepChoice(int steps) {
+    switch (steps) {
+    case 1:
+        return 0;
+    case 2:
+        return 1;
+    case 4:
+        return 2;
+    case 12:
+        return 3;
+    default:
+        return 4;
+    }
+}
+
+// The element's class name, which names its kind of window.
+std::string KindName(const TTreeElement &e) {
+    int status = 0;
+    char *name = abi::__cxa_demangle(typeid(e).name(), nullptr, nullptr, &status);
+    std::string kind = status == 0 && name ? name : typeid(e).name();
+    std::free(name);
+    return kind;
+}
+
+// Case 600 open in a main window of 1920 x 1080 and run at `steps` steps an hour.
+struct Program {
+    MemorySettingsStore store;
+    kv::ScriptedUiPort ui;
+    std::unique_ptr<TMainForm> form;
+    bool ran = false;
+    explicit Program(int steps) {
+        store.Write("ACPT", "1");
+        store.Write("OPEN_TEMPLATE", "0");
+        TMainForm::Options o;
+        o.startTimers = false;
+        form = std::make_unique<TMainForm>(store, o);
+        form->resize(1920, 1080);
+        form->show();
+        const QString file = QString(KV_SOURCE_DIR) + "/validation/standard-140/case600.kvd";
+        if (!form->OpenProjectFile(file)) {
+            std::cerr << "cannot open " << file.toStdString() << "\n";
+            return;
+        }
+        kv::TreeNode *variant = form->TreeWindow()->Tree().GetFirstNode()->Item(0);
+        FindVariantData(variant)->TSTEP = StepChoice(steps);
+        form->TreeWindow()->SelectNode(variant);
+        if (auto *start = form->findChild<QAbstractButton *>("btn_StartSim"))
+            start->click();
+        ran = FindVariantData(variant)->VarData.ResultsValid == 1;
+        for (const auto &b : ui.Boxes)
+            std::cerr << b.Title << ": " << b.Text << "\n";
+        ui.Clear();
+        Flush();
+    }
+    // The first node of each element with a window, by the name of its editor's class.
+    std::map<std::string, kv::TreeNode *> Windows() {
+        std::map<std::string, kv::TreeNode *> nodes;
+        for (kv::TreeNode *node : form->TreeWindow()->Tree().AllNodes())
+            if (TTreeElement *e = NodeElement(node); e && e->HasEditor)
+                nodes.emplace(KindName(*e), node);
+        return nodes;
+    }
+};
+
+std::map<int, std::unique_ptr<Program>> programs;
+
+void OpenEveryPage(benchmark::State &state, int steps, kv::TreeNode *node) {
+    Program &p = *programs.at(steps);
+    if (!p.ran) {
+        state.SkipWithError("the run did not give results");
+        return;
+    }
+    TTreeElement *element = NodeElement(node);
+    for (auto _ : state) {
+        const double before = ResidentMB();
+        p.form->TreeWindow()->Commands().OpenNodeDialog(node);
+        Flush();
+        if (auto *editor = dynamic_cast<TEditorBase *>(element->Editor)) {
+            for (QTabWidget *tabs : editor->findChildren<QTabWidget *>())
+                for (int i = 0; i < tabs->count(); ++i) {
+                    tabs->setCurrentIndex(i);
+                    Flush();
+                    editor->grab();
+                }
+        }
+        state.counters["MB"] = ResidentMB() - before;
+        element->CloseForm();
+        Flush();
+        p.ui.Clear();
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    // The case's climate and sky files are made by the build beside its validation run.
+    const QString folder = QString(KV_BUILD_DIR) + "/validation";
+    QDir::setCurrent(folder);
+    kv::RecordStartFolder(folder.toStdString());
+    RegisterProgramWindows();
+    const QByteArray only = qgetenv("KV_STEPS");
+    for (int steps : {1, 60}) {
+        if (!only.isEmpty() && only.toInt() != steps)
+            continue;
+        programs[steps] = std::make_unique<Program>(steps);
+        for (const auto &[name, node] : programs[steps]->Windows()) {
+            kv::TreeNode *n = node;
+            benchmark::RegisterBenchmark(
+                ("BM_EveryPage/" + name + "/steps:" + std::to_string(steps)).c_str(),
+                [steps, n](benchmark::State &state) { OpenEveryPage(state, steps, n); })
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(1);
+        }
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    programs.clear();
+    UnregisterProgramWindows();
+    return 0;
+}
