@@ -5,11 +5,13 @@
 //   bench_gui_long_run [--benchmark_filter=...]
 //   KV_STEPS=60 bench_gui_long_run       (one step count only, for a profile of that run)
 //
-// Each benchmark opens one window (named by its element), shows every page of its page controls
-// and closes it again; `MB` is the resident memory the open window added.
+// Each BM_EveryPage opens one window (named by its element), shows every page of its page
+// controls and closes it again; `MB` is the resident memory the open window added.
+// BM_ComfortCategory changes the zone window's DIN EN 15251 category, which evaluates anew.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QMdiArea>
 #include <QTabWidget>
@@ -144,6 +146,30 @@ void OpenEveryPage(benchmark::State &state, int steps, kv::TreeNode *node) {
     }
 }
 
+// A change of the zone window's DIN EN 15251 category, which re-evaluates the results the window
+// shows: the window is opened before the clock starts.
+void ChangeComfortCategory(benchmark::State &state, int steps, kv::TreeNode *zone) {
+    Program &p = *programs.at(steps);
+    TTreeElement *element = NodeElement(zone);
+    p.form->TreeWindow()->Commands().OpenNodeDialog(zone);
+    Flush();
+    auto *editor = dynamic_cast<TEditorBase *>(element->Editor);
+    auto *category = editor ? editor->findChild<QComboBox *>("combo_DINCategory_HP") : nullptr;
+    if (!category) {
+        state.SkipWithError("no category list");
+        return;
+    }
+    int index = 0;
+    for (auto _ : state) {
+        index = (index + 1) % category->count();
+        category->setCurrentIndex(index);
+        Flush();
+    }
+    element->CloseForm();
+    Flush();
+    p.ui.Clear();
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -166,6 +192,12 @@ int main(int argc, char **argv) {
                 [steps, n](benchmark::State &state) { OpenEveryPage(state, steps, n); })
                 ->Unit(benchmark::kMillisecond)
                 ->Iterations(1);
+            if (name == "TData_Zone")
+                benchmark::RegisterBenchmark(
+                    ("BM_ComfortCategory/steps:" + std::to_string(steps)).c_str(),
+                    [steps, n](benchmark::State &state) { ChangeComfortCategory(state, steps, n); })
+                    ->Unit(benchmark::kMillisecond)
+                    ->Iterations(3);
         }
     }
     benchmark::Initialize(&argc, argv);

@@ -76,33 +76,49 @@ template <class Points> QList<QPointF> LineForDrawing(const Points &points) {
 }
 
 // Points that stand alone (a scatter), one step after another at `stepsPerHour` steps an hour:
-// of each hour's steps the lowest and the highest, so that a run of many steps an hour draws
-// about as many markers as an hourly one (markers cost a chart far more than line points) and
-// every extreme of the data is drawn.
+// a marker for each hour, as an hourly run draws (each marker costs a chart far more than a
+// point of a line), at the hour's step that lies farthest from the hour's mean, so that a step
+// that leaves its neighbours shows; and the steps of the lowest and the highest value of all,
+// so that the axes fitted to the markers are those of the data.
 template <class Points> QList<QPointF> ScatterForDrawing(const Points &points, int stepsPerHour) {
     using namespace reduce;
     QList<QPointF> drawn;
     const std::size_t n = static_cast<std::size_t>(points.size());
     const std::size_t group = static_cast<std::size_t>(std::max(1, stepsPerHour));
-    if (group <= 2) {
+    if (group == 1 || n == 0) {
         drawn.reserve(static_cast<qsizetype>(n));
         for (const auto &p : points)
             drawn.append(Point(p));
         return drawn;
     }
-    drawn.reserve(static_cast<qsizetype>(2 * (n / group + 1)));
+    std::size_t lowest = 0, highest = 0;
+    for (std::size_t k = 1; k < n; ++k) {
+        if (Y(points[k]) < Y(points[lowest]))
+            lowest = k;
+        if (Y(points[k]) > Y(points[highest]))
+            highest = k;
+    }
+    drawn.reserve(static_cast<qsizetype>(n / group + 3));
     for (std::size_t a = 0; a < n; a += group) {
         const std::size_t b = std::min(n, a + group);
-        std::size_t lo = a, hi = a;
-        for (std::size_t k = a + 1; k < b; ++k) {
-            if (Y(points[k]) < Y(points[lo]))
-                lo = k;
-            if (Y(points[k]) > Y(points[hi]))
-                hi = k;
-        }
-        drawn.append(Point(points[std::min(lo, hi)]));
-        if (lo != hi)
-            drawn.append(Point(points[std::max(lo, hi)]));
+        double mean = 0;
+        for (std::size_t k = a; k < b; ++k)
+            mean += Y(points[k]);
+        mean /= static_cast<double>(b - a);
+        std::size_t far = a;
+        for (std::size_t k = a + 1; k < b; ++k)
+            if (std::abs(Y(points[k]) - mean) > std::abs(Y(points[far]) - mean))
+                far = k;
+        // The extremes of all in their hour's place, before or after its marker.
+        std::size_t keep[] = {far, far, far};
+        if (lowest >= a && lowest < b)
+            keep[1] = lowest;
+        if (highest >= a && highest < b)
+            keep[2] = highest;
+        std::sort(std::begin(keep), std::end(keep));
+        for (std::size_t i = 0; i < 3; ++i)
+            if (i == 0 || keep[i] != keep[i - 1])
+                drawn.append(Point(points[keep[i]]));
     }
     return drawn;
 }

@@ -390,6 +390,18 @@ TEST(ZoneHourlyTable, ColumnsRowsAndSeriesOfASmallRun) {
     EXPECT_TRUE(t.SeriesPoint(11, 1, v));
     EXPECT_EQ(v, 5);
     EXPECT_NEAR(static_cast<double>(t.X(36)), 2 + 33.0 / 24, 1e-12); // the ninth hour's end
+    // The chart takes a row's points at once; they are the series' points one by one.
+    for (int r = 0; r < t.DataRows(); ++r) {
+        Real values[ZoneHourlyTable::SeriesCount];
+        bool has[ZoneHourlyTable::SeriesCount];
+        t.SeriesPoints(r, values, has);
+        for (int s = 0; s < ZoneHourlyTable::SeriesCount; ++s) {
+            ASSERT_EQ(has[s], t.SeriesPoint(s, r, v)) << r << " " << s;
+            if (has[s]) {
+                EXPECT_EQ(values[s], v) << r << " " << s;
+            }
+        }
+    }
 }
 
 TEST(ZoneHourlyTable, WithoutComfortThePmvColumnsReadZero) {

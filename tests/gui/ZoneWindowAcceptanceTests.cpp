@@ -337,10 +337,10 @@ TEST_F(ZoneWindowPromises, AFrequencyChartWithoutOperatingHoursSaysWhy) {
     }
 }
 
-// A month of the office at 60 steps an hour: the overheating chart draws each hour's lowest and
-// highest step (twice as many markers as hours at most), its highest point is the highest
-// operative temperature of the operating steps, and the frequency chart counts hours along its
-// axis and slider while its read-out takes the steps' values.
+// A month of the office at 60 steps an hour: the overheating chart draws a marker an hour (and the
+// extremes of all), its highest point is the highest operative temperature of the operating steps,
+// and the frequency chart counts hours along its axis and slider while its read-out takes the
+// steps' values.
 TEST_F(ZoneWindowPromises, AMonthAtSixtyStepsDrawsItsHoursAndReadsItsSteps) {
     const QString office = dir.filePath("office.kvd");
     ASSERT_TRUE(QFile::copy(QString(KV_SOURCE_DIR) + "/Templates/template2.kvd", office));
@@ -370,8 +370,8 @@ TEST_F(ZoneWindowPromises, AMonthAtSixtyStepsDrawsItsHoursAndReadsItsSteps) {
         for (const QPointF &p : points)
             highest = std::max(highest, p.y());
     }
-    EXPECT_GT(markers, hours);
-    EXPECT_LE(markers, 2 * hours + 2);
+    // Each of the two series ends an hour of its own and adds the extremes of its steps.
+    EXPECT_NEAR(markers, hours, 6);
     // The curve of Top runs over the operating hours, a point per step.
     auto *curves = C<QChartView>(w, "chartTStd");
     const QList<QPointF> top = qobject_cast<QXYSeries *>(curves->chart()->series()[1])->points();

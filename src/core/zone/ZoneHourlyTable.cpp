@@ -100,7 +100,10 @@ int ZoneHourlyTable::SeriesColumn(int series) {
 Real ZoneHourlyTable::Value(int r, int c) const {
     if (!Available(r))
         return NaN;
-    const ZoneWalkRow row = Row(r);
+    return ValueOf(Row(r), r, c);
+}
+
+Real ZoneHourlyTable::ValueOf(const ZoneWalkRow &row, int r, int c) const {
     switch (c) {
     case 0:
         return SimulationHour(r);
@@ -149,16 +152,32 @@ Real ZoneHourlyTable::Value(int r, int c) const {
     }
 }
 
+namespace {
+// Whether series i has a point at data row r of an available row.
+bool HasSeriesPoint(const ZoneHourlyInput &in, int series, int r) {
+    if (ZoneHourlyTable::SeriesColumn(series) < 0)
+        return false;
+    if ((series == 3 || series == 4) && r > 0 && !in.Walk.ComfortOn)
+        return false;
+    return !(series == 14 && !in.HeatingOn) && !(series == 15 && !in.CoolingOn);
+}
+} // namespace
+
 bool ZoneHourlyTable::SeriesPoint(int series, int r, Real &value) const {
-    const int c = SeriesColumn(series);
-    if (c < 0 || !Available(r))
+    if (!Available(r) || !HasSeriesPoint(in_, series, r))
         return false;
-    if ((series == 3 || series == 4) && r > 0 && !in_.Walk.ComfortOn)
-        return false;
-    if ((series == 14 && !in_.HeatingOn) || (series == 15 && !in_.CoolingOn))
-        return false;
-    value = Value(r, c);
+    value = Value(r, SeriesColumn(series));
     return true;
+}
+
+void ZoneHourlyTable::SeriesPoints(int r, Real (&values)[SeriesCount],
+                                   bool (&has)[SeriesCount]) const {
+    const bool available = Available(r);
+    const ZoneWalkRow row = available ? Row(r) : ZoneWalkRow{};
+    for (int s = 0; s < SeriesCount; ++s) {
+        has[s] = available && HasSeriesPoint(in_, s, r);
+        values[s] = has[s] ? ValueOf(row, r, SeriesColumn(s)) : 0;
+    }
 }
 
 std::string ZoneHourlyTable::Cell(int row, int c) const {

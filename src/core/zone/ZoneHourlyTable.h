@@ -53,8 +53,12 @@ public:
     // Whether series i has a point at a data row, and its value: PMV and PPD only with comfort
     // on, the set points only with their side calculated; the start state's flows are 0.
     bool SeriesPoint(int series, int dataRow, Real &value) const;
+    // Every series' point at a data row, the row walked once: `has[i]` as SeriesPoint gives it.
+    void SeriesPoints(int dataRow, Real (&values)[SeriesCount], bool (&has)[SeriesCount]) const;
 
 private:
+    // Column c of data row r, whose walk is `row`.
+    Real ValueOf(const ZoneWalkRow &row, int r, int c) const;
     Real Step(const std::vector<Real> *series, int dataRow) const;
     // The series are read in place: a row exists only while the series still hold it (a run
     // empties and refills them while the window shows the table).

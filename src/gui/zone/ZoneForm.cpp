@@ -368,7 +368,7 @@ void TForm_Zone::BuildControls(QWidget *general, QWidget *heatCool, QWidget *com
                 // A comfort limit or the running mean's constant changes the evaluation.
                 if (name.startsWith("edit_uGW") || name.startsWith("edit_oGW") ||
                     name == "edit_aTrm")
-                    ShowGeneralSummary();
+                    ShowSummaryKeepingResults();
             });
             control = e;
             break;
@@ -770,7 +770,7 @@ void TForm_Zone::CheckClicked(QObject *sender) {
     DataChanged();
     if (name == "combo_DINType" || name == "combo_DINRLT" || name.startsWith("combo_DINCategory") ||
         name.startsWith("combo_Start") || name.startsWith("combo_End"))
-        ShowGeneralSummary();
+        ShowSummaryKeepingResults();
 }
 
 void TForm_Zone::EvaluationInputChanged(const QString &name) {
@@ -792,7 +792,7 @@ void TForm_Zone::EvaluationInputChanged(const QString &name) {
             W<QScrollBar>("scrollBar_TRef")->setValue(v);
     }
     loading_ = false;
-    ShowGeneralSummary();
+    ShowSummaryKeepingResults();
     DataChanged();
 }
 

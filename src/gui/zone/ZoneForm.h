@@ -69,6 +69,9 @@ public:
     void UpdateZoneForm() override;
     // The results of the last run on the results page (table, chart) from the tree element.
     void ShowGeneralSummary() override;
+    // The same after a change of the window's own fields, which changes no result: the hourly
+    // table and chart stay as they are, the evaluations follow the fields.
+    void ShowSummaryKeepingResults();
     // Draws the carpet of the chosen quantity into imgPlott (660 x 150).
     void ShowCarpetPlot() override;
     // Results after a run or update pass: the tree element's, whatever the window holds.
@@ -143,7 +146,7 @@ private:
     // The month table as wide as its texts, every row and column in view.
     void FitMonthTable();
     void FillEvaluation(const TData_Zone &zone, const std::vector<ZoneWalkRow> &rows, int n,
-                        int startHour, bool valid);
+                        int startHour, bool resultsKept);
     void DrawLimitLines(const TData_Zone &zone);
     void ShowPmvSummary(const TData_Zone &zone);
     void OnTimeSlider(int dataRow);
@@ -178,6 +181,7 @@ private:
     std::shared_ptr<const ZoneHourlyTable> results_;
     // The duration curves as evaluated: the slider reads its values here.
     ZoneDurationCurves durationCurves_;
+    bool keepResults_ = false;
     int view_ = 1;
     int carpetQuantity_ = 0;
     CarpetLimits carpetLimits_; // the limits last drawn with

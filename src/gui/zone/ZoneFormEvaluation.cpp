@@ -47,7 +47,7 @@ using namespace ZoneParts;
 namespace {
 
 // What the series can show of the points: a long run's steps are drawn as the chart's columns (a
-// line) or its hours (a scatter) show them.
+// line) show them, or a marker an hour (a scatter).
 void SetPoints(QXYSeries *s, const ChartPoints &points, int stepsPerHour = 1) {
     s->replace(qobject_cast<QScatterSeries *>(s) ? kvgui::ScatterForDrawing(points, stepsPerHour)
                                                  : kvgui::LineForDrawing(points));
@@ -212,8 +212,7 @@ void TForm_Zone::DrawLimitLines(const TData_Zone &zone) {
 }
 
 void TForm_Zone::FillEvaluation(const TData_Zone &zone, const std::vector<ZoneWalkRow> &rows, int n,
-                                int startHour, bool valid) {
-    (void)valid;
+                                int startHour, bool resultsKept) {
     const S_Data_Zone &d = zone.ZoneData;
     TVariantData *variant = FindVariantData(Node());
     const int region = variant ? variant->VarData.ClimateRegion : -1;
@@ -299,7 +298,9 @@ void TForm_Zone::FillEvaluation(const TData_Zone &zone, const std::vector<ZoneWa
             x->setMax(static_cast<qreal>(d.TrmMax));
 
     // Duration curves.
-    durationCurves_ = ZoneDurationCurvesOf(rows, opDefined);
+    // Sorted once per results: a change of the window's fields leaves them as they are.
+    if (!resultsKept)
+        durationCurves_ = ZoneDurationCurvesOf(rows, opDefined);
     const ZoneDurationCurves &curves = durationCurves_;
     const std::vector<Real> *lines[] = {&curves.Tz, &curves.Top, &curves.Te};
     // The curves hold a value per step; their axis and slider count hours.

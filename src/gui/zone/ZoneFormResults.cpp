@@ -818,7 +818,7 @@ void TForm_Zone::BuildResultsPage(QWidget *results, QFormLayout * /*settings*/) 
         if (loading_)
             return;
         UpdateZoneForm();
-        ShowGeneralSummary();
+        ShowSummaryKeepingResults();
     });
     auto *hp = new QCheckBox("HP ", d6content);
     hp->setObjectName("chk_HP");
@@ -829,7 +829,7 @@ void TForm_Zone::BuildResultsPage(QWidget *results, QFormLayout * /*settings*/) 
     for (QCheckBox *c : {hp, cp}) {
         connect(c, &QCheckBox::toggled, this, [this] {
             if (!loading_)
-                ShowGeneralSummary();
+                ShowSummaryKeepingResults();
         });
         line1->addWidget(c);
     }
@@ -1111,7 +1111,7 @@ bool TForm_Zone::bt_ResultClick(int view) {
     if (view == 4)
         ShowCarpetPlot();
     if (view == 6)
-        ShowGeneralSummary();
+        ShowSummaryKeepingResults();
     MarkViews();
     return true;
 }
@@ -1126,15 +1126,22 @@ void TForm_Zone::FillResults(const TData_Zone &zone, const std::vector<ZoneWalkR
     (void)rows;
     const ZoneHourlyTable &t = *results_;
     const int n = t.DataRows();
-    for (int s = 0; s < ZoneHourlyTable::SeriesCount; ++s) {
-        QList<QPointF> pts;
-        pts.reserve(n);
-        Real value = 0;
-        for (int r = 0; r < n; ++r)
-            if (t.SeriesPoint(s, r, value))
-                pts.append(QPointF(static_cast<qreal>(t.X(r)), static_cast<qreal>(value)));
-        transGraph->SetSeries(s, pts);
+    constexpr int count = ZoneHourlyTable::SeriesCount;
+    std::vector<QList<QPointF>> pts(count);
+    for (QList<QPointF> &p : pts)
+        p.reserve(n);
+    // A row's walk serves all its series.
+    Real values[count];
+    bool has[count];
+    for (int r = 0; r < n; ++r) {
+        t.SeriesPoints(r, values, has);
+        const qreal x = static_cast<qreal>(t.X(r));
+        for (int s = 0; s < count; ++s)
+            if (has[s])
+                pts[static_cast<std::size_t>(s)].append(QPointF(x, static_cast<qreal>(values[s])));
     }
+    for (int s = 0; s < count; ++s)
+        transGraph->SetSeries(s, pts[static_cast<std::size_t>(s)]);
     transGraph->ShowWholeTable(t);
     // Every fill starts from Te, Tz, Qh and Qc on both axes; PMV and PPD can be chosen only
     // with the comfort calculation on.

@@ -235,6 +235,12 @@ void TForm_Zone::BuildComfortCharts(QWidget *panel, QFormLayout *rows) {
     rows->addRow(line);
 }
 
+void TForm_Zone::ShowSummaryKeepingResults() {
+    keepResults_ = true;
+    ShowGeneralSummary();
+    keepResults_ = false;
+}
+
 void TForm_Zone::ShowGeneralSummary() {
     const bool keep = loading_;
     loading_ = true;
@@ -312,14 +318,19 @@ void TForm_Zone::ShowGeneralSummary() {
 
     const bool valid = v.ResultsValid != 0;
     if (valid) {
-        auto table = std::make_shared<ZoneHourlyTable>(ZoneHourlyInputOf(d, v));
-        results_ = table;
-        const std::vector<ZoneWalkRow> rows = WalkZoneResults(table->WalkInput());
-        resultPage->SetStepsPerHour(table->StepsPerHour());
-        resultPage->SetTable(results_);
-        FillResults(*zone, rows);
+        // The table reads the element's results, which a change of the window's fields leaves
+        // as they are: it stays, and so do the hourly chart's choices.
+        const bool kept = keepResults_ && results_;
+        if (!kept) {
+            results_ = std::make_shared<ZoneHourlyTable>(ZoneHourlyInputOf(d, v));
+            resultPage->SetStepsPerHour(results_->StepsPerHour());
+            resultPage->SetTable(results_);
+        }
+        const std::vector<ZoneWalkRow> rows = WalkZoneResults(results_->WalkInput());
+        if (!kept)
+            FillResults(*zone, rows);
         FillMonthlySummary(*zone, rows);
-        FillEvaluation(*zone, rows, table->StepsPerHour(), v.StartHour, true);
+        FillEvaluation(*zone, rows, results_->StepsPerHour(), v.StartHour, kept);
     } else {
         // The series the table reads in place may change under it: it goes, the evaluation
         // charts keep what they showed.
