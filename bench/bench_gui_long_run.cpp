@@ -4,16 +4,24 @@
 //
 //   bench_gui_long_run [--benchmark_filter=...]
 //   KV_STEPS=60 bench_gui_long_run       (one step count only, for a profile of that run)
+//   KV_GRAB=/tmp/pages KV_SIZE=716x528 bench_gui_long_run   (pictures of the pages at a size)
+//   KV_PROJECT=Templates/template2.kvd bench_gui_long_run   (another project than case 600)
 //
 // Each BM_EveryPage opens one window (named by its element), shows every page of its page
-// controls and closes it again; `MB` is the resident memory the open window added.
-// BM_ComfortCategory changes the zone window's DIN EN 15251 category, which evaluates anew.
+// controls and on each every view its view buttons switch to, and closes it again; `MB` is the
+// resident memory the open window added. BM_ComfortCategory changes the zone window's DIN EN 15251
+// category, which evaluates anew.
 #include <benchmark/benchmark.h>
+
+#include "BenchMainWindow.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPixmap>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QToolButton>
 #include <cstdio>
@@ -24,6 +32,7 @@
 #include <memory>
 #include <typeinfo>
 #include <unistd.h>
+#include <vector>
 
 #include "core/platform/Globals.h"
 #include "core/platform/ScriptedUiPort.h"
@@ -31,6 +40,7 @@
 #include "core/run/RunVariant.h"
 #include "core/tree/TreeElement.h"
 #include "core/variant/VariantElement.h"
+#include "core/variant/VariantRecord.h"
 #include "gui/EditorBase.h"
 #include "gui/MainWindow.h"
 #include "gui/ProgramWindows.h"
@@ -53,22 +63,6 @@ void Flush() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-// The index of the list of time steps for a count of steps an hour.
-int StepChoice(int steps) {
-    switch (steps) {
-    case 1:
-        return 0;
-    case 2:
-        return 1;
-    case 4:
-        return 2;
-    case 12:
-        return 3;
-    default:
-        return 4;
-    }
-}
-
 // The element's class name, which names its kind of window.
 std::string KindName(const TTreeElement &e) {
     int status = 0;
@@ -85,20 +79,15 @@ struct Program {
     std::unique_ptr<TMainForm> form;
     bool ran = false;
     explicit Program(int steps) {
-        store.Write("ACPT", "1");
-        store.Write("OPEN_TEMPLATE", "0");
-        TMainForm::Options o;
-        o.startTimers = false;
-        form = std::make_unique<TMainForm>(store, o);
-        form->resize(1920, 1080);
-        form->show();
-        const QString file = QString(KV_SOURCE_DIR) + "/validation/standard-140/case600.kvd";
+        form = ShownMainWindow(store);
+        const QString file = qEnvironmentVariable(
+            "KV_PROJECT", QString(KV_SOURCE_DIR) + "/validation/standard-140/case600.kvd");
         if (!form->OpenProjectFile(file)) {
             std::cerr << "cannot open " << file.toStdString() << "\n";
             return;
         }
         kv::TreeNode *variant = form->TreeWindow()->Tree().GetFirstNode()->Item(0);
-        FindVariantData(variant)->TSTEP = StepChoice(steps);
+        FindVariantData(variant)->TSTEP = TimeStepChoiceOf(steps);
         form->TreeWindow()->SelectNode(variant);
         if (auto *start = form->findChild<QAbstractButton *>("btn_StartSim"))
             start->click();
@@ -120,6 +109,18 @@ struct Program {
 
 std::map<int, std::unique_ptr<Program>> programs;
 
+// KV_GRAB=DIR saves a picture of every page shown into DIR, for a look at what a long run draws;
+// KV_SIZE=WxH gives the window that size first.
+const QString pictures = qEnvironmentVariable("KV_GRAB");
+const QSize size = [] {
+    const QStringList wh = qEnvironmentVariable("KV_SIZE").split('x');
+    return wh.size() == 2 ? QSize(wh[0].toInt(), wh[1].toInt()) : QSize();
+}();
+
+// The buttons that switch a page between its result views.
+const QRegularExpression
+    ViewButton("^(bt_(Result|Glaser|Report)\\d|btn_Climate(Map|Chart|Grid|Sum)|btn_GraphExtFile)$");
+
 void OpenEveryPage(benchmark::State &state, int steps, kv::TreeNode *node) {
     Program &p = *programs.at(steps);
     if (!p.ran) {
@@ -132,11 +133,32 @@ void OpenEveryPage(benchmark::State &state, int steps, kv::TreeNode *node) {
         p.form->TreeWindow()->Commands().OpenNodeDialog(node);
         Flush();
         if (auto *editor = dynamic_cast<TEditorBase *>(element->Editor)) {
+            if (QMdiSubWindow *sub = editor->SubWindow(); sub && !size.isEmpty())
+                sub->resize(size);
+            Flush();
             for (QTabWidget *tabs : editor->findChildren<QTabWidget *>())
                 for (int i = 0; i < tabs->count(); ++i) {
                     tabs->setCurrentIndex(i);
                     Flush();
-                    editor->grab();
+                    // Each view its view buttons switch to, drawn.
+                    std::vector<QAbstractButton *> views{nullptr};
+                    for (QAbstractButton *b : tabs->widget(i)->findChildren<QAbstractButton *>())
+                        if (ViewButton.match(b->objectName()).hasMatch() && b->isVisible() &&
+                            b->isEnabled())
+                            views.push_back(b);
+                    for (QAbstractButton *b : views) {
+                        if (b)
+                            b->click();
+                        Flush();
+                        const QPixmap picture = editor->grab();
+                        if (!pictures.isEmpty())
+                            picture.save(QString("%1/%2-%3-%4-%5%6.png")
+                                             .arg(pictures, editor->objectName())
+                                             .arg(steps)
+                                             .arg(tabs->objectName())
+                                             .arg(i)
+                                             .arg(b ? "-" + b->objectName() : QString()));
+                    }
                 }
         }
         state.counters["MB"] = ResidentMB() - before;
@@ -176,7 +198,10 @@ int main(int argc, char **argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     // The case's climate and sky files are made by the build beside its validation run.
-    const QString folder = QString(KV_BUILD_DIR) + "/validation";
+    // (Another project takes the program's own climate files.)
+    const QString folder = qEnvironmentVariableIsSet("KV_PROJECT")
+                               ? QString(KV_SOURCE_DIR)
+                               : QString(KV_BUILD_DIR) + "/validation";
     QDir::setCurrent(folder);
     kv::RecordStartFolder(folder.toStdString());
     RegisterProgramWindows();

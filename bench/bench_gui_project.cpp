@@ -10,6 +10,8 @@
 // instructions, and `--toggle-collect='*Measured*'` the measured action's alone.
 #include <benchmark/benchmark.h>
 
+#include "BenchMainWindow.h"
+
 #include <QApplication>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -73,13 +75,7 @@ struct Program {
     LiveUi ui;
     Program() {
         kv::SetUiPort(&ui);
-        store.Write("ACPT", "1");
-        store.Write("OPEN_TEMPLATE", "0");
-        TMainForm::Options o;
-        o.startTimers = false;
-        form = std::make_unique<TMainForm>(store, o);
-        form->resize(1920, 1080);
-        form->show();
+        form = ShownMainWindow(store);
         QApplication::processEvents();
     }
     ~Program() {

@@ -9,6 +9,8 @@
 // Boxes a run would show are answered by script and printed to standard error.
 #include <benchmark/benchmark.h>
 
+#include "BenchMainWindow.h"
+
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -51,13 +53,7 @@ struct Program {
     std::unique_ptr<TMainForm> form;
     LiveUi ui;
     Program() {
-        store.Write("ACPT", "1");
-        store.Write("OPEN_TEMPLATE", "0");
-        TMainForm::Options o;
-        o.startTimers = false;
-        form = std::make_unique<TMainForm>(store, o);
-        form->resize(1920, 1080);
-        form->show();
+        form = ShownMainWindow(store);
         ui.form = form.get();
         const QByteArray which = qgetenv("KV_TEMPLATE");
         const QString file = QString(KV_SOURCE_DIR) + "/Templates/template" +

@@ -50,23 +50,6 @@ const std::map<std::string, std::array<Range, 4>> References = {
     {"900", {{{1.379, 1.814}, {2.267, 2.714}, {2.443, 2.778}, {2.556, 3.376}}}},
 };
 
-int TimeStepChoice(int stepsPerHour) {
-    switch (stepsPerHour) {
-    case 1:
-        return 0;
-    case 2:
-        return 1;
-    case 4:
-        return 2;
-    case 12:
-        return 3;
-    case 60:
-        return 4;
-    default:
-        return -1;
-    }
-}
-
 // The case's number from its file name ("case600.kvd" gives "600").
 std::string CaseName(const std::filesystem::path &file) {
     std::string stem = file.stem().string();
@@ -237,7 +220,7 @@ int main(int argc, char **argv) {
             args.push_back(a);
         }
     }
-    if (args.size() < 2 || TimeStepChoice(steps) < 0 || warmup < 0) {
+    if (args.size() < 2 || TimeStepChoiceOf(steps) < 0 || warmup < 0) {
         std::cerr << "usage: standard140 [--steps 1|2|4|12|60] [--warmup DAYS] [--check] "
                      "[--balance] START_FOLDER CASE.kvd...\n";
         return 2;
@@ -272,7 +255,7 @@ int main(int argc, char **argv) {
             std::cerr << "standard140: " << args[c] << " holds no variant\n";
             return 1;
         }
-        variant->TSTEP = TimeStepChoice(steps);
+        variant->TSTEP = TimeStepChoiceOf(steps);
         RefreshElementStates();
         variant->VarData.WarmupDays = warmup;
         messages.ClearMessages();

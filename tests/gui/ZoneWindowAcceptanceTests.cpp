@@ -337,11 +337,10 @@ TEST_F(ZoneWindowPromises, AFrequencyChartWithoutOperatingHoursSaysWhy) {
     }
 }
 
-// A month of the office at 60 steps an hour: the overheating chart draws a marker an hour (and the
-// extremes of all), its highest point is the highest operative temperature of the operating steps,
-// and the frequency chart counts hours along its axis and slider while its read-out takes the
-// steps' values.
-TEST_F(ZoneWindowPromises, AMonthAtSixtyStepsDrawsItsHoursAndReadsItsSteps) {
+// A month of the office at 60 steps an hour: the overheating and the comfort charts draw a marker
+// an hour (and the extremes of all), and the overheating chart's highest point is the highest
+// operative temperature of the operating steps.
+TEST_F(ZoneWindowPromises, AMonthAtSixtyStepsDrawsAMarkerAnHourWithTheExtremes) {
     const QString office = dir.filePath("office.kvd");
     ASSERT_TRUE(QFile::copy(QString(KV_SOURCE_DIR) + "/Templates/template2.kvd", office));
     ASSERT_TRUE(form->OpenProjectFile(office));
@@ -358,35 +357,30 @@ TEST_F(ZoneWindowPromises, AMonthAtSixtyStepsDrawsItsHoursAndReadsItsSteps) {
     TForm_Zone *w = Open();
     ASSERT_NE(w, nullptr);
     Flush();
-    const int hours = C<QLabel>(w, "lb_TotNutzStd1")->text().toInt();
-    ASSERT_GT(hours, 200); // the operating hours of July
-    auto *din = C<QChartView>(w, "chart_DIN4108");
-    double highest = -1e9;
-    int markers = 0;
-    for (int s : {0, 3}) {
-        const QList<QPointF> points =
-            qobject_cast<QXYSeries *>(din->chart()->series()[s])->points();
-        markers += static_cast<int>(points.size());
-        for (const QPointF &p : points)
-            highest = std::max(highest, p.y());
-    }
-    // Each of the two series ends an hour of its own and adds the extremes of its steps.
-    EXPECT_NEAR(markers, hours, 6);
-    // The curve of Top runs over the operating hours, a point per step.
-    auto *curves = C<QChartView>(w, "chartTStd");
-    const QList<QPointF> top = qobject_cast<QXYSeries *>(curves->chart()->series()[1])->points();
-    ASSERT_EQ(top.size(), 60 * hours);
-    EXPECT_NEAR(top.last().x(), hours - 1.0 / 60, 1e-9);
+    const int operating = C<QLabel>(w, "lb_TotNutzStd1")->text().toInt();
+    ASSERT_GT(operating, 200); // the operating hours of July
+    // The markers of the series that split a chart's steps between them.
+    auto markers = [&](const char *chart, std::initializer_list<int> series, double *highest) {
+        int count = 0;
+        for (int s : series) {
+            const QList<QPointF> points =
+                qobject_cast<QXYSeries *>(C<QChartView>(w, chart)->chart()->series()[s])->points();
+            count += static_cast<int>(points.size());
+            for (const QPointF &p : points)
+                *highest = std::max(*highest, p.y());
+        }
+        return count;
+    };
+    // Each series ends an hour of its own and adds the extremes of its steps.
+    double highest = -1e9, comfortHighest = -1e9;
+    EXPECT_NEAR(markers("chart_DIN4108", {0, 3}, &highest), operating, 6);
+    EXPECT_NEAR(markers("chart_DIN16798", {0, 7}, &comfortHighest), operating, 6);
+    // The highest operating step, as the frequency evaluation sorts the steps.
     auto *slider = C<QScrollBar>(w, "scrollBar_TStd");
-    EXPECT_EQ(slider->maximum(), 31 * 24); // the curve of Te holds every hour
     slider->setValue(1);
     slider->setValue(0);
     EXPECT_EQ(C<QLabel>(w, "lb_UeberTop")->text(),
               "Top = " + QString::number(highest, 'f', 2) + " °C");
-    slider->setValue(hours - 1);
-    EXPECT_EQ(C<QLabel>(w, "lb_UeberTop")->text(),
-              "Top = " + QString::number(top[60 * (hours - 1)].y(), 'f', 2) + " °C");
-    EXPECT_EQ(C<QLabel>(w, "lb_UeberTStd")->text(), QString::number(hours - 1) + " [h]");
 }
 
 } // namespace

@@ -14,9 +14,19 @@ void ApplyPeriodRules(S_Variant_Data &rec) {
     rec.EndHour = rec.EndDayOfYear * 24;
 }
 
+namespace {
+constexpr int kSteps[5] = {1, 2, 4, 12, 60};
+} // namespace
+
+int TimeStepChoiceOf(int stepsPerHour) {
+    for (int c = 0; c < 5; ++c)
+        if (kSteps[c] == stepsPerHour)
+            return c;
+    return -1;
+}
+
 void ApplyTimeStepRules(S_Variant_Data &rec) {
     static const int kSeconds[5] = {3600, 1800, 900, 300, 60};
-    static const int kSteps[5] = {1, 2, 4, 12, 60};
     int c = rec.TimeStepChoice;
     if (c < 0 || c > 4)
         c = 0;

@@ -137,6 +137,8 @@ void ApplyPeriodRules(S_Variant_Data &rec);
 // Time step: StepSeconds and StepsPerHour from TimeStepChoice (0..4). A choice outside the list
 // falls back to the hourly step, so the step length is never zero.
 void ApplyTimeStepRules(S_Variant_Data &rec);
+// The choice (0..4) of a number of steps an hour, -1 for a number the list does not offer.
+int TimeStepChoiceOf(int stepsPerHour);
 // The iteration code of an iteration choice 0..11 (1..6, 11, 21, 25, 31, 36, 41); a choice outside
 // the list gives 1 (one iteration per step).
 int IterationCodeForChoice(int iterChoice);
