@@ -309,45 +309,12 @@ void DecodeInPlace(std::string &bytes, TextEncoding *encoding) {
         bytes.erase(0, 3);
 }
 
-// The first CR or LF at or after `from`, `n` when there is none. Sixteen characters are tested at
-// once: a data line is a few dozen characters long, and two library searches a line (one for each
-// character) cost more than the line's test itself.
-std::size_t NextLineBreak(const char *d, std::size_t from, std::size_t n) {
-#if defined(__SSE2__)
-    const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
-    for (; from + 16 <= n; from += 16) {
-        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(d + from));
-        const int mask =
-            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(x, cr), _mm_cmpeq_epi8(x, lf)));
-        if (mask != 0)
-            return from + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
-    }
-#endif
-    for (; from < n; ++from)
-        if (d[from] == '\r' || d[from] == '\n')
-            return from;
-    return n;
-}
-
-inline std::string_view NextLine(std::string_view &rest) {
-    const std::size_t n = rest.size();
-    const std::size_t i = NextLineBreak(rest.data(), 0, n);
-    const std::string_view line(rest.data(), i);
-    std::size_t next = i < n ? i + 1 : n;
-    if (i + 1 < n && rest[i] == '\r' && rest[i + 1] == '\n')
-        ++next;
-    rest.remove_prefix(next);
-    return line;
-}
-
 } // namespace
-
-std::string_view TakeLine(std::string_view &rest) { return NextLine(rest); }
 
 void SplitLineViews(std::string_view text, std::vector<std::string_view> &lines) {
     lines.clear();
     while (!text.empty())
-        lines.push_back(NextLine(text));
+        lines.push_back(TakeLine(text));
 }
 
 bool ReadDecodedText(const std::filesystem::path &file, std::string &text, std::uintmax_t maxBytes,

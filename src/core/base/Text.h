@@ -4,6 +4,9 @@
 #include <string>
 #include <string_view>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 // Texts inside the program are UTF-8; files on disk are Windows-1252 with CR LF.
 namespace kv {
@@ -69,7 +72,7 @@ bool ReadDecodedText(const std::filesystem::path &file, std::string &text,
 // list).
 void SplitLineViews(std::string_view text, std::vector<std::string_view> &lines);
 // The first line of `rest` (without its CR, LF or CR LF), which is taken off `rest` with its end.
-std::string_view TakeLine(std::string_view &rest);
+inline std::string_view TakeLine(std::string_view &rest);
 // The words that say why a file was not read, e.g. " is no regular file ...". Empty for None.
 std::string TextFileRefusalText(TextFileRefusal why, std::uintmax_t maxBytes = DataFileMaxBytes);
 
@@ -96,5 +99,37 @@ std::string OneLine(std::string_view s);
 // The one way every block writer puts a value after its key: `head` is the indented key with its
 // "= ", the value follows on the same line, so a pasted line break never splits a key line.
 std::string KeyValueLine(std::string_view head, std::string_view value);
+
+// The first CR or LF at or after `from`, `n` when there is none. Sixteen characters are tested at
+// once: a data line is a few dozen characters long, and two library searches a line (one for each
+// character) cost more than the line's test itself. Inline, as the readers take a year of lines
+// through it.
+inline std::size_t NextLineBreak(const char *d, std::size_t from, std::size_t n) {
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+    for (; from + 16 <= n; from += 16) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(d + from));
+        const int mask =
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(x, cr), _mm_cmpeq_epi8(x, lf)));
+        if (mask != 0)
+            return from + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+    }
+#endif
+    for (; from < n; ++from)
+        if (d[from] == '\r' || d[from] == '\n')
+            return from;
+    return n;
+}
+
+inline std::string_view TakeLine(std::string_view &rest) {
+    const std::size_t n = rest.size();
+    const std::size_t i = NextLineBreak(rest.data(), 0, n);
+    const std::string_view line(rest.data(), i);
+    std::size_t next = i < n ? i + 1 : n;
+    if (i + 1 < n && rest[i] == '\r' && rest[i + 1] == '\n')
+        ++next;
+    rest.remove_prefix(next);
+    return line;
+}
 
 } // namespace kv

@@ -55,11 +55,18 @@ inline bool IsExtBlank(char c) { return c == ' ' || c == '\r' || c == '\n'; }
 // a cell left empty stays an empty field ("\t65.0" holds two fields, the first one empty). The
 // one tab at the end of a line (the program writes a tab after every field) ends its last field.
 // A line without a tab is split at runs of blanks, as columns aligned with blanks are written.
+// The first tab of a line, or its end: lines are short, a call to search them costs more.
+inline const char *FirstExtTab(const char *p, const char *end) {
+    while (p != end && *p != '\t')
+        ++p;
+    return p;
+}
+
 template <class Take> int ForEachExtField(std::string_view line, Take &&take) {
     const char *p = line.data();
     const char *const end = p + line.size();
     int n = 0;
-    if (line.find('\t') == std::string_view::npos) {
+    if (FirstExtTab(p, end) == end) {
         for (;;) {
             while (p != end && IsExtBlank(*p))
                 ++p;
@@ -79,7 +86,7 @@ template <class Take> int ForEachExtField(std::string_view line, Take &&take) {
     if (last != p && last[-1] == '\t')
         --last;
     for (;;) {
-        const char *const tab = std::find(p, last, '\t');
+        const char *const tab = FirstExtTab(p, last);
         const char *b = p, *e = tab;
         while (b != e && IsExtBlank(*b))
             ++b;

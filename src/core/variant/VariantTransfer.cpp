@@ -29,33 +29,30 @@ void ToReal(const std::string &text, Real &target) {
 // the load once, and each parsed the same year of lines anew; reading the file is cheap against
 // that, and comparing its text makes a changed file a new one whatever its time stamp says.
 struct ExtColumnCache {
-    std::string text;
+    std::string text, path;
     int headerLines = 0, column = 0;
     std::string quantity;
     std::shared_ptr<std::vector<Real>> values;
-    std::string unreadable; // the first field that is missing or no number
+    // What the column alone finds: its first field that is missing or no number, else its first
+    // value outside the range.
+    std::string finding;
 };
 
-void ReadExtColumn(const std::string &path, int headerLines, int column, SharedHours<Real> &hourly,
-                   const kv::ClimateValueRange &range, std::string &finding) {
+// `text` is the file's text, read once for all that a transfer takes from it.
+void ReadExtColumn(const std::string &path, const std::string &text, int headerLines, int column,
+                   SharedHours<Real> &hourly, const kv::ClimateValueRange &range,
+                   std::string &finding) {
     if (column < 0 || path.empty())
         return;
-    std::string text;
-    if (!kv::ReadDataFileText(std::filesystem::path(path), text))
-        return;
     const kv::ExtDataPlace place(path, headerLines);
-    auto hold = [&](const std::vector<Real> &values, const std::string &unreadable) {
-        if (finding.empty())
-            finding = unreadable;
-        kv::HoldExtColumn(values, place, column, range, finding);
-    };
     static std::vector<ExtColumnCache> kept; // the most recent first
     if (hourly.size() == static_cast<std::size_t>(HoursPerYear)) {
         for (const ExtColumnCache &c : kept)
             if (c.headerLines == headerLines && c.column == column &&
-                c.quantity == range.Quantity && c.text == text) {
+                c.quantity == range.Quantity && c.path == path && c.text == text) {
                 hourly = SharedHours<Real>(c.values);
-                hold(*c.values, c.unreadable);
+                if (finding.empty())
+                    finding = c.finding;
                 return;
             }
     }
@@ -93,7 +90,10 @@ void ReadExtColumn(const std::string &path, int headerLines, int column, SharedH
     }
     if (!rest.empty())
         return;
-    hold(out, unreadable);
+    std::string own = std::move(unreadable);
+    kv::HoldExtColumn(out, place, column, range, own);
+    if (finding.empty())
+        finding = own;
     if (hourly.size() != static_cast<std::size_t>(HoursPerYear)) {
         std::vector<Real> &own = hourly.Mutable();
         std::copy_n(out.begin(), std::min(own.size(), out.size()), own.begin());
@@ -105,22 +105,18 @@ void ReadExtColumn(const std::string &path, int headerLines, int column, SharedH
         kept.pop_back();
     auto values = std::make_shared<std::vector<Real>>(std::move(out));
     hourly = SharedHours<Real>(values);
-    kept.insert(kept.begin(),
-                ExtColumnCache{std::move(text), headerLines, column, std::string(range.Quantity),
-                               values, std::move(unreadable)});
+    kept.insert(kept.begin(), ExtColumnCache{text, path, headerLines, column,
+                                             std::string(range.Quantity), values, std::move(own)});
 }
 
 // The shape of the external data file's table (ExtTextFault), judged once for each text of the
 // file: a run transfers the settings twice and every variant of a project shares one file.
-std::string ExtTableFinding(const std::string &path) {
-    std::string text;
-    if (path.empty() || !kv::ReadDataFileText(std::filesystem::path(path), text))
-        return {}; // the readers of its columns say that it is not read
+std::string ExtTableFinding(const std::string &path, const std::string &text) {
     static std::string keptText, keptName, keptFinding;
     const std::string name = std::filesystem::path(path).filename().string();
     if (text != keptText || name != keptName) {
         keptFinding = kv::ExtTextFault(text, name);
-        keptText = std::move(text);
+        keptText = text;
         keptName = name;
     }
     return keptFinding;
@@ -175,7 +171,12 @@ void TransferSimSettings(TVariantData &v, S_Variant_Data &r) {
         return;
     }
     r.ExtFileInUse = 1;
-    r.ExtTableFinding = ExtTableFinding(v.EXT_FILE);
+    // A file that is not read has no finding here: the readers of its columns say so.
+    std::string text;
+    const bool read =
+        !v.EXT_FILE.empty() && kv::ReadDataFileText(std::filesystem::path(v.EXT_FILE), text);
+    if (read)
+        r.ExtTableFinding = ExtTableFinding(v.EXT_FILE, text);
     r.ExtColumnCount = v.ExtColumnCount;
     r.ExtHeaderLines = v.ExtHeaderLines;
     r.ExtColumnTitles = v.ExtColumnTitles;
@@ -186,12 +187,12 @@ void TransferSimSettings(TVariantData &v, S_Variant_Data &r) {
     r.TeColumn = v.TE_FILE;
     r.IdirColumn = v.IDIR_FILE;
     r.IdifColumn = v.IDIF_FILE;
-    if (r.ExtHeaderLines > 1) {
+    if (read && r.ExtHeaderLines > 1) {
         if (r.SkyTempSource == 2)
-            ReadExtColumn(v.EXT_FILE, r.ExtHeaderLines, r.TskyColumn, r.SkyTempHourly,
+            ReadExtColumn(v.EXT_FILE, text, r.ExtHeaderLines, r.TskyColumn, r.SkyTempHourly,
                           kv::ExtRange::SkyTemperature, r.ExtRangeFinding);
         if (r.EnvTempSource == 1)
-            ReadExtColumn(v.EXT_FILE, r.ExtHeaderLines, r.TambColumn, r.EnvTempHourly,
+            ReadExtColumn(v.EXT_FILE, text, r.ExtHeaderLines, r.TambColumn, r.EnvTempHourly,
                           kv::ExtRange::EnvironmentTemperature, r.ExtRangeFinding);
     }
 }
