@@ -255,7 +255,15 @@ TEST_F(ShippedTemplates, HourlyComfortIgnoresTheDesignPoint) {
 
 } // namespace
 
-#if defined(__linux__) && defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+// The address sanitizer's allocator replaces the heap whose growth the run advises (gcc names it
+// with __SANITIZE_ADDRESS__, clang with a feature).
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KV_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if defined(__linux__) && defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__) &&                  \
+    !defined(KV_ADDRESS_SANITIZER)
 namespace {
 
 // Whether the memory at `p` lies in a mapping advised for huge pages.
