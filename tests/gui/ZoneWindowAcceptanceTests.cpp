@@ -64,18 +64,21 @@ struct ZoneWindowPromises : MainFixture {
         ui.Clear();
         return f;
     }
-    // One January day at 4 steps per hour through the run target.
-    void RunOneDay() {
+    // A period (months and days from 0, as the variant's lists hold them) at a choice of the
+    // time step list through the run target.
+    void RunPeriod(int startMonth, int startDay, int stopMonth, int stopDay, int step) {
         kv::InstallRunEntry();
         TVariantData &v = *FindVariantData(VariantNode());
-        v.STARTD = 0;
-        v.STARTM = 0;
-        v.STOPD = 1;
-        v.STOPM = 0;
-        v.TSTEP = 2;
+        v.STARTD = startDay;
+        v.STARTM = startMonth;
+        v.STOPD = stopDay;
+        v.STOPM = stopMonth;
+        v.TSTEP = step;
         CallRunVariantSimulation(VariantNode(), true);
         Flush();
     }
+    // One January day at 4 steps per hour.
+    void RunOneDay() { RunPeriod(0, 0, 0, 1, 2); }
     static void Flush() {
         QApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -344,16 +347,8 @@ TEST_F(ZoneWindowPromises, AMonthAtSixtyStepsDrawsAMarkerAnHourWithTheExtremes) 
     const QString office = dir.filePath("office.kvd");
     ASSERT_TRUE(QFile::copy(QString(KV_SOURCE_DIR) + "/Templates/template2.kvd", office));
     ASSERT_TRUE(form->OpenProjectFile(office));
-    kv::InstallRunEntry();
-    TVariantData &v = *FindVariantData(VariantNode());
-    v.STARTD = 0;
-    v.STARTM = 6;
-    v.STOPD = 30;
-    v.STOPM = 6;
-    v.TSTEP = 4; // 60 steps an hour
-    CallRunVariantSimulation(VariantNode(), true);
-    Flush();
-    ASSERT_EQ(v.VarData.StepsPerHour, 60);
+    RunPeriod(6, 0, 6, 30, 4); // July at 60 steps an hour
+    ASSERT_EQ(FindVariantData(VariantNode())->VarData.StepsPerHour, 60);
     TForm_Zone *w = Open();
     ASSERT_NE(w, nullptr);
     Flush();
