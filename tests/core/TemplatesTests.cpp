@@ -307,6 +307,6 @@ TEST_F(ShippedTemplates, ManyZonesRunOnHugePages) {
     EXPECT_GE(advised, 9);
     kv::SetCurrentProjectTree(nullptr);
 }
-#endif
 
 } // namespace
+#endif
