@@ -168,6 +168,12 @@ void OpenEveryPage(benchmark::State &state, int steps, kv::TreeNode *node) {
     }
 }
 
+// The measured action alone, for `valgrind --tool=callgrind --toggle-collect='*Measured*'`.
+__attribute__((noinline)) void MeasuredChoice(QComboBox *list, int index) {
+    list->setCurrentIndex(index);
+    Flush();
+}
+
 // A change of the zone window's DIN EN 15251 category, which re-evaluates the results the window
 // shows: the window is opened before the clock starts.
 void ChangeComfortCategory(benchmark::State &state, int steps, kv::TreeNode *zone) {
@@ -184,8 +190,7 @@ void ChangeComfortCategory(benchmark::State &state, int steps, kv::TreeNode *zon
     int index = 0;
     for (auto _ : state) {
         index = (index + 1) % category->count();
-        category->setCurrentIndex(index);
-        Flush();
+        MeasuredChoice(category, index);
     }
     element->CloseForm();
     Flush();
