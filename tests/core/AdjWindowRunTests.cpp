@@ -41,22 +41,18 @@ constexpr Real RatedFilms = 0.04L + 1 / 7.7L;
 // Conductance between the two zone airs of a part whose layers resist `r`.
 constexpr Real Between(Real area, Real r) { return area / (1 / Film + r + 1 / Film); }
 
-struct AdjWindowRun : ProjectEnv {
+struct AdjWindowRun : RunEnv {
     std::unique_ptr<kv::ProjectTree> tree;
 
     void SetUp() override {
-        ProjectEnv::SetUp();
-        RegisterAllElementKinds();
-        kv::InstallRunEntry();
+        RunEnv::SetUp();
         tree = OpenProject(TwoZonesFile);
         ASSERT_TRUE(tree) << (ui.Boxes.empty() ? "" : ui.Boxes.back().Text);
         RefreshElementStates();
     }
     void TearDown() override {
-        kv::UninstallRunEntry();
-        SetRunVariantSimulationHook(nullptr);
         tree.reset();
-        ProjectEnv::TearDown();
+        RunEnv::TearDown();
     }
     kv::TreeNode *VariantNode() { return tree->GetFirstNode()->Item(0); }
     TVariantData &Variant() { return *FindVariantData(VariantNode()); }

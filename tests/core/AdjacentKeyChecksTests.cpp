@@ -16,17 +16,7 @@ namespace {
 
 const fs::path TwoZonesProject = fs::path(KV_TEST_DATA) / "adjacent" / "twozones.kvd";
 
-struct AdjacentKeyChecks : ProjectEnv {
-    void SetUp() override {
-        ProjectEnv::SetUp();
-        RegisterAllElementKinds();
-        kv::InstallRunEntry();
-    }
-    void TearDown() override {
-        kv::UninstallRunEntry();
-        ProjectEnv::TearDown();
-    }
-};
+struct AdjacentKeyChecks : RunEnv {};
 
 TEST_F(AdjacentKeyChecks, ValuesThatAreNoNumberAreNamedByTheirKeys) {
     struct Case {

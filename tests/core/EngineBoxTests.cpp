@@ -74,19 +74,12 @@ Real DegreeHoursBelow20() {
     return sum;
 }
 
-struct EngineBox : ProjectEnv {
+struct EngineBox : RunEnv {
     std::unique_ptr<kv::ProjectTree> tree;
 
-    void SetUp() override {
-        ProjectEnv::SetUp();
-        RegisterAllElementKinds();
-        kv::InstallRunEntry();
-    }
     void TearDown() override {
-        kv::UninstallRunEntry();
-        SetRunVariantSimulationHook(nullptr);
         tree.reset();
-        ProjectEnv::TearDown();
+        RunEnv::TearDown();
     }
 
     // Opens the fixture and recalculates it as the program does after opening.

@@ -60,20 +60,17 @@ void ApplyKeyEdit(std::vector<std::string> &lines, const RangeKeyEdit &edit) {
     ADD_FAILURE() << edit.block << " " << edit.key;
 }
 
-struct ExtRanges : projtest::ProjectEnv {
+struct ExtRanges : projtest::RunEnv {
     std::unique_ptr<kv::ProjectTree> tree;
     fs::path extFile;
     void SetUp() override {
-        ProjectEnv::SetUp();
-        RegisterAllElementKinds();
-        kv::InstallRunEntry();
+        RunEnv::SetUp();
         extFile = scratch / "hours.ext";
         WriteLines(extFile, HourColumnsFile());
     }
     void TearDown() override {
-        kv::UninstallRunEntry();
         tree.reset();
-        ProjectEnv::TearDown();
+        RunEnv::TearDown();
     }
     // Opens the fixture with the edits and the external file, recalculates every element and
     // runs the variant.

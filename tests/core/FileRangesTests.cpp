@@ -16,17 +16,7 @@ struct Edit {
     const char *Block, *Key, *Value;
 };
 
-struct FileRanges : ProjectEnv {
-    void SetUp() override {
-        ProjectEnv::SetUp();
-        RegisterAllElementKinds();
-        kv::InstallRunEntry();
-    }
-    void TearDown() override {
-        kv::UninstallRunEntry();
-        UnregisterAllElementKinds();
-        ProjectEnv::TearDown();
-    }
+struct FileRanges : RunEnv {
     // Template 1 with the edits, opened and recalculated as after Open; its variant's node.
     std::unique_ptr<kv::ProjectTree> Open(const std::vector<Edit> &edits) {
         std::vector<std::string> lines;

@@ -18,17 +18,7 @@ namespace {
 
 const fs::path BrokenFile = fs::path(KV_TEST_DATA) / "ground" / "broken.kvd";
 
-struct LayeredFaults : ProjectEnv {
-    void SetUp() override {
-        ProjectEnv::SetUp();
-        RegisterAllElementKinds();
-        kv::InstallRunEntry();
-    }
-    void TearDown() override {
-        kv::UninstallRunEntry();
-        SetRunVariantSimulationHook(nullptr);
-        ProjectEnv::TearDown();
-    }
+struct LayeredFaults : RunEnv {
     bool Said(const std::string &text) const {
         for (const auto &l : messages.Lines())
             if (l.text.find(text) != std::string::npos)

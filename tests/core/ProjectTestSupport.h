@@ -99,4 +99,20 @@ struct ProjectEnv : ::testing::Test {
     }
 };
 
+// A project environment with every element kind registered and the run entry installed, as the
+// program starts; what a test hooks into the run ends with it.
+struct RunEnv : ProjectEnv {
+    void SetUp() override {
+        ProjectEnv::SetUp();
+        RegisterAllElementKinds();
+        kv::InstallRunEntry();
+    }
+    void TearDown() override {
+        kv::UninstallRunEntry();
+        SetRunVariantSimulationHook(nullptr);
+        UnregisterAllElementKinds();
+        ProjectEnv::TearDown();
+    }
+};
+
 } // namespace projtest

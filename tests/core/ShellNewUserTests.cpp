@@ -16,20 +16,16 @@ using namespace projtest;
 
 namespace {
 
-struct NewUser : ProjectEnv {
+struct NewUser : RunEnv {
     void SetUp() override {
-        ProjectEnv::SetUp();
-        RegisterAllElementKinds();
-        kv::InstallRunEntry();
+        RunEnv::SetUp();
         kv::SetRunEntryHook(
             [](kv::TreeNode *variant, bool run) { CallRunVariantSimulation(variant, run); });
         SimulationIdle = 1;
     }
     void TearDown() override {
         kv::SetRunEntryHook({});
-        kv::UninstallRunEntry();
-        SetRunVariantSimulationHook(nullptr);
-        ProjectEnv::TearDown();
+        RunEnv::TearDown();
     }
 };
 
