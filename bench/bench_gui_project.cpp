@@ -111,13 +111,20 @@ __attribute__((noinline)) void MeasuredClick(QAbstractButton *button) {
     QApplication::processEvents();
 }
 
+// The project of the benchmark's number of rooms, opened in the main window; a skip when it does
+// not open.
+bool OpenRooms(Program &p, benchmark::State &state) {
+    if (p.form->OpenProjectFile(ScaledProject("--zones", static_cast<int>(state.range(0)))))
+        return true;
+    state.SkipWithError("the project did not open");
+    return false;
+}
+
 // T-init of the first room changed in its window and taken over with OK.
 void ZoneOk(benchmark::State &state, bool afterRun) {
     Program p;
-    if (!p.form->OpenProjectFile(ScaledProject("--zones", static_cast<int>(state.range(0))))) {
-        state.SkipWithError("the project did not open");
+    if (!OpenRooms(p, state))
         return;
-    }
     kv::TreeNode *variant = p.Variant();
     if (afterRun) {
         p.form->TreeWindow()->SelectNode(variant);
@@ -156,10 +163,8 @@ BENCHMARK(BM_ZoneOkChangedAfterRun)->Arg(200)->Unit(benchmark::kSecond)->Iterati
 // The toolbar's START with the variant selected and no window open.
 void BM_StartFromToolbar(benchmark::State &state) {
     Program p;
-    if (!p.form->OpenProjectFile(ScaledProject("--zones", static_cast<int>(state.range(0))))) {
-        state.SkipWithError("the project did not open");
+    if (!OpenRooms(p, state))
         return;
-    }
     p.form->TreeWindow()->SelectNode(p.Variant());
     auto *start = p.form->findChild<QAbstractButton *>("btn_StartSim");
     for (auto _ : state)
@@ -189,10 +194,8 @@ __attribute__((noinline)) void MeasuredVariantWindow(Program &p) {
 
 void BM_VariantWindowAfterRun(benchmark::State &state) {
     Program p;
-    if (!p.form->OpenProjectFile(ScaledProject("--zones", static_cast<int>(state.range(0))))) {
-        state.SkipWithError("the project did not open");
+    if (!OpenRooms(p, state))
         return;
-    }
     p.form->TreeWindow()->SelectNode(p.Variant());
     p.form->findChild<QAbstractButton *>("btn_StartSim")->click();
     for (auto _ : state)

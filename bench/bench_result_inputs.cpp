@@ -90,12 +90,20 @@ RunProject &Project(int zones) {
     return p;
 }
 
-void BM_InputsAfterARun(benchmark::State &state) {
+// The benchmark's project after its run; a skip when it did not run.
+RunProject *RanProject(benchmark::State &state) {
     RunProject &p = Project(static_cast<int>(state.range(0)));
-    if (!p.ok) {
-        state.SkipWithError("the project did not run");
+    if (p.ok)
+        return &p;
+    state.SkipWithError("the project did not run");
+    return nullptr;
+}
+
+void BM_InputsAfterARun(benchmark::State &state) {
+    RunProject *ran = RanProject(state);
+    if (!ran)
         return;
-    }
+    RunProject &p = *ran;
     const std::uint64_t builds = kv::InputBuilds();
     for (auto _ : state)
         benchmark::DoNotOptimize(kv::VariantInputs(*p.variant));
@@ -104,11 +112,10 @@ void BM_InputsAfterARun(benchmark::State &state) {
 }
 
 void BM_UnchangedZoneNotice(benchmark::State &state) {
-    RunProject &p = Project(static_cast<int>(state.range(0)));
-    if (!p.ok) {
-        state.SkipWithError("the project did not run");
+    RunProject *ran = RanProject(state);
+    if (!ran)
         return;
-    }
+    RunProject &p = *ran;
     const std::uint64_t builds = kv::InputBuilds();
     for (auto _ : state)
         p.commands->NotifyChildrenChanged(p.variantNode);
