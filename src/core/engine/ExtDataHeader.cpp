@@ -61,47 +61,18 @@ STRVECTOR_T SplitExtFields(std::string_view line) {
     return fields;
 }
 
-// The fields as ForEachExtField splits them, the ones before `column` skipped without being
-// handed over: a run reads a column of every line of the year.
 std::optional<std::string_view> ExtFieldAt(std::string_view line, int column) {
     if (column < 0)
         return std::nullopt;
-    const char *p = line.data();
-    const char *const end = p + line.size();
-    const char *tab = FirstExtTab(p, end);
-    if (tab == end) {
-        for (int at = 0;; ++at) {
-            while (p != end && IsExtBlank(*p))
-                ++p;
-            if (p == end)
-                return std::nullopt;
-            const char *const b = p;
-            while (p != end && !IsExtBlank(*p))
-                ++p;
-            if (at == column)
-                return std::string_view(b, static_cast<std::size_t>(p - b));
-        }
-    }
-    if (column > 0) {
-        // The one tab at the end of the line ends its last field.
-        const char *last = end;
-        while (last != p && IsExtBlank(last[-1]))
-            --last;
-        if (last != p && last[-1] == '\t')
-            --last;
-        for (int at = 0; at < column; ++at) {
-            if (tab >= last)
-                return std::nullopt;
-            p = tab + 1;
-            tab = FirstExtTab(p, last);
-        }
-    }
-    const char *b = p, *e = tab;
-    while (b != e && IsExtBlank(*b))
-        ++b;
-    while (e != b && IsExtBlank(e[-1]))
-        --e;
-    return std::string_view(b, static_cast<std::size_t>(e - b));
+    std::optional<std::string_view> found;
+    int at = 0;
+    ForEachExtField(line, [&](std::string_view f) {
+        if (at++ < column)
+            return true;
+        found = f;
+        return false;
+    });
+    return found;
 }
 
 namespace {

@@ -47,6 +47,13 @@ ExtFileHeader ReadExtFileHeader(const std::vector<std::string> &lines);
 
 inline bool IsExtBlank(char c) { return c == ' ' || c == '\r' || c == '\n'; }
 
+// The first tab of a line, or its end: lines are short, a call to search them costs more.
+inline const char *FirstExtTab(const char *p, const char *end) {
+    while (p != end && *p != '\t')
+        ++p;
+    return p;
+}
+
 // The fields of a line of an external data file, each handed to `take` in order until it answers
 // false; returns the number of fields handed over.
 //
@@ -55,18 +62,12 @@ inline bool IsExtBlank(char c) { return c == ' ' || c == '\r' || c == '\n'; }
 // a cell left empty stays an empty field ("\t65.0" holds two fields, the first one empty). The
 // one tab at the end of a line (the program writes a tab after every field) ends its last field.
 // A line without a tab is split at runs of blanks, as columns aligned with blanks are written.
-// The first tab of a line, or its end: lines are short, a call to search them costs more.
-inline const char *FirstExtTab(const char *p, const char *end) {
-    while (p != end && *p != '\t')
-        ++p;
-    return p;
-}
-
 template <class Take> int ForEachExtField(std::string_view line, Take &&take) {
     const char *p = line.data();
     const char *const end = p + line.size();
     int n = 0;
-    if (FirstExtTab(p, end) == end) {
+    const char *tab = FirstExtTab(p, end);
+    if (tab == end) {
         for (;;) {
             while (p != end && IsExtBlank(*p))
                 ++p;
@@ -80,22 +81,21 @@ template <class Take> int ForEachExtField(std::string_view line, Take &&take) {
                 return n;
         }
     }
-    const char *last = end;
-    while (last != p && IsExtBlank(last[-1]))
-        --last;
-    if (last != p && last[-1] == '\t')
-        --last;
+    // Each stretch that ends at a tab is a field; the stretch after the last tab is one unless it
+    // is blank (what stands behind the tab written after the last field).
     for (;;) {
-        const char *const tab = FirstExtTab(p, last);
         const char *b = p, *e = tab;
         while (b != e && IsExtBlank(*b))
             ++b;
         while (e != b && IsExtBlank(e[-1]))
             --e;
+        if (tab == end && b == e)
+            return n;
         ++n;
-        if (!take(std::string_view(b, static_cast<std::size_t>(e - b))) || tab == last)
+        if (!take(std::string_view(b, static_cast<std::size_t>(e - b))) || tab == end)
             return n;
         p = tab + 1;
+        tab = FirstExtTab(p, end);
     }
 }
 
