@@ -26,18 +26,7 @@ const fs::path TemplatesDir = fs::path(KV_SOURCE_DIR) / "Templates";
 
 fs::path TemplateFile(int n) { return TemplatesDir / ("template" + std::to_string(n) + ".kvd"); }
 
-struct ShippedTemplates : ProjectEnv {
-    void SetUp() override {
-        ProjectEnv::SetUp();
-        RegisterAllElementKinds();
-        kv::InstallRunEntry();
-    }
-    void TearDown() override {
-        kv::UninstallRunEntry();
-        SetRunVariantSimulationHook(nullptr);
-        ProjectEnv::TearDown();
-    }
-};
+struct ShippedTemplates : RunEnv {};
 
 // Annual demand of the whole template per m2 of floor area, kWh/(m2 a): the bands a building of
 // this kind reaches with the shipped constructions on the shipped climate (insulated envelope,

@@ -25,18 +25,11 @@ namespace {
 
 const fs::path BoxFile = fs::path(KV_TEST_DATA) / "window" / "box600.kvd";
 
-struct WindowBox : ProjectEnv {
+struct WindowBox : RunEnv {
     std::unique_ptr<kv::ProjectTree> tree;
-    void SetUp() override {
-        ProjectEnv::SetUp();
-        RegisterAllElementKinds();
-        kv::InstallRunEntry();
-    }
     void TearDown() override {
-        kv::UninstallRunEntry();
-        SetRunVariantSimulationHook(nullptr);
         tree.reset();
-        ProjectEnv::TearDown();
+        RunEnv::TearDown();
     }
     TVariantData &Variant(std::size_t i) { return *FindVariantData(tree->GetFirstNode()->Item(i)); }
     std::vector<TBTWindow *> Windows(std::size_t variant) {
@@ -131,7 +124,7 @@ TEST_F(WindowBox, ResultRowsPairTheirClimateWithTheStepEndingThere) {
     int sunlit = 0, unpaired = 0;
     for (int r = 1; r < t.DataRows(); ++r) {
         const bool sun = t.Value(r, 3) + t.Value(r, 4) > 0; // Idir + Idif on the glazing
-        const bool through = t.Value(r, 5) > 0;              // Itrans
+        const bool through = t.Value(r, 5) > 0;             // Itrans
         sunlit += sun;
         unpaired += sun != through;
     }

@@ -19,22 +19,18 @@ namespace {
 
 const fs::path BoxFile = fs::path(KV_TEST_DATA) / "engine" / "box.kvd";
 
-struct ZoneLoadRun : ProjectEnv {
+struct ZoneLoadRun : RunEnv {
     std::unique_ptr<kv::ProjectTree> tree;
 
     void SetUp() override {
-        ProjectEnv::SetUp();
-        RegisterAllElementKinds();
-        kv::InstallRunEntry();
+        RunEnv::SetUp();
         tree = OpenProject(BoxFile);
         ASSERT_TRUE(tree);
         RefreshElementStates();
     }
     void TearDown() override {
-        kv::UninstallRunEntry();
-        SetRunVariantSimulationHook(nullptr);
         tree.reset();
-        ProjectEnv::TearDown();
+        RunEnv::TearDown();
     }
     kv::TreeNode *Variant(const std::string &name) {
         kv::TreeNode *project = tree->GetFirstNode();

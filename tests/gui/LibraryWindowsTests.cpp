@@ -451,13 +451,7 @@ TEST_F(LibraryWindows, LibraryFoldersChosenAreKeptAtTheProgramsEnd) {
 // when the user says so; each answer does what it says, and after the window's own save the next
 // save asks nothing.
 TEST_F(LibraryWindows, WallLibrarySaveOverAChangedFileAsks) {
-    const struct {
-        kv::MsgAnswer answer;
-        bool saved;
-    } rows[] = {{kv::MsgAnswer::Cancel, false},
-                {kv::MsgAnswer::Overwrite, true},
-                {kv::MsgAnswer::SaveAs, true}};
-    for (const auto &row : rows) {
+    for (const auto &row : maintest::SaveOverAnswers) {
         SCOPED_TRACE(static_cast<int>(row.answer));
         const std::string folder = OneEntryFolder();
         const QString misc = QString::fromStdString(folder + "Misc.dat");

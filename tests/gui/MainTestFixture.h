@@ -32,8 +32,8 @@ inline QString MakeFakeViewer(const QString &folder, const QString &name, const 
     const QByteArray part = "\"" + argsFile.toUtf8() + ".part\"";
     QFile f(path);
     f.open(QIODevice::WriteOnly);
-    f.write("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > " + part + "\n/bin/mv " + part +
-            " " + args + "\n" + (waits ? "exec sleep 30\n" : ""));
+    f.write("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > " + part + "\n/bin/mv " +
+            part + " " + args + "\n" + (waits ? "exec sleep 30\n" : ""));
     f.close();
     f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     return path;
@@ -121,5 +121,15 @@ struct MainFixture : ::testing::Test {
         f.write(content);
     }
 };
+
+// The answers to the question before a save over a file another writer changed, and whether
+// each lets the save write.
+struct SaveOverAnswer {
+    kv::MsgAnswer answer;
+    bool saved;
+};
+inline constexpr SaveOverAnswer SaveOverAnswers[] = {{kv::MsgAnswer::Cancel, false},
+                                                     {kv::MsgAnswer::Overwrite, true},
+                                                     {kv::MsgAnswer::SaveAs, true}};
 
 } // namespace maintest

@@ -61,13 +61,7 @@ struct SaveOverChangedFile : MainFixture {
 };
 
 TEST_F(SaveOverChangedFile, SaveAsksAndEachAnswerDoesWhatItSays) {
-    const struct {
-        kv::MsgAnswer answer;
-        bool saved;
-    } rows[] = {{kv::MsgAnswer::Cancel, false},
-                {kv::MsgAnswer::Overwrite, true},
-                {kv::MsgAnswer::SaveAs, true}};
-    for (const auto &row : rows) {
+    for (const auto &row : maintest::SaveOverAnswers) {
         SCOPED_TRACE(static_cast<int>(row.answer));
         OpenCopyAndEdit();
         AnotherWriterSaves();

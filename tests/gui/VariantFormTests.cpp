@@ -2059,13 +2059,7 @@ TEST_F(VariantWindow, AnExternalFileChangedOnDiskAsksBeforeOkWritesIt) {
         QFile f(file);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     };
-    const struct {
-        kv::MsgAnswer answer;
-        bool saved;
-    } rows[] = {{kv::MsgAnswer::Cancel, false},
-                {kv::MsgAnswer::Overwrite, true},
-                {kv::MsgAnswer::SaveAs, true}};
-    for (const auto &row : rows) {
+    for (const auto &row : maintest::SaveOverAnswers) {
         SCOPED_TRACE(static_cast<int>(row.answer));
         if (Tree())
             Tree()->Commands().SetModified(false);
