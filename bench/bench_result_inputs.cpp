@@ -90,38 +90,31 @@ RunProject &Project(int zones) {
     return p;
 }
 
-// The benchmark's project after its run; a skip when it did not run.
-RunProject *RanProject(benchmark::State &state) {
+// `act` on the benchmark's project after its run (a skip when it did not run), with the builds
+// of the inputs it cost per iteration; the project after the last.
+template <class Act> RunProject *CountBuilds(benchmark::State &state, Act act) {
     RunProject &p = Project(static_cast<int>(state.range(0)));
-    if (p.ok)
-        return &p;
-    state.SkipWithError("the project did not run");
-    return nullptr;
+    if (!p.ok) {
+        state.SkipWithError("the project did not run");
+        return nullptr;
+    }
+    const std::uint64_t builds = kv::InputBuilds();
+    for (auto _ : state)
+        act(p);
+    state.counters["builds"] = benchmark::Counter(static_cast<double>(kv::InputBuilds() - builds),
+                                                  benchmark::Counter::kAvgIterations);
+    return &p;
 }
 
 void BM_InputsAfterARun(benchmark::State &state) {
-    RunProject *ran = RanProject(state);
-    if (!ran)
-        return;
-    RunProject &p = *ran;
-    const std::uint64_t builds = kv::InputBuilds();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(kv::VariantInputs(*p.variant));
-    state.counters["builds"] = benchmark::Counter(static_cast<double>(kv::InputBuilds() - builds),
-                                                  benchmark::Counter::kAvgIterations);
+    CountBuilds(state,
+                [](RunProject &p) { benchmark::DoNotOptimize(kv::VariantInputs(*p.variant)); });
 }
 
 void BM_UnchangedZoneNotice(benchmark::State &state) {
-    RunProject *ran = RanProject(state);
-    if (!ran)
-        return;
-    RunProject &p = *ran;
-    const std::uint64_t builds = kv::InputBuilds();
-    for (auto _ : state)
-        p.commands->NotifyChildrenChanged(p.variantNode);
-    state.counters["builds"] = benchmark::Counter(static_cast<double>(kv::InputBuilds() - builds),
-                                                  benchmark::Counter::kAvgIterations);
-    if (p.variant->VarData.ResultsValid != 1)
+    const RunProject *p =
+        CountBuilds(state, [](RunProject &r) { r.commands->NotifyChildrenChanged(r.variantNode); });
+    if (p && p->variant->VarData.ResultsValid != 1)
         state.SkipWithError("the results ended");
 }
 
