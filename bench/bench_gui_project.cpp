@@ -4,7 +4,9 @@
 //
 //   bench_gui_project [--benchmark_filter=...]
 //
-// The projects are made from template 1 as scale_project makes them, into a temporary folder.
+// The projects are made from template 1 as scale_project makes them, into a temporary folder;
+// the building of rooms with a partition between neighbours from template 6 (scale_project
+// --adjacent), beside the same rooms with the template's one partition.
 // Each benchmark starts a main window of its own and runs once: under
 // `valgrind --tool=callgrind` a filter that selects one benchmark gives its whole-process
 // instructions, and `--toggle-collect='*Measured*'` the measured action's alone.
@@ -46,15 +48,18 @@ QTemporaryDir &Folder() {
     return folder;
 }
 
-// The project of `n` rooms ("--zones") or variants ("--variants"), made once.
-QString ScaledProject(const std::string &mode, int n) {
+// The project of `n` rooms ("--zones", "--adjacent") or variants ("--variants") made from the
+// template, once.
+QString ScaledProject(const std::string &mode, int n, int templateNumber = 1) {
     static std::map<std::string, QString> made;
-    const std::string key = mode + std::to_string(n);
+    const std::string key = mode + std::to_string(n) + "_" + std::to_string(templateNumber);
     auto it = made.find(key);
     if (it != made.end())
         return it->second;
     const QString file = Folder().filePath(QString::fromStdString(key.substr(2) + ".kvd"));
-    if (kv::scale::Make(mode, n, std::string(KV_SOURCE_DIR) + "/Templates/template1.kvd",
+    if (kv::scale::Make(mode, n,
+                        std::string(KV_SOURCE_DIR) + "/Templates/template" +
+                            std::to_string(templateNumber) + ".kvd",
                         file.toStdString()) != 0)
         return {};
     return made[key] = file;
@@ -92,8 +97,8 @@ __attribute__((noinline)) bool MeasuredOpen(Program &p, const QString &file) {
     return opened;
 }
 
-void Open(benchmark::State &state, const std::string &mode) {
-    const QString file = ScaledProject(mode, static_cast<int>(state.range(0)));
+void Open(benchmark::State &state, const std::string &mode, int templateNumber = 1) {
+    const QString file = ScaledProject(mode, static_cast<int>(state.range(0)), templateNumber);
     Program p;
     for (auto _ : state)
         if (!MeasuredOpen(p, file))
@@ -105,6 +110,13 @@ BENCHMARK(BM_OpenZones)->Arg(50)->Arg(200)->Arg(500)->Unit(benchmark::kSecond)->
 
 void BM_OpenVariants(benchmark::State &state) { Open(state, "--variants"); }
 BENCHMARK(BM_OpenVariants)->Arg(1200)->Unit(benchmark::kSecond)->Iterations(1);
+
+// Template 6's basement N times with a partition between neighbours, and with the one partition.
+void BM_OpenPartitions(benchmark::State &state) { Open(state, "--adjacent", 6); }
+BENCHMARK(BM_OpenPartitions)->Arg(10)->Arg(50)->Arg(200)->Unit(benchmark::kSecond)->Iterations(1);
+
+void BM_OpenOnePartition(benchmark::State &state) { Open(state, "--zones", 6); }
+BENCHMARK(BM_OpenOnePartition)->Arg(200)->Unit(benchmark::kSecond)->Iterations(1);
 
 __attribute__((noinline)) void MeasuredClick(QAbstractButton *button) {
     button->click();

@@ -123,13 +123,14 @@ void PrintExact(kv::VariantRunTarget &target) {
                 e.Add(*s);
             PrintDigest("inner", e);
         }
-        for (const S_ADJ_BT_opak *r : zone.AdjRecords) {
-            Digest e;
-            for (const auto *s : {&r->Qabs1, &r->Qabs2, &r->Ts1, &r->Ts2, &r->Qc12, &r->Qc21,
-                                  &r->QLayer, &r->Qsol, &r->Qto2})
-                e.Add(*s);
-            PrintDigest("between zones", e);
-        }
+    }
+    // The variant's elements between zones once, after its zones.
+    for (const S_ADJ_BT_opak *r : target.AdjacentRecords()) {
+        Digest e;
+        for (const auto *s : {&r->Qabs1, &r->Qabs2, &r->Ts1, &r->Ts2, &r->Qc12, &r->Qc21,
+                              &r->QLayer, &r->Qsol, &r->Qto2})
+            e.Add(*s);
+        PrintDigest("between zones", e);
     }
 }
 

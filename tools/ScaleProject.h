@@ -3,6 +3,7 @@
 // program's time and memory against the size of a project (scale_project and the windows'
 // benchmarks make them the same way).
 #include <cstddef>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -48,9 +49,47 @@ inline std::vector<std::string> Numbered(const std::vector<std::string> &lines, 
     return out;
 }
 
+// The block's own line `key = value` (before its first nested block), or nullptr.
+inline std::string *OwnValueLine(std::vector<std::string> &lines, const std::string &key) {
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        const std::string t = Trimmed(lines[i]);
+        if (t.rfind("BEGIN ", 0) == 0)
+            return nullptr;
+        std::string own = t.substr(0, t.find('='));
+        own.erase(own.find_last_not_of(" \t") + 1);
+        if (own == key && t.find('=') != std::string::npos)
+            return &lines[i];
+    }
+    return nullptr;
+}
+
+// Sets the block's own line `key = value` (kept as it is when the block has none).
+inline void SetOwnValue(std::vector<std::string> &lines, const std::string &key,
+                        const std::string &value) {
+    if (std::string *line = OwnValueLine(lines, key))
+        *line = line->substr(0, line->find('=') + 1) + " " + value;
+}
+
+inline std::string OwnValue(std::vector<std::string> &lines, const std::string &key) {
+    const std::string *line = OwnValueLine(lines, key);
+    return line ? Trimmed(line->substr(line->find('=') + 1)) : std::string();
+}
+
+// The identifier of the k-th copied zone: one the template's zones do not use.
+inline std::string CopiedZoneId(int k) {
+    static const char digits[] = "0123456789ABCDEF";
+    std::string id = "5CA1E00000000000";
+    for (std::size_t i = id.size(); k > 0 && i-- > 5; k /= 16)
+        id[i] = digits[k % 16];
+    return id;
+}
+
 // mode "--zones": the first variant of `base` with its first zone n times (names numbered), as
-// one variant; "--variants": the first variant n times. 0 when written, otherwise 1 (said on
-// standard error).
+// one variant; "--adjacent": the same, each copied zone with an identifier of its own and the
+// variant's first element between zones n times, the k-th joining copy k to copy k + 1 and the
+// last joining copy n to the zone the template's element joins on its second face (a building of
+// n rooms in a row with a partition between neighbours); "--variants": the first variant n times.
+// 0 when written, otherwise 1 (said on standard error).
 inline int Make(const std::string &mode, int n, const std::filesystem::path &base,
                 const std::filesystem::path &target) {
     std::vector<std::string> lines;
@@ -64,22 +103,63 @@ inline int Make(const std::string &mode, int n, const std::filesystem::path &bas
         std::cerr << "scale_project: no variant with a zone in " << base << "\n";
         return 1;
     }
+    const bool adjacent = mode == "--adjacent";
+    std::size_t wallFirst = 0, wallLast = 0;
+    if (adjacent) {
+        const auto wall = FindBlock(lines, "ADJOPAK_ELEMENT", zone->second);
+        if (!wall || wall->second > variant->second) {
+            std::cerr << "scale_project: no element between zones after the first zone in "
+                      << base << "\n";
+            return 1;
+        }
+        wallFirst = wall->first;
+        wallLast = wall->second;
+    }
     std::vector<std::string> out(lines.begin(),
                                  lines.begin() + static_cast<std::ptrdiff_t>(variant->first));
+    const auto copy = [&](std::size_t first, std::size_t last) {
+        out.insert(out.end(), lines.begin() + static_cast<std::ptrdiff_t>(first),
+                   lines.begin() + static_cast<std::ptrdiff_t>(last));
+    };
     if (mode == "--variants") {
         for (int k = 1; k <= n; ++k) {
             const auto block = Numbered(lines, variant->first, variant->second, k);
             out.insert(out.end(), block.begin(), block.end());
         }
     } else {
-        out.insert(out.end(), lines.begin() + static_cast<std::ptrdiff_t>(variant->first),
-                   lines.begin() + static_cast<std::ptrdiff_t>(zone->first));
+        copy(variant->first, zone->first);
+        std::vector<std::string> zoneNames;
         for (int k = 1; k <= n; ++k) {
-            const auto block = Numbered(lines, zone->first, zone->second, k);
+            auto block = Numbered(lines, zone->first, zone->second, k);
+            if (adjacent) {
+                SetOwnValue(block, "ZONE_ID", CopiedZoneId(k));
+                zoneNames.push_back(OwnValue(block, "NAME"));
+            }
             out.insert(out.end(), block.begin(), block.end());
         }
-        out.insert(out.end(), lines.begin() + static_cast<std::ptrdiff_t>(zone->second) + 1,
-                   lines.begin() + static_cast<std::ptrdiff_t>(variant->second) + 1);
+        if (!adjacent) {
+            copy(zone->second + 1, variant->second + 1);
+        } else {
+            copy(zone->second + 1, wallFirst);
+            for (int k = 1; k <= n; ++k) {
+                auto block = Numbered(lines, wallFirst, wallLast, k);
+                SetOwnValue(block, "ZONE1", std::to_string(k - 1));
+                SetOwnValue(block, "IDZ_1", CopiedZoneId(k));
+                SetOwnValue(block, "NAMEZ1", zoneNames[static_cast<std::size_t>(k - 1)]);
+                if (k < n) {
+                    SetOwnValue(block, "ZONE2", std::to_string(k));
+                    SetOwnValue(block, "IDZ_2", CopiedZoneId(k + 1));
+                    SetOwnValue(block, "NAMEZ2", zoneNames[static_cast<std::size_t>(k)]);
+                } else {
+                    // The zones after the first moved by the copies before them.
+                    const std::string zone2 = OwnValue(block, "ZONE2");
+                    if (!zone2.empty())
+                        SetOwnValue(block, "ZONE2", std::to_string(std::atoi(zone2.c_str()) + n - 1));
+                }
+                out.insert(out.end(), block.begin(), block.end());
+            }
+            copy(wallLast + 1, variant->second + 1);
+        }
     }
     out.insert(out.end(), lines.begin() + static_cast<std::ptrdiff_t>(variant->second) + 1,
                lines.end());

@@ -3,6 +3,9 @@
 //
 //   scale_project --zones N BASE.kvd OUT.kvd      the first variant of BASE with its first zone
 //                                                 N times (names numbered), as one variant
+//   scale_project --adjacent N BASE.kvd OUT.kvd   as --zones, each copied zone with an element
+//                                                 between zones to its neighbour (the variant's
+//                                                 first such element N times)
 //   scale_project --variants N BASE.kvd OUT.kvd   the first variant of BASE N times
 //   scale_project --open PROJECT.kvd [START_FOLDER]
 //                                                 opens the project as the main window does (read,
@@ -11,8 +14,10 @@
 //                                                 process's peak memory
 //
 // A base of one room with a window (Templates/template1.kvd) gives, with --zones, a variant of N
-// such rooms and, with --variants, a project of N one-room variants. Run the made projects with
-// kv_run under /usr/bin/time for the run's CPU time and peak memory.
+// such rooms and, with --variants, a project of N one-room variants. Template 6 (a bungalow on a
+// heated basement) gives, with --adjacent, N basements in a row under the ground floor with a
+// partition between neighbours, and with --zones the same rooms with the template's one partition.
+// Run the made projects with kv_run under /usr/bin/time for the run's CPU time and peak memory.
 #include <sys/resource.h>
 
 #include <chrono>
@@ -85,12 +90,13 @@ int main(int argc, char **argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
     if (mode == "--open" && argc >= 3)
         return Open(argv[2], argc > 3 ? std::filesystem::path(argv[3]) : std::filesystem::path());
-    if ((mode == "--zones" || mode == "--variants") && argc == 5) {
+    if ((mode == "--zones" || mode == "--adjacent" || mode == "--variants") && argc == 5) {
         const int n = std::atoi(argv[2]);
         if (n >= 1)
             return kv::scale::Make(mode, n, argv[3], argv[4]);
     }
     std::cerr << "usage: scale_project --zones N BASE.kvd OUT.kvd\n"
+                 "       scale_project --adjacent N BASE.kvd OUT.kvd\n"
                  "       scale_project --variants N BASE.kvd OUT.kvd\n"
                  "       scale_project --open PROJECT.kvd [START_FOLDER]\n";
     return 2;

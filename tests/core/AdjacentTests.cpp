@@ -353,30 +353,24 @@ TEST_F(Adjacent, ZonesAreHeldByIdentityThroughLocking) {
     block = Replace(block, "IDZ_1", "{B}");
     block = Replace(block, "IDZ_2", "{C}");
     ASSERT_EQ(Read(Folder({block})), "");
-    std::vector<S_ADJ_BT_opak> copies;
-    std::vector<S_ADJ_BT_opak *> pointers;
-    CollectAdjacentElements(copies, pointers, variantNode);
-    ASSERT_EQ(pointers.size(), 1u);
-    EXPECT_EQ(pointers[0]->Zone1, 1);
-    EXPECT_EQ(pointers[0]->Zone2, 2);
+    std::vector<TBTadj *> collected = CollectAdjacentElements(variantNode);
+    ASSERT_EQ(collected.size(), 1u);
+    EXPECT_EQ(collected[0]->Data.Zone1, 1);
+    EXPECT_EQ(collected[0]->Data.Zone2, 2);
 
     // Locking A shifts the positions, not the zones.
     Lock(0, true);
-    copies.clear();
-    pointers.clear();
-    CollectAdjacentElements(copies, pointers, variantNode);
-    EXPECT_EQ(pointers[0]->Zone1, 0);
-    EXPECT_EQ(pointers[0]->Zone2, 1);
+    collected = CollectAdjacentElements(variantNode);
+    EXPECT_EQ(collected[0]->Data.Zone1, 0);
+    EXPECT_EQ(collected[0]->Data.Zone2, 1);
     TTextList written = Write();
     EXPECT_NE(std::find(written.begin(), written.end(), "    IDZ_1 = {B}"), written.end());
     EXPECT_NE(std::find(written.begin(), written.end(), "    ZONE1 = 0"), written.end());
 
     // Locking B: the element faces a zone that is not active.
     Lock(1, true);
-    copies.clear();
-    pointers.clear();
-    CollectAdjacentElements(copies, pointers, variantNode);
-    EXPECT_EQ(pointers[0]->Zone1, -1);
+    collected = CollectAdjacentElements(variantNode);
+    EXPECT_EQ(collected[0]->Data.Zone1, -1);
     EXPECT_EQ(At(0).IDZ_1, "{B}");
 
     // Identifiers that name no zone (a pasted variant) adopt the zones at the indexes.

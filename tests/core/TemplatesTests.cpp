@@ -299,3 +299,99 @@ TEST_F(ShippedTemplates, ManyZonesRunOnHugePages) {
 
 } // namespace
 #endif
+
+// A building of rooms in a row with a partition between neighbours: template 6 with its basement
+// copied four times, as scale_project --adjacent makes it (Basement 1..4, then the ground floor;
+// partition k joins Basement k to the next zone). Each zone's pass holds the partitions with a
+// face in that zone and no other, the run gives the figures it gave when every zone held all of
+// them, and a partition naming a zone the project does not hold is still mended and said so.
+namespace {
+
+struct RowOfRooms : RunEnv {
+    std::unique_ptr<kv::ProjectTree> tree;
+
+    // Makes the building, with each first line reading `from` (indentation aside) made `to`,
+    // and opens it as the program does.
+    void Open(const std::vector<std::pair<std::string, std::string>> &edits = {}) {
+        const fs::path project = scratch / "row.kvd";
+        ASSERT_EQ(kv::scale::Make("--adjacent", 4, TemplateFile(6), project), 0);
+        std::vector<std::string> lines;
+        ASSERT_TRUE(kv::ReadTextLines(project, lines));
+        for (const auto &[from, to] : edits) {
+            auto line = std::find_if(lines.begin(), lines.end(), [&](const std::string &l) {
+                return kv::scale::Trimmed(l) == from;
+            });
+            ASSERT_NE(line, lines.end()) << from;
+            *line = line->substr(0, line->find_first_not_of(' ')) + to;
+        }
+        ASSERT_TRUE(kv::WriteTextLinesAtomic(project, lines));
+        tree = OpenProject(project);
+        ASSERT_TRUE(tree);
+        RefreshElementStates();
+    }
+    void TearDown() override {
+        tree.reset();
+        RunEnv::TearDown();
+    }
+    TVariantData &Variant() { return *FindVariantData(tree->GetFirstNode()->Item(0)); }
+
+    static std::vector<std::string> Partitions(TData_Zone &zone) {
+        std::vector<std::string> names;
+        for (const S_ADJ_BT_opak *r : zone.AdjRecords)
+            names.push_back(r->Name);
+        return names;
+    }
+};
+
+using Names = std::vector<std::string>;
+
+TEST_F(RowOfRooms, EachZoneHoldsItsOwnPartitionsAndTheRunGivesTheSameFigures) {
+    Open();
+    kv::VariantRunTarget target(Variant());
+    ASSERT_EQ(kv::RunVariantSimulation(target, true).Driver.HoursDone, 8760);
+    ASSERT_EQ(target.ZoneCount(), 5);
+    // The annual heating of every zone, in Wh, as the run gave it while each zone's pass held
+    // every partition of the variant.
+    const struct {
+        const char *zone;
+        Names partitions;
+        Real heating;
+    } expected[] = {
+        {"Basement 1", {"Basement ceiling 1"}, 1856130.6554912628277L},
+        {"Basement 2", {"Basement ceiling 1", "Basement ceiling 2"}, 1844985.03482141883899L},
+        {"Basement 3", {"Basement ceiling 2", "Basement ceiling 3"}, 1792804.17080075602382L},
+        {"Basement 4", {"Basement ceiling 3", "Basement ceiling 4"}, 1291093.24451390196691L},
+        {"Ground floor", {"Basement ceiling 4"}, 5563845.70593106438218L},
+    };
+    for (int z = 0; z < 5; ++z) {
+        TData_Zone &zone = target.Zone(z);
+        SCOPED_TRACE(zone.NAME);
+        EXPECT_EQ(zone.NAME, expected[z].zone);
+        EXPECT_EQ(Partitions(zone), expected[z].partitions);
+        EXPECT_EQ(zone.ZoneData.RunResults.Values[0], expected[z].heating);
+    }
+    // Every partition stepped once and keeps its year.
+    ASSERT_EQ(target.AdjacentRecords().size(), 4u);
+    for (const S_ADJ_BT_opak *r : target.AdjacentRecords()) {
+        EXPECT_EQ(r->Ts1.size(), 8760u) << r->Name;
+        EXPECT_EQ(r->Ts2.size(), 8760u) << r->Name;
+    }
+}
+
+TEST_F(RowOfRooms, APartitionNamingNoZoneOfTheProjectIsSetToTheFirstZoneAndSaidSo) {
+    // Partition 2 names on its second face a zone that is not there, by identity and by index.
+    Open({{"IDZ_2 = " + kv::scale::CopiedZoneId(3), "IDZ_2 = 5CA1E000000000FF"},
+          {"ZONE2 = 2", "ZONE2 = 99"}});
+    EXPECT_EQ(LinesWith(messages, "WARNING !\tADJ wall (Basement ceiling 2)references "
+                                  "non-existent zone"),
+              1);
+    EXPECT_EQ(LinesWith(messages, "\t\tADJ wall is set to first zone"), 1);
+    kv::VariantRunTarget target(Variant());
+    kv::RunVariantSimulation(target, false);
+    ASSERT_EQ(target.ZoneCount(), 5);
+    EXPECT_EQ(Partitions(target.Zone(0)), (Names{"Basement ceiling 1", "Basement ceiling 2"}));
+    EXPECT_EQ(Partitions(target.Zone(1)), (Names{"Basement ceiling 1", "Basement ceiling 2"}));
+    EXPECT_EQ(Partitions(target.Zone(2)), (Names{"Basement ceiling 3"}));
+}
+
+} // namespace

@@ -246,8 +246,8 @@ void TFolder_adj::ChildrenChanged() {
         CallRunVariantSimulation(variantNode, false);
 }
 
-void CollectAdjacentElements(std::vector<S_ADJ_BT_opak> &copies,
-                             std::vector<S_ADJ_BT_opak *> &pointers, kv::TreeNode *variantNode) {
+std::vector<TBTadj *> CollectAdjacentElements(kv::TreeNode *variantNode) {
+    std::vector<TBTadj *> elements;
     kv::TreeNode *folder = AdjFolderOf(variantNode);
     const ZoneLists z = ZonesOf(variantNode);
     for (std::size_t i = 0; i < folder->Count(); ++i) {
@@ -257,10 +257,55 @@ void CollectAdjacentElements(std::vector<S_ADJ_BT_opak> &copies,
         e.ResolveByIdentity();
         e.Data.Zone1 = ActivePosition(z, e.IDZ_1);
         e.Data.Zone2 = ActivePosition(z, e.IDZ_2);
-        pointers.push_back(&e.Data);
-        copies.push_back(e.Data);
-        kv::TreeNode *wallNode = folder->Item(i);
-        for (std::size_t j = 0; j < wallNode->Count(); ++j) {
+        elements.push_back(&e);
+    }
+    return elements;
+}
+
+namespace {
+
+// Lends a record's hourly series (flows, results, layer temperatures) to a holder while it lives,
+// so that a copy of the record made meanwhile leaves them out.
+class SeriesSetAside {
+public:
+    explicit SeriesSetAside(S_ADJ_BT_opak &r) {
+        for (std::vector<Real> *s : {&r.Flow12, &r.Flow21, &r.Qabs1, &r.Qabs2, &r.Ts1, &r.Ts2,
+                                     &r.Qc12, &r.Qc21, &r.QLayer, &r.Qsol, &r.Qto2})
+            series.push_back(s);
+        for (S_ADJ_WandBereich &section : r.Sections)
+            for (S_Var_BereichSubSchicht &sub : section.SubLayers)
+                series.push_back(&sub.TStore);
+        held.resize(series.size());
+        for (std::size_t i = 0; i < series.size(); ++i)
+            held[i].swap(*series[i]);
+    }
+    ~SeriesSetAside() {
+        for (std::size_t i = 0; i < series.size(); ++i)
+            held[i].swap(*series[i]);
+    }
+    SeriesSetAside(const SeriesSetAside &) = delete;
+    SeriesSetAside &operator=(const SeriesSetAside &) = delete;
+
+private:
+    std::vector<std::vector<Real> *> series;
+    std::vector<std::vector<Real>> held;
+};
+
+} // namespace
+
+void CollectZoneAdjacentElements(const std::vector<TBTadj *> &elements,
+                                 std::vector<S_ADJ_BT_opak> &copies,
+                                 std::vector<S_ADJ_BT_opak *> &pointers) {
+    for (TBTadj *e : elements) {
+        pointers.push_back(&e->Data);
+        {
+            // The check and the totals read the element's inputs; a year of flows and results in
+            // every copy would make the pass's memory grow with the elements of each zone.
+            const SeriesSetAside aside(e->Data);
+            copies.push_back(e->Data);
+        }
+        kv::TreeNode *wallNode = e->OwnNode;
+        for (std::size_t j = 0; wallNode && j < wallNode->Count(); ++j) {
             auto *window = dynamic_cast<TADJWindow *>(NodeElement(wallNode->Item(j)));
             if (window && !window->IsAnyLock() && !window->Data.InvalidInput.empty())
                 copies.back().RefusedWindows.push_back({window->NAME, window->Data.InvalidInput});

@@ -138,10 +138,14 @@ std::string ZoneIdOfIndex(const TBTadj &element, int index);
 // Whether the identifier names a zone of the element's variant, locked ones included.
 bool ZoneIdNamesAZone(const TBTadj &element, const std::string &id);
 
-// The unlocked elements between zones of the variant, their zone positions re-read from the
-// identities of the zones they join.
-void CollectAdjacentElements(std::vector<S_ADJ_BT_opak> &copies,
-                             std::vector<S_ADJ_BT_opak *> &pointers, kv::TreeNode *variantNode);
+// The unlocked elements between zones of the variant in tree order, their zone positions re-read
+// from the identities of the zones they join.
+std::vector<TBTadj *> CollectAdjacentElements(kv::TreeNode *variantNode);
+// A zone's share of them: their records, and copies for the zone's check and totals that leave
+// out the hourly series (coupling flows, results, layer temperatures).
+void CollectZoneAdjacentElements(const std::vector<TBTadj *> &elements,
+                                 std::vector<S_ADJ_BT_opak> &copies,
+                                 std::vector<S_ADJ_BT_opak *> &pointers);
 // After a run: the open editors of the variant's walls between zones and of their windows show
 // its results.
 void ShowAdjacentResultsInEditors(kv::TreeNode *variantNode, TVariantData *variant);

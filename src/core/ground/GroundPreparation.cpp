@@ -1,6 +1,7 @@
 // Checks, conversion and run preparation of the ground element.
 #include <cmath>
 #include <optional>
+#include <vector>
 
 #include "core/base/Expression.h"
 #include "core/base/Numbers.h"
@@ -73,10 +74,35 @@ const std::vector<RangeRule> &RangeRules() {
 
 Real Number(const std::string &text) { return NumberOrThrow<ErdBTConversionError>(text); }
 
-// The ground heat transfer of a slab or basement after the standard's simplified method; the
-// standard's rounded pi is part of its tabulated results and kept.
+// The standard's rounded pi of the simplified ground method is part of its tabulated results and
+// kept.
+constexpr Real IsoPi = 3.1416L;
+
+// The year's wave cos(2 pi (h - 732 phase - 732 beta) / 8760) of every hour h. Each value costs a
+// long-double reduction of its argument, and the elements of a building share their ground's
+// phase: the last waves made are kept for the next element that asks for one of them.
+const std::vector<Real> &AnnualWave(Real phase, Real beta) {
+    struct Wave {
+        Real Phase, Beta;
+        std::vector<Real> Values;
+    };
+    constexpr std::size_t Kept = 4;
+    thread_local std::vector<Wave> waves;
+    for (const Wave &w : waves)
+        if (w.Phase == phase && w.Beta == beta)
+            return w.Values;
+    if (waves.size() == Kept)
+        waves.erase(waves.begin());
+    Wave &w = waves.emplace_back(Wave{phase, beta, std::vector<Real>(HoursPerYear)});
+    for (int h = 0; h < HoursPerYear; ++h)
+        w.Values[static_cast<std::size_t>(h)] =
+            std::cos(2 * IsoPi * (h - 732 * phase - 732 * beta) / 8760);
+    return w.Values;
+}
+
+// The ground heat transfer of a slab or basement after the standard's simplified method.
 void IsoGround(S_Var_BT_ErdBT &r) {
-    constexpr Real Pi = 3.1416L;
+    constexpr Real Pi = IsoPi;
     const Real A = r.Area, P = r.P_PERI, lambda = r.KGROUND;
     r.BPrime = P > 0 ? A / (0.5L * P) : 0;
     r.Dt = r.WWALL + lambda * (1 / r.HSI + r.RConstruction + 1 / r.HSE);
@@ -132,10 +158,10 @@ void IsoGround(S_Var_BT_ErdBT &r) {
     }
     const Real UA = r.U * A;
     r.TbHourly.assign(HoursPerYear, 0);
+    const std::vector<Real> &wave = AnnualWave(r.TPHASE, r.Beta);
     for (int h = 0; h < HoursPerYear; ++h) {
-        const Real phi =
-            r.Hg * (r.TZMEAN - r.TBOUND) +
-            r.Hpe * r.TAMPL * std::cos(2 * Pi * (h - 732 * r.TPHASE - 732 * r.Beta) / 8760);
+        const Real phi = r.Hg * (r.TZMEAN - r.TBOUND) +
+                         r.Hpe * r.TAMPL * wave[static_cast<std::size_t>(h)];
         r.PhiWork = phi;
         r.TbHourly[static_cast<std::size_t>(h)] = UA > 0 ? r.TZMEAN - phi / UA : r.TZMEAN;
     }

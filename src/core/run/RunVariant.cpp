@@ -105,6 +105,8 @@ struct VariantRunTarget::ZoneSlot {
     std::vector<S_Var_BT_trans> WindowCopies;
     std::vector<S_Var_BT_ErdBT> GroundCopies;
     std::vector<S_Var_BT_InnenBT> InnerCopies;
+    // The elements between zones with a face in this zone, in tree order.
+    std::vector<TBTadj *> Adjacent;
     std::vector<S_ADJ_BT_opak> AdjCopies;
     // The records whose irradiance the model holds (lent by BuildModel, back after the pass).
     std::vector<S_Var_BT_opak *> LentOpaque;
@@ -157,8 +159,13 @@ int VariantRunTarget::CollectZones() {
         TData_Zone *zone = AsZone(NodeElement(child));
         if (!zone || zone->IsAnyLock())
             continue;
-        zones.push_back({zone, child, {}, {}, {}, {}, {}, {}, {}, {}, {}});
+        zones.push_back(ZoneSlot{});
+        zones.back().Zone = zone;
+        zones.back().Node = child;
     }
+    adjacent.clear();
+    adjacentRecords.clear();
+    CollectADJWindowParts(*adjWindows, nullptr, {});
     return static_cast<int>(zones.size());
 }
 
@@ -212,9 +219,31 @@ void VariantRunTarget::CollectZoneElements(int z) {
         slot.GroundCopies[i].LinkValid = zone.GroundRecords[i]->LinkValid;
     if (HasChildElement<TData_SpBT>(slot.Node))
         CollectInnenBTElements(slot.InnerCopies, zone.InnerRecords, slot.Node);
+    if (z == 0)
+        CollectVariantAdjacent();
+    CollectZoneAdjacentElements(slot.Adjacent, slot.AdjCopies, zone.AdjRecords);
+}
+
+void VariantRunTarget::CollectVariantAdjacent() {
+    // One walk of the variant for the pass sorts its elements between zones to the zones they
+    // join: each zone then holds its own, and the windows set into them are made once.
+    adjacent.clear();
+    adjacentRecords.clear();
+    for (ZoneSlot &slot : zones)
+        slot.Adjacent.clear();
     if (variant.VariantNode && HasChildElement<TFolder_adj>(variant.VariantNode))
-        CollectAdjacentElements(slot.AdjCopies, zone.AdjRecords, variant.VariantNode);
-    CollectADJWindowParts(*adjWindows, variant.VariantNode, zone.AdjRecords);
+        adjacent = CollectAdjacentElements(variant.VariantNode);
+    for (TBTadj *e : adjacent) {
+        adjacentRecords.push_back(&e->Data);
+        const auto joins = [&](int z) {
+            if (z >= 0 && static_cast<std::size_t>(z) < zones.size())
+                zones[static_cast<std::size_t>(z)].Adjacent.push_back(e);
+        };
+        joins(e->Data.Zone1);
+        if (e->Data.Zone2 != e->Data.Zone1)
+            joins(e->Data.Zone2);
+    }
+    CollectADJWindowParts(*adjWindows, variant.VariantNode, adjacentRecords);
 }
 
 void VariantRunTarget::PrepareHourlyInputs(int z) {
@@ -321,7 +350,10 @@ void VariantRunTarget::ClearZoneResults(int z) {
         own->Tsi2.clear();
         own->Qlayer.clear();
     }
-    for (S_ADJ_BT_opak *own : slot.Zone->AdjRecords) {
+    // The elements between zones once a pass, those joining no active zone too.
+    if (z != 0)
+        return;
+    for (S_ADJ_BT_opak *own : adjacentRecords) {
         own->Qabs1.clear();
         own->Qabs2.clear();
         own->Ts1.clear();
@@ -368,14 +400,11 @@ VariantRun &VariantRunTarget::BuildModel() {
         AddGroundRuns(run, zone.GroundRecords, zone.ZoneData.GEOSURF != 0);
         AddInnerRuns(run, zone.InnerRecords, zone.ZoneData.GEOSURF != 0);
     }
-    // The variant's elements between zones, collected with every zone: the first zone's list.
+    // The variant's elements between zones, and the windows set into them, which step as elements
+    // between zones of their own (glazing, frame).
     std::vector<bool> geoSurf;
     for (const ZoneSlot &slot : zones)
         geoSurf.push_back(slot.Zone->ZoneData.GEOSURF != 0);
-    // The windows set into them step as elements between zones of their own (glazing, frame).
-    CollectADJWindowParts(*adjWindows, variant.VariantNode,
-                          zones.empty() ? std::vector<S_ADJ_BT_opak *>{}
-                                        : zones.front().Zone->AdjRecords);
     AddAdjacentRuns(model, adjWindows->Records, geoSurf);
     // The inside gains go to the surfaces the engine steps; kinds it does not step yet would
     // otherwise take a share of them out of the balance.

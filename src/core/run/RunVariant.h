@@ -8,7 +8,9 @@
 
 class TVariantData;
 class TData_Zone;
+class TBTadj;
 struct ADJWindowRunParts;
+struct S_ADJ_BT_opak;
 
 namespace kv {
 
@@ -64,17 +66,24 @@ public:
     // The zones of the pass in tree order.
     int ZoneCount() const;
     TData_Zone &Zone(int zone);
+    // The variant's elements between zones of the pass, in tree order (each zone's records hold
+    // those with a face in it).
+    const std::vector<S_ADJ_BT_opak *> &AdjacentRecords() const { return adjacentRecords; }
 
 private:
     struct ZoneSlot;
     // Gives the records the irradiance the model still holds from the last pass.
     void ReturnLentSeries();
+    // The variant's elements between zones, sorted to the zones they join.
+    void CollectVariantAdjacent();
     // The run part of the record into the variant, where the windows read it.
     void WriteRecordBack();
     TVariantData &variant;
     RunRecord record;
     VariantRun model;
     std::vector<ZoneSlot> zones;
+    std::vector<TBTadj *> adjacent;
+    std::vector<S_ADJ_BT_opak *> adjacentRecords;
     std::unique_ptr<ADJWindowRunParts> adjWindows;
     bool progressShown = false;
     Inputs inputs;

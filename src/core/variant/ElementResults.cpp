@@ -90,16 +90,12 @@ ElementResultInput ElementResultInputOf(TreeNode *node, ElementQuantity quantity
     in.HourCount = v->VarData.HourCounter;
     const ZoneResultInput zones = ZoneResultInputOf(node);
     const bool tsi = quantity == ElementQuantity::Tsi, tse = quantity == ElementQuantity::Tse;
-    // The elements between zones are the variant's: every zone's pass lists them all alike.
-    const std::vector<S_ADJ_BT_opak *> *adjacent = nullptr;
     int z = 0;
     for (std::size_t i = 0; i < vn->Count(); ++i) {
         TreeNode *zoneNode = vn->Item(i);
         TData_Zone *zone = AsZone(NodeElement(zoneNode));
         if (!zone || zone->IsAnyLock())
             continue;
-        if (!adjacent)
-            adjacent = &zone->AdjRecords;
         const size_t zi = static_cast<size_t>(z);
         const Real start =
             zi < zones.Zones.size() && zones.Zones[zi].Tz && !zones.Zones[zi].Tz->empty()
@@ -150,7 +146,8 @@ ElementResultInput ElementResultInputOf(TreeNode *node, ElementQuantity quantity
                     add(n->Name, "Ts1", n->Tsi1, start);
                     add(n->Name, "Ts2", n->Tsi2, start);
                 }
-            for (const S_ADJ_BT_opak *a : *adjacent)
+            // A zone's pass lists the elements between zones with a face in it.
+            for (const S_ADJ_BT_opak *a : zone->AdjRecords)
                 if (a && a->A > 0) {
                     if (a->Zone1 == z)
                         add(a->Name, "Ts1", a->Ts1, 0);
