@@ -30,8 +30,14 @@ TEST(ExtDataHeader, EdgeCasesOfTheTitleLine) {
         {"empty file", {}, 0, 2},
         {"comments only", {"#a", "#b"}, 0, 4},
         {"blanks alike", {"#", "  a    b  ", "u u"}, 2, 3},
-        {"two tabs hold an empty title", {"#", "  a \t\t b  ", "u u"}, 3, 3},
+        {"two tabs align two titles", {"#", "  a \t\t b  ", "u u"}, 2, 3},
         {"a tab at the end ends the last title", {"#", "a\tb c\t ", "u u"}, 2, 3},
+        // Titles typed with blanks are split at their wide gaps where that matches the values
+        // of the first data line; where it does not, at every blank.
+        {"titles with blanks over tabs", {"Outdoor temp   Set point", "u", "1\t2"}, 2, 2},
+        {"titles with blanks over aligned values", {"Outdoor temp  Set point", "u", "1   2"}, 2, 2},
+        {"titles with single blanks over tabs", {"Outdoor temp Set point", "u", "1\t2"}, 4, 2},
+        {"titles with wide gaps over four values", {"a b  c d", "u", "1\t2\t3\t4"}, 4, 2},
     };
     for (const auto &c : cases) {
         const auto h = ReadExtFileHeader(c.lines);
@@ -39,6 +45,8 @@ TEST(ExtDataHeader, EdgeCasesOfTheTitleLine) {
         EXPECT_EQ(h.ExtHeaderLines, c.headerLines) << c.what;
         EXPECT_EQ(static_cast<int>(h.ExtColumnTitles.size()), c.count) << c.what;
     }
+    EXPECT_EQ(ReadExtFileHeader({"Outdoor temp   Set point ", "u", "1\t2"}).ExtColumnTitles,
+              (std::vector<std::string>{"Outdoor temp", "Set point"}));
 }
 
 TEST(ExtDataHeader, KeepsAtMostFiftyTitles) {

@@ -10,6 +10,8 @@
 #include "core/run/RunVariant.h"
 #include "core/tree/Loading.h"
 #include "core/window/WindowElement.h"
+#include "core/zone/ZoneElement.h"
+#include "core/zone/ZoneEngine.h"
 
 namespace {
 
@@ -241,31 +243,62 @@ TEST_F(ExtRanges, ValuesInTheirRangesRun) {
     EXPECT_EQ(report.Driver.HoursDone, 8760);
 }
 
-// A data line as a spreadsheet writes it, with tabs: an empty cell stays an empty field. A line
-// whose fields do not match the titles refuses the run with its file, line and column, where it
-// would give another column's value to the hour, whether the file's first column is the outdoor
-// temperature (read with the climate) or a zone's set point; columns aligned with blanks, and
-// titles with a blank between tabs, run as they did.
+// The zones' hourly heating and cooling of the last run, every zone's series one after another.
+std::vector<Real> ZoneLoads(kv::ProjectTree &tree) {
+    std::vector<Real> out;
+    for (kv::TreeNode *node : tree.AllNodes())
+        if (auto *zone = dynamic_cast<TData_Zone *>(NodeElement(node))) {
+            const auto &q = kv::ZoneRealSeries(zone->ZoneData.ResultSeries, kv::ZoneSeriesSlot::resQhc);
+            out.insert(out.end(), q.begin(), q.end());
+        }
+    return out;
+}
+
+// A data line as a spreadsheet writes it, with tabs: a cell left empty is no value of the next
+// column. A line whose values do not match the titles refuses the run with its file, line and
+// column, where it would give another column's value to the hour, whether the file's first
+// column is the outdoor temperature (read with the climate), a zone's set point or no column at
+// all; the refusal says what to change. Empty lines after the last hour, titles typed with
+// blanks over tab-separated or aligned values, and columns aligned with blanks or with two tabs
+// run, with the figures of the plain file.
 TEST_F(ExtRanges, ADataLineThatDoesNotMatchTheTitlesRefusesTheRun) {
     struct Case {
         const char *what;
         std::string titles;
         int columns;
         std::string separator, hour4000;
-        std::string refusal; // empty: the run goes ahead
+        std::string refusal;              // empty: the run goes ahead
+        std::vector<std::string> end = {}; // lines after the last hour
     };
     const std::string head = "Invalid data-line ! File <hours.ext>, line 4004";
     const std::string tail = ". Check external data file.";
+    const std::string emptyCell = " is empty: two tabs in a row (or a tab at the line's start) "
+                                  "leave a cell without value; type the hour's value into it";
     const Case cases[] = {
-        {"an empty cell", "Te\tHot", 2, "\t", "\t65.0", head + ", column 1 (Te) is empty" + tail},
+        {"plain tabs", "Te\tHot", 2, "\t", "", ""},
+        {"an empty cell", "Te\tHot", 2, "\t", "\t65.0", head + ", column 1 (Te)" + emptyCell + tail},
         {"an empty cell between two tabs", "Te\tHot\tCold", 3, "\t", "5.0\t\t65.0\t",
-         head + ", column 2 (Hot) is empty" + tail},
+         head + ", column 2 (Hot)" + emptyCell + tail},
         {"fewer values", "Te\tHot", 2, "\t", "5.0",
          head + " holds 1 value for 2 titles: column 2 (Hot) is missing" + tail},
         {"more values", "Te\tHot", 2, "\t", "5.0\t65.0\t7",
          head + " holds 3 values for 2 titles: column 3 has no title" + tail},
+        {"an empty line among the hours", "Te\tHot", 2, "\t", " ",
+         head + " holds no value: every line from the first hour to the last holds one value " +
+             "for each of the 2 titles" + tail},
         {"titles with a blank between tabs", "Outdoor temp\tHot", 2, "\t", "", ""},
         {"columns aligned with blanks", "   Te       Hot", 2, "      ", "", ""},
+        {"an empty line after the last hour", "Te\tHot", 2, "\t", "", "", {""}},
+        {"blank and empty lines after the last hour", "Te\tHot", 2, "\t", "", "", {"   ", "", "\t"}},
+        {"titles typed with blanks over tabs", "Outdoor temp    Set point", 2, "\t", "", ""},
+        {"titles typed with blanks over aligned values", "Outdoor temp    Set point", 2, "     ",
+         "", ""},
+        {"columns aligned with two tabs", "Te\t\tHot", 2, "\t\t", "", ""},
+        {"titles with one blank over tabs", "Outdoor temp Set point", 2, "\t", "",
+         "Titles and data do not match ! File <hours.ext>, line 2 holds 4 titles (Outdoor, temp, "
+         "Set, point), the data lines 2 values each; set the titles apart by tabs, as the values "
+         "are" +
+             tail},
     };
     // The climate's load refuses the file in a box; the check of a run lists it.
     struct Use {
@@ -280,9 +313,12 @@ TEST_F(ExtRanges, ADataLineThatDoesNotMatchTheTitlesRefusesTheRun) {
         {"heating set point",
          {{"NODE_ZONE", "CHK_EXT_H", "1"}, {"NODE_ZONE", "COLFILE_H", "0"}},
          kv::RunOutcome::ErrorsExist},
+        {"no column", {}, kv::RunOutcome::ErrorsExist},
     };
+    std::vector<Real> plain[std::size(uses)];
     for (const Case &c : cases)
-        for (const auto &[use, edits, refused] : uses) {
+        for (std::size_t u = 0; u < std::size(uses); ++u) {
+            const auto &[use, edits, refused] = uses[u];
             SCOPED_TRACE(std::string(c.what) + ", " + use);
             std::vector<std::string> lines = {"# a year", c.titles, c.titles};
             std::string row = "   5.0";
@@ -290,12 +326,19 @@ TEST_F(ExtRanges, ADataLineThatDoesNotMatchTheTitlesRefusesTheRun) {
                 row += c.separator + "65.0";
             for (int h = 0; h < 8760; ++h)
                 lines.push_back(h == 4000 && !c.hour4000.empty() ? c.hour4000 : row);
+            lines.insert(lines.end(), c.end.begin(), c.end.end());
             WriteLines(extFile, lines);
             messages.ClearMessages();
             ui.Boxes.clear();
             const kv::RunReport report = Run(edits);
             if (c.refusal.empty()) {
-                EXPECT_EQ(report.Outcome, kv::RunOutcome::Completed);
+                EXPECT_EQ(report.Outcome, kv::RunOutcome::Completed)
+                    << ::testing::PrintToString(ui.Texts())
+                    << ::testing::PrintToString(messages.Texts());
+                if (plain[u].empty())
+                    plain[u] = ZoneLoads(*tree);
+                else
+                    EXPECT_TRUE(ZoneLoads(*tree) == plain[u]);
                 continue;
             }
             EXPECT_EQ(report.Outcome, refused);

@@ -7,6 +7,14 @@
 #include "core/platform/ScriptedUiPort.h"
 #include "core/platform/UiPort.h"
 
+#include <filesystem>
+
+#include "core/base/FileEncoding.h"
+#include "core/base/Text.h"
+#include "core/platform/ConsoleUi.h"
+#include "core/platform/MessageList.h"
+#include "core/platform/SaveOverChange.h"
+
 using namespace kv;
 
 TEST(UiPort, HeadlessDefaultAnswersWithinTheOfferedButtons) {
@@ -44,6 +52,39 @@ TEST(UiPort, FitAnswerKeepsEveryAnswerWithinTheButtons) {
         for (int i = 0; i < 7; ++i)
             EXPECT_EQ(FitAnswer(wanted[i], row.buttons), row.fitted[i])
                 << "buttons " << static_cast<int>(row.buttons) << ", wanted " << i;
+}
+
+// A save over a file another program changed, asked where no window can answer (the headless
+// port of a run without windows, whose default answer is Yes, and the console of kv_run): the
+// save is cancelled, the file keeps the other program's text, and the message list says so.
+TEST(UiPort, WithoutAWindowASaveOverAChangedFileIsCancelledAndSaid) {
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / "kv_windowless_save.txt";
+    ConsoleUi console;
+    for (UiPort *port : {static_cast<UiPort *>(nullptr), static_cast<UiPort *>(&console)}) {
+        SetUiPort(port);
+        MessageList messages;
+        SetTreeMessageList(&messages);
+        FileIdentity known;
+        ASSERT_TRUE(WriteTextLinesAtomic(file, {"mine"}, nullptr, TextEncoding::Cp1252,
+                                         &known));
+        ASSERT_TRUE(WriteTextLinesAtomic(file, {"theirs", "and more"}));
+        std::string error;
+        EXPECT_EQ(SaveLinesOverKnown(file, {"mine again"}, &known, "test file", {}, error),
+                  std::nullopt);
+        std::vector<std::string> lines;
+        ASSERT_TRUE(ReadTextLines(file, lines));
+        EXPECT_EQ(lines, (std::vector<std::string>{"theirs", "and more"}));
+        ASSERT_EQ(messages.Texts().size(), 1u);
+        EXPECT_NE(messages.Texts()[0].find("No window to answer: The test file has been changed by "
+                                           "another program"),
+                  std::string::npos)
+            << messages.Texts()[0];
+        EXPECT_NE(messages.Texts()[0].find("Cancelled: nothing was written."), std::string::npos);
+        SetTreeMessageList(nullptr);
+    }
+    SetUiPort(nullptr);
+    std::filesystem::remove(file);
 }
 
 TEST(UiPort, ScriptedPortRecordsBoxesAndAnswersInOrder) {

@@ -242,6 +242,85 @@ TEST_F(ShippedTemplates, HourlyComfortIgnoresTheDesignPoint) {
     }
 }
 
+// EXPND and FLAGS keep only whether the tree shows a node open and whether it is locked: a value
+// that is no number, in the block of any kind, is named with its line, and the element and every
+// other line of its block are read as they stand, so the run gives the figures of the template.
+TEST_F(ShippedTemplates, ABadTreeStateValueLosesNothingOfItsElement) {
+    std::vector<std::string> lines;
+    ASSERT_TRUE(kv::ReadTextLines(TemplateFile(1), lines));
+    // The zones' hourly heating and cooling of the run; `opened` gets the messages of the open.
+    std::vector<std::string> opened;
+    auto said = [&](const std::string &part) {
+        return std::count_if(opened.begin(), opened.end(), [&](const std::string &line) {
+            return line.find(part) != std::string::npos;
+        });
+    };
+    auto run = [&](const std::vector<std::string> &text) {
+        const fs::path file = scratch / "state.kvd";
+        WriteLines(file, text);
+        messages.ClearMessages();
+        std::unique_ptr<kv::ProjectTree> tree = OpenProject(file);
+        opened = messages.Texts();
+        std::vector<Real> loads;
+        if (!tree) {
+            ADD_FAILURE() << "not opened";
+            return loads;
+        }
+        RefreshElementStates();
+        kv::VariantRunTarget target(*FindVariantData(tree->GetFirstNode()->Item(0)));
+        const kv::RunReport report = kv::RunVariantSimulation(target, true);
+        EXPECT_EQ(report.Outcome, kv::RunOutcome::Completed);
+        for (kv::TreeNode *node : tree->AllNodes())
+            if (auto *zone = dynamic_cast<TData_Zone *>(NodeElement(node))) {
+                const auto &q =
+                    kv::ZoneRealSeries(zone->ZoneData.ResultSeries, kv::ZoneSeriesSlot::resQhc);
+                loads.insert(loads.end(), q.begin(), q.end());
+            }
+        kv::SetCurrentProjectTree(nullptr);
+        return loads;
+    };
+    const std::vector<Real> plain = run(lines);
+    ASSERT_FALSE(plain.empty());
+    const struct {
+        const char *block, *key, *value, *said;
+    } cases[] = {
+        {"PROJECT", "EXPND", "2", "is neither 0 nor 1; the node is shown closed"},
+        {"NODE_IGain", "EXPND", "nan", "is no number (0 or 1 expected); the node is shown closed"},
+        {"NODE_IGain", "FLAGS", "nan", "is no number; the element is not locked"},
+        {"NODE_IGain", "EXPND", "2", "is neither 0 nor 1; the node is shown closed"},
+        {"NODE_IGain", "FLAGS", "0.5", "is no whole number; the element is not locked"},
+        {"NODE_Humid", "FLAGS", "nan", "is no number; the element is not locked"},
+        {"NODE_INFILTRATION", "EXPND", "nan",
+         "is no number (0 or 1 expected); the node is shown closed"},
+        {"NODE_ZONE", "EXPND", "nan", "is no number (0 or 1 expected); the node is shown closed"},
+        {"NODE_ZONE", "FLAGS", "x", "is no number; the element is not locked"},
+        {"VARIANT", "FLAGS", "nan", "is no number; the element is not locked"},
+        {"OPAK_FOLDER", "FLAGS", "nan", "is no number; the element is not locked"},
+        {"OPAK_ELEMENT", "EXPND", "nan",
+         "is no number (0 or 1 expected); the node is shown closed"},
+        {"TRANS_ELEMENT", "FLAGS", "nan", "is no number; the element is not locked"},
+        {"Internal_ELEMENT", "FLAGS", "nan", "is no number; the element is not locked"},
+        {"NODE_TB", "EXPND", "nan", "is no number (0 or 1 expected); the node is shown closed"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.block) + " " + c.key + " = " + c.value);
+        std::vector<std::string> edited = lines;
+        std::size_t at = FindLine(edited, std::string("BEGIN ") + c.block);
+        ASSERT_LT(at, edited.size());
+        while (at < edited.size() && kv::Trim(edited[at]).rfind(std::string(c.key) + " ", 0) != 0)
+            ++at;
+        ASSERT_LT(at, edited.size());
+        edited[at] = edited[at].substr(0, edited[at].find('=') + 1) + " " + c.value;
+        EXPECT_TRUE(run(edited) == plain);
+        EXPECT_EQ(said("missing"), 0) << ::testing::PrintToString(opened);
+        EXPECT_EQ(said(std::string(c.key) + " = " + c.value + " (line " +
+                                          std::to_string(at + 1) + ") " + c.said +
+                                          ", and the next save writes 0"),
+                  1)
+            << ::testing::PrintToString(opened);
+    }
+}
+
 } // namespace
 
 // The address sanitizer's allocator replaces the heap whose growth the run advises (gcc names it

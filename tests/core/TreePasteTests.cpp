@@ -80,7 +80,6 @@ TEST_F(Paste, ABlockOfAnotherKindPastesNothingAndShowsError010) {
 TEST_F(Paste, ADamagedBlockLeavesTheTreeAsItWas) {
     const TTextList cases[] = {
         {"BEGIN OPAK_ELEMENT", "  NAME = North", "  EXPND = 1", "  FLAGS = 0"}, // no END
-        {"BEGIN OPAK_ELEMENT", "  NAME = North", "  EXPND = 2", "END OPAK_ELEMENT"},
         {"BEGIN OPAK_ELEMENT", "  EXPND = 1", "END OPAK_ELEMENT"},
         {"BEGIN OPAK_ELEMENT", "  NAME = N", "  EXPND = 0", "  BEGIN NODE_TB", "END OPAK_ELEMENT"},
         {},

@@ -24,18 +24,39 @@ TEST(ExternalData, NewSaveAndReadBack) {
     EXPECT_NE(t.Cell(2, 1).find("01.01/01:00"), std::string::npos);
     EXPECT_EQ(t.Cell(8761, 1), "01.01/00:00"); // the last hour has no weekday
     ASSERT_TRUE(t.InsertColumn(1));
-    t.SetCell(0, 3, ""); // saved as ???
-    t.SetCell(5, 3, "12.5");
-    t.SetCell(6, 3, "abc"); // no number: 0
+    t.SetCell(5, 3, "12.50");
+    // A save writes nothing that was neither read nor typed: an empty title, an empty cell or
+    // one that is no number is named, and no file is written.
+    const std::string notSaved = " The external data file is not saved.";
+    const struct {
+        int row;
+        const char *text;
+        std::string fault;
+    } faults[] = {
+        {0, "", "Column 2 has no title: type one, or delete the column." + notSaved},
+        {1, "", "Column 2 (Col-Title) has no unit: type one ([-] for none)." + notSaved},
+        {6, "", "Hour 5, column 2 (Col-Title) holds no value: type the hour's value, or delete "
+                "the column." + notSaved},
+        {6, "abc", "Hour 5, column 2 (Col-Title) holds \"abc\", which is no number: type the "
+                   "hour's value." + notSaved},
+    };
+    for (const auto &f : faults) {
+        kv::ExtDataTable bad = t;
+        bad.SetCell(f.row, 3, f.text);
+        std::string error;
+        EXPECT_FALSE(bad.Save(dir / "data.txt", &error));
+        EXPECT_EQ(error, f.fault);
+        EXPECT_FALSE(fs::exists(dir / "data.txt"));
+    }
+    t.SetCell(0, 3, "Second");
     ASSERT_TRUE(t.Save(dir / "data.txt"));
     std::vector<std::string> lines;
     ASSERT_TRUE(kv::ReadTextLines(dir / "data.txt", lines));
     ASSERT_EQ(lines.size(), 5u + 8762u);
     EXPECT_EQ(lines[0], "# NOTES:");
-    EXPECT_EQ(lines[5], "Col-Title\t???\t");
+    EXPECT_EQ(lines[5], "Col-Title\tSecond\t");
     EXPECT_EQ(lines[6], "[Unit]\t[Unit]\t");
     EXPECT_EQ(lines[5 + 5], "0\t12.5\t");
-    EXPECT_EQ(lines[5 + 6], "0\t0\t");
 
     TVariantData v;
     const kv::ExtReadResult r = kv::ReadExtFile(v, dir / "data.txt");
@@ -43,7 +64,7 @@ TEST(ExternalData, NewSaveAndReadBack) {
     EXPECT_EQ(v.NoExtFile, 0);
     EXPECT_EQ(v.ExtColumnCount, 2);
     EXPECT_EQ(v.ExtHeaderLines, 7);
-    EXPECT_EQ(v.ExtColumnTitles[1], "???");
+    EXPECT_EQ(v.ExtColumnTitles[1], "Second");
 
     // Reading another file empties the table first.
     kv::ExtDataTable back = kv::ExtDataTable::New();
@@ -118,9 +139,9 @@ TEST(ExternalData, EveryReaderRefusesAFileOverTheBoundOrNoFileAlikeAndSaysWhy) {
     EXPECT_TRUE(table.Read(dir / "edge.ext"));
 }
 
-// Every row of the table is a line below the comments, an empty one too: a file with more than
-// the titles, the units and a year is refused by the table as by the variant's Load, in the same
-// words; comment lines are no rows.
+// Every row of the table is a line below the comments, an empty one too, up to the last line that
+// holds something: a file with more than the titles, the units and a year is refused by the
+// table as by the variant's Load, in the same words; comment lines are no rows.
 TEST(ExternalData, NoReaderTakesMoreRowsThanAYearHolds) {
     climatetest::ScratchDir dir;
     std::vector<std::string> lines(100, "# note");
@@ -134,7 +155,14 @@ TEST(ExternalData, NoReaderTakesMoreRowsThanAYearHolds) {
     TVariantData v;
     EXPECT_TRUE(kv::ReadExtFile(v, dir / "year.ext").Accepted);
 
-    lines.push_back("");
+    // Empty lines after the last hour hold no hour.
+    lines.insert(lines.end(), {"", "   ", ""});
+    ASSERT_TRUE(kv::WriteTextLinesAtomic(dir / "year.ext", lines));
+    ASSERT_TRUE(table.Read(dir / "year.ext"));
+    EXPECT_EQ(table.Rows(), 8762);
+    EXPECT_TRUE(kv::ReadExtFile(v, dir / "year.ext").Accepted);
+
+    lines.push_back("1");
     ASSERT_TRUE(kv::WriteTextLinesAtomic(dir / "long.ext", lines));
     std::string why;
     EXPECT_FALSE(table.Read(dir / "long.ext", &why));

@@ -37,11 +37,13 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <functional>
 #include <map>
 #include <tuple>
 
 #include "MainTestFixture.h"
 #include "core/engine/ClimateFile.h"
+#include "core/engine/ExtDataHeader.h"
 #include "core/platform/MessageList.h"
 #include "core/run/RunVariant.h"
 #include "core/shell/MainShared.h"
@@ -993,15 +995,20 @@ TEST_F(VariantWindow, AnExternalFileIsReadAsItsTitlesSayAndSavedAsItWas) {
     };
     const Case cases[] = {
         {"an empty cell", year("Te\tHot", "[C]\t[C]", "20.5\t21", "\t65.0"),
-         "Invalid data-line ! File <x.ext>, line 4003, column 1 (Te) is empty. Check external "
-         "data file."},
+         "Invalid data-line ! File <x.ext>, line 4003, column 1 (Te) is empty: two tabs in a row "
+         "(or a tab at the line's start) leave a cell without value; type the hour's value into "
+         "it. Check external data file."},
         {"a value without title", year("Te\tHot", "[C]\t[C]", "20.5\t21", "20.5\t21\t22"),
          "Invalid data-line ! File <x.ext>, line 4003 holds 3 values for 2 titles: column 3 has "
          "no title. Check external data file."},
         {"titles with blanks over columns aligned with blanks",
          year("Outdoor temp    Set point", "[C]  [C]", "   20.5     21.0", ""),
-         "Titles and data do not match ! File <x.ext>, line 1 holds 4 titles (Outdoor, temp, "
-         "Set, point), the data lines 2 values each. Check external data file."},
+         "",
+         {"Outdoor temp", "Set point"}},
+        {"titles with blanks over tabs, an empty line after the last hour",
+         year("Outdoor temp    Set point", "[C]\t[C]", "20.5\t21.0", "") + "\r\n",
+         "",
+         {"Outdoor temp", "Set point"}},
         {"columns aligned with blanks",
          year("   Te      Hot", "  [C]      [C]", "   20.5     21.0", ""),
          "",
@@ -1044,6 +1051,64 @@ TEST_F(VariantWindow, AnExternalFileIsReadAsItsTitlesSayAndSavedAsItWas) {
     EXPECT_TRUE(file.readAll() == std::prev(std::end(cases))->text);
 }
 
+// The table of a file the run refuses (3 titles over 2 values a line, the file changed by another
+// program after Load took it) says what the run says, and shows what the file holds; a save
+// writes no value the file did not hold or the user did not type: a missing cell or an empty
+// title is named, and nothing is written.
+TEST_F(VariantWindow, TheTableOfAFileTheRunRefusesSaysSoAndASaveInventsNothing) {
+    NewProject();
+    auto year = [](const QString &titles, const QString &row) {
+        QStringList lines = {titles, titles};
+        for (int h = 0; h < 8760; ++h)
+            lines << row;
+        return (lines.join("\r\n") + "\r\n").toLatin1();
+    };
+    const QString path = dir.filePath("x.ext");
+    WriteFile(path, year("A\tB", "1\t2"));
+    ui.ScriptFiles({path.toStdString()});
+    C<QPushButton>("btn_LoadExtFile")->click();
+    ASSERT_EQ(Variant().EXT_FILE, path.toStdString()) << ::testing::PrintToString(ui.Texts());
+    WriteFile(path, year("A\tB\tC", "1\t2"));
+    const std::string refusal = "Titles and data do not match ! File <x.ext>, line 1 holds 3 "
+                                "titles (A, B, C), the data lines 2 values each. Check external "
+                                "data file.";
+    std::vector<std::string> lines;
+    ASSERT_TRUE(kv::ReadTextLines(path.toStdString(), lines));
+    ASSERT_EQ(kv::ExtTableFault(lines, "x.ext"), refusal); // the run's check
+    ui.Clear();
+    C<QPushButton>("btn_EditExtFile")->click();
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>{refusal});
+    QAbstractItemModel *m = C<QTableView>("grid_User")->model();
+    EXPECT_EQ(m->index(0, 4).data().toString(), "C");
+    EXPECT_EQ(m->index(2, 3).data().toString(), "2");
+    EXPECT_EQ(m->index(2, 4).data().toString(), "");
+
+    const QString saved = dir.filePath("saved.ext");
+    const std::string notSaved = " The external data file is not saved.";
+    const struct {
+        const char *what;
+        std::function<void()> edit;
+        std::string refusal;
+    } saves[] = {
+        {"nothing edited", [] {},
+         "Hour 1, column 3 (C) holds no value: type the hour's value, or delete the column." +
+             notSaved},
+        {"a title emptied", [&] { m->setData(m->index(0, 2), ""); },
+         "Column 1 has no title: type one, or delete the column." + notSaved},
+    };
+    for (const auto &save : saves) {
+        SCOPED_TRACE(save.what);
+        save.edit();
+        ui.Clear();
+        ui.Script({kv::MsgAnswer::Ok});
+        ui.ScriptFiles({saved.toStdString()});
+        C<QPushButton>("btn_SaveExtFile")->click();
+        EXPECT_EQ(ui.Texts(), (std::vector<std::string>{"Save external data file?", save.refusal}));
+        EXPECT_FALSE(QFile::exists(saved));
+        EXPECT_EQ(Variant().EXT_FILE, path.toStdString());
+    }
+}
+
 // The climate button's import of a weather-service year holds every hour to what the load takes:
 // a humidity of 150 % is refused with its source line before anything is asked, nothing is
 // written to the climate folder and the variant keeps its climate.
@@ -1077,14 +1142,15 @@ TEST_F(VariantWindow, AnImportedYearTheLoadWouldRefuseIsNotWritten) {
 }
 
 // The table reads what a year can hold: a file with more rows below its titles and units (here
-// empty lines, which are rows too) is refused with the words of the variant's Load, and nothing
-// of it is kept.
+// empty lines, which are rows too, before a last hour) is refused with the words of the
+// variant's Load, and nothing of it is kept.
 TEST_F(VariantWindow, AnExternalFileLongerThanAYearIsNotReadIntoTheTable) {
     QStringList lines = {"A", "[-]"};
     for (int h = 0; h < 8760; ++h)
         lines << "1";
     for (int k = 0; k < 40000; ++k)
         lines << "";
+    lines << "1";
     const QString ext = dir.filePath("long.ext");
     WriteFile(ext, lines.join("\n").toLatin1());
     QFile box(QString(KV_TEST_DATA) + "/engine/box.kvd");

@@ -1,6 +1,8 @@
 #include "core/base/HugePageHeap.h"
 
 #include <cstdint>
+#include <cstdlib>
+#include <initializer_list>
 
 #if defined(__linux__) && defined(__GLIBC__)
 #include <malloc.h>
@@ -13,11 +15,9 @@ namespace kv {
 #if defined(__linux__) && defined(__GLIBC__) && defined(MADV_HUGEPAGE)
 namespace {
 
-// The heap grows by at least this much while a room is held: a step of growth must span many
-// huge pages, and the first of them may be written before it is advised.
-constexpr std::size_t GrowthStep = std::size_t{64} << 20;
-// The allocator's own setting, restored when the last hold ends.
-constexpr int DefaultTopPad = 128 * 1024;
+// A step of the heap's room: sixteen huge pages, a block of it (with the allocator's mark) no
+// larger than the largest size the allocator raises its mapping size to (32 MB).
+constexpr std::size_t GrowthStep = (std::size_t{32} << 20) - 4096;
 
 int holds = 0;
 // The end of the heap the last advice reached.
@@ -38,6 +38,26 @@ void Advise(std::uintptr_t first, std::uintptr_t end) {
         madvise(reinterpret_cast<void *>(first), end - first, MADV_HUGEPAGE);
 }
 
+// The heap's free room is made a step ahead, and advised with what the heap grew by since the last
+// advice, through the allocator's own calls only: its settings stay as they were found (one set
+// by hand, the top pad too, would switch its own adjustment of the size from which it maps a
+// block by itself off for the rest of the process). A block below that size comes from the heap's
+// end, and given back it stays there as free room, written only at its two ends: the allocator
+// gives room back to the system only above twice that size. The first block of the step's size
+// may be mapped by itself; given back, it raises that size (the allocator's own rule for a block
+// it mapped and freed), so that the second comes from the heap.
+void GrowRoom() {
+    for (const std::size_t size : {GrowthStep, GrowthStep - (std::size_t{64} << 10)}) {
+        void *block = std::malloc(size);
+        // The pair must reach the allocator: unused, the compiler may drop it.
+        asm volatile("" : : "r"(block) : "memory");
+        std::free(block);
+    }
+    const std::uintptr_t end = HeapEnd();
+    Advise(advisedEnd, end);
+    advisedEnd = end;
+}
+
 } // namespace
 
 HugePageRoom::HugePageRoom(std::size_t expectedBytes) {
@@ -46,28 +66,24 @@ HugePageRoom::HugePageRoom(std::size_t expectedBytes) {
     held_ = true;
     if (holds++ > 0)
         return;
-    mallopt(M_TOP_PAD, static_cast<int>(GrowthStep));
     // The free room at the heap's end is used first; pages of it that were written before keep
     // their ordinary size.
-    const std::uintptr_t end = HeapEnd();
     const std::size_t top = mallinfo2().keepcost;
-    Advise(end > top ? end - top + 64 : end, end);
-    advisedEnd = end;
+    const std::uintptr_t end = HeapEnd();
+    advisedEnd = end > top ? end - top + 64 : end;
+    GrowRoom();
 }
 
 HugePageRoom::~HugePageRoom() {
-    if (!held_ || --holds > 0)
-        return;
-    mallopt(M_TOP_PAD, DefaultTopPad);
+    if (held_)
+        --holds;
 }
 
 void HugePageRoom::AdviseGrowth() {
-    if (holds == 0)
-        return;
-    const std::uintptr_t end = HeapEnd();
-    if (end > advisedEnd)
-        Advise(advisedEnd, end);
-    advisedEnd = end;
+    // The heap grew by itself once the room was used up, by small steps written at once: the
+    // next step is made ahead again.
+    if (holds > 0 && HeapEnd() != advisedEnd)
+        GrowRoom();
 }
 
 #else

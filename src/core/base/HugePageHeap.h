@@ -10,10 +10,10 @@ namespace kv {
 // than the processor's address translation keeps, and the time per zone more than doubled with
 // the zone count at the same instructions. On huge pages the same series sit on a few hundred.
 //
-// While a room is held, the allocator's heap grows in large steps, and AdviseGrowth marks each
-// step's room for huge pages before the series are written into it; the room is released when
-// the last hold ends. Only the places where memory lies change, never a value. Where the system
-// or its allocator offer no such advice, nothing changes.
+// While a room is held, the free room at the heap's end and every step the heap grows by are
+// advised for huge pages (AdviseGrowth); the allocator's own settings are never touched, so it
+// stays as it was found. Only the places where memory lies change, never a value. Where the
+// system or its allocator offer no such advice, nothing changes.
 class HugePageRoom {
 public:
     // `expectedBytes`: what the run is expected to allocate; a run whose series fit the reach of

@@ -230,7 +230,7 @@ ClimateLoadResult LoadClimateForSimulation(const std::filesystem::path &path,
     std::vector<std::string_view> extLines;
     if (needExt) {
         if (settings.EXT_FILE.empty() ||
-            !ReadDataFileText(std::filesystem::path(settings.EXT_FILE), extText, &why))
+            !ReadExtDataText(std::filesystem::path(settings.EXT_FILE), extText, &why))
             return fail(ClimateLoadStatus::ExtFileMissing,
                         MsgExtFileNotRead(settings.EXT_FILE, why));
         SplitLineViews(extText, extLines);

@@ -13,7 +13,10 @@ ExtFileHeader ReadExtFileHeader(const std::vector<std::string> &lines) {
     h.ExtHeaderLines = h.CommentLines + 2;
     if (i < lines.size()) {
         STRVECTOR_T titles;
-        SplitExtFields(titles, lines[i]);
+        for (std::string_view t : SplitExtTitles(
+                 lines[i], i + 2 < lines.size() ? std::optional<std::string_view>(lines[i + 2])
+                                                : std::nullopt))
+            titles.emplace_back(t);
         // The variant holds 50 titles; a longer title line must not write past them.
         if (titles.size() > static_cast<std::size_t>(ExtMaxColumns)) {
             titles.resize(ExtMaxColumns);
@@ -29,7 +32,7 @@ ExtLinesRead ReadExtDataLines(const std::filesystem::path &file, std::vector<std
                               TextFileRefusal *why, FileIdentity *identity) {
     lines.clear();
     std::string text;
-    if (!ReadDataFileText(file, text, why, identity))
+    if (!ReadExtDataText(file, text, why, identity))
         return ExtLinesRead::NotRead;
     // The lines are counted before any is kept.
     std::size_t comments = 0, rows = 0;
@@ -46,6 +49,47 @@ ExtLinesRead ReadExtDataLines(const std::filesystem::path &file, std::vector<std
     while (!rest.empty())
         lines.emplace_back(TakeLine(rest));
     return ExtLinesRead::Read;
+}
+
+bool ReadExtDataText(const std::filesystem::path &file, std::string &text, TextFileRefusal *why,
+                     FileIdentity *identity) {
+    if (!ReadDataFileText(file, text, why, identity))
+        return false;
+    const std::size_t last = text.find_last_not_of(" \t\r\n");
+    if (last == std::string::npos)
+        text.clear();
+    else if (const std::size_t end = text.find_first_of("\r\n", last); end != std::string::npos)
+        text.resize(end);
+    return true;
+}
+
+std::vector<std::string_view> SplitExtTitles(std::string_view titleLine,
+                                             std::optional<std::string_view> firstData) {
+    std::vector<std::string_view> titles;
+    ForEachExtField(titleLine, [&titles](std::string_view f) {
+        titles.push_back(f);
+        return true;
+    });
+    const char *p = titleLine.data();
+    const char *const end = p + titleLine.size();
+    if (!firstData || FirstExtTab(p, end) != end)
+        return titles;
+    const int values = ForEachExtField(*firstData, [](std::string_view) { return true; });
+    if (static_cast<int>(titles.size()) == values)
+        return titles;
+    // Columns set apart by two blanks or more, a single blank kept inside a title.
+    std::vector<std::string_view> wide;
+    for (;;) {
+        while (p != end && IsExtBlank(*p))
+            ++p;
+        if (p == end)
+            break;
+        const char *const b = p;
+        while (p != end && !(IsExtBlank(*p) && (p + 1 == end || IsExtBlank(p[1]))))
+            ++p;
+        wide.emplace_back(b, static_cast<std::size_t>(p - b));
+    }
+    return static_cast<int>(wide.size()) == values ? wide : titles;
 }
 
 void SplitExtFields(STRVECTOR_T &fields, std::string_view line) {
@@ -90,6 +134,30 @@ std::string Count(int n, const char *one, const char *many) {
     return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
+// The cells of a line with tabs as a spreadsheet holds them: the text between two tabs, an
+// empty one too (not after the last tab). Only a refusal looks at them, to name a cell left empty.
+std::vector<std::string_view> ExtCells(std::string_view line) {
+    std::vector<std::string_view> cells;
+    std::size_t p = 0;
+    for (;;) {
+        const std::size_t tab = std::min(line.find('\t', p), line.size());
+        std::string_view cell = line.substr(p, tab - p);
+        while (!cell.empty() && IsExtBlank(cell.front()))
+            cell.remove_prefix(1);
+        while (!cell.empty() && IsExtBlank(cell.back()))
+            cell.remove_suffix(1);
+        if (tab == line.size()) {
+            if (!cell.empty())
+                cells.push_back(cell);
+            return cells;
+        }
+        cells.push_back(cell);
+        p = tab + 1;
+    }
+}
+
+bool HoldsTab(std::string_view line) { return line.find('\t') != std::string_view::npos; }
+
 // The fault over the lines that `next` gives one after another (false after the last).
 template <class Next> std::string TableFault(Next next, std::string_view fileName) {
     std::string_view line;
@@ -101,35 +169,31 @@ template <class Next> std::string TableFault(Next next, std::string_view fileNam
     }
     if (!more)
         return {};
-    std::vector<std::string_view> titles;
-    ForEachExtField(line, [&titles](std::string_view f) {
-        titles.push_back(f);
-        return true;
-    });
+    const std::string_view titleLine = line;
+    next(line); // the units
+    const bool data = next(line);
+    const std::vector<std::string_view> titles =
+        SplitExtTitles(titleLine, data ? std::optional<std::string_view>(line) : std::nullopt);
     const int titleCount = static_cast<int>(titles.size());
     // The first data line that does not fit the titles, and whether all data lines hold the same
-    // number of fields, none of them empty (then the title line is what does not fit).
+    // number of values (then the title line is what does not fit).
     int firstCount = -1;
-    bool allAlike = true;
+    bool allAlike = true, dataTabs = false;
     std::size_t badLine = 0;
-    int badCount = 0, badEmpty = -1;
-    next(line); // the units
-    for (std::size_t i = c + 2; next(line); ++i) {
-        int n = 0, empty = -1;
-        ForEachExtField(line, [&](std::string_view f) {
-            if (f.empty() && empty < 0)
-                empty = n;
-            ++n;
-            return true;
-        });
-        if (firstCount < 0)
+    std::string_view bad;
+    int badCount = 0;
+    for (std::size_t i = c + 2; data && (i == c + 2 || next(line)); ++i) {
+        const int n = ForEachExtField(line, [](std::string_view) { return true; });
+        if (firstCount < 0) {
             firstCount = n;
-        if (n != firstCount || empty >= 0)
+            dataTabs = HoldsTab(line);
+        }
+        if (n != firstCount)
             allAlike = false;
-        if (badLine == 0 && (n != titleCount || empty >= 0)) {
+        if (badLine == 0 && n != titleCount) {
             badLine = i + 1;
+            bad = line;
             badCount = n;
-            badEmpty = empty;
         }
         if (badLine != 0 && !allAlike)
             break;
@@ -138,7 +202,7 @@ template <class Next> std::string TableFault(Next next, std::string_view fileNam
         return {};
     const std::string file = "File <" + std::string(fileName) + ">, line ";
     const std::string check = ". Check external data file.";
-    if (allAlike) {
+    if (allAlike && firstCount > 0) {
         std::string held;
         for (int k = 0; k < titleCount && k < 10; ++k)
             held += (k ? ", " : " (") + std::string(titles[static_cast<std::size_t>(k)]);
@@ -146,14 +210,29 @@ template <class Next> std::string TableFault(Next next, std::string_view fileNam
             held += ", ...";
         if (titleCount > 0)
             held += ")";
+        // Titles typed with blanks over values set apart by tabs: the tabs are what is missing.
+        const std::string change = dataTabs && !HoldsTab(titleLine) && titleCount > 1
+                                       ? "; set the titles apart by tabs, as the values are"
+                                       : "";
         return "Titles and data do not match ! " + file + std::to_string(c + 1) + " holds " +
                (titleCount == 0 ? std::string("no title") : Count(titleCount, "title", "titles")) +
-               held + ", the data lines " + Count(firstCount, "value", "values") + " each" + check;
+               held + ", the data lines " + Count(firstCount, "value", "values") + " each" +
+               change + check;
     }
     const std::string where = file + std::to_string(badLine);
-    if (badEmpty >= 0)
-        return "Invalid data-line ! " + where + ", " + ColumnName(titles, badEmpty) + " is empty" +
-               check;
+    if (badCount == 0)
+        return "Invalid data-line ! " + where + " holds no value: every line from the first hour " +
+               "to the last holds one value for each of the " +
+               Count(titleCount, "title", "titles") + check;
+    if (badCount < titleCount && HoldsTab(bad)) {
+        const std::vector<std::string_view> cells = ExtCells(bad);
+        for (std::size_t k = 0; k < cells.size(); ++k)
+            if (cells[k].empty())
+                return "Invalid data-line ! " + where + ", " +
+                       ColumnName(titles, static_cast<int>(k)) +
+                       " is empty: two tabs in a row (or a tab at the line's start) leave a " +
+                       "cell without value; type the hour's value into it" + check;
+    }
     const std::string holds = " holds " + Count(badCount, "value", "values") + " for " +
                               Count(titleCount, "title", "titles") + ": ";
     if (badCount < titleCount)

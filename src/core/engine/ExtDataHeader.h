@@ -28,7 +28,8 @@ enum class ExtLinesRead {
 // Reads the lines of an external data file within the bound of every data file and with at most
 // ExtMaxRows lines below its comment lines: a longer file (16 MB of empty lines are millions of
 // lines) is refused before a string is made for each of its lines, and `lines` is left empty.
-// `identity` gets what the file held.
+// `identity` gets what the file held. The empty lines after its last line that holds something
+// are not read (ReadExtDataText).
 ExtLinesRead ReadExtDataLines(const std::filesystem::path &file, std::vector<std::string> &lines,
                               TextFileRefusal *why = nullptr, FileIdentity *identity = nullptr);
 
@@ -41,8 +42,9 @@ struct ExtFileHeader {
 };
 
 // Reads the header from the lines of the file. The first line that does not begin with "#" is
-// the title line, an empty line too; it is split as the data lines are (ForEachExtField). A file
-// of comment lines only has no titles.
+// the title line, an empty line too; it is split as the data lines are (SplitExtTitles, which
+// looks at the first data line, the line after the units, when `lines` holds it). A file of
+// comment lines only has no titles.
 ExtFileHeader ReadExtFileHeader(const std::vector<std::string> &lines);
 
 inline bool IsExtBlank(char c) { return c == ' ' || c == '\r' || c == '\n'; }
@@ -58,10 +60,11 @@ inline const char *FirstExtTab(const char *p, const char *end) {
 // false; returns the number of fields handed over.
 //
 // A line that holds a tab is a row of cells as a spreadsheet writes it: each field is the text
-// between two tabs without the blanks around it, so a title may hold a blank ("Outdoor temp") and
-// a cell left empty stays an empty field ("\t65.0" holds two fields, the first one empty). The
-// one tab at the end of a line (the program writes a tab after every field) ends its last field.
-// A line without a tab is split at runs of blanks, as columns aligned with blanks are written.
+// between tabs without the blanks around it, so a title may hold a blank ("Outdoor temp"). A run
+// of tabs is one separator, as columns aligned with two tabs are written, and the tab at the end
+// of a line (the program writes a tab after every field) ends its last field: a cell left empty
+// therefore leaves its line one field short, which the table check names (ExtTableFault). A line
+// without a tab is split at runs of blanks, as columns aligned with blanks are written.
 template <class Take> int ForEachExtField(std::string_view line, Take &&take) {
     const char *p = line.data();
     const char *const end = p + line.size();
@@ -81,23 +84,36 @@ template <class Take> int ForEachExtField(std::string_view line, Take &&take) {
                 return n;
         }
     }
-    // Each stretch that ends at a tab is a field; the stretch after the last tab is one unless it
-    // is blank (what stands behind the tab written after the last field).
     for (;;) {
         const char *b = p, *e = tab;
         while (b != e && IsExtBlank(*b))
             ++b;
         while (e != b && IsExtBlank(e[-1]))
             --e;
-        if (tab == end && b == e)
-            return n;
-        ++n;
-        if (!take(std::string_view(b, static_cast<std::size_t>(e - b))) || tab == end)
+        if (b != e) {
+            ++n;
+            if (!take(std::string_view(b, static_cast<std::size_t>(e - b))))
+                return n;
+        }
+        if (tab == end)
             return n;
         p = tab + 1;
         tab = FirstExtTab(p, end);
     }
 }
+
+// Reads the text of an external data file within the bound of every data file; the empty lines
+// after its last line that holds something (an editor or a spreadsheet often leaves one) are
+// not part of it: they hold no hour.
+bool ReadExtDataText(const std::filesystem::path &file, std::string &text,
+                     TextFileRefusal *why = nullptr, FileIdentity *identity = nullptr);
+
+// The titles of an external data file: its title line split as a data line is. A title line
+// without a tab whose titles, split at blanks, do not match the values of the first data line
+// `firstData` (titles typed with a blank inside over tab-separated or aligned columns) is split
+// at its runs of two or more blanks when that matches them.
+std::vector<std::string_view> SplitExtTitles(std::string_view titleLine,
+                                             std::optional<std::string_view> firstData);
 
 // The fields of a line as texts (appended to `fields`).
 void SplitExtFields(STRVECTOR_T &fields, std::string_view line);

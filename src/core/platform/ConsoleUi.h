@@ -1,13 +1,19 @@
 #pragma once
 // The user-interface port of the headless programs (benchmarks and tools): every box goes to
 // standard error with its title and is answered "Yes", or the answer its buttons come closest
-// to; a file choice is refused, and there are no events to process.
+// to (WindowlessAnswer); a file choice is refused, and there are no events to process.
 #include <iostream>
 #include <string>
 
 #include "core/platform/UiPort.h"
 
 namespace kv {
+
+// The answer of a port without a window to a box: FitAnswer, except before a save over a file
+// another program changed, where only a port set to Overwrite or SaveAs goes on; any other
+// answer cancels the save and names it in the message list, the log a run without a window
+// shows. HeadlessUiPort answers so too.
+MsgAnswer WindowlessAnswer(MsgAnswer wanted, const std::string &text, MsgButtons buttons);
 
 class ConsoleUi : public UiPort {
 public:
@@ -17,7 +23,7 @@ public:
                          MsgButtons buttons) override {
         ++Boxes;
         std::cerr << (title.empty() ? std::string("BOX") : title) << ": " << text << "\n";
-        return FitAnswer(MsgAnswer::Yes, buttons);
+        return WindowlessAnswer(MsgAnswer::Yes, text, buttons);
     }
     bool ChooseFile(FileChoice &) override { return false; }
     void processEvents() override {}

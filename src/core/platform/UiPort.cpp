@@ -1,5 +1,10 @@
 #include "core/platform/UiPort.h"
 
+#include <algorithm>
+
+#include "core/platform/ConsoleUi.h"
+#include "core/platform/MessageList.h"
+
 namespace kv {
 
 MsgAnswer FitAnswer(MsgAnswer wanted, MsgButtons buttons) {
@@ -30,9 +35,27 @@ MsgAnswer FitAnswer(MsgAnswer wanted, MsgButtons buttons) {
     return wanted;
 }
 
-MsgAnswer HeadlessUiPort::MessageBox(const std::string &, const std::string &, MsgIcon,
+MsgAnswer WindowlessAnswer(MsgAnswer wanted, const std::string &text, MsgButtons buttons) {
+    // The one answer given to every box alike is no one's choice to drop another program's
+    // changes: only a port set to Overwrite or SaveAs goes on.
+    if (buttons != MsgButtons::OverwriteSaveAsCancel || wanted == MsgAnswer::Overwrite ||
+        wanted == MsgAnswer::SaveAs)
+        return FitAnswer(wanted, buttons);
+    // The box's paragraphs in one line of the list.
+    std::string question;
+    for (std::size_t from = 0; from <= text.size();) {
+        const std::size_t at = std::min(text.find("\r\n\n", from), text.size());
+        question += (from ? " " : "") + text.substr(from, at - from);
+        from = at + 3;
+    }
+    ::AddMessage(MessageKindWarning,
+                 "WARNING !\tNo window to answer: " + question + " Cancelled: nothing was written.");
+    return MsgAnswer::Cancel;
+}
+
+MsgAnswer HeadlessUiPort::MessageBox(const std::string &, const std::string &text, MsgIcon,
                                      MsgButtons buttons) {
-    return FitAnswer(DefaultAnswer, buttons);
+    return WindowlessAnswer(DefaultAnswer, text, buttons);
 }
 
 bool HeadlessUiPort::ChooseFile(FileChoice &) { return false; }

@@ -4,6 +4,7 @@
 #include "core/base/Text.h"
 #include "core/tree/NodeTypes.h"
 #include "core/tree/Reader.h"
+#include "core/tree/TreeState.h"
 
 namespace {
 
@@ -66,9 +67,13 @@ void TGenericElement::ReadBlock() {
         } else if (StartsWithWord(trimmed, "BEGIN")) {
             ++depth;
         } else if (depth == 0 && KeyOf(line) == "FLAGS") {
-            const std::string value = line.substr(line.find('=') + 1);
+            Body.push_back(ReaderReadLine());
+            const std::string value = kv::Trim(Body.back().substr(Body.back().find('=') + 1));
             if (auto n = kv::ParseInt(value))
                 SetFlags(static_cast<std::uint32_t>(*n));
+            else
+                TreeStateFallback("FLAGS", value);
+            continue;
         }
         Body.push_back(ReaderReadLine());
     }

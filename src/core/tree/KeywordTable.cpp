@@ -5,6 +5,7 @@
 #include "core/base/Numbers.h"
 #include "core/base/Text.h"
 #include "core/tree/KeywordTableDeps.h"
+#include "core/tree/TreeState.h"
 
 namespace {
 
@@ -90,7 +91,13 @@ std::string TDataIO::ReadIntText(const std::string &key) {
 }
 
 int TDataIO::ReadInt(const std::string &key) {
-    return static_cast<int>(*kv::ParseInt(ReadIntText(key)));
+    const std::string v = ReadText(key);
+    if (!IsIntText(v)) {
+        if (const auto fallback = TreeStateFallback(key, v))
+            return *fallback;
+        Fail(FramePrefix(false, "wird in Zeile: ") + "für " + key + " eine Ganzzahl erwartet !");
+    }
+    return static_cast<int>(*kv::ParseInt(v));
 }
 
 bool TDataIO::ReadBool(const std::string &key) {
@@ -99,6 +106,8 @@ bool TDataIO::ReadBool(const std::string &key) {
         return false;
     if (v == "1")
         return true;
+    if (const auto fallback = TreeStateFallback(key, v))
+        return *fallback != 0;
     Fail(FramePrefix(false, "wird in Zeile: ") + "für " + key + "  '0' oder '1' erwartet !");
 }
 

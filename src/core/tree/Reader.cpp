@@ -5,8 +5,10 @@
 
 #include "core/base/Numbers.h"
 #include "core/base/Text.h"
+#include "core/platform/MessageList.h"
 #include "core/platform/UiPort.h"
 #include "core/tree/NodeTypes.h"
+#include "core/tree/TreeState.h"
 
 std::vector<std::string> ReaderLines;
 std::string ReaderFileName;
@@ -197,6 +199,8 @@ bool ReadBoolValue(const std::string &key) {
         return false;
     if (v == "1")
         return true;
+    if (const auto fallback = TreeStateFallback(key, v))
+        return *fallback != 0;
     throw ReaderError(kv::ReaderFrame("In File  ") + "the definition of " + key +
                       " '0' oder '1' will be expected !");
 }
@@ -206,10 +210,28 @@ std::int32_t ReadIntValue(const std::string &key) {
     const std::string v = ReadKeyValueText(key);
     const auto n = kv::ParseInt(v);
     if (!n || *n < std::numeric_limits<std::int32_t>::min() ||
-        *n > std::numeric_limits<std::int32_t>::max())
+        *n > std::numeric_limits<std::int32_t>::max()) {
+        if (const auto fallback = TreeStateFallback(key, v))
+            return *fallback;
         throw ReaderError(kv::ReaderFrame("In File  ") + "an integer value of " + key +
                           " will be expected !");
+    }
     return static_cast<std::int32_t>(*n);
+}
+
+std::optional<std::int32_t> TreeStateFallback(const std::string &key, const std::string &value) {
+    const bool expanded = key == "EXPND";
+    if (!expanded && key != "FLAGS")
+        return std::nullopt;
+    const bool number = kv::IsReal(value);
+    AddMessage(kv::MessageKindWarning,
+               "WARNING !\t" + key + " = " + value + " (line " + Num(ReaderLineNumber) + ") is " +
+                   (expanded ? (number ? "neither 0 nor 1" : "no number (0 or 1 expected)")
+                             : (number ? "no whole number" : "no number")) +
+                   (expanded ? "; the node is shown closed" : "; the element is not locked") +
+                   ", and the next save writes 0");
+    MarkProjectModified();
+    return 0;
 }
 
 std::string ReadFloatText(const std::string &key) {

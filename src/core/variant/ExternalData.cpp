@@ -94,34 +94,62 @@ bool ExtDataTable::Read(const std::filesystem::path &path, std::string *message)
     size_t i = 0;
     while (i < lines.size() && !lines[i].empty() && lines[i][0] == '#')
         Comments.push_back(lines[i++]);
-    for (; i < lines.size(); ++i) {
-        STRVECTOR_T fields = SplitExtFields(lines[i]);
+    // The titles and the units are split as the run splits the titles.
+    const std::optional<std::string_view> firstData =
+        i + 2 < lines.size() ? std::optional<std::string_view>(lines[i + 2]) : std::nullopt;
+    for (const size_t head = i; i < lines.size(); ++i) {
+        STRVECTOR_T fields;
+        if (i < head + 2)
+            for (std::string_view f : SplitExtTitles(lines[i], firstData))
+                fields.emplace_back(f);
+        else
+            SplitExtFields(fields, lines[i]);
         if (fields.size() > static_cast<size_t>(MaxColumns))
             fields.resize(MaxColumns);
         dataColumns_ = std::max(dataColumns_, static_cast<int>(fields.size()));
         rows_.push_back(std::move(fields));
     }
     Known = identity;
+    if (message)
+        *message = ExtTableFault(lines, path.filename().string());
     return true;
 }
 
-std::vector<std::string> ExtDataTable::FileLines() {
+std::string ExtDataTable::SaveFault() const {
+    const std::string notSaved = " The external data file is not saved.";
+    for (int c = 2; c < Columns(); ++c) {
+        const std::string column = "Column " + std::to_string(c - 1);
+        if (Cell(0, c).empty())
+            return column + " has no title: type one, or delete the column." + notSaved;
+        if (Cell(1, c).empty())
+            return column + " (" + Cell(0, c) + ") has no unit: type one ([-] for none)." +
+                   notSaved;
+    }
+    for (int r = 2; r < Rows(); ++r)
+        for (int c = 2; c < Columns(); ++c) {
+            const std::string cell = Cell(r, c);
+            if (!cell.empty() && ParseReal(cell))
+                continue;
+            const std::string where = "Hour " + std::to_string(r - 1) + ", column " +
+                                      std::to_string(c - 1) + " (" + Cell(0, c) + ")";
+            return where +
+                   (cell.empty() ? " holds no value: type the hour's value, or delete the column."
+                                 : " holds \"" + cell + "\", which is no number: type the hour's " +
+                                       "value.") +
+                   notSaved;
+        }
+    return {};
+}
+
+std::vector<std::string> ExtDataTable::FileLines() const {
     std::vector<std::string> out;
     for (const std::string &c : Comments)
         out.push_back(!c.empty() && c[0] == '#' ? c : "# " + c);
     for (int r = 0; r < Rows(); ++r) {
         std::string line;
         for (int c = 2; c < Columns(); ++c) {
-            std::string cell = Cell(r, c);
-            if (r < 2) {
-                if (cell.empty()) {
-                    cell = "???";
-                    SetCell(r, c, cell);
-                }
-            } else {
-                cell = FormatGeneral(ParseReal(cell).value_or(0));
-            }
-            line += cell + "\t";
+            const std::string cell = Cell(r, c);
+            line += (r < 2 ? cell : FormatGeneral(ParseReal(cell).value_or(0))) + "\t";
         }
         out.push_back(line);
     }
@@ -129,6 +157,11 @@ std::vector<std::string> ExtDataTable::FileLines() {
 }
 
 bool ExtDataTable::Save(const std::filesystem::path &path, std::string *error) {
+    if (std::string fault = SaveFault(); !fault.empty()) {
+        if (error)
+            *error = std::move(fault);
+        return false;
+    }
     const std::vector<std::string> lines = FileLines();
     FileIdentity written;
     if (!WriteTextLinesAtomic(path, lines, error, SaveEncoding(lines), &written))

@@ -43,12 +43,18 @@ public:
     static ExtDataTable New();
     // Reads a file (Clear first, so nothing of an earlier file stays); false when it is not read,
     // and `message` says why in the words of the variant's Load: the bounds of every reader of an
-    // external data file hold, its bytes and the rows a year can hold.
+    // external data file hold, its bytes and the rows a year can hold. A file that is read is
+    // shown as it stands, and `message` gets what the run says of its table (ExtTableFault):
+    // empty when the run takes it.
     bool Read(const std::filesystem::path &path, std::string *message = nullptr);
-    // The lines a save writes: comments (a line without "#" gets "# "), titles and units ("???"
-    // for an empty cell, which is set in the table too), data as numbers (0 for no number).
-    std::vector<std::string> FileLines();
-    // Writes FileLines; on success Known describes the file written.
+    // Why a save would have to write what neither the file held nor the user typed: a title or a
+    // unit left empty, a data cell empty or no number (the first one found); empty when none.
+    std::string SaveFault() const;
+    // The lines a save writes: comments (a line without "#" gets "# "), titles, units and the data
+    // as numbers.
+    std::vector<std::string> FileLines() const;
+    // Writes FileLines; refused with SaveFault in `error` when there is one, and nothing written.
+    // On success Known describes the file written.
     bool Save(const std::filesystem::path &path, std::string *error = nullptr);
 
     // Column commands. Insert refuses beyond 50 data columns (false).

@@ -576,17 +576,18 @@ void WriteZoneDefaultBlock(TTextList &list, int depth) {
 kv::TextFileRefusal ReadExtFileHeader(const std::string &path) {
     std::string text;
     kv::TextFileRefusal why = kv::TextFileRefusal::None;
-    if (!kv::ReadDataFileText(std::filesystem::path(path), text, &why))
+    if (!kv::ReadExtDataText(std::filesystem::path(path), text, &why))
         return why;
-    // The header is the comment lines and the title line: the year of data lines below them is
-    // not split into lines.
+    // The header is the comment lines and the title line, which is split as the first data line
+    // is (two lines below it): the rest of the year is not split into lines.
     std::vector<std::string> lines;
     std::string_view rest(text);
-    while (!rest.empty()) {
+    std::size_t afterTitle = 0;
+    while (!rest.empty() && afterTitle < 3) {
         const std::string_view line = kv::TakeLine(rest);
         lines.emplace_back(line);
-        if (line.empty() || line[0] != '#')
-            break;
+        if (afterTitle > 0 || line.empty() || line[0] != '#')
+            ++afterTitle;
     }
     kv::ExtFileHeader h = kv::ReadExtFileHeader(lines);
     TVariantData &t = VariantTemplate;

@@ -335,8 +335,9 @@ void TFormVariant::FillExtGrid() {
     // An earlier file's cells never stay behind.
     extTable_->Clear();
     if (v && !v->NoExtFile && !v->EXT_FILE.empty()) {
+        // A file the run refuses is shown as it stands, with the run's words.
         std::string why;
-        if (!extTable_->Read(v->EXT_FILE, &why))
+        if (!extTable_->Read(v->EXT_FILE, &why) || !why.empty())
             kv::CurrentUi().MessageBox(kv::TitleError, why, kv::MsgIcon::Error, kv::MsgButtons::Ok);
     }
     QStringList comments;
@@ -349,6 +350,11 @@ void TFormVariant::FillExtGrid() {
 }
 
 bool TFormVariant::SaveExtFile(QString &path) {
+    // The comment lines are typed text; the table may hold what a save would have to invent.
+    if (const std::string fault = extTable_->SaveFault(); !fault.empty()) {
+        kv::CurrentUi().MessageBox(kv::TitleError, fault, kv::MsgIcon::Error, kv::MsgButtons::Ok);
+        return false;
+    }
     kv::FileChoice choice;
     choice.Title = "Save external data file as ...";
     choice.Filter = "(*.ext)|*.EXT";
