@@ -1,6 +1,7 @@
 // Projects of a real building's size in the main window, as a user meets them: opening a variant
 // of 200 or 500 rooms and a project of 1,200 variants, a changed OK in a zone window of the
-// 200-room variant (before and after a run), and the toolbar's START on it.
+// 200-room variant (before and after a run), the toolbar's START on it, and a click on a room in
+// the tree of 10, 200 and 500 rooms.
 //
 //   bench_gui_project [--benchmark_filter=...]
 //
@@ -22,9 +23,11 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <iostream>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "../tools/ScaleProject.h"
 #include "core/platform/Globals.h"
@@ -214,6 +217,37 @@ void BM_VariantWindowAfterRun(benchmark::State &state) {
         MeasuredVariantWindow(p);
 }
 BENCHMARK(BM_VariantWindowAfterRun)->Arg(50)->Arg(200)->Unit(benchmark::kSecond)->Iterations(1);
+
+// A click in the tree: the rooms of the variant selected one after the other, the first one
+// selected before (the pass of the selection that first meets the variant is not measured).
+__attribute__((noinline)) void MeasuredTreeClick(TFElementeTree *tree, QTreeWidgetItem *item) {
+    tree->TV->setCurrentItem(item);
+    QApplication::processEvents();
+}
+
+void BM_TreeClick(benchmark::State &state) {
+    Program p;
+    if (!OpenRooms(p, state))
+        return;
+    TFElementeTree *tree = p.form->TreeWindow();
+    std::vector<QTreeWidgetItem *> rooms;
+    for (kv::TreeNode *n : tree->Tree().AllNodes())
+        if (dynamic_cast<TData_Zone *>(NodeElement(n)))
+            rooms.push_back(tree->ItemOf(n));
+    if (rooms.size() < 2) {
+        state.SkipWithError("fewer than two rooms");
+        return;
+    }
+    tree->TV->setCurrentItem(rooms[0]);
+    QApplication::processEvents();
+    std::size_t next = 1;
+    for (auto _ : state) {
+        MeasuredTreeClick(tree, rooms[next]);
+        next = next + 1 < rooms.size() ? next + 1 : 0;
+    }
+    state.counters["lines"] = static_cast<double>(tree->Commands().Messages().Lines().size());
+}
+BENCHMARK(BM_TreeClick)->Arg(10)->Arg(200)->Arg(500)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 

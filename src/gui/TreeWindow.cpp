@@ -15,7 +15,6 @@
 #include <QShortcut>
 #include <QSplitter>
 #include <QStyledItemDelegate>
-#include <QTextEdit>
 #include <QThread>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -26,6 +25,7 @@
 #include "core/shell/ShellTexts.h"
 #include "core/tree/NodeDescr.h"
 #include "gui/EditorBase.h"
+#include "gui/MessagePanel.h"
 
 namespace {
 
@@ -112,7 +112,7 @@ TFElementeTree::TFElementeTree(QMdiArea *mdi, QWidget *parent) : QWidget(parent)
     messageSubscription_ =
         commands_.Messages().Subscribe([this](const kv::MessageList &, kv::MessageChange change) {
             if (change == kv::MessageChange::LineAdded)
-                RenderMessageLines();
+                memo_Msg->Lines()->Sync();
             else
                 RenderMessages();
             if (change != kv::MessageChange::LineAdded && OnMessagesChanged)
@@ -229,11 +229,8 @@ void TFElementeTree::BuildControls() {
     auto *messages = new QWidget(this);
     lb_Header = new QLabel(messages);
     lb_Header->setObjectName("lb_Header");
-    memo_Msg = new QTextEdit(messages);
+    memo_Msg = new MessageLinesView(commands_.Messages(), messages);
     memo_Msg->setObjectName("memo_Msg");
-    memo_Msg->setReadOnly(true);
-    memo_Msg->setUndoRedoEnabled(false);
-    memo_Msg->setLineWrapMode(QTextEdit::NoWrap);
     lb_Fehler = new QLabel(messages);
     lb_Fehler->setObjectName("lb_Fehler");
     lb_Warnung = new QLabel(messages);
@@ -383,37 +380,7 @@ void TFElementeTree::RenderMessages() {
         pal.setColor(QPalette::WindowText, counter->highlighted ? Qt::white : Qt::black);
         label->setPalette(pal);
     }
-    RenderMessageLines();
-}
-
-void TFElementeTree::RenderMessageLines() {
-    // A pass writes its lines one by one; each is appended to what the memo shows, so a pass of
-    // n lines lays out n lines, not n times the list. Only an emptied or restored list is drawn
-    // anew.
-    const kv::MessageList &list = commands_.Messages();
-    const kv::MessageList::Mark here = list.Here();
-    if (here.clears != shownLines_.clears || here.line < shownLines_.line) {
-        memo_Msg->clear();
-        shownLines_ = {0, here.clears};
-    }
-    if (shownLines_.line == here.line)
-        return;
-    QTextCursor cursor(memo_Msg->document());
-    cursor.movePosition(QTextCursor::End);
-    cursor.beginEditBlock();
-    for (std::size_t i = shownLines_.line; i < here.line; ++i) {
-        const kv::MessageLine &line = list.Lines()[i];
-        QTextCharFormat format;
-        format.setForeground(ToColor(kv::ToRgb(line.colour)));
-        format.setFontWeight(line.bold ? QFont::Bold : QFont::Normal);
-        if (i > 0)
-            cursor.insertBlock();
-        QString text = QString::fromStdString(line.text);
-        text.remove('\r');
-        cursor.insertText(text, format);
-    }
-    cursor.endEditBlock();
-    shownLines_.line = here.line;
+    memo_Msg->Lines()->Sync();
 }
 
 // ---- the view over the core's tree ----

@@ -14,10 +14,10 @@ class QMdiSubWindow;
 class QMenu;
 class QAction;
 class QPushButton;
-class QTextEdit;
 class QTreeWidget;
 class QTreeWidgetItem;
 class TEditorBase;
+class MessageLinesView;
 
 // The project tree window: a view over the core's tree with the node popup, the node command
 // buttons, RUN and STOP and the message panel. The commands themselves are the core's.
@@ -57,7 +57,7 @@ public:
     QTreeWidget *TV = nullptr;
     QMenu *PrjTreePopup = nullptr;
     QLabel *lb_Header = nullptr;
-    QTextEdit *memo_Msg = nullptr;
+    MessageLinesView *memo_Msg = nullptr;
     QLabel *lb_Fehler = nullptr;
     QLabel *lb_Warnung = nullptr;
     QLabel *lb_Hinweis = nullptr;
@@ -103,16 +103,12 @@ private:
     void UpdateItem(kv::TreeNode *node, QTreeWidgetItem *item);
     void ForgetSubtree(kv::TreeNode *node);
     void CurrentItemChanged(QTreeWidgetItem *item);
-    // Brings the memo up to the list's lines, appending those it does not show yet.
-    void RenderMessageLines();
 
     kv::TreeCommands commands_;
     QMdiArea *mdi_;
     std::unordered_map<const kv::TreeNode *, QTreeWidgetItem *> items_;
     std::unordered_map<const QTreeWidgetItem *, kv::TreeNode *> nodes_;
     int messageSubscription_ = 0;
-    // The list's lines the memo shows: how many, since which emptying of the list.
-    kv::MessageList::Mark shownLines_{0, ~0u};
     bool syncing_ = false;
     bool running_ = false;
 };

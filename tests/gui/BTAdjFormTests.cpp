@@ -190,7 +190,7 @@ TEST_F(AdjEditor, RunFillsTheResultTableWithTheStoredRows) {
     TFormBTAdj *w = Open();
     CallRunVariantSimulation(FindVariantNode(node), true);
     TVariantData *v = FindVariantData(node);
-    ASSERT_EQ(v->VarData.ResultsValid, 1) << Tree()->memo_Msg->toPlainText().toStdString();
+    ASSERT_EQ(v->VarData.ResultsValid, 1) << MessagePanelText().toStdString();
     const kv::AdjHourTable *t = w->HourTable();
     ASSERT_NE(t, nullptr);
     ASSERT_GT(Element().Data.Ts1.size(), 0u);
@@ -638,7 +638,7 @@ TEST_F(AdjEditor, KeptLayerTemperaturesGiveSublayerColumnsTheSelectorAndItsSerie
     v->TSTEP = 2; // 15 minutes
     v->STOPM = 0; // January, so the chart draws every row
     CallRunVariantSimulation(FindVariantNode(node), true);
-    ASSERT_EQ(v->VarData.ResultsValid, 1) << Tree()->memo_Msg->toPlainText().toStdString();
+    ASSERT_EQ(v->VarData.ResultsValid, 1) << MessagePanelText().toStdString();
     ASSERT_EQ(v->VarData.StepsPerHour, 4);
     const auto &subs = Element().Data.Sections.front().SubLayers;
     const int n = static_cast<int>(subs.size());
@@ -842,7 +842,7 @@ TEST_F(AdjEditor, TheTableMenuEvaluatesBothZonesFlagsAndCopiesHourlyMeans) {
     v->TSTEP = 2;
     v->STOPM = 0;
     CallRunVariantSimulation(FindVariantNode(node), true);
-    ASSERT_EQ(v->VarData.ResultsValid, 1) << Tree()->memo_Msg->toPlainText().toStdString();
+    ASSERT_EQ(v->VarData.ResultsValid, 1) << MessagePanelText().toStdString();
     auto *view = C<QTableView>(w, "transGrid");
     auto *menu = C<QMenu>(w, "ZAcopyGrid_TQ");
     auto openOn = [&](int column) {

@@ -248,7 +248,7 @@ TEST_F(GroundEditor, RunFillsTheHourTableAndTheChartWithTheStoredRows) {
     EXPECT_EQ(C<QLabel>(w, "labelACalc")->text(), "10.00");
     CallRunVariantSimulation(FindVariantNode(ElementNode()), true);
     TVariantData *v = FindVariantData(ElementNode());
-    ASSERT_EQ(v->VarData.ResultsValid, 1) << Tree()->memo_Msg->toPlainText().toStdString();
+    ASSERT_EQ(v->VarData.ResultsValid, 1) << MessagePanelText().toStdString();
     ASSERT_EQ(v->VarData.StepsPerHour, 1);
     const kv::GroundHourTable *t = w->HourTable();
     ASSERT_NE(t, nullptr);
@@ -480,7 +480,7 @@ TEST_F(GroundEditor, KeptLayerTemperaturesGiveTheProfileViewAfterAFourStepRun) {
     TVariantData *v = FindVariantData(ElementNode());
     v->TSTEP = 2; // 15 minutes
     CallRunVariantSimulation(FindVariantNode(ElementNode()), true);
-    ASSERT_EQ(v->VarData.ResultsValid, 1) << Tree()->memo_Msg->toPlainText().toStdString();
+    ASSERT_EQ(v->VarData.ResultsValid, 1) << MessagePanelText().toStdString();
     ASSERT_EQ(v->VarData.StepsPerHour, 4);
     const std::size_t steps = Element().Data.QsiSeries.size();
     ASSERT_GT(steps, 0u);

@@ -299,7 +299,7 @@ TEST_F(InnerEditor, RunFillsTheHourTableTheChartAndTheProfileWithTheStoredRows) 
     EXPECT_EQ(C<QLabel>(w, "labelACalc")->text(), "10.00");
     CallRunVariantSimulation(FindVariantNode(ElementNode()), true);
     TVariantData *v = FindVariantData(ElementNode());
-    ASSERT_EQ(v->VarData.ResultsValid, 1) << Tree()->memo_Msg->toPlainText().toStdString();
+    ASSERT_EQ(v->VarData.ResultsValid, 1) << MessagePanelText().toStdString();
     const kv::InnerHourTable *t = w->HourTable();
     ASSERT_NE(t, nullptr);
     const S_Var_BT_InnenBT &r = Element().SimData;

@@ -73,7 +73,7 @@ struct LayeredResultsCopy : MainFixture {
         ASSERT_NE(w, nullptr);
         CallRunVariantSimulation(FindVariantNode(node), true);
         ASSERT_EQ(FindVariantData(node)->VarData.ResultsValid, 1)
-            << Tree()->memo_Msg->toPlainText().toStdString();
+            << MessagePanelText().toStdString();
         auto *view = w->findChild<QTableView *>("transGrid");
         ASSERT_NE(view, nullptr);
         QAction *copy = w->findChild<QAction *>("MenuItem3");

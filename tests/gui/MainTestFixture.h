@@ -18,6 +18,7 @@
 #include "core/platform/SettingsStore.h"
 #include "core/shell/ShellProject.h"
 #include "gui/MainWindow.h"
+#include "gui/MessagePanel.h"
 #include "gui/TreeWindow.h"
 
 namespace maintest {
@@ -71,6 +72,14 @@ struct MainFixture : ::testing::Test {
     }
 
     TFElementeTree *Tree() { return form->TreeWindow(); }
+    // The message panel's lines as they read, one a line.
+    QString MessagePanelText() {
+        const QAbstractItemModel *lines = Tree()->memo_Msg->model();
+        QStringList texts;
+        for (int row = 0; row < lines->rowCount(); ++row)
+            texts << lines->index(row, 0).data().toString();
+        return texts.join('\n');
+    }
 
     void Click(const char *name) {
         QWidget *w = form->findChild<QWidget *>(name);

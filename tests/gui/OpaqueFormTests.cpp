@@ -256,7 +256,7 @@ TEST_F(OpaqueEditor, ALayerNeedingMoreThanTenDivisionsIsToldHowToSplitIt) {
     C<QPushButton>(w, "btnUebernehmen")->click();
     ASSERT_TRUE(ui.Boxes.empty()) << ui.Boxes.front().Text;
     CallRunVariantSimulation(FindVariantNode(WallNode()), true);
-    const QString messages = Tree()->memo_Msg->toPlainText();
+    const QString messages = MessagePanelText();
     EXPECT_TRUE(messages.contains("Construction-Layer 1: Number of layer-divisions to low (10). "
                                   "Recommended layer-divisions = 17 ! A layer takes at most 10 "
                                   "divisions: split this one into 2 layers of 0.150 m."))
@@ -459,7 +459,7 @@ TEST_F(OpaqueEditor, ResultsOfARunFillTheTableChartAndLayerView) {
     EXPECT_FALSE(C<QPushButton>(w, "btn_StoreLayerTemp1")->isHidden());
     CallRunVariantSimulation(FindVariantNode(WallNode()), true);
     TVariantData *v = FindVariantData(WallNode());
-    ASSERT_EQ(v->VarData.ResultsValid, 1) << Tree()->memo_Msg->toPlainText().toStdString();
+    ASSERT_EQ(v->VarData.ResultsValid, 1) << MessagePanelText().toStdString();
     const kv::OpakHourTable *t = w->HourTable();
     ASSERT_NE(t, nullptr);
     const int n = v->VarData.StepsPerHour, hours = v->VarData.HourCounter;

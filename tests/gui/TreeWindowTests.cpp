@@ -6,12 +6,13 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
-#include <QTextBlock>
-#include <QTextEdit>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <atomic>
@@ -46,11 +47,11 @@ struct TreeWindow : MainFixture {
     QTreeWidgetItem *Item(kv::TreeNode *n) { return Tree()->ItemOf(n); }
 };
 
-QColor CharColour(const QTextBlock &block) {
-    return block.begin().fragment().charFormat().foreground().color();
+QColor LineColour(const QAbstractItemModel *lines, int row) {
+    return lines->index(row, 0).data(Qt::ForegroundRole).value<QColor>();
 }
-bool CharBold(const QTextBlock &block) {
-    return block.begin().fragment().charFormat().fontWeight() == QFont::Bold;
+bool LineBold(const QAbstractItemModel *lines, int row) {
+    return lines->index(row, 0).data(Qt::FontRole).value<QFont>().bold();
 }
 
 TEST_F(TreeWindow, MessagePanelShowsColoursBoldLinesHeaderAndCounters) {
@@ -61,17 +62,17 @@ TEST_F(TreeWindow, MessagePanelShowsColoursBoldLinesHeaderAndCounters) {
     AddMessage(2, " WARNING !\tsecond");
     AddMessage(5, "green");
     ShowMessageCounts(2, 1, 0);
-    QTextEdit *memo = Tree()->findChild<QTextEdit *>("memo_Msg");
+    auto *memo = Tree()->findChild<QListView *>("memo_Msg");
     ASSERT_NE(memo, nullptr);
-    QTextDocument *doc = memo->document();
-    ASSERT_EQ(doc->blockCount(), 4);
-    EXPECT_EQ(doc->findBlockByNumber(0).text(), " ERROR !\tfirst");
-    EXPECT_EQ(CharColour(doc->findBlockByNumber(0)), QColor(255, 0, 0));
-    EXPECT_FALSE(CharBold(doc->findBlockByNumber(0)));
-    EXPECT_EQ(CharColour(doc->findBlockByNumber(1)), QColor(255, 0, 0));
-    EXPECT_TRUE(CharBold(doc->findBlockByNumber(1)));
-    EXPECT_EQ(CharColour(doc->findBlockByNumber(2)), QColor(0, 0, 128));
-    EXPECT_EQ(CharColour(doc->findBlockByNumber(3)), QColor(0, 128, 0));
+    const QAbstractItemModel *lines = memo->model();
+    ASSERT_EQ(lines->rowCount(), 4);
+    EXPECT_EQ(lines->index(0, 0).data().toString(), " ERROR !\tfirst");
+    EXPECT_EQ(LineColour(lines, 0), QColor(255, 0, 0));
+    EXPECT_FALSE(LineBold(lines, 0));
+    EXPECT_EQ(LineColour(lines, 1), QColor(255, 0, 0));
+    EXPECT_TRUE(LineBold(lines, 1));
+    EXPECT_EQ(LineColour(lines, 2), QColor(0, 0, 128));
+    EXPECT_EQ(LineColour(lines, 3), QColor(0, 128, 0));
     EXPECT_EQ(Tree()->findChild<QLabel *>("lb_Header")->text(), " MESSAGES:");
     QLabel *errors = Tree()->findChild<QLabel *>("lb_Fehler");
     EXPECT_EQ(errors->text(), " Errors: 2");
@@ -80,30 +81,59 @@ TEST_F(TreeWindow, MessagePanelShowsColoursBoldLinesHeaderAndCounters) {
     EXPECT_EQ(Tree()->findChild<QLabel *>("lb_Hinweis")->palette().color(QPalette::Window),
               QColor(242, 242, 249));
     ClearMessages();
-    EXPECT_TRUE(memo->toPlainText().isEmpty());
+    EXPECT_TRUE(MessagePanelText().isEmpty());
     EXPECT_TRUE(errors->text().isEmpty());
 }
 
-// A run writes its lines one by one. The memo appends each one as it comes: a line already
+// Lines are not wrapped: the scroll range reaches the end of the longest one, also when it comes
+// after shorter ones. Copy puts the selected lines on the clipboard in the list's order.
+TEST_F(TreeWindow, TheMessagePanelScrollsToTheEndOfEachLineAndCopiesTheSelectedOnes) {
+    Tree()->parentWidget()->resize(380, 500);
+    ClearMessages();
+    AddMessage(0, "short");
+    const std::string longLine = " NOTE !\t\t" + std::string(300, 'W') + " end";
+    AddMessage(3, longLine);
+    AddMessage(10, "bold");
+    QApplication::processEvents();
+    QListView *memo = Tree()->memo_Msg;
+    const int longest =
+        QFontMetrics(memo->font()).horizontalAdvance(QString::fromStdString(longLine));
+    EXPECT_GE(memo->horizontalScrollBar()->maximum() + memo->viewport()->width(), longest);
+
+    memo->setFocus();
+    memo->selectionModel()->select(memo->model()->index(2, 0), QItemSelectionModel::Select);
+    memo->selectionModel()->select(memo->model()->index(0, 0), QItemSelectionModel::Select);
+    QApplication::clipboard()->clear();
+    QTest::keyClick(memo, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), "short\nbold");
+    QTest::keyClick(memo, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(memo, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(),
+              "short\n" + QString::fromStdString(longLine) + "\nbold");
+}
+
+// A run writes its lines one by one. The panel appends each one as it comes: a line already
 // shown is never taken out and written again (which made a pass of n lines lay out n times the
-// list), and the memo ends holding the list's lines once each, in order.
+// list), and the panel ends holding the list's lines once each, in order.
 TEST_F(TreeWindow, ARunAppendsEachLineOnceAndInOrder) {
     const QString copy = dir.filePath("everykind.kvd");
     ASSERT_TRUE(QFile::copy(QString(KV_TEST_DATA) + "/variant/everykind.kvd", copy));
     ASSERT_TRUE(form->OpenProjectFile(copy));
-    // What the memo takes in, against what the list gives it: the characters of each line added
-    // (or of a list restored whole), once.
-    QTextDocument *doc = Tree()->memo_Msg->document();
+    // What the panel takes in, against what the list gives it: each line added (or each line of
+    // a list restored whole), once.
+    const QAbstractItemModel *rows = Tree()->memo_Msg->model();
     long long written = 0, given = 0;
-    QObject::connect(doc, &QTextDocument::contentsChange, doc,
-                     [&](int, int, int added) { written += added; });
+    QObject::connect(
+        rows, &QAbstractItemModel::rowsInserted, rows,
+        [&](const QModelIndex &, int first, int last) { written += last - first + 1; });
+    QObject::connect(rows, &QAbstractItemModel::modelReset, rows,
+                     [&] { written += rows->rowCount(); });
     kv::MessageList &list = Tree()->Commands().Messages();
     const int watch = list.Subscribe([&](const kv::MessageList &l, kv::MessageChange change) {
         if (change == kv::MessageChange::LineAdded)
-            given += static_cast<long long>(l.Lines().back().text.size()) + 1;
+            ++given;
         if (change == kv::MessageChange::Restored)
-            for (const kv::MessageLine &line : l.Lines())
-                given += static_cast<long long>(line.text.size()) + 1;
+            given += static_cast<long long>(l.Lines().size());
     });
     // A day's run.
     TVariantData &variant = *FindVariantData(Variant());
@@ -119,12 +149,61 @@ TEST_F(TreeWindow, ARunAppendsEachLineOnceAndInOrder) {
     const std::vector<std::string> lines = list.Texts();
     ASSERT_GE(lines.size(), 5u);
     EXPECT_LE(written, given) << "lines already shown were written again";
-    ASSERT_EQ(doc->blockCount(), static_cast<int>(lines.size()));
-    for (int i = 0; i < doc->blockCount(); ++i) {
+    ASSERT_EQ(rows->rowCount(), static_cast<int>(lines.size()));
+    for (int i = 0; i < rows->rowCount(); ++i) {
         QString text = QString::fromStdString(lines[static_cast<std::size_t>(i)]);
         text.remove('\r');
-        EXPECT_EQ(doc->findBlockByNumber(i).text(), text) << "line " << i;
+        EXPECT_EQ(rows->index(i, 0).data().toString(), text) << "line " << i;
     }
+}
+
+// Selecting another node of a variant whose inputs did not change shows the lines of its check
+// without checking again; after a change the next selection checks again and shows what the
+// check finds now.
+TEST_F(TreeWindow, ASelectionChecksTheVariantAgainOnlyAfterAChange) {
+    ASSERT_TRUE(form->OpenProjectFile(QString(KV_TEST_DATA) + "/variant/everykind.kvd"));
+    static int passes;
+    passes = 0;
+    kv::InstallRunEntry();
+    SetRunVariantSimulationHook([](kv::TreeNode *node, bool run) {
+        ++passes;
+        RunVariantSimulation(node, run);
+    });
+    std::vector<kv::TreeNode *> zones;
+    for (std::size_t i = 0; i < Variant()->Count(); ++i)
+        if (Variant()->Item(i)->Data()->NodeType == NT_Zone)
+            zones.push_back(Variant()->Item(i));
+    ASSERT_GE(zones.size(), 2u);
+    auto panel = [&] { return MessagePanelText().toStdString(); };
+    auto click = [&](kv::TreeNode *node) {
+        Tree()->TV->setCurrentItem(Item(node));
+        QApplication::processEvents();
+    };
+
+    click(zones[0]);
+    EXPECT_EQ(passes, 1);
+    const std::string checked = panel();
+    EXPECT_NE(checked.find("<Thermal Brigdes>"), std::string::npos) << checked;
+    for (kv::TreeNode *node :
+         {zones[1], zones[1]->Count() ? zones[1]->Item(0) : zones[1], Variant(), zones[0]}) {
+        click(node);
+        EXPECT_EQ(passes, 1) << node->Text();
+        EXPECT_EQ(panel(), checked) << node->Text();
+    }
+
+    // The second zone locked: the check leaves it out.
+    click(zones[1]);
+    Trigger("mnu_Lock");
+    const int before = passes;
+    click(zones[0]);
+    EXPECT_EQ(passes, before + 1);
+    QStringList found;
+    for (const std::string &line : Tree()->Commands().Messages().Texts())
+        found << QString::fromStdString(line).remove('\r');
+    EXPECT_EQ(panel(), found.join('\n').toStdString());
+    EXPECT_NE(panel(), checked);
+    SetRunVariantSimulationHook(nullptr);
+    kv::UninstallRunEntry();
 }
 
 TEST_F(TreeWindow, NodesShowTheirImagesAndTheLockImages) {
@@ -310,9 +389,25 @@ TEST_F(TreeWindow, ScreenshotOfTheMainWindowWithAProjectOpen) {
     emit Tree()->TV->itemDoubleClicked(Item(Root()), 0);
     if (auto *p = form->findChild<TFormProject *>("TFormProject"))
         p->SubWindow()->setGeometry(450, 20, 780, 540);
+    SetMessageHeader(" MESSAGES:");
     AddMessage(2, " WARNING !\tAn example warning of the plausibility check");
+    AddMessage(1, " ERROR !\tZone 1:\tAn example error, whose line runs on well past the right "
+                  "edge of the panel, so that the panel scrolls to show its end");
+    AddMessage(10, " An example line in bold");
+    AddMessage(3, " NOTE !\t\tAn example note");
+    AddMessage(5, " An example line of a finished run");
+    ShowMessageCounts(1, 1, 1);
     QApplication::processEvents();
     EXPECT_TRUE(form->grab().save(QString::fromLocal8Bit(target), "PNG"));
+    // The smallest window the program is used in, and a full screen, beside it.
+    for (const QSize size : {QSize(716, 528), QSize(1920, 1080)}) {
+        form->resize(size);
+        QApplication::processEvents();
+        QString file = QString::fromLocal8Bit(target);
+        file.insert(file.endsWith(".png") ? file.size() - 4 : file.size(),
+                    QString("-%1x%2").arg(size.width()).arg(size.height()));
+        EXPECT_TRUE(form->grab().save(file, "PNG"));
+    }
 }
 
 TEST_F(TreeWindow, AddNodeMakesAZoneAndTheLastZoneIsNotCut) {

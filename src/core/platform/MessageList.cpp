@@ -128,6 +128,7 @@ void MessageList::Unsubscribe(int id) {
 }
 
 void MessageList::Notify(MessageChange change) {
+    ++revision_;
     // A copy, so an observer may unsubscribe while being told.
     const auto observers = observers_;
     for (const auto &entry : observers)

@@ -110,6 +110,9 @@ public:
     // The lines' texts alone, in order (for copying and for tests).
     STRVECTOR_T Texts() const;
 
+    // Counts the list's changes: while it stands, the list shows what it showed.
+    std::uint64_t Revision() const { return revision_; }
+
     // The window subscribes to redraw after every change; the id unsubscribes.
     int Subscribe(Observer observer);
     void Unsubscribe(int id);
@@ -122,6 +125,7 @@ private:
     std::string header_;
     std::vector<MessageLine> lines_;
     unsigned clears_ = 0;
+    std::uint64_t revision_ = 0;
     MessageColour currentColour_ = MessageColour::Black;
     MessageCounter errors_, warnings_, notes_;
     std::vector<std::pair<int, Observer>> observers_;

@@ -96,21 +96,45 @@ void TreeCommands::MakeCurrent() {
     SetTreeMessageList(&messages_);
 }
 
+void TreeCommands::NodeAdded(TreeNode *) { ++treeChanges_; }
+
 void TreeCommands::NodeRemoving(TreeNode *node) {
+    ++treeChanges_;
     if (node && selected_ && node->Contains(selected_))
         selected_ = nullptr;
 }
 
-void TreeCommands::Cleared() { selected_ = nullptr; }
+void TreeCommands::Cleared() {
+    ++treeChanges_;
+    selected_ = nullptr;
+}
+
+void TreeCommands::ModifiedChanged(bool) { ++treeChanges_; }
+
+bool TreeCommands::ShowsCheckAgain(TreeNode *variant) {
+    return shown_.variant == variant && shown_.treeChanges == treeChanges_ &&
+           shown_.listRevision == messages_.Revision() && TreeMessageList() == &messages_;
+}
 
 void TreeCommands::SelectNode(TreeNode *node) {
     selected_ = node;
     if (!SimulationIdle)
         return;
-    if (TreeNode *variant = VariantNodeOf(node))
+    TreeNode *variant = VariantNodeOf(node);
+    // A check of a variant whose inputs did not change finds what it found before; a large
+    // variant's check costs a click far more than showing its lines.
+    if (variant && ShowsCheckAgain(variant))
+        return;
+    shown_ = {};
+    if (variant) {
+        const std::uint64_t before = treeChanges_;
         ShellShowVariantState(variant);
-    else if (MessageList *list = TreeMessageList(); !list || !list->LoadMessagesHeld())
+        // A pass that changed the tree leaves the next selection to check again.
+        if (treeChanges_ == before)
+            shown_ = {variant, treeChanges_, messages_.Revision()};
+    } else if (MessageList *list = TreeMessageList(); !list || !list->LoadMessagesHeld()) {
         ClearMessages();
+    }
 }
 
 bool TreeCommands::RefusedDuringRun() {

@@ -123,9 +123,15 @@ public:
     std::function<void(const TTextList &lines)> OnClipboardFilled;
     std::function<void(TreeNode *node)> OnSelectRequest;
 
-    // TreeObserver
+    // TreeObserver. A node added or removed, the tree emptied and the project marked modified
+    // (which every take-over of data into an element does) may each change a variant's inputs;
+    // a node opened or closed does not.
+    void NodeAdded(TreeNode *node) override;
     void NodeRemoving(TreeNode *node) override;
     void Cleared() override;
+    void ModifiedChanged(bool modified) override;
+    // How many such changes there were (for tests).
+    std::uint64_t TreeChanges() const { return treeChanges_; }
 
 private:
     bool RefusedDuringRun();
@@ -138,11 +144,22 @@ private:
                             const TTextList &lines);
     bool RemoveSelected(bool copyFirst);
     bool SendLock(bool lock);
+    // True when the list still shows what a selection showed of the variant last, and the tree
+    // has not changed since: a check again would find the same.
+    bool ShowsCheckAgain(TreeNode *variant);
 
     ProjectTree tree_;
     MessageList messages_;
     NodeClipboard clipboard_;
     TreeNode *selected_ = nullptr;
+    std::uint64_t treeChanges_ = 0;
+    // What a selection showed of a variant last: at which count of the tree's changes, and
+    // which revision of the list it left.
+    struct ShownVariant {
+        const TreeNode *variant = nullptr;
+        std::uint64_t treeChanges = 0;
+        std::uint64_t listRevision = 0;
+    } shown_;
 };
 
 } // namespace kv
