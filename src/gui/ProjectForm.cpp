@@ -44,6 +44,7 @@
 #include "core/variant/VariantElement.h"
 #include "gui/ChartAxes.h"
 #include "gui/ChartViews.h"
+#include "gui/CutCells.h"
 #include "gui/MainWindow.h"
 #include "gui/TreeWindow.h"
 
@@ -331,6 +332,7 @@ TFormProject::TFormProject(TFElementeTree *owner, TProjectData &element, kv::Tre
         {"Variant", "Zones", "Heating [kWh]", "Cooling [kWh]", "Results"});
     grid_Compare->horizontalHeader()->setStretchLastSection(true);
     grid_Compare->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    kvgui::TipCutCells(grid_Compare);
     chart_Compare = new QChartView(compare);
     chart_Compare->setObjectName("chart_Compare");
     chart_Compare->setMinimumHeight(200);
@@ -550,6 +552,7 @@ void TFormProject::FillCompareGrid() {
             results->setForeground(Qt::red);
         grid_Compare->setItem(r, 4, results);
     }
+    kvgui::FitColumns(grid_Compare, grid_Compare->rowCount());
 }
 
 void TFormProject::ShowCompareChart() {

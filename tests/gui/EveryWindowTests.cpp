@@ -475,6 +475,15 @@ TEST_P(EveryTextOfAProject, ReadsWholeOrScrollsIntoViewInEveryWindowAtItsSmalles
                         ADD_FAILURE() << where << " " << f;
                     for (const std::string &f : SidewaysScrolls(page))
                         ADD_FAILURE() << where << " " << f;
+                    for (const std::string &f : windowwalk::CutCells(page))
+                        ADD_FAILURE() << where << " " << f;
+                    // KV_SCREENSHOT names a folder that takes a picture of every view walked.
+                    if (const QString folder = qEnvironmentVariable("KV_SCREENSHOT");
+                        !folder.isEmpty())
+                        editor->grab().save(folder + "/" +
+                                            QString::fromStdString(where).replace(
+                                                QRegularExpression("[^\\w]+"), "_") +
+                                            ".png");
                 });
             }
         }

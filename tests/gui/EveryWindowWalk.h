@@ -6,13 +6,20 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractItemModel>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QHelpEvent>
 #include <QMdiSubWindow>
 #include <QRegularExpression>
+#include <QStyle>
 #include <QTabWidget>
+#include <QTableView>
+#include <QToolTip>
+#include <algorithm>
 #include <functional>
 #include <set>
 #include <string>
@@ -42,6 +49,79 @@
 #include "gui/zoneloads/ZoneLoadEditor.h"
 
 namespace windowwalk {
+
+// The cells of the tables on `page` that show less than their text, in the rows a look at a table
+// meets (a year of hours is long): any such cell where the table has room for the whole texts of
+// all its columns; where room runs out, a cut cell on screen whose tooltip does not read whole.
+inline std::vector<std::string> CutCells(QWidget *page) {
+    std::vector<std::string> out;
+    for (QTableView *t : page->findChildren<QTableView *>()) {
+        const QAbstractItemModel *m = t->model();
+        if (!t->isVisible() || !m)
+            continue;
+        // A cell's text sits between margins of the focus frame and a pixel on each side; the
+        // grid line takes a pixel of the column.
+        const int margins =
+            2 * (t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 1);
+        const int grid = t->showGrid() ? 1 : 0;
+        auto needs = [&](const QModelIndex &i) {
+            const QString text = i.data().toString();
+            if (text.trimmed().isEmpty())
+                return 0;
+            const QVariant font = i.data(Qt::FontRole);
+            const QFontMetrics fm(font.isValid() ? font.value<QFont>() : t->font());
+            return fm.horizontalAdvance(text) + margins + grid;
+        };
+        // A cell spanning columns has their width; the widths its columns need come from the
+        // cells of one column.
+        auto has = [&](const QModelIndex &i) {
+            int width = 0;
+            for (int c = i.column(); c < i.column() + t->columnSpan(i.row(), i.column()); ++c)
+                width += t->columnWidth(c);
+            return width;
+        };
+        int all = 0;
+        std::vector<QModelIndex> cut;
+        for (int c = 0; c < m->columnCount(); ++c) {
+            if (t->isColumnHidden(c))
+                continue;
+            int column = 0;
+            for (int r = 0; r < std::min(m->rowCount(), 200); ++r) {
+                if (t->isRowHidden(r))
+                    continue;
+                const QModelIndex i = m->index(r, c);
+                if (t->columnSpan(r, c) == 1)
+                    column = std::max(column, needs(i));
+                if (needs(i) > has(i))
+                    cut.push_back(i);
+            }
+            all += column;
+        }
+        const bool room = all <= t->viewport()->width();
+        for (const QModelIndex &i : cut) {
+            const QString text = i.data().toString().trimmed();
+            const std::string at =
+                t->objectName().toStdString() + " row " + std::to_string(i.row()) + " column " +
+                std::to_string(i.column()) + " \"" + text.toStdString() + "\" needs " +
+                std::to_string(needs(i)) + " of " + std::to_string(has(i)) + " pixels";
+            if (room) {
+                out.push_back(at + ", where all columns whole take " + std::to_string(all) +
+                              " of " + std::to_string(t->viewport()->width()));
+                continue;
+            }
+            const QPoint centre = t->visualRect(i).center();
+            if (!t->viewport()->rect().contains(centre))
+                continue;
+            QHelpEvent help(QEvent::ToolTip, centre, t->viewport()->mapToGlobal(centre));
+            QApplication::sendEvent(t->viewport(), &help);
+            const QString told = QToolTip::isVisible() ? QToolTip::text() : QString();
+            QToolTip::hideText();
+            if (told != text)
+                out.push_back(at + " and its tooltip reads \"" + told.toStdString() + "\"");
+        }
+    }
+    return out;
+}
 
 struct EveryWindow : maintest::MainFixture {
     void SetUp() override {

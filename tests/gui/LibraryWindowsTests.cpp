@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "EveryWindowWalk.h"
 #include "MainTestFixture.h"
 #include "core/opaque/OpaqueElement.h"
 #include "core/tree/NodeDescr.h"
@@ -239,6 +240,9 @@ TEST_F(LibraryWindows, WallLibraryRoofLoadsListGridAndU) {
     EXPECT_EQ(list->currentRow(), 0);
     const TWandWDB &first = WallLibraryEntries[0];
     EXPECT_EQ(C<QLineEdit>(w, "edit_WandName")->text().toStdString(), first.name);
+    // A long name shows from its start; its tooltip holds it whole.
+    EXPECT_EQ(C<QLineEdit>(w, "edit_WandName")->cursorPosition(), 0);
+    EXPECT_EQ(C<QLineEdit>(w, "edit_WandName")->toolTip().trimmed().toStdString(), first.name);
     auto *grid = C<QTableWidget>(w, "gridSchichten");
     const auto &layers = first.sections[0].Layers;
     ASSERT_EQ(grid->columnCount(), 1 + static_cast<int>(layers.size()));
@@ -353,6 +357,34 @@ TEST_F(LibraryWindows, WallLibraryShowsAllItsButtonsAtItsDefaultSize) {
         ++shown;
     }
     EXPECT_GE(shown, 12); // five categories, five functions, close and help
+}
+
+// Each category of both libraries, at the window's opening size and large: its table shows its
+// titles, units and names whole where the window has room, and a cell cut where room runs out
+// tells its whole text as its tooltip.
+TEST_F(LibraryWindows, TablesShowTheirTitlesUnitsAndNamesWhole) {
+    const std::pair<QWidget *, int> windows[] = {{OpenMaterials(), 11}, {OpenWalls(), 5}};
+    for (const auto &[window, categories] : windows) {
+        ASSERT_NE(window, nullptr);
+        QWidget *frame = window->parentWidget() ? window->parentWidget() : window;
+        for (const bool large : {false, true}) {
+            if (large)
+                frame->resize(1400, 900);
+            for (int i = 1; i <= categories; ++i) {
+                C<QPushButton>(window, QString("panel_Btn%1").arg(i).toUtf8().constData())->click();
+                QApplication::processEvents();
+                for (const std::string &f : windowwalk::CutCells(window))
+                    ADD_FAILURE() << window->objectName().toStdString() << " at " << window->width()
+                                  << "x" << window->height() << " category " << i << ": " << f;
+                // KV_SCREENSHOT names a folder that takes a picture of each category.
+                if (const QString folder = qEnvironmentVariable("KV_SCREENSHOT"); !folder.isEmpty())
+                    window->grab().save(QString("%1/%2_%3_%4.png")
+                                            .arg(folder, window->objectName())
+                                            .arg(window->width())
+                                            .arg(i));
+            }
+        }
+    }
 }
 
 TEST_F(LibraryWindows, WallLibraryFormToLibThenSaveWritesTheFile) {

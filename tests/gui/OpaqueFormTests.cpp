@@ -1272,6 +1272,29 @@ TEST_F(OpaqueEditor, DirectionListsShowTheDegreesTheRunUses) {
     }
 }
 
+// A horizontal roof has no slope to choose: the greyed list reads the 0° it has, and a wall
+// direction chosen brings back the list's own item.
+TEST_F(OpaqueEditor, AHorizontalRoofsSlopeListReadsHorizontal) {
+    TBTopak &e = Element(0);
+    e.ORIENT = 0;
+    e.SLOPE = 3;
+    e.DEG_ORIENT = "0";
+    e.DEG_SLOPE = "0";
+    TFormVarBTopak *w = Open();
+    ASSERT_NE(w, nullptr);
+    auto *slope = C<QComboBox>(w, "comboNeigung");
+    EXPECT_FALSE(slope->isEnabled());
+    EXPECT_EQ(slope->currentText(), QString::fromUtf8("0° (horiz.)"));
+    C<QComboBox>(w, "comboOrient")->setCurrentIndex(5); // South
+    EXPECT_TRUE(slope->isEnabled());
+    EXPECT_EQ(slope->currentText(), QString::fromUtf8("90° (vertical)"));
+    C<QComboBox>(w, "comboOrient")->setCurrentIndex(0);
+    EXPECT_EQ(slope->currentText(), QString::fromUtf8("0° (horiz.)"));
+    C<QPushButton>(w, "btnUebernehmen")->click();
+    EXPECT_EQ(Element(0).SLOPE, 3);
+    EXPECT_EQ(Element(0).DEG_SLOPE, "0");
+}
+
 // Template 1 in the main window: its south wall keeps the moisture check's standard climate as
 // the flag with placeholder values, and its window follows the wall (ORDIFF 0).
 struct OpaqueTemplateOne : MainFixture {

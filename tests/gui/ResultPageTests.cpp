@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QValueAxis>
+#include <QXYSeries>
 #include <algorithm>
 #include <cmath>
 #include <tuple>
@@ -211,6 +212,39 @@ TEST_F(TwoAxisPage, ValueDisplayReadsTheLineUnderTheMouseOnEitherAxis) {
     values->trigger();
     EXPECT_FALSE(label->isVisible());
     EXPECT_FALSE(chart->toolTip().isEmpty());
+}
+
+// A blue series reads on either ground: against black it draws with a contrast of at least 3 to 1
+// (pure blue has 2.4), on white in its own blue; the value display takes the colour drawn.
+TEST_F(TwoAxisPage, ABlueSeriesReadsOnTheBlackGround) {
+    const int te = chart->AddSeries("Te :    ", Qt::blue);
+    FillBoth();
+    chart->SetSeries(te, {{2, 0}, {3, 0}});
+    auto line = [&] {
+        for (QAbstractSeries *s : chart->chart()->series())
+            if (s->name() == "Te :    ")
+                return qobject_cast<QXYSeries *>(s);
+        return static_cast<QXYSeries *>(nullptr);
+    };
+    ASSERT_NE(line(), nullptr);
+    // The contrast of a colour against black, by the relative luminance of sRGB.
+    auto contrast = [](const QColor &c) {
+        auto lin = [](double v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        const double l =
+            0.2126 * lin(c.redF()) + 0.7152 * lin(c.greenF()) + 0.0722 * lin(c.blueF());
+        return (l + 0.05) / 0.05;
+    };
+    EXPECT_GE(contrast(line()->color()), 3.0) << line()->color().name().toStdString();
+    chart->ValuesAction()->trigger();
+    MoveMouse(chart->ViewPosition(te, {2.5, 0}));
+    EXPECT_EQ(chart->ValueLabel()->text(), " Te :    0.0 ");
+    EXPECT_EQ(chart->ValueLabel()->palette().color(QPalette::WindowText), line()->color());
+    chart->ToggleBackground();
+    EXPECT_EQ(line()->color(), QColor(Qt::blue));
+    chart->ToggleBackground();
+    EXPECT_GE(contrast(line()->color()), 3.0);
 }
 
 TEST_F(TwoAxisPage, LegendSwitchSetsTheRightMargin) {

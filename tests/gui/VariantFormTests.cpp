@@ -41,6 +41,7 @@
 #include <map>
 #include <tuple>
 
+#include "EveryWindowWalk.h"
 #include "MainTestFixture.h"
 #include "core/engine/ClimateFile.h"
 #include "core/engine/ExtDataHeader.h"
@@ -799,6 +800,36 @@ TEST_F(VariantWindow, ALongExternalPathKeepsItsNameInViewAndThePageItsWidth) {
     EXPECT_LE(page->minimumSizeHint().width(), page->width());
 }
 
+// The external table's columns take the width of their titles and of every weekday's time, at
+// the window's smallest size and maximised; a cell cut where room runs out tells its whole text.
+TEST_F(VariantWindow, TheExternalTableShowsItsTitlesAndTimesWhole) {
+    form->showNormal();
+    form->resize(1920, 1080);
+    NewProject();
+    QStringList lines = {"Outdoor temperature north\tSet point", "[°C]\t[°C]"};
+    for (int h = 0; h < 8760; ++h)
+        lines << "-12.5\t20";
+    const QString path = dir.filePath("boundary.ext");
+    WriteFile(path, lines.join("\r\n").toLatin1());
+    ui.ScriptFiles({path.toStdString()});
+    C<QPushButton>("btn_LoadExtFile")->click();
+    ASSERT_EQ(Variant().EXT_FILE, path.toStdString());
+    C<QTabWidget>("PageControl1")->setCurrentIndex(2);
+    for (const bool large : {false, true}) {
+        if (large) {
+            w->SubWindow()->showMaximized();
+        } else {
+            w->SubWindow()->showNormal();
+            w->SubWindow()->resize(1, 1);
+        }
+        QApplication::processEvents();
+        ASSERT_TRUE(Shown("grid_User"));
+        for (const std::string &f :
+             windowwalk::CutCells(C<QTabWidget>("PageControl1")->currentWidget()))
+            ADD_FAILURE() << w->width() << "x" << w->height() << " " << f;
+    }
+}
+
 // The commands that need a file show with one only: without a file only New and Load stand on the
 // page, and Save offers nothing; a new table brings Save, Remove and its table, a file read the
 // chart as well, and removing it or a file refused takes them away again.
@@ -1348,7 +1379,9 @@ TEST_F(VariantWindow, ResultSlidersAxisButtonsAndZoomKeys) {
                      Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(T->viewport(), &move);
     EXPECT_EQ(value->text(), " Te :    " + QString::number(te.y(), 'f', 1) + " ");
-    EXPECT_EQ(value->palette().color(QPalette::WindowText), QColor(Qt::blue));
+    // In the blue the Te line is drawn in on the black ground.
+    EXPECT_EQ(value->palette().color(QPalette::WindowText), T->Line(0)->color());
+    EXPECT_NE(T->Line(0)->color(), QColor(Qt::blue));
     // A double click brings the slider to the last slider position of the window.
     kv::Shared().lb_Loop = "12";
     QTest::mouseDClick(Qc->viewport(), Qt::LeftButton);

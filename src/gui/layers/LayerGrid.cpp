@@ -17,6 +17,7 @@
 #include "core/opaque/OpaqueReplace.h"
 #include "core/platform/UiPort.h"
 #include "core/shell/MainShared.h"
+#include "gui/CutCells.h"
 #include "gui/FieldTextCells.h"
 
 namespace {
@@ -137,7 +138,7 @@ private:
     QString *startText_;
 };
 
-// The height of a row of the layered editors' grid: 19 pixels, more for a font that needs it.
+// The height of a row of the grid: 19 pixels, more for a font that needs it.
 constexpr int LayeredRowHeight = 19;
 
 std::optional<Real> Number(const QString &text) {
@@ -159,6 +160,9 @@ TLayerGrid::TLayerGrid(const kv::LayerGridLayout &layout, const std::vector<QStr
     setRowCount(layout_.RowCount());
     setColumnCount(2);
     setColumnWidth(0, 149);
+    // A title and its unit on one line; a cell cut where room runs out tells its whole text.
+    setWordWrap(false);
+    kvgui::TipCutCells(this);
     for (int r = 0; r < rowCount(); ++r) {
         auto *item = new QTableWidgetItem(r >= 1 && r - 1 < static_cast<int>(titles.size())
                                               ? titles[static_cast<std::size_t>(r - 1)]
@@ -167,6 +171,11 @@ TLayerGrid::TLayerGrid(const kv::LayerGridLayout &layout, const std::vector<QStr
         setItem(r, 0, item);
         setRowHidden(r, r >= layout_.VisibleRows());
     }
+    FitTitles();
+    // More layers than the width shows bring the scroll bar, and the grid grows by it: every
+    // shown row stays whole.
+    connect(horizontalScrollBar(), &QScrollBar::rangeChanged, this,
+            [this] { setFixedHeight(FittingHeight()); });
     setItemDelegate(new LayerCellDelegate(this, &editStartText_));
     kvgui::KeepFieldTexts(this, [](int row, int column) { return row == 1 && column >= 1; });
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
@@ -287,7 +296,11 @@ void TLayerGrid::ShowSection() {
         setColumnWidth(i, 70);
         SetColumn(i, kv::LayerToColumn((*layers)[static_cast<std::size_t>(i - 1)], i, layout_), 0);
     }
-    setFixedHeight(layeredLook_ ? FittingHeight() : n + 1 <= 5 ? 179 : 196);
+    // A layer's column as wide as its name and values; the rows keep their height whatever
+    // look the window gave the grid since.
+    kvgui::FitColumns(this, layout_.VisibleRows());
+    FitRows();
+    setFixedHeight(FittingHeight());
     bBusy = was;
 }
 
@@ -641,22 +654,26 @@ void TLayerGrid::mousePressEvent(QMouseEvent *event) {
 void TLayerGrid::UseLayeredLook() {
     layeredLook_ = true;
     setShowGrid(false);
-    setWordWrap(false);
+    FitTitles();
+}
+
+void TLayerGrid::FitRows() {
     const int row = std::max(LayeredRowHeight, fontMetrics().height() + 2);
     verticalHeader()->setMinimumSectionSize(row);
     verticalHeader()->setDefaultSectionSize(row);
     for (int r = 0; r < rowCount(); ++r)
         setRowHeight(r, row);
+}
+
+void TLayerGrid::FitTitles() {
+    FitRows();
     // The titles on one line need their whole width.
     int titles = columnWidth(0);
     for (int r = 0; r < layout_.VisibleRows(); ++r)
-        if (const QTableWidgetItem *i = item(r, 0))
-            titles = std::max(titles, fontMetrics().horizontalAdvance(i->text()) + 8);
+        titles = std::max(titles, kvgui::CellNeeds(this, model()->index(r, 0)) + 1);
     setColumnWidth(0, titles);
+    // Its rows are all shown: the grid is as high as they are.
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // More layers than the width shows bring the scroll bar, and the grid grows by it.
-    connect(horizontalScrollBar(), &QScrollBar::rangeChanged, this,
-            [this] { setFixedHeight(FittingHeight()); });
     setFixedHeight(FittingHeight());
 }
 

@@ -85,10 +85,10 @@ public:
     // focused, " T " for a forced temperature with its column chosen among them; otherwise in
     // the column's header cell only.
     bool TagsOnDataCells = false;
-    // The look of the layered editors' grid: rows of 19 pixels on one line each, the cells'
-    // own lines (black on the right and bottom edges; a layer's header, selected or focused
-    // cell white beside a silver right edge) and the grid as high as its shown rows and its
-    // horizontal scroll bar.
+    // The look of the layered editors' grid: the cells' own lines (black on the right and bottom
+    // edges; a layer's header, selected or focused cell white beside a silver right edge). Every
+    // grid has rows of 19 pixels that show their cells on one line, is as high as its shown
+    // rows and its horizontal scroll bar, and widens its columns to their texts.
     void UseLayeredLook();
     bool LayeredLook() const { return layeredLook_; }
 
@@ -119,4 +119,7 @@ private:
     bool layeredLook_ = false;
     // The height of the shown rows, the frame and the horizontal scroll bar when it is needed.
     int FittingHeight() const;
+    // Rows of 19 pixels, the titles' column as wide as its titles, the grid as high as its rows.
+    void FitTitles();
+    void FitRows();
 };

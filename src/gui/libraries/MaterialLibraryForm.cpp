@@ -21,6 +21,7 @@
 #include "core/platform/Globals.h"
 #include "core/platform/SettingsStore.h"
 #include "core/platform/UiPort.h"
+#include "gui/CutCells.h"
 #include "gui/DocumentViewer.h"
 #include "gui/MainWindow.h"
 #include "gui/TreeWindow.h"
@@ -239,6 +240,12 @@ TFormDB_Mat::TFormDB_Mat(TFElementeTree *owner, QWidget *parent) : QWidget(paren
         grid_MDB->setItem(1, c, new QTableWidgetItem(QString::fromUtf8(row1[c])));
     }
     grid_MDB->viewport()->installEventFilter(this);
+    // Titles and units on one line; the material's name takes the width the values leave.
+    grid_MDB->setWordWrap(false);
+    grid_MDB->setColumnWidth(0, grid_MDB->fontMetrics().horizontalAdvance(QChar(0x2022)) + 8);
+    kvgui::FitColumns(grid_MDB, 2);
+    kvgui::GrowColumn(grid_MDB, 1);
+    kvgui::TipCutCells(grid_MDB);
     connect(grid_MDB, &QTableWidget::cellDoubleClicked, this,
             [this](int row, int) { AcceptRow(row); });
     connect(grid_MDB, &QTableWidget::currentCellChanged, this, [this](int row, int) {
@@ -371,6 +378,7 @@ bool TFormDB_Mat::ReadMaterialLibrary(const std::string &path) {
         // The number of values found travels with the row: a short line is no material.
         grid_MDB->item(row, 0)->setData(Qt::UserRole, r.ValueCount);
     }
+    kvgui::FitColumns(grid_MDB, grid_MDB->rowCount());
     panel_MDB->show();
     filling_ = false;
     return true;

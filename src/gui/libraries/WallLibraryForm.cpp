@@ -23,6 +23,7 @@
 #include "core/platform/Globals.h"
 #include "core/platform/SettingsStore.h"
 #include "core/platform/UiPort.h"
+#include "gui/CutCells.h"
 #include "gui/DocumentViewer.h"
 #include "gui/MainWindow.h"
 #include "gui/TreeWindow.h"
@@ -214,6 +215,11 @@ Tform_WDB::Tform_WDB(TFElementeTree *owner, QWidget *parent) : QWidget(parent), 
                              "Layer-Divisions  [-]"};
     for (int r = 0; r < 9; ++r)
         gridSchichten->setItem(r, 0, new QTableWidgetItem(QString::fromUtf8(titles[r])));
+    // Titles and values on one line, each column as wide as they are where the window has room;
+    // a cell cut where room runs out tells its whole text.
+    gridSchichten->setWordWrap(false);
+    kvgui::FitColumns(gridSchichten, 9);
+    kvgui::TipCutCells(gridSchichten);
     gridSchichten->clearSelection();
     gridSchichten->setCurrentCell(-1, -1);
     right->addWidget(gridSchichten, 1);
@@ -358,6 +364,8 @@ void Tform_WDB::SetName(const QString &name) {
     const bool was = suppress_;
     suppress_ = true;
     edit_WandName->setText(name);
+    // A long name shows from its start; its tooltip holds it whole.
+    edit_WandName->setCursorPosition(0);
     suppress_ = was;
 }
 
@@ -483,10 +491,12 @@ void Tform_WDB::ShowWall(const TWand &section) {
                                      l.ndx};
         for (int row = 0; row < 9; ++row)
             gridSchichten->setItem(row, c, new QTableWidgetItem(QString::fromStdString(rows[row])));
+        gridSchichten->setColumnWidth(c, gridSchichten->horizontalHeader()->defaultSectionSize());
         const Real lambda = Number(l.Conductivity);
         if (lambda != 0)
             r += Number(l.d) / lambda;
     }
+    kvgui::FitColumns(gridSchichten, 9);
     const Real u = 1 / (r + 0.13L + 0.04L);
     lb_U->setText(QString::fromUtf8("U-Value = ") +
                   QString::number(static_cast<double>(u), 'f', 2) + QString::fromUtf8(" [W/m²K]"));

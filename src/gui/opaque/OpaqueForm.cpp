@@ -511,6 +511,15 @@ void TFormVarBTopak::UpdateBTopakForm() {
         if (slope >= 0 && slope <= 3)
             edit_Slope->setText(slopes[slope]);
     }
+    // A horizontal element takes no slope from the list: the greyed list reads the slope it
+    // has. Each item keeps its own text in its data.
+    for (int i = 0; i < comboNeigung->count(); ++i) {
+        if (!comboNeigung->itemData(i).isValid())
+            comboNeigung->setItemData(i, comboNeigung->itemText(i));
+        comboNeigung->setItemText(i, orient == 0 && i == slope
+                                         ? QString::fromUtf8("0° (horiz.)")
+                                         : comboNeigung->itemData(i).toString());
+    }
     // The windows that follow the wall take its direction at OK (a Cancel must leave them as
     // they are).
 

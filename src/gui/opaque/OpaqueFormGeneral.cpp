@@ -31,6 +31,7 @@
 #include "core/platform/MessageList.h"
 #include "core/platform/UiPort.h"
 #include "core/window/WindowElement.h"
+#include "gui/CutCells.h"
 #include "gui/layers/LayerGrid.h"
 #include "gui/opaque/OpaqueFormParts.h"
 #include "gui/results/ResultPage.h"
@@ -301,6 +302,7 @@ void TFormVarBTopak::BuildGeneralPage(QWidget *page) {
     Splitter1->setObjectName("Splitter1");
     Splitter1->setChildrenCollapsible(false);
     gridFenster->setMinimumHeight(70);
+    kvgui::TipCutCells(gridFenster);
     Splitter1->addWidget(gridFenster);
     auto *summary = Panel(Splitter1, "panel_AreaSummary");
     auto *sl = new QVBoxLayout(summary);
@@ -468,6 +470,7 @@ void TFormVarBTopak::FillWindowGrid() {
     if (count == 0)
         for (int c = 0; c < 4; ++c)
             SetCell(gridFenster, 2, c, " ");
+    kvgui::FitColumns(gridFenster, gridFenster->rowCount());
 }
 
 // ---------------------------------------------------------------- pictures

@@ -43,6 +43,7 @@
 #include "core/variant/VariantElement.h"
 #include "core/zone/ZoneElement.h"
 #include "gui/ChartAxes.h"
+#include "gui/CutCells.h"
 #include "gui/FormLook.h"
 #include "gui/ProfileChartLook.h"
 #include "gui/opaque/OpaqueFormParts.h"
@@ -491,6 +492,7 @@ void TFormVarBTopak::BuildGlaserPage(QWidget *page) {
         g->horizontalHeader()->hide();
         g->verticalHeader()->hide();
         g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        kvgui::TipCutCells(g);
     }
     // Half-height rows 3 and 15 put the boundary table's rows on the layers' boundaries.
     for (int r : {3, 15})
@@ -753,6 +755,8 @@ void TFormVarBTopak::ShowGlaser(const OpakResultRows &rows) {
     for (int r = 0; r < p.grid2.rows; ++r)
         for (int c = 0; c < p.grid2.columns; ++c)
             SetCell(grid_Glaser2, r, c, Q(p.grid2.At(c, r)));
+    for (QTableWidget *g : {grid_Glaser1, grid_Glaser2})
+        kvgui::FitColumns(g, g->rowCount());
     // The diagrams of the ticked period: the layer boundaries, the saturation and the vapour
     // pressure; the boundaries and the temperature.
     const bool dew = rg_Period_1->isChecked();

@@ -37,6 +37,7 @@
 #include "gui/ChartAxes.h"
 #include "gui/ChartReduce.h"
 #include "gui/ChartViews.h"
+#include "gui/CutCells.h"
 #include "gui/results/AxisButtons.h"
 #include "gui/results/TitleRowsHeader.h"
 
@@ -234,15 +235,12 @@ int TResultChart::AddSeries(const QString &title, const QColor &colour, bool are
 int TResultChart::AddSeries(const QString &title, const QColor &colour, Side side, bool area) {
     auto *line = new QLineSeries;
     line->setName(title);
-    line->setColor(colour);
     QAbstractSeries *shown = line;
     if (area) {
         auto *a = new QAreaSeries(line);
         // The area does not own its upper line; as its child the line ends with it.
         line->setParent(a);
         a->setName(title);
-        a->setColor(colour);
-        a->setBorderColor(colour);
         a->setPen(Qt::NoPen);
         shown = a;
     }
@@ -252,6 +250,8 @@ int TResultChart::AddSeries(const QString &title, const QColor &colour, Side sid
     const int index = static_cast<int>(lines_.size());
     lines_.push_back(line);
     shown_.push_back(shown);
+    colours_.push_back(colour);
+    ColourSeries(lines_.size() - 1);
     sides_.push_back(side);
     values_.emplace_back();
     newValues_.push_back(false);
@@ -344,6 +344,18 @@ QLineSeries *TResultChart::Line(int index) const {
 void TResultChart::paintEvent(QPaintEvent *event) {
     ApplyNewValues();
     QChartView::paintEvent(event);
+}
+
+void TResultChart::ColourSeries(std::size_t index) {
+    QColor colour = colours_[index];
+    // Pure blue is too dark to read on black: the black ground draws it as a light blue.
+    if (black_ && colour == QColor(Qt::blue))
+        colour = QColor(64, 144, 255);
+    lines_[index]->setColor(colour);
+    if (auto *a = qobject_cast<QAreaSeries *>(shown_[index])) {
+        a->setColor(colour);
+        a->setBorderColor(colour);
+    }
 }
 
 void TResultChart::ApplySeries(int index) {
@@ -653,6 +665,8 @@ void TResultChart::ToggleBackground() {
     black_ = !black_;
     chart()->setBackgroundBrush(black_ ? QBrush(Qt::black) : QBrush(Qt::white));
     ApplyGrid();
+    for (std::size_t i = 0; i < lines_.size(); ++i)
+        ColourSeries(i);
     const QColor mark = black_ ? QColor(0, 255, 0) : QColor(0, 128, 0);
     cursorSeries_->setColor(mark);
     cursorSeries_->setPointLabelsColor(mark);
@@ -847,6 +861,7 @@ TResultPage::TResultPage(const QString &tableName, const QString &sliderName, QW
     view_->setToolTip(" Use right mouse-click for further options ");
     view_->setContextMenuPolicy(Qt::CustomContextMenu);
     TTitleRowsHeader::Install(view_);
+    kvgui::TipCutCells(view_);
     tablePopup_ = new QMenu(this);
     tablePopup_->setObjectName(tableName + "_Popup");
     auto heading = [](QMenu *menu, const QString &text) {
@@ -960,9 +975,11 @@ void TResultPage::SetTable(std::shared_ptr<const kv::ResultTable> table) {
         c.slider->setValue(0);
     }
     // The columns keep their widths, or widen to show their titles and the values of the first
-    // day whole (a year of rows is too long to measure, and its values are of a kind).
+    // week whole, every weekday's name among them (a year of rows is too long to measure, and
+    // its values are of a kind).
     const QFontMetrics metrics(view_->font());
-    const int measured = std::min(model_->rowCount(), (Table() ? Table()->TitleRows() : 0) + 24);
+    const int measured =
+        std::min(model_->rowCount(), (Table() ? Table()->TitleRows() : 0) + 7 * 24);
     for (int c = 0; c < model_->columnCount(); ++c) {
         int width = c == 0 && model_->columnCount() > 1 ? 83
                     : c == 1                            ? 91

@@ -246,6 +246,9 @@ private:
     int legendShownMargin_ = 3, legendHiddenMargin_ = 5;
     int valueTitleChars_ = 7;
     std::vector<QLineSeries *> lines_;
+    // The colour each series was given; pure blue draws lighter on the black ground.
+    std::vector<QColor> colours_;
+    void ColourSeries(std::size_t index);
     std::vector<QAbstractSeries *> shown_;
     std::vector<Side> sides_;
     std::vector<bool> keptWithAxis_;

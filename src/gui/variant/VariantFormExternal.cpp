@@ -30,6 +30,7 @@
 #include "core/shell/ShellTexts.h"
 #include "core/variant/ExternalData.h"
 #include "core/variant/VariantWindowState.h"
+#include "gui/CutCells.h"
 #include "gui/EditorWidgets.h"
 #include "gui/ScheduleDialog.h"
 #include "gui/SqueezeLabel.h"
@@ -159,6 +160,10 @@ QWidget *TFormVariant::BuildExternalPage() {
     grid_User->verticalHeader()->hide();
     grid_User->verticalHeader()->setDefaultSectionSize(17);
     grid_User->setContextMenuPolicy(Qt::CustomContextMenu);
+    kvgui::TipCutCells(grid_User);
+    // The columns take the width of their titles and of a week's times, each weekday's among them.
+    connect(extModel_, &QAbstractItemModel::modelReset, grid_User,
+            [this] { kvgui::FitColumns(grid_User, 2 + 7 * 24); });
     grid_User->setItemDelegate(new TExtCellDelegate([this] { return filling_; },
                                                     [this] { ExtTableChanged(); }, grid_User));
     // A double click fills the column downwards; typing edits the cell.
