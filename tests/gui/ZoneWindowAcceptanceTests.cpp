@@ -19,6 +19,9 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QTableView>
+#include <QGraphicsTextItem>
+#include <QValueAxis>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QXYSeries>
@@ -311,6 +314,40 @@ TEST_F(ZoneWindowPromises, HelpOpensTheManualAtThePageOfWhatIsShown) {
     EXPECT_NE(ui.Boxes[0].Text.find("File <Manual.pdf> not found !"), std::string::npos);
     StartFolder = oldStart;
     qputenv("PATH", path);
+}
+
+// The toolbar's START with the zone window open and nothing changed in it: the window, opened
+// without results, shows the run. No chart of the window lays an axis out for the year at the
+// tick step of the range it had (an axis label for every step, a freeze of many seconds).
+TEST_F(ZoneWindowPromises, AStartWithTheWindowOpenShowsTheNewRun) {
+    TForm_Zone *w = Open();
+    ASSERT_NE(w, nullptr);
+    Flush();
+    auto *table = w->findChild<QTableView *>("transGrid");
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->model()->rowCount(), 0);
+    // The labels each chart holds whenever one of its axes takes a new range.
+    int mostLabels = 0;
+    for (QChartView *v : w->findChildren<QChartView *>())
+        for (QAbstractAxis *a : v->chart()->axes())
+            if (auto *axis = qobject_cast<QValueAxis *>(a))
+                QObject::connect(axis, &QValueAxis::rangeChanged, w, [v, &mostLabels] {
+                    int labels = 0;
+                    for (QGraphicsItem *item : v->scene()->items())
+                        labels += item->type() == QGraphicsTextItem::Type;
+                    mostLabels = std::max(mostLabels, labels);
+                });
+    kv::InstallRunEntry();
+    kv::SetRunEntryHook([](kv::TreeNode *node, bool run) { CallRunVariantSimulation(node, run); });
+    Tree()->SelectNode(VariantNode());
+    Click("btn_StartSim");
+    kv::SetRunEntryHook({});
+    Flush();
+    const S_Variant_Data &run = FindVariantData(VariantNode())->VarData;
+    ASSERT_EQ(run.ResultsValid, 1) << ::testing::PrintToString(ui.Texts());
+    EXPECT_EQ(table->model()->rowCount(), 2 + run.StepsPerHour * (run.HourCounter - 1) + 1);
+    EXPECT_GT(mostLabels, 0);
+    EXPECT_LT(mostLabels, 200);
 }
 
 // The frequency chart counts operating hours only. An office whose gains line is not marked as
