@@ -268,10 +268,9 @@ int main(int argc, char **argv) {
                     kinds.insert(KindName(*e));
         kinds.erase("TData_Zone");
         for (const std::string &kind : kinds)
-            benchmark::RegisterBenchmark(("BM_StartWithWindow/" + kind).c_str(),
-                                         [kind](benchmark::State &state) {
-                                             StartWithWindow(state, kind);
-                                         })
+            benchmark::RegisterBenchmark(
+                ("BM_StartWithWindow/" + kind).c_str(),
+                [kind](benchmark::State &state) { StartWithWindow(state, kind); })
                 ->Arg(1)
                 ->Unit(benchmark::kSecond)
                 ->Iterations(1);
