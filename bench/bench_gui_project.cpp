@@ -129,15 +129,6 @@ bool OpenRooms(Program &p, benchmark::State &state) {
     return false;
 }
 
-// The element's class name, which names its kind of window.
-std::string KindName(const TTreeElement &e) {
-    int status = 0;
-    char *name = abi::__cxa_demangle(typeid(e).name(), nullptr, nullptr, &status);
-    std::string kind = status == 0 && name ? name : typeid(e).name();
-    std::free(name);
-    return kind;
-}
-
 // The first element of a kind ("TData_Zone") in the tree, opened in its window; the window or
 // null.
 QWidget *OpenFirst(Program &p, const std::string &kind) {
