@@ -63,15 +63,6 @@ void Flush() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-// The element's class name, which names its kind of window.
-std::string KindName(const TTreeElement &e) {
-    int status = 0;
-    char *name = abi::__cxa_demangle(typeid(e).name(), nullptr, nullptr, &status);
-    std::string kind = status == 0 && name ? name : typeid(e).name();
-    std::free(name);
-    return kind;
-}
-
 // Case 600 open in a main window of 1920 x 1080 and run at `steps` steps an hour.
 struct Program {
     MemorySettingsStore store;

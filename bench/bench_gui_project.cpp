@@ -1,7 +1,8 @@
 // Projects of a real building's size in the main window, as a user meets them: opening a variant
 // of 200 or 500 rooms and a project of 1,200 variants, a changed OK in a zone window of the
-// 200-room variant (before and after a run), the toolbar's START on it, and a click on a room in
-// the tree of 10, 200 and 500 rooms.
+// 200-room variant (before and after a run), the toolbar's START on it, without a window open
+// and with one window of each kind left open, and a click on a room in the tree of 10, 200 and
+// 500 rooms.
 //
 //   bench_gui_project [--benchmark_filter=...]
 //
@@ -24,9 +25,14 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <cstdlib>
+#include <cxxabi.h>
 #include <iostream>
 #include <map>
 #include <memory>
+#include <set>
+#include <sys/resource.h>
+#include <typeinfo>
 #include <vector>
 
 #include "../tools/ScaleProject.h"
@@ -52,8 +58,10 @@ QTemporaryDir &Folder() {
 }
 
 // The project of `n` rooms ("--zones", "--adjacent") or variants ("--variants") made from the
-// template, once.
+// template, once; one room of template 1 is the template itself.
 QString ScaledProject(const std::string &mode, int n, int templateNumber = 1) {
+    if (mode == "--zones" && n == 1 && templateNumber == 1)
+        return QString(KV_SOURCE_DIR) + "/Templates/template1.kvd";
     static std::map<std::string, QString> made;
     const std::string key = mode + std::to_string(n) + "_" + std::to_string(templateNumber);
     auto it = made.find(key);
@@ -135,6 +143,21 @@ bool OpenRooms(Program &p, benchmark::State &state) {
     return false;
 }
 
+// The first element of a kind ("TData_Zone") in the tree, opened in its window; the window or
+// null.
+QWidget *OpenFirst(Program &p, const std::string &kind) {
+    kv::TreeNode *node = nullptr;
+    for (kv::TreeNode *n : p.form->TreeWindow()->Tree().AllNodes())
+        if (TTreeElement *e = NodeElement(n); !node && e && e->HasEditor && KindName(*e) == kind)
+            node = n;
+    if (!node)
+        return nullptr;
+    p.form->TreeWindow()->Commands().OpenNodeDialog(node);
+    QApplication::processEvents();
+    return p.form->mdiArea()->activeSubWindow() ? p.form->mdiArea()->activeSubWindow()->widget()
+                                                : nullptr;
+}
+
 // T-init of the first room changed in its window and taken over with OK.
 void ZoneOk(benchmark::State &state, bool afterRun) {
     Program p;
@@ -145,15 +168,7 @@ void ZoneOk(benchmark::State &state, bool afterRun) {
         p.form->TreeWindow()->SelectNode(variant);
         p.form->findChild<QAbstractButton *>("btn_StartSim")->click();
     }
-    kv::TreeNode *zone = nullptr;
-    for (kv::TreeNode *n : p.form->TreeWindow()->Tree().AllNodes())
-        if (!zone && dynamic_cast<TData_Zone *>(NodeElement(n)))
-            zone = n;
-    p.form->TreeWindow()->Commands().OpenNodeDialog(zone);
-    QApplication::processEvents();
-    QWidget *window = p.form->mdiArea()->activeSubWindow()
-                          ? p.form->mdiArea()->activeSubWindow()->widget()
-                          : nullptr;
+    QWidget *window = OpenFirst(p, "TData_Zone");
     auto *tinit = window ? window->findChild<QLineEdit *>("edit_Tinit") : nullptr;
     auto *ok = window ? window->findChild<QPushButton *>("btnUebernehmen") : nullptr;
     if (!tinit || !ok) {
@@ -188,7 +203,30 @@ void BM_StartFromToolbar(benchmark::State &state) {
     state.counters["valid"] = d.ResultsValid == 1;
     state.counters["Qh_kWh"] = static_cast<double>(d.HeatingEnergy) / 1000;
 }
-BENCHMARK(BM_StartFromToolbar)->Arg(50)->Arg(200)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_StartFromToolbar)->Arg(1)->Arg(50)->Arg(200)->Unit(benchmark::kSecond)->Iterations(1);
+
+// The toolbar's START with the window of the first element of a kind left open, nothing changed
+// in it: the window shows the new run. `peak_MB` is the process' peak resident memory after it.
+void StartWithWindow(benchmark::State &state, const std::string &kind) {
+    Program p;
+    if (!OpenRooms(p, state))
+        return;
+    if (!OpenFirst(p, kind)) {
+        state.SkipWithError("no window of that kind");
+        return;
+    }
+    p.form->TreeWindow()->SelectNode(p.Variant());
+    auto *start = p.form->findChild<QAbstractButton *>("btn_StartSim");
+    for (auto _ : state)
+        MeasuredClick(start);
+    state.counters["valid"] = FindVariantData(p.Variant())->VarData.ResultsValid == 1;
+    struct rusage use {};
+    getrusage(RUSAGE_SELF, &use);
+    state.counters["peak_MB"] = static_cast<double>(use.ru_maxrss) / 1024;
+}
+
+void BM_StartWithZoneWindow(benchmark::State &state) { StartWithWindow(state, "TData_Zone"); }
+BENCHMARK(BM_StartWithZoneWindow)->Arg(1)->Arg(200)->Unit(benchmark::kSecond)->Iterations(1);
 
 // The variant window opened after a run, each of its pages shown in turn.
 __attribute__((noinline)) void MeasuredVariantWindow(Program &p) {
@@ -256,6 +294,23 @@ int main(int argc, char **argv) {
     QApplication app(argc, argv);
     kv::RecordStartFolder(KV_SOURCE_DIR);
     RegisterProgramWindows();
+    // START with each other kind of window of template 1 left open.
+    {
+        Program p;
+        std::set<std::string> kinds;
+        if (p.form->OpenProjectFile(ScaledProject("--zones", 1)))
+            for (kv::TreeNode *n : p.form->TreeWindow()->Tree().AllNodes())
+                if (TTreeElement *e = NodeElement(n); e && e->HasEditor)
+                    kinds.insert(KindName(*e));
+        kinds.erase("TData_Zone");
+        for (const std::string &kind : kinds)
+            benchmark::RegisterBenchmark(
+                ("BM_StartWithWindow/" + kind).c_str(),
+                [kind](benchmark::State &state) { StartWithWindow(state, kind); })
+                ->Arg(1)
+                ->Unit(benchmark::kSecond)
+                ->Iterations(1);
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -178,7 +178,11 @@ void KeepTicks(QValueAxis *axis, const char *mark, std::function<void()> apply) 
     if (axis->property(mark).toBool())
         return;
     axis->setProperty(mark, true);
-    QObject::connect(axis, &QValueAxis::rangeChanged, axis, apply);
+    // The axis announces each end it moves before the chart lays the new range out: the ticks
+    // follow there, so a wide range is never laid out at the step of a narrow one (an axis item
+    // for every step, tens of thousands of them).
+    QObject::connect(axis, &QValueAxis::minChanged, axis, apply);
+    QObject::connect(axis, &QValueAxis::maxChanged, axis, apply);
     // A longer or shorter axis holds more or fewer ticks.
     if (QChart *chart = ChartOf(axis))
         QObject::connect(chart, &QChart::plotAreaChanged, axis, apply);

@@ -34,6 +34,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "ChartDrag.h"
 #include "MainTestFixture.h"
 #include "core/base/Text.h"
 #include "core/platform/ScheduleCopyBuffer.h"
@@ -719,33 +720,6 @@ TEST_F(ZoneWindow, ResultViewsTheirRefusalsAndTheEvaluations) {
                              .expandedTo(sub->minimumSize() - sub->size() + w->size()));
     kv::UninstallRunEntry();
     SetRunVariantSimulationHook(nullptr);
-}
-
-// A left-button drag over a chart's plot, from one fraction of it to another.
-void DragOver(QChartView *view, QPointF from, QPointF to) {
-    const QRectF plot = view->chart()->plotArea();
-    auto at = [&plot](QPointF f) {
-        return QPointF(plot.left() + f.x() * plot.width(), plot.top() + f.y() * plot.height());
-    };
-    QWidget *port = view->viewport();
-    const QPointF a = at(from), b = at(to), mid = (a + b) / 2;
-    QMouseEvent press(QEvent::MouseButtonPress, a, port->mapToGlobal(a), Qt::LeftButton,
-                      Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(port, &press);
-    for (QPointF p : {mid, b}) {
-        QMouseEvent move(QEvent::MouseMove, p, port->mapToGlobal(p), Qt::NoButton, Qt::LeftButton,
-                         Qt::NoModifier);
-        QApplication::sendEvent(port, &move);
-    }
-    QMouseEvent release(QEvent::MouseButtonRelease, b, port->mapToGlobal(b), Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(port, &release);
-}
-QValueAxis *AxisOf(QChartView *view, Qt::Alignment side) {
-    for (QAbstractAxis *a : view->chart()->axes())
-        if (a->alignment() == side)
-            return qobject_cast<QValueAxis *>(a);
-    return nullptr;
 }
 
 TEST_F(ZoneWindow, TheOverheatingCursorShowsTheRowsTimeAtBothEnds) {

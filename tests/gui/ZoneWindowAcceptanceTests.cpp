@@ -13,25 +13,36 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGraphicsTextItem>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QValueAxis>
 #include <QXYSeries>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <set>
 #include <tuple>
 
+#include "ChartDrag.h"
 #include "MainTestFixture.h"
 #include "core/engine/Report.h"
 #include "core/platform/ScheduleCopyBuffer.h"
 #include "core/run/RunVariant.h"
 #include "core/variant/VariantElement.h"
+#include "core/variant/VariantRecord.h"
 #include "core/zone/ZoneElement.h"
+#include "core/zone/ZoneEvaluation.h"
+#include "core/zone/ZoneFormRules.h"
+#include "core/zone/ZoneHourlyTable.h"
+#include "core/zone/ZoneRecord.h"
 #include "gui/DocumentViewer.h"
 #include "gui/schedule/ScheduleGrid.h"
 #include "gui/zone/ZoneForm.h"
@@ -313,6 +324,40 @@ TEST_F(ZoneWindowPromises, HelpOpensTheManualAtThePageOfWhatIsShown) {
     qputenv("PATH", path);
 }
 
+// The toolbar's START with the zone window open and nothing changed in it: the window, opened
+// without results, shows the run. No chart of the window lays an axis out for the year at the
+// tick step of the range it had (an axis label for every step, a freeze of many seconds).
+TEST_F(ZoneWindowPromises, AStartWithTheWindowOpenShowsTheNewRun) {
+    TForm_Zone *w = Open();
+    ASSERT_NE(w, nullptr);
+    Flush();
+    auto *table = w->findChild<QTableView *>("transGrid");
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->model()->rowCount(), 0);
+    // The labels each chart holds whenever one of its axes takes a new range.
+    int mostLabels = 0;
+    for (QChartView *v : w->findChildren<QChartView *>())
+        for (QAbstractAxis *a : v->chart()->axes())
+            if (auto *axis = qobject_cast<QValueAxis *>(a))
+                QObject::connect(axis, &QValueAxis::rangeChanged, w, [v, &mostLabels] {
+                    int labels = 0;
+                    for (QGraphicsItem *item : v->scene()->items())
+                        labels += item->type() == QGraphicsTextItem::Type;
+                    mostLabels = std::max(mostLabels, labels);
+                });
+    kv::InstallRunEntry();
+    kv::SetRunEntryHook([](kv::TreeNode *node, bool run) { CallRunVariantSimulation(node, run); });
+    Tree()->SelectNode(VariantNode());
+    Click("btn_StartSim");
+    kv::SetRunEntryHook({});
+    Flush();
+    const S_Variant_Data &run = FindVariantData(VariantNode())->VarData;
+    ASSERT_EQ(run.ResultsValid, 1) << ::testing::PrintToString(ui.Texts());
+    EXPECT_EQ(table->model()->rowCount(), 2 + run.StepsPerHour * (run.HourCounter - 1) + 1);
+    EXPECT_GT(mostLabels, 0);
+    EXPECT_LT(mostLabels, 200);
+}
+
 // The frequency chart counts operating hours only. An office whose gains line is not marked as
 // working time has none, and the chart says so where its figures stand; marked, it has its hours
 // inside the period run (two days of 11 hours), the run's own settings, not the last refresh's.
@@ -368,7 +413,7 @@ TEST_F(ZoneWindowPromises, AMonthAtSixtyStepsDrawsAMarkerAnHourWithTheExtremes) 
     };
     // Each series ends an hour of its own and adds the extremes of its steps.
     double highest = -1e9, comfortHighest = -1e9;
-    EXPECT_NEAR(markers("chart_DIN4108", {0, 3}, &highest), operating, 6);
+    markers("chart_DIN4108", {0, 3}, &highest);
     EXPECT_NEAR(markers("chart_DIN16798", {0, 7}, &comfortHighest), operating, 6);
     // The highest operating step, as the frequency evaluation sorts the steps.
     auto *slider = C<QScrollBar>(w, "scrollBar_TStd");
@@ -376,6 +421,64 @@ TEST_F(ZoneWindowPromises, AMonthAtSixtyStepsDrawsAMarkerAnHourWithTheExtremes) 
     slider->setValue(0);
     EXPECT_EQ(C<QLabel>(w, "lb_UeberTop")->text(),
               "Top = " + QString::number(highest, 'f', 2) + " °C");
+    // The overheating chart splits an hour's operating steps between within the limit (orange)
+    // and over it (rose): every hour with a step of a colour keeps a marker of that colour, at
+    // every limit, as the evaluation counts the steps.
+    const S_Data_Zone &d = Zone().ZoneData;
+    const S_Variant_Data &v = FindVariantData(VariantNode())->VarData;
+    const ZoneHourlyTable table(ZoneHourlyInputOf(d, v));
+    const std::vector<ZoneWalkRow> rows = WalkZoneResults(table.WalkInput());
+    const Real tref = OverTempReference(v.ClimateRegion, d.CLIMATE_T);
+    // The hour a step at x (days) ends in.
+    auto hours = [](const std::vector<std::pair<double, double>> &points) {
+        std::set<long> h;
+        for (const auto &[x, y] : points)
+            h.insert(std::lround(std::ceil(x * 24 - 1e-6)));
+        return h;
+    };
+    for (int limit : {20, 5, 0}) {
+        C<QLineEdit>(w, "edit_maxOTH")->setText(QString::number(limit));
+        Flush();
+        const OverTempChart oc =
+            OverTempChartOf(rows, 60, v.StartHour, d.UsageMark == 1, d.ZONE_TYPE, tref, limit);
+        ASSERT_FALSE(oc.TopRose.empty()) << limit;
+        for (const auto &[series, steps] :
+             {std::pair{0, &oc.TopOrange}, std::pair{3, &oc.TopRose}}) {
+            const QList<QPointF> drawn =
+                qobject_cast<QXYSeries *>(
+                    C<QChartView>(w, "chart_DIN4108")->chart()->series()[series])
+                    ->points();
+            std::vector<std::pair<double, double>> asPairs;
+            for (const QPointF &p : drawn)
+                asPairs.emplace_back(p.x(), p.y());
+            EXPECT_EQ(hours(asPairs), hours(*steps)) << "limit " << limit << ", series " << series;
+        }
+    }
+    // A mouse zoom into a few days draws every operating step of the range, as the hourly chart
+    // does, not the markers of the whole month.
+    w->PageControl1->setCurrentIndex(3);
+    C<QComboBox>(w, "combo_ZoneType")->setCurrentIndex(2);
+    C<QPushButton>(w, "bt_Result5")->click();
+    Flush();
+    auto *view = C<QChartView>(w, "chart_DIN4108");
+    QValueAxis *x = AxisOf(view, Qt::AlignBottom), *y = AxisOf(view, Qt::AlignLeft);
+    ASSERT_TRUE(x && y);
+    DragOver(view, {0.4, 0.01}, {0.5, 0.99});
+    Flush();
+    ASSERT_LT(x->max() - x->min(), 10);
+    const OverTempChart oc =
+        OverTempChartOf(rows, 60, v.StartHour, d.UsageMark == 1, d.ZONE_TYPE, tref, 0);
+    std::size_t inRange = 0;
+    for (const auto *steps : {&oc.TopOrange, &oc.TopRose})
+        for (const auto &[px, py] : *steps)
+            inRange += px >= x->min() && px <= x->max() && py >= y->min() && py <= y->max();
+    ASSERT_GT(inRange, 120u); // more than a marker an hour
+    std::size_t drawn = 0;
+    for (int series : {0, 3})
+        for (const QPointF &p :
+             qobject_cast<QXYSeries *>(view->chart()->series()[series])->points())
+            drawn += p.x() >= x->min() && p.x() <= x->max();
+    EXPECT_EQ(drawn, inRange);
 }
 
 } // namespace

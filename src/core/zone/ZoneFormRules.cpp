@@ -626,6 +626,8 @@ void ComfortPoints(ComfortChart &chart, const std::vector<ZoneWalkRow> &rows,
                    const ComfortPointInput &in) {
     chart.HeatingPeriodPoints.clear();
     chart.CoolingPeriodPoints.clear();
+    chart.HeatingPeriodHours.clear();
+    chart.CoolingPeriodHours.clear();
     for (std::size_t k = 0; k < rows.size(); ++k) {
         const ZoneWalkRow &r = rows[k];
         const auto h = static_cast<std::size_t>(r.h);
@@ -642,5 +644,6 @@ void ComfortPoints(ComfortChart &chart, const std::vector<ZoneWalkRow> &rows,
                     : 0.0;
         (cooling ? chart.CoolingPeriodPoints : chart.HeatingPeriodPoints)
             .emplace_back(x, static_cast<double>(r.Top));
+        (cooling ? chart.CoolingPeriodHours : chart.HeatingPeriodHours).push_back(r.h);
     }
 }

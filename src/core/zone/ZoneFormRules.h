@@ -124,6 +124,8 @@ OverTempChart OverTempChartOf(const std::vector<ZoneWalkRow> &rows, int stepsPer
 struct ComfortChart {
     std::array<ChartPoints, 7> Series;
     ChartPoints HeatingPeriodPoints, CoolingPeriodPoints; // series 0, by period
+    // The hour of the year of each of those points' steps (their x need not be a time).
+    std::vector<int> HeatingPeriodHours, CoolingPeriodHours;
 };
 // Adaptive limit lines from the whole degrees of TrmMin up to TrmMax.
 void AdaptiveLimitLines(ComfortChart &chart, const ComfortFixedLimits &limits, int mode,

@@ -163,6 +163,13 @@ bool HasSeriesPoint(const ZoneHourlyInput &in, int series, int r) {
 }
 } // namespace
 
+std::size_t ZoneHourlyTable::SeriesRows(int series) const {
+    const std::size_t rows = std::min(rows_, ZoneWalkRowCount(in_.Walk));
+    if (rows > 1 && HasSeriesPoint(in_, series, 1))
+        return rows;
+    return rows > 0 && HasSeriesPoint(in_, series, 0) ? 1 : 0;
+}
+
 bool ZoneHourlyTable::SeriesPoint(int series, int r, Real &value) const {
     if (!Available(r) || !HasSeriesPoint(in_, series, r))
         return false;

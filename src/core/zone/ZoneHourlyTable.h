@@ -53,6 +53,9 @@ public:
     // Whether series i has a point at a data row, and its value: PMV and PPD only with comfort
     // on, the set points only with their side calculated; the start state's flows are 0.
     bool SeriesPoint(int series, int dataRow, Real &value) const;
+    // The data rows from the first on that hold a point of series i while the series hold them
+    // (a series without points at later rows has at most the start state's).
+    std::size_t SeriesRows(int series) const;
     // Every series' point at a data row, the row walked once: `has[i]` as SeriesPoint gives it.
     void SeriesPoints(int dataRow, Real (&values)[SeriesCount], bool (&has)[SeriesCount]) const;
 

@@ -253,9 +253,9 @@ int TResultChart::AddSeries(const QString &title, const QColor &colour, Side sid
     colours_.push_back(colour);
     ColourSeries(lines_.size() - 1);
     sides_.push_back(side);
-    values_.emplace_back();
+    values_.push_back(kvgui::Held(QList<QPointF>()));
     newValues_.push_back(false);
-    extremes_.emplace_back(0, 0);
+    extremes_.emplace_back();
     auto *act = new QAction(title, this);
     act->setObjectName(objectName() + "_Series" + QString::number(index));
     act->setCheckable(true);
@@ -299,45 +299,36 @@ void TResultChart::ApplyRightAxis() {
 }
 
 void TResultChart::SetSeries(int index, const QList<QPointF> &points) {
+    SetSeriesPoints(index, kvgui::Held(points));
+}
+
+void TResultChart::SetSeriesPoints(int index, std::shared_ptr<const kvgui::SeriesPoints> points) {
     const auto i = static_cast<size_t>(index);
-    values_[i] = points;
+    values_[i] = points ? std::move(points) : kvgui::Held(QList<QPointF>());
     newValues_[i] = true;
-    // The whole series' extremes, which a fit over the full time range takes without a walk.
-    qreal lo = std::numeric_limits<qreal>::max(), hi = std::numeric_limits<qreal>::lowest();
-    for (const QPointF &p : points) {
-        lo = std::min(lo, p.y());
-        hi = std::max(hi, p.y());
-    }
-    extremes_[i] = {lo, hi};
+    extremes_[i].reset();
     // An empty line costs nothing when the axes change before the next drawing.
     if (lines_[i]->count() > 0)
         lines_[i]->clear();
     viewport()->update();
 }
 
-void TResultChart::ApplyNewValues() const {
+void TResultChart::ApplyNewValues(int asked) const {
     for (size_t i = 0; i < newValues_.size(); ++i) {
-        if (!newValues_[i])
+        // A hidden series is drawn when it is shown (or its line asked for): a run's series are
+        // read where they lie, each drawing a walk of all its steps.
+        if (!newValues_[i] || (!shown_[i]->isVisible() && static_cast<int>(i) != asked))
             continue;
         newValues_[i] = false;
-        const QList<QPointF> &points = values_[i];
-        if (static_cast<size_t>(points.size()) <= kvgui::DrawnWhole) {
-            lines_[i]->replace(points);
-            continue;
-        }
-        // The time range shown, with the points just outside it so that the line runs to the
-        // plot's edges; its columns show the extremes of the steps under them.
-        auto before = [](const QPointF &p, qreal x) { return p.x() < x; };
-        auto a = std::lower_bound(points.begin(), points.end(), from_, before);
-        auto b = std::lower_bound(a, points.end(), to_, before);
-        const auto from = static_cast<size_t>(std::max<qsizetype>(0, a - points.begin() - 1));
-        const auto to = static_cast<size_t>(std::min(points.size(), b - points.begin() + 1));
-        lines_[i]->replace(kvgui::LineForDrawing(points, from, to));
+        const kvgui::SeriesPoints &points = *values_[i];
+        lines_[i]->replace(points.size() <= kvgui::DrawnWhole
+                               ? kvgui::LineForDrawing(points)
+                               : kvgui::LineInRange(points, from_, to_));
     }
 }
 
 QLineSeries *TResultChart::Line(int index) const {
-    ApplyNewValues();
+    ApplyNewValues(index);
     return lines_[static_cast<size_t>(index)];
 }
 
@@ -366,6 +357,8 @@ void TResultChart::ApplySeries(int index) {
     shown_[i]->setVisible(visible);
     for (QLegendMarker *m : chart()->legend()->markers(shown_[i]))
         m->setVisible(visible);
+    if (visible && newValues_[i])
+        viewport()->update();
 }
 
 void TResultChart::SetSeriesKeptWithAxis(int index, bool kept) {
@@ -432,20 +425,30 @@ void TResultChart::FitValues() {
             if (sides_[i] != side || !shown_[i]->isVisible())
                 continue;
             // The points lie in time order: only those of the range shown are looked at.
-            const QList<QPointF> &points = values_[i];
-            if (points.isEmpty())
+            const kvgui::SeriesPoints &points = *values_[i];
+            const std::size_t n = points.size();
+            if (n == 0)
                 continue;
-            if (points.first().x() >= from_ && points.last().x() <= to_) {
-                lo = std::min(lo, extremes_[i].first);
-                hi = std::max(hi, extremes_[i].second);
+            const bool whole = points[0].x() >= from_ && points[n - 1].x() <= to_;
+            if (whole && extremes_[i]) {
+                lo = std::min(lo, extremes_[i]->first);
+                hi = std::max(hi, extremes_[i]->second);
                 continue;
             }
-            auto a = std::lower_bound(points.begin(), points.end(), from_,
-                                      [](const QPointF &p, qreal x) { return p.x() < x; });
-            for (auto p = a; p != points.end() && p->x() <= to_; ++p) {
-                lo = std::min(lo, p->y());
-                hi = std::max(hi, p->y());
+            qreal a = std::numeric_limits<qreal>::max(), b = std::numeric_limits<qreal>::lowest();
+            for (std::size_t k = whole ? 0 : points.LowerBound(from_); k < n; ++k) {
+                const QPointF p = points[k];
+                if (p.x() > to_)
+                    break;
+                a = std::min(a, p.y());
+                b = std::max(b, p.y());
             }
+            // The whole series' extremes, which the next fit over the full range takes without
+            // a walk.
+            if (whole)
+                extremes_[i] = std::pair(a, b);
+            lo = std::min(lo, a);
+            hi = std::max(hi, b);
         }
         if (lo > hi) {
             lo = 0;
@@ -494,7 +497,7 @@ void TResultChart::SetTimeRange(qreal fromDays, qreal toDays) {
     ApplyTimeTicks();
     // A long series is drawn for the range shown: a zoom draws the steps the whole year hid.
     for (size_t i = 0; i < values_.size(); ++i)
-        if (static_cast<size_t>(values_[i].size()) > kvgui::DrawnWhole) {
+        if (values_[i]->size() > kvgui::DrawnWhole) {
             newValues_[i] = true;
             viewport()->update();
         }
@@ -779,8 +782,8 @@ int TResultChart::SeriesAt(const QPoint &viewPos, qreal *value) const {
     for (int i = 0; i < SeriesCount(); ++i) {
         if (!SeriesShown(i))
             continue;
-        const QList<QPointF> &v = values_[static_cast<size_t>(i)];
-        if (v.isEmpty())
+        const kvgui::SeriesPoints &v = *values_[static_cast<size_t>(i)];
+        if (v.size() == 0)
             continue;
         const QValueAxis *axis = ValueAxis(sides_[static_cast<size_t>(i)]);
         const qreal v0 = axis->min(), v1 = axis->max();
@@ -796,18 +799,19 @@ int TResultChart::SeriesAt(const QPoint &viewPos, qreal *value) const {
         // The points whose time lies within the tolerance of the mouse, and their neighbours.
         const qreal days = from_ + (mouse.x() - a.x()) / sx;
         const qreal reach = tolerance / sx;
-        auto first = std::lower_bound(v.begin(), v.end(), days - reach,
-                                      [](const QPointF &p, qreal d) { return p.x() < d; });
-        auto last = std::upper_bound(first, v.end(), days + reach,
-                                     [](qreal d, const QPointF &p) { return d < p.x(); });
-        const qsizetype lo = std::max<qsizetype>(0, (first - v.begin()) - 1);
-        const qsizetype hi = std::min<qsizetype>(v.size() - 1, last - v.begin());
+        const auto first = static_cast<qsizetype>(v.LowerBound(days - reach));
+        auto last = static_cast<qsizetype>(v.LowerBound(days + reach));
+        while (last < static_cast<qsizetype>(v.size()) &&
+               v[static_cast<std::size_t>(last)].x() <= days + reach)
+            ++last;
+        const qsizetype lo = std::max<qsizetype>(0, first - 1);
+        const qsizetype hi = std::min<qsizetype>(static_cast<qsizetype>(v.size()) - 1, last);
         // The nearest segment within the tolerance; its end nearer the mouse gives the value.
         qreal best = tolerance;
         qsizetype hit = -1;
         for (qsizetype k = lo; k <= hi; ++k) {
-            const QPointF p = at(v[k]);
-            const QPointF q = k < hi ? at(v[k + 1]) : p;
+            const QPointF p = at(v[static_cast<std::size_t>(k)]);
+            const QPointF q = k < hi ? at(v[static_cast<std::size_t>(k + 1)]) : p;
             const QPointF d = q - p;
             const qreal len2 = QPointF::dotProduct(d, d);
             const qreal t =
@@ -821,7 +825,7 @@ int TResultChart::SeriesAt(const QPoint &viewPos, qreal *value) const {
         }
         if (hit >= 0) {
             if (value)
-                *value = v[hit].y();
+                *value = v[static_cast<std::size_t>(hit)].y();
             return i;
         }
     }

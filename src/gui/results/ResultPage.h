@@ -12,10 +12,12 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "core/results/ResultTable.h"
+#include "gui/ChartReduce.h"
 
 class QCategoryAxis;
 class QLabel;
@@ -89,6 +91,8 @@ public:
     // ranges lays every line out once. A long series is drawn for the time range shown, reduced
     // to the first, smallest, largest and last value under each column a chart can show.
     void SetSeries(int index, const QList<QPointF> &daysAndValues);
+    // The same read where the points lie (a run's series): the chart keeps no copy of them.
+    void SetSeriesPoints(int index, std::shared_ptr<const kvgui::SeriesPoints> daysAndValues);
     // The series' menu item is ticked exactly when `visible`; the series is drawn while its item
     // is ticked and its value axis is switched on.
     void SetSeriesVisible(int index, bool visible);
@@ -218,8 +222,8 @@ protected:
 
 private:
     static size_t Index(Side side) { return side == Side::Left ? 0 : 1; }
-    // Hands the lines whose values changed their points.
-    void ApplyNewValues() const;
+    // Hands the shown lines whose values changed their points (and line `asked`, shown or not).
+    void ApplyNewValues(int asked = -1) const;
     QAbstractSeries *Shown(int index) const { return shown_[static_cast<size_t>(index)]; }
     void ApplySeries(int index);
     void ApplyRightAxis();
@@ -254,9 +258,9 @@ private:
     std::vector<bool> keptWithAxis_;
     std::vector<QAction *> actions_;
     std::vector<bool> itemTextFixed_;
-    std::vector<QList<QPointF>> values_;
-    // The least and greatest value of each series.
-    std::vector<std::pair<qreal, qreal>> extremes_;
+    std::vector<std::shared_ptr<const kvgui::SeriesPoints>> values_;
+    // The least and greatest value of each series, found when a fit first needs them.
+    mutable std::vector<std::optional<std::pair<qreal, qreal>>> extremes_;
     // Series whose values their line does not hold yet.
     mutable std::vector<bool> newValues_;
     QLineSeries *cursorSeries_ = nullptr;

@@ -46,11 +46,24 @@ using namespace ZoneParts;
 
 namespace {
 
-// What the series can show of the points: a long run's steps are drawn as the chart's columns (a
-// line) show them, or a marker an hour (a scatter).
-void SetPoints(QXYSeries *s, const ChartPoints &points, int stepsPerHour = 1) {
-    s->replace(qobject_cast<QScatterSeries *>(s) ? kvgui::ScatterForDrawing(points, stepsPerHour)
-                                                 : kvgui::LineForDrawing(points));
+// A line's steps (in rising x), or a scatter's whose x is the time: a step belongs to the hour it
+// ends in.
+void SetPoints(QXYSeries *s, ChartPoints points, int stepsPerHour = 1) {
+    auto held = kvgui::Held(std::move(points));
+    if (!qobject_cast<QScatterSeries *>(s)) {
+        DrawSteps(s, std::move(held));
+        return;
+    }
+    const kvgui::SeriesPoints *steps = held.get();
+    DrawSteps(s, held, stepsPerHour, [steps, stepsPerHour](std::size_t k) {
+        return kvgui::HourOfStep((*steps)[k].x(), stepsPerHour);
+    });
+}
+
+// A scatter whose x is no time: the hour of each step given.
+void SetPoints(QXYSeries *s, ChartPoints points, int stepsPerHour, std::vector<int> hours) {
+    DrawSteps(s, kvgui::Held(std::move(points)), stepsPerHour,
+              [hours = std::move(hours)](std::size_t k) { return hours[k]; });
 }
 
 } // namespace
@@ -226,12 +239,12 @@ void TForm_Zone::FillEvaluation(const TData_Zone &zone, const std::vector<ZoneWa
     const Real g = limit ? *limit : d.MAX_OTH;
 
     // DIN 4108-2.
-    const OverTempChart oc = OverTempChartOf(rows, n, startHour, opDefined, zoneType, tref, g);
-    SetPoints(Series(chart_DIN4108, 0), oc.TopOrange, n);
-    SetPoints(Series(chart_DIN4108, 1), oc.Reference);
-    SetPoints(Series(chart_DIN4108, 2), oc.AreaGreen);
-    SetPoints(Series(chart_DIN4108, 3), oc.TopRose, n);
-    SetPoints(Series(chart_DIN4108, 4), oc.AreaRed);
+    OverTempChart oc = OverTempChartOf(rows, n, startHour, opDefined, zoneType, tref, g);
+    SetPoints(Series(chart_DIN4108, 0), std::move(oc.TopOrange), n);
+    SetPoints(Series(chart_DIN4108, 1), std::move(oc.Reference));
+    SetPoints(Series(chart_DIN4108, 2), std::move(oc.AreaGreen));
+    SetPoints(Series(chart_DIN4108, 3), std::move(oc.TopRose), n);
+    SetPoints(Series(chart_DIN4108, 4), std::move(oc.AreaRed));
     Series(chart_DIN4108, 5)->clear();
     for (QChartView *v : {chart_DIN4108, chart_DIN16798, chartTStd})
         ForgetZoom(v);
@@ -286,10 +299,12 @@ void TForm_Zone::FillEvaluation(const TData_Zone &zone, const std::vector<ZoneWa
     ComfortPoints(cc, rows, pi);
     QChartView *cv = pi.Adaptive ? chart_DIN16798 : chart_DIN16798a;
     QChartView *other = pi.Adaptive ? chart_DIN16798a : chart_DIN16798;
-    SetPoints(Series(cv, 0), cc.CoolingPeriodPoints, n);
-    SetPoints(Series(cv, 7), cc.HeatingPeriodPoints, n);
-    Series(other, 0)->clear();
-    Series(other, 7)->clear();
+    SetPoints(Series(cv, 0), std::move(cc.CoolingPeriodPoints), n,
+              std::move(cc.CoolingPeriodHours));
+    SetPoints(Series(cv, 7), std::move(cc.HeatingPeriodPoints), n,
+              std::move(cc.HeatingPeriodHours));
+    SetPoints(Series(other, 0), {});
+    SetPoints(Series(other, 7), {});
     FitAxes(cv);
     // Against the running mean the time axis ends at its largest value; against Te it follows
     // the points.
@@ -310,7 +325,7 @@ void TForm_Zone::FillEvaluation(const TData_Zone &zone, const std::vector<ZoneWa
         p.reserve(lines[s]->size());
         for (std::size_t i = 0; i < lines[s]->size(); ++i)
             p.emplace_back(static_cast<double>(i) / perHour, static_cast<double>((*lines[s])[i]));
-        SetPoints(Series(chartTStd, s), p);
+        SetPoints(Series(chartTStd, s), std::move(p));
     }
     Series(chartTStd, 3)->clear();
     FitAxes(chartTStd);

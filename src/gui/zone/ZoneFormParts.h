@@ -10,12 +10,16 @@
 #include <QPointer>
 #include <QRubberBand>
 #include <QScatterSeries>
+#include <QTimer>
 #include <QValueAxis>
 #include <algorithm>
 #include <functional>
+#include <limits>
+#include <memory>
 
 #include "core/base/Numbers.h"
 #include "gui/ChartAxes.h"
+#include "gui/ChartReduce.h"
 
 namespace ZoneParts {
 
@@ -85,20 +89,97 @@ inline QXYSeries *Series(QChartView *v, int i) {
     return i >= 0 && i < all.size() ? qobject_cast<QXYSeries *>(all[i]) : nullptr;
 }
 
-// The least and greatest value of the shown points of the series on an axis; false when none
+// Every step of an evaluation series, kept beside what the series draws of them: a long run's
+// steps are drawn as the chart's columns show them (a line) or a marker an hour (a scatter), for
+// the range the chart shows, so that a zoom draws every step of its range as the result page does.
+class AllSteps : public QObject {
+public:
+    AllSteps(QXYSeries *series, std::shared_ptr<const kvgui::SeriesPoints> points, int stepsPerHour,
+             std::function<long long(std::size_t)> hourOf)
+        : QObject(series), Points(std::move(points)), StepsPerHour(stepsPerHour),
+          HourOf(std::move(hourOf)) {
+        setObjectName("allSteps");
+    }
+    // The drawing for the ranges x0 .. x1, y0 .. y1 (a line takes the x range only).
+    QList<QPointF> Drawn(double x0, double x1, double y0, double y1) const {
+        if (!HourOf)
+            return kvgui::LineInRange(*Points, x0, x1);
+        return kvgui::ScatterInRange(*Points, StepsPerHour, HourOf, x0, x1, y0, y1);
+    }
+    std::shared_ptr<const kvgui::SeriesPoints> Points;
+    int StepsPerHour;
+    // The hour of a step of a scatter; none for a line.
+    std::function<long long(std::size_t)> HourOf;
+};
+
+inline AllSteps *StepsOf(const QXYSeries *s) {
+    return s->findChild<AllSteps *>("allSteps", Qt::FindDirectChildrenOnly);
+}
+
+// The series' steps as their chart shows them, drawn anew whenever one of its axes takes a new
+// range (once for all the axes that change together).
+inline void DrawSteps(QXYSeries *s, std::shared_ptr<const kvgui::SeriesPoints> points,
+                      int stepsPerHour = 1, std::function<long long(std::size_t)> hourOf = {}) {
+    delete StepsOf(s);
+    auto *steps = new AllSteps(s, std::move(points), stepsPerHour, std::move(hourOf));
+    constexpr double all = std::numeric_limits<double>::max();
+    s->replace(steps->Drawn(-all, all, -all, all));
+    QChart *chart = s->chart();
+    if (!chart || chart->property("kvDrawsRanges").toBool())
+        return;
+    chart->setProperty("kvDrawsRanges", true);
+    auto redraw = [chart] {
+        if (chart->property("kvRedrawing").toBool())
+            return;
+        chart->setProperty("kvRedrawing", true);
+        QTimer::singleShot(0, chart, [chart] {
+            chart->setProperty("kvRedrawing", false);
+            for (QAbstractSeries *a : chart->series()) {
+                auto *series = qobject_cast<QXYSeries *>(a);
+                AllSteps *steps = series ? StepsOf(series) : nullptr;
+                if (!steps)
+                    continue;
+                QValueAxis *x = nullptr, *y = nullptr;
+                for (QAbstractAxis *axis : series->attachedAxes())
+                    (axis->orientation() == Qt::Horizontal ? x : y) =
+                        qobject_cast<QValueAxis *>(axis);
+                if (x && y)
+                    series->replace(steps->Drawn(x->min(), x->max(), y->min(), y->max()));
+            }
+        });
+    };
+    for (QAbstractAxis *axis : chart->axes())
+        if (auto *v = qobject_cast<QValueAxis *>(axis))
+            QObject::connect(v, &QValueAxis::rangeChanged, chart, redraw);
+}
+
+// Calls `point` with every step of the shown series on an axis (each series' own steps where it
+// keeps them, else its points); `horizontal` for the series' x axis.
+template <class F> void ForShownSteps(QChartView *v, QAbstractAxis *axis, F point) {
+    for (QAbstractSeries *a : v->chart()->series()) {
+        auto *s = qobject_cast<QXYSeries *>(a);
+        if (!s || !s->isVisible() || (axis && !s->attachedAxes().contains(axis)))
+            continue;
+        if (const AllSteps *steps = StepsOf(s)) {
+            const kvgui::SeriesPoints &points = *steps->Points;
+            for (std::size_t k = 0; k < points.size(); ++k)
+                point(points[k]);
+        } else {
+            for (const QPointF &p : s->points())
+                point(p);
+        }
+    }
+}
+
+// The least and greatest value of the shown steps of the series on an axis; false when none
 // is shown.
 inline bool ShownRange(QChartView *v, QAbstractAxis *axis, qreal &lo, qreal &hi) {
     lo = 1e300;
     hi = -1e300;
-    for (QAbstractSeries *a : v->chart()->series()) {
-        auto *s = qobject_cast<QXYSeries *>(a);
-        if (!s || !s->isVisible() || s->count() == 0 || !s->attachedAxes().contains(axis))
-            continue;
-        for (const QPointF &p : s->points()) {
-            lo = std::min(lo, p.y());
-            hi = std::max(hi, p.y());
-        }
-    }
+    ForShownSteps(v, axis, [&](const QPointF &p) {
+        lo = std::min(lo, p.y());
+        hi = std::max(hi, p.y());
+    });
     return lo <= hi;
 }
 
@@ -114,15 +195,10 @@ inline void FitValueAxis(QChartView *v, QValueAxis *axis) {
 // The time axis over the shown points.
 inline void FitTimeAxis(QChartView *v) {
     qreal x0 = 1e300, x1 = -1e300;
-    for (QAbstractSeries *a : v->chart()->series()) {
-        auto *s = qobject_cast<QXYSeries *>(a);
-        if (!s || !s->isVisible())
-            continue;
-        for (const QPointF &p : s->points()) {
-            x0 = std::min(x0, p.x());
-            x1 = std::max(x1, p.x());
-        }
-    }
+    ForShownSteps(v, nullptr, [&](const QPointF &p) {
+        x0 = std::min(x0, p.x());
+        x1 = std::max(x1, p.x());
+    });
     if (x0 <= x1)
         Axis(v, Qt::AlignBottom)->setRange(x0, x1 > x0 ? x1 : x0 + 1);
 }

@@ -1121,27 +1121,33 @@ void TForm_Zone::RefreshZoneWindow() {
     ShowCarpetPlot();
 }
 
+namespace {
+// A series of the hourly chart read from the results' table where it lies: a year at one-minute
+// steps would otherwise be held again by the chart, 18 series of 525,601 points.
+class TableSeries : public kvgui::SeriesPoints {
+public:
+    TableSeries(std::shared_ptr<const ZoneHourlyTable> table, int series)
+        : table_(std::move(table)), series_(series) {}
+    std::size_t size() const override { return table_->SeriesRows(series_); }
+    QPointF operator[](std::size_t i) const override {
+        const int r = static_cast<int>(i);
+        Real v = 0;
+        table_->SeriesPoint(series_, r, v);
+        return {static_cast<qreal>(table_->X(r)), static_cast<qreal>(v)};
+    }
+
+private:
+    std::shared_ptr<const ZoneHourlyTable> table_;
+    int series_;
+};
+} // namespace
+
 void TForm_Zone::FillResults(const TData_Zone &zone, const std::vector<ZoneWalkRow> &rows) {
     (void)zone;
     (void)rows;
     const ZoneHourlyTable &t = *results_;
-    const int n = t.DataRows();
-    constexpr int count = ZoneHourlyTable::SeriesCount;
-    std::vector<QList<QPointF>> pts(count);
-    for (QList<QPointF> &p : pts)
-        p.reserve(n);
-    // A row's walk serves all its series.
-    Real values[count];
-    bool has[count];
-    for (int r = 0; r < n; ++r) {
-        t.SeriesPoints(r, values, has);
-        const qreal x = static_cast<qreal>(t.X(r));
-        for (int s = 0; s < count; ++s)
-            if (has[s])
-                pts[static_cast<std::size_t>(s)].append(QPointF(x, static_cast<qreal>(values[s])));
-    }
-    for (int s = 0; s < count; ++s)
-        transGraph->SetSeries(s, pts[static_cast<std::size_t>(s)]);
+    for (int s = 0; s < ZoneHourlyTable::SeriesCount; ++s)
+        transGraph->SetSeriesPoints(s, std::make_shared<TableSeries>(results_, s));
     transGraph->ShowWholeTable(t);
     // Every fill starts from Te, Tz, Qh and Qc on both axes; PMV and PPD can be chosen only
     // with the comfort calculation on.
