@@ -59,11 +59,14 @@ struct WidgetDump : windowwalk::EveryWindow {
     QString tmpPath;
 
     QString Clean(QString text) const {
-        // The project lies in a folder of its own for each run; the clock and the run's times
-        // differ from run to run.
-        static const QRegularExpression clock("\\d{1,2}\\. \\d{1,2}\\. \\d{4}  /  \\d{1,2}:\\d\\d");
-        static const QRegularExpression times("(Computing time|CPU time): [0-9.]+ sec");
+        // The project lies in a folder of its own for each run, the libraries in the checkout's;
+        // the clock and the run's times differ from run to run.
+        static const QRegularExpression clock(
+            "\\d{1,2}\\. \\d{1,2}\\. \\d{4}  /  \\d{1,2}:\\d{1,2}");
+        static const QRegularExpression times(
+            "(Computing time|CPU time|calc\\. time): [0-9.]+ sec");
         text.replace(tmpPath, "<tmp>");
+        text.replace(QDir::toNativeSeparators(KV_SOURCE_DIR), "<source>");
         text.replace(clock, "<clock>");
         text.replace(times, "\\1: <t> sec");
         text.replace('\\', "\\\\").replace('\n', "\\n").replace('\r', "\\r").replace('\t', "\\t");
@@ -125,10 +128,11 @@ struct WidgetDump : windowwalk::EveryWindow {
               << "hheader=" + Clean(Headers(m, Qt::Horizontal, m->columnCount()))
               << "vheader=" + Clean(Headers(m, Qt::Vertical, m->rowCount()));
         }
+        // A report's beginning; its cut falls after the clock is written as a placeholder.
         if (auto *e = qobject_cast<QTextEdit *>(w))
-            t << "text=" + Clean(e->toPlainText().left(400));
+            t << "text=" + Clean(e->toPlainText()).left(400);
         if (auto *e = qobject_cast<QPlainTextEdit *>(w))
-            t << "text=" + Clean(e->toPlainText().left(400));
+            t << "text=" + Clean(e->toPlainText()).left(400);
         if (!w->toolTip().isEmpty())
             t << "tip=" + Clean(w->toolTip());
         return t.join(' ');
@@ -161,6 +165,18 @@ struct WidgetDump : windowwalk::EveryWindow {
         FocusChain(window);
     }
 
+    // With KV_WIDGET_GRABS naming a folder, each view of the editors it names (a list of class
+    // names after the folder, "dir:TForm_ErdBT,TFormBTAdj") is grabbed there as a picture. A
+    // grab lays out the hidden scroll bars too: compare dumps written both with or both without.
+    static void Grab(QMdiSubWindow *window, const std::string &where) {
+        const QStringList grabs = qEnvironmentVariable("KV_WIDGET_GRABS").split(':');
+        if (grabs.size() < 2 || !grabs[1].split(',').contains(window->widget()->objectName()))
+            return;
+        QString name = QString::fromStdString(where);
+        name.replace(QRegularExpression("[^A-Za-z0-9_]+"), "-");
+        window->grab().save(QDir(grabs[0]).filePath(name + ".png"), "PNG");
+    }
+
     void Editor(const QString &project, TEditorBase *editor) {
         const QString name = editor->objectName();
         QMdiSubWindow *sub = editor->SubWindow();
@@ -188,6 +204,7 @@ struct WidgetDump : windowwalk::EveryWindow {
                                 Flush();
                                 out += "== " + QString::fromStdString(where) + "\n";
                                 Widgets(page, editor);
+                                Grab(sub, where);
                             });
             }
             if (modes) {
