@@ -85,10 +85,44 @@ using kvgui::Edit;
 using kvgui::Label;
 using kvgui::Panel;
 
+// The coupling schedule: two flows and a remark a line, its headings over the columns.
+TScheduleGrid::Config CouplingGridConfig() {
+    TScheduleGrid::Config c;
+    c.Shape = ScheduleTwoValuesRemark;
+    c.Kind = std::string(TScheduleCopyBuffer::KindAdjacent);
+    c.TableHeadings = {"Schedule Coupling:", " ",
+                       "from:\t to:\t from:\t to:\t from:\t to:\t Zone 1-2:\t Zone 2-1:\t "
+                       "Remarks:",
+                       "Hour\t Hour\t Day\t Day\t Week\t Week\t [kg/h]\t [kg/h]"};
+    c.Widths = {30, 30, 30, 30, 30, 30, 60, 60, 135};
+    c.Signed = {false, false};
+    c.MenuPrefix = "TT";
+    c.ItemNames = {{"OpenSchedule", "TT_OpenSchedule"},
+                   {"DelTable", "CutTable"},
+                   {"AddLine", "TTMenuNewRight"},
+                   {"DelLine", "TTMenuCut"},
+                   {"CopyTable", "CopyCouplingTableToClipboard"},
+                   {"InsertTable", "InsertTable"},
+                   {"CopyLine", "TTMenuCopy"},
+                   {"InsertLine", "TTMenuInsertCopy"}};
+    c.DialogItem = "Open schedule air coupling . . .";
+    c.Headings = {{"panel_HH", "lb_hours", "Day-Hours [1 ... 24]", 0, 1},
+                  {"panel_DD", "lb_day", "    Day      [1 ... 7]", 2, 3},
+                  {"panel_WW", "lb_week", "   Week      [1 ... 53)", 4, 5},
+                  {"panel_C", "lb_coupling", "Coupling  [kg/h]  Zone 1-2   Zone 2-1", 6, 7},
+                  {"panel_Rem", "lb_TTRemark", "Remarks", 8, 8}};
+    // Sideways the table shows the day ranges or, from column 4 on, the rest.
+    c.ScrollStop = c.ScrollStopLast = 4;
+    c.RemarkNarrowLimit = 350;
+    c.RemarkNarrowWidth = 135;
+    c.RemarkSubtract = 305;
+    return c;
+}
+
 } // namespace
 
 TFormBTAdj::TFormBTAdj(TFElementeTree *owner, TBTadj &element, kv::TreeNode *node, QWidget *parent)
-    : TLayeredEditor(owner, element, node, BTadjEditorClass, parent) {
+    : TLayeredKindEditor(owner, element, node, BTadjEditorClass, parent) {
     ++BTadjFormCount;
     materialTarget_ = kv::MaterialTarget::Adjacent;
     const Frame frame = BuildFrame("Adjacent Wall", 68, 70);
@@ -117,6 +151,22 @@ TBTadj *TFormBTAdj::TreeElement() const { return dynamic_cast<TBTadj *>(NodeElem
 
 void TFormBTAdj::BuildGeneralPage(QWidget *page) {
     auto *outer = new QHBoxLayout(page);
+    QFormLayout *form = BuildElementFields(page);
+    // The air coupling: its mode and the panel of the chosen mode.
+    auto *right = new QVBoxLayout;
+    BuildCouplingChoice(page, right);
+    right->addLayout(BuildZonesPicture(page));
+    right->addWidget(BuildCouplingFlows(page));
+    right->addWidget(BuildCouplingFileColumns(page));
+    right->addWidget(BuildCouplingSchedule(page), 1);
+    right->addStretch(0);
+    form->addRow(BuildHcPresets(page, {editHc1, editHc2}));
+    outer->addLayout(form, 1);
+    outer->addLayout(right, 1);
+    ConnectGeneralPage();
+}
+
+QFormLayout *TFormBTAdj::BuildElementFields(QWidget *page) {
     auto *form = new QFormLayout;
     // The composed name is the window's caption; the field only carries it.
     editBTName = Edit(page, "editBTName", 0, false);
@@ -124,21 +174,7 @@ void TFormBTAdj::BuildGeneralPage(QWidget *page) {
     editBTName->setVisible(false);
     editComm = Edit(page, "editComm", 60, false);
     editComm->setToolTip(" Element name (displayed in the project tree)  ");
-    comboOrient = new QComboBox(page);
-    comboOrient->setObjectName("comboOrient");
-    comboOrient->addItems(kvgui::AdjacentOrientationItems());
-    comboOrient->setVisible(false);
-    comboNeigung = new QComboBox(page);
-    comboNeigung->setObjectName("comboNeigung");
-    comboNeigung->addItems(kvgui::AdjacentSlopeItems());
-    comboNeigung->setVisible(false);
-    // The zone lists are filled after the page is laid out: they follow their items' width.
-    combo_Zone1 = new QComboBox(page);
-    combo_Zone1->setObjectName("combo_Zone1");
-    combo_Zone1->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    combo_Zone2 = new QComboBox(page);
-    combo_Zone2->setObjectName("combo_Zone2");
-    combo_Zone2->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    BuildZoneLists(page);
     editBereichA = Edit(page, "editBereichA", 0, false);
     // An area is often typed as a product of lengths; the field shows one whole.
     editBereichA->setMinimumWidth(editBereichA->fontMetrics().horizontalAdvance("00.00*00.00") +
@@ -178,21 +214,43 @@ void TFormBTAdj::BuildGeneralPage(QWidget *page) {
     orientation->addWidget(btn_RotLayer1);
     orientation->addWidget(lb_Orientation, 1);
     form->addRow(orientation);
+    return form;
+}
 
-    // The air coupling: its mode and the panel of the chosen mode.
-    auto *right = new QVBoxLayout;
+void TFormBTAdj::BuildZoneLists(QWidget *page) {
+    comboOrient = new QComboBox(page);
+    comboOrient->setObjectName("comboOrient");
+    comboOrient->addItems(kvgui::AdjacentOrientationItems());
+    comboOrient->setVisible(false);
+    comboNeigung = new QComboBox(page);
+    comboNeigung->setObjectName("comboNeigung");
+    comboNeigung->addItems(kvgui::AdjacentSlopeItems());
+    comboNeigung->setVisible(false);
+    // The zone lists are filled after the page is laid out: they follow their items' width.
+    combo_Zone1 = new QComboBox(page);
+    combo_Zone1->setObjectName("combo_Zone1");
+    combo_Zone1->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    combo_Zone2 = new QComboBox(page);
+    combo_Zone2->setObjectName("combo_Zone2");
+    combo_Zone2->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+}
+
+void TFormBTAdj::BuildCouplingChoice(QWidget *page, QVBoxLayout *into) {
     combo_AirCoupling = new QComboBox(page);
     combo_AirCoupling->setObjectName("combo_AirCoupling");
     combo_AirCoupling->addItems(
         {"COUPLING OFF ", "Constant value ", "Schedule ", "Coupling from external file "});
-    right->addWidget(Label(page, nullptr, "Interzonal air coupling"));
-    right->addWidget(combo_AirCoupling);
+    into->addWidget(Label(page, nullptr, "Interzonal air coupling"));
+    into->addWidget(combo_AirCoupling);
     lb_NoteCoupling = Label(page, "lb_NoteCoupling",
                             "Note: the air balance of the zones is not checked.\n"
                             "When the element only couples the zones, its area and "
                             "construction are not needed.");
     lb_NoteCoupling->setWordWrap(true);
-    right->addWidget(lb_NoteCoupling);
+    into->addWidget(lb_NoteCoupling);
+}
+
+QGridLayout *TFormBTAdj::BuildZonesPicture(QWidget *page) {
     // The zones beside and above each other, with their names where they lie.
     auto *zonesPicture = new QGridLayout;
     auto picture = [page](const char *name) {
@@ -219,7 +277,10 @@ void TFormBTAdj::BuildGeneralPage(QWidget *page) {
     zonesPicture->addWidget(img_verticalCoupling, 1, 1);
     zonesPicture->addWidget(lb_BC_right, 1, 2);
     zonesPicture->addWidget(lb_BC_bottom, 2, 1);
-    right->addLayout(zonesPicture);
+    return zonesPicture;
+}
+
+QWidget *TFormBTAdj::BuildCouplingFlows(QWidget *page) {
     panel_Coupling = Panel(page, "panel_Coupling");
     auto *coupling = new QFormLayout(panel_Coupling);
     edit_mflow12 = Edit(panel_Coupling, "edit_mflow12", 9, 1);
@@ -231,7 +292,10 @@ void TFormBTAdj::BuildGeneralPage(QWidget *page) {
     coupling->addRow(lb_airchange12);
     coupling->addRow("Air flow zone 2 -> zone 1 [kg/h]", edit_mflow21);
     coupling->addRow(lb_airchange21);
-    right->addWidget(panel_Coupling);
+    return panel_Coupling;
+}
+
+QWidget *TFormBTAdj::BuildCouplingFileColumns(QWidget *page) {
     panel_extFile = Panel(page, "panel_extFile");
     auto *ef = new QFormLayout(panel_extFile);
     combo_extFile12 = new QComboBox(panel_extFile);
@@ -243,11 +307,36 @@ void TFormBTAdj::BuildGeneralPage(QWidget *page) {
     ef->addRow("Zone 1 -> zone 2 [kg/h]", combo_extFile12);
     ef->addRow("Zone 2 -> zone 1 [kg/h]", combo_extFile21);
     ef->addRow(lb_NoExtFile);
-    right->addWidget(panel_extFile);
+    return panel_extFile;
+}
+
+QWidget *TFormBTAdj::BuildCouplingSchedule(QWidget *page) {
     panel_TT = Panel(page, "panel_TT");
     auto *tt = new QVBoxLayout(panel_TT);
+    BuildScheduleHelp(tt);
+    grid_TT = new TScheduleGrid("grid_TT", CouplingGridConfig(), CouplingLineBuffer(), panel_TT);
+    QAction *example = grid_TT->AddMenuItem("TTAdd3Lines", "Insert example");
+    connect(example, &QAction::triggered, this, [this] { InsertCouplingExample(); });
+    connect(grid_TT->DialogAction(), &QAction::triggered, this, [this] { OpenScheduleDialog(); });
+    connect(grid_TT, &TScheduleGrid::edited, this, [this] { DataChanged(); });
+    chartTT = new THourlyChart("chartTT", "scrollBarTT", [](const QString &span, int n) {
+        return span == "year" ? QString("Air coupling [kg/h]  (year)")
+                              : "Air coupling [kg/h]  (" + span + ": " + QString::number(n) + ")";
+    });
+    chartTT->setParent(panel_TT);
+    chartTT->AddSeries("zone 1 to zone 2", true);
+    chartTT->AddSeries("zone 2 to zone 1", true);
+    tt->addWidget(kvgui::ScheduleSplitter("Splitter1", panel_TT, grid_TT, chartTT), 1);
+    img_Sun = Label(panel_TT, "img_Sun");
+    img_Sun->setPixmap(QPixmap::fromImage(kvgui::NamedPicture("img_Sun")));
+    img_Sun->setToolTip(" Daylight saving time ");
+    tt->addWidget(img_Sun, 0, Qt::AlignLeft);
+    return panel_TT;
+}
+
+void TFormBTAdj::BuildScheduleHelp(QVBoxLayout *into) {
     btn_ScheduleHelp = Button(panel_TT, "btn_ScheduleHelp", "?");
-    tt->addWidget(btn_ScheduleHelp, 0, Qt::AlignRight);
+    into->addWidget(btn_ScheduleHelp, 0, Qt::AlignRight);
     panel_ScheduleHelp = Panel(panel_TT, "panel_ScheduleHelp");
     auto *help = new QVBoxLayout(panel_ScheduleHelp);
     for (const char *line :
@@ -268,63 +357,14 @@ void TFormBTAdj::BuildGeneralPage(QWidget *page) {
     summer->setWordWrap(true);
     help->addWidget(summer);
     panel_ScheduleHelp->setVisible(false);
-    tt->addWidget(panel_ScheduleHelp);
+    into->addWidget(panel_ScheduleHelp);
     connect(btn_ScheduleHelp, &QPushButton::clicked, this, [this] {
         panel_ScheduleHelp->setVisible(panel_ScheduleHelp->isHidden());
         btn_ScheduleHelp->setText(panel_ScheduleHelp->isHidden() ? "?" : "X");
     });
-    TScheduleGrid::Config c;
-    c.Shape = ScheduleTwoValuesRemark;
-    c.Kind = std::string(TScheduleCopyBuffer::KindAdjacent);
-    c.TableHeadings = {"Schedule Coupling:", " ",
-                       "from:\t to:\t from:\t to:\t from:\t to:\t Zone 1-2:\t Zone 2-1:\t "
-                       "Remarks:",
-                       "Hour\t Hour\t Day\t Day\t Week\t Week\t [kg/h]\t [kg/h]"};
-    c.Widths = {30, 30, 30, 30, 30, 30, 60, 60, 135};
-    c.Signed = {false, false};
-    c.MenuPrefix = "TT";
-    c.ItemNames = {{"OpenSchedule", "TT_OpenSchedule"},
-                   {"DelTable", "CutTable"},
-                   {"AddLine", "TTMenuNewRight"},
-                   {"DelLine", "TTMenuCut"},
-                   {"CopyTable", "CopyCouplingTableToClipboard"},
-                   {"InsertTable", "InsertTable"},
-                   {"CopyLine", "TTMenuCopy"},
-                   {"InsertLine", "TTMenuInsertCopy"}};
-    c.DialogItem = "Open schedule air coupling . . .";
-    c.Headings = {{"panel_HH", "lb_hours", "Day-Hours [1 ... 24]", 0, 1},
-                  {"panel_DD", "lb_day", "    Day      [1 ... 7]", 2, 3},
-                  {"panel_WW", "lb_week", "   Week      [1 ... 53)", 4, 5},
-                  {"panel_C", "lb_coupling", "Coupling  [kg/h]  Zone 1-2   Zone 2-1", 6, 7},
-                  {"panel_Rem", "lb_TTRemark", "Remarks", 8, 8}};
-    // Sideways the table shows the day ranges or, from column 4 on, the rest.
-    c.ScrollStop = c.ScrollStopLast = 4;
-    c.RemarkNarrowLimit = 350;
-    c.RemarkNarrowWidth = 135;
-    c.RemarkSubtract = 305;
-    grid_TT = new TScheduleGrid("grid_TT", c, CouplingLineBuffer(), panel_TT);
-    QAction *example = grid_TT->AddMenuItem("TTAdd3Lines", "Insert example");
-    connect(example, &QAction::triggered, this, [this] { InsertCouplingExample(); });
-    connect(grid_TT->DialogAction(), &QAction::triggered, this, [this] { OpenScheduleDialog(); });
-    connect(grid_TT, &TScheduleGrid::edited, this, [this] { DataChanged(); });
-    chartTT = new THourlyChart("chartTT", "scrollBarTT", [](const QString &span, int n) {
-        return span == "year" ? QString("Air coupling [kg/h]  (year)")
-                              : "Air coupling [kg/h]  (" + span + ": " + QString::number(n) + ")";
-    });
-    chartTT->setParent(panel_TT);
-    chartTT->AddSeries("zone 1 to zone 2", true);
-    chartTT->AddSeries("zone 2 to zone 1", true);
-    tt->addWidget(kvgui::ScheduleSplitter("Splitter1", panel_TT, grid_TT, chartTT), 1);
-    img_Sun = Label(panel_TT, "img_Sun");
-    img_Sun->setPixmap(QPixmap::fromImage(kvgui::NamedPicture("img_Sun")));
-    img_Sun->setToolTip(" Daylight saving time ");
-    tt->addWidget(img_Sun, 0, Qt::AlignLeft);
-    right->addWidget(panel_TT, 1);
-    right->addStretch(0);
-    form->addRow(BuildHcPresets(page, {editHc1, editHc2}));
-    outer->addLayout(form, 1);
-    outer->addLayout(right, 1);
+}
 
+void TFormBTAdj::ConnectGeneralPage() {
     auto changed = [this] { DataChanged(); };
     for (QLineEdit *e : {editBTName, editComm, editBereichA, editHc1, editHc2, editFSI1, editFSI2,
                          editE1, editE2, edit_mflow12, edit_mflow21})
@@ -359,8 +399,25 @@ void TFormBTAdj::BuildGeneralPage(QWidget *page) {
 }
 
 void TFormBTAdj::BuildLayerPage(QWidget *page) {
-    auto *lay = new QVBoxLayout(page);
-    auto *title = new QHBoxLayout;
+    LayerPage parts;
+    parts.title = BuildZonesHeader(page);
+    parts.layerKind = "adjBT";
+    parts.sections = &localBT.Walls;
+    parts.shown = &localBT.iBereich;
+    parts.inside = editHc1;
+    parts.outside = editHc2;
+    parts.name = editBTName;
+    parts.uWith = "U  (with hc1 and hc2)";
+    parts.uReference = "U-Value for reference only  (hsi1 = 7.7 W/m²K / hsi2 = 25 W/m²K)";
+    parts.sectionLabel = "labelBereichID";
+    parts.cwirkLabels = {"lb_Cwirk1", "lb_Cwirk2"};
+    const LayerPageLabels made = BuildConstructionPage(page, parts);
+    labelBereichID = made.section;
+    lb_Cwirk1 = made.cwirk[0];
+    lb_Cwirk2 = made.cwirk[1];
+}
+
+QWidget *TFormBTAdj::BuildZonesHeader(QWidget *page) {
     QWidget *header = Panel(page, "Panel21");
     auto *hl = new QHBoxLayout(header);
     hl->setContentsMargins(4, 2, 4, 2);
@@ -369,42 +426,7 @@ void TFormBTAdj::BuildLayerPage(QWidget *page) {
     hl->addWidget(lb_Z1a);
     hl->addWidget(Label(header, nullptr, "Element - Layers"), 1, Qt::AlignHCenter);
     hl->addWidget(lb_Z2a);
-    title->addWidget(header, 1);
-    title->addWidget(btn_RotateLayer);
-    title->addWidget(btn_RotLayer);
-    lay->addLayout(title);
-    BuildLayerGrid(page, "adjBT", &localBT.Walls, &localBT.iBereich, editHc1, editHc2, editBTName);
-    lay->addWidget(gridSchichten);
-    auto *lower = new QHBoxLayout;
-    auto *left = new QVBoxLayout;
-    left->addWidget(BuildLayerSettings(page));
-    auto *values = new QFormLayout;
-    labelRmittel = Label(page, "labelRmittel");
-    labelU = Label(page, "labelU");
-    labelUmittel = Label(page, "labelUmittel");
-    labelBereichID = Label(page, "labelBereichID");
-    values->addRow("R  (without surface resistances)", labelRmittel);
-    values->addRow("U  (with hc1 and hc2)", labelU);
-    values->addRow("U-Value for reference only  (hsi1 = 7.7 W/m²K / hsi2 = 25 W/m²K)",
-                   labelUmittel);
-    values->addRow("Section", labelBereichID);
-    BuildLayerTempButtons(page, values);
-    values->addRow(btn_WDB);
-    values->addRow(BuildElementDataCopy(page));
-    left->addLayout(values);
-    lb_Cwirk1 = Label(page, "lb_Cwirk1");
-    lb_Cwirk2 = Label(page, "lb_Cwirk2");
-    left->addWidget(BuildCwirkPanel(page, {lb_Cwirk1, lb_Cwirk2}));
-    left->addStretch(1);
-    lower->addLayout(left, 1);
-    sectionView = new TLayerSectionView(page);
-    lower->addWidget(sectionView);
-    lay->addLayout(lower, 1);
-    // In a low window the page scrolls rather than press the grid and the drawing together; in
-    // a narrow one the drawing goes below the values.
-    kvgui::ScrollWhatItHolds(page, "scroll_Layer");
-    kvgui::SideBySideWhereTheyFit(lower);
-    connect(gridSchichten, &TLayerGrid::LayersChanged, this, [this] { RefreshSectionView(); });
+    return header;
 }
 
 void TFormBTAdj::LayerTempsSwitched() {
@@ -627,27 +649,19 @@ void TFormBTAdj::RefreshSectionView() {
         [](const TBTadj &e) -> const S_ADJ_BT_opak & { return e.Data; }, kv::ZoneSides());
 }
 
-bool TFormBTAdj::ValidateAndAccept() {
-    if (!Owner() || !Element())
-        return false;
-    // The extended settings of the selected layer live in its hidden grid rows.
-    StoreLayerSettings();
-    LayerProfilePlaying() = false;
-    ValidationMessages.clear();
-    if (!localBT.DialogValidData(ValidationMessages, static_cast<TEditorBase *>(this))) {
-        BringToFront();
-        const kv::InputErrorBox box =
-            kv::ComposeInputErrors(S(editBTName->text()), ValidationMessages);
-        kv::CurrentUi().MessageBox(box.title, box.text, kv::MsgIcon::Error, kv::MsgButtons::Ok);
-        return false;
-    }
+bool TFormBTAdj::CheckWorkingCopy() {
+    return localBT.DialogValidData(ValidationMessages, static_cast<TEditorBase *>(this));
+}
+
+void TFormBTAdj::TakeOverWorkingCopy() {
     localBT.GetData(static_cast<TEditorBase *>(this));
     LoadFromElement(localBT);
-    Owner()->Commands().AcceptDialog(Node(), static_cast<TEditorBase *>(this));
-    // The windows that follow the wall take its slope and orientation.
-    PropagateToWindows(Node());
-    SetModified(false);
-    ClearMessages();
+}
+
+// The windows that follow the wall take its slope and orientation.
+void TFormBTAdj::Accepted() { PropagateToWindows(Node()); }
+
+void TFormBTAdj::RecalculateAccepted() {
     TBTadj *e = TreeElement();
     if (!e)
         kv::FatalAssert("BTdata", Module, 0);
@@ -656,9 +670,6 @@ bool TFormBTAdj::ValidateAndAccept() {
     const std::size_t s = static_cast<std::size_t>(std::max(e->iBereich, 0));
     if (s < e->Data.Sections.size())
         labelACalc->setText(Q(kv::FormatFixed(e->Data.Sections[s].Area, 2)));
-    ShowResults();
-    CallRunVariantSimulation(FindVariantNode(Node()), false);
-    return true;
 }
 
 void TFormBTAdj::ShowResults() {
@@ -737,17 +748,12 @@ bool TFormBTAdj::FillLibraryEntry(TWandWDB &entry) {
     return FillLibraryEntryFrom(entry, editComm->text());
 }
 
-QStringList TFormBTAdj::ElementDataLines() const {
-    return {"Element:    \t" + editBTName->text(),
-            " ",
-            "Area:       \t" + labelACalc->text() + "[m²]",
-            " ",
-            "hc1:        \t" + editHc1->text() + " [W/m²K]",
-            "hc2:        \t" + editHc2->text() + " [W/m²K]",
-            "U-Value:    \t" + labelUmittel->text() +
-                " (U-Value for reference. Calculated with hsi1 = 7.7 W/m²K / hsi2 = 25 W/m²K)",
-            " ",
-            "\t(" + combo_Zone1->currentText() + " -> " + combo_Zone2->currentText() + ")"};
+TLayeredEditor::ElementDataCaptions TFormBTAdj::ElementDataTexts() const {
+    return {"[m²]",
+            "hc1:        \t",
+            "hc2:        \t",
+            " (U-Value for reference. Calculated with hsi1 = 7.7 W/m²K / hsi2 = 25 W/m²K)",
+            {"\t(" + combo_Zone1->currentText() + " -> " + combo_Zone2->currentText() + ")"}};
 }
 
 // ---------------------------------------------------------------- coupling schedule
@@ -782,5 +788,3 @@ void TFormBTAdj::closeEvent(QCloseEvent *event) {
 }
 
 void RegisterBTAdjForm() { kvgui::RegisterEditorForm<TFormBTAdj, TBTadj>(BTadjEditorClass); }
-
-QString TFormBTAdj::CopyName() const { return editBTName->text(); }

@@ -12,10 +12,13 @@
 
 class QCheckBox;
 class QComboBox;
+class QFormLayout;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
+class QVBoxLayout;
 class QWidget;
 class TData_Zone;
 class TLayerGrid;
@@ -28,20 +31,14 @@ namespace kv {
 class AdjHourTable;
 } // namespace kv
 
-class TFormBTAdj : public TLayeredEditor, public IBTadjEditor, public ScheduleDialogTarget {
+class TFormBTAdj : public TLayeredKindEditor<IBTadjEditor>, public ScheduleDialogTarget {
     Q_OBJECT
 public:
     TFormBTAdj(TFElementeTree *owner, TBTadj &element, kv::TreeNode *node,
                QWidget *parent = nullptr);
     ~TFormBTAdj() override;
 
-    std::string ClassName() const override { return TEditorBase::ClassName(); }
-    std::string Caption() const override { return TEditorBase::Caption(); }
-    bool IsModified() const override { return TEditorBase::IsModified(); }
-    void BringToFront() override { TEditorBase::BringToFront(); }
-    void Close() override { TEditorBase::Close(); }
-    void RefreshData() override { TEditorBase::RefreshData(); }
-    bool TakeOver() override { return TEditorBase::TakeOver(); }
+    // IBTadjEditor
     void StoreToElement(TBTadj &element) override;
     void LoadFromElement(TBTadj &element) override;
     void UpdateForm() override { UpdateBTadjForm(); }
@@ -68,30 +65,24 @@ public:
     void OpenScheduleDialog();
     // Replaces the coupling lines by the example of a working week.
     void InsertCouplingExample();
-    // The element data's lines before the layers: area, coefficients, U and the zones.
-    QStringList ElementDataLines() const override;
-    QString CopyName() const override;
 
-    QLineEdit *editBTName = nullptr, *editComm = nullptr, *editBereichA = nullptr,
-              *editHc1 = nullptr, *editHc2 = nullptr, *editFSI1 = nullptr, *editFSI2 = nullptr,
-              *editE1 = nullptr, *editE2 = nullptr, *edit_mflow12 = nullptr,
-              *edit_mflow21 = nullptr;
+    QLineEdit *editBTName = nullptr, *editHc1 = nullptr, *editHc2 = nullptr, *editE1 = nullptr,
+              *editE2 = nullptr, *edit_mflow12 = nullptr, *edit_mflow21 = nullptr;
     // Carried for the element and handed to its windows; not shown on this form.
     QComboBox *comboOrient = nullptr, *comboNeigung = nullptr;
     QComboBox *combo_Zone1 = nullptr, *combo_Zone2 = nullptr, *combo_AirCoupling = nullptr,
               *combo_extFile12 = nullptr, *combo_extFile21 = nullptr;
-    QLabel *labelACalc = nullptr, *labelU = nullptr, *labelBereichID = nullptr;
+    QLabel *labelBereichID = nullptr;
     QWidget *panel_Coupling = nullptr, *panel_extFile = nullptr, *panel_TT = nullptr;
     QLabel *lb_GeoSurf1 = nullptr, *lb_GeoSurf2 = nullptr, *lb_Cwirk1 = nullptr,
            *lb_Cwirk2 = nullptr;
     QLabel *lb_NoteCoupling = nullptr, *lb_airchange12 = nullptr, *lb_airchange21 = nullptr;
     // The zone of the element's identity (none: not in the variant's list).
     TData_Zone *ZoneById(const std::string &id) const;
-    QLabel *labelUmittel = nullptr;
     QWidget *panel_ScheduleHelp = nullptr;
     QPushButton *btn_ScheduleHelp = nullptr;
-    QLabel *labelRmittel = nullptr, *lb_ZonesIdentical = nullptr, *st_ID1 = nullptr,
-           *st_ID2 = nullptr, *lb_NoExtFile = nullptr;
+    QLabel *lb_ZonesIdentical = nullptr, *st_ID1 = nullptr, *st_ID2 = nullptr,
+           *lb_NoExtFile = nullptr;
     TScheduleGrid *grid_TT = nullptr;
     // How the coupled zones lie to each other (modes 1 and 3), and the daylight-saving sun of
     // the schedule.
@@ -107,8 +98,12 @@ public:
     const kv::AdjHourTable *HourTable() const;
 
 protected:
-    bool ValidateAndAccept() override;
     void AfterAccept() override {}
+    QLineEdit *AcceptNameField() const override { return editBTName; }
+    bool CheckWorkingCopy() override;
+    void TakeOverWorkingCopy() override;
+    void Accepted() override;
+    void RecalculateAccepted() override;
 
     void LayerTempsSwitched() override;
     void TransferInto(kv::TreeNode *target) override;
@@ -117,10 +112,26 @@ protected:
     void DrawSectionView() override { RefreshSectionView(); }
     std::vector<kv::LayerProfilePoint> TableProfileAt(int dataRow) const override;
     void closeEvent(QCloseEvent *event) override;
+    // The copy's lines name the zones after the reference U.
+    ElementDataCaptions ElementDataTexts() const override;
 
 private:
     void BuildGeneralPage(QWidget *page);
+    // The general page: the element's fields beside the air coupling's mode and panels.
+    QFormLayout *BuildElementFields(QWidget *page);
+    // The two zone lists, and the orientation and slope lists carried for the windows.
+    void BuildZoneLists(QWidget *page);
+    void BuildCouplingChoice(QWidget *page, QVBoxLayout *into);
+    QGridLayout *BuildZonesPicture(QWidget *page);
+    QWidget *BuildCouplingFlows(QWidget *page);
+    QWidget *BuildCouplingFileColumns(QWidget *page);
+    QWidget *BuildCouplingSchedule(QWidget *page);
+    // The "?" over the coupling schedule and the notes it opens.
+    void BuildScheduleHelp(QVBoxLayout *into);
+    void ConnectGeneralPage();
     void BuildLayerPage(QWidget *page);
+    // "| < Z1 : ", "Element - Layers" and " : Z2 >" over the layer grid.
+    QWidget *BuildZonesHeader(QWidget *page);
     TBTadj *TreeElement() const;
 
     // The results page's own parts over the layered editors' chart: both zones' flag columns,

@@ -71,13 +71,22 @@ const QStringList BoundKinds = {"Boundary temperature Tb = ground temperature (s
                                 "Boundary surface temp. = surface temp. of other element "};
 
 const QString Hsb = "Boundary total heat transfer coeff.            hsb [W/m²K]";
+
+// A picture of the boundary, hidden until its kind shows it.
+QLabel *BoundaryPicture(QWidget *parent, const char *name, const QString &picture) {
+    QLabel *l = Label(parent, name);
+    l->setPixmap(QPixmap::fromImage(kvgui::NamedPicture(picture)));
+    l->setAlignment(Qt::AlignCenter);
+    l->setVisible(false);
+    return l;
+}
 } // namespace
 
 // ---------------------------------------------------------------- construction
 
 TForm_ErdBT::TForm_ErdBT(TFElementeTree *owner, TData_ErdBT &element, kv::TreeNode *node,
                          QWidget *parent)
-    : TLayeredEditor(owner, element, node, ErdBTEditorClass, parent) {
+    : TLayeredKindEditor(owner, element, node, ErdBTEditorClass, parent) {
     ++ErdBTFormCount;
     materialTarget_ = kv::MaterialTarget::Ground;
     const Frame frame = BuildFrame("Boundary Element", 60, 65);
@@ -112,6 +121,19 @@ void TForm_ErdBT::BuildGeneralPage(QWidget *tab) {
     // The boundary's panels above its year chart are taller than the window's smallest size.
     QWidget *page = kvgui::ScrolledPage(tab, "scroll_General");
     auto *lay = new QBoxLayout(QBoxLayout::LeftToRight, page);
+    lay->addLayout(BuildElementFields(page), 1);
+    auto *right = new QVBoxLayout;
+    right->addWidget(BuildBoundKindList(page));
+    QWidget *boundary = BuildBoundaryPanels(page);
+    right->addWidget(SplitAboveChart(page, boundary, BuildBoundaryChart(page)), 1);
+    lay->addLayout(right, 1);
+    // The element's fields and the boundary's panels stand side by side where both fit, and
+    // one above the other in a narrow window rather than cut their values.
+    kvgui::SideBySideWhereTheyFit(lay);
+    ConnectGeneralPage();
+}
+
+QFormLayout *TForm_ErdBT::BuildElementFields(QWidget *page) {
     auto *left = new QFormLayout;
     edit_Name = Edit(page, "edit_Name", 60, 0);
     edit_TreeName = Edit(page, "edit_TreeName", 0, 0);
@@ -153,6 +175,14 @@ void TForm_ErdBT::BuildGeneralPage(QWidget *tab) {
     orientation->addWidget(lb_Orientation, 1);
     left->addRow(orientation);
     left->addRow(BuildHcPresets(page, {editHci, editHce}));
+    AddBoundarySidePresets();
+    comboBereich = new QComboBox(page);
+    comboBereich->setObjectName("comboBereich");
+    comboBereich->setVisible(false);
+    return left;
+}
+
+void TForm_ErdBT::AddBoundarySidePresets() {
     // hci horizontal sets the zone side only; the boundary side has two presets of its own.
     disconnect(btn_hci1, &QPushButton::clicked, nullptr, nullptr);
     auto *notes = static_cast<QVBoxLayout *>(panel_Info_hc->layout());
@@ -172,19 +202,19 @@ void TForm_ErdBT::BuildGeneralPage(QWidget *tab) {
             panel_Info_hc->setVisible(false);
             btn_Info_hc->setText("?");
         });
-    comboBereich = new QComboBox(page);
-    comboBereich->setObjectName("comboBereich");
-    comboBereich->setVisible(false);
-    lay->addLayout(left, 1);
+}
 
-    auto *right = new QVBoxLayout;
+QComboBox *TForm_ErdBT::BuildBoundKindList(QWidget *page) {
     combo_BoundTemp = new QComboBox(page);
     combo_BoundTemp->setObjectName("combo_BoundTemp");
     combo_BoundTemp->addItems(BoundKinds);
     // The basement wall is not offered yet: its entry is greyed, a stored one still shows.
     combo_BoundTemp->setItemData(BoundIsoBasementWall, QColor(128, 128, 128), Qt::ForegroundRole);
     combo_BoundTemp->setToolTip(" Select boundary type ");
-    right->addWidget(combo_BoundTemp);
+    return combo_BoundTemp;
+}
+
+QWidget *TForm_ErdBT::BuildBoundaryPanels(QWidget *page) {
     // The panels of the kind above the year chart, split so the chart can give them room.
     auto *panel_BCMain = new QWidget(page);
     panel_BCMain->setObjectName("panel_BCMain");
@@ -193,23 +223,30 @@ void TForm_ErdBT::BuildGeneralPage(QWidget *tab) {
     lb_Tbound_identical = Label(page, "lb_Tbound_identical");
     lb_Tbound_identical->setWordWrap(true);
     bc->addWidget(lb_Tbound_identical);
-    auto picture = [](QWidget *parent, const char *name, const QString &picture) {
-        QLabel *l = Label(parent, name);
-        l->setPixmap(QPixmap::fromImage(kvgui::NamedPicture(picture)));
-        l->setAlignment(Qt::AlignCenter);
-        l->setVisible(false);
-        return l;
-    };
+    bc->addLayout(BuildBoundaryPictures(page));
+    bc->addWidget(BuildLawPanel(page));
+    bc->addWidget(BuildFxPanel(page));
+    bc->addWidget(BuildExtFilePanel(page));
+    bc->addWidget(BuildGroundPanel(page));
+    bc->addWidget(BuildLinkedSurfacePanel(page));
+    BuildDinValues(page, bc);
+    bc->addStretch(1);
+    return panel_BCMain;
+}
+
+QGridLayout *TForm_ErdBT::BuildBoundaryPictures(QWidget *page) {
     auto *kinds = new QGridLayout;
     for (int kind = 1; kind <= 3; ++kind)
         for (const char *suffix : {"", "b", "a"}) {
             const QString name = QString("img_%1%2").arg(kind).arg(suffix);
             boundaryPictures.push_back(
-                picture(page, name.toLatin1().constData(), "Ground/" + name));
+                BoundaryPicture(page, name.toLatin1().constData(), "Ground/" + name));
             kinds->addWidget(boundaryPictures.back(), 0, 0);
         }
-    bc->addLayout(kinds);
+    return kinds;
+}
 
+QWidget *TForm_ErdBT::BuildLawPanel(QWidget *page) {
     panel_Te = Panel(page, "panel_Te");
     auto *te = new QFormLayout(panel_Te);
     rb_Tc1 =
@@ -243,8 +280,10 @@ void TForm_ErdBT::BuildGeneralPage(QWidget *tab) {
         te->addRow(row.first);
         te->addRow(pair);
     }
-    bc->addWidget(panel_Te);
+    return panel_Te;
+}
 
+QWidget *TForm_ErdBT::BuildFxPanel(QWidget *page) {
     panel_Fx = Panel(page, "panel_Fx");
     auto *fx = new QFormLayout(panel_Fx);
     edit_Fx = Edit(panel_Fx, "edit_Fx", 6, 2);
@@ -264,8 +303,10 @@ void TForm_ErdBT::BuildGeneralPage(QWidget *tab) {
                 [this, v = QString(fxValues[k])] { edit_Fx->setText(v); });
     }
     fx->addRow(Label(panel_Fx, nullptr, "Boundary-Temp. = Tzone - Fx * (Tzone - Te)"));
-    bc->addWidget(panel_Fx);
+    return panel_Fx;
+}
 
+QWidget *TForm_ErdBT::BuildExtFilePanel(QWidget *page) {
     panel_extFile = Panel(page, "panel_extFile");
     auto *ef = new QVBoxLayout(panel_extFile);
     combo_extFile = new QComboBox(panel_extFile);
@@ -274,8 +315,10 @@ void TForm_ErdBT::BuildGeneralPage(QWidget *tab) {
     lb_NoExtFile = Label(panel_extFile, "lb_NoExtFile", "ERROR: No external file !!!");
     lb_NoExtFile->setStyleSheet("color: red");
     ef->addWidget(lb_NoExtFile);
-    bc->addWidget(panel_extFile);
+    return panel_extFile;
+}
 
+QWidget *TForm_ErdBT::BuildGroundPanel(QWidget *page) {
     panel_Tground = Panel(page, "panel_Tground");
     auto *tg = new QFormLayout(panel_Tground);
     edit_Tmean = Edit(panel_Tground, "edit_Tmean", 6, 2);
@@ -297,10 +340,16 @@ void TForm_ErdBT::BuildGeneralPage(QWidget *tab) {
     tg->addRow("Ground density [kg/m³]", edit_rGround);
     tg->addRow("Ground capacity [J/kgK]", edit_cGround);
     lb_BC_Conditions = Label(panel_Tground, "lb_BC_Conditions");
-    img_Groundplate = picture(panel_Tground, "img_Groundplate", "img_Groundplate");
+    img_Groundplate = BoundaryPicture(panel_Tground, "img_Groundplate", "img_Groundplate");
     tg->addRow(lb_BC_Conditions);
     tg->addRow(img_Groundplate);
-    panel_Tgroundplate1 = Panel(panel_Tground, "panel_Tgroundplate1");
+    tg->addRow(BuildPlateDimensions(panel_Tground));
+    tg->addRow(BuildPerimeterInsulation(panel_Tground));
+    return panel_Tground;
+}
+
+QWidget *TForm_ErdBT::BuildPlateDimensions(QWidget *parent) {
+    panel_Tgroundplate1 = Panel(parent, "panel_Tgroundplate1");
     auto *p1 = new QFormLayout(panel_Tgroundplate1);
     edit_TzMean = Edit(panel_Tgroundplate1, "edit_TzMean", 6, 1);
     edit_w_extWall = Edit(panel_Tgroundplate1, "edit_w_extWall", 6, 1);
@@ -309,8 +358,11 @@ void TForm_ErdBT::BuildGeneralPage(QWidget *tab) {
     p1->addRow("Thickness external walls [m]", edit_w_extWall);
     lb_P_Perimeter = Label(panel_Tgroundplate1, "lb_P_Perimeter");
     p1->addRow(lb_P_Perimeter, edit_P_Perimeter);
-    tg->addRow(panel_Tgroundplate1);
-    panel_Tgroundplate2 = Panel(panel_Tground, "panel_Tgroundplate2");
+    return panel_Tgroundplate1;
+}
+
+QWidget *TForm_ErdBT::BuildPerimeterInsulation(QWidget *parent) {
+    panel_Tgroundplate2 = Panel(parent, "panel_Tgroundplate2");
     auto *p2 = new QFormLayout(panel_Tgroundplate2);
     edit_k_Perimeter = Edit(panel_Tgroundplate2, "edit_k_Perimeter", 6, 1);
     edit_d_Perimeter = Edit(panel_Tgroundplate2, "edit_d_Perimeter", 6, 1);
@@ -319,18 +371,19 @@ void TForm_ErdBT::BuildGeneralPage(QWidget *tab) {
     p2->addRow("Thickness perimeter insulation [m]", edit_d_Perimeter);
     lb_H_Perimeter = Label(panel_Tgroundplate2, "lb_H_Perimeter");
     p2->addRow(lb_H_Perimeter, edit_H_Perimeter);
-    tg->addRow(panel_Tgroundplate2);
-    bc->addWidget(panel_Tground);
+    return panel_Tgroundplate2;
+}
 
+QWidget *TForm_ErdBT::BuildLinkedSurfacePanel(QWidget *page) {
     panel_BC_Tsurf = Panel(page, "panel_BC_Tsurf");
     auto *bs = new QVBoxLayout(panel_BC_Tsurf);
     combo_BoundaryBT = new QComboBox(panel_BC_Tsurf);
     combo_BoundaryBT->setObjectName("combo_BoundaryBT");
     bs->addWidget(combo_BoundaryBT);
     auto *faces = new QGridLayout;
-    img_BCwall = picture(panel_BC_Tsurf, "img_BCwall", "img_BCwall");
-    img_BCground = picture(panel_BC_Tsurf, "img_BCground", "img_BCground");
-    img_BCceiling = picture(panel_BC_Tsurf, "img_BCceiling", "img_BCceiling");
+    img_BCwall = BoundaryPicture(panel_BC_Tsurf, "img_BCwall", "img_BCwall");
+    img_BCground = BoundaryPicture(panel_BC_Tsurf, "img_BCground", "img_BCground");
+    img_BCceiling = BoundaryPicture(panel_BC_Tsurf, "img_BCceiling", "img_BCceiling");
     lb_BC_top = Label(panel_BC_Tsurf, "lb_BC_top");
     lb_BC_bottom = Label(panel_BC_Tsurf, "lb_BC_bottom");
     lb_BC_left = Label(panel_BC_Tsurf, "lb_BC_left");
@@ -343,10 +396,13 @@ void TForm_ErdBT::BuildGeneralPage(QWidget *tab) {
     faces->addWidget(lb_BC_right, 1, 2);
     faces->addWidget(lb_BC_bottom, 2, 1, Qt::AlignCenter);
     bs->addLayout(faces);
-    bc->addWidget(panel_BC_Tsurf);
+    return panel_BC_Tsurf;
+}
+
+void TForm_ErdBT::BuildDinValues(QWidget *page, QVBoxLayout *into) {
     // The DIN EN ISO 13370 values of the last recalculation, behind their "?".
     btn_InfoDIN13370 = Button(page, "btn_InfoDIN13370", "?");
-    bc->addWidget(btn_InfoDIN13370, 0, Qt::AlignLeft);
+    into->addWidget(btn_InfoDIN13370, 0, Qt::AlignLeft);
     panel_InfoDIN13370 = Panel(page, "panel_InfoDIN13370");
     auto *din = new QFormLayout(panel_InfoDIN13370);
     din->addRow(Label(panel_InfoDIN13370, nullptr, "Parameter according to DIN EN ISO 13370:"));
@@ -372,12 +428,15 @@ void TForm_ErdBT::BuildGeneralPage(QWidget *tab) {
         dinLabels.push_back(l);
     }
     panel_InfoDIN13370->setVisible(false);
-    bc->addWidget(panel_InfoDIN13370);
+    into->addWidget(panel_InfoDIN13370);
     connect(btn_InfoDIN13370, &QPushButton::clicked, this, [this] {
         const bool open = !panel_InfoDIN13370->isVisible();
         panel_InfoDIN13370->setVisible(open);
         btn_InfoDIN13370->setText(open ? "X" : "?");
     });
+}
+
+QWidget *TForm_ErdBT::BuildBoundaryChart(QWidget *page) {
     // The year of the ambient and the boundary temperature.
     // Over the year it reads by the months, as the results' charts do.
     chart_BCTemp = new THourlyChart(
@@ -392,20 +451,21 @@ void TForm_ErdBT::BuildGeneralPage(QWidget *tab) {
     chart_BCTemp->SetSpan(8760);
     // Below this the axes' numbers give way to dots; the page scrolls instead.
     chart_BCTemp->setMinimumHeight(230);
-    bc->addStretch(1);
+    return chart_BCTemp;
+}
+
+QSplitter *TForm_ErdBT::SplitAboveChart(QWidget *page, QWidget *panels, QWidget *chart) {
     auto *splitter = new QSplitter(Qt::Vertical, page);
     splitter->setObjectName("Splitter1");
     splitter->setChildrenCollapsible(false);
-    splitter->addWidget(panel_BCMain);
-    splitter->addWidget(chart_BCTemp);
+    splitter->addWidget(panels);
+    splitter->addWidget(chart);
     splitter->setStretchFactor(0, 1);
     splitter->setStretchFactor(1, 1);
-    right->addWidget(splitter, 1);
-    lay->addLayout(right, 1);
-    // The element's fields and the boundary's panels stand side by side where both fit, and
-    // one above the other in a narrow window rather than cut their values.
-    kvgui::SideBySideWhereTheyFit(lay);
+    return splitter;
+}
 
+void TForm_ErdBT::ConnectGeneralPage() {
     auto changed = [this] { DataChanged(); };
     for (QLineEdit *e :
          {edit_Name,        editComm,        editBereichA,   editHci,          editHce,
@@ -435,51 +495,33 @@ void TForm_ErdBT::BuildGeneralPage(QWidget *tab) {
 }
 
 void TForm_ErdBT::BuildLayerPage(QWidget *page) {
-    auto *lay = new QVBoxLayout(page);
-    auto *title = new QHBoxLayout;
-    title->addWidget(
-        Label(page, "Panel21", "| < INSIDE          Element - Layers          BOUNDARY-SIDE >"), 1);
-    title->addWidget(btn_RotateLayer);
-    title->addWidget(btn_RotLayer);
-    lay->addLayout(title);
-    BuildLayerGrid(page, "erdBT", &localBT.Walls, &localBT.iActBereich, editHci, editHce,
-                   edit_Name);
-    lay->addWidget(gridSchichten);
-    auto *lower = new QHBoxLayout;
-    auto *left = new QVBoxLayout;
-    left->addWidget(BuildLayerSettings(page));
-    lb_WarningBoundaryIdentical = Label(page, "lb_WarningBoundaryIdentical",
-                                        "Options not possible for identical boundary conditions ");
-    lb_WarningBoundaryIdentical->setStyleSheet("color: red");
-    lb_WarningBoundaryIdentical->setVisible(false);
-    left->addWidget(lb_WarningBoundaryIdentical);
-    connect(gridSchichten, &TLayerGrid::LayerPressed, lb_WarningBoundaryIdentical, &QWidget::hide);
-    auto *values = new QFormLayout;
-    labelRmittel = Label(page, "labelRmittel");
-    labelU = Label(page, "labelU");
-    labelUmittel = Label(page, "labelUmittel");
-    label_BereichID_BP = Label(page, "label_BereichID_BP");
-    values->addRow("R  (without surface resistances)", labelRmittel);
-    values->addRow("U  (with hci and hce)", labelU);
-    values->addRow("U-Value for reference only  (hsi = 7.7 W/m²K / hse = 25 W/m²K)", labelUmittel);
-    values->addRow("Section", label_BereichID_BP);
-    BuildLayerTempButtons(page, values);
-    btn_WDB->setObjectName("btn_WDB_BP");
-    values->addRow(btn_WDB);
-    values->addRow(BuildElementDataCopy(page));
-    left->addLayout(values);
-    lb_Cwirk = Label(page, "lb_Cwirk");
-    left->addWidget(BuildCwirkPanel(page, {lb_Cwirk}));
-    left->addStretch(1);
-    lower->addLayout(left, 1);
-    sectionView = new TLayerSectionView(page);
-    lower->addWidget(sectionView);
-    lay->addLayout(lower, 1);
-    // In a low window the page scrolls rather than press the grid and the drawing together; in
-    // a narrow one the drawing goes below the values.
-    kvgui::ScrollWhatItHolds(page, "scroll_Layer");
-    kvgui::SideBySideWhereTheyFit(lower);
-    connect(gridSchichten, &TLayerGrid::LayersChanged, this, [this] { RefreshSectionView(); });
+    LayerPage parts;
+    parts.title =
+        Label(page, "Panel21", "| < INSIDE          Element - Layers          BOUNDARY-SIDE >");
+    parts.layerKind = "erdBT";
+    parts.sections = &localBT.Walls;
+    parts.shown = &localBT.iActBereich;
+    parts.inside = editHci;
+    parts.outside = editHce;
+    parts.name = edit_Name;
+    parts.underSettings = [this, page] {
+        lb_WarningBoundaryIdentical =
+            Label(page, "lb_WarningBoundaryIdentical",
+                  "Options not possible for identical boundary conditions ");
+        lb_WarningBoundaryIdentical->setStyleSheet("color: red");
+        lb_WarningBoundaryIdentical->setVisible(false);
+        connect(gridSchichten, &TLayerGrid::LayerPressed, lb_WarningBoundaryIdentical,
+                &QWidget::hide);
+        return lb_WarningBoundaryIdentical;
+    };
+    parts.uWith = "U  (with hci and hce)";
+    parts.uReference = "U-Value for reference only  (hsi = 7.7 W/m²K / hse = 25 W/m²K)";
+    parts.sectionLabel = "label_BereichID_BP";
+    parts.wallLibraryName = "btn_WDB_BP";
+    parts.cwirkLabels = {"lb_Cwirk"};
+    const LayerPageLabels made = BuildConstructionPage(page, parts);
+    label_BereichID_BP = made.section;
+    lb_Cwirk = made.cwirk.front();
 }
 
 // ---------------------------------------------------------------- data transfer
@@ -848,26 +890,17 @@ void TForm_ErdBT::UpdateErdBTInfo() {
 
 // ---------------------------------------------------------------- accept cycle
 
-bool TForm_ErdBT::ValidateAndAccept() {
-    if (!Owner() || !Element())
-        return false;
-    // The extended settings of the selected layer live in its hidden grid rows.
-    StoreLayerSettings();
-    LayerProfilePlaying() = false;
-    ValidationMessages.clear();
-    if (!localBT.DialogValidData(ValidationMessages, static_cast<TEditorBase *>(this))) {
-        BringToFront();
-        const kv::InputErrorBox box =
-            kv::ComposeInputErrors(S(edit_TreeName->text()), ValidationMessages);
-        kv::CurrentUi().MessageBox(box.title, box.text, kv::MsgIcon::Error, kv::MsgButtons::Ok);
-        return false;
-    }
+bool TForm_ErdBT::CheckWorkingCopy() {
+    return localBT.DialogValidData(ValidationMessages, static_cast<TEditorBase *>(this));
+}
+
+void TForm_ErdBT::TakeOverWorkingCopy() {
     localBT.GetData(static_cast<TEditorBase *>(this));
     LoadFromElement(localBT);
     UpdateErdBTInfo();
-    Owner()->Commands().AcceptDialog(Node(), static_cast<TEditorBase *>(this));
-    SetModified(false);
-    ClearMessages();
+}
+
+void TForm_ErdBT::RecalculateAccepted() {
     TData_ErdBT *e = TreeElement();
     if (!e)
         kv::FatalAssert("BTdata", Module, 0);
@@ -878,9 +911,6 @@ bool TForm_ErdBT::ValidateAndAccept() {
     if (!e->Data.Sections.empty())
         labelACalc->setText(
             Q(kv::FormatFixed(e->Data.Sections[static_cast<std::size_t>(section)].Area, 2)));
-    ShowResults();
-    CallRunVariantSimulation(FindVariantNode(Node()), false);
-    return true;
 }
 
 // ---------------------------------------------------------------- results
@@ -958,17 +988,12 @@ void TForm_ErdBT::Rotated() {
     RefreshSectionView();
 }
 
-QStringList TForm_ErdBT::ElementDataLines() const {
-    return {"Element:    \t" + edit_Name->text(),
-            " ",
-            "Area:       \t" + labelACalc->text() + " [m²]",
-            " ",
-            "hci:        \t" + editHci->text() + " [W/m²K]",
-            "hce:        \t" + editHce->text() + " [W/m²K]",
-            "U-Value:    \t" + labelUmittel->text() +
-                " (U-Value for reference. Calculated with hsi = 7.7 W/m²K / hse = 25 W/m²K)",
-            " ",
-            "\t(inside)"};
+TLayeredEditor::ElementDataCaptions TForm_ErdBT::ElementDataTexts() const {
+    return {" [m²]",
+            "hci:        \t",
+            "hce:        \t",
+            " (U-Value for reference. Calculated with hsi = 7.7 W/m²K / hse = 25 W/m²K)",
+            {"\t(inside)"}};
 }
 
 const S_Var_WandBereich *TForm_ErdBT::ProfileSection() const {
@@ -1017,5 +1042,3 @@ bool TForm_ErdBT::FillLibraryEntry(TWandWDB &entry) {
 // ---------------------------------------------------------------- registration
 
 void RegisterErdBTForm() { kvgui::RegisterEditorForm<TForm_ErdBT, TData_ErdBT>(ErdBTEditorClass); }
-
-QString TForm_ErdBT::CopyName() const { return edit_Name->text(); }

@@ -14,12 +14,16 @@
 class QAction;
 class QCheckBox;
 class QComboBox;
+class QFormLayout;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QSplitter;
 class QTabWidget;
 class QTimer;
+class QVBoxLayout;
 class QWidget;
 class TLayerGrid;
 class TLayerSectionView;
@@ -30,21 +34,14 @@ namespace kv {
 class GroundHourTable;
 } // namespace kv
 
-class TForm_ErdBT : public TLayeredEditor, public IErdBTEditor {
+class TForm_ErdBT : public TLayeredKindEditor<IErdBTEditor> {
     Q_OBJECT
 public:
     TForm_ErdBT(TFElementeTree *owner, TData_ErdBT &element, kv::TreeNode *node,
                 QWidget *parent = nullptr);
     ~TForm_ErdBT() override;
 
-    // IErdBTEditor / kv::IEditorWindow
-    std::string ClassName() const override { return TEditorBase::ClassName(); }
-    std::string Caption() const override { return TEditorBase::Caption(); }
-    bool IsModified() const override { return TEditorBase::IsModified(); }
-    void BringToFront() override { TEditorBase::BringToFront(); }
-    void Close() override { TEditorBase::Close(); }
-    void RefreshData() override { TEditorBase::RefreshData(); }
-    bool TakeOver() override { return TEditorBase::TakeOver(); }
+    // IErdBTEditor
     void StoreToElement(TData_ErdBT &element) override;
     void LoadFromElement(TData_ErdBT &element) override;
     void UpdateInfo() override { UpdateErdBTInfo(); }
@@ -64,9 +61,8 @@ public:
     // The results page's hour table.
     const kv::GroundHourTable *HourTable() const;
 
-    QLineEdit *edit_Name = nullptr, *edit_TreeName = nullptr, *editComm = nullptr,
-              *editBereichA = nullptr, *editHci = nullptr, *editHce = nullptr, *editFSI1 = nullptr,
-              *editFSI2 = nullptr, *editEI = nullptr, *edit_TSet = nullptr, *edit_m1 = nullptr,
+    QLineEdit *edit_Name = nullptr, *edit_TreeName = nullptr, *editHci = nullptr,
+              *editHce = nullptr, *editEI = nullptr, *edit_TSet = nullptr, *edit_m1 = nullptr,
               *edit_b1 = nullptr, *edit_m2 = nullptr, *edit_b2 = nullptr, *edit_Fx = nullptr,
               *edit_Tmean = nullptr, *edit_TAmpl = nullptr, *edit_TPhase = nullptr,
               *edit_zGround = nullptr, *edit_kGround = nullptr, *edit_rGround = nullptr,
@@ -76,10 +72,9 @@ public:
     QComboBox *combo_BoundTemp = nullptr, *combo_BoundaryBT = nullptr, *combo_extFile = nullptr,
               *comboBereich = nullptr;
     QRadioButton *rb_Tc1 = nullptr, *rb_Tc2 = nullptr;
-    QLabel *labelACalc = nullptr, *labelRse = nullptr, *lb_CheckHcb = nullptr, *lb_ae1 = nullptr,
-           *lb_ae2 = nullptr, *lb_ae3 = nullptr, *lb_BText = nullptr, *lb_dtText = nullptr,
-           *lb_Tbound_identical = nullptr, *label_BereichID_BP = nullptr, *labelU = nullptr,
-           *labelUmittel = nullptr, *labelRmittel = nullptr, *lb_GeoSurf = nullptr,
+    QLabel *labelRse = nullptr, *lb_CheckHcb = nullptr, *lb_ae1 = nullptr, *lb_ae2 = nullptr,
+           *lb_ae3 = nullptr, *lb_BText = nullptr, *lb_dtText = nullptr,
+           *lb_Tbound_identical = nullptr, *label_BereichID_BP = nullptr, *lb_GeoSurf = nullptr,
            *lb_Cwirk = nullptr, *lb_NoExtFile = nullptr;
     QWidget *panel_Te = nullptr, *panel_Tground = nullptr, *panel_extFile = nullptr,
             *panel_Fx = nullptr, *panel_BC_Tsurf = nullptr, *panel_Tgroundplate1 = nullptr,
@@ -106,8 +101,13 @@ public:
     std::vector<QPushButton *> fxButtons; // btn_Fx1, btn_Fx05, btn_Fx035, btn_Fx08, btn_Fx06
 
 protected:
-    bool ValidateAndAccept() override;
     void AfterAccept() override {}
+    // The faults are named by the element's name in the tree.
+    QLineEdit *AcceptNameField() const override { return edit_TreeName; }
+    bool CheckWorkingCopy() override;
+    void TakeOverWorkingCopy() override;
+    // The area shown is that of the section chosen, or of the last one when fewer remain.
+    void RecalculateAccepted() override;
 
     void LayerTempsSwitched() override;
     void TransferInto(kv::TreeNode *target) override;
@@ -121,11 +121,29 @@ protected:
     void DrawSectionView() override { RefreshSectionView(); }
     // Only while the construction page is shown: the layer chosen there is the one meant.
     bool TakesLayerMaterial() const override;
-    QStringList ElementDataLines() const override;
-    QString CopyName() const override;
+    ElementDataCaptions ElementDataTexts() const override;
 
 private:
     void BuildGeneralPage(QWidget *tab);
+    // The general page: the element's fields beside the boundary kind's panels over the chart
+    // of the boundary temperature.
+    QFormLayout *BuildElementFields(QWidget *page);
+    // The boundary side's hce presets in the hc notes, beside the zone side's hci.
+    void AddBoundarySidePresets();
+    QComboBox *BuildBoundKindList(QWidget *page);
+    QWidget *BuildBoundaryPanels(QWidget *page);
+    QGridLayout *BuildBoundaryPictures(QWidget *page);
+    QWidget *BuildLawPanel(QWidget *page);
+    QWidget *BuildFxPanel(QWidget *page);
+    QWidget *BuildExtFilePanel(QWidget *page);
+    QWidget *BuildGroundPanel(QWidget *page);
+    QWidget *BuildPlateDimensions(QWidget *parent);
+    QWidget *BuildPerimeterInsulation(QWidget *parent);
+    QWidget *BuildLinkedSurfacePanel(QWidget *page);
+    void BuildDinValues(QWidget *page, QVBoxLayout *into);
+    QWidget *BuildBoundaryChart(QWidget *page);
+    QSplitter *SplitAboveChart(QWidget *page, QWidget *panels, QWidget *chart);
+    void ConnectGeneralPage();
     void BuildLayerPage(QWidget *page);
     void BoundKindChosen();
     void ShowBoundaryValues(const S_Var_BT_ErdBT &record);

@@ -54,7 +54,7 @@ using kvgui::Panel;
 
 TForm_InnenBT::TForm_InnenBT(TFElementeTree *owner, TData_InnenBT &element, kv::TreeNode *node,
                              QWidget *parent)
-    : TLayeredEditor(owner, element, node, InnenBTEditorClass, parent) {
+    : TLayeredKindEditor(owner, element, node, InnenBTEditorClass, parent) {
     ++InnenBTFormCount;
     materialTarget_ = kv::MaterialTarget::Inner;
     const Frame frame = BuildFrame("Inner Element", 66, 67);
@@ -126,43 +126,19 @@ void TForm_InnenBT::BuildGeneralPage(QWidget *page) {
 }
 
 void TForm_InnenBT::BuildLayerPage(QWidget *page) {
-    auto *lay = new QVBoxLayout(page);
-    auto *title = new QHBoxLayout;
-    title->addWidget(
-        Label(page, "Panel21", "| < SIDE 1          Element - Layers          SIDE 2 >"), 1);
-    title->addWidget(btn_RotateLayer);
-    title->addWidget(btn_RotLayer);
-    lay->addLayout(title);
-    BuildLayerGrid(page, "intBT", &localBT.Walls, &localBT.Range, editHc1, editHc2, editBTName);
-    lay->addWidget(gridSchichten);
-
-    auto *lower = new QHBoxLayout;
-    auto *left = new QVBoxLayout;
-    left->addWidget(BuildLayerSettings(page));
-    auto *values = new QFormLayout;
-    labelRmittel = Label(page, "labelRmittel");
-    labelU = Label(page, "labelU");
-    labelUmittel = Label(page, "labelUmittel");
-    values->addRow("R  (without surface resistances)", labelRmittel);
-    values->addRow("U  (with hci1 and hci2)", labelU);
-    values->addRow("U-Value for reference only  (hsi = 7.7 W/m²K / hse = 25 W/m²K)", labelUmittel);
-    BuildLayerTempButtons(page, values);
-    btn_WDB->setObjectName("btn_WDB_BP");
-    values->addRow(btn_WDB);
-    values->addRow(BuildElementDataCopy(page));
-    left->addLayout(values);
-    lb_Cwirk = Label(page, "lb_Cwirk");
-    left->addWidget(BuildCwirkPanel(page, {lb_Cwirk}));
-    left->addStretch(1);
-    lower->addLayout(left, 1);
-    sectionView = new TLayerSectionView(page);
-    lower->addWidget(sectionView);
-    lay->addLayout(lower, 1);
-    // In a low window the page scrolls rather than press the grid and the drawing together; in
-    // a narrow one the drawing goes below the values.
-    kvgui::ScrollWhatItHolds(page, "scroll_Layer");
-    kvgui::SideBySideWhereTheyFit(lower);
-    connect(gridSchichten, &TLayerGrid::LayersChanged, this, [this] { UpdateSectionalView(); });
+    LayerPage parts;
+    parts.title = Label(page, "Panel21", "| < SIDE 1          Element - Layers          SIDE 2 >");
+    parts.layerKind = "intBT";
+    parts.sections = &localBT.Walls;
+    parts.shown = &localBT.Range;
+    parts.inside = editHc1;
+    parts.outside = editHc2;
+    parts.name = editBTName;
+    parts.uWith = "U  (with hci1 and hci2)";
+    parts.uReference = "U-Value for reference only  (hsi = 7.7 W/m²K / hse = 25 W/m²K)";
+    parts.wallLibraryName = "btn_WDB_BP";
+    parts.cwirkLabels = {"lb_Cwirk"};
+    lb_Cwirk = BuildConstructionPage(page, parts).cwirk.front();
 }
 
 // ---------------------------------------------------------------- data transfer
@@ -249,31 +225,25 @@ void TForm_InnenBT::UpdateInnenBTInfo() {
 
 // ---------------------------------------------------------------- accept cycle
 
-bool TForm_InnenBT::ValidateAndAccept() {
-    if (!Owner() || !Element())
-        return false;
-    // The extended settings of the selected layer live in its hidden grid rows.
-    StoreLayerSettings();
-    LayerProfilePlaying() = false;
+bool TForm_InnenBT::CheckWorkingCopy() {
     UpdateInnenBTInfo();
-    ValidationMessages.clear();
-    if (!localBT.DialogValidData(ValidationMessages, static_cast<TEditorBase *>(this))) {
-        BringToFront();
-        const kv::InputErrorBox box =
-            kv::ComposeInputErrors(S(editBTName->text()), ValidationMessages);
-        kv::CurrentUi().MessageBox(box.title, box.text, kv::MsgIcon::Error, kv::MsgButtons::Ok);
-        return false;
-    }
+    return localBT.DialogValidData(ValidationMessages, static_cast<TEditorBase *>(this));
+}
+
+void TForm_InnenBT::TakeOverWorkingCopy() {
     const int selected = lb_SelLayerNo->text().toInt();
     localBT.GetData(static_cast<TEditorBase *>(this));
     LoadFromElement(localBT);
     ShowLayerSettings(selected);
     UpdateSectionalView();
-    Owner()->Commands().AcceptDialog(Node(), static_cast<TEditorBase *>(this));
+}
+
+void TForm_InnenBT::Accepted() {
     if (Node() && Node()->Parent())
         Owner()->Commands().NotifyChildrenChanged(Node()->Parent());
-    SetModified(false);
-    ClearMessages();
+}
+
+void TForm_InnenBT::RecalculateAccepted() {
     TData_InnenBT *e = TreeElement();
     if (!e)
         kv::FatalAssert("InnenBT", Module, 0);
@@ -283,9 +253,6 @@ bool TForm_InnenBT::ValidateAndAccept() {
     const std::size_t s = static_cast<std::size_t>(std::max(e->Range, 0));
     if (s < sections.size())
         labelACalc->setText(Q(kv::FormatFixed(sections[s].Area, 2)));
-    ShowResults();
-    CallRunVariantSimulation(FindVariantNode(Node()), false);
-    return true;
 }
 
 // ---------------------------------------------------------------- results
@@ -308,16 +275,12 @@ void TForm_InnenBT::ShowResults() {
     bBusy = was;
 }
 
-QStringList TForm_InnenBT::ElementDataLines() const {
-    return {"Element:    \t" + editBTName->text(),
-            " ",
-            "Area:       \t" + labelACalc->text() + " [m²] (single wall side)",
-            " ",
-            "hci-1:      \t" + editHc1->text() + " [W/m²K]",
-            "hci-2:      \t" + editHc2->text() + " [W/m²K]",
-            "U-Value:    \t" + labelUmittel->text() +
-                " (U-Value for reference. Calculated with hsi1 = 7.7 W/m²K / hsi2 = 25 W/m²K)",
-            " "};
+TLayeredEditor::ElementDataCaptions TForm_InnenBT::ElementDataTexts() const {
+    return {" [m²] (single wall side)",
+            "hci-1:      \t",
+            "hci-2:      \t",
+            " (U-Value for reference. Calculated with hsi1 = 7.7 W/m²K / hsi2 = 25 W/m²K)",
+            {}};
 }
 
 const S_Var_WandBereich *TForm_InnenBT::ProfileSection() const {
@@ -360,5 +323,3 @@ bool TForm_InnenBT::FillLibraryEntry(TWandWDB &entry) {
 void RegisterInnenBTForm() {
     kvgui::RegisterEditorForm<TForm_InnenBT, TData_InnenBT>(InnenBTEditorClass);
 }
-
-QString TForm_InnenBT::CopyName() const { return editBTName->text(); }

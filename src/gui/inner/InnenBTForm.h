@@ -24,20 +24,14 @@ namespace kv {
 class InnerHourTable;
 } // namespace kv
 
-class TForm_InnenBT : public TLayeredEditor, public IInnenBTEditor {
+class TForm_InnenBT : public TLayeredKindEditor<IInnenBTEditor> {
     Q_OBJECT
 public:
     TForm_InnenBT(TFElementeTree *owner, TData_InnenBT &element, kv::TreeNode *node,
                   QWidget *parent = nullptr);
     ~TForm_InnenBT() override;
 
-    std::string ClassName() const override { return TEditorBase::ClassName(); }
-    std::string Caption() const override { return TEditorBase::Caption(); }
-    bool IsModified() const override { return TEditorBase::IsModified(); }
-    void BringToFront() override { TEditorBase::BringToFront(); }
-    void Close() override { TEditorBase::Close(); }
-    void RefreshData() override { TEditorBase::RefreshData(); }
-    bool TakeOver() override { return TEditorBase::TakeOver(); }
+    // IInnenBTEditor
     void StoreToElement(TData_InnenBT &element) override;
     void LoadFromElement(TData_InnenBT &element) override;
     void UpdateInfo() override { UpdateInnenBTInfo(); }
@@ -56,15 +50,20 @@ public:
     // The results page's hour table.
     const kv::InnerHourTable *HourTable() const;
 
-    QLineEdit *editBTName = nullptr, *editComm = nullptr, *editBereichA = nullptr,
-              *editHc1 = nullptr, *editHc2 = nullptr, *editFSI1 = nullptr, *editFSI2 = nullptr,
-              *editE1 = nullptr, *editE2 = nullptr;
-    QLabel *labelACalc = nullptr, *labelU = nullptr, *labelUmittel = nullptr,
-           *labelRmittel = nullptr, *lb_GeoSurf = nullptr, *lb_Cwirk = nullptr;
+    QLineEdit *editBTName = nullptr, *editHc1 = nullptr, *editHc2 = nullptr, *editE1 = nullptr,
+              *editE2 = nullptr;
+    QLabel *lb_GeoSurf = nullptr, *lb_Cwirk = nullptr;
 
 protected:
-    bool ValidateAndAccept() override;
     void AfterAccept() override {}
+    QLineEdit *AcceptNameField() const override { return editBTName; }
+    // The zone's refresh comes before the check.
+    bool CheckWorkingCopy() override;
+    // The layer chosen for the extended settings stays chosen.
+    void TakeOverWorkingCopy() override;
+    // The zone's folder learns of the changed element.
+    void Accepted() override;
+    void RecalculateAccepted() override;
 
     void LayerTempsSwitched() override;
     void TransferInto(kv::TreeNode *target) override;
@@ -72,8 +71,7 @@ protected:
     std::vector<kv::LayerProfilePoint> TableProfileAt(int dataRow) const override;
     void Rotated() override { UpdateSectionalView(); }
     void DrawSectionView() override { UpdateSectionalView(); }
-    QStringList ElementDataLines() const override;
-    QString CopyName() const override;
+    ElementDataCaptions ElementDataTexts() const override;
 
 private:
     void BuildGeneralPage(QWidget *page);

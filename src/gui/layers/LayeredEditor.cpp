@@ -32,6 +32,7 @@
 #include "core/opaque/LayerGridRules.h"
 #include "core/opaque/LayerProfile.h"
 #include "core/platform/Globals.h"
+#include "core/platform/InputChecks.h"
 #include "core/platform/MessageList.h"
 #include "core/platform/UiPort.h"
 #include "core/results/SeriesResultTable.h"
@@ -257,6 +258,9 @@ TLayerGrid *TLayeredEditor::BuildLayerGrid(QWidget *page, const char *layerKind,
                                            QLineEdit *inside, QLineEdit *outside, QLineEdit *name) {
     layerKind_ = layerKind;
     sections_ = sections;
+    insideField_ = inside;
+    outsideField_ = outside;
+    nameField_ = name;
     gridSchichten = kvgui::MakeElementLayerGrid(this, page, kv::LayerLayoutOfKind(layerKind), {},
                                                 sections, shown, inside, outside, name);
     gridSchichten->UseLayeredLook();
@@ -279,6 +283,56 @@ TLayerGrid *TLayeredEditor::BuildLayerGrid(QWidget *page, const char *layerKind,
     connect(btn_WDB, &QPushButton::clicked, this,
             [this] { Tform_WDB::OpenFor(Owner(), LibraryLink()); });
     return gridSchichten;
+}
+
+TLayeredEditor::LayerPageLabels TLayeredEditor::BuildConstructionPage(QWidget *page,
+                                                                      const LayerPage &parts) {
+    auto *lay = new QVBoxLayout(page);
+    auto *title = new QHBoxLayout;
+    title->addWidget(parts.title, 1);
+    title->addWidget(btn_RotateLayer);
+    title->addWidget(btn_RotLayer);
+    lay->addLayout(title);
+    BuildLayerGrid(page, parts.layerKind, parts.sections, parts.shown, parts.inside, parts.outside,
+                   parts.name);
+    lay->addWidget(gridSchichten);
+    auto *lower = new QHBoxLayout;
+    auto *left = new QVBoxLayout;
+    left->addWidget(BuildLayerSettings(page));
+    if (parts.underSettings)
+        left->addWidget(parts.underSettings());
+    LayerPageLabels made;
+    auto *values = new QFormLayout;
+    labelRmittel = Label(page, "labelRmittel");
+    labelU = Label(page, "labelU");
+    labelUmittel = Label(page, "labelUmittel");
+    if (parts.sectionLabel)
+        made.section = Label(page, parts.sectionLabel);
+    values->addRow("R  (without surface resistances)", labelRmittel);
+    values->addRow(parts.uWith, labelU);
+    values->addRow(parts.uReference, labelUmittel);
+    if (made.section)
+        values->addRow("Section", made.section);
+    BuildLayerTempButtons(page, values);
+    if (parts.wallLibraryName)
+        btn_WDB->setObjectName(parts.wallLibraryName);
+    values->addRow(btn_WDB);
+    values->addRow(BuildElementDataCopy(page));
+    left->addLayout(values);
+    for (const char *name : parts.cwirkLabels)
+        made.cwirk.push_back(Label(page, name));
+    left->addWidget(BuildCwirkPanel(page, made.cwirk));
+    left->addStretch(1);
+    lower->addLayout(left, 1);
+    sectionView = new TLayerSectionView(page);
+    lower->addWidget(sectionView);
+    lay->addLayout(lower, 1);
+    // In a low window the page scrolls rather than press the grid and the drawing together; in
+    // a narrow one the drawing goes below the values.
+    kvgui::ScrollWhatItHolds(page, "scroll_Layer");
+    kvgui::SideBySideWhereTheyFit(lower);
+    connect(gridSchichten, &TLayerGrid::LayersChanged, this, [this] { DrawSectionView(); });
+    return made;
 }
 
 void TLayeredEditor::RefreshLayerRules() {
@@ -657,6 +711,16 @@ void TLayeredEditor::StartPlayOfKind() {
 
 void TLayeredEditor::BuildResultPage(QWidget *page) {
     auto *lay = new QVBoxLayout(page);
+    lay->addLayout(BuildResultViewButtons(page));
+    BuildResultChartAndTable(page, lay);
+    lay->addWidget(BuildLayerProfileView(page), 1);
+    panel_transGraphS->setVisible(false);
+    bt_Result3->setVisible(false);
+    BuildProfilePlayer();
+    ConnectResultViews();
+}
+
+QHBoxLayout *TLayeredEditor::BuildResultViewButtons(QWidget *page) {
     auto *buttons = new QHBoxLayout;
     bt_Result1 = Button(page, "bt_Result1", "Chart");
     bt_Result1->setToolTip(" Chart ");
@@ -671,21 +735,26 @@ void TLayeredEditor::BuildResultPage(QWidget *page) {
     buttons->addWidget(bt_Result2);
     buttons->addWidget(bt_Result3);
     buttons->addWidget(lb_Loop, 1);
-    lay->addLayout(buttons);
+    return buttons;
+}
+
+void TLayeredEditor::BuildResultChartAndTable(QWidget *page, QVBoxLayout *into) {
     panel_resultCaptions = Panel(page, "panel_resultCaptions");
     auto *captions = new QHBoxLayout(panel_resultCaptions);
     captions->setContentsMargins(0, 0, 0, 0);
-    lay->addWidget(panel_resultCaptions);
+    into->addWidget(panel_resultCaptions);
     resultPage = new TResultPage("transGrid", "scrollBarTime", page);
     transGraph = resultPage->AddChart("transGraph", "[°C] / [W]");
     resultPage->AddViewCaptions("Panel5");
     resultPage->SetSliderFollows(transGraph);
-    lay->addWidget(resultPage, 1);
+    into->addWidget(resultPage, 1);
     // "Copy table" starts with the element's name as its field holds it.
     resultPage->SetCopyTitleLines([this] {
         return QStringList{"Element:    \t" + CopyName(), " "};
     });
+}
 
+QWidget *TLayeredEditor::BuildLayerProfileView(QWidget *page) {
     panel_transGraphS = Panel(page, "panel_transGraphS");
     auto *ps = new QVBoxLayout(panel_transGraphS);
     ps->addWidget(ResultCaptionStrip("Panel30", " Layer-Temperatures ", panel_transGraphS));
@@ -703,6 +772,25 @@ void TLayeredEditor::BuildResultPage(QWidget *page) {
     times->addStretch(1);
     times->addWidget(btn_PlayLayer);
     ps->addLayout(times);
+    QChart *chart = NewProfileChart();
+    profileCaptions_ = new QGridLayout;
+    profileCaptions_->setContentsMargins(0, 0, 0, 0);
+    profileCaptions_->setVerticalSpacing(0);
+    profileCaptions_->setColumnStretch(1, 1);
+    ps->addLayout(profileCaptions_);
+    transGraphS = new QChartView(chart, panel_transGraphS);
+    transGraphS->setObjectName("transGraphS");
+    kvgui::SetProfileBackground(chart, true, 3, {lb_Time, lb_BigTime});
+    BuildProfileMenu();
+    ps->addWidget(transGraphS, 1);
+    scrollBar_ST = new QScrollBar(Qt::Horizontal, panel_transGraphS);
+    scrollBar_ST->setObjectName("scrollBar_ST");
+    scrollBar_ST->setPageStep(24);
+    ps->addWidget(scrollBar_ST);
+    return panel_transGraphS;
+}
+
+QChart *TLayeredEditor::NewProfileChart() {
     auto *chart = new QChart;
     // Series 0 to 2 draw the construction (layer boundaries, top and bottom edge), series 3 the
     // temperature profile.
@@ -735,14 +823,10 @@ void TLayeredEditor::BuildResultPage(QWidget *page) {
     for (QAbstractAxis *axis : chart->axes(Qt::Horizontal))
         axis->setLabelsVisible(false);
     chart->legend()->setVisible(false);
-    profileCaptions_ = new QGridLayout;
-    profileCaptions_->setContentsMargins(0, 0, 0, 0);
-    profileCaptions_->setVerticalSpacing(0);
-    profileCaptions_->setColumnStretch(1, 1);
-    ps->addLayout(profileCaptions_);
-    transGraphS = new QChartView(chart, panel_transGraphS);
-    transGraphS->setObjectName("transGraphS");
-    kvgui::SetProfileBackground(chart, true, 3, {lb_Time, lb_BigTime});
+    return chart;
+}
+
+void TLayeredEditor::BuildProfileMenu() {
     ChartSPopup = new QMenu(this);
     ChartSPopup->setObjectName("ChartSPopup");
     btn_BG2 = ChartSPopup->addAction("Switch background");
@@ -765,15 +849,9 @@ void TLayeredEditor::BuildResultPage(QWidget *page) {
     transGraphS->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(transGraphS, &QWidget::customContextMenuRequested, this,
             [this](QPoint p) { ChartSPopup->popup(transGraphS->mapToGlobal(p)); });
-    ps->addWidget(transGraphS, 1);
-    scrollBar_ST = new QScrollBar(Qt::Horizontal, panel_transGraphS);
-    scrollBar_ST->setObjectName("scrollBar_ST");
-    scrollBar_ST->setPageStep(24);
-    ps->addWidget(scrollBar_ST);
-    lay->addWidget(panel_transGraphS, 1);
-    panel_transGraphS->setVisible(false);
-    bt_Result3->setVisible(false);
+}
 
+void TLayeredEditor::BuildProfilePlayer() {
     Timer2 = new QTimer(this);
     Timer2->setObjectName("Timer2");
     Timer2->setInterval(1);
@@ -793,7 +871,9 @@ void TLayeredEditor::BuildResultPage(QWidget *page) {
             StartPlayOfKind();
     });
     connect(scrollBar_ST, &QScrollBar::valueChanged, this, [this] { ShowHourResults(); });
+}
 
+void TLayeredEditor::ConnectResultViews() {
     connect(bt_Result1, &QPushButton::clicked, this, [this] { ShowResultView(1); });
     connect(bt_Result2, &QPushButton::clicked, this, [this] { ShowResultView(2); });
     connect(bt_Result3, &QPushButton::clicked, this, [this] { ShowResultView(3); });
@@ -881,6 +961,21 @@ void TLayeredEditor::DrawFirstSection(const S_Var_WandBereich *first,
         sectionView->Draw(kv::BuildSectionDrawing(*first, Rotation(), sides));
 }
 
+QString TLayeredEditor::CopyName() const { return nameField_->text(); }
+
+QStringList TLayeredEditor::ElementDataLines() const {
+    const ElementDataCaptions c = ElementDataTexts();
+    return QStringList{"Element:    \t" + CopyName(),
+                       " ",
+                       "Area:       \t" + labelACalc->text() + c.area,
+                       " ",
+                       c.inside + insideField_->text() + " [W/m²K]",
+                       c.outside + outsideField_->text() + " [W/m²K]",
+                       "U-Value:    \t" + labelUmittel->text() + c.reference,
+                       " "} +
+           c.tail;
+}
+
 QString TLayeredEditor::ElementDataText() const {
     QStringList lines = ElementDataLines();
     for (int r = 0; r + 1 < gridSchichten->rowCount(); ++r) {
@@ -890,6 +985,30 @@ QString TLayeredEditor::ElementDataText() const {
         lines << line;
     }
     return lines.join("\r\n");
+}
+
+bool TLayeredEditor::ValidateAndAccept() {
+    if (!Owner() || !Element())
+        return false;
+    StoreLayerSettings();
+    LayerProfilePlaying() = false;
+    ValidationMessages.clear();
+    if (!CheckWorkingCopy()) {
+        BringToFront();
+        const kv::InputErrorBox box =
+            kv::ComposeInputErrors(AcceptNameField()->text().toStdString(), ValidationMessages);
+        kv::CurrentUi().MessageBox(box.title, box.text, kv::MsgIcon::Error, kv::MsgButtons::Ok);
+        return false;
+    }
+    TakeOverWorkingCopy();
+    Owner()->Commands().AcceptDialog(Node(), static_cast<TEditorBase *>(this));
+    Accepted();
+    SetModified(false);
+    ClearMessages();
+    RecalculateAccepted();
+    ShowResults();
+    CallRunVariantSimulation(FindVariantNode(Node()), false);
+    return true;
 }
 
 void TLayeredEditor::ShowResultsValid() {

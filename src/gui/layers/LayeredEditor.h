@@ -1,31 +1,34 @@
 #pragma once
 // What the editors of the layered elements on the ground, inside a zone and between two zones
 // share: the frame with its pages, help, the transfer to marked elements and its timer; the
-// construction page's layer grid hooks (material library, colours, wall library, no wheel), the
-// extended layer settings and the save-layer-temperatures pair; the hc presets; and the results
-// page with its chart, table, time cursor and view buttons. Each editor builds its own general
-// page and fills its own element.
+// construction page (layer grid with its hooks, extended layer settings, values, layer
+// temperatures, element data copy); the hc presets; the results page with its chart, table,
+// time cursor and view buttons; and the course of OK. Each editor builds its own general page
+// and fills its own element.
 #include <QColor>
 #include <QString>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <utility>
 #include <vector>
 
 #include "core/libraries/MaterialLibrary.h"
+#include "core/opaque/LayerProfile.h"
 #include "core/opaque/LayerSectionDrawing.h"
 #include "core/opaque/OpaqueRecord.h"
-#include "core/opaque/LayerProfile.h"
 #include "core/tree/TreeElement.h"
 #include "gui/EditorBase.h"
 #include "gui/layers/LayeredHourChart.h"
 
+class QChart;
 class QChartView;
 class QCheckBox;
 class QScrollBar;
 class QComboBox;
 class QFormLayout;
 class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -79,6 +82,13 @@ public:
     LayerEditorLink LibraryLink();
 
     TLayerGrid *Grid() const { return gridSchichten; }
+
+    // The fields and values every kind shows: the comment, the area and its calculated value,
+    // the two faces' solar coefficients, and R, U and the reference U under the layers.
+    QLineEdit *editComm = nullptr, *editBereichA = nullptr, *editFSI1 = nullptr,
+              *editFSI2 = nullptr;
+    QLabel *labelACalc = nullptr, *labelU = nullptr, *labelUmittel = nullptr,
+           *labelRmittel = nullptr;
 
     QTabWidget *PageControl1 = nullptr;
     QPushButton *btn_Help = nullptr, *btnUebernehmenAll = nullptr;
@@ -176,11 +186,37 @@ protected:
                                int *shown, QLineEdit *inside, QLineEdit *outside, QLineEdit *name);
     // The panel of the extended layer settings (hidden until a layer column is pressed).
     QWidget *BuildLayerSettings(QWidget *page);
+    // What a kind's construction page holds of its own around the shared parts.
+    struct LayerPage {
+        QWidget *title = nullptr; // over the grid, before the two turn buttons
+        // The grid's layer kind, the working copy's sections and the one shown, and the fields
+        // of the two coefficients and the name (see BuildLayerGrid).
+        const char *layerKind = "";
+        std::vector<TWand> *sections = nullptr;
+        int *shown = nullptr;
+        QLineEdit *inside = nullptr, *outside = nullptr, *name = nullptr;
+        // Built under the extended layer settings (none: nothing).
+        std::function<QWidget *()> underSettings;
+        QString uWith, uReference;             // the captions of U and of the reference U
+        const char *sectionLabel = nullptr;    // the label of the "Section" row (none: no row)
+        const char *wallLibraryName = nullptr; // btn_WDB's name here (none: its own)
+        std::vector<const char *> cwirkLabels;
+    };
+    struct LayerPageLabels {
+        QLabel *section = nullptr;
+        std::vector<QLabel *> cwirk;
+    };
+    // The construction page: the title row, the layer grid, and under it the extended settings,
+    // the values, the layer-temperature switch, the library and copy buttons and the effective
+    // capacity beside the cross-section.
+    LayerPageLabels BuildConstructionPage(QWidget *page, const LayerPage &parts);
     // The hidden check box and the two buttons that switch the storing of layer temperatures;
     // a switch is taken over at once.
     void BuildLayerTempButtons(QWidget *page, QFormLayout *into);
     // The "?" button with the three hc values written into `targets`.
     QWidget *BuildHcPresets(QWidget *page, std::vector<QLineEdit *> targets);
+    // The results page: the view buttons over the chart and table, and the layer profile view
+    // with its clock, player and menu.
     void BuildResultPage(QWidget *page);
     // "Calculator ..." on the area field: the calculator writes its result back into it.
     void AttachCalculator(QLineEdit *area);
@@ -211,9 +247,16 @@ protected:
     // the layer grid's rows but the last, every cell followed by a tab.
     QPushButton *btn_CopyTableClipboard = nullptr;
     QPushButton *BuildElementDataCopy(QWidget *page);
-    virtual QStringList ElementDataLines() const = 0;
+    // The captions of the copy's lines that name the kind's area, coefficients, reference U and
+    // what follows them.
+    struct ElementDataCaptions {
+        QString area, inside, outside, reference;
+        QStringList tail;
+    };
+    virtual ElementDataCaptions ElementDataTexts() const = 0;
+    QStringList ElementDataLines() const;
     // The element's name as its name field holds it, heading the result table's copy.
-    virtual QString CopyName() const = 0;
+    QString CopyName() const;
     // FORM ---> LIB: the working copy's sections as the grid shows them, the name field's text
     // and `comment`; false without a section.
     bool FillLibraryEntryFrom(TWandWDB &entry, const QString &comment);
@@ -255,6 +298,22 @@ protected:
     // Whether a material or a colour from the library windows may change the selected layer now.
     virtual bool TakesLayerMaterial() const { return true; }
 
+    // OK: the selected layer's extended settings go into their hidden grid rows and the play
+    // stops; a working copy that fails its check names its faults under `AcceptNameField()`'s
+    // text. Else the copy takes over the controls' data and shows it again, the tree takes the
+    // element, which is calculated, and the results and the variant's run follow.
+    bool ValidateAndAccept() override;
+    virtual QLineEdit *AcceptNameField() const = 0;
+    virtual void ShowResults() = 0;
+    // The working copy's check; its faults go into ValidationMessages.
+    virtual bool CheckWorkingCopy() = 0;
+    // The controls' data into the working copy, shown again.
+    virtual void TakeOverWorkingCopy() = 0;
+    // After the tree took the element: the kind's own refresh of the tree.
+    virtual void Accepted() {}
+    // The tree's element calculated unless its results are kept, and its calculated area shown.
+    virtual void RecalculateAccepted() = 0;
+
     // The button pair follows the check box; the editor's own info refresh.
     virtual void LayerTempsSwitched();
     // The transfer of this editor's data into one marked element of the folder (and its open
@@ -275,6 +334,17 @@ protected:
     TLayeredHourChart *hourChart_ = nullptr;
 
 private:
+    QHBoxLayout *BuildResultViewButtons(QWidget *page);
+    void BuildResultChartAndTable(QWidget *page, QVBoxLayout *into);
+    QWidget *BuildLayerProfileView(QWidget *page);
+    // The construction's outlines, the profile and its two end segments on hidden horizontal
+    // labels.
+    static QChart *NewProfileChart();
+    // "Switch background", "Display values on lines" and "Copy chart to clipboard".
+    void BuildProfileMenu();
+    // The timer that steps the profile while it plays, and its play button.
+    void BuildProfilePlayer();
+    void ConnectResultViews();
     // The clock of the layer view at a step of the run: the time text of the table's row of
     // that step.
     QString ProfileTime(int step) const;
@@ -286,7 +356,23 @@ private:
     std::vector<QLabel *> captions_;
     bool rotationOkFirst_ = true;
     QLineEdit *areaField_ = nullptr;
+    // The fields the layer grid reads the coefficients and the name from.
+    QLineEdit *insideField_ = nullptr, *outsideField_ = nullptr, *nameField_ = nullptr;
     std::vector<TWand> *sections_ = nullptr;
+};
+
+// An editor of the layered kinds that answers the kind's editor interface `Interface` by the
+// window's own operations.
+template <class Interface> class TLayeredKindEditor : public TLayeredEditor, public Interface {
+public:
+    using TLayeredEditor::TLayeredEditor;
+    std::string ClassName() const override { return TEditorBase::ClassName(); }
+    std::string Caption() const override { return TEditorBase::Caption(); }
+    bool IsModified() const override { return TEditorBase::IsModified(); }
+    void BringToFront() override { TEditorBase::BringToFront(); }
+    void Close() override { TEditorBase::Close(); }
+    void RefreshData() override { TEditorBase::RefreshData(); }
+    bool TakeOver() override { return TEditorBase::TakeOver(); }
 };
 
 // Hands an editor's working copy `local` to the element at `target`: an open editor of that

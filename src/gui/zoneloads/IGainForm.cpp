@@ -40,6 +40,52 @@ QWidget *Panel(const char *name, QWidget *parent) {
     return w;
 }
 QString Q(const std::string &s) { return QString::fromStdString(s); }
+
+// A label named `name`.
+QLabel *NamedLabel(QWidget *parent, const char *name, const QString &text) {
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(name);
+    return l;
+}
+
+// The lists of the external file's columns: convective, radiative gains, operating hours.
+const char *const FileColumnLists[3] = {"combo_extFileCon", "combo_extFileRad", "combo_extFileStd"};
+
+// The gains' schedule: two gains and a remark a line, its headings over the columns.
+TScheduleGrid::Config GainGridConfig() {
+    TScheduleGrid::Config c;
+    c.Shape = ScheduleTwoValuesRemark;
+    c.Kind = std::string(TScheduleCopyBuffer::KindGains);
+    c.TableHeadings = {"Schedule Internal Gains:", " ",
+                       "from:\t to:\t from:\t to:\t from:\t to:\t Conv. Gain:\t Rad. Gain:\t "
+                       "Remarks:",
+                       "Hour\t Hour\t Day\t Day\t Week\t Week\t [W]\t [W]"};
+    c.Widths = {30, 30, 30, 30, 30, 30, 55, 55, 180};
+    c.Signed = {true, true};
+    c.MenuPrefix = "TT";
+    c.ItemNames = {{"OpenSchedule", "TT_OpenSchedule"},
+                   {"DelTable", "CutTable"},
+                   {"AddLine", "TTMenuNewRight"},
+                   {"DelLine", "TTMenuCut"},
+                   {"CopyTable", "CopyGainTableToClipboard"},
+                   {"InsertTable", "InsertTable"},
+                   {"CopyLine", "TTMenuCopy"},
+                   {"InsertLine", "TTMenuInsertCopy"}};
+    c.DialogItem = "Open schedule internal gains . . . ";
+    c.Headings = {{"panel_HH", "lb_hours", "Day-Hours [1 ... 24]", 0, 1},
+                  {"panel_DD", "lb_day", "     Day      [1 ... 7]", 2, 3},
+                  {"panel_WW", "lb_week", "    Week     [1 ... 53]", 4, 5},
+                  {"panel_CG", "lb_gainC", "Conv. Gain [W]", 6, 6},
+                  {"panel_RG", "lb_gainR", "Rad. Gain [W]", 7, 7},
+                  {"panel_Rem", "lb_remark1", "Remarks", 8, 8}};
+    c.ScrollStop = c.ScrollStopLast = 6;
+    c.RemarkNarrowLimit = 350;
+    c.RemarkNarrowWidth = 190;
+    c.RemarkSubtract = 300;
+    c.ValueLimit = 10;
+    c.RemarkLimit = 401;
+    return c;
+}
 QString Fixed(Real v, int decimals) { return Q(kv::FixedText(v, 10, decimals)); }
 
 // The standard gains of the buttons 1 to 9: caption, convective and radiative watts; the
@@ -77,11 +123,40 @@ TForm_IGain::TForm_IGain(TFElementeTree *owner, TData_IGain &element, kv::TreeNo
     setWindowTitle(" Internal Heat Gains");
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName("PageControl1");
+    QWidget *general = BuildGeneralPage();
+    QWidget *result = BuildResultPage();
+    lb_NoValidData = SetPages(PageControl1, general, result, views_, resultPage);
+    ApplyLook(PageControl1, {{"panel_1", "panel_2", "Panel12", "Panel15", "Panel28"},
+                             {"panel_ScheduleHelp"},
+                             {"grid_TT"},
+                             {"transGrid"}});
+    BindControls();
+}
+
+QWidget *TForm_IGain::BuildGeneralPage() {
     QWidget *general = Panel("ts_General", this);
     auto *lay = new QVBoxLayout(general);
+    BuildGainChoice(general, lay);
+    lay->addWidget(BuildFixedGains(general));
+    lay->addWidget(BuildFileColumns(general), 1);
+    lay->addWidget(BuildGainExamples(general));
+    lay->addWidget(BuildGainSchedule(general), 1);
+    lay->addWidget(NamedLabel(general, "panel_WorkTime",
+                              "For indicating operating hours, use  *  sign as first remark "
+                              "character in corresponding schedule-line"));
+    lay->addWidget(BuildGainSums(general));
+    lay->addWidget(
+        NamedLabel(general, "lb_AutoSetting", "Automatic settings. No input required! "));
+    lay->addStretch(0);
+    // A low window scrolls the page rather than squeeze the schedule grid to no line.
+    kvgui::ScrollWhatItHolds(general, "scroll_General", kvgui::Scrolls::Height);
+    return general;
+}
+
+void TForm_IGain::BuildGainChoice(QWidget *general, QVBoxLayout *into) {
     auto *header = new QLabel("Internal Heat Gains", general);
     header->setObjectName("panel_1");
-    lay->addWidget(header);
+    into->addWidget(header);
     combo_Qi = new QComboBox(general);
     combo_Qi->setObjectName("combo_Qi");
     combo_Qi->setToolTip(" Select gain type ");
@@ -93,12 +168,7 @@ TForm_IGain::TForm_IGain(TFElementeTree *owner, TData_IGain &element, kv::TreeNo
         return item == 3 && (!zone || zone->ZoneData.ZONE_TYPE == 0) ? QColor(0x808080)
                                                                      : QColor(Qt::black);
     }));
-    lay->addWidget(combo_Qi);
-    auto label = [general](const char *name, const QString &text) {
-        auto *l = new QLabel(text, general);
-        l->setObjectName(name);
-        return l;
-    };
+    into->addWidget(combo_Qi);
     auto *notUsed = new QCheckBox("not used", general);
     notUsed->setObjectName("chk_NotUsed");
     notUsed->setVisible(false);
@@ -109,9 +179,11 @@ TForm_IGain::TForm_IGain(TFElementeTree *owner, TData_IGain &element, kv::TreeNo
     auto *an = new QHBoxLayout;
     an->addWidget(
         new QLabel("Effective zone area                                       AN", general));
-    an->addWidget(label("lb_An", "---"));
-    lay->addLayout(an);
+    an->addWidget(NamedLabel(general, "lb_An", "---"));
+    into->addLayout(an);
+}
 
+QWidget *TForm_IGain::BuildFixedGains(QWidget *general) {
     QWidget *fix = Panel("panel_FixGain", general);
     auto *gf = new QGridLayout(fix);
     auto *con = new QLineEdit(fix);
@@ -129,25 +201,26 @@ TForm_IGain::TForm_IGain(TFElementeTree *owner, TData_IGain &element, kv::TreeNo
         new QLabel("Radiative heat gains                                     Qir     [W]", fix), 1,
         0);
     gf->addWidget(rad, 1, 1);
-    lay->addWidget(fix);
+    return fix;
+}
 
+QWidget *TForm_IGain::BuildFileColumns(QWidget *general) {
     QWidget *ext = Panel("panel_extFile", general);
     auto *ge = new QGridLayout(ext);
-    const char *cols[3] = {"combo_extFileCon", "combo_extFileRad", "combo_extFileStd"};
     const char *colLabels[3] = {"Convective gains [W]", "Radiative gains [W]",
                                 "Operating hours [h]"};
     for (int i = 0; i < 3; ++i) {
         auto *c = new QComboBox(ext);
-        c->setObjectName(cols[i]);
+        c->setObjectName(FileColumnLists[i]);
         c->setToolTip(" Select column of external file ");
         ge->addWidget(new QLabel(colLabels[i], ext), i, 0);
         ge->addWidget(c, i, 1);
         connect(c, &QComboBox::currentIndexChanged, this, [this] { DataChanged(); });
     }
-    auto *noExt = label("lb_NoExtFile", "ERROR: No external file !!!");
+    auto *noExt = NamedLabel(general, "lb_NoExtFile", "ERROR: No external file !!!");
     noExt->setStyleSheet("color: red;");
     ge->addWidget(noExt, 3, 0, 1, 2);
-    ge->addWidget(label("lb_extFile_WTyear", "---"), 4, 0);
+    ge->addWidget(NamedLabel(general, "lb_extFile_WTyear", "---"), 4, 0);
     chartExtFile =
         new THourlyChart("chartExtFile", "scrollBarExtFile", [](const QString &span, int n) {
             return span == "year"
@@ -158,12 +231,14 @@ TForm_IGain::TForm_IGain(TFElementeTree *owner, TData_IGain &element, kv::TreeNo
     chartExtFile->AddSeries("Qi,conv", true);
     chartExtFile->AddSeries("Qi,rad", false);
     ge->addWidget(chartExtFile, 5, 0, 1, 2);
-    lay->addWidget(ext, 1);
+    return ext;
+}
 
+QWidget *TForm_IGain::BuildGainExamples(QWidget *general) {
     QWidget *add = Panel("panel_AddGain", general);
     auto *ga = new QGridLayout(add);
-    ga->addWidget(label("panel_2", "Examples of Heat Gains"), 0, 0);
-    ga->addWidget(label("lb_SeRow", "1"), 0, 1);
+    ga->addWidget(NamedLabel(general, "panel_2", "Examples of Heat Gains"), 0, 0);
+    ga->addWidget(NamedLabel(general, "lb_SeRow", "1"), 0, 1);
     for (int i = 0; i <= 9; ++i) {
         auto *b = new QPushButton(i == 0 ? "-   Clear gains" : OfficeGains[i - 1].Caption, add);
         b->setObjectName("btn_Add" + QString::number(i));
@@ -183,42 +258,29 @@ TForm_IGain::TForm_IGain(TFElementeTree *owner, TData_IGain &element, kv::TreeNo
     wt->setObjectName("btn_AddWT");
     connect(wt, &QPushButton::clicked, this, &TForm_IGain::MarkWorkingTimesClick);
     ga->addWidget(wt, 12, 0, 1, 2);
-    lay->addWidget(add);
+    return add;
+}
 
+QWidget *TForm_IGain::BuildGainSchedule(QWidget *general) {
     QWidget *tt = Panel("panel_TT", general);
     auto *lt = new QVBoxLayout(tt);
-    TScheduleGrid::Config c;
-    c.Shape = ScheduleTwoValuesRemark;
-    c.Kind = std::string(TScheduleCopyBuffer::KindGains);
-    c.TableHeadings = {"Schedule Internal Gains:", " ",
-                       "from:\t to:\t from:\t to:\t from:\t to:\t Conv. Gain:\t Rad. Gain:\t "
-                       "Remarks:",
-                       "Hour\t Hour\t Day\t Day\t Week\t Week\t [W]\t [W]"};
-    c.Widths = {30, 30, 30, 30, 30, 30, 55, 55, 180};
-    c.Signed = {true, true};
-    c.MenuPrefix = "TT";
-    c.ItemNames = {{"OpenSchedule", "TT_OpenSchedule"},
-                   {"DelTable", "CutTable"},
-                   {"AddLine", "TTMenuNewRight"},
-                   {"DelLine", "TTMenuCut"},
-                   {"CopyTable", "CopyGainTableToClipboard"},
-                   {"InsertTable", "InsertTable"},
-                   {"CopyLine", "TTMenuCopy"},
-                   {"InsertLine", "TTMenuInsertCopy"}};
-    c.DialogItem = "Open schedule internal gains . . . ";
-    c.Headings = {{"panel_HH", "lb_hours", "Day-Hours [1 ... 24]", 0, 1},
-                  {"panel_DD", "lb_day", "     Day      [1 ... 7]", 2, 3},
-                  {"panel_WW", "lb_week", "    Week     [1 ... 53]", 4, 5},
-                  {"panel_CG", "lb_gainC", "Conv. Gain [W]", 6, 6},
-                  {"panel_RG", "lb_gainR", "Rad. Gain [W]", 7, 7},
-                  {"panel_Rem", "lb_remark1", "Remarks", 8, 8}};
-    c.ScrollStop = c.ScrollStopLast = 6;
-    c.RemarkNarrowLimit = 350;
-    c.RemarkNarrowWidth = 190;
-    c.RemarkSubtract = 300;
-    c.ValueLimit = 10;
-    c.RemarkLimit = 401;
-    grid_TT = new TScheduleGrid("grid_TT", c, GainLineBuffer(), tt);
+    BuildGainGrid(tt);
+    chartTT = new THourlyChart("chartTT", "scrollBarTT", [](const QString &span, int n) {
+        return span == "year" ? QString("internal gains [W]  (year)")
+                              : "internal gains [W]  (" + span + ": " + QString::number(n) + ")";
+    });
+    chartTT->AddSeries("operating hours", true);
+    chartTT->AddSeries("Qi,conv", true);
+    chartTT->AddSeries("Qi,rad", false);
+    chartTT->AddCopyItem("TTCopyClipboard", "Copy chart to clipboard");
+    BuildScheduleHelp(tt, lt);
+    auto *splitter = kvgui::ScheduleSplitter("Splitter1", tt, grid_TT, chartTT);
+    lt->addWidget(splitter, 1);
+    return tt;
+}
+
+void TForm_IGain::BuildGainGrid(QWidget *tt) {
+    grid_TT = new TScheduleGrid("grid_TT", GainGridConfig(), GainLineBuffer(), tt);
     QAction *mark =
         grid_TT->AddMenuItem("MarkWorkingTimes", "*  Activate working hours for this line");
     QAction *example =
@@ -231,28 +293,9 @@ TForm_IGain::TForm_IGain(TFElementeTree *owner, TData_IGain &element, kv::TreeNo
         note->setWordWrap(true);
         grid_TT->HeadingPanel("panel_Rem")->layout()->addWidget(note);
     }
-    grid_TT->SetCellPainter([this](QPainter *p, const QStyleOptionViewItem &option,
-                                   const QModelIndex &index, const std::function<void()> &draw) {
-        const QString text = index.data().toString();
-        if (index.column() != 8 || !text.startsWith('*')) {
-            draw();
-            return;
-        }
-        // An operating-hour line: grey cell, the remark after a blue "* ".
-        p->save();
-        const QRect r = option.rect;
-        p->fillRect(r, QColor(225, 225, 225));
-        p->setPen(combo_Qi->currentIndex() == 3 ? QColor(96, 96, 96) : QColor(Qt::black));
-        p->drawText(r.adjusted(8, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop, text.mid(1));
-        p->setPen(Qt::darkGray);
-        p->drawRect(r.adjusted(0, 0, -1, -1));
-        QFont f = p->font();
-        f.setPointSize(12);
-        p->setFont(f);
-        p->setPen(QColor(0, 0, 255));
-        p->drawText(r.adjusted(1, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop, "* ");
-        p->restore();
-    });
+    grid_TT->SetCellPainter(
+        [this](QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &index,
+               const std::function<void()> &draw) { PaintGainCell(p, option, index, draw); });
     connect(mark, &QAction::triggered, this, &TForm_IGain::MarkWorkingTimesClick);
     connect(example, &QAction::triggered, this, &TForm_IGain::AddOfficeExample);
     connect(grid_TT->DialogAction(), &QAction::triggered, this,
@@ -272,55 +315,68 @@ TForm_IGain::TForm_IGain(TFElementeTree *owner, TData_IGain &element, kv::TreeNo
                                  : "*   Activate operating hours for this line");
         }
     });
-    chartTT = new THourlyChart("chartTT", "scrollBarTT", [](const QString &span, int n) {
-        return span == "year" ? QString("internal gains [W]  (year)")
-                              : "internal gains [W]  (" + span + ": " + QString::number(n) + ")";
-    });
-    chartTT->AddSeries("operating hours", true);
-    chartTT->AddSeries("Qi,conv", true);
-    chartTT->AddSeries("Qi,rad", false);
-    chartTT->AddCopyItem("TTCopyClipboard", "Copy chart to clipboard");
-    {
-        auto *help = new QHBoxLayout;
-        auto *helpButton = new QPushButton("?", tt);
-        helpButton->setObjectName("btn_ScheduleHelp");
-        helpButton->setToolTip("Schedule information");
-        helpButton->setFixedWidth(24);
-        help->addWidget(helpButton);
-        auto *info = new QLabel(
-            "SCHEDULE - INFORMATION\n\nExample\nFor internal gains between 07:00 - 18:00 "
-            "clock\nuse hours of the day                  8 - 18\n\nGains in different lines "
-            "are added if the times overlap.\nThe lower diagram shows the heat-gains, depending "
-            "on the time (daily, weekly, monthly or yearly).\nUse  *  - sign as first character "
-            "in remark cell for indicating line with operating hours.\n\nEven if \"Daylight "
-            "saving time\" is activated, use the regular \"day hours\" for the whole year. In "
-            "this case, the schedule is automatically adjusted.",
-            tt);
-        info->setObjectName("panel_ScheduleHelp");
-        info->setWordWrap(true);
-        info->setAutoFillBackground(true);
-        info->hide();
-        connect(helpButton, &QPushButton::clicked, this, [helpButton, info] {
-            info->setVisible(info->isHidden());
-            helpButton->setText(info->isHidden() ? "?" : "X");
-            helpButton->setToolTip(info->isHidden() ? "Schedule information"
-                                                    : "Close information panel");
-        });
-        auto *sun = new QLabel(tt);
-        sun->setObjectName("img_Sun");
-        sun->setPixmap(QPixmap::fromImage(kvgui::NamedPicture("img_Sun")));
-        sun->setToolTip(" Automatic adaption to the daylight-saving time ");
-        help->addWidget(sun);
-        help->addStretch(1);
-        lt->addLayout(help);
-        lt->addWidget(info);
-        auto *splitter = kvgui::ScheduleSplitter("Splitter1", tt, grid_TT, chartTT);
-        lt->addWidget(splitter, 1);
+}
+
+void TForm_IGain::PaintGainCell(QPainter *p, const QStyleOptionViewItem &option,
+                                const QModelIndex &index, const std::function<void()> &draw) {
+    const QString text = index.data().toString();
+    if (index.column() != 8 || !text.startsWith('*')) {
+        draw();
+        return;
     }
-    lay->addWidget(tt, 1);
-    lay->addWidget(label("panel_WorkTime", "For indicating operating hours, use  *  sign as "
-                                           "first remark character in corresponding "
-                                           "schedule-line"));
+    // An operating-hour line: grey cell, the remark after a blue "* ".
+    p->save();
+    const QRect r = option.rect;
+    p->fillRect(r, QColor(225, 225, 225));
+    p->setPen(combo_Qi->currentIndex() == 3 ? QColor(96, 96, 96) : QColor(Qt::black));
+    p->drawText(r.adjusted(8, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop, text.mid(1));
+    p->setPen(Qt::darkGray);
+    p->drawRect(r.adjusted(0, 0, -1, -1));
+    QFont f = p->font();
+    f.setPointSize(12);
+    p->setFont(f);
+    p->setPen(QColor(0, 0, 255));
+    p->drawText(r.adjusted(1, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop, "* ");
+    p->restore();
+}
+
+void TForm_IGain::BuildScheduleHelp(QWidget *tt, QVBoxLayout *into) {
+    auto *help = new QHBoxLayout;
+    auto *helpButton = new QPushButton("?", tt);
+    helpButton->setObjectName("btn_ScheduleHelp");
+    helpButton->setToolTip("Schedule information");
+    helpButton->setFixedWidth(24);
+    help->addWidget(helpButton);
+    auto *info = new QLabel(
+        "SCHEDULE - INFORMATION\n\nExample\nFor internal gains between 07:00 - 18:00 "
+        "clock\nuse hours of the day                  8 - 18\n\nGains in different lines "
+        "are added if the times overlap.\nThe lower diagram shows the heat-gains, depending "
+        "on the time (daily, weekly, monthly or yearly).\nUse  *  - sign as first character "
+        "in remark cell for indicating line with operating hours.\n\nEven if \"Daylight "
+        "saving time\" is activated, use the regular \"day hours\" for the whole year. In "
+        "this case, the schedule is automatically adjusted.",
+        tt);
+    info->setObjectName("panel_ScheduleHelp");
+    info->setWordWrap(true);
+    info->setAutoFillBackground(true);
+    info->hide();
+    connect(helpButton, &QPushButton::clicked, this, [helpButton, info] {
+        info->setVisible(info->isHidden());
+        helpButton->setText(info->isHidden() ? "?" : "X");
+        helpButton->setToolTip(info->isHidden() ? "Schedule information"
+                                                : "Close information panel");
+    });
+    auto *sun = new QLabel(tt);
+    sun->setObjectName("img_Sun");
+    sun->setPixmap(QPixmap::fromImage(kvgui::NamedPicture("img_Sun")));
+    sun->setToolTip(" Automatic adaption to the daylight-saving time ");
+    help->addWidget(sun);
+    help->addStretch(1);
+    into->addLayout(help);
+    into->addWidget(info);
+}
+
+QWidget *TForm_IGain::BuildGainSums(QWidget *general) {
     QWidget *rem = Panel("panel_RemGain", general);
     auto *gr = new QGridLayout(rem);
     const char *remNames[4] = {"lb_q", "lb_WTday", "lb_qWT", "lb_WTyear"};
@@ -329,12 +385,10 @@ TForm_IGain::TForm_IGain(TFElementeTree *owner, TData_IGain &element, kv::TreeNo
         l->setObjectName(remNames[i]);
         gr->addWidget(l, i / 2, i % 2);
     }
-    lay->addWidget(rem);
-    lay->addWidget(label("lb_AutoSetting", "Automatic settings. No input required! "));
-    lay->addStretch(0);
-    // A low window scrolls the page rather than squeeze the schedule grid to no line.
-    kvgui::ScrollWhatItHolds(general, "scroll_General", kvgui::Scrolls::Height);
+    return rem;
+}
 
+QWidget *TForm_IGain::BuildResultPage() {
     QWidget *result = Panel("ts_Result", this);
     auto *lr = new QVBoxLayout(result);
     auto *viewRow = new QHBoxLayout;
@@ -376,38 +430,17 @@ TForm_IGain::TForm_IGain(TFElementeTree *owner, TData_IGain &element, kv::TreeNo
             transGraph->SetSeriesTitle(i, titles[i]);
     });
     lr->addWidget(resultPage, 1);
-    connect(views_.Chart, &QPushButton::clicked, this,
-            [this] { ShowResultView(views_, resultPage, true); });
-    connect(views_.Table, &QPushButton::clicked, this,
-            [this] { ShowResultView(views_, resultPage, false); });
-    ShowResultView(views_, resultPage, true);
+    return result;
+}
 
-    PageControl1->addTab(general, " General Settings ");
-    PageControl1->addTab(result, " Results ");
-    auto *box = new QWidget(this);
-    auto *bl = new QVBoxLayout(box);
-    bl->setContentsMargins(0, 0, 0, 0);
-    bl->addWidget(PageControl1, 1);
-    lb_NoValidData =
-        new QLabel("Data has been changed  -  Results not valid  -  Start new simulation !", box);
-    lb_NoValidData->setObjectName("lb_NoValidData");
-    auto *bottom = new QHBoxLayout;
-    bottom->addWidget(lb_NoValidData, 1);
-    bottom->addWidget(btn_Help);
-    bottom->addWidget(img_Resizable, 0, Qt::AlignBottom);
-    bl->addLayout(bottom);
-    SetContent(box);
-    ApplyLook(PageControl1, {{"panel_1", "panel_2", "Panel12", "Panel15", "Panel28"},
-                             {"panel_ScheduleHelp"},
-                             {"grid_TT"},
-                             {"transGrid"}});
-
+void TForm_IGain::BindControls() {
+    auto *notUsed = findChild<QCheckBox *>("chk_NotUsed");
     Bind(0, edit_NodeName);
     Bind(2, combo_Qi);
-    Bind(3, con);
-    Bind(4, rad);
+    Bind(3, findChild<QLineEdit *>("edit_IgainCon"));
+    Bind(4, findChild<QLineEdit *>("edit_IgainRad"));
     for (int i = 0; i < 3; ++i)
-        Bind(5 + i, findChild<QComboBox *>(cols[i]));
+        Bind(5 + i, findChild<QComboBox *>(FileColumnLists[i]));
     Bind(8, notUsed);
     connect(combo_Qi, &QComboBox::currentIndexChanged, this, [this] { rg_QiClick(); });
     connect(notUsed, &QCheckBox::clicked, this, [this] {

@@ -85,6 +85,13 @@ public:
     }
 };
 
+// A label named `name`.
+QLabel *NamedLabel(const char *name, const QString &text, QWidget *parent) {
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(name);
+    return l;
+}
+
 } // namespace
 
 TForm_WB::TForm_WB(TFElementeTree *owner, TData_WB &element, kv::TreeNode *node, QWidget *parent)
@@ -92,6 +99,15 @@ TForm_WB::TForm_WB(TFElementeTree *owner, TData_WB &element, kv::TreeNode *node,
     setWindowTitle(" Thermal Bridges");
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName("PageControl1");
+    QWidget *general = BuildGeneralPage();
+    BuildLineMenu();
+    QWidget *result = BuildResultPage();
+    lb_NoValidData = SetPages(PageControl1, general, result, views_, resultPage);
+    ApplyLook(PageControl1, {{"Panel15", "Panel28"}, {}, {}, {"transGrid"}});
+    BindControls();
+}
+
+QWidget *TForm_WB::BuildGeneralPage() {
     QWidget *general = Panel("ts_General", this);
     auto *lay = new QVBoxLayout(general);
     combo_TB = new QComboBox(general);
@@ -99,12 +115,20 @@ TForm_WB::TForm_WB(TFElementeTree *owner, TData_WB &element, kv::TreeNode *node,
     combo_TB->addItems(
         {"Simplified method (specific U-value) ", "Detailed method (PSI - values) "});
     lay->addWidget(combo_TB);
-    auto label = [](const char *name, const QString &text, QWidget *parent) {
-        auto *l = new QLabel(text, parent);
-        l->setObjectName(name);
-        return l;
-    };
+    lay->addWidget(BuildAreaMethod(general));
+    lay->addWidget(BuildBridgeList(general), 1);
+    lay->addWidget(Panel("panel_WB3", general));
+    lay->addStretch(0);
+    connect(grid_WB, &QTableWidget::cellChanged, this, [this](int row) {
+        if (!busy_ && row >= 1) {
+            W<QLabel>("lb_PsiGes")->setText("--.--");
+            DataChanged();
+        }
+    });
+    return general;
+}
 
+QWidget *TForm_WB::BuildAreaMethod(QWidget *general) {
     QWidget *p1 = Panel("panel_WB1", general);
     auto *g1 = new QGridLayout(p1);
     auto *ages = new QCheckBox("User defined total perimeter-area  ", p1);
@@ -116,14 +140,14 @@ TForm_WB::TForm_WB(TFElementeTree *owner, TData_WB &element, kv::TreeNode *node,
     eqa->setProperty("keyFilter", static_cast<int>(KeyFilter::Expression));
     eqa->installEventFilter(this);
     g1->addWidget(eqa, 0, 1);
-    g1->addWidget(label("lb_SumA", "ΣA", p1), 1, 0);
-    g1->addWidget(label("labelACalc", "", p1), 1, 1);
-    g1->addWidget(label("lb_A_external", "", p1), 2, 0);
-    g1->addWidget(label("lb_A_boundary", "", p1), 2, 1);
-    QLabel *note = label("lb_check_area",
-                         "Note: Whether the area of the boundary elements are taken into "
-                         "account, depends on their boundary condition",
-                         p1);
+    g1->addWidget(NamedLabel("lb_SumA", "ΣA", p1), 1, 0);
+    g1->addWidget(NamedLabel("labelACalc", "", p1), 1, 1);
+    g1->addWidget(NamedLabel("lb_A_external", "", p1), 2, 0);
+    g1->addWidget(NamedLabel("lb_A_boundary", "", p1), 2, 1);
+    QLabel *note = NamedLabel("lb_check_area",
+                              "Note: Whether the area of the boundary elements are taken into "
+                              "account, depends on their boundary condition",
+                              p1);
     // The note takes a second line in a narrow window rather than widen it.
     note->setWordWrap(true);
     g1->addWidget(note, 3, 0, 1, 2);
@@ -133,12 +157,14 @@ TForm_WB::TForm_WB(TFElementeTree *owner, TData_WB &element, kv::TreeNode *node,
     Filter(wb, KeyFilter::Signed);
     g1->addWidget(new QLabel("dUtb [W/m²K]", p1), 4, 0);
     g1->addWidget(wb, 4, 1);
-    g1->addWidget(label("lb_HWB", "--.--", p1), 5, 1);
+    g1->addWidget(NamedLabel("lb_HWB", "--.--", p1), 5, 1);
     auto *agesEdit = new QLineEdit(p1);
     agesEdit->setObjectName("edit_Ages");
     agesEdit->setVisible(false);
-    lay->addWidget(p1);
+    return p1;
+}
 
+QWidget *TForm_WB::BuildBridgeList(QWidget *general) {
     QWidget *p2 = Panel("panel_WB2", general);
     auto *l2 = new QVBoxLayout(p2);
     grid_WB = new QTableWidget(2, 4, p2);
@@ -152,17 +178,11 @@ TForm_WB::TForm_WB(TFElementeTree *owner, TData_WB &element, kv::TreeNode *node,
     // Right clicks reach the grid's viewport.
     grid_WB->viewport()->installEventFilter(this);
     l2->addWidget(grid_WB, 1);
-    l2->addWidget(label("lb_PsiGes", "", p2));
-    lay->addWidget(p2, 1);
-    lay->addWidget(Panel("panel_WB3", general));
-    lay->addStretch(0);
-    connect(grid_WB, &QTableWidget::cellChanged, this, [this](int row) {
-        if (!busy_ && row >= 1) {
-            W<QLabel>("lb_PsiGes")->setText("--.--");
-            DataChanged();
-        }
-    });
+    l2->addWidget(NamedLabel("lb_PsiGes", "", p2));
+    return p2;
+}
 
+void TForm_WB::BuildLineMenu() {
     auto *popup = new QMenu(this);
     popup->setObjectName("WBPopup");
     auto add = [&](const char *name, const QString &caption, void (TForm_WB::*f)()) {
@@ -184,7 +204,9 @@ TForm_WB::TForm_WB(TFElementeTree *owner, TData_WB &element, kv::TreeNode *node,
     add("WBInsertLine", "Insert copied data", &TForm_WB::InsertCopiedData);
     popup->addSeparator();
     add("WBCopyTable", "Copy table to clipboard", &TForm_WB::CopyTable);
+}
 
+QWidget *TForm_WB::BuildResultPage() {
     QWidget *result = Panel("ts_Result", this);
     auto *lr = new QVBoxLayout(result);
     auto *viewRow = new QHBoxLayout;
@@ -209,28 +231,14 @@ TForm_WB::TForm_WB(TFElementeTree *owner, TData_WB &element, kv::TreeNode *node,
         [this](const CellOfRow &c) { transGraph->SetSeriesTitle(0, "Q-TB : " + c(2) + " W"); },
         "0123456789 b");
     lr->addWidget(resultPage, 1);
-    connect(views_.Chart, &QPushButton::clicked, this,
-            [this] { ShowResultView(views_, resultPage, true); });
-    connect(views_.Table, &QPushButton::clicked, this,
-            [this] { ShowResultView(views_, resultPage, false); });
-    ShowResultView(views_, resultPage, true);
-    PageControl1->addTab(general, " General Settings ");
-    PageControl1->addTab(result, " Results ");
-    auto *box = new QWidget(this);
-    auto *bl = new QVBoxLayout(box);
-    bl->setContentsMargins(0, 0, 0, 0);
-    bl->addWidget(PageControl1, 1);
-    lb_NoValidData =
-        new QLabel("Data has been changed  -  Results not valid  -  Start new simulation !", box);
-    lb_NoValidData->setObjectName("lb_NoValidData");
-    auto *bottom = new QHBoxLayout;
-    bottom->addWidget(lb_NoValidData, 1);
-    bottom->addWidget(btn_Help);
-    bottom->addWidget(img_Resizable, 0, Qt::AlignBottom);
-    bl->addLayout(bottom);
-    SetContent(box);
-    ApplyLook(PageControl1, {{"Panel15", "Panel28"}, {}, {}, {"transGrid"}});
+    return result;
+}
 
+void TForm_WB::BindControls() {
+    auto *ages = findChild<QCheckBox *>("chk_Ages");
+    auto *agesEdit = findChild<QLineEdit *>("edit_Ages");
+    auto *eqa = findChild<QLineEdit *>("edit_EQ_A");
+    auto *wb = findChild<QLineEdit *>("edit_WB");
     Bind(0, edit_NodeName);
     Bind(2, combo_TB);
     Bind(3, ages);

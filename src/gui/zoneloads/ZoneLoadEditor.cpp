@@ -11,7 +11,9 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTabWidget>
 #include <QTableView>
+#include <QVBoxLayout>
 #include <algorithm>
 
 #include "core/base/Numbers.h"
@@ -106,6 +108,31 @@ void ShowResultView(const TResultViewButtons &buttons, TResultPage *page, bool c
     kvgui::MarkViewButtons({buttons.Chart, buttons.Table}, chart ? buttons.Chart : buttons.Table);
     buttons.ChartHeader->setVisible(chart);
     buttons.TableHeader->setVisible(!chart);
+}
+
+QLabel *TZoneLoadEditorBase::SetPages(QTabWidget *pages, QWidget *general, QWidget *result,
+                                      const TResultViewButtons &views, TResultPage *results) {
+    connect(views.Chart, &QPushButton::clicked, this,
+            [views, results] { ShowResultView(views, results, true); });
+    connect(views.Table, &QPushButton::clicked, this,
+            [views, results] { ShowResultView(views, results, false); });
+    ShowResultView(views, results, true);
+    pages->addTab(general, " General Settings ");
+    pages->addTab(result, " Results ");
+    auto *box = new QWidget(this);
+    auto *bl = new QVBoxLayout(box);
+    bl->setContentsMargins(0, 0, 0, 0);
+    bl->addWidget(pages, 1);
+    auto *noValidData =
+        new QLabel("Data has been changed  -  Results not valid  -  Start new simulation !", box);
+    noValidData->setObjectName("lb_NoValidData");
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(noValidData, 1);
+    bottom->addWidget(btn_Help);
+    bottom->addWidget(img_Resizable, 0, Qt::AlignBottom);
+    bl->addLayout(bottom);
+    SetContent(box);
+    return noValidData;
 }
 
 void TZoneLoadEditorBase::ApplyLook(QTabWidget *pages, const kvgui::FormLookNames &names) {

@@ -172,6 +172,12 @@ protected:
     // panels and grids, the close button's caption in its blue.
     void ApplyLook(QTabWidget *pages, const kvgui::FormLookNames &names);
 
+    // The general and the results page in `pages` above the bar with the note that the results
+    // are out of date (returned), help and the grip; the result view buttons switch `results`
+    // between its chart and its table, the chart shown first.
+    QLabel *SetPages(QTabWidget *pages, QWidget *general, QWidget *result,
+                     const TResultViewButtons &views, TResultPage *results);
+
     bool ValidateAndAccept() override;
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;

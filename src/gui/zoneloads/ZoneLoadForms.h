@@ -1,6 +1,7 @@
 #pragma once
 // The editors of the internal gains, the humidity sources and the thermal bridges.
 #include <QString>
+#include <functional>
 #include <memory>
 
 #include "core/zoneloads/ZoneLoadElements.h"
@@ -9,9 +10,13 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QModelIndex;
+class QPainter;
 class QPushButton;
+class QStyleOptionViewItem;
 class QTableWidget;
 class QTabWidget;
+class QVBoxLayout;
 class TScheduleGrid;
 class THourlyChart;
 class TResultPage;
@@ -81,6 +86,22 @@ protected:
     void ShowResultPage() override;
 
 private:
+    // The general page: the kind of gains and the panel of each kind, the sums below.
+    QWidget *BuildGeneralPage();
+    void BuildGainChoice(QWidget *general, QVBoxLayout *into);
+    QWidget *BuildFixedGains(QWidget *general);
+    QWidget *BuildFileColumns(QWidget *general);
+    QWidget *BuildGainExamples(QWidget *general);
+    QWidget *BuildGainSchedule(QWidget *general);
+    void BuildGainGrid(QWidget *tt);
+    // A remark cell of an operating-hour line ("*" first) is drawn grey with a blue mark.
+    void PaintGainCell(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &index,
+                       const std::function<void()> &draw);
+    void BuildScheduleHelp(QWidget *tt, QVBoxLayout *into);
+    QWidget *BuildGainSums(QWidget *general);
+    QWidget *BuildResultPage();
+    // The controls bound to the element's keyword rows.
+    void BindControls();
     template <class T> T *W(const char *name) const { return findChild<T *>(name); }
     void Show(const char *name, bool visible);
     std::shared_ptr<kv::ZoneLoadResultTable> results_;
@@ -131,6 +152,15 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The general page: the method, the area's simplified method and the list of bridges.
+    QWidget *BuildGeneralPage();
+    QWidget *BuildAreaMethod(QWidget *general);
+    QWidget *BuildBridgeList(QWidget *general);
+    // The list's menu: add, delete, copy and insert lines, delete and copy the table.
+    void BuildLineMenu();
+    QWidget *BuildResultPage();
+    // The controls bound to the element's keyword rows, and their refreshes.
+    void BindControls();
     template <class T> T *W(const char *name) const { return findChild<T *>(name); }
     void edit_WBChange(QObject *sender);
     void TakeOverArea();
