@@ -9,6 +9,7 @@
 
 class QCheckBox;
 class QFrame;
+class QGridLayout;
 class QPainter;
 class QPushButton;
 class QRect;
@@ -16,6 +17,7 @@ class QComboBox;
 class QLabel;
 class QPlainTextEdit;
 class QTabWidget;
+class QVBoxLayout;
 class QWidget;
 class TScheduleGrid;
 class THourlyChart;
@@ -81,6 +83,15 @@ protected:
 private:
     void Build();
     QWidget *BuildInfiltrationPage();
+    void CaptionRow(QGridLayout *g, int r, const QString &label, QWidget *w);
+    void BuildInfiltrationTypeChoice(QWidget *page, QVBoxLayout *lay);
+    void BuildConstantAndControlledPanel(QWidget *page, QVBoxLayout *lay);
+    void BuildIncreasedInfiltrationPanel(QWidget *page, QVBoxLayout *lay);
+    void BuildInfiltrationSchedulePanel(QWidget *page, QVBoxLayout *lay);
+    void AddRemarkHint();
+    void BuildExternalFilePanel(QWidget *page, QVBoxLayout *lay);
+    void BuildWindowAiringPanel(QWidget *page, QVBoxLayout *lay);
+    void BuildWindowGroupsPanel(QWidget *page, QVBoxLayout *lay);
     QWidget *BuildVentilationPage();
     QWidget *BuildResultPage();
     QLineEdit *Edit(const char *name, KeyFilter filter);
