@@ -179,6 +179,40 @@ TScheduleGrid::Config InfiltrationGridConfig() {
     return air;
 }
 
+// The ventilation schedule: its columns, menu items and headings.
+TScheduleGrid::Config VentilationGridConfig() {
+    TScheduleGrid::Config vent2;
+    vent2.Shape = VentLineShape;
+    vent2.Kind = std::string(TScheduleCopyBuffer::KindVentilation);
+    vent2.TableHeadings = {
+        "Schedule Ventilation:", " ",
+        "from:\t to:\t from:\t to:\t from:\t to:\t Ventilation:\t T-inlet:\t Remarks:",
+        "Hour\t Hour\t Day\t Day\t Week\t Week\t [1/h]\t [°C]"};
+    vent2.Widths = {30, 30, 30, 30, 30, 30, 57, 44, 194};
+    vent2.Signed = {true, true};
+    vent2.MenuPrefix = "TTvent";
+    vent2.ItemNames = {{"AddLine", "TTVentMenuNewRight"},
+                       {"DelTable", "TTDelVentTable"},
+                       {"InsertTable", "InsertTableVent"},
+                       {"CopyTable", "CopyVentTableToClipboard"},
+                       {"OpenSchedule", "TTvent_OpenSchedule"}};
+    vent2.DialogItem = "Open schedule ventilation . . .";
+    vent2.Headings = {{"panel_HHvent", "", "Day-Hours [1 ... 24]", 0, 1},
+                      {"panel_DDvent", "", "     Day      [1 ... 7]", 2, 3},
+                      {"panel_WWvent", "", "    Week      [1 ... 53)", 4, 5},
+                      {"panel_ValueVent", "", "Ventilation  [1/h]", 6, 6},
+                      {"panel_ValueTi", "lb_TinTT", "Tin  [°C]", 7, 7},
+                      {"panel_RemVent", "", "Remarks", 8, 8}};
+    vent2.ScrollStop = 6;
+    vent2.ScrollStopLast = 7;
+    vent2.RemarkNarrowLimit = 350;
+    vent2.RemarkNarrowWidth = 195;
+    vent2.RemarkSubtract = 307;
+    vent2.ValueLimit = 6;
+    vent2.RemarkLimit = 101;
+    return vent2;
+}
+
 } // namespace
 
 TForm_Luftw::TForm_Luftw(TFElementeTree *owner, TData_Luftw &element, kv::TreeNode *node,
@@ -326,8 +360,12 @@ void TForm_Luftw::Build() {
 }
 
 // A caption in the first column and its field in the second.
-void TForm_Luftw::CaptionRow(QGridLayout *g, int r, const QString &label, QWidget *w) {
-    g->addWidget(new QLabel(label, this), r, 0);
+void TForm_Luftw::CaptionRow(QGridLayout *g, int r, const QString &label, QWidget *w,
+                             const char *labelName) {
+    auto *l = new QLabel(label, this);
+    if (labelName)
+        l->setObjectName(labelName);
+    g->addWidget(l, r, 0);
     g->addWidget(w, r, 1);
 }
 
@@ -587,49 +625,59 @@ QWidget *TForm_Luftw::BuildVentilationPage() {
                           " Ventilation data from external file "});
     lay->addWidget(combo_Vent);
     lay->addWidget(Check("chk_Tin", "Inlet temperature = function of ambient temperature Te  "));
-    auto row = [this](QGridLayout *g, int r, const QString &label, QWidget *w,
-                      const char *labelName = nullptr) {
-        auto *l = new QLabel(label, this);
-        if (labelName)
-            l->setObjectName(labelName);
-        g->addWidget(l, r, 0);
-        g->addWidget(w, r, 1);
-    };
+    BuildVentilationRatePanel(page, lay);
+    BuildInletTemperaturePanel(page, lay);
+    BuildVentilationFilePanel(page, lay);
+    BuildVentilationSchedulePanel(page, lay);
+    lay->addStretch(0);
+    // In a low window the page scrolls rather than press the table and its chart together.
+    kvgui::ScrollWhatItHolds(page, "scroll_Vent");
+    return page;
+}
+
+void TForm_Luftw::BuildVentilationRatePanel(QWidget *page, QVBoxLayout *lay) {
     QWidget *vent = Panel("panel_Vent", page);
     auto *gv = new QGridLayout(vent);
-    row(gv, 0, "Ventilation air change rate                          n-vent  [1/h]",
-        Edit("edit_mFlow", KeyFilter::Float));
-    row(gv, 1, "Inlet temperature                                        Tin          [°C]",
-        Edit("edit_Tin", KeyFilter::Signed), "lb_Tin");
-    row(gv, 2, "Relative humidity                                        Hin          [%]",
-        Edit("edit_Hin", KeyFilter::Float), "lb_Humidity");
+    CaptionRow(gv, 0, "Ventilation air change rate                          n-vent  [1/h]",
+               Edit("edit_mFlow", KeyFilter::Float));
+    CaptionRow(gv, 1, "Inlet temperature                                        Tin          [°C]",
+               Edit("edit_Tin", KeyFilter::Signed), "lb_Tin");
+    CaptionRow(gv, 2, "Relative humidity                                        Hin          [%]",
+               Edit("edit_Hin", KeyFilter::Float), "lb_Humidity");
     W<QLabel>("lb_Humidity")->setVisible(false);
     W<QLineEdit>("edit_Hin")->setVisible(false);
     lay->addWidget(vent);
+}
+
+void TForm_Luftw::BuildInletTemperaturePanel(QWidget *page, QVBoxLayout *lay) {
     QWidget *tin = Panel("panel_TinVent", page);
     auto *gt = new QGridLayout(tin);
     gt->addWidget(new QLabel(" Tin =  Fx * Te + Tx ", tin), 0, 0, 1, 2);
-    row(gt, 1, "Base temperature                                      Tx          [°C]",
-        Edit("edit_Tx", KeyFilter::Signed));
-    row(gt, 2, "Temperature reduction factor                    Fx             [-]",
-        Edit("edit_Fx", KeyFilter::Float), "lb_FxVent");
-    row(gt, 3, "Min. inlet temperature                                Tin,min   [°C]",
-        Edit("edit_TinMin", KeyFilter::Signed));
-    row(gt, 4, "Max. inlet temperature                               Tin,max  [°C]",
-        Edit("edit_TinMax", KeyFilter::Signed));
+    CaptionRow(gt, 1, "Base temperature                                      Tx          [°C]",
+               Edit("edit_Tx", KeyFilter::Signed));
+    CaptionRow(gt, 2, "Temperature reduction factor                    Fx             [-]",
+               Edit("edit_Fx", KeyFilter::Float), "lb_FxVent");
+    CaptionRow(gt, 3, "Min. inlet temperature                                Tin,min   [°C]",
+               Edit("edit_TinMin", KeyFilter::Signed));
+    CaptionRow(gt, 4, "Max. inlet temperature                               Tin,max  [°C]",
+               Edit("edit_TinMax", KeyFilter::Signed));
     lay->addWidget(tin);
     lb_WarningTin =
         new QLabel("INPUT ERROR :  Tin,min > Tin,max    :    Tin,min will be ignored !", page);
     lb_WarningTin->setObjectName("lb_WarningTin");
     lb_WarningTin->setStyleSheet("color: red;");
     lay->addWidget(lb_WarningTin);
+}
+
+void TForm_Luftw::BuildVentilationFilePanel(QWidget *page, QVBoxLayout *lay) {
     QWidget *ef = Panel("panel_extFileVent", page);
     auto *ge = new QGridLayout(ef);
-    row(ge, 0, "Column ext. file for ventilation rate      [1/h]", Combo("combo_extFile_mFlow"));
-    row(ge, 1, "Column ext. file for inlet temperature     [°C]", Combo("combo_extFile_Tin"),
-        "lb_extFile_Tin");
-    row(ge, 2, "Column ext. file for relative humidity  [kg/h]", Combo("combo_extFile_Hin"),
-        "lb_extFile_Humid");
+    CaptionRow(ge, 0, "Column ext. file for ventilation rate      [1/h]",
+               Combo("combo_extFile_mFlow"));
+    CaptionRow(ge, 1, "Column ext. file for inlet temperature     [°C]", Combo("combo_extFile_Tin"),
+               "lb_extFile_Tin");
+    CaptionRow(ge, 2, "Column ext. file for relative humidity  [kg/h]", Combo("combo_extFile_Hin"),
+               "lb_extFile_Humid");
     W<QLabel>("lb_extFile_Humid")->setVisible(false);
     W<QComboBox>("combo_extFile_Hin")->setVisible(false);
     auto *noExt = new QLabel("ERROR: No external file !!!", ef);
@@ -652,39 +700,12 @@ QWidget *TForm_Luftw::BuildVentilationPage() {
     chartExtFileVent->AddSeries("dummy", true);
     ge->addWidget(chartExtFileVent, 4, 0, 1, 2);
     lay->addWidget(ef, 1);
+}
 
+void TForm_Luftw::BuildVentilationSchedulePanel(QWidget *page, QVBoxLayout *lay) {
     QWidget *tt = Panel("panel_TTVent", page);
     auto *ltt = new QVBoxLayout(tt);
-    TScheduleGrid::Config vent2;
-    vent2.Shape = VentLineShape;
-    vent2.Kind = std::string(TScheduleCopyBuffer::KindVentilation);
-    vent2.TableHeadings = {
-        "Schedule Ventilation:", " ",
-        "from:\t to:\t from:\t to:\t from:\t to:\t Ventilation:\t T-inlet:\t Remarks:",
-        "Hour\t Hour\t Day\t Day\t Week\t Week\t [1/h]\t [°C]"};
-    vent2.Widths = {30, 30, 30, 30, 30, 30, 57, 44, 194};
-    vent2.Signed = {true, true};
-    vent2.MenuPrefix = "TTvent";
-    vent2.ItemNames = {{"AddLine", "TTVentMenuNewRight"},
-                       {"DelTable", "TTDelVentTable"},
-                       {"InsertTable", "InsertTableVent"},
-                       {"CopyTable", "CopyVentTableToClipboard"},
-                       {"OpenSchedule", "TTvent_OpenSchedule"}};
-    vent2.DialogItem = "Open schedule ventilation . . .";
-    vent2.Headings = {{"panel_HHvent", "", "Day-Hours [1 ... 24]", 0, 1},
-                      {"panel_DDvent", "", "     Day      [1 ... 7]", 2, 3},
-                      {"panel_WWvent", "", "    Week      [1 ... 53)", 4, 5},
-                      {"panel_ValueVent", "", "Ventilation  [1/h]", 6, 6},
-                      {"panel_ValueTi", "lb_TinTT", "Tin  [°C]", 7, 7},
-                      {"panel_RemVent", "", "Remarks", 8, 8}};
-    vent2.ScrollStop = 6;
-    vent2.ScrollStopLast = 7;
-    vent2.RemarkNarrowLimit = 350;
-    vent2.RemarkNarrowWidth = 195;
-    vent2.RemarkSubtract = 307;
-    vent2.ValueLimit = 6;
-    vent2.RemarkLimit = 101;
-    VentGrid_TT = new TScheduleGrid("VentGrid_TT", vent2, VentLineBuffer(), tt);
+    VentGrid_TT = new TScheduleGrid("VentGrid_TT", VentilationGridConfig(), VentLineBuffer(), tt);
     connect(VentGrid_TT->DialogAction(), &QAction::triggered, this, [this] {
         OpenScheduleDialog(VentGrid_TT, 2, "Ventilation [1/h]", W<QLabel>("lb_TinTT")->text());
     });
@@ -714,10 +735,6 @@ QWidget *TForm_Luftw::BuildVentilationPage() {
                            "Copy schedule-chart <ventilation> to clipboard", chartTTVent);
     }
     lay->addWidget(tt, 1);
-    lay->addStretch(0);
-    // In a low window the page scrolls rather than press the table and its chart together.
-    kvgui::ScrollWhatItHolds(page, "scroll_Vent");
-    return page;
 }
 
 QWidget *TForm_Luftw::BuildResultPage() {
@@ -749,6 +766,23 @@ QWidget *TForm_Luftw::BuildResultPage() {
     resultPage = new TResultPage("transGrid", "scrollBarTime", page);
     resultPage->SetCopyTitleLines([] { return QStringList{"Infiltration Losses:", " "}; });
     transGraph = resultPage->AddChart("transGraph", "T[°C]  /  n [1/h]");
+    BuildResultChartSeries();
+    ConnectResultChart();
+    NameResultSeries();
+    body->addWidget(resultPage, 1);
+    BuildResultLegend(page, body);
+    lay->addLayout(body, 1);
+
+    connect(bt_Result1, &QPushButton::clicked, this, [this] { bt_Result1Click(bt_Result1); });
+    connect(bt_Result2, &QPushButton::clicked, this, [this] { bt_Result1Click(bt_Result2); });
+    connect(chk_Legende, &QPushButton::clicked, this, [this] { chk_LegendeClick(chk_Legende); });
+    connect(resultPage->TableView(), &QAbstractItemView::clicked, this,
+            [this] { chk_LegendeClick(resultPage->TableView()); });
+    bt_Result1Click(bt_Result1);
+    return page;
+}
+
+void TForm_Luftw::BuildResultChartSeries() {
     const std::pair<const char *, QColor> series[] = {
         {"Te", Qt::blue},          {"Tz", Qt::red},
         {"Tin", Qt::cyan},         {"n", Qt::white},
@@ -773,6 +807,9 @@ QWidget *TForm_Luftw::BuildResultPage() {
     transGraph->ValuesAction()->setObjectName("MenuItemTQValues");
     transGraph->ValueLabel()->setObjectName("lb_SeriesValue");
     transGraph->CopyAction()->setObjectName("CopyClipboard");
+}
+
+void TForm_Luftw::ConnectResultChart() {
     // The white n line changes with the ground so that it stays visible.
     connect(transGraph, &TResultChart::backgroundChanged, this, [this](bool black) {
         transGraph->Line(3)->setColor(black ? QColor(Qt::white) : QColor(Qt::black));
@@ -804,6 +841,9 @@ QWidget *TForm_Luftw::BuildResultPage() {
             transGraph->SeriesAction(i)->setText(item);
         }
     });
+}
+
+void TForm_Luftw::NameResultSeries() {
     const char *items[] = {"    Te          : ambient air temperature",
                            "    Tz          : zone air temperature",
                            "    Tin         : ventilation inlet temperature",
@@ -817,9 +857,10 @@ QWidget *TForm_Luftw::BuildResultPage() {
         transGraph->SeriesAction(i)->setText(items[i]);
         transGraph->SeriesAction(i)->setObjectName("MenuItemTQ" + QString::number(i));
     }
-    body->addWidget(resultPage, 1);
+}
 
-    // The legend of the table's columns, beside the table.
+// The legend of the table's columns, beside the table.
+void TForm_Luftw::BuildResultLegend(QWidget *page, QHBoxLayout *body) {
     panel_Legende = new QFrame(page);
     panel_Legende->setObjectName("panel_Legende");
     panel_Legende->setFrameShape(QFrame::Box);
@@ -855,15 +896,6 @@ QWidget *TForm_Luftw::BuildResultPage() {
     panel_Legende->setFixedWidth(230);
     panel_Legende->hide();
     body->addWidget(panel_Legende);
-    lay->addLayout(body, 1);
-
-    connect(bt_Result1, &QPushButton::clicked, this, [this] { bt_Result1Click(bt_Result1); });
-    connect(bt_Result2, &QPushButton::clicked, this, [this] { bt_Result1Click(bt_Result2); });
-    connect(chk_Legende, &QPushButton::clicked, this, [this] { chk_LegendeClick(chk_Legende); });
-    connect(resultPage->TableView(), &QAbstractItemView::clicked, this,
-            [this] { chk_LegendeClick(resultPage->TableView()); });
-    bt_Result1Click(bt_Result1);
-    return page;
 }
 
 void TForm_Luftw::bt_Result1Click(QObject *sender) {

@@ -10,6 +10,7 @@
 class QCheckBox;
 class QFrame;
 class QGridLayout;
+class QHBoxLayout;
 class QPainter;
 class QPushButton;
 class QRect;
@@ -83,7 +84,8 @@ protected:
 private:
     void Build();
     QWidget *BuildInfiltrationPage();
-    void CaptionRow(QGridLayout *g, int r, const QString &label, QWidget *w);
+    void CaptionRow(QGridLayout *g, int r, const QString &label, QWidget *w,
+                    const char *labelName = nullptr);
     void BuildInfiltrationTypeChoice(QWidget *page, QVBoxLayout *lay);
     void BuildConstantAndControlledPanel(QWidget *page, QVBoxLayout *lay);
     void BuildIncreasedInfiltrationPanel(QWidget *page, QVBoxLayout *lay);
@@ -93,7 +95,15 @@ private:
     void BuildWindowAiringPanel(QWidget *page, QVBoxLayout *lay);
     void BuildWindowGroupsPanel(QWidget *page, QVBoxLayout *lay);
     QWidget *BuildVentilationPage();
+    void BuildVentilationRatePanel(QWidget *page, QVBoxLayout *lay);
+    void BuildInletTemperaturePanel(QWidget *page, QVBoxLayout *lay);
+    void BuildVentilationFilePanel(QWidget *page, QVBoxLayout *lay);
+    void BuildVentilationSchedulePanel(QWidget *page, QVBoxLayout *lay);
     QWidget *BuildResultPage();
+    void BuildResultChartSeries();
+    void ConnectResultChart();
+    void NameResultSeries();
+    void BuildResultLegend(QWidget *page, QHBoxLayout *body);
     QLineEdit *Edit(const char *name, KeyFilter filter);
     QCheckBox *Check(const char *name, const QString &caption);
     QComboBox *Combo(const char *name);
