@@ -148,6 +148,71 @@ void AddScheduleHelp(QVBoxLayout *layout, QWidget *parent, const QString &button
     layout->addWidget(panel);
 }
 
+// The infiltration schedule: its columns, menu items and headings.
+TScheduleGrid::Config InfiltrationGridConfig() {
+    TScheduleGrid::Config air;
+    air.Shape = AirLineShape;
+    air.Kind = std::string(TScheduleCopyBuffer::KindInfiltration);
+    air.TableHeadings = {"Schedule Infiltration:", " ",
+                         "from:\t to:\t from:\t to:\t from:\t to:\t Air change:\t Remarks:",
+                         "Hour\t Hour\t Day\t Day\t Week\t Week\t [1/h]"};
+    air.Widths = {33, 33, 33, 33, 33, 33, 57, 171};
+    air.Signed = {false};
+    air.MenuPrefix = "TTair";
+    air.ItemNames = {{"AddLine", "TTMenuNewRight"},
+                     {"DelTable", "TTDelTable"},
+                     {"InsertTable", "InsertTableInf"},
+                     {"CopyTable", "CopyAirTableToClipboard"},
+                     {"OpenSchedule", "TTinf_OpenSchedule"}};
+    air.DialogItem = "Open schedule infiltration . . .";
+    air.Headings = {{"panel_HH", "lb_hours", "Day-Hours [1 ... 24]", 0, 1},
+                    {"panel_DD", "lb_day", "     Day       [1 ... 7]", 2, 3},
+                    {"panel_WW", "lb_week", "    Week      [1 ... 53)", 4, 5},
+                    {"panel_ValueAir", "lb_inf", "Infiltration [1/h]", 6, 6},
+                    {"panel_RemAir", "lb_TTRemark", "Remarks", 7, 7}};
+    air.ScrollStop = air.ScrollStopLast = 4;
+    air.RemarkNarrowLimit = 350;
+    air.RemarkNarrowWidth = 172;
+    air.RemarkSubtract = 280;
+    air.ValueLimit = 6;
+    air.RemarkLimit = 101;
+    return air;
+}
+
+// The ventilation schedule: its columns, menu items and headings.
+TScheduleGrid::Config VentilationGridConfig() {
+    TScheduleGrid::Config vent2;
+    vent2.Shape = VentLineShape;
+    vent2.Kind = std::string(TScheduleCopyBuffer::KindVentilation);
+    vent2.TableHeadings = {
+        "Schedule Ventilation:", " ",
+        "from:\t to:\t from:\t to:\t from:\t to:\t Ventilation:\t T-inlet:\t Remarks:",
+        "Hour\t Hour\t Day\t Day\t Week\t Week\t [1/h]\t [°C]"};
+    vent2.Widths = {30, 30, 30, 30, 30, 30, 57, 44, 194};
+    vent2.Signed = {true, true};
+    vent2.MenuPrefix = "TTvent";
+    vent2.ItemNames = {{"AddLine", "TTVentMenuNewRight"},
+                       {"DelTable", "TTDelVentTable"},
+                       {"InsertTable", "InsertTableVent"},
+                       {"CopyTable", "CopyVentTableToClipboard"},
+                       {"OpenSchedule", "TTvent_OpenSchedule"}};
+    vent2.DialogItem = "Open schedule ventilation . . .";
+    vent2.Headings = {{"panel_HHvent", "", "Day-Hours [1 ... 24]", 0, 1},
+                      {"panel_DDvent", "", "     Day      [1 ... 7]", 2, 3},
+                      {"panel_WWvent", "", "    Week      [1 ... 53)", 4, 5},
+                      {"panel_ValueVent", "", "Ventilation  [1/h]", 6, 6},
+                      {"panel_ValueTi", "lb_TinTT", "Tin  [°C]", 7, 7},
+                      {"panel_RemVent", "", "Remarks", 8, 8}};
+    vent2.ScrollStop = 6;
+    vent2.ScrollStopLast = 7;
+    vent2.RemarkNarrowLimit = 350;
+    vent2.RemarkNarrowWidth = 195;
+    vent2.RemarkSubtract = 307;
+    vent2.ValueLimit = 6;
+    vent2.RemarkLimit = 101;
+    return vent2;
+}
+
 } // namespace
 
 TForm_Luftw::TForm_Luftw(TFElementeTree *owner, TData_Luftw &element, kv::TreeNode *node,
@@ -294,9 +359,36 @@ void TForm_Luftw::Build() {
         connect(W<QComboBox>(n), &QComboBox::currentIndexChanged, this, [this] { DataChanged(); });
 }
 
+// A caption in the first column and its field in the second.
+void TForm_Luftw::CaptionRow(QGridLayout *g, int r, const QString &label, QWidget *w,
+                             const char *labelName) {
+    auto *l = new QLabel(label, this);
+    if (labelName)
+        l->setObjectName(labelName);
+    g->addWidget(l, r, 0);
+    g->addWidget(w, r, 1);
+}
+
 QWidget *TForm_Luftw::BuildInfiltrationPage() {
     auto *page = Panel("ts_Inf", this);
     auto *lay = new QVBoxLayout(page);
+    BuildInfiltrationTypeChoice(page, lay);
+    BuildConstantAndControlledPanel(page, lay);
+    BuildIncreasedInfiltrationPanel(page, lay);
+    BuildInfiltrationSchedulePanel(page, lay);
+    BuildExternalFilePanel(page, lay);
+    BuildWindowAiringPanel(page, lay);
+    BuildWindowGroupsPanel(page, lay);
+    lay->addStretch(0);
+    auto *memoGrid = new QPlainTextEdit(page);
+    memoGrid->setObjectName("memoGrid");
+    memoGrid->setVisible(false);
+    // In a low window the page scrolls rather than press the table and its chart together.
+    kvgui::ScrollWhatItHolds(page, "scroll_Inf");
+    return page;
+}
+
+void TForm_Luftw::BuildInfiltrationTypeChoice(QWidget *page, QVBoxLayout *lay) {
     auto *panel_1 = new QLabel(" Infiltration Settings ", page);
     panel_1->setObjectName("panel_1");
     lay->addWidget(panel_1);
@@ -316,45 +408,43 @@ QWidget *TForm_Luftw::BuildInfiltrationPage() {
     auto *notUsed = Check("chk_NotUsed", "not used");
     notUsed->setVisible(false);
     lay->addWidget(notUsed);
+}
 
-    auto row = [this](QGridLayout *g, int r, const QString &label, QWidget *w) {
-        g->addWidget(new QLabel(label, this), r, 0);
-        g->addWidget(w, r, 1);
-    };
-    // Constant and controlled infiltration.
+void TForm_Luftw::BuildConstantAndControlledPanel(QWidget *page, QVBoxLayout *lay) {
     QWidget *na = Panel("panel_Na", page);
     auto *gna = new QGridLayout(na);
-    row(gna, 0, "Infiltration rate (air change rate)                          n  [1/h]",
-        Edit("edit_n", KeyFilter::Float));
+    CaptionRow(gna, 0, "Infiltration rate (air change rate)                          n  [1/h]",
+               Edit("edit_n", KeyFilter::Float));
     QWidget *nb = Panel("panel_Nb", na);
     auto *gnb = new QGridLayout(nb);
-    row(gnb, 0, "IF ambient temperature Te > Te,min               Te,min   [°C]",
-        Edit("edit_TeMin", KeyFilter::Signed));
-    row(gnb, 1, "AND ambient temperature Te < Te,max              Te,max  [°C]",
-        Edit("edit_TeMax", KeyFilter::Signed));
+    CaptionRow(gnb, 0, "IF ambient temperature Te > Te,min               Te,min   [°C]",
+               Edit("edit_TeMin", KeyFilter::Signed));
+    CaptionRow(gnb, 1, "AND ambient temperature Te < Te,max              Te,max  [°C]",
+               Edit("edit_TeMax", KeyFilter::Signed));
     gnb->addWidget(Check("chk_Te_LT_Tz", "ambient temperature Te < zone temperature Tz "), 2, 0, 1,
                    2);
-    row(gnb, 3, "AND zone temperature Tz > Tz,min                    Tz,min   [°C]",
-        Edit("edit_TzMin", KeyFilter::Signed));
-    row(gnb, 4, "THEN infiltration rate (air change rate)                          n  [1/h]",
-        Edit("edit_nTeMax", KeyFilter::Float));
+    CaptionRow(gnb, 3, "AND zone temperature Tz > Tz,min                    Tz,min   [°C]",
+               Edit("edit_TzMin", KeyFilter::Signed));
+    CaptionRow(gnb, 4, "THEN infiltration rate (air change rate)                          n  [1/h]",
+               Edit("edit_nTeMax", KeyFilter::Float));
     gna->addWidget(nb, 1, 0, 1, 2);
     lay->addWidget(na);
+}
 
-    // Schedule options.
+void TForm_Luftw::BuildIncreasedInfiltrationPanel(QWidget *page, QVBoxLayout *lay) {
     QWidget *tt1a = Panel("panel_TT1a", page);
     auto *gtt = new QGridLayout(tt1a);
     gtt->addWidget(Check("chk_Tagluft", "Daytime controlled increased infiltration "), 0, 0);
     QWidget *day = Panel("panel_TTday", tt1a);
     auto *gday = new QGridLayout(day);
-    row(gday, 0, "Tn [°C]", Edit("edit_Tn", KeyFilter::Float));
-    row(gday, 1, "Te,min [°C]", Edit("edit_IncTeMin", KeyFilter::Signed));
+    CaptionRow(gday, 0, "Tn [°C]", Edit("edit_Tn", KeyFilter::Float));
+    CaptionRow(gday, 1, "Te,min [°C]", Edit("edit_IncTeMin", KeyFilter::Signed));
     gtt->addWidget(day, 1, 0);
     gtt->addWidget(Check("chk_Nachtluft", "Nightly controlled increased infiltration "), 0, 1);
     QWidget *night = Panel("panel_TTnight", tt1a);
     auto *gnight = new QGridLayout(night);
-    row(gnight, 0, " dT1 [°C]", Edit("edit_dT1", KeyFilter::Signed));
-    row(gnight, 1, " dT2 [°C]", Edit("edit_dT2", KeyFilter::Signed));
+    CaptionRow(gnight, 0, " dT1 [°C]", Edit("edit_dT1", KeyFilter::Signed));
+    CaptionRow(gnight, 1, " dT2 [°C]", Edit("edit_dT2", KeyFilter::Signed));
     gtt->addWidget(night, 1, 1);
     auto *gtot = new QLabel("NOTE: In case of increased nightly infiltration, window sun "
                             "protection with gtot <= 0.4 is required.",
@@ -362,36 +452,12 @@ QWidget *TForm_Luftw::BuildInfiltrationPage() {
     gtot->setObjectName("lb_gtot04");
     gtt->addWidget(gtot, 2, 0, 1, 2);
     lay->addWidget(tt1a);
+}
 
+void TForm_Luftw::BuildInfiltrationSchedulePanel(QWidget *page, QVBoxLayout *lay) {
     QWidget *tt = Panel("panel_TT", page);
     auto *ltt = new QVBoxLayout(tt);
-    TScheduleGrid::Config air;
-    air.Shape = AirLineShape;
-    air.Kind = std::string(TScheduleCopyBuffer::KindInfiltration);
-    air.TableHeadings = {"Schedule Infiltration:", " ",
-                         "from:\t to:\t from:\t to:\t from:\t to:\t Air change:\t Remarks:",
-                         "Hour\t Hour\t Day\t Day\t Week\t Week\t [1/h]"};
-    air.Widths = {33, 33, 33, 33, 33, 33, 57, 171};
-    air.Signed = {false};
-    air.MenuPrefix = "TTair";
-    air.ItemNames = {{"AddLine", "TTMenuNewRight"},
-                     {"DelTable", "TTDelTable"},
-                     {"InsertTable", "InsertTableInf"},
-                     {"CopyTable", "CopyAirTableToClipboard"},
-                     {"OpenSchedule", "TTinf_OpenSchedule"}};
-    air.DialogItem = "Open schedule infiltration . . .";
-    air.Headings = {{"panel_HH", "lb_hours", "Day-Hours [1 ... 24]", 0, 1},
-                    {"panel_DD", "lb_day", "     Day       [1 ... 7]", 2, 3},
-                    {"panel_WW", "lb_week", "    Week      [1 ... 53)", 4, 5},
-                    {"panel_ValueAir", "lb_inf", "Infiltration [1/h]", 6, 6},
-                    {"panel_RemAir", "lb_TTRemark", "Remarks", 7, 7}};
-    air.ScrollStop = air.ScrollStopLast = 4;
-    air.RemarkNarrowLimit = 350;
-    air.RemarkNarrowWidth = 172;
-    air.RemarkSubtract = 280;
-    air.ValueLimit = 6;
-    air.RemarkLimit = 101;
-    grid_TT = new TScheduleGrid("grid_TT", air, AirLineBuffer(), tt);
+    grid_TT = new TScheduleGrid("grid_TT", InfiltrationGridConfig(), AirLineBuffer(), tt);
     QAction *office = grid_TT->AddMenuItem("TTAddOfficeExample", "Example for office-zone");
     QAction *living = grid_TT->AddMenuItem("TTAddLivingExample", "Example for living-zone");
     connect(office, &QAction::triggered, this, &TForm_Luftw::AddOfficeExample);
@@ -401,26 +467,7 @@ QWidget *TForm_Luftw::BuildInfiltrationPage() {
     connect(grid_TT, &TScheduleGrid::edited, this, [this] { DataChanged(); });
     connect(grid_TT, &TScheduleGrid::tableReplaced, this, [this] { UpdateLuftwForm(); });
     AddScheduleHelp(ltt, tt, "btn_ScheduleHelp1", "panel_ScheduleHelp1", "img_Sun1");
-    {
-        // The hint under "Remarks": which first character flags a line.
-        QFrame *rem = grid_TT->HeadingPanel("panel_RemAir");
-        auto *hint = new QHBoxLayout;
-        hint->setSpacing(0);
-        const std::pair<const char *, const char *> parts[] = {
-            {"lb_TTn1", "(use "},
-            {"lb_TTn2", "*"},
-            {"lb_TTn3", "or  +  sign as first character for indicating increased infiltration) "}};
-        for (auto [name, text] : parts) {
-            auto *l = new QLabel(text, rem);
-            l->setObjectName(name);
-            l->setWordWrap(QString(name) == "lb_TTn3");
-            if (QString(name) == "lb_TTn2")
-                l->setStyleSheet("font-weight: bold;");
-            hint->addWidget(l);
-        }
-        hint->addStretch(1);
-        static_cast<QVBoxLayout *>(rem->layout())->addLayout(hint);
-    }
+    AddRemarkHint();
     grid_TT->SetCellPainter([this](QPainter *p, const QStyleOptionViewItem &option,
                                    const QModelIndex &index, const std::function<void()> &draw) {
         draw();
@@ -436,11 +483,34 @@ QWidget *TForm_Luftw::BuildInfiltrationPage() {
     chartTT->AddSeries("", true);
     ltt->addWidget(kvgui::ScheduleSplitter("Splitter1", tt, grid_TT, chartTT), 1);
     lay->addWidget(tt, 1);
+}
 
-    // External file.
+void TForm_Luftw::AddRemarkHint() {
+    // The hint under "Remarks": which first character flags a line.
+    QFrame *rem = grid_TT->HeadingPanel("panel_RemAir");
+    auto *hint = new QHBoxLayout;
+    hint->setSpacing(0);
+    const std::pair<const char *, const char *> parts[] = {
+        {"lb_TTn1", "(use "},
+        {"lb_TTn2", "*"},
+        {"lb_TTn3", "or  +  sign as first character for indicating increased infiltration) "}};
+    for (auto [name, text] : parts) {
+        auto *l = new QLabel(text, rem);
+        l->setObjectName(name);
+        l->setWordWrap(QString(name) == "lb_TTn3");
+        if (QString(name) == "lb_TTn2")
+            l->setStyleSheet("font-weight: bold;");
+        hint->addWidget(l);
+    }
+    hint->addStretch(1);
+    static_cast<QVBoxLayout *>(rem->layout())->addLayout(hint);
+}
+
+void TForm_Luftw::BuildExternalFilePanel(QWidget *page, QVBoxLayout *lay) {
     QWidget *ext = Panel("panel_Extern", page);
     auto *gext = new QGridLayout(ext);
-    row(gext, 0, "Column external file for infiltration rate   [1/h]", Combo("combo_extFile"));
+    CaptionRow(gext, 0, "Column external file for infiltration rate   [1/h]",
+               Combo("combo_extFile"));
     auto *noExt = new QLabel("ERROR: No external file !!!", ext);
     noExt->setObjectName("lb_NoExtFile");
     gext->addWidget(noExt, 1, 0, 1, 2);
@@ -454,12 +524,13 @@ QWidget *TForm_Luftw::BuildInfiltrationPage() {
     chartExtFile->AddSeries("", true);
     gext->addWidget(chartExtFile, 2, 0, 1, 2);
     lay->addWidget(ext, 1);
+}
 
-    // Window airing.
+void TForm_Luftw::BuildWindowAiringPanel(QWidget *page, QVBoxLayout *lay) {
     QWidget *a1 = Panel("panel_Auto1", page);
     auto *ga1 = new QGridLayout(a1);
-    row(ga1, 0, "Temperature difference zone - outside                 dT [K]",
-        Edit("edit_dT", KeyFilter::Float));
+    CaptionRow(ga1, 0, "Temperature difference zone - outside                 dT [K]",
+               Edit("edit_dT", KeyFilter::Float));
     ga1->addWidget(Check("chk_FC", "Forced convection (wind-pressure) "), 1, 0);
     ga1->addWidget(Check("chk_WindSpeed", "Wind speed from ext. file         Col. [m/s] "), 2, 0);
     QComboBox *wind = Combo("combo_extFileWind");
@@ -479,23 +550,25 @@ QWidget *TForm_Luftw::BuildInfiltrationPage() {
     ga1->addWidget(Edit("edit_dcp", KeyFilter::Float), 6, 1);
     QWidget *cp = Panel("panel_CP", a1);
     auto *gcp = new QGridLayout(cp);
-    row(gcp, 0, "Height of building                                          H   [m]",
-        Edit("edit_H", KeyFilter::Float));
-    row(gcp, 1, "Length of building                                          L   [m]",
-        Edit("edit_L", KeyFilter::Float));
-    row(gcp, 2, "Width of building                                           W  [m]",
-        Edit("edit_W", KeyFilter::Float));
+    CaptionRow(gcp, 0, "Height of building                                          H   [m]",
+               Edit("edit_H", KeyFilter::Float));
+    CaptionRow(gcp, 1, "Length of building                                          L   [m]",
+               Edit("edit_L", KeyFilter::Float));
+    CaptionRow(gcp, 2, "Width of building                                           W  [m]",
+               Edit("edit_W", KeyFilter::Float));
     gcp->addWidget(Check("chk_OpenAB", "Openings in A - B "), 3, 0);
     gcp->addWidget(Check("chk_OpenCD", "Openings in C - D "), 3, 1);
     gcp->addWidget(Check("chk_WindA", "Wind on facade A "), 4, 0);
     gcp->addWidget(Check("chk_WindC", "Wind on facade C "), 4, 1);
     ga1->addWidget(cp, 7, 0, 1, 2);
     lay->addWidget(a1);
+}
 
+void TForm_Luftw::BuildWindowGroupsPanel(QWidget *page, QVBoxLayout *lay) {
     QWidget *a2 = Panel("panel_Auto2", page);
     auto *ga2 = new QGridLayout(a2);
     ga2->addWidget(new QLabel("Window Group 1", a2), 0, 0);
-    row(ga2, 1, "No.", Edit("edit_No1", KeyFilter::Integer));
+    CaptionRow(ga2, 1, "No.", Edit("edit_No1", KeyFilter::Integer));
     ga2->addWidget(Check("chk_extFileW1", "Opening width from ext. file"), 2, 0);
     ga2->addWidget(Combo("combo_extFileW1"), 2, 1);
     auto *noW1 = new QLabel("ERROR: No external file !!!", a2);
@@ -510,11 +583,11 @@ QWidget *TForm_Luftw::BuildInfiltrationPage() {
     lbw1b->setObjectName("lb_W1b");
     ga2->addWidget(lbw1b, 6, 0);
     ga2->addWidget(Edit("edit_W1b", KeyFilter::Float), 6, 1);
-    row(ga2, 7, "Height               H [m]", Edit("edit_H1", KeyFilter::Float));
+    CaptionRow(ga2, 7, "Height               H [m]", Edit("edit_H1", KeyFilter::Float));
     ga2->addWidget(Check("chk_WinGroup2", "Window Group 2 "), 8, 0);
     QWidget *g2 = Panel("panel_WinGroup2", a2);
     auto *gg2 = new QGridLayout(g2);
-    row(gg2, 0, "No.", Edit("edit_No2", KeyFilter::Integer));
+    CaptionRow(gg2, 0, "No.", Edit("edit_No2", KeyFilter::Integer));
     gg2->addWidget(Check("chk_extFileW2", "Opening width from ext. file"), 1, 0);
     gg2->addWidget(Combo("combo_extFileW2"), 1, 1);
     auto *noW2 = new QLabel("ERROR: No external file !!!", g2);
@@ -529,22 +602,15 @@ QWidget *TForm_Luftw::BuildInfiltrationPage() {
     lbw2b->setObjectName("lb_W2b");
     gg2->addWidget(lbw2b, 5, 0);
     gg2->addWidget(Edit("edit_W2b", KeyFilter::Float), 5, 1);
-    row(gg2, 6, "Height               H [m]", Edit("edit_H2", KeyFilter::Float));
-    row(gg2, 7, "Level difference to window group 1                    dH [m]",
-        Edit("edit_dh", KeyFilter::Float));
+    CaptionRow(gg2, 6, "Height               H [m]", Edit("edit_H2", KeyFilter::Float));
+    CaptionRow(gg2, 7, "Level difference to window group 1                    dH [m]",
+               Edit("edit_dh", KeyFilter::Float));
     ga2->addWidget(g2, 9, 0, 1, 2);
     memo_nResults = new QPlainTextEdit(a2);
     memo_nResults->setObjectName("memo_nResults");
     memo_nResults->setReadOnly(true);
     ga2->addWidget(memo_nResults, 0, 2, 10, 1);
     lay->addWidget(a2, 1);
-    lay->addStretch(0);
-    auto *memoGrid = new QPlainTextEdit(page);
-    memoGrid->setObjectName("memoGrid");
-    memoGrid->setVisible(false);
-    // In a low window the page scrolls rather than press the table and its chart together.
-    kvgui::ScrollWhatItHolds(page, "scroll_Inf");
-    return page;
 }
 
 QWidget *TForm_Luftw::BuildVentilationPage() {
@@ -559,49 +625,59 @@ QWidget *TForm_Luftw::BuildVentilationPage() {
                           " Ventilation data from external file "});
     lay->addWidget(combo_Vent);
     lay->addWidget(Check("chk_Tin", "Inlet temperature = function of ambient temperature Te  "));
-    auto row = [this](QGridLayout *g, int r, const QString &label, QWidget *w,
-                      const char *labelName = nullptr) {
-        auto *l = new QLabel(label, this);
-        if (labelName)
-            l->setObjectName(labelName);
-        g->addWidget(l, r, 0);
-        g->addWidget(w, r, 1);
-    };
+    BuildVentilationRatePanel(page, lay);
+    BuildInletTemperaturePanel(page, lay);
+    BuildVentilationFilePanel(page, lay);
+    BuildVentilationSchedulePanel(page, lay);
+    lay->addStretch(0);
+    // In a low window the page scrolls rather than press the table and its chart together.
+    kvgui::ScrollWhatItHolds(page, "scroll_Vent");
+    return page;
+}
+
+void TForm_Luftw::BuildVentilationRatePanel(QWidget *page, QVBoxLayout *lay) {
     QWidget *vent = Panel("panel_Vent", page);
     auto *gv = new QGridLayout(vent);
-    row(gv, 0, "Ventilation air change rate                          n-vent  [1/h]",
-        Edit("edit_mFlow", KeyFilter::Float));
-    row(gv, 1, "Inlet temperature                                        Tin          [°C]",
-        Edit("edit_Tin", KeyFilter::Signed), "lb_Tin");
-    row(gv, 2, "Relative humidity                                        Hin          [%]",
-        Edit("edit_Hin", KeyFilter::Float), "lb_Humidity");
+    CaptionRow(gv, 0, "Ventilation air change rate                          n-vent  [1/h]",
+               Edit("edit_mFlow", KeyFilter::Float));
+    CaptionRow(gv, 1, "Inlet temperature                                        Tin          [°C]",
+               Edit("edit_Tin", KeyFilter::Signed), "lb_Tin");
+    CaptionRow(gv, 2, "Relative humidity                                        Hin          [%]",
+               Edit("edit_Hin", KeyFilter::Float), "lb_Humidity");
     W<QLabel>("lb_Humidity")->setVisible(false);
     W<QLineEdit>("edit_Hin")->setVisible(false);
     lay->addWidget(vent);
+}
+
+void TForm_Luftw::BuildInletTemperaturePanel(QWidget *page, QVBoxLayout *lay) {
     QWidget *tin = Panel("panel_TinVent", page);
     auto *gt = new QGridLayout(tin);
     gt->addWidget(new QLabel(" Tin =  Fx * Te + Tx ", tin), 0, 0, 1, 2);
-    row(gt, 1, "Base temperature                                      Tx          [°C]",
-        Edit("edit_Tx", KeyFilter::Signed));
-    row(gt, 2, "Temperature reduction factor                    Fx             [-]",
-        Edit("edit_Fx", KeyFilter::Float), "lb_FxVent");
-    row(gt, 3, "Min. inlet temperature                                Tin,min   [°C]",
-        Edit("edit_TinMin", KeyFilter::Signed));
-    row(gt, 4, "Max. inlet temperature                               Tin,max  [°C]",
-        Edit("edit_TinMax", KeyFilter::Signed));
+    CaptionRow(gt, 1, "Base temperature                                      Tx          [°C]",
+               Edit("edit_Tx", KeyFilter::Signed));
+    CaptionRow(gt, 2, "Temperature reduction factor                    Fx             [-]",
+               Edit("edit_Fx", KeyFilter::Float), "lb_FxVent");
+    CaptionRow(gt, 3, "Min. inlet temperature                                Tin,min   [°C]",
+               Edit("edit_TinMin", KeyFilter::Signed));
+    CaptionRow(gt, 4, "Max. inlet temperature                               Tin,max  [°C]",
+               Edit("edit_TinMax", KeyFilter::Signed));
     lay->addWidget(tin);
     lb_WarningTin =
         new QLabel("INPUT ERROR :  Tin,min > Tin,max    :    Tin,min will be ignored !", page);
     lb_WarningTin->setObjectName("lb_WarningTin");
     lb_WarningTin->setStyleSheet("color: red;");
     lay->addWidget(lb_WarningTin);
+}
+
+void TForm_Luftw::BuildVentilationFilePanel(QWidget *page, QVBoxLayout *lay) {
     QWidget *ef = Panel("panel_extFileVent", page);
     auto *ge = new QGridLayout(ef);
-    row(ge, 0, "Column ext. file for ventilation rate      [1/h]", Combo("combo_extFile_mFlow"));
-    row(ge, 1, "Column ext. file for inlet temperature     [°C]", Combo("combo_extFile_Tin"),
-        "lb_extFile_Tin");
-    row(ge, 2, "Column ext. file for relative humidity  [kg/h]", Combo("combo_extFile_Hin"),
-        "lb_extFile_Humid");
+    CaptionRow(ge, 0, "Column ext. file for ventilation rate      [1/h]",
+               Combo("combo_extFile_mFlow"));
+    CaptionRow(ge, 1, "Column ext. file for inlet temperature     [°C]", Combo("combo_extFile_Tin"),
+               "lb_extFile_Tin");
+    CaptionRow(ge, 2, "Column ext. file for relative humidity  [kg/h]", Combo("combo_extFile_Hin"),
+               "lb_extFile_Humid");
     W<QLabel>("lb_extFile_Humid")->setVisible(false);
     W<QComboBox>("combo_extFile_Hin")->setVisible(false);
     auto *noExt = new QLabel("ERROR: No external file !!!", ef);
@@ -624,39 +700,12 @@ QWidget *TForm_Luftw::BuildVentilationPage() {
     chartExtFileVent->AddSeries("dummy", true);
     ge->addWidget(chartExtFileVent, 4, 0, 1, 2);
     lay->addWidget(ef, 1);
+}
 
+void TForm_Luftw::BuildVentilationSchedulePanel(QWidget *page, QVBoxLayout *lay) {
     QWidget *tt = Panel("panel_TTVent", page);
     auto *ltt = new QVBoxLayout(tt);
-    TScheduleGrid::Config vent2;
-    vent2.Shape = VentLineShape;
-    vent2.Kind = std::string(TScheduleCopyBuffer::KindVentilation);
-    vent2.TableHeadings = {
-        "Schedule Ventilation:", " ",
-        "from:\t to:\t from:\t to:\t from:\t to:\t Ventilation:\t T-inlet:\t Remarks:",
-        "Hour\t Hour\t Day\t Day\t Week\t Week\t [1/h]\t [°C]"};
-    vent2.Widths = {30, 30, 30, 30, 30, 30, 57, 44, 194};
-    vent2.Signed = {true, true};
-    vent2.MenuPrefix = "TTvent";
-    vent2.ItemNames = {{"AddLine", "TTVentMenuNewRight"},
-                       {"DelTable", "TTDelVentTable"},
-                       {"InsertTable", "InsertTableVent"},
-                       {"CopyTable", "CopyVentTableToClipboard"},
-                       {"OpenSchedule", "TTvent_OpenSchedule"}};
-    vent2.DialogItem = "Open schedule ventilation . . .";
-    vent2.Headings = {{"panel_HHvent", "", "Day-Hours [1 ... 24]", 0, 1},
-                      {"panel_DDvent", "", "     Day      [1 ... 7]", 2, 3},
-                      {"panel_WWvent", "", "    Week      [1 ... 53)", 4, 5},
-                      {"panel_ValueVent", "", "Ventilation  [1/h]", 6, 6},
-                      {"panel_ValueTi", "lb_TinTT", "Tin  [°C]", 7, 7},
-                      {"panel_RemVent", "", "Remarks", 8, 8}};
-    vent2.ScrollStop = 6;
-    vent2.ScrollStopLast = 7;
-    vent2.RemarkNarrowLimit = 350;
-    vent2.RemarkNarrowWidth = 195;
-    vent2.RemarkSubtract = 307;
-    vent2.ValueLimit = 6;
-    vent2.RemarkLimit = 101;
-    VentGrid_TT = new TScheduleGrid("VentGrid_TT", vent2, VentLineBuffer(), tt);
+    VentGrid_TT = new TScheduleGrid("VentGrid_TT", VentilationGridConfig(), VentLineBuffer(), tt);
     connect(VentGrid_TT->DialogAction(), &QAction::triggered, this, [this] {
         OpenScheduleDialog(VentGrid_TT, 2, "Ventilation [1/h]", W<QLabel>("lb_TinTT")->text());
     });
@@ -686,10 +735,6 @@ QWidget *TForm_Luftw::BuildVentilationPage() {
                            "Copy schedule-chart <ventilation> to clipboard", chartTTVent);
     }
     lay->addWidget(tt, 1);
-    lay->addStretch(0);
-    // In a low window the page scrolls rather than press the table and its chart together.
-    kvgui::ScrollWhatItHolds(page, "scroll_Vent");
-    return page;
 }
 
 QWidget *TForm_Luftw::BuildResultPage() {
@@ -721,6 +766,23 @@ QWidget *TForm_Luftw::BuildResultPage() {
     resultPage = new TResultPage("transGrid", "scrollBarTime", page);
     resultPage->SetCopyTitleLines([] { return QStringList{"Infiltration Losses:", " "}; });
     transGraph = resultPage->AddChart("transGraph", "T[°C]  /  n [1/h]");
+    BuildResultChartSeries();
+    ConnectResultChart();
+    NameResultSeries();
+    body->addWidget(resultPage, 1);
+    BuildResultLegend(page, body);
+    lay->addLayout(body, 1);
+
+    connect(bt_Result1, &QPushButton::clicked, this, [this] { bt_Result1Click(bt_Result1); });
+    connect(bt_Result2, &QPushButton::clicked, this, [this] { bt_Result1Click(bt_Result2); });
+    connect(chk_Legende, &QPushButton::clicked, this, [this] { chk_LegendeClick(chk_Legende); });
+    connect(resultPage->TableView(), &QAbstractItemView::clicked, this,
+            [this] { chk_LegendeClick(resultPage->TableView()); });
+    bt_Result1Click(bt_Result1);
+    return page;
+}
+
+void TForm_Luftw::BuildResultChartSeries() {
     const std::pair<const char *, QColor> series[] = {
         {"Te", Qt::blue},          {"Tz", Qt::red},
         {"Tin", Qt::cyan},         {"n", Qt::white},
@@ -745,6 +807,9 @@ QWidget *TForm_Luftw::BuildResultPage() {
     transGraph->ValuesAction()->setObjectName("MenuItemTQValues");
     transGraph->ValueLabel()->setObjectName("lb_SeriesValue");
     transGraph->CopyAction()->setObjectName("CopyClipboard");
+}
+
+void TForm_Luftw::ConnectResultChart() {
     // The white n line changes with the ground so that it stays visible.
     connect(transGraph, &TResultChart::backgroundChanged, this, [this](bool black) {
         transGraph->Line(3)->setColor(black ? QColor(Qt::white) : QColor(Qt::black));
@@ -776,6 +841,9 @@ QWidget *TForm_Luftw::BuildResultPage() {
             transGraph->SeriesAction(i)->setText(item);
         }
     });
+}
+
+void TForm_Luftw::NameResultSeries() {
     const char *items[] = {"    Te          : ambient air temperature",
                            "    Tz          : zone air temperature",
                            "    Tin         : ventilation inlet temperature",
@@ -789,9 +857,10 @@ QWidget *TForm_Luftw::BuildResultPage() {
         transGraph->SeriesAction(i)->setText(items[i]);
         transGraph->SeriesAction(i)->setObjectName("MenuItemTQ" + QString::number(i));
     }
-    body->addWidget(resultPage, 1);
+}
 
-    // The legend of the table's columns, beside the table.
+// The legend of the table's columns, beside the table.
+void TForm_Luftw::BuildResultLegend(QWidget *page, QHBoxLayout *body) {
     panel_Legende = new QFrame(page);
     panel_Legende->setObjectName("panel_Legende");
     panel_Legende->setFrameShape(QFrame::Box);
@@ -827,15 +896,6 @@ QWidget *TForm_Luftw::BuildResultPage() {
     panel_Legende->setFixedWidth(230);
     panel_Legende->hide();
     body->addWidget(panel_Legende);
-    lay->addLayout(body, 1);
-
-    connect(bt_Result1, &QPushButton::clicked, this, [this] { bt_Result1Click(bt_Result1); });
-    connect(bt_Result2, &QPushButton::clicked, this, [this] { bt_Result1Click(bt_Result2); });
-    connect(chk_Legende, &QPushButton::clicked, this, [this] { chk_LegendeClick(chk_Legende); });
-    connect(resultPage->TableView(), &QAbstractItemView::clicked, this,
-            [this] { chk_LegendeClick(resultPage->TableView()); });
-    bt_Result1Click(bt_Result1);
-    return page;
 }
 
 void TForm_Luftw::bt_Result1Click(QObject *sender) {

@@ -9,6 +9,8 @@
 
 class QCheckBox;
 class QFrame;
+class QGridLayout;
+class QHBoxLayout;
 class QPainter;
 class QPushButton;
 class QRect;
@@ -16,6 +18,7 @@ class QComboBox;
 class QLabel;
 class QPlainTextEdit;
 class QTabWidget;
+class QVBoxLayout;
 class QWidget;
 class TScheduleGrid;
 class THourlyChart;
@@ -81,8 +84,26 @@ protected:
 private:
     void Build();
     QWidget *BuildInfiltrationPage();
+    void CaptionRow(QGridLayout *g, int r, const QString &label, QWidget *w,
+                    const char *labelName = nullptr);
+    void BuildInfiltrationTypeChoice(QWidget *page, QVBoxLayout *lay);
+    void BuildConstantAndControlledPanel(QWidget *page, QVBoxLayout *lay);
+    void BuildIncreasedInfiltrationPanel(QWidget *page, QVBoxLayout *lay);
+    void BuildInfiltrationSchedulePanel(QWidget *page, QVBoxLayout *lay);
+    void AddRemarkHint();
+    void BuildExternalFilePanel(QWidget *page, QVBoxLayout *lay);
+    void BuildWindowAiringPanel(QWidget *page, QVBoxLayout *lay);
+    void BuildWindowGroupsPanel(QWidget *page, QVBoxLayout *lay);
     QWidget *BuildVentilationPage();
+    void BuildVentilationRatePanel(QWidget *page, QVBoxLayout *lay);
+    void BuildInletTemperaturePanel(QWidget *page, QVBoxLayout *lay);
+    void BuildVentilationFilePanel(QWidget *page, QVBoxLayout *lay);
+    void BuildVentilationSchedulePanel(QWidget *page, QVBoxLayout *lay);
     QWidget *BuildResultPage();
+    void BuildResultChartSeries();
+    void ConnectResultChart();
+    void NameResultSeries();
+    void BuildResultLegend(QWidget *page, QHBoxLayout *body);
     QLineEdit *Edit(const char *name, KeyFilter filter);
     QCheckBox *Check(const char *name, const QString &caption);
     QComboBox *Combo(const char *name);

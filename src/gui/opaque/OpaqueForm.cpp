@@ -38,6 +38,7 @@
 #include "gui/DocumentViewer.h"
 #include "gui/EditorWidgets.h"
 #include "gui/FormLook.h"
+#include "gui/ProjectionFields.h"
 #include "gui/TreeWindow.h"
 #include "gui/layers/ExtColumnList.h"
 #include "gui/layers/LayerGrid.h"
@@ -338,20 +339,7 @@ void TFormVarBTopak::LoadFromElement(TBTopak &element) {
         SetCell(grid_FsHorizontal, k + 1, 2, Q(e.FS_Hh[static_cast<std::size_t>(k)]));
     }
     SetCell(grid_FsHorizontal, 9, 2, Q(e.FS_DH));
-    chk_Overhang->setChecked(e.OVERH != 0);
-    edit_OP->setText(Q(e.FS_OP));
-    edit_Oa->setText(Q(e.FS_Oa));
-    edit_Ob1->setText(Q(e.FS_Ob1));
-    edit_Ob2->setText(Q(e.FS_Ob2));
-    chk_Sidewing->setChecked(e.SIDEW != 0);
-    edit_SP1->setText(Q(e.FS_SP1));
-    edit_Sa1->setText(Q(e.FS_Sa1));
-    edit_Sa11->setText(Q(e.FS_Sa11));
-    edit_Sb1->setText(Q(e.FS_Sb1));
-    edit_SP2->setText(Q(e.FS_SP2));
-    edit_Sa2->setText(Q(e.FS_Sa2));
-    edit_Sa22->setText(Q(e.FS_Sa22));
-    edit_Sb2->setText(Q(e.FS_Sb2));
+    Projection().Show(e);
     edit_T_Ti->setText(Q(e.GL_T_Ti));
     edit_T_Ta->setText(Q(e.GL_T_Ta));
     edit_T_Phii->setText(Q(e.GL_T_Phii));
@@ -396,6 +384,11 @@ void TFormVarBTopak::LoadFromElement(TBTopak &element) {
     SetModified(false);
 }
 
+kvgui::ProjectionFields TFormVarBTopak::Projection() const {
+    return {chk_Overhang, edit_OP,   edit_Oa,  edit_Ob1, edit_Ob2, chk_Sidewing, edit_SP1,
+            edit_Sa1,     edit_Sa11, edit_Sb1, edit_SP2, edit_Sa2, edit_Sa22,    edit_Sb2};
+}
+
 void TFormVarBTopak::StoreToElement(TBTopak &e) {
     e.NAME = S(editBTName->text());
     e.COMM = S(editComm->text());
@@ -416,20 +409,7 @@ void TFormVarBTopak::StoreToElement(TBTopak &e) {
         e.FS_Hh[static_cast<std::size_t>(k)] = S(CellText(grid_FsHorizontal, k + 1, 2));
     }
     e.FS_DH = S(CellText(grid_FsHorizontal, 9, 2));
-    e.OVERH = chk_Overhang->isChecked() ? 1 : 0;
-    e.FS_OP = S(edit_OP->text());
-    e.FS_Oa = S(edit_Oa->text());
-    e.FS_Ob1 = S(edit_Ob1->text());
-    e.FS_Ob2 = S(edit_Ob2->text());
-    e.SIDEW = chk_Sidewing->isChecked() ? 1 : 0;
-    e.FS_SP1 = S(edit_SP1->text());
-    e.FS_Sa1 = S(edit_Sa1->text());
-    e.FS_Sa11 = S(edit_Sa11->text());
-    e.FS_Sb1 = S(edit_Sb1->text());
-    e.FS_SP2 = S(edit_SP2->text());
-    e.FS_Sa2 = S(edit_Sa2->text());
-    e.FS_Sa22 = S(edit_Sa22->text());
-    e.FS_Sb2 = S(edit_Sb2->text());
+    Projection().Read(e);
     e.GL_T_Ti = S(edit_T_Ti->text());
     e.GL_T_Ta = S(edit_T_Ta->text());
     e.GL_T_Phii = S(edit_T_Phii->text());

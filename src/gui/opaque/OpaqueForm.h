@@ -15,6 +15,8 @@
 
 class QCheckBox;
 class QComboBox;
+class QFormLayout;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -24,7 +26,11 @@ class QTabWidget;
 class QTableWidget;
 class QTextEdit;
 class QTimer;
+class QVBoxLayout;
 class QChartView;
+namespace kvgui {
+struct ProjectionFields;
+}
 class QLineSeries;
 class QMenu;
 class QScatterSeries;
@@ -226,11 +232,46 @@ protected:
     bool eventFilter(QObject *obj, QEvent *event) override;
 
 private:
+    // The overhang's and the side fins' fields, shown from and read into the record together.
+    kvgui::ProjectionFields Projection() const;
     void BuildGeneralPage(QWidget *page);
+    void BuildElementFields(QWidget *page, QFormLayout *form);
+    void BuildSectionSelector(QWidget *page);
+    void BuildAreaCalculator();
+    void BuildFilmCoefficientPanel(QWidget *page);
+    void BuildOrientationAndSlopePickers(QWidget *page);
+    QVBoxLayout *BuildRelatedWindows(QWidget *page);
+    void ConnectGeneralFields();
+    void ConnectSectionSelector();
+    void ConnectRelatedWindows();
     void BuildLayerPage(QWidget *page);
     void BuildShadingPage(QWidget *page);
+    void BuildHorizonTab();
+    void BuildOverhangTab();
+    void BuildSidewingTab();
+    void BuildFacadeSizeAndViewFactors(QWidget *page, QVBoxLayout *left);
+    void SetDistanceKeyRules();
+    QWidget *BuildSunView(QWidget *page);
+    void ConnectShadingFields();
     void BuildResultPage(QWidget *page);
+    void BuildResultButtons(QWidget *page, QVBoxLayout *lay);
+    void BuildResultChartSeries();
+    void ConnectResultChart();
+    void BuildResultLegend(QWidget *page, QVBoxLayout *lay);
+    void ConnectResultTable();
+    void BuildLayerView(QWidget *page, QVBoxLayout *lay);
+    void BuildLayerViewMenu();
+    void ConnectLayerTemperatureChoice();
     void BuildGlaserPage(QWidget *page);
+    QHBoxLayout *BuildGlaserViewButtons(QWidget *page, QVBoxLayout *lay);
+    void BuildGlaserPeriodChoice(QWidget *page);
+    void BuildGlaserInputs(QWidget *page, QVBoxLayout *lay);
+    void BuildGlaserRemarks(QHBoxLayout *in);
+    void BuildGlaserResults(QWidget *page, QVBoxLayout *lay);
+    void BuildGlaserTables(QVBoxLayout *gm);
+    void BuildGlaserDiagrams(QVBoxLayout *gm);
+    void BuildGlaserAssessment(QVBoxLayout *gm);
+    void ConnectGlaserFields();
     void ShowSection();
     // The section menu of the (hidden) section selector.
     void NewSection();

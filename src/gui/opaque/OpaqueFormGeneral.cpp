@@ -58,6 +58,31 @@ void TFormVarBTopak::BuildGeneralPage(QWidget *page) {
     auto *columns = new QHBoxLayout;
     columns->addLayout(form);
     grid->addLayout(columns, 0, 0, 1, 2);
+    BuildElementFields(page, form);
+    BuildSectionSelector(page);
+    BuildAreaCalculator();
+    BuildFilmCoefficientPanel(page);
+    BuildOrientationAndSlopePickers(page);
+    QVBoxLayout *windows = BuildRelatedWindows(page);
+    // Side by side, the window list takes a third of the width: a wide window shows all its
+    // columns.
+    columns->setStretch(0, 2);
+    columns->addLayout(windows, 1);
+    auto *pickers = new QHBoxLayout;
+    pickers->addWidget(btn_Info_hc);
+    pickers->addWidget(panel_Info_hc);
+    pickers->addWidget(panel_orient);
+    pickers->addWidget(panel_slope);
+    pickers->addStretch(1);
+    grid->addLayout(pickers, 1, 0, 1, 2);
+    kvgui::ScrollWhatItHolds(page, "scroll_General");
+    kvgui::SideBySideWhereTheyFit(columns);
+    ConnectGeneralFields();
+    ConnectSectionSelector();
+    ConnectRelatedWindows();
+}
+
+void TFormVarBTopak::BuildElementFields(QWidget *page, QFormLayout *form) {
     editBTName = Edit(page, "editBTName", 60);
     editBTName->setToolTip(" Element name (displayed in the project tree)  ");
     editComm = Edit(page, "editComm", 60);
@@ -128,8 +153,10 @@ void TFormVarBTopak::BuildGeneralPage(QWidget *page) {
     lb_GeoSurf = Label(geo, "lb_GeoSurf");
     geoLay->addWidget(lb_GeoSurf);
     form->addRow(geo);
+}
 
-    // The hidden section selector.
+// The selector of the wall's sections stays hidden.
+void TFormVarBTopak::BuildSectionSelector(QWidget *page) {
     comboBereich = new QComboBox(page);
     comboBereich->setObjectName("comboBereich");
     comboBereich->setVisible(false);
@@ -160,7 +187,10 @@ void TFormVarBTopak::BuildGeneralPage(QWidget *page) {
     comboBereich->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(comboBereich, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &p) { BereichPopup->popup(comboBereich->mapToGlobal(p)); });
-    // The calculator for the area expression.
+}
+
+// The calculator for the area expression.
+void TFormVarBTopak::BuildAreaCalculator() {
     Popup_EQ = new QMenu(this);
     Popup_EQ->setObjectName("Popup_EQ");
     QAction *calc = Popup_EQ->addAction("Calculator ...");
@@ -172,7 +202,9 @@ void TFormVarBTopak::BuildGeneralPage(QWidget *page) {
     editBereichA->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(editBereichA, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &p) { Popup_EQ->popup(editBereichA->mapToGlobal(p)); });
+}
 
+void TFormVarBTopak::BuildFilmCoefficientPanel(QWidget *page) {
     btn_Info_hc = Button(page, "btn_Info_hc", "?", "Show / hide info-panel");
     panel_Info_hc = Panel(page, "panel_Info_hc");
     auto *info = new QVBoxLayout(panel_Info_hc);
@@ -213,8 +245,9 @@ void TFormVarBTopak::BuildGeneralPage(QWidget *page) {
         panel_Info_hc->setVisible(!panel_Info_hc->isVisibleTo(this));
         btn_Info_hc->setText(panel_Info_hc->isVisibleTo(this) ? "X" : "?");
     });
+}
 
-    // Orientation and slope pickers.
+void TFormVarBTopak::BuildOrientationAndSlopePickers(QWidget *page) {
     // Each picker has a caption strip with its close mark "X".
     auto pickerCaption = [this](QWidget *panel, const char *caption, const char *closeName) {
         auto *strip = new QHBoxLayout;
@@ -280,7 +313,9 @@ void TFormVarBTopak::BuildGeneralPage(QWidget *page) {
     });
     edit_Orient->installEventFilter(this);
     edit_Slope->installEventFilter(this);
+}
 
+QVBoxLayout *TFormVarBTopak::BuildRelatedWindows(QWidget *page) {
     gridFenster = new QTableWidget(3, 4, page);
     gridFenster->setObjectName("gridFenster");
     gridFenster->setToolTip("Use mouse-double-click on line to open corresponding window form");
@@ -323,20 +358,10 @@ void TFormVarBTopak::BuildGeneralPage(QWidget *page) {
     sl->addWidget(panel_win);
     sl->addWidget(lb_ElementArea);
     sl->addStretch(1);
-    // Side by side, the window list takes a third of the width: a wide window shows all its
-    // columns.
-    columns->setStretch(0, 2);
-    columns->addLayout(windows, 1);
-    auto *pickers = new QHBoxLayout;
-    pickers->addWidget(btn_Info_hc);
-    pickers->addWidget(panel_Info_hc);
-    pickers->addWidget(panel_orient);
-    pickers->addWidget(panel_slope);
-    pickers->addStretch(1);
-    grid->addLayout(pickers, 1, 0, 1, 2);
-    kvgui::ScrollWhatItHolds(page, "scroll_General");
-    kvgui::SideBySideWhereTheyFit(columns);
+    return windows;
+}
 
+void TFormVarBTopak::ConnectGeneralFields() {
     auto changed = [this] {
         if (!bBusy)
             DataChanged();
@@ -387,6 +412,9 @@ void TFormVarBTopak::BuildGeneralPage(QWidget *page) {
         UpdateBTopakForm();
         DataChanged();
     });
+}
+
+void TFormVarBTopak::ConnectSectionSelector() {
     connect(comboBereich, &QComboBox::currentIndexChanged, this, [this](int chosen) {
         if (bBusy)
             return;
@@ -424,6 +452,9 @@ void TFormVarBTopak::BuildGeneralPage(QWidget *page) {
                                   "(" + QString::number(b + 1) + ")  " + t);
         DataChanged();
     });
+}
+
+void TFormVarBTopak::ConnectRelatedWindows() {
     connect(gridFenster, &QTableWidget::cellDoubleClicked, this, [this](int row, int) {
         panel_orient->setVisible(false);
         if (row < 2 || row - 2 >= static_cast<int>(windowNodes.size()))

@@ -113,6 +113,34 @@ QPixmap FlagPicture(bool german) {
 
 void TFormVarBTopak::BuildResultPage(QWidget *page) {
     auto *lay = new QVBoxLayout(page);
+    BuildResultButtons(page, lay);
+    resultPage = new TResultPage("transGrid", "scrollBarTable", page);
+    transGraph = resultPage->AddChart("transGraph", "");
+    resultPage->AddViewCaptions("Panel5");
+    // The chart's own slider: its range follows the chart's time axis, and the chart's keys
+    // (zoom digits, space, "b", "l", "y") work on it.
+    scrollBarTime = resultPage->AddChartSlider(transGraph, "scrollBarTime");
+    scrollBarTime->setToolTip(TResultPage::SliderKeysHint);
+    BuildResultChartSeries();
+    ConnectResultChart();
+    // The table's copy starts with the element's name; its menu items are named as the form
+    // names them.
+    resultPage->SetCopyTitleLines([this] {
+        return QStringList{"Element:    \t" + editBTName->text(), " "};
+    });
+    resultPage->UseEditorTableNames("MenuItem6", false);
+    resultPage->SetFlagColumns({2});
+    BuildResultLegend(page, lay);
+    ConnectResultTable();
+    lay->addWidget(resultPage, 1);
+    BuildLayerView(page, lay);
+    for (QPushButton *b : {bt_Result1, bt_Result2, bt_Result3})
+        connect(b, &QPushButton::clicked, this, [this, b] { ViewButtonClick(b); });
+    BuildLayerViewMenu();
+    ConnectLayerTemperatureChoice();
+}
+
+void TFormVarBTopak::BuildResultButtons(QWidget *page, QVBoxLayout *lay) {
     auto *buttons = new QHBoxLayout;
     bt_Result1 = ViewButton(page, "panel_res1", "bt_Result1", " Chart ", panel_res1, buttons);
     bt_Result2 =
@@ -138,13 +166,9 @@ void TFormVarBTopak::BuildResultPage(QWidget *page) {
     buttons->addWidget(combo_TQlayer);
     buttons->addStretch(1);
     lay->addLayout(buttons);
-    resultPage = new TResultPage("transGrid", "scrollBarTable", page);
-    transGraph = resultPage->AddChart("transGraph", "");
-    resultPage->AddViewCaptions("Panel5");
-    // The chart's own slider: its range follows the chart's time axis, and the chart's keys
-    // (zoom digits, space, "b", "l", "y") work on it.
-    scrollBarTime = resultPage->AddChartSlider(transGraph, "scrollBarTime");
-    scrollBarTime->setToolTip(TResultPage::SliderKeysHint);
+}
+
+void TFormVarBTopak::BuildResultChartSeries() {
     const char *titles[] = {"Iabs : ", "Qsi :  ", "Qabs : ", "Qlay : ", "Tz :   ",   "Tsi : ",
                             "Tse :  ", "Te :   ", "Tlay : ", "H/C : ",  "Fpro :   ", "Ftot :   "};
     const QColor colours[] = {Qt::yellow, Qt::red, QColor(255, 128, 0), Qt::magenta, Qt::green,
@@ -191,6 +215,9 @@ void TFormVarBTopak::BuildResultPage(QWidget *page) {
                                TResultChart::Side::Left);
     resultPage->AddAxisButtons(transGraph, "UpDownR1", "UpDownR", "UpDownR2",
                                TResultChart::Side::Right);
+}
+
+void TFormVarBTopak::ConnectResultChart() {
     // The white lines (Qsi, Ftot) and the controls on the chart stand out on either ground.
     auto recolour = [this](bool black) {
         for (int i : {1, 11})
@@ -210,14 +237,10 @@ void TFormVarBTopak::BuildResultPage(QWidget *page) {
         if (!bBusy)
             UpdateBTopakForm();
     });
-    // The table's copy starts with the element's name; its menu items are named as the form
-    // names them.
-    resultPage->SetCopyTitleLines([this] {
-        return QStringList{"Element:    \t" + editBTName->text(), " "};
-    });
-    resultPage->UseEditorTableNames("MenuItem6", false);
-    resultPage->SetFlagColumns({2});
-    // The table's legend: what each column holds.
+}
+
+// The table's legend: what each column holds.
+void TFormVarBTopak::BuildResultLegend(QWidget *page, QVBoxLayout *lay) {
     panel_Legende = Label(page, "panel_Legende",
                           "H / C       : heating / cooling flags\n"
                           "Iabs,se    : outside surface absorbed radiation [W/m²]\n"
@@ -236,6 +259,9 @@ void TFormVarBTopak::BuildResultPage(QWidget *page) {
     panel_Legende->setAutoFillBackground(true);
     panel_Legende->setVisible(false);
     lay->addWidget(panel_Legende);
+}
+
+void TFormVarBTopak::ConnectResultTable() {
     connect(chk_Legende, &QPushButton::clicked, this, [this] {
         panel_Legende->setVisible(panel_Legende->isHidden());
         chk_Legende->setText(panel_Legende->isHidden() ? "?" : "X");
@@ -258,9 +284,10 @@ void TFormVarBTopak::BuildResultPage(QWidget *page) {
         if (const auto loop = kv::ParseInt(kv::Shared().lb_Loop))
             scrollBarTime->setValue(static_cast<int>(*loop));
     });
-    lay->addWidget(resultPage, 1);
+}
 
-    // The layer-temperature view.
+// The layer-temperature view.
+void TFormVarBTopak::BuildLayerView(QWidget *page, QVBoxLayout *lay) {
     auto *layerView = panel_transGraphS = Panel(page, "panel_transGraphS");
     auto *lv = new QVBoxLayout(layerView);
     lv->addWidget(ResultCaptionStrip("Panel30", " Layer-Temperatures ", layerView));
@@ -293,10 +320,10 @@ void TFormVarBTopak::BuildResultPage(QWidget *page) {
     lv->addWidget(scrollBar_ST);
     layerView->setVisible(false);
     lay->addWidget(layerView, 1);
+}
 
-    for (QPushButton *b : {bt_Result1, bt_Result2, bt_Result3})
-        connect(b, &QPushButton::clicked, this, [this, b] { ViewButtonClick(b); });
-    // The layer view's menu: its background, the values at the profile's points and its copy.
+// The layer view's menu: its background, the values at the profile's points and its copy.
+void TFormVarBTopak::BuildLayerViewMenu() {
     ChartSPopup = new QMenu(this);
     ChartSPopup->setObjectName("ChartSPopup");
     QAction *background = ChartSPopup->addAction("Switch background");
@@ -330,6 +357,9 @@ void TFormVarBTopak::BuildResultPage(QWidget *page) {
                 if (auto *e = qobject_cast<TFormVarBTopak *>(w); e && e->Element() && e->Timer2)
                     e->Timer2->start();
     });
+}
+
+void TFormVarBTopak::ConnectLayerTemperatureChoice() {
     // The choice is taken over at once, with validation, recalculation and the update pass; the
     // temperatures exist after the next run.
     for (QPushButton *b : {btn_StoreLayerTemp0, btn_StoreLayerTemp1})
@@ -351,6 +381,17 @@ void TFormVarBTopak::BuildResultPage(QWidget *page) {
 
 void TFormVarBTopak::BuildGlaserPage(QWidget *page) {
     auto *lay = new QVBoxLayout(page);
+    QHBoxLayout *buttons = BuildGlaserViewButtons(page, lay);
+    BuildGlaserPeriodChoice(page);
+    BuildGlaserInputs(page, lay);
+    BuildGlaserResults(page, lay);
+    ConnectGlaserFields();
+    // In a low window the page scrolls rather than press its inputs and charts together.
+    kvgui::ScrollWhatItHolds(page, "scroll_Glaser", kvgui::Scrolls::Height);
+    kvgui::SideBySideWhereTheyFit(buttons);
+}
+
+QHBoxLayout *TFormVarBTopak::BuildGlaserViewButtons(QWidget *page, QVBoxLayout *lay) {
     // The views at the left, the periods at the right; in a narrow window the periods go below.
     auto *buttons = new QHBoxLayout;
     auto *views = new QHBoxLayout;
@@ -375,6 +416,10 @@ void TFormVarBTopak::BuildGlaserPage(QWidget *page) {
                           {bt_Glaser5, "btn_DewPeriod"},
                           {bt_Glaser6, "btn_EvapoPeriod"}});
     lay->addLayout(buttons);
+    return buttons;
+}
+
+void TFormVarBTopak::BuildGlaserPeriodChoice(QWidget *page) {
     // The period the table and the diagrams show; the buttons above tick them.
     rg_Period_1 = new QRadioButton("Dew period ", page);
     rg_Period_1->setObjectName("rg_Period_1");
@@ -383,8 +428,9 @@ void TFormVarBTopak::BuildGlaserPage(QWidget *page) {
     rg_Period_1->setChecked(true);
     rg_Period_1->setVisible(false);
     rg_Period_0->setVisible(false);
+}
 
-    // The inputs with the remarks.
+void TFormVarBTopak::BuildGlaserInputs(QWidget *page, QVBoxLayout *lay) {
     panel_Glaser1 = Panel(page, "panel_Glaser1");
     auto *in = new QHBoxLayout(panel_Glaser1);
     auto *inputs = new QFormLayout;
@@ -439,6 +485,11 @@ void TFormVarBTopak::BuildGlaserPage(QWidget *page) {
     inputs->addRow(lb_Pe);
     inputs->addRow(lb_PiPe);
     in->addLayout(inputs, 3);
+    BuildGlaserRemarks(in);
+    lay->addWidget(panel_Glaser1, 1);
+}
+
+void TFormVarBTopak::BuildGlaserRemarks(QHBoxLayout *in) {
     auto *remarks = new QVBoxLayout;
     auto *flags = new QHBoxLayout;
     flags->addWidget(Label(panel_Glaser1, nullptr, " Remarks"), 1);
@@ -460,8 +511,9 @@ void TFormVarBTopak::BuildGlaserPage(QWidget *page) {
     memo_Hinweis->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     remarks->addWidget(memo_Hinweis, 1);
     in->addLayout(remarks, 2);
-    lay->addWidget(panel_Glaser1, 1);
+}
 
+void TFormVarBTopak::BuildGlaserResults(QWidget *page, QVBoxLayout *lay) {
     // The results of the check: table, diagrams and assessment, one at a time.
     lb_RemNoGlaser = Label(nullptr, "lb_RemNoGlaser",
                            " No calculation possible! (condensation at inside surface in "
@@ -478,7 +530,12 @@ void TFormVarBTopak::BuildGlaserPage(QWidget *page) {
     results->addWidget(panel_GlaserMain, 1);
     results->addStretch(0);
     lay->addWidget(panel_GlaserResults, 1);
+    BuildGlaserTables(gm);
+    BuildGlaserDiagrams(gm);
+    BuildGlaserAssessment(gm);
+}
 
+void TFormVarBTopak::BuildGlaserTables(QVBoxLayout *gm) {
     panel_Glaser2 = Panel(panel_GlaserMain, "panel_Glaser2");
     auto *g2 = new QVBoxLayout(panel_Glaser2);
     lb_Period1 = Label(panel_Glaser2, "lb_Period1", "Dew Period");
@@ -503,7 +560,9 @@ void TFormVarBTopak::BuildGlaserPage(QWidget *page) {
     grids->addWidget(grid_Glaser2, 1);
     g2->addLayout(grids, 1);
     gm->addWidget(panel_Glaser2, 1);
+}
 
+void TFormVarBTopak::BuildGlaserDiagrams(QVBoxLayout *gm) {
     panel_Glaser3 = Panel(panel_GlaserMain, "panel_Glaser3");
     auto *g3 = new QVBoxLayout(panel_Glaser3);
     lb_Period2 = Label(panel_Glaser3, "lb_Period2", "Dew Period");
@@ -546,7 +605,9 @@ void TFormVarBTopak::BuildGlaserPage(QWidget *page) {
     }
     g3->addLayout(charts, 1);
     gm->addWidget(panel_Glaser3, 1);
+}
 
+void TFormVarBTopak::BuildGlaserAssessment(QVBoxLayout *gm) {
     panel_Glaser4 = Panel(panel_GlaserMain, "panel_Glaser4");
     auto *g4 = new QHBoxLayout(panel_Glaser4);
     auto *assess = new QVBoxLayout;
@@ -580,7 +641,9 @@ void TFormVarBTopak::BuildGlaserPage(QWidget *page) {
     bars->addWidget(chart_GlaserWT_WV);
     g4->addWidget(panel_GlaserWT_WV, 1);
     gm->addWidget(panel_Glaser4, 1);
+}
 
+void TFormVarBTopak::ConnectGlaserFields() {
     auto changed = [this] {
         if (!bBusy)
             DataChanged();
@@ -607,9 +670,6 @@ void TFormVarBTopak::BuildGlaserPage(QWidget *page) {
         });
     for (QPushButton *b : {bt_Glaser1, bt_Glaser2, bt_Glaser3, bt_Glaser4, bt_Glaser5, bt_Glaser6})
         connect(b, &QPushButton::clicked, this, [this, b] { ViewButtonClick(b); });
-    // In a low window the page scrolls rather than press its inputs and charts together.
-    kvgui::ScrollWhatItHolds(page, "scroll_Glaser", kvgui::Scrolls::Height);
-    kvgui::SideBySideWhereTheyFit(buttons);
 }
 
 void TFormVarBTopak::CopyChartPicture(QChartView *view) {

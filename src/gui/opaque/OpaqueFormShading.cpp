@@ -135,7 +135,22 @@ void TFormVarBTopak::BuildShadingPage(QWidget *page) {
     pc_Shading->setUsesScrollButtons(false);
     left->addWidget(pc_Shading, 1);
     lay->addLayout(left, 1);
+    BuildHorizonTab();
+    BuildOverhangTab();
+    BuildSidewingTab();
+    BuildFacadeSizeAndViewFactors(page, left);
+    SetDistanceKeyRules();
+    QWidget *sun = BuildSunView(page);
+    // A wide window shares its width between the tabs and the sun's path.
+    lay->addWidget(sun, 1);
+    ConnectShadingFields();
+    // In a low window the page scrolls rather than press the sun's panel together; in a narrow
+    // one the sun's panel goes below the shading's tabs.
+    kvgui::ScrollWhatItHolds(page, "scroll_Shading");
+    kvgui::SideBySideWhereTheyFit(lay);
+}
 
+void TFormVarBTopak::BuildHorizonTab() {
     auto *hor = new QWidget(pc_Shading);
     hor->setObjectName("ts_Horizontal");
     pc_Shading->addTab(hor, "       Horizontal       ");
@@ -197,7 +212,9 @@ void TFormVarBTopak::BuildShadingPage(QWidget *page) {
     hl->addLayout(ori);
     lb_VF_H = Label(hor, "lb_VF_H");
     hl->addWidget(lb_VF_H);
+}
 
+void TFormVarBTopak::BuildOverhangTab() {
     auto *over = new QWidget(pc_Shading);
     over->setObjectName("ts_Overhang");
     pc_Shading->addTab(over, "        Overhang       ");
@@ -236,7 +253,9 @@ void TFormVarBTopak::BuildShadingPage(QWidget *page) {
     lb_VF_O = Label(over, "lb_VF_O");
     ol->addWidget(lb_VF_O);
     ol->addStretch(1);
+}
 
+void TFormVarBTopak::BuildSidewingTab() {
     auto *side = new QWidget(pc_Shading);
     side->setObjectName("ts_Sidewing");
     pc_Shading->addTab(side, "        Sidewings      ");
@@ -276,7 +295,9 @@ void TFormVarBTopak::BuildShadingPage(QWidget *page) {
     sl->addWidget(lb_VF_L);
     sl->addWidget(lb_VF_R);
     sl->addStretch(1);
+}
 
+void TFormVarBTopak::BuildFacadeSizeAndViewFactors(QWidget *page, QVBoxLayout *left) {
     panel_HL = Panel(page, "panel_HL");
     auto *hlf = new QFormLayout(panel_HL);
     edit_H = Edit(panel_HL, "edit_H");
@@ -290,14 +311,18 @@ void TFormVarBTopak::BuildShadingPage(QWidget *page) {
     vf->addRow("View factor sky", lb_VF_S);
     vf->addRow("View factor ground", lb_VF_G);
     left->addLayout(vf);
+}
+
+void TFormVarBTopak::SetDistanceKeyRules() {
     for (QLineEdit *e : {edit_H, edit_L, edit_OP, edit_Oa, edit_SP1, edit_SP2, edit_Sa11, edit_Sa22,
                          edit_Sb1, edit_Sb2})
         e->installEventFilter(new KeyFilter(KeyFilter::Float, e));
     // The distances that may lie left of or below the facade edge.
     for (QLineEdit *e : {edit_Ob1, edit_Ob2, edit_Sa1, edit_Sa2})
         e->installEventFilter(new KeyFilter(KeyFilter::Signed, e));
+}
 
-    // The sun view.
+QWidget *TFormVarBTopak::BuildSunView(QWidget *page) {
     auto *sun = Panel(page, "Panel38");
     sun->setStyleSheet("background: black; color: white");
     auto *su = new QVBoxLayout(sun);
@@ -357,9 +382,10 @@ void TFormVarBTopak::BuildShadingPage(QWidget *page) {
     frm->setStyleSheet("background: grey");
     pb_Win = new TSunFace(panelWindow);
     su->addWidget(panelWindow);
-    // A wide window shares its width between the tabs and the sun's path.
-    lay->addWidget(sun, 1);
+    return sun;
+}
 
+void TFormVarBTopak::ConnectShadingFields() {
     auto changed = [this] {
         if (!bBusy)
             DataChanged();
@@ -389,10 +415,6 @@ void TFormVarBTopak::BuildShadingPage(QWidget *page) {
             if (!bBusy)
                 ShowSunGeometry();
         });
-    // In a low window the page scrolls rather than press the sun's panel together; in a narrow
-    // one the sun's panel goes below the shading's tabs.
-    kvgui::ScrollWhatItHolds(page, "scroll_Shading");
-    kvgui::SideBySideWhereTheyFit(lay);
 }
 
 void TFormVarBTopak::ShadingRules() {

@@ -97,6 +97,38 @@ private:
     int chartWidth_;
 };
 
+// The bar charts: one bar per month, January at the top, on a value axis with round ticks.
+QChartView *MonthBarChart(QWidget *parent, const char *name, QBarSet *&set, QValueAxis *&axis,
+                          const QString &unit, const QColor &colour) {
+    auto *chart = new QChart;
+    chart->legend()->hide();
+    chart->setMargins(QMargins(2, 2, 2, 2));
+    set = new QBarSet("");
+    set->setColor(colour);
+    set->setBorderColor(colour.darker(130));
+    auto *bars = new QHorizontalBarSeries;
+    bars->append(set);
+    bars->setBarWidth(0.7);
+    chart->addSeries(bars);
+    auto *months = new QBarCategoryAxis;
+    // A horizontal bar chart counts its categories from the bottom: December first.
+    months->append(
+        {"Dec", "Nov", "Oct", "Sep", "Aug", "Jul", "Jun", "May", "Apr", "Mar", "Feb", "Jan"});
+    axis = new QValueAxis;
+    axis->setTitleText(unit);
+    axis->setLabelFormat("%g");
+    chart->addAxis(months, Qt::AlignLeft);
+    chart->addAxis(axis, Qt::AlignBottom);
+    bars->attachAxis(months);
+    bars->attachAxis(axis);
+    auto *view = new QChartView(chart, parent);
+    view->setObjectName(name);
+    view->setRenderHint(QPainter::Antialiasing);
+    // Twelve month labels one above the other, none elided.
+    view->setMinimumSize(150, 380);
+    return view;
+}
+
 } // namespace
 
 QString TFormVariant::ClimateSummaryText() const {
@@ -124,6 +156,30 @@ QWidget *TFormVariant::BuildClimatePage() {
     auto *topGrid = new QGridLayout(top);
     topGrid->setContentsMargins(0, 0, 0, 0);
     grid->addWidget(top, 0, 0, 1, 2);
+    QGroupBox *file = BuildClimateFileGroup(content);
+    topGrid->addWidget(file, 0, 0);
+    QGroupBox *mod = BuildClimateModifications(content, topGrid);
+    ConnectClimateSettings();
+    BuildDwdNote(file);
+    BuildRegionFileNote(content, grid);
+    QHBoxLayout *views = BuildClimateViewButtons(content, grid);
+    BuildClimateMapPanel(content);
+    BuildClimateDataPanel(content);
+    BuildClimateSummaryPanel(content);
+    panel_ClimateMap->hide();
+    panel_ClimateSum->hide();
+    grid->addWidget(panel_ClimateMap, 3, 0, 1, 2);
+    grid->addWidget(panel_ClimateData, 3, 0, 1, 2);
+    grid->addWidget(panel_ClimateSum, 3, 0, 1, 2);
+    grid->setRowStretch(3, 1);
+    BuildLegendButton(content, views);
+    BuildLoadingGauge(content, views);
+    BuildClimateLegend(content, topGrid);
+    ConnectClimateViews(mod);
+    return page;
+}
+
+QGroupBox *TFormVariant::BuildClimateFileGroup(QWidget *content) {
     auto *file = new QGroupBox("Climate file", content);
     auto *fl = new QGridLayout(file);
     lb_TRYOrtFile = Label(file, "lb_TRYOrtFile");
@@ -141,6 +197,11 @@ QWidget *TFormVariant::BuildClimatePage() {
     fl->addWidget(edit_Long, 3, 1);
     fl->addWidget(new QLabel("Ref. Meridian [°]", file), 4, 0);
     fl->addWidget(edit_Lo, 4, 1);
+    BuildClimateRegionGroup(file, fl);
+    return file;
+}
+
+void TFormVariant::BuildClimateRegionGroup(QGroupBox *file, QGridLayout *fl) {
     rb_ClimateRegion = new QGroupBox("Climate region", file);
     rb_ClimateRegion->setObjectName("rb_ClimateRegion");
     regionGroup = new QButtonGroup(rb_ClimateRegion);
@@ -181,8 +242,9 @@ QWidget *TFormVariant::BuildClimatePage() {
         l->installEventFilter(this);
     regionGroup->setExclusive(true);
     fl->addWidget(rb_ClimateRegion, 5, 0, 1, 3);
-    topGrid->addWidget(file, 0, 0);
+}
 
+QGroupBox *TFormVariant::BuildClimateModifications(QWidget *content, QGridLayout *topGrid) {
     auto *mod = new QGroupBox("Multiplikation / addition factors", content);
     mod->setObjectName("panel_ModifyClimate");
     auto *ml = new QGridLayout(mod);
@@ -237,7 +299,10 @@ QWidget *TFormVariant::BuildClimatePage() {
     ml->addWidget(chk_UserRad, 7, 0, 1, 2);
     ml->addWidget(panel_UserRad, 7, 2, 1, 2);
     topGrid->addWidget(mod, 0, 1);
+    return mod;
+}
 
+void TFormVariant::ConnectClimateSettings() {
     for (QLineEdit *e : {edit_TeMult, edit_TeAdd, edit_Lat, edit_Long, edit_Lo})
         e->setProperty("keyFilter", int(KeyFilter::SignedFloat));
     for (QLineEdit *e :
@@ -253,6 +318,10 @@ QWidget *TFormVariant::BuildClimatePage() {
     connect(regionGroup, &QButtonGroup::idClicked, this,
             [this] { button_TRYClick(rb_ClimateRegion); });
     connect(button_TRY, &QPushButton::clicked, this, [this] { button_TRYClick(button_TRY); });
+}
+
+void TFormVariant::BuildDwdNote(QGroupBox *file) {
+    auto *fl = static_cast<QGridLayout *>(file->layout());
     lb_NoteDWD_ClimateData =
         Label(file, "lb_NoteDWD_ClimateData",
               "Note: Because of faulty reference times of the DWD climate data set, the longitude "
@@ -260,13 +329,18 @@ QWidget *TFormVariant::BuildClimatePage() {
     lb_NoteDWD_ClimateData->setWordWrap(true);
     lb_NoteDWD_ClimateData->hide();
     fl->addWidget(lb_NoteDWD_ClimateData, 6, 0, 1, 3);
+}
+
+void TFormVariant::BuildRegionFileNote(QWidget *content, QGridLayout *grid) {
     // Across the page: the note is read in full without taking the region group's room.
     lb_NoteRegionFile = Label(content, "lb_NoteRegionFile");
     lb_NoteRegionFile->setWordWrap(true);
     lb_NoteRegionFile->setStyleSheet("color: #a00000;");
     lb_NoteRegionFile->hide();
     grid->addWidget(lb_NoteRegionFile, 1, 0, 1, 2);
+}
 
+QHBoxLayout *TFormVariant::BuildClimateViewButtons(QWidget *content, QGridLayout *grid) {
     // Views: region map, charts, hourly table, monthly summary.
     auto *views = new QHBoxLayout;
     btn_ClimateMap = Button(content, "btn_ClimateMap", "Map");
@@ -289,48 +363,52 @@ QWidget *TFormVariant::BuildClimatePage() {
     views->addWidget(combo_Ori);
     views->addStretch(1);
     grid->addLayout(views, 2, 0, 1, 2);
+    return views;
+}
 
+void TFormVariant::BuildClimateMapPanel(QWidget *content) {
     panel_ClimateMap = new QWidget(content);
     panel_ClimateMap->setObjectName("panel_ClimateMap");
-    {
-        // The region map: the region under the pointer names its file; a double click offers
-        // that file in the open dialog.
-        auto *ml = new QHBoxLayout(panel_ClimateMap);
-        image_TRYRegions = Label(panel_ClimateMap, "image_TRYRegions");
-        // Drawn once per program run: every pixel takes some 0.5 microseconds.
-        static const QImage map = [] {
-            QImage m(kv::RegionMapSize, kv::RegionMapSize, QImage::Format_RGB32);
-            for (int y = 0; y < kv::RegionMapSize; ++y)
-                for (int x = 0; x < kv::RegionMapSize; ++x)
-                    m.setPixel(x, y, 0xFF000000u | kv::RegionMapPixel(x, y));
-            return m;
-        }();
-        image_TRYRegions->setPixmap(QPixmap::fromImage(map));
-        image_TRYRegions->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        image_TRYRegions->setFixedSize(293, 323);
-        image_TRYRegions->setMouseTracking(true);
-        image_TRYRegions->installEventFilter(this);
-        lb_TRYRegion = Label(panel_ClimateMap, "lb_TRYRegion", "---");
-        // The summer climate regions of DIN 4108-2 beside it, in the colours of the region keys.
-        QLabel *summerMap = Label(panel_ClimateMap, "image_ClimateRegions");
-        static const QImage summer = [] {
-            QImage m(kv::RegionMapSize, kv::RegionMapSize, QImage::Format_RGB32);
-            for (int y = 0; y < kv::RegionMapSize; ++y)
-                for (int x = 0; x < kv::RegionMapSize; ++x)
-                    m.setPixel(x, y, 0xFF000000u | kv::ClimateRegionMapPixel(x, y));
-            return m.scaled(kv::RegionMapSize / 2, kv::RegionMapSize / 2, Qt::KeepAspectRatio,
-                            Qt::SmoothTransformation);
-        }();
-        summerMap->setPixmap(QPixmap::fromImage(summer));
-        auto *side = new QVBoxLayout;
-        side->addWidget(lb_TRYRegion);
-        side->addWidget(summerMap);
-        side->addWidget(Label(panel_ClimateMap, "lb_MapsSchematic", "Maps: schematic"));
-        side->addStretch(1);
-        ml->addWidget(image_TRYRegions);
-        ml->addLayout(side);
-        ml->addStretch(1);
-    }
+    // The region map: the region under the pointer names its file; a double click offers
+    // that file in the open dialog.
+    auto *ml = new QHBoxLayout(panel_ClimateMap);
+    image_TRYRegions = Label(panel_ClimateMap, "image_TRYRegions");
+    // Drawn once per program run: every pixel takes some 0.5 microseconds.
+    static const QImage map = [] {
+        QImage m(kv::RegionMapSize, kv::RegionMapSize, QImage::Format_RGB32);
+        for (int y = 0; y < kv::RegionMapSize; ++y)
+            for (int x = 0; x < kv::RegionMapSize; ++x)
+                m.setPixel(x, y, 0xFF000000u | kv::RegionMapPixel(x, y));
+        return m;
+    }();
+    image_TRYRegions->setPixmap(QPixmap::fromImage(map));
+    image_TRYRegions->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    image_TRYRegions->setFixedSize(293, 323);
+    image_TRYRegions->setMouseTracking(true);
+    image_TRYRegions->installEventFilter(this);
+    lb_TRYRegion = Label(panel_ClimateMap, "lb_TRYRegion", "---");
+    // The summer climate regions of DIN 4108-2 beside it, in the colours of the region keys.
+    QLabel *summerMap = Label(panel_ClimateMap, "image_ClimateRegions");
+    static const QImage summer = [] {
+        QImage m(kv::RegionMapSize, kv::RegionMapSize, QImage::Format_RGB32);
+        for (int y = 0; y < kv::RegionMapSize; ++y)
+            for (int x = 0; x < kv::RegionMapSize; ++x)
+                m.setPixel(x, y, 0xFF000000u | kv::ClimateRegionMapPixel(x, y));
+        return m.scaled(kv::RegionMapSize / 2, kv::RegionMapSize / 2, Qt::KeepAspectRatio,
+                        Qt::SmoothTransformation);
+    }();
+    summerMap->setPixmap(QPixmap::fromImage(summer));
+    auto *side = new QVBoxLayout;
+    side->addWidget(lb_TRYRegion);
+    side->addWidget(summerMap);
+    side->addWidget(Label(panel_ClimateMap, "lb_MapsSchematic", "Maps: schematic"));
+    side->addStretch(1);
+    ml->addWidget(image_TRYRegions);
+    ml->addLayout(side);
+    ml->addStretch(1);
+}
+
+void TFormVariant::BuildClimateDataPanel(QWidget *content) {
     panel_ClimateData = new QWidget(content);
     panel_ClimateData->setObjectName("panel_ClimateData");
     auto *dl = new QVBoxLayout(panel_ClimateData);
@@ -374,6 +452,13 @@ QWidget *TFormVariant::BuildClimatePage() {
     chart_I->AddSeries("Ig", Qt::gray);
     chart_I->AddSeries("zz", Qt::cyan);
     chart_I->AddSeries("az", Qt::magenta);
+    NameClimateSeries();
+    dl->addWidget(Label26);
+    dl->addWidget(lb_Error_Idif_az);
+    dl->addWidget(climatePage, 1);
+}
+
+void TFormVariant::NameClimateSeries() {
     // The menus name what each curve is; the legend shows the values at the slider.
     const std::pair<const char *, const char *> items[2][5] = {
         {{"MenuItem_Te", "Te    : ambient temperature"},
@@ -399,9 +484,9 @@ QWidget *TFormVariant::BuildClimatePage() {
         chart_T->SetSeriesVisible(i, false);
     for (int i : {3, 4})
         chart_I->SetSeriesVisible(i, false);
-    dl->addWidget(Label26);
-    dl->addWidget(lb_Error_Idif_az);
-    dl->addWidget(climatePage, 1);
+}
+
+void TFormVariant::BuildClimateSummaryPanel(QWidget *content) {
     panel_ClimateSum = new QWidget(content);
     panel_ClimateSum->setObjectName("panel_ClimateSum");
     auto *cs = new QHBoxLayout(panel_ClimateSum);
@@ -437,40 +522,10 @@ QWidget *TFormVariant::BuildClimatePage() {
     tables->addWidget(grid_ClimateSum2);
     tables->addStretch(1);
     cs->addLayout(tables);
-    // The bar charts: one bar per month, January at the top, on a value axis with round ticks.
-    const auto barChart = [this](const char *name, QBarSet *&set, QValueAxis *&axis,
-                                 const QString &unit, const QColor &colour) {
-        auto *chart = new QChart;
-        chart->legend()->hide();
-        chart->setMargins(QMargins(2, 2, 2, 2));
-        set = new QBarSet("");
-        set->setColor(colour);
-        set->setBorderColor(colour.darker(130));
-        auto *bars = new QHorizontalBarSeries;
-        bars->append(set);
-        bars->setBarWidth(0.7);
-        chart->addSeries(bars);
-        auto *months = new QBarCategoryAxis;
-        // A horizontal bar chart counts its categories from the bottom: December first.
-        months->append(
-            {"Dec", "Nov", "Oct", "Sep", "Aug", "Jul", "Jun", "May", "Apr", "Mar", "Feb", "Jan"});
-        axis = new QValueAxis;
-        axis->setTitleText(unit);
-        axis->setLabelFormat("%g");
-        chart->addAxis(months, Qt::AlignLeft);
-        chart->addAxis(axis, Qt::AlignBottom);
-        bars->attachAxis(months);
-        bars->attachAxis(axis);
-        auto *view = new QChartView(chart, panel_ClimateSum);
-        view->setObjectName(name);
-        view->setRenderHint(QPainter::Antialiasing);
-        // Twelve month labels one above the other, none elided.
-        view->setMinimumSize(150, 380);
-        return view;
-    };
-    chart_TeSum = barChart("chart_TeSum", teSum_, teSumAxis_, "Te [°C]", QColor(220, 40, 40));
-    chart_ItotSum =
-        barChart("chart_ItotSum", itotSum_, itotSumAxis_, "Itot [W/m²]", QColor(255, 160, 0));
+    chart_TeSum = MonthBarChart(panel_ClimateSum, "chart_TeSum", teSum_, teSumAxis_, "Te [°C]",
+                                QColor(220, 40, 40));
+    chart_ItotSum = MonthBarChart(panel_ClimateSum, "chart_ItotSum", itotSum_, itotSumAxis_,
+                                  "Itot [W/m²]", QColor(255, 160, 0));
     // Both plots start at the same height: the temperature chart's title line stays empty.
     chart_TeSum->chart()->setTitle("Ambient temperature<br>&nbsp;");
     auto *bars = new QBoxLayout(QBoxLayout::LeftToRight);
@@ -478,18 +533,18 @@ QWidget *TFormVariant::BuildClimatePage() {
     bars->addWidget(chart_ItotSum, 1);
     cs->addLayout(bars, 1);
     new SummaryChartsFlow(panel_ClimateSum, bars, grid_ClimateSum1, 280);
-    panel_ClimateMap->hide();
-    panel_ClimateSum->hide();
-    grid->addWidget(panel_ClimateMap, 3, 0, 1, 2);
-    grid->addWidget(panel_ClimateData, 3, 0, 1, 2);
-    grid->addWidget(panel_ClimateSum, 3, 0, 1, 2);
-    grid->setRowStretch(3, 1);
+}
+
+void TFormVariant::BuildLegendButton(QWidget *content, QHBoxLayout *views) {
     // The table's legend takes the place of the modifications while it is open; the button's
     // caption keeps the choice for the next visit of the table.
     chk_Legende = Button(content, "chk_Legende", "?", "show / close legend");
     chk_Legende->setFixedWidth(24);
     chk_Legende->hide();
     views->insertWidget(views->count() - 1, chk_Legende);
+}
+
+void TFormVariant::BuildLoadingGauge(QWidget *content, QHBoxLayout *views) {
     // The loading gauge keeps its place in the row while hidden, so that showing it in the
     // middle of a load needs no new layout to be drawn at once.
     panel_gauge = new QWidget(content);
@@ -507,6 +562,9 @@ QWidget *TFormVariant::BuildClimatePage() {
     panel_gauge->setSizePolicy(keep);
     panel_gauge->hide();
     views->addWidget(panel_gauge);
+}
+
+void TFormVariant::BuildClimateLegend(QWidget *content, QGridLayout *topGrid) {
     panel_ClimateLegend = new QLabel(
         "Legend:\nTe : ambient air temperature\nTsky : fictive sky temperature\nRH : relativ "
         "ambient humidity \nWS : wind speed\nIdir : beam (direct) radiation *)\nIdif : diffuse "
@@ -517,6 +575,9 @@ QWidget *TFormVariant::BuildClimatePage() {
     panel_ClimateLegend->setObjectName("panel_ClimateLegend");
     panel_ClimateLegend->hide();
     topGrid->addWidget(panel_ClimateLegend, 0, 1);
+}
+
+void TFormVariant::ConnectClimateViews(QWidget *mod) {
     connect(chk_Legende, &QPushButton::clicked, this, [this, mod] {
         const bool open = panel_ClimateLegend->isHidden();
         panel_ClimateLegend->setVisible(open);
@@ -565,7 +626,6 @@ QWidget *TFormVariant::BuildClimatePage() {
     });
     for (QComboBox *c : {combo_Neig, combo_Ori})
         connect(c, &QComboBox::currentIndexChanged, this, [this] { ShowClimateEvaluation(); });
-    return page;
 }
 
 // ---------------------------------------------------------------- climate

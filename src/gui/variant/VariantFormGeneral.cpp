@@ -56,7 +56,20 @@ const QStringList kMonths = {"Jan ", "Feb ", "Mar ", "Apr ", "May ", "Jun ",
 QWidget *TFormVariant::BuildGeneralPage() {
     auto *page = new QWidget(this);
     auto *grid = new QGridLayout(page);
+    generalBox_ = BuildGeneralGroup(page);
+    QGroupBox *remarks = BuildRemarksGroup(page);
+    grid->addWidget(generalBox_, 0, 0);
+    grid->addWidget(remarks, 1, 0);
+    simulationBox_ = BuildSimulationGroup(page, grid);
+    BuildLongwaveGroup(page, grid);
+    ConnectGeneralFields();
+    BuildPerformanceGraph(page);
+    page->installEventFilter(this);
+    ConnectPerformanceZone();
+    return page;
+}
 
+QGroupBox *TFormVariant::BuildGeneralGroup(QWidget *page) {
     auto *general = new QGroupBox("General", page);
     auto *gf = new QFormLayout(general);
     editName = Edit(general, "editName", 60);
@@ -83,6 +96,10 @@ QWidget *TFormVariant::BuildGeneralPage() {
             e->clear();
         SetModified(true);
     });
+    return general;
+}
+
+QGroupBox *TFormVariant::BuildRemarksGroup(QWidget *page) {
     auto *remarks = new QGroupBox("Remarks", page);
     auto *rl = new QVBoxLayout(remarks);
     memo_VarAnm = new QPlainTextEdit(remarks);
@@ -94,9 +111,10 @@ QWidget *TFormVariant::BuildGeneralPage() {
         memo_VarAnm->clear();
         SetModified(true);
     });
-    grid->addWidget(general, 0, 0);
-    grid->addWidget(remarks, 1, 0);
+    return remarks;
+}
 
+QGroupBox *TFormVariant::BuildSimulationGroup(QWidget *page, QGridLayout *grid) {
     auto *sim = new QGroupBox("Simulation", page);
     auto *sl = new QGridLayout(sim);
     sl->addWidget(new QLabel("| --------- Start --------- | --------- Stop --------- |", sim), 0, 0,
@@ -130,6 +148,20 @@ QWidget *TFormVariant::BuildGeneralPage() {
                          combo_TimeStep, combo_Iteration})
         connect(c, &QComboBox::currentIndexChanged, this, [this, c] { combo_StartDayChange(c); });
 
+    BuildAdvancedIteration(sim, sl);
+    BuildRunControls(sim, sl);
+
+    chk_SZ = Check(sim, "chk_SZ", "Daylight saving time ");
+    lb_SZ = Label(sim, "lb_SZ",
+                  "(automatic adaption of all schedules from 25.03.  02:00  to  28.10.  03:00   :  "
+                  "- 1 hour) ");
+    sl->addWidget(chk_SZ, 8, 0, 1, 2);
+    sl->addWidget(lb_SZ, 9, 0, 1, 4);
+    grid->addWidget(sim, 0, 1);
+    return sim;
+}
+
+void TFormVariant::BuildAdvancedIteration(QGroupBox *sim, QGridLayout *sl) {
     lb_AdvancedIterSettings = Label(sim, "lb_AdvancedIterSettings", ">>>");
     lb_AdvancedIterSettings->installEventFilter(this);
     panel_AdvancedIter = new QWidget(sim);
@@ -149,7 +181,9 @@ QWidget *TFormVariant::BuildGeneralPage() {
     lb_Note4->setWordWrap(true);
     lb_Note4->hide();
     sl->addWidget(lb_Note4, 4, 0, 1, 4);
+}
 
+void TFormVariant::BuildRunControls(QGroupBox *sim, QGridLayout *sl) {
     sbtn_Calc = Button(sim, "sbtn_Calc", "START", " START Simulation ");
     sbtn_Stop = Button(sim, "sbtn_Stop", "X", " STOP Simulation ");
     sbtn_Stop->setStyleSheet("color: red; font-weight: bold;");
@@ -191,15 +225,9 @@ QWidget *TFormVariant::BuildGeneralPage() {
     free.setHorizontalPolicy(QSizePolicy::Ignored);
     lb_CT->setSizePolicy(free);
     sl->addWidget(lb_CT, 7, 0, 1, 4);
+}
 
-    chk_SZ = Check(sim, "chk_SZ", "Daylight saving time ");
-    lb_SZ = Label(sim, "lb_SZ",
-                  "(automatic adaption of all schedules from 25.03.  02:00  to  28.10.  03:00   :  "
-                  "- 1 hour) ");
-    sl->addWidget(chk_SZ, 8, 0, 1, 2);
-    sl->addWidget(lb_SZ, 9, 0, 1, 4);
-    grid->addWidget(sim, 0, 1);
-
+void TFormVariant::BuildLongwaveGroup(QWidget *page, QGridLayout *grid) {
     auto *lw = new QGroupBox("Longwave Radiation", page);
     auto *ll = new QGridLayout(lw);
     chk_LW_in = Check(lw, "chk_LW_in", "Calculate inside surface longwave radiance exchange ");
@@ -241,7 +269,9 @@ QWidget *TFormVariant::BuildGeneralPage() {
         connect(c, &QCheckBox::toggled, this, [this, c] { chk_LW_inClick(c); });
     for (QComboBox *c : {combo_Tsky, combo_Tamb, combo_extFileTsky, combo_extFileTamb})
         connect(c, &QComboBox::currentIndexChanged, this, [this, c] { chk_LW_inClick(c); });
+}
 
+void TFormVariant::ConnectGeneralFields() {
     for (QLineEdit *e : {edit_eLW, edit_eSky, edit_hre, edit_hri})
         e->setProperty("keyFilter", int(KeyFilter::Float));
     for (QLineEdit *e : {editName, editComm, edit_Objekt, edit_Str, edit_Nr, edit_PLZ, edit_Ort,
@@ -249,7 +279,9 @@ QWidget *TFormVariant::BuildGeneralPage() {
         connect(e, &QLineEdit::textChanged, this, &TFormVariant::DataChanged);
     connect(memo_VarAnm, &QPlainTextEdit::textChanged, this, &TFormVariant::DataChanged);
     edit_Date->installEventFilter(this);
+}
 
+void TFormVariant::BuildPerformanceGraph(QWidget *page) {
     // The live graph of a run: the chosen zone's air temperature and Te, hour by hour.
     panel_PerformanceGraph = new QWidget(page);
     panel_PerformanceGraph->setObjectName("panel_PerformanceGraph");
@@ -290,15 +322,14 @@ QWidget *TFormVariant::BuildGeneralPage() {
     pl->addWidget(comboPerformanceZone, 0, Qt::AlignTop);
     panel_PerformanceGraph->hide();
     panel_PerformanceGraph->setAutoFillBackground(true);
-    page->installEventFilter(this);
-    generalBox_ = general;
-    simulationBox_ = sim;
+}
+
+void TFormVariant::ConnectPerformanceZone() {
     connect(comboPerformanceZone, &QComboBox::currentIndexChanged, this, [this] {
         perfTzPoints_.clear();
         perfTz_->clear();
         perfTz_->setName(comboPerformanceZone->currentText());
     });
-    return page;
 }
 
 void TFormVariant::combo_StartDayChange(QObject *sender) {

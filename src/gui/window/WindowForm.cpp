@@ -51,6 +51,7 @@
 #include "core/zone/ZoneElement.h"
 #include "gui/DocumentViewer.h"
 #include "gui/EditorWidgets.h"
+#include "gui/ProjectionFields.h"
 #include "gui/TreeWindow.h"
 #include "gui/libraries/EquationForm.h"
 #include "gui/resources/Pictures.h"
@@ -267,20 +268,7 @@ void TFormVarBTtrans::LoadFromElement(TBTWindow &element) {
         WinParts::SetCell(grid_FsHorizontal, k + 1, 2, e.FS_Hor[static_cast<size_t>(2 * k + 1)]);
     }
     WinParts::SetCell(grid_FsHorizontal, 9, 2, e.FS_DH);
-    chk_Overhang->setChecked(e.OVERH != 0);
-    edit_OP->setText(Q(e.FS_OP));
-    edit_Oa->setText(Q(e.FS_Oa));
-    edit_Ob1->setText(Q(e.FS_Ob1));
-    edit_Ob2->setText(Q(e.FS_Ob2));
-    chk_Sidewing->setChecked(e.SIDEW != 0);
-    edit_SP1->setText(Q(e.FS_SP1));
-    edit_Sa1->setText(Q(e.FS_Sa1));
-    edit_Sa11->setText(Q(e.FS_Sa11));
-    edit_Sb1->setText(Q(e.FS_Sb1));
-    edit_SP2->setText(Q(e.FS_SP2));
-    edit_Sa2->setText(Q(e.FS_Sa2));
-    edit_Sa22->setText(Q(e.FS_Sa22));
-    edit_Sb2->setText(Q(e.FS_Sb2));
+    Projection().Show(e);
     chk_UserOptik->setChecked(e.USER_OP != 0);
     chk_fixedU->setChecked(e.FIX_U != 0);
     lb_Description->setText(Q(e.G_NAME));
@@ -320,6 +308,11 @@ void TFormVarBTtrans::LoadFromElement(TBTWindow &element) {
     SetModified(false);
     busy_ = false;
     UpdateBTWindowForm();
+}
+
+kvgui::ProjectionFields TFormVarBTtrans::Projection() const {
+    return {chk_Overhang, edit_OP,   edit_Oa,  edit_Ob1, edit_Ob2, chk_Sidewing, edit_SP1,
+            edit_Sa1,     edit_Sa11, edit_Sb1, edit_SP2, edit_Sa2, edit_Sa22,    edit_Sb2};
 }
 
 void TFormVarBTtrans::StoreToElement(TBTWindow &e) {
@@ -384,20 +377,7 @@ void TFormVarBTtrans::StoreToElement(TBTWindow &e) {
         e.FS_Hor[static_cast<size_t>(2 * k + 1)] = WinParts::Cell(grid_FsHorizontal, k + 1, 2);
     }
     e.FS_DH = WinParts::Cell(grid_FsHorizontal, 9, 2);
-    e.OVERH = chk_Overhang->isChecked();
-    e.FS_OP = S(edit_OP->text());
-    e.FS_Oa = S(edit_Oa->text());
-    e.FS_Ob1 = S(edit_Ob1->text());
-    e.FS_Ob2 = S(edit_Ob2->text());
-    e.SIDEW = chk_Sidewing->isChecked();
-    e.FS_SP1 = S(edit_SP1->text());
-    e.FS_Sa1 = S(edit_Sa1->text());
-    e.FS_Sa11 = S(edit_Sa11->text());
-    e.FS_Sb1 = S(edit_Sb1->text());
-    e.FS_SP2 = S(edit_SP2->text());
-    e.FS_Sa2 = S(edit_Sa2->text());
-    e.FS_Sa22 = S(edit_Sa22->text());
-    e.FS_Sb2 = S(edit_Sb2->text());
+    Projection().Read(e);
     e.USER_OP = chk_UserOptik->isChecked();
     e.FIX_U = chk_fixedU->isChecked();
     e.G_NAME = S(lb_Description->text());

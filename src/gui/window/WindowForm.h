@@ -23,11 +23,18 @@ class QTabWidget;
 class QTableWidget;
 class QTableView;
 class QTimer;
+class QVBoxLayout;
 class QWidget;
 class QChartView;
+namespace kvgui {
+struct ProjectionFields;
+}
 class QLineSeries;
 class QScatterSeries;
 class QValueAxis;
+namespace WinParts {
+struct GridRows;
+}
 class TResultChart;
 class TResultTableModel;
 class WindowResultTable;
@@ -230,9 +237,50 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // The overhang's and the side fins' fields, shown from and read into the record together.
+    kvgui::ProjectionFields Projection() const;
     void BuildGeneralPage();
+    void BuildElementFields(WinParts::GridRows &rows);
+    void BuildAreaCalculator();
+    void BuildFilmCoefficientPanel(WinParts::GridRows &rows);
+    void BuildOrientationAndSlope(WinParts::GridRows &rows);
+    void BuildSkyAndIncidenceFields(WinParts::GridRows &rows);
+    void BuildGlazing(WinParts::GridRows &rows);
+    void BuildOpticalPropertiesChart();
+    void BuildOpticsMenu();
+    void ConnectOpticalTable();
+    void BuildFrameFields(WinParts::GridRows &rows);
+    void ConnectGeneralFields();
     void BuildShadingPage();
+    void BuildShadingTabs(QWidget *page, QVBoxLayout *outer);
+    void BuildExternalBlindTab();
+    void BuildConstantBlindPanel(QWidget *p);
+    void BuildRadiationControlledPanel(QWidget *p);
+    void BuildSchedulePanel(QWidget *p);
+    void BuildExternalFilePanel(QWidget *p);
+    void BuildScheduleLineMenu();
+    void BuildScheduleChartMenus();
+    void BuildHorizonTab();
+    void BuildProjectionSizeFields(QWidget *page, QVBoxLayout *outer);
+    void BuildOverhangTab();
+    void BuildSidewingTab();
+    void BuildSunView(QWidget *page, QVBoxLayout *outer);
+    void BuildSunPositionChart();
+    void ConnectShadingFields();
     void BuildResultPage();
+    void BuildResultButtons(QVBoxLayout *lay);
+    void BuildResultChartPanel();
+    void BuildResultChartMenu();
+    void ConnectResultChart();
+    void BuildResultTablePanel();
+    void BuildResultLegend(QVBoxLayout *v);
+    void BuildResultTableMenu();
+    int SelectedResultColumn() const;
+    void BuildEvaluationMenu();
+    void BuildLayerViewPanel();
+    void BuildLayerChart();
+    void BuildLayerValueLabels(QVBoxLayout *v);
+    void BuildLayerChartMenu();
     void InitGrids();
     void FillGlazingList();
     void FillScheduleGrid(const TBTWindow &element);

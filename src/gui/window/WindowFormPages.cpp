@@ -157,16 +157,20 @@ QLineEdit *Edit(QWidget *parent, const char *name, int maxLength, Filter filter)
 // ---------------------------------------------------------------- general page
 
 void TFormVarBTtrans::BuildGeneralPage() {
-    QWidget *p = ts_General;
-    auto *grid = new QGridLayout(p);
-    int r = 0;
-    auto addRow = [&](const QString &caption, QWidget *w, QWidget *extra = nullptr) {
-        grid->addWidget(new QLabel(caption, p), r, 0);
-        grid->addWidget(w, r, 1);
-        if (extra)
-            grid->addWidget(extra, r, 2);
-        ++r;
-    };
+    WinParts::GridRows rows{ts_General, new QGridLayout(ts_General)};
+    BuildElementFields(rows);
+    BuildFilmCoefficientPanel(rows);
+    BuildOrientationAndSlope(rows);
+    BuildSkyAndIncidenceFields(rows);
+    BuildGlazing(rows);
+    BuildFrameFields(rows);
+    ConnectGeneralFields();
+    // In a low window the page scrolls rather than lay the frame's fields over the chart.
+    kvgui::ScrollWhatItHolds(ts_General, "scroll_General");
+}
+
+void TFormVarBTtrans::BuildElementFields(WinParts::GridRows &rows) {
+    QWidget *p = rows.page;
     editName = Edit(p, "editName", 60, FilterNone);
     QFont bold = editName->font();
     bold.setBold(true);
@@ -181,9 +185,19 @@ void TFormVarBTtrans::BuildGeneralPage() {
     chk_hce = Named(new QCheckBox("Fixed outside heat transfer coeff. ", p), "chk_hce");
     chk_hce->setChecked(true);
     btn_Info_hc = Named(new QPushButton("?", p), "btn_Info_hc");
-    addRow("Name", editName);
-    addRow("Comment", editComm);
-    addRow(QString::fromUtf8("Area [m²]"), editArea, labelACalc);
+    rows.Add("Name", editName);
+    rows.Add("Comment", editComm);
+    rows.Add(QString::fromUtf8("Area [m²]"), editArea, labelACalc);
+    BuildAreaCalculator();
+    rows.Add("fsi [-]", editFSI);
+    rows.Add(QString::fromUtf8("hci [W/m²K]"), editHci, btn_Info_hc);
+    rows.grid->addWidget(lb_hce, rows.row, 0);
+    rows.grid->addWidget(editHce, rows.row, 1);
+    rows.grid->addWidget(chk_hce, rows.row, 2);
+    ++rows.row;
+}
+
+void TFormVarBTtrans::BuildAreaCalculator() {
     // The area takes an expression: the calculator helps to write it.
     Popup_EQ = Named(new QMenu(this), "Popup_EQ");
     ItemEQ = Named(Popup_EQ->addAction("Calculator ..."), "ItemEQ");
@@ -193,14 +207,10 @@ void TFormVarBTtrans::BuildGeneralPage() {
         connect(w, &QWidget::customContextMenuRequested, this,
                 [this, w](const QPoint &pos) { Popup_EQ->popup(w->mapToGlobal(pos)); });
     }
-    addRow("fsi [-]", editFSI);
-    addRow(QString::fromUtf8("hci [W/m²K]"), editHci, btn_Info_hc);
-    grid->addWidget(lb_hce, r, 0);
-    grid->addWidget(editHce, r, 1);
-    grid->addWidget(chk_hce, r, 2);
-    ++r;
+}
 
-    // Film coefficients.
+void TFormVarBTtrans::BuildFilmCoefficientPanel(WinParts::GridRows &rows) {
+    QWidget *p = rows.page;
     panel_Info_hc = Named(new QWidget(p), "panel_Info_hc");
     auto *hcLay = new QVBoxLayout(panel_Info_hc);
     // Each group of values under the standards it comes from.
@@ -241,14 +251,16 @@ void TFormVarBTtrans::BuildGeneralPage() {
         });
     }
     panel_Info_hc->hide();
-    grid->addWidget(panel_Info_hc, 0, 3, 6, 1);
+    rows.grid->addWidget(panel_Info_hc, 0, 3, 6, 1);
     connect(btn_Info_hc, &QPushButton::clicked, this, [this] {
         const bool open = !panel_Info_hc->isVisible();
         panel_Info_hc->setVisible(open);
         btn_Info_hc->setText(open ? "X" : "?");
     });
+}
 
-    // Orientation and slope.
+void TFormVarBTtrans::BuildOrientationAndSlope(WinParts::GridRows &rows) {
+    QWidget *p = rows.page;
     chkOrientDiff = Named(new QCheckBox("Change orientation ", p), "chkOrientDiff");
     chkOrientDiff->setToolTip("Orientation different to superordinate external element ");
     comboOrient = Named(new QComboBox(p), "comboOrient");
@@ -264,7 +276,7 @@ void TFormVarBTtrans::BuildGeneralPage() {
     for (QWidget *w : std::initializer_list<QWidget *>{chkOrientDiff, comboOrient, edit_Orient,
                                                        label_Neigung, comboNeigung, edit_Slope})
         orow->addWidget(w);
-    grid->addLayout(orow, r++, 0, 1, 3);
+    rows.grid->addLayout(orow, rows.row++, 0, 1, 3);
     panel_orient = Named(new QWidget(p), "panel_orient");
     panel_orient->setStyleSheet("background: rgb(223,227,196);");
     auto *pol = new QVBoxLayout(panel_orient);
@@ -297,7 +309,7 @@ void TFormVarBTtrans::BuildGeneralPage() {
     pickers->addWidget(panel_orient);
     pickers->addWidget(panel_slope);
     pickers->addStretch(1);
-    grid->addLayout(pickers, r++, 0, 1, 3);
+    rows.grid->addLayout(pickers, rows.row++, 0, 1, 3);
     connect(closeO, &QPushButton::clicked, panel_orient, &QWidget::hide);
     connect(closeS, &QPushButton::clicked, panel_slope, &QWidget::hide);
     connect(ScrollBar_Orient, &QScrollBar::valueChanged, this,
@@ -306,16 +318,21 @@ void TFormVarBTtrans::BuildGeneralPage() {
             [this](int v) { edit_Slope->setText(QString::number(v)); });
     edit_Orient->installEventFilter(this);
     edit_Slope->installEventFilter(this);
+}
 
+void TFormVarBTtrans::BuildSkyAndIncidenceFields(WinParts::GridRows &rows) {
+    QWidget *p = rows.page;
     edit_Fsky = Edit(p, "edit_Fsky", 4, FilterFloat);
-    addRow("Fsky [-]", edit_Fsky);
+    rows.Add("Fsky [-]", edit_Fsky);
     chk_Fixed_ai = Named(new QCheckBox("Fixed angle of incidence ", p), "chk_Fixed_ai");
     edit_ai = Edit(p, "edit_ai", 2, FilterInt);
     edit_ai->hide();
-    grid->addWidget(chk_Fixed_ai, r, 0, 1, 2);
-    grid->addWidget(edit_ai, r++, 2);
+    rows.grid->addWidget(chk_Fixed_ai, rows.row, 0, 1, 2);
+    rows.grid->addWidget(edit_ai, rows.row++, 2);
+}
 
-    // Glazing.
+void TFormVarBTtrans::BuildGlazing(WinParts::GridRows &rows) {
+    QWidget *p = rows.page;
     combo_Auswahl = Named(new QComboBox(p), "combo_Auswahl");
     chk_UserOptik = Named(new QCheckBox("Use own optical properties ", p), "chk_UserOptik");
     chk_fixedU = Named(new QCheckBox("Fixed U-Value glazing ", p), "chk_fixedU");
@@ -327,13 +344,13 @@ void TFormVarBTtrans::BuildGeneralPage() {
     lb_Win_ID->hide();
     combo_nPane = Named(new QComboBox(p), "combo_nPane");
     combo_nPane->addItems({"1 ", "2 ", "3 "});
-    grid->addWidget(new QLabel("Glazing", p), r, 0);
-    grid->addWidget(combo_Auswahl, r++, 1, 1, 2);
+    rows.grid->addWidget(new QLabel("Glazing", p), rows.row, 0);
+    rows.grid->addWidget(combo_Auswahl, rows.row++, 1, 1, 2);
     auto *grow = new QHBoxLayout;
     for (QWidget *w : std::initializer_list<QWidget *>{chk_UserOptik, chk_fixedU, lb_Ufix, lb_g,
                                                        combo_nPane, lb_Win_ID})
         grow->addWidget(w);
-    grid->addLayout(grow, r++, 0, 1, 3);
+    rows.grid->addLayout(grow, rows.row++, 0, 1, 3);
     grid_OP = Named(new QTableWidget(19, 12, p), "grid_OP");
     grid_OP->horizontalHeader()->hide();
     grid_OP->verticalHeader()->hide();
@@ -341,59 +358,66 @@ void TFormVarBTtrans::BuildGeneralPage() {
     grid_OP->installEventFilter(this);
     grid_OP->setContextMenuPolicy(Qt::CustomContextMenu);
     chart_opticalProp = Named(new QChartView(p), "chart_opticalProp");
-    {
-        auto *chart = new QChart;
-        const char *titles[] = {
-            "Tsol", "R-front  : outside", "R-back  : inside", "A1-front : outside", "A2", "A3"};
-        // Angles of incidence end at 90 degrees (the table's diffuse column is no angle), read
-        // every 10 degrees where the axis holds them, else every 15 or 30.
-        auto *x = new QValueAxis;
-        x->setRange(0, 90);
-        x->setTitleText(QString::fromUtf8("Incident angle [°]"));
-        x->setProperty("kvOwnTicks", true);
-        x->setTickType(QValueAxis::TicksDynamic);
-        x->setTickAnchor(0);
-        x->setTickInterval(30);
-        x->setLabelFormat(QString::fromUtf8("%.0f°"));
-        auto *y = new QValueAxis;
-        y->setRange(0, 1);
-        y->setTitleText("[-]");
-        chart->addAxis(x, Qt::AlignBottom);
-        chart->addAxis(y, Qt::AlignLeft);
-        connect(chart, &QChart::plotAreaChanged, x, [x] {
-            const int steps = kvgui::StepsOnChart(x, 9);
-            x->setTickInterval(steps >= 9 ? 10 : steps >= 6 ? 15 : 30);
-        });
-        kvgui::KeepRoundTicks(y);
-        // Localised labels keep the degree sign of their format; the numbers stay plain.
-        chart->setLocalizeNumbers(true);
-        chart->setLocale(QLocale::c());
-        // Six long names above the plot leave it a few pixels: they stand beside it.
-        chart->legend()->setAlignment(Qt::AlignRight);
-        chart->setMargins(QMargins(2, 2, 2, 2));
-        // Six colours of their own: the chart theme's palette starts again at the sixth line.
-        const QColor colours[] = {QColor(0, 114, 189),  QColor(119, 172, 48), QColor(237, 177, 32),
-                                  QColor(126, 47, 142), QColor(217, 83, 25),  QColor(0, 190, 190)};
-        int colour = 0;
-        for (const char *t : titles) {
-            auto *s = new QLineSeries;
-            s->setName(t);
-            s->setColor(colours[colour++]);
-            chart->addSeries(s);
-            s->attachAxis(x);
-            s->attachAxis(y);
-        }
-        SetViewChart(chart_opticalProp, chart);
-    }
+    BuildOpticalPropertiesChart();
     lb_Anm =
         Named(new QLabel("Visual data for information only. Not used in simulation.", p), "lb_Anm");
     lb_Anm->hide();
-    grid->addWidget(grid_OP, r, 0, 1, 4);
-    grid->addWidget(chart_opticalProp, r, 0, 1, 4);
+    rows.grid->addWidget(grid_OP, rows.row, 0, 1, 4);
+    rows.grid->addWidget(chart_opticalProp, rows.row, 0, 1, 4);
     // The table or the chart takes the height the page leaves.
     chart_opticalProp->setMinimumHeight(220);
-    grid->setRowStretch(r++, 1);
-    grid->addWidget(lb_Anm, r++, 0, 1, 3);
+    rows.grid->setRowStretch(rows.row++, 1);
+    rows.grid->addWidget(lb_Anm, rows.row++, 0, 1, 3);
+    BuildOpticsMenu();
+    ConnectOpticalTable();
+}
+
+void TFormVarBTtrans::BuildOpticalPropertiesChart() {
+    auto *chart = new QChart;
+    const char *titles[] = {
+        "Tsol", "R-front  : outside", "R-back  : inside", "A1-front : outside", "A2", "A3"};
+    // Angles of incidence end at 90 degrees (the table's diffuse column is no angle), read
+    // every 10 degrees where the axis holds them, else every 15 or 30.
+    auto *x = new QValueAxis;
+    x->setRange(0, 90);
+    x->setTitleText(QString::fromUtf8("Incident angle [°]"));
+    x->setProperty("kvOwnTicks", true);
+    x->setTickType(QValueAxis::TicksDynamic);
+    x->setTickAnchor(0);
+    x->setTickInterval(30);
+    x->setLabelFormat(QString::fromUtf8("%.0f°"));
+    auto *y = new QValueAxis;
+    y->setRange(0, 1);
+    y->setTitleText("[-]");
+    chart->addAxis(x, Qt::AlignBottom);
+    chart->addAxis(y, Qt::AlignLeft);
+    connect(chart, &QChart::plotAreaChanged, x, [x] {
+        const int steps = kvgui::StepsOnChart(x, 9);
+        x->setTickInterval(steps >= 9 ? 10 : steps >= 6 ? 15 : 30);
+    });
+    kvgui::KeepRoundTicks(y);
+    // Localised labels keep the degree sign of their format; the numbers stay plain.
+    chart->setLocalizeNumbers(true);
+    chart->setLocale(QLocale::c());
+    // Six long names above the plot leave it a few pixels: they stand beside it.
+    chart->legend()->setAlignment(Qt::AlignRight);
+    chart->setMargins(QMargins(2, 2, 2, 2));
+    // Six colours of their own: the chart theme's palette starts again at the sixth line.
+    const QColor colours[] = {QColor(0, 114, 189),  QColor(119, 172, 48), QColor(237, 177, 32),
+                              QColor(126, 47, 142), QColor(217, 83, 25),  QColor(0, 190, 190)};
+    int colour = 0;
+    for (const char *t : titles) {
+        auto *s = new QLineSeries;
+        s->setName(t);
+        s->setColor(colours[colour++]);
+        chart->addSeries(s);
+        s->attachAxis(x);
+        s->attachAxis(y);
+    }
+    SetViewChart(chart_opticalProp, chart);
+}
+
+void TFormVarBTtrans::BuildOpticsMenu() {
     OpticsPopup = Named(new QMenu(this), "OpticsPopup");
     OpticsPopup->addAction("Optical Data");
     OpticsPopup->addSeparator();
@@ -428,6 +452,9 @@ void TFormVarBTtrans::BuildGeneralPage() {
         if (x)
             x->setTitleText(shown);
     });
+}
+
+void TFormVarBTtrans::ConnectOpticalTable() {
     connect(grid_OP, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
         OpticsPopup->popup(grid_OP->viewport()->mapToGlobal(pos));
     });
@@ -452,14 +479,18 @@ void TFormVarBTtrans::BuildGeneralPage() {
         panel_slope->hide();
         lb_Anm->setVisible(row >= 7 && row <= 9);
     });
+}
 
+void TFormVarBTtrans::BuildFrameFields(WinParts::GridRows &rows) {
+    QWidget *p = rows.page;
     edit_Uf = Edit(p, "edit_Uf", 5, FilterFloat);
     edit_Ff = Edit(p, "edit_Ff", 6, FilterFloat);
-    addRow(QString::fromUtf8("Uf [W/m²K]"), edit_Uf);
-    addRow("Ff [%]", edit_Ff);
-    grid->setRowStretch(r, 1);
+    rows.Add(QString::fromUtf8("Uf [W/m²K]"), edit_Uf);
+    rows.Add("Ff [%]", edit_Ff);
+    rows.grid->setRowStretch(rows.row, 1);
+}
 
-    // Handlers.
+void TFormVarBTtrans::ConnectGeneralFields() {
     for (QLineEdit *e : {editName, editComm, editFSI, edit_Ff, edit_Fsky})
         connect(e, &QLineEdit::textChanged, this, [this] { DataChanged(); });
     for (QLineEdit *e : {editHce, editHci, edit_Uf, edit_ai})
@@ -506,8 +537,6 @@ void TFormVarBTtrans::BuildGeneralPage() {
             [this] { comboRahmenGruppeChange(combo_Auswahl); });
     connect(chk_UserOptik, &QCheckBox::clicked, this,
             [this] { comboRahmenGruppeChange(chk_UserOptik); });
-    // In a low window the page scrolls rather than lay the frame's fields over the chart.
-    kvgui::ScrollWhatItHolds(p, "scroll_General");
 }
 
 // ---------------------------------------------------------------- shading page
@@ -517,6 +546,20 @@ void TFormVarBTtrans::BuildShadingPage() {
     // pixels: in a low window the page scrolls rather than squeezing the fields.
     QWidget *page = kvgui::ScrolledPage(ts_Shading, "scroll_Shading", kvgui::Scrolls::Height);
     auto *outer = new QVBoxLayout(page);
+    BuildShadingTabs(page, outer);
+    BuildExternalBlindTab();
+    BuildScheduleLineMenu();
+    BuildScheduleChartMenus();
+    BuildHorizonTab();
+    // Overhang and fins share the window's height and width.
+    BuildProjectionSizeFields(page, outer);
+    BuildOverhangTab();
+    BuildSidewingTab();
+    BuildSunView(page, outer);
+    ConnectShadingFields();
+}
+
+void TFormVarBTtrans::BuildShadingTabs(QWidget *page, QVBoxLayout *outer) {
     pc_Shading = Named(new QTabWidget(page), "pc_Shading");
     outer->addWidget(pc_Shading, 1);
     ts_External = Named(new QWidget, "ts_External");
@@ -531,115 +574,123 @@ void TFormVarBTtrans::BuildShadingPage() {
         if (!busy_)
             UpdateBTWindowForm();
     });
+}
 
-    // External blind.
-    {
-        QWidget *p = ts_External;
-        auto *lay = new QVBoxLayout(p);
-        auto *top = new QHBoxLayout;
-        combo_Shading = Named(new QComboBox(p), "combo_Shading");
-        for (const char *item : WindowShadingItems)
-            combo_Shading->addItem(QString::fromUtf8(item));
-        edit_FcName = Edit(p, "edit_FcName", 60, FilterNone);
-        lb_ON_ext = Named(new QLabel("ON", p), "lb_ON_ext");
-        top->addWidget(combo_Shading);
-        top->addWidget(edit_FcName, 1);
-        top->addWidget(lb_ON_ext);
-        lay->addLayout(top);
-        panel_extShade = Named(new QWidget(p), "panel_extShade");
-        {
-            auto *f = new QFormLayout(panel_extShade);
-            edit_FeConst = Edit(panel_extShade, "edit_FeConst", 6, FilterFloat);
-            edit_ReShade = Edit(panel_extShade, "edit_ReShade", 6, FilterFloat);
-            lb_Fc1 = Named(new QLabel(panel_extShade), "lb_Fc1");
-            f->addRow("Fe [-]", edit_FeConst);
-            f->addRow(QString::fromUtf8("Re [m²K/W]"), edit_ReShade);
-            f->addRow(lb_Fc1);
-        }
-        panel_T = Named(new QWidget(p), "panel_T");
-        {
-            auto *f = new QFormLayout(panel_T);
-            edit_FeImax = Edit(panel_T, "edit_FeImax", 6, FilterFloat);
-            edit_ReImax = Edit(panel_T, "edit_ReImax", 6, FilterFloat);
-            edit_Imax = Edit(panel_T, "edit_Imax", 6, FilterFloat);
-            edit_Imin = Edit(panel_T, "edit_Imin", 6, FilterFloat);
-            edit_Tmax = Edit(panel_T, "edit_Tmax", 6, FilterFloat);
-            lb_Fc2 = Named(new QLabel(panel_T), "lb_Fc2");
-            f->addRow("Fe [-]", edit_FeImax);
-            f->addRow(QString::fromUtf8("Re [m²K/W]"), edit_ReImax);
-            f->addRow(QString::fromUtf8("Imax [W/m²]"), edit_Imax);
-            f->addRow(QString::fromUtf8("Imin [W/m²]"), edit_Imin);
-            f->addRow(QString::fromUtf8("Tmax [°C]"), edit_Tmax);
-            f->addRow(lb_Fc2);
-        }
-        panel_Schedule = Named(new QWidget(p), "panel_Schedule");
-        {
-            auto *v = new QVBoxLayout(panel_Schedule);
-            img_SZ = Named(new QLabel(panel_Schedule), "img_SZ");
-            img_SZ->setPixmap(QPixmap::fromImage(kvgui::NamedPicture("img_SZ")));
-            img_SZ->setToolTip(" Automatic adaption to the daylight-saving time ");
-            img_SZ->hide();
-            v->addWidget(img_SZ);
-            auto *split = Named(new QSplitter(Qt::Vertical, panel_Schedule), "Splitter1");
-            auto *gridBox = new QWidget(split);
-            auto *gv = new QVBoxLayout(gridBox);
-            gv->setContentsMargins(0, 0, 0, 0);
-            gv->setSpacing(0);
-            grid_TT = Named(new QTableWidget(1, 8, gridBox), "grid_TT");
-            // Panels over the columns name each pair of bounds and each value.
-            grid_TT->horizontalHeader()->hide();
-            grid_TT->verticalHeader()->hide();
-            for (int c = 0; c < 6; ++c)
-                grid_TT->setColumnWidth(c, 40);
-            grid_TT->setColumnWidth(6, 70);
-            grid_TT->setColumnWidth(7, 70);
-            auto *titles = new TColumnHeadings(
-                grid_TT,
-                {{"panel_TTHour", "", "     Hour      [1 ... 24]", 0, 1},
-                 {"panel_TTDay", "", "     Day     [1 ... 7]", 2, 3},
-                 {"panel_TTWeek", "", "    Week     [1 ... 53)", 4, 5},
-                 {"panel_TTFe", "", "Shading Fe [0...1]", 6, 6},
-                 {"panel_TTRe", "", QString::fromUtf8("   Re     [m²K/W]"), 7, 7}},
-                gridBox);
-            titles->setObjectName("grid_TT_Headings");
-            gv->addWidget(titles);
-            gv->addWidget(grid_TT, 1);
-            grid_TT->setToolTip(" Use right mouse-click in line for further options ");
-            grid_TT->setContextMenuPolicy(Qt::CustomContextMenu);
-            grid_TT->setItemDelegate(new FilteredDelegate(this, grid_TT));
-            grid_TT->installEventFilter(this);
-            auto *chartBox = new QWidget(split);
-            auto *cv = new QVBoxLayout(chartBox);
-            chartTT = YearChart("chartTT", chartBox);
-            scrollBarTT = Named(new QScrollBar(Qt::Horizontal, chartBox), "scrollBarTT");
-            cv->addWidget(chartTT, 1);
-            cv->addWidget(scrollBarTT);
-            split->addWidget(gridBox);
-            split->addWidget(chartBox);
-            // Grown, the window gives the chart the larger share: a few lines fill the grid.
-            split->setStretchFactor(0, 1);
-            split->setStretchFactor(1, 2);
-            v->addWidget(split);
-        }
-        panel_extFile = Named(new QWidget(p), "panel_extFile");
-        {
-            auto *v = new QVBoxLayout(panel_extFile);
-            combo_extFileFe = Named(new QComboBox(panel_extFile), "combo_extFileFe");
-            combo_extFileRe = Named(new QComboBox(panel_extFile), "combo_extFileRe");
-            lb_NoExtFile =
-                Named(new QLabel("ERROR: No external file !!!", panel_extFile), "lb_NoExtFile");
-            chartExtFe = YearChart("chartExtFe", panel_extFile);
-            scrollBarExtFe = Named(new QScrollBar(Qt::Horizontal, panel_extFile), "scrollBarExtFe");
-            v->addWidget(combo_extFileFe);
-            v->addWidget(combo_extFileRe);
-            v->addWidget(lb_NoExtFile);
-            v->addWidget(chartExtFe, 1);
-            v->addWidget(scrollBarExtFe);
-        }
-        for (QWidget *w : {panel_extShade, panel_T, panel_Schedule, panel_extFile})
-            lay->addWidget(w, 1);
-    }
-    // Schedule line menu.
+void TFormVarBTtrans::BuildExternalBlindTab() {
+    QWidget *p = ts_External;
+    auto *lay = new QVBoxLayout(p);
+    auto *top = new QHBoxLayout;
+    combo_Shading = Named(new QComboBox(p), "combo_Shading");
+    for (const char *item : WindowShadingItems)
+        combo_Shading->addItem(QString::fromUtf8(item));
+    edit_FcName = Edit(p, "edit_FcName", 60, FilterNone);
+    lb_ON_ext = Named(new QLabel("ON", p), "lb_ON_ext");
+    top->addWidget(combo_Shading);
+    top->addWidget(edit_FcName, 1);
+    top->addWidget(lb_ON_ext);
+    lay->addLayout(top);
+    BuildConstantBlindPanel(p);
+    BuildRadiationControlledPanel(p);
+    BuildSchedulePanel(p);
+    BuildExternalFilePanel(p);
+    for (QWidget *w : {panel_extShade, panel_T, panel_Schedule, panel_extFile})
+        lay->addWidget(w, 1);
+}
+
+void TFormVarBTtrans::BuildConstantBlindPanel(QWidget *p) {
+    panel_extShade = Named(new QWidget(p), "panel_extShade");
+    auto *f = new QFormLayout(panel_extShade);
+    edit_FeConst = Edit(panel_extShade, "edit_FeConst", 6, FilterFloat);
+    edit_ReShade = Edit(panel_extShade, "edit_ReShade", 6, FilterFloat);
+    lb_Fc1 = Named(new QLabel(panel_extShade), "lb_Fc1");
+    f->addRow("Fe [-]", edit_FeConst);
+    f->addRow(QString::fromUtf8("Re [m²K/W]"), edit_ReShade);
+    f->addRow(lb_Fc1);
+}
+
+void TFormVarBTtrans::BuildRadiationControlledPanel(QWidget *p) {
+    panel_T = Named(new QWidget(p), "panel_T");
+    auto *f = new QFormLayout(panel_T);
+    edit_FeImax = Edit(panel_T, "edit_FeImax", 6, FilterFloat);
+    edit_ReImax = Edit(panel_T, "edit_ReImax", 6, FilterFloat);
+    edit_Imax = Edit(panel_T, "edit_Imax", 6, FilterFloat);
+    edit_Imin = Edit(panel_T, "edit_Imin", 6, FilterFloat);
+    edit_Tmax = Edit(panel_T, "edit_Tmax", 6, FilterFloat);
+    lb_Fc2 = Named(new QLabel(panel_T), "lb_Fc2");
+    f->addRow("Fe [-]", edit_FeImax);
+    f->addRow(QString::fromUtf8("Re [m²K/W]"), edit_ReImax);
+    f->addRow(QString::fromUtf8("Imax [W/m²]"), edit_Imax);
+    f->addRow(QString::fromUtf8("Imin [W/m²]"), edit_Imin);
+    f->addRow(QString::fromUtf8("Tmax [°C]"), edit_Tmax);
+    f->addRow(lb_Fc2);
+}
+
+void TFormVarBTtrans::BuildSchedulePanel(QWidget *p) {
+    panel_Schedule = Named(new QWidget(p), "panel_Schedule");
+    auto *v = new QVBoxLayout(panel_Schedule);
+    img_SZ = Named(new QLabel(panel_Schedule), "img_SZ");
+    img_SZ->setPixmap(QPixmap::fromImage(kvgui::NamedPicture("img_SZ")));
+    img_SZ->setToolTip(" Automatic adaption to the daylight-saving time ");
+    img_SZ->hide();
+    v->addWidget(img_SZ);
+    auto *split = Named(new QSplitter(Qt::Vertical, panel_Schedule), "Splitter1");
+    auto *gridBox = new QWidget(split);
+    auto *gv = new QVBoxLayout(gridBox);
+    gv->setContentsMargins(0, 0, 0, 0);
+    gv->setSpacing(0);
+    grid_TT = Named(new QTableWidget(1, 8, gridBox), "grid_TT");
+    // Panels over the columns name each pair of bounds and each value.
+    grid_TT->horizontalHeader()->hide();
+    grid_TT->verticalHeader()->hide();
+    for (int c = 0; c < 6; ++c)
+        grid_TT->setColumnWidth(c, 40);
+    grid_TT->setColumnWidth(6, 70);
+    grid_TT->setColumnWidth(7, 70);
+    auto *titles =
+        new TColumnHeadings(grid_TT,
+                            {{"panel_TTHour", "", "     Hour      [1 ... 24]", 0, 1},
+                             {"panel_TTDay", "", "     Day     [1 ... 7]", 2, 3},
+                             {"panel_TTWeek", "", "    Week     [1 ... 53)", 4, 5},
+                             {"panel_TTFe", "", "Shading Fe [0...1]", 6, 6},
+                             {"panel_TTRe", "", QString::fromUtf8("   Re     [m²K/W]"), 7, 7}},
+                            gridBox);
+    titles->setObjectName("grid_TT_Headings");
+    gv->addWidget(titles);
+    gv->addWidget(grid_TT, 1);
+    grid_TT->setToolTip(" Use right mouse-click in line for further options ");
+    grid_TT->setContextMenuPolicy(Qt::CustomContextMenu);
+    grid_TT->setItemDelegate(new FilteredDelegate(this, grid_TT));
+    grid_TT->installEventFilter(this);
+    auto *chartBox = new QWidget(split);
+    auto *cv = new QVBoxLayout(chartBox);
+    chartTT = YearChart("chartTT", chartBox);
+    scrollBarTT = Named(new QScrollBar(Qt::Horizontal, chartBox), "scrollBarTT");
+    cv->addWidget(chartTT, 1);
+    cv->addWidget(scrollBarTT);
+    split->addWidget(gridBox);
+    split->addWidget(chartBox);
+    // Grown, the window gives the chart the larger share: a few lines fill the grid.
+    split->setStretchFactor(0, 1);
+    split->setStretchFactor(1, 2);
+    v->addWidget(split);
+}
+
+void TFormVarBTtrans::BuildExternalFilePanel(QWidget *p) {
+    panel_extFile = Named(new QWidget(p), "panel_extFile");
+    auto *v = new QVBoxLayout(panel_extFile);
+    combo_extFileFe = Named(new QComboBox(panel_extFile), "combo_extFileFe");
+    combo_extFileRe = Named(new QComboBox(panel_extFile), "combo_extFileRe");
+    lb_NoExtFile = Named(new QLabel("ERROR: No external file !!!", panel_extFile), "lb_NoExtFile");
+    chartExtFe = YearChart("chartExtFe", panel_extFile);
+    scrollBarExtFe = Named(new QScrollBar(Qt::Horizontal, panel_extFile), "scrollBarExtFe");
+    v->addWidget(combo_extFileFe);
+    v->addWidget(combo_extFileRe);
+    v->addWidget(lb_NoExtFile);
+    v->addWidget(chartExtFe, 1);
+    v->addWidget(scrollBarExtFe);
+}
+
+void TFormVarBTtrans::BuildScheduleLineMenu() {
     TTPopup = Named(new QMenu(this), "TTPopup");
     Schedule1 = Named(TTPopup->addAction("Open schedule shading . . ."), "Schedule1");
     TTPopup->addSeparator();
@@ -691,6 +742,9 @@ void TFormVarBTtrans::BuildShadingPage() {
             SelectedScheduleLine = row;
     });
     connect(grid_TT, &QTableWidget::itemChanged, this, [this] { DataChanged(); });
+}
+
+void TFormVarBTtrans::BuildScheduleChartMenus() {
     // Course menus of the two year charts, each with its own choice.
     PopupTTGraph = Named(new QMenu(this), "PopupTTGraph");
     Daily = Named(PopupTTGraph->addAction("Daily course"), "Daily");
@@ -734,219 +788,224 @@ void TFormVarBTtrans::BuildShadingPage() {
             [this] { ScheduleViewChanged(chartTT, scrollBarTT, nullptr); });
     connect(scrollBarExtFe, &QScrollBar::valueChanged, this,
             [this] { ScheduleViewChanged(chartExtFe, scrollBarExtFe, nullptr); });
+}
 
-    // Horizon.
-    {
-        QWidget *p = ts_Horizontal;
-        auto *lay = new QGridLayout(p);
-        chk_Horizont = Named(new QCheckBox("Activate horizontal shading  Fh ", p), "chk_Horizont");
-        chk_H_DirRad_only = Named(new QCheckBox("Calculate shading for direct radiation only ", p),
-                                  "chk_H_DirRad_only");
-        lb_ON_h = Named(new QLabel("ON", p), "lb_ON_h");
-        lb_OriHor = Named(new QLabel(p), "lb_OriHor");
-        lb_OriSA = Named(new QLabel(p), "lb_OriSA");
-        lb_OriSU = Named(new QLabel(p), "lb_OriSU");
-        lb_NoHorizontShading = Named(new QLabel(p), "lb_NoHorizontShading");
-        grid_FsHorizontal = Named(new QTableWidget(10, 3, p), "grid_FsHorizontal");
-        grid_FsHorizontal->horizontalHeader()->hide();
-        grid_FsHorizontal->verticalHeader()->hide();
-        grid_FsHorizontal->setItemDelegate(new FilteredDelegate(this, grid_FsHorizontal));
-        grid_FsHorizontal->installEventFilter(this);
-        grid_FsHorizontal->setContextMenuPolicy(Qt::CustomContextMenu);
-        auto *menu = Named(new QMenu(this), "PopupMenu1");
-        auto *clear = Named(menu->addAction("Clear table"), "mi_ClearHorShadeTable");
-        connect(clear, &QAction::triggered, this, [this] { mi_ClearHorShadeTableClick(); });
-        connect(grid_FsHorizontal, &QWidget::customContextMenuRequested, this,
-                [this, menu](const QPoint &pos) {
-                    menu->popup(grid_FsHorizontal->viewport()->mapToGlobal(pos));
-                });
-        connect(grid_FsHorizontal, &QTableWidget::itemChanged, this, [this] { DataChanged(); });
-        lay->addWidget(chk_Horizont, 0, 0);
-        lay->addWidget(lb_ON_h, 0, 1);
-        lay->addWidget(chk_H_DirRad_only, 1, 0);
-        lay->addWidget(lb_NoHorizontShading, 2, 0);
-        lay->addWidget(grid_FsHorizontal, 3, 0, 1, 2);
-        auto *labels = new QHBoxLayout;
-        labels->addWidget(lb_OriSA);
-        labels->addWidget(lb_OriHor);
-        labels->addWidget(lb_OriSU);
-        for (int i = 1; i <= 9; ++i) {
-            auto *l = new QLabel(p);
-            l->setObjectName(QString("lb_HS%1").arg(i));
-            lb_HS.push_back(l);
-            labels->addWidget(l);
-        }
-        lay->addLayout(labels, 4, 0, 1, 2);
-        for (QCheckBox *c : {chk_Horizont, chk_H_DirRad_only})
-            connect(c, &QCheckBox::toggled, this, [this, c] { edit_UChange(c); });
+void TFormVarBTtrans::BuildHorizonTab() {
+    QWidget *p = ts_Horizontal;
+    auto *lay = new QGridLayout(p);
+    chk_Horizont = Named(new QCheckBox("Activate horizontal shading  Fh ", p), "chk_Horizont");
+    chk_H_DirRad_only = Named(new QCheckBox("Calculate shading for direct radiation only ", p),
+                              "chk_H_DirRad_only");
+    lb_ON_h = Named(new QLabel("ON", p), "lb_ON_h");
+    lb_OriHor = Named(new QLabel(p), "lb_OriHor");
+    lb_OriSA = Named(new QLabel(p), "lb_OriSA");
+    lb_OriSU = Named(new QLabel(p), "lb_OriSU");
+    lb_NoHorizontShading = Named(new QLabel(p), "lb_NoHorizontShading");
+    grid_FsHorizontal = Named(new QTableWidget(10, 3, p), "grid_FsHorizontal");
+    grid_FsHorizontal->horizontalHeader()->hide();
+    grid_FsHorizontal->verticalHeader()->hide();
+    grid_FsHorizontal->setItemDelegate(new FilteredDelegate(this, grid_FsHorizontal));
+    grid_FsHorizontal->installEventFilter(this);
+    grid_FsHorizontal->setContextMenuPolicy(Qt::CustomContextMenu);
+    auto *menu = Named(new QMenu(this), "PopupMenu1");
+    auto *clear = Named(menu->addAction("Clear table"), "mi_ClearHorShadeTable");
+    connect(clear, &QAction::triggered, this, [this] { mi_ClearHorShadeTableClick(); });
+    connect(grid_FsHorizontal, &QWidget::customContextMenuRequested, this,
+            [this, menu](const QPoint &pos) {
+                menu->popup(grid_FsHorizontal->viewport()->mapToGlobal(pos));
+            });
+    connect(grid_FsHorizontal, &QTableWidget::itemChanged, this, [this] { DataChanged(); });
+    lay->addWidget(chk_Horizont, 0, 0);
+    lay->addWidget(lb_ON_h, 0, 1);
+    lay->addWidget(chk_H_DirRad_only, 1, 0);
+    lay->addWidget(lb_NoHorizontShading, 2, 0);
+    lay->addWidget(grid_FsHorizontal, 3, 0, 1, 2);
+    auto *labels = new QHBoxLayout;
+    labels->addWidget(lb_OriSA);
+    labels->addWidget(lb_OriHor);
+    labels->addWidget(lb_OriSU);
+    for (int i = 1; i <= 9; ++i) {
+        auto *l = new QLabel(p);
+        l->setObjectName(QString("lb_HS%1").arg(i));
+        lb_HS.push_back(l);
+        labels->addWidget(l);
     }
-    // Overhang and fins share the window's height and width.
+    lay->addLayout(labels, 4, 0, 1, 2);
+    for (QCheckBox *c : {chk_Horizont, chk_H_DirRad_only})
+        connect(c, &QCheckBox::toggled, this, [this, c] { edit_UChange(c); });
+}
+
+void TFormVarBTtrans::BuildProjectionSizeFields(QWidget *page, QVBoxLayout *outer) {
     panel_HL = Named(new QWidget(page), "panel_HL");
-    {
-        auto *f = new QHBoxLayout(panel_HL);
-        edit_H = Edit(panel_HL, "edit_H", 6, FilterFloat);
-        edit_L = Edit(panel_HL, "edit_L", 6, FilterFloat);
-        f->addWidget(new QLabel("H [m]", panel_HL));
-        f->addWidget(edit_H);
-        f->addWidget(new QLabel("W [m]", panel_HL));
-        f->addWidget(edit_L);
-        outer->addWidget(panel_HL);
-    }
-    {
-        QWidget *p = ts_Overhang;
-        auto *f = new QFormLayout(p);
-        chk_Overhang =
-            Named(new QCheckBox("Activate overhang projection shading  Fo ", p), "chk_Overhang");
-        lb_ON_o = Named(new QLabel("ON", p), "lb_ON_o");
-        lb_OriOver = Named(new QLabel(p), "lb_OriOver");
-        lb_NoOverShading = Named(new QLabel(p), "lb_NoOverShading");
-        edit_OP = Edit(p, "edit_OP", 6, FilterFloat);
-        edit_Oa = Edit(p, "edit_Oa", 6, FilterFloat);
-        edit_Ob1 = Edit(p, "edit_Ob1", 6, FilterSignedFloat);
-        edit_Ob2 = Edit(p, "edit_Ob2", 6, FilterSignedFloat);
-        f->addRow(chk_Overhang, lb_ON_o);
-        f->addRow(lb_NoOverShading);
-        f->addRow(lb_OriOver);
-        f->addRow("P [m]", edit_OP);
-        f->addRow("a [m]", edit_Oa);
-        f->addRow("b1 [m]", edit_Ob1);
-        f->addRow("b2 [m]", edit_Ob2);
-        connect(chk_Overhang, &QCheckBox::toggled, this, [this] { edit_UChange(chk_Overhang); });
-    }
-    {
-        QWidget *p = ts_Sidewing;
-        auto *f = new QFormLayout(p);
-        chk_Sidewing =
-            Named(new QCheckBox("Activate sidewing projection shading  Fs ", p), "chk_Sidewing");
-        lb_ON_s = Named(new QLabel("ON", p), "lb_ON_s");
-        lb_OriSide1 = Named(new QLabel(p), "lb_OriSide1");
-        lb_OriSide2 = Named(new QLabel(p), "lb_OriSide2");
-        lb_NoSideShading = Named(new QLabel(p), "lb_NoSideShading");
-        edit_SP1 = Edit(p, "edit_SP1", 6, FilterFloat);
-        edit_Sa1 = Edit(p, "edit_Sa1", 6, FilterSignedFloat);
-        edit_Sa11 = Edit(p, "edit_Sa11", 6, FilterFloat);
-        edit_Sb1 = Edit(p, "edit_Sb1", 6, FilterFloat);
-        edit_SP2 = Edit(p, "edit_SP2", 6, FilterFloat);
-        edit_Sa2 = Edit(p, "edit_Sa2", 6, FilterSignedFloat);
-        edit_Sa22 = Edit(p, "edit_Sa22", 6, FilterFloat);
-        edit_Sb2 = Edit(p, "edit_Sb2", 6, FilterFloat);
-        f->addRow(chk_Sidewing, lb_ON_s);
-        f->addRow(lb_NoSideShading);
-        f->addRow(lb_OriSide1, lb_OriSide2);
-        f->addRow("P1 [m]", edit_SP1);
-        f->addRow("a1 [m]", edit_Sa1);
-        f->addRow("a1' [m]", edit_Sa11);
-        f->addRow("b1 [m]", edit_Sb1);
-        f->addRow("P2 [m]", edit_SP2);
-        f->addRow("a2 [m]", edit_Sa2);
-        f->addRow("a2' [m]", edit_Sa22);
-        f->addRow("b2 [m]", edit_Sb2);
-        connect(chk_Sidewing, &QCheckBox::toggled, this, [this] { edit_UChange(chk_Sidewing); });
-    }
-    // Sun view.
-    {
-        auto *box = Named(new QWidget(page), "panel_SolPos");
-        auto *g = new QGridLayout(box);
-        combo_Day = Named(new QComboBox(box), "combo_Day");
-        for (int d = 1; d <= 31; ++d)
-            combo_Day->addItem(QString::number(d));
-        combo_Mon = Named(new QComboBox(box), "combo_Mon");
-        combo_Mon->addItems({"Jan ", "Feb ", "Mar ", "Apr ", "May ", "Jun ", "Jul ", "Aug ", "Sep ",
-                             "Oct ", "Nov ", "Dec "});
-        scrollBar_SolPos = Named(new QScrollBar(Qt::Horizontal, box), "scrollBar_SolPos");
-        scrollBar_SolPos->setRange(-1440, 0);
-        scrollBar_SolPos->setValue(-720);
-        g->addWidget(combo_Day, 0, 0);
-        g->addWidget(combo_Mon, 0, 1);
-        g->addWidget(scrollBar_SolPos, 0, 2, 1, 3);
-        int col = 0, row = 1;
-        auto label = [&](const char *name) {
-            auto *l = Named(new QLabel(box), name);
-            // Five columns of figures fit a narrow window on two lines rather than cut.
-            l->setWordWrap(true);
-            g->addWidget(l, row, col);
-            if (++col == 5)
-                col = 0, ++row;
-            return l;
-        };
-        lb_geoPos = label("lb_geoPos");
-        lb_Sunrise = label("lb_Sunrise");
-        lb_Sunset = label("lb_Sunset");
-        lb_CET = label("lb_CET");
-        lb_Alt = label("lb_Alt");
-        lb_Azimut = label("lb_Azimut");
-        lb_Incident = label("lb_Incident");
-        lb_Slope = label("lb_Slope");
-        lb_gamma = label("lb_gamma");
-        lb_Fe = label("lb_Fe");
-        lb_Fh = label("lb_Fh");
-        lb_Fo = label("lb_Fo");
-        lb_Fs = label("lb_Fs");
-        lb_Fges = label("lb_Fges");
-        lb_Fc = label("lb_Fc");
-        lb_Aglazing = label("lb_Aglazing");
-        lb_Ag = label("lb_Ag");
-        lb_Aframe = label("lb_Aframe");
-        lb_VF_H = label("lb_VF_H");
-        lb_VF_O = label("lb_VF_O");
-        lb_VF_L = label("lb_VF_L");
-        lb_VF_R = label("lb_VF_R");
-        lb_VF_S = label("lb_VF_S");
-        lb_VF_G = label("lb_VF_G");
-        lb_GeoSurf = label("lb_GeoSurf");
-        lb_GeoSurf->hide();
-        pb_Win = Named(new TWindowPicture(TWindowPicture::Kind::Window, box), "pb_Win");
-        pb_Win->setFixedSize(125, 81);
-        g->addWidget(pb_Win, row + 1, 0, 1, 2);
-        chart_SolPos = Named(new QChartView(box), "chart_SolPos");
-        {
-            auto *chart = new QChart;
-            auto *sun = new QScatterSeries;
-            sun->setName("sun");
-            auto *dir = new QScatterSeries;
-            dir->setName("window");
-            auto *hor = new QLineSeries;
-            hor->setName("horizon");
-            // Angles read in degrees: the azimuth by the quarters of the compass, the altitude
-            // by a third of the right angle.
-            auto *x = new QValueAxis;
-            x->setRange(0, 360);
-            auto *y = new QValueAxis;
-            y->setRange(0, 90);
-            for (auto [axis, step] : {std::pair{x, 90.0}, {y, 30.0}}) {
-                axis->setTickType(QValueAxis::TicksDynamic);
-                axis->setTickAnchor(0);
-                axis->setTickInterval(step);
-                axis->setLabelFormat(QString::fromUtf8("%.0f°"));
-            }
-            chart->addAxis(x, Qt::AlignBottom);
-            chart->addAxis(y, Qt::AlignLeft);
-            for (QAbstractSeries *s : std::initializer_list<QAbstractSeries *>{sun, dir, hor}) {
-                chart->addSeries(s);
-                s->attachAxis(x);
-                s->attachAxis(y);
-            }
-            // The names of the three marks need no room of their own beside the small chart.
-            chart->legend()->hide();
-            chart->setMargins(QMargins(2, 2, 2, 2));
-            // Localised labels keep the degree sign of their format; the numbers stay plain.
-            chart->setLocalizeNumbers(true);
-            chart->setLocale(QLocale::c());
-            SetViewChart(chart_SolPos, chart);
-        }
-        chart_SolPos->setMinimumHeight(160);
-        g->addWidget(chart_SolPos, row + 1, 2, 1, 3);
-        lb_Kompas = Named(new QLabel(" NW          W           SW           S           SE       "
-                                     "     E           NE",
-                                     box),
-                          "lb_Kompas");
-        g->addWidget(lb_Kompas, row + 2, 2, 1, 3);
-        outer->addWidget(box);
-        connect(scrollBar_SolPos, &QScrollBar::valueChanged, this, [this] { ShowSunGeometry(); });
-        connect(combo_Day, &QComboBox::currentIndexChanged, this, [this] { ShowSunGeometry(); });
-        connect(combo_Mon, &QComboBox::currentIndexChanged, this, [this] { ShowSunGeometry(); });
-    }
+    auto *f = new QHBoxLayout(panel_HL);
+    edit_H = Edit(panel_HL, "edit_H", 6, FilterFloat);
+    edit_L = Edit(panel_HL, "edit_L", 6, FilterFloat);
+    f->addWidget(new QLabel("H [m]", panel_HL));
+    f->addWidget(edit_H);
+    f->addWidget(new QLabel("W [m]", panel_HL));
+    f->addWidget(edit_L);
+    outer->addWidget(panel_HL);
+}
 
+void TFormVarBTtrans::BuildOverhangTab() {
+    QWidget *p = ts_Overhang;
+    auto *f = new QFormLayout(p);
+    chk_Overhang =
+        Named(new QCheckBox("Activate overhang projection shading  Fo ", p), "chk_Overhang");
+    lb_ON_o = Named(new QLabel("ON", p), "lb_ON_o");
+    lb_OriOver = Named(new QLabel(p), "lb_OriOver");
+    lb_NoOverShading = Named(new QLabel(p), "lb_NoOverShading");
+    edit_OP = Edit(p, "edit_OP", 6, FilterFloat);
+    edit_Oa = Edit(p, "edit_Oa", 6, FilterFloat);
+    edit_Ob1 = Edit(p, "edit_Ob1", 6, FilterSignedFloat);
+    edit_Ob2 = Edit(p, "edit_Ob2", 6, FilterSignedFloat);
+    f->addRow(chk_Overhang, lb_ON_o);
+    f->addRow(lb_NoOverShading);
+    f->addRow(lb_OriOver);
+    f->addRow("P [m]", edit_OP);
+    f->addRow("a [m]", edit_Oa);
+    f->addRow("b1 [m]", edit_Ob1);
+    f->addRow("b2 [m]", edit_Ob2);
+    connect(chk_Overhang, &QCheckBox::toggled, this, [this] { edit_UChange(chk_Overhang); });
+}
+
+void TFormVarBTtrans::BuildSidewingTab() {
+    QWidget *p = ts_Sidewing;
+    auto *f = new QFormLayout(p);
+    chk_Sidewing =
+        Named(new QCheckBox("Activate sidewing projection shading  Fs ", p), "chk_Sidewing");
+    lb_ON_s = Named(new QLabel("ON", p), "lb_ON_s");
+    lb_OriSide1 = Named(new QLabel(p), "lb_OriSide1");
+    lb_OriSide2 = Named(new QLabel(p), "lb_OriSide2");
+    lb_NoSideShading = Named(new QLabel(p), "lb_NoSideShading");
+    edit_SP1 = Edit(p, "edit_SP1", 6, FilterFloat);
+    edit_Sa1 = Edit(p, "edit_Sa1", 6, FilterSignedFloat);
+    edit_Sa11 = Edit(p, "edit_Sa11", 6, FilterFloat);
+    edit_Sb1 = Edit(p, "edit_Sb1", 6, FilterFloat);
+    edit_SP2 = Edit(p, "edit_SP2", 6, FilterFloat);
+    edit_Sa2 = Edit(p, "edit_Sa2", 6, FilterSignedFloat);
+    edit_Sa22 = Edit(p, "edit_Sa22", 6, FilterFloat);
+    edit_Sb2 = Edit(p, "edit_Sb2", 6, FilterFloat);
+    f->addRow(chk_Sidewing, lb_ON_s);
+    f->addRow(lb_NoSideShading);
+    f->addRow(lb_OriSide1, lb_OriSide2);
+    f->addRow("P1 [m]", edit_SP1);
+    f->addRow("a1 [m]", edit_Sa1);
+    f->addRow("a1' [m]", edit_Sa11);
+    f->addRow("b1 [m]", edit_Sb1);
+    f->addRow("P2 [m]", edit_SP2);
+    f->addRow("a2 [m]", edit_Sa2);
+    f->addRow("a2' [m]", edit_Sa22);
+    f->addRow("b2 [m]", edit_Sb2);
+    connect(chk_Sidewing, &QCheckBox::toggled, this, [this] { edit_UChange(chk_Sidewing); });
+}
+
+void TFormVarBTtrans::BuildSunView(QWidget *page, QVBoxLayout *outer) {
+    auto *box = Named(new QWidget(page), "panel_SolPos");
+    auto *g = new QGridLayout(box);
+    combo_Day = Named(new QComboBox(box), "combo_Day");
+    for (int d = 1; d <= 31; ++d)
+        combo_Day->addItem(QString::number(d));
+    combo_Mon = Named(new QComboBox(box), "combo_Mon");
+    combo_Mon->addItems({"Jan ", "Feb ", "Mar ", "Apr ", "May ", "Jun ", "Jul ", "Aug ", "Sep ",
+                         "Oct ", "Nov ", "Dec "});
+    scrollBar_SolPos = Named(new QScrollBar(Qt::Horizontal, box), "scrollBar_SolPos");
+    scrollBar_SolPos->setRange(-1440, 0);
+    scrollBar_SolPos->setValue(-720);
+    g->addWidget(combo_Day, 0, 0);
+    g->addWidget(combo_Mon, 0, 1);
+    g->addWidget(scrollBar_SolPos, 0, 2, 1, 3);
+    int col = 0, row = 1;
+    auto label = [&](const char *name) {
+        auto *l = Named(new QLabel(box), name);
+        // Five columns of figures fit a narrow window on two lines rather than cut.
+        l->setWordWrap(true);
+        g->addWidget(l, row, col);
+        if (++col == 5)
+            col = 0, ++row;
+        return l;
+    };
+    lb_geoPos = label("lb_geoPos");
+    lb_Sunrise = label("lb_Sunrise");
+    lb_Sunset = label("lb_Sunset");
+    lb_CET = label("lb_CET");
+    lb_Alt = label("lb_Alt");
+    lb_Azimut = label("lb_Azimut");
+    lb_Incident = label("lb_Incident");
+    lb_Slope = label("lb_Slope");
+    lb_gamma = label("lb_gamma");
+    lb_Fe = label("lb_Fe");
+    lb_Fh = label("lb_Fh");
+    lb_Fo = label("lb_Fo");
+    lb_Fs = label("lb_Fs");
+    lb_Fges = label("lb_Fges");
+    lb_Fc = label("lb_Fc");
+    lb_Aglazing = label("lb_Aglazing");
+    lb_Ag = label("lb_Ag");
+    lb_Aframe = label("lb_Aframe");
+    lb_VF_H = label("lb_VF_H");
+    lb_VF_O = label("lb_VF_O");
+    lb_VF_L = label("lb_VF_L");
+    lb_VF_R = label("lb_VF_R");
+    lb_VF_S = label("lb_VF_S");
+    lb_VF_G = label("lb_VF_G");
+    lb_GeoSurf = label("lb_GeoSurf");
+    lb_GeoSurf->hide();
+    pb_Win = Named(new TWindowPicture(TWindowPicture::Kind::Window, box), "pb_Win");
+    pb_Win->setFixedSize(125, 81);
+    g->addWidget(pb_Win, row + 1, 0, 1, 2);
+    chart_SolPos = Named(new QChartView(box), "chart_SolPos");
+    BuildSunPositionChart();
+    chart_SolPos->setMinimumHeight(160);
+    g->addWidget(chart_SolPos, row + 1, 2, 1, 3);
+    lb_Kompas = Named(new QLabel(" NW          W           SW           S           SE       "
+                                 "     E           NE",
+                                 box),
+                      "lb_Kompas");
+    g->addWidget(lb_Kompas, row + 2, 2, 1, 3);
+    outer->addWidget(box);
+    connect(scrollBar_SolPos, &QScrollBar::valueChanged, this, [this] { ShowSunGeometry(); });
+    connect(combo_Day, &QComboBox::currentIndexChanged, this, [this] { ShowSunGeometry(); });
+    connect(combo_Mon, &QComboBox::currentIndexChanged, this, [this] { ShowSunGeometry(); });
+}
+
+void TFormVarBTtrans::BuildSunPositionChart() {
+    auto *chart = new QChart;
+    auto *sun = new QScatterSeries;
+    sun->setName("sun");
+    auto *dir = new QScatterSeries;
+    dir->setName("window");
+    auto *hor = new QLineSeries;
+    hor->setName("horizon");
+    // Angles read in degrees: the azimuth by the quarters of the compass, the altitude
+    // by a third of the right angle.
+    auto *x = new QValueAxis;
+    x->setRange(0, 360);
+    auto *y = new QValueAxis;
+    y->setRange(0, 90);
+    for (auto [axis, step] : {std::pair{x, 90.0}, {y, 30.0}}) {
+        axis->setTickType(QValueAxis::TicksDynamic);
+        axis->setTickAnchor(0);
+        axis->setTickInterval(step);
+        axis->setLabelFormat(QString::fromUtf8("%.0f°"));
+    }
+    chart->addAxis(x, Qt::AlignBottom);
+    chart->addAxis(y, Qt::AlignLeft);
+    for (QAbstractSeries *s : std::initializer_list<QAbstractSeries *>{sun, dir, hor}) {
+        chart->addSeries(s);
+        s->attachAxis(x);
+        s->attachAxis(y);
+    }
+    // The names of the three marks need no room of their own beside the small chart.
+    chart->legend()->hide();
+    chart->setMargins(QMargins(2, 2, 2, 2));
+    // Localised labels keep the degree sign of their format; the numbers stay plain.
+    chart->setLocalizeNumbers(true);
+    chart->setLocale(QLocale::c());
+    SetViewChart(chart_SolPos, chart);
+}
+
+void TFormVarBTtrans::ConnectShadingFields() {
     for (QLineEdit *e :
          {edit_FeConst, edit_ReShade, edit_FeImax, edit_ReImax, edit_Imax, edit_Imin, edit_Tmax})
         connect(e, &QLineEdit::textChanged, this, [this, e] { edit_UChange(e); });

@@ -2,6 +2,8 @@
 // Small pieces of the window editor: named controls, grid cells as texts and the hand-drawn
 // pictures (compass, slope, the window with its shadows).
 #include <QColor>
+#include <QGridLayout>
+#include <QLabel>
 #include <QList>
 #include <QPointF>
 #include <QPolygonF>
@@ -17,6 +19,20 @@ template <class T> T *Named(T *w, const char *name) {
     w->setObjectName(name);
     return w;
 }
+
+// The rows of a page's grid as they are added: a caption, its field and what stands beside it.
+struct GridRows {
+    QWidget *page;
+    QGridLayout *grid;
+    int row = 0;
+    void Add(const QString &caption, QWidget *field, QWidget *extra = nullptr) {
+        grid->addWidget(new QLabel(caption, page), row, 0);
+        grid->addWidget(field, row, 1);
+        if (extra)
+            grid->addWidget(extra, row, 2);
+        ++row;
+    }
+};
 
 void SetCell(QTableWidget *grid, int row, int column, const std::string &text);
 void SetCell(QTableWidget *grid, int row, int column, const char *text);

@@ -106,10 +106,40 @@ struct SeriesDef {
     const char *item;
 };
 
+// The hourly chart's series: title, colour and the menu item that shows or hides it.
+const SeriesDef ResultSeries[] = {
+    {"Idir : ", Packed(63993), "    Idir        : direct radiation (outside)"},
+    {"Idif :  ", Packed(42148), "    Idif        : diffuse radiation (outside)"},
+    {"Itrans :  ", QColor(0, 128, 0), "    Itrans    : transmitted radiation (dir + dif)"},
+    {"Qabs : ", Packed(6487906), "    Qabs     : inside surface radiation gains"},
+    {"Qsi : ", Qt::white, "    Qsi        : inside surface heat flow"},
+    {"Tz :   ", Qt::red, "    Tz        : zone air temperature"},
+    {"Tsi : ", Packed(33023), "    Tsi       : surface temperature (inside)"},
+    {"Tlay :  ", Packed(16744576), "    Tlay     : layer temperature ..."},
+    {"Tse :  ", Qt::cyan, "    Tse      : surface temperature (outside)"},
+    {"Te :   ", Qt::blue, "    Te        : ambient air temperature"},
+    {"Fpro : ", Qt::white, "    Fpro    : projection shading factor (direct radiation)"},
+    {"Ftot : ", Packed(8454143), "    Ftot     : total shading factor (dir. +diff. radiation)"},
+    {"Ug :  ", QColor(128, 0, 128), "    Ug       :  U-Value glazing"},
+    {"H/C :   ", Packed(8388863), "    H/C     : heating / cooling flags"},
+};
+
 } // namespace
 
 void TFormVarBTtrans::BuildResultPage() {
     auto *lay = new QVBoxLayout(ts_Result);
+    BuildResultButtons(lay);
+    BuildResultChartPanel();
+    BuildResultTablePanel();
+    BuildLayerViewPanel();
+    for (QWidget *w : {panel_transGraph, panel_transTab, panel_transGraphS})
+        lay->addWidget(w, 1);
+    panel_transTab->hide();
+    panel_transGraphS->hide();
+    kvgui::MarkViewButtons({bt_Result1, bt_Result2, bt_Result3}, bt_Result1);
+}
+
+void TFormVarBTtrans::BuildResultButtons(QVBoxLayout *lay) {
     auto *buttons = new QHBoxLayout;
     bt_Result1 = Named(new QPushButton("Chart", ts_Result), "bt_Result1");
     bt_Result1->setToolTip(" Chart ");
@@ -126,411 +156,415 @@ void TFormVarBTtrans::BuildResultPage() {
     connect(bt_Result1, &QPushButton::clicked, this, [this] { bt_ResultClick(1); });
     connect(bt_Result2, &QPushButton::clicked, this, [this] { bt_ResultClick(2); });
     connect(bt_Result3, &QPushButton::clicked, this, [this] { bt_ResultClick(3); });
+}
 
-    // Chart view.
+void TFormVarBTtrans::BuildResultChartPanel() {
     panel_transGraph = Named(new QWidget(ts_Result), "panel_transGraph");
-    {
-        auto *v = new QVBoxLayout(panel_transGraph);
-        v->addWidget(ResultCaptionStrip("Panel15", "Graphical Results", panel_transGraph));
-        transGraph = new TResultChart("transGraph", QString::fromUtf8("T [°C]"), panel_transGraph);
-        const SeriesDef seriesDefs[] = {
-            {"Idir : ", Packed(63993), "    Idir        : direct radiation (outside)"},
-            {"Idif :  ", Packed(42148), "    Idif        : diffuse radiation (outside)"},
-            {"Itrans :  ", QColor(0, 128, 0), "    Itrans    : transmitted radiation (dir + dif)"},
-            {"Qabs : ", Packed(6487906), "    Qabs     : inside surface radiation gains"},
-            {"Qsi : ", Qt::white, "    Qsi        : inside surface heat flow"},
-            {"Tz :   ", Qt::red, "    Tz        : zone air temperature"},
-            {"Tsi : ", Packed(33023), "    Tsi       : surface temperature (inside)"},
-            {"Tlay :  ", Packed(16744576), "    Tlay     : layer temperature ..."},
-            {"Tse :  ", Qt::cyan, "    Tse      : surface temperature (outside)"},
-            {"Te :   ", Qt::blue, "    Te        : ambient air temperature"},
-            {"Fpro : ", Qt::white, "    Fpro    : projection shading factor (direct radiation)"},
-            {"Ftot : ", Packed(8454143),
-             "    Ftot     : total shading factor (dir. +diff. radiation)"},
-            {"Ug :  ", QColor(128, 0, 128), "    Ug       :  U-Value glazing"},
-            {"H/C :   ", Packed(8388863), "    H/C     : heating / cooling flags"},
-        };
-        // Radiation and heat flows (0..4) are read on the right axis, temperatures and factors
-        // on the left.
-        for (int i = 0; i < 14; ++i)
-            transGraph->AddSeries(QString::fromUtf8(seriesDefs[i].title), seriesDefs[i].colour,
-                                  i <= 4 ? TResultChart::Side::Right : TResultChart::Side::Left);
-        transGraph->SetAxisTitle(TResultChart::Side::Right, "Q [W]");
-        transGraph->SetLegendMargins(3, 5);
-        transGraph->SetValueTitleChars(9);
-        transGraph->setToolTip(" Use right mouse-click for further options ");
-        lb_SeriesValue = transGraph->ValueLabel();
-        lb_SeriesValue->setObjectName("lb_SeriesValue");
-        scrollBarTime = Named(new QScrollBar(Qt::Horizontal, panel_transGraph), "scrollBarTime");
-        auto *row = new QHBoxLayout;
-        row->setSpacing(0);
-        row->addWidget(
-            transGraph->AxisButtons("UpDownL1", "UpDownL", "UpDownL2", TResultChart::Side::Left));
-        row->addWidget(transGraph, 1);
-        row->addWidget(
-            transGraph->AxisButtons("UpDownR1", "UpDownR", "UpDownR2", TResultChart::Side::Right));
-        v->addLayout(row, 1);
-        v->addWidget(scrollBarTime);
-        ChartPopup = Named(new QMenu(this), "ChartPopup");
-        ChartPopup->addAction("Chart Data");
-        mi_Background = Named(ChartPopup->addAction("Switch background  <b>"), "mi_Background");
-        QAction *bg = mi_Background;
-        MenuItemLegend =
-            Named(ChartPopup->addAction("Legend                        <l>"), "MenuItemLegend");
-        MenuItemTQleftAxis = Named(ChartPopup->addAction("SHOW LEFT AXIS"), "MenuItemTQleftAxis");
-        MenuItemTQ.assign(14, nullptr);
-        for (int i : {5, 6, 7, 8, 9, 10, 11, 12, 13}) {
-            QAction *a = ChartPopup->addAction(QString::fromUtf8(seriesDefs[i].item));
-            a->setObjectName(QString("MenuItemTQ%1").arg(i));
-            MenuItemTQ[static_cast<size_t>(i)] = a;
-            if (i == 7) {
-                auto *sub = new QMenu(this);
-                a->setMenu(sub);
-                for (int k = 1; k <= 5; ++k) {
-                    QAction *l = sub->addAction(QString("WinLayer %1").arg(k));
-                    l->setObjectName(QString("MenuItemTQ7_%1").arg(k));
-                    l->setCheckable(true);
-                    MenuItemTQ7_n.push_back(l);
-                    connect(l, &QAction::triggered, this, [this, l] { MenuItemTQValuesClick(l); });
-                }
+    auto *v = new QVBoxLayout(panel_transGraph);
+    v->addWidget(ResultCaptionStrip("Panel15", "Graphical Results", panel_transGraph));
+    transGraph = new TResultChart("transGraph", QString::fromUtf8("T [°C]"), panel_transGraph);
+    // Radiation and heat flows (0..4) are read on the right axis, temperatures and factors
+    // on the left.
+    for (int i = 0; i < 14; ++i)
+        transGraph->AddSeries(QString::fromUtf8(ResultSeries[i].title), ResultSeries[i].colour,
+                              i <= 4 ? TResultChart::Side::Right : TResultChart::Side::Left);
+    transGraph->SetAxisTitle(TResultChart::Side::Right, "Q [W]");
+    transGraph->SetLegendMargins(3, 5);
+    transGraph->SetValueTitleChars(9);
+    transGraph->setToolTip(" Use right mouse-click for further options ");
+    lb_SeriesValue = transGraph->ValueLabel();
+    lb_SeriesValue->setObjectName("lb_SeriesValue");
+    scrollBarTime = Named(new QScrollBar(Qt::Horizontal, panel_transGraph), "scrollBarTime");
+    auto *row = new QHBoxLayout;
+    row->setSpacing(0);
+    row->addWidget(
+        transGraph->AxisButtons("UpDownL1", "UpDownL", "UpDownL2", TResultChart::Side::Left));
+    row->addWidget(transGraph, 1);
+    row->addWidget(
+        transGraph->AxisButtons("UpDownR1", "UpDownR", "UpDownR2", TResultChart::Side::Right));
+    v->addLayout(row, 1);
+    v->addWidget(scrollBarTime);
+    BuildResultChartMenu();
+    ConnectResultChart();
+}
+
+void TFormVarBTtrans::BuildResultChartMenu() {
+    ChartPopup = Named(new QMenu(this), "ChartPopup");
+    ChartPopup->addAction("Chart Data");
+    mi_Background = Named(ChartPopup->addAction("Switch background  <b>"), "mi_Background");
+    QAction *bg = mi_Background;
+    MenuItemLegend =
+        Named(ChartPopup->addAction("Legend                        <l>"), "MenuItemLegend");
+    MenuItemTQleftAxis = Named(ChartPopup->addAction("SHOW LEFT AXIS"), "MenuItemTQleftAxis");
+    MenuItemTQ.assign(14, nullptr);
+    for (int i : {5, 6, 7, 8, 9, 10, 11, 12, 13}) {
+        QAction *a = ChartPopup->addAction(QString::fromUtf8(ResultSeries[i].item));
+        a->setObjectName(QString("MenuItemTQ%1").arg(i));
+        MenuItemTQ[static_cast<size_t>(i)] = a;
+        if (i == 7) {
+            auto *sub = new QMenu(this);
+            a->setMenu(sub);
+            for (int k = 1; k <= 5; ++k) {
+                QAction *l = sub->addAction(QString("WinLayer %1").arg(k));
+                l->setObjectName(QString("MenuItemTQ7_%1").arg(k));
+                l->setCheckable(true);
+                MenuItemTQ7_n.push_back(l);
+                connect(l, &QAction::triggered, this, [this, l] { MenuItemTQValuesClick(l); });
             }
         }
-        MenuItemTQrightAxis =
-            Named(ChartPopup->addAction("SHOW RIGHT AXIS"), "MenuItemTQrightAxis");
-        for (int i = 0; i <= 4; ++i) {
-            QAction *a = ChartPopup->addAction(QString::fromUtf8(seriesDefs[i].item));
-            a->setObjectName(QString("MenuItemTQ%1").arg(i));
-            MenuItemTQ[static_cast<size_t>(i)] = a;
-        }
-        CopyClipboard = Named(ChartPopup->addAction("Copy chart to clipboard"), "CopyClipboard");
-        QAction *copy = CopyClipboard;
-        MenuItemTQValues = Named(ChartPopup->addAction("Display values when mouse is over a line"),
-                                 "MenuItemTQValues");
-        for (QAction *a : ChartPopup->actions())
-            if (a != bg && a != copy && !a->text().startsWith("Chart Data") && !a->isSeparator()) {
-                a->setCheckable(a != MenuItemTQ[7]);
-                connect(a, &QAction::triggered, this, [this, a] { MenuItemTQValuesClick(a); });
-            }
-        connect(copy, &QAction::triggered, transGraph, &TResultChart::CopyToClipboard);
-        connect(bg, &QAction::triggered, this, [this] { btn_BGClick(mi_Background); });
-        connect(transGraph, &TResultChart::backgroundChanged, this,
-                [this] { ChartGroundChanged(); });
-        // The axis switches may come from the chart's own key as well as from this menu.
-        connect(transGraph, &TResultChart::axisShownChanged, this,
-                [this](TResultChart::Side side, bool shown) {
-                    const bool left = side == TResultChart::Side::Left;
-                    QAction *item = left ? MenuItemTQleftAxis : MenuItemTQrightAxis;
-                    const QSignalBlocker block(item);
-                    item->setChecked(shown);
-                    for (int i = left ? 5 : 0; i <= (left ? 13 : 4); ++i)
-                        MenuItemTQ[static_cast<size_t>(i)]->setEnabled(shown);
-                });
-        // A double click brings the cursor back to the last position of any result page.
-        connect(transGraph, &TResultChart::doubleClicked, this, [this] {
-            TVariantData *variant = FindVariantData(Node());
-            if (!variant || variant->VarData.ResultsValid != 1)
-                return;
-            TimeSliderRange();
-            scrollBarTime->setValue(QString::fromStdString(kv::Shared().lb_Loop).toInt());
-        });
-        MenuItemLegend->setChecked(true);
-        MenuItemTQleftAxis->setChecked(true);
-        MenuItemTQrightAxis->setChecked(true);
-        transGraph->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(transGraph, &QWidget::customContextMenuRequested, this,
-                [this](const QPoint &pos) { ChartPopup->popup(transGraph->mapToGlobal(pos)); });
-        connect(scrollBarTime, &QScrollBar::valueChanged, this, [this](int v) { SetResultRow(v); });
-        scrollBarTime->installEventFilter(this);
-        scrollBarTime->setToolTip(TResultPage::SliderKeysHint);
     }
-    // Table view.
-    panel_transTab = Named(new QWidget(ts_Result), "panel_transTab");
-    {
-        auto *v = new QVBoxLayout(panel_transTab);
-        auto *head = new QHBoxLayout;
-        head->addWidget(ResultCaptionStrip("Panel28", " Numerical Results ", panel_transTab), 1);
-        chk_Legende = Named(new QPushButton("?", panel_transTab), "chk_Legende");
-        chk_Legende->setToolTip("Show / hide legend");
-        head->addWidget(chk_Legende);
-        v->addLayout(head);
-        transGrid = Named(new QTableView(panel_transTab), "transGrid");
-        transGrid->horizontalHeader()->hide();
-        transGrid->verticalHeader()->hide();
-        transGrid->setToolTip(" Use right mouse-click for further options ");
-        model_ = new TResultTableModel(this);
-        transGrid->setModel(model_);
-        v->addWidget(transGrid, 1);
-        panel_Legende = Named(new QWidget(panel_transTab), "panel_Legende");
-        auto *lg = new QVBoxLayout(panel_Legende);
-        Label59 =
-            Named(new QLabel(QString::fromUtf8(": U-glazing (Umean: -.- - W/m²K)"), panel_Legende),
-                  "Label59");
-        const std::pair<const char *, const char *> legend[] = {
-            {"H / C", ": heating / cooling flag"},
-            {"Idir", ": direct radiation on glazing-surface      (without shading)"},
-            {"Idif", ": diff. rad. on glazing surface (incl.        ground-reflection, without "
-                     "shading)"},
-            {"Itrans", ": transmitted short-wave radiation        through glazing (but not kept "
-                       "100%     in zone)"},
-            {"Qabs", ": total absorped radiation on inside        surface (solar + internal "
-                     "radiative        gains + long wave exchange)"},
-            {"Qsi", ": transm. heat flow from zone-node       to inside glazing surface + heat "
-                    "flow    through frame (heat-loss when           heating is on)"},
-            {"Tz", ": zone air temperature"},
-            {"Tsi", ": inside surface temperature"},
-            {"Tlay(n)", ": window layer temperatures"},
-            {"Tse", ": outside surface temperature"},
-            {"Te", ": ambient air temperature"},
-            {"Fpro", ": projection shading factor ..."},
-            {"Ftot", ": total shading factor: Fc = 1 - Ftot ..."},
-            {"ai", ": incident angle"},
-        };
-        auto *rows = new QGridLayout;
-        int li = 0;
-        for (const auto &[word, text] : legend) {
-            rows->addWidget(new QLabel(word, panel_Legende), li, 0);
-            auto *t = new QLabel(text, panel_Legende);
-            t->setWordWrap(true);
-            rows->addWidget(t, li++, 1);
+    MenuItemTQrightAxis = Named(ChartPopup->addAction("SHOW RIGHT AXIS"), "MenuItemTQrightAxis");
+    for (int i = 0; i <= 4; ++i) {
+        QAction *a = ChartPopup->addAction(QString::fromUtf8(ResultSeries[i].item));
+        a->setObjectName(QString("MenuItemTQ%1").arg(i));
+        MenuItemTQ[static_cast<size_t>(i)] = a;
+    }
+    CopyClipboard = Named(ChartPopup->addAction("Copy chart to clipboard"), "CopyClipboard");
+    QAction *copy = CopyClipboard;
+    MenuItemTQValues = Named(ChartPopup->addAction("Display values when mouse is over a line"),
+                             "MenuItemTQValues");
+    for (QAction *a : ChartPopup->actions())
+        if (a != bg && a != copy && !a->text().startsWith("Chart Data") && !a->isSeparator()) {
+            a->setCheckable(a != MenuItemTQ[7]);
+            connect(a, &QAction::triggered, this, [this, a] { MenuItemTQValuesClick(a); });
         }
-        rows->addWidget(new QLabel("Ug     ", panel_Legende), li, 0);
-        rows->addWidget(Label59, li, 1);
-        lg->addLayout(rows);
-        panel_Legende->hide();
-        v->addWidget(panel_Legende);
-        connect(chk_Legende, &QPushButton::clicked, this, [this] {
-            const bool show = chk_Legende->text() == "?";
-            chk_Legende->setText(show ? "X" : "?");
-            panel_Legende->setVisible(show);
-        });
-        connect(transGrid, &QTableView::clicked, this, [this](const QModelIndex &i) {
-            if (i.row() > 1) {
-                // A row outside the zoomed time window shows the whole period again.
-                if (i.row() - 2 < scrollBarTime->minimum() ||
-                    i.row() - 2 > scrollBarTime->maximum()) {
-                    transGraph->ResetAxes();
-                    TimeSliderRange();
-                }
-                scrollBarTime->setValue(i.row() - 2);
+    connect(copy, &QAction::triggered, transGraph, &TResultChart::CopyToClipboard);
+    connect(bg, &QAction::triggered, this, [this] { btn_BGClick(mi_Background); });
+}
+
+void TFormVarBTtrans::ConnectResultChart() {
+    connect(transGraph, &TResultChart::backgroundChanged, this, [this] { ChartGroundChanged(); });
+    // The axis switches may come from the chart's own key as well as from this menu.
+    connect(transGraph, &TResultChart::axisShownChanged, this,
+            [this](TResultChart::Side side, bool shown) {
+                const bool left = side == TResultChart::Side::Left;
+                QAction *item = left ? MenuItemTQleftAxis : MenuItemTQrightAxis;
+                const QSignalBlocker block(item);
+                item->setChecked(shown);
+                for (int i = left ? 5 : 0; i <= (left ? 13 : 4); ++i)
+                    MenuItemTQ[static_cast<size_t>(i)]->setEnabled(shown);
+            });
+    // A double click brings the cursor back to the last position of any result page.
+    connect(transGraph, &TResultChart::doubleClicked, this, [this] {
+        TVariantData *variant = FindVariantData(Node());
+        if (!variant || variant->VarData.ResultsValid != 1)
+            return;
+        TimeSliderRange();
+        scrollBarTime->setValue(QString::fromStdString(kv::Shared().lb_Loop).toInt());
+    });
+    MenuItemLegend->setChecked(true);
+    MenuItemTQleftAxis->setChecked(true);
+    MenuItemTQrightAxis->setChecked(true);
+    transGraph->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(transGraph, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { ChartPopup->popup(transGraph->mapToGlobal(pos)); });
+    connect(scrollBarTime, &QScrollBar::valueChanged, this, [this](int v) { SetResultRow(v); });
+    scrollBarTime->installEventFilter(this);
+    scrollBarTime->setToolTip(TResultPage::SliderKeysHint);
+}
+
+void TFormVarBTtrans::BuildResultTablePanel() {
+    panel_transTab = Named(new QWidget(ts_Result), "panel_transTab");
+    auto *v = new QVBoxLayout(panel_transTab);
+    auto *head = new QHBoxLayout;
+    head->addWidget(ResultCaptionStrip("Panel28", " Numerical Results ", panel_transTab), 1);
+    chk_Legende = Named(new QPushButton("?", panel_transTab), "chk_Legende");
+    chk_Legende->setToolTip("Show / hide legend");
+    head->addWidget(chk_Legende);
+    v->addLayout(head);
+    transGrid = Named(new QTableView(panel_transTab), "transGrid");
+    transGrid->horizontalHeader()->hide();
+    transGrid->verticalHeader()->hide();
+    transGrid->setToolTip(" Use right mouse-click for further options ");
+    model_ = new TResultTableModel(this);
+    transGrid->setModel(model_);
+    v->addWidget(transGrid, 1);
+    BuildResultLegend(v);
+    connect(chk_Legende, &QPushButton::clicked, this, [this] {
+        const bool show = chk_Legende->text() == "?";
+        chk_Legende->setText(show ? "X" : "?");
+        panel_Legende->setVisible(show);
+    });
+    connect(transGrid, &QTableView::clicked, this, [this](const QModelIndex &i) {
+        if (i.row() > 1) {
+            // A row outside the zoomed time window shows the whole period again.
+            if (i.row() - 2 < scrollBarTime->minimum() || i.row() - 2 > scrollBarTime->maximum()) {
+                transGraph->ResetAxes();
+                TimeSliderRange();
             }
-            // A click on the table puts a shown legend away.
-            if (panel_Legende->isVisibleTo(panel_transTab))
-                chk_Legende->click();
-        });
-        TablePopup = Named(new QMenu(this), "TablePopup");
-        TablePopup->addAction("Numerical Results");
-        MenuItem3 = Named(TablePopup->addAction("Copy table to clipboard"), "MenuItem3");
-        connect(MenuItem3, &QAction::triggered, this, [this] {
+            scrollBarTime->setValue(i.row() - 2);
+        }
+        // A click on the table puts a shown legend away.
+        if (panel_Legende->isVisibleTo(panel_transTab))
+            chk_Legende->click();
+    });
+    BuildResultTableMenu();
+    BuildEvaluationMenu();
+    transGrid->setContextMenuPolicy(Qt::CustomContextMenu);
+    transGrid->viewport()->installEventFilter(this);
+    transGrid->setShowGrid(false);
+    transGrid->setItemDelegate(new TitleFrameDelegate(transGrid));
+    TTitleRowsHeader::Install(transGrid);
+    connect(transGrid, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        // A right click on a column's titles reaches the menu here, past the table's cells.
+        transGridMouseDown(pos, Qt::RightButton);
+        TablePopup->popup(transGrid->viewport()->mapToGlobal(pos));
+    });
+}
+
+void TFormVarBTtrans::BuildResultLegend(QVBoxLayout *v) {
+    panel_Legende = Named(new QWidget(panel_transTab), "panel_Legende");
+    auto *lg = new QVBoxLayout(panel_Legende);
+    Label59 =
+        Named(new QLabel(QString::fromUtf8(": U-glazing (Umean: -.- - W/m²K)"), panel_Legende),
+              "Label59");
+    const std::pair<const char *, const char *> legend[] = {
+        {"H / C", ": heating / cooling flag"},
+        {"Idir", ": direct radiation on glazing-surface      (without shading)"},
+        {"Idif", ": diff. rad. on glazing surface (incl.        ground-reflection, without "
+                 "shading)"},
+        {"Itrans", ": transmitted short-wave radiation        through glazing (but not kept "
+                   "100%     in zone)"},
+        {"Qabs", ": total absorped radiation on inside        surface (solar + internal "
+                 "radiative        gains + long wave exchange)"},
+        {"Qsi", ": transm. heat flow from zone-node       to inside glazing surface + heat "
+                "flow    through frame (heat-loss when           heating is on)"},
+        {"Tz", ": zone air temperature"},
+        {"Tsi", ": inside surface temperature"},
+        {"Tlay(n)", ": window layer temperatures"},
+        {"Tse", ": outside surface temperature"},
+        {"Te", ": ambient air temperature"},
+        {"Fpro", ": projection shading factor ..."},
+        {"Ftot", ": total shading factor: Fc = 1 - Ftot ..."},
+        {"ai", ": incident angle"},
+    };
+    auto *rows = new QGridLayout;
+    int li = 0;
+    for (const auto &[word, text] : legend) {
+        rows->addWidget(new QLabel(word, panel_Legende), li, 0);
+        auto *t = new QLabel(text, panel_Legende);
+        t->setWordWrap(true);
+        rows->addWidget(t, li++, 1);
+    }
+    rows->addWidget(new QLabel("Ug     ", panel_Legende), li, 0);
+    rows->addWidget(Label59, li, 1);
+    lg->addLayout(rows);
+    panel_Legende->hide();
+    v->addWidget(panel_Legende);
+}
+
+void TFormVarBTtrans::BuildResultTableMenu() {
+    TablePopup = Named(new QMenu(this), "TablePopup");
+    TablePopup->addAction("Numerical Results");
+    MenuItem3 = Named(TablePopup->addAction("Copy table to clipboard"), "MenuItem3");
+    connect(MenuItem3, &QAction::triggered, this, [this] {
+        const kv::ResultTable *t = model_->Table();
+        if (!t)
+            return;
+        QString text = "Element:    \t" + editName->text() + "\r\n \r\n";
+        for (int r = 0; r < t->Rows(); ++r) {
+            for (int c = 0; c < t->Columns(); ++c)
+                text += Q(t->Cell(r, c)) + "\t";
+            text += "\r\n";
+        }
+        QApplication::clipboard()->setText(text);
+    });
+    MenuItem4 = Named(TablePopup->addAction("Copy column to clipboard"), "MenuItem4");
+    connect(MenuItem4, &QAction::triggered, this, [this] {
+        const kv::ResultTable *t = model_->Table();
+        const int c = SelectedResultColumn();
+        if (!t || c < 0)
+            return;
+        QString text;
+        for (int r = 0; r < t->Rows(); ++r)
+            text += Q(t->Cell(r, c)) + "\r\n";
+        QApplication::clipboard()->setText(text);
+    });
+    MenuItem6 =
+        Named(TablePopup->addAction("Copy column to clipboard (hourly mean values)"), "MenuItem6");
+    connect(MenuItem6, &QAction::triggered, this, [this] {
+        const kv::ResultTable *t = model_->Table();
+        TVariantData *v = FindVariantData(Node());
+        const int c = SelectedResultColumn();
+        if (!t || !v || c < 3)
+            return;
+        const std::vector<Real> m = kv::HourlyMeans(*t, c, std::max(v->VarData.StepsPerHour, 1));
+        if (m.empty())
+            return;
+        QString text = Q(t->Cell(0, c)) + "\r\n" + Q(t->Cell(1, c)) + "\r\n";
+        for (Real x : m)
+            text += Q(kv::FixedText(x, 10, 2)) + "\r\n";
+        QApplication::clipboard()->setText(text);
+    });
+}
+
+// Column copies and evaluations act on the left column of the selection, else on the column of the
+// current cell.
+int TFormVarBTtrans::SelectedResultColumn() const {
+    int c = -1;
+    for (const QModelIndex &i : transGrid->selectionModel()->selectedIndexes())
+        if (c < 0 || i.column() < c)
+            c = i.column();
+    if (c < 0 && transGrid->currentIndex().isValid())
+        c = transGrid->currentIndex().column();
+    return c;
+}
+
+void TFormVarBTtrans::BuildEvaluationMenu() {
+    QMenu *evaluation = TablePopup->addMenu("Evaluation");
+    Evaluation1 = evaluation->menuAction();
+    Evaluation1->setObjectName("Evaluation1");
+    evaluation->addAction("Evaluate Column");
+    evaluation->addSeparator();
+    QAction **evaluationItems[] = {&mi_MeanVal,     &mi_MeanPositive, &mi_MeanNegative,
+                                   &mi_SumPositive, &mi_SumNegative,  &mi_Max,
+                                   &mi_Min};
+    const std::pair<const char *, const char *> items[] = {
+        {"mi_MeanVal", "MEAN"},     {"mi_MeanPositive", "MEAN+"}, {"mi_MeanNegative", "MEAN-"},
+        {"mi_SumPositive", "SUM+"}, {"mi_SumNegative", "SUM-"},   {"mi_Max", "MAX"},
+        {"mi_Min", "MIN"}};
+    const char *captions[] = {"Mean value of all column data",
+                              "Mean value of all positive column data",
+                              "Mean value of all negative column data",
+                              "Sum of all positive column data (or heating hours \"H\")",
+                              "Sum of all negative column data (or cooling hours \"C\")",
+                              " Max column value ",
+                              " Min column value "};
+    for (std::size_t i = 0; i < 7; ++i) {
+        QAction *a = Named(evaluation->addAction(captions[i]), items[i].first);
+        *evaluationItems[i] = a;
+        const std::string word = items[i].second;
+        connect(a, &QAction::triggered, this, [this, word] {
             const kv::ResultTable *t = model_->Table();
-            if (!t)
-                return;
-            QString text = "Element:    \t" + editName->text() + "\r\n \r\n";
-            for (int r = 0; r < t->Rows(); ++r) {
-                for (int c = 0; c < t->Columns(); ++c)
-                    text += Q(t->Cell(r, c)) + "\t";
-                text += "\r\n";
-            }
-            QApplication::clipboard()->setText(text);
-        });
-        // Column copies and evaluations act on the left column of the selection, else on the
-        // column of the current cell.
-        auto column = [this] {
-            int c = -1;
-            for (const QModelIndex &i : transGrid->selectionModel()->selectedIndexes())
-                if (c < 0 || i.column() < c)
-                    c = i.column();
-            if (c < 0 && transGrid->currentIndex().isValid())
-                c = transGrid->currentIndex().column();
-            return c;
-        };
-        MenuItem4 = Named(TablePopup->addAction("Copy column to clipboard"), "MenuItem4");
-        connect(MenuItem4, &QAction::triggered, this, [this, column] {
-            const kv::ResultTable *t = model_->Table();
-            const int c = column();
+            const int c = SelectedResultColumn();
             if (!t || c < 0)
                 return;
-            QString text;
-            for (int r = 0; r < t->Rows(); ++r)
-                text += Q(t->Cell(r, c)) + "\r\n";
-            QApplication::clipboard()->setText(text);
-        });
-        MenuItem6 = Named(TablePopup->addAction("Copy column to clipboard (hourly mean values)"),
-                          "MenuItem6");
-        connect(MenuItem6, &QAction::triggered, this, [this, column] {
-            const kv::ResultTable *t = model_->Table();
-            TVariantData *v = FindVariantData(Node());
-            const int c = column();
-            if (!t || !v || c < 3)
-                return;
-            const std::vector<Real> m =
-                kv::HourlyMeans(*t, c, std::max(v->VarData.StepsPerHour, 1));
-            if (m.empty())
-                return;
-            QString text = Q(t->Cell(0, c)) + "\r\n" + Q(t->Cell(1, c)) + "\r\n";
-            for (Real x : m)
-                text += Q(kv::FixedText(x, 10, 2)) + "\r\n";
-            QApplication::clipboard()->setText(text);
-        });
-        QMenu *evaluation = TablePopup->addMenu("Evaluation");
-        Evaluation1 = evaluation->menuAction();
-        Evaluation1->setObjectName("Evaluation1");
-        evaluation->addAction("Evaluate Column");
-        evaluation->addSeparator();
-        QAction **evaluationItems[] = {&mi_MeanVal,     &mi_MeanPositive, &mi_MeanNegative,
-                                       &mi_SumPositive, &mi_SumNegative,  &mi_Max,
-                                       &mi_Min};
-        const std::pair<const char *, const char *> items[] = {
-            {"mi_MeanVal", "MEAN"},     {"mi_MeanPositive", "MEAN+"}, {"mi_MeanNegative", "MEAN-"},
-            {"mi_SumPositive", "SUM+"}, {"mi_SumNegative", "SUM-"},   {"mi_Max", "MAX"},
-            {"mi_Min", "MIN"}};
-        const char *captions[] = {"Mean value of all column data",
-                                  "Mean value of all positive column data",
-                                  "Mean value of all negative column data",
-                                  "Sum of all positive column data (or heating hours \"H\")",
-                                  "Sum of all negative column data (or cooling hours \"C\")",
-                                  " Max column value ",
-                                  " Min column value "};
-        for (std::size_t i = 0; i < 7; ++i) {
-            QAction *a = Named(evaluation->addAction(captions[i]), items[i].first);
-            *evaluationItems[i] = a;
-            const std::string word = items[i].second;
-            connect(a, &QAction::triggered, this, [this, column, word] {
-                const kv::ResultTable *t = model_->Table();
-                const int c = column();
-                if (!t || c < 0)
-                    return;
-                const int first = word == "MAX" || word == "MIN" ? 3 : 2;
-                const auto note =
-                    EvaluateGridColumn([t](int r, int col) { return t->Cell(r, col); }, t->Rows(),
-                                       c, word, first, c == 2);
-                if (note)
-                    kv::CurrentUi().MessageBox(note->title, note->text, kv::MsgIcon::Information,
-                                               kv::MsgButtons::Ok);
-            });
-        }
-        transGrid->setContextMenuPolicy(Qt::CustomContextMenu);
-        transGrid->viewport()->installEventFilter(this);
-        transGrid->setShowGrid(false);
-        transGrid->setItemDelegate(new TitleFrameDelegate(transGrid));
-        TTitleRowsHeader::Install(transGrid);
-        connect(transGrid, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
-            // A right click on a column's titles reaches the menu here, past the table's cells.
-            transGridMouseDown(pos, Qt::RightButton);
-            TablePopup->popup(transGrid->viewport()->mapToGlobal(pos));
+            const int first = word == "MAX" || word == "MIN" ? 3 : 2;
+            const auto note = EvaluateGridColumn([t](int r, int col) { return t->Cell(r, col); },
+                                                 t->Rows(), c, word, first, c == 2);
+            if (note)
+                kv::CurrentUi().MessageBox(note->title, note->text, kv::MsgIcon::Information,
+                                           kv::MsgButtons::Ok);
         });
     }
-    // Layer view.
+}
+
+void TFormVarBTtrans::BuildLayerViewPanel() {
     panel_transGraphS = Named(new QWidget(ts_Result), "panel_transGraphS");
-    {
-        auto *v = new QVBoxLayout(panel_transGraphS);
-        v->addWidget(ResultCaptionStrip("Panel30", "Layer-Temperatures ", panel_transGraphS));
-        transGraphS = Named(new QChartView(panel_transGraphS), "transGraphS");
-        auto *chart = new QChart;
-        chart->setBackgroundBrush(Qt::black);
-        auto *x = new QValueAxis;
-        auto *y = new QValueAxis;
-        y->setRange(-15, 50);
-        // In two lines, whole beside the short view of the window's smallest size.
-        y->setTitleText(QString::fromUtf8("Layer Temperature<br>[°C]"));
-        // The depth through the glazing from its inner surface outwards.
-        x->setTitleText("x [mm]");
-        chart->addAxis(x, Qt::AlignBottom);
-        chart->addAxis(y, Qt::AlignLeft);
-        kvgui::KeepRoundTicks(x);
-        kvgui::KeepRoundTicks(y);
-        for (int i = 0; i < 4; ++i) {
-            auto *s = new QLineSeries;
-            s->setName(i < 3 ? "layer" : "temp");
-            s->setColor(i < 3 ? QColor(192, 192, 192) : Qt::red);
-            s->setPointsVisible(i == 3);
-            if (i == 3) {
-                s->setPointLabelsFormat("@yPoint");
-                s->setPointLabelsColor(Qt::red);
-                s->setPointLabelsClipping(false);
-            }
-            chart->addSeries(s);
-            s->attachAxis(x);
-            s->attachAxis(y);
+    auto *v = new QVBoxLayout(panel_transGraphS);
+    v->addWidget(ResultCaptionStrip("Panel30", "Layer-Temperatures ", panel_transGraphS));
+    transGraphS = Named(new QChartView(panel_transGraphS), "transGraphS");
+    BuildLayerChart();
+    BuildLayerValueLabels(v);
+    // The glazing's faces: the zone on the left, the outside air on the right.
+    auto *sides = new QHBoxLayout;
+    StaticText27 = Named(new QLabel("INSIDE", panel_transGraphS), "StaticText27");
+    StaticText56 = Named(new QLabel("OUTSIDE", panel_transGraphS), "StaticText56");
+    sides->addWidget(StaticText27);
+    sides->addStretch(1);
+    sides->addWidget(StaticText56);
+    v->addLayout(sides);
+    FollowSideCaptions();
+    v->addWidget(transGraphS, 1);
+    auto *row = new QHBoxLayout;
+    scrollBar_ST = Named(new QScrollBar(Qt::Horizontal, panel_transGraphS), "scrollBar_ST");
+    btn_PlayLayer = Named(new QPushButton(">", panel_transGraphS), "btn_PlayLayer");
+    btn_PlayLayer->setToolTip(" automatic slider");
+    row->addWidget(scrollBar_ST, 1);
+    row->addWidget(btn_PlayLayer);
+    v->addLayout(row);
+    connect(scrollBar_ST, &QScrollBar::valueChanged, this, [this] {
+        ShowHourView();
+        btn_PlayLayer->show();
+    });
+    connect(btn_PlayLayer, &QPushButton::clicked, this, [] {
+        LayerPlayActive = !LayerPlayActive;
+        // The flag is every window editor's: each open one steps its own layer view.
+        if (LayerPlayActive)
+            for (QWidget *w : QApplication::allWidgets())
+                if (auto *e = qobject_cast<TFormVarBTtrans *>(w); e && e->Element() && e->Timer2)
+                    e->Timer2->start();
+    });
+    BuildLayerChartMenu();
+}
+
+void TFormVarBTtrans::BuildLayerChart() {
+    auto *chart = new QChart;
+    chart->setBackgroundBrush(Qt::black);
+    auto *x = new QValueAxis;
+    auto *y = new QValueAxis;
+    y->setRange(-15, 50);
+    // In two lines, whole beside the short view of the window's smallest size.
+    y->setTitleText(QString::fromUtf8("Layer Temperature<br>[°C]"));
+    // The depth through the glazing from its inner surface outwards.
+    x->setTitleText("x [mm]");
+    chart->addAxis(x, Qt::AlignBottom);
+    chart->addAxis(y, Qt::AlignLeft);
+    kvgui::KeepRoundTicks(x);
+    kvgui::KeepRoundTicks(y);
+    for (int i = 0; i < 4; ++i) {
+        auto *s = new QLineSeries;
+        s->setName(i < 3 ? "layer" : "temp");
+        s->setColor(i < 3 ? QColor(192, 192, 192) : Qt::red);
+        s->setPointsVisible(i == 3);
+        if (i == 3) {
+            s->setPointLabelsFormat("@yPoint");
+            s->setPointLabelsColor(Qt::red);
+            s->setPointLabelsClipping(false);
         }
-        chart->legend()->hide();
-        SetViewChart(transGraphS, chart);
-        auto *labels = new QHBoxLayout;
-        lb_Time = Named(new QLabel(panel_transGraphS), "lb_Time");
-        lb_BigTime = Named(new QLabel(panel_transGraphS), "lb_BigTime");
-        lb_Ug = Named(new QLabel(panel_transGraphS), "lb_Ug");
-        lb_Itot = Named(new QLabel(panel_transGraphS), "lb_Itot");
-        lb_Itrans = Named(new QLabel(panel_transGraphS), "lb_Itrans");
-        lb_Ftot = Named(new QLabel(panel_transGraphS), "lb_Ftot");
-        lb_Ftotc = Named(new QLabel(panel_transGraphS), "lb_Ftotc");
-        lb_ai = Named(new QLabel(panel_transGraphS), "lb_ai");
-        // The sun symbol has a picture for the dark and one for the light ground.
-        img_sun1 = Named(new QLabel(panel_transGraphS), "img_sun1");
-        img_sun1->setPixmap(QPixmap::fromImage(kvgui::NamedPicture("img_sun1")));
-        img_sun1->hide();
-        img_sun2 = Named(new QLabel(panel_transGraphS), "img_sun2");
-        img_sun2->setPixmap(QPixmap::fromImage(kvgui::NamedPicture("img_sun2")));
-        img_sun2->hide();
-        img_sun = Named(new QLabel(panel_transGraphS), "img_sun");
-        img_sun->setPixmap(img_sun1->pixmap());
-        // Dark ground, silver panes, lime clock and light axes at the start.
-        kvgui::SetProfileBackground(transGraphS->chart(), true, 3, {lb_Time, lb_BigTime});
-        shape_Ftot = Named(new QLabel("////", panel_transGraphS), "shape_Ftot");
-        for (QWidget *w :
-             std::initializer_list<QWidget *>{lb_Time, lb_BigTime, img_sun, lb_Itot, lb_Itrans,
-                                              shape_Ftot, lb_Ftot, lb_Ftotc, lb_ai, lb_Ug})
-            labels->addWidget(w);
-        v->addLayout(labels);
-        // The glazing's faces: the zone on the left, the outside air on the right.
-        auto *sides = new QHBoxLayout;
-        StaticText27 = Named(new QLabel("INSIDE", panel_transGraphS), "StaticText27");
-        StaticText56 = Named(new QLabel("OUTSIDE", panel_transGraphS), "StaticText56");
-        sides->addWidget(StaticText27);
-        sides->addStretch(1);
-        sides->addWidget(StaticText56);
-        v->addLayout(sides);
-        FollowSideCaptions();
-        v->addWidget(transGraphS, 1);
-        auto *row = new QHBoxLayout;
-        scrollBar_ST = Named(new QScrollBar(Qt::Horizontal, panel_transGraphS), "scrollBar_ST");
-        btn_PlayLayer = Named(new QPushButton(">", panel_transGraphS), "btn_PlayLayer");
-        btn_PlayLayer->setToolTip(" automatic slider");
-        row->addWidget(scrollBar_ST, 1);
-        row->addWidget(btn_PlayLayer);
-        v->addLayout(row);
-        connect(scrollBar_ST, &QScrollBar::valueChanged, this, [this] {
-            ShowHourView();
-            btn_PlayLayer->show();
-        });
-        connect(btn_PlayLayer, &QPushButton::clicked, this, [] {
-            LayerPlayActive = !LayerPlayActive;
-            // The flag is every window editor's: each open one steps its own layer view.
-            if (LayerPlayActive)
-                for (QWidget *w : QApplication::allWidgets())
-                    if (auto *e = qobject_cast<TFormVarBTtrans *>(w);
-                        e && e->Element() && e->Timer2)
-                        e->Timer2->start();
-        });
-        ChartSPopup = Named(new QMenu(this), "ChartSPopup");
-        btn_BG2 = Named(ChartSPopup->addAction("Switch background"), "btn_BG2");
-        MenuItemTS0 = Named(ChartSPopup->addAction("Display values "), "MenuItemTS0");
-        MenuItemTS0->setCheckable(true);
-        MenuItemTS1 = Named(ChartSPopup->addAction("Copy chart to clipboard"), "MenuItemTS1");
-        connect(btn_BG2, &QAction::triggered, this, [this] { btn_BGClick(btn_BG2); });
-        connect(MenuItemTS0, &QAction::triggered, this, [this](bool checked) {
-            auto *profile = static_cast<QLineSeries *>(transGraphS->chart()->series().value(3));
-            profile->setPointLabelsVisible(checked);
-        });
-        connect(MenuItemTS1, &QAction::triggered, this,
-                [this] { kvgui::CopyChartPicture(transGraphS); });
-        transGraphS->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(transGraphS, &QWidget::customContextMenuRequested, this,
-                [this](const QPoint &pos) { ChartSPopup->popup(transGraphS->mapToGlobal(pos)); });
+        chart->addSeries(s);
+        s->attachAxis(x);
+        s->attachAxis(y);
     }
-    for (QWidget *w : {panel_transGraph, panel_transTab, panel_transGraphS})
-        lay->addWidget(w, 1);
-    panel_transTab->hide();
-    panel_transGraphS->hide();
-    kvgui::MarkViewButtons({bt_Result1, bt_Result2, bt_Result3}, bt_Result1);
+    chart->legend()->hide();
+    SetViewChart(transGraphS, chart);
+}
+
+void TFormVarBTtrans::BuildLayerValueLabels(QVBoxLayout *v) {
+    auto *labels = new QHBoxLayout;
+    lb_Time = Named(new QLabel(panel_transGraphS), "lb_Time");
+    lb_BigTime = Named(new QLabel(panel_transGraphS), "lb_BigTime");
+    lb_Ug = Named(new QLabel(panel_transGraphS), "lb_Ug");
+    lb_Itot = Named(new QLabel(panel_transGraphS), "lb_Itot");
+    lb_Itrans = Named(new QLabel(panel_transGraphS), "lb_Itrans");
+    lb_Ftot = Named(new QLabel(panel_transGraphS), "lb_Ftot");
+    lb_Ftotc = Named(new QLabel(panel_transGraphS), "lb_Ftotc");
+    lb_ai = Named(new QLabel(panel_transGraphS), "lb_ai");
+    // The sun symbol has a picture for the dark and one for the light ground.
+    img_sun1 = Named(new QLabel(panel_transGraphS), "img_sun1");
+    img_sun1->setPixmap(QPixmap::fromImage(kvgui::NamedPicture("img_sun1")));
+    img_sun1->hide();
+    img_sun2 = Named(new QLabel(panel_transGraphS), "img_sun2");
+    img_sun2->setPixmap(QPixmap::fromImage(kvgui::NamedPicture("img_sun2")));
+    img_sun2->hide();
+    img_sun = Named(new QLabel(panel_transGraphS), "img_sun");
+    img_sun->setPixmap(img_sun1->pixmap());
+    // Dark ground, silver panes, lime clock and light axes at the start.
+    kvgui::SetProfileBackground(transGraphS->chart(), true, 3, {lb_Time, lb_BigTime});
+    shape_Ftot = Named(new QLabel("////", panel_transGraphS), "shape_Ftot");
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{lb_Time, lb_BigTime, img_sun, lb_Itot, lb_Itrans,
+                                          shape_Ftot, lb_Ftot, lb_Ftotc, lb_ai, lb_Ug})
+        labels->addWidget(w);
+    v->addLayout(labels);
+}
+
+void TFormVarBTtrans::BuildLayerChartMenu() {
+    ChartSPopup = Named(new QMenu(this), "ChartSPopup");
+    btn_BG2 = Named(ChartSPopup->addAction("Switch background"), "btn_BG2");
+    MenuItemTS0 = Named(ChartSPopup->addAction("Display values "), "MenuItemTS0");
+    MenuItemTS0->setCheckable(true);
+    MenuItemTS1 = Named(ChartSPopup->addAction("Copy chart to clipboard"), "MenuItemTS1");
+    connect(btn_BG2, &QAction::triggered, this, [this] { btn_BGClick(btn_BG2); });
+    connect(MenuItemTS0, &QAction::triggered, this, [this](bool checked) {
+        auto *profile = static_cast<QLineSeries *>(transGraphS->chart()->series().value(3));
+        profile->setPointLabelsVisible(checked);
+    });
+    connect(MenuItemTS1, &QAction::triggered, this,
+            [this] { kvgui::CopyChartPicture(transGraphS); });
+    transGraphS->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(transGraphS, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { ChartSPopup->popup(transGraphS->mapToGlobal(pos)); });
 }
 
 void TFormVarBTtrans::bt_ResultClick(int view) {
