@@ -324,57 +324,7 @@ void TForm_Zone::BuildControls(QWidget *general, QWidget *heatCool, QWidget *com
                             : where == Page::Comfort  ? comfortForm
                                                       : nullptr;
         const QString caption = look ? QString::fromUtf8(look->Caption) : QString(row.Label);
-        QWidget *control = nullptr;
-        switch (row.Type) {
-        case KW_BOOL: {
-            auto *c = new QCheckBox(caption, parent);
-            controls_[row.Control] = std::make_unique<KwQtCheck>(c);
-            connect(c, &QCheckBox::toggled, this, [this, c] { CheckClicked(c); });
-            control = c;
-            break;
-        }
-        case KW_LISTINDEX:
-        case KW_OPTIONINDEX: {
-            auto *c = new QComboBox(parent);
-            c->addItems(ComboItems(row.Control));
-            if (row.Type == KW_OPTIONINDEX)
-                controls_[row.Control] = std::make_unique<KwQtRadio>(c);
-            else
-                controls_[row.Control] = std::make_unique<KwQtCombo>(c);
-            connect(c, &QComboBox::currentIndexChanged, this, [this, c] { CheckClicked(c); });
-            control = c;
-            break;
-        }
-        default: {
-            auto *e = new QLineEdit(parent);
-            controls_[row.Control] = std::make_unique<KwQtEdit>(e);
-            if (look) {
-                if (look->MaxLength > 0)
-                    e->setMaxLength(look->MaxLength);
-                if (row.Type != KW_TEXT) {
-                    e->setProperty("keyFilter", static_cast<int>(look->Filter));
-                    e->installEventFilter(this);
-                }
-            }
-            const QString name = row.Control;
-            connect(e, &QLineEdit::textChanged, this, [this, name] {
-                if (loading_)
-                    return;
-                if (name == "edit_ClimateRefValue" || name == "edit_maxOTH") {
-                    EvaluationInputChanged(name);
-                    return;
-                }
-                DataChanged();
-                // A comfort limit or the running mean's constant changes the evaluation.
-                if (name.startsWith("edit_uGW") || name.startsWith("edit_oGW") ||
-                    name == "edit_aTrm")
-                    ShowSummaryKeepingResults();
-            });
-            control = e;
-            break;
-        }
-        }
-        control->setObjectName(row.Control);
+        QWidget *control = MakeKeywordControl(row, caption, parent);
         if (where == Page::Results)
             ;
         else if (!form)
@@ -384,9 +334,76 @@ void TForm_Zone::BuildControls(QWidget *general, QWidget *heatCool, QWidget *com
         else
             form->addRow(caption, control);
     }
+    BuildGeneralPage(general, generalForm);
+    BuildHeatCoolPage(heatCool, heatForm, coolForm);
+    BuildComfortPage(comfort, comfortForm);
+    BuildResultsPage(results, nullptr);
+    // A view that needs more height than a low window gives scrolls rather than squeezes.
+    kvgui::ScrollWhatItHolds(results, "scroll_Results", kvgui::Scrolls::Height);
+    BuildGeneralSummary(general);
+    kvgui::SideBySideWhereTheyFit(static_cast<QBoxLayout *>(general->layout()));
+}
 
-    // General page: the form, the zone-type pictures and the remarks.
-    // The inputs at the left, the summary of the zone's surfaces at the right.
+// The control of a keyword row, named after it and wired to the window's checks.
+QWidget *TForm_Zone::MakeKeywordControl(const ZoneKeywordRowText &row, const QString &caption,
+                                        QWidget *parent) {
+    const ControlLook *look = LookOf(row.Control);
+    QWidget *control = nullptr;
+    switch (row.Type) {
+    case KW_BOOL: {
+        auto *c = new QCheckBox(caption, parent);
+        controls_[row.Control] = std::make_unique<KwQtCheck>(c);
+        connect(c, &QCheckBox::toggled, this, [this, c] { CheckClicked(c); });
+        control = c;
+        break;
+    }
+    case KW_LISTINDEX:
+    case KW_OPTIONINDEX: {
+        auto *c = new QComboBox(parent);
+        c->addItems(ComboItems(row.Control));
+        if (row.Type == KW_OPTIONINDEX)
+            controls_[row.Control] = std::make_unique<KwQtRadio>(c);
+        else
+            controls_[row.Control] = std::make_unique<KwQtCombo>(c);
+        connect(c, &QComboBox::currentIndexChanged, this, [this, c] { CheckClicked(c); });
+        control = c;
+        break;
+    }
+    default: {
+        auto *e = new QLineEdit(parent);
+        controls_[row.Control] = std::make_unique<KwQtEdit>(e);
+        if (look) {
+            if (look->MaxLength > 0)
+                e->setMaxLength(look->MaxLength);
+            if (row.Type != KW_TEXT) {
+                e->setProperty("keyFilter", static_cast<int>(look->Filter));
+                e->installEventFilter(this);
+            }
+        }
+        const QString name = row.Control;
+        connect(e, &QLineEdit::textChanged, this, [this, name] {
+            if (loading_)
+                return;
+            if (name == "edit_ClimateRefValue" || name == "edit_maxOTH") {
+                EvaluationInputChanged(name);
+                return;
+            }
+            DataChanged();
+            // A comfort limit or the running mean's constant changes the evaluation.
+            if (name.startsWith("edit_uGW") || name.startsWith("edit_oGW") || name == "edit_aTrm")
+                ShowSummaryKeepingResults();
+        });
+        control = e;
+        break;
+    }
+    }
+    control->setObjectName(row.Control);
+    return control;
+}
+
+// General page: the form, the zone-type pictures and the remarks.
+// The inputs at the left, the summary of the zone's surfaces at the right.
+void TForm_Zone::BuildGeneralPage(QWidget *general, QFormLayout *generalForm) {
     auto *columns = new QHBoxLayout(general);
     auto *gl = new QVBoxLayout;
     columns->addLayout(gl, 3);
@@ -404,6 +421,12 @@ void TForm_Zone::BuildControls(QWidget *general, QWidget *heatCool, QWidget *com
         if (row >= 0)
             generalForm->insertRow(row + 1, note);
     }
+    BuildZoneTypePictures(general, gl);
+    BuildRemarks(general, gl);
+}
+
+// The zone type's pictures.
+void TForm_Zone::BuildZoneTypePictures(QWidget *general, QVBoxLayout *gl) {
     auto *pictures = new QHBoxLayout;
     // One frame holds the zone type's two pictures; only the first switches the type.
     auto *bevel = new QFrame(general);
@@ -430,6 +453,9 @@ void TForm_Zone::BuildControls(QWidget *general, QWidget *heatCool, QWidget *com
     pictures->addWidget(bevel);
     pictures->addStretch(1);
     gl->addLayout(pictures);
+}
+
+void TForm_Zone::BuildRemarks(QWidget *general, QVBoxLayout *gl) {
     gl->addWidget(new QLabel("Remarks", general));
     auto *memoRow = new QHBoxLayout;
     memo_AnmZone = new QPlainTextEdit(general);
@@ -445,81 +471,102 @@ void TForm_Zone::BuildControls(QWidget *general, QWidget *heatCool, QWidget *com
     memoRow->addWidget(memo_AnmZone, 1);
     memoRow->addWidget(clear, 0, Qt::AlignTop);
     gl->addLayout(memoRow, 1);
+}
 
-    // Heating and cooling: the settings above the schedule of each side, each under the check
-    // box that switches it, the two sides sharing the width.
+// Heating and cooling: the settings above the schedule of each side, each under the check
+// box that switches it, the two sides sharing the width.
+void TForm_Zone::BuildHeatCoolPage(QWidget *heatCool, QFormLayout *heatForm,
+                                   QFormLayout *coolForm) {
     auto *hl = new QGridLayout(heatCool);
     hl->setColumnStretch(0, 1);
     hl->setColumnStretch(1, 1);
     hl->setRowStretch(1, 1);
     for (ZoneScheduleKind kind : {ZoneScheduleKind::Heating, ZoneScheduleKind::Cooling}) {
         const bool heating = kind == ZoneScheduleKind::Heating;
-        auto *side =
-            Named(new QWidget(heatCool), heating ? "panel_SetHeating" : "panel_SetCooling");
-        auto *sl = new QVBoxLayout(side);
-        sl->addLayout(heating ? heatForm : coolForm);
-        auto *noFile = new QLabel("ERROR: No external file !!!", side);
-        noFile->setObjectName(heating ? "lb_NoExtFileH" : "lb_NoExtFileC");
-        noFile->setStyleSheet("color: red;");
-        noFile->hide();
-        sl->addWidget(noFile);
-        QWidget *panel = Named(new QWidget(side), heating ? "panel_TTH" : "panel_TTC");
-        auto *pl = new QVBoxLayout(panel);
-        pl->setContentsMargins(0, 0, 0, 0);
-        auto *helpRow = new QHBoxLayout;
-        auto *help = new QPushButton("?", panel);
-        help->setObjectName(heating ? "btn_ScheduleHelp1" : "btn_ScheduleHelp2");
-        help->setFixedWidth(24);
-        auto *sun = new QLabel(panel);
-        sun->setObjectName(heating ? "img_Sun1" : "img_Sun2");
-        sun->setPixmap(QPixmap::fromImage(kvgui::NamedPicture(heating ? "img_Sun1" : "img_Sun2")));
-        sun->setToolTip("Daylight saving time");
-        helpRow->addWidget(help);
-        helpRow->addWidget(sun);
-        helpRow->addStretch(1);
-        pl->addLayout(helpRow);
-        auto *info = new QLabel(
-            "One line gives the zone temperature for the hours, days of the week (1 = Monday) and "
-            "weeks of the year it names. Where lines overlap, their temperatures add up; an hour "
-            "that no line names has 0 °C. Use the right mouse button in a line for further "
-            "options.",
-            panel);
-        info->setObjectName(heating ? "panel_ScheduleHelp1" : "panel_ScheduleHelp2");
-        info->setWordWrap(true);
-        info->hide();
-        pl->addWidget(info);
-        connect(help, &QPushButton::clicked, this, [help, info] {
-            info->setVisible(info->isHidden());
-            help->setText(info->isHidden() ? "?" : "X");
-        });
-        // The grid above, the chart below; the grid keeps at least two lines in view.
-        auto *splitter = new QSplitter(Qt::Vertical, panel);
-        splitter->setObjectName(heating ? "Splitter1" : "Splitter2");
-        splitter->setChildrenCollapsible(false);
-        TScheduleGrid *grid = MakeGrid(kind, panel);
-        grid->setMinimumHeight(44);
-        splitter->addWidget(grid);
-        const QString word = heating ? "heating" : "cooling";
-        auto *chart = new THourlyChart(
-            heating ? "chartTTH" : "chartTTC", heating ? "scrollBarH" : "scrollBarC",
-            [word](const QString &span, int n) {
-                return span == "year" ? "Set-temperature " + word + " [°C]  (year)"
-                                      : "Set-temperature " + word + " [°C]  (" + span + ": " +
-                                            QString::number(n) + ")";
-            },
-            panel);
-        chart->AddSeries(heating ? "Th-zone" : "Tc-zone", false);
-        chart->AddSeries("", false);
-        (heating ? chartTTH : chartTTC) = chart;
-        splitter->addWidget(chart);
-        splitter->setStretchFactor(0, 1);
-        splitter->setStretchFactor(1, 1);
-        if (QWidget *strip = grid->HeadingStrip())
-            pl->addWidget(strip);
-        pl->addWidget(splitter, 1);
-        sl->addWidget(panel, 1);
+        QWidget *side = BuildSetPointSide(kind, heatCool, heating ? heatForm : coolForm);
         hl->addWidget(side, 1, heating ? 0 : 1);
     }
+    LinkSetPointCharts();
+    // The check boxes that switch a side stay reachable while the side's panel is hidden.
+    for (const char *name : {"chk_HL", "chk_CL"}) {
+        QWidget *c = W<QWidget>(name);
+        c->setParent(heatCool);
+        c->show();
+        hl->addWidget(c, 0, name[4] == 'H' ? 0 : 1);
+    }
+}
+
+// One side of the heating and cooling page: its settings, the schedule's help, grid and chart.
+QWidget *TForm_Zone::BuildSetPointSide(ZoneScheduleKind kind, QWidget *heatCool,
+                                       QFormLayout *form) {
+    const bool heating = kind == ZoneScheduleKind::Heating;
+    auto *side = Named(new QWidget(heatCool), heating ? "panel_SetHeating" : "panel_SetCooling");
+    auto *sl = new QVBoxLayout(side);
+    sl->addLayout(form);
+    auto *noFile = new QLabel("ERROR: No external file !!!", side);
+    noFile->setObjectName(heating ? "lb_NoExtFileH" : "lb_NoExtFileC");
+    noFile->setStyleSheet("color: red;");
+    noFile->hide();
+    sl->addWidget(noFile);
+    QWidget *panel = Named(new QWidget(side), heating ? "panel_TTH" : "panel_TTC");
+    auto *pl = new QVBoxLayout(panel);
+    pl->setContentsMargins(0, 0, 0, 0);
+    auto *helpRow = new QHBoxLayout;
+    auto *help = new QPushButton("?", panel);
+    help->setObjectName(heating ? "btn_ScheduleHelp1" : "btn_ScheduleHelp2");
+    help->setFixedWidth(24);
+    auto *sun = new QLabel(panel);
+    sun->setObjectName(heating ? "img_Sun1" : "img_Sun2");
+    sun->setPixmap(QPixmap::fromImage(kvgui::NamedPicture(heating ? "img_Sun1" : "img_Sun2")));
+    sun->setToolTip("Daylight saving time");
+    helpRow->addWidget(help);
+    helpRow->addWidget(sun);
+    helpRow->addStretch(1);
+    pl->addLayout(helpRow);
+    auto *info = new QLabel(
+        "One line gives the zone temperature for the hours, days of the week (1 = Monday) and "
+        "weeks of the year it names. Where lines overlap, their temperatures add up; an hour "
+        "that no line names has 0 °C. Use the right mouse button in a line for further "
+        "options.",
+        panel);
+    info->setObjectName(heating ? "panel_ScheduleHelp1" : "panel_ScheduleHelp2");
+    info->setWordWrap(true);
+    info->hide();
+    pl->addWidget(info);
+    connect(help, &QPushButton::clicked, this, [help, info] {
+        info->setVisible(info->isHidden());
+        help->setText(info->isHidden() ? "?" : "X");
+    });
+    // The grid above, the chart below; the grid keeps at least two lines in view.
+    auto *splitter = new QSplitter(Qt::Vertical, panel);
+    splitter->setObjectName(heating ? "Splitter1" : "Splitter2");
+    splitter->setChildrenCollapsible(false);
+    TScheduleGrid *grid = MakeGrid(kind, panel);
+    grid->setMinimumHeight(44);
+    splitter->addWidget(grid);
+    const QString word = heating ? "heating" : "cooling";
+    auto *chart = new THourlyChart(
+        heating ? "chartTTH" : "chartTTC", heating ? "scrollBarH" : "scrollBarC",
+        [word](const QString &span, int n) {
+            return span == "year" ? "Set-temperature " + word + " [°C]  (year)"
+                                  : "Set-temperature " + word + " [°C]  (" + span + ": " +
+                                        QString::number(n) + ")";
+        },
+        panel);
+    chart->AddSeries(heating ? "Th-zone" : "Tc-zone", false);
+    chart->AddSeries("", false);
+    (heating ? chartTTH : chartTTC) = chart;
+    splitter->addWidget(chart);
+    splitter->setStretchFactor(0, 1);
+    splitter->setStretchFactor(1, 1);
+    if (QWidget *strip = grid->HeadingStrip())
+        pl->addWidget(strip);
+    pl->addWidget(splitter, 1);
+    sl->addWidget(panel, 1);
+    return side;
+}
+
+void TForm_Zone::LinkSetPointCharts() {
     // Both set-point charts show the same period.
     for (const auto &pair : {std::pair{chartTTH, chartTTC}, std::pair{chartTTC, chartTTH}}) {
         // Named copies: the lambdas below capture them.
@@ -545,14 +592,11 @@ void TForm_Zone::BuildControls(QWidget *general, QWidget *heatCool, QWidget *com
             ->AddCopyItem("TTcCopyClipboard", "Copy schedule-chart <cooling> to clpboard", chartTTC)
             ->setEnabled(false);
     }
-    // The check boxes that switch a side stay reachable while the side's panel is hidden.
-    for (const char *name : {"chk_HL", "chk_CL"}) {
-        QWidget *c = W<QWidget>(name);
-        c->setParent(heatCool);
-        c->show();
-        hl->addWidget(c, 0, name[4] == 'H' ? 0 : 1);
-    }
+}
 
+// The comfort page: the form, the comfort switch, the PMV and PPD of the design point, the
+// slider of a field and the page's explanation.
+void TForm_Zone::BuildComfortPage(QWidget *comfort, QFormLayout *comfortForm) {
     auto *cl = new QVBoxLayout(comfort);
     cl->addLayout(comfortForm);
     auto *pmv = new QPushButton("Comfort", comfort);
@@ -580,6 +624,15 @@ void TForm_Zone::BuildControls(QWidget *general, QWidget *heatCool, QWidget *com
     explanation->setWordWrap(true);
     pcl->addRow(explanation);
     cl->addWidget(panelComfort);
+    BuildPmvSlider(comfort, cl);
+    BuildComfortInfo(comfort, cl);
+    for (const char *field : {"edit_ZT", "edit_RT", "edit_RH"})
+        if (QWidget *w = W<QWidget>(field))
+            w->setToolTip("Double-click: slider");
+}
+
+// The slider that a double click on a field of the design point opens.
+void TForm_Zone::BuildPmvSlider(QWidget *comfort, QVBoxLayout *cl) {
     QWidget *slider = Named(new QWidget(comfort), "panel_sbPMV");
     auto *sll = new QHBoxLayout(slider);
     auto *sliderLabel = new QLabel(slider);
@@ -596,6 +649,9 @@ void TForm_Zone::BuildControls(QWidget *general, QWidget *heatCool, QWidget *com
     connect(closeSlider, &QPushButton::clicked, slider, &QWidget::hide);
     connect(btnUebernehmen, &QPushButton::clicked, slider, &QWidget::hide);
     cl->addWidget(slider);
+}
+
+void TForm_Zone::BuildComfortInfo(QWidget *comfort, QVBoxLayout *cl) {
     auto *infoButton = new QPushButton("?", comfort);
     infoButton->setObjectName("btn_InfoThermalComfort");
     infoButton->setFixedWidth(24);
@@ -612,14 +668,6 @@ void TForm_Zone::BuildControls(QWidget *general, QWidget *heatCool, QWidget *com
         infoButton->setText(info->isHidden() ? "?" : "X");
     });
     cl->addWidget(info, 1);
-    for (const char *field : {"edit_ZT", "edit_RT", "edit_RH"})
-        if (QWidget *w = W<QWidget>(field))
-            w->setToolTip("Double-click: slider");
-    BuildResultsPage(results, nullptr);
-    // A view that needs more height than a low window gives scrolls rather than squeezes.
-    kvgui::ScrollWhatItHolds(results, "scroll_Results", kvgui::Scrolls::Height);
-    BuildGeneralSummary(general);
-    kvgui::SideBySideWhereTheyFit(static_cast<QBoxLayout *>(general->layout()));
 }
 
 TScheduleGrid *TForm_Zone::MakeGrid(ZoneScheduleKind kind, QWidget *parent) {

@@ -18,6 +18,9 @@
 
 class QCheckBox;
 class QFormLayout;
+class QGridLayout;
+class QHBoxLayout;
+class QVBoxLayout;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -32,6 +35,7 @@ class QScrollBar;
 class QChartView;
 class QGraphicsSimpleTextItem;
 class ZoneHourlyTable;
+struct ZoneKeywordRowText;
 struct ZoneFormState;
 struct ZoneWalkRow;
 
@@ -135,9 +139,48 @@ protected:
 private:
     void BuildControls(QWidget *general, QWidget *heatCool, QWidget *comfort, QWidget *results,
                        QWidget *hidden);
+    // The constructor's pieces, in the order it builds them.
+    QWidget *MakeKeywordControl(const ZoneKeywordRowText &row, const QString &caption,
+                                QWidget *parent);
+    void BuildGeneralPage(QWidget *general, QFormLayout *generalForm);
+    void BuildZoneTypePictures(QWidget *general, QVBoxLayout *gl);
+    void BuildRemarks(QWidget *general, QVBoxLayout *gl);
+    void BuildHeatCoolPage(QWidget *heatCool, QFormLayout *heatForm, QFormLayout *coolForm);
+    QWidget *BuildSetPointSide(ZoneScheduleKind kind, QWidget *heatCool, QFormLayout *form);
+    // Both set-point charts show the same period and copy either chart.
+    void LinkSetPointCharts();
+    void BuildComfortPage(QWidget *comfort, QFormLayout *comfortForm);
+    void BuildPmvSlider(QWidget *comfort, QVBoxLayout *cl);
+    void BuildComfortInfo(QWidget *comfort, QVBoxLayout *cl);
     TScheduleGrid *MakeGrid(ZoneScheduleKind kind, QWidget *parent);
     void GridEdited(ZoneScheduleKind kind);
     void BuildResultsPage(QWidget *results, QFormLayout *settings);
+    // The results page's pieces, in the order the page builds them.
+    QHBoxLayout *BuildViewButtons(QWidget *results);
+    void BuildResultState(QWidget *results, QVBoxLayout *rl);
+    void BuildColumnLegend(QWidget *tabPanel);
+    void BuildHourlyChart(QWidget *graphPanel);
+    void NameHourlyChartItems();
+    void ConnectHourlyChart();
+    void ConnectHourlyTable();
+    void BuildCursorPmv(QWidget *graphPanel);
+    QWidget *BuildMonthlySummary(QWidget *results);
+    void BuildMonthTable(QWidget *tabQh, QHBoxLayout *ql);
+    void BuildMonthChart(QWidget *tabQh, QHBoxLayout *ql);
+    QWidget *BuildEvaluationViews(QWidget *results);
+    QWidget *BuildDin4108Panel(QWidget *din);
+    void BuildDin4108Chart(QWidget *d4108);
+    QPushButton *BuildDin4108Settings(QWidget *d4108);
+    void BuildDinReadout(QVBoxLayout *d4chart);
+    QPushButton *BuildDinSettingsGrid(QVBoxLayout *d4chart);
+    void BuildSimplifiedModel(QWidget *d4108);
+    QWidget *BuildDin16798Panel(QWidget *din);
+    void BuildDin16798Charts(QWidget *d16798, QVBoxLayout *d6l);
+    void BuildComfortSettingLines(QWidget *d6content, QVBoxLayout *d6v);
+    void BuildComfortLimits(QWidget *d6content, QVBoxLayout *d6v);
+    QWidget *BuildFrequencyPanel(QWidget *din);
+    void BuildDinChartMenu();
+    void AddChartZoom();
     void BuildGeneralSummary(QWidget *general);
     // The comfort page's PMV and PPD scales with the design point on each.
     void BuildComfortCharts(QWidget *panel, QFormLayout *rows);
@@ -163,6 +206,10 @@ private:
     // The main window's colours, the drawn page tabs and the marked view button.
     void FormShow();
     void BuildCarpetPage(QWidget *carpet);
+    QHBoxLayout *BuildCarpetChoice(QWidget *carpet);
+    QWidget *BuildCarpetPicture(QWidget *carpet);
+    void BuildDailyCourse(QWidget *carpet, QVBoxLayout *cl);
+    QGridLayout *BuildCarpetColours(QWidget *carpet);
     void btnRepaintsClick(QObject *sender);
     void ScrollBarCPChange(int position);
     // The column of the external data file, read again only when the file (its path, size or

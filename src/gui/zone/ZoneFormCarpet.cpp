@@ -300,6 +300,19 @@ void TForm_Zone::BuildCarpetPage(QWidget *page) {
     QWidget *carpet = kvgui::ScrolledPage(page, "scroll_TabCP");
     auto *cl = new QVBoxLayout(carpet);
     cl->setContentsMargins(2, 2, 2, 2);
+    cl->addLayout(BuildCarpetChoice(carpet));
+    cl->addWidget(BuildCarpetPicture(carpet));
+    cl->addWidget(BuildCarpet3DPanel(carpet, this), 1);
+    BuildDailyCourse(carpet, cl);
+    cl->addLayout(BuildCarpetColours(carpet));
+    cl->addStretch(1);
+    QComboBox *combo = W<QComboBox>("comboCP");
+    connect(combo, &QComboBox::currentIndexChanged, this,
+            [this, combo] { btnRepaintsClick(combo); });
+}
+
+// The quantity, the colour scheme and the switch to the 3D view above the carpet.
+QHBoxLayout *TForm_Zone::BuildCarpetChoice(QWidget *carpet) {
     auto *top = new QHBoxLayout;
     QComboBox *combo = W<QComboBox>("comboCP");
     top->addWidget(combo, 1);
@@ -321,9 +334,12 @@ void TForm_Zone::BuildCarpetPage(QWidget *page) {
     view3D->setObjectName("chk_3DView");
     top->addWidget(view3D);
     connect(view3D, &QCheckBox::toggled, this, [this, view3D] { btnRepaintsClick(view3D); });
-    cl->addLayout(top);
+    return top;
+}
 
-    // The panel round the picture takes the carpet's background.
+// The panel round the picture takes the carpet's background. Its popup switches what the
+// picture shows.
+QWidget *TForm_Zone::BuildCarpetPicture(QWidget *carpet) {
     auto *panel1 = new QFrame(carpet);
     panel1->setObjectName("Panel1");
     panel1->setAutoFillBackground(true);
@@ -363,10 +379,11 @@ void TForm_Zone::BuildCarpetPage(QWidget *page) {
             [img, menu](const QPoint &p) { menu->popup(img->mapToGlobal(p)); });
     panelLayout->addWidget(img);
     panelLayout->addStretch(1);
-    cl->addWidget(panel1);
-    cl->addWidget(BuildCarpet3DPanel(carpet, this), 1);
+    return panel1;
+}
 
-    // The daily course under the carpet.
+// The daily course under the carpet. A slider chooses the day.
+void TForm_Zone::BuildDailyCourse(QWidget *carpet, QVBoxLayout *cl) {
     auto *course = new QChartView(new QChart, carpet);
     course->setObjectName("ChartCP");
     // As wide as the carpet, so that its margins put it under the chosen day.
@@ -385,7 +402,10 @@ void TForm_Zone::BuildCarpetPage(QWidget *page) {
     day->hide();
     connect(day, &QScrollBar::valueChanged, this, &TForm_Zone::ScrollBarCPChange);
     cl->addWidget(day);
+}
 
+// The colour scales' channels, limits and end colours under the carpet.
+QGridLayout *TForm_Zone::BuildCarpetColours(QWidget *carpet) {
     auto *settings = new QGridLayout;
     const char *channels[] = {"R", "G", "B"};
     const int starts[] = {0, 255, 0};
@@ -436,10 +456,7 @@ void TForm_Zone::BuildCarpetPage(QWidget *page) {
         });
         settings->addWidget(s, i, 5);
     }
-    cl->addLayout(settings);
-    cl->addStretch(1);
-    connect(combo, &QComboBox::currentIndexChanged, this,
-            [this, combo] { btnRepaintsClick(combo); });
+    return settings;
 }
 
 void TForm_Zone::btnRepaintsClick(QObject *sender) {

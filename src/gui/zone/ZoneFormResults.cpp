@@ -234,11 +234,83 @@ void AddPmvScales(QWidget *panel, QBoxLayout *into, const PmvScaleNames &names,
     panel->findChild<QLabel *>(names.HotMark)->hide();
 }
 
+// A setting of the overheating view in its grid, its caption at the left.
+void PlaceSetting(QGridLayout *g, QWidget *w, const QString &caption, int row, int col = 0) {
+    if (!w)
+        return;
+    if (auto *combo = qobject_cast<QComboBox *>(w)) {
+        // The long items must not widen the settings column beyond the window.
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        combo->setMinimumContentsLength(8);
+    }
+    if (!caption.isEmpty())
+        g->addWidget(new QLabel(caption), row, col);
+    g->addWidget(w, row, col + 1);
+    w->show();
+}
+
+// A comfort setting on its line after its caption, if any; a list as wide as its longest item,
+// so that any choice reads whole.
+void TakeSetting(QBoxLayout *line, QWidget *w, const QString &caption = {}) {
+    if (!w)
+        return;
+    if (auto *combo = qobject_cast<QComboBox *>(w))
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    if (!caption.isEmpty()) {
+        auto *label = new QLabel(caption);
+        label->setObjectName(w->objectName() + "_caption");
+        line->addWidget(label);
+    }
+    line->addWidget(w);
+    w->show();
+}
+
 } // namespace
 
 void TForm_Zone::BuildResultsPage(QWidget *results, QFormLayout * /*settings*/) {
     auto *rl = new QVBoxLayout(results);
     rl->setContentsMargins(2, 2, 2, 2);
+    rl->addLayout(BuildViewButtons(results));
+    BuildResultState(results, rl);
+
+    // Chart and table share the result page; it moves into the panel shown.
+    QWidget *graphPanel = Panel(results, "panel_transGraphQh");
+    QWidget *tabPanel = Panel(results, "panel_transTabQh");
+    for (QWidget *p : {graphPanel, tabPanel}) {
+        auto *l = new QVBoxLayout(p);
+        l->setContentsMargins(0, 0, 0, 0);
+        rl->addWidget(p, 1);
+    }
+    BuildColumnLegend(tabPanel);
+    BuildHourlyChart(graphPanel);
+    NameHourlyChartItems();
+    ConnectHourlyChart();
+    ConnectHourlyTable();
+    BuildCursorPmv(graphPanel);
+
+    QWidget *tabQh = BuildMonthlySummary(results);
+    rl->addWidget(tabQh, 1);
+
+    QWidget *carpet = Panel(results, "panel_TabCP");
+    auto *combo = new QComboBox(carpet);
+    combo->setObjectName("comboCP");
+    BuildCarpetPage(carpet);
+    rl->addWidget(carpet, 1);
+
+    QWidget *din = BuildEvaluationViews(results);
+    rl->addWidget(din, 1);
+    BuildDinChartMenu();
+    AddChartZoom();
+
+    tabPanel->hide();
+    tabQh->hide();
+    carpet->hide();
+    din->hide();
+    MarkViews();
+}
+
+// One button per view of the results, each on its own panel.
+QHBoxLayout *TForm_Zone::BuildViewButtons(QWidget *results) {
     auto *buttons = new QHBoxLayout;
     static const char *const Hints[] = {
         " Chart ",
@@ -263,7 +335,11 @@ void TForm_Zone::BuildResultsPage(QWidget *results, QFormLayout * /*settings*/) 
         buttons->addWidget(panel);
     }
     buttons->addStretch(1);
-    rl->addLayout(buttons);
+    return buttons;
+}
+
+// Under the view buttons: the note that the results are out of date and the pass's progress.
+void TForm_Zone::BuildResultState(QWidget *results, QVBoxLayout *rl) {
     lb_NoValidData =
         Label(results, "lb_NoValidData",
               "Data has been changed  -  Results not valid  -  Start new simulation !");
@@ -279,52 +355,48 @@ void TForm_Zone::BuildResultsPage(QWidget *results, QFormLayout * /*settings*/) 
     rcl->addWidget(gauge, 1);
     recalculation->hide();
     rl->addWidget(recalculation);
+}
 
-    // Chart and table share the result page; it moves into the panel shown.
-    QWidget *graphPanel = Panel(results, "panel_transGraphQh");
-    QWidget *tabPanel = Panel(results, "panel_transTabQh");
-    for (QWidget *p : {graphPanel, tabPanel}) {
-        auto *l = new QVBoxLayout(p);
-        l->setContentsMargins(0, 0, 0, 0);
-        rl->addWidget(p, 1);
-    }
-    // The table's column legend: "?" opens it, "X" or a click into the table closes it.
-    {
-        auto *chk = new QPushButton("?", tabPanel);
-        chk->setObjectName("chk_Legende");
-        chk->setFixedSize(18, 18);
-        chk->setToolTip(" Legend of the columns ");
-        auto *legend = new QLabel(
-            "Te : ambient temperature [°C]     Tz : zone air temperature [°C]     "
-            "Top : operative temperature [°C]\n"
-            "PMV : predicted mean vote [-]     PPD : predicted percentage dissatisfied [%]\n"
-            "Qh_heating, Qc_cooling : heating and cooling power [W]\n"
-            "Qsi_trans. : heat flow through the inside surfaces     Qinf : infiltration heat flow"
-            "     Qvent : ventilation heat flow     Qcoup : coupling heat flow [W]\n"
-            "(+) : a positive value is a gain of the zone\n"
-            "Qic, Qir, Qi_tot : convective, radiant and total internal gains [W]\n"
-            "Qabs_all : radiation absorbed at the inside surfaces [W]     "
-            "Itrans : total transmitted solar radiation [W]\n"
-            "TT,h, TT,c : set temperatures of heating and cooling [°C]     "
-            "Trm : running mean of the ambient temperature [°C]\n"
-            "WT : working time (1 = operating hour)",
-            tabPanel);
-        legend->setObjectName("panel_Legende");
-        legend->setFrameShape(QFrame::Box);
-        legend->setMargin(4);
-        legend->hide();
-        auto *head = new QHBoxLayout;
-        head->setContentsMargins(0, 0, 0, 0);
-        head->addStretch(1);
-        head->addWidget(chk);
-        static_cast<QVBoxLayout *>(tabPanel->layout())->addLayout(head);
-        tabPanel->layout()->addWidget(legend);
-        connect(chk, &QPushButton::clicked, this, [chk, legend] {
-            const bool show = chk->text() == "?";
-            legend->setVisible(show);
-            chk->setText(show ? "X" : "?");
-        });
-    }
+// The table's column legend: "?" opens it, "X" or a click into the table closes it.
+void TForm_Zone::BuildColumnLegend(QWidget *tabPanel) {
+    auto *chk = new QPushButton("?", tabPanel);
+    chk->setObjectName("chk_Legende");
+    chk->setFixedSize(18, 18);
+    chk->setToolTip(" Legend of the columns ");
+    auto *legend = new QLabel(
+        "Te : ambient temperature [°C]     Tz : zone air temperature [°C]     "
+        "Top : operative temperature [°C]\n"
+        "PMV : predicted mean vote [-]     PPD : predicted percentage dissatisfied [%]\n"
+        "Qh_heating, Qc_cooling : heating and cooling power [W]\n"
+        "Qsi_trans. : heat flow through the inside surfaces     Qinf : infiltration heat flow"
+        "     Qvent : ventilation heat flow     Qcoup : coupling heat flow [W]\n"
+        "(+) : a positive value is a gain of the zone\n"
+        "Qic, Qir, Qi_tot : convective, radiant and total internal gains [W]\n"
+        "Qabs_all : radiation absorbed at the inside surfaces [W]     "
+        "Itrans : total transmitted solar radiation [W]\n"
+        "TT,h, TT,c : set temperatures of heating and cooling [°C]     "
+        "Trm : running mean of the ambient temperature [°C]\n"
+        "WT : working time (1 = operating hour)",
+        tabPanel);
+    legend->setObjectName("panel_Legende");
+    legend->setFrameShape(QFrame::Box);
+    legend->setMargin(4);
+    legend->hide();
+    auto *head = new QHBoxLayout;
+    head->setContentsMargins(0, 0, 0, 0);
+    head->addStretch(1);
+    head->addWidget(chk);
+    static_cast<QVBoxLayout *>(tabPanel->layout())->addLayout(head);
+    tabPanel->layout()->addWidget(legend);
+    connect(chk, &QPushButton::clicked, this, [chk, legend] {
+        const bool show = chk->text() == "?";
+        legend->setVisible(show);
+        chk->setText(show ? "X" : "?");
+    });
+}
+
+// The hourly chart of the result page, one series per column of the hour table.
+void TForm_Zone::BuildHourlyChart(QWidget *graphPanel) {
     resultPage = new TResultPage("transGrid", "scrollBarTime", graphPanel);
     graphPanel->layout()->addWidget(resultPage);
     transGraph = resultPage->AddChart("transGraph", "T [°C]  /  Q [W]");
@@ -359,6 +431,10 @@ void TForm_Zone::BuildResultsPage(QWidget *results, QFormLayout * /*settings*/) 
         transGraph->SeriesAction(i)->setObjectName("MenuItemTQ" + QString::number(i));
         transGraph->SetSeriesVisible(i, i == 0 || i == 1 || i == 5 || i == 6);
     }
+}
+
+// The hourly chart's menu items, axis titles and value read-out under the window's names.
+void TForm_Zone::NameHourlyChartItems() {
     // The menu names each quantity, whatever value its legend title shows at the cursor.
     static const char *const SeriesCaptions[ZoneHourlyTable::SeriesCount] = {
         "    Te        : ambient air temperature",
@@ -391,6 +467,9 @@ void TForm_Zone::BuildResultsPage(QWidget *results, QFormLayout * /*settings*/) 
     transGraph->LegendAction()->setObjectName("MenuItemLegend");
     transGraph->CopyAction()->setObjectName("CopyClipboard");
     transGraph->ValueLabel()->setObjectName("lb_SeriesValue");
+}
+
+void TForm_Zone::ConnectHourlyChart() {
     // Qh and Trm are white on the black ground; on a white ground Qh is black, Trm green.
     connect(transGraph, &TResultChart::backgroundChanged, this, [this](bool black) {
         transGraph->Line(5)->setColor(black ? Qt::white : Qt::black);
@@ -407,6 +486,10 @@ void TForm_Zone::BuildResultsPage(QWidget *results, QFormLayout * /*settings*/) 
     resultPage->AddAxisButtons(transGraph, "UpDownR1", "UpDownR", "UpDownR2",
                                TResultChart::Side::Right);
     resultPage->ShowCharts();
+}
+
+// The hour table: its cursor, legend, menu and copy, and the time slider under chart and table.
+void TForm_Zone::ConnectHourlyTable() {
     // Choosing a cell of a data row moves the hourly chart's cursor to that row.
     connect(resultPage->TableView()->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex &current) {
@@ -441,7 +524,10 @@ void TForm_Zone::BuildResultsPage(QWidget *results, QFormLayout * /*settings*/) 
                                  [this] { return results_ && results_->DataRows() > 0; });
     connect(resultPage->Slider(), &QScrollBar::valueChanged, this,
             [this](int row) { OnTimeSlider(row); });
-    // PMV at the cursor, on a cool (-3 .. 0) or a warm (0 .. 3) scale.
+}
+
+// PMV at the cursor, on a cool (-3 .. 0) or a warm (0 .. 3) scale.
+void TForm_Zone::BuildCursorPmv(QWidget *graphPanel) {
     QWidget *pmvPanel = Panel(graphPanel, "panel_ChartPMV");
     auto *pp = new QHBoxLayout(pmvPanel);
     pp->setContentsMargins(0, 0, 0, 0);
@@ -450,11 +536,20 @@ void TForm_Zone::BuildResultsPage(QWidget *results, QFormLayout * /*settings*/) 
     pp->addStretch(1);
     pmvPanel->hide();
     graphPanel->layout()->addWidget(pmvPanel);
+}
 
-    // Monthly summary: table and bars.
+// Monthly summary: table and bars.
+QWidget *TForm_Zone::BuildMonthlySummary(QWidget *results) {
     QWidget *tabQh = Panel(results, "panel_TabQh");
     auto *ql = new QHBoxLayout(tabQh);
     ql->setContentsMargins(0, 0, 0, 0);
+    BuildMonthTable(tabQh, ql);
+    BuildMonthChart(tabQh, ql);
+    return tabQh;
+}
+
+// The month table and its copy menu.
+void TForm_Zone::BuildMonthTable(QWidget *tabQh, QHBoxLayout *ql) {
     grid_QhQc = new QTableWidget(18, 6, tabQh);
     grid_QhQc->setObjectName("grid_QhQc");
     grid_QhQc->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -489,6 +584,10 @@ void TForm_Zone::BuildResultsPage(QWidget *results, QFormLayout * /*settings*/) 
             [this, monthMenu](const QPoint &p) {
                 monthMenu->popup(grid_QhQc->viewport()->mapToGlobal(p));
             });
+}
+
+// The month bars beside the table, the year's sums under them.
+void TForm_Zone::BuildMonthChart(QWidget *tabQh, QHBoxLayout *ql) {
     auto *qhSide = new QVBoxLayout;
     chart_QhQc = new QChartView(new QChart, tabQh);
     chart_QhQc->setObjectName("chart_QhQc");
@@ -509,15 +608,11 @@ void TForm_Zone::BuildResultsPage(QWidget *results, QFormLayout * /*settings*/) 
     }
     qhSide->addLayout(years);
     ql->addLayout(qhSide, 1);
-    rl->addWidget(tabQh, 1);
+}
 
-    QWidget *carpet = Panel(results, "panel_TabCP");
-    auto *combo = new QComboBox(carpet);
-    combo->setObjectName("comboCP");
-    BuildCarpetPage(carpet);
-    rl->addWidget(carpet, 1);
-
-    // The evaluation views.
+// The evaluation views: overheating (DIN 4108-2), comfort categories (DIN EN 15251) and the
+// temperature frequency distribution, one shown at a time under the view's heading.
+QWidget *TForm_Zone::BuildEvaluationViews(QWidget *results) {
     QWidget *din = Panel(results, "panel_DINa");
     auto *dl = new QVBoxLayout(din);
     dl->setContentsMargins(0, 0, 0, 0);
@@ -531,28 +626,42 @@ void TForm_Zone::BuildResultsPage(QWidget *results, QFormLayout * /*settings*/) 
                         "Temperature frequency distribution "});
     comboDin->hide();
     dl->addWidget(comboDin);
-    auto place = [this](QGridLayout *g, const char *name, const QString &caption, int row,
-                        int col = 0) {
-        QWidget *w = W<QWidget>(name);
-        if (!w)
-            return;
-        if (auto *combo = qobject_cast<QComboBox *>(w)) {
-            // The long items must not widen the settings column beyond the window.
-            combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-            combo->setMinimumContentsLength(8);
-        }
-        if (!caption.isEmpty())
-            g->addWidget(new QLabel(caption), row, col);
-        g->addWidget(w, row, col + 1);
-        w->show();
-    };
+    dl->addWidget(BuildDin4108Panel(din), 1);
+    dl->addWidget(BuildDin16798Panel(din), 1);
+    dl->addWidget(BuildFrequencyPanel(din), 1);
+    return din;
+}
 
-    // DIN 4108-2. The chart fills the panel above a strip of 147 pixels with its cursor and
-    // settings; opening the simplified model shortens the chart by the model's panel, which
-    // lies between the two (placed by PlaceDinChart on every resize).
+// DIN 4108-2. The chart fills the panel above a strip of 147 pixels with its cursor and
+// settings; opening the simplified model shortens the chart by the model's panel, which
+// lies between the two (placed by PlaceDinChart on every resize).
+QWidget *TForm_Zone::BuildDin4108Panel(QWidget *din) {
     QWidget *d4108 = Panel(din, "panel_Din_4108a");
     d4108->setMinimumHeight(DinSettingsHeight + 60);
     d4108->installEventFilter(this);
+    BuildDin4108Chart(d4108);
+    QPushButton *simple = BuildDin4108Settings(d4108);
+    BuildSimplifiedModel(d4108);
+    connect(simple, &QPushButton::clicked, this, [this, simple, d4108] {
+        const bool open = simple->text().startsWith(">>>");
+        simple->setText(open ? "<<< Simplified Model DIN 4108-2 (2013)"
+                             : ">>> Simplified Model DIN 4108-2 (2013)");
+        // The model's panel is not taken from the chart's height at the window's smallest size,
+        // where both axis titles just fit: a low window scrolls instead.
+        d4108->setMinimumHeight(DinSettingsHeight + (open ? DinProofHeight + DinChartHeight : 60));
+        // The page's new height reaches the scroll area now, not a layout per pass of the event
+        // loop later (nor, where nothing else stirs it, only at the window's next resize).
+        d4108->parentWidget()->updateGeometry();
+        if (auto *scroll = findChild<QScrollArea *>("scroll_Results"))
+            scroll->setWidgetResizable(true);
+        PlaceDinChart();
+    });
+    return d4108;
+}
+
+// The overheating chart: Top and the reference temperature against the dates, the degree hours
+// on the right axis, the cursor with its time at both ends.
+void TForm_Zone::BuildDin4108Chart(QWidget *d4108) {
     chart_DIN4108 = MakeChart(d4108, "chart_DIN4108", "TIME", "T [°C]");
     {
         // Days on the date scale read as dates at month (or, zoomed, week and day) starts.
@@ -609,6 +718,10 @@ void TForm_Zone::BuildResultsPage(QWidget *results, QFormLayout * /*settings*/) 
         chart_DIN4108,
         AxisStrip(chart_DIN4108, Qt::AlignLeft, "UpDownUeT1", "UpDownUeT", "UpDownUeT2"),
         AxisStrip(chart_DIN4108, Qt::AlignRight, "UpDownOTH1", "UpDownOTH", "UpDownOTH2", 0, true));
+}
+
+// The strip under the overheating chart: the cursor's slider, its read-out and the settings.
+QPushButton *TForm_Zone::BuildDin4108Settings(QWidget *d4108) {
     dinSettings_ = new QWidget(d4108);
     auto *d4chart = new QVBoxLayout(dinSettings_);
     d4chart->setContentsMargins(2, 0, 2, 0);
@@ -620,7 +733,12 @@ void TForm_Zone::BuildResultsPage(QWidget *results, QFormLayout * /*settings*/) 
     chart_DIN4108->viewport()->installEventFilter(this);
     connect(dinSlider, &QScrollBar::valueChanged, this, [this](int r) { OnDinSlider(r); });
     d4chart->addWidget(dinSlider);
-    // The strip's layouts keep the usual room between their texts; only its rows are close.
+    BuildDinReadout(d4chart);
+    return BuildDinSettingsGrid(d4chart);
+}
+
+// The strip's layouts keep the usual room between their texts; only its rows are close.
+void TForm_Zone::BuildDinReadout(QVBoxLayout *d4chart) {
     auto *readout = new QHBoxLayout;
     readout->setSpacing(6);
     readout->addWidget(Label(dinSettings_, "lb_Top", "Top"));
@@ -643,14 +761,18 @@ void TForm_Zone::BuildResultsPage(QWidget *results, QFormLayout * /*settings*/) 
     readout->addStretch(1);
     readout->addWidget(pmvSws);
     d4chart->addLayout(readout);
-    // Settings and figures in three columns under the cursor read-out.
+}
+
+// Settings and figures in three columns under the cursor read-out. The button that opens the
+// simplified model is returned.
+QPushButton *TForm_Zone::BuildDinSettingsGrid(QVBoxLayout *d4chart) {
     auto *d4set = new QGridLayout;
     d4set->setContentsMargins(0, 0, 0, 0);
     d4set->setHorizontalSpacing(6);
     d4set->setVerticalSpacing(1);
     d4chart->addLayout(d4set, 1);
     d4set->addWidget(Label(dinSettings_, "lb_ClimateRefValue1"), 0, 0, 1, 2);
-    place(d4set, "edit_ClimateRefValue", "Reference temperature [°C]", 1);
+    PlaceSetting(d4set, W<QWidget>("edit_ClimateRefValue"), "Reference temperature [°C]", 1);
     auto *tref = new QScrollBar(Qt::Horizontal, dinSettings_);
     tref->setObjectName("scrollBar_TRef");
     tref->setRange(18, 32);
@@ -661,7 +783,7 @@ void TForm_Zone::BuildResultsPage(QWidget *results, QFormLayout * /*settings*/) 
         W<QLineEdit>("edit_ClimateRefValue")->setText(QString::number(v));
     });
     d4set->addWidget(Label(dinSettings_, "lb_DIN4108"), 3, 0, 1, 2);
-    place(d4set, "edit_maxOTH", "Limit [Kh]", 4);
+    PlaceSetting(d4set, W<QWidget>("edit_maxOTH"), "Limit [Kh]", 4);
     for (QWidget *e : {W<QWidget>("edit_ClimateRefValue"), W<QWidget>("edit_maxOTH")})
         if (e)
             e->setMaximumWidth(60);
@@ -698,7 +820,11 @@ void TForm_Zone::BuildResultsPage(QWidget *results, QFormLayout * /*settings*/) 
     simple->setFlat(true);
     d4set->addWidget(simple, 4, 2, 1, 3, Qt::AlignLeft);
     d4set->setColumnStretch(4, 1);
-    // The simplified model: the zone's inputs, the partial values and the verdict.
+    return simple;
+}
+
+// The simplified model: the zone's inputs, the partial values and the verdict.
+void TForm_Zone::BuildSimplifiedModel(QWidget *d4108) {
     QWidget *proof = Panel(d4108, "panel_Din_4108b");
     proof->setFixedHeight(DinProofHeight);
     auto *pg = new QGridLayout(proof);
@@ -736,28 +862,34 @@ void TForm_Zone::BuildResultsPage(QWidget *results, QFormLayout * /*settings*/) 
     verdict->addWidget(new QLabel("*) passive cooling: add 0.02, 0.04 or 0.06 to S6", proof));
     pg->addLayout(verdict, 5, 0, 1, 8);
     proof->hide();
-    connect(simple, &QPushButton::clicked, this, [this, simple, d4108] {
-        const bool open = simple->text().startsWith(">>>");
-        simple->setText(open ? "<<< Simplified Model DIN 4108-2 (2013)"
-                             : ">>> Simplified Model DIN 4108-2 (2013)");
-        // The model's panel is not taken from the chart's height at the window's smallest size,
-        // where both axis titles just fit: a low window scrolls instead.
-        d4108->setMinimumHeight(DinSettingsHeight + (open ? DinProofHeight + DinChartHeight : 60));
-        // The page's new height reaches the scroll area now, not a layout per pass of the event
-        // loop later (nor, where nothing else stirs it, only at the window's next resize).
-        d4108->parentWidget()->updateGeometry();
-        if (auto *scroll = findChild<QScrollArea *>("scroll_Results"))
-            scroll->setWidgetResizable(true);
-        PlaceDinChart();
-    });
-    dl->addWidget(d4108, 1);
+}
 
-    // DIN EN 15251: the two charts above their settings panel, 178 pixels high, or 50 while
-    // the points stand against Te (only the first two lines show then).
+// DIN EN 15251: the two charts above their settings panel, 178 pixels high, or 50 while
+// the points stand against Te (only the first two lines show then).
+QWidget *TForm_Zone::BuildDin16798Panel(QWidget *din) {
     QWidget *d16798 = Panel(din, "panel_Din_16798a");
     auto *d6l = new QVBoxLayout(d16798);
     d6l->setContentsMargins(0, 0, 0, 0);
     d6l->setSpacing(0);
+    BuildDin16798Charts(d16798, d6l);
+    QWidget *d6panel = Panel(d16798, "panel_Din_16798b");
+    d6panel->setFixedHeight(178);
+    d6panel->installEventFilter(this);
+    d6l->addWidget(d6panel);
+    // The settings keep their own height inside the panel; a lower panel cuts them off.
+    auto *d6content = new QWidget(d6panel);
+    d6content->setObjectName("panel_Din_16798b_content");
+    auto *d6v = new QVBoxLayout(d6content);
+    d6v->setContentsMargins(2, 2, 2, 2);
+    d6v->setSpacing(2);
+    BuildComfortSettingLines(d6content, d6v);
+    BuildComfortLimits(d6content, d6v);
+    return d16798;
+}
+
+// The comfort chart against the running mean (or Te) and the one against time, each with its
+// axis buttons.
+void TForm_Zone::BuildDin16798Charts(QWidget *d16798, QVBoxLayout *d6l) {
     auto *d6charts = new QVBoxLayout;
     chart_DIN16798 = MakeChart(d16798, "chart_DIN16798",
                                "Sliding average of the outside temperature  Trm [°C]", "Top [°C]");
@@ -781,35 +913,14 @@ void TForm_Zone::BuildResultsPage(QWidget *results, QFormLayout * /*settings*/) 
             1);
     }
     d6l->addLayout(d6charts, 1);
-    QWidget *d6panel = Panel(d16798, "panel_Din_16798b");
-    d6panel->setFixedHeight(178);
-    d6panel->installEventFilter(this);
-    d6l->addWidget(d6panel);
-    // The settings keep their own height inside the panel; a lower panel cuts them off.
-    auto *d6content = new QWidget(d6panel);
-    d6content->setObjectName("panel_Din_16798b_content");
-    auto *d6v = new QVBoxLayout(d6content);
-    d6v->setContentsMargins(2, 2, 2, 2);
-    d6v->setSpacing(2);
-    // Each list is as wide as its longest item, so that any choice reads whole; the settings
-    // take three lines to fit the window's smallest width. The first two are what shows while
-    // the points stand against Te.
-    auto take = [this](QBoxLayout *line, const char *name, const QString &caption = {}) {
-        QWidget *w = W<QWidget>(name);
-        if (!w)
-            return;
-        if (auto *combo = qobject_cast<QComboBox *>(w))
-            combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-        if (!caption.isEmpty()) {
-            auto *label = new QLabel(caption);
-            label->setObjectName(QString(name) + "_caption");
-            line->addWidget(label);
-        }
-        line->addWidget(w);
-        w->show();
-    };
+}
+
+// Each list is as wide as its longest item, so that any choice reads whole; the settings
+// take three lines to fit the window's smallest width. The first two are what shows while
+// the points stand against Te.
+void TForm_Zone::BuildComfortSettingLines(QWidget *d6content, QVBoxLayout *d6v) {
     auto *line1 = new QHBoxLayout;
-    take(line1, "combo_DINRLT");
+    TakeSetting(line1, W<QWidget>("combo_DINRLT"));
     auto *topAgainst = new QComboBox(d6content);
     topAgainst->setObjectName("combo_TopTrmTe");
     topAgainst->addItems({" Top v., vs. Trm ", " Top v., vs. Te "});
@@ -836,17 +947,17 @@ void TForm_Zone::BuildResultsPage(QWidget *results, QFormLayout * /*settings*/) 
     line1->addStretch(1);
     d6v->addLayout(line1);
     auto *line2 = new QHBoxLayout;
-    take(line2, "combo_StartDD", "Cooling period");
-    take(line2, "combo_StartMM");
-    take(line2, "combo_EndDD", "-");
-    take(line2, "combo_EndMM");
+    TakeSetting(line2, W<QWidget>("combo_StartDD"), "Cooling period");
+    TakeSetting(line2, W<QWidget>("combo_StartMM"));
+    TakeSetting(line2, W<QWidget>("combo_EndDD"), "-");
+    TakeSetting(line2, W<QWidget>("combo_EndMM"));
     line2->addWidget(Label(d6content, "lb_StartHour"));
     line2->addWidget(new QLabel("-"));
     line2->addWidget(Label(d6content, "lb_EndHour"));
     line2->addStretch(1);
     d6v->addLayout(line2);
     auto *line3 = new QHBoxLayout;
-    take(line3, "combo_DINType", "Room type");
+    TakeSetting(line3, W<QWidget>("combo_DINType"), "Room type");
     QWidget *aTrm = Panel(d6content, "panel_aTRm");
     auto *al = new QHBoxLayout(aTrm);
     al->setContentsMargins(0, 0, 0, 0);
@@ -859,15 +970,18 @@ void TForm_Zone::BuildResultsPage(QWidget *results, QFormLayout * /*settings*/) 
     line3->addWidget(aTrm);
     line3->addStretch(1);
     d6v->addLayout(line3);
-    // Limits of both periods: presets with the counts (a) or the user's own (b).
+}
+
+// Limits of both periods: presets with the counts (a) or the user's own (b).
+void TForm_Zone::BuildComfortLimits(QWidget *d6content, QVBoxLayout *d6v) {
     auto *limits = new QHBoxLayout;
     for (int p = 0; p < 2; ++p) {
         const bool heating = p == 0;
         auto *column = new QVBoxLayout;
         column->setSpacing(1);
         auto *category = new QHBoxLayout;
-        take(category, heating ? "combo_DINCategory_HP" : "combo_DINCategory_CP",
-             heating ? "Heating period" : "Cooling period");
+        TakeSetting(category, W<QWidget>(heating ? "combo_DINCategory_HP" : "combo_DINCategory_CP"),
+                    heating ? "Heating period" : "Cooling period");
         category->addStretch(1);
         column->addLayout(category);
         QWidget *a = Panel(d6content, heating ? "panel_LimitsHPa" : "panel_LimitsCPa");
@@ -907,9 +1021,10 @@ void TForm_Zone::BuildResultsPage(QWidget *results, QFormLayout * /*settings*/) 
     limits->addStretch(1);
     d6v->addLayout(limits);
     d6v->addStretch(1);
-    dl->addWidget(d16798, 1);
+}
 
-    // Temperature frequency distribution.
+// Temperature frequency distribution.
+QWidget *TForm_Zone::BuildFrequencyPanel(QWidget *din) {
     QWidget *freq = Panel(din, "panel_Temp1a");
     auto *fl = new QHBoxLayout(freq);
     fl->setContentsMargins(0, 0, 0, 0);
@@ -964,59 +1079,61 @@ void TForm_Zone::BuildResultsPage(QWidget *results, QFormLayout * /*settings*/) 
     fg->addWidget(Label(freq, "lb_PercentageTStd", "use slider  >"), 4, 0, 1, 2);
     fg->setRowStretch(5, 1);
     fl->addLayout(fg, 1);
-    dl->addWidget(freq, 1);
-    rl->addWidget(din, 1);
+    return freq;
+}
 
-    // One popup for the three DIN charts: the background switch turns the overheating chart while
-    // it is shown and both comfort charts always; the copy takes every DIN chart shown, the
-    // clipboard keeping the last.
-    {
-        auto *menu = new QMenu(chart_DIN4108);
-        menu->setObjectName("ZAcopyChart_DIN");
-        QAction *ground = menu->addAction("Switch background");
-        ground->setObjectName("MenuItem_DIN_BG");
-        QAction *copy = menu->addAction("Copy chart to clipboard");
-        copy->setObjectName("MenuItem15");
-        auto toggle = [](QChartView *v) { return ToggleChartBackground(v, nullptr); };
-        connect(ground, &QAction::triggered, this, [this, toggle] {
-            if (W<QWidget>("panel_Din_4108a")->isVisibleTo(this)) {
-                const bool white = ToggleChartBackground(chart_DIN4108, Series(chart_DIN4108, 5));
-                // The silver reference line would vanish on the white ground.
-                const QColor line = white ? QColor(Qt::blue) : QColor(192, 192, 192);
-                Series(chart_DIN4108, 1)->setColor(line);
-                W<QFrame>("Shape2")->setStyleSheet("border: 2px solid " + line.name() + ";");
-            }
-            toggle(chart_DIN16798a);
-            const bool white = toggle(chart_DIN16798);
-            // The period boxes take the comfort chart's ground.
-            for (const char *n : {"chk_HP", "chk_CP"})
-                if (QWidget *c = W<QWidget>(n))
-                    c->setStyleSheet(white ? "background: white; color: black;"
-                                           : "background: black; color: white;");
-        });
+// One popup for the three DIN charts: the background switch turns the overheating chart while
+// it is shown and both comfort charts always; the copy takes every DIN chart shown, the
+// clipboard keeping the last.
+void TForm_Zone::BuildDinChartMenu() {
+    auto *menu = new QMenu(chart_DIN4108);
+    menu->setObjectName("ZAcopyChart_DIN");
+    QAction *ground = menu->addAction("Switch background");
+    ground->setObjectName("MenuItem_DIN_BG");
+    QAction *copy = menu->addAction("Copy chart to clipboard");
+    copy->setObjectName("MenuItem15");
+    auto toggle = [](QChartView *v) { return ToggleChartBackground(v, nullptr); };
+    connect(ground, &QAction::triggered, this, [this, toggle] {
+        if (W<QWidget>("panel_Din_4108a")->isVisibleTo(this)) {
+            const bool white = ToggleChartBackground(chart_DIN4108, Series(chart_DIN4108, 5));
+            // The silver reference line would vanish on the white ground.
+            const QColor line = white ? QColor(Qt::blue) : QColor(192, 192, 192);
+            Series(chart_DIN4108, 1)->setColor(line);
+            W<QFrame>("Shape2")->setStyleSheet("border: 2px solid " + line.name() + ";");
+        }
+        toggle(chart_DIN16798a);
+        const bool white = toggle(chart_DIN16798);
+        // The period boxes take the comfort chart's ground.
         for (const char *n : {"chk_HP", "chk_CP"})
             if (QWidget *c = W<QWidget>(n))
-                c->setStyleSheet("background: black; color: white;");
-        connect(copy, &QAction::triggered, this, [this] {
-            if (W<QWidget>("panel_Din_4108a")->isVisibleTo(this)) {
-                // The cursor is no part of the copy.
-                QXYSeries *cursor = Series(chart_DIN4108, 5);
-                cursor->setVisible(false);
-                kvgui::CopyChartPicture(chart_DIN4108);
-                cursor->setVisible(true);
-            }
-            for (QChartView *v : {chart_DIN16798, chart_DIN16798a})
-                if (v->isVisibleTo(this))
-                    kvgui::CopyChartPicture(v);
-        });
-        for (QChartView *v : {chart_DIN4108, chart_DIN16798, chart_DIN16798a}) {
-            v->setContextMenuPolicy(Qt::CustomContextMenu);
-            connect(v, &QWidget::customContextMenuRequested, menu,
-                    [v, menu](const QPoint &p) { menu->popup(v->mapToGlobal(p)); });
+                c->setStyleSheet(white ? "background: white; color: black;"
+                                       : "background: black; color: white;");
+    });
+    for (const char *n : {"chk_HP", "chk_CP"})
+        if (QWidget *c = W<QWidget>(n))
+            c->setStyleSheet("background: black; color: white;");
+    connect(copy, &QAction::triggered, this, [this] {
+        if (W<QWidget>("panel_Din_4108a")->isVisibleTo(this)) {
+            // The cursor is no part of the copy.
+            QXYSeries *cursor = Series(chart_DIN4108, 5);
+            cursor->setVisible(false);
+            kvgui::CopyChartPicture(chart_DIN4108);
+            cursor->setVisible(true);
         }
+        for (QChartView *v : {chart_DIN16798, chart_DIN16798a})
+            if (v->isVisibleTo(this))
+                kvgui::CopyChartPicture(v);
+    });
+    for (QChartView *v : {chart_DIN4108, chart_DIN16798, chart_DIN16798a}) {
+        v->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(v, &QWidget::customContextMenuRequested, menu,
+                [v, menu](const QPoint &p) { menu->popup(v->mapToGlobal(p)); });
     }
-    // Mouse zoom on the overheating chart, the adaptive comfort chart and the duration curves;
-    // installed last, so that a drag never reaches the overheating chart's click.
+}
+
+// Mouse zoom on the overheating chart, the adaptive comfort chart and the duration curves;
+// installed last, so that a drag never reaches the overheating chart's click.
+void TForm_Zone::AddChartZoom() {
     for (QChartView *v : {chart_DIN4108, chart_DIN16798, chartTStd})
         new MouseZoom(v, [this] { On_Zoom(); });
     for (const auto &[button, view] :
@@ -1025,12 +1142,6 @@ void TForm_Zone::BuildResultsPage(QWidget *results, QFormLayout * /*settings*/) 
                                                                       {"UpDownDIN", chart_DIN16798},
                                                                       {"UpDownT", chartTStd}})
         connect(W<QPushButton>(button), &QPushButton::clicked, view, [v = view] { ForgetZoom(v); });
-
-    tabPanel->hide();
-    tabQh->hide();
-    carpet->hide();
-    din->hide();
-    MarkViews();
 }
 
 void TForm_Zone::On_Zoom() {
