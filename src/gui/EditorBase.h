@@ -111,3 +111,17 @@ private:
     bool selectWhenActivated_ = false, activationHooked_ = false;
     QLabel *grip_ = nullptr;
 };
+
+// An editor window `Base` (a TEditorBase) that also answers its kind's editor interface
+// `Interface`: the window operations both declare are the window's own, once for both bases.
+template <class Base, class Interface> class TEditorOf : public Base, public Interface {
+public:
+    using Base::Base;
+    std::string ClassName() const override { return TEditorBase::ClassName(); }
+    std::string Caption() const override { return TEditorBase::Caption(); }
+    bool IsModified() const override { return TEditorBase::IsModified(); }
+    void BringToFront() override { TEditorBase::BringToFront(); }
+    void Close() override { TEditorBase::Close(); }
+    void RefreshData() override { TEditorBase::RefreshData(); }
+    bool TakeOver() override { return TEditorBase::TakeOver(); }
+};

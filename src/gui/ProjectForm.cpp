@@ -263,7 +263,7 @@ bool ExportComparisonWorkbook(const std::vector<VariantComparisonRow> &rows,
 
 TFormProject::TFormProject(TFElementeTree *owner, TProjectData &element, kv::TreeNode *node,
                            QWidget *parent)
-    : TEditorBase(owner, element, node, "TFormProject", parent) {
+    : TEditorOf(owner, element, node, "TFormProject", parent) {
     CloseQuestionLine1 = "Project-data has been changed.";
     CloseQuestionLine2 = "Accept new data into project ?";
 

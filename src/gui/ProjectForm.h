@@ -42,20 +42,11 @@ bool ExportComparisonWorkbook(const std::vector<VariantComparisonRow> &rows,
 
 // The project window: the project's general data, remarks, plan image and the comparison of its
 // variants with chart and workbook export.
-class TFormProject : public TEditorBase, public IProjectEditor {
+class TFormProject : public TEditorOf<TEditorBase, IProjectEditor> {
     Q_OBJECT
 public:
     TFormProject(TFElementeTree *owner, TProjectData &element, kv::TreeNode *node,
                  QWidget *parent = nullptr);
-
-    // kv::IEditorWindow, once for both bases.
-    std::string ClassName() const override { return TEditorBase::ClassName(); }
-    std::string Caption() const override { return TEditorBase::Caption(); }
-    bool IsModified() const override { return TEditorBase::IsModified(); }
-    void BringToFront() override { TEditorBase::BringToFront(); }
-    void Close() override { TEditorBase::Close(); }
-    void RefreshData() override { TEditorBase::RefreshData(); }
-    bool TakeOver() override { return TEditorBase::TakeOver(); }
 
     // IProjectEditor
     void ShowProjectData(const TProjectData &project) override;

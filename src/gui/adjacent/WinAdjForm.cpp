@@ -196,7 +196,7 @@ QString CellText(const QTableWidget *grid, int row, int column) {
 
 TFormWinAdj::TFormWinAdj(TFElementeTree *owner, TADJWindow &element, kv::TreeNode *node,
                          QWidget *parent)
-    : TEditorBase(owner, element, node, ADJWindowEditorClass, parent) {
+    : TEditorOf(owner, element, node, ADJWindowEditorClass, parent) {
     ++ADJWindowFormCount;
     SelectNodeWhenActivated();
     const kvgui::EditorPages frame =

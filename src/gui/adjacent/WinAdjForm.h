@@ -34,20 +34,12 @@ namespace kv {
 class SeriesResultTable;
 }
 
-class TFormWinAdj : public TEditorBase, public IADJWindowEditor, public ScheduleDialogTarget {
+class TFormWinAdj : public TEditorOf<TEditorBase, IADJWindowEditor>, public ScheduleDialogTarget {
     Q_OBJECT
 public:
     TFormWinAdj(TFElementeTree *owner, TADJWindow &element, kv::TreeNode *node,
                 QWidget *parent = nullptr);
     ~TFormWinAdj() override;
-
-    std::string ClassName() const override { return TEditorBase::ClassName(); }
-    std::string Caption() const override { return TEditorBase::Caption(); }
-    bool IsModified() const override { return TEditorBase::IsModified(); }
-    void BringToFront() override { TEditorBase::BringToFront(); }
-    void Close() override { TEditorBase::Close(); }
-    void RefreshData() override { TEditorBase::RefreshData(); }
-    bool TakeOver() override { return TEditorBase::TakeOver(); }
 
     // IADJWindowEditor
     void StoreToElement(TADJWindow &element) override;

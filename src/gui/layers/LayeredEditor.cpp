@@ -370,22 +370,8 @@ void TLayeredEditor::SetLayerColor(const TSchicht &layer) {
 }
 
 LayerEditorLink TLayeredEditor::LibraryLink() {
-    LayerEditorLink link;
-    link.Editor = this;
-    link.Target = materialTarget_;
+    LayerEditorLink link = GuardedEditorLink(this, materialTarget_);
     QPointer<TLayeredEditor> guard(this);
-    link.ApplyMaterialToLayer = [guard](const TSchicht &l) {
-        if (guard)
-            guard->ApplyMaterialToLayer(l);
-    };
-    link.SetLayerColor = [guard](const TSchicht &l) {
-        if (guard)
-            guard->SetLayerColor(l);
-    };
-    link.TakeLibraryWall = [guard](const TWandWDB &entry) {
-        if (guard)
-            guard->TakeLibraryWall(entry);
-    };
     link.FillLibraryEntry = [guard](TWandWDB &entry) {
         return guard ? guard->FillLibraryEntry(entry) : false;
     };
@@ -393,31 +379,13 @@ LayerEditorLink TLayeredEditor::LibraryLink() {
     link.TakeIntoMarked = [guard](const TWandWDB &entry) {
         if (!guard)
             return 0;
-        kv::TreeNode *folder = guard->Node() ? guard->Node()->Parent() : nullptr;
-        int counted = 0;
-        for (std::size_t i = 0; folder && i < folder->Count(); ++i) {
-            kv::TreeNode *n = folder->Item(i);
-            TTreeElement *target = NodeElement(n);
-            if (!target || !target->IsMarked())
-                continue;
-            ++counted;
-            if (target->IsAnyLock())
-                continue;
-            // An open editor takes the wall into its working copy; its mark goes here, as the
-            // element without an editor clears its own when it takes the wall.
-            if (auto *editor =
-                    dynamic_cast<TLayeredEditor *>(dynamic_cast<TEditorBase *>(target->Editor))) {
-                editor->TakeLibraryWall(entry);
-                target->ClearMark();
-                if (guard->Owner())
-                    guard->Owner()->NodeChanged(n);
-            } else {
-                guard->TakeLibraryWallInto(n, entry);
-            }
-        }
-        if (counted > 0)
-            kv::ShellRefreshStates();
-        return counted;
+        // An open editor takes the wall into its working copy; the element without an editor
+        // clears its own mark when it takes the wall.
+        TLayeredEditor *form = guard.data();
+        return TakeIntoMarkedSiblings<TLayeredEditor, TTreeElement>(
+            form, entry, [form, &entry](TTreeElement &, kv::TreeNode *n) {
+                form->TakeLibraryWallInto(n, entry);
+            });
     };
     link.NoMarkedText = "No element selected in actual project-tree !";
     return link;

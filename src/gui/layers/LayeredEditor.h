@@ -17,6 +17,7 @@
 #include "core/opaque/LayerProfile.h"
 #include "core/opaque/LayerSectionDrawing.h"
 #include "core/opaque/OpaqueRecord.h"
+#include "core/shell/ShellProject.h"
 #include "core/tree/TreeElement.h"
 #include "gui/EditorBase.h"
 #include "gui/layers/LayeredHourChart.h"
@@ -363,17 +364,40 @@ private:
 
 // An editor of the layered kinds that answers the kind's editor interface `Interface` by the
 // window's own operations.
-template <class Interface> class TLayeredKindEditor : public TLayeredEditor, public Interface {
+template <class Interface> class TLayeredKindEditor : public TEditorOf<TLayeredEditor, Interface> {
 public:
-    using TLayeredEditor::TLayeredEditor;
-    std::string ClassName() const override { return TEditorBase::ClassName(); }
-    std::string Caption() const override { return TEditorBase::Caption(); }
-    bool IsModified() const override { return TEditorBase::IsModified(); }
-    void BringToFront() override { TEditorBase::BringToFront(); }
-    void Close() override { TEditorBase::Close(); }
-    void RefreshData() override { TEditorBase::RefreshData(); }
-    bool TakeOver() override { return TEditorBase::TakeOver(); }
+    using TEditorOf<TLayeredEditor, Interface>::TEditorOf;
 };
+
+// LIB ---> FORMS over the marked siblings of the element `form` edits that are `Element`s: an
+// open editor of the kind `Form` takes the wall into its working copy and the mark goes here,
+// any other takes it by `takeElement(element, node)` (which clears its mark). A locked element
+// is counted and left alone. Returns the number counted.
+template <class Form, class Element, class TakeElement>
+int TakeIntoMarkedSiblings(Form *form, const TWandWDB &entry, TakeElement takeElement) {
+    kv::TreeNode *folder = form->Node() ? form->Node()->Parent() : nullptr;
+    int counted = 0;
+    for (std::size_t i = 0; folder && i < folder->Count(); ++i) {
+        kv::TreeNode *n = folder->Item(i);
+        auto *target = dynamic_cast<Element *>(NodeElement(n));
+        if (!target || !target->IsMarked())
+            continue;
+        ++counted;
+        if (target->IsAnyLock())
+            continue;
+        if (auto *editor = dynamic_cast<Form *>(dynamic_cast<TEditorBase *>(target->Editor))) {
+            editor->TakeLibraryWall(entry);
+            target->ClearMark();
+            if (form->Owner())
+                form->Owner()->NodeChanged(n);
+        } else {
+            takeElement(*target, n);
+        }
+    }
+    if (counted > 0)
+        kv::ShellRefreshStates();
+    return counted;
+}
 
 // Hands an editor's working copy `local` to the element at `target`: an open editor of that
 // element takes it into its own working copy (`take`), and the element itself takes it

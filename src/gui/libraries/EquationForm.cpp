@@ -6,8 +6,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -19,6 +17,7 @@
 #include "gui/DocumentViewer.h"
 #include "gui/MainWindow.h"
 #include "gui/TreeWindow.h"
+#include "gui/libraries/LibraryWindowParts.h"
 #include "gui/resources/Pictures.h"
 
 using kv::CalcKey;
@@ -96,20 +95,7 @@ Tform_equation *Tform_equation::Instance() { return gForm_equation.data(); }
 Tform_equation *Tform_equation::OpenFor(TFElementeTree *owner, QWidget *editor, QLineEdit *target) {
     if (!gForm_equation) {
         auto *w = new Tform_equation;
-        QMdiArea *mdi = nullptr;
-        for (QWidget *p = owner; p && !mdi; p = p->parentWidget())
-            if (auto *m = qobject_cast<TMainForm *>(p))
-                mdi = m->mdiArea();
-        if (mdi) {
-            QMdiSubWindow *sub = mdi->addSubWindow(w);
-            sub->setAttribute(Qt::WA_DeleteOnClose);
-            QObject::connect(w, &QWidget::windowTitleChanged, sub, &QWidget::setWindowTitle);
-            QObject::connect(w, &QObject::destroyed, sub, [sub] { sub->close(); });
-            QObject::connect(owner, &QObject::destroyed, sub, &QObject::deleteLater);
-        } else {
-            w->setParent(owner, Qt::Window);
-        }
-        w->setAttribute(Qt::WA_DeleteOnClose);
+        kvgui::PlaceLibraryWindow(w, owner);
     }
     Tform_equation *w = gForm_equation.data();
     w->AttachToForm(editor, target, true);
@@ -124,9 +110,7 @@ Tform_equation *Tform_equation::OpenFor(TFElementeTree *owner, QWidget *editor, 
     }
     w->edit_Input->setText(QString::fromStdString(text));
     w->edit_Input->setCursorPosition(static_cast<int>(w->edit_Input->text().size()));
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget()))
-        sub->show();
-    w->show();
+    kvgui::ShowLibraryWindow(w);
     w->edit_Input->setFocus();
     return w;
 }
@@ -138,6 +122,22 @@ Tform_equation::Tform_equation(QWidget *parent) : QWidget(parent) {
     auto *top = new QHBoxLayout(this);
     auto *left = new QVBoxLayout;
     top->addLayout(left);
+    BuildEquationRows(left);
+    BuildKeyPad(left);
+    BuildMemory(top);
+    BuildGeometryPanel(top);
+    ConnectButtons();
+    // The memory outlives the window: a new window shows what is stored.
+    state_.Press(CalcKey::Clr);
+    state_.StoEnabled = false;
+    ChooseGeoLibrary(kv::GeoLibrary::Distance);
+    ShowState();
+    btn_EnterEQ->setEnabled(false);
+    btn_EnterResult->setEnabled(false);
+    resize(475, 345);
+}
+
+void Tform_equation::BuildEquationRows(QVBoxLayout *left) {
     auto *eqTitle = new QLabel(" EQUATION ", this);
     left->addWidget(eqTitle);
     edit_Input = new QLineEdit(this);
@@ -162,7 +162,9 @@ Tform_equation::Tform_equation(QWidget *parent) : QWidget(parent) {
     Panel1 = new QLabel("CALCULATOR", this);
     Panel1->setObjectName("Panel1");
     left->addWidget(Panel1);
+}
 
+void Tform_equation::BuildKeyPad(QVBoxLayout *left) {
     auto *pad = new QGridLayout;
     int i = 0;
     for (const KeyDef &k : kKeys) {
@@ -200,7 +202,9 @@ Tform_equation::Tform_equation(QWidget *parent) : QWidget(parent) {
         bottom->addWidget(b);
     }
     left->addLayout(bottom);
+}
 
+void Tform_equation::BuildMemory(QHBoxLayout *top) {
     auto *right = new QVBoxLayout;
     top->addLayout(right);
     right->addWidget(new QLabel("MEMORY", this));
@@ -209,7 +213,9 @@ Tform_equation::Tform_equation(QWidget *parent) : QWidget(parent) {
     memo_Mem->setReadOnly(true);
     memo_Mem->setFixedWidth(150);
     right->addWidget(memo_Mem, 1);
+}
 
+void Tform_equation::BuildGeometryPanel(QHBoxLayout *top) {
     panel_Geo = new QWidget(this);
     panel_Geo->setObjectName("panel_Geo");
     auto *geo = new QVBoxLayout(panel_Geo);
@@ -278,7 +284,9 @@ Tform_equation::Tform_equation(QWidget *parent) : QWidget(parent) {
     geo->addWidget(btn_UseGeo);
     panel_Geo->hide();
     top->addWidget(panel_Geo);
+}
 
+void Tform_equation::ConnectButtons() {
     connect(btn_istgleich, &QPushButton::clicked, this, [this] { Evaluate(); });
     connect(btn_istgleich2, &QPushButton::clicked, this, [this] { Evaluate(); });
     connect(btn_EnterEQ, &QPushButton::clicked, this, [this] { Transfer(false); });
@@ -305,14 +313,6 @@ Tform_equation::Tform_equation(QWidget *parent) : QWidget(parent) {
     connect(btn_Help, &QPushButton::clicked, this, [] {
         ShowHelpDocument(QString::fromStdString(StartFolder.string()), "Manual.pdf", 90);
     });
-    // The memory outlives the window: a new window shows what is stored.
-    state_.Press(CalcKey::Clr);
-    state_.StoEnabled = false;
-    ChooseGeoLibrary(kv::GeoLibrary::Distance);
-    ShowState();
-    btn_EnterEQ->setEnabled(false);
-    btn_EnterResult->setEnabled(false);
-    resize(475, 345);
 }
 
 Tform_equation::~Tform_equation() {

@@ -9,11 +9,13 @@
 
 #include "core/libraries/Calculator.h"
 
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QSpinBox;
+class QVBoxLayout;
 class TFElementeTree;
 
 class Tform_equation : public QWidget {
@@ -57,6 +59,13 @@ protected:
     bool eventFilter(QObject *obj, QEvent *event) override;
 
 private:
+    // The equation field, its result and error, above the calculator's title.
+    void BuildEquationRows(QVBoxLayout *left);
+    // The calculator's keys and the buttons below them.
+    void BuildKeyPad(QVBoxLayout *left);
+    void BuildMemory(QHBoxLayout *top);
+    void BuildGeometryPanel(QHBoxLayout *top);
+    void ConnectButtons();
     void ShowState();
     QLineEdit *FocusedGeoField() const;
     QPointer<QWidget> owner_;

@@ -5,8 +5,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
@@ -14,13 +12,14 @@
 
 #include "gui/MainWindow.h"
 #include "gui/TreeWindow.h"
+#include "gui/libraries/LibraryWindowParts.h"
 #include "gui/resources/PatternTiles.h"
 
 namespace {
 
 QPointer<TFormLayerColor> gFormLayerColor;
 
-QColor FromTColor(int c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+using kvgui::FromTColor;
 int ToTColor(const QColor &c) { return c.red() | (c.green() << 8) | (c.blue() << 16); }
 
 struct Style {
@@ -47,25 +46,10 @@ TFormLayerColor *TFormLayerColor::Instance() { return gFormLayerColor.data(); }
 TFormLayerColor *TFormLayerColor::OpenFor(TFElementeTree *owner, const LayerEditorLink &editor) {
     if (!gFormLayerColor) {
         auto *w = new TFormLayerColor(owner);
-        QMdiArea *mdi = nullptr;
-        for (QWidget *p = owner; p && !mdi; p = p->parentWidget())
-            if (auto *m = qobject_cast<TMainForm *>(p))
-                mdi = m->mdiArea();
-        if (mdi) {
-            QMdiSubWindow *sub = mdi->addSubWindow(w);
-            sub->setAttribute(Qt::WA_DeleteOnClose);
-            QObject::connect(w, &QWidget::windowTitleChanged, sub, &QWidget::setWindowTitle);
-            QObject::connect(w, &QObject::destroyed, sub, [sub] { sub->close(); });
-            QObject::connect(owner, &QObject::destroyed, sub, &QObject::deleteLater);
-        } else {
-            w->setParent(owner, Qt::Window);
-        }
-        w->setAttribute(Qt::WA_DeleteOnClose);
+        kvgui::PlaceLibraryWindow(w, owner);
     }
     gFormLayerColor->SetOwnerEditor(editor);
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(gFormLayerColor->parentWidget()))
-        sub->show();
-    gFormLayerColor->show();
+    kvgui::ShowLibraryWindow(gFormLayerColor);
     return gFormLayerColor.data();
 }
 

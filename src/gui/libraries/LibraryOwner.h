@@ -26,6 +26,28 @@ struct LayerEditorLink {
     bool Valid() const { return !Editor.isNull(); }
 };
 
+// A link to the layered editor `form` with the routines every layered editor answers alike; a
+// closed editor takes nothing more.
+template <class Form> LayerEditorLink GuardedEditorLink(Form *form, kv::MaterialTarget target) {
+    LayerEditorLink link;
+    link.Editor = form;
+    link.Target = target;
+    QPointer<Form> guard(form);
+    link.ApplyMaterialToLayer = [guard](const TSchicht &l) {
+        if (guard)
+            guard->ApplyMaterialToLayer(l);
+    };
+    link.SetLayerColor = [guard](const TSchicht &l) {
+        if (guard)
+            guard->SetLayerColor(l);
+    };
+    link.TakeLibraryWall = [guard](const TWandWDB &entry) {
+        if (guard)
+            guard->TakeLibraryWall(entry);
+    };
+    return link;
+}
+
 class TFElementeTree;
 class SettingsStore;
 // The settings of the main window the tree window lives in (none outside a main window).

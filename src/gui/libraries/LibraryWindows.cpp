@@ -10,6 +10,7 @@
 #include "core/tree/NodeDescr.h"
 #include "gui/TreeWindow.h"
 #include "gui/layers/LayerGrid.h"
+#include "gui/layers/LayeredEditor.h"
 #include "gui/libraries/EquationForm.h"
 #include "gui/libraries/LayerColorForm.h"
 #include "gui/libraries/LibraryOwner.h"
@@ -22,48 +23,14 @@ namespace {
 // LIB ---> FORMS over the edited element and its marked siblings. A locked element is counted
 // and left alone whether or not an editor is open on it.
 int TakeIntoMarkedOpak(TFormVarBTopak *e, const TWandWDB &entry) {
-    kv::TreeNode *parent = e->Node() ? e->Node()->Parent() : nullptr;
-    int counted = 0;
-    for (std::size_t i = 0; parent && i < parent->Count(); ++i) {
-        kv::TreeNode *n = parent->Item(i);
-        auto *target = dynamic_cast<TBTopak *>(NodeElement(n));
-        if (!target || !target->IsMarked())
-            continue;
-        ++counted;
-        if (target->IsAnyLock())
-            continue;
-        if (auto *editor =
-                dynamic_cast<TFormVarBTopak *>(dynamic_cast<TEditorBase *>(target->Editor))) {
-            editor->TakeLibraryWall(entry);
-            target->ClearMark();
-            if (e->Owner())
-                e->Owner()->NodeChanged(n);
-        } else {
-            AssignDatabaseWall(*target, n, entry);
-        }
-    }
-    if (counted > 0)
-        kv::ShellRefreshStates();
-    return counted;
+    return TakeIntoMarkedSiblings<TFormVarBTopak, TBTopak>(
+        e, entry,
+        [&entry](TBTopak &target, kv::TreeNode *n) { AssignDatabaseWall(target, n, entry); });
 }
 
 LayerEditorLink OpakLink(TFormVarBTopak *e) {
-    LayerEditorLink link;
-    link.Editor = e;
-    link.Target = kv::MaterialTarget::Opaque;
+    LayerEditorLink link = GuardedEditorLink(e, kv::MaterialTarget::Opaque);
     QPointer<TFormVarBTopak> guard(e);
-    link.ApplyMaterialToLayer = [guard](const TSchicht &l) {
-        if (guard)
-            guard->ApplyMaterialToLayer(l);
-    };
-    link.SetLayerColor = [guard](const TSchicht &l) {
-        if (guard)
-            guard->SetLayerColor(l);
-    };
-    link.TakeLibraryWall = [guard](const TWandWDB &entry) {
-        if (guard)
-            guard->TakeLibraryWall(entry);
-    };
     link.FillLibraryEntry = [guard](TWandWDB &entry) {
         if (!guard)
             return false;

@@ -4,8 +4,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -25,6 +23,7 @@
 #include "gui/DocumentViewer.h"
 #include "gui/MainWindow.h"
 #include "gui/TreeWindow.h"
+#include "gui/libraries/LibraryWindowParts.h"
 #include "gui/resources/PatternTiles.h"
 
 namespace {
@@ -49,7 +48,7 @@ const Category kCategories[11] = {
     {"      User defined materials", "Library: User defined materials", "UserMat.dat", 0},
 };
 
-QColor FromTColor(int c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+using kvgui::FromTColor;
 
 QPixmap Swatch(int category) {
     const int picture = kCategories[category].Swatch;
@@ -82,29 +81,13 @@ TFormDB_Mat *TFormDB_Mat::Instance() { return gFormDB_Mat.data(); }
 TFormDB_Mat *TFormDB_Mat::OpenFor(TFElementeTree *owner, const LayerEditorLink &editor) {
     if (!gFormDB_Mat) {
         auto *w = new TFormDB_Mat(owner);
-        QMdiArea *mdi = nullptr;
-        for (QWidget *p = owner; p && !mdi; p = p->parentWidget())
-            if (auto *m = qobject_cast<TMainForm *>(p))
-                mdi = m->mdiArea();
-        if (mdi) {
-            QMdiSubWindow *sub = mdi->addSubWindow(w);
-            sub->setAttribute(Qt::WA_DeleteOnClose);
-            QObject::connect(w, &QWidget::windowTitleChanged, sub, &QWidget::setWindowTitle);
-            QObject::connect(w, &QObject::destroyed, sub, [sub] { sub->close(); });
-            // Destroyed with the project tree window.
-            QObject::connect(owner, &QObject::destroyed, sub, &QObject::deleteLater);
-        } else {
-            w->setParent(owner, Qt::Window);
-        }
-        w->setAttribute(Qt::WA_DeleteOnClose);
+        kvgui::PlaceLibraryWindow(w, owner);
         // A project closed or the program ended takes the window with the tree window, past its
         // close routine: the folder is written all the same, as at every close.
         QObject::connect(owner, &QObject::destroyed, w, [w] { w->StoreFolder(); });
     }
     gFormDB_Mat->SetOwnerEditor(editor);
-    if (QWidget *sub = gFormDB_Mat->parentWidget(); qobject_cast<QMdiSubWindow *>(sub))
-        sub->show();
-    gFormDB_Mat->show();
+    kvgui::ShowLibraryWindow(gFormDB_Mat);
     return gFormDB_Mat.data();
 }
 
@@ -118,6 +101,28 @@ TFormDB_Mat::TFormDB_Mat(TFElementeTree *owner, QWidget *parent) : QWidget(paren
     auto *top = new QHBoxLayout(this);
     auto *left = new QVBoxLayout;
     top->addLayout(left);
+    BuildCategoryButtons(left);
+    BuildFolderPanel(left);
+
+    panel_MDB = new QWidget(this);
+    panel_MDB->setObjectName("panel_MDB");
+    top->addWidget(panel_MDB, 1);
+    auto *right = new QVBoxLayout(panel_MDB);
+    BuildLibraryHeader(right);
+    BuildMaterialGrid(right);
+    BuildEditPanel(right);
+    BuildSelectedMaterial(right);
+    panel_MDB->hide();
+    ConnectButtons();
+
+    // The folder is read at creation; a missing value gets its default below the start folder.
+    folder_ =
+        kvgui::ReadLibraryFolder(tree_, kv::SetLayerLibPath, kv::DefaultLayerLibPath(StartFolder));
+    lb_DBPath2->setText(QString::fromStdString(folder_));
+    lb_SelMat->clear();
+}
+
+void TFormDB_Mat::BuildCategoryButtons(QVBoxLayout *left) {
     auto *title = new QLabel("Category", this);
     title->setObjectName("Panel4");
     Panel4 = title;
@@ -147,20 +152,13 @@ TFormDB_Mat::TFormDB_Mat(TFElementeTree *owner, QWidget *parent) : QWidget(paren
         left->addWidget(b);
     }
     left->addStretch(1);
+}
+
+void TFormDB_Mat::BuildFolderPanel(QVBoxLayout *left) {
     auto *paths = new QVBoxLayout;
-    lb_DBPath1 = new QLabel("<u>Library path:</u>", this);
-    lb_DBPath1->setObjectName("lb_DBPath1");
-    lb_DBPath1->setToolTip("Set library path ");
-    lb_DBPath1->setCursor(Qt::PointingHandCursor);
-    lb_DBPath1->installEventFilter(this);
+    kvgui::MakeLibraryFolderLabels(this, "Set library path ", lb_DBPath1, lb_DBPath2, StaticText2,
+                                   lb_DBFileName);
     SetTextColor(lb_DBPath1, 16711680);
-    lb_DBPath2 = new QLabel(this);
-    lb_DBPath2->setObjectName("lb_DBPath2");
-    lb_DBPath2->setWordWrap(true);
-    StaticText2 = new QLabel("Library Type:", this);
-    StaticText2->setObjectName("StaticText2");
-    lb_DBFileName = new QLabel(this);
-    lb_DBFileName->setObjectName("lb_DBFileName");
     paths->addWidget(lb_DBPath1);
     paths->addWidget(lb_DBPath2);
     auto *typeRow = new QHBoxLayout;
@@ -168,22 +166,14 @@ TFormDB_Mat::TFormDB_Mat(TFElementeTree *owner, QWidget *parent) : QWidget(paren
     typeRow->addWidget(lb_DBFileName, 1);
     paths->addLayout(typeRow);
     auto *bottom = new QHBoxLayout;
-    btnCancel = new QPushButton("X", this);
-    btnCancel->setObjectName("btnCancel");
-    btnCancel->setToolTip("Close form");
-    btnCancel->setShortcut(Qt::Key_Escape);
-    btn_Help = new QPushButton("?", this);
-    btn_Help->setObjectName("btn_Help");
-    btn_Help->setToolTip("Help");
+    kvgui::MakeCloseHelpButtons(this, btnCancel, btn_Help);
     bottom->addWidget(btnCancel);
     bottom->addWidget(btn_Help);
     paths->addLayout(bottom);
     left->addLayout(paths);
+}
 
-    panel_MDB = new QWidget(this);
-    panel_MDB->setObjectName("panel_MDB");
-    top->addWidget(panel_MDB, 1);
-    auto *right = new QVBoxLayout(panel_MDB);
+void TFormDB_Mat::BuildLibraryHeader(QVBoxLayout *right) {
     auto *head = new QHBoxLayout;
     lb_DBName = new QLabel("Library", panel_MDB);
     lb_DBName->setObjectName("lb_DBName");
@@ -219,7 +209,9 @@ TFormDB_Mat::TFormDB_Mat(TFElementeTree *owner, QWidget *parent) : QWidget(paren
     p1->addWidget(new QLabel("Material", Panel1));
     p1->addStretch(1);
     right->addWidget(Panel1);
+}
 
+void TFormDB_Mat::BuildMaterialGrid(QVBoxLayout *right) {
     grid_MDB = new QTableWidget(2, 7, panel_MDB);
     grid_MDB->setObjectName("grid_MDB");
     grid_MDB->setToolTip("Double-click on line to accept material for corresponding layer ");
@@ -253,7 +245,9 @@ TFormDB_Mat::TFormDB_Mat(TFElementeTree *owner, QWidget *parent) : QWidget(paren
             lb_SelMat->setText(grid_MDB->item(row, 1)->text());
     });
     right->addWidget(grid_MDB, 1);
+}
 
+void TFormDB_Mat::BuildEditPanel(QVBoxLayout *right) {
     panel_EditDB = new QWidget(panel_MDB);
     panel_EditDB->setObjectName("panel_EditDB");
     auto *ed = new QVBoxLayout(panel_EditDB);
@@ -271,7 +265,9 @@ TFormDB_Mat::TFormDB_Mat(TFElementeTree *owner, QWidget *parent) : QWidget(paren
                              panel_EditDB));
     panel_EditDB->hide();
     right->addWidget(panel_EditDB, 1);
+}
 
+void TFormDB_Mat::BuildSelectedMaterial(QVBoxLayout *right) {
     auto *sel = new QHBoxLayout;
     Label2 = new QLabel("Selected material:", panel_MDB);
     Label2->setObjectName("Label2");
@@ -282,8 +278,9 @@ TFormDB_Mat::TFormDB_Mat(TFElementeTree *owner, QWidget *parent) : QWidget(paren
     sel->addWidget(Label2);
     sel->addWidget(lb_SelMat, 1);
     right->addLayout(sel);
-    panel_MDB->hide();
+}
 
+void TFormDB_Mat::ConnectButtons() {
     connect(memoDB, &QPlainTextEdit::textChanged, this, [this] { btn_SaveDB->setEnabled(true); });
     connect(btn_EditDB, &QToolButton::clicked, this, [this] { EditClick(); });
     connect(btn_SaveDB, &QToolButton::clicked, this, [this] { SaveClick(); });
@@ -292,17 +289,6 @@ TFormDB_Mat::TFormDB_Mat(TFElementeTree *owner, QWidget *parent) : QWidget(paren
     connect(btn_Help, &QPushButton::clicked, this, [] {
         ShowHelpDocument(QString::fromStdString(StartFolder.string()), "Manual.pdf", 84);
     });
-
-    // The folder is read at creation; a missing value gets its default below the start folder.
-    if (SettingsStore *s = LibrarySettings(tree_)) {
-        if (!s->Contains(kv::SetLayerLibPath))
-            s->Write(kv::SetLayerLibPath, kv::DefaultLayerLibPath(StartFolder));
-        folder_ = s->ReadString(kv::SetLayerLibPath);
-    } else {
-        folder_ = kv::DefaultLayerLibPath(StartFolder);
-    }
-    lb_DBPath2->setText(QString::fromStdString(folder_));
-    lb_SelMat->clear();
 }
 
 TFormDB_Mat::~TFormDB_Mat() {
@@ -468,28 +454,18 @@ void TFormDB_Mat::CloseEditClick() {
 }
 
 void TFormDB_Mat::PathClick() {
-    kv::FileChoice choice;
-    choice.Title = "Set Library Path";
-    choice.Filter = "Material Library (*.dat)|*.DAT";
-    choice.InitialDir = folder_;
-    if (!kv::CurrentUi().ChooseFile(choice) || choice.FileName.empty())
+    switch (
+        kvgui::ChooseLibraryFolder("Material Library (*.dat)|*.DAT", "Material Library", folder_)) {
+    case kvgui::LibraryFolderChoice::Cancelled:
         return;
-    std::filesystem::path p(choice.FileName);
-    if (!p.has_extension())
-        p += ".dat";
-    if (QString::fromStdString(p.extension().string()).toLower() != ".dat") {
-        kv::CurrentUi().MessageBox("Material Library",
-                                   "Invalid file-extension in choosen File " + p.string(),
-                                   kv::MsgIcon::Error, kv::MsgButtons::Ok);
+    case kvgui::LibraryFolderChoice::BadExtension:
         lb_DBPath2->setText("???");
         lb_DBFileName->setText("???");
         return;
+    case kvgui::LibraryFolderChoice::Chosen:
+        lb_DBPath2->setText(QString::fromStdString(folder_));
+        return;
     }
-    std::string folder = p.parent_path().string();
-    if (!folder.empty() && folder.back() != '/' && folder.back() != '\\')
-        folder += static_cast<char>(std::filesystem::path::preferred_separator);
-    folder_ = folder;
-    lb_DBPath2->setText(QString::fromStdString(folder_));
 }
 
 bool TFormDB_Mat::eventFilter(QObject *obj, QEvent *event) {

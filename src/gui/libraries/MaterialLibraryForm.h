@@ -15,6 +15,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QTableWidget;
 class QToolButton;
+class QVBoxLayout;
 
 class TFormDB_Mat : public QWidget {
     Q_OBJECT
@@ -57,6 +58,14 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void BuildCategoryButtons(QVBoxLayout *left);
+    void BuildFolderPanel(QVBoxLayout *left);
+    // The library's title with the edit buttons, and the material caption with its swatch.
+    void BuildLibraryHeader(QVBoxLayout *right);
+    void BuildMaterialGrid(QVBoxLayout *right);
+    void BuildEditPanel(QVBoxLayout *right);
+    void BuildSelectedMaterial(QVBoxLayout *right);
+    void ConnectButtons();
     // The library folder into the settings (whenever the window goes).
     void StoreFolder();
     void UpdateCaption();

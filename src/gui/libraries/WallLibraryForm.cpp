@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPainter>
 #include <QPointer>
@@ -27,6 +26,7 @@
 #include "gui/DocumentViewer.h"
 #include "gui/MainWindow.h"
 #include "gui/TreeWindow.h"
+#include "gui/libraries/LibraryWindowParts.h"
 #include "gui/opaque/OpaqueForm.h"
 #include "gui/resources/PatternTiles.h"
 #include "gui/resources/Pictures.h"
@@ -35,7 +35,14 @@ namespace {
 
 QPointer<Tform_WDB> gForm_WDB;
 
-QColor FromTColor(int c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+using kvgui::FromTColor;
+
+QLabel *TitleBar(QWidget *parent, const char *name, const char *text) {
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(name);
+    l->setAutoFillBackground(true);
+    return l;
+}
 
 void SetTextColor(QLabel *l, int tcolor, bool bold = false) {
     QPalette p = l->palette();
@@ -71,30 +78,14 @@ Tform_WDB *Tform_WDB::OpenFor(TFElementeTree *owner, const LayerEditorLink &edit
         const QSize client = w->minimumSizeHint().expandedTo(QSize(694, 422));
         w->panel_LibFunction->setVisible(functions);
         w->resize(client);
-        QMdiArea *mdi = nullptr;
-        for (QWidget *p = owner; p && !mdi; p = p->parentWidget())
-            if (auto *m = qobject_cast<TMainForm *>(p))
-                mdi = m->mdiArea();
-        if (mdi) {
-            QMdiSubWindow *sub = mdi->addSubWindow(w);
+        if (QMdiSubWindow *sub = kvgui::PlaceLibraryWindow(w, owner))
             sub->resize(sub->size() - sub->contentsRect().size() + client);
-            sub->setAttribute(Qt::WA_DeleteOnClose);
-            QObject::connect(w, &QWidget::windowTitleChanged, sub, &QWidget::setWindowTitle);
-            QObject::connect(w, &QObject::destroyed, sub, [sub] { sub->close(); });
-            // Destroyed with the project tree window.
-            QObject::connect(owner, &QObject::destroyed, sub, &QObject::deleteLater);
-        } else {
-            w->setParent(owner, Qt::Window);
-        }
-        w->setAttribute(Qt::WA_DeleteOnClose);
         // A project closed or the program ended takes the window with the tree window, past its
         // close routine: the folder is written all the same, as at every close.
         QObject::connect(owner, &QObject::destroyed, w, [w] { w->StoreFolder(); });
     }
     gForm_WDB->AttachToForm(editor, true);
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(gForm_WDB->parentWidget()))
-        sub->show();
-    gForm_WDB->show();
+    kvgui::ShowLibraryWindow(gForm_WDB);
     return gForm_WDB.data();
 }
 
@@ -106,13 +97,26 @@ Tform_WDB::Tform_WDB(TFElementeTree *owner, QWidget *parent) : QWidget(parent), 
     auto *top = new QHBoxLayout(this);
     auto *left = new QVBoxLayout;
     top->addLayout(left);
-    auto titleBar = [this](const char *name, const char *text) {
-        auto *l = new QLabel(text, this);
-        l->setObjectName(name);
-        l->setAutoFillBackground(true);
-        return l;
-    };
-    Panel4 = titleBar("Panel4", "Category");
+    BuildCategoryButtons(left);
+    BuildLibraryList(left);
+
+    auto *right = new QVBoxLayout;
+    top->addLayout(right, 1);
+    BuildLayerGrid(right);
+    auto *lower = new QHBoxLayout;
+    right->addLayout(lower);
+    BuildSectionView(lower);
+    BuildFolderPanel(lower);
+    ConnectListAndButtons();
+
+    folder_ =
+        kvgui::ReadLibraryFolder(tree_, kv::SetWallLibPath, kv::DefaultWallLibPath(StartFolder));
+    lb_DBPath2->setText(QString::fromStdString(folder_));
+    lb_DBFileName->clear();
+}
+
+void Tform_WDB::BuildCategoryButtons(QVBoxLayout *left) {
+    Panel4 = TitleBar(this, "Panel4", "Category");
     left->addWidget(Panel4);
     const char *captions[10] = {
         "EXTERNAL",      "ROOF",          "GROUND/ CEILING", "INTERNAL", "MISCELLANEOUS",
@@ -168,8 +172,10 @@ Tform_WDB::Tform_WDB(TFElementeTree *owner, QWidget *parent) : QWidget(parent), 
     connect(panel_Btn[8], &QPushButton::clicked, this, [this] { DeleteEntry(); });
     connect(panel_Btn[9], &QPushButton::clicked, this, [this] { SaveClick(); });
     SetTextColor(lb_[9], 12632256);
+}
 
-    Panel1 = titleBar("Panel1", " Library List ");
+void Tform_WDB::BuildLibraryList(QVBoxLayout *left) {
+    Panel1 = TitleBar(this, "Panel1", " Library List ");
     left->addWidget(Panel1);
     edit_WandName = new QLineEdit(" <---  Select Library-Category", this);
     edit_WandName->setObjectName("edit_WandName");
@@ -186,15 +192,15 @@ Tform_WDB::Tform_WDB(TFElementeTree *owner, QWidget *parent) : QWidget(parent), 
     lbox_Waende->setFixedHeight(102);
     lbox_Waende->setToolTip("Double-click to expand list ");
     left->addWidget(lbox_Waende);
-    Panel2 = titleBar("Panel2", "Library Functions");
+    Panel2 = TitleBar(this, "Panel2", "Library Functions");
     left->addWidget(Panel2);
     left->addWidget(panel_LibFunction);
     panel_LibFunction->hide();
     left->addStretch(1);
+}
 
-    auto *right = new QVBoxLayout;
-    top->addLayout(right, 1);
-    Panel3 = titleBar("Panel3", " Element-Layer          < INSIDE ");
+void Tform_WDB::BuildLayerGrid(QVBoxLayout *right) {
+    Panel3 = TitleBar(this, "Panel3", " Element-Layer          < INSIDE ");
     right->addWidget(Panel3);
     gridSchichten = new QTableWidget(9, 1, this);
     gridSchichten->setObjectName("gridSchichten");
@@ -223,12 +229,12 @@ Tform_WDB::Tform_WDB(TFElementeTree *owner, QWidget *parent) : QWidget(parent), 
     gridSchichten->clearSelection();
     gridSchichten->setCurrentCell(-1, -1);
     right->addWidget(gridSchichten, 1);
+}
 
-    auto *lower = new QHBoxLayout;
-    right->addLayout(lower);
+void Tform_WDB::BuildSectionView(QHBoxLayout *lower) {
     auto *view = new QVBoxLayout;
     lower->addLayout(view);
-    Panel5 = titleBar("Panel5", "Sectional View");
+    Panel5 = TitleBar(this, "Panel5", "Sectional View");
     Panel5->hide();
     view->addWidget(Panel5);
     lb_View = new QLabel("< inside", this);
@@ -260,29 +266,15 @@ Tform_WDB::Tform_WDB(TFElementeTree *owner, QWidget *parent) : QWidget(parent), 
     rg_RotLayer = new TRadioGroup("rg_RotLayer", "", {"0", "1", "2"}, this);
     rg_RotLayer->hide();
     connect(btn_RotLayer, &QPushButton::clicked, this, [this] { RotateClick(); });
+}
 
+void Tform_WDB::BuildFolderPanel(QHBoxLayout *lower) {
     auto *paths = new QVBoxLayout;
     lower->addLayout(paths, 1);
-    lb_DBPath1 = new QLabel("<u>Library path:</u>", this);
-    lb_DBPath1->setObjectName("lb_DBPath1");
-    lb_DBPath1->setToolTip("Set library-path ");
-    lb_DBPath1->setCursor(Qt::PointingHandCursor);
-    lb_DBPath1->installEventFilter(this);
+    kvgui::MakeLibraryFolderLabels(this, "Set library-path ", lb_DBPath1, lb_DBPath2, StaticText2,
+                                   lb_DBFileName);
     SetTextColor(lb_DBPath1, 16711680);
-    lb_DBPath2 = new QLabel(this);
-    lb_DBPath2->setObjectName("lb_DBPath2");
-    lb_DBPath2->setWordWrap(true);
-    StaticText2 = new QLabel("Library Type:", this);
-    StaticText2->setObjectName("StaticText2");
-    lb_DBFileName = new QLabel(this);
-    lb_DBFileName->setObjectName("lb_DBFileName");
-    btnCancel = new QPushButton("X", this);
-    btnCancel->setObjectName("btnCancel");
-    btnCancel->setToolTip("Close form");
-    btnCancel->setShortcut(Qt::Key_Escape);
-    btn_Help = new QPushButton("?", this);
-    btn_Help->setObjectName("btn_Help");
-    btn_Help->setToolTip("Help");
+    kvgui::MakeCloseHelpButtons(this, btnCancel, btn_Help);
     paths->addWidget(lb_DBPath1);
     paths->addWidget(lb_DBPath2);
     paths->addWidget(StaticText2);
@@ -292,7 +284,9 @@ Tform_WDB::Tform_WDB(TFElementeTree *owner, QWidget *parent) : QWidget(parent), 
     buttons->addWidget(btnCancel);
     buttons->addWidget(btn_Help);
     paths->addLayout(buttons);
+}
 
+void Tform_WDB::ConnectListAndButtons() {
     connect(lbox_Waende, &QListWidget::currentRowChanged, this, [this](int) { ShowSelected(); });
     connect(lbox_Waende, &QListWidget::itemDoubleClicked, this, [this] {
         tall_ = !tall_;
@@ -309,16 +303,6 @@ Tform_WDB::Tform_WDB(TFElementeTree *owner, QWidget *parent) : QWidget(parent), 
     connect(btn_Help, &QPushButton::clicked, this, [] {
         ShowHelpDocument(QString::fromStdString(StartFolder.string()), "Manual.pdf", 86);
     });
-
-    if (SettingsStore *s = LibrarySettings(tree_)) {
-        if (!s->Contains(kv::SetWallLibPath))
-            s->Write(kv::SetWallLibPath, kv::DefaultWallLibPath(StartFolder));
-        folder_ = s->ReadString(kv::SetWallLibPath);
-    } else {
-        folder_ = kv::DefaultWallLibPath(StartFolder);
-    }
-    lb_DBPath2->setText(QString::fromStdString(folder_));
-    lb_DBFileName->clear();
 }
 
 Tform_WDB::~Tform_WDB() {
@@ -606,29 +590,19 @@ void Tform_WDB::SaveClick() {
 }
 
 void Tform_WDB::PathClick() {
-    kv::FileChoice choice;
-    choice.Title = "Set Library Path";
-    choice.Filter = "Wall Library (*.dat)|*.DAT";
-    choice.InitialDir = folder_;
-    if (!kv::CurrentUi().ChooseFile(choice) || choice.FileName.empty())
+    switch (
+        kvgui::ChooseLibraryFolder("Wall Library (*.dat)|*.DAT", kv::WallLibraryTitle, folder_)) {
+    case kvgui::LibraryFolderChoice::Cancelled:
         return;
-    std::filesystem::path p(choice.FileName);
-    if (!p.has_extension())
-        p += ".dat";
-    if (QString::fromStdString(p.extension().string()).toLower() != ".dat") {
-        kv::CurrentUi().MessageBox(kv::WallLibraryTitle,
-                                   "Invalid file-extension in choosen File " + p.string(),
-                                   kv::MsgIcon::Error, kv::MsgButtons::Ok);
+    case kvgui::LibraryFolderChoice::BadExtension:
         lb_DBPath2->setText("???");
         lb_DBFileName->clear();
         return;
+    case kvgui::LibraryFolderChoice::Chosen:
+        SetCategoryLabelColor(0);
+        lb_DBPath2->setText(QString::fromStdString(folder_));
+        return;
     }
-    std::string folder = p.parent_path().string();
-    if (!folder.empty() && folder.back() != '/' && folder.back() != '\\')
-        folder += static_cast<char>(std::filesystem::path::preferred_separator);
-    folder_ = folder;
-    SetCategoryLabelColor(0);
-    lb_DBPath2->setText(QString::fromStdString(folder_));
 }
 
 bool Tform_WDB::eventFilter(QObject *obj, QEvent *event) {

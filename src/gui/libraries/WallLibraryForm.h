@@ -10,11 +10,13 @@
 #include "core/base/FileIdentity.h"
 #include "gui/libraries/LibraryOwner.h"
 
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QTableWidget;
+class QVBoxLayout;
 class TRadioGroup;
 
 class Tform_WDB : public QWidget {
@@ -65,6 +67,14 @@ protected:
     bool eventFilter(QObject *obj, QEvent *event) override;
 
 private:
+    // The category buttons, and the library function buttons on their panel.
+    void BuildCategoryButtons(QVBoxLayout *left);
+    // The entry's name above the list of entries, and the library functions' panel below it.
+    void BuildLibraryList(QVBoxLayout *left);
+    void BuildLayerGrid(QVBoxLayout *right);
+    void BuildSectionView(QHBoxLayout *lower);
+    void BuildFolderPanel(QHBoxLayout *lower);
+    void ConnectListAndButtons();
     // The library folder into the settings (whenever the window goes).
     void StoreFolder();
     void SetModified(bool on);

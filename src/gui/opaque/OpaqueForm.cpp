@@ -88,7 +88,7 @@ QPixmap GripPicture() {
 
 TFormVarBTopak::TFormVarBTopak(TFElementeTree *owner, TBTopak &element, kv::TreeNode *node,
                                QWidget *parent)
-    : TEditorBase(owner, element, node, OpakEditorClass, parent) {
+    : TEditorOf(owner, element, node, OpakEditorClass, parent) {
     ++OpakFormCount;
     SelectNodeWhenActivated();
     const kvgui::EditorPages frame =

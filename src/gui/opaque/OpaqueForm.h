@@ -56,21 +56,14 @@ OpakEditorHooks &OpakHooks();
 // Shared by every open opaque editor: the layer-temperature view plays while it is set.
 extern bool LayerTempPlay;
 
-class TFormVarBTopak : public TEditorBase, public IOpakEditor {
+class TFormVarBTopak : public TEditorOf<TEditorBase, IOpakEditor> {
     Q_OBJECT
 public:
     TFormVarBTopak(TFElementeTree *owner, TBTopak &element, kv::TreeNode *node,
                    QWidget *parent = nullptr);
     ~TFormVarBTopak() override;
 
-    // IOpakEditor / kv::IEditorWindow
-    std::string ClassName() const override { return TEditorBase::ClassName(); }
-    std::string Caption() const override { return TEditorBase::Caption(); }
-    bool IsModified() const override { return TEditorBase::IsModified(); }
-    void BringToFront() override { TEditorBase::BringToFront(); }
-    void Close() override { TEditorBase::Close(); }
-    void RefreshData() override { TEditorBase::RefreshData(); }
-    bool TakeOver() override { return TEditorBase::TakeOver(); }
+    // IOpakEditor
     void StoreToElement(TBTopak &element) override;
     void LoadFromElement(TBTopak &element) override;
     void UpdateForm() override { UpdateBTopakForm(); }

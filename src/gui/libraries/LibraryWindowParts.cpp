@@ -1,0 +1,104 @@
+#include "gui/libraries/LibraryWindowParts.h"
+
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <filesystem>
+
+#include "core/platform/SettingsStore.h"
+#include "core/platform/UiPort.h"
+#include "gui/MainWindow.h"
+#include "gui/TreeWindow.h"
+#include "gui/libraries/LibraryOwner.h"
+
+namespace kvgui {
+
+QColor FromTColor(int c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+
+QMdiSubWindow *PlaceLibraryWindow(QWidget *w, TFElementeTree *owner) {
+    QMdiArea *mdi = nullptr;
+    for (QWidget *p = owner; p && !mdi; p = p->parentWidget())
+        if (auto *m = qobject_cast<TMainForm *>(p))
+            mdi = m->mdiArea();
+    QMdiSubWindow *sub = nullptr;
+    if (mdi) {
+        sub = mdi->addSubWindow(w);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        QObject::connect(w, &QWidget::windowTitleChanged, sub, &QWidget::setWindowTitle);
+        QObject::connect(w, &QObject::destroyed, sub, [sub] { sub->close(); });
+        // Destroyed with the project tree window.
+        QObject::connect(owner, &QObject::destroyed, sub, &QObject::deleteLater);
+    } else {
+        w->setParent(owner, Qt::Window);
+    }
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    return sub;
+}
+
+void ShowLibraryWindow(QWidget *w) {
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget()))
+        sub->show();
+    w->show();
+}
+
+std::string ReadLibraryFolder(QWidget *tree, const char *key, const std::string &fallback) {
+    SettingsStore *s = LibrarySettings(tree);
+    if (!s)
+        return fallback;
+    if (!s->Contains(key))
+        s->Write(key, fallback);
+    return s->ReadString(key);
+}
+
+LibraryFolderChoice ChooseLibraryFolder(const char *filter, const std::string &messageTitle,
+                                        std::string &folder) {
+    kv::FileChoice choice;
+    choice.Title = "Set Library Path";
+    choice.Filter = filter;
+    choice.InitialDir = folder;
+    if (!kv::CurrentUi().ChooseFile(choice) || choice.FileName.empty())
+        return LibraryFolderChoice::Cancelled;
+    std::filesystem::path p(choice.FileName);
+    if (!p.has_extension())
+        p += ".dat";
+    if (QString::fromStdString(p.extension().string()).toLower() != ".dat") {
+        kv::CurrentUi().MessageBox(messageTitle,
+                                   "Invalid file-extension in choosen File " + p.string(),
+                                   kv::MsgIcon::Error, kv::MsgButtons::Ok);
+        return LibraryFolderChoice::BadExtension;
+    }
+    std::string chosen = p.parent_path().string();
+    if (!chosen.empty() && chosen.back() != '/' && chosen.back() != '\\')
+        chosen += static_cast<char>(std::filesystem::path::preferred_separator);
+    folder = chosen;
+    return LibraryFolderChoice::Chosen;
+}
+
+void MakeLibraryFolderLabels(QWidget *window, const char *pathHint, QLabel *&path1, QLabel *&path2,
+                             QLabel *&typeCaption, QLabel *&fileName) {
+    path1 = new QLabel("<u>Library path:</u>", window);
+    path1->setObjectName("lb_DBPath1");
+    path1->setToolTip(pathHint);
+    path1->setCursor(Qt::PointingHandCursor);
+    path1->installEventFilter(window);
+    path2 = new QLabel(window);
+    path2->setObjectName("lb_DBPath2");
+    path2->setWordWrap(true);
+    typeCaption = new QLabel("Library Type:", window);
+    typeCaption->setObjectName("StaticText2");
+    fileName = new QLabel(window);
+    fileName->setObjectName("lb_DBFileName");
+}
+
+void MakeCloseHelpButtons(QWidget *window, QPushButton *&cancel, QPushButton *&help) {
+    cancel = new QPushButton("X", window);
+    cancel->setObjectName("btnCancel");
+    cancel->setToolTip("Close form");
+    cancel->setShortcut(Qt::Key_Escape);
+    help = new QPushButton("?", window);
+    help->setObjectName("btn_Help");
+    help->setToolTip("Help");
+}
+
+} // namespace kvgui
