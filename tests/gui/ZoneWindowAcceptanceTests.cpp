@@ -43,6 +43,7 @@
 #include "core/zone/ZoneFormRules.h"
 #include "core/zone/ZoneHourlyTable.h"
 #include "core/zone/ZoneRecord.h"
+#include "gui/ChartMarkers.h"
 #include "gui/DocumentViewer.h"
 #include "gui/schedule/ScheduleGrid.h"
 #include "gui/zone/ZoneForm.h"
@@ -403,8 +404,8 @@ TEST_F(ZoneWindowPromises, AMonthAtSixtyStepsDrawsAMarkerAnHourWithTheExtremes) 
     auto markers = [&](const char *chart, std::initializer_list<int> series, double *highest) {
         int count = 0;
         for (int s : series) {
-            const QList<QPointF> points =
-                qobject_cast<QXYSeries *>(C<QChartView>(w, chart)->chart()->series()[s])->points();
+            const QList<QPointF> points = kvgui::DrawnPoints(
+                qobject_cast<QXYSeries *>(C<QChartView>(w, chart)->chart()->series()[s]));
             count += static_cast<int>(points.size());
             for (const QPointF &p : points)
                 *highest = std::max(*highest, p.y());
@@ -444,10 +445,8 @@ TEST_F(ZoneWindowPromises, AMonthAtSixtyStepsDrawsAMarkerAnHourWithTheExtremes) 
         ASSERT_FALSE(oc.TopRose.empty()) << limit;
         for (const auto &[series, steps] :
              {std::pair{0, &oc.TopOrange}, std::pair{3, &oc.TopRose}}) {
-            const QList<QPointF> drawn =
-                qobject_cast<QXYSeries *>(
-                    C<QChartView>(w, "chart_DIN4108")->chart()->series()[series])
-                    ->points();
+            const QList<QPointF> drawn = kvgui::DrawnPoints(qobject_cast<QXYSeries *>(
+                C<QChartView>(w, "chart_DIN4108")->chart()->series()[series]));
             std::vector<std::pair<double, double>> asPairs;
             for (const QPointF &p : drawn)
                 asPairs.emplace_back(p.x(), p.y());
@@ -476,7 +475,7 @@ TEST_F(ZoneWindowPromises, AMonthAtSixtyStepsDrawsAMarkerAnHourWithTheExtremes) 
     std::size_t drawn = 0;
     for (int series : {0, 3})
         for (const QPointF &p :
-             qobject_cast<QXYSeries *>(view->chart()->series()[series])->points())
+             kvgui::DrawnPoints(qobject_cast<QXYSeries *>(view->chart()->series()[series])))
             drawn += p.x() >= x->min() && p.x() <= x->max();
     EXPECT_EQ(drawn, inRange);
 }
