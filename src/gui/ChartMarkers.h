@@ -19,9 +19,14 @@ public:
     explicit Markers(QScatterSeries *series) : QGraphicsObject(series->chart()), series_(series) {
         setObjectName("markers");
         QChart *chart = series->chart();
-        // Over the plot's grid and axes, in the order of the chart's series.
-        setZValue(chart->legend()->zValue() - 1);
+        // With the chart's series, over its grid and axes, under its legend: the markers of its
+        // first series under the lines that follow, those of a later one over them.
+        const qreal seriesZ = chart->legend()->zValue() - 1;
+        setZValue(chart->series().value(0) == series_ ? seriesZ - 0.5 : seriesZ + 0.5);
         setVisible(series->isVisible());
+        // The markers are painted again only when they or the axes change, not with every
+        // repaint of the chart around them (a cursor, a hover, the window above it).
+        setCacheMode(QGraphicsItem::DeviceCoordinateCache);
         connect(series, &QAbstractSeries::visibleChanged, this,
                 [this] { setVisible(series_->isVisible()); });
         connect(chart, &QChart::plotAreaChanged, this, [this] {
