@@ -480,4 +480,47 @@ TEST_F(ZoneWindowPromises, AMonthAtSixtyStepsDrawsAMarkerAnHourWithTheExtremes) 
     EXPECT_EQ(drawn, inRange);
 }
 
+// The comfort chart's markers are painted where the chart maps their points, in the series'
+// colour, and go with the series when it is hidden.
+TEST_F(ZoneWindowPromises, TheComfortMarkersArePaintedAtTheirPointsAndHideWithTheirSeries) {
+    const QString office = dir.filePath("office.kvd");
+    ASSERT_TRUE(QFile::copy(QString(KV_SOURCE_DIR) + "/Templates/template2.kvd", office));
+    ASSERT_TRUE(form->OpenProjectFile(office));
+    RunPeriod(6, 0, 6, 6, 4); // a week of July at 60 steps an hour
+    TForm_Zone *w = Open();
+    ASSERT_NE(w, nullptr);
+    w->resize(1200, 800);
+    w->show();
+    w->PageControl1->setCurrentIndex(3);
+    C<QPushButton>(w, "bt_Result6")->click();
+    Flush();
+    auto *view = C<QChartView>(w, "chart_DIN16798");
+    QChart *chart = view->chart();
+    auto *top = qobject_cast<QXYSeries *>(chart->series()[0]);
+    const QList<QPointF> drawn = kvgui::DrawnPoints(top);
+    ASSERT_GT(drawn.size(), 50);
+    const QColor green = top->color();
+    const QRect plot = view->mapFromScene(chart->mapToScene(chart->plotArea())).boundingRect();
+    // The series' colour inside the plot: the markers only, the legend lies outside it.
+    auto greenPixels = [&](const QImage &image) {
+        int n = 0;
+        for (int y = plot.top(); y <= plot.bottom(); ++y)
+            for (int x = plot.left(); x <= plot.right(); ++x)
+                n += image.pixelColor(x, y) == green;
+        return n;
+    };
+    const QImage shown = view->viewport()->grab().toImage();
+    int atPoint = 0;
+    for (const QPointF &p : drawn) {
+        const QPoint at = view->mapFromScene(chart->mapToScene(chart->mapToPosition(p, top)));
+        atPoint += shown.pixelColor(at) == green;
+    }
+    // Lines and the other period's markers may cover some.
+    EXPECT_GT(atPoint, drawn.size() / 2);
+    EXPECT_GT(greenPixels(shown), 0);
+    top->setVisible(false);
+    Flush();
+    EXPECT_EQ(greenPixels(view->viewport()->grab().toImage()), 0);
+}
+
 } // namespace
