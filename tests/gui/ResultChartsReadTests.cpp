@@ -48,6 +48,7 @@
 #include "core/tree/TreeElement.h"
 #include "core/variant/VariantElement.h"
 #include "core/window/WindowElement.h"
+#include "gui/ChartMarkers.h"
 #include "gui/ProjectForm.h"
 #include "gui/adjacent/BTAdjForm.h"
 #include "gui/adjacent/WinAdjForm.h"
@@ -290,7 +291,7 @@ struct ResultChartsRead : windowwalk::EveryWindow {
                 continue;
             const double tolerance = 1e-6 * (y->max() - y->min());
             int cut = 0;
-            for (const QPointF &p : line->points())
+            for (const QPointF &p : kvgui::DrawnPoints(line))
                 if (p.x() >= x->min() && p.x() <= x->max() &&
                     (p.y() < y->min() - tolerance || p.y() > y->max() + tolerance))
                     ++cut;
@@ -334,7 +335,7 @@ struct ResultChartsRead : windowwalk::EveryWindow {
             std::map<QRgb, QString> colours;
             for (QAbstractSeries *a : chart->series()) {
                 auto *line = qobject_cast<QXYSeries *>(a);
-                if (!line || !line->isVisible() || line->count() == 0)
+                if (!line || !line->isVisible() || kvgui::DrawnPoints(line).isEmpty())
                     continue;
                 if (line->name() == "ScrollBar") {
                     if (line->pointLabelsVisible() && line->pointLabelsFormat().contains("@yPoint"))

@@ -43,6 +43,7 @@
 #include "core/zone/ZoneFormRules.h"
 #include "core/zone/ZoneHourlyTable.h"
 #include "core/zone/ZoneRecord.h"
+#include "gui/ChartMarkers.h"
 #include "gui/DocumentViewer.h"
 #include "gui/schedule/ScheduleGrid.h"
 #include "gui/zone/ZoneForm.h"
@@ -403,8 +404,8 @@ TEST_F(ZoneWindowPromises, AMonthAtSixtyStepsDrawsAMarkerAnHourWithTheExtremes) 
     auto markers = [&](const char *chart, std::initializer_list<int> series, double *highest) {
         int count = 0;
         for (int s : series) {
-            const QList<QPointF> points =
-                qobject_cast<QXYSeries *>(C<QChartView>(w, chart)->chart()->series()[s])->points();
+            const QList<QPointF> points = kvgui::DrawnPoints(
+                qobject_cast<QXYSeries *>(C<QChartView>(w, chart)->chart()->series()[s]));
             count += static_cast<int>(points.size());
             for (const QPointF &p : points)
                 *highest = std::max(*highest, p.y());
@@ -444,10 +445,8 @@ TEST_F(ZoneWindowPromises, AMonthAtSixtyStepsDrawsAMarkerAnHourWithTheExtremes) 
         ASSERT_FALSE(oc.TopRose.empty()) << limit;
         for (const auto &[series, steps] :
              {std::pair{0, &oc.TopOrange}, std::pair{3, &oc.TopRose}}) {
-            const QList<QPointF> drawn =
-                qobject_cast<QXYSeries *>(
-                    C<QChartView>(w, "chart_DIN4108")->chart()->series()[series])
-                    ->points();
+            const QList<QPointF> drawn = kvgui::DrawnPoints(qobject_cast<QXYSeries *>(
+                C<QChartView>(w, "chart_DIN4108")->chart()->series()[series]));
             std::vector<std::pair<double, double>> asPairs;
             for (const QPointF &p : drawn)
                 asPairs.emplace_back(p.x(), p.y());
@@ -476,9 +475,52 @@ TEST_F(ZoneWindowPromises, AMonthAtSixtyStepsDrawsAMarkerAnHourWithTheExtremes) 
     std::size_t drawn = 0;
     for (int series : {0, 3})
         for (const QPointF &p :
-             qobject_cast<QXYSeries *>(view->chart()->series()[series])->points())
+             kvgui::DrawnPoints(qobject_cast<QXYSeries *>(view->chart()->series()[series])))
             drawn += p.x() >= x->min() && p.x() <= x->max();
     EXPECT_EQ(drawn, inRange);
+}
+
+// The comfort chart's markers are painted where the chart maps their points, in the series'
+// colour, and go with the series when it is hidden.
+TEST_F(ZoneWindowPromises, TheComfortMarkersArePaintedAtTheirPointsAndHideWithTheirSeries) {
+    const QString office = dir.filePath("office.kvd");
+    ASSERT_TRUE(QFile::copy(QString(KV_SOURCE_DIR) + "/Templates/template2.kvd", office));
+    ASSERT_TRUE(form->OpenProjectFile(office));
+    RunPeriod(6, 0, 6, 6, 4); // a week of July at 60 steps an hour
+    TForm_Zone *w = Open();
+    ASSERT_NE(w, nullptr);
+    w->resize(1200, 800);
+    w->show();
+    w->PageControl1->setCurrentIndex(3);
+    C<QPushButton>(w, "bt_Result6")->click();
+    Flush();
+    auto *view = C<QChartView>(w, "chart_DIN16798");
+    QChart *chart = view->chart();
+    auto *top = qobject_cast<QXYSeries *>(chart->series()[0]);
+    const QList<QPointF> drawn = kvgui::DrawnPoints(top);
+    ASSERT_GT(drawn.size(), 50);
+    const QColor green = top->color();
+    const QRect plot = view->mapFromScene(chart->mapToScene(chart->plotArea())).boundingRect();
+    // The series' colour inside the plot: the markers only, the legend lies outside it.
+    auto greenPixels = [&](const QImage &image) {
+        int n = 0;
+        for (int y = plot.top(); y <= plot.bottom(); ++y)
+            for (int x = plot.left(); x <= plot.right(); ++x)
+                n += image.pixelColor(x, y) == green;
+        return n;
+    };
+    const QImage shown = view->viewport()->grab().toImage();
+    int atPoint = 0;
+    for (const QPointF &p : drawn) {
+        const QPoint at = view->mapFromScene(chart->mapToScene(chart->mapToPosition(p, top)));
+        atPoint += shown.pixelColor(at) == green;
+    }
+    // Lines and the other period's markers may cover some.
+    EXPECT_GT(atPoint, drawn.size() / 2);
+    EXPECT_GT(greenPixels(shown), 0);
+    top->setVisible(false);
+    Flush();
+    EXPECT_EQ(greenPixels(view->viewport()->grab().toImage()), 0);
 }
 
 } // namespace

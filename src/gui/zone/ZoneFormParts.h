@@ -19,9 +19,12 @@
 
 #include "core/base/Numbers.h"
 #include "gui/ChartAxes.h"
+#include "gui/ChartMarkers.h"
 #include "gui/ChartReduce.h"
 
 namespace ZoneParts {
+
+using kvgui::Draw;
 
 // Below the overheating chart: its cursor, read-out and settings.
 inline constexpr int DinSettingsHeight = 147;
@@ -123,7 +126,7 @@ inline void DrawSteps(QXYSeries *s, std::shared_ptr<const kvgui::SeriesPoints> p
     delete StepsOf(s);
     auto *steps = new AllSteps(s, std::move(points), stepsPerHour, std::move(hourOf));
     constexpr double all = std::numeric_limits<double>::max();
-    s->replace(steps->Drawn(-all, all, -all, all));
+    Draw(s, steps->Drawn(-all, all, -all, all));
     QChart *chart = s->chart();
     if (!chart || chart->property("kvDrawsRanges").toBool())
         return;
@@ -144,7 +147,7 @@ inline void DrawSteps(QXYSeries *s, std::shared_ptr<const kvgui::SeriesPoints> p
                     (axis->orientation() == Qt::Horizontal ? x : y) =
                         qobject_cast<QValueAxis *>(axis);
                 if (x && y)
-                    series->replace(steps->Drawn(x->min(), x->max(), y->min(), y->max()));
+                    Draw(series, steps->Drawn(x->min(), x->max(), y->min(), y->max()));
             }
         });
     };
