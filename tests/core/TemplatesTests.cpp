@@ -396,12 +396,12 @@ struct RowOfRooms : RunEnv {
         ASSERT_EQ(kv::scale::Make("--adjacent", 4, TemplateFile(6), project), 0);
         std::vector<std::string> lines;
         ASSERT_TRUE(kv::ReadTextLines(project, lines));
-        for (const auto &[from, to] : edits) {
+        for (const auto &edit : edits) {
             auto line = std::find_if(lines.begin(), lines.end(), [&](const std::string &l) {
-                return kv::scale::Trimmed(l) == from;
+                return kv::scale::Trimmed(l) == edit.first;
             });
-            ASSERT_NE(line, lines.end()) << from;
-            *line = line->substr(0, line->find_first_not_of(' ')) + to;
+            ASSERT_NE(line, lines.end()) << edit.first;
+            *line = line->substr(0, line->find_first_not_of(' ')) + edit.second;
         }
         ASSERT_TRUE(kv::WriteTextLinesAtomic(project, lines));
         tree = OpenProject(project);
