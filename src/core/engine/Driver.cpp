@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <deque>
 #include <mutex>
+#include <numeric>
 #include <span>
 #include <thread>
 
@@ -541,18 +542,24 @@ StepStatus IterateZones(VariantRun &run, const SteppingKinds &stepping, const St
     } else {
         FindJoinedGroups(run.Zones, groups);
         const std::size_t n = run.Zones.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            if (groups[i] != static_cast<int>(i))
-                continue;
-            members.clear();
-            for (std::size_t j = i; j < n; ++j)
-                if (groups[j] == static_cast<int>(i))
-                    members.push_back(static_cast<int>(j));
-            ZoneRun &zone = run.Zones[i];
-            const bool alone = members.size() == 1 && zone.Step.JoinedSurfaces.empty() &&
+        // Each group's zones by position, the groups by their first zone: sorted, not looked up
+        // group by group, as a building of many rooms has about as many groups as zones.
+        members.resize(n);
+        std::iota(members.begin(), members.end(), 0);
+        const auto root = [&groups](int z) { return groups[static_cast<std::size_t>(z)]; };
+        std::sort(members.begin(), members.end(), [&root](int a, int b) {
+            return root(a) < root(b) || (root(a) == root(b) && a < b);
+        });
+        for (std::size_t first = 0, last = 0; first < n; first = last) {
+            last = first + 1;
+            while (last < n && root(members[last]) == root(members[first]))
+                ++last;
+            const std::span<const int> group(members.data() + first, last - first);
+            ZoneRun &zone = run.Zones[static_cast<std::size_t>(group.front())];
+            const bool alone = group.size() == 1 && zone.Step.JoinedSurfaces.empty() &&
                                zone.Step.JoinedFlows.empty();
             const ZoneAirStatus st = alone ? zone.Air.Solve(zone.AirInputs, zone.AirResult)
-                                           : solver.Solve(run.Zones, members);
+                                           : solver.Solve(run.Zones, group);
             if (st != ZoneAirStatus::Ok) {
                 *failedZone = &zone;
                 *failedKind = "zone air";
