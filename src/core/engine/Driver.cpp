@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <deque>
 #include <mutex>
-#include <numeric>
 #include <span>
 #include <thread>
 
@@ -542,19 +541,26 @@ StepStatus IterateZones(VariantRun &run, const SteppingKinds &stepping, const St
     } else {
         FindJoinedGroups(run.Zones, groups);
         const std::size_t n = run.Zones.size();
-        // Each group's zones by position, the groups by their first zone: sorted, not looked up
-        // group by group, as a building of many rooms has about as many groups as zones.
-        members.resize(n);
-        std::iota(members.begin(), members.end(), 0);
-        const auto root = [&groups](int z) { return groups[static_cast<std::size_t>(z)]; };
-        std::sort(members.begin(), members.end(), [&root](int a, int b) {
-            return root(a) < root(b) || (root(a) == root(b) && a < b);
-        });
-        for (std::size_t first = 0, last = 0; first < n; first = last) {
-            last = first + 1;
-            while (last < n && root(members[last]) == root(members[first]))
-                ++last;
-            const std::span<const int> group(members.data() + first, last - first);
+        // Each group's zones by position, the groups by their first zone, in one counting pass:
+        // a building of many rooms has about as many groups as zones. members holds where each
+        // group ends, then the zones in that order.
+        members.assign(2 * n, 0);
+        int *const groupEnd = members.data(), *const order = members.data() + n;
+        for (std::size_t j = 0; j < n; ++j)
+            ++groupEnd[static_cast<std::size_t>(groups[j])];
+        for (std::size_t i = 0, sum = 0; i < n; ++i) {
+            const int count = groupEnd[i];
+            groupEnd[i] = static_cast<int>(sum);
+            sum += static_cast<std::size_t>(count);
+        }
+        for (std::size_t j = 0; j < n; ++j)
+            order[groupEnd[static_cast<std::size_t>(groups[j])]++] = static_cast<int>(j);
+        for (std::size_t i = 0, first = 0; i < n; ++i) {
+            if (groups[i] != static_cast<int>(i))
+                continue;
+            const std::size_t last = static_cast<std::size_t>(groupEnd[i]);
+            const std::span<const int> group(order + first, last - first);
+            first = last;
             ZoneRun &zone = run.Zones[static_cast<std::size_t>(group.front())];
             const bool alone = group.size() == 1 && zone.Step.JoinedSurfaces.empty() &&
                                zone.Step.JoinedFlows.empty();
