@@ -1,6 +1,7 @@
 // The ground, inner and between-zones steps against hand results.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -574,6 +575,89 @@ TEST(EngineLayered, JoinedZonesCloseTheirBalanceInASunnyWeekWhateverOrderAndIter
                     static_cast<double>(w.CoolingA) * 1e-12);
         EXPECT_NEAR(static_cast<double>(o.HeatingB), static_cast<double>(w.HeatingB),
                     static_cast<double>(w.HeatingB) * 1e-12);
+    }
+}
+
+namespace {
+
+// Six zones in a ring, each joined to the next by a partition with air flowing one way, in the
+// order `order` gives (zone k of the ring at position order[k]): the joined system has rows that
+// reach the far end of the matrix, and zones held at set points, at limits and free, one with
+// all its heating radiant (its air column then holds no entry in its own air row, so the
+// elimination swaps rows). Heating of each zone of the ring, and the sum of the residuals of
+// their balances less what the partitions stored.
+std::pair<std::vector<Real>, Real> RingWeek(const std::array<int, 6> &order) {
+    static const std::vector<ClimateHour> climate = test::SwingingClimate();
+    static const std::vector<Real> heat(HoursPerYear, 20), cool(HoursPerYear, 23),
+        low(HoursPerYear, 16), flow(HoursPerYear, 30);
+    VariantRun run;
+    run.Settings.StartHour = 24 * 20;
+    run.Settings.EndHour = 24 * 24;
+    run.Settings.StepsPerHour = 2;
+    run.Settings.IterationCode = 1;
+    run.Settings.Site = {48.8L, 9.0L, 15.0L};
+    run.Climate = climate;
+    const std::size_t n = order.size();
+    run.Zones.resize(n);
+    for (std::size_t k = 0; k < n; ++k) {
+        ZoneRun z = test::BoxZone(k % 2 ? test::LightLayers() : test::WallLayers(), 8 + Real(k));
+        z.Name = "Room " + std::to_string(k);
+        z.Heating = k != 3;
+        z.Cooling = k == 0;
+        z.HeatSetPoint = k == 4 ? low : heat;
+        z.CoolSetPoint = cool;
+        z.MaxHeatingW = k == 2 ? 60 : 2000;
+        z.MaxCoolingW = 100;
+        z.HeatingRadiativeFraction = k == 1 ? 1 : 0.3L;
+        run.Zones[static_cast<std::size_t>(order[k])] = std::move(z);
+    }
+    run.Adjacent.reserve(n);
+    for (std::size_t k = 0; k < n; ++k) {
+        AdjacentRun p;
+        p.Area = 9;
+        p.Sections = {SectionOf({Layer(0.115L, 0.8L, 1600, 1000, 3)}, 9)};
+        p.Fs1 = p.Fs2 = 9;
+        p.Zone1 = order[k];
+        p.Zone2 = order[(k + 1) % n];
+        p.Flow12 = flow;
+        run.Adjacent.push_back(p);
+        AdjacentRun &e = run.Adjacent.back();
+        e.Zones[0] = &run.Zones[static_cast<std::size_t>(p.Zone1)];
+        e.Zones[1] = &run.Zones[static_cast<std::size_t>(p.Zone2)];
+        e.Zones[0]->AdjacentFaces.push_back({&e, 0});
+        e.Zones[1]->AdjacentFaces.push_back({&e, 1});
+    }
+    const DriverResult r = Simulate(run);
+    EXPECT_EQ(r.HoursDone, 24 * 4);
+    std::vector<Real> heating;
+    Real residual = 0;
+    for (std::size_t k = 0; k < n; ++k) {
+        const ZoneRun &z = run.Zones[static_cast<std::size_t>(order[k])];
+        heating.push_back(z.Summary.HeatingJ);
+        residual += EnergyBalanceOf(z).Residual();
+        residual -= StoredSinceStart(run.Adjacent[k].Sections);
+    }
+    return {heating, residual};
+}
+
+} // namespace
+
+// However the zones of a ring lie in the joined system, it gives the same heat to round-off and
+// every balance closes.
+TEST(EngineLayered, JoinedZonesInARingAgreeWhateverTheirPositions) {
+    const auto [heating, residual] = RingWeek({0, 1, 2, 3, 4, 5});
+    EXPECT_EQ(heating[3], 0);
+    for (std::size_t k : {0u, 1u, 2u, 4u, 5u})
+        EXPECT_GT(heating[k], 0) << k;
+    EXPECT_NEAR(static_cast<double>(residual), 0, 1e-3);
+    for (const std::array<int, 6> &order :
+         {std::array{5, 4, 3, 2, 1, 0}, std::array{2, 5, 0, 3, 1, 4}, std::array{0, 3, 1, 4, 2, 5}}) {
+        const auto [other, otherResidual] = RingWeek(order);
+        for (std::size_t k = 0; k < heating.size(); ++k)
+            EXPECT_NEAR(static_cast<double>(other[k]), static_cast<double>(heating[k]),
+                        static_cast<double>(heating[k]) * 1e-12 + 1e-6)
+                << order[0] << order[1] << order[2] << " zone " << k;
+        EXPECT_NEAR(static_cast<double>(otherResidual), 0, 1e-3);
     }
 }
 

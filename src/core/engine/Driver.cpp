@@ -541,18 +541,31 @@ StepStatus IterateZones(VariantRun &run, const SteppingKinds &stepping, const St
     } else {
         FindJoinedGroups(run.Zones, groups);
         const std::size_t n = run.Zones.size();
-        for (std::size_t i = 0; i < n; ++i) {
+        // Each group's zones by position, the groups by their first zone, in one counting pass:
+        // a building of many rooms has about as many groups as zones. members holds where each
+        // group ends, then the zones in that order.
+        members.assign(2 * n, 0);
+        int *const groupEnd = members.data(), *const order = members.data() + n;
+        for (std::size_t j = 0; j < n; ++j)
+            ++groupEnd[static_cast<std::size_t>(groups[j])];
+        for (std::size_t i = 0, sum = 0; i < n; ++i) {
+            const int count = groupEnd[i];
+            groupEnd[i] = static_cast<int>(sum);
+            sum += static_cast<std::size_t>(count);
+        }
+        for (std::size_t j = 0; j < n; ++j)
+            order[groupEnd[static_cast<std::size_t>(groups[j])]++] = static_cast<int>(j);
+        for (std::size_t i = 0, first = 0; i < n; ++i) {
             if (groups[i] != static_cast<int>(i))
                 continue;
-            members.clear();
-            for (std::size_t j = i; j < n; ++j)
-                if (groups[j] == static_cast<int>(i))
-                    members.push_back(static_cast<int>(j));
-            ZoneRun &zone = run.Zones[i];
-            const bool alone = members.size() == 1 && zone.Step.JoinedSurfaces.empty() &&
+            const std::size_t last = static_cast<std::size_t>(groupEnd[i]);
+            const std::span<const int> group(order + first, last - first);
+            first = last;
+            ZoneRun &zone = run.Zones[static_cast<std::size_t>(group.front())];
+            const bool alone = group.size() == 1 && zone.Step.JoinedSurfaces.empty() &&
                                zone.Step.JoinedFlows.empty();
             const ZoneAirStatus st = alone ? zone.Air.Solve(zone.AirInputs, zone.AirResult)
-                                           : solver.Solve(run.Zones, members);
+                                           : solver.Solve(run.Zones, group);
             if (st != ZoneAirStatus::Ok) {
                 *failedZone = &zone;
                 *failedKind = "zone air";
