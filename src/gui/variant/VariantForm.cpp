@@ -77,7 +77,7 @@ private:
 
 TFormVariant::TFormVariant(TFElementeTree *owner, TVariantData &element, kv::TreeNode *node,
                            QWidget *parent)
-    : TEditorBase(owner, element, node, "TFormVariant", parent) {
+    : TEditorOf(owner, element, node, "TFormVariant", parent) {
     ++OpenVariantWindows;
     setWindowTitle("Variant");
 

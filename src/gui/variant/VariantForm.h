@@ -50,21 +50,12 @@ class ResultTable;
 class QTableView;
 class TExtTableModel; // namespace kv
 
-class TFormVariant : public TEditorBase, public IVariantEditor, public ScheduleDialogTarget {
+class TFormVariant : public TEditorOf<TEditorBase, IVariantEditor>, public ScheduleDialogTarget {
     Q_OBJECT
 public:
     TFormVariant(TFElementeTree *owner, TVariantData &element, kv::TreeNode *node,
                  QWidget *parent = nullptr);
     ~TFormVariant() override;
-
-    // kv::IEditorWindow, once for both bases.
-    std::string ClassName() const override { return TEditorBase::ClassName(); }
-    std::string Caption() const override { return TEditorBase::Caption(); }
-    bool IsModified() const override { return TEditorBase::IsModified(); }
-    void BringToFront() override { TEditorBase::BringToFront(); }
-    void Close() override { TEditorBase::Close(); }
-    void RefreshData() override { TEditorBase::RefreshData(); }
-    bool TakeOver() override { return TEditorBase::TakeOver(); }
 
     // IVariantEditor
     void StoreData(TVariantData &variant) override;

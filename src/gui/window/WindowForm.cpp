@@ -91,7 +91,7 @@ const int OpticsGridRow[OptRowCount] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
 
 TFormVarBTtrans::TFormVarBTtrans(TFElementeTree *owner, TBTWindow &element, kv::TreeNode *node,
                                  QWidget *parent)
-    : TEditorBase(owner, element, node, WindowEditorClass, parent) {
+    : TEditorOf(owner, element, node, WindowEditorClass, parent) {
     setWindowTitle("Window");
     btnCancel->setText("X");
     btnCancel->setToolTip("Close form");

@@ -46,21 +46,12 @@ extern bool LayerPlayActive;
 extern TDataTTwin ScheduleLineClipboard;
 extern bool ScheduleLineCopied;
 
-class TFormVarBTtrans : public TEditorBase, public IWindowEditor, public ScheduleDialogTarget {
+class TFormVarBTtrans : public TEditorOf<TEditorBase, IWindowEditor>, public ScheduleDialogTarget {
     Q_OBJECT
 public:
     TFormVarBTtrans(TFElementeTree *owner, TBTWindow &element, kv::TreeNode *node,
                     QWidget *parent = nullptr);
     ~TFormVarBTtrans() override;
-
-    // kv::IEditorWindow, once for both bases.
-    std::string ClassName() const override { return TEditorBase::ClassName(); }
-    std::string Caption() const override { return TEditorBase::Caption(); }
-    bool IsModified() const override { return TEditorBase::IsModified(); }
-    void BringToFront() override { TEditorBase::BringToFront(); }
-    void Close() override { TEditorBase::Close(); }
-    void RefreshData() override { TEditorBase::RefreshData(); }
-    bool TakeOver() override { return TEditorBase::TakeOver(); }
 
     // IWindowEditor
     void StoreToElement(TBTWindow &element) override;

@@ -240,7 +240,7 @@ QWidget *Named(QWidget *w, const char *name) {
 } // namespace
 
 TForm_Zone::TForm_Zone(TFElementeTree *owner, TData_Zone &zone, kv::TreeNode *node, QWidget *parent)
-    : TEditorBase(owner, zone, node, "TForm_Zone", parent), work_(std::make_unique<TData_Zone>()) {
+    : TEditorOf(owner, zone, node, "TForm_Zone", parent), work_(std::make_unique<TData_Zone>()) {
     ++OpenZoneWindows;
     SelectNodeWhenActivated();
     setWindowTitle(" Zone");

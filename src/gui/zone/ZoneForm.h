@@ -41,21 +41,12 @@ struct ZoneWalkRow;
 
 class THourlyChart;
 
-class TForm_Zone : public TEditorBase, public IZoneEditor, public ScheduleDialogTarget {
+class TForm_Zone : public TEditorOf<TEditorBase, IZoneEditor>, public ScheduleDialogTarget {
     Q_OBJECT
 public:
     TForm_Zone(TFElementeTree *owner, TData_Zone &zone, kv::TreeNode *node,
                QWidget *parent = nullptr);
     ~TForm_Zone() override;
-
-    // kv::IEditorWindow, once for both bases.
-    std::string ClassName() const override { return TEditorBase::ClassName(); }
-    std::string Caption() const override { return TEditorBase::Caption(); }
-    bool IsModified() const override { return TEditorBase::IsModified(); }
-    void BringToFront() override { TEditorBase::BringToFront(); }
-    void Close() override { TEditorBase::Close(); }
-    void RefreshData() override { TEditorBase::RefreshData(); }
-    bool TakeOver() override { return TEditorBase::TakeOver(); }
 
     // IZoneEditor
     TData_Zone &WorkingCopy() override { return *work_; }

@@ -144,7 +144,7 @@ void TZoneLoadEditorBase::ApplyLook(QTabWidget *pages, const kvgui::FormLookName
 TZoneLoadEditorBase::TZoneLoadEditorBase(TFElementeTree *owner, TZoneLoadElement &element,
                                          kv::TreeNode *node, const QString &className,
                                          QWidget *parent)
-    : TEditorBase(owner, element, node, className, parent), work_(element.Clone()) {
+    : TEditorOf(owner, element, node, className, parent), work_(element.Clone()) {
     work_->Editor = nullptr;
     ++ZoneLoadEditorCount(className.toStdString());
     SelectNodeWhenActivated();

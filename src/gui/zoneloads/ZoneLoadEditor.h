@@ -94,8 +94,7 @@ void ShowResultView(const TResultViewButtons &buttons, TResultPage *page, bool c
 // Expression: only ',' becomes '.'; everything else passes (the field takes expressions).
 enum class KeyFilter { Float, Signed, Integer, Expression };
 
-class TZoneLoadEditorBase : public TEditorBase,
-                            public IZoneLoadEditor,
+class TZoneLoadEditorBase : public TEditorOf<TEditorBase, IZoneLoadEditor>,
                             public ScheduleDialogTarget {
     Q_OBJECT
 public:
@@ -103,14 +102,8 @@ public:
                         const QString &className, QWidget *parent = nullptr);
     ~TZoneLoadEditorBase() override;
 
-    // kv::IEditorWindow, once for both bases.
-    std::string ClassName() const override { return TEditorBase::ClassName(); }
-    std::string Caption() const override { return TEditorBase::Caption(); }
-    bool IsModified() const override { return TEditorBase::IsModified(); }
-    void BringToFront() override { TEditorBase::BringToFront(); }
+    // Closing lets go of the schedule dialog first.
     void Close() override;
-    void RefreshData() override { TEditorBase::RefreshData(); }
-    bool TakeOver() override { return TEditorBase::TakeOver(); }
 
     // IZoneLoadEditor: the bound rows and the grids of the kind.
     void StoreToElement(TZoneLoadElement &element) override;
