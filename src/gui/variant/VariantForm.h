@@ -36,6 +36,7 @@ class QRadioButton;
 class QScrollBar;
 class QTabWidget;
 class QTableWidget;
+class QVBoxLayout;
 class QChartView;
 class QValueAxis;
 class TResultPage;
@@ -291,8 +292,25 @@ private:
     void BuildClimateLegend(QWidget *content, QGridLayout *topGrid);
     void ConnectClimateViews(QWidget *mod);
     QWidget *BuildExternalPage();
+    void BuildExtFileButtons(QWidget *page, QVBoxLayout *lay);
+    void BuildExtFileComments(QWidget *page, QVBoxLayout *lay);
+    void BuildExtDataTable(QWidget *page);
+    void BuildExtTableMenu();
+    void BuildExtChart(QWidget *page);
+    void ConnectExtFileCommands();
     QWidget *BuildResultsPage();
+    QHBoxLayout *BuildResultViewButtons(QWidget *page);
+    void BuildResultCharts(QWidget *page);
+    void NameResultChartActions();
+    void AddResultCurves();
+    QWidget *BuildQuantityChoice(QWidget *page);
+    void ConnectResultViews();
     QWidget *BuildMonthlySummary(QWidget *parent);
+    void BuildMonthTable(QWidget *panel);
+    void MarkBarColours();
+    void BuildYearSums();
+    void BuildPeakStrips(QWidget *panel);
+    QChartView *BuildMonthBars(QWidget *panel);
     // The bars of the months' heating and cooling energy (kWh).
     void FillMonthlyChart(const std::array<Real, 12> &heatingKWh,
                           const std::array<Real, 12> &coolingKWh);

@@ -101,6 +101,20 @@ private:
 QWidget *TFormVariant::BuildExternalPage() {
     auto *page = new QWidget(this);
     auto *lay = new QVBoxLayout(page);
+    BuildExtFileButtons(page, lay);
+    BuildExtFileComments(page, lay);
+    BuildExtDataTable(page);
+    BuildExtTableMenu();
+    lay->addWidget(grid_User, 1);
+    BuildExtChart(page);
+    lay->addWidget(panel_UserGraph, 1);
+    // Without either view the file buttons stay at the top.
+    lay->addStretch(0);
+    ConnectExtFileCommands();
+    return page;
+}
+
+void TFormVariant::BuildExtFileButtons(QWidget *page, QVBoxLayout *lay) {
     // A long path does not widen the page: its start gives way to the file's name.
     lb_BoundaryPathFileName = new TPathLabel(page);
     lb_BoundaryPathFileName->setObjectName("lb_BoundaryPathFileName");
@@ -146,10 +160,16 @@ QWidget *TFormVariant::BuildExternalPage() {
     lay->addWidget(lb_BoundaryPathFileName);
     lay->addWidget(lb_BoundaryFile);
     lay->addWidget(NoColumns);
+}
+
+void TFormVariant::BuildExtFileComments(QWidget *page, QVBoxLayout *lay) {
     memo_UserFile = new QPlainTextEdit(page);
     memo_UserFile->setObjectName("memo_UserFile");
     memo_UserFile->setMaximumHeight(90);
     lay->addWidget(memo_UserFile);
+}
+
+void TFormVariant::BuildExtDataTable(QWidget *page) {
     extTable_ = std::make_shared<kv::ExtDataTable>();
     extModel_ = new TExtTableModel(
         extTable_, [this] { ExtTableChanged(); }, this);
@@ -171,6 +191,9 @@ QWidget *TFormVariant::BuildExternalPage() {
                                QAbstractItemView::EditKeyPressed);
     connect(grid_User, &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex &at) { grid_UserDblClick(at); });
+}
+
+void TFormVariant::BuildExtTableMenu() {
     Popup_UserGrid = new QMenu(this);
     Popup_UserGrid->setObjectName("Popup_UserGrid");
     Popup_UserGrid->setTitle("External Data File");
@@ -199,7 +222,9 @@ QWidget *TFormVariant::BuildExternalPage() {
         grid_User->selectColumn(at.column());
         Popup_UserGrid->popup(grid_User->viewport()->mapToGlobal(p));
     });
-    lay->addWidget(grid_User, 1);
+}
+
+void TFormVariant::BuildExtChart(QWidget *page) {
     // The chart view: the column's chart with its axis buttons and its slider.
     panel_UserGraph = new QWidget(page);
     panel_UserGraph->setObjectName("panel_UserGraph");
@@ -236,9 +261,9 @@ QWidget *TFormVariant::BuildExternalPage() {
     gl->setColumnStretch(1, 1);
     connect(scrollBar_User, &QScrollBar::valueChanged, this, &TFormVariant::scrollBar_UserChange);
     panel_UserGraph->hide();
-    lay->addWidget(panel_UserGraph, 1);
-    // Without either view the file buttons stay at the top.
-    lay->addStretch(0);
+}
+
+void TFormVariant::ConnectExtFileCommands() {
     connect(btn_NewExtFile, &QPushButton::clicked, this, &TFormVariant::NewExtFileClick);
     connect(btn_LoadExtFile, &QPushButton::clicked, this, &TFormVariant::LoadExtFileClick);
     connect(btn_SaveExtFile, &QPushButton::clicked, this, &TFormVariant::SaveExtFileClick);
@@ -261,7 +286,6 @@ QWidget *TFormVariant::BuildExternalPage() {
         if (!filling_)
             ExtTableChanged();
     });
-    return page;
 }
 
 void TFormVariant::FillExtColumnLists(const TVariantData &v) {

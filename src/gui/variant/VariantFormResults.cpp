@@ -218,6 +218,31 @@ QString TFormVariant::LayerTableText() const {
 QWidget *TFormVariant::BuildResultsPage() {
     auto *page = new QWidget(this);
     auto *lay = new QVBoxLayout(page);
+    lay->addLayout(BuildResultViewButtons(page));
+    lb_ResultsStopped = Label(page, "lb_ResultsStopped");
+    lb_ResultsStopped->setStyleSheet("color: red; font-weight: bold;");
+    lb_ResultsStopped->hide();
+    lay->addWidget(lb_ResultsStopped);
+
+    BuildResultCharts(page);
+    lay->addWidget(resultPage, 1);
+    collectPage = new TResultPage("grid_Collect", "scrollBar_Collect", page);
+    collectPage->setObjectName("collectPage");
+    collectPage->hide();
+    lay->addWidget(collectPage, 1);
+    lay->addWidget(BuildQuantityChoice(page));
+
+    panel_TabQh = BuildMonthlySummary(page);
+    panel_TabQh->hide();
+    lay->addWidget(panel_TabQh, 1);
+
+    ConnectResultViews();
+    // In a low window the page scrolls rather than press its two charts to a label or two.
+    kvgui::ScrollWhatItHolds(page, "scroll_Results");
+    return page;
+}
+
+QHBoxLayout *TFormVariant::BuildResultViewButtons(QWidget *page) {
     auto *buttons = new QHBoxLayout;
     bt_Result1 = Button(page, "bt_Result1", "Charts");
     bt_Result2 = Button(page, "bt_Result2", "Table");
@@ -237,12 +262,10 @@ QWidget *TFormVariant::BuildResultsPage() {
     buttons->addWidget(combo_addTz);
     buttons->addWidget(combo_addQz);
     buttons->addStretch(1);
-    lay->addLayout(buttons);
-    lb_ResultsStopped = Label(page, "lb_ResultsStopped");
-    lb_ResultsStopped->setStyleSheet("color: red; font-weight: bold;");
-    lb_ResultsStopped->hide();
-    lay->addWidget(lb_ResultsStopped);
+    return buttons;
+}
 
+void TFormVariant::BuildResultCharts(QWidget *page) {
     resultPage = new TResultPage("transGrid", "scrollBar_Results", page);
     resultPage->setObjectName("resultPage");
     transGraphT = resultPage->AddChart("transGraphT", "T [°C]");
@@ -256,16 +279,7 @@ QWidget *TFormVariant::BuildResultsPage() {
     resultPage->AddAxisButtons(transGraphQ, "UpDownR1", "UpDownR", "UpDownR2");
     connect(resultPage, &TResultPage::chartRowChanged, this, &TFormVariant::ResultSliderMoved);
     PairCharts(transGraphT, transGraphQ, scrollBar_T, scrollBar_Qh);
-    transGraphT->BackgroundAction()->setObjectName("mi_Background_ResultTz");
-    transGraphQ->BackgroundAction()->setObjectName("mi_Background_ResultQz");
-    transGraphT->LegendAction()->setObjectName("MenuItemLegend1");
-    transGraphQ->LegendAction()->setObjectName("MenuItemLegend2");
-    transGraphT->ValuesAction()->setObjectName("MenuItemTValues");
-    transGraphQ->ValuesAction()->setObjectName("MenuItemQValues");
-    transGraphT->CopyAction()->setObjectName("CopyToClipboard_T");
-    transGraphQ->CopyAction()->setObjectName("CopyToClipboard_Q");
-    transGraphT->ValueLabel()->setObjectName("lb_SeriesValueT");
-    transGraphQ->ValueLabel()->setObjectName("lb_SeriesValueQ");
+    NameResultChartActions();
     for (auto [c, combo] : {std::pair{transGraphT, combo_addTz}, {transGraphQ, combo_addQz}}) {
         c->SetLegendMargins(0, 3);
         c->SetEmptyRangeKeepsAxis(true);
@@ -277,6 +291,23 @@ QWidget *TFormVariant::BuildResultsPage() {
                                      .arg(black ? "black" : "white"));
         });
     }
+    AddResultCurves();
+}
+
+void TFormVariant::NameResultChartActions() {
+    transGraphT->BackgroundAction()->setObjectName("mi_Background_ResultTz");
+    transGraphQ->BackgroundAction()->setObjectName("mi_Background_ResultQz");
+    transGraphT->LegendAction()->setObjectName("MenuItemLegend1");
+    transGraphQ->LegendAction()->setObjectName("MenuItemLegend2");
+    transGraphT->ValuesAction()->setObjectName("MenuItemTValues");
+    transGraphQ->ValuesAction()->setObjectName("MenuItemQValues");
+    transGraphT->CopyAction()->setObjectName("CopyToClipboard_T");
+    transGraphQ->CopyAction()->setObjectName("CopyToClipboard_Q");
+    transGraphT->ValueLabel()->setObjectName("lb_SeriesValueT");
+    transGraphQ->ValueLabel()->setObjectName("lb_SeriesValueQ");
+}
+
+void TFormVariant::AddResultCurves() {
     const QColor colours[] = {
         Qt::blue, Qt::red, Qt::yellow, Qt::cyan, Qt::white, QColor(255, 128, 0), QColor(0, 185, 0)};
     const QColor qColours[] = {
@@ -300,11 +331,9 @@ QWidget *TFormVariant::BuildResultsPage() {
     }
     transGraphT->SetSeriesItemText(6, "Additional Tz");
     transGraphQ->SetSeriesItemText(6, "Additional Qz");
-    lay->addWidget(resultPage, 1);
-    collectPage = new TResultPage("grid_Collect", "scrollBar_Collect", page);
-    collectPage->setObjectName("collectPage");
-    collectPage->hide();
-    lay->addWidget(collectPage, 1);
+}
+
+QWidget *TFormVariant::BuildQuantityChoice(QWidget *page) {
     auto *collect = new QWidget(page);
     collect->setObjectName("panel_Collect");
     panel_Collect = collect;
@@ -350,12 +379,10 @@ QWidget *TFormVariant::BuildResultsPage() {
     for (QRadioButton *rb : {rb_TQ_Zone, rb_Tsi, rb_Tse, rb_Itrans})
         connect(rb, &QRadioButton::toggled, this,
                 [this] { panel_Legende->setVisible(rb_TQ_Zone->isChecked()); });
-    lay->addWidget(collect);
+    return collect;
+}
 
-    panel_TabQh = BuildMonthlySummary(page);
-    panel_TabQh->hide();
-    lay->addWidget(panel_TabQh, 1);
-
+void TFormVariant::ConnectResultViews() {
     connect(bt_Result1, &QPushButton::clicked, this, [this] { ShowResultsView(1); });
     connect(bt_Result2, &QPushButton::clicked, this, [this] {
         ShowResultsView(2);
@@ -371,15 +398,25 @@ QWidget *TFormVariant::BuildResultsPage() {
             [this] { SetAddZoneSeries(transGraphQ, combo_addQz, false); });
     connect(transGraphT->SeriesAction(6), &QAction::toggled, combo_addTz, &QWidget::setVisible);
     connect(transGraphQ->SeriesAction(6), &QAction::toggled, combo_addQz, &QWidget::setVisible);
-    // In a low window the page scrolls rather than press its two charts to a label or two.
-    kvgui::ScrollWhatItHolds(page, "scroll_Results");
-    return page;
 }
 
 QWidget *TFormVariant::BuildMonthlySummary(QWidget *parent) {
     auto *panel = new TMonthSummaryPanel(parent);
     panel->setObjectName("panel_TabQh");
     panel->caption = ResultCaptionStrip("caption_TabQh", "Monthly Summary (all zones)", panel);
+    BuildMonthTable(panel);
+    panel->grid = grid_QhQc;
+    MarkBarColours();
+    BuildYearSums();
+    BuildPeakStrips(panel);
+    panel->tzMax = lb_Tzmax;
+    panel->tzMin = lb_Tzmin;
+    panel->chart = BuildMonthBars(panel);
+    panel->SetValueRange(0, 1);
+    return panel;
+}
+
+void TFormVariant::BuildMonthTable(QWidget *panel) {
     grid_QhQc = new QTableWidget(18, 3, panel);
     grid_QhQc->setObjectName("grid_QhQc");
     grid_QhQc->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -410,7 +447,9 @@ QWidget *TFormVariant::BuildMonthlySummary(QWidget *parent) {
     // The titles of the first column whole; the value columns as wide as the grid's.
     grid_QhQc->resizeColumnToContents(0);
     grid_QhQc->setColumnWidth(0, std::max(100, grid_QhQc->columnWidth(0) + 4));
-    panel->grid = grid_QhQc;
+}
+
+void TFormVariant::MarkBarColours() {
     // Squares in the bars' colours mark the two value columns.
     for (const auto &[name, column, colour] :
          {std::tuple{"StaticText16", 1, HeatingBars}, {"StaticText24", 2, CoolingBars}}) {
@@ -425,6 +464,9 @@ QWidget *TFormVariant::BuildMonthlySummary(QWidget *parent) {
         row->addStretch(1);
         grid_QhQc->setCellWidget(0, column, cell);
     }
+}
+
+void TFormVariant::BuildYearSums() {
     lb_QhYear = Label(grid_QhQc, "lb_QhYear");
     lb_QcYear = Label(grid_QhQc, "lb_QcYear");
     for (const auto &[label, column] : {std::pair{lb_QhYear, 1}, {lb_QcYear, 2}}) {
@@ -437,6 +479,9 @@ QWidget *TFormVariant::BuildMonthlySummary(QWidget *parent) {
         label->setIndent(3);
         grid_QhQc->setCellWidget(YearRow, column, label);
     }
+}
+
+void TFormVariant::BuildPeakStrips(QWidget *panel) {
     lb_Qhmax = Label(grid_QhQc, "lb_Qhmax");
     lb_Qcmax = Label(grid_QhQc, "lb_Qcmax");
     for (const auto &[label, row] :
@@ -445,11 +490,13 @@ QWidget *TFormVariant::BuildMonthlySummary(QWidget *parent) {
         grid_QhQc->setSpan(row, 1, 1, 2);
         grid_QhQc->setCellWidget(row, 1, label);
     }
-    lb_Tzmax = panel->tzMax = Label(panel, "lb_Tzmax");
-    lb_Tzmin = panel->tzMin = Label(panel, "lb_Tzmin");
+    lb_Tzmax = Label(panel, "lb_Tzmax");
+    lb_Tzmin = Label(panel, "lb_Tzmin");
     PeakStrip(lb_Tzmax);
     PeakStrip(lb_Tzmin);
+}
 
+QChartView *TFormVariant::BuildMonthBars(QWidget *panel) {
     auto *chart = new QChart;
     chart->setBackgroundBrush(QColor(234, 234, 244));
     chart->setBackgroundRoundness(0);
@@ -493,9 +540,7 @@ QWidget *TFormVariant::BuildMonthlySummary(QWidget *parent) {
     bars->attachAxis(energy);
     // The panel ticks it as its plot's width allows.
     energy->setProperty("kvOwnTicks", true);
-    panel->chart = chart_QhQc;
-    panel->SetValueRange(0, 1);
-    return panel;
+    return chart_QhQc;
 }
 
 void TFormVariant::FillMonthlyChart(const std::array<Real, 12> &heatingKWh,

@@ -278,6 +278,16 @@ QWidget *TVariantReportPage::BuildBalancePanel() {
     panel_Report2->setObjectName("panel_Report2");
     auto *lay = new QVBoxLayout(panel_Report2);
     lay->setContentsMargins(0, 0, 0, 0);
+    lay->addLayout(BuildBalanceTitle());
+    lay->addWidget(BuildBalanceNotes());
+    lay->addWidget(BuildBalanceGauge());
+    BuildBalanceChart();
+    BuildBalanceMenu();
+    lay->addWidget(BuildBalanceView(), 1);
+    return panel_Report2;
+}
+
+QHBoxLayout *TVariantReportPage::BuildBalanceTitle() {
     auto *title = new QHBoxLayout;
     title->addWidget(Label(panel_Report2, "lb_Report2",
                            " Element Heat Losses  |  Solar Gains (Heating Period) "),
@@ -286,7 +296,10 @@ QWidget *TVariantReportPage::BuildBalancePanel() {
     btn_Info1->setToolTip("Info");
     btn_Info1->setFixedWidth(24);
     title->addWidget(btn_Info1);
-    lay->addLayout(title);
+    return title;
+}
+
+QWidget *TVariantReportPage::BuildBalanceNotes() {
     panel_Info1 = new QWidget(panel_Report2);
     panel_Info1->setObjectName("panel_Info1");
     auto *notes = new QVBoxLayout(panel_Info1);
@@ -296,7 +309,10 @@ QWidget *TVariantReportPage::BuildBalancePanel() {
                           "- Graphic only visible after simulation"})
         notes->addWidget(new QLabel(n, panel_Info1));
     panel_Info1->hide();
-    lay->addWidget(panel_Info1);
+    return panel_Info1;
+}
+
+QWidget *TVariantReportPage::BuildBalanceGauge() {
     panel_ElementBalance = new QWidget(panel_Report2);
     panel_ElementBalance->setObjectName("panel_ElementBalance");
     auto *gl = new QHBoxLayout(panel_ElementBalance);
@@ -304,8 +320,10 @@ QWidget *TVariantReportPage::BuildBalancePanel() {
     gauge_ElementBalance->setObjectName("gauge_ElementBalance");
     gl->addWidget(gauge_ElementBalance);
     panel_ElementBalance->hide();
-    lay->addWidget(panel_ElementBalance);
+    return panel_ElementBalance;
+}
 
+void TVariantReportPage::BuildBalanceChart() {
     auto *chart = new QChart;
     chart->legend()->hide();
     chart->setTitle("Transmission heat losses and solar gains [kWh]");
@@ -314,6 +332,9 @@ QWidget *TVariantReportPage::BuildBalancePanel() {
     Chart_Balance = new QChartView(chart, panel_Report2);
     Chart_Balance->setObjectName("Chart_Balance");
     Chart_Balance->setRenderHint(QPainter::Antialiasing);
+}
+
+void TVariantReportPage::BuildBalanceMenu() {
     Report_Popup = new QMenu(this);
     Report_Popup->setObjectName("Report_Popup");
     Report_Popup->addAction("Display values for ...")->setEnabled(false);
@@ -351,6 +372,9 @@ QWidget *TVariantReportPage::BuildBalancePanel() {
     Chart_Balance->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(Chart_Balance, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &p) { Report_Popup->popup(Chart_Balance->mapToGlobal(p)); });
+}
+
+QWidget *TVariantReportPage::BuildBalanceView() {
     // The chart grows with its elements, each name beside its bars; a low window scrolls it.
     auto *holder = new QWidget(panel_Report2);
     QWidget *inner = kvgui::ScrolledPage(holder, "scroll_Balance", kvgui::Scrolls::Height);
@@ -367,7 +391,11 @@ QWidget *TVariantReportPage::BuildBalancePanel() {
     row->addWidget(axisButtons, 1, 0);
     row->setColumnStretch(0, 1);
     row->setRowStretch(0, 1);
+    row->addWidget(BuildBalanceLegend(inner), 2, 0);
+    return holder;
+}
 
+QWidget *TVariantReportPage::BuildBalanceLegend(QWidget *inner) {
     // The legend under the chart, losses beside gains: the chart keeps the window's width for
     // the names and the bars.
     panel_Balance = new QWidget(inner);
@@ -402,9 +430,7 @@ QWidget *TVariantReportPage::BuildBalancePanel() {
     key("Total solar transmission", QColor(0, 255, 0), 1, 1);
     key("Useful solar gains", QColor(0, 128, 0), 2, 1);
     legend->setColumnStretch(2, 1);
-    row->addWidget(panel_Balance, 2, 0);
-    lay->addWidget(holder, 1);
-    return panel_Report2;
+    return panel_Balance;
 }
 
 QWidget *TVariantReportPage::BuildReportPanel() {
@@ -596,30 +622,48 @@ void TVariantReportPage::WriteSummaryReport() {
     memo_Summary->setUpdatesEnabled(true);
 }
 
-void TVariantReportPage::ShowElementBalance() {
-    balanceStale_ = false;
-    QChart *chart = Chart_Balance->chart();
-    ClearChart(chart);
-    form_->lb_NoValidData->hide();
-    const TVariantData *v = FindVariantData(VariantNode());
-    if (!v || !v->VarData.ResultsValid) {
-        form_->lb_NoValidData->show();
-        form_->lb_CT->setText("START SIMULATION");
-        form_->lb_CT->show();
-        Chart_Balance->hide();
-        panel_Balance->hide();
-        return;
-    }
-    Chart_Balance->show();
-    panel_Balance->show();
-    panel_ElementBalance->show();
-    gauge_ElementBalance->setRange(0, std::max(0, v->VarData.ResultHours - 1));
-    const kv::ElementBalanceResult b = kv::ComputeElementBalance(VariantNode(), [this](int hour) {
-        gauge_ElementBalance->setValue(hour);
-        kv::CurrentUi().processEvents();
-    });
-    panel_ElementBalance->hide();
+namespace {
 
+// An element's loss in the bar set of `kind`: its own kind's set has it, the others nothing.
+qreal LossOf(const kv::BalancePoint &p, kv::ElementRowKind kind) {
+    // External opaque elements lose theirs in the series' grey.
+    const kv::ElementRowKind own = p.Kind == kv::ElementRowKind::Window ||
+                                           p.Kind == kv::ElementRowKind::Boundary ||
+                                           p.Kind == kv::ElementRowKind::None
+                                       ? p.Kind
+                                       : kv::ElementRowKind::External;
+    return own == kind ? static_cast<qreal>(p.Qtrans) : 0;
+}
+
+QBarCategoryAxis *ElementAxis(const std::vector<kv::BalancePoint> &points) {
+    // The elements run down the chart in their order, each name beside its bars: a horizontal
+    // bar chart counts its bars from the bottom up, so element i is bar n - 1 - i.
+    const int n = static_cast<int>(points.size());
+    QStringList labels;
+    for (int i = n - 1; i >= 0; --i) {
+        // The axis writes its labels as rich text. It needs distinct texts; equal names get
+        // invisible marks.
+        QString label = Q(points[static_cast<std::size_t>(i)].Label).toHtmlEscaped();
+        while (labels.contains(label))
+            label += QChar(0x200B);
+        labels << label;
+    }
+    auto *x = new QBarCategoryAxis;
+    x->append(labels);
+    // Every other element's band is shaded: an element's bars stand side by side across its
+    // band, some of them away from the middle where its name stands.
+    x->setShadesVisible(true);
+    x->setShadesPen(Qt::NoPen);
+    x->setShadesBrush(QColor(222, 222, 236));
+    return x;
+}
+
+// Three bars to an element, side by side: the transmitted radiation, the useful solar gains and
+// the losses, whose bar takes the colour of the element's kind (a set of its own for each kind,
+// stacked, of which only the element's own is not zero). Returns the lowest and the highest
+// value of the bars.
+std::pair<qreal, qreal> AddBalanceBars(QChart *chart, const std::vector<kv::BalancePoint> &points,
+                                       QAbstractAxis *x, QAbstractAxis *y) {
     // Gains and losses of each element side by side; the loss bars of windows, boundary
     // elements and thermal bridges take their kind's colour instead of the grey.
     struct Layer {
@@ -632,55 +676,20 @@ void TVariantReportPage::ShowElementBalance() {
                             {"Qtrans glazing", KindColour(kv::ElementRowKind::Window)},
                             {"Qtrans boundary", KindColour(kv::ElementRowKind::Boundary)},
                             {"Qtrans bridges", TColor(12632256)}};
-    // The elements run down the chart in their order, each name beside its bars: a horizontal
-    // bar chart counts its bars from the bottom up, so element i is bar n - 1 - i.
-    const int n = static_cast<int>(b.Points.size());
-    QStringList labels;
-    for (int i = n - 1; i >= 0; --i) {
-        // The axis writes its labels as rich text. It needs distinct texts; equal names get
-        // invisible marks.
-        QString label = Q(b.Points[static_cast<std::size_t>(i)].Label).toHtmlEscaped();
-        while (labels.contains(label))
-            label += QChar(0x200B);
-        labels << label;
-    }
-    auto *x = new QBarCategoryAxis;
-    x->append(labels);
-    // Every other element's band is shaded: an element's bars stand side by side across its
-    // band, some of them away from the middle where its name stands.
-    x->setShadesVisible(true);
-    x->setShadesPen(Qt::NoPen);
-    x->setShadesBrush(QColor(222, 222, 236));
-    auto *y = new QValueAxis;
-    y->setLabelFormat("%.0f");
-    y->setTitleText("[kWh] ");
-    chart->addAxis(x, Qt::AlignLeft);
-    chart->addAxis(y, Qt::AlignBottom);
-    // Three bars to an element, side by side: the transmitted radiation, the useful solar gains
-    // and the losses, whose bar takes the colour of the element's kind (a set of its own for
-    // each kind, stacked, of which only the element's own is not zero).
-    auto lossOf = [](const kv::BalancePoint &p, kv::ElementRowKind kind) {
-        // External opaque elements lose theirs in the series' grey.
-        const kv::ElementRowKind own = p.Kind == kv::ElementRowKind::Window ||
-                                               p.Kind == kv::ElementRowKind::Boundary ||
-                                               p.Kind == kv::ElementRowKind::None
-                                           ? p.Kind
-                                           : kv::ElementRowKind::External;
-        return own == kind ? static_cast<qreal>(p.Qtrans) : 0;
-    };
     const std::pair<const Layer *, std::function<qreal(const kv::BalancePoint &)>> sets[] = {
         {&layers[0], [](const kv::BalancePoint &p) { return static_cast<qreal>(p.Itrans); }},
         {&layers[1], [](const kv::BalancePoint &p) { return static_cast<qreal>(p.SolGain); }},
         {&layers[2],
-         [&](const kv::BalancePoint &p) { return lossOf(p, kv::ElementRowKind::External); }},
+         [](const kv::BalancePoint &p) { return LossOf(p, kv::ElementRowKind::External); }},
         {&layers[3],
-         [&](const kv::BalancePoint &p) { return lossOf(p, kv::ElementRowKind::Window); }},
+         [](const kv::BalancePoint &p) { return LossOf(p, kv::ElementRowKind::Window); }},
         {&layers[4],
-         [&](const kv::BalancePoint &p) { return lossOf(p, kv::ElementRowKind::Boundary); }},
+         [](const kv::BalancePoint &p) { return LossOf(p, kv::ElementRowKind::Boundary); }},
         {&layers[5],
-         [&](const kv::BalancePoint &p) { return lossOf(p, kv::ElementRowKind::None); }}};
+         [](const kv::BalancePoint &p) { return LossOf(p, kv::ElementRowKind::None); }}};
     QAbstractBarSeries *series[3] = {new QHorizontalBarSeries, new QHorizontalBarSeries,
                                      new QHorizontalStackedBarSeries};
+    const int n = static_cast<int>(points.size());
     qreal lo = 0, hi = 0;
     for (int k = 0; k < 6; ++k) {
         const auto &[layer, value] = sets[k];
@@ -690,7 +699,7 @@ void TVariantReportPage::ShowElementBalance() {
         // Shown values stand dark beyond the bar's end, away from its colour.
         set->setLabelColor(QColor(32, 32, 32));
         for (int i = n - 1; i >= 0; --i) {
-            const qreal v = value(b.Points[static_cast<std::size_t>(i)]);
+            const qreal v = value(points[static_cast<std::size_t>(i)]);
             lo = std::min(lo, v);
             hi = std::max(hi, v);
             set->append(v);
@@ -707,14 +716,59 @@ void TVariantReportPage::ShowElementBalance() {
         series[k]->attachAxis(x);
         series[k]->attachAxis(y);
     }
+    return {lo, hi};
+}
+
+} // namespace
+
+void TVariantReportPage::ShowElementBalance() {
+    balanceStale_ = false;
+    QChart *chart = Chart_Balance->chart();
+    ClearChart(chart);
+    form_->lb_NoValidData->hide();
+    const TVariantData *v = FindVariantData(VariantNode());
+    if (!v || !v->VarData.ResultsValid) {
+        ShowNoBalance();
+        return;
+    }
+    const kv::ElementBalanceResult b = ComputeBalanceWithGauge(v->VarData.ResultHours);
+    QBarCategoryAxis *x = ElementAxis(b.Points);
+    auto *y = new QValueAxis;
+    y->setLabelFormat("%.0f");
+    y->setTitleText("[kWh] ");
+    chart->addAxis(x, Qt::AlignLeft);
+    chart->addAxis(y, Qt::AlignBottom);
+    const auto [lo, hi] = AddBalanceBars(chart, b.Points, x, y);
     // Each element takes a line of its name's height and room for its bars side by side: the
     // chart asks for that height, and a low window scrolls.
+    const int n = static_cast<int>(b.Points.size());
     const int line = QFontMetrics(x->labelsFont()).height();
     Chart_Balance->setMinimumHeight(n * std::max(line + 10, 3 * 6) + 90);
     balanceLo_ = lo;
     balanceHi_ = hi > lo ? hi : lo + 1;
     ResetBalanceAxis();
     ShowBalanceValues();
+}
+
+void TVariantReportPage::ShowNoBalance() {
+    form_->lb_NoValidData->show();
+    form_->lb_CT->setText("START SIMULATION");
+    form_->lb_CT->show();
+    Chart_Balance->hide();
+    panel_Balance->hide();
+}
+
+kv::ElementBalanceResult TVariantReportPage::ComputeBalanceWithGauge(int resultHours) {
+    Chart_Balance->show();
+    panel_Balance->show();
+    panel_ElementBalance->show();
+    gauge_ElementBalance->setRange(0, std::max(0, resultHours - 1));
+    kv::ElementBalanceResult b = kv::ComputeElementBalance(VariantNode(), [this](int hour) {
+        gauge_ElementBalance->setValue(hour);
+        kv::CurrentUi().processEvents();
+    });
+    panel_ElementBalance->hide();
+    return b;
 }
 
 void TVariantReportPage::ResetBalanceAxis() {

@@ -9,11 +9,13 @@
 
 #include "core/opaque/OpaqueReplace.h"
 #include "core/platform/UiPort.h"
+#include "core/report/ElementBalance.h"
 #include "core/report/ElementTable.h"
 #include "core/report/LayerTable.h"
 
 class QAction;
 class QChartView;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -80,11 +82,22 @@ protected:
 private:
     QWidget *BuildElementPanel();
     QWidget *BuildBalancePanel();
+    QHBoxLayout *BuildBalanceTitle();
+    QWidget *BuildBalanceNotes();
+    QWidget *BuildBalanceGauge();
+    void BuildBalanceChart();
+    void BuildBalanceMenu();
+    QWidget *BuildBalanceView();
+    QWidget *BuildBalanceLegend(QWidget *inner);
     QWidget *BuildReportPanel();
     QWidget *BuildLayerPanel();
     void FillLayerTable();
     // The value marks of the series Report_Popup's ticked item names.
     void ShowBalanceValues();
+    // Without valid results: the note to start a simulation instead of the chart.
+    void ShowNoBalance();
+    // The balance of the last run, its progress on the panel's gauge.
+    kv::ElementBalanceResult ComputeBalanceWithGauge(int resultHours);
     // The balance's value axis, its buttons (an end moved by a tick step) and its reset to the
     // range of the bars.
     QValueAxis *BalanceAxis() const;
