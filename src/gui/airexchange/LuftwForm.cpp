@@ -258,6 +258,13 @@ void TForm_Luftw::Show(const char *name, bool visible) {
 }
 
 void TForm_Luftw::Build() {
+    BuildPages();
+    BuildBottomBar();
+    BindTableRows();
+    ConnectChoiceHandlers();
+}
+
+void TForm_Luftw::BuildPages() {
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName("PageControl1");
     ts_Inf = BuildInfiltrationPage();
@@ -266,6 +273,10 @@ void TForm_Luftw::Build() {
     PageControl1->addTab(ts_Inf, " Infiltration ");
     PageControl1->addTab(ts_Vent, " Ventilation = OFF ");
     PageControl1->addTab(ts_Result, " Results ");
+}
+
+// The pages above the bar; on it the note that the results are stale, help and the resize mark.
+void TForm_Luftw::BuildBottomBar() {
     auto *box = new QWidget(this);
     auto *lay = new QVBoxLayout(box);
     lay->setContentsMargins(0, 0, 0, 0);
@@ -280,8 +291,10 @@ void TForm_Luftw::Build() {
     bottom->addWidget(img_Resizable, 0, Qt::AlignBottom);
     lay->addLayout(bottom);
     SetContent(box);
+}
 
-    // Bindings in table order; each list, check box and choice also has its handler.
+// The fields bound to the keyword rows of the element's table, in table order.
+void TForm_Luftw::BindTableRows() {
     const std::pair<Row, const char *> edits[] = {{rN, "edit_n"},
                                                   {rN_TEMAX, "edit_nTeMax"},
                                                   {rTE_MAX, "edit_TeMax"},
@@ -335,8 +348,10 @@ void TForm_Luftw::Build() {
         {rCOLFILE_Hin, "combo_extFile_Hin"}};
     for (auto [row, name] : combos)
         Bind(row, W<QComboBox>(name));
+}
 
-    // Choice handlers.
+// Each list, check box and choice also has its handler.
+void TForm_Luftw::ConnectChoiceHandlers() {
     for (const char *n : {"combo_Airchange", "combo_Vent"}) {
         QComboBox *c = W<QComboBox>(n);
         connect(c, &QComboBox::currentIndexChanged, this, [this, c] { rg_AirchangeClick(c); });
@@ -1010,8 +1025,29 @@ void TForm_Luftw::UpdateLuftwForm() {
     TData_Zone *zone = FindZoneOfNode(Node());
     const bool hasExt = v && v->VarData.ExtFileInUse == 1;
     const int zoneType = zone ? zone->ZONE_TYPE : 0;
-    auto *panel_1 = W<QLabel>("panel_1");
-    panel_1->setText("Infiltration Settings ");
+    const bool daylightSaving = v && v->CHKSZ == 1;
+    ResetInfiltrationTexts();
+    const int c = RefreshInfiltrationPanels(zoneType);
+    const bool infOn =
+        kv::InfiltrationOn(c, W<QLineEdit>("edit_n")->text().toStdString(),
+                           W<QLineEdit>("edit_nTeMax")->text().toStdString(), hasExt);
+    NameIncreasedAirChangeOrWind(c);
+    RefreshInfiltrationSchedule(c, daylightSaving);
+    if (c == 5)
+        RefreshDinPresets(zoneType);
+    if (c == 3)
+        RefreshExternalFilePanel(hasExt);
+    if (c == 4)
+        RefreshWindowAiring(hasExt);
+    const bool ventOn = RefreshVentilationPage(hasExt, daylightSaving);
+    edit_NodeName->setText(Q(kv::LuftwInfoName(infOn, ventOn)));
+    PageControl1->setTabVisible(2, infOn || ventOn);
+    SetFillLock(false);
+}
+
+// The titles and hints as they read before a choice changes them.
+void TForm_Luftw::ResetInfiltrationTexts() {
+    W<QLabel>("panel_1")->setText("Infiltration Settings ");
     PageControl1->setTabText(1, " Ventilation = OFF ");
     for (const char *n :
          {"panel_ScheduleHelp1", "panel_ScheduleHelp2", "img_Sun1", "img_Sun2", "lb_gtot04"})
@@ -1019,10 +1055,12 @@ void TForm_Luftw::UpdateLuftwForm() {
     W<QLabel>("Label2")->setText("n++");
     W<QLabel>("Label27")->setText(
         ": increased air change rate   (from schedule, for              information only)");
-    const bool daylightSaving = v && v->CHKSZ == 1;
     W<QPushButton>("btn_ScheduleHelp1")->setText("?");
     W<QPushButton>("btn_ScheduleHelp2")->setText("?");
+}
 
+// The panels of the chosen kind of infiltration; the kind of the zone may overrule the choice.
+int TForm_Luftw::RefreshInfiltrationPanels(int zoneType) {
     QCheckBox *notUsed = W<QCheckBox>("chk_NotUsed");
     if (notUsed->isChecked()) {
         combo_Airchange->setCurrentIndex(5);
@@ -1044,9 +1082,12 @@ void TForm_Luftw::UpdateLuftwForm() {
         Show("panel_Auto1", shownFor[c][5]);
         Show("panel_Auto2", shownFor[c][5]);
     }
-    const bool infOn =
-        kv::InfiltrationOn(c, W<QLineEdit>("edit_n")->text().toStdString(),
-                           W<QLineEdit>("edit_nTeMax")->text().toStdString(), hasExt);
+    return c;
+}
+
+// Under window airing the results' column, the chart's series and the caption of the increased
+// air change name the wind speed.
+void TForm_Luftw::NameIncreasedAirChangeOrWind(int c) {
     if (resultPage)
         resultPage->Model()->setHeaderData(6, Qt::Horizontal, c == 4 ? "v-Wind" : "n++");
     transGraph->SetSeriesTitle(4, c == 4 ? "v-Wind : " : "n++ :   ");
@@ -1058,6 +1099,10 @@ void TForm_Luftw::UpdateLuftwForm() {
         W<QLabel>("Label2")->setText("v-Wind");
         W<QLabel>("Label27")->setText(": wind speed");
     }
+}
+
+// The schedule grid of the scheduled and the DIN choice; the DIN presets are shown, not typed.
+void TForm_Luftw::RefreshInfiltrationSchedule(int c, bool daylightSaving) {
     const bool din = c == 5;
     for (const char *n : {"edit_Tn", "edit_IncTeMin", "edit_dT1", "edit_dT2"})
         W<QLineEdit>(n)->setEnabled(!din);
@@ -1082,61 +1127,67 @@ void TForm_Luftw::UpdateLuftwForm() {
             W<QLabel>(n)->setStyleSheet("color: " + text.name() + ";");
         grid_TT->viewport()->update();
     }
-    if (din) {
-        Show("lb_gtot04", true);
-        W<QLineEdit>("edit_Tn")->setText("23.0");
-        W<QLineEdit>("edit_IncTeMin")->setText("-20.0");
-        W<QLineEdit>("edit_dT1")->setText("0.0");
-        W<QLineEdit>("edit_dT2")->setText("0.0");
-        if (zoneType == 1)
-            panel_1->setText("Infiltration settings for zone-type: Apartment");
-        else if (zoneType == 2)
-            panel_1->setText("Infiltration settings for zone-type: Office");
-        ShowDinPresets(zoneType);
-    }
-    if (c == 3) {
-        Show("lb_NoExtFile", !hasExt);
-        if (!hasExt)
-            W<QComboBox>("combo_extFile")->clear();
-    }
-    if (c == 4) {
-        const bool fc = W<QCheckBox>("chk_FC")->isChecked();
-        QCheckBox *ws = W<QCheckBox>("chk_WindSpeed");
-        if (!fc)
-            ws->setChecked(false);
-        for (const char *n : {"chk_WindSpeed", "lb_vWind", "chk_AutoCP", "lb_dcp", "edit_dcp"})
-            Show(n, fc);
-        const bool fromFile = fc && ws->isChecked();
-        Show("combo_extFileWind", fromFile);
-        Show("lb_NoExtFile_Wind", fromFile && !hasExt);
-        if (fromFile && !hasExt)
-            W<QComboBox>("combo_extFileWind")->clear();
-        ws->setText(fromFile ? "Wind speed from ext. file         Col. [m/s] "
-                             : "Wind speed from external file ");
-        Show("edit_vWind", fc && !fromFile);
-        const bool autoCp = fc && W<QCheckBox>("chk_AutoCP")->isChecked();
-        W<QLineEdit>("edit_dcp")->setEnabled(!autoCp);
-        Show("panel_CP", autoCp);
-        if (autoCp)
-            LookUpDcp();
-        for (int g = 1; g <= 2; ++g) {
-            const QString s = QString::number(g);
-            const bool ext = W<QCheckBox>(("chk_extFileW" + s).toLatin1())->isChecked();
-            W<QCheckBox>(("chk_extFileW" + s).toLatin1())
-                ->setText(ext ? "Opening width from ext. file      Col. [m] "
-                              : "Opening width from ext. file ");
-            Show(("combo_extFileW" + s).toLatin1(), ext);
-            Show(("lb_NoExtFile_WG" + s).toLatin1(), ext && !hasExt);
-            Show(("lb_W" + s + "a").toLatin1(), !ext);
-            Show(("edit_W" + s + "a").toLatin1(), !ext);
-            const bool tilted = W<QCheckBox>(("chk_InclineWin" + s).toLatin1())->isChecked();
-            Show(("lb_W" + s + "b").toLatin1(), tilted);
-            Show(("edit_W" + s + "b").toLatin1(), tilted);
-        }
-        Show("panel_WinGroup2", W<QCheckBox>("chk_WinGroup2")->isChecked());
-    }
+}
 
-    // Ventilation.
+void TForm_Luftw::RefreshDinPresets(int zoneType) {
+    Show("lb_gtot04", true);
+    W<QLineEdit>("edit_Tn")->setText("23.0");
+    W<QLineEdit>("edit_IncTeMin")->setText("-20.0");
+    W<QLineEdit>("edit_dT1")->setText("0.0");
+    W<QLineEdit>("edit_dT2")->setText("0.0");
+    if (zoneType == 1)
+        W<QLabel>("panel_1")->setText("Infiltration settings for zone-type: Apartment");
+    else if (zoneType == 2)
+        W<QLabel>("panel_1")->setText("Infiltration settings for zone-type: Office");
+    ShowDinPresets(zoneType);
+}
+
+void TForm_Luftw::RefreshExternalFilePanel(bool hasExt) {
+    Show("lb_NoExtFile", !hasExt);
+    if (!hasExt)
+        W<QComboBox>("combo_extFile")->clear();
+}
+
+// The wind, the pressure coefficient and the two window groups of window airing.
+void TForm_Luftw::RefreshWindowAiring(bool hasExt) {
+    const bool fc = W<QCheckBox>("chk_FC")->isChecked();
+    QCheckBox *ws = W<QCheckBox>("chk_WindSpeed");
+    if (!fc)
+        ws->setChecked(false);
+    for (const char *n : {"chk_WindSpeed", "lb_vWind", "chk_AutoCP", "lb_dcp", "edit_dcp"})
+        Show(n, fc);
+    const bool fromFile = fc && ws->isChecked();
+    Show("combo_extFileWind", fromFile);
+    Show("lb_NoExtFile_Wind", fromFile && !hasExt);
+    if (fromFile && !hasExt)
+        W<QComboBox>("combo_extFileWind")->clear();
+    ws->setText(fromFile ? "Wind speed from ext. file         Col. [m/s] "
+                         : "Wind speed from external file ");
+    Show("edit_vWind", fc && !fromFile);
+    const bool autoCp = fc && W<QCheckBox>("chk_AutoCP")->isChecked();
+    W<QLineEdit>("edit_dcp")->setEnabled(!autoCp);
+    Show("panel_CP", autoCp);
+    if (autoCp)
+        LookUpDcp();
+    for (int g = 1; g <= 2; ++g) {
+        const QString s = QString::number(g);
+        const bool ext = W<QCheckBox>(("chk_extFileW" + s).toLatin1())->isChecked();
+        W<QCheckBox>(("chk_extFileW" + s).toLatin1())
+            ->setText(ext ? "Opening width from ext. file      Col. [m] "
+                          : "Opening width from ext. file ");
+        Show(("combo_extFileW" + s).toLatin1(), ext);
+        Show(("lb_NoExtFile_WG" + s).toLatin1(), ext && !hasExt);
+        Show(("lb_W" + s + "a").toLatin1(), !ext);
+        Show(("edit_W" + s + "a").toLatin1(), !ext);
+        const bool tilted = W<QCheckBox>(("chk_InclineWin" + s).toLatin1())->isChecked();
+        Show(("lb_W" + s + "b").toLatin1(), tilted);
+        Show(("edit_W" + s + "b").toLatin1(), tilted);
+    }
+    Show("panel_WinGroup2", W<QCheckBox>("chk_WinGroup2")->isChecked());
+}
+
+// The panels of the chosen ventilation and the page's title; true while ventilation is on.
+bool TForm_Luftw::RefreshVentilationPage(bool hasExt, bool daylightSaving) {
     const int vc = combo_Vent->currentIndex();
     for (const char *n : {"TTventCopyClipboard", "TTventCopyClipboard2"})
         W<QAction>(n)->setEnabled(vc == 2);
@@ -1176,9 +1227,7 @@ void TForm_Luftw::UpdateLuftwForm() {
     }
     if (ventOn)
         PageControl1->setTabText(1, " Ventilation = ON ");
-    edit_NodeName->setText(Q(kv::LuftwInfoName(infOn, ventOn)));
-    PageControl1->setTabVisible(2, infOn || ventOn);
-    SetFillLock(false);
+    return ventOn;
 }
 
 void TForm_Luftw::rg_AirchangeClick(QObject *sender) {

@@ -83,6 +83,10 @@ protected:
 
 private:
     void Build();
+    void BuildPages();
+    void BuildBottomBar();
+    void BindTableRows();
+    void ConnectChoiceHandlers();
     QWidget *BuildInfiltrationPage();
     void CaptionRow(QGridLayout *g, int r, const QString &label, QWidget *w,
                     const char *labelName = nullptr);
@@ -111,6 +115,15 @@ private:
     void Show(const char *name, bool visible);
     void LookUpDcp();
     void ShowDinPresets(int zoneType);
+    // The steps of the form's refresh, panel by panel.
+    void ResetInfiltrationTexts();
+    int RefreshInfiltrationPanels(int zoneType);
+    void NameIncreasedAirChangeOrWind(int c);
+    void RefreshInfiltrationSchedule(int c, bool daylightSaving);
+    void RefreshDinPresets(int zoneType);
+    void RefreshExternalFilePanel(bool hasExt);
+    void RefreshWindowAiring(bool hasExt);
+    bool RefreshVentilationPage(bool hasExt, bool daylightSaving);
     TData_Luftw &Work();
     void FillResults(const S_Data_Luftw &data);
     TResultViewButtons views_;

@@ -98,8 +98,6 @@ TFormVarBTopak::TFormVarBTopak(TFElementeTree *owner, TBTopak &element, kv::Tree
                                         {"ts_Shading", " Shading = OFF "},
                                         {"ts_Result", " Results "},
                                         {"ts_Glaser", " Moisture Calculation  "}});
-    QWidget *content = frame.content;
-    QVBoxLayout *lay = frame.layout;
     PageControl = frame.control;
     QWidget *const *page = frame.pages.data();
     BuildGeneralPage(page[0]);
@@ -107,7 +105,17 @@ TFormVarBTopak::TFormVarBTopak(TFElementeTree *owner, TBTopak &element, kv::Tree
     BuildShadingPage(page[2]);
     BuildResultPage(page[3]);
     BuildGlaserPage(page[4]);
+    BuildBottomBar(frame.content, frame.layout);
+    SetContent(frame.content);
+    CloseQuestionNameField = editBTName;
+    CloseQuestionIcon = kv::MsgIcon::Warning;
+    ConnectBottomBar();
+    StartTimers();
+    ApplyColours();
+    OpenFirstViews();
+}
 
+void TFormVarBTopak::BuildBottomBar(QWidget *content, QVBoxLayout *lay) {
     auto *bottom = new QHBoxLayout;
     bottom->setObjectName("panel_Bottom");
     btn_Help = Button(content, "btn_Help", "?", "Help");
@@ -130,10 +138,9 @@ TFormVarBTopak::TFormVarBTopak(TFElementeTree *owner, TBTopak &element, kv::Tree
     img_Resizable->installEventFilter(this);
     bottom->addWidget(img_Resizable);
     lay->addLayout(bottom);
-    SetContent(content);
-    CloseQuestionNameField = editBTName;
-    CloseQuestionIcon = kv::MsgIcon::Warning;
+}
 
+void TFormVarBTopak::ConnectBottomBar() {
     connect(btn_Help, &QPushButton::clicked, this, [this] {
         ShowHelpDocument(QString::fromStdString(StartFolder.string()), "Manual.pdf", HelpPage());
     });
@@ -144,7 +151,10 @@ TFormVarBTopak::TFormVarBTopak(TFElementeTree *owner, TBTopak &element, kv::Tree
         lb_NoValidData->setVisible(v && v->VarData.ResultsValid != 1 &&
                                    PageControl->currentWidget()->objectName() != "ts_Glaser");
     });
+}
 
+// Timer1 shows the transfer button while a sibling is marked; Timer2 plays the layer view.
+void TFormVarBTopak::StartTimers() {
     Timer1 = new QTimer(this);
     Timer1->setObjectName("Timer1");
     Timer1->setInterval(500);
@@ -166,8 +176,10 @@ TFormVarBTopak::TFormVarBTopak(TFElementeTree *owner, TBTopak &element, kv::Tree
         }
         scrollBar_ST->setValue(scrollBar_ST->value() + 1);
     });
+}
 
-    // The main window's colours; the shading sub-pages have tabs of their own look.
+// The main window's colours; the shading sub-pages have tabs of their own look.
+void TFormVarBTopak::ApplyColours() {
     kvgui::FormLookNames look;
     for (const char *name :
          {"panel_1", "Panel1",      "Panel11",    "Panel34", "Panel2",  "Panel3",
@@ -193,6 +205,11 @@ TFormVarBTopak::TFormVarBTopak(TFElementeTree *owner, TBTopak &element, kv::Tree
     shading.dx = 4;
     shading.dy = 2;
     kvgui::DrawPageTabs(pc_Shading, shading);
+}
+
+// The window opens on its first page with the German remarks, the chart and the moisture inputs
+// in front and its related windows listed.
+void TFormVarBTopak::OpenFirstViews() {
     ShowRemarks(true);
     ViewButtonClick(bt_Result1);
     ViewButtonClick(bt_Glaser1);
@@ -464,15 +481,23 @@ void TFormVarBTopak::UpdateBTopakForm() {
     bBusy = true;
     TData_Zone *zone = FindZoneOfNode(Node());
     TVariantData *variant = FindVariantData(Node());
+    RefreshOrientationAndSlope();
+    RefreshSurfaceFields(zone);
+    RefreshShadingChoices();
+    RefreshLayerTemperatureViews();
+    RefreshSublayers();
+    RefreshLayerPanels(zone, variant);
+    RefreshResultChartSeries();
+    RefreshGlaserInputs();
+    bBusy = was;
+}
 
-    panel_Info_hc->setVisible(false);
-    btn_Info_hc->setText("?");
+// The windows that follow the wall take its direction at OK, not here (a Cancel must leave them
+// as they are).
+void TFormVarBTopak::RefreshOrientationAndSlope() {
     edit_Orient->setVisible(false);
     comboNeigung->setEnabled(true);
     edit_Slope->setVisible(false);
-    for (QCheckBox *c : {chk_Overhang, chk_Sidewing, chk_Horizont})
-        c->setEnabled(true);
-    chk_H_DirRad_only->setVisible(true);
     const int orient = comboOrient->currentIndex();
     const int slope = comboNeigung->currentIndex();
     if (orient == 9)
@@ -500,9 +525,12 @@ void TFormVarBTopak::UpdateBTopakForm() {
                                          ? QString::fromUtf8("0° (horiz.)")
                                          : comboNeigung->itemData(i).toString());
     }
-    // The windows that follow the wall take its direction at OK (a Cancel must leave them as
-    // they are).
+}
 
+// The film coefficients and the outer surface's absorption.
+void TFormVarBTopak::RefreshSurfaceFields(const TData_Zone *zone) {
+    panel_Info_hc->setVisible(false);
+    btn_Info_hc->setText("?");
     if (zone && zone->GEOSURF == 1)
         lb_GeoSurf->setVisible(false);
     else
@@ -517,9 +545,17 @@ void TFormVarBTopak::UpdateBTopakForm() {
         editAE->setStyleSheet("");
         editAE->setToolTip("");
     }
+}
 
+// The shading choices open again before their rules close what the direction forbids.
+void TFormVarBTopak::RefreshShadingChoices() {
+    for (QCheckBox *c : {chk_Overhang, chk_Sidewing, chk_Horizont})
+        c->setEnabled(true);
+    chk_H_DirRad_only->setVisible(true);
     ShadingRules();
+}
 
+void TFormVarBTopak::RefreshLayerTemperatureViews() {
     const bool temps = chk_SaveSchichtTemp->isChecked();
     btn_StoreLayerTemp0->setVisible(!temps);
     btn_StoreLayerTemp1->setVisible(temps);
@@ -534,11 +570,12 @@ void TFormVarBTopak::UpdateBTopakForm() {
         lb_Tlayer->setVisible(false);
         MarkViewButtons();
     }
+}
 
-    // A pending replacement of a layer material reaches the shown section's grid.
+// A pending replacement of a layer material reaches the shown section's grid, and the sublayers
+// add up to at least 3 and at most 100.
+void TFormVarBTopak::RefreshSublayers() {
     gridSchichten->ApplyPendingReplacement(Node());
-
-    // Sublayer totals.
     int total = 0;
     for (int c = 1; c < gridSchichten->columnCount(); ++c)
         total += gridSchichten->Text(c, 6).toInt();
@@ -554,7 +591,10 @@ void TFormVarBTopak::UpdateBTopakForm() {
         kv::CurrentUi().MessageBox("ERROR",
                                    " Number of layers or sublayers exceeds maximum of 100 !",
                                    kv::MsgIcon::Error, kv::MsgButtons::Ok);
+}
 
+// The effective capacity, the panel of the chosen layer's kind and the rotate button.
+void TFormVarBTopak::RefreshLayerPanels(const TData_Zone *zone, const TVariantData *variant) {
     panel_Cwirk->setVisible(zone && zone->ZONE_TYPE > 0);
 
     const int type = rg_LayerType->ItemIndex();
@@ -580,15 +620,21 @@ void TFormVarBTopak::UpdateBTopakForm() {
         }
     }
     btn_RotLayer->setText(rg_RotLayer->ItemIndex() == 1 ? "Rotate |" : "Rotate -");
+}
 
-    // Series of the chart follow their menu items.
+// Series of the chart follow their menu items.
+void TFormVarBTopak::RefreshResultChartSeries() {
+    const bool temps = chk_SaveSchichtTemp->isChecked();
     const bool left = transGraph->AxisShown(TResultChart::Side::Left);
     transGraph->SeriesAction(8)->setEnabled(temps && left);
     if (!temps && transGraph->SeriesVisible(8))
         transGraph->SetSeriesVisible(8, false);
     combo_TQlayer->setVisible(left && transGraph->SeriesAction(8)->isChecked() &&
                               transGraph->LegendVisible());
+}
 
+// The standard's moisture inputs, fixed while it is chosen, and the period's title.
+void TFormVarBTopak::RefreshGlaserInputs() {
     if (chk_GlaserUser->isChecked()) {
         const bool wall = combo_GlaserWallRoof->currentIndex() == 0;
         const std::pair<QLineEdit *, const char *> standard[] = {
@@ -614,7 +660,6 @@ void TFormVarBTopak::UpdateBTopakForm() {
     const bool dew = rg_Period_1->isChecked();
     lb_Period1->setText(dew ? "Dew Period" : "Evaporation Period");
     lb_Period2->setText(lb_Period1->text());
-    bBusy = was;
 }
 
 // ---------------------------------------------------------------- accept cycle

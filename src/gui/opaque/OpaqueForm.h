@@ -227,6 +227,11 @@ protected:
 private:
     // The overhang's and the side fins' fields, shown from and read into the record together.
     kvgui::ProjectionFields Projection() const;
+    void BuildBottomBar(QWidget *content, QVBoxLayout *lay);
+    void ConnectBottomBar();
+    void StartTimers();
+    void ApplyColours();
+    void OpenFirstViews();
     void BuildGeneralPage(QWidget *page);
     void BuildElementFields(QWidget *page, QFormLayout *form);
     void BuildSectionSelector(QWidget *page);
@@ -238,6 +243,13 @@ private:
     void ConnectSectionSelector();
     void ConnectRelatedWindows();
     void BuildLayerPage(QWidget *page);
+    QHBoxLayout *BuildLayerTitleBar(QWidget *page);
+    void BuildExtendedLayerSettings(QWidget *page, QVBoxLayout *left);
+    QWidget *BuildLayerGainsPanel(QWidget *page);
+    QWidget *BuildPcmPanel(QWidget *page);
+    QWidget *BuildMasslessPanel(QWidget *page);
+    void BuildConstructionValues(QWidget *page, QVBoxLayout *left);
+    void ConnectLayerPage();
     void BuildShadingPage(QWidget *page);
     void BuildHorizonTab();
     void BuildOverhangTab();
@@ -272,6 +284,15 @@ private:
     void CopySection();
     void InsertSection();
     void ShadingRules();
+    // The steps of the form's refresh, page by page.
+    void RefreshOrientationAndSlope();
+    void RefreshSurfaceFields(const TData_Zone *zone);
+    void RefreshShadingChoices();
+    void RefreshLayerTemperatureViews();
+    void RefreshSublayers();
+    void RefreshLayerPanels(const TData_Zone *zone, const TVariantData *variant);
+    void RefreshResultChartSeries();
+    void RefreshGlaserInputs();
     void ShowLayerSettings(int column);
     void WriteBackLayerSettings();
     // The two gain column lists: "not used" and the external file's column titles.

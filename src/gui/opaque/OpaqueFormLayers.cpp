@@ -32,6 +32,30 @@ using namespace OpakParts;
 
 void TFormVarBTopak::BuildLayerPage(QWidget *page) {
     auto *lay = new QVBoxLayout(page);
+    lay->addLayout(BuildLayerTitleBar(page));
+    gridSchichten = kvgui::MakeElementLayerGrid(
+        this, page, kv::OpaqueLayerLayout(),
+        {"u-Diff. (Dew Periode)       [-]", "u-Diff. (Evapor. Periode)  [-]"}, &localBT.Walls,
+        &localBT.iBereich, editHci, editHce, editBTName);
+    lay->addWidget(gridSchichten);
+
+    auto *lower = new QHBoxLayout;
+    auto *left = new QVBoxLayout;
+    BuildExtendedLayerSettings(page, left);
+    BuildConstructionValues(page, left);
+    left->addStretch(1);
+    lower->addLayout(left, 1);
+    sectionView = new TLayerSectionView(page);
+    lower->addWidget(sectionView);
+    lay->addLayout(lower, 1);
+    // In a low window the page scrolls rather than press the grid and the drawing together; in
+    // a narrow one the drawing goes below the values.
+    kvgui::ScrollWhatItHolds(page, "scroll_Layer");
+    kvgui::SideBySideWhereTheyFit(lower);
+    ConnectLayerPage();
+}
+
+QHBoxLayout *TFormVarBTopak::BuildLayerTitleBar(QWidget *page) {
     auto *title = new QHBoxLayout;
     auto *panel21 =
         Label(page, "Panel21", "| < INSIDE          Element - Layers          OUTSIDE >");
@@ -49,15 +73,11 @@ void TFormVarBTopak::BuildLayerPage(QWidget *page) {
     title->addWidget(btn_CopyTableClipboard);
     title->addWidget(btn_RotateLayer);
     title->addWidget(btn_RotLayer);
-    lay->addLayout(title);
-    gridSchichten = kvgui::MakeElementLayerGrid(
-        this, page, kv::OpaqueLayerLayout(),
-        {"u-Diff. (Dew Periode)       [-]", "u-Diff. (Evapor. Periode)  [-]"}, &localBT.Walls,
-        &localBT.iBereich, editHci, editHce, editBTName);
-    lay->addWidget(gridSchichten);
+    return title;
+}
 
-    auto *lower = new QHBoxLayout;
-    auto *left = new QVBoxLayout;
+// The chosen layer's number, its kind and the panel of the kind; hidden until a layer is chosen.
+void TFormVarBTopak::BuildExtendedLayerSettings(QWidget *page, QVBoxLayout *left) {
     lb_SelLayer =
         Label(page, "lb_SelLayer", " Extended settings                              Layer No.:");
     lb_SelLayerNo = Label(page, "lb_SelLayerNo", "0");
@@ -68,6 +88,21 @@ void TFormVarBTopak::BuildLayerPage(QWidget *page) {
     rg_LayerType = new TRadioGroup("rg_LayerType", "",
                                    {"OFF ", "Layer gains ", "PCM - layer ", "Massless "}, page);
     left->addWidget(rg_LayerType);
+    left->addWidget(BuildLayerGainsPanel(page));
+    left->addWidget(BuildPcmPanel(page));
+    left->addWidget(BuildMasslessPanel(page));
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{lb_SelLayer, lb_SelLayerNo, rg_LayerType,
+                                          panel_MassiveLayer, panel_PCM, panel_Massless})
+        w->setVisible(false);
+    for (QLineEdit *e : {edit_PCM_L, edit_PCM_dT, edit_PCM_Tm})
+        e->installEventFilter(new KeyFilter(KeyFilter::Float, e));
+    // Set temperatures may lie below zero, a cooling gain is negative.
+    for (QLineEdit *e : {edit_Tset_H, edit_Tset_C, edit_Gain_H, edit_Gain_C})
+        e->installEventFilter(new KeyFilter(KeyFilter::Signed, e));
+}
+
+QWidget *TFormVarBTopak::BuildLayerGainsPanel(QWidget *page) {
     panel_MassiveLayer = Panel(page, "panel_MassiveLayer");
     auto *ml = new QGridLayout(panel_MassiveLayer);
     lb_extFileGain = Label(panel_MassiveLayer, "lb_extFileGain", "EXTERNAL FILE:");
@@ -93,7 +128,10 @@ void TFormVarBTopak::BuildLayerPage(QWidget *page) {
     ml->addWidget(Label(panel_MassiveLayer, nullptr, ":  Qgain [W] ="), 2, 2);
     ml->addWidget(edit_Gain_C, 2, 3);
     ml->addWidget(combo_extFileGain_C, 2, 4);
-    left->addWidget(panel_MassiveLayer);
+    return panel_MassiveLayer;
+}
+
+QWidget *TFormVarBTopak::BuildPcmPanel(QWidget *page) {
     panel_PCM = Panel(page, "panel_PCM");
     auto *pcm = new QFormLayout(panel_PCM);
     edit_PCM_L = Edit(panel_PCM, "edit_PCM_L");
@@ -102,7 +140,10 @@ void TFormVarBTopak::BuildLayerPage(QWidget *page) {
     pcm->addRow("Melting enthalpy:                     L [kJ/kg]", edit_PCM_L);
     pcm->addRow("Melting range:                       dT [K]", edit_PCM_dT);
     pcm->addRow("Melting temperature:              Tm [°C]", edit_PCM_Tm);
-    left->addWidget(panel_PCM);
+    return panel_PCM;
+}
+
+QWidget *TFormVarBTopak::BuildMasslessPanel(QWidget *page) {
     panel_Massless = Panel(page, "panel_Massless");
     auto *mls = new QVBoxLayout(panel_Massless);
     mls->addWidget(
@@ -111,17 +152,11 @@ void TFormVarBTopak::BuildLayerPage(QWidget *page) {
                                "Do not use this option for first or last layer !!!");
     SetColour(lb_masslessWarning, 255, 0, 0);
     mls->addWidget(lb_masslessWarning);
-    left->addWidget(panel_Massless);
-    for (QWidget *w :
-         std::initializer_list<QWidget *>{lb_SelLayer, lb_SelLayerNo, rg_LayerType,
-                                          panel_MassiveLayer, panel_PCM, panel_Massless})
-        w->setVisible(false);
-    for (QLineEdit *e : {edit_PCM_L, edit_PCM_dT, edit_PCM_Tm})
-        e->installEventFilter(new KeyFilter(KeyFilter::Float, e));
-    // Set temperatures may lie below zero, a cooling gain is negative.
-    for (QLineEdit *e : {edit_Tset_H, edit_Tset_C, edit_Gain_H, edit_Gain_C})
-        e->installEventFilter(new KeyFilter(KeyFilter::Signed, e));
+    return panel_Massless;
+}
 
+// R and U of the construction and the effective heat capacity.
+void TFormVarBTopak::BuildConstructionValues(QWidget *page, QVBoxLayout *left) {
     auto *values = new QFormLayout;
     labelRmittel = Label(page, "labelRmittel");
     labelU = Label(page, "labelU");
@@ -135,16 +170,9 @@ void TFormVarBTopak::BuildLayerPage(QWidget *page) {
     cw->addWidget(lb_Cwirk);
     left->addLayout(values);
     left->addWidget(panel_Cwirk);
-    left->addStretch(1);
-    lower->addLayout(left, 1);
-    sectionView = new TLayerSectionView(page);
-    lower->addWidget(sectionView);
-    lay->addLayout(lower, 1);
-    // In a low window the page scrolls rather than press the grid and the drawing together; in
-    // a narrow one the drawing goes below the values.
-    kvgui::ScrollWhatItHolds(page, "scroll_Layer");
-    kvgui::SideBySideWhereTheyFit(lower);
+}
 
+void TFormVarBTopak::ConnectLayerPage() {
     connect(gridSchichten, &TLayerGrid::DataChanged, this, [this] { DataChanged(); });
     connect(gridSchichten, &TLayerGrid::LayersChanged, this, [this] { UpdateSectionalView(); });
     connect(gridSchichten, &TLayerGrid::LayerPressed, this,

@@ -680,12 +680,31 @@ void TFormVarBTtrans::UpdateBTWindowForm() {
     const BusyScope busy(busy_);
     TData_Zone *zone = FindZoneOfNode(Node());
     TVariantData *variant = FindVariantData(Node());
+    RefreshFilmCoefficients();
+    RefreshOrientationAndSlope();
+    RefreshFixedAngleOfIncidence();
+    RefreshShadingDirections();
+    RefreshShadingChoice(zone, variant);
+    RefreshProjectionPanels();
+    RefreshShadingTab();
+    RefreshGlazing();
+    RefreshResultChartSeries();
+}
+
+void TFormVarBTtrans::RefreshFilmCoefficients() {
     panel_Info_hc->hide();
     btn_Info_hc->setText("?");
-    chk_Overhang->setEnabled(true);
-    chk_Sidewing->setEnabled(true);
-    chk_Horizont->setEnabled(true);
-    chk_H_DirRad_only->setVisible(true);
+    if (chk_hce->isChecked()) {
+        editHce->show();
+        lb_hce->setText(QString::fromUtf8("hce [W/m²K]"));
+    } else {
+        editHce->hide();
+        lb_hce->setText(QString::fromUtf8("hce [W/m²K] = 4 + 4 * v"));
+    }
+}
+
+// The window's own direction, where it differs from its wall's.
+void TFormVarBTtrans::RefreshOrientationAndSlope() {
     edit_Orient->hide();
     edit_Slope->hide();
     edit_Orient->setEnabled(true);
@@ -719,6 +738,15 @@ void TFormVarBTtrans::UpdateBTWindowForm() {
             edit_Slope->setEnabled(false);
         }
     }
+    // A horizontal window has no slope to choose, whether its direction is its own or its wall's.
+    if (oi == 0) {
+        comboNeigung->setEnabled(false);
+        edit_Orient->hide();
+        edit_Slope->hide();
+    }
+}
+
+void TFormVarBTtrans::RefreshFixedAngleOfIncidence() {
     if (chk_Fixed_ai->isChecked()) {
         chk_Fixed_ai->setText(
             QString::fromUtf8("Fixed angle of incidence (0°: perpendicular)     ai [°] "));
@@ -727,21 +755,26 @@ void TFormVarBTtrans::UpdateBTWindowForm() {
         chk_Fixed_ai->setText("Fixed angle of incidence ");
         edit_ai->hide();
     }
+}
+
+// The compass labels and horizon sectors of the direction; shading by horizon, overhang and
+// fins only for a vertical window.
+void TFormVarBTtrans::RefreshShadingDirections() {
+    chk_Overhang->setEnabled(true);
+    chk_Sidewing->setEnabled(true);
+    chk_Horizont->setEnabled(true);
+    chk_H_DirRad_only->setVisible(true);
     lb_NoHorizontShading->hide();
     lb_NoOverShading->hide();
     lb_NoSideShading->hide();
-    const OrientationLabels labels = OrientationLabelsFor(oi, S(edit_Orient->text()));
+    const OrientationLabels labels =
+        OrientationLabelsFor(comboOrient->currentIndex(), S(edit_Orient->text()));
     lb_OriHor->setText(Q(labels.Hor));
     lb_OriSA->setText(Q(labels.SA));
     lb_OriSU->setText(Q(labels.SU));
     lb_OriOver->setText(Q(labels.Over));
     lb_OriSide1->setText(Q(labels.Over));
     lb_OriSide2->setText(lb_OriSide1->text());
-    if (oi == 0) {
-        comboNeigung->setEnabled(false);
-        edit_Orient->hide();
-        edit_Slope->hide();
-    }
     const auto slope = kv::ParseInt(S(edit_Slope->text()));
     if (slope && *slope != 90) {
         if (chk_Horizont->isChecked() || chk_Overhang->isChecked() || chk_Sidewing->isChecked())
@@ -770,17 +803,14 @@ void TFormVarBTtrans::UpdateBTWindowForm() {
             lb_HS[static_cast<size_t>(i)]->setText(
                 Q(AngleText(bounds[static_cast<size_t>(i)]) + "°"));
     }
+}
+
+// The kind of shading device and its panel; the sunscreen control needs the zone's evaluation.
+void TFormVarBTtrans::RefreshShadingChoice(const TData_Zone *zone, const TVariantData *variant) {
     const int zoneTypeNumeric = zone ? zone->ZoneData.ZONE_TYPE : 1;
     const int zoneTypeEntered = zone ? zone->ZONE_TYPE : 1;
     if (zoneTypeNumeric == 0 && combo_Shading->currentIndex() == 4)
         combo_Shading->setCurrentIndex(1);
-    if (chk_hce->isChecked()) {
-        editHce->show();
-        lb_hce->setText(QString::fromUtf8("hce [W/m²K]"));
-    } else {
-        editHce->hide();
-        lb_hce->setText(QString::fromUtf8("hce [W/m²K] = 4 + 4 * v"));
-    }
     if (zoneTypeEntered == 0 && combo_Shading->currentIndex() == 4)
         combo_Shading->setCurrentIndex(1);
     // Without the zone's evaluation the sunscreen control is shown grey.
@@ -799,11 +829,16 @@ void TFormVarBTtrans::UpdateBTWindowForm() {
         const bool ext = variant && variant->ExtColumnCount > 0 && !variant->NoExtFile;
         lb_NoExtFile->setVisible(cho == 3 && !ext);
     }
+    const auto theta = kv::ParseInt(S(edit_Orient->text()));
     if (cho == 4 && theta) {
         const QString t = Q(SunscreenThresholdText(zoneTypeNumeric, static_cast<int>(*theta)));
         edit_Imax->setText(t);
         edit_Imin->setText(t);
     }
+}
+
+// The horizon grid and the overhang's and fins' distances, held within the window's size.
+void TFormVarBTtrans::RefreshProjectionPanels() {
     panel_HL->hide();
     const bool hor = chk_Horizont->isChecked();
     grid_FsHorizontal->setVisible(hor);
@@ -840,15 +875,25 @@ void TFormVarBTtrans::UpdateBTWindowForm() {
     } else {
         lb_ON_s->hide();
     }
-    const ShadingTabState tab =
-        ShadingTabStateOf(cho, hor, chk_Overhang->isChecked(), chk_Sidewing->isChecked(),
-                          S(edit_FeConst->text()), S(edit_FeImax->text()));
+}
+
+// The shading page's tab names what shades the window.
+void TFormVarBTtrans::RefreshShadingTab() {
+    const ShadingTabState tab = ShadingTabStateOf(
+        combo_Shading->currentIndex(), chk_Horizont->isChecked(), chk_Overhang->isChecked(),
+        chk_Sidewing->isChecked(), S(edit_FeConst->text()), S(edit_FeImax->text()));
     PageControl->setTabText(PageControl->indexOf(ts_Shading), Q(tab.Caption()));
     lb_ON_ext->setVisible(tab.BlindMarker);
+}
+
+void TFormVarBTtrans::RefreshGlazing() {
     lb_Anm->hide();
     combo_Auswahl->setToolTip(combo_Auswahl->currentText());
     ApplyGlazingRules();
-    // Hourly chart: the series the menu asks for.
+}
+
+// Hourly chart: the series the menu asks for.
+void TFormVarBTtrans::RefreshResultChartSeries() {
     if (MenuItemTQleftAxis->isChecked()) {
         transGraph->SetSeriesVisible(5, MenuItemTQ[5]->isChecked());
         transGraph->SetSeriesVisible(6, MenuItemTQ[6]->isChecked());

@@ -279,6 +279,16 @@ private:
     void TakeWallOrientation();
     void UpdatePicker(QLineEdit *sender, bool open);
     void ApplyGlazingRules();
+    // The steps of the form's refresh, panel by panel.
+    void RefreshFilmCoefficients();
+    void RefreshOrientationAndSlope();
+    void RefreshFixedAngleOfIncidence();
+    void RefreshShadingDirections();
+    void RefreshShadingChoice(const TData_Zone *zone, const TVariantData *variant);
+    void RefreshProjectionPanels();
+    void RefreshShadingTab();
+    void RefreshGlazing();
+    void RefreshResultChartSeries();
     void PaintOpticsGrid(int panes);
     void ShowAreaLabel(bool fromRecord);
     void edit_UChange(QObject *sender);
