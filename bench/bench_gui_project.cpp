@@ -228,6 +228,38 @@ void StartWithWindow(benchmark::State &state, const std::string &kind) {
 void BM_StartWithZoneWindow(benchmark::State &state) { StartWithWindow(state, "TData_Zone"); }
 BENCHMARK(BM_StartWithZoneWindow)->Arg(1)->Arg(200)->Unit(benchmark::kSecond)->Iterations(1);
 
+// Template 6 (house with a heated basement: walls, windows, ground and inner elements, a partition)
+// made N rooms and run at 60 steps an hour with the first room's window and the first wall's
+// editor left open. 20 rooms run (their series fill some gigabytes); 200 would need about 40 GB
+// and are refused before the run touches its series: `boxes` counts what the user was told.
+void BM_StartAtMinuteStepsWithWindows(benchmark::State &state) {
+    Program p;
+    if (!p.form->OpenProjectFile(
+            ScaledProject("--zones", static_cast<int>(state.range(0)), 6))) {
+        state.SkipWithError("the project did not open");
+        return;
+    }
+    FindVariantData(p.Variant())->TSTEP = TimeStepChoiceOf(60);
+    if (!OpenFirst(p, "TData_Zone") || !OpenFirst(p, "TBTopak")) {
+        state.SkipWithError("no zone window or wall editor");
+        return;
+    }
+    p.form->TreeWindow()->SelectNode(p.Variant());
+    auto *start = p.form->findChild<QAbstractButton *>("btn_StartSim");
+    for (auto _ : state)
+        MeasuredClick(start);
+    state.counters["valid"] = FindVariantData(p.Variant())->VarData.ResultsValid == 1;
+    state.counters["boxes"] = static_cast<double>(p.ui.Boxes.size());
+    struct rusage use {};
+    getrusage(RUSAGE_SELF, &use);
+    state.counters["peak_MB"] = static_cast<double>(use.ru_maxrss) / 1024;
+}
+BENCHMARK(BM_StartAtMinuteStepsWithWindows)
+    ->Arg(20)
+    ->Arg(200)
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
+
 // The variant window opened after a run, each of its pages shown in turn.
 __attribute__((noinline)) void MeasuredVariantWindow(Program &p) {
     p.form->TreeWindow()->Commands().OpenNodeDialog(p.Variant());

@@ -6,10 +6,13 @@
 #include <algorithm>
 #include <cstdint>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 
 #include "../../tools/ScaleProject.h"
+#include "core/base/FreeMemory.h"
+#include "core/base/Numbers.h"
 #include "core/adjacent/AdjacentElement.h"
 #include "core/run/RunVariant.h"
 #include "core/tree/Loading.h"
@@ -378,6 +381,56 @@ TEST_F(ShippedTemplates, ManyZonesRunOnHugePages) {
 
 } // namespace
 #endif
+
+namespace {
+
+// A run whose series would not fit the memory free is refused before it writes a value, with what
+// it needs and what is free, instead of being ended by the system halfway through and taking the
+// unsaved project with it; the same building at a longer step fits and runs.
+TEST_F(ShippedTemplates, ARunTooLargeForTheFreeMemoryIsRefusedBeforeItStarts) {
+    kv::SetFreeMemoryProbe([] { return std::optional<std::uint64_t>(100'000'000); });
+    struct Restore {
+        ~Restore() { kv::SetFreeMemoryProbe({}); }
+    } restore;
+    std::unique_ptr<kv::ProjectTree> tree = OpenProject(TemplateFile(6));
+    ASSERT_TRUE(tree);
+    RefreshElementStates();
+    TVariantData &variant = *FindVariantData(tree->GetFirstNode()->Item(0));
+    variant.TSTEP = 4; // 60 steps an hour
+    {
+        kv::VariantRunTarget target(variant);
+        const kv::RunReport report = kv::RunVariantSimulation(target, true);
+        EXPECT_EQ(report.Outcome, kv::RunOutcome::NotEnoughMemory);
+        EXPECT_EQ(report.Driver.HoursDone, 0);
+        // Two zones' fifteen series of a year of minutes are the least of it.
+        const std::size_t minutes = 8760 * 60;
+        EXPECT_GT(report.SeriesBytes, 2 * 15 * minutes * sizeof(Real));
+        ASSERT_EQ(ui.Boxes.size(), 1u);
+        EXPECT_EQ(ui.Boxes[0].Title, " SIMULATION - ERROR !!!");
+        const std::string need = kv::FormatFixed(Real(report.SeriesBytes) / 1e9L, 1);
+        EXPECT_EQ(ui.Boxes[0].Text,
+                  "NOT ENOUGH MEMORY !!!\r\n\n The results of this simulation need about " + need +
+                      " GB of memory; 0.1 GB are free.\r\n\n Choose a longer time step, a shorter "
+                      "period or fewer zones.");
+        EXPECT_EQ(messages.Texts(),
+                  (std::vector<std::string>{"NOT ENOUGH MEMORY !!!",
+                                            " The results of this simulation need about " + need +
+                                                " GB of memory; 0.1 GB are free.",
+                                            " Choose a longer time step, a shorter period or "
+                                            "fewer zones."}));
+        EXPECT_EQ(SimulationIdle, 1);
+        EXPECT_EQ(variant.VarData.ResultsValid, 0);
+    }
+    ui.Boxes.clear();
+    variant.TSTEP = 0;
+    kv::VariantRunTarget target(variant);
+    EXPECT_EQ(kv::RunVariantSimulation(target, true).Driver.HoursDone, 8760);
+    EXPECT_TRUE(ui.Boxes.empty());
+    EXPECT_EQ(variant.VarData.ResultsValid, 1);
+    kv::SetCurrentProjectTree(nullptr);
+}
+
+} // namespace
 
 // A building of rooms in a row with a partition between neighbours: template 6 with its basement
 // copied four times, as scale_project --adjacent makes it (Basement 1..4, then the ground floor;

@@ -1042,6 +1042,28 @@ TEST_F(ZoneWindow, AZoneWithoutTypeKeepsItsDegreeHourTexts) {
     SetRunVariantSimulationHook(nullptr);
 }
 
+// The window shows a zone with a run's series; a zone read afterwards (the project opened again)
+// has no run and holds none of them: each used to take a copy of the shown zone's series, which at
+// short steps is some hundred megabytes per zone read.
+TEST_F(ZoneWindow, AZoneReadAfterARunHoldsNoSeriesOfTheZoneShown) {
+    kv::InstallRunEntry();
+    kv::TreeNode *variantNode = Tree()->Tree().GetFirstNode()->Item(0);
+    Open();
+    RunOneDay(variantNode);
+    Flush();
+    ASSERT_FALSE(
+        kv::ZoneRealSeries(Zone().ZoneData.ResultSeries, kv::ZoneSeriesSlot::resTz).empty());
+    ui.DefaultAnswer = MsgAnswer::No; // nothing to save
+    ASSERT_TRUE(form->OpenProjectFile(QString(KV_TEST_DATA) + "/engine/box.kvd"));
+    Flush();
+    // The pass after opening empties the series; what they held stays as their room: the memory.
+    for (const std::vector<Real> &series : Zone().ZoneData.ResultSeries.RealSeries)
+        EXPECT_EQ(series.capacity(), 0u);
+    EXPECT_EQ(Zone().ZoneData.ResultSeries.IntSeries.capacity(), 0u);
+    kv::UninstallRunEntry();
+    SetRunVariantSimulationHook(nullptr);
+}
+
 TEST_F(ZoneWindow, ARunRefreshesTheResultsOfAWindowHoldingEdits) {
     kv::InstallRunEntry();
     kv::TreeNode *variantNode = Tree()->Tree().GetFirstNode()->Item(0);

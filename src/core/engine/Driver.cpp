@@ -113,6 +113,10 @@ public:
         std::lock_guard lock(mutex_);
         ++holds_;
     }
+    void Discard() {
+        std::lock_guard lock(mutex_);
+        ranges_.clear();
+    }
     void Release() {
         {
             std::lock_guard lock(mutex_);
@@ -209,12 +213,31 @@ HeldPopulating::HeldPopulating() {
 #endif
 }
 
+void HeldPopulating::Discard() {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    if (held_)
+        Populator().Discard();
+#endif
+    Release();
+}
+
 void HeldPopulating::Release() {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
     if (held_)
         Populator().Release();
 #endif
     held_ = false;
+}
+
+namespace {
+std::size_t *seriesCount = nullptr;
+}
+
+bool CountedInsteadOfReserved(std::size_t bytes) {
+    if (!seriesCount)
+        return false;
+    *seriesCount += bytes;
+    return true;
 }
 
 std::size_t LargeBlockReservation(std::size_t bytes) {
@@ -362,6 +385,18 @@ StepStatus PrepareRun(VariantRun &run, const KindSteps &kinds, std::string *fail
         }
     }
     return StepStatus::Ok;
+}
+
+std::size_t SeriesBytesNeeded(VariantRun &run, const KindSteps &kinds) {
+    std::size_t bytes = 0;
+    struct Counting {
+        explicit Counting(std::size_t *count) { seriesCount = count; }
+        ~Counting() { seriesCount = nullptr; }
+    } counting(&bytes);
+    // A preparation that fails counts what it reached; the run's own preparation says why.
+    PrepareRun(run, kinds);
+    ClearRunResults(run, kinds);
+    return bytes;
 }
 
 void AllocateRunIrradiance(VariantRun &run, const KindSteps &kinds, bool recalcAll) {

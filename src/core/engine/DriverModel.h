@@ -174,6 +174,9 @@ public:
     HeldPopulating(const HeldPopulating &) = delete;
     HeldPopulating &operator=(const HeldPopulating &) = delete;
     void Release();
+    // The blocks advised meanwhile are left as they are: a run that will not write them lets
+    // them go untouched.
+    void Discard();
 
 private:
     bool held_ = true;
@@ -184,9 +187,15 @@ private:
 // to, so that only its last part keeps ordinary pages. Smaller blocks stay as they are.
 std::size_t LargeBlockReservation(std::size_t bytes);
 
+// True while a preparation is only counted (SeriesBytesNeeded): the `bytes` a series would
+// reserve are added to the count instead.
+bool CountedInsteadOfReserved(std::size_t bytes);
+
 // Reserves room for `count` values of a result series (the hour loop then allocates nothing).
 // Only the `count` values are advised: room beyond them is never touched.
 template <class T> void ReserveSeries(std::vector<T> &series, std::size_t count) {
+    if (CountedInsteadOfReserved(count * sizeof(T)))
+        return;
     series.reserve(LargeBlockReservation(count * sizeof(T)) / sizeof(T));
     AdviseLargeBlock(series.data(), count * sizeof(T));
     HugePageRoom::AdviseGrowth();

@@ -30,6 +30,15 @@ std::string PowerDeviationWarningText(Real meanDeviationPct) {
            " % \r\n\n Results may be inaccurate. Choose more iterations or a shorter time step.";
 }
 
+std::string NotEnoughMemoryText(std::uint64_t needed, std::uint64_t free) {
+    const auto gb = [](std::uint64_t bytes) {
+        return FormatFixed(static_cast<Real>(bytes) / 1e9L, 1) + " GB";
+    };
+    return std::string(TextNotEnoughMemory) + "\r\n\n The results of this simulation need about " +
+           gb(needed) + " of memory; " + gb(free) +
+           " are free.\r\n\n Choose a longer time step, a shorter period or fewer zones.";
+}
+
 std::string EndSimulationText(int seconds) {
     return "END SIMULATION  |  computing time: " + std::to_string(seconds) + " sec";
 }

@@ -2,6 +2,7 @@
 // The texts of a run: the boxes the driver shows and the run report it writes into the message
 // list. Texts the program has always shown are kept to the character.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,6 +45,10 @@ inline constexpr Real PowerDeviationWarningPct = 25;
 std::string ConvergenceProblemText(int iterationCode, std::string_view zone, std::string_view kind);
 // The warning after a run whose mean power deviation is above the limit.
 std::string PowerDeviationWarningText(Real meanDeviationPct);
+// The box of a run whose result series would not fit the memory free: what they need, what is
+// free (bytes), and what to change.
+inline constexpr std::string_view TextNotEnoughMemory = "NOT ENOUGH MEMORY !!!";
+std::string NotEnoughMemoryText(std::uint64_t needed, std::uint64_t free);
 // The variant window's line at the end of a pass.
 std::string EndSimulationText(int seconds);
 

@@ -53,15 +53,13 @@ StepStatus OpaqueKindStep::Prepare(ZoneRun &zone, const RunSettings &settings, s
         e.OutsideFactor = RadiativeFactor(e.EpsE);
         const Film inside = e.Kernel.GetFilm(Side::A);
         e.InsideSurface = {e.Area, inside.convective, inside.radiative, {}};
-        e.FproSeries.reserve(hours);
-        e.QAbsSiSeries.reserve(hours);
-        e.TSurfaceSiSeries.reserve(hours);
-        e.TSurfaceSeSeries.reserve(hours);
-        e.QLayerSeries.reserve(hours);
+        for (auto *v : {&e.FproSeries, &e.QAbsSiSeries, &e.TSurfaceSiSeries, &e.TSurfaceSeSeries,
+                        &e.QLayerSeries})
+            ReserveSeries(*v, hours);
         if (e.SaveLayerTemps) {
             e.TempSeries.resize(e.Kernel.NodeCount());
             for (auto &s : e.TempSeries)
-                s.reserve(hours);
+                ReserveSeries(s, hours);
         } else {
             e.TempSeries.clear();
         }

@@ -4,10 +4,12 @@
 #include <chrono>
 #include <cmath>
 #include <ctime>
+#include <new>
 #include <optional>
 #include <vector>
 
 #include "core/base/Calendar.h"
+#include "core/base/FreeMemory.h"
 #include "core/base/HugePageHeap.h"
 #include "core/base/Real.h"
 #include "core/platform/FatalAssert.h"
@@ -109,6 +111,12 @@ void RunDeferredPasses() {
     running = false;
 }
 
+// Room is left for what the run and the windows allocate beside the series.
+bool SeriesFitMemory(std::size_t seriesBytes) {
+    const std::optional<std::uint64_t> free = FreeMemoryBytes();
+    return !free || seriesBytes <= *free / 10 * 9;
+}
+
 } // namespace
 
 bool PassActive() { return passActive; }
@@ -186,7 +194,34 @@ RunReport RunSimulationLoop(RunTarget &target, bool runFlag, int zones) {
         rec.SolarError = 0;
         std::string failedZone, failedKind;
         HeldPopulating reserving;
-        if (PrepareRun(model, kinds, &failedZone, &failedKind) != StepStatus::Ok) {
+        // Asked before a series is reserved: a run the memory cannot hold is refused while it
+        // has touched nothing, rather than ended by the system halfway, project and all.
+        report.SeriesBytes = SeriesBytesNeeded(model, kinds);
+        StepStatus prepared = StepStatus::Ok;
+        bool fits = SeriesFitMemory(report.SeriesBytes);
+        if (fits) {
+            try {
+                prepared = PrepareRun(model, kinds, &failedZone, &failedKind);
+            } catch (const std::bad_alloc &) {
+                fits = false;
+            }
+        }
+        if (!fits) {
+            reserving.Discard();
+            ClearRunResults(model, kinds);
+            SimulationIdle = 1;
+            const std::string text =
+                NotEnoughMemoryText(report.SeriesBytes, FreeMemoryBytes().value_or(0));
+            ClearMessages();
+            for (std::size_t at = 0, end = 0; at < text.size(); at = end + 3) {
+                end = std::min(text.find("\r\n\n", at), text.size());
+                AddMessage(MessageKindError, text.substr(at, end - at));
+            }
+            ErrorBox(TitleSimulationError, text);
+            report.Outcome = RunOutcome::NotEnoughMemory;
+            return report;
+        }
+        if (prepared != StepStatus::Ok) {
             report.Outcome = RunOutcome::Failed;
             report.Driver.Outcome = DriverOutcome::Failed;
             report.Driver.FailedZone = failedZone;

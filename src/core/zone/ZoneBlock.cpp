@@ -265,7 +265,12 @@ std::unique_ptr<TData_Zone> ReadZoneData(const std::string &name, kv::TreeNode *
     ReadTableRowsWithRecovery(io, ZoneKeywordTable(), 1, ZoneBlockKeyword, name);
     ReadHeatingLines(staging);
     ReadCoolingLines(staging);
-    auto zone = std::make_unique<TData_Zone>(staging);
+    std::unique_ptr<TData_Zone> zone;
+    {
+        // A zone read from its block has no run yet: none of the series the staging may hold.
+        const YearSeriesAside staged(staging.ZoneData);
+        zone = std::make_unique<TData_Zone>(staging);
+    }
     zone->Editor = nullptr;
     zone->ZoneNode = node;
     return zone;
@@ -273,6 +278,8 @@ std::unique_ptr<TData_Zone> ReadZoneData(const std::string &name, kv::TreeNode *
 
 void TData_Zone::ReadFromList(const std::string &name) {
     TData_Zone &staging = ZoneStaging();
+    // The block holds settings only: the zone keeps its year series, the staging takes none.
+    const YearSeriesAside own(ZoneData), staged(staging.ZoneData);
     staging = *this;
     staging.NAME = name;
     ReadTableRowsWithRecovery(ZoneDataIO(), ZoneKeywordTable(), 1, ZoneBlockKeyword, name);

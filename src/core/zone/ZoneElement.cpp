@@ -344,7 +344,11 @@ void ShowZoneData(IZoneEditor &window, TData_Zone &zone) {
     window.WorkingCopy() = zone;
     window.WorkingCopy().Editor = keepEditor;
     BindZoneControls(&window);
-    ZoneStaging() = zone;
+    {
+        // The rows bind the staging's settings; the zone's year series stay where they are.
+        const YearSeriesAside own(zone.ZoneData), staged(ZoneStaging().ZoneData);
+        ZoneStaging() = zone;
+    }
     ZoneSelectIndex = window.WorkingCopy().SELECT;
     ForEachRow(ZoneKeywordTable(), 0,
                [](TKeywordDescr &row) { ZoneDataIO().PutToControls(row, ZoneSelectIndex); });
