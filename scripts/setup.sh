@@ -2,7 +2,7 @@
 # Installs what the build needs on a Debian 12 machine (as root) and builds into ./build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-pkgs=(cmake ninja-build g++ qt6-base-dev libqt6charts6-dev libgl-dev libgtest-dev libgmock-dev
+pkgs=(cmake ninja-build g++ qt6-base-dev qt6-charts-dev libgl-dev libgtest-dev libgmock-dev
       libbenchmark-dev libjpeg62-turbo-dev libxlsxwriter-dev zlib1g-dev
       groff poppler-utils # the manual and the update notes in Help/, and their test
       clang libclang-rt-dev) # the sanitizer build and the fuzz targets of scripts/test.sh
