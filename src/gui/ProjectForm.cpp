@@ -269,8 +269,27 @@ TFormProject::TFormProject(TFElementeTree *owner, TProjectData &element, kv::Tre
 
     auto *tabs = new QTabWidget(this);
     tabs->setObjectName("PageControl1");
+    tabs->addTab(BuildProjectPage(tabs), "Project");
+    tabs->addTab(BuildComparisonPage(tabs), "Variant comparison");
 
+    SetContent(tabs);
+    resize(760, 520);
+
+    ConnectProjectPage();
+    ConnectComparisonPage();
+}
+
+QWidget *TFormProject::BuildProjectPage(QTabWidget *tabs) {
     auto *general = new QWidget(tabs);
+    QFormLayout *form = BuildProjectData(general);
+    QVBoxLayout *plan = BuildPlan(general);
+    auto *generalLayout = new QHBoxLayout(general);
+    generalLayout->addLayout(form, 1);
+    generalLayout->addLayout(plan, 1);
+    return general;
+}
+
+QFormLayout *TFormProject::BuildProjectData(QWidget *general) {
     auto edit = [general](const char *name) {
         auto *e = new QLineEdit(general);
         e->setObjectName(name);
@@ -300,7 +319,10 @@ TFormProject::TFormProject(TFElementeTree *owner, TProjectData &element, kv::Tre
     form->addRow("Street", edit_Str);
     form->addRow("City", edit_Ort);
     form->addRow("Remarks", memo_Anm);
+    return form;
+}
 
+QVBoxLayout *TFormProject::BuildPlan(QWidget *general) {
     img_Plan = new QLabel(general);
     img_Plan->setObjectName("img_Plan");
     img_Plan->setMinimumSize(240, 180);
@@ -319,11 +341,10 @@ TFormProject::TFormProject(TFElementeTree *owner, TProjectData &element, kv::Tre
     auto *plan = new QVBoxLayout;
     plan->addWidget(img_Plan, 1);
     plan->addLayout(planButtons);
-    auto *generalLayout = new QHBoxLayout(general);
-    generalLayout->addLayout(form, 1);
-    generalLayout->addLayout(plan, 1);
-    tabs->addTab(general, "Project");
+    return plan;
+}
 
+QWidget *TFormProject::BuildComparisonPage(QTabWidget *tabs) {
     auto *compare = new QWidget(tabs);
     grid_Compare = new QTableWidget(compare);
     grid_Compare->setObjectName("grid_Compare");
@@ -342,11 +363,10 @@ TFormProject::TFormProject(TFElementeTree *owner, TProjectData &element, kv::Tre
     cl->addWidget(grid_Compare, 1);
     cl->addWidget(chart_Compare, 2);
     cl->addWidget(btn_Excel, 0, Qt::AlignLeft);
-    tabs->addTab(compare, "Variant comparison");
+    return compare;
+}
 
-    SetContent(tabs);
-    resize(760, 520);
-
+void TFormProject::ConnectProjectPage() {
     for (QLineEdit *e : {editName, editComm, editAuthor, editDate, edit_AuftragNr, edit_Firma,
                          edit_Str, edit_PLZ, edit_Ort, edit_ImgPath})
         connect(e, &QLineEdit::textEdited, this, [this] {
@@ -373,6 +393,9 @@ TFormProject::TFormProject(TFElementeTree *owner, TProjectData &element, kv::Tre
         if (kv::CurrentUi().ChooseFile(choice))
             SavePlanImage(Q(choice.FileName));
     });
+}
+
+void TFormProject::ConnectComparisonPage() {
     connect(btn_Excel, &QPushButton::clicked, this, [this] {
         kv::FileChoice choice;
         choice.Title = "Export variant comparison";

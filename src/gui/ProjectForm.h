@@ -8,12 +8,15 @@
 #include "core/project/ProjectElement.h"
 #include "gui/EditorBase.h"
 
+class QFormLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QTabWidget;
 class QTableWidget;
 class QChartView;
+class QVBoxLayout;
 
 // One row of the variant comparison.
 struct VariantComparisonRow {
@@ -79,6 +82,13 @@ protected:
     void CancelClick() override;
 
 private:
+    // The constructor's pieces, in the order it builds them.
+    QWidget *BuildProjectPage(QTabWidget *tabs);
+    QFormLayout *BuildProjectData(QWidget *general);
+    QVBoxLayout *BuildPlan(QWidget *general);
+    QWidget *BuildComparisonPage(QTabWidget *tabs);
+    void ConnectProjectPage();
+    void ConnectComparisonPage();
     void ShowPlan();
     bool filling_ = false;
     QImage plan_;

@@ -155,6 +155,25 @@ TFElementeTree::~TFElementeTree() {
 }
 
 void TFElementeTree::BuildControls() {
+    BuildTree();
+    BuildTreeMenu();
+    QHBoxLayout *buttons = BuildNodeButtons();
+    QWidget *messages = BuildMessages();
+
+    auto *split = new QSplitter(Qt::Vertical, this);
+    split->addWidget(TV);
+    split->addWidget(messages);
+    split->setStretchFactor(0, 3);
+    split->setStretchFactor(1, 2);
+
+    auto *lay = new QVBoxLayout(this);
+    lay->setContentsMargins(2, 2, 2, 2);
+    lay->addLayout(buttons);
+    lay->addWidget(split, 1);
+    ConnectTree();
+}
+
+void TFElementeTree::BuildTree() {
     TV = new QTreeWidget(this);
     TV->setObjectName("TV");
     TV->setHeaderHidden(true);
@@ -162,7 +181,9 @@ void TFElementeTree::BuildControls() {
     TV->setContextMenuPolicy(Qt::CustomContextMenu);
     TV->setItemDelegate(new NodeDelegate(this));
     TV->setExpandsOnDoubleClick(false);
+}
 
+void TFElementeTree::BuildTreeMenu() {
     PrjTreePopup = new QMenu(this);
     PrjTreePopup->setObjectName("PrjTreePopup");
     auto add = [this](const char *name, const QString &text) {
@@ -194,7 +215,10 @@ void TFElementeTree::BuildControls() {
     connect(mnu_Lock, &QAction::triggered, this, [this] { RunCommand(&C::NodeLockClick); });
     connect(mnu_Unlock, &QAction::triggered, this, [this] { RunCommand(&C::NodeUnlockClick); });
     connect(mnu_Mark, &QAction::triggered, this, [this] { RunCommand(&C::NodeMarkClick); });
+}
 
+QHBoxLayout *TFElementeTree::BuildNodeButtons() {
+    using C = kv::TreeCommands;
     auto button = [this](const char *name, const QString &text) {
         auto *b = new QPushButton(text, this);
         b->setObjectName(name);
@@ -225,7 +249,10 @@ void TFElementeTree::BuildControls() {
     buttons->addWidget(btn_Delete);
     buttons->addStretch(1);
     buttons->addWidget(Btn_Run);
+    return buttons;
+}
 
+QWidget *TFElementeTree::BuildMessages() {
     auto *messages = new QWidget(this);
     lb_Header = new QLabel(messages);
     lb_Header->setObjectName("lb_Header");
@@ -249,18 +276,10 @@ void TFElementeTree::BuildControls() {
     ml->addWidget(lb_Header);
     ml->addLayout(counters);
     ml->addWidget(memo_Msg, 1);
+    return messages;
+}
 
-    auto *split = new QSplitter(Qt::Vertical, this);
-    split->addWidget(TV);
-    split->addWidget(messages);
-    split->setStretchFactor(0, 3);
-    split->setStretchFactor(1, 2);
-
-    auto *lay = new QVBoxLayout(this);
-    lay->setContentsMargins(2, 2, 2, 2);
-    lay->addLayout(buttons);
-    lay->addWidget(split, 1);
-
+void TFElementeTree::ConnectTree() {
     connect(TV, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem *item) { CurrentItemChanged(item); });
     connect(TV, &QTreeWidget::itemDoubleClicked, this,

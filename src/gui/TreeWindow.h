@@ -8,6 +8,7 @@
 
 #include "core/shell/TreeCommands.h"
 
+class QHBoxLayout;
 class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
@@ -98,6 +99,12 @@ protected:
 
 private:
     void BuildControls();
+    // The controls' pieces, in the order BuildControls builds them.
+    void BuildTree();
+    void BuildTreeMenu();
+    QHBoxLayout *BuildNodeButtons();
+    QWidget *BuildMessages();
+    void ConnectTree();
     void RunCommand(bool (kv::TreeCommands::*command)());
     void ShowPopup(const QPoint &pos);
     void UpdateItem(kv::TreeNode *node, QTreeWidgetItem *item);

@@ -278,6 +278,13 @@ void TFormWinAdj::BuildGeneralPage(QWidget *page) {
     auto *lay = new QHBoxLayout;
     lay->setObjectName("columns_General");
     outer->addLayout(lay, 3);
+    lay->addLayout(BuildWindowValues(page), 3);
+    lay->addWidget(BuildExternalShading(page), 2);
+    BuildTimetable(page, outer);
+    ConnectGeneralPage();
+}
+
+QFormLayout *TFormWinAdj::BuildWindowValues(QWidget *page) {
     auto *left = new QFormLayout;
     editName = Edit(page, "editName", 35, 0);
     editComm = Edit(page, "editComm", 70, 0);
@@ -330,12 +337,20 @@ void TFormWinAdj::BuildGeneralPage(QWidget *page) {
                  editFSI);
     left->addRow(lb_Aglazing);
     left->addRow(lb_Aframe);
-    lay->addLayout(left, 3);
+    return left;
+}
 
+QTabWidget *TFormWinAdj::BuildExternalShading(QWidget *page) {
     // External shading: the factor's mode and values, and the geometry pages, which are inputs
     // of this form only.
     PageControl_Verschattung = new QTabWidget(page);
     PageControl_Verschattung->setObjectName("PageControl_Verschattung");
+    BuildShadingFactorTab();
+    BuildShadingGeometryTabs();
+    return PageControl_Verschattung;
+}
+
+void TFormWinAdj::BuildShadingFactorTab() {
     auto *fh = new QWidget(PageControl_Verschattung);
     fh->setObjectName("ts_Fh");
     PageControl_Verschattung->addTab(fh, " External Shading  ");
@@ -361,6 +376,9 @@ void TFormWinAdj::BuildGeneralPage(QWidget *page) {
     fs->addRow(Title(fh, "if irradiation exceeds                          [W/m²] "), edit_Imax);
     fhLay->addLayout(fs);
     fhLay->addStretch(1);
+}
+
+void TFormWinAdj::BuildShadingGeometryTabs() {
     const std::pair<const char *, const char *> geometryPages[] = {
         {"ts_Fo", " Horizontal  "}, {"ts_Ft", " Overhang  "}, {"ts_Fc", "  Sidewings  "}};
     const char *geometryPrefix[] = {"editFh_", "editFo_", "editFt_"};
@@ -386,9 +404,9 @@ void TFormWinAdj::BuildGeneralPage(QWidget *page) {
             shadingGeometry.push_back(e);
         }
     }
-    lay->addWidget(PageControl_Verschattung, 2);
-    BuildTimetable(page, outer);
+}
 
+void TFormWinAdj::ConnectGeneralPage() {
     auto changed = [this] { DataChanged(); };
     // The close question carries the window's name.
     connect(editName, &QLineEdit::textChanged, this,
@@ -657,6 +675,15 @@ void TFormWinAdj::BuildOpticalPage(QWidget *page) {
 
 void TFormWinAdj::BuildResultPage(QWidget *page) {
     auto *lay = new QVBoxLayout(page);
+    lay->addLayout(BuildResultButtons(page));
+    lay->addWidget(BuildTemperaturesAndFlows(page), 1);
+    lay->addWidget(BuildMonthlyResults(page), 1);
+    panel_Mon->setVisible(false);
+    ConnectResultPage();
+    ShowResultView(1);
+}
+
+QHBoxLayout *TFormWinAdj::BuildResultButtons(QWidget *page) {
     auto *buttons = new QHBoxLayout;
     bt_Result1 = Button(page, "bt_Result1", " Display Timing Diagram ");
     bt_Result2 = Button(page, "bt_Result2", " Display Table Form ");
@@ -669,7 +696,10 @@ void TFormWinAdj::BuildResultPage(QWidget *page) {
         buttons->addWidget(b);
     buttons->addWidget(lb_Loop, 1);
     buttons->addWidget(lb_NoValidData);
-    lay->addLayout(buttons);
+    return buttons;
+}
+
+TResultPage *TFormWinAdj::BuildTemperaturesAndFlows(QWidget *page) {
     // The run gives the glazing's face temperatures and the flow through the window.
     resultPage = new TResultPage("transGrid", "scrollBar_Q", page);
     transGraph = resultPage->AddChart("transGraph", "[°C]");
@@ -695,10 +725,39 @@ void TFormWinAdj::BuildResultPage(QWidget *page) {
     for (const auto &[from, to] : itemNames)
         if (QObject *o = resultPage->findChild<QObject *>(from))
             o->setObjectName(to);
-    lay->addWidget(resultPage, 1);
+    return resultPage;
+}
 
+QWidget *TFormWinAdj::BuildMonthlyResults(QWidget *page) {
     panel_Mon = kvgui::Panel(page, "panel_Mon");
     auto *mon = new QVBoxLayout(panel_Mon);
+    BuildMonthTable();
+    auto *monRow = new QHBoxLayout;
+    monRow->setObjectName("columns_Mon");
+    monRow->addWidget(grid_Qmon, 0, Qt::AlignTop);
+    chart_Qmon = new QChartView(panel_Mon);
+    chart_Qmon->setObjectName("chart_Qmon");
+    SetViewChart(chart_Qmon, new QChart);
+    chart_Qmon->chart()->legend()->setAlignment(Qt::AlignBottom);
+    // High enough to name each of the twelve months.
+    chart_Qmon->setMinimumSize(260, 480);
+    monRow->addWidget(chart_Qmon, 1);
+    mon->addLayout(monRow, 1);
+    for (const char *text :
+         {"Q-sol,in : Total solar gains into zone (direct + diffuse radiation + secondary heat "
+          "transfer from surface to air-node",
+          "Q-gain  : Useable solar gains into zone (when heating load is on)",
+          "Q-flow  : Heat flow (+) gain  (-) loss                 Q-loss: Heat losses (when "
+          "heating load is on)"}) {
+        // A note longer than the window's width breaks into lines.
+        auto *note = new QLabel(text, panel_Mon);
+        note->setWordWrap(true);
+        mon->addWidget(note);
+    }
+    return panel_Mon;
+}
+
+void TFormWinAdj::BuildMonthTable() {
     grid_Qmon = new QTableWidget(16, 7, panel_Mon);
     grid_Qmon->setObjectName("grid_Qmon");
     grid_Qmon->horizontalHeader()->hide();
@@ -726,31 +785,9 @@ void TFormWinAdj::BuildResultPage(QWidget *page) {
                             16 * 19 + 2 * grid_Qmon->frameWidth());
     grid_Qmon->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grid_Qmon->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto *monRow = new QHBoxLayout;
-    monRow->setObjectName("columns_Mon");
-    monRow->addWidget(grid_Qmon, 0, Qt::AlignTop);
-    chart_Qmon = new QChartView(panel_Mon);
-    chart_Qmon->setObjectName("chart_Qmon");
-    SetViewChart(chart_Qmon, new QChart);
-    chart_Qmon->chart()->legend()->setAlignment(Qt::AlignBottom);
-    // High enough to name each of the twelve months.
-    chart_Qmon->setMinimumSize(260, 480);
-    monRow->addWidget(chart_Qmon, 1);
-    mon->addLayout(monRow, 1);
-    for (const char *text :
-         {"Q-sol,in : Total solar gains into zone (direct + diffuse radiation + secondary heat "
-          "transfer from surface to air-node",
-          "Q-gain  : Useable solar gains into zone (when heating load is on)",
-          "Q-flow  : Heat flow (+) gain  (-) loss                 Q-loss: Heat losses (when "
-          "heating load is on)"}) {
-        // A note longer than the window's width breaks into lines.
-        auto *note = new QLabel(text, panel_Mon);
-        note->setWordWrap(true);
-        mon->addWidget(note);
-    }
-    lay->addWidget(panel_Mon, 1);
-    panel_Mon->setVisible(false);
+}
 
+void TFormWinAdj::ConnectResultPage() {
     connect(bt_Result1, &QPushButton::clicked, this, [this] { ShowResultView(1); });
     connect(bt_Result2, &QPushButton::clicked, this, [this] { ShowResultView(2); });
     connect(bt_Result3, &QPushButton::clicked, this, [this] { ShowResultView(3); });
@@ -760,7 +797,6 @@ void TFormWinAdj::BuildResultPage(QWidget *page) {
         const int r = std::clamp(row, 0, table_->DataRows() - 1);
         lb_Loop->setText(Q(table_->Cell(r + table_->TitleRows(), kv::SeriesResultTable::ColTime)));
     });
-    ShowResultView(1);
 }
 
 void TFormWinAdj::ShowResultView(int view) {

@@ -17,10 +17,12 @@ class TData_Zone;
 class QCheckBox;
 class QCloseEvent;
 class QShowEvent;
+class QHBoxLayout;
 class QVBoxLayout;
 class THourlyChart;
 class TScheduleGrid;
 class QComboBox;
+class QFormLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -100,9 +102,21 @@ protected:
 
 private:
     void BuildGeneralPage(QWidget *page);
+    // The general page's pieces, in the order the page builds them.
+    QFormLayout *BuildWindowValues(QWidget *page);
+    QTabWidget *BuildExternalShading(QWidget *page);
+    void BuildShadingFactorTab();
+    void BuildShadingGeometryTabs();
+    void BuildTimetable(QWidget *page, QVBoxLayout *outer);
+    void ConnectGeneralPage();
     void BuildOpticalPage(QWidget *page);
     void BuildResultPage(QWidget *page);
-    void BuildTimetable(QWidget *page, QVBoxLayout *outer);
+    // The results page's pieces, in the order the page builds them.
+    QHBoxLayout *BuildResultButtons(QWidget *page);
+    TResultPage *BuildTemperaturesAndFlows(QWidget *page);
+    QWidget *BuildMonthlyResults(QWidget *page);
+    void BuildMonthTable();
+    void ConnectResultPage();
     void ShowTimetable();
     void ShowOpticalChart();
     void ShowMonthlyResults(const TADJWindow &e, int steps);

@@ -106,11 +106,33 @@ void TFixedCellFrames::paint(QPainter *painter, const QStyleOptionViewItem &opti
 
 // ---- chart ----
 
+namespace {
+// A menu's bold heading, which no click picks, and the separator under it.
+QAction *AddMenuHeading(QMenu *menu, const QString &text, const QString &objectName) {
+    QAction *heading = menu->addAction(text);
+    heading->setObjectName(objectName);
+    QFont bold = heading->font();
+    bold.setBold(true);
+    heading->setFont(bold);
+    heading->setEnabled(false);
+    menu->addSeparator();
+    return heading;
+}
+} // namespace
+
 TResultChart::TResultChart(const QString &objectName, const QString &yTitle, QWidget *parent)
     : QChartView(parent) {
     setObjectName(objectName);
     hint_ = " Use right mouse-click for further options ";
     setToolTip(hint_);
+    QChart *chart = BuildBlackChart();
+    BuildAxes(chart, yTitle);
+    BuildCursorSeries(chart);
+    BuildPopup(objectName);
+    SetTimeRange(from_, to_);
+}
+
+QChart *TResultChart::BuildBlackChart() {
     auto *chart = new QChart;
     chart->setBackgroundBrush(Qt::black);
     chart->setBackgroundRoundness(0);
@@ -120,7 +142,10 @@ TResultChart::TResultChart(const QString &objectName, const QString &yTitle, QWi
     SetViewChart(this, chart);
     setRenderHint(QPainter::Antialiasing, false);
     setFocusPolicy(Qt::StrongFocus);
+    return chart;
+}
 
+void TResultChart::BuildAxes(QChart *chart, const QString &yTitle) {
     axisX_ = new QCategoryAxis;
     axisX_->setTitleText("TIME");
     axisY_ = new QValueAxis;
@@ -149,7 +174,9 @@ TResultChart::TResultChart(const QString &objectName, const QString &yTitle, QWi
     // The right axis takes no room until a series is put on it.
     chart->addAxis(axisR_, Qt::AlignRight);
     axisR_->setVisible(false);
+}
 
+void TResultChart::BuildCursorSeries(QChart *chart) {
     cursorSeries_ = new QLineSeries;
     cursorSeries_->setName("ScrollBar");
     cursorSeries_->setColor(QColor(0, 255, 0));
@@ -162,18 +189,25 @@ TResultChart::TResultChart(const QString &objectName, const QString &yTitle, QWi
     cursorSeries_->attachAxis(axisY_);
     for (QLegendMarker *m : chart->legend()->markers(cursorSeries_))
         m->setVisible(false);
+}
 
+void TResultChart::BuildPopup(const QString &objectName) {
     popup_ = new QMenu(this);
     popup_->setObjectName(objectName + "_Popup");
     // The menu reads: its heading, the view switches, each axis' switch with its series below
     // it, then the value display and the copy.
-    QAction *heading = popup_->addAction("Chart Data");
-    heading->setObjectName(objectName + "_Heading");
-    QFont bold = heading->font();
-    bold.setBold(true);
-    heading->setFont(bold);
-    heading->setEnabled(false);
-    popup_->addSeparator();
+    AddMenuHeading(popup_, "Chart Data", objectName + "_Heading");
+    BuildViewSwitches(objectName);
+    BuildAxisSwitches(objectName);
+    groupEnd_[2] = popup_->addSeparator();
+    BuildValueDisplay(objectName);
+    copy_ = new QAction("Copy chart to clipboard", this);
+    copy_->setObjectName(objectName + "_Copy");
+    connect(copy_, &QAction::triggered, this, &TResultChart::CopyToClipboard);
+    popup_->addAction(copy_);
+}
+
+void TResultChart::BuildViewSwitches(const QString &objectName) {
     background_ = popup_->addAction("Switch background  <b>");
     background_->setObjectName(objectName + "_Background");
     connect(background_, &QAction::triggered, this, &TResultChart::ToggleBackground);
@@ -192,6 +226,9 @@ TResultChart::TResultChart(const QString &objectName, const QString &yTitle, QWi
             legend_->setChecked(LegendVisible());
         }
     });
+}
+
+void TResultChart::BuildAxisSwitches(const QString &objectName) {
     const char *axisTexts[] = {"SHOW LEFT AXIS", "SHOW RIGHT AXIS"};
     const char *axisNames[] = {"_LeftAxis", "_RightAxis"};
     for (Side side : {Side::Left, Side::Right}) {
@@ -204,7 +241,9 @@ TResultChart::TResultChart(const QString &objectName, const QString &yTitle, QWi
         connect(a, &QAction::triggered, this, [this, side](bool on) { SetAxisShown(side, on); });
         axisAction_[Index(side)] = a;
     }
-    groupEnd_[2] = popup_->addSeparator();
+}
+
+void TResultChart::BuildValueDisplay(const QString &objectName) {
     valuesAction_ = popup_->addAction("Display values when mouse is over a line");
     valuesAction_->setObjectName(objectName + "_Values");
     valuesAction_->setCheckable(true);
@@ -221,11 +260,6 @@ TResultChart::TResultChart(const QString &objectName, const QString &yTitle, QWi
     });
     setMouseTracking(true);
     viewport()->setMouseTracking(true);
-    copy_ = new QAction("Copy chart to clipboard", this);
-    copy_->setObjectName(objectName + "_Copy");
-    connect(copy_, &QAction::triggered, this, &TResultChart::CopyToClipboard);
-    popup_->addAction(copy_);
-    SetTimeRange(from_, to_);
 }
 
 int TResultChart::AddSeries(const QString &title, const QColor &colour, bool area) {
@@ -854,6 +888,20 @@ void TResultChart::ShowValueAt(const QPoint &viewPos) {
 TResultPage::TResultPage(const QString &tableName, const QString &sliderName, QWidget *parent)
     : QWidget(parent) {
     model_ = new TResultTableModel(this);
+    BuildTableView(tableName);
+    BuildTableMenu(tableName);
+    BuildChartsAndSlider(sliderName);
+
+    auto *lay = new QVBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->addWidget(view_, 1);
+    lay->addWidget(chartBox_, 1);
+    lay->addWidget(slider_);
+    lay->addWidget(value_);
+    chartBox_->hide();
+}
+
+void TResultPage::BuildTableView(const QString &tableName) {
     view_ = new QTableView(this);
     view_->setObjectName(tableName);
     view_->setModel(model_);
@@ -866,18 +914,20 @@ TResultPage::TResultPage(const QString &tableName, const QString &sliderName, QW
     view_->setContextMenuPolicy(Qt::CustomContextMenu);
     TTitleRowsHeader::Install(view_);
     kvgui::TipCutCells(view_);
+}
+
+void TResultPage::BuildTableMenu(const QString &tableName) {
     tablePopup_ = new QMenu(this);
     tablePopup_->setObjectName(tableName + "_Popup");
-    auto heading = [](QMenu *menu, const QString &text) {
-        QAction *h = menu->addAction(text);
-        QFont bold = h->font();
-        bold.setBold(true);
-        h->setFont(bold);
-        h->setEnabled(false);
-        menu->addSeparator();
-        return h;
-    };
-    heading(tablePopup_, "Numerical Results")->setObjectName(tableName + "_Heading");
+    AddMenuHeading(tablePopup_, "Numerical Results", tableName + "_Heading");
+    BuildTableCopies(tableName);
+    tablePopup_->addSeparator();
+    QMenu *eval = tablePopup_->addMenu("Evaluation");
+    eval->setObjectName(tableName + "_Evaluation");
+    ConnectTableMenu(eval, BuildEvaluationItems(eval, tableName));
+}
+
+void TResultPage::BuildTableCopies(const QString &tableName) {
     QAction *col = tablePopup_->addAction("Copy column to clipboard");
     col->setObjectName(tableName + "_CopyColumn");
     connect(col, &QAction::triggered, this,
@@ -895,10 +945,10 @@ TResultPage::TResultPage(const QString &tableName, const QString &sliderName, QW
     QAction *sel = tablePopup_->addAction("Copy selected cells to clipboard");
     sel->setObjectName(tableName + "_CopySelection");
     connect(sel, &QAction::triggered, this, [this] { CopyTable(true); });
-    tablePopup_->addSeparator();
-    QMenu *eval = tablePopup_->addMenu("Evaluation");
-    eval->setObjectName(tableName + "_Evaluation");
-    heading(eval, "Evaluate Column")->setObjectName(tableName + "_EvaluationHeading");
+}
+
+std::vector<QAction *> TResultPage::BuildEvaluationItems(QMenu *eval, const QString &tableName) {
+    AddMenuHeading(eval, "Evaluate Column", tableName + "_EvaluationHeading");
     std::vector<QAction *> evalItems;
     const std::pair<const char *, const char *> evaluations[] = {
         {"MEAN", "Mean value of all column data"},
@@ -920,6 +970,10 @@ TResultPage::TResultPage(const QString &tableName, const QString &sliderName, QW
                                            kv::MsgButtons::Ok);
         });
     }
+    return evalItems;
+}
+
+void TResultPage::ConnectTableMenu(QMenu *eval, const std::vector<QAction *> &evalItems) {
     connect(view_, &QWidget::customContextMenuRequested, this,
             [this, eval, evalItems](const QPoint &p) {
                 // The menu acts on the column under the mouse, which becomes the selection.
@@ -945,7 +999,9 @@ TResultPage::TResultPage(const QString &tableName, const QString &sliderName, QW
                     TTitleRowsHeader::SelectWholeColumn(view_, at.column());
                 tablePopup_->popup(view_->viewport()->mapToGlobal(p));
             });
+}
 
+void TResultPage::BuildChartsAndSlider(const QString &sliderName) {
     chartBox_ = new QWidget(this);
     auto *chartLay = new QVBoxLayout(chartBox_);
     chartLay->setContentsMargins(0, 0, 0, 0);
@@ -957,14 +1013,6 @@ TResultPage::TResultPage(const QString &tableName, const QString &sliderName, QW
     value_->setObjectName(sliderName + "_Value");
     // A narrow window shows the values of the row on more lines, not cut at its edge.
     value_->setWordWrap(true);
-
-    auto *lay = new QVBoxLayout(this);
-    lay->setContentsMargins(0, 0, 0, 0);
-    lay->addWidget(view_, 1);
-    lay->addWidget(chartBox_, 1);
-    lay->addWidget(slider_);
-    lay->addWidget(value_);
-    chartBox_->hide();
 }
 
 void TResultPage::SetTable(std::shared_ptr<const kv::ResultTable> table) {

@@ -222,6 +222,14 @@ protected:
 
 private:
     static size_t Index(Side side) { return side == Side::Left ? 0 : 1; }
+    // The constructor's pieces, in the order it builds them.
+    QChart *BuildBlackChart();
+    void BuildAxes(QChart *chart, const QString &yTitle);
+    void BuildCursorSeries(QChart *chart);
+    void BuildPopup(const QString &objectName);
+    void BuildViewSwitches(const QString &objectName);
+    void BuildAxisSwitches(const QString &objectName);
+    void BuildValueDisplay(const QString &objectName);
     // Hands the shown lines whose values changed their points (and line `asked`, shown or not).
     void ApplyNewValues(int asked = -1) const;
     QAbstractSeries *Shown(int index) const { return shown_[static_cast<size_t>(index)]; }
@@ -395,6 +403,15 @@ signals:
     void chartRowChanged(TResultChart *chart, int dataRow);
 
 private:
+    // The constructor's pieces, in the order it builds them.
+    void BuildTableView(const QString &tableName);
+    void BuildTableMenu(const QString &tableName);
+    void BuildTableCopies(const QString &tableName);
+    // The evaluation items in the order of their words (the sums fourth and fifth).
+    std::vector<QAction *> BuildEvaluationItems(QMenu *eval, const QString &tableName);
+    // A right click on the table opens its menu on the column under the mouse.
+    void ConnectTableMenu(QMenu *eval, const std::vector<QAction *> &evalItems);
+    void BuildChartsAndSlider(const QString &sliderName);
     void onSlider(int row);
     void onChartSlider(TResultChart *chart);
     // A slider's range from the chart's present time axis, its position kept.
