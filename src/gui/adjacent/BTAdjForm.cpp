@@ -147,8 +147,6 @@ TFormBTAdj::TFormBTAdj(TFElementeTree *owner, TBTadj &element, kv::TreeNode *nod
 
 TFormBTAdj::~TFormBTAdj() { --BTadjFormCount; }
 
-TBTadj *TFormBTAdj::TreeElement() const { return dynamic_cast<TBTadj *>(NodeElement(Node())); }
-
 void TFormBTAdj::BuildGeneralPage(QWidget *page) {
     auto *outer = new QHBoxLayout(page);
     QFormLayout *form = BuildElementFields(page);
@@ -740,12 +738,7 @@ void TFormBTAdj::TakeLibraryWall(const TWandWDB &entry) {
 }
 
 void TFormBTAdj::TakeLibraryWallInto(kv::TreeNode *target, const TWandWDB &entry) {
-    if (auto *e = dynamic_cast<TBTadj *>(NodeElement(target)))
-        TakeLibraryWallIntoBTadj(*e, target, entry);
-}
-
-bool TFormBTAdj::FillLibraryEntry(TWandWDB &entry) {
-    return FillLibraryEntryFrom(entry, editComm->text());
+    TakeLibraryWallIntoKind(target, entry, TakeLibraryWallIntoBTadj);
 }
 
 TLayeredEditor::ElementDataCaptions TFormBTAdj::ElementDataTexts() const {

@@ -75,10 +75,6 @@ TForm_InnenBT::TForm_InnenBT(TFElementeTree *owner, TData_InnenBT &element, kv::
 
 TForm_InnenBT::~TForm_InnenBT() { --InnenBTFormCount; }
 
-TData_InnenBT *TForm_InnenBT::TreeElement() const {
-    return dynamic_cast<TData_InnenBT *>(NodeElement(Node()));
-}
-
 void TForm_InnenBT::BuildGeneralPage(QWidget *page) {
     auto *lay = new QVBoxLayout(page);
     auto *form = new QFormLayout;
@@ -312,12 +308,7 @@ void TForm_InnenBT::TakeLibraryWall(const TWandWDB &entry) {
 }
 
 void TForm_InnenBT::TakeLibraryWallInto(kv::TreeNode *target, const TWandWDB &entry) {
-    if (auto *e = dynamic_cast<TData_InnenBT *>(NodeElement(target)))
-        TakeLibraryWallIntoInnenBT(*e, target, entry);
-}
-
-bool TForm_InnenBT::FillLibraryEntry(TWandWDB &entry) {
-    return FillLibraryEntryFrom(entry, editComm->text());
+    TakeLibraryWallIntoKind(target, entry, TakeLibraryWallIntoInnenBT);
 }
 
 void RegisterInnenBTForm() {

@@ -903,11 +903,11 @@ QPushButton *TLayeredEditor::BuildElementDataCopy(QWidget *page) {
     return btn_CopyTableClipboard;
 }
 
-bool TLayeredEditor::FillLibraryEntryFrom(TWandWDB &entry, const QString &comment) {
+bool TLayeredEditor::FillLibraryEntry(TWandWDB &entry) {
     gridSchichten->ReadShown();
     entry.sections = *sections_;
     entry.name = CopyName().toStdString();
-    entry.comment = comment.toStdString();
+    entry.comment = editComm->text().toStdString();
     return !entry.sections.empty();
 }
 

@@ -79,7 +79,9 @@ public:
     virtual void TakeLibraryWall(const TWandWDB &entry) = 0;
     // A library wall into a marked element without an open editor; the entry from this editor.
     virtual void TakeLibraryWallInto(kv::TreeNode *target, const TWandWDB &entry) = 0;
-    virtual bool FillLibraryEntry(TWandWDB &entry) = 0;
+    // FORM ---> LIB: the working copy's sections as the grid shows them, the name field's text
+    // and the comment; false without a section.
+    virtual bool FillLibraryEntry(TWandWDB &entry);
     LayerEditorLink LibraryLink();
 
     TLayerGrid *Grid() const { return gridSchichten; }
@@ -258,9 +260,6 @@ protected:
     QStringList ElementDataLines() const;
     // The element's name as its name field holds it, heading the result table's copy.
     QString CopyName() const;
-    // FORM ---> LIB: the working copy's sections as the grid shows them, the name field's text
-    // and `comment`; false without a section.
-    bool FillLibraryEntryFrom(TWandWDB &entry, const QString &comment);
     // After a library wall reached the working copy: the grid shows the first section, `area`
     // its area and `sectionNo` "1 / " and the count; OK shows.
     void ShowTakenWall(QLineEdit *area, QLabel *sectionNo);
@@ -363,10 +362,30 @@ private:
 };
 
 // An editor of the layered kinds that answers the kind's editor interface `Interface` by the
-// window's own operations.
-template <class Interface> class TLayeredKindEditor : public TEditorOf<TLayeredEditor, Interface> {
+// window's own operations, edits a working copy of an `Element` and shows the run's hours in a
+// `Table`.
+template <class Interface, class Element, class Table>
+class TLayeredKindEditor : public TEditorOf<TLayeredEditor, Interface> {
 public:
-    using TEditorOf<TLayeredEditor, Interface>::TEditorOf;
+    TLayeredKindEditor(TFElementeTree *owner, Element &element, kv::TreeNode *node,
+                       const QString &className, QWidget *parent)
+        : TEditorOf<TLayeredEditor, Interface>(owner, element, node, className, parent) {}
+
+    const Element &WorkData() const { return localBT; }
+    // The results page's hour table.
+    const Table *HourTable() const { return static_cast<const Table *>(this->hourTable_.get()); }
+
+protected:
+    // The element in the tree this editor was opened for (none once the tree dropped it).
+    Element *TreeElement() const { return dynamic_cast<Element *>(NodeElement(this->Node())); }
+    // A library wall into the element at `target` by the kind's `take`, when it is of the kind.
+    template <class Take>
+    static void TakeLibraryWallIntoKind(kv::TreeNode *target, const TWandWDB &entry, Take take) {
+        if (auto *e = dynamic_cast<Element *>(NodeElement(target)))
+            take(*e, target, entry);
+    }
+
+    Element localBT;
 };
 
 // LIB ---> FORMS over the marked siblings of the element `form` edits that are `Element`s: an
