@@ -711,8 +711,7 @@ void TFormBTAdj::ShowResults() {
 }
 
 const S_Var_WandBereich *TFormBTAdj::ProfileSection() const {
-    const TBTadj *e = TreeElement();
-    return e && !e->Data.Sections.empty() ? &e->Data.Sections.front() : nullptr;
+    return FirstRunSection(&TBTadj::Data);
 }
 
 // ---------------------------------------------------------------- transfers and the library

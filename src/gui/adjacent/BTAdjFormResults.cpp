@@ -120,8 +120,5 @@ void TFormBTAdj::ShowHourlyResults(const TBTadj &element) {
 }
 
 std::vector<kv::LayerProfilePoint> TFormBTAdj::TableProfileAt(int dataRow) const {
-    const TBTadj *e = TreeElement();
-    if (!hourTable_ || !e)
-        return {};
-    return kv::AdjProfile(*HourTable(), e->Data, dataRow);
+    return ProfileOfRow(dataRow, &TBTadj::Data, kv::AdjProfile);
 }

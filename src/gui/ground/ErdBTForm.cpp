@@ -1023,8 +1023,7 @@ TLayeredEditor::ElementDataCaptions TForm_ErdBT::ElementDataTexts() const {
 }
 
 const S_Var_WandBereich *TForm_ErdBT::ProfileSection() const {
-    const TData_ErdBT *e = TreeElement();
-    return e && !e->Data.Sections.empty() ? &e->Data.Sections.front() : nullptr;
+    return FirstRunSection(&TData_ErdBT::Data);
 }
 
 // ---------------------------------------------------------------- transfers and the library

@@ -54,8 +54,5 @@ void TForm_ErdBT::ShowHourlyResults(const TData_ErdBT &element) {
 void TForm_ErdBT::LayerTempsSwitched() { UpdateErdBTInfo(); }
 
 std::vector<kv::LayerProfilePoint> TForm_ErdBT::TableProfileAt(int dataRow) const {
-    const TData_ErdBT *e = TreeElement();
-    if (!hourTable_ || !e)
-        return {};
-    return kv::GroundProfile(*HourTable(), e->Data, dataRow);
+    return ProfileOfRow(dataRow, &TData_ErdBT::Data, kv::GroundProfile);
 }

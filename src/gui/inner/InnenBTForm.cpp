@@ -280,8 +280,7 @@ TLayeredEditor::ElementDataCaptions TForm_InnenBT::ElementDataTexts() const {
 }
 
 const S_Var_WandBereich *TForm_InnenBT::ProfileSection() const {
-    const TData_InnenBT *e = TreeElement();
-    return e && !e->SimData.Sections.empty() ? &e->SimData.Sections.front() : nullptr;
+    return FirstRunSection(&TData_InnenBT::SimData);
 }
 
 // ---------------------------------------------------------------- transfers and the library

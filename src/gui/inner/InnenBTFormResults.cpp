@@ -61,8 +61,5 @@ void TForm_InnenBT::ShowHourlyResults(const TData_InnenBT &element) {
 void TForm_InnenBT::LayerTempsSwitched() { UpdateInnenBTInfo(); }
 
 std::vector<kv::LayerProfilePoint> TForm_InnenBT::TableProfileAt(int dataRow) const {
-    const TData_InnenBT *e = TreeElement();
-    if (!hourTable_ || !e)
-        return {};
-    return kv::InnerProfile(*HourTable(), e->SimData, dataRow);
+    return ProfileOfRow(dataRow, &TData_InnenBT::SimData, kv::InnerProfile);
 }

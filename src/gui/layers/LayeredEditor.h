@@ -378,6 +378,24 @@ public:
 protected:
     // The element in the tree this editor was opened for (none once the tree dropped it).
     Element *TreeElement() const { return dynamic_cast<Element *>(NodeElement(this->Node())); }
+    // The first section of the tree element's run record `record` (none: no element or no
+    // section): the one whose sublayers the profile shows.
+    template <class Record>
+    const S_Var_WandBereich *FirstRunSection(Record Element::*record) const {
+        const Element *e = TreeElement();
+        return e && !(e->*record).Sections.empty() ? &(e->*record).Sections.front() : nullptr;
+    }
+    // The layer profile of an hour table's row, read by the kind's `profile` from the tree
+    // element's run record `record` (none without a table or an element).
+    template <class Record>
+    std::vector<kv::LayerProfilePoint> ProfileOfRow(
+        int dataRow, Record Element::*record,
+        std::vector<kv::LayerProfilePoint> (*profile)(const Table &, const Record &, int)) const {
+        const Element *e = TreeElement();
+        if (!this->hourTable_ || !e)
+            return {};
+        return profile(*HourTable(), e->*record, dataRow);
+    }
     // A library wall into the element at `target` by the kind's `take`, when it is of the kind.
     template <class Take>
     static void TakeLibraryWallIntoKind(kv::TreeNode *target, const TWandWDB &entry, Take take) {
