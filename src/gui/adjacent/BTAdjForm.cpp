@@ -543,13 +543,7 @@ void TFormBTAdj::Rotated() {
 }
 
 void TFormBTAdj::LoadFromElement(TBTadj &element) {
-    const bool was = bBusy;
-    bBusy = true;
-    gridSchichten->bBusy = true;
-    if (&element != &localBT) {
-        localBT = element;
-        localBT.Editor = nullptr;
-    }
+    const bool was = BeginShowWorkingCopy(element);
     if (localBT.Walls.empty())
         localBT.Walls.resize(1);
     // A RANGE outside the sections shows the first one instead of stopping.
@@ -597,9 +591,7 @@ void TFormBTAdj::LoadFromElement(TBTadj &element) {
     UpdateBTadjForm();
     ShowLayerSettings(0);
     RefreshSectionView();
-    gridSchichten->bBusy = false;
-    bBusy = was;
-    SetModified(false);
+    EndShowWorkingCopy(was);
 }
 
 void TFormBTAdj::StoreToElement(TBTadj &e) {

@@ -523,13 +523,7 @@ void TForm_ErdBT::BuildLayerPage(QWidget *page) {
 // ---------------------------------------------------------------- data transfer
 
 void TForm_ErdBT::LoadFromElement(TData_ErdBT &element) {
-    const bool was = bBusy;
-    bBusy = true;
-    gridSchichten->bBusy = true;
-    if (&element != &localBT) {
-        localBT = element;
-        localBT.Editor = nullptr;
-    }
+    const bool was = BeginShowWorkingCopy(element);
     if (!(localBT.iActBereich >= 0 && localBT.iActBereich < localBT.AnzahlBereicheBP()))
         localBT.iActBereich = 0; // a RANGE outside the sections shows the first one
     const TData_ErdBT &e = localBT;
@@ -597,9 +591,7 @@ void TForm_ErdBT::LoadFromElement(TData_ErdBT &element) {
                                 QString::number(localBT.AnzahlBereicheBP()));
     setWindowTitle(Q(e.NAME));
     RefreshSectionView();
-    gridSchichten->bBusy = false;
-    bBusy = was;
-    SetModified(false);
+    EndShowWorkingCopy(was);
 }
 
 void TForm_ErdBT::StoreToElement(TData_ErdBT &e) {

@@ -140,13 +140,7 @@ void TForm_InnenBT::BuildLayerPage(QWidget *page) {
 // ---------------------------------------------------------------- data transfer
 
 void TForm_InnenBT::LoadFromElement(TData_InnenBT &element) {
-    const bool was = bBusy;
-    bBusy = true;
-    gridSchichten->bBusy = true;
-    if (&element != &localBT) {
-        localBT = element;
-        localBT.Editor = nullptr;
-    }
+    const bool was = BeginShowWorkingCopy(element);
     if (localBT.Walls.empty())
         localBT.Walls.resize(1);
     // A RANGE outside the sections shows the first one instead of stopping.
@@ -171,9 +165,7 @@ void TForm_InnenBT::LoadFromElement(TData_InnenBT &element) {
     gridSchichten->ShowSection();
     ShowLayerSettings(0);
     UpdateSectionalView();
-    gridSchichten->bBusy = false;
-    bBusy = was;
-    SetModified(false);
+    EndShowWorkingCopy(was);
 }
 
 void TForm_InnenBT::StoreToElement(TData_InnenBT &e) {

@@ -979,6 +979,12 @@ bool TLayeredEditor::ValidateAndAccept() {
     return true;
 }
 
+void TLayeredEditor::EndShowWorkingCopy(bool wasBusy) {
+    gridSchichten->bBusy = false;
+    bBusy = wasBusy;
+    SetModified(false);
+}
+
 void TLayeredEditor::ShowResultsValid() {
     const TVariantData *v = FindVariantData(Node());
     lb_NoValidData->setVisible(!(v && v->VarData.ResultsValid == 1));

@@ -280,6 +280,9 @@ protected:
         DrawFirstSection(sections.empty() ? nullptr : &sections.front(), sides);
     }
     void DrawFirstSection(const S_Var_WandBereich *first, const kv::SectionSides &sides);
+    // The end of a kind's LoadFromElement: the busy states as they were before its start, and no
+    // change shown.
+    void EndShowWorkingCopy(bool wasBusy);
     // The editor's own redraw of its cross-section.
     virtual void DrawSectionView() = 0;
     QString ElementDataText() const;
@@ -395,6 +398,19 @@ protected:
         if (!this->hourTable_ || !e)
             return {};
         return profile(*HourTable(), e->*record, dataRow);
+    }
+    // The start of LoadFromElement: the window and its grid count nothing as a change while the
+    // controls are filled, and `element` becomes the working copy unless it is that copy.
+    // Returns the window's busy state before, for EndShowWorkingCopy.
+    bool BeginShowWorkingCopy(Element &element) {
+        const bool was = this->bBusy;
+        this->bBusy = true;
+        this->gridSchichten->bBusy = true;
+        if (&element != &localBT) {
+            localBT = element;
+            localBT.Editor = nullptr;
+        }
+        return was;
     }
     // A library wall into the element at `target` by the kind's `take`, when it is of the kind.
     template <class Take>
