@@ -3,8 +3,9 @@
 // share: the frame with its pages, help, the transfer to marked elements and its timer; the
 // construction page (layer grid with its hooks, extended layer settings, values, layer
 // temperatures, element data copy); the hc presets; the results page with its chart, table,
-// time cursor and view buttons; and the course of OK. Each editor builds its own general page
-// and fills its own element.
+// time cursor and view buttons; the course of OK; and, over each kind's element and hour table,
+// the working copy, the element in the tree, the profile read from its run and the library
+// entry. Each editor builds its own general page and fills its own element.
 #include <QColor>
 #include <QString>
 #include <functional>
