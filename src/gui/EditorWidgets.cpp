@@ -93,6 +93,33 @@ FieldRule NumberRule(bool sign) {
     return rule;
 }
 
+QWidget *KeyFilterCellDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                                             const QModelIndex &index) const {
+    QWidget *w = QStyledItemDelegate::createEditor(parent, option, index);
+    if (auto *e = qobject_cast<QLineEdit *>(w)) {
+        e->setProperty("keyFilterColumn", index.column());
+        e->installEventFilter(const_cast<KeyFilterCellDelegate *>(this));
+    }
+    return w;
+}
+
+bool KeyFilterCellDelegate::eventFilter(QObject *watched, QEvent *event) {
+    auto *e = qobject_cast<QLineEdit *>(watched);
+    if (e && event->type() == QEvent::KeyPress) {
+        auto *k = static_cast<QKeyEvent *>(event);
+        if (!k->text().isEmpty() && k->text()[0].isPrint()) {
+            QChar c = k->text()[0];
+            if (!filter_(e->property("keyFilterColumn").toInt(), *e, c))
+                return true;
+            if (c != k->text()[0]) {
+                e->insert(QString(c));
+                return true;
+            }
+        }
+    }
+    return QStyledItemDelegate::eventFilter(watched, event);
+}
+
 bool NumberKeys::eventFilter(QObject *obj, QEvent *event) {
     return JudgeFieldEvent(qobject_cast<QLineEdit *>(obj), event, rule_);
 }

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -46,6 +47,22 @@ public:
 
 private:
     FieldRule rule_;
+};
+
+// The cell editor of a table whose columns judge each printable key: `filter` gets the column,
+// the cell's field and the key, refuses the key (false) or lets it pass, perhaps changed (',' to
+// '.'); a changed key is typed as its change.
+class KeyFilterCellDelegate : public QStyledItemDelegate {
+public:
+    using Filter = std::function<bool(int column, const QLineEdit &field, QChar &key)>;
+    KeyFilterCellDelegate(QObject *parent, Filter filter)
+        : QStyledItemDelegate(parent), filter_(std::move(filter)) {}
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                          const QModelIndex &index) const override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    Filter filter_;
 };
 
 // keys: 0 free text, 1 number, 2 number with sign.

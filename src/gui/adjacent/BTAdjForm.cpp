@@ -147,8 +147,6 @@ TFormBTAdj::TFormBTAdj(TFElementeTree *owner, TBTadj &element, kv::TreeNode *nod
 
 TFormBTAdj::~TFormBTAdj() { --BTadjFormCount; }
 
-TBTadj *TFormBTAdj::TreeElement() const { return dynamic_cast<TBTadj *>(NodeElement(Node())); }
-
 void TFormBTAdj::BuildGeneralPage(QWidget *page) {
     auto *outer = new QHBoxLayout(page);
     QFormLayout *form = BuildElementFields(page);
@@ -545,13 +543,7 @@ void TFormBTAdj::Rotated() {
 }
 
 void TFormBTAdj::LoadFromElement(TBTadj &element) {
-    const bool was = bBusy;
-    bBusy = true;
-    gridSchichten->bBusy = true;
-    if (&element != &localBT) {
-        localBT = element;
-        localBT.Editor = nullptr;
-    }
+    const bool was = BeginShowWorkingCopy(element);
     if (localBT.Walls.empty())
         localBT.Walls.resize(1);
     // A RANGE outside the sections shows the first one instead of stopping.
@@ -599,9 +591,7 @@ void TFormBTAdj::LoadFromElement(TBTadj &element) {
     UpdateBTadjForm();
     ShowLayerSettings(0);
     RefreshSectionView();
-    gridSchichten->bBusy = false;
-    bBusy = was;
-    SetModified(false);
+    EndShowWorkingCopy(was);
 }
 
 void TFormBTAdj::StoreToElement(TBTadj &e) {
@@ -713,8 +703,7 @@ void TFormBTAdj::ShowResults() {
 }
 
 const S_Var_WandBereich *TFormBTAdj::ProfileSection() const {
-    const TBTadj *e = TreeElement();
-    return e && !e->Data.Sections.empty() ? &e->Data.Sections.front() : nullptr;
+    return FirstRunSection(&TBTadj::Data);
 }
 
 // ---------------------------------------------------------------- transfers and the library
@@ -740,12 +729,7 @@ void TFormBTAdj::TakeLibraryWall(const TWandWDB &entry) {
 }
 
 void TFormBTAdj::TakeLibraryWallInto(kv::TreeNode *target, const TWandWDB &entry) {
-    if (auto *e = dynamic_cast<TBTadj *>(NodeElement(target)))
-        TakeLibraryWallIntoBTadj(*e, target, entry);
-}
-
-bool TFormBTAdj::FillLibraryEntry(TWandWDB &entry) {
-    return FillLibraryEntryFrom(entry, editComm->text());
+    TakeLibraryWallIntoKind(target, entry, TakeLibraryWallIntoBTadj);
 }
 
 TLayeredEditor::ElementDataCaptions TFormBTAdj::ElementDataTexts() const {

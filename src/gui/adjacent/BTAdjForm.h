@@ -31,7 +31,8 @@ namespace kv {
 class AdjHourTable;
 } // namespace kv
 
-class TFormBTAdj : public TLayeredKindEditor<IBTadjEditor>, public ScheduleDialogTarget {
+class TFormBTAdj : public TLayeredKindEditor<IBTadjEditor, TBTadj, kv::AdjHourTable>,
+                   public ScheduleDialogTarget {
     Q_OBJECT
 public:
     TFormBTAdj(TFElementeTree *owner, TBTadj &element, kv::TreeNode *node,
@@ -50,12 +51,9 @@ public:
     void RefreshSectionView();
     void TakeLibraryWall(const TWandWDB &entry) override;
     void TakeLibraryWallInto(kv::TreeNode *target, const TWandWDB &entry) override;
-    bool FillLibraryEntry(TWandWDB &entry) override;
     // The data of another element between zones into this editor, keeping this element's
     // identity (its zones among them).
     bool TakeElementConstruction(const TBTadj &source);
-
-    const TBTadj &WorkData() const { return localBT; }
 
     // ScheduleDialogTarget: the schedule-line dialog writes a coupling line back.
     ScheduleCaller ScheduleCallerKind() const override { return ScheduleCaller::AdjacentEditor; }
@@ -94,11 +92,7 @@ public:
     QLabel *lb_nameZ1 = nullptr, *lb_nameZ2 = nullptr;
     THourlyChart *chartTT = nullptr;
 
-    // The results page's hour table.
-    const kv::AdjHourTable *HourTable() const;
-
 protected:
-    void AfterAccept() override {}
     QLineEdit *AcceptNameField() const override { return editBTName; }
     bool CheckWorkingCopy() override;
     void TakeOverWorkingCopy() override;
@@ -132,7 +126,6 @@ private:
     void BuildLayerPage(QWidget *page);
     // "| < Z1 : ", "Element - Layers" and " : Z2 >" over the layer grid.
     QWidget *BuildZonesHeader(QWidget *page);
-    TBTadj *TreeElement() const;
 
     // The results page's own parts over the layered editors' chart: both zones' flag columns,
     // the time slider's keys, the shared cursor position and the cursor from the table.
@@ -143,7 +136,6 @@ private:
     TData_Zone *ChosenZone(const QComboBox *combo) const;
     QString ChosenZoneName(const QComboBox *combo) const;
 
-    TBTadj localBT;
     // The zone lists' entries: the active zones, then a locked zone the element names.
     std::vector<TData_Zone *> zones_;
     std::size_t activeZones_ = 0;

@@ -119,13 +119,6 @@ void TFormBTAdj::ShowHourlyResults(const TBTadj &element) {
         kv::AdjHourInputOf(element, Node(), ZoneById(element.IDZ_1), ZoneById(element.IDZ_2))));
 }
 
-const kv::AdjHourTable *TFormBTAdj::HourTable() const {
-    return static_cast<const kv::AdjHourTable *>(hourTable_.get());
-}
-
 std::vector<kv::LayerProfilePoint> TFormBTAdj::TableProfileAt(int dataRow) const {
-    const TBTadj *e = TreeElement();
-    if (!hourTable_ || !e)
-        return {};
-    return kv::AdjProfile(*HourTable(), e->Data, dataRow);
+    return ProfileOfRow(dataRow, &TBTadj::Data, kv::AdjProfile);
 }

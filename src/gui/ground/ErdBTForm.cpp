@@ -113,10 +113,6 @@ TForm_ErdBT::TForm_ErdBT(TFElementeTree *owner, TData_ErdBT &element, kv::TreeNo
 
 TForm_ErdBT::~TForm_ErdBT() { --ErdBTFormCount; }
 
-TData_ErdBT *TForm_ErdBT::TreeElement() const {
-    return dynamic_cast<TData_ErdBT *>(NodeElement(Node()));
-}
-
 void TForm_ErdBT::BuildGeneralPage(QWidget *tab) {
     // The boundary's panels above its year chart are taller than the window's smallest size.
     QWidget *page = kvgui::ScrolledPage(tab, "scroll_General");
@@ -527,13 +523,7 @@ void TForm_ErdBT::BuildLayerPage(QWidget *page) {
 // ---------------------------------------------------------------- data transfer
 
 void TForm_ErdBT::LoadFromElement(TData_ErdBT &element) {
-    const bool was = bBusy;
-    bBusy = true;
-    gridSchichten->bBusy = true;
-    if (&element != &localBT) {
-        localBT = element;
-        localBT.Editor = nullptr;
-    }
+    const bool was = BeginShowWorkingCopy(element);
     if (!(localBT.iActBereich >= 0 && localBT.iActBereich < localBT.AnzahlBereicheBP()))
         localBT.iActBereich = 0; // a RANGE outside the sections shows the first one
     const TData_ErdBT &e = localBT;
@@ -601,9 +591,7 @@ void TForm_ErdBT::LoadFromElement(TData_ErdBT &element) {
                                 QString::number(localBT.AnzahlBereicheBP()));
     setWindowTitle(Q(e.NAME));
     RefreshSectionView();
-    gridSchichten->bBusy = false;
-    bBusy = was;
-    SetModified(false);
+    EndShowWorkingCopy(was);
 }
 
 void TForm_ErdBT::StoreToElement(TData_ErdBT &e) {
@@ -702,64 +690,23 @@ void TForm_ErdBT::UpdateErdBTInfo() {
         ShowResultView(1);
     edit_TreeName->setText(edit_Name->text());
     const int kind = combo_BoundTemp->currentIndex();
-    for (QWidget *w : {panel_Te, panel_Tground, panel_extFile, panel_Fx, panel_BC_Tsurf,
-                       panel_Tgroundplate1, panel_Tgroundplate2})
-        w->setVisible(false);
-    lb_Tbound_identical->clear();
-    labelRse->setText(Hsb);
-    labelRse->setVisible(true);
-    editHce->setVisible(true);
-    editHce->setEnabled(true);
-    for (QWidget *w : {static_cast<QWidget *>(editFSI2), static_cast<QWidget *>(lb_ae1),
-                       static_cast<QWidget *>(lb_ae2), static_cast<QWidget *>(lb_ae3)})
-        w->setVisible(false);
-    lb_CheckHcb->setVisible(false);
-    rg_LayerType->setEnabled(true);
-    lb_WarningBoundaryIdentical->setVisible(false);
+    ResetBoundaryPanels();
     TVariantData *variant = FindVariantData(Node());
     const bool extFile = variant && variant->VarData.ExtFileInUse == 1;
-    chart_BCTemp->setVisible(kind == BoundGroundSine ||
-                             (kind == BoundLinearLaw && rb_Tc1->isChecked()) ||
-                             (kind == BoundExtFile && extFile) ||
-                             (kind >= BoundIsoPlate && kind <= BoundIsoBasementWall));
-    btn_InfoDIN13370->setVisible(kind >= BoundIsoPlate && kind <= BoundIsoBasementWall);
-    if (!btn_InfoDIN13370->isVisibleTo(this)) {
-        panel_InfoDIN13370->setVisible(false);
-        btn_InfoDIN13370->setText("?");
-    }
+    ShowBoundaryChart(kind, extFile);
     const bool hcbHigh = editHce->text().toDouble() > 100;
-    for (QLabel *l : boundaryPictures)
-        l->setVisible(false);
-    for (QLabel *l : {img_BCwall, img_BCground, img_BCceiling, lb_BC_top, lb_BC_bottom, lb_BC_left,
-                      lb_BC_right, img_Groundplate})
-        l->setVisible(false);
-    lb_BC_Conditions->clear();
+    HideBoundaryPictures();
     // Kinds 3 to 5 picture the boundary as the element lies: a wall, a floor, a ceiling.
     const int rot = Rotation();
     if (kind >= BoundZone && kind <= BoundAdiabatic)
         boundaryPictures[static_cast<std::size_t>((kind - BoundZone) * 3 + rot)]->setVisible(true);
     switch (kind) {
     case BoundGroundSine:
-        panel_Tground->setVisible(true);
-        lb_Tmean->setText("Ground mean temperature                            Tg,m   [°C]");
-        lb_TAmpl->setText("Gound temperature amplitude                       T^        [K]");
-        lb_TPhase->setText(
-            "Phase shift                                                                 [d]");
-        lb_zGround->setText(
-            "Ground depth                                                z          [m]");
-        edit_zGround->setEnabled(true);
+        ShowGroundSine();
         break;
-    case BoundLinearLaw: {
-        panel_Te->setVisible(true);
-        const bool ambient = rb_Tc1->isChecked();
-        lb_FxTfix->setText(
-            ambient ? "IF         Ambient temperature                                   Te <"
-                    : "IF         Zone temperature                                       Tz <");
-        const QString t = ambient ? "Te" : "Tz";
-        lb_Tb1->setText("THEN  Boundary temperature    Tb =                   * " + t + " +");
-        lb_Tb2->setText("ELSE   Boundary temperature    Tb =                   * " + t + " +");
+    case BoundLinearLaw:
+        ShowLinearLaw();
         break;
-    }
     case BoundReduction:
         panel_Fx->setVisible(true);
         break;
@@ -769,38 +716,9 @@ void TForm_ErdBT::UpdateErdBTInfo() {
                                      "boundary side)");
         lb_CheckHcb->setVisible(hcbHigh);
         break;
-    case BoundIdentical: {
-        // Identical conditions on both faces leave no room for layer sources: they are switched
-        // off, with a note when a layer had one.
-        rg_LayerType->setEnabled(false);
-        rg_LayerType->SetItemIndex(0);
-        lb_WarningBoundaryIdentical->setVisible(!rg_LayerType->isHidden());
-        const int typeRow = kv::LayerLayoutOfKind("erdBT").FirstHiddenRow();
-        bool typed = false;
-        for (int c = 1; c < gridSchichten->columnCount(); ++c)
-            if (gridSchichten->Text(c, typeRow).toInt() > 0) {
-                typed = true;
-                gridSchichten->bBusy = true;
-                gridSchichten->SetText(c, typeRow, "0");
-                gridSchichten->bBusy = false;
-            }
-        if (typed)
-            kv::CurrentUi().MessageBox(
-                "NOTE",
-                "Identical boundary conditions and activated Extended-Layer-Settings\r\nnot "
-                "possible! \r\n\nAll Extended-Layer-Settings (see Tabsheet <Construction>) will "
-                "be deactivated !!!",
-                kv::MsgIcon::Information, kv::MsgButtons::Ok);
-        labelRse->setText("Boundary conv. heat transfer coeff.          hcb [W/m²K]");
-        lb_Tbound_identical->setText("Identical boundary conditions (air temperature, long- and "
-                                     "short-wave radiation on boundary side corresponds to zone "
-                                     "side)");
-        for (QWidget *w : {static_cast<QWidget *>(editFSI2), static_cast<QWidget *>(lb_ae1),
-                           static_cast<QWidget *>(lb_ae2), static_cast<QWidget *>(lb_ae3)})
-            w->setVisible(true);
-        lb_CheckHcb->setVisible(hcbHigh);
+    case BoundIdentical:
+        ShowIdenticalConditions(hcbHigh);
         break;
-    }
     case BoundAdiabatic:
         lb_Tbound_identical->setText("Zerro heat-flow on boundary-side (use half "
                                      "element-construction in case of symmetric layer structure)");
@@ -811,70 +729,12 @@ void TForm_ErdBT::UpdateErdBTInfo() {
         panel_extFile->setVisible(true);
         lb_NoExtFile->setVisible(!extFile);
         break;
-    case BoundLinked: {
-        panel_BC_Tsurf->setVisible(true);
-        // The zone's ground elements may have changed since the list was filled.
-        // A broken link (none chosen, or its element gone) stays broken.
-        const QVariant linked = combo_BoundaryBT->currentData();
-        FillBoundaryElementList();
-        {
-            const QSignalBlocker block(combo_BoundaryBT);
-            combo_BoundaryBT->setCurrentIndex(linked.isValid() ? combo_BoundaryBT->findData(linked)
-                                                               : -1);
-        }
-        edit_TreeName->setText(edit_Name->text() + " -> linked with <" +
-                               combo_BoundaryBT->currentText() + ">");
-        editHce->setEnabled(false);
-        editHce->setText("1000");
-        // The other element's surface faces this one's boundary side.
-        const QString other = "Tsi  " + combo_BoundaryBT->currentText(),
-                      own = "Tsb  " + edit_Name->text();
-        QLabel *face[] = {img_BCwall, img_BCground, img_BCceiling};
-        face[rot]->setVisible(true);
-        QLabel *first = rot == 0 ? lb_BC_left : rot == 1 ? lb_BC_top : lb_BC_bottom;
-        QLabel *second = rot == 0 ? lb_BC_right : rot == 1 ? lb_BC_bottom : lb_BC_top;
-        first->setText(rot == 0 ? other + " " : other);
-        second->setText(own);
-        first->setVisible(true);
-        second->setVisible(true);
+    case BoundLinked:
+        ShowLinkedElement(rot);
         break;
-    }
     default:
-        if (kind >= BoundIsoPlate && kind <= BoundIsoBasementWall) {
-            panel_Tground->setVisible(true);
-            panel_Tgroundplate1->setVisible(true);
-            panel_Tgroundplate2->setVisible(kind == BoundIsoPlateHorizontal ||
-                                            kind == BoundIsoPlateVertical);
-            edit_zGround->setEnabled(kind >= BoundIsoBasementFloor);
-            static const char *conditions[] = {"Ground plate without perimeter insulation",
-                                               "Ground plate with horizontal perimeter insulation",
-                                               "Ground plate with vertical perimeter insulation",
-                                               "Heated basement: Basement ground plate",
-                                               "Heated basement: Basement wall"};
-            static const char *plates[] = {"img_Groundplate_noRD", "img_Groundplate_horRD",
-                                           "img_Groundplate_vertRD", "img_BasementGround",
-                                           "img_BasementWall"};
-            lb_BC_Conditions->setText(conditions[kind - BoundIsoPlate]);
-            lb_Tmean->setText("Ambient mean temperature                           Te,m   [°C]");
-            lb_TAmpl->setText("Ambient temperature amplitude                     T^       [K]");
-            lb_TPhase->setText("Month with lowest average outside temp.             [mon]");
-            lb_zGround->setText("Depth of ground plate to ground surface       z   [m]");
-            const bool wall = kind == BoundIsoBasementWall;
-            lb_P_Perimeter->setText(
-                wall ? "Perimeter basement wall                                 P        [m]"
-                     : "Perimeter ground plate                                   P         [m]");
-            lb_BText->setText(wall ? "Characteristic basement wall dimension:      B'"
-                                   : "Characteristic ground plate dimension:         B'");
-            lb_dtText->setText(wall ? "Effective overall thickness basement wall:   dw"
-                                    : "Effective overall thickness ground plate:      dt");
-            lb_H_Perimeter->setText(
-                kind == BoundIsoPlateVertical
-                    ? "Height of perimeter insulation                         H        [m]"
-                    : "Width of perimeter insulation                         W        [m]");
-            img_Groundplate->setPixmap(
-                QPixmap::fromImage(kvgui::NamedPicture(plates[kind - BoundIsoPlate])));
-            img_Groundplate->setVisible(true);
-        }
+        if (kind >= BoundIsoPlate && kind <= BoundIsoBasementWall)
+            ShowGroundPlate(kind);
         break;
     }
     ShowRotation();
@@ -886,6 +746,164 @@ void TForm_ErdBT::UpdateErdBTInfo() {
     TLayeredEditor::LayerTempsSwitched();
     ShowExtFileState();
     bBusy = was;
+}
+
+void TForm_ErdBT::ResetBoundaryPanels() {
+    for (QWidget *w : {panel_Te, panel_Tground, panel_extFile, panel_Fx, panel_BC_Tsurf,
+                       panel_Tgroundplate1, panel_Tgroundplate2})
+        w->setVisible(false);
+    lb_Tbound_identical->clear();
+    labelRse->setText(Hsb);
+    labelRse->setVisible(true);
+    editHce->setVisible(true);
+    editHce->setEnabled(true);
+    ShowBoundarySideRadiation(false);
+    lb_CheckHcb->setVisible(false);
+    rg_LayerType->setEnabled(true);
+    lb_WarningBoundaryIdentical->setVisible(false);
+}
+
+void TForm_ErdBT::ShowBoundarySideRadiation(bool shown) {
+    for (QWidget *w : {static_cast<QWidget *>(editFSI2), static_cast<QWidget *>(lb_ae1),
+                       static_cast<QWidget *>(lb_ae2), static_cast<QWidget *>(lb_ae3)})
+        w->setVisible(shown);
+}
+
+void TForm_ErdBT::ShowBoundaryChart(int kind, bool extFile) {
+    chart_BCTemp->setVisible(kind == BoundGroundSine ||
+                             (kind == BoundLinearLaw && rb_Tc1->isChecked()) ||
+                             (kind == BoundExtFile && extFile) ||
+                             (kind >= BoundIsoPlate && kind <= BoundIsoBasementWall));
+    btn_InfoDIN13370->setVisible(kind >= BoundIsoPlate && kind <= BoundIsoBasementWall);
+    if (!btn_InfoDIN13370->isVisibleTo(this)) {
+        panel_InfoDIN13370->setVisible(false);
+        btn_InfoDIN13370->setText("?");
+    }
+}
+
+void TForm_ErdBT::HideBoundaryPictures() {
+    for (QLabel *l : boundaryPictures)
+        l->setVisible(false);
+    for (QLabel *l : {img_BCwall, img_BCground, img_BCceiling, lb_BC_top, lb_BC_bottom, lb_BC_left,
+                      lb_BC_right, img_Groundplate})
+        l->setVisible(false);
+    lb_BC_Conditions->clear();
+}
+
+void TForm_ErdBT::ShowGroundSine() {
+    panel_Tground->setVisible(true);
+    lb_Tmean->setText("Ground mean temperature                            Tg,m   [°C]");
+    lb_TAmpl->setText("Gound temperature amplitude                       T^        [K]");
+    lb_TPhase->setText(
+        "Phase shift                                                                 [d]");
+    lb_zGround->setText(
+        "Ground depth                                                z          [m]");
+    edit_zGround->setEnabled(true);
+}
+
+void TForm_ErdBT::ShowLinearLaw() {
+    panel_Te->setVisible(true);
+    const bool ambient = rb_Tc1->isChecked();
+    lb_FxTfix->setText(
+        ambient ? "IF         Ambient temperature                                   Te <"
+                : "IF         Zone temperature                                       Tz <");
+    const QString t = ambient ? "Te" : "Tz";
+    lb_Tb1->setText("THEN  Boundary temperature    Tb =                   * " + t + " +");
+    lb_Tb2->setText("ELSE   Boundary temperature    Tb =                   * " + t + " +");
+}
+
+void TForm_ErdBT::ShowIdenticalConditions(bool hcbHigh) {
+    // Identical conditions on both faces leave no room for layer sources: they are switched
+    // off, with a note when a layer had one.
+    rg_LayerType->setEnabled(false);
+    rg_LayerType->SetItemIndex(0);
+    lb_WarningBoundaryIdentical->setVisible(!rg_LayerType->isHidden());
+    const int typeRow = kv::LayerLayoutOfKind("erdBT").FirstHiddenRow();
+    bool typed = false;
+    for (int c = 1; c < gridSchichten->columnCount(); ++c)
+        if (gridSchichten->Text(c, typeRow).toInt() > 0) {
+            typed = true;
+            gridSchichten->bBusy = true;
+            gridSchichten->SetText(c, typeRow, "0");
+            gridSchichten->bBusy = false;
+        }
+    if (typed)
+        kv::CurrentUi().MessageBox(
+            "NOTE",
+            "Identical boundary conditions and activated Extended-Layer-Settings\r\nnot "
+            "possible! \r\n\nAll Extended-Layer-Settings (see Tabsheet <Construction>) will "
+            "be deactivated !!!",
+            kv::MsgIcon::Information, kv::MsgButtons::Ok);
+    labelRse->setText("Boundary conv. heat transfer coeff.          hcb [W/m²K]");
+    lb_Tbound_identical->setText("Identical boundary conditions (air temperature, long- and "
+                                 "short-wave radiation on boundary side corresponds to zone "
+                                 "side)");
+    ShowBoundarySideRadiation(true);
+    lb_CheckHcb->setVisible(hcbHigh);
+}
+
+void TForm_ErdBT::ShowLinkedElement(int rot) {
+    panel_BC_Tsurf->setVisible(true);
+    // The zone's ground elements may have changed since the list was filled.
+    // A broken link (none chosen, or its element gone) stays broken.
+    const QVariant linked = combo_BoundaryBT->currentData();
+    FillBoundaryElementList();
+    {
+        const QSignalBlocker block(combo_BoundaryBT);
+        combo_BoundaryBT->setCurrentIndex(linked.isValid() ? combo_BoundaryBT->findData(linked)
+                                                           : -1);
+    }
+    edit_TreeName->setText(edit_Name->text() + " -> linked with <" +
+                           combo_BoundaryBT->currentText() + ">");
+    editHce->setEnabled(false);
+    editHce->setText("1000");
+    // The other element's surface faces this one's boundary side.
+    const QString other = "Tsi  " + combo_BoundaryBT->currentText(),
+                  own = "Tsb  " + edit_Name->text();
+    QLabel *face[] = {img_BCwall, img_BCground, img_BCceiling};
+    face[rot]->setVisible(true);
+    QLabel *first = rot == 0 ? lb_BC_left : rot == 1 ? lb_BC_top : lb_BC_bottom;
+    QLabel *second = rot == 0 ? lb_BC_right : rot == 1 ? lb_BC_bottom : lb_BC_top;
+    first->setText(rot == 0 ? other + " " : other);
+    second->setText(own);
+    first->setVisible(true);
+    second->setVisible(true);
+}
+
+void TForm_ErdBT::ShowGroundPlate(int kind) {
+    panel_Tground->setVisible(true);
+    panel_Tgroundplate1->setVisible(true);
+    panel_Tgroundplate2->setVisible(kind == BoundIsoPlateHorizontal ||
+                                    kind == BoundIsoPlateVertical);
+    edit_zGround->setEnabled(kind >= BoundIsoBasementFloor);
+    static const char *conditions[] = {"Ground plate without perimeter insulation",
+                                       "Ground plate with horizontal perimeter insulation",
+                                       "Ground plate with vertical perimeter insulation",
+                                       "Heated basement: Basement ground plate",
+                                       "Heated basement: Basement wall"};
+    static const char *plates[] = {"img_Groundplate_noRD", "img_Groundplate_horRD",
+                                   "img_Groundplate_vertRD", "img_BasementGround",
+                                   "img_BasementWall"};
+    lb_BC_Conditions->setText(conditions[kind - BoundIsoPlate]);
+    lb_Tmean->setText("Ambient mean temperature                           Te,m   [°C]");
+    lb_TAmpl->setText("Ambient temperature amplitude                     T^       [K]");
+    lb_TPhase->setText("Month with lowest average outside temp.             [mon]");
+    lb_zGround->setText("Depth of ground plate to ground surface       z   [m]");
+    const bool wall = kind == BoundIsoBasementWall;
+    lb_P_Perimeter->setText(
+        wall ? "Perimeter basement wall                                 P        [m]"
+             : "Perimeter ground plate                                   P         [m]");
+    lb_BText->setText(wall ? "Characteristic basement wall dimension:      B'"
+                           : "Characteristic ground plate dimension:         B'");
+    lb_dtText->setText(wall ? "Effective overall thickness basement wall:   dw"
+                            : "Effective overall thickness ground plate:      dt");
+    lb_H_Perimeter->setText(
+        kind == BoundIsoPlateVertical
+            ? "Height of perimeter insulation                         H        [m]"
+            : "Width of perimeter insulation                         W        [m]");
+    img_Groundplate->setPixmap(
+        QPixmap::fromImage(kvgui::NamedPicture(plates[kind - BoundIsoPlate])));
+    img_Groundplate->setVisible(true);
 }
 
 // ---------------------------------------------------------------- accept cycle
@@ -997,8 +1015,7 @@ TLayeredEditor::ElementDataCaptions TForm_ErdBT::ElementDataTexts() const {
 }
 
 const S_Var_WandBereich *TForm_ErdBT::ProfileSection() const {
-    const TData_ErdBT *e = TreeElement();
-    return e && !e->Data.Sections.empty() ? &e->Data.Sections.front() : nullptr;
+    return FirstRunSection(&TData_ErdBT::Data);
 }
 
 // ---------------------------------------------------------------- transfers and the library
@@ -1031,12 +1048,11 @@ void TForm_ErdBT::TakeLibraryWall(const TWandWDB &entry) {
 }
 
 void TForm_ErdBT::TakeLibraryWallInto(kv::TreeNode *target, const TWandWDB &entry) {
-    if (auto *e = dynamic_cast<TData_ErdBT *>(NodeElement(target)))
-        TakeLibraryWallIntoErdBT(*e, target, entry);
+    TakeLibraryWallIntoKind(target, entry, TakeLibraryWallIntoErdBT);
 }
 
 bool TForm_ErdBT::FillLibraryEntry(TWandWDB &entry) {
-    return PageControl1->currentIndex() == 1 && FillLibraryEntryFrom(entry, editComm->text());
+    return PageControl1->currentIndex() == 1 && TLayeredEditor::FillLibraryEntry(entry);
 }
 
 // ---------------------------------------------------------------- registration

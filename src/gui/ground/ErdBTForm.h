@@ -34,7 +34,7 @@ namespace kv {
 class GroundHourTable;
 } // namespace kv
 
-class TForm_ErdBT : public TLayeredKindEditor<IErdBTEditor> {
+class TForm_ErdBT : public TLayeredKindEditor<IErdBTEditor, TData_ErdBT, kv::GroundHourTable> {
     Q_OBJECT
 public:
     TForm_ErdBT(TFElementeTree *owner, TData_ErdBT &element, kv::TreeNode *node,
@@ -52,14 +52,10 @@ public:
     void RefreshSectionView();
     void TakeLibraryWall(const TWandWDB &entry) override;
     void TakeLibraryWallInto(kv::TreeNode *target, const TWandWDB &entry) override;
+    // Only from the construction page.
     bool FillLibraryEntry(TWandWDB &entry) override;
     // The data of another ground element into this editor, keeping this element's identity.
     bool TransferToForm(const TData_ErdBT &source);
-
-    const TData_ErdBT &WorkData() const { return localBT; }
-
-    // The results page's hour table.
-    const kv::GroundHourTable *HourTable() const;
 
     QLineEdit *edit_Name = nullptr, *edit_TreeName = nullptr, *editHci = nullptr,
               *editHce = nullptr, *editEI = nullptr, *edit_TSet = nullptr, *edit_m1 = nullptr,
@@ -101,7 +97,6 @@ public:
     std::vector<QPushButton *> fxButtons; // btn_Fx1, btn_Fx05, btn_Fx035, btn_Fx08, btn_Fx06
 
 protected:
-    void AfterAccept() override {}
     // The faults are named by the element's name in the tree.
     QLineEdit *AcceptNameField() const override { return edit_TreeName; }
     bool CheckWorkingCopy() override;
@@ -146,12 +141,25 @@ private:
     void ConnectGeneralPage();
     void BuildLayerPage(QWidget *page);
     void BoundKindChosen();
+    // The refresh of the boundary kind's panels: all hidden and the boundary side's fields as
+    // most kinds have them, the chart of the boundary temperature, the pictures hidden, then
+    // the chosen kind's own panel.
+    void ResetBoundaryPanels();
+    // The boundary side's solar coefficient and emission texts, shown only for identical
+    // conditions.
+    void ShowBoundarySideRadiation(bool shown);
+    void ShowBoundaryChart(int kind, bool extFile);
+    void HideBoundaryPictures();
+    void ShowGroundSine();
+    void ShowLinearLaw();
+    void ShowIdenticalConditions(bool hcbHigh);
+    // The linked element's list refilled and its face beside this one's boundary side.
+    void ShowLinkedElement(int rot);
+    // The ground plates and basement kinds after DIN 13370: the texts and the plate's picture.
+    void ShowGroundPlate(int kind);
     void ShowBoundaryValues(const S_Var_BT_ErdBT &record);
-    TData_ErdBT *TreeElement() const;
 
     void ShowHourlyResults(const TData_ErdBT &element);
-
-    TData_ErdBT localBT;
 };
 
 // The time chart of the ground element: its ten series, their colours, the menu's items and

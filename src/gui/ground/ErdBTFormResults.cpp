@@ -51,15 +51,8 @@ void TForm_ErdBT::ShowHourlyResults(const TData_ErdBT &element) {
     ShowHourTable(std::make_shared<kv::GroundHourTable>(kv::GroundHourInputOf(element, Node())));
 }
 
-const kv::GroundHourTable *TForm_ErdBT::HourTable() const {
-    return static_cast<const kv::GroundHourTable *>(hourTable_.get());
-}
-
 void TForm_ErdBT::LayerTempsSwitched() { UpdateErdBTInfo(); }
 
 std::vector<kv::LayerProfilePoint> TForm_ErdBT::TableProfileAt(int dataRow) const {
-    const TData_ErdBT *e = TreeElement();
-    if (!hourTable_ || !e)
-        return {};
-    return kv::GroundProfile(*HourTable(), e->Data, dataRow);
+    return ProfileOfRow(dataRow, &TData_ErdBT::Data, kv::GroundProfile);
 }

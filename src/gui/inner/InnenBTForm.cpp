@@ -75,10 +75,6 @@ TForm_InnenBT::TForm_InnenBT(TFElementeTree *owner, TData_InnenBT &element, kv::
 
 TForm_InnenBT::~TForm_InnenBT() { --InnenBTFormCount; }
 
-TData_InnenBT *TForm_InnenBT::TreeElement() const {
-    return dynamic_cast<TData_InnenBT *>(NodeElement(Node()));
-}
-
 void TForm_InnenBT::BuildGeneralPage(QWidget *page) {
     auto *lay = new QVBoxLayout(page);
     auto *form = new QFormLayout;
@@ -144,13 +140,7 @@ void TForm_InnenBT::BuildLayerPage(QWidget *page) {
 // ---------------------------------------------------------------- data transfer
 
 void TForm_InnenBT::LoadFromElement(TData_InnenBT &element) {
-    const bool was = bBusy;
-    bBusy = true;
-    gridSchichten->bBusy = true;
-    if (&element != &localBT) {
-        localBT = element;
-        localBT.Editor = nullptr;
-    }
+    const bool was = BeginShowWorkingCopy(element);
     if (localBT.Walls.empty())
         localBT.Walls.resize(1);
     // A RANGE outside the sections shows the first one instead of stopping.
@@ -175,9 +165,7 @@ void TForm_InnenBT::LoadFromElement(TData_InnenBT &element) {
     gridSchichten->ShowSection();
     ShowLayerSettings(0);
     UpdateSectionalView();
-    gridSchichten->bBusy = false;
-    bBusy = was;
-    SetModified(false);
+    EndShowWorkingCopy(was);
 }
 
 void TForm_InnenBT::StoreToElement(TData_InnenBT &e) {
@@ -284,8 +272,7 @@ TLayeredEditor::ElementDataCaptions TForm_InnenBT::ElementDataTexts() const {
 }
 
 const S_Var_WandBereich *TForm_InnenBT::ProfileSection() const {
-    const TData_InnenBT *e = TreeElement();
-    return e && !e->SimData.Sections.empty() ? &e->SimData.Sections.front() : nullptr;
+    return FirstRunSection(&TData_InnenBT::SimData);
 }
 
 // ---------------------------------------------------------------- transfers and the library
@@ -312,12 +299,7 @@ void TForm_InnenBT::TakeLibraryWall(const TWandWDB &entry) {
 }
 
 void TForm_InnenBT::TakeLibraryWallInto(kv::TreeNode *target, const TWandWDB &entry) {
-    if (auto *e = dynamic_cast<TData_InnenBT *>(NodeElement(target)))
-        TakeLibraryWallIntoInnenBT(*e, target, entry);
-}
-
-bool TForm_InnenBT::FillLibraryEntry(TWandWDB &entry) {
-    return FillLibraryEntryFrom(entry, editComm->text());
+    TakeLibraryWallIntoKind(target, entry, TakeLibraryWallIntoInnenBT);
 }
 
 void RegisterInnenBTForm() {

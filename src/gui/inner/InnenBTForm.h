@@ -24,7 +24,7 @@ namespace kv {
 class InnerHourTable;
 } // namespace kv
 
-class TForm_InnenBT : public TLayeredKindEditor<IInnenBTEditor> {
+class TForm_InnenBT : public TLayeredKindEditor<IInnenBTEditor, TData_InnenBT, kv::InnerHourTable> {
     Q_OBJECT
 public:
     TForm_InnenBT(TFElementeTree *owner, TData_InnenBT &element, kv::TreeNode *node,
@@ -41,21 +41,14 @@ public:
     void UpdateSectionalView();
     void TakeLibraryWall(const TWandWDB &entry) override;
     void TakeLibraryWallInto(kv::TreeNode *target, const TWandWDB &entry) override;
-    bool FillLibraryEntry(TWandWDB &entry) override;
     // The data of another inner element into this editor, keeping this element's identity.
     bool TakeElementConstruction(const TData_InnenBT &source);
-
-    const TData_InnenBT &WorkData() const { return localBT; }
-
-    // The results page's hour table.
-    const kv::InnerHourTable *HourTable() const;
 
     QLineEdit *editBTName = nullptr, *editHc1 = nullptr, *editHc2 = nullptr, *editE1 = nullptr,
               *editE2 = nullptr;
     QLabel *lb_GeoSurf = nullptr, *lb_Cwirk = nullptr;
 
 protected:
-    void AfterAccept() override {}
     QLineEdit *AcceptNameField() const override { return editBTName; }
     // The zone's refresh comes before the check.
     bool CheckWorkingCopy() override;
@@ -76,11 +69,8 @@ protected:
 private:
     void BuildGeneralPage(QWidget *page);
     void BuildLayerPage(QWidget *page);
-    TData_InnenBT *TreeElement() const;
 
     void ShowHourlyResults(const TData_InnenBT &element);
-
-    TData_InnenBT localBT;
 };
 
 // The time chart of the inner element: its ten series, their colours, the menu's items and

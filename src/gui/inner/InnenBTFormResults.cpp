@@ -58,15 +58,8 @@ void TForm_InnenBT::ShowHourlyResults(const TData_InnenBT &element) {
     ShowHourTable(std::make_shared<kv::InnerHourTable>(kv::InnerHourInputOf(element, Node())));
 }
 
-const kv::InnerHourTable *TForm_InnenBT::HourTable() const {
-    return static_cast<const kv::InnerHourTable *>(hourTable_.get());
-}
-
 void TForm_InnenBT::LayerTempsSwitched() { UpdateInnenBTInfo(); }
 
 std::vector<kv::LayerProfilePoint> TForm_InnenBT::TableProfileAt(int dataRow) const {
-    const TData_InnenBT *e = TreeElement();
-    if (!hourTable_ || !e)
-        return {};
-    return kv::InnerProfile(*HourTable(), e->SimData, dataRow);
+    return ProfileOfRow(dataRow, &TData_InnenBT::SimData, kv::InnerProfile);
 }

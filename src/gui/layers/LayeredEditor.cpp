@@ -903,11 +903,11 @@ QPushButton *TLayeredEditor::BuildElementDataCopy(QWidget *page) {
     return btn_CopyTableClipboard;
 }
 
-bool TLayeredEditor::FillLibraryEntryFrom(TWandWDB &entry, const QString &comment) {
+bool TLayeredEditor::FillLibraryEntry(TWandWDB &entry) {
     gridSchichten->ReadShown();
     entry.sections = *sections_;
     entry.name = CopyName().toStdString();
-    entry.comment = comment.toStdString();
+    entry.comment = editComm->text().toStdString();
     return !entry.sections.empty();
 }
 
@@ -977,6 +977,12 @@ bool TLayeredEditor::ValidateAndAccept() {
     ShowResults();
     CallRunVariantSimulation(FindVariantNode(Node()), false);
     return true;
+}
+
+void TLayeredEditor::EndShowWorkingCopy(bool wasBusy) {
+    gridSchichten->bBusy = false;
+    bBusy = wasBusy;
+    SetModified(false);
 }
 
 void TLayeredEditor::ShowResultsValid() {

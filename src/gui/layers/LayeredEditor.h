@@ -3,8 +3,9 @@
 // share: the frame with its pages, help, the transfer to marked elements and its timer; the
 // construction page (layer grid with its hooks, extended layer settings, values, layer
 // temperatures, element data copy); the hc presets; the results page with its chart, table,
-// time cursor and view buttons; and the course of OK. Each editor builds its own general page
-// and fills its own element.
+// time cursor and view buttons; the course of OK; and, over each kind's element and hour table,
+// the working copy, the element in the tree, the profile read from its run and the library
+// entry. Each editor builds its own general page and fills its own element.
 #include <QColor>
 #include <QString>
 #include <functional>
@@ -79,7 +80,9 @@ public:
     virtual void TakeLibraryWall(const TWandWDB &entry) = 0;
     // A library wall into a marked element without an open editor; the entry from this editor.
     virtual void TakeLibraryWallInto(kv::TreeNode *target, const TWandWDB &entry) = 0;
-    virtual bool FillLibraryEntry(TWandWDB &entry) = 0;
+    // FORM ---> LIB: the working copy's sections as the grid shows them, the name field's text
+    // and the comment; false without a section.
+    virtual bool FillLibraryEntry(TWandWDB &entry);
     LayerEditorLink LibraryLink();
 
     TLayerGrid *Grid() const { return gridSchichten; }
@@ -258,9 +261,6 @@ protected:
     QStringList ElementDataLines() const;
     // The element's name as its name field holds it, heading the result table's copy.
     QString CopyName() const;
-    // FORM ---> LIB: the working copy's sections as the grid shows them, the name field's text
-    // and `comment`; false without a section.
-    bool FillLibraryEntryFrom(TWandWDB &entry, const QString &comment);
     // After a library wall reached the working copy: the grid shows the first section, `area`
     // its area and `sectionNo` "1 / " and the count; OK shows.
     void ShowTakenWall(QLineEdit *area, QLabel *sectionNo);
@@ -281,6 +281,9 @@ protected:
         DrawFirstSection(sections.empty() ? nullptr : &sections.front(), sides);
     }
     void DrawFirstSection(const S_Var_WandBereich *first, const kv::SectionSides &sides);
+    // The end of a kind's LoadFromElement: the busy states as they were before its start, and no
+    // change shown.
+    void EndShowWorkingCopy(bool wasBusy);
     // The editor's own redraw of its cross-section.
     virtual void DrawSectionView() = 0;
     QString ElementDataText() const;
@@ -363,10 +366,61 @@ private:
 };
 
 // An editor of the layered kinds that answers the kind's editor interface `Interface` by the
-// window's own operations.
-template <class Interface> class TLayeredKindEditor : public TEditorOf<TLayeredEditor, Interface> {
+// window's own operations, edits a working copy of an `Element` and shows the run's hours in a
+// `Table`.
+template <class Interface, class Element, class Table>
+class TLayeredKindEditor : public TEditorOf<TLayeredEditor, Interface> {
 public:
-    using TEditorOf<TLayeredEditor, Interface>::TEditorOf;
+    TLayeredKindEditor(TFElementeTree *owner, Element &element, kv::TreeNode *node,
+                       const QString &className, QWidget *parent)
+        : TEditorOf<TLayeredEditor, Interface>(owner, element, node, className, parent) {}
+
+    const Element &WorkData() const { return localBT; }
+    // The results page's hour table.
+    const Table *HourTable() const { return static_cast<const Table *>(this->hourTable_.get()); }
+
+protected:
+    // The element in the tree this editor was opened for (none once the tree dropped it).
+    Element *TreeElement() const { return dynamic_cast<Element *>(NodeElement(this->Node())); }
+    // The first section of the tree element's run record `record` (none: no element or no
+    // section): the one whose sublayers the profile shows.
+    template <class Record>
+    const S_Var_WandBereich *FirstRunSection(Record Element::*record) const {
+        const Element *e = TreeElement();
+        return e && !(e->*record).Sections.empty() ? &(e->*record).Sections.front() : nullptr;
+    }
+    // The layer profile of an hour table's row, read by the kind's `profile` from the tree
+    // element's run record `record` (none without a table or an element).
+    template <class Record>
+    std::vector<kv::LayerProfilePoint> ProfileOfRow(
+        int dataRow, Record Element::*record,
+        std::vector<kv::LayerProfilePoint> (*profile)(const Table &, const Record &, int)) const {
+        const Element *e = TreeElement();
+        if (!this->hourTable_ || !e)
+            return {};
+        return profile(*HourTable(), e->*record, dataRow);
+    }
+    // The start of LoadFromElement: the window and its grid count nothing as a change while the
+    // controls are filled, and `element` becomes the working copy unless it is that copy.
+    // Returns the window's busy state before, for EndShowWorkingCopy.
+    bool BeginShowWorkingCopy(Element &element) {
+        const bool was = this->bBusy;
+        this->bBusy = true;
+        this->gridSchichten->bBusy = true;
+        if (&element != &localBT) {
+            localBT = element;
+            localBT.Editor = nullptr;
+        }
+        return was;
+    }
+    // A library wall into the element at `target` by the kind's `take`, when it is of the kind.
+    template <class Take>
+    static void TakeLibraryWallIntoKind(kv::TreeNode *target, const TWandWDB &entry, Take take) {
+        if (auto *e = dynamic_cast<Element *>(NodeElement(target)))
+            take(*e, target, entry);
+    }
+
+    Element localBT;
 };
 
 // LIB ---> FORMS over the marked siblings of the element `form` edits that are `Element`s: an

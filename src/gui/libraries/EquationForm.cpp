@@ -34,6 +34,14 @@ void SetTextColor(QWidget *w, int tcolor) {
     w->setPalette(p);
 }
 
+// A button named `name` with its hint.
+QPushButton *TipButton(QWidget *parent, const char *name, const QString &text, const QString &tip) {
+    auto *b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    b->setToolTip(tip);
+    return b;
+}
+
 struct KeyDef {
     CalcKey Key;
     const char *Name;
@@ -185,18 +193,11 @@ void Tform_equation::BuildKeyPad(QVBoxLayout *left) {
     pad->addWidget(btn_istgleich, i / 5, i % 5);
     left->addLayout(pad);
     auto *bottom = new QHBoxLayout;
-    btn_EnterEQ = new QPushButton("Equation to Form", this);
-    btn_EnterEQ->setObjectName("btn_EnterEQ");
-    btn_EnterEQ->setToolTip(" Transmit equation to form ");
-    btn_EnterResult = new QPushButton("Result to Form", this);
-    btn_EnterResult->setObjectName("btn_EnterResult");
-    btn_EnterResult->setToolTip(" Transmit result to form ");
-    btn_GeoOpen = new QPushButton("GEO", this);
-    btn_GeoOpen->setObjectName("btn_GeoOpen");
-    btn_GeoOpen->setToolTip("open geometry-calculator");
-    btn_Help = new QPushButton("?", this);
-    btn_Help->setObjectName("btn_Help");
-    btn_Help->setToolTip("Open manual for help");
+    btn_EnterEQ = TipButton(this, "btn_EnterEQ", "Equation to Form", " Transmit equation to form ");
+    btn_EnterResult =
+        TipButton(this, "btn_EnterResult", "Result to Form", " Transmit result to form ");
+    btn_GeoOpen = TipButton(this, "btn_GeoOpen", "GEO", "open geometry-calculator");
+    btn_Help = TipButton(this, "btn_Help", "?", "Open manual for help");
     for (QPushButton *b : {btn_EnterEQ, btn_EnterResult, btn_GeoOpen, btn_Help}) {
         b->setFocusPolicy(Qt::NoFocus);
         bottom->addWidget(b);
@@ -220,15 +221,9 @@ void Tform_equation::BuildGeometryPanel(QHBoxLayout *top) {
     panel_Geo->setObjectName("panel_Geo");
     auto *geo = new QVBoxLayout(panel_Geo);
     auto *libs = new QHBoxLayout;
-    btn_GeoD = new QPushButton("DIST.", panel_Geo);
-    btn_GeoD->setObjectName("btn_GeoD");
-    btn_GeoD->setToolTip("Distance-Library");
-    btn_GeoA = new QPushButton("AREA", panel_Geo);
-    btn_GeoA->setObjectName("btn_GeoA");
-    btn_GeoA->setToolTip("Area-Library");
-    btn_GeoV = new QPushButton("VOL.", panel_Geo);
-    btn_GeoV->setObjectName("btn_GeoV");
-    btn_GeoV->setToolTip("Volume-Library");
+    btn_GeoD = TipButton(panel_Geo, "btn_GeoD", "DIST.", "Distance-Library");
+    btn_GeoA = TipButton(panel_Geo, "btn_GeoA", "AREA", "Area-Library");
+    btn_GeoV = TipButton(panel_Geo, "btn_GeoV", "VOL.", "Volume-Library");
     UpDownGeo = new QSpinBox(panel_Geo);
     UpDownGeo->setObjectName("UpDownGeo");
     UpDownGeo->setRange(1, 6);

@@ -25,7 +25,6 @@
 #include <QScrollBar>
 #include <QShowEvent>
 #include <QSplitter>
-#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -79,40 +78,14 @@ std::shared_ptr<TScheduleLineBuffer> LineBuffer(ZoneScheduleKind kind) {
 
 // The set-temperature cells: digits, '.' and '-' in every column (',' typed as '.'), at most two
 // characters in a bound and eight in the temperature.
-class SetPointCellDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
-                          const QModelIndex &index) const override {
-        QWidget *w = QStyledItemDelegate::createEditor(parent, option, index);
-        if (auto *e = qobject_cast<QLineEdit *>(w)) {
-            e->setProperty("scheduleColumn", index.column());
-            e->installEventFilter(const_cast<SetPointCellDelegate *>(this));
-        }
-        return w;
-    }
-    bool eventFilter(QObject *o, QEvent *ev) override {
-        auto *e = qobject_cast<QLineEdit *>(o);
-        if (e && ev->type() == QEvent::KeyPress) {
-            auto *k = static_cast<QKeyEvent *>(ev);
-            if (!k->text().isEmpty() && k->text()[0].isPrint()) {
-                QChar c = k->text()[0];
-                if (c == ',')
-                    c = '.';
-                if (!c.isDigit() && c != '.' && c != '-')
-                    return true;
-                const int limit = e->property("scheduleColumn").toInt() == 6 ? 8 : 2;
-                if (e->text().size() - e->selectedText().size() >= limit)
-                    return true;
-                if (c != k->text()[0]) {
-                    e->insert(QString(c));
-                    return true;
-                }
-            }
-        }
-        return QStyledItemDelegate::eventFilter(o, ev);
-    }
-};
+bool SetPointCellKey(int column, const QLineEdit &field, QChar &key) {
+    if (key == ',')
+        key = '.';
+    if (!key.isDigit() && key != '.' && key != '-')
+        return false;
+    const int limit = column == 6 ? 8 : 2;
+    return field.text().size() - field.selectedText().size() < limit;
+}
 
 enum class Page { General, HeatCool, Comfort, Results, Hidden };
 
@@ -703,7 +676,7 @@ TScheduleGrid *TForm_Zone::MakeGrid(ZoneScheduleKind kind, QWidget *parent) {
     // Typing into a schedule without lines gets the zone's own note.
     grid->installEventFilter(this);
     grid->setToolTip(" Use right mouse-click in line for further options ");
-    auto *cells = new SetPointCellDelegate(grid);
+    auto *cells = new kvgui::KeyFilterCellDelegate(grid, SetPointCellKey);
     grid->setItemDelegate(cells);
     for (int c = 0; c < grid->columnCount(); ++c)
         grid->setItemDelegateForColumn(c, cells);

@@ -12,7 +12,6 @@
 #include <QLineSeries>
 #include <QMenu>
 #include <QPushButton>
-#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
@@ -26,6 +25,7 @@
 #include "core/platform/UiPort.h"
 #include "core/variant/VariantElement.h"
 #include "core/zoneloads/ZoneLoadResults.h"
+#include "gui/EditorWidgets.h"
 #include "gui/FieldTextCells.h"
 #include "gui/TreeWindow.h"
 #include "gui/results/ResultPage.h"
@@ -54,36 +54,6 @@ QString Q(const std::string &s) { return QString::fromStdString(s); }
 std::array<std::string, 4> Cells(const TWBruecke &b) {
     return {b.Remark, b.Number, b.Length, b.Psi};
 }
-
-class WBCellDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
-                          const QModelIndex &index) const override {
-        QWidget *w = QStyledItemDelegate::createEditor(parent, option, index);
-        if (auto *e = qobject_cast<QLineEdit *>(w)) {
-            e->setProperty("wbColumn", index.column());
-            e->installEventFilter(const_cast<WBCellDelegate *>(this));
-        }
-        return w;
-    }
-    bool eventFilter(QObject *o, QEvent *ev) override {
-        if (ev->type() == QEvent::KeyPress) {
-            auto *e = qobject_cast<QLineEdit *>(o);
-            auto *k = static_cast<QKeyEvent *>(ev);
-            if (e && !k->text().isEmpty() && k->text()[0].isPrint()) {
-                QChar c = k->text()[0];
-                if (!TForm_WB::FilterLineKey(e->property("wbColumn").toInt(), e->text(), c))
-                    return true;
-                if (c != k->text()[0]) {
-                    e->insert(QString(c));
-                    return true;
-                }
-            }
-        }
-        return QStyledItemDelegate::eventFilter(o, ev);
-    }
-};
 
 // A label named `name`.
 QLabel *NamedLabel(const char *name, const QString &text, QWidget *parent) {
@@ -172,7 +142,10 @@ QWidget *TForm_WB::BuildBridgeList(QWidget *general) {
     grid_WB->setToolTip(" Use right mouse-button for further options ");
     grid_WB->horizontalHeader()->setVisible(false);
     grid_WB->verticalHeader()->setVisible(false);
-    grid_WB->setItemDelegate(new WBCellDelegate(grid_WB));
+    grid_WB->setItemDelegate(new kvgui::KeyFilterCellDelegate(
+        grid_WB, [](int column, const QLineEdit &field, QChar &key) {
+            return TForm_WB::FilterLineKey(column, field.text(), key);
+        }));
     kvgui::KeepFieldTexts(grid_WB, [](int row, int column) { return row >= 1 && column == 0; });
     grid_WB->installEventFilter(this);
     // Right clicks reach the grid's viewport.

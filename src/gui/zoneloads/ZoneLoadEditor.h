@@ -110,7 +110,9 @@ public:
     void LoadFromElement(TZoneLoadElement &element) override;
     void ShowPassResults() override;
 
-    // ScheduleDialogTarget
+    // ScheduleDialogTarget: the gains, humidity and thermal-bridge editors call the schedule
+    // dialog as zone-load editors; the air exchange names itself.
+    ScheduleCaller ScheduleCallerKind() const override { return ScheduleCaller::ZoneLoadEditor; }
     QString ScheduleCallerCaption() const override { return windowTitle(); }
     void SetScheduleCell(int schedule, int row, int column, const QString &text) override;
     void ShowAcceptButton() override { SetModified(true); }

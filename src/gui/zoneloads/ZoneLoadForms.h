@@ -33,7 +33,6 @@ public:
                 QWidget *parent = nullptr);
     void UpdateForm() override { UpdateHumidFormTexts(); }
     void ShowResults() override {}
-    ScheduleCaller ScheduleCallerKind() const override { return ScheduleCaller::ZoneLoadEditor; }
     QString HelpPage() const override;
     void UpdateHumidFormTexts();
 
@@ -57,7 +56,6 @@ public:
     ~TForm_IGain() override;
     void UpdateForm() override { UpdateIGainFormTexts(); }
     void ShowResults() override;
-    ScheduleCaller ScheduleCallerKind() const override { return ScheduleCaller::ZoneLoadEditor; }
     QString HelpPage() const override;
 
     void UpdateIGainFormTexts();
@@ -119,7 +117,6 @@ public:
     void UpdateForm() override { UpdateWBSummary(); }
     void ShowResults() override;
     void ShowPassResults() override;
-    ScheduleCaller ScheduleCallerKind() const override { return ScheduleCaller::ZoneLoadEditor; }
     QString HelpPage() const override;
 
     void UpdateWBSummary();
