@@ -205,16 +205,9 @@ void BM_StartFromToolbar(benchmark::State &state) {
 }
 BENCHMARK(BM_StartFromToolbar)->Arg(1)->Arg(50)->Arg(200)->Unit(benchmark::kSecond)->Iterations(1);
 
-// The toolbar's START with the window of the first element of a kind left open, nothing changed
-// in it: the window shows the new run. `peak_MB` is the process' peak resident memory after it.
-void StartWithWindow(benchmark::State &state, const std::string &kind) {
-    Program p;
-    if (!OpenRooms(p, state))
-        return;
-    if (!OpenFirst(p, kind)) {
-        state.SkipWithError("no window of that kind");
-        return;
-    }
+// The toolbar's START on the variant, measured; `peak_MB` is the process' peak resident memory
+// after it.
+void StartVariant(Program &p, benchmark::State &state) {
     p.form->TreeWindow()->SelectNode(p.Variant());
     auto *start = p.form->findChild<QAbstractButton *>("btn_StartSim");
     for (auto _ : state)
@@ -223,6 +216,19 @@ void StartWithWindow(benchmark::State &state, const std::string &kind) {
     struct rusage use {};
     getrusage(RUSAGE_SELF, &use);
     state.counters["peak_MB"] = static_cast<double>(use.ru_maxrss) / 1024;
+}
+
+// The toolbar's START with the window of the first element of a kind left open, nothing changed
+// in it: the window shows the new run.
+void StartWithWindow(benchmark::State &state, const std::string &kind) {
+    Program p;
+    if (!OpenRooms(p, state))
+        return;
+    if (!OpenFirst(p, kind)) {
+        state.SkipWithError("no window of that kind");
+        return;
+    }
+    StartVariant(p, state);
 }
 
 void BM_StartWithZoneWindow(benchmark::State &state) { StartWithWindow(state, "TData_Zone"); }
@@ -244,15 +250,8 @@ void BM_StartAtMinuteStepsWithWindows(benchmark::State &state) {
         state.SkipWithError("no zone window or wall editor");
         return;
     }
-    p.form->TreeWindow()->SelectNode(p.Variant());
-    auto *start = p.form->findChild<QAbstractButton *>("btn_StartSim");
-    for (auto _ : state)
-        MeasuredClick(start);
-    state.counters["valid"] = FindVariantData(p.Variant())->VarData.ResultsValid == 1;
+    StartVariant(p, state);
     state.counters["boxes"] = static_cast<double>(p.ui.Boxes.size());
-    struct rusage use {};
-    getrusage(RUSAGE_SELF, &use);
-    state.counters["peak_MB"] = static_cast<double>(use.ru_maxrss) / 1024;
 }
 BENCHMARK(BM_StartAtMinuteStepsWithWindows)
     ->Arg(20)

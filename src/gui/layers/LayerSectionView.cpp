@@ -1,6 +1,7 @@
 #include "gui/layers/LayerSectionView.h"
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QLabel>
@@ -8,6 +9,7 @@
 #include <QPainter>
 #include <QPalette>
 
+#include "gui/EditorWidgets.h"
 #include "gui/resources/PatternTiles.h"
 
 namespace {
@@ -104,4 +106,16 @@ void TLayerSectionView::Draw(const kv::SectionDrawing &d) {
 
 void TLayerSectionView::CopyToClipboard() const {
     QApplication::clipboard()->setImage(m_Image->pixmap().toImage());
+}
+
+TLayerSectionView *PlaceSectionBesideValues(QWidget *page, QBoxLayout *lay, QBoxLayout *lower,
+                                            QBoxLayout *left) {
+    left->addStretch(1);
+    lower->addLayout(left, 1);
+    auto *view = new TLayerSectionView(page);
+    lower->addWidget(view);
+    lay->addLayout(lower, 1);
+    kvgui::ScrollWhatItHolds(page, "scroll_Layer");
+    kvgui::SideBySideWhereTheyFit(lower);
+    return view;
 }

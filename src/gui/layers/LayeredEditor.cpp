@@ -322,15 +322,7 @@ TLayeredEditor::LayerPageLabels TLayeredEditor::BuildConstructionPage(QWidget *p
     for (const char *name : parts.cwirkLabels)
         made.cwirk.push_back(Label(page, name));
     left->addWidget(BuildCwirkPanel(page, made.cwirk));
-    left->addStretch(1);
-    lower->addLayout(left, 1);
-    sectionView = new TLayerSectionView(page);
-    lower->addWidget(sectionView);
-    lay->addLayout(lower, 1);
-    // In a low window the page scrolls rather than press the grid and the drawing together; in
-    // a narrow one the drawing goes below the values.
-    kvgui::ScrollWhatItHolds(page, "scroll_Layer");
-    kvgui::SideBySideWhereTheyFit(lower);
+    sectionView = PlaceSectionBesideValues(page, lay, lower, left);
     connect(gridSchichten, &TLayerGrid::LayersChanged, this, [this] { DrawSectionView(); });
     return made;
 }

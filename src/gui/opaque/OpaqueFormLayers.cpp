@@ -43,15 +43,7 @@ void TFormVarBTopak::BuildLayerPage(QWidget *page) {
     auto *left = new QVBoxLayout;
     BuildExtendedLayerSettings(page, left);
     BuildConstructionValues(page, left);
-    left->addStretch(1);
-    lower->addLayout(left, 1);
-    sectionView = new TLayerSectionView(page);
-    lower->addWidget(sectionView);
-    lay->addLayout(lower, 1);
-    // In a low window the page scrolls rather than press the grid and the drawing together; in
-    // a narrow one the drawing goes below the values.
-    kvgui::ScrollWhatItHolds(page, "scroll_Layer");
-    kvgui::SideBySideWhereTheyFit(lower);
+    sectionView = PlaceSectionBesideValues(page, lay, lower, left);
     ConnectLayerPage();
 }
 
