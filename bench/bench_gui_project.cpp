@@ -240,8 +240,7 @@ BENCHMARK(BM_StartWithZoneWindow)->Arg(1)->Arg(200)->Unit(benchmark::kSecond)->I
 // and are refused before the run touches its series: `boxes` counts what the user was told.
 void BM_StartAtMinuteStepsWithWindows(benchmark::State &state) {
     Program p;
-    if (!p.form->OpenProjectFile(
-            ScaledProject("--zones", static_cast<int>(state.range(0)), 6))) {
+    if (!p.form->OpenProjectFile(ScaledProject("--zones", static_cast<int>(state.range(0)), 6))) {
         state.SkipWithError("the project did not open");
         return;
     }

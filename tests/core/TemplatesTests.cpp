@@ -11,9 +11,9 @@
 #include <string>
 
 #include "../../tools/ScaleProject.h"
+#include "core/adjacent/AdjacentElement.h"
 #include "core/base/FreeMemory.h"
 #include "core/base/Numbers.h"
-#include "core/adjacent/AdjacentElement.h"
 #include "core/run/RunVariant.h"
 #include "core/tree/Loading.h"
 #include "core/tree/Saving.h"

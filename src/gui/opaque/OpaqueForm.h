@@ -302,6 +302,12 @@ private:
     void DrawOrientation();
     void DrawSlope();
     void ShowGlaser(const struct OpakResultRows &rows);
+    // The parts of the Glaser page: the period tables, the two diagrams of the ticked period, the
+    // condensed and evaporated masses with their bars, and the assessment.
+    void ShowGlaserTables(const GlaserPeriodView &p);
+    void ShowGlaserDiagrams(const GlaserPeriodView &p);
+    void ShowGlaserMasses(const GlaserMassRows &m);
+    void ShowGlaserAssessment(const std::vector<GlaserAssessmentLine> &lines);
     // A view button pressed: its view shown, the buttons marked, the play stopped.
     void ViewButtonClick(QPushButton *button);
     void MarkViewButtons();

@@ -808,7 +808,13 @@ void TFormVarBTopak::ShowGlaser(const OpakResultRows &rows) {
     const bool periods = glaserView_ == bt_Glaser2 || glaserView_ == bt_Glaser3;
     panel_res8->setVisible(periods);
     panel_res9->setVisible(periods);
-    const GlaserPeriodView &p = rows.Period;
+    ShowGlaserTables(rows.Period);
+    ShowGlaserDiagrams(rows.Period);
+    ShowGlaserMasses(rows.Masses);
+    ShowGlaserAssessment(rows.Assessment);
+}
+
+void TFormVarBTopak::ShowGlaserTables(const GlaserPeriodView &p) {
     for (int r = 0; r < p.grid1.rows; ++r)
         for (int c = 0; c < p.grid1.columns; ++c)
             SetCell(grid_Glaser1, r, c, Q(p.grid1.At(c, r)));
@@ -817,6 +823,9 @@ void TFormVarBTopak::ShowGlaser(const OpakResultRows &rows) {
             SetCell(grid_Glaser2, r, c, Q(p.grid2.At(c, r)));
     for (QTableWidget *g : {grid_Glaser1, grid_Glaser2})
         kvgui::FitColumns(g, g->rowCount());
+}
+
+void TFormVarBTopak::ShowGlaserDiagrams(const GlaserPeriodView &p) {
     // The diagrams of the ticked period: the layer boundaries, the saturation and the vapour
     // pressure; the boundaries and the temperature.
     const bool dew = rg_Period_1->isChecked();
@@ -867,7 +876,9 @@ void TFormVarBTopak::ShowGlaser(const OpakResultRows &rows) {
     lb_Pi->setText(Q(p.lbPi));
     lb_Pe->setText(Q(p.lbPe));
     lb_PiPe->setText(Q(p.lbPiPe));
-    const GlaserMassRows &m = rows.Masses;
+}
+
+void TFormVarBTopak::ShowGlaserMasses(const GlaserMassRows &m) {
     lb_Text_Mc1->setText(Q(m.textMc1));
     lb_Text_Mev1->setText(Q(m.textMev1));
     if (m.twoRanges) {
@@ -902,8 +913,11 @@ void TFormVarBTopak::ShowGlaser(const OpakResultRows &rows) {
             chart->axes(Qt::Horizontal).first()->setVisible(false);
         chart->legend()->setAlignment(Qt::AlignBottom);
     }
+}
+
+void TFormVarBTopak::ShowGlaserAssessment(const std::vector<GlaserAssessmentLine> &lines) {
     QString html;
-    for (const GlaserAssessmentLine &l : rows.Assessment) {
+    for (const GlaserAssessmentLine &l : lines) {
         const char *colour = l.colour == GlaserTextColour::Red     ? "#ff0000"
                              : l.colour == GlaserTextColour::Green ? "#008000"
                                                                    : "#606060";
