@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/zone/ZoneCarpet.h"
@@ -179,8 +180,26 @@ private:
     void FillMonthlySummary(const TData_Zone &zone, const std::vector<ZoneWalkRow> &rows);
     // The month table as wide as its texts, every row and column in view.
     void FitMonthTable();
-    void FillEvaluation(const TData_Zone &zone, const std::vector<ZoneWalkRow> &rows, int n,
-                        int startHour, bool resultsKept);
+    // Everything the evaluation pass reads besides the results' rows: the zone's settings, the
+    // fields and choices as the window shows them.
+    struct EvaluationInputs {
+        int StepsPerHour = 1, StartHour = 0, Region = -1, ZoneType = 0;
+        bool OperatingHoursDefined = false;
+        Real Tref = 0, LimitKh = 0, AN = 0, TrmMin = 0, TrmMax = 0;
+        int Mode = 0, CategoryHP = 0, CategoryCP = 0;
+        ComfortFixedLimits Limits;
+        int CoolingStart = 0, CoolingEnd = 0, CoolingWork = 0, HeatingWork = 0;
+        bool AgainstTe = false, HeatingShown = false, CoolingShown = false;
+        std::vector<std::uint8_t> OperatingHours;
+        std::vector<Real> TeRunningMean;
+        bool operator==(const EvaluationInputs &) const = default;
+    };
+    EvaluationInputs EvaluationInputsOf(const TData_Zone &zone, int n, int startHour) const;
+    void FillEvaluation(const EvaluationInputs &in, const std::vector<ZoneWalkRow> &rows,
+                        bool resultsKept);
+    // Shows the evaluation last filled again when it was filled from the same results and the
+    // same inputs; false (nothing shown) when it must be filled anew.
+    bool ShowEvaluationAgain(const EvaluationInputs &in);
     void DrawLimitLines(const TData_Zone &zone);
     void ShowPmvSummary(const TData_Zone &zone);
     void OnTimeSlider(int dataRow);
@@ -220,6 +239,12 @@ private:
     // The duration curves as evaluated: the slider reads its values here.
     ZoneDurationCurves durationCurves_;
     bool keepResults_ = false;
+    // The evaluation last filled over the results shown: its inputs, its figures and its axes.
+    struct EvaluationFilled;
+    std::shared_ptr<EvaluationFilled> evaluationFilled_;
+    // The monthly summary's sides (heating, cooling) last filled over the results shown; none
+    // when it must be filled anew.
+    std::optional<std::pair<int, int>> monthlyFilled_;
     int view_ = 1;
     int carpetQuantity_ = 0;
     CarpetLimits carpetLimits_; // the limits last drawn with

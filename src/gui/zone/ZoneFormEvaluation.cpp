@@ -18,6 +18,7 @@
 #include <QLegendMarker>
 #include <QLineEdit>
 #include <QLineSeries>
+#include <QPointer>
 #include <QPushButton>
 #include <QScatterSeries>
 #include <QScrollBar>
@@ -224,22 +225,94 @@ void TForm_Zone::DrawLimitLines(const TData_Zone &zone) {
         Series(chart_DIN16798, s)->setVisible(!againstTe);
 }
 
-void TForm_Zone::FillEvaluation(const TData_Zone &zone, const std::vector<ZoneWalkRow> &rows, int n,
-                                int startHour, bool resultsKept) {
+TForm_Zone::EvaluationInputs TForm_Zone::EvaluationInputsOf(const TData_Zone &zone, int n,
+                                                            int startHour) const {
     const S_Data_Zone &d = zone.ZoneData;
+    EvaluationInputs in;
     TVariantData *variant = FindVariantData(Node());
-    const int region = variant ? variant->VarData.ClimateRegion : -1;
-    const bool opDefined = d.UsageMark == 1;
+    in.StepsPerHour = n;
+    in.StartHour = startHour;
+    in.Region = variant ? variant->VarData.ClimateRegion : -1;
+    in.OperatingHoursDefined = d.UsageMark == 1;
     // The zone type the run evaluates is the zone's own, not one the window holds unaccepted.
-    const int zoneType = d.ZONE_TYPE;
-    // Reference and limit as shown; a text that is no number keeps the zone's value.
-    const auto ref = ParseReal(W<QLineEdit>("edit_ClimateRefValue")->text().toStdString());
-    const auto limit = ParseReal(W<QLineEdit>("edit_maxOTH")->text().toStdString());
-    const Real tref = OverTempReference(region, ref ? *ref : d.CLIMATE_T);
-    const Real g = limit ? *limit : d.MAX_OTH;
+    in.ZoneType = d.ZONE_TYPE;
+    // A field that is no number keeps the value the zone holds.
+    auto number = [this](const char *name, Real fallback) {
+        const auto v = ParseReal(W<QLineEdit>(name)->text().toStdString());
+        return v ? *v : fallback;
+    };
+    in.Tref = OverTempReference(in.Region, number("edit_ClimateRefValue", d.CLIMATE_T));
+    in.LimitKh = number("edit_maxOTH", d.MAX_OTH);
+    in.AN = d.AN;
+    in.TrmMin = d.TrmMin;
+    in.TrmMax = d.TrmMax;
+    in.Mode = std::max(0, W<QComboBox>("combo_DINRLT")->currentIndex());
+    in.CategoryHP = std::max(0, W<QComboBox>("combo_DINCategory_HP")->currentIndex());
+    in.CategoryCP = std::max(0, W<QComboBox>("combo_DINCategory_CP")->currentIndex());
+    const Real lowHP[] = {d.Tlow_HP_CatI, d.Tlow_HP_CatII, d.Tlow_HP_CatIII};
+    const Real upHP[] = {d.Tup_HP_CatI, d.Tup_HP_CatII, d.Tup_HP_CatIII};
+    const Real lowCP[] = {d.Tlow_CP_CatI, d.Tlow_CP_CatII, d.Tlow_CP_CatIII};
+    const Real upCP[] = {d.Tup_CP_CatI, d.Tup_CP_CatII, d.Tup_CP_CatIII};
+    for (std::size_t c = 0; c < 3; ++c) {
+        in.Limits.LowerHP[c] = number(ComfortLimitEditNames[0][c], lowHP[c]);
+        in.Limits.UpperHP[c] = number(ComfortLimitEditNames[1][c], upHP[c]);
+        in.Limits.LowerCP[c] = number(ComfortLimitEditNames[2][c], lowCP[c]);
+        in.Limits.UpperCP[c] = number(ComfortLimitEditNames[3][c], upCP[c]);
+    }
+    in.CoolingStart = coolingStart_;
+    in.CoolingEnd = coolingEnd_;
+    in.CoolingWork = coolingWork_;
+    in.HeatingWork = heatingWork_;
+    in.AgainstTe = W<QComboBox>("combo_TopTrmTe")->currentIndex() == 1;
+    in.HeatingShown = W<QCheckBox>("chk_HP")->isChecked();
+    in.CoolingShown = W<QCheckBox>("chk_CP")->isChecked();
+    in.OperatingHours = d.UsageHours;
+    in.TeRunningMean = d.TeRunningMean;
+    return in;
+}
+
+// What a fill of the evaluation left: its inputs, the figures it set and the ranges its charts'
+// axes and sliders took.
+struct TForm_Zone::EvaluationFilled {
+    EvaluationInputs Inputs;
+    ZoneFormState OverTemp, Comfort;
+    std::vector<std::pair<QPointer<QValueAxis>, QPointF>> Axes; // min, max
+    int DinRows = 0, FrequencyHours = 0;
+};
+
+bool TForm_Zone::ShowEvaluationAgain(const EvaluationInputs &in) {
+    if (!evaluationFilled_ || !(evaluationFilled_->Inputs == in))
+        return false;
+    const EvaluationFilled &f = *evaluationFilled_;
+    // The cursors go and a zoom ends as a fill leaves them.
+    Series(chart_DIN4108, 5)->clear();
+    Series(chartTStd, 3)->clear();
+    for (QChartView *v : {chart_DIN4108, chart_DIN16798, chartTStd})
+        ForgetZoom(v);
+    for (const auto &[axis, range] : f.Axes)
+        if (axis)
+            axis->setRange(range.x(), range.y());
+    if (auto *slider = W<QScrollBar>("ScrollBar_DIN4108")) {
+        const QSignalBlocker block(slider);
+        slider->setRange(0, f.DinRows);
+    }
+    scrollBar_TStd->setRange(0, f.FrequencyHours);
+    dinReference_ = in.Tref;
+    ApplyState(f.OverTemp);
+    ApplyState(f.Comfort);
+    return true;
+}
+
+void TForm_Zone::FillEvaluation(const EvaluationInputs &in, const std::vector<ZoneWalkRow> &rows,
+                                bool resultsKept) {
+    const int n = in.StepsPerHour;
+    const bool opDefined = in.OperatingHoursDefined;
+    auto filled = std::make_shared<EvaluationFilled>();
+    filled->Inputs = in;
 
     // DIN 4108-2.
-    OverTempChart oc = OverTempChartOf(rows, n, startHour, opDefined, zoneType, tref, g);
+    OverTempChart oc =
+        OverTempChartOf(rows, n, in.StartHour, opDefined, in.ZoneType, in.Tref, in.LimitKh);
     SetPoints(Series(chart_DIN4108, 0), std::move(oc.TopOrange), n);
     SetPoints(Series(chart_DIN4108, 1), std::move(oc.Reference));
     SetPoints(Series(chart_DIN4108, 2), std::move(oc.AreaGreen));
@@ -251,50 +324,41 @@ void TForm_Zone::FillEvaluation(const TData_Zone &zone, const std::vector<ZoneWa
     FitTimeAxis(chart_DIN4108);
     FitValueAxis(chart_DIN4108, Axis(chart_DIN4108, Qt::AlignLeft));
     FitDegreeHourAxis(chart_DIN4108);
+    filled->DinRows = std::max(0, static_cast<int>(rows.size()) - 1);
     if (auto *slider = W<QScrollBar>("ScrollBar_DIN4108")) {
         const QSignalBlocker block(slider);
-        slider->setRange(0, std::max(0, static_cast<int>(rows.size()) - 1));
+        slider->setRange(0, filled->DinRows);
     }
-    dinReference_ = tref;
-    const ZoneOverTemp o = EvaluateOverTemp(rows, n, opDefined, region, tref, g);
-    ApplyState(OverTempTexts(o, n, zoneType, opDefined, d.AN, g));
+    dinReference_ = in.Tref;
+    const ZoneOverTemp o =
+        EvaluateOverTemp(rows, n, opDefined, in.Region, in.Tref, in.LimitKh);
+    filled->OverTemp = OverTempTexts(o, n, in.ZoneType, opDefined, in.AN, in.LimitKh);
+    ApplyState(filled->OverTemp);
 
     // DIN EN 15251.
     ComfortCountInput ci;
     ci.StepsPerHour = n;
-    ci.OperatingHours = &d.UsageHours;
-    ci.TeRunningMean = &d.TeRunningMean;
-    ci.CoolingStartHour = coolingStart_;
-    ci.CoolingEndHour = coolingEnd_;
-    ci.Mode = std::max(0, W<QComboBox>("combo_DINRLT")->currentIndex());
-    ci.CategoryHP = std::max(0, W<QComboBox>("combo_DINCategory_HP")->currentIndex());
-    ci.CategoryCP = std::max(0, W<QComboBox>("combo_DINCategory_CP")->currentIndex());
-    const Real lowHP[] = {d.Tlow_HP_CatI, d.Tlow_HP_CatII, d.Tlow_HP_CatIII};
-    const Real upHP[] = {d.Tup_HP_CatI, d.Tup_HP_CatII, d.Tup_HP_CatIII};
-    const Real lowCP[] = {d.Tlow_CP_CatI, d.Tlow_CP_CatII, d.Tlow_CP_CatIII};
-    const Real upCP[] = {d.Tup_CP_CatI, d.Tup_CP_CatII, d.Tup_CP_CatIII};
-    for (std::size_t c = 0; c < 3; ++c) {
-        auto number = [this](const char *name, Real fallback) {
-            const auto v = ParseReal(W<QLineEdit>(name)->text().toStdString());
-            return v ? *v : fallback;
-        };
-        ci.Limits.LowerHP[c] = number(ComfortLimitEditNames[0][c], lowHP[c]);
-        ci.Limits.UpperHP[c] = number(ComfortLimitEditNames[1][c], upHP[c]);
-        ci.Limits.LowerCP[c] = number(ComfortLimitEditNames[2][c], lowCP[c]);
-        ci.Limits.UpperCP[c] = number(ComfortLimitEditNames[3][c], upCP[c]);
-    }
-    ApplyState(ComfortTexts(CountComfort(rows, ci), coolingWork_, heatingWork_));
+    ci.OperatingHours = &in.OperatingHours;
+    ci.TeRunningMean = &in.TeRunningMean;
+    ci.CoolingStartHour = in.CoolingStart;
+    ci.CoolingEndHour = in.CoolingEnd;
+    ci.Mode = in.Mode;
+    ci.CategoryHP = in.CategoryHP;
+    ci.CategoryCP = in.CategoryCP;
+    ci.Limits = in.Limits;
+    filled->Comfort = ComfortTexts(CountComfort(rows, ci), in.CoolingWork, in.HeatingWork);
+    ApplyState(filled->Comfort);
     ComfortPointInput pi;
     pi.StepsPerHour = n;
-    pi.StartHour = startHour;
-    pi.OperatingHours = &d.UsageHours;
-    pi.TeRunningMean = &d.TeRunningMean;
-    pi.CoolingStartHour = coolingStart_;
-    pi.CoolingEndHour = coolingEnd_;
+    pi.StartHour = in.StartHour;
+    pi.OperatingHours = &in.OperatingHours;
+    pi.TeRunningMean = &in.TeRunningMean;
+    pi.CoolingStartHour = in.CoolingStart;
+    pi.CoolingEndHour = in.CoolingEnd;
     pi.Adaptive = ci.Mode >= 1;
-    pi.AgainstTe = W<QComboBox>("combo_TopTrmTe")->currentIndex() == 1;
-    pi.HeatingShown = W<QCheckBox>("chk_HP")->isChecked();
-    pi.CoolingShown = W<QCheckBox>("chk_CP")->isChecked();
+    pi.AgainstTe = in.AgainstTe;
+    pi.HeatingShown = in.HeatingShown;
+    pi.CoolingShown = in.CoolingShown;
     ComfortChart cc;
     ComfortPoints(cc, rows, pi);
     QChartView *cv = pi.Adaptive ? chart_DIN16798 : chart_DIN16798a;
@@ -309,8 +373,8 @@ void TForm_Zone::FillEvaluation(const TData_Zone &zone, const std::vector<ZoneWa
     // Against the running mean the time axis ends at its largest value; against Te it follows
     // the points.
     if (pi.Adaptive && !pi.AgainstTe)
-        if (QValueAxis *x = Axis(cv, Qt::AlignBottom); x && d.TrmMax > x->min())
-            x->setMax(static_cast<qreal>(d.TrmMax));
+        if (QValueAxis *x = Axis(cv, Qt::AlignBottom); x && in.TrmMax > x->min())
+            x->setMax(static_cast<qreal>(in.TrmMax));
 
     // Duration curves.
     // Sorted once per results: a change of the window's fields leaves them as they are.
@@ -329,7 +393,8 @@ void TForm_Zone::FillEvaluation(const TData_Zone &zone, const std::vector<ZoneWa
     }
     Series(chartTStd, 3)->clear();
     FitAxes(chartTStd);
-    scrollBar_TStd->setRange(0, static_cast<int>(curves.Te.size()) / perHour);
+    filled->FrequencyHours = static_cast<int>(curves.Te.size()) / perHour;
+    scrollBar_TStd->setRange(0, filled->FrequencyHours);
     // The curves count operating hours only: an empty chart says why where its figures stand.
     static const QString noHours[] = {
         "Operating hours must be defined in the form <Internal Gains> !!!",
@@ -340,6 +405,11 @@ void TForm_Zone::FillEvaluation(const TData_Zone &zone, const std::vector<ZoneWa
             notes[i]->setText(noHours[i]);
         else if (notes[i]->text() == noHours[i])
             notes[i]->setText("use slider  >");
+    for (QChartView *v : {chart_DIN4108, chart_DIN16798, chart_DIN16798a, chartTStd})
+        for (QAbstractAxis *a : v->chart()->axes())
+            if (auto *axis = qobject_cast<QValueAxis *>(a))
+                filled->Axes.emplace_back(axis, QPointF(axis->min(), axis->max()));
+    evaluationFilled_ = std::move(filled);
 }
 
 void TForm_Zone::OnDinSlider(int r) {

@@ -325,15 +325,31 @@ void TForm_Zone::ShowGeneralSummary() {
             results_ = std::make_shared<ZoneHourlyTable>(ZoneHourlyInputOf(d, v));
             resultPage->SetStepsPerHour(results_->StepsPerHour());
             resultPage->SetTable(results_);
+            evaluationFilled_.reset();
+            monthlyFilled_.reset();
         }
-        const std::vector<ZoneWalkRow> rows = WalkZoneResults(results_->WalkInput());
-        if (!kept)
-            FillResults(*zone, rows);
-        FillMonthlySummary(*zone, rows);
-        FillEvaluation(*zone, rows, results_->StepsPerHour(), v.StartHour, kept);
+        // Over the same results the summary and the evaluation change only with what they read:
+        // what was filled from the same is shown again without a walk of every step.
+        const std::pair<int, int> sides{d.CHK_HL, d.CHK_CL};
+        const bool monthlyKept = kept && monthlyFilled_ == sides;
+        const EvaluationInputs inputs =
+            EvaluationInputsOf(*zone, results_->StepsPerHour(), v.StartHour);
+        const bool evaluationKept = kept && ShowEvaluationAgain(inputs);
+        if (!monthlyKept || !evaluationKept) {
+            const std::vector<ZoneWalkRow> rows = WalkZoneResults(results_->WalkInput());
+            if (!kept)
+                FillResults(*zone, rows);
+            if (!monthlyKept)
+                FillMonthlySummary(*zone, rows);
+            monthlyFilled_ = sides;
+            if (!evaluationKept)
+                FillEvaluation(inputs, rows, kept);
+        }
     } else {
         // The series the table reads in place may change under it: it goes, the evaluation
         // charts keep what they showed.
+        evaluationFilled_.reset();
+        monthlyFilled_.reset();
         results_.reset();
         resultPage->SetTable(nullptr);
         for (int i = 0; i < transGraph->SeriesCount(); ++i)
