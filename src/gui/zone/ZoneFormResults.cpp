@@ -34,6 +34,7 @@
 #include <QVBoxLayout>
 #include <QValueAxis>
 #include <algorithm>
+#include <array>
 #include <tuple>
 
 #include "core/base/Numbers.h"
@@ -1240,12 +1241,13 @@ public:
     const ZoneHourlyTable &Table() const { return *table_; }
     void PointsAt(std::size_t k, const std::vector<int> &places, QPointF *points) const override {
         const int r = static_cast<int>(k);
-        Real values[ZoneHourlyTable::SeriesCount];
-        bool has[ZoneHourlyTable::SeriesCount];
-        table_->SeriesPoints(r, values, has);
+        // A chart holds each of the table's series at most once.
+        std::array<Real, ZoneHourlyTable::SeriesCount> values{};
+        const std::size_t n = std::min(places.size(), values.size());
+        table_->SeriesPoints(r, places.data(), n, values.data());
         const auto x = static_cast<qreal>(table_->X(r));
-        for (std::size_t i = 0; i < places.size(); ++i)
-            points[i] = {x, static_cast<qreal>(values[places[i]])};
+        for (std::size_t i = 0; i < n; ++i)
+            points[i] = {x, static_cast<qreal>(values[i])};
     }
 
 private:
