@@ -5,6 +5,7 @@
 #include <QString>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -181,25 +182,38 @@ private:
     // The month table as wide as its texts, every row and column in view.
     void FitMonthTable();
     // Everything the evaluation pass reads besides the results' rows: the zone's settings, the
-    // fields and choices as the window shows them.
+    // fields and choices as the window shows them, for each of its three parts.
     struct EvaluationInputs {
-        int StepsPerHour = 1, StartHour = 0, Region = -1, ZoneType = 0;
-        bool OperatingHoursDefined = false;
-        Real Tref = 0, LimitKh = 0, AN = 0, TrmMin = 0, TrmMax = 0;
-        int Mode = 0, CategoryHP = 0, CategoryCP = 0;
-        ComfortFixedLimits Limits;
-        int CoolingStart = 0, CoolingEnd = 0, CoolingWork = 0, HeatingWork = 0;
-        bool AgainstTe = false, HeatingShown = false, CoolingShown = false;
-        std::vector<std::uint8_t> OperatingHours;
-        std::vector<Real> TeRunningMean;
-        bool operator==(const EvaluationInputs &) const = default;
+        struct OverTempPart { // DIN 4108-2
+            int StepsPerHour = 1, StartHour = 0, Region = -1, ZoneType = 0;
+            bool OperatingHoursDefined = false;
+            Real Tref = 0, LimitKh = 0, AN = 0;
+            bool operator==(const OverTempPart &) const = default;
+        } Din;
+        struct ComfortPart { // DIN EN 15251
+            int StepsPerHour = 1, StartHour = 0;
+            Real TrmMin = 0, TrmMax = 0;
+            int Mode = 0, CategoryHP = 0, CategoryCP = 0;
+            ComfortFixedLimits Limits;
+            int CoolingStart = 0, CoolingEnd = 0, CoolingWork = 0, HeatingWork = 0;
+            bool AgainstTe = false, HeatingShown = false, CoolingShown = false;
+            std::vector<std::uint8_t> OperatingHours;
+            std::vector<Real> TeRunningMean;
+            bool operator==(const ComfortPart &) const = default;
+        } Comfort;
+        struct CurvesPart { // the duration curves
+            int StepsPerHour = 1;
+            bool OperatingHoursDefined = false;
+            bool operator==(const CurvesPart &) const = default;
+        } Curves;
     };
     EvaluationInputs EvaluationInputsOf(const TData_Zone &zone, int n, int startHour) const;
-    void FillEvaluation(const EvaluationInputs &in, const std::vector<ZoneWalkRow> &rows,
+    // Each part of the evaluation filled from the rows, or, over the same results (`resultsKept`)
+    // with the same inputs as its last fill, shown again as that fill left it; the rows are
+    // walked only when a part is filled.
+    void FillEvaluation(const EvaluationInputs &in,
+                        const std::function<const std::vector<ZoneWalkRow> &()> &rows,
                         bool resultsKept);
-    // Shows the evaluation last filled again when it was filled from the same results and the
-    // same inputs; false (nothing shown) when it must be filled anew.
-    bool ShowEvaluationAgain(const EvaluationInputs &in);
     void DrawLimitLines(const TData_Zone &zone);
     void ShowPmvSummary(const TData_Zone &zone);
     void OnTimeSlider(int dataRow);
@@ -239,7 +253,8 @@ private:
     // The duration curves as evaluated: the slider reads its values here.
     ZoneDurationCurves durationCurves_;
     bool keepResults_ = false;
-    // The evaluation last filled over the results shown: its inputs, its figures and its axes.
+    // The parts of the evaluation last filled over the results shown: their inputs, figures and
+    // axes.
     struct EvaluationFilled;
     std::shared_ptr<EvaluationFilled> evaluationFilled_;
     // The monthly summary's sides (heating, cooling) last filled over the results shown; none

@@ -330,21 +330,20 @@ void TForm_Zone::ShowGeneralSummary() {
         }
         // Over the same results the summary and the evaluation change only with what they read:
         // what was filled from the same is shown again without a walk of every step.
+        std::optional<std::vector<ZoneWalkRow>> walked;
+        auto rows = [&]() -> const std::vector<ZoneWalkRow> & {
+            if (!walked)
+                walked = WalkZoneResults(results_->WalkInput());
+            return *walked;
+        };
+        if (!kept)
+            FillResults(*zone, rows());
         const std::pair<int, int> sides{d.CHK_HL, d.CHK_CL};
-        const bool monthlyKept = kept && monthlyFilled_ == sides;
-        const EvaluationInputs inputs =
-            EvaluationInputsOf(*zone, results_->StepsPerHour(), v.StartHour);
-        const bool evaluationKept = kept && ShowEvaluationAgain(inputs);
-        if (!monthlyKept || !evaluationKept) {
-            const std::vector<ZoneWalkRow> rows = WalkZoneResults(results_->WalkInput());
-            if (!kept)
-                FillResults(*zone, rows);
-            if (!monthlyKept)
-                FillMonthlySummary(*zone, rows);
-            monthlyFilled_ = sides;
-            if (!evaluationKept)
-                FillEvaluation(inputs, rows, kept);
-        }
+        if (!kept || monthlyFilled_ != sides)
+            FillMonthlySummary(*zone, rows());
+        monthlyFilled_ = sides;
+        FillEvaluation(EvaluationInputsOf(*zone, results_->StepsPerHour(), v.StartHour), rows,
+                       kept);
     } else {
         // The series the table reads in place may change under it: it goes, the evaluation
         // charts keep what they showed.
