@@ -251,7 +251,9 @@ private:
     std::unique_ptr<TData_Zone> work_;
     std::shared_ptr<const ZoneHourlyTable> results_;
     // The duration curves as evaluated: the slider reads its values here.
-    ZoneDurationCurves durationCurves_;
+    // The curves' lines read them in place.
+    std::shared_ptr<const ZoneDurationCurves> durationCurves_ =
+        std::make_shared<const ZoneDurationCurves>();
     bool keepResults_ = false;
     // The parts of the evaluation last filled over the results shown: their inputs, figures and
     // axes.

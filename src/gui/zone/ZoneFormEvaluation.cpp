@@ -67,6 +67,26 @@ void SetPoints(QXYSeries *s, ChartPoints points, int stepsPerHour, std::vector<i
               [hours = std::move(hours)](std::size_t k) { return hours[k]; });
 }
 
+// A duration curve's line read from the sorted curves where they lie, x in hours.
+class CurvePoints : public kvgui::SeriesPoints {
+public:
+    CurvePoints(std::shared_ptr<const ZoneDurationCurves> curves, int curve, int perHour)
+        : curves_(std::move(curves)),
+          values_(curve == 0   ? &curves_->Tz
+                  : curve == 1 ? &curves_->Top
+                               : &curves_->Te),
+          perHour_(perHour) {}
+    std::size_t size() const override { return values_->size(); }
+    QPointF operator[](std::size_t i) const override {
+        return {static_cast<double>(i) / perHour_, static_cast<double>((*values_)[i])};
+    }
+
+private:
+    std::shared_ptr<const ZoneDurationCurves> curves_;
+    const std::vector<Real> *values_;
+    int perHour_;
+};
+
 } // namespace
 
 void TForm_Zone::PlaceDinChart() {
@@ -400,24 +420,19 @@ void TForm_Zone::FillEvaluation(const EvaluationInputs &in,
     // Duration curves.
     // Sorted once per results: a change of the window's fields leaves them as they are.
     if (!resultsKept)
-        durationCurves_ = ZoneDurationCurvesOf(rows(), in.Curves.OperatingHoursDefined);
-    const ZoneDurationCurves &curves = durationCurves_;
+        durationCurves_ = std::make_shared<const ZoneDurationCurves>(
+            ZoneDurationCurvesOf(rows(), in.Curves.OperatingHoursDefined));
+    const ZoneDurationCurves &curves = *durationCurves_;
     PartFilled &frequency = filled->Curves;
     if (last && last->Inputs.Curves == in.Curves) {
         frequency = last->Curves;
         frequency.RestoreAxes();
     } else {
-        const std::vector<Real> *lines[] = {&curves.Tz, &curves.Top, &curves.Te};
         // The curves hold a value per step; their axis and slider count hours.
         const int perHour = std::max(1, in.Curves.StepsPerHour);
-        for (int s = 0; s < 3; ++s) {
-            ChartPoints p;
-            p.reserve(lines[s]->size());
-            for (std::size_t i = 0; i < lines[s]->size(); ++i)
-                p.emplace_back(static_cast<double>(i) / perHour,
-                               static_cast<double>((*lines[s])[i]));
-            SetPoints(Series(chartTStd, s), std::move(p));
-        }
+        for (int s = 0; s < 3; ++s)
+            DrawSteps(Series(chartTStd, s),
+                      std::make_shared<CurvePoints>(durationCurves_, s, perHour));
         FitAxes(chartTStd);
         frequency.SliderEnd = static_cast<int>(curves.Te.size()) / perHour;
         frequency.KeepAxes({chartTStd});
@@ -518,8 +533,8 @@ void TForm_Zone::OnFrequencySlider(int r) {
     const int perHour = std::max(1, results_->StepsPerHour());
     auto valueAt = [this, perHour](int s, int hour, double &v) {
         const long i = static_cast<long>(hour) * perHour;
-        const std::vector<Real> *curves[] = {&durationCurves_.Tz, &durationCurves_.Top,
-                                             &durationCurves_.Te};
+        const std::vector<Real> *curves[] = {&durationCurves_->Tz, &durationCurves_->Top,
+                                             &durationCurves_->Te};
         const std::vector<Real> &curve = *curves[s];
         if (i < 0 || static_cast<std::size_t>(i) >= curve.size())
             return false;
