@@ -29,9 +29,63 @@ inline QPointF Point(const QPointF &p) { return p; }
 inline QPointF Point(const std::pair<double, double> &p) { return {p.first, p.second}; }
 } // namespace reduce
 
-// A line whose x rise (time, hours of a duration curve), points [from, to): in each of `columns`
-// equal slices of its x range the first, the lowest, the highest and the last point, in their
-// order, so that every peak and every join between slices is drawn where it is.
+// The drawing of a line whose x rise, formed as its points come: in each of `columns` equal slices
+// of the x range x0 .. x1 the first, the lowest, the highest and the last point, in their order, so
+// that every peak and every join between slices is drawn where it is.
+class LineReduction {
+public:
+    LineReduction(double x0, double x1, int columns, QList<QPointF> &drawn)
+        : x0_(x0), width_(x1 > x0 ? (x1 - x0) / columns : 1), drawn_(drawn) {
+        drawn_.reserve(4 * columns + 4);
+    }
+    // Point k, after every point before it.
+    void Add(std::size_t k, const QPointF &p) {
+        if (open_ && p.x() < end_) {
+            if (p.y() < lo_.y())
+                lo_ = p, iLo_ = k;
+            if (p.y() > hi_.y())
+                hi_ = p, iHi_ = k;
+            last_ = p, iLast_ = k;
+            return;
+        }
+        Finish();
+        // A slice: the points up to the next column's start.
+        const double column = std::floor((p.x() - x0_) / width_);
+        end_ = x0_ + (column + 1) * width_;
+        first_ = lo_ = hi_ = last_ = p;
+        iFirst_ = iLo_ = iHi_ = iLast_ = k;
+        open_ = true;
+    }
+    // The last slice drawn.
+    void Finish() {
+        if (!open_)
+            return;
+        open_ = false;
+        const std::pair<std::size_t, QPointF> keep[] = {
+            {iFirst_, first_},
+            iLo_ < iHi_ ? std::pair{iLo_, lo_} : std::pair{iHi_, hi_},
+            iLo_ < iHi_ ? std::pair{iHi_, hi_} : std::pair{iLo_, lo_},
+            {iLast_, last_}};
+        bool any = false;
+        std::size_t previous = 0;
+        for (const auto &[i, point] : keep)
+            if (!any || i != previous) {
+                drawn_.append(point);
+                previous = i;
+                any = true;
+            }
+    }
+
+private:
+    double x0_, width_, end_ = 0;
+    QList<QPointF> &drawn_;
+    bool open_ = false;
+    QPointF first_, lo_, hi_, last_;
+    std::size_t iFirst_ = 0, iLo_ = 0, iHi_ = 0, iLast_ = 0;
+};
+
+// A line whose x rise (time, hours of a duration curve), points [from, to): every point when they
+// are few, else as LineReduction draws them.
 template <class Points>
 QList<QPointF> LineForDrawing(const Points &points, std::size_t from, std::size_t to,
                               int columns = LineColumns) {
@@ -46,41 +100,11 @@ QList<QPointF> LineForDrawing(const Points &points, std::size_t from, std::size_
             drawn.append(Point(points[k]));
         return drawn;
     }
-    const double x0 = X(points[from]), x1 = X(points[to - 1]);
-    const double width = x1 > x0 ? (x1 - x0) / columns : 1;
-    drawn.reserve(4 * columns + 4);
+    LineReduction line(X(points[from]), X(points[to - 1]), columns, drawn);
     // Each point is read once: a series read in place forms its points as they are asked for.
-    std::size_t k = from;
-    QPointF p = Point(points[k]);
-    while (k < to) {
-        // One slice: the points up to the next column's start.
-        const double column = std::floor((p.x() - x0) / width);
-        const double end = x0 + (column + 1) * width;
-        QPointF first = p, lo = p, hi = p, last = p;
-        std::size_t iLo = k, iHi = k, iLast = k;
-        const std::size_t iFirst = k;
-        for (++k; k < to; ++k) {
-            p = Point(points[k]);
-            if (p.x() >= end)
-                break;
-            if (p.y() < lo.y())
-                lo = p, iLo = k;
-            if (p.y() > hi.y())
-                hi = p, iHi = k;
-            last = p, iLast = k;
-        }
-        const std::pair<std::size_t, QPointF> keep[] = {
-            {iFirst, first},
-            iLo < iHi ? std::pair{iLo, lo} : std::pair{iHi, hi},
-            iLo < iHi ? std::pair{iHi, hi} : std::pair{iLo, lo},
-            {iLast, last}};
-        std::size_t previous = to;
-        for (const auto &[i, point] : keep)
-            if (i != previous) {
-                drawn.append(point);
-                previous = i;
-            }
-    }
+    for (std::size_t k = from; k < to; ++k)
+        line.Add(k, Point(points[k]));
+    line.Finish();
     return drawn;
 }
 
@@ -145,11 +169,16 @@ inline long long HourOfStep(double days, int stepsPerHour) {
 
 // The points of a series in rising x as a chart reads them where they lie: a run's series is read
 // in place, never copied into the chart.
+class SeriesRows;
 class SeriesPoints {
 public:
     virtual ~SeriesPoints() = default;
     virtual std::size_t size() const = 0;
     virtual QPointF operator[](std::size_t i) const = 0;
+    // The rows the series is read from beside other series, and its place among theirs; none for
+    // a series read alone.
+    virtual const SeriesRows *Rows() const { return nullptr; }
+    virtual int PlaceInRows() const { return -1; }
     // The first point at or after x.
     std::size_t LowerBound(double x) const {
         std::size_t lo = 0, hi = size();
@@ -162,7 +191,61 @@ public:
         }
         return lo;
     }
+    // The first point after x.
+    std::size_t UpperBound(double x) const {
+        std::size_t lo = 0, hi = size();
+        while (lo < hi) {
+            const std::size_t mid = lo + (hi - lo) / 2;
+            if ((*this)[mid].x() <= x)
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        return lo;
+    }
 };
+
+// Series read from the same rows (the columns of one table), which share their x at every row they
+// both hold: a row formed once gives the points of them all.
+class SeriesRows {
+public:
+    virtual ~SeriesRows() = default;
+    // The points at row k of the series at `places` among the rows' series, into `points`.
+    virtual void PointsAt(std::size_t k, const std::vector<int> &places, QPointF *points) const = 0;
+};
+
+// Calls point(i, k, p) with the points k in ranges[i] of each series i, in rising k for each;
+// series read from the same rows over the same range are read in one walk of those rows.
+template <class F>
+void ForEachPoint(const std::vector<const SeriesPoints *> &series,
+                  const std::vector<std::pair<std::size_t, std::size_t>> &ranges, F point) {
+    std::vector<bool> done(series.size(), false);
+    for (std::size_t i = 0; i < series.size(); ++i) {
+        if (done[i])
+            continue;
+        const auto [from, to] = ranges[i];
+        const SeriesRows *rows = series[i]->Rows();
+        if (!rows) {
+            for (std::size_t k = from; k < to; ++k)
+                point(i, k, (*series[i])[k]);
+            continue;
+        }
+        std::vector<std::size_t> members;
+        std::vector<int> places;
+        for (std::size_t j = i; j < series.size(); ++j)
+            if (!done[j] && series[j]->Rows() == rows && ranges[j] == ranges[i]) {
+                members.push_back(j);
+                places.push_back(series[j]->PlaceInRows());
+                done[j] = true;
+            }
+        std::vector<QPointF> at(members.size());
+        for (std::size_t k = from; k < to; ++k) {
+            rows->PointsAt(k, places, at.data());
+            for (std::size_t m = 0; m < members.size(); ++m)
+                point(members[m], k, at[m]);
+        }
+    }
+}
 
 // Points a series keeps as a list of its own (short series, points made for the chart).
 template <class List> class HeldPoints : public SeriesPoints {
@@ -185,6 +268,45 @@ template <class List> std::shared_ptr<const SeriesPoints> Held(List points) {
 inline QList<QPointF> LineInRange(const SeriesPoints &points, double from, double to) {
     const std::size_t a = points.LowerBound(from), b = points.LowerBound(to);
     return LineForDrawing(points, a > 0 ? a - 1 : 0, std::min(points.size(), b + 1));
+}
+
+// What each line of a chart draws over the x range from .. to: a series of no more than
+// DrawnWhole points whole, a longer one as LineInRange draws it; the lines read from the same rows
+// are formed in one walk of them.
+inline std::vector<QList<QPointF>> LinesForChart(const std::vector<const SeriesPoints *> &lines,
+                                                 double from, double to) {
+    const std::size_t n = lines.size();
+    std::vector<QList<QPointF>> drawn(n);
+    std::vector<std::pair<std::size_t, std::size_t>> ranges(n);
+    std::vector<std::unique_ptr<LineReduction>> reduced(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const SeriesPoints &points = *lines[i];
+        const std::size_t size = points.size();
+        std::size_t a = 0, b = size;
+        if (size > DrawnWhole) {
+            const std::size_t first = points.LowerBound(from), last = points.LowerBound(to);
+            a = first > 0 ? first - 1 : 0;
+            b = std::min(size, last + 1);
+        }
+        ranges[i] = {a, std::max(a, b)};
+        if (b <= a)
+            continue;
+        if (b - a <= DrawnWhole)
+            drawn[i].reserve(static_cast<qsizetype>(b - a));
+        else
+            reduced[i] = std::make_unique<LineReduction>(points[a].x(), points[b - 1].x(),
+                                                         LineColumns, drawn[i]);
+    }
+    ForEachPoint(lines, ranges, [&](std::size_t i, std::size_t k, const QPointF &p) {
+        if (reduced[i])
+            reduced[i]->Add(k, p);
+        else
+            drawn[i].append(p);
+    });
+    for (const auto &line : reduced)
+        if (line)
+            line->Finish();
+    return drawn;
 }
 
 // What a scatter of a run of `stepsPerHour` steps an hour draws of its points within x0 .. x1 and

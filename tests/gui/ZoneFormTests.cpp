@@ -42,6 +42,7 @@
 #include "core/shell/MainShared.h"
 #include "core/variant/VariantElement.h"
 #include "core/zone/ZoneElement.h"
+#include "core/zone/ZoneFormRules.h"
 #include "core/zone/ZoneEngine.h"
 #include "gui/ChartAxes.h"
 #include "gui/ScheduleDialog.h"
@@ -843,6 +844,44 @@ TEST_F(ZoneWindow, MouseZoomOnTheEvaluationCharts) {
     EXPECT_LT(trm->max() - trm->min(), trmSpan);
     EXPECT_EQ(temps->min(), fitLow);
     EXPECT_EQ(temps->max(), fitHigh);
+    kv::UninstallRunEntry();
+    SetRunVariantSimulationHook(nullptr);
+}
+
+// Over the same results the DIN EN 15251 view shows its evaluation again while what it is
+// evaluated from stays the same, and evaluates anew once any of it changed, also where no field
+// of the window changed.
+TEST_F(ZoneWindow, TheComfortViewEvaluatesAnewWhenWhatItReadsChanged) {
+    kv::InstallRunEntry();
+    kv::TreeNode *variantNode = Tree()->Tree().GetFirstNode()->Item(0);
+    TForm_Zone *w = Open();
+    w->PageControl1->setCurrentIndex(3);
+    RunOneDay(variantNode);
+    Flush();
+    std::fill(Zone().ZoneData.UsageHours.begin(), Zone().ZoneData.UsageHours.end(), 1);
+    auto *exceed = C<QLabel>(w, "lb_ExceedHour_HP");
+    auto *under = C<QLabel>(w, "lb_UnderHour_HP");
+    auto *percent = C<QLabel>(w, "lb_ExceedPercent_HP");
+    auto *view = C<QPushButton>(w, "bt_Result6");
+    view->click();
+    const QString exceeded = exceed->text(), below = under->text(), share = percent->text();
+    ASSERT_NE(exceeded, "---");
+    // Shown again: the same figures, not the dashes every pass starts from.
+    C<QPushButton>(w, "bt_Result1")->click();
+    view->click();
+    EXPECT_EQ(exceed->text(), exceeded);
+    EXPECT_EQ(under->text(), below);
+    EXPECT_EQ(percent->text(), share);
+    // The zone's operating hours changed outside the window: none, then all again.
+    ASSERT_NE(below, "0.0");
+    std::fill(Zone().ZoneData.UsageHours.begin(), Zone().ZoneData.UsageHours.end(), 0);
+    view->click();
+    EXPECT_EQ(under->text(), "0.0");
+    EXPECT_EQ(exceed->text(), "0.0");
+    std::fill(Zone().ZoneData.UsageHours.begin(), Zone().ZoneData.UsageHours.end(), 1);
+    view->click();
+    EXPECT_EQ(under->text(), below);
+    EXPECT_EQ(exceed->text(), exceeded);
     kv::UninstallRunEntry();
     SetRunVariantSimulationHook(nullptr);
 }

@@ -96,6 +96,7 @@ int CoolingEndHourOf(int dayIndex, int monthIndex);
 // Fixed comfort limits in degC per category I, II, III, for the heating and the cooling period.
 struct ComfortFixedLimits {
     std::array<Real, 3> UpperHP{}, LowerHP{}, UpperCP{}, LowerCP{};
+    bool operator==(const ComfortFixedLimits &) const = default;
 };
 
 // Mode 0 has a mechanical cooling system (fixed limits); modes 1 to 4 are free-running (adaptive

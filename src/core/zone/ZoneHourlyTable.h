@@ -58,6 +58,9 @@ public:
     std::size_t SeriesRows(int series) const;
     // Every series' point at a data row, the row walked once: `has[i]` as SeriesPoint gives it.
     void SeriesPoints(int dataRow, Real (&values)[SeriesCount], bool (&has)[SeriesCount]) const;
+    // The points of the series given at a data row, the row walked once; 0 where a series has
+    // none.
+    void SeriesPoints(int dataRow, const int *series, std::size_t count, Real *values) const;
 
 private:
     // Column c of data row r, whose walk is `row`.

@@ -348,17 +348,23 @@ void TResultChart::SetSeriesPoints(int index, std::shared_ptr<const kvgui::Serie
 }
 
 void TResultChart::ApplyNewValues(int asked) const {
+    std::vector<size_t> drawn;
+    std::vector<const kvgui::SeriesPoints *> points;
     for (size_t i = 0; i < newValues_.size(); ++i) {
         // A hidden series is drawn when it is shown (or its line asked for): a run's series are
         // read where they lie, each drawing a walk of all its steps.
         if (!newValues_[i] || (!shown_[i]->isVisible() && static_cast<int>(i) != asked))
             continue;
         newValues_[i] = false;
-        const kvgui::SeriesPoints &points = *values_[i];
-        lines_[i]->replace(points.size() <= kvgui::DrawnWhole
-                               ? kvgui::LineForDrawing(points)
-                               : kvgui::LineInRange(points, from_, to_));
+        drawn.push_back(i);
+        points.push_back(values_[i].get());
     }
+    if (drawn.empty())
+        return;
+    // The series of one table are drawn from one walk of its rows.
+    std::vector<QList<QPointF>> lines = kvgui::LinesForChart(points, from_, to_);
+    for (size_t j = 0; j < drawn.size(); ++j)
+        lines_[drawn[j]]->replace(std::move(lines[j]));
 }
 
 QLineSeries *TResultChart::Line(int index) const {
@@ -450,39 +456,48 @@ bool TResultChart::SeriesMarksVisible(int index) const {
 }
 
 void TResultChart::FitValues() {
+    // The extremes of every shown series over the range shown, the series of one table from one
+    // walk of its rows; the points lie in time order: only those of the range are looked at.
+    std::vector<std::optional<std::pair<qreal, qreal>>> walked(lines_.size());
+    std::vector<size_t> walk;
+    std::vector<const kvgui::SeriesPoints *> points;
+    std::vector<std::pair<std::size_t, std::size_t>> ranges;
+    for (size_t i = 0; i < lines_.size(); ++i) {
+        if (manual_[Index(sides_[i])] || !shown_[i]->isVisible())
+            continue;
+        const kvgui::SeriesPoints &p = *values_[i];
+        const std::size_t n = p.size();
+        if (n == 0)
+            continue;
+        const bool whole = p[0].x() >= from_ && p[n - 1].x() <= to_;
+        if (whole && extremes_[i]) {
+            walked[i] = extremes_[i];
+            continue;
+        }
+        walk.push_back(i);
+        points.push_back(&p);
+        ranges.emplace_back(whole ? 0 : p.LowerBound(from_), whole ? n : p.UpperBound(to_));
+        walked[i] = std::pair(std::numeric_limits<qreal>::max(), std::numeric_limits<qreal>::lowest());
+    }
+    kvgui::ForEachPoint(points, ranges, [&](std::size_t j, std::size_t, const QPointF &p) {
+        auto &[a, b] = *walked[walk[j]];
+        a = std::min(a, p.y());
+        b = std::max(b, p.y());
+    });
+    // The whole series' extremes, which the next fit over the full range takes without a walk.
+    for (size_t j = 0; j < walk.size(); ++j)
+        if (ranges[j].first == 0 && ranges[j].second == points[j]->size())
+            extremes_[walk[j]] = walked[walk[j]];
     for (Side side : {Side::Left, Side::Right}) {
         const size_t k = Index(side);
         if (manual_[k])
             continue;
         qreal lo = std::numeric_limits<qreal>::max(), hi = std::numeric_limits<qreal>::lowest();
         for (size_t i = 0; i < lines_.size(); ++i) {
-            if (sides_[i] != side || !shown_[i]->isVisible())
+            if (sides_[i] != side || !shown_[i]->isVisible() || !walked[i])
                 continue;
-            // The points lie in time order: only those of the range shown are looked at.
-            const kvgui::SeriesPoints &points = *values_[i];
-            const std::size_t n = points.size();
-            if (n == 0)
-                continue;
-            const bool whole = points[0].x() >= from_ && points[n - 1].x() <= to_;
-            if (whole && extremes_[i]) {
-                lo = std::min(lo, extremes_[i]->first);
-                hi = std::max(hi, extremes_[i]->second);
-                continue;
-            }
-            qreal a = std::numeric_limits<qreal>::max(), b = std::numeric_limits<qreal>::lowest();
-            for (std::size_t k = whole ? 0 : points.LowerBound(from_); k < n; ++k) {
-                const QPointF p = points[k];
-                if (p.x() > to_)
-                    break;
-                a = std::min(a, p.y());
-                b = std::max(b, p.y());
-            }
-            // The whole series' extremes, which the next fit over the full range takes without
-            // a walk.
-            if (whole)
-                extremes_[i] = std::pair(a, b);
-            lo = std::min(lo, a);
-            hi = std::max(hi, b);
+            lo = std::min(lo, walked[i]->first);
+            hi = std::max(hi, walked[i]->second);
         }
         if (lo > hi) {
             lo = 0;

@@ -5,8 +5,10 @@
 #include <QString>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/zone/ZoneCarpet.h"
@@ -179,8 +181,39 @@ private:
     void FillMonthlySummary(const TData_Zone &zone, const std::vector<ZoneWalkRow> &rows);
     // The month table as wide as its texts, every row and column in view.
     void FitMonthTable();
-    void FillEvaluation(const TData_Zone &zone, const std::vector<ZoneWalkRow> &rows, int n,
-                        int startHour, bool resultsKept);
+    // Everything the evaluation pass reads besides the results' rows: the zone's settings, the
+    // fields and choices as the window shows them, for each of its three parts.
+    struct EvaluationInputs {
+        struct OverTempPart { // DIN 4108-2
+            int StepsPerHour = 1, StartHour = 0, Region = -1, ZoneType = 0;
+            bool OperatingHoursDefined = false;
+            Real Tref = 0, LimitKh = 0, AN = 0;
+            bool operator==(const OverTempPart &) const = default;
+        } Din;
+        struct ComfortPart { // DIN EN 15251
+            int StepsPerHour = 1, StartHour = 0;
+            Real TrmMin = 0, TrmMax = 0;
+            int Mode = 0, CategoryHP = 0, CategoryCP = 0;
+            ComfortFixedLimits Limits;
+            int CoolingStart = 0, CoolingEnd = 0, CoolingWork = 0, HeatingWork = 0;
+            bool AgainstTe = false, HeatingShown = false, CoolingShown = false;
+            std::vector<std::uint8_t> OperatingHours;
+            std::vector<Real> TeRunningMean;
+            bool operator==(const ComfortPart &) const = default;
+        } Comfort;
+        struct CurvesPart { // the duration curves
+            int StepsPerHour = 1;
+            bool OperatingHoursDefined = false;
+            bool operator==(const CurvesPart &) const = default;
+        } Curves;
+    };
+    EvaluationInputs EvaluationInputsOf(const TData_Zone &zone, int n, int startHour) const;
+    // Each part of the evaluation filled from the rows, or, over the same results (`resultsKept`)
+    // with the same inputs as its last fill, shown again as that fill left it; the rows are
+    // walked only when a part is filled.
+    void FillEvaluation(const EvaluationInputs &in,
+                        const std::function<const std::vector<ZoneWalkRow> &()> &rows,
+                        bool resultsKept);
     void DrawLimitLines(const TData_Zone &zone);
     void ShowPmvSummary(const TData_Zone &zone);
     void OnTimeSlider(int dataRow);
@@ -218,8 +251,17 @@ private:
     std::unique_ptr<TData_Zone> work_;
     std::shared_ptr<const ZoneHourlyTable> results_;
     // The duration curves as evaluated: the slider reads its values here.
-    ZoneDurationCurves durationCurves_;
+    // The curves' lines read them in place.
+    std::shared_ptr<const ZoneDurationCurves> durationCurves_ =
+        std::make_shared<const ZoneDurationCurves>();
     bool keepResults_ = false;
+    // The parts of the evaluation last filled over the results shown: their inputs, figures and
+    // axes.
+    struct EvaluationFilled;
+    std::shared_ptr<EvaluationFilled> evaluationFilled_;
+    // The monthly summary's sides (heating, cooling) last filled over the results shown; none
+    // when it must be filled anew.
+    std::optional<std::pair<int, int>> monthlyFilled_;
     int view_ = 1;
     int carpetQuantity_ = 0;
     CarpetLimits carpetLimits_; // the limits last drawn with

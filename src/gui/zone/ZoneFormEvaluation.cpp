@@ -18,6 +18,7 @@
 #include <QLegendMarker>
 #include <QLineEdit>
 #include <QLineSeries>
+#include <QPointer>
 #include <QPushButton>
 #include <QScatterSeries>
 #include <QScrollBar>
@@ -65,6 +66,26 @@ void SetPoints(QXYSeries *s, ChartPoints points, int stepsPerHour, std::vector<i
     DrawSteps(s, kvgui::Held(std::move(points)), stepsPerHour,
               [hours = std::move(hours)](std::size_t k) { return hours[k]; });
 }
+
+// A duration curve's line read from the sorted curves where they lie, x in hours.
+class CurvePoints : public kvgui::SeriesPoints {
+public:
+    CurvePoints(std::shared_ptr<const ZoneDurationCurves> curves, int curve, int perHour)
+        : curves_(std::move(curves)),
+          values_(curve == 0   ? &curves_->Tz
+                  : curve == 1 ? &curves_->Top
+                               : &curves_->Te),
+          perHour_(perHour) {}
+    std::size_t size() const override { return values_->size(); }
+    QPointF operator[](std::size_t i) const override {
+        return {static_cast<double>(i) / perHour_, static_cast<double>((*values_)[i])};
+    }
+
+private:
+    std::shared_ptr<const ZoneDurationCurves> curves_;
+    const std::vector<Real> *values_;
+    int perHour_;
+};
 
 } // namespace
 
@@ -224,112 +245,199 @@ void TForm_Zone::DrawLimitLines(const TData_Zone &zone) {
         Series(chart_DIN16798, s)->setVisible(!againstTe);
 }
 
-void TForm_Zone::FillEvaluation(const TData_Zone &zone, const std::vector<ZoneWalkRow> &rows, int n,
-                                int startHour, bool resultsKept) {
+TForm_Zone::EvaluationInputs TForm_Zone::EvaluationInputsOf(const TData_Zone &zone, int n,
+                                                            int startHour) const {
     const S_Data_Zone &d = zone.ZoneData;
+    EvaluationInputs in;
     TVariantData *variant = FindVariantData(Node());
-    const int region = variant ? variant->VarData.ClimateRegion : -1;
-    const bool opDefined = d.UsageMark == 1;
+    // A field that is no number keeps the value the zone holds.
+    auto number = [this](const char *name, Real fallback) {
+        const auto v = ParseReal(W<QLineEdit>(name)->text().toStdString());
+        return v ? *v : fallback;
+    };
+    EvaluationInputs::OverTempPart &o = in.Din;
+    o.StepsPerHour = n;
+    o.StartHour = startHour;
+    o.Region = variant ? variant->VarData.ClimateRegion : -1;
+    o.OperatingHoursDefined = d.UsageMark == 1;
     // The zone type the run evaluates is the zone's own, not one the window holds unaccepted.
-    const int zoneType = d.ZONE_TYPE;
-    // Reference and limit as shown; a text that is no number keeps the zone's value.
-    const auto ref = ParseReal(W<QLineEdit>("edit_ClimateRefValue")->text().toStdString());
-    const auto limit = ParseReal(W<QLineEdit>("edit_maxOTH")->text().toStdString());
-    const Real tref = OverTempReference(region, ref ? *ref : d.CLIMATE_T);
-    const Real g = limit ? *limit : d.MAX_OTH;
-
-    // DIN 4108-2.
-    OverTempChart oc = OverTempChartOf(rows, n, startHour, opDefined, zoneType, tref, g);
-    SetPoints(Series(chart_DIN4108, 0), std::move(oc.TopOrange), n);
-    SetPoints(Series(chart_DIN4108, 1), std::move(oc.Reference));
-    SetPoints(Series(chart_DIN4108, 2), std::move(oc.AreaGreen));
-    SetPoints(Series(chart_DIN4108, 3), std::move(oc.TopRose), n);
-    SetPoints(Series(chart_DIN4108, 4), std::move(oc.AreaRed));
-    Series(chart_DIN4108, 5)->clear();
-    for (QChartView *v : {chart_DIN4108, chart_DIN16798, chartTStd})
-        ForgetZoom(v);
-    FitTimeAxis(chart_DIN4108);
-    FitValueAxis(chart_DIN4108, Axis(chart_DIN4108, Qt::AlignLeft));
-    FitDegreeHourAxis(chart_DIN4108);
-    if (auto *slider = W<QScrollBar>("ScrollBar_DIN4108")) {
-        const QSignalBlocker block(slider);
-        slider->setRange(0, std::max(0, static_cast<int>(rows.size()) - 1));
-    }
-    dinReference_ = tref;
-    const ZoneOverTemp o = EvaluateOverTemp(rows, n, opDefined, region, tref, g);
-    ApplyState(OverTempTexts(o, n, zoneType, opDefined, d.AN, g));
-
-    // DIN EN 15251.
-    ComfortCountInput ci;
-    ci.StepsPerHour = n;
-    ci.OperatingHours = &d.UsageHours;
-    ci.TeRunningMean = &d.TeRunningMean;
-    ci.CoolingStartHour = coolingStart_;
-    ci.CoolingEndHour = coolingEnd_;
-    ci.Mode = std::max(0, W<QComboBox>("combo_DINRLT")->currentIndex());
-    ci.CategoryHP = std::max(0, W<QComboBox>("combo_DINCategory_HP")->currentIndex());
-    ci.CategoryCP = std::max(0, W<QComboBox>("combo_DINCategory_CP")->currentIndex());
+    o.ZoneType = d.ZONE_TYPE;
+    o.Tref = OverTempReference(o.Region, number("edit_ClimateRefValue", d.CLIMATE_T));
+    o.LimitKh = number("edit_maxOTH", d.MAX_OTH);
+    o.AN = d.AN;
+    EvaluationInputs::ComfortPart &c = in.Comfort;
+    c.StepsPerHour = n;
+    c.StartHour = startHour;
+    c.TrmMin = d.TrmMin;
+    c.TrmMax = d.TrmMax;
+    c.Mode = std::max(0, W<QComboBox>("combo_DINRLT")->currentIndex());
+    c.CategoryHP = std::max(0, W<QComboBox>("combo_DINCategory_HP")->currentIndex());
+    c.CategoryCP = std::max(0, W<QComboBox>("combo_DINCategory_CP")->currentIndex());
     const Real lowHP[] = {d.Tlow_HP_CatI, d.Tlow_HP_CatII, d.Tlow_HP_CatIII};
     const Real upHP[] = {d.Tup_HP_CatI, d.Tup_HP_CatII, d.Tup_HP_CatIII};
     const Real lowCP[] = {d.Tlow_CP_CatI, d.Tlow_CP_CatII, d.Tlow_CP_CatIII};
     const Real upCP[] = {d.Tup_CP_CatI, d.Tup_CP_CatII, d.Tup_CP_CatIII};
-    for (std::size_t c = 0; c < 3; ++c) {
-        auto number = [this](const char *name, Real fallback) {
-            const auto v = ParseReal(W<QLineEdit>(name)->text().toStdString());
-            return v ? *v : fallback;
-        };
-        ci.Limits.LowerHP[c] = number(ComfortLimitEditNames[0][c], lowHP[c]);
-        ci.Limits.UpperHP[c] = number(ComfortLimitEditNames[1][c], upHP[c]);
-        ci.Limits.LowerCP[c] = number(ComfortLimitEditNames[2][c], lowCP[c]);
-        ci.Limits.UpperCP[c] = number(ComfortLimitEditNames[3][c], upCP[c]);
+    for (std::size_t k = 0; k < 3; ++k) {
+        c.Limits.LowerHP[k] = number(ComfortLimitEditNames[0][k], lowHP[k]);
+        c.Limits.UpperHP[k] = number(ComfortLimitEditNames[1][k], upHP[k]);
+        c.Limits.LowerCP[k] = number(ComfortLimitEditNames[2][k], lowCP[k]);
+        c.Limits.UpperCP[k] = number(ComfortLimitEditNames[3][k], upCP[k]);
     }
-    ApplyState(ComfortTexts(CountComfort(rows, ci), coolingWork_, heatingWork_));
-    ComfortPointInput pi;
-    pi.StepsPerHour = n;
-    pi.StartHour = startHour;
-    pi.OperatingHours = &d.UsageHours;
-    pi.TeRunningMean = &d.TeRunningMean;
-    pi.CoolingStartHour = coolingStart_;
-    pi.CoolingEndHour = coolingEnd_;
-    pi.Adaptive = ci.Mode >= 1;
-    pi.AgainstTe = W<QComboBox>("combo_TopTrmTe")->currentIndex() == 1;
-    pi.HeatingShown = W<QCheckBox>("chk_HP")->isChecked();
-    pi.CoolingShown = W<QCheckBox>("chk_CP")->isChecked();
-    ComfortChart cc;
-    ComfortPoints(cc, rows, pi);
-    QChartView *cv = pi.Adaptive ? chart_DIN16798 : chart_DIN16798a;
-    QChartView *other = pi.Adaptive ? chart_DIN16798a : chart_DIN16798;
-    SetPoints(Series(cv, 0), std::move(cc.CoolingPeriodPoints), n,
-              std::move(cc.CoolingPeriodHours));
-    SetPoints(Series(cv, 7), std::move(cc.HeatingPeriodPoints), n,
-              std::move(cc.HeatingPeriodHours));
-    SetPoints(Series(other, 0), {});
-    SetPoints(Series(other, 7), {});
-    FitAxes(cv);
-    // Against the running mean the time axis ends at its largest value; against Te it follows
-    // the points.
-    if (pi.Adaptive && !pi.AgainstTe)
-        if (QValueAxis *x = Axis(cv, Qt::AlignBottom); x && d.TrmMax > x->min())
-            x->setMax(static_cast<qreal>(d.TrmMax));
+    c.CoolingStart = coolingStart_;
+    c.CoolingEnd = coolingEnd_;
+    c.CoolingWork = coolingWork_;
+    c.HeatingWork = heatingWork_;
+    c.AgainstTe = W<QComboBox>("combo_TopTrmTe")->currentIndex() == 1;
+    c.HeatingShown = W<QCheckBox>("chk_HP")->isChecked();
+    c.CoolingShown = W<QCheckBox>("chk_CP")->isChecked();
+    c.OperatingHours = d.UsageHours;
+    c.TeRunningMean = d.TeRunningMean;
+    in.Curves.StepsPerHour = n;
+    in.Curves.OperatingHoursDefined = o.OperatingHoursDefined;
+    return in;
+}
+
+namespace {
+// What the fill of a part of the evaluation left: the figures it set, the ranges its charts' axes
+// took and its slider's end.
+struct PartFilled {
+    ZoneFormState Texts;
+    std::vector<std::pair<QPointer<QValueAxis>, QPointF>> Axes; // min, max
+    int SliderEnd = 0;
+
+    void KeepAxes(std::initializer_list<QChartView *> charts) {
+        for (QChartView *v : charts)
+            for (QAbstractAxis *a : v->chart()->axes())
+                if (auto *axis = qobject_cast<QValueAxis *>(a))
+                    Axes.emplace_back(axis, QPointF(axis->min(), axis->max()));
+    }
+    void RestoreAxes() const {
+        for (const auto &[axis, range] : Axes)
+            if (axis)
+                axis->setRange(range.x(), range.y());
+    }
+};
+} // namespace
+
+struct TForm_Zone::EvaluationFilled {
+    EvaluationInputs Inputs;
+    PartFilled Din, Comfort, Curves;
+};
+
+void TForm_Zone::FillEvaluation(const EvaluationInputs &in,
+                                const std::function<const std::vector<ZoneWalkRow> &()> &rows,
+                                bool resultsKept) {
+    const EvaluationFilled *last = resultsKept ? evaluationFilled_.get() : nullptr;
+    auto filled = std::make_shared<EvaluationFilled>();
+    filled->Inputs = in;
+    // The cursors go and a zoom ends, whether a part is filled or shown again.
+    Series(chart_DIN4108, 5)->clear();
+    Series(chartTStd, 3)->clear();
+    for (QChartView *v : {chart_DIN4108, chart_DIN16798, chartTStd})
+        ForgetZoom(v);
+
+    // DIN 4108-2.
+    const EvaluationInputs::OverTempPart &o = in.Din;
+    PartFilled &din = filled->Din;
+    if (last && last->Inputs.Din == o) {
+        din = last->Din;
+        din.RestoreAxes();
+    } else {
+        const int n = o.StepsPerHour;
+        OverTempChart oc = OverTempChartOf(rows(), n, o.StartHour, o.OperatingHoursDefined,
+                                           o.ZoneType, o.Tref, o.LimitKh);
+        SetPoints(Series(chart_DIN4108, 0), std::move(oc.TopOrange), n);
+        SetPoints(Series(chart_DIN4108, 1), std::move(oc.Reference));
+        SetPoints(Series(chart_DIN4108, 2), std::move(oc.AreaGreen));
+        SetPoints(Series(chart_DIN4108, 3), std::move(oc.TopRose), n);
+        SetPoints(Series(chart_DIN4108, 4), std::move(oc.AreaRed));
+        FitTimeAxis(chart_DIN4108);
+        FitValueAxis(chart_DIN4108, Axis(chart_DIN4108, Qt::AlignLeft));
+        FitDegreeHourAxis(chart_DIN4108);
+        din.SliderEnd = std::max(0, static_cast<int>(rows().size()) - 1);
+        const ZoneOverTemp result =
+            EvaluateOverTemp(rows(), n, o.OperatingHoursDefined, o.Region, o.Tref, o.LimitKh);
+        din.Texts = OverTempTexts(result, n, o.ZoneType, o.OperatingHoursDefined, o.AN, o.LimitKh);
+        din.KeepAxes({chart_DIN4108});
+    }
+    if (auto *slider = W<QScrollBar>("ScrollBar_DIN4108")) {
+        const QSignalBlocker block(slider);
+        slider->setRange(0, din.SliderEnd);
+    }
+    dinReference_ = o.Tref;
+    ApplyState(din.Texts);
+
+    // DIN EN 15251.
+    const EvaluationInputs::ComfortPart &c = in.Comfort;
+    PartFilled &comfort = filled->Comfort;
+    if (last && last->Inputs.Comfort == c) {
+        comfort = last->Comfort;
+        comfort.RestoreAxes();
+    } else {
+        const int n = c.StepsPerHour;
+        ComfortCountInput ci;
+        ci.StepsPerHour = n;
+        ci.OperatingHours = &c.OperatingHours;
+        ci.TeRunningMean = &c.TeRunningMean;
+        ci.CoolingStartHour = c.CoolingStart;
+        ci.CoolingEndHour = c.CoolingEnd;
+        ci.Mode = c.Mode;
+        ci.CategoryHP = c.CategoryHP;
+        ci.CategoryCP = c.CategoryCP;
+        ci.Limits = c.Limits;
+        comfort.Texts = ComfortTexts(CountComfort(rows(), ci), c.CoolingWork, c.HeatingWork);
+        ComfortPointInput pi;
+        pi.StepsPerHour = n;
+        pi.StartHour = c.StartHour;
+        pi.OperatingHours = &c.OperatingHours;
+        pi.TeRunningMean = &c.TeRunningMean;
+        pi.CoolingStartHour = c.CoolingStart;
+        pi.CoolingEndHour = c.CoolingEnd;
+        pi.Adaptive = ci.Mode >= 1;
+        pi.AgainstTe = c.AgainstTe;
+        pi.HeatingShown = c.HeatingShown;
+        pi.CoolingShown = c.CoolingShown;
+        ComfortChart cc;
+        ComfortPoints(cc, rows(), pi);
+        QChartView *cv = pi.Adaptive ? chart_DIN16798 : chart_DIN16798a;
+        QChartView *other = pi.Adaptive ? chart_DIN16798a : chart_DIN16798;
+        SetPoints(Series(cv, 0), std::move(cc.CoolingPeriodPoints), n,
+                  std::move(cc.CoolingPeriodHours));
+        SetPoints(Series(cv, 7), std::move(cc.HeatingPeriodPoints), n,
+                  std::move(cc.HeatingPeriodHours));
+        SetPoints(Series(other, 0), {});
+        SetPoints(Series(other, 7), {});
+        FitAxes(cv);
+        // Against the running mean the time axis ends at its largest value; against Te it
+        // follows the points.
+        if (pi.Adaptive && !pi.AgainstTe)
+            if (QValueAxis *x = Axis(cv, Qt::AlignBottom); x && c.TrmMax > x->min())
+                x->setMax(static_cast<qreal>(c.TrmMax));
+        comfort.KeepAxes({chart_DIN16798, chart_DIN16798a});
+    }
+    ApplyState(comfort.Texts);
 
     // Duration curves.
     // Sorted once per results: a change of the window's fields leaves them as they are.
     if (!resultsKept)
-        durationCurves_ = ZoneDurationCurvesOf(rows, opDefined);
-    const ZoneDurationCurves &curves = durationCurves_;
-    const std::vector<Real> *lines[] = {&curves.Tz, &curves.Top, &curves.Te};
-    // The curves hold a value per step; their axis and slider count hours.
-    const int perHour = std::max(1, n);
-    for (int s = 0; s < 3; ++s) {
-        ChartPoints p;
-        p.reserve(lines[s]->size());
-        for (std::size_t i = 0; i < lines[s]->size(); ++i)
-            p.emplace_back(static_cast<double>(i) / perHour, static_cast<double>((*lines[s])[i]));
-        SetPoints(Series(chartTStd, s), std::move(p));
+        durationCurves_ = std::make_shared<const ZoneDurationCurves>(
+            ZoneDurationCurvesOf(rows(), in.Curves.OperatingHoursDefined));
+    const ZoneDurationCurves &curves = *durationCurves_;
+    PartFilled &frequency = filled->Curves;
+    if (last && last->Inputs.Curves == in.Curves) {
+        frequency = last->Curves;
+        frequency.RestoreAxes();
+    } else {
+        // The curves hold a value per step; their axis and slider count hours.
+        const int perHour = std::max(1, in.Curves.StepsPerHour);
+        for (int s = 0; s < 3; ++s)
+            DrawSteps(Series(chartTStd, s),
+                      std::make_shared<CurvePoints>(durationCurves_, s, perHour));
+        FitAxes(chartTStd);
+        frequency.SliderEnd = static_cast<int>(curves.Te.size()) / perHour;
+        frequency.KeepAxes({chartTStd});
     }
-    Series(chartTStd, 3)->clear();
-    FitAxes(chartTStd);
-    scrollBar_TStd->setRange(0, static_cast<int>(curves.Te.size()) / perHour);
+    scrollBar_TStd->setRange(0, frequency.SliderEnd);
     // The curves count operating hours only: an empty chart says why where its figures stand.
     static const QString noHours[] = {
         "Operating hours must be defined in the form <Internal Gains> !!!",
@@ -340,6 +448,7 @@ void TForm_Zone::FillEvaluation(const TData_Zone &zone, const std::vector<ZoneWa
             notes[i]->setText(noHours[i]);
         else if (notes[i]->text() == noHours[i])
             notes[i]->setText("use slider  >");
+    evaluationFilled_ = std::move(filled);
 }
 
 void TForm_Zone::OnDinSlider(int r) {
@@ -424,8 +533,8 @@ void TForm_Zone::OnFrequencySlider(int r) {
     const int perHour = std::max(1, results_->StepsPerHour());
     auto valueAt = [this, perHour](int s, int hour, double &v) {
         const long i = static_cast<long>(hour) * perHour;
-        const std::vector<Real> *curves[] = {&durationCurves_.Tz, &durationCurves_.Top,
-                                             &durationCurves_.Te};
+        const std::vector<Real> *curves[] = {&durationCurves_->Tz, &durationCurves_->Top,
+                                             &durationCurves_->Te};
         const std::vector<Real> &curve = *curves[s];
         if (i < 0 || static_cast<std::size_t>(i) >= curve.size())
             return false;

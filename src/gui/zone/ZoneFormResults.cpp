@@ -34,6 +34,7 @@
 #include <QVBoxLayout>
 #include <QValueAxis>
 #include <algorithm>
+#include <array>
 #include <tuple>
 
 #include "core/base/Numbers.h"
@@ -1233,22 +1234,44 @@ void TForm_Zone::RefreshZoneWindow() {
 }
 
 namespace {
-// A series of the hourly chart read from the results' table where it lies: a year at one-minute
-// steps would otherwise be held again by the chart, 18 series of 525,601 points.
-class TableSeries : public kvgui::SeriesPoints {
+// The rows of the results' table, which form every series' point of a row from one walk of it.
+class TableRows : public kvgui::SeriesRows {
 public:
-    TableSeries(std::shared_ptr<const ZoneHourlyTable> table, int series)
-        : table_(std::move(table)), series_(series) {}
-    std::size_t size() const override { return table_->SeriesRows(series_); }
-    QPointF operator[](std::size_t i) const override {
-        const int r = static_cast<int>(i);
-        Real v = 0;
-        table_->SeriesPoint(series_, r, v);
-        return {static_cast<qreal>(table_->X(r)), static_cast<qreal>(v)};
+    explicit TableRows(std::shared_ptr<const ZoneHourlyTable> table) : table_(std::move(table)) {}
+    const ZoneHourlyTable &Table() const { return *table_; }
+    void PointsAt(std::size_t k, const std::vector<int> &places, QPointF *points) const override {
+        const int r = static_cast<int>(k);
+        // A chart holds each of the table's series at most once.
+        std::array<Real, ZoneHourlyTable::SeriesCount> values{};
+        const std::size_t n = std::min(places.size(), values.size());
+        table_->SeriesPoints(r, places.data(), n, values.data());
+        const auto x = static_cast<qreal>(table_->X(r));
+        for (std::size_t i = 0; i < n; ++i)
+            points[i] = {x, static_cast<qreal>(values[i])};
     }
 
 private:
     std::shared_ptr<const ZoneHourlyTable> table_;
+};
+
+// A series of the hourly chart read from the results' table where it lies: a year at one-minute
+// steps would otherwise be held again by the chart, 18 series of 525,601 points.
+class TableSeries : public kvgui::SeriesPoints {
+public:
+    TableSeries(std::shared_ptr<const TableRows> rows, int series)
+        : rows_(std::move(rows)), series_(series) {}
+    std::size_t size() const override { return rows_->Table().SeriesRows(series_); }
+    QPointF operator[](std::size_t i) const override {
+        const int r = static_cast<int>(i);
+        Real v = 0;
+        rows_->Table().SeriesPoint(series_, r, v);
+        return {static_cast<qreal>(rows_->Table().X(r)), static_cast<qreal>(v)};
+    }
+    const kvgui::SeriesRows *Rows() const override { return rows_.get(); }
+    int PlaceInRows() const override { return series_; }
+
+private:
+    std::shared_ptr<const TableRows> rows_;
     int series_;
 };
 } // namespace
@@ -1257,8 +1280,9 @@ void TForm_Zone::FillResults(const TData_Zone &zone, const std::vector<ZoneWalkR
     (void)zone;
     (void)rows;
     const ZoneHourlyTable &t = *results_;
+    const auto rowsOfTable = std::make_shared<const TableRows>(results_);
     for (int s = 0; s < ZoneHourlyTable::SeriesCount; ++s)
-        transGraph->SetSeriesPoints(s, std::make_shared<TableSeries>(results_, s));
+        transGraph->SetSeriesPoints(s, std::make_shared<TableSeries>(rowsOfTable, s));
     transGraph->ShowWholeTable(t);
     // Every fill starts from Te, Tz, Qh and Qc on both axes; PMV and PPD can be chosen only
     // with the comfort calculation on.

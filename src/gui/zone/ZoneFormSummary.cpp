@@ -325,15 +325,30 @@ void TForm_Zone::ShowGeneralSummary() {
             results_ = std::make_shared<ZoneHourlyTable>(ZoneHourlyInputOf(d, v));
             resultPage->SetStepsPerHour(results_->StepsPerHour());
             resultPage->SetTable(results_);
+            evaluationFilled_.reset();
+            monthlyFilled_.reset();
         }
-        const std::vector<ZoneWalkRow> rows = WalkZoneResults(results_->WalkInput());
+        // Over the same results the summary and the evaluation change only with what they read:
+        // what was filled from the same is shown again without a walk of every step.
+        std::optional<std::vector<ZoneWalkRow>> walked;
+        auto rows = [&]() -> const std::vector<ZoneWalkRow> & {
+            if (!walked)
+                walked = WalkZoneResults(results_->WalkInput());
+            return *walked;
+        };
         if (!kept)
-            FillResults(*zone, rows);
-        FillMonthlySummary(*zone, rows);
-        FillEvaluation(*zone, rows, results_->StepsPerHour(), v.StartHour, kept);
+            FillResults(*zone, rows());
+        const std::pair<int, int> sides{d.CHK_HL, d.CHK_CL};
+        if (!kept || monthlyFilled_ != sides)
+            FillMonthlySummary(*zone, rows());
+        monthlyFilled_ = sides;
+        FillEvaluation(EvaluationInputsOf(*zone, results_->StepsPerHour(), v.StartHour), rows,
+                       kept);
     } else {
         // The series the table reads in place may change under it: it goes, the evaluation
         // charts keep what they showed.
+        evaluationFilled_.reset();
+        monthlyFilled_.reset();
         results_.reset();
         resultPage->SetTable(nullptr);
         for (int i = 0; i < transGraph->SeriesCount(); ++i)
