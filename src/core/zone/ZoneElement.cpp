@@ -341,14 +341,16 @@ void BindZoneControls(IZoneEditor *window) {
 void ShowZoneData(IZoneEditor &window, TData_Zone &zone) {
     window.SetSuppressChanges(true);
     kv::IEditorWindow *keepEditor = window.WorkingCopy().Editor;
-    window.WorkingCopy() = zone;
-    window.WorkingCopy().Editor = keepEditor;
-    BindZoneControls(&window);
     {
-        // The rows bind the staging's settings; the zone's year series stay where they are.
-        const YearSeriesAside own(zone.ZoneData), staged(ZoneStaging().ZoneData);
+        // The window's copy and the staging the rows bind take the zone's settings; its year
+        // series stay where they are, and the window reads its results from the zone itself.
+        const YearSeriesAside own(zone.ZoneData), held(window.WorkingCopy().ZoneData),
+            staged(ZoneStaging().ZoneData);
+        window.WorkingCopy() = zone;
         ZoneStaging() = zone;
     }
+    window.WorkingCopy().Editor = keepEditor;
+    BindZoneControls(&window);
     ZoneSelectIndex = window.WorkingCopy().SELECT;
     ForEachRow(ZoneKeywordTable(), 0,
                [](TKeywordDescr &row) { ZoneDataIO().PutToControls(row, ZoneSelectIndex); });
