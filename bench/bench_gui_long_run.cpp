@@ -9,7 +9,8 @@
 //
 // Each BM_EveryPage opens one window (named by its element), shows every page of its page
 // controls and on each every view its view buttons switch to, and closes it again; `MB` is the
-// resident memory the open window added. BM_ComfortCategory changes the zone window's DIN EN 15251
+// resident memory the open window added. BM_OpenZoneWindow opens the zone window and draws its first
+// page (`--toggle-collect='*MeasuredOpen*'`). BM_ComfortCategory changes the zone window's DIN EN 15251
 // category, which evaluates anew.
 #include <benchmark/benchmark.h>
 
@@ -165,6 +166,28 @@ __attribute__((noinline)) void MeasuredChoice(QComboBox *list, int index) {
     Flush();
 }
 
+__attribute__((noinline)) void MeasuredOpen(kv::TreeCommands &commands, kv::TreeNode *node) {
+    commands.OpenNodeDialog(node);
+    Flush();
+}
+
+// The zone window opened and its first page drawn, what a user waits for after a run: the
+// evaluation views' charts are drawn when their view is shown.
+void OpenZoneWindow(benchmark::State &state, int steps, kv::TreeNode *zone) {
+    Program &p = *programs.at(steps);
+    TTreeElement *element = NodeElement(zone);
+    for (auto _ : state) {
+        const double before = ResidentMB();
+        MeasuredOpen(p.form->TreeWindow()->Commands(), zone);
+        state.counters["MB"] = ResidentMB() - before;
+        state.PauseTiming();
+        element->CloseForm();
+        Flush();
+        p.ui.Clear();
+        state.ResumeTiming();
+    }
+}
+
 // A change of the zone window's DIN EN 15251 category, which re-evaluates the results the window
 // shows: the window is opened before the clock starts.
 void ChangeComfortCategory(benchmark::State &state, int steps, kv::TreeNode *zone) {
@@ -213,12 +236,18 @@ int main(int argc, char **argv) {
                 [steps, n](benchmark::State &state) { OpenEveryPage(state, steps, n); })
                 ->Unit(benchmark::kMillisecond)
                 ->Iterations(1);
-            if (name == "TData_Zone")
+            if (name == "TData_Zone") {
+                benchmark::RegisterBenchmark(
+                    ("BM_OpenZoneWindow/steps:" + std::to_string(steps)).c_str(),
+                    [steps, n](benchmark::State &state) { OpenZoneWindow(state, steps, n); })
+                    ->Unit(benchmark::kMillisecond)
+                    ->Iterations(3);
                 benchmark::RegisterBenchmark(
                     ("BM_ComfortCategory/steps:" + std::to_string(steps)).c_str(),
                     [steps, n](benchmark::State &state) { ChangeComfortCategory(state, steps, n); })
                     ->Unit(benchmark::kMillisecond)
                     ->Iterations(3);
+            }
         }
     }
     benchmark::Initialize(&argc, argv);

@@ -660,19 +660,10 @@ TEST_F(ZoneWindow, ResultViewsTheirRefusalsAndTheEvaluations) {
     w->findChild<QAction *>("MenuItem15")->trigger();
     EXPECT_FALSE(QGuiApplication::clipboard()->pixmap().isNull());
 
-    // The axis buttons: a tenth of the range on the duration curves, whole degrees on the
-    // comfort charts; the middle button gives the axis back to its data.
-    auto leftAxis = [w](const char *chart) {
-        return qobject_cast<QValueAxis *>(
-            C<QChartView>(w, chart)->chart()->axes(Qt::Vertical).first());
-    };
-    QValueAxis *tstd = leftAxis("chartTStd");
-    const double top = tstd->max(), step = kvgui::TickStep(tstd);
-    C<QPushButton>(w, "UpDownT1Up")->click();
-    EXPECT_NEAR(tstd->max(), top + step, 1e-9);
-    C<QPushButton>(w, "UpDownT")->click();
-    EXPECT_NEAR(tstd->max(), top, 1e-9);
-    QValueAxis *fixed = leftAxis("chart_DIN16798a");
+    // The axis buttons move the comfort charts by whole degrees (the duration curves' are read
+    // where their view can be shown, after an hourly run).
+    QValueAxis *fixed = qobject_cast<QValueAxis *>(
+        C<QChartView>(w, "chart_DIN16798a")->chart()->axes(Qt::Vertical).first());
     const double low = fixed->min();
     C<QPushButton>(w, "UpDownDIN2aDown")->click();
     EXPECT_NEAR(fixed->min(), low - 1, 1e-9);

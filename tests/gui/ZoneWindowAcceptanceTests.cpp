@@ -362,6 +362,8 @@ TEST_F(ZoneWindowPromises, AStartWithTheWindowOpenShowsTheNewRun) {
 // The frequency chart counts operating hours only. An office whose gains line is not marked as
 // working time has none, and the chart says so where its figures stand; marked, it has its hours
 // inside the period run (two days of 11 hours), the run's own settings, not the last refresh's.
+// The view takes hourly steps; its axis buttons move the temperatures by a tick step, and the
+// middle one gives the axis back to the curves.
 TEST_F(ZoneWindowPromises, AFrequencyChartWithoutOperatingHoursSaysWhy) {
     const QString office = QString(KV_SOURCE_DIR) + "/Templates/template2.kvd";
     QFile f(office);
@@ -377,18 +379,31 @@ TEST_F(ZoneWindowPromises, AFrequencyChartWithoutOperatingHoursSaysWhy) {
                      "Operating hours must be defined in the form <Internal Gains> !!!"},
           std::tuple{marked, "22", "use slider  >"}}) {
         ASSERT_TRUE(form->OpenProjectFile(file));
-        RunOneDay();
+        RunPeriod(0, 0, 0, 1, 0);
         TForm_Zone *w = Open();
         ASSERT_NE(w, nullptr);
         Flush();
+        w->PageControl1->setCurrentIndex(3);
+        ui.Clear();
+        C<QPushButton>(w, "bt_Result7")->click();
+        Flush();
+        ASSERT_TRUE(ui.Boxes.empty()) << ui.Texts().front();
         EXPECT_EQ(C<QLabel>(w, "lb_TotNutzStd1")->text(), hours);
         EXPECT_EQ(C<QLabel>(w, "lb_UeberTop")->text(), label);
     }
+    TForm_Zone *w = Open();
+    auto *tstd = qobject_cast<QValueAxis *>(
+        C<QChartView>(w, "chartTStd")->chart()->axes(Qt::Vertical).first());
+    const double top = tstd->max(), step = kvgui::TickStep(tstd);
+    C<QPushButton>(w, "UpDownT1Up")->click();
+    EXPECT_NEAR(tstd->max(), top + step, 1e-9);
+    C<QPushButton>(w, "UpDownT")->click();
+    EXPECT_NEAR(tstd->max(), top, 1e-9);
 }
 
 // A month of the office at 60 steps an hour: the overheating and the comfort charts draw a marker
 // an hour (and the extremes of all), and the overheating chart's highest point is the highest
-// operative temperature of the operating steps.
+// operative temperature of the operating steps. Each chart is drawn when its view is shown.
 TEST_F(ZoneWindowPromises, AMonthAtSixtyStepsDrawsAMarkerAnHourWithTheExtremes) {
     const QString office = dir.filePath("office.kvd");
     ASSERT_TRUE(QFile::copy(QString(KV_SOURCE_DIR) + "/Templates/template2.kvd", office));
@@ -412,23 +427,36 @@ TEST_F(ZoneWindowPromises, AMonthAtSixtyStepsDrawsAMarkerAnHourWithTheExtremes) 
         }
         return count;
     };
+    // Nothing is drawn for a view not shown yet.
+    double none = -1e9;
+    EXPECT_EQ(markers("chart_DIN4108", {0, 3}, &none), 0);
+    EXPECT_EQ(markers("chart_DIN16798", {0, 7}, &none), 0);
+    // The overheating view takes a zone type.
+    w->PageControl1->setCurrentIndex(3);
+    C<QComboBox>(w, "combo_ZoneType")->setCurrentIndex(2);
+    ui.Clear();
+    C<QPushButton>(w, "bt_Result6")->click();
+    Flush();
+    C<QPushButton>(w, "bt_Result5")->click();
+    Flush();
+    ASSERT_TRUE(ui.Boxes.empty()) << ui.Texts().front();
     // Each series ends an hour of its own and adds the extremes of its steps.
     double highest = -1e9, comfortHighest = -1e9;
     markers("chart_DIN4108", {0, 3}, &highest);
     EXPECT_NEAR(markers("chart_DIN16798", {0, 7}, &comfortHighest), operating, 6);
-    // The highest operating step, as the frequency evaluation sorts the steps.
-    auto *slider = C<QScrollBar>(w, "scrollBar_TStd");
-    slider->setValue(1);
-    slider->setValue(0);
-    EXPECT_EQ(C<QLabel>(w, "lb_UeberTop")->text(),
-              "Top = " + QString::number(highest, 'f', 2) + " °C");
-    // The overheating chart splits an hour's operating steps between within the limit (orange)
-    // and over it (rose): every hour with a step of a colour keeps a marker of that colour, at
-    // every limit, as the evaluation counts the steps.
     const S_Data_Zone &d = Zone().ZoneData;
     const S_Variant_Data &v = FindVariantData(VariantNode())->VarData;
     const ZoneHourlyTable table(ZoneHourlyInputOf(d, v));
     const std::vector<ZoneWalkRow> rows = WalkZoneResults(table.WalkInput());
+    // The highest operating step.
+    Real operatingTop = -1e9;
+    for (const ZoneWalkRow &r : rows)
+        if (r.HasFlows && r.WT == 1)
+            operatingTop = std::max(operatingTop, r.Top);
+    EXPECT_EQ(highest, static_cast<double>(operatingTop));
+    // The overheating chart splits an hour's operating steps between within the limit (orange)
+    // and over it (rose): every hour with a step of a colour keeps a marker of that colour, at
+    // every limit, as the evaluation counts the steps.
     const Real tref = OverTempReference(v.ClimateRegion, d.CLIMATE_T);
     // The hour a step at x (days) ends in.
     auto hours = [](const std::vector<std::pair<double, double>> &points) {
@@ -455,10 +483,6 @@ TEST_F(ZoneWindowPromises, AMonthAtSixtyStepsDrawsAMarkerAnHourWithTheExtremes) 
     }
     // A mouse zoom into a few days draws every operating step of the range, as the hourly chart
     // does, not the markers of the whole month.
-    w->PageControl1->setCurrentIndex(3);
-    C<QComboBox>(w, "combo_ZoneType")->setCurrentIndex(2);
-    C<QPushButton>(w, "bt_Result5")->click();
-    Flush();
     auto *view = C<QChartView>(w, "chart_DIN4108");
     QValueAxis *x = AxisOf(view, Qt::AlignBottom), *y = AxisOf(view, Qt::AlignLeft);
     ASSERT_TRUE(x && y);

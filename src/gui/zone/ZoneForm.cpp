@@ -1050,6 +1050,7 @@ void TForm_Zone::UpdateZoneForm() {
         W<QComboBox>("combo_DIN")->setCurrentIndex(evaluation_);
         if (view_ >= 5)
             view_ = 5 + evaluation_;
+        DrawShownEvaluation();
         MarkViews();
     }
     loading_ = keep;

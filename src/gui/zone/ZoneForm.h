@@ -208,12 +208,23 @@ private:
         } Curves;
     };
     EvaluationInputs EvaluationInputsOf(const TData_Zone &zone, int n, int startHour) const;
-    // Each part of the evaluation filled from the rows, or, over the same results (`resultsKept`)
-    // with the same inputs as its last fill, shown again as that fill left it; the rows are
-    // walked only when a part is filled.
+    struct PartFilled;
+    // The DIN 4108-2 figures from the rows, and the part of the evaluation whose view is shown
+    // drawn; each other part is drawn when its view is shown. Over the same results
+    // (`resultsKept`) with the same inputs as its last drawing a part is shown again as that
+    // drawing left it; the rows are walked only when something is evaluated.
     void FillEvaluation(const EvaluationInputs &in,
                         const std::function<const std::vector<ZoneWalkRow> &()> &rows,
                         bool resultsKept);
+    // The evaluation view shown, drawn for the last refresh if that has not been shown on it.
+    void DrawShownEvaluation();
+    void DrawShownEvaluation(const std::function<const std::vector<ZoneWalkRow> &()> &rows);
+    PartFilled DrawDinChart(const EvaluationInputs::OverTempPart &in,
+                            const std::vector<ZoneWalkRow> &rows);
+    PartFilled DrawComfortCharts(const EvaluationInputs::ComfortPart &in,
+                                 const std::vector<ZoneWalkRow> &rows);
+    PartFilled DrawDurationCurves(const EvaluationInputs::CurvesPart &in);
+    void ShowWhyNoCurves();
     void DrawLimitLines(const TData_Zone &zone);
     void ShowPmvSummary(const TData_Zone &zone);
     void OnTimeSlider(int dataRow);

@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
 
 #include "core/base/Numbers.h"
 #include "core/shell/MainShared.h"
@@ -297,10 +298,9 @@ TForm_Zone::EvaluationInputs TForm_Zone::EvaluationInputsOf(const TData_Zone &zo
     return in;
 }
 
-namespace {
-// What the fill of a part of the evaluation left: the figures it set, the ranges its charts' axes
-// took and its slider's end.
-struct PartFilled {
+// What the drawing of a part of the evaluation left: the figures it set, the ranges its charts'
+// axes took and its slider's end.
+struct TForm_Zone::PartFilled {
     ZoneFormState Texts;
     std::vector<std::pair<QPointer<QValueAxis>, QPointF>> Axes; // min, max
     int SliderEnd = 0;
@@ -317,138 +317,198 @@ struct PartFilled {
                 axis->setRange(range.x(), range.y());
     }
 };
-} // namespace
 
+// The evaluation over the results shown: what the last refresh asks of each part, the DIN 4108-2
+// figures (which the general page shows too) and what each chart was last drawn for. A chart is
+// drawn when its view is shown: at 60 steps an hour each is a walk of half a million steps, and
+// a hidden chart would lay out its points on every resize.
 struct TForm_Zone::EvaluationFilled {
+    // A part drawn for some inputs over the results shown.
+    template <class Inputs> struct PartDrawn {
+        std::optional<Inputs> For;
+        PartFilled Left;
+    };
     EvaluationInputs Inputs;
-    PartFilled Din, Comfort, Curves;
+    std::optional<EvaluationInputs::OverTempPart> FiguresFor;
+    ZoneFormState Figures;
+    PartDrawn<EvaluationInputs::OverTempPart> Din;
+    PartDrawn<EvaluationInputs::ComfortPart> Comfort;
+    PartDrawn<EvaluationInputs::CurvesPart> Curves;
+    bool CurvesSorted = false;
+    // The views a refresh has not been shown on yet, by evaluation (0 DIN 4108-2, 1 DIN EN 15251,
+    // 2 duration curves).
+    std::array<bool, 3> Owed{};
 };
 
 void TForm_Zone::FillEvaluation(const EvaluationInputs &in,
                                 const std::function<const std::vector<ZoneWalkRow> &()> &rows,
                                 bool resultsKept) {
-    const EvaluationFilled *last = resultsKept ? evaluationFilled_.get() : nullptr;
-    auto filled = std::make_shared<EvaluationFilled>();
-    filled->Inputs = in;
-    // The cursors go and a zoom ends, whether a part is filled or shown again.
+    if (!resultsKept || !evaluationFilled_) {
+        evaluationFilled_ = std::make_shared<EvaluationFilled>();
+        durationCurves_ = std::make_shared<const ZoneDurationCurves>();
+    }
+    EvaluationFilled &e = *evaluationFilled_;
+    e.Inputs = in;
+    e.Owed = {true, true, true};
+    // The cursors go and a zoom ends, whether a part is drawn, shown again or left for its view.
     Series(chart_DIN4108, 5)->clear();
     Series(chartTStd, 3)->clear();
     for (QChartView *v : {chart_DIN4108, chart_DIN16798, chartTStd})
         ForgetZoom(v);
-
-    // DIN 4108-2.
     const EvaluationInputs::OverTempPart &o = in.Din;
-    PartFilled &din = filled->Din;
-    if (last && last->Inputs.Din == o) {
-        din = last->Din;
-        din.RestoreAxes();
-    } else {
-        const int n = o.StepsPerHour;
-        OverTempChart oc = OverTempChartOf(rows(), n, o.StartHour, o.OperatingHoursDefined,
-                                           o.ZoneType, o.Tref, o.LimitKh);
-        SetPoints(Series(chart_DIN4108, 0), std::move(oc.TopOrange), n);
-        SetPoints(Series(chart_DIN4108, 1), std::move(oc.Reference));
-        SetPoints(Series(chart_DIN4108, 2), std::move(oc.AreaGreen));
-        SetPoints(Series(chart_DIN4108, 3), std::move(oc.TopRose), n);
-        SetPoints(Series(chart_DIN4108, 4), std::move(oc.AreaRed));
-        FitTimeAxis(chart_DIN4108);
-        FitValueAxis(chart_DIN4108, Axis(chart_DIN4108, Qt::AlignLeft));
-        FitDegreeHourAxis(chart_DIN4108);
-        din.SliderEnd = std::max(0, static_cast<int>(rows().size()) - 1);
+    if (e.FiguresFor != o) {
         const ZoneOverTemp result =
-            EvaluateOverTemp(rows(), n, o.OperatingHoursDefined, o.Region, o.Tref, o.LimitKh);
-        din.Texts = OverTempTexts(result, n, o.ZoneType, o.OperatingHoursDefined, o.AN, o.LimitKh);
-        din.KeepAxes({chart_DIN4108});
+            EvaluateOverTemp(rows(), o.StepsPerHour, o.OperatingHoursDefined, o.Region, o.Tref,
+                             o.LimitKh);
+        e.Figures =
+            OverTempTexts(result, o.StepsPerHour, o.ZoneType, o.OperatingHoursDefined, o.AN,
+                          o.LimitKh);
+        e.FiguresFor = o;
     }
+    // The overheating cursor runs over every row, its chart drawn or not.
     if (auto *slider = W<QScrollBar>("ScrollBar_DIN4108")) {
         const QSignalBlocker block(slider);
-        slider->setRange(0, din.SliderEnd);
+        slider->setRange(0, std::max(0, results_ ? results_->DataRows() - 1 : 0));
     }
     dinReference_ = o.Tref;
-    ApplyState(din.Texts);
+    ApplyState(e.Figures);
+    DrawShownEvaluation(rows);
+}
 
-    // DIN EN 15251.
-    const EvaluationInputs::ComfortPart &c = in.Comfort;
-    PartFilled &comfort = filled->Comfort;
-    if (last && last->Inputs.Comfort == c) {
-        comfort = last->Comfort;
-        comfort.RestoreAxes();
-    } else {
-        const int n = c.StepsPerHour;
-        ComfortCountInput ci;
-        ci.StepsPerHour = n;
-        ci.OperatingHours = &c.OperatingHours;
-        ci.TeRunningMean = &c.TeRunningMean;
-        ci.CoolingStartHour = c.CoolingStart;
-        ci.CoolingEndHour = c.CoolingEnd;
-        ci.Mode = c.Mode;
-        ci.CategoryHP = c.CategoryHP;
-        ci.CategoryCP = c.CategoryCP;
-        ci.Limits = c.Limits;
-        comfort.Texts = ComfortTexts(CountComfort(rows(), ci), c.CoolingWork, c.HeatingWork);
-        ComfortPointInput pi;
-        pi.StepsPerHour = n;
-        pi.StartHour = c.StartHour;
-        pi.OperatingHours = &c.OperatingHours;
-        pi.TeRunningMean = &c.TeRunningMean;
-        pi.CoolingStartHour = c.CoolingStart;
-        pi.CoolingEndHour = c.CoolingEnd;
-        pi.Adaptive = ci.Mode >= 1;
-        pi.AgainstTe = c.AgainstTe;
-        pi.HeatingShown = c.HeatingShown;
-        pi.CoolingShown = c.CoolingShown;
-        ComfortChart cc;
-        ComfortPoints(cc, rows(), pi);
-        QChartView *cv = pi.Adaptive ? chart_DIN16798 : chart_DIN16798a;
-        QChartView *other = pi.Adaptive ? chart_DIN16798a : chart_DIN16798;
-        SetPoints(Series(cv, 0), std::move(cc.CoolingPeriodPoints), n,
-                  std::move(cc.CoolingPeriodHours));
-        SetPoints(Series(cv, 7), std::move(cc.HeatingPeriodPoints), n,
-                  std::move(cc.HeatingPeriodHours));
-        SetPoints(Series(other, 0), {});
-        SetPoints(Series(other, 7), {});
-        FitAxes(cv);
-        // Against the running mean the time axis ends at its largest value; against Te it
-        // follows the points.
-        if (pi.Adaptive && !pi.AgainstTe)
-            if (QValueAxis *x = Axis(cv, Qt::AlignBottom); x && c.TrmMax > x->min())
-                x->setMax(static_cast<qreal>(c.TrmMax));
-        comfort.KeepAxes({chart_DIN16798, chart_DIN16798a});
-    }
-    ApplyState(comfort.Texts);
+void TForm_Zone::DrawShownEvaluation() {
+    if (!results_)
+        return;
+    std::optional<std::vector<ZoneWalkRow>> walked;
+    DrawShownEvaluation([&]() -> const std::vector<ZoneWalkRow> & {
+        if (!walked)
+            walked = WalkZoneResults(results_->WalkInput());
+        return *walked;
+    });
+}
 
-    // Duration curves.
-    // Sorted once per results: a change of the window's fields leaves them as they are.
-    if (!resultsKept)
-        durationCurves_ = std::make_shared<const ZoneDurationCurves>(
-            ZoneDurationCurvesOf(rows(), in.Curves.OperatingHoursDefined));
-    const ZoneDurationCurves &curves = *durationCurves_;
-    PartFilled &frequency = filled->Curves;
-    if (last && last->Inputs.Curves == in.Curves) {
-        frequency = last->Curves;
-        frequency.RestoreAxes();
+void TForm_Zone::DrawShownEvaluation(
+    const std::function<const std::vector<ZoneWalkRow> &()> &rows) {
+    if (!evaluationFilled_ || view_ < 5 || W<QWidget>("panel_DINa")->isHidden())
+        return;
+    EvaluationFilled &e = *evaluationFilled_;
+    const int part = std::clamp(evaluation_, 0, 2);
+    if (!e.Owed[static_cast<std::size_t>(part)])
+        return;
+    e.Owed[static_cast<std::size_t>(part)] = false;
+    // Over the same results and inputs a part is shown again as its last drawing left it.
+    auto show = [](auto &drawn, const auto &inputs, auto draw) {
+        if (drawn.For == inputs) {
+            drawn.Left.RestoreAxes();
+            return;
+        }
+        drawn.Left = draw(inputs);
+        drawn.For = inputs;
+    };
+    if (part == 0) {
+        show(e.Din, e.Inputs.Din, [&](const auto &in) { return DrawDinChart(in, rows()); });
+    } else if (part == 1) {
+        show(e.Comfort, e.Inputs.Comfort,
+             [&](const auto &in) { return DrawComfortCharts(in, rows()); });
+        ApplyState(e.Comfort.Left.Texts);
     } else {
-        // The curves hold a value per step; their axis and slider count hours.
-        const int perHour = std::max(1, in.Curves.StepsPerHour);
-        for (int s = 0; s < 3; ++s)
-            DrawSteps(Series(chartTStd, s),
-                      std::make_shared<CurvePoints>(durationCurves_, s, perHour));
-        FitAxes(chartTStd);
-        frequency.SliderEnd = static_cast<int>(curves.Te.size()) / perHour;
-        frequency.KeepAxes({chartTStd});
+        // Sorted once per results, when first shown: a change of the window's fields leaves
+        // them as they are.
+        if (!e.CurvesSorted)
+            durationCurves_ = std::make_shared<const ZoneDurationCurves>(
+                ZoneDurationCurvesOf(rows(), e.Inputs.Curves.OperatingHoursDefined));
+        e.CurvesSorted = true;
+        show(e.Curves, e.Inputs.Curves,
+             [&](const auto &in) { return DrawDurationCurves(in); });
+        scrollBar_TStd->setRange(0, e.Curves.Left.SliderEnd);
+        ShowWhyNoCurves();
     }
-    scrollBar_TStd->setRange(0, frequency.SliderEnd);
+}
+
+TForm_Zone::PartFilled TForm_Zone::DrawDinChart(const EvaluationInputs::OverTempPart &o,
+                                    const std::vector<ZoneWalkRow> &rows) {
+    const int n = o.StepsPerHour;
+    OverTempChart oc =
+        OverTempChartOf(rows, n, o.StartHour, o.OperatingHoursDefined, o.ZoneType, o.Tref, o.LimitKh);
+    SetPoints(Series(chart_DIN4108, 0), std::move(oc.TopOrange), n);
+    SetPoints(Series(chart_DIN4108, 1), std::move(oc.Reference));
+    SetPoints(Series(chart_DIN4108, 2), std::move(oc.AreaGreen));
+    SetPoints(Series(chart_DIN4108, 3), std::move(oc.TopRose), n);
+    SetPoints(Series(chart_DIN4108, 4), std::move(oc.AreaRed));
+    FitTimeAxis(chart_DIN4108);
+    FitValueAxis(chart_DIN4108, Axis(chart_DIN4108, Qt::AlignLeft));
+    FitDegreeHourAxis(chart_DIN4108);
+    PartFilled drawn;
+    drawn.KeepAxes({chart_DIN4108});
+    return drawn;
+}
+
+TForm_Zone::PartFilled TForm_Zone::DrawComfortCharts(const EvaluationInputs::ComfortPart &c,
+                                                     const std::vector<ZoneWalkRow> &rows) {
+    PartFilled drawn;
+    const int n = c.StepsPerHour;
+    ComfortCountInput ci;
+    ci.StepsPerHour = n;
+    ci.OperatingHours = &c.OperatingHours;
+    ci.TeRunningMean = &c.TeRunningMean;
+    ci.CoolingStartHour = c.CoolingStart;
+    ci.CoolingEndHour = c.CoolingEnd;
+    ci.Mode = c.Mode;
+    ci.CategoryHP = c.CategoryHP;
+    ci.CategoryCP = c.CategoryCP;
+    ci.Limits = c.Limits;
+    drawn.Texts = ComfortTexts(CountComfort(rows, ci), c.CoolingWork, c.HeatingWork);
+    ComfortPointInput pi;
+    pi.StepsPerHour = n;
+    pi.StartHour = c.StartHour;
+    pi.OperatingHours = &c.OperatingHours;
+    pi.TeRunningMean = &c.TeRunningMean;
+    pi.CoolingStartHour = c.CoolingStart;
+    pi.CoolingEndHour = c.CoolingEnd;
+    pi.Adaptive = ci.Mode >= 1;
+    pi.AgainstTe = c.AgainstTe;
+    pi.HeatingShown = c.HeatingShown;
+    pi.CoolingShown = c.CoolingShown;
+    ComfortChart cc;
+    ComfortPoints(cc, rows, pi);
+    QChartView *cv = pi.Adaptive ? chart_DIN16798 : chart_DIN16798a;
+    QChartView *other = pi.Adaptive ? chart_DIN16798a : chart_DIN16798;
+    SetPoints(Series(cv, 0), std::move(cc.CoolingPeriodPoints), n, std::move(cc.CoolingPeriodHours));
+    SetPoints(Series(cv, 7), std::move(cc.HeatingPeriodPoints), n, std::move(cc.HeatingPeriodHours));
+    SetPoints(Series(other, 0), {});
+    SetPoints(Series(other, 7), {});
+    FitAxes(cv);
+    // Against the running mean the time axis ends at its largest value; against Te it follows
+    // the points.
+    if (pi.Adaptive && !pi.AgainstTe)
+        if (QValueAxis *x = Axis(cv, Qt::AlignBottom); x && c.TrmMax > x->min())
+            x->setMax(static_cast<qreal>(c.TrmMax));
+    drawn.KeepAxes({chart_DIN16798, chart_DIN16798a});
+    return drawn;
+}
+
+TForm_Zone::PartFilled TForm_Zone::DrawDurationCurves(const EvaluationInputs::CurvesPart &in) {
+    PartFilled drawn;
+    // The curves hold a value per step; their axis and slider count hours.
+    const int perHour = std::max(1, in.StepsPerHour);
+    for (int s = 0; s < 3; ++s)
+        DrawSteps(Series(chartTStd, s), std::make_shared<CurvePoints>(durationCurves_, s, perHour));
+    FitAxes(chartTStd);
+    drawn.SliderEnd = static_cast<int>(durationCurves_->Te.size()) / perHour;
+    drawn.KeepAxes({chartTStd});
+    return drawn;
+}
+
+void TForm_Zone::ShowWhyNoCurves() {
     // The curves count operating hours only: an empty chart says why where its figures stand.
     static const QString noHours[] = {
         "Operating hours must be defined in the form <Internal Gains> !!!",
         "(a gains line whose remark begins with \"*\")"};
     QLabel *notes[] = {W<QLabel>("lb_UeberTop"), W<QLabel>("lb_UeberTStd")};
     for (int i = 0; i < 2; ++i)
-        if (curves.Tz.empty())
+        if (durationCurves_->Tz.empty())
             notes[i]->setText(noHours[i]);
         else if (notes[i]->text() == noHours[i])
             notes[i]->setText("use slider  >");
-    evaluationFilled_ = std::move(filled);
 }
 
 void TForm_Zone::OnDinSlider(int r) {

@@ -1224,6 +1224,7 @@ bool TForm_Zone::bt_ResultClick(int view) {
         ShowCarpetPlot();
     if (view == 6)
         ShowSummaryKeepingResults();
+    DrawShownEvaluation();
     MarkViews();
     return true;
 }
