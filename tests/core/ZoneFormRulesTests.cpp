@@ -235,7 +235,7 @@ TEST(ZoneFormRules, DegreeHourAndComfortTexts) {
     o = EvaluateOverTemp(rows, 4, true, 1, 0, 1200);
     EXPECT_EQ(OverTempTexts(o, 4, 1, true, 50, 1200).Text.at("lb_h_Top"), "0.0 [h]");
     // Over the limit: red label and area; no operating hours of a non-residential zone: "???".
-    o = EvaluateOverTemp({start, hot}, 1, true, 1, 0, 1);
+    o = EvaluateOverTemp(std::vector<ZoneWalkRow>{start, hot}, 1, true, 1, 0, 1);
     EXPECT_EQ(OverTempTexts(o, 1, 2, true, 50, 1).Fill.at("lb_Kh_Top"), RgbColour(255, 0, 0));
     EXPECT_EQ(OverTempTexts(o, 1, 2, false, 50, 1).Text.at("lb_Kh_Tz"), "???");
     EXPECT_EQ(OverTempTexts(o, 1, 1, true, 1, 1).Text.at("lb_Kh_Tz"), "");
@@ -300,7 +300,7 @@ TEST(ZoneFormRules, EvaluationChartsPointsAndLimitLines) {
     hot.Top = 26.8L;
     cool.Top = 20;
     off.Top = 30; // outside operating time
-    const OverTempChart c = OverTempChartOf({start, hot, hot, cool, off}, 1, 0, true, 1, 26, 1);
+    const OverTempChart c = OverTempChartOf(std::vector<ZoneWalkRow>{start, hot, hot, cool, off}, 1, 0, true, 1, 26, 1);
     EXPECT_EQ(c.Reference.size(), 4u);
     EXPECT_EQ(c.TopOrange.size(), 2u); // the first hot hour and the cool one
     EXPECT_EQ(c.TopRose.size(), 1u);

@@ -109,10 +109,10 @@ Real ZoneMonthly::YearCoolWh() const {
     return s;
 }
 
-ZoneMonthly SumZoneMonthly(const std::vector<ZoneWalkRow> &rows, int stepsPerHour) {
+ZoneMonthly SumZoneMonthly(const ZoneRows &rows, int stepsPerHour) {
     ZoneMonthly s;
     const Real n = std::max(1, stepsPerHour);
-    for (const ZoneWalkRow &r : rows) {
+    for (const ZoneWalkRow r : rows) {
         // The start state closes no step: it is no simulated time of any month.
         if (!r.HasFlows)
             continue;
@@ -132,10 +132,10 @@ ZoneMonthly SumZoneMonthly(const std::vector<ZoneWalkRow> &rows, int stepsPerHou
     return s;
 }
 
-ZoneDurationCurves ZoneDurationCurvesOf(const std::vector<ZoneWalkRow> &rows,
+ZoneDurationCurves ZoneDurationCurvesOf(const ZoneRows &rows,
                                         bool operatingHoursDefined) {
     ZoneDurationCurves c;
-    for (const ZoneWalkRow &r : rows) {
+    for (const ZoneWalkRow r : rows) {
         if (!r.HasFlows)
             continue;
         if (operatingHoursDefined && r.WT == 1) {
@@ -162,7 +162,7 @@ Real OverTempReference(int climateRegion, Real userReference) {
     }
 }
 
-ZoneOverTemp EvaluateOverTemp(const std::vector<ZoneWalkRow> &rows, int stepsPerHour,
+ZoneOverTemp EvaluateOverTemp(const ZoneRows &rows, int stepsPerHour,
                               bool operatingHoursDefined, int climateRegion, Real userReference,
                               Real limitKh) {
     ZoneOverTemp o;
@@ -170,7 +170,7 @@ ZoneOverTemp EvaluateOverTemp(const std::vector<ZoneWalkRow> &rows, int stepsPer
     o.Tref = OverTempReference(climateRegion, userReference);
     Real kz = 0, ko = 0;
     for (std::size_t k = 0; k < rows.size(); ++k) {
-        const ZoneWalkRow &r = rows[k];
+        const ZoneWalkRow r = rows[k];
         if (!r.HasFlows || !operatingHoursDefined || r.WT != 1)
             continue;
         if (r.Tz > o.Tref) {
@@ -239,9 +239,9 @@ void ComfortBounds(const ComfortFixedLimits &limits, int mode, int category, boo
         trm > 10 ? theta + k + (coolingPeriod ? ComfortFanIncrement(mode) : 0) : limits.UpperHP[c];
 }
 
-ComfortCounts CountComfort(const std::vector<ZoneWalkRow> &rows, const ComfortCountInput &in) {
+ComfortCounts CountComfort(const ZoneRows &rows, const ComfortCountInput &in) {
     std::int64_t underHP = 0, exceedHP = 0, underCP = 0, exceedCP = 0;
-    for (const ZoneWalkRow &r : rows) {
+    for (const ZoneWalkRow r : rows) {
         const auto h = static_cast<std::size_t>(r.h);
         if (!r.HasFlows || !in.OperatingHours || h >= in.OperatingHours->size() || (*in.OperatingHours)[h] != 1)
             continue;

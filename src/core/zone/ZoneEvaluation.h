@@ -38,6 +38,40 @@ std::vector<ZoneWalkRow> WalkZoneResults(const ZoneWalkInput &in);
 std::size_t ZoneWalkRowCount(const ZoneWalkInput &in);
 ZoneWalkRow ZoneWalkRowAt(const ZoneWalkInput &in, std::size_t k);
 
+// The rows of a walk: held, or formed one at a time from the results where they lie, so that an
+// evaluation of a year at one-minute steps holds no row per step.
+class ZoneRows {
+public:
+    ZoneRows(const std::vector<ZoneWalkRow> &held) : held_(&held), count_(held.size()) {}
+    explicit ZoneRows(const ZoneWalkInput &in) : in_(&in), count_(ZoneWalkRowCount(in)) {}
+    std::size_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
+    ZoneWalkRow operator[](std::size_t k) const {
+        return held_ ? (*held_)[k] : ZoneWalkRowAt(*in_, k);
+    }
+    class Iterator {
+    public:
+        Iterator(const ZoneRows *rows, std::size_t k) : rows_(rows), k_(k) {}
+        ZoneWalkRow operator*() const { return (*rows_)[k_]; }
+        Iterator &operator++() {
+            ++k_;
+            return *this;
+        }
+        bool operator!=(const Iterator &other) const { return k_ != other.k_; }
+
+    private:
+        const ZoneRows *rows_;
+        std::size_t k_;
+    };
+    Iterator begin() const { return {this, 0}; }
+    Iterator end() const { return {this, count_}; }
+
+private:
+    const std::vector<ZoneWalkRow> *held_ = nullptr;
+    const ZoneWalkInput *in_ = nullptr;
+    std::size_t count_ = 0;
+};
+
 // Month index 0..11 of an hour of a 365-day year.
 int MonthOfHour(int hourOfYear);
 
@@ -57,7 +91,7 @@ struct ZoneMonthly {
     Real YearCoolWh() const;
 };
 
-ZoneMonthly SumZoneMonthly(const std::vector<ZoneWalkRow> &rows, int stepsPerHour);
+ZoneMonthly SumZoneMonthly(const ZoneRows &rows, int stepsPerHour);
 
 // The cells of the monthly summary grid, 18 rows of 6 columns with its titles; a peak load of a
 // side not calculated reads " --,--", a month the run did not cover "---".
@@ -69,7 +103,7 @@ MonthlySummaryGrid MonthlySummaryTexts(const ZoneMonthly &s, bool heatingOn, boo
 struct ZoneDurationCurves {
     std::vector<Real> Tz, Top, Te;
 };
-ZoneDurationCurves ZoneDurationCurvesOf(const std::vector<ZoneWalkRow> &rows,
+ZoneDurationCurves ZoneDurationCurvesOf(const ZoneRows &rows,
                                         bool operatingHoursDefined);
 
 // Over-temperature degree hours within the operating time. Region 0, 1, 2 is A, B, C; any other
@@ -84,7 +118,7 @@ struct ZoneOverTemp {
     // Index of the first row at which the running degree hours of Top exceed the limit, -1 if none.
     int FirstRowOverLimit = -1;
 };
-ZoneOverTemp EvaluateOverTemp(const std::vector<ZoneWalkRow> &rows, int stepsPerHour,
+ZoneOverTemp EvaluateOverTemp(const ZoneRows &rows, int stepsPerHour,
                               bool operatingHoursDefined, int climateRegion, Real userReference,
                               Real limitKh);
 
@@ -121,7 +155,7 @@ struct ComfortCountInput {
 
 // Operating-time steps whose operative temperature lies below or above the period's limits; a
 // temperature on a limit counts neither way.
-ComfortCounts CountComfort(const std::vector<ZoneWalkRow> &rows, const ComfortCountInput &in);
+ComfortCounts CountComfort(const ZoneRows &rows, const ComfortCountInput &in);
 
 // Percentage of a period's operating hours; false when the period has none.
 bool ComfortPercent(Real hours, Real periodWorkHours, Real &percent);

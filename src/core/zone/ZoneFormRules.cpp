@@ -551,7 +551,7 @@ double ZoneRowTime(int startHour, int stepsPerHour, std::size_t k) {
                24.0;
 }
 
-OverTempChart OverTempChartOf(const std::vector<ZoneWalkRow> &rows, int stepsPerHour, int startHour,
+OverTempChart OverTempChartOf(const ZoneRows &rows, int stepsPerHour, int startHour,
                               bool operatingHoursDefined, int zoneType, Real tref, Real limitKh) {
     OverTempChart c;
     const Real n = std::max(1, stepsPerHour);
@@ -560,7 +560,7 @@ OverTempChart OverTempChartOf(const std::vector<ZoneWalkRow> &rows, int stepsPer
     const bool unknown = zoneType == 2 && !operatingHoursDefined;
     Real ko = 0;
     for (std::size_t k = 0; k < rows.size(); ++k) {
-        const ZoneWalkRow &r = rows[k];
+        const ZoneWalkRow r = rows[k];
         if (unknown) {
             c.AreaGreen.clear();
             c.AreaRed.clear();
@@ -622,14 +622,14 @@ void FixedLimitLines(ComfortChart &chart, const ComfortFixedLimits &limits, int 
     }
 }
 
-void ComfortPoints(ComfortChart &chart, const std::vector<ZoneWalkRow> &rows,
+void ComfortPoints(ComfortChart &chart, const ZoneRows &rows,
                    const ComfortPointInput &in) {
     chart.HeatingPeriodPoints.clear();
     chart.CoolingPeriodPoints.clear();
     chart.HeatingPeriodHours.clear();
     chart.CoolingPeriodHours.clear();
     for (std::size_t k = 0; k < rows.size(); ++k) {
-        const ZoneWalkRow &r = rows[k];
+        const ZoneWalkRow r = rows[k];
         const auto h = static_cast<std::size_t>(r.h);
         if (!in.OperatingHours || h >= in.OperatingHours->size() || (*in.OperatingHours)[h] != 1)
             continue;

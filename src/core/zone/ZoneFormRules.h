@@ -116,7 +116,7 @@ using ChartPoints = std::vector<std::pair<double, double>>;
 struct OverTempChart {
     ChartPoints TopOrange, TopRose, Reference, AreaGreen, AreaRed;
 };
-OverTempChart OverTempChartOf(const std::vector<ZoneWalkRow> &rows, int stepsPerHour, int startHour,
+OverTempChart OverTempChartOf(const ZoneRows &rows, int stepsPerHour, int startHour,
                               bool operatingHoursDefined, int zoneType, Real tref, Real limitKh);
 
 // The comfort charts: series 1..3 lower and 4..6 upper limits of the categories, and the
@@ -142,7 +142,7 @@ struct ComfortPointInput {
     bool AgainstTe = false;
     bool HeatingShown = true, CoolingShown = true; // chk_HP, chk_CP
 };
-void ComfortPoints(ComfortChart &chart, const std::vector<ZoneWalkRow> &rows,
+void ComfortPoints(ComfortChart &chart, const ZoneRows &rows,
                    const ComfortPointInput &in);
 
 // The chart time of walk row k: 2 + (start hour + 1 + k / n) / 24 days.

@@ -40,6 +40,7 @@ class ZoneHourlyTable;
 struct ZoneKeywordRowText;
 struct ZoneFormState;
 struct ZoneWalkRow;
+class ZoneRows;
 
 class THourlyChart;
 
@@ -177,8 +178,8 @@ private:
     void BuildGeneralSummary(QWidget *general);
     // The comfort page's PMV and PPD scales with the design point on each.
     void BuildComfortCharts(QWidget *panel, QFormLayout *rows);
-    void FillResults(const TData_Zone &zone, const std::vector<ZoneWalkRow> &rows);
-    void FillMonthlySummary(const TData_Zone &zone, const std::vector<ZoneWalkRow> &rows);
+    void FillResults();
+    void FillMonthlySummary(const TData_Zone &zone, const ZoneRows &rows);
     // The month table as wide as its texts, every row and column in view.
     void FitMonthTable();
     // Everything the evaluation pass reads besides the results' rows: the zone's settings, the
@@ -212,17 +213,13 @@ private:
     // The DIN 4108-2 figures from the rows, and the part of the evaluation whose view is shown
     // drawn; each other part is drawn when its view is shown. Over the same results
     // (`resultsKept`) with the same inputs as its last drawing a part is shown again as that
-    // drawing left it; the rows are walked only when something is evaluated.
-    void FillEvaluation(const EvaluationInputs &in,
-                        const std::function<const std::vector<ZoneWalkRow> &()> &rows,
-                        bool resultsKept);
+    // drawing left it; the steps are walked only when something is evaluated.
+    void FillEvaluation(const EvaluationInputs &in, const ZoneRows &rows, bool resultsKept);
     // The evaluation view shown, drawn for the last refresh if that has not been shown on it.
     void DrawShownEvaluation();
-    void DrawShownEvaluation(const std::function<const std::vector<ZoneWalkRow> &()> &rows);
-    PartFilled DrawDinChart(const EvaluationInputs::OverTempPart &in,
-                            const std::vector<ZoneWalkRow> &rows);
-    PartFilled DrawComfortCharts(const EvaluationInputs::ComfortPart &in,
-                                 const std::vector<ZoneWalkRow> &rows);
+    void DrawShownEvaluation(const ZoneRows &rows);
+    PartFilled DrawDinChart(const EvaluationInputs::OverTempPart &in, const ZoneRows &rows);
+    PartFilled DrawComfortCharts(const EvaluationInputs::ComfortPart &in, const ZoneRows &rows);
     PartFilled DrawDurationCurves(const EvaluationInputs::CurvesPart &in);
     void ShowWhyNoCurves();
     void DrawLimitLines(const TData_Zone &zone);

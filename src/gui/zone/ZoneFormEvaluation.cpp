@@ -158,7 +158,7 @@ void TForm_Zone::FitMonthTable() {
                             grid_QhQc->verticalHeader()->length() + frame);
 }
 
-void TForm_Zone::FillMonthlySummary(const TData_Zone &zone, const std::vector<ZoneWalkRow> &rows) {
+void TForm_Zone::FillMonthlySummary(const TData_Zone &zone, const ZoneRows &rows) {
     const S_Data_Zone &d = zone.ZoneData;
     const int n = results_ ? results_->StepsPerHour() : 1;
     const ZoneMonthly monthly = SumZoneMonthly(rows, n);
@@ -340,8 +340,7 @@ struct TForm_Zone::EvaluationFilled {
     std::array<bool, 3> Owed{};
 };
 
-void TForm_Zone::FillEvaluation(const EvaluationInputs &in,
-                                const std::function<const std::vector<ZoneWalkRow> &()> &rows,
+void TForm_Zone::FillEvaluation(const EvaluationInputs &in, const ZoneRows &rows,
                                 bool resultsKept) {
     if (!resultsKept || !evaluationFilled_) {
         evaluationFilled_ = std::make_shared<EvaluationFilled>();
@@ -358,7 +357,7 @@ void TForm_Zone::FillEvaluation(const EvaluationInputs &in,
     const EvaluationInputs::OverTempPart &o = in.Din;
     if (e.FiguresFor != o) {
         const ZoneOverTemp result =
-            EvaluateOverTemp(rows(), o.StepsPerHour, o.OperatingHoursDefined, o.Region, o.Tref,
+            EvaluateOverTemp(rows, o.StepsPerHour, o.OperatingHoursDefined, o.Region, o.Tref,
                              o.LimitKh);
         e.Figures =
             OverTempTexts(result, o.StepsPerHour, o.ZoneType, o.OperatingHoursDefined, o.AN,
@@ -376,18 +375,11 @@ void TForm_Zone::FillEvaluation(const EvaluationInputs &in,
 }
 
 void TForm_Zone::DrawShownEvaluation() {
-    if (!results_)
-        return;
-    std::optional<std::vector<ZoneWalkRow>> walked;
-    DrawShownEvaluation([&]() -> const std::vector<ZoneWalkRow> & {
-        if (!walked)
-            walked = WalkZoneResults(results_->WalkInput());
-        return *walked;
-    });
+    if (results_)
+        DrawShownEvaluation(ZoneRows(results_->WalkInput()));
 }
 
-void TForm_Zone::DrawShownEvaluation(
-    const std::function<const std::vector<ZoneWalkRow> &()> &rows) {
+void TForm_Zone::DrawShownEvaluation(const ZoneRows &rows) {
     if (!evaluationFilled_ || view_ < 5 || W<QWidget>("panel_DINa")->isHidden())
         return;
     EvaluationFilled &e = *evaluationFilled_;
@@ -405,17 +397,17 @@ void TForm_Zone::DrawShownEvaluation(
         drawn.For = inputs;
     };
     if (part == 0) {
-        show(e.Din, e.Inputs.Din, [&](const auto &in) { return DrawDinChart(in, rows()); });
+        show(e.Din, e.Inputs.Din, [&](const auto &in) { return DrawDinChart(in, rows); });
     } else if (part == 1) {
         show(e.Comfort, e.Inputs.Comfort,
-             [&](const auto &in) { return DrawComfortCharts(in, rows()); });
+             [&](const auto &in) { return DrawComfortCharts(in, rows); });
         ApplyState(e.Comfort.Left.Texts);
     } else {
         // Sorted once per results, when first shown: a change of the window's fields leaves
         // them as they are.
         if (!e.CurvesSorted)
             durationCurves_ = std::make_shared<const ZoneDurationCurves>(
-                ZoneDurationCurvesOf(rows(), e.Inputs.Curves.OperatingHoursDefined));
+                ZoneDurationCurvesOf(rows, e.Inputs.Curves.OperatingHoursDefined));
         e.CurvesSorted = true;
         show(e.Curves, e.Inputs.Curves,
              [&](const auto &in) { return DrawDurationCurves(in); });
@@ -425,7 +417,7 @@ void TForm_Zone::DrawShownEvaluation(
 }
 
 TForm_Zone::PartFilled TForm_Zone::DrawDinChart(const EvaluationInputs::OverTempPart &o,
-                                    const std::vector<ZoneWalkRow> &rows) {
+                                                const ZoneRows &rows) {
     const int n = o.StepsPerHour;
     OverTempChart oc =
         OverTempChartOf(rows, n, o.StartHour, o.OperatingHoursDefined, o.ZoneType, o.Tref, o.LimitKh);
@@ -443,7 +435,7 @@ TForm_Zone::PartFilled TForm_Zone::DrawDinChart(const EvaluationInputs::OverTemp
 }
 
 TForm_Zone::PartFilled TForm_Zone::DrawComfortCharts(const EvaluationInputs::ComfortPart &c,
-                                                     const std::vector<ZoneWalkRow> &rows) {
+                                                     const ZoneRows &rows) {
     PartFilled drawn;
     const int n = c.StepsPerHour;
     ComfortCountInput ci;

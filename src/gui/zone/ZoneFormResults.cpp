@@ -1277,9 +1277,7 @@ private:
 };
 } // namespace
 
-void TForm_Zone::FillResults(const TData_Zone &zone, const std::vector<ZoneWalkRow> &rows) {
-    (void)zone;
-    (void)rows;
+void TForm_Zone::FillResults() {
     const ZoneHourlyTable &t = *results_;
     const auto rowsOfTable = std::make_shared<const TableRows>(results_);
     for (int s = 0; s < ZoneHourlyTable::SeriesCount; ++s)

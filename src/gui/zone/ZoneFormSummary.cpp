@@ -330,17 +330,13 @@ void TForm_Zone::ShowGeneralSummary() {
         }
         // Over the same results the summary and the evaluation change only with what they read:
         // what was filled from the same is shown again without a walk of every step.
-        std::optional<std::vector<ZoneWalkRow>> walked;
-        auto rows = [&]() -> const std::vector<ZoneWalkRow> & {
-            if (!walked)
-                walked = WalkZoneResults(results_->WalkInput());
-            return *walked;
-        };
+        // The rows are formed as each evaluation walks them, none held.
+        const ZoneRows rows(results_->WalkInput());
         if (!kept)
-            FillResults(*zone, rows());
+            FillResults();
         const std::pair<int, int> sides{d.CHK_HL, d.CHK_CL};
         if (!kept || monthlyFilled_ != sides)
-            FillMonthlySummary(*zone, rows());
+            FillMonthlySummary(*zone, rows);
         monthlyFilled_ = sides;
         FillEvaluation(EvaluationInputsOf(*zone, results_->StepsPerHour(), v.StartHour), rows,
                        kept);
