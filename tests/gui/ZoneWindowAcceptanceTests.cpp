@@ -465,9 +465,15 @@ TEST_F(ZoneWindowPromises, AMonthAtSixtyStepsDrawsAMarkerAnHourWithTheExtremes) 
             h.insert(std::lround(std::ceil(x * 24 - 1e-6)));
         return h;
     };
+    // The last limit is typed while the comfort view is shown: the overheating chart is drawn
+    // for it when its view comes back.
     for (int limit : {20, 5, 0}) {
+        if (limit == 0)
+            C<QPushButton>(w, "bt_Result6")->click();
         C<QLineEdit>(w, "edit_maxOTH")->setText(QString::number(limit));
         Flush();
+        if (limit == 0)
+            C<QPushButton>(w, "bt_Result5")->click();
         const OverTempChart oc =
             OverTempChartOf(rows, 60, v.StartHour, d.UsageMark == 1, d.ZONE_TYPE, tref, limit);
         ASSERT_FALSE(oc.TopRose.empty()) << limit;
