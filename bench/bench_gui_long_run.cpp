@@ -9,9 +9,9 @@
 //
 // Each BM_EveryPage opens one window (named by its element), shows every page of its page
 // controls and on each every view its view buttons switch to, and closes it again; `MB` is the
-// resident memory the open window added. BM_OpenZoneWindow opens the zone window and draws its first
-// page (`--toggle-collect='*MeasuredOpen*'`). BM_ComfortCategory changes the zone window's DIN EN 15251
-// category, which evaluates anew.
+// resident memory the open window added. BM_OpenZoneWindow opens the zone window and draws its
+// first page (`--toggle-collect='*MeasuredOpen*'`). BM_ComfortCategory changes the zone window's
+// DIN EN 15251 category, which evaluates anew.
 #include <benchmark/benchmark.h>
 
 #include "BenchMainWindow.h"

@@ -300,7 +300,8 @@ TEST(ZoneFormRules, EvaluationChartsPointsAndLimitLines) {
     hot.Top = 26.8L;
     cool.Top = 20;
     off.Top = 30; // outside operating time
-    const OverTempChart c = OverTempChartOf(std::vector<ZoneWalkRow>{start, hot, hot, cool, off}, 1, 0, true, 1, 26, 1);
+    const OverTempChart c =
+        OverTempChartOf(std::vector<ZoneWalkRow>{start, hot, hot, cool, off}, 1, 0, true, 1, 26, 1);
     EXPECT_EQ(c.Reference.size(), 4u);
     EXPECT_EQ(c.TopOrange.size(), 2u); // the first hot hour and the cool one
     EXPECT_EQ(c.TopRose.size(), 1u);

@@ -132,8 +132,7 @@ ZoneMonthly SumZoneMonthly(const ZoneRows &rows, int stepsPerHour) {
     return s;
 }
 
-ZoneDurationCurves ZoneDurationCurvesOf(const ZoneRows &rows,
-                                        bool operatingHoursDefined) {
+ZoneDurationCurves ZoneDurationCurvesOf(const ZoneRows &rows, bool operatingHoursDefined) {
     ZoneDurationCurves c;
     for (const ZoneWalkRow r : rows) {
         if (!r.HasFlows)
@@ -162,9 +161,8 @@ Real OverTempReference(int climateRegion, Real userReference) {
     }
 }
 
-ZoneOverTemp EvaluateOverTemp(const ZoneRows &rows, int stepsPerHour,
-                              bool operatingHoursDefined, int climateRegion, Real userReference,
-                              Real limitKh) {
+ZoneOverTemp EvaluateOverTemp(const ZoneRows &rows, int stepsPerHour, bool operatingHoursDefined,
+                              int climateRegion, Real userReference, Real limitKh) {
     ZoneOverTemp o;
     const int n = std::max(1, stepsPerHour);
     o.Tref = OverTempReference(climateRegion, userReference);

@@ -103,8 +103,7 @@ MonthlySummaryGrid MonthlySummaryTexts(const ZoneMonthly &s, bool heatingOn, boo
 struct ZoneDurationCurves {
     std::vector<Real> Tz, Top, Te;
 };
-ZoneDurationCurves ZoneDurationCurvesOf(const ZoneRows &rows,
-                                        bool operatingHoursDefined);
+ZoneDurationCurves ZoneDurationCurvesOf(const ZoneRows &rows, bool operatingHoursDefined);
 
 // Over-temperature degree hours within the operating time. Region 0, 1, 2 is A, B, C; any other
 // region takes the user's reference temperature.
@@ -118,9 +117,8 @@ struct ZoneOverTemp {
     // Index of the first row at which the running degree hours of Top exceed the limit, -1 if none.
     int FirstRowOverLimit = -1;
 };
-ZoneOverTemp EvaluateOverTemp(const ZoneRows &rows, int stepsPerHour,
-                              bool operatingHoursDefined, int climateRegion, Real userReference,
-                              Real limitKh);
+ZoneOverTemp EvaluateOverTemp(const ZoneRows &rows, int stepsPerHour, bool operatingHoursDefined,
+                              int climateRegion, Real userReference, Real limitKh);
 
 // The cooling period of the comfort evaluation as hours of the year, both included: from the
 // start of the start day to the end of the end day (days and months counted from 0).

@@ -622,8 +622,7 @@ void FixedLimitLines(ComfortChart &chart, const ComfortFixedLimits &limits, int 
     }
 }
 
-void ComfortPoints(ComfortChart &chart, const ZoneRows &rows,
-                   const ComfortPointInput &in) {
+void ComfortPoints(ComfortChart &chart, const ZoneRows &rows, const ComfortPointInput &in) {
     chart.HeatingPeriodPoints.clear();
     chart.CoolingPeriodPoints.clear();
     chart.HeatingPeriodHours.clear();

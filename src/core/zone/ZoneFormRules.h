@@ -142,8 +142,7 @@ struct ComfortPointInput {
     bool AgainstTe = false;
     bool HeatingShown = true, CoolingShown = true; // chk_HP, chk_CP
 };
-void ComfortPoints(ComfortChart &chart, const ZoneRows &rows,
-                   const ComfortPointInput &in);
+void ComfortPoints(ComfortChart &chart, const ZoneRows &rows, const ComfortPointInput &in);
 
 // The chart time of walk row k: 2 + (start hour + 1 + k / n) / 24 days.
 double ZoneRowTime(int startHour, int stepsPerHour, std::size_t k);

@@ -356,12 +356,10 @@ void TForm_Zone::FillEvaluation(const EvaluationInputs &in, const ZoneRows &rows
         ForgetZoom(v);
     const EvaluationInputs::OverTempPart &o = in.Din;
     if (e.FiguresFor != o) {
-        const ZoneOverTemp result =
-            EvaluateOverTemp(rows, o.StepsPerHour, o.OperatingHoursDefined, o.Region, o.Tref,
-                             o.LimitKh);
-        e.Figures =
-            OverTempTexts(result, o.StepsPerHour, o.ZoneType, o.OperatingHoursDefined, o.AN,
-                          o.LimitKh);
+        const ZoneOverTemp result = EvaluateOverTemp(rows, o.StepsPerHour, o.OperatingHoursDefined,
+                                                     o.Region, o.Tref, o.LimitKh);
+        e.Figures = OverTempTexts(result, o.StepsPerHour, o.ZoneType, o.OperatingHoursDefined, o.AN,
+                                  o.LimitKh);
         e.FiguresFor = o;
     }
     // The overheating cursor runs over every row, its chart drawn or not.
@@ -409,8 +407,7 @@ void TForm_Zone::DrawShownEvaluation(const ZoneRows &rows) {
             durationCurves_ = std::make_shared<const ZoneDurationCurves>(
                 ZoneDurationCurvesOf(rows, e.Inputs.Curves.OperatingHoursDefined));
         e.CurvesSorted = true;
-        show(e.Curves, e.Inputs.Curves,
-             [&](const auto &in) { return DrawDurationCurves(in); });
+        show(e.Curves, e.Inputs.Curves, [&](const auto &in) { return DrawDurationCurves(in); });
         scrollBar_TStd->setRange(0, e.Curves.Left.SliderEnd);
         ShowWhyNoCurves();
     }
@@ -419,8 +416,8 @@ void TForm_Zone::DrawShownEvaluation(const ZoneRows &rows) {
 TForm_Zone::PartFilled TForm_Zone::DrawDinChart(const EvaluationInputs::OverTempPart &o,
                                                 const ZoneRows &rows) {
     const int n = o.StepsPerHour;
-    OverTempChart oc =
-        OverTempChartOf(rows, n, o.StartHour, o.OperatingHoursDefined, o.ZoneType, o.Tref, o.LimitKh);
+    OverTempChart oc = OverTempChartOf(rows, n, o.StartHour, o.OperatingHoursDefined, o.ZoneType,
+                                       o.Tref, o.LimitKh);
     SetPoints(Series(chart_DIN4108, 0), std::move(oc.TopOrange), n);
     SetPoints(Series(chart_DIN4108, 1), std::move(oc.Reference));
     SetPoints(Series(chart_DIN4108, 2), std::move(oc.AreaGreen));
@@ -464,8 +461,10 @@ TForm_Zone::PartFilled TForm_Zone::DrawComfortCharts(const EvaluationInputs::Com
     ComfortPoints(cc, rows, pi);
     QChartView *cv = pi.Adaptive ? chart_DIN16798 : chart_DIN16798a;
     QChartView *other = pi.Adaptive ? chart_DIN16798a : chart_DIN16798;
-    SetPoints(Series(cv, 0), std::move(cc.CoolingPeriodPoints), n, std::move(cc.CoolingPeriodHours));
-    SetPoints(Series(cv, 7), std::move(cc.HeatingPeriodPoints), n, std::move(cc.HeatingPeriodHours));
+    SetPoints(Series(cv, 0), std::move(cc.CoolingPeriodPoints), n,
+              std::move(cc.CoolingPeriodHours));
+    SetPoints(Series(cv, 7), std::move(cc.HeatingPeriodPoints), n,
+              std::move(cc.HeatingPeriodHours));
     SetPoints(Series(other, 0), {});
     SetPoints(Series(other, 7), {});
     FitAxes(cv);
