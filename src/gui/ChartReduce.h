@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <limits>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -108,10 +107,6 @@ QList<QPointF> LineForDrawing(const Points &points, std::size_t from, std::size_
     return drawn;
 }
 
-template <class Points> QList<QPointF> LineForDrawing(const Points &points) {
-    return LineForDrawing(points, 0, static_cast<std::size_t>(points.size()));
-}
-
 // Points that stand alone (a scatter) of a run of `stepsPerHour` steps an hour, point k a step of
 // hour `hourOf(k)`; the steps of an hour follow each other, but a series may hold only some of an
 // hour's steps and leave whole hours out. A marker for each hour that has steps, as an hourly run
@@ -180,23 +175,17 @@ public:
     virtual const SeriesRows *Rows() const { return nullptr; }
     virtual int PlaceInRows() const { return -1; }
     // The first point at or after x.
-    std::size_t LowerBound(double x) const {
-        std::size_t lo = 0, hi = size();
-        while (lo < hi) {
-            const std::size_t mid = lo + (hi - lo) / 2;
-            if ((*this)[mid].x() < x)
-                lo = mid + 1;
-            else
-                hi = mid;
-        }
-        return lo;
-    }
+    std::size_t LowerBound(double x) const { return Bound(x, false); }
     // The first point after x.
-    std::size_t UpperBound(double x) const {
+    std::size_t UpperBound(double x) const { return Bound(x, true); }
+
+private:
+    std::size_t Bound(double x, bool after) const {
         std::size_t lo = 0, hi = size();
         while (lo < hi) {
             const std::size_t mid = lo + (hi - lo) / 2;
-            if ((*this)[mid].x() <= x)
+            const double at = (*this)[mid].x();
+            if (at < x || (after && at == x))
                 lo = mid + 1;
             else
                 hi = mid;
@@ -262,12 +251,19 @@ template <class List> std::shared_ptr<const SeriesPoints> Held(List points) {
     return std::make_shared<HeldPoints<List>>(std::move(points));
 }
 
-// What a line draws of its points over the x range from .. to: the points of the range with the
-// one just outside each end, so that the line runs to the plot's edges, reduced to the columns a
-// chart shows when they are many. A zoom draws the steps the whole range hid.
+// The points of the x range from .. to with the one just outside each end, so that a line drawn
+// of them runs to the plot's edges.
+inline std::pair<std::size_t, std::size_t> RangeWithNeighbours(const SeriesPoints &points,
+                                                               double from, double to) {
+    const std::size_t first = points.LowerBound(from), last = points.LowerBound(to);
+    return {first > 0 ? first - 1 : 0, std::min(points.size(), last + 1)};
+}
+
+// What a line draws of its points over the x range from .. to: RangeWithNeighbours, reduced to
+// the columns a chart shows when they are many. A zoom draws the steps the whole range hid.
 inline QList<QPointF> LineInRange(const SeriesPoints &points, double from, double to) {
-    const std::size_t a = points.LowerBound(from), b = points.LowerBound(to);
-    return LineForDrawing(points, a > 0 ? a - 1 : 0, std::min(points.size(), b + 1));
+    const auto [a, b] = RangeWithNeighbours(points, from, to);
+    return LineForDrawing(points, a, b);
 }
 
 // What each line of a chart draws over the x range from .. to: a series of no more than
@@ -282,12 +278,8 @@ inline std::vector<QList<QPointF>> LinesForChart(const std::vector<const SeriesP
     for (std::size_t i = 0; i < n; ++i) {
         const SeriesPoints &points = *lines[i];
         const std::size_t size = points.size();
-        std::size_t a = 0, b = size;
-        if (size > DrawnWhole) {
-            const std::size_t first = points.LowerBound(from), last = points.LowerBound(to);
-            a = first > 0 ? first - 1 : 0;
-            b = std::min(size, last + 1);
-        }
+        const auto [a, b] = size > DrawnWhole ? RangeWithNeighbours(points, from, to)
+                                              : std::pair<std::size_t, std::size_t>(0, size);
         ranges[i] = {a, std::max(a, b)};
         if (b <= a)
             continue;

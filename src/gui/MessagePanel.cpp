@@ -14,6 +14,13 @@ namespace {
 constexpr int TabStopRoom = 80;
 // The room the style leaves beside a row's text.
 constexpr int TextMargins = 12;
+
+// A line as the panel shows it: the list keeps the line ends of the file it came from.
+QString Shown(const kv::MessageLine &line) {
+    QString text = QString::fromStdString(line.text);
+    text.remove('\r');
+    return text;
+}
 } // namespace
 
 MessageLinesModel::MessageLinesModel(const kv::MessageList &list, const QFont &font,
@@ -27,9 +34,7 @@ int MessageLinesModel::rowCount(const QModelIndex &parent) const {
 }
 
 QString MessageLinesModel::LineText(int row) const {
-    QString text = QString::fromStdString(list_.Lines()[static_cast<std::size_t>(row)].text);
-    text.remove('\r');
-    return text;
+    return Shown(list_.Lines()[static_cast<std::size_t>(row)]);
 }
 
 QVariant MessageLinesModel::data(const QModelIndex &index, int role) const {
@@ -69,8 +74,7 @@ void MessageLinesModel::SetFont(const QFont &font) {
 }
 
 int MessageLinesModel::Width(const kv::MessageLine &line) const {
-    QString text = QString::fromStdString(line.text);
-    text.remove('\r');
+    QString text = Shown(line);
     const auto tabs = static_cast<int>(text.count('\t'));
     text.remove('\t');
     return QFontMetrics(line.bold ? bold_ : font_).horizontalAdvance(text) + tabs * TabStopRoom +

@@ -849,10 +849,7 @@ int TResultChart::SeriesAt(const QPoint &viewPos, qreal *value) const {
         const qreal days = from_ + (mouse.x() - a.x()) / sx;
         const qreal reach = tolerance / sx;
         const auto first = static_cast<qsizetype>(v.LowerBound(days - reach));
-        auto last = static_cast<qsizetype>(v.LowerBound(days + reach));
-        while (last < static_cast<qsizetype>(v.size()) &&
-               v[static_cast<std::size_t>(last)].x() <= days + reach)
-            ++last;
+        const auto last = static_cast<qsizetype>(v.UpperBound(days + reach));
         const qsizetype lo = std::max<qsizetype>(0, first - 1);
         const qsizetype hi = std::min<qsizetype>(static_cast<qsizetype>(v.size()) - 1, last);
         // The nearest segment within the tolerance; its end nearer the mouse gives the value.

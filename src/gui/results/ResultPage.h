@@ -268,7 +268,7 @@ private:
     std::vector<bool> itemTextFixed_;
     std::vector<std::shared_ptr<const kvgui::SeriesPoints>> values_;
     // The least and greatest value of each series, found when a fit first needs them.
-    mutable std::vector<std::optional<std::pair<qreal, qreal>>> extremes_;
+    std::vector<std::optional<std::pair<qreal, qreal>>> extremes_;
     // Series whose values their line does not hold yet.
     mutable std::vector<bool> newValues_;
     QLineSeries *cursorSeries_ = nullptr;

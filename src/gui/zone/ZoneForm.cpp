@@ -310,7 +310,7 @@ void TForm_Zone::BuildControls(QWidget *general, QWidget *heatCool, QWidget *com
     BuildGeneralPage(general, generalForm);
     BuildHeatCoolPage(heatCool, heatForm, coolForm);
     BuildComfortPage(comfort, comfortForm);
-    BuildResultsPage(results, nullptr);
+    BuildResultsPage(results);
     // A view that needs more height than a low window gives scrolls rather than squeezes.
     kvgui::ScrollWhatItHolds(results, "scroll_Results", kvgui::Scrolls::Height);
     BuildGeneralSummary(general);

@@ -39,7 +39,6 @@ class QGraphicsSimpleTextItem;
 class ZoneHourlyTable;
 struct ZoneKeywordRowText;
 struct ZoneFormState;
-struct ZoneWalkRow;
 class ZoneRows;
 
 class THourlyChart;
@@ -148,7 +147,7 @@ private:
     void BuildComfortInfo(QWidget *comfort, QVBoxLayout *cl);
     TScheduleGrid *MakeGrid(ZoneScheduleKind kind, QWidget *parent);
     void GridEdited(ZoneScheduleKind kind);
-    void BuildResultsPage(QWidget *results, QFormLayout *settings);
+    void BuildResultsPage(QWidget *results);
     // The results page's pieces, in the order the page builds them.
     QHBoxLayout *BuildViewButtons(QWidget *results);
     void BuildResultState(QWidget *results, QVBoxLayout *rl);
@@ -193,7 +192,7 @@ private:
         } Din;
         struct ComfortPart { // DIN EN 15251
             int StepsPerHour = 1, StartHour = 0;
-            Real TrmMin = 0, TrmMax = 0;
+            Real TrmMax = 0;
             int Mode = 0, CategoryHP = 0, CategoryCP = 0;
             ComfortFixedLimits Limits;
             int CoolingStart = 0, CoolingEnd = 0, CoolingWork = 0, HeatingWork = 0;

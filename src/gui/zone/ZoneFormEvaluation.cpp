@@ -68,15 +68,16 @@ void SetPoints(QXYSeries *s, ChartPoints points, int stepsPerHour, std::vector<i
               [hours = std::move(hours)](std::size_t k) { return hours[k]; });
 }
 
+// The duration curves by the frequency chart's series: Tz, Top, Te.
+const std::vector<Real> &CurveOf(const ZoneDurationCurves &curves, int series) {
+    return series == 0 ? curves.Tz : series == 1 ? curves.Top : curves.Te;
+}
+
 // A duration curve's line read from the sorted curves where they lie, x in hours.
 class CurvePoints : public kvgui::SeriesPoints {
 public:
     CurvePoints(std::shared_ptr<const ZoneDurationCurves> curves, int curve, int perHour)
-        : curves_(std::move(curves)),
-          values_(curve == 0   ? &curves_->Tz
-                  : curve == 1 ? &curves_->Top
-                               : &curves_->Te),
-          perHour_(perHour) {}
+        : curves_(std::move(curves)), values_(&CurveOf(*curves_, curve)), perHour_(perHour) {}
     std::size_t size() const override { return values_->size(); }
     QPointF operator[](std::size_t i) const override {
         return {static_cast<double>(i) / perHour_, static_cast<double>((*values_)[i])};
@@ -269,7 +270,6 @@ TForm_Zone::EvaluationInputs TForm_Zone::EvaluationInputsOf(const TData_Zone &zo
     EvaluationInputs::ComfortPart &c = in.Comfort;
     c.StepsPerHour = n;
     c.StartHour = startHour;
-    c.TrmMin = d.TrmMin;
     c.TrmMax = d.TrmMax;
     c.Mode = std::max(0, W<QComboBox>("combo_DINRLT")->currentIndex());
     c.CategoryHP = std::max(0, W<QComboBox>("combo_DINCategory_HP")->currentIndex());
@@ -584,9 +584,7 @@ void TForm_Zone::OnFrequencySlider(int r) {
     const int perHour = std::max(1, results_->StepsPerHour());
     auto valueAt = [this, perHour](int s, int hour, double &v) {
         const long i = static_cast<long>(hour) * perHour;
-        const std::vector<Real> *curves[] = {&durationCurves_->Tz, &durationCurves_->Top,
-                                             &durationCurves_->Te};
-        const std::vector<Real> &curve = *curves[s];
+        const std::vector<Real> &curve = CurveOf(*durationCurves_, s);
         if (i < 0 || static_cast<std::size_t>(i) >= curve.size())
             return false;
         v = static_cast<double>(curve[static_cast<std::size_t>(i)]);

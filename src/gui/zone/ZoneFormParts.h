@@ -156,8 +156,8 @@ inline void DrawSteps(QXYSeries *s, std::shared_ptr<const kvgui::SeriesPoints> p
             QObject::connect(v, &QValueAxis::rangeChanged, chart, redraw);
 }
 
-// Calls `point` with every step of the shown series on an axis (each series' own steps where it
-// keeps them, else its points); `horizontal` for the series' x axis.
+// Calls `point` with every step of the shown series on an axis, or of every shown series without
+// one (each series' own steps where it keeps them, else its points).
 template <class F> void ForShownSteps(QChartView *v, QAbstractAxis *axis, F point) {
     for (QAbstractSeries *a : v->chart()->series()) {
         auto *s = qobject_cast<QXYSeries *>(a);

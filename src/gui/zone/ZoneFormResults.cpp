@@ -268,7 +268,7 @@ void TakeSetting(QBoxLayout *line, QWidget *w, const QString &caption = {}) {
 
 } // namespace
 
-void TForm_Zone::BuildResultsPage(QWidget *results, QFormLayout * /*settings*/) {
+void TForm_Zone::BuildResultsPage(QWidget *results) {
     auto *rl = new QVBoxLayout(results);
     rl->setContentsMargins(2, 2, 2, 2);
     rl->addLayout(BuildViewButtons(results));

@@ -325,8 +325,6 @@ void TForm_Zone::ShowGeneralSummary() {
             results_ = std::make_shared<ZoneHourlyTable>(ZoneHourlyInputOf(d, v));
             resultPage->SetStepsPerHour(results_->StepsPerHour());
             resultPage->SetTable(results_);
-            evaluationFilled_.reset();
-            monthlyFilled_.reset();
         }
         // Over the same results the summary and the evaluation change only with what they read:
         // what was filled from the same is shown again without a walk of every step.
@@ -342,9 +340,7 @@ void TForm_Zone::ShowGeneralSummary() {
                        kept);
     } else {
         // The series the table reads in place may change under it: it goes, the evaluation
-        // charts keep what they showed.
-        evaluationFilled_.reset();
-        monthlyFilled_.reset();
+        // charts keep what they showed. The next results are new: everything is filled anew.
         results_.reset();
         resultPage->SetTable(nullptr);
         for (int i = 0; i < transGraph->SeriesCount(); ++i)
