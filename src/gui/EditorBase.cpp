@@ -180,14 +180,17 @@ bool TEditorBase::ValidateAndAccept() {
     ValidationMessages.clear();
     if (!element_->DialogValidData(ValidationMessages, this)) {
         BringToFront();
-        const kv::InputErrorBox box =
-            kv::ComposeInputErrors(element_->GetName(), ValidationMessages);
-        kv::CurrentUi().MessageBox(box.title, box.text, kv::MsgIcon::Error, kv::MsgButtons::Ok);
+        ShowInputErrors(element_->GetName());
         return false;
     }
     owner_->Commands().AcceptDialog(node_, this);
     AfterAccept();
     return true;
+}
+
+void TEditorBase::ShowInputErrors(const std::string &name) {
+    const kv::InputErrorBox box = kv::ComposeInputErrors(name, ValidationMessages);
+    kv::CurrentUi().MessageBox(box.title, box.text, kv::MsgIcon::Error, kv::MsgButtons::Ok);
 }
 
 void TEditorBase::AfterAccept() {

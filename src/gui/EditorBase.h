@@ -72,6 +72,8 @@ protected:
     virtual bool ValidateAndAccept();
     // After a take-over: the element's parent hears of the change (its recalculation).
     virtual void AfterAccept();
+    // The faults a check collected in ValidationMessages, in one error box under `name`.
+    static void ShowInputErrors(const std::string &name);
     // Puts the bottom row with OK and Cancel under `content`.
     void SetContent(QWidget *content);
     // Cancel: closes without taking anything over.

@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
@@ -156,6 +157,14 @@ QWidget *Panel(QWidget *parent, const char *name) {
     auto *w = new QWidget(parent);
     w->setObjectName(name);
     return w;
+}
+
+QLabel *CaptionRow(QGridLayout *grid, int row, QWidget *parent, const QString &caption,
+                   QWidget *field, const char *name) {
+    QLabel *label = Label(parent, name, caption);
+    grid->addWidget(label, row, 0);
+    grid->addWidget(field, row, 1);
+    return label;
 }
 
 namespace {

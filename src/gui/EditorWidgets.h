@@ -19,6 +19,7 @@
 #include "gui/TreeWindow.h"
 
 class QComboBox;
+class QGridLayout;
 class TLayerGrid;
 
 namespace kvgui {
@@ -73,6 +74,10 @@ QLineEdit *Edit(QWidget *parent, const char *name, int maxLength, int keys);
 void ShowWholeText(QLineEdit *edit, const QString &text);
 QLabel *Label(QWidget *parent, const char *name, const QString &text = {});
 QWidget *Panel(QWidget *parent, const char *name);
+// A row of `grid`: the caption, a label of `parent` named `name`, in column 0 and `field` in
+// column 1. Returns the caption's label.
+QLabel *CaptionRow(QGridLayout *grid, int row, QWidget *parent, const QString &caption,
+                   QWidget *field, const char *name = nullptr);
 QPushButton *Button(QWidget *parent, const char *name, const QString &text);
 // Fills `page` with a frameless scroll area named `name` and returns the widget inside it, to be
 // laid out: in a low window the page scrolls rather than squeeze its lines over each other.

@@ -21,10 +21,8 @@ class QTabWidget;
 class QVBoxLayout;
 class QWidget;
 class TData_Zone;
-class TLayerGrid;
 class TScheduleGrid;
 class THourlyChart;
-class TLayerSectionView;
 class TResultPage;
 class TResultChart;
 namespace kv {

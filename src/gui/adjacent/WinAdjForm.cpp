@@ -43,7 +43,6 @@
 #include "core/base/Numbers.h"
 #include "core/platform/FatalAssert.h"
 #include "core/platform/Globals.h"
-#include "core/platform/InputChecks.h"
 #include "core/platform/MessageList.h"
 #include "core/platform/UiPort.h"
 #include "core/results/SeriesResultTable.h"
@@ -1050,9 +1049,7 @@ bool TFormWinAdj::ValidateAndAccept() {
     ValidationMessages.clear();
     if (!localWin.DialogValidData(ValidationMessages, static_cast<TEditorBase *>(this))) {
         BringToFront();
-        const kv::InputErrorBox box =
-            kv::ComposeInputErrors(S(editName->text()), ValidationMessages);
-        kv::CurrentUi().MessageBox(box.title, box.text, kv::MsgIcon::Error, kv::MsgButtons::Ok);
+        ShowInputErrors(S(editName->text()));
         return false;
     }
     try {

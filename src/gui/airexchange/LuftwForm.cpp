@@ -113,12 +113,6 @@ enum Row {
     rCHK_INF_DIN4108
 };
 
-QWidget *Panel(const char *name, QWidget *parent) {
-    auto *w = new QWidget(parent);
-    w->setObjectName(name);
-    return w;
-}
-
 // The "?" button over a schedule grid and the panel of notes it shows or hides, with the sun
 // that tells the schedule follows daylight-saving time.
 void AddScheduleHelp(QVBoxLayout *layout, QWidget *parent, const QString &buttonName,
@@ -275,22 +269,11 @@ void TForm_Luftw::BuildPages() {
     PageControl1->addTab(ts_Result, " Results ");
 }
 
-// The pages above the bar; on it the note that the results are stale, help and the resize mark.
+// The pages above the bar; on it the note that the results are stale, in red, help and the
+// resize mark.
 void TForm_Luftw::BuildBottomBar() {
-    auto *box = new QWidget(this);
-    auto *lay = new QVBoxLayout(box);
-    lay->setContentsMargins(0, 0, 0, 0);
-    lay->addWidget(PageControl1, 1);
-    lb_NoValidData =
-        new QLabel("Data has been changed  -  Results not valid  -  Start new simulation !", box);
-    lb_NoValidData->setObjectName("lb_NoValidData");
+    lb_NoValidData = SetPagesOverBottomBar(PageControl1);
     lb_NoValidData->setStyleSheet("color: red;");
-    auto *bottom = new QHBoxLayout;
-    bottom->addWidget(lb_NoValidData, 1);
-    bottom->addWidget(btn_Help);
-    bottom->addWidget(img_Resizable, 0, Qt::AlignBottom);
-    lay->addLayout(bottom);
-    SetContent(box);
 }
 
 // The fields bound to the keyword rows of the element's table, in table order.
@@ -375,17 +358,8 @@ void TForm_Luftw::ConnectChoiceHandlers() {
 }
 
 // A caption in the first column and its field in the second.
-void TForm_Luftw::CaptionRow(QGridLayout *g, int r, const QString &label, QWidget *w,
-                             const char *labelName) {
-    auto *l = new QLabel(label, this);
-    if (labelName)
-        l->setObjectName(labelName);
-    g->addWidget(l, r, 0);
-    g->addWidget(w, r, 1);
-}
-
 QWidget *TForm_Luftw::BuildInfiltrationPage() {
-    auto *page = Panel("ts_Inf", this);
+    auto *page = kvgui::Panel(this, "ts_Inf");
     auto *lay = new QVBoxLayout(page);
     BuildInfiltrationTypeChoice(page, lay);
     BuildConstantAndControlledPanel(page, lay);
@@ -426,40 +400,44 @@ void TForm_Luftw::BuildInfiltrationTypeChoice(QWidget *page, QVBoxLayout *lay) {
 }
 
 void TForm_Luftw::BuildConstantAndControlledPanel(QWidget *page, QVBoxLayout *lay) {
-    QWidget *na = Panel("panel_Na", page);
+    QWidget *na = kvgui::Panel(page, "panel_Na");
     auto *gna = new QGridLayout(na);
-    CaptionRow(gna, 0, "Infiltration rate (air change rate)                          n  [1/h]",
-               Edit("edit_n", KeyFilter::Float));
-    QWidget *nb = Panel("panel_Nb", na);
+    kvgui::CaptionRow(gna, 0, this,
+                      "Infiltration rate (air change rate)                          n  [1/h]",
+                      Edit("edit_n", KeyFilter::Float));
+    QWidget *nb = kvgui::Panel(na, "panel_Nb");
     auto *gnb = new QGridLayout(nb);
-    CaptionRow(gnb, 0, "IF ambient temperature Te > Te,min               Te,min   [°C]",
-               Edit("edit_TeMin", KeyFilter::Signed));
-    CaptionRow(gnb, 1, "AND ambient temperature Te < Te,max              Te,max  [°C]",
-               Edit("edit_TeMax", KeyFilter::Signed));
+    kvgui::CaptionRow(gnb, 0, this,
+                      "IF ambient temperature Te > Te,min               Te,min   [°C]",
+                      Edit("edit_TeMin", KeyFilter::Signed));
+    kvgui::CaptionRow(gnb, 1, this, "AND ambient temperature Te < Te,max              Te,max  [°C]",
+                      Edit("edit_TeMax", KeyFilter::Signed));
     gnb->addWidget(Check("chk_Te_LT_Tz", "ambient temperature Te < zone temperature Tz "), 2, 0, 1,
                    2);
-    CaptionRow(gnb, 3, "AND zone temperature Tz > Tz,min                    Tz,min   [°C]",
-               Edit("edit_TzMin", KeyFilter::Signed));
-    CaptionRow(gnb, 4, "THEN infiltration rate (air change rate)                          n  [1/h]",
-               Edit("edit_nTeMax", KeyFilter::Float));
+    kvgui::CaptionRow(gnb, 3, this,
+                      "AND zone temperature Tz > Tz,min                    Tz,min   [°C]",
+                      Edit("edit_TzMin", KeyFilter::Signed));
+    kvgui::CaptionRow(gnb, 4, this,
+                      "THEN infiltration rate (air change rate)                          n  [1/h]",
+                      Edit("edit_nTeMax", KeyFilter::Float));
     gna->addWidget(nb, 1, 0, 1, 2);
     lay->addWidget(na);
 }
 
 void TForm_Luftw::BuildIncreasedInfiltrationPanel(QWidget *page, QVBoxLayout *lay) {
-    QWidget *tt1a = Panel("panel_TT1a", page);
+    QWidget *tt1a = kvgui::Panel(page, "panel_TT1a");
     auto *gtt = new QGridLayout(tt1a);
     gtt->addWidget(Check("chk_Tagluft", "Daytime controlled increased infiltration "), 0, 0);
-    QWidget *day = Panel("panel_TTday", tt1a);
+    QWidget *day = kvgui::Panel(tt1a, "panel_TTday");
     auto *gday = new QGridLayout(day);
-    CaptionRow(gday, 0, "Tn [°C]", Edit("edit_Tn", KeyFilter::Float));
-    CaptionRow(gday, 1, "Te,min [°C]", Edit("edit_IncTeMin", KeyFilter::Signed));
+    kvgui::CaptionRow(gday, 0, this, "Tn [°C]", Edit("edit_Tn", KeyFilter::Float));
+    kvgui::CaptionRow(gday, 1, this, "Te,min [°C]", Edit("edit_IncTeMin", KeyFilter::Signed));
     gtt->addWidget(day, 1, 0);
     gtt->addWidget(Check("chk_Nachtluft", "Nightly controlled increased infiltration "), 0, 1);
-    QWidget *night = Panel("panel_TTnight", tt1a);
+    QWidget *night = kvgui::Panel(tt1a, "panel_TTnight");
     auto *gnight = new QGridLayout(night);
-    CaptionRow(gnight, 0, " dT1 [°C]", Edit("edit_dT1", KeyFilter::Signed));
-    CaptionRow(gnight, 1, " dT2 [°C]", Edit("edit_dT2", KeyFilter::Signed));
+    kvgui::CaptionRow(gnight, 0, this, " dT1 [°C]", Edit("edit_dT1", KeyFilter::Signed));
+    kvgui::CaptionRow(gnight, 1, this, " dT2 [°C]", Edit("edit_dT2", KeyFilter::Signed));
     gtt->addWidget(night, 1, 1);
     auto *gtot = new QLabel("NOTE: In case of increased nightly infiltration, window sun "
                             "protection with gtot <= 0.4 is required.",
@@ -470,7 +448,7 @@ void TForm_Luftw::BuildIncreasedInfiltrationPanel(QWidget *page, QVBoxLayout *la
 }
 
 void TForm_Luftw::BuildInfiltrationSchedulePanel(QWidget *page, QVBoxLayout *lay) {
-    QWidget *tt = Panel("panel_TT", page);
+    QWidget *tt = kvgui::Panel(page, "panel_TT");
     auto *ltt = new QVBoxLayout(tt);
     grid_TT = new TScheduleGrid("grid_TT", InfiltrationGridConfig(), AirLineBuffer(), tt);
     QAction *office = grid_TT->AddMenuItem("TTAddOfficeExample", "Example for office-zone");
@@ -522,10 +500,10 @@ void TForm_Luftw::AddRemarkHint() {
 }
 
 void TForm_Luftw::BuildExternalFilePanel(QWidget *page, QVBoxLayout *lay) {
-    QWidget *ext = Panel("panel_Extern", page);
+    QWidget *ext = kvgui::Panel(page, "panel_Extern");
     auto *gext = new QGridLayout(ext);
-    CaptionRow(gext, 0, "Column external file for infiltration rate   [1/h]",
-               Combo("combo_extFile"));
+    kvgui::CaptionRow(gext, 0, this, "Column external file for infiltration rate   [1/h]",
+                      Combo("combo_extFile"));
     auto *noExt = new QLabel("ERROR: No external file !!!", ext);
     noExt->setObjectName("lb_NoExtFile");
     gext->addWidget(noExt, 1, 0, 1, 2);
@@ -542,10 +520,10 @@ void TForm_Luftw::BuildExternalFilePanel(QWidget *page, QVBoxLayout *lay) {
 }
 
 void TForm_Luftw::BuildWindowAiringPanel(QWidget *page, QVBoxLayout *lay) {
-    QWidget *a1 = Panel("panel_Auto1", page);
+    QWidget *a1 = kvgui::Panel(page, "panel_Auto1");
     auto *ga1 = new QGridLayout(a1);
-    CaptionRow(ga1, 0, "Temperature difference zone - outside                 dT [K]",
-               Edit("edit_dT", KeyFilter::Float));
+    kvgui::CaptionRow(ga1, 0, this, "Temperature difference zone - outside                 dT [K]",
+                      Edit("edit_dT", KeyFilter::Float));
     ga1->addWidget(Check("chk_FC", "Forced convection (wind-pressure) "), 1, 0);
     ga1->addWidget(Check("chk_WindSpeed", "Wind speed from ext. file         Col. [m/s] "), 2, 0);
     QComboBox *wind = Combo("combo_extFileWind");
@@ -563,14 +541,17 @@ void TForm_Luftw::BuildWindowAiringPanel(QWidget *page, QVBoxLayout *lay) {
     lbdcp->setObjectName("lb_dcp");
     ga1->addWidget(lbdcp, 6, 0);
     ga1->addWidget(Edit("edit_dcp", KeyFilter::Float), 6, 1);
-    QWidget *cp = Panel("panel_CP", a1);
+    QWidget *cp = kvgui::Panel(a1, "panel_CP");
     auto *gcp = new QGridLayout(cp);
-    CaptionRow(gcp, 0, "Height of building                                          H   [m]",
-               Edit("edit_H", KeyFilter::Float));
-    CaptionRow(gcp, 1, "Length of building                                          L   [m]",
-               Edit("edit_L", KeyFilter::Float));
-    CaptionRow(gcp, 2, "Width of building                                           W  [m]",
-               Edit("edit_W", KeyFilter::Float));
+    kvgui::CaptionRow(gcp, 0, this,
+                      "Height of building                                          H   [m]",
+                      Edit("edit_H", KeyFilter::Float));
+    kvgui::CaptionRow(gcp, 1, this,
+                      "Length of building                                          L   [m]",
+                      Edit("edit_L", KeyFilter::Float));
+    kvgui::CaptionRow(gcp, 2, this,
+                      "Width of building                                           W  [m]",
+                      Edit("edit_W", KeyFilter::Float));
     gcp->addWidget(Check("chk_OpenAB", "Openings in A - B "), 3, 0);
     gcp->addWidget(Check("chk_OpenCD", "Openings in C - D "), 3, 1);
     gcp->addWidget(Check("chk_WindA", "Wind on facade A "), 4, 0);
@@ -580,10 +561,10 @@ void TForm_Luftw::BuildWindowAiringPanel(QWidget *page, QVBoxLayout *lay) {
 }
 
 void TForm_Luftw::BuildWindowGroupsPanel(QWidget *page, QVBoxLayout *lay) {
-    QWidget *a2 = Panel("panel_Auto2", page);
+    QWidget *a2 = kvgui::Panel(page, "panel_Auto2");
     auto *ga2 = new QGridLayout(a2);
     ga2->addWidget(new QLabel("Window Group 1", a2), 0, 0);
-    CaptionRow(ga2, 1, "No.", Edit("edit_No1", KeyFilter::Integer));
+    kvgui::CaptionRow(ga2, 1, this, "No.", Edit("edit_No1", KeyFilter::Integer));
     ga2->addWidget(Check("chk_extFileW1", "Opening width from ext. file"), 2, 0);
     ga2->addWidget(Combo("combo_extFileW1"), 2, 1);
     auto *noW1 = new QLabel("ERROR: No external file !!!", a2);
@@ -598,11 +579,12 @@ void TForm_Luftw::BuildWindowGroupsPanel(QWidget *page, QVBoxLayout *lay) {
     lbw1b->setObjectName("lb_W1b");
     ga2->addWidget(lbw1b, 6, 0);
     ga2->addWidget(Edit("edit_W1b", KeyFilter::Float), 6, 1);
-    CaptionRow(ga2, 7, "Height               H [m]", Edit("edit_H1", KeyFilter::Float));
+    kvgui::CaptionRow(ga2, 7, this, "Height               H [m]",
+                      Edit("edit_H1", KeyFilter::Float));
     ga2->addWidget(Check("chk_WinGroup2", "Window Group 2 "), 8, 0);
-    QWidget *g2 = Panel("panel_WinGroup2", a2);
+    QWidget *g2 = kvgui::Panel(a2, "panel_WinGroup2");
     auto *gg2 = new QGridLayout(g2);
-    CaptionRow(gg2, 0, "No.", Edit("edit_No2", KeyFilter::Integer));
+    kvgui::CaptionRow(gg2, 0, this, "No.", Edit("edit_No2", KeyFilter::Integer));
     gg2->addWidget(Check("chk_extFileW2", "Opening width from ext. file"), 1, 0);
     gg2->addWidget(Combo("combo_extFileW2"), 1, 1);
     auto *noW2 = new QLabel("ERROR: No external file !!!", g2);
@@ -617,9 +599,10 @@ void TForm_Luftw::BuildWindowGroupsPanel(QWidget *page, QVBoxLayout *lay) {
     lbw2b->setObjectName("lb_W2b");
     gg2->addWidget(lbw2b, 5, 0);
     gg2->addWidget(Edit("edit_W2b", KeyFilter::Float), 5, 1);
-    CaptionRow(gg2, 6, "Height               H [m]", Edit("edit_H2", KeyFilter::Float));
-    CaptionRow(gg2, 7, "Level difference to window group 1                    dH [m]",
-               Edit("edit_dh", KeyFilter::Float));
+    kvgui::CaptionRow(gg2, 6, this, "Height               H [m]",
+                      Edit("edit_H2", KeyFilter::Float));
+    kvgui::CaptionRow(gg2, 7, this, "Level difference to window group 1                    dH [m]",
+                      Edit("edit_dh", KeyFilter::Float));
     ga2->addWidget(g2, 9, 0, 1, 2);
     memo_nResults = new QPlainTextEdit(a2);
     memo_nResults->setObjectName("memo_nResults");
@@ -629,7 +612,7 @@ void TForm_Luftw::BuildWindowGroupsPanel(QWidget *page, QVBoxLayout *lay) {
 }
 
 QWidget *TForm_Luftw::BuildVentilationPage() {
-    auto *page = Panel("ts_Vent", this);
+    auto *page = kvgui::Panel(this, "ts_Vent");
     auto *lay = new QVBoxLayout(page);
     auto *p2 = new QLabel(" Ventilation Settings ", page);
     p2->setObjectName("Panel2");
@@ -651,31 +634,38 @@ QWidget *TForm_Luftw::BuildVentilationPage() {
 }
 
 void TForm_Luftw::BuildVentilationRatePanel(QWidget *page, QVBoxLayout *lay) {
-    QWidget *vent = Panel("panel_Vent", page);
+    QWidget *vent = kvgui::Panel(page, "panel_Vent");
     auto *gv = new QGridLayout(vent);
-    CaptionRow(gv, 0, "Ventilation air change rate                          n-vent  [1/h]",
-               Edit("edit_mFlow", KeyFilter::Float));
-    CaptionRow(gv, 1, "Inlet temperature                                        Tin          [°C]",
-               Edit("edit_Tin", KeyFilter::Signed), "lb_Tin");
-    CaptionRow(gv, 2, "Relative humidity                                        Hin          [%]",
-               Edit("edit_Hin", KeyFilter::Float), "lb_Humidity");
+    kvgui::CaptionRow(gv, 0, this,
+                      "Ventilation air change rate                          n-vent  [1/h]",
+                      Edit("edit_mFlow", KeyFilter::Float));
+    kvgui::CaptionRow(gv, 1, this,
+                      "Inlet temperature                                        Tin          [°C]",
+                      Edit("edit_Tin", KeyFilter::Signed), "lb_Tin");
+    kvgui::CaptionRow(gv, 2, this,
+                      "Relative humidity                                        Hin          [%]",
+                      Edit("edit_Hin", KeyFilter::Float), "lb_Humidity");
     W<QLabel>("lb_Humidity")->setVisible(false);
     W<QLineEdit>("edit_Hin")->setVisible(false);
     lay->addWidget(vent);
 }
 
 void TForm_Luftw::BuildInletTemperaturePanel(QWidget *page, QVBoxLayout *lay) {
-    QWidget *tin = Panel("panel_TinVent", page);
+    QWidget *tin = kvgui::Panel(page, "panel_TinVent");
     auto *gt = new QGridLayout(tin);
     gt->addWidget(new QLabel(" Tin =  Fx * Te + Tx ", tin), 0, 0, 1, 2);
-    CaptionRow(gt, 1, "Base temperature                                      Tx          [°C]",
-               Edit("edit_Tx", KeyFilter::Signed));
-    CaptionRow(gt, 2, "Temperature reduction factor                    Fx             [-]",
-               Edit("edit_Fx", KeyFilter::Float), "lb_FxVent");
-    CaptionRow(gt, 3, "Min. inlet temperature                                Tin,min   [°C]",
-               Edit("edit_TinMin", KeyFilter::Signed));
-    CaptionRow(gt, 4, "Max. inlet temperature                               Tin,max  [°C]",
-               Edit("edit_TinMax", KeyFilter::Signed));
+    kvgui::CaptionRow(gt, 1, this,
+                      "Base temperature                                      Tx          [°C]",
+                      Edit("edit_Tx", KeyFilter::Signed));
+    kvgui::CaptionRow(gt, 2, this,
+                      "Temperature reduction factor                    Fx             [-]",
+                      Edit("edit_Fx", KeyFilter::Float), "lb_FxVent");
+    kvgui::CaptionRow(gt, 3, this,
+                      "Min. inlet temperature                                Tin,min   [°C]",
+                      Edit("edit_TinMin", KeyFilter::Signed));
+    kvgui::CaptionRow(gt, 4, this,
+                      "Max. inlet temperature                               Tin,max  [°C]",
+                      Edit("edit_TinMax", KeyFilter::Signed));
     lay->addWidget(tin);
     lb_WarningTin =
         new QLabel("INPUT ERROR :  Tin,min > Tin,max    :    Tin,min will be ignored !", page);
@@ -685,14 +675,14 @@ void TForm_Luftw::BuildInletTemperaturePanel(QWidget *page, QVBoxLayout *lay) {
 }
 
 void TForm_Luftw::BuildVentilationFilePanel(QWidget *page, QVBoxLayout *lay) {
-    QWidget *ef = Panel("panel_extFileVent", page);
+    QWidget *ef = kvgui::Panel(page, "panel_extFileVent");
     auto *ge = new QGridLayout(ef);
-    CaptionRow(ge, 0, "Column ext. file for ventilation rate      [1/h]",
-               Combo("combo_extFile_mFlow"));
-    CaptionRow(ge, 1, "Column ext. file for inlet temperature     [°C]", Combo("combo_extFile_Tin"),
-               "lb_extFile_Tin");
-    CaptionRow(ge, 2, "Column ext. file for relative humidity  [kg/h]", Combo("combo_extFile_Hin"),
-               "lb_extFile_Humid");
+    kvgui::CaptionRow(ge, 0, this, "Column ext. file for ventilation rate      [1/h]",
+                      Combo("combo_extFile_mFlow"));
+    kvgui::CaptionRow(ge, 1, this, "Column ext. file for inlet temperature     [°C]",
+                      Combo("combo_extFile_Tin"), "lb_extFile_Tin");
+    kvgui::CaptionRow(ge, 2, this, "Column ext. file for relative humidity  [kg/h]",
+                      Combo("combo_extFile_Hin"), "lb_extFile_Humid");
     W<QLabel>("lb_extFile_Humid")->setVisible(false);
     W<QComboBox>("combo_extFile_Hin")->setVisible(false);
     auto *noExt = new QLabel("ERROR: No external file !!!", ef);
@@ -718,7 +708,7 @@ void TForm_Luftw::BuildVentilationFilePanel(QWidget *page, QVBoxLayout *lay) {
 }
 
 void TForm_Luftw::BuildVentilationSchedulePanel(QWidget *page, QVBoxLayout *lay) {
-    QWidget *tt = Panel("panel_TTVent", page);
+    QWidget *tt = kvgui::Panel(page, "panel_TTVent");
     auto *ltt = new QVBoxLayout(tt);
     VentGrid_TT = new TScheduleGrid("VentGrid_TT", VentilationGridConfig(), VentLineBuffer(), tt);
     connect(VentGrid_TT->DialogAction(), &QAction::triggered, this, [this] {
@@ -753,7 +743,7 @@ void TForm_Luftw::BuildVentilationSchedulePanel(QWidget *page, QVBoxLayout *lay)
 }
 
 QWidget *TForm_Luftw::BuildResultPage() {
-    auto *page = Panel("ts_Result", this);
+    auto *page = kvgui::Panel(this, "ts_Result");
     auto *lay = new QVBoxLayout(page);
     auto *top = new QHBoxLayout;
     views_ = AddResultViewButtons(page, top);

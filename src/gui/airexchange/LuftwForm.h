@@ -9,7 +9,6 @@
 
 class QCheckBox;
 class QFrame;
-class QGridLayout;
 class QHBoxLayout;
 class QPainter;
 class QPushButton;
@@ -88,8 +87,6 @@ private:
     void BindTableRows();
     void ConnectChoiceHandlers();
     QWidget *BuildInfiltrationPage();
-    void CaptionRow(QGridLayout *g, int r, const QString &label, QWidget *w,
-                    const char *labelName = nullptr);
     void BuildInfiltrationTypeChoice(QWidget *page, QVBoxLayout *lay);
     void BuildConstantAndControlledPanel(QWidget *page, QVBoxLayout *lay);
     void BuildIncreasedInfiltrationPanel(QWidget *page, QVBoxLayout *lay);

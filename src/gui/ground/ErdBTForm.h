@@ -25,8 +25,6 @@ class QTabWidget;
 class QTimer;
 class QVBoxLayout;
 class QWidget;
-class TLayerGrid;
-class TLayerSectionView;
 class THourlyChart;
 class TResultPage;
 class TResultChart;

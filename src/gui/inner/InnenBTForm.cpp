@@ -26,7 +26,6 @@
 #include "core/opaque/OpaqueTransfer.h"
 #include "core/platform/FatalAssert.h"
 #include "core/platform/Globals.h"
-#include "core/platform/InputChecks.h"
 #include "core/platform/MessageList.h"
 #include "core/platform/UiPort.h"
 #include "core/tree/NodeDescr.h"
@@ -35,7 +34,6 @@
 #include "gui/EditorWidgets.h"
 #include "gui/TreeWindow.h"
 #include "gui/layers/LayerGrid.h"
-#include "gui/layers/LayerSectionView.h"
 #include "gui/opaque/OpaqueForm.h"
 #include "gui/results/ResultPage.h"
 
@@ -223,7 +221,6 @@ void TForm_InnenBT::TakeOverWorkingCopy() {
     localBT.GetData(static_cast<TEditorBase *>(this));
     LoadFromElement(localBT);
     ShowLayerSettings(selected);
-    UpdateSectionalView();
 }
 
 void TForm_InnenBT::Accepted() {

@@ -16,8 +16,6 @@ class QPushButton;
 class QTabWidget;
 class QTimer;
 class QWidget;
-class TLayerGrid;
-class TLayerSectionView;
 class TResultPage;
 class TResultChart;
 namespace kv {

@@ -654,7 +654,6 @@ void TLayerGrid::mousePressEvent(QMouseEvent *event) {
 void TLayerGrid::UseLayeredLook() {
     layeredLook_ = true;
     setShowGrid(false);
-    FitTitles();
 }
 
 void TLayerGrid::FitRows() {

@@ -108,8 +108,8 @@ void TLayerSectionView::CopyToClipboard() const {
     QApplication::clipboard()->setImage(m_Image->pixmap().toImage());
 }
 
-TLayerSectionView *PlaceSectionBesideValues(QWidget *page, QBoxLayout *lay, QBoxLayout *lower,
-                                            QBoxLayout *left) {
+TLayerSectionView *PlaceSectionBesideValues(QWidget *page, QBoxLayout *lay, QBoxLayout *left) {
+    auto *lower = new QHBoxLayout;
     left->addStretch(1);
     lower->addLayout(left, 1);
     auto *view = new TLayerSectionView(page);

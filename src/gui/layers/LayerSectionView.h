@@ -33,7 +33,6 @@ private:
 };
 
 // The construction page's lower part: the values (`left`, ending in a stretch) beside the section
-// drawing in `lower`, added to the page's layout `lay`. In a low window the page scrolls rather
+// drawing, added to the page's layout `lay`. In a low window the page scrolls rather
 // than press the grid and the drawing together; in a narrow one the drawing goes below the values.
-TLayerSectionView *PlaceSectionBesideValues(QWidget *page, QBoxLayout *lay, QBoxLayout *lower,
-                                            QBoxLayout *left);
+TLayerSectionView *PlaceSectionBesideValues(QWidget *page, QBoxLayout *lay, QBoxLayout *left);

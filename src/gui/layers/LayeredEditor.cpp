@@ -32,7 +32,6 @@
 #include "core/opaque/LayerGridRules.h"
 #include "core/opaque/LayerProfile.h"
 #include "core/platform/Globals.h"
-#include "core/platform/InputChecks.h"
 #include "core/platform/MessageList.h"
 #include "core/platform/UiPort.h"
 #include "core/results/SeriesResultTable.h"
@@ -258,9 +257,6 @@ TLayerGrid *TLayeredEditor::BuildLayerGrid(QWidget *page, const char *layerKind,
                                            QLineEdit *inside, QLineEdit *outside, QLineEdit *name) {
     layerKind_ = layerKind;
     sections_ = sections;
-    insideField_ = inside;
-    outsideField_ = outside;
-    nameField_ = name;
     gridSchichten = kvgui::MakeElementLayerGrid(this, page, kv::LayerLayoutOfKind(layerKind), {},
                                                 sections, shown, inside, outside, name);
     gridSchichten->UseLayeredLook();
@@ -296,7 +292,6 @@ TLayeredEditor::LayerPageLabels TLayeredEditor::BuildConstructionPage(QWidget *p
     BuildLayerGrid(page, parts.layerKind, parts.sections, parts.shown, parts.inside, parts.outside,
                    parts.name);
     lay->addWidget(gridSchichten);
-    auto *lower = new QHBoxLayout;
     auto *left = new QVBoxLayout;
     left->addWidget(BuildLayerSettings(page));
     if (parts.underSettings)
@@ -322,7 +317,7 @@ TLayeredEditor::LayerPageLabels TLayeredEditor::BuildConstructionPage(QWidget *p
     for (const char *name : parts.cwirkLabels)
         made.cwirk.push_back(Label(page, name));
     left->addWidget(BuildCwirkPanel(page, made.cwirk));
-    sectionView = PlaceSectionBesideValues(page, lay, lower, left);
+    sectionView = PlaceSectionBesideValues(page, lay, left);
     connect(gridSchichten, &TLayerGrid::LayersChanged, this, [this] { DrawSectionView(); });
     return made;
 }
@@ -898,7 +893,7 @@ QPushButton *TLayeredEditor::BuildElementDataCopy(QWidget *page) {
 bool TLayeredEditor::FillLibraryEntry(TWandWDB &entry) {
     gridSchichten->ReadShown();
     entry.sections = *sections_;
-    entry.name = CopyName().toStdString();
+    entry.name = gridSchichten->ElementName();
     entry.comment = editComm->text().toStdString();
     return !entry.sections.empty();
 }
@@ -921,7 +916,9 @@ void TLayeredEditor::DrawFirstSection(const S_Var_WandBereich *first,
         sectionView->Draw(kv::BuildSectionDrawing(*first, Rotation(), sides));
 }
 
-QString TLayeredEditor::CopyName() const { return nameField_->text(); }
+QString TLayeredEditor::CopyName() const {
+    return QString::fromStdString(gridSchichten->ElementName());
+}
 
 QStringList TLayeredEditor::ElementDataLines() const {
     const ElementDataCaptions c = ElementDataTexts();
@@ -929,8 +926,8 @@ QStringList TLayeredEditor::ElementDataLines() const {
                        " ",
                        "Area:       \t" + labelACalc->text() + c.area,
                        " ",
-                       c.inside + insideField_->text() + " [W/m²K]",
-                       c.outside + outsideField_->text() + " [W/m²K]",
+                       c.inside + gridSchichten->InsideCoefficientText() + " [W/m²K]",
+                       c.outside + gridSchichten->OutsideCoefficientText() + " [W/m²K]",
                        "U-Value:    \t" + labelUmittel->text() + c.reference,
                        " "} +
            c.tail;
@@ -955,9 +952,7 @@ bool TLayeredEditor::ValidateAndAccept() {
     ValidationMessages.clear();
     if (!CheckWorkingCopy()) {
         BringToFront();
-        const kv::InputErrorBox box =
-            kv::ComposeInputErrors(AcceptNameField()->text().toStdString(), ValidationMessages);
-        kv::CurrentUi().MessageBox(box.title, box.text, kv::MsgIcon::Error, kv::MsgButtons::Ok);
+        ShowInputErrors(AcceptNameField()->text().toStdString());
         return false;
     }
     TakeOverWorkingCopy();

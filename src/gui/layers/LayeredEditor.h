@@ -360,8 +360,6 @@ private:
     std::vector<QLabel *> captions_;
     bool rotationOkFirst_ = true;
     QLineEdit *areaField_ = nullptr;
-    // The fields the layer grid reads the coefficients and the name from.
-    QLineEdit *insideField_ = nullptr, *outsideField_ = nullptr, *nameField_ = nullptr;
     std::vector<TWand> *sections_ = nullptr;
 };
 

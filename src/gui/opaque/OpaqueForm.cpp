@@ -26,7 +26,6 @@
 #include "core/opaque/OpaqueTransfer.h"
 #include "core/platform/FatalAssert.h"
 #include "core/platform/Globals.h"
-#include "core/platform/InputChecks.h"
 #include "core/platform/MessageList.h"
 #include "core/platform/UiPort.h"
 #include "core/shell/MainShared.h"
@@ -674,9 +673,7 @@ bool TFormVarBTopak::ValidateAndAccept() {
     ValidationMessages.clear();
     if (!localBT.DialogValidData(ValidationMessages, static_cast<TEditorBase *>(this))) {
         BringToFront();
-        const kv::InputErrorBox box =
-            kv::ComposeInputErrors(S(editBTName->text()), ValidationMessages);
-        kv::CurrentUi().MessageBox(box.title, box.text, kv::MsgIcon::Error, kv::MsgButtons::Ok);
+        ShowInputErrors(S(editBTName->text()));
         return false;
     }
     localBT.GetData(static_cast<TEditorBase *>(this));

@@ -27,7 +27,6 @@
 #include "core/base/Numbers.h"
 #include "core/opaque/GlaserResults.h"
 #include "core/platform/FatalAssert.h"
-#include "core/platform/InputChecks.h"
 #include "core/platform/MessageList.h"
 #include "core/platform/UiPort.h"
 #include "core/window/WindowElement.h"
@@ -431,9 +430,7 @@ void TFormVarBTopak::ConnectSectionSelector() {
                                                                           left)) {
             const QSignalBlocker b(comboBereich);
             comboBereich->setCurrentIndex(left);
-            const kv::InputErrorBox box =
-                kv::ComposeInputErrors(S(editBTName->text()), ValidationMessages);
-            kv::CurrentUi().MessageBox(box.title, box.text, kv::MsgIcon::Error, kv::MsgButtons::Ok);
+            ShowInputErrors(S(editBTName->text()));
             return;
         }
         if (left == 0)

@@ -39,11 +39,10 @@ void TFormVarBTopak::BuildLayerPage(QWidget *page) {
         &localBT.iBereich, editHci, editHce, editBTName);
     lay->addWidget(gridSchichten);
 
-    auto *lower = new QHBoxLayout;
     auto *left = new QVBoxLayout;
     BuildExtendedLayerSettings(page, left);
     BuildConstructionValues(page, left);
-    sectionView = PlaceSectionBesideValues(page, lay, lower, left);
+    sectionView = PlaceSectionBesideValues(page, lay, left);
     ConnectLayerPage();
 }
 

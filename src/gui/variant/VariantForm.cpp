@@ -31,7 +31,6 @@
 #include "core/engine/ClimateLoad.h"
 #include "core/engine/DriverModel.h"
 #include "core/platform/Globals.h"
-#include "core/platform/InputChecks.h"
 #include "core/platform/MessageList.h"
 #include "core/platform/TreeNode.h"
 #include "core/platform/UiPort.h"
@@ -453,9 +452,7 @@ bool TFormVariant::ValidateAndAccept() {
         return false;
     if (!element->DialogValidData(ValidationMessages, static_cast<TEditorBase *>(this))) {
         BringToFront();
-        const kv::InputErrorBox box =
-            kv::ComposeInputErrors(S(editName->text()), ValidationMessages);
-        kv::CurrentUi().MessageBox(box.title, box.text, kv::MsgIcon::Error, kv::MsgButtons::Ok);
+        ShowInputErrors(S(editName->text()));
         return false;
     }
     UpdateSimSettingsControls();

@@ -36,7 +36,6 @@
 #include "core/opaque/OpaqueElement.h"
 #include "core/platform/FatalAssert.h"
 #include "core/platform/Globals.h"
-#include "core/platform/InputChecks.h"
 #include "core/platform/MessageList.h"
 #include "core/platform/UiPort.h"
 #include "core/results/ResultTable.h"
@@ -478,9 +477,7 @@ bool TFormVarBTtrans::ApplyData() {
         kv::FatalAssert("pData", WindowModule, 0);
     if (!work_.DialogValidData(ValidationMessages, static_cast<TEditorBase *>(this))) {
         BringToFront();
-        const kv::InputErrorBox box =
-            kv::ComposeInputErrors(S(editName->text()), ValidationMessages);
-        kv::CurrentUi().MessageBox(box.title, box.text, kv::MsgIcon::Error, kv::MsgButtons::Ok);
+        ShowInputErrors(S(editName->text()));
         return false;
     }
     work_.GetData(static_cast<TEditorBase *>(this));

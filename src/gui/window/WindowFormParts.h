@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "gui/EditorWidgets.h"
+
 namespace WinParts {
 
 template <class T> T *Named(T *w, const char *name) {
@@ -26,8 +28,7 @@ struct GridRows {
     QGridLayout *grid;
     int row = 0;
     void Add(const QString &caption, QWidget *field, QWidget *extra = nullptr) {
-        grid->addWidget(new QLabel(caption, page), row, 0);
-        grid->addWidget(field, row, 1);
+        kvgui::CaptionRow(grid, row, page, caption, field);
         if (extra)
             grid->addWidget(extra, row, 2);
         ++row;

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "core/platform/ScheduleCopyBuffer.h"
+#include "gui/EditorWidgets.h"
 #include "gui/TreeWindow.h"
 #include "gui/schedule/ScheduleGrid.h"
 #include "gui/zoneloads/ZoneLoadForms.h"
@@ -16,11 +17,6 @@ std::shared_ptr<TScheduleLineBuffer> HumidLineBuffer() {
     static auto b = std::make_shared<TScheduleLineBuffer>();
     return b;
 }
-QWidget *Panel(const char *name, QWidget *parent) {
-    auto *w = new QWidget(parent);
-    w->setObjectName(name);
-    return w;
-}
 } // namespace
 
 TForm_Humid::TForm_Humid(TFElementeTree *owner, TData_Humid &element, kv::TreeNode *node,
@@ -29,7 +25,7 @@ TForm_Humid::TForm_Humid(TFElementeTree *owner, TData_Humid &element, kv::TreeNo
     setWindowTitle(" Indoor Humidity Sources");
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName("PageControl1");
-    QWidget *general = Panel("ts_General", this);
+    QWidget *general = kvgui::Panel(this, "ts_General");
     auto *lay = new QVBoxLayout(general);
     auto *header = new QLabel("Internal Moisture Gains", general);
     header->setObjectName("panel_1");
@@ -42,18 +38,18 @@ TForm_Humid::TForm_Humid(TFElementeTree *owner, TData_Humid &element, kv::TreeNo
     auto *note = new QLabel("No humidity calculation available at this time !", general);
     note->setObjectName("StaticText18");
     lay->addWidget(note);
-    QWidget *fix = Panel("panel_FixHumid", general);
+    QWidget *fix = kvgui::Panel(general, "panel_FixHumid");
     auto *edit = new QLineEdit(fix);
     edit->setObjectName("edit_Humidity");
     Filter(edit, KeyFilter::Float);
     (new QVBoxLayout(fix))->addWidget(edit);
     lay->addWidget(fix);
-    QWidget *ext = Panel("panel_extFile", general);
+    QWidget *ext = kvgui::Panel(general, "panel_extFile");
     auto *col = new QComboBox(ext);
     col->setObjectName("combo_extFile");
     (new QVBoxLayout(ext))->addWidget(col);
     lay->addWidget(ext);
-    QWidget *tt = Panel("panel_TT", general);
+    QWidget *tt = kvgui::Panel(general, "panel_TT");
     TScheduleGrid::Config c;
     c.Shape = ScheduleOneValueRemark;
     c.Kind = std::string(TScheduleCopyBuffer::KindHumidity);
@@ -64,10 +60,10 @@ TForm_Humid::TForm_Humid(TFElementeTree *owner, TData_Humid &element, kv::TreeNo
     grid_TT = new TScheduleGrid("grid_TT", c, HumidLineBuffer(), tt);
     (new QVBoxLayout(tt))->addWidget(grid_TT);
     lay->addWidget(tt, 1);
-    lay->addWidget(Panel("panel_AddSource", general));
+    lay->addWidget(kvgui::Panel(general, "panel_AddSource"));
     lay->addStretch(1);
     PageControl1->addTab(general, " General Settings ");
-    PageControl1->addTab(Panel("ts_Result", this), " Results ");
+    PageControl1->addTab(kvgui::Panel(this, "ts_Result"), " Results ");
     auto *box = new QWidget(this);
     auto *bl = new QVBoxLayout(box);
     bl->setContentsMargins(0, 0, 0, 0);

@@ -34,19 +34,7 @@ std::shared_ptr<TScheduleLineBuffer> GainLineBuffer() {
     static auto b = std::make_shared<TScheduleLineBuffer>();
     return b;
 }
-QWidget *Panel(const char *name, QWidget *parent) {
-    auto *w = new QWidget(parent);
-    w->setObjectName(name);
-    return w;
-}
 QString Q(const std::string &s) { return QString::fromStdString(s); }
-
-// A label named `name`.
-QLabel *NamedLabel(QWidget *parent, const char *name, const QString &text) {
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(name);
-    return l;
-}
 
 // The lists of the external file's columns: convective, radiative gains, operating hours.
 const char *const FileColumnLists[3] = {"combo_extFileCon", "combo_extFileRad", "combo_extFileStd"};
@@ -134,19 +122,19 @@ TForm_IGain::TForm_IGain(TFElementeTree *owner, TData_IGain &element, kv::TreeNo
 }
 
 QWidget *TForm_IGain::BuildGeneralPage() {
-    QWidget *general = Panel("ts_General", this);
+    QWidget *general = kvgui::Panel(this, "ts_General");
     auto *lay = new QVBoxLayout(general);
     BuildGainChoice(general, lay);
     lay->addWidget(BuildFixedGains(general));
     lay->addWidget(BuildFileColumns(general), 1);
     lay->addWidget(BuildGainExamples(general));
     lay->addWidget(BuildGainSchedule(general), 1);
-    lay->addWidget(NamedLabel(general, "panel_WorkTime",
-                              "For indicating operating hours, use  *  sign as first remark "
-                              "character in corresponding schedule-line"));
+    lay->addWidget(kvgui::Label(general, "panel_WorkTime",
+                                "For indicating operating hours, use  *  sign as first remark "
+                                "character in corresponding schedule-line"));
     lay->addWidget(BuildGainSums(general));
     lay->addWidget(
-        NamedLabel(general, "lb_AutoSetting", "Automatic settings. No input required! "));
+        kvgui::Label(general, "lb_AutoSetting", "Automatic settings. No input required! "));
     lay->addStretch(0);
     // A low window scrolls the page rather than squeeze the schedule grid to no line.
     kvgui::ScrollWhatItHolds(general, "scroll_General", kvgui::Scrolls::Height);
@@ -179,12 +167,12 @@ void TForm_IGain::BuildGainChoice(QWidget *general, QVBoxLayout *into) {
     auto *an = new QHBoxLayout;
     an->addWidget(
         new QLabel("Effective zone area                                       AN", general));
-    an->addWidget(NamedLabel(general, "lb_An", "---"));
+    an->addWidget(kvgui::Label(general, "lb_An", "---"));
     into->addLayout(an);
 }
 
 QWidget *TForm_IGain::BuildFixedGains(QWidget *general) {
-    QWidget *fix = Panel("panel_FixGain", general);
+    QWidget *fix = kvgui::Panel(general, "panel_FixGain");
     auto *gf = new QGridLayout(fix);
     auto *con = new QLineEdit(fix);
     con->setObjectName("edit_IgainCon");
@@ -205,7 +193,7 @@ QWidget *TForm_IGain::BuildFixedGains(QWidget *general) {
 }
 
 QWidget *TForm_IGain::BuildFileColumns(QWidget *general) {
-    QWidget *ext = Panel("panel_extFile", general);
+    QWidget *ext = kvgui::Panel(general, "panel_extFile");
     auto *ge = new QGridLayout(ext);
     const char *colLabels[3] = {"Convective gains [W]", "Radiative gains [W]",
                                 "Operating hours [h]"};
@@ -217,10 +205,10 @@ QWidget *TForm_IGain::BuildFileColumns(QWidget *general) {
         ge->addWidget(c, i, 1);
         connect(c, &QComboBox::currentIndexChanged, this, [this] { DataChanged(); });
     }
-    auto *noExt = NamedLabel(general, "lb_NoExtFile", "ERROR: No external file !!!");
+    auto *noExt = kvgui::Label(general, "lb_NoExtFile", "ERROR: No external file !!!");
     noExt->setStyleSheet("color: red;");
     ge->addWidget(noExt, 3, 0, 1, 2);
-    ge->addWidget(NamedLabel(general, "lb_extFile_WTyear", "---"), 4, 0);
+    ge->addWidget(kvgui::Label(general, "lb_extFile_WTyear", "---"), 4, 0);
     chartExtFile =
         new THourlyChart("chartExtFile", "scrollBarExtFile", [](const QString &span, int n) {
             return span == "year"
@@ -235,10 +223,10 @@ QWidget *TForm_IGain::BuildFileColumns(QWidget *general) {
 }
 
 QWidget *TForm_IGain::BuildGainExamples(QWidget *general) {
-    QWidget *add = Panel("panel_AddGain", general);
+    QWidget *add = kvgui::Panel(general, "panel_AddGain");
     auto *ga = new QGridLayout(add);
-    ga->addWidget(NamedLabel(general, "panel_2", "Examples of Heat Gains"), 0, 0);
-    ga->addWidget(NamedLabel(general, "lb_SeRow", "1"), 0, 1);
+    ga->addWidget(kvgui::Label(general, "panel_2", "Examples of Heat Gains"), 0, 0);
+    ga->addWidget(kvgui::Label(general, "lb_SeRow", "1"), 0, 1);
     for (int i = 0; i <= 9; ++i) {
         auto *b = new QPushButton(i == 0 ? "-   Clear gains" : OfficeGains[i - 1].Caption, add);
         b->setObjectName("btn_Add" + QString::number(i));
@@ -262,7 +250,7 @@ QWidget *TForm_IGain::BuildGainExamples(QWidget *general) {
 }
 
 QWidget *TForm_IGain::BuildGainSchedule(QWidget *general) {
-    QWidget *tt = Panel("panel_TT", general);
+    QWidget *tt = kvgui::Panel(general, "panel_TT");
     auto *lt = new QVBoxLayout(tt);
     BuildGainGrid(tt);
     chartTT = new THourlyChart("chartTT", "scrollBarTT", [](const QString &span, int n) {
@@ -377,7 +365,7 @@ void TForm_IGain::BuildScheduleHelp(QWidget *tt, QVBoxLayout *into) {
 }
 
 QWidget *TForm_IGain::BuildGainSums(QWidget *general) {
-    QWidget *rem = Panel("panel_RemGain", general);
+    QWidget *rem = kvgui::Panel(general, "panel_RemGain");
     auto *gr = new QGridLayout(rem);
     const char *remNames[4] = {"lb_q", "lb_WTday", "lb_qWT", "lb_WTyear"};
     for (int i = 0; i < 4; ++i) {
@@ -389,7 +377,7 @@ QWidget *TForm_IGain::BuildGainSums(QWidget *general) {
 }
 
 QWidget *TForm_IGain::BuildResultPage() {
-    QWidget *result = Panel("ts_Result", this);
+    QWidget *result = kvgui::Panel(this, "ts_Result");
     auto *lr = new QVBoxLayout(result);
     auto *viewRow = new QHBoxLayout;
     views_ = AddResultViewButtons(result, viewRow);

@@ -43,23 +43,11 @@ WBClipboard &WBLineClipboard() {
     return c;
 }
 
-QWidget *Panel(const char *name, QWidget *parent) {
-    auto *w = new QWidget(parent);
-    w->setObjectName(name);
-    return w;
-}
 QString Q(const std::string &s) { return QString::fromStdString(s); }
 
 // Column order of the grid: remark, number, length, PSI.
 std::array<std::string, 4> Cells(const TWBruecke &b) {
     return {b.Remark, b.Number, b.Length, b.Psi};
-}
-
-// A label named `name`.
-QLabel *NamedLabel(const char *name, const QString &text, QWidget *parent) {
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(name);
-    return l;
 }
 
 } // namespace
@@ -78,7 +66,7 @@ TForm_WB::TForm_WB(TFElementeTree *owner, TData_WB &element, kv::TreeNode *node,
 }
 
 QWidget *TForm_WB::BuildGeneralPage() {
-    QWidget *general = Panel("ts_General", this);
+    QWidget *general = kvgui::Panel(this, "ts_General");
     auto *lay = new QVBoxLayout(general);
     combo_TB = new QComboBox(general);
     combo_TB->setObjectName("combo_TB");
@@ -87,7 +75,7 @@ QWidget *TForm_WB::BuildGeneralPage() {
     lay->addWidget(combo_TB);
     lay->addWidget(BuildAreaMethod(general));
     lay->addWidget(BuildBridgeList(general), 1);
-    lay->addWidget(Panel("panel_WB3", general));
+    lay->addWidget(kvgui::Panel(general, "panel_WB3"));
     lay->addStretch(0);
     connect(grid_WB, &QTableWidget::cellChanged, this, [this](int row) {
         if (!busy_ && row >= 1) {
@@ -99,7 +87,7 @@ QWidget *TForm_WB::BuildGeneralPage() {
 }
 
 QWidget *TForm_WB::BuildAreaMethod(QWidget *general) {
-    QWidget *p1 = Panel("panel_WB1", general);
+    QWidget *p1 = kvgui::Panel(general, "panel_WB1");
     auto *g1 = new QGridLayout(p1);
     auto *ages = new QCheckBox("User defined total perimeter-area  ", p1);
     ages->setObjectName("chk_Ages");
@@ -110,14 +98,13 @@ QWidget *TForm_WB::BuildAreaMethod(QWidget *general) {
     eqa->setProperty("keyFilter", static_cast<int>(KeyFilter::Expression));
     eqa->installEventFilter(this);
     g1->addWidget(eqa, 0, 1);
-    g1->addWidget(NamedLabel("lb_SumA", "ΣA", p1), 1, 0);
-    g1->addWidget(NamedLabel("labelACalc", "", p1), 1, 1);
-    g1->addWidget(NamedLabel("lb_A_external", "", p1), 2, 0);
-    g1->addWidget(NamedLabel("lb_A_boundary", "", p1), 2, 1);
-    QLabel *note = NamedLabel("lb_check_area",
-                              "Note: Whether the area of the boundary elements are taken into "
-                              "account, depends on their boundary condition",
-                              p1);
+    g1->addWidget(kvgui::Label(p1, "lb_SumA", "ΣA"), 1, 0);
+    g1->addWidget(kvgui::Label(p1, "labelACalc", ""), 1, 1);
+    g1->addWidget(kvgui::Label(p1, "lb_A_external", ""), 2, 0);
+    g1->addWidget(kvgui::Label(p1, "lb_A_boundary", ""), 2, 1);
+    QLabel *note = kvgui::Label(p1, "lb_check_area",
+                                "Note: Whether the area of the boundary elements are taken into "
+                                "account, depends on their boundary condition");
     // The note takes a second line in a narrow window rather than widen it.
     note->setWordWrap(true);
     g1->addWidget(note, 3, 0, 1, 2);
@@ -127,7 +114,7 @@ QWidget *TForm_WB::BuildAreaMethod(QWidget *general) {
     Filter(wb, KeyFilter::Signed);
     g1->addWidget(new QLabel("dUtb [W/m²K]", p1), 4, 0);
     g1->addWidget(wb, 4, 1);
-    g1->addWidget(NamedLabel("lb_HWB", "--.--", p1), 5, 1);
+    g1->addWidget(kvgui::Label(p1, "lb_HWB", "--.--"), 5, 1);
     auto *agesEdit = new QLineEdit(p1);
     agesEdit->setObjectName("edit_Ages");
     agesEdit->setVisible(false);
@@ -135,7 +122,7 @@ QWidget *TForm_WB::BuildAreaMethod(QWidget *general) {
 }
 
 QWidget *TForm_WB::BuildBridgeList(QWidget *general) {
-    QWidget *p2 = Panel("panel_WB2", general);
+    QWidget *p2 = kvgui::Panel(general, "panel_WB2");
     auto *l2 = new QVBoxLayout(p2);
     grid_WB = new QTableWidget(2, 4, p2);
     grid_WB->setObjectName("grid_WB");
@@ -151,7 +138,7 @@ QWidget *TForm_WB::BuildBridgeList(QWidget *general) {
     // Right clicks reach the grid's viewport.
     grid_WB->viewport()->installEventFilter(this);
     l2->addWidget(grid_WB, 1);
-    l2->addWidget(NamedLabel("lb_PsiGes", "", p2));
+    l2->addWidget(kvgui::Label(p2, "lb_PsiGes", ""));
     return p2;
 }
 
@@ -180,7 +167,7 @@ void TForm_WB::BuildLineMenu() {
 }
 
 QWidget *TForm_WB::BuildResultPage() {
-    QWidget *result = Panel("ts_Result", this);
+    QWidget *result = kvgui::Panel(this, "ts_Result");
     auto *lr = new QVBoxLayout(result);
     auto *viewRow = new QHBoxLayout;
     views_ = AddResultViewButtons(result, viewRow);

@@ -119,6 +119,10 @@ QLabel *TZoneLoadEditorBase::SetPages(QTabWidget *pages, QWidget *general, QWidg
     ShowResultView(views, results, true);
     pages->addTab(general, " General Settings ");
     pages->addTab(result, " Results ");
+    return SetPagesOverBottomBar(pages);
+}
+
+QLabel *TZoneLoadEditorBase::SetPagesOverBottomBar(QTabWidget *pages) {
     auto *box = new QWidget(this);
     auto *bl = new QVBoxLayout(box);
     bl->setContentsMargins(0, 0, 0, 0);

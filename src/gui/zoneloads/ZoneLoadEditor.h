@@ -172,6 +172,9 @@ protected:
     // between its chart and its table, the chart shown first.
     QLabel *SetPages(QTabWidget *pages, QWidget *general, QWidget *result,
                      const TResultViewButtons &views, TResultPage *results);
+    // `pages` above the bar with the note that the results are out of date (returned), help and
+    // the grip, as the window's content.
+    QLabel *SetPagesOverBottomBar(QTabWidget *pages);
 
     bool ValidateAndAccept() override;
     void closeEvent(QCloseEvent *event) override;
