@@ -26,12 +26,9 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <cstdio>
-#include <cstdlib>
-#include <cxxabi.h>
 #include <iostream>
 #include <map>
 #include <memory>
-#include <typeinfo>
 #include <unistd.h>
 #include <vector>
 

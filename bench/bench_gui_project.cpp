@@ -25,14 +25,11 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QTreeWidget>
-#include <cstdlib>
-#include <cxxabi.h>
 #include <iostream>
 #include <map>
 #include <memory>
 #include <set>
 #include <sys/resource.h>
-#include <typeinfo>
 #include <vector>
 
 #include "../tools/ScaleProject.h"
@@ -190,21 +187,6 @@ BENCHMARK(BM_ZoneOkChanged)->Arg(50)->Arg(200)->Unit(benchmark::kSecond)->Iterat
 void BM_ZoneOkChangedAfterRun(benchmark::State &state) { ZoneOk(state, true); }
 BENCHMARK(BM_ZoneOkChangedAfterRun)->Arg(200)->Unit(benchmark::kSecond)->Iterations(1);
 
-// The toolbar's START with the variant selected and no window open.
-void BM_StartFromToolbar(benchmark::State &state) {
-    Program p;
-    if (!OpenRooms(p, state))
-        return;
-    p.form->TreeWindow()->SelectNode(p.Variant());
-    auto *start = p.form->findChild<QAbstractButton *>("btn_StartSim");
-    for (auto _ : state)
-        MeasuredClick(start);
-    const S_Variant_Data &d = FindVariantData(p.Variant())->VarData;
-    state.counters["valid"] = d.ResultsValid == 1;
-    state.counters["Qh_kWh"] = static_cast<double>(d.HeatingEnergy) / 1000;
-}
-BENCHMARK(BM_StartFromToolbar)->Arg(1)->Arg(50)->Arg(200)->Unit(benchmark::kSecond)->Iterations(1);
-
 // The toolbar's START on the variant, measured; `peak_MB` is the process' peak resident memory
 // after it.
 void StartVariant(Program &p, benchmark::State &state) {
@@ -217,6 +199,17 @@ void StartVariant(Program &p, benchmark::State &state) {
     getrusage(RUSAGE_SELF, &use);
     state.counters["peak_MB"] = static_cast<double>(use.ru_maxrss) / 1024;
 }
+
+// The toolbar's START with the variant selected and no window open.
+void BM_StartFromToolbar(benchmark::State &state) {
+    Program p;
+    if (!OpenRooms(p, state))
+        return;
+    StartVariant(p, state);
+    state.counters["Qh_kWh"] =
+        static_cast<double>(FindVariantData(p.Variant())->VarData.HeatingEnergy) / 1000;
+}
+BENCHMARK(BM_StartFromToolbar)->Arg(1)->Arg(50)->Arg(200)->Unit(benchmark::kSecond)->Iterations(1);
 
 // The toolbar's START with the window of the first element of a kind left open, nothing changed
 // in it: the window shows the new run.

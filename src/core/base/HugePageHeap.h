@@ -23,9 +23,10 @@ public:
     HugePageRoom(const HugePageRoom &) = delete;
     HugePageRoom &operator=(const HugePageRoom &) = delete;
 
-    // Advises the room the heap grew by since the last call, while a room is held. Cheap: it
-    // reads the heap's end and acts only when that moved. Called where a run allocates its
-    // series, often enough that a step of growth is advised before much of it is written.
+    // While a room is held and the heap's end moved since the last call: makes the next step of
+    // free room (32 MB) ahead and advises it with what the heap grew by. Cheap when the end did
+    // not move: it only reads it. Called where a run allocates its series, often enough that a
+    // step of growth is advised before much of it is written.
     static void AdviseGrowth();
 
     // The smallest expected size for which a room is held.

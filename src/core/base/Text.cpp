@@ -71,6 +71,16 @@ STRVECTOR_T SplitAt(std::string_view s, char sep) {
     return out;
 }
 
+STRVECTOR_T SplitParagraphs(std::string_view text) {
+    STRVECTOR_T out;
+    for (std::size_t from = 0; from <= text.size();) {
+        const std::size_t at = std::min(text.find("\r\n\n", from), text.size());
+        out.emplace_back(text.substr(from, at - from));
+        from = at + 3;
+    }
+    return out;
+}
+
 namespace {
 // Code points of 0x80..0x9F in Windows-1252 (0 where the code page leaves the byte undefined).
 const char32_t kCp1252High[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,

@@ -26,6 +26,8 @@ STRVECTOR_T SplitFields(std::string_view line);
 
 // Splits at every occurrence of `sep` (empty fields kept).
 STRVECTOR_T SplitAt(std::string_view s, char sep);
+// The paragraphs of a message box's text, which "\r\n\n" separates (empty ones kept).
+STRVECTOR_T SplitParagraphs(std::string_view text);
 
 // Windows-1252 <-> UTF-8. Reading accepts UTF-8 too: valid UTF-8 input is kept as it is.
 std::string Cp1252ToUtf8(std::string_view bytes);

@@ -251,10 +251,8 @@ std::size_t LargeBlockReservation(std::size_t bytes) {
 void ZoneSeries::Reserve(std::size_t steps) {
     ReserveSeries(resTz, steps + 1);
     ReserveSeries(resTr, steps + 1);
-    for (auto *v : {&resQsi, &resQinf, &resQvent, &resQcoup, &resItrans, &resQabs, &resQic, &resQir,
-                    &resQhc, &resPMV, &resQwb, &resTop, &resRH})
-        ReserveSeries(*v, steps);
-    ReserveSeries(resWT, steps);
+    ReserveAll(steps, resQsi, resQinf, resQvent, resQcoup, resItrans, resQabs, resQic, resQir,
+               resQhc, resPMV, resQwb, resTop, resRH, resWT);
 }
 
 void SumTotalsFromElements(ZoneRun &zone) {
@@ -395,7 +393,6 @@ std::size_t SeriesBytesNeeded(VariantRun &run, const KindSteps &kinds) {
     } counting(&bytes);
     // A preparation that fails counts what it reached; the run's own preparation says why.
     PrepareRun(run, kinds);
-    ClearRunResults(run, kinds);
     return bytes;
 }
 
@@ -738,7 +735,6 @@ DriverResult RunPeriodHours(VariantRun &run, const KindSteps &kinds, const HourC
         endFractions[static_cast<std::size_t>(sub)] = static_cast<Real>(sub + 1) / steps;
     std::vector<int> groups, members;
     groups.reserve(run.Zones.size());
-    members.reserve(run.Zones.size());
     const auto finish = [&run, &kinds, &result]() -> DriverResult & {
         for (ZoneKindStep *k : kinds)
             if (k)

@@ -48,8 +48,9 @@ StepStatus PrepareRun(VariantRun &run, const KindSteps &kinds, std::string *fail
                       std::string *failedKind = nullptr);
 
 // What the run's result series will need [bytes], from a preparation that reserves none of them;
-// the run's results are left cleared. A run asks before it reserves: reserving alone touches a
-// page of every series, and with huge pages that is two megabytes each.
+// the run's results are left as that preparation made them, for PrepareRun or ClearRunResults to
+// clear. A run asks before it reserves: reserving alone touches a page of every series, and with
+// huge pages that is two megabytes each.
 std::size_t SeriesBytesNeeded(VariantRun &run, const KindSteps &kinds);
 
 // Irradiance of every surface for the hours of the period (those whose flag asks, or all).

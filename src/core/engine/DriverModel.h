@@ -201,6 +201,11 @@ template <class T> void ReserveSeries(std::vector<T> &series, std::size_t count)
     HugePageRoom::AdviseGrowth();
 }
 
+// ReserveSeries for each of the series, in their order.
+template <class... Series> void ReserveAll(std::size_t count, Series &...series) {
+    (ReserveSeries(series, count), ...);
+}
+
 // One value per time step; resTz and resTr start with the start value. A run writes a step's
 // values in place, into room it sizes the series for a block of steps at a time (OpenRoom), and
 // cuts what it did not use when it ends (CloseRoom): between runs the series hold the steps

@@ -72,9 +72,9 @@ std::vector<std::string_view> SplitExtTitles(std::string_view titleLine,
     });
     const char *p = titleLine.data();
     const char *const end = p + titleLine.size();
-    if (!firstData || FirstExtTab(p, end) != end)
+    if (!firstData || HoldsExtTab(titleLine))
         return titles;
-    const int values = ForEachExtField(*firstData, [](std::string_view) { return true; });
+    const int values = CountExtFields(*firstData);
     if (static_cast<int>(titles.size()) == values)
         return titles;
     // Columns set apart by two blanks or more, a single blank kept inside a title.
@@ -156,8 +156,6 @@ std::vector<std::string_view> ExtCells(std::string_view line) {
     }
 }
 
-bool HoldsTab(std::string_view line) { return line.find('\t') != std::string_view::npos; }
-
 // The fault over the lines that `next` gives one after another (false after the last).
 template <class Next> std::string TableFault(Next next, std::string_view fileName) {
     std::string_view line;
@@ -183,10 +181,10 @@ template <class Next> std::string TableFault(Next next, std::string_view fileNam
     std::string_view bad;
     int badCount = 0;
     for (std::size_t i = c + 2; data && (i == c + 2 || next(line)); ++i) {
-        const int n = ForEachExtField(line, [](std::string_view) { return true; });
+        const int n = CountExtFields(line);
         if (firstCount < 0) {
             firstCount = n;
-            dataTabs = HoldsTab(line);
+            dataTabs = HoldsExtTab(line);
         }
         if (n != firstCount)
             allAlike = false;
@@ -211,7 +209,7 @@ template <class Next> std::string TableFault(Next next, std::string_view fileNam
         if (titleCount > 0)
             held += ")";
         // Titles typed with blanks over values set apart by tabs: the tabs are what is missing.
-        const std::string change = dataTabs && !HoldsTab(titleLine) && titleCount > 1
+        const std::string change = dataTabs && !HoldsExtTab(titleLine) && titleCount > 1
                                        ? "; set the titles apart by tabs, as the values are"
                                        : "";
         return "Titles and data do not match ! " + file + std::to_string(c + 1) + " holds " +
@@ -224,7 +222,7 @@ template <class Next> std::string TableFault(Next next, std::string_view fileNam
         return "Invalid data-line ! " + where + " holds no value: every line from the first hour " +
                "to the last holds one value for each of the " +
                Count(titleCount, "title", "titles") + check;
-    if (badCount < titleCount && HoldsTab(bad)) {
+    if (badCount < titleCount && HoldsExtTab(bad)) {
         const std::vector<std::string_view> cells = ExtCells(bad);
         for (std::size_t k = 0; k < cells.size(); ++k)
             if (cells[k].empty())

@@ -55,6 +55,10 @@ inline const char *FirstExtTab(const char *p, const char *end) {
         ++p;
     return p;
 }
+// Whether ForEachExtField splits the line at tabs.
+inline bool HoldsExtTab(std::string_view line) {
+    return FirstExtTab(line.data(), line.data() + line.size()) != line.data() + line.size();
+}
 
 // The fields of a line of an external data file, each handed to `take` in order until it answers
 // false; returns the number of fields handed over.
@@ -100,6 +104,11 @@ template <class Take> int ForEachExtField(std::string_view line, Take &&take) {
         p = tab + 1;
         tab = FirstExtTab(p, end);
     }
+}
+
+// The number of fields ForEachExtField hands over from the line.
+inline int CountExtFields(std::string_view line) {
+    return ForEachExtField(line, [](std::string_view) { return true; });
 }
 
 // Reads the text of an external data file within the bound of every data file; the empty lines

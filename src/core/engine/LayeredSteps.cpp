@@ -31,10 +31,6 @@ void RestartBalance(std::vector<LayeredSection> &sections) {
         s.StartStoredHeat = s.Kernel.StoredHeatCommitted();
 }
 
-template <class... Series> void ReserveAll(std::size_t steps, Series &...series) {
-    (ReserveSeries(series, steps), ...);
-}
-
 // Every section's kernel at the start temperature, with the element's films.
 bool PrepareSections(std::vector<LayeredSection> &sections, Real start, const RunSettings &settings,
                      const Film &a, const Film &b) {

@@ -53,9 +53,8 @@ StepStatus OpaqueKindStep::Prepare(ZoneRun &zone, const RunSettings &settings, s
         e.OutsideFactor = RadiativeFactor(e.EpsE);
         const Film inside = e.Kernel.GetFilm(Side::A);
         e.InsideSurface = {e.Area, inside.convective, inside.radiative, {}};
-        for (auto *v : {&e.FproSeries, &e.QAbsSiSeries, &e.TSurfaceSiSeries, &e.TSurfaceSeSeries,
-                        &e.QLayerSeries})
-            ReserveSeries(*v, hours);
+        ReserveAll(hours, e.FproSeries, e.QAbsSiSeries, e.TSurfaceSiSeries, e.TSurfaceSeSeries,
+                   e.QLayerSeries);
         if (e.SaveLayerTemps) {
             e.TempSeries.resize(e.Kernel.NodeCount());
             for (auto &s : e.TempSeries)

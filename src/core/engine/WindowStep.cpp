@@ -257,8 +257,7 @@ StepStatus WindowKindStep::Prepare(ZoneRun &zone, const RunSettings &settings, s
             w.IrrDiffuse.assign(HoursPerYear, 0);
         if (w.UgHourly.size() != HoursPerYear)
             w.UgHourly.assign(HoursPerYear, 0);
-        for (auto *v : {&w.resFtot, &w.resItrans, &w.resQabs, &w.resTsi, &w.resTse})
-            ReserveSeries(*v, steps);
+        ReserveAll(steps, w.resFtot, w.resItrans, w.resQabs, w.resTsi, w.resTse);
         for (int i = 0; i < 2 * w.NodeCount - 1; ++i)
             ReserveSeries(w.resTnode[static_cast<std::size_t>(i)], steps);
         // The optics of diffuse light, constant over the run; of the inside diffuse light that

@@ -9,12 +9,6 @@
 
 namespace kv {
 
-// The answer of a port without a window to a box: FitAnswer, except before a save over a file
-// another program changed, where only a port set to Overwrite or SaveAs goes on; any other
-// answer cancels the save and names it in the message list, the log a run without a window
-// shows. HeadlessUiPort answers so too.
-MsgAnswer WindowlessAnswer(MsgAnswer wanted, const std::string &text, MsgButtons buttons);
-
 class ConsoleUi : public UiPort {
 public:
     int Boxes = 0; // boxes shown so far

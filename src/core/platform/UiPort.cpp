@@ -1,8 +1,6 @@
 #include "core/platform/UiPort.h"
 
-#include <algorithm>
-
-#include "core/platform/ConsoleUi.h"
+#include "core/base/Text.h"
 #include "core/platform/MessageList.h"
 
 namespace kv {
@@ -42,12 +40,10 @@ MsgAnswer WindowlessAnswer(MsgAnswer wanted, const std::string &text, MsgButtons
         wanted == MsgAnswer::SaveAs)
         return FitAnswer(wanted, buttons);
     // The box's paragraphs in one line of the list.
+    const STRVECTOR_T paragraphs = SplitParagraphs(text);
     std::string question;
-    for (std::size_t from = 0; from <= text.size();) {
-        const std::size_t at = std::min(text.find("\r\n\n", from), text.size());
-        question += (from ? " " : "") + text.substr(from, at - from);
-        from = at + 3;
-    }
+    for (std::size_t i = 0; i < paragraphs.size(); ++i)
+        question += (i ? " " : "") + paragraphs[i];
     ::AddMessage(MessageKindWarning,
                  "WARNING !\tNo window to answer: " + question + " Cancelled: nothing was written.");
     return MsgAnswer::Cancel;

@@ -71,6 +71,11 @@ public:
 
 // The answer a box with these buttons can give that is nearest to the wanted one.
 MsgAnswer FitAnswer(MsgAnswer wanted, MsgButtons buttons);
+// The answer of a port without a window to a box: FitAnswer, except before a save over a file
+// another program changed, where only a port set to Overwrite or SaveAs goes on; any other
+// answer cancels the save and names it in the message list, the log a run without a window
+// shows. HeadlessUiPort and ConsoleUi answer so.
+MsgAnswer WindowlessAnswer(MsgAnswer wanted, const std::string &text, MsgButtons buttons);
 
 // The current port; a headless one until SetUiPort installs another. Passing nullptr restores the
 // headless default. The port is not owned.

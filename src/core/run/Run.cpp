@@ -12,6 +12,7 @@
 #include "core/base/FreeMemory.h"
 #include "core/base/HugePageHeap.h"
 #include "core/base/Real.h"
+#include "core/base/Text.h"
 #include "core/platform/FatalAssert.h"
 #include "core/platform/Globals.h"
 #include "core/platform/MessageList.h"
@@ -112,8 +113,7 @@ void RunDeferredPasses() {
 }
 
 // Room is left for what the run and the windows allocate beside the series.
-bool SeriesFitMemory(std::size_t seriesBytes) {
-    const std::optional<std::uint64_t> free = FreeMemoryBytes();
+bool SeriesFitMemory(std::size_t seriesBytes, std::optional<std::uint64_t> free) {
     return !free || seriesBytes <= *free / 10 * 9;
 }
 
@@ -198,7 +198,8 @@ RunReport RunSimulationLoop(RunTarget &target, bool runFlag, int zones) {
         // has touched nothing, rather than ended by the system halfway, project and all.
         report.SeriesBytes = SeriesBytesNeeded(model, kinds);
         StepStatus prepared = StepStatus::Ok;
-        bool fits = SeriesFitMemory(report.SeriesBytes);
+        const std::optional<std::uint64_t> freeBytes = FreeMemoryBytes();
+        bool fits = SeriesFitMemory(report.SeriesBytes, freeBytes);
         if (fits) {
             try {
                 prepared = PrepareRun(model, kinds, &failedZone, &failedKind);
@@ -210,13 +211,10 @@ RunReport RunSimulationLoop(RunTarget &target, bool runFlag, int zones) {
             reserving.Discard();
             ClearRunResults(model, kinds);
             SimulationIdle = 1;
-            const std::string text =
-                NotEnoughMemoryText(report.SeriesBytes, FreeMemoryBytes().value_or(0));
+            const std::string text = NotEnoughMemoryText(report.SeriesBytes, freeBytes.value_or(0));
             ClearMessages();
-            for (std::size_t at = 0, end = 0; at < text.size(); at = end + 3) {
-                end = std::min(text.find("\r\n\n", at), text.size());
-                AddMessage(MessageKindError, text.substr(at, end - at));
-            }
+            for (const std::string &paragraph : SplitParagraphs(text))
+                AddMessage(MessageKindError, paragraph);
             ErrorBox(TitleSimulationError, text);
             report.Outcome = RunOutcome::NotEnoughMemory;
             return report;

@@ -130,8 +130,6 @@ public:
     void NodeRemoving(TreeNode *node) override;
     void Cleared() override;
     void ModifiedChanged(bool modified) override;
-    // How many such changes there were (for tests).
-    std::uint64_t TreeChanges() const { return treeChanges_; }
 
 private:
     bool RefusedDuringRun();

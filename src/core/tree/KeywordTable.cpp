@@ -85,19 +85,16 @@ std::string TDataIO::ReadFloatText(const std::string &key) {
 
 std::string TDataIO::ReadIntText(const std::string &key) {
     std::string v = ReadText(key);
-    if (!IsIntText(v))
+    if (!IsIntText(v)) {
+        if (const auto fallback = TreeStateFallback(key, v))
+            return std::to_string(*fallback);
         Fail(FramePrefix(false, "wird in Zeile: ") + "für " + key + " eine Ganzzahl erwartet !");
+    }
     return v;
 }
 
 int TDataIO::ReadInt(const std::string &key) {
-    const std::string v = ReadText(key);
-    if (!IsIntText(v)) {
-        if (const auto fallback = TreeStateFallback(key, v))
-            return *fallback;
-        Fail(FramePrefix(false, "wird in Zeile: ") + "für " + key + " eine Ganzzahl erwartet !");
-    }
-    return static_cast<int>(*kv::ParseInt(v));
+    return static_cast<int>(*kv::ParseInt(ReadIntText(key)));
 }
 
 bool TDataIO::ReadBool(const std::string &key) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <limits>
+#include <optional>
 
 #include "core/base/Calendar.h"
 #include "core/base/FileEncoding.h"
@@ -115,7 +116,9 @@ bool ExtDataTable::Read(const std::filesystem::path &path, std::string *message)
     return true;
 }
 
-std::string ExtDataTable::SaveFault() const {
+std::string ExtDataTable::SaveFault() const { return CheckCells(nullptr); }
+
+std::string ExtDataTable::CheckCells(std::vector<std::string> *lines) const {
     const std::string notSaved = " The external data file is not saved.";
     for (int c = 2; c < Columns(); ++c) {
         const std::string column = "Column " + std::to_string(c - 1);
@@ -125,11 +128,23 @@ std::string ExtDataTable::SaveFault() const {
             return column + " (" + Cell(0, c) + ") has no unit: type one ([-] for none)." +
                    notSaved;
     }
-    for (int r = 2; r < Rows(); ++r)
+    if (lines)
+        for (const std::string &c : Comments)
+            lines->push_back(!c.empty() && c[0] == '#' ? c : "# " + c);
+    for (int r = 0; r < Rows(); ++r) {
+        std::string line;
         for (int c = 2; c < Columns(); ++c) {
             const std::string cell = Cell(r, c);
-            if (!cell.empty() && ParseReal(cell))
+            if (r < 2) {
+                if (lines)
+                    line += cell + "\t";
                 continue;
+            }
+            if (const std::optional<Real> value = cell.empty() ? std::nullopt : ParseReal(cell)) {
+                if (lines)
+                    line += FormatGeneral(*value) + "\t";
+                continue;
+            }
             const std::string where = "Hour " + std::to_string(r - 1) + ", column " +
                                       std::to_string(c - 1) + " (" + Cell(0, c) + ")";
             return where +
@@ -138,31 +153,19 @@ std::string ExtDataTable::SaveFault() const {
                                        "value.") +
                    notSaved;
         }
+        if (lines)
+            lines->push_back(std::move(line));
+    }
     return {};
 }
 
-std::vector<std::string> ExtDataTable::FileLines() const {
-    std::vector<std::string> out;
-    for (const std::string &c : Comments)
-        out.push_back(!c.empty() && c[0] == '#' ? c : "# " + c);
-    for (int r = 0; r < Rows(); ++r) {
-        std::string line;
-        for (int c = 2; c < Columns(); ++c) {
-            const std::string cell = Cell(r, c);
-            line += (r < 2 ? cell : FormatGeneral(ParseReal(cell).value_or(0))) + "\t";
-        }
-        out.push_back(line);
-    }
-    return out;
-}
-
 bool ExtDataTable::Save(const std::filesystem::path &path, std::string *error) {
-    if (std::string fault = SaveFault(); !fault.empty()) {
+    std::vector<std::string> lines;
+    if (std::string fault = CheckCells(&lines); !fault.empty()) {
         if (error)
             *error = std::move(fault);
         return false;
     }
-    const std::vector<std::string> lines = FileLines();
     FileIdentity written;
     if (!WriteTextLinesAtomic(path, lines, error, SaveEncoding(lines), &written))
         return false;

@@ -50,11 +50,9 @@ public:
     // Why a save would have to write what neither the file held nor the user typed: a title or a
     // unit left empty, a data cell empty or no number (the first one found); empty when none.
     std::string SaveFault() const;
-    // The lines a save writes: comments (a line without "#" gets "# "), titles, units and the data
-    // as numbers.
-    std::vector<std::string> FileLines() const;
-    // Writes FileLines; refused with SaveFault in `error` when there is one, and nothing written.
-    // On success Known describes the file written.
+    // Writes the comments (a line without "#" gets "# "), titles, units and the data as numbers;
+    // refused with SaveFault in `error` when there is one, and nothing written. On success Known
+    // describes the file written.
     bool Save(const std::filesystem::path &path, std::string *error = nullptr);
 
     // Column commands. Insert refuses beyond 50 data columns (false).
@@ -81,6 +79,9 @@ public:
     void FillColumn(int dataColumn, int fromRow, int toRow, const std::string &value);
 
 private:
+    // SaveFault's walk; with `lines` it also forms the lines a save writes, so a save reads every
+    // cell once.
+    std::string CheckCells(std::vector<std::string> *lines) const;
     void EnsureRows(int rows);
     std::vector<std::vector<std::string>> rows_; // data cells only (columns from 2)
     int dataColumns_ = 0;

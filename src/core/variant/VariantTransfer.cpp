@@ -80,10 +80,8 @@ void ReadExtColumn(const std::string &path, const std::string &text, int headerL
                     v = x.value_or(0);
                 }
             } else if (unreadable.empty()) {
-                int fields = 0;
-                kv::ForEachExtField(line, [&fields](std::string_view) { return ++fields, true; });
                 unreadable = kv::MsgDataValueMissing(true, place.FileName, fileLine, column + 1,
-                                                     range.Quantity, fields);
+                                                     range.Quantity, kv::CountExtFields(line));
             }
         }
         out.push_back(v);

@@ -117,11 +117,8 @@ void TData_Zone::WriteToList(kv::TreeNode *node, TTextList &list, int depth) {
     list.push_back(ind + "BEGIN " + ZoneBlockKeyword);
     list.push_back(ind + "  EXPND = " + (node && node->Expanded() ? "1" : "0"));
     list.push_back(ind + "  FLAGS = " + (IsLocked() ? "1" : "0"));
-    {
-        // The rows write from the staging record; they read none of the year series.
-        const YearSeriesAside own(ZoneData), staged(ZoneStaging().ZoneData);
-        ZoneStaging() = *this;
-    }
+    // The rows write from the staging record; they read none of the year series.
+    AssignSettings(ZoneStaging(), *this);
     ZoneSelectIndex = SELECT;
     ForEachRow(ZoneKeywordTable(), 0, [&](TKeywordDescr &row) {
         const std::string value = row.key == "ZONE_ID"
@@ -279,8 +276,7 @@ std::unique_ptr<TData_Zone> ReadZoneData(const std::string &name, kv::TreeNode *
 void TData_Zone::ReadFromList(const std::string &name) {
     TData_Zone &staging = ZoneStaging();
     // The block holds settings only: the zone keeps its year series, the staging takes none.
-    const YearSeriesAside own(ZoneData), staged(staging.ZoneData);
-    staging = *this;
+    AssignSettings(staging, *this);
     staging.NAME = name;
     ReadTableRowsWithRecovery(ZoneDataIO(), ZoneKeywordTable(), 1, ZoneBlockKeyword, name);
     ReadHeatingLines(staging);
@@ -288,7 +284,7 @@ void TData_Zone::ReadFromList(const std::string &name) {
     const std::uint32_t flags = Flags;
     kv::IEditorWindow *editor = Editor;
     kv::TreeNode *node = ZoneNode;
-    *this = staging;
+    AssignSettings(*this, staging);
     Flags = flags;
     Editor = editor;
     ZoneNode = node;

@@ -37,10 +37,14 @@ void YearSeriesAside::Swap() {
     });
 }
 
+void AssignSettings(TData_Zone &to, TData_Zone &from) {
+    const YearSeriesAside own(from.ZoneData), staged(to.ZoneData);
+    to = from;
+}
+
 void TData_Zone::CheckData(bool &valid, TTextList &messages) {
     TData_Zone &staging = ZoneStaging();
-    const YearSeriesAside own(ZoneData), staged(staging.ZoneData);
-    staging = *this;
+    AssignSettings(staging, *this);
     ForEachRow(ZoneKeywordTable(), 0, [&](TKeywordDescr &row) {
         ZoneDataIO().CheckRange(row, valid, ZoneSelectIndex, messages);
     });
@@ -65,20 +69,14 @@ void TData_Zone::GetData(kv::IEditorWindow *window) {
     BindZoneControls(zoneWindow);
     TData_Zone &staging = ZoneStaging();
     // The window holds settings only: the series stay where they are, both ways.
-    {
-        const YearSeriesAside own(ZoneData), staged(staging.ZoneData);
-        staging = *this;
-    }
+    AssignSettings(staging, *this);
     ZoneSelectIndex = SELECT;
     ForEachRow(ZoneKeywordTable(), 0,
                [](TKeywordDescr &row) { ZoneDataIO().GetFromControls(row, ZoneSelectIndex); });
     GridToHeatingLines(*zoneWindow, staging);
     GridToCoolingLines(*zoneWindow, staging);
     kv::IEditorWindow *editor = Editor;
-    {
-        const YearSeriesAside own(ZoneData), staged(staging.ZoneData);
-        *this = staging;
-    }
+    AssignSettings(*this, staging);
     Editor = editor;
 }
 

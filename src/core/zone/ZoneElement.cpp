@@ -341,14 +341,10 @@ void BindZoneControls(IZoneEditor *window) {
 void ShowZoneData(IZoneEditor &window, TData_Zone &zone) {
     window.SetSuppressChanges(true);
     kv::IEditorWindow *keepEditor = window.WorkingCopy().Editor;
-    {
-        // The window's copy and the staging the rows bind take the zone's settings; its year
-        // series stay where they are, and the window reads its results from the zone itself.
-        const YearSeriesAside own(zone.ZoneData), held(window.WorkingCopy().ZoneData),
-            staged(ZoneStaging().ZoneData);
-        window.WorkingCopy() = zone;
-        ZoneStaging() = zone;
-    }
+    // The window's copy and the staging the rows bind take the zone's settings; its year series
+    // stay where they are, and the window reads its results from the zone itself.
+    AssignSettings(window.WorkingCopy(), zone);
+    AssignSettings(ZoneStaging(), zone);
     window.WorkingCopy().Editor = keepEditor;
     BindZoneControls(&window);
     ZoneSelectIndex = window.WorkingCopy().SELECT;

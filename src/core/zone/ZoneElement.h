@@ -129,6 +129,9 @@ private:
     std::vector<std::int32_t> ints_;
 };
 
+// `to = from` for the settings: both keep the year series they held.
+void AssignSettings(TData_Zone &to, TData_Zone &from);
+
 // Copy number of the next pasted zone; 1 at start, never reset.
 extern std::int32_t ZoneCopyCounter;
 // Number of open zone windows; the window raises it when made and lowers it when destroyed.

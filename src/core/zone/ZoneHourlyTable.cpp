@@ -179,16 +179,12 @@ bool ZoneHourlyTable::SeriesPoint(int series, int r, Real &value) const {
 
 void ZoneHourlyTable::SeriesPoints(int r, Real (&values)[SeriesCount],
                                    bool (&has)[SeriesCount]) const {
-    static const std::array<int, SeriesCount> all = [] {
-        std::array<int, SeriesCount> series{};
-        for (int s = 0; s < SeriesCount; ++s)
-            series[static_cast<std::size_t>(s)] = s;
-        return series;
-    }();
-    SeriesPoints(r, all.data(), all.size(), values);
     const bool available = Available(r);
-    for (int s = 0; s < SeriesCount; ++s)
+    const ZoneWalkRow row = available ? Row(r) : ZoneWalkRow{};
+    for (int s = 0; s < SeriesCount; ++s) {
         has[s] = available && HasSeriesPoint(in_, s, r);
+        values[s] = has[s] ? ValueOf(row, r, SeriesColumn(s)) : 0;
+    }
 }
 
 void ZoneHourlyTable::SeriesPoints(int r, const int *series, std::size_t count,
