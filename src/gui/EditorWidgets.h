@@ -73,7 +73,9 @@ QLineEdit *Edit(QWidget *parent, const char *name, int maxLength, int keys);
 void ShowWholeText(QLineEdit *edit, const QString &text);
 QLabel *Label(QWidget *parent, const char *name, const QString &text = {});
 QWidget *Panel(QWidget *parent, const char *name);
-QPushButton *Button(QWidget *parent, const char *name, const QString &text);
+// `hint` is the button's tool tip, none when empty.
+QPushButton *Button(QWidget *parent, const char *name, const QString &text,
+                    const QString &hint = {});
 // Fills `page` with a frameless scroll area named `name` and returns the widget inside it, to be
 // laid out: in a low window the page scrolls rather than squeeze its lines over each other.
 // `Height` scrolls only up and down: the page keeps asking for the width of what it holds.

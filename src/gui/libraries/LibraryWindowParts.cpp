@@ -14,8 +14,6 @@
 
 namespace kvgui {
 
-QColor FromTColor(int c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
-
 QMdiSubWindow *PlaceLibraryWindow(QWidget *w, TFElementeTree *owner) {
     QMdiArea *mdi = nullptr;
     for (QWidget *p = owner; p && !mdi; p = p->parentWidget())

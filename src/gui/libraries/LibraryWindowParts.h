@@ -1,7 +1,6 @@
 #pragma once
 // What the library windows share: their place in the main window area, the library folder kept in
 // the settings and chosen by a file, and the folder labels with the close and help buttons.
-#include <QColor>
 #include <string>
 
 class QLabel;
@@ -11,9 +10,6 @@ class QWidget;
 class TFElementeTree;
 
 namespace kvgui {
-
-// A colour as the library files and the layers keep it: red in the low byte.
-QColor FromTColor(int tcolor);
 
 // Places a new library window in the main window area of the tree window's main window, as a sub
 // window that goes with the tree window (a window of its own over the tree window outside one);

@@ -21,6 +21,7 @@
 #include "core/platform/UiPort.h"
 #include "gui/CutCells.h"
 #include "gui/DocumentViewer.h"
+#include "gui/FormLook.h"
 #include "gui/MainWindow.h"
 #include "gui/TreeWindow.h"
 #include "gui/libraries/LibraryWindowParts.h"
@@ -48,7 +49,7 @@ const Category kCategories[11] = {
     {"      User defined materials", "Library: User defined materials", "UserMat.dat", 0},
 };
 
-using kvgui::FromTColor;
+using kvgui::SettingColour;
 
 QPixmap Swatch(int category) {
     const int picture = kCategories[category].Swatch;
@@ -61,7 +62,7 @@ QPixmap Swatch(int category) {
 
 void SetTextColor(QLabel *l, int tcolor) {
     QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, FromTColor(tcolor));
+    p.setColor(QPalette::WindowText, SettingColour(tcolor));
     l->setPalette(p);
 }
 
@@ -355,10 +356,10 @@ bool TFormDB_Mat::ReadMaterialLibrary(const std::string &path) {
         for (int c = 0; c < 7; ++c) {
             auto *item = new QTableWidgetItem(QString::fromStdString(cells[c]));
             if (c == 2)
-                item->setForeground(FromTColor(16711680));
+                item->setForeground(SettingColour(16711680));
             const int backs[7] = {-1, 16050922, 15522265, 15125708, 14398901, 16050922, 16050922};
             if (backs[c] >= 0)
-                item->setBackground(FromTColor(backs[c]));
+                item->setBackground(SettingColour(backs[c]));
             grid_MDB->setItem(row, c, item);
         }
         // The number of values found travels with the row: a short line is no material.
