@@ -22,7 +22,6 @@
 #include "gui/CutCells.h"
 #include "gui/DocumentViewer.h"
 #include "gui/FormLook.h"
-#include "gui/MainWindow.h"
 #include "gui/TreeWindow.h"
 #include "gui/libraries/LibraryWindowParts.h"
 #include "gui/resources/PatternTiles.h"
@@ -69,13 +68,6 @@ void SetTextColor(QLabel *l, int tcolor) {
 QPointer<TFormDB_Mat> gFormDB_Mat;
 
 } // namespace
-
-SettingsStore *LibrarySettings(QWidget *anyChild) {
-    for (QWidget *w = anyChild; w; w = w->parentWidget())
-        if (auto *m = qobject_cast<TMainForm *>(w))
-            return &m->Settings();
-    return nullptr;
-}
 
 TFormDB_Mat *TFormDB_Mat::Instance() { return gFormDB_Mat.data(); }
 
@@ -159,7 +151,6 @@ void TFormDB_Mat::BuildFolderPanel(QVBoxLayout *left) {
     auto *paths = new QVBoxLayout;
     kvgui::MakeLibraryFolderLabels(this, "Set library path ", lb_DBPath1, lb_DBPath2, StaticText2,
                                    lb_DBFileName);
-    SetTextColor(lb_DBPath1, 16711680);
     paths->addWidget(lb_DBPath1);
     paths->addWidget(lb_DBPath2);
     auto *typeRow = new QHBoxLayout;
@@ -484,10 +475,7 @@ bool TFormDB_Mat::eventFilter(QObject *obj, QEvent *event) {
     return QWidget::eventFilter(obj, event);
 }
 
-void TFormDB_Mat::StoreFolder() {
-    if (SettingsStore *s = LibrarySettings(this))
-        s->Write(kv::SetLayerLibPath, folder_);
-}
+void TFormDB_Mat::StoreFolder() { kvgui::WriteLibraryFolder(this, kv::SetLayerLibPath, folder_); }
 
 void TFormDB_Mat::closeEvent(QCloseEvent *event) {
     StoreFolder();

@@ -273,7 +273,6 @@ void Tform_WDB::BuildFolderPanel(QHBoxLayout *lower) {
     lower->addLayout(paths, 1);
     kvgui::MakeLibraryFolderLabels(this, "Set library-path ", lb_DBPath1, lb_DBPath2, StaticText2,
                                    lb_DBFileName);
-    SetTextColor(lb_DBPath1, 16711680);
     kvgui::MakeCloseHelpButtons(this, btnCancel, btn_Help);
     paths->addWidget(lb_DBPath1);
     paths->addWidget(lb_DBPath2);
@@ -612,10 +611,7 @@ bool Tform_WDB::eventFilter(QObject *obj, QEvent *event) {
     return QWidget::eventFilter(obj, event);
 }
 
-void Tform_WDB::StoreFolder() {
-    if (SettingsStore *s = LibrarySettings(this))
-        s->Write(kv::SetWallLibPath, folder_);
-}
+void Tform_WDB::StoreFolder() { kvgui::WriteLibraryFolder(this, kv::SetWallLibPath, folder_); }
 
 void Tform_WDB::closeEvent(QCloseEvent *event) {
     if (Modified()) {
