@@ -270,9 +270,11 @@ void SideBySideWhereTheyFit(QBoxLayout *columns) {
             new ColumnFlow(columns, area);
 }
 
-QPushButton *Button(QWidget *parent, const char *name, const QString &text) {
+QPushButton *Button(QWidget *parent, const char *name, const QString &text, const QString &hint) {
     auto *b = new QPushButton(text, parent);
     b->setObjectName(name);
+    if (!hint.isEmpty())
+        b->setToolTip(hint);
     return b;
 }
 

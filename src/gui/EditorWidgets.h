@@ -78,7 +78,9 @@ QWidget *Panel(QWidget *parent, const char *name);
 // column 1. Returns the caption's label.
 QLabel *CaptionRow(QGridLayout *grid, int row, QWidget *parent, const QString &caption,
                    QWidget *field, const char *name = nullptr);
-QPushButton *Button(QWidget *parent, const char *name, const QString &text);
+// `hint` is the button's tool tip, none when empty.
+QPushButton *Button(QWidget *parent, const char *name, const QString &text,
+                    const QString &hint = {});
 // Fills `page` with a frameless scroll area named `name` and returns the widget inside it, to be
 // laid out: in a low window the page scrolls rather than squeeze its lines over each other.
 // `Height` scrolls only up and down: the page keeps asking for the width of what it holds.

@@ -17,6 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using projtest::WriteLines;
+using projtest::ZoneLoads;
 
 struct RangeKeyEdit {
     const char *block; // the block the key stands in ("BEGIN <block>", its first one)
@@ -241,17 +242,6 @@ TEST_F(ExtRanges, ValuesInTheirRangesRun) {
         EXPECT_EQ(line.find("out of range"), std::string::npos) << line;
     EXPECT_EQ(report.Outcome, kv::RunOutcome::Completed);
     EXPECT_EQ(report.Driver.HoursDone, 8760);
-}
-
-// The zones' hourly heating and cooling of the last run, every zone's series one after another.
-std::vector<Real> ZoneLoads(kv::ProjectTree &tree) {
-    std::vector<Real> out;
-    for (kv::TreeNode *node : tree.AllNodes())
-        if (auto *zone = dynamic_cast<TData_Zone *>(NodeElement(node))) {
-            const auto &q = kv::ZoneRealSeries(zone->ZoneData.ResultSeries, kv::ZoneSeriesSlot::resQhc);
-            out.insert(out.end(), q.begin(), q.end());
-        }
-    return out;
 }
 
 // A data line as a spreadsheet writes it, with tabs: a cell left empty is no value of the next

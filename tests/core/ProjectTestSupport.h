@@ -17,6 +17,8 @@
 #include "core/run/RunVariant.h"
 #include "core/tree/Reader.h"
 #include "core/variant/VariantElement.h"
+#include "core/zone/ZoneElement.h"
+#include "core/zone/ZoneEngine.h"
 
 namespace projtest {
 
@@ -114,5 +116,17 @@ struct RunEnv : ProjectEnv {
         ProjectEnv::TearDown();
     }
 };
+
+// The zones' hourly heating and cooling of the last run, every zone's series one after another.
+inline std::vector<Real> ZoneLoads(kv::ProjectTree &tree) {
+    std::vector<Real> out;
+    for (kv::TreeNode *node : tree.AllNodes())
+        if (auto *zone = dynamic_cast<TData_Zone *>(NodeElement(node))) {
+            const auto &q =
+                kv::ZoneRealSeries(zone->ZoneData.ResultSeries, kv::ZoneSeriesSlot::resQhc);
+            out.insert(out.end(), q.begin(), q.end());
+        }
+    return out;
+}
 
 } // namespace projtest

@@ -264,21 +264,15 @@ TEST_F(ShippedTemplates, ABadTreeStateValueLosesNothingOfItsElement) {
         messages.ClearMessages();
         std::unique_ptr<kv::ProjectTree> tree = OpenProject(file);
         opened = messages.Texts();
-        std::vector<Real> loads;
         if (!tree) {
             ADD_FAILURE() << "not opened";
-            return loads;
+            return std::vector<Real>{};
         }
         RefreshElementStates();
         kv::VariantRunTarget target(*FindVariantData(tree->GetFirstNode()->Item(0)));
         const kv::RunReport report = kv::RunVariantSimulation(target, true);
         EXPECT_EQ(report.Outcome, kv::RunOutcome::Completed);
-        for (kv::TreeNode *node : tree->AllNodes())
-            if (auto *zone = dynamic_cast<TData_Zone *>(NodeElement(node))) {
-                const auto &q =
-                    kv::ZoneRealSeries(zone->ZoneData.ResultSeries, kv::ZoneSeriesSlot::resQhc);
-                loads.insert(loads.end(), q.begin(), q.end());
-            }
+        std::vector<Real> loads = ZoneLoads(*tree);
         kv::SetCurrentProjectTree(nullptr);
         return loads;
     };

@@ -425,13 +425,6 @@ std::vector<std::string> SidewaysScrolls(QWidget *page) {
     return out;
 }
 
-// Lists that switch a window's page between modes, each walked in every mode: {window, list}.
-const std::pair<const char *, const char *> Modes[] = {
-    {"TForm_Luftw", "combo_Vent"},        {"TForm_IGain", "combo_Qi"},
-    {"TForm_Humid", "combo_Humid"},       {"TForm_WB", "combo_TB"},
-    {"TFormVarBTtrans", "combo_Shading"}, {"TFormBTAdj", "combo_AirCoupling"},
-};
-
 // Each project walked in a test of its own: templates 1 to 8 and the project of every kind.
 struct EveryTextOfAProject : EveryWindowAfterARun, ::testing::WithParamInterface<const char *> {};
 
@@ -446,10 +439,7 @@ TEST_P(EveryTextOfAProject, ReadsWholeOrScrollsIntoViewInEveryWindowAtItsSmalles
     ForEachWindow([&](TEditorBase *editor) {
         const std::string name = editor->objectName().toStdString();
         QMdiSubWindow *sub = editor->SubWindow();
-        QComboBox *modes = nullptr;
-        for (const auto &[window, list] : Modes)
-            if (name == window)
-                modes = editor->findChild<QComboBox *>(list);
+        QComboBox *modes = windowwalk::ModeList(editor);
         for (const bool large : {false, true}) {
             if (large) {
                 sub->showMaximized();
@@ -458,12 +448,7 @@ TEST_P(EveryTextOfAProject, ReadsWholeOrScrollsIntoViewInEveryWindowAtItsSmalles
                 sub->resize(1, 1);
             }
             Flush();
-            for (int mode = 0; mode < (modes ? modes->count() : 1); ++mode) {
-                if (modes) {
-                    modes->setCurrentIndex(mode);
-                    Flush();
-                    ui.Clear();
-                }
+            ForEachMode(modes, [&](int) {
                 const std::string at =
                     std::string(GetParam()) + " " + name + " at " +
                     std::to_string(editor->width()) + "x" + std::to_string(editor->height()) +
@@ -485,7 +470,7 @@ TEST_P(EveryTextOfAProject, ReadsWholeOrScrollsIntoViewInEveryWindowAtItsSmalles
                                                 QRegularExpression("[^\\w]+"), "_") +
                                             ".png");
                 });
-            }
+            });
         }
     });
 }

@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -23,6 +24,8 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "MainTestFixture.h"
 #include "core/adjacent/AdjWindow.h"
@@ -49,6 +52,27 @@
 #include "gui/zoneloads/ZoneLoadEditor.h"
 
 namespace windowwalk {
+
+// {window, list}: a list that switches the window's page between modes.
+using ModeListName = std::pair<const char *, const char *>;
+// The lists whose modes a walk of the windows shows each.
+inline const ModeListName ModeLists[] = {
+    {"TForm_Luftw", "combo_Vent"},        {"TForm_IGain", "combo_Qi"},
+    {"TForm_Humid", "combo_Humid"},       {"TForm_WB", "combo_TB"},
+    {"TFormVarBTtrans", "combo_Shading"}, {"TFormBTAdj", "combo_AirCoupling"},
+};
+
+// The list of `editor` among ModeLists and `more` that switches its page between modes (null
+// for a window without one).
+inline QComboBox *ModeList(QWidget *editor, const std::vector<ModeListName> &more = {}) {
+    std::vector<ModeListName> lists(std::begin(ModeLists), std::end(ModeLists));
+    lists.insert(lists.end(), more.begin(), more.end());
+    QComboBox *modes = nullptr;
+    for (const auto &[window, list] : lists)
+        if (editor->objectName() == window)
+            modes = editor->findChild<QComboBox *>(list);
+    return modes;
+}
 
 // The cells of the tables on `page` that show less than their text, in the rows a look at a table
 // meets (a year of hours is long): any such cell where the table has room for the whole texts of
@@ -209,6 +233,19 @@ struct EveryWindow : maintest::MainFixture {
                     t->setCurrentIndex(j);
                     Views(page, at + " " + t->widget(j)->objectName().toStdString(), visit);
                 }
+        }
+    }
+
+    // Sets each mode of `modes` in turn and calls `visit` with it; without a list, calls `visit`
+    // once with mode 0.
+    void ForEachMode(QComboBox *modes, const std::function<void(int)> &visit) {
+        for (int mode = 0; mode < (modes ? modes->count() : 1); ++mode) {
+            if (modes) {
+                modes->setCurrentIndex(mode);
+                Flush();
+                ui.Clear();
+            }
+            visit(mode);
         }
     }
 

@@ -15,7 +15,6 @@
 #include <QTest>
 #include <QToolButton>
 #include <QValueAxis>
-#include <QXYSeries>
 #include <algorithm>
 #include <cmath>
 #include <tuple>
@@ -220,13 +219,8 @@ TEST_F(TwoAxisPage, ABlueSeriesReadsOnTheBlackGround) {
     const int te = chart->AddSeries("Te :    ", Qt::blue);
     FillBoth();
     chart->SetSeries(te, {{2, 0}, {3, 0}});
-    auto line = [&] {
-        for (QAbstractSeries *s : chart->chart()->series())
-            if (s->name() == "Te :    ")
-                return qobject_cast<QXYSeries *>(s);
-        return static_cast<QXYSeries *>(nullptr);
-    };
-    ASSERT_NE(line(), nullptr);
+    ASSERT_NE(chart->Line(te), nullptr);
+    auto drawn = [&] { return chart->Line(te)->color(); };
     // The contrast of a colour against black, by the relative luminance of sRGB.
     auto contrast = [](const QColor &c) {
         auto lin = [](double v) {
@@ -236,15 +230,15 @@ TEST_F(TwoAxisPage, ABlueSeriesReadsOnTheBlackGround) {
             0.2126 * lin(c.redF()) + 0.7152 * lin(c.greenF()) + 0.0722 * lin(c.blueF());
         return (l + 0.05) / 0.05;
     };
-    EXPECT_GE(contrast(line()->color()), 3.0) << line()->color().name().toStdString();
+    EXPECT_GE(contrast(drawn()), 3.0) << drawn().name().toStdString();
     chart->ValuesAction()->trigger();
     MoveMouse(chart->ViewPosition(te, {2.5, 0}));
     EXPECT_EQ(chart->ValueLabel()->text(), " Te :    0.0 ");
-    EXPECT_EQ(chart->ValueLabel()->palette().color(QPalette::WindowText), line()->color());
+    EXPECT_EQ(chart->ValueLabel()->palette().color(QPalette::WindowText), drawn());
     chart->ToggleBackground();
-    EXPECT_EQ(line()->color(), QColor(Qt::blue));
+    EXPECT_EQ(drawn(), QColor(Qt::blue));
     chart->ToggleBackground();
-    EXPECT_GE(contrast(line()->color()), 3.0);
+    EXPECT_GE(contrast(drawn()), 3.0);
 }
 
 TEST_F(TwoAxisPage, LegendSwitchSetsTheRightMargin) {

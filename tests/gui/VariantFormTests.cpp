@@ -138,6 +138,16 @@ struct HourPort : kv::ScriptedUiPort {
     }
 };
 
+// An external file of a year: its title and unit lines, then `row` for every hour (hour 4000
+// holds `hour4000` unless that is empty), each line ended by CR LF.
+QByteArray YearFile(const QString &titles, const QString &units, const QString &row,
+                    const QString &hour4000 = {}) {
+    QStringList lines = {titles, units};
+    for (int h = 0; h < 8760; ++h)
+        lines << (h == 4000 && !hour4000.isEmpty() ? hour4000 : row);
+    return (lines.join("\r\n") + "\r\n").toLatin1();
+}
+
 TEST_F(VariantWindow, NewVariantShowsItsDefaultsUnchanged) {
     NewProject();
     EXPECT_EQ(C<QLineEdit>("editName")->text().toStdString(), Variant().NAME);
@@ -806,11 +816,8 @@ TEST_F(VariantWindow, TheExternalTableShowsItsTitlesAndTimesWhole) {
     form->showNormal();
     form->resize(1920, 1080);
     NewProject();
-    QStringList lines = {"Outdoor temperature north\tSet point", "[°C]\t[°C]"};
-    for (int h = 0; h < 8760; ++h)
-        lines << "-12.5\t20";
     const QString path = dir.filePath("boundary.ext");
-    WriteFile(path, lines.join("\r\n").toLatin1());
+    WriteFile(path, YearFile("Outdoor temperature north\tSet point", "[°C]\t[°C]", "-12.5\t20"));
     ui.ScriptFiles({path.toStdString()});
     C<QPushButton>("btn_LoadExtFile")->click();
     ASSERT_EQ(Variant().EXT_FILE, path.toStdString());
@@ -1011,13 +1018,6 @@ TEST_F(VariantWindow, LoadingAShortExternalFileIsRefused) {
 // nothing edited writes the file the way it was read.
 TEST_F(VariantWindow, AnExternalFileIsReadAsItsTitlesSayAndSavedAsItWas) {
     NewProject();
-    auto year = [](const QString &titles, const QString &units, const QString &row,
-                   const QString &hour4000) {
-        QStringList lines = {titles, units};
-        for (int h = 0; h < 8760; ++h)
-            lines << (h == 4000 && !hour4000.isEmpty() ? hour4000 : row);
-        return (lines.join("\r\n") + "\r\n").toLatin1();
-    };
     struct Case {
         const char *what;
         QByteArray text;
@@ -1025,27 +1025,27 @@ TEST_F(VariantWindow, AnExternalFileIsReadAsItsTitlesSayAndSavedAsItWas) {
         std::vector<std::string> titles = {}; // of a file taken, as the column lists show them
     };
     const Case cases[] = {
-        {"an empty cell", year("Te\tHot", "[C]\t[C]", "20.5\t21", "\t65.0"),
+        {"an empty cell", YearFile("Te\tHot", "[C]\t[C]", "20.5\t21", "\t65.0"),
          "Invalid data-line ! File <x.ext>, line 4003, column 1 (Te) is empty: two tabs in a row "
          "(or a tab at the line's start) leave a cell without value; type the hour's value into "
          "it. Check external data file."},
-        {"a value without title", year("Te\tHot", "[C]\t[C]", "20.5\t21", "20.5\t21\t22"),
+        {"a value without title", YearFile("Te\tHot", "[C]\t[C]", "20.5\t21", "20.5\t21\t22"),
          "Invalid data-line ! File <x.ext>, line 4003 holds 3 values for 2 titles: column 3 has "
          "no title. Check external data file."},
         {"titles with blanks over columns aligned with blanks",
-         year("Outdoor temp    Set point", "[C]  [C]", "   20.5     21.0", ""),
+         YearFile("Outdoor temp    Set point", "[C]  [C]", "   20.5     21.0", ""),
          "",
          {"Outdoor temp", "Set point"}},
         {"titles with blanks over tabs, an empty line after the last hour",
-         year("Outdoor temp    Set point", "[C]\t[C]", "20.5\t21.0", "") + "\r\n",
+         YearFile("Outdoor temp    Set point", "[C]\t[C]", "20.5\t21.0", "") + "\r\n",
          "",
          {"Outdoor temp", "Set point"}},
         {"columns aligned with blanks",
-         year("   Te      Hot", "  [C]      [C]", "   20.5     21.0", ""),
+         YearFile("   Te      Hot", "  [C]      [C]", "   20.5     21.0", ""),
          "",
          {"Te", "Hot"}},
         {"titles with blanks between tabs",
-         year("Outdoor temp\tSet point\t", "[C]\t[C]\t", "20.5\t21\t", ""),
+         YearFile("Outdoor temp\tSet point\t", "[C]\t[C]\t", "20.5\t21\t", ""),
          "",
          {"Outdoor temp", "Set point"}},
     };
@@ -1088,18 +1088,12 @@ TEST_F(VariantWindow, AnExternalFileIsReadAsItsTitlesSayAndSavedAsItWas) {
 // title is named, and nothing is written.
 TEST_F(VariantWindow, TheTableOfAFileTheRunRefusesSaysSoAndASaveInventsNothing) {
     NewProject();
-    auto year = [](const QString &titles, const QString &row) {
-        QStringList lines = {titles, titles};
-        for (int h = 0; h < 8760; ++h)
-            lines << row;
-        return (lines.join("\r\n") + "\r\n").toLatin1();
-    };
     const QString path = dir.filePath("x.ext");
-    WriteFile(path, year("A\tB", "1\t2"));
+    WriteFile(path, YearFile("A\tB", "A\tB", "1\t2"));
     ui.ScriptFiles({path.toStdString()});
     C<QPushButton>("btn_LoadExtFile")->click();
     ASSERT_EQ(Variant().EXT_FILE, path.toStdString()) << ::testing::PrintToString(ui.Texts());
-    WriteFile(path, year("A\tB\tC", "1\t2"));
+    WriteFile(path, YearFile("A\tB\tC", "A\tB\tC", "1\t2"));
     const std::string refusal = "Titles and data do not match ! File <x.ext>, line 1 holds 3 "
                                 "titles (A, B, C), the data lines 2 values each. Check external "
                                 "data file.";

@@ -46,14 +46,6 @@
 
 namespace {
 
-// Lists that switch a window's page between modes, each walked in every mode: {window, list}.
-const std::pair<const char *, const char *> DumpModes[] = {
-    {"TForm_Luftw", "combo_Vent"},        {"TForm_IGain", "combo_Qi"},
-    {"TForm_Humid", "combo_Humid"},       {"TForm_WB", "combo_TB"},
-    {"TFormVarBTtrans", "combo_Shading"}, {"TFormBTAdj", "combo_AirCoupling"},
-    {"TForm_ErdBT", "combo_BoundTemp"},
-};
-
 struct WidgetDump : windowwalk::EveryWindow {
     QString out;
     QString tmpPath;
@@ -180,10 +172,8 @@ struct WidgetDump : windowwalk::EveryWindow {
     void Editor(const QString &project, TEditorBase *editor) {
         const QString name = editor->objectName();
         QMdiSubWindow *sub = editor->SubWindow();
-        QComboBox *modes = nullptr;
-        for (const auto &[window, list] : DumpModes)
-            if (name == window)
-                modes = editor->findChild<QComboBox *>(list);
+        // The dump walks the ground element's boundary temperatures too.
+        QComboBox *modes = windowwalk::ModeList(editor, {{"TForm_ErdBT", "combo_BoundTemp"}});
         const int mode0 = modes ? modes->currentIndex() : 0;
         for (const QSize size : {QSize(716, 528), QSize(1920, 1080)}) {
             sub->showNormal();
@@ -192,12 +182,7 @@ struct WidgetDump : windowwalk::EveryWindow {
             const QString at =
                 project + " " + name + QString(" %1x%2").arg(size.width()).arg(size.height());
             Window(at, editor);
-            for (int mode = 0; mode < (modes ? modes->count() : 1); ++mode) {
-                if (modes) {
-                    modes->setCurrentIndex(mode);
-                    Flush();
-                    ui.Clear();
-                }
+            ForEachMode(modes, [&](int mode) {
                 const QString m = modes ? QString(" mode %1").arg(mode) : QString();
                 ForEachView(editor, (at + m).toStdString(),
                             [&](QWidget *page, const std::string &where) {
@@ -206,7 +191,7 @@ struct WidgetDump : windowwalk::EveryWindow {
                                 Widgets(page, editor);
                                 Grab(sub, where);
                             });
-            }
+            });
             if (modes) {
                 modes->setCurrentIndex(mode0);
                 Flush();

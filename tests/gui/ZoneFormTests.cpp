@@ -19,7 +19,6 @@
 #include <QLineSeries>
 #include <QMdiSubWindow>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
@@ -42,7 +41,6 @@
 #include "core/shell/MainShared.h"
 #include "core/variant/VariantElement.h"
 #include "core/zone/ZoneElement.h"
-#include "core/zone/ZoneFormRules.h"
 #include "core/zone/ZoneEngine.h"
 #include "gui/ChartAxes.h"
 #include "gui/ScheduleDialog.h"

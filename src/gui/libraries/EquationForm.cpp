@@ -15,8 +15,8 @@
 #include "core/platform/Globals.h"
 #include "core/platform/UiPort.h"
 #include "gui/DocumentViewer.h"
-#include "gui/MainWindow.h"
-#include "gui/TreeWindow.h"
+#include "gui/EditorWidgets.h"
+#include "gui/FormLook.h"
 #include "gui/libraries/LibraryWindowParts.h"
 #include "gui/resources/Pictures.h"
 
@@ -28,18 +28,10 @@ QPointer<Tform_equation> gForm_equation;
 
 void SetTextColor(QWidget *w, int tcolor) {
     QPalette p = w->palette();
-    const QColor c(tcolor & 0xFF, (tcolor >> 8) & 0xFF, (tcolor >> 16) & 0xFF);
+    const QColor c = kvgui::SettingColour(static_cast<std::uint32_t>(tcolor));
     p.setColor(QPalette::WindowText, c);
     p.setColor(QPalette::ButtonText, c);
     w->setPalette(p);
-}
-
-// A button named `name` with its hint.
-QPushButton *TipButton(QWidget *parent, const char *name, const QString &text, const QString &tip) {
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setToolTip(tip);
-    return b;
 }
 
 struct KeyDef {
@@ -193,11 +185,12 @@ void Tform_equation::BuildKeyPad(QVBoxLayout *left) {
     pad->addWidget(btn_istgleich, i / 5, i % 5);
     left->addLayout(pad);
     auto *bottom = new QHBoxLayout;
-    btn_EnterEQ = TipButton(this, "btn_EnterEQ", "Equation to Form", " Transmit equation to form ");
+    btn_EnterEQ =
+        kvgui::Button(this, "btn_EnterEQ", "Equation to Form", " Transmit equation to form ");
     btn_EnterResult =
-        TipButton(this, "btn_EnterResult", "Result to Form", " Transmit result to form ");
-    btn_GeoOpen = TipButton(this, "btn_GeoOpen", "GEO", "open geometry-calculator");
-    btn_Help = TipButton(this, "btn_Help", "?", "Open manual for help");
+        kvgui::Button(this, "btn_EnterResult", "Result to Form", " Transmit result to form ");
+    btn_GeoOpen = kvgui::Button(this, "btn_GeoOpen", "GEO", "open geometry-calculator");
+    btn_Help = kvgui::Button(this, "btn_Help", "?", "Open manual for help");
     for (QPushButton *b : {btn_EnterEQ, btn_EnterResult, btn_GeoOpen, btn_Help}) {
         b->setFocusPolicy(Qt::NoFocus);
         bottom->addWidget(b);
@@ -221,9 +214,9 @@ void Tform_equation::BuildGeometryPanel(QHBoxLayout *top) {
     panel_Geo->setObjectName("panel_Geo");
     auto *geo = new QVBoxLayout(panel_Geo);
     auto *libs = new QHBoxLayout;
-    btn_GeoD = TipButton(panel_Geo, "btn_GeoD", "DIST.", "Distance-Library");
-    btn_GeoA = TipButton(panel_Geo, "btn_GeoA", "AREA", "Area-Library");
-    btn_GeoV = TipButton(panel_Geo, "btn_GeoV", "VOL.", "Volume-Library");
+    btn_GeoD = kvgui::Button(panel_Geo, "btn_GeoD", "DIST.", "Distance-Library");
+    btn_GeoA = kvgui::Button(panel_Geo, "btn_GeoA", "AREA", "Area-Library");
+    btn_GeoV = kvgui::Button(panel_Geo, "btn_GeoV", "VOL.", "Volume-Library");
     UpDownGeo = new QSpinBox(panel_Geo);
     UpDownGeo->setObjectName("UpDownGeo");
     UpDownGeo->setRange(1, 6);

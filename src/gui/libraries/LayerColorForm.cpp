@@ -10,8 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "gui/MainWindow.h"
-#include "gui/TreeWindow.h"
+#include "gui/FormLook.h"
 #include "gui/libraries/LibraryWindowParts.h"
 #include "gui/resources/PatternTiles.h"
 
@@ -19,8 +18,7 @@ namespace {
 
 QPointer<TFormLayerColor> gFormLayerColor;
 
-using kvgui::FromTColor;
-int ToTColor(const QColor &c) { return c.red() | (c.green() << 8) | (c.blue() << 16); }
+using kvgui::SettingColour;
 
 struct Style {
     const char *Name;
@@ -149,21 +147,21 @@ void TFormLayerColor::ButtonClick(QPushButton *button, int id) {
 void TFormLayerColor::btn_ColorClick() {
     std::optional<QColor> chosen;
     if (ColourDialog()) {
-        chosen = ColourDialog()(FromTColor(color_));
+        chosen = ColourDialog()(SettingColour(color_));
     } else {
-        const QColor c = QColorDialog::getColor(FromTColor(color_), this);
+        const QColor c = QColorDialog::getColor(SettingColour(color_), this);
         if (c.isValid())
             chosen = c;
     }
     if (!chosen)
         return;
-    color_ = ToTColor(*chosen);
+    color_ = static_cast<int>(kvgui::SettingValue(*chosen));
     Unmark();
     Redraw();
 }
 
 void TFormLayerColor::Redraw() {
-    const QColor colour = FromTColor(color_);
+    const QColor colour = SettingColour(color_);
     for (int i = 0; i < 8; ++i) {
         QPixmap p(24, 16);
         p.fill(palette().color(QPalette::Window));

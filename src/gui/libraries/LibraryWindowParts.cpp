@@ -8,19 +8,32 @@
 
 #include "core/platform/SettingsStore.h"
 #include "core/platform/UiPort.h"
+#include "gui/FormLook.h"
 #include "gui/MainWindow.h"
 #include "gui/TreeWindow.h"
 #include "gui/libraries/LibraryOwner.h"
 
+namespace {
+
+TMainForm *MainFormOf(QWidget *anyChild) {
+    for (QWidget *w = anyChild; w; w = w->parentWidget())
+        if (auto *m = qobject_cast<TMainForm *>(w))
+            return m;
+    return nullptr;
+}
+
+} // namespace
+
+SettingsStore *LibrarySettings(QWidget *anyChild) {
+    TMainForm *m = MainFormOf(anyChild);
+    return m ? &m->Settings() : nullptr;
+}
+
 namespace kvgui {
 
-QColor FromTColor(int c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
-
 QMdiSubWindow *PlaceLibraryWindow(QWidget *w, TFElementeTree *owner) {
-    QMdiArea *mdi = nullptr;
-    for (QWidget *p = owner; p && !mdi; p = p->parentWidget())
-        if (auto *m = qobject_cast<TMainForm *>(p))
-            mdi = m->mdiArea();
+    TMainForm *m = MainFormOf(owner);
+    QMdiArea *mdi = m ? m->mdiArea() : nullptr;
     QMdiSubWindow *sub = nullptr;
     if (mdi) {
         sub = mdi->addSubWindow(w);
@@ -49,6 +62,11 @@ std::string ReadLibraryFolder(QWidget *tree, const char *key, const std::string 
     if (!s->Contains(key))
         s->Write(key, fallback);
     return s->ReadString(key);
+}
+
+void WriteLibraryFolder(QWidget *window, const char *key, const std::string &folder) {
+    if (SettingsStore *s = LibrarySettings(window))
+        s->Write(key, folder);
 }
 
 LibraryFolderChoice ChooseLibraryFolder(const char *filter, const std::string &messageTitle,
@@ -82,6 +100,9 @@ void MakeLibraryFolderLabels(QWidget *window, const char *pathHint, QLabel *&pat
     path1->setToolTip(pathHint);
     path1->setCursor(Qt::PointingHandCursor);
     path1->installEventFilter(window);
+    QPalette p = path1->palette();
+    p.setColor(QPalette::WindowText, SettingColour(16711680));
+    path1->setPalette(p);
     path2 = new QLabel(window);
     path2->setObjectName("lb_DBPath2");
     path2->setWordWrap(true);

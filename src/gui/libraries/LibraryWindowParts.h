@@ -1,7 +1,6 @@
 #pragma once
 // What the library windows share: their place in the main window area, the library folder kept in
 // the settings and chosen by a file, and the folder labels with the close and help buttons.
-#include <QColor>
 #include <string>
 
 class QLabel;
@@ -11,9 +10,6 @@ class QWidget;
 class TFElementeTree;
 
 namespace kvgui {
-
-// A colour as the library files and the layers keep it: red in the low byte.
-QColor FromTColor(int tcolor);
 
 // Places a new library window in the main window area of the tree window's main window, as a sub
 // window that goes with the tree window (a window of its own over the tree window outside one);
@@ -25,6 +21,9 @@ void ShowLibraryWindow(QWidget *window);
 // The library folder under the settings key `key` of the main window `tree` lives in, the
 // default written there first when the key is missing (the default alone outside a main window).
 std::string ReadLibraryFolder(QWidget *tree, const char *key, const std::string &fallback);
+// Keeps `folder` under the settings key `key` of the main window `window` lives in (nowhere
+// outside one).
+void WriteLibraryFolder(QWidget *window, const char *key, const std::string &folder);
 
 // How the user's choice of a library file ended.
 enum class LibraryFolderChoice { Cancelled, BadExtension, Chosen };
@@ -33,8 +32,8 @@ enum class LibraryFolderChoice { Cancelled, BadExtension, Chosen };
 LibraryFolderChoice ChooseLibraryFolder(const char *filter, const std::string &messageTitle,
                                         std::string &folder);
 
-// The folder labels of a library window (the path link, opening the folder choice through the
-// window's event filter, the path, the library type's caption and file) and its close and help
+// The folder labels of a library window (the path link in blue, opening the folder choice through
+// the window's event filter, the path, the library type's caption and file) and its close and help
 // buttons, created in this order as children of `window`.
 void MakeLibraryFolderLabels(QWidget *window, const char *pathHint, QLabel *&path1, QLabel *&path2,
                              QLabel *&typeCaption, QLabel *&fileName);

@@ -6,8 +6,6 @@
 
 #include "core/opaque/OpaqueElement.h"
 #include "core/opaque/OpaqueTransfer.h"
-#include "core/shell/ShellProject.h"
-#include "core/tree/NodeDescr.h"
 #include "gui/TreeWindow.h"
 #include "gui/layers/LayerGrid.h"
 #include "gui/layers/LayeredEditor.h"

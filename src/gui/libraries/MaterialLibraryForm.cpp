@@ -21,7 +21,7 @@
 #include "core/platform/UiPort.h"
 #include "gui/CutCells.h"
 #include "gui/DocumentViewer.h"
-#include "gui/MainWindow.h"
+#include "gui/FormLook.h"
 #include "gui/TreeWindow.h"
 #include "gui/libraries/LibraryWindowParts.h"
 #include "gui/resources/PatternTiles.h"
@@ -48,7 +48,7 @@ const Category kCategories[11] = {
     {"      User defined materials", "Library: User defined materials", "UserMat.dat", 0},
 };
 
-using kvgui::FromTColor;
+using kvgui::SettingColour;
 
 QPixmap Swatch(int category) {
     const int picture = kCategories[category].Swatch;
@@ -61,20 +61,13 @@ QPixmap Swatch(int category) {
 
 void SetTextColor(QLabel *l, int tcolor) {
     QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, FromTColor(tcolor));
+    p.setColor(QPalette::WindowText, SettingColour(tcolor));
     l->setPalette(p);
 }
 
 QPointer<TFormDB_Mat> gFormDB_Mat;
 
 } // namespace
-
-SettingsStore *LibrarySettings(QWidget *anyChild) {
-    for (QWidget *w = anyChild; w; w = w->parentWidget())
-        if (auto *m = qobject_cast<TMainForm *>(w))
-            return &m->Settings();
-    return nullptr;
-}
 
 TFormDB_Mat *TFormDB_Mat::Instance() { return gFormDB_Mat.data(); }
 
@@ -158,7 +151,6 @@ void TFormDB_Mat::BuildFolderPanel(QVBoxLayout *left) {
     auto *paths = new QVBoxLayout;
     kvgui::MakeLibraryFolderLabels(this, "Set library path ", lb_DBPath1, lb_DBPath2, StaticText2,
                                    lb_DBFileName);
-    SetTextColor(lb_DBPath1, 16711680);
     paths->addWidget(lb_DBPath1);
     paths->addWidget(lb_DBPath2);
     auto *typeRow = new QHBoxLayout;
@@ -355,10 +347,10 @@ bool TFormDB_Mat::ReadMaterialLibrary(const std::string &path) {
         for (int c = 0; c < 7; ++c) {
             auto *item = new QTableWidgetItem(QString::fromStdString(cells[c]));
             if (c == 2)
-                item->setForeground(FromTColor(16711680));
+                item->setForeground(SettingColour(16711680));
             const int backs[7] = {-1, 16050922, 15522265, 15125708, 14398901, 16050922, 16050922};
             if (backs[c] >= 0)
-                item->setBackground(FromTColor(backs[c]));
+                item->setBackground(SettingColour(backs[c]));
             grid_MDB->setItem(row, c, item);
         }
         // The number of values found travels with the row: a short line is no material.
@@ -483,10 +475,7 @@ bool TFormDB_Mat::eventFilter(QObject *obj, QEvent *event) {
     return QWidget::eventFilter(obj, event);
 }
 
-void TFormDB_Mat::StoreFolder() {
-    if (SettingsStore *s = LibrarySettings(this))
-        s->Write(kv::SetLayerLibPath, folder_);
-}
+void TFormDB_Mat::StoreFolder() { kvgui::WriteLibraryFolder(this, kv::SetLayerLibPath, folder_); }
 
 void TFormDB_Mat::closeEvent(QCloseEvent *event) {
     StoreFolder();

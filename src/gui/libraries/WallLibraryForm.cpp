@@ -24,7 +24,7 @@
 #include "core/platform/UiPort.h"
 #include "gui/CutCells.h"
 #include "gui/DocumentViewer.h"
-#include "gui/MainWindow.h"
+#include "gui/FormLook.h"
 #include "gui/TreeWindow.h"
 #include "gui/libraries/LibraryWindowParts.h"
 #include "gui/opaque/OpaqueForm.h"
@@ -35,7 +35,7 @@ namespace {
 
 QPointer<Tform_WDB> gForm_WDB;
 
-using kvgui::FromTColor;
+using kvgui::SettingColour;
 
 QLabel *TitleBar(QWidget *parent, const char *name, const char *text) {
     auto *l = new QLabel(text, parent);
@@ -46,7 +46,7 @@ QLabel *TitleBar(QWidget *parent, const char *name, const char *text) {
 
 void SetTextColor(QLabel *l, int tcolor, bool bold = false) {
     QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, FromTColor(tcolor));
+    p.setColor(QPalette::WindowText, SettingColour(tcolor));
     l->setPalette(p);
     QFont f = l->font();
     f.setBold(bold);
@@ -273,7 +273,6 @@ void Tform_WDB::BuildFolderPanel(QHBoxLayout *lower) {
     lower->addLayout(paths, 1);
     kvgui::MakeLibraryFolderLabels(this, "Set library-path ", lb_DBPath1, lb_DBPath2, StaticText2,
                                    lb_DBFileName);
-    SetTextColor(lb_DBPath1, 16711680);
     kvgui::MakeCloseHelpButtons(this, btnCancel, btn_Help);
     paths->addWidget(lb_DBPath1);
     paths->addWidget(lb_DBPath2);
@@ -506,14 +505,14 @@ void Tform_WDB::DrawSectionView(const TWandWDB &entry) {
             int size = total > 0 ? static_cast<int>(std::trunc(125 * Number(l.d) / total)) : 5;
             size = std::max(size, 5);
             const int c = l.color, p = l.pattern;
-            QColor back = face, ink = FromTColor(c);
+            QColor back = face, ink = SettingColour(c);
             if (p < 10) {
                 if (c == 16777215 && p > 0)
                     ink = Qt::black;
                 if (c == 16777215 && p == 0)
                     back = ink = Qt::white;
             } else {
-                back = FromTColor(c);
+                back = SettingColour(c);
             }
             const int end = std::min(e + size, 125);
             const QRect rect = orientation == 0 ? QRect(QPoint(e + 1, 0), QPoint(end + 1, 127))
@@ -612,10 +611,7 @@ bool Tform_WDB::eventFilter(QObject *obj, QEvent *event) {
     return QWidget::eventFilter(obj, event);
 }
 
-void Tform_WDB::StoreFolder() {
-    if (SettingsStore *s = LibrarySettings(this))
-        s->Write(kv::SetWallLibPath, folder_);
-}
+void Tform_WDB::StoreFolder() { kvgui::WriteLibraryFolder(this, kv::SetWallLibPath, folder_); }
 
 void Tform_WDB::closeEvent(QCloseEvent *event) {
     if (Modified()) {

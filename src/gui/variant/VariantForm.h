@@ -280,7 +280,7 @@ private:
     void BuildClimateRegionGroup(QGroupBox *file, QGridLayout *fl);
     QGroupBox *BuildClimateModifications(QWidget *content, QGridLayout *topGrid);
     void ConnectClimateSettings();
-    void BuildDwdNote(QGroupBox *file);
+    void BuildDwdNote(QGroupBox *file, QGridLayout *fl);
     void BuildRegionFileNote(QWidget *content, QGridLayout *grid);
     QHBoxLayout *BuildClimateViewButtons(QWidget *content, QGridLayout *grid);
     void BuildClimateMapPanel(QWidget *content);

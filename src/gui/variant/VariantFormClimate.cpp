@@ -160,7 +160,6 @@ QWidget *TFormVariant::BuildClimatePage() {
     topGrid->addWidget(file, 0, 0);
     QGroupBox *mod = BuildClimateModifications(content, topGrid);
     ConnectClimateSettings();
-    BuildDwdNote(file);
     BuildRegionFileNote(content, grid);
     QHBoxLayout *views = BuildClimateViewButtons(content, grid);
     BuildClimateMapPanel(content);
@@ -198,6 +197,7 @@ QGroupBox *TFormVariant::BuildClimateFileGroup(QWidget *content) {
     fl->addWidget(new QLabel("Ref. Meridian [°]", file), 4, 0);
     fl->addWidget(edit_Lo, 4, 1);
     BuildClimateRegionGroup(file, fl);
+    BuildDwdNote(file, fl);
     return file;
 }
 
@@ -320,8 +320,7 @@ void TFormVariant::ConnectClimateSettings() {
     connect(button_TRY, &QPushButton::clicked, this, [this] { button_TRYClick(button_TRY); });
 }
 
-void TFormVariant::BuildDwdNote(QGroupBox *file) {
-    auto *fl = static_cast<QGridLayout *>(file->layout());
+void TFormVariant::BuildDwdNote(QGroupBox *file, QGridLayout *fl) {
     lb_NoteDWD_ClimateData =
         Label(file, "lb_NoteDWD_ClimateData",
               "Note: Because of faulty reference times of the DWD climate data set, the longitude "

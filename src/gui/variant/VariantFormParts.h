@@ -11,6 +11,7 @@
 
 #include "core/variant/ExternalData.h"
 #include "core/variant/VariantPeriod.h"
+#include "gui/EditorWidgets.h"
 
 namespace VarParts {
 
@@ -42,14 +43,7 @@ inline QLabel *Label(QWidget *parent, const char *name, const QString &text = {}
     return l;
 }
 
-inline QPushButton *Button(QWidget *parent, const char *name, const QString &text,
-                           const QString &hint = {}) {
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    if (!hint.isEmpty())
-        b->setToolTip(hint);
-    return b;
-}
+using kvgui::Button;
 
 inline QString Q(const std::string &s) { return QString::fromStdString(s); }
 inline std::string S(const QString &s) { return s.toStdString(); }

@@ -53,26 +53,25 @@
 
 namespace {
 
+using kvgui::SettingColour;
+
 QString Q(const std::string &s) { return QString::fromStdString(s); }
 std::string S(const QString &s) { return s.toStdString(); }
-
-// A colour as the settings and the element kinds give it: 0x00BBGGRR.
-QColor TColor(std::uint32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
 QColor KindColour(kv::ElementRowKind kind) {
     switch (kind) {
     case kv::ElementRowKind::External:
-        return TColor(6316128);
+        return SettingColour(6316128);
     case kv::ElementRowKind::Window:
-        return TColor(16711680);
+        return SettingColour(16711680);
     case kv::ElementRowKind::Boundary:
-        return TColor(32896);
+        return SettingColour(32896);
     case kv::ElementRowKind::Internal:
-        return TColor(10072569);
+        return SettingColour(10072569);
     case kv::ElementRowKind::Adjacent:
-        return TColor(11447982);
+        return SettingColour(11447982);
     default:
-        return TColor(12632256);
+        return SettingColour(12632256);
     }
 }
 
@@ -88,7 +87,7 @@ public:
         const QRect r = o.rect;
         p->save();
         if (i.row() < 2) {
-            p->setPen(TColor(12632256));
+            p->setPen(SettingColour(12632256));
             p->setBrush(Qt::NoBrush);
             p->drawRect(QRect(r.left() - 1, r.top() - 1, r.width() + 1, ElementTableRowHeight + 1));
         }
@@ -110,7 +109,7 @@ public:
     void paint(QPainter *p, const QStyleOptionViewItem &o, const QModelIndex &i) const override {
         const int selected = kv::Shared().SelectedLayerRow;
         const bool high = i.row() > 0 && i.row() == selected;
-        const QColor brush = high ? TColor(16750899) : TColor(16050922);
+        const QColor brush = high ? SettingColour(16750899) : SettingColour(16050922);
         p->save();
         p->fillRect(o.rect, brush);
         p->setPen(high ? Qt::white : Qt::black);
@@ -131,17 +130,8 @@ QTableWidget *Grid(QWidget *parent, const char *name, int rows, int columns) {
     return g;
 }
 
-QLabel *Label(QWidget *parent, const char *name, const QString &text = {}) {
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(name);
-    return l;
-}
-
-QPushButton *Button(QWidget *parent, const char *name, const QString &text) {
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    return b;
-}
+using kvgui::Button;
+using kvgui::Label;
 
 void SetText(QTableWidget *g, int row, int column, const QString &text) {
     if (QTableWidgetItem *item = g->item(row, column))
@@ -152,7 +142,8 @@ void SetText(QTableWidget *g, int row, int column, const QString &text) {
 
 void SetRed(QLineEdit *e, bool red) {
     QPalette p = e->palette();
-    p.setColor(QPalette::Base, red ? TColor(255) : QApplication::palette().color(QPalette::Base));
+    p.setColor(QPalette::Base,
+               red ? SettingColour(255) : QApplication::palette().color(QPalette::Base));
     e->setPalette(p);
 }
 
@@ -230,7 +221,7 @@ QWidget *TVariantReportPage::BuildElementPanel() {
     for (int r = 0; r < 2; ++r)
         for (int c = 0; c < 14; ++c) {
             SetText(sgrid_BT, r, c, Q(titles.Rows[static_cast<std::size_t>(r)].Cells[c]));
-            sgrid_BT->item(r, c)->setBackground(TColor(15130073));
+            sgrid_BT->item(r, c)->setBackground(SettingColour(15130073));
         }
     // The wheel never scrolls the element table; presses remember their cell.
     sgrid_BT->viewport()->installEventFilter(this);
@@ -425,7 +416,7 @@ QWidget *TVariantReportPage::BuildBalanceLegend(QWidget *inner) {
     key("External elements", QColor(Qt::gray), 1, 0);
     key("Glazing elements", KindColour(kv::ElementRowKind::Window), 2, 0);
     key("Boundary elements", KindColour(kv::ElementRowKind::Boundary), 3, 0);
-    key("Thermal bridges", TColor(12632256), 4, 0);
+    key("Thermal bridges", SettingColour(12632256), 4, 0);
     heading("Solar gains:", 1);
     key("Total solar transmission", QColor(0, 255, 0), 1, 1);
     key("Useful solar gains", QColor(0, 128, 0), 2, 1);
@@ -675,7 +666,7 @@ std::pair<qreal, qreal> AddBalanceBars(QChart *chart, const std::vector<kv::Bala
                             {"Qtrans", QColor(Qt::gray)},
                             {"Qtrans glazing", KindColour(kv::ElementRowKind::Window)},
                             {"Qtrans boundary", KindColour(kv::ElementRowKind::Boundary)},
-                            {"Qtrans bridges", TColor(12632256)}};
+                            {"Qtrans bridges", SettingColour(12632256)}};
     const std::pair<const Layer *, std::function<qreal(const kv::BalancePoint &)>> sets[] = {
         {&layers[0], [](const kv::BalancePoint &p) { return static_cast<qreal>(p.Itrans); }},
         {&layers[1], [](const kv::BalancePoint &p) { return static_cast<qreal>(p.SolGain); }},
