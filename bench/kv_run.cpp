@@ -201,7 +201,8 @@ int main(int argc, char **argv) {
             if (exact)
                 PrintExact(target);
             else
-                std::printf("  wall %.3f s, CPU %.3f s\n", wall, cpu);
+                std::printf("  wall %.3f s, CPU %.3f s, the run's allocation estimated %.1f MB\n",
+                            wall, cpu, static_cast<double>(report.RunBytes) / 1e6);
             for (const auto &line : messages.Texts())
                 std::cout << "  | " << line << "\n";
         }

@@ -9,6 +9,10 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include <sys/resource.h>
 
 #include "../../tools/ScaleProject.h"
 #include "core/adjacent/AdjacentElement.h"
@@ -22,6 +26,15 @@
 #include "core/zoneloads/ZoneLoadElements.h"
 
 using namespace projtest;
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KV_HAS_ADDRESS_SANITIZER 1
+#endif
+#endif
+#ifndef KV_HAS_ADDRESS_SANITIZER
+#define KV_HAS_ADDRESS_SANITIZER 0
+#endif
 
 namespace {
 
@@ -378,53 +391,188 @@ TEST_F(ShippedTemplates, ManyZonesRunOnHugePages) {
 
 namespace {
 
-// A run whose series would not fit the memory free is refused before it writes a value, with what
-// it needs and what is free, instead of being ended by the system halfway through and taking the
-// unsaved project with it; the same building at a longer step fits and runs.
-TEST_F(ShippedTemplates, ARunTooLargeForTheFreeMemoryIsRefusedBeforeItStarts) {
-    kv::SetFreeMemoryProbe([] { return std::optional<std::uint64_t>(100'000'000); });
+// A system's /proc and /sys laid out below a folder, as the run reads them: the machine's
+// available memory, the process's control groups with their limits, usage and file cache, and
+// its address-space limit beside what it has mapped.
+struct LaidOutSystem {
+    fs::path root;
+    std::vector<std::pair<std::string, std::string>> files; // path below the root, text
+    void Write() const {
+        for (const auto &[path, text] : files) {
+            fs::create_directories((root / path).parent_path());
+            std::ofstream(root / path) << text;
+        }
+        kv::SetSystemRoot(root);
+    }
+};
+
+constexpr std::uint64_t GiB = std::uint64_t{1} << 30;
+std::string Number(std::uint64_t n) { return std::to_string(n) + "\n"; }
+
+const std::string Machine21GB = "MemTotal:       24000000 kB\nMemAvailable:   21000000 kB\n";
+
+// The run is refused before it writes a value, with what it needs, what the limit that binds
+// leaves and what to change, instead of being ended by the system halfway through and taking the
+// unsaved project with it; where the limits leave room it runs. Template 6 (two zones) at 60
+// steps an hour needs about 0.9 GB.
+TEST_F(ShippedTemplates, ARunIsRefusedWhenTheLimitThatBindsLeavesTooLittleAndRunsWhereItFits) {
     struct Restore {
-        ~Restore() { kv::SetFreeMemoryProbe({}); }
+        ~Restore() { kv::SetSystemRoot({}); }
     } restore;
-    std::unique_ptr<kv::ProjectTree> tree = OpenProject(TemplateFile(6));
-    ASSERT_TRUE(tree);
-    RefreshElementStates();
-    TVariantData &variant = *FindVariantData(tree->GetFirstNode()->Item(0));
-    variant.TSTEP = 4; // 60 steps an hour
-    {
+    const struct Case {
+        const char *name;
+        std::vector<std::pair<std::string, std::string>> files;
+        // Empty: the run fits and runs; otherwise the box's second paragraph after the figure of
+        // what the run needs.
+        std::string room;
+    } cases[] = {
+        // A container's group of 4 GiB, seen at the top of its hierarchy, that holds 4 GiB
+        // less 1 MiB, 3.5 GiB of it file cache the system drops before it reaches the limit.
+        {"unified group full of file cache",
+         {{"proc/meminfo", Machine21GB},
+          {"proc/self/cgroup", "0::/\n"},
+          {"sys/fs/cgroup/cgroup.controllers", "memory pids\n"},
+          {"sys/fs/cgroup/memory.max", Number(4 * GiB)},
+          {"sys/fs/cgroup/memory.current", Number(4 * GiB - (1 << 20))},
+          {"sys/fs/cgroup/memory.stat",
+           "anon 500000000\nfile 3800000000\nactive_file 200000000\ninactive_file " +
+               std::to_string(3 * GiB + GiB / 2) + "\n"}},
+         ""},
+        // No limit on the process's own group; the user's slice above it is nearly full.
+        {"unified limit on a group above",
+         {{"proc/meminfo", Machine21GB},
+          {"proc/self/cgroup", "0::/user.slice/run.scope\n"},
+          {"sys/fs/cgroup/cgroup.controllers", "memory pids\n"},
+          {"sys/fs/cgroup/user.slice/memory.max", Number(2 * GiB)},
+          {"sys/fs/cgroup/user.slice/memory.current", Number(2 * GiB - 200'000'000)},
+          {"sys/fs/cgroup/user.slice/memory.stat", "inactive_file 0\n"},
+          {"sys/fs/cgroup/user.slice/run.scope/memory.max", "max\n"},
+          {"sys/fs/cgroup/user.slice/run.scope/memory.current", Number(50'000'000)},
+          {"sys/fs/cgroup/user.slice/run.scope/memory.stat", "inactive_file 0\n"}},
+         "; the memory limit of the program's control group leaves 0.2 GB free."},
+        // The older hierarchy, as /proc/self/mountinfo places it: the group's own limit is none,
+        // the one above it leaves 300 MB besides its file cache.
+        {"older hierarchy",
+         {{"proc/meminfo", Machine21GB},
+          {"proc/self/cgroup", "5:devices:/\n4:memory:/jobs/run\n0::/\n"},
+          {"proc/self/mountinfo",
+           "35 31 0:32 / /sys/fs/cgroup/memory rw,relatime - cgroup cgroup rw,memory\n"},
+          {"sys/fs/cgroup/memory/jobs/memory.limit_in_bytes", Number(3 * GiB)},
+          {"sys/fs/cgroup/memory/jobs/memory.usage_in_bytes", Number(3 * GiB)},
+          {"sys/fs/cgroup/memory/jobs/memory.stat",
+           "inactive_file 0\ntotal_inactive_file 300000000\n"},
+          {"sys/fs/cgroup/memory/jobs/run/memory.limit_in_bytes", "9223372036854771712\n"},
+          {"sys/fs/cgroup/memory/jobs/run/memory.usage_in_bytes", Number(40'000'000)},
+          {"sys/fs/cgroup/memory/jobs/run/memory.stat",
+           "hierarchical_memory_limit 3221225472\ntotal_inactive_file 0\n"}},
+         "; the memory limit of the program's control group leaves 0.3 GB free."},
+        {"address-space limit",
+         {{"proc/meminfo", Machine21GB},
+          {"proc/self/limits",
+           "Limit                     Soft Limit           Hard Limit           "
+           "Units     \nMax address space         3072000000           "
+           "unlimited            bytes     \n"},
+          {"proc/self/status", "Name:\tcore_tests\nVmPeak:\t 2600000 kB\nVmSize:\t 2600000 kB\n"}},
+         "; the address-space limit (ulimit -v) leaves 0.4 GB free."},
+        {"full machine",
+         {{"proc/meminfo", "MemTotal:       24000000 kB\nMemAvailable:     100000 kB\n"}},
+         "; 0.1 GB are free."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path root = scratch / "system" / c.name;
+        LaidOutSystem{root, c.files}.Write();
+        ui.Boxes.clear();
+        std::unique_ptr<kv::ProjectTree> tree = OpenProject(TemplateFile(6));
+        ASSERT_TRUE(tree);
+        RefreshElementStates();
+        TVariantData &variant = *FindVariantData(tree->GetFirstNode()->Item(0));
+        if (c.room.empty()) {
+            kv::VariantRunTarget target(variant);
+            EXPECT_EQ(kv::RunVariantSimulation(target, true).Driver.HoursDone, 8760);
+            EXPECT_TRUE(ui.Boxes.empty());
+            EXPECT_EQ(variant.VarData.ResultsValid, 1);
+            kv::SetCurrentProjectTree(nullptr);
+            continue;
+        }
+        variant.TSTEP = 4; // 60 steps an hour
         kv::VariantRunTarget target(variant);
         const kv::RunReport report = kv::RunVariantSimulation(target, true);
         EXPECT_EQ(report.Outcome, kv::RunOutcome::NotEnoughMemory);
         EXPECT_EQ(report.Driver.HoursDone, 0);
         // Two zones' fifteen series of a year of minutes are the least of it.
-        const std::size_t minutes = 8760 * 60;
-        EXPECT_GT(report.SeriesBytes, 2 * 15 * minutes * sizeof(Real));
-        ASSERT_EQ(ui.Boxes.size(), 1u);
-        EXPECT_EQ(ui.Boxes[0].Title, " SIMULATION - ERROR !!!");
-        const std::string need = kv::FormatFixed(Real(report.SeriesBytes) / 1e9L, 1);
-        EXPECT_EQ(ui.Boxes[0].Text,
-                  "NOT ENOUGH MEMORY !!!\r\n\n The results of this simulation need about " + need +
-                      " GB of memory; 0.1 GB are free.\r\n\n Choose a longer time step, a shorter "
-                      "period or fewer zones.");
+        EXPECT_GT(report.RunBytes, 2 * 15 * 8760 * 60 * sizeof(Real));
+        const std::string need = " The results of this simulation need about " +
+                                 kv::FormatFixed(Real(report.RunBytes) / 1e9L, 1) +
+                                 " GB of memory" + c.room;
+        EXPECT_EQ(ui.Boxes.size(), 1u);
+        if (!ui.Boxes.empty()) {
+            EXPECT_EQ(ui.Boxes[0].Title, " SIMULATION - ERROR !!!");
+            EXPECT_EQ(ui.Boxes[0].Text, "NOT ENOUGH MEMORY !!!\r\n\n" + need +
+                                            "\r\n\n Choose a longer time step, a shorter period "
+                                            "or fewer zones.");
+        }
         EXPECT_EQ(messages.Texts(),
-                  (std::vector<std::string>{"NOT ENOUGH MEMORY !!!",
-                                            " The results of this simulation need about " + need +
-                                                " GB of memory; 0.1 GB are free.",
-                                            " Choose a longer time step, a shorter period or "
-                                            "fewer zones."}));
+                  (std::vector<std::string>{
+                      "NOT ENOUGH MEMORY !!!", need,
+                      " Choose a longer time step, a shorter period or fewer zones."}));
         EXPECT_EQ(SimulationIdle, 1);
         EXPECT_EQ(variant.VarData.ResultsValid, 0);
+        kv::SetCurrentProjectTree(nullptr);
     }
-    ui.Boxes.clear();
-    variant.TSTEP = 0;
+}
+
+} // namespace
+
+#if !defined(__SANITIZE_ADDRESS__) && !KV_HAS_ADDRESS_SANITIZER
+namespace {
+
+// Where the system gives no figure the check lets the run go on; a reservation the system then
+// refuses (here an address-space limit the laid-out system does not show) ends in the same
+// refusal, which says what the run needs and nothing of a free figure it does not have.
+TEST_F(ShippedTemplates, AReservationRefusedWithoutAFigureEndsInTheRefusalWithoutOne) {
+    LaidOutSystem{scratch / "system", {}}.Write();
+    struct Restore {
+        rlimit limit{};
+        ~Restore() {
+            setrlimit(RLIMIT_AS, &limit);
+            kv::SetSystemRoot({});
+        }
+    } restore;
+    ASSERT_EQ(getrlimit(RLIMIT_AS, &restore.limit), 0);
+    std::unique_ptr<kv::ProjectTree> tree = OpenProject(TemplateFile(6));
+    ASSERT_TRUE(tree);
+    RefreshElementStates();
+    TVariantData &variant = *FindVariantData(tree->GetFirstNode()->Item(0));
+    variant.TSTEP = 4; // 60 steps an hour: about 0.9 GB
     kv::VariantRunTarget target(variant);
-    EXPECT_EQ(kv::RunVariantSimulation(target, true).Driver.HoursDone, 8760);
-    EXPECT_TRUE(ui.Boxes.empty());
-    EXPECT_EQ(variant.VarData.ResultsValid, 1);
+    std::uint64_t mappedKiB = 0;
+    {
+        std::ifstream status("/proc/self/status");
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind("VmSize:", 0) == 0)
+                mappedKiB = std::stoull(line.substr(7));
+    }
+    ASSERT_GT(mappedKiB, 0u);
+    rlimit low = restore.limit;
+    low.rlim_cur = (mappedKiB << 10) + (std::uint64_t{300} << 20);
+    ASSERT_EQ(setrlimit(RLIMIT_AS, &low), 0);
+    const kv::RunReport report = kv::RunVariantSimulation(target, true);
+    setrlimit(RLIMIT_AS, &restore.limit);
+    EXPECT_EQ(report.Outcome, kv::RunOutcome::NotEnoughMemory);
+    EXPECT_EQ(report.Driver.HoursDone, 0);
+    ASSERT_EQ(ui.Boxes.size(), 1u);
+    EXPECT_EQ(ui.Boxes[0].Text, "NOT ENOUGH MEMORY !!!\r\n\n The results of this simulation need "
+                                "about " +
+                                    kv::FormatFixed(Real(report.RunBytes) / 1e9L, 1) +
+                                    " GB of memory.\r\n\n Choose a longer time step, a shorter "
+                                    "period or fewer zones.");
+    EXPECT_EQ(variant.VarData.ResultsValid, 0);
     kv::SetCurrentProjectTree(nullptr);
 }
 
 } // namespace
+#endif
 
 // A building of rooms in a row with a partition between neighbours: template 6 with its basement
 // copied four times, as scale_project --adjacent makes it (Basement 1..4, then the ground floor;

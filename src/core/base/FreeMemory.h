@@ -1,18 +1,33 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
+#include <filesystem>
 #include <optional>
 
 namespace kv {
 
-// The memory this process may still take before the system ends it: what the machine has
-// available, or what is left below the limit of the process's control group where that is lower.
-// None where the system does not say (the caller then goes on as if there were room).
-std::optional<std::uint64_t> FreeMemoryBytes();
+// The limit that leaves the process the least memory.
+enum class MemoryLimit {
+    Machine,      // what the machine has available
+    ControlGroup, // the memory limit of the process's control group or of a group above it
+    AddressSpace, // the address-space limit (ulimit -v)
+};
 
-// Replaces the machine's answer, so that the refusal of a run too large for the memory can be
-// seen on any machine; an empty function restores the machine's answer.
-void SetFreeMemoryProbe(std::function<std::optional<std::uint64_t>()> probe);
+struct FreeMemory {
+    std::uint64_t Bytes = 0;
+    MemoryLimit Limit = MemoryLimit::Machine;
+};
+
+// The memory this process may still take before the system refuses it or ends it: the least of
+// what the machine has available; what each memory limit of the process's own control group and
+// of the groups above it leaves, their usage counted without the inactive file cache the system
+// drops before it reaches the limit; and what the address-space limit leaves beside what the
+// process has mapped. None where the system gives none of these figures (the caller then goes on
+// as if there were room).
+std::optional<FreeMemory> FreeMemoryOfProcess();
+
+// The folder below which the system's /proc and /sys are read ("/" unless set): a laid-out tree
+// of them stands for a system with other limits. An empty path restores "/".
+void SetSystemRoot(std::filesystem::path root);
 
 } // namespace kv

@@ -15,8 +15,9 @@ namespace kv {
 #if defined(__linux__) && defined(__GLIBC__) && defined(MADV_HUGEPAGE)
 namespace {
 
-// A step of the heap's room: sixteen huge pages, a block of it (with the allocator's mark) no
-// larger than the largest size the allocator raises its mapping size to (32 MB).
+// A step of the heap's room: sixteen huge pages less a page for the allocator's mark. Mapped by
+// itself, the block takes exactly 32 MB, the largest size glibc raises its mapping size to; its
+// comparison counts the mark's flag bits, so only a smaller block raises it (see GrowRoom).
 constexpr std::size_t GrowthStep = (std::size_t{32} << 20) - 4096;
 
 int holds = 0;
@@ -39,13 +40,16 @@ void Advise(std::uintptr_t first, std::uintptr_t end) {
 }
 
 // The heap's free room is made a step ahead, and advised with what the heap grew by since the last
-// advice, through the allocator's own calls only: its settings stay as they were found (one set
-// by hand, the top pad too, would switch its own adjustment of the size from which it maps a
-// block by itself off for the rest of the process). A block below that size comes from the heap's
-// end, and given back it stays there as free room, written only at its two ends: the allocator
-// gives room back to the system only above twice that size. The first block of the step's size
-// may be mapped by itself; given back, it raises that size (the allocator's own rule for a block
-// it mapped and freed), so that the second comes from the heap.
+// advice, through the allocator's own calls only: no setting is made by hand (one set by hand,
+// the top pad too, would switch glibc's adjustment of the size from which it maps a block by
+// itself off for the rest of the process). A block at or above that size is mapped by itself;
+// given back, it raises the size to its own (at most 32 MB) and the room the heap keeps at its
+// end before it is given back to the system to twice that (64 MB), and both stay raised for the
+// rest of the process. The first block's mapping, with the allocator's mark, is 32 MB and one
+// mark over that limit, so it raises nothing; the second, 64 kB smaller, raises the sizes to just
+// below 32 and 64 MB where they were lower (in a process that gave back no large block before, it
+// is itself still mapped, and the next step comes from the heap). A block below the size comes
+// from the heap's end, and given back it stays there as free room, written only at its two ends.
 void GrowRoom() {
     for (const std::size_t size : {GrowthStep, GrowthStep - (std::size_t{64} << 10)}) {
         void *block = std::malloc(size);
@@ -79,6 +83,8 @@ HugePageRoom::~HugePageRoom() {
         --holds;
 }
 
+bool HugePageRoom::Held() { return holds > 0; }
+
 void HugePageRoom::AdviseGrowth() {
     // The heap grew by itself once the room was used up, by small steps written at once: the
     // next step is made ahead again.
@@ -91,6 +97,7 @@ void HugePageRoom::AdviseGrowth() {
 HugePageRoom::HugePageRoom(std::size_t expectedBytes) : held_(expectedBytes >= MinBytes) {}
 HugePageRoom::~HugePageRoom() = default;
 void HugePageRoom::AdviseGrowth() {}
+bool HugePageRoom::Held() { return false; }
 
 #endif
 

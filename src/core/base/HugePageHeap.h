@@ -11,9 +11,14 @@ namespace kv {
 // the zone count at the same instructions. On huge pages the same series sit on a few hundred.
 //
 // While a room is held, the free room at the heap's end and every step the heap grows by are
-// advised for huge pages (AdviseGrowth); the allocator's own settings are never touched, so it
-// stays as it was found. Only the places where memory lies change, never a value. Where the
-// system or its allocator offer no such advice, nothing changes.
+// advised for huge pages (AdviseGrowth). No setting of the allocator is made by hand, but the
+// blocks of about 32 MB it allocates and gives back to grow the heap change two of glibc's own
+// for the rest of the process: a mapped block given back raises the size from which the
+// allocator maps a block by itself to that block's size (about 32 MB, from 128 kB at the
+// process's start) and the free room at the heap's end it keeps before giving memory back to
+// the system to twice that (about 64 MB). Blocks below 32 MB then come from the heap, and up to
+// 64 MB of it stays with the process after a run. Only the places where memory lies change,
+// never a value. Where the system or its allocator offer no such advice, nothing changes.
 class HugePageRoom {
 public:
     // `expectedBytes`: what the run is expected to allocate; a run whose series fit the reach of
@@ -28,6 +33,10 @@ public:
     // not move: it only reads it. Called where a run allocates its series, often enough that a
     // step of growth is advised before much of it is written.
     static void AdviseGrowth();
+
+    // True while a room is held: blocks then come from a heap advised whole, and a block's
+    // untouched end shares its huge page with what was written, so all of it is resident.
+    static bool Held();
 
     // The smallest expected size for which a room is held.
     static constexpr std::size_t MinBytes = std::size_t{16} << 20;

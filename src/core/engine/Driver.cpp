@@ -236,7 +236,9 @@ std::size_t *seriesCount = nullptr;
 bool CountedInsteadOfReserved(std::size_t bytes) {
     if (!seriesCount)
         return false;
-    *seriesCount += bytes;
+    // On ordinary pages only the values written become resident; on a heap advised whole for
+    // huge pages the reservation's end is faulted in with them.
+    *seriesCount += HugePageRoom::Held() ? LargeBlockReservation(bytes) : bytes;
     return true;
 }
 
@@ -385,14 +387,29 @@ StepStatus PrepareRun(VariantRun &run, const KindSteps &kinds, std::string *fail
     return StepStatus::Ok;
 }
 
-std::size_t SeriesBytesNeeded(VariantRun &run, const KindSteps &kinds) {
+std::size_t RunBytesNeeded(VariantRun &run, const KindSteps &kinds, bool recalcAll) {
     std::size_t bytes = 0;
-    struct Counting {
-        explicit Counting(std::size_t *count) { seriesCount = count; }
-        ~Counting() { seriesCount = nullptr; }
-    } counting(&bytes);
-    // A preparation that fails counts what it reached; the run's own preparation says why.
-    PrepareRun(run, kinds);
+    {
+        struct Counting {
+            explicit Counting(std::size_t *count) { seriesCount = count; }
+            ~Counting() { seriesCount = nullptr; }
+        } counting(&bytes);
+        // A preparation that fails counts what it reached; the run's own preparation says why.
+        PrepareRun(run, kinds);
+    }
+    // The year of irradiance AllocateRunIrradiance gives each surface that has none yet.
+    constexpr std::size_t YearBytes = std::size_t{HoursPerYear} * sizeof(Real);
+    const auto year = [](const std::vector<Real> &series) {
+        return series.size() == std::size_t{HoursPerYear} ? 0 : YearBytes;
+    };
+    for (const ZoneRun &zone : run.Zones) {
+        for (const OpaqueRun &e : zone.Opaque)
+            if (recalcAll || e.RecalcIrradiance)
+                bytes += year(e.IrrBeam) + year(e.IrrDiffuse);
+        for (const WindowRun &w : zone.Windows)
+            if (recalcAll || w.RecalcIrradiance)
+                bytes += year(w.IrrBeam) + year(w.IrrDiffuse);
+    }
     return bytes;
 }
 

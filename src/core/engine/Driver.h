@@ -47,11 +47,13 @@ void ClearRunResults(VariantRun &run, const KindSteps &kinds);
 StepStatus PrepareRun(VariantRun &run, const KindSteps &kinds, std::string *failedZone = nullptr,
                       std::string *failedKind = nullptr);
 
-// What the run's result series will need [bytes], from a preparation that reserves none of them;
-// the run's results are left as that preparation made them, for PrepareRun or ClearRunResults to
-// clear. A run asks before it reserves: reserving alone touches a page of every series, and with
-// huge pages that is two megabytes each.
-std::size_t SeriesBytesNeeded(VariantRun &run, const KindSteps &kinds);
+// What a run will allocate for its period [bytes], as much of it as becomes resident: its result
+// series (on a heap advised for huge pages, as reserved, whole huge pages and all) from a
+// preparation that reserves none of them, and the year of irradiance of every surface
+// AllocateRunIrradiance gives one. The run's results are left as that preparation
+// made them, for PrepareRun or ClearRunResults to clear. A run asks before it reserves: reserving
+// alone touches a page of every series, and with huge pages that is two megabytes each.
+std::size_t RunBytesNeeded(VariantRun &run, const KindSteps &kinds, bool recalcAll);
 
 // Irradiance of every surface for the hours of the period (those whose flag asks, or all).
 void AllocateRunIrradiance(VariantRun &run, const KindSteps &kinds, bool recalcAll);

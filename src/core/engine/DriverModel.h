@@ -187,8 +187,8 @@ private:
 // to, so that only its last part keeps ordinary pages. Smaller blocks stay as they are.
 std::size_t LargeBlockReservation(std::size_t bytes);
 
-// True while a preparation is only counted (SeriesBytesNeeded): the `bytes` a series would
-// reserve are added to the count instead.
+// True while a preparation is only counted (RunBytesNeeded): the `bytes` a series would
+// reserve are added to the count instead, as much of them as will become resident.
 bool CountedInsteadOfReserved(std::size_t bytes);
 
 // Reserves room for `count` values of a result series (the hour loop then allocates nothing).

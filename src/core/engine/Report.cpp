@@ -30,13 +30,28 @@ std::string PowerDeviationWarningText(Real meanDeviationPct) {
            " % \r\n\n Results may be inaccurate. Choose more iterations or a shorter time step.";
 }
 
-std::string NotEnoughMemoryText(std::uint64_t needed, std::uint64_t free) {
+std::string NotEnoughMemoryText(std::uint64_t needed, const std::optional<FreeMemory> &free) {
     const auto gb = [](std::uint64_t bytes) {
         return FormatFixed(static_cast<Real>(bytes) / 1e9L, 1) + " GB";
     };
+    std::string room = ".";
+    if (free) {
+        switch (free->Limit) {
+        case MemoryLimit::Machine:
+            room = "; " + gb(free->Bytes) + " are free.";
+            break;
+        case MemoryLimit::ControlGroup:
+            room = "; the memory limit of the program's control group leaves " + gb(free->Bytes) +
+                   " free.";
+            break;
+        case MemoryLimit::AddressSpace:
+            room = "; the address-space limit (ulimit -v) leaves " + gb(free->Bytes) + " free.";
+            break;
+        }
+    }
     return std::string(TextNotEnoughMemory) + "\r\n\n The results of this simulation need about " +
-           gb(needed) + " of memory; " + gb(free) +
-           " are free.\r\n\n Choose a longer time step, a shorter period or fewer zones.";
+           gb(needed) + " of memory" + room +
+           "\r\n\n Choose a longer time step, a shorter period or fewer zones.";
 }
 
 std::string EndSimulationText(int seconds) {

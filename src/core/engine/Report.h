@@ -3,10 +3,12 @@
 // list. Texts the program has always shown are kept to the character.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/base/FreeMemory.h"
 #include "core/engine/Driver.h"
 
 namespace kv {
@@ -45,10 +47,11 @@ inline constexpr Real PowerDeviationWarningPct = 25;
 std::string ConvergenceProblemText(int iterationCode, std::string_view zone, std::string_view kind);
 // The warning after a run whose mean power deviation is above the limit.
 std::string PowerDeviationWarningText(Real meanDeviationPct);
-// The box of a run whose result series would not fit the memory free: what they need, what is
-// free (bytes), and what to change.
+// The box of a run that would not fit the memory free: what it needs (bytes), what the limit that
+// binds leaves free, named where it is not the machine's (nothing of it where it is not known),
+// and what to change.
 inline constexpr std::string_view TextNotEnoughMemory = "NOT ENOUGH MEMORY !!!";
-std::string NotEnoughMemoryText(std::uint64_t needed, std::uint64_t free);
+std::string NotEnoughMemoryText(std::uint64_t needed, const std::optional<FreeMemory> &free);
 // The variant window's line at the end of a pass.
 std::string EndSimulationText(int seconds);
 

@@ -112,9 +112,9 @@ void RunDeferredPasses() {
     running = false;
 }
 
-// Room is left for what the run and the windows allocate beside the series.
-bool SeriesFitMemory(std::size_t seriesBytes, std::optional<std::uint64_t> free) {
-    return !free || seriesBytes <= *free / 10 * 9;
+// A tenth is left for what the windows and the system take while the run goes on.
+bool RunFitsMemory(std::size_t runBytes, const std::optional<FreeMemory> &free) {
+    return !free || runBytes <= free->Bytes / 10 * 9;
 }
 
 } // namespace
@@ -194,24 +194,29 @@ RunReport RunSimulationLoop(RunTarget &target, bool runFlag, int zones) {
         rec.SolarError = 0;
         std::string failedZone, failedKind;
         HeldPopulating reserving;
-        // Asked before a series is reserved: a run the memory cannot hold is refused while it
-        // has touched nothing, rather than ended by the system halfway, project and all.
-        report.SeriesBytes = SeriesBytesNeeded(model, kinds);
         StepStatus prepared = StepStatus::Ok;
-        const std::optional<std::uint64_t> freeBytes = FreeMemoryBytes();
-        bool fits = SeriesFitMemory(report.SeriesBytes, freeBytes);
-        if (fits) {
-            try {
+        std::optional<FreeMemory> free;
+        bool fits = true;
+        try {
+            // Asked before a series is reserved: a run the memory cannot hold is refused while it
+            // has touched nothing, rather than ended by the system halfway, project and all.
+            report.RunBytes = RunBytesNeeded(model, kinds, SolarRecalcAll != 0);
+            free = FreeMemoryOfProcess();
+            fits = RunFitsMemory(report.RunBytes, free);
+            if (fits)
                 prepared = PrepareRun(model, kinds, &failedZone, &failedKind);
-            } catch (const std::bad_alloc &) {
-                fits = false;
-            }
+            if (fits && prepared == StepStatus::Ok)
+                AllocateRunIrradiance(model, kinds, SolarRecalcAll != 0);
+        } catch (const std::bad_alloc &) {
+            // The figure said there was room (or there was none to read): it says nothing here.
+            fits = false;
+            free.reset();
         }
         if (!fits) {
             reserving.Discard();
             ClearRunResults(model, kinds);
             SimulationIdle = 1;
-            const std::string text = NotEnoughMemoryText(report.SeriesBytes, freeBytes.value_or(0));
+            const std::string text = NotEnoughMemoryText(report.RunBytes, free);
             ClearMessages();
             for (const std::string &paragraph : SplitParagraphs(text))
                 AddMessage(MessageKindError, paragraph);
@@ -225,7 +230,6 @@ RunReport RunSimulationLoop(RunTarget &target, bool runFlag, int zones) {
             report.Driver.FailedZone = failedZone;
             report.Driver.FailedKind = failedKind;
         } else {
-            AllocateRunIrradiance(model, kinds, SolarRecalcAll != 0);
             hugeRoom.reset();
             reserving.Release();
             SolarRecalcAll = 0;

@@ -118,14 +118,14 @@ enum class RunOutcome {
     ClimateLoadFailed,
     FormsNotAccepted, // the user declined to run with editors holding changes
     ErrorsExist,      // refused: the last check found errors
-    NotEnoughMemory,  // refused: the run's result series would not fit the memory free
+    NotEnoughMemory,  // refused: the run would not fit the memory free
 };
 
 struct RunReport {
     RunOutcome Outcome = RunOutcome::Completed;
     DriverResult Driver;
     RunTimes Times;
-    std::size_t SeriesBytes = 0; // what the run's result series need
+    std::size_t RunBytes = 0; // what the run allocates for its period (series, irradiance)
 };
 
 // The order of work of one pass (run or update) over the `zones` zones the entry collected.
