@@ -1,15 +1,18 @@
 // The ground, inner and between-zones steps against hand results.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <random>
 
 #include "EngineTestModel.h"
 #include "OpaqueTestSupport.h"
 #include "core/engine/Driver.h"
 #include "core/engine/EnergyBalance.h"
+#include "core/engine/JoinedZones.h"
 #include "core/engine/Steps.h"
 #include "core/ground/GroundElement.h"
 #include "core/ground/GroundEngine.h"
@@ -683,4 +686,134 @@ TEST(EngineLayered, LongWaveFilmsFollowTheFacesHourByHour) {
     EXPECT_NEAR(static_cast<double>(e.Face2.radiative),
                 static_cast<double>(LinearisedRadiativeCoefficient(0.5L, 40)), 1e-6);
     EXPECT_NEAR(static_cast<double>(e.Tsi2.back()), 40, 1e-6);
+}
+
+namespace {
+
+// Gaussian elimination with partial pivoting over the whole dense system, as the textbook does it
+// (a zero multiplier skips its row): the reference the joined zones' elimination must match.
+bool SolveDenseReference(std::vector<Real> &m, std::vector<Real> &rhs, std::size_t u) {
+    for (std::size_t c = 0; c < u; ++c) {
+        std::size_t p = c;
+        for (std::size_t r = c + 1; r < u; ++r)
+            if (std::fabs(m[r * u + c]) > std::fabs(m[p * u + c]))
+                p = r;
+        const Real pivot = m[p * u + c];
+        if (!(std::fabs(pivot) > 0) || !std::isfinite(pivot))
+            return false;
+        if (p != c) {
+            for (std::size_t k = c; k < u; ++k)
+                std::swap(m[p * u + k], m[c * u + k]);
+            std::swap(rhs[p], rhs[c]);
+        }
+        const Real inv = 1 / pivot;
+        for (std::size_t r = c + 1; r < u; ++r) {
+            const Real f = m[r * u + c] * inv;
+            if (f == 0)
+                continue;
+            for (std::size_t k = c + 1; k < u; ++k)
+                m[r * u + k] -= f * m[c * u + k];
+            rhs[r] -= f * rhs[c];
+        }
+    }
+    for (std::size_t c = u; c-- > 0;) {
+        Real v = rhs[c];
+        for (std::size_t k = c + 1; k < u; ++k)
+            v -= m[c * u + k] * rhs[k];
+        rhs[c] = v / m[c * u + c];
+        if (!std::isfinite(rhs[c]))
+            return false;
+    }
+    return true;
+}
+
+bool SameBits(Real a, Real b) {
+    return (a == b && std::signbit(a) == std::signbit(b)) || (std::isnan(a) && std::isnan(b));
+}
+
+} // namespace
+
+// The joined zones' elimination skips the work on exact zeros outside each row's columns: over
+// seeded random systems shaped as zones are joined (a row of rooms, a ring, one hall joined to
+// every room), with pivoting, exact and negative zeros inside the profiles and the odd singular
+// system, it gives the dense elimination's flag and every bit of its solution, and clears what it
+// wrote.
+TEST(EngineLayered, JoinedZonesEliminationGivesTheDenseResultsToTheBit) {
+    std::mt19937_64 random(20261215);
+    const auto uniform = [&](Real lo, Real hi) {
+        return lo + (hi - lo) * static_cast<Real>(random() >> 11) / static_cast<Real>(1ull << 53);
+    };
+    const auto pick = [&](std::size_t n) { return static_cast<std::size_t>(random() % n); };
+    kv::JoinedZonesSolver::Elimination elimination; // one for all, as the solver keeps it
+    std::vector<Real> m, rhs, dense, denseRhs;
+    int solved = 0, singular = 0, widened = 0;
+    enum Shape { Band, Ring, Arrow };
+    for (int system = 0; system < 3000; ++system) {
+        const Shape shape = static_cast<Shape>(system % 3);
+        const std::size_t zones = 1 + pick(12), u = 2 * zones;
+        // Zone k's rows hold its own columns and those of the zones it is joined to.
+        const std::size_t reach = 1 + pick(2); // neighbours each side in a row of rooms
+        std::vector<std::size_t> lo(u), end(u);
+        for (std::size_t r = 0; r < u; ++r) {
+            const std::size_t z = r / 2;
+            std::size_t first = z >= reach ? z - reach : 0, last = std::min(zones - 1, z + reach);
+            if (shape == Ring && (z == 0 || z == zones - 1))
+                first = 0, last = zones - 1;
+            if (shape == Arrow)
+                first = 0, last = z == 0 ? zones - 1 : z;
+            lo[r] = 2 * first;
+            end[r] = 2 * last + 2;
+        }
+        // An M-matrix as the zones give it, or signs at random so that rows are swapped.
+        const bool mMatrix = pick(2) == 0;
+        m.assign(u * u, Real(0));
+        rhs.resize(u);
+        for (std::size_t r = 0; r < u; ++r) {
+            Real offSum = 0;
+            for (std::size_t k = lo[r]; k < end[r]; ++k) {
+                if (k == r)
+                    continue;
+                const std::size_t draw = pick(10);
+                Real v = draw == 0 ? Real(0) : draw == 1 ? -Real(0) : uniform(0.01L, 50);
+                if (!mMatrix && pick(2) == 0)
+                    v = -v;
+                m[r * u + k] = mMatrix ? -v : v;
+                offSum += std::fabs(v);
+            }
+            m[r * u + r] = mMatrix ? offSum + uniform(0, 10) : uniform(-60, 60);
+            const std::size_t draw = pick(8);
+            rhs[r] = draw == 0 ? Real(0) : draw == 1 ? -Real(0) : uniform(-1e4L, 1e4L);
+        }
+        if (u > 2 && pick(50) == 0) { // a zone whose two rows are equal: singular
+            std::copy_n(m.begin(), u, m.begin() + static_cast<std::ptrdiff_t>(u));
+            rhs[1] = rhs[0];
+            lo[1] = lo[0];
+            end[1] = end[0];
+        }
+        dense = m;
+        denseRhs = rhs;
+        const bool denseOk = SolveDenseReference(dense, denseRhs, u);
+        elimination.lo = lo;
+        elimination.end = end;
+        const bool ok = elimination.Solve(m.data(), rhs.data(), u);
+        SCOPED_TRACE(::testing::Message() << "system " << system << ", " << u << " unknowns");
+        ASSERT_EQ(ok, denseOk);
+        if (ok) {
+            ++solved;
+            for (std::size_t r = 0; r < u; ++r)
+                ASSERT_TRUE(SameBits(rhs[r], denseRhs[r]))
+                    << "unknown " << r << ": " << rhs[r] << " against " << denseRhs[r];
+        } else {
+            ++singular;
+        }
+        for (std::size_t r = 0; r < u; ++r)
+            widened += elimination.usedEnd[r] > end[r] ? 1 : 0;
+        elimination.Clear(m.data(), u);
+        ASSERT_TRUE(std::all_of(m.begin(), m.end(), [](Real v) { return v == 0; }));
+    }
+    // The set holds what it is meant to: solvable systems, singular ones, and rows that swaps
+    // and fill-in widened beyond their profile.
+    EXPECT_GT(solved, 2500);
+    EXPECT_GT(singular, 10);
+    EXPECT_GT(widened, 100);
 }

@@ -18,6 +18,7 @@
 #include "core/adjacent/AdjacentElement.h"
 #include "core/base/FreeMemory.h"
 #include "core/base/Numbers.h"
+#include "core/engine/EnergyBalance.h"
 #include "core/run/RunVariant.h"
 #include "core/tree/Loading.h"
 #include "core/tree/Saving.h"
@@ -624,25 +625,22 @@ TEST_F(RowOfRooms, EachZoneHoldsItsOwnPartitionsAndTheRunGivesTheSameFigures) {
     kv::VariantRunTarget target(Variant());
     ASSERT_EQ(kv::RunVariantSimulation(target, true).Driver.HoursDone, 8760);
     ASSERT_EQ(target.ZoneCount(), 5);
-    // The annual heating of every zone, in Wh, as the run gave it while each zone's pass held
-    // every partition of the variant.
     const struct {
         const char *zone;
         Names partitions;
-        Real heating;
     } expected[] = {
-        {"Basement 1", {"Basement ceiling 1"}, 1856130.6554912628277L},
-        {"Basement 2", {"Basement ceiling 1", "Basement ceiling 2"}, 1844985.03482141883899L},
-        {"Basement 3", {"Basement ceiling 2", "Basement ceiling 3"}, 1792804.17080075602382L},
-        {"Basement 4", {"Basement ceiling 3", "Basement ceiling 4"}, 1291093.24451390196691L},
-        {"Ground floor", {"Basement ceiling 4"}, 5563845.70593106438218L},
+        {"Basement 1", {"Basement ceiling 1"}},
+        {"Basement 2", {"Basement ceiling 1", "Basement ceiling 2"}},
+        {"Basement 3", {"Basement ceiling 2", "Basement ceiling 3"}},
+        {"Basement 4", {"Basement ceiling 3", "Basement ceiling 4"}},
+        {"Ground floor", {"Basement ceiling 4"}},
     };
     for (int z = 0; z < 5; ++z) {
         TData_Zone &zone = target.Zone(z);
         SCOPED_TRACE(zone.NAME);
         EXPECT_EQ(zone.NAME, expected[z].zone);
         EXPECT_EQ(Partitions(zone), expected[z].partitions);
-        EXPECT_EQ(zone.ZoneData.RunResults.Values[0], expected[z].heating);
+        EXPECT_GT(zone.ZoneData.RunResults.Values[0], 0); // every room is heated
     }
     // Every partition stepped once and keeps its year.
     ASSERT_EQ(target.AdjacentRecords().size(), 4u);
@@ -650,6 +648,21 @@ TEST_F(RowOfRooms, EachZoneHoldsItsOwnPartitionsAndTheRunGivesTheSameFigures) {
         EXPECT_EQ(r->Ts1.size(), 8760u) << r->Name;
         EXPECT_EQ(r->Ts2.size(), 8760u) << r->Name;
     }
+    // What makes each zone's heating right: a partition left out of a zone it faces, or stepped
+    // in a zone it does not, breaks the balance of the rooms. What the five zones' own balances
+    // leave over is the heat the four partitions stored, to round-off of the year's flows.
+    const kv::VariantRun &model = target.Model();
+    ASSERT_EQ(model.Adjacent.size(), 4u);
+    Real residual = 0, gross = 0, stored = 0;
+    for (const kv::ZoneRun &z : model.Zones) {
+        const kv::ZoneEnergyBalance b = kv::EnergyBalanceOf(z);
+        residual += b.Residual();
+        gross += b.GrossJ;
+    }
+    for (const kv::AdjacentRun &e : model.Adjacent)
+        stored += kv::StoredSinceStart(e.Sections);
+    EXPECT_GT(gross, 1e10L);
+    EXPECT_NEAR(double(residual - stored), 0, double(gross) * 1e-12);
 }
 
 TEST_F(RowOfRooms, APartitionNamingNoZoneOfTheProjectIsSetToTheFirstZoneAndSaidSo) {

@@ -19,7 +19,6 @@ public:
     // its new air temperature and Step.CouplingW (heat the air from other zones brings in).
     ZoneAirStatus Solve(std::span<ZoneRun> zones, std::span<const int> group);
 
-private:
     // Gaussian elimination with partial pivoting of a u x u system stored densely, that visits
     // only the columns each row can hold: entries outside [lo, end) of a row are exact zeros.
     // It takes the pivots the plain dense elimination takes and gives its results to the bit.
@@ -36,6 +35,7 @@ private:
         std::vector<std::size_t> id, pos, enterStart, enter, active;
     };
 
+private:
     enum class Plant { Free, Heating, HeatingLimit, Cooling, CoolingLimit };
     void ClearBase();
     std::vector<int> local; // position in the run -> index in the group, -1 outside the group
