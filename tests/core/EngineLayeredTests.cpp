@@ -769,19 +769,22 @@ TEST(EngineLayered, JoinedZonesEliminationGivesTheDenseResultsToTheBit) {
         m.assign(u * u, Real(0));
         rhs.resize(u);
         for (std::size_t r = 0; r < u; ++r) {
+            // A row joined to nothing in this step holds signed zeros only, and often a right
+            // side of -0: the solution's sign of zero then rests on the terms outside the profile.
+            const bool unjoined = pick(10) == 0;
             Real offSum = 0;
             for (std::size_t k = lo[r]; k < end[r]; ++k) {
                 if (k == r)
                     continue;
-                const std::size_t draw = pick(10);
+                const std::size_t draw = unjoined ? pick(2) : pick(10);
                 Real v = draw == 0 ? Real(0) : draw == 1 ? -Real(0) : uniform(0.01L, 50);
                 if (!mMatrix && pick(2) == 0)
                     v = -v;
                 m[r * u + k] = mMatrix ? -v : v;
                 offSum += std::fabs(v);
             }
-            m[r * u + r] = mMatrix ? offSum + uniform(0, 10) : uniform(-60, 60);
-            const std::size_t draw = pick(8);
+            m[r * u + r] = mMatrix ? offSum + uniform(0.1L, 10) : uniform(-60, 60);
+            const std::size_t draw = unjoined ? pick(2) : pick(8);
             rhs[r] = draw == 0 ? Real(0) : draw == 1 ? -Real(0) : uniform(-1e4L, 1e4L);
         }
         if (u > 2 && pick(50) == 0) { // a zone whose two rows are equal: singular
