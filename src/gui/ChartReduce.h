@@ -30,7 +30,8 @@ inline QPointF Point(const std::pair<double, double> &p) { return {p.first, p.se
 
 // The drawing of a line whose x rise, formed as its points come: in each of `columns` equal slices
 // of the x range x0 .. x1 the first, the lowest, the highest and the last point, in their order, so
-// that every peak and every join between slices is drawn where it is.
+// that every peak and every join between slices is drawn where it is. A point whose y is NaN
+// breaks the line: it ends the slice and is kept, once, between the points on either side.
 class LineReduction {
 public:
     LineReduction(double x0, double x1, int columns, QList<QPointF> &drawn)
@@ -39,6 +40,12 @@ public:
     }
     // Point k, after every point before it.
     void Add(std::size_t k, const QPointF &p) {
+        if (std::isnan(p.y())) {
+            Finish();
+            if (!drawn_.isEmpty() && !std::isnan(drawn_.back().y()))
+                drawn_.append(p);
+            return;
+        }
         if (open_ && p.x() < end_) {
             if (p.y() < lo_.y())
                 lo_ = p, iLo_ = k;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "core/zone/ZoneFormRules.h"
@@ -305,9 +306,16 @@ TEST(ZoneFormRules, EvaluationChartsPointsAndLimitLines) {
     EXPECT_EQ(c.Reference.size(), 4u);
     EXPECT_EQ(c.TopOrange.size(), 2u); // the first hot hour and the cool one
     EXPECT_EQ(c.TopRose.size(), 1u);
-    ASSERT_EQ(c.AreaRed.size(), 2u); // the second hot hour and, at 0, the hour outside
+    // The second hot hour and, at 0, the hour outside; between them the cool hour is green's,
+    // and the red line breaks there. The green line breaks over the red hour.
+    ASSERT_EQ(c.AreaRed.size(), 3u);
     EXPECT_NEAR(c.AreaRed[0].second, 0.8, 1e-9);
-    EXPECT_EQ(c.AreaRed[1].second, 0.0);
+    EXPECT_TRUE(std::isnan(c.AreaRed[1].second));
+    EXPECT_EQ(c.AreaRed[1].first, c.Reference[2].first); // at the cool hour
+    EXPECT_EQ(c.AreaRed[2].second, 0.0);
+    ASSERT_EQ(c.AreaGreen.size(), 3u);
+    EXPECT_TRUE(std::isnan(c.AreaGreen[1].second));
+    EXPECT_EQ(c.AreaGreen[1].first, c.Reference[1].first);  // at the second hot hour
     EXPECT_NEAR(c.Reference[0].first, 2 + 1.0 / 24, 1e-12); // the first hour's end, 01:00
 
     ComfortFixedLimits limits;

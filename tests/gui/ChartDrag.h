@@ -1,5 +1,6 @@
 #pragma once
-// A mouse drag over a chart as a user makes it, and a chart's value axis by its side.
+// A mouse drag and a click over a chart as a user makes them, and a chart's value axis by its
+// side.
 #include <QApplication>
 #include <QChart>
 #include <QChartView>
@@ -25,6 +26,18 @@ inline void DragOver(QChartView *view, QPointF from, QPointF to) {
     QMouseEvent release(QEvent::MouseButtonRelease, b, port->mapToGlobal(b), Qt::LeftButton,
                         Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(port, &release);
+}
+// A left-button click on a chart's plot at a fraction of it: a press and a release in one place.
+inline void ClickOver(QChartView *view, QPointF f) {
+    const QRectF plot = view->chart()->plotArea();
+    const QPointF at(plot.left() + f.x() * plot.width(), plot.top() + f.y() * plot.height());
+    QWidget *port = view->viewport();
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent e(type, at, port->mapToGlobal(at), Qt::LeftButton,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                      Qt::NoModifier);
+        QApplication::sendEvent(port, &e);
+    }
 }
 inline QValueAxis *AxisOf(QChartView *view, Qt::Alignment side) {
     for (QAbstractAxis *a : view->chart()->axes())

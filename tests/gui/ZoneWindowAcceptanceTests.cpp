@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScatterSeries>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -401,6 +402,106 @@ TEST_F(ZoneWindowPromises, AFrequencyChartWithoutOperatingHoursSaysWhy) {
     EXPECT_NEAR(tstd->max(), top, 1e-9);
 }
 
+// The curves are sorted over the operating steps the zone has: once its operating hours are no
+// longer defined (or defined again) over the same results, the view shown again sorts anew.
+TEST_F(ZoneWindowPromises, TheDurationCurvesFollowTheZonesOperatingHours) {
+    const QString office = dir.filePath("office.kvd");
+    ASSERT_TRUE(QFile::copy(QString(KV_SOURCE_DIR) + "/Templates/template2.kvd", office));
+    ASSERT_TRUE(form->OpenProjectFile(office));
+    RunPeriod(0, 0, 0, 1, 0);
+    ASSERT_EQ(Zone().ZoneData.UsageMark, 1);
+    TForm_Zone *w = Open();
+    ASSERT_NE(w, nullptr);
+    w->PageControl1->setCurrentIndex(3);
+    auto *curves = C<QPushButton>(w, "bt_Result7");
+    auto *tz = qobject_cast<QXYSeries *>(C<QChartView>(w, "chartTStd")->chart()->series()[0]);
+    auto *note = C<QLabel>(w, "lb_UeberTop");
+    curves->click();
+    Flush();
+    const int operating = static_cast<int>(kvgui::DrawnPoints(tz).size());
+    ASSERT_GT(operating, 0);
+    // The comfort view reads the zone again over the same results; the curves come back after.
+    for (int mark : {0, 1}) {
+        Zone().ZoneData.UsageMark = mark;
+        C<QPushButton>(w, "bt_Result6")->click();
+        curves->click();
+        Flush();
+        EXPECT_EQ(kvgui::DrawnPoints(tz).size(), mark ? operating : 0) << mark;
+        EXPECT_EQ(note->text().startsWith("Operating hours must be defined"), mark == 0) << mark;
+    }
+}
+
+// Every chart that holds items of ours (the markers, the broken lines, the cursor's times) is
+// handled as a user handles it: a zoom, a picture of the window, a press, a run while it is shown
+// and the window closed, before any run and after. The zone has no type of its own; the window's
+// choice opens the overheating view. Built with the sanitizers, an item freed while its chart
+// still holds it fails here.
+TEST_F(ZoneWindowPromises, EveryEvaluationChartTakesZoomPicturePressStartAndClose) {
+    ASSERT_EQ(Zone().ZoneData.ZONE_TYPE, 0);
+    ui.DefaultAnswer = MsgAnswer::Yes; // a run goes on over the window's choice of type
+    TForm_Zone *w = Open();
+    ASSERT_NE(w, nullptr);
+    w->resize(1000, 760);
+    w->show();
+    w->PageControl1->setCurrentIndex(3);
+    C<QComboBox>(w, "combo_ZoneType")->setCurrentIndex(1);
+    auto start = [&] {
+        kv::InstallRunEntry();
+        kv::SetRunEntryHook(
+            [](kv::TreeNode *node, bool run) { CallRunVariantSimulation(node, run); });
+        Tree()->SelectNode(VariantNode());
+        Click("btn_StartSim");
+        kv::SetRunEntryHook({});
+        Flush();
+    };
+    const struct {
+        const char *Button;
+        int ComfortModel; // the comfort view's choice; -1 none
+        const char *Chart;
+    } charts[] = {{"bt_Result5", -1, "chart_DIN4108"},
+                  {"bt_Result6", 0, "chart_DIN16798a"},
+                  {"bt_Result6", 1, "chart_DIN16798"}};
+    auto handle = [&](bool withRun) {
+        for (const auto &c : charts) {
+            SCOPED_TRACE(c.Chart);
+            ASSERT_TRUE(C<QPushButton>(w, c.Button)->isEnabled());
+            C<QPushButton>(w, c.Button)->click();
+            if (c.ComfortModel >= 0)
+                C<QComboBox>(w, "combo_DINRLT")->setCurrentIndex(c.ComfortModel);
+            Flush();
+            auto *view = C<QChartView>(w, c.Chart);
+            ASSERT_TRUE(view->isVisible());
+            // The markers of the steps evaluated: none before a run.
+            std::size_t markers = 0;
+            for (QAbstractSeries *a : view->chart()->series())
+                if (auto *scatter = qobject_cast<QScatterSeries *>(a))
+                    markers += kvgui::DrawnPoints(scatter).size();
+            EXPECT_EQ(markers > 0, withRun);
+            DragOver(view, {0.3, 0.2}, {0.6, 0.8});
+            Flush();
+            EXPECT_FALSE(w->grab().isNull());
+            ClickOver(view, {0.5, 0.5});
+            Flush();
+            if (withRun) {
+                start();
+                ClickOver(view, {0.4, 0.6});
+                EXPECT_FALSE(w->grab().isNull());
+                DragOver(view, {0.6, 0.8}, {0.3, 0.2});
+                Flush();
+            }
+        }
+    };
+    handle(false); // empty
+    start();
+    ASSERT_EQ(FindVariantData(VariantNode())->VarData.ResultsValid, 1)
+        << ::testing::PrintToString(ui.Texts());
+    handle(true); // full, and each shown while a run fills it again
+    ui.Script({MsgAnswer::No});
+    w->SubWindow()->close();
+    Flush();
+    EXPECT_EQ(Zone().Editor, nullptr);
+}
+
 // A month of the office at 60 steps an hour: the overheating and the comfort charts draw a marker
 // an hour (and the extremes of all), and the overheating chart's highest point is the highest
 // operative temperature of the operating steps. Each chart is drawn when its view is shown.
@@ -510,9 +611,97 @@ TEST_F(ZoneWindowPromises, AMonthAtSixtyStepsDrawsAMarkerAnHourWithTheExtremes) 
     EXPECT_EQ(drawn, inRange);
 }
 
+// July of the office at 60 steps an hour: the degree-hour lines share the operating steps between
+// them (within the limit, over it), and neither holds a cool step outside operating time. Each
+// line is broken where it holds no value: in its points and in the picture, over the month and
+// zoomed into a few days.
+TEST_F(ZoneWindowPromises, TheDegreeHourLinesBreakWhereTheyHoldNoValue) {
+    const QString office = dir.filePath("office.kvd");
+    ASSERT_TRUE(QFile::copy(QString(KV_SOURCE_DIR) + "/Templates/template2.kvd", office));
+    ASSERT_TRUE(form->OpenProjectFile(office));
+    RunPeriod(6, 0, 6, 30, 4);
+    TForm_Zone *w = Open();
+    ASSERT_NE(w, nullptr);
+    w->resize(1000, 760);
+    w->show();
+    w->PageControl1->setCurrentIndex(3);
+    C<QComboBox>(w, "combo_ZoneType")->setCurrentIndex(2);
+    // A limit the month's degree hours use up half way.
+    C<QLineEdit>(w, "edit_maxOTH")->setText("20");
+    C<QPushButton>(w, "bt_Result5")->click();
+    Flush();
+    auto *view = C<QChartView>(w, "chart_DIN4108");
+    QChart *chart = view->chart();
+    auto *green = qobject_cast<QXYSeries *>(chart->series()[2]);
+    auto *red = qobject_cast<QXYSeries *>(chart->series()[4]);
+    ASSERT_EQ(green->name(), "OTH");
+    ASSERT_EQ(red->name(), "OTH > limit");
+    const double step = 1.0 / (24 * 60);
+    auto check = [&](bool whole) {
+        const QList<QPointF> g = kvgui::DrawnPoints(green), r = kvgui::DrawnPoints(red);
+        ASSERT_FALSE(g.isEmpty());
+        ASSERT_FALSE(r.isEmpty());
+        // No piece of a line runs across a value of the other; drawn whole, a piece joins
+        // neighbouring steps only.
+        for (const auto &[line, other] : {std::pair{&g, &r}, std::pair{&r, &g}})
+            for (qsizetype k = 1; k < line->size(); ++k) {
+                const QPointF a = (*line)[k - 1], b = (*line)[k];
+                if (std::isnan(a.y()) || std::isnan(b.y()))
+                    continue;
+                if (whole) {
+                    EXPECT_LT(b.x() - a.x(), 1.5 * step) << a.x() << " .. " << b.x();
+                }
+                for (const QPointF &o : *other)
+                    if (!std::isnan(o.y()) && o.x() > a.x() && o.x() < b.x()) {
+                        ADD_FAILURE() << "a line across the other's value at " << o.x();
+                        break;
+                    }
+            }
+        // The picture: nothing green in the middle of the widest break of the green line.
+        double gapFrom = 0, gapTo = 0;
+        for (qsizetype k = 1; k + 1 < g.size(); ++k)
+            if (std::isnan(g[k].y()) && g[k + 1].x() - g[k - 1].x() > gapTo - gapFrom)
+                gapFrom = g[k - 1].x(), gapTo = g[k + 1].x();
+        ASSERT_GT(gapTo, gapFrom);
+        const QImage shown = view->viewport()->grab().toImage();
+        const QRect plot = view->mapFromScene(chart->mapToScene(chart->plotArea())).boundingRect();
+        auto greenIn = [&](int x0, int x1) {
+            int n = 0;
+            for (int x = std::max(x0, plot.left()); x <= std::min(x1, plot.right()); ++x)
+                for (int y = plot.top(); y <= plot.bottom(); ++y) {
+                    const QColor c = shown.pixelColor(x, y);
+                    n += c.green() > 100 && c.green() > c.red() + 40 && c.green() > c.blue() + 40;
+                }
+            return n;
+        };
+        const int middle = view->mapFromScene(chart->mapToScene(chart->mapToPosition(
+                                                  QPointF((gapFrom + gapTo) / 2, 0), green)))
+                               .x();
+        EXPECT_GT(greenIn(plot.left(), plot.right()), 0);
+        EXPECT_EQ(greenIn(middle, middle), 0) << "at " << (gapFrom + gapTo) / 2;
+    };
+    // At the window's smallest size and maximised, each picture kept for a look by eye.
+    for (QSize size : {QSize(716, 528), QSize(1920, 1080)}) {
+        w->SubWindow()->resize(size);
+        Flush();
+        SCOPED_TRACE(size.width());
+        check(false);
+        ASSERT_FALSE(HasFatalFailure());
+        w->grab().save(QDir::temp().filePath(QString("din4108-breaks-%1.png").arg(size.width())));
+    }
+    // A zoom round the first days of the red line.
+    const QList<QPointF> r = kvgui::DrawnPoints(red);
+    QValueAxis *x = AxisOf(view, Qt::AlignBottom);
+    const double from = (r.front().x() - x->min()) / (x->max() - x->min());
+    DragOver(view, {std::max(0.0, from - 0.05), 0.01}, {std::min(1.0, from + 0.1), 0.99});
+    Flush();
+    ASSERT_LT(x->max() - x->min(), 10);
+    check(true);
+}
+
 // The comfort chart's markers are painted where the chart maps their points, in the series'
-// colour, and go with the series when it is hidden.
-TEST_F(ZoneWindowPromises, TheComfortMarkersArePaintedAtTheirPointsAndHideWithTheirSeries) {
+// colour, size and shape also when given later, and go with the series when it is hidden.
+TEST_F(ZoneWindowPromises, TheComfortMarkersArePaintedAtTheirPointsInTheSeriesLook) {
     const QString office = dir.filePath("office.kvd");
     ASSERT_TRUE(QFile::copy(QString(KV_SOURCE_DIR) + "/Templates/template2.kvd", office));
     ASSERT_TRUE(form->OpenProjectFile(office));
@@ -539,18 +728,36 @@ TEST_F(ZoneWindowPromises, TheComfortMarkersArePaintedAtTheirPointsAndHideWithTh
                 n += image.pixelColor(x, y) == green;
         return n;
     };
-    const QImage shown = view->viewport()->grab().toImage();
-    int atPoint = 0;
-    for (const QPointF &p : drawn) {
-        const QPoint at = view->mapFromScene(chart->mapToScene(chart->mapToPosition(p, top)));
-        atPoint += shown.pixelColor(at) == green;
-    }
+    // The markers whose pixel `offset` from their point shows `colour`.
+    auto paintedAt = [&](QPoint offset, const QColor &colour) {
+        const QImage shown = view->viewport()->grab().toImage();
+        int n = 0;
+        for (const QPointF &p : drawn) {
+            const QPoint at = view->mapFromScene(chart->mapToScene(chart->mapToPosition(p, top)));
+            n += shown.pixelColor(at + offset) == colour;
+        }
+        return n;
+    };
     // Lines and the other period's markers may cover some.
-    EXPECT_GT(atPoint, drawn.size() / 2);
-    EXPECT_GT(greenPixels(shown), 0);
+    EXPECT_GT(paintedAt({0, 0}, green), drawn.size() / 2);
+    EXPECT_GT(greenPixels(view->viewport()->grab().toImage()), 0);
     top->setVisible(false);
     Flush();
     EXPECT_EQ(greenPixels(view->viewport()->grab().toImage()), 0);
+    // A colour, a size and a shape given after the markers were made: a square's corner lies
+    // outside the circle of the same size.
+    top->setVisible(true);
+    auto *scatter = qobject_cast<QScatterSeries *>(top);
+    ASSERT_NE(scatter, nullptr);
+    const QColor magenta(255, 0, 255);
+    scatter->setColor(magenta);
+    scatter->setMarkerSize(16);
+    Flush();
+    EXPECT_GT(paintedAt({0, 0}, magenta), drawn.size() / 2);
+    EXPECT_LT(paintedAt({6, 6}, magenta), drawn.size() / 4);
+    scatter->setMarkerShape(QScatterSeries::MarkerShapeRectangle);
+    Flush();
+    EXPECT_GT(paintedAt({6, 6}, magenta), drawn.size() / 3);
 }
 
 } // namespace

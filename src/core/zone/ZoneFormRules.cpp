@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "core/base/Numbers.h"
 #include "core/results/ResultTable.h"
@@ -559,6 +560,22 @@ OverTempChart OverTempChartOf(const ZoneRows &rows, int stepsPerHour, int startH
     // on every row, so at most the last row's point stays.
     const bool unknown = zoneType == 2 && !operatingHoursDefined;
     Real ko = 0;
+    // The area's two colours share the rows between them, and some rows give neither: a colour's
+    // line is broken at the first row after its last point that it does not hold, so that it is
+    // never drawn across the other colour's hours or hours without a value.
+    struct Line {
+        ChartPoints *Points;
+        double GapAt = 0; // the time of the first row after its last point that it did not hold
+        bool Gap = false;
+    };
+    Line green{&c.AreaGreen}, red{&c.AreaRed};
+    const double noValue = std::numeric_limits<double>::quiet_NaN();
+    auto add = [&](Line &line, double t, double value) {
+        if (line.Gap && !line.Points->empty())
+            line.Points->emplace_back(line.GapAt, noValue);
+        line.Points->emplace_back(t, value);
+        line.Gap = false;
+    };
     for (std::size_t k = 0; k < rows.size(); ++k) {
         const ZoneWalkRow r = rows[k];
         if (unknown) {
@@ -570,16 +587,23 @@ OverTempChart OverTempChartOf(const ZoneRows &rows, int stepsPerHour, int startH
         const double t = ZoneRowTime(startHour, stepsPerHour, k);
         c.Reference.emplace_back(t, static_cast<double>(tref));
         const bool over = r.Top > tref;
+        Line *held = nullptr;
         if (operatingHoursDefined && r.WT == 1) {
             if (over)
                 ko += r.Top - tref;
             const bool used = ko / n > limitKh;
             (over && used ? c.TopRose : c.TopOrange).emplace_back(t, static_cast<double>(r.Top));
-            (used && over ? c.AreaRed : c.AreaGreen)
-                .emplace_back(t, over ? static_cast<double>(r.Top - tref) : 0.0);
+            held = used && over ? &red : &green;
+            add(*held, t, over ? static_cast<double>(r.Top - tref) : 0.0);
         } else if (over) {
-            (ko / n > limitKh ? c.AreaRed : c.AreaGreen).emplace_back(t, 0.0);
+            held = ko / n > limitKh ? &red : &green;
+            add(*held, t, 0.0);
         }
+        for (Line *line : {&green, &red})
+            if (line != held && !line->Gap) {
+                line->Gap = true;
+                line->GapAt = t;
+            }
     }
     return c;
 }

@@ -107,12 +107,14 @@ ZoneFormState ComfortTexts(const ComfortCounts &c, int coolingWorkHours, int hea
 ZoneFormState SimplifiedProofTexts(const SimplifiedProof &p, const SimplifiedProofInput &in,
                                    Real gTotMean, bool dayVentilation);
 
-// Points of an evaluation chart: x, y.
+// Points of an evaluation chart: x, y. A line whose y is NaN at a point has no value there: it
+// is broken between the points on either side.
 using ChartPoints = std::vector<std::pair<double, double>>;
 
 // The over-temperature chart: Top in operating time, orange, or rose once the limit is used up
 // and Top is above the reference; the reference line; the degree-hour area, green while the
-// running degree hours stay within the limit, red after.
+// running degree hours stay within the limit, red after, each broken over the rows it does not
+// hold.
 struct OverTempChart {
     ChartPoints TopOrange, TopRose, Reference, AreaGreen, AreaRed;
 };

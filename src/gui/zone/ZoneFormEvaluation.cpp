@@ -334,7 +334,6 @@ struct TForm_Zone::EvaluationFilled {
     PartDrawn<EvaluationInputs::OverTempPart> Din;
     PartDrawn<EvaluationInputs::ComfortPart> Comfort;
     PartDrawn<EvaluationInputs::CurvesPart> Curves;
-    bool CurvesSorted = false;
     // The views a refresh has not been shown on yet, by evaluation (0 DIN 4108-2, 1 DIN EN 15251,
     // 2 duration curves).
     std::array<bool, 3> Owed{};
@@ -401,13 +400,13 @@ void TForm_Zone::DrawShownEvaluation(const ZoneRows &rows) {
              [&](const auto &in) { return DrawComfortCharts(in, rows); });
         ApplyState(e.Comfort.Left.Texts);
     } else {
-        // Sorted once per results, when first shown: a change of the window's fields leaves
-        // them as they are.
-        if (!e.CurvesSorted)
+        // Sorted when first shown over these results and again whenever what the sort reads
+        // changed, not with every change of the window's fields.
+        show(e.Curves, e.Inputs.Curves, [&](const auto &in) {
             durationCurves_ = std::make_shared<const ZoneDurationCurves>(
-                ZoneDurationCurvesOf(rows, e.Inputs.Curves.OperatingHoursDefined));
-        e.CurvesSorted = true;
-        show(e.Curves, e.Inputs.Curves, [&](const auto &in) { return DrawDurationCurves(in); });
+                ZoneDurationCurvesOf(rows, in.OperatingHoursDefined));
+            return DrawDurationCurves(in);
+        });
         scrollBar_TStd->setRange(0, e.Curves.Left.SliderEnd);
         ShowWhyNoCurves();
     }

@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QValueAxis>
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -174,12 +175,14 @@ template <class F> void ForShownSteps(QChartView *v, QAbstractAxis *axis, F poin
     }
 }
 
-// The least and greatest value of the shown steps of the series on an axis; false when none
-// is shown.
+// The least and greatest value of the shown steps of the series on an axis (a line's breaks
+// hold none); false when none is shown.
 inline bool ShownRange(QChartView *v, QAbstractAxis *axis, qreal &lo, qreal &hi) {
     lo = 1e300;
     hi = -1e300;
     ForShownSteps(v, axis, [&](const QPointF &p) {
+        if (std::isnan(p.y()))
+            return;
         lo = std::min(lo, p.y());
         hi = std::max(hi, p.y());
     });
