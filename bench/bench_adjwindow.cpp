@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <vector>
 
 #include "core/adjacent/AdjWindowViews.h"
 #include "core/results/SeriesResultTable.h"
@@ -12,12 +13,13 @@ namespace {
 void BM_ADJWindowMonthly(benchmark::State &state) {
     const int steps = static_cast<int>(state.range(0));
     const std::size_t n = static_cast<std::size_t>(8760 * steps);
+    std::vector<std::vector<Real>> values(5, std::vector<Real>(n));
     std::vector<kv::SeriesResultTable::Series> s;
     for (int k = 0; k < 5; ++k) {
-        std::vector<Real> v(n);
+        std::vector<Real> &v = values[static_cast<std::size_t>(k)];
         for (std::size_t i = 0; i < n; ++i)
             v[i] = 50 * std::sin(static_cast<double>(i) * 1e-3 + k);
-        s.push_back({"S" + std::to_string(k), "[W]", std::move(v)});
+        s.push_back({"S" + std::to_string(k), "[W]", &v});
     }
     const kv::SeriesResultTable table(std::move(s), steps);
     const int first = kv::SeriesResultTable::FirstSeries;

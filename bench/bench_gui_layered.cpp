@@ -26,17 +26,24 @@
 
 namespace {
 
-std::vector<kv::SeriesResultTable::Series> Run(int stepsPerHour) {
+// A year of seven series and the table's view of them (which reads them where they lie).
+struct YearSeries {
+    std::vector<std::vector<Real>> values;
+    std::vector<kv::SeriesResultTable::Series> series;
+};
+
+std::unique_ptr<YearSeries> Run(int stepsPerHour) {
     const std::size_t n = static_cast<std::size_t>(8760 * stepsPerHour);
     const char *titles[] = {"Qabs1", "Qabs2", "Ts1", "Ts2", "Qc12", "Qc21", "Qlayer"};
-    std::vector<kv::SeriesResultTable::Series> s;
+    auto year = std::make_unique<YearSeries>();
+    year->values.assign(7, std::vector<Real>(n));
     for (int k = 0; k < 7; ++k) {
-        std::vector<Real> v(n);
+        std::vector<Real> &v = year->values[static_cast<std::size_t>(k)];
         for (std::size_t i = 0; i < n; ++i)
             v[i] = 20 + 5 * std::sin(static_cast<double>(i) * 1e-3 + k);
-        s.push_back({titles[k], "[W]", std::move(v)});
+        year->series.push_back({titles[k], "[W]", &v});
     }
-    return s;
+    return year;
 }
 
 struct Page {
@@ -88,10 +95,10 @@ void FillAndPaintHours(benchmark::State &state, HourPage &p, const Input &in, in
 // the chart's seven series filled by one replace each, and the page painted once.
 void BM_LayeredResultsFillAndPaint(benchmark::State &state) {
     const int steps = static_cast<int>(state.range(0));
-    const auto series = Run(steps);
+    const auto year = Run(steps);
     Page p;
     for (auto _ : state) {
-        auto table = std::make_shared<kv::SeriesResultTable>(series, steps);
+        auto table = std::make_shared<kv::SeriesResultTable>(year->series, steps);
         p.page.SetTable(table);
         p.page.SetStepsPerHour(steps);
         for (int k = 0; k < 7; ++k)
@@ -149,7 +156,8 @@ BENCHMARK(BM_AdjResultsFillAndPaint)->Arg(1)->Arg(60)->Unit(benchmark::kMillisec
 // title rows) and painted.
 void BM_LayeredTableScrollToLastRow(benchmark::State &state) {
     Page p;
-    auto table = std::make_shared<kv::SeriesResultTable>(Run(60), 60);
+    const auto year = Run(60);
+    auto table = std::make_shared<kv::SeriesResultTable>(year->series, 60);
     p.page.SetTable(table);
     p.page.ShowTable();
     QTableView *view = p.page.TableView();

@@ -9,9 +9,9 @@
 //
 // Each BM_EveryPage opens one window (named by its element), shows every page of its page
 // controls and on each every view its view buttons switch to, and closes it again; `MB` is the
-// resident memory the open window added. BM_OpenZoneWindow opens the zone window and draws its
-// first page (`--toggle-collect='*MeasuredOpen*'`). BM_ComfortCategory changes the zone window's
-// DIN EN 15251 category, which evaluates anew.
+// resident memory the open window added. Each BM_OpenWindow opens one window from the tree and
+// draws its first page, what a user waits for after a run (`--toggle-collect='*MeasuredOpen*'`).
+// BM_ComfortCategory changes the zone window's DIN EN 15251 category, which evaluates anew.
 #include <benchmark/benchmark.h>
 
 #include "BenchMainWindow.h"
@@ -168,14 +168,18 @@ __attribute__((noinline)) void MeasuredOpen(kv::TreeCommands &commands, kv::Tree
     Flush();
 }
 
-// The zone window opened and its first page drawn, what a user waits for after a run: the
-// evaluation views' charts are drawn when their view is shown.
-void OpenZoneWindow(benchmark::State &state, int steps, kv::TreeNode *zone) {
+// A window opened and its first page drawn, what a user waits for after a run: the views of
+// other pages are drawn when they are shown.
+void OpenWindow(benchmark::State &state, int steps, kv::TreeNode *node) {
     Program &p = *programs.at(steps);
-    TTreeElement *element = NodeElement(zone);
+    if (!p.ran) {
+        state.SkipWithError("the run did not give results");
+        return;
+    }
+    TTreeElement *element = NodeElement(node);
     for (auto _ : state) {
         const double before = ResidentMB();
-        MeasuredOpen(p.form->TreeWindow()->Commands(), zone);
+        MeasuredOpen(p.form->TreeWindow()->Commands(), node);
         state.counters["MB"] = ResidentMB() - before;
         state.PauseTiming();
         element->CloseForm();
@@ -233,12 +237,12 @@ int main(int argc, char **argv) {
                 [steps, n](benchmark::State &state) { OpenEveryPage(state, steps, n); })
                 ->Unit(benchmark::kMillisecond)
                 ->Iterations(1);
+            benchmark::RegisterBenchmark(
+                ("BM_OpenWindow/" + name + "/steps:" + std::to_string(steps)).c_str(),
+                [steps, n](benchmark::State &state) { OpenWindow(state, steps, n); })
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(3);
             if (name == "TData_Zone") {
-                benchmark::RegisterBenchmark(
-                    ("BM_OpenZoneWindow/steps:" + std::to_string(steps)).c_str(),
-                    [steps, n](benchmark::State &state) { OpenZoneWindow(state, steps, n); })
-                    ->Unit(benchmark::kMillisecond)
-                    ->Iterations(3);
                 benchmark::RegisterBenchmark(
                     ("BM_ComfortCategory/steps:" + std::to_string(steps)).c_str(),
                     [steps, n](benchmark::State &state) { ChangeComfortCategory(state, steps, n); })

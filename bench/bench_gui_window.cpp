@@ -1,9 +1,10 @@
 // The window editor's results of a year: the table model over the run's record and the hourly
-// chart's series from one pass over the rows, at one step an hour (8760 points a series) and at
-// one-minute steps.
+// chart's series read where the table lies, every line drawn from one pass over the rows, at one
+// step an hour (8760 points a series) and at one-minute steps.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QLineSeries>
 #include <memory>
 
 #include "core/window/WindowResultViews.h"
@@ -48,9 +49,10 @@ void FillYear(benchmark::State &state, int steps) {
     for (auto _ : state) {
         auto table = std::make_shared<WindowResultTable>(run.Input(steps));
         model.SetTable(table);
-        const auto series = WindowChartSeries(*table);
+        const auto series = WindowChartSeries(table);
         for (int i = 0; i < 14; ++i)
-            chart.SetSeries(i, series[static_cast<std::size_t>(i)]);
+            chart.SetSeriesPoints(i, series[static_cast<std::size_t>(i)]);
+        benchmark::DoNotOptimize(chart.Line(0)->count());
         benchmark::DoNotOptimize(model.rowCount());
     }
 }

@@ -274,8 +274,8 @@ inline QList<QPointF> LineInRange(const SeriesPoints &points, double from, doubl
 }
 
 // What each line of a chart draws over the x range from .. to: a series of no more than
-// DrawnWhole points whole, a longer one as LineInRange draws it; the lines read from the same rows
-// are formed in one walk of them.
+// DrawnWhole points whole, a longer one as LineInRange draws it, points without a finite value
+// left out; the lines read from the same rows are formed in one walk of them.
 inline std::vector<QList<QPointF>> LinesForChart(const std::vector<const SeriesPoints *> &lines,
                                                  double from, double to) {
     const std::size_t n = lines.size();
@@ -297,6 +297,9 @@ inline std::vector<QList<QPointF>> LinesForChart(const std::vector<const SeriesP
                                                          LineColumns, drawn[i]);
     }
     ForEachPoint(lines, ranges, [&](std::size_t i, std::size_t k, const QPointF &p) {
+        // A cell that holds no number breaks no line: it is left out.
+        if (!std::isfinite(p.y()))
+            return;
         if (reduced[i])
             reduced[i]->Add(k, p);
         else

@@ -16,8 +16,9 @@ TEST(SeriesResultTable, RowTimesFollowTheRowIndexAtEveryStepCount) {
     const Case cases[] = {{1, 0, "01.01/01:00"},   {1, 23, "02.01/00:00"}, {4, 0, "01.01/00:15"},
                           {4, 3, "01.01/01:00"},   {60, 0, "01.01/00:01"}, {60, 59, "01.01/01:00"},
                           {60, 719, "01.01/12:00"}};
+    const std::vector<Real> qsi(800, 1.5L);
     for (const Case &c : cases) {
-        const SeriesResultTable t({{"Qsi", "[W]", std::vector<Real>(800, 1.5L)}}, c.steps);
+        const SeriesResultTable t({{"Qsi", "[W]", &qsi}}, c.steps);
         EXPECT_EQ(t.Cell(t.TitleRows() + c.row, SeriesResultTable::ColTime), c.time)
             << c.steps << " steps, row " << c.row;
     }
@@ -25,7 +26,8 @@ TEST(SeriesResultTable, RowTimesFollowTheRowIndexAtEveryStepCount) {
 
 TEST(SeriesResultTable, AStoppedRunShowsWhatItHas) {
     // The run stopped between the writes of the two series.
-    const SeriesResultTable t({{"Qsi", "[W]", {1, 2, 3}}, {"Tsi", "[°C]", {20, 21}}}, 1);
+    const std::vector<Real> qsi{1, 2, 3}, tsi{20, 21};
+    const SeriesResultTable t({{"Qsi", "[W]", &qsi}, {"Tsi", "[°C]", &tsi}}, 1);
     EXPECT_EQ(t.DataRows(), 3);
     EXPECT_EQ(t.Cell(2 + 2, 2), "3.00");
     EXPECT_EQ(t.Cell(2 + 2, 3), "");

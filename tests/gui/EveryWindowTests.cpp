@@ -35,6 +35,8 @@
 #include <set>
 
 #include "EveryWindowWalk.h"
+#include "core/variant/VariantRecord.h"
+#include "gui/ChartReduce.h"
 #include "gui/SqueezeLabel.h"
 #include "gui/results/ResultPage.h"
 #include "gui/schedule/ScheduleGrid.h"
@@ -569,6 +571,44 @@ TEST_F(EveryWindowAfterARun, ResultTablesShowTheirTitlesAndFirstValuesWhole) {
                 }
             });
     });
+}
+
+// After a month at one-minute steps no result chart of any window, on any page or view, holds
+// the run's steps as points of its own: each reads them from the results where they lie (a year
+// of such steps would be held again by every window opened, hundreds of megabytes).
+TEST_F(EveryWindowAfterARun, NoChartHoldsACopyOfTheStepsOfAMinuteStepRun) {
+    const QString file = dir.filePath("everykind.kvd");
+    ASSERT_TRUE(QFile::copy(QString(KV_TEST_DATA) + "/variant/everykind.kvd", file));
+    ASSERT_TRUE(form->OpenProjectFile(file));
+    kv::TreeNode *variant = Tree()->Tree().GetFirstNode()->Item(0);
+    TVariantData &v = *FindVariantData(variant);
+    v.TSTEP = TimeStepChoiceOf(60);
+    v.STARTM = v.STARTD = v.STOPM = 0;
+    v.STOPD = 30;
+    Tree()->SelectNode(variant);
+    Click("btn_StartSim");
+    ASSERT_EQ(v.VarData.ResultsValid, 1) << ::testing::PrintToString(ui.Texts());
+    ui.Clear();
+    // More steps than an hourly year has hours: the climate's hourly series are no copy of them.
+    const std::size_t steps = static_cast<std::size_t>(v.VarData.StepsPerHour) *
+                              static_cast<std::size_t>(v.VarData.HourCounter - 1);
+    ASSERT_GT(steps, std::size_t{8760});
+    int charts = 0;
+    ForEachWindow([&](TEditorBase *editor) {
+        ForEachView(editor, editor->objectName().toStdString(),
+                    [&](QWidget *, const std::string &where) {
+                        for (TResultChart *chart : editor->findChildren<TResultChart *>()) {
+                            ++charts;
+                            for (int i = 0; i < chart->SeriesCount(); ++i) {
+                                const kvgui::SeriesPoints &points = chart->Points(i);
+                                EXPECT_TRUE(points.Rows() || points.size() < steps)
+                                    << where << " " << chart->objectName().toStdString()
+                                    << " series " << i << " holds " << points.size() << " points";
+                            }
+                        }
+                    });
+    });
+    EXPECT_GT(charts, 0);
 }
 
 } // namespace

@@ -10,7 +10,7 @@ SeriesResultTable::SeriesResultTable(std::vector<Series> series, int stepsPerHou
     : series_(std::move(series)), stepsPerHour_(std::max(1, stepsPerHour)),
       startHour_(startHour) {
     for (const Series &s : series_)
-        rows_ = std::max(rows_, static_cast<int>(s.Values.size()));
+        rows_ = std::max(rows_, s.Values ? static_cast<int>(s.Values->size()) : 0);
 }
 
 Real SeriesResultTable::HourOf(int dataRow) const {
@@ -23,9 +23,10 @@ Real SeriesResultTable::Value(int dataRow, int column) const {
     const int s = column - FirstSeries;
     if (s < 0 || s >= static_cast<int>(series_.size()) || dataRow < 0)
         return std::numeric_limits<Real>::quiet_NaN();
-    const std::vector<Real> &v = series_[static_cast<std::size_t>(s)].Values;
-    return static_cast<std::size_t>(dataRow) < v.size() ? v[static_cast<std::size_t>(dataRow)]
-                                                        : std::numeric_limits<Real>::quiet_NaN();
+    const std::vector<Real> *v = series_[static_cast<std::size_t>(s)].Values;
+    return v && static_cast<std::size_t>(dataRow) < v->size()
+               ? (*v)[static_cast<std::size_t>(dataRow)]
+               : std::numeric_limits<Real>::quiet_NaN();
 }
 
 std::string SeriesResultTable::Cell(int row, int column) const {

@@ -12,9 +12,11 @@ namespace kv {
 
 class SeriesResultTable : public ResultTable {
 public:
+    // A series read where it lies (a run's results): the table keeps no copy of its steps, and
+    // it must outlive the table.
     struct Series {
         std::string Title, Unit;
-        std::vector<Real> Values;
+        const std::vector<Real> *Values;
     };
     enum { ColStep = 0, ColTime = 1, FirstSeries = 2 };
 

@@ -1082,11 +1082,11 @@ void TFormWinAdj::ShowResults() {
     const std::vector<Real> &load =
         zone2 ? kv::ZoneRealSeries(zone2->ZoneData.ResultSeries, kv::ZoneSeriesSlot::resQhc) : none;
     table_ = std::make_shared<kv::SeriesResultTable>(
-        std::vector<kv::SeriesResultTable::Series>{{"Ts1", "[°C]", e->Data.Ts1},
-                                                   {"Ts2", "[°C]", e->Data.Ts2},
-                                                   {"Q12", "[W]", e->Data.Q12},
-                                                   {"Qsol", "[W]", e->Data.Qsol},
-                                                   {"Qh/c 2", "[W]", load}},
+        std::vector<kv::SeriesResultTable::Series>{{"Ts1", "[°C]", &e->Data.Ts1},
+                                                   {"Ts2", "[°C]", &e->Data.Ts2},
+                                                   {"Q12", "[W]", &e->Data.Q12},
+                                                   {"Qsol", "[W]", &e->Data.Qsol},
+                                                   {"Qh/c 2", "[W]", &load}},
         steps, v ? v->VarData.StartHour : 0);
     resultPage->SetTable(table_);
     resultPage->SetStepsPerHour(steps);

@@ -173,41 +173,25 @@ void TLayeredHourChart::FillSeries(const std::vector<int> &series) {
     const kv::LayeredHourTable *t = table_.get();
     if (!t || resetting_ || filled_.size() != static_cast<std::size_t>(layout_.Count))
         return;
-    std::vector<int> which, columns;
     for (int i : series) {
         if (i < 0 || i >= layout_.Count || filled_[static_cast<std::size_t>(i)])
             continue;
         filled_[static_cast<std::size_t>(i)] = true;
-        which.push_back(i);
         const int layer = combo_TQlayer->currentIndex();
-        columns.push_back(i == layout_.LayerSeries
-                              ? (layer < 0 ? -1 : t->FirstLayerColumn() + layer)
-                              : layout_.At(i).Column);
+        const int column = i == layout_.LayerSeries
+                               ? (layer < 0 ? -1 : t->FirstLayerColumn() + layer)
+                               : layout_.At(i).Column;
+        chart_->SetSeriesPoints(i, rows_->Column(column));
     }
-    if (which.empty())
-        return;
-    std::vector<QList<QPointF>> points(which.size());
-    const int rows = t->DataRows();
-    for (QList<QPointF> &p : points)
-        p.reserve(rows);
-    for (int r = 0; r < rows; ++r) {
-        const qreal x = static_cast<qreal>(t->X(r));
-        for (std::size_t k = 0; k < columns.size(); ++k) {
-            if (columns[k] < 0 || columns[k] >= t->Columns())
-                continue;
-            // Cells that hold no number are left out.
-            const Real y = t->ChartValue(r, columns[k]);
-            if (std::isfinite(static_cast<double>(y)))
-                points[k].append(QPointF(x, static_cast<qreal>(y)));
-        }
-    }
-    for (std::size_t k = 0; k < which.size(); ++k)
-        chart_->SetSeries(which[k], points[k]);
 }
 
 void TLayeredHourChart::Show(std::shared_ptr<const kv::LayeredHourTable> table,
                              const std::vector<std::string> *weekdays) {
     table_ = std::move(table);
+    rows_.reset();
+    if (const kv::LayeredHourTable *t = table_.get())
+        rows_ = std::make_shared<const TTableRows>(
+            table_, 0, -1, [t](int r, int c) { return t->ChartValue(r, c); });
     weekdays_ = weekdays;
     resetting_ = true;
     filled_.assign(static_cast<std::size_t>(layout_.Count), false);

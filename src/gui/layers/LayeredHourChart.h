@@ -19,6 +19,7 @@ class QPushButton;
 class QWidget;
 class TResultChart;
 class TResultPage;
+class TTableRows;
 
 class TLayeredHourChart : public QObject {
     Q_OBJECT
@@ -62,8 +63,8 @@ private:
     void BuildLegend();
     void FillLayerSeries();
     void ShowCursorTitles(int dataRow);
-    // The series not yet filled from the present table, in one pass over its rows; a series is
-    // filled when it is first drawn.
+    // The series not yet given their columns of the present table, which the chart reads where
+    // they lie when it first draws them.
     void FillSeries(const std::vector<int> &series);
 
     TResultPage *page_;
@@ -71,6 +72,7 @@ private:
     QCheckBox *keepLayers_;
     Layout layout_;
     std::shared_ptr<const kv::LayeredHourTable> table_;
+    std::shared_ptr<const TTableRows> rows_;
     const std::vector<std::string> *weekdays_ = nullptr;
     std::vector<bool> filled_;
     bool resetting_ = false;

@@ -46,6 +46,58 @@ namespace {
 constexpr int CellPadding = 8;
 } // namespace
 
+// ---- a table's rows as chart series ----
+
+namespace {
+class ColumnPoints : public kvgui::SeriesPoints {
+public:
+    ColumnPoints(std::shared_ptr<const TTableRows> rows, int column)
+        : rows_(std::move(rows)), column_(column) {}
+    std::size_t size() const override { return rows_->Size(); }
+    QPointF operator[](std::size_t k) const override { return rows_->Point(k, column_); }
+    const kvgui::SeriesRows *Rows() const override { return rows_.get(); }
+    int PlaceInRows() const override { return column_; }
+
+private:
+    std::shared_ptr<const TTableRows> rows_;
+    int column_;
+};
+} // namespace
+
+TTableRows::TTableRows(std::shared_ptr<const kv::ResultTable> table, int first, int end,
+                       CellValue value, RowValues row)
+    : table_(std::move(table)), value_(std::move(value)), row_(std::move(row)) {
+    const int rows = table_ ? table_->DataRows() : 0;
+    end_ = end < 0 ? rows : std::min(end, rows);
+    first_ = std::clamp(first, 0, end_);
+    if (!value_ && table_)
+        value_ = [t = table_.get()](int r, int c) { return t->Value(r, c); };
+}
+
+std::shared_ptr<const kvgui::SeriesPoints> TTableRows::Column(int column) const {
+    if (!table_ || column < 0 || column >= table_->Columns())
+        return kvgui::Held(QList<QPointF>());
+    return std::make_shared<ColumnPoints>(shared_from_this(), column);
+}
+
+QPointF TTableRows::Point(std::size_t k, int column) const {
+    const int r = first_ + static_cast<int>(k);
+    return {static_cast<qreal>(table_->X(r)), static_cast<qreal>(value_(r, column))};
+}
+
+void TTableRows::PointsAt(std::size_t k, const std::vector<int> &places, QPointF *points) const {
+    const int r = first_ + static_cast<int>(k);
+    const auto x = static_cast<qreal>(table_->X(r));
+    if (row_ && places.size() > 1) {
+        row_(r, rowValues_);
+        for (std::size_t i = 0; i < places.size(); ++i)
+            points[i] = {x, static_cast<qreal>(rowValues_[static_cast<std::size_t>(places[i])])};
+        return;
+    }
+    for (std::size_t i = 0; i < places.size(); ++i)
+        points[i] = {x, static_cast<qreal>(value_(r, places[i]))};
+}
+
 // ---- table model ----
 
 void TResultTableModel::SetTable(std::shared_ptr<const kv::ResultTable> table) {
@@ -465,7 +517,7 @@ void TResultChart::FitValues() {
     for (size_t i = 0; i < lines_.size(); ++i) {
         if (manual_[Index(sides_[i])] || !shown_[i]->isVisible())
             continue;
-        const kvgui::SeriesPoints &p = *values_[i];
+        const kvgui::SeriesPoints &p = Points(static_cast<int>(i));
         const std::size_t n = p.size();
         if (n == 0)
             continue;
@@ -831,7 +883,7 @@ int TResultChart::SeriesAt(const QPoint &viewPos, qreal *value) const {
     for (int i = 0; i < SeriesCount(); ++i) {
         if (!SeriesShown(i))
             continue;
-        const kvgui::SeriesPoints &v = *values_[static_cast<size_t>(i)];
+        const kvgui::SeriesPoints &v = Points(i);
         if (v.size() == 0)
             continue;
         const QValueAxis *axis = ValueAxis(sides_[static_cast<size_t>(i)]);
@@ -1213,16 +1265,9 @@ bool TResultPage::eventFilter(QObject *watched, QEvent *event) {
 }
 
 void TResultPage::FillSeriesFromColumn(TResultChart *chart, int series, int column) {
-    QList<QPointF> pts;
-    const kv::ResultTable *t = Table();
-    if (t) {
-        const int rows = t->DataRows();
-        pts.reserve(rows);
-        for (int r = 0; r < rows; ++r)
-            pts.append(
-                QPointF(static_cast<qreal>(t->X(r)), static_cast<qreal>(t->Value(r, column))));
-    }
-    chart->SetSeries(series, pts);
+    if (!rows_ || rows_->Table() != Table())
+        rows_ = std::make_shared<const TTableRows>(model_->SharedTable());
+    chart->SetSeriesPoints(series, rows_->Column(column));
 }
 
 QLabel *ResultCaptionStrip(const QString &objectName, const QString &text, QWidget *parent) {

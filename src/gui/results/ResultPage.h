@@ -37,6 +37,7 @@ public:
     explicit TResultTableModel(QObject *parent = nullptr) : QAbstractTableModel(parent) {}
     void SetTable(std::shared_ptr<const kv::ResultTable> table);
     const kv::ResultTable *Table() const { return table_.get(); }
+    const std::shared_ptr<const kv::ResultTable> &SharedTable() const { return table_; }
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
@@ -61,6 +62,35 @@ public:
 
 private:
     std::function<bool(const QModelIndex &)> fixed_;
+};
+
+// The data rows of a result table as a chart's series read them, where the table lies: a chart
+// keeps no copy of a run's steps. Each series is a column, read over the data rows first .. end;
+// the columns of one rows object are read in one walk of its rows. A cell that holds no number is
+// not drawn.
+class TTableRows : public kvgui::SeriesRows, public std::enable_shared_from_this<TTableRows> {
+public:
+    // What the chart draws of a cell (the table's Value unless given).
+    using CellValue = std::function<Real(int dataRow, int column)>;
+    // Every column of a data row at once, for a table that computes a row's cells together: a
+    // walk of several columns then forms each row once.
+    using RowValues = std::function<void(int dataRow, std::vector<Real> &values)>;
+    // `end` below 0: every data row.
+    explicit TTableRows(std::shared_ptr<const kv::ResultTable> table, int first = 0, int end = -1,
+                        CellValue value = {}, RowValues row = {});
+    const kv::ResultTable *Table() const { return table_.get(); }
+    // A column's points (none for a column the table lacks).
+    std::shared_ptr<const kvgui::SeriesPoints> Column(int column) const;
+    void PointsAt(std::size_t k, const std::vector<int> &places, QPointF *points) const override;
+    std::size_t Size() const { return static_cast<std::size_t>(end_ - first_); }
+    QPointF Point(std::size_t k, int column) const;
+
+private:
+    std::shared_ptr<const kv::ResultTable> table_;
+    int first_, end_;
+    CellValue value_;
+    RowValues row_;
+    mutable std::vector<Real> rowValues_;
 };
 
 // A chart of result series against time: black ground, dark green grid, legend on the right,
@@ -93,6 +123,10 @@ public:
     void SetSeries(int index, const QList<QPointF> &daysAndValues);
     // The same read where the points lie (a run's series): the chart keeps no copy of them.
     void SetSeriesPoints(int index, std::shared_ptr<const kvgui::SeriesPoints> daysAndValues);
+    // The values last set of a series.
+    const kvgui::SeriesPoints &Points(int index) const {
+        return *values_[static_cast<size_t>(index)];
+    }
     // The series' menu item is ticked exactly when `visible`; the series is drawn while its item
     // is ticked and its value axis is switched on.
     void SetSeriesVisible(int index, bool visible);
@@ -342,7 +376,7 @@ public:
     // `results` holds, and a data row picked in the table moves the slider to it.
     void ShareCursor(TResultChart *chart, std::function<bool()> results);
     int ChartCount() const { return static_cast<int>(charts_.size()); }
-    // The series of a chart from one table column (data rows in order).
+    // The series of a chart from one table column (data rows in order), read where the table lies.
     void FillSeriesFromColumn(TResultChart *chart, int series, int column);
     // Title bars over the charts ("Graphical Results", named `chartName`) and over the table
     // (" Numerical Results ", `Panel28`), each shown with its view.
@@ -431,6 +465,8 @@ private:
     std::function<QStringList()> copyTitles_;
     std::vector<int> columnTitleRows_;
     TResultTableModel *model_;
+    // The shown table's rows as the charts read them.
+    std::shared_ptr<const TTableRows> rows_;
     QTableView *view_;
     QWidget *chartBox_;
     QLabel *chartCaption_ = nullptr, *tableCaption_ = nullptr;

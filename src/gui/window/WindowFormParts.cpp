@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "core/window/WindowResultViews.h"
+#include "gui/results/ResultPage.h"
 
 namespace WinParts {
 
@@ -111,21 +112,19 @@ void TWindowPicture::paintEvent(QPaintEvent *) {
     p.drawLine(0, W / 2, W - 10, H / 2 + 3);
 }
 
-std::vector<QList<QPointF>> WindowChartSeries(const WindowResultTable &t) {
-    std::vector<QList<QPointF>> series(14);
-    const int rows = t.DataRows(), C = t.Columns();
+std::vector<std::shared_ptr<const kvgui::SeriesPoints>>
+WindowChartSeries(const std::shared_ptr<const WindowResultTable> &table) {
+    const WindowResultTable *t = table.get();
+    const int C = t->Columns();
+    auto row = [t](int r, std::vector<Real> &v) { t->RowValues(r, v); };
+    const auto rows = std::make_shared<const TTableRows>(table, 0, -1, TTableRows::CellValue(), row);
+    // The flag has no start state.
+    const auto flagRows =
+        std::make_shared<const TTableRows>(table, 1, -1, TTableRows::CellValue(), row);
     // Table column of each series; the layer series is drawn on demand.
     const int column[14] = {3, 4, 5, 6, 7, 8, 9, -1, C - 6, C - 5, C - 4, C - 3, C - 1, 2};
-    for (auto &s : series)
-        s.reserve(rows);
-    std::vector<Real> v;
-    for (int r = 0; r < rows; ++r) {
-        t.RowValues(r, v);
-        const double x = static_cast<double>(t.X(r));
-        for (int s = 0; s < 14; ++s)
-            if (column[s] >= 0 && (s != 13 || r > 0))
-                series[static_cast<std::size_t>(s)].append(
-                    {x, static_cast<double>(v[static_cast<std::size_t>(column[s])])});
-    }
+    std::vector<std::shared_ptr<const kvgui::SeriesPoints>> series(14);
+    for (int s = 0; s < 14; ++s)
+        series[static_cast<std::size_t>(s)] = (s == 13 ? flagRows : rows)->Column(column[s]);
     return series;
 }

@@ -10,9 +10,11 @@
 #include <QTableWidget>
 #include <QWidget>
 #include <QtCharts/QChartView>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "gui/ChartReduce.h"
 #include "gui/EditorWidgets.h"
 
 namespace WinParts {
@@ -46,9 +48,10 @@ void CopyChartOnWhite(QChartView *view);
 } // namespace WinParts
 
 class WindowResultTable;
-// The points of the hourly chart's series 0..13 (series 7, the layers, stays empty), one pass
-// over the table's rows.
-std::vector<QList<QPointF>> WindowChartSeries(const WindowResultTable &table);
+// The points of the hourly chart's series 0..13 (series 7, the layers, stays empty), read from the
+// table where it lies; the series drawn together are read in one pass over its rows.
+std::vector<std::shared_ptr<const kvgui::SeriesPoints>>
+WindowChartSeries(const std::shared_ptr<const WindowResultTable> &table);
 
 // A picture drawn by hand: the compass needle, the slope line or the window with its shadows.
 class TWindowPicture : public QWidget {

@@ -671,9 +671,9 @@ void TFormVarBTtrans::ShowBTWindowResults(const S_Var_BT_trans &rec) {
         model_->SetTable(table_);
         // Each column as wide as its titles and the values in view.
         transGrid->resizeColumnsToContents();
-        const std::vector<QList<QPointF>> series = WindowChartSeries(*table_);
+        const auto series = WindowChartSeries(table_);
         for (int i = 0; i < 14; ++i)
-            transGraph->SetSeries(i, series[static_cast<std::size_t>(i)]);
+            transGraph->SetSeriesPoints(i, series[static_cast<std::size_t>(i)]);
         Label59->setText(Q(table_->MeanUgText()));
         const S_Variant_Data &d = variant->VarData;
         transGraph->SetFullRange(d.StartDayOfYear + 2, d.EndDayOfYear + 2);
@@ -904,11 +904,9 @@ void TFormVarBTtrans::combo_TQlayerChange() {
         transGraph->SetSeriesVisible(7, false);
         return;
     }
-    QList<QPointF> pts;
-    const int rows = table_->DataRows();
-    for (int r = 0; r + 1 < rows; ++r)
-        pts.append({double(table_->X(r)), double(table_->Value(r, column))});
-    transGraph->SetSeries(7, pts);
+    // The layer is drawn up to the row before the last.
+    const auto rows = std::make_shared<const TTableRows>(table_, 0, table_->DataRows() - 1);
+    transGraph->SetSeriesPoints(7, rows->Column(column));
     transGraph->SetSeriesVisible(7, true);
 }
 
