@@ -4,6 +4,7 @@
 //
 //   bench_gui_start [--benchmark_filter=...]
 //   KV_ZONES=20 bench_gui_start          (another number of rooms than 200)
+//   KV_GRAB=/tmp/pictures bench_gui_start   (the main window at the start of each part of a run)
 //
 // BM_StartSilence: template 1 made N rooms, START with no window open. A timer of 20 ms runs
 // beside the run; `silence_ms` is its longest gap (the longest stretch in which the program let
@@ -76,6 +77,14 @@ public:
         if (form)
             form->ShowRunProgress(done, total);
     }
+    void ShowWorkProgress(int done, int total) override {
+        ShowRunProgress(done, total);
+        // KV_GRAB=folder: the main window as the first unit of each part of the run shows it.
+        const QByteArray grab = qgetenv("KV_GRAB");
+        if (form && done == 1 && !grab.isEmpty())
+            form->grab().save(QString("%1/start-%2.png").arg(QString(grab)).arg(++grabs));
+    }
+    int grabs = 0;
 };
 
 struct Program {
