@@ -25,6 +25,7 @@
 
 #include "core/base/AtomicFile.h"
 #include "core/base/Text.h"
+#include "core/base/WorkPace.h"
 #include "core/platform/Globals.h"
 #include "core/platform/MessageList.h"
 #include "core/platform/SettingsStore.h"
@@ -627,6 +628,9 @@ void TMainForm::ShowRunProgress(int hoursDone, int hoursTotal) {
         gaugeAction->setVisible(false);
         return;
     }
+    // Each part of a run counts its own units (zones, weeks, hours): the gauge names the part.
+    const char *phase = kv::WorkPhaseName(kv::CurrentWorkPhase());
+    gauge_Progress->setFormat(*phase ? QString::fromUtf8(phase) + " %p%" : QString("%p%"));
     gauge_Progress->setRange(0, hoursTotal);
     gauge_Progress->setValue(hoursDone);
     gaugeAction->setVisible(true);

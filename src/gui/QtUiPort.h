@@ -24,7 +24,8 @@ public:
         if (progress_)
             progress_(hoursDone, hoursTotal);
     }
-    // Where the run's progress is shown (the main window's gauge).
+    void ShowWorkProgress(int done, int total) override { ShowRunProgress(done, total); }
+    // Where the run's progress is shown (the main window's gauge), its hours and its other parts.
     void SetProgressSink(std::function<void(int, int)> sink) { progress_ = std::move(sink); }
 
     // "Project files (*.kvd)|*.kvd|All files (*.*)|*.*" (the filter form the core writes) as a Qt

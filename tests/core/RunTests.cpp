@@ -141,7 +141,7 @@ TEST_F(RunEntry, ErrorsOfTheLastCheckRefuseTheRun) {
     EXPECT_EQ(ui.Boxes[0].Title, "ERROR");
     EXPECT_EQ(ui.Boxes[0].Text, " Error(s) exists! \r\n\n No simulation possible! \r\n\n Check "
                                 "messages for further informations.");
-    EXPECT_EQ(ui.ProcessEventsCalls, 0); // no hour loop
+    EXPECT_EQ(target.progressCalls, 0); // no hour loop
     EXPECT_FALSE(Contains(target.calls, "check"));
     EXPECT_EQ(SimulationIdle, 1);
 }
@@ -173,7 +173,8 @@ TEST_F(RunEntry, CompletedRunReportsAndMarksResultsValid) {
     EXPECT_EQ(target.calls[2], "climate");
     EXPECT_EQ(target.record.ResultsValid, 1);
     EXPECT_EQ(target.record.HourCounter, 25); // 2 in the first hour, then one more per hour
-    EXPECT_EQ(ui.ProcessEventsCalls, 24);
+    EXPECT_EQ(ui.Progress.size(), 25u);       // each hour, then the end
+    EXPECT_GE(ui.ProcessEventsCalls, 24);
     EXPECT_EQ(target.progressCalls, 24);
     EXPECT_EQ(SolarRecalcAll, 0);
     EXPECT_GT(target.record.HeatingEnergy, 0);
@@ -212,7 +213,7 @@ TEST_F(RunEntry, DeclinedQuestionAboutOpenFormsEndsThePass) {
     EXPECT_EQ(ui.Boxes[0].Title, " SIMULATION WARNING");
     EXPECT_EQ(ui.Boxes[0].Text, "Not all open input forms have been updated.\r\n\r\nWould you "
                                 "like to start the simulation anyway?");
-    EXPECT_EQ(ui.ProcessEventsCalls, 0);
+    EXPECT_EQ(target.progressCalls, 0);
 
     ui.Clear();
     ui.Script({MsgAnswer::Yes});

@@ -14,6 +14,7 @@
 #include <unistd.h>
 #endif
 
+#include "core/base/WorkPace.h"
 #include "core/engine/JoinedZones.h"
 #include "core/engine/Psychro.h"
 #include "core/engine/Solar.h"
@@ -342,7 +343,9 @@ StepStatus PrepareRun(VariantRun &run, const KindSteps &kinds, std::string *fail
                       std::string *failedKind) {
     ClearRunResults(run, kinds);
     const int steps = PeriodHours(run.Settings) * std::max(1, run.Settings.StepsPerHour);
-    for (ZoneRun &zone : run.Zones) {
+    const int zones = static_cast<int>(run.Zones.size());
+    for (int z = 0; z < zones; ++z) {
+        ZoneRun &zone = run.Zones[static_cast<std::size_t>(z)];
         const Real t0 = zone.StartTemperature;
         zone.Air.Reset(t0);
         zone.Humidity.Reset(HumidityRatio(t0, zone.StartRelativeHumidity));
@@ -374,6 +377,9 @@ StepStatus PrepareRun(VariantRun &run, const KindSteps &kinds, std::string *fail
                 return StepStatus::Failed;
             }
         }
+        // A run the user stopped reserves no more; the caller sees the stop and ends the run.
+        if (WorkUnitDone(WorkPhase::Reserving, z + 1, zones))
+            return StepStatus::Ok;
     }
     for (ZoneKindStep *k : kinds) {
         if (k && k->PrepareJoined(run, static_cast<std::size_t>(steps)) != StepStatus::Ok) {
@@ -419,6 +425,7 @@ void AllocateRunIrradiance(VariantRun &run, const KindSteps &kinds, bool recalcA
     // A week of suns at a time: the year's table would be the largest block of the run.
     constexpr int PartHours = 168;
     std::vector<SolarHour> table(static_cast<std::size_t>(std::min(hours, PartHours)));
+    const int parts = std::max(1, (hours + PartHours - 1) / PartHours);
     // An empty period still gives each surface its year of irradiance (of zeros).
     for (int first = 0; first < hours || first == 0; first += PartHours) {
         const int count = std::max(0, std::min(PartHours, hours - first));
@@ -443,6 +450,9 @@ void AllocateRunIrradiance(VariantRun &run, const KindSteps &kinds, bool recalcA
                     k->AllocateIrradiance(zone, partSettings, part, recalcAll, planes);
             HugePageRoom::AdviseGrowth();
         }
+        // A run the user stopped computes no more; the caller sees the stop and ends the run.
+        if (WorkUnitDone(WorkPhase::Irradiance, first / PartHours + 1, parts))
+            return;
     }
 }
 
@@ -756,7 +766,9 @@ DriverResult RunPeriodHours(VariantRun &run, const KindSteps &kinds, const HourC
         for (ZoneKindStep *k : kinds)
             if (k)
                 k->EndRunJoined(run);
-        for (ZoneRun &zone : run.Zones) {
+        const int zones = static_cast<int>(run.Zones.size());
+        for (int z = 0; z < zones; ++z) {
+            ZoneRun &zone = run.Zones[static_cast<std::size_t>(z)];
             zone.Series.CloseRoom();
             for (ZoneKindStep *k : kinds)
                 if (k)
@@ -768,6 +780,8 @@ DriverResult RunPeriodHours(VariantRun &run, const KindSteps &kinds, const HourC
                 m.MeanTemperature = zone.StartTemperature;
             m.HeatingEnergyWh = m.HeatingJ / 3600;
             m.CoolingEnergyWh = m.CoolingJ / 3600;
+            // The hours are done: the series are closed whatever the user asks meanwhile.
+            WorkUnitDone(WorkPhase::Storing, z + 1, zones);
         }
         return result;
     };
@@ -938,11 +952,18 @@ DriverResult RunHours(VariantRun &run, const KindSteps &kinds, const HourCallbac
     if (day > 0 && s.WarmupDays > 0) {
         const int end = s.EndHour;
         s.EndHour = start + day;
+        const int warmUpHours = s.WarmupDays * day;
         for (int d = 0; d < s.WarmupDays; ++d) {
-            DriverResult w = RunPeriodHours(run, kinds, {});
+            const HourCallback warmUpHour = [d, day, warmUpHours](int done, int) {
+                return WorkUnitDone(WorkPhase::WarmUp, d * day + done, warmUpHours);
+            };
+            DriverResult w = RunPeriodHours(run, kinds, warmUpHour);
             RestartRecording(run, kinds);
             if (w.Outcome != DriverOutcome::Completed) {
                 s.EndHour = end;
+                // The warm-up's hours are none of the period's.
+                w.HoursDone = 0;
+                w.HourReached = start;
                 return w;
             }
         }

@@ -48,6 +48,10 @@ public:
     // Progress of a simulation run, once per simulated hour; a run's end is hoursDone 0 and
     // hoursTotal 0. Headless, nothing is shown.
     virtual void ShowRunProgress(int /*hoursDone*/, int /*hoursTotal*/) {}
+    // Progress of a part of a run before or after its hours (zones prepared, results stored):
+    // `done` of its `total` units, the part being kv::CurrentWorkPhase(). Headless, nothing is
+    // shown.
+    virtual void ShowWorkProgress(int /*done*/, int /*total*/) {}
 
     // The plain message box: no title, no icon, OK.
     void ShowMessage(const std::string &text) {

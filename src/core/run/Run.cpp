@@ -13,6 +13,7 @@
 #include "core/base/HugePageHeap.h"
 #include "core/base/Real.h"
 #include "core/base/Text.h"
+#include "core/base/WorkPace.h"
 #include "core/platform/FatalAssert.h"
 #include "core/platform/Globals.h"
 #include "core/platform/MessageList.h"
@@ -52,6 +53,43 @@ public:
     }
     PassGuard(const PassGuard &) = delete;
     PassGuard &operator=(const PassGuard &) = delete;
+};
+
+// A run shows how far each of its parts came and lets the user's events through between its
+// pieces, so the program answers and STOP is seen in every part, not in the hour loop alone. An
+// update pass lets no event through: it is short and the user did not start it.
+class RunPacer : public WorkPacer {
+public:
+    RunPacer() = default;
+    RunPacer(const RunPacer &) = delete;
+    RunPacer &operator=(const RunPacer &) = delete;
+    ~RunPacer() override { End(); }
+    bool UnitDone(WorkPhase phase, int done, int total) override {
+        shown_ = true;
+        if (phase == WorkPhase::Hours)
+            CurrentUi().ShowRunProgress(done, total);
+        else
+            CurrentUi().ShowWorkProgress(done, total);
+        CurrentUi().processEvents();
+        // STOP sets SimulationIdle; the run keeps it here and goes on to the end of the pass (its
+        // records must stay whole), and until then the program refuses what it refuses in a run.
+        if (SimulationIdle != 0) {
+            stopAsked_ = true;
+            SimulationIdle = 0;
+        }
+        return stopAsked_;
+    }
+    bool StopAsked() const { return stopAsked_; }
+    // The progress goes with the run's work, however the run ended.
+    void End() {
+        if (shown_)
+            CurrentUi().ShowRunProgress(0, 0);
+        shown_ = false;
+    }
+
+private:
+    bool shown_ = false;
+    bool stopAsked_ = false;
 };
 
 } // namespace
@@ -127,6 +165,10 @@ RunReport RunSimulationLoop(RunTarget &target, bool runFlag, int zones) {
     RunReport report;
     RunRecord &rec = target.Record();
     const KindSteps &kinds = DefaultKindSteps();
+    RunPacer pacer;
+    std::optional<PacedWork> paced;
+    if (runFlag)
+        paced.emplace(pacer);
 
     // A. The climate of the year into the record of the variant being run.
     if (runFlag) {
@@ -151,9 +193,12 @@ RunReport RunSimulationLoop(RunTarget &target, bool runFlag, int zones) {
     std::optional<HugePageRoom> hugeRoom;
     if (runFlag)
         hugeRoom.emplace(static_cast<std::size_t>(std::max(zones, 0)) * ZoneSeriesBytesPerYear);
+    // STOP during the preparation ends the run before its first hour: the zones still to come are
+    // prepared as an update pass prepares them, so every zone's records belong to this pass.
+    bool stopped = false;
     for (int z = 0; z < zones; ++z) {
         target.CollectZoneElements(z);
-        if (runFlag)
+        if (runFlag && !stopped)
             target.PrepareHourlyInputs(z);
         HugePageRoom::AdviseGrowth();
         target.RefreshVariantCopy(z);
@@ -163,12 +208,23 @@ RunReport RunSimulationLoop(RunTarget &target, bool runFlag, int zones) {
         target.AddZoneVolumeArea(z, rec.TotalVolume, rec.TotalArea);
         target.CalculateThermalBridges(z);
         target.ClearZoneResults(z);
+        stopped = WorkUnitDone(WorkPhase::Preparing, z + 1, zones) || stopped;
     }
     VariantRun &model = target.BuildModel();
     ClearRunResults(model, kinds);
+    stopped = runFlag && (stopped || pacer.StopAsked());
 
     bool ran = false;
-    if (runFlag) {
+    if (stopped) {
+        // Nothing of the run was computed: the irradiance of every surface is computed anew next
+        // time, as the flags the preparation updated no longer say what the records hold.
+        report.Outcome = RunOutcome::StoppedByUser;
+        report.Driver.Outcome = DriverOutcome::StoppedByUser;
+        SolarRecalcAll = 1;
+        ran = true;
+        ClearMessages();
+        AddMessage(MessageKindPlain, TextUpdateForms);
+    } else if (runFlag) {
         // D. Pre-run checks.
         if (!target.AllInputFormsAccepted()) {
             const MsgAnswer a = CurrentUi().MessageBox(std::string(TitleSimulationWarning),
@@ -205,7 +261,7 @@ RunReport RunSimulationLoop(RunTarget &target, bool runFlag, int zones) {
             fits = RunFitsMemory(report.RunBytes, free);
             if (fits)
                 prepared = PrepareRun(model, kinds, &failedZone, &failedKind);
-            if (fits && prepared == StepStatus::Ok)
+            if (fits && prepared == StepStatus::Ok && !pacer.StopAsked())
                 AllocateRunIrradiance(model, kinds, SolarRecalcAll != 0);
         } catch (const std::bad_alloc &) {
             // The figure said there was room (or there was none to read): it says nothing here.
@@ -232,22 +288,26 @@ RunReport RunSimulationLoop(RunTarget &target, bool runFlag, int zones) {
         } else {
             hugeRoom.reset();
             reserving.Release();
-            SolarRecalcAll = 0;
             ClearMessages();
             AddMessage(MessageKindPlain, TextSimulationRunning);
 
-            // F. The hour loop.
+            // F. The hour loop, after the reservation and the irradiance unless STOP came during
+            // them (the irradiance is then computed anew next time).
             rec.HourCounter = 0;
             rec.IterationLimit = model.Settings.IterationCode;
-            report.Driver = RunHours(model, kinds, [&](int hoursDone, int hoursTotal) {
-                rec.HourCounter = hoursDone == 1 ? 2 : rec.HourCounter + 1;
-                CurrentUi().ShowRunProgress(hoursDone, hoursTotal);
-                CurrentUi().processEvents();
-                target.ShowProgress(hoursDone, hoursTotal);
-                return SimulationIdle != 0;
-            });
+            if (pacer.StopAsked()) {
+                report.Driver.Outcome = DriverOutcome::StoppedByUser;
+                SolarRecalcAll = 1;
+            } else {
+                SolarRecalcAll = 0;
+                report.Driver = RunHours(model, kinds, [&](int hoursDone, int hoursTotal) {
+                    rec.HourCounter = hoursDone == 1 ? 2 : rec.HourCounter + 1;
+                    const bool stop = WorkUnitDone(WorkPhase::Hours, hoursDone, hoursTotal);
+                    target.ShowProgress(hoursDone, hoursTotal);
+                    return stop || SimulationIdle != 0;
+                });
+            }
             rec.IterationLimit = report.Driver.Stats.MaxIterations;
-            CurrentUi().ShowRunProgress(0, 0);
             switch (report.Driver.Outcome) {
             case DriverOutcome::Completed:
                 report.Outcome = RunOutcome::Completed;
@@ -286,8 +346,9 @@ RunReport RunSimulationLoop(RunTarget &target, bool runFlag, int zones) {
             rec.HeatingEnergy += zone.Summary.HeatingEnergyWh;
             rec.CoolingEnergy += zone.Summary.CoolingEnergyWh;
         }
+        // A run stopped before its first hour (in its warm-up, say) has no results.
         if (report.Outcome == RunOutcome::Completed ||
-            report.Outcome == RunOutcome::StoppedByUser) {
+            (report.Outcome == RunOutcome::StoppedByUser && report.Driver.HoursDone > 0)) {
             rec.ResultsValid = 1;
             rec.ResultHours = report.Driver.HoursDone;
             rec.ResultsStopped = report.Outcome == RunOutcome::StoppedByUser ? 1 : 0;
@@ -300,13 +361,16 @@ RunReport RunSimulationLoop(RunTarget &target, bool runFlag, int zones) {
     target.EndProgress(
         static_cast<int>(std::lround(static_cast<double>(report.Times.WallSeconds))));
 
-    // G.3 Editors and checks of every zone.
+    // G.3 Editors and checks of every zone. The results are whole by now and are shown whole: a
+    // STOP pressed meanwhile has nothing left to stop.
     for (int z = 0; z < zones; ++z) {
         target.RefreshResultEditors(z);
         if (z == 0)
             rec.ErrorCount = rec.WarningCount = rec.NoteCount = 0;
         target.CheckPlausibility(z);
+        WorkUnitDone(WorkPhase::Updating, z + 1, zones);
     }
+    pacer.End();
     // The counters count what the list shows: the check just written, and the warnings of the
     // recalculation before it that named windows holding changes not taken over.
     if (const MessageList *list = TreeMessageList())
@@ -327,7 +391,6 @@ RunReport RunSimulationLoop(RunTarget &target, bool runFlag, int zones) {
             AddMessage(MessageKindError, TextAbortedByUser);
             AddMessage(MessageKindPlain,
                        std::string(TextSimulationHours) + std::to_string(report.Driver.HoursDone));
-            SimulationAbortedByUser = 0;
             break;
         default:
             ClearMessages();
@@ -336,6 +399,10 @@ RunReport RunSimulationLoop(RunTarget &target, bool runFlag, int zones) {
             break;
         }
     }
+
+    // A STOP pressed after the hours is not left over for the next run.
+    if (ran)
+        SimulationAbortedByUser = 0;
 
     // G.5, G.6
     target.ShowZoneResults();

@@ -5,6 +5,7 @@
 #include "core/adjacent/AdjWindowEngine.h"
 #include "core/adjacent/AdjacentElement.h"
 #include "core/base/Schedule.h"
+#include "core/base/WorkPace.h"
 #include "core/check/VariantCheck.h"
 #include "core/check/ZoneTotalsRecords.h"
 #include "core/ground/GroundElement.h"
@@ -399,6 +400,8 @@ VariantRun &VariantRunTarget::BuildModel() {
         run.SolarToAirFraction = zone.ZoneData.FSOL;
         AddGroundRuns(run, zone.GroundRecords, zone.ZoneData.GEOSURF != 0);
         AddInnerRuns(run, zone.InnerRecords, zone.ZoneData.GEOSURF != 0);
+        // The model is built whole even when the user stops: the entry ends the run after it.
+        WorkUnitDone(WorkPhase::Preparing, static_cast<int>(z + 1), static_cast<int>(zones.size()));
     }
     // The variant's elements between zones, and the windows set into them, which step as elements
     // between zones of their own (glazing, frame).
@@ -430,6 +433,8 @@ void VariantRunTarget::StoreResults(const DriverResult &result) {
         StoreGroundRuns(model.Zones[z], slot.Zone->GroundRecords);
         StoreInnerRuns(model.Zones[z], slot.Zone->InnerRecords);
         StoreZoneRun(model.Zones[z], slot.Zone->ZoneData);
+        // Every zone's results go into its records whatever the user asks meanwhile.
+        WorkUnitDone(WorkPhase::Storing, static_cast<int>(z + 1), static_cast<int>(zones.size()));
     }
     if (!zones.empty()) {
         StoreAdjacentRuns(model, adjWindows->Records);

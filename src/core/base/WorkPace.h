@@ -1,0 +1,41 @@
+#pragma once
+// Long work on the user-interface thread (a run of many zones) marks the points between its pieces
+// (a zone prepared, a week of sun computed, an hour simulated) where whoever started it may show
+// how far the work came and let the user's events through. Outside such work a mark does nothing.
+
+namespace kv {
+
+// The parts of a run, in their order; each counts its own units from 1.
+enum class WorkPhase { None, Preparing, Reserving, Irradiance, WarmUp, Hours, Storing, Updating };
+
+// What the marks of the work do; installed for its time by a PacedWork.
+class WorkPacer {
+public:
+    virtual ~WorkPacer() = default;
+    // Unit `done` of the `total` units of the phase is done; true when the work is to stop.
+    virtual bool UnitDone(WorkPhase phase, int done, int total) = 0;
+};
+
+// Installs the pacer while it lives; the one before comes back after.
+class PacedWork {
+public:
+    explicit PacedWork(WorkPacer &pacer);
+    ~PacedWork();
+    PacedWork(const PacedWork &) = delete;
+    PacedWork &operator=(const PacedWork &) = delete;
+
+private:
+    WorkPacer *previous_;
+    WorkPhase previousPhase_;
+};
+
+// A mark: unit `done` of `total` of the phase is done. True when the work is asked to stop.
+bool WorkUnitDone(WorkPhase phase, int done, int total);
+
+// The phase of the last mark of the paced work, None outside it.
+WorkPhase CurrentWorkPhase();
+
+// What the phase is called where a run shows its progress.
+const char *WorkPhaseName(WorkPhase phase);
+
+} // namespace kv
