@@ -966,10 +966,16 @@ bool TLayeredEditor::ValidateAndAccept() {
     return true;
 }
 
-void TLayeredEditor::EndShowWorkingCopy(bool wasBusy) {
-    gridSchichten->bBusy = false;
-    bBusy = wasBusy;
-    SetModified(false);
+TLayeredEditor::FillingControls::FillingControls(TLayeredEditor &editor)
+    : editor_(editor), wasBusy_(editor.bBusy) {
+    editor_.bBusy = true;
+    editor_.gridSchichten->bBusy = true;
+}
+
+TLayeredEditor::FillingControls::~FillingControls() {
+    editor_.gridSchichten->bBusy = false;
+    editor_.bBusy = wasBusy_;
+    editor_.SetModified(false);
 }
 
 void TLayeredEditor::ShowResultsValid() {
