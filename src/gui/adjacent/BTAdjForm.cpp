@@ -623,10 +623,7 @@ void TFormBTAdj::StoreToElement(TBTadj &e) {
     e.SaveSchichtTemp = chk_SaveSchichtTemp->isChecked() ? 1 : 0;
     e.iBereich = localBT.iBereich;
     e.Lines = grid_TT->Lines();
-    if (localBT.iBereich >= 0 && localBT.iBereich < localBT.AnzahlBereiche()) {
-        localBT.Walls[static_cast<std::size_t>(localBT.iBereich)].AREA = S(editBereichA->text());
-        gridSchichten->ReadLayerGrid(localBT.iBereich);
-    }
+    StoreShownSection();
     CopyFirstSectionThicknesses(localBT);
     e.Walls = localBT.Walls;
 }
@@ -668,9 +665,7 @@ void TFormBTAdj::ShowResults() {
         bBusy = was;
         return;
     }
-    labelUmittel->setText(ReferenceUText(r.R));
-    labelU->setText(UText(r.U));
-    labelRmittel->setText(RText(r.R));
+    ShowConstructionValues(r.R, r.U);
     lb_Cwirk1->setText(CwirkText("<<< Cwirk = ", r.Cwirk1, r.d1, " [m]"));
     lb_Cwirk2->setText(CwirkText(">>> Cwirk = ", r.Cwirk2, r.d2, " [m]"));
     // The flow into a zone renews that zone's air (air density 1.2 kg/m³); the flows are those

@@ -634,11 +634,7 @@ void TForm_ErdBT::StoreToElement(TData_ErdBT &e) {
         if (combo_BoundaryBT->currentIndex() >= 0)
             e.LinkTo(combo_BoundaryBT->currentData().toULongLong());
     }
-    const int section = localBT.iActBereich;
-    if (section >= 0 && section < localBT.AnzahlBereicheBP()) {
-        localBT.Walls[static_cast<std::size_t>(section)].AREA = S(editBereichA->text());
-        gridSchichten->ReadLayerGrid(section);
-    }
+    StoreShownSection();
     localBT.CopyFirstSectionThicknessesBP();
     e.Walls = localBT.Walls;
 }
@@ -938,9 +934,7 @@ void TForm_ErdBT::ShowResults() {
     bBusy = true;
     const S_Var_BT_ErdBT &r = e->Data;
     ShowBoundaryValues(r);
-    labelUmittel->setText(ReferenceUText(r.RConstruction));
-    labelU->setText(UText(r.U));
-    labelRmittel->setText(RText(r.RConstruction));
+    ShowConstructionValues(r.RConstruction, r.U);
     // Towards a boundary at zone temperature, with identical conditions or an adiabatic end the
     // capacity counts only up to the element's middle.
     const bool half = e->BOUND >= BoundZone && e->BOUND <= BoundAdiabatic;

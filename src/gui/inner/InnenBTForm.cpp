@@ -179,10 +179,7 @@ void TForm_InnenBT::StoreToElement(TData_InnenBT &e) {
     e.RotLay = Rotation();
     e.SaveLayerTemps = chk_SaveSchichtTemp->isChecked() ? 1 : 0;
     e.Range = localBT.Range;
-    if (localBT.Range >= 0 && localBT.Range < static_cast<int>(localBT.Walls.size())) {
-        localBT.Walls[static_cast<std::size_t>(localBT.Range)].AREA = S(editBereichA->text());
-        gridSchichten->ReadLayerGrid(localBT.Range);
-    }
+    StoreShownSection();
     e.Walls = localBT.Walls;
 }
 
@@ -251,9 +248,7 @@ void TForm_InnenBT::ShowResults() {
     const bool was = bBusy;
     bBusy = true;
     const S_Var_BT_InnenBT &r = e->SimData;
-    labelUmittel->setText(ReferenceUText(r.R));
-    labelU->setText(UText(r.U));
-    labelRmittel->setText(RText(r.R));
+    ShowConstructionValues(r.R, r.U);
     lb_Cwirk->setText(CwirkText("Cwirk = ", r.Ceff, r.Deff, " [m] (both sides)"));
     ShowHourlyResults(*e);
     ShowResultsValid();

@@ -301,10 +301,12 @@ protected:
     QString ElementDataText() const;
     // `lb_NoValidData` by the variant's results-valid mark.
     void ShowResultsValid();
-    // The reference U with the standard surface resistances 0.13 and 0.04 m²K/W, U and R.
-    static QString UText(Real u);
-    static QString RText(Real r);
-    static QString ReferenceUText(Real r);
+    // The run's R of the construction (without surface resistances), its U with the element's
+    // coefficients, and the reference U with the standard surface resistances 0.13 and
+    // 0.04 m²K/W.
+    void ShowConstructionValues(Real r, Real u);
+    // The area field and the layer grid into the working copy's section shown (if it has one).
+    void StoreShownSection();
 
     // The hidden group, the two buttons and the text; `okFirst` shows OK before the take-over
     // of a rotation, so that a refused one stays pending.
