@@ -406,6 +406,46 @@ TEST_F(InnerEditor, AWallLibraryEntryReachesTheEditorAndTheMarkedElements) {
     EXPECT_EQ(input->text(), "2*3");
 }
 
+// The transfer to a marked element whose editor is open: that editor shows the construction
+// under the element's own name and area with no change pending, and the element takes it. An
+// editor of another section count refuses it with one box, and its element takes nothing.
+TEST_F(InnerEditor, TransferToAMarkedElementGoesThroughItsOpenEditor) {
+    Paste(1);
+    Element(1).Name = "Target";
+    Element(1).Walls[0].AREA = "7";
+    TForm_InnenBT *target = Open(1);
+    TForm_InnenBT *w = Open(0);
+    TypeCell(w, 2, 1, "0.37");
+    C<QLineEdit>(w, "editHc1")->setText("4.5");
+    C<QPushButton>(w, "btnUebernehmen")->click();
+    Element(1).SetMark();
+    ui.Clear();
+    C<QPushButton>(w, "btnUebernehmenAll")->click();
+    EXPECT_TRUE(ui.Boxes.empty()) << (ui.Boxes.empty() ? "" : ui.Boxes[0].Text);
+    EXPECT_EQ(target->Grid()->Text(1, 2), "0.37");
+    EXPECT_EQ(C<QLineEdit>(target, "editBTName")->text(), "Target");
+    EXPECT_EQ(C<QLineEdit>(target, "editHc1")->text(), "4.5");
+    EXPECT_EQ(C<QLineEdit>(target, "editBereichA")->text(), "7");
+    EXPECT_FALSE(OkShown(target));
+    EXPECT_EQ(Element(1).Walls[0].Layers[0].d, "0.37");
+    EXPECT_EQ(Element(1).Hsi1, "4.5");
+    EXPECT_EQ(Element(1).Name, "Target");
+    EXPECT_EQ(static_cast<double>(Element(1).SimData.Area), 7.0);
+
+    target->close();
+    QCoreApplication::processEvents();
+    Element(1).Walls.push_back(Element(1).Walls[0]);
+    target = Open(1);
+    TypeCell(w, 2, 1, "0.5");
+    C<QPushButton>(w, "btnUebernehmen")->click();
+    ui.Clear();
+    C<QPushButton>(w, "btnUebernehmenAll")->click();
+    ASSERT_EQ(ui.Boxes.size(), 1u);
+    EXPECT_EQ(ui.Boxes[0].Title, "ERROR");
+    EXPECT_EQ(target->Grid()->Text(1, 2), "0.37");
+    EXPECT_EQ(Element(1).Walls[0].Layers[0].d, "0.37");
+}
+
 // A library wall of two sections: the editor asks, takes the first section, keeps its area, and
 // the accepted element still holds one wall.
 TEST_F(InnerEditor, ALibraryWallOfTwoSectionsGivesTheEditorItsFirstSection) {

@@ -119,7 +119,9 @@ TScheduleGrid::Config CouplingGridConfig() {
 } // namespace
 
 TFormBTAdj::TFormBTAdj(TFElementeTree *owner, TBTadj &element, kv::TreeNode *node, QWidget *parent)
-    : TLayeredKindEditor(owner, element, node, BTadjEditorClass, parent) {
+    : TLayeredKindEditor(owner, element, node, BTadjEditorClass, parent,
+                         {CopyBTadjKeepingIdentity, TransferBTadjData, TakeLibraryWallIntoBTadj,
+                          &IBTadjEditor::UpdateForm}) {
     ++BTadjFormCount;
     materialTarget_ = kv::MaterialTarget::Adjacent;
     const Frame frame = BuildFrame("Adjacent Wall", 68, 70);
@@ -540,7 +542,7 @@ void TFormBTAdj::Rotated() {
 }
 
 void TFormBTAdj::LoadFromElement(TBTadj &element) {
-    const bool was = BeginShowWorkingCopy(element);
+    const auto filling = ShowWorkingCopy(element);
     if (localBT.Walls.empty())
         localBT.Walls.resize(1);
     // A RANGE outside the sections shows the first one instead of stopping.
@@ -588,7 +590,6 @@ void TFormBTAdj::LoadFromElement(TBTadj &element) {
     UpdateBTadjForm();
     ShowLayerSettings(0);
     RefreshSectionView();
-    EndShowWorkingCopy(was);
 }
 
 void TFormBTAdj::StoreToElement(TBTadj &e) {
@@ -622,10 +623,7 @@ void TFormBTAdj::StoreToElement(TBTadj &e) {
     e.SaveSchichtTemp = chk_SaveSchichtTemp->isChecked() ? 1 : 0;
     e.iBereich = localBT.iBereich;
     e.Lines = grid_TT->Lines();
-    if (localBT.iBereich >= 0 && localBT.iBereich < localBT.AnzahlBereiche()) {
-        localBT.Walls[static_cast<std::size_t>(localBT.iBereich)].AREA = S(editBereichA->text());
-        gridSchichten->ReadLayerGrid(localBT.iBereich);
-    }
+    StoreShownSection();
     CopyFirstSectionThicknesses(localBT);
     e.Walls = localBT.Walls;
 }
@@ -634,15 +632,6 @@ void TFormBTAdj::RefreshSectionView() {
     DrawSectionOf<BTadjConversionError>(
         localBT, [](TBTadj &e) { BTadjToNumeric(e); },
         [](const TBTadj &e) -> const S_ADJ_BT_opak & { return e.Data; }, kv::ZoneSides());
-}
-
-bool TFormBTAdj::CheckWorkingCopy() {
-    return localBT.DialogValidData(ValidationMessages, static_cast<TEditorBase *>(this));
-}
-
-void TFormBTAdj::TakeOverWorkingCopy() {
-    localBT.GetData(static_cast<TEditorBase *>(this));
-    LoadFromElement(localBT);
 }
 
 // The windows that follow the wall take its slope and orientation.
@@ -676,9 +665,7 @@ void TFormBTAdj::ShowResults() {
         bBusy = was;
         return;
     }
-    labelUmittel->setText(ReferenceUText(r.R));
-    labelU->setText(UText(r.U));
-    labelRmittel->setText(RText(r.R));
+    ShowConstructionValues(r.R, r.U);
     lb_Cwirk1->setText(CwirkText("<<< Cwirk = ", r.Cwirk1, r.d1, " [m]"));
     lb_Cwirk2->setText(CwirkText(">>> Cwirk = ", r.Cwirk2, r.d2, " [m]"));
     // The flow into a zone renews that zone's air (air density 1.2 kg/m³); the flows are those
@@ -703,19 +690,7 @@ const S_Var_WandBereich *TFormBTAdj::ProfileSection() const {
     return FirstRunSection(&TBTadj::Data);
 }
 
-// ---------------------------------------------------------------- transfers and the library
-
-bool TFormBTAdj::TakeElementConstruction(const TBTadj &source) {
-    if (!CopyBTadjKeepingIdentity(localBT, source))
-        return false;
-    LoadFromElement(localBT);
-    UpdateBTadjForm();
-    return true;
-}
-
-void TFormBTAdj::TransferInto(kv::TreeNode *target) {
-    TransferLayeredInto(target, localBT, &TFormBTAdj::TakeElementConstruction, TransferBTadjData);
-}
+// ---------------------------------------------------------------- the library
 
 void TFormBTAdj::TakeLibraryWall(const TWandWDB &entry) {
     gridSchichten->ReadShown();
@@ -723,10 +698,6 @@ void TFormBTAdj::TakeLibraryWall(const TWandWDB &entry) {
         return;
     localBT.iBereich = 0;
     ShowTakenWall(editBereichA, labelBereichID);
-}
-
-void TFormBTAdj::TakeLibraryWallInto(kv::TreeNode *target, const TWandWDB &entry) {
-    TakeLibraryWallIntoKind(target, entry, TakeLibraryWallIntoBTadj);
 }
 
 TLayeredEditor::ElementDataCaptions TFormBTAdj::ElementDataTexts() const {

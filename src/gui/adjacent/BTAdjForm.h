@@ -48,10 +48,6 @@ public:
     void UpdateBTadjForm();
     void RefreshSectionView();
     void TakeLibraryWall(const TWandWDB &entry) override;
-    void TakeLibraryWallInto(kv::TreeNode *target, const TWandWDB &entry) override;
-    // The data of another element between zones into this editor, keeping this element's
-    // identity (its zones among them).
-    bool TakeElementConstruction(const TBTadj &source);
 
     // ScheduleDialogTarget: the schedule-line dialog writes a coupling line back.
     ScheduleCaller ScheduleCallerKind() const override { return ScheduleCaller::AdjacentEditor; }
@@ -92,13 +88,10 @@ public:
 
 protected:
     QLineEdit *AcceptNameField() const override { return editBTName; }
-    bool CheckWorkingCopy() override;
-    void TakeOverWorkingCopy() override;
     void Accepted() override;
     void RecalculateAccepted() override;
 
     void LayerTempsSwitched() override;
-    void TransferInto(kv::TreeNode *target) override;
     const S_Var_WandBereich *ProfileSection() const override;
     void Rotated() override;
     void DrawSectionView() override { RefreshSectionView(); }

@@ -84,7 +84,9 @@ QLabel *BoundaryPicture(QWidget *parent, const char *name, const QString &pictur
 
 TForm_ErdBT::TForm_ErdBT(TFElementeTree *owner, TData_ErdBT &element, kv::TreeNode *node,
                          QWidget *parent)
-    : TLayeredKindEditor(owner, element, node, ErdBTEditorClass, parent) {
+    : TLayeredKindEditor(owner, element, node, ErdBTEditorClass, parent,
+                         {CopyErdBTKeepingIdentity, TransferErdBTData, TakeLibraryWallIntoErdBT,
+                          &IErdBTEditor::UpdateInfo}) {
     ++ErdBTFormCount;
     materialTarget_ = kv::MaterialTarget::Ground;
     const Frame frame = BuildFrame("Boundary Element", 60, 65);
@@ -521,7 +523,7 @@ void TForm_ErdBT::BuildLayerPage(QWidget *page) {
 // ---------------------------------------------------------------- data transfer
 
 void TForm_ErdBT::LoadFromElement(TData_ErdBT &element) {
-    const bool was = BeginShowWorkingCopy(element);
+    const auto filling = ShowWorkingCopy(element);
     if (!(localBT.iActBereich >= 0 && localBT.iActBereich < localBT.AnzahlBereicheBP()))
         localBT.iActBereich = 0; // a RANGE outside the sections shows the first one
     const TData_ErdBT &e = localBT;
@@ -589,7 +591,6 @@ void TForm_ErdBT::LoadFromElement(TData_ErdBT &element) {
                                 QString::number(localBT.AnzahlBereicheBP()));
     setWindowTitle(Q(e.NAME));
     RefreshSectionView();
-    EndShowWorkingCopy(was);
 }
 
 void TForm_ErdBT::StoreToElement(TData_ErdBT &e) {
@@ -633,11 +634,7 @@ void TForm_ErdBT::StoreToElement(TData_ErdBT &e) {
         if (combo_BoundaryBT->currentIndex() >= 0)
             e.LinkTo(combo_BoundaryBT->currentData().toULongLong());
     }
-    const int section = localBT.iActBereich;
-    if (section >= 0 && section < localBT.AnzahlBereicheBP()) {
-        localBT.Walls[static_cast<std::size_t>(section)].AREA = S(editBereichA->text());
-        gridSchichten->ReadLayerGrid(section);
-    }
+    StoreShownSection();
     localBT.CopyFirstSectionThicknessesBP();
     e.Walls = localBT.Walls;
 }
@@ -906,13 +903,8 @@ void TForm_ErdBT::ShowGroundPlate(int kind) {
 
 // ---------------------------------------------------------------- accept cycle
 
-bool TForm_ErdBT::CheckWorkingCopy() {
-    return localBT.DialogValidData(ValidationMessages, static_cast<TEditorBase *>(this));
-}
-
 void TForm_ErdBT::TakeOverWorkingCopy() {
-    localBT.GetData(static_cast<TEditorBase *>(this));
-    LoadFromElement(localBT);
+    TLayeredKindEditor::TakeOverWorkingCopy();
     UpdateErdBTInfo();
 }
 
@@ -942,9 +934,7 @@ void TForm_ErdBT::ShowResults() {
     bBusy = true;
     const S_Var_BT_ErdBT &r = e->Data;
     ShowBoundaryValues(r);
-    labelUmittel->setText(ReferenceUText(r.RConstruction));
-    labelU->setText(UText(r.U));
-    labelRmittel->setText(RText(r.RConstruction));
+    ShowConstructionValues(r.RConstruction, r.U);
     // Towards a boundary at zone temperature, with identical conditions or an adiabatic end the
     // capacity counts only up to the element's middle.
     const bool half = e->BOUND >= BoundZone && e->BOUND <= BoundAdiabatic;
@@ -1016,19 +1006,7 @@ const S_Var_WandBereich *TForm_ErdBT::ProfileSection() const {
     return FirstRunSection(&TData_ErdBT::Data);
 }
 
-// ---------------------------------------------------------------- transfers and the library
-
-bool TForm_ErdBT::TransferToForm(const TData_ErdBT &source) {
-    if (!CopyErdBTKeepingIdentity(localBT, source))
-        return false;
-    LoadFromElement(localBT);
-    UpdateErdBTInfo();
-    return true;
-}
-
-void TForm_ErdBT::TransferInto(kv::TreeNode *target) {
-    TransferLayeredInto(target, localBT, &TForm_ErdBT::TransferToForm, TransferErdBTData);
-}
+// ---------------------------------------------------------------- the library
 
 void TForm_ErdBT::TakeLibraryWall(const TWandWDB &entry) {
     // The wall goes into the layers the user has in view; from another page the window only
@@ -1043,10 +1021,6 @@ void TForm_ErdBT::TakeLibraryWall(const TWandWDB &entry) {
         return;
     localBT.iActBereich = 0;
     ShowTakenWall(editBereichA, label_BereichID_BP);
-}
-
-void TForm_ErdBT::TakeLibraryWallInto(kv::TreeNode *target, const TWandWDB &entry) {
-    TakeLibraryWallIntoKind(target, entry, TakeLibraryWallIntoErdBT);
 }
 
 bool TForm_ErdBT::FillLibraryEntry(TWandWDB &entry) {

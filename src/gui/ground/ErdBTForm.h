@@ -49,11 +49,8 @@ public:
     void FillBoundaryElementList();
     void RefreshSectionView();
     void TakeLibraryWall(const TWandWDB &entry) override;
-    void TakeLibraryWallInto(kv::TreeNode *target, const TWandWDB &entry) override;
     // Only from the construction page.
     bool FillLibraryEntry(TWandWDB &entry) override;
-    // The data of another ground element into this editor, keeping this element's identity.
-    bool TransferToForm(const TData_ErdBT &source);
 
     QLineEdit *edit_Name = nullptr, *edit_TreeName = nullptr, *editHci = nullptr,
               *editHce = nullptr, *editEI = nullptr, *edit_TSet = nullptr, *edit_m1 = nullptr,
@@ -97,13 +94,12 @@ public:
 protected:
     // The faults are named by the element's name in the tree.
     QLineEdit *AcceptNameField() const override { return edit_TreeName; }
-    bool CheckWorkingCopy() override;
+    // The boundary's panels follow the fields taken over.
     void TakeOverWorkingCopy() override;
     // The area shown is that of the section chosen, or of the last one when fewer remain.
     void RecalculateAccepted() override;
 
     void LayerTempsSwitched() override;
-    void TransferInto(kv::TreeNode *target) override;
     const S_Var_WandBereich *ProfileSection() const override;
     std::vector<kv::LayerProfilePoint> TableProfileAt(int dataRow) const override;
     // Olive up to the boundary temperature, blue down to the ambient air beyond it.

@@ -52,7 +52,9 @@ using kvgui::Panel;
 
 TForm_InnenBT::TForm_InnenBT(TFElementeTree *owner, TData_InnenBT &element, kv::TreeNode *node,
                              QWidget *parent)
-    : TLayeredKindEditor(owner, element, node, InnenBTEditorClass, parent) {
+    : TLayeredKindEditor(owner, element, node, InnenBTEditorClass, parent,
+                         {CopyInnenBTKeepingIdentity, TransferInnenBTData,
+                          TakeLibraryWallIntoInnenBT, &IInnenBTEditor::UpdateInfo}) {
     ++InnenBTFormCount;
     materialTarget_ = kv::MaterialTarget::Inner;
     const Frame frame = BuildFrame("Inner Element", 66, 67);
@@ -138,7 +140,7 @@ void TForm_InnenBT::BuildLayerPage(QWidget *page) {
 // ---------------------------------------------------------------- data transfer
 
 void TForm_InnenBT::LoadFromElement(TData_InnenBT &element) {
-    const bool was = BeginShowWorkingCopy(element);
+    const auto filling = ShowWorkingCopy(element);
     if (localBT.Walls.empty())
         localBT.Walls.resize(1);
     // A RANGE outside the sections shows the first one instead of stopping.
@@ -163,7 +165,6 @@ void TForm_InnenBT::LoadFromElement(TData_InnenBT &element) {
     gridSchichten->ShowSection();
     ShowLayerSettings(0);
     UpdateSectionalView();
-    EndShowWorkingCopy(was);
 }
 
 void TForm_InnenBT::StoreToElement(TData_InnenBT &e) {
@@ -178,10 +179,7 @@ void TForm_InnenBT::StoreToElement(TData_InnenBT &e) {
     e.RotLay = Rotation();
     e.SaveLayerTemps = chk_SaveSchichtTemp->isChecked() ? 1 : 0;
     e.Range = localBT.Range;
-    if (localBT.Range >= 0 && localBT.Range < static_cast<int>(localBT.Walls.size())) {
-        localBT.Walls[static_cast<std::size_t>(localBT.Range)].AREA = S(editBereichA->text());
-        gridSchichten->ReadLayerGrid(localBT.Range);
-    }
+    StoreShownSection();
     e.Walls = localBT.Walls;
 }
 
@@ -213,13 +211,12 @@ void TForm_InnenBT::UpdateInnenBTInfo() {
 
 bool TForm_InnenBT::CheckWorkingCopy() {
     UpdateInnenBTInfo();
-    return localBT.DialogValidData(ValidationMessages, static_cast<TEditorBase *>(this));
+    return TLayeredKindEditor::CheckWorkingCopy();
 }
 
 void TForm_InnenBT::TakeOverWorkingCopy() {
     const int selected = lb_SelLayerNo->text().toInt();
-    localBT.GetData(static_cast<TEditorBase *>(this));
-    LoadFromElement(localBT);
+    TLayeredKindEditor::TakeOverWorkingCopy();
     ShowLayerSettings(selected);
 }
 
@@ -251,9 +248,7 @@ void TForm_InnenBT::ShowResults() {
     const bool was = bBusy;
     bBusy = true;
     const S_Var_BT_InnenBT &r = e->SimData;
-    labelUmittel->setText(ReferenceUText(r.R));
-    labelU->setText(UText(r.U));
-    labelRmittel->setText(RText(r.R));
+    ShowConstructionValues(r.R, r.U);
     lb_Cwirk->setText(CwirkText("Cwirk = ", r.Ceff, r.Deff, " [m] (both sides)"));
     ShowHourlyResults(*e);
     ShowResultsValid();
@@ -272,20 +267,7 @@ const S_Var_WandBereich *TForm_InnenBT::ProfileSection() const {
     return FirstRunSection(&TData_InnenBT::SimData);
 }
 
-// ---------------------------------------------------------------- transfers and the library
-
-bool TForm_InnenBT::TakeElementConstruction(const TData_InnenBT &source) {
-    if (!CopyInnenBTKeepingIdentity(localBT, source))
-        return false;
-    LoadFromElement(localBT);
-    UpdateInnenBTInfo();
-    return true;
-}
-
-void TForm_InnenBT::TransferInto(kv::TreeNode *target) {
-    TransferLayeredInto(target, localBT, &TForm_InnenBT::TakeElementConstruction,
-                        TransferInnenBTData);
-}
+// ---------------------------------------------------------------- the library
 
 void TForm_InnenBT::TakeLibraryWall(const TWandWDB &entry) {
     gridSchichten->ReadShown();
@@ -293,10 +275,6 @@ void TForm_InnenBT::TakeLibraryWall(const TWandWDB &entry) {
         return;
     localBT.Range = 0;
     ShowTakenWall(editBereichA, nullptr);
-}
-
-void TForm_InnenBT::TakeLibraryWallInto(kv::TreeNode *target, const TWandWDB &entry) {
-    TakeLibraryWallIntoKind(target, entry, TakeLibraryWallIntoInnenBT);
 }
 
 void RegisterInnenBTForm() {

@@ -38,9 +38,6 @@ public:
     void UpdateInnenBTInfo();
     void UpdateSectionalView();
     void TakeLibraryWall(const TWandWDB &entry) override;
-    void TakeLibraryWallInto(kv::TreeNode *target, const TWandWDB &entry) override;
-    // The data of another inner element into this editor, keeping this element's identity.
-    bool TakeElementConstruction(const TData_InnenBT &source);
 
     QLineEdit *editBTName = nullptr, *editHc1 = nullptr, *editHc2 = nullptr, *editE1 = nullptr,
               *editE2 = nullptr;
@@ -57,7 +54,6 @@ protected:
     void RecalculateAccepted() override;
 
     void LayerTempsSwitched() override;
-    void TransferInto(kv::TreeNode *target) override;
     const S_Var_WandBereich *ProfileSection() const override;
     std::vector<kv::LayerProfilePoint> TableProfileAt(int dataRow) const override;
     void Rotated() override { UpdateSectionalView(); }

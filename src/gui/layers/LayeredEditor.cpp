@@ -966,10 +966,16 @@ bool TLayeredEditor::ValidateAndAccept() {
     return true;
 }
 
-void TLayeredEditor::EndShowWorkingCopy(bool wasBusy) {
-    gridSchichten->bBusy = false;
-    bBusy = wasBusy;
-    SetModified(false);
+TLayeredEditor::FillingControls::FillingControls(TLayeredEditor &editor)
+    : editor_(editor), wasBusy_(editor.bBusy) {
+    editor_.bBusy = true;
+    editor_.gridSchichten->bBusy = true;
+}
+
+TLayeredEditor::FillingControls::~FillingControls() {
+    editor_.gridSchichten->bBusy = false;
+    editor_.bBusy = wasBusy_;
+    editor_.SetModified(false);
 }
 
 void TLayeredEditor::ShowResultsValid() {
@@ -977,13 +983,20 @@ void TLayeredEditor::ShowResultsValid() {
     lb_NoValidData->setVisible(!(v && v->VarData.ResultsValid == 1));
 }
 
-QString TLayeredEditor::UText(Real u) { return Q(kv::FixedText(u, 6, 3)) + " [W/m²K]"; }
-
-QString TLayeredEditor::RText(Real r) { return Q(kv::FixedText(r, 6, 3)) + " [m²K/W]"; }
-
-QString TLayeredEditor::ReferenceUText(Real r) {
+void TLayeredEditor::ShowConstructionValues(Real r, Real u) {
+    auto uText = [](Real value) { return Q(kv::FixedText(value, 6, 3)) + " [W/m²K]"; };
     const Real rt = r + 0.04L + 0.13L;
-    return rt > 0 ? UText(1 / rt) : QString();
+    labelUmittel->setText(rt > 0 ? uText(1 / rt) : QString());
+    labelU->setText(uText(u));
+    labelRmittel->setText(Q(kv::FixedText(r, 6, 3)) + " [m²K/W]");
+}
+
+void TLayeredEditor::StoreShownSection() {
+    const int shown = gridSchichten->Shown();
+    if (shown < 0 || shown >= static_cast<int>(sections_->size()))
+        return;
+    (*sections_)[static_cast<std::size_t>(shown)].AREA = editBereichA->text().toStdString();
+    gridSchichten->ReadLayerGrid(shown);
 }
 
 bool TLayeredEditor::SublayersShowable() const {

@@ -18,6 +18,7 @@
 #include "core/opaque/LayerProfile.h"
 #include "core/opaque/LayerSectionDrawing.h"
 #include "core/opaque/OpaqueRecord.h"
+#include "core/platform/MessageList.h"
 #include "core/shell/ShellProject.h"
 #include "core/tree/TreeElement.h"
 #include "gui/EditorBase.h"
@@ -281,18 +282,31 @@ protected:
         DrawFirstSection(sections.empty() ? nullptr : &sections.front(), sides);
     }
     void DrawFirstSection(const S_Var_WandBereich *first, const kv::SectionSides &sides);
-    // The end of a kind's LoadFromElement: the busy states as they were before its start, and no
-    // change shown.
-    void EndShowWorkingCopy(bool wasBusy);
+    // While it lives the controls are being filled: the window and its grid count nothing as a
+    // change. At its end the window's busy state is as it was before, the grid's is off, and no
+    // change is shown.
+    class FillingControls {
+    public:
+        explicit FillingControls(TLayeredEditor &editor);
+        ~FillingControls();
+        FillingControls(const FillingControls &) = delete;
+        FillingControls &operator=(const FillingControls &) = delete;
+
+    private:
+        TLayeredEditor &editor_;
+        const bool wasBusy_;
+    };
     // The editor's own redraw of its cross-section.
     virtual void DrawSectionView() = 0;
     QString ElementDataText() const;
     // `lb_NoValidData` by the variant's results-valid mark.
     void ShowResultsValid();
-    // The reference U with the standard surface resistances 0.13 and 0.04 m²K/W, U and R.
-    static QString UText(Real u);
-    static QString RText(Real r);
-    static QString ReferenceUText(Real r);
+    // The run's R of the construction (without surface resistances), its U with the element's
+    // coefficients, and the reference U with the standard surface resistances 0.13 and
+    // 0.04 m²K/W.
+    void ShowConstructionValues(Real r, Real u);
+    // The area field and the layer grid into the working copy's section shown (if it has one).
+    void StoreShownSection();
 
     // The hidden group, the two buttons and the text; `okFirst` shows OK before the take-over
     // of a rotation, so that a refused one stays pending.
@@ -369,13 +383,39 @@ private:
 template <class Interface, class Element, class Table>
 class TLayeredKindEditor : public TEditorOf<TLayeredEditor, Interface> {
 public:
+    // What the kind's core does with its elements, and the kind's refresh of its editor.
+    struct Kind {
+        // The data of `source` into `target`, which keeps its identity; false when refused.
+        bool (*copyKeepingIdentity)(Element &target, const Element &source);
+        // The same into the element at `node` in the tree, which is recalculated.
+        bool (*transfer)(Element &target, kv::TreeNode *node, const Element &source);
+        // A library wall into the element at `node`, which is recalculated and unmarked.
+        bool (*takeLibraryWall)(Element &element, kv::TreeNode *node, const TWandWDB &entry);
+        // What follows the fields: sums, panels, pictures, the layer rules.
+        void (Interface::*refresh)();
+    };
+
     TLayeredKindEditor(TFElementeTree *owner, Element &element, kv::TreeNode *node,
-                       const QString &className, QWidget *parent)
-        : TEditorOf<TLayeredEditor, Interface>(owner, element, node, className, parent) {}
+                       const QString &className, QWidget *parent, const Kind &kind)
+        : TEditorOf<TLayeredEditor, Interface>(owner, element, node, className, parent),
+          kind_(kind) {}
 
     const Element &WorkData() const { return localBT; }
     // The results page's hour table.
     const Table *HourTable() const { return static_cast<const Table *>(this->hourTable_.get()); }
+
+    // The data of another element of the kind into this editor, keeping this element's identity.
+    bool TakeElementConstruction(const Element &source) {
+        if (!kind_.copyKeepingIdentity(localBT, source))
+            return false;
+        this->LoadFromElement(localBT);
+        (this->*kind_.refresh)();
+        return true;
+    }
+    void TakeLibraryWallInto(kv::TreeNode *target, const TWandWDB &entry) override {
+        if (auto *e = dynamic_cast<Element *>(NodeElement(target)))
+            kind_.takeLibraryWall(*e, target, entry);
+    }
 
 protected:
     // The element in the tree this editor was opened for (none once the tree dropped it).
@@ -398,27 +438,41 @@ protected:
             return {};
         return profile(*HourTable(), e->*record, dataRow);
     }
-    // The start of LoadFromElement: the window and its grid count nothing as a change while the
-    // controls are filled, and `element` becomes the working copy unless it is that copy.
-    // Returns the window's busy state before, for EndShowWorkingCopy.
-    bool BeginShowWorkingCopy(Element &element) {
-        const bool was = this->bBusy;
-        this->bBusy = true;
-        this->gridSchichten->bBusy = true;
+    // The start of LoadFromElement: `element` becomes the working copy unless it is that copy,
+    // and the controls are filled while the returned guard lives.
+    [[nodiscard]] TLayeredEditor::FillingControls ShowWorkingCopy(Element &element) {
         if (&element != &localBT) {
             localBT = element;
             localBT.Editor = nullptr;
         }
-        return was;
+        return TLayeredEditor::FillingControls(*this);
     }
-    // A library wall into the element at `target` by the kind's `take`, when it is of the kind.
-    template <class Take>
-    static void TakeLibraryWallIntoKind(kv::TreeNode *target, const TWandWDB &entry, Take take) {
-        if (auto *e = dynamic_cast<Element *>(NodeElement(target)))
-            take(*e, target, entry);
+    // An open editor of the element at `target` takes the working copy into its own; the element
+    // takes it unless it is locked or its editor refused it.
+    void TransferInto(kv::TreeNode *target) override {
+        auto *e = dynamic_cast<Element *>(NodeElement(target));
+        if (!e)
+            return;
+        bool taken = true;
+        if (auto *editor =
+                dynamic_cast<TLayeredKindEditor *>(dynamic_cast<TEditorBase *>(e->Editor)))
+            taken = editor->TakeElementConstruction(localBT);
+        if (!e->IsAnyLock() && taken)
+            kind_.transfer(*e, target, localBT);
+    }
+    // The working copy's own check and take-over; a kind adds its refresh around them.
+    bool CheckWorkingCopy() override {
+        return localBT.DialogValidData(ValidationMessages, static_cast<TEditorBase *>(this));
+    }
+    void TakeOverWorkingCopy() override {
+        localBT.GetData(static_cast<TEditorBase *>(this));
+        this->LoadFromElement(localBT);
     }
 
     Element localBT;
+
+private:
+    const Kind kind_;
 };
 
 // LIB ---> FORMS over the marked siblings of the element `form` edits that are `Element`s: an
@@ -449,20 +503,4 @@ int TakeIntoMarkedSiblings(Form *form, const TWandWDB &entry, TakeElement takeEl
     if (counted > 0)
         kv::ShellRefreshStates();
     return counted;
-}
-
-// Hands an editor's working copy `local` to the element at `target`: an open editor of that
-// element takes it into its own working copy (`take`), and the element itself takes it
-// (`transfer`) unless it is locked or its editor refused it.
-template <class Form, class Element, class Transfer>
-void TransferLayeredInto(kv::TreeNode *target, const Element &local,
-                         bool (Form::*take)(const Element &), Transfer transfer) {
-    auto *e = dynamic_cast<Element *>(NodeElement(target));
-    if (!e)
-        return;
-    bool taken = true;
-    if (auto *editor = dynamic_cast<Form *>(dynamic_cast<TEditorBase *>(e->Editor)))
-        taken = (editor->*take)(local);
-    if (!e->IsAnyLock() && taken)
-        transfer(*e, target, local);
 }
