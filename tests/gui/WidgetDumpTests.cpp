@@ -253,9 +253,10 @@ TEST_F(WidgetDump, EveryWindowOfTheTemplates) {
     form->resize(1920, 1080);
     Flush();
     bool libraries = false;
-    for (int n = 1; n <= 8; ++n) {
-        const QString project = QString("template%1").arg(n);
-        OpenAndRun(Template(n));
+    for (int n = 1; n <= 9; ++n) {
+        const QString project = n <= 8 ? QString("template%1").arg(n) : QString("twozones");
+        OpenAndRun(n <= 8 ? Template(n)
+                          : QDir(KV_SOURCE_DIR).filePath("tests/data/adjacent/twozones.kvd"));
         Window(project + " main window", form.get());
         ForEachWindow([&](TEditorBase *editor) {
             Editor(project, editor);
