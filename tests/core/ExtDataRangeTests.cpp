@@ -5,10 +5,15 @@
 // out of range, then opens, recalculates and runs it as kv_run does.
 #include "ProjectTestSupport.h"
 
+#include <chrono>
 #include <cmath>
+#include <fstream>
 
+#include "core/engine/ClimateFile.h"
 #include "core/run/RunVariant.h"
+#include "core/shell/TreeCommands.h"
 #include "core/tree/Loading.h"
+#include "core/variant/ExternalData.h"
 #include "core/window/WindowElement.h"
 #include "core/zone/ZoneElement.h"
 #include "core/zone/ZoneEngine.h"
@@ -75,9 +80,8 @@ struct ExtRanges : projtest::RunEnv {
         tree.reset();
         RunEnv::TearDown();
     }
-    // Opens the fixture with the edits and the external file, recalculates every element and
-    // runs the variant.
-    kv::RunReport Run(const std::vector<RangeKeyEdit> &edits) {
+    // The fixture with the edits and the external file, written to the scratch folder.
+    fs::path WriteProject(const std::vector<RangeKeyEdit> &edits) {
         std::vector<std::string> lines;
         EXPECT_TRUE(kv::ReadTextLines(fs::path(KV_TEST_DATA) / "variant" / "everykind.kvd", lines));
         ApplyKeyEdit(lines, {"VARIANT", "EXT_FILE", extFile.string()});
@@ -85,6 +89,12 @@ struct ExtRanges : projtest::RunEnv {
             ApplyKeyEdit(lines, e);
         const fs::path file = scratch / "ext-ranges.kvd";
         WriteLines(file, lines);
+        return file;
+    }
+    // Opens the fixture with the edits and the external file, recalculates every element and
+    // runs the variant.
+    kv::RunReport Run(const std::vector<RangeKeyEdit> &edits) {
+        const fs::path file = WriteProject(edits);
         tree.reset();
         tree = OpenProject(file);
         EXPECT_TRUE(tree);
@@ -341,6 +351,112 @@ TEST_F(ExtRanges, ADataLineThatDoesNotMatchTheTitlesRefusesTheRun) {
                 EXPECT_TRUE(Listed(" ERROR !\tExternal data file: " + c.refusal))
                     << ::testing::PrintToString(messages.Texts());
         }
+}
+
+// A file the variant's Load refuses for its count of lines (a year and an hour, a leap year, 9000
+// lines) or for its encoding (UTF-16 with its mark, either byte order, as a spreadsheet saves
+// "Unicode text") refuses the run in the Load's words, whether a column of it replaces the
+// outdoor temperature (the climate's load refuses it in a box), is a zone's set point or is not
+// used at all (the check lists it); the window's table refuses it alike.
+TEST_F(ExtRanges, AFileTheLoadRefusesRefusesTheRunInTheSameWords) {
+    const auto yearOf = [](int hours) {
+        std::string text = "# hours\r\nTe\tHot\r\n[C]\t[C]\r\n";
+        for (int h = 0; h < hours; ++h)
+            text += "5.0\t65.0\r\n";
+        return text;
+    };
+    const auto utf16 = [](const std::string &ascii, bool bigEndian) {
+        std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+        for (char c : ascii)
+            bytes += bigEndian ? std::string{'\0', c} : std::string{c, '\0'};
+        return bytes;
+    };
+    const std::string name = extFile.filename().string();
+    const struct {
+        const char *what;
+        std::string bytes;
+        std::string refusal;
+    } cases[] = {
+        {"a year and an hour", yearOf(8761), kv::MsgExtLineCount(name)},
+        {"a leap year", yearOf(8784), kv::MsgExtLineCount(name)},
+        {"9000 hours", yearOf(9000), kv::MsgExtLineCount(name)},
+        {"UTF-16, little-endian", utf16(yearOf(8760), false), kv::MsgExtEncoding(name)},
+        {"UTF-16, big-endian", utf16(yearOf(8760), true), kv::MsgExtEncoding(name)},
+    };
+    const struct {
+        const char *what;
+        std::vector<RangeKeyEdit> edits;
+        kv::RunOutcome refused;
+    } uses[] = {
+        {"outdoor temperature",
+         {{"VARIANT", "CHK_TE", "1"}, {"VARIANT", "TE_FILE", "0"}},
+         kv::RunOutcome::ClimateMissing},
+        {"heating set point",
+         {{"NODE_ZONE", "CHK_EXT_H", "1"}, {"NODE_ZONE", "COLFILE_H", "0"}},
+         kv::RunOutcome::ErrorsExist},
+        {"no column", {}, kv::RunOutcome::ErrorsExist},
+    };
+    for (const auto &c : cases) {
+        std::ofstream(extFile, std::ios::binary | std::ios::trunc) << c.bytes;
+        {
+            SCOPED_TRACE(std::string(c.what) + ", Load and table");
+            TVariantData v;
+            EXPECT_EQ(kv::ReadExtFile(v, extFile).Message, c.refusal);
+            kv::ExtDataTable table;
+            std::string why;
+            EXPECT_FALSE(table.Read(extFile, &why));
+            EXPECT_EQ(why, c.refusal);
+        }
+        for (const auto &[use, edits, refused] : uses) {
+            SCOPED_TRACE(std::string(c.what) + ", " + use);
+            messages.ClearMessages();
+            ui.Boxes.clear();
+            const kv::RunReport report = Run(edits);
+            EXPECT_EQ(report.Outcome, refused);
+            EXPECT_EQ(report.Driver.HoursDone, 0);
+            const std::vector<std::string> boxes = ui.Texts();
+            if (refused == kv::RunOutcome::ClimateMissing)
+                EXPECT_NE(std::find(boxes.begin(), boxes.end(), c.refusal), boxes.end())
+                    << ::testing::PrintToString(boxes);
+            else
+                EXPECT_TRUE(
+                    Listed(" ERROR !\tExternal data file: " + kv::Trim(kv::OneLine(c.refusal))))
+                    << ::testing::PrintToString(messages.Texts());
+        }
+    }
+}
+
+// A click on a variant's node checks it again when its external data file changed on disk since
+// the last check, though nothing in the tree or the list did: an empty cell's error goes with the
+// cell typed in, also when the file keeps its size.
+TEST_F(ExtRanges, AClickChecksAgainAFileChangedOnDisk) {
+    const auto write = [this](const std::string &hour4000) {
+        std::vector<std::string> lines = {"# a year", "Te\tHot", "[C]\t[C]"};
+        for (int h = 0; h < 8760; ++h)
+            lines.push_back(h == 4000 ? hour4000 : "5\t65.0");
+        WriteLines(extFile, lines);
+    };
+    write("\t65.0\t");
+    SimulationIdle = 1;
+    kv::TreeCommands cmd;
+    ASSERT_TRUE(OpenProjectFile(cmd.Tree(), WriteProject({})));
+    RefreshElementStates();
+    kv::TreeNode *variant = cmd.Tree().GetFirstNode()->Item(0);
+    ASSERT_EQ(FindVariantData(variant)->NoExtFile, 0);
+    const std::string error = " ERROR !\tExternal data file: Invalid data-line ! File <hours.ext>, "
+                              "line 4004, column 1 (Te) is empty";
+    cmd.SelectNode(variant);
+    EXPECT_EQ(projtest::LinesWith(cmd.Messages(), error), 1)
+        << ::testing::PrintToString(cmd.Messages().Texts());
+    // Typed in by another program, same size; its time of change is what tells.
+    const fs::file_time_type before = fs::last_write_time(extFile);
+    write("5\t65.0");
+    fs::last_write_time(extFile, before + std::chrono::seconds(1));
+    cmd.SelectNode(variant->Item(0));
+    EXPECT_EQ(projtest::LinesWith(cmd.Messages(), error), 0)
+        << ::testing::PrintToString(cmd.Messages().Texts());
+    EXPECT_EQ(FindVariantData(variant)->ErrorCount, 0)
+        << ::testing::PrintToString(cmd.Messages().Texts());
 }
 
 } // namespace

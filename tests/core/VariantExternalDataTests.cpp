@@ -132,9 +132,9 @@ TEST(ExternalData, EveryReaderRefusesAFileOverTheBoundOrNoFileAlikeAndSaysWhy) {
         EXPECT_EQ(why, r.Message);
         EXPECT_EQ(table.Rows(), 0);
     }
-    // A file just within the bound is read by the table (and refused by Load for its content).
-    std::ofstream(dir / "edge.ext").close();
-    fs::resize_file(dir / "edge.ext", kv::DataFileMaxBytes);
+    // A file just within the bound is read by the table (and refused by Load for its content);
+    // text it must be, as NUL bytes are no text of the expected encoding.
+    std::ofstream(dir / "edge.ext") << std::string(kv::DataFileMaxBytes, '1');
     kv::ExtDataTable table;
     EXPECT_TRUE(table.Read(dir / "edge.ext"));
 }

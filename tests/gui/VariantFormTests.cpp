@@ -1082,6 +1082,44 @@ TEST_F(VariantWindow, AnExternalFileIsReadAsItsTitlesSayAndSavedAsItWas) {
     EXPECT_TRUE(file.readAll() == std::prev(std::end(cases))->text);
 }
 
+// A save writes every value nobody edited as the file held it, to its last digit (a script or a
+// spreadsheet writes 17 significant digits, the general format 15), and a trailing zero too; an
+// edited cell alone is written as a number anew, and an edit that types what stands is none.
+TEST_F(VariantWindow, ASaveWritesTheValuesNotEditedAsTheyWereRead) {
+    NewProject();
+    const QString path = dir.filePath("x.ext");
+    const QByteArray year =
+        YearFile("A\tB\tC\t", "[-]\t[-]\t[-]\t", "5.416666667666667\t0.10000000000000001\t2.50\t",
+                 "0.33333333333333331\t1e-05\t-0\t");
+    WriteFile(path, year);
+    ui.ScriptFiles({path.toStdString()});
+    C<QPushButton>("btn_LoadExtFile")->click();
+    ASSERT_EQ(Variant().EXT_FILE, path.toStdString()) << ::testing::PrintToString(ui.Texts());
+    const auto save = [&](const QString &to) {
+        ui.Clear();
+        ui.Script({kv::MsgAnswer::Ok});
+        ui.ScriptFiles({to.toStdString()});
+        C<QPushButton>("btn_SaveExtFile")->click();
+        EXPECT_EQ(ui.Texts(), std::vector<std::string>{"Save external data file?"});
+        QFile file(to);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return file.readAll();
+    };
+    EXPECT_TRUE(save(dir.filePath("unedited.ext")) == year);
+
+    QAbstractItemModel *m = C<QTableView>("grid_User")->model();
+    ASSERT_TRUE(m->setData(m->index(2 + 7, 3), "0.30"));
+    ASSERT_TRUE(m->setData(m->index(2 + 8, 2), "5.416666667666667"));
+    const QList<QByteArray> before = year.split('\n'),
+                            after = save(dir.filePath("edited.ext")).split('\n');
+    ASSERT_EQ(after.size(), before.size());
+    for (qsizetype i = 0; i < before.size(); ++i)
+        if (i == 2 + 7)
+            EXPECT_EQ(after[i].toStdString(), "5.416666667666667\t0.3\t2.50\t\r");
+        else
+            EXPECT_TRUE(after[i] == before[i]) << i << ": " << after[i].toStdString();
+}
+
 // The table of a file the run refuses (3 titles over 2 values a line, the file changed by another
 // program after Load took it) says what the run says, and shows what the file holds; a save
 // writes no value the file did not hold or the user did not type: a missing cell or an empty

@@ -30,6 +30,7 @@ ExtColumnRead ReadExtDataColumn(const std::filesystem::path &file, int firstData
     case kv::ExtLinesRead::NotRead:
         return ExtColumnRead::NoFile;
     case kv::ExtLinesRead::TooManyRows:
+    case kv::ExtLinesRead::NotText:
         return ExtColumnRead::TooManyLines;
     case kv::ExtLinesRead::Read:
         break;

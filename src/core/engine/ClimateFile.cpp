@@ -157,6 +157,11 @@ std::string MsgExtLineCount(std::string_view name) {
            "> \r\n\n External data file not accepted!";
 }
 
+std::string MsgExtEncoding(std::string_view name) {
+    return " External data file <" + std::string(name) +
+           ">: " + std::string(MsgNotExpectedEncoding) + " \r\n\n External data file not accepted!";
+}
+
 namespace {
 
 // "File <name>" or, without a name, the kind of file.

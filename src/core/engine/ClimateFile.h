@@ -144,6 +144,9 @@ std::string MsgExtFileNotRead(std::string_view path, TextFileRefusal why);
 // " More or less than 8760 data-lines in external data file: <name> \r\n\n External data file not
 // accepted!" -- the climate loading needs at least 8760 data lines below the external header.
 std::string MsgExtLineCount(std::string_view fileNameWithoutFolder);
+// " External data file <name>: " with the project reader's words for a file in UTF-16
+// (MsgNotExpectedEncoding), then " \r\n\n External data file not accepted!".
+std::string MsgExtEncoding(std::string_view fileNameWithoutFolder);
 // A climate or external data file is named "File <name>" in the messages of its values (or
 // "The climate data file" / "The external data file" without a name); lines and columns count
 // from 1, as a text editor shows them.

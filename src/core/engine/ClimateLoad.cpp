@@ -233,13 +233,15 @@ ClimateLoadResult LoadClimateForSimulation(const std::filesystem::path &path,
             !ReadExtDataText(std::filesystem::path(settings.EXT_FILE), extText, &why))
             return fail(ClimateLoadStatus::ExtFileMissing,
                         MsgExtFileNotRead(settings.EXT_FILE, why));
-        SplitLineViews(extText, extLines);
         // A line whose fields do not match the titles would give the hour another column's
-        // value: the file is refused as every reader of it refuses it.
-        if (std::string fault = ExtTableFault(
-                extLines, std::filesystem::path(settings.EXT_FILE).filename().string());
+        // value, and a leap year's file would give every hour from 29 February on a day late:
+        // the file is refused as the run's check and the variant's Load refuse it.
+        if (std::string fault =
+                ExtFileFault(extText, std::filesystem::path(settings.EXT_FILE).filename().string(),
+                             ExtYearRule::AtMost);
             !fault.empty())
             return fail(ClimateLoadStatus::BadExternalData, std::move(fault));
+        SplitLineViews(extText, extLines);
     }
 
     if (!settings.USER_LOC) {

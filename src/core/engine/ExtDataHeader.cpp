@@ -1,6 +1,8 @@
 #include "core/engine/ExtDataHeader.h"
 
+#include "core/base/Calendar.h"
 #include "core/base/Text.h"
+#include "core/engine/ClimateFile.h"
 
 namespace kv {
 
@@ -34,6 +36,8 @@ ExtLinesRead ReadExtDataLines(const std::filesystem::path &file, std::vector<std
     std::string text;
     if (!ReadExtDataText(file, text, why, identity))
         return ExtLinesRead::NotRead;
+    if (text.find('\0') != std::string::npos)
+        return ExtLinesRead::NotText;
     // The lines are counted before any is kept.
     std::size_t comments = 0, rows = 0;
     std::string_view rest(text);
@@ -272,6 +276,22 @@ std::string ExtTextFault(std::string_view text, std::string_view fileName) {
             return true;
         },
         fileName);
+}
+
+std::string ExtFileFault(std::string_view text, std::string_view fileName, ExtYearRule rule) {
+    if (text.find('\0') != std::string_view::npos)
+        return MsgExtEncoding(fileName);
+    std::size_t rows = 0; // the lines below the comment lines
+    std::string_view rest = text;
+    while (!rest.empty()) {
+        const std::string_view line = TakeLine(rest);
+        if (rows > 0 || line.empty() || line[0] != '#')
+            ++rows;
+    }
+    const std::size_t year = static_cast<std::size_t>(HoursPerYear) + 2;
+    if (rule == ExtYearRule::Exactly ? rows != year : rows > year)
+        return MsgExtLineCount(fileName);
+    return ExtTextFault(text, fileName);
 }
 
 } // namespace kv

@@ -23,11 +23,14 @@ enum class ExtLinesRead {
     Read,
     NotRead,     // the file is not read (`why` says why)
     TooManyRows, // more than ExtMaxRows lines below the comment lines
+    NotText,     // NUL characters: no text in the expected encoding (UTF-16, as a spreadsheet's
+                 // "Unicode text" is saved)
 };
 
 // Reads the lines of an external data file within the bound of every data file and with at most
 // ExtMaxRows lines below its comment lines: a longer file (16 MB of empty lines are millions of
-// lines) is refused before a string is made for each of its lines, and `lines` is left empty.
+// lines) is refused before a string is made for each of its lines, and `lines` is left empty; so
+// is a file in UTF-16, whose lines would be split at its NUL bytes into no line of its own.
 // `identity` gets what the file held. The empty lines after its last line that holds something
 // are not read (ReadExtDataText).
 ExtLinesRead ReadExtDataLines(const std::filesystem::path &file, std::vector<std::string> &lines,
@@ -138,5 +141,14 @@ std::string ExtTableFault(const std::vector<std::string_view> &lines, std::strin
 std::string ExtTableFault(const std::vector<std::string> &lines, std::string_view fileName);
 // The same over the file's whole text (no list of its lines is made).
 std::string ExtTextFault(std::string_view text, std::string_view fileName);
+
+// How many data lines a reader of the whole file takes: the variant's Load a year exactly; the
+// run a year at most, as a shorter file gives its first hours to every column reader.
+enum class ExtYearRule { Exactly, AtMost };
+// Why the text of an external data file is not taken, the one check of the variant's Load and of
+// the run, in the Load's words: no text in the expected encoding (MsgExtEncoding), a count of
+// data lines the rule refuses (MsgExtLineCount), else the first fault of its table
+// (ExtTextFault). Empty when the file is taken.
+std::string ExtFileFault(std::string_view text, std::string_view fileName, ExtYearRule rule);
 
 } // namespace kv

@@ -9,6 +9,7 @@
 #include "core/shell/ShellProject.h"
 #include "core/shell/ShellTexts.h"
 #include "core/variant/ResultInputs.h"
+#include "core/variant/VariantElement.h"
 
 namespace kv {
 
@@ -111,9 +112,27 @@ void TreeCommands::Cleared() {
 
 void TreeCommands::ModifiedChanged(bool) { ++treeChanges_; }
 
+TreeCommands::FileStamp TreeCommands::ExtFileStamp(TreeNode *variant) {
+    FileStamp stamp;
+    const TVariantData *v = FindVariantData(variant);
+    if (!v || v->EXT_FILE.empty())
+        return stamp;
+    stamp.path = v->EXT_FILE;
+    std::error_code error;
+    const std::filesystem::path file(v->EXT_FILE);
+    const std::uintmax_t size = std::filesystem::file_size(file, error);
+    if (error)
+        return stamp;
+    stamp.size = size;
+    stamp.changed = std::filesystem::last_write_time(file, error);
+    stamp.exists = !error;
+    return stamp;
+}
+
 bool TreeCommands::ShowsCheckAgain(TreeNode *variant) {
     return shown_.variant == variant && shown_.treeChanges == treeChanges_ &&
-           shown_.listRevision == messages_.Revision() && TreeMessageList() == &messages_;
+           shown_.listRevision == messages_.Revision() && TreeMessageList() == &messages_ &&
+           shown_.extFile == ExtFileStamp(variant);
 }
 
 void TreeCommands::SelectNode(TreeNode *node) {
@@ -128,10 +147,12 @@ void TreeCommands::SelectNode(TreeNode *node) {
     shown_ = {};
     if (variant) {
         const std::uint64_t before = treeChanges_;
+        // Taken before the check reads the file: a change while it reads is seen by the next.
+        FileStamp extFile = ExtFileStamp(variant);
         ShellShowVariantState(variant);
         // A pass that changed the tree leaves the next selection to check again.
         if (treeChanges_ == before)
-            shown_ = {variant, treeChanges_, messages_.Revision()};
+            shown_ = {variant, treeChanges_, messages_.Revision(), std::move(extFile)};
     } else if (MessageList *list = TreeMessageList(); !list || !list->LoadMessagesHeld()) {
         ClearMessages();
     }

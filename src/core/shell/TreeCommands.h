@@ -142,8 +142,9 @@ private:
                             const TTextList &lines);
     bool RemoveSelected(bool copyFirst);
     bool SendLock(bool lock);
-    // True when the list still shows what a selection showed of the variant last, and the tree
-    // has not changed since: a check again would find the same.
+    // True when the list still shows what a selection showed of the variant last, and neither
+    // the tree nor the variant's external data file has changed since: a check again would find
+    // the same.
     bool ShowsCheckAgain(TreeNode *variant);
 
     ProjectTree tree_;
@@ -151,12 +152,23 @@ private:
     NodeClipboard clipboard_;
     TreeNode *selected_ = nullptr;
     std::uint64_t treeChanges_ = 0;
-    // What a selection showed of a variant last: at which count of the tree's changes, and
-    // which revision of the list it left.
+    // The variant's external data file as the file system names it now: the check reads it, and
+    // an edit outside the program changes its size or its time of change.
+    struct FileStamp {
+        std::string path;
+        bool exists = false;
+        std::uintmax_t size = 0;
+        std::filesystem::file_time_type changed{};
+        bool operator==(const FileStamp &) const = default;
+    };
+    static FileStamp ExtFileStamp(TreeNode *variant);
+    // What a selection showed of a variant last: at which count of the tree's changes, which
+    // revision of the list it left and what its external data file was then.
     struct ShownVariant {
         const TreeNode *variant = nullptr;
         std::uint64_t treeChanges = 0;
         std::uint64_t listRevision = 0;
+        FileStamp extFile;
     } shown_;
 };
 

@@ -35,7 +35,7 @@ std::string ExtDataTable::Cell(int row, int column) const {
     }
     const auto &r = rows_[static_cast<size_t>(row)];
     const size_t c = static_cast<size_t>(column - 2);
-    return c < r.size() ? r[c] : "";
+    return c < r.size() ? r[c].Text : "";
 }
 
 Real ExtDataTable::Value(int dataRow, int column) const {
@@ -50,7 +50,9 @@ bool ExtDataTable::SetCell(int row, int column, const std::string &text) {
     auto &r = rows_[static_cast<size_t>(row)];
     if (r.size() < static_cast<size_t>(dataColumns_))
         r.resize(static_cast<size_t>(dataColumns_));
-    r[static_cast<size_t>(column - 2)] = text;
+    StoredCell &cell = r[static_cast<size_t>(column - 2)];
+    if (cell.Text != text)
+        cell = {text, false};
     return true;
 }
 
@@ -59,6 +61,12 @@ void ExtDataTable::Clear() {
     Known = {};
     rows_.clear();
     dataColumns_ = 0;
+}
+
+bool ExtDataTable::AsRead(int row, int column) const {
+    const auto &r = rows_[static_cast<size_t>(row)];
+    const size_t c = static_cast<size_t>(column - 2);
+    return c < r.size() && r[c].AsRead;
 }
 
 void ExtDataTable::EnsureRows(int rows) {
@@ -72,9 +80,9 @@ ExtDataTable ExtDataTable::New() {
                   "# - Write optional description in this comment section",
                   "# - Number of columns is limited to 50",
                   "# - Use right-mouse-click in table for further options"};
-    t.rows_.assign(HoursPerYear + 2, {"0.0"});
-    t.rows_[0] = {"Col-Title"};
-    t.rows_[1] = {"[Unit]"};
+    t.rows_.assign(HoursPerYear + 2, {StoredCell{"0.0"}});
+    t.rows_[0] = {StoredCell{"Col-Title"}};
+    t.rows_[1] = {StoredCell{"[Unit]"}};
     t.dataColumns_ = 1;
     return t;
 }
@@ -89,6 +97,7 @@ bool ExtDataTable::Read(const std::filesystem::path &path, std::string *message)
         // In the words of the variant's Load.
         if (message)
             *message = read == ExtLinesRead::TooManyRows ? MsgExtLineCount(path.filename().string())
+                       : read == ExtLinesRead::NotText   ? MsgExtEncoding(path.filename().string())
                                                          : MsgExtFileNotRead(path.string(), why);
         return false;
     }
@@ -108,7 +117,10 @@ bool ExtDataTable::Read(const std::filesystem::path &path, std::string *message)
         if (fields.size() > static_cast<size_t>(MaxColumns))
             fields.resize(MaxColumns);
         dataColumns_ = std::max(dataColumns_, static_cast<int>(fields.size()));
-        rows_.push_back(std::move(fields));
+        std::vector<StoredCell> &row = rows_.emplace_back();
+        row.reserve(fields.size());
+        for (std::string &f : fields)
+            row.push_back({std::move(f), true});
     }
     Known = identity;
     if (message)
@@ -141,8 +153,10 @@ std::string ExtDataTable::CheckCells(std::vector<std::string> *lines) const {
                 continue;
             }
             if (const std::optional<Real> value = cell.empty() ? std::nullopt : ParseReal(cell)) {
+                // A value read is written as the file held it: formatted anew, the digits of a
+                // file written with more than the general format's would change.
                 if (lines)
-                    line += FormatGeneral(*value) + "\t";
+                    line += (AsRead(r, c) ? cell : FormatGeneral(*value)) + "\t";
                 continue;
             }
             const std::string where = "Hour " + std::to_string(r - 1) + ", column " +
@@ -181,7 +195,7 @@ bool ExtDataTable::InsertColumn(int at) {
     for (int r = 0; r < Rows(); ++r) {
         auto &row = rows_[static_cast<size_t>(r)];
         row.resize(static_cast<size_t>(dataColumns_));
-        row.insert(row.begin() + at, r == 0 ? "Col-Title" : r == 1 ? "[Unit]" : "0.0");
+        row.insert(row.begin() + at, StoredCell{r == 0 ? "Col-Title" : r == 1 ? "[Unit]" : "0.0"});
     }
     ++dataColumns_;
     return true;
@@ -225,21 +239,28 @@ bool ExtDataTable::PasteCanRepeat(int fromRow, int lines) const {
 void ExtDataTable::ShiftColumn(int column, int by) {
     if (column < 0 || column >= dataColumns_ || Rows() <= 3)
         return;
-    std::vector<std::string> values;
-    for (int r = 2; r < Rows(); ++r)
-        values.push_back(Cell(r, column + 2));
+    const size_t c = static_cast<size_t>(column);
+    std::vector<StoredCell> values;
+    for (int r = 2; r < Rows(); ++r) {
+        auto &row = rows_[static_cast<size_t>(r)];
+        values.push_back(c < row.size() ? std::move(row[c]) : StoredCell{});
+    }
     if (by > 0)
         std::rotate(values.rbegin(), values.rbegin() + 1, values.rend());
     else
         std::rotate(values.begin(), values.begin() + 1, values.end());
-    for (int r = 2; r < Rows(); ++r)
-        SetCell(r, column + 2, values[static_cast<size_t>(r - 2)]);
+    for (int r = 2; r < Rows(); ++r) {
+        auto &row = rows_[static_cast<size_t>(r)];
+        if (row.size() < static_cast<size_t>(dataColumns_))
+            row.resize(static_cast<size_t>(dataColumns_));
+        row[c] = std::move(values[static_cast<size_t>(r - 2)]);
+    }
 }
 
 void ExtDataTable::EmptyCells() {
     for (auto &row : rows_)
-        for (std::string &cell : row)
-            cell.clear();
+        for (StoredCell &cell : row)
+            cell = {};
 }
 
 int ExtDataTable::FillDown(int column, int row, bool periodic) {
@@ -265,25 +286,26 @@ void ExtDataTable::FillColumn(int column, int fromRow, int toRow, const std::str
 
 ExtReadResult ReadExtFile(TVariantData &v, const std::filesystem::path &path) {
     ExtReadResult out;
-    std::vector<std::string> lines;
+    std::string text;
     TextFileRefusal why = TextFileRefusal::Missing;
-    const ExtLinesRead read =
-        path.empty() ? ExtLinesRead::NotRead : ReadExtDataLines(path, lines, &why);
-    const ExtFileHeader h = read == ExtLinesRead::Read ? ReadExtFileHeader(lines) : ExtFileHeader{};
-    const long long dataLines = static_cast<long long>(lines.size()) - h.ExtHeaderLines;
-    if (read != ExtLinesRead::Read || dataLines != HoursPerYear) {
-        // Too many rows or any other count than a year: the same words.
-        out.Message = read == ExtLinesRead::NotRead ? MsgExtFileNotRead(path.string(), why)
-                                                    : MsgExtLineCount(path.filename().string());
+    if (path.empty() || !ReadExtDataText(path, text, &why))
+        out.Message = MsgExtFileNotRead(path.string(), why);
+    else
+        out.Message = ExtFileFault(text, path.filename().string(), ExtYearRule::Exactly);
+    if (!out.Message.empty()) {
         RemoveExtFile(v);
         return out;
     }
-    // A line whose fields do not match the titles would give its columns' values to others.
-    if (std::string fault = ExtTableFault(lines, path.filename().string()); !fault.empty()) {
-        out.Message = std::move(fault);
-        RemoveExtFile(v);
-        return out;
+    // The header: the comment lines, the titles, the units and the first hour, which the titles
+    // are split to match.
+    std::vector<std::string> lines;
+    std::string_view rest = text;
+    for (std::size_t below = 0; !rest.empty() && below < 3;) {
+        lines.emplace_back(TakeLine(rest));
+        if (below > 0 || lines.back().empty() || lines.back()[0] != '#')
+            ++below;
     }
+    const ExtFileHeader h = ReadExtFileHeader(lines);
     v.NoExtFile = 0;
     v.EXT_FILE = path.string();
     v.ExtColumnCount = v.VarData.ExtColumnCount = h.ExtColumnCount;

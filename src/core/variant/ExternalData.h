@@ -29,7 +29,8 @@ public:
     Real X(int dataRow) const override { return 2 + static_cast<Real>(dataRow + 1) / 24; }
 
     int DataColumns() const { return dataColumns_; }
-    // Sets a data cell (column >= 2); label columns are not editable.
+    // Sets a data cell (column >= 2); label columns are not editable. Text equal to what the
+    // cell holds leaves it as it was (an editor closed without a change edits nothing).
     bool SetCell(int row, int column, const std::string &text);
     // Empties everything: no comment lines, no rows, no file known.
     void Clear();
@@ -50,9 +51,11 @@ public:
     // Why a save would have to write what neither the file held nor the user typed: a title or a
     // unit left empty, a data cell empty or no number (the first one found); empty when none.
     std::string SaveFault() const;
-    // Writes the comments (a line without "#" gets "# "), titles, units and the data as numbers;
-    // refused with SaveFault in `error` when there is one, and nothing written. On success Known
-    // describes the file written.
+    // Writes the comments (a line without "#" gets "# "), titles, units and the data: a value
+    // as it was read from the file, to its last digit, unless it was edited since; an edited
+    // one (typed, pasted, filled, new) as a number in the general format. Refused with
+    // SaveFault in `error` when there is one, and nothing written. On success Known describes
+    // the file written.
     bool Save(const std::filesystem::path &path, std::string *error = nullptr);
 
     // Column commands. Insert refuses beyond 50 data columns (false).
@@ -67,7 +70,8 @@ public:
     // twice below that row), so the user is asked.
     bool PasteCanRepeat(int fromRow, int lines) const;
     // Rotates a column's data rows by one hour: +1 moves every value one row down and the last
-    // to the first data row, -1 the other way. Titles and units stay.
+    // to the first data row, -1 the other way, each as it stands (a value read stays as read).
+    // Titles and units stay.
     void ShiftColumn(int dataColumn, int by);
     // Empties every cell of the data columns, titles and units included; the columns stay.
     void EmptyCells();
@@ -83,7 +87,14 @@ private:
     // cell once.
     std::string CheckCells(std::vector<std::string> *lines) const;
     void EnsureRows(int rows);
-    std::vector<std::vector<std::string>> rows_; // data cells only (columns from 2)
+    // Whether the cell (a table row and column within the table) holds its text as read.
+    bool AsRead(int row, int column) const;
+    struct StoredCell {
+        std::string Text;
+        // The text is the field of the file the table was read from: a save writes it unchanged.
+        bool AsRead = false;
+    };
+    std::vector<std::vector<StoredCell>> rows_; // data cells only (columns from 2)
     int dataColumns_ = 0;
 };
 
@@ -92,8 +103,9 @@ private:
 std::string ExtRowLabel(int dataRow, const std::vector<std::string> &weekdays);
 
 // The variant's side of reading a file: titles, count and first data line into the variant and
-// its record; a file that is not exactly 8760 data rows, or cannot be read, is not taken (the
-// variant is left without external data file, EXT_FILE emptied) and the message says why.
+// its record; a file that cannot be read, or that the run would refuse with any other count of
+// data rows than 8760 (ExtFileFault), is not taken (the variant is left without external data
+// file, EXT_FILE emptied) and the message says why.
 struct ExtReadResult {
     bool Accepted = false;
     std::string Message;

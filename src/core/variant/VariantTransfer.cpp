@@ -107,13 +107,14 @@ void ReadExtColumn(const std::string &path, const std::string &text, int headerL
                                              std::string(range.Quantity), values, std::move(own)});
 }
 
-// The shape of the external data file's table (ExtTextFault), judged once for each text of the
-// file: a run transfers the settings twice and every variant of a project shares one file.
+// What the variant's Load would say of the file (ExtFileFault, a shorter file than a year
+// allowed), on one line of the check, judged once for each text of the file: a run transfers the
+// settings twice and every variant of a project shares one file.
 std::string ExtTableFinding(const std::string &path, const std::string &text) {
     static std::string keptText, keptName, keptFinding;
     const std::string name = std::filesystem::path(path).filename().string();
     if (text != keptText || name != keptName) {
-        keptFinding = kv::ExtTextFault(text, name);
+        keptFinding = kv::Trim(kv::OneLine(kv::ExtFileFault(text, name, kv::ExtYearRule::AtMost)));
         keptText = text;
         keptName = name;
     }
