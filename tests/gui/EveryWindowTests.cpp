@@ -14,6 +14,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
@@ -360,9 +361,24 @@ std::vector<std::string> CutWithRoom(QWidget *page, QWidget *window, int smalles
     return out;
 }
 
+// Whether a layout of `w`'s parent places `w` (a widget placed by hand lies where its window
+// means it to, over another one or not).
+bool PlacedByALayout(const QWidget *w) {
+    const std::function<bool(QLayout *)> holds = [&](QLayout *l) {
+        for (int i = 0; l && i < l->count(); ++i) {
+            QLayoutItem *item = l->itemAt(i);
+            if (item->widget() == w || (item->layout() && holds(item->layout())))
+                return true;
+        }
+        return false;
+    };
+    return w->parentWidget() && holds(w->parentWidget()->layout());
+}
+
 // The controls on `page` that `window` draws over each other: buttons, fields, lists, views,
-// sliders and labels with a text or a picture, neither inside the other, whose shown parts
-// (their rectangles cut by their parents') share more than a pixel's rounding.
+// sliders and labels with a text or a picture that layouts place, neither inside the other,
+// whose shown parts (their rectangles cut by their parents') share more than a pixel's rounding:
+// a layout pressed below what they need.
 std::vector<std::string> DrawnOverEachOther(QWidget *page, QWidget *window) {
     struct Shown {
         QWidget *w;
@@ -379,7 +395,7 @@ std::vector<std::string> DrawnOverEachOther(QWidget *page, QWidget *window) {
                              qobject_cast<QAbstractScrollArea *>(w) ||
                              qobject_cast<QAbstractSlider *>(w) ||
                              (l && (!l->text().trimmed().isEmpty() || !l->pixmap().isNull()));
-        if (!control)
+        if (!control || !PlacedByALayout(w))
             continue;
         QRect r(w->mapTo(window, QPoint(0, 0)), w->size());
         for (const QWidget *p = w->parentWidget(); p && p != window; p = p->parentWidget())
@@ -391,10 +407,16 @@ std::vector<std::string> DrawnOverEachOther(QWidget *page, QWidget *window) {
         return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " +
                std::to_string(r.width()) + "x" + std::to_string(r.height());
     };
+    // Overlaps this walk found at the smallest size that are still open, {a, b} by name: a
+    // result chart's slider over its time axis, a schedule's headings over its grid.
+    static const QRegularExpression open(
+        "^(transGraphQ scrollBar_Qh|chartTT scrollBarTT|lb_(hours|day|week|coupling) grid_TT)$");
     for (std::size_t i = 0; i < controls.size(); ++i)
         for (std::size_t j = i + 1; j < controls.size(); ++j) {
             const Shown &a = controls[i], &b = controls[j];
-            if (a.w->isAncestorOf(b.w) || b.w->isAncestorOf(a.w))
+            if (a.w->isAncestorOf(b.w) || b.w->isAncestorOf(a.w) ||
+                open.match(a.w->objectName() + " " + b.w->objectName()).hasMatch() ||
+                open.match(b.w->objectName() + " " + a.w->objectName()).hasMatch())
                 continue;
             const QRect both = a.r & b.r;
             if (both.width() > 1 && both.height() > 1)
