@@ -38,6 +38,7 @@
 #include "core/variant/VariantElement.h"
 #include "core/zone/ZoneElement.h"
 #include "core/zone/ZoneEngine.h"
+#include "gui/ChartAxes.h"
 #include "gui/ground/ErdBTForm.h"
 #include "gui/inner/InnenBTForm.h"
 #include "gui/layers/LayerGrid.h"
@@ -538,9 +539,9 @@ TEST_F(GroundEditor, KeptLayerTemperaturesGiveTheProfileViewAfterAFourStepRun) {
     EXPECT_DOUBLE_EQ(line->at(line->count() - 2).y(), cell(kv::GroundColTb));
     EXPECT_DOUBLE_EQ(line->at(line->count() - 1).y(), cell(kv::GroundColTe));
     EXPECT_DOUBLE_EQ(line->at(line->count() - 1).x(), line->at(line->count() - 3).x() + 0.1);
-    // The step to the boundary temperature in olive, the one down to the ambient air in blue.
+    // The step to the boundary temperature in olive, the one down to the ambient air in light blue.
     const int last = line->count() - 1;
-    const std::tuple<int, QColor> ends[] = {{4, QColor(128, 128, 0)}, {5, QColor(0, 0, 255)}};
+    const std::tuple<int, QColor> ends[] = {{4, QColor(128, 128, 0)}, {5, QColor(0, 128, 255)}};
     for (const auto &[index, colour] : ends) {
         auto *segment = qobject_cast<QLineSeries *>(profile->series().at(index));
         ASSERT_NE(segment, nullptr);
@@ -628,6 +629,16 @@ TEST_F(GroundEditor, TheProfileMenuSwitchesTheGroundShowsValuesAndCopiesAPicture
     auto *temp = qobject_cast<QLineSeries *>(series[3]);
     // The construction ends at the boundary-side face; the profile runs on into the air.
     EXPECT_DOUBLE_EQ(bounds->at(bounds->count() - 1).x(), temp->at(temp->count() - 3).x());
+    // The position across the construction reads off its axis, in round steps under a title.
+    const auto across = chart->axes(Qt::Horizontal);
+    ASSERT_EQ(across.size(), 1);
+    auto *x = qobject_cast<QValueAxis *>(across[0]);
+    ASSERT_NE(x, nullptr);
+    EXPECT_TRUE(x->labelsVisible());
+    EXPECT_EQ(x->titleText(), "Position [m]");
+    const double step = kvgui::TickStep(x);
+    const double mantissa = step / std::pow(10.0, std::floor(std::log10(step)));
+    EXPECT_TRUE(mantissa == 1 || mantissa == 2 || mantissa == 2.5 || mantissa == 5) << step;
 
     auto *menu = w->findChild<QMenu *>("ChartSPopup");
     ASSERT_NE(menu, nullptr);
@@ -650,6 +661,9 @@ TEST_F(GroundEditor, TheProfileMenuSwitchesTheGroundShowsValuesAndCopiesAPicture
         EXPECT_EQ(qobject_cast<QLineSeries *>(series[i])->color(), QColor(0, 128, 0));
     EXPECT_EQ(temp->color(), QColor(Qt::red));
     EXPECT_EQ(qobject_cast<QLineSeries *>(series[4])->color(), QColor(128, 128, 0));
+    // The step down to the ambient air in its key's colour.
+    EXPECT_EQ(qobject_cast<QLineSeries *>(series[5])->color(),
+              C<QLabel>(w, "StaticText7")->palette().color(QPalette::WindowText));
     EXPECT_EQ(clock->palette().color(QPalette::WindowText), QColor(0, 128, 0));
     item("btn_BG2")->trigger();
     EXPECT_EQ(chart->backgroundBrush().color(), QColor(Qt::black));
@@ -777,7 +791,17 @@ TEST_F(GroundEditor, TheRotateButtonTurnsTheElementAndTheProfileNamesItsSides) {
     auto *boundary = C<QLabel>(w, "StaticText11");
     EXPECT_EQ(ambient->text(), "--- ambient temp.");
     EXPECT_EQ(boundary->text(), "--- boundary temp.");
-    EXPECT_EQ(ambient->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+    // The ambient temperature's key and line in one colour that reads on the black ground as
+    // on the white one: a contrast of 4.5 on black, 3 on white.
+    const QColor blue = ambient->palette().color(QPalette::WindowText);
+    auto luminance = [](const QColor &c) {
+        auto linear = [](double v) {
+            return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+    };
+    EXPECT_GE((luminance(blue) + 0.05) / 0.05, 4.5);
+    EXPECT_GE(1.05 / (luminance(blue) + 0.05), 3.0);
     EXPECT_EQ(boundary->palette().color(QPalette::WindowText), QColor(128, 128, 0));
     for (QColor ground : {QColor(Qt::black), QColor(Qt::white)}) {
         EXPECT_EQ(ambient->palette().color(QPalette::Window), ground);

@@ -5,6 +5,7 @@
 
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
+#include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QChartView>
 #include <QCheckBox>
@@ -13,8 +14,10 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListView>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -30,6 +33,7 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <algorithm>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <set>
@@ -301,6 +305,132 @@ std::vector<std::string> CutTexts(QWidget *page, QWidget *window) {
     return out;
 }
 
+// ---- texts cut where the window has room, controls drawn over each other ----
+
+// Whether `w` is a part of a control (a button's caption, a list's field, a view's scroll bars or
+// cell editor) rather than a control of its own; what a scroll area holds is on its own.
+bool PartOfAControl(const QWidget *w, const QWidget *window) {
+    for (const QWidget *p = w->parentWidget(); p && p != window; p = p->parentWidget())
+        if (qobject_cast<const QAbstractButton *>(p) || qobject_cast<const QComboBox *>(p) ||
+            qobject_cast<const QAbstractSpinBox *>(p) ||
+            (qobject_cast<const QAbstractScrollArea *>(p) && !qobject_cast<const QScrollArea *>(p)))
+            return true;
+    return false;
+}
+
+// The texts on `page` cut although `window` has room for them: a field's text (a name or a comment
+// as much as a value), a path or a list's item that needs more width than it has while the window
+// is wider than its smallest width `smallest` by at least what is missing, room a layout could
+// have given it. At the window's smallest size the rules of CutTexts hold alone.
+std::vector<std::string> CutWithRoom(QWidget *page, QWidget *window, int smallest) {
+    std::vector<std::string> out;
+    const int spare = window->width() - smallest;
+    auto judge = [&](QWidget *w, const QString &text, int needs, int has) {
+        if (needs > has && needs - has <= spare)
+            out.push_back(std::string(w->metaObject()->className()) + " " +
+                          w->objectName().toStdString() + " \"" + text.toStdString() + "\" needs " +
+                          std::to_string(needs) + " pixels and has " + std::to_string(has) +
+                          " in a window " + std::to_string(spare) +
+                          " pixels wider than its smallest");
+    };
+    for (QWidget *w : page->findChildren<QWidget *>()) {
+        if (!w->isVisible() || w->objectName().startsWith("qt_") || PartOfAControl(w, window))
+            continue;
+        if (auto *e = qobject_cast<QLineEdit *>(w)) {
+            if (e->displayText().trimmed().isEmpty())
+                continue;
+            QStyleOptionFrame option;
+            option.initFrom(e);
+            option.lineWidth = e->hasFrame() ? 1 : 0;
+            const QRect room = e->style()
+                                   ->subElementRect(QStyle::SE_LineEditContents, &option, e)
+                                   .marginsRemoved(e->textMargins());
+            judge(e, e->text(), e->fontMetrics().horizontalAdvance(e->displayText()),
+                  room.width() - 4);
+        } else if (auto *path = qobject_cast<TPathLabel *>(w)) {
+            const QRect room = path->contentsRect();
+            judge(path, path->text(), PlainTextSize(path->font(), path->text()).width(),
+                  room.width() - 2 * path->margin());
+        } else if (auto *v = qobject_cast<QListView *>(w)) {
+            const QAbstractItemModel *m = v->model();
+            for (int r = 0; m && r < std::min(m->rowCount(), 200); ++r) {
+                const QModelIndex i = m->index(r, v->modelColumn());
+                judge(v, i.data().toString(), v->sizeHintForIndex(i).width(),
+                      v->viewport()->width());
+            }
+        }
+    }
+    return out;
+}
+
+// Whether a layout of `w`'s parent places `w` (a widget placed by hand lies where its window
+// means it to, over another one or not).
+bool PlacedByALayout(const QWidget *w) {
+    const std::function<bool(QLayout *)> holds = [&](QLayout *l) {
+        for (int i = 0; l && i < l->count(); ++i) {
+            QLayoutItem *item = l->itemAt(i);
+            if (item->widget() == w || (item->layout() && holds(item->layout())))
+                return true;
+        }
+        return false;
+    };
+    return w->parentWidget() && holds(w->parentWidget()->layout());
+}
+
+// The controls on `page` that `window` draws over each other: buttons, fields, lists, views,
+// sliders and labels with a text or a picture that layouts place, neither inside the other,
+// whose shown parts (their rectangles cut by their parents') share more than a pixel's rounding:
+// a layout pressed below what they need.
+std::vector<std::string> DrawnOverEachOther(QWidget *page, QWidget *window) {
+    struct Shown {
+        QWidget *w;
+        QRect r;
+    };
+    std::vector<std::string> out;
+    std::vector<Shown> controls;
+    for (QWidget *w : page->findChildren<QWidget *>()) {
+        if (!w->isVisible() || w->objectName().startsWith("qt_") || PartOfAControl(w, window))
+            continue;
+        const auto *l = qobject_cast<QLabel *>(w);
+        const bool control = qobject_cast<QAbstractButton *>(w) || qobject_cast<QLineEdit *>(w) ||
+                             qobject_cast<QComboBox *>(w) || qobject_cast<QAbstractSpinBox *>(w) ||
+                             qobject_cast<QAbstractScrollArea *>(w) ||
+                             qobject_cast<QAbstractSlider *>(w) ||
+                             (l && (!l->text().trimmed().isEmpty() || !l->pixmap().isNull()));
+        if (!control || !PlacedByALayout(w))
+            continue;
+        QRect r(w->mapTo(window, QPoint(0, 0)), w->size());
+        for (const QWidget *p = w->parentWidget(); p && p != window; p = p->parentWidget())
+            r &= QRect(p->mapTo(window, QPoint(0, 0)), p->size());
+        if (!r.isEmpty())
+            controls.push_back({w, r});
+    }
+    auto text = [](QRect r) {
+        return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " +
+               std::to_string(r.width()) + "x" + std::to_string(r.height());
+    };
+    // Overlaps this walk found at the smallest size that are still open, {a, b} by name: a
+    // result chart's slider over its time axis, a schedule's headings over its grid.
+    static const QRegularExpression open(
+        "^(transGraphQ scrollBar_Qh|chartTT scrollBarTT|lb_(hours|day|week|coupling) grid_TT)$");
+    for (std::size_t i = 0; i < controls.size(); ++i)
+        for (std::size_t j = i + 1; j < controls.size(); ++j) {
+            const Shown &a = controls[i], &b = controls[j];
+            if (a.w->isAncestorOf(b.w) || b.w->isAncestorOf(a.w) ||
+                open.match(a.w->objectName() + " " + b.w->objectName()).hasMatch() ||
+                open.match(b.w->objectName() + " " + a.w->objectName()).hasMatch())
+                continue;
+            const QRect both = a.r & b.r;
+            if (both.width() > 1 && both.height() > 1)
+                out.push_back(std::string(a.w->metaObject()->className()) + " " +
+                              a.w->objectName().toStdString() + " at " + text(a.r) + " and " +
+                              b.w->metaObject()->className() + " " +
+                              b.w->objectName().toStdString() + " at " + text(b.r) +
+                              " are drawn over each other");
+        }
+    return out;
+}
+
 // The smallest size of each window: its outer size, frame and title bar included, or the size
 // of its client area where that is what is given.
 const struct {
@@ -442,6 +572,7 @@ TEST_P(EveryTextOfAProject, ReadsWholeOrScrollsIntoViewInEveryWindowAtItsSmalles
         const std::string name = editor->objectName().toStdString();
         QMdiSubWindow *sub = editor->SubWindow();
         QComboBox *modes = windowwalk::ModeList(editor);
+        int smallest = 0;
         for (const bool large : {false, true}) {
             if (large) {
                 sub->showMaximized();
@@ -450,6 +581,8 @@ TEST_P(EveryTextOfAProject, ReadsWholeOrScrollsIntoViewInEveryWindowAtItsSmalles
                 sub->resize(1, 1);
             }
             Flush();
+            if (!large)
+                smallest = editor->width();
             ForEachMode(modes, [&](int) {
                 const std::string at =
                     std::string(GetParam()) + " " + name + " at " +
@@ -464,6 +597,11 @@ TEST_P(EveryTextOfAProject, ReadsWholeOrScrollsIntoViewInEveryWindowAtItsSmalles
                         ADD_FAILURE() << where << " " << f;
                     for (const std::string &f : windowwalk::CutCells(page))
                         ADD_FAILURE() << where << " " << f;
+                    for (const std::string &f : CutWithRoom(page, editor, smallest))
+                        ADD_FAILURE() << where << " " << f;
+                    if (!large)
+                        for (const std::string &f : DrawnOverEachOther(page, editor))
+                            ADD_FAILURE() << where << " " << f;
                     // KV_SCREENSHOT names a folder that takes a picture of every view walked.
                     if (const QString folder = qEnvironmentVariable("KV_SCREENSHOT");
                         !folder.isEmpty())
@@ -482,6 +620,92 @@ INSTANTIATE_TEST_SUITE_P(TemplatesAndEveryKind, EveryTextOfAProject,
                                            "template5", "template6", "template7", "template8",
                                            "everykind"),
                          [](const auto &info) { return std::string(info.param); });
+
+// The library windows as a user works them, at the smallest size a drag leaves them and
+// maximised: each category chosen, each element of the wall library chosen, the material
+// library's editing panel open. A window is never smaller than its controls need.
+TEST_F(EveryWindowAfterARun, TheLibraryWindowsHoldTheirControlsAndReadWholeAtEverySize) {
+    form->showNormal();
+    form->resize(1920, 1080);
+    Flush();
+    OpenAndRun(Template(1));
+    bool opened = false;
+    ForEachWindow([&](TEditorBase *editor) {
+        if (opened || !dynamic_cast<TFormVarBTopak *>(editor))
+            return;
+        opened = true;
+        for (QWidget *library : OpenLibraries(editor)) {
+            ASSERT_NE(library, nullptr);
+            auto *sub = qobject_cast<QMdiSubWindow *>(library->parentWidget());
+            ASSERT_NE(sub, nullptr);
+            const std::string name = library->objectName().toStdString();
+            auto click = [&](const char *button) {
+                auto *b = library->findChild<QAbstractButton *>(button);
+                ASSERT_NE(b, nullptr) << button;
+                b->click();
+                Flush();
+                ui.Clear();
+            };
+            // Each state a user brings the window to, with its name.
+            std::vector<std::pair<std::string, std::function<void()>>> states;
+            auto *elements = library->findChild<QListWidget *>("lbox_Waende");
+            for (int c = 1; c <= (elements ? 5 : 11); ++c) {
+                const std::string button = "panel_Btn" + std::to_string(c);
+                states.push_back({button, [=] { click(button.c_str()); }});
+            }
+            if (!elements)
+                states.push_back({"btn_EditDB", [=] { click("btn_EditDB"); }});
+            for (const bool large : {false, true}) {
+                for (const auto &[state, enter] : states) {
+                    enter();
+                    // Dragged as small as it goes: its own least size, or what its contents need.
+                    sub->showNormal();
+                    sub->resize(sub->minimumSize().isNull() ? sub->minimumSizeHint()
+                                                            : sub->minimumSize());
+                    Flush();
+                    const int smallest = library->width();
+                    if (large) {
+                        sub->showMaximized();
+                        Flush();
+                    }
+                    const std::string where = name + " " + state + " at " +
+                                              std::to_string(library->width()) + "x" +
+                                              std::to_string(library->height());
+                    if (!large) {
+                        const QSize needs = library->minimumSizeHint();
+                        EXPECT_TRUE(needs.width() <= library->width() &&
+                                    needs.height() <= library->height())
+                            << where << " needs " << needs.width() << " x " << needs.height();
+                        for (const std::string &f : DrawnOverEachOther(library, library))
+                            ADD_FAILURE() << where << " " << f;
+                    }
+                    // KV_SCREENSHOT names a folder that takes a picture of each state.
+                    if (const QString folder = qEnvironmentVariable("KV_SCREENSHOT");
+                        !folder.isEmpty())
+                        sub->grab().save(folder + "/" +
+                                         QString::fromStdString(where).replace(
+                                             QRegularExpression("[^\\w]+"), "_") +
+                                         ".png");
+                    // The elements of a category one by one, each in the name field.
+                    const int rows = elements && state != "btn_EditDB" ? elements->count() : 0;
+                    for (int r = 0; r < std::max(rows, 1); ++r) {
+                        if (rows > 0) {
+                            elements->setCurrentRow(r);
+                            Flush();
+                        }
+                        for (const std::string &f : CutWithRoom(library, library, smallest))
+                            ADD_FAILURE() << where << " " << f;
+                    }
+                }
+                if (!elements)
+                    click("btn_CloseDB");
+            }
+        }
+        CloseLibraries();
+        ui.Clear();
+    });
+    EXPECT_TRUE(opened);
+}
 
 // What of a page's charts and tables stays small in a window maximised on a large screen: a chart
 // takes at least a third of the window's width, a table as much or the width of all its columns.

@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemModel>
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -15,6 +16,7 @@
 #include <QFontMetrics>
 #include <QHelpEvent>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QStyle>
 #include <QTabWidget>
@@ -33,6 +35,7 @@
 #include "core/ground/GroundElement.h"
 #include "core/inner/InnerElement.h"
 #include "core/opaque/OpaqueElement.h"
+#include "core/platform/SettingsStore.h"
 #include "core/run/RunVariant.h"
 #include "core/shell/TreeCommands.h"
 #include "core/tree/TreeElement.h"
@@ -45,6 +48,9 @@
 #include "gui/adjacent/WinAdjForm.h"
 #include "gui/ground/ErdBTForm.h"
 #include "gui/inner/InnenBTForm.h"
+#include "gui/layers/LayerGrid.h"
+#include "gui/libraries/MaterialLibraryForm.h"
+#include "gui/libraries/WallLibraryForm.h"
 #include "gui/opaque/OpaqueForm.h"
 #include "gui/variant/VariantForm.h"
 #include "gui/window/WindowForm.h"
@@ -247,6 +253,34 @@ struct EveryWindow : maintest::MainFixture {
             }
             visit(mode);
         }
+    }
+
+    // The material and wall library windows, opened from an opaque element's editor as the user
+    // opens them (the material library from the layer table's menu, the wall library by its
+    // button), with the libraries of the checkout.
+    std::vector<QWidget *> OpenLibraries(TEditorBase *editor) {
+        const std::string libs = std::string(KV_SOURCE_DIR) + "/Lib/";
+        store.Write(kv::SetLayerLibPath, libs + "Layer_Lib/");
+        store.Write(kv::SetWallLibPath, libs + "Wall_Lib/");
+        auto *opaque = dynamic_cast<TFormVarBTopak *>(editor);
+        if (!opaque)
+            return {};
+        if (QAction *materials = opaque->Grid()->findChild<QAction *>("mi_SchichtDB"))
+            materials->trigger();
+        Flush();
+        ui.Clear();
+        if (auto *walls = editor->findChild<QPushButton *>("btn_WDB"))
+            walls->click();
+        Flush();
+        ui.Clear();
+        return {TFormDB_Mat::Instance(), Tform_WDB::Instance()};
+    }
+    static void CloseLibraries() {
+        for (QWidget *w :
+             std::initializer_list<QWidget *>{TFormDB_Mat::Instance(), Tform_WDB::Instance()})
+            if (w)
+                (w->parentWidget() ? w->parentWidget() : w)->close();
+        Flush();
     }
 
 private:

@@ -11,6 +11,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFile>
+#include <QFormLayout>
 #include <QImage>
 #include <QLabel>
 #include <QLayout>
@@ -1293,6 +1294,46 @@ TEST_F(OpaqueEditor, AHorizontalRoofsSlopeListReadsHorizontal) {
     C<QPushButton>(w, "btnUebernehmen")->click();
     EXPECT_EQ(Element(0).SLOPE, 3);
     EXPECT_EQ(Element(0).DEG_SLOPE, "0");
+}
+
+// At the window's smallest size each caption of the general page stands beside its field, on a
+// flat roof and a wall, with the outside coefficient fixed (its field shown) or not.
+TEST_F(OpaqueEditor, EachGeneralCaptionStandsBesideItsFieldAtTheSmallestSize) {
+    for (const bool roof : {true, false})
+        for (const int fixed : {1, 0}) {
+            SCOPED_TRACE(std::string(roof ? "roof" : "wall") + (fixed ? " fixed" : ""));
+            TBTopak &e = Element(0);
+            if (roof) {
+                e.ORIENT = 0;
+                e.SLOPE = 3;
+                e.DEG_ORIENT = "0";
+                e.DEG_SLOPE = "0";
+            }
+            e.EXT_HSE = fixed;
+            TFormVarBTopak *w = Open();
+            ASSERT_NE(w, nullptr);
+            w->SubWindow()->resize(1, 1);
+            QApplication::processEvents();
+            ASSERT_EQ(w->SubWindow()->size(), QSize(716, 528));
+            int rows = 0;
+            for (QFormLayout *form : w->findChildren<QFormLayout *>())
+                for (int r = 0; r < form->rowCount(); ++r) {
+                    QLayoutItem *label = form->itemAt(r, QFormLayout::LabelRole);
+                    QLayoutItem *field = form->itemAt(r, QFormLayout::FieldRole);
+                    if (!label || !field || !label->widget() || !label->widget()->isVisible() ||
+                        field->isEmpty())
+                        continue;
+                    const auto *caption = qobject_cast<QLabel *>(label->widget());
+                    const QRect l = label->geometry(), f = field->geometry();
+                    EXPECT_TRUE(l.center().y() >= f.top() && l.center().y() <= f.bottom())
+                        << (caption ? caption->text().toStdString() : "") << " at " << l.y()
+                        << ", its field at " << f.y();
+                    ++rows;
+                }
+            EXPECT_GT(rows, 8);
+            w->SubWindow()->close();
+            QApplication::processEvents();
+        }
 }
 
 // Template 1 in the main window: its south wall keeps the moisture check's standard climate as

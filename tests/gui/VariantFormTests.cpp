@@ -1557,6 +1557,30 @@ TEST_F(VariantWindow, ExternalGridKeysFillPasteAndSchedule) {
     EXPECT_EQ(Variant().ExtFileChanged, 1);
     type(0, 2, "Heat gains and more");
     EXPECT_EQ(cell(0, 2), "Heatgainsan");
+    // The titles and units stand in the table's header, over the values also far down the year,
+    // and a title is typed where it stands.
+    TTitleRowsHeader *titles = TTitleRowsHeader::Of(grid);
+    ASSERT_NE(titles, nullptr);
+    EXPECT_EQ(titles->TitleRows(), 2);
+    grid->scrollTo(m->index(5000, 2));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(titles->isVisible());
+    EXPECT_TRUE(grid->isRowHidden(1));
+    grid->setCurrentIndex(m->index(1, 2));
+    QTest::keyClick(grid, 'k');
+    auto *editor = titles->findChild<QLineEdit *>("grid_User_Editor");
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->isVisible());
+    const int x = titles->sectionViewportPosition(2);
+    EXPECT_TRUE(titles->viewport()->rect().contains(QRect(editor->pos(), editor->size())));
+    EXPECT_EQ(editor->geometry().left(), x);
+    EXPECT_EQ(editor->geometry().top(), titles->RowBand(1).top());
+    QTest::keyClicks(editor, "W h");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(titles->findChild<QLineEdit *>("grid_User_Editor"), nullptr);
+    EXPECT_EQ(cell(1, 2), "kWh");
 
     // Double click on row 26 with Yes to All repeats rows 2 .. 25 down to the last row.
     for (int h = 0; h < 24; ++h)
@@ -1593,7 +1617,7 @@ TEST_F(VariantWindow, ExternalGridKeysFillPasteAndSchedule) {
     Tform_schedule *d = Tform_schedule::Instance();
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->lb_SchedLine->text(), "1");
-    EXPECT_EQ(d->lb_Unit1->text(), "Heatgainsan [Unit]");
+    EXPECT_EQ(d->lb_Unit1->text(), "Heatgainsan kWh");
     EXPECT_EQ(d->edit_Comm->text(), "External Data");
     d->tb_Hour->SetSelStart(8);
     d->tb_Hour->SetSelEnd(17);
@@ -2084,9 +2108,14 @@ TEST_F(VariantWindow, ExternalChartAxisReachesATenthBeyondTheValues) {
     EXPECT_EQ(at(rect(5, 0).center().x(), rect(5, 0).top()), silver);
     EXPECT_EQ(at(rect(5, 1).center().x(), rect(5, 1).top()), silver);
     EXPECT_NE(at(rect(5, 2).center().x(), rect(5, 2).top()), silver);
-    const QRect unit = rect(1, 2);
-    EXPECT_EQ(at(unit.center().x(), unit.bottom()), QColor(Qt::black));
-    EXPECT_EQ(at(unit.center().x(), unit.bottom() - 1), QColor(128, 128, 128));
+    // The units' row in the header that keeps the titles over the values.
+    TTitleRowsHeader *titles = TTitleRowsHeader::Of(grid);
+    ASSERT_NE(titles, nullptr);
+    const QImage head = titles->grab().toImage();
+    const int x = titles->sectionViewportPosition(2) + titles->sectionSize(2) / 2;
+    const int bottom = titles->RowBand(1).bottom() - (grid->showGrid() ? 1 : 0);
+    EXPECT_EQ(QColor(head.pixel(x, bottom)), QColor(Qt::black));
+    EXPECT_EQ(QColor(head.pixel(x, bottom - 1)), QColor(128, 128, 128));
 }
 
 // The window's look: the shown view's button in the active colour on its lowered panel, the

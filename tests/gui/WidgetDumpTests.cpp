@@ -203,21 +203,9 @@ struct WidgetDump : windowwalk::EveryWindow {
     // The material and wall library windows, opened from an opaque element's editor as the user
     // opens them.
     void Libraries(TEditorBase *editor) {
-        auto *opaque = dynamic_cast<TFormVarBTopak *>(editor);
-        if (!opaque)
-            return;
-        QAction *materials = opaque->Grid()->findChild<QAction *>("mi_SchichtDB");
-        ASSERT_NE(materials, nullptr);
-        materials->trigger();
-        Flush();
-        ui.Clear();
-        QPushButton *walls = editor->findChild<QPushButton *>("btn_WDB");
-        ASSERT_NE(walls, nullptr);
-        walls->click();
-        Flush();
-        ui.Clear();
-        for (QWidget *w :
-             std::initializer_list<QWidget *>{TFormDB_Mat::Instance(), Tform_WDB::Instance()}) {
+        const std::vector<QWidget *> libraries = OpenLibraries(editor);
+        ASSERT_EQ(libraries.size(), 2u);
+        for (QWidget *w : libraries) {
             ASSERT_NE(w, nullptr);
             const QString name = w->metaObject()->className();
             auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget());
@@ -232,11 +220,7 @@ struct WidgetDump : windowwalk::EveryWindow {
                 Window(name + QString(" %1x%2").arg(size.width()).arg(size.height()), w);
             }
         }
-        for (QWidget *w :
-             std::initializer_list<QWidget *>{TFormDB_Mat::Instance(), Tform_WDB::Instance()})
-            if (w)
-                (w->parentWidget() ? w->parentWidget() : w)->close();
-        Flush();
+        CloseLibraries();
         ui.Clear();
     }
 };

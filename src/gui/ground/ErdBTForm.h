@@ -102,9 +102,11 @@ protected:
     void LayerTempsSwitched() override;
     const S_Var_WandBereich *ProfileSection() const override;
     std::vector<kv::LayerProfilePoint> TableProfileAt(int dataRow) const override;
-    // Olive up to the boundary temperature, blue down to the ambient air beyond it.
+    // Olive up to the boundary temperature, blue down to the ambient air beyond it: the light blue
+    // the result charts draw cool things in, readable on the black ground and the white one.
+    static inline const QColor AmbientColour{0, 128, 255};
     std::vector<QColor> ProfileEndColours() const override {
-        return {QColor(128, 128, 0), QColor(0, 0, 255)};
+        return {QColor(128, 128, 0), AmbientColour};
     }
     void Rotated() override;
     void DrawSectionView() override { RefreshSectionView(); }

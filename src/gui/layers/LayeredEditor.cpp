@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFormLayout>
+#include <QGraphicsLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -775,9 +776,16 @@ QChart *TLayeredEditor::NewProfileChart() {
         if (auto *v = qobject_cast<QValueAxis *>(axis))
             kvgui::KeepRoundTicks(v);
     }
-    for (QAbstractAxis *axis : chart->axes(Qt::Horizontal))
-        axis->setLabelsVisible(false);
+    // Across the construction from its inside, in metres as the layers' thicknesses.
+    for (QAbstractAxis *axis : chart->axes(Qt::Horizontal)) {
+        axis->setTitleText("Position [m]");
+        if (auto *v = qobject_cast<QValueAxis *>(axis))
+            kvgui::KeepRoundTicks(v);
+    }
     chart->legend()->setVisible(false);
+    // Narrow margins leave the low view of the window's smallest size its axes' titles whole.
+    chart->setMargins(QMargins(4, 4, 4, 0));
+    chart->layout()->setContentsMargins(0, 0, 0, 0);
     return chart;
 }
 

@@ -55,6 +55,21 @@ void ShowLibraryWindow(QWidget *w) {
     w->show();
 }
 
+void GrowLibraryWindow(QWidget *w, QSize client) {
+    auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget());
+    if (!sub) {
+        if (!w->isMaximized())
+            w->resize(w->size().expandedTo(client));
+        return;
+    }
+    if (sub->isMaximized())
+        return;
+    QSize outer = sub->size().expandedTo(client + sub->size() - sub->contentsRect().size());
+    if (QMdiArea *mdi = sub->mdiArea())
+        outer = outer.boundedTo(mdi->viewport()->size()).expandedTo(sub->minimumSizeHint());
+    sub->resize(outer);
+}
+
 std::string ReadLibraryFolder(QWidget *tree, const char *key, const std::string &fallback) {
     SettingsStore *s = LibrarySettings(tree);
     if (!s)

@@ -1,6 +1,7 @@
 #pragma once
 // What the library windows share: their place in the main window area, the library folder kept in
 // the settings and chosen by a file, and the folder labels with the close and help buttons.
+#include <QSize>
 #include <string>
 
 class QLabel;
@@ -17,6 +18,11 @@ namespace kvgui {
 QMdiSubWindow *PlaceLibraryWindow(QWidget *window, TFElementeTree *owner);
 // Shows the window and the sub window it lies in.
 void ShowLibraryWindow(QWidget *window);
+
+// Makes the library window at least `client` large (its sub window growing by its frame), within
+// the main window area; a maximised window stays so. A window grows this way when what it shows
+// comes to need more than it has.
+void GrowLibraryWindow(QWidget *window, QSize client);
 
 // The library folder under the settings key `key` of the main window `tree` lives in, the
 // default written there first when the key is missing (the default alone outside a main window).

@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -74,7 +75,15 @@ TFormDB_Mat *TFormDB_Mat::Instance() { return gFormDB_Mat.data(); }
 TFormDB_Mat *TFormDB_Mat::OpenFor(TFElementeTree *owner, const LayerEditorLink &editor) {
     if (!gFormDB_Mat) {
         auto *w = new TFormDB_Mat(owner);
-        kvgui::PlaceLibraryWindow(w, owner);
+        // The design size, and at least what the layout needs once a category shows its
+        // library; the window is never smaller than its controls need.
+        const bool library = w->panel_MDB->isVisibleTo(w);
+        w->panel_MDB->setVisible(true);
+        const QSize client = w->minimumSizeHint().expandedTo(QSize(705, 415));
+        w->panel_MDB->setVisible(library);
+        w->resize(client);
+        if (QMdiSubWindow *sub = kvgui::PlaceLibraryWindow(w, owner))
+            sub->resize(sub->size() - sub->contentsRect().size() + client);
         // A project closed or the program ended takes the window with the tree window, past its
         // close routine: the folder is written all the same, as at every close.
         QObject::connect(owner, &QObject::destroyed, w, [w] { w->StoreFolder(); });
@@ -88,7 +97,6 @@ TFormDB_Mat::TFormDB_Mat(TFElementeTree *owner, QWidget *parent) : QWidget(paren
     gFormDB_Mat = this;
     setObjectName("FormDB_Mat");
     setWindowTitle(" Material Library");
-    setMinimumSize(705, 415);
     resize(705, 415);
 
     auto *top = new QHBoxLayout(this);
@@ -252,9 +260,12 @@ void TFormDB_Mat::BuildEditPanel(QVBoxLayout *right) {
     memoDB->setTabChangesFocus(false);
     memoDB->setLineWrapMode(QPlainTextEdit::NoWrap);
     ed->addWidget(memoDB, 1);
-    ed->addWidget(new QLabel("Use <Tab> Key to separate values and text. Avoid emty lines or "
-                             "columns. Use decimal points - no commas !!!",
-                             panel_EditDB));
+    // The hint breaks into lines rather than widen the window.
+    auto *hint = new QLabel("Use <Tab> Key to separate values and text. Avoid emty lines or "
+                            "columns. Use decimal points - no commas !!!",
+                            panel_EditDB);
+    hint->setWordWrap(true);
+    ed->addWidget(hint);
     panel_EditDB->hide();
     right->addWidget(panel_EditDB, 1);
 }
@@ -358,6 +369,7 @@ bool TFormDB_Mat::ReadMaterialLibrary(const std::string &path) {
     }
     kvgui::FitColumns(grid_MDB, grid_MDB->rowCount());
     panel_MDB->show();
+    kvgui::GrowLibraryWindow(this, minimumSizeHint());
     filling_ = false;
     return true;
 }
@@ -397,6 +409,7 @@ void TFormDB_Mat::EditClick() {
     btn_CloseDB->show();
     btn_EditDB->hide();
     lb_DBPath1->setEnabled(false);
+    kvgui::GrowLibraryWindow(this, minimumSizeHint());
 }
 
 void TFormDB_Mat::SaveClick() {

@@ -12,6 +12,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -55,6 +57,35 @@ void SetTextColor(QLabel *l, int tcolor, bool bold = false) {
 
 const char *const kCategoryFiles[5] = {"External.dat", "Roof.dat", "Ground.dat", "Internal.dat",
                                        "Misc.dat"};
+
+// The chosen element's name in bold, as wide as the longest name of its list (or its own text, as
+// typed) wants: the column widens with the window until every name reads whole.
+class TNameField : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+    void FitTo(const QStringList &names) {
+        widest_ = 0;
+        for (const QString &n : names)
+            widest_ = std::max(widest_, fontMetrics().horizontalAdvance(n));
+        updateGeometry();
+    }
+    QSize sizeHint() const override {
+        QStyleOptionFrame option;
+        initStyleOption(&option);
+        // The text lies between the frame, the field's margins and the cursor's room.
+        const int room = style()
+                             ->subElementRect(QStyle::SE_LineEditContents, &option, this)
+                             .marginsRemoved(textMargins())
+                             .width();
+        const int needs = std::max(widest_, fontMetrics().horizontalAdvance(text()));
+        QSize s = QLineEdit::sizeHint();
+        s.setWidth(std::max(s.width(), needs + width() - room + 4));
+        return s;
+    }
+
+private:
+    int widest_ = 0;
+};
 
 Real Number(const std::string &text) {
     try {
@@ -156,6 +187,8 @@ void Tform_WDB::BuildCategoryButtons(QVBoxLayout *left) {
         cap->setObjectName(QString("lb_%1").arg(i + 1));
         cap->setAttribute(Qt::WA_TransparentForMouseEvents);
         bl->addWidget(cap);
+        // The button is at least as wide as its picture and caption.
+        b->setMinimumWidth(bl->totalMinimumSize().width());
         panel_Btn.push_back(b);
         lb_.push_back(cap);
         if (i < 5) {
@@ -177,7 +210,7 @@ void Tform_WDB::BuildCategoryButtons(QVBoxLayout *left) {
 void Tform_WDB::BuildLibraryList(QVBoxLayout *left) {
     Panel1 = TitleBar(this, "Panel1", " Library List ");
     left->addWidget(Panel1);
-    edit_WandName = new QLineEdit(" <---  Select Library-Category", this);
+    edit_WandName = new TNameField(" <---  Select Library-Category", this);
     edit_WandName->setObjectName("edit_WandName");
     edit_WandName->setMaxLength(60);
     edit_WandName->setFrame(false);
@@ -190,6 +223,7 @@ void Tform_WDB::BuildLibraryList(QVBoxLayout *left) {
     lbox_Waende = new QListWidget(this);
     lbox_Waende->setObjectName("lbox_Waende");
     lbox_Waende->setFixedHeight(102);
+    lbox_Waende->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
     lbox_Waende->setToolTip("Double-click to expand list ");
     left->addWidget(lbox_Waende);
     Panel2 = TitleBar(this, "Panel2", "Library Functions");
@@ -294,6 +328,7 @@ void Tform_WDB::ConnectListAndButtons() {
                                       : "Double-click to expand list ");
     });
     connect(edit_WandName, &QLineEdit::textChanged, this, [this] {
+        edit_WandName->updateGeometry();
         if (!suppress_)
             SetModified(true);
         edit_WandName->setToolTip(" " + edit_WandName->text() + " ");
@@ -431,8 +466,13 @@ bool Tform_WDB::SaveLibrary() {
 void Tform_WDB::FillList(int select) {
     const QSignalBlocker block(lbox_Waende);
     lbox_Waende->clear();
+    QStringList names;
     for (const TWandWDB &e : WallLibraryEntries)
-        lbox_Waende->addItem(QString::fromStdString(e.name));
+        names << QString::fromStdString(e.name);
+    lbox_Waende->addItems(names);
+    static_cast<TNameField *>(edit_WandName)->FitTo(names);
+    // The window widens where its names need it and the main window area has room.
+    kvgui::GrowLibraryWindow(this, QSize(sizeHint().width(), height()));
     const int n = static_cast<int>(WallLibraryEntries.size());
     if (n == 0)
         return;

@@ -137,10 +137,10 @@ void TFormVarBTopak::BuildElementFields(QWidget *page, QFormLayout *form) {
     form->addRow("Total facade area  (including related windows)                A      [ m² ]",
                  area);
     form->addRow("Inside convective heat transfer coeff.       hci  [W/m²K]", editHci);
-    auto *hce = new QHBoxLayout;
-    hce->addWidget(editHce);
-    hce->addWidget(chk_hce);
-    form->addRow(lb_hce, hce);
+    // The value beside its caption as every other one; the choice of a fixed value on a line of
+    // its own below, too wide to stand beside the captions.
+    form->addRow(lb_hce, editHce);
+    form->addRow(chk_hce);
     form->addRow("Inside            Solar distribution factor                     fsi  [-]",
                  editFSI);
     form->addRow("Outside solar absorption coefficient  a(e) [-]", editAE);

@@ -1,9 +1,13 @@
 #include "gui/results/TitleRowsHeader.h"
 
 #include <QAbstractItemDelegate>
+#include <QCoreApplication>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QTableView>
@@ -47,6 +51,13 @@ TTitleRowsHeader *TTitleRowsHeader::Install(QTableView *view, std::function<int(
             emit view->customContextMenuRequested(QPoint(at.x(), 0));
     });
     h->HideTitleRows();
+    // A key typed on a title opens its editor here; a sideways scroll or a new width takes
+    // what the editor holds.
+    view->installEventFilter(h);
+    connect(view->horizontalScrollBar(), &QScrollBar::valueChanged, h,
+            [h] { h->CloseTitleEditor(true); });
+    connect(h, &QHeaderView::sectionResized, h, [h] { h->CloseTitleEditor(true); });
+    connect(m, &QAbstractItemModel::modelAboutToBeReset, h, [h] { h->CloseTitleEditor(false); });
     return h;
 }
 
@@ -144,6 +155,124 @@ void TTitleRowsHeader::SelectWholeColumn(QTableView *view, int column) {
               QItemSelectionModel::ClearAndSelect);
 }
 
+bool TTitleRowsHeader::Editable(const QModelIndex &index) const {
+    return index.isValid() && index.row() < TitleRows() &&
+           view_->editTriggers() != QAbstractItemView::NoEditTriggers &&
+           (index.flags() & Qt::ItemIsEditable);
+}
+
+QRect TTitleRowsHeader::TitleRect(const QModelIndex &index) const {
+    const bool grid = view_->showGrid();
+    return QRect(sectionViewportPosition(index.column()), index.row() * RowHeight(),
+                 sectionSize(index.column()), RowHeight())
+        .adjusted(0, 0, grid ? -1 : 0, grid ? -1 : 0);
+}
+
+void TTitleRowsHeader::EditTitle(const QModelIndex &index, QEvent *key) {
+    CloseTitleEditor(true);
+    QAbstractItemDelegate *delegate = view_->itemDelegateForIndex(index);
+    if (!delegate || !Editable(index))
+        return;
+    QStyleOptionViewItem option;
+    option.initFrom(view_);
+    option.widget = view_;
+    option.font = view_->font();
+    option.rect = TitleRect(index);
+    QWidget *editor = delegate->createEditor(viewport(), option, index);
+    if (!editor)
+        return;
+    delegate->setEditorData(editor, index);
+    delegate->updateEditorGeometry(editor, option, index);
+    // Installed after the delegate's own filter, this one sees the editor's keys first: it
+    // closes the editor itself, as the view's closing is for the view's own editors.
+    editor->installEventFilter(delegate);
+    editor->installEventFilter(this);
+    editor_ = editor;
+    editing_ = index;
+    editor->show();
+    editor->setFocus();
+    // What is typed replaces the title, as in the table's own cells.
+    QWidget *field = editor;
+    while (field->focusProxy())
+        field = field->focusProxy();
+    if (auto *line = qobject_cast<QLineEdit *>(field))
+        line->selectAll();
+    if (key)
+        QCoreApplication::sendEvent(editor->focusProxy() ? editor->focusProxy() : editor, key);
+}
+
+void TTitleRowsHeader::CloseTitleEditor(bool commit) {
+    QWidget *editor = editor_;
+    if (!editor)
+        return;
+    editor_ = nullptr;
+    editor->removeEventFilter(this);
+    if (QAbstractItemDelegate *delegate =
+            editing_.isValid() ? view_->itemDelegateForIndex(editing_) : nullptr) {
+        // The delegate would tell the view of an editor the view does not know.
+        editor->removeEventFilter(delegate);
+        if (commit)
+            delegate->setModelData(editor, view_->model(), editing_);
+    }
+    editing_ = QPersistentModelIndex();
+    const bool focus = editor->hasFocus();
+    editor->hide();
+    editor->deleteLater();
+    if (focus)
+        view_->setFocus();
+    viewport()->update();
+}
+
+bool TTitleRowsHeader::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == view_ && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const QModelIndex at = view_->currentIndex();
+        const auto triggers = view_->editTriggers();
+        const bool typed = (triggers & QAbstractItemView::AnyKeyPressed) &&
+                           !key->text().isEmpty() && key->text().at(0).isPrint() &&
+                           !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+        const bool edit =
+            (triggers & QAbstractItemView::EditKeyPressed) && key->key() == Qt::Key_F2;
+        if ((typed || edit) && Editable(at)) {
+            EditTitle(at, typed ? event : nullptr);
+            return true;
+        }
+    } else if (watched == editor_) {
+        if (event->type() == QEvent::KeyPress) {
+            switch (static_cast<QKeyEvent *>(event)->key()) {
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+            case Qt::Key_Tab:
+            case Qt::Key_Backtab:
+                CloseTitleEditor(true);
+                return true;
+            case Qt::Key_Escape:
+                CloseTitleEditor(false);
+                return true;
+            default:
+                break;
+            }
+        } else if (event->type() == QEvent::FocusOut) {
+            CloseTitleEditor(true);
+            return true;
+        }
+    }
+    return QHeaderView::eventFilter(watched, event);
+}
+
+void TTitleRowsHeader::mouseDoubleClickEvent(QMouseEvent *event) {
+    const QPoint at = event->position().toPoint();
+    const int column = logicalIndexAt(at.x());
+    const int row = RowHeight() > 0 ? at.y() / RowHeight() : -1;
+    const QAbstractItemModel *m = view_->model();
+    if (m && column >= 0 && row >= 0 && Editable(m->index(row, column))) {
+        EditTitle(m->index(row, column));
+        event->accept();
+        return;
+    }
+    QHeaderView::mouseDoubleClickEvent(event);
+}
+
 void TTitleRowsHeader::mousePressEvent(QMouseEvent *event) {
     // Near a column's border the press resizes the column.
     const int x = event->position().toPoint().x();
@@ -158,5 +287,12 @@ void TTitleRowsHeader::mousePressEvent(QMouseEvent *event) {
         return;
     }
     SelectWholeColumn(view_, column);
+    // In a table that is edited, the title pressed becomes the current cell: a key typed next
+    // goes into it.
+    const int row = RowHeight() > 0 ? event->position().toPoint().y() / RowHeight() : -1;
+    if (const QModelIndex title = view_->model()->index(row, column); Editable(title)) {
+        view_->selectionModel()->setCurrentIndex(title, QItemSelectionModel::NoUpdate);
+        view_->setFocus();
+    }
     event->accept();
 }

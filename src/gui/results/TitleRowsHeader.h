@@ -1,9 +1,14 @@
 #pragma once
-// The title rows of a result table (titles, units) drawn as the table's header: they stand over
-// their columns, follow the columns' widths and the sideways scroll, and stay at the top while the
-// data rows scroll below them. The title rows remain rows of the model, so copies and cell reads
-// see them as before; the view itself shows only the data rows.
+// The title rows of a table (titles, units) drawn as the table's header: they stand over their
+// columns, follow the columns' widths and the sideways scroll, and stay at the top while the data
+// rows scroll below them. The title rows remain rows of the model, so copies and cell reads see
+// them as before; the view itself shows only the data rows. In a table that is edited, a title is
+// edited where it stands, with the table's own cell editor: a key typed on a title that is the
+// table's current cell, or a double click on it.
 #include <QHeaderView>
+#include <QMetaObject>
+#include <QPersistentModelIndex>
+#include <QPointer>
 #include <functional>
 
 class QTableView;
@@ -31,13 +36,24 @@ protected:
     void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override;
     QSize sectionSizeFromContents(int logicalIndex) const override;
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     TTitleRowsHeader(QTableView *view, std::function<int()> titleRows);
     int RowHeight() const;
     // The view shows the data rows only; the model's title rows are drawn here.
     void HideTitleRows();
+    bool Editable(const QModelIndex &index) const;
+    // Where the title `index` is drawn, in the coordinates of the header's viewport.
+    QRect TitleRect(const QModelIndex &index) const;
+    // Opens the table's cell editor over the title `index`, `key` (if any) typed into it.
+    void EditTitle(const QModelIndex &index, QEvent *key = nullptr);
+    // Closes the title's editor, its text taken into the model or not.
+    void CloseTitleEditor(bool commit);
     QTableView *view_;
     std::function<int()> titleRows_;
     int hidden_ = 0;
+    QPointer<QWidget> editor_;
+    QPersistentModelIndex editing_;
 };

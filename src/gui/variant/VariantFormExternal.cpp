@@ -35,6 +35,7 @@
 #include "gui/ScheduleDialog.h"
 #include "gui/SqueezeLabel.h"
 #include "gui/results/ResultPage.h"
+#include "gui/results/TitleRowsHeader.h"
 #include "gui/variant/VariantFormParts.h"
 
 using namespace VarParts;
@@ -186,6 +187,8 @@ void TFormVariant::BuildExtDataTable(QWidget *page) {
             [this] { kvgui::FitColumns(grid_User, 2 + 7 * 24); });
     grid_User->setItemDelegate(new TExtCellDelegate([this] { return filling_; },
                                                     [this] { ExtTableChanged(); }, grid_User));
+    // The titles and units stay over their columns while the values scroll.
+    TTitleRowsHeader::Install(grid_User, [] { return 2; });
     // A double click fills the column downwards; typing edits the cell.
     grid_User->setEditTriggers(QAbstractItemView::AnyKeyPressed |
                                QAbstractItemView::EditKeyPressed);
