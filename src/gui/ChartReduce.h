@@ -67,6 +67,16 @@ public:
         if (!open_)
             return;
         open_ = false;
+        AppendSlice(drawn_);
+    }
+    // The slice still open, as Finish would draw it, into `into`; the slice stays open.
+    void AppendOpenSlice(QList<QPointF> &into) const {
+        if (open_)
+            AppendSlice(into);
+    }
+
+private:
+    void AppendSlice(QList<QPointF> &into) const {
         const std::pair<std::size_t, QPointF> keep[] = {
             {iFirst_, first_},
             iLo_ < iHi_ ? std::pair{iLo_, lo_} : std::pair{iHi_, hi_},
@@ -76,18 +86,72 @@ public:
         std::size_t previous = 0;
         for (const auto &[i, point] : keep)
             if (!any || i != previous) {
-                drawn_.append(point);
+                into.append(point);
                 previous = i;
                 any = true;
             }
     }
 
-private:
     double x0_, width_, end_ = 0;
     QList<QPointF> &drawn_;
     bool open_ = false;
     QPointF first_, lo_, hi_, last_;
     std::size_t iFirst_ = 0, iLo_ = 0, iHi_ = 0, iLast_ = 0;
+};
+
+// A line drawn while its points come (the live chart of a run), over an x range known before
+// them: each point is reduced once as it comes, so drawing the line again costs no more than its
+// columns however many points came, and the drawing keeps every peak as LineReduction does. A
+// chart grown wider than the columns the points were reduced to has them reduced anew, once.
+class GrowingLine {
+public:
+    GrowingLine() = default;
+    GrowingLine(const GrowingLine &) = delete;
+    GrowingLine &operator=(const GrowingLine &) = delete;
+    // No points, over x0 .. x1.
+    void Reset(double x0, double x1) {
+        x0_ = x0;
+        x1_ = x1;
+        points_.clear();
+        Reduce(0);
+    }
+    void Add(const QPointF &p) {
+        points_.append(p);
+        if (reduction_)
+            reduction_->Add(static_cast<std::size_t>(points_.size() - 1), p);
+    }
+    qsizetype Count() const { return points_.size(); }
+    // What the line draws of its points so far on a chart `columns` pixels wide: no more than 4
+    // points a column (every point while they are fewer).
+    QList<QPointF> Drawn(int columns) {
+        columns = std::clamp(columns, 1, LineColumns);
+        if (!reduction_ && points_.size() <= 4 * static_cast<qsizetype>(columns))
+            return points_;
+        if (!reduction_ || columns > columns_)
+            Reduce(columns);
+        QList<QPointF> drawn;
+        drawn.reserve(done_.size() + 4);
+        drawn.append(done_);
+        reduction_->AppendOpenSlice(drawn);
+        return drawn;
+    }
+
+private:
+    // Columns 0: none yet.
+    void Reduce(int columns) {
+        done_.clear();
+        reduction_.reset();
+        columns_ = columns;
+        if (columns <= 0)
+            return;
+        reduction_ = std::make_unique<LineReduction>(x0_, x1_, columns, done_);
+        for (qsizetype k = 0; k < points_.size(); ++k)
+            reduction_->Add(static_cast<std::size_t>(k), points_[k]);
+    }
+    double x0_ = 0, x1_ = 1;
+    int columns_ = 0;
+    QList<QPointF> points_, done_;
+    std::unique_ptr<LineReduction> reduction_;
 };
 
 // A line whose x rise (time, hours of a duration curve), points [from, to): every point when they

@@ -99,11 +99,16 @@ TEST_F(SummaryPage, RunComposesTheReportWithBoldLines) {
     ASSERT_NE(memo, nullptr);
     EXPECT_TRUE(memo->isReadOnly());
 
-    // A run of two days (1 to 2 January) composes the report at its end.
+    // A run of two days (1 to 2 January) composes the report at its end; it is laid out (which
+    // takes seconds for many zones) when it is first shown, not during START.
     for (auto [n, v] : {std::pair{"combo_StopDay", 1}, {"combo_StopMon", 0}})
         w->findChild<QComboBox *>(n)->setCurrentIndex(v);
     w->findChild<QPushButton *>("sbtn_Calc")->click();
     ASSERT_EQ(FindVariantData(VariantNode())->VarData.ResultsValid, 1);
+    EXPECT_TRUE(memo->toPlainText().isEmpty());
+    w->PageControl1->setCurrentWidget(w->findChild<QWidget *>("ts_Report"));
+    Find<QPushButton>("bt_Report3")->click();
+    ASSERT_TRUE(memo->isVisible());
 
     const QTextDocument *doc = memo->document();
     ASSERT_GT(doc->blockCount(), 40);

@@ -35,6 +35,7 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 #include <functional>
@@ -610,9 +611,10 @@ TEST_F(VariantWindow, StopFromTheProgressEndsAfterThatHour) {
 }
 
 // START in the window over a year: the gauge and the live graph are drawn a few times a second,
-// never point by point, and the live graph lies below the simulation group, whose controls keep
-// their place and size before, during and after the run, at the window's first size (its client
-// area 700 x 490) and larger.
+// never point by point, each time with no more points than the plot has columns for, whatever the
+// hours run, yet with the extremes of the results; and the live graph lies below the simulation
+// group, whose controls keep their place and size before, during and after the run, at the window's
+// first size (its client area 700 x 490) and larger.
 TEST_F(VariantWindow, StartDrawsItsProgressAtABoundedRateAndKeepsTheLayout) {
     OpenBox();
     QWidget *page = C<QWidget>("ts_General");
@@ -621,9 +623,15 @@ TEST_F(VariantWindow, StartDrawsItsProgressAtABoundedRateAndKeepsTheLayout) {
     auto *view = C<QChartView>("chart_Performance");
     auto *te = qobject_cast<QLineSeries *>(view->chart()->series().value(0));
     ASSERT_NE(te, nullptr);
+    auto *tz = qobject_cast<QLineSeries *>(view->chart()->series().value(1));
+    ASSERT_NE(tz, nullptr);
     int added = 0, replaced = 0;
+    int mostHanded = 0;
     QObject::connect(te, &QXYSeries::pointAdded, [&](int) { ++added; });
-    QObject::connect(te, &QXYSeries::pointsReplaced, [&] { ++replaced; });
+    QObject::connect(te, &QXYSeries::pointsReplaced, [&] {
+        ++replaced;
+        mostHanded = std::max({mostHanded, te->count(), tz->count()});
+    });
     // Every shown control of the group with its place in the window.
     auto places = [&] {
         std::map<QWidget *, QRect> m;
@@ -664,6 +672,7 @@ TEST_F(VariantWindow, StartDrawsItsProgressAtABoundedRateAndKeepsTheLayout) {
             EXPECT_TRUE(graph->isVisible());
         };
         added = replaced = 0;
+        mostHanded = 0;
         QElapsedTimer clock;
         clock.start();
         C<QPushButton>("sbtn_Calc")->click();
@@ -682,7 +691,34 @@ TEST_F(VariantWindow, StartDrawsItsProgressAtABoundedRateAndKeepsTheLayout) {
         EXPECT_EQ(added, 0);
         EXPECT_GE(replaced, 2);
         EXPECT_LE(replaced, 3 + ms / 250);
-        EXPECT_EQ(te->count(), 8760);
+        EXPECT_LE(mostHanded, 4 * view->chart()->plotArea().width() + 8);
+        EXPECT_LT(mostHanded, 8760 / 2);
+        // Te and the zone's air temperature reach the extremes the results table shows (to its
+        // tenth of a degree).
+        QAbstractItemModel *grid = C<QTableView>("transGrid")->model();
+        for (auto [line, column] : {std::pair{te, 2}, {tz, 3}}) {
+            SCOPED_TRACE(column);
+            auto extreme = [&](bool high) {
+                int row = 2;
+                for (int r = 3; r < grid->rowCount(); ++r) {
+                    const double v = grid->index(r, column).data().toDouble();
+                    if (high ? v > grid->index(row, column).data().toDouble()
+                             : v < grid->index(row, column).data().toDouble())
+                        row = r;
+                }
+                return grid->index(row, column).data().toDouble();
+            };
+            for (bool high : {false, true}) {
+                const double want = extreme(high);
+                const QList<QPointF> points = line->points();
+                ASSERT_FALSE(points.isEmpty());
+                const QPointF got = *std::min_element(
+                    points.begin(), points.end(), [&](const QPointF &a, const QPointF &b) {
+                        return high ? a.y() > b.y() : a.y() < b.y();
+                    });
+                EXPECT_NEAR(got.y(), want, 0.051) << (high ? "highest" : "lowest");
+            }
+        }
         if (qEnvironmentVariableIsSet("KV_SCREENSHOT")) {
             // The page as the run leaves it, and with the live graph shown over it.
             QWidget *frame = w->SubWindow() ? static_cast<QWidget *>(w->SubWindow()) : w;
@@ -694,6 +730,29 @@ TEST_F(VariantWindow, StartDrawsItsProgressAtABoundedRateAndKeepsTheLayout) {
             graph->hide();
         }
     }
+}
+
+// A live graph that takes longer to draw than the interval between its drawings (a slow screen,
+// a loaded machine, a profiler) is drawn seldomer, not after every hour: the drawing takes no
+// more than a small share of the run.
+TEST_F(VariantWindow, ASlowLiveGraphIsDrawnSeldomerNotEveryHour) {
+    OpenBox();
+    SetPeriod(0, 0, 0, 0); // 1 January: 24 hours
+    C<QPushButton>("btnUebernehmen")->click();
+    auto *view = C<QChartView>("chart_Performance");
+    auto *te = qobject_cast<QLineSeries *>(view->chart()->series().value(0));
+    ASSERT_NE(te, nullptr);
+    int replaced = 0;
+    QObject::connect(te, &QXYSeries::pointsReplaced, [&] {
+        ++replaced;
+        QThread::msleep(260);
+    });
+    HourPort port;
+    port.Pump = true;
+    C<QPushButton>("sbtn_Calc")->click();
+    ASSERT_EQ(Variant().VarData.HourCounter, 25);
+    // The first hour, the last, and the end of the run.
+    EXPECT_LE(replaced, 4);
 }
 
 TEST_F(VariantWindow, ClosingAsksOnlyWhenChanged) {

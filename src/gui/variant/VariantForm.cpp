@@ -659,8 +659,6 @@ double NiceStep(double rough) {
 void TFormVariant::ResetPerformanceGraph(const VariantProgress &p) {
     perfTe_->clear();
     perfTz_->clear();
-    perfTePoints_.clear();
-    perfTzPoints_.clear();
     QStringList names;
     if (p.Model)
         for (const kv::ZoneRun &z : p.Model->Zones)
@@ -678,6 +676,8 @@ void TFormVariant::ResetPerformanceGraph(const VariantProgress &p) {
     const int first = p.HourOfYear;
     const int span = std::max(1, p.HoursTotal);
     perfX_->setRange(first, first + span);
+    perfTeLine_.Reset(first, first + span);
+    perfTzLine_.Reset(first, first + span);
     // Ticks at round hour counts from the first hour of the run: some five of them.
     perfX_->setTickType(QValueAxis::TicksDynamic);
     perfX_->setTickAnchor(first);
@@ -690,6 +690,10 @@ namespace {
 // The live display is drawn this often at most: a chart laid out anew for every simulated hour
 // cost a year's run a hundred times its own time.
 constexpr qint64 kProgressDrawMs = 250;
+// ... and no more than a fifth of the time goes into drawing it: a slow screen, a loaded machine
+// or a profiler that makes a drawing longer than the interval would otherwise have every hour
+// drawn.
+constexpr qint64 kProgressDrawShare = 5;
 
 } // namespace
 
@@ -698,22 +702,31 @@ void TFormVariant::ShowProgress(const VariantProgress &p) {
     if (first) {
         ResetPerformanceGraph(p);
         perfClock_.start();
+        perfDrawMs_ = 0;
+        perfDrawn_ = false;
+    }
+    // What the last drawing took, with the painting the events after it did (and one hour).
+    if (perfDrawn_) {
+        perfDrawMs_ = perfClock_.elapsed();
+        perfDrawn_ = false;
     }
     const qreal x = p.HourOfYear + 1;
-    perfTePoints_.append(QPointF(x, static_cast<qreal>(p.Te)));
+    perfTeLine_.Add(QPointF(x, static_cast<qreal>(p.Te)));
     perfLo_ = std::min(perfLo_, static_cast<qreal>(p.Te));
     perfHi_ = std::max(perfHi_, static_cast<qreal>(p.Te));
     const int z = comboPerformanceZone->currentIndex();
     if (p.Model && z >= 0 && static_cast<size_t>(z) < p.Model->Zones.size()) {
         const qreal tz =
             static_cast<qreal>(p.Model->Zones[static_cast<size_t>(z)].Air.AirTemperature());
-        perfTzPoints_.append(QPointF(x, tz));
+        perfTzLine_.Add(QPointF(x, tz));
         perfLo_ = std::min(perfLo_, tz);
         perfHi_ = std::max(perfHi_, tz);
     }
-    if (first || p.HoursDone >= p.HoursTotal || perfClock_.elapsed() >= kProgressDrawMs) {
+    const qint64 due = std::max(kProgressDrawMs, kProgressDrawShare * perfDrawMs_);
+    if (first || p.HoursDone >= p.HoursTotal || perfClock_.elapsed() >= due) {
         perfClock_.restart();
         DrawProgress(p);
+        perfDrawn_ = true;
     }
 }
 
@@ -735,12 +748,19 @@ void TFormVariant::DrawProgress(const VariantProgress &p) {
         lb_CT->setText("SIMULATION RUNNING...");
         lb_CT->show();
     }
-    perfTe_->replace(perfTePoints_);
-    perfTz_->replace(perfTzPoints_);
+    DrawPerformanceLines();
     // Round steps over the temperatures so far, some 30 pixels apart, the ends on whole steps.
     const int ticks =
         std::max(2, static_cast<int>(chart_Performance->chart()->plotArea().height() / 30));
     kvgui::SetNiceRange(perfY_, perfLo_ - 1, perfHi_ + 1, ticks);
+}
+
+void TFormVariant::DrawPerformanceLines() {
+    // A line is handed no more than the plot's pixel columns show apart, so that a tick of a long
+    // run costs what one of a short run costs.
+    const int columns = static_cast<int>(std::ceil(chart_Performance->chart()->plotArea().width()));
+    perfTe_->replace(perfTeLine_.Drawn(columns));
+    perfTz_->replace(perfTzLine_.Drawn(columns));
 }
 
 void TFormVariant::PlacePerformanceGraph() {
@@ -752,9 +772,8 @@ void TFormVariant::PlacePerformanceGraph() {
 }
 
 void TFormVariant::EndProgress(int seconds) {
-    // The lines keep the whole run for the next look at the graph.
-    perfTe_->replace(perfTePoints_);
-    perfTz_->replace(perfTzPoints_);
+    // The lines end where the run ended.
+    DrawPerformanceLines();
     panelGauge->hide();
     sbtn_Stop->hide();
     chk_ProgressBar->hide();

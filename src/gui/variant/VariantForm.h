@@ -16,6 +16,7 @@
 
 #include "core/variant/VariantEditor.h"
 #include "core/variant/VariantElement.h"
+#include "gui/ChartReduce.h"
 #include "gui/EditorBase.h"
 #include "gui/ScheduleDialog.h"
 
@@ -356,10 +357,13 @@ private:
     void SetExtLabels(const QString &path);
     QBarSet *teSum_ = nullptr, *itotSum_ = nullptr;
     QValueAxis *teSumAxis_ = nullptr, *itotSumAxis_ = nullptr;
-    // The live graph's points, kept every hour and handed to the lines a few times a second.
-    QList<QPointF> perfTePoints_, perfTzPoints_;
+    // The live graph's lines, added to every hour and drawn a few times a second.
+    kvgui::GrowingLine perfTeLine_, perfTzLine_;
     QElapsedTimer perfClock_;
+    qint64 perfDrawMs_ = 0;
+    bool perfDrawn_ = false;
     void DrawProgress(const VariantProgress &p);
+    void DrawPerformanceLines();
     // The live graph over the page's lower groups.
     void PlacePerformanceGraph();
     QGroupBox *generalBox_ = nullptr, *simulationBox_ = nullptr;

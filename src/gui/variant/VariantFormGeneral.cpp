@@ -326,7 +326,7 @@ void TFormVariant::BuildPerformanceGraph(QWidget *page) {
 
 void TFormVariant::ConnectPerformanceZone() {
     connect(comboPerformanceZone, &QComboBox::currentIndexChanged, this, [this] {
-        perfTzPoints_.clear();
+        perfTzLine_.Reset(perfX_->min(), perfX_->max());
         perfTz_->clear();
         perfTz_->setName(comboPerformanceZone->currentText());
     });

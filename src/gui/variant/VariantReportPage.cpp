@@ -441,6 +441,7 @@ QWidget *TVariantReportPage::BuildReportPanel() {
     connect(memo_Summary, &QWidget::customContextMenuRequested, this, [this](const QPoint &p) {
         ZA_PopUpGrid->popup(memo_Summary->viewport()->mapToGlobal(p));
     });
+    memo_Summary->installEventFilter(this);
     lay->addWidget(memo_Summary, 1);
     panel_Info2 = new QWidget(panel_Report3);
     panel_Info2->setObjectName("panel_Info2");
@@ -595,8 +596,19 @@ void TVariantReportPage::WriteSummaryReport() {
     if (!VariantNode())
         return;
     TFElementeTree *owner = form_->Owner();
-    const kv::ReportLines lines = kv::WriteSummaryReport(
+    summaryLines_ = kv::WriteSummaryReport(
         VariantNode(), kv::ReportContextNow(owner ? owner->windowTitle().toStdString() : ""));
+    summaryPending_ = true;
+    if (memo_Summary->isVisible())
+        PutSummaryReport();
+}
+
+void TVariantReportPage::PutSummaryReport() {
+    if (!summaryPending_)
+        return;
+    summaryPending_ = false;
+    const kv::ReportLines lines = std::move(summaryLines_);
+    summaryLines_.clear();
     memo_Summary->setUpdatesEnabled(false);
     memo_Summary->clear();
     QTextCharFormat regular, bold;
@@ -822,8 +834,10 @@ void TVariantReportPage::ZAcopyGridClick() {
         memoGrid->setPlainText(Q(kv::ElementTableText(rows)));
         QApplication::clipboard()->setText(memoGrid->toPlainText().replace("\n", "\r\n"));
     }
-    if (panel_Report3->isVisible())
+    if (panel_Report3->isVisible()) {
+        PutSummaryReport();
         QApplication::clipboard()->setText(memo_Summary->toPlainText());
+    }
 }
 
 bool TVariantReportPage::sbtn_SaveSettingsClick() {
@@ -847,6 +861,7 @@ bool TVariantReportPage::sbtn_SaveSettingsClick() {
         return false;
     // The lines the report shows now, without their style.
     kv::ReportLines lines;
+    PutSummaryReport();
     const QTextDocument *doc = memo_Summary->document();
     if (!memo_Summary->toPlainText().isEmpty())
         for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
@@ -868,6 +883,11 @@ void TVariantReportPage::sgrid_BTDblClick() {
 }
 
 bool TVariantReportPage::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == memo_Summary) {
+        if (event->type() == QEvent::Show)
+            PutSummaryReport();
+        return false;
+    }
     if (watched == sgrid_BT) {
         if (event->type() == QEvent::Resize) {
             const int w = sgrid_BT->width();

@@ -12,6 +12,7 @@
 #include "core/report/ElementBalance.h"
 #include "core/report/ElementTable.h"
 #include "core/report/LayerTable.h"
+#include "core/report/SummaryReport.h"
 
 class QAction;
 class QChartView;
@@ -35,7 +36,8 @@ public:
     // The element table, the live graph's zone list and the layer table (the balance too while
     // its panel shows; otherwise when it is shown next).
     void FillElementTable();
-    // The report composed anew into memo_Summary.
+    // The report composed anew into memo_Summary: at once while it shows, else when it is shown
+    // or read next (laying out the report of many zones takes seconds).
     void WriteSummaryReport();
     // The balance chart from the last run (the not-valid label without valid results).
     void ShowElementBalance();
@@ -92,6 +94,10 @@ private:
     QWidget *BuildReportPanel();
     QWidget *BuildLayerPanel();
     void FillLayerTable();
+    // The report composed last into memo_Summary, if not yet there.
+    void PutSummaryReport();
+    kv::ReportLines summaryLines_;
+    bool summaryPending_ = false;
     // The value marks of the series Report_Popup's ticked item names.
     void ShowBalanceValues();
     // Without valid results: the note to start a simulation instead of the chart.
