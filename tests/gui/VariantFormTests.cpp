@@ -696,7 +696,9 @@ TEST_F(VariantWindow, StartDrawsItsProgressAtABoundedRateAndKeepsTheLayout) {
         // Te and the zone's air temperature reach the extremes the results table shows (to its
         // tenth of a degree).
         QAbstractItemModel *grid = C<QTableView>("transGrid")->model();
-        for (auto [line, column] : {std::pair{te, 2}, {tz, 3}}) {
+        for (const auto &lineAndColumn : {std::pair{te, 2}, {tz, 3}}) {
+            const auto *line = lineAndColumn.first;
+            const int column = lineAndColumn.second;
             SCOPED_TRACE(column);
             auto extreme = [&](bool high) {
                 int row = 2;
