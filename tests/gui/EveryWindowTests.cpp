@@ -48,6 +48,60 @@
 namespace {
 
 struct EveryWindowAfterARun : windowwalk::EveryWindow {
+    // Runs the project of every kind for a month at one-minute steps; returns the steps run
+    // (0 when the run failed).
+    std::size_t RunAMonthAtMinuteSteps() {
+        const QString file = dir.filePath("everykind.kvd");
+        if (!QFile::copy(QString(KV_TEST_DATA) + "/variant/everykind.kvd", file) ||
+            !form->OpenProjectFile(file))
+            return 0;
+        kv::TreeNode *variant = Tree()->Tree().GetFirstNode()->Item(0);
+        TVariantData &v = *FindVariantData(variant);
+        v.TSTEP = TimeStepChoiceOf(60);
+        v.STARTM = v.STARTD = v.STOPM = 0;
+        v.STOPD = 30;
+        Tree()->SelectNode(variant);
+        Click("btn_StartSim");
+        EXPECT_EQ(v.VarData.ResultsValid, 1) << ::testing::PrintToString(ui.Texts());
+        ui.Clear();
+        if (v.VarData.ResultsValid != 1)
+            return 0;
+        // More steps than an hourly year has hours: the climate's hourly series are no copy.
+        return static_cast<std::size_t>(v.VarData.StepsPerHour) *
+               static_cast<std::size_t>(v.VarData.HourCounter - 1);
+    }
+
+    // Per-step result series of an element of the kinds whose editors keep a working copy (none
+    // for other kinds).
+    static std::vector<const std::vector<Real> *> StepSeries(const TTreeElement &element) {
+        if (auto *e = dynamic_cast<const TBTadj *>(&element))
+            return {&e->Data.Qabs1, &e->Data.Ts2, &e->Data.QLayer, &e->Data.Flow12};
+        if (auto *e = dynamic_cast<const TData_ErdBT *>(&element))
+            return {&e->Data.QsiSeries, &e->Data.TsiSeries, &e->Data.QLayerSeries,
+                    &e->Data.TbHourly};
+        if (auto *e = dynamic_cast<const TData_InnenBT *>(&element))
+            return {&e->SimData.Qabs1, &e->SimData.Tsi2, &e->SimData.Qlayer};
+        if (auto *e = dynamic_cast<const TBTWindow *>(&element))
+            return {&e->Data.resFtot, &e->Data.resTsi, &e->Data.resTnode[0], &e->Data.Fe_h};
+        return {};
+    }
+    static const TTreeElement *WorkingCopy(TEditorBase *editor) {
+        if (auto *f = dynamic_cast<TFormBTAdj *>(editor))
+            return &f->WorkData();
+        if (auto *f = dynamic_cast<TForm_ErdBT *>(editor))
+            return &f->WorkData();
+        if (auto *f = dynamic_cast<TForm_InnenBT *>(editor))
+            return &f->WorkData();
+        if (auto *f = dynamic_cast<TFormVarBTtrans *>(editor))
+            return &f->WorkData();
+        return nullptr;
+    }
+    static std::vector<std::vector<Real>> Values(const TTreeElement &element) {
+        std::vector<std::vector<Real>> out;
+        for (const std::vector<Real> *s : StepSeries(element))
+            out.push_back(*s);
+        return out;
+    }
     // The texts `page` shows: its labels, the cells of its tables and lists, its text views.
     static std::vector<std::pair<std::string, QString>> ShownTexts(QWidget *page) {
         std::vector<std::pair<std::string, QString>> out;
@@ -801,21 +855,7 @@ TEST_F(EveryWindowAfterARun, ResultTablesShowTheirTitlesAndFirstValuesWhole) {
 // the run's steps as points of its own: each reads them from the results where they lie (a year
 // of such steps would be held again by every window opened, hundreds of megabytes).
 TEST_F(EveryWindowAfterARun, NoChartHoldsACopyOfTheStepsOfAMinuteStepRun) {
-    const QString file = dir.filePath("everykind.kvd");
-    ASSERT_TRUE(QFile::copy(QString(KV_TEST_DATA) + "/variant/everykind.kvd", file));
-    ASSERT_TRUE(form->OpenProjectFile(file));
-    kv::TreeNode *variant = Tree()->Tree().GetFirstNode()->Item(0);
-    TVariantData &v = *FindVariantData(variant);
-    v.TSTEP = TimeStepChoiceOf(60);
-    v.STARTM = v.STARTD = v.STOPM = 0;
-    v.STOPD = 30;
-    Tree()->SelectNode(variant);
-    Click("btn_StartSim");
-    ASSERT_EQ(v.VarData.ResultsValid, 1) << ::testing::PrintToString(ui.Texts());
-    ui.Clear();
-    // More steps than an hourly year has hours: the climate's hourly series are no copy of them.
-    const std::size_t steps = static_cast<std::size_t>(v.VarData.StepsPerHour) *
-                              static_cast<std::size_t>(v.VarData.HourCounter - 1);
+    const std::size_t steps = RunAMonthAtMinuteSteps();
     ASSERT_GT(steps, std::size_t{8760});
     int charts = 0;
     ForEachWindow([&](TEditorBase *editor) {
@@ -833,6 +873,53 @@ TEST_F(EveryWindowAfterARun, NoChartHoldsACopyOfTheStepsOfAMinuteStepRun) {
                     });
     });
     EXPECT_GT(charts, 0);
+}
+
+// The editors of the layered kinds and of windows edit the element's inputs: their working copy
+// holds none of the run's steps, before an OK and after it, and the OK leaves the element's
+// results of the run to the run (cleared once an input changed), never the working copy's.
+TEST_F(EveryWindowAfterARun, AnEditorsWorkingCopyHoldsNoneOfTheRunsSteps) {
+    const std::size_t steps = RunAMonthAtMinuteSteps();
+    ASSERT_GT(steps, std::size_t{8760});
+    std::set<std::string> kinds;
+    ForEachWindow([&](TEditorBase *editor) {
+        const TTreeElement *work = WorkingCopy(editor);
+        if (!work)
+            return;
+        const std::string name = editor->objectName().toStdString();
+        kinds.insert(name);
+        TTreeElement &element = *editor->Element();
+        const auto before = Values(element);
+        EXPECT_TRUE(std::any_of(before.begin(), before.end(),
+                                [&](const auto &v) { return v.size() >= steps; }))
+            << name << ": the run's steps lie in the element";
+        for (const std::vector<Real> *s : StepSeries(*work))
+            EXPECT_TRUE(s->empty()) << name << ": the working copy holds " << s->size();
+    });
+    EXPECT_EQ(kinds, (std::set<std::string>{"TFormBTAdj", "TForm_ErdBT", "TForm_InnenBT",
+                                            "TFormVarBTtrans"}));
+    ForEachWindow([&](TEditorBase *editor) {
+        if (!WorkingCopy(editor))
+            return;
+        const std::string name = editor->objectName().toStdString();
+        TTreeElement &element = *editor->Element();
+        const auto before = Values(element);
+        QLineEdit *comment = editor->findChild<QLineEdit *>("editComm");
+        ASSERT_NE(comment, nullptr) << name;
+        comment->setText(comment->text() + " changed");
+        editor->btnUebernehmen->click();
+        Flush();
+        ui.Clear();
+        // The changed input ends the run's validity: its steps are cleared, as they always
+        // were, or stay as they were; never another run's.
+        const auto after = Values(element);
+        for (std::size_t i = 0; i < before.size(); ++i)
+            if (before[i].size() >= steps) {
+                EXPECT_TRUE(after[i].empty() || after[i] == before[i]) << name << " series " << i;
+            }
+        for (const std::vector<Real> *s : StepSeries(*WorkingCopy(editor)))
+            EXPECT_TRUE(s->empty()) << name << ": the working copy after OK holds " << s->size();
+    });
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include "core/adjacent/AdjWindow.h"
 #include "core/tree/FolderHead.h"
 
+#include "core/base/SeriesCopy.h"
+#include "core/opaque/SectionSeries.h"
 #include "core/platform/FatalAssert.h"
 #include "core/platform/MessageList.h"
 #include "core/platform/UiPort.h"
@@ -355,4 +357,14 @@ void RegisterBTadjKinds() {
 void UnregisterBTadjKinds() {
     UnregisterElementKind(NT_AdjFolder);
     UnregisterElementKind(NT_AdjElement);
+}
+
+TBTadj InputsOf(TBTadj &element) {
+    return kv::CopyWithoutSeries(element, [](TBTadj &e, auto fn) {
+        S_ADJ_BT_opak &r = e.Data;
+        for (std::vector<Real> *s : {&r.Flow12, &r.Flow21, &r.Qabs1, &r.Qabs2, &r.Ts1, &r.Ts2,
+                                     &r.Qc12, &r.Qc21, &r.QLayer, &r.Qsol, &r.Qto2})
+            fn(*s);
+        ForEachSectionSeries(r.Sections, fn);
+    });
 }

@@ -120,6 +120,9 @@ void CheckCouplingSchedule(TBTadj &element, bool &valid, TTextList &messages);
 void CheckBTadjForRecalculation(TBTadj &element, bool &valid, TTextList &messages);
 void BTadjToNumeric(TBTadj &element);
 void CopyFirstSectionThicknesses(TBTadj &element);
+// The element with its inputs, without the series its preparation and run gathered (an editor's
+// working copy); the element keeps its own.
+TBTadj InputsOf(TBTadj &element);
 
 // What the preparation reads of the variant.
 struct AdjContext {

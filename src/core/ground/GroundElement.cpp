@@ -2,7 +2,9 @@
 #include "core/ground/GroundElement.h"
 #include "core/tree/FolderHead.h"
 
+#include "core/base/SeriesCopy.h"
 #include "core/base/Text.h"
+#include "core/opaque/SectionSeries.h"
 #include "core/platform/FatalAssert.h"
 #include "core/platform/MessageList.h"
 #include "core/platform/UiPort.h"
@@ -280,4 +282,14 @@ void RegisterErdBTKinds() {
         NT_BoundaryElement, [] { return NewErdBTData(); },
         [](kv::TreeNode *node) { return NewErdBTFromFile(node); });
     kwdeps::RegisterCopyCounterReset(&ResetErdBTCopyCounter);
+}
+
+TData_ErdBT InputsOf(TData_ErdBT &element) {
+    return kv::CopyWithoutSeries(element, [](TData_ErdBT &e, auto fn) {
+        S_Var_BT_ErdBT &r = e.Data;
+        for (std::vector<Real> *s :
+             {&r.TbFile, &r.TbHourly, &r.QsiSeries, &r.TsiSeries, &r.TsbSeries, &r.QLayerSeries})
+            fn(*s);
+        ForEachSectionSeries(r.Sections, fn);
+    });
 }

@@ -120,6 +120,9 @@ void ResetErdBTCopyCounter();
 // Rebuilds the record's inputs from the texts; throws ErdBTConversionError at the first text
 // that is not a number.
 void ErdBTToNumeric(TData_ErdBT &element);
+// The element with its inputs, without the series its preparation and run gathered (an editor's
+// working copy); the element keeps its own.
+TData_ErdBT InputsOf(TData_ErdBT &element);
 
 // What the preparation reads of the variant and zone.
 struct ErdBTContext {

@@ -1,6 +1,8 @@
 // The inner element's and its folder's tree protocol, factories and the engine's entry points.
 #include "core/inner/InnerElement.h"
 
+#include "core/base/SeriesCopy.h"
+#include "core/opaque/SectionSeries.h"
 #include "core/platform/FatalAssert.h"
 #include "core/platform/MessageList.h"
 #include "core/platform/UiPort.h"
@@ -214,4 +216,13 @@ void RegisterInnenBTKinds() {
 void UnregisterInnenBTKinds() {
     UnregisterElementKind(NT_InnerElement);
     SetZoneChildReader(NT_SpBTFolder, nullptr);
+}
+
+TData_InnenBT InputsOf(TData_InnenBT &element) {
+    return kv::CopyWithoutSeries(element, [](TData_InnenBT &e, auto fn) {
+        S_Var_BT_InnenBT &r = e.SimData;
+        for (std::vector<Real> *s : {&r.Qabs1, &r.Qabs2, &r.Tsi1, &r.Tsi2, &r.Qlayer})
+            fn(*s);
+        ForEachSectionSeries(r.Sections, fn);
+    });
 }

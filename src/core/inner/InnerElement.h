@@ -94,6 +94,9 @@ void ResetInnenBTCopyCounter();
 
 // Rebuilds the record's inputs; throws InnenBTConversionError at a text that is no number.
 void ConvertInnenBTWall(TData_InnenBT &element);
+// The element with its inputs, without the series its preparation and run gathered (an editor's
+// working copy); the element keeps its own.
+TData_InnenBT InputsOf(TData_InnenBT &element);
 // Prepares the record: resistance, both faces' effective capacity, sublayers and their series.
 void CalculateInnenBT(S_Var_BT_InnenBT &record, const LayeredContext &context);
 void CalculateInnenBT(S_Var_BT_InnenBT &record, kv::TreeNode *node, TVariantData &variant);

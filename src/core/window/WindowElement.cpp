@@ -213,3 +213,8 @@ void UnregisterWindowKind() {
     SetOpakWindowAreaProvider(nullptr);
     SetCheckGroup(CheckGroup::GlazingElements, nullptr);
 }
+
+TBTWindow InputsOf(TBTWindow &window) {
+    return kv::CopyWithoutSeries(window,
+                                 [](TBTWindow &w, auto fn) { WindowHourlySeries{}(w.Data, fn); });
+}

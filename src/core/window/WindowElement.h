@@ -134,6 +134,10 @@ public:
     IWindowEditor *OpenEditor() const;
 };
 
+// The window with its inputs, without the series its preparation and run gathered (an editor's
+// working copy); the window keeps its own.
+TBTWindow InputsOf(TBTWindow &window);
+
 struct WindowConversionError {
     std::string Text;
 };

@@ -438,11 +438,12 @@ protected:
             return {};
         return profile(*HourTable(), e->*record, dataRow);
     }
-    // The start of LoadFromElement: `element` becomes the working copy unless it is that copy,
-    // and the controls are filled while the returned guard lives.
+    // The start of LoadFromElement: `element`'s inputs become the working copy unless it is that
+    // copy, and the controls are filled while the returned guard lives. The run's series stay
+    // with the element, where the result pages read them.
     [[nodiscard]] TLayeredEditor::FillingControls ShowWorkingCopy(Element &element) {
         if (&element != &localBT) {
-            localBT = element;
+            localBT = InputsOf(element);
             localBT.Editor = nullptr;
         }
         return TLayeredEditor::FillingControls(*this);

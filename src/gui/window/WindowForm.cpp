@@ -225,7 +225,8 @@ void TFormVarBTtrans::LoadFromElement(TBTWindow &element) {
     BusyScope busy(busy_);
     if (&element != &work_) {
         kv::TreeNode *ownNode = work_.OwnNode;
-        work_ = element;
+        // The run's series stay with the element, where the result pages read them.
+        work_ = InputsOf(element);
         if (!work_.OwnNode)
             work_.OwnNode = ownNode ? ownNode : Node();
         work_.Editor = nullptr;
