@@ -8,9 +8,27 @@
 #include <string>
 #include <typeinfo>
 
+#include <QCoreApplication>
+
+#include "core/platform/ScriptedUiPort.h"
 #include "core/platform/SettingsStore.h"
 #include "core/tree/TreeElement.h"
 #include "gui/MainWindow.h"
+
+// Scripted boxes; the run's event pumping and, with a main window, its gauge are the program's own.
+class LiveUi : public kv::ScriptedUiPort {
+public:
+    TMainForm *form = nullptr;
+    void processEvents() override {
+        ++ProcessEventsCalls;
+        QCoreApplication::processEvents();
+    }
+    void ShowRunProgress(int done, int total) override {
+        if (form)
+            form->ShowRunProgress(done, total);
+    }
+    void ShowWorkProgress(int done, int total) override { ShowRunProgress(done, total); }
+};
 
 inline std::unique_ptr<TMainForm> ShownMainWindow(MemorySettingsStore &store) {
     store.Write("ACPT", "1");

@@ -73,15 +73,6 @@ QString ScaledProject(const std::string &mode, int n, int templateNumber = 1) {
     return made[key] = file;
 }
 
-// The run's boxes are answered by script; its event pumping is the program's own.
-class LiveUi : public kv::ScriptedUiPort {
-public:
-    void processEvents() override {
-        ++ProcessEventsCalls;
-        QCoreApplication::processEvents();
-    }
-};
-
 struct Program {
     MemorySettingsStore store;
     std::unique_ptr<TMainForm> form;

@@ -65,18 +65,9 @@ QString RoomsOf(int number, int rooms) {
     return made[{number, rooms}] = file;
 }
 
-// Scripted boxes; the run's event pumping and the main window's gauge are the program's own.
-class LiveUi : public kv::ScriptedUiPort {
+// The main window grabbed at the first unit of each part of the run.
+class GrabbingUi : public LiveUi {
 public:
-    TMainForm *form = nullptr;
-    void processEvents() override {
-        ++ProcessEventsCalls;
-        QCoreApplication::processEvents();
-    }
-    void ShowRunProgress(int done, int total) override {
-        if (form)
-            form->ShowRunProgress(done, total);
-    }
     void ShowWorkProgress(int done, int total) override {
         ShowRunProgress(done, total);
         // KV_GRAB=folder: the main window as the first unit of each part of the run shows it.
@@ -90,7 +81,7 @@ public:
 struct Program {
     MemorySettingsStore store;
     std::unique_ptr<TMainForm> form;
-    LiveUi ui;
+    GrabbingUi ui;
     explicit Program(const QString &file) {
         form = ShownMainWindow(store);
         ui.form = form.get();

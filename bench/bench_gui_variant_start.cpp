@@ -34,20 +34,6 @@
 
 namespace {
 
-// Scripted boxes, but the run's event pumping and gauge are the program's own.
-class LiveUi : public kv::ScriptedUiPort {
-public:
-    TMainForm *form = nullptr;
-    void processEvents() override {
-        ++ProcessEventsCalls;
-        QCoreApplication::processEvents();
-    }
-    void ShowRunProgress(int hoursDone, int hoursTotal) override {
-        if (form)
-            form->ShowRunProgress(hoursDone, hoursTotal);
-    }
-};
-
 struct Program {
     MemorySettingsStore store;
     std::unique_ptr<TMainForm> form;
