@@ -261,6 +261,23 @@ TEST_F(ExtRanges, ValuesInTheirRangesRun) {
 // all; the refusal says what to change. Empty lines after the last hour, titles typed with
 // blanks over tab-separated or aligned values, and columns aligned with blanks or with two tabs
 // run, with the figures of the plain file.
+// The uses a run makes of the external file. The climate's load refuses a bad file in a box;
+// the check of a run lists it.
+struct ExtFileUse {
+    const char *what;
+    std::vector<RangeKeyEdit> edits;
+    kv::RunOutcome refused;
+};
+const ExtFileUse ExtFileUses[] = {
+    {"outdoor temperature",
+     {{"VARIANT", "CHK_TE", "1"}, {"VARIANT", "TE_FILE", "0"}},
+     kv::RunOutcome::ClimateMissing},
+    {"heating set point",
+     {{"NODE_ZONE", "CHK_EXT_H", "1"}, {"NODE_ZONE", "COLFILE_H", "0"}},
+     kv::RunOutcome::ErrorsExist},
+    {"no column", {}, kv::RunOutcome::ErrorsExist},
+};
+
 TEST_F(ExtRanges, ADataLineThatDoesNotMatchTheTitlesRefusesTheRun) {
     struct Case {
         const char *what;
@@ -300,21 +317,7 @@ TEST_F(ExtRanges, ADataLineThatDoesNotMatchTheTitlesRefusesTheRun) {
          "are" +
              tail},
     };
-    // The climate's load refuses the file in a box; the check of a run lists it.
-    struct Use {
-        const char *what;
-        std::vector<RangeKeyEdit> edits;
-        kv::RunOutcome refused;
-    };
-    const Use uses[] = {
-        {"outdoor temperature",
-         {{"VARIANT", "CHK_TE", "1"}, {"VARIANT", "TE_FILE", "0"}},
-         kv::RunOutcome::ClimateMissing},
-        {"heating set point",
-         {{"NODE_ZONE", "CHK_EXT_H", "1"}, {"NODE_ZONE", "COLFILE_H", "0"}},
-         kv::RunOutcome::ErrorsExist},
-        {"no column", {}, kv::RunOutcome::ErrorsExist},
-    };
+    const auto &uses = ExtFileUses;
     std::vector<Real> plain[std::size(uses)];
     for (const Case &c : cases)
         for (std::size_t u = 0; u < std::size(uses); ++u) {
@@ -383,19 +386,7 @@ TEST_F(ExtRanges, AFileTheLoadRefusesRefusesTheRunInTheSameWords) {
         {"UTF-16, little-endian", utf16(yearOf(8760), false), kv::MsgExtEncoding(name)},
         {"UTF-16, big-endian", utf16(yearOf(8760), true), kv::MsgExtEncoding(name)},
     };
-    const struct {
-        const char *what;
-        std::vector<RangeKeyEdit> edits;
-        kv::RunOutcome refused;
-    } uses[] = {
-        {"outdoor temperature",
-         {{"VARIANT", "CHK_TE", "1"}, {"VARIANT", "TE_FILE", "0"}},
-         kv::RunOutcome::ClimateMissing},
-        {"heating set point",
-         {{"NODE_ZONE", "CHK_EXT_H", "1"}, {"NODE_ZONE", "COLFILE_H", "0"}},
-         kv::RunOutcome::ErrorsExist},
-        {"no column", {}, kv::RunOutcome::ErrorsExist},
-    };
+    const auto &uses = ExtFileUses;
     for (const auto &c : cases) {
         std::ofstream(extFile, std::ios::binary | std::ios::trunc) << c.bytes;
         {

@@ -431,6 +431,15 @@ bool PlacedByALayout(const QWidget *w) {
     return w->parentWidget() && holds(w->parentWidget()->layout());
 }
 
+// KV_SCREENSHOT names a folder that takes a picture of every view and state walked.
+void GrabWhereAsked(QWidget *window, const std::string &where) {
+    if (const QString folder = qEnvironmentVariable("KV_SCREENSHOT"); !folder.isEmpty())
+        window->grab().save(folder + "/" +
+                            QString::fromStdString(where).replace(QRegularExpression("[^\\w]+"),
+                                                                  "_") +
+                            ".png");
+}
+
 // The controls on `page` that `window` draws over each other: buttons, fields, lists, views,
 // sliders and labels with a text or a picture that layouts place, neither inside the other,
 // whose shown parts (their rectangles cut by their parents') share more than a pixel's rounding:
@@ -656,13 +665,7 @@ TEST_P(EveryTextOfAProject, ReadsWholeOrScrollsIntoViewInEveryWindowAtItsSmalles
                     if (!large)
                         for (const std::string &f : DrawnOverEachOther(page, editor))
                             ADD_FAILURE() << where << " " << f;
-                    // KV_SCREENSHOT names a folder that takes a picture of every view walked.
-                    if (const QString folder = qEnvironmentVariable("KV_SCREENSHOT");
-                        !folder.isEmpty())
-                        editor->grab().save(folder + "/" +
-                                            QString::fromStdString(where).replace(
-                                                QRegularExpression("[^\\w]+"), "_") +
-                                            ".png");
+                    GrabWhereAsked(editor, where);
                 });
             });
         }
@@ -733,13 +736,7 @@ TEST_F(EveryWindowAfterARun, TheLibraryWindowsHoldTheirControlsAndReadWholeAtEve
                         for (const std::string &f : DrawnOverEachOther(library, library))
                             ADD_FAILURE() << where << " " << f;
                     }
-                    // KV_SCREENSHOT names a folder that takes a picture of each state.
-                    if (const QString folder = qEnvironmentVariable("KV_SCREENSHOT");
-                        !folder.isEmpty())
-                        sub->grab().save(folder + "/" +
-                                         QString::fromStdString(where).replace(
-                                             QRegularExpression("[^\\w]+"), "_") +
-                                         ".png");
+                    GrabWhereAsked(sub, where);
                     // The elements of a category one by one, each in the name field.
                     const int rows = elements && state != "btn_EditDB" ? elements->count() : 0;
                     for (int r = 0; r < std::max(rows, 1); ++r) {
