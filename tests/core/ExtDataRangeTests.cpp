@@ -333,7 +333,12 @@ TEST_F(ExtRanges, ADataLineThatDoesNotMatchTheTitlesRefusesTheRun) {
             WriteLines(extFile, lines);
             messages.ClearMessages();
             ui.Boxes.clear();
-            const kv::RunReport report = Run(edits);
+            // Each file holds the same value every hour, so January's first week compares the
+            // readings as a year would; the file is checked whole before any hour is run.
+            std::vector<RangeKeyEdit> week = edits;
+            week.push_back({"VARIANT", "STOPD", "6"});
+            week.push_back({"VARIANT", "STOPM", "0"});
+            const kv::RunReport report = Run(week);
             if (c.refusal.empty()) {
                 EXPECT_EQ(report.Outcome, kv::RunOutcome::Completed)
                     << ::testing::PrintToString(ui.Texts())

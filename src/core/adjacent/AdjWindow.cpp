@@ -26,7 +26,7 @@ std::int32_t ADJWindowCopyCounter = 1;
 std::uint16_t ADJWindowFormCount = 0;
 
 namespace {
-constexpr const char *Module = "SrcSim\\UForm_AdjWin";
+constexpr const char *AdjWindowModule = "SrcSim\\UForm_AdjWin";
 constexpr int WindowImage = 5;
 
 // The grandparent of a window's node must carry the folder of elements between zones.
@@ -34,10 +34,10 @@ void CheckADJWindowParent(kv::TreeNode *node) {
     kv::TreeNode *parent = node ? node->Parent() : nullptr;
     kv::TreeNode *grandparent = parent ? parent->Parent() : nullptr;
     if (!grandparent || !dynamic_cast<TFolder_adj *>(NodeElement(grandparent)))
-        kv::FatalAssert("0", Module, 0);
+        kv::FatalAssert("0", AdjWindowModule, 0);
 }
 
-Real Number(const std::string &text) {
+Real AdjWindowNumber(const std::string &text) {
     const std::optional<Real> v = kv::ParseReal(text);
     if (!v)
         throw ADJWindowConversionError{text};
@@ -112,7 +112,7 @@ IADJWindowEditor *TADJWindow::OpenEditor() const {
 
 void TADJWindow::Service(TServiceRequest &request) {
     if (!OwnNode)
-        kv::FatalAssert("pThisNode", Module, 0);
+        kv::FatalAssert("pThisNode", AdjWindowModule, 0);
     CheckADJWindowParent(OwnNode);
     if (request.Kind == 0 || request.Kind == 1) {
         ClearADJWindowProgramLock(*this);
@@ -132,12 +132,12 @@ kv::IEditorWindow *TADJWindow::MakeDialog(TFElementeTree *owner, kv::TreeNode *n
 }
 
 void TADJWindow::GetData(kv::IEditorWindow *window) {
-    EditorBehind<IADJWindowEditor>(window, Module).StoreToElement(*this);
+    EditorBehind<IADJWindowEditor>(window, AdjWindowModule).StoreToElement(*this);
     ADJWindowToNumeric(*this);
 }
 
 void TADJWindow::PutData(kv::IEditorWindow *window) {
-    IADJWindowEditor &editor = EditorBehind<IADJWindowEditor>(window, Module);
+    IADJWindowEditor &editor = EditorBehind<IADJWindowEditor>(window, AdjWindowModule);
     editor.LoadFromElement(*this);
     RefreshADJWindowForm(&editor);
     editor.ShowResults();
@@ -145,7 +145,7 @@ void TADJWindow::PutData(kv::IEditorWindow *window) {
 
 bool TADJWindow::DialogValidData(TTextList &messages, kv::IEditorWindow *window) {
     return EditorInputsValid<IADJWindowEditor, TADJWindow, ADJWindowConversionError>(
-        window, messages, Module);
+        window, messages, AdjWindowModule);
 }
 
 void TADJWindow::CheckData(bool &valid, TTextList &messages) {
@@ -183,9 +183,9 @@ void TADJWindow::Calculate(kv::TreeNode *node) {
         return;
     TVariantData *variant = FindVariantData(node);
     if (!variant)
-        kv::FatalAssert("TheVariant", Module, 0);
+        kv::FatalAssert("TheVariant", AdjWindowModule, 0);
     if (ORDIFF == 0 && !dynamic_cast<TBTadj *>(NodeElement(node ? node->Parent() : nullptr)))
-        kv::FatalAssert("0", Module, 0);
+        kv::FatalAssert("0", AdjWindowModule, 0);
     CheckADJWindowParent(node);
     WarnOfUnconfirmedEditor(Editor);
     // The check runs on the texts first, so a value that is no number is named by its key; the
@@ -227,11 +227,11 @@ void ADJWindowToNumeric(TADJWindow &e) {
         // The previous area stays; the checks name the expression.
     }
     r.Name = e.NAME;
-    r.UGlas = Number(e.UGLAS);
-    r.GGlas = Number(e.GGLAS);
-    r.UFrame = Number(e.UFRM);
-    r.FrameShare = Number(e.FFRM);
-    r.Fsi = Number(e.FSI);
+    r.UGlas = AdjWindowNumber(e.UGLAS);
+    r.GGlas = AdjWindowNumber(e.GGLAS);
+    r.UFrame = AdjWindowNumber(e.UFRM);
+    r.FrameShare = AdjWindowNumber(e.FFRM);
+    r.Fsi = AdjWindowNumber(e.FSI);
     r.Choice = e.CHOICE;
     r.Orient = e.ORIENT;
     r.Slope = e.SLOPE;

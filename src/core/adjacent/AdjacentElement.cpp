@@ -23,21 +23,21 @@ std::int32_t BTadjCopyCounter = 1;
 std::uint16_t BTadjFormCount = 0;
 
 namespace {
-constexpr const char *Module = "SrcSim\\UForm_AdjWall";
+constexpr const char *AdjWallModule = "SrcSim\\UForm_AdjWall";
 
 kv::TreeNode *AdjFolderOf(kv::TreeNode *variantNode) {
     if (variantNode)
         for (std::size_t i = 0; i < variantNode->Count(); ++i)
             if (dynamic_cast<TFolder_adj *>(NodeElement(variantNode->Item(i))))
                 return variantNode->Item(i);
-    kv::FatalAssert("pADJfolder", Module, 0);
+    kv::FatalAssert("pADJfolder", AdjWallModule, 0);
     return nullptr;
 }
 
 TBTadj &AdjAt(kv::TreeNode *node) {
     auto *e = dynamic_cast<TBTadj *>(NodeElement(node));
     if (!e)
-        kv::FatalAssert("adjBT", Module, 0);
+        kv::FatalAssert("adjBT", AdjWallModule, 0);
     return *e;
 }
 
@@ -121,7 +121,7 @@ bool ZoneIdNamesAZone(const TBTadj &element, const std::string &id) {
 
 void TBTadj::Service(TServiceRequest &request) {
     if (!OwnNode)
-        kv::FatalAssert("pTreeNode", Module, 0);
+        kv::FatalAssert("pTreeNode", AdjWallModule, 0);
     if (request.Kind == 0 || request.Kind == 1) {
         ReplaceLayerMaterial(request.Variant);
         if (IBTadjEditor *editor = OpenEditor())
@@ -141,18 +141,18 @@ kv::IEditorWindow *TBTadj::MakeDialog(TFElementeTree *owner, kv::TreeNode *node)
 }
 
 void TBTadj::GetData(kv::IEditorWindow *window) {
-    EditorBehind<IBTadjEditor>(window, Module).StoreToElement(*this);
+    EditorBehind<IBTadjEditor>(window, AdjWallModule).StoreToElement(*this);
     CopyFirstSectionThicknesses(*this);
     BTadjToNumeric(*this);
 }
 
 void TBTadj::PutData(kv::IEditorWindow *window) {
-    PutElementToEditor<IBTadjEditor>(window, *this, Module);
+    PutElementToEditor<IBTadjEditor>(window, *this, AdjWallModule);
 }
 
 bool TBTadj::DialogValidData(TTextList &messages, kv::IEditorWindow *window) {
     if (!dynamic_cast<IBTadjEditor *>(window))
-        kv::FatalAssert("pDialog", Module, 0);
+        kv::FatalAssert("pDialog", AdjWallModule, 0);
     TBTadj temporary;
     try {
         temporary.GetData(window);
@@ -187,7 +187,7 @@ void TBTadj::Calculate(kv::TreeNode *node) {
         return;
     TVariantData *variant = FindVariantData(node);
     if (!variant)
-        kv::FatalAssert("TheVariant", Module, 0);
+        kv::FatalAssert("TheVariant", AdjWallModule, 0);
     // The check runs on the texts first, so a value that is no number is named by its key.
     if (!ConvertCheckedInputs<BTadjConversionError>(
             Data, NAME, "Adjacent Element",

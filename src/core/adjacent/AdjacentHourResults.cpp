@@ -11,10 +11,8 @@ namespace kv {
 
 namespace {
 
-const Real NaNValue = std::numeric_limits<Real>::quiet_NaN();
-
 // Index, column, title, axis, menu item, active after a refresh, and the cursor's title parts.
-const LayeredChartSeries ChartSeries[AdjChartSeriesCount] = {
+const LayeredChartSeries AdjChartSeries[AdjChartSeriesCount] = {
     {AdjColC12, "c 1-2 : ", true, 13, true, "c z12 :  ", " kg/h"},
     {AdjColC21, "c 2-1 : ", true, 14, true, "c z21 :  ", " kg/h"},
     {AdjColQsi1, "Qz1 : ", true, 0, true, "Qsi,z1 : ", " W"},
@@ -58,7 +56,7 @@ std::string AdjHourTable::Mark(int dataRow, int zone) const {
 
 Real AdjHourTable::Value(int d, int c) const {
     if (d < 0 || d >= dataRows_ || !in_.Record || c < 0 || c >= Columns())
-        return NaNValue;
+        return NoCellValue;
     const S_ADJ_BT_opak &r = *in_.Record;
     const int step = Step(d);
     const bool start = step < 0;
@@ -81,13 +79,13 @@ Real AdjHourTable::Value(int d, int c) const {
     case AdjColTime:
     case AdjColHC1:
     case AdjColHC2:
-        return NaNValue;
+        return NoCellValue;
     // The hourly flows of the hour the row's step ran in (the first hour for the start state),
     // as the run drove it.
     case AdjColC12:
-        return HourlyValue(r.Flow12, StepHour(d), NaNValue);
+        return HourlyValue(r.Flow12, StepHour(d), NoCellValue);
     case AdjColC21: {
-        const Real flow = HourlyValue(r.Flow21, StepHour(d), NaNValue);
+        const Real flow = HourlyValue(r.Flow21, StepHour(d), NoCellValue);
         return flow == 0 ? 0 : -flow; // no "-0.0"
     }
     case AdjColQsi1:
@@ -113,7 +111,7 @@ Real AdjHourTable::Value(int d, int c) const {
     case AdjColQlayer:
         // The run keeps the layer gains per square metre of the whole element.
         if (!HasArea())
-            return NaNValue;
+            return NoCellValue;
         return start ? 0 : area_ * At(&r.QLayer, step);
     default:
         break;
@@ -125,7 +123,7 @@ Real AdjHourTable::ChartValue(int dataRow, int column) const {
     if (column != AdjColHC2)
         return LayeredHourTable::ChartValue(dataRow, column);
     if (dataRow < 0 || dataRow >= dataRows_)
-        return NaNValue;
+        return NoCellValue;
     return MarkNumber(Mark(dataRow, 1));
 }
 
@@ -184,7 +182,7 @@ AdjHourInput AdjHourInputOf(const TBTadj &element, TreeNode *node, const TData_Z
 }
 
 const LayeredChartSeries &AdjChartSeriesAt(int index) {
-    return ChartSeries[std::clamp(index, 0, AdjChartSeriesCount - 1)];
+    return AdjChartSeries[std::clamp(index, 0, AdjChartSeriesCount - 1)];
 }
 
 std::string AdjHourTable::CursorTitle(const LayeredChartSeries &series, int dataRow,

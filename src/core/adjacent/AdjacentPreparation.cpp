@@ -20,7 +20,7 @@
 
 namespace {
 
-Real Number(const std::string &text) { return NumberOrThrow<BTadjConversionError>(text); }
+Real AdjWallNumber(const std::string &text) { return NumberOrThrow<BTadjConversionError>(text); }
 
 void CheckGeneral(TBTadj &e, bool &valid, TTextList &messages) {
     auto fail = [&](const char *text) {
@@ -125,17 +125,17 @@ void BTadjToNumeric(TBTadj &e) {
     r.Slope = e.SLOPE;
     r.Zone1 = e.ZONE1;
     r.Zone2 = e.ZONE2;
-    r.Hsi1 = Number(e.HSI);
-    r.Hsi2 = Number(e.HSE);
-    r.Fs1 = Number(e.AI);
-    r.Fs2 = Number(e.AE);
-    r.Eps1 = Number(e.EPS1);
-    r.Eps2 = Number(e.EPS2);
+    r.Hsi1 = AdjWallNumber(e.HSI);
+    r.Hsi2 = AdjWallNumber(e.HSE);
+    r.Fs1 = AdjWallNumber(e.AI);
+    r.Fs2 = AdjWallNumber(e.AE);
+    r.Eps1 = AdjWallNumber(e.EPS1);
+    r.Eps2 = AdjWallNumber(e.EPS2);
     r.Position = e.ROTLAY;
     r.KeepLayerTemps = e.SaveSchichtTemp;
     r.CouplingMode = e.CHOICE;
-    r.M12 = Number(e.MFLOW12);
-    r.M21 = Number(e.MFLOW21);
+    r.M12 = AdjWallNumber(e.MFLOW12);
+    r.M21 = AdjWallNumber(e.MFLOW21);
     r.C12 = e.CFILE12;
     r.C21 = e.CFILE21;
     r.Lines.clear();

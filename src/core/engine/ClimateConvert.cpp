@@ -14,8 +14,6 @@ namespace {
 
 constexpr int MonthStart[13] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334, 365};
 
-std::string Fixed(Real v, int decimals) { return FormatFixed(v, decimals); }
-
 std::string Whole(Real v) { return std::to_string(std::llround(v)); }
 
 // A conversion stopped at a line of the source (counted from 0; the message counts from 1).
@@ -109,18 +107,18 @@ ClimateConvertResult ConvertHourlyCsv(const std::vector<std::string> &csvLines,
         // the hour (1 to 24), as the weather service's test reference years count it.
         data.push_back(std::to_string(hour) + "\t" + std::to_string(month + 1) + "\t" +
                        std::to_string(day - MonthStart[month] + 1) + "\t" +
-                       std::to_string(hour % 24 + 1) + "\t" + Fixed(v[Temp], 1) + "\t" +
+                       std::to_string(hour % 24 + 1) + "\t" + kv::FormatFixed(v[Temp], 1) + "\t" +
                        Whole(v[Beam]) + "\t" + Whole(v[Diffuse]) + "\t" + Whole(v[Humid]) + "\t" +
-                       Fixed(v[Wind], 1));
+                       kv::FormatFixed(v[Wind], 1));
         ++hour;
     }
     if (hour != HoursPerYear)
         return Failure(csvLines.size(), std::to_string(hour) + " hours instead of 8760");
 
     r.Lines.push_back("REFORT: " + OneLine(o.Location));
-    r.Lines.push_back("LATITUDE: " + Fixed(o.Latitude, 2));
-    r.Lines.push_back("LONGITUDE: " + Fixed(o.Longitude, 2));
-    r.Lines.push_back("REFMERIDIAN: " + Fixed(o.RefMeridian, 1));
+    r.Lines.push_back("LATITUDE: " + kv::FormatFixed(o.Latitude, 2));
+    r.Lines.push_back("LONGITUDE: " + kv::FormatFixed(o.Longitude, 2));
+    r.Lines.push_back("REFMERIDIAN: " + kv::FormatFixed(o.RefMeridian, 1));
     r.Lines.push_back("#");
     r.Lines.push_back("# Remarks:");
     r.Lines.push_back(std::string(ClimateRemarkLine));
@@ -143,7 +141,7 @@ ClimateConvertResult ConvertHourlyCsv(const std::vector<std::string> &csvLines,
                           " diffuse_horizontal_W_m2 rounded to whole W/m2;");
     r.Lines.push_back("#   HUMID = rel_humidity_pct rounded to whole %; VWIND = wind_speed_ms to"
                       " 0.1 m/s; time base local standard time, REFMERIDIAN " +
-                      Fixed(o.RefMeridian, 1) + ".");
+                      kv::FormatFixed(o.RefMeridian, 1) + ".");
     r.Lines.push_back("#");
     r.Lines.push_back(std::string(ClimateTitleLine));
     r.Lines.push_back(std::string(ClimateUnitLine));
@@ -186,7 +184,7 @@ ClimateConvertResult ConvertSkyTemperatureCsv(const std::vector<std::string> &cs
         auto ir = k < f.size() ? ParseReal(f[k]) : std::nullopt;
         if (!ir || !std::isfinite(*ir) || *ir <= 0)
             return Failure(i, "\"horizontal_IR_Wh_m2\" is no positive number");
-        r.Lines.push_back(Fixed(std::pow(*ir / Sigma, Real(0.25)) - Real(273.15), 2) + "\t");
+        r.Lines.push_back(kv::FormatFixed(std::pow(*ir / Sigma, Real(0.25)) - Real(273.15), 2) + "\t");
         ++hour;
     }
     if (hour != HoursPerYear)

@@ -17,6 +17,8 @@ namespace kv {
 
 // Stefan-Boltzmann constant as the long-wave models of the program use it.
 inline constexpr Real StefanBoltzmann = 5.67e-8L;
+// Acceleration of gravity [m/s2], as the buoyancy of gas layers and open windows takes it.
+inline constexpr Real Gravity = 9.81L;
 
 // h_r = 4 eps sigma Tm^3 for a surface exchanging long-wave radiation around mean temperature Tm.
 // Inline: the films of every surface take it once an hour, and a call passes both values through

@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr Real Deg = kv::RadiansPerDegree;
-
 // Stand-in for a distance or extension entered as exactly 0: the shading inputs use 0 for "not
 // given", and a projection flush with the window edge still leaves a reveal.
 constexpr Real ZeroDistance = 0.05L;
@@ -68,8 +66,8 @@ struct ShadowOffset {
 };
 
 ShadowOffset OffsetOf(Real depth, Real angleFromNormal, Real sunAltitude) {
-    const Real g = angleFromNormal * Deg;
-    const Real h = std::clamp(sunAltitude, Real(0), Real(90)) * Deg;
+    const Real g = angleFromNormal * kv::RadiansPerDegree;
+    const Real h = std::clamp(sunAltitude, Real(0), Real(90)) * kv::RadiansPerDegree;
     // cos g > 0 here (|g| < 90 deg); sin/cos instead of tan keeps the zenith finite.
     const Real cosG = std::cos(g), cosH = std::cos(h);
     Real dx = depth * std::sin(g) * cosH;

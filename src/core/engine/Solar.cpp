@@ -11,12 +11,11 @@
 
 namespace {
 
-constexpr Real Deg = kv::RadiansPerDegree;
 using kv::CosDeg;
 using kv::SinDeg;
 
 Real Clamp1(Real x) { return std::clamp(x, Real(-1), Real(1)); }
-Real AcosD(Real x) { return std::acos(Clamp1(x)) / Deg; }
+Real AcosD(Real x) { return std::acos(Clamp1(x)) / kv::RadiansPerDegree; }
 
 int DayOfHourIndex(int hourIndex) { return hourIndex / 24 + 1; }
 
@@ -110,7 +109,7 @@ Real AzimuthOf(const LatitudeValues &lat, const DayValues &day, Real hourAngle, 
     if (std::fabs(denominator) < 1e-9L) {
         const Real east = sinW * day.cosDelta;
         const Real north = cosW * day.cosDelta * lat.sinPhi - day.sinDelta * lat.cosPhi;
-        Real az = 180.0L + std::atan2(east, north) / Deg;
+        Real az = 180.0L + std::atan2(east, north) / kv::RadiansPerDegree;
         if (az >= 360.0L)
             az -= 360.0L;
         return az;
@@ -209,7 +208,7 @@ kv::SunInstant InstantAt(int hourIndex, Real minutes, const kv::SolarSite &site,
     s.tiltSouth = d.tiltSouth;
     s.tiltWest = d.tiltWest;
     const Real sinAlt = std::clamp(s.level, Real(0), Real(1));
-    s.altitude = std::asin(sinAlt) / Deg;
+    s.altitude = std::asin(sinAlt) / kv::RadiansPerDegree;
     if (azimuth)
         s.azimuth =
             AzimuthOf(lat, day, s.hourAngle, d.sinW, d.cosW, sinAlt, std::sqrt(1 - sinAlt * sinAlt));
@@ -272,14 +271,21 @@ Real IncidenceAngle(int hourIndex, Real surfaceAzimuth, Real slope, Real clockHo
     return AcosD(cosTheta);
 }
 
-namespace {
+namespace kv {
 
 // What the irradiance on planes and the angle of incidence read of an hour's sun: the sun vector
 // and the hour's altitude, -1 for an hour without sun (the cosine of the zenith and the normal
-// irradiance follow from the level and the day as SetHourSun forms them).
+// irradiance follow from the level and the day as SetHourSun forms them). Held by the year of
+// suns below, which the header names, so not in the unnamed namespace.
 struct SunVector {
     Real tiltSouth = 0, tiltWest = 0, level = 0, altitude = 0;
 };
+
+} // namespace kv
+
+namespace {
+
+using kv::SunVector;
 
 // The hour's sun from its clock minute, as the irradiance on planes and the angle of incidence
 // read it.
@@ -298,7 +304,7 @@ SunVector ComputeSunVector(int hourIndex, const kv::SolarSite &site) {
     v.level = d.level;
     v.tiltSouth = d.tiltSouth;
     v.tiltWest = d.tiltWest;
-    v.altitude = sunUp ? std::asin(std::clamp(v.level, Real(0), Real(1))) / Deg : Real(-1);
+    v.altitude = sunUp ? std::asin(std::clamp(v.level, Real(0), Real(1))) / kv::RadiansPerDegree : Real(-1);
     return v;
 }
 
@@ -396,8 +402,8 @@ Real ExtraterrestrialIrradiance(int hourIndex, Real minutes, Real latitude, Real
         kv::ComputeSunHour(hourIndex, minutes, {latitude, longitude, refMeridian});
     if (!h.sunUp)
         return 0;
-    const Real w1 = h.start.hourAngle * Deg;
-    const Real w2 = h.end.hourAngle * Deg;
+    const Real w1 = h.start.hourAngle * kv::RadiansPerDegree;
+    const Real w2 = h.end.hourAngle * kv::RadiansPerDegree;
     const Real cosPart = CosDeg(latitude) * CosDeg(h.start.declination);
     const Real sinPart = SinDeg(latitude) * SinDeg(h.start.declination);
     Real mean;

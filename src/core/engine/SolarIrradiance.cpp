@@ -7,14 +7,12 @@
 
 namespace {
 
-constexpr Real Deg = kv::RadiansPerDegree;
-
 // cos 86 deg: the beam is referred to the horizontal through cos Z, which vanishes at sunrise
 // and sunset; below 4 deg of altitude the measured horizontal beam is too uncertain to be
 // multiplied by more than 1/cos 86 deg (about 14).
-const Real CosBeamCap = std::cos(86.0L * Deg);
+const Real CosBeamCap = std::cos(86.0L * kv::RadiansPerDegree);
 // cos 85 deg: the floor of the circumsolar denominator in the Perez model.
-const Real CosCircumsolarCap = std::cos(85.0L * Deg);
+const Real CosCircumsolarCap = std::cos(85.0L * kv::RadiansPerDegree);
 // Perez: kappa for the zenith angle in radians.
 constexpr Real PerezKappa = 1.041L;
 
@@ -76,7 +74,7 @@ SkyHour ComputeSkyHour(const SunHour &sun, Real diffuseHorizontal, Real beamHori
         return s;
     s.beamNormal = s.beamHorizontal / std::max(sun.cosZenith, CosBeamCap);
     const Real zenithDeg = 90.0L - sun.altitude;
-    const Real z = zenithDeg * Deg;
+    const Real z = zenithDeg * kv::RadiansPerDegree;
     const Real kz3 = PerezKappa * z * z * z;
     s.clearness = ((s.diffuseHorizontal + s.beamNormal) / s.diffuseHorizontal + kz3) / (1 + kz3);
     s.brightness = s.diffuseHorizontal * AirMass(zenithDeg) / sun.extraterrestrialNormal;

@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/engine/Conduction.h"
+
 namespace kv {
 
 namespace {
 
-constexpr Real Gravity = 9.81L;
 constexpr Real ReferenceTemperature = 298; // K
 constexpr Real Discharge = 0.61L;
 constexpr Real WindFactor = 0.02L;

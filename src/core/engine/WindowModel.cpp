@@ -10,7 +10,6 @@ namespace kv {
 
 namespace {
 
-constexpr Real Gravity = 9.81L;
 constexpr Real GasConstant = 8314.462618L; // J/(kmol K)
 constexpr Real Pressure = 101325;
 

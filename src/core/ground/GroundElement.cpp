@@ -21,28 +21,28 @@ std::int32_t ErdBTCopyCounter = 1;
 std::uint16_t ErdBTFormCount = 0;
 
 namespace {
-constexpr const char *Module = "SrcSim\\UForm_ErdBT";
+constexpr const char *GroundModule = "SrcSim\\UForm_ErdBT";
 
 void CheckErdBTParentFolder(kv::TreeNode *node) {
     kv::TreeNode *parent = node ? node->Parent() : nullptr;
     if (!parent || !dynamic_cast<TVarFolder_ErdBT *>(NodeElement(parent)))
-        kv::FatalAssert("pFolderNode", Module, 0);
+        kv::FatalAssert("pFolderNode", GroundModule, 0);
 }
 
 kv::TreeNode *BoundaryFolderOf(kv::TreeNode *zoneNode) {
     if (!zoneNode)
-        kv::FatalAssert("pNodeZone", Module, 0);
+        kv::FatalAssert("pNodeZone", GroundModule, 0);
     for (std::size_t i = 0; i < zoneNode->Count(); ++i)
         if (dynamic_cast<TVarFolder_ErdBT *>(NodeElement(zoneNode->Item(i))))
             return zoneNode->Item(i);
-    kv::FatalAssert("pFolderNode", Module, 0);
+    kv::FatalAssert("pFolderNode", GroundModule, 0);
     return nullptr;
 }
 
 TData_ErdBT &ErdAt(kv::TreeNode *node) {
     auto *element = dynamic_cast<TData_ErdBT *>(NodeElement(node));
     if (!element)
-        kv::FatalAssert("ErdBT_BT", Module, 0);
+        kv::FatalAssert("ErdBT_BT", GroundModule, 0);
     return *element;
 }
 
@@ -107,7 +107,7 @@ std::int32_t TData_ErdBT::LinkedPosition() {
 
 void TData_ErdBT::Service(TServiceRequest &request) {
     if (!OwnNode)
-        kv::FatalAssert("pTreeNode", Module, 0);
+        kv::FatalAssert("pTreeNode", GroundModule, 0);
     CheckErdBTParentFolder(OwnNode);
     if (request.Kind == 0 || request.Kind == 1) {
         ReplaceLayerMaterialErdBT(*this, request.Variant);
@@ -127,13 +127,13 @@ kv::IEditorWindow *TData_ErdBT::MakeDialog(TFElementeTree *owner, kv::TreeNode *
 }
 
 void TData_ErdBT::GetData(kv::IEditorWindow *window) {
-    EditorBehind<IErdBTEditor>(window, Module).StoreToElement(*this);
+    EditorBehind<IErdBTEditor>(window, GroundModule).StoreToElement(*this);
     CopyFirstSectionThicknessesBP();
     ErdBTToNumeric(*this);
 }
 
 void TData_ErdBT::PutData(kv::IEditorWindow *window) {
-    IErdBTEditor &editor = EditorBehind<IErdBTEditor>(window, Module);
+    IErdBTEditor &editor = EditorBehind<IErdBTEditor>(window, GroundModule);
     editor.LoadFromElement(*this);
     editor.UpdateInfo();
     editor.ShowResults();
@@ -141,7 +141,7 @@ void TData_ErdBT::PutData(kv::IEditorWindow *window) {
 
 bool TData_ErdBT::DialogValidData(TTextList &messages, kv::IEditorWindow *window) {
     return EditorInputsValid<IErdBTEditor, TData_ErdBT, ErdBTConversionError>(window, messages,
-                                                                              Module);
+                                                                              GroundModule);
 }
 
 void TData_ErdBT::CloseForm() { CloseEditorIn(Editor); }
@@ -160,7 +160,7 @@ void TData_ErdBT::Calculate(kv::TreeNode *node) {
         return;
     TVariantData *variant = FindVariantData(node);
     if (!variant)
-        kv::FatalAssert("TheVariant", Module, 0);
+        kv::FatalAssert("TheVariant", GroundModule, 0);
     CheckErdBTParentFolder(node);
     if (!ConvertCheckedInputs<ErdBTConversionError>(
             Data, NAME, "Boundary Element",

@@ -13,9 +13,7 @@ namespace kv {
 
 namespace {
 
-const Real NaNValue = std::numeric_limits<Real>::quiet_NaN();
-
-const LayeredChartSeries ChartSeries[GroundChartSeriesCount] = {
+const LayeredChartSeries GroundChartSeries[GroundChartSeriesCount] = {
     {GroundColQsi, "Qsi :  ", true, 0, true, "Qsi :  ", " W"},
     {GroundColQabs, "Qabs : ", true, 1, false, "Qabs : ", " W"},
     {GroundColQlayer, "Qlay : ", true, 2, false, "Qlay : ", " W"},
@@ -45,7 +43,7 @@ GroundHourTable::GroundHourTable(GroundHourInput input)
 }
 
 Real GroundHourTable::Te(int d) const {
-    return RowJoinedTe(in_.Climate, run_.StartHour, run_.StepsPerHour, d, NaNValue);
+    return RowJoinedTe(in_.Climate, run_.StartHour, run_.StepsPerHour, d, NoCellValue);
 }
 
 Real GroundHourTable::Tsi(int d) const {
@@ -69,7 +67,7 @@ Real GroundHourTable::Tb(int d) const {
     case BoundIsoPlateVertical:
     case BoundIsoBasementFloor:
     case BoundIsoBasementWall:
-        return HourlyValue(r.TbHourly, StepHour(d), NaNValue);
+        return HourlyValue(r.TbHourly, StepHour(d), NoCellValue);
     case BoundLinearLaw: {
         const Real t = r.TSEL == 0 ? te : tz;
         return t < r.TESET ? r.M1 * t + r.B1 : r.M2 * t + r.B2;
@@ -83,15 +81,15 @@ Real GroundHourTable::Tb(int d) const {
     case BoundLinked:
         return Tsb(d);
     case BoundExtFile:
-        return HourlyValue(r.TbFile, StepHour(d), NaNValue);
+        return HourlyValue(r.TbFile, StepHour(d), NoCellValue);
     default:
-        return NaNValue;
+        return NoCellValue;
     }
 }
 
 Real GroundHourTable::Value(int d, int c) const {
     if (d < 0 || d >= dataRows_ || !in_.Record || c < 0 || c >= Columns())
-        return NaNValue;
+        return NoCellValue;
     const S_Var_BT_ErdBT &r = *in_.Record;
     const int step = Step(d);
     const bool start = step < 0;
@@ -100,7 +98,7 @@ Real GroundHourTable::Value(int d, int c) const {
         return HourOfYear(d);
     case GroundColTime:
     case GroundColMark:
-        return NaNValue;
+        return NoCellValue;
     case GroundColQsi: {
         // Heat from the face into the zone's air is positive.
         if (start)
@@ -172,7 +170,7 @@ GroundHourInput GroundHourInputOf(const TData_ErdBT &element, TreeNode *node) {
 }
 
 const LayeredChartSeries &GroundChartSeriesAt(int index) {
-    return ChartSeries[std::clamp(index, 0, GroundChartSeriesCount - 1)];
+    return GroundChartSeries[std::clamp(index, 0, GroundChartSeriesCount - 1)];
 }
 
 std::string GroundCursorTitle(const GroundHourTable &table, int index, int dataRow,

@@ -72,7 +72,7 @@ const std::vector<RangeRule> &RangeRules() {
     return rules;
 }
 
-Real Number(const std::string &text) { return NumberOrThrow<ErdBTConversionError>(text); }
+Real GroundNumber(const std::string &text) { return NumberOrThrow<ErdBTConversionError>(text); }
 
 // The standard's rounded pi of the simplified ground method is part of its tabulated results and
 // kept.
@@ -192,30 +192,30 @@ void ErdBTToNumeric(TData_ErdBT &e) {
     r.COLFILE = e.COLFILE;
     r.ROTLAY = e.ROTLAY;
     r.ActSection = e.iActBereich;
-    r.HSI = Number(e.HSI);
-    r.HSE = Number(e.HSE);
-    r.AI = Number(e.AI);
-    r.AE = Number(e.AE);
-    r.EPSI = Number(e.EPSI);
-    r.TESET = Number(e.TESET);
-    r.M1 = Number(e.M1);
-    r.M2 = Number(e.M2);
-    r.B1 = Number(e.B1);
-    r.B2 = Number(e.B2);
-    r.FX = Number(e.FX);
-    r.TBOUND = Number(e.TBOUND);
-    r.TAMPL = Number(e.TAMPL);
-    r.TPHASE = Number(e.TPHASE);
-    r.DGROUND = Number(e.DGROUND);
-    r.KGROUND = Number(e.KGROUND);
-    r.RGROUND = Number(e.RGROUND);
-    r.CGROUND = Number(e.CGROUND);
-    r.TZMEAN = Number(e.TZMEAN);
-    r.WWALL = Number(e.WWALL);
-    r.P_PERI = Number(e.P_PERI);
-    r.K_PERI = Number(e.K_PERI);
-    r.D_PERI = Number(e.D_PERI);
-    r.H_PERI = Number(e.H_PERI);
+    r.HSI = GroundNumber(e.HSI);
+    r.HSE = GroundNumber(e.HSE);
+    r.AI = GroundNumber(e.AI);
+    r.AE = GroundNumber(e.AE);
+    r.EPSI = GroundNumber(e.EPSI);
+    r.TESET = GroundNumber(e.TESET);
+    r.M1 = GroundNumber(e.M1);
+    r.M2 = GroundNumber(e.M2);
+    r.B1 = GroundNumber(e.B1);
+    r.B2 = GroundNumber(e.B2);
+    r.FX = GroundNumber(e.FX);
+    r.TBOUND = GroundNumber(e.TBOUND);
+    r.TAMPL = GroundNumber(e.TAMPL);
+    r.TPHASE = GroundNumber(e.TPHASE);
+    r.DGROUND = GroundNumber(e.DGROUND);
+    r.KGROUND = GroundNumber(e.KGROUND);
+    r.RGROUND = GroundNumber(e.RGROUND);
+    r.CGROUND = GroundNumber(e.CGROUND);
+    r.TZMEAN = GroundNumber(e.TZMEAN);
+    r.WWALL = GroundNumber(e.WWALL);
+    r.P_PERI = GroundNumber(e.P_PERI);
+    r.K_PERI = GroundNumber(e.K_PERI);
+    r.D_PERI = GroundNumber(e.D_PERI);
+    r.H_PERI = GroundNumber(e.H_PERI);
     r.SectionCount = e.AnzahlBereicheBP();
     r.KeepLayerTemps = e.SaveSchichtTemp;
     ConvertUnitRangeSections<ErdBTConversionError>(e.Walls, r.Sections);

@@ -20,21 +20,21 @@ std::int32_t InnenBTCopyCounter = 1;
 std::uint16_t InnenBTFormCount = 0;
 
 namespace {
-constexpr const char *Module = "SrcSim\\UForm_InnenBT";
+constexpr const char *InnerModule = "SrcSim\\UForm_InnenBT";
 
 kv::TreeNode *InnerFolderOf(kv::TreeNode *zoneNode, const char *assertion) {
     if (zoneNode)
         for (std::size_t i = 0; i < zoneNode->Count(); ++i)
             if (dynamic_cast<TData_SpBT *>(NodeElement(zoneNode->Item(i))))
                 return zoneNode->Item(i);
-    kv::FatalAssert(assertion, Module, 0);
+    kv::FatalAssert(assertion, InnerModule, 0);
     return nullptr;
 }
 
 TData_InnenBT &InnerAt(kv::TreeNode *node) {
     auto *element = dynamic_cast<TData_InnenBT *>(NodeElement(node));
     if (!element)
-        kv::FatalAssert("InnenBT_BT", Module, 0);
+        kv::FatalAssert("InnenBT_BT", InnerModule, 0);
     return *element;
 }
 
@@ -67,12 +67,12 @@ kv::IEditorWindow *TData_InnenBT::MakeDialog(TFElementeTree *owner, kv::TreeNode
 }
 
 void TData_InnenBT::GetData(kv::IEditorWindow *window) {
-    EditorBehind<IInnenBTEditor>(window, Module).StoreToElement(*this);
+    EditorBehind<IInnenBTEditor>(window, InnerModule).StoreToElement(*this);
     ConvertInnenBTWall(*this);
 }
 
 void TData_InnenBT::PutData(kv::IEditorWindow *window) {
-    IInnenBTEditor &editor = EditorBehind<IInnenBTEditor>(window, Module);
+    IInnenBTEditor &editor = EditorBehind<IInnenBTEditor>(window, InnerModule);
     editor.LoadFromElement(*this);
     editor.UpdateInfo();
     editor.ShowResults();
@@ -80,7 +80,7 @@ void TData_InnenBT::PutData(kv::IEditorWindow *window) {
 
 bool TData_InnenBT::DialogValidData(TTextList &messages, kv::IEditorWindow *window) {
     return EditorInputsValid<IInnenBTEditor, TData_InnenBT, InnenBTConversionError>(
-        window, messages, Module);
+        window, messages, InnerModule);
 }
 
 void TData_InnenBT::CloseForm() { CloseEditorIn(Editor); }
@@ -90,7 +90,7 @@ void TData_InnenBT::Calculate(kv::TreeNode *node) {
         return;
     TVariantData *variant = FindVariantData(node);
     if (!variant)
-        kv::FatalAssert("TheVariant", Module, 0);
+        kv::FatalAssert("TheVariant", InnerModule, 0);
     // A run never uses numbers that do not follow from the inputs.
     if (!ConvertCheckedInputs<InnenBTConversionError>(
             SimData, Name, "Internal Element",

@@ -11,9 +11,7 @@ namespace kv {
 
 namespace {
 
-const Real NaNValue = std::numeric_limits<Real>::quiet_NaN();
-
-const LayeredChartSeries ChartSeries[InnerChartSeriesCount] = {
+const LayeredChartSeries InnerChartSeries[InnerChartSeriesCount] = {
     {InnerColQsi1, "Qsi1 :  ", true, 0, true, "Qsi1 :  ", " W"},
     {InnerColQsi2, "Qsi2 : ", true, 1, true, "Qsi2 :  ", " W"},
     {InnerColQabs1, "Qabs1 : ", true, 2, false, "Qabs1 : ", " W"},
@@ -48,7 +46,7 @@ Real InnerHourTable::Face(const std::vector<Real> &series, int d) const {
 
 Real InnerHourTable::Value(int d, int c) const {
     if (d < 0 || d >= dataRows_ || !in_.Record || c < 0 || c >= Columns())
-        return NaNValue;
+        return NoCellValue;
     const S_Var_BT_InnenBT &r = *in_.Record;
     const int step = Step(d);
     const bool start = step < 0;
@@ -64,7 +62,7 @@ Real InnerHourTable::Value(int d, int c) const {
         return HourOfYear(d);
     case InnerColTime:
     case InnerColMark:
-        return NaNValue;
+        return NoCellValue;
     case InnerColQsi1:
         return flow(r.Hsi1, r.Tsi1);
     case InnerColQsi2:
@@ -126,7 +124,7 @@ InnerHourInput InnerHourInputOf(const TData_InnenBT &element, TreeNode *node) {
 }
 
 const LayeredChartSeries &InnerChartSeriesAt(int index) {
-    return ChartSeries[std::clamp(index, 0, InnerChartSeriesCount - 1)];
+    return InnerChartSeries[std::clamp(index, 0, InnerChartSeriesCount - 1)];
 }
 
 std::string InnerCursorTitle(const InnerHourTable &table, int index, int dataRow, int layerColumn) {

@@ -14,7 +14,7 @@
 
 namespace {
 
-Real Number(const std::string &text) { return NumberOrThrow<InnenBTConversionError>(text); }
+Real InnerNumber(const std::string &text) { return NumberOrThrow<InnenBTConversionError>(text); }
 
 } // namespace
 
@@ -44,12 +44,12 @@ void TData_InnenBT::CheckData(bool &valid, TTextList &messages) {
 void ConvertInnenBTWall(TData_InnenBT &e) {
     S_Var_BT_InnenBT &r = e.SimData;
     r.Name = e.Name;
-    r.Hsi1 = Number(e.Hsi1);
-    r.Hsi2 = Number(e.Hsi2);
-    r.Fs1 = Number(e.Fs1);
-    r.Fs2 = Number(e.Fs2);
-    r.Eps1 = Number(e.Eps1);
-    r.Eps2 = Number(e.Eps2);
+    r.Hsi1 = InnerNumber(e.Hsi1);
+    r.Hsi2 = InnerNumber(e.Hsi2);
+    r.Fs1 = InnerNumber(e.Fs1);
+    r.Fs2 = InnerNumber(e.Fs2);
+    r.Eps1 = InnerNumber(e.Eps1);
+    r.Eps2 = InnerNumber(e.Eps2);
     r.RotLay = e.RotLay;
     r.SaveLayerTemps = e.SaveLayerTemps;
     r.SectionCount = static_cast<std::int32_t>(e.Walls.size());

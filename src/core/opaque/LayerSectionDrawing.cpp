@@ -14,8 +14,6 @@ namespace {
 constexpr int BandLength = 125;
 constexpr int White = 16777215;
 
-std::string Fixed(Real v, int decimals) { return FormatFixed(v, decimals); }
-
 // The shortest decimal text of a value, up to 15 significant digits.
 std::string Shortest(Real v) {
     char buf[64];
@@ -78,12 +76,12 @@ SectionDrawing Bands(const S_Var_WandBereich &first, int mode, bool reversed) {
         p += w;
         y += 12;
         s.texts.push_back({0, y,
-                           Fixed(l.d, 3) + " m " + l.Name + " (" + Fixed(l.Density, 0) +
+                           kv::FormatFixed(l.d, 3) + " m " + l.Name + " (" + kv::FormatFixed(l.Density, 0) +
                                " kg/m3 / " + Shortest(l.Conductivity) + " W/mK)"});
         if (l.Conductivity > 0)
             s.R += l.d / l.Conductivity;
     }
-    s.texts.push_back({0, y + 20, "R = " + Fixed(s.R, 3) + " [m²K/W]"});
+    s.texts.push_back({0, y + 20, "R = " + kv::FormatFixed(s.R, 3) + " [m²K/W]"});
     return s;
 }
 
@@ -119,13 +117,13 @@ SectionDrawing BuildSectionDrawing(const S_Var_WandBereich &first, int mode,
     const int L = BandLength;
     const int Hb = s.bandHeight;
     if (mode == 0) {
-        s.texts.push_back({sides.dimensionX, Hb + 5, " " + Fixed(s.D, 3) + " m "});
+        s.texts.push_back({sides.dimensionX, Hb + 5, " " + kv::FormatFixed(s.D, 3) + " m "});
         for (const SectionText &t : sides.wallLines)
             s.texts.push_back({t.x, Hb + t.y, t.text});
     } else {
         const std::string &top = lastOnTop ? sides.last : sides.first;
         const std::string &bottom = lastOnTop ? sides.first : sides.last;
-        s.texts.push_back({L + 5, 60, " " + Fixed(s.D, 3) + " m "});
+        s.texts.push_back({L + 5, 60, " " + kv::FormatFixed(s.D, 3) + " m "});
         s.texts.push_back({L + 25, 0, top});
         s.texts.push_back({L + 25, L - 7, bottom});
         s.texts.push_back({0, Hb + 33, top});

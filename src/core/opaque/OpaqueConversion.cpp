@@ -9,7 +9,7 @@
 
 namespace {
 
-Real Number(const std::string &text) {
+Real OpaqueNumber(const std::string &text) {
     const std::optional<Real> v = kv::ParseReal(text);
     if (!v)
         throw OpakConversionError{text};
@@ -25,7 +25,7 @@ std::int32_t WholeNumber(const std::string &text) {
 
 // A number text cut to its whole part (3.7 gives 3).
 std::int32_t Truncated(const std::string &text) {
-    const Real v = Number(text);
+    const Real v = OpaqueNumber(text);
     if (!std::isfinite(static_cast<double>(v)) || v < INT32_MIN || v > INT32_MAX)
         throw OpakConversionError{text};
     return static_cast<std::int32_t>(std::trunc(v));
@@ -34,25 +34,25 @@ std::int32_t Truncated(const std::string &text) {
 S_Var_BereichSchicht ConvertLayer(const TSchicht &t) {
     S_Var_BereichSchicht l;
     l.Name = t.Name;
-    l.d = Number(t.d);
-    l.Density = Number(t.Density);
-    l.Conductivity = Number(t.Conductivity);
-    l.Capacity = Number(t.Capacity);
+    l.d = OpaqueNumber(t.d);
+    l.Density = OpaqueNumber(t.Density);
+    l.Conductivity = OpaqueNumber(t.Conductivity);
+    l.Capacity = OpaqueNumber(t.Capacity);
     l.ndx = Truncated(t.ndx);
-    l.umin = Number(t.umin);
-    l.umax = Number(t.umax);
+    l.umin = OpaqueNumber(t.umin);
+    l.umax = OpaqueNumber(t.umax);
     l.color = t.color;
     l.pattern = t.pattern;
     l.TLay = Truncated(t.TLay);
     l.ColExtFile_H = Truncated(t.ColExtFile_H);
     l.ColExtFile_C = Truncated(t.ColExtFile_C);
-    l.Tset_H = Number(t.Tset_H);
-    l.Tset_C = Number(t.Tset_C);
-    l.Gain_H = Number(t.Gain_H);
-    l.Gain_C = Number(t.Gain_C);
-    l.PCM_L = Number(t.PCM_L);
-    l.PCM_dT = Number(t.PCM_dT);
-    l.PCM_Tm = Number(t.PCM_Tm);
+    l.Tset_H = OpaqueNumber(t.Tset_H);
+    l.Tset_C = OpaqueNumber(t.Tset_C);
+    l.Gain_H = OpaqueNumber(t.Gain_H);
+    l.Gain_C = OpaqueNumber(t.Gain_C);
+    l.PCM_L = OpaqueNumber(t.PCM_L);
+    l.PCM_dT = OpaqueNumber(t.PCM_dT);
+    l.PCM_Tm = OpaqueNumber(t.PCM_Tm);
     return l;
 }
 
@@ -67,43 +67,43 @@ void TBTopak::UpdateNumericData() {
     r.Slope = SLOPE;
     r.Azimuth = WholeNumber(DEG_ORIENT);
     r.Tilt = WholeNumber(DEG_SLOPE);
-    r.FSky = Number(FSKY);
-    r.Hci = Number(HSI);
-    r.Hce = Number(HSE);
+    r.FSky = OpaqueNumber(FSKY);
+    r.Hci = OpaqueNumber(HSI);
+    r.Hce = OpaqueNumber(HSE);
     r.FixedHce = EXT_HSE;
     r.HceColumn = COLFILE;
-    r.Fsi = Number(AI);
-    r.AlphaE = Number(AE);
-    r.EpsI = Number(EPSI);
-    r.EpsE = Number(EPSE);
+    r.Fsi = OpaqueNumber(AI);
+    r.AlphaE = OpaqueNumber(AE);
+    r.EpsI = OpaqueNumber(EPSI);
+    r.EpsE = OpaqueNumber(EPSE);
     r.RotLay = ROTLAY;
     r.SaveLayerTemps = SaveSchichtTemp;
-    r.Height = Number(H);
-    r.Width = Number(L);
+    r.Height = OpaqueNumber(H);
+    r.Width = OpaqueNumber(L);
     r.Horizon = HORIZ;
     r.HorizonDirectOnly = HDIR;
     for (std::size_t k = 0; k < 8; ++k) {
-        r.HorizonSectors[k].Distance = Number(FS_Dh[k]);
-        r.HorizonSectors[k].Height = Number(FS_Hh[k]);
+        r.HorizonSectors[k].Distance = OpaqueNumber(FS_Dh[k]);
+        r.HorizonSectors[k].Height = OpaqueNumber(FS_Hh[k]);
     }
-    r.GroundDistance = Number(FS_DH);
+    r.GroundDistance = OpaqueNumber(FS_DH);
     r.Overhang = OVERH;
-    r.OverhangP = Number(FS_OP);
-    r.OverhangA = Number(FS_Oa);
-    r.OverhangB1 = Number(FS_Ob1);
-    r.OverhangB2 = Number(FS_Ob2);
+    r.OverhangP = OpaqueNumber(FS_OP);
+    r.OverhangA = OpaqueNumber(FS_Oa);
+    r.OverhangB1 = OpaqueNumber(FS_Ob1);
+    r.OverhangB2 = OpaqueNumber(FS_Ob2);
     r.SideFins = SIDEW;
-    r.Fin1P = Number(FS_SP1);
-    r.Fin1A = Number(FS_Sa1);
-    r.Fin1A2 = Number(FS_Sa11);
-    r.Fin1B = Number(FS_Sb1);
-    r.Fin2P = Number(FS_SP2);
-    r.Fin2A = Number(FS_Sa2);
-    r.Fin2A2 = Number(FS_Sa22);
-    r.Fin2B = Number(FS_Sb2);
+    r.Fin1P = OpaqueNumber(FS_SP1);
+    r.Fin1A = OpaqueNumber(FS_Sa1);
+    r.Fin1A2 = OpaqueNumber(FS_Sa11);
+    r.Fin1B = OpaqueNumber(FS_Sb1);
+    r.Fin2P = OpaqueNumber(FS_SP2);
+    r.Fin2A = OpaqueNumber(FS_Sa2);
+    r.Fin2A2 = OpaqueNumber(FS_Sa22);
+    r.Fin2B = OpaqueNumber(FS_Sb2);
     // The moisture check's standard settings replace these values: then they are not read.
     const auto moisture = [this](const std::string &text) {
-        return GL_NORM != 0 ? kv::ParseReal(text).value_or(0) : Number(text);
+        return GL_NORM != 0 ? kv::ParseReal(text).value_or(0) : OpaqueNumber(text);
     };
     r.GlTi = moisture(GL_T_Ti);
     r.GlTa = moisture(GL_T_Ta);
@@ -112,7 +112,7 @@ void TBTopak::UpdateNumericData() {
     r.GlTt = moisture(GL_Tt);
     r.GlVt = moisture(GL_Vt);
     r.GlVPhi = moisture(GL_V_Phi);
-    r.GlVTo = Number(GL_V_To);
+    r.GlVTo = OpaqueNumber(GL_V_To);
     r.GlVT = moisture(GL_V_T);
     r.GlHsi = moisture(GL_HSI);
     r.GlHse = moisture(GL_HSE);

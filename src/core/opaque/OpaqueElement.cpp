@@ -19,7 +19,7 @@ std::uint16_t OpakFormCount = 0;
 
 namespace {
 
-constexpr const char *Module = "SrcApp\\UVarBTopak";
+constexpr const char *OpaqueModule = "SrcApp\\UVarBTopak";
 
 // A window's area from its block text: the AREA key line of the block's own level.
 std::optional<Real> GenericWindowArea(TTreeElement &element) {
@@ -73,14 +73,14 @@ IOpakEditor *TBTopak::OpenEditor() const { return dynamic_cast<IOpakEditor *>(Ed
 kv::TreeNode *TBTopak::FindParentNode(kv::TreeNode *node, int &kind) {
     kv::TreeNode *parent = node ? node->Parent() : nullptr;
     if (!parent || !dynamic_cast<TVarFolder_opak *>(NodeElement(parent)))
-        kv::FatalAssert("0", Module, 0);
+        kv::FatalAssert("0", OpaqueModule, 0);
     kind = OpakParentKind;
     return parent;
 }
 
 void TBTopak::Service(TServiceRequest &request) {
     if (!OwnNode)
-        kv::FatalAssert("pTreeNode", Module, 0);
+        kv::FatalAssert("pTreeNode", OpaqueModule, 0);
     int kind = 0;
     FindParentNode(OwnNode, kind);
     if (request.Kind == 0 || request.Kind == 1) {
@@ -102,7 +102,7 @@ kv::IEditorWindow *TBTopak::MakeDialog(TFElementeTree *owner, kv::TreeNode *node
 }
 
 void TBTopak::GetData(kv::IEditorWindow *window) {
-    EditorBehind<IOpakEditor>(window, Module).StoreToElement(*this);
+    EditorBehind<IOpakEditor>(window, OpaqueModule).StoreToElement(*this);
     // Inputs the check refuses never reach the record; the recalculation reports them.
     bool valid = true;
     TTextList findings;
@@ -117,7 +117,7 @@ void TBTopak::GetData(kv::IEditorWindow *window) {
 }
 
 void TBTopak::PutData(kv::IEditorWindow *window) {
-    PutElementToEditor<IOpakEditor>(window, *this, Module);
+    PutElementToEditor<IOpakEditor>(window, *this, OpaqueModule);
 }
 
 void TBTopak::CloseForm() {
@@ -141,10 +141,10 @@ Real TBTopak::WindowAreaSum(kv::TreeNode *node) {
     for (std::size_t i = 0; i < node->Count(); ++i) {
         TTreeElement *window = NodeElement(node->Item(i));
         if (!window)
-            kv::FatalAssert("transBT", Module, 0);
+            kv::FatalAssert("transBT", OpaqueModule, 0);
         const std::optional<Real> area = WindowAreaProvider()(*window);
         if (!area)
-            kv::FatalAssert("transBT", Module, 0);
+            kv::FatalAssert("transBT", OpaqueModule, 0);
         // Only the user's own lock takes a window out; a lock through the parent does not.
         if (!window->IsLocked())
             sum += *area;

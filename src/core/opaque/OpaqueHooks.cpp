@@ -9,12 +9,12 @@
 #include "core/window/WindowElement.h"
 
 namespace {
-constexpr const char *Module = "SrcApp\\UVarBTopak";
+constexpr const char *OpaqueHooksModule = "SrcApp\\UVarBTopak";
 
 TBTopak &OpakAt(kv::TreeNode *node) {
     auto *element = dynamic_cast<TBTopak *>(NodeElement(node));
     if (!element)
-        kv::FatalAssert("opakBT", Module, 0);
+        kv::FatalAssert("opakBT", OpaqueHooksModule, 0);
     return *element;
 }
 
@@ -34,7 +34,7 @@ template <class Act> void ForEachWindowOf(kv::TreeNode *opakNode, Act act) {
     for (std::size_t w = 0; w < opakNode->Count(); ++w) {
         TTreeElement *window = NodeElement(opakNode->Item(w));
         if (!window)
-            kv::FatalAssert("transBT", Module, 0);
+            kv::FatalAssert("transBT", OpaqueHooksModule, 0);
         act(*window);
     }
 }

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "core/opaque/OpaqueElement.h"
+#include "core/results/LayeredHourTable.h"
 #include "core/variant/VariantElement.h"
 #include "core/zone/ZoneElement.h"
 #include "core/zone/ZoneEngine.h"
@@ -13,11 +14,9 @@ namespace kv {
 
 namespace {
 
-const Real NaNValue = std::numeric_limits<Real>::quiet_NaN();
-
 Real At(const std::vector<Real> *series, long long index) {
     if (!series || index < 0 || index >= static_cast<long long>(series->size()))
-        return NaNValue;
+        return NoCellValue;
     return (*series)[static_cast<std::size_t>(index)];
 }
 
@@ -65,7 +64,7 @@ Real OpakHourTable::X(int d) const { return HourOfYear(d) / 24 + 2; }
 // The element's series hold one value per simulated hour: step k belongs to hour k / n.
 Real OpakHourTable::Hourly(const std::vector<Real> &series, int step) const {
     if (step < 0)
-        return NaNValue;
+        return NoCellValue;
     return At(&series, step / in_.StepsPerHour);
 }
 
@@ -96,7 +95,7 @@ Real OpakHourTable::Iabs(const Place &p) const {
     }
     const Real ftot = Ftot(p);
     if (std::isnan(static_cast<double>(ftot)))
-        return NaNValue;
+        return NoCellValue;
     return (1 - ftot) * (ib + id) * r.AlphaE;
 }
 
@@ -104,7 +103,7 @@ Real OpakHourTable::Tz(int d) const { return At(in_.Tz, d); }
 
 Real OpakHourTable::Value(int d, int c) const {
     if (d < 0 || d >= dataRows_ || !in_.Record || c < 0 || c >= Columns())
-        return NaNValue;
+        return NoCellValue;
     const S_Var_BT_opak &r = *in_.Record;
     const Place p = PlaceOf(d);
     const bool start = p.step < 0;
@@ -112,9 +111,9 @@ Real OpakHourTable::Value(int d, int c) const {
     case OpakColHour:
         return HourOfYear(d);
     case OpakColTime:
-        return NaNValue;
+        return NoCellValue;
     case OpakColMark:
-        return Mark(d).empty() ? NaNValue : MarkValue(d);
+        return Mark(d).empty() ? NoCellValue : MarkValue(d);
     case OpakColIabs:
         return Iabs(p);
     case OpakColQsi: {
@@ -132,7 +131,7 @@ Real OpakHourTable::Value(int d, int c) const {
     case OpakColTse:
         return start ? Value(d, OpakColTe) : Hourly(r.TSurfaceSeSeries, p.step);
     case OpakColTe:
-        return RowJoinedTe(in_.Climate, in_.StartDay * 24, in_.StepsPerHour, d, NaNValue);
+        return RowJoinedTe(in_.Climate, in_.StartDay * 24, in_.StepsPerHour, d, NoCellValue);
     case OpakColQlayer:
         return start ? 0 : area_ * Hourly(r.QLayerSeries, p.step);
     default:
@@ -141,7 +140,7 @@ Real OpakHourTable::Value(int d, int c) const {
     if (c == FproColumn() || c == FtotColumn()) {
         const Real iabs = Iabs(p);
         if (std::isnan(static_cast<double>(iabs)))
-            return NaNValue;
+            return NoCellValue;
         if (!(iabs > 0))
             return 0;
         return c == FproColumn() ? Interpolated(r.ShadingFactor, p, false) : Ftot(p);
@@ -151,7 +150,7 @@ Real OpakHourTable::Value(int d, int c) const {
         return Tz(d);
     const auto &subs = r.Sections[0].SubLayers;
     if (j < 0 || j >= static_cast<int>(subs.size()))
-        return NaNValue;
+        return NoCellValue;
     return Hourly(subs[static_cast<std::size_t>(j)].TStore, p.step);
 }
 

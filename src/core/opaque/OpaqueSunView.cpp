@@ -15,8 +15,6 @@ namespace {
 constexpr Real Pi = 3.14159265358979323846L;
 Real Rad(Real deg) { return deg * Pi / 180; }
 
-std::string Fixed(Real v, int d) { return FormatFixed(v, d); }
-
 std::string ClockText(int minute) {
     char buf[16];
     std::snprintf(buf, sizeof buf, "%d:%02d", minute / 60, minute % 60);
@@ -75,7 +73,7 @@ std::vector<OpakDistanceCorrection> OpakDistanceLimits(const OpakDistanceInput &
 }
 
 std::string OpakSectorText(Real a) {
-    const std::string t = Fixed(a, 1);
+    const std::string t = kv::FormatFixed(a, 1);
     std::string text;
     // The rules in order; the last that holds gives the text.
     if (a == 360)
@@ -111,11 +109,11 @@ OpakSectorLabels OpakHorizonSectors(int azimuth) {
         A[static_cast<std::size_t>(k)] = v;
     }
     for (int k = 0; k < 8; ++k)
-        l.Rows[static_cast<std::size_t>(k)] = " " + Fixed(A[static_cast<std::size_t>(k)], 1) +
+        l.Rows[static_cast<std::size_t>(k)] = " " + kv::FormatFixed(A[static_cast<std::size_t>(k)], 1) +
                                               "° -> " +
-                                              Fixed(A[static_cast<std::size_t>(k + 1)], 1) + "°";
+                                              kv::FormatFixed(A[static_cast<std::size_t>(k + 1)], 1) + "°";
     for (int k = 0; k < 9; ++k)
-        l.Marks[static_cast<std::size_t>(k)] = Fixed(A[static_cast<std::size_t>(k)], 1) + "°";
+        l.Marks[static_cast<std::size_t>(k)] = kv::FormatFixed(A[static_cast<std::size_t>(k)], 1) + "°";
     return l;
 }
 
@@ -171,9 +169,9 @@ OpakSunView ComputeOpakSunView(const OpakSunViewInput &in) {
         gamma = 0;
     v.Gamma = gamma;
     v.lb_CET = ClockText(g);
-    v.lb_Alt = Fixed(h, 1) + "°";
-    v.lb_Azimut = Fixed(A, 1) + "°";
-    v.lb_gamma = "gamma: " + Fixed(gamma, 1) + "°";
+    v.lb_Alt = kv::FormatFixed(h, 1) + "°";
+    v.lb_Azimut = kv::FormatFixed(A, 1) + "°";
+    v.lb_gamma = "gamma: " + kv::FormatFixed(gamma, 1) + "°";
 
     const bool up = v.SunriseMinute < g && g < v.SunsetMinute;
     v.FaceColour = up ? (gamma < 90 ? 16511428 : 16711680) : 0;
@@ -185,11 +183,11 @@ OpakSunView ComputeOpakSunView(const OpakSunViewInput &in) {
     v.Fo = geo.Overhang ? f.Overhang : 0;
     v.Fs = geo.SideFins ? f.Fins : 0;
     v.Fpro = f.Total;
-    v.lb_Fh = geo.Horizon ? "Fh : " + Fixed(v.Fh, 2) : "Fh : --.--";
-    v.lb_Fo = geo.Overhang ? "Fo : " + Fixed(v.Fo, 2) : "Fo : --.--";
-    v.lb_Fs = geo.SideFins ? "Fs : " + Fixed(v.Fs, 2) : "Fs : --.--";
-    v.lb_Fges = Fixed(v.Fpro, 2);
-    v.lb_Fc = "Fc     : " + Fixed(1 - v.Fpro, 2);
+    v.lb_Fh = geo.Horizon ? "Fh : " + kv::FormatFixed(v.Fh, 2) : "Fh : --.--";
+    v.lb_Fo = geo.Overhang ? "Fo : " + kv::FormatFixed(v.Fo, 2) : "Fo : --.--";
+    v.lb_Fs = geo.SideFins ? "Fs : " + kv::FormatFixed(v.Fs, 2) : "Fs : --.--";
+    v.lb_Fges = kv::FormatFixed(v.Fpro, 2);
+    v.lb_Fc = "Fc     : " + kv::FormatFixed(1 - v.Fpro, 2);
 
     // The face: 2.0 x 1.3 m when neither overhang nor fins are drawn.
     Real Hf = geo.Height, Bf = geo.Width;

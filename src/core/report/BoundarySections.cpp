@@ -12,8 +12,6 @@ namespace kv {
 
 namespace {
 
-constexpr Real StandardFilms = 0.04L + 0.13L;
-
 std::string ShownName(const TData_ErdBT &e) { return e.BTNAME.empty() ? e.NAME : e.BTNAME; }
 
 struct ValueLine {

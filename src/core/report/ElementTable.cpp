@@ -17,9 +17,6 @@ namespace kv {
 
 namespace {
 
-// The reference U-value takes the standard films of h si = 7.7 and h se = 25 W/m2K.
-constexpr Real StandardFilms = 0.04L + 0.13L;
-
 std::string Num(Real value, int decimals) { return " " + ReportFixed(value, 8, decimals); }
 std::string RefU(Real r) { return Num(1 / (r + StandardFilms), 3); }
 

@@ -13,9 +13,6 @@ namespace kv {
 
 namespace {
 
-// Surface-to-surface resistance plus the standard films 1/7.7 and 1/25, rounded as the label says.
-constexpr Real StandardFilms = 0.04L + 0.13L;
-
 std::string ColumnTail(int column) {
     if (column == 0)
         return " W ";

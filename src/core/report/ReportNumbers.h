@@ -20,4 +20,14 @@ std::string ReportGeneral(Real value, int digits = 15);
 // the general form with `precision` digits instead.
 std::string ReportFixed(Real value, int precision, int decimals);
 
+// A clock hour of a schedule line in two digits at least ("07 - 18").
+inline std::string ReportHour(Real shown) { return (shown < 10 ? "0" : "") + ReportGeneral(shown); }
+
+// The rule across the page between the report's parts.
+inline const std::string ReportRule(100, '_');
+
+// The standard films of a reference U-value, h se = 25 and h si = 7.7 W/m2K, as the report's
+// labels round them [m2K/W].
+inline constexpr Real StandardFilms = 0.04L + 0.13L;
+
 } // namespace kv

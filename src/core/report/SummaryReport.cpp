@@ -19,8 +19,6 @@ namespace kv {
 
 namespace {
 
-const std::string Rule100(100, '_');
-
 // The four-character texts of the time-step choices.
 const char *const TimeStepTexts[] = {"60 min", "30 min", "15 min", "5 min", "1 min"};
 
@@ -108,11 +106,11 @@ void GeneralSections(ReportWriter &out, const TProjectData &p, const TVariantDat
     out.BoldLine("SIMULATION SETTINGS");
     out.Line("");
     out.Line("Program:\t\tKalvendor-MORAVEL     Version: " + FormatVersion(ProgramVersion));
-    out.Line(Rule100);
+    out.Line(ReportRule);
     out.Line("");
     out.BoldLine("PROJECT:\t" + p.NAME);
     out.Line("Filename:\t\t" + c.FileCaption);
-    out.Line(Rule100);
+    out.Line(ReportRule);
     out.Line("");
     OptionalLine(out, "Project number:\t", p.ORDER);
     OptionalLine(out, "\t\t", p.COMM);
@@ -123,11 +121,11 @@ void GeneralSections(ReportWriter &out, const TProjectData &p, const TVariantDat
     OptionalLine(out, "Street:\t\t", p.STREET);
     OptionalLine(out, "City:\t\t", p.LOCATION);
     RemarkLines(out, "Remarks:\t\t", "\t\t", p.Remarks);
-    out.Line(Rule100);
+    out.Line(ReportRule);
     out.Line("");
     out.BoldLine("BUILDING/");
     out.BoldLine("VARIANT:\t" + v.NAME);
-    out.Line(Rule100);
+    out.Line(ReportRule);
     out.Line("");
     OptionalLine(out, "Object:\t\t", v.OBJECT);
     OptionalLine(out, "Description:\t", v.COMM);

@@ -10,8 +10,6 @@ namespace kv {
 
 namespace {
 
-std::string HourBound(Real shown) { return (shown < 10 ? "0" : "") + ReportGeneral(shown); }
-
 void ExternalShading(ReportWriter &out, const TBTWindow &w) {
     const S_Var_BT_trans &r = w.Data;
     const std::string title = "\t\t\tExternal shading:\t" + w.COMM_FC;
@@ -45,8 +43,8 @@ void ExternalShading(ReportWriter &out, const TBTWindow &w) {
         out.Line(title);
         out.Line("\t\t\t\t\tHour\tDay\tWeek \tFe [-]\tRe [m²K/W]");
         for (const S_TTwin_NumData &row : r.TTrows)
-            out.Line("\t\t\t\t\t" + HourBound(row.HourFrom + 1) + " - " +
-                     HourBound(row.HourTo + 1) + "\t" + ReportGeneral(row.DayFrom + 1) + " - " +
+            out.Line("\t\t\t\t\t" + ReportHour(row.HourFrom + 1) + " - " +
+                     ReportHour(row.HourTo + 1) + "\t" + ReportGeneral(row.DayFrom + 1) + " - " +
                      ReportGeneral(row.DayTo + 1) + "\t" + ReportGeneral(row.WeekFrom + 1) + " - " +
                      ReportGeneral(row.WeekTo + 1) + "\t" + ReportGeneral(row.Fe) + "\t" +
                      ReportGeneral(row.Re));

@@ -11,10 +11,6 @@ namespace kv {
 
 namespace {
 
-const std::string Rule100(100, '_');
-
-std::string HourBound(Real shown) { return (shown < 10 ? "0" : "") + ReportGeneral(shown); }
-
 // The run preparation turns the record's power limits from kW into W in place, so the record
 // depends on whether a pass ran since the last conversion. The limits are taken from the zone's
 // inputs instead, which the conversion checked.
@@ -90,7 +86,7 @@ void SectionTitle(ReportWriter &out, const std::string &title) {
 }
 
 std::string ScheduleBounds(const TScheduleNumLine &l) {
-    return HourBound(l.HourFrom + 1) + " - " + HourBound(l.HourTo + 1) + "\t" +
+    return ReportHour(l.HourFrom + 1) + " - " + ReportHour(l.HourTo + 1) + "\t" +
            ReportGeneral(l.DayFrom + 1) + " - " + ReportGeneral(l.DayTo + 1) + "\t" +
            ReportGeneral(l.WeekFrom + 1) + " - " + ReportGeneral(l.WeekTo + 1);
 }
@@ -106,7 +102,7 @@ void ScheduleListing(ReportWriter &out, const std::string &header,
 void ZoneSettingsSection(ReportWriter &out, const TData_Zone &zone, int number) {
     const S_Data_Zone &z = zone.ZoneData;
     out.Line("");
-    out.Line(Rule100);
+    out.Line(ReportRule);
     out.Line("");
     const std::string head = "ZONE " + ReportInt(number) + ":\t" + zone.NAME;
     switch (z.ZONE_TYPE) {
@@ -124,7 +120,7 @@ void ZoneSettingsSection(ReportWriter &out, const TData_Zone &zone, int number) 
         // the ten kinds of line are ever bold.
         break;
     }
-    out.Line(Rule100);
+    out.Line(ReportRule);
     out.Line("");
     if (!zone.Remarks.empty()) {
         out.Line("\t\t Remarks:\t\t" + zone.Remarks.front());

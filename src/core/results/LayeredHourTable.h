@@ -5,6 +5,7 @@
 // the element keeps them, and the series of the time chart described by table column. Cells are
 // formatted only when a view asks for them; no series is read past its end, and the rows follow
 // what the last run stored, so a stopped run shows the steps it made.
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,9 @@ struct LayeredRunInput {
 LayeredRunInput LayeredRunInputOf(TreeNode *node);
 // The zone's series and switches; none without a zone.
 void SetZoneSeries(LayeredRunInput &run, const TData_Zone *zone);
+
+// What a cell without a value holds; a time chart leaves a gap there.
+inline constexpr Real NoCellValue = std::numeric_limits<Real>::quiet_NaN();
 
 // A series of a time chart: the table column it shows and the texts around it.
 struct LayeredChartSeries {

@@ -33,9 +33,6 @@ struct KeyDef {
     FieldRef Field;
 };
 
-const char *const OpticalKeys[OptRowCount] = {"TRN",  "REF_F",  "REF_B",    "ABS1",    "ABS2",
-                                              "ABS3", "TRNvis", "REF_Fvis", "REF_Bvis"};
-
 // Default lists of a double-pane glazing with argon filling.
 const char *const DefaultLists[OptRowCount] = {
     "0.462, 0.465, 0.458, 0.448, 0.436, 0.412, 0.360, 0.263, 0.121, 0.000, 0.384",
@@ -145,7 +142,7 @@ const std::vector<KeyDef> &KeyTable() {
         const int order[OptRowCount] = {OptTRN,      OptTRNvis, OptREF_F, OptREF_Fvis, OptREF_B,
                                         OptREF_Bvis, OptABS1,   OptABS2,  OptABS3};
         for (int row : order) {
-            std::string key = OpticalKeys[row];
+            std::string key = WindowOpticalKeys[row];
             std::string prefix = "  " + key + std::string(9 - key.size(), ' ') + "= ";
             k.push_back({key, prefix, K::List, M::Silent,
                          "0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0", DefaultLists[row],

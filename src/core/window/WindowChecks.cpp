@@ -72,9 +72,6 @@ const std::vector<FloatRule> &TableA() {
     return rules;
 }
 
-const char *const OpticalKeys[OptRowCount] = {"TRN",  "REF_F",  "REF_B",    "ABS1",    "ABS2",
-                                              "ABS3", "TRNvis", "REF_Fvis", "REF_Bvis"};
-
 const char *const TableBLabels[OptRowCount] = {
     "General Settings / Optical Properties - Transmission value <Tsol>",
     "General Settings / Optical Properties - Reflection value <Rsol (front)> ",
@@ -194,7 +191,7 @@ void TBTWindow::CheckInputs(bool &valid, TTextList &messages, bool boxes) {
         for (int row : TableBOrder)
             CheckFloatKey(
                 valid, OPT[static_cast<std::size_t>(row)][col], messages, TableBLabels[row],
-                std::string(OpticalKeys[row]) + " value " + std::to_string(col + 1), 1, 0);
+                std::string(WindowOpticalKeys[row]) + " value " + std::to_string(col + 1), 1, 0);
     // 9. Table C.
     for (int i = 0; i < 3; ++i)
         CheckFloatKey(valid, EF[static_cast<std::size_t>(i)], messages,

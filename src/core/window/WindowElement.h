@@ -55,6 +55,9 @@ enum WindowOpticalRow : int {
     OptRowCount
 };
 using WindowOpticalTexts = std::array<std::array<std::string, 11>, OptRowCount>;
+// The project file's key of each row of the optical table.
+inline constexpr const char *WindowOpticalKeys[OptRowCount] = {
+    "TRN", "REF_F", "REF_B", "ABS1", "ABS2", "ABS3", "TRNvis", "REF_Fvis", "REF_Bvis"};
 
 class TBTWindow : public TTreeElement {
 public:

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "core/base/Calendar.h"
+#include "core/base/DegreeTrig.h"
 #include "core/base/Numbers.h"
 #include "core/engine/ProjectionShading.h"
 #include "core/engine/Solar.h"
@@ -15,7 +16,6 @@
 namespace {
 
 constexpr Real NaN = std::numeric_limits<Real>::quiet_NaN();
-constexpr Real Deg = Real(3.14159265358979323846L) / 180;
 
 Real At(const std::vector<Real> &v, long long i) {
     return i >= 0 && i < static_cast<long long>(v.size()) ? v[static_cast<std::size_t>(i)] : 0;
@@ -362,16 +362,16 @@ WindowSunView WindowSunViewOf(const WindowSunInput &in) {
     v.Shown = true;
     const int n = std::max(1, DayOfYear(in.DayIndex + 1, in.MonthIndex + 1));
     const Real J = Real(360) * n / 365;
-    auto cosd = [](Real a) { return std::cos(a * Deg); };
-    auto sind = [](Real a) { return std::sin(a * Deg); };
+    auto cosd = [](Real a) { return std::cos(a * kv::RadiansPerDegree); };
+    auto sind = [](Real a) { return std::sin(a * kv::RadiansPerDegree); };
     const Real E = Real(0.0066) + Real(7.3525) * cosd(J + Real(85.9)) +
                    Real(9.9359) * cosd(2 * J + Real(108.9)) +
                    Real(0.3387) * cosd(3 * J + Real(105.2));
     const Real delta = Real(0.3948) - Real(23.2559) * cosd(J + Real(9.1)) -
                        Real(0.3915) * cosd(2 * J + Real(5.4)) - Real(0.1764) * cosd(3 * J + 26);
     const Real corr = (in.RefMeridian - in.Longitude) * 4;
-    const Real tanProduct = std::clamp<Real>(-std::tan(phi * Deg) * std::tan(delta * Deg), -1, 1);
-    const Real w0 = std::acos(tanProduct) / Deg;
+    const Real tanProduct = std::clamp<Real>(-std::tan(phi * kv::RadiansPerDegree) * std::tan(delta * kv::RadiansPerDegree), -1, 1);
+    const Real w0 = std::acos(tanProduct) / kv::RadiansPerDegree;
     const Real tr = 12 - w0 / 15 - E / 60 + corr / 60;
     const Real ts = 12 + w0 / 15 - E / 60 + corr / 60;
     auto minuteOf = [](Real t) {
@@ -389,19 +389,19 @@ WindowSunView WindowSunViewOf(const WindowSunInput &in) {
     const Real omega = -(12 - T) * 15;
     Real alpha = std::asin(std::clamp<Real>(
                      cosd(omega) * cosd(phi) * cosd(delta) + sind(phi) * sind(delta), -1, 1)) /
-                 Deg;
+                 kv::RadiansPerDegree;
     if (alpha < 0)
         alpha = 0;
     const Real cosArg = std::clamp<Real>(
         (sind(alpha) * sind(phi) - sind(delta)) / (cosd(alpha) * cosd(phi)), -1, 1);
-    const Real A = T <= 12 ? 180 - std::acos(cosArg) / Deg : std::acos(cosArg) / Deg + 180;
+    const Real A = T <= 12 ? 180 - std::acos(cosArg) / kv::RadiansPerDegree : std::acos(cosArg) / kv::RadiansPerDegree + 180;
     const Real beta = in.Slope, gw = in.Orient;
     const Real s1 = -sind(delta) * cosd(phi) + cosd(delta) * sind(phi) * cosd(omega);
     const Real s2 = cosd(delta) * sind(omega);
     const Real s3 = sind(delta) * sind(phi) + cosd(delta) * cosd(phi) * cosd(omega);
     const Real n1 = cosd(90 - beta) * cosd(gw - 180), n2 = cosd(90 - beta) * sind(gw - 180),
                n3 = sind(90 - beta);
-    const Real theta = std::acos(std::clamp<Real>(s1 * n1 + s2 * n2 + s3 * n3, -1, 1)) / Deg;
+    const Real theta = std::acos(std::clamp<Real>(s1 * n1 + s2 * n2 + s3 * n3, -1, 1)) / kv::RadiansPerDegree;
     Real gamma = std::fabs(static_cast<Real>(in.RecordOrient) - A);
     if (gamma > 180)
         gamma = 360 - gamma;
@@ -474,7 +474,7 @@ WindowSunView WindowSunViewOf(const WindowSunInput &in) {
             const Real d = in.SectorDistance[static_cast<std::size_t>(i)];
             const Real h = in.SectorHeight[static_cast<std::size_t>(i)];
             const Real eps =
-                d > 0 && h > 0 ? std::atan((h - in.GroundDistance) / d) / Deg : Real(0);
+                d > 0 && h > 0 ? std::atan((h - in.GroundDistance) / d) / kv::RadiansPerDegree : Real(0);
             const Real si = Real(22.5) * i + o;
             v.HorizonOutline.insert(
                 v.HorizonOutline.end(),
@@ -487,8 +487,8 @@ WindowSunView WindowSunViewOf(const WindowSunInput &in) {
     // morning sun of one facing north-west lie on the other side of the normal.
     const bool swapToRight = gw < 90 && A > 180, swapToLeft = gw > 270 && A < 180;
     const bool fromRight = A <= gw ? !swapToLeft : swapToRight;
-    auto depth = [&](Real p) { return std::fabs(p * std::tan(alpha * Deg) / cosd(gamma)); };
-    auto shift = [&](Real p) { return std::fabs(p * std::tan(gamma * Deg)); };
+    auto depth = [&](Real p) { return std::fabs(p * std::tan(alpha * kv::RadiansPerDegree) / cosd(gamma)); };
+    auto shift = [&](Real p) { return std::fabs(p * std::tan(gamma * kv::RadiansPerDegree)); };
     if (gamma < 90 && v.Fh > 0)
         v.Shadows.push_back(
             {Kind::Horizon, {{{0, hp - v.Fh * hp}, {wp, hp - v.Fh * hp}, {wp, hp}, {0, hp}}}});

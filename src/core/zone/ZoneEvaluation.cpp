@@ -266,7 +266,6 @@ bool ComfortPercent(Real hours, Real periodWorkHours, Real &percent) {
 }
 
 namespace {
-std::string Fixed(Real v, int decimals) { return kv::FormatFixed(v, decimals); }
 } // namespace
 
 MonthlySummaryGrid MonthlySummaryTexts(const ZoneMonthly &s, bool heatingOn, bool coolingOn) {
@@ -288,32 +287,32 @@ MonthlySummaryGrid MonthlySummaryTexts(const ZoneMonthly &s, bool heatingOn, boo
         const auto mi = static_cast<std::size_t>(i);
         row[0] = months[i];
         Real mean = 0;
-        row[1] = s.MeanTe(i, mean) ? Fixed(mean, 2) : "---";
-        row[2] = s.MeanTz(i, mean) ? Fixed(mean, 1) : "---";
-        row[4] = Fixed(s.HeatWh[mi] / 1000, 1);
-        row[5] = Fixed(-s.CoolWh[mi] / 1000, 1);
+        row[1] = s.MeanTe(i, mean) ? kv::FormatFixed(mean, 2) : "---";
+        row[2] = s.MeanTz(i, mean) ? kv::FormatFixed(mean, 1) : "---";
+        row[4] = kv::FormatFixed(s.HeatWh[mi] / 1000, 1);
+        row[5] = kv::FormatFixed(-s.CoolWh[mi] / 1000, 1);
     }
     g[14][0] = " YEAR";
-    g[14][4] = Fixed(s.YearHeatWh() / 1000, 1);
-    g[14][5] = Fixed(-s.YearCoolWh() / 1000, 1);
+    g[14][4] = kv::FormatFixed(s.YearHeatWh() / 1000, 1);
+    g[14][5] = kv::FormatFixed(-s.YearCoolWh() / 1000, 1);
     g[15][0] = " Peak Temperatures:";
     g[15][4] = "Peak Heating / Cooling Load:";
     g[16][0] = " MIN";
-    g[16][1] = Fixed(s.TeMin, 1);
-    g[16][2] = Fixed(s.TzMin, 1);
+    g[16][1] = kv::FormatFixed(s.TeMin, 1);
+    g[16][2] = kv::FormatFixed(s.TzMin, 1);
     g[16][4] = "[W]";
     g[16][5] = "[W]";
     g[17][0] = " MAX";
-    g[17][1] = Fixed(s.TeMax, 1);
-    g[17][2] = Fixed(s.TzMax, 1);
-    g[17][4] = heatingOn ? Fixed(s.PeakHeat, 1) : " --,--";
-    g[17][5] = coolingOn ? Fixed(s.PeakCool, 1) : " --,--";
+    g[17][1] = kv::FormatFixed(s.TeMax, 1);
+    g[17][2] = kv::FormatFixed(s.TzMax, 1);
+    g[17][4] = heatingOn ? kv::FormatFixed(s.PeakHeat, 1) : " --,--";
+    g[17][5] = coolingOn ? kv::FormatFixed(s.PeakCool, 1) : " --,--";
     return g;
 }
 
 FsiSumState CheckFsiSum(Real sum) {
     // Rounded as shown, so that the verdict agrees with the four decimals the user reads.
-    const Real rounded = std::strtold(Fixed(sum, 4).c_str(), nullptr);
+    const Real rounded = std::strtold(kv::FormatFixed(sum, 4).c_str(), nullptr);
     if (rounded > 1)
         return FsiSumState::Over;
     if (rounded < 1)

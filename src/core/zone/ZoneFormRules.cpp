@@ -17,8 +17,6 @@ constexpr int Grey = RgbColour(96, 96, 96);
 constexpr int LightGrey = RgbColour(214, 214, 214);
 constexpr int White = RgbColour(255, 255, 255);
 
-std::string Fixed(Real v, int decimals) { return kv::FormatFixed(v, decimals); }
-
 void Show(ZoneFormState &s, std::initializer_list<const char *> names, bool visible) {
     for (const char *n : names)
         s.Visible[n] = visible;
@@ -359,21 +357,21 @@ ZoneFormState ZoneFormRules(const ZoneFormInput &in) {
 
 ZoneFormState GeneralSummary(const ZoneSummaryInput &in) {
     ZoneFormState s;
-    s.Text["edit_VzData"] = Fixed(in.VZ, 2);
-    s.Text["lb_Vz"] = Fixed(in.VZ, 1);
+    s.Text["edit_VzData"] = kv::FormatFixed(in.VZ, 2);
+    s.Text["lb_Vz"] = kv::FormatFixed(in.VZ, 1);
     s.Colour["lb_Vz"] = in.VZ <= 0.1L ? Red : Grey;
-    s.Text["edit_ANz_Data"] = Fixed(in.AN, 2);
-    s.Text["lb_ANz"] = Fixed(in.AN, 1);
+    s.Text["edit_ANz_Data"] = kv::FormatFixed(in.AN, 2);
+    s.Text["lb_ANz"] = kv::FormatFixed(in.AN, 1);
 
     static const char *const AreaLabels[5] = {"lb_Ages_external", "lb_Ages_win", "lb_Ages_boundary",
                                               "lb_Ages_internal", "lb_Ages_adjacent"};
     static const char *const FsiLabels[5] = {"lb_Aai_external", "lb_Aai_win", "lb_Aai_boundary",
                                              "lb_Aai_internal", "lb_Aai_adjacent"};
     for (std::size_t i = 0; i < 5; ++i) {
-        s.Text[AreaLabels[i]] = Fixed(in.KindArea[i], 1) + " [m²]";
-        s.Text[FsiLabels[i]] = Fixed(100 * in.KindFsi[i], 1) + " [%]";
+        s.Text[AreaLabels[i]] = kv::FormatFixed(in.KindArea[i], 1) + " [m²]";
+        s.Text[FsiLabels[i]] = kv::FormatFixed(100 * in.KindFsi[i], 1) + " [%]";
     }
-    s.Text["lb_Ages_total"] = Fixed(in.AreaTotal, 1) + " [m²]";
+    s.Text["lb_Ages_total"] = kv::FormatFixed(in.AreaTotal, 1) + " [m²]";
     for (const char *n : {"lb_Aai_total", "lb_Sum", "lb_Sum_fsi"})
         s.Colour[n] = Grey;
     Show(s, {"lb_Warning_Aai", "lb_Sum", "lb_Sum_fsi"}, false);
@@ -381,19 +379,19 @@ ZoneFormState GeneralSummary(const ZoneSummaryInput &in) {
         Real sum = 0;
         for (Real f : in.KindFsi)
             sum += f;
-        s.Text["lb_Aai_total"] = Fixed(100 * sum, 1) + " [%]";
+        s.Text["lb_Aai_total"] = kv::FormatFixed(100 * sum, 1) + " [%]";
     } else {
         Show(s, {"lb_Sum", "lb_Sum_fsi"}, true);
-        s.Text["lb_Aai_total"] = Fixed(100 * in.FsiTotal, 1) + " [%]";
-        const Real rounded = std::strtold(Fixed(in.FsiTotal, 4).c_str(), nullptr);
-        s.Text["lb_Sum_fsi"] = "fsi = " + Fixed(rounded, 3);
+        s.Text["lb_Aai_total"] = kv::FormatFixed(100 * in.FsiTotal, 1) + " [%]";
+        const Real rounded = std::strtold(kv::FormatFixed(in.FsiTotal, 4).c_str(), nullptr);
+        s.Text["lb_Sum_fsi"] = "fsi = " + kv::FormatFixed(rounded, 3);
         const FsiSumState state = CheckFsiSum(in.FsiTotal);
         if (state != FsiSumState::Exact) {
             const bool over = state == FsiSumState::Over;
             const int colour = over ? Red : Blue;
             for (const char *n : {"lb_Aai_total", "lb_Sum", "lb_Sum_fsi", "lb_Warning_Aai"})
                 s.Colour[n] = colour;
-            s.Text["lb_Aai_total"] = Fixed(100 * in.FsiTotal, 2) + " [%]";
+            s.Text["lb_Aai_total"] = kv::FormatFixed(100 * in.FsiTotal, 2) + " [%]";
             s.Visible["lb_Warning_Aai"] = true;
             s.Text["lb_Warning_Aai"] =
                 std::string(over ? "ERROR: Sum of solar distribution factor > 100%."
@@ -424,10 +422,10 @@ ZoneFormState GeneralSummary(const ZoneSummaryInput &in) {
 
 PmvSummary PmvSummaryOf(Real zt, Real rt, Real a, Real designPmv, Real designPpd, Real clo) {
     PmvSummary p;
-    p.OperativeTemperature = Fixed(a * zt + (1 - a) * rt, 1);
-    p.Pmv = "Predicted mean vote: PMV = " + Fixed(designPmv, 2) + "   (clothing: " + Fixed(clo, 1) +
+    p.OperativeTemperature = kv::FormatFixed(a * zt + (1 - a) * rt, 1);
+    p.Pmv = "Predicted mean vote: PMV = " + kv::FormatFixed(designPmv, 2) + "   (clothing: " + kv::FormatFixed(clo, 1) +
             " clo)";
-    p.Ppd = "Predicted percentage dissatisfied people: PPD = " + Fixed(designPpd, 1) + " [%]";
+    p.Ppd = "Predicted percentage dissatisfied people: PPD = " + kv::FormatFixed(designPpd, 1) + " [%]";
     return p;
 }
 
@@ -448,11 +446,11 @@ ZoneFormState OverTempTexts(const ZoneOverTemp &o, int stepsPerHour, int zoneTyp
         return s;
     }
     const std::int64_t n = std::max(1, stepsPerHour);
-    s.Text["lb_h_Tz"] = Fixed(static_cast<Real>(o.StepsTz / n), 1) + " [h]";
-    s.Text["lb_h_Top"] = Fixed(static_cast<Real>(o.StepsTop / n), 1) + " [h]";
+    s.Text["lb_h_Tz"] = kv::FormatFixed(static_cast<Real>(o.StepsTz / n), 1) + " [h]";
+    s.Text["lb_h_Top"] = kv::FormatFixed(static_cast<Real>(o.StepsTop / n), 1) + " [h]";
     if (zoneType == 1 || (zoneType == 2 && operatingHoursDefined)) {
-        s.Text["lb_Kh_Tz"] = Fixed(o.KhTz, 0) + " [Kh]";
-        s.Text["lb_Kh_Top"] = Fixed(o.KhTop, 0) + " [Kh]";
+        s.Text["lb_Kh_Tz"] = kv::FormatFixed(o.KhTz, 0) + " [Kh]";
+        s.Text["lb_Kh_Top"] = kv::FormatFixed(o.KhTop, 0) + " [Kh]";
     }
     constexpr int LightGreen = RgbColour(128, 255, 128);
     s.Fill["lb_Kh_Tz"] = o.KhTz > 0 ? LightGreen : LightGrey;
@@ -473,12 +471,12 @@ ZoneFormState ComfortTexts(const ComfortCounts &c, int coolingWorkHours, int hea
     ZoneFormState s;
     auto period = [&s](const char *tail, Real exceed, Real under, int work) {
         const std::string t = tail;
-        s.Text["lb_ExceedHour" + t] = Fixed(exceed, 1);
-        s.Text["lb_UnderHour" + t] = Fixed(under, 1);
+        s.Text["lb_ExceedHour" + t] = kv::FormatFixed(exceed, 1);
+        s.Text["lb_UnderHour" + t] = kv::FormatFixed(under, 1);
         Real p = 0;
         s.Text["lb_ExceedPercent" + t] =
-            ComfortPercent(exceed, work, p) ? Fixed(p, 1) + " %" : "---";
-        s.Text["lb_UnderPercent" + t] = ComfortPercent(under, work, p) ? Fixed(p, 1) + " %" : "---";
+            ComfortPercent(exceed, work, p) ? kv::FormatFixed(p, 1) + " %" : "---";
+        s.Text["lb_UnderPercent" + t] = ComfortPercent(under, work, p) ? kv::FormatFixed(p, 1) + " %" : "---";
     };
     period("_CP", c.ExceedCP, c.UnderCP, coolingWorkHours);
     period("_HP", c.ExceedHP, c.UnderHP, heatingWorkHours);
@@ -516,28 +514,28 @@ ZoneFormState SimplifiedProofTexts(const SimplifiedProof &p, const SimplifiedPro
     }
     s.Enabled["lb_SimplMod"] = true;
     s.Text["StaticText54"] = "<";
-    s.Text["lb_Svor"] = "Svor = " + Fixed(in.Svor, 3);
-    s.Text["lb_gtot"] = ": " + Fixed(gTotMean, 3);
-    s.Text["lb_BaseArea"] = ": " + Fixed(in.AN, 2) + " [ m² ]";
-    s.Text["lb_TotWinArea"] = ": " + Fixed(in.AwTotal, 2) + " [ m² ]";
+    s.Text["lb_Svor"] = "Svor = " + kv::FormatFixed(in.Svor, 3);
+    s.Text["lb_gtot"] = ": " + kv::FormatFixed(gTotMean, 3);
+    s.Text["lb_BaseArea"] = ": " + kv::FormatFixed(in.AN, 2) + " [ m² ]";
+    s.Text["lb_TotWinArea"] = ": " + kv::FormatFixed(in.AwTotal, 2) + " [ m² ]";
     s.Text["lb_incInfDay"] = dayVentilation ? ": Day : YES" : ": Day : NO";
     s.Colour["lb_incInfDay"] = dayVentilation ? Grey : Red;
     s.Text["lb_incInfNight"] = in.NightVentilation ? "| Night : YES" : "| Night : NO";
     s.Text["lb_SunGlazing"] = p.S[2] > 0 ? ": YES" : ": NO";
-    s.Text["lb_Cwirk"] = ": " + Fixed(p.G, 1) + " [Wh/(m² K)]";
+    s.Text["lb_Cwirk"] = ": " + kv::FormatFixed(p.G, 1) + " [Wh/(m² K)]";
     static const char *const Classes[] = {": Lightweight", ": Moderate", ": Heavy"};
     s.Text["lb_CwirkType"] = Classes[std::clamp(p.ConstructionClass, 0, 2)];
-    s.Text["lb_S1"] = Fixed(p.S[0], 3);
-    s.Text["lb_S2"] = Fixed(p.S[1], 3);
-    s.Text["lb_S3"] = Fixed(p.S[2], 3);
-    s.Text["lb_S4"] = Fixed(p.S[3], 3);
-    s.Text["lb_S5"] = Fixed(p.S[4], 3);
-    s.Text["lb_S6"] = Fixed(p.S[5], 1) + " *)";
-    s.Text["lb_fWG"] = Fixed(p.fWG, 3);
-    s.Text["lb_fneig"] = Fixed(p.fneig, 3);
-    s.Text["lb_fnord"] = Fixed(p.fnord, 3);
-    s.Text["lb_ab"] = "a = " + Fixed(p.a, 3) + "   b = " + Fixed(p.b, 3);
-    s.Text["lb_Szul"] = Fixed(p.Szul, 3) + " = Szul";
+    s.Text["lb_S1"] = kv::FormatFixed(p.S[0], 3);
+    s.Text["lb_S2"] = kv::FormatFixed(p.S[1], 3);
+    s.Text["lb_S3"] = kv::FormatFixed(p.S[2], 3);
+    s.Text["lb_S4"] = kv::FormatFixed(p.S[3], 3);
+    s.Text["lb_S5"] = kv::FormatFixed(p.S[4], 3);
+    s.Text["lb_S6"] = kv::FormatFixed(p.S[5], 1) + " *)";
+    s.Text["lb_fWG"] = kv::FormatFixed(p.fWG, 3);
+    s.Text["lb_fneig"] = kv::FormatFixed(p.fneig, 3);
+    s.Text["lb_fnord"] = kv::FormatFixed(p.fnord, 3);
+    s.Text["lb_ab"] = "a = " + kv::FormatFixed(p.a, 3) + "   b = " + kv::FormatFixed(p.b, 3);
+    s.Text["lb_Szul"] = kv::FormatFixed(p.Szul, 3) + " = Szul";
     s.Text["lb_requirement_SWS"] =
         p.Fulfilled ? "Requirement fulfilled" : "Requirement not fulfilled";
     const int colour = p.Fulfilled ? RgbColour(0, 128, 0) : Red;
