@@ -6,7 +6,8 @@
 # The windows and their tests join with KV_SANITIZE_GUI=1: they double the build and the run,
 # so CI checks the core (every model, file and physics rule) under the sanitizers, and a change
 # to the windows is checked with KV_SANITIZE_GUI=1 before it lands. With --build-only it builds
-# and stops (scripts/test.sh builds beside the shuffled pass).
+# and stops (scripts/test.sh builds beside the shuffled pass). The core compiles a dozen sources
+# to a unit, as CI's build does, so a name two sources define alike shows here before CI.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/jobs.sh
@@ -18,7 +19,7 @@ flags="-O1 -gline-tables-only -fno-omit-frame-pointer -fsanitize=address,undefin
 flags+=" -fno-sanitize-recover=undefined"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_COMPILER=clang++ \
       -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
-      -DKV_BUILD_BENCH=OFF -DKV_BUILD_GUI="$gui" -DKV_FUZZ_ENGINE=ON >/dev/null
+      -DKV_BUILD_BENCH=OFF -DKV_BUILD_GUI="$gui" -DKV_FUZZ_ENGINE=ON -DKV_UNITY_BUILD=ON >/dev/null
 jobs="${JOBS:-$(nproc)}"
 start=$SECONDS
 cmake --build build-asan -j"$jobs"

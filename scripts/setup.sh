@@ -21,5 +21,8 @@ flags=()
 if [[ "${KV_NO_DEBUG_INFO:-0}" == 1 ]]; then
   flags+=(-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG")
 fi
+# KV_UNITY_BUILD=1 (set by .ci/run) compiles the core's sources a dozen to a unit: a build made
+# once takes less time, a build remade after a change to one source longer.
+flags+=(-DKV_UNITY_BUILD="$([[ "${KV_UNITY_BUILD:-0}" == 1 ]] && echo ON || echo OFF)")
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${flags[@]}"
 cmake --build build -j"$(nproc)"
