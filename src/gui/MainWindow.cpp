@@ -49,6 +49,7 @@
 #include "gui/TermsForm.h"
 #include "gui/TreeWindow.h"
 #include "gui/UpdateCheck.h"
+#include "gui/QtText.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ void ShowOutOfMemory(const std::string &failed) {
 
 const std::string ProjectNotSaved = "Project not saved !\r\n\n";
 
-QString Q(const std::string &s) { return QString::fromStdString(s); }
+using kvgui::Q;
 
 constexpr const char *ProjectFilter = "Project files (*.kvd)|*.kvd|All files (*)|*";
 

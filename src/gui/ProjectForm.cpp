@@ -47,9 +47,10 @@
 #include "gui/CutCells.h"
 #include "gui/MainWindow.h"
 #include "gui/TreeWindow.h"
+#include "gui/QtText.h"
 
 namespace {
-QString Q(const std::string &s) { return QString::fromStdString(s); }
+using kvgui::Q;
 } // namespace
 
 std::string VariantComparisonRow::ResultsText() const {

@@ -1,4 +1,5 @@
 #include "gui/QtUiPort.h"
+#include "gui/QtText.h"
 
 #include <QCoreApplication>
 #include <QFileDialog>
@@ -8,7 +9,7 @@
 #include <QStringList>
 
 namespace {
-QString Q(const std::string &s) { return QString::fromStdString(s); }
+using kvgui::Q;
 } // namespace
 
 kv::MsgAnswer QtUiPort::MessageBox(const std::string &title, const std::string &text,

@@ -43,12 +43,13 @@
 #include "gui/schedule/HourlyChart.h"
 #include "gui/schedule/ScheduleGrid.h"
 #include "gui/schedule/ScheduleSplitter.h"
+#include "gui/QtText.h"
 
 namespace {
-constexpr const char *Module = "SrcSim\\UForm_AdjWall";
+constexpr const char *AdjWallFormModule = "SrcSim\\UForm_AdjWall";
 
-QString Q(const std::string &s) { return QString::fromStdString(s); }
-std::string S(const QString &s) { return s.toStdString(); }
+using kvgui::Q;
+using kvgui::S;
 
 // The copied coupling line, shared by every editor of this kind.
 std::shared_ptr<TScheduleLineBuffer> CouplingLineBuffer() {
@@ -640,7 +641,7 @@ void TFormBTAdj::Accepted() { PropagateToWindows(Node()); }
 void TFormBTAdj::RecalculateAccepted() {
     TBTadj *e = TreeElement();
     if (!e)
-        kv::FatalAssert("BTdata", Module, 0);
+        kv::FatalAssert("BTdata", AdjWallFormModule, 0);
     if (!kv::KeepResults(Node()))
         e->Calculate(Node());
     const std::size_t s = static_cast<std::size_t>(std::max(e->iBereich, 0));
@@ -651,7 +652,7 @@ void TFormBTAdj::RecalculateAccepted() {
 void TFormBTAdj::ShowResults() {
     TBTadj *e = TreeElement();
     if (!e)
-        kv::FatalAssert("pData", Module, 0);
+        kv::FatalAssert("pData", AdjWallFormModule, 0);
     const bool was = bBusy;
     bBusy = true;
     const S_ADJ_BT_opak &r = e->Data;

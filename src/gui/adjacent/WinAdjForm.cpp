@@ -68,10 +68,10 @@
 #include "gui/schedule/ScheduleGrid.h"
 
 namespace {
-constexpr const char *Module = "SrcSim\\UForm_AdjWin";
+constexpr const char *AdjWindowFormModule = "SrcSim\\UForm_AdjWin";
 
-QString Q(const std::string &s) { return QString::fromLatin1(s.c_str()); }
-std::string S(const QString &s) { return s.toLatin1().toStdString(); }
+QString FromLatin1(const std::string &s) { return QString::fromLatin1(s.c_str()); }
+std::string ToLatin1(const QString &s) { return s.toLatin1().toStdString(); }
 
 using kvgui::Button;
 using kvgui::Edit;
@@ -259,7 +259,7 @@ TFormWinAdj::TFormWinAdj(TFElementeTree *owner, TADJWindow &element, kv::TreeNod
     std::vector<std::string> lines;
     ReadADJWindowLibrary(StartFolder, lines);
     for (const std::string &entry : ADJGlazingChoices(lines))
-        combo_Auswahl->addItem(Q(entry));
+        combo_Auswahl->addItem(FromLatin1(entry));
     EnableOrientation(chkOrientDiff->isChecked());
     if (comboOrient->currentIndex() == 0)
         comboNeigung->setEnabled(false);
@@ -560,7 +560,7 @@ void TFormWinAdj::closeEvent(QCloseEvent *event) {
 
 void TFormWinAdj::ShowOpticalChart() {
     const std::array<ADJOpticalCurve, ADJOpticalRows> curves =
-        ADJOpticalCurves(ReadOptics(), kv::ParseInt(S(lb_NoGlazing->text())).value_or(0));
+        ADJOpticalCurves(ReadOptics(), kv::ParseInt(ToLatin1(lb_NoGlazing->text())).value_or(0));
     const QList<QAbstractSeries *> series = chart_opticalProp->chart()->series();
     for (std::size_t r = 0; r < ADJOpticalRows && r < static_cast<std::size_t>(series.size());
          ++r) {
@@ -577,7 +577,7 @@ ADJOpticalTexts TFormWinAdj::ReadOptics() const {
     for (std::size_t r = 0; r < ADJOpticalRows; ++r)
         for (std::size_t c = 0; c < ADJOpticalColumns; ++c)
             optics[r][c] =
-                S(CellText(grid_opticalProp, static_cast<int>(r) + 1, static_cast<int>(c) + 1));
+                ToLatin1(CellText(grid_opticalProp, static_cast<int>(r) + 1, static_cast<int>(c) + 1));
     return optics;
 }
 
@@ -794,7 +794,7 @@ void TFormWinAdj::ConnectResultPage() {
         if (!table_ || table_->DataRows() == 0)
             return;
         const int r = std::clamp(row, 0, table_->DataRows() - 1);
-        lb_Loop->setText(Q(table_->Cell(r + table_->TitleRows(), kv::SeriesResultTable::ColTime)));
+        lb_Loop->setText(FromLatin1(table_->Cell(r + table_->TitleRows(), kv::SeriesResultTable::ColTime)));
     });
 }
 
@@ -819,7 +819,7 @@ void TFormWinAdj::DataChanged() {
 
 void TFormWinAdj::ShowArea() {
     try {
-        labelACalc->setText(Q(kv::FormatFixed(EvalExpression(S(editArea->text())), 2)) + " m²");
+        labelACalc->setText(FromLatin1(kv::FormatFixed(EvalExpression(ToLatin1(editArea->text())), 2)) + " m²");
     } catch (const kv::EvalError &) {
         labelACalc->setText(" ---");
     }
@@ -831,11 +831,11 @@ void TFormWinAdj::UpdateForm() {
     const bool was = bBusy;
     bBusy = true;
     try {
-        const Real area = EvalExpression(S(editArea->text()));
-        const std::optional<Real> ff = kv::ParseReal(S(edit_Ff->text()));
+        const Real area = EvalExpression(ToLatin1(editArea->text()));
+        const std::optional<Real> ff = kv::ParseReal(ToLatin1(edit_Ff->text()));
         if (ff) {
-            lb_Aframe->setText("Frame Area: " + Q(kv::FormatFixed(area * *ff / 100, 2)) + " [m²]");
-            lb_Aglazing->setText("Glazing Area: " + Q(kv::FormatFixed(area * (1 - *ff / 100), 2)) +
+            lb_Aframe->setText("Frame Area: " + FromLatin1(kv::FormatFixed(area * *ff / 100, 2)) + " [m²]");
+            lb_Aglazing->setText("Glazing Area: " + FromLatin1(kv::FormatFixed(area * (1 - *ff / 100), 2)) +
                                  " [m²]");
         }
     } catch (const kv::EvalError &) {
@@ -863,12 +863,12 @@ void TFormWinAdj::FollowWallOrientation() {
     kv::TreeNode *wallNode = Node() ? Node()->Parent() : nullptr;
     auto *wall = dynamic_cast<TBTadj *>(NodeElement(wallNode));
     if (!wall)
-        kv::FatalAssert("0", Module, 0);
+        kv::FatalAssert("0", AdjWindowFormModule, 0);
     int orient = wall->ORIENT, slope = wall->SLOPE;
     if (wall->Editor) {
         auto *editor = dynamic_cast<TFormBTAdj *>(dynamic_cast<TEditorBase *>(wall->Editor));
         if (!editor)
-            kv::FatalAssert("FormOpakBT", Module, 0);
+            kv::FatalAssert("FormOpakBT", AdjWindowFormModule, 0);
         if (editor->comboOrient)
             orient = editor->comboOrient->currentIndex();
         if (editor->comboNeigung)
@@ -910,7 +910,7 @@ void TFormWinAdj::GlazingChosen() {
         lb_Win_ID->setText("---");
         lb_Description->setText(" User Definied Glazing Properties");
     } else if (choice > 0) {
-        const std::string id = LibraryField(S(combo_Auswahl->currentText()), 0, 6);
+        const std::string id = LibraryField(ToLatin1(combo_Auswahl->currentText()), 0, 6);
         std::vector<std::string> lines;
         ADJLibraryGlazing g;
         const bool found =
@@ -930,15 +930,15 @@ void TFormWinAdj::GlazingChosen() {
         if (found) {
             const bool was = bBusy;
             bBusy = true;
-            lb_Win_ID->setText(Q(g.Id));
-            lb_Description->setText(Q(g.Description));
-            lb_NoGlazing->setText(Q(g.Panes));
+            lb_Win_ID->setText(FromLatin1(g.Id));
+            lb_Description->setText(FromLatin1(g.Description));
+            lb_NoGlazing->setText(FromLatin1(g.Panes));
             for (std::size_t r = 0; r < ADJOpticalRows; ++r)
                 for (std::size_t c = 0; c < ADJOpticalColumns; ++c)
                     grid_opticalProp->item(static_cast<int>(r) + 1, static_cast<int>(c) + 1)
-                        ->setText(Q(g.Optics[r][c]));
-            lb_g->setText(Q(g.G));
-            edit_U->setText(Q(g.U));
+                        ->setText(FromLatin1(g.Optics[r][c]));
+            lb_g->setText(FromLatin1(g.G));
+            edit_U->setText(FromLatin1(g.U));
             bBusy = was;
         }
     }
@@ -958,41 +958,41 @@ void TFormWinAdj::LoadFromElement(TADJWindow &element) {
         localWin.Editor = nullptr;
     }
     const TADJWindow &e = localWin;
-    editName->setText(Q(e.NAME));
-    editComm->setText(Q(e.COMM));
-    editArea->setText(Q(e.AREA));
+    editName->setText(FromLatin1(e.NAME));
+    editComm->setText(FromLatin1(e.COMM));
+    editArea->setText(FromLatin1(e.AREA));
     try {
-        labelACalc->setText(Q(kv::FormatFixed(EvalExpression(e.AREA), 2)) + " m²");
+        labelACalc->setText(FromLatin1(kv::FormatFixed(EvalExpression(e.AREA), 2)) + " m²");
     } catch (const kv::EvalError &error) {
         labelACalc->setText(" ---");
         kv::CurrentUi().MessageBox("ERROR: Area-Calculation", error.what(), kv::MsgIcon::Error,
                                    kv::MsgButtons::Ok);
     }
-    editFSI->setText(Q(e.FSI));
-    edit_U->setText(Q(e.UGLAS));
-    lb_g->setText(Q(e.GGLAS));
-    edit_Uf->setText(Q(e.UFRM));
-    edit_Ff->setText(Q(e.FFRM));
+    editFSI->setText(FromLatin1(e.FSI));
+    edit_U->setText(FromLatin1(e.UGLAS));
+    lb_g->setText(FromLatin1(e.GGLAS));
+    edit_Uf->setText(FromLatin1(e.UFRM));
+    edit_Ff->setText(FromLatin1(e.FFRM));
     combo_Auswahl->setCurrentIndex(e.CHOICE >= 0 && e.CHOICE < combo_Auswahl->count() ? e.CHOICE
                                                                                       : 0);
     glazingChoice_ = combo_Auswahl->currentIndex();
-    lb_Description->setText(Q(e.G_NAME));
-    lb_Win_ID->setText(Q(e.WIN_ID));
+    lb_Description->setText(FromLatin1(e.G_NAME));
+    lb_Win_ID->setText(FromLatin1(e.WIN_ID));
     lb_NoGlazing->setText(QString::number(e.NPANE));
     if (QAbstractButton *b = shadingButtons->button(e.SHADING))
         b->setChecked(true);
-    edit_FsConst->setText(Q(e.FS_EXT));
-    edit_FsImax->setText(Q(e.FS_MAX));
-    edit_Imax->setText(Q(e.IMAX));
+    edit_FsConst->setText(FromLatin1(e.FS_EXT));
+    edit_FsImax->setText(FromLatin1(e.FS_MAX));
+    edit_Imax->setText(FromLatin1(e.IMAX));
     for (std::size_t r = 0; r < ADJOpticalRows; ++r)
         for (std::size_t c = 0; c < ADJOpticalColumns; ++c)
             grid_opticalProp->item(static_cast<int>(r) + 1, static_cast<int>(c) + 1)
-                ->setText(Q(e.OPT[r][c]));
+                ->setText(FromLatin1(e.OPT[r][c]));
     ShowOpticalChart();
     grid_TT->SetLines(e.TT);
     ShowTimetable();
     TVariantData *variant = FindVariantData(Node());
-    setWindowTitle(Q(e.NAME) + "  (" + (variant ? Q(variant->GetName()) : QString()) + ")");
+    setWindowTitle(FromLatin1(e.NAME) + "  (" + (variant ? FromLatin1(variant->GetName()) : QString()) + ")");
     chkOrientDiff->setChecked(e.ORDIFF == 1);
     EnableOrientation(chkOrientDiff->isChecked());
     comboOrient->setCurrentIndex(e.ORIENT);
@@ -1006,14 +1006,14 @@ void TFormWinAdj::LoadFromElement(TADJWindow &element) {
 }
 
 void TFormWinAdj::StoreToElement(TADJWindow &e) {
-    e.NAME = S(editName->text());
-    e.COMM = S(editComm->text());
-    e.FSI = S(editFSI->text());
-    e.AREA = S(editArea->text());
-    e.UGLAS = S(edit_U->text());
-    e.GGLAS = S(lb_g->text());
-    e.UFRM = S(edit_Uf->text());
-    e.FFRM = S(edit_Ff->text());
+    e.NAME = ToLatin1(editName->text());
+    e.COMM = ToLatin1(editComm->text());
+    e.FSI = ToLatin1(editFSI->text());
+    e.AREA = ToLatin1(editArea->text());
+    e.UGLAS = ToLatin1(edit_U->text());
+    e.GGLAS = ToLatin1(lb_g->text());
+    e.UFRM = ToLatin1(edit_Uf->text());
+    e.FFRM = ToLatin1(edit_Ff->text());
     // A glazing U-value beyond what the model takes is set to the largest it takes.
     if (const std::optional<Real> u = kv::ParseReal(e.UGLAS); u && *u > 6.0) {
         kv::CurrentUi().MessageBox(
@@ -1030,15 +1030,15 @@ void TFormWinAdj::StoreToElement(TADJWindow &e) {
     e.SLOPE = comboNeigung->currentIndex();
     e.CHOICE = combo_Auswahl->currentIndex();
     e.ORDIFF = chkOrientDiff->isChecked() ? 1 : 0;
-    e.G_NAME = S(lb_Description->text());
-    e.WIN_ID = S(lb_Win_ID->text());
+    e.G_NAME = ToLatin1(lb_Description->text());
+    e.WIN_ID = ToLatin1(lb_Win_ID->text());
     // A pane count that is no whole number fails the check by name instead of stopping.
-    const std::optional<long long> panes = kv::ParseInt(S(lb_NoGlazing->text()));
+    const std::optional<long long> panes = kv::ParseInt(ToLatin1(lb_NoGlazing->text()));
     e.NPANE = panes ? static_cast<std::int32_t>(*panes) : -1;
     e.SHADING = std::max(shadingButtons->checkedId(), 0);
-    e.FS_EXT = S(edit_FsConst->text());
-    e.FS_MAX = S(edit_FsImax->text());
-    e.IMAX = S(edit_Imax->text());
+    e.FS_EXT = ToLatin1(edit_FsConst->text());
+    e.FS_MAX = ToLatin1(edit_FsImax->text());
+    e.IMAX = ToLatin1(edit_Imax->text());
     e.OPT = ReadOptics();
     e.TT = grid_TT->Lines();
 }
@@ -1049,7 +1049,7 @@ bool TFormWinAdj::ValidateAndAccept() {
     ValidationMessages.clear();
     if (!localWin.DialogValidData(ValidationMessages, static_cast<TEditorBase *>(this))) {
         BringToFront();
-        ShowInputErrors(S(editName->text()));
+        ShowInputErrors(ToLatin1(editName->text()));
         return false;
     }
     try {
@@ -1060,7 +1060,7 @@ bool TFormWinAdj::ValidateAndAccept() {
         return false;
     }
     LoadFromElement(localWin);
-    labelACalc->setText(Q(kv::FormatFixed(localWin.Data.Area, 2)) + " m²");
+    labelACalc->setText(FromLatin1(kv::FormatFixed(localWin.Data.Area, 2)) + " m²");
     Owner()->Commands().AcceptDialog(Node(), static_cast<TEditorBase *>(this));
     ClearMessages();
     if (Node() && Node()->Parent())
@@ -1071,7 +1071,7 @@ bool TFormWinAdj::ValidateAndAccept() {
 void TFormWinAdj::ShowResults() {
     TADJWindow *e = TreeElement();
     if (!e)
-        kv::FatalAssert("pData", Module, 0);
+        kv::FatalAssert("pData", AdjWindowFormModule, 0);
     const bool was = bBusy;
     bBusy = true;
     TVariantData *v = FindVariantData(Node());
@@ -1123,7 +1123,7 @@ void TFormWinAdj::ShowMonthlyResults(const TADJWindow &e, int steps) {
         const Real values[] = {month.Irradiance, month.SolarIn, month.Gain, month.Flow, month.Loss};
         for (int c = 0; c < 5; ++c) {
             const QString text =
-                month.Steps > 0 ? Q(kv::FixedText(values[c], 10, c == 0 ? 1 : 2)) : QString();
+                month.Steps > 0 ? FromLatin1(kv::FixedText(values[c], 10, c == 0 ? 1 : 2)) : QString();
             if (QTableWidgetItem *item = grid_Qmon->item(row, c + 1))
                 item->setText(text);
             else

@@ -36,6 +36,7 @@
 #include "gui/schedule/HourlyChart.h"
 #include "gui/schedule/ScheduleGrid.h"
 #include "gui/schedule/ScheduleSplitter.h"
+#include "gui/QtText.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ std::shared_ptr<TScheduleLineBuffer> VentLineBuffer() {
     return b;
 }
 
-QString Q(const std::string &s) { return QString::fromStdString(s); }
+using kvgui::Q;
 
 // Keyword rows of the table by their control (table order).
 enum Row {

@@ -42,12 +42,13 @@
 #include "gui/resources/Pictures.h"
 #include "gui/results/ResultPage.h"
 #include "gui/schedule/HourlyChart.h"
+#include "gui/QtText.h"
 
 namespace {
-constexpr const char *Module = "SrcSim\\UForm_ErdBT";
+constexpr const char *GroundFormModule = "SrcSim\\UForm_ErdBT";
 
-QString Q(const std::string &s) { return QString::fromStdString(s); }
-std::string S(const QString &s) { return s.toStdString(); }
+using kvgui::Q;
+using kvgui::S;
 
 using kvgui::Button;
 using kvgui::Edit;
@@ -911,7 +912,7 @@ void TForm_ErdBT::TakeOverWorkingCopy() {
 void TForm_ErdBT::RecalculateAccepted() {
     TData_ErdBT *e = TreeElement();
     if (!e)
-        kv::FatalAssert("BTdata", Module, 0);
+        kv::FatalAssert("BTdata", GroundFormModule, 0);
     if (!kv::KeepResults(Node()))
         e->Calculate(Node());
     const int section =
@@ -926,7 +927,7 @@ void TForm_ErdBT::RecalculateAccepted() {
 void TForm_ErdBT::ShowResults() {
     TData_ErdBT *e = TreeElement();
     if (!e)
-        kv::FatalAssert("pData", Module, 0);
+        kv::FatalAssert("pData", GroundFormModule, 0);
     // Nothing is written for a first section the run cannot step.
     if (!SublayersShowable())
         return;

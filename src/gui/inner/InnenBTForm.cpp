@@ -36,12 +36,13 @@
 #include "gui/layers/LayerGrid.h"
 #include "gui/opaque/OpaqueForm.h"
 #include "gui/results/ResultPage.h"
+#include "gui/QtText.h"
 
 namespace {
-constexpr const char *Module = "SrcSim\\UForm_InnenBT";
+constexpr const char *InnerFormModule = "SrcSim\\UForm_InnenBT";
 
-QString Q(const std::string &s) { return QString::fromStdString(s); }
-std::string S(const QString &s) { return s.toStdString(); }
+using kvgui::Q;
+using kvgui::S;
 
 using kvgui::Button;
 using kvgui::Edit;
@@ -228,7 +229,7 @@ void TForm_InnenBT::Accepted() {
 void TForm_InnenBT::RecalculateAccepted() {
     TData_InnenBT *e = TreeElement();
     if (!e)
-        kv::FatalAssert("InnenBT", Module, 0);
+        kv::FatalAssert("InnenBT", InnerFormModule, 0);
     if (!kv::KeepResults(Node()))
         e->Calculate(Node());
     const auto &sections = e->SimData.Sections;
@@ -242,7 +243,7 @@ void TForm_InnenBT::RecalculateAccepted() {
 void TForm_InnenBT::ShowResults() {
     TData_InnenBT *e = TreeElement();
     if (!e)
-        kv::FatalAssert("pData", Module, 0);
+        kv::FatalAssert("pData", InnerFormModule, 0);
     if (!SublayersShowable())
         return;
     const bool was = bBusy;

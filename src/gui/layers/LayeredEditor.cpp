@@ -59,6 +59,7 @@
 #include "gui/opaque/OpaqueForm.h"
 #include "gui/resources/Pictures.h"
 #include "gui/results/ResultPage.h"
+#include "gui/QtText.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ using kvgui::Edit;
 using kvgui::Label;
 using kvgui::Panel;
 
-QString Q(const std::string &s) { return QString::fromStdString(s); }
+using kvgui::Q;
 
 // The wheel never scrolls the layer grid (nor changes a layer by accident).
 class WheelBlock : public QObject {

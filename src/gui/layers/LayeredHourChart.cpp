@@ -16,10 +16,11 @@
 
 #include "core/engine/Weekdays.h"
 #include "gui/results/ResultPage.h"
+#include "gui/QtText.h"
 
 namespace {
 
-QString Q(const std::string &s) { return QString::fromStdString(s); }
+using kvgui::Q;
 
 using Side = TResultChart::Side;
 

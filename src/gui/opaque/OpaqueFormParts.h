@@ -10,6 +10,7 @@
 
 #include "core/base/Numbers.h"
 #include "gui/EditorWidgets.h"
+#include "gui/QtText.h"
 
 namespace OpakParts {
 
@@ -21,8 +22,8 @@ inline std::optional<Real> NumberOf(const QString &text) {
     return kv::ParseReal(text.trimmed().toStdString());
 }
 
-inline QString Q(const std::string &s) { return QString::fromStdString(s); }
-inline std::string S(const QString &s) { return s.toStdString(); }
+using kvgui::Q;
+using kvgui::S;
 
 // Digits only; backspace passes.
 inline bool IntegerKey(QChar c) { return c.isDigit(); }
@@ -54,12 +55,7 @@ inline QLineEdit *Edit(QWidget *parent, const char *name, int maxLength = 0) {
     return e;
 }
 
-inline QLabel *Label(QWidget *parent, const char *name, const QString &text = {}) {
-    auto *l = new QLabel(text, parent);
-    if (name)
-        l->setObjectName(name);
-    return l;
-}
+using kvgui::Label;
 
 inline QCheckBox *Check(QWidget *parent, const char *name, const QString &text) {
     auto *c = new QCheckBox(text, parent);

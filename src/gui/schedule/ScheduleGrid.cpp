@@ -20,10 +20,11 @@
 #include "core/zoneloads/ScheduleEditing.h"
 #include "gui/EditorWidgets.h"
 #include "gui/FieldTextCells.h"
+#include "gui/QtText.h"
 
 namespace {
 
-QString Q(const std::string &s) { return QString::fromStdString(s); }
+using kvgui::Q;
 
 // The cell editor of a schedule grid: each key passes the column's filter.
 class ScheduleCellDelegate : public QStyledItemDelegate {

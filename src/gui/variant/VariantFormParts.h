@@ -12,6 +12,7 @@
 #include "core/variant/ExternalData.h"
 #include "core/variant/VariantPeriod.h"
 #include "gui/EditorWidgets.h"
+#include "gui/QtText.h"
 
 namespace VarParts {
 
@@ -37,16 +38,12 @@ inline QCheckBox *Check(QWidget *parent, const char *name, const char *text) {
     return c;
 }
 
-inline QLabel *Label(QWidget *parent, const char *name, const QString &text = {}) {
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(name);
-    return l;
-}
+using kvgui::Label;
 
 using kvgui::Button;
 
-inline QString Q(const std::string &s) { return QString::fromStdString(s); }
-inline std::string S(const QString &s) { return s.toStdString(); }
+using kvgui::Q;
+using kvgui::S;
 
 inline void SetIndex(QComboBox *c, int index) {
     const QSignalBlocker block(c);

@@ -50,13 +50,14 @@
 #include "gui/TreeWindow.h"
 #include "gui/results/AxisButtons.h"
 #include "gui/variant/VariantForm.h"
+#include "gui/QtText.h"
 
 namespace {
 
 using kvgui::SettingColour;
 
-QString Q(const std::string &s) { return QString::fromStdString(s); }
-std::string S(const QString &s) { return s.toStdString(); }
+using kvgui::Q;
+using kvgui::S;
 
 QColor KindColour(kv::ElementRowKind kind) {
     switch (kind) {

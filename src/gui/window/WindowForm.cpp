@@ -19,6 +19,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -56,6 +57,7 @@
 #include "gui/resources/Pictures.h"
 #include "gui/results/ResultPage.h"
 #include "gui/window/WindowFormParts.h"
+#include "gui/QtText.h"
 
 bool LayerPlayActive = false;
 TDataTTwin ScheduleLineClipboard;
@@ -63,17 +65,10 @@ bool ScheduleLineCopied = false;
 
 namespace {
 
-QString Q(const std::string &s) { return QString::fromStdString(s); }
-std::string S(const QString &s) { return s.toStdString(); }
+using kvgui::Q;
+using kvgui::S;
 
 // Sets the busy flag for a scope and restores what it was.
-struct BusyScope {
-    bool &flag;
-    bool old;
-    explicit BusyScope(bool &f) : flag(f), old(f) { flag = true; }
-    ~BusyScope() { flag = old; }
-};
-
 const char *const OpticsRowTitles[19] = {
     " Inc. angle", " Tsol",   " Rsol (front)", " Rsol (back)",       " Abs-1 (front)",
     " Abs-2",      " Abs-3",  " Tvis",         " Rvis (front)",      " Rvis (back)",
@@ -222,7 +217,7 @@ void TFormVarBTtrans::FillGlazingList() {
 // ---------------------------------------------------------------- element <-> controls
 
 void TFormVarBTtrans::LoadFromElement(TBTWindow &element) {
-    BusyScope busy(busy_);
+    const QScopedValueRollback<bool> busy(busy_, true);
     if (&element != &work_) {
         kv::TreeNode *ownNode = work_.OwnNode;
         // The run's series stay with the element, where the result pages read them.
@@ -344,7 +339,7 @@ void TFormVarBTtrans::StoreToElement(TBTWindow &e) {
     if (e.UFRM.empty() || (uf && *uf > Real(5.88001))) {
         kv::CurrentUi().MessageBox("NOTE", frameNote, kv::MsgIcon::Warning, kv::MsgButtons::Ok);
         e.UFRM = "5.88";
-        const BusyScope busy(busy_);
+        const QScopedValueRollback<bool> busy(busy_, true);
         edit_Uf->setText("5.88");
     }
     e.ORIENT = comboOrient->currentIndex();
@@ -440,11 +435,11 @@ void TFormVarBTtrans::edit_UChange(QObject *sender) {
                 "possible. Selection will be set to <Radiation-dependent shading-factor>. Check "
                 "settings <Evaluation DIN 4108-2> in the zone form for using this option.",
                 kv::MsgIcon::Error, kv::MsgButtons::Ok);
-            const BusyScope busy(busy_);
+            const QScopedValueRollback<bool> busy(busy_, true);
             combo_Shading->setCurrentIndex(1);
         }
         if (combo_Shading->currentIndex() == 3) {
-            const BusyScope busy(busy_);
+            const QScopedValueRollback<bool> busy(busy_, true);
             combo_extFileFe->clear();
             combo_extFileRe->clear();
             TVariantData *v = FindVariantData(Node());
@@ -624,7 +619,7 @@ void TFormVarBTtrans::TakeWallOrientation() {
         edit_Orient->text() == degOrient && edit_Slope->text() == degSlope)
         return;
     {
-        const BusyScope busy(busy_);
+        const QScopedValueRollback<bool> busy(busy_, true);
         comboOrient->setCurrentIndex(orient);
         comboNeigung->setCurrentIndex(slope);
         edit_Orient->setText(degOrient);
@@ -636,7 +631,7 @@ void TFormVarBTtrans::TakeWallOrientation() {
 bool TFormVarBTtrans::SetOrientation(int index, const std::string &degrees) {
     const bool own = chkOrientDiff->isChecked();
     if (!own) {
-        const BusyScope busy(busy_);
+        const QScopedValueRollback<bool> busy(busy_, true);
         comboOrient->setCurrentIndex(index);
         edit_Orient->setText(Q(degrees));
     }
@@ -647,7 +642,7 @@ bool TFormVarBTtrans::SetOrientation(int index, const std::string &degrees) {
 bool TFormVarBTtrans::SetSlope(int index, const std::string &degrees) {
     const bool own = chkOrientDiff->isChecked();
     if (!own) {
-        const BusyScope busy(busy_);
+        const QScopedValueRollback<bool> busy(busy_, true);
         comboNeigung->setCurrentIndex(index);
         edit_Slope->setText(Q(degrees));
     }
@@ -675,7 +670,7 @@ void TFormVarBTtrans::UpdatePicker(QLineEdit *sender, bool open) {
 int TFormVarBTtrans::Panes() const { return combo_nPane->currentIndex() + 1; }
 
 void TFormVarBTtrans::UpdateBTWindowForm() {
-    const BusyScope busy(busy_);
+    const QScopedValueRollback<bool> busy(busy_, true);
     TData_Zone *zone = FindZoneOfNode(Node());
     TVariantData *variant = FindVariantData(Node());
     RefreshFilmCoefficients();
@@ -1018,7 +1013,7 @@ void TFormVarBTtrans::comboRahmenGruppeChange(QObject *sender) {
             kv::CurrentUi().MessageBox("ERROR: Window Library",
                                        LibraryFaultText(file, glazing.Fault), kv::MsgIcon::Error,
                                        kv::MsgButtons::Ok);
-            const BusyScope busy(busy_);
+            const QScopedValueRollback<bool> busy(busy_, true);
             if (sender == chk_UserOptik)
                 chk_UserOptik->setChecked(true);
             else
@@ -1030,7 +1025,7 @@ void TFormVarBTtrans::comboRahmenGruppeChange(QObject *sender) {
         combo_Auswahl->setToolTip(combo_Auswahl->currentText());
         lb_g->setText(Q(LibraryEntryG(entry)));
         if (found) {
-            const BusyScope busy(busy_);
+            const QScopedValueRollback<bool> busy(busy_, true);
             lb_Win_ID->setText(Q(glazing.Id));
             lb_Description->setText(QString::fromLatin1(glazing.Description.c_str()));
             chart_opticalProp->chart()->setTitle(lb_Description->text());
@@ -1065,7 +1060,7 @@ void TFormVarBTtrans::OpticMenuDelTableClick() {
     if (!chk_UserOptik->isChecked())
         return;
     {
-        const BusyScope busy(busy_);
+        const QScopedValueRollback<bool> busy(busy_, true);
         for (int r = 1; r <= 9; ++r)
             for (int c = 1; c <= 11; ++c)
                 WinParts::SetCell(grid_OP, r, c, "0.0");
@@ -1102,7 +1097,7 @@ void TFormVarBTtrans::mi_InsertTableClick() {
     if (sh.lb_GridKind != "winBT")
         return;
     {
-        const BusyScope busy(busy_);
+        const QScopedValueRollback<bool> busy(busy_, true);
         for (size_t r = 0; r < sh.grid_ZA.size() && r < 19; ++r)
             for (size_t c = 0; c < sh.grid_ZA[r].size() && c < 12; ++c)
                 WinParts::SetCell(grid_OP, static_cast<int>(r), static_cast<int>(c),
@@ -1113,7 +1108,7 @@ void TFormVarBTtrans::mi_InsertTableClick() {
 
 void TFormVarBTtrans::mi_ClearHorShadeTableClick() {
     {
-        const BusyScope busy(busy_);
+        const QScopedValueRollback<bool> busy(busy_, true);
         for (int r = 1; r <= 9; ++r)
             for (int c = 1; c <= 2; ++c)
                 WinParts::SetCell(grid_FsHorizontal, r, c, "0.0");

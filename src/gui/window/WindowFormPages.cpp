@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStyledItemDelegate>
@@ -46,13 +47,14 @@
 #include "gui/schedule/ScheduleGrid.h"
 #include "gui/window/WindowForm.h"
 #include "gui/window/WindowFormParts.h"
+#include "gui/QtText.h"
 
 using WinParts::Named;
 
 namespace {
 
-QString Q(const std::string &s) { return QString::fromStdString(s); }
-std::string S(const QString &s) { return s.toStdString(); }
+using kvgui::Q;
+using kvgui::S;
 
 // Field c (0..7) of a schedule line: the six bounds, Fe and Re.
 std::string &LineField(TDataTTwin &l, int c) {
@@ -70,13 +72,6 @@ QString ScheduleTitle(const QString &text) { return text.toHtmlEscaped().replace
 
 // Key filters of the numeric fields.
 enum Filter { FilterNone = 0, FilterFloat, FilterSignedFloat, FilterInt, FilterArea };
-
-struct BusyScope {
-    bool &flag;
-    bool old;
-    explicit BusyScope(bool &f) : flag(f), old(f) { flag = true; }
-    ~BusyScope() { flag = old; }
-};
 
 // Cell editors of the grids go through the form's key filter too.
 class FilteredDelegate : public QStyledItemDelegate {
@@ -1132,7 +1127,7 @@ bool TFormVarBTtrans::eventFilter(QObject *watched, QEvent *event) {
 // ---------------------------------------------------------------- schedule grid
 
 void TFormVarBTtrans::FillScheduleGrid(const TBTWindow &element) {
-    const BusyScope busy(busy_);
+    const QScopedValueRollback<bool> busy(busy_, true);
     const int n = static_cast<int>(element.TT.size());
     grid_TT->setRowCount(std::max(n, 1));
     for (int r = 0; r < grid_TT->rowCount(); ++r)

@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyledItemDelegate>
@@ -47,20 +48,14 @@
 #include "gui/results/TitleRowsHeader.h"
 #include "gui/window/WindowForm.h"
 #include "gui/window/WindowFormParts.h"
+#include "gui/QtText.h"
 
 using WinParts::Named;
 
 namespace {
 
-QString Q(const std::string &s) { return QString::fromStdString(s); }
-std::string S(const QString &s) { return s.toStdString(); }
-
-struct BusyScope {
-    bool &flag;
-    bool old;
-    explicit BusyScope(bool &f) : flag(f), old(f) { flag = true; }
-    ~BusyScope() { flag = old; }
-};
+using kvgui::Q;
+using kvgui::S;
 
 QColor Packed(unsigned v) { return QColor(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF); }
 
@@ -589,7 +584,7 @@ void TFormVarBTtrans::Timer2Timer() {
 }
 
 void TFormVarBTtrans::ShowResults() {
-    const BusyScope busy(busy_);
+    const QScopedValueRollback<bool> busy(busy_, true);
     TBTWindow *element = TreeElement();
     if (!element)
         kv::FatalAssert("pData", WindowModule, 0);
@@ -750,7 +745,7 @@ void TFormVarBTtrans::SetResultRow(int) {
 }
 
 void TFormVarBTtrans::ShowHourView() {
-    const BusyScope busy(busy_);
+    const QScopedValueRollback<bool> busy(busy_, true);
     TBTWindow *element = TreeElement();
     if (!element)
         kv::FatalAssert("pData", WindowModule, 0);
@@ -798,7 +793,7 @@ void TFormVarBTtrans::ShowHourView() {
 void TFormVarBTtrans::ShowSunGeometry() {
     if (busy_)
         return;
-    const BusyScope busy(busy_);
+    const QScopedValueRollback<bool> busy(busy_, true);
     TBTWindow *element = TreeElement();
     TVariantData *variant = FindVariantData(Node());
     if (!element || !variant)

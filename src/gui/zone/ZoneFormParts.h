@@ -19,9 +19,11 @@
 #include <memory>
 
 #include "core/base/Numbers.h"
+#include "gui/EditorWidgets.h"
 #include "gui/ChartAxes.h"
 #include "gui/ChartMarkers.h"
 #include "gui/ChartReduce.h"
+#include "gui/QtText.h"
 
 namespace ZoneParts {
 
@@ -30,11 +32,7 @@ using kvgui::Draw;
 // Below the overheating chart: its cursor, read-out and settings.
 inline constexpr int DinSettingsHeight = 147;
 
-inline QLabel *Label(QWidget *parent, const char *name, const QString &text = {}) {
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(name);
-    return l;
-}
+using kvgui::Label;
 
 // A chart of value axes for the evaluation views (points that stand alone, x other than time).
 inline QChartView *MakeChart(QWidget *parent, const char *name, const QString &xTitle,
@@ -308,7 +306,7 @@ inline void ForgetZoom(QChartView *view) {
             zoom->Forget();
 }
 
-inline QString Q(const std::string &s) { return QString::fromStdString(s); }
+using kvgui::Q;
 
 // Degree hours never go below 0, and a chart without any shows a readable 0 to 10 instead of a
 // flat line at the axis.

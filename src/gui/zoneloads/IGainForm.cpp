@@ -27,6 +27,7 @@
 #include "gui/schedule/ScheduleGrid.h"
 #include "gui/schedule/ScheduleSplitter.h"
 #include "gui/zoneloads/ZoneLoadForms.h"
+#include "gui/QtText.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ std::shared_ptr<TScheduleLineBuffer> GainLineBuffer() {
     static auto b = std::make_shared<TScheduleLineBuffer>();
     return b;
 }
-QString Q(const std::string &s) { return QString::fromStdString(s); }
+using kvgui::Q;
 
 // The lists of the external file's columns: convective, radiative gains, operating hours.
 const char *const FileColumnLists[3] = {"combo_extFileCon", "combo_extFileRad", "combo_extFileStd"};

@@ -30,6 +30,7 @@
 #include "gui/TreeWindow.h"
 #include "gui/results/ResultPage.h"
 #include "gui/zoneloads/ZoneLoadForms.h"
+#include "gui/QtText.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ WBClipboard &WBLineClipboard() {
     return c;
 }
 
-QString Q(const std::string &s) { return QString::fromStdString(s); }
+using kvgui::Q;
 
 // Column order of the grid: remark, number, length, PSI.
 std::array<std::string, 4> Cells(const TWBruecke &b) {
