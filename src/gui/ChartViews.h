@@ -26,6 +26,10 @@ inline void ClearChart(QChart *chart) {
 
 namespace kvgui {
 
+// The blue of cool things (the ambient air, cooling) on a black chart ground: pure blue is too
+// dark to read there. It reads on a white ground as well.
+inline const QColor BlueOnBlack{0, 128, 255};
+
 // A chart that gives its view's height to its plot: no rounded frame and no margins around the
 // title, the legend and the axes' labels.
 inline void PlotFillsView(QChart *chart) {

@@ -482,6 +482,9 @@ TEST_F(AdjEditor, TheCouplingTableScrollsInTwoPlacesAndItsSplitterStopsAt61) {
     const int total = sp->sizes()[0] + sp->sizes()[1];
     sp->setSizes({40, total - 40});
     EXPECT_EQ(sp->sizes()[0], 61);
+    // There the grid still lies below its headings, not under them.
+    QWidget *strip = g->HeadingStrip();
+    EXPECT_LE(strip->mapTo(w, QPoint(0, strip->height())).y(), g->mapTo(w, QPoint(0, 0)).y());
 }
 
 TEST_F(AdjEditor, TheProfileNamesBothZonesAndFollowsTheGround) {

@@ -551,6 +551,11 @@ TEST_F(GroundEditor, KeptLayerTemperaturesGiveTheProfileViewAfterAFourStepRun) {
         EXPECT_EQ(segment->at(0), line->at(from));
         EXPECT_EQ(segment->at(1), line->at(from + 1));
     }
+    // The hourly chart draws the ambient air (Te) on its black ground in the same blue.
+    auto *hourly = C<TResultChart>(w, "transGraph");
+    ASSERT_TRUE(hourly->BlackBackground());
+    ASSERT_TRUE(hourly->Line(7)->name().startsWith("Te :"));
+    EXPECT_EQ(hourly->Line(7)->color(), QColor(0, 128, 255));
     // One temperature scale for every step.
     auto *scale = qobject_cast<QValueAxis *>(profile->axes(Qt::Vertical).value(0));
     ASSERT_NE(scale, nullptr);

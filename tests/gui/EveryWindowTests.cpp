@@ -472,16 +472,10 @@ std::vector<std::string> DrawnOverEachOther(QWidget *page, QWidget *window) {
         return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " +
                std::to_string(r.width()) + "x" + std::to_string(r.height());
     };
-    // Overlaps this walk found at the smallest size that are still open, {a, b} by name: a
-    // result chart's slider over its time axis, a schedule's headings over its grid.
-    static const QRegularExpression open(
-        "^(transGraphQ scrollBar_Qh|chartTT scrollBarTT|lb_(hours|day|week|coupling) grid_TT)$");
     for (std::size_t i = 0; i < controls.size(); ++i)
         for (std::size_t j = i + 1; j < controls.size(); ++j) {
             const Shown &a = controls[i], &b = controls[j];
-            if (a.w->isAncestorOf(b.w) || b.w->isAncestorOf(a.w) ||
-                open.match(a.w->objectName() + " " + b.w->objectName()).hasMatch() ||
-                open.match(b.w->objectName() + " " + a.w->objectName()).hasMatch())
+            if (a.w->isAncestorOf(b.w) || b.w->isAncestorOf(a.w))
                 continue;
             const QRect both = a.r & b.r;
             if (both.width() > 1 && both.height() > 1)
@@ -520,10 +514,9 @@ const struct {
     const char *Window, *List;
     int Item;
 } TableChoices[] = {
-    {"TForm_Luftw", "combo_Vent", 2},
-    {"TForm_IGain", "combo_Qi", 1},
-    {"TForm_Humid", "combo_Humid", 2},
-    {"TForm_WB", "combo_TB", 1},
+    {"TForm_Luftw", "combo_Vent", 2},       {"TForm_IGain", "combo_Qi", 1},
+    {"TForm_Humid", "combo_Humid", 2},      {"TForm_WB", "combo_TB", 1},
+    {"TFormBTAdj", "combo_AirCoupling", 2},
 };
 
 TEST_F(EveryWindowAfterARun, AtItsSmallestSizeEveryWindowHoldsWhatItShowsAndItsButtons) {

@@ -625,6 +625,12 @@ TEST_F(VariantWindow, StartDrawsItsProgressAtABoundedRateAndKeepsTheLayout) {
     ASSERT_NE(te, nullptr);
     auto *tz = qobject_cast<QLineSeries *>(view->chart()->series().value(1));
     ASSERT_NE(tz, nullptr);
+    // On the live graph's black ground Te is drawn in the blue of the result charts' black
+    // ground, not in a pure blue too dark to read there.
+    auto *results = C<TResultChart>("transGraphT");
+    ASSERT_TRUE(results->BlackBackground());
+    EXPECT_EQ(te->color(), results->Line(0)->color());
+    EXPECT_NE(te->color(), QColor(Qt::blue));
     int added = 0, replaced = 0;
     int mostHanded = 0;
     QObject::connect(te, &QXYSeries::pointAdded, [&](int) { ++added; });

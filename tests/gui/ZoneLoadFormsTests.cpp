@@ -206,6 +206,9 @@ TEST_F(ZoneLoadWindows, GainsScheduleDrawingHeadingsAndChartCopy) {
     auto *sp = C<QSplitter>(w, "Splitter1");
     sp->setSizes({20, sp->sizes()[0] + sp->sizes()[1] - 20});
     EXPECT_EQ(sp->sizes()[0], 61);
+    // There the grid still lies below its headings, not under them.
+    QWidget *strip = g->HeadingStrip();
+    EXPECT_LE(strip->mapTo(w, QPoint(0, strip->height())).y(), g->mapTo(w, QPoint(0, 0)).y());
     QApplication::clipboard()->clear();
     w->findChild<QAction *>("TTCopyClipboard")->trigger();
     EXPECT_FALSE(QApplication::clipboard()->image().isNull());

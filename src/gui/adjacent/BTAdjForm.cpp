@@ -161,6 +161,9 @@ void TFormBTAdj::BuildGeneralPage(QWidget *page) {
     form->addRow(BuildHcPresets(page, {editHc1, editHc2}));
     outer->addLayout(form, 1);
     outer->addLayout(right, 1);
+    // The coupling schedule's grid and chart are taller than a low window beside the fields:
+    // the page scrolls rather than press them over each other.
+    kvgui::ScrollWhatItHolds(page, "scroll_General", kvgui::Scrolls::Height);
     ConnectGeneralPage();
 }
 

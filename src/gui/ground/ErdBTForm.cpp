@@ -103,7 +103,7 @@ TForm_ErdBT::TForm_ErdBT(TFElementeTree *owner, TData_ErdBT &element, kv::TreeNo
     AddProfileCaption("StaticText3", "INSIDE", false);
     AddProfileCaption("StaticText5", "BOUNDARY", true);
     AddProfileCaption("StaticText11", "--- boundary temp.", true, 1, QColor(128, 128, 0));
-    AddProfileCaption("StaticText7", "--- ambient temp.", true, 2, AmbientColour);
+    AddProfileCaption("StaticText7", "--- ambient temp.", true, 2, kvgui::BlueOnBlack);
     AttachCalculator(editBereichA);
     SetContent(frame.content);
     ApplyLook();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/ground/GroundElement.h"
+#include "gui/ChartViews.h"
 #include "gui/layers/LayeredEditor.h"
 #include "gui/layers/LayeredHourChart.h"
 
@@ -104,9 +105,8 @@ protected:
     std::vector<kv::LayerProfilePoint> TableProfileAt(int dataRow) const override;
     // Olive up to the boundary temperature, blue down to the ambient air beyond it: the light blue
     // the result charts draw cool things in, readable on the black ground and the white one.
-    static inline const QColor AmbientColour{0, 128, 255};
     std::vector<QColor> ProfileEndColours() const override {
-        return {QColor(128, 128, 0), AmbientColour};
+        return {QColor(128, 128, 0), kvgui::BlueOnBlack};
     }
     void Rotated() override;
     void DrawSectionView() override { RefreshSectionView(); }

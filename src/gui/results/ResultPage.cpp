@@ -433,7 +433,7 @@ void TResultChart::ColourSeries(std::size_t index) {
     QColor colour = colours_[index];
     // Pure blue is too dark to read on black: the black ground draws it as a light blue.
     if (black_ && colour == QColor(Qt::blue))
-        colour = QColor(64, 144, 255);
+        colour = kvgui::BlueOnBlack;
     lines_[index]->setColor(colour);
     if (auto *a = qobject_cast<QAreaSeries *>(shown_[index])) {
         a->setColor(colour);

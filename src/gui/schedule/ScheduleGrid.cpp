@@ -281,8 +281,6 @@ int TScheduleGrid::FirstLineHeight() const {
     int h = 2 * frameWidth() + rowHeight(0) + (rowCount() > 1 ? rowHeight(1) : 0);
     if (horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
         h += horizontalScrollBar()->sizeHint().height();
-    if (headingStrip_)
-        h += headingStrip_->minimumHeight();
     return h;
 }
 

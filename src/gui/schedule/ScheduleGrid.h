@@ -131,8 +131,8 @@ public:
     // The remark column's width by the grid's width (FormResize), and the heading panels' places.
     void FitRemarkColumn();
     void PlaceHeadings();
-    // The height that shows the heading strip, the title rule and the first line whole, frame
-    // and sideways scroll bar included.
+    // The height that shows the title rule and the first line whole, frame and sideways scroll
+    // bar included (the heading strip lies outside the grid).
     int FirstLineHeight() const;
 
     // A cell's text written by the program (the dialog): counts as an edit.

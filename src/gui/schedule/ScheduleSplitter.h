@@ -32,26 +32,28 @@ private:
     TScheduleGrid *grid_;
 };
 
-// A schedule grid with its heading strip above its chart, split by `name`: the grid is not
-// dragged below 61 pixels, the chart not below the height that keeps its axes read.
-inline QSplitter *ScheduleSplitter(const char *name, QWidget *parent, TScheduleGrid *grid,
-                                   QWidget *chart) {
-    auto *top = new QWidget(parent);
-    auto *lay = new QVBoxLayout(top);
+// A schedule grid over its chart, split by `name`, with the grid's heading strip above both:
+// the grid is not dragged below 61 pixels, the chart not below the height that keeps its axes
+// read. The strip stays out of the splitter, so that no drag presses the grid under its
+// headings, whose height follows the width as their captions wrap.
+inline QWidget *ScheduleSplitter(const char *name, QWidget *parent, TScheduleGrid *grid,
+                                 QWidget *chart) {
+    auto *box = new QWidget(parent);
+    auto *lay = new QVBoxLayout(box);
     lay->setContentsMargins(0, 0, 0, 0);
     lay->setSpacing(0);
     if (grid->HeadingStrip())
         lay->addWidget(grid->HeadingStrip());
-    lay->addWidget(grid, 1);
-    top->setMinimumHeight(61);
-    auto *splitter = new TScheduleSplit(grid, parent);
+    auto *splitter = new TScheduleSplit(grid, box);
     splitter->setObjectName(name);
     splitter->setChildrenCollapsible(false);
-    splitter->addWidget(top);
+    grid->setMinimumHeight(61);
+    splitter->addWidget(grid);
     splitter->addWidget(chart);
     splitter->setStretchFactor(0, 1);
     splitter->setStretchFactor(1, 1);
-    return splitter;
+    lay->addWidget(splitter, 1);
+    return box;
 }
 
 } // namespace kvgui

@@ -156,7 +156,6 @@ TFormVariant::TFormVariant(TFElementeTree *owner, TVariantData &element, kv::Tre
                         t->setItem(r, c, new QTableWidgetItem);
                     t->item(r, c)->setBackground(fixedCells);
                 }
-    panel_ClimateData->installEventFilter(this);
     for (QScrollBar *sb : {scrollBar_T, scrollBar_Qh})
         sb->installEventFilter(this);
     // The climate page opens on its charts; the results page on the view it shows.
@@ -359,14 +358,6 @@ bool TFormVariant::eventFilter(QObject *watched, QEvent *event) {
         return TEditorBase::eventFilter(watched, event);
     if (watched == panel_PerformanceGraph->parentWidget() && event->type() == QEvent::Resize) {
         PlacePerformanceGraph();
-        return false;
-    }
-    if (watched == panel_ClimateData && event->type() == QEvent::Resize) {
-        // A low window keeps the temperature charts readable: the radiation and load charts
-        // take a fixed smaller share.
-        const bool low = panel_ClimateData->height() < 330;
-        chart_I->setMaximumHeight(low ? 147 : QWIDGETSIZE_MAX);
-        transGraphQ->setMaximumHeight(low ? 159 : QWIDGETSIZE_MAX);
         return false;
     }
     if (watched == btnUebernehmen &&

@@ -299,7 +299,7 @@ void TFormVariant::BuildPerformanceGraph(QWidget *page) {
     pc->legend()->setAlignment(Qt::AlignRight);
     perfTe_ = new QLineSeries;
     perfTe_->setName("Te");
-    perfTe_->setColor(Qt::blue);
+    perfTe_->setColor(kvgui::BlueOnBlack);
     perfTz_ = new QLineSeries;
     perfTz_->setName("Tz");
     perfTz_->setColor(Qt::red);
