@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -171,6 +172,10 @@ namespace {
 
 // A scroll area that asks for its content's width and lays the content out at its own width:
 // only the height scrolls, and a narrower window narrows the content as a page without one does.
+// The bar shows while the least height the content needs at the whole width exceeds the height,
+// and the content then takes its least height beside the bar. Neither the width the bar took nor
+// the heights the content's parts had before enter: a chart wants the height it last had, and a
+// line broken once more beside the bar would otherwise keep the bar for good.
 class HeightScrollArea : public QScrollArea {
 public:
     using QScrollArea::QScrollArea;
@@ -185,17 +190,71 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override {
-        if (QWidget *content = widget())
-            content->setMaximumWidth(viewport()->width());
+        Settle();
+        SettleLater();
         QScrollArea::resizeEvent(event);
     }
     bool eventFilter(QObject *watched, QEvent *event) override {
         // The content's width may change with its layout (columns put below each other): the
         // width asked of the page follows.
-        if (watched == widget() && event->type() == QEvent::LayoutRequest)
+        if (watched == widget() && event->type() == QEvent::LayoutRequest) {
             updateGeometry();
+            Settle();
+            SettleLater();
+        }
         return QScrollArea::eventFilter(watched, event);
     }
+
+private:
+    // The least height of the content laid out `width` wide.
+    static int LeastHeight(const QWidget *content, int width) {
+        const QLayout *layout = content->layout();
+        return !layout                       ? content->minimumSizeHint().height()
+               : layout->hasHeightForWidth() ? layout->totalMinimumHeightForWidth(width)
+                                             : layout->totalMinimumSize().height();
+    }
+    // Shows the bar or not and sizes the content; true when either changed.
+    bool Settle() {
+        QWidget *content = widget();
+        if (!content || settling_)
+            return false;
+        settling_ = true;
+        // The parts of a panel report their new sizes when their own layout runs: those waiting
+        // run first.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        const QSize room = contentsRect().marginsRemoved(viewportMargins()).size();
+        const bool scrolls = LeastHeight(content, room.width()) > room.height();
+        const auto policy = scrolls ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
+        const bool changed = policy != verticalScrollBarPolicy();
+        setVerticalScrollBarPolicy(policy);
+        // The bar narrows the view, and columns may go below each other.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        const int width = room.width() - (scrolls ? verticalScrollBar()->sizeHint().width() : 0);
+        const QSize size(width, std::max(room.height(), LeastHeight(content, width)));
+        const bool resized = content->minimumSize() != size || content->maximumSize() != size;
+        // The scroll area would size the content by the heights its parts wanted.
+        content->setFixedSize(size);
+        settling_ = false;
+        return changed || resized;
+    }
+    // After the content's layout has run, and again while that changes the bar or the size, a
+    // few times at most: a page whose columns go below each other beside the bar and side by side
+    // without it could otherwise go back and forth for ever.
+    void SettleLater(int again = 3) {
+        if (later_)
+            return;
+        later_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this, again] {
+                later_ = false;
+                if (Settle() && again > 0)
+                    SettleLater(again - 1);
+            },
+            Qt::QueuedConnection);
+    }
+    bool settling_ = false;
+    bool later_ = false;
 };
 
 } // namespace

@@ -1,0 +1,156 @@
+// The element windows left open over START, offscreen through the main window as the program
+// builds it: each lays its pages out after the run as a window opened afresh lays them out.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "EveryWindowWalk.h"
+
+namespace {
+
+// How `editor` lays out what it shows: whether each scroll area shows its bars, and the size of
+// each shown label and how much of it shows (a scroll area cuts what lies outside its view), by a
+// path of object names. The note of the run's computing time is for the window that watched it.
+std::map<std::string, std::string> LaidOut(TEditorBase *editor) {
+    std::map<std::string, std::string> out;
+    const auto path = [editor](const QWidget *w) {
+        std::string p;
+        for (; w && w != editor; w = w->parentWidget())
+            p = w->objectName().toStdString() + "/" + p;
+        return p;
+    };
+    for (QScrollArea *s : editor->findChildren<QScrollArea *>())
+        if (s->isVisible())
+            out["bars of " + path(s)] =
+                std::string(s->verticalScrollBar()->isVisible() ? "|" : "") +
+                (s->horizontalScrollBar()->isVisible() ? "-" : "");
+    for (QLabel *l : editor->findChildren<QLabel *>()) {
+        if (!l->isVisible() || l->text().isEmpty() || l->objectName() == "lb_CT")
+            continue;
+        // What of it lies inside each of its parents up to the window.
+        const QRect at(l->mapTo(editor, QPoint(0, 0)), l->size());
+        QRect shown = at;
+        for (const QWidget *p = l->parentWidget(); p && p != editor; p = p->parentWidget())
+            shown &= QRect(p->mapTo(editor, QPoint(0, 0)), p->size());
+        out[path(l)] = std::to_string(at.width()) + "x" + std::to_string(at.height()) + ", shown " +
+                       std::to_string(shown.width()) + "x" + std::to_string(shown.height());
+    }
+    return out;
+}
+
+struct WindowsOverStart : windowwalk::EveryWindow {
+    // The first node of each kind of element window in the open project.
+    std::vector<kv::TreeNode *> Kinds() {
+        std::vector<kv::TreeNode *> nodes;
+        std::set<std::string> kinds;
+        for (kv::TreeNode *node : Tree()->Tree().AllNodes()) {
+            TTreeElement *element = NodeElement(node);
+            if (!element || !element->HasEditor)
+                continue;
+            Tree()->Commands().OpenNodeDialog(node);
+            Flush();
+            ui.Clear();
+            auto *editor = dynamic_cast<TEditorBase *>(element->Editor);
+            if (editor && editor->SubWindow() &&
+                kinds.insert(editor->objectName().toStdString()).second)
+                nodes.push_back(node);
+            element->CloseForm();
+            Flush();
+            ui.Clear();
+        }
+        return nodes;
+    }
+    static TEditorBase *Editor(kv::TreeNode *node) {
+        return dynamic_cast<TEditorBase *>(NodeElement(node)->Editor);
+    }
+    // The window's page control: on no other page control's page.
+    static QTabWidget *Pages(TEditorBase *editor) {
+        for (QTabWidget *t : editor->findChildren<QTabWidget *>()) {
+            QWidget *p = t->parentWidget();
+            while (p != editor && !qobject_cast<QTabWidget *>(p))
+                p = p->parentWidget();
+            if (p == editor)
+                return t;
+        }
+        return nullptr;
+    }
+    // Opens the node's window at its first size, then gives it `size` on page `page`.
+    TEditorBase *Open(kv::TreeNode *node, int page, QSize size) {
+        Tree()->Commands().OpenNodeDialog(node);
+        Flush();
+        ui.Clear();
+        TEditorBase *editor = Editor(node);
+        if (QTabWidget *pages = Pages(editor);
+            pages && page < pages->count() && pages->isTabVisible(page))
+            pages->setCurrentIndex(page);
+        Flush();
+        editor->SubWindow()->resize(size);
+        Flush();
+        return editor;
+    }
+};
+
+// Each kind of element window opened on a project without results, brought to a size and a page,
+// and left open over START: after the run it shows that page as a window opened afresh does.
+TEST_F(WindowsOverStart, EveryElementWindowLeftOpenOverStartLaysItsPagesOutAsOneOpenedAfresh) {
+    form->showNormal();
+    form->resize(1920, 1080);
+    Flush();
+    // Dragged to its smallest, and as large as the area of the windows.
+    const QSize area = form->findChild<QMdiArea *>()->viewport()->size();
+    int runs = 0;
+    for (const QSize size : {QSize(1, 1), area}) {
+        for (int page = 0; page < 4; ++page) {
+            const QString file = dir.filePath(QString("run%1.kvd").arg(++runs));
+            ASSERT_TRUE(QFile::copy(Template(1), file));
+            ASSERT_TRUE(form->OpenProjectFile(file));
+            ui.Clear();
+            kv::TreeNode *variant = Tree()->Tree().GetFirstNode()->Item(0);
+            const std::vector<kv::TreeNode *> kinds = Kinds();
+            ASSERT_GE(kinds.size(), 10u);
+            for (kv::TreeNode *node : kinds)
+                Open(node, page, size);
+            Tree()->SelectNode(variant);
+            Click("btn_StartSim");
+            Flush();
+            ui.Clear();
+            ASSERT_EQ(FindVariantData(variant)->VarData.ResultsValid, 1);
+            std::vector<std::map<std::string, std::string>> left;
+            for (kv::TreeNode *node : kinds) {
+                left.push_back(LaidOut(Editor(node)));
+                NodeElement(node)->CloseForm();
+                Flush();
+            }
+            for (std::size_t k = 0; k < kinds.size(); ++k) {
+                TEditorBase *editor = Open(kinds[k], page, size);
+                const std::string where = editor->objectName().toStdString() + " page " +
+                                          std::to_string(page) + " at " +
+                                          std::to_string(editor->SubWindow()->width()) + "x" +
+                                          std::to_string(editor->SubWindow()->height());
+                const auto afresh = LaidOut(editor);
+                for (const auto &[name, look] : afresh) {
+                    const auto was = left[k].find(name);
+                    EXPECT_EQ(was == left[k].end() ? "not shown" : was->second, look)
+                        << where << " " << name;
+                }
+                for (const auto &[name, look] : left[k])
+                    if (!afresh.count(name))
+                        ADD_FAILURE() << where << " " << name << " " << look
+                                      << " shown only in the window left open";
+                NodeElement(kinds[k])->CloseForm();
+                Flush();
+            }
+        }
+    }
+}
+
+} // namespace
