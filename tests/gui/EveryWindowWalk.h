@@ -185,8 +185,8 @@ struct EveryWindow : maintest::MainFixture {
     }
 
     // Opens the editor of the first node of each editor class of the open project in turn,
-    // hands it to `visit` and closes it again.
-    void ForEachWindow(const std::function<void(TEditorBase *)> &visit) {
+    // hands it and its node to `visit` and closes it again.
+    void ForEachWindowNode(const std::function<void(kv::TreeNode *, TEditorBase *)> &visit) {
         std::set<std::string> opened;
         for (kv::TreeNode *node : Tree()->Tree().AllNodes()) {
             TTreeElement *element = NodeElement(node);
@@ -198,11 +198,26 @@ struct EveryWindow : maintest::MainFixture {
             auto *editor = dynamic_cast<TEditorBase *>(element->Editor);
             if (editor && editor->SubWindow() &&
                 opened.insert(editor->objectName().toStdString()).second)
-                visit(editor);
+                visit(node, editor);
             element->CloseForm();
             Flush();
             ui.Clear();
         }
+    }
+    void ForEachWindow(const std::function<void(TEditorBase *)> &visit) {
+        ForEachWindowNode([&](kv::TreeNode *, TEditorBase *editor) { visit(editor); });
+    }
+
+    // The window's page control: on no other page control's page.
+    static QTabWidget *PageControl(TEditorBase *editor) {
+        for (QTabWidget *t : editor->findChildren<QTabWidget *>()) {
+            QWidget *p = t->parentWidget();
+            while (p != editor && !qobject_cast<QTabWidget *>(p))
+                p = p->parentWidget();
+            if (p == editor)
+                return t;
+        }
+        return nullptr;
     }
 
     // Shows every page of the editor (for a page with page controls of its own, each of their
@@ -210,15 +225,7 @@ struct EveryWindow : maintest::MainFixture {
     // and the path to it.
     void ForEachView(TEditorBase *editor, const std::string &where,
                      const std::function<void(QWidget *, const std::string &)> &visit) {
-        // The window's page control is on no other page control's page.
-        QTabWidget *pages = nullptr;
-        for (QTabWidget *t : editor->findChildren<QTabWidget *>()) {
-            QWidget *p = t->parentWidget();
-            while (p != editor && !qobject_cast<QTabWidget *>(p))
-                p = p->parentWidget();
-            if (p == editor)
-                pages = t;
-        }
+        QTabWidget *pages = PageControl(editor);
         if (!pages) {
             Views(editor, where, visit);
             return;

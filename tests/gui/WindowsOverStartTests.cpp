@@ -51,37 +51,11 @@ struct WindowsOverStart : windowwalk::EveryWindow {
     // The first node of each kind of element window in the open project.
     std::vector<kv::TreeNode *> Kinds() {
         std::vector<kv::TreeNode *> nodes;
-        std::set<std::string> kinds;
-        for (kv::TreeNode *node : Tree()->Tree().AllNodes()) {
-            TTreeElement *element = NodeElement(node);
-            if (!element || !element->HasEditor)
-                continue;
-            Tree()->Commands().OpenNodeDialog(node);
-            Flush();
-            ui.Clear();
-            auto *editor = dynamic_cast<TEditorBase *>(element->Editor);
-            if (editor && editor->SubWindow() &&
-                kinds.insert(editor->objectName().toStdString()).second)
-                nodes.push_back(node);
-            element->CloseForm();
-            Flush();
-            ui.Clear();
-        }
+        ForEachWindowNode([&](kv::TreeNode *node, TEditorBase *) { nodes.push_back(node); });
         return nodes;
     }
     static TEditorBase *Editor(kv::TreeNode *node) {
         return dynamic_cast<TEditorBase *>(NodeElement(node)->Editor);
-    }
-    // The window's page control: on no other page control's page.
-    static QTabWidget *Pages(TEditorBase *editor) {
-        for (QTabWidget *t : editor->findChildren<QTabWidget *>()) {
-            QWidget *p = t->parentWidget();
-            while (p != editor && !qobject_cast<QTabWidget *>(p))
-                p = p->parentWidget();
-            if (p == editor)
-                return t;
-        }
-        return nullptr;
     }
     // Opens the node's window at its first size, then gives it `size` on page `page`.
     TEditorBase *Open(kv::TreeNode *node, int page, QSize size) {
@@ -89,7 +63,7 @@ struct WindowsOverStart : windowwalk::EveryWindow {
         Flush();
         ui.Clear();
         TEditorBase *editor = Editor(node);
-        if (QTabWidget *pages = Pages(editor);
+        if (QTabWidget *pages = PageControl(editor);
             pages && page < pages->count() && pages->isTabVisible(page))
             pages->setCurrentIndex(page);
         Flush();
