@@ -112,6 +112,20 @@ struct ExtRanges : projtest::RunEnv {
                 return true;
         return false;
     }
+    // The run refused before its first hour: a box says `refusal` where the climate's load
+    // refuses the file, the check lists `listed` otherwise.
+    void ExpectRefused(const kv::RunReport &report, kv::RunOutcome refused,
+                       const std::string &refusal, const std::string &listed) {
+        EXPECT_EQ(report.Outcome, refused);
+        EXPECT_EQ(report.Driver.HoursDone, 0);
+        const std::vector<std::string> boxes = ui.Texts();
+        if (refused == kv::RunOutcome::ClimateMissing)
+            EXPECT_NE(std::find(boxes.begin(), boxes.end(), refusal), boxes.end())
+                << ::testing::PrintToString(boxes);
+        else
+            EXPECT_TRUE(Listed(" ERROR !\tExternal data file: " + listed))
+                << ::testing::PrintToString(messages.Texts());
+    }
 };
 
 TEST_F(ExtRanges, AValueOutsideWhatItsColumnStandsForIsNamedAndTheRunRefused) {
@@ -349,15 +363,7 @@ TEST_F(ExtRanges, ADataLineThatDoesNotMatchTheTitlesRefusesTheRun) {
                     EXPECT_TRUE(ZoneLoads(*tree) == plain[u]);
                 continue;
             }
-            EXPECT_EQ(report.Outcome, refused);
-            EXPECT_EQ(report.Driver.HoursDone, 0);
-            const std::vector<std::string> boxes = ui.Texts();
-            if (refused == kv::RunOutcome::ClimateMissing)
-                EXPECT_NE(std::find(boxes.begin(), boxes.end(), c.refusal), boxes.end())
-                    << ::testing::PrintToString(boxes);
-            else
-                EXPECT_TRUE(Listed(" ERROR !\tExternal data file: " + c.refusal))
-                    << ::testing::PrintToString(messages.Texts());
+            ExpectRefused(report, refused, c.refusal, c.refusal);
         }
 }
 
@@ -408,16 +414,7 @@ TEST_F(ExtRanges, AFileTheLoadRefusesRefusesTheRunInTheSameWords) {
             messages.ClearMessages();
             ui.Boxes.clear();
             const kv::RunReport report = Run(edits);
-            EXPECT_EQ(report.Outcome, refused);
-            EXPECT_EQ(report.Driver.HoursDone, 0);
-            const std::vector<std::string> boxes = ui.Texts();
-            if (refused == kv::RunOutcome::ClimateMissing)
-                EXPECT_NE(std::find(boxes.begin(), boxes.end(), c.refusal), boxes.end())
-                    << ::testing::PrintToString(boxes);
-            else
-                EXPECT_TRUE(
-                    Listed(" ERROR !\tExternal data file: " + kv::Trim(kv::OneLine(c.refusal))))
-                    << ::testing::PrintToString(messages.Texts());
+            ExpectRefused(report, refused, c.refusal, kv::Trim(kv::OneLine(c.refusal)));
         }
     }
 }

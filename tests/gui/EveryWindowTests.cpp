@@ -264,6 +264,19 @@ std::optional<QRect> LabelText(const QLabel *l, bool *cut) {
     return QStyle::alignedRect(l->layoutDirection(), l->alignment(), size, room);
 }
 
+
+// The width a line edit gives its text, as its painter lays it out (less the cursor's margin).
+int TextRoom(const QLineEdit *e) {
+    QStyleOptionFrame option;
+    option.initFrom(e);
+    option.lineWidth = e->hasFrame() ? 1 : 0;
+    return e->style()
+               ->subElementRect(QStyle::SE_LineEditContents, &option, e)
+               .marginsRemoved(e->textMargins())
+               .width() -
+           4;
+}
+
 // The texts on `page` that are cut or lie where `window` cannot bring them on screen.
 std::vector<std::string> CutTexts(QWidget *page, QWidget *window) {
     std::vector<std::string> out;
@@ -345,13 +358,7 @@ std::vector<std::string> CutTexts(QWidget *page, QWidget *window) {
             bool cut = false;
             static const QRegularExpression value("^[-+*/().0-9eE ]+$");
             if (e && value.match(e->text()).hasMatch()) {
-                QStyleOptionFrame option;
-                option.initFrom(e);
-                option.lineWidth = e->hasFrame() ? 1 : 0;
-                const QRect room = e->style()
-                                       ->subElementRect(QStyle::SE_LineEditContents, &option, e)
-                                       .marginsRemoved(e->textMargins());
-                cut = e->fontMetrics().horizontalAdvance(e->displayText()) > room.width() - 4;
+                cut = e->fontMetrics().horizontalAdvance(e->displayText()) > TextRoom(e);
             }
             judge(w, e ? e->text() : qobject_cast<QAbstractSpinBox *>(w)->text(), w->rect(), cut);
         }
@@ -393,14 +400,8 @@ std::vector<std::string> CutWithRoom(QWidget *page, QWidget *window, int smalles
         if (auto *e = qobject_cast<QLineEdit *>(w)) {
             if (e->displayText().trimmed().isEmpty())
                 continue;
-            QStyleOptionFrame option;
-            option.initFrom(e);
-            option.lineWidth = e->hasFrame() ? 1 : 0;
-            const QRect room = e->style()
-                                   ->subElementRect(QStyle::SE_LineEditContents, &option, e)
-                                   .marginsRemoved(e->textMargins());
             judge(e, e->text(), e->fontMetrics().horizontalAdvance(e->displayText()),
-                  room.width() - 4);
+                  TextRoom(e));
         } else if (auto *path = qobject_cast<TPathLabel *>(w)) {
             const QRect room = path->contentsRect();
             judge(path, path->text(), PlainTextSize(path->font(), path->text()).width(),
