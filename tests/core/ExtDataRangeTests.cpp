@@ -298,7 +298,7 @@ TEST_F(ExtRanges, ADataLineThatDoesNotMatchTheTitlesRefusesTheRun) {
         std::string titles;
         int columns;
         std::string separator, hour4000;
-        std::string refusal;              // empty: the run goes ahead
+        std::string refusal;               // empty: the run goes ahead
         std::vector<std::string> end = {}; // lines after the last hour
     };
     const std::string head = "Invalid data-line ! File <hours.ext>, line 4004";
@@ -307,7 +307,8 @@ TEST_F(ExtRanges, ADataLineThatDoesNotMatchTheTitlesRefusesTheRun) {
                                   "leave a cell without value; type the hour's value into it";
     const Case cases[] = {
         {"plain tabs", "Te\tHot", 2, "\t", "", ""},
-        {"an empty cell", "Te\tHot", 2, "\t", "\t65.0", head + ", column 1 (Te)" + emptyCell + tail},
+        {"an empty cell", "Te\tHot", 2, "\t", "\t65.0",
+         head + ", column 1 (Te)" + emptyCell + tail},
         {"an empty cell between two tabs", "Te\tHot\tCold", 3, "\t", "5.0\t\t65.0\t",
          head + ", column 2 (Hot)" + emptyCell + tail},
         {"fewer values", "Te\tHot", 2, "\t", "5.0",
@@ -320,7 +321,13 @@ TEST_F(ExtRanges, ADataLineThatDoesNotMatchTheTitlesRefusesTheRun) {
         {"titles with a blank between tabs", "Outdoor temp\tHot", 2, "\t", "", ""},
         {"columns aligned with blanks", "   Te       Hot", 2, "      ", "", ""},
         {"an empty line after the last hour", "Te\tHot", 2, "\t", "", "", {""}},
-        {"blank and empty lines after the last hour", "Te\tHot", 2, "\t", "", "", {"   ", "", "\t"}},
+        {"blank and empty lines after the last hour",
+         "Te\tHot",
+         2,
+         "\t",
+         "",
+         "",
+         {"   ", "", "\t"}},
         {"titles typed with blanks over tabs", "Outdoor temp    Set point", 2, "\t", "", ""},
         {"titles typed with blanks over aligned values", "Outdoor temp    Set point", 2, "     ",
          "", ""},
@@ -430,7 +437,6 @@ TEST_F(ExtRanges, AClickChecksAgainAFileChangedOnDisk) {
         WriteLines(extFile, lines);
     };
     write("\t65.0\t");
-    SimulationIdle = 1;
     kv::TreeCommands cmd;
     ASSERT_TRUE(OpenProjectFile(cmd.Tree(), WriteProject({})));
     RefreshElementStates();

@@ -19,6 +19,7 @@
 #include "core/base/FreeMemory.h"
 #include "core/base/Numbers.h"
 #include "core/engine/EnergyBalance.h"
+#include "core/platform/RunState.h"
 #include "core/run/RunVariant.h"
 #include "core/tree/Loading.h"
 #include "core/tree/Saving.h"
@@ -324,9 +325,8 @@ TEST_F(ShippedTemplates, ABadTreeStateValueLosesNothingOfItsElement) {
         edited[at] = edited[at].substr(0, edited[at].find('=') + 1) + " " + c.value;
         EXPECT_TRUE(run(edited) == plain);
         EXPECT_EQ(said("missing"), 0) << ::testing::PrintToString(opened);
-        EXPECT_EQ(said(std::string(c.key) + " = " + c.value + " (line " +
-                                          std::to_string(at + 1) + ") " + c.said +
-                                          ", and the next save writes 0"),
+        EXPECT_EQ(said(std::string(c.key) + " = " + c.value + " (line " + std::to_string(at + 1) +
+                       ") " + c.said + ", and the next save writes 0"),
                   1)
             << ::testing::PrintToString(opened);
     }
@@ -517,7 +517,7 @@ TEST_F(ShippedTemplates, ARunIsRefusedWhenTheLimitThatBindsLeavesTooLittleAndRun
                   (std::vector<std::string>{
                       "NOT ENOUGH MEMORY !!!", need,
                       " Choose a longer time step, a shorter period or fewer zones."}));
-        EXPECT_EQ(SimulationIdle, 1);
+        EXPECT_FALSE(kv::RunBusy());
         EXPECT_EQ(variant.VarData.ResultsValid, 0);
         kv::SetCurrentProjectTree(nullptr);
     }

@@ -109,7 +109,7 @@ public:
     // ---- RUN and STOP ----
     // RUN for the selected node. False when refused (no valid node, a pass running).
     bool BtnRunClick();
-    // STOP: the idle flag is the driver's stop request; the report names the user stop.
+    // STOP: asks the pass to end; the program stays busy until it has returned.
     void BtnStopClick();
     // Closing the window: refused while a pass runs.
     bool CanClose();
@@ -132,7 +132,6 @@ public:
     void ModifiedChanged(bool modified) override;
 
 private:
-    bool RefusedDuringRun();
     // The selected element, or none; ok is false when no node with an element is selected.
     TTreeElement *SelectedElement() const;
     void StructureChanged();
