@@ -273,9 +273,19 @@ TEST(ExternalData, AnUneditedSaveKeepsEveryLineAsItWasRead) {
             bytes += l.text + l.end;
         return bytes + tail;
     };
-    const auto readBytes = [](const fs::path &file) {
+    // Where the file differs from `bytes` (its first byte that does, or its end), and the bytes
+    // from there: a year of lines is too long for a message.
+    const auto differs = [](const fs::path &file, const std::string &bytes) {
         std::ifstream in(file, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
+        const std::string got(std::istreambuf_iterator<char>(in), {});
+        if (got == bytes)
+            return std::string();
+        std::size_t at = 0;
+        while (at < got.size() && at < bytes.size() && got[at] == bytes[at])
+            ++at;
+        return "at byte " + std::to_string(at) + ": " +
+               ::testing::PrintToString(got.substr(at, 24)) + " for " +
+               ::testing::PrintToString(bytes.substr(at, 24));
     };
     const struct {
         const char *what;
@@ -303,13 +313,13 @@ TEST(ExternalData, AnUneditedSaveKeepsEveryLineAsItWasRead) {
         ASSERT_TRUE(table.Read(dir / "read.ext", &why));
         EXPECT_EQ(why, "");
         ASSERT_TRUE(table.Save(dir / "saved.ext"));
-        EXPECT_EQ(readBytes(dir / "saved.ext"), bytes);
+        EXPECT_EQ(differs(dir / "saved.ext", bytes), "");
 
         // Hour 6 ("0.50   65", LF) edited: its line in the program's form, the value not
         // edited as it was read.
         table.SetCell(2 + 5, 3, "7");
         ASSERT_TRUE(table.Save(dir / "saved.ext"));
         lines[3 + 5] = {"0.50\t7\t", "\r\n"};
-        EXPECT_EQ(readBytes(dir / "saved.ext"), bytesOf(c.mark, lines, c.tail));
+        EXPECT_EQ(differs(dir / "saved.ext", bytesOf(c.mark, lines, c.tail)), "");
     }
 }
