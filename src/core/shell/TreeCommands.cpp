@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <sys/stat.h>
+
 #include "core/platform/FatalAssert.h"
 #include "core/platform/Globals.h"
 #include "core/platform/RunState.h"
@@ -119,14 +121,17 @@ TreeCommands::FileStamp TreeCommands::ExtFileStamp(TreeNode *variant) {
     if (!v || v->EXT_FILE.empty())
         return stamp;
     stamp.path = v->EXT_FILE;
-    std::error_code error;
-    const std::filesystem::path file(v->EXT_FILE);
-    const std::uintmax_t size = std::filesystem::file_size(file, error);
-    if (error)
+    // A copy that keeps the times, or a file renamed over it, keeps size and time of change; the
+    // inode and the status-change time tell it.
+    struct stat st {};
+    if (::stat(v->EXT_FILE.c_str(), &st) != 0)
         return stamp;
-    stamp.size = size;
-    stamp.changed = std::filesystem::last_write_time(file, error);
-    stamp.exists = !error;
+    stamp.exists = true;
+    stamp.size = static_cast<std::uintmax_t>(st.st_size);
+    stamp.device = static_cast<std::uint64_t>(st.st_dev);
+    stamp.inode = static_cast<std::uint64_t>(st.st_ino);
+    stamp.changed = {static_cast<std::int64_t>(st.st_mtim.tv_sec), st.st_mtim.tv_nsec};
+    stamp.statusChanged = {static_cast<std::int64_t>(st.st_ctim.tv_sec), st.st_ctim.tv_nsec};
     return stamp;
 }
 
