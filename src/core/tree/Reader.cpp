@@ -65,8 +65,6 @@ bool LineIndexValid(std::int32_t index) {
            static_cast<std::size_t>(index) < ReaderLines.size();
 }
 
-std::string Num(long long n) { return std::to_string(n); }
-
 [[noreturn]] void ThrowDefinition(const std::string &key) {
     throw ReaderError(kv::ReaderFrame("In File  ") + "the definition of " + key +
                       " will be expected !");
@@ -75,7 +73,7 @@ std::string Num(long long n) { return std::to_string(n); }
 // The next line, read in place (ReaderReadLine gives a copy).
 const std::string &NextReaderLine() {
     if (!LineIndexValid(ReaderNextLine))
-        throw ReaderError("List index out of bounds (" + Num(ReaderNextLine) + ")",
+        throw ReaderError("List index out of bounds (" + std::to_string(ReaderNextLine) + ")",
                           ReaderError::Kind::ListIndex);
     const std::string &line = ReaderLines[static_cast<std::size_t>(ReaderNextLine)];
     ++ReaderNextLine;
@@ -122,9 +120,9 @@ void ReadList(std::vector<std::string> &list, int n, const std::string &key, boo
         if ((!fieldList || k < n) && !IsFloatText(field)) {
             if (fieldList)
                 throw ReaderError(kv::ReaderFrame("Invalid format in file ") + "for " + key +
-                                  " at pos. " + Num(n - k + 1) + " !");
+                                  " at pos. " + std::to_string(n - k + 1) + " !");
             throw ReaderError(kv::ReaderFrame("Invalid format in file  ") + "for " + key +
-                              " at Pos. " + Num(n - k + 1) + " !");
+                              " at Pos. " + std::to_string(n - k + 1) + " !");
         }
         list[static_cast<std::size_t>(n - k)] = field;
     }
@@ -140,9 +138,9 @@ void ReadList(std::vector<std::string> &list, int n, const std::string &key, boo
     if (k != n || !value.empty()) {
         if (fieldList)
             throw ReaderError(kv::ReaderFrame("In file  ") + "for " + key + " text with " +
-                              Num(n - 1) + " float-values expected !");
-        throw ReaderError(kv::ReaderFrame("In file  ") + "for " + key + " text with " + Num(n) +
-                          " Float-values expected !");
+                              std::to_string(n - 1) + " float-values expected !");
+        throw ReaderError(kv::ReaderFrame("In file  ") + "for " + key + " text with " +
+                          std::to_string(n) + " Float-values expected !");
     }
 }
 
@@ -225,7 +223,8 @@ std::optional<std::int32_t> TreeStateFallback(const std::string &key, const std:
         return std::nullopt;
     const bool number = kv::IsReal(value);
     AddMessage(kv::MessageKindWarning,
-               "WARNING !\t" + key + " = " + value + " (line " + Num(ReaderLineNumber) + ") is " +
+               "WARNING !\t" + key + " = " + value + " (line " + std::to_string(ReaderLineNumber) +
+                   ") is " +
                    (expanded ? (number ? "neither 0 nor 1" : "no number (0 or 1 expected)")
                              : (number ? "no whole number" : "no number")) +
                    (expanded ? "; the node is shown closed" : "; the element is not locked") +
@@ -315,8 +314,8 @@ bool CheckTrailingText() {
         ++i;
     if (!LineIndexValid(i))
         return false;
-    kv::ShowMessage("In file \r\n\n" + ReaderFileName + "\r\n\n" + "at line: " + Num(i) + "\r\n\n" +
-                    "not usable text exist!");
+    kv::ShowMessage("In file \r\n\n" + ReaderFileName + "\r\n\n" + "at line: " + std::to_string(i) +
+                    "\r\n\n" + "not usable text exist!");
     return true;
 }
 
