@@ -9,6 +9,7 @@
 // them), `vm_peak1_MB` the virtual peak after the first (run the benchmark under `ulimit -v` a
 // quarter above it: both STARTs give valid results, `valid1` and `valid2`), `first_zone1_ms` and
 // `first_zone2_ms` how long each START was silent before its first zone was prepared.
+// BM_StartAfterOpeningAgain: the same with the project opened again between the STARTs.
 // BM_StartGauge/0 and /1: template 1 as shipped (one zone, hourly), its progress handed to
 // nothing and drawn by the main window's gauge; `cpu_s` the START's CPU time (run under callgrind
 // with one of them for instructions). BM_StartWindowEditor: template 1 at KV_STEPS steps an hour
@@ -94,6 +95,10 @@ struct Program {
             });
         kv::SetUiPort(ui.get());
         QApplication::processEvents();
+        Open(steps);
+    }
+    // Template 1 opened (again), at `steps` steps an hour, its variant selected.
+    void Open(int steps) {
         const QString file = QString(KV_SOURCE_DIR) + "/Templates/template1.kvd";
         if (!form->OpenProjectFile(file))
             std::cerr << "cannot open " << file.toStdString() << "\n";
@@ -164,6 +169,24 @@ void BM_SecondStart(benchmark::State &state) {
     }
 }
 BENCHMARK(BM_SecondStart)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+
+// The same, the project opened again between the STARTs (as a user opens the file anew):
+// `resident_reopened_MB` what the process holds resident once the project is open again.
+void BM_StartAfterOpeningAgain(benchmark::State &state) {
+    Program p(Steps(), true);
+    for (auto _ : state) {
+        ResetResidentPeak();
+        p.Start();
+        state.counters["peak1_MB"] = StatusMB("VmHWM:");
+        p.Open(Steps());
+        state.counters["resident_reopened_MB"] = StatusMB("VmRSS:");
+        ResetResidentPeak();
+        p.Start();
+        state.counters["peak2_MB"] = StatusMB("VmHWM:");
+        state.counters["valid2"] = p.Valid();
+    }
+}
+BENCHMARK(BM_StartAfterOpeningAgain)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 
 // Arg 0: the progress handed to nothing; arg 1: drawn by the main window's gauge.
 void BM_StartGauge(benchmark::State &state) {
