@@ -29,7 +29,7 @@ fs::path Below(const fs::path &path) { return Root() / fs::path(path).relative_p
 // The text of a file of the system, read as it is: these files are small, generated on reading,
 // and read a few times a run. A file that cannot be opened or read (none there, no right, a link
 // that loops) gives none; a file longer than any of them is read no further.
-std::optional<std::string> ReadText(const fs::path &file) {
+std::optional<std::string> ReadSystemFile(const fs::path &file) {
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return std::nullopt;
@@ -53,17 +53,17 @@ std::optional<std::string> ReadText(const fs::path &file) {
     return text;
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool IsSeparator(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 // The words of `line` between blanks.
 std::vector<std::string_view> Words(std::string_view line) {
     std::vector<std::string_view> words;
     std::size_t i = 0;
     while (i < line.size()) {
-        while (i < line.size() && IsBlank(line[i]))
+        while (i < line.size() && IsSeparator(line[i]))
             ++i;
         const std::size_t start = i;
-        while (i < line.size() && !IsBlank(line[i]))
+        while (i < line.size() && !IsSeparator(line[i]))
             ++i;
         if (i > start)
             words.push_back(line.substr(start, i - start));
@@ -107,7 +107,7 @@ std::uint64_t Times(std::uint64_t n, std::uint64_t unit) {
 
 // The first word of the file as a count.
 std::optional<std::uint64_t> ReadNumber(const fs::path &file) {
-    const std::optional<std::string> text = ReadText(file);
+    const std::optional<std::string> text = ReadSystemFile(file);
     if (!text)
         return std::nullopt;
     const std::vector<std::string_view> words = Words(*text);
@@ -133,7 +133,7 @@ std::optional<std::uint64_t> KeyedIn(std::string_view text, std::string_view key
 
 std::optional<std::uint64_t> ReadKeyed(const fs::path &file, std::string_view key,
                                        std::uint64_t unit = 1) {
-    const std::optional<std::string> text = ReadText(file);
+    const std::optional<std::string> text = ReadSystemFile(file);
     return text ? KeyedIn(*text, key, unit) : std::nullopt;
 }
 
@@ -183,7 +183,7 @@ struct Hierarchy {
 // From /proc/self/mountinfo; where it says nothing, the usual places.
 void FindMounts(Hierarchy &unified, Hierarchy &legacy) {
     bool seenUnified = false, seenLegacy = false;
-    const std::string text = ReadText(Below("/proc/self/mountinfo")).value_or(std::string());
+    const std::string text = ReadSystemFile(Below("/proc/self/mountinfo")).value_or(std::string());
     ForEachLine(text, [&](std::string_view line) {
         const std::size_t dash = line.find(" - ");
         if (dash == std::string_view::npos)
@@ -259,7 +259,7 @@ std::optional<std::uint64_t> GroupLeft() {
     unified.Unified = true;
     FindMounts(unified, legacy);
     bool inUnified = false, inLegacy = false;
-    const std::string groups = ReadText(Below("/proc/self/cgroup")).value_or(std::string());
+    const std::string groups = ReadSystemFile(Below("/proc/self/cgroup")).value_or(std::string());
     ForEachLine(groups, [&](std::string_view line) {
         const std::size_t first = line.find(':');
         const std::size_t second =
@@ -284,7 +284,7 @@ std::optional<std::uint64_t> GroupLeft() {
             continue;
         const std::vector<fs::path> folders = GroupFolders(*h);
         for (const fs::path &folder : folders) {
-            const std::optional<std::string> stat = ReadText(folder / "memory.stat");
+            const std::optional<std::string> stat = ReadSystemFile(folder / "memory.stat");
             const std::string_view statText = stat ? std::string_view(*stat) : std::string_view();
             if (h->Unified)
                 TakeLeast(least,
@@ -312,7 +312,7 @@ std::optional<std::uint64_t> GroupLeft() {
 
 std::optional<std::uint64_t> AddressSpaceLeft(std::uint64_t mappedForReuse) {
     std::optional<std::uint64_t> limit;
-    const std::string limits = ReadText(Below("/proc/self/limits")).value_or(std::string());
+    const std::string limits = ReadSystemFile(Below("/proc/self/limits")).value_or(std::string());
     ForEachLine(limits, [&](std::string_view line) {
         constexpr std::string_view key = "Max address space";
         if (line.substr(0, key.size()) != key)
