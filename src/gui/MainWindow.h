@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/shell/MainShared.h"
-#include "gui/Gauge.h"
+#include "gui/QtUiPort.h"
 
 class QAction;
 class QLabel;

@@ -45,7 +45,7 @@
 #include "gui/DocumentViewer.h"
 #include "gui/EditorWidgets.h"
 #include "gui/FormLook.h"
-#include "gui/Gauge.h"
+#include "gui/QtUiPort.h"
 #include "gui/ScheduleDialog.h"
 #include "gui/TreeWindow.h"
 #include "gui/results/ResultPage.h"
